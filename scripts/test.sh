@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds and runs every test. PRESET=ci runs them under AddressSanitizer and
+# UndefinedBehaviorSanitizer; FUZZ=1 also builds the libFuzzer targets and runs their corpora.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${PRESET:-default}
+stage() { local name=$1; shift; local t0=$SECONDS; "$@"; echo "== $name took $((SECONDS - t0)) s"; }
+
+bash scripts/deps.sh
+stage configure cmake --preset "$preset" >/dev/null
+stage build cmake --build --preset "$preset"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+stage test ctest --preset "$preset"
+
+if [ "${FUZZ:-0}" = 1 ]; then
+  stage fuzz-configure cmake --preset fuzz >/dev/null
+  stage fuzz-build cmake --build --preset fuzz
+  for target in build/fuzz/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target"); name=${name#fuzz_}
+    stage "fuzz-$name" "$target" -runs=0 "fuzz/corpus/$name"
+  done
+fi
