@@ -47,3 +47,19 @@ function(sw_layer_tests name)
   target_link_libraries(${name} PRIVATE ${L_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SHELFWRIGHT_TEST=1")
 endfunction()
+
+# sw_link_seam(lower upper...): the lower layer also links the upper ones (static libraries may
+# depend on each other in a cycle; the linker sees them repeated). Layers without code yet are
+# interface targets and need no seam.
+function(sw_link_seam lower)
+  get_target_property(_type ${lower} TYPE)
+  if(_type STREQUAL "INTERFACE_LIBRARY")
+    return()
+  endif()
+  foreach(_upper ${ARGN})
+    get_target_property(_utype ${_upper} TYPE)
+    if(NOT _utype STREQUAL "INTERFACE_LIBRARY")
+      target_link_libraries(${lower} PUBLIC ${_upper})
+    endif()
+  endforeach()
+endfunction()
