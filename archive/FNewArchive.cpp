@@ -13,7 +13,7 @@ namespace {
 
 const char8* nameOf(const MetaClass* metaClass)
 {
-	return metaClass ? metaClass->getClassName() : nullptr;
+	return metaClass ? metaClass->className : nullptr;
 }
 
 } // namespace
@@ -114,7 +114,8 @@ bool FNewArchive::writeHeader(int64 marker, const MetaClass* metaClass)
 {
 	bool ok = writeOffset(marker);
 	ok = ok && stream->writeStr8(nameOf(metaClass));
-	ok = ok && stream->writeInt16(int16(metaClass->getVersion()));
+	// Classes carry no version of their own: every header stores 0.
+	ok = ok && stream->writeInt16(0);
 	return ok;
 }
 
@@ -130,7 +131,7 @@ bool FNewArchive::writeClassHeader(const MetaClass* metaClass)
 		}
 		return true;
 	}
-	for(const MetaClass* base = metaClass->getBaseClass(); base; base = base->getBaseClass())
+	for(const MetaClass* base = metaClass->baseClass; base; base = base->baseClass)
 	{
 		if(findOffset(base, &offset))
 			break;
@@ -346,7 +347,7 @@ FNewArchive::ClassPart FNewArchive::readClassPart(const MetaClass*& metaClass, i
 		setError(kValueUnreadable);
 		return ClassPart::kFailed;
 	}
-	int64 target = word & ~topBit();
+	int64 target = word & (offsetForm == kOffsets64 ? INT64_MAX : int64(0x7FFFFFFF));
 	if(const LoadedClass* record = findLoadedClass(target))
 	{
 		metaClass = record->metaClass;
@@ -448,7 +449,7 @@ CmObject* FNewArchive::readObject(const char8* expectedClass, bool shared)
 			stream->seek(bodyStart + int64(size), IBStream::kSeekSet);
 	};
 
-	auto create = metaClass->getCreateFunction();
+	auto create = metaClass->createFunction;
 	FUnknown* unknown = create ? create() : nullptr;
 	if(!unknown)
 	{

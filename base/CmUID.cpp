@@ -4,8 +4,12 @@
 #include "files/FStream.h"
 
 #include <cstring>
+#include <string>
 
 namespace Quillmark {
+
+SW_DEFINE_CLASS(CmUID, CmObject)
+SW_DEFINE_CLASS(CmDelegatingUnknown, CmObject)
 
 namespace {
 
@@ -97,6 +101,38 @@ bool CmUID::fromPackedString(const char8* text)
 	return true;
 }
 
+bool CmUID::write(FArchive& archive)
+{
+	FStream* stream = archive.getStream();
+	if(!stream)
+		return true;
+	char8 text[33];
+	FUID::toString(text);
+	stream->writeStr8(text);
+	return true;
+}
+
+bool CmUID::read(FArchive& archive)
+{
+	FStream* stream = archive.getStream();
+	int32 count = 0;
+	if(!stream || !stream->readInt32(count) || count <= 0)
+		return fromString("");
+	if(count >= 50001)
+	{
+		stream->seek(count, IBStream::kSeekCur);
+		return fromString("");
+	}
+	std::string text(size_t(count) + 1, 0);
+	int64 got = stream->readRaw(text.data(), count);
+	if(got != count)
+		text[0] = 0;
+	const char8* start = text.c_str();
+	if(got >= 3 && uint8(text[0]) == 0xEF && uint8(text[1]) == 0xBB && uint8(text[2]) == 0xBF)
+		start += 3;
+	return fromString(start);
+}
+
 CmDelegatingUnknown::CmDelegatingUnknown(FUnknown* object, FModule* delegate) : object(object), delegate(delegate)
 {
 	if(object)
@@ -121,6 +157,30 @@ tresult CmDelegatingUnknown::queryInterface(const FUID& iid, void** obj)
 	return object->queryInterface(iid, obj);
 }
 
+bool CmDelegatingUnknown::write(FArchive& archive)
+{
+	if(!object)
+		return false;
+	IPtr<IPersistent> persistent;
+	void* face = nullptr;
+	if(object->queryInterface(IPersistent::iid, &face) != ResultOk || !face)
+		return false;
+	persistent = owned(static_cast<IPersistent*>(face));
+	// The object's state travels in an attribute tree, which this layer cannot make yet.
+	return false;
+}
+
+bool CmDelegatingUnknown::read(FArchive& archive)
+{
+	CmUID classId;
+	classId.read(archive);
+	if(object)
+		object->release();
+	// No component provides objects by class id yet: the class counts as missing.
+	object = nullptr;
+	return false;
+}
+
 bool CmDelegatingUnknown::isEqual(const CmObject* other) const
 {
 	if(other && other->isTypeOf(kClassName, true))
@@ -129,3 +189,4 @@ bool CmDelegatingUnknown::isEqual(const CmObject* other) const
 }
 
 } // namespace Quillmark
+

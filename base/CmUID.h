@@ -12,6 +12,7 @@ class CmUID : public CmObject, public FUID
 {
 public:
 	SW_OBJECT_CLASS(CmUID, CmObject)
+	SW_CLASS_RECORD
 
 	// Characters of the packed text form.
 	static constexpr int32 kPackedLength = 26;
@@ -29,7 +30,6 @@ public:
 	bool isEqual(const CmObject* other) const override;
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
-	const MetaClass* getMetaClass() const override;
 	CmObject* clone() const override { return new CmUID(*this); }
 
 	// 32 upper-case hex digits.
@@ -44,11 +44,28 @@ public:
 };
 
 class FModule;
+class IAttributes;
+
+// Objects that store their state in an attribute tree and can be made again from their class id.
+class IPersistent : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0xFC13DD0C, 0x394E40A1, 0xA38910B5, 0xA0EE8E10)
+
+	// Writes the 16-byte class id into classId.
+	virtual tresult classId(uint8* classId) = 0;
+	virtual tresult storeAttributes(IAttributes* attributes) = 0;
+	virtual tresult restoreAttributes(IAttributes* attributes) = 0;
+
+protected:
+	~IPersistent() = default;
+};
 
 class CmDelegatingUnknown : public CmObject
 {
 public:
 	SW_OBJECT_CLASS(CmDelegatingUnknown, CmObject)
+	SW_CLASS_RECORD
 
 	// Holds object with a reference of its own; the delegate is told when the wrapper ends.
 	explicit CmDelegatingUnknown(FUnknown* object = nullptr, FModule* delegate = nullptr);
@@ -60,7 +77,6 @@ public:
 	bool isEqual(const CmObject* other) const override;
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
-	const MetaClass* getMetaClass() const override;
 	CmObject* clone() const override { return nullptr; }
 
 	FUnknown* getObject() const { return object; }

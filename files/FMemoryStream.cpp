@@ -7,6 +7,15 @@
 
 namespace Quillmark {
 
+SW_DEFINE_CLASS(FMemoryStream, FStream)
+
+namespace {
+
+// Memory streams can also be made by the marker interface's id.
+MetaClass gMemoryStreamById(nullptr, newInstanceOf<FMemoryStream>, &IMemoryStream::iid);
+
+} // namespace
+
 FMemoryStream::FMemoryStream(void* data, int64 size)
 : memory(static_cast<uint8*>(data)), allocated(size), size(size), owning(false)
 {

@@ -20,6 +20,7 @@ class FMemoryStream : public FStream, public IMemoryStream, public ISizeableStre
 {
 public:
 	SW_OBJECT_CLASS(FMemoryStream, FStream)
+	SW_CLASS_RECORD
 
 	// Owned memory grows in steps of this many bytes.
 	static constexpr int64 kGrowStep = 4096;
@@ -37,7 +38,6 @@ public:
 	uint32 addRef() override { return FStream::addRef(); }
 	uint32 release() override { return FStream::release(); }
 
-	const MetaClass* getMetaClass() const override;
 	CmObject* clone() const override;
 	using FStream::read;
 	using FStream::write;

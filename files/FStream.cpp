@@ -4,6 +4,8 @@
 
 namespace Quillmark {
 
+SW_DEFINE_ABSTRACT_CLASS(FStream, CmObject)
+
 tresult FStream::queryInterface(const FUID& iid, void** obj)
 {
 	SW_QUERY_INTERFACE(iid, obj, IBStream)
