@@ -2,6 +2,7 @@
 // Growable arrays of values. The array owns its storage, and its elements only as far as the
 // element type does (an IPtr element holds its reference).
 
+#include "base/TAssociation.h"
 #include "base/TContainer.h"
 
 #include <climits>
@@ -230,19 +231,6 @@ public:
 				return i;
 		return -1;
 	}
-};
-
-// A key and a value; associations compare by key alone, so that searches find by key.
-template <class K, class V>
-struct TAssociation
-{
-	K key{};
-	V value{};
-
-	TAssociation() = default;
-	TAssociation(const K& key, const V& value = V()) : key(key), value(value) {}
-
-	bool operator==(const TAssociation& other) const { return key == other.key; }
 };
 
 template <class K, class V>
