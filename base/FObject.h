@@ -12,6 +12,10 @@ namespace Quillmark {
 class FObject : public IDependent
 {
 public:
+	// Change messages with a meaning of their own; others are chosen by the sender.
+	static constexpr int32 kChanged = 1;
+	static constexpr int32 kDestroyed = 2;
+
 	// FObject's own interface id is generated anew in every process, so that an object
 	// made by another copy of this runtime is never taken for one of ours.
 	static const FUID& getFUnknownID();
@@ -85,6 +89,9 @@ void unlockRegister();
 // Appends a singleton pointer variable; at process end `releaser` releases the object it
 // points to and sets it to null. The caller holds the register lock.
 void registerInstance(void* address, void (*releaser)(void* address));
+// The process end: sets the terminated flag, releases every registered singleton in order of
+// registration and nulls its pointer, then frees the register. Runs once, from the exit handlers.
+void releaseAll();
 
 // The create-on-demand pattern shared by every process-wide service.
 template <class T>

@@ -15,7 +15,7 @@ stage test ctest --preset "$preset"
 
 if [ "${FUZZ:-0}" = 1 ]; then
   stage fuzz-configure cmake --preset fuzz >/dev/null
-  stage fuzz-build cmake --build --preset fuzz
+  stage fuzz-build cmake --build --preset fuzz --target fuzz_all
   for target in build/fuzz/fuzz/fuzz_*; do
     [ -x "$target" ] || continue
     name=$(basename "$target"); name=${name#fuzz_}

@@ -1,0 +1,267 @@
+#include "base/UpdateHandler.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+namespace Quillmark {
+
+using Base::Thread::FGuard;
+
+std::atomic<UpdateHandler*> UpdateHandler::gInstance{nullptr};
+
+UpdateHandler::UpdateHandler()
+{
+	if(!installedUpdateHandler())
+		installUpdateHandler(this);
+}
+
+UpdateHandler::~UpdateHandler()
+{
+	if(installedUpdateHandler() == static_cast<IUpdateHandler*>(this))
+		installUpdateHandler(nullptr);
+}
+
+UpdateHandler* UpdateHandler::instance(bool create)
+{
+	return Singleton::instance(gInstance, create);
+}
+
+tresult UpdateHandler::queryInterface(const FUID& iid, void** obj)
+{
+	SW_QUERY_INTERFACE(iid, obj, IUpdateHandler)
+	SW_QUERY_INTERFACE(iid, obj, IUpdateManager)
+	return FObject::queryInterface(iid, obj);
+}
+
+IPtr<FUnknown> UpdateHandler::keyOf(FUnknown* subject)
+{
+	if(!subject)
+		return {};
+	void* found = nullptr;
+	if(subject->queryInterface(FObject::getFUnknownID(), &found) != ResultOk || !found)
+	{
+		found = nullptr;
+		if(subject->queryInterface(FUnknown::iid, &found) != ResultOk || !found)
+			return {};
+	}
+	return owned(static_cast<FUnknown*>(found));
+}
+
+UpdateHandler::Bucket& UpdateHandler::bucketOf(Bucket* buckets, FUnknown* key)
+{
+	// Address bits 12 to 19 spread objects that live on different memory pages.
+	return buckets[(reinterpret_cast<std::uintptr_t>(key) >> 12) & (kBucketCount - 1)];
+}
+
+UpdateHandler::DependentList* UpdateHandler::dependentsOf(FUnknown* key)
+{
+	Bucket& bucket = bucketOf(buckets, key);
+	auto found = bucket.find(key);
+	return found == bucket.end() ? nullptr : &found->second;
+}
+
+bool UpdateHandler::isDelivering(FUnknown* key) const
+{
+	for(const Delivery& delivery : deliveries)
+		if(delivery.key == key)
+			return true;
+	return false;
+}
+
+void UpdateHandler::removeQueued(FUnknown* key)
+{
+	deferred.erase(std::remove_if(deferred.begin(), deferred.end(), [key](const Change& c) { return c.key == key; }),
+	               deferred.end());
+}
+
+void UpdateHandler::tellDone(FUnknown* key, int32 message)
+{
+	if(FObject* object = objectCast(key))
+		object->updateDone(message);
+}
+
+tresult UpdateHandler::addDependent(FUnknown* subject, IDependent* dependent)
+{
+	IPtr<FUnknown> key = keyOf(subject);
+	if(!key || !dependent)
+		return ResultFalse;
+	FGuard guard(lock);
+	bucketOf(buckets, key)[key].push_back(dependent);
+	return ResultOk;
+}
+
+tresult UpdateHandler::removeDependent(FUnknown* subject, IDependent* dependent)
+{
+	IPtr<FUnknown> key = keyOf(subject);
+	if(!key && !dependent)
+		return ResultFalse;
+	FGuard guard(lock);
+	// A dependent removed while a change is being delivered is not told any more.
+	for(Delivery& delivery : deliveries)
+		if(!key || delivery.key == key.get())
+			for(int32 i = 0; i < delivery.count; i++)
+				if(delivery.dependents[i] == dependent)
+					delivery.dependents[i] = nullptr;
+
+	if(key)
+	{
+		Bucket& bucket = bucketOf(buckets, key);
+		auto found = bucket.find(key);
+		if(found != bucket.end())
+		{
+			DependentList& list = found->second;
+			if(dependent)
+				list.erase(std::remove(list.begin(), list.end(), dependent), list.end());
+			if(!dependent || list.empty())
+			{
+				bucket.erase(found);
+				found = bucket.end();
+			}
+		}
+		if(found == bucket.end())
+			removeQueued(key);
+	}
+	else
+	{
+		for(Bucket& bucket : buckets)
+			for(auto it = bucket.begin(); it != bucket.end();)
+			{
+				DependentList& list = it->second;
+				list.erase(std::remove(list.begin(), list.end(), dependent), list.end());
+				if(list.empty())
+					it = bucket.erase(it);
+				else
+					++it;
+			}
+	}
+	return ResultOk;
+}
+
+tresult UpdateHandler::triggerUpdates(FUnknown* subject, int32 message)
+{
+	IPtr<FUnknown> key = keyOf(subject);
+	if(!key)
+		return ResultFalse;
+
+	static constexpr int32 kLocalCount = 1024;
+	IDependent* local[kLocalCount];
+	std::unique_ptr<IDependent*[]> heap;
+	IDependent** snapshot = local;
+	int32 count = 0;
+	{
+		FGuard guard(lock);
+		if(DependentList* list = dependentsOf(key))
+		{
+			for(IDependent* dependent : *list)
+			{
+				if(count == kLocalCount && !heap)
+				{
+					heap.reset(new IDependent*[kMaxDependents]);
+					std::copy(local, local + count, heap.get());
+					snapshot = heap.get();
+				}
+				if(count == kMaxDependents)
+					break;
+				snapshot[count++] = dependent;
+			}
+		}
+		if(count > 0)
+			deliveries.push_back({key.get(), snapshot, count});
+	}
+
+	for(int32 i = 0; i < count; i++)
+	{
+		IDependent* dependent;
+		{
+			// Entries are nulled under the lock by removals made meanwhile.
+			FGuard guard(lock);
+			dependent = snapshot[i];
+		}
+		if(dependent)
+			dependent->update(key, message);
+	}
+
+	if(count > 0)
+	{
+		FGuard guard(lock);
+		for(size_t i = deliveries.size(); i-- > 0;)
+			if(deliveries[i].dependents == snapshot)
+			{
+				deliveries.erase(deliveries.begin() + static_cast<std::ptrdiff_t>(i));
+				break;
+			}
+	}
+
+	if(message != kDestroyed)
+		tellDone(key, message);
+	return count > 0 ? ResultOk : ResultFalse;
+}
+
+tresult UpdateHandler::deferUpdates(FUnknown* subject, int32 message)
+{
+	IPtr<FUnknown> key = keyOf(subject);
+	if(!key)
+		return ResultFalse;
+	FGuard guard(lock);
+	DependentList* list = dependentsOf(key);
+	if(list && !list->empty())
+	{
+		for(const Change& change : deferred)
+			if(change.key == key.get() && change.message == message)
+				return ResultOk;
+		deferred.push_back({key.get(), message});
+	}
+	else if(message != kDestroyed)
+		tellDone(key, message);
+	return ResultOk;
+}
+
+tresult UpdateHandler::cancelUpdates(FUnknown* subject)
+{
+	IPtr<FUnknown> key = keyOf(subject);
+	if(!key)
+		return ResultFalse;
+	FGuard guard(lock);
+	removeQueued(key);
+	return ResultOk;
+}
+
+tresult UpdateHandler::triggerDeferredUpdates(FUnknown* subject)
+{
+	std::vector<Change> setAside;
+	IPtr<FUnknown> key;
+	if(subject)
+		key = keyOf(subject);
+	for(;;)
+	{
+		Change change;
+		bool underWay;
+		{
+			FGuard guard(lock);
+			auto found = deferred.begin();
+			if(subject)
+				found = std::find_if(deferred.begin(), deferred.end(),
+				                     [&key](const Change& c) { return c.key == key.get(); });
+			if(found == deferred.end())
+				break;
+			change = *found;
+			deferred.erase(found);
+			underWay = isDelivering(change.key);
+		}
+		// A change of an object whose delivery is under way waits for the next call, so
+		// that deliveries never nest.
+		if(underWay)
+			setAside.push_back(change);
+		else
+			triggerUpdates(change.key, change.message);
+	}
+	if(!setAside.empty())
+	{
+		FGuard guard(lock);
+		deferred.insert(deferred.end(), setAside.begin(), setAside.end());
+	}
+	return ResultOk;
+}
+
+} // namespace Quillmark

@@ -1,0 +1,72 @@
+#pragma once
+// The process's register of dependents and its queue of deferred change messages.
+
+#include "base/FLock.h"
+#include "base/FObject.h"
+#include "base/IUpdateHandler.h"
+
+#include <deque>
+#include <map>
+#include <vector>
+
+namespace Quillmark {
+
+class UpdateHandler : public FObject, public IUpdateHandler, public IUpdateManager
+{
+public:
+	SW_OBJECT_CLASS(UpdateHandler, FObject)
+
+	UpdateHandler();
+	~UpdateHandler() override;
+
+	static UpdateHandler* instance(bool create = true);
+
+	tresult queryInterface(const FUID& iid, void** obj) override;
+	uint32 addRef() override { return FObject::addRef(); }
+	uint32 release() override { return FObject::release(); }
+
+	using FObject::addDependent;
+	using FObject::removeDependent;
+	virtual tresult addDependent(FUnknown* subject, IDependent* dependent) override;
+	virtual tresult removeDependent(FUnknown* subject, IDependent* dependent) override;
+	virtual tresult triggerUpdates(FUnknown* subject, int32 message) override;
+	virtual tresult deferUpdates(FUnknown* subject, int32 message) override;
+	virtual tresult cancelUpdates(FUnknown* subject) override;
+	virtual tresult triggerDeferredUpdates(FUnknown* subject = nullptr) override;
+
+	// At most this many dependents of one subject are told of one change.
+	static constexpr int32 kMaxDependents = 10240;
+
+private:
+	struct Change
+	{
+		FUnknown* key;
+		int32 message;
+	};
+	struct Delivery
+	{
+		FUnknown* key;
+		IDependent** dependents;
+		int32 count;
+	};
+	using DependentList = std::vector<IDependent*>;
+	using Bucket = std::map<FUnknown*, DependentList>;
+
+	static constexpr int kBucketCount = 256;
+
+	Base::Thread::FLock lock{"FLock"};
+	Bucket buckets[kBucketCount];
+	std::deque<Change> deferred;
+	std::vector<Delivery> deliveries;
+
+	static IPtr<FUnknown> keyOf(FUnknown* subject);
+	static Bucket& bucketOf(Bucket* buckets, FUnknown* key);
+	DependentList* dependentsOf(FUnknown* key);
+	bool isDelivering(FUnknown* key) const;
+	void removeQueued(FUnknown* key);
+	static void tellDone(FUnknown* key, int32 message);
+
+	static std::atomic<UpdateHandler*> gInstance;
+};
+
+} // namespace Quillmark

@@ -1,0 +1,10 @@
+#include "core/ICommandLine.h"
+
+namespace Quillmark::Model {
+
+ICommandLine* getCommandLine()
+{
+	return Core::getDefaultProvided<ICommandLine, NoCommandLine>();
+}
+
+} // namespace Quillmark::Model

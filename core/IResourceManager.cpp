@@ -1,0 +1,10 @@
+#include "core/IResourceManager.h"
+
+namespace Quillmark::Resource {
+
+IManager* getManager()
+{
+	return Core::getComponent<IManager, Model::NoResourceManager>(false);
+}
+
+} // namespace Quillmark::Resource

@@ -1,0 +1,154 @@
+#include "core/URI.h"
+
+#include <gtest/gtest.h>
+
+using namespace Quillmark::Core;
+
+namespace {
+
+struct ParseCase
+{
+	const char* text;
+	bool ok;
+	const char* scheme;
+	const char* path;
+	const char* query;
+	const char* filePath;
+};
+
+const ParseCase kParseCases[] = {
+	{"C:\\Samples\\Kit\\a.kpxsound", true, "", "C:/Samples/Kit/a.kpxsound", "", "C:/Samples/Kit/a.kpxsound"},
+	{"C:", true, "", "C:", "", "C:"},
+	{"\\\\server\\share\\x.txt", true, "", "//server/share/x.txt", "", "//server/share/x.txt"},
+	{"//server/share/../y", true, "", "//server/y", "", "//server/y"},
+	{"file:///abs/dir/f.txt", true, "file", "/abs/dir/f.txt", "", "file:/abs/dir/f.txt"},
+	{"KpxSound://archive/path/in.xml", true, "kpxsound", "/path/in.xml", "archive=archive", "kpxsound://archive/path/in.xml"},
+	{"kpxsound://Users/x/a.kpxsound//.quillmark/archive.xml", true, "kpxsound", "/.quillmark/archive.xml",
+	 "archive=/Users/x/a.kpxsound", "kpxsound:///Users/x/a.kpxsound/.quillmark/archive.xml"},
+	{"file://host/a/b?q=1#f", true, "file", "/a/b", "archive=host", "file://host/a/b"},
+	{"scheme://onlyhost", true, "scheme", "", "archive=onlyhost", "scheme://onlyhost"},
+	{"vfs://C:/box.kpxsound//inner/f", true, "vfs", "/inner/f", "archive=/C:/box.kpxsound", "vfs://C:/box.kpxsound//inner/f"},
+	{"a/b:c", true, "", "a/b:c", "", "a/b:c"},
+	{":x", true, "", "x", "", "x"},
+	{"xy:/a#b", true, "xy", "/a#b", "", "xy:/a#b"},
+	// A single letter before ":/" is a drive, not a scheme.
+	{"x:/a#b", true, "", "x:/a#b", "", "x:/a#b"},
+	{"  /tmp/%41%4a/./z/  \n", true, "", "/tmp/AJ/z", "", "/tmp/AJ/z"},
+	{"FiLe:/x", true, "file", "/x", "", "file:/x"},
+	{"fi%6Ce:/x", false, "", "", "", ""},
+	{"1abc:x", false, "", "", "", ""},
+	{"a_b:x", false, "", "", "", ""},
+};
+
+} // namespace
+
+TEST(URITest, ParsesTheTableAndBuildsFilePaths)
+{
+	for(const ParseCase& c : kParseCases)
+	{
+		SCOPED_TRACE(c.text);
+		URI uri;
+		EXPECT_EQ(uri.parse(c.text), c.ok);
+		EXPECT_EQ(uri.scheme(), c.scheme);
+		EXPECT_EQ(uri.authority(), "");
+		EXPECT_EQ(uri.path(), c.path);
+		EXPECT_EQ(uri.query(), c.query);
+		EXPECT_EQ(uri.fragment(), "");
+		EXPECT_EQ(uri.getFilePath(), c.filePath);
+		EXPECT_EQ(URI(std::string(c.text)), uri);
+	}
+}
+
+TEST(URITest, FailedParseKeepsThePreviousValue)
+{
+	URI uri("kpx://box/entry");
+	URI before = uri;
+	EXPECT_FALSE(uri.parse("9kpx://other/x"));
+	EXPECT_EQ(uri, before);
+}
+
+TEST(URITest, FilePathOfArchiveEntryParsesBackToTheSameURI)
+{
+	URI uri("kpxsound://Library/a.kpxsound/entry.xml");
+	ASSERT_EQ(uri.query(), "archive=Library");
+	EXPECT_EQ(URI(uri.getFilePath()), uri);
+}
+
+TEST(URITest, ToStringComposesTheParts)
+{
+	EXPECT_EQ(URI("x:C:/y").toString(), "x:/C:/y");
+	URI drive;
+	drive.setScheme("file");
+	drive.setPath("C:/x");
+	EXPECT_EQ(drive.toString(), "file:/C:/x");
+	EXPECT_EQ(URI::fromPath("a:b/c").toString(), "./a:b/c");
+	EXPECT_EQ(URI("kpx://box/e").toString(), "kpx:/e?archive=box");
+	URI full(StringView("HTTP://host:8/p/../q?a=%20b#frag"));
+	EXPECT_EQ(full.scheme(), "http");
+	EXPECT_EQ(full.authority(), "host:8");
+	EXPECT_EQ(full.path(), "/q");
+	EXPECT_EQ(full.query(), "a= b");
+	EXPECT_EQ(full.fragment(), "frag");
+	EXPECT_EQ(full.toString(), "http://host:8/q?a= b#frag");
+	// With an authority the file path is the whole text.
+	EXPECT_EQ(full.getFilePath(), full.toString());
+}
+
+TEST(URITest, GenericTextForm)
+{
+	URI onlyHost(StringView("s://host"));
+	EXPECT_EQ(onlyHost.authority(), "host");
+	EXPECT_EQ(onlyHost.path(), "");
+	URI hashInPath(StringView("s:/a#b"));
+	EXPECT_EQ(hashInPath.path(), "/a#b");
+	EXPECT_EQ(hashInPath.fragment(), "");
+	URI bad(StringView("1s://host/p"));
+	EXPECT_EQ(bad, URI());
+	URI a(StringView("s:/p#one"));
+	URI b(StringView("s:/p#two"));
+	a.setFragment("x");
+	b.setFragment("y");
+	EXPECT_NE(a, b);
+	EXPECT_TRUE(a < b);
+}
+
+TEST(URITest, SetPathDecodesAndNormalises)
+{
+	const std::pair<const char*, const char*> cases[] = {
+		{"/a/b/../c", "/a/c"}, {"/a/./b/", "/a/b"}, {"a/../../b", "../b"}, {"/../a", "a"},
+		{".", "."}, {"./a", "a"}, {"C:/x/../y", "C:/y"}, {"//srv/share/x", "//srv/share/x"},
+		{"//srv", "/srv"}, {"a//b", "a/b"}, {"", ""}, {"a/%2e%2e/b", "b"}, {"%41%4a", "AJ"},
+		{"%4", "%4"}, {"/x/", "/x"}, {"/", "/"},
+	};
+	for(const auto& [input, expected] : cases)
+	{
+		SCOPED_TRACE(input);
+		URI uri("kpx://box/e");
+		uri.setPath(input);
+		EXPECT_EQ(uri.path(), expected);
+		EXPECT_EQ(uri.query(), "archive=box");
+	}
+	URI cut;
+	cut.setPath(StringView("/a\0/b", 5));
+	EXPECT_EQ(cut.path(), "/a");
+}
+
+TEST(URITest, SplitStringViewKeepsOrDropsEmptyPieces)
+{
+	auto texts = [](const std::vector<StringView>& pieces) {
+		std::vector<std::string> result;
+		for(StringView piece : pieces)
+			result.push_back(piece.toString());
+		return result;
+	};
+	using Texts = std::vector<std::string>;
+	EXPECT_EQ(texts(splitStringView("a,,b", ",", false)), (Texts{"a", "", "b"}));
+	EXPECT_EQ(texts(splitStringView("a,,b", ",", true)), (Texts{"a", "b"}));
+	EXPECT_EQ(texts(splitStringView(",a,", ",", false)), (Texts{"", "a", ""}));
+	EXPECT_EQ(texts(splitStringView("", ",", false)), (Texts{""}));
+	EXPECT_TRUE(splitStringView("", ",", true).empty());
+	EXPECT_EQ(texts(splitStringView("a;b&c", "&;", false)), (Texts{"a", "b", "c"}));
+	EXPECT_EQ(texts(splitStringView("abc", "", false)), (Texts{"abc"}));
+	std::string owner = "x,y";
+	EXPECT_EQ(splitStringView(owner, ",", false)[1].data(), owner.data() + 2);
+}

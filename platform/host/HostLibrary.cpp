@@ -1,0 +1,135 @@
+#include "platform/host/HostLibrary.h"
+
+#include <dlfcn.h>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace Quillmark::Host {
+
+void* openLibrary(const char* path)
+{
+	if(!path || !*path)
+		return nullptr;
+	return dlopen(path, RTLD_NOW | RTLD_LOCAL);
+}
+
+void* findSymbol(void* handle, const char* name)
+{
+	if(!handle || !name)
+		return nullptr;
+	return dlsym(handle, name);
+}
+
+void closeLibrary(void* handle)
+{
+	if(handle)
+		dlclose(handle);
+}
+
+bool imagePathOf(const void* address, std::string& path)
+{
+	Dl_info info{};
+	if(dladdr(address, &info) == 0 || !info.dli_fname || !*info.dli_fname)
+		return false;
+	path = info.dli_fname;
+	return true;
+}
+
+std::string folderOf(const std::string& path)
+{
+	const size_t slash = path.rfind('/');
+	return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+namespace {
+
+std::mutex& bundleLock()
+{
+	static std::mutex* lock = new std::mutex;
+	return *lock;
+}
+
+std::map<std::string, Bundle*>& bundles()
+{
+	static auto* table = new std::map<std::string, Bundle*>;
+	return *table;
+}
+
+std::string withoutTrailingSlashes(std::string path)
+{
+	while(path.size() > 1 && path.back() == '/')
+		path.pop_back();
+	return path;
+}
+
+} // namespace
+
+std::string Bundle::executablePathOf(const std::string& folder)
+{
+	const std::string clean = withoutTrailingSlashes(folder);
+	std::string name = clean.substr(clean.rfind('/') + 1);
+	if(const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+		name.resize(dot);
+	return clean + "/Rodarids/MacOS/" + name + kLibrarySuffix;
+}
+
+Bundle* Bundle::open(const std::string& folder)
+{
+	const std::string clean = withoutTrailingSlashes(folder);
+	struct stat info{};
+	if(clean.empty() || stat(clean.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+		return nullptr;
+	std::lock_guard<std::mutex> guard(bundleLock());
+	auto& table = bundles();
+	if(auto found = table.find(clean); found != table.end())
+	{
+		found->second->count++;
+		return found->second;
+	}
+	Bundle* bundle = new Bundle(clean);
+	table.emplace(clean, bundle);
+	return bundle;
+}
+
+void Bundle::retain()
+{
+	std::lock_guard<std::mutex> guard(bundleLock());
+	count++;
+}
+
+void Bundle::release()
+{
+	std::lock_guard<std::mutex> guard(bundleLock());
+	if(--count > 0)
+		return;
+	bundles().erase(folder);
+	delete this;
+}
+
+int32 Bundle::retainCount() const
+{
+	std::lock_guard<std::mutex> guard(bundleLock());
+	return count;
+}
+
+bool Bundle::loadExecutable()
+{
+	if(handle)
+		return true;
+	handle = openLibrary(executablePathOf(folder).c_str());
+	return handle != nullptr;
+}
+
+void Bundle::unloadExecutable()
+{
+	closeLibrary(handle);
+	handle = nullptr;
+}
+
+void* Bundle::functionPointer(const char* name) const
+{
+	return findSymbol(handle, name);
+}
+
+} // namespace Quillmark::Host
