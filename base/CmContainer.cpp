@@ -1,0 +1,293 @@
+#include "base/CmContainer.h"
+
+#include "archive/FArchive.h"
+#include "files/FStream.h"
+
+#include <memory>
+
+namespace Quillmark {
+
+SW_DEFINE_ABSTRACT_CLASS(CmContainer, CmObject)
+
+namespace {
+
+using IteratorPtr = std::unique_ptr<CmIterator>;
+
+} // namespace
+
+bool CmIterator::seek(CmObject* object)
+{
+	first();
+	while(!done() && current() != object)
+		next();
+	return true;
+}
+
+CmObject* CmIterator::skip(int32 n)
+{
+	for(int32 i = 0; i < n; i++)
+		next();
+	return current();
+}
+
+CmObject* CmIterator::back(int32 n)
+{
+	for(int32 i = 0; i < n; i++)
+		previous();
+	return current();
+}
+
+CmObject* CmIterator::findNext(CmObject* object)
+{
+	while(!done())
+	{
+		CmObject* element = next();
+		if(element && element->isEqual(object))
+			return element;
+	}
+	return nullptr;
+}
+
+CmObject* CmIterator::findPrevious(CmObject* object)
+{
+	while(!done())
+	{
+		CmObject* element = previous();
+		if(element && element->isEqual(object))
+			return element;
+	}
+	return nullptr;
+}
+
+CmObject* CmContainer::at(int32 index) const
+{
+	if(index < 0 || index >= getSize())
+		return nullptr;
+	IteratorPtr iterator(newIterator());
+	if(!iterator)
+		return nullptr;
+	for(int32 i = 0; i < index && !iterator->done(); i++)
+		iterator->next();
+	return iterator->current();
+}
+
+CmObject* CmContainer::find(CmObject* object) const
+{
+	if(!object)
+		return nullptr;
+	IteratorPtr iterator(newIterator());
+	while(iterator && !iterator->done())
+		if(CmObject* element = iterator->next(); object->isEqual(element))
+			return element;
+	return nullptr;
+}
+
+bool CmContainer::containsEqual(CmObject* object) const
+{
+	return find(object) != nullptr;
+}
+
+bool CmContainer::contains(CmObject* object) const
+{
+	if(!object)
+		return false;
+	IteratorPtr iterator(newIterator());
+	while(iterator && !iterator->done())
+		if(iterator->next() == object)
+			return true;
+	return false;
+}
+
+int32 CmContainer::countEqual(CmObject* object) const
+{
+	if(!object)
+		return 0;
+	int32 matches = 0;
+	IteratorPtr iterator(newIterator());
+	while(iterator && !iterator->done())
+		if(object->isEqual(iterator->next()))
+			matches++;
+	return matches;
+}
+
+int32 CmContainer::indexOf(CmObject* object) const
+{
+	if(!object)
+		return -1;
+	IteratorPtr iterator(newIterator());
+	for(int32 index = 0; iterator && !iterator->done(); index++)
+		if(object->isEqual(iterator->next()))
+			return index;
+	return -1;
+}
+
+void CmContainer::copyFrom(const CmContainer& other)
+{
+	ownership = other.ownership;
+	IteratorPtr iterator(other.newIterator());
+	while(iterator && !iterator->done())
+		if(CmObject* element = iterator->next())
+			add(copyOf(element));
+}
+
+bool CmContainer::write(FArchive& archive)
+{
+	FStream* stream = archive.getStream();
+	if(!stream)
+		return false;
+	stream->writeInt16(ownership);
+	stream->writeInt32(count());
+	bool result = true;
+	IteratorPtr iterator(newIterator());
+	while(iterator && !iterator->done())
+		if(!(result = archive.writeObject(iterator->next(), true)))
+			break;
+	return result;
+}
+
+bool CmContainer::read(FArchive& archive)
+{
+	FStream* stream = archive.getStream();
+	if(!stream)
+		return false;
+	// Plain while reading, so that each element keeps the reference the archive hands over.
+	ownership = kPlain;
+	int16 stored = 0;
+	int32 n = 0;
+	if(!stream->readInt16(stored))
+		stored = 0;
+	if(!stream->readInt32(n))
+		n = 0;
+	for(int32 i = 0; i < n; i++)
+	{
+		CmObject* object = archive.readObject("CmObject", true);
+		if(!object)
+		{
+			ownership = stored;
+			return false;
+		}
+		add(object);
+	}
+	ownership = stored;
+	return true;
+}
+
+bool CmContainer::addAll(const CmContainer& other)
+{
+	IteratorPtr iterator(other.newIterator());
+	while(iterator && !iterator->done())
+		if(CmObject* element = iterator->next())
+			add(copyOf(element));
+	return true;
+}
+
+bool CmContainer::addAllRetained(const CmContainer& other, bool retain)
+{
+	IteratorPtr iterator(other.newIterator());
+	while(iterator && !iterator->done())
+	{
+		CmObject* element = iterator->next();
+		if(!element || !add(element))
+			continue;
+		if(retain && ownership != kShared)
+			element->addRef();
+		else if(!retain && ownership == kShared)
+			element->release();
+	}
+	return true;
+}
+
+bool CmContainer::addAllMissing(const CmContainer& other)
+{
+	IteratorPtr iterator(other.newIterator());
+	while(iterator && !iterator->done())
+		if(CmObject* element = iterator->next(); element && !contains(element))
+			add(copyOf(element));
+	return true;
+}
+
+bool CmContainer::addAllMissingEqual(const CmContainer& other)
+{
+	IteratorPtr iterator(other.newIterator());
+	while(iterator && !iterator->done())
+		if(CmObject* element = iterator->next(); element && !containsEqual(element))
+			add(copyOf(element));
+	return true;
+}
+
+bool CmContainer::removeAllOf(const CmContainer& other)
+{
+	IteratorPtr iterator(other.newIterator());
+	while(iterator && !iterator->done())
+		remove(iterator->next());
+	return true;
+}
+
+bool CmContainer::removeAllEqual(const CmContainer& other)
+{
+	IteratorPtr iterator(other.newIterator());
+	while(iterator && !iterator->done())
+	{
+		CmObject* element = iterator->next();
+		while(CmObject* found = find(element))
+			if(!remove(found))
+				break;
+	}
+	return true;
+}
+
+void CmContainer::forEach(CmObjectFilter& filter) const
+{
+	IteratorPtr iterator(newIterator());
+	while(iterator && !iterator->done())
+		if(!filter.matches(iterator->next()))
+			break;
+}
+
+CmObject* CmContainer::findMatching(CmObjectFilter& filter) const
+{
+	IteratorPtr iterator(newIterator());
+	while(iterator && !iterator->done())
+		if(CmObject* element = iterator->next(); filter.matches(element))
+			return element;
+	return nullptr;
+}
+
+CmObject* CmContainer::findLastMatching(CmObjectFilter& filter) const
+{
+	IteratorPtr iterator(newIterator());
+	if(!iterator)
+		return nullptr;
+	iterator->last();
+	while(!iterator->done())
+		if(CmObject* element = iterator->previous(); filter.matches(element))
+			return element;
+	return nullptr;
+}
+
+bool CmContainer::collectMatching(CmObjectFilter& filter, CmContainer& target) const
+{
+	bool added = false;
+	IteratorPtr iterator(newIterator());
+	while(iterator && !iterator->done())
+		if(CmObject* element = iterator->next(); filter.matches(element) && target.add(element))
+			added = true;
+	return added;
+}
+
+bool CmContainer::writeOwnership(FStream& stream) const
+{
+	stream.writeInt16(ownership);
+	return true;
+}
+
+bool CmContainer::readOwnership(FStream& stream)
+{
+	int16 value = 0;
+	if(!stream.readInt16(value))
+		value = 0;
+	ownership = value;
+	return true;
+}
+
+} // namespace Quillmark
