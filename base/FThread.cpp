@@ -8,7 +8,7 @@
 
 namespace Quillmark::Base::Thread {
 
-FThreadBase::FThreadBase(const char8* name) : name(name ? name : "") {}
+FThreadBase::FThreadBase(const char8* name) : name(name ? name : ""), nameString(this->name.c_str()) {}
 
 FThread::FThread(const char8* name) : FThreadBase(name) {}
 

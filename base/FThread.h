@@ -1,6 +1,7 @@
 #pragma once
 // The classic framework's thread objects: created suspended, given their priority, then run.
 
+#include "base/String.h"
 #include "base/Types.h"
 
 #include <atomic>
@@ -29,10 +30,12 @@ public:
 	int32 getState() const { return state.load(); }
 	int32 getPriority() const { return priority.load(); }
 	const char8* getName() const { return name.c_str(); }
+	const String& getNameString() const { return nameString; }
 
 protected:
 	std::atomic<int32> state{kNotRunning};
 	std::string name;
+	String nameString;
 	std::atomic<int32> priority{2};
 	pthread_t handle{};
 	std::atomic<bool> hasHandle{false};
