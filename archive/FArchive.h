@@ -4,7 +4,6 @@
 
 #include "base/Types.h"
 
-#include <string>
 #include <vector>
 
 namespace Quillmark {
@@ -74,13 +73,6 @@ public:
 			result = kOk;
 	}
 	const std::vector<int32>& getErrors() const { return errors; }
-
-	// Texts in the stream text form: an int32 byte count, then the bytes; a leading UTF-8
-	// byte-order mark marks UTF-8.
-	bool readStringUtf8(std::string& text);
-	bool readString16(std::u16string& text);
-	bool writeStringUtf8(const char8* text);
-	bool writeString16(const char16* text, int32 length);
 
 	// Process-wide callbacks without arguments, called in order of appending.
 	static void appendCallback(void (*callback)());

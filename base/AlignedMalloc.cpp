@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace Quillmark {
 
@@ -17,14 +18,18 @@ void* alignedMalloc(std::size_t size, std::size_t alignment)
 		throw "Not enough memory!";
 	std::uintptr_t limit = reinterpret_cast<std::uintptr_t>(block) + alignment + kHeader;
 	std::uintptr_t aligned = limit - limit % alignment;
-	reinterpret_cast<void**>(aligned)[-1] = block;
+	// Alignments below a pointer's leave the stored address unaligned: copy it bytewise.
+	std::memcpy(reinterpret_cast<char*>(aligned) - sizeof(void*), &block, sizeof(void*));
 	return reinterpret_cast<void*>(aligned);
 }
 
 void alignedFree(void* address)
 {
-	if(address)
-		std::free(static_cast<void**>(address)[-1]);
+	if(!address)
+		return;
+	void* block;
+	std::memcpy(&block, static_cast<char*>(address) - sizeof(void*), sizeof(void*));
+	std::free(block);
 }
 
 } // namespace Quillmark

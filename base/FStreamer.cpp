@@ -1,8 +1,11 @@
 #include "base/FStreamer.h"
 
+#include "base/String.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace Quillmark {
 
@@ -247,6 +250,74 @@ int64 FStreamer::readString8(char8* buffer, int64 size)
 	int64 end = i < size - 1 ? i : size - 1;
 	buffer[end] = 0;
 	return end;
+}
+
+bool FStreamer::writeStringUtf8(const char16* text)
+{
+	String string(text ? text : u"");
+	if(string.isAsciiString())
+		string.toMultiByte(kCP_System);
+	else
+	{
+		string.toMultiByte(kCP_UTF8);
+		static const uint8 mark[3] = {0xEF, 0xBB, 0xBF};
+		if(writeRaw(mark, 3) != 3)
+			return false;
+	}
+	const char8* bytes = string.text8();
+	int64 length = bytes ? int64(std::strlen(bytes)) + 1 : 1;
+	return writeRaw(bytes ? bytes : "", length) == length;
+}
+
+int32 FStreamer::readStringUtf8(char16* buffer, int32 count)
+{
+	if(!buffer || count < 1)
+		return 0;
+	buffer[0] = 0;
+	// Only what can reach the buffer is kept (no code page takes more than four bytes for one
+	// unit), but the text is consumed up to its terminator all the same.
+	const size_t keep = size_t(count) * 4 + 4;
+	std::string bytes;
+	bool cut = false;
+	for(;;)
+	{
+		char8 c = 0;
+		if(readRaw(&c, 1) != 1)
+			break;
+		if(c == 0)
+		{
+			bytes.push_back(c);
+			break;
+		}
+		if(bytes.size() < keep)
+			bytes.push_back(c);
+		else
+			cut = true;
+	}
+	// The part kept must not end inside a UTF-8 sequence, or it would not decode at all.
+	if(cut && bytes.size() >= 3 && uint8(bytes[0]) == 0xEF)
+	{
+		if(!bytes.empty() && bytes.back() == 0)
+			bytes.pop_back();
+		while(!bytes.empty() && (uint8(bytes.back()) & 0xC0) == 0x80)
+			bytes.pop_back();
+		if(!bytes.empty() && uint8(bytes.back()) >= 0xC0)
+			bytes.pop_back();
+	}
+	// A text cut short by the end of the stream still ends here.
+	if(bytes.empty() || bytes.back() != 0)
+		bytes.push_back(0);
+	// The collected bytes count their terminator, as the stream holds it.
+	size_t collected = bytes.size();
+	if(collected >= 3 && uint8(bytes[0]) == 0xEF && uint8(bytes[1]) == 0xBB && uint8(bytes[2]) == 0xBF)
+		ConstString::multiByteToWideString(buffer, bytes.c_str() + 3, count, kCP_UTF8);
+	else if(collected >= 2)
+		ConstString::multiByteToWideString(buffer, bytes.c_str(), count, kCP_System);
+	buffer[count - 1] = 0;
+	int32 length = 0;
+	while(buffer[length])
+		length++;
+	return length;
 }
 
 bool FStreamer::skip(uint32 count)

@@ -15,6 +15,7 @@ class FStream : public CmObject, public FStreamer, public virtual IBStream
 {
 public:
 	SW_OBJECT_CLASS(FStream, CmObject)
+	SW_CLASS_RECORD
 
 	FStream() : FStreamer(kLittleEndian) {}
 	FStream(const FStream& other) : CmObject(other), FStreamer(other.byteOrder) {}
@@ -24,8 +25,6 @@ public:
 	tresult queryInterface(const FUID& iid, void** obj) override;
 	uint32 addRef() override { return CmObject::addRef(); }
 	uint32 release() override { return CmObject::release(); }
-
-	const MetaClass* getMetaClass() const override;
 
 	// The stream operations every stream offers.
 	virtual void rewind() = 0;

@@ -259,3 +259,53 @@ TEST(FStreamSizeBlock, NegativeSizeIsAnEmptyBlock)
 	// The reader moves on past the length field rather than back before the block.
 	EXPECT_EQ(s.tell(), 4);
 }
+
+TEST(FStreamer, Utf8Texts)
+{
+	struct Case
+	{
+		const char16* text;
+		bool marked;
+	};
+	const Case cases[] = {{u"plain", false}, {u"", false}, {u"caf\u00E9 \u20AC", true}, {u"\U0001F600", true}};
+	for(const Case& c : cases)
+	{
+		VectorStreamer s;
+		EXPECT_TRUE(s.writeStringUtf8(c.text));
+		EXPECT_EQ(s.bytes.size() >= 3 && s.bytes[0] == 0xEF && s.bytes[1] == 0xBB && s.bytes[2] == 0xBF, c.marked);
+		EXPECT_EQ(s.bytes.back(), 0);
+		s.writeInt8u(0x42);
+		s.seek(0, 0);
+		char16 buffer[32];
+		int32 length = s.readStringUtf8(buffer, 32);
+		EXPECT_EQ(std::u16string(buffer), std::u16string(c.text));
+		EXPECT_EQ(length, int32(std::u16string(c.text).size()));
+		uint8 after = 0;
+		EXPECT_TRUE(s.readInt8u(after));
+		EXPECT_EQ(after, 0x42);
+	}
+
+	VectorStreamer ten;
+	ten.writeStringUtf8(u"abcdefghij");
+	ten.seek(0, 0);
+	char16 small[4];
+	EXPECT_EQ(ten.readStringUtf8(small, 4), 3);
+	EXPECT_EQ(std::u16string(small), u"abc");
+
+	// A long marked text that overflows what is kept still gives its head, and the whole
+	// text is consumed.
+	std::u16string longText(5000, u'\u00E9');
+	VectorStreamer big;
+	big.writeStringUtf8(longText.c_str());
+	big.writeInt8u(7);
+	big.seek(0, 0);
+	char16 head[8];
+	EXPECT_EQ(big.readStringUtf8(head, 8), 7);
+	EXPECT_EQ(std::u16string(head), longText.substr(0, 7));
+	uint8 marker = 0;
+	EXPECT_TRUE(big.readInt8u(marker));
+	EXPECT_EQ(marker, 7);
+
+	VectorStreamer cutShort({'a', 'b'}, 0);
+	EXPECT_EQ(cutShort.readStringUtf8(head, 8), 2);
+}

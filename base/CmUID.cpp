@@ -1,0 +1,192 @@
+#include "base/CmUID.h"
+
+#include "archive/FArchive.h"
+#include "files/FStream.h"
+
+#include <cstring>
+#include <string>
+
+namespace Quillmark {
+
+SW_DEFINE_CLASS(CmUID, CmObject)
+SW_DEFINE_CLASS(CmDelegatingUnknown, CmObject)
+
+namespace {
+
+// The packed form reads the first field of four bytes and the two fields of two bytes
+// reversed, the rest as they lie.
+constexpr int kPackedOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+
+int hexValue(char8 c)
+{
+	if(c >= '0' && c <= '9')
+		return c - '0';
+	if(c >= 'A' && c <= 'F')
+		return c - 'A' + 10;
+	if(c >= 'a' && c <= 'f')
+		return c - 'a' + 10;
+	return 0;
+}
+
+char8 packedDigit(int value)
+{
+	return char8(value < 10 ? '0' + value : 'A' + value - 10);
+}
+
+} // namespace
+
+bool CmUID::isEqual(const CmObject* other) const
+{
+	if(!other || !other->isTypeOf(kClassName, true))
+		return false;
+	return static_cast<const FUID&>(*static_cast<const CmUID*>(other)) == static_cast<const FUID&>(*this);
+}
+
+bool CmUID::fromString(const char8* text)
+{
+	if(!text)
+		return true;
+	size_t n = 0;
+	while(n < 32 && text[n])
+		n++;
+	uint8* data = bytes();
+	for(size_t pos = 0; pos < n; pos += 2)
+	{
+		int high = hexValue(text[pos]);
+		int low = pos + 1 < n ? hexValue(text[pos + 1]) : 0;
+		data[pos / 2] = uint8(high * 16 + low);
+	}
+	return true;
+}
+
+void CmUID::toPackedString(char8 buffer[kPackedLength + 1]) const
+{
+	uint8 ordered[16];
+	for(int i = 0; i < 16; i++)
+		ordered[i] = bytes()[kPackedOrder[i]];
+	for(int group = 0; group < kPackedLength; group++)
+	{
+		int value = 0;
+		for(int bit = 0; bit < 5; bit++)
+		{
+			int n = group * 5 + bit;
+			if(n < 128 && (ordered[n / 8] >> (n % 8)) & 1)
+				value |= 1 << bit;
+		}
+		buffer[group] = packedDigit(value);
+	}
+	buffer[kPackedLength] = 0;
+}
+
+bool CmUID::fromPackedString(const char8* text)
+{
+	uint8 ordered[16] = {};
+	for(int group = 0; group < kPackedLength; group++)
+	{
+		// The text may end early: the groups it lacks count 0. Each character gives exactly five
+		// bits, so lower-case letters read as their upper-case forms and nothing spills over.
+		if(!text || !text[group])
+			break;
+		int code = static_cast<unsigned char>(text[group]);
+		int value = (code > 64 ? code - 55 : code - 48) & 31;
+		for(int bit = 0; bit < 5; bit++)
+		{
+			int n = group * 5 + bit;
+			if(n < 128 && (value >> bit) & 1)
+				ordered[n / 8] |= uint8(1 << (n % 8));
+		}
+	}
+	for(int i = 0; i < 16; i++)
+		bytes()[kPackedOrder[i]] = ordered[i];
+	return true;
+}
+
+bool CmUID::write(FArchive& archive)
+{
+	FStream* stream = archive.getStream();
+	if(!stream)
+		return true;
+	char8 text[33];
+	FUID::toString(text);
+	stream->writeStr8(text);
+	return true;
+}
+
+bool CmUID::read(FArchive& archive)
+{
+	FStream* stream = archive.getStream();
+	int32 count = 0;
+	if(!stream || !stream->readInt32(count) || count <= 0)
+		return fromString("");
+	if(count >= 50001)
+	{
+		stream->seek(count, IBStream::kSeekCur);
+		return fromString("");
+	}
+	std::string text(size_t(count) + 1, 0);
+	int64 got = stream->readRaw(text.data(), count);
+	if(got != count)
+		text[0] = 0;
+	const char8* start = text.c_str();
+	if(got >= 3 && uint8(text[0]) == 0xEF && uint8(text[1]) == 0xBB && uint8(text[2]) == 0xBF)
+		start += 3;
+	return fromString(start);
+}
+
+CmDelegatingUnknown::CmDelegatingUnknown(FUnknown* object, FModule* delegate) : object(object), delegate(delegate)
+{
+	if(object)
+		object->addRef();
+}
+
+CmDelegatingUnknown::~CmDelegatingUnknown()
+{
+	if(object)
+		object->release();
+	object = nullptr;
+}
+
+tresult CmDelegatingUnknown::queryInterface(const FUID& iid, void** obj)
+{
+	if(!object)
+	{
+		if(obj)
+			*obj = nullptr;
+		return ResultNoInterface;
+	}
+	return object->queryInterface(iid, obj);
+}
+
+bool CmDelegatingUnknown::write(FArchive& archive)
+{
+	if(!object)
+		return false;
+	IPtr<IPersistent> persistent;
+	void* face = nullptr;
+	if(object->queryInterface(IPersistent::iid, &face) != ResultOk || !face)
+		return false;
+	persistent = owned(static_cast<IPersistent*>(face));
+	// The object's state travels in an attribute tree, which this layer cannot make yet.
+	return false;
+}
+
+bool CmDelegatingUnknown::read(FArchive& archive)
+{
+	CmUID classId;
+	classId.read(archive);
+	if(object)
+		object->release();
+	// No component provides objects by class id yet: the class counts as missing.
+	object = nullptr;
+	return false;
+}
+
+bool CmDelegatingUnknown::isEqual(const CmObject* other) const
+{
+	if(other && other->isTypeOf(kClassName, true))
+		return static_cast<const CmDelegatingUnknown*>(other)->delegate == delegate;
+	return CmObject::isEqual(other);
+}
+
+} // namespace Quillmark
+

@@ -1,0 +1,43 @@
+#pragma once
+// The file work of the helper. It runs as root on paths a client names, so no operation
+// follows a symbolic link it was not asked to follow: the last component of every path is
+// taken as it is (a link is copied, moved or removed as a link), new files and folders are
+// made only where nothing exists yet, and an existing destination is never replaced.
+
+#include <string>
+#include <sys/types.h>
+
+namespace Quillmark {
+
+struct HelperFileResult
+{
+	int code = 0;            // 0 on success, else the errno value of the failure
+	std::string description; // the system's text for the code
+
+	bool ok() const { return code == 0; }
+	static HelperFileResult fromErrno(int code);
+};
+
+class HelperFileManager
+{
+public:
+	// Copies a file, a symbolic link (as a link) or a folder with its contents. Fails when the
+	// destination exists; a partial copy is removed again.
+	static HelperFileResult copyItem(const std::string& source, const std::string& destination);
+	// Renames the item without replacing an existing destination; across file systems it
+	// copies and then removes the source.
+	static HelperFileResult moveItem(const std::string& source, const std::string& destination);
+	// Removes a file or link, or a folder with everything inside it; links inside are removed,
+	// never followed.
+	static HelperFileResult removeItem(const std::string& path);
+	// Makes the folder and every missing folder above it; an existing folder is success.
+	static HelperFileResult createDirectory(const std::string& path);
+	// Sets the permission bits of the item itself; a symbolic link is refused, never followed.
+	static HelperFileResult setPosixPermissions(const std::string& path, mode_t mode);
+	// Replaces the file's content with the text: writes a new file beside it and renames it into
+	// place, so a failure leaves the old file whole. bytesWritten tells how much of the text
+	// reached the new file; the result fails unless all of it did.
+	static HelperFileResult replaceFileContent(const std::string& path, const std::string& text, size_t& bytesWritten);
+};
+
+} // namespace Quillmark

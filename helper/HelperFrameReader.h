@@ -1,0 +1,43 @@
+#pragma once
+// The framing of the helper's socket: every message is one frame, a four-byte little-endian
+// payload length followed by that many payload bytes (HelperMessage.h). A length of 0 or above
+// HelperProtocol::kMaxFramePayload is a bad frame; nothing behind it can be trusted, so the
+// connection ends there.
+
+#include <cstddef>
+#include <string>
+
+namespace Quillmark {
+
+class HelperFrameReader
+{
+public:
+	enum Status
+	{
+		kNeedMore,  // no whole frame buffered yet
+		kFrame,     // one payload taken out
+		kBadFrame,  // the stream is broken; every later call answers this too
+	};
+
+	// Buffers bytes as they arrive from the stream.
+	void append(const void* data, size_t size);
+	// Takes the next whole frame's payload out of the buffer.
+	Status next(std::string& payload);
+
+	// Reads exactly one frame from a blocking descriptor. kNeedMore here means the peer closed
+	// the stream cleanly before a frame began; a stream that ends inside a frame is kBadFrame.
+	static Status readFrame(int fd, std::string& payload);
+	// Writes the whole frame around the payload; false when the descriptor failed.
+	static bool writeFrame(int fd, const std::string& payload);
+
+	// Checks a length prefix; false for 0 and for anything above the cap.
+	static bool isAcceptableLength(size_t length);
+	static constexpr size_t kHeaderSize = 4;
+
+private:
+	std::string buffer;
+	size_t start = 0;
+	bool broken = false;
+};
+
+} // namespace Quillmark

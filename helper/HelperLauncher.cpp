@@ -1,0 +1,221 @@
+#include "helper/HelperLauncher.h"
+
+#include "helper/HelperFileManager.h"
+#include "helper/HelperPaths.h"
+#include "helper/HelperSocket.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace Quillmark {
+
+namespace {
+
+constexpr int kActivatedFd = 3;
+constexpr int kBacklog = 128;
+// A helper that keeps ending at once is not started more often than this.
+constexpr auto kShortRun = std::chrono::seconds(1);
+
+int openLog(const std::string& jobPath)
+{
+	if(jobPath.empty())
+		return ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+	std::string path = HelperPaths::systemPath(jobPath);
+	size_t slash = path.rfind('/');
+	if(slash != std::string::npos && slash > 0)
+		HelperFileManager::createDirectory(path.substr(0, slash));
+	return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+} // namespace
+
+HelperLauncher::HelperLauncher(const HelperJob& job, const std::string& programPath)
+    : job(job), programPath(programPath), socketPath(HelperPaths::socketPath(job.machServiceName))
+{
+}
+
+void HelperLauncher::report(const char* format, ...)
+{
+	char text[1024];
+	va_list arguments;
+	va_start(arguments, format);
+	std::vsnprintf(text, sizeof(text), format, arguments);
+	va_end(arguments);
+	std::fprintf(stderr, "%s launcher: %s\n", job.label.c_str(), text);
+	std::fflush(stderr);
+}
+
+bool HelperLauncher::prepareSocket()
+{
+	// The socket's folder belongs to the launcher's user (root) alone; the socket itself is
+	// open to everyone, because the helper decides per connection whom it serves.
+	std::string folder = HelperPaths::socketFolder(job.machServiceName);
+	HelperFileResult made = HelperFileManager::createDirectory(folder);
+	if(!made.ok())
+	{
+		report("cannot create %s: %s", folder.c_str(), made.description.c_str());
+		return false;
+	}
+	struct stat info;
+	if(::lstat(folder.c_str(), &info) < 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+	{
+		report("%s is not a folder of the launcher's own", folder.c_str());
+		return false;
+	}
+	if(::chmod(folder.c_str(), 0755) < 0)
+	{
+		report("cannot set the mode of %s: %s", folder.c_str(), std::strerror(errno));
+		return false;
+	}
+	listeningFd = HelperSocket::listenAt(socketPath, kBacklog);
+	if(listeningFd < 0)
+	{
+		report("cannot listen at %s: %s", socketPath.c_str(), std::strerror(errno));
+		return false;
+	}
+	if(::chmod(socketPath.c_str(), 0666) < 0)
+	{
+		report("cannot set the mode of %s: %s", socketPath.c_str(), std::strerror(errno));
+		return false;
+	}
+	return true;
+}
+
+pid_t HelperLauncher::startHelper()
+{
+	int output = openLog(job.standardOutPath);
+	int errors = job.standardErrorPath == job.standardOutPath ? ::dup(output) : openLog(job.standardErrorPath);
+	int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+	if(output < 0 || errors < 0 || input < 0)
+	{
+		report("cannot open the helper's log: %s", std::strerror(errno));
+		for(int fd : {output, errors, input})
+			if(fd >= 0)
+				::close(fd);
+		return -1;
+	}
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		sigset_t none;
+		sigemptyset(&none);
+		::sigprocmask(SIG_SETMASK, &none, nullptr);
+		// Descriptors 0 to 3 are about to be replaced: move the sources out of the way first.
+		int moved[4] = {::fcntl(input, F_DUPFD_CLOEXEC, 10), ::fcntl(output, F_DUPFD_CLOEXEC, 10),
+		                ::fcntl(errors, F_DUPFD_CLOEXEC, 10), ::fcntl(listeningFd, F_DUPFD_CLOEXEC, 10)};
+		for(int i = 0; i < 4; i++)
+			if(moved[i] < 0 || ::dup2(moved[i], i) < 0)
+				::_exit(127);
+		std::string pid = std::to_string(::getpid());
+		::setenv("LISTEN_PID", pid.c_str(), 1);
+		::setenv("LISTEN_FDS", "1", 1);
+		::setenv("LISTEN_FDNAMES", job.machServiceName.c_str(), 1);
+		if(::chdir("/") < 0)
+			::_exit(127);
+		::execl(programPath.c_str(), programPath.c_str(), static_cast<char*>(nullptr));
+		::_exit(127);
+	}
+	int error = errno;
+	::close(output);
+	::close(errors);
+	::close(input);
+	if(child < 0)
+		report("cannot start the helper: %s", std::strerror(error));
+	else
+		report("started the helper, process %d", static_cast<int>(child));
+	return child;
+}
+
+int HelperLauncher::run()
+{
+	::umask(022);
+	sigset_t handled;
+	sigemptyset(&handled);
+	sigaddset(&handled, SIGCHLD);
+	sigaddset(&handled, SIGTERM);
+	sigaddset(&handled, SIGINT);
+	sigaddset(&handled, SIGHUP);
+	::sigprocmask(SIG_BLOCK, &handled, nullptr);
+	int signals = ::signalfd(-1, &handled, SFD_CLOEXEC);
+	if(signals < 0 || !prepareSocket())
+		return 1;
+	report("listening at %s", socketPath.c_str());
+
+	pid_t helper = -1;
+	auto started = std::chrono::steady_clock::now();
+	int shortRuns = 0;
+	bool stopping = false;
+	while(!stopping)
+	{
+		pollfd watched[2] = {{signals, POLLIN, 0}, {listeningFd, POLLIN, 0}};
+		// While the helper runs it accepts for itself; the launcher only waits for its end.
+		int count = helper > 0 ? 1 : 2;
+		if(::poll(watched, static_cast<nfds_t>(count), -1) < 0)
+		{
+			if(errno == EINTR)
+				continue;
+			report("poll failed: %s", std::strerror(errno));
+			break;
+		}
+		if(watched[0].revents & POLLIN)
+		{
+			signalfd_siginfo info;
+			if(::read(signals, &info, sizeof(info)) == static_cast<ssize_t>(sizeof(info)) && info.ssi_signo != SIGCHLD)
+				stopping = true;
+			int status = 0;
+			pid_t ended;
+			while((ended = ::waitpid(-1, &status, WNOHANG)) > 0)
+			{
+				if(ended != helper)
+					continue;
+				if(WIFEXITED(status))
+					report("helper process %d exited with status %d", static_cast<int>(ended), WEXITSTATUS(status));
+				else if(WIFSIGNALED(status))
+					report("helper process %d ended by signal %d", static_cast<int>(ended), WTERMSIG(status));
+				helper = -1;
+				shortRuns = std::chrono::steady_clock::now() - started < kShortRun ? shortRuns + 1 : 0;
+			}
+			continue;
+		}
+		if(helper < 0 && (watched[1].revents & (POLLIN | POLLERR | POLLHUP)))
+		{
+			if(shortRuns >= 2)
+			{
+				auto next = started + kShortRun;
+				if(std::chrono::steady_clock::now() < next)
+					std::this_thread::sleep_until(next);
+			}
+			started = std::chrono::steady_clock::now();
+			helper = startHelper();
+			if(helper < 0)
+				std::this_thread::sleep_for(kShortRun);
+		}
+	}
+
+	if(helper > 0)
+	{
+		::kill(helper, SIGTERM);
+		int status = 0;
+		while(::waitpid(helper, &status, 0) < 0 && errno == EINTR)
+		{
+		}
+	}
+	::close(listeningFd);
+	::unlink(socketPath.c_str());
+	report("stopped");
+	return 0;
+}
+
+} // namespace Quillmark

@@ -1,0 +1,34 @@
+#pragma once
+// Runs the helper on demand, as launchd runs a job with a Mach service: the launcher owns
+// the service's listening socket, starts the helper when the first connection waits, hands
+// it the socket (socket activation: descriptor 3, LISTEN_PID, LISTEN_FDS, LISTEN_FDNAMES),
+// sends its standard output and error to the job's log paths, and starts it again on the
+// next connection once it has ended (after doQuit, or a crash).
+
+#include "helper/HelperJob.h"
+
+#include <string>
+#include <sys/types.h>
+
+namespace Quillmark {
+
+class HelperLauncher
+{
+public:
+	HelperLauncher(const HelperJob& job, const std::string& programPath);
+
+	// Serves until SIGTERM or SIGINT; answers the launcher's exit status.
+	int run();
+
+private:
+	bool prepareSocket();
+	pid_t startHelper();
+	void report(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+	HelperJob job;
+	std::string programPath;
+	std::string socketPath;
+	int listeningFd = -1;
+};
+
+} // namespace Quillmark

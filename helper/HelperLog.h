@@ -1,0 +1,14 @@
+#pragma once
+// The helper's log: one line per message on standard error, which the launcher sends to the
+// helper's log file. Each line carries the time, the program name and the process and thread
+// ids, and is written with a single write so that lines of concurrent threads never mix.
+
+#include <string>
+
+namespace Quillmark::HelperLog {
+
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Logs the text as it is; a line feed is added only when the text does not end with one.
+void logText(const std::string& text);
+
+} // namespace Quillmark::HelperLog

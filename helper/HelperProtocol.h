@@ -1,0 +1,55 @@
+#pragma once
+// The fixed names and values of the helper's protocol, shared by the helper, its launcher
+// and any client that speaks the framing.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Quillmark {
+
+// The methods of RodaridInstallerHelperProtocol, in their declaration order; the value is the
+// method's number on the wire.
+enum class HelperMethod : uint8_t
+{
+	createLink = 0,
+	createFolder = 1,
+	deleteRodaridFile = 2,
+	moveRodaridFile = 3,
+	getMoveResult = 4,
+	getVersion = 5,
+	writeInstallTimesFile = 6,
+	doQuit = 7,
+};
+
+constexpr uint8_t kHelperMethodCount = 8;
+
+namespace HelperProtocol {
+
+constexpr const char* kLabel = "com.quillmark.CarvelLibraryInstallerHelper";
+constexpr const char* kMachServiceName = "com.quillmark.CarvelLibraryInstallerHelper.mach";
+constexpr const char* kProgramName = "CarvelLibraryInstallerHelper";
+
+constexpr int32_t kVersionMajor = 1;
+constexpr int32_t kVersionMinor = 12;
+
+// Move results as getMoveResult answers them.
+constexpr int32_t kMovePending = 0;
+constexpr int32_t kMoveDone = 1;
+constexpr int32_t kMoveFailed = 2;
+// The move id of a request that queued nothing.
+constexpr int64_t kNoMoveId = -1;
+
+// No frame may carry more than this many payload bytes; a longer one ends the connection
+// before anything of it is read.
+constexpr uint32_t kMaxFramePayload = 4u * 1024u * 1024u;
+
+// The fixed locations of an installation, below the path root.
+// The service's socket is "<kRunFolder>/<Mach service name>/<kSocketName>".
+constexpr const char* kRunFolder = "/var/run";
+constexpr const char* kSocketName = "socket";
+constexpr const char* kInstallTimesPath = "/Library/Application Support/Quillmark/Shelfwright/InstallTimes";
+constexpr const char* kInstalledProgramPath = "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper";
+constexpr const char* kClientRecordPath = "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper.client";
+
+} // namespace HelperProtocol
+} // namespace Quillmark

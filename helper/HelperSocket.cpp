@@ -1,0 +1,116 @@
+#include "helper/HelperSocket.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace Quillmark::HelperSocket {
+
+namespace {
+
+// A socket address holds at most about 107 path bytes. A longer path (a deep path root) is
+// reached through the folder's descriptor: "/proc/self/fd/<n>/<name>" is short and names the
+// same place.
+class SocketAddress
+{
+public:
+	explicit SocketAddress(const std::string& path)
+	{
+		std::memset(&address, 0, sizeof(address));
+		address.sun_family = AF_UNIX;
+		std::string usable = path;
+		if(path.size() >= sizeof(address.sun_path))
+		{
+			size_t slash = path.rfind('/');
+			if(slash == std::string::npos)
+				return;
+			std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+			folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+			if(folderFd < 0)
+				return;
+			usable = "/proc/self/fd/" + std::to_string(folderFd) + path.substr(slash);
+			if(usable.size() >= sizeof(address.sun_path))
+				return;
+		}
+		std::memcpy(address.sun_path, usable.c_str(), usable.size() + 1);
+		valid = true;
+	}
+
+	~SocketAddress()
+	{
+		if(folderFd >= 0)
+			::close(folderFd);
+	}
+
+	SocketAddress(const SocketAddress&) = delete;
+	SocketAddress& operator=(const SocketAddress&) = delete;
+
+	bool valid = false;
+	sockaddr_un address;
+	int folderFd = -1;
+};
+
+} // namespace
+
+int connectTo(const std::string& socketPath)
+{
+	SocketAddress where(socketPath);
+	if(!where.valid)
+	{
+		errno = ENAMETOOLONG;
+		return -1;
+	}
+	int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	if(fd < 0)
+		return -1;
+	int result;
+	do
+		result = ::connect(fd, reinterpret_cast<const sockaddr*>(&where.address), sizeof(where.address));
+	while(result < 0 && errno == EINTR);
+	if(result < 0)
+	{
+		int saved = errno;
+		::close(fd);
+		errno = saved;
+		return -1;
+	}
+	return fd;
+}
+
+int listenAt(const std::string& socketPath, int backlog)
+{
+	SocketAddress where(socketPath);
+	if(!where.valid)
+	{
+		errno = ENAMETOOLONG;
+		return -1;
+	}
+	struct stat existing;
+	if(::lstat(socketPath.c_str(), &existing) == 0)
+	{
+		if(!S_ISSOCK(existing.st_mode))
+		{
+			errno = EEXIST;
+			return -1;
+		}
+		::unlink(socketPath.c_str());
+	}
+	int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	if(fd < 0)
+		return -1;
+	if(::bind(fd, reinterpret_cast<const sockaddr*>(&where.address), sizeof(where.address)) < 0 ||
+	   ::listen(fd, backlog) < 0)
+	{
+		int saved = errno;
+		::close(fd);
+		errno = saved;
+		return -1;
+	}
+	return fd;
+}
+
+} // namespace Quillmark::HelperSocket

@@ -1,0 +1,296 @@
+#include "helper/RodaridInstallerHelperObject.h"
+
+#include "helper/HelperCallerCheck.h"
+#include "helper/HelperFileManager.h"
+#include "helper/HelperLog.h"
+#include "helper/HelperPaths.h"
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace Quillmark {
+
+namespace {
+
+constexpr const char* kContainerExtension = ".kpxsound";
+constexpr size_t kContainerExtensionLength = 9;
+constexpr size_t kMaxPathBytes = 10000;
+constexpr mode_t kMovedFileMode = 0664;
+constexpr const char* kCsrStatusProgram = "/usr/bin/csrutil";
+
+int64_t hostClockNanoseconds()
+{
+	timespec now{};
+	clock_gettime(CLOCK_MONOTONIC, &now);
+	return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+} // namespace
+
+RodaridInstallerHelperObject::RodaridInstallerHelperObject()
+    : clientRecordFile(HelperPaths::clientRecordPath())
+{
+	startid = hostClockNanoseconds();
+	HelperLog::log("init");
+}
+
+bool RodaridInstallerHelperObject::hasContainerExtension(const char* path)
+{
+	if(!path)
+		return false;
+	size_t length = ::strnlen(path, kMaxPathBytes);
+	if(length == 0 || length >= kMaxPathBytes || length < kContainerExtensionLength)
+		return false;
+	const char* tail = path + length - kContainerExtensionLength;
+	for(size_t i = 0; i < kContainerExtensionLength; i++)
+		if(std::tolower(static_cast<unsigned char>(tail[i])) != kContainerExtension[i])
+			return false;
+	return true;
+}
+
+void RodaridInstallerHelperObject::createLink(const char* target, const char* linkPath, const BoolReply& reply)
+{
+	if(!hasContainerExtension(target) || !hasContainerExtension(linkPath))
+	{
+		reply(false);
+		return;
+	}
+	reply(::symlink(target, linkPath) == 0);
+}
+
+void RodaridInstallerHelperObject::createFolder(const char* path, const BoolReply& reply)
+{
+	reply(path && HelperFileManager::createDirectory(path).ok());
+}
+
+void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const BoolReply& reply)
+{
+	if(!hasContainerExtension(path))
+	{
+		reply(false);
+		return;
+	}
+	HelperFileResult result = HelperFileManager::removeItem(path);
+	reply(result.ok());
+	if(!result.ok())
+		HelperLog::log("removeItemAtPath '%s' success with error: %i, %s", path, result.code, result.description.c_str());
+}
+
+void RodaridInstallerHelperObject::moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy)
+{
+	if(!hasContainerExtension(source) || !hasContainerExtension(destination))
+	{
+		reply(HelperProtocol::kNoMoveId);
+		return;
+	}
+	int64_t moveId;
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		moveId = ++startid;
+		moveResults.emplace_back(moveId, HelperProtocol::kMovePending);
+	}
+	std::thread(moveWorkBlock, this, std::string(source), std::string(destination), moveId, doCopy).detach();
+	reply(moveId);
+}
+
+void RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId, bool doCopy)
+{
+	auto attempt = [&](bool copy, int retry) {
+		HelperFileResult result = copy ? HelperFileManager::copyItem(source, destination) : HelperFileManager::moveItem(source, destination);
+		if(!result.ok())
+			HelperLog::log("%s '%s' -> '%s'. Error: %i %s. Retry %i", copy ? "copy" : "move", source.c_str(), destination.c_str(),
+			               result.code, result.description.c_str(), retry);
+		return result.ok();
+	};
+
+	bool done = false;
+	for(int retry = 3; retry >= 1 && !done; retry--)
+	{
+		done = attempt(doCopy, retry);
+		if(!done && retry > 1)
+			std::this_thread::sleep_for(std::chrono::seconds(1));
+	}
+	if(!done && !doCopy)
+	{
+		HelperLog::log("(fallback to copy)");
+		done = attempt(true, 0);
+	}
+
+	int32_t resultCode = HelperProtocol::kMoveFailed;
+	if(done)
+	{
+		HelperFileResult permissions = HelperFileManager::setPosixPermissions(destination, kMovedFileMode);
+		if(!permissions.ok())
+			HelperLog::log("setAttributes Error: %s", permissions.description.c_str());
+		resultCode = HelperProtocol::kMoveDone;
+	}
+	object->setMoveResult(moveId, resultCode);
+}
+
+void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultCode)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	for(auto& entry : moveResults)
+		if(entry.first == moveId)
+		{
+			entry.second = resultCode;
+			return;
+		}
+}
+
+void RodaridInstallerHelperObject::getMoveResult(int64_t moveId, const Int32Reply& reply)
+{
+	int32_t answer = HelperProtocol::kMoveFailed;
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		for(auto entry = moveResults.begin(); entry != moveResults.end(); ++entry)
+			if(entry->first == moveId)
+			{
+				answer = entry->second;
+				if(answer > 0)
+					moveResults.erase(entry);
+				break;
+			}
+	}
+	reply(answer);
+}
+
+void RodaridInstallerHelperObject::getVersion(const VersionReply& reply)
+{
+	reply(HelperProtocol::kVersionMajor, HelperProtocol::kVersionMinor);
+}
+
+void RodaridInstallerHelperObject::writeInstallTimesFile(const char* text, const BoolReply& reply)
+{
+	std::string content = text ? text : "";
+	size_t written = 0;
+	HelperFileResult result = HelperFileManager::replaceFileContent(HelperPaths::installTimesPath(), content, written);
+	// An empty text still empties the file, but nothing was written, so the answer is NO.
+	reply(result.ok() && written > 0 && written == content.size());
+}
+
+void RodaridInstallerHelperObject::doQuit(const Int32Reply& reply)
+{
+	reply(static_cast<int32_t>(::getpid()));
+	::_exit(0);
+}
+
+void RodaridInstallerHelperObject::perform(const HelperRequest& request, const std::function<void(const HelperReply&)>& send)
+{
+	HelperReply reply;
+	reply.method = request.method;
+	auto sendBool = [&](bool value) {
+		reply.success = value;
+		send(reply);
+	};
+	auto sendInt = [&](int32_t value) {
+		reply.value = value;
+		send(reply);
+	};
+	switch(request.method)
+	{
+	case HelperMethod::createLink:
+		createLink(request.path.c_str(), request.secondPath.c_str(), sendBool);
+		break;
+	case HelperMethod::createFolder:
+		createFolder(request.path.c_str(), sendBool);
+		break;
+	case HelperMethod::deleteRodaridFile:
+		deleteRodaridFile(request.path.c_str(), sendBool);
+		break;
+	case HelperMethod::moveRodaridFile:
+		moveRodaridFile(request.path.c_str(), request.secondPath.c_str(),
+		                [&](int64_t moveId) {
+			                reply.moveId = moveId;
+			                send(reply);
+		                },
+		                request.doCopy);
+		break;
+	case HelperMethod::getMoveResult:
+		getMoveResult(request.moveId, sendInt);
+		break;
+	case HelperMethod::getVersion:
+		getVersion([&](int32_t major, int32_t minor) {
+			reply.value = major;
+			reply.minor = minor;
+			send(reply);
+		});
+		break;
+	case HelperMethod::writeInstallTimesFile:
+		writeInstallTimesFile(request.text.c_str(), sendBool);
+		break;
+	case HelperMethod::doQuit:
+		doQuit(sendInt);
+		break;
+	}
+}
+
+bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd)
+{
+	HelperCallerCheckOutcome outcome = HelperCallerCheck::check(connectionFd, clientRecordFile);
+	if(outcome.admitted())
+		return true;
+	HelperLog::log("%i %i %i\n", outcome.logCode, outcome.place, outcome.status);
+	logCsrStatus();
+	if(outcome.logCode == 3)
+		::abort();
+	return false;
+}
+
+void RodaridInstallerHelperObject::logCsrStatus()
+{
+	int pipeFds[2];
+	if(::pipe2(pipeFds, O_CLOEXEC) < 0)
+	{
+		HelperLog::log("crsutil status:\nnot available: %s", std::strerror(errno));
+		return;
+	}
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+	char program[] = "/usr/bin/csrutil";
+	char argument[] = "status";
+	char* arguments[] = {program, argument, nullptr};
+	pid_t child = -1;
+	int error = ::posix_spawn(&child, kCsrStatusProgram, &actions, nullptr, arguments, environ);
+	posix_spawn_file_actions_destroy(&actions);
+	::close(pipeFds[1]);
+	if(error)
+	{
+		::close(pipeFds[0]);
+		HelperLog::log("crsutil status:\nnot available: %s: %s", kCsrStatusProgram, std::strerror(error));
+		return;
+	}
+	std::string output;
+	char buffer[4096];
+	for(;;)
+	{
+		ssize_t n = ::read(pipeFds[0], buffer, sizeof(buffer));
+		if(n < 0 && errno == EINTR)
+			continue;
+		if(n <= 0)
+			break;
+		output.append(buffer, static_cast<size_t>(n));
+	}
+	::close(pipeFds[0]);
+	int status = 0;
+	while(::waitpid(child, &status, 0) < 0 && errno == EINTR)
+	{
+	}
+	if(output.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 127)
+		output = std::string("not available: ") + kCsrStatusProgram;
+	HelperLog::log("crsutil status:\n%s", output.c_str());
+}
+
+} // namespace Quillmark

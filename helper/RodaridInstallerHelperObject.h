@@ -1,0 +1,68 @@
+#pragma once
+// The one object of the helper process: it carries out the methods of the helper protocol
+// with root rights, keeps the results of queued moves, and decides, as the listener's
+// delegate, which connections are served.
+
+#include "helper/HelperMessage.h"
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Quillmark {
+
+class RodaridInstallerHelperObject
+{
+public:
+	using BoolReply = std::function<void(bool)>;
+	using Int32Reply = std::function<void(int32_t)>;
+	using MoveIdReply = std::function<void(int64_t)>;
+	using VersionReply = std::function<void(int32_t, int32_t)>;
+
+	// Seeds the move ids from the clock and logs "init".
+	RodaridInstallerHelperObject();
+	RodaridInstallerHelperObject(const RodaridInstallerHelperObject&) = delete;
+	RodaridInstallerHelperObject& operator=(const RodaridInstallerHelperObject&) = delete;
+
+	// The protocol; every method calls its reply exactly once.
+	void createLink(const char* target, const char* linkPath, const BoolReply& reply);
+	void createFolder(const char* path, const BoolReply& reply);
+	void deleteRodaridFile(const char* path, const BoolReply& reply);
+	void moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy);
+	void getMoveResult(int64_t moveId, const Int32Reply& reply);
+	void getVersion(const VersionReply& reply);
+	void writeInstallTimesFile(const char* text, const BoolReply& reply);
+	// Replies the process id, then ends the process with status 0; running moves are abandoned.
+	void doQuit(const Int32Reply& reply);
+
+	// Where the move work leaves its result; an id the table does not hold is ignored.
+	void setMoveResult(int64_t moveId, int32_t resultCode);
+
+	// Carries out one decoded request and sends its one reply.
+	void perform(const HelperRequest& request, const std::function<void(const HelperReply&)>& send);
+
+	// The listener's delegate: runs the caller check on the new connection. A rejection is
+	// logged with its code and place; a missing record of the authorised application ends the
+	// process.
+	bool shouldAcceptNewConnection(int connectionFd);
+
+	// Logs the system-integrity status; called on every rejected connection.
+	static void logCsrStatus();
+	// The ".kpxsound" rule every container path must pass.
+	static bool hasContainerExtension(const char* path);
+
+	// The record of the authorised application (installation's location under the path root).
+	std::string clientRecordFile;
+
+private:
+	static void moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId, bool doCopy);
+
+	std::vector<std::pair<int64_t, int32_t>> moveResults;
+	std::mutex mutex;
+	int64_t startid = 0;
+};
+
+} // namespace Quillmark

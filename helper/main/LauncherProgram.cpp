@@ -1,0 +1,99 @@
+// CarvelLibraryInstallerHelperLauncher: runs the helper on demand behind its socket, writes the
+// equivalent systemd units, and records the application the helper serves.
+//
+//   CarvelLibraryInstallerHelperLauncher [--helper PROGRAM]
+//   CarvelLibraryInstallerHelperLauncher --write-units FOLDER [--helper PROGRAM] [--exec PATH]
+//   CarvelLibraryInstallerHelperLauncher --record-client APPLICATION
+//
+// PROGRAM is the helper whose job description is read (default: the helper beside the
+// launcher); the units start PATH (default: the installed helper under the path root).
+
+#include "helper/AuthorizedClientRecord.h"
+#include "helper/HelperJob.h"
+#include "helper/HelperLauncher.h"
+#include "helper/HelperPaths.h"
+#include "helper/HelperProtocol.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+using namespace Quillmark;
+
+namespace {
+
+int usage()
+{
+	std::fprintf(stderr, "usage: CarvelLibraryInstallerHelperLauncher [--helper PROGRAM]\n"
+	                     "       CarvelLibraryInstallerHelperLauncher --write-units FOLDER [--helper PROGRAM] [--exec PATH]\n"
+	                     "       CarvelLibraryInstallerHelperLauncher --record-client APPLICATION\n");
+	return 2;
+}
+
+std::string besideLauncher(const char* name)
+{
+	char self[PATH_MAX];
+	ssize_t length = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
+	if(length <= 0)
+		return name;
+	std::string path(self, static_cast<size_t>(length));
+	return path.substr(0, path.rfind('/') + 1) + name;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	std::string helper = besideLauncher(HelperProtocol::kLabel);
+	std::string unitsFolder;
+	std::string execPath = HelperPaths::systemPath(HelperProtocol::kInstalledProgramPath);
+	std::string client;
+	for(int i = 1; i < argc; i++)
+	{
+		std::string option = argv[i];
+		if(i + 1 >= argc)
+			return usage();
+		std::string value = argv[++i];
+		if(option == "--helper")
+			helper = value;
+		else if(option == "--write-units")
+			unitsFolder = value;
+		else if(option == "--exec")
+			execPath = value;
+		else if(option == "--record-client")
+			client = value;
+		else
+			return usage();
+	}
+
+	std::string error;
+	if(!client.empty())
+	{
+		if(!AuthorizedClientRecord::write(HelperPaths::clientRecordPath(), client, error))
+		{
+			std::fprintf(stderr, "cannot record the application: %s\n", error.c_str());
+			return 1;
+		}
+		return 0;
+	}
+
+	HelperJob job;
+	if(!HelperJob::fromProgram(helper, job, error))
+	{
+		std::fprintf(stderr, "cannot read the job description: %s\n", error.c_str());
+		return 1;
+	}
+	if(!unitsFolder.empty())
+	{
+		if(!job.writeSystemdUnits(unitsFolder, execPath, error))
+		{
+			std::fprintf(stderr, "cannot write the units: %s\n", error.c_str());
+			return 1;
+		}
+		return 0;
+	}
+	HelperLauncher launcher(job, helper);
+	return launcher.run();
+}

@@ -1,0 +1,145 @@
+// The helper's wire format: requests and replies inside frames.
+
+#include "helper/HelperFrameReader.h"
+#include "helper/HelperMessage.h"
+#include "helper/RodaridInstallerHelperObject.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Quillmark;
+
+namespace {
+
+std::string frame(const std::string& payload)
+{
+	std::string bytes;
+	uint32_t length = static_cast<uint32_t>(payload.size());
+	for(int i = 0; i < 4; i++)
+		bytes.push_back(static_cast<char>((length >> (8 * i)) & 0xff));
+	return bytes + payload;
+}
+
+} // namespace
+
+TEST(HelperMessage, EveryRequestAndReplySurvivesItsEncoding)
+{
+	HelperRequest requests[8];
+	for(uint8_t i = 0; i < kHelperMethodCount; i++)
+		requests[i].method = static_cast<HelperMethod>(i);
+	requests[0].path = "/a.kpxsound";
+	requests[0].secondPath = "/b.kpxsound";
+	requests[1].path = "/folder with ünïcode";
+	requests[3].path = "s.kpxsound";
+	requests[3].secondPath = "";
+	requests[3].doCopy = true;
+	requests[4].moveId = -0x123456789abcLL;
+	requests[6].text = std::string(70000, 't');
+	for(const HelperRequest& request : requests)
+	{
+		std::string payload;
+		ASSERT_TRUE(request.encode(payload));
+		HelperRequest decoded;
+		ASSERT_TRUE(HelperRequest::decode(payload, decoded)) << int(request.method);
+		EXPECT_EQ(decoded.method, request.method);
+		EXPECT_EQ(decoded.path, request.path);
+		EXPECT_EQ(decoded.secondPath, request.secondPath);
+		EXPECT_EQ(decoded.text, request.text);
+		EXPECT_EQ(decoded.moveId, request.moveId);
+		EXPECT_EQ(decoded.doCopy, request.doCopy);
+
+		HelperReply reply;
+		reply.method = request.method;
+		reply.success = true;
+		reply.moveId = 0x7fffffffffffffffLL;
+		reply.value = -7;
+		reply.minor = 12;
+		reply.encode(payload);
+		HelperReply back;
+		ASSERT_TRUE(HelperReply::decode(payload, back));
+		EXPECT_EQ(back.method, reply.method);
+	}
+
+	HelperRequest withNul;
+	withNul.method = HelperMethod::createFolder;
+	withNul.path = std::string("a\0b", 3);
+	std::string payload;
+	EXPECT_FALSE(withNul.encode(payload)) << "a C string cannot carry a NUL";
+}
+
+TEST(HelperMessage, MalformedPayloadsDoNotDecode)
+{
+	const std::string cases[] = {
+	    std::string(),                       // no method
+	    std::string("\x08", 1),              // beyond the last method
+	    std::string("\x05\x00", 2),          // bytes behind getVersion
+	    std::string("\x01" "abc", 4),        // path without its NUL
+	    std::string("\x00" "a\0", 3),        // createLink without its link path
+	    std::string("\x03" "a\0b\0\x02", 6), // a BOOL that is neither 0 nor 1
+	    std::string("\x03" "a\0b\0", 5),     // move without its copy flag
+	    std::string("\x04\x01\x02\x03", 4),  // a short move id
+	};
+	for(const std::string& payload : cases)
+	{
+		HelperRequest request;
+		EXPECT_FALSE(HelperRequest::decode(payload, request)) << payload.size();
+	}
+	HelperReply reply;
+	EXPECT_FALSE(HelperReply::decode(std::string("\x05\x01\x00\x00\x00", 5), reply)) << "getVersion replies two values";
+}
+
+TEST(HelperMessage, TheFrameReaderWaitsForWholeFramesAndStopsAtABadOne)
+{
+	std::string stream = frame("\x05") + frame(std::string("\x01/x\0", 4));
+	HelperFrameReader reader;
+	std::string payload;
+	// Byte by byte: a frame comes out only when it is whole.
+	int frames = 0;
+	for(char byte : stream)
+	{
+		reader.append(&byte, 1);
+		while(reader.next(payload) == HelperFrameReader::kFrame)
+			frames++;
+	}
+	EXPECT_EQ(frames, 2);
+	EXPECT_EQ(payload, std::string("\x01/x\0", 4));
+
+	std::string oversized("\x01\x00\x40\x00", 4); // 4 MiB + 1
+	reader.append(oversized.data(), oversized.size());
+	EXPECT_EQ(reader.next(payload), HelperFrameReader::kBadFrame);
+	std::string good = frame("\x05");
+	reader.append(good.data(), good.size());
+	EXPECT_EQ(reader.next(payload), HelperFrameReader::kBadFrame) << "nothing behind a bad frame is trusted";
+
+	HelperFrameReader empty;
+	empty.append("\0\0\0\0", 4);
+	EXPECT_EQ(empty.next(payload), HelperFrameReader::kBadFrame);
+	EXPECT_TRUE(HelperFrameReader::isAcceptableLength(HelperProtocol::kMaxFramePayload));
+}
+
+TEST(HelperContainerExtension, OnlyTheLastNineBytesCount)
+{
+	struct Case
+	{
+		std::string path;
+		bool passes;
+	};
+	const Case cases[] = {
+	    {".kpxsound", true},
+	    {"A.KPXSOUND", true},
+	    {"relative/x.KpXsOuNd", true},
+	    {"/Library/a.kpxsound", true},
+	    {"x.kpxsound/", false},
+	    {"kpxsound", false},
+	    {"", false},
+	    {"/a.kpxsounds", false},
+	    {"/a.qzb", false},
+	    {std::string(9990, 'a') + ".kpxsound", true},  // 9999 bytes
+	    {std::string(9991, 'a') + ".kpxsound", false}, // 10000 bytes
+	    {std::string(20000, 'a') + ".kpxsound", false},
+	};
+	for(const Case& c : cases)
+		EXPECT_EQ(RodaridInstallerHelperObject::hasContainerExtension(c.path.c_str()), c.passes) << c.path.size() << " " << c.path.substr(0, 30);
+	EXPECT_FALSE(RodaridInstallerHelperObject::hasContainerExtension(nullptr));
+}

@@ -1,0 +1,287 @@
+// The helper program end to end: launcher, socket, caller check and every method, inside a
+// temporary path root.
+
+#include "HelperTestRoot.h"
+
+#include <sys/stat.h>
+
+using namespace Quillmark;
+using namespace Quillmark::HelperTest;
+
+namespace {
+
+long long numberAfter(const std::string& text, const std::string& key)
+{
+	size_t at = text.find(key + " ");
+	if(at == std::string::npos)
+		return -999999;
+	return std::stoll(text.substr(at + key.size() + 1));
+}
+
+} // namespace
+
+using HelperProgram = HelperTestRoot;
+
+TEST_F(HelperProgram, QuitEndsTheProcessAndTheNextCallStartsAFreshOne)
+{
+	ClientRun version = run({"version"});
+	EXPECT_EQ(version.status, 0);
+	EXPECT_EQ(version.output, "version 1 12\n");
+
+	// A move whose result nobody collects before the helper quits.
+	writeFile(root + "/a.kpxsound", "content");
+	ClientRun move = run({"move", root + "/a.kpxsound", root + "/b.kpxsound", "copy"});
+	long long moveId = numberAfter(move.output, "id");
+	EXPECT_GT(moveId, 0);
+
+	ClientRun quit = run({"quit"});
+	ASSERT_EQ(quit.status, 0);
+	long long pid = numberAfter(quit.output, "pid");
+	ASSERT_GT(pid, 0);
+	EXPECT_TRUE(waitForLauncher("helper process " + std::to_string(pid) + " exited with status 0")) << launcherLog();
+
+	ClientRun again = run({"result", std::to_string(moveId)});
+	EXPECT_EQ(again.output, "result 2\n");
+	ClientRun secondQuit = run({"quit"});
+	long long secondPid = numberAfter(secondQuit.output, "pid");
+	EXPECT_GT(secondPid, 0);
+	EXPECT_NE(secondPid, pid);
+	EXPECT_EQ(countOf(helperLog(), "] init\n"), 2) << helperLog();
+}
+
+TEST_F(HelperProgram, RefusesEveryCallerButTheRecordedUntracedApplication)
+{
+	std::string impostor = root + "/tmp/Shelfwright";
+	ASSERT_TRUE(HelperFileManager::createDirectory(root + "/tmp").ok());
+	installProgram(impostor);
+
+	struct Case
+	{
+		const char* what;
+		std::function<ClientRun()> call;
+		std::string line;
+	};
+	const Case cases[] = {
+	    {"a copy at another path", [&] { return run({"version"}, impostor); }, "4 381 -1\n"},
+	    {"a traced application", [&] { return run({"version"}, client, true); }, "5 356 " + std::to_string(::getpid()) + "\n"},
+	    {"an application group may write",
+	     [&] {
+		     ::chmod(client.c_str(), 0775);
+		     ClientRun result = run({"version"});
+		     ::chmod(client.c_str(), 0755);
+		     return result;
+	     },
+	     "4 381 -3\n"},
+	    {"an application changed after it was recorded",
+	     [&] {
+		     std::ofstream(client, std::ios::binary | std::ios::app) << "tail";
+		     ClientRun result = run({"version"});
+		     recordClient();
+		     return result;
+	     },
+	     "4 381 -4\n"},
+	};
+	int rejections = 0;
+	for(const Case& c : cases)
+	{
+		ClientRun refused = c.call();
+		EXPECT_EQ(refused.status, 3) << c.what;
+		EXPECT_EQ(refused.output, "no reply\n") << c.what;
+		rejections++;
+		std::string log = helperLog();
+		EXPECT_NE(log.find("] " + c.line), std::string::npos) << c.what << "\n" << log;
+		EXPECT_EQ(countOf(log, "crsutil status:\nnot available"), rejections) << log;
+
+		// Refusals leave the helper serving the application.
+		EXPECT_EQ(run({"version"}).output, "version 1 12\n") << c.what;
+	}
+}
+
+TEST_F(HelperProgram, AMissingRecordOfTheApplicationEndsTheHelper)
+{
+	::unlink(HelperPaths::clientRecordPath().c_str());
+	ClientRun refused = run({"version"});
+	EXPECT_EQ(refused.status, 3);
+	EXPECT_NE(helperLog().find("] 3 371 2\n"), std::string::npos) << helperLog();
+	EXPECT_TRUE(waitForLauncher("ended by signal 6")) << launcherLog();
+
+	recordClient();
+	EXPECT_EQ(run({"version"}).output, "version 1 12\n");
+}
+
+TEST_F(HelperProgram, BadFramesEndTheirConnectionOnly)
+{
+	const char* frames[] = {
+	    "00000000",         // empty frame
+	    "ffffffff05",       // beyond the size cap
+	    "0100000009",       // no such method
+	    "020000000500",     // bytes behind getVersion
+	    "0200000001" "41",  // createFolder path without its NUL
+	    "0100000005",       // a whole getVersion request: answered
+	};
+	for(size_t i = 0; i + 1 < std::size(frames); i++)
+		EXPECT_EQ(run({"raw", frames[i]}).status, 3) << frames[i];
+	EXPECT_EQ(run({"raw", frames[std::size(frames) - 1]}).output, "frame 9\n");
+	EXPECT_EQ(run({"version"}).output, "version 1 12\n");
+}
+
+TEST_F(HelperProgram, ContainerPathsMustEndInTheExtension)
+{
+	ASSERT_TRUE(HelperFileManager::createDirectory(root + "/links").ok());
+	writeFile(root + "/A.KPXSOUND", "x");
+	EXPECT_EQ(run({"link", root + "/A.KPXSOUND", root + "/links/A.kpxsound"}).output, "YES\n");
+	EXPECT_EQ(run({"link", root + "/A.KPXSOUND", root + "/links/x.kpxsound/"}).output, "NO\n");
+	EXPECT_EQ(run({"link", root + "/A.KPXSOUND", root + "/links/A.kpxsound"}).output, "NO\n") << "an existing link is never replaced";
+	EXPECT_EQ(run({"delete", std::string(9991, 'a') + ".kpxsound"}).output, "NO\n");
+	EXPECT_EQ(run({"delete", root + "/links/A.kpxsoun"}).output, "NO\n");
+	EXPECT_EQ(run({"move", root + "/A.KPXSOUND", root + "/b.kpxs", "move"}).output, "id -1\n");
+
+	EXPECT_EQ(run({"delete", root + "/links/A.kpxsound"}).output, "YES\n");
+	struct stat info;
+	EXPECT_NE(::lstat((root + "/links/A.kpxsound").c_str(), &info), 0);
+	EXPECT_EQ(::stat((root + "/A.KPXSOUND").c_str(), &info), 0) << "removing a link leaves its target";
+
+	EXPECT_EQ(run({"delete", root + "/links/A.kpxsound"}).output, "NO\n");
+	EXPECT_NE(helperLog().find("removeItemAtPath '" + root + "/links/A.kpxsound' success with error: 2, No such file or directory"),
+	          std::string::npos)
+	    << helperLog();
+}
+
+TEST_F(HelperProgram, AMoveOntoAnExistingDestinationFailsAfterItsRetries)
+{
+	std::string source = root + "/a.kpxsound";
+	std::string destination = root + "/b.kpxsound";
+	writeFile(source, "new");
+	writeFile(destination, "old");
+	auto start = std::chrono::steady_clock::now();
+	ClientRun move = run({"move", source, destination, "move", "poll"});
+	auto took = std::chrono::steady_clock::now() - start;
+	EXPECT_EQ(move.status, 0);
+	EXPECT_GT(numberAfter(move.output, "id"), 0);
+	EXPECT_NE(move.output.find("results 0 "), std::string::npos) << move.output;
+	EXPECT_NE(move.output.find(" 2\nagain 2\n"), std::string::npos) << move.output;
+	EXPECT_GE(took, std::chrono::milliseconds(1900));
+	EXPECT_LT(took, std::chrono::seconds(5));
+
+	std::string log = helperLog();
+	for(int retry : {3, 2, 1})
+		EXPECT_NE(log.find("move '" + source + "' -> '" + destination + "'. Error: 17 File exists. Retry " + std::to_string(retry) + "\n"),
+		          std::string::npos)
+		    << log;
+	EXPECT_LT(log.find("Retry 1\n"), log.find("(fallback to copy)\n"));
+	EXPECT_NE(log.find("copy '" + source + "' -> '" + destination + "'. Error: 17 File exists. Retry 0\n"), std::string::npos) << log;
+	EXPECT_EQ(readFile(destination), "old");
+	EXPECT_EQ(readFile(source), "new");
+}
+
+TEST_F(HelperProgram, ASuccessfulCopyAndMoveLeaveMode0664)
+{
+	std::string source = root + "/big.kpxsound";
+	std::string copy = root + "/copy.kpxsound";
+	std::string content(48 << 20, 'k');
+	for(size_t i = 0; i < content.size(); i += 4096)
+		content[i] = static_cast<char>(i / 4096);
+	writeFile(source, content, 0600);
+
+	ClientRun copied = run({"move", source, copy, "copy", "poll"});
+	EXPECT_NE(copied.output.find("results 0 "), std::string::npos) << copied.output;
+	EXPECT_NE(copied.output.find(" 1\nagain 2\n"), std::string::npos) << copied.output;
+	EXPECT_TRUE(readFile(copy) == content);
+	struct stat info;
+	ASSERT_EQ(::stat(copy.c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 07777, 0664u);
+	ASSERT_EQ(::stat(source.c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+	std::string moved = root + "/moved.kpxsound";
+	ClientRun move = run({"move", source, moved, "move", "poll"});
+	EXPECT_NE(move.output.find(" 1\nagain 2\n"), std::string::npos) << move.output;
+	ASSERT_EQ(::stat(moved.c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 07777, 0664u);
+	EXPECT_NE(::stat(source.c_str(), &info), 0);
+}
+
+TEST_F(HelperProgram, AMoveAcrossFileSystemsCopiesThenRemovesTheSource)
+{
+	struct stat shared;
+	if(::stat("/dev/shm", &shared) != 0 || ::stat(root.c_str(), &shared) != 0)
+		GTEST_SKIP();
+	struct stat memory;
+	::stat("/dev/shm", &memory);
+	if(memory.st_dev == shared.st_dev)
+		GTEST_SKIP() << "no second file system at hand";
+	std::string source = "/dev/shm/" + root.substr(root.rfind('/') + 1) + ".kpxsound";
+	writeFile(source, "across", 0600);
+	std::string destination = root + "/across.kpxsound";
+	ClientRun move = run({"move", source, destination, "move", "poll"});
+	EXPECT_NE(move.output.find(" 1\nagain 2\n"), std::string::npos) << move.output << helperLog();
+	EXPECT_EQ(readFile(destination), "across");
+	struct stat info;
+	EXPECT_NE(::lstat(source.c_str(), &info), 0);
+	::unlink(source.c_str());
+}
+
+TEST_F(HelperProgram, AMissingSourceFailsItsThreeCopies)
+{
+	ClientRun copy = run({"move", root + "/none.kpxsound", root + "/c.kpxsound", "copy", "poll"});
+	EXPECT_NE(copy.output.find(" 2\nagain 2\n"), std::string::npos) << copy.output;
+	std::string log = helperLog();
+	EXPECT_EQ(countOf(log, "'. Error: 2 No such file or directory. Retry "), 3) << log;
+	EXPECT_EQ(log.find("(fallback to copy)"), std::string::npos);
+}
+
+TEST_F(HelperProgram, InstallTimesAreWrittenWholeIntoAnExistingFolder)
+{
+	std::string folder = root + "/Library/Application Support/Quillmark/Shelfwright";
+	std::string file = folder + "/InstallTimes";
+	const std::string text = "Library One\t1700000000\nLibrary Two \xc3\xa9\t1700000100\n";
+	EXPECT_EQ(run({"times", text}).output, "NO\n");
+
+	EXPECT_EQ(run({"folder", folder}).output, "YES\n");
+	EXPECT_EQ(run({"folder", folder}).output, "YES\n") << "an existing folder counts as made";
+	EXPECT_EQ(run({"times", text}).output, "YES\n");
+	EXPECT_EQ(readFile(file), text);
+
+	EXPECT_EQ(run({"times", ""}).output, "NO\n");
+	struct stat info;
+	ASSERT_EQ(::stat(file.c_str(), &info), 0);
+	EXPECT_EQ(info.st_size, 0);
+}
+
+TEST_F(HelperProgram, LinksAreNeverFollowedIntoRootOnlyFiles)
+{
+	std::string secret = root + "/secret";
+	writeFile(secret, "root only", 0600);
+	ASSERT_TRUE(HelperFileManager::createDirectory(root + "/in").ok());
+	std::string link = root + "/in/l.kpxsound";
+	ASSERT_EQ(::symlink(secret.c_str(), link.c_str()), 0);
+
+	std::string copy = root + "/copied.kpxsound";
+	EXPECT_NE(run({"move", link, copy, "copy", "poll"}).output.find(" 1\nagain 2\n"), std::string::npos);
+	std::string moved = root + "/moved.kpxsound";
+	EXPECT_NE(run({"move", link, moved, "move", "poll"}).output.find(" 1\nagain 2\n"), std::string::npos);
+	for(const std::string& path : {copy, moved})
+	{
+		struct stat info;
+		ASSERT_EQ(::lstat(path.c_str(), &info), 0) << path;
+		EXPECT_TRUE(S_ISLNK(info.st_mode)) << path << " must be a link, not a copy of what it points at";
+	}
+	EXPECT_EQ(countOf(helperLog(), "setAttributes Error: Too many levels of symbolic links"), 2) << helperLog();
+
+	// The install-times file replaced by a link: the link goes, the file it named stays.
+	std::string folder = root + "/Library/Application Support/Quillmark/Shelfwright";
+	ASSERT_TRUE(HelperFileManager::createDirectory(folder).ok());
+	ASSERT_EQ(::symlink(secret.c_str(), (folder + "/InstallTimes").c_str()), 0);
+	EXPECT_EQ(run({"times", "written"}).output, "YES\n");
+	EXPECT_EQ(readFile(folder + "/InstallTimes"), "written");
+
+	// Deleting a container folder removes a link inside it, never what the link names.
+	ASSERT_TRUE(HelperFileManager::createDirectory(root + "/f.kpxsound/inner").ok());
+	ASSERT_EQ(::symlink(root.c_str(), (root + "/f.kpxsound/inner/up").c_str()), 0);
+	EXPECT_EQ(run({"delete", root + "/f.kpxsound"}).output, "YES\n");
+
+	struct stat info;
+	ASSERT_EQ(::stat(secret.c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 07777, 0600u);
+	EXPECT_EQ(readFile(secret), "root only");
+}

@@ -1,0 +1,201 @@
+#pragma once
+// A temporary path root with the helper running behind its launcher, and the means to call it
+// as the application (or as an impostor) through the test client.
+
+#include "helper/AuthorizedClientRecord.h"
+#include "helper/HelperFileManager.h"
+#include "helper/HelperPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace Quillmark::HelperTest {
+
+inline std::string readFile(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
+inline void writeFile(const std::string& path, const std::string& text, mode_t mode = 0644)
+{
+	std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+	::chmod(path.c_str(), mode);
+}
+
+inline int countOf(const std::string& text, const std::string& part)
+{
+	int count = 0;
+	for(size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+		count++;
+	return count;
+}
+
+struct ClientRun
+{
+	int status = -1; // the client's exit status
+	std::string output;
+};
+
+class HelperTestRoot : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		if(::geteuid() != 0)
+			GTEST_SKIP() << "the helper's caller check needs root";
+		char pattern[] = "/tmp/swh-XXXXXX";
+		ASSERT_NE(::mkdtemp(pattern), nullptr);
+		root = pattern;
+		::chmod(root.c_str(), 0755);
+		::setenv("SHELFWRIGHT_ROOT", root.c_str(), 1);
+
+		std::string macos = root + "/Applications/Shelfwright.app/Rodarids/MacOS";
+		ASSERT_TRUE(HelperFileManager::createDirectory(macos).ok());
+		client = macos + "/Shelfwright";
+		installProgram(client);
+		ASSERT_TRUE(HelperFileManager::createDirectory(root + "/Library/PrivilegedHelperTools").ok());
+		recordClient();
+
+		startLauncher();
+	}
+
+	void TearDown() override
+	{
+		if(launcher > 0)
+		{
+			::kill(launcher, SIGTERM);
+			int status = 0;
+			::waitpid(launcher, &status, 0);
+		}
+		if(!root.empty() && !HasFailure())
+			HelperFileManager::removeItem(root);
+		::unsetenv("SHELFWRIGHT_ROOT");
+	}
+
+	// A copy of the test client, root's own and writable by root only.
+	static void installProgram(const std::string& path)
+	{
+		ASSERT_TRUE(HelperFileManager::copyItem(HELPER_TEST_CLIENT, path).ok()) << path;
+		::chmod(path.c_str(), 0755);
+	}
+
+	void recordClient()
+	{
+		std::string error;
+		ASSERT_TRUE(AuthorizedClientRecord::write(HelperPaths::clientRecordPath(), client, error)) << error;
+	}
+
+	void startLauncher()
+	{
+		std::string errors = root + "/launcher.err";
+		launcher = ::fork();
+		ASSERT_GE(launcher, 0);
+		if(launcher == 0)
+		{
+			// An aborting helper must not leave core files behind.
+			rlimit none{0, 0};
+			::setrlimit(RLIMIT_CORE, &none);
+			int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+			::dup2(fd, 2);
+			::execl(HELPER_LAUNCHER, HELPER_LAUNCHER, "--helper", HELPER_PROGRAM, static_cast<char*>(nullptr));
+			::_exit(127);
+		}
+		std::string socket = HelperPaths::socketPath();
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+		struct stat info;
+		while(::stat(socket.c_str(), &info) != 0 || (info.st_mode & 0777) != 0666)
+		{
+			ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the launcher did not listen: " << readFile(errors);
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		}
+	}
+
+	// Runs a client program with the arguments; a traced run has the test as its tracer.
+	ClientRun run(const std::vector<std::string>& arguments, const std::string& program = std::string(), bool traced = false)
+	{
+		std::string path = program.empty() ? client : program;
+		int pipeFds[2];
+		EXPECT_EQ(::pipe(pipeFds), 0);
+		pid_t child = ::fork();
+		if(child == 0)
+		{
+			::dup2(pipeFds[1], 1);
+			::close(pipeFds[0]);
+			::close(pipeFds[1]);
+			std::vector<char*> argv;
+			argv.push_back(const_cast<char*>(path.c_str()));
+			for(const std::string& argument : arguments)
+				argv.push_back(const_cast<char*>(argument.c_str()));
+			argv.push_back(nullptr);
+			if(traced)
+			{
+				// A leak checker cannot stop the world of a process that is already traced.
+				::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+				::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+			}
+			::execv(path.c_str(), argv.data());
+			::_exit(127);
+		}
+		::close(pipeFds[1]);
+		ClientRun result;
+		int status = 0;
+		for(;;)
+		{
+			if(::waitpid(child, &status, 0) < 0)
+				break;
+			if(WIFSTOPPED(status))
+			{
+				int signal = WSTOPSIG(status) == SIGTRAP ? 0 : WSTOPSIG(status);
+				::ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+				continue;
+			}
+			break;
+		}
+		char buffer[4096];
+		ssize_t n;
+		while((n = ::read(pipeFds[0], buffer, sizeof(buffer))) > 0)
+			result.output.append(buffer, static_cast<size_t>(n));
+		::close(pipeFds[0]);
+		result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+		return result;
+	}
+
+	std::string helperLog() const { return readFile(root + "/var/log/com.quillmark.CarvelLibraryInstallerHelper.log"); }
+	std::string launcherLog() const { return readFile(root + "/launcher.err"); }
+
+	// Waits until the launcher's own log holds the text.
+	bool waitForLauncher(const std::string& text)
+	{
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+		while(launcherLog().find(text) == std::string::npos)
+		{
+			if(std::chrono::steady_clock::now() > deadline)
+				return false;
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		}
+		return true;
+	}
+
+	std::string root;
+	std::string client;
+	pid_t launcher = -1;
+};
+
+} // namespace Quillmark::HelperTest
