@@ -1,0 +1,7 @@
+#include "base/CmStack.h"
+
+namespace Quillmark {
+
+SW_DEFINE_CLASS(CmStack, CmLinkedList)
+
+} // namespace Quillmark
