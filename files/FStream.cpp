@@ -1,5 +1,7 @@
 #include "files/FStream.h"
 
+#include "base/Buffer.h"
+
 #include <cstring>
 
 namespace Quillmark {
@@ -139,6 +141,64 @@ bool FStream::isRodaridEqual(FStream* other)
 		if(a != kTransferSize)
 			return true;
 	}
+}
+
+bool FStream::readLine(Buffer& line, bool trimBlanks)
+{
+	int64 start = tell();
+	char8 c = 0;
+	if(readRaw(&c, 1) != 1)
+		return false;
+	int64 first = -1;
+	int64 last = -1;
+	int64 pos = 0;
+	bool lineEnd = false;
+	for(;;)
+	{
+		if(c == '\r' || c == '\n')
+		{
+			lineEnd = true;
+			break;
+		}
+		if(!(trimBlanks && (c == ' ' || c == '\t')))
+		{
+			if(first < 0)
+				first = pos;
+			last = pos;
+		}
+		pos++;
+		if(readRaw(&c, 1) != 1)
+			break;
+	}
+	// A whole run of line ends goes with the line, so empty lines are never returned.
+	int64 resume = start + pos + 1;
+	if(lineEnd)
+		while(readRaw(&c, 1) == 1 && (c == '\r' || c == '\n'))
+			resume++;
+
+	uint32 length = 0;
+	if(first >= 0)
+	{
+		int64 wanted = last - first + 1;
+		if(wanted > int64(UINT32_MAX - 1))
+			wanted = UINT32_MAX - 1;
+		if(line.grow(uint32(wanted) + 1))
+		{
+			seek(start + first, kSeekSet);
+			int64 got = readRaw(line.data(), wanted);
+			length = got > 0 ? uint32(got) : 0;
+		}
+	}
+	else
+		line.grow(1);
+	if(line.getSize() > length)
+	{
+		line.setFillSize(length);
+		line.bytes()[length] = 0;
+	}
+	if(lineEnd)
+		seek(resume, kSeekSet);
+	return true;
 }
 
 int64 FStream::writeString16(const char16* text, bool withTerminator)

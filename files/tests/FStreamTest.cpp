@@ -1,5 +1,7 @@
 #include "files/FMemoryStream.h"
 
+#include "base/Buffer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -123,4 +125,41 @@ TEST(FStream, WholeStreamCopies)
 	FMemoryStream text;
 	EXPECT_EQ(text.writeString16(u"ab", true), 6);
 	EXPECT_EQ(text.getSize(), 6);
+}
+
+TEST(FStream, ReadLines)
+{
+	struct Case
+	{
+		const char* name;
+		std::vector<uint8> bytes;
+		bool trim;
+		std::vector<const char*> lines; // null: the call answers false
+	};
+	const Case cases[] = {
+	    {"crlf runs", {'a', 13, 10, 13, 10, 'b'}, false, {"a", "b", nullptr}},
+	    {"trimmed", {' ', ' ', 'x', ' ', 'y', ' ', 9, 10}, true, {"x y", nullptr}},
+	    {"blanks only", {' ', ' ', 10, 'z'}, true, {"", "z", nullptr}},
+	    {"trailing blanks at the end", {'a', 'b', ' ', ' '}, true, {"ab", "", nullptr}},
+	    {"untrimmed blanks", {' ', 'a', ' ', 13}, false, {" a ", nullptr}},
+	    {"empty", {}, false, {nullptr}},
+	};
+	for(const Case& c : cases)
+	{
+		FMemoryStream stream;
+		if(!c.bytes.empty())
+			stream.writeRaw(c.bytes.data(), int64(c.bytes.size()));
+		stream.rewind();
+		for(const char* expected : c.lines)
+		{
+			Buffer line;
+			bool ok = stream.readLine(line, c.trim);
+			EXPECT_EQ(ok, expected != nullptr) << c.name;
+			if(ok && expected)
+			{
+				EXPECT_EQ(line.getFill(), std::strlen(expected)) << c.name;
+				EXPECT_STREQ(line.str8(), expected) << c.name;
+			}
+		}
+	}
 }

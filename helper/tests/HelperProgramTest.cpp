@@ -116,7 +116,7 @@ TEST_F(HelperProgram, BadFramesEndTheirConnectionOnly)
 	    "ffffffff05",       // beyond the size cap
 	    "0100000009",       // no such method
 	    "020000000500",     // bytes behind getVersion
-	    "0200000001" "41",  // createFolder path without its NUL
+	    "020000000141",     // createFolder path without its NUL
 	    "0100000005",       // a whole getVersion request: answered
 	};
 	for(size_t i = 0; i + 1 < std::size(frames); i++)
@@ -199,6 +199,26 @@ TEST_F(HelperProgram, ASuccessfulCopyAndMoveLeaveMode0664)
 	ASSERT_EQ(::stat(moved.c_str(), &info), 0);
 	EXPECT_EQ(info.st_mode & 07777, 0664u);
 	EXPECT_NE(::stat(source.c_str(), &info), 0);
+}
+
+TEST_F(HelperProgram, AMoveAcrossFileSystemsCopiesThenRemovesTheSource)
+{
+	struct stat shared;
+	if(::stat("/dev/shm", &shared) != 0 || ::stat(root.c_str(), &shared) != 0)
+		GTEST_SKIP();
+	struct stat memory;
+	::stat("/dev/shm", &memory);
+	if(memory.st_dev == shared.st_dev)
+		GTEST_SKIP() << "no second file system at hand";
+	std::string source = "/dev/shm/" + root.substr(root.rfind('/') + 1) + ".kpxsound";
+	writeFile(source, "across", 0600);
+	std::string destination = root + "/across.kpxsound";
+	ClientRun move = run({"move", source, destination, "move", "poll"});
+	EXPECT_NE(move.output.find(" 1\nagain 2\n"), std::string::npos) << move.output << helperLog();
+	EXPECT_EQ(readFile(destination), "across");
+	struct stat info;
+	EXPECT_NE(::lstat(source.c_str(), &info), 0);
+	::unlink(source.c_str());
 }
 
 TEST_F(HelperProgram, AMissingSourceFailsItsThreeCopies)

@@ -145,7 +145,11 @@ protected:
 				argv.push_back(const_cast<char*>(argument.c_str()));
 			argv.push_back(nullptr);
 			if(traced)
+			{
+				// A leak checker cannot stop the world of a process that is already traced.
+				::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
 				::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+			}
 			::execv(path.c_str(), argv.data());
 			::_exit(127);
 		}
