@@ -1,9 +1,13 @@
 #include "base/CmContainer.h"
 
 #include "archive/FArchive.h"
+#include "base/CmLinkedList.h"
+#include "base/FThread.h"
+#include "base/ProcessorInfo.h"
 #include "files/FStream.h"
 
 #include <memory>
+#include <vector>
 
 namespace Quillmark {
 
@@ -12,6 +16,48 @@ SW_DEFINE_ABSTRACT_CLASS(CmContainer, CmObject)
 namespace {
 
 using IteratorPtr = std::unique_ptr<CmIterator>;
+
+// One worker of the parallel walk: visits `remaining` elements from position `start` on.
+class ConcurrencyIteratorThread : public Base::Thread::FThread
+{
+public:
+	ConcurrencyIteratorThread(const CmContainer& container, CmObjectFilter& filter, std::atomic<bool>& stop,
+	                          int32 start, int32 remaining)
+	: FThread("ConcurrencyIteratorThread"),
+	  container(container),
+	  filter(filter),
+	  stop(stop),
+	  startIndex(start),
+	  remaining(remaining)
+	{
+	}
+
+	int32 run() override
+	{
+		IteratorPtr iterator(container.newIterator());
+		if(!iterator)
+			return 0;
+		iterator->skip(startIndex);
+		while(remaining > 0 && !stop.load())
+		{
+			if(!filter.matches(iterator->current()))
+			{
+				stop.store(true);
+				break;
+			}
+			remaining--;
+			iterator->next();
+		}
+		return 0;
+	}
+
+private:
+	const CmContainer& container;
+	CmObjectFilter& filter;
+	std::atomic<bool>& stop;
+	int32 startIndex;
+	int32 remaining;
+};
 
 } // namespace
 
@@ -234,6 +280,76 @@ bool CmContainer::removeAllEqual(const CmContainer& other)
 				break;
 	}
 	return true;
+}
+
+CmLinkedList* CmContainer::selectEqual(CmObject* object) const
+{
+	auto* list = new CmLinkedList;
+	IteratorPtr iterator(newIterator());
+	while(object && iterator && !iterator->done())
+		if(CmObject* element = iterator->next(); object->isEqual(element))
+			list->add(element);
+	return list;
+}
+
+bool CmContainer::forEachParallel(CmObjectFilter& filter, int32 threadCount, int32 minimumChunk) const
+{
+	if(threadCount <= 0)
+		threadCount = ProcessorInfo().getNumberOfAvailableProcessors();
+	// A machine that reports no processors still has the calling thread.
+	if(threadCount <= 0)
+		threadCount = 1;
+	const int32 n = count();
+	int32 chunk = n / threadCount;
+	while(threadCount >= 2 && chunk < minimumChunk)
+	{
+		threadCount--;
+		chunk = n / threadCount;
+	}
+
+	if(threadCount == 1 || chunk < minimumChunk)
+	{
+		IteratorPtr iterator(newIterator());
+		if(!iterator)
+			return true;
+		while(!iterator->done())
+			if(!filter.matches(iterator->next()))
+				break;
+		return iterator->done();
+	}
+
+	std::atomic<bool> stop{false};
+	std::vector<std::unique_ptr<ConcurrencyIteratorThread>> workers;
+	for(int32 i = 1; i < threadCount; i++)
+	{
+		workers.push_back(std::make_unique<ConcurrencyIteratorThread>(*this, filter, stop, (i - 1) * chunk, chunk));
+		workers.back()->start();
+		if(stop.load())
+			break;
+	}
+	if(!stop.load())
+	{
+		// The calling thread takes the last chunk together with the remainder of the division.
+		const int32 start = (threadCount - 1) * chunk;
+		IteratorPtr iterator(newIterator());
+		if(iterator)
+		{
+			iterator->skip(start);
+			for(int32 i = start; i < n && !stop.load(); i++)
+			{
+				if(!filter.matches(iterator->current()))
+				{
+					stop.store(true);
+					break;
+				}
+				iterator->next();
+			}
+		}
+	}
+	for(auto& worker : workers)
+		worker->join();
+	workers.clear();
+	return !stop.load();
 }
 
 void CmContainer::forEach(CmObjectFilter& filter) const

@@ -7,6 +7,7 @@
 
 namespace Quillmark {
 
+class CmLinkedList;
 class FStream;
 
 // Walks a container; not counted, deleted by whoever asked for it.
@@ -95,14 +96,18 @@ public:
 	bool addAllMissingEqual(const CmContainer& other);
 	bool removeAllOf(const CmContainer& other);
 	bool removeAllEqual(const CmContainer& other);
+	// A new list (one reference, not owning) of the elements equal to the object.
+	CmLinkedList* selectEqual(CmObject* object) const;
 
 	void forEach(CmObjectFilter& filter) const;
 	CmObject* findMatching(CmObjectFilter& filter) const;
 	CmObject* findLastMatching(CmObjectFilter& filter) const;
 	bool collectMatching(CmObjectFilter& filter, CmContainer& target) const;
-	// Spreads the walk over threads, each given at least minimumChunk elements; a filter that
-	// answers false stops every thread. threadCount 0 or less: one per available processor.
-	// The container must not change meanwhile.
+	// Spreads the walk over threads ("ConcurrencyIteratorThread" workers and the calling one),
+	// each given at least minimumChunk elements; a filter that answers false stops every thread.
+	// threadCount 0 or less: one per available processor. The container must not change
+	// meanwhile, and the filter is called from several threads at once. True when the walk ran
+	// to its end, false when a filter stopped it.
 	bool forEachParallel(CmObjectFilter& filter, int32 threadCount, int32 minimumChunk) const;
 
 	void releaseObject(CmObject* element) const

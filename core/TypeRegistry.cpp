@@ -387,7 +387,10 @@ TypeEntry* TypeRegistry::addType(const TypeDescription& description)
 	if(description.hookFunction)
 		entry->hook = new TypeHook{description.hookWord1, description.hookWord2, description.hookFunction};
 
-	byQualifiedName[StringView(details->qualifiedName)] = entry;
+	// The latest registration under a qualified name wins; the key views the winner's text so
+	// that removing an earlier entry leaves no dangling key behind.
+	byQualifiedName.erase(StringView(details->qualifiedName));
+	byQualifiedName.emplace(StringView(details->qualifiedName), entry);
 	return entry;
 }
 

@@ -21,14 +21,14 @@ bool HelperJob::fromPropertyList(const HelperPropertyList& list, HelperJob& job,
 	const HelperPropertyList* services = list.find("MachServices");
 	if(services && services->type == HelperPropertyList::kDictionary)
 		for(const auto& entry : services->dictionary)
-			if(entry.second.type == HelperPropertyList::kBoolean && entry.second.boolean)
+			if(entry.value.type == HelperPropertyList::kBoolean && entry.value.boolean)
 			{
 				if(!job.machServiceName.empty())
 				{
 					error = "the job names more than one service";
 					return false;
 				}
-				job.machServiceName = entry.first;
+				job.machServiceName = entry.key;
 			}
 	if(job.label.empty() || job.machServiceName.empty())
 	{

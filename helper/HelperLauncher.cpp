@@ -23,7 +23,6 @@ namespace Quillmark {
 
 namespace {
 
-constexpr int kActivatedFd = 3;
 constexpr int kBacklog = 128;
 // A helper that keeps ending at once is not started more often than this.
 constexpr auto kShortRun = std::chrono::seconds(1);

@@ -70,8 +70,8 @@ private:
 			return nullptr;
 		}
 		haveKey = false;
-		parent->dictionary.emplace_back(pendingKey, HelperPropertyList());
-		return &parent->dictionary.back().second;
+		parent->dictionary.push_back({pendingKey, HelperPropertyList()});
+		return &parent->dictionary.back().value;
 	}
 
 	void start(const char* name)
@@ -184,9 +184,9 @@ public:
 
 const HelperPropertyList* HelperPropertyList::find(const std::string& key) const
 {
-	for(const auto& entry : dictionary)
-		if(entry.first == key)
-			return &entry.second;
+	for(const Entry& entry : dictionary)
+		if(entry.key == key)
+			return &entry.value;
 	return nullptr;
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace Quillmark {
@@ -27,7 +26,8 @@ public:
 	int64_t integer = 0;
 	bool boolean = false;
 	std::vector<HelperPropertyList> array;
-	std::vector<std::pair<std::string, HelperPropertyList>> dictionary;
+	struct Entry;
+	std::vector<Entry> dictionary; // in the order of the text
 
 	// The dictionary entry under the key, or null.
 	const HelperPropertyList* find(const std::string& key) const;
@@ -36,6 +36,12 @@ public:
 
 	// Parses the XML text of a property list; false with a reason for anything else.
 	static bool parse(const std::string& xml, HelperPropertyList& value, std::string& error);
+};
+
+struct HelperPropertyList::Entry
+{
+	std::string key;
+	HelperPropertyList value;
 };
 
 } // namespace Quillmark

@@ -80,6 +80,15 @@ TEST(TypeRegistryTest, DerivedNamesAndAliases)
 	EXPECT_EQ(registry.findType("RegTest::Layout::Nice"), nullptr);
 	EXPECT_EQ(registry.findType("Nice"), nullptr);
 
+	// The latest registration under a qualified name wins that look-up.
+	TypeDescription rival = recordDescription<Plain>("RegTest::Layout::Nice");
+	TypeEntry* rivalEntry = registry.addType(rival);
+	EXPECT_EQ(registry.findByQualifiedName("RegTest::Layout::Nice"), rivalEntry);
+	EXPECT_TRUE(registry.removeType("RegTest::Layout::Raw"));
+	EXPECT_EQ(registry.findByQualifiedName("RegTest::Layout::Nice"), rivalEntry);
+	EXPECT_TRUE(registry.removeType("RegTest::Layout::Nice"));
+	EXPECT_EQ(registry.findByQualifiedName("RegTest::Layout::Nice"), nullptr);
+
 	TypeEntry* boolean = registry.findType("bool");
 	ASSERT_NE(boolean, nullptr);
 	EXPECT_TRUE(boolean->getNamespace().empty());

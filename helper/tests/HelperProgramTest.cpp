@@ -116,7 +116,7 @@ TEST_F(HelperProgram, BadFramesEndTheirConnectionOnly)
 	    "ffffffff05",       // beyond the size cap
 	    "0100000009",       // no such method
 	    "020000000500",     // bytes behind getVersion
-	    "0200000001" "41",  // createFolder path without its NUL
+	    "020000000141",     // createFolder path without its NUL
 	    "0100000005",       // a whole getVersion request: answered
 	};
 	for(size_t i = 0; i + 1 < std::size(frames); i++)

@@ -71,8 +71,8 @@ TEST(HelperPropertyLists, TheJobDescriptionReadsBackAndBecomesSystemdUnits)
 	EXPECT_EQ(list.dictionary.size(), 4u) << "the job has no other keys";
 	const HelperPropertyList* services = list.find("MachServices");
 	ASSERT_TRUE(services && services->dictionary.size() == 1);
-	EXPECT_EQ(services->dictionary[0].first, "com.quillmark.CarvelLibraryInstallerHelper.mach");
-	EXPECT_TRUE(services->dictionary[0].second.type == HelperPropertyList::kBoolean && services->dictionary[0].second.boolean);
+	EXPECT_EQ(services->dictionary[0].key, "com.quillmark.CarvelLibraryInstallerHelper.mach");
+	EXPECT_TRUE(services->dictionary[0].value.type == HelperPropertyList::kBoolean && services->dictionary[0].value.boolean);
 
 	// The launcher reads the same section itself.
 	HelperJob job;

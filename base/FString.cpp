@@ -1,0 +1,11 @@
+#include "base/FString.h"
+
+namespace Quillmark {
+
+const FString& FString::getEmpty()
+{
+	static const FString empty;
+	return empty;
+}
+
+} // namespace Quillmark
