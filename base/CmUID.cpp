@@ -1,6 +1,7 @@
 #include "base/CmUID.h"
 
 #include "archive/FArchive.h"
+#include "base/String.h"
 #include "files/FStream.h"
 
 #include <cstring>
@@ -40,6 +41,22 @@ bool CmUID::isEqual(const CmObject* other) const
 	if(!other || !other->isTypeOf(kClassName, true))
 		return false;
 	return static_cast<const FUID&>(*static_cast<const CmUID*>(other)) == static_cast<const FUID&>(*this);
+}
+
+String& CmUID::toString(String& out) const
+{
+	char8 text[33];
+	FUID::toString(text);
+	out.assign(text);
+	return out;
+}
+
+String& CmUID::toPackedString(String& out) const
+{
+	char8 text[kPackedLength + 1];
+	toPackedString(text);
+	out.assign(text);
+	return out;
 }
 
 bool CmUID::fromString(const char8* text)

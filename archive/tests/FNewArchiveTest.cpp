@@ -178,7 +178,9 @@ TEST(FNewArchive, UnknownClassIsSkipped)
 		ArchiveTestItem* parent = item(1);
 		parent->child = item(2);
 		archive.writeObject(parent);
-		archive.writeObject(item(3));
+		ArchiveTestItem* next = item(3);
+		archive.writeObject(next);
+		next->release();
 		parent->release();
 	}
 	// Rename the class in the stored bytes so that the reader does not know it.

@@ -1,6 +1,7 @@
 #include "base/CmUID.h"
 
 #include "archive/FNewArchive.h"
+#include "base/String.h"
 #include "files/FMemoryStream.h"
 
 #include <gtest/gtest.h>
@@ -149,4 +150,15 @@ TEST(CmDelegatingUnknown, WrapsAnObject)
 	FMemoryStream stream;
 	FNewArchive archive(&stream, true);
 	EXPECT_FALSE(empty.write(archive));
+}
+
+TEST(CmUID, TextsAsStrings)
+{
+	CmUID id(0x01234567, 0x89ABCDEF, 0xFEDCBA98, 0x76543210);
+	String plain, packedText;
+	EXPECT_STREQ(id.toString(plain).text8(), "0123456789ABCDEFFEDCBA9876543210");
+	EXPECT_EQ(id.toPackedString(packedText).length(), 26);
+	CmUID back;
+	back.fromPackedString(packedText.text8());
+	EXPECT_TRUE(back.isEqual(&id));
 }
