@@ -1,11 +1,10 @@
 #include "base/CmUID.h"
 
 #include "archive/FArchive.h"
-#include "base/String.h"
+#include "base/CmString.h"
 #include "files/FStream.h"
 
 #include <cstring>
-#include <string>
 
 namespace Quillmark {
 
@@ -120,34 +119,19 @@ bool CmUID::fromPackedString(const char8* text)
 
 bool CmUID::write(FArchive& archive)
 {
-	FStream* stream = archive.getStream();
-	if(!stream)
-		return true;
-	char8 text[33];
-	FUID::toString(text);
-	stream->writeStr8(text);
+	String text;
+	writeStringToArchive(toString(text), &archive);
 	return true;
 }
 
 bool CmUID::read(FArchive& archive)
 {
-	FStream* stream = archive.getStream();
-	int32 count = 0;
-	if(!stream || !stream->readInt32(count) || count <= 0)
-		return fromString("");
-	if(count >= 50001)
-	{
-		stream->seek(count, IBStream::kSeekCur);
-		return fromString("");
-	}
-	std::string text(size_t(count) + 1, 0);
-	int64 got = stream->readRaw(text.data(), count);
-	if(got != count)
-		text[0] = 0;
-	const char8* start = text.c_str();
-	if(got >= 3 && uint8(text[0]) == 0xEF && uint8(text[1]) == 0xBB && uint8(text[2]) == 0xBF)
-		start += 3;
-	return fromString(start);
+	String text;
+	if(!readStringFromArchive(text, &archive))
+		text.assign("");
+	if(text.isWideString())
+		text.toMultiByte(kCP_System);
+	return fromString(text.text8());
 }
 
 CmDelegatingUnknown::CmDelegatingUnknown(FUnknown* object, FModule* delegate) : object(object), delegate(delegate)

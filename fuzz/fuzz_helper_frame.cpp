@@ -14,16 +14,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	if(size == 0)
 		return 0;
-	// The first byte chooses how the bytes arrive: in pieces of 1 to 256 bytes.
-	size_t piece = static_cast<size_t>(data[0]) + 1;
+	// The first byte chooses how the bytes arrive: in chunks of 1 to 256 bytes.
+	size_t chunk = static_cast<size_t>(data[0]) + 1;
 	data++;
 	size--;
 
 	HelperFrameReader reader;
 	std::string payload;
-	for(size_t offset = 0; offset < size; offset += piece)
+	for(size_t offset = 0; offset < size; offset += chunk)
 	{
-		size_t length = size - offset < piece ? size - offset : piece;
+		size_t length = size - offset < chunk ? size - offset : chunk;
 		reader.append(data + offset, length);
 		HelperFrameReader::Status status;
 		while((status = reader.next(payload)) == HelperFrameReader::kFrame)

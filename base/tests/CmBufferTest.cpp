@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace Quillmark;
@@ -247,4 +248,29 @@ TEST(CmBufferPool, TrimReleasesTheNewest)
 	EXPECT_EQ(pool.countSpares(), 0);
 	EXPECT_EQ(oldest->getRefCount(), 1);
 	oldest->CmObject::release();
+}
+
+TEST(CmBufferPool, SharedBetweenThreads)
+{
+	CmBufferPool pool;
+	std::vector<std::thread> threads;
+	for(int t = 0; t < 4; t++)
+		threads.emplace_back([&pool, t] {
+			for(int i = 0; i < 500; i++)
+			{
+				const uint32 size = uint32(16 + (i * 7 + t) % 200);
+				CmBuffer* buffer = pool.get(size);
+				EXPECT_GE(buffer->getSize(), size);
+				buffer->set(uint8(t)); // the block belongs to this user alone
+				Buffer plain;
+				pool.allocate(plain, size);
+				pool.recycle(plain);
+				pool.release(buffer);
+				if(i % 100 == 0)
+					pool.trim(8);
+			}
+		});
+	for(auto& thread : threads)
+		thread.join();
+	EXPECT_GT(pool.countSpares(), 0);
 }

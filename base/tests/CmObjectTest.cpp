@@ -1,5 +1,8 @@
 #include "base/CmObject.h"
 
+#include "archive/FNewArchive.h"
+#include "files/FMemoryStream.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -95,4 +98,29 @@ TEST(CmObject, ChangesOfCmObjectsOnlyReachTheObjectLevel)
 	ASSERT_EQ(watcher->heard.size(), 1u);
 	EXPECT_EQ(watcher->heard[0].first, subject.get());
 	EXPECT_EQ(watcher->heard[0].second, 1);
+}
+
+TEST(CmObject, DefaultArchiveFormsStoreNothing)
+{
+	CmObject object;
+	FMemoryStream stream;
+	FNewArchive out(&stream, true);
+	EXPECT_TRUE(object.write(out));
+	EXPECT_EQ(stream.getSize(), 0);
+	FNewArchive in(&stream, false);
+	EXPECT_TRUE(object.read(in));
+	EXPECT_EQ(stream.tell(), 0);
+
+	// Through the archive it comes back as a new plain object.
+	FMemoryStream full;
+	{
+		FNewArchive writer(&full, true);
+		EXPECT_TRUE(writer.writeObject(&object));
+	}
+	full.rewind();
+	FNewArchive reader(&full, false);
+	IPtr<CmObject> back = owned(reader.readObject("CmObject"));
+	ASSERT_TRUE(back);
+	EXPECT_STREQ(back->isA(), "CmObject");
+	EXPECT_NE(back.get(), &object);
 }

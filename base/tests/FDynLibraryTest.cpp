@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -80,12 +83,24 @@ TEST(FDynLibrary, LoadsBundleFirstThenSharedLibrary)
 
 TEST(FDynLibrary, RelativePathsAreNotTakenFromTheWorkingFolder)
 {
+	// A library that lies only in the working folder, under a name nothing else has loaded.
+	char folderTemplate[] = "/tmp/dynlibXXXXXX";
+	ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+	const std::string folder = folderTemplate;
+	const std::string copy = folder + "/cwdonly.so";
+	{
+		std::ifstream in(SW_FIXTURE_DIR "/hostfixture.so", std::ios::binary);
+		std::ofstream out(copy, std::ios::binary);
+		out << in.rdbuf();
+	}
 	char previous[PATH_MAX];
 	ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
-	ASSERT_EQ(chdir(SW_FIXTURE_DIR), 0);
-	FDynLibrary library(u"hostfixture", true);
+	ASSERT_EQ(chdir(folder.c_str()), 0);
+	FDynLibrary library(u"cwdonly", true);
 	EXPECT_FALSE(library.isLoaded());
 	ASSERT_EQ(chdir(previous), 0);
+	std::remove(copy.c_str());
+	rmdir(folder.c_str());
 }
 
 TEST(FDynLibrary, UnloadKeepsABundleThatOthersHold)

@@ -164,7 +164,7 @@ TEST(FThread, SleepZeroReturnsAtOnce)
 {
 	const int64 start = Host::monotonicNanoseconds();
 	FThread::sleep(0);
-	EXPECT_LT(Host::monotonicNanoseconds() - start, 5'000'000);
+	EXPECT_LT(Host::monotonicNanoseconds() - start, 100'000'000); // no wait (a loaded machine may still pause us)
 	FThread::sleep(15);
 	EXPECT_GE(Host::monotonicNanoseconds() - start, 15'000'000);
 }

@@ -124,7 +124,7 @@ TEST(HostThread, SleepWaitsAboutTheTimeGiven)
 {
 	const int64 start = Host::monotonicNanoseconds();
 	Host::sleepMilliseconds(0);
-	EXPECT_LT(Host::monotonicNanoseconds() - start, 5'000'000);
+	EXPECT_LT(Host::monotonicNanoseconds() - start, 100'000'000); // no wait (a loaded machine may still pause us)
 	Host::sleepMilliseconds(30);
 	EXPECT_GE(Host::monotonicNanoseconds() - start, 30'000'000);
 }

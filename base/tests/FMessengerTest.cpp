@@ -1,0 +1,269 @@
+#include "base/FMessenger.h"
+
+#include "base/FMessage.h"
+#include "platform/host/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Quillmark;
+
+namespace {
+
+// Notes every message it is told, by name and "n" parameter.
+class Recorder : public CmObject
+{
+public:
+	int32 notify(FMessage* message) override
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		names.push_back(message ? message->getName() : "");
+		values.push_back(message ? message->getInt("n") : -1);
+		if(onNotify)
+			onNotify(message);
+		return 1;
+	}
+
+	std::mutex mutex;
+	std::vector<std::string> names;
+	std::vector<int64> values;
+	std::function<void(FMessage*)> onNotify;
+};
+
+FMessage* message(const char* name, int64 n = 0)
+{
+	FMessage* made = new FMessage(name);
+	made->setInt("n", n);
+	return made;
+}
+
+// A message that notes its own end.
+class CountedMessage : public FMessage
+{
+public:
+	explicit CountedMessage(const char* name) : FMessage(name) { live++; }
+	CountedMessage(const CountedMessage& other) : FMessage(other) { live++; }
+	~CountedMessage() override { live--; }
+	CmObject* clone() const override { return new CountedMessage(*this); }
+	static inline std::atomic<int> live{0};
+};
+
+} // namespace
+
+TEST(FMessenger, UniquePostsAndDelays)
+{
+	FMessenger messenger;
+	Recorder receiver;
+	messenger.postMessage(&receiver, message("A", 1), false, 0);
+	CountedMessage* second = new CountedMessage("A");
+	messenger.postMessage(&receiver, second, true, 0);
+	EXPECT_EQ(CountedMessage::live, 0); // released at once
+	messenger.postMessage(&receiver, message("Late"), false, 2);
+	messenger.deliverMessages();
+	EXPECT_EQ(receiver.names, (std::vector<std::string>{"A"}));
+	EXPECT_FALSE(messenger.setBlocked(true));
+	messenger.deliverMessages();
+	messenger.deliverMessages();
+	EXPECT_TRUE(messenger.setBlocked(false));
+	messenger.deliverMessages();
+	EXPECT_EQ(receiver.names.size(), 1u);
+	messenger.deliverMessages();
+	EXPECT_EQ(receiver.names, (std::vector<std::string>{"A", "Late"}));
+}
+
+TEST(FMessenger, PostsFromInsideNotifyWaitForTheNextRound)
+{
+	FMessenger messenger;
+	Recorder receiver;
+	receiver.onNotify = [&](FMessage* m) {
+		if(m->nameEquals("First"))
+			messenger.postMessage(&receiver, message("Second"), false, 0);
+	};
+	messenger.postMessage(&receiver, message("First"), false, 0);
+	messenger.deliverMessages();
+	EXPECT_EQ(receiver.names, (std::vector<std::string>{"First"}));
+	messenger.deliverMessages();
+	EXPECT_EQ(receiver.names, (std::vector<std::string>{"First", "Second"}));
+}
+
+TEST(FMessenger, RemoveAndLookUp)
+{
+	FMessenger messenger;
+	Recorder a, b;
+	EXPECT_FALSE(messenger.hasMessages(nullptr, nullptr));
+	messenger.postMessage(&a, message("N"), false, 0);
+	messenger.postMessage(&a, message("M"), false, 0);
+	messenger.postMessage(&b, message("N"), false, 0);
+	EXPECT_TRUE(messenger.hasMessages(nullptr, nullptr));
+	EXPECT_TRUE(messenger.hasMessages(&b, "N"));
+	EXPECT_FALSE(messenger.hasMessages(&b, "M"));
+	FMessage like("N");
+	messenger.removeMessages(&a, &like);
+	EXPECT_FALSE(messenger.hasMessages(&a, "N"));
+	EXPECT_TRUE(messenger.hasMessages(&a, nullptr));
+	messenger.removeMessages(&b);
+	messenger.deliverMessages();
+	EXPECT_EQ(a.names, (std::vector<std::string>{"M"}));
+	EXPECT_TRUE(b.names.empty());
+	EXPECT_FALSE(messenger.hasMessages(nullptr, nullptr));
+
+	// A receiver that removes its own messages inside notify also cancels the rest of the round.
+	a.onNotify = [&](FMessage*) { messenger.removeMessages(&a); };
+	messenger.postMessage(&a, message("X"), false, 0);
+	messenger.postMessage(&a, message("Y"), false, 0);
+	messenger.deliverMessages();
+	EXPECT_EQ(a.names, (std::vector<std::string>{"M", "X"}));
+}
+
+TEST(FMessenger, NamesAndChannels)
+{
+	FMessenger messenger;
+	Recorder a, b, c;
+	EXPECT_TRUE(messenger.registerName("first", &a));
+	EXPECT_FALSE(messenger.registerName("first", &b));
+	messenger.sendToNamed("first", message("ToA"), false);
+	messenger.sendToNamed("nobody", message("Lost"), false);
+	EXPECT_TRUE(messenger.hasMessages(&a, "ToA"));
+	EXPECT_TRUE(messenger.unregisterName("first"));
+	EXPECT_FALSE(messenger.unregisterName("first"));
+	EXPECT_FALSE(messenger.hasMessages(&a, nullptr));
+
+	EXPECT_FALSE(messenger.addReceiver(1, &a));
+	EXPECT_FALSE(messenger.deliverToChannel(1, nullptr));
+	EXPECT_EQ(messenger.newChannel(), 1);
+	EXPECT_EQ(messenger.newChannel(), 2);
+	EXPECT_TRUE(messenger.addReceiver(2, &a));
+	EXPECT_TRUE(messenger.addReceiver(2, &b));
+	EXPECT_TRUE(messenger.addReceiver(2, &c));
+	EXPECT_TRUE(messenger.removeChannel(1));
+	CountedMessage* broadcast = new CountedMessage("All");
+	messenger.sendToChannel(1, broadcast);
+	EXPECT_EQ(CountedMessage::live, 3); // three copies queued, the original released
+	messenger.deliverMessages();
+	EXPECT_EQ(CountedMessage::live, 0);
+	for(Recorder* r : {&a, &b, &c})
+		EXPECT_EQ(r->names, (std::vector<std::string>{"All"}));
+	EXPECT_TRUE(messenger.removeReceiver(1, &b));
+	FMessage direct("Direct");
+	EXPECT_TRUE(messenger.deliverToChannel(1, &direct));
+	EXPECT_TRUE(messenger.deliverToChannel(5, &direct));
+	EXPECT_EQ(a.names.back(), "Direct");
+	EXPECT_EQ(b.names.back(), "All");
+
+	messenger.registerName("second", &c);
+	EXPECT_EQ(messenger.deliverToNamed("second", &direct, false), 1);
+	EXPECT_EQ(messenger.deliverToNamed("none", &direct, false), 0);
+}
+
+TEST(FMessenger, EightPostersLoseNothingAndKeepTheirOrder)
+{
+	FMessenger messenger;
+	Recorder receiver;
+	constexpr int kThreads = 8;
+	constexpr int kEach = 2000;
+	std::atomic<bool> start{false};
+	std::atomic<int> finished{0};
+	std::vector<std::thread> posters;
+	for(int t = 0; t < kThreads; t++)
+		posters.emplace_back([&, t]() {
+			while(!start.load())
+				std::this_thread::yield();
+			for(int i = 0; i < kEach; i++)
+				messenger.postMessage(&receiver, message(std::to_string(t).c_str(), i), false, 0);
+			finished++;
+		});
+	start = true;
+	while(finished.load() < kThreads)
+		messenger.deliverMessages();
+	for(auto& poster : posters)
+		poster.join();
+	messenger.deliverMessages();
+
+	ASSERT_EQ(receiver.names.size(), size_t(kThreads * kEach));
+	std::vector<int64> next(kThreads, 0);
+	for(size_t i = 0; i < receiver.names.size(); i++)
+	{
+		int t = std::stoi(receiver.names[i]);
+		EXPECT_EQ(receiver.values[i], next[size_t(t)]) << "poster " << t;
+		next[size_t(t)] = receiver.values[i] + 1;
+	}
+}
+
+TEST(FMessenger, UnregisterWhileAReceiverUsesNames)
+{
+	// A receiver inside notify holds the delivery lock and takes the registry lock, while
+	// another thread unregisters a name: neither may wait for the other.
+	FMessenger messenger;
+	Recorder receiver, named;
+	receiver.onNotify = [&](FMessage*) {
+		messenger.registerName("busy", &named);
+		messenger.unregisterName("busy");
+	};
+	std::atomic<bool> stop{false};
+	std::thread other([&]() {
+		while(!stop.load())
+		{
+			messenger.registerName("other", &named);
+			messenger.postMessage(&named, message("Pending"), false, 0);
+			messenger.unregisterName("other");
+		}
+	});
+	for(int i = 0; i < 2000; i++)
+	{
+		messenger.postMessage(&receiver, message("Tick"), false, 0);
+		messenger.deliverMessages();
+	}
+	stop = true;
+	other.join();
+	EXPECT_EQ(receiver.names.size(), 2000u);
+}
+
+TEST(FMessenger, ReceiverInterface)
+{
+	class Receiver : public CmObject, public IMessageReceiver
+	{
+	public:
+		tresult queryInterface(const FUID& iid, void** obj) override
+		{
+			SW_QUERY_INTERFACE(iid, obj, IMessageReceiver)
+			return CmObject::queryInterface(iid, obj);
+		}
+		uint32 addRef() override { return CmObject::addRef(); }
+		uint32 release() override { return CmObject::release(); }
+		int32 receiveMessage(IMessage* message) override
+		{
+			received = message ? message->getName() : "";
+			return 0;
+		}
+		int32 notify(FMessage*) override
+		{
+			received = "notify";
+			return 0;
+		}
+		std::string received;
+	} receiver;
+	FMessenger messenger;
+	messenger.postMessage(static_cast<CmObject*>(&receiver), message("ViaInterface"), false, 0);
+	messenger.deliverMessages();
+	EXPECT_EQ(receiver.received, "ViaInterface");
+}
+
+TEST(FMessenger, MainLoopDelivers)
+{
+	FMessenger* messenger = FMessenger::instance();
+	ASSERT_NE(messenger, nullptr);
+	Recorder receiver;
+	void* face = nullptr;
+	ASSERT_EQ(messenger->queryInterface(IMessenger::iid, &face), ResultOk);
+	IMessenger* raw = static_cast<IMessenger*>(face);
+	raw->postMessage(&receiver, static_cast<CmObject*>(message("Idle")));
+	EXPECT_TRUE(raw->hasMessages(&receiver));
+	Host::RunLoop::main().run(std::chrono::milliseconds(0));
+	EXPECT_EQ(receiver.names, (std::vector<std::string>{"Idle"}));
+	raw->release();
+}

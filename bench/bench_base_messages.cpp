@@ -1,0 +1,84 @@
+// Message posting and delivery: messages per second through the messenger.
+#include "base/FMessage.h"
+#include "base/FMessenger.h"
+
+#include <benchmark/benchmark.h>
+
+#include <thread>
+#include <vector>
+
+using namespace Quillmark;
+
+namespace {
+
+class Sink : public CmObject
+{
+public:
+	int32 notify(FMessage* message) override
+	{
+		received++;
+		return 0;
+	}
+	int64 received = 0;
+};
+
+// Posting and delivering in rounds of the given size.
+void postAndDeliver(benchmark::State& state)
+{
+	FMessenger messenger;
+	Sink sink;
+	const int64 round = state.range(0);
+	for(auto _ : state)
+	{
+		for(int64 i = 0; i < round; i++)
+		{
+			FMessage* message = new FMessage("Bench");
+			message->setInt("i", i);
+			messenger.postMessage(&sink, message, false, 0);
+		}
+		messenger.deliverMessages();
+	}
+	state.SetItemsProcessed(state.iterations() * round);
+	benchmark::DoNotOptimize(sink.received);
+}
+BENCHMARK(postAndDeliver)->Arg(1)->Arg(100)->Arg(10000);
+
+// Unique posting scans the pending queue: the cost grows with what is pending.
+void postUnique(benchmark::State& state)
+{
+	FMessenger messenger;
+	Sink sink;
+	const int64 pending = state.range(0);
+	for(int64 i = 0; i < pending; i++)
+		messenger.postMessage(&sink, new FMessage("Pending"), false, 0);
+	for(auto _ : state)
+		messenger.postMessage(&sink, new FMessage("Pending"), true, 0);
+	state.SetItemsProcessed(state.iterations());
+	messenger.deliverMessages();
+}
+BENCHMARK(postUnique)->Arg(10)->Arg(1000);
+
+// Several threads posting while one thread delivers.
+void concurrentPosting(benchmark::State& state)
+{
+	FMessenger messenger;
+	Sink sink;
+	const int threads = int(state.range(0));
+	constexpr int kEach = 10000;
+	for(auto _ : state)
+	{
+		std::vector<std::thread> posters;
+		for(int t = 0; t < threads; t++)
+			posters.emplace_back([&]() {
+				for(int i = 0; i < kEach; i++)
+					messenger.postMessage(&sink, new FMessage("Bench"), false, 0);
+			});
+		for(auto& poster : posters)
+			poster.join();
+		messenger.deliverMessages();
+	}
+	state.SetItemsProcessed(state.iterations() * threads * kEach);
+}
+BENCHMARK(concurrentPosting)->Arg(1)->Arg(8)->UseRealTime();
+
+} // namespace
