@@ -7,6 +7,8 @@
 namespace Quillmark {
 
 class CmString;
+class Point;
+class Rect;
 class CmArray;
 class CmOrderedArray;
 
@@ -185,6 +187,13 @@ public:
 	bool setUnknown(Key key, FUnknown* object, int32 ownership, uint32 listFlags = 0);
 	bool remove(Key key);
 	void removeAll();
+
+	// Points and rectangles kept as objects (defined with CmPoint): the value of the object
+	// stored under the key when it is of that class, else null; the setters store an owned copy.
+	Point* getCmPoint(Key key) const;
+	Rect* getCmRect(Key key) const;
+	bool setCmPoint(Key key, const Point& point, uint32 listFlags = 0);
+	bool setCmRect(Key key, const Rect& rect, uint32 listFlags = 0);
 
 	bool write(FArchive& archive) const;
 	bool read(FArchive& archive);

@@ -589,7 +589,7 @@ bool String::incrementTrailingNumber(uint32 width, char16 separator, uint32 minN
 	{
 		int64 found = 0;
 		if(scanInt64(found, static_cast<uint32>(index), false))
-			number = applyOnlyFormat ? found : found + 1;
+			number = applyOnlyFormat ? found : static_cast<int64>(static_cast<uint64>(found) + 1);
 		uint32 cut = static_cast<uint32>(index);
 		if(separator && index > 0)
 		{

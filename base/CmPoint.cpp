@@ -1,0 +1,151 @@
+#include "base/CmPoint.h"
+
+#include "archive/FArchive.h"
+#include "base/CmRect.h"
+#include "base/FAttributeValue.h"
+#include "base/FMessage.h"
+#include "base/FStreamer.h"
+#include "files/FStream.h"
+
+namespace Quillmark {
+
+// Archives know points by the name "UPoint".
+MetaClass CmPoint::classRecord("UPoint", newInstanceOf<CmPoint>, nullptr, &CmObject::classRecord);
+
+namespace {
+
+int32 order(int32 a, int32 b)
+{
+	return a < b ? -1 : a > b ? 1 : 0;
+}
+
+} // namespace
+
+bool CmPoint::isEqual(const CmObject* other) const
+{
+	if(!other || !other->isTypeOf(kClassName, true))
+		return false;
+	return static_cast<const Point&>(*static_cast<const CmPoint*>(other)) == static_cast<const Point&>(*this);
+}
+
+int32 CmPoint::compare(const CmObject* other) const
+{
+	if(!other || !other->isTypeOf(kClassName, true))
+		return 1;
+	const auto* that = static_cast<const CmPoint*>(other);
+	if(int32 result = order(x, that->x))
+		return result;
+	return order(y, that->y);
+}
+
+bool CmPoint::writeTo(FStreamer& streamer) const
+{
+	return streamer.writeInt32(x) && streamer.writeInt32(y);
+}
+
+bool CmPoint::readFrom(FStreamer& streamer)
+{
+	// A stream that ends early leaves the coordinates it did not deliver as they were.
+	int32 value = 0;
+	if(!streamer.readInt32(value))
+		return false;
+	x = value;
+	if(!streamer.readInt32(value))
+		return false;
+	y = value;
+	return true;
+}
+
+bool CmPoint::write(FArchive& archive)
+{
+	FStream* stream = archive.getStream();
+	if(!stream)
+		return false;
+	const bool written = writeTo(*stream);
+	return archive.checkResult() == 0 && written;
+}
+
+bool CmPoint::read(FArchive& archive)
+{
+	FStream* stream = archive.getStream();
+	if(!stream)
+		return false;
+	const bool complete = readFrom(*stream);
+	return archive.checkResult() == 0 && complete;
+}
+
+Point* getCmPointAttribute(FMessage* message, const char8* name)
+{
+	if(!message)
+		return nullptr;
+	CmObject* object = message->getObject(name);
+	if(!object || !object->isTypeOf(CmPoint::kClassName, true))
+		return nullptr;
+	return static_cast<CmPoint*>(object);
+}
+
+bool setCmPointAttribute(FMessage* message, const char8* name, const Point& point)
+{
+	if(!message)
+		return false;
+	return message->setObject(name, new CmPoint(point), 1);
+}
+
+// --- attribute lists -------------------------------------------------------------------------
+
+namespace {
+
+// The object of an object attribute, or of an interface attribute whose object is still alive.
+CmObject* objectOf(FAttributeValue* attribute)
+{
+	if(!attribute)
+		return nullptr;
+	if(attribute->type() == FAttributeValue::kObject)
+		return attribute->getObject();
+	if(attribute->type() == FAttributeValue::kInterface)
+		return CmObject::fromUnknown(attribute->getUnknown());
+	return nullptr;
+}
+
+} // namespace
+
+template <class Attribute, class Key, class Container>
+Point* FAttributeList<Attribute, Key, Container>::getCmPoint(Key key) const
+{
+	CmObject* object = objectOf(find(key));
+	if(!object || !object->isTypeOf(CmPoint::kClassName, true))
+		return nullptr;
+	return static_cast<CmPoint*>(object);
+}
+
+template <class Attribute, class Key, class Container>
+Rect* FAttributeList<Attribute, Key, Container>::getCmRect(Key key) const
+{
+	CmObject* object = objectOf(find(key));
+	if(!object || !object->isTypeOf(CmRect::kClassName, true))
+		return nullptr;
+	return static_cast<CmRect*>(object);
+}
+
+template <class Attribute, class Key, class Container>
+bool FAttributeList<Attribute, Key, Container>::setCmPoint(Key key, const Point& point, uint32 listFlags)
+{
+	return setObject(key, new CmPoint(point), 1, listFlags);
+}
+
+template <class Attribute, class Key, class Container>
+bool FAttributeList<Attribute, Key, Container>::setCmRect(Key key, const Rect& rect, uint32 listFlags)
+{
+	return setObject(key, new CmRect(rect), 1, listFlags);
+}
+
+#define SW_POINT_HELPERS(Container)                                                                  \
+	template Point* FAttributeList<FStringIDAttribute, const char8*, Container>::getCmPoint(const char8*) const; \
+	template Rect* FAttributeList<FStringIDAttribute, const char8*, Container>::getCmRect(const char8*) const;   \
+	template bool FAttributeList<FStringIDAttribute, const char8*, Container>::setCmPoint(const char8*, const Point&, uint32); \
+	template bool FAttributeList<FStringIDAttribute, const char8*, Container>::setCmRect(const char8*, const Rect&, uint32);
+
+SW_POINT_HELPERS(CmOrderedArray)
+SW_POINT_HELPERS(CmArray)
+
+} // namespace Quillmark
