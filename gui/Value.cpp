@@ -115,6 +115,8 @@ tresult Value::queryInterface(const FUID& iid, void** obj)
 void Value::addDependent(IDependent* dependent)
 {
 	flags &= ~kQuietUntilWatched;
+	// The handler is made on first use, as for the value's deferred changes.
+	UpdateHandler::instance(true);
 	CmObject::addDependent(dependent);
 }
 
