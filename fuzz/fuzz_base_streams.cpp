@@ -2,6 +2,8 @@
 // messages. The first byte picks the reader and the byte order; the rest is the stream.
 #include "archive/FNewArchive.h"
 #include "base/CmObject.h"
+#include "base/FAttributeValue.h"
+#include "base/FMessage.h"
 #include "base/FStreamer.h"
 #include "files/FMemoryStream.h"
 
@@ -87,6 +89,40 @@ void readObjects(FMemoryStream& stream, int32 offsetForm)
 	}
 }
 
+void readAttributes(FMemoryStream& stream)
+{
+	FNewArchive archive(&stream, false);
+	FStrIDAttributeList list;
+	list.read(archive);
+	for(int32 i = 0; i < list.count(); i++)
+	{
+		FStringIDAttribute* attribute = list.at(i);
+		attribute->getInt();
+		attribute->getFloat();
+		attribute->getString8();
+		attribute->getString16();
+	}
+	FStrIDAttributeList copy(list);
+	FIntIDAttribute single;
+	single.read(archive);
+}
+
+void readMessage(FMemoryStream& stream)
+{
+	FNewArchive archive(&stream, false);
+	FMessage* message = new FMessage;
+	if(message->read(archive))
+	{
+		message->getName();
+		CmObject* copy = message->clone();
+		FMemoryStream out;
+		FNewArchive writer(&out, true);
+		copy->write(writer);
+		copy->release();
+	}
+	message->release();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -107,6 +143,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			break;
 		case 2:
 			readObjects(stream, FNewArchive::kOffsets64);
+			break;
+		case 3:
+			readAttributes(stream);
+			break;
+		case 4:
+			readMessage(stream);
 			break;
 		default:
 			readTyped(stream);
