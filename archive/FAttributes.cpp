@@ -12,9 +12,11 @@
 #include "base/FAttributeValue.h"
 #include "files/FMemoryStream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace Quillmark {
 
@@ -1171,6 +1173,9 @@ AttrID FAttributes::getAttributeName(int32 index)
 
 namespace {
 
+// The instances whose state is being walked, innermost last.
+thread_local std::vector<FXmlInstance*> gDetaching;
+
 FXmlObject* makeArchivedObject(CmObject* object, CmHashTable& instances);
 
 // Puts the object into the value (adopted) in place of what it held.
@@ -1278,7 +1283,14 @@ FXmlObject* makeArchivedObject(CmObject* object, CmHashTable& instances)
 {
 	FXmlReference key(FXmlObject::idOf(object));
 	if(auto* known = static_cast<FXmlInstance*>(instances.find(&key)))
-		return new FXmlReference(key.id, known);
+	{
+		// An object met again while its own state is being walked lies inside that state.
+		if(std::find(gDetaching.begin(), gDetaching.end(), known) == gDetaching.end())
+			return new FXmlReference(key.id, known);
+		auto* reference = new FXmlReference(key.id);
+		reference->linkWeakly(known);
+		return reference;
+	}
 	auto* state = new FAttributes;
 	if(!object->writeAttributes(*state))
 	{
@@ -1291,7 +1303,10 @@ FXmlObject* makeArchivedObject(CmObject* object, CmHashTable& instances)
 	// Entered before its state is walked, so that an object that refers to itself becomes a
 	// reference instead of a walk without end.
 	instances.add(instance);
-	if(!FAttributes::detach(*state, instances))
+	gDetaching.push_back(instance);
+	bool detached = FAttributes::detach(*state, instances);
+	gDetaching.pop_back();
+	if(!detached)
 	{
 		instances.remove(instance);
 		instance->release();

@@ -7,7 +7,6 @@
 #include "archive/IAttributeErrorHook.h"
 #include "base/CmBuffer.h"
 #include "base/CmHashTable.h"
-#include "base/CmLinkedList.h"
 #include "base/CmString.h"
 #include "base/FAttributeValue.h"
 #include "files/FMemoryStream.h"
@@ -46,6 +45,17 @@ enum Tag : uint16
 };
 
 constexpr int32 kBlockChunk = 64 * 1024;
+
+thread_local int32 gReadNesting = 0;
+
+struct NestingGuard
+{
+	NestingGuard() : level(++gReadNesting) {}
+	~NestingGuard() { gReadNesting--; }
+	NestingGuard(const NestingGuard&) = delete;
+	NestingGuard& operator=(const NestingGuard&) = delete;
+	int32 level;
+};
 
 template <class T>
 T* castTo(CmObject* object)
@@ -317,28 +327,21 @@ bool FBinArchive::readAttributes(FAttributes& target)
 {
 	if(!stream)
 		return false;
-	ReadState state{FXmlObject::newInstanceTable(), new CmLinkedList};
-	state.references->setOwnership(CmContainer::kShared);
+	FXmlObjectLinker linker;
+	ReadState state{FXmlObject::newInstanceTable(), &linker};
 	bool ok = readList(target, state, 0);
 	if(ok)
-	{
-		CmIterator* iterator = state.references->newIterator();
-		while(iterator && !iterator->done())
-		{
-			auto* reference = static_cast<FXmlReference*>(iterator->next());
-			if(auto* instance = static_cast<FXmlInstance*>(state.instances->find(reference)))
-				reference->link(instance);
-		}
-		delete iterator;
-	}
-	state.references->release();
+		linker.linkAll(*state.instances);
 	state.instances->release();
 	return ok;
 }
 
 bool FBinArchive::readList(FAttributes& target, ReadState& state, int32 depth)
 {
-	if(depth > kMaxDepth)
+	// Counted across the readers of one thread too: an object of the older tags can hold a
+	// tree that holds objects again.
+	NestingGuard nesting;
+	if(depth > kMaxDepth || nesting.level > kMaxDepth + 1)
 		return false;
 	int32 total = 0;
 	if(!readCount(total))
@@ -428,7 +431,7 @@ bool FBinArchive::readObjectValue(FAttributes& target, const char8* name, ReadSt
 					else
 					{
 						auto* reference = new FXmlReference(id);
-						state.references->add(reference);
+						state.linker->addReference(reference);
 						objects->objects.add(reference);
 					}
 				}
@@ -555,7 +558,7 @@ bool FBinArchive::readObjectValue(FAttributes& target, const char8* name, ReadSt
 			if(!stream->readInt64u(id))
 				return false;
 			auto* reference = new FXmlReference(id);
-			state.references->add(reference);
+			state.linker->addReference(reference);
 			return target.setObject(name, reference, FAttributes::kAdopted, FAttributes::kAppend);
 		}
 		case kTagObjects:
@@ -666,12 +669,15 @@ FXmlInstance* FBinArchive::readInstance(ReadState& state, int32 depth)
 	if(!readName(*stream, className) || !stream->readInt64u(id))
 		return nullptr;
 	auto* tree = new FAttributes;
+	state.linker->beginInstance();
 	if(!readList(*tree, state, depth))
 	{
+		state.linker->endInstance(nullptr);
 		tree->release();
 		return nullptr;
 	}
 	auto* instance = new FXmlInstance(id, className, tree);
+	state.linker->endInstance(instance);
 	state.instances->add(instance);
 	return instance;
 }

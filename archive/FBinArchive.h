@@ -10,9 +10,9 @@
 namespace Quillmark {
 
 class CmHashTable;
-class CmLinkedList;
 class FArchive;
 class FXmlInstance;
+class FXmlObjectLinker;
 
 class FBinArchive : public FAttributeArchiveBase
 {
@@ -37,7 +37,7 @@ private:
 	struct ReadState
 	{
 		CmHashTable* instances;
-		CmLinkedList* references;
+		FXmlObjectLinker* linker;
 	};
 
 	FArchive* archive;

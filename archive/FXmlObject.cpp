@@ -5,6 +5,7 @@
 #include "base/CmHashTable.h"
 
 #include <atomic>
+#include <unordered_map>
 
 namespace Quillmark {
 
@@ -91,6 +92,11 @@ FXmlInstance::FXmlInstance(const FXmlInstance& other)
 
 FXmlInstance::~FXmlInstance()
 {
+	for(FXmlReference* reference : weakReferences)
+	{
+		reference->target = nullptr;
+		reference->weak = false;
+	}
 	if(object)
 		object->release();
 	if(attributes)
@@ -149,24 +155,140 @@ FXmlReference::FXmlReference(uint64 id, FXmlInstance* target) : FXmlObject(id)
 
 FXmlReference::FXmlReference(const FXmlReference& other) : FXmlObject(other)
 {
-	link(other.target);
+	// A copy of a back link stays a back link: it may be kept inside the instance's own state.
+	if(other.weak)
+		linkWeakly(other.target);
+	else
+		link(other.target);
 }
 
 FXmlReference::~FXmlReference()
 {
-	if(target)
-		target->release();
+	unlink();
+}
+
+void FXmlReference::unlink()
+{
+	FXmlInstance* old = target;
+	target = nullptr;
+	if(!old)
+		return;
+	if(weak)
+	{
+		auto& list = old->weakReferences;
+		for(auto it = list.begin(); it != list.end(); ++it)
+			if(*it == this)
+			{
+				list.erase(it);
+				break;
+			}
+		weak = false;
+	}
+	else
+		old->release();
 }
 
 void FXmlReference::link(FXmlInstance* instance)
 {
-	if(instance == target)
+	if(instance == target && !weak)
 		return;
 	if(instance)
 		instance->addRef();
-	if(target)
-		target->release();
+	unlink();
 	target = instance;
+}
+
+void FXmlReference::linkWeakly(FXmlInstance* instance)
+{
+	if(instance == target && weak)
+		return;
+	unlink();
+	if(!instance)
+		return;
+	target = instance;
+	weak = true;
+	instance->weakReferences.push_back(this);
+}
+
+// FXmlObjectLinker
+
+FXmlObjectLinker::~FXmlObjectLinker()
+{
+	for(Link& link : links)
+		link.reference->release();
+}
+
+void FXmlObjectLinker::beginInstance()
+{
+	auto index = static_cast<int32>(nodes.size());
+	nodes.emplace_back();
+	if(!open.empty())
+		nodes[static_cast<size_t>(open.back())].children.push_back(index);
+	open.push_back(index);
+}
+
+void FXmlObjectLinker::endInstance(FXmlInstance* instance)
+{
+	if(open.empty())
+		return;
+	nodes[static_cast<size_t>(open.back())].instance = instance;
+	open.pop_back();
+}
+
+void FXmlObjectLinker::addReference(FXmlReference* reference)
+{
+	if(!reference)
+		return;
+	reference->addRef();
+	int32 owner = open.empty() ? -1 : open.back();
+	if(owner >= 0)
+		nodes[static_cast<size_t>(owner)].references.push_back(static_cast<int32>(links.size()));
+	links.push_back({reference, owner});
+}
+
+bool FXmlObjectLinker::reaches(int32 from, int32 goal) const
+{
+	std::vector<bool> seen(nodes.size(), false);
+	std::vector<int32> pending{from};
+	while(!pending.empty())
+	{
+		int32 node = pending.back();
+		pending.pop_back();
+		if(node < 0 || seen[static_cast<size_t>(node)])
+			continue;
+		if(node == goal)
+			return true;
+		seen[static_cast<size_t>(node)] = true;
+		const Node& current = nodes[static_cast<size_t>(node)];
+		pending.insert(pending.end(), current.children.begin(), current.children.end());
+		for(int32 index : current.references)
+			pending.push_back(links[static_cast<size_t>(index)].targetNode);
+	}
+	return false;
+}
+
+void FXmlObjectLinker::linkAll(CmHashTable& instances)
+{
+	std::unordered_map<FXmlInstance*, int32> nodeOf;
+	for(size_t i = 0; i < nodes.size(); i++)
+		if(nodes[i].instance)
+			nodeOf.emplace(nodes[i].instance, static_cast<int32>(i));
+	for(Link& link : links)
+	{
+		auto* instance = static_cast<FXmlInstance*>(instances.find(link.reference));
+		if(!instance || !instance->isTypeOf(FXmlInstance::kClassName, true))
+			continue;
+		auto found = nodeOf.find(instance);
+		int32 targetNode = found == nodeOf.end() ? -1 : found->second;
+		if(link.owner >= 0 && targetNode >= 0 && reaches(targetNode, link.owner))
+			link.reference->linkWeakly(instance);
+		else
+		{
+			link.reference->link(instance);
+			// Only counted links make a path along which an instance holds another.
+			link.targetNode = targetNode;
+		}
+	}
 }
 
 } // namespace Quillmark

@@ -6,10 +6,13 @@
 #include "base/CmObject.h"
 #include "base/String.h"
 
+#include <vector>
+
 namespace Quillmark {
 
 class CmHashTable;
 class FAttributes;
+class FXmlReference;
 
 class FXmlObject : public CmObject
 {
@@ -68,9 +71,13 @@ public:
 	CmObject* peekObject() const { return object; }
 
 private:
+	friend class FXmlReference;
+
 	CmObject* object = nullptr;
 	FAttributes* attributes;
 	String className;
+	// References linked without a reference of their own; told when this instance ends.
+	std::vector<FXmlReference*> weakReferences;
 };
 
 class FXmlReference : public FXmlObject
@@ -91,9 +98,59 @@ public:
 	FXmlInstance* getTarget() const { return target; }
 	// Adds a reference to the instance.
 	void link(FXmlInstance* instance);
+	// Links without a reference, for a reference that lies inside what the instance holds
+	// (an object that refers back to itself); a counted link would keep both alive for ever.
+	// The link is cut when the instance ends.
+	void linkWeakly(FXmlInstance* instance);
+	bool isWeak() const { return weak; }
 
 private:
+	friend class FXmlInstance;
+
+	void unlink();
+
 	FXmlInstance* target = nullptr;
+	bool weak = false;
+};
+
+// Links the references of one read to the instances read with it. A link that would make an
+// instance hold itself (its state leads back to the reference) is made weakly, so that objects
+// that refer to one another are freed with their tree.
+class FXmlObjectLinker
+{
+public:
+	FXmlObjectLinker() = default;
+	FXmlObjectLinker(const FXmlObjectLinker&) = delete;
+	FXmlObjectLinker& operator=(const FXmlObjectLinker&) = delete;
+	~FXmlObjectLinker();
+
+	// Around the reading of an instance's state; the instance is null when reading failed.
+	void beginInstance();
+	void endInstance(FXmlInstance* instance);
+	// Keeps a reference read inside the instance being read (or at the top).
+	void addReference(FXmlReference* reference);
+	// Links every reference to the instance of its identifier in the table, if any.
+	void linkAll(CmHashTable& instances);
+
+private:
+	struct Node
+	{
+		std::vector<int32> children;
+		std::vector<int32> references;
+		FXmlInstance* instance = nullptr;
+	};
+	struct Link
+	{
+		FXmlReference* reference;
+		int32 owner;
+		int32 targetNode = -1;
+	};
+
+	bool reaches(int32 from, int32 goal) const;
+
+	std::vector<Node> nodes;
+	std::vector<int32> open;
+	std::vector<Link> links;
 };
 
 } // namespace Quillmark

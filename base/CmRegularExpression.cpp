@@ -1,6 +1,7 @@
 #include "base/CmRegularExpression.h"
 
 #include "archive/FArchive.h"
+#include "archive/FAttributes.h"
 #include "base/CmString.h"
 #include "files/FStream.h"
 
@@ -115,6 +116,26 @@ bool CmRegularExpression::read(FArchive& archive)
 	expression.toWideString();
 	bool flag = caseSensitive;
 	if(FStream* stream = archive.getStream(); stream && stream->readBool(flag))
+		caseSensitive = flag;
+	return true;
+}
+
+} // namespace Quillmark
+
+namespace Quillmark {
+
+bool CmRegularExpression::writeAttributes(FAttributes& attributes)
+{
+	attributes.setString16("Expression", expression.text16());
+	attributes.setInt64("CaseSensitive", caseSensitive ? 1 : 0);
+	return true;
+}
+
+bool CmRegularExpression::readAttributes(FAttributes& attributes)
+{
+	setExpression(attributes.getString16("Expression"));
+	bool flag = caseSensitive;
+	if(attributes.getBool("CaseSensitive", flag))
 		caseSensitive = flag;
 	return true;
 }

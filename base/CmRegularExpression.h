@@ -29,6 +29,9 @@ public:
 
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
+	// "Expression" (UTF-16 text) and "CaseSensitive" (1 or 0).
+	bool writeAttributes(FAttributes& attributes) override;
+	bool readAttributes(FAttributes& attributes) override;
 	CmObject* clone() const override { return new CmRegularExpression(*this); }
 
 private:

@@ -1,6 +1,7 @@
 #include "base/CmString.h"
 
 #include "archive/FArchive.h"
+#include "archive/FAttributes.h"
 #include "base/CmArray.h"
 #include "files/FStream.h"
 
@@ -75,6 +76,16 @@ bool CmString::read(FArchive& archive)
 bool CmString::write(FArchive& archive)
 {
 	return writeStringToArchive(*this, &archive);
+}
+
+bool CmString::writeAttributes(FAttributes& attributes)
+{
+	return attributes.setString("s", *this);
+}
+
+bool CmString::readAttributes(FAttributes& attributes)
+{
+	return attributes.getString("s", *this);
 }
 
 // CmTmpString

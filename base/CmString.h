@@ -41,6 +41,9 @@ public:
 	uint32 hash(uint32 tableSize) const override;
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
+	// The text attribute "s", in the string's width.
+	bool writeAttributes(FAttributes& attributes) override;
+	bool readAttributes(FAttributes& attributes) override;
 	CmObject* clone() const override { return new CmString(*this); }
 
 	// IStringResult and IString

@@ -391,6 +391,10 @@ bool FAttributeValue::read(FArchive& archive)
 		archive.addError(FArchive::kValueUnreadable, nullptr);
 		return false;
 	}
+	// An object is either shared or adopted; a word claiming both would make a copy of the
+	// cell hold one reference too many.
+	if((word & kOwnershipMask) == kOwnershipMask && (word & (kObject | kInterface)))
+		word = uint16(word & ~kShared);
 	// The cell is expected to be empty; what it held is dropped, not released.
 	value.integer = 0;
 	switch(word & kTypeMask)

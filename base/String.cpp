@@ -363,6 +363,9 @@ bool String::toWideString(uint32 codePage)
 		return true;
 	if(!buffer || len == 0)
 	{
+		// An empty text may sit in a block made for 8-bit text, which is no UTF-16 text.
+		std::free(buffer);
+		buffer = nullptr;
 		isWide = 1;
 		return true;
 	}

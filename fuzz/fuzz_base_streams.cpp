@@ -7,6 +7,8 @@
 #include "base/CmObject.h"
 #include "base/CmVariant.h"
 #include "base/CmVariantExprParser.h"
+#include "base/FAttributeValue.h"
+#include "base/FMessage.h"
 #include "base/FStreamer.h"
 #include "files/FMemoryStream.h"
 
@@ -93,6 +95,40 @@ void readObjects(FMemoryStream& stream, int32 offsetForm)
 	}
 }
 
+void readAttributes(FMemoryStream& stream)
+{
+	FNewArchive archive(&stream, false);
+	FStrIDAttributeList list;
+	list.read(archive);
+	for(int32 i = 0; i < list.count(); i++)
+	{
+		FStringIDAttribute* attribute = list.at(i);
+		attribute->getInt();
+		attribute->getFloat();
+		attribute->getString8();
+		attribute->getString16();
+	}
+	FStrIDAttributeList copy(list);
+	FIntIDAttribute single;
+	single.read(archive);
+}
+
+void readMessage(FMemoryStream& stream)
+{
+	FNewArchive archive(&stream, false);
+	FMessage* message = new FMessage;
+	if(message->read(archive))
+	{
+		message->getName();
+		CmObject* copy = message->clone();
+		FMemoryStream out;
+		FNewArchive writer(&out, true);
+		copy->write(writer);
+		copy->release();
+	}
+	message->release();
+}
+
 // A binary attribute tree read as a variant, which is then used as callers use one.
 void readVariant(FMemoryStream& stream)
 {
@@ -151,9 +187,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			readObjects(stream, FNewArchive::kOffsets64);
 			break;
 		case 3:
-			readVariant(stream);
+			readAttributes(stream);
 			break;
 		case 4:
+			readMessage(stream);
+			break;
+		case 5:
+			readVariant(stream);
+			break;
+		case 6:
 			evaluateExpression(bytes);
 			break;
 		default:

@@ -364,3 +364,34 @@ TEST(FBinArchive, DetachedTreeKeepsSharing)
 		b->release();
 	sub->release();
 }
+
+TEST(FBinArchive, InstanceReferringToItselfIsFreed)
+{
+	// {x = instance 5 {value = 3, self = reference 5}, y = reference 5}
+	Bytes b;
+	b.i32(2).name("x").i16(2).i16(20).name("BinArchiveTestItem").i64(5);
+	b.i32(2).name("value").i16(1).i64(3).name("self").i16(2).i16(21).i64(5);
+	b.name("y").i16(2).i16(21).i64(5);
+	BinArchiveTestItem::restored = 0;
+	{
+		Tree back;
+		ASSERT_TRUE(read(b.data, *back));
+		FAttributes* state = back->getInstanceAttributes("x");
+		ASSERT_NE(state, nullptr);
+		auto* self = static_cast<FXmlReference*>(state->objectNamed("self", "FXmlReference"));
+		ASSERT_NE(self, nullptr);
+		EXPECT_TRUE(self->isWeak());
+		auto* outside = static_cast<FXmlReference*>(back->objectNamed("y", "FXmlReference"));
+		ASSERT_NE(outside, nullptr);
+		EXPECT_FALSE(outside->isWeak());
+
+		CmObject* object = back->getObject("y", "BinArchiveTestItem");
+		ASSERT_NE(object, nullptr);
+		EXPECT_EQ(static_cast<BinArchiveTestItem*>(object)->value, 3);
+		object->release();
+	}
+	// Read again and dropped unasked: the leak checker of the sanitizer build sees the rest.
+	Tree unasked;
+	EXPECT_TRUE(read(b.data, *unasked));
+	EXPECT_EQ(BinArchiveTestItem::restored, 1);
+}

@@ -1,5 +1,6 @@
 #include "base/CmRegularExpression.h"
 
+#include "archive/FAttributes.h"
 #include "archive/FNewArchive.h"
 #include "files/FMemoryStream.h"
 
@@ -71,4 +72,24 @@ TEST(CmRegularExpression, ArchiveRoundTrip)
 	EXPECT_TRUE(expression->matches(u"take 12"));
 	IPtr<CmObject> copy = owned(expression->clone());
 	EXPECT_TRUE(static_cast<CmRegularExpression*>(copy.get())->matches(u"TAKE 1"));
+}
+
+TEST(CmRegularExpression, AttributeRoundTrip)
+{
+	CmRegularExpression expression(u"a?c", false);
+	IPtr<FAttributes> attributes = owned(new FAttributes);
+	EXPECT_TRUE(expression.writeAttributes(*attributes));
+	int64 flag = -1;
+	EXPECT_TRUE(attributes->getInt64("CaseSensitive", flag));
+	EXPECT_EQ(flag, 0);
+	CmRegularExpression back;
+	EXPECT_TRUE(back.readAttributes(*attributes));
+	EXPECT_FALSE(back.isCaseSensitive());
+	EXPECT_TRUE(back.matches(u"AC"));
+
+	IPtr<FAttributes> empty = owned(new FAttributes);
+	EXPECT_TRUE(back.readAttributes(*empty));
+	EXPECT_FALSE(back.isCaseSensitive());
+	EXPECT_TRUE(back.matches(u""));
+	EXPECT_FALSE(back.matches(u"a"));
 }

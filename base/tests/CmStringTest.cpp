@@ -1,5 +1,6 @@
 #include "base/CmString.h"
 
+#include "archive/FAttributes.h"
 #include "archive/FNewArchive.h"
 #include "base/CmArray.h"
 #include "base/ClassFactory.h"
@@ -238,4 +239,21 @@ TEST(CmString, Split)
 	EXPECT_EQ(splitStringToArray(u"a,,b", &commas, u',', false, false), 2);
 	EXPECT_EQ(elements(commas), (std::vector<std::string>{"a", "b"}));
 	EXPECT_EQ(splitStringToArray(u"c,", &commas, u',', false, false), 4);
+}
+
+TEST(CmString, AttributeRoundTrip)
+{
+	for(bool wideText : {false, true})
+	{
+		IPtr<CmString> text = owned(wideText ? new CmString(u"w\u00E9") : new CmString("narrow"));
+		IPtr<FAttributes> attributes = owned(new FAttributes);
+		EXPECT_TRUE(text->writeAttributes(*attributes));
+		CmString back;
+		EXPECT_TRUE(back.readAttributes(*attributes));
+		EXPECT_EQ(back.ConstString::isWideString(), wideText);
+		EXPECT_TRUE(back.isEqual(text));
+	}
+	IPtr<FAttributes> empty = owned(new FAttributes);
+	CmString back("keep");
+	EXPECT_FALSE(back.readAttributes(*empty));
 }

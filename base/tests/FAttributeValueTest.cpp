@@ -294,6 +294,28 @@ TEST(FAttributeValue, ObjectReadWithoutOwnershipIsReleased)
 	EXPECT_EQ(AttributeTestObject::live, 0);
 }
 
+TEST(FAttributeValue, ObjectReadAsSharedAndAdoptedIsCopiedOnce)
+{
+	FMemoryStream stream;
+	{
+		FNewArchive archive(&stream, true);
+		FAttributeValue value;
+		value.setObject(new AttributeTestObject, FAttributeValue::kAdopted);
+		EXPECT_TRUE(value.write(archive));
+	}
+	stream.getData()[0] = 0x32; // both ownership marks at once
+	stream.rewind();
+	{
+		FNewArchive archive(&stream, false);
+		FAttributeValue value;
+		EXPECT_TRUE(value.read(archive));
+		ASSERT_NE(value.getObject(), nullptr);
+		FAttributeValue copy(value);
+		EXPECT_EQ(AttributeTestObject::live, 2);
+	}
+	EXPECT_EQ(AttributeTestObject::live, 0);
+}
+
 TEST(FAttributeList, DamagedListsStop)
 {
 	FMemoryStream stream;
