@@ -1,0 +1,113 @@
+#pragma once
+// The path of the local file system: POSIX text (UTF-8, '/' separated, composed form) in and
+// out, file-type detection, unique names, persistence, well-known base folders and relative
+// forms. The text is kept in the composed form, but the bytes of the name as it lies on disk are
+// kept beside it, so that an item stored in another normalization stays reachable.
+
+#include "files/FPath.h"
+
+#include <string>
+
+namespace Quillmark {
+
+class FNPath : public FPath
+{
+public:
+	SW_OBJECT_CLASS(FNPath, FPath)
+	SW_CLASS_RECORD
+
+	// Callers' buffers for getPosixPath: the text plus its terminator.
+	static constexpr int32 kPosixBufferSize = 1024;
+	// Base folders of locateIn.
+	enum FolderType : int32
+	{
+		kPreferencesFolder = 1,
+		kTemporaryFolder = 2,
+		kResourcesFolder = 3
+	};
+	// Marks the constructor that asks the disk for the type.
+	struct AskDisk
+	{
+	};
+
+	FNPath(uint16 type = kFile);
+	// A UTF-16 POSIX text.
+	FNPath(const char16* posixText, uint16 type);
+	FNPath(const std::string& utf8, uint16 type = kFile);
+	// The type of the item on disk; defaultType when there is none.
+	FNPath(const std::string& utf8, uint16 defaultType, AskDisk);
+	// The name in a base folder (see locateIn).
+	FNPath(const char16* name, int32 folderType, uint16 type, const char16* subPath, bool create);
+	FNPath(const char16* name, const FPath& parent, uint16 type);
+	FNPath(const FPath& other);
+	FNPath(const FNPath& other);
+	explicit FNPath(IPath* other);
+	// The relative form of target as seen from the base folder (a copy of target when there is
+	// none).
+	FNPath(const FPath& base, const FPath& target);
+	FNPath& operator=(const FNPath& other);
+	~FNPath() override = default;
+
+	static FNPath* create(const std::string& utf8) { return new FNPath(utf8, kFile); }
+	static FNPath* createFolder(const std::string& utf8) { return new FNPath(utf8, kFolder); }
+
+	using FPath::read;
+	using FPath::write;
+	bool read(FArchive& archive) override;
+	bool write(FArchive& archive) override;
+	CmObject* clone() const override { return new FNPath(*this); }
+
+	bool makeUnique(IUniqueFilenameAlgorithm& algorithm) override;
+	void applyExtension(bool replace) override;
+	void updateFileType(bool useContent) override;
+	bool isAbsolute() const override;
+	void setPlatformPath(const char16* text, uint16 type) override;
+	bool isRootText(const char16* text) const override;
+	tresult pathSetPath(const char16* text, int32 type) override;
+
+	// Replaces the characters the file system refuses, in the name and the folder.
+	virtual bool makeValid(char16 replacement);
+	virtual int32 getVolumeRef() const { return volumeRef < 0 ? 0 : volumeRef; }
+	// Writes the UTF-8 POSIX text (the bytes as they lie on disk where known) and a terminator
+	// into a buffer of kPosixBufferSize bytes; an empty text when it would not fit.
+	virtual void getPosixPath(char8* buffer) const;
+	virtual void setPosixPath(const char8* utf8);
+
+	// The POSIX bytes; empty when they would not fit a caller's buffer.
+	std::string getPosixText() const;
+
+	// The native path behind an object: a new copy (cast) or the object itself (castUnknown).
+	static FNPath* cast(FUnknown* object);
+	static FNPath* castUnknown(FUnknown* object);
+	static FNPath* fromIPath(IPath* path);
+
+	// Sets folder to the base folder (plus the sub-path); answers whether it is there.
+	bool locateIn(int32 folderType, const char16* subPath, bool create);
+
+	// Relative forms.
+	static bool makeRelative(FNPath& result, const FPath& base, const FPath& target);
+	// A new path (caller owns it), or null when this path is absolute.
+	FNPath* resolveAgainst(const FPath& base) const;
+	bool makeAbsolute(const FPath& base);
+	bool makeRelativeTo(const FPath& base);
+	int32 countParentSteps() const;
+
+	// Archive locations ("kpxsound:", "tonecase:", "vqa:", "vfs:", "archive:" texts).
+	static bool isArchiveText(const ConstString& text);
+	static bool isArchiveRootText(const char16* text);
+
+	// The item's type on disk (link, folder, package or file); false when it is missing.
+	static bool readTypeFromDisk(const char8* posixPath, uint16& type);
+
+protected:
+	// Keeps the disk bytes in step with the text they belong to.
+	void rememberDiskBytes(const std::string& bytes);
+
+	int32 volumeRef = -1;
+	// The bytes as they lie on disk and the full text they were read with; empty when the text
+	// itself, as UTF-8, is the name on disk.
+	std::string diskBytes;
+	String diskText;
+};
+
+} // namespace Quillmark

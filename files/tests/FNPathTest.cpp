@@ -1,0 +1,369 @@
+#include "files/FNPath.h"
+
+#include "archive/FNewArchive.h"
+#include "base/CmString.h"
+#include "files/FMemoryStream.h"
+#include "files/UniqueFilename.h"
+#include "files/tests/FilesTestSupport.h"
+#include "platform/host/HostFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Quillmark;
+using Quillmark::Testing::u16;
+using Quillmark::Testing::u8;
+
+namespace {
+
+class FNPathDisk : public Quillmark::Testing::TemporaryRoot
+{
+};
+
+FNPath native(const std::string& text, uint16 type = FPath::kFile)
+{
+	return FNPath(text, type);
+}
+
+} // namespace
+
+TEST(FNPath, SetsPosixTexts)
+{
+	struct Case
+	{
+		const char* text;
+		const char* folder;
+		const char* name;
+	};
+	const Case cases[] = {
+	    {"/Users/a/", "/Users/", "a"},
+	    {"a/b", "a/", "b"},
+	    {"./x", "", "x"},
+	    {"/", "/", ""},
+	    {"C:\\x\\y", "C:/x/", "y"},
+	    {"c:x", "", "C:x"},
+	    {"/top", "/", "top"},
+	};
+	for(const Case& c : cases)
+	{
+		FNPath path = native(c.text);
+		EXPECT_EQ(u8(path.getFolder()), c.folder) << c.text;
+		EXPECT_EQ(u8(path.getName()), c.name) << c.text;
+	}
+	EXPECT_TRUE(native("/").isFolder());
+}
+
+TEST(FNPath, StoresComposedTextButKeepsTheBytesOnDisk)
+{
+	const std::string decomposed = "/music/Cafe\xCC\x81.wav";  // e + combining acute
+	const std::string composed = "/music/Caf\xC3\xA9.wav";
+	FNPath path(decomposed);
+	EXPECT_EQ(u8(path.getName()), "Caf\xC3\xA9.wav");
+	EXPECT_EQ(path.getPosixText(), decomposed);
+
+	// Walking away from the name and back keeps the folder's bytes; a new name is written as given.
+	FNPath folderOnly(path);
+	folderOnly.ascend();
+	folderOnly.descend(u"other.wav", FPath::kFile);
+	EXPECT_EQ(folderOnly.getPosixText(), "/music/other.wav");
+
+	FNPath nested("/Cafe\xCC\x81/x.txt");
+	nested.setName(u"y.txt");
+	EXPECT_EQ(nested.getPosixText(), "/Cafe\xCC\x81/y.txt");
+
+	FNPath plain(composed);
+	EXPECT_EQ(plain.getPosixText(), composed);
+
+	// Bytes that are no UTF-8 still name the item.
+	FNPath latin1("/data/caf\xE9.txt");
+	EXPECT_EQ(latin1.getPosixText(), "/data/caf\xE9.txt");
+	EXPECT_EQ(latin1.getName().length(), 8);
+}
+
+TEST(FNPath, PosixTextLimits)
+{
+	std::u16string name1022(1022 - 1, u'n');
+	FNPath fits(name1022.c_str(), FPath(u"", u"", FPath::kFolder), FPath::kFile);
+	fits.setFolder(u"/");
+	char8 buffer[FNPath::kPosixBufferSize];
+	fits.getPosixPath(buffer);
+	EXPECT_EQ(std::strlen(buffer), 1022u);
+	EXPECT_EQ(buffer[0], '/');
+
+	FNPath tooLong(fits);
+	tooLong.setName((name1022 + u"n").c_str());
+	std::memset(buffer, 'x', sizeof(buffer));
+	tooLong.getPosixPath(buffer);
+	EXPECT_EQ(buffer[0], 0);
+
+	// Fits in units, not in UTF-8 bytes.
+	std::u16string wide(600, u'\u00E9');
+	FNPath multibyte(FPath(wide.c_str(), u"/", FPath::kFile));
+	multibyte.getPosixPath(buffer);
+	EXPECT_EQ(buffer[0], 0);
+}
+
+TEST(FNPath, AppliesExtensions)
+{
+	struct Case
+	{
+		const char16* name;
+		bool replace;
+		const char* result;
+	};
+	const Case cases[] = {
+	    {u"report", false, "report.xml"},
+	    {u"report.txt", true, "report.xml"},
+	    {u"report.txt", false, "report.txt.xml"},
+	    {u"report.xml", true, "report.xml"},
+	};
+	FFileType xml(u"XML File", 0, u"xml", u"xml", u"text/xml");
+	for(const Case& c : cases)
+	{
+		FNPath path(c.name, FPath(u"docs", u"/", FPath::kFolder), FPath::kFile);
+		path.setFileType(xml);
+		path.applyExtension(c.replace);
+		EXPECT_EQ(u8(path.getName()), c.result) << u8(ConstString(c.name)) << " " << c.replace;
+	}
+	std::u16string longName(1020, u'a');
+	FNPath path(longName.c_str(), FPath(u"", u"", FPath::kFolder), FPath::kFile);
+	path.setFileType(FFileType(u"Archive", 0, u"kpxsound"));
+	path.applyExtension(false);
+	EXPECT_EQ(path.getName().length(), 1015 + 9);
+	String extension;
+	EXPECT_TRUE(path.getExtension(extension));
+	EXPECT_EQ(u8(extension), "kpxsound");
+}
+
+TEST(FNPath, AbsoluteRootsAndArchives)
+{
+	EXPECT_TRUE(native("/a/b").isAbsolute());
+	EXPECT_FALSE(native("a/b").isAbsolute());
+	EXPECT_FALSE(native("../a/b").isAbsolute());
+	EXPECT_FALSE(native("x").isAbsolute());
+	FNPath archive;
+	archive.setFolder(u"kpxsound://ABCDEF/inner");
+	archive.setName(u"file.txt");
+	EXPECT_TRUE(archive.isAbsolute());
+	EXPECT_TRUE(archive.isRootText(u"kpxsound://ABCDEF/"));
+	EXPECT_TRUE(archive.isRootText(u"/"));
+	EXPECT_FALSE(archive.isRootText(u"kpxsound://ABCDEF/inner"));
+	EXPECT_FALSE(archive.isRootText(u"http://host/"));
+}
+
+TEST(FNPath, RelativeForms)
+{
+	FNPath base("/a/b", FPath::kFolder);
+	FNPath target("/a/c/d.txt");
+	FNPath relative(base, target);
+	EXPECT_EQ(u8(relative.getFolder()), "../c/");
+	EXPECT_EQ(u8(relative.getName()), "d.txt");
+	EXPECT_EQ(relative.countParentSteps(), 1);
+	EXPECT_FALSE(relative.isAbsolute());
+
+	FNPath* back = relative.resolveAgainst(base);
+	ASSERT_NE(back, nullptr);
+	EXPECT_EQ(u8(back->getFullText()), "/a/c/d.txt");
+	EXPECT_TRUE(back->isPlainFile());
+	back->release();
+	EXPECT_EQ(target.resolveAgainst(base), nullptr);
+
+	FNPath same(base, FNPath("/A/B", FPath::kFolder));
+	EXPECT_EQ(u8(same.getName()), ".");
+	EXPECT_TRUE(same.getFolder().isEmpty());
+
+	FNPath inside(base, FNPath("/a/b/e/f.txt"));
+	EXPECT_EQ(u8(inside.getFolder()), "e/");
+	FNPath far(FNPath("/x/y/z", FPath::kFolder), FNPath("/a/f.txt"));
+	EXPECT_EQ(u8(far.getFolder()), "../../../a/");
+	FNPath farBack(far);
+	EXPECT_TRUE(farBack.makeAbsolute(FNPath("/x/y/z", FPath::kFolder)));
+	EXPECT_EQ(u8(farBack.getFullText()), "/a/f.txt");
+
+	FNPath up;
+	up.setFolder(u"../");
+	up.setName(u"..");
+	FNPath* resolved = up.resolveAgainst(FNPath("/p/q/r", FPath::kFolder));
+	ASSERT_NE(resolved, nullptr);
+	EXPECT_EQ(u8(resolved->getFullText()), "/p");
+	resolved->release();
+
+	FNPath absolute("/a/c/d.txt");
+	EXPECT_TRUE(absolute.makeRelativeTo(base));
+	EXPECT_EQ(u8(absolute.getFullText()), "../c/d.txt");
+}
+
+TEST(FNPath, BinaryRoundTrip)
+{
+	FNPath path("/lib/Sounds/take.kpxsound", FPath::kFile);
+	path.setFileType(FFileType(u"Archive", 7, u"kpxsound", u"kpx", u"mime/x"));
+	FMemoryStream stream;
+	{
+		FNewArchive archive(&stream, true);
+		EXPECT_TRUE(path.write(archive));
+	}
+	stream.rewind();
+	FNPath back;
+	{
+		FNewArchive archive(&stream, false);
+		EXPECT_TRUE(back.read(archive));
+	}
+	EXPECT_EQ(u8(back.getFullText()), "/lib/Sounds/take.kpxsound");
+	EXPECT_EQ(back.getPathType(), FPath::kFile);
+	EXPECT_EQ(back.peekFileType().getMacType(), 7);
+	EXPECT_EQ(u8(back.peekFileType().getExtension()), "kpxsound");
+	EXPECT_EQ(u8(back.peekFileType().getUnixType()), "kpx");
+	EXPECT_EQ(u8(back.peekFileType().getName()), "Archive");
+	EXPECT_TRUE(back.peekFileType().getMimeType().isEmpty());
+}
+
+TEST(FNPath, ReadsOldSeparatorKinds)
+{
+	// Kind 1 stores backslashes; kind 0 carries an old location record and no folder.
+	for(int32 kind : {1, 0})
+	{
+		FMemoryStream stream;
+		{
+			FNewArchive archive(&stream, true);
+			writeStringToArchive(String(u"file.txt"), &archive);
+			FFileType().write(archive);
+			stream.writeInt32(kind);
+			stream.writeInt16(FPath::kFile);
+			if(kind == 1)
+				writeStringToArchive(String("C:\\a\\"), &archive);
+			else
+			{
+				stream.writeInt16(1);
+				stream.writeInt32(2);
+				stream.writeInt16(3);
+				uint8 record[32] = {};
+				stream.writeRaw(record, sizeof(record));
+			}
+		}
+		stream.rewind();
+		FNPath back;
+		FNewArchive archive(&stream, false);
+		EXPECT_TRUE(back.read(archive));
+		EXPECT_EQ(u8(back.getFolder()), kind == 1 ? "C:/a/" : "") << kind;
+		EXPECT_EQ(u8(back.getName()), "file.txt");
+	}
+}
+
+TEST_F(FNPathDisk, DetectsTypesFromNameContentAndDisk)
+{
+	FFileType::clearRegisteredTypes();
+	FFileType::clearTypeResolvers();
+	static FFileType xml(u"XML File", 0, u"xml", u"xml", u"text/xml");
+	static FFileType resource(u"Quillmark Resource File", FFileType::fourCC('V', 'Q', 'A', 'F'), u"vqa", u"vqa");
+	FFileType::registerType(&xml);
+	FFileType::addTypeResolver([](const void* bytes, int32 count) -> FFileType* {
+		return std::strcmp(static_cast<const char*>(bytes), "Quillmark Resource File\r\n") == 0 ? &resource : nullptr;
+	});
+
+	touch(folder + "/settings.XML", "<a/>");
+	touch(folder + "/noname", "Quillmark Resource File\r\n");
+	touch(folder + "/.hidden.dat", "x");
+	Host::writeTypeAndCreator((folder + "/.hidden.dat").c_str(), FFileType::fourCC('D', 'A', 'T', 'A'), 0);
+	mkdir((folder + "/Thing.app").c_str(), 0755);
+	mkdir((folder + "/Plain.folder").c_str(), 0755);
+
+	FNPath settings(folder + "/settings.XML");
+	settings.updateFileType(true);
+	EXPECT_EQ(u8(settings.peekFileType().getMimeType()), "text/xml");
+
+	FNPath sniffed(folder + "/noname");
+	sniffed.updateFileType(false);
+	EXPECT_EQ(u8(sniffed.peekFileType().getExtension()), "???");
+	sniffed.updateFileType(true);
+	EXPECT_EQ(u8(sniffed.peekFileType().getExtension()), "vqa");
+
+	FNPath hidden(folder + "/.hidden.dat");
+	hidden.updateFileType(true);
+	EXPECT_FALSE(hidden.isVisible());
+	EXPECT_EQ(u8(hidden.peekFileType().getExtension()), "dat");
+	// Extended attributes may be refused by the test machine's file system.
+	uint32 type = 0, creator = 0;
+	if(Host::readTypeAndCreator((folder + "/.hidden.dat").c_str(), type, creator))
+		EXPECT_EQ(hidden.peekFileType().getMacType(), FFileType::fourCC('D', 'A', 'T', 'A'));
+
+	FNPath app(folder + "/Thing.app", FPath::kFile);
+	app.updateFileType(false);
+	EXPECT_TRUE(app.isPackage());
+	EXPECT_TRUE(app.isFolder());
+	FNPath folderPath(folder + "/Plain.folder", FPath::kFolder);
+	folderPath.updateFileType(true);
+	EXPECT_FALSE(folderPath.peekFileType().isSet());
+
+	FNPath asked(folder + "/Thing.app", FPath::kFile, FNPath::AskDisk{});
+	EXPECT_TRUE(asked.isFolder());
+	FNPath missing(folder + "/none", FPath::kLink, FNPath::AskDisk{});
+	EXPECT_TRUE(missing.isLink());
+	symlink("nowhere", (folder + "/dangling").c_str());
+	FNPath dangling(folder + "/dangling", FPath::kFile, FNPath::AskDisk{});
+	EXPECT_TRUE(dangling.isLink());
+
+	std::u16string text = u16(folder + "/Thing.app");
+	EXPECT_EQ(app.asIPath()->setPath(text.c_str(), -1), ResultOk);
+	EXPECT_TRUE(app.isPackage());
+	std::u16string none = u16(folder + "/none");
+	app.asIPath()->setPath(none.c_str(), -1);
+	EXPECT_TRUE(app.isPlainFile());
+
+	FFileType::clearRegisteredTypes();
+	FFileType::clearTypeResolvers();
+}
+
+TEST_F(FNPathDisk, LocatesInBaseFolders)
+{
+	FNPath temp(u"scratch.bin", FNPath::kTemporaryFolder, FPath::kFile, u"sub/deeper", true);
+	EXPECT_EQ(u8(temp.getFolder()), folder + "/tmp/sub/deeper/");
+	EXPECT_TRUE(Host::isDirectory((folder + "/tmp/sub/deeper").c_str()));
+
+	FNPath none(u"x", 4, FPath::kFile, nullptr, false);
+	EXPECT_EQ(u8(none.getFolder()), "/");
+}
+
+TEST_F(FNPathDisk, MakesUniqueNames)
+{
+	touch(folder + "/report.txt");
+	FNPath path(folder + "/report.txt");
+	UniqueFilenameAlgorithm algorithm(1);
+	EXPECT_TRUE(path.makeUnique(algorithm));
+	EXPECT_EQ(u8(path.getName()), "report-01.txt");
+
+	FNPath untitled(folder + "/", FPath::kFolder);
+	untitled.descend(u"", FPath::kFile);
+	EXPECT_TRUE(untitled.makeUnique(algorithm));
+	EXPECT_EQ(u8(untitled.getName()), "Untitled");
+
+	touch(folder + "/Untitled");
+	EXPECT_EQ(untitled.asIPath()->makeUnique(), ResultOk);
+	EXPECT_EQ(u8(untitled.getName()), "Untitled-01");
+
+	mkdir((folder + "/Kit").c_str(), 0755);
+	FNPath kit(folder + "/Kit", FPath::kFolder);
+	EXPECT_TRUE(kit.makeUnique(algorithm));
+	EXPECT_EQ(u8(kit.getName()), "Kit-01");
+}
+
+TEST(FNPath, ClassRegistryEntries)
+{
+	FUnknown* made = ClassFactory::instance()->createByCID(IPath2::iid);
+	ASSERT_NE(made, nullptr);
+	FNPath* path = FNPath::castUnknown(made);
+	ASSERT_NE(path, nullptr);
+	EXPECT_TRUE(path->getFullText().isEmpty());
+	FNPath* copy = FNPath::cast(made);
+	ASSERT_NE(copy, nullptr);
+	EXPECT_NE(copy, path);
+	copy->release();
+	made->release();
+
+	FPath generic(u"/g/h", FPath::kFile);
+	EXPECT_EQ(FNPath::castUnknown(generic.asIPath()), nullptr);
+	FNPath* converted = FNPath::fromIPath(generic.asIPath());
+	ASSERT_NE(converted, nullptr);
+	EXPECT_EQ(u8(converted->getFullText()), "/g/h");
+	converted->release();
+}
