@@ -269,34 +269,71 @@ bool scanCopy(const ConstString& text, uint32 offset, std::string& out)
 	return true;
 }
 
+// The number conversions of the scanf formats "%lld", "%llu", "%x" and "%lf": white space is
+// skipped, then a number must follow. They answer where the number ended (the start when none).
+const char8* parseNumber(const char8* p, long long& value)
+{
+	char* end = nullptr;
+	value = std::strtoll(p, &end, 10);
+	return end;
+}
+
+const char8* parseNumber(const char8* p, unsigned long long& value)
+{
+	char* end = nullptr;
+	value = std::strtoull(p, &end, 10);
+	return end;
+}
+
+const char8* parseNumber(const char8* p, unsigned int& value)
+{
+	char* end = nullptr;
+	value = static_cast<unsigned int>(std::strtoul(p, &end, 16));
+	return end;
+}
+
+const char8* parseNumber(const char8* p, double& value)
+{
+	char* end = nullptr;
+	value = std::strtod(p, &end);
+	return end;
+}
+
+// With scanToEnd every following position is tried until one reads a number. A failed attempt
+// that began on white space also rules out the positions up to the next other character (they
+// skip to the same place), so a long text costs a single pass.
 template <class T>
-bool scanText8(const char8* text, const char* format, T& value, bool scanToEnd)
+bool scanText8(const char8* text, T& value, bool scanToEnd)
 {
 	if(!text)
 		return false;
-	for(const char8* p = text; *p; p++)
+	for(const char8* p = text; *p;)
 	{
 		T result{};
-		if(std::sscanf(p, format, &result) == 1)
+		if(parseNumber(p, result) != p)
 		{
 			value = result;
 			return true;
 		}
 		if(!scanToEnd)
 			break;
+		const char8* next = p;
+		while(ConstString::isCharWhiteSpace(*next))
+			next++;
+		p = next > p ? (*next ? next + 1 : next) : p + 1;
 	}
 	return false;
 }
 
 template <class T>
-bool scanText16(const char16* text, const char* format, T& value, bool scanToEnd)
+bool scanText16(const char16* text, T& value, bool scanToEnd)
 {
 	if(!text)
 		return false;
 	std::string converted;
 	if(!StringConvert::toCodePage(text, strlen16(text), kCP_System, converted))
 		return false;
-	return scanText8(converted.c_str(), format, value, scanToEnd);
+	return scanText8(converted.c_str(), value, scanToEnd);
 }
 
 // Sets the text to an ASCII result in the string's current width.
@@ -431,7 +468,7 @@ String& String::fromFloat(double value, uint32 precision)
 bool ConstString::scanInt64Text8(const char8* text, int64& value, bool scanToEnd)
 {
 	long long result = 0;
-	if(!scanText8(text, "%lld", result, scanToEnd))
+	if(!scanText8(text, result, scanToEnd))
 		return false;
 	value = result;
 	return true;
@@ -440,7 +477,7 @@ bool ConstString::scanInt64Text8(const char8* text, int64& value, bool scanToEnd
 bool ConstString::scanInt64Text16(const char16* text, int64& value, bool scanToEnd)
 {
 	long long result = 0;
-	if(!scanText16(text, "%lld", result, scanToEnd))
+	if(!scanText16(text, result, scanToEnd))
 		return false;
 	value = result;
 	return true;
@@ -449,7 +486,7 @@ bool ConstString::scanInt64Text16(const char16* text, int64& value, bool scanToE
 bool ConstString::scanUInt64Text8(const char8* text, uint64& value, bool scanToEnd)
 {
 	unsigned long long result = 0;
-	if(!scanText8(text, "%llu", result, scanToEnd))
+	if(!scanText8(text, result, scanToEnd))
 		return false;
 	value = result;
 	return true;
@@ -458,7 +495,7 @@ bool ConstString::scanUInt64Text8(const char8* text, uint64& value, bool scanToE
 bool ConstString::scanUInt64Text16(const char16* text, uint64& value, bool scanToEnd)
 {
 	unsigned long long result = 0;
-	if(!scanText16(text, "%llu", result, scanToEnd))
+	if(!scanText16(text, result, scanToEnd))
 		return false;
 	value = result;
 	return true;
@@ -467,7 +504,7 @@ bool ConstString::scanUInt64Text16(const char16* text, uint64& value, bool scanT
 bool ConstString::scanHexText8(const char8* text, uint8& value, bool scanToEnd)
 {
 	unsigned int result = 0;
-	if(!scanText8(text, "%x", result, scanToEnd))
+	if(!scanText8(text, result, scanToEnd))
 		return false;
 	value = static_cast<uint8>(result);
 	return true;
@@ -476,7 +513,7 @@ bool ConstString::scanHexText8(const char8* text, uint8& value, bool scanToEnd)
 bool ConstString::scanHexText16(const char16* text, uint8& value, bool scanToEnd)
 {
 	unsigned int result = 0;
-	if(!scanText16(text, "%x", result, scanToEnd))
+	if(!scanText16(text, result, scanToEnd))
 		return false;
 	value = static_cast<uint8>(result);
 	return true;
@@ -543,7 +580,7 @@ bool ConstString::scanFloat(double& value, uint32 offset, bool scanToEnd) const
 	if(offset >= text.size())
 		return false;
 	double result = 0;
-	if(!scanText8(text.c_str() + offset, "%lf", result, scanToEnd))
+	if(!scanText8(text.c_str() + offset, result, scanToEnd))
 		return false;
 	value = result;
 	return true;

@@ -164,6 +164,19 @@ TEST(StringFormat, Scanning)
 	EXPECT_EQ(v, 12);
 	EXPECT_TRUE(ConstString::scanInt64Text16(u"n: 7", v));
 	EXPECT_EQ(v, 7);
+	EXPECT_TRUE(ConstString("- 5 -x 6").scanInt64(v));
+	EXPECT_EQ(v, 5);
+	uint64 u = 0;
+	EXPECT_TRUE(ConstString("a-1").scanUInt64(u));
+	EXPECT_EQ(u, ~uint64(0));
+
+	// A long text without a number is one pass, not one pass per position.
+	std::string blanks(400000, ' ');
+	blanks += "x-";
+	EXPECT_FALSE(ConstString(blanks.c_str()).scanInt64(v));
+	blanks += "9";
+	EXPECT_TRUE(ConstString(blanks.c_str()).scanInt64(v));
+	EXPECT_EQ(v, -9);
 }
 
 TEST(StringFormat, TrailingNumbers)

@@ -1,0 +1,128 @@
+#include "archive/FSimpleArchive.h"
+#include "archive/FStreamProxy.h"
+#include "base/ClassFactory.h"
+#include "files/FMemoryStream.h"
+
+#include <gtest/gtest.h>
+
+using namespace Quillmark;
+
+namespace {
+
+class SimplePoint : public CmObject
+{
+public:
+	SW_OBJECT_CLASS(SimplePoint, CmObject)
+	SW_CLASS_RECORD
+
+	bool read(FArchive& archive) override { return archive.getStream()->readInt32(x); }
+	bool write(FArchive& archive) override { return archive.getStream()->writeInt32(x); }
+
+	int32 x = 0;
+};
+
+SW_DEFINE_CLASS(SimplePoint, CmObject)
+
+std::vector<uint8> bytesOf(FMemoryStream* stream)
+{
+	return std::vector<uint8>(stream->getData(), stream->getData() + stream->getSize());
+}
+
+} // namespace
+
+TEST(FSimpleArchiveTest, WritesClassesOnceAndObjectsAsBackReferences)
+{
+	FMemoryStream* stream = new FMemoryStream;
+	auto* a = new SimplePoint;
+	a->x = 7;
+	auto* b = new SimplePoint;
+	b->x = 9;
+	{
+		FSimpleArchive writer(stream, 1);
+		EXPECT_TRUE(writer.writeObject(a));
+		EXPECT_TRUE(writer.writeObject(a));
+		EXPECT_TRUE(writer.writeObject(b));
+		EXPECT_TRUE(writer.writeObject(nullptr));
+		EXPECT_EQ(writer.getObjectNumber(a), 2);
+		EXPECT_EQ(writer.getObjectNumber(b), 3);
+	}
+	// -1, "SimplePoint" as str8, version 0, 7; then tag 2; then class tag 0x80000001, 9; then 0.
+	std::vector<uint8> expected = {0xFF, 0xFF, 0xFF, 0xFF, 12, 0, 0, 0};
+	for(char c : std::string("SimplePoint"))
+		expected.push_back(static_cast<uint8>(c));
+	expected.insert(expected.end(), {0, 0, 0, 7, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0x80, 9, 0, 0, 0, 0, 0, 0, 0});
+	EXPECT_EQ(bytesOf(stream), expected);
+
+	stream->rewind();
+	FSimpleArchive reader(stream, 0);
+	CmObject* first = reader.readObject("SimplePoint");
+	CmObject* again = reader.readObject(nullptr, true);
+	CmObject* second = reader.readObject(nullptr, true);
+	ASSERT_TRUE(first && second);
+	EXPECT_EQ(first, again);
+	EXPECT_EQ(static_cast<SimplePoint*>(second)->x, 9);
+	EXPECT_EQ(reader.readObject(nullptr, true), nullptr);
+	EXPECT_EQ(reader.checkResult(), 0);
+	first->release();
+	again->release();
+	second->release();
+	a->release();
+	b->release();
+	stream->release();
+}
+
+TEST(FSimpleArchiveTest, DamagedTagsGiveBadReferences)
+{
+	const std::vector<std::vector<uint8>> damaged = {
+		{5, 0, 0, 0},                   // a number never handed out
+		{0x00, 0x00, 0x00, 0x80},       // class tag 0: the empty record
+		{0xFF, 0xFF, 0xFF, 0xFF + 0},   // new class without a name: read failure
+		{0x10, 0x27, 0x00, 0xC0},       // class tag far outside the table
+		{0xFE, 0xFF, 0xFF, 0xFF},       // -2
+	};
+	const int32 results[] = {-99, -99, -100, -99, -99};
+	for(size_t i = 0; i < damaged.size(); i++)
+	{
+		std::vector<uint8> bytes = damaged[i];
+		FMemoryStream* stream = new FMemoryStream(bytes.data(), static_cast<int64>(bytes.size()));
+		FSimpleArchive reader(stream, 0);
+		EXPECT_EQ(reader.readObject(nullptr, true), nullptr) << i;
+		EXPECT_EQ(reader.getResult(), results[i]) << i;
+		stream->release();
+	}
+}
+
+TEST(FStreamProxyTest, WindowClampsSeeksAndReads)
+{
+	std::vector<uint8> data(200);
+	for(size_t i = 0; i < data.size(); i++)
+		data[i] = static_cast<uint8>(i);
+	FMemoryStream* source = new FMemoryStream(data.data(), static_cast<int64>(data.size()));
+	FStreamProxy* window = new FStreamProxy(source, 100, 10);
+	EXPECT_EQ(window->seek(-3, IBStream::kSeekEnd), 7);
+	uint8 buffer[20] = {};
+	EXPECT_EQ(window->readRaw(buffer, 20), 3);
+	EXPECT_EQ(buffer[0], 107);
+	EXPECT_EQ(window->readRaw(buffer, 20), 0);
+	EXPECT_EQ(window->seek(-50, IBStream::kSeekSet), 0);
+	EXPECT_EQ(window->seek(50, IBStream::kSeekCur), 10);
+	EXPECT_EQ(window->seek(0, 7), 0);
+	int64 size = 0;
+	EXPECT_EQ(window->getStreamSize(&size), ResultOk);
+	EXPECT_EQ(size, 10);
+	EXPECT_EQ(window->setStreamSize(3), 3);
+	window->release();
+
+	FStreamProxy* open = new FStreamProxy(source, 190, -1);
+	EXPECT_EQ(open->readRaw(buffer, 20), 10);
+	EXPECT_EQ(buffer[9], 199);
+	EXPECT_EQ(open->seek(-1, IBStream::kSeekEnd), 9);
+	open->release();
+
+	FStreamProxy* none = new FStreamProxy(nullptr, 0, 5);
+	EXPECT_EQ(none->readRaw(buffer, 1), -1);
+	EXPECT_EQ(none->tell(), -1);
+	EXPECT_EQ(none->getStreamSize(&size), 4);
+	none->release();
+	source->release();
+}
