@@ -1,6 +1,7 @@
 #include "gui/FloatValue.h"
 
 #include "archive/FArchive.h"
+#include "archive/FAttributes.h"
 #include "files/FStream.h"
 #include "gui/IntValue.h"
 #include "gui/RationalValue.h"
@@ -387,6 +388,20 @@ void FloatTransformValue::setTransform(IValueTransform* newTransform)
 		else
 			changed(kChanged);
 	}
+}
+
+bool FloatValue::writeAttributes(FAttributes& attributes)
+{
+	attributes.setFloat("Value", value);
+	return true;
+}
+
+bool FloatValue::readAttributes(FAttributes& attributes)
+{
+	float stored = 0.f;
+	if(attributes.getFloat32("Value", stored))
+		performEditFloat(stored);
+	return true;
 }
 
 } // namespace Quillmark::Binding

@@ -74,6 +74,8 @@ public:
 	CmObject* clone() const override { return new FloatValue(*this); }
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
+	bool writeAttributes(FAttributes& attributes) override;
+	bool readAttributes(FAttributes& attributes) override;
 
 	void setValue(int32 newValue) override { setFloat(static_cast<float>(newValue)); }
 	int32 getValue() override { return truncateToInt32(value); }
