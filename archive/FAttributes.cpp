@@ -7,6 +7,7 @@
 #include "base/CmArray.h"
 #include "base/CmBuffer.h"
 #include "base/CmHashTable.h"
+#include "base/CmOrderedArray.h"
 #include "base/CmString.h"
 #include "base/CmUID.h"
 #include "base/FAttributeValue.h"
@@ -1167,6 +1168,208 @@ AttrID FAttributes::getAttributeName(int32 index)
 {
 	FStringIDAttribute* attribute = attributeAt(index);
 	return attribute ? attribute->getKey() : nullptr;
+}
+
+// Additional attributes
+
+namespace {
+
+// Copies one list value into the tree (texts and objects borrowed); false for other kinds.
+bool copyIntoTree(FAttributes& tree, const char8* name, FAttributeValue& value)
+{
+	if(value.getFlags() & (FAttributeValue::kNotArchived | FAttributeValue::kRawPointer))
+		return false;
+	switch(kindOf(value))
+	{
+		case kTypeInteger:
+			return tree.setInt64(name, value.getInt(), FAttributes::kAppend);
+		case kTypeFloat:
+			return tree.setFloat(name, value.getFloat(), FAttributes::kAppend);
+		case kTypeText:
+			if(value.isWideString())
+				return tree.setString16(name, value.getString16(), false, FAttributes::kAppend);
+			return tree.setString8(name, value.getString8(), false, FAttributes::kAppend);
+		case kTypeObject:
+			return tree.setObject(name, value.getObject(), FAttributes::kBorrowed, FAttributes::kAppend);
+		default:
+			return false;
+	}
+}
+
+// Copies a tree value into a list cell (texts copied, objects shared); false for other kinds.
+bool copyIntoValue(FAttributeValue& target, FAttributeValue& source)
+{
+	switch(kindOf(source))
+	{
+		case kTypeInteger:
+			target.setInt(source.getInt());
+			return true;
+		case kTypeFloat:
+			target.setFloat(source.getFloat());
+			return true;
+		case kTypeText:
+			if(source.isWideString())
+				target.setString16(source.getString16(), false);
+			else
+				target.setString8(source.getString8(), false);
+			return true;
+		case kTypeObject:
+		case kTypeInterface:
+			if(CmObject* object = FAttributes::resolvedObjectOf(source))
+			{
+				target.setObject(object, kHeld);
+				return true;
+			}
+			return false;
+		default:
+			return false;
+	}
+}
+
+bool isCopiedKind(FAttributeValue& value)
+{
+	uint16 kind = kindOf(value);
+	return kind == kTypeInteger || kind == kTypeFloat || kind == kTypeText || kind == kTypeObject ||
+	       kind == kTypeInterface;
+}
+
+std::string nameOfId(uint32 id)
+{
+	std::string text;
+	for(int32 i = 0; i < 4; i++)
+	{
+		auto byte = static_cast<uint8>(id >> (8 * i));
+		if(byte == 0)
+			break;
+		if(byte >= 128)
+			return "IntID:" + std::to_string(id);
+		text.push_back(static_cast<char8>(byte));
+	}
+	return text;
+}
+
+bool idOfName(const char8* name, uint32& id)
+{
+	if(const char8* marked = std::strstr(name, "IntID:"))
+	{
+		uint64 number = 0;
+		if(!ConstString::scanUInt64Text8(marked + 6, number, true))
+			return false;
+		id = static_cast<uint32>(number);
+		return true;
+	}
+	id = 0;
+	for(int32 i = 0; i < 4 && name[i]; i++)
+		id |= static_cast<uint32>(static_cast<uint8>(name[i])) << (8 * i);
+	return true;
+}
+
+FIntIDAttribute* findId(const CmContainer& list, uint32 id)
+{
+	for(int32 i = 0; i < list.count(); i++)
+	{
+		auto* attribute = static_cast<FIntIDAttribute*>(list.at(i));
+		if(attribute && static_cast<uint32>(attribute->getId()) == id)
+			return attribute;
+	}
+	return nullptr;
+}
+
+} // namespace
+
+bool FAttributes::saveAdditionalAttributes(const FSortedAttributeList& values, const char8* name)
+{
+	auto* tree = new FAttributes;
+	for(int32 i = 0; i < values.count(); i++)
+		if(FStringIDAttribute* attribute = values.at(i))
+			copyIntoTree(*tree, attribute->getKey(), *attribute);
+	if(tree->count() == 0)
+	{
+		tree->release();
+		return false;
+	}
+	return setObject(name ? name : kAdditionalAttributes, tree, kAdopted);
+}
+
+bool FAttributes::loadAdditionalAttributes(FSortedAttributeList& values, const char8* name, bool keepExisting)
+{
+	FAttributes* tree = getAttributes(name ? name : kAdditionalAttributes);
+	if(!tree)
+		return false;
+	bool append = values.count() == 0 && !keepExisting;
+	for(int32 i = 0; i < tree->count(); i++)
+	{
+		FStringIDAttribute* source = tree->attributeAt(i);
+		if(!source || !isCopiedKind(*source))
+			continue;
+		const char8* key = source->getKey();
+		FStringIDAttribute* existing = append ? nullptr : values.find(key);
+		if(existing && keepExisting)
+			continue;
+		if(!existing)
+		{
+			// Made through the list, so that it lands at its sorted place, then filled.
+			values.setInt(key, 0, append ? 4 : 0);
+			existing = values.find(key);
+			if(append)
+			{
+				// Several values of one name: the one just added is the last of its run.
+				int32 at = values.indexOf(key);
+				while(at + 1 < values.count() && values.at(at + 1) && std::strcmp(values.at(at + 1)->getKey(), key) == 0)
+					at++;
+				existing = values.at(at);
+			}
+		}
+		if(existing && !copyIntoValue(*existing, *source))
+			existing->setInt(0);
+	}
+	return true;
+}
+
+bool FAttributes::saveAdditionalIntAttributes(const CmContainer& values, const char8* name)
+{
+	auto* tree = new FAttributes;
+	for(int32 i = 0; i < values.count(); i++)
+	{
+		auto* attribute = static_cast<FIntIDAttribute*>(values.at(i));
+		if(!attribute || !attribute->isTypeOf(FIntIDAttribute::kClassName, true))
+			continue;
+		std::string key = nameOfId(static_cast<uint32>(attribute->getId()));
+		copyIntoTree(*tree, key.c_str(), *attribute);
+	}
+	if(tree->count() == 0)
+	{
+		tree->release();
+		return false;
+	}
+	return setObject(name ? name : kAdditionalAttributes, tree, kAdopted);
+}
+
+bool FAttributes::loadAdditionalIntAttributes(CmContainer& values, const char8* name, bool keepExisting)
+{
+	FAttributes* tree = getAttributes(name ? name : kAdditionalAttributes);
+	if(!tree)
+		return false;
+	bool append = values.count() == 0 && !keepExisting;
+	for(int32 i = 0; i < tree->count(); i++)
+	{
+		FStringIDAttribute* source = tree->attributeAt(i);
+		uint32 id = 0;
+		if(!source || !isCopiedKind(*source) || !idOfName(source->getKey(), id))
+			continue;
+		FIntIDAttribute* existing = append ? nullptr : findId(values, id);
+		if(existing && keepExisting)
+			continue;
+		if(existing)
+		{
+			copyIntoValue(*existing, *source);
+			continue;
+		}
+		auto* made = new FIntIDAttribute(static_cast<int32>(id));
+		if(!copyIntoValue(*made, *source) || !values.add(made))
+			made->release();
+	}
+	return true;
 }
 
 // Detaching

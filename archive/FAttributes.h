@@ -14,10 +14,15 @@
 namespace Quillmark {
 
 class CmArray;
+class CmContainer;
 class CmHashTable;
+class CmOrderedArray;
 class FAttributeValue;
 class FStringIDAttribute;
 class FAttrList;
+template <class Attribute, class Key, class Container>
+class FAttributeList;
+using FSortedAttributeList = FAttributeList<FStringIDAttribute, const char8*, CmOrderedArray>;
 
 class FAttributes : public CmObject, public IAttributes2
 {
@@ -184,6 +189,20 @@ public:
 	uint32 getBinaryValueSize(AttrID id) override { return static_cast<uint32>(getBinarySize(id)); }
 	int32 getAttributeCount() override;
 	AttrID getAttributeName(int32 index) override;
+
+	// The loose properties of an object (its name-keyed attribute list): the integers, floats,
+	// texts (borrowed) and objects (borrowed) not marked "not archived" go into one nested tree,
+	// stored under the name ("Additional Attributes" when null); nothing is stored when none
+	// qualifies.
+	bool saveAdditionalAttributes(const FSortedAttributeList& list, const char8* name = nullptr);
+	// Copies the values of that nested tree into the list (texts copied, objects shared); with
+	// keepExisting a name the list holds already is left alone. False when there is no tree.
+	bool loadAdditionalAttributes(FSortedAttributeList& list, const char8* name = nullptr, bool keepExisting = false);
+	// The same for a container of FIntIDAttribute: an id is named by its four bytes, lowest
+	// first, up to the first zero byte when they are all plain ASCII, else "IntID:<id>".
+	bool saveAdditionalIntAttributes(const CmContainer& list, const char8* name = nullptr);
+	bool loadAdditionalIntAttributes(CmContainer& list, const char8* name = nullptr, bool keepExisting = false);
+	static constexpr const char8* kAdditionalAttributes = "Additional Attributes";
 
 	// Makes the tree self-contained for writing: every object becomes an archived instance
 	// (found again through the table, so that one met twice becomes a reference), borrowed

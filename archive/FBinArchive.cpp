@@ -146,9 +146,8 @@ bool FBinArchive::writeList(FAttributes& tree, WrittenSet& written, int32 depth)
 		FStringIDAttribute* attribute = tree.attributeAt(i);
 		if(!attribute)
 			return false;
-		writeString8ToStream(stream, attribute->getKey());
 		uint16 kind = attribute->getFlags() & kKindMask;
-		if(!stream->writeInt16u(kind))
+		if(!writeString8ToStream(stream, attribute->getKey()) || !stream->writeInt16u(kind))
 			return false;
 		bool ok = true;
 		switch(kind)

@@ -3,6 +3,7 @@
 #include "archive/FAttrList.h"
 #include "base/ClassFactory.h"
 #include "base/CmBuffer.h"
+#include "base/FAttributeValue.h"
 #include "base/FVariant.h"
 
 #include <gtest/gtest.h>
@@ -351,4 +352,62 @@ TEST(FAttributes, ClassRegistry)
 		EXPECT_TRUE(object->isTypeOf("FAttributes", false)) << name;
 		made->release();
 	}
+}
+
+TEST(FAttributes, AdditionalAttributes)
+{
+	FSortedAttributeList list;
+	list.setInt("count", 3);
+	list.setString16("title", u"T");
+	list.setInt("hidden", 1, FSortedAttributeList::kMarkNotArchived);
+	Tree t;
+	EXPECT_TRUE(t->saveAdditionalAttributes(list));
+	FAttributes* saved = t->getAttributes("Additional Attributes");
+	ASSERT_NE(saved, nullptr);
+	EXPECT_EQ(saved->getAttributeCount(), 2);
+	EXPECT_FALSE(saved->contains("hidden"));
+
+	FSortedAttributeList back;
+	back.setInt("count", 9);
+	EXPECT_TRUE(t->loadAdditionalAttributes(back, nullptr, true));
+	EXPECT_EQ(back.find("count")->getInt(), 9);
+	EXPECT_EQ(std::u16string(back.find("title")->getString16()), u"T");
+	EXPECT_TRUE(t->loadAdditionalAttributes(back));
+	EXPECT_EQ(back.find("count")->getInt(), 3);
+
+	// Only marked values: nothing is stored.
+	FSortedAttributeList marked;
+	marked.setInt("a", 1, FSortedAttributeList::kMarkNotArchived);
+	Tree empty;
+	EXPECT_FALSE(empty->saveAdditionalAttributes(marked, "Extra"));
+	EXPECT_FALSE(empty->contains("Extra"));
+	EXPECT_FALSE(empty->loadAdditionalAttributes(back, "Extra"));
+}
+
+TEST(FAttributes, AdditionalIntAttributesNamedByTheirBytes)
+{
+	CmArray ids;
+	ids.setOwnership(CmContainer::kOwned);
+	auto add = [&](uint32 id, int64 value) {
+		auto* attribute = new FIntIDAttribute(static_cast<int32>(id));
+		attribute->setInt(value);
+		ids.add(attribute);
+	};
+	add(0x41424344, 1); // bytes D, C, B, A
+	add(0x000080FF, 2);
+	Tree t;
+	EXPECT_TRUE(t->saveAdditionalIntAttributes(ids));
+	FAttributes* saved = t->getAttributes("Additional Attributes");
+	ASSERT_NE(saved, nullptr);
+	EXPECT_STREQ(saved->getAttributeName(0), "DCBA");
+	EXPECT_STREQ(saved->getAttributeName(1), "IntID:33023");
+
+	CmArray back;
+	back.setOwnership(CmContainer::kOwned);
+	EXPECT_TRUE(t->loadAdditionalIntAttributes(back));
+	ASSERT_EQ(back.count(), 2);
+	EXPECT_EQ(static_cast<uint32>(static_cast<FIntIDAttribute*>(back.at(0))->getId()), 0x41424344u);
+	EXPECT_EQ(static_cast<FIntIDAttribute*>(back.at(0))->getInt(), 1);
+	EXPECT_EQ(static_cast<uint32>(static_cast<FIntIDAttribute*>(back.at(1))->getId()), 0x80FFu);
+	EXPECT_EQ(static_cast<FIntIDAttribute*>(back.at(1))->getInt(), 2);
 }

@@ -1,0 +1,83 @@
+// Attribute trees in binary form: writing and reading trees of 10^4 and 10^5 values.
+#include "archive/FAttributes.h"
+#include "archive/FBinArchive.h"
+#include "files/FMemoryStream.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace Quillmark;
+
+namespace {
+
+// Integers, floats and texts under their own names, plus an integer list and nested trees, so
+// that every common value kind takes its share.
+FAttributes* makeTree(int64 values)
+{
+	auto* tree = new FAttributes;
+	FAttributes* inner = nullptr;
+	for(int64 i = 0; i < values; i++)
+	{
+		if(i % 100 == 0)
+		{
+			inner = new FAttributes;
+			tree->setObject(("tree" + std::to_string(i)).c_str(), inner, FAttributes::kAdopted, FAttributes::kAppend);
+		}
+		std::string name = "v" + std::to_string(i % 100);
+		switch(i % 4)
+		{
+			case 0:
+				inner->setInt64(name.c_str(), i, FAttributes::kAppend);
+				break;
+			case 1:
+				inner->setFloat(name.c_str(), i * 0.5, FAttributes::kAppend);
+				break;
+			case 2:
+				inner->setString16(name.c_str(), u"value text", true, FAttributes::kAppend);
+				break;
+			default:
+				inner->addToIntList("list", i);
+				break;
+		}
+	}
+	return tree;
+}
+
+void writeBinary(benchmark::State& state)
+{
+	FAttributes* tree = makeTree(state.range(0));
+	for(auto _ : state)
+	{
+		FMemoryStream stream;
+		FBinArchive archive(&stream, FAttributeArchiveBase::kWrite);
+		benchmark::DoNotOptimize(archive.writeAttributes(*tree));
+	}
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+	tree->release();
+}
+
+void readBinary(benchmark::State& state)
+{
+	FAttributes* tree = makeTree(state.range(0));
+	FMemoryStream stream;
+	{
+		FBinArchive archive(&stream, FAttributeArchiveBase::kWrite);
+		archive.writeAttributes(*tree);
+	}
+	tree->release();
+	for(auto _ : state)
+	{
+		stream.rewind();
+		auto* back = new FAttributes;
+		FBinArchive archive(&stream, FAttributeArchiveBase::kRead);
+		benchmark::DoNotOptimize(archive.readAttributes(*back));
+		back->release();
+	}
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(writeBinary)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(readBinary)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
