@@ -1,6 +1,7 @@
 #include "base/CmDate.h"
 
 #include "archive/FArchive.h"
+#include "archive/FAttributes.h"
 #include "base/String.h"
 #include "files/FStream.h"
 #include "platform/host/HostDateFormat.h"
@@ -361,6 +362,21 @@ int32 CmDate::Modifier::toString(int32 style, char16* buffer)
 	date.toLocalizedString(text, style);
 	text.copyTo16(buffer, 0, 127);
 	return 0;
+}
+
+bool CmDate::writeAttributes(FAttributes& attributes)
+{
+	attributes.setInt64("Julian", dayNumber);
+	return true;
+}
+
+bool CmDate::readAttributes(FAttributes& attributes)
+{
+	uint32 value = 0;
+	if(!attributes.getUInt32("Julian", value))
+		return false;
+	dayNumber = int32(value);
+	return true;
 }
 
 } // namespace Quillmark

@@ -76,6 +76,8 @@ public:
 	uint32 hash(uint32 tableSize) const override;
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
+	bool writeAttributes(FAttributes& attributes) override;
+	bool readAttributes(FAttributes& attributes) override;
 	CmObject* clone() const override { return new CmDate(dayNumber); }
 
 	int32 getDayNumber() const { return dayNumber; }

@@ -1,5 +1,6 @@
 #include "base/CmRational.h"
 
+#include "archive/FAttributes.h"
 #include "base/String.h"
 #include "gui/ValueTexts.h"
 
@@ -210,6 +211,20 @@ bool CmRational::validate(int64& numerator, int64& denominator, bool positiveOnl
 			numerator = 1;
 	}
 	return true;
+}
+
+bool CmRational::writeAttributes(FAttributes& attributes)
+{
+	attributes.setInt64("Numerator", numerator);
+	attributes.setInt64("Denominator", denominator);
+	return true;
+}
+
+bool CmRational::readAttributes(FAttributes& attributes)
+{
+	if(!attributes.getInt64("Numerator", numerator))
+		return false;
+	return attributes.getInt64("Denominator", denominator);
 }
 
 } // namespace Quillmark

@@ -42,6 +42,8 @@ public:
 	// 1/2 and 2/4 are different values.
 	bool isEqual(const CmObject* other) const override;
 	int32 compare(const CmObject* other) const override;
+	bool writeAttributes(FAttributes& attributes) override;
+	bool readAttributes(FAttributes& attributes) override;
 	CmObject* clone() const override { return new CmRational(*this); }
 
 	void set(int64 n, int64 d) override

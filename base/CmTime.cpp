@@ -1,6 +1,7 @@
 #include "base/CmTime.h"
 
 #include "archive/FArchive.h"
+#include "archive/FAttributes.h"
 #include "base/CmDate.h"
 #include "base/String.h"
 #include "components/TranslatedString.h"
@@ -288,6 +289,17 @@ const char16* CmTime::unitWord(UnitWord which)
 	if(index < 0 || index > 5)
 		index = 5;
 	return words[index].text();
+}
+
+bool CmTime::writeAttributes(FAttributes& attributes)
+{
+	attributes.setInt64("Seconds", seconds);
+	return true;
+}
+
+bool CmTime::readAttributes(FAttributes& attributes)
+{
+	return attributes.getUInt32("Seconds", seconds);
 }
 
 } // namespace Quillmark

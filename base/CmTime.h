@@ -60,6 +60,8 @@ public:
 	uint32 hash(uint32 tableSize) const override;
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
+	bool writeAttributes(FAttributes& attributes) override;
+	bool readAttributes(FAttributes& attributes) override;
 	CmObject* clone() const override;
 
 	// ITime

@@ -1,5 +1,6 @@
 #include "base/CmVariant.h"
 
+#include "archive/FAttributes.h"
 #include "base/CmDate.h"
 #include "base/CmString.h"
 #include "base/CmTime.h"
@@ -519,6 +520,63 @@ int32 compareFVariants(const FVariant& a, const FVariant& b, bool convertText, i
 	default:
 		return 0;
 	}
+}
+
+bool CmVariant::writeAttributes(FAttributes& attributes)
+{
+	attributes.setInt64("type", type);
+	switch(getKind())
+	{
+	case kObject:
+		// The tree keeps a reference of its own, so that it may outlive the variant.
+		if(value.object)
+			attributes.setObjectOptional("obj", value.object, FAttributes::kShared);
+		break;
+	case kFloat: attributes.setFloat("fValue", value.floatValue); break;
+	case kString8: attributes.setString8("str", value.string8 ? value.string8 : "", true); break;
+	case kString16: attributes.setText16("str", value.string16 ? value.string16 : u"", true); break;
+	default: attributes.setInt64("lValue", value.intValue); break;
+	}
+	return true;
+}
+
+bool CmVariant::readAttributes(FAttributes& attributes)
+{
+	empty();
+	uint16 word = 0;
+	if(!attributes.getUInt16("type", word))
+		return false;
+	// Only consistent types are stored: a word from a file must not claim an owned object or
+	// text for a value that is a plain number.
+	switch(word & uint16(~kOwner))
+	{
+	case kEmpty: break;
+	case kObject:
+		type = kObject;
+		value.object = attributes.getObject("obj");
+		if(value.object)
+			type |= kOwner;
+		break;
+	case kFloat:
+		type = kFloat;
+		attributes.getFloat("fValue", value.floatValue);
+		break;
+	case kString8:
+		type = kString8;
+		value.string8 = const_cast<char8*>(attributes.getString8("str"));
+		makeTextOwned();
+		break;
+	case kString16:
+		type = kString16;
+		value.string16 = const_cast<char16*>(attributes.getString16("str"));
+		makeTextOwned();
+		break;
+	default:
+		type = kInteger;
+		attributes.getInt64("lValue", value.intValue);
+		break;
+	}
+	return true;
 }
 
 } // namespace Quillmark

@@ -43,6 +43,8 @@ public:
 
 	bool isEqual(const CmObject* other) const override;
 	int32 compare(const CmObject* other) const override;
+	bool writeAttributes(FAttributes& attributes) override;
+	bool readAttributes(FAttributes& attributes) override;
 	CmObject* clone() const override { return new CmVariant(*this); }
 
 	uint16 getType() const { return type; }

@@ -62,4 +62,7 @@ function(sw_link_seam lower)
       target_link_libraries(${lower} PUBLIC ${_upper})
     endif()
   endforeach()
+  # References can zig-zag through the cycle several times (base, archive, base, ...): let the
+  # linker see the cycle's libraries often enough.
+  set_property(TARGET ${lower} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()

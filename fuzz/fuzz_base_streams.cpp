@@ -1,7 +1,12 @@
-// Feeds outside bytes to the typed-stream readers, the object archive, attribute values and
-// messages. The first byte picks the reader and the byte order; the rest is the stream.
+// Feeds outside bytes to the typed-stream readers, the object archive, attribute values,
+// messages, variants read from attribute trees and variant expressions. The first byte picks
+// the reader and the byte order; the rest is the stream.
+#include "archive/FAttributes.h"
+#include "archive/FBinArchive.h"
 #include "archive/FNewArchive.h"
 #include "base/CmObject.h"
+#include "base/CmVariant.h"
+#include "base/CmVariantExprParser.h"
 #include "base/FAttributeValue.h"
 #include "base/FMessage.h"
 #include "base/FStreamer.h"
@@ -9,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace Quillmark;
@@ -123,6 +129,42 @@ void readMessage(FMemoryStream& stream)
 	message->release();
 }
 
+// A binary attribute tree read as a variant, which is then used as callers use one.
+void readVariant(FMemoryStream& stream)
+{
+	FAttributes tree;
+	FBinArchive archive(&stream, FAttributeArchiveBase::kRead);
+	archive.readAttributes(tree);
+	CmVariant variant;
+	if(!variant.readAttributes(tree))
+		return;
+	String text;
+	variant.toString(text);
+	variant.getInt();
+	variant.getFloat();
+	CmVariant copy(variant);
+	copy.equals(variant);
+	copy.compareTo(variant);
+	FVariant tagged = variant.toFVariant();
+	FAttributes written;
+	variant.writeAttributes(written);
+}
+
+// The bytes as a variant expression, parsed and evaluated.
+void evaluateExpression(const std::vector<uint8>& bytes)
+{
+	std::string text(bytes.begin(), bytes.end());
+	CmVariantExprParser parser;
+	const char8* cursor = text.c_str();
+	FExpressionNode<CmVariant>* tree = parser.parse(&cursor);
+	if(!tree)
+		return;
+	tree->evaluate(nullptr);
+	FExpressionNode<CmVariant>* copy = tree->clone();
+	delete tree;
+	delete copy;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -149,6 +191,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			break;
 		case 4:
 			readMessage(stream);
+			break;
+		case 5:
+			readVariant(stream);
+			break;
+		case 6:
+			evaluateExpression(bytes);
 			break;
 		default:
 			readTyped(stream);

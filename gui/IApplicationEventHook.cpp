@@ -1,0 +1,7 @@
+#include "gui/IApplicationEventHook.h"
+
+namespace Quillmark {
+
+IApplicationEventHook* gApplicationEventHook = nullptr;
+
+} // namespace Quillmark
