@@ -1,6 +1,7 @@
 #include "files/FNPath.h"
 
 #include "archive/FArchive.h"
+#include "archive/FAttributes.h"
 #include "base/CmString.h"
 #include "core/System.h"
 #include "files/FMemoryStream.h"
@@ -811,6 +812,49 @@ bool FNPath::read(FArchive& archive)
 	}
 	text.toWideString();
 	folder = text;
+	if(!folder.isEmpty() && !endsWithSlash(folder) && !name.isEmpty())
+		folder.append(kSlash);
+	diskBytes.clear();
+	diskText.assign(u"");
+	return true;
+}
+
+} // namespace Quillmark
+
+namespace Quillmark {
+
+bool FNPath::writeAttributes(FAttributes& attributes)
+{
+	if(!name.isEmpty())
+		attributes.setString("Name", name);
+	if(!folder.isEmpty())
+		attributes.setString("Path", folder);
+	if(pathType != 0)
+		attributes.setInt64("Type", pathType);
+	if(!isFolder() && fileType.isSet())
+		attributes.saveObject("FileType", &fileType);
+	attributes.setInt64("PathType", 2);
+	return true;
+}
+
+bool FNPath::readAttributes(FAttributes& attributes)
+{
+	if(!attributes.getString("Name", name))
+		name.assign(u"");
+	name.toWideString();
+	if(!attributes.getString("Path", folder))
+		folder.assign(u"");
+	folder.toWideString();
+	uint16 type = 0;
+	if(!attributes.getUInt16("Type", type))
+		type = 0;
+	pathType = type;
+	if(!isFolder())
+		attributes.loadObject("FileType", &fileType);
+	int64 separators = 1;
+	attributes.getInt64("PathType", separators);
+	if(separators == 1)
+		folder.replaceChars(u"\\", kSlash);
 	if(!folder.isEmpty() && !endsWithSlash(folder) && !name.isEmpty())
 		folder.append(kSlash);
 	diskBytes.clear();

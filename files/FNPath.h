@@ -55,6 +55,8 @@ public:
 	using FPath::write;
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
+	bool writeAttributes(FAttributes& attributes) override;
+	bool readAttributes(FAttributes& attributes) override;
 	CmObject* clone() const override { return new FNPath(*this); }
 
 	bool makeUnique(IUniqueFilenameAlgorithm& algorithm) override;
