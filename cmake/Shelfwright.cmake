@@ -62,4 +62,6 @@ function(sw_link_seam lower)
       target_link_libraries(${lower} PUBLIC ${_upper})
     endif()
   endforeach()
+  # The cycle runs through several layers: let the linker see the group often enough.
+  set_property(TARGET ${lower} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()
