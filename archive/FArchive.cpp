@@ -1,5 +1,6 @@
 #include "archive/FArchive.h"
 
+#include "base/CmString.h"
 #include "files/FStream.h"
 
 #include <algorithm>
@@ -32,6 +33,39 @@ int32 FArchive::checkResult()
 	if(stream && !stream->isValid())
 		setError(kAborted, nullptr);
 	return result;
+}
+
+bool FArchive::readStringUtf8(std::string& text)
+{
+	String read;
+	if(!readStringFromStream(read, stream))
+		return false;
+	read.toWideString(kCP_System);
+	read.toMultiByte(kCP_UTF8);
+	text = read.isWideString() ? std::string() : std::string(read.text8());
+	return true;
+}
+
+bool FArchive::readString16(std::u16string& text)
+{
+	String read;
+	if(!readStringFromStream(read, stream))
+		return false;
+	text = read.text16();
+	return true;
+}
+
+bool FArchive::writeStringUtf8(const char8* text)
+{
+	String string;
+	string.fromUTF8(text ? text : "");
+	return writeStringToStream(string, stream);
+}
+
+bool FArchive::writeString16(const char16* text, int32 length)
+{
+	String string(text ? text : u"", text ? length : 0);
+	return writeStringToStream(string, stream);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "base/Types.h"
 
+#include <string>
 #include <vector>
 
 namespace Quillmark {
@@ -73,6 +74,13 @@ public:
 			result = kOk;
 	}
 	const std::vector<int32>& getErrors() const { return errors; }
+
+	// Texts in the stream text form on the archive's stream: an int32 byte count, then the
+	// bytes; UTF-16 texts travel as UTF-8 marked with a byte-order mark.
+	bool readStringUtf8(std::string& text);
+	bool readString16(std::u16string& text);
+	bool writeStringUtf8(const char8* text);
+	bool writeString16(const char16* text, int32 length);
 
 	// Process-wide callbacks without arguments, called in order of appending.
 	static void appendCallback(void (*callback)());

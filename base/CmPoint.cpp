@@ -1,6 +1,7 @@
 #include "base/CmPoint.h"
 
 #include "archive/FArchive.h"
+#include "archive/FAttributes.h"
 #include "base/CmRect.h"
 #include "base/FAttributeValue.h"
 #include "base/FMessage.h"
@@ -72,6 +73,39 @@ bool CmPoint::read(FArchive& archive)
 		return false;
 	const bool complete = readFrom(*stream);
 	return archive.checkResult() == 0 && complete;
+}
+
+bool CmPoint::writeAttributes(FAttributes& attributes)
+{
+	attributes.setInt64("H", x);
+	attributes.setInt64("V", y);
+	return true;
+}
+
+bool CmPoint::readAttributes(FAttributes& attributes)
+{
+	attributes.getInt32("H", x);
+	attributes.getInt32("V", y);
+	return true;
+}
+
+bool writePointAttributes(FAttributes& attributes, const char8* name, const Point& point)
+{
+	auto* tree = new FAttributes;
+	tree->setInt64("H", point.x);
+	tree->setInt64("V", point.y);
+	attributes.setObject(name, tree, FAttributes::kAdopted);
+	return true;
+}
+
+bool readPointAttributes(FAttributes& attributes, const char8* name, Point& point)
+{
+	FAttributes* tree = attributes.getAttributes(name);
+	if(!tree)
+		return false;
+	tree->getInt32("H", point.x);
+	tree->getInt32("V", point.y);
+	return true;
 }
 
 Point* getCmPointAttribute(FMessage* message, const char8* name)

@@ -29,6 +29,9 @@ public:
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
 	CmObject* clone() const override { return new CmPoint(*this); }
+	// "H" (x) and "V" (y) as integer attributes; a missing name leaves its coordinate as it was.
+	bool writeAttributes(FAttributes& attributes) override;
+	bool readAttributes(FAttributes& attributes) override;
 
 	// The binary form on a bare stream.
 	bool writeTo(FStreamer& streamer) const;
@@ -40,5 +43,10 @@ public:
 Point* getCmPointAttribute(FMessage* message, const char8* name);
 // Stores a new CmPoint with a copy of the point as an owned object attribute.
 bool setCmPointAttribute(FMessage* message, const char8* name, const Point& point);
+
+// Stores the point as a new sub-tree ("H", "V") under the name.
+bool writePointAttributes(FAttributes& attributes, const char8* name, const Point& point);
+// Reads the sub-tree of the name into the point; false when there is none.
+bool readPointAttributes(FAttributes& attributes, const char8* name, Point& point);
 
 } // namespace Quillmark

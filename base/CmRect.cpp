@@ -1,6 +1,7 @@
 #include "base/CmRect.h"
 
 #include "archive/FArchive.h"
+#include "archive/FAttributes.h"
 #include "base/FMessage.h"
 #include "files/FStream.h"
 
@@ -66,6 +67,55 @@ bool CmRect::read(FArchive& archive)
 		*field = value;
 	}
 	return archive.checkResult() == 0 && complete;
+}
+
+namespace {
+
+void setRect(FAttributes& attributes, const Rect& rect)
+{
+	attributes.setInt64("L", rect.left);
+	attributes.setInt64("T", rect.top);
+	attributes.setInt64("R", rect.right);
+	attributes.setInt64("B", rect.bottom);
+}
+
+void getRect(FAttributes& attributes, Rect& rect)
+{
+	attributes.getInt32("L", rect.left);
+	attributes.getInt32("T", rect.top);
+	attributes.getInt32("R", rect.right);
+	attributes.getInt32("B", rect.bottom);
+}
+
+} // namespace
+
+bool CmRect::writeAttributes(FAttributes& attributes)
+{
+	setRect(attributes, *this);
+	return true;
+}
+
+bool CmRect::readAttributes(FAttributes& attributes)
+{
+	getRect(attributes, *this);
+	return true;
+}
+
+bool writeRectAttributes(FAttributes& attributes, const char8* name, const Rect& rect)
+{
+	auto* tree = new FAttributes;
+	setRect(*tree, rect);
+	attributes.setObject(name, tree, FAttributes::kAdopted);
+	return true;
+}
+
+bool readRectAttributes(FAttributes& attributes, const char8* name, Rect& rect)
+{
+	FAttributes* tree = attributes.getAttributes(name);
+	if(!tree)
+		return false;
+	getRect(*tree, rect);
+	return true;
 }
 
 Rect* getCmRectAttribute(FMessage* message, const char8* name)

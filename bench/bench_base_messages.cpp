@@ -47,10 +47,12 @@ BENCHMARK(postAndDeliver)->Arg(1)->Arg(100)->Arg(10000);
 void postUnique(benchmark::State& state)
 {
 	FMessenger messenger;
-	Sink sink;
+	Sink sink, other;
 	const int64 pending = state.range(0);
+	// The match is the last pending entry, so every post walks the whole queue.
 	for(int64 i = 0; i < pending; i++)
-		messenger.postMessage(&sink, new FMessage("Pending"), false, 0);
+		messenger.postMessage(&other, new FMessage("Pending"), false, 0);
+	messenger.postMessage(&sink, new FMessage("Pending"), false, 0);
 	for(auto _ : state)
 		messenger.postMessage(&sink, new FMessage("Pending"), true, 0);
 	state.SetItemsProcessed(state.iterations());

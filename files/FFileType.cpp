@@ -1,6 +1,7 @@
 #include "files/FFileType.h"
 
 #include "archive/FArchive.h"
+#include "archive/FAttributes.h"
 #include "base/CmString.h"
 #include "files/FStream.h"
 
@@ -219,6 +220,28 @@ bool FFileType::read(FArchive& archive)
 		readStringFromArchive(unixType, &archive);
 		readStringFromArchive(name, &archive);
 	}
+	return true;
+}
+
+bool FFileType::writeAttributes(FAttributes& attributes)
+{
+	if(macType != 0)
+		attributes.setInt64("MacType", macType);
+	if(!dosType.isEmpty())
+		attributes.setString("DosType", dosType);
+	if(!unixType.isEmpty())
+		attributes.setString("UnixType", unixType);
+	if(!name.isEmpty())
+		attributes.setString("Name", name);
+	return true;
+}
+
+bool FFileType::readAttributes(FAttributes& attributes)
+{
+	attributes.getInt32("MacType", macType);
+	attributes.getString("DosType", dosType);
+	attributes.getString("UnixType", unixType);
+	attributes.getString("Name", name);
 	return true;
 }
 

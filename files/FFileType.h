@@ -69,6 +69,9 @@ public:
 	// The binary form reports success without looking at the stream.
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
+	// Missing keys leave their fields as they were.
+	bool writeAttributes(FAttributes& attributes) override;
+	bool readAttributes(FAttributes& attributes) override;
 	CmObject* clone() const override { return new FFileType(*this); }
 
 	// The registry. Registered types stay owned by whoever registered them and must live as

@@ -1,6 +1,7 @@
 #include "files/FNPath.h"
 
 #include "archive/FArchive.h"
+#include "archive/FAttributes.h"
 #include "base/CmString.h"
 #include "core/System.h"
 #include "files/FMemoryStream.h"
@@ -562,6 +563,24 @@ bool FNPath::makeUnique(IUniqueFilenameAlgorithm& algorithm)
 	return result;
 }
 
+// File references and URLs ------------------------------------------------------------------
+
+bool FNPath::makeFSRef(Host::FileRef& ref) const
+{
+	std::string posix = getPosixText();
+	return !posix.empty() && Host::makeFileRef(posix.c_str(), ref);
+}
+
+bool FNPath::setFromFSRef(const Host::FileRef& ref)
+{
+	if(ref.path.empty() || ref.path.size() >= size_t(kPosixBufferSize))
+		return false;
+	setPosixPath(ref.path.c_str());
+	if(Host::isDirectory(ref.path.c_str()))
+		pathType = kFolder;
+	return true;
+}
+
 // Casts ---------------------------------------------------------------------------------------
 
 FNPath* FNPath::castUnknown(FUnknown* object)
@@ -811,6 +830,49 @@ bool FNPath::read(FArchive& archive)
 	}
 	text.toWideString();
 	folder = text;
+	if(!folder.isEmpty() && !endsWithSlash(folder) && !name.isEmpty())
+		folder.append(kSlash);
+	diskBytes.clear();
+	diskText.assign(u"");
+	return true;
+}
+
+} // namespace Quillmark
+
+namespace Quillmark {
+
+bool FNPath::writeAttributes(FAttributes& attributes)
+{
+	if(!name.isEmpty())
+		attributes.setString("Name", name);
+	if(!folder.isEmpty())
+		attributes.setString("Path", folder);
+	if(pathType != 0)
+		attributes.setInt64("Type", pathType);
+	if(!isFolder() && fileType.isSet())
+		attributes.saveObject("FileType", &fileType);
+	attributes.setInt64("PathType", 2);
+	return true;
+}
+
+bool FNPath::readAttributes(FAttributes& attributes)
+{
+	if(!attributes.getString("Name", name))
+		name.assign(u"");
+	name.toWideString();
+	if(!attributes.getString("Path", folder))
+		folder.assign(u"");
+	folder.toWideString();
+	uint16 type = 0;
+	if(!attributes.getUInt16("Type", type))
+		type = 0;
+	pathType = type;
+	if(!isFolder())
+		attributes.loadObject("FileType", &fileType);
+	int64 separators = 1;
+	attributes.getInt64("PathType", separators);
+	if(separators == 1)
+		folder.replaceChars(u"\\", kSlash);
 	if(!folder.isEmpty() && !endsWithSlash(folder) && !name.isEmpty())
 		folder.append(kSlash);
 	diskBytes.clear();

@@ -293,3 +293,25 @@ TEST(FNewArchive, DamagedInputFailsFast)
 		EXPECT_EQ(archive.checkResult(), c.result) << c.name;
 	}
 }
+
+TEST(FArchive, Texts)
+{
+	FMemoryStream stream;
+	{
+		FNewArchive archive(&stream, true);
+		EXPECT_TRUE(archive.writeStringUtf8("caf\xC3\xA9"));
+		EXPECT_TRUE(archive.writeString16(u"abcdef", 3));
+		EXPECT_TRUE(archive.writeStringUtf8(""));
+	}
+	stream.rewind();
+	FNewArchive archive(&stream, false);
+	std::u16string wide;
+	EXPECT_TRUE(archive.readString16(wide));
+	EXPECT_EQ(wide, u"caf\u00E9");
+	std::string utf8;
+	EXPECT_TRUE(archive.readStringUtf8(utf8));
+	EXPECT_EQ(utf8, "abc");
+	EXPECT_TRUE(archive.readStringUtf8(utf8));
+	EXPECT_EQ(utf8, "");
+	EXPECT_FALSE(archive.readStringUtf8(utf8));
+}

@@ -1,5 +1,6 @@
 #include "base/CmPoint.h"
 
+#include "archive/FAttributes.h"
 #include "archive/FNewArchive.h"
 #include "base/ClassFactory.h"
 #include "base/CmRect.h"
@@ -192,4 +193,67 @@ TEST(CmPoint, AttributeListHelpers)
 	ASSERT_NE(unsorted.getCmPoint("p"), nullptr);
 	list.removeAll();
 	shared->release();
+}
+
+TEST(CmPoint, AttributeForms)
+{
+	CmPoint point(Point(5, -7));
+	FAttributes attributes;
+	EXPECT_TRUE(point.writeAttributes(attributes));
+	EXPECT_EQ(attributes.getInt64Value("H"), 5);
+	EXPECT_EQ(attributes.getInt64Value("V"), -7);
+
+	CmRect rect(Rect(1, 2, 3, 4));
+	FAttributes rectAttributes;
+	EXPECT_TRUE(rect.writeAttributes(rectAttributes));
+	for(auto [name, value] : {std::pair{"L", 1}, {"T", 2}, {"R", 3}, {"B", 4}})
+		EXPECT_EQ(rectAttributes.getInt64Value(name), value) << name;
+
+	// Reading takes what is there and leaves the rest.
+	FAttributes partial;
+	partial.setInt64("V", 11);
+	CmPoint target(Point(9, 9));
+	EXPECT_TRUE(target.readAttributes(partial));
+	EXPECT_EQ(static_cast<Point&>(target), Point(9, 11));
+
+	// Through a stored attribute tree and back.
+	FAttributes tree;
+	EXPECT_TRUE(tree.saveObject("frame", &rect));
+	FMemoryStream stream;
+	{
+		FNewArchive writer(&stream, true);
+		EXPECT_TRUE(writer.writeObject(&tree));
+	}
+	stream.rewind();
+	FNewArchive reader(&stream, false);
+	CmObject* back = reader.readObject("FAttributes");
+	ASSERT_NE(back, nullptr);
+	CmRect rectBack;
+	EXPECT_TRUE(static_cast<FAttributes*>(back)->loadObject("frame", &rectBack));
+	EXPECT_TRUE(rectBack.isEqual(&rect));
+	back->release();
+}
+
+TEST(CmPoint, NamedSubTrees)
+{
+	FAttributes attributes;
+	EXPECT_TRUE(writePointAttributes(attributes, "origin", Point(3, -4)));
+	EXPECT_TRUE(writeRectAttributes(attributes, "frame", Rect(1, 2, 3, 4)));
+	ASSERT_NE(attributes.getAttributes("origin"), nullptr);
+	EXPECT_EQ(attributes.getAttributes("origin")->getInt64Value("V"), -4);
+
+	Point point;
+	EXPECT_TRUE(readPointAttributes(attributes, "origin", point));
+	EXPECT_EQ(point, Point(3, -4));
+	Rect rect;
+	EXPECT_TRUE(readRectAttributes(attributes, "frame", rect));
+	EXPECT_EQ(rect.left, 1);
+	EXPECT_EQ(rect.bottom, 4);
+
+	Rect untouched(7, 7, 7, 7);
+	EXPECT_FALSE(readRectAttributes(attributes, "missing", untouched));
+	EXPECT_EQ(untouched.left, 7);
+	EXPECT_EQ(untouched.bottom, 7);
+	attributes.setInt64("number", 1);
+	EXPECT_FALSE(readPointAttributes(attributes, "number", point));
 }

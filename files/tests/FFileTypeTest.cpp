@@ -1,5 +1,6 @@
 #include "files/FFileType.h"
 
+#include "archive/FAttributes.h"
 #include "archive/FNewArchive.h"
 #include "files/FMemoryStream.h"
 #include "files/tests/FilesTestSupport.h"
@@ -204,4 +205,27 @@ TEST(FFileType, SharedTextFileType)
 	EXPECT_EQ(u8(text.getExtension()), "txt");
 	EXPECT_EQ(u8(text.getMimeType()), "text/plain");
 	EXPECT_EQ(u8(text.getName()), "Text File");
+}
+
+TEST(FFileType, AttributeFormWritesOnlySetFieldsAndKeepsMissingOnes)
+{
+	FFileType type(u"Resource", FFileType::fourCC('V', 'Q', 'A', 'F'), u"vqa", nullptr, u"mime/x");
+	FAttributes attributes;
+	EXPECT_TRUE(type.writeAttributes(attributes));
+	EXPECT_TRUE(attributes.contains("MacType"));
+	EXPECT_TRUE(attributes.contains("DosType"));
+	EXPECT_FALSE(attributes.contains("UnixType"));
+	EXPECT_TRUE(attributes.contains("Name"));
+	EXPECT_EQ(attributes.getAttributeCount(), 3);
+
+	FFileType back(nullptr, 0, nullptr, u"keep");
+	EXPECT_TRUE(back.readAttributes(attributes));
+	EXPECT_EQ(back.getMacType(), type.getMacType());
+	EXPECT_EQ(u8(back.getExtension()), "vqa");
+	EXPECT_EQ(u8(back.getUnixType()), "keep");
+	EXPECT_EQ(u8(back.getName()), "Resource");
+
+	FAttributes empty;
+	FFileType().writeAttributes(empty);
+	EXPECT_EQ(empty.getAttributeCount(), 0);
 }

@@ -1,5 +1,6 @@
 #include "files/FNPath.h"
 
+#include "archive/FAttributes.h"
 #include "archive/FNewArchive.h"
 #include "base/CmString.h"
 #include "files/FMemoryStream.h"
@@ -366,4 +367,55 @@ TEST(FNPath, ClassRegistryEntries)
 	ASSERT_NE(converted, nullptr);
 	EXPECT_EQ(u8(converted->getFullText()), "/g/h");
 	converted->release();
+}
+
+TEST(FNPath, AttributeRoundTripAndSeparatorKinds)
+{
+	FNPath path("/lib/Sounds/take.kpxsound", FPath::kFile);
+	path.setFileType(FFileType(u"Archive", 7, u"kpxsound", u"kpx"));
+	FAttributes attributes;
+	EXPECT_TRUE(path.writeAttributes(attributes));
+	EXPECT_FALSE(attributes.contains("Type")); // type word 0
+	EXPECT_NE(attributes.getAttributes("FileType"), nullptr);
+	int64 kind = 0;
+	EXPECT_TRUE(attributes.getInt64("PathType", kind));
+	EXPECT_EQ(kind, 2);
+	FNPath back;
+	EXPECT_TRUE(back.readAttributes(attributes));
+	EXPECT_EQ(u8(back.getFullText()), "/lib/Sounds/take.kpxsound");
+	EXPECT_EQ(back.peekFileType().getMacType(), 7);
+	EXPECT_EQ(u8(back.peekFileType().getUnixType()), "kpx");
+
+	FNPath folderPath("/lib/Sounds", FPath::kFolder);
+	FAttributes folderAttributes;
+	folderPath.writeAttributes(folderAttributes);
+	EXPECT_FALSE(folderAttributes.contains("FileType"));
+	FNPath folderBack;
+	folderBack.readAttributes(folderAttributes);
+	EXPECT_TRUE(folderBack.isFolder());
+	EXPECT_EQ(u8(folderBack.getFullText()), "/lib/Sounds");
+
+	// Old trees without "PathType" stored backslashes.
+	FAttributes old;
+	old.setString("Name", String(u"a.txt"));
+	old.setString("Path", String(u"C:\\data\\x"));
+	FNPath oldPath;
+	oldPath.readAttributes(old);
+	EXPECT_EQ(u8(oldPath.getFolder()), "C:/data/x/");
+	old.setInt64("PathType", 2);
+	oldPath.readAttributes(old);
+	EXPECT_EQ(u8(oldPath.getFolder()), "C:\\data\\x/");
+}
+
+TEST_F(FNPathDisk, FileReferences)
+{
+	mkdir((folder + "/dir").c_str(), 0755);
+	Host::FileRef ref;
+	EXPECT_FALSE(FNPath(folder + "/missing").makeFSRef(ref));
+	EXPECT_TRUE(FNPath(folder + "/dir").makeFSRef(ref));
+	FNPath back;
+	EXPECT_TRUE(back.setFromFSRef(ref));
+	EXPECT_TRUE(back.isFolder());
+	EXPECT_EQ(back.getPosixText(), folder + "/dir");
+	EXPECT_FALSE(back.setFromFSRef(Host::FileRef{}));
 }

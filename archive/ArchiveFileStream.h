@@ -1,0 +1,53 @@
+#pragma once
+// A stream on a native file handle, as the archives open their files.
+
+#include "files/FStream.h"
+
+#include <string>
+
+namespace Quillmark {
+
+class ArchiveFileStream : public FStream, public ISizeableStream
+{
+public:
+	SW_OBJECT_CLASS(ArchiveFileStream, FStream)
+
+	enum Mode : int32
+	{
+		kRead = 1,
+		kWrite = 2,
+		kCreate = 4 // creates or empties the file; with kWrite
+	};
+
+	// Null when the file cannot be opened.
+	static ArchiveFileStream* open(const std::string& path, int32 mode);
+	~ArchiveFileStream() override;
+
+	tresult queryInterface(const FUID& iid, void** obj) override;
+	uint32 addRef() override { return FStream::addRef(); }
+	uint32 release() override { return FStream::release(); }
+
+	tresult getStreamSize(int64* size) override;
+	tresult setStreamSize(int64 size) override;
+
+	void rewind() override { seek(0, kSeekSet); }
+	int64 readRaw(void* buffer, int64 size) override;
+	int64 writeRaw(const void* buffer, int64 size) override;
+	using FStream::seek;
+	using FStream::tell;
+	int64 seek(int64 pos, int32 mode) override;
+	int64 tell() override;
+
+	int64 getSize();
+	// Puts the file's bytes on the disk.
+	bool sync();
+	const std::string& getPath() const { return path; }
+
+private:
+	ArchiveFileStream(int handle, const std::string& path) : handle(handle), path(path) {}
+
+	int handle;
+	std::string path;
+};
+
+} // namespace Quillmark

@@ -1,0 +1,433 @@
+#include "archive/FResourceArchive.h"
+
+#include "archive/ArchiveFileStream.h"
+#include "archive/FStreamProxy.h"
+#include "base/StringConvert.h"
+#include "files/FMemoryStream.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace Quillmark {
+
+SW_DEFINE_CLASS(FResourceArchive, CmObject)
+
+namespace {
+
+// An entry stream that keeps its own file handle (or the caller's stream) alive.
+class EntryStream : public FStreamProxy
+{
+public:
+	SW_OBJECT_CLASS(EntryStream, FStreamProxy)
+
+	EntryStream(FStream* source, int64 start, int64 length) : FStreamProxy(source, start, length) { source->addRef(); }
+	~EntryStream() override { getSource()->release(); }
+};
+
+// Little-endian reading from the directory bytes; every read checks what is left.
+class RecordReader
+{
+public:
+	RecordReader(const uint8* data, int64 size) : data(data), size(size) {}
+
+	bool int32At(int32& value)
+	{
+		if(size - position < 4)
+			return false;
+		uint32 v = 0;
+		for(int i = 3; i >= 0; i--)
+			v = (v << 8) | data[position + i];
+		value = static_cast<int32>(v);
+		position += 4;
+		return true;
+	}
+	bool int64At(int64& value)
+	{
+		if(size - position < 8)
+			return false;
+		uint64 v = 0;
+		for(int i = 7; i >= 0; i--)
+			v = (v << 8) | data[position + i];
+		value = static_cast<int64>(v);
+		position += 8;
+		return true;
+	}
+	// The bytes up to the next zero byte, which is stepped over.
+	bool name(const uint8*& bytes, int64& length)
+	{
+		const void* zero = std::memchr(data + position, 0, static_cast<size_t>(size - position));
+		if(!zero)
+			return false;
+		bytes = data + position;
+		length = static_cast<const uint8*>(zero) - bytes;
+		position += length + 1;
+		return true;
+	}
+	bool atEnd() const { return position >= size; }
+
+private:
+	const uint8* data;
+	int64 size;
+	int64 position = 0;
+};
+
+bool readRecord(RecordReader& reader, FResourceEntry& entry, int32 version)
+{
+	int32 flags;
+	if(!reader.int32At(flags))
+		return false;
+	int64 offset = 0, stored = 0, uncompressed = 0;
+	if(version >= 3)
+	{
+		if(!reader.int64At(offset) || !reader.int64At(stored))
+			return false;
+		uncompressed = stored;
+		if((flags & FResourceEntry::kCompressed) && !reader.int64At(uncompressed))
+			return false;
+	}
+	else
+	{
+		int32 o, s, u;
+		if(!reader.int32At(o) || !reader.int32At(s))
+			return false;
+		offset = o;
+		stored = s;
+		uncompressed = s;
+		if(flags & FResourceEntry::kCompressed)
+		{
+			if(!reader.int32At(u))
+				return false;
+			uncompressed = u;
+		}
+	}
+	const uint8* bytes;
+	int64 length;
+	if(!reader.name(bytes, length))
+		return false;
+	std::u16string units;
+	bool decoded;
+	if(length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+		decoded = StringConvert::toUtf16(reinterpret_cast<const char8*>(bytes + 3), length - 3, kCP_UTF8, units);
+	else
+		decoded = StringConvert::toUtf16(reinterpret_cast<const char8*>(bytes), length, kCP_System, units);
+	if(!decoded)
+		units.clear();
+	if(units.size() > FResourceEntry::kMaxNameLength)
+		units.resize(FResourceEntry::kMaxNameLength);
+	entry.setFlags(flags);
+	entry.setOffset(offset);
+	entry.setSizes(stored, uncompressed);
+	entry.setName(units.c_str(), static_cast<int32>(units.size()));
+	return true;
+}
+
+bool isTerminatorName(const String& name)
+{
+	return name.length() == 2 && name.getChar16(0) == u'.' && name.getChar16(1) == u'.';
+}
+
+} // namespace
+
+FResourceArchive::FResourceArchive(const std::string& path) : path(path)
+{
+}
+
+FResourceArchive::FResourceArchive(FStream* stream) : callerStream(stream)
+{
+	if(callerStream)
+		callerStream->addRef();
+}
+
+FResourceArchive::~FResourceArchive()
+{
+	close();
+	if(callerStream)
+		callerStream->release();
+}
+
+bool FResourceArchive::close()
+{
+	if(engine)
+		engine->release();
+	engine = nullptr;
+	if(root)
+		root->release();
+	root = nullptr;
+	if(stream)
+		stream->release();
+	stream = nullptr;
+	version = 0;
+	fileSize = 0;
+	return true;
+}
+
+bool FResourceArchive::openFile()
+{
+	close();
+	if(callerStream)
+	{
+		stream = callerStream;
+		stream->addRef();
+		return true;
+	}
+	if(path.empty())
+		return false;
+	stream = ArchiveFileStream::open(path, ArchiveFileStream::kRead);
+	return stream != nullptr;
+}
+
+bool FResourceArchive::checkHeaderLine()
+{
+	// The first line, read up to LF, a zero byte or 2045 bytes; LF alone also ends it.
+	char8 line[2046];
+	stream->seek(0, IBStream::kSeekSet);
+	int64 count = stream->readRaw(line, 2045);
+	if(count <= 0)
+		return false;
+	int64 length = 0;
+	while(length < count && line[length] != '\n' && line[length] != 0)
+		length++;
+	if(length < count && line[length] == '\n' && length > 0 && line[length - 1] == '\r')
+		length--;
+	return length == static_cast<int64>(std::strlen(kHeaderLine)) && std::memcmp(line, kHeaderLine, length) == 0;
+}
+
+bool FResourceArchive::readDirectory()
+{
+	if(!openFile())
+		return false;
+	stream->setByteOrder(FStreamer::kLittleEndian);
+	if(!checkHeaderLine())
+	{
+		close();
+		return false;
+	}
+	fileSize = stream->seek(0, IBStream::kSeekEnd);
+	char8 code[4];
+	if(fileSize < kHeaderSize + kTrailerSize1 || stream->seek(fileSize - 4, IBStream::kSeekSet) != fileSize - 4 ||
+	   stream->readRaw(code, 4) != 4)
+	{
+		close();
+		return false;
+	}
+	if(std::memcmp(code, "VQAF", 4) == 0)
+		version = 1;
+	else if(std::memcmp(code, "VQA2", 4) == 0)
+		version = 2;
+	else if(std::memcmp(code, "VQA3", 4) == 0)
+		version = 3;
+	else
+	{
+		close();
+		return false;
+	}
+	int32 loadedVersion = version;
+	if(version >= 2)
+	{
+		char8 idText[33] = {};
+		if(fileSize < kHeaderSize + kTrailerSize)
+		{
+			close();
+			return false;
+		}
+		stream->seek(fileSize - kTrailerSize, IBStream::kSeekSet);
+		if(stream->readRaw(idText, 32) != 32)
+		{
+			close();
+			return false;
+		}
+		FUID classId;
+		if(classId.fromString(idText) && classId.isValid() && !findCompressionEngine(&classId))
+		{
+			close();
+			return false;
+		}
+	}
+	int32 directorySize = 0, recordCount = 0, trailerSize = 0;
+	stream->seek(fileSize - 16, IBStream::kSeekSet);
+	if(!stream->readInt32(directorySize) || !stream->readInt32(recordCount) || !stream->readInt32(trailerSize))
+	{
+		close();
+		return false;
+	}
+	int64 start = fileSize - static_cast<int64>(trailerSize) - static_cast<int64>(directorySize);
+	root = new FResourceEntry(true);
+	version = loadedVersion;
+	// A directory that does not lie inside the file reads as an empty one.
+	if(directorySize <= 0 || trailerSize < 0 || start < 0 || start + directorySize > fileSize)
+		return true;
+	std::vector<uint8> directory(static_cast<size_t>(directorySize));
+	stream->seek(start, IBStream::kSeekSet);
+	int64 count = stream->readRaw(directory.data(), directorySize);
+	if(count > 0)
+		readEntries(directory.data(), count, recordCount);
+	return true;
+}
+
+void FResourceArchive::readEntries(const uint8* data, int64 size, int32 count)
+{
+	// Each record takes at least its fixed fields and a zero byte, so the directory's size bounds
+	// how many it can hold; folders nest no deeper than kMaxNesting.
+	int64 smallest = version >= 3 ? 21 : 13;
+	int64 left = count;
+	if(left > size / smallest)
+		left = size / smallest;
+	RecordReader reader(data, size);
+	std::vector<FResourceEntry*> folders{root};
+	while(left > 0 && !reader.atEnd())
+	{
+		auto* entry = new FResourceEntry(false);
+		if(!readRecord(reader, *entry, version))
+		{
+			entry->release();
+			break;
+		}
+		left--;
+		if(!entry->isFolder())
+		{
+			folders.back()->addChild(entry);
+			continue;
+		}
+		if(isTerminatorName(entry->getName()))
+		{
+			entry->release();
+			if(folders.size() == 1)
+				break;
+			folders.pop_back();
+			continue;
+		}
+		folders.back()->addChild(entry);
+		if(folders.size() > kMaxNesting)
+			break;
+		folders.push_back(entry);
+	}
+}
+
+bool FResourceArchive::findCompressionEngine(const FUID* classId)
+{
+	if(engine)
+		engine->release();
+	engine = ResourceCompression::create(classId, static_cast<IDependent*>(this));
+	if(engine && !engine->isTypeOf("FCompressionEngine"))
+	{
+		engine->release();
+		engine = nullptr;
+	}
+	return engine != nullptr;
+}
+
+FResourceEntry* FResourceArchive::findNode(const char8* nodePath) const
+{
+	if(!root || !nodePath)
+		return nullptr;
+	FResourceEntry* node = root;
+	const char8* p = nodePath;
+	while(*p && node)
+	{
+		while(*p == '/')
+			p++;
+		if(!*p)
+			break;
+		const char8* end = std::strchr(p, '/');
+		size_t length = end ? static_cast<size_t>(end - p) : std::strlen(p);
+		std::u16string units;
+		if(!StringConvert::toUtf16(p, length, kCP_UTF8, units))
+			return nullptr;
+		node = node->findChild(String(units.c_str(), static_cast<int32>(units.size())));
+		p += length;
+	}
+	return node;
+}
+
+bool FResourceArchive::dataLiesInFile(const FResourceEntry* entry) const
+{
+	int64 offset = entry->getOffset();
+	int64 size = entry->getStoredSize();
+	return offset >= 0 && size >= 0 && offset <= fileSize && size <= fileSize - offset;
+}
+
+FStream* FResourceArchive::openRead(const char8* nodePath)
+{
+	return openRead(findNode(nodePath));
+}
+
+FStream* FResourceArchive::openRead(FResourceEntry* entry)
+{
+	if(!stream || !entry || entry->isFolder() || (entry->getNodeFlags() & FResourceEntry::kLocalData))
+		return nullptr;
+	if(!dataLiesInFile(entry))
+		return nullptr;
+	// Over a caller's stream, and for compressed data, the entry is read into memory.
+	bool compressed = (entry->getFlags() & FResourceEntry::kCompressed) && entry->getStoredSize() > 0;
+	if(callerStream || compressed)
+		return readEntryToMemory(entry);
+	ArchiveFileStream* file = ArchiveFileStream::open(path, ArchiveFileStream::kRead);
+	if(!file)
+		return nullptr;
+	auto* window = new EntryStream(file, entry->getOffset(), entry->getStoredSize());
+	file->release();
+	return window;
+}
+
+FStream* FResourceArchive::readEntryToMemory(FResourceEntry* entry)
+{
+	if(!stream || !entry || entry->isFolder() || !dataLiesInFile(entry))
+		return nullptr;
+	auto* memory = new FMemoryStream;
+	{
+		std::lock_guard<std::recursive_mutex> guard(lock);
+		int64 size = entry->getStoredSize();
+		memory->setSize(size);
+		if(!memory->isValid() || stream->seek(entry->getOffset(), IBStream::kSeekSet) != entry->getOffset() ||
+		   (size > 0 && stream->readRaw(memory->getData(), size) != size))
+		{
+			memory->release();
+			return nullptr;
+		}
+	}
+	if((entry->getFlags() & FResourceEntry::kCompressed) && entry->getStoredSize() > 0)
+	{
+		ResourceCompressionEngine* decoder = engine;
+		if(decoder)
+			decoder->addRef();
+		else
+			decoder = ResourceCompression::create(nullptr, static_cast<IDependent*>(this));
+		std::vector<uint8> plain;
+		bool ok = decoder && entry->getUncompressedSize() >= 0 &&
+		          decoder->decompress(memory->getData(), memory->getSize(), entry->getUncompressedSize(), plain) &&
+		          static_cast<int64>(plain.size()) == entry->getUncompressedSize();
+		if(decoder)
+			decoder->release();
+		memory->release();
+		if(!ok)
+			return nullptr;
+		memory = new FMemoryStream;
+		if(!plain.empty() && memory->writeRaw(plain.data(), static_cast<int64>(plain.size())) !=
+		                         static_cast<int64>(plain.size()))
+		{
+			memory->release();
+			return nullptr;
+		}
+	}
+	memory->rewind();
+	return memory;
+}
+
+int64 FResourceArchive::getStreamSize(FStream* entryStream) const
+{
+	if(!entryStream)
+		return 0;
+	int64 size = 0;
+	if(auto* memory = objectCast<FMemoryStream>(static_cast<IBStream*>(entryStream)))
+		return memory->getSize();
+	if(auto* window = objectCast<FStreamProxy>(static_cast<IBStream*>(entryStream)))
+		return window->getStreamSize(&size) == ResultOk ? size : 0;
+	return 0;
+}
+
+void FResourceArchive::registerType()
+{
+}
+
+} // namespace Quillmark

@@ -1,0 +1,133 @@
+#pragma once
+// The resource archive: one file holding a tree of named folders and files, each file's bytes
+// stored whole, as they are or through the archive's compression engine. Reading, writing,
+// saving after changes, building from a native folder and replacing one entry in place.
+
+#include "archive/FResourceEntry.h"
+#include "archive/ResourceCompression.h"
+
+#include <mutex>
+#include <string>
+
+namespace Quillmark {
+
+class FResourceArchive;
+class ProgressHook;
+
+// The hook an archive's owner installs to filter and watch what is written.
+class IResourceArchivePathFilter
+{
+public:
+	virtual ~IResourceArchivePathFilter() = default;
+	// While native files and folders are added: false leaves the item out.
+	virtual bool accept(const std::string& path) = 0;
+	// Just before an entry's data is written into the archive's own file.
+	virtual void willWriteEntry(FResourceArchive* archive, FResourceEntry* entry) = 0;
+	// While saving, for an entry that cannot be read; flags comes in as 1, and saving stops
+	// when bit 1 is still set on return (otherwise the entry is skipped).
+	virtual void entryNotReadable(FResourceArchive* archive, FResourceEntry* entry, int32& flags) = 0;
+};
+
+class FResourceArchive : public CmObject
+{
+public:
+	SW_OBJECT_CLASS(FResourceArchive, CmObject)
+	SW_CLASS_RECORD
+
+	static constexpr const char8* kHeaderLine = "Quillmark Resource File";
+	static constexpr int32 kHeaderSize = 25;
+	static constexpr int32 kTrailerSize1 = 16;
+	static constexpr int32 kTrailerSize = 48;
+	static constexpr int32 kCopyChunk = 65536;
+	static constexpr int32 kMaxNesting = 256;
+	static constexpr float kCompressionLevel = 0.5f;
+
+	// Options of writeHeader and save.
+	enum WriteOptions : int32
+	{
+		kUseEngine = 2
+	};
+	// Options of createFromFolder.
+	enum FolderOptions : int32
+	{
+		kDescend = 1,
+		kCompress = 2,
+		kSkipEmptyFolders = 4
+	};
+
+	FResourceArchive() = default;
+	explicit FResourceArchive(const std::string& path);
+	// Over a caller's stream, which the archive holds a reference to.
+	explicit FResourceArchive(FStream* stream);
+	~FResourceArchive() override;
+
+	// Reading ---------------------------------------------------------------------------
+
+	// Opens the file and reads its directory; false (and closed) for a file that is not a
+	// readable resource archive or names an engine that is not available.
+	bool readDirectory();
+	bool close();
+	bool isOpen() const { return stream != nullptr; }
+	// Selects the engine of the class id, or the default engine without one.
+	bool findCompressionEngine(const FUID* classId);
+	ResourceCompressionEngine* getEngine() const { return engine; }
+	int32 getVersion() const { return version; }
+
+	FResourceEntry* getRoot() const { return root; }
+	// A path of names separated by "/", in UTF-8; the root for "" or "/".
+	FResourceEntry* findNode(const char8* path) const;
+	// A stream over the entry's bytes (decompressed), one reference for the caller; null for a
+	// folder, a missing entry or data that does not lie in the file.
+	FStream* openRead(const char8* path);
+	FStream* openRead(FResourceEntry* entry);
+	int64 getStreamSize(FStream* entryStream) const;
+	// The entry's bytes (decompressed) in a memory stream positioned at 0.
+	FStream* readEntryToMemory(FResourceEntry* entry);
+
+	FResourceEntry* createEntry(bool isFolder) const { return new FResourceEntry(isFolder); }
+	void setPathFilter(IResourceArchivePathFilter* filter) { pathFilter = filter; }
+	IResourceArchivePathFilter* getPathFilter() const { return pathFilter; }
+	const std::string& getPath() const { return path; }
+	FStream* getStream() const { return stream; }
+
+	// Writing ---------------------------------------------------------------------------
+
+	// Starts a new archive file on the path with an empty root.
+	bool writeHeader(int32 options, const FUID* classId);
+	// Writes the directory and the trailer at the stream's position; false when a write fails.
+	bool writeTrailer();
+	bool writeEntryData(FStream* source, FResourceEntry* entry, ProgressHook* progress);
+	bool copyEntryData(FStream* source, FStream* target, FResourceEntry* entry, ProgressHook* progress);
+	// Writes the changed tree to a new file and puts it in place of the old one; on failure the
+	// old file stays as it was.
+	bool save(int32 options, ProgressHook* progress);
+	bool createFromFolder(const std::string& folder, int32 options, ProgressHook* progress, const FUID* classId);
+	// Replaces one entry's bytes inside an archive file, moving only the data behind it.
+	static bool replaceEntryData(const std::string& archivePath, const char8* entryPath, const std::string& sourcePath);
+	// The records of the folder's children with terminators; -1 when a write fails.
+	static int32 writeEntries(const FResourceEntry* folder, FStream& stream, int32 version);
+
+	static void registerType();
+
+private:
+	bool openFile();
+	bool checkHeaderLine();
+	void readEntries(const uint8* data, int64 size, int32 count);
+	bool copyData(FStream* source, FStream* target, FResourceEntry* entry, ProgressHook* progress, int64 progressBase);
+	bool copyEntries(FResourceArchive& target, FResourceEntry* folder, ProgressHook* progress);
+	bool addFolderEntries(FResourceEntry* parent, const std::string& folder, int32 options, ProgressHook* progress,
+	                      char8* cancel, int32 depth);
+	bool dataLiesInFile(const FResourceEntry* entry) const;
+
+	std::string path;
+	FStream* stream = nullptr;
+	FResourceEntry* root = nullptr;
+	ResourceCompressionEngine* engine = nullptr;
+	IResourceArchivePathFilter* pathFilter = nullptr;
+	std::recursive_mutex lock;
+	int32 version = 0;
+	int64 fileSize = 0;
+	FStream* callerStream = nullptr;
+};
+
+} // namespace Quillmark

@@ -1,0 +1,42 @@
+#pragma once
+// The compression engines of resource archives, selected by class id. The component registry
+// takes over the lookup once it offers engines; until then whoever has an engine installs a
+// lookup of its own.
+
+#include "base/CmObject.h"
+
+#include <vector>
+
+namespace Quillmark {
+
+class FStream;
+
+class ResourceCompressionEngine : public CmObject
+{
+public:
+	SW_OBJECT_CLASS_NAMED("FCompressionEngine", CmObject)
+
+	virtual FUID getClassID() const = 0;
+	// Appends the compressed form of the bytes to out.
+	virtual bool compress(const uint8* data, int64 size, float level, std::vector<uint8>& out) = 0;
+	// Appends exactly uncompressedSize bytes to out; false for damaged data.
+	virtual bool decompress(const uint8* data, int64 size, int64 uncompressedSize, std::vector<uint8>& out) = 0;
+};
+
+namespace ResourceCompression {
+
+// A new engine (one reference for the caller) of the class id, or of the default engine when
+// the id is null; null when there is none. The context is the archive asking.
+using Lookup = ResourceCompressionEngine* (*)(const FUID* classId, FUnknown* context);
+
+void setLookup(Lookup lookup);
+Lookup getLookup();
+ResourceCompressionEngine* create(const FUID* classId, FUnknown* context);
+
+// How well the engine packs the first 8 KiB from the stream's start: compressed bytes per input
+// byte, 1 on any failure. Leaves the stream at its start.
+double estimateRatio(FStream* source, ResourceCompressionEngine* engine, float level);
+
+} // namespace ResourceCompression
+
+} // namespace Quillmark

@@ -1,0 +1,597 @@
+#include "archive/ArchiveFileStream.h"
+#include "archive/FResourceArchive.h"
+#include "files/FMemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace Quillmark;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8>;
+
+// A run-length engine made for the tests: pairs of count and byte.
+class RunLengthEngine : public ResourceCompressionEngine
+{
+public:
+	static constexpr FUID kId{0x11223344, 0x55667788, 0x99AABBCC, 0xDDEEFF00};
+
+	FUID getClassID() const override { return kId; }
+	bool compress(const uint8* data, int64 size, float, std::vector<uint8>& out) override
+	{
+		for(int64 i = 0; i < size;)
+		{
+			int64 run = 1;
+			while(i + run < size && run < 255 && data[i + run] == data[i])
+				run++;
+			out.push_back(static_cast<uint8>(run));
+			out.push_back(data[i]);
+			i += run;
+		}
+		return true;
+	}
+	bool decompress(const uint8* data, int64 size, int64 uncompressedSize, std::vector<uint8>& out) override
+	{
+		if(size % 2)
+			return false;
+		for(int64 i = 0; i < size; i += 2)
+		{
+			if(static_cast<int64>(out.size()) + data[i] > uncompressedSize)
+				return false;
+			out.insert(out.end(), data[i], data[i + 1]);
+		}
+		return static_cast<int64>(out.size()) == uncompressedSize;
+	}
+};
+
+ResourceCompressionEngine* testLookup(const FUID* classId, FUnknown*)
+{
+	if(classId && *classId != RunLengthEngine::kId)
+		return nullptr;
+	return new RunLengthEngine;
+}
+
+class TempFolder
+{
+public:
+	TempFolder()
+	{
+		char pattern[] = "/tmp/resarchXXXXXX";
+		path = mkdtemp(pattern);
+	}
+	~TempFolder() { fs::remove_all(path); }
+	std::string operator/(const std::string& name) const { return path + "/" + name; }
+	std::string path;
+};
+
+Bytes readFile(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::string& path, const Bytes& bytes)
+{
+	std::ofstream out(path, std::ios::binary);
+	out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+	writeFile(path, Bytes(text.begin(), text.end()));
+}
+
+int64 le(const Bytes& b, size_t at, int width)
+{
+	uint64 v = 0;
+	for(int i = width - 1; i >= 0; i--)
+		v = (v << 8) | b.at(at + i);
+	if(width == 4)
+		return static_cast<int32>(v);
+	return static_cast<int64>(v);
+}
+
+void put(Bytes& b, int64 value, int width)
+{
+	for(int i = 0; i < width; i++)
+		b.push_back(static_cast<uint8>(static_cast<uint64>(value) >> (8 * i)));
+}
+
+// A reader written from the format, independent of the implementation.
+struct Record
+{
+	int32 flags;
+	int64 offset, stored, uncompressed;
+	std::string name;
+};
+
+struct Parsed
+{
+	std::string code, engine;
+	int32 directorySize = 0, count = 0, trailerSize = 0;
+	std::vector<Record> records;
+};
+
+Parsed parseArchive(const Bytes& file)
+{
+	Parsed parsed;
+	size_t size = file.size();
+	parsed.code.assign(file.end() - 4, file.end());
+	int version = parsed.code == "VQAF" ? 1 : parsed.code == "VQA2" ? 2 : 3;
+	if(version > 1)
+		parsed.engine.assign(file.end() - 48, file.end() - 16);
+	parsed.directorySize = static_cast<int32>(le(file, size - 16, 4));
+	parsed.count = static_cast<int32>(le(file, size - 12, 4));
+	parsed.trailerSize = static_cast<int32>(le(file, size - 8, 4));
+	size_t at = size - parsed.trailerSize - parsed.directorySize;
+	int width = version == 3 ? 8 : 4;
+	for(int32 i = 0; i < parsed.count; i++)
+	{
+		Record r;
+		r.flags = static_cast<int32>(le(file, at, 4));
+		at += 4;
+		r.offset = le(file, at, width);
+		r.stored = le(file, at + width, width);
+		at += 2 * width;
+		r.uncompressed = r.stored;
+		if(r.flags & 4)
+		{
+			r.uncompressed = le(file, at, width);
+			at += width;
+		}
+		while(file.at(at))
+			r.name += static_cast<char>(file[at++]);
+		at++;
+		parsed.records.push_back(r);
+	}
+	return parsed;
+}
+
+// A writer written from the format: items in tree order; a folder item opens, "/.." closes.
+struct Item
+{
+	std::string name; // ".." closes the current folder; a trailing "/" makes a folder
+	std::string data;
+	bool compressed = false;
+};
+
+Bytes buildArchive(int version, const std::vector<Item>& items, const std::string& engineText = "")
+{
+	Bytes file;
+	const std::string header = "Quillmark Resource File\r\n";
+	file.insert(file.end(), header.begin(), header.end());
+	std::vector<int64> offsets;
+	std::vector<std::string> stored;
+	RunLengthEngine engine;
+	for(const Item& item : items)
+	{
+		offsets.push_back(static_cast<int64>(file.size()));
+		std::string bytes = item.data;
+		if(item.compressed)
+		{
+			std::vector<uint8> packed;
+			engine.compress(reinterpret_cast<const uint8*>(bytes.data()), static_cast<int64>(bytes.size()), 0.5f, packed);
+			bytes.assign(packed.begin(), packed.end());
+		}
+		stored.push_back(bytes);
+		file.insert(file.end(), bytes.begin(), bytes.end());
+	}
+	Bytes directory;
+	int width = version == 3 ? 8 : 4;
+	for(size_t i = 0; i < items.size(); i++)
+	{
+		const Item& item = items[i];
+		bool folder = item.name == ".." || item.name.back() == '/';
+		std::string name = item.name.back() == '/' ? item.name.substr(0, item.name.size() - 1) : item.name;
+		int32 flags = (folder ? 1 : 2) | 8 | (item.compressed ? 4 : 0);
+		put(directory, flags, 4);
+		put(directory, folder ? 0 : offsets[i], width);
+		put(directory, folder ? 0 : static_cast<int64>(stored[i].size()), width);
+		if(item.compressed)
+			put(directory, static_cast<int64>(item.data.size()), width);
+		directory.insert(directory.end(), name.begin(), name.end());
+		directory.push_back(0);
+	}
+	file.insert(file.end(), directory.begin(), directory.end());
+	if(version > 1)
+	{
+		std::string id = engineText.empty() ? std::string(32, '\0') : engineText;
+		file.insert(file.end(), id.begin(), id.end());
+	}
+	put(file, static_cast<int64>(directory.size()), 4);
+	put(file, static_cast<int64>(items.size()), 4);
+	put(file, version == 1 ? 16 : 48, 4);
+	const char* code = version == 1 ? "VQAF" : version == 2 ? "VQA2" : "VQA3";
+	file.insert(file.end(), code, code + 4);
+	return file;
+}
+
+std::string entryText(FResourceArchive& archive, const char* path)
+{
+	FStream* stream = archive.openRead(path);
+	if(!stream)
+		return "<none>";
+	std::string text;
+	char buffer[4096];
+	for(int64 n; (n = stream->readRaw(buffer, sizeof buffer)) > 0;)
+		text.append(buffer, static_cast<size_t>(n));
+	stream->release();
+	return text;
+}
+
+std::string engineIdText()
+{
+	char8 text[33];
+	RunLengthEngine::kId.toString(text);
+	return text;
+}
+
+class ResourceArchiveTest : public ::testing::Test
+{
+protected:
+	void SetUp() override { ResourceCompression::setLookup(nullptr); }
+	void TearDown() override { ResourceCompression::setLookup(nullptr); }
+
+	TempFolder temp;
+};
+
+} // namespace
+
+TEST_F(ResourceArchiveTest, EmptyArchiveIs73Bytes)
+{
+	auto* archive = new FResourceArchive(temp / "empty.vqa");
+	ASSERT_TRUE(archive->writeHeader(0, nullptr));
+	ASSERT_TRUE(archive->writeTrailer());
+	archive->release();
+	Bytes file = readFile(temp / "empty.vqa");
+	ASSERT_EQ(file.size(), 73u);
+	EXPECT_EQ(std::string(file.begin(), file.begin() + 25), "Quillmark Resource File\r\n");
+	EXPECT_EQ(Bytes(file.begin() + 25, file.begin() + 57), Bytes(32, 0));
+	EXPECT_EQ(le(file, 57, 4), 0);
+	EXPECT_EQ(le(file, 61, 4), 0);
+	EXPECT_EQ(le(file, 65, 4), 48);
+	EXPECT_EQ(std::string(file.end() - 4, file.end()), "VQA3");
+
+	FResourceArchive reader(temp / "empty.vqa");
+	EXPECT_TRUE(reader.readDirectory());
+	EXPECT_EQ(reader.getRoot()->countChildren(), 0);
+}
+
+TEST_F(ResourceArchiveTest, FolderWithOneFileIsTheFormatsBytes)
+{
+	fs::create_directories(temp / "src/d");
+	writeFile(temp / "src/d/a.txt", "hi");
+	auto* archive = new FResourceArchive(temp / "one.vqa");
+	ASSERT_TRUE(archive->createFromFolder(temp / "src", FResourceArchive::kDescend, nullptr, nullptr));
+	archive->release();
+
+	Bytes expected;
+	const std::string header = "Quillmark Resource File\r\nhi";
+	expected.insert(expected.end(), header.begin(), header.end());
+	auto record = [&](int32 flags, int64 offset, int64 size, const std::string& name) {
+		put(expected, flags, 4);
+		put(expected, offset, 8);
+		put(expected, size, 8);
+		expected.insert(expected.end(), name.begin(), name.end());
+		expected.push_back(0);
+	};
+	record(9, 0, 0, "d");
+	record(10, 25, 2, "a.txt");
+	record(9, 0, 0, "..");
+	expected.insert(expected.end(), 32, 0);
+	put(expected, 71, 4);
+	put(expected, 3, 4);
+	put(expected, 48, 4);
+	expected.insert(expected.end(), {'V', 'Q', 'A', '3'});
+	ASSERT_EQ(expected.size(), 146u);
+	EXPECT_EQ(readFile(temp / "one.vqa"), expected);
+
+	FResourceArchive reader(temp / "one.vqa");
+	ASSERT_TRUE(reader.readDirectory());
+	EXPECT_EQ(entryText(reader, "/d/a.txt"), "hi");
+	EXPECT_EQ(entryText(reader, "d"), "<none>");
+}
+
+TEST_F(ResourceArchiveTest, NamesBeyondAsciiCarryTheMarkAndUtf8)
+{
+	FMemoryStream* stream = new FMemoryStream;
+	FResourceEntry cafe(false);
+	cafe.setName(u"caf\u00e9");
+	ASSERT_TRUE(cafe.write(*stream, 3));
+	FResourceEntry ascii(false);
+	ascii.setName(u"0123456789");
+	ASSERT_TRUE(ascii.write(*stream, 3));
+	Bytes bytes(stream->getData(), stream->getData() + stream->getSize());
+	EXPECT_EQ(Bytes(bytes.begin() + 20, bytes.begin() + 29), (Bytes{0xEF, 0xBB, 0xBF, 'c', 'a', 'f', 0xC3, 0xA9, 0}));
+	EXPECT_EQ(bytes.size(), 29u + 20u + 11u);
+
+	// A name of 2048 units is refused and writes nothing.
+	FResourceEntry tooLong(false);
+	tooLong.setName(std::u16string(2048, u'x').c_str());
+	int64 before = stream->getSize();
+	EXPECT_FALSE(tooLong.write(*stream, 3));
+	EXPECT_EQ(stream->getSize(), before);
+	stream->release();
+
+	// The name hash is FNV-1a over the UTF-16 units, low byte first.
+	EXPECT_EQ(FResourceEntry::hashName(u"a", 1), ((0xcbf29ce484222325ull ^ 'a') * 0x100000001b3ull) * 0x100000001b3ull);
+}
+
+TEST_F(ResourceArchiveTest, IndependentReaderParsesWrittenArchives)
+{
+	ResourceCompression::setLookup(testLookup);
+	fs::create_directories(temp / "src/sub/empty");
+	fs::create_directories(temp / "src/none");
+	writeFile(temp / "src/top.bin", "0123456789");
+	writeFile(temp / "src/sub/packed.txt", std::string(1000, 'a'));
+	writeFile(temp / "src/sub/caf\xC3\xA9.txt", "caf\xC3\xA9");
+	writeFile(temp / "src/zero", "");
+	auto* archive = new FResourceArchive(temp / "built.vqa");
+	ASSERT_TRUE(archive->createFromFolder(temp / "src", FResourceArchive::kDescend | FResourceArchive::kCompress |
+	                                                        FResourceArchive::kSkipEmptyFolders,
+	                                      nullptr, &RunLengthEngine::kId));
+	archive->release();
+
+	Parsed parsed = parseArchive(readFile(temp / "built.vqa"));
+	EXPECT_EQ(parsed.code, "VQA3");
+	EXPECT_EQ(parsed.engine, engineIdText());
+	// sub/, caf.txt, packed.txt, .., top.bin, zero: 4 files and 1 folder.
+	ASSERT_EQ(parsed.count, 6);
+	EXPECT_EQ(parsed.records[0].flags, 9);
+	EXPECT_EQ(parsed.records[1].name, "\xEF\xBB\xBF" "caf\xC3\xA9.txt");
+	EXPECT_EQ(parsed.records[2].name, "packed.txt");
+	EXPECT_EQ(parsed.records[2].flags, 14);
+	EXPECT_EQ(parsed.records[2].uncompressed, 1000);
+	EXPECT_EQ(parsed.records[3].name, "..");
+	EXPECT_EQ(parsed.records[4].flags, 10);
+	EXPECT_EQ(parsed.records[5].name, "zero");
+	int64 next = 25;
+	for(const Record& r : parsed.records)
+		if(!(r.flags & 1))
+		{
+			EXPECT_EQ(r.offset, next) << r.name;
+			next += r.stored;
+		}
+
+	FResourceArchive reader(temp / "built.vqa");
+	ASSERT_TRUE(reader.readDirectory());
+	EXPECT_EQ(entryText(reader, "/sub/packed.txt"), std::string(1000, 'a'));
+	FStream* packed = reader.openRead("/sub/packed.txt");
+	EXPECT_EQ(reader.getStreamSize(packed), 1000);
+	packed->release();
+	EXPECT_EQ(entryText(reader, "/sub/caf\xC3\xA9.txt"), "caf\xC3\xA9");
+	EXPECT_EQ(entryText(reader, "/top.bin"), "0123456789");
+
+	// Without the engine the archive does not open.
+	ResourceCompression::setLookup(nullptr);
+	FResourceArchive withoutEngine(temp / "built.vqa");
+	EXPECT_FALSE(withoutEngine.readDirectory());
+	EXPECT_FALSE(withoutEngine.isOpen());
+	EXPECT_EQ(withoutEngine.getEngine(), nullptr);
+}
+
+TEST_F(ResourceArchiveTest, ReadsAllThreeVersionsOfTheIndependentWriter)
+{
+	ResourceCompression::setLookup(testLookup);
+	const std::vector<Item> items = {
+		{"a.txt", "alpha"}, {"f/", ""}, {"b.bin", std::string("\0\1\2", 3)}, {"g/", ""}, {"..", ""},
+		{"c", std::string(300, 'c'), true}, {"..", ""}, {"last", "z"},
+	};
+	for(int version : {1, 2, 3})
+	{
+		writeFile(temp / "v.vqa", buildArchive(version, items, version == 1 ? "" : engineIdText()));
+		FResourceArchive reader(temp / "v.vqa");
+		ASSERT_TRUE(reader.readDirectory()) << version;
+		EXPECT_EQ(reader.getVersion(), version);
+		EXPECT_EQ(entryText(reader, "/a.txt"), "alpha");
+		EXPECT_EQ(entryText(reader, "/f/b.bin"), std::string("\0\1\2", 3));
+		EXPECT_EQ(entryText(reader, "/f/c"), std::string(300, 'c'));
+		EXPECT_EQ(entryText(reader, "/last"), "z");
+		EXPECT_NE(reader.findNode("/f/g"), nullptr);
+		EXPECT_EQ(reader.getRoot()->countChildren(), 3);
+	}
+
+	// A ".." record without the folder flag is an ordinary file.
+	Bytes file = buildArchive(3, {{"f/", ""}, {"x", "1"}, {"..", ""}, {"dots", "2"}});
+	Parsed parsed = parseArchive(file);
+	size_t at = file.size() - 48 - parsed.directorySize;
+	for(int i = 0; i < 3; i++)
+	{
+		at += 20;
+		while(file[at])
+			at++;
+		at++;
+	}
+	// Rename the last file "dots" to ".." by hand.
+	file[at + 20] = '.';
+	file[at + 21] = '.';
+	file[at + 22] = 0;
+	file[at + 23] = 0;
+	writeFile(temp / "dots.vqa", file);
+	FResourceArchive dots(temp / "dots.vqa");
+	ASSERT_TRUE(dots.readDirectory());
+	ASSERT_EQ(dots.getRoot()->countChildren(), 2);
+	EXPECT_FALSE(dots.getRoot()->getChild(1)->isFolder());
+	EXPECT_EQ(entryText(dots, "/.."), "2");
+}
+
+TEST_F(ResourceArchiveTest, DamagedFilesFailOrOpenSafely)
+{
+	Bytes good = buildArchive(3, {{"a", "hi"}});
+	struct Case
+	{
+		const char* what;
+		Bytes bytes;
+		bool opens;
+	};
+	std::vector<Case> cases;
+	Bytes lfOnly = good;
+	lfOnly.erase(lfOnly.begin() + 23);
+	// The offset of "a" is still 25, one byte off now, but the file opens.
+	cases.push_back({"LF alone", lfOnly, true});
+	Bytes blank = good;
+	blank[23] = ' ';
+	cases.push_back({"trailing blank", blank, false});
+	Bytes lower = good;
+	lower[0] = 'q';
+	cases.push_back({"other case", lower, false});
+	Bytes code = good;
+	code.back() = '9';
+	cases.push_back({"unknown code", code, false});
+	cases.push_back({"too short", Bytes(good.begin(), good.begin() + 30), false});
+	Bytes huge = good;
+	huge[huge.size() - 12] = 0xFF;
+	huge[huge.size() - 11] = 0xFF;
+	huge[huge.size() - 10] = 0xFF;
+	huge[huge.size() - 9] = 0x7F;
+	cases.push_back({"huge record count", huge, true});
+	Bytes badDirectory = good;
+	badDirectory[badDirectory.size() - 16] = 0xF0;
+	cases.push_back({"directory larger than the file", badDirectory, true});
+	Bytes trailer = good;
+	trailer[trailer.size() - 8] = 16;
+	cases.push_back({"trailer size of another version", trailer, true});
+	for(const Case& c : cases)
+	{
+		writeFile(temp / "bad.vqa", c.bytes);
+		FResourceArchive reader(temp / "bad.vqa");
+		EXPECT_EQ(reader.readDirectory(), c.opens) << c.what;
+		EXPECT_EQ(reader.isOpen(), c.opens) << c.what;
+	}
+
+	// Offsets and sizes outside the file give no data; so do negative 32-bit offsets.
+	for(int version : {2, 3})
+	{
+		Bytes file = buildArchive(version, {{"a", "hi"}, {"b", "there"}});
+		Parsed parsed = parseArchive(file);
+		size_t at = file.size() - 48 - parsed.directorySize;
+		file[at + 4 + (version == 3 ? 7 : 3)] = 0x80;
+		writeFile(temp / "neg.vqa", file);
+		FResourceArchive reader(temp / "neg.vqa");
+		ASSERT_TRUE(reader.readDirectory());
+		EXPECT_LT(reader.findNode("a")->getOffset(), 0);
+		EXPECT_EQ(entryText(reader, "a"), "<none>");
+		EXPECT_EQ(entryText(reader, "b"), "there");
+	}
+
+	// Ten thousand nested folders stop at the nesting bound instead of exhausting the stack.
+	std::vector<Item> deep;
+	for(int i = 0; i < 10000; i++)
+		deep.push_back({"d/", ""});
+	writeFile(temp / "deep.vqa", buildArchive(3, deep));
+	FResourceArchive reader(temp / "deep.vqa");
+	ASSERT_TRUE(reader.readDirectory());
+	int32 depth = 0;
+	for(FResourceEntry* node = reader.getRoot(); node->countChildren() > 0; node = node->getChild(0))
+		depth++;
+	EXPECT_EQ(depth, FResourceArchive::kMaxNesting + 1);
+}
+
+TEST_F(ResourceArchiveTest, ArchiveOverACallersStream)
+{
+	ResourceCompression::setLookup(testLookup);
+	Bytes file = buildArchive(3, {{"p", std::string(64, 'p'), true}, {"q", "plain"}}, engineIdText());
+	FMemoryStream* memory = new FMemoryStream;
+	memory->writeRaw(file.data(), static_cast<int64>(file.size()));
+	FResourceArchive archive(memory);
+	memory->release();
+	ASSERT_TRUE(archive.readDirectory());
+	EXPECT_EQ(entryText(archive, "p"), std::string(64, 'p'));
+	EXPECT_EQ(entryText(archive, "q"), "plain");
+	ASSERT_TRUE(archive.close());
+	EXPECT_TRUE(archive.readDirectory());
+}
+
+TEST_F(ResourceArchiveTest, SaveRewritesAndKeepsTheFileOnFailure)
+{
+	ResourceCompression::setLookup(testLookup);
+	writeFile(temp / "s.vqa", buildArchive(3, {{"keep", std::string(100, 'k')}, {"gone", "xyz"}, {"raw", std::string(50, 'r')}},
+	                                        engineIdText()));
+	writeFile(temp / "~s.vqa", "in the way");
+	FResourceArchive archive(temp / "s.vqa");
+	ASSERT_TRUE(archive.readDirectory());
+	archive.findNode("gone")->setNodeFlags(FResourceEntry::kDeleted);
+	archive.findNode("raw")->setNodeFlags(FResourceEntry::kStoreUncompressed);
+	ASSERT_TRUE(archive.save(0, nullptr));
+	EXPECT_EQ(readFile(temp / "~s.vqa"), Bytes({'i', 'n', ' ', 't', 'h', 'e', ' ', 'w', 'a', 'y'}));
+	EXPECT_EQ(std::distance(fs::directory_iterator(temp.path), fs::directory_iterator()), 2);
+
+	Parsed parsed = parseArchive(readFile(temp / "s.vqa"));
+	ASSERT_EQ(parsed.count, 3);
+	EXPECT_EQ(parsed.records[0].flags, 14); // compressible, so compressed
+	EXPECT_EQ(parsed.records[0].offset, 25);
+	EXPECT_EQ(parsed.records[1].name, "gone"); // deleted, still listed, without data
+	EXPECT_EQ(parsed.records[1].stored, 0);
+	EXPECT_EQ(parsed.records[2].flags, 10);
+	EXPECT_EQ(parsed.records[2].offset, 25 + parsed.records[0].stored);
+	EXPECT_EQ(entryText(archive, "keep"), std::string(100, 'k'));
+	EXPECT_EQ(entryText(archive, "raw"), std::string(50, 'r'));
+
+	// A save that cannot read an entry fails, leaves the file as it was and the tree intact.
+	Bytes before = readFile(temp / "s.vqa");
+	FResourceEntry* raw = archive.findNode("raw");
+	int64 offset = raw->getOffset();
+	raw->setOffset(1 << 30);
+	EXPECT_FALSE(archive.save(0, nullptr));
+	EXPECT_EQ(readFile(temp / "s.vqa"), before);
+	EXPECT_EQ(archive.findNode("keep")->getOffset(), 25);
+	raw->setOffset(offset);
+	EXPECT_EQ(entryText(archive, "raw"), std::string(50, 'r'));
+	EXPECT_EQ(std::distance(fs::directory_iterator(temp.path), fs::directory_iterator()), 2);
+}
+
+TEST_F(ResourceArchiveTest, ReplaceEntryDataMovesOnlyWhatFollows)
+{
+	const std::vector<Item> items = {{"a", "AAAA"}, {"d/", ""}, {"b", "BBBBBB"}, {"..", ""}, {"c", "CC"}};
+	struct Case
+	{
+		std::string replacement;
+		int64 delta;
+	};
+	for(const Case& c : {Case{"bbbbbb", 0}, Case{std::string(70000, 'x'), 70000 - 6}, Case{"b", -5}, Case{"", -6}})
+	{
+		writeFile(temp / "r.vqa", buildArchive(3, items));
+		writeFile(temp / "new.bin", c.replacement);
+		Bytes before = readFile(temp / "r.vqa");
+		Parsed old = parseArchive(before);
+		ASSERT_TRUE(FResourceArchive::replaceEntryData(temp / "r.vqa", "/d/b", temp / "new.bin"));
+		Bytes after = readFile(temp / "r.vqa");
+		EXPECT_EQ(static_cast<int64>(after.size()), static_cast<int64>(before.size()) + c.delta);
+		Parsed parsed = parseArchive(after);
+		EXPECT_EQ(parsed.records[4].offset, old.records[4].offset + c.delta);
+		EXPECT_EQ(parsed.records[0].offset, 25);
+		if(c.delta == 0)
+			EXPECT_EQ(std::string(after.begin() + 29, after.begin() + 35), "bbbbbb");
+		FResourceArchive reader(temp / "r.vqa");
+		ASSERT_TRUE(reader.readDirectory());
+		EXPECT_EQ(entryText(reader, "/a"), "AAAA");
+		EXPECT_EQ(entryText(reader, "/d/b"), c.replacement);
+		EXPECT_EQ(entryText(reader, "/c"), "CC");
+	}
+
+	// Refusals write nothing: a missing entry, a folder, a missing source, an overflowing offset.
+	writeFile(temp / "r.vqa", buildArchive(3, items));
+	Bytes original = readFile(temp / "r.vqa");
+	EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "r.vqa", "/nope", temp / "new.bin"));
+	EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "r.vqa", "/d", temp / "new.bin"));
+	EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "r.vqa", "/a", temp / "missing.bin"));
+	EXPECT_EQ(readFile(temp / "r.vqa"), original);
+
+	Bytes overflowing = buildArchive(3, {{"a", "AAAA"}, {"z", ""}});
+	Parsed parsed = parseArchive(overflowing);
+	size_t at = overflowing.size() - 48 - parsed.directorySize + 20 + 2;
+	for(int i = 0; i < 8; i++)
+		overflowing[at + 4 + i] = i == 7 ? 0x7F : 0xFF;
+	writeFile(temp / "o.vqa", overflowing);
+	writeFile(temp / "new.bin", "AAAAAAAA");
+	EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "o.vqa", "/a", temp / "new.bin"));
+	EXPECT_EQ(readFile(temp / "o.vqa"), overflowing);
+}

@@ -1,0 +1,241 @@
+#include "ValueTestSupport.h"
+
+#include "archive/FNewArchive.h"
+#include "base/CmArray.h"
+#include "base/CmString.h"
+#include "files/FMemoryStream.h"
+#include "gui/RationalValue.h"
+#include "gui/StringListValue.h"
+#include "gui/StringValue.h"
+
+#include <gtest/gtest.h>
+
+using namespace Quillmark;
+using namespace Quillmark::Testing;
+using namespace Quillmark::Binding;
+
+namespace {
+
+std::u16string textOf(Value& value)
+{
+	String text;
+	value.toString(text);
+	return toStdU16String(text);
+}
+
+std::vector<std::u16string> entries(StringListValue& list)
+{
+	std::vector<std::u16string> result;
+	for(int32 i = 0; i < list.getCount(); i++)
+		result.push_back(list.getStringAt(i));
+	return result;
+}
+
+using Texts = std::vector<std::u16string>;
+
+} // namespace
+
+TEST(StringValue, TextDecidesTheIntegerAndCommitsOnEveryParse)
+{
+	StringValue value;
+	RecordingListener listener;
+	RecordingDependent control;
+	value.setImmediateUpdate(true);
+	value.setListener(&listener, 0, false);
+	value.addDependent(&control);
+	EXPECT_EQ(value.getValue(), 0);
+	EXPECT_EQ(value.getValueKind(), 3);
+	value.setString(u"abc");
+	EXPECT_EQ(value.getValue(), 1);
+	EXPECT_EQ(control.count(1), 1);
+	value.setStringAndCommit(u"abc");
+	EXPECT_EQ(control.count(1), 1);
+	EXPECT_EQ(listener.commits, 1);
+	value.fromString(u"xyz");
+	EXPECT_EQ(textOf(value), u"xyz");
+	EXPECT_EQ(listener.commits, 2);
+	value.setString(nullptr);
+	EXPECT_EQ(value.getValue(), 0);
+
+	StringValue source(u"copied");
+	value.copyValueFrom(&source);
+	EXPECT_EQ(textOf(value), u"copied");
+	Value other;
+	value.copyValueFrom(&other);
+	value.copyValueFrom(nullptr);
+	EXPECT_EQ(textOf(value), u"copied");
+	EXPECT_EQ(listener.commits, 3);
+	value.removeDependent(&control);
+}
+
+TEST(StringListValue, SelectsAmongItsTexts)
+{
+	const char16* texts[] = {u"A", u"B", nullptr};
+	StringListValue list(texts);
+	EXPECT_EQ(list.getMin(), 0);
+	EXPECT_EQ(list.getMax(), 1);
+	EXPECT_EQ(list.getValue(), 0);
+	EXPECT_EQ(list.getType(), 3);
+	EXPECT_EQ(textOf(list), u"A");
+	EXPECT_TRUE(list.isTypeOf("Binding::IntDefValue", true));
+
+	RecordingListener listener;
+	list.setListener(&listener, 0, false);
+	list.fromString(u"B");
+	EXPECT_EQ(list.getValue(), 1);
+	list.fromString(u"C");
+	EXPECT_EQ(list.getValue(), 1);
+	EXPECT_EQ(listener.commits, 1);
+
+	list.addStringFirst(u"Z");
+	EXPECT_EQ(textOf(list), u"B");
+	EXPECT_FALSE(list.setStringAt(3, u"x"));
+	EXPECT_TRUE(list.setStringAt(0, u"Y"));
+	EXPECT_FALSE(list.insertStringAt(9, u"x"));
+	EXPECT_TRUE(list.insertStringAt(3, u"C"));
+	EXPECT_EQ(entries(list), (Texts{u"Y", u"A", u"B", u"C"}));
+	EXPECT_EQ(list.indexOfString(u"B"), 2);
+	EXPECT_EQ(list.getStringAt(4), nullptr);
+	EXPECT_EQ(list.getStringAt(-1), nullptr);
+
+	CmArray copies;
+	copies.setOwnership(CmContainer::kOwned);
+	list.copyStringsTo(copies);
+	EXPECT_EQ(copies.count(), 4);
+
+	void* face = nullptr;
+	ASSERT_EQ(list.queryInterface(IStringList::iid, &face), ResultOk);
+	EXPECT_TRUE(static_cast<IStringList*>(face)->containsString(u"C"));
+	static_cast<IStringList*>(face)->release();
+
+	list.removeAllStrings();
+	EXPECT_EQ(list.getMin(), -1);
+	EXPECT_EQ(list.getMax(), -1);
+	EXPECT_EQ(textOf(list), u"");
+}
+
+TEST(StringListValue, SortedInsertAndRemovingTheLastEntry)
+{
+	StringListValue list;
+	list.addString(u"A");
+	list.addString(u"C");
+	list.addStringSorted(u"B");
+	list.addStringSorted(u"a");
+	EXPECT_EQ(entries(list), (Texts{u"A", u"B", u"C", u"a"}));
+
+	StringListValue single;
+	single.addString(u"only");
+	EXPECT_TRUE(single.removeStringAt(0));
+	EXPECT_FALSE(single.removeStringAt(0));
+	EXPECT_EQ(single.getMin(), 0);
+	EXPECT_EQ(single.getMax(), -1);
+}
+
+TEST(RecentStringListValue, KeepsTheNewestFirstUpToTheCap)
+{
+	RecentStringListValue recent;
+	recent.setMaxRecent(3);
+	for(const char16* text : {u"a", u"b", u"c"})
+		recent.addString(text);
+	EXPECT_EQ(entries(recent), (Texts{u"c", u"b", u"a"}));
+	recent.addString(u"d");
+	EXPECT_EQ(entries(recent), (Texts{u"d", u"c", u"b"}));
+	recent.addString(u"b");
+	EXPECT_EQ(entries(recent), (Texts{u"b", u"d", u"c"}));
+	recent.setMaxRecent(1);
+	EXPECT_EQ(entries(recent), (Texts{u"b"}));
+	EXPECT_STREQ(recent.isA(), "RecentStringListValue");
+	EXPECT_STREQ(recent.getMetaClass()->className, "URecentStringListValue");
+}
+
+TEST(StringValues, ArchiveRoundTrip)
+{
+	FMemoryStream stream;
+	{
+		FNewArchive archive(&stream, true);
+		IPtr<StringValue> text = owned(new StringValue(u"Grüße"));
+		ASSERT_TRUE(archive.writeObject(text));
+		const char16* texts[] = {u"one", u"two", u"three", nullptr};
+		IPtr<StringListValue> list = owned(new StringListValue(texts));
+		ASSERT_TRUE(archive.writeObject(list));
+	}
+	stream.seek(0, 0);
+	FNewArchive archive(&stream, false);
+	IPtr<CmObject> text = owned(archive.readObject("Binding::StringValue"));
+	ASSERT_TRUE(text);
+	EXPECT_EQ(textOf(*static_cast<Value*>(text.get())), u"Grüße");
+	IPtr<CmObject> list = owned(archive.readObject("Binding::StringListValue"));
+	ASSERT_TRUE(list);
+	EXPECT_EQ(entries(*static_cast<StringListValue*>(list.get())), (Texts{u"one", u"two", u"three"}));
+	EXPECT_EQ(static_cast<StringListValue*>(list.get())->getMax(), 2);
+}
+
+TEST(StringListValue, ReadingAShortStreamKeepsWhatWasThere)
+{
+	FMemoryStream stream;
+	stream.writeInt32(1000000);  // a count far beyond the entries that follow
+	CmString entry(u"x");
+	{
+		FNewArchive writer(&stream, true);
+		entry.write(writer);
+	}
+	stream.seek(0, 0);
+	FNewArchive archive(&stream, false);
+	StringListValue list;
+	list.read(archive);
+	EXPECT_EQ(entries(list), (Texts{u"x"}));
+	EXPECT_EQ(list.getMax(), 0);
+}
+
+TEST(RationalValue, NormalisesAndPacks)
+{
+	struct Case
+	{
+		int32 n, d;
+		bool positiveOnly;
+		int32 expectedN, expectedD;
+	};
+	const Case cases[] = {{0, 4, false, 1, 4},  {3, 0, false, 3, 1},  {-3, 4, true, 1, 4},
+	                      {3, -4, true, 3, 1},  {-3, -4, true, -3, 1}, {-3, 4, false, -3, 4}};
+	for(const Case& c : cases)
+	{
+		RationalValue value;
+		value.setOptions(c.positiveOnly ? RationalValue::kPositiveOnly : 0);
+		value.setRational(c.n, c.d);
+		EXPECT_EQ(value.getNumerator(), c.expectedN) << c.n << "/" << c.d;
+		EXPECT_EQ(value.getDenominator(), c.expectedD) << c.n << "/" << c.d;
+	}
+
+	RationalValue value;
+	value.setRational(3, 4);
+	EXPECT_EQ(value.getValue(), 0x30004);
+	value.setRational(1, 1);
+	value.setValue(0x30004);
+	EXPECT_EQ(value.getNumerator(), 3);
+	EXPECT_EQ(value.getDenominator(), 4);
+	value.setValue(0x38001);  // the denominator keeps 15 bits: 0x8001 comes back as 1
+	EXPECT_EQ(value.getDenominator(), 1);
+	EXPECT_EQ(value.getMin(), 0);
+	EXPECT_EQ(value.getMax(), 100);
+}
+
+TEST(RationalValue, TextAndSteps)
+{
+	RationalValue value;
+	RecordingListener listener;
+	value.setListener(&listener, 0, false);
+	value.fromString(u"6/8");
+	EXPECT_EQ(textOf(value), u"6/8");
+	value.fromString(u"5");
+	EXPECT_EQ(textOf(value), u"5/1");
+	value.setRational(-3, 4);
+	EXPECT_EQ(textOf(value), u"-3/4");
+	value.stepBy(2);
+	EXPECT_EQ(value.getNumerator(), -1);
+	EXPECT_EQ(listener.commits, 4);
+
+	RationalValue other;
+	other.copyValueFrom(&value);
+	EXPECT_EQ(other.getNumerator(), -1);
+	EXPECT_EQ(other.getDenominator(), 4);
+}
