@@ -25,7 +25,6 @@ CmTokens::CmTokens()
 
 CmTokens::CmTokens(const char16* source) : text(source), lastDelimiter(10)
 {
-	text.resize(text.length(), true);
 	token.resize(0, true);
 }
 

@@ -1,6 +1,7 @@
 #include "base/CmUID.h"
 
 #include "archive/FArchive.h"
+#include "archive/FAttributes.h"
 #include "base/CmString.h"
 #include "files/FStream.h"
 
@@ -158,17 +159,60 @@ tresult CmDelegatingUnknown::queryInterface(const FUID& iid, void** obj)
 	return object->queryInterface(iid, obj);
 }
 
+namespace {
+
+// The object's persistence interface, with a reference for the caller; null when it has none.
+IPtr<IPersistent> persistentOf(FUnknown* object)
+{
+	void* face = nullptr;
+	if(!object || object->queryInterface(IPersistent::iid, &face) != ResultOk || !face)
+		return IPtr<IPersistent>();
+	return owned(static_cast<IPersistent*>(face));
+}
+
+IAttributes* faceOf(FAttributes* tree)
+{
+	return static_cast<IAttributes*>(static_cast<IAttributes2*>(tree));
+}
+
+// The component registry makes objects by class id; until it exists, no class id is provided
+// and every such class counts as missing.
+FUnknown* createByClassId(const FUID& classId)
+{
+	return nullptr;
+}
+
+} // namespace
+
+bool CmUID::writeAttributes(FAttributes& attributes)
+{
+	String text;
+	toString(text);
+	attributes.setString16("GUID", text.text16(), true);
+	return true;
+}
+
+bool CmUID::readAttributes(FAttributes& attributes)
+{
+	const char16* text = attributes.getString16("GUID");
+	String plain(text ? text : u"");
+	plain.toMultiByte(kCP_System);
+	return FUID::fromString(plain.text8());
+}
+
 bool CmDelegatingUnknown::write(FArchive& archive)
 {
-	if(!object)
+	IPtr<IPersistent> persistent = persistentOf(object);
+	if(!persistent)
 		return false;
-	IPtr<IPersistent> persistent;
-	void* face = nullptr;
-	if(object->queryInterface(IPersistent::iid, &face) != ResultOk || !face)
+	IPtr<FAttributes> tree = owned(new FAttributes);
+	if(persistent->storeAttributes(faceOf(tree)) != ResultOk)
 		return false;
-	persistent = owned(static_cast<IPersistent*>(face));
-	// The object's state travels in an attribute tree, which this layer cannot make yet.
-	return false;
+	CmUID classId;
+	if(persistent->classId(classId.bytes()) != ResultOk)
+		return false;
+	classId.write(archive);
+	return tree->write(archive);
 }
 
 bool CmDelegatingUnknown::read(FArchive& archive)
@@ -177,9 +221,52 @@ bool CmDelegatingUnknown::read(FArchive& archive)
 	classId.read(archive);
 	if(object)
 		object->release();
-	// No component provides objects by class id yet: the class counts as missing.
-	object = nullptr;
-	return false;
+	object = createByClassId(classId);
+	if(!object)
+		return false;
+	IPtr<IPersistent> persistent = persistentOf(object);
+	if(!persistent)
+		return false;
+	IPtr<FAttributes> tree = owned(new FAttributes);
+	if(!tree->read(archive))
+		return false;
+	return persistent->restoreAttributes(faceOf(tree)) == ResultOk;
+}
+
+bool CmDelegatingUnknown::writeAttributes(FAttributes& attributes)
+{
+	IPtr<IPersistent> persistent = persistentOf(object);
+	if(!persistent)
+		return false;
+	CmUID classId;
+	if(persistent->classId(classId.bytes()) != ResultOk)
+		return false;
+	classId.writeAttributes(attributes);
+	FAttributes* tree = new FAttributes;
+	if(persistent->storeAttributes(faceOf(tree)) != ResultOk)
+	{
+		tree->release();
+		return false;
+	}
+	attributes.setObject("ObjData", tree, FAttributes::kAdopted);
+	return true;
+}
+
+bool CmDelegatingUnknown::readAttributes(FAttributes& attributes)
+{
+	CmUID classId;
+	if(!classId.CmUID::readAttributes(attributes))
+		return false;
+	if(object)
+		object->release();
+	object = createByClassId(classId);
+	if(!object)
+		return false;
+	IPtr<IPersistent> persistent = persistentOf(object);
+	FAttributes* tree = attributes.getAttributes("ObjData");
+	if(!persistent || !tree)
+		return false;
+	return persistent->restoreAttributes(faceOf(tree)) == ResultOk;
 }
 
 bool CmDelegatingUnknown::isEqual(const CmObject* other) const

@@ -30,6 +30,8 @@ public:
 	bool isEqual(const CmObject* other) const override;
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
+	bool writeAttributes(FAttributes& attributes) override;
+	bool readAttributes(FAttributes& attributes) override;
 	CmObject* clone() const override { return new CmUID(*this); }
 
 	// 32 upper-case hex digits.
@@ -77,6 +79,8 @@ public:
 	bool isEqual(const CmObject* other) const override;
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
+	bool writeAttributes(FAttributes& attributes) override;
+	bool readAttributes(FAttributes& attributes) override;
 	CmObject* clone() const override { return nullptr; }
 
 	FUnknown* getObject() const { return object; }

@@ -39,6 +39,14 @@ namespace {
 // The one messenger of the process, made before main runs and ended after it returns.
 FMessenger gMessenger;
 
+// Asking the registry for the messenger interface gives the process's messenger.
+FUnknown* messengerFace()
+{
+	FMessenger* messenger = FMessenger::instance();
+	return messenger ? static_cast<IMessenger*>(messenger) : nullptr;
+}
+MetaClass gMessengerClass(nullptr, messengerFace, &IMessenger::iid);
+
 bool sameName(FMessage* message, const char8* name)
 {
 	if(!message || !name)

@@ -563,6 +563,24 @@ bool FNPath::makeUnique(IUniqueFilenameAlgorithm& algorithm)
 	return result;
 }
 
+// File references and URLs ------------------------------------------------------------------
+
+bool FNPath::makeFSRef(Host::FileRef& ref) const
+{
+	std::string posix = getPosixText();
+	return !posix.empty() && Host::makeFileRef(posix.c_str(), ref);
+}
+
+bool FNPath::setFromFSRef(const Host::FileRef& ref)
+{
+	if(ref.path.empty() || ref.path.size() >= size_t(kPosixBufferSize))
+		return false;
+	setPosixPath(ref.path.c_str());
+	if(Host::isDirectory(ref.path.c_str()))
+		pathType = kFolder;
+	return true;
+}
+
 // Casts ---------------------------------------------------------------------------------------
 
 FNPath* FNPath::castUnknown(FUnknown* object)

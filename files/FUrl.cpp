@@ -6,14 +6,11 @@
 #include "base/OneTimeProcedure.h"
 #include "files/FNPath.h"
 #include "files/FStream.h"
+#include "files/ReadOnlyFileStream.h"
 #include "platform/host/HostText.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace Quillmark {
@@ -99,41 +96,6 @@ int hexValue(char c)
 	return 0;
 }
 
-// Reads a local file through its descriptor until the native file system hands out streams.
-class DescriptorStream : public FStream
-{
-public:
-	explicit DescriptorStream(int fd) : fd(fd) {}
-	~DescriptorStream() override
-	{
-		if(fd >= 0)
-			::close(fd);
-	}
-	void rewind() override { ::lseek(fd, 0, SEEK_SET); }
-	int64 readRaw(void* buffer, int64 size) override
-	{
-		if(size <= 0)
-			return 0;
-		for(;;)
-		{
-			ssize_t count = ::read(fd, buffer, size_t(size));
-			if(count < 0 && errno == EINTR)
-				continue;
-			return count;
-		}
-	}
-	int64 writeRaw(const void* buffer, int64 size) override { return -1; }
-	int64 seek(int64 pos, int32 mode) override
-	{
-		int whence = mode == 1 ? SEEK_CUR : mode == 2 ? SEEK_END : SEEK_SET;
-		return ::lseek(fd, off_t(pos), whence);
-	}
-	int64 tell() override { return ::lseek(fd, 0, SEEK_CUR); }
-
-private:
-	int fd;
-};
-
 } // namespace
 
 // Handlers ------------------------------------------------------------------------------------
@@ -157,23 +119,14 @@ bool FUrlFileHandler::open()
 	FUrl::decodeEscapes(text);
 	text.toWideString();
 	FNPath path(text.text16(), FPath::kFile);
-	std::string posix = path.getPosixText();
-	if(posix.empty())
+	ReadOnlyFileStream* opened = ReadOnlyFileStream::open(path.getPosixText());
+	if(!opened)
 		return false;
-	int fd = ::open(posix.c_str(), O_RDONLY | O_CLOEXEC);
-	if(fd < 0)
-		return false;
-	struct stat info;
-	if(fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))
-	{
-		::close(fd);
-		return false;
-	}
 	if(ownsStream)
 		close();
-	stream = new DescriptorStream(fd);
+	stream = opened;
 	ownsStream = true;
-	size = int64(info.st_size);
+	size = opened->getSize();
 	return true;
 }
 

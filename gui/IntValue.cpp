@@ -104,6 +104,8 @@ double IntValue::applyTextOperation(const char16* text, double current)
 	int32 comma = copy.findPrev(-1, char16(u','));
 	if(comma >= 0)
 		copy.setChar16(static_cast<uint32>(comma), u'.');
+	// Earlier commas end the number, as they would for "%lf".
+	copy.replaceChars(u",", u';');
 	double number = 0;
 	if(!copy.scanFloat(number, 0, true) || std::isnan(number))
 		number = 0;

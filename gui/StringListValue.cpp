@@ -1,6 +1,7 @@
 #include "gui/StringListValue.h"
 
 #include "archive/FArchive.h"
+#include "archive/FAttributes.h"
 #include "base/CmString.h"
 #include "files/FStream.h"
 
@@ -248,6 +249,44 @@ void RecentStringListValue::setMaxRecent(int32 n)
 	while(getCount() > n && getCount() > 0)
 		removeStringAt(getCount() - 1);
 	maxRecent = n;
+}
+
+bool StringListValue::writeAttributes(FAttributes& attributes)
+{
+	IntDefValue::writeAttributes(attributes);
+	int32 count = strings.count();
+	for(int32 i = 0; i < count; i++)
+		attributes.addToStringList16("Strings", getStringAt(i));
+	return true;
+}
+
+bool StringListValue::readAttributes(FAttributes& attributes)
+{
+	IntDefValue::readAttributes(attributes);
+	strings.removeAll();
+	String text;
+	while(attributes.nextFromStringList("Strings", text))
+	{
+		text.toWideString(kCP_UTF8);
+		strings.add(makeEntry(text.text16()));
+	}
+	return true;
+}
+
+bool RecentStringListValue::writeAttributes(FAttributes& attributes)
+{
+	StringListValue::writeAttributes(attributes);
+	attributes.setInt64("Max Recent", maxRecent);
+	return true;
+}
+
+bool RecentStringListValue::readAttributes(FAttributes& attributes)
+{
+	StringListValue::readAttributes(attributes);
+	int32 stored = 0;
+	if(attributes.getInt32("Max Recent", stored))
+		maxRecent = stored;
+	return true;
 }
 
 } // namespace Quillmark::Binding

@@ -48,6 +48,8 @@ public:
 	CmObject* clone() const override { return new StringListValue(*this); }
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
+	bool writeAttributes(FAttributes& attributes) override;
+	bool readAttributes(FAttributes& attributes) override;
 	void toString(String& text) override;
 	// Selects the first entry equal to the text; nothing when there is none.
 	void fromString(const char16* text) override;
@@ -92,6 +94,9 @@ public:
 	// Puts the text first, dropping an equal entry and the oldest beyond the cap.
 	void addString(const char16* text) override;
 	virtual void setMaxRecent(int32 n);
+	bool writeAttributes(FAttributes& attributes) override;
+	// Takes "Max Recent" without trimming the list.
+	bool readAttributes(FAttributes& attributes) override;
 	int32 getMaxRecent() const { return maxRecent; }
 
 protected:

@@ -1,6 +1,7 @@
 #include "gui/StringValue.h"
 
 #include "archive/FArchive.h"
+#include "archive/FAttributes.h"
 #include "base/CmString.h"
 
 namespace Quillmark::Binding {
@@ -77,6 +78,19 @@ void StringValue::setStringAndCommit(const char16* newText)
 {
 	setString(newText);
 	commit();
+}
+
+bool StringValue::writeAttributes(FAttributes& attributes)
+{
+	attributes.setString("String", text);
+	return true;
+}
+
+bool StringValue::readAttributes(FAttributes& attributes)
+{
+	bool found = attributes.getString("String", text);
+	changed(kChanged);
+	return found;
 }
 
 } // namespace Quillmark::Binding

@@ -18,6 +18,9 @@ public:
 	CmObject* clone() const override { return new StringValue(*this); }
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
+	bool writeAttributes(FAttributes& attributes) override;
+	// Found or not, the text is announced as changed.
+	bool readAttributes(FAttributes& attributes) override;
 
 	// 1 while the text is not empty.
 	int32 getValue() override { return text.isEmpty() ? 0 : 1; }

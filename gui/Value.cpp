@@ -1,6 +1,7 @@
 #include "gui/Value.h"
 
 #include "archive/FArchive.h"
+#include "archive/FAttributes.h"
 #include "base/CmString.h"
 #include "base/FMessage.h"
 #include "base/StringConvert.h"
@@ -885,6 +886,26 @@ IValue2* toValueInterface(Value* value)
 		return nullptr;
 	value->addRef();
 	return value->asValue2();
+}
+
+bool Value::writeAttributes(FAttributes& attributes)
+{
+	attributes.setInt64("Value", getValue());
+	attributes.setInt64("Min", getMin());
+	attributes.setInt64("Max", getMax());
+	return true;
+}
+
+bool Value::readAttributes(FAttributes& attributes)
+{
+	int32 stored = 0;
+	if(attributes.getInt32("Min", stored))
+		setMin(stored);
+	if(attributes.getInt32("Max", stored))
+		setMax(stored);
+	if(attributes.getInt32("Value", stored))
+		setValue(stored);
+	return true;
 }
 
 } // namespace Quillmark::Binding

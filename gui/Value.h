@@ -64,6 +64,8 @@ public:
 	void changed(int32 message = 0) override;
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
+	bool writeAttributes(FAttributes& attributes) override;
+	bool readAttributes(FAttributes& attributes) override;
 	CmObject* clone() const override { return new Value(*this); }
 
 	virtual void setListener(FUnknown* listener, int32 tag, bool owned);

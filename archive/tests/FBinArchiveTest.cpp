@@ -395,3 +395,32 @@ TEST(FBinArchive, InstanceReferringToItselfIsFreed)
 	EXPECT_TRUE(read(b.data, *unasked));
 	EXPECT_EQ(BinArchiveTestItem::restored, 1);
 }
+
+TEST(FBinArchive, RootListsAndUnlinkedReferences)
+{
+	FMemoryStream stream;
+	FBinArchive archive(&stream, FAttributeArchiveBase::kWrite);
+	auto* item = new BinArchiveTestItem;
+	item->value = 2;
+	EXPECT_TRUE(archive.addRootObject("item", item));
+	CmObject* found = archive.getRootObject("item", "BinArchiveTestItem");
+	EXPECT_EQ(found, item);
+	found->release();
+	EXPECT_EQ(archive.getRootObject("item", "FAttributes"), nullptr);
+	EXPECT_EQ(archive.getRootObject("missing"), nullptr);
+
+	EXPECT_TRUE(archive.addRootAttributeOwner("section", item));
+	auto* restored = new BinArchiveTestItem;
+	// Only a stored section can be loaded.
+	EXPECT_FALSE(archive.loadRootAttributes("section", restored));
+	restored->release();
+	item->release();
+
+	// A reference whose identifier names no instance yields nothing.
+	Bytes b;
+	b.i32(1).name("r").i16(2).i16(21).i64(99);
+	Tree back;
+	ASSERT_TRUE(read(b.data, *back));
+	EXPECT_EQ(back->getObject("r"), nullptr);
+	EXPECT_TRUE(back->contains("r"));
+}

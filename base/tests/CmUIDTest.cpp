@@ -1,11 +1,14 @@
 #include "base/CmUID.h"
 
+#include "archive/FAttributes.h"
 #include "archive/FNewArchive.h"
+#include "base/CmString.h"
 #include "base/String.h"
 #include "files/FMemoryStream.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -161,4 +164,89 @@ TEST(CmUID, TextsAsStrings)
 	CmUID back;
 	back.fromPackedString(packedText.text8());
 	EXPECT_TRUE(back.isEqual(&id));
+}
+
+namespace {
+
+// A foreign object that stores one integer through the attribute interface.
+class PersistentThing : public FObject, public IPersistent
+{
+public:
+	tresult queryInterface(const FUID& iid, void** obj) override
+	{
+		SW_QUERY_INTERFACE(iid, obj, IPersistent)
+		return FObject::queryInterface(iid, obj);
+	}
+	uint32 addRef() override { return FObject::addRef(); }
+	uint32 release() override { return FObject::release(); }
+	tresult classId(uint8* id) override
+	{
+		std::memcpy(id, CmUID(0x11111111, 0x22222222, 0x33333333, 0x44444444).bytes(), 16);
+		return ResultOk;
+	}
+	tresult storeAttributes(IAttributes* attributes) override
+	{
+		stored = true;
+		return ResultOk;
+	}
+	tresult restoreAttributes(IAttributes* attributes) override { return ResultOk; }
+
+	bool stored = false;
+};
+
+} // namespace
+
+TEST(CmUID, AttributeForm)
+{
+	CmUID id(0x01234567, 0x89ABCDEF, 0xFEDCBA98, 0x76543210);
+	FAttributes* attributes = new FAttributes;
+	EXPECT_TRUE(id.writeAttributes(*attributes));
+	EXPECT_EQ(std::u16string(attributes->getString16("GUID")), u"0123456789ABCDEFFEDCBA9876543210");
+	CmUID back;
+	EXPECT_TRUE(back.readAttributes(*attributes));
+	EXPECT_TRUE(back.isEqual(&id));
+
+	// The attribute form wants exactly 32 digits; the binary form takes what it gets.
+	attributes->setString16("GUID", u"0123456789ABCDEFFEDCBA987654321");
+	EXPECT_FALSE(back.readAttributes(*attributes));
+	FMemoryStream stream;
+	{
+		FNewArchive archive(&stream, true);
+		writeStringToArchive(String("0123456789ABCDEFFEDCBA987654321"), &archive);
+	}
+	stream.rewind();
+	FNewArchive archive(&stream, false);
+	EXPECT_TRUE(back.read(archive));
+	attributes->release();
+}
+
+TEST(CmDelegatingUnknown, StoresTheWrappedObject)
+{
+	PersistentThing* thing = new PersistentThing;
+	CmDelegatingUnknown* wrapper = new CmDelegatingUnknown(static_cast<IPersistent*>(thing));
+	FMemoryStream stream;
+	{
+		FNewArchive archive(&stream, true);
+		EXPECT_TRUE(wrapper->write(archive));
+		EXPECT_TRUE(thing->stored);
+	}
+	EXPECT_EQ(stream.getData()[0], 33);
+	EXPECT_EQ(std::string(reinterpret_cast<const char*>(stream.getData() + 4)), "11111111222222223333333344444444");
+
+	FAttributes* attributes = new FAttributes;
+	EXPECT_TRUE(wrapper->writeAttributes(*attributes));
+	EXPECT_NE(attributes->getAttributes("ObjData"), nullptr);
+
+	// Nothing provides objects by class id yet: reading re-creates nothing.
+	CmDelegatingUnknown* reader = new CmDelegatingUnknown;
+	stream.rewind();
+	FNewArchive archive(&stream, false);
+	EXPECT_FALSE(reader->read(archive));
+	EXPECT_FALSE(reader->readAttributes(*attributes));
+	EXPECT_EQ(reader->getObject(), nullptr);
+
+	attributes->release();
+	reader->release();
+	wrapper->release();
+	thing->release();
 }

@@ -266,4 +266,7 @@ TEST(FMessenger, MainLoopDelivers)
 	Host::RunLoop::main().run(std::chrono::milliseconds(0));
 	EXPECT_EQ(receiver.names, (std::vector<std::string>{"Idle"}));
 	raw->release();
+
+	FUnknown* fromRegistry = ClassFactory::instance()->createByCID(IMessenger::iid);
+	EXPECT_EQ(fromRegistry, static_cast<FUnknown*>(static_cast<IMessenger*>(messenger)));
 }

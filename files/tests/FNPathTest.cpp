@@ -406,3 +406,16 @@ TEST(FNPath, AttributeRoundTripAndSeparatorKinds)
 	oldPath.readAttributes(old);
 	EXPECT_EQ(u8(oldPath.getFolder()), "C:\\data\\x/");
 }
+
+TEST_F(FNPathDisk, FileReferences)
+{
+	mkdir((folder + "/dir").c_str(), 0755);
+	Host::FileRef ref;
+	EXPECT_FALSE(FNPath(folder + "/missing").makeFSRef(ref));
+	EXPECT_TRUE(FNPath(folder + "/dir").makeFSRef(ref));
+	FNPath back;
+	EXPECT_TRUE(back.setFromFSRef(ref));
+	EXPECT_TRUE(back.isFolder());
+	EXPECT_EQ(back.getPosixText(), folder + "/dir");
+	EXPECT_FALSE(back.setFromFSRef(Host::FileRef{}));
+}

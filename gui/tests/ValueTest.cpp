@@ -2,7 +2,6 @@
 
 #include "archive/FNewArchive.h"
 #include "files/FMemoryStream.h"
-#include "gui/IApplicationEventHook.h"
 #include "gui/IntValue.h"
 
 #include <gtest/gtest.h>
@@ -14,44 +13,6 @@ using namespace Quillmark::Testing;
 using Binding::Value;
 
 namespace {
-
-// Counts the notifications of the application event hook.
-class CountingHook : public IApplicationEventHook
-{
-public:
-	tresult queryInterface(const FUID&, void** obj) override
-	{
-		*obj = nullptr;
-		return ResultNoInterface;
-	}
-	uint32 addRef() override { return 1; }
-	uint32 release() override { return 1; }
-	tresult onCommandPerformed(const char16*, const char16*, const char16*) override { return ResultOk; }
-	tresult onActionPerformed(const char16*, const char16*, const char16*, const char16*) override
-	{
-		return ResultOk;
-	}
-	tresult onValueChanged(IValue2*) override
-	{
-		changes++;
-		return ResultOk;
-	}
-	tresult onValueEditing(IValue2*) override
-	{
-		editing++;
-		return ResultOk;
-	}
-	tresult onReservedEvent(void*, void*) override { return ResultOk; }
-
-	int32 changes = 0;
-	int32 editing = 0;
-};
-
-struct HookScope
-{
-	explicit HookScope(IApplicationEventHook* hook) { gApplicationEventHook = hook; }
-	~HookScope() { gApplicationEventHook = nullptr; }
-};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "base/FMessage.h"
 #include "base/UpdateHandler.h"
+#include "gui/IApplicationEventHook.h"
 #include "gui/Value.h"
 
 #include <string>
@@ -63,5 +64,44 @@ inline void deliverDeferred()
 {
 	UpdateHandler::instance(true)->triggerDeferredUpdates(nullptr);
 }
+
+// Counts the notifications of the application event hook.
+class CountingHook : public IApplicationEventHook
+{
+public:
+	tresult queryInterface(const FUID&, void** obj) override
+	{
+		*obj = nullptr;
+		return ResultNoInterface;
+	}
+	uint32 addRef() override { return 1; }
+	uint32 release() override { return 1; }
+	tresult onCommandPerformed(const char16*, const char16*, const char16*) override { return ResultOk; }
+	tresult onActionPerformed(const char16*, const char16*, const char16*, const char16*) override
+	{
+		return ResultOk;
+	}
+	tresult onValueChanged(IValue2*) override
+	{
+		changes++;
+		return ResultOk;
+	}
+	tresult onValueEditing(IValue2*) override
+	{
+		editing++;
+		return ResultOk;
+	}
+	tresult onReservedEvent(void*, void*) override { return ResultOk; }
+
+	int32 changes = 0;
+	int32 editing = 0;
+};
+
+struct HookScope
+{
+	explicit HookScope(IApplicationEventHook* hook) { gApplicationEventHook = hook; }
+	~HookScope() { gApplicationEventHook = nullptr; }
+};
+
 
 } // namespace Quillmark::Testing

@@ -1,0 +1,185 @@
+#pragma once
+// The float value behind sliders, knobs and numeric boxes, with step and display precision; the
+// float value with a default; and the float value whose normalised form runs through a transform.
+
+#include "gui/Value.h"
+
+namespace Quillmark {
+
+class IFloatValue : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0xE1A6C3F2, 0x7B0D4E59, 0x9243A8C6, 0x1F5D07B4)
+
+	virtual void setPrecision(int32 precision) = 0;
+	virtual int32 getPrecision() = 0;
+
+protected:
+	~IFloatValue() = default;
+};
+
+class IFloatValue2 : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x4A92E0D5, 0xC6174B3A, 0xAE5819F7, 0x63B0D2C8)
+
+	virtual void setStep(float step) = 0;
+	virtual float getStep() = 0;
+
+protected:
+	~IFloatValue2() = default;
+};
+
+// Converts between a value's normalised form (0 to 1) and its plain value.
+class IValueTransform : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x8D3F51B0, 0x2E6C4A17, 0xB4C9E703, 0x5A18F6D2)
+
+	virtual float normalizedOf(float plain) = 0;
+	virtual float plainOf(float normalized) = 0;
+
+protected:
+	~IValueTransform() = default;
+};
+
+class IValueTransformTarget : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x27C8B4E9, 0x90F34D6A, 0x81E5C2B7, 0x4F0A9D13)
+
+	virtual void setTransform(IValueTransform* transform) = 0;
+	virtual IValueTransform* getTransform() = 0;
+
+protected:
+	~IValueTransformTarget() = default;
+};
+
+namespace Binding {
+
+class FloatValue : public Value, public IFloatValue, public IFloatValue2
+{
+public:
+	SW_OBJECT_CLASS_NAMED("Binding::FloatValue", Value)
+	SW_CLASS_RECORD
+
+	FloatValue();
+	FloatValue(float minimum, float maximum);
+	FloatValue(const FloatValue& other);
+
+	tresult queryInterface(const FUID& iid, void** obj) override;
+	uint32 addRef() override { return Value::addRef(); }
+	uint32 release() override { return Value::release(); }
+
+	CmObject* clone() const override { return new FloatValue(*this); }
+	bool read(FArchive& archive) override;
+	bool write(FArchive& archive) override;
+	bool writeAttributes(FAttributes& attributes) override;
+	bool readAttributes(FAttributes& attributes) override;
+
+	void setValue(int32 newValue) override { setFloat(static_cast<float>(newValue)); }
+	int32 getValue() override { return truncateToInt32(value); }
+	int32 getMin() override { return truncateToInt32(min); }
+	int32 getMax() override { return truncateToInt32(max); }
+	void setMin(int32 minimum) override { setFloatMin(static_cast<float>(minimum)); }
+	void setMax(int32 maximum) override { setFloatMax(static_cast<float>(maximum)); }
+	float getNormalized() override;
+	void setNormalized(float normalized) override;
+	void decrement() override;
+	void increment() override;
+	void stepBy(int32 steps) override;
+	void copyValueFrom(Value* source) override;
+	bool getDefault(int32& out) override;
+	bool setDefault(int32 newDefault) override;
+	void setWrapping(bool on) override { setFlags(kWrapping, on); }
+	void toString(String& text) override;
+	// A number, or with a last character of "*", "+", "-" or "/" that operation with the
+	// current value; unparsable text changes nothing.
+	void fromString(const char16* text) override;
+	float getFloatValue() override { return value; }
+	float getFloatMin() override { return min; }
+	float getFloatMax() override { return max; }
+	void setFloatValue(float newValue, bool commitAfter) override;
+	void setFloatMin(float minimum) override;
+	void setFloatMax(float maximum) override;
+	int32 getValueKind() override { return 2; }
+	void setFloatDefault(float newDefault) override { setDefaultFloat(newDefault); }
+	bool getFloatDefault(float& out) override { return getDefaultFloat(out); }
+	void resetToDefault() override;
+
+	virtual float getFloat();
+	virtual void setFloat(float newValue);
+	void setStep(float newStep) override;
+	float getStep() override;
+	virtual float constrainFloat(float newValue);
+	virtual void performEditFloat(float newValue);
+	virtual bool getDefaultFloat(float& out);
+	virtual bool setDefaultFloat(float newDefault);
+	void setPrecision(int32 newPrecision) override;
+	int32 getPrecision() override;
+
+protected:
+	float value = 0.f;
+	float min = 0.f;
+	float max = 1.f;
+	float step = 0.f;
+	int32 precision = 4;
+};
+
+class FloatDefValue : public FloatValue
+{
+public:
+	SW_OBJECT_CLASS_NAMED("Binding::FloatDefValue", FloatValue)
+	SW_CLASS_RECORD
+
+	FloatDefValue() = default;
+	FloatDefValue(float minimum, float maximum, float defaultValue)
+	: FloatValue(minimum, maximum), defaultValue(defaultValue)
+	{
+	}
+	FloatDefValue(const FloatDefValue& other) = default;
+
+	CmObject* clone() const override { return new FloatDefValue(*this); }
+	bool getDefaultFloat(float& out) override
+	{
+		out = defaultValue;
+		return true;
+	}
+	bool setDefaultFloat(float newDefault) override
+	{
+		defaultValue = newDefault;
+		return true;
+	}
+
+protected:
+	float defaultValue = 0.f;
+};
+
+class FloatTransformValue : public FloatDefValue, public IValueTransformTarget
+{
+public:
+	SW_OBJECT_CLASS_NAMED("Binding::FloatTransformValue", FloatDefValue)
+
+	FloatTransformValue() = default;
+	~FloatTransformValue() override;
+
+	tresult queryInterface(const FUID& iid, void** obj) override;
+	uint32 addRef() override { return FloatDefValue::addRef(); }
+	uint32 release() override { return FloatDefValue::release(); }
+
+	// A new transform value on the same transform, in the default state otherwise.
+	CmObject* clone() const override;
+	float getNormalized() override;
+	void setNormalized(float normalized) override;
+
+	// The range is renewed from the transform's plain values of 0 and 1.
+	void setTransform(IValueTransform* newTransform) override;
+	IValueTransform* getTransform() override { return transform; }
+
+protected:
+	IValueTransform* transform = nullptr;
+};
+
+} // namespace Binding
+
+} // namespace Quillmark
