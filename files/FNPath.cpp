@@ -179,15 +179,20 @@ FNPath::FNPath(const char16* name, const FPath& parent, uint16 type) : FPath(typ
 	this->name.assign(orEmpty(name));
 	folder = parent.getFolder();
 	folder.toWideString();
-	folder.append(parent.getName());
-	folder.append(kSlash);
+	// A parent without a name (the root) adds no empty component.
+	if(!parent.getName().isEmpty())
+	{
+		folder.append(parent.getName());
+		folder.append(kSlash);
+	}
 	if(parent.isTypeOf(kClassName, true))
 	{
 		const FNPath& native = static_cast<const FNPath&>(parent);
 		if(!native.diskBytes.empty() && native.diskText.compare(native.getFullText(), kCaseSensitive) == 0)
 		{
 			diskText = getFullText();
-			diskBytes = native.diskBytes + "/" + toUtf8(this->name);
+			const char* separator = native.diskBytes.back() == '/' ? "" : "/";
+			diskBytes = native.diskBytes + separator + toUtf8(this->name);
 		}
 	}
 }
@@ -561,6 +566,24 @@ bool FNPath::makeUnique(IUniqueFilenameAlgorithm& algorithm)
 	}
 	name = chosen;
 	return result;
+}
+
+// File references and URLs ------------------------------------------------------------------
+
+bool FNPath::makeFSRef(Host::FileRef& ref) const
+{
+	std::string posix = getPosixText();
+	return !posix.empty() && Host::makeFileRef(posix.c_str(), ref);
+}
+
+bool FNPath::setFromFSRef(const Host::FileRef& ref)
+{
+	if(ref.path.empty() || ref.path.size() >= size_t(kPosixBufferSize))
+		return false;
+	setPosixPath(ref.path.c_str());
+	if(Host::isDirectory(ref.path.c_str()))
+		pathType = kFolder;
+	return true;
 }
 
 // Casts ---------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // kept beside it, so that an item stored in another normalization stays reachable.
 
 #include "files/FPath.h"
+#include "platform/host/HostFiles.h"
 
 #include <string>
 
@@ -74,6 +75,11 @@ public:
 	// into a buffer of kPosixBufferSize bytes; an empty text when it would not fit.
 	virtual void getPosixPath(char8* buffer) const;
 	virtual void setPosixPath(const char8* utf8);
+
+	// File references: false when the item is missing (make) or the reference is empty (set);
+	// a folder on disk makes the path a folder.
+	bool makeFSRef(Host::FileRef& ref) const;
+	bool setFromFSRef(const Host::FileRef& ref);
 
 	// The POSIX bytes; empty when they would not fit a caller's buffer.
 	std::string getPosixText() const;

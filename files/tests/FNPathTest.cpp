@@ -73,6 +73,12 @@ TEST(FNPath, StoresComposedTextButKeepsTheBytesOnDisk)
 	nested.setName(u"y.txt");
 	EXPECT_EQ(nested.getPosixText(), "/Cafe\xCC\x81/y.txt");
 
+	FNPath folderPath("/Cafe\xCC\x81", FPath::kFolder);
+	FNPath child(u"take.wav", folderPath, FPath::kFile);
+	EXPECT_EQ(child.getPosixText(), "/Cafe\xCC\x81/take.wav");
+	FNPath inRoot(u"top.txt", FNPath("/", FPath::kFolder), FPath::kFile);
+	EXPECT_EQ(inRoot.getPosixText(), "/top.txt");
+
 	FNPath plain(composed);
 	EXPECT_EQ(plain.getPosixText(), composed);
 
@@ -405,4 +411,17 @@ TEST(FNPath, AttributeRoundTripAndSeparatorKinds)
 	old.setInt64("PathType", 2);
 	oldPath.readAttributes(old);
 	EXPECT_EQ(u8(oldPath.getFolder()), "C:\\data\\x/");
+}
+
+TEST_F(FNPathDisk, FileReferences)
+{
+	mkdir((folder + "/dir").c_str(), 0755);
+	Host::FileRef ref;
+	EXPECT_FALSE(FNPath(folder + "/missing").makeFSRef(ref));
+	EXPECT_TRUE(FNPath(folder + "/dir").makeFSRef(ref));
+	FNPath back;
+	EXPECT_TRUE(back.setFromFSRef(ref));
+	EXPECT_TRUE(back.isFolder());
+	EXPECT_EQ(back.getPosixText(), folder + "/dir");
+	EXPECT_FALSE(back.setFromFSRef(Host::FileRef{}));
 }

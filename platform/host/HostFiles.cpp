@@ -30,6 +30,14 @@ ItemKind itemKind(const char* path, bool followLinks)
 	return ItemKind::kOther;
 }
 
+bool makeFileRef(const char* path, FileRef& ref)
+{
+	if(itemKind(path, false) == ItemKind::kNone)
+		return false;
+	ref.path = path;
+	return true;
+}
+
 bool canOpenForReading(const char* path)
 {
 	if(!path || !*path)

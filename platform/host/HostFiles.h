@@ -17,6 +17,15 @@ enum class ItemKind
 	kOther   // devices, pipes, sockets
 };
 
+// A reference to an existing item, in place of the platform's file references: the item's
+// path bytes.
+struct FileRef
+{
+	std::string path;
+};
+// False when the item does not exist.
+bool makeFileRef(const char* path, FileRef& ref);
+
 // stat, or lstat when followLinks is false.
 ItemKind itemKind(const char* path, bool followLinks);
 // The classic "file exists" test: the item can be opened for reading (readable folders too).
