@@ -1,5 +1,6 @@
 #include "files/FMemoryStream.h"
 
+#include "archive/FAttributes.h"
 #include "archive/FNewArchive.h"
 
 #include <gtest/gtest.h>
@@ -173,4 +174,18 @@ TEST(FMemoryStream, ArchiveForm)
 	FMemoryStream target;
 	EXPECT_FALSE(target.read(craftedArchive));
 	EXPECT_EQ(target.getAllocated(), 0);
+}
+
+TEST(FMemoryStream, AttributeForm)
+{
+	FAttributes* attributes = new FAttributes;
+	FMemoryStream data;
+	fill(data, "payload");
+	EXPECT_TRUE(data.writeAttributes(*attributes));
+	EXPECT_EQ(attributes->getBinarySize("Data"), 7);
+	FMemoryStream read;
+	EXPECT_TRUE(read.readAttributes(*attributes));
+	EXPECT_EQ(contentOf(read), contentOf(data));
+	EXPECT_EQ(read.tell(), 0);
+	attributes->release();
 }
