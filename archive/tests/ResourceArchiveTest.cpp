@@ -569,7 +569,9 @@ TEST_F(ResourceArchiveTest, ReplaceEntryDataMovesOnlyWhatFollows)
 		EXPECT_EQ(parsed.records[4].offset, old.records[4].offset + c.delta);
 		EXPECT_EQ(parsed.records[0].offset, 25);
 		if(c.delta == 0)
+		{
 			EXPECT_EQ(std::string(after.begin() + 29, after.begin() + 35), "bbbbbb");
+		}
 		FResourceArchive reader(temp / "r.vqa");
 		ASSERT_TRUE(reader.readDirectory());
 		EXPECT_EQ(entryText(reader, "/a"), "AAAA");
@@ -648,4 +650,20 @@ TEST_F(ResourceArchiveTest, CancelledWritesLeaveTheFileAlone)
 	EXPECT_EQ(built->getRoot()->countChildren(), 0);
 	built->release();
 	hook->release();
+}
+
+#include "files/FFileType.h"
+
+TEST_F(ResourceArchiveTest, FileTypeIsRegisteredOnce)
+{
+	FResourceArchive::registerType();
+	FResourceArchive::registerType();
+	FFileType* type = FFileType::findByExtension(u"vqa");
+	ASSERT_NE(type, nullptr);
+	Bytes file = buildArchive(3, {});
+	FMemoryStream* stream = new FMemoryStream;
+	stream->writeRaw(file.data(), static_cast<int64>(file.size()));
+	stream->rewind();
+	EXPECT_EQ(FFileType::findByRodarid(stream), type);
+	stream->release();
 }
