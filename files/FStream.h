@@ -4,6 +4,7 @@
 
 #include "base/CmObject.h"
 #include "base/FStreamer.h"
+#include "files/FFileType.h"
 #include "files/IBStream.h"
 
 namespace Quillmark {
@@ -18,7 +19,7 @@ public:
 	SW_CLASS_RECORD
 
 	FStream() : FStreamer(kLittleEndian) {}
-	FStream(const FStream& other) : CmObject(other), FStreamer(other.byteOrder) {}
+	FStream(const FStream& other) : CmObject(other), FStreamer(other.byteOrder), fileType(other.fileType) {}
 	~FStream() override = default;
 
 	// FUnknown, shared by the object and the IBStream face.
@@ -62,9 +63,14 @@ public:
 	int64 writeString16(const char16* text, bool withTerminator);
 
 	void setByteOrder(int16 order) { byteOrder = order; }
+	int16 getByteOrder() const { return byteOrder; }
+	const FFileType& getFileType() const { return fileType; }
+	void setFileType(const FFileType& type) { fileType = type; }
 
 protected:
 	static constexpr int32 kTransferSize = 1024;
+
+	FFileType fileType;
 };
 
 } // namespace Quillmark
