@@ -1,6 +1,7 @@
 #include "files/FMemoryStream.h"
 
 #include "archive/FArchive.h"
+#include "archive/FAttributes.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -306,6 +307,30 @@ bool FMemoryStream::read(FArchive& archive)
 	bool ok = copyFrom(in, count);
 	rewind();
 	return ok;
+}
+
+bool FMemoryStream::writeAttributes(FAttributes& attributes)
+{
+	if(!memory || size <= 0 || size > INT32_MAX)
+		return attributes.setBinary("Data", "", 0);
+	return attributes.setBinary("Data", memory, int32(size));
+}
+
+bool FMemoryStream::readAttributes(FAttributes& attributes)
+{
+	return readAttributes("Data", attributes);
+}
+
+bool FMemoryStream::readAttributes(const char8* name, FAttributes& attributes)
+{
+	int32 stored = attributes.getBinarySize(name);
+	setSize(stored);
+	if(stored <= 0)
+		return true;
+	if(failed || size != stored)
+		return false;
+	rewind();
+	return attributes.getBinary(name, memory, uint32(stored));
 }
 
 } // namespace Quillmark

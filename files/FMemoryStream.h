@@ -43,6 +43,10 @@ public:
 	using FStream::write;
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
+	// The content as the binary attribute "Data" (or another name).
+	bool writeAttributes(FAttributes& attributes) override;
+	bool readAttributes(FAttributes& attributes) override;
+	bool readAttributes(const char8* name, FAttributes& attributes);
 
 	// ISizeableStream
 	tresult getStreamSize(int64* size) override;

@@ -179,15 +179,20 @@ FNPath::FNPath(const char16* name, const FPath& parent, uint16 type) : FPath(typ
 	this->name.assign(orEmpty(name));
 	folder = parent.getFolder();
 	folder.toWideString();
-	folder.append(parent.getName());
-	folder.append(kSlash);
+	// A parent without a name (the root) adds no empty component.
+	if(!parent.getName().isEmpty())
+	{
+		folder.append(parent.getName());
+		folder.append(kSlash);
+	}
 	if(parent.isTypeOf(kClassName, true))
 	{
 		const FNPath& native = static_cast<const FNPath&>(parent);
 		if(!native.diskBytes.empty() && native.diskText.compare(native.getFullText(), kCaseSensitive) == 0)
 		{
 			diskText = getFullText();
-			diskBytes = native.diskBytes + "/" + toUtf8(this->name);
+			const char* separator = native.diskBytes.back() == '/' ? "" : "/";
+			diskBytes = native.diskBytes + separator + toUtf8(this->name);
 		}
 	}
 }

@@ -64,12 +64,14 @@ public:
 
 	void setByteOrder(int16 order) { byteOrder = order; }
 	int16 getByteOrder() const { return byteOrder; }
+	// The kind of data the stream holds; empty until the file system sets it.
 	const FFileType& getFileType() const { return fileType; }
 	void setFileType(const FFileType& type) { fileType = type; }
 
 protected:
 	static constexpr int32 kTransferSize = 1024;
 
+private:
 	FFileType fileType;
 };
 

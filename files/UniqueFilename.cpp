@@ -151,10 +151,10 @@ bool UniqueFilenameHelper::exists(const String& candidate, const String& extensi
 	probe.getPosixPath(posix);
 	if(!posix[0])
 		return false;
-	Host::ItemKind kind = Host::itemKind(posix, true);
 	if(probe.isFolder())
-		return kind == Host::ItemKind::kFolder;
-	return kind == Host::ItemKind::kFile;
+		return Host::isDirectory(posix);
+	// The classic file test: anything that opens for reading, readable folders included.
+	return Host::canOpenForReading(posix);
 }
 
 bool UniqueFilenameHelper::isLengthValid(const String& candidate, const String& extension)

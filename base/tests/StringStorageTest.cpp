@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 using namespace Quillmark;
 
@@ -316,4 +319,26 @@ TEST(StringStorage, OwnershipTransfers)
 	EXPECT_EQ(wide(c), u"second");
 	c.assign(c.text16() + 2);
 	EXPECT_EQ(wide(c), u"cond");
+}
+
+TEST(StringStorage, ConversionsRunOnManyThreads)
+{
+	std::vector<std::thread> threads;
+	std::atomic<int> failures{0};
+	for(int t = 0; t < 8; t++)
+		threads.emplace_back([&failures, t] {
+			for(int i = 0; i < 500; i++)
+			{
+				String s("Caf\xC3\xA9 \xE2\x80\xA2", t % 2 ? kCP_UTF8 : kCP_MacRoman, -1, true);
+				if(!s.isWideString() || !s.toMultiByte(t % 2 ? kCP_MacRoman : kCP_WindowsLatin1))
+					failures++;
+				const char16 kana[] = {0x3042, 0};
+				char8 bytes[8];
+				if(ConstString::wideStringToMultiByte(bytes, kana, 8, kCP_ShiftJIS) != 3)
+					failures++;
+			}
+		});
+	for(std::thread& thread : threads)
+		thread.join();
+	EXPECT_EQ(failures.load(), 0);
 }

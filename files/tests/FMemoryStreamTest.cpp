@@ -1,5 +1,6 @@
 #include "files/FMemoryStream.h"
 
+#include "archive/FAttributes.h"
 #include "archive/FNewArchive.h"
 
 #include <gtest/gtest.h>
@@ -187,4 +188,18 @@ TEST(FMemoryStream, FailedGrowthKeepsTheContent)
 	EXPECT_EQ(stream.getSize(), 7);
 	EXPECT_EQ(std::string(reinterpret_cast<char*>(stream.getData()), 7), "keep me");
 	EXPECT_EQ(stream.setStreamSize(INT64_MAX), 4);
+}
+
+TEST(FMemoryStream, AttributeForm)
+{
+	FAttributes* attributes = new FAttributes;
+	FMemoryStream data;
+	fill(data, "payload");
+	EXPECT_TRUE(data.writeAttributes(*attributes));
+	EXPECT_EQ(attributes->getBinarySize("Data"), 7);
+	FMemoryStream read;
+	EXPECT_TRUE(read.readAttributes(*attributes));
+	EXPECT_EQ(contentOf(read), contentOf(data));
+	EXPECT_EQ(read.tell(), 0);
+	attributes->release();
 }

@@ -73,6 +73,12 @@ TEST(FNPath, StoresComposedTextButKeepsTheBytesOnDisk)
 	nested.setName(u"y.txt");
 	EXPECT_EQ(nested.getPosixText(), "/Cafe\xCC\x81/y.txt");
 
+	FNPath folderPath("/Cafe\xCC\x81", FPath::kFolder);
+	FNPath child(u"take.wav", folderPath, FPath::kFile);
+	EXPECT_EQ(child.getPosixText(), "/Cafe\xCC\x81/take.wav");
+	FNPath inRoot(u"top.txt", FNPath("/", FPath::kFolder), FPath::kFile);
+	EXPECT_EQ(inRoot.getPosixText(), "/top.txt");
+
 	FNPath plain(composed);
 	EXPECT_EQ(plain.getPosixText(), composed);
 
