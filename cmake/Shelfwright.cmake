@@ -65,7 +65,4 @@ function(sw_link_seam lower)
   # A program may pull an object from the last copy of one member that needs another member
   # again; repeating the cycle often enough lets every such chain resolve.
   set_property(TARGET ${lower} PROPERTY LINK_INTERFACE_MULTIPLICITY 8)
-  # References can zig-zag through the cycle several times (base, archive, base, ...): let the
-  # linker see the cycle's libraries often enough.
-  set_property(TARGET ${lower} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()

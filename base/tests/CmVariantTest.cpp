@@ -1,6 +1,9 @@
 #include "base/CmVariant.h"
 
+#include "ZoneScope.h"
+#include "base/CmDate.h"
 #include "base/CmString.h"
+#include "base/CmTime.h"
 #include "base/CmUID.h"
 #include "base/String.h"
 
@@ -213,4 +216,19 @@ TEST(CmVariant, CompareTaggedValues)
 	EXPECT_LT(compareFVariants(objectA, objectB, false, 0), 0);
 	EXPECT_EQ(compareFVariants(objectA, objectA, false, 0), 0);
 	EXPECT_EQ(compareFVariants(objectA, FVariant(static_cast<FUnknown*>(nullptr)), false, 0), 1);
+}
+
+TEST(CmVariant, TimeText)
+{
+	ZoneScope zone("UTC");
+	CmTime time(CmDate(1, 1, 2000), 9, 15, 0);
+	CmVariant holding;
+	holding.setObject(static_cast<IDependent*>(&time));
+	String dateText, timeText;
+	CmDate(1, 1, 2000).toLocalizedString(dateText, 0);
+	time.toLocalizedString(timeText, 0);
+	EXPECT_EQ(textOf(holding), std::string(dateText.text8()) + " " + timeText.text8());
+	CmDate date(1, 1, 2000);
+	holding.setObject(static_cast<IDependent*>(&date));
+	EXPECT_EQ(textOf(holding), "<false>");
 }
