@@ -1,6 +1,7 @@
 #include "base/CmArray.h"
 
 #include "archive/FArchive.h"
+#include "archive/FAttributes.h"
 #include "files/FStream.h"
 
 #include <algorithm>
@@ -192,8 +193,13 @@ bool CmArray::read(FArchive& archive)
 	if(!stream->readInt32(step))
 		step = 0;
 	// Doubling arrays are stored as 10; every array stored with 10 comes back doubling.
-	growStep = step == 10 ? -1 : step;
-	return CmContainer::read(archive);
+	step = step == 10 ? -1 : step;
+	// The stored step is only trusted once the elements are in: while they arrive the array
+	// doubles, so a file cannot make it reserve more than twice what it really delivers.
+	growStep = -1;
+	bool result = CmContainer::read(archive);
+	growStep = step;
+	return result;
 }
 
 bool CmArray::setCapacity(int32 capacity)
@@ -461,6 +467,20 @@ bool CmAssociation::read(FArchive& archive)
 	key = archive.readObject("CmObject", true);
 	value = archive.readObject("CmObject", true);
 	return key && value;
+}
+
+bool CmAssociation::writeAttributes(FAttributes& attributes)
+{
+	attributes.setObjectOptional("Key", key, FAttributes::kBorrowed);
+	attributes.setObjectOptional("Obj", value, FAttributes::kBorrowed);
+	return true;
+}
+
+bool CmAssociation::readAttributes(FAttributes& attributes)
+{
+	key = attributes.getObject("Key");
+	value = attributes.getObject("Obj");
+	return true;
 }
 
 } // namespace Quillmark

@@ -113,8 +113,13 @@ public:
 	bool isEqual(const CmObject* other) const override;
 	int32 compare(const CmObject* other) const override;
 	uint32 hash(uint32 size) const override;
+	// Key and value as objects, each stored with shared = true; reading fails without a value.
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
+	// Key and value under "Key" and "Obj" (borrowed; a null one is left out). Reading takes
+	// whatever is there and always succeeds; the previous key and value are not released.
+	bool writeAttributes(FAttributes& attributes) override;
+	bool readAttributes(FAttributes& attributes) override;
 	CmObject* clone() const override { return new CmAssociation(*this); }
 
 	CmObject* getKey() const { return key; }

@@ -1,6 +1,7 @@
 #include "base/CmContainer.h"
 
 #include "archive/FArchive.h"
+#include "archive/FAttributes.h"
 #include "base/CmLinkedList.h"
 #include "base/FThread.h"
 #include "base/ProcessorInfo.h"
@@ -204,17 +205,63 @@ bool CmContainer::read(FArchive& archive)
 		stored = 0;
 	if(!stream->readInt32(n))
 		n = 0;
+	bool result = true;
+	bool added = false;
 	for(int32 i = 0; i < n; i++)
 	{
 		CmObject* object = archive.readObject("CmObject", true);
 		if(!object)
 		{
-			ownership = stored;
-			return false;
+			result = false;
+			break;
 		}
-		add(object);
+		if(add(object))
+			added = true;
+		else
+			object->release();
 	}
-	ownership = stored;
+	ownership = adoptedOwnership(stored, added);
+	return result;
+}
+
+int16 CmContainer::adoptedOwnership(int16 stored, bool added)
+{
+	// Every object read comes with a reference of its own that nobody else will give back: a
+	// container stored as plain (or with a value that means plain) takes those references over,
+	// as an owning one does, instead of leaking them. Sharing would not do: the dictionaries
+	// add no reference of their own to keys and values.
+	if(!added || stored == kOwned || stored == kShared)
+		return stored;
+	return kOwned;
+}
+
+bool CmContainer::writeAttributes(FAttributes& attributes)
+{
+	if(ownership != kPlain)
+		attributes.setInt64("ownership", ownership);
+	bool result = true;
+	IteratorPtr iterator(newIterator());
+	while(iterator && !iterator->done())
+		if(!(result = attributes.addToObjectList("obj", iterator->next(), false)))
+			break;
+	return result;
+}
+
+bool CmContainer::readAttributes(FAttributes& attributes)
+{
+	ownership = kPlain;
+	int16 stored = 0;
+	if(!attributes.getInt16("ownership", stored))
+		stored = 0;
+	bool added = false;
+	while(CmObject* object = attributes.nextFromObjectList("obj"))
+	{
+		if(add(object))
+			added = true;
+		else
+			object->release();
+	}
+	ownership = adoptedOwnership(stored, added);
 	return true;
 }
 

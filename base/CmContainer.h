@@ -86,8 +86,14 @@ public:
 	// Takes over other's ownership and adds its elements (clones when owning); removes nothing.
 	virtual void copyFrom(const CmContainer& other);
 
+	// Binary form: ownership, count, the elements. A container stored as plain that reads
+	// elements comes back owning them (nobody else holds the references the archive hands over).
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
+	// Attribute form: "ownership" (left out when plain) and the elements in the object list
+	// "obj"; read back like the binary form.
+	bool writeAttributes(FAttributes& attributes) override;
+	bool readAttributes(FAttributes& attributes) override;
 
 	bool addAll(const CmContainer& other);
 	// With retain each element gains exactly one reference, without it none.
@@ -130,6 +136,8 @@ protected:
 	int16 ownership = kPlain;
 
 	CmObject* copyOf(CmObject* element) const { return ownership == kOwned ? element->clone() : element; }
+	// The ownership a container takes on after reading elements stored with the given one.
+	static int16 adoptedOwnership(int16 stored, bool added);
 };
 
 } // namespace Quillmark

@@ -45,6 +45,7 @@ function(sw_layer_tests name)
   endif()
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${L_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  sw_link_whole(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SHELFWRIGHT_TEST=1")
 endfunction()
 
@@ -65,7 +66,73 @@ function(sw_link_seam lower)
   # A program may pull an object from the last copy of one member that needs another member
   # again; repeating the cycle often enough lets every such chain resolve.
   set_property(TARGET ${lower} PROPERTY LINK_INTERFACE_MULTIPLICITY 8)
-  # References can zig-zag through the cycle several times (base, archive, base, ...): let the
-  # linker see the cycle's libraries often enough.
-  set_property(TARGET ${lower} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
+endfunction()
+
+# Class records and one-time procedures register themselves from static initialisers, so an
+# object file the program never refers to would leave its classes unknown to the class
+# registry. Programs that create objects by name link the layer libraries' objects whole.
+# sw_link_whole(TARGET) marks a program; sw_apply_whole_archive() (called once every layer,
+# seam and program exists) adds the link options, covering every layer library the program
+# reaches. Whole archives go in front of the program's own objects; the normal entries of the
+# same libraries that follow then add nothing twice.
+function(sw_link_whole target)
+  set_property(GLOBAL APPEND PROPERTY SW_WHOLE_ARCHIVE_TARGETS ${target})
+endfunction()
+
+# A future application program: its sources, linked to the given layers with every class seen.
+function(sw_application_program name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  sw_link_whole(${name})
+endfunction()
+
+function(_sw_layer_closure out)
+  set(_seen "")
+  set(_todo ${ARGN})
+  while(_todo)
+    list(POP_FRONT _todo _lib)
+    if(NOT _lib MATCHES "^sw_" OR NOT TARGET ${_lib} OR _lib IN_LIST _seen)
+      continue()
+    endif()
+    list(APPEND _seen ${_lib})
+    get_target_property(_type ${_lib} TYPE)
+    set(_next "")
+    if(_type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(_next ${_lib} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(_next ${_lib} LINK_LIBRARIES)
+    endif()
+    if(_next)
+      list(APPEND _todo ${_next})
+    endif()
+  endwhile()
+  set(_static "")
+  foreach(_lib ${_seen})
+    get_target_property(_type ${_lib} TYPE)
+    if(_type STREQUAL "STATIC_LIBRARY")
+      list(APPEND _static ${_lib})
+    endif()
+  endforeach()
+  set(${out} ${_static} PARENT_SCOPE)
+endfunction()
+
+function(sw_apply_whole_archive)
+  get_property(_targets GLOBAL PROPERTY SW_WHOLE_ARCHIVE_TARGETS)
+  foreach(_target ${_targets})
+    get_target_property(_libs ${_target} LINK_LIBRARIES)
+    if(NOT _libs)
+      continue()
+    endif()
+    _sw_layer_closure(_layers ${_libs})
+    if(NOT _layers)
+      continue()
+    endif()
+    set(_options "LINKER:--whole-archive")
+    foreach(_lib ${_layers})
+      list(APPEND _options "$<TARGET_FILE:${_lib}>")
+    endforeach()
+    list(APPEND _options "LINKER:--no-whole-archive")
+    target_link_options(${_target} PRIVATE ${_options})
+  endforeach()
 endfunction()

@@ -1,10 +1,18 @@
 #include "base/CmArray.h"
 #include "base/CmBTree.h"
+#include "base/CmDLinkedList.h"
+#include "base/CmHashTable.h"
 #include "base/CmLinkedList.h"
 #include "base/CmOrderedArray.h"
+#include "base/CmQueue.h"
+#include "base/CmStack.h"
+#include "base/CmString.h"
 
 #include "CmTestValue.h"
+#include "archive/FAttributes.h"
+#include "archive/FBinArchive.h"
 #include "archive/FNewArchive.h"
+#include "base/ClassFactory.h"
 #include "files/FMemoryStream.h"
 
 #include <gtest/gtest.h>
@@ -262,3 +270,235 @@ TEST(CmContainerArchive, AssociationWithoutValueReadsFalse)
 	EXPECT_TRUE(back.key->isEqual(&key));
 	back.key->release();
 }
+
+namespace {
+
+// Bytes a container wrote with its own write (no class header), patched by the caller.
+std::vector<uint8> writtenBy(CmContainer& container)
+{
+	FMemoryStream stream;
+	FNewArchive out(&stream, true);
+	EXPECT_TRUE(container.write(out));
+	return contentOf(stream);
+}
+
+void patchInt32(std::vector<uint8>& bytes, size_t at, uint32 value)
+{
+	for(size_t i = 0; i < 4; i++)
+		bytes[at + i] = static_cast<uint8>(value >> (8 * i));
+}
+
+} // namespace
+
+TEST(CmContainerArchive, StoredCountsAndGrowStepsReserveNothing)
+{
+	CmArray source(0, 5);
+	fillOwned(source, 3);
+	const std::vector<uint8> bytes = writtenBy(source);
+
+	// A huge grow step: the array grows only as its elements arrive, and keeps the step.
+	std::vector<uint8> hugeStep = bytes;
+	patchInt32(hugeStep, 0, 0x7FFFFFF0u);
+	FMemoryStream stepStream(hugeStep.data(), int64(hugeStep.size()));
+	FNewArchive stepIn(&stepStream, false);
+	CmArray stepped;
+	EXPECT_TRUE(stepped.read(stepIn));
+	EXPECT_EQ(stepped.count(), 3);
+	EXPECT_LE(stepped.getCapacity(), 10);
+	EXPECT_EQ(stepped.getGrowStep(), 0x7FFFFFF0);
+
+	// A huge count: what the stream really holds is read, nothing is reserved for the rest.
+	std::vector<uint8> hugeCount = bytes;
+	patchInt32(hugeCount, 6, 0x7FFFFFFFu);
+	FMemoryStream countStream(hugeCount.data(), int64(hugeCount.size()));
+	FNewArchive countIn(&countStream, false);
+	CmArray counted;
+	EXPECT_FALSE(counted.read(countIn));
+	EXPECT_EQ(counted.count(), 3);
+	EXPECT_LE(counted.getCapacity(), 10);
+}
+
+TEST(CmContainerArchive, ContainersStoredPlainOwnWhatTheyRead)
+{
+	// Stored ownership 0 (and a value that means 0) would leave the references the archive
+	// hands over with nobody; the container takes them over. Leak checks catch the rest.
+	CmTestValue a(1), b(2);
+	CmArray plain;
+	plain.add(&a);
+	plain.add(&b);
+	std::vector<uint8> bytes = writtenBy(plain);
+	for(int16 stored : {int16(0), int16(7)})
+	{
+		bytes[4] = static_cast<uint8>(stored);
+		FMemoryStream stream(bytes.data(), int64(bytes.size()));
+		FNewArchive in(&stream, false);
+		CmArray back;
+		ASSERT_TRUE(back.read(in));
+		EXPECT_EQ(back.getOwnership(), CmContainer::kOwned) << stored;
+		EXPECT_EQ(valuesOf(back), (std::vector<int32>{1, 2}));
+		for(int32 i = 0; i < back.count(); i++)
+			EXPECT_EQ(back.at(i)->getRefCount(), 2);  // the archive still holds one too
+	}
+
+	// An empty container keeps what was stored.
+	CmArray empty;
+	std::vector<uint8> emptyBytes = writtenBy(empty);
+	FMemoryStream emptyStream(emptyBytes.data(), int64(emptyBytes.size()));
+	FNewArchive emptyIn(&emptyStream, false);
+	CmArray emptyBack;
+	ASSERT_TRUE(emptyBack.read(emptyIn));
+	EXPECT_EQ(emptyBack.getOwnership(), CmContainer::kPlain);
+
+	FAttributes tree;
+	plain.writeAttributes(tree);
+	CmLinkedList fromTree;
+	ASSERT_TRUE(fromTree.readAttributes(tree));
+	EXPECT_EQ(fromTree.getOwnership(), CmContainer::kOwned);
+	EXPECT_EQ(a.getRefCount(), 2);
+	fromTree.removeAll();
+	EXPECT_EQ(a.getRefCount(), 1);
+}
+
+namespace {
+
+// The tree a container writes, through the binary attribute archive, into a fresh container
+// made by the class registry.
+IPtr<CmContainer> attributeRoundTrip(CmContainer& container, FAttributes* written = nullptr)
+{
+	FAttributes own;
+	FAttributes& tree = written ? *written : own;
+	EXPECT_TRUE(container.writeAttributes(tree));
+	FMemoryStream stream;
+	{
+		FBinArchive archive(&stream, FAttributeArchiveBase::kWrite);
+		EXPECT_TRUE(archive.writeAttributes(tree));
+	}
+	stream.seek(0, IBStream::kSeekSet);
+	IPtr<FAttributes> read = owned(new FAttributes);
+	FBinArchive archive(&stream, FAttributeArchiveBase::kRead);
+	EXPECT_TRUE(archive.readAttributes(*read));
+	FUnknown* made = ClassFactory::instance()->createInstance(container.isA());
+	auto* back = static_cast<CmContainer*>(objectCast(made, CmContainer::kClassName));
+	if(!back)
+	{
+		if(made)
+			made->release();
+		return {};
+	}
+	EXPECT_TRUE(back->readAttributes(*read));
+	return owned(back);
+}
+
+std::vector<std::u16string> textsOf(const CmContainer& container, bool sorted)
+{
+	std::vector<std::u16string> result;
+	std::unique_ptr<CmIterator> iterator(container.newIterator());
+	while(iterator && !iterator->done())
+	{
+		CmObject* element = iterator->next();
+		if(element->isTypeOf(CmAssociation::kClassName, true))
+			element = static_cast<CmAssociation*>(element)->key;
+		result.push_back(static_cast<CmString*>(element)->text16());
+	}
+	if(sorted)
+		std::sort(result.begin(), result.end());
+	return result;
+}
+
+} // namespace
+
+TEST(CmContainerAttributes, EveryContainerRoundTrips)
+{
+	CmArray array;
+	CmOrderedArray ordered;
+	CmLinkedList list;
+	CmDLinkedList dlist;
+	CmQueue queue;
+	CmStack stack;
+	CmBTree tree;
+	CmHashTable table;
+	struct Case
+	{
+		CmContainer& container;
+		bool unordered;
+	};
+	const Case cases[] = {{array, false}, {ordered, false}, {list, false}, {dlist, false},
+	                      {queue, false}, {stack, false},   {tree, false}, {table, true}};
+	for(const Case& c : cases)
+	{
+		c.container.setOwnership(CmContainer::kOwned);
+		for(const char16* text : {u"pear", u"apple", u"fig"})
+			c.container.add(new CmString(text));
+
+		FAttributes written;
+		IPtr<CmContainer> back = attributeRoundTrip(c.container, &written);
+		ASSERT_TRUE(back) << c.container.isA();
+		EXPECT_EQ(written.getInt64Value("ownership"), 1);
+		EXPECT_EQ(written.countListItems("obj"), 3);
+		EXPECT_EQ(back->getOwnership(), CmContainer::kOwned);
+		EXPECT_EQ(textsOf(*back, c.unordered), textsOf(c.container, c.unordered)) << c.container.isA();
+		for(int32 i = 0; i < back->count(); i++)
+			EXPECT_EQ(back->at(i)->getRefCount(), 1) << c.container.isA();
+	}
+
+	// A plain container writes no "ownership"; a shared one comes back shared.
+	CmString shared(u"x");
+	CmArray plain;
+	plain.add(&shared);
+	FAttributes plainTree;
+	ASSERT_TRUE(plain.writeAttributes(plainTree));
+	EXPECT_FALSE(plainTree.contains("ownership"));
+	CmArray sharing;
+	sharing.setOwnership(CmContainer::kShared);
+	sharing.add(&shared);
+	IPtr<CmContainer> sharingBack = attributeRoundTrip(sharing);
+	ASSERT_TRUE(sharingBack);
+	EXPECT_EQ(sharingBack->getOwnership(), CmContainer::kShared);
+	EXPECT_EQ(sharingBack->count(), 1);
+
+	// An empty tree reads as an empty plain container.
+	FAttributes nothing;
+	CmArray empty;
+	EXPECT_TRUE(empty.readAttributes(nothing));
+	EXPECT_EQ(empty.count(), 0);
+	EXPECT_EQ(empty.getOwnership(), CmContainer::kPlain);
+}
+
+TEST(CmContainerAttributes, AssociationsAndDictionaries)
+{
+	CmString key(u"key"), value(u"value");
+	CmAssociation pair(&key, &value);
+	FAttributes tree;
+	ASSERT_TRUE(pair.writeAttributes(tree));
+	CmAssociation back;
+	ASSERT_TRUE(back.readAttributes(tree));
+	ASSERT_TRUE(back.key && back.value);
+	EXPECT_TRUE(back.key->isEqual(&key));
+	EXPECT_TRUE(back.value->isEqual(&value));
+	back.key->release();
+	back.value->release();
+
+	// A missing value is left out and reads back as null; reading still succeeds.
+	CmAssociation keyOnly(&key, nullptr);
+	FAttributes keyTree;
+	ASSERT_TRUE(keyOnly.writeAttributes(keyTree));
+	EXPECT_FALSE(keyTree.contains("Obj"));
+	CmAssociation keyBack;
+	EXPECT_TRUE(keyBack.readAttributes(keyTree));
+	ASSERT_NE(keyBack.key, nullptr);
+	EXPECT_EQ(keyBack.value, nullptr);
+	keyBack.key->release();
+
+	CmBTreeDictionary dictionary;
+	dictionary.setOwnership(CmContainer::kOwned);
+	dictionary.put(new CmString(u"b"), new CmString(u"2"));
+	dictionary.put(new CmString(u"a"), new CmString(u"1"));
+	IPtr<CmContainer> dictionaryBack = attributeRoundTrip(dictionary);
+	ASSERT_TRUE(dictionaryBack);
+	auto* copy = static_cast<CmBTreeDictionary*>(dictionaryBack.get());
+	EXPECT_EQ(textsOf(*copy, false), (std::vector<std::u16string>{u"a", u"b"}));
+	CmString a(u"a");
+	ASSERT_NE(copy->get(&a), nullptr);
+	EXPECT_EQ(std::u16string(static_cast<CmString*>(copy->get(&a))->text16()), u"1");
+}
+

@@ -149,11 +149,11 @@ TEST(CmListArchive, AnIntrusiveElementStoredTwiceIsLinkedOnce)
 		std::unique_ptr<CmIterator> it(target->newIterator());
 		it->next();
 		EXPECT_TRUE(it->done());
-		// Ownership 0 was written: both references the archive handed over are ours.
-		EXPECT_EQ(read->getRefCount(), 2);
+		// Ownership 0 was written: the list owns the element read, and the reference handed
+		// over with the refused second occurrence was given back.
+		EXPECT_EQ(target->getOwnership(), CmContainer::kOwned);
+		EXPECT_EQ(read->getRefCount(), 1);
 		target->removeAll();
-		read->release();
-		read->release();
 	}
 	link->release();
 	dlink->release();
