@@ -6,7 +6,11 @@
 #include "base/CmTime.h"
 #include "base/CmUID.h"
 #include "base/String.h"
+#include "gui/FloatValue.h"
+#include "gui/Value.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -429,6 +433,43 @@ void CmVariant::fromFVariant(const FVariant& variant, bool copy)
 		}
 		break;
 	default: break;
+	}
+}
+
+void CmVariant::assignToValue(Binding::Value* target) const
+{
+	if(!target)
+		return;
+	switch(getKind())
+	{
+	case kInteger: target->setValue(int32(getInt())); break;
+	case kFloat:
+		if(target->isTypeOf("Binding::FloatValue", true))
+		{
+			// A double beyond float's range has no float to become: hold it at the limit.
+			double number = getFloat();
+			if(std::isfinite(number))
+				number = std::clamp(number, -double(FLT_MAX), double(FLT_MAX));
+			static_cast<Binding::FloatValue*>(target)->setFloat(float(number));
+		}
+		else
+			target->setValue(int32(getInt()));
+		break;
+	case kString16: target->fromString(value.string16 ? value.string16 : u""); break;
+	case kString8:
+	{
+		String text;
+		text.assign(value.string8 ? value.string8 : "");
+		target->fromString(text.text16());
+		break;
+	}
+	default:
+	{
+		String text;
+		toString(text);
+		target->fromString(text.text16());
+		break;
+	}
 	}
 }
 

@@ -6,6 +6,10 @@
 #include "base/CmObject.h"
 #include "base/FVariant.h"
 
+namespace Quillmark::Binding {
+class Value;
+}
+
 namespace Quillmark {
 
 class String;
@@ -81,6 +85,9 @@ public:
 	FVariant toFVariant() const;
 	void fromFVariant(const FVariant& variant, bool copy);
 	void assignToFVariant(FVariant& out) const;
+	// Hands the variant to a bound value: numbers as numbers (floats stay floats for a float
+	// value), texts and everything else as text.
+	void assignToValue(Binding::Value* target) const;
 
 private:
 	uint16 type = kEmpty;

@@ -150,7 +150,9 @@ bool Value::write(FArchive& archive)
 
 void Value::setListener(FUnknown* newListener, int32 newTag, bool owned)
 {
-	if(listener && (flags & kOwnsListener) && listener != newListener)
+	// An owned listener's reference is given back even when the same object comes again: the
+	// caller hands over a new reference with it.
+	if(listener && (flags & kOwnsListener))
 		listener->release();
 	listener = newListener;
 	tag = newTag;

@@ -6,6 +6,9 @@
 #include "base/CmTime.h"
 #include "base/CmUID.h"
 #include "base/String.h"
+#include "gui/FloatValue.h"
+#include "gui/IntValue.h"
+#include "gui/StringValue.h"
 
 #include <gtest/gtest.h>
 
@@ -231,4 +234,37 @@ TEST(CmVariant, TimeText)
 	CmDate date(1, 1, 2000);
 	holding.setObject(static_cast<IDependent*>(&date));
 	EXPECT_EQ(textOf(holding), "<false>");
+}
+
+TEST(CmVariant, AssignToBoundValues)
+{
+	auto textOf = [](Binding::Value& value) {
+		String text;
+		value.toString(text);
+		return std::string(text.text8());
+	};
+
+	Binding::IntValue number(-1000, 1000);
+	CmVariant(int64(7)).assignToValue(&number);
+	EXPECT_EQ(number.getValue(), 7);
+	CmVariant(2.9).assignToValue(&number);
+	EXPECT_EQ(number.getValue(), 2) << "a float reaches an integer value truncated";
+	CmVariant eight;
+	eight.setString8("12", true);
+	eight.assignToValue(&number);
+	EXPECT_EQ(number.getValue(), 12) << "an 8-bit text is parsed by the value";
+
+	Binding::FloatValue fraction(-10.f, 10.f);
+	CmVariant(2.5).assignToValue(&fraction);
+	EXPECT_FLOAT_EQ(fraction.getFloat(), 2.5f);
+	CmVariant(1e300).assignToValue(&fraction);
+	EXPECT_FLOAT_EQ(fraction.getFloat(), 10.f) << "out-of-range doubles are held, then constrained";
+
+	Binding::StringValue words;
+	CmVariant wide;
+	wide.setString16(u"abc", true);
+	wide.assignToValue(&words);
+	EXPECT_EQ(textOf(words), "abc");
+
+	CmVariant().assignToValue(nullptr);
 }
