@@ -13,11 +13,20 @@ std::atomic<UpdateHandler*> UpdateHandler::gInstance{nullptr};
 UpdateHandler::UpdateHandler()
 {
 	if(!installedUpdateHandler())
+	{
 		installUpdateHandler(this);
+		// Deferred changes go out in the main loop's idle work, after the posted messages.
+		idleHandler = Host::RunLoop::main().addIdleHandler(Host::RunLoop::kIdleDeferredUpdates, [this]() {
+			triggerDeferredUpdates(nullptr);
+			return false;
+		});
+	}
 }
 
 UpdateHandler::~UpdateHandler()
 {
+	if(idleHandler)
+		Host::RunLoop::main().removeIdleHandler(idleHandler);
 	if(installedUpdateHandler() == static_cast<IUpdateHandler*>(this))
 		installUpdateHandler(nullptr);
 }

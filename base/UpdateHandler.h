@@ -4,6 +4,7 @@
 #include "base/FLock.h"
 #include "base/FObject.h"
 #include "base/IUpdateHandler.h"
+#include "platform/host/RunLoop.h"
 
 #include <deque>
 #include <map>
@@ -58,6 +59,8 @@ private:
 	Bucket buckets[kBucketCount];
 	std::deque<Change> deferred;
 	std::vector<Delivery> deliveries;
+	// The installed handler's place in the main loop's idle work.
+	Host::RunLoop::Id idleHandler = 0;
 
 	static IPtr<FUnknown> keyOf(FUnknown* subject);
 	static Bucket& bucketOf(Bucket* buckets, FUnknown* key);

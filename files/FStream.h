@@ -63,6 +63,7 @@ public:
 	int64 writeString16(const char16* text, bool withTerminator);
 
 	void setByteOrder(int16 order) { byteOrder = order; }
+	int16 getByteOrder() const { return byteOrder; }
 	// The kind of data the stream holds; empty until the file system sets it.
 	const FFileType& getFileType() const { return fileType; }
 	void setFileType(const FFileType& type) { fileType = type; }

@@ -1,10 +1,7 @@
 // Feeds outside bytes to the object archive with every object container known to the class
 // registry, then walks, searches and empties whatever containers come out.
 #include "archive/FNewArchive.h"
-#include "base/CmArray.h"
-#include "base/CmBTree.h"
-#include "base/CmOrderedArray.h"
-#include "base/CmUID.h"
+#include "base/CmContainer.h"
 #include "files/FMemoryStream.h"
 
 #include <cstdint>
@@ -14,11 +11,6 @@
 using namespace Quillmark;
 
 namespace {
-
-// The containers (and an element class) the registry must know, whatever else this program links.
-const MetaClass* const kContainers[] = {&CmArray::classRecord, &CmOrderedArray::classRecord, &CmBTree::classRecord,
-                                        &CmBTreeDictionary::classRecord, &CmAssociation::classRecord,
-                                        &CmUID::classRecord};
 
 void exercise(CmContainer& container)
 {
@@ -50,8 +42,6 @@ void exercise(CmContainer& container)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	if(!kContainers[0])
-		return 0;
 	std::vector<uint8> bytes(data, data + size);
 	FMemoryStream stream(bytes.data(), int64(bytes.size()));
 	FNewArchive archive(&stream, false);

@@ -15,9 +15,6 @@ using namespace Quillmark;
 
 namespace {
 
-// The classes the registry must know, whatever else this program links.
-const MetaClass* const kValues[] = {&CmBuffer::classRecord, &CmPoint::classRecord, &CmRect::classRecord};
-
 void readBuffers(FMemoryStream& stream)
 {
 	for(int i = 0; i < 16 && stream.tell() < stream.getSize(); i++)
@@ -57,7 +54,7 @@ void readObjects(FMemoryStream& stream)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	if(size < 1 || !kValues[0])
+	if(size < 1)
 		return 0;
 	const uint8 mode = data[0];
 	std::vector<uint8> bytes(data + 1, data + size);

@@ -1,6 +1,7 @@
 #include "base/FMessenger.h"
 
 #include "base/FMessage.h"
+#include "base/UpdateHandler.h"
 #include "platform/host/RunLoop.h"
 
 #include <gtest/gtest.h>
@@ -270,3 +271,48 @@ TEST(FMessenger, MainLoopDelivers)
 	FUnknown* fromRegistry = ClassFactory::instance()->createByCID(IMessenger::iid);
 	EXPECT_EQ(fromRegistry, static_cast<FUnknown*>(static_cast<IMessenger*>(messenger)));
 }
+
+namespace {
+
+// Notes the changes it is told of in the shared log.
+class ChangeLog : public FObject
+{
+public:
+	explicit ChangeLog(std::vector<std::string>& log) : log(log) {}
+	void update(FUnknown* changed, int32 message) override
+	{
+		if(message == 7)
+			log.push_back("update");
+	}
+	std::vector<std::string>& log;
+};
+
+} // namespace
+
+TEST(FMessenger, MainLoopDeliversMessagesBeforeDeferredUpdates)
+{
+	// The process's handler and messenger, as an application has them.
+	ASSERT_NE(UpdateHandler::instance(), nullptr);
+	ASSERT_EQ(installedUpdateHandler(), static_cast<IUpdateHandler*>(UpdateHandler::instance()));
+	FMessenger* messenger = FMessenger::instance();
+	ASSERT_NE(messenger, nullptr);
+
+	std::vector<std::string> log;
+	IPtr<FObject> subject = owned(new FObject);
+	IPtr<ChangeLog> listener = owned(new ChangeLog(log));
+	subject->addDependent(listener.get());
+	Recorder receiver;
+	receiver.onNotify = [&log](FMessage* m) { log.push_back(m->getName()); };
+
+	// Deferred first and posted second: the loop's idle order decides, not the time of asking.
+	subject->deferUpdate(7);
+	messenger->postMessage(&receiver, message("Posted"), false, 0);
+	Host::RunLoop::main().run(std::chrono::milliseconds(0));
+	EXPECT_EQ(log, (std::vector<std::string>{"Posted", "update"}));
+
+	// Once delivered, nothing is told again.
+	Host::RunLoop::main().run(std::chrono::milliseconds(0));
+	EXPECT_EQ(log.size(), 2u);
+	subject->removeDependent(listener.get());
+}
+

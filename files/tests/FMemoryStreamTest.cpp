@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace Quillmark;
@@ -174,6 +175,19 @@ TEST(FMemoryStream, ArchiveForm)
 	FMemoryStream target;
 	EXPECT_FALSE(target.read(craftedArchive));
 	EXPECT_EQ(target.getAllocated(), 0);
+}
+
+TEST(FMemoryStream, FailedGrowthKeepsTheContent)
+{
+	FMemoryStream stream;
+	fill(stream, "keep me");
+	uint8* block = stream.getData();
+	stream.setSize(INT64_MAX);
+	EXPECT_FALSE(stream.isValid());
+	EXPECT_EQ(stream.getData(), block);
+	EXPECT_EQ(stream.getSize(), 7);
+	EXPECT_EQ(std::string(reinterpret_cast<char*>(stream.getData()), 7), "keep me");
+	EXPECT_EQ(stream.setStreamSize(INT64_MAX), 4);
 }
 
 TEST(FMemoryStream, AttributeForm)
