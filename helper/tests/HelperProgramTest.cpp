@@ -142,9 +142,9 @@ TEST_F(HelperProgram, ContainerPathsMustEndInTheExtension)
 	EXPECT_EQ(::stat((root + "/A.KPXSOUND").c_str(), &info), 0) << "removing a link leaves its target";
 
 	EXPECT_EQ(run({"delete", root + "/links/A.kpxsound"}).output, "NO\n");
-	EXPECT_NE(helperLog().find("removeItemAtPath '" + root + "/links/A.kpxsound' success with error: 2, No such file or directory"),
-	          std::string::npos)
-	    << helperLog();
+	std::string failure = "removeItemAtPath '" + root + "/links/A.kpxsound' success with error: 2, No such file or directory";
+	std::string log = helperLogWith(failure);
+	EXPECT_NE(log.find(failure), std::string::npos) << log;
 }
 
 TEST_F(HelperProgram, AMoveOntoAnExistingDestinationFailsAfterItsRetries)

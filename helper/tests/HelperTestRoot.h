@@ -178,6 +178,18 @@ protected:
 	}
 
 	std::string helperLog() const { return readFile(root + "/var/log/com.quillmark.CarvelLibraryInstallerHelper.log"); }
+	// The helper replies before it logs some failures: waits (a bounded time) for the text.
+	std::string helperLogWith(const std::string& text) const
+	{
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+		std::string log = helperLog();
+		while(log.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+			log = helperLog();
+		}
+		return log;
+	}
 	std::string launcherLog() const { return readFile(root + "/launcher.err"); }
 
 	// Waits until the launcher's own log holds the text.
