@@ -3,6 +3,8 @@
 #include "archive/ArchiveFileStream.h"
 #include "archive/FStreamProxy.h"
 #include "base/StringConvert.h"
+#include "base/OneTimeProcedure.h"
+#include "files/FFileType.h"
 #include "files/FMemoryStream.h"
 
 #include <cstring>
@@ -426,8 +428,40 @@ int64 FResourceArchive::getStreamSize(FStream* entryStream) const
 	return 0;
 }
 
+namespace {
+
+FFileType& resourceFileType()
+{
+	static FFileType type(u"Quillmark Resource File", ('V' << 24) | ('Q' << 16) | ('A' << 8) | 'F', u"vqa", u"vqa");
+	return type;
+}
+
+FFileType* resolveResourceFile(const void* bytes, int32 count)
+{
+	static const char8 header[] = "Quillmark Resource File\r\n";
+	if(count < FResourceArchive::kHeaderSize || std::memcmp(bytes, header, FResourceArchive::kHeaderSize) != 0)
+		return nullptr;
+	return &resourceFileType();
+}
+
+bool startUp()
+{
+	FResourceArchive::registerType();
+	return true;
+}
+
+OneTimeProcedure startUpProcedure(startUp, "FResourceArchive", 0);
+
+} // namespace
+
 void FResourceArchive::registerType()
 {
+	// The start-up procedure and the application's pre-initialisation both call this.
+	static std::once_flag registered;
+	std::call_once(registered, [] {
+		FFileType::registerType(&resourceFileType());
+		FFileType::addTypeResolver(resolveResourceFile);
+	});
 }
 
 } // namespace Quillmark

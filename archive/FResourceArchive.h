@@ -107,6 +107,7 @@ public:
 	// The records of the folder's children with terminators; -1 when a write fails.
 	static int32 writeEntries(const FResourceEntry* folder, FStream& stream, int32 version);
 
+	// Registers the file type "Quillmark Resource File" and its header resolver, once.
 	static void registerType();
 
 private:

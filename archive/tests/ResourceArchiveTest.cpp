@@ -569,7 +569,9 @@ TEST_F(ResourceArchiveTest, ReplaceEntryDataMovesOnlyWhatFollows)
 		EXPECT_EQ(parsed.records[4].offset, old.records[4].offset + c.delta);
 		EXPECT_EQ(parsed.records[0].offset, 25);
 		if(c.delta == 0)
+		{
 			EXPECT_EQ(std::string(after.begin() + 29, after.begin() + 35), "bbbbbb");
+		}
 		FResourceArchive reader(temp / "r.vqa");
 		ASSERT_TRUE(reader.readDirectory());
 		EXPECT_EQ(entryText(reader, "/a"), "AAAA");
@@ -594,4 +596,74 @@ TEST_F(ResourceArchiveTest, ReplaceEntryDataMovesOnlyWhatFollows)
 	writeFile(temp / "new.bin", "AAAAAAAA");
 	EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "o.vqa", "/a", temp / "new.bin"));
 	EXPECT_EQ(readFile(temp / "o.vqa"), overflowing);
+}
+
+#include "gui/ProgressHook.h"
+
+namespace {
+
+// Cancels as soon as the first entry is done.
+class CancellingHook : public ProgressHook
+{
+public:
+	void advance(int32 delta) override
+	{
+		advanced += delta;
+		if(char8* flag = getAbortFlag())
+			*flag = 1;
+	}
+	void setProgress(int32 progress) override
+	{
+		positions++;
+		if(cancelOnPosition)
+			if(char8* flag = getAbortFlag())
+				*flag = 1;
+	}
+	int32 advanced = 0;
+	int32 positions = 0;
+	bool cancelOnPosition = false;
+};
+
+} // namespace
+
+TEST_F(ResourceArchiveTest, CancelledWritesLeaveTheFileAlone)
+{
+	writeFile(temp / "c.vqa", buildArchive(3, {{"one", "1111"}, {"two", "2222"}}));
+	Bytes before = readFile(temp / "c.vqa");
+	FResourceArchive archive(temp / "c.vqa");
+	ASSERT_TRUE(archive.readDirectory());
+	auto* hook = new CancellingHook;
+	EXPECT_FALSE(archive.save(0, hook));
+	EXPECT_EQ(hook->advanced, 1);
+	EXPECT_EQ(hook->getAbortFlag(), nullptr);
+	EXPECT_EQ(readFile(temp / "c.vqa"), before);
+	EXPECT_EQ(entryText(archive, "two"), "2222");
+	EXPECT_EQ(std::distance(fs::directory_iterator(temp.path), fs::directory_iterator()), 1);
+
+	// Building from a folder stops at the first cancelled copy.
+	fs::create_directories(temp / "src");
+	writeFile(temp / "src/a", "aaaa");
+	writeFile(temp / "src/b", "bbbb");
+	hook->cancelOnPosition = true;
+	auto* built = new FResourceArchive(temp / "built.vqa");
+	EXPECT_FALSE(built->createFromFolder(temp / "src", 0, hook, nullptr));
+	EXPECT_EQ(built->getRoot()->countChildren(), 0);
+	built->release();
+	hook->release();
+}
+
+#include "files/FFileType.h"
+
+TEST_F(ResourceArchiveTest, FileTypeIsRegisteredOnce)
+{
+	FResourceArchive::registerType();
+	FResourceArchive::registerType();
+	FFileType* type = FFileType::findByExtension(u"vqa");
+	ASSERT_NE(type, nullptr);
+	Bytes file = buildArchive(3, {});
+	FMemoryStream* stream = new FMemoryStream;
+	stream->writeRaw(file.data(), static_cast<int64>(file.size()));
+	stream->rewind();
+	EXPECT_EQ(FFileType::findByRodarid(stream), type);
+	stream->release();
 }
