@@ -1,7 +1,10 @@
 // Feeds outside bytes to the object archive with every object container known to the class
 // registry, then walks, searches and empties whatever containers come out.
+#include "archive/FAttributes.h"
+#include "archive/FBinArchive.h"
 #include "archive/FNewArchive.h"
-#include "base/CmContainer.h"
+#include "base/CmArray.h"
+#include "base/CmBTree.h"
 #include "files/FMemoryStream.h"
 
 #include <cstdint>
@@ -55,5 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		if(archive.checkResult() == FArchive::kAborted)
 			break;
 	}
+
+	// The same bytes as a binary attribute tree, read in the containers' attribute form.
+	FMemoryStream treeStream(bytes.data(), int64(bytes.size()));
+	FAttributes tree;
+	FBinArchive treeArchive(&treeStream, FAttributeArchiveBase::kRead);
+	treeArchive.readAttributes(tree);
+	CmArray array;
+	if(array.readAttributes(tree))
+		exercise(array);
+	CmBTreeDictionary dictionary;
+	if(dictionary.readAttributes(tree))
+		exercise(dictionary);
 	return 0;
 }
