@@ -545,6 +545,13 @@ bool CmBTreeDictionary::remove(CmObject* key)
 	return removed;
 }
 
+bool CmBTreeDictionary::removeAt(int32 index)
+{
+	// Keys are unique here, so the association at the position is the one its key finds.
+	auto* association = static_cast<CmAssociation*>(at(index));
+	return association && association->key ? remove(association->key) : CmBTree::removeAt(index);
+}
+
 void CmBTreeDictionary::removeAll()
 {
 	int16 kept = ownership;

@@ -99,6 +99,8 @@ public:
 	// By key; releases key and value per the ownership and the association once.
 	bool remove(CmObject* key) override;
 	bool remove(CmIterator& iterator) override { return CmBTree::remove(iterator); }
+	// By position; releases key and value as removing by key does.
+	bool removeAt(int32 index) override;
 	void removeAll() override;
 	// The stored key equal to the given one.
 	CmObject* find(CmObject* key) const override;
