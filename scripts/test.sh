@@ -11,7 +11,7 @@ stage configure cmake --preset "$preset" >/dev/null
 stage build cmake --build --preset "$preset"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-stage test ctest --preset "$preset"
+stage test ctest --preset "$preset" 2>&1 | tee "build/$preset/ctest.log"
 
 if [ "${FUZZ:-0}" = 1 ]; then
   stage fuzz-configure cmake --preset fuzz >/dev/null
@@ -21,4 +21,15 @@ if [ "${FUZZ:-0}" = 1 ]; then
     name=$(basename "$target"); name=${name#fuzz_}
     stage "fuzz-$name" "$target" -runs=0 "fuzz/corpus/$name"
   done
+fi
+
+echo "== all stages took $SECONDS s"
+
+# CTest's summary once more, last, in the plain form.
+summary=$(grep -E "tests passed, [0-9]+ tests failed out of [0-9]+" "build/$preset/ctest.log" | tail -n 1)
+if [ -n "$summary" ]; then
+  failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/')
+  total=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/')
+  echo "$summary"
+  echo "$((total - failed)) passed, $failed failed"
 fi
