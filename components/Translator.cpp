@@ -18,7 +18,7 @@ std::atomic<Translator*> Translator::gInstance{nullptr};
 
 namespace {
 
-std::atomic<TranslationTextReader> gTextReader{nullptr};
+std::atomic<TranslationTextReader> gTextReader{&readTranslationText};
 
 // -1 not asked yet, else 0 or 1.
 std::atomic<int32> gPseudoMarker{-1};
@@ -107,7 +107,7 @@ Translator* Translator::createInstance()
 
 void Translator::setTextReader(TranslationTextReader reader)
 {
-	gTextReader.store(reader);
+	gTextReader.store(reader ? reader : &readTranslationText);
 }
 
 TranslationTextReader Translator::getTextReader()
