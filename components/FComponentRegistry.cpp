@@ -2,6 +2,8 @@
 
 #include "components/ComponentSettings.h"
 #include "components/PluginFactory.h"
+#include "archive/ResourceCompression.h"
+#include "files/FCompressionEngine.h"
 
 #include <algorithm>
 #include <cstring>
@@ -81,6 +83,33 @@ NameCache& nameCache()
 	return *cache;
 }
 
+// The compression layers find their engines here.
+const CompressionEngines::Provider kEngineProvider = {
+    [](void) -> int32 { return FComponentRegistry::instance()->countClasses(CompressionEngines::kCategory); },
+    [](int32 index, FUnknown* context) -> FUnknown* {
+	    return FComponentRegistry::instance()->createInstanceAt(context, CompressionEngines::kCategory, index);
+    },
+    [](const FUID& cid, FUnknown* context) -> FUnknown* {
+	    return FComponentRegistry::instance()->createInstance(context, cid);
+    }};
+
+// Resource archives take the engine of a class id, or the category's first one.
+ResourceCompressionEngine* findResourceEngine(const FUID* classId, FUnknown* context)
+{
+	FComponentRegistry* registry = FComponentRegistry::instance();
+	FUnknown* made = classId ? registry->createInstance(context, *classId)
+	                         : registry->createInstanceAt(context, CompressionEngines::kCategory, 0);
+	if(!made)
+		return nullptr;
+	auto* engine = dynamic_cast<ResourceCompressionEngine*>(objectCast(made));
+	if(engine && static_cast<FUnknown*>(static_cast<IDependent*>(engine)) == made)
+		return engine;
+	if(engine)
+		engine->addRef();
+	made->release();
+	return engine;
+}
+
 bool isPluginComponent(const FComponentDescription* description)
 {
 	return description->isTypeOf("FPluginComponent");
@@ -94,6 +123,8 @@ FComponentRegistry* FComponentRegistry::instance()
 		auto* made = new FComponentRegistry;
 		made->isStatic = true;
 		gRegistry = made;
+		CompressionEngines::setProvider(&kEngineProvider);
+		ResourceCompression::setLookup(findResourceEngine);
 		return made;
 	}();
 	return registry;
