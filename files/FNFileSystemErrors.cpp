@@ -101,7 +101,10 @@ void FNFileSystem::getErrorText(int32 systemError, String& text)
 	{
 		char buffer[256];
 		const char* description = ::strerror_r(systemError, buffer, sizeof buffer);
-		text.append(description ? description : "");
+		String system(description ? description : "");
+		system.toWideString();
+		text.toWideString();
+		text.append(system);
 	}
 }
 
@@ -151,10 +154,7 @@ bool FNFileSystem::getSizeText(FPath* path, String& text, int32 largestUnit)
 			}
 		}
 	}
-	char number[64];
-	std::snprintf(number, sizeof number, "%.3f ", x);
-	text = String(number);
-	text.append(sizeUnitWord(unit));
+	text.printf(u"%.3f %s", x, sizeUnitWord(unit));
 	return true;
 }
 

@@ -197,10 +197,9 @@ bool FNFileSystem::findAll(const char16* name, FPath* folder, CmContainer* conta
 	{
 		if(entry->getName().compare(ConstString(name), kCaseSensitive) == 0)
 		{
+			// The new path's reference goes to the container, unless it keeps a reference of its own.
 			FNPath* found = copyOf(entry);
-			container->add(found);
-			// A container of plain pointers or shared references leaves ours to us.
-			if(container->getOwnership() != CmContainer::kOwned)
+			if(!container->add(found) || container->getOwnership() == CmContainer::kShared)
 				found->release();
 		}
 		if(entry->isFolder() && !entry->isLink())

@@ -245,12 +245,9 @@ int32 FNFileSystem::getVolumes(CmContainer* container, int32 mask)
 		FNPath* root = new FNPath(mount.mountPoint, FPath::kFolder);
 		int32 kind = getDriveKind(root);
 		bool wanted = mask == kHiddenDrives ? kind == kDriveNone : (mask & kind) != 0;
-		if(wanted)
-		{
-			container->add(root);
-			if(container->getOwnership() == CmContainer::kOwned)
-				continue;
-		}
+		// The new path's reference goes to the container, unless it keeps a reference of its own.
+		if(wanted && container->add(root) && container->getOwnership() != CmContainer::kShared)
+			continue;
 		root->release();
 	}
 	return 0;
