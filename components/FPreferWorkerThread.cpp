@@ -137,12 +137,14 @@ int32 FPreferWorkerThread::run()
 		{
 			Entry entry = currentEntry;
 			entry.job->run(entry.userData);
-			entry.job->destroy();
+			// Out of reach of cancelAll and pause before it goes: they ask the current job to give
+			// up under the lock.
 			{
 				FGuard guard(lock);
 				current = nullptr;
 				currentKey = nullptr;
 			}
+			entry.job->destroy();
 			if(entry.key)
 				entry.key->release();
 			if(!paused.load())
