@@ -5,23 +5,9 @@
 #include "files/FNFileSystem.h"
 #include "files/FNPath.h"
 
-#include <atomic>
-
 namespace Quillmark {
 
 namespace {
-
-constexpr int32 kHardDiskKind = 2;
-
-// Until the native file system installs its volume list, the one volume known for sure is the
-// root, a hard disk.
-void listRootVolume(CmContainer& roots, int32 driveKinds)
-{
-	if(driveKinds & kHardDiskKind)
-		roots.add(new FNPath(std::string("/"), FPath::kFolder));
-}
-
-std::atomic<FNFolderWalker::VolumeLister> volumeLister{listRootVolume};
 
 bool isVolumesFolder(const FPath& path)
 {
@@ -30,11 +16,6 @@ bool isVolumesFolder(const FPath& path)
 }
 
 } // namespace
-
-void FNFolderWalker::setVolumeLister(VolumeLister lister)
-{
-	volumeLister.store(lister ? lister : listRootVolume);
-}
 
 FNFolderWalker::FNFolderWalker(FPath* start)
 {
@@ -101,7 +82,8 @@ void FNFolderWalker::addVolumes(int32 driveKinds)
 {
 	CmLinkedList volumes;
 	volumes.setOwnership(CmContainer::kOwned);
-	volumeLister.load()(volumes, driveKinds);
+	if(FNFileSystem* fileSystem = FNFileSystem::instance())
+		fileSystem->getVolumes(&volumes, driveKinds);
 	while(CmObject* volume = volumes.removeFirst())
 	{
 		if(auto* path = dynamic_cast<FPath*>(volume))

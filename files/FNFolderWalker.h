@@ -39,11 +39,6 @@ public:
 	// Adds the root folders of the volumes of these drive kinds.
 	void addVolumes(int32 driveKinds);
 
-	// The volume roots the walker asks for; set by the native file system, which knows the
-	// volumes. Adds new folder paths (one reference each) to the container.
-	using VolumeLister = void (*)(CmContainer& roots, int32 driveKinds);
-	static void setVolumeLister(VolumeLister lister);
-
 private:
 	void releaseCurrent();
 
