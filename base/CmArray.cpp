@@ -15,79 +15,27 @@ namespace Quillmark {
 SW_DEFINE_CLASS(CmArray, CmContainer)
 SW_DEFINE_CLASS(CmAssociation, CmObject)
 
-CmArray::CmArray(int32 initialCapacity, int32 growStep) : growStep(growStep)
+CmArray::CmArray(int32 initialCapacity, int32 growStep) : CmSlotArray(initialCapacity, growStep)
 {
-	if(initialCapacity > 0)
-		reallocate(initialCapacity);
 }
 
-CmArray::CmArray(const CmArray& other) : CmContainer(other), growStep(other.growStep)
+CmArray::CmArray(const CmArray& other) : CmSlotArray(other)
 {
-	if(other.size > 0)
-		reallocate(other.size);
 	copyFrom(other);
 }
 
-CmArray::CmArray(const CmContainer& other) : growStep(10)
+CmArray::CmArray(const CmContainer& other) : CmSlotArray(other)
 {
-	if(int32 n = other.count(); n > 0)
-		reallocate(n);
 	copyFrom(other);
 }
 
 CmArray& CmArray::operator=(const CmArray& other)
 {
-	if(this == &other)
-		return *this;
-	removeAll();
-	delete[] items;
-	items = nullptr;
-	size = 0;
-	growStep = other.growStep;
-	if(other.size > 0)
-		reallocate(other.size);
-	copyFrom(other);
+	CmSlotArray::operator=(other);
 	return *this;
 }
 
-CmArray::~CmArray()
-{
-	for(int32 i = 0; i < itemCount; i++)
-		releaseObject(items[i]);
-	delete[] items;
-}
-
-void CmArray::reallocate(int32 capacity)
-{
-	auto* fresh = new CmObject*[static_cast<size_t>(capacity)]();
-	int32 kept = std::min(itemCount, capacity);
-	if(kept > 0)
-		std::memcpy(fresh, items, sizeof(CmObject*) * static_cast<size_t>(kept));
-	delete[] items;
-	items = fresh;
-	size = capacity;
-}
-
-bool CmArray::grow()
-{
-	int32 capacity;
-	if(growStep == 0)
-		return false;
-	if(growStep < 0)
-	{
-		if(size > INT_MAX / 2)
-			return false;
-		capacity = size <= 0 ? 10 : size * 2;
-	}
-	else
-	{
-		if(size > INT_MAX - growStep)
-			return false;
-		capacity = size + growStep;
-	}
-	reallocate(capacity);
-	return true;
-}
+CmArray::~CmArray() = default;
 
 bool CmArray::add(CmObject* object)
 {
@@ -117,30 +65,6 @@ bool CmArray::remove(CmIterator& iterator)
 		return false;
 	int32 position = positionOf(element);
 	return position >= 0 && removeAt(position);
-}
-
-bool CmArray::removeAt(int32 index)
-{
-	if(index < 0 || index >= itemCount)
-		return false;
-	CmObject* element = items[index];
-	std::memmove(items + index, items + index + 1, sizeof(CmObject*) * static_cast<size_t>(itemCount - index - 1));
-	items[--itemCount] = nullptr;
-	releaseObject(element);
-	return true;
-}
-
-void CmArray::removeAll()
-{
-	// Emptied first, so that elements going away meanwhile find a consistent array.
-	int32 n = itemCount;
-	itemCount = 0;
-	for(int32 i = 0; i < n; i++)
-	{
-		CmObject* element = items[i];
-		items[i] = nullptr;
-		releaseObject(element);
-	}
 }
 
 CmObject* CmArray::find(CmObject* object) const
@@ -200,26 +124,6 @@ bool CmArray::read(FArchive& archive)
 	bool result = CmContainer::read(archive);
 	growStep = step;
 	return result;
-}
-
-bool CmArray::setCapacity(int32 capacity)
-{
-	if(capacity <= 0)
-	{
-		removeAll();
-		delete[] items;
-		items = nullptr;
-		size = 0;
-		return true;
-	}
-	while(itemCount > capacity)
-	{
-		CmObject* element = items[--itemCount];
-		items[itemCount] = nullptr;
-		releaseObject(element);
-	}
-	reallocate(capacity);
-	return true;
 }
 
 bool CmArray::insertAt(int32 index, CmObject* object)

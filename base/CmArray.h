@@ -1,11 +1,11 @@
 #pragma once
 // The general object array, its index iterator and the key/value pair of the dictionaries.
 
-#include "base/CmContainer.h"
+#include "base/CmSlotArray.h"
 
 namespace Quillmark {
 
-class CmArray : public CmContainer
+class CmArray : public CmSlotArray
 {
 public:
 	SW_OBJECT_CLASS(CmArray, CmContainer)
@@ -18,17 +18,9 @@ public:
 	CmArray& operator=(const CmArray& other);
 	~CmArray() override;
 
-	int32 count() const override { return itemCount; }
-	bool isEmpty() const override { return itemCount == 0; }
 	bool add(CmObject* object) override;
 	bool remove(CmObject* object) override;
 	bool remove(CmIterator& iterator) override;
-	bool removeAt(int32 index) override;
-	void removeAll() override;
-	CmObject* at(int32 index) const override
-	{
-		return index >= 0 && index < itemCount ? items[index] : nullptr;
-	}
 	// These ask each element about the object.
 	CmObject* find(CmObject* object) const override;
 	bool containsEqual(CmObject* object) const override;
@@ -42,12 +34,8 @@ public:
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
 
-	int32 getGrowStep() const { return growStep; }
 	void setGrowStep(int32 step) { growStep = step; }
-	int32 getCapacity() const { return size; }
 
-	// 0 empties and frees the slots; less than the count drops (and releases) the elements beyond.
-	bool setCapacity(int32 capacity);
 	bool insertAt(int32 index, CmObject* object);
 	bool replaceAt(int32 index, CmObject* object);
 	bool swap(int32 i, int32 j);
@@ -65,14 +53,6 @@ public:
 	bool mergeSorted(const CmContainer& sorted);
 
 	CmObject* const* getItems() const { return items; }
-
-protected:
-	int32 growStep;
-	int32 itemCount = 0;
-	CmObject** items = nullptr;
-
-	bool grow();
-	void reallocate(int32 capacity);
 };
 
 class CmArrayIterator : public CmIterator

@@ -8,80 +8,27 @@ namespace Quillmark {
 
 SW_DEFINE_CLASS(CmOrderedArray, CmContainer)
 
-CmOrderedArray::CmOrderedArray(int32 initialCapacity, int32 growStep) : growStep(growStep)
+CmOrderedArray::CmOrderedArray(int32 initialCapacity, int32 growStep) : CmSlotArray(initialCapacity, growStep)
 {
-	if(initialCapacity > 0)
-		reallocate(initialCapacity);
 }
 
-CmOrderedArray::CmOrderedArray(const CmOrderedArray& other) : CmContainer(other), growStep(other.growStep)
+CmOrderedArray::CmOrderedArray(const CmOrderedArray& other) : CmSlotArray(other)
 {
-	if(other.size > 0)
-		reallocate(other.size);
 	copyFrom(other);
 }
 
-CmOrderedArray::CmOrderedArray(const CmContainer& other) : growStep(10)
+CmOrderedArray::CmOrderedArray(const CmContainer& other) : CmSlotArray(other)
 {
-	if(int32 n = other.count(); n > 0)
-		reallocate(n);
 	copyFrom(other);
 }
 
 CmOrderedArray& CmOrderedArray::operator=(const CmOrderedArray& other)
 {
-	if(this == &other)
-		return *this;
-	removeAll();
-	delete[] items;
-	items = nullptr;
-	size = 0;
-	growStep = other.growStep;
-	if(other.size > 0)
-		reallocate(other.size);
-	copyFrom(other);
+	CmSlotArray::operator=(other);
 	return *this;
 }
 
-CmOrderedArray::~CmOrderedArray()
-{
-	for(int32 i = 0; i < itemCount; i++)
-		releaseObject(items[i]);
-	delete[] items;
-}
-
-void CmOrderedArray::reallocate(int32 capacity)
-{
-	auto* fresh = new CmObject*[static_cast<size_t>(capacity)]();
-	int32 kept = std::min(itemCount, capacity);
-	if(kept > 0)
-		std::memcpy(fresh, items, sizeof(CmObject*) * static_cast<size_t>(kept));
-	delete[] items;
-	items = fresh;
-	size = capacity;
-}
-
-bool CmOrderedArray::grow()
-{
-	// Negative steps other than -1 are taken as doubling.
-	int32 capacity;
-	if(growStep == 0)
-		return false;
-	if(growStep < 0)
-	{
-		if(size > INT_MAX / 2)
-			return false;
-		capacity = size <= 0 ? 10 : size * 2;
-	}
-	else
-	{
-		if(size > INT_MAX - growStep)
-			return false;
-		capacity = size + growStep;
-	}
-	reallocate(capacity);
-	return true;
-}
+CmOrderedArray::~CmOrderedArray() = default;
 
 int32 CmOrderedArray::insertPosition(CmObject* object) const
 {
@@ -206,29 +153,6 @@ int32 CmOrderedArray::indexOf(CmIterator& iterator) const
 	return -1;
 }
 
-bool CmOrderedArray::removeAt(int32 index)
-{
-	if(index < 0 || index >= itemCount)
-		return false;
-	CmObject* element = items[index];
-	std::memmove(items + index, items + index + 1, sizeof(CmObject*) * static_cast<size_t>(itemCount - index - 1));
-	items[--itemCount] = nullptr;
-	releaseObject(element);
-	return true;
-}
-
-void CmOrderedArray::removeAll()
-{
-	int32 n = itemCount;
-	itemCount = 0;
-	for(int32 i = 0; i < n; i++)
-	{
-		CmObject* element = items[i];
-		items[i] = nullptr;
-		releaseObject(element);
-	}
-}
-
 int32 CmOrderedArray::countEqual(CmObject* object) const
 {
 	if(!object)
@@ -243,26 +167,6 @@ int32 CmOrderedArray::countEqual(CmObject* object) const
 CmIterator* CmOrderedArray::newIterator() const
 {
 	return new CmOrderedArrayIterator(*this);
-}
-
-bool CmOrderedArray::setCapacity(int32 capacity)
-{
-	if(capacity <= 0)
-	{
-		removeAll();
-		delete[] items;
-		items = nullptr;
-		size = 0;
-		return true;
-	}
-	while(itemCount > capacity)
-	{
-		CmObject* element = items[--itemCount];
-		items[itemCount] = nullptr;
-		releaseObject(element);
-	}
-	reallocate(capacity);
-	return true;
 }
 
 void CmOrderedArray::sort()

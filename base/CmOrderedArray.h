@@ -1,11 +1,11 @@
 #pragma once
 // An object array kept in compare order, searched by bisection.
 
-#include "base/CmContainer.h"
+#include "base/CmSlotArray.h"
 
 namespace Quillmark {
 
-class CmOrderedArray : public CmContainer
+class CmOrderedArray : public CmSlotArray
 {
 public:
 	SW_OBJECT_CLASS(CmOrderedArray, CmContainer)
@@ -18,19 +18,11 @@ public:
 	CmOrderedArray& operator=(const CmOrderedArray& other);
 	~CmOrderedArray() override;
 
-	int32 count() const override { return itemCount; }
-	bool isEmpty() const override { return itemCount == 0; }
 	// Behind the elements that compare equal to it.
 	bool add(CmObject* object) override;
 	// The first element of the equal run, from there on, that is equal to the object.
 	bool remove(CmObject* object) override;
 	bool remove(CmIterator& iterator) override;
-	bool removeAt(int32 index) override;
-	void removeAll() override;
-	CmObject* at(int32 index) const override
-	{
-		return index >= 0 && index < itemCount ? items[index] : nullptr;
-	}
 	CmObject* find(CmObject* object) const override;
 	bool containsEqual(CmObject* object) const override { return findIndex(object) >= 0; }
 	int32 countEqual(CmObject* object) const override;
@@ -43,20 +35,10 @@ public:
 	int32 findIndex(CmObject* object) const;
 	// That very object, searched from the start of its equal run.
 	bool removeObject(CmObject* object);
-	bool setCapacity(int32 capacity);
 	// Needed only when the sort keys of stored elements changed in place.
 	void sort();
 
-	int32 getGrowStep() const { return growStep; }
-	int32 getCapacity() const { return size; }
-
 protected:
-	int32 growStep;
-	int32 itemCount = 0;
-	CmObject** items = nullptr;
-
-	bool grow();
-	void reallocate(int32 capacity);
 	int32 insertPosition(CmObject* object) const;
 	// The first index of the run comparing equal to the object, -1 when none.
 	int32 firstOfEqualRun(CmObject* object) const;

@@ -119,6 +119,9 @@ private:
 	// Appends, inserts or replaces: the shared core of the editing operations.
 	String& edit(uint32 index, int32 count, const void* text, bool textWide, int32 n, bool isReplace);
 	bool shrinkBlock();
+	// Case mapping: 8-bit text unit by unit, UTF-16 text through the host's full mapping (which
+	// may change its length).
+	String& mapCase(char8 (*map8)(char8), std::u16string (*map16)(const char16*, size_t));
 };
 
 // The limits of formatted text.

@@ -591,17 +591,17 @@ bool String::setChar16(uint32 index, char16 c)
 	return true;
 }
 
-String& String::toLower()
+String& String::mapCase(char8 (*map8)(char8), std::u16string (*map16)(const char16*, size_t))
 {
 	if(isEmpty())
 		return *this;
 	if(!isWide)
 	{
 		for(uint32 i = 0; i < len; i++)
-			buffer8[i] = toLower8(buffer8[i]);
+			buffer8[i] = map8(buffer8[i]);
 		return *this;
 	}
-	std::u16string result = Host::toLower(buffer16, len);
+	std::u16string result = map16(buffer16, len);
 	if(result.size() == len)
 		std::memcpy(buffer16, result.data(), len * sizeof(char16));
 	else
@@ -609,22 +609,14 @@ String& String::toLower()
 	return *this;
 }
 
+String& String::toLower()
+{
+	return mapCase(&toLower8, &Host::toLower);
+}
+
 String& String::toUpper()
 {
-	if(isEmpty())
-		return *this;
-	if(!isWide)
-	{
-		for(uint32 i = 0; i < len; i++)
-			buffer8[i] = toUpper8(buffer8[i]);
-		return *this;
-	}
-	std::u16string result = Host::toUpper(buffer16, len);
-	if(result.size() == len)
-		std::memcpy(buffer16, result.data(), len * sizeof(char16));
-	else
-		assign(result.c_str(), static_cast<int32>(result.size()), false);
-	return *this;
+	return mapCase(&toUpper8, &Host::toUpper);
 }
 
 void String::toLowerAt(uint32 index)

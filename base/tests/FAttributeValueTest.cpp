@@ -37,11 +37,6 @@ SW_DEFINE_CLASS(AttributeTestObject, CmObject)
 
 using List = FStrIDAttributeList;
 
-std::vector<uint8> contentOf(const FMemoryStream& stream)
-{
-	return std::vector<uint8>(stream.getData(), stream.getData() + stream.getSize());
-}
-
 } // namespace
 
 TEST(FAttributeList, KeysAndLookUp)
@@ -269,7 +264,9 @@ TEST(FAttributeValue, FlagWordsFromOutside)
 		EXPECT_EQ(value.read(archive), c.accepted) << std::hex << c.flags;
 		EXPECT_EQ(archive.checkResult(), c.accepted ? 0 : -97) << std::hex << c.flags;
 		if(!c.accepted)
+		{
 			EXPECT_EQ(value.getObject(), nullptr);
+		}
 	}
 }
 

@@ -1,0 +1,42 @@
+#pragma once
+// The desktop trash, as the freedesktop.org trash specification lays it out: a trash folder
+// holds "files" (the trashed items under their trash names) and "info" (one
+// "<trash name>.trashinfo" per item with its original place and the time it was trashed).
+// Items of the home volume go to the home trash ($XDG_DATA_HOME/Trash); items of other volumes
+// go to the trash at the top of their own volume ($top/.Trash/$uid when the administrator made
+// a shared, sticky $top/.Trash, else $top/.Trash-$uid), so that trashing never copies.
+
+#include <string>
+
+namespace Quillmark::Host {
+
+// $XDG_DATA_HOME/Trash, or $HOME/.local/share/Trash; empty when neither variable is set.
+std::string homeTrashFolder();
+
+// The trash folder (the one holding "files" and "info") that takes the item at path; with
+// create, missing trash folders are made (mode 0700). Empty when the item cannot be examined or
+// there is no usable trash for its volume.
+std::string trashFolderFor(const char* path, bool create);
+
+// The "files" folder of that trash: where trashed items lie.
+std::string trashFilesFolderFor(const char* path, bool create);
+
+// True when the path lies inside the "files" folder of a trash (the home trash or a per-volume
+// trash), the trash's own folders excluded.
+bool isInTrash(const char* path);
+
+enum class TrashResult
+{
+	kMoved,
+	kNameClash,   // the trash holds an item of that name already; nothing was changed
+	kFailed
+};
+
+// Moves the item into its trash and writes its .trashinfo. When the trash already holds the
+// name: with renameOnClash false nothing changes and the answer is kNameClash; with it true the
+// item takes the first free name "base 2.ext", "base 3.ext", ... in the trash. trashedPath
+// receives the item's place in the trash, error the system error number of a failure.
+TrashResult moveToTrash(const char* path, bool renameOnClash, std::string* trashedPath = nullptr,
+                        int* error = nullptr);
+
+} // namespace Quillmark::Host
