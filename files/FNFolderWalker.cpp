@@ -5,9 +5,19 @@
 #include "files/FNFileSystem.h"
 #include "files/FNPath.h"
 
+#include <atomic>
+
 namespace Quillmark {
 
 namespace {
+
+void listNativeVolumes(CmContainer& roots, int32 driveKinds)
+{
+	if(FNFileSystem* fileSystem = FNFileSystem::instance())
+		fileSystem->getVolumes(&roots, driveKinds);
+}
+
+std::atomic<FNFolderWalker::VolumeLister> volumeLister{listNativeVolumes};
 
 bool isVolumesFolder(const FPath& path)
 {
@@ -16,6 +26,11 @@ bool isVolumesFolder(const FPath& path)
 }
 
 } // namespace
+
+void FNFolderWalker::setVolumeLister(VolumeLister lister)
+{
+	volumeLister.store(lister ? lister : listNativeVolumes);
+}
 
 FNFolderWalker::FNFolderWalker(FPath* start)
 {
@@ -82,8 +97,7 @@ void FNFolderWalker::addVolumes(int32 driveKinds)
 {
 	CmLinkedList volumes;
 	volumes.setOwnership(CmContainer::kOwned);
-	if(FNFileSystem* fileSystem = FNFileSystem::instance())
-		fileSystem->getVolumes(&volumes, driveKinds);
+	volumeLister.load()(volumes, driveKinds);
 	while(CmObject* volume = volumes.removeFirst())
 	{
 		if(auto* path = dynamic_cast<FPath*>(volume))

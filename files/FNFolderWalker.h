@@ -39,6 +39,11 @@ public:
 	// Adds the root folders of the volumes of these drive kinds.
 	void addVolumes(int32 driveKinds);
 
+	// Lists the volume roots of some drive kinds: adds new folder paths (one reference each) to
+	// the container. By default the native file system's volume list.
+	using VolumeLister = void (*)(CmContainer& roots, int32 driveKinds);
+	static void setVolumeLister(VolumeLister lister);
+
 private:
 	void releaseCurrent();
 
