@@ -3,6 +3,7 @@
 #include "archive/FArchive.h"
 #include "archive/FAttributes.h"
 #include "base/CmString.h"
+#include "components/FComponentRegistry.h"
 #include "files/FStream.h"
 
 #include <cstring>
@@ -175,11 +176,11 @@ IAttributes* faceOf(FAttributes* tree)
 	return static_cast<IAttributes*>(static_cast<IAttributes2*>(tree));
 }
 
-// The component registry makes objects by class id; until it exists, no class id is provided
-// and every such class counts as missing.
+// The component registry makes objects by class id; a class id that no component has counts
+// as missing.
 FUnknown* createByClassId(const FUID& classId)
 {
-	return nullptr;
+	return FComponentRegistry::instance()->createByClassID(classId, false);
 }
 
 } // namespace

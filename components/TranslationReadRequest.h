@@ -25,3 +25,11 @@ struct TranslationReadRequest
 using TranslationTextReader = bool (*)(TranslationReadRequest& request, bool reportErrors);
 
 } // namespace Quillmark
+
+namespace Quillmark {
+
+// The one reader of translation texts: "translation.xml" or the older tag format, chosen by
+// the text's start.
+bool readTranslationText(TranslationReadRequest& request, bool reportErrors);
+
+} // namespace Quillmark

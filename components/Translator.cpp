@@ -18,7 +18,7 @@ std::atomic<Translator*> Translator::gInstance{nullptr};
 
 namespace {
 
-std::atomic<TranslationTextReader> gTextReader{nullptr};
+std::atomic<TranslationTextReader> gTextReader{&readTranslationText};
 
 // -1 not asked yet, else 0 or 1.
 std::atomic<int32> gPseudoMarker{-1};
@@ -107,7 +107,7 @@ Translator* Translator::createInstance()
 
 void Translator::setTextReader(TranslationTextReader reader)
 {
-	gTextReader.store(reader);
+	gTextReader.store(reader ? reader : &readTranslationText);
 }
 
 TranslationTextReader Translator::getTextReader()
@@ -562,23 +562,36 @@ const char16* Translator::pseudoLocalizeMissing(const char16* text)
 
 FString makeTranslationContext(const char8* sourcePath)
 {
-	static const std::string prefix = [] {
-		std::string own = __FILE__;
-		for(char& c : own)
+	auto backslashed = [](std::string path) {
+		for(char& c : path)
 			if(c == '/')
 				c = '\\';
+		return path;
+	};
+	// The build-root prefixes: what remains of this file's recorded path without its path
+	// below the source root, and the source root itself.
+	static const std::vector<std::string> prefixes = [&] {
+		std::vector<std::string> found;
+		std::string own = backslashed(__FILE__);
 		const std::string relative = "components\\Translator.cpp";
 		if(own.size() >= relative.size() && own.compare(own.size() - relative.size(), relative.size(), relative) == 0)
 			own.erase(own.size() - relative.size());
-		return own;
+		if(!own.empty())
+			found.push_back(own);
+#ifdef SW_SOURCE_ROOT
+		std::string root = backslashed(SW_SOURCE_ROOT);
+		if(root != own)
+			found.push_back(root);
+#endif
+		return found;
 	}();
-	std::string path = sourcePath ? sourcePath : "";
-	for(char& c : path)
-		if(c == '/')
-			c = '\\';
-	if(!prefix.empty())
-		if(size_t at = path.find(prefix); at != std::string::npos)
-			path.erase(at, prefix.size());
+	std::string path = backslashed(sourcePath ? sourcePath : "");
+	for(const std::string& prefix : prefixes)
+		if(path.compare(0, prefix.size(), prefix) == 0)
+		{
+			path.erase(0, prefix.size());
+			break;
+		}
 	if(size_t dot = path.rfind('.'); dot != std::string::npos)
 		path.erase(dot);
 	return FString(path.c_str());

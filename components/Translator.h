@@ -31,7 +31,7 @@ public:
 	// translated string points at stays valid until the process has ended.
 	static Translator* createInstance();
 
-	// The reader of translation texts; until one is installed every text fails to read.
+	// The reader of translation texts; null restores the built-in one.
 	static void setTextReader(TranslationTextReader reader);
 	static TranslationTextReader getTextReader();
 

@@ -1,7 +1,6 @@
 #include "files/FCompressionEngine.h"
 
-#include <mutex>
-#include <vector>
+#include <atomic>
 
 namespace Quillmark {
 
@@ -16,71 +15,45 @@ namespace CompressionEngines {
 
 namespace {
 
-struct Entry
-{
-	FUID cid;
-	CreateFunction create;
-};
+std::atomic<const Provider*> gProvider{nullptr};
 
-std::mutex& tableLock()
+// The engine behind a created object; a wrapper made by the registry hands its object over.
+FCompressionEngine* engineOf(FUnknown* made)
 {
-	static std::mutex lock;
-	return lock;
-}
-
-std::vector<Entry>& table()
-{
-	static std::vector<Entry> entries;
-	return entries;
+	if(!made)
+		return nullptr;
+	FCompressionEngine* engine = dynamic_cast<FCompressionEngine*>(objectCast(made));
+	if(engine && static_cast<FUnknown*>(static_cast<IDependent*>(engine)) != made)
+		engine->addRef();
+	else if(engine)
+		return engine;
+	made->release();
+	return engine;
 }
 
 } // namespace
 
-void registerEngine(const FUID& cid, CreateFunction create)
+void setProvider(const Provider* provider)
 {
-	std::lock_guard<std::mutex> guard(tableLock());
-	auto& entries = table();
-	for(auto it = entries.begin(); it != entries.end(); ++it)
-		if(it->cid == cid)
-		{
-			if(create)
-				it->create = create;
-			else
-				entries.erase(it);
-			return;
-		}
-	if(create)
-		entries.push_back({cid, create});
+	gProvider.store(provider);
 }
 
 int32 count()
 {
-	std::lock_guard<std::mutex> guard(tableLock());
-	return int32(table().size());
+	const Provider* provider = gProvider.load();
+	return provider ? provider->count() : 0;
 }
 
 FCompressionEngine* createAt(int32 index)
 {
-	CreateFunction create = nullptr;
-	{
-		std::lock_guard<std::mutex> guard(tableLock());
-		if(index < 0 || size_t(index) >= table().size())
-			return nullptr;
-		create = table()[size_t(index)].create;
-	}
-	return create();
+	const Provider* provider = gProvider.load();
+	return provider ? engineOf(provider->createAt(index, nullptr)) : nullptr;
 }
 
-FCompressionEngine* createById(const FUID& cid)
+FCompressionEngine* createById(const FUID& cid, FUnknown* context)
 {
-	CreateFunction create = nullptr;
-	{
-		std::lock_guard<std::mutex> guard(tableLock());
-		for(const Entry& entry : table())
-			if(entry.cid == cid)
-				create = entry.create;
-	}
-	return create ? create() : nullptr;
+	const Provider* provider = gProvider.load();
+	return provider ? engineOf(provider->createById(cid, context)) : nullptr;
 }
 
 } // namespace CompressionEngines

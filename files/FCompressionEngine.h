@@ -47,18 +47,25 @@ public:
 	bool hasClassID(const FUID& cid);
 };
 
-// Where engines come from. Engines live in the component registry under the category
-// "Compression Engine"; until it exists they are registered here, and the registry takes these
-// functions over. Each creation hands one reference to the caller.
+// Where engines come from: the component registry's category "Compression Engine", where
+// engines register (FComponentRegistry::registerCompiledIn). The registry installs its look-up
+// here when it is made; without it there are no engines. Each creation hands one reference to
+// the caller; an object that is no FCompressionEngine is released and gives null.
 namespace CompressionEngines {
 
-using CreateFunction = FCompressionEngine* (*)();
+constexpr const char8* kCategory = "Compression Engine";
 
-// Registering an id again replaces its creation function; a null function removes the entry.
-void registerEngine(const FUID& cid, CreateFunction create);
+struct Provider
+{
+	int32 (*count)();
+	FUnknown* (*createAt)(int32 index, FUnknown* context);
+	FUnknown* (*createById)(const FUID& cid, FUnknown* context);
+};
+
+void setProvider(const Provider* provider);
 int32 count();
 FCompressionEngine* createAt(int32 index);
-FCompressionEngine* createById(const FUID& cid);
+FCompressionEngine* createById(const FUID& cid, FUnknown* context = nullptr);
 
 } // namespace CompressionEngines
 

@@ -1,5 +1,6 @@
 #include "files/FNFileSystem.h"
 
+#include "files/FNFileIterator.h"
 #include "files/FNPath.h"
 #include "files/FUrl.h"
 #include "platform/host/HostFiles.h"
@@ -281,6 +282,21 @@ bool FNFileSystem::changeFileType(FPath* path, FPath* other)
 		return false;
 	*native = changed;
 	return true;
+}
+
+FFileIterator* FNFileSystem::createIterator(FPath* folder, bool resolveAliases, bool skipFileTypes)
+{
+	if(!folder)
+		return nullptr;
+	if(auto* native = dynamic_cast<FNPath*>(folder))
+		return new FNFileIterator(native, resolveAliases, skipFileTypes);
+	std::string posix = posixOf(folder);
+	if(posix.empty())
+		return nullptr;
+	FNPath* converted = new FNPath(posix, FPath::kFolder);
+	FNFileIterator* iterator = new FNFileIterator(converted, resolveAliases, skipFileTypes);
+	converted->release();
+	return iterator;
 }
 
 bool FNFileSystem::folderExists(FPath* path)

@@ -42,6 +42,7 @@ public:
 	bool makeValidName(String& name, char16 replacement, bool trim) override;
 	bool isWritable(FPath* path) override;
 	bool setWritable(FPath* path, bool writable) override;
+	FFileIterator* createIterator(FPath* folder, bool resolveAliases, bool skipFileTypes) override;
 
 	virtual FPath* copyFileTo(FPath* source, FPath* target, ProgressHook* hook, int32 unused, bool overwrite);
 	virtual bool changeFileType(FPath* path, FPath* other);

@@ -203,6 +203,7 @@ FNPath::FNPath(const FPath& other) : FPath(other)
 	{
 		const FNPath& native = static_cast<const FNPath&>(other);
 		volumeRef = native.volumeRef;
+		entrySize = native.entrySize;
 		diskBytes = native.diskBytes;
 		diskText = native.diskText;
 	}
@@ -241,6 +242,7 @@ FNPath& FNPath::operator=(const FNPath& other)
 	{
 		FPath::operator=(other);
 		volumeRef = other.volumeRef;
+		entrySize = other.entrySize;
 		diskBytes = other.diskBytes;
 		diskText = other.diskText;
 	}
@@ -322,6 +324,35 @@ void FNPath::setPosixPath(const char8* utf8)
 		}
 	}
 	rememberDiskBytes(bytes);
+}
+
+void FNPath::setNameFromDisk(const char8* rawName, const std::string& folderBytes, bool plainFolder)
+{
+	if(!rawName)
+		return;
+	size_t length = std::strlen(rawName);
+	bool ascii = true;
+	for(size_t i = 0; i < length && ascii; i++)
+		ascii = static_cast<unsigned char>(rawName[i]) < 0x80;
+	if(ascii)
+		name.assign(rawName, int32(length));
+	else
+	{
+		std::u16string units = decodeLossy(std::string(rawName, length));
+		std::u16string composed;
+		if(Host::normalizeText(Host::NormalizationForm::NFC, units.data(), units.size(), composed))
+			units = composed;
+		name.assign(units.c_str(), int32(units.size()));
+	}
+	name.toWideString();
+	// A plain name in a plain folder needs no bytes of its own.
+	if(ascii && plainFolder)
+	{
+		diskBytes.clear();
+		diskText.assign(u"");
+		return;
+	}
+	rememberDiskBytes(folderBytes + rawName);
 }
 
 std::string FNPath::getPosixText() const

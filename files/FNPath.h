@@ -107,11 +107,22 @@ public:
 	// The item's type on disk (link, folder, package or file); false when it is missing.
 	static bool readTypeFromDisk(const char8* posixPath, uint16& type);
 
+	// The size a folder listing found for the entry (the low 32 bits of the byte count).
+	uint32 getEntrySize() const { return entrySize; }
+	void setEntrySize(uint32 size) { entrySize = size; }
+	// Sets the name from its bytes as they lie on disk in the folder whose POSIX bytes
+	// (ending with '/') are folderBytes: the text is the composed form, the bytes are kept for
+	// the system calls. plainFolder: folderBytes are the UTF-8 form of the folder text.
+	void setNameFromDisk(const char8* rawName, const std::string& folderBytes, bool plainFolder);
+
 protected:
+	friend class FNFileIterator;
+
 	// Keeps the disk bytes in step with the text they belong to.
 	void rememberDiskBytes(const std::string& bytes);
 
 	int32 volumeRef = -1;
+	uint32 entrySize = 0;
 	// The bytes as they lie on disk and the full text they were read with; empty when the text
 	// itself, as UTF-8, is the name on disk.
 	std::string diskBytes;

@@ -2,6 +2,7 @@
 // then reads every entry. A small run-length engine stands in for the compression engines so
 // that compressed entries are decoded too.
 #include "archive/FResourceArchive.h"
+#include "components/FComponentRegistry.h"
 #include "files/FMemoryStream.h"
 
 #include <cstdint>
@@ -32,11 +33,14 @@ public:
 	}
 };
 
-ResourceCompressionEngine* lookup(const FUID* classId, FUnknown*)
+// Registered once with the component registry, where the reader looks for engines.
+void installEngine()
 {
-	if(classId && *classId != FUID(1, 2, 3, 4))
-		return nullptr;
-	return new FuzzEngine;
+	static bool installed = FComponentRegistry::instance()->registerCompiledIn(
+	    "Compression Engine", "Fuzz", FComponentDescription::kManyInstances,
+	    [](FUnknown*, FComponentDescription*) -> FUnknown* { return static_cast<IDependent*>(new FuzzEngine); },
+	    FUID(1, 2, 3, 4));
+	(void)installed;
 }
 
 void readAll(FResourceArchive& archive, FResourceEntry* folder)
@@ -65,7 +69,7 @@ void readAll(FResourceArchive& archive, FResourceEntry* folder)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	ResourceCompression::setLookup(lookup);
+	installEngine();
 	auto* stream = new FMemoryStream;
 	stream->writeRaw(data, static_cast<int64>(size));
 	auto* archive = new FResourceArchive(stream);

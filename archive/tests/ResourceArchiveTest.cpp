@@ -1,5 +1,6 @@
 #include "archive/ArchiveFileStream.h"
 #include "archive/FResourceArchive.h"
+#include "components/FComponentRegistry.h"
 #include "files/FMemoryStream.h"
 
 #include <gtest/gtest.h>
@@ -52,11 +53,18 @@ public:
 	}
 };
 
-ResourceCompressionEngine* testLookup(const FUID* classId, FUnknown*)
+// The engine is found through the component registry, as the program's own engines are.
+void installEngine()
 {
-	if(classId && *classId != RunLengthEngine::kId)
-		return nullptr;
-	return new RunLengthEngine;
+	FComponentRegistry::instance()->registerCompiledIn(
+	    "Compression Engine", "Run Length", FComponentDescription::kManyInstances,
+	    [](FUnknown*, FComponentDescription*) -> FUnknown* { return static_cast<IDependent*>(new RunLengthEngine); },
+	    RunLengthEngine::kId);
+}
+
+void removeEngine()
+{
+	FComponentRegistry::instance()->removeComponent(RunLengthEngine::kId);
 }
 
 class TempFolder
@@ -237,8 +245,8 @@ std::string engineIdText()
 class ResourceArchiveTest : public ::testing::Test
 {
 protected:
-	void SetUp() override { ResourceCompression::setLookup(nullptr); }
-	void TearDown() override { ResourceCompression::setLookup(nullptr); }
+	void SetUp() override { removeEngine(); }
+	void TearDown() override { removeEngine(); }
 
 	TempFolder temp;
 };
@@ -327,7 +335,7 @@ TEST_F(ResourceArchiveTest, NamesBeyondAsciiCarryTheMarkAndUtf8)
 
 TEST_F(ResourceArchiveTest, IndependentReaderParsesWrittenArchives)
 {
-	ResourceCompression::setLookup(testLookup);
+	installEngine();
 	fs::create_directories(temp / "src/sub/empty");
 	fs::create_directories(temp / "src/none");
 	writeFile(temp / "src/top.bin", "0123456789");
@@ -371,7 +379,7 @@ TEST_F(ResourceArchiveTest, IndependentReaderParsesWrittenArchives)
 	EXPECT_EQ(entryText(reader, "/top.bin"), "0123456789");
 
 	// Without the engine the archive does not open.
-	ResourceCompression::setLookup(nullptr);
+	removeEngine();
 	FResourceArchive withoutEngine(temp / "built.vqa");
 	EXPECT_FALSE(withoutEngine.readDirectory());
 	EXPECT_FALSE(withoutEngine.isOpen());
@@ -380,7 +388,7 @@ TEST_F(ResourceArchiveTest, IndependentReaderParsesWrittenArchives)
 
 TEST_F(ResourceArchiveTest, ReadsAllThreeVersionsOfTheIndependentWriter)
 {
-	ResourceCompression::setLookup(testLookup);
+	installEngine();
 	const std::vector<Item> items = {
 		{"a.txt", "alpha"}, {"f/", ""}, {"b.bin", std::string("\0\1\2", 3)}, {"g/", ""}, {"..", ""},
 		{"c", std::string(300, 'c'), true}, {"..", ""}, {"last", "z"},
@@ -497,7 +505,7 @@ TEST_F(ResourceArchiveTest, DamagedFilesFailOrOpenSafely)
 
 TEST_F(ResourceArchiveTest, ArchiveOverACallersStream)
 {
-	ResourceCompression::setLookup(testLookup);
+	installEngine();
 	Bytes file = buildArchive(3, {{"p", std::string(64, 'p'), true}, {"q", "plain"}}, engineIdText());
 	FMemoryStream* memory = new FMemoryStream;
 	memory->writeRaw(file.data(), static_cast<int64>(file.size()));
@@ -512,7 +520,7 @@ TEST_F(ResourceArchiveTest, ArchiveOverACallersStream)
 
 TEST_F(ResourceArchiveTest, SaveRewritesAndKeepsTheFileOnFailure)
 {
-	ResourceCompression::setLookup(testLookup);
+	installEngine();
 	writeFile(temp / "s.vqa", buildArchive(3, {{"keep", std::string(100, 'k')}, {"gone", "xyz"}, {"raw", std::string(50, 'r')}},
 	                                        engineIdText()));
 	writeFile(temp / "~s.vqa", "in the way");

@@ -1,4 +1,5 @@
 #include "base/CmUID.h"
+#include "components/FComponentRegistry.h"
 
 #include "archive/FAttributes.h"
 #include "archive/FNewArchive.h"
@@ -237,13 +238,31 @@ TEST(CmDelegatingUnknown, StoresTheWrappedObject)
 	EXPECT_TRUE(wrapper->writeAttributes(*attributes));
 	EXPECT_NE(attributes->getAttributes("ObjData"), nullptr);
 
-	// Nothing provides objects by class id yet: reading re-creates nothing.
+	// No component has the class id: reading re-creates nothing.
 	CmDelegatingUnknown* reader = new CmDelegatingUnknown;
 	stream.rewind();
-	FNewArchive archive(&stream, false);
-	EXPECT_FALSE(reader->read(archive));
+	{
+		FNewArchive archive(&stream, false);
+		EXPECT_FALSE(reader->read(archive));
+	}
 	EXPECT_FALSE(reader->readAttributes(*attributes));
 	EXPECT_EQ(reader->getObject(), nullptr);
+
+	// Once the component registry has it, both forms make the object again.
+	const FUID thingId(0x11111111, 0x22222222, 0x33333333, 0x44444444);
+	FComponentRegistry::instance()->registerCompiledIn(
+	    "Test Persistent", "Thing", 1,
+	    [](FUnknown*, FComponentDescription*) -> FUnknown* { return static_cast<IPersistent*>(new PersistentThing); },
+	    thingId);
+	stream.rewind();
+	{
+		FNewArchive archive(&stream, false);
+		EXPECT_TRUE(reader->read(archive));
+	}
+	EXPECT_NE(reader->getObject(), nullptr);
+	EXPECT_TRUE(reader->readAttributes(*attributes));
+	EXPECT_NE(reader->getObject(), nullptr);
+	FComponentRegistry::instance()->removeComponent(thingId);
 
 	attributes->release();
 	reader->release();

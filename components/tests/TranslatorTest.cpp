@@ -1,10 +1,13 @@
 #include "components/TranslatedString.h"
 #include "components/Translator.h"
+#include "components/tests/ChildProcess.h"
+#include "core/System.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace Quillmark;
@@ -23,6 +26,13 @@ class TranslatorEnvironment : public ::testing::Environment
 public:
 	void SetUp() override
 	{
+		// A child run started by the start-up test loads from its bundle as the program does.
+		if(std::getenv("SW_TRANSLATOR_CHILD"))
+		{
+			System::initAppFolders("Shelfwright");
+			Translator::createInstance()->loadLanguage(false);
+			return;
+		}
 		std::filesystem::path home = std::filesystem::temp_directory_path() / ("sw-translator-" + std::to_string(::getpid()));
 		std::filesystem::create_directories(home);
 		::setenv("HOME", home.c_str(), 1);
@@ -172,4 +182,63 @@ TEST(Translator, MakeTranslationContext)
 	FString own = makeTranslationContext(__FILE__);
 	EXPECT_STREQ(own.text8(), "components\\tests\\TranslatorTest");
 	EXPECT_STREQ(makeTranslationContext("plain.name.cpp").text8(), "plain.name");
+}
+
+// Run only as the child of TranslatorStartup.LoadsTheBundleBeforeAnyText.
+TEST(TranslatorStartup, Child)
+{
+	const char* expected = std::getenv("SW_TRANSLATOR_CHILD");
+	if(!expected)
+		GTEST_SKIP();
+	String cancel(standardText(StandardText::cancel).text());
+	cancel.toMultiByte(kCP_UTF8);
+	EXPECT_STREQ(cancel.text8(), expected);
+	EXPECT_STREQ(Translator::instance()->getLanguageCode(), std::getenv("SW_TRANSLATOR_CODE"));
+}
+
+TEST(TranslatorStartup, LoadsTheBundleBeforeAnyText)
+{
+	namespace fs = std::filesystem;
+	fs::path root = fs::temp_directory_path() / ("sw-startup-" + std::to_string(::getpid()));
+	fs::path contents = root / "Shelfwright.app" / "Rodarids";
+	fs::create_directories(contents / "MacOS");
+	fs::path program = contents / "MacOS" / "components_tests";
+	fs::remove(program);
+	fs::create_symlink(ChildProcess::ownProgram(), program);
+	std::ofstream(contents / "translation.xml") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<Translation>
+<LanguageTable><language key="us">English</language><language key="de">Deutsch</language></LanguageTable>
+<StringTable>
+<String Key="Cancel"><us>Cancel</us><de>Abbrechen</de></String>
+</StringTable>
+</Translation>
+)";
+	fs::path preferences = root / "home" / "Library" / "Preferences" / "Shelfwright";
+	fs::create_directories(preferences);
+	struct Case
+	{
+		const char* langCfg;
+		bool marker;
+		const char* cancel;
+		const char* code;
+	} cases[] = {
+	    {"de", false, "Abbrechen", "de"},
+	    // A language the file does not list falls back to "us", and the texts to their defaults.
+	    {"fr", false, "Cancel", "us"},
+	    {"xx", true, "[C\xC3\xA0\xC3\xA0nc\xC3\xA8\xC3\xA8l]", "xx"},
+	    {"xx", false, "Cancel", "us"},
+	};
+	for(const Case& c : cases)
+	{
+		std::ofstream(preferences / "lang.cfg", std::ios::binary) << c.langCfg;
+		fs::remove(contents / "PSEUDO_LOCALIZATION");
+		if(c.marker)
+			std::ofstream(contents / "PSEUDO_LOCALIZATION");
+		int status = ChildProcess::run(program.string(), "TranslatorStartup.Child",
+		                               {{"HOME", (root / "home").string()},
+		                                {"SW_TRANSLATOR_CHILD", c.cancel},
+		                                {"SW_TRANSLATOR_CODE", c.code}});
+		EXPECT_EQ(status, 0) << c.langCfg << (c.marker ? " with marker" : "");
+	}
+	fs::remove_all(root);
 }

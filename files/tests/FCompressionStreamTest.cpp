@@ -1,3 +1,4 @@
+#include "components/FComponentRegistry.h"
 #include "files/FCompressionStream.h"
 #include "files/FMemoryStream.h"
 
@@ -115,13 +116,13 @@ private:
 	int32 failAfter;
 };
 
-FCompressionEngine* makeRunEngine()
+FUnknown* makeRunEngine(FUnknown*, FComponentDescription*)
 {
-	return new RunEngine(FCompressionEngine::kDefaultEngine, -1);
+	return static_cast<IDependent*>(new RunEngine(FCompressionEngine::kDefaultEngine, -1));
 }
-FCompressionEngine* makeBrokenEngine()
+FUnknown* makeBrokenEngine(FUnknown*, FComponentDescription*)
 {
-	return new RunEngine(0, 1000);
+	return static_cast<IDependent*>(new RunEngine(0, 1000));
 }
 
 // Runs of repeats mixed with noise, so both paths of the coder are taken.
@@ -151,13 +152,16 @@ class CompressionTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		CompressionEngines::registerEngine(kBrokenEngineId, makeBrokenEngine);
-		CompressionEngines::registerEngine(kRunEngineId, makeRunEngine);
+		// The engines are found through the component registry; "Broken" sorts first, so the
+		// default engine is looked for past an engine that is not one.
+		FComponentRegistry* registry = FComponentRegistry::instance();
+		registry->registerCompiledIn(CompressionEngines::kCategory, "Broken", 1, makeBrokenEngine, kBrokenEngineId);
+		registry->registerCompiledIn(CompressionEngines::kCategory, "Run", 1, makeRunEngine, kRunEngineId);
 	}
 	void TearDown() override
 	{
-		CompressionEngines::registerEngine(kBrokenEngineId, nullptr);
-		CompressionEngines::registerEngine(kRunEngineId, nullptr);
+		FComponentRegistry::instance()->removeComponent(kBrokenEngineId);
+		FComponentRegistry::instance()->removeComponent(kRunEngineId);
 	}
 };
 
@@ -247,7 +251,8 @@ TEST_F(CompressionTest, FailedDecompressionFailsTheWholeStreamOperations)
 	ASSERT_TRUE(FCompressionStream::compressStream(&input, &compressed, nullptr, nullptr, 0.5f));
 
 	// This engine's decompressor reports a failure after 1,000 bytes.
-	FCompressionEngine* broken = makeBrokenEngine();
+	FCompressionEngine* broken = CompressionEngines::createById(kBrokenEngineId);
+	ASSERT_NE(broken, nullptr);
 	compressed.rewind();
 	FMemoryStream output;
 	EXPECT_FALSE(FCompressionStream::decompressStream(&compressed, &output, broken, nullptr, 256));

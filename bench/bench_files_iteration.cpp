@@ -1,0 +1,106 @@
+// Listing a folder of 100,000 entries with the native iterator, set against find listing the
+// same folder on the same machine. The counter "vs_find" is the iterator's time over find's
+// (below 1: faster). find only prints names, while the iterator looks at every entry on disk,
+// so the ratio shows what that examination costs. Both run once more before the measurement,
+// so that the folder is in the system's cache for each of them.
+
+#include "files/FNFileIterator.h"
+#include "files/FNPath.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace Quillmark;
+
+namespace {
+
+constexpr int kEntries = 100000;
+
+std::string makeFolder()
+{
+	const char* base = std::getenv("TMPDIR");
+	std::string pattern = std::string(base && *base ? base : "/tmp") + "/sw-bench-XXXXXX";
+	std::vector<char> text(pattern.begin(), pattern.end());
+	text.push_back(0);
+	return mkdtemp(text.data()) ? std::string(text.data()) : std::string();
+}
+
+void fill(const std::string& folder)
+{
+	char name[64];
+	for(int i = 0; i < kEntries; i++)
+	{
+		std::snprintf(name, sizeof name, "/entry-%06d.wav", i);
+		int descriptor = ::open((folder + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+		if(descriptor >= 0)
+			::close(descriptor);
+	}
+}
+
+double iterate(const std::string& folder, bool skipFileTypes, int64& count)
+{
+	auto start = std::chrono::steady_clock::now();
+	FNPath* path = new FNPath(folder, FPath::kFolder);
+	FNFileIterator* iterator = new FNFileIterator(path, false, skipFileTypes);
+	path->release();
+	count = 0;
+	while(iterator->next())
+		count++;
+	iterator->release();
+	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double runFind(const std::string& folder)
+{
+	auto start = std::chrono::steady_clock::now();
+	std::string command = "find '" + folder + "' -mindepth 1 > /dev/null";
+	if(std::system(command.c_str()) != 0)
+		return -1;
+	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void listAgainstFind(benchmark::State& state, bool skipFileTypes)
+{
+	std::string folder = makeFolder();
+	fill(folder);
+	int64 count = 0;
+	iterate(folder, skipFileTypes, count);
+	runFind(folder);
+	double iteratorSeconds = 0;
+	double findSeconds = 0;
+	for(auto _ : state)
+	{
+		iteratorSeconds += iterate(folder, skipFileTypes, count);
+		findSeconds += runFind(folder);
+	}
+	if(count != kEntries)
+		state.SkipWithError("the iterator did not list every entry");
+	state.SetItemsProcessed(int64(state.iterations()) * kEntries);
+	state.counters["iterator_s"] = iteratorSeconds / double(state.iterations());
+	state.counters["find_s"] = findSeconds / double(state.iterations());
+	state.counters["vs_find"] = findSeconds > 0 ? iteratorSeconds / findSeconds : 0;
+	std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+void BM_FolderIterationAgainstFind(benchmark::State& state)
+{
+	listAgainstFind(state, false);
+}
+
+// Callers that only count or copy skip the file types.
+void BM_FolderIterationWithoutTypesAgainstFind(benchmark::State& state)
+{
+	listAgainstFind(state, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_FolderIterationAgainstFind)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderIterationWithoutTypesAgainstFind)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,45 @@
+#include "components/FModuleManager.h"
+
+namespace Quillmark {
+
+FModuleManager::FModuleManager(const char8* folderName) : folderName(folderName ? folderName : "")
+{
+}
+
+FModuleManager::FModuleManager(const FModuleManager& other)
+: CmObject(other), folderName(other.folderName), loadedOnce(other.loadedOnce)
+{
+}
+
+FModuleManager::~FModuleManager()
+{
+	releaseModules();
+}
+
+int32 FModuleManager::loadModules()
+{
+	if(loadedOnce)
+		return 0;
+	loadedOnce = true;
+	return 0;
+}
+
+int32 FModuleManager::reloadModules()
+{
+	loadedOnce = false;
+	return loadModules();
+}
+
+void FModuleManager::releaseModules()
+{
+	modules.clear();
+}
+
+FModuleBase* FModuleManager::getModule(int32 index) const
+{
+	if(index < 0 || size_t(index) >= modules.size())
+		return nullptr;
+	return modules[size_t(index)];
+}
+
+} // namespace Quillmark
