@@ -1,16 +1,19 @@
 #include "files/fs/NativeFilesystem.h"
 
+#include "files/fs/BufferedFileHandle.h"
 #include "files/fs/FileHandle.h"
 #include "files/fs/FileNameRules.h"
 #include "files/fs/IResolver.h"
 #include "files/fs/Iterator.h"
 #include "files/fs/NativeIterator.h"
 #include "files/fs/NativeMonitor.h"
+#include "files/fs/PathText.h"
 #include "files/fs/Resolver.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostTrash.h"
 #include "platform/host/HostVolumes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -47,14 +50,6 @@ Error describedErrno()
 Error plainErrno()
 {
 	return errnoError();
-}
-
-std::string parentOf(const std::string& path)
-{
-	size_t slash = path.find_last_of('/');
-	if(slash == std::string::npos)
-		return ".";
-	return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::vector<std::string> components(const std::string& text)
@@ -574,13 +569,13 @@ size_t NativeFilesystem::bufferedBlockSize(int64 ioBlockSize)
 
 Result<std::shared_ptr<IStream>> NativeFilesystem::open(const Core::Path& path, OpenMode mode, bool buffered)
 {
-	auto handle = std::make_shared<FileHandle>(path, mode);
+	auto handle = std::make_shared<FileHandle>(path.text(), mode);
 	if(!handle->isGood())
 		return genericError(1, ErrorText::unableToOpen);
 	if(!buffered)
 		return std::shared_ptr<IStream>(handle);
 	int64 ioBlockSize = 0;
-	int fd = handle->descriptor();
+	int fd = handle->stdioFile() ? ::fileno(handle->stdioFile()) : -1;
 	struct stat info;
 	if(fd > 0 && ::fstat(fd, &info) == 0)
 		ioBlockSize = info.st_blksize;
