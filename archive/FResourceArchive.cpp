@@ -6,6 +6,7 @@
 #include "base/OneTimeProcedure.h"
 #include "files/FFileType.h"
 #include "files/FMemoryStream.h"
+#include "files/FNPath.h"
 
 #include <cstring>
 #include <string>
@@ -13,19 +14,9 @@
 
 namespace Quillmark {
 
-SW_DEFINE_CLASS(FResourceArchive, CmObject)
+SW_DEFINE_CLASS(FResourceArchive, FFileArchive)
 
 namespace {
-
-// An entry stream that keeps its own file handle (or the caller's stream) alive.
-class EntryStream : public FStreamProxy
-{
-public:
-	SW_OBJECT_CLASS(EntryStream, FStreamProxy)
-
-	EntryStream(FStream* source, int64 start, int64 length) : FStreamProxy(source, start, length) { source->addRef(); }
-	~EntryStream() override { getSource()->release(); }
-};
 
 // Little-endian reading from the directory bytes; every read checks what is left.
 class RecordReader
@@ -131,21 +122,26 @@ bool isTerminatorName(const String& name)
 
 } // namespace
 
-FResourceArchive::FResourceArchive(const std::string& path) : path(path)
+FResourceArchive::FResourceArchive(const std::string& filePath) : path(filePath)
 {
+	auto* native = new FNPath(filePath, FPath::kFile);
+	archivePath = native;
+	flags = kBuffered;
 }
 
-FResourceArchive::FResourceArchive(FStream* stream) : callerStream(stream)
+FResourceArchive::FResourceArchive(FPath* filePath) : FFileArchive(filePath)
 {
-	if(callerStream)
-		callerStream->addRef();
+	if(archivePath)
+		path = archivePath->getText8();
+}
+
+FResourceArchive::FResourceArchive(FStream* callerStream) : FFileArchive(callerStream)
+{
 }
 
 FResourceArchive::~FResourceArchive()
 {
 	close();
-	if(callerStream)
-		callerStream->release();
 }
 
 bool FResourceArchive::close()
@@ -153,30 +149,10 @@ bool FResourceArchive::close()
 	if(engine)
 		engine->release();
 	engine = nullptr;
-	if(root)
-		root->release();
-	root = nullptr;
-	if(stream)
-		stream->release();
-	stream = nullptr;
+	FFileArchive::close();
 	version = 0;
 	fileSize = 0;
 	return true;
-}
-
-bool FResourceArchive::openFile()
-{
-	close();
-	if(callerStream)
-	{
-		stream = callerStream;
-		stream->addRef();
-		return true;
-	}
-	if(path.empty())
-		return false;
-	stream = ArchiveFileStream::open(path, ArchiveFileStream::kRead);
-	return stream != nullptr;
 }
 
 bool FResourceArchive::checkHeaderLine()
@@ -197,8 +173,13 @@ bool FResourceArchive::checkHeaderLine()
 
 bool FResourceArchive::readDirectory()
 {
-	if(!openFile())
+	if(!FFileArchive::open())
 		return false;
+	if(root)
+	{
+		root->release();
+		root = nullptr;
+	}
 	stream->setByteOrder(FStreamer::kLittleEndian);
 	if(!checkHeaderLine())
 	{
@@ -276,7 +257,7 @@ void FResourceArchive::readEntries(const uint8* data, int64 size, int32 count)
 	if(left > size / smallest)
 		left = size / smallest;
 	RecordReader reader(data, size);
-	std::vector<FResourceEntry*> folders{root};
+	std::vector<FResourceEntry*> folders{getRoot()};
 	while(left > 0 && !reader.atEnd())
 	{
 		auto* entry = new FResourceEntry(false);
@@ -323,23 +304,10 @@ FResourceEntry* FResourceArchive::findNode(const char8* nodePath) const
 {
 	if(!root || !nodePath)
 		return nullptr;
-	FResourceEntry* node = root;
-	const char8* p = nodePath;
-	while(*p && node)
-	{
-		while(*p == '/')
-			p++;
-		if(!*p)
-			break;
-		const char8* end = std::strchr(p, '/');
-		size_t length = end ? static_cast<size_t>(end - p) : std::strlen(p);
-		std::u16string units;
-		if(!StringConvert::toUtf16(p, length, kCP_UTF8, units))
-			return nullptr;
-		node = node->findChild(String(units.c_str(), static_cast<int32>(units.size())));
-		p += length;
-	}
-	return node;
+	String text(nodePath, kCP_UTF8, -1, true);
+	text.toWideString();
+	FPath nodePathObject(text.text16(), FPath::kFile);
+	return static_cast<FResourceEntry*>(FFileArchive::findNode(&nodePathObject));
 }
 
 bool FResourceArchive::dataLiesInFile(const FResourceEntry* entry) const
@@ -349,27 +317,44 @@ bool FResourceArchive::dataLiesInFile(const FResourceEntry* entry) const
 	return offset >= 0 && size >= 0 && offset <= fileSize && size <= fileSize - offset;
 }
 
+FStream* FResourceArchive::openFile(FPath* entryPath, int32 mode, int32* error)
+{
+	if(entryPath && entryPath->isPlainFile() && !(mode & kModeReadWrite) && stream)
+	{
+		auto* entry = static_cast<FResourceEntry*>(FFileArchive::findNode(entryPath));
+		if(entry && !entry->isDeleted() && !entry->isLocal() && !entry->isFolder())
+			return openRead(entry);
+	}
+	return FFileArchive::openFile(entryPath, mode, error);
+}
+
 FStream* FResourceArchive::openRead(const char8* nodePath)
 {
-	return openRead(findNode(nodePath));
+	if(!nodePath)
+		return nullptr;
+	String text(nodePath, kCP_UTF8, -1, true);
+	text.toWideString();
+	FPath entryPath(text.text16(), FPath::kFile);
+	return openFile(&entryPath, kModeRead, nullptr);
 }
 
 FStream* FResourceArchive::openRead(FResourceEntry* entry)
 {
-	if(!stream || !entry || entry->isFolder() || (entry->getNodeFlags() & FResourceEntry::kLocalData))
+	if(!stream || !entry || entry->isFolder() || entry->isDeleted())
 		return nullptr;
+	if(entry->isLocal())
+	{
+		FPath entryPath;
+		buildPath(entry, entryPath);
+		return FFileArchive::openFile(&entryPath, kModeRead, nullptr);
+	}
 	if(!dataLiesInFile(entry))
 		return nullptr;
 	// Over a caller's stream, and for compressed data, the entry is read into memory.
 	bool compressed = (entry->getFlags() & FResourceEntry::kCompressed) && entry->getStoredSize() > 0;
-	if(callerStream || compressed)
+	if(!hasArchivePath() || compressed)
 		return readEntryToMemory(entry);
-	ArchiveFileStream* file = ArchiveFileStream::open(path, ArchiveFileStream::kRead);
-	if(!file)
-		return nullptr;
-	auto* window = new EntryStream(file, entry->getOffset(), entry->getStoredSize());
-	file->release();
-	return window;
+	return openSubStream(entry);
 }
 
 FStream* FResourceArchive::readEntryToMemory(FResourceEntry* entry)
@@ -416,16 +401,13 @@ FStream* FResourceArchive::readEntryToMemory(FResourceEntry* entry)
 	return memory;
 }
 
-int64 FResourceArchive::getStreamSize(FStream* entryStream) const
+int64 FResourceArchive::getStreamSize(FStream* entryStream)
 {
 	if(!entryStream)
 		return 0;
-	int64 size = 0;
 	if(auto* memory = objectCast<FMemoryStream>(static_cast<IBStream*>(entryStream)))
 		return memory->getSize();
-	if(auto* window = objectCast<FStreamProxy>(static_cast<IBStream*>(entryStream)))
-		return window->getStreamSize(&size) == ResultOk ? size : 0;
-	return 0;
+	return FFileArchive::getStreamSize(entryStream);
 }
 
 namespace {

@@ -28,10 +28,10 @@ public:
 	virtual void entryNotReadable(FResourceArchive* archive, FResourceEntry* entry, int32& flags) = 0;
 };
 
-class FResourceArchive : public CmObject
+class FResourceArchive : public FFileArchive
 {
 public:
-	SW_OBJECT_CLASS(FResourceArchive, CmObject)
+	SW_OBJECT_CLASS(FResourceArchive, FFileArchive)
 	SW_CLASS_RECORD
 
 	static constexpr const char8* kHeaderLine = "Quillmark Resource File";
@@ -57,6 +57,7 @@ public:
 
 	FResourceArchive() = default;
 	explicit FResourceArchive(const std::string& path);
+	explicit FResourceArchive(FPath* path);
 	// Over a caller's stream, which the archive holds a reference to.
 	explicit FResourceArchive(FStream* stream);
 	~FResourceArchive() override;
@@ -66,29 +67,32 @@ public:
 	// Opens the file and reads its directory; false (and closed) for a file that is not a
 	// readable resource archive or names an engine that is not available.
 	bool readDirectory();
-	bool close();
-	bool isOpen() const { return stream != nullptr; }
+	bool open() override { return readDirectory(); }
+	bool close() override;
 	// Selects the engine of the class id, or the default engine without one.
 	bool findCompressionEngine(const FUID* classId);
 	ResourceCompressionEngine* getEngine() const { return engine; }
 	int32 getVersion() const { return version; }
 
-	FResourceEntry* getRoot() const { return root; }
+	FResourceEntry* getRoot() const { return static_cast<FResourceEntry*>(root); }
+	using FFileArchive::findNode;
 	// A path of names separated by "/", in UTF-8; the root for "" or "/".
 	FResourceEntry* findNode(const char8* path) const;
+	// Entry streams for reading decompress compressed entries; every offset and size from the
+	// directory is checked against the file before it is used.
+	FStream* openFile(FPath* path, int32 mode, int32* error) override;
 	// A stream over the entry's bytes (decompressed), one reference for the caller; null for a
 	// folder, a missing entry or data that does not lie in the file.
 	FStream* openRead(const char8* path);
 	FStream* openRead(FResourceEntry* entry);
-	int64 getStreamSize(FStream* entryStream) const;
+	int64 getStreamSize(FStream* entryStream) override;
 	// The entry's bytes (decompressed) in a memory stream positioned at 0.
 	FStream* readEntryToMemory(FResourceEntry* entry);
 
-	FResourceEntry* createEntry(bool isFolder) const { return new FResourceEntry(isFolder); }
+	FFileArchiveNode* createEntry(bool isFolder) override { return new FResourceEntry(isFolder); }
 	void setPathFilter(IResourceArchivePathFilter* filter) { pathFilter = filter; }
 	IResourceArchivePathFilter* getPathFilter() const { return pathFilter; }
 	const std::string& getPath() const { return path; }
-	FStream* getStream() const { return stream; }
 
 	// Writing ---------------------------------------------------------------------------
 
@@ -101,6 +105,7 @@ public:
 	// Writes the changed tree to a new file and puts it in place of the old one; on failure the
 	// old file stays as it was.
 	bool save(int32 options, ProgressHook* progress);
+	bool save() override { return save(0, nullptr); }
 	bool createFromFolder(const std::string& folder, int32 options, ProgressHook* progress, const FUID* classId);
 	// Replaces one entry's bytes inside an archive file, moving only the data behind it.
 	static bool replaceEntryData(const std::string& archivePath, const char8* entryPath, const std::string& sourcePath);
@@ -111,7 +116,6 @@ public:
 	static void registerType();
 
 private:
-	bool openFile();
 	bool checkHeaderLine();
 	void readEntries(const uint8* data, int64 size, int32 count);
 	bool copyData(FStream* source, FStream* target, FResourceEntry* entry, ProgressHook* progress, int64 progressBase);
@@ -121,14 +125,11 @@ private:
 	bool dataLiesInFile(const FResourceEntry* entry) const;
 
 	std::string path;
-	FStream* stream = nullptr;
-	FResourceEntry* root = nullptr;
 	ResourceCompressionEngine* engine = nullptr;
 	IResourceArchivePathFilter* pathFilter = nullptr;
 	std::recursive_mutex lock;
 	int32 version = 0;
 	int64 fileSize = 0;
-	FStream* callerStream = nullptr;
 };
 
 } // namespace Quillmark

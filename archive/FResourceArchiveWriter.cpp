@@ -228,7 +228,7 @@ bool FResourceArchive::writeTrailer()
 		return false;
 	auto* directory = new FMemoryStream;
 	directory->setByteOrder(FStreamer::kLittleEndian);
-	int32 count = writeEntries(root, *directory, 3);
+	int32 count = writeEntries(getRoot(), *directory, 3);
 	int64 directorySize = directory->getSize();
 	bool ok = count >= 0 && directorySize <= std::numeric_limits<int32>::max();
 	char8 idText[33] = {};
@@ -382,7 +382,7 @@ bool FResourceArchive::save(int32 options, ProgressHook* progress)
 	{
 		ResourceProgress::attachCancelFlag(progress, &cancelFlag);
 		ResourceProgress::setText(progress, String(""));
-		ResourceProgress::setRange(progress, 0, countFiles(root));
+		ResourceProgress::setRange(progress, 0, countFiles(getRoot()));
 		ResourceProgress::setPosition(progress, 0);
 		ResourceProgress::begin(progress);
 	}
@@ -409,9 +409,9 @@ bool FResourceArchive::save(int32 options, ProgressHook* progress)
 		return finish(false);
 	}
 	std::vector<EntryState> states;
-	snapshot(root, states);
+	snapshot(getRoot(), states);
 	target->setPathFilter(pathFilter);
-	bool ok = copyEntries(*target, root, progress);
+	bool ok = copyEntries(*target, getRoot(), progress);
 	target->setPathFilter(nullptr);
 	if(ok)
 	{
@@ -450,7 +450,7 @@ bool FResourceArchive::createFromFolder(const std::string& folder, int32 options
 	char8 cancelFlag = 0;
 	if(!progress)
 	{
-		bool ok = addFolderEntries(root, folder, options, nullptr, &cancelFlag, 0);
+		bool ok = addFolderEntries(getRoot(), folder, options, nullptr, &cancelFlag, 0);
 		return writeTrailer() && ok;
 	}
 	int64 files = 0, bytes = 0;
@@ -464,7 +464,7 @@ bool FResourceArchive::createFromFolder(const std::string& folder, int32 options
 	ResourceProgress::setRange(progress, 0, static_cast<int32>(bytes / scale));
 	ResourceProgress::setPosition(progress, 0);
 	ResourceProgress::begin(progress);
-	bool ok = addFolderEntries(root, folder, options, progress, &cancelFlag, 0);
+	bool ok = addFolderEntries(getRoot(), folder, options, progress, &cancelFlag, 0);
 	ok = writeTrailer() && ok;
 	ResourceProgress::end(progress);
 	ResourceProgress::attachCancelFlag(progress, nullptr);
@@ -498,7 +498,7 @@ bool FResourceArchive::addFolderEntries(FResourceEntry* parent, const std::strin
 				continue;
 			if(pathFilter && !pathFilter->accept(itemPath))
 				continue;
-			FResourceEntry* child = createEntry(true);
+			auto* child = static_cast<FResourceEntry*>(createEntry(true));
 			child->setName(entryNameOf(itemName));
 			if(!addFolderEntries(child, itemPath, options, progress, cancel, depth + 1))
 			{
@@ -525,7 +525,7 @@ bool FResourceArchive::addFolderEntries(FResourceEntry* parent, const std::strin
 			result = false;
 			continue;
 		}
-		FResourceEntry* child = createEntry(false);
+		auto* child = static_cast<FResourceEntry*>(createEntry(false));
 		child->setName(entryNameOf(itemName));
 		int64 base = 0;
 		if(progress)
@@ -600,7 +600,7 @@ bool FResourceArchive::replaceEntryData(const std::string& archivePath, const ch
 	// overflow or the trailer would land inside the header.
 	int64 dataEnd = 0;
 	bool overflow = false;
-	forEachFile(archive->root, [&](FResourceEntry* fileEntry) {
+	forEachFile(archive->getRoot(), [&](FResourceEntry* fileEntry) {
 		int64 start = fileEntry->getOffset();
 		if(fileEntry != entry && start >= oldEnd)
 		{
@@ -664,7 +664,7 @@ bool FResourceArchive::replaceEntryData(const std::string& archivePath, const ch
 	}
 	replacement->release();
 
-	forEachFile(archive->root, [&](FResourceEntry* fileEntry) {
+	forEachFile(archive->getRoot(), [&](FResourceEntry* fileEntry) {
 		if(fileEntry != entry && fileEntry->getOffset() >= oldEnd)
 			fileEntry->setOffset(fileEntry->getOffset() + delta);
 	});

@@ -7,7 +7,7 @@
 
 namespace Quillmark {
 
-SW_DEFINE_CLASS(FResourceEntry, CmObject)
+SW_DEFINE_CLASS(FResourceEntry, FFileArchiveNode)
 
 FResourceEntry::FResourceEntry(bool isFolder) : flags(isFolder ? kFolder : kFile), nameHash(hashName(nullptr, 0))
 {
@@ -15,44 +15,12 @@ FResourceEntry::FResourceEntry(bool isFolder) : flags(isFolder ? kFolder : kFile
 }
 
 FResourceEntry::FResourceEntry(const FResourceEntry& other)
-: CmObject(other), flags(other.flags), nodeFlags(other.nodeFlags), offset(other.offset), storedSize(other.storedSize),
+: FFileArchiveNode(other), flags(other.flags), offset(other.offset), storedSize(other.storedSize),
   uncompressedSize(other.uncompressedSize), nameHash(other.nameHash), name(other.name)
 {
-	for(FResourceEntry* child : other.children)
-		addChild(static_cast<FResourceEntry*>(child->clone()));
 }
 
-FResourceEntry::~FResourceEntry()
-{
-	// Deep trees are taken apart without recursion.
-	std::vector<FResourceEntry*> pending;
-	pending.swap(children);
-	while(!pending.empty())
-	{
-		FResourceEntry* child = pending.back();
-		pending.pop_back();
-		child->parent = nullptr;
-		if(child->getRefCount() == 1)
-		{
-			for(FResourceEntry* grandChild : child->children)
-				pending.push_back(grandChild);
-			child->children.clear();
-		}
-		child->release();
-	}
-}
-
-uint64 FResourceEntry::hashName(const char16* units, int32 length)
-{
-	uint64 hash = 0xcbf29ce484222325ull;
-	for(int32 i = 0; i < length; i++)
-	{
-		uint16 unit = static_cast<uint16>(units[i]);
-		hash = (hash ^ (unit & 0xFF)) * 0x100000001b3ull;
-		hash = (hash ^ (unit >> 8)) * 0x100000001b3ull;
-	}
-	return hash;
-}
+FResourceEntry::~FResourceEntry() = default;
 
 void FResourceEntry::setName(const char16* text, int32 length)
 {
@@ -68,21 +36,12 @@ void FResourceEntry::setName(const String& text)
 	nameHash = hashName(name.text16(), name.length());
 }
 
-void FResourceEntry::addChild(FResourceEntry* child)
-{
-	child->parent = this;
-	children.push_back(child);
-}
-
 FResourceEntry* FResourceEntry::findChild(const String& childName) const
 {
 	String wide(childName);
 	wide.toWideString();
 	uint64 hash = hashName(wide.text16(), wide.length());
-	for(FResourceEntry* child : children)
-		if(child->nameHash == hash && child->name.compare(wide) == 0)
-			return child;
-	return nullptr;
+	return static_cast<FResourceEntry*>(FFileArchiveNode::findChild(wide, hash));
 }
 
 bool FResourceEntry::write(FStream& stream, int32 version) const
@@ -126,11 +85,10 @@ bool FResourceEntry::write(FStream& stream, int32 version) const
 	return ok && stream.writeRaw(bytes.data(), static_cast<int64>(bytes.size())) == static_cast<int64>(bytes.size());
 }
 
-String FResourceEntry::describe() const
+void FResourceEntry::describe(String& out) const
 {
-	String text(name);
-	text.append(", compressed = ").append((flags & kCompressed) ? "true" : "false");
-	return text;
+	FFileArchiveNode::describe(out);
+	out.append(", compressed = ").append((flags & kCompressed) ? "true" : "false");
 }
 
 } // namespace Quillmark

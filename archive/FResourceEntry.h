@@ -2,19 +2,17 @@
 // One node of a resource archive's directory: a folder with its children, or a file with the
 // position and sizes of its stored bytes.
 
-#include "base/CmObject.h"
+#include "archive/FFileArchive.h"
 #include "base/String.h"
-
-#include <vector>
 
 namespace Quillmark {
 
 class FStream;
 
-class FResourceEntry : public CmObject
+class FResourceEntry : public FFileArchiveNode
 {
 public:
-	SW_OBJECT_CLASS(FResourceEntry, CmObject)
+	SW_OBJECT_CLASS(FResourceEntry, FFileArchiveNode)
 	SW_CLASS_RECORD
 
 	// Record flags as stored in the directory.
@@ -26,11 +24,10 @@ public:
 		kNameRule = 8
 	};
 
-	// Flags of the node in memory, never stored.
-	enum NodeFlags : int32
+	// Flags of the node in memory, never stored, besides those of every archive node.
+	enum EntryNodeFlags : int32
 	{
-		kDeleted = 1,
-		kLocalData = 2,
+		kLocalData = kLocal,
 		kStoreUncompressed = 4
 	};
 
@@ -42,19 +39,20 @@ public:
 
 	CmObject* clone() const override { return new FResourceEntry(*this); }
 
-	bool isFolder() const { return (flags & kFolder) != 0; }
+	bool isFolder() const override { return (flags & kFolder) != 0; }
 	int32 getFlags() const { return flags; }
 	void setFlags(int32 value) { flags = value; }
-	int32 getNodeFlags() const { return nodeFlags; }
-	void setNodeFlags(int32 value) { nodeFlags = value; }
 
-	const String& getName() const { return name; }
+	const String& getName() const override { return name; }
 	void getName(String& out) const { out = name; }
-	uint64 getNameHash() const { return nameHash; }
+	uint64 getNameHash() const override { return nameHash; }
 	void setName(const String& text);
-	void setName(const char16* text, int32 length = -1);
+	void setName(const char16* text) override { setName(text, -1); }
+	void setName(const char16* text, int32 length);
 
-	int64 getOffset() const { return offset; }
+	int64 getOffset() const override { return offset; }
+	int64 getSize() const override { return storedSize; }
+	int64 getDataSize() const override { return uncompressedSize; }
 	int64 getStoredSize() const { return storedSize; }
 	int64 getUncompressedSize() const { return uncompressedSize; }
 	void setOffset(int64 value) { offset = value; }
@@ -64,34 +62,25 @@ public:
 		uncompressedSize = uncompressed;
 	}
 
-	// Children, in directory order; the entry holds one reference to each.
-	int32 countChildren() const { return static_cast<int32>(children.size()); }
-	FResourceEntry* getChild(int32 index) const { return children[index]; }
-	FResourceEntry* getParent() const { return parent; }
-	// Takes over the caller's reference.
-	void addChild(FResourceEntry* child);
+	// Children, in directory order; every node of a resource archive is an entry.
+	FResourceEntry* getChild(int32 index) const { return static_cast<FResourceEntry*>(getChildNode(index)); }
+	FResourceEntry* getParentEntry() const { return static_cast<FResourceEntry*>(getParent()); }
 	// By name hash, then by name; null when absent.
 	FResourceEntry* findChild(const String& childName) const;
 
 	// One directory record; false on a short write or a name of 2048 units or more, in which case
 	// nothing is written.
 	bool write(FStream& stream, int32 version) const;
-	// The name and whether the entry is stored compressed.
-	String describe() const;
-
-	// 64-bit FNV-1a over the UTF-16 units, low byte first.
-	static uint64 hashName(const char16* units, int32 length);
+	// The node's text and whether the entry is stored compressed.
+	void describe(String& out) const override;
 
 private:
 	int32 flags;
-	int32 nodeFlags = 0;
 	int64 offset = 0;
 	int64 storedSize = 0;
 	int64 uncompressedSize = 0;
 	uint64 nameHash;
 	String name;
-	FResourceEntry* parent = nullptr;
-	std::vector<FResourceEntry*> children;
 };
 
 } // namespace Quillmark

@@ -1,14 +1,19 @@
 #pragma once
 // Reading up to a delimiter, line by line or whole, and writing texts and lines, on byte
-// streams. The functions take any stream reference (pointer or shared pointer) whose stream
-// offers get() (a byte, or -1 at the end), seek(offset, whence) -> bool, tell(), write(bytes,
-// count) -> count and good(); FStreamInput and FStreamOutput offer that over the classic streams.
-// Bytes pass through unchanged; a line ends at LF, and a CR before it is dropped on reading.
+// streams. The functions take the shared stream references of the URI file layer
+// (InputStreamRef, OutputStreamRef) or any other stream reference (pointer or shared pointer)
+// whose stream offers get() (a byte, or -1 at the end), seek(offset, whence) -> bool, tell(),
+// write(bytes, count) -> count and good(); FStreamInput and FStreamOutput offer that over the
+// classic streams. Bytes pass through unchanged; a line ends at LF, and a CR before it is
+// dropped on reading.
 
 #include "base/Types.h"
+#include "files/fs/IStream.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Quillmark {
@@ -23,6 +28,61 @@ enum SeekFrom : int32
 	kFromCurrent = 1,
 	kFromEnd = 2
 };
+
+// Shared references to streams of the URI file layer; copying one shares the stream.
+using InputStreamRef = std::shared_ptr<IStream>;
+using OutputStreamRef = std::shared_ptr<IStream>;
+
+namespace TextLinesDetail {
+
+template <class S>
+constexpr bool isLayerStream = std::is_convertible_v<std::remove_cv_t<S>, std::shared_ptr<IStream>>;
+
+template <class S>
+bool seek(S& stream, int64 offset, int32 from)
+{
+	if constexpr(isLayerStream<S>)
+		return stream && stream->seek(offset, static_cast<SeekOrigin>(from));
+	else
+		return stream->seek(offset, from);
+}
+
+template <class S>
+bool good(S& stream)
+{
+	if constexpr(isLayerStream<S>)
+		return stream && stream->isGood();
+	else
+		return stream->good();
+}
+
+// Appends up to `count` bytes: a block read where the stream offers one (the buffered handle's
+// get answers -1 for the byte 0xFF as well), else byte by byte.
+template <class S>
+void append(S& stream, std::string& out, size_t count)
+{
+	if constexpr(isLayerStream<S>)
+	{
+		if(!stream)
+			return;
+		size_t at = out.size();
+		out.resize(at + count);
+		size_t got = stream->read(out.data() + at, count);
+		out.resize(at + got);
+	}
+	else
+	{
+		for(size_t i = 0; i < count; i++)
+		{
+			int c = stream->get();
+			if(c < 0)
+				break;
+			out += static_cast<char>(c);
+		}
+	}
+}
+
+} // namespace TextLinesDetail
 
 template <class In>
 bool readUntil(In& in, std::string& out, char delimiter, size_t maxCount)
@@ -90,20 +150,14 @@ template <class In>
 std::string readAll(In& in)
 {
 	int64 start = in->tell();
-	if(!in->seek(0, kFromEnd))
+	if(!TextLinesDetail::seek(in, 0, kFromEnd))
 		return std::string();
 	int64 end = in->tell();
-	if(!in->seek(start, kFromStart) || end < start)
+	if(!TextLinesDetail::seek(in, start, kFromStart) || end < start)
 		return std::string();
 	std::string out;
 	out.reserve(static_cast<size_t>(end - start));
-	for(int64 i = start; i < end; i++)
-	{
-		int c = in->get();
-		if(c < 0)
-			break;
-		out += static_cast<char>(c);
-	}
+	TextLinesDetail::append(in, out, static_cast<size_t>(end - start));
 	return out;
 }
 
@@ -143,7 +197,7 @@ size_t writeLines(Out& out, const std::vector<std::string>& lines)
 	size_t total = 0;
 	for(const std::string& line : lines)
 	{
-		if(!out->good())
+		if(!TextLinesDetail::good(out))
 			break;
 		total += writeLine(out, line);
 	}

@@ -1,6 +1,7 @@
 #include "files/FFileStream.h"
 
 #include "base/String.h"
+#include "files/FNFileSystem.h"
 #include "files/FNPath.h"
 #include "gui/ProgressHook.h"
 #include "platform/host/HostFileIO.h"
@@ -30,6 +31,24 @@ tresult FFileStream::queryInterface(const FUID& iid, void** obj)
 {
 	SW_QUERY_INTERFACE(iid, obj, ISizeableStream)
 	return FStream::queryInterface(iid, obj);
+}
+
+int FFileStream::getDescriptor() const
+{
+	if(descriptor >= 0)
+		return descriptor;
+	return stream ? fileno(stream) : -1;
+}
+
+void FFileStream::close()
+{
+	if(descriptor >= 0)
+		::close(descriptor);
+	if(stream)
+		std::fclose(stream);
+	descriptor = -1;
+	stream = nullptr;
+	lastOperation = kNone;
 }
 
 bool FFileStream::reportTransfer(int64 n)
@@ -225,17 +244,12 @@ bool FFileStream::isAtEnd()
 
 int32 FFileStream::getError(bool raw) const
 {
-	return error;
+	return raw ? error : FNFileSystem::getErrorCode(error);
 }
 
 void FFileStream::getErrorText(String& text) const
 {
-	if(error == 0)
-		text = String();
-	else if(error < 0)
-		text = String("The file could not be written to the disk.");
-	else
-		text = String(std::strerror(error));
+	FNFileSystem::getErrorText(error, text);
 }
 
 void FFileStream::clearError()

@@ -47,6 +47,10 @@ public:
 	void setPath(FNPath* newPath) { path = newPath; }
 	FNPath* getPath() const { return path; }
 	FILE* getFile() const { return descriptor >= 0 ? nullptr : stream; }
+	// The descriptor behind the stream in either mode; -1 when closed.
+	int getDescriptor() const;
+	// Closes whatever is open; the stream stays, closed.
+	void close();
 	int32 getMode() const { return mode; }
 	int32 getBlockSize() const { return blockSize; }
 

@@ -1,6 +1,7 @@
 #include "files/FFileSystem.h"
 
 #include "components/TranslatedString.h"
+#include "files/FFileStream.h"
 #include "files/FPath.h"
 #include "files/FStream.h"
 #include "gui/ProgressHook.h"
@@ -97,7 +98,12 @@ FPath* FFileSystem::copyFile(FFileSystem* sourceSystem, FPath* source, FFileSyst
 			break;
 		}
 		if(numRead == 0)
+		{
+			// A file stream reports a failed read as a short count and records the error.
+			auto* file = dynamic_cast<FFileStream*>(input);
+			failed = file && file->hasError();
 			break;
+		}
 		int64 numWritten = output->writeRaw(buffer.data(), numRead);
 		if(numWritten != numRead)
 		{

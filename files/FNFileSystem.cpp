@@ -1,12 +1,18 @@
 #include "files/FNFileSystem.h"
 
+#include "base/CmDate.h"
+#include "base/CmTime.h"
+#include "files/FFileStream.h"
 #include "files/FNFileIterator.h"
 #include "files/FNPath.h"
 #include "files/FUrl.h"
+#include "platform/host/HostFileIO.h"
 #include "platform/host/HostFiles.h"
+#include "platform/host/HostTrash.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,11 +33,49 @@ bool lexists(const std::string& path)
 	return ::lstat(path.c_str(), &info) == 0;
 }
 
+// Seconds since the epoch as the local date and time, to the second.
+void setLocalTime(CmTime& time, int64 seconds)
+{
+	std::time_t value = std::time_t(seconds);
+	std::tm local {};
+	::localtime_r(&value, &local);
+	CmDate date(uint32(local.tm_mday), uint32(local.tm_mon + 1), uint32(local.tm_year + 1900));
+	time = CmTime(date, local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+// Content change and creation (birth where the volume records it, else the content change).
+bool readFileTimes(const std::string& posix, int64& modified, int64& created)
+{
+	struct statx info {};
+	if(::statx(AT_FDCWD, posix.c_str(), 0, STATX_MTIME | STATX_BTIME, &info) != 0)
+		return false;
+	modified = info.stx_mtime.tv_sec;
+	created = (info.stx_mask & STATX_BTIME) ? int64(info.stx_btime.tv_sec) : modified;
+	return true;
+}
+
+// A no-replace rename; where the file system lacks the flag, a checked plain rename.
+bool renameNoReplace(const std::string& from, const std::string& to)
+{
+	if(::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+		return true;
+	if(errno != EINVAL && errno != ENOSYS)
+		return false;
+	if(lexists(to))
+	{
+		errno = EEXIST;
+		return false;
+	}
+	return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 } // namespace
 
 FNFileSystem::FNFileSystem()
 {
-	theFileSystem = this;
+	// The static instance comes first; a further object (a test's) never takes its place.
+	if(!theFileSystem)
+		theFileSystem = this;
 }
 
 FNFileSystem::~FNFileSystem()
@@ -45,22 +89,262 @@ FNFileSystem* FNFileSystem::instance()
 	return theFileSystem;
 }
 
-std::string FNFileSystem::posixOf(FPath* path)
+FNPath* FNFileSystem::toNative(FPath* path)
 {
-	if(!path)
-		return {};
+	// Archives have no manager to serve them here; their paths are refused, never taken for
+	// local names.
+	if(!path || FNPath::isArchiveText(path->getFolder()))
+		return nullptr;
 	if(auto* native = dynamic_cast<FNPath*>(path))
-		return native->getPosixText();
+	{
+		native->addRef();
+		return native;
+	}
 	if(auto* url = dynamic_cast<FUrl*>(path))
 	{
-		if(url->getProtocol().compare(ConstString(u"file")) != 0)
-			return {};
+		if(url->getProtocol().compare(ConstString(u"file"), kCaseSensitive) != 0)
+			return nullptr;
 		String file(url->getFile());
 		FUrl::decodeEscapes(file);
-		FNPath converted(file.text16(), FPath::kFile);
-		return converted.getPosixText();
+		file.toWideString();
+		return new FNPath(file.text16(), FPath::kFile);
 	}
-	return {};
+	return nullptr;
+}
+
+std::string FNFileSystem::posixOf(FPath* path)
+{
+	FNPath* native = toNative(path);
+	if(!native)
+		return {};
+	std::string posix = native->getPosixText();
+	native->release();
+	return posix;
+}
+
+FStream* FNFileSystem::openStream(FNPath* native, int32 mode, bool create, int32* error)
+{
+	std::string posix = native->getPosixText();
+	if(posix.empty())
+	{
+		if(error)
+			*error = ENAMETOOLONG;
+		return nullptr;
+	}
+	bool update = (mode & (kModeReadWrite | kModeUpdate)) != 0;
+	FFileStream* stream = new FFileStream(mode);
+	int failure = 0;
+	if(mode & kModeUnbuffered)
+	{
+		// A created file is always opened for writing: a descriptor that cannot write would make
+		// the new file useless.
+		int flags = create ? ((update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC) : (update ? O_RDWR : O_RDONLY);
+		int fd = ::open(posix.c_str(), flags | O_CLOEXEC, 0666);
+		if(fd < 0)
+			failure = errno;
+		else
+		{
+			struct stat info;
+			if(::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+			{
+				::close(fd);
+				failure = EISDIR;
+			}
+			else
+			{
+				// The system cache is kept out of large transfers; the volume's block size lets
+				// the buffered layer above align to it.
+				Host::dropFileCache(fd);
+				stream->setDescriptor(fd, create ? Host::volumeBlockSize(fd) : 0);
+			}
+		}
+	}
+	else
+	{
+		const char* how = create ? (update ? "wb+e" : "wbe") : (update ? "rb+e" : "rbe");
+		FILE* file = std::fopen(posix.c_str(), how);
+		if(!file)
+			failure = errno;
+		else
+		{
+			// Reading a folder "succeeds" in stdio until the first read; refuse it at once.
+			struct stat info;
+			if(::fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode))
+			{
+				std::fclose(file);
+				failure = EISDIR;
+			}
+			else
+			{
+				std::setvbuf(file, nullptr, _IOFBF, kStreamBufferSize);
+				stream->setFile(file);
+			}
+		}
+	}
+	if(failure)
+	{
+		if(error)
+			*error = failure;
+		stream->release();
+		return nullptr;
+	}
+	native->addRef();
+	stream->setPath(native);
+	stream->setFileType(native->getFileType());
+	if(create && creatorCode != kNoCreatorCode)
+		Host::writeTypeAndCreator(posix.c_str(), uint32_t(native->getFileType().getMacType()), uint32_t(creatorCode));
+	return stream;
+}
+
+FStream* FNFileSystem::createFile(FPath* path, int32 mode, int32* error)
+{
+	FNPath* native = toNative(path);
+	if(!native)
+		return nullptr;
+	FStream* stream = nullptr;
+	if(createFolder(native))
+		stream = openStream(native, mode, true, error);
+	else if(error)
+		*error = errno ? errno : ENOENT;
+	native->release();
+	return stream;
+}
+
+FStream* FNFileSystem::openFile(FPath* path, int32 mode, int32* error)
+{
+	if(!path || FNPath::isArchiveText(path->getFolder()))
+		return nullptr;
+	FNPath* native = toNative(path);
+	if(!native)
+	{
+		if((mode & kModeRead) && dynamic_cast<FUrl*>(path))
+			return openUrl(path);
+		return nullptr;
+	}
+	FStream* stream = nullptr;
+	if(!native->isFolder())
+		stream = openStream(native, mode, false, error);
+	else if(error)
+		*error = EISDIR;
+	native->release();
+	return stream;
+}
+
+bool FNFileSystem::closeFile(FStream* stream)
+{
+	if(!stream)
+		return false;
+	if(auto* file = dynamic_cast<FFileStream*>(stream))
+		file->close();
+	stream->release();
+	return true;
+}
+
+int64 FNFileSystem::getStreamSize(FStream* stream)
+{
+	auto* file = dynamic_cast<FFileStream*>(stream);
+	if(!file)
+		return 0;
+	int fd = file->getDescriptor();
+	struct stat info;
+	if(fd < 0 || ::fstat(fd, &info) != 0)
+		return 0;
+	return info.st_size;
+}
+
+bool FNFileSystem::getFileTimes(FPath* path, CmTime* modified, CmTime* created)
+{
+	std::string posix = posixOf(path);
+	int64 changed = 0, born = 0;
+	if(!modified || !created || posix.empty() || !readFileTimes(posix, changed, born))
+		return false;
+	setLocalTime(*modified, changed);
+	setLocalTime(*created, born);
+	return true;
+}
+
+bool FNFileSystem::getItemInfo(FPath* path, CmTime* modified, CmTime* created, bool* writable, int64* size)
+{
+	if(writable)
+		*writable = isWritable(path);
+	if(size)
+		*size = getFileSize(path);
+	CmTime localModified, localCreated;
+	return getFileTimes(path, modified ? modified : &localModified, created ? created : &localCreated);
+}
+
+bool FNFileSystem::moveToTrash(FPath* path)
+{
+	FNPath* native = toNative(path);
+	if(!native)
+		return false;
+	bool moved = false;
+	// On a name clash the item is renamed in its own folder with the time of day and tried
+	// again; each round adds one more time stamp.
+	for(int round = 0; round < 16; round++)
+	{
+		std::string posix = native->getPosixText();
+		if(posix.empty())
+			break;
+		Host::TrashResult result = Host::moveToTrash(posix.c_str(), false);
+		if(result == Host::TrashResult::kMoved)
+		{
+			moved = true;
+			break;
+		}
+		if(result != Host::TrashResult::kNameClash)
+			break;
+		String name(native->getName());
+		String base(name), extension;
+		int32 dot = name.findPrev(-1, char16(u'.'));
+		if(dot >= 0)
+		{
+			base = String(name);
+			base.remove(dot);
+			extension = String(name);
+			extension.remove(0, dot);
+		}
+		std::time_t now = std::time(nullptr);
+		std::tm local {};
+		::localtime_r(&now, &local);
+		char stamp[32];
+		std::snprintf(stamp, sizeof stamp, " %d-%d-%d", local.tm_hour, local.tm_min, local.tm_sec);
+		base.append(stamp);
+		base.append(extension);
+		base.toWideString();
+		if(!rename(native, base.text16()))
+			break;
+	}
+	native->release();
+	return moved;
+}
+
+FStream* FNFileSystem::openUrl(FPath* path)
+{
+	auto* url = dynamic_cast<FUrl*>(path);
+	if(!url || !url->openHandler())
+		return nullptr;
+	FUrlHandler* handler = url->getHandler();
+	if(!handler || !handler->open())
+		return nullptr;
+	FStream* stream = handler->getStream();
+	if(stream)
+		stream->addRef();
+	return stream;
+}
+
+bool FNFileSystem::isAcceptedPath(FPath* path)
+{
+	if(!path)
+		return true;
+	String text = path->getFullText();
+	if(!text.startsWith(ConstString(u"vfs:"), kCaseSensitive))
+		return true;
+	String extension;
+	if(!path->getExtension(extension))
+		return true;
+	return extension.compare(ConstString(u"aaf"), kCaseSensitive) != 0 &&
+	       extension.compare(ConstString(u"mxf"), kCaseSensitive) != 0;
 }
 
 bool FNFileSystem::deleteFile(FPath* path)
@@ -102,7 +386,7 @@ bool FNFileSystem::move(FPath* source, FPath* target, bool updateSource)
 	// The target is looked at itself, not opened: an unreadable item must not be replaced.
 	if(from.empty() || to.empty() || lexists(to) || !lexists(from))
 		return false;
-	if(::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
+	if(!renameNoReplace(from, to))
 	{
 		if(errno != EXDEV)
 			return false;

@@ -5,9 +5,11 @@
 #include "files/FFileSystem.h"
 
 #include <string>
+#include <vector>
 
 namespace Quillmark {
 
+class CmContainer;
 class FNPath;
 
 class FNFileSystem : public FFileSystem
@@ -18,6 +20,37 @@ public:
 
 	static constexpr int32 kNoCreatorCode = 0x003F3F3F;
 	static constexpr int32 kMaxNameLength = 1024;
+	// stdio buffer of the buffered file streams.
+	static constexpr int32 kStreamBufferSize = 16384;
+
+	// Drive kinds (bit values, combined into masks).
+	enum DriveKind : int32
+	{
+		kDriveNone = 0,
+		kDriveHardDisk = 2,
+		kDriveRemovable = 4,
+		kDriveCompactDisc = 8,
+		kDriveNetwork = 32,
+		kDriveArchive = 64,
+		kAllShownDrives = 126,
+		kHiddenDrives = int32(0x80000000)
+	};
+
+	// Error codes of failed file operations.
+	enum ErrorCode : int32
+	{
+		kNoError = 0,
+		kErrorUnexpected = -2000,
+		kErrorReadWrite = -2001,
+		kErrorNotFound = -2002,
+		kErrorNameTooLong = -2003,
+		kErrorDiskFull = -2004,
+		kErrorReadOnly = -2005,
+		kErrorNotAllowed = -2006
+	};
+
+	// Called once per searched folder by findAll; null for none.
+	using IdleCallback = void (*)();
 
 	FNFileSystem();
 	~FNFileSystem() override;
@@ -30,6 +63,9 @@ public:
 	uint32 release() override { return 1; }
 	CmObject* clone() const override { return nullptr; }
 
+	FStream* createFile(FPath* path, int32 mode, int32* error) override;
+	FStream* openFile(FPath* path, int32 mode, int32* error) override;
+	bool closeFile(FStream* stream) override;
 	bool deleteFile(FPath* path) override;
 	bool fileExists(FPath* path) override;
 	// Replaces an item of the new name, as the system's rename does.
@@ -37,24 +73,86 @@ public:
 	bool move(FPath* source, FPath* target, bool updateSource) override;
 	bool createFolder(FPath* path) override;
 	bool setCurrentFolder(FPath* path) override;
+	bool getVolumeName(FPath* path, String& name) override;
 	bool removeFolder(FPath* path, bool recursive) override;
+	// Local times; the creation time is the birth time where the volume keeps one, else the
+	// last modification.
+	bool getFileTimes(FPath* path, CmTime* modified, CmTime* created) override;
 	int64 getFileSize(FPath* path) override;
+	int64 getStreamSize(FStream* stream) override;
 	bool makeValidName(String& name, char16 replacement, bool trim) override;
 	bool isWritable(FPath* path) override;
 	bool setWritable(FPath* path, bool writable) override;
 	FFileIterator* createIterator(FPath* folder, bool resolveAliases, bool skipFileTypes) override;
 
 	virtual FPath* copyFileTo(FPath* source, FPath* target, ProgressHook* hook, int32 unused, bool overwrite);
+	virtual bool copyFolderStructure(FPath* source, FPath* target);
+	virtual bool copyFolder(FPath* source, FPath* target, int32 depth, bool overwrite);
+	virtual bool removeEmptyFolders(FPath* folder);
+	virtual bool isFolderEmpty(FPath* folder);
+	virtual bool moveToTrash(FPath* path);
 	virtual bool changeFileType(FPath* path, FPath* other);
 	virtual bool folderExists(FPath* path);
+	virtual bool findAll(const char16* name, FPath* folder, CmContainer* container);
+	virtual bool matchNameCase(FPath* path);
+	virtual bool getSizeText(FPath* path, String& text, int32 largestUnit);
+	virtual bool addVolumeListener(CmObject* receiver);
+	virtual bool removeVolumeListener(CmObject* receiver);
+	virtual int32 getVolumes(CmContainer* container, int32 mask);
+	virtual int32 getDriveKind(FPath* path);
+	virtual const char16* getDriveKindName(int32 kind);
+	virtual FNPath* getVolumeRoot(FPath* path);
+	// On failure free is 0x7FFFFFFF.
+	virtual bool getVolumeSpace(FPath* path, uint64* free, uint64* total);
+	// A missing item counts as hidden.
+	virtual bool isHidden(FPath* path);
+	virtual FStream* openUrl(FPath* path);
+	virtual bool isAbsolutePath(FPath* path);
+	virtual bool isRootText(const char16* text);
+	virtual bool isAcceptedPath(FPath* path);
 	virtual void setCreatorCode(int32 code) { creatorCode = code; }
 	virtual int32 getCreatorCode() const { return creatorCode; }
 
+	// Several queries at once; the result is that of the time query.
+	bool getItemInfo(FPath* path, CmTime* modified, CmTime* created, bool* writable, int64* size);
+
+	// Posts "VolMount" or "VolUnmount" with the root path ("kRootPath") to every listener.
+	bool broadcastVolumeChange(const char8* name, FPath* root);
+	// Reads the kind of a path that asks for it (type word negative) from the disk.
+	bool refreshPathType(FPath* path);
+
+	// Links. A relative link text is resolved against the link's own folder.
+	bool isSymbolicLink(FPath* path);
+	bool readSymbolicLink(FPath* path, String& target);
+	bool resolveLink(FPath* path);
+	// There are no alias records here: always false.
+	bool canMakeAlias(FPath* item, FPath* target) { return false; }
+	bool makeSymbolicLink(FPath* target, FPath* link);
+
+	// Desktop actions.
+	bool revealInFinder(FPath* path);
+	bool openWithApplication(const char16* application, FPath* path);
+	bool openUrlText(const char16* text);
+
+	// Error codes and user texts for system error numbers.
+	static int32 getErrorCode(int32 systemError);
+	static void getErrorText(int32 systemError, String& text);
+
+	static void setIdleCallback(IdleCallback callback);
+	static IdleCallback getIdleCallback();
+
 protected:
+	// The native path behind any path we can treat as native, with one reference for the
+	// caller; null for paths inside archives and paths that are not local.
+	static FNPath* toNative(FPath* path);
 	// The POSIX bytes of any path we can treat as native; empty when there are none.
 	static std::string posixOf(FPath* path);
+	// Opens or creates the stream on a native path.
+	FStream* openStream(FNPath* native, int32 mode, bool create, int32* error);
 
 	int32 creatorCode = kNoCreatorCode;
+	// Not owned.
+	std::vector<CmObject*> volumeListeners;
 };
 
 } // namespace Quillmark

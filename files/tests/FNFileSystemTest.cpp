@@ -1,12 +1,22 @@
 #include "files/FNFileSystem.h"
 
+#include "base/CmArray.h"
+#include "base/CmDate.h"
+#include "base/CmTime.h"
+#include "files/FFileStream.h"
 #include "files/FNPath.h"
+#include "files/FUrl.h"
 #include "files/tests/FilesTestSupport.h"
+#include "gui/ProgressHook.h"
+#include "platform/host/HostFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace Quillmark {
@@ -29,6 +39,76 @@ protected:
 		return std::string(std::istreambuf_iterator<char>(in), {});
 	}
 	FNFileSystem& fs = *FNFileSystem::instance();
+};
+
+std::string patternOf(size_t size)
+{
+	std::string bytes(size, 0);
+	for(size_t i = 0; i < size; i++)
+		bytes[i] = char(i * 7 + (i >> 8));
+	return bytes;
+}
+
+bool exists(const std::string& path)
+{
+	struct stat info;
+	return ::lstat(path.c_str(), &info) == 0;
+}
+
+// A scratch folder on another volume than the temporary root (/dev/shm is a memory file
+// system on most machines); empty when there is none.
+std::string otherVolumeFolder(const std::string& near)
+{
+	struct stat shm, here;
+	if(::stat("/dev/shm", &shm) != 0 || ::stat(near.c_str(), &here) != 0 || shm.st_dev == here.st_dev ||
+	   ::access("/dev/shm", W_OK) != 0)
+		return {};
+	char pattern[] = "/dev/shm/sw-files-XXXXXX";
+	const char* made = ::mkdtemp(pattern);
+	return made ? made : "";
+}
+
+// Cancels once the progress passes a value.
+class CancellingHook : public ProgressHook
+{
+public:
+	explicit CancellingHook(int32 cancelAt) : cancelAt(cancelAt) {}
+	void setProgress(int32 progress) override
+	{
+		ProgressHook::setProgress(progress);
+		if(progress >= cancelAt && getAbortFlag())
+			*getAbortFlag() = 1;
+	}
+	int32 cancelAt;
+};
+
+// A native file system whose read streams fail from their second block on.
+class FailingReadsFileSystem : public FNFileSystem
+{
+public:
+	class Stream : public FStream
+	{
+	public:
+		Stream(FStream* inner, FNFileSystem* owner) : inner(inner), owner(owner) {}
+		~Stream() override { owner->FNFileSystem::closeFile(inner); }
+		void rewind() override { inner->rewind(); }
+		int64 readRaw(void* buffer, int64 size) override { return ++reads >= 2 ? -1 : inner->readRaw(buffer, size); }
+		int64 writeRaw(const void*, int64) override { return -1; }
+		using FStream::seek;
+		using FStream::tell;
+		int64 seek(int64 pos, int32 mode) override { return inner->seek(pos, mode); }
+		int64 tell() override { return inner->tell(); }
+
+		FStream* inner;
+		FNFileSystem* owner;
+		int reads = 0;
+	};
+
+	FStream* openFile(FPath* path, int32 mode, int32* error) override
+	{
+		FStream* stream = FNFileSystem::openFile(path, mode, error);
+		return stream ? new Stream(stream, this) : nullptr;
+	}
 };
 
 TEST_F(FNFileSystemTest, MakeValidName)
@@ -85,6 +165,14 @@ TEST_F(FNFileSystemTest, MoveRefusesExistingTargetsEvenUnreadableOnes)
 	EXPECT_EQ(contentOf(from), "source");
 	EXPECT_EQ(contentOf(to), "target");
 
+	// A dangling link is an existing item too (even to a process that may read anything).
+	std::string link = folder + "/link";
+	ASSERT_EQ(::symlink((folder + "/nowhere").c_str(), link.c_str()), 0);
+	FNPath linkTarget(link, FPath::kFile);
+	EXPECT_FALSE(fs.move(&source, &linkTarget, true));
+	EXPECT_EQ(contentOf(from), "source");
+	EXPECT_FALSE(exists(folder + "/nowhere"));
+
 	FNPath fresh(folder + "/moved", FPath::kFile);
 	EXPECT_TRUE(fs.move(&source, &fresh, true));
 	EXPECT_EQ(contentOf(folder + "/moved"), "source");
@@ -111,6 +199,434 @@ TEST_F(FNFileSystemTest, WritableBits)
 	EXPECT_TRUE(fs.setWritable(&item, true));
 	EXPECT_TRUE(fs.isWritable(&item));
 	EXPECT_EQ(fs.getFileSize(&item), 1);
+}
+
+TEST_F(FNFileSystemTest, ChangeFileTypeRenamesTheItem)
+{
+	place("song.wav", "x");
+	FNPath song(folder + "/song.wav", FPath::kFile);
+	FNPath other(folder + "/x.aif", FPath::kFile);
+	other.updateFileType(false);
+	ASSERT_TRUE(fs.changeFileType(&song, &other));
+	std::string renamed = song.getPosixText();
+	EXPECT_NE(renamed, folder + "/song.wav");
+	EXPECT_TRUE(exists(renamed));
+	EXPECT_FALSE(exists(folder + "/song.wav"));
+}
+
+TEST_F(FNFileSystemTest, CreateOpenAndCloseStreams)
+{
+	// Nested: every missing folder of the file is made first.
+	FNPath nested(folder + "/a/b/c.txt", FPath::kFile);
+	int32 error = -1;
+	FStream* stream = fs.createFile(&nested, 2, &error);
+	ASSERT_NE(stream, nullptr);
+	EXPECT_TRUE(Host::isDirectory((folder + "/a/b").c_str()));
+	EXPECT_EQ(stream->writeRaw("hello", 5), 5);
+	stream->flush();
+	EXPECT_EQ(fs.getStreamSize(stream), 5);
+	EXPECT_TRUE(fs.closeFile(stream));
+	EXPECT_EQ(contentOf(folder + "/a/b/c.txt"), "hello");
+
+	// Unbuffered: a descriptor with the volume's block size, writes reach the file at once.
+	FNPath direct(folder + "/direct.bin", FPath::kFile);
+	auto* file = dynamic_cast<FFileStream*>(fs.createFile(&direct, 0x22, nullptr));
+	ASSERT_NE(file, nullptr);
+	EXPECT_EQ(file->getFile(), nullptr);
+	EXPECT_GT(file->getBlockSize(), 0);
+	EXPECT_EQ(file->writeRaw("0123456789", 10), 10);
+	EXPECT_EQ(fs.getStreamSize(file), 10);
+	EXPECT_TRUE(fs.closeFile(file));
+
+	for(int32 mode : {1, 0x21, 0x0A})
+	{
+		FStream* reader = fs.openFile(&direct, mode, nullptr);
+		ASSERT_NE(reader, nullptr) << mode;
+		char buffer[16] = {};
+		EXPECT_EQ(reader->readRaw(buffer, sizeof buffer), 10) << mode;
+		EXPECT_EQ(std::string(buffer), "0123456789");
+		EXPECT_TRUE(fs.closeFile(reader));
+	}
+
+	// Folders are no files: as folder paths and as file paths.
+	FNPath dir(folder + "/a", FPath::kFolder);
+	EXPECT_EQ(fs.openFile(&dir, 1, nullptr), nullptr);
+	FNPath dirAsFile(folder + "/a", FPath::kFile);
+	error = 0;
+	EXPECT_EQ(fs.openFile(&dirAsFile, 1, &error), nullptr);
+	EXPECT_EQ(error, EISDIR);
+
+	FNPath missing(folder + "/none", FPath::kFile);
+	EXPECT_EQ(fs.openFile(&missing, 1, &error), nullptr);
+	EXPECT_EQ(error, ENOENT);
+	EXPECT_EQ(FNFileSystem::getErrorCode(error), FNFileSystem::kErrorNotFound);
+
+	// A "file" URL reaches the same file.
+	FUrl url(Testing::u16("file://" + folder + "/a/b/c.txt").c_str());
+	FStream* byUrl = fs.openFile(&url, 1, nullptr);
+	ASSERT_NE(byUrl, nullptr);
+	EXPECT_EQ(fs.getStreamSize(byUrl), 5);
+	fs.closeFile(byUrl);
+}
+
+TEST_F(FNFileSystemTest, CreatorCodeGoesIntoNewFiles)
+{
+	FNPath path(folder + "/typed.wav", FPath::kFile);
+	path.updateFileType(false);
+	fs.setCreatorCode(0x53574654);
+	FStream* stream = fs.createFile(&path, 2, nullptr);
+	fs.setCreatorCode(FNFileSystem::kNoCreatorCode);
+	ASSERT_NE(stream, nullptr);
+	fs.closeFile(stream);
+	uint32_t type = 0, creator = 0;
+	if(!Host::readTypeAndCreator(path.getPosixText().c_str(), type, creator))
+		GTEST_SKIP() << "no extended attributes here";
+	EXPECT_EQ(creator, 0x53574654u);
+	EXPECT_EQ(type, uint32_t(path.getFileType().getMacType()));
+}
+
+TEST_F(FNFileSystemTest, CopyFileOnDiskCancelAndReadErrors)
+{
+	std::string data = patternOf(4 * 65536 + 100);
+	std::string from = place("big.bin", data);
+	FNPath source(from, FPath::kFile);
+	FNPath target(folder + "/copy.bin", FPath::kFile);
+
+	FPath* copied = fs.copyFileTo(&source, &target, nullptr, 0, false);
+	ASSERT_NE(copied, nullptr);
+	copied->release();
+	EXPECT_EQ(contentOf(folder + "/copy.bin"), data);
+
+	// Into a folder: the source's name inside it.
+	FNPath into(folder + "/into", FPath::kFolder);
+	ASSERT_TRUE(fs.createFolder(&into));
+	copied = fs.copyFileTo(&source, &into, nullptr, 0, false);
+	ASSERT_NE(copied, nullptr);
+	copied->release();
+	EXPECT_EQ(contentOf(folder + "/into/big.bin"), data);
+
+	// Cancelled in the second block: no target is left.
+	FNPath cancelled(folder + "/cancelled.bin", FPath::kFile);
+	CancellingHook hook(65537);
+	EXPECT_EQ(FFileSystem::copyFile(&fs, &source, &fs, &cancelled, &hook, false, nullptr), nullptr);
+	EXPECT_FALSE(exists(folder + "/cancelled.bin"));
+
+	// A real read error (the process's own memory map fails at address 0) fails the copy.
+	FNPath unreadable("/proc/self/mem", FPath::kFile);
+	FNPath partial(folder + "/partial.bin", FPath::kFile);
+	EXPECT_EQ(FFileSystem::copyFile(&fs, &unreadable, &fs, &partial, nullptr, false, nullptr), nullptr);
+	EXPECT_FALSE(exists(folder + "/partial.bin"));
+
+	// An injected failure in the second block as well.
+	FailingReadsFileSystem failing;
+	EXPECT_EQ(FNFileSystem::instance(), &fs) << "a second object never replaces the process's one";
+	EXPECT_EQ(FFileSystem::copyFile(&failing, &source, &failing, &partial, nullptr, false, nullptr), nullptr);
+	EXPECT_FALSE(exists(folder + "/partial.bin"));
+}
+
+TEST_F(FNFileSystemTest, MoveAcrossVolumesCopiesThenDeletesAndKeepsSourceOnFailure)
+{
+	std::string other = otherVolumeFolder(folder);
+	if(other.empty())
+		GTEST_SKIP() << "no second volume";
+	std::string data = patternOf(3 * 65536);
+	std::string from = other + "/song.wav";
+	std::ofstream(from) << data;
+	FNPath source(from, FPath::kFile);
+
+	// The copy fails in its second block: the source stays whole, no target is left.
+	FailingReadsFileSystem failing;
+	FNPath target(folder + "/song.wav", FPath::kFile);
+	EXPECT_FALSE(failing.move(&source, &target, true));
+	EXPECT_EQ(contentOf(from), data);
+	EXPECT_FALSE(exists(folder + "/song.wav"));
+	EXPECT_EQ(source.getPosixText(), from);
+
+	EXPECT_TRUE(fs.move(&source, &target, true));
+	EXPECT_EQ(contentOf(folder + "/song.wav"), data);
+	EXPECT_FALSE(exists(from));
+	EXPECT_EQ(source.getPosixText(), folder + "/song.wav");
+	::rmdir(other.c_str());
+}
+
+TEST_F(FNFileSystemTest, FileTimesAreLocalWithCreationFallingBack)
+{
+	const char* oldZone = std::getenv("TZ");
+	std::string saved = oldZone ? oldZone : "";
+	::setenv("TZ", "UTC", 1);
+	::tzset();
+	std::string path = place("t", "1");
+	// 2021-03-04 05:06:07 UTC
+	struct timeval times[2] = {{1614834367, 0}, {1614834367, 0}};
+	ASSERT_EQ(::utimes(path.c_str(), times), 0);
+	FNPath item(path, FPath::kFile);
+	CmTime modified, created;
+	ASSERT_TRUE(fs.getFileTimes(&item, &modified, &created));
+	CmDate date;
+	date.setFromTime(modified);
+	EXPECT_EQ(date.getYear(), 2021u);
+	EXPECT_EQ(date.getMonth(), 3u);
+	EXPECT_EQ(date.getDay(), 4u);
+	EXPECT_EQ(modified.getHour(), 5u);
+	EXPECT_EQ(modified.getMinute(), 6u);
+	EXPECT_EQ(modified.getSecond(), 7u);
+	EXPECT_NE(created.getSeconds(), 0u);
+	EXPECT_FALSE(fs.getFileTimes(&item, &modified, nullptr));
+	FNPath missing(folder + "/none", FPath::kFile);
+	EXPECT_FALSE(fs.getFileTimes(&missing, &modified, &created));
+
+	bool writable = false;
+	int64 size = 0;
+	EXPECT_TRUE(fs.getItemInfo(&item, nullptr, nullptr, &writable, &size));
+	EXPECT_TRUE(writable);
+	EXPECT_EQ(size, 1);
+	if(oldZone)
+		::setenv("TZ", saved.c_str(), 1);
+	else
+		::unsetenv("TZ");
+	::tzset();
+}
+
+TEST_F(FNFileSystemTest, TrashTwiceRenamesOnClash)
+{
+	const char* oldData = std::getenv("XDG_DATA_HOME");
+	std::string saved = oldData ? oldData : "";
+	::unsetenv("XDG_DATA_HOME");
+	std::string trash = folder + "/home/.local/share/Trash";
+
+	place("Song.wav", "one");
+	FNPath first(folder + "/Song.wav", FPath::kFile);
+	ASSERT_TRUE(fs.moveToTrash(&first));
+	EXPECT_EQ(contentOf(trash + "/files/Song.wav"), "one");
+	EXPECT_NE(contentOf(trash + "/info/Song.wav.trashinfo").find("Path=" + folder + "/Song.wav\n"), std::string::npos);
+
+	// The second item of the name is renamed in its folder with the time of day, then moved.
+	place("Song.wav", "two");
+	FNPath second(folder + "/Song.wav", FPath::kFile);
+	ASSERT_TRUE(fs.moveToTrash(&second));
+	EXPECT_FALSE(exists(folder + "/Song.wav"));
+	std::string name = Testing::u8(second.getName());
+	EXPECT_EQ(name.substr(0, 5), "Song ");
+	EXPECT_EQ(name.substr(name.size() - 4), ".wav");
+	int hour = -1, minute = -1, secondOfMinute = -1;
+	EXPECT_EQ(std::sscanf(name.c_str(), "Song %d-%d-%d.wav", &hour, &minute, &secondOfMinute), 3) << name;
+	EXPECT_EQ(contentOf(trash + "/files/" + name), "two");
+	EXPECT_TRUE(exists(trash + "/info/" + name + ".trashinfo"));
+
+	FNPath missing(folder + "/none", FPath::kFile);
+	EXPECT_FALSE(fs.moveToTrash(&missing));
+	if(oldData)
+		::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
+
+TEST(FNFileSystemErrors, CodesAndTextsBySymbol)
+{
+	struct Case
+	{
+		int32 error, code;
+		const char* text;
+	};
+	const Case cases[] = {
+	    {0, 0, "No error occurred."},
+	    {EPERM, -2006, "This operation is not allowed."},
+	    {EACCES, -2006, "This operation is not allowed."},
+	    {ENOENT, -2002, "The file/folder could not be found at this location."},
+	    {EIO, -2001, "A reading/writing error occurred. This disk is not working normaly."},
+	    {ENOSPC, -2004, "This disk is full."},
+	    {EROFS, -2005, "This disk is read only."},
+	    {ENAMETOOLONG, -2003, "This name is too long."},
+	    // 63 is the other system's number for a long name; here it is something else.
+	    {63, -2000, nullptr},
+	    {EINVAL, -2000, nullptr},
+	};
+	EXPECT_EQ(ENAMETOOLONG, 36);
+	for(const Case& c : cases)
+	{
+		EXPECT_EQ(FNFileSystem::getErrorCode(c.error), c.code) << c.error;
+		String text;
+		FNFileSystem::getErrorText(c.error, text);
+		std::string expected = c.text ? c.text : std::string("An unexpected error occurred. The system's description is: ") + std::strerror(c.error);
+		EXPECT_EQ(u8(text), expected) << c.error;
+	}
+}
+
+TEST_F(FNFileSystemTest, StreamErrorsAreReportedAsCodes)
+{
+	// Writing to a stream opened for reading fails with EBADF, an unexpected error.
+	std::string path = place("r", "abc");
+	FNPath item(path, FPath::kFile);
+	auto* stream = dynamic_cast<FFileStream*>(fs.openFile(&item, 1, nullptr));
+	ASSERT_NE(stream, nullptr);
+	EXPECT_EQ(stream->getError(false), 0);
+	stream->writeRaw("x", 1);
+	stream->flush();
+	char buffer[4];
+	stream->readRaw(buffer, 4);
+	ASSERT_TRUE(stream->hasError());
+	EXPECT_EQ(stream->getError(true), EBADF);
+	EXPECT_EQ(stream->getError(false), -2000);
+	fs.closeFile(stream);
+
+	auto* full = dynamic_cast<FFileStream*>(fs.openFile(&item, 2, nullptr));
+	ASSERT_NE(full, nullptr);
+	full->close();
+	EXPECT_TRUE(fs.closeFile(full)) << "closing a closed stream still answers true";
+}
+
+TEST_F(FNFileSystemTest, SizeTexts)
+{
+	struct Case
+	{
+		int64 size;
+		int32 largest;
+		const char* text;
+	};
+	const Case cases[] = {
+	    {500, 0, "0.500 Bytes"},
+	    {1024, 0, "1.024 Bytes"},
+	    {1536, 0, "1.500 KB"},
+	    {1536, 1, "1.536 Bytes"},
+	    {3 * 1024 * 1024, 0, "3.000 MB"},
+	    {5LL * 1024 * 1024 * 1024, 2, "5242880.000 KB"},
+	    {5LL * 1024 * 1024 * 1024, 3, "5120.000 MB"},
+	    {5LL * 1024 * 1024 * 1024, 0, "5.000 GB"},
+	};
+	std::string path = folder + "/sized";
+	FNPath item(path, FPath::kFile);
+	for(const Case& c : cases)
+	{
+		touch(path);
+		ASSERT_EQ(::truncate(path.c_str(), c.size), 0);
+		String text;
+		ASSERT_TRUE(fs.getSizeText(&item, text, c.largest)) << c.size;
+		EXPECT_EQ(u8(text), c.text) << c.size << " " << c.largest;
+	}
+	touch(path);
+	String untouched(u"keep");
+	EXPECT_FALSE(fs.getSizeText(&item, untouched, 0));
+	EXPECT_EQ(u8(untouched), "keep");
+}
+
+TEST_F(FNFileSystemTest, VolumesKindsAndSpace)
+{
+	FNPath here(folder, FPath::kFolder);
+	uint64 free = 0, total = 0;
+	EXPECT_TRUE(fs.getVolumeSpace(&here, &free, &total));
+	EXPECT_GT(total, 0u);
+	EXPECT_LE(free, total);
+	FNPath missing(folder + "/none", FPath::kFile);
+	EXPECT_TRUE(fs.getVolumeSpace(&missing, &free, &total));
+	FPath foreign(u"x", u"/", FPath::kFile);
+	total = 5;
+	EXPECT_FALSE(fs.getVolumeSpace(&foreign, &free, &total));
+	EXPECT_EQ(free, 0x7FFFFFFFu);
+	EXPECT_EQ(total, 0u);
+
+	FNPath proc("/proc/self", FPath::kFolder);
+	EXPECT_EQ(fs.getDriveKind(&proc), 0);
+	FNPath archive(u"kpxsound://lib/a.wav", FPath::kFile);
+	EXPECT_EQ(fs.getDriveKind(&archive), 64);
+
+	FNPath* root = fs.getVolumeRoot(&missing);
+	ASSERT_NE(root, nullptr);
+	EXPECT_TRUE(fs.folderExists(root));
+	String name;
+	EXPECT_TRUE(fs.getVolumeName(&missing, name));
+	EXPECT_FALSE(name.isEmpty());
+
+	CmArray shown, hidden;
+	shown.setOwnership(CmContainer::kOwned);
+	hidden.setOwnership(CmContainer::kOwned);
+	fs.getVolumes(&shown, FNFileSystem::kAllShownDrives);
+	fs.getVolumes(&hidden, FNFileSystem::kHiddenDrives);
+	auto holds = [](CmArray& list, const std::string& posix) {
+		for(int32 i = 0; i < list.count(); i++)
+			if(static_cast<FNPath*>(list.at(i))->getPosixText() == posix)
+				return true;
+		return false;
+	};
+	EXPECT_TRUE(holds(shown, root->getPosixText()));
+	EXPECT_FALSE(holds(hidden, root->getPosixText()));
+	EXPECT_TRUE(holds(hidden, "/proc"));
+	EXPECT_FALSE(holds(shown, "/proc"));
+	root->release();
+
+	struct Kind
+	{
+		int32 kind;
+		const char* name;
+	};
+	for(Kind k : {Kind{2, "Harddisk"}, Kind{4, "Removable Drive"}, Kind{8, "Compact Disc"}, Kind{32, "Network Drive"},
+	              Kind{0, nullptr}, Kind{64, nullptr}, Kind{16, nullptr}})
+	{
+		const char16* text = fs.getDriveKindName(k.kind);
+		if(!k.name)
+			EXPECT_EQ(text, nullptr) << k.kind;
+		else
+			EXPECT_EQ(u8(String(text)), k.name);
+	}
+}
+
+TEST_F(FNFileSystemTest, PathTests)
+{
+	EXPECT_TRUE(fs.isHidden(nullptr));
+	place("visible", "");
+	place(".invisible", "");
+	FNPath visible(folder + "/visible", FPath::kFile), invisible(folder + "/.invisible", FPath::kFile),
+	    missing(folder + "/none", FPath::kFile);
+	EXPECT_FALSE(fs.isHidden(&visible));
+	EXPECT_TRUE(fs.isHidden(&invisible));
+	EXPECT_TRUE(fs.isHidden(&missing));
+
+	struct Case
+	{
+		const char16* folderText;
+		bool absolute;
+	};
+	for(Case c : {Case{u"../x/", false}, Case{u"/Users/", true}, Case{u"", false}, Case{u"kpxsound://lib/", true},
+	              Case{u"x/", false}})
+	{
+		FPath path(u"a", c.folderText, FPath::kFile);
+		EXPECT_EQ(fs.isAbsolutePath(&path), c.absolute) << u8(String(c.folderText));
+	}
+	EXPECT_TRUE(fs.isRootText(u"/"));
+	EXPECT_FALSE(fs.isRootText(u"/x"));
+	EXPECT_FALSE(fs.isRootText(nullptr));
+
+	EXPECT_TRUE(fs.isAcceptedPath(nullptr));
+	FPath vfsMedia(u"a.mxf", u"vfs://x/", FPath::kFile), vfsOther(u"a.wav", u"vfs://x/", FPath::kFile);
+	EXPECT_FALSE(fs.isAcceptedPath(&vfsMedia));
+	EXPECT_TRUE(fs.isAcceptedPath(&vfsOther));
+	EXPECT_TRUE(fs.isAcceptedPath(&visible));
+}
+
+TEST_F(FNFileSystemTest, RelativeLinksResolveFromTheirOwnFolder)
+{
+	place("target.txt", "t");
+	ASSERT_TRUE(Host::makeFolder((folder + "/sub").c_str()));
+	std::string link = folder + "/sub/link";
+	FNPath target(folder + "/sub/../target.txt", FPath::kFile), linkPath(link, FPath::kFile);
+	ASSERT_EQ(::symlink("../target.txt", link.c_str()), 0);
+	EXPECT_TRUE(fs.isSymbolicLink(&linkPath));
+	String text;
+	EXPECT_TRUE(fs.readSymbolicLink(&linkPath, text));
+	EXPECT_EQ(u8(text), "../target.txt");
+
+	// The working folder holds no target.txt: only the link's folder makes the text right.
+	char saved[4096];
+	ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+	ASSERT_EQ(::chdir((folder + "/home").c_str()), 0);
+	EXPECT_TRUE(fs.resolveLink(&linkPath));
+	EXPECT_EQ(::chdir(saved), 0);
+	EXPECT_EQ(contentOf(linkPath.getPosixText()), "t");
+	EXPECT_NE(linkPath.getPosixText(), link);
+
+	FNPath plain(folder + "/target.txt", FPath::kFile);
+	EXPECT_FALSE(fs.resolveLink(&plain));
+	FNPath madeLink(folder + "/made", FPath::kFile);
+	EXPECT_TRUE(fs.makeSymbolicLink(&plain, &madeLink));
+	EXPECT_EQ(contentOf(folder + "/made"), "t");
+	EXPECT_FALSE(fs.canMakeAlias(&plain, &madeLink));
 }
 
 } // namespace

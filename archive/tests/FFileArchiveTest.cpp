@@ -1,0 +1,319 @@
+#include "archive/FResourceArchive.h"
+#include "files/FNPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Quillmark;
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeFile(const std::string& path, const std::string& text)
+{
+	fs::create_directories(fs::path(path).parent_path());
+	std::ofstream out(path, std::ios::binary);
+	out << text;
+}
+
+std::string readFile(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string readAll(FFileSystem& system, FStream* stream)
+{
+	if(!stream)
+		return "<none>";
+	std::string text;
+	char buffer[256];
+	for(int64 n; (n = stream->readRaw(buffer, sizeof buffer)) > 0;)
+		text.append(buffer, static_cast<size_t>(n));
+	system.closeFile(stream);
+	return text;
+}
+
+FPath* inner(const char16* text, uint16 type = FPath::kFile)
+{
+	return new FPath(text, type);
+}
+
+// Runs every test with a temporary folder of its own as $TMPDIR and no runtime folder, so that
+// the archives' cache folders land there.
+class FileArchiveTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		char pattern[] = "/tmp/filearchXXXXXX";
+		temp = mkdtemp(pattern);
+		fs::create_directories(temp + "/tmp");
+		if(const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
+			savedRuntime = runtime;
+		if(const char* tmp = std::getenv("TMPDIR"))
+			savedTmp = tmp;
+		unsetenv("XDG_RUNTIME_DIR");
+		setenv("TMPDIR", (temp + "/tmp").c_str(), 1);
+	}
+	void TearDown() override
+	{
+		if(savedRuntime.empty())
+			unsetenv("XDG_RUNTIME_DIR");
+		else
+			setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+		if(savedTmp.empty())
+			unsetenv("TMPDIR");
+		else
+			setenv("TMPDIR", savedTmp.c_str(), 1);
+		fs::permissions(temp, fs::perms::owner_all, fs::perm_options::add);
+		fs::remove_all(temp);
+	}
+
+	// An opened resource archive holding the files (path inside -> content).
+	FResourceArchive* build(const std::map<std::string, std::string>& files, int32 flags = -1)
+	{
+		fs::remove_all(temp + "/src");
+		fs::create_directories(temp + "/src");
+		for(const auto& [name, content] : files)
+			writeFile(temp + "/src/" + name, content);
+		std::string file = temp + "/a.vqa";
+		auto* writer = new FResourceArchive(file);
+		EXPECT_TRUE(writer->createFromFolder(temp + "/src", FResourceArchive::kDescend, nullptr, nullptr));
+		writer->release();
+		auto* archive = new FResourceArchive(file);
+		if(flags >= 0)
+			archive->setFlags(flags);
+		EXPECT_TRUE(archive->open());
+		return archive;
+	}
+
+	std::string cacheRoot() const { return temp + "/tmp/~Cache-" + std::to_string(::geteuid()); }
+
+	std::string temp;
+	std::string savedRuntime;
+	std::string savedTmp;
+};
+
+} // namespace
+
+TEST_F(FileArchiveTest, FindNodeTriesExactNamesThenCaseThenTrimmedNames)
+{
+	FResourceArchive* archive = build({{"A/b.txt", "first"}, {"a/B.TXT", "second"}});
+	struct Case
+	{
+		const char16* path;
+		const char* parent;
+		const char* content;
+	};
+	for(const Case& c : {Case{u"/a/B.TXT", "a", "second"}, Case{u"/A/B.txt", "A", "first"},
+	                     Case{u"/a/ B.TXT", "a", "second"}, Case{u"/A/b.txt ", "A", "first"}})
+	{
+		FPath* path = inner(c.path);
+		FFileArchiveNode* node = archive->findNode(path);
+		ASSERT_NE(node, nullptr);
+		String parentName(node->getParent()->getName());
+		parentName.toMultiByte(kCP_UTF8);
+		EXPECT_STREQ(parentName.text8(), c.parent);
+		EXPECT_EQ(readAll(*archive, archive->openFile(path, 1, nullptr)), c.content);
+		path->release();
+	}
+	FPath* rootPath = inner(u"/", FPath::kFolder);
+	EXPECT_EQ(archive->findNode(rootPath), archive->getRootNode());
+	rootPath->release();
+	FPath* missing = inner(u"/a/none/B.TXT");
+	EXPECT_EQ(archive->findNode(missing), nullptr);
+	missing->release();
+
+	// The entry's path inside the archive, as iterators hand it out.
+	FPath built;
+	archive->buildPath(archive->getRoot()->getChild(1)->getChild(0), built);
+	EXPECT_EQ(built.getText8(), "/a/B.TXT");
+	EXPECT_TRUE(built.isPlainFile());
+	archive->release();
+}
+
+TEST_F(FileArchiveTest, FoldersAndDeletedEntriesDoNotOpenButStillIterate)
+{
+	FResourceArchive* archive = build({{"d/x.txt", "xx"}, {"d/y.txt", "yyy"}});
+	FPath* folder = inner(u"/d", FPath::kFile);
+	EXPECT_EQ(archive->openFile(folder, 1, nullptr), nullptr);
+	folder->release();
+
+	FPath* x = inner(u"/d/x.txt");
+	EXPECT_EQ(archive->getFileSize(x), 2);
+	ASSERT_TRUE(archive->deleteFile(x));
+	EXPECT_FALSE(archive->fileExists(x));
+	EXPECT_EQ(archive->openFile(x, 1, nullptr), nullptr);
+	EXPECT_FALSE(archive->rename(x, u"z.txt"));
+	x->release();
+
+	FPath* d = inner(u"/d/", FPath::kFolder);
+	FFileIterator* iterator = archive->createIterator(d, true, true);
+	ASSERT_NE(iterator, nullptr);
+	std::vector<std::string> names;
+	while(FPath* item = iterator->next())
+		names.push_back(item->getText8());
+	EXPECT_EQ(names, (std::vector<std::string>{"/d/x.txt", "/d/y.txt"}));
+	iterator->reset();
+	EXPECT_EQ(iterator->current(), nullptr);
+	ASSERT_NE(iterator->next(), nullptr);
+	EXPECT_EQ(iterator->current()->getText8(), "/d/x.txt");
+	// The iterator keeps its folder alive when the archive closes under it.
+	archive->close();
+	EXPECT_NE(iterator->next(), nullptr);
+	EXPECT_EQ(iterator->next(), nullptr);
+	iterator->release();
+	d->release();
+	archive->release();
+}
+
+TEST_F(FileArchiveTest, WritingCopiesTheEntryIntoAPrivateCacheThatReadsThenUse)
+{
+	FResourceArchive* archive = build({{"d/e.txt", "hello"}});
+	std::string before = readFile(temp + "/a.vqa");
+	FPath* e = inner(u"/d/e.txt");
+	FStream* writer = archive->openFile(e, 0x01 | 0x02, nullptr);
+	ASSERT_NE(writer, nullptr);
+	EXPECT_EQ(writer->writeRaw("HE", 2), 2);
+	archive->closeFile(writer);
+	EXPECT_TRUE(archive->findNode(e)->isLocal());
+	EXPECT_EQ(readAll(*archive, archive->openFile(e, 1, nullptr)), "HEllo");
+	EXPECT_EQ(archive->getFileSize(e), 5);
+	EXPECT_EQ(readFile(temp + "/a.vqa"), before);
+
+	// The cache lies in a folder of the user's own that nobody else may enter.
+	std::string cache = archive->getCacheFolder()->getPosixText();
+	EXPECT_EQ(cache.rfind(cacheRoot() + "/a.vqa", 0), 0u) << cache;
+	EXPECT_EQ(readFile(cache + "/d/e.txt"), "HEllo");
+	struct stat info;
+	ASSERT_EQ(::lstat(cacheRoot().c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+	// A new entry gets a local file too; deleting it removes that file.
+	FPath* added = inner(u"/new/f.txt");
+	FStream* created = archive->createFile(added, 2, nullptr);
+	ASSERT_NE(created, nullptr);
+	created->writeRaw("n", 1);
+	archive->closeFile(created);
+	EXPECT_EQ(readAll(*archive, archive->openFile(added, 1, nullptr)), "n");
+	EXPECT_TRUE(archive->deleteFile(added));
+	EXPECT_FALSE(fs::exists(cache + "/new/f.txt"));
+	added->release();
+	e->release();
+	archive->release();
+	EXPECT_FALSE(fs::exists(cache));
+}
+
+TEST_F(FileArchiveTest, EntryNamesMapOnlyToPathsBelowTheCache)
+{
+	FResourceArchive* archive = build({{"a.txt", "a"}});
+	FNPath* cache = archive->getCacheFolder();
+	ASSERT_NE(cache, nullptr);
+	std::string base = cache->getPosixText();
+	for(const char16* refused : {u"/../x.txt", u"/d/../../x.txt", u"/./x.txt", u"/..", u"/"})
+	{
+		FPath* path = inner(refused);
+		EXPECT_EQ(archive->getLocalPath(path, nullptr), nullptr) << path->getText8();
+		path->release();
+	}
+	EXPECT_FALSE(FFileArchive::isSafeEntryName(ConstString(u"a\0b", 3)));
+	EXPECT_FALSE(FFileArchive::isSafeEntryName(ConstString(u"a/b")));
+	EXPECT_FALSE(FFileArchive::isSafeEntryName(ConstString(u"")));
+	EXPECT_TRUE(FFileArchive::isSafeEntryName(ConstString(u"...")));
+
+	// The joined text may have 1024 characters, not 1025.
+	std::string baseText = cache->getText8();
+	int32 room = 1024 - static_cast<int32>(baseText.size()) - 1;
+	ASSERT_GT(room, 10);
+	for(int32 extra : {0, 1})
+	{
+		std::u16string text = u"/" + std::u16string(static_cast<size_t>(room + extra), u'n');
+		FPath* path = inner(text.c_str());
+		FNPath* local = archive->getLocalPath(path, nullptr);
+		EXPECT_EQ(local != nullptr, extra == 0);
+		if(local)
+		{
+			EXPECT_EQ(local->getText8().size(), 1024u);
+			EXPECT_EQ(local->getText8().rfind(baseText + "/", 0), 0u);
+			local->release();
+		}
+		path->release();
+	}
+	archive->release();
+}
+
+TEST_F(FileArchiveTest, TheCacheRootIsOwnerCheckedAndRemovalFollowsNoLinks)
+{
+	// A link planted where the cache root belongs is not used.
+	fs::create_directories(temp + "/elsewhere");
+	fs::create_symlink(temp + "/elsewhere", cacheRoot());
+	EXPECT_EQ(FFileArchive::getPrivateCacheRoot(), "");
+	fs::remove(cacheRoot());
+
+	// A folder of ours with wider rights is narrowed.
+	fs::create_directories(cacheRoot());
+	::chmod(cacheRoot().c_str(), 0755);
+	EXPECT_EQ(FFileArchive::getPrivateCacheRoot(), cacheRoot());
+	struct stat info;
+	ASSERT_EQ(::lstat(cacheRoot().c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+	// A private runtime folder is preferred; one that others may enter is not.
+	fs::create_directories(temp + "/run");
+	::chmod((temp + "/run").c_str(), 0700);
+	setenv("XDG_RUNTIME_DIR", (temp + "/run").c_str(), 1);
+	EXPECT_EQ(FFileArchive::getPrivateCacheRoot(), temp + "/run/~Cache");
+	::chmod((temp + "/run").c_str(), 0777);
+	EXPECT_EQ(FFileArchive::getPrivateCacheRoot(), cacheRoot());
+
+	// Removing a cache folder removes links, never what they point to.
+	writeFile(temp + "/elsewhere/keep.txt", "keep");
+	fs::create_directories(cacheRoot() + "/c/sub");
+	writeFile(cacheRoot() + "/c/sub/f", "f");
+	fs::create_directory_symlink(temp + "/elsewhere", cacheRoot() + "/c/sub/link");
+	EXPECT_TRUE(FFileArchive::removeTree(cacheRoot() + "/c"));
+	EXPECT_FALSE(fs::exists(cacheRoot() + "/c"));
+	EXPECT_EQ(readFile(temp + "/elsewhere/keep.txt"), "keep");
+}
+
+TEST_F(FileArchiveTest, EntryStreamsReadAlternatelyWithAndWithoutSeparateStreams)
+{
+	for(int32 flags : {int32(FFileArchive::kBuffered), int32(FFileArchive::kBuffered | FFileArchive::kSeparateStreams)})
+	{
+		FResourceArchive* archive = build({{"p", std::string(5000, 'p')}, {"q", std::string(5000, 'q')}}, flags);
+		FPath* p = inner(u"/p");
+		FPath* q = inner(u"/q");
+		FStream* first = archive->openFile(p, 1, nullptr);
+		FStream* second = archive->openFile(q, 1, nullptr);
+		ASSERT_TRUE(first && second);
+		EXPECT_EQ(archive->countOpenSubStreams(), (flags & FFileArchive::kSeparateStreams) ? 2 : 0);
+		EXPECT_EQ(archive->getStreamSize(first), 5000);
+		std::string a, b;
+		char buffer[700];
+		for(int i = 0; i < 8; i++)
+		{
+			int64 n = first->readRaw(buffer, 700);
+			if(n > 0)
+				a.append(buffer, static_cast<size_t>(n));
+			n = second->readRaw(buffer, 700);
+			if(n > 0)
+				b.append(buffer, static_cast<size_t>(n));
+		}
+		EXPECT_EQ(a, std::string(5000, 'p'));
+		EXPECT_EQ(b, std::string(5000, 'q'));
+		archive->closeFile(first);
+		archive->closeFile(second);
+		EXPECT_EQ(archive->countOpenSubStreams(), 0);
+		p->release();
+		q->release();
+		archive->release();
+	}
+}
