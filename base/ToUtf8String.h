@@ -1,0 +1,16 @@
+#pragma once
+// UTF-8 forms of framework and UTF-16 texts.
+
+#include "base/String.h"
+
+#include <string>
+
+namespace Quillmark {
+
+// Empty for a count of 0 and for units that are not valid UTF-16 (an unpaired surrogate).
+std::string utf16ToUtf8(const char16* text, size_t count);
+// A wide string through utf16ToUtf8 over its whole length; an 8-bit one byte for byte, its
+// code page unchanged.
+std::string toUtf8String(const String& text);
+
+} // namespace Quillmark
