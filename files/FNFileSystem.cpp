@@ -4,6 +4,7 @@
 #include "base/CmTime.h"
 #include "files/FFileStream.h"
 #include "files/FNFileIterator.h"
+#include "files/FNFolderWalker.h"
 #include "files/FNPath.h"
 #include "files/FUrl.h"
 #include "platform/host/HostFileIO.h"
@@ -74,8 +75,14 @@ bool renameNoReplace(const std::string& from, const std::string& to)
 FNFileSystem::FNFileSystem()
 {
 	// The static instance comes first; a further object (a test's) never takes its place.
-	if(!theFileSystem)
-		theFileSystem = this;
+	if(theFileSystem)
+		return;
+	theFileSystem = this;
+	// Walks over all volumes start from the volumes this file system lists.
+	FNFolderWalker::setVolumeLister([](CmContainer& roots, int32 driveKinds) {
+		if(FNFileSystem* native = instance())
+			native->getVolumes(&roots, driveKinds);
+	});
 }
 
 FNFileSystem::~FNFileSystem()
