@@ -3,6 +3,7 @@
 #include "base/CmArray.h"
 #include "base/CmDate.h"
 #include "base/CmTime.h"
+#include "base/FMessenger.h"
 #include "files/FFileStream.h"
 #include "files/FNPath.h"
 #include "files/FUrl.h"
@@ -12,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
+#include <functional>
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -598,6 +602,149 @@ TEST_F(FNFileSystemTest, PathTests)
 	EXPECT_FALSE(fs.isAcceptedPath(&vfsMedia));
 	EXPECT_TRUE(fs.isAcceptedPath(&vfsOther));
 	EXPECT_TRUE(fs.isAcceptedPath(&visible));
+}
+
+class FNFileSystemFolders : public FNFileSystemTest
+{
+protected:
+	// Folders end with "/"; everything else is a file holding its own name.
+	void build(std::initializer_list<const char*> items)
+	{
+		for(const char* item : items)
+		{
+			std::string path = folder + "/" + item;
+			Host::makeFolders(path.substr(0, path.rfind('/')));
+			if(path.back() != '/')
+				place(item, item);
+		}
+	}
+	// Every item below a folder, folders with a trailing "/", sorted.
+	std::vector<std::string> listing(const std::string& below)
+	{
+		std::vector<std::string> items;
+		std::string root = folder + "/" + below;
+		std::function<void(const std::string&, const std::string&)> walk = [&](const std::string& at, const std::string& prefix) {
+			DIR* dir = ::opendir(at.c_str());
+			if(!dir)
+				return;
+			while(dirent* entry = ::readdir(dir))
+			{
+				std::string name = entry->d_name;
+				if(name == "." || name == "..")
+					continue;
+				if(Host::isDirectory((at + "/" + name).c_str()))
+				{
+					items.push_back(prefix + name + "/");
+					walk(at + "/" + name, prefix + name + "/");
+				}
+				else
+					items.push_back(prefix + name);
+			}
+			::closedir(dir);
+		};
+		walk(root, "");
+		std::sort(items.begin(), items.end());
+		return items;
+	}
+	using Items = std::vector<std::string>;
+};
+
+TEST_F(FNFileSystemFolders, CopyFolderStructureIntoItself)
+{
+	build({"a/x/y/", "a/z/", "a/f", "a/b/"});
+	FNPath a(folder + "/a", FPath::kFolder), b(folder + "/a/b", FPath::kFolder);
+	EXPECT_TRUE(fs.copyFolderStructure(&a, &b));
+	EXPECT_EQ(listing("a/b"), (Items{"x/", "x/y/", "z/"}));
+}
+
+TEST_F(FNFileSystemFolders, CopyFolderByDepth)
+{
+	build({"src/top", "src/one/first", "src/one/two/second", "src/one/two/three/third"});
+	struct Case
+	{
+		int32 depth;
+		Items expected;
+	};
+	const Case cases[] = {
+	    {0, {"top"}},
+	    {1, {"one/", "one/first", "top"}},
+	    {-1, {"one/", "one/first", "one/two/", "one/two/second", "one/two/three/", "one/two/three/third", "top"}},
+	};
+	FNPath source(folder + "/src", FPath::kFolder);
+	for(const Case& c : cases)
+	{
+		std::string name = "dst" + std::to_string(c.depth);
+		FNPath target(folder + "/" + name, FPath::kFolder);
+		ASSERT_TRUE(fs.createFolder(&target));
+		EXPECT_TRUE(fs.copyFolder(&source, &target, c.depth, false)) << c.depth;
+		EXPECT_EQ(listing(name), c.expected) << c.depth;
+	}
+	EXPECT_EQ(contentOf(folder + "/dst-1/one/two/second"), "src/one/two/second");
+}
+
+TEST_F(FNFileSystemFolders, RemoveEmptyFoldersAndEmptiness)
+{
+	build({"e/a/b/", "e/c/", "e/keep/d/", "e/keep/d/file"});
+	FNPath e(folder + "/e", FPath::kFolder), keep(folder + "/e/keep/d", FPath::kFolder);
+	EXPECT_FALSE(fs.isFolderEmpty(&e));
+	EXPECT_FALSE(fs.removeEmptyFolders(&e));
+	EXPECT_EQ(listing("e"), (Items{"keep/", "keep/d/", "keep/d/file"}));
+
+	build({"only/a/b/", "only/c/", "only/.hidden/"});
+	FNPath only(folder + "/only", FPath::kFolder);
+	EXPECT_TRUE(fs.removeEmptyFolders(&only));
+	EXPECT_EQ(listing("only"), Items{});
+	EXPECT_TRUE(fs.isFolderEmpty(&only));
+	build({"only/.dot"});
+	EXPECT_FALSE(fs.isFolderEmpty(&only)) << "hidden items count";
+}
+
+int idleCalls = 0;
+
+TEST_F(FNFileSystemFolders, FindAllAndMatchNameCase)
+{
+	build({"t/song.wav", "t/a/song.wav", "t/a/Song.wav", "t/a/b/song.wav/", "t/c/"});
+	FNPath top(folder + "/t", FPath::kFolder);
+	CmArray found;
+	found.setOwnership(CmContainer::kOwned);
+	idleCalls = 0;
+	FNFileSystem::setIdleCallback([] { idleCalls++; });
+	EXPECT_TRUE(fs.findAll(u"song.wav", &top, &found));
+	FNFileSystem::setIdleCallback(nullptr);
+	std::vector<std::string> paths;
+	for(int32 i = 0; i < found.count(); i++)
+		paths.push_back(static_cast<FNPath*>(found.at(i))->getPosixText().substr(folder.size() + 3));
+	std::sort(paths.begin(), paths.end());
+	EXPECT_EQ(paths, (Items{"a/b/song.wav", "a/song.wav", "song.wav"}));
+	EXPECT_EQ(idleCalls, 5) << "once per searched folder";
+
+	CmArray none;
+	EXPECT_FALSE(fs.findAll(u"missing", &top, &none));
+
+	FNPath loose(folder + "/t/C", FPath::kFolder);
+	EXPECT_TRUE(fs.matchNameCase(&loose));
+	EXPECT_EQ(u8(loose.getName()), "c");
+	FNPath absent(folder + "/t/nothing", FPath::kFile);
+	EXPECT_FALSE(fs.matchNameCase(&absent));
+}
+
+TEST(FNFileSystemVolumes, BroadcastOnlyMountMessages)
+{
+	FNFileSystem& fs = *FNFileSystem::instance();
+	FMessenger* messenger = FMessenger::instance();
+	ASSERT_NE(messenger, nullptr);
+	FNPath receiver("/listener", FPath::kFile);
+	FNPath root("/media/disk", FPath::kFolder);
+	EXPECT_TRUE(fs.addVolumeListener(&receiver));
+	EXPECT_FALSE(fs.broadcastVolumeChange("VolOther", &root));
+	EXPECT_FALSE(messenger->hasMessages(&receiver, nullptr));
+	EXPECT_TRUE(fs.broadcastVolumeChange("VolMount", &root));
+	EXPECT_TRUE(messenger->hasMessages(&receiver, "VolMount"));
+	messenger->removeMessages(&receiver);
+	EXPECT_TRUE(fs.removeVolumeListener(&receiver));
+	EXPECT_FALSE(fs.removeVolumeListener(&receiver));
+	EXPECT_TRUE(fs.broadcastVolumeChange("VolUnmount", &root));
+	EXPECT_FALSE(messenger->hasMessages(&receiver, nullptr));
 }
 
 TEST_F(FNFileSystemTest, RelativeLinksResolveFromTheirOwnFolder)

@@ -1,0 +1,7 @@
+#include "archive/FRemovableFileSystem.h"
+
+namespace Quillmark {
+
+SW_DEFINE_CLASS(FRemovableFileSystem, FFileSystem)
+
+} // namespace Quillmark

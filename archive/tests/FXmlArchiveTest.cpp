@@ -1,0 +1,488 @@
+#include "archive/FXmlArchive.h"
+
+#include "archive/FAttrList.h"
+#include "archive/FAttributes.h"
+#include "archive/FXmlObject.h"
+#include "archive/IAttributeErrorHook.h"
+#include "base/FAttributeValue.h"
+#include "files/FMemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace Quillmark;
+
+namespace {
+
+// Keeps one number; counts how often it was restored.
+class XmlArchiveTestItem : public CmObject
+{
+public:
+	SW_OBJECT_CLASS(XmlArchiveTestItem, CmObject)
+	SW_CLASS_RECORD
+
+	bool writeAttributes(FAttributes& attributes) override
+	{
+		if(failWrite)
+			return false;
+		if(child)
+			attributes.setObject("child", child, FAttributes::kShared);
+		return attributes.setInt64("value", value);
+	}
+	bool readAttributes(FAttributes& attributes) override
+	{
+		restored++;
+		return attributes.getInt32("value", value);
+	}
+	~XmlArchiveTestItem() override
+	{
+		if(child)
+			child->release();
+	}
+
+	int32 value = 0;
+	bool failWrite = false;
+	CmObject* child = nullptr;
+	static inline int32 restored = 0;
+};
+
+SW_DEFINE_CLASS(XmlArchiveTestItem, CmObject)
+
+struct Tree
+{
+	FAttributes* tree = new FAttributes;
+	~Tree() { tree->release(); }
+	FAttributes* operator->() { return tree; }
+	FAttributes& operator*() { return *tree; }
+};
+
+std::string write(FAttributes& tree, const char8* root = "Doc")
+{
+	FMemoryStream stream;
+	FXmlArchive archive(&stream, FAttributeArchiveBase::kWrite);
+	EXPECT_TRUE(archive.writeAttributes(root, tree));
+	return std::string(reinterpret_cast<const char*>(stream.getData()), static_cast<size_t>(stream.getSize()));
+}
+
+bool read(const std::string& text, FAttributes& tree, const char8* root = "Doc")
+{
+	FMemoryStream stream(const_cast<char*>(text.data()), static_cast<int64>(text.size()));
+	FXmlArchive archive(&stream, FAttributeArchiveBase::kRead);
+	return archive.readAttributes(root, tree);
+}
+
+std::string document(const std::string& body)
+{
+	return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r<Doc>\r" + body + "</Doc>\r";
+}
+
+std::u16string wideOf(FAttributes& tree, const char8* name)
+{
+	const char16* text = tree.getString16(name);
+	return text ? std::u16string(text) : std::u16string(u"<none>");
+}
+
+} // namespace
+
+TEST(FXmlArchive, OneIntegerIsFourLines)
+{
+	Tree t;
+	t->setInt64("a", 5);
+	std::string text = write(*t);
+	EXPECT_EQ(text, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r<Doc>\r   <int name=\"a\" value=\"5\"/>\r</Doc>\r");
+
+	Tree back;
+	ASSERT_TRUE(read(text, *back));
+	EXPECT_EQ(back->count(), 1);
+	EXPECT_EQ(back->getInt64Value("a"), 5);
+
+	Tree other;
+	EXPECT_FALSE(read(text, *other, "Other"));
+	EXPECT_EQ(other->count(), 0);
+}
+
+TEST(FXmlArchive, ValuesAndTheirElements)
+{
+	Tree t;
+	t->setFloat("f", 0.1);
+	t->setFloat("half", 0.5);
+	t->setString8("a&b", "5$ <x>");
+	t->setString16("w", u"\u00e9 \"q\"");
+	FAttributes* member = new FAttributes;
+	member->setInt64("n", -3);
+	t->setObject("m", member, FAttributes::kAdopted);
+	t->addToIntList("ints", 1);
+	t->addToIntList("ints", -2);
+	t->addToFloatList("floats", 2.5);
+	t->addToStringList16("texts", u"one & two");
+	t->addToStringList16("texts", u"");
+	auto* sub = new FAttributes;
+	sub->setInt64("s", 9);
+	t->addToSubList("subs", sub);
+	t->setObject("empty", new FIntList, FAttributes::kAdopted);
+	std::vector<uint8> bytes(33);
+	for(size_t i = 0; i < bytes.size(); i++)
+		bytes[i] = static_cast<uint8>(i * 7 + 0xA0);
+	t->setBinary("bin", bytes.data(), 33, false);
+	std::string text = write(*t);
+
+	EXPECT_NE(text.find("   <float name=\"f\" value=\"0.1000000000000000055511151231257827021181583404541\"/>\r"),
+	          std::string::npos);
+	EXPECT_NE(text.find("<float name=\"half\" value=\"0.5\"/>"), std::string::npos);
+	EXPECT_NE(text.find("<string name=\"a&amp;b\" value=\"5&dollar; &lt;x&gt;\"/>"), std::string::npos);
+	EXPECT_NE(text.find("<string name=\"w\" value=\"\xC3\xA9 &quot;q&quot;\" wide=\"true\"/>"), std::string::npos);
+	EXPECT_NE(text.find("   <member name=\"m\">\r      <int name=\"n\" value=\"-3\"/>\r   </member>\r"),
+	          std::string::npos);
+	EXPECT_NE(text.find("   <list name=\"ints\" type=\"int\">\r      <item value=\"1\"/>\r      <item value=\"-2\"/>\r"
+	                    "   </list>\r"),
+	          std::string::npos);
+	EXPECT_NE(text.find("<item value=\"one &amp; two\"/>\r      <item value=\"\"/>"), std::string::npos);
+	EXPECT_NE(text.find("   <list name=\"subs\" type=\"list\">\r      <item>\r         <int name=\"s\" value=\"9\"/>\r"
+	                    "      </item>\r   </list>\r"),
+	          std::string::npos);
+	EXPECT_EQ(text.find("\"empty\""), std::string::npos);
+	// 33 bytes: 64 digits, then 2, each line after two tabs.
+	size_t bin = text.find("   <bin name=\"bin\">\r\t\t");
+	ASSERT_NE(bin, std::string::npos);
+	size_t first = bin + std::strlen("   <bin name=\"bin\">\r\t\t");
+	EXPECT_EQ(text.substr(first, 4), "A0A7");
+	EXPECT_EQ(text[first + 64], '\r');
+	EXPECT_EQ(text.substr(first + 65, 5), "\t\t80\r");
+	EXPECT_EQ(text.substr(first + 70, 10), "   </bin>\r");
+
+	Tree back;
+	ASSERT_TRUE(read(text, *back));
+	double f = 0;
+	EXPECT_TRUE(back->getFloat("f", f));
+	EXPECT_EQ(f, 0.1);
+	EXPECT_STREQ(back->getString8("a&b"), "5$ <x>");
+	EXPECT_EQ(wideOf(*back, "w"), u"\u00e9 \"q\"");
+	ASSERT_NE(back->getAttributes("m"), nullptr);
+	EXPECT_EQ(back->getAttributes("m")->getInt64Value("n"), -3);
+	EXPECT_EQ(back->countListItems("ints"), 2);
+	int64 n = 0;
+	EXPECT_TRUE(back->nextFromIntList("ints", n));
+	EXPECT_TRUE(back->nextFromIntList("ints", n));
+	EXPECT_EQ(n, -2);
+	double g = 0;
+	EXPECT_TRUE(back->nextFromFloatList("floats", g));
+	EXPECT_EQ(g, 2.5);
+	std::u16string s;
+	EXPECT_TRUE(back->nextFromStringList("texts", s));
+	EXPECT_EQ(s, u"one & two");
+	EXPECT_TRUE(back->nextFromStringList("texts", s));
+	EXPECT_EQ(s, u"");
+	FAttributes* inner = back->nextFromSubList("subs");
+	ASSERT_NE(inner, nullptr);
+	EXPECT_EQ(inner->getInt64Value("s"), 9);
+	inner->release();
+	ASSERT_EQ(back->getBinarySize("bin"), 33);
+	EXPECT_EQ(std::memcmp(back->getBinaryPointer("bin"), bytes.data(), 33), 0);
+	EXPECT_FALSE(back->contains("empty"));
+}
+
+TEST(FXmlArchive, LongTextsRoundTrip)
+{
+	std::string e8(1500, '\x8E'); // Mac Roman e acute
+	struct Case
+	{
+		const char* what;
+		std::string text8;
+		std::u16string text16;
+		bool asAttribute;
+	} cases[] = {
+	    {"2,047 bytes", std::string(2047, 'x'), u"", true},
+	    {"2,048 characters", std::string(2048, 'y'), u"", false},
+	    {"2,049 characters", std::string(2049, 'z'), u"", false},
+	    {"1,500 e acute, 8-bit", e8, u"", false},
+	    {"1,500 e acute, wide", "", std::u16string(1500, u'\u00e9'), false},
+	    {"blanks and breaks at the ends", "  \r\n" + std::string(3000, 'b') + " \t\r\n ", u"", false},
+	    {"wide with breaks", "", u"\r\n " + std::u16string(3000, u'w') + u"\n\t <a> ", false},
+	    {"short with breaks", "", u"\r\n a \n", true},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		Tree t;
+		if(c.text16.empty())
+			t->setString8("t", c.text8.c_str());
+		else
+			t->setString16("t", c.text16.c_str());
+		std::string text = write(*t);
+		EXPECT_EQ(text.find("<string name=\"t\" value=") != std::string::npos, c.asAttribute);
+		Tree back;
+		ASSERT_TRUE(read(text, *back));
+		std::u16string expected = c.text16;
+		if(expected.empty())
+		{
+			String wide(c.text8.c_str(), kCP_System, -1, true);
+			expected = wide.text16();
+		}
+		EXPECT_EQ(wideOf(*back, "t"), expected);
+	}
+}
+
+TEST(FXmlArchive, EightBitAndWideTextsReadAsWide)
+{
+	// caf, e acute through the entity table.
+	Tree back;
+	ASSERT_TRUE(read(document("   <string name=\"a\" value=\"caf&eacute;\"/>\r"
+	                          "   <string name=\"b\" value=\"caf\xC3\xA9\" wide=\"true\"/>\r"
+	                          "   <string name=\"c\" value=\"plain\"/>\r"),
+	                 *back));
+	FStringIDAttribute* a = back->find("a");
+	ASSERT_NE(a, nullptr);
+	EXPECT_TRUE(a->isWideString());
+	EXPECT_EQ(wideOf(*back, "a"), u"caf\u00e9");
+	EXPECT_EQ(wideOf(*back, "b"), u"caf\u00e9");
+	EXPECT_FALSE(back->find("c")->isWideString());
+
+	// Written from an 8-bit text, the byte goes through its entity.
+	Tree t;
+	t->setString8("a", "caf\x8E");
+	std::string text = write(*t);
+	EXPECT_NE(text.find("value=\"caf&eacute;\""), std::string::npos);
+}
+
+TEST(FXmlArchive, SharedObjectsWrittenOnce)
+{
+	auto* item = new XmlArchiveTestItem;
+	item->value = 6;
+	Tree t;
+	t->setObject("first", item, FAttributes::kShared);
+	t->setObject("second", item, FAttributes::kShared);
+	item->addRef();
+	t->addToObjectList("list", item, true);
+	std::string id = std::to_string(reinterpret_cast<uintptr_t>(item));
+	std::string text = write(*t);
+	EXPECT_NE(text.find("   <obj class=\"XmlArchiveTestItem\" name=\"first\" ID=\"" + id +
+	                    "\">\r      <int name=\"value\" value=\"6\"/>\r   </obj>\r"),
+	          std::string::npos);
+	EXPECT_NE(text.find("   <obj name=\"second\" ID=\"" + id + "\"/>\r"), std::string::npos);
+	EXPECT_NE(text.find("      <item value=\"" + id + "\"/>\r"), std::string::npos);
+
+	XmlArchiveTestItem::restored = 0;
+	Tree back;
+	ASSERT_TRUE(read(text, *back));
+	CmObject* first = back->getObject("first", "XmlArchiveTestItem");
+	CmObject* second = back->getObject("second");
+	CmObject* listed = back->nextFromObjectList("list");
+	ASSERT_NE(first, nullptr);
+	EXPECT_EQ(first, second);
+	EXPECT_EQ(first, listed);
+	EXPECT_EQ(static_cast<XmlArchiveTestItem*>(first)->value, 6);
+	EXPECT_EQ(XmlArchiveTestItem::restored, 1);
+	first->release();
+	second->release();
+	listed->release();
+
+	// The made instance is written as the object it made, under the identifier read.
+	std::string again = write(*back);
+	EXPECT_NE(again.find("<obj class=\"XmlArchiveTestItem\" name=\"first\" ID=\"" + id + "\">"), std::string::npos);
+
+	// An object that cannot give its state fails the write.
+	item->failWrite = true;
+	Tree failing;
+	failing->setObject("x", item, FAttributes::kShared);
+	FMemoryStream stream;
+	FXmlArchive archive(&stream, FAttributeArchiveBase::kWrite);
+	EXPECT_FALSE(archive.writeAttributes("Doc", *failing));
+	item->release();
+}
+
+TEST(FXmlArchive, UnknownClassToldOnce)
+{
+	struct Hook : IAttributeErrorHook
+	{
+		void onError(int32 code, const char8* text) override
+		{
+			codes.push_back(code);
+			names.push_back(text);
+		}
+		std::vector<int32> codes;
+		std::vector<std::string> names;
+	} hook;
+	Tree back;
+	ASSERT_TRUE(read(document("   <obj class=\"NoSuchClass\" name=\"x\" ID=\"16\">\r   </obj>\r"
+	                          "   <obj name=\"y\" ID=\"16\"/>\r   <obj name=\"z\" ID=\"32\"/>\r"),
+	                 *back));
+	IAttributeErrorHook* previous = setAttributeErrorHook(&hook);
+	EXPECT_EQ(back->getObject("y"), nullptr);
+	EXPECT_EQ(back->getObject("x"), nullptr);
+	EXPECT_EQ(back->getObject("z"), nullptr);
+	restoreAttributeErrorHook(previous);
+	ASSERT_EQ(hook.codes.size(), 1u);
+	EXPECT_EQ(hook.codes[0], -98);
+	EXPECT_EQ(hook.names[0], "NoSuchClass");
+}
+
+TEST(FXmlArchive, DeepObjectsDeferred)
+{
+	// Members at levels 1 to 7; the object stands at level 8.
+	auto* item = new XmlArchiveTestItem;
+	item->value = 8;
+	Tree t;
+	FAttributes* level = t.tree;
+	for(int i = 1; i < 8; i++)
+	{
+		auto* inner = new FAttributes;
+		level->setObject("m", inner, FAttributes::kAdopted);
+		level = inner;
+	}
+	level->setObject("deep", item, FAttributes::kShared);
+	std::string id = std::to_string(reinterpret_cast<uintptr_t>(item));
+	std::string text = write(*t);
+	std::string indent(8 * 3, ' ');
+	EXPECT_NE(text.find(indent + "<obj name=\"deep\" ID=\"" + id + "\"/>\r"), std::string::npos);
+	EXPECT_NE(text.find("   </member>\r\r   <obj class=\"XmlArchiveTestItem\" ID=\"" + id +
+	                    "\">\r      <int name=\"value\" value=\"8\"/>\r   </obj>\r\r</Doc>\r"),
+	          std::string::npos);
+
+	Tree back;
+	ASSERT_TRUE(read(text, *back));
+	FAttributes* found = back.tree;
+	for(int i = 1; i < 8 && found; i++)
+		found = found->getAttributes("m");
+	ASSERT_NE(found, nullptr);
+	CmObject* made = found->getObject("deep", "XmlArchiveTestItem");
+	ASSERT_NE(made, nullptr);
+	EXPECT_EQ(static_cast<XmlArchiveTestItem*>(made)->value, 8);
+	made->release();
+	item->release();
+}
+
+TEST(FXmlArchive, RootObjectsDocument)
+{
+	auto* kept = new XmlArchiveTestItem;
+	kept->value = 1;
+	auto* section = new XmlArchiveTestItem;
+	section->value = 2;
+	auto* state = new FAttributes;
+	state->setInt64("value", 3);
+	auto* instance = new FXmlInstance(12345, ConstString("XmlArchiveTestItem"), state);
+
+	FMemoryStream stream;
+	{
+		FXmlArchive archive(&stream, FAttributeArchiveBase::kWrite);
+		archive.addRootObject("kept", kept);
+		archive.addRootObject("earlier", instance);
+		archive.addRootAttributeOwner("Pool", section);
+		ASSERT_TRUE(archive.writeRootObjects("Presets"));
+	}
+	std::string text(reinterpret_cast<const char*>(stream.getData()), static_cast<size_t>(stream.getSize()));
+	EXPECT_NE(text.find("<Presets>\r   <rootObjects>\r      <root name=\"kept\" ID=\""), std::string::npos);
+	EXPECT_NE(text.find("      <root name=\"earlier\" ID=\"12345\"/>\r"), std::string::npos);
+	EXPECT_NE(text.find("      <root name=\"Pool\">\r         <int name=\"value\" value=\"2\"/>\r      </root>\r"
+	                    "   </rootObjects>\r\r"),
+	          std::string::npos);
+	EXPECT_NE(text.find("   <obj class=\"XmlArchiveTestItem\" ID=\"12345\">\r"), std::string::npos);
+
+	stream.rewind();
+	{
+		FXmlArchive archive(&stream, FAttributeArchiveBase::kRead);
+		ASSERT_TRUE(archive.readRootObjects("Presets"));
+		CmObject* first = archive.getRootObject("kept", "XmlArchiveTestItem");
+		ASSERT_NE(first, nullptr);
+		EXPECT_EQ(static_cast<XmlArchiveTestItem*>(first)->value, 1);
+		first->release();
+		EXPECT_EQ(archive.getRootObject("earlier", "FAttributes"), nullptr);
+		auto* restored = new XmlArchiveTestItem;
+		EXPECT_TRUE(archive.loadRootAttributes("Pool", restored));
+		EXPECT_EQ(restored->value, 2);
+		EXPECT_FALSE(archive.loadRootAttributes("PresetList", restored));
+		restored->release();
+	}
+
+	// Only the wanted root and its object are read.
+	stream.rewind();
+	{
+		FXmlArchive archive(&stream, FAttributeArchiveBase::kRead);
+		ASSERT_TRUE(archive.readRootObjects("Presets", "earlier"));
+		EXPECT_EQ(archive.getRootObject("kept"), nullptr);
+		CmObject* earlier = archive.getRootObject("earlier", "XmlArchiveTestItem");
+		ASSERT_NE(earlier, nullptr);
+		EXPECT_EQ(static_cast<XmlArchiveTestItem*>(earlier)->value, 3);
+		earlier->release();
+	}
+
+	// A single-tree read passes over root elements without storing them.
+	stream.rewind();
+	Tree single;
+	FXmlArchive archive(&stream, FAttributeArchiveBase::kRead);
+	EXPECT_TRUE(archive.readAttributes("Presets", *single));
+	EXPECT_EQ(single->count(), 0);
+
+	kept->release();
+	section->release();
+	instance->release();
+}
+
+TEST(FXmlArchive, ReaderCases)
+{
+	struct Case
+	{
+		const char* what;
+		std::string body;
+		bool ok;
+		int32 count;
+	} cases[] = {
+	    {"int in an int list", "   <list name=\"l\" type=\"int\">\r      <int name=\"x\" value=\"1\"/>\r   </list>\r", false, 0},
+	    {"item 0 in an obj list", "   <list name=\"l\" type=\"obj\">\r      <item value=\"0\"/>\r   </list>\r"
+	                              "   <int name=\"after\" value=\"1\"/>\r", true, 2},
+	    {"unknown element", "   <thing/>\r", false, 0},
+	    {"int without name", "   <int value=\"4\"/>\r", true, 0},
+	    {"list without type", "   <list name=\"l\">\r   </list>\r", false, 0},
+	    {"list of another type", "   <list name=\"l\" type=\"date\">\r   </list>\r", true, 0},
+	    {"member without name", "   <member>\r      <int name=\"x\" value=\"1\"/>\r   </member>\r", true, 1},
+	    {"root without ID", "   <root name=\"r\"/>\r", false, 0},
+	    {"value before failure stays", "   <int name=\"x\" value=\"1\"/>\r   <bin/>\r", false, 1},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		Tree back;
+		EXPECT_EQ(read(document(c.body), *back), c.ok);
+		EXPECT_EQ(back->count(), c.count);
+	}
+
+	// Odd hex digits give the whole bytes only; blanks and breaks inside are passed over.
+	Tree bin;
+	ASSERT_TRUE(read(document("   <bin name=\"b\">\r\t\t0A b\r\tC 1\r   </bin>\r"), *bin));
+	ASSERT_EQ(bin->getBinarySize("b"), 2);
+	EXPECT_EQ(std::memcmp(bin->getBinaryPointer("b"), "\x0A\xBC", 2), 0);
+
+	// Read twice: values are appended, members replaced.
+	Tree twice;
+	std::string text = document("   <int name=\"a\" value=\"1\"/>\r   <member name=\"m\">\r   </member>\r");
+	ASSERT_TRUE(read(text, *twice));
+	ASSERT_TRUE(read(text, *twice));
+	EXPECT_EQ(twice->count(), 3);
+}
+
+TEST(FXmlArchive, CraftedInputFailsFast)
+{
+	// Nesting without end, through contexts of their own and through skipped content.
+	std::string deep;
+	for(int i = 0; i < 10000; i++)
+		deep += "<member name=\"m\">";
+	std::string skipped;
+	for(int i = 0; i < 10000; i++)
+		skipped += "<member>";
+	std::string objects = "<obj class=\"X\" ID=\"0\">";
+	for(int i = 0; i < 10000; i++)
+		objects += "<a>";
+	for(const std::string& body : {deep, skipped, objects, std::string("<list name=\"l\" type=\"list\"><item><item>"),
+	                               std::string("<string name=\"s\">") + std::string(100000, '&'),
+	                               std::string("<int name=\"") + std::string(3000, 'n') + "\" value=\"1\"/>"})
+	{
+		Tree back;
+		read(document(body), *back);
+	}
+	Tree back;
+	EXPECT_FALSE(read(document(deep), *back));
+	EXPECT_FALSE(read("", *back));
+	EXPECT_FALSE(read(std::string("\0\0\0", 3), *back));
+}
