@@ -4,6 +4,7 @@
 #include "archive/FAttributes.h"
 #include "base/CmString.h"
 #include "components/FComponentRegistry.h"
+#include "components/FModule.h"
 #include "files/FStream.h"
 
 #include <cstring>
@@ -147,6 +148,9 @@ CmDelegatingUnknown::~CmDelegatingUnknown()
 	if(object)
 		object->release();
 	object = nullptr;
+	// The module that made the object has one use less.
+	if(delegate)
+		delegate->releaseUse();
 }
 
 tresult CmDelegatingUnknown::queryInterface(const FUID& iid, void** obj)

@@ -1,5 +1,7 @@
 #include "components/FModuleManager.h"
 
+#include "components/FModule.h"
+
 namespace Quillmark {
 
 FModuleManager::FModuleManager(const char8* folderName) : folderName(folderName ? folderName : "")
@@ -7,8 +9,10 @@ FModuleManager::FModuleManager(const char8* folderName) : folderName(folderName 
 }
 
 FModuleManager::FModuleManager(const FModuleManager& other)
-: CmObject(other), folderName(other.folderName), loadedOnce(other.loadedOnce)
+: CmObject(other), modules(other.modules), folderName(other.folderName), loadedOnce(other.loadedOnce)
 {
+	for(FModuleBase* module : modules)
+		module->addRef();
 }
 
 FModuleManager::~FModuleManager()
@@ -32,7 +36,12 @@ int32 FModuleManager::reloadModules()
 
 void FModuleManager::releaseModules()
 {
-	modules.clear();
+	while(!modules.empty())
+	{
+		FModuleBase* module = modules.back();
+		modules.pop_back();
+		module->release();
+	}
 }
 
 FModuleBase* FModuleManager::getModule(int32 index) const
