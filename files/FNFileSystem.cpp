@@ -460,8 +460,8 @@ bool FNFileSystem::move(FPath* source, FPath* target, bool updateSource)
 	auto* nativeTarget = dynamic_cast<FNPath*>(target);
 	if(!nativeSource || !nativeTarget)
 		return false;
-	std::string from = nativeSource->getPosixText();
-	std::string to = nativeTarget->getPosixText();
+	std::string from = posixOf(nativeSource);
+	std::string to = posixOf(nativeTarget);
 	// The target is looked at itself, not opened: an unreadable item must not be replaced.
 	if(from.empty() || to.empty() || lexists(to) || !lexists(from))
 		return false;
@@ -484,7 +484,7 @@ bool FNFileSystem::move(FPath* source, FPath* target, bool updateSource)
 
 bool FNFileSystem::createFolder(FPath* path)
 {
-	if(!path || path->getFolder().isEmpty())
+	if(!path || path->getFolder().isEmpty() || isArchivePath(path))
 		return false;
 	if(path->isPlainFile())
 	{
