@@ -378,8 +378,15 @@ bool FNFileSystem::moveToTrash(FPath* path)
 		base.append(stamp);
 		base.append(extension);
 		base.toWideString();
-		if(!rename(native, base.text16()))
+		// Unlike rename, this never replaces a neighbour that already has the stamped name.
+		String oldName(native->getName());
+		native->setName(base.text16());
+		std::string renamed = native->getPosixText();
+		if(renamed.empty() || !renameNoReplace(posix, renamed))
+		{
+			native->setName(oldName.text16());
 			break;
+		}
 	}
 	native->release();
 	return moved;
