@@ -297,22 +297,25 @@ struct ChangeWatcher::State
 		}
 	}
 
-	// The gathered batch in delivery order, with ids; the halves of a rename stay together.
+	// The gathered batch in delivery order. The halves of a rename stay together with
+	// consecutive ids; other events are two apart, so that only real pairs look like one.
 	std::vector<ChangeEvent> takeBatch()
 	{
 		std::vector<ChangeEvent> batch;
 		std::vector<bool> done(pending.size(), false);
+		uint64_t next = lastEventId.fetch_add(3 * pending.size() + 2);
 		for(size_t i = 0; i < pending.size(); ++i)
 		{
 			if(done[i])
 				continue;
 			Record& entry = pending[i];
-			batch.push_back({entry.path, entry.flags, ++lastEventId});
+			next += 2;
+			batch.push_back({entry.path, entry.flags, next});
 			done[i] = true;
 			if(entry.movedFrom && entry.partner >= 0)
 			{
 				Record& to = pending[static_cast<size_t>(entry.partner)];
-				batch.push_back({to.path, to.flags, ++lastEventId});
+				batch.push_back({to.path, to.flags, ++next});
 				done[static_cast<size_t>(entry.partner)] = true;
 			}
 			else if(entry.movedFrom && (entry.flags & ChangeFlags::kItemIsDir))

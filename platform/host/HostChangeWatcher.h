@@ -32,7 +32,7 @@ struct ChangeEvent
 {
 	std::string path;
 	uint32_t flags = 0;
-	uint64_t id = 0; // process-wide, ascending; the halves of a rename have consecutive ids
+	uint64_t id = 0; // process-wide, ascending; only the halves of a rename have consecutive ids
 };
 
 class ChangeWatcher
