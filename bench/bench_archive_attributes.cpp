@@ -1,6 +1,7 @@
-// Attribute trees in binary form: writing and reading trees of 10^4 and 10^5 values.
+// Attribute trees in binary and XML form: writing and reading trees of 10^4 and 10^5 values.
 #include "archive/FAttributes.h"
 #include "archive/FBinArchive.h"
+#include "archive/FXmlArchive.h"
 #include "files/FMemoryStream.h"
 
 #include <benchmark/benchmark.h>
@@ -77,7 +78,43 @@ void readBinary(benchmark::State& state)
 	state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void writeXml(benchmark::State& state)
+{
+	FAttributes* tree = makeTree(state.range(0));
+	for(auto _ : state)
+	{
+		FMemoryStream stream;
+		FXmlArchive archive(&stream, FAttributeArchiveBase::kWrite);
+		benchmark::DoNotOptimize(archive.writeAttributes("Doc", *tree));
+	}
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+	tree->release();
+}
+
+void readXml(benchmark::State& state)
+{
+	FAttributes* tree = makeTree(state.range(0));
+	FMemoryStream stream;
+	{
+		FXmlArchive archive(&stream, FAttributeArchiveBase::kWrite);
+		archive.writeAttributes("Doc", *tree);
+	}
+	tree->release();
+	for(auto _ : state)
+	{
+		stream.rewind();
+		auto* back = new FAttributes;
+		FXmlArchive archive(&stream, FAttributeArchiveBase::kRead);
+		benchmark::DoNotOptimize(archive.readAttributes("Doc", *back));
+		back->release();
+	}
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+	state.SetBytesProcessed(state.iterations() * stream.getSize());
+}
+
 } // namespace
 
 BENCHMARK(writeBinary)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(readBinary)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeXml)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(readXml)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include "files/FNFileIterator.h"
 #include "files/FNFolderWalker.h"
 #include "files/FNPath.h"
+#include "files/IFileSystemImpl.h"
 #include "files/FUrl.h"
 #include "platform/host/HostFileIO.h"
 #include "platform/host/HostFiles.h"
@@ -26,6 +27,7 @@ SW_DEFINE_ABSTRACT_CLASS(FNFileSystem, FFileSystem)
 namespace {
 
 FNFileSystem* theFileSystem = nullptr;
+FNFileSystem::ArchiveAccess archives;
 FNFileSystem nativeFileSystem;
 
 bool lexists(const std::string& path)
@@ -87,13 +89,58 @@ FNFileSystem::FNFileSystem()
 
 FNFileSystem::~FNFileSystem()
 {
-	if(theFileSystem == this)
-		theFileSystem = nullptr;
+	if(theFileSystem != this)
+		return;
+	// The archives go first: they may still use the native file system while closing.
+	if(archives.terminate)
+		archives.terminate();
+	theFileSystem = nullptr;
+}
+
+void FNFileSystem::setArchiveAccess(const ArchiveAccess& access)
+{
+	archives = access;
+}
+
+const FNFileSystem::ArchiveAccess& FNFileSystem::archiveAccess()
+{
+	return archives;
+}
+
+FNFileSystem::ArchivePath::~ArchivePath()
+{
+	if(inner)
+		inner->release();
+}
+
+bool FNFileSystem::isArchivePath(FPath* path)
+{
+	return path && FNPath::isArchiveText(path->getFolder());
+}
+
+bool FNFileSystem::resolveArchivePath(FPath* path, ArchivePath& result)
+{
+	if(!isArchivePath(path) || !archives.resolve)
+		return false;
+	if(!archives.resolve(path, result.archive, result.inner) || !result.archive || !result.inner)
+		return false;
+	return true;
 }
 
 FNFileSystem* FNFileSystem::instance()
 {
 	return theFileSystem;
+}
+
+tresult FNFileSystem::queryInterface(const FUID& iid, void** obj)
+{
+	if(obj && (iid == IFileSystem::iid || iid == IFileSystem2::iid || iid == IFileSystem3::iid))
+	{
+		IFileSystemImpl* face = IFileSystemImpl::instance();
+		*obj = face ? static_cast<IFileSystem3*>(face) : nullptr;
+		return face ? ResultOk : ResultNoInterface;
+	}
+	return FFileSystem::queryInterface(iid, obj);
 }
 
 FNPath* FNFileSystem::toNative(FPath* path)
@@ -219,8 +266,15 @@ FStream* FNFileSystem::createFile(FPath* path, int32 mode, int32* error)
 
 FStream* FNFileSystem::openFile(FPath* path, int32 mode, int32* error)
 {
-	if(!path || FNPath::isArchiveText(path->getFolder()))
+	if(!path)
 		return nullptr;
+	if(isArchivePath(path))
+	{
+		ArchivePath inArchive;
+		if((mode & kModeUnbuffered) || !resolveArchivePath(path, inArchive))
+			return nullptr;
+		return inArchive.archive->openFile(inArchive.inner, 5, nullptr);
+	}
 	FNPath* native = toNative(path);
 	if(!native)
 	{
@@ -261,6 +315,11 @@ int64 FNFileSystem::getStreamSize(FStream* stream)
 
 bool FNFileSystem::getFileTimes(FPath* path, CmTime* modified, CmTime* created)
 {
+	if(isArchivePath(path))
+	{
+		ArchivePath inArchive;
+		return resolveArchivePath(path, inArchive) && inArchive.archive->getFileTimes(inArchive.inner, modified, created);
+	}
 	std::string posix = posixOf(path);
 	int64 changed = 0, born = 0;
 	if(!modified || !created || posix.empty() || !readFileTimes(posix, changed, born))
@@ -272,6 +331,18 @@ bool FNFileSystem::getFileTimes(FPath* path, CmTime* modified, CmTime* created)
 
 bool FNFileSystem::getItemInfo(FPath* path, CmTime* modified, CmTime* created, bool* writable, int64* size)
 {
+	if(isArchivePath(path))
+	{
+		if(writable)
+			*writable = false;
+		ArchivePath inArchive;
+		bool found = resolveArchivePath(path, inArchive);
+		if(size)
+			*size = found ? inArchive.archive->getFileSize(inArchive.inner) : 0;
+		CmTime localModified, localCreated;
+		return found && inArchive.archive->getFileTimes(inArchive.inner, modified ? modified : &localModified,
+		                                                created ? created : &localCreated);
+	}
 	if(writable)
 		*writable = isWritable(path);
 	if(size)
@@ -340,8 +411,15 @@ FStream* FNFileSystem::openUrl(FPath* path)
 	return stream;
 }
 
+bool FNFileSystem::pathQuery2(FPath* path)
+{
+	return isArchivePath(path) && archives.forwardPathQuery && archives.forwardPathQuery(path);
+}
+
 bool FNFileSystem::isAcceptedPath(FPath* path)
 {
+	if(archives.isAcceptedPath)
+		return archives.isAcceptedPath(path);
 	if(!path)
 		return true;
 	String text = path->getFullText();
@@ -362,6 +440,12 @@ bool FNFileSystem::deleteFile(FPath* path)
 
 bool FNFileSystem::fileExists(FPath* path)
 {
+	if(isArchivePath(path))
+	{
+		ArchivePath inArchive;
+		return resolveArchivePath(path, inArchive) && inArchive.inner->isPlainFile() &&
+		       inArchive.archive->fileExists(inArchive.inner);
+	}
 	std::string posix = posixOf(path);
 	return !posix.empty() && Host::canOpenForReading(posix.c_str());
 }
@@ -482,6 +566,11 @@ bool FNFileSystem::removeFolder(FPath* path, bool recursive)
 
 int64 FNFileSystem::getFileSize(FPath* path)
 {
+	if(isArchivePath(path))
+	{
+		ArchivePath inArchive;
+		return resolveArchivePath(path, inArchive) ? inArchive.archive->getFileSize(inArchive.inner) : 0;
+	}
 	std::string posix = posixOf(path);
 	struct stat info;
 	if(posix.empty() || ::stat(posix.c_str(), &info) != 0)
@@ -546,14 +635,41 @@ FPath* FNFileSystem::copyFileTo(FPath* source, FPath* target, ProgressHook* hook
 		destination = new FNPath(*nativeTarget);
 	}
 	uint32_t type = 0, creator = 0;
-	std::string from = nativeSource->getPosixText();
-	bool hasCodes = Host::readTypeAndCreator(from.c_str(), type, creator);
-	if(!copyFile(this, nativeSource, this, destination, hook, overwrite, nullptr))
+	bool hasCodes = false;
+	if(!isArchivePath(nativeSource))
+		hasCodes = Host::readTypeAndCreator(nativeSource->getPosixText().c_str(), type, creator);
+	// Either side may lie inside an archive: that side is the archive's file system.
+	ArchivePath sourceInArchive, targetInArchive;
+	FFileSystem* sourceSystem = this;
+	FFileSystem* targetSystem = this;
+	FPath* from = nativeSource;
+	FPath* to = destination;
+	if(isArchivePath(nativeSource))
+	{
+		if(!resolveArchivePath(nativeSource, sourceInArchive))
+		{
+			destination->release();
+			return nullptr;
+		}
+		sourceSystem = sourceInArchive.archive;
+		from = sourceInArchive.inner;
+	}
+	if(isArchivePath(destination))
+	{
+		if(!resolveArchivePath(destination, targetInArchive))
+		{
+			destination->release();
+			return nullptr;
+		}
+		targetSystem = targetInArchive.archive;
+		to = targetInArchive.inner;
+	}
+	if(!copyFile(sourceSystem, from, targetSystem, to, hook, overwrite, nullptr))
 	{
 		destination->release();
 		return nullptr;
 	}
-	if(hasCodes)
+	if(hasCodes && targetSystem == this)
 		Host::writeTypeAndCreator(destination->getPosixText().c_str(), type, creator);
 	return destination;
 }
@@ -579,6 +695,8 @@ FFileIterator* FNFileSystem::createIterator(FPath* folder, bool resolveAliases, 
 {
 	if(!folder)
 		return nullptr;
+	if(isArchivePath(folder))
+		return archives.createIterator ? archives.createIterator(folder, skipFileTypes) : nullptr;
 	if(auto* native = dynamic_cast<FNPath*>(folder))
 		return new FNFileIterator(native, resolveAliases, skipFileTypes);
 	std::string posix = posixOf(folder);
@@ -592,6 +710,12 @@ FFileIterator* FNFileSystem::createIterator(FPath* folder, bool resolveAliases, 
 
 bool FNFileSystem::folderExists(FPath* path)
 {
+	if(isArchivePath(path))
+	{
+		ArchivePath inArchive;
+		return resolveArchivePath(path, inArchive) && inArchive.inner->isFolder() &&
+		       inArchive.archive->fileExists(inArchive.inner);
+	}
 	std::string posix = posixOf(path);
 	if(posix.empty() || !Host::isDirectory(posix.c_str()))
 		return false;

@@ -52,12 +52,32 @@ public:
 	// Called once per searched folder by findAll; null for none.
 	using IdleCallback = void (*)();
 
+	// Paths inside archives are served by the archive layer above this one, which installs its
+	// entry points here at start-up. Without them archive paths are refused.
+	struct ArchiveAccess
+	{
+		// The archive that holds the path (borrowed, opened on demand) and the path inside it (a
+		// new reference); false when no archive serves the path.
+		bool (*resolve)(FPath* path, FFileSystem*& archive, FPath*& inner) = nullptr;
+		FFileIterator* (*createIterator)(FPath* path, bool skipFileTypes) = nullptr;
+		bool (*forwardPathQuery)(FPath* path) = nullptr;
+		bool (*getRootUrl)(FPath* path, String& root) = nullptr;
+		// Adds the root path of every open archive (new references).
+		void (*collectRoots)(CmContainer& container) = nullptr;
+		bool (*isRootText)(const char16* text) = nullptr;
+		bool (*isAcceptedPath)(FPath* path) = nullptr;
+		void (*terminate)() = nullptr;
+	};
+	static void setArchiveAccess(const ArchiveAccess& access);
+
 	FNFileSystem();
 	~FNFileSystem() override;
 
 	// The process-wide file system; null outside its lifetime.
 	static FNFileSystem* instance();
 
+	// Also answers the plug-in file-system interfaces, with their face (IFileSystemImpl).
+	tresult queryInterface(const FUID& iid, void** obj) override;
 	// Lives for the whole process: counting is switched off.
 	uint32 addRef() override { return 1; }
 	uint32 release() override { return 1; }
@@ -80,6 +100,7 @@ public:
 	bool getFileTimes(FPath* path, CmTime* modified, CmTime* created) override;
 	int64 getFileSize(FPath* path) override;
 	int64 getStreamSize(FStream* stream) override;
+	bool pathQuery2(FPath* path) override;
 	bool makeValidName(String& name, char16 replacement, bool trim) override;
 	bool isWritable(FPath* path) override;
 	bool setWritable(FPath* path, bool writable) override;
@@ -142,6 +163,21 @@ public:
 	static IdleCallback getIdleCallback();
 
 protected:
+	// A path inside an archive: the archive (borrowed) and the inner path (released here).
+	struct ArchivePath
+	{
+		FFileSystem* archive = nullptr;
+		FPath* inner = nullptr;
+		ArchivePath() = default;
+		ArchivePath(const ArchivePath&) = delete;
+		ArchivePath& operator=(const ArchivePath&) = delete;
+		~ArchivePath();
+	};
+	static bool isArchivePath(FPath* path);
+	// False when the path lies in no archive that can be reached.
+	static bool resolveArchivePath(FPath* path, ArchivePath& result);
+	static const ArchiveAccess& archiveAccess();
+
 	// The native path behind any path we can treat as native, with one reference for the
 	// caller; null for paths inside archives and paths that are not local.
 	static FNPath* toNative(FPath* path);

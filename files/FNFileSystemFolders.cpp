@@ -284,7 +284,11 @@ bool FNFileSystem::isRootText(const char16* text)
 	if(!text)
 		return false;
 	if(FNPath::isArchiveText(ConstString(text)))
+	{
+		if(const auto test = archiveAccess().isRootText)
+			return test(text);
 		return FNPath::isArchiveRootText(text);
+	}
 	return text[0] == u'/' && text[1] == 0;
 }
 

@@ -80,7 +80,8 @@ int32 FNFileSystem::getVolumes(CmContainer* container, int32 mask)
 {
 	if(!container)
 		return 0;
-	// Archives have no manager here to add their volumes (mask bit 0x40).
+	if((mask & kDriveArchive) && archiveAccess().collectRoots)
+		archiveAccess().collectRoots(*container);
 	for(const Host::MountEntry& mount : mountedVolumes())
 	{
 		FNPath* root = new FNPath(mount.mountPoint, FPath::kFolder);
@@ -116,6 +117,10 @@ FNPath* FNFileSystem::getVolumeRoot(FPath* path)
 
 bool FNFileSystem::getVolumeName(FPath* path, String& name)
 {
+	if(!path)
+		return false;
+	if(isArchivePath(path))
+		return archiveAccess().getRootUrl && archiveAccess().getRootUrl(path, name);
 	std::string posix = posixOf(path);
 	Host::VolumeFacts facts;
 	if(posix.empty() || !Host::volumeOfPath(posix, facts))

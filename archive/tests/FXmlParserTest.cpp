@@ -1,4 +1,6 @@
+#include "archive/xml/FPlugXmlParser.h"
 #include "archive/xml/FXmlParser.h"
+#include "base/ClassFactory.h"
 #include "archive/xml/FXmlWriter.h"
 #include "files/FMemoryStream.h"
 
@@ -428,4 +430,123 @@ TEST(FXmlWriterTest, FailedWritesAreReported)
 	}
 	FXmlWriter none(nullptr, 0);
 	EXPECT_EQ(none.writeStartTag("a", 0, nullptr, nullptr, true), ResultFalse);
+}
+
+namespace {
+
+// A plug-in's handler: records what the component hands on.
+class PlugHandler : public IXmlParserHandler
+{
+public:
+	bool startElement(IXmlParser2* parser, const char8* name, int32 count, const char8** names, const char8** values,
+	                  bool isEmpty, void*) override
+	{
+		log += "[" + std::string(name);
+		for(int32 i = 0; i < count; i++)
+			log += " " + std::string(names[i]) + "=" + values[i];
+		log += isEmpty ? "/]" : "]";
+		const char8* current = nullptr;
+		parser->getCurrentElementName(&current);
+		log += std::string("@") + current;
+		if(stopAt == name)
+			parser->stop(stopReason);
+		return true;
+	}
+	bool endElement(IXmlParser2*, const char8* name, void*) override
+	{
+		log += "(/" + std::string(name) + ")";
+		return true;
+	}
+	void characters(IXmlParser2*, const char8* text, int32 length, void*) override { log += std::string(text, length); }
+
+	std::string log;
+	std::string stopAt;
+	int32 stopReason = 0;
+};
+
+IXmlParser2* makePlugParser()
+{
+	FUnknown* made = ClassFactory::instance()->createByCID(IXmlParser::iid);
+	if(!made)
+		return nullptr;
+	void* parser = nullptr;
+	made->queryInterface(IXmlParser2::iid, &parser);
+	made->release();
+	return static_cast<IXmlParser2*>(parser);
+}
+
+} // namespace
+
+TEST(FPlugXmlParserTest, ComponentReportsToItsHandler)
+{
+	auto* stream = new FMemoryStream;
+	std::string text = "<a x=\"1\"><b/>t</a>";
+	stream->writeRaw(text.data(), static_cast<int64>(text.size()));
+	stream->rewind();
+
+	IXmlParser2* parser = makePlugParser();
+	ASSERT_NE(parser, nullptr);
+	PlugHandler handler;
+	EXPECT_EQ(parser->parse(nullptr), 5);
+	EXPECT_EQ(parser->init(nullptr, &handler), ResultInvalidArgument);
+	EXPECT_EQ(parser->init(static_cast<IBStream*>(stream), &handler), ResultFalse);
+	parser->release();
+
+	parser = makePlugParser();
+	ASSERT_EQ(parser->init(static_cast<IBStream*>(stream), &handler), ResultOk);
+	EXPECT_EQ(parser->parse(nullptr), ResultOk);
+	EXPECT_EQ(handler.log, "[a x=1]@a[b/]@at(/a)");
+	parser->release();
+
+	// 51 attributes are one too many; a stop from the handler ends the parse with its code.
+	struct Case
+	{
+		std::string input;
+		std::string stopAt;
+		int32 reason;
+		int32 error;
+	} cases[] = {{"<a" + [] {
+		             std::string many;
+		             for(int i = 0; i < 51; i++)
+			             many += " a" + std::to_string(i) + "=\"v\"";
+		             return many;
+	             }() + "/>",
+	              "", 0, FXmlParser::kUnexpectedTag},
+	             {"<a><b/></a>", "b", 1, FXmlParser::kUnexpectedTag},
+	             {"<a><b/></a>", "b", 7, FXmlParser::kMalformed}};
+	for(const Case& c : cases)
+	{
+		stream->setSize(0);
+		stream->writeRaw(c.input.data(), static_cast<int64>(c.input.size()));
+		stream->rewind();
+		PlugHandler stopping;
+		stopping.stopAt = c.stopAt;
+		stopping.stopReason = c.reason;
+		auto* plug = new FPlugXmlParser;
+		ASSERT_EQ(plug->init(static_cast<IBStream*>(stream), &stopping), ResultOk);
+		EXPECT_EQ(plug->parse(nullptr), ResultFalse);
+		EXPECT_EQ(plug->errorCode, c.error);
+		plug->release();
+	}
+	stream->release();
+}
+
+TEST(FXmlWriterTest, ComponentEscapesValues)
+{
+	FUnknown* made = ClassFactory::instance()->createByCID(IXmlWriter::iid);
+	ASSERT_NE(made, nullptr);
+	void* face = nullptr;
+	ASSERT_EQ(made->queryInterface(IXmlWriter::iid, &face), ResultOk);
+	made->release();
+	auto* writer = static_cast<IXmlWriter*>(face);
+	auto* stream = new FMemoryStream;
+	EXPECT_EQ(writer->setStream(stream), ResultOk);
+	const char8* names[] = {"v"};
+	const char8* values[] = {"a<$"};
+	EXPECT_EQ(writer->writeStartTag("e", 1, names, values, true), ResultOk);
+	EXPECT_EQ(writer->writeEndTag("e"), ResultFalse);
+	writer->release();
+	EXPECT_EQ(std::string(reinterpret_cast<const char*>(stream->getData()), static_cast<size_t>(stream->getSize())),
+	          "<e v=\"a&lt;&dollar;\"/>\r\n");
+	stream->release();
 }

@@ -1,6 +1,8 @@
 #include "archive/xml/FXmlParser.h"
 
 #include "archive/xml/XmlEntities.h"
+#include "base/OneTimeProcedure.h"
+#include "files/FFileType.h"
 #include "files/FStream.h"
 
 #include <atomic>
@@ -26,6 +28,22 @@ bool isLetter(int32 c)
 {
 	return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
+
+FFileType& xmlFileType()
+{
+	static FFileType type(u"XML File", 0, u"xml", u"xml", u"text/xml");
+	return type;
+}
+
+bool startUp()
+{
+	FFileType::registerType(&xmlFileType());
+	// The writers' byte-to-entity table is ready before the first document is written.
+	XmlEntities::escapeOf(0);
+	return true;
+}
+
+OneTimeProcedure startUpProcedure(startUp, "FXmlParser", 0);
 
 } // namespace
 

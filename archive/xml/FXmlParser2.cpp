@@ -1,6 +1,7 @@
 #include "archive/xml/FXmlParser2.h"
 
 #include "archive/xml/FXmlWriter.h"
+#include "base/ClassFactory.h"
 #include "base/IString.h"
 #include "base/String.h"
 #include "base/StringConvert.h"
@@ -10,6 +11,18 @@
 #include <string>
 
 namespace Quillmark {
+
+namespace {
+
+// Made by class id: no handler, the document names its encoding.
+FUnknown* newParser()
+{
+	return static_cast<INewXmlParser*>(new FXmlParser2);
+}
+
+MetaClass gParserById(nullptr, newParser, &INewXmlParser::iid);
+
+} // namespace
 
 // FXmlParser2 -------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "archive/xml/FXmlAttribute.h"
 #include "archive/xml/XmlEntities.h"
+#include "base/ClassFactory.h"
 #include "base/CmArray.h"
 #include "base/StringConvert.h"
 
@@ -25,6 +26,14 @@ std::string eightBit(const String& text)
 	return out;
 }
 
+// Plug-ins make writers that escape attribute values.
+FUnknown* newWriter()
+{
+	return static_cast<IXmlWriter*>(new FXmlWriter(nullptr, FXmlWriter::kXmlEncodeValues));
+}
+
+MetaClass gWriterById(nullptr, newWriter, &IXmlWriter::iid);
+
 } // namespace
 
 FXmlWriter::FXmlWriter(FStream* stream, int32 options) : outputStream(stream), writeOptions(options)
@@ -45,6 +54,12 @@ FXmlWriter::~FXmlWriter()
 {
 	if(outputStream)
 		outputStream->release();
+}
+
+tresult FXmlWriter::queryInterface(const FUID& iid, void** obj)
+{
+	SW_QUERY_INTERFACE(iid, obj, IXmlWriter)
+	return CmObject::queryInterface(iid, obj);
 }
 
 tresult FXmlWriter::setStream(IBStream* stream)

@@ -3,6 +3,7 @@
 // element, CR LF line ends, with the end tags checked against the open elements. Also the
 // escaping every framework XML writer shares.
 
+#include "archive/xml/IXmlParser.h"
 #include "base/Buffer.h"
 #include "base/CmContainer.h"
 #include "base/CmObject.h"
@@ -13,7 +14,7 @@
 
 namespace Quillmark {
 
-class FXmlWriter : public CmObject
+class FXmlWriter : public CmObject, public IXmlWriter
 {
 public:
 	SW_OBJECT_CLASS(FXmlWriter, CmObject)
@@ -29,16 +30,20 @@ public:
 	~FXmlWriter() override;
 
 	CmObject* clone() const override { return new FXmlWriter(*this); }
+	tresult queryInterface(const FUID& iid, void** obj) override;
+	uint32 addRef() override { return CmObject::addRef(); }
+	uint32 release() override { return CmObject::release(); }
 
 	// An FStream is written directly; any other byte stream through a stream of our own.
-	tresult setStream(IBStream* stream);
+	tresult setStream(IBStream* stream) override;
 	FStream* getStream() const { return outputStream; }
 
 	// Attributes are FXmlAttribute objects.
 	bool writeStartTag(const char8* name, CmContainer& attributes, bool isEmpty);
-	tresult writeStartTag(const char8* name, int32 count, const char8** names, const char8** values, bool isEmpty);
-	tresult writeEndTag(const char8* name);
-	tresult writeText(const char8* text, bool asLines);
+	tresult writeStartTag(const char8* name, int32 count, const char8** names, const char8** values,
+	                      bool isEmpty) override;
+	tresult writeEndTag(const char8* name) override;
+	tresult writeText(const char8* text, bool asLines) override;
 	bool writeComment(const char8* text);
 	virtual bool writeLine(const char8* text, int32 depth);
 	bool writeNewline();
