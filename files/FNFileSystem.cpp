@@ -6,6 +6,7 @@
 #include "files/FNFileIterator.h"
 #include "files/FNFolderWalker.h"
 #include "files/FNPath.h"
+#include "files/IFileSystemImpl.h"
 #include "files/FUrl.h"
 #include "platform/host/HostFileIO.h"
 #include "platform/host/HostFiles.h"
@@ -129,6 +130,17 @@ bool FNFileSystem::resolveArchivePath(FPath* path, ArchivePath& result)
 FNFileSystem* FNFileSystem::instance()
 {
 	return theFileSystem;
+}
+
+tresult FNFileSystem::queryInterface(const FUID& iid, void** obj)
+{
+	if(obj && (iid == IFileSystem::iid || iid == IFileSystem2::iid || iid == IFileSystem3::iid))
+	{
+		IFileSystemImpl* face = IFileSystemImpl::instance();
+		*obj = face ? static_cast<IFileSystem3*>(face) : nullptr;
+		return face ? ResultOk : ResultNoInterface;
+	}
+	return FFileSystem::queryInterface(iid, obj);
 }
 
 FNPath* FNFileSystem::toNative(FPath* path)

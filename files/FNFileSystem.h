@@ -76,6 +76,8 @@ public:
 	// The process-wide file system; null outside its lifetime.
 	static FNFileSystem* instance();
 
+	// Also answers the plug-in file-system interfaces, with their face (IFileSystemImpl).
+	tresult queryInterface(const FUID& iid, void** obj) override;
 	// Lives for the whole process: counting is switched off.
 	uint32 addRef() override { return 1; }
 	uint32 release() override { return 1; }

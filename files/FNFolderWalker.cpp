@@ -11,17 +11,13 @@ namespace Quillmark {
 
 namespace {
 
-constexpr int32 kHardDiskKind = 2;
-
-// Until the native file system installs its volume list, the one volume known for sure is the
-// root, a hard disk.
-void listRootVolume(CmContainer& roots, int32 driveKinds)
+void listNativeVolumes(CmContainer& roots, int32 driveKinds)
 {
-	if(driveKinds & kHardDiskKind)
-		roots.add(new FNPath(std::string("/"), FPath::kFolder));
+	if(FNFileSystem* fileSystem = FNFileSystem::instance())
+		fileSystem->getVolumes(&roots, driveKinds);
 }
 
-std::atomic<FNFolderWalker::VolumeLister> volumeLister{listRootVolume};
+std::atomic<FNFolderWalker::VolumeLister> volumeLister{listNativeVolumes};
 
 bool isVolumesFolder(const FPath& path)
 {
@@ -33,7 +29,7 @@ bool isVolumesFolder(const FPath& path)
 
 void FNFolderWalker::setVolumeLister(VolumeLister lister)
 {
-	volumeLister.store(lister ? lister : listRootVolume);
+	volumeLister.store(lister ? lister : listNativeVolumes);
 }
 
 FNFolderWalker::FNFolderWalker(FPath* start)

@@ -39,8 +39,8 @@ public:
 	// Adds the root folders of the volumes of these drive kinds.
 	void addVolumes(int32 driveKinds);
 
-	// The volume roots the walker asks for; set by the native file system, which knows the
-	// volumes. Adds new folder paths (one reference each) to the container.
+	// Lists the volume roots of some drive kinds: adds new folder paths (one reference each) to
+	// the container. By default the native file system's volume list.
 	using VolumeLister = void (*)(CmContainer& roots, int32 driveKinds);
 	static void setVolumeLister(VolumeLister lister);
 
