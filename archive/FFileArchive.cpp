@@ -5,6 +5,7 @@
 #include "files/FConsole.h"
 #include "files/FFileStream.h"
 #include "files/FNFileSystem.h"
+#include "files/FNFolderWalker.h"
 #include "files/FNPath.h"
 #include "files/UniqueFilename.h"
 #include "gui/ProgressHook.h"
@@ -27,8 +28,7 @@ namespace {
 constexpr int32 kModeWrite = 0x02;
 constexpr int32 kModeOwnLocalFile = 0x04;
 
-// The local disk as the archive uses it: the native file system, and the archives' own
-// descriptor stream where the native one cannot open or create a file.
+// The local disk as the archive uses it: the native file system, for as long as it exists.
 class LocalDisk : public FFileSystem
 {
 public:
@@ -40,47 +40,17 @@ public:
 
 	FStream* createFile(FPath* path, int32 mode, int32* error) override
 	{
-		if(!native())
-			return nullptr;
-		if(FStream* stream = native()->createFile(path, mode, error))
-			return stream;
-		FNPath* file = FNPath::cast(path);
-		if(!file)
-			return nullptr;
-		std::string posix = file->getPosixText();
-		FStream* stream = nullptr;
-		if(!posix.empty() && native()->createFolder(file))
-			stream = ArchiveFileStream::open(
-			    posix, ArchiveFileStream::kRead | ArchiveFileStream::kWrite | ArchiveFileStream::kCreate);
-		if(!stream && error)
-			*error = errno;
-		file->release();
-		return stream;
+		return native() ? native()->createFile(path, mode, error) : nullptr;
 	}
 	FStream* openFile(FPath* path, int32 mode, int32* error) override
 	{
-		if(!native())
-			return nullptr;
-		if(FStream* stream = native()->openFile(path, mode, error))
-			return stream;
-		FNPath* file = FNPath::cast(path);
-		if(!file)
-			return nullptr;
-		std::string posix = file->getPosixText();
-		FStream* stream = nullptr;
-		if(!posix.empty() && !file->isFolder() && !Host::isDirectory(posix.c_str()))
-			stream = ArchiveFileStream::open(posix, ArchiveFileStream::kRead |
-			                                            ((mode & (0x02 | 0x08)) ? ArchiveFileStream::kWrite : 0));
-		if(!stream && error)
-			*error = errno;
-		file->release();
-		return stream;
+		return native() ? native()->openFile(path, mode, error) : nullptr;
 	}
 	bool closeFile(FStream* stream) override
 	{
 		if(!stream)
 			return true;
-		if(objectCast<FFileStream>(static_cast<IBStream*>(stream)) && native())
+		if(native())
 			return native()->closeFile(stream);
 		stream->release();
 		return true;
@@ -924,7 +894,48 @@ bool FFileArchive::setLocalFile(FPath* path, FNPath* localFile)
 
 bool FFileArchive::attachFolder(bool createMissing)
 {
-	return false;
+	FNFileSystem* native = LocalDisk::native();
+	if(!archivePath || !native)
+		return false;
+	// The unpacked folder lies beside the archive, named like it without the extension.
+	FNPath folder(*archivePath);
+	String baseName;
+	archivePath->getNameWithoutExtension(baseName, false);
+	baseName.toWideString();
+	folder.ascend();
+	folder.descend(baseName.text16(), FPath::kFolder);
+	if(!native->folderExists(&folder))
+		return false;
+	String folderText = folder.getFullText();
+	folderText.toWideString();
+	if(!folderText.endsWith(ConstString(u"/")))
+		folderText.append(u"/");
+	FNFolderWalker walker(&folder);
+	while(FPath* item = walker.next())
+	{
+		if(item->getPathType() != FPath::kFile)
+			continue;
+		String full = item->getFullText();
+		full.toWideString();
+		if(!full.startsWith(folderText))
+			continue;
+		String inside;
+		full.extract(inside, static_cast<uint32>(folderText.length() - 1));
+		inside.toWideString();
+		FPath innerPath(inside.text16(), FPath::kFile);
+		FFileArchiveNode* node = findNode(&innerPath);
+		if(!node && createMissing)
+			node = createNode(&innerPath);
+		if(!node)
+			continue;
+		node->setNodeFlags(node->getNodeFlags() | FFileArchiveNode::kLocal);
+		FNPath* local = FNPath::cast(item);
+		if(!local)
+			local = new FNPath(*item);
+		node->setLocalPath(local);
+		local->release();
+	}
+	return true;
 }
 
 bool FFileArchive::exportFile(FPath* path, FPath* destination, ProgressHook* hook)

@@ -9,6 +9,8 @@
 
 namespace Quillmark {
 
+class FFileType;
+
 class FNewArchive : public FArchive
 {
 public:
@@ -42,6 +44,18 @@ public:
 
 	bool findOffset(const void* key, int64* offset) const;
 	bool recordOffset(const void* key, int64 offset);
+
+	// One object's own archive form in a file of that name in the application's preferences
+	// folder. A save goes to a temporary file that replaces the old one only when it is
+	// complete, so a failed save keeps the previous file.
+	static bool saveObject(const char16* name, CmObject* object, int32 offsetForm = kOffsets32);
+	// From the preferences folder, else from the application bundle's resources.
+	static bool loadObject(const char16* name, CmObject* object, int32 offsetForm = kOffsets32);
+	static bool deleteFile(const char16* name);
+	static bool renameFile(const char16* name, const char16* newName);
+	static bool fileExists(const char16* name);
+	// "Quillmark BIN File", extension "bin".
+	static const FFileType& getBinFileType();
 
 private:
 	struct LoadedObject

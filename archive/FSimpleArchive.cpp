@@ -25,7 +25,12 @@ FSimpleArchive::FSimpleArchive(FStream* stream, int32 mode, IArchiveListener* li
 	}
 }
 
-FSimpleArchive::~FSimpleArchive() = default;
+FSimpleArchive::~FSimpleArchive()
+{
+	for(Loaded& record : loaded)
+		if(record.object)
+			record.object->release();
+}
 
 void FSimpleArchive::abort()
 {
@@ -46,6 +51,8 @@ void FSimpleArchive::registerObject(CmObject* object)
 	{
 		Loaded record;
 		record.object = object;
+		if(object)
+			object->addRef();
 		loaded.push_back(record);
 	}
 }
@@ -144,10 +151,15 @@ CmObject* FSimpleArchive::readObject(const char8* expectedClass, bool track)
 			else
 				unknown->release();
 		}
+		// The table keeps its own reference, so that a back reference never reaches an object
+		// the caller has let go of already.
+		size_t recordIndex = loaded.size();
 		if(track)
 		{
 			Loaded record;
 			record.object = object;
+			if(object)
+				object->addRef();
 			loaded.push_back(record);
 		}
 		if(!object)
@@ -158,8 +170,12 @@ CmObject* FSimpleArchive::readObject(const char8* expectedClass, bool track)
 		version = previousVersion;
 		if(!ok)
 		{
+			// Its own record, not the last one: the object may have read others meanwhile.
 			if(track)
-				loaded.back().object = nullptr;
+			{
+				loaded[recordIndex].object = nullptr;
+				object->release();
+			}
 			object->release();
 			abort();
 			return nullptr;

@@ -6,7 +6,10 @@ FStreamProxy::FStreamProxy(FStream* source, int64 start, int64 length)
 : source(source), start(start), position(start), length(length)
 {
 	if(source)
+	{
 		byteOrder = source->getByteOrder();
+		setFileType(source->getFileType());
+	}
 }
 
 tresult FStreamProxy::queryInterface(const FUID& iid, void** obj)

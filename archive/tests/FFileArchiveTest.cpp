@@ -317,3 +317,172 @@ TEST_F(FileArchiveTest, EntryStreamsReadAlternatelyWithAndWithoutSeparateStreams
 		archive->release();
 	}
 }
+
+#include "gui/ProgressHook.h"
+
+namespace {
+
+// Records the range it is given and cancels once the progress passes a mark.
+class RecordingHook : public ProgressHook
+{
+public:
+	void setMaximum(int32 maximum) override { this->maximum = maximum; }
+	void setProgress(int32 progress) override
+	{
+		last = progress;
+		if(cancelAbove >= 0 && progress > cancelAbove)
+			if(char8* flag = getAbortFlag())
+				*flag = 1;
+	}
+	int32 getProgress() override { return last; }
+
+	int32 maximum = -1;
+	int32 last = 0;
+	int32 cancelAbove = -1;
+};
+
+std::vector<std::string> listing(const std::string& folder)
+{
+	std::vector<std::string> names;
+	for(const auto& item : fs::recursive_directory_iterator(folder))
+		names.push_back(fs::relative(item.path(), folder).string());
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+} // namespace
+
+TEST_F(FileArchiveTest, ExportCopiesFoldersWithProgressAndStopsOnCancel)
+{
+	FResourceArchive* archive = build({{"f/a", "aaa"}, {"f/b", "bbbbb"}, {"top", "t"}});
+	fs::create_directories(temp + "/out");
+	auto* destination = new FNPath(temp + "/out", FPath::kFolder);
+	auto* hook = new RecordingHook;
+	FPath* folder = inner(u"/f", FPath::kFolder);
+	ASSERT_TRUE(archive->exportFolder(folder, destination, hook));
+	EXPECT_EQ(hook->maximum, 8);
+	EXPECT_EQ(hook->getDivisor(), 1);
+	EXPECT_EQ(hook->getAbortFlag(), nullptr);
+	EXPECT_EQ(readFile(temp + "/out/f/a"), "aaa");
+	EXPECT_EQ(readFile(temp + "/out/f/b"), "bbbbb");
+
+	// The root goes straight into the destination.
+	fs::remove_all(temp + "/out");
+	fs::create_directories(temp + "/out");
+	ASSERT_TRUE(archive->exportAll(destination, nullptr));
+	EXPECT_EQ(listing(temp + "/out"), (std::vector<std::string>{"f", "f/a", "f/b", "top"}));
+
+	// Cancelling during the second file answers true; the first file stays, the second goes.
+	fs::remove_all(temp + "/out");
+	fs::create_directories(temp + "/out");
+	hook->cancelAbove = 3;
+	EXPECT_TRUE(archive->exportFolder(folder, destination, hook));
+	EXPECT_EQ(listing(temp + "/out"), (std::vector<std::string>{"f", "f/a"}));
+
+	// Single files; a folder path is no file.
+	FPath* top = inner(u"/top");
+	EXPECT_TRUE(archive->exportFile(top, destination, nullptr));
+	EXPECT_EQ(readFile(temp + "/out/top"), "t");
+	EXPECT_FALSE(archive->exportFile(folder, destination, nullptr));
+	FPath plainDestination(u"/tmp", FPath::kFolder);
+	EXPECT_FALSE(archive->exportFile(top, &plainDestination, nullptr));
+	top->release();
+	folder->release();
+	hook->release();
+	destination->release();
+	archive->release();
+}
+
+TEST_F(FileArchiveTest, ExportCannotEscapeItsFolder)
+{
+	// Entry names as a damaged or hostile archive may carry them.
+	auto record = [](std::string& directory, int32 flags, int64 offset, int64 size, const std::string& name) {
+		auto put = [&](uint64 value, int width) {
+			for(int i = 0; i < width; i++)
+				directory.push_back(static_cast<char>(value >> (8 * i)));
+		};
+		put(static_cast<uint32>(flags | 8), 4);
+		put(static_cast<uint64>(offset), 8);
+		put(static_cast<uint64>(size), 8);
+		directory += name;
+		directory.push_back('\0');
+	};
+	struct Case
+	{
+		const char* what;
+		bool folder;
+		std::string name;
+	};
+	for(const Case& c : {Case{"file ..", false, ".."}, Case{"folder .", true, "."}, Case{"file with a slash", false, "a/../../x"},
+	                     Case{"empty name", false, ""}, Case{"folder with a slash", true, "../up"}})
+	{
+		std::string file = "Quillmark Resource File\r\nxy";
+		std::string directory;
+		int32 count = 1;
+		if(c.folder)
+		{
+			record(directory, 1, 0, 0, c.name);
+			record(directory, 2, 25, 2, "x");
+			record(directory, 1, 0, 0, "..");
+			count = 3;
+		}
+		else
+			record(directory, 2, 25, 2, c.name);
+		file += directory;
+		file += std::string(32, '\0');
+		for(int32 value : {static_cast<int32>(directory.size()), count, 48})
+			for(int i = 0; i < 4; i++)
+				file.push_back(static_cast<char>(value >> (8 * i)));
+		file += "VQA3";
+		fs::create_directories(temp + "/box/out");
+		writeFile(temp + "/box/evil.vqa", file);
+		auto* archive = new FResourceArchive(temp + "/box/evil.vqa");
+		ASSERT_TRUE(archive->open()) << c.what;
+		auto* destination = new FNPath(temp + "/box/out", FPath::kFolder);
+		EXPECT_FALSE(archive->exportAll(destination, nullptr)) << c.what;
+		EXPECT_EQ(listing(temp + "/box"), (std::vector<std::string>{"evil.vqa", "out"})) << c.what;
+		EXPECT_EQ(listing(temp + "/tmp").size(), 0u) << c.what;
+		destination->release();
+		archive->release();
+		fs::remove_all(temp + "/box");
+	}
+}
+
+TEST_F(FileArchiveTest, LocalFilesFromTheCallerAndFromTheUnpackedFolder)
+{
+	FResourceArchive* archive = build({{"a.txt", "stored"}, {"b.txt", "stored b"}});
+	writeFile(temp + "/a/a.txt", "unpacked");
+	writeFile(temp + "/a/sub/new.txt", "new");
+	writeFile(temp + "/a/.hidden/h.txt", "hidden");
+	FPath* a = inner(u"/a.txt");
+	FPath* fresh = inner(u"/sub/new.txt");
+	ASSERT_TRUE(archive->attachFolder(false));
+	EXPECT_EQ(readAll(*archive, archive->openFile(a, 1, nullptr)), "unpacked");
+	EXPECT_FALSE(archive->fileExists(fresh));
+	ASSERT_TRUE(archive->attachFolder(true));
+	EXPECT_EQ(readAll(*archive, archive->openFile(fresh, 1, nullptr)), "new");
+	FPath* hidden = inner(u"/.hidden/h.txt");
+	EXPECT_FALSE(archive->fileExists(hidden));
+	hidden->release();
+
+	// A local file given by the caller; folders take none.
+	writeFile(temp + "/given.txt", "given");
+	auto* given = new FNPath(temp + "/given.txt", FPath::kFile);
+	FPath* b = inner(u"/b.txt");
+	EXPECT_TRUE(archive->setLocalFile(b, given));
+	EXPECT_EQ(readAll(*archive, archive->openFile(b, 1, nullptr)), "given");
+	FPath* folder = inner(u"/sub", FPath::kFolder);
+	EXPECT_FALSE(archive->setLocalFile(folder, given));
+	EXPECT_EQ(archive->countChildren(archive->getRootNode(), true, true, nullptr), 4);
+	folder->release();
+	b->release();
+	given->release();
+	fresh->release();
+	a->release();
+	archive->release();
+
+	// Without the folder beside it there is nothing to attach.
+	auto* lonely = new FResourceArchive(temp + "/elsewhere.vqa");
+	EXPECT_FALSE(lonely->attachFolder(true));
+	lonely->release();
+}

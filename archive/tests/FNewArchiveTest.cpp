@@ -315,3 +315,86 @@ TEST(FArchive, Texts)
 	EXPECT_EQ(utf8, "");
 	EXPECT_FALSE(archive.readStringUtf8(utf8));
 }
+
+#include "core/System.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+TEST(FNewArchive, NextReadAfterAnUnknownClassStillWorks)
+{
+	FMemoryStream stream;
+	{
+		FNewArchive archive(&stream, true);
+		ArchiveTestItem* unknown = item(1);
+		auto* known = new ArchiveTestBase;
+		archive.writeObject(unknown);
+		archive.writeObject(known);
+		known->release();
+		unknown->release();
+	}
+	std::vector<uint8> bytes = contentOf(stream);
+	for(size_t i = 0; i + 15 <= bytes.size(); i++)
+		if(std::memcmp(bytes.data() + i, "ArchiveTestItem", 15) == 0)
+			bytes[i] = 'X';
+	FMemoryStream renamed;
+	renamed.writeRaw(bytes.data(), int64(bytes.size()));
+	renamed.rewind();
+	FNewArchive archive(&renamed, false);
+	EXPECT_EQ(archive.readObject(), nullptr);
+	EXPECT_EQ(archive.checkResult(), -98);
+	CmObject* next = archive.readObject("ArchiveTestBase");
+	ASSERT_NE(next, nullptr);
+	EXPECT_EQ(archive.checkResult(), 0);
+	next->release();
+}
+
+TEST(FNewArchive, ObjectFilesInThePreferencesFolder)
+{
+	namespace fs = std::filesystem;
+	char pattern[] = "/tmp/binfilesXXXXXX";
+	std::string home = mkdtemp(pattern);
+	std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+	setenv("HOME", home.c_str(), 1);
+	System::initAppFolders("Shelfwright");
+	std::string folder = home + "/Library/Preferences/Shelfwright";
+
+	ArchiveTestItem* saved = item(7);
+	saved->child = item(8);
+	ASSERT_TRUE(FNewArchive::saveObject(u"Key Commands.bin", saved));
+	EXPECT_TRUE(FNewArchive::fileExists(u"Key Commands.bin"));
+	auto* loaded = new ArchiveTestItem;
+	ASSERT_TRUE(FNewArchive::loadObject(u"Key Commands.bin", loaded));
+	EXPECT_EQ(loaded->value, 7);
+	ASSERT_NE(loaded->child, nullptr);
+	EXPECT_EQ(static_cast<ArchiveTestItem*>(loaded->child)->value, 8);
+	loaded->release();
+
+	// A failed save keeps the previous file byte for byte and leaves nothing else behind.
+	auto contents = [&](const std::string& name) {
+		std::ifstream in(folder + "/" + name, std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(in), {});
+	};
+	std::string before = contents("Key Commands.bin");
+	static_cast<ArchiveTestItem*>(saved->child)->failWrite = true;
+	EXPECT_FALSE(FNewArchive::saveObject(u"Key Commands.bin", saved));
+	EXPECT_EQ(contents("Key Commands.bin"), before);
+	EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+	EXPECT_TRUE(FNewArchive::renameFile(u"Key Commands.bin", u"Old.bin"));
+	EXPECT_FALSE(FNewArchive::fileExists(u"Key Commands.bin"));
+	EXPECT_TRUE(FNewArchive::fileExists(u"Old.bin"));
+	EXPECT_FALSE(FNewArchive::loadObject(u"Key Commands.bin", saved));
+	EXPECT_TRUE(FNewArchive::deleteFile(u"Old.bin"));
+	EXPECT_FALSE(FNewArchive::fileExists(u"Old.bin"));
+	EXPECT_FALSE(FNewArchive::saveObject(u"../escape.bin", saved));
+	saved->release();
+
+	if(savedHome.empty())
+		unsetenv("HOME");
+	else
+		setenv("HOME", savedHome.c_str(), 1);
+	System::initAppFolders("Shelfwright");
+	fs::remove_all(home);
+}

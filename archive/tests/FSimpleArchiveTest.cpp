@@ -126,3 +126,31 @@ TEST(FStreamProxyTest, WindowClampsSeeksAndReads)
 	none->release();
 	source->release();
 }
+
+TEST(FSimpleArchiveTest, BackReferencesOutliveTheCallersReference)
+{
+	FMemoryStream* stream = new FMemoryStream;
+	auto* a = new SimplePoint;
+	a->x = 3;
+	{
+		FSimpleArchive writer(stream, 1);
+		writer.writeObject(a);
+		writer.writeObject(a);
+	}
+	a->release();
+	stream->rewind();
+	CmObject* again = nullptr;
+	{
+		FSimpleArchive reader(stream, 0);
+		CmObject* first = reader.readObject("SimplePoint");
+		ASSERT_NE(first, nullptr);
+		first->release();
+		again = reader.readObject("SimplePoint");
+		ASSERT_NE(again, nullptr);
+		EXPECT_EQ(static_cast<SimplePoint*>(again)->x, 3);
+		EXPECT_EQ(reader.checkResult(), 0);
+	}
+	EXPECT_EQ(again->getRefCount(), 1);
+	again->release();
+	stream->release();
+}
