@@ -550,6 +550,7 @@ bool FXmlArchive::loadObject(FStream* stream, const char8* rootName, CmObject* o
 namespace {
 
 constexpr uint32 kFileBufferSize = 65536;
+constexpr int32 kOpenForReading = 5;
 
 const TranslatedString& replaceQuestion()
 {
@@ -573,27 +574,6 @@ bool startUp()
 }
 
 OneTimeProcedure startUpProcedure(startUp, "FXmlArchive", 0);
-
-// A stream on an existing regular file, for reading; null when there is none.
-FStream* openForReading(const FNPath& path)
-{
-	std::string posix = path.getPosixText();
-	if(posix.empty())
-		return nullptr;
-	int fd = ::open(posix.c_str(), O_RDONLY | O_CLOEXEC);
-	if(fd < 0)
-		return nullptr;
-	struct stat info;
-	FILE* file = nullptr;
-	if(::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !(file = ::fdopen(fd, "rb")))
-	{
-		::close(fd);
-		return nullptr;
-	}
-	auto* stream = new FFileStream(0);
-	stream->setFile(file);
-	return stream;
-}
 
 // A new file beside the target, not yet named like anything else in the folder.
 FFileStream* createTemporary(const std::string& target, std::string& temporary)
@@ -676,14 +656,22 @@ FNPath FXmlArchive::documentPath(const char16* name, int32 folderType, bool back
 
 FStream* FXmlArchive::openFile(const char16* name)
 {
-	if(!name)
+	FNFileSystem* files = FNFileSystem::instance();
+	if(!name || !files)
 		return nullptr;
-	if(FStream* stream = openForReading(documentPath(name, FNPath::kPreferencesFolder)))
+	// A stream keeps a reference on its path: the paths live on the heap.
+	auto open = [files, name](int32 folderType) {
+		auto* path = new FNPath(documentPath(name, folderType));
+		FStream* stream = files->openFile(path, kOpenForReading, nullptr);
+		path->release();
+		return stream;
+	};
+	if(FStream* stream = open(FNPath::kPreferencesFolder))
 		return stream;
 	// Without a bundle there is no copy to fall back on.
 	if(System::getAppName().contentsFolder.empty())
 		return nullptr;
-	return openForReading(documentPath(name, FNPath::kResourcesFolder));
+	return open(FNPath::kResourcesFolder);
 }
 
 template <class WriteBody>
@@ -780,7 +768,7 @@ bool FXmlArchive::loadFromFile(const char16* name, const char8* rootName, CmObje
 	if(!stream)
 		return false;
 	bool ok = loadObject(stream, rootName, object);
-	stream->release();
+	FNFileSystem::instance()->closeFile(stream);
 	return ok;
 }
 
@@ -789,9 +777,12 @@ bool FXmlArchive::readAttributesFromFile(const char16* name, const char8* rootNa
 	FStream* stream = openFile(name);
 	if(!stream)
 		return false;
-	FXmlArchive archive(stream, kRead);
-	bool ok = archive.readAttributes(rootName, target);
-	stream->release();
+	bool ok;
+	{
+		FXmlArchive archive(stream, kRead);
+		ok = archive.readAttributes(rootName, target);
+	}
+	FNFileSystem::instance()->closeFile(stream);
 	return ok;
 }
 

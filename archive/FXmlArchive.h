@@ -58,7 +58,7 @@ public:
 	// Puts the backup in place of the document; false unless every step succeeded.
 	static bool restoreBackup(const char16* name);
 	// The document in the preferences folder, else the copy in the bundle; a stream with one
-	// reference for the caller, or null.
+	// reference for the caller, to be closed through the native file system, or null.
 	static FStream* openFile(const char16* name);
 
 	// The document's path in a base folder (FNPath::kPreferencesFolder or kResourcesFolder),

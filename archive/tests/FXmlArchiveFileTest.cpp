@@ -179,8 +179,7 @@ TEST_F(XmlArchiveFiles, FailedWritesKeepThePreviousFile)
 	EXPECT_TRUE(FXmlArchive::saveToFile(u"Fresh", "Doc", &item, true));
 }
 
-// Copies go through the native file system's stream operations.
-TEST_F(XmlArchiveFiles, DISABLED_BackupAndRestore)
+TEST_F(XmlArchiveFiles, BackupAndRestore)
 {
 	XmlFileTestItem item;
 	item.value = 5;
