@@ -553,11 +553,6 @@ void FComponentRegistry::releaseComponent(FUnknown* object)
 	object->release();
 }
 
-int32 FComponentRegistry::registerFactory(FUnknown* factory, FUnknown* classInfoProvider)
-{
-	return 2;
-}
-
 bool FComponentRegistry::setModuleKeepLoaded(const FUID& classId, bool state)
 {
 	FComponentDescription* description = findDescription(classId);

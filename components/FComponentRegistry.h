@@ -5,6 +5,7 @@
 
 #include "components/FComponentDescription.h"
 #include "components/FModuleManager.h"
+#include "components/PluginFactory.h"
 
 #include <map>
 #include <string>
@@ -12,8 +13,38 @@
 
 namespace Quillmark {
 
+class FDefaults;
 class FModule;
+class FNPath;
+class FPath;
 struct PClassInfoW;
+
+// A module described without loading it (registerModuleInfo). Texts may be null (missing).
+struct ModuleClassEntry
+{
+	const char8* classId = nullptr;
+	int32 cardinality = 0;
+	const char8* category = nullptr;
+	const char8* name = nullptr;
+	int32 classFlags = 0;
+	const char8* subCategories = nullptr;
+	const char8* vendor = nullptr;
+	const char8* version = nullptr;
+	const char8* sdkVersion = nullptr;
+	const char8* snapshotPath = nullptr;
+	std::vector<const char8*> furtherClassIds;
+};
+
+struct ModuleInformation
+{
+	const char8* path = nullptr;
+	const char8* vendor = nullptr;
+	const char8* url = nullptr;
+	const char8* email = nullptr;
+	int32 flags = 0;
+	std::vector<ModuleClassEntry> classes;
+	uint32 architectures = 0;
+};
 
 // The registry's interface for code that holds only interfaces; ClassFactory makes it by its id.
 class IComponentFactory : public FUnknown
@@ -46,7 +77,7 @@ public:
 	virtual void onModuleScanning(FModuleBase* module) = 0;
 	virtual void onComponentRegistered(FModuleBase* module, FComponentDescription* description) = 0;
 	// False keeps the module at that path out.
-	virtual bool acceptModule(const FUnknown* path) = 0;
+	virtual bool acceptModule(FPath* path) = 0;
 };
 
 } // namespace ComponentRegistry
@@ -152,7 +183,28 @@ public:
 	// The settings group that keeps a category's availability.
 	static std::string availabilityGroup(const char8* category);
 
+	// Plug-in modules.
+	FModuleBase* createModule(FPath* path) override;
+	bool restoreModule(FDefaults* group, FModuleBase* module) override;
+	bool storeModule(FDefaults* group, FModuleBase* module) override;
+	bool registerModuleInfo(const ModuleInformation& information);
+	// The "Components" folders of the local and then the user domain's Application Support.
+	int32 scanComponentFolders();
+	// True when the factory's classes all lie in accepted categories (or it has none).
+	bool checkCategories(IPluginFactory* factory);
+	// The bundle's "Rodarids/Resources/Snapshots" folder; null when it does not exist.
+	FNPath* getSnapshotFolder(FPath* modulePath);
+	// The class's snapshot picture in the folder, or an empty text.
+	String getSnapshotFile(const FUID& classId, FNPath* folder);
+	// Paths of modules that could not be stored; refused for the rest of the run.
+	static bool isFailedModule(FPath* path);
+
 private:
+	void addPluginComponent(FModule* module, const PClassInfoW& record, const char16* modulePath,
+	                        uint32 architectures, FNPath* snapshotFolder, const String& moduleFolder,
+	                        std::vector<FUID> compatible, const char16* snapshotText);
+	bool isRefusedName(const char16* name) const;
+
 	using CategoryMap = std::map<std::string, DescriptionList>;
 
 	const DescriptionList* listOf(const char8* category) const;

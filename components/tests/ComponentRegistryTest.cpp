@@ -43,7 +43,7 @@ struct RecordingListener : ComponentRegistry::IListener
 	void onModuleRestored(FModuleBase*) override {}
 	void onModuleScanning(FModuleBase*) override {}
 	void onComponentRegistered(FModuleBase*, FComponentDescription*) override {}
-	bool acceptModule(const FUnknown*) override { return true; }
+	bool acceptModule(FPath*) override { return true; }
 	static std::string name(FComponentDescription* d) { return ComponentText::toUtf8(d->getName()); }
 };
 
