@@ -4,6 +4,7 @@
 
 #include "files/FFileSystem.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace Quillmark {
 
 class CmContainer;
 class FNPath;
+class MountObserver;
 
 class FNFileSystem : public FFileSystem
 {
@@ -187,8 +189,11 @@ protected:
 	FStream* openStream(FNPath* native, int32 mode, bool create, int32* error);
 
 	int32 creatorCode = kNoCreatorCode;
-	// Not owned.
+	// Not owned. Changed on the GUI thread, read by the broadcast on the observer's thread.
 	std::vector<CmObject*> volumeListeners;
+	std::mutex listenerLock;
+	// Watches the mount table once somebody listens; one reference.
+	MountObserver* mountObserver = nullptr;
 };
 
 } // namespace Quillmark
