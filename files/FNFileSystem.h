@@ -141,6 +141,10 @@ public:
 
 	// Posts "VolMount" or "VolUnmount" with the root path ("kRootPath") to every listener.
 	bool broadcastVolumeChange(const char8* name, FPath* root);
+	// Starts or ends the watch of the mount table that feeds the broadcast (a thread of its
+	// own). The application starts it once at start-up rather than every process before main;
+	// it ends with the file system at the latest. Answers whether the mounts are watched.
+	bool watchMounts(bool on);
 	// Reads the kind of a path that asks for it (type word negative) from the disk.
 	bool refreshPathType(FPath* path);
 

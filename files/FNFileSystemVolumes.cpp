@@ -53,11 +53,28 @@ bool FNFileSystem::addVolumeListener(CmObject* receiver)
 		return false;
 	std::lock_guard<std::mutex> guard(listenerLock);
 	volumeListeners.push_back(receiver);
-	// The mount table is watched (on a thread of its own) only once somebody listens, so that
-	// no process starts a watcher before main just by linking the file layer.
-	if(!mountObserver && this == instance())
-		mountObserver = MountObserver::create();
 	return true;
+}
+
+bool FNFileSystem::watchMounts(bool on)
+{
+	MountObserver* ended = nullptr;
+	bool watching = false;
+	{
+		std::lock_guard<std::mutex> guard(listenerLock);
+		if(on && !mountObserver && this == instance())
+			mountObserver = MountObserver::create();
+		if(!on)
+		{
+			ended = mountObserver;
+			mountObserver = nullptr;
+		}
+		watching = mountObserver && mountObserver->isWatching();
+	}
+	// Outside the lock: the release waits for the observer's thread, which may be broadcasting.
+	if(ended)
+		ended->release();
+	return watching;
 }
 
 bool FNFileSystem::removeVolumeListener(CmObject* receiver)
