@@ -390,8 +390,15 @@ bool FNFileSystem::moveToTrash(FPath* path)
 		base.append(stamp);
 		base.append(extension);
 		base.toWideString();
-		if(!rename(native, base.text16()))
+		// Unlike rename, this never replaces a neighbour that already has the stamped name.
+		String oldName(native->getName());
+		native->setName(base.text16());
+		std::string renamed = native->getPosixText();
+		if(renamed.empty() || !renameNoReplace(posix, renamed))
+		{
+			native->setName(oldName.text16());
 			break;
+		}
 	}
 	native->release();
 	return moved;
@@ -472,8 +479,8 @@ bool FNFileSystem::move(FPath* source, FPath* target, bool updateSource)
 	auto* nativeTarget = dynamic_cast<FNPath*>(target);
 	if(!nativeSource || !nativeTarget)
 		return false;
-	std::string from = nativeSource->getPosixText();
-	std::string to = nativeTarget->getPosixText();
+	std::string from = posixOf(nativeSource);
+	std::string to = posixOf(nativeTarget);
 	// The target is looked at itself, not opened: an unreadable item must not be replaced.
 	if(from.empty() || to.empty() || lexists(to) || !lexists(from))
 		return false;
@@ -496,7 +503,7 @@ bool FNFileSystem::move(FPath* source, FPath* target, bool updateSource)
 
 bool FNFileSystem::createFolder(FPath* path)
 {
-	if(!path || path->getFolder().isEmpty())
+	if(!path || path->getFolder().isEmpty() || isArchivePath(path))
 		return false;
 	if(path->isPlainFile())
 	{

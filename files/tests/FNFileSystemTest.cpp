@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <functional>
 #include <fstream>
@@ -416,6 +417,30 @@ TEST_F(FNFileSystemTest, TrashTwiceRenamesOnClash)
 	EXPECT_EQ(std::sscanf(name.c_str(), "Song %d-%d-%d.wav", &hour, &minute, &secondOfMinute), 3) << name;
 	EXPECT_EQ(contentOf(trash + "/files/" + name), "two");
 	EXPECT_TRUE(exists(trash + "/info/" + name + ".trashinfo"));
+
+	// A neighbour that already has the stamped name is never replaced: the trash move fails.
+	place("Song.wav", "three");
+	std::time_t now = std::time(nullptr);
+	for(int step = 0; step < 3; step++)
+	{
+		std::time_t when = now + step;
+		std::tm local {};
+		::localtime_r(&when, &local);
+		char stamped[64];
+		std::snprintf(stamped, sizeof stamped, "Song %d-%d-%d.wav", local.tm_hour, local.tm_min, local.tm_sec);
+		place(stamped, "neighbour");
+	}
+	FNPath third(folder + "/Song.wav", FPath::kFile);
+	EXPECT_FALSE(fs.moveToTrash(&third));
+	EXPECT_EQ(contentOf(folder + "/Song.wav"), "three");
+	EXPECT_EQ(u8(third.getName()), "Song.wav");
+	{
+		std::tm local {};
+		::localtime_r(&now, &local);
+		char stamped[64];
+		std::snprintf(stamped, sizeof stamped, "/Song %d-%d-%d.wav", local.tm_hour, local.tm_min, local.tm_sec);
+		EXPECT_EQ(contentOf(folder + stamped), "neighbour");
+	}
 
 	FNPath missing(folder + "/none", FPath::kFile);
 	EXPECT_FALSE(fs.moveToTrash(&missing));
