@@ -3,6 +3,7 @@
 #include "archive/FArchive.h"
 #include "archive/FAttributes.h"
 #include "base/CmString.h"
+#include "components/TranslatedString.h"
 #include "core/System.h"
 #include "files/FMemoryStream.h"
 #include "files/UniqueFilename.h"
@@ -10,6 +11,8 @@
 #include "platform/host/HostText.h"
 
 #include <cctype>
+#include <strings.h>
+#include <unistd.h>
 #include <cstring>
 #include <vector>
 
@@ -118,8 +121,10 @@ std::u16string toU16(const ConstString& text)
 
 const char16* untitledName()
 {
-	// The translation layer is not there yet; this is its default text.
-	return u"Untitled";
+	static const TranslatedString untitled(u"Untitled", "FNPath");
+	const char16* text = untitled.text();
+	// Without a translator the text stays empty; a name is needed all the same.
+	return text && *text ? text : untitled.getDefaultText();
 }
 
 String plainExtension(const FPath& path)
@@ -617,6 +622,89 @@ bool FNPath::setFromFSRef(const Host::FileRef& ref)
 	return true;
 }
 
+std::string FNPath::createFileUrl() const
+{
+	std::string posix = getPosixText();
+	if(posix.empty())
+		return std::string();
+	if(posix[0] != '/')
+	{
+		char here[kPosixBufferSize * 4];
+		if(!::getcwd(here, sizeof(here)))
+			return std::string();
+		std::string base(here);
+		posix = base + (base.back() == '/' ? "" : "/") + posix;
+	}
+	if(isFolder() && posix.back() != '/')
+		posix += '/';
+	static const char kHex[] = "0123456789ABCDEF";
+	std::string url("file://");
+	for(char c : posix)
+	{
+		unsigned char byte = static_cast<unsigned char>(c);
+		if(std::isalnum(byte) && byte < 0x80)
+			url += c;
+		else if(std::strchr("/-._~!$&'()*+,;=:@", c) && byte != 0)
+			url += c;
+		else
+		{
+			url += '%';
+			url += kHex[byte >> 4];
+			url += kHex[byte & 0x0F];
+		}
+	}
+	return url;
+}
+
+bool FNPath::setFromFileUrl(const char8* url)
+{
+	if(!url || strncasecmp(url, "file:", 5) != 0)
+		return false;
+	const char8* rest = url + 5;
+	if(rest[0] == '/' && rest[1] == '/')
+	{
+		rest += 2;
+		const char8* slash = std::strchr(rest, '/');
+		if(!slash)
+			return false;
+		std::string host(rest, size_t(slash - rest));
+		if(!host.empty() && strcasecmp(host.c_str(), "localhost") != 0)
+			return false;
+		rest = slash;
+	}
+	size_t length = std::strcspn(rest, "?#");
+	if(length == 0 || rest[0] != '/')
+		return false;
+	std::string bytes;
+	for(size_t i = 0; i < length; i++)
+	{
+		if(rest[i] != '%')
+		{
+			bytes += rest[i];
+			continue;
+		}
+		if(i + 2 >= length)
+			return false;
+		int high = std::isxdigit(static_cast<unsigned char>(rest[i + 1])) ? rest[i + 1] : -1;
+		int low = std::isxdigit(static_cast<unsigned char>(rest[i + 2])) ? rest[i + 2] : -1;
+		if(high < 0 || low < 0)
+			return false;
+		auto value = [](int digit) { return std::isdigit(digit) ? digit - '0' : std::toupper(digit) - 'A' + 10; };
+		char byte = char((value(high) << 4) | value(low));
+		if(byte == 0)
+			return false;
+		bytes += byte;
+		i += 2;
+	}
+	if(bytes.size() >= size_t(kPosixBufferSize))
+		return false;
+	bool directory = bytes.size() > 1 && bytes.back() == '/';
+	setPosixPath(bytes.c_str());
+	if(directory)
+		pathType = kFolder;
+	return true;
+}
+
 // Casts ---------------------------------------------------------------------------------------
 
 FNPath* FNPath::castUnknown(FUnknown* object)
@@ -628,6 +716,14 @@ FNPath* FNPath::cast(FUnknown* object)
 {
 	FNPath* path = castUnknown(object);
 	return path ? new FNPath(*path) : nullptr;
+}
+
+void FNPath::fromIPath(IPath* path, IPtr<FNPath>& holder)
+{
+	if(FNPath* native = castUnknown(path))
+		holder = native;
+	else
+		holder = owned(path ? new FNPath(path) : nullptr);
 }
 
 FNPath* FNPath::fromIPath(IPath* path)

@@ -84,10 +84,22 @@ public:
 	// The POSIX bytes; empty when they would not fit a caller's buffer.
 	std::string getPosixText() const;
 
+	// Platform URLs are file URL texts: "file://" and the POSIX bytes, percent-escaped, with a
+	// final '/' for a folder; a relative path is taken in the current folder. Empty when no
+	// POSIX text can be formed.
+	std::string createFileUrl() const;
+	// Accepts "file:" URLs of the local host (no host or "localhost") with an absolute path;
+	// escapes are decoded into the bytes on disk. A path ending with '/' makes a folder. False
+	// for anything else, for bad or NUL escapes and for paths of kPosixBufferSize bytes or more.
+	bool setFromFileUrl(const char8* url);
+
 	// The native path behind an object: a new copy (cast) or the object itself (castUnknown).
 	static FNPath* cast(FUnknown* object);
 	static FNPath* castUnknown(FUnknown* object);
 	static FNPath* fromIPath(IPath* path);
+	// The holder form: the object itself (one more reference) when it is a native path, else a
+	// new native path from its text and type; empty for null.
+	static void fromIPath(IPath* path, IPtr<FNPath>& holder);
 
 	// Sets folder to the base folder (plus the sub-path); answers whether it is there.
 	bool locateIn(int32 folderType, const char16* subPath, bool create);

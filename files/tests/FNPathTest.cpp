@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 
 using namespace Quillmark;
 using Quillmark::Testing::u16;
@@ -424,4 +425,78 @@ TEST_F(FNPathDisk, FileReferences)
 	EXPECT_TRUE(back.isFolder());
 	EXPECT_EQ(back.getPosixText(), folder + "/dir");
 	EXPECT_FALSE(back.setFromFSRef(Host::FileRef{}));
+}
+
+TEST(FNPath, FileUrls)
+{
+	struct Case
+	{
+		const char* posix;
+		uint16 type;
+		const char* url;
+	};
+	const Case cases[] = {
+	    {"/Music/My Song.wav", FPath::kFile, "file:///Music/My%20Song.wav"},
+	    {"/Music/Loops", FPath::kFolder, "file:///Music/Loops/"},
+	    {"/a/100%#?.txt", FPath::kFile, "file:///a/100%25%23%3F.txt"},
+	    {"/caf\xC3\xA9", FPath::kFile, "file:///caf%C3%A9"},
+	    {"/", FPath::kFolder, "file:///"},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.posix);
+		FNPath path(c.posix, c.type);
+		EXPECT_EQ(path.createFileUrl(), c.url);
+		FNPath back;
+		ASSERT_TRUE(back.setFromFileUrl(c.url));
+		EXPECT_EQ(back.getPosixText(), c.posix);
+		EXPECT_EQ(back.isFolder(), c.type == FPath::kFolder);
+	}
+
+	// A name stored decomposed keeps its bytes on the way out and back.
+	FNPath decomposed(std::string("/cafe\xCC\x81"), FPath::kFile);
+	EXPECT_EQ(decomposed.createFileUrl(), "file:///cafe%CC%81");
+	FNPath fromUrl;
+	ASSERT_TRUE(fromUrl.setFromFileUrl("file://localhost/cafe%CC%81?x#y"));
+	EXPECT_EQ(u8(fromUrl.getName()), "caf\xC3\xA9");
+	EXPECT_EQ(fromUrl.getPosixText(), "/cafe\xCC\x81");
+
+	// A relative path lies in the current folder.
+	char here[4096];
+	ASSERT_NE(getcwd(here, sizeof here), nullptr);
+	std::string expected = std::string("file://") + here + "/rel.txt";
+	EXPECT_EQ(FNPath(std::string("rel.txt")).createFileUrl().find("/rel.txt"), expected.size() - 8);
+	EXPECT_EQ(FNPath(std::string(2000, 'x')).createFileUrl(), "");
+
+	const char* refused[] = {nullptr, "", "http://host/x", "file://elsewhere/x", "file://", "file:relative",
+	                         "file:///a%zz", "file:///a%2", "file:///a%00b"};
+	for(const char* url : refused)
+	{
+		FNPath keep(std::string("/kept"));
+		EXPECT_FALSE(keep.setFromFileUrl(url)) << (url ? url : "null");
+		EXPECT_EQ(keep.getPosixText(), "/kept");
+	}
+	std::string tooLong = "file:///" + std::string(1030, 'a');
+	FNPath keep(std::string("/kept"));
+	EXPECT_FALSE(keep.setFromFileUrl(tooLong.c_str()));
+	EXPECT_TRUE(FNPath().setFromFileUrl("FILE:/single/slash"));
+}
+
+TEST(FNPath, HoldsNativePathsFromTheirInterface)
+{
+	FNPath* native = new FNPath(std::string("/a/b.txt"), FPath::kFile);
+	IPtr<FNPath> holder;
+	FNPath::fromIPath(native->asIPath(), holder);
+	EXPECT_EQ(holder.get(), native);
+	EXPECT_EQ(native->getRefCount(), 2);
+	holder.reset();
+
+	FPath generic(u"c.txt", u"/x/", FPath::kFile);
+	FNPath::fromIPath(generic.asIPath(), holder);
+	ASSERT_TRUE(holder);
+	EXPECT_NE(static_cast<FPath*>(holder.get()), &generic);
+	EXPECT_EQ(holder->getPosixText(), "/x/c.txt");
+	FNPath::fromIPath(nullptr, holder);
+	EXPECT_FALSE(holder);
+	native->release();
 }
