@@ -1,6 +1,7 @@
 #include "archive/FArchiveManager.h"
 
 #include "archive/FFileArchive.h"
+#include "archive/FFileSystemAdapter.h"
 #include "archive/FRemovableFileSystem.h"
 #include "base/CmContainer.h"
 #include "files/FNPath.h"
@@ -20,7 +21,6 @@ constexpr int32 kMaxSchemeStart = 12;
 
 std::atomic<FArchiveManager*> theManager{nullptr};
 std::mutex instanceMutex;
-std::atomic<FArchiveManager::OnDemandFactory> onDemandFactory{nullptr};
 
 String wide(const ConstString& text)
 {
@@ -290,11 +290,6 @@ void FArchiveManager::terminate()
 	std::lock_guard<std::mutex> guard(instanceMutex);
 	if(FArchiveManager* manager = theManager.exchange(nullptr))
 		manager->release();
-}
-
-void FArchiveManager::setOnDemandFactory(OnDemandFactory factory)
-{
-	onDemandFactory.store(factory);
 }
 
 // URL texts ----------------------------------------------------------------------------------
@@ -707,11 +702,10 @@ FFileSystem* FArchiveManager::getArchive(FPath* path, bool create)
 		else
 		{
 			String scheme;
-			OnDemandFactory factory = onDemandFactory.load();
-			if(factory && getScheme(plain, scheme) && !schemeIs(scheme, u"vfs"))
+			if(getScheme(plain, scheme) && !schemeIs(scheme, u"vfs"))
 			{
 				auto* archiveFile = new FNPath(key.text16(), FPath::kFile);
-				if(FFileSystem* adapter = factory(archiveFile))
+				if(FFileSystem* adapter = FFileSystemAdapter::createForPath(archiveFile))
 				{
 					if(registerArchive(adapter, scheme, key))
 						result = adapter;

@@ -73,10 +73,6 @@ class FArchiveManager : public CmObject
 public:
 	SW_OBJECT_CLASS(FArchiveManager, CmObject)
 
-	// Makes an archive for a path that names a key nobody registered (the plug-in virtual file
-	// systems); answers a new reference or null.
-	using OnDemandFactory = FFileSystem* (*)(FNPath* archiveFile);
-
 	FArchiveManager() = default;
 	FArchiveManager(const FArchiveManager& other);
 	~FArchiveManager() override;
@@ -130,7 +126,6 @@ public:
 	bool forwardPathQuery(FPath* path);
 
 	int32 countEntries() const;
-	static void setOnDemandFactory(OnDemandFactory factory);
 
 private:
 	ArchiveEntry* findEntryLocked(const ConstString& key) const;

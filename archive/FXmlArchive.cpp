@@ -169,6 +169,8 @@ private:
 		return ok;
 	}
 	bool text(FStringIDAttribute& value, int32 level);
+	// One line of escaped text as element content.
+	bool contentLine(const Buffer& escaped);
 	bool block(const char8* name, const uint8* data, int64 size, int32 level);
 	bool objectValue(CmObject* object, const char8* name, int32 level);
 	bool attributeList(FAttrList& values, const char8* name, int32 level);
@@ -228,11 +230,16 @@ bool FXmlArchive::Writer::text(FStringIDAttribute& value, int32 level)
 	if(static_cast<int32>(escaped.getFill()) <= kMaxAttributeText)
 		return attribute("value", escaped) && (!wide || attribute("wide", "true")) && closeEmpty(level);
 
-	// As content: the reader drops the blanks and line breaks around it (the tokenizer passes
-	// over those before the text, and the closing line's indentation follows it), so blanks and
-	// line breaks at either end of the text itself go as character references.
 	if((wide && !attribute("wide", "true")) || !closeOpen(level))
 		return false;
+	return contentLine(escaped) && end("string", level);
+}
+
+bool FXmlArchive::Writer::contentLine(const Buffer& escaped)
+{
+	// The reader drops the blanks and line breaks around element content (the tokenizer passes
+	// over those before the text, and the closing line's indentation follows it), so blanks and
+	// line breaks at either end of the text itself go as character references.
 	auto* bytes = static_cast<const uint8*>(escaped.data());
 	uint32 size = escaped.getFill();
 	auto isSpace = [](uint8 c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -256,7 +263,7 @@ bool FXmlArchive::Writer::text(FStringIDAttribute& value, int32 level)
 	for(uint32 i = tail; i < size; i++)
 		if(!reference(bytes[i]))
 			return false;
-	return endLine(0) && end("string", level);
+	return endLine(0);
 }
 
 bool FXmlArchive::Writer::block(const char8* name, const uint8* data, int64 size, int32 level)
@@ -341,8 +348,12 @@ bool FXmlArchive::Writer::attributeList(FAttrList& values, const char8* name, in
 		{
 			Buffer escaped;
 			const char16* element = texts->at(i);
-			ok = FXmlWriter::appendEncodedWide(escaped, element ? element : u"") && open("item") &&
-			     attribute("value", escaped) && closeEmpty(level + 1);
+			ok = FXmlWriter::appendEncodedWide(escaped, element ? element : u"") && open("item");
+			// Texts too long for the tokenizer's attribute values go as content, as for "string".
+			if(static_cast<int32>(escaped.getFill()) <= kMaxAttributeText)
+				ok = ok && attribute("value", escaped) && closeEmpty(level + 1);
+			else
+				ok = ok && closeOpen(level + 1) && contentLine(escaped) && end("item", level + 1);
 		}
 	}
 	values.cursor = 0;

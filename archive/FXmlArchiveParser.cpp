@@ -415,12 +415,21 @@ bool FXmlArchiveParser::startItem(CmArray& attributes, bool isEmpty, Context& co
 		case kStringItems:
 		{
 			auto* list = castTo<FStringList>(context.value);
-			if(!isEmpty || !list)
+			if(!list)
 				return false;
-			if(!value)
-				return true;
 			std::u16string wide;
-			if(value->isWideString())
+			if(!isEmpty)
+			{
+				// A text too long for an attribute value stands as content.
+				std::string text;
+				if(!readText(text))
+					return false;
+				if(!text.empty() && !StringConvert::toUtf16(text.data(), text.size(), static_cast<uint32>(codePage), wide))
+					return true;
+			}
+			else if(!value)
+				return true;
+			else if(value->isWideString())
 			{
 				const char16* units = value->text16();
 				wide.assign(units ? units : u"", static_cast<size_t>(value->length()));
@@ -488,25 +497,8 @@ bool FXmlArchiveParser::startString(CmArray& attributes, bool isEmpty, Context& 
 	bool fromContent = value == nullptr;
 	if(value)
 		text = textOf(value);
-	else
-	{
-		auto* collected = new CmBuffer;
-		collected->setGrowStep(4096);
-		if(!readContent(kTextContent, collected, isEmpty))
-		{
-			collected->release();
-			return false;
-		}
-		text.assign(collected->str8() ? collected->str8() : "", collected->getFill());
-		collected->release();
-		// The content stops at the first zero byte, as the text it is read into does.
-		text.resize(std::strlen(text.c_str()));
-		// The line end after the text and the closing line's indentation are not part of it.
-		while(!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '\t'))
-			text.pop_back();
-		decodeEntities(text.data(), nullptr, (parseOptions & kXmlLatin1Entities) != 0);
-		text.resize(std::strlen(text.c_str()));
-	}
+	else if(!isEmpty && !readText(text))
+		return false;
 
 	std::u16string converted;
 	if(wide)
@@ -520,6 +512,27 @@ bool FXmlArchiveParser::startString(CmArray& attributes, bool isEmpty, Context& 
 	if(!text.empty() && !StringConvert::toUtf16(text.data(), text.size(), kCP_System, converted))
 		return true;
 	return tree->setString16(keyText.c_str(), converted.c_str(), true, FAttributes::kAppend);
+}
+
+bool FXmlArchiveParser::readText(std::string& text)
+{
+	auto* collected = new CmBuffer;
+	collected->setGrowStep(4096);
+	if(!readContent(kTextContent, collected, false))
+	{
+		collected->release();
+		return false;
+	}
+	text.assign(collected->str8() ? collected->str8() : "", collected->getFill());
+	collected->release();
+	// The content stops at the first zero byte, as the text it is read into does.
+	text.resize(std::strlen(text.c_str()));
+	// The line end after the text and the closing line's indentation are not part of it.
+	while(!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '\t'))
+		text.pop_back();
+	decodeEntities(text.data(), nullptr, (parseOptions & kXmlLatin1Entities) != 0);
+	text.resize(std::strlen(text.c_str()));
+	return true;
 }
 
 bool FXmlArchiveParser::startBinary(CmArray& attributes, bool isEmpty, Context& context)

@@ -6,6 +6,8 @@
 #include "archive/FXmlObject.h"
 #include "archive/xml/FXmlParser.h"
 
+#include <string>
+
 namespace Quillmark {
 
 class CmHashTable;
@@ -53,6 +55,9 @@ private:
 	// Reads the element's content with a context of the kind and value; false when it fails.
 	bool readContent(int32 kind, CmObject* value, bool isEmpty);
 	void skipContent(bool isEmpty);
+	// The element's character content with its entities decoded, without the blanks and line
+	// breaks around it.
+	bool readText(std::string& text);
 	FXmlReference* newReference(uint64 id);
 
 	bool startRoot(CmArray& attributes, bool isEmpty);

@@ -225,6 +225,27 @@ TEST(FXmlArchive, LongTextsRoundTrip)
 	}
 }
 
+TEST(FXmlArchive, LongListTextsRoundTrip)
+{
+	// 700 characters of three UTF-8 bytes each: too long for an attribute value.
+	std::u16string longText = u" " + std::u16string(700, u'\u4e2d') + u"\n";
+	Tree t;
+	t->addToStringList16("texts", u"short");
+	t->addToStringList16("texts", longText.c_str());
+	t->addToStringList16("texts", u"after");
+	std::string text = write(*t);
+	EXPECT_NE(text.find("      <item>\r&#32;"), std::string::npos);
+	Tree back;
+	ASSERT_TRUE(read(text, *back));
+	std::u16string s;
+	EXPECT_TRUE(back->nextFromStringList("texts", s));
+	EXPECT_EQ(s, u"short");
+	EXPECT_TRUE(back->nextFromStringList("texts", s));
+	EXPECT_EQ(s, longText);
+	EXPECT_TRUE(back->nextFromStringList("texts", s));
+	EXPECT_EQ(s, u"after");
+}
+
 TEST(FXmlArchive, EightBitAndWideTextsReadAsWide)
 {
 	// caf, e acute through the entity table.

@@ -258,4 +258,22 @@ TEST_F(FsLegacyWrapper, StreamsGoBackThroughTheArchive)
 	EXPECT_EQ(archive.closed, 2);
 }
 
+TEST_F(FsLegacyWrapper, EndIsMeasuredOnce)
+{
+	Result<std::shared_ptr<IStream>> opened = wrapper.open(P("/top/a.txt"), OpenMode::read, false);
+	ASSERT_TRUE(opened);
+	std::shared_ptr<IStream> stream = opened.value();
+	EXPECT_FALSE(stream->isEof());
+	// Someone else adds to the classic stream afterwards: the wrapper's end stays where it was.
+	ASSERT_EQ(archive.open.size(), 1u);
+	FStream* classic = *archive.open.begin();
+	classic->seek(0, 2);
+	classic->writeRaw("more", 4);
+	classic->seek(0, 0);
+	char8 bytes[16];
+	EXPECT_EQ(stream->read(bytes, 5), 5u);
+	EXPECT_TRUE(stream->isEof());
+	EXPECT_EQ(stream->get(), 'm');
+}
+
 } // namespace Quillmark::FS
