@@ -4,6 +4,7 @@
 #include "components/FDefaultPool.h"
 #include "components/FModule.h"
 #include "components/PluginBundle.h"
+#include "core/System.h"
 #include "files/FFileType.h"
 #include "files/FNPath.h"
 #include "platform/host/HostFiles.h"
@@ -142,6 +143,9 @@ int32 FModuleManager::loadModules()
 	if(loadedOnce)
 		return 0;
 	loadedOnce = true;
+	// A program that does not run from an application bundle has no root folder to scan.
+	if(System::getAppName().contentsFolder.empty())
+		return 0;
 	FNPath* root = makeRootFolder();
 	int32 count = scanFolder(root, nullptr);
 	root->release();

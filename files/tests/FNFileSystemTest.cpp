@@ -770,6 +770,10 @@ TEST(FNFileSystemVolumes, BroadcastOnlyMountMessages)
 	EXPECT_FALSE(fs.removeVolumeListener(&receiver));
 	EXPECT_TRUE(fs.broadcastVolumeChange("VolUnmount", &root));
 	EXPECT_FALSE(messenger->hasMessages(&receiver, nullptr));
+
+	EXPECT_TRUE(fs.watchMounts(true));
+	EXPECT_TRUE(fs.watchMounts(true));
+	EXPECT_FALSE(fs.watchMounts(false));
 }
 
 TEST_F(FNFileSystemTest, RelativeLinksResolveFromTheirOwnFolder)
