@@ -52,9 +52,18 @@ bool PluginBundle::readInfo(const std::string& folder, PluginBundleInfo& info)
 	ReadOnlyFileStream* stream = ReadOnlyFileStream::open(folder + "/Rodarids/Info.plist");
 	if(!stream)
 		return false;
+	bool parsed = parseInfo(stream, info);
+	stream->release();
+	return parsed;
+}
+
+bool PluginBundle::parseInfo(IBStream* stream, PluginBundleInfo& info)
+{
+	info = PluginBundleInfo();
+	if(!stream)
+		return false;
 	auto* document = new Xml::Document;
 	bool loaded = document->load(stream, false);
-	stream->release();
 	Xml::Element* root = loaded ? document->getRoot() : nullptr;
 	Xml::Element* dict = root ? root->findChildElement(u"dict", nullptr, nullptr, false) : nullptr;
 	if(!dict)

@@ -10,6 +10,8 @@
 
 namespace Quillmark {
 
+class IBStream;
+
 struct PluginBundleInfo
 {
 	bool hasVersion = false;
@@ -29,6 +31,8 @@ public:
 	// The information dictionary of a bundle folder; false when Info.plist is missing or no
 	// property list.
 	static bool readInfo(const std::string& folder, PluginBundleInfo& info);
+	// The same from the bytes of an Info.plist.
+	static bool parseInfo(IBStream* stream, PluginBundleInfo& info);
 	// The shared object: CFBundleExecutable in Rodarids/MacOS, else "<Name>.so" there. Empty
 	// when the dictionary names a file outside that folder.
 	static std::string executablePathOf(const std::string& folder);

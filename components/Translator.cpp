@@ -586,12 +586,18 @@ FString makeTranslationContext(const char8* sourcePath)
 		return found;
 	}();
 	std::string path = backslashed(sourcePath ? sourcePath : "");
+	bool stripped = false;
 	for(const std::string& prefix : prefixes)
 		if(path.compare(0, prefix.size(), prefix) == 0)
 		{
 			path.erase(0, prefix.size());
+			stripped = true;
 			break;
 		}
+	// A path recorded relative to a build folder inside the source tree leads up to the root.
+	if(!stripped)
+		while(path.compare(0, 3, "..\\") == 0)
+			path.erase(0, 3);
 	if(size_t dot = path.rfind('.'); dot != std::string::npos)
 		path.erase(dot);
 	return FString(path.c_str());

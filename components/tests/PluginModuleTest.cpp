@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <dlfcn.h>
 
 using namespace Quillmark;
@@ -160,9 +161,11 @@ TEST(PluginModule, AnInfoPlistCannotNameAnExecutableOutsideTheBundle)
 
 TEST(PluginModule, UnloadWaitsForARunLoopPassAndAHundredDeliveries)
 {
+	// Unloads that earlier tests left pending happen first.
+	runLoopRounds(110);
+	ASSERT_NE(FMessenger::instance(), nullptr) << "the process's messenger";
 	PluginTest::Folder folder;
 	path bundle = folder.addBundle("WidePlugin");
-	FMessenger messenger;
 	FModule* module = moduleOf(bundle);
 	ASSERT_TRUE(module->load());
 	EXPECT_EQ(module->acquireUse(), 1);
@@ -430,4 +433,21 @@ TEST(StandardPluginContext, AsksHostObjectsInTurn)
 	EXPECT_EQ(first.queryInterface(IPluginBase::iid, &obj), ResultNoInterface);
 	EXPECT_EQ(obj, &container) << "without a fallback the out object is left alone";
 	EXPECT_EQ(StandardPluginContext::getInterfaceContainer(), StandardPluginContext::getInterfaceContainer());
+}
+
+TEST(PluginModule, AfterTerminationUnloadingLeavesTheLibraryInTheProcess)
+{
+	PluginTest::Folder folder;
+	path bundle = folder.addBundle("WidePlugin");
+	// The switch is final: it is tried in a child process.
+	EXPECT_EXIT(
+	    {
+		    FModule* module = moduleOf(bundle);
+		    bool loaded = module->load();
+		    setModulesTerminating();
+		    module->unload();
+		    bool stays = isInProcess(bundle, "WidePlugin");
+		    std::exit(loaded && stays && !module->isLoaded() && folder.exits("WidePlugin") == 1 ? 0 : 1);
+	    },
+	    ::testing::ExitedWithCode(0), "");
 }

@@ -639,6 +639,11 @@ Result<void> NativeFilesystem::copy(const Core::Path& source, const Core::Path& 
 
 Result<void> NativeFilesystem::copyRecursive(const Core::Path& source, const Core::Path& destination)
 {
+	// A folder copied into its own tree would copy its copy again and again.
+	std::string from = resolveLinksInText(absolute(source).text());
+	std::string to = resolveLinksInText(absolute(destination).text());
+	if(to.size() > from.size() && to.compare(0, from.size(), from) == 0 && (from == "/" || to[from.size()] == '/'))
+		return describedError(EINVAL);
 	if(!copyItem(source.text(), destination.text(), true))
 		return describedErrno();
 	return Result<void>();

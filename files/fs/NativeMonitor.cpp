@@ -67,6 +67,15 @@ struct StreamToken
 	std::atomic<NativeMonitor*> client{nullptr};
 };
 
+// Ends a watcher whose token was cleared. Waiting for its thread is safe only when this thread
+// holds no lock that thread may wait for: inside a delivery the process mutex is held.
+void letGo(std::unique_ptr<Host::ChangeWatcher> watcher)
+{
+	if(watcher && insideDelivery)
+		watcher->stopWithoutWaiting();
+	watcher.reset();
+}
+
 } // namespace
 
 class NativeMonitor::EventStream
@@ -173,7 +182,7 @@ NativeMonitor::~NativeMonitor()
 		listeners.clear();
 		old = stream->stop();
 	}
-	old.reset(); // waits for the watcher's thread, unless this is that thread
+	letGo(std::move(old));
 	stream.reset();
 }
 
@@ -210,7 +219,7 @@ void NativeMonitor::stop()
 			guard.lock();
 		old = stream->stop();
 	}
-	old.reset();
+	letGo(std::move(old));
 }
 
 bool NativeMonitor::isRunning() const

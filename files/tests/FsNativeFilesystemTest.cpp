@@ -238,6 +238,13 @@ TEST_F(NativeFilesystemTest, CopyingAndRemovingTopItemOrTree)
 	}
 	EXPECT_EQ(contentOf("single"), "A");
 
+	// Into its own tree: refused before anything is made.
+	FS::Result<void> intoItself = fs.copyRecursive(at("tree"), at("tree/sub/copy"));
+	ASSERT_TRUE(intoItself.hasError());
+	EXPECT_TRUE(isErrno(intoItself.error(), EINVAL));
+	EXPECT_FALSE(*fs.exists(at("tree/sub/copy")));
+	EXPECT_TRUE(fs.copy(at("tree"), at("tree/sub/top"))); // the folder alone is fine
+
 	FS::Result<void> notEmpty = fs.remove(at("deep"));
 	ASSERT_TRUE(notEmpty.hasError());
 	EXPECT_TRUE(isErrno(notEmpty.error(), ENOTEMPTY));

@@ -8,7 +8,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <mutex>
+#include <unistd.h>
 
 using namespace Quillmark;
 using FS::ChangeKind;
@@ -237,4 +239,40 @@ TEST_F(NativeMonitorTest, WatchCountsPerPath)
 	EXPECT_FALSE(monitor->isRunning());
 	monitor->watch(folder);
 	EXPECT_TRUE(monitor->isRunning());
+}
+
+TEST_F(NativeMonitorTest, ListenerMayStopItsMonitorAndDestroyAnother)
+{
+	// While this listener runs (holding the process mutex), the other monitor's batch comes due
+	// and its thread waits for the mutex: letting that monitor go must not wait for its thread.
+	const std::string mine = folder + "/mine";
+	const std::string theirs = folder + "/theirs";
+	Host::makeFolders(mine);
+	Host::makeFolders(theirs);
+	auto other = std::make_unique<NativeMonitor>(FS::NativeFilesystem::instance());
+	other->watch(theirs);
+	std::atomic<bool> done{false};
+	struct Stopper : FS::IChangeListener
+	{
+		std::function<void()> action;
+		void onChanges(const FS::ChangeBatch&) override { action(); }
+	} stopper;
+	stopper.action = [&]
+	{
+		if(done)
+			return;
+		touch(theirs + "/poke");
+		usleep(useconds_t(NativeMonitor::kLatencyMilliseconds + 300) * 1000);
+		monitor->stop();
+		other.reset();
+		done = true;
+	};
+	monitor->addListener(&stopper);
+	monitor->watch(mine);
+	touch(mine + "/poke");
+	for(int i = 0; i < 1000 && !done; ++i)
+		usleep(10000);
+	EXPECT_TRUE(done);
+	EXPECT_FALSE(monitor->isRunning());
+	monitor->removeListener(&stopper);
 }

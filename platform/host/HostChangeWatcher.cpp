@@ -395,6 +395,16 @@ ChangeWatcher::~ChangeWatcher()
 		pthread_join(state->worker, nullptr);
 }
 
+void ChangeWatcher::stopWithoutWaiting()
+{
+	if(!state->running)
+		return;
+	state->stopping = true;
+	state->wake();
+	pthread_detach(state->worker);
+	state->running = false;
+}
+
 bool ChangeWatcher::start()
 {
 	if(state->running)

@@ -48,6 +48,10 @@ public:
 	ChangeWatcher(const ChangeWatcher&) = delete;
 	ChangeWatcher& operator=(const ChangeWatcher&) = delete;
 
+	// Ends the worker without waiting for it (for a caller that holds a lock the worker's
+	// callback may be waiting for). A callback already under way still completes; its owner
+	// must make it harmless. The destructor then does nothing more.
+	void stopWithoutWaiting();
 	// Creates the inotify instance and the worker. False (errno set) when either fails.
 	bool start();
 	// Watches exactly these roots (folders, or single files) from now on; roots that do not

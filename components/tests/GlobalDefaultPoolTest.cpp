@@ -1,0 +1,256 @@
+#include "archive/FAttributes.h"
+#include "archive/FXmlArchive.h"
+#include "components/FGlobalDefaultPool.h"
+#include "components/tests/ChildProcess.h"
+#include "core/System.h"
+#include "files/FNPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace Quillmark;
+namespace fs = std::filesystem;
+
+namespace {
+
+class LevelSaver : public CmObject
+{
+public:
+	SW_OBJECT_CLASS(LevelSaver, CmObject)
+	bool writeAttributes(FAttributes& attributes) override { return attributes.setInt64("Level", level); }
+	bool readAttributes(FAttributes& attributes) override { return attributes.getInt32("Level", level); }
+	int32 level = 0;
+};
+
+// Each test has a HOME of its own; the settings folder lies in it.
+class GlobalDefaultPoolTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		const char* home = std::getenv("HOME");
+		previousHome = home ? home : "";
+		if(const char* childHome = std::getenv("SW_DEFAULTS_HOME"))
+		{
+			setenv("HOME", childHome, 1);
+			System::initAppFolders("Shelfwright");
+			return;
+		}
+		root = fs::temp_directory_path() / ("sw-defaults-" + std::to_string(::getpid()) + "-" +
+		                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+		fs::remove_all(root);
+		fs::create_directories(root);
+		setenv("HOME", root.c_str(), 1);
+		System::initAppFolders("Shelfwright");
+		settings = FGlobalDefaultPool::settingsFolder();
+		fs::create_directories(settings);
+	}
+	void TearDown() override
+	{
+		setenv("HOME", previousHome.c_str(), 1);
+		System::initAppFolders("Shelfwright");
+		if(!root.empty())
+			fs::remove_all(root);
+	}
+	// A fresh pool as the program has it after start-up.
+	static void start(FGlobalDefaultPool& pool, bool perGroup)
+	{
+		pool.setPerGroupFiles(perGroup);
+		pool.load();
+		pool.finishLoading();
+	}
+
+	std::string previousHome;
+	fs::path root;
+	fs::path settings;
+};
+
+} // namespace
+
+// Run only as the child of DefaultsSurviveTheProcess: writes or checks the settings.
+TEST_F(GlobalDefaultPoolTest, Child)
+{
+	const char* step = std::getenv("SW_DEFAULTS_CHILD");
+	if(!step)
+		GTEST_SKIP();
+	FGlobalDefaultPool& pool = FGlobalDefaultPool::instance();
+	pool.setPerGroupFiles(std::string(std::getenv("SW_DEFAULTS_MODE")) == "group");
+	pool.load();
+	pool.finishLoading();
+	if(std::string(step) == "write")
+	{
+		pool.setInt("Application", "Width", 1024);
+		pool.setText("Application", "Title", u"B\u00FCcher");
+		pool.getDefaults("Versioned", 2)->setFloat("Zoom", 1.5);
+		EXPECT_TRUE(pool.save(true));
+		return;
+	}
+	int32 width = 0;
+	EXPECT_TRUE(pool.getInt("Application", "Width", width));
+	EXPECT_EQ(width, 1024);
+	ASSERT_NE(pool.getText("Application", "Title"), nullptr);
+	EXPECT_EQ(std::u16string(pool.getText("Application", "Title")), u"B\u00FCcher");
+	EXPECT_FALSE(pool.getPreferencesToExtract());
+	double zoom = 0;
+	EXPECT_TRUE(pool.getDefaults("Versioned", 2)->getFloat("Zoom", zoom));
+	EXPECT_EQ(zoom, 1.5);
+	// Stored as version 2, asked as version 3: an empty group.
+	FDefaults* renewed = pool.getDefaults("Versioned", 3);
+	ASSERT_NE(renewed, nullptr);
+	EXPECT_TRUE(renewed->isEmpty());
+}
+
+TEST_F(GlobalDefaultPoolTest, DefaultsSurviveTheProcess)
+{
+	for(const char* mode : {"single", "group"})
+		for(const char* step : {"write", "read"})
+		{
+			int status = ChildProcess::run(ChildProcess::ownProgram(), "GlobalDefaultPoolTest.Child",
+			                               {{"SW_DEFAULTS_HOME", root.string()}, {"SW_DEFAULTS_CHILD", step}, {"SW_DEFAULTS_MODE", mode}});
+			EXPECT_EQ(status, 0) << mode << " " << step;
+		}
+	EXPECT_TRUE(fs::exists(settings / "Defaults" / "E498749F3C42246D50B15C81C101D988.xml"));
+	EXPECT_FALSE(fs::exists(settings / "Defaults.xml")) << "the per-group save removes the single file";
+}
+
+TEST_F(GlobalDefaultPoolTest, PerGroupFilesAreNamedByDigestAndFollowTheGroups)
+{
+	EXPECT_EQ(FGlobalDefaultPool::groupFileName("Application"), "E498749F3C42246D50B15C81C101D988");
+	fs::path application = settings / "Defaults" / "E498749F3C42246D50B15C81C101D988.xml";
+	{
+		// Quitting before loading finished writes nothing.
+		FGlobalDefaultPool early;
+		early.setPerGroupFiles(1);
+		early.load();
+		early.setInt("Application", "Width", 1);
+		EXPECT_FALSE(early.save(true));
+		EXPECT_FALSE(fs::exists(settings / "Defaults"));
+	}
+	{
+		FGlobalDefaultPool pool;
+		start(pool, true);
+		pool.setInt("Application", "Width", 800);
+		pool.getDefaults("Untouched");
+		ASSERT_TRUE(pool.save(true));
+		ASSERT_TRUE(fs::exists(application));
+		// Only groups with values get a file.
+		EXPECT_EQ(std::distance(fs::directory_iterator(settings / "Defaults"), fs::directory_iterator()), 1);
+	}
+	{
+		// A write that fails leaves the previous file whole.
+		FGlobalDefaultPool pool;
+		start(pool, true);
+		EXPECT_EQ(pool.getDefaults("Application")->getIntValue("Width"), 800);
+		pool.setInt("Application", "Width", 900);
+		fs::path blocker = application.string() + ".tmp" + std::to_string(::getpid());
+		fs::create_directories(blocker / "inside");
+		ASSERT_TRUE(pool.save(false));
+		fs::remove_all(blocker);
+		FGlobalDefaultPool again;
+		start(again, true);
+		EXPECT_EQ(again.getDefaults("Application")->getIntValue("Width"), 800);
+		// Removing the group and saving deletes its file.
+		again.removeDefaults("Application");
+		ASSERT_TRUE(again.save(true));
+		EXPECT_FALSE(fs::exists(application));
+	}
+}
+
+TEST_F(GlobalDefaultPoolTest, SingleFileMarkerMigrationAndBackup)
+{
+	// An older file without the marker asks for the preferences to be extracted once.
+	{
+		FDefaultPool plain;
+		plain.setInt("Application", "Width", 640);
+		ASSERT_TRUE(FXmlArchive::saveToFile(u"Defaults", "Defaults", &plain));
+	}
+	{
+		FGlobalDefaultPool pool;
+		start(pool, false);
+		EXPECT_TRUE(pool.getPreferencesToExtract());
+		EXPECT_EQ(pool.getDefaults("Application")->getIntValue("Width"), 640);
+		ASSERT_TRUE(pool.save(true));
+	}
+	{
+		FGlobalDefaultPool pool;
+		start(pool, false);
+		EXPECT_FALSE(pool.getPreferencesToExtract());
+		EXPECT_TRUE(pool.makeBackup());
+		EXPECT_TRUE(fs::exists(settings / "Defaults.xml.backup"));
+	}
+	// Per-group mode without its folder reads the single file; its first save makes the folder
+	// and removes the single file.
+	{
+		FGlobalDefaultPool pool;
+		start(pool, true);
+		EXPECT_EQ(pool.getDefaults("Application")->getIntValue("Width"), 640);
+		ASSERT_TRUE(pool.save(true));
+		EXPECT_FALSE(fs::exists(settings / "Defaults.xml"));
+		EXPECT_TRUE(fs::exists(settings / "Defaults" / "E498749F3C42246D50B15C81C101D988.xml"));
+	}
+	// Restoring without a current file does nothing.
+	FGlobalDefaultPool pool;
+	EXPECT_FALSE(pool.restoreBackup());
+	EXPECT_TRUE(fs::exists(settings / "Defaults.xml.backup"));
+}
+
+TEST_F(GlobalDefaultPoolTest, HooksCallbacksAndAutoSavers)
+{
+	static int32 loadedCalls = 0;
+	static int32 savedCalls = 0;
+	FGlobalDefaultPool::addLoadCallback([] { loadedCalls++; });
+	FGlobalDefaultPool::addSaveCallback([] { savedCalls++; });
+	LevelSaver first;
+	first.level = 3;
+	{
+		FGlobalDefaultPool pool;
+		pool.addAutoSaver(&first);
+		start(pool, true);
+		EXPECT_EQ(loadedCalls, 1);
+		ASSERT_TRUE(pool.save(true));
+		EXPECT_EQ(savedCalls, 1);
+		EXPECT_TRUE(fs::exists(settings / "Defaults" / "AutoSaver.xml"));
+	}
+	LevelSaver second;
+	{
+		FGlobalDefaultPool pool;
+		pool.addAutoSaver(&second);
+		start(pool, true);
+		EXPECT_EQ(second.level, 3);
+	}
+	// A vetoed load reads nothing and stops lazy loading; a vetoed save writes nothing.
+	FGlobalDefaultPool::setLoadHook([](FGlobalDefaultPool*) { return false; });
+	FGlobalDefaultPool::setSaveHook([] { return false; });
+	FGlobalDefaultPool vetoed;
+	vetoed.setPerGroupFiles(1);
+	EXPECT_FALSE(vetoed.load());
+	EXPECT_TRUE(vetoed.isLoadingVetoed());
+	vetoed.finishLoading();
+	fs::remove_all(settings / "Defaults");
+	vetoed.setInt("Application", "Width", 5);
+	EXPECT_TRUE(vetoed.save(false));
+	EXPECT_FALSE(fs::exists(settings / "Defaults"));
+	FGlobalDefaultPool::setLoadHook(nullptr);
+	FGlobalDefaultPool::setSaveHook(nullptr);
+
+	// The pool interfaces made by class id are the global pool.
+	EXPECT_EQ(static_cast<FGlobalDefaultPool&>(FGlobalDefaultPool::instance()).addRef(), 1u);
+}
+
+TEST(FNPathDefaults, StoredInTheApplicationSettings)
+{
+	FNPath stored(std::string("/Volumes/Sounds/Library File.txt"));
+	stored.storeDefaultPath("Last Export");
+	stored.storeDefaultPath("");
+	FNPath loaded;
+	ASSERT_TRUE(loaded.loadDefaultPath("Last Export"));
+	EXPECT_EQ(loaded.getPosixText(), "/Volumes/Sounds/Library File.txt");
+	EXPECT_FALSE(loaded.loadDefaultPath("Never Stored"));
+	EXPECT_FALSE(loaded.loadDefaultPath(nullptr));
+	ASSERT_NE(FGlobalDefaultPool::instance().findDefaults("Default Paths"), nullptr);
+	EXPECT_NE(FGlobalDefaultPool::instance().findDefaults("Default Paths")->getText("Last Export"), nullptr);
+}
