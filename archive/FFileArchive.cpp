@@ -85,6 +85,13 @@ public:
 
 	SharedWindow(FStream* source, int64 start, int64 length) : FStreamProxy(source, start, length) { source->addRef(); }
 	~SharedWindow() override { getSource()->release(); }
+
+	CmObject* clone() const override
+	{
+		auto* copy = new SharedWindow(getSource(), getStart(), getLength());
+		copy->copyPositionFrom(*this);
+		return copy;
+	}
 };
 
 // Passes one copy's progress on to the export's hook, added to where the hook stood.
