@@ -71,10 +71,11 @@ public:
 	}
 };
 
+// Never destroyed: archives may still close their files while the process ends.
 LocalDisk& localDisk()
 {
-	static LocalDisk disk;
-	return disk;
+	static LocalDisk* disk = new LocalDisk;
+	return *disk;
 }
 
 // An entry window over the archive's shared stream; it keeps that stream alive.
