@@ -1,16 +1,78 @@
 #include "archive/ResourceCompression.h"
 
-#include "files/FStream.h"
+#include "files/FCompressionEngine.h"
+#include "files/FMemoryStream.h"
 
 #include <atomic>
 
-namespace Quillmark::ResourceCompression {
+namespace Quillmark {
 
 namespace {
 
-std::atomic<Lookup> currentLookup{nullptr};
+// The stream engines of the "Compression Engine" category, seen as resource-archive engines.
+class StreamEngineAdapter : public ResourceCompressionEngine
+{
+public:
+	explicit StreamEngineAdapter(FCompressionEngine* engine) : engine(engine) { engine->addRef(); }
+	~StreamEngineAdapter() override { engine->release(); }
+
+	FUID getClassID() const override
+	{
+		FUID id;
+		engine->getClassID(id);
+		return id;
+	}
+	bool compress(const uint8* data, int64 size, float level, std::vector<uint8>& out) override
+	{
+		ICompressor* compressor = engine->createCompressor();
+		if(!compressor)
+			return false;
+		auto* target = new FMemoryStream;
+		bool ok = compressor->init(static_cast<IBStream*>(target), level) && (size == 0 || compressor->write(data, size));
+		compressor->finish();
+		delete compressor;
+		ok = ok && target->isValid();
+		if(ok)
+			out.insert(out.end(), target->getData(), target->getData() + target->getSize());
+		target->release();
+		return ok;
+	}
+	bool decompress(const uint8* data, int64 size, int64 uncompressedSize, std::vector<uint8>& out) override
+	{
+		if(uncompressedSize < 0)
+			return false;
+		IDecompressor* decompressor = engine->createDecompressor();
+		if(!decompressor)
+			return false;
+		auto* source = new FMemoryStream(const_cast<uint8*>(data), size);
+		bool ok = decompressor->init(static_cast<IBStream*>(source));
+		int64 total = 0;
+		uint8 chunk[65536];
+		// Never more than the directory promised, whatever the data says.
+		while(ok && total < uncompressedSize)
+		{
+			int64 wanted = uncompressedSize - total < int64(sizeof chunk) ? uncompressedSize - total : int64(sizeof chunk);
+			int32 count = decompressor->read(chunk, wanted);
+			if(count <= 0)
+				break;
+			out.insert(out.end(), chunk, chunk + count);
+			total += count;
+		}
+		decompressor->close();
+		delete decompressor;
+		source->release();
+		return ok && total == uncompressedSize;
+	}
+
+private:
+	FCompressionEngine* engine;
+};
+
+std::atomic<ResourceCompression::Lookup> currentLookup{nullptr};
 
 } // namespace
+
+namespace ResourceCompression {
 
 void setLookup(Lookup lookup)
 {
@@ -25,7 +87,15 @@ Lookup getLookup()
 ResourceCompressionEngine* create(const FUID* classId, FUnknown* context)
 {
 	Lookup lookup = currentLookup.load();
-	return lookup ? lookup(classId, context) : nullptr;
+	if(ResourceCompressionEngine* found = lookup ? lookup(classId, context) : nullptr)
+		return found;
+	FCompressionEngine* streamEngine =
+	    classId ? CompressionEngines::createById(*classId, context) : CompressionEngines::createAt(0);
+	if(!streamEngine)
+		return nullptr;
+	auto* adapter = new StreamEngineAdapter(streamEngine);
+	streamEngine->release();
+	return adapter;
 }
 
 double estimateRatio(FStream* source, ResourceCompressionEngine* engine, float level)
@@ -44,4 +114,6 @@ double estimateRatio(FStream* source, ResourceCompressionEngine* engine, float l
 	return static_cast<double>(packed.size()) / static_cast<double>(count);
 }
 
-} // namespace Quillmark::ResourceCompression
+} // namespace ResourceCompression
+
+} // namespace Quillmark

@@ -128,6 +128,14 @@ FPath* FNFileIterator::current()
 
 		entry.setNameFromDisk(item.name.c_str(), folderBytes, plainFolder);
 		entry.setFlags(0);
+		// An entry whose path has no POSIX form (too long for the callers' buffers) cannot be
+		// used; the entries after it still can.
+		if(entry.getFolder().length() + entry.getName().length() >= FNPath::kPosixBufferSize - 1 ||
+		   folderBytes.size() + item.name.size() >= size_t(FNPath::kPosixBufferSize))
+		{
+			cursor++;
+			continue;
+		}
 
 		// One lstat tells links from the rest; only a link needs the stat of its target.
 		struct stat linkInfo;

@@ -8,6 +8,7 @@
 #include "files/FNPath.h"
 #include "files/IFileSystemImpl.h"
 #include "files/FUrl.h"
+#include "files/fs/NativeMountObserver.h"
 #include "platform/host/HostFileIO.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostTrash.h"
@@ -95,6 +96,15 @@ FNFileSystem::~FNFileSystem()
 	if(archives.terminate)
 		archives.terminate();
 	theFileSystem = nullptr;
+	MountObserver* observer = nullptr;
+	{
+		std::lock_guard<std::mutex> guard(listenerLock);
+		observer = mountObserver;
+		mountObserver = nullptr;
+	}
+	// Waits for the observer's thread; a notice it still sends finds no file system.
+	if(observer)
+		observer->release();
 }
 
 void FNFileSystem::setArchiveAccess(const ArchiveAccess& access)
@@ -145,7 +155,7 @@ tresult FNFileSystem::queryInterface(const FUID& iid, void** obj)
 
 FNPath* FNFileSystem::toNative(FPath* path)
 {
-	// Archives have no manager to serve them here; their paths are refused, never taken for
+	// Paths inside archives go to their archive (see resolveArchivePath), never to the disk as
 	// local names.
 	if(!path || FNPath::isArchiveText(path->getFolder()))
 		return nullptr;

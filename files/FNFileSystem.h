@@ -4,6 +4,7 @@
 
 #include "files/FFileSystem.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace Quillmark {
 
 class CmContainer;
 class FNPath;
+class MountObserver;
 
 class FNFileSystem : public FFileSystem
 {
@@ -139,6 +141,10 @@ public:
 
 	// Posts "VolMount" or "VolUnmount" with the root path ("kRootPath") to every listener.
 	bool broadcastVolumeChange(const char8* name, FPath* root);
+	// Starts or ends the watch of the mount table that feeds the broadcast (a thread of its
+	// own). The application starts it once at start-up rather than every process before main;
+	// it ends with the file system at the latest. Answers whether the mounts are watched.
+	bool watchMounts(bool on);
 	// Reads the kind of a path that asks for it (type word negative) from the disk.
 	bool refreshPathType(FPath* path);
 
@@ -187,8 +193,11 @@ protected:
 	FStream* openStream(FNPath* native, int32 mode, bool create, int32* error);
 
 	int32 creatorCode = kNoCreatorCode;
-	// Not owned.
+	// Not owned. Changed on the GUI thread, read by the broadcast on the observer's thread.
 	std::vector<CmObject*> volumeListeners;
+	std::mutex listenerLock;
+	// Watches the mount table once somebody listens; one reference.
+	MountObserver* mountObserver = nullptr;
 };
 
 } // namespace Quillmark

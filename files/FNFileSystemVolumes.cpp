@@ -7,6 +7,7 @@
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "files/FNPath.h"
+#include "files/fs/NativeMountObserver.h"
 #include "platform/host/HostVolumes.h"
 
 #include <algorithm>
@@ -50,12 +51,35 @@ bool FNFileSystem::addVolumeListener(CmObject* receiver)
 {
 	if(!receiver)
 		return false;
+	std::lock_guard<std::mutex> guard(listenerLock);
 	volumeListeners.push_back(receiver);
 	return true;
 }
 
+bool FNFileSystem::watchMounts(bool on)
+{
+	MountObserver* ended = nullptr;
+	bool watching = false;
+	{
+		std::lock_guard<std::mutex> guard(listenerLock);
+		if(on && !mountObserver && this == instance())
+			mountObserver = MountObserver::create();
+		if(!on)
+		{
+			ended = mountObserver;
+			mountObserver = nullptr;
+		}
+		watching = mountObserver && mountObserver->isWatching();
+	}
+	// Outside the lock: the release waits for the observer's thread, which may be broadcasting.
+	if(ended)
+		ended->release();
+	return watching;
+}
+
 bool FNFileSystem::removeVolumeListener(CmObject* receiver)
 {
+	std::lock_guard<std::mutex> guard(listenerLock);
 	auto found = std::find(volumeListeners.begin(), volumeListeners.end(), receiver);
 	if(found == volumeListeners.end())
 		return false;
@@ -70,6 +94,7 @@ bool FNFileSystem::broadcastVolumeChange(const char8* name, FPath* root)
 	FMessenger* messenger = FMessenger::instance();
 	FMessage message(name);
 	message.setObject("kRootPath", root, 2);
+	std::lock_guard<std::mutex> guard(listenerLock);
 	for(CmObject* listener : volumeListeners)
 		if(messenger)
 			messenger->postMessage(listener, static_cast<FMessage*>(message.clone()), false, 0);

@@ -1,5 +1,8 @@
 #include "files/FNPath.h"
 
+#include "base/ClassFactory.h"
+#include "components/IDefaultPool.h"
+
 #include "archive/FArchive.h"
 #include "archive/FAttributes.h"
 #include "base/CmString.h"
@@ -1010,6 +1013,56 @@ bool FNPath::readAttributes(FAttributes& attributes)
 	diskBytes.clear();
 	diskText.assign(u"");
 	return true;
+}
+
+// Default locations -------------------------------------------------------------------------
+
+namespace {
+
+// The application's settings pool, reached through the class registry (it lives in a higher
+// layer); one reference for the caller, or null.
+IDefaultPool3* applicationSettings()
+{
+	ClassFactory* factory = ClassFactory::instance();
+	FUnknown* object = factory ? factory->createByCID(IDefaultPool3::iid) : nullptr;
+	if(!object)
+		return nullptr;
+	void* pool = nullptr;
+	if(object->queryInterface(IDefaultPool3::iid, &pool) != ResultOk)
+		pool = nullptr;
+	object->release();
+	return static_cast<IDefaultPool3*>(pool);
+}
+
+const char8* const kDefaultPathsGroup = "Default Paths";
+
+} // namespace
+
+void FNPath::storeDefaultPath(const char8* key) const
+{
+	if(!key || !*key)
+		return;
+	IDefaultPool3* pool = applicationSettings();
+	if(!pool)
+		return;
+	String text;
+	getPlatformPath(text);
+	pool->setString16(kDefaultPathsGroup, key, text.text16());
+	pool->release();
+}
+
+bool FNPath::loadDefaultPath(const char8* key)
+{
+	if(!key || !*key)
+		return false;
+	IDefaultPool3* pool = applicationSettings();
+	if(!pool)
+		return false;
+	const char16* text = pool->getString16(kDefaultPathsGroup, key);
+	if(text)
+		setPlatformPath(text, kFile);
+	pool->release();
+	return text != nullptr;
 }
 
 } // namespace Quillmark

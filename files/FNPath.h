@@ -101,6 +101,12 @@ public:
 	// new native path from its text and type; empty for null.
 	static void fromIPath(IPath* path, IPtr<FNPath>& holder);
 
+	// The path as a default location under the key, in the settings group "Default Paths" of the
+	// application's settings pool; an empty or null key does nothing.
+	void storeDefaultPath(const char8* key) const;
+	// False when the group or the key is missing.
+	bool loadDefaultPath(const char8* key);
+
 	// Sets folder to the base folder (plus the sub-path); answers whether it is there.
 	bool locateIn(int32 folderType, const char16* subPath, bool create);
 

@@ -661,6 +661,8 @@ TEST_F(ResourceArchiveTest, CancelledWritesLeaveTheFileAlone)
 }
 
 #include "files/FFileType.h"
+#include "files/FNPath.h"
+#include "files/FVfsHandler.h"
 
 TEST_F(ResourceArchiveTest, FileTypeIsRegisteredOnce)
 {
@@ -674,4 +676,122 @@ TEST_F(ResourceArchiveTest, FileTypeIsRegisteredOnce)
 	stream->rewind();
 	EXPECT_EQ(FFileType::findByRodarid(stream), type);
 	stream->release();
+
+	// The virtual file system opens resource archives through the handler of the type.
+	FVfsHandler* handler = FVfsHandler::findHandler(*type);
+	ASSERT_NE(handler, nullptr);
+	writeFile(temp / "h.vqa", buildArchive(3, {{"a.txt", "hi"}}));
+	writeFile(temp / "bad.vqa", "not an archive");
+	FNPath good(temp / "h.vqa", FPath::kFile);
+	FNPath bad(temp / "bad.vqa", FPath::kFile);
+	FFileSystem* opened = handler->open(&good);
+	ASSERT_NE(opened, nullptr);
+	FPath entry(u"/a.txt", FPath::kFile);
+	EXPECT_TRUE(opened->fileExists(&entry));
+	opened->release();
+	EXPECT_EQ(handler->open(&bad), nullptr);
+}
+
+#include "components/FComponentRegistry.h"
+#include "files/FCompressionEngine.h"
+
+namespace {
+
+// The same run-length form as an engine of the stream layer, as the component registry offers
+// engines.
+class StreamRunLengthEngine : public FCompressionEngine
+{
+public:
+	static constexpr FUID kId{0x5A5A0001, 0x00000002, 0x00000003, 0x00000004};
+
+	class Compressor : public ICompressor
+	{
+	public:
+		bool init(IBStream* stream, float) override
+		{
+			target = stream;
+			return true;
+		}
+		bool write(const void* data, int64 size) override
+		{
+			std::vector<uint8> packed;
+			RunLengthEngine().compress(static_cast<const uint8*>(data), size, 0.5f, packed);
+			int32 written = 0;
+			return target->write(packed.data(), int32(packed.size()), &written) == ResultOk &&
+			       written == int32(packed.size());
+		}
+		void finish() override {}
+		void flush() override {}
+		IBStream* target = nullptr;
+	};
+	class Decompressor : public IDecompressor
+	{
+	public:
+		bool init(IBStream* stream) override
+		{
+			source = stream;
+			return true;
+		}
+		int32 read(void* buffer, int64 size) override
+		{
+			auto* out = static_cast<uint8*>(buffer);
+			int32 produced = 0;
+			while(produced < size)
+			{
+				if(left == 0)
+				{
+					uint8 pair[2];
+					int32 count = 0;
+					if(source->read(pair, 2, &count) != ResultOk || count != 2)
+						break;
+					left = pair[0];
+					value = pair[1];
+				}
+				out[produced++] = value;
+				left--;
+			}
+			return produced;
+		}
+		void close() override {}
+		bool canSeek() override { return false; }
+		int64 seek(int64, int32) override { return -1; }
+		IBStream* source = nullptr;
+		int32 left = 0;
+		uint8 value = 0;
+	};
+
+	ICompressor* createCompressor() override { return new Compressor; }
+	IDecompressor* createDecompressor() override { return new Decompressor; }
+	void getClassID(FUID& cid) override { cid = kId; }
+	int32 getFlags() override { return 0; }
+};
+
+FUnknown* makeStreamEngine(FUnknown*, FComponentDescription*)
+{
+	return static_cast<IDependent*>(new StreamRunLengthEngine);
+}
+
+} // namespace
+
+TEST_F(ResourceArchiveTest, EnginesOfTheComponentRegistryCompressAndDecompress)
+{
+	FComponentRegistry* registry = FComponentRegistry::instance();
+	registry->registerCompiledIn("Compression Engine", "Test Run Length", 0, makeStreamEngine, StreamRunLengthEngine::kId);
+	ResourceCompression::setLookup(nullptr);
+	fs::create_directories(temp / "src");
+	writeFile(temp / "src/packed.txt", std::string(3000, 'z'));
+	auto* archive = new FResourceArchive(temp / "reg.vqa");
+	ASSERT_TRUE(archive->createFromFolder(temp / "src", FResourceArchive::kCompress, nullptr, &StreamRunLengthEngine::kId));
+	archive->release();
+	Parsed parsed = parseArchive(readFile(temp / "reg.vqa"));
+	ASSERT_EQ(parsed.count, 1);
+	EXPECT_EQ(parsed.records[0].flags, 14);
+	EXPECT_EQ(parsed.records[0].stored, 2 * 12);
+
+	FResourceArchive reader(temp / "reg.vqa");
+	ASSERT_TRUE(reader.readDirectory());
+	EXPECT_EQ(entryText(reader, "/packed.txt"), std::string(3000, 'z'));
+	reader.close();
+	registry->removeComponent(StreamRunLengthEngine::kId);
+	EXPECT_FALSE(reader.readDirectory());
 }

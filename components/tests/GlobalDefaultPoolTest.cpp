@@ -3,6 +3,7 @@
 #include "components/FGlobalDefaultPool.h"
 #include "components/tests/ChildProcess.h"
 #include "core/System.h"
+#include "files/FNPath.h"
 
 #include <gtest/gtest.h>
 
@@ -238,4 +239,18 @@ TEST_F(GlobalDefaultPoolTest, HooksCallbacksAndAutoSavers)
 
 	// The pool interfaces made by class id are the global pool.
 	EXPECT_EQ(static_cast<FGlobalDefaultPool&>(FGlobalDefaultPool::instance()).addRef(), 1u);
+}
+
+TEST(FNPathDefaults, StoredInTheApplicationSettings)
+{
+	FNPath stored(std::string("/Volumes/Sounds/Library File.txt"));
+	stored.storeDefaultPath("Last Export");
+	stored.storeDefaultPath("");
+	FNPath loaded;
+	ASSERT_TRUE(loaded.loadDefaultPath("Last Export"));
+	EXPECT_EQ(loaded.getPosixText(), "/Volumes/Sounds/Library File.txt");
+	EXPECT_FALSE(loaded.loadDefaultPath("Never Stored"));
+	EXPECT_FALSE(loaded.loadDefaultPath(nullptr));
+	ASSERT_NE(FGlobalDefaultPool::instance().findDefaults("Default Paths"), nullptr);
+	EXPECT_NE(FGlobalDefaultPool::instance().findDefaults("Default Paths")->getText("Last Export"), nullptr);
 }

@@ -261,3 +261,25 @@ TEST_F(FNFileIteratorTest, PlugInIteratorInterface)
 
 } // namespace
 } // namespace Quillmark
+
+namespace Quillmark {
+namespace {
+
+TEST_F(FNFileIteratorTest, EntriesTooLongForAPathAreSkippedNotTheRest)
+{
+	// Deep enough that a 250-byte name makes the path longer than the callers' buffers.
+	std::string deep = folder;
+	while(deep.size() < 800)
+	{
+		deep += "/" + std::string(60, 'd');
+		mkdir(deep.c_str(), 0755);
+	}
+	touch(deep + "/" + std::string(250, 'n'));
+	touch(deep + "/short");
+	std::map<std::string, Seen> seen = list(deep);
+	EXPECT_EQ(seen.size(), 1u);
+	EXPECT_TRUE(seen.count("short"));
+}
+
+} // namespace
+} // namespace Quillmark

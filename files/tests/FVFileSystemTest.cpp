@@ -199,6 +199,12 @@ TEST_F(FVFileSystemTest, ReadOnlyRefusesEveryWriteIncludingCopy)
 	FPath copyTarget(u"copy.xml", u"/", FPath::kFile);
 	FPath newFolder(u"new", u"/", FPath::kFolder);
 	EXPECT_TRUE(skinSystem->fileExists(&xml));
+	FStream* opened = skinSystem->openFile(&xml, 1, nullptr);
+	ASSERT_NE(opened, nullptr);
+	char text[16] = {};
+	EXPECT_EQ(opened->readRaw(text, sizeof text), 7);
+	EXPECT_EQ(std::string(text), "<skin/>");
+	EXPECT_TRUE(skinSystem->closeFile(opened));
 	EXPECT_EQ(skinSystem->createFile(&copyTarget, 2, nullptr), nullptr);
 	EXPECT_EQ(skinSystem->copy(&xml, &copyTarget, nullptr, nullptr), nullptr);
 	EXPECT_FALSE(skinSystem->createFolder(&newFolder));
@@ -289,6 +295,35 @@ TEST_F(FVFileSystemTest, ContainersOpenThroughTheFirstMatchingHandler)
 		EXPECT_TRUE(volume.isEmpty());
 		invalid->release();
 	}
+}
+
+} // namespace
+} // namespace Quillmark
+
+namespace Quillmark {
+namespace {
+
+TEST_F(FVFileSystemTest, CopiesAFolderBetweenFileSystems)
+{
+	std::string target = folder + "/Copy";
+	mkdir(target.c_str(), 0755);
+	FVFileSystem* source = onSkin(true);
+	FNPath targetRoot(target, FPath::kFolder);
+	FVFileSystem* writable = new FVFileSystem(&targetRoot, false);
+	FVFileSystem* readOnly = new FVFileSystem(&targetRoot, true);
+	FPath rootPath(u"/", FPath::kFolder);
+	FPath graphics(u"graphics", u"/", FPath::kFolder);
+	std::system(("mkdir -p '" + target + "/graphics'").c_str());
+
+	EXPECT_FALSE(copyFolderBetweenFileSystems(source, &graphics, readOnly, nullptr));
+	EXPECT_FALSE(onDisk(target + "/graphics/knob.png"));
+	EXPECT_TRUE(copyFolderBetweenFileSystems(source, &graphics, writable, nullptr));
+	EXPECT_TRUE(onDisk(target + "/graphics/knob.png"));
+	// A folder entry cannot be copied as a file: the copy stops there.
+	EXPECT_FALSE(copyFolderBetweenFileSystems(source, &rootPath, writable, nullptr));
+	source->release();
+	writable->release();
+	readOnly->release();
 }
 
 } // namespace
