@@ -5,6 +5,7 @@
 #include "base/StringConvert.h"
 #include "base/OneTimeProcedure.h"
 #include "files/FFileType.h"
+#include "files/FVfsHandler.h"
 #include "files/FMemoryStream.h"
 #include "files/FNPath.h"
 
@@ -426,6 +427,17 @@ FFileType* resolveResourceFile(const void* bytes, int32 count)
 	return &resourceFileType();
 }
 
+FFileSystem* openResourceArchive(FPath* container)
+{
+	if(!container)
+		return nullptr;
+	auto* archive = new FResourceArchive(container);
+	if(archive->readDirectory())
+		return archive;
+	archive->release();
+	return nullptr;
+}
+
 bool startUp()
 {
 	FResourceArchive::registerType();
@@ -443,6 +455,7 @@ void FResourceArchive::registerType()
 	std::call_once(registered, [] {
 		FFileType::registerType(&resourceFileType());
 		FFileType::addTypeResolver(resolveResourceFile);
+		FVfsHandler::registerHandler(&resourceFileType(), openResourceArchive);
 	});
 }
 

@@ -132,14 +132,14 @@ int32 FModuleBase::releaseUse()
 	}
 	else if(gUnloadDeferred.load() && FMessenger::instance())
 	{
-		// One pass of the main run loop, then 100 delivery passes of the messenger.
-		addRef();
+		// One pass of the main run loop, then 100 delivery passes of the messenger. The block
+		// keeps the module alive until it is run or discarded.
+		IPtr<FModuleBase> keep(this);
 		Host::RunLoop& loop = Host::RunLoop::main();
-		loop.addTimer(std::chrono::nanoseconds(0), std::chrono::nanoseconds(0), [this] {
+		loop.addTimer(std::chrono::nanoseconds(0), std::chrono::nanoseconds(0), [keep] {
 			if(FMessenger* messenger = FMessenger::instance())
-				messenger->postMessage(static_cast<IDependent*>(this), new FMessage(kUnloadMessage), true,
+				messenger->postMessage(static_cast<IDependent*>(keep.get()), new FMessage(kUnloadMessage), true,
 				                       kUnloadDelay);
-			release();
 		});
 		loop.wake();
 	}

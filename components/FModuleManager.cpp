@@ -1,7 +1,6 @@
 #include "components/FModuleManager.h"
 
-#include "archive/FXmlArchive.h"
-#include "components/FDefaultPool.h"
+#include "components/FGlobalDefaultPool.h"
 #include "components/FModule.h"
 #include "components/PluginBundle.h"
 #include "core/System.h"
@@ -243,16 +242,12 @@ FDefaultPool* FModuleManager::getCachePool()
 		if(pool)
 		{
 			cachePool = pool;
-			cachePoolSavesItself = true;
 			return cachePool;
 		}
 		made->release();
 	}
-	// Without the class registry's settings pool, the same XML file is read and written here.
-	cachePool = new FDefaultPool;
-	cachePoolSavesItself = false;
-	FXmlArchive::loadFromFile(cacheName.text16(), kCacheRoot, cachePool);
-	return cachePool;
+	// Without a pool of its own the cache lives in the global settings and is not saved.
+	return &FGlobalDefaultPool::instance();
 }
 
 void FModuleManager::saveCache()
@@ -260,13 +255,11 @@ void FModuleManager::saveCache()
 	if(!cachePool || modules.empty())
 		return;
 	void* plug = nullptr;
-	if(cachePoolSavesItself && cachePool->queryInterface(IPlugDefaults::iid, &plug) == ResultOk && plug)
+	if(cachePool->queryInterface(IPlugDefaults::iid, &plug) == ResultOk && plug)
 	{
 		static_cast<IPlugDefaults*>(plug)->save(cacheName.text16(), kCacheRoot);
 		static_cast<IPlugDefaults*>(plug)->release();
-		return;
 	}
-	FXmlArchive::saveToFile(cacheName.text16(), kCacheRoot, cachePool);
 }
 
 std::pair<FDefaults*, String> FModuleManager::getCacheDefaults(FPath* path)

@@ -53,7 +53,8 @@ public:
 	bool getRelativeFolder(FPath* path, String& text) const;
 	// The folder loadModules scans: folder name inside the application's "Rodarids" folder.
 	FNPath* makeRootFolder() const;
-	// The pool that holds the module cache, made on first use.
+	// The pool that holds the module cache, made on first use (the global settings pool, not
+	// kept, when none can be made).
 	FDefaultPool* getCachePool();
 	void saveCache();
 
@@ -74,9 +75,8 @@ protected:
 	std::vector<FModuleBase*> modules;
 	String folderName;
 	String cacheName{"Module Cache"};
+	// Owned when it came from ClassFactory; otherwise null and the global pool serves.
 	FDefaultPool* cachePool = nullptr;
-	// The pool came from ClassFactory and saves itself; otherwise it is saved here.
-	bool cachePoolSavesItself = false;
 	bool loadedOnce = false;
 	FPath* scanning = nullptr;
 };

@@ -155,7 +155,7 @@ tresult FNFileSystem::queryInterface(const FUID& iid, void** obj)
 
 FNPath* FNFileSystem::toNative(FPath* path)
 {
-	// Archives have no manager to serve them here; their paths are refused, never taken for
+	// Paths inside archives go to their archive (see resolveArchivePath), never to the disk as
 	// local names.
 	if(!path || FNPath::isArchiveText(path->getFolder()))
 		return nullptr;

@@ -123,7 +123,6 @@ TEST_F(XmlArchiveFiles, SaveAndLoad)
 	// A leftover "_old" file goes; after the write only the new document remains.
 	put(file("Defaults_old.xml"), "leftover");
 	item.value = 43;
-
 	ASSERT_TRUE(FXmlArchive::saveToFile(u"Defaults", "Settings", &item));
 	EXPECT_EQ(names(), std::vector<std::string>{"Defaults.xml"});
 	FAttributes* tree = new FAttributes;

@@ -661,6 +661,8 @@ TEST_F(ResourceArchiveTest, CancelledWritesLeaveTheFileAlone)
 }
 
 #include "files/FFileType.h"
+#include "files/FNPath.h"
+#include "files/FVfsHandler.h"
 
 TEST_F(ResourceArchiveTest, FileTypeIsRegisteredOnce)
 {
@@ -674,6 +676,20 @@ TEST_F(ResourceArchiveTest, FileTypeIsRegisteredOnce)
 	stream->rewind();
 	EXPECT_EQ(FFileType::findByRodarid(stream), type);
 	stream->release();
+
+	// The virtual file system opens resource archives through the handler of the type.
+	FVfsHandler* handler = FVfsHandler::findHandler(*type);
+	ASSERT_NE(handler, nullptr);
+	writeFile(temp / "h.vqa", buildArchive(3, {{"a.txt", "hi"}}));
+	writeFile(temp / "bad.vqa", "not an archive");
+	FNPath good(temp / "h.vqa", FPath::kFile);
+	FNPath bad(temp / "bad.vqa", FPath::kFile);
+	FFileSystem* opened = handler->open(&good);
+	ASSERT_NE(opened, nullptr);
+	FPath entry(u"/a.txt", FPath::kFile);
+	EXPECT_TRUE(opened->fileExists(&entry));
+	opened->release();
+	EXPECT_EQ(handler->open(&bad), nullptr);
 }
 
 #include "components/FComponentRegistry.h"

@@ -1,4 +1,4 @@
-#include "components/ComponentSettings.h"
+#include "components/FGlobalDefaultPool.h"
 #include "components/FComponentRegistry.h"
 #include "components/PluginFactory.h"
 
@@ -238,7 +238,8 @@ TEST_F(Registry, AvailabilityComesFromTheSettings)
 	EXPECT_EQ(group, "Components\\Category Avail\\Available");
 	char8 entry[33];
 	idOf(11).toString(entry);
-	ComponentSettings::writeInt(group.c_str(), entry, 0);
+	FGlobalDefaultPool& settings = FGlobalDefaultPool::instance();
+	settings.setInt(group.c_str(), entry, 0);
 	registry->registerCompiledIn("Avail", "off", 1, makeWidget, idOf(11));
 	registry->registerCompiledIn("Avail", "on", 1, makeWidget, idOf(12));
 	EXPECT_FALSE(registry->isAvailable(idOf(11)));
@@ -247,12 +248,14 @@ TEST_F(Registry, AvailabilityComesFromTheSettings)
 
 	registry->findDescription(idOf(12))->setAvailable(false);
 	registry->findDescription(idOf(11))->setAvailable(true);
+	settings.removeDefaults(group.c_str());
 	registry->saveAvailability("Avail");
-	int32 value = -1;
-	ASSERT_TRUE(ComponentSettings::readInt(group.c_str(), entry, value));
-	EXPECT_EQ(value, 1);
+	FDefaults* written = settings.getDefaults(group.c_str(), 0, false);
+	ASSERT_NE(written, nullptr) << "saving makes the group";
+	EXPECT_EQ(written->getIntValue(entry), 1);
 	idOf(12).toString(entry);
-	ASSERT_TRUE(ComponentSettings::readInt(group.c_str(), entry, value));
+	int32 value = -1;
+	ASSERT_TRUE(written->getInt(entry, value));
 	EXPECT_EQ(value, 0);
 }
 

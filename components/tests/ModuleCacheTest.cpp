@@ -250,7 +250,9 @@ TEST_F(ModuleCache, AModuleWhoseClassesAreAllSkippedCountsAsFailed)
 	EXPECT_EQ(registry->countModules(), 1);
 	FNPath* path = PluginTest::bundlePath(second);
 	EXPECT_TRUE(FComponentRegistry::isFailedModule(path));
-	EXPECT_FALSE(registry->storeModule(nullptr, registry->createModule(path))) << "refused for the rest of the run";
+	FModuleBase* again = registry->createModule(path);
+	EXPECT_FALSE(registry->storeModule(nullptr, again)) << "refused for the rest of the run";
+	again->release();
 	path->release();
 	EXPECT_EQ(registry->countClasses(kCategory), 2);
 	registry->release();

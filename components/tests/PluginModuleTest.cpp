@@ -161,9 +161,11 @@ TEST(PluginModule, AnInfoPlistCannotNameAnExecutableOutsideTheBundle)
 
 TEST(PluginModule, UnloadWaitsForARunLoopPassAndAHundredDeliveries)
 {
+	// Unloads that earlier tests left pending happen first.
+	runLoopRounds(110);
+	ASSERT_NE(FMessenger::instance(), nullptr) << "the process's messenger";
 	PluginTest::Folder folder;
 	path bundle = folder.addBundle("WidePlugin");
-	FMessenger messenger;
 	FModule* module = moduleOf(bundle);
 	ASSERT_TRUE(module->load());
 	EXPECT_EQ(module->acquireUse(), 1);

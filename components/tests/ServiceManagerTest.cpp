@@ -158,6 +158,28 @@ TEST_F(Services, StopAndScopes)
 	StandardPluginContext::getInterfaceContainer();
 }
 
+namespace {
+
+// A logging component offered as a service of the standard scope.
+class TestLogging : public CmObject, public IPluginBase, public Logging::ILoggingComponent
+{
+public:
+	tresult queryInterface(const FUID& iid, void** obj) override
+	{
+		SW_QUERY_INTERFACE(iid, obj, IPluginBase)
+		SW_QUERY_INTERFACE(iid, obj, Logging::ILoggingComponent)
+		return CmObject::queryInterface(iid, obj);
+	}
+	uint32 addRef() override { return CmObject::addRef(); }
+	uint32 release() override { return CmObject::release(); }
+	tresult initialize(FUnknown* context) override { return context ? ResultOk : ResultFalse; }
+	tresult terminate() override { return ResultOk; }
+	int32 releaseLogger(Logging::ILogger*) override { return 7; }
+	Logging::ILogger* getLogger(const char8*) override { return &Logging::NopLogger::instance(); }
+};
+
+} // namespace
+
 TEST(ServiceManagerInstance, IsMadeOnceAndServesTheLoggingLookUp)
 {
 	EXPECT_EQ(FServiceManager::instance(), nullptr);
@@ -170,4 +192,18 @@ TEST(ServiceManagerInstance, IsMadeOnceAndServesTheLoggingLookUp)
 	EXPECT_EQ(FServiceManager::instance(), manager);
 	EXPECT_TRUE(provider.hasServices());
 	EXPECT_EQ(provider.findService(idOf(1)), nullptr);
+
+	// The logging layer finds its component among the running services.
+	FComponentRegistry* registry = FComponentRegistry::instance();
+	registry->registerCompiledIn(
+	    "Service", "Logging", 1,
+	    [](FUnknown*, FComponentDescription*) -> FUnknown* { return static_cast<IPluginBase*>(new TestLogging); },
+	    Logging::ILoggingComponent::iid);
+	EXPECT_FALSE(Logging::initialize());
+	EXPECT_EQ(manager->startAll(), 1);
+	EXPECT_TRUE(Logging::initialize());
+	EXPECT_EQ(Logging::releaseLogger(Logging::getLogger("test")), 7);
+	Logging::shutdown();
+	manager->releaseAll();
+	registry->removeComponent(Logging::ILoggingComponent::iid);
 }

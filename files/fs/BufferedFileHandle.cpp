@@ -206,6 +206,8 @@ bool BufferedFileHandle::seek(int64 value, SeekOrigin origin)
 		target += end;
 	else if(origin == SeekOrigin::current)
 		target += position;
+	else if(origin != SeekOrigin::begin)
+		return false;
 	return moveTo(target);
 }
 

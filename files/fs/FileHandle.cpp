@@ -86,7 +86,15 @@ bool FileHandle::seek(int64 offset, SeekOrigin origin)
 {
 	if(!file)
 		return false;
-	int whence = origin == SeekOrigin::current ? SEEK_CUR : origin == SeekOrigin::end ? SEEK_END : SEEK_SET;
+	// The origin goes to stdio as given; stdio knows no other origin than these three.
+	int whence = 0;
+	switch(origin)
+	{
+	case SeekOrigin::begin: whence = SEEK_SET; break;
+	case SeekOrigin::current: whence = SEEK_CUR; break;
+	case SeekOrigin::end: whence = SEEK_END; break;
+	default: return false;
+	}
 	return fseeko(file, static_cast<off_t>(offset), whence) == 0;
 }
 

@@ -8,16 +8,24 @@ namespace Quillmark::FS {
 
 namespace {
 
+bool isContinuationByte(char8 c)
+{
+	return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
 // Cuts an over-long name to the limit without splitting a multi-byte character (a cut inside
-// one would leave a name that is not valid UTF-8).
+// one would leave a name that is not valid UTF-8). A character has at most three continuation
+// bytes; a longer run is no UTF-8 to keep whole, and is cut at the limit.
 Core::String cutToLimit(Core::StringView name)
 {
 	std::string_view text = name.view();
 	if(text.size() <= maxFileNameLength)
 		return Core::String(text);
 	size_t cut = maxFileNameLength;
-	while(cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+	while(cut > maxFileNameLength - 3 && isContinuationByte(text[cut]))
 		cut--;
+	if(isContinuationByte(text[cut]))
+		cut = maxFileNameLength;
 	return Core::String(text.substr(0, cut));
 }
 

@@ -64,6 +64,17 @@ Core::String entryPath(FPath* item)
 	return Core::URI(Core::StringView(utf8)).path();
 }
 
+// True when the entry names something inside the listed folder. An archive's entry names come
+// from its data: a folder entry named "." or ".." (or holding such segments) names the listed
+// folder or one above it, and descending into it would list the same folders forever.
+bool liesBelow(const Core::String& entry, const Core::Path& folder)
+{
+	Core::String base = Core::URI::fromPath(folder.text()).path();
+	if(base.empty() || base.back() != '/')
+		base += '/';
+	return entry.size() > base.size() && entry.compare(0, base.size(), base) == 0;
+}
+
 FileType entryType(FPath* item)
 {
 	if(item->isPlainFile())
@@ -169,7 +180,7 @@ Result<void> LegacyFilesystemWrapper::iterate(const Core::Path& path, IterationO
 		if(!callback(*this, entry))
 			break;
 		// An inner listing's outcome is not used; a stop inside it ends only that listing.
-		if(hasOption(options, IterationOption::recursive) && entry.type == FileType::directory && !entry.path.text().empty())
+		if(hasOption(options, IterationOption::recursive) && entry.type == FileType::directory && liesBelow(entry.path.text(), absolute(path)))
 			iterate(entry.path, options, callback);
 	}
 	iterator->release();

@@ -124,6 +124,31 @@ TEST_F(FNFileSystemTest, MakeValidName)
 	String plain(u"abc");
 	EXPECT_FALSE(fs.makeValidName(plain, 0, false));
 	EXPECT_EQ(u8(plain), "abc");
+
+	struct Case
+	{
+		const char16* name;
+		char16 replacement;
+		bool trim;
+		const char* expected;
+		bool changed;
+	};
+	const Case cases[] = {
+	    {u"  a\tb\nc\rd  ", u'-', true, "a-b-c-d", true},
+	    {u"  ab  ", 0, false, "  ab  ", false},
+	    {u"  ab  ", 0, true, "ab", true},
+	};
+	for(const Case& c : cases)
+	{
+		String name(c.name);
+		EXPECT_EQ(fs.makeValidName(name, c.replacement, c.trim), c.changed) << u8(String(c.name));
+		EXPECT_EQ(u8(name), c.expected);
+	}
+	String longName;
+	for(int i = 0; i < 1100; i++)
+		longName.append(u"x");
+	EXPECT_TRUE(fs.makeValidName(longName, 0, false));
+	EXPECT_EQ(longName.length(), 1024);
 }
 
 TEST_F(FNFileSystemTest, FileExistsAndFolders)
@@ -191,6 +216,20 @@ TEST_F(FNFileSystemTest, ChangeFileTypeKeepsPathWhenRenameFails)
 	FNPath other(folder + "/x.aif", FPath::kFile);
 	EXPECT_FALSE(fs.changeFileType(&missing, &other));
 	EXPECT_EQ(u8(missing.getName()), "none.wav");
+}
+
+TEST_F(FNFileSystemTest, WritableForOthersByTheirBits)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "giving a file to another user needs privileges";
+	std::string path = place("theirs", "1");
+	ASSERT_EQ(::chown(path.c_str(), 54321, 54321), 0);
+	FNPath item(path, FPath::kFile);
+	for(auto [mode, writable] : {std::pair{0644, false}, std::pair{0646, true}, std::pair{0664, false}})
+	{
+		ASSERT_EQ(::chmod(path.c_str(), mode_t(mode)), 0);
+		EXPECT_EQ(fs.isWritable(&item), writable) << std::oct << mode;
+	}
 }
 
 TEST_F(FNFileSystemTest, WritableBits)

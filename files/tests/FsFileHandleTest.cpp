@@ -69,7 +69,9 @@ TEST_F(FsHandles, OpenModeTable)
 			EXPECT_EQ(handle.isGood(), test.text != nullptr) << test.mode;
 			EXPECT_EQ(handle.openMode(), mode);
 			if(handle.isGood() && hasMode(mode, OpenMode::write))
+			{
 				EXPECT_EQ(handle.write("new", 3), 3u);
+			}
 		}
 		EXPECT_EQ(readFile(file), test.afterWrite) << test.mode;
 	}
@@ -169,6 +171,19 @@ TEST_F(FsHandles, BufferedReadSeekAndUnget)
 	handle.get();
 	EXPECT_TRUE(handle.unget('z'));
 	EXPECT_EQ(handle.get(), 'z');
+
+	// Moves that cannot be made fail and leave the position where it was.
+	FileHandle plain(file, OpenMode::read);
+	ASSERT_TRUE(handle.seekTo(10));
+	ASSERT_TRUE(plain.seekTo(10));
+	EXPECT_FALSE(handle.seek(-11, SeekOrigin::current));
+	EXPECT_FALSE(handle.seek(-101, SeekOrigin::end));
+	for(IStream* stream : {static_cast<IStream*>(&handle), static_cast<IStream*>(&plain)})
+	{
+		EXPECT_FALSE(stream->seek(0, static_cast<SeekOrigin>(3)));
+		EXPECT_EQ(stream->tell(), 10);
+		EXPECT_EQ(stream->get(), data[10]); // below 128: both handles read it alike
+	}
 }
 
 TEST_F(FsHandles, BufferedRewriteKeepsTheRestOfTheBlock)
@@ -200,6 +215,8 @@ TEST_F(FsHandles, BufferedRewriteKeepsTheRestOfTheBlock)
 	{
 		BufferedFileHandle handle(std::make_shared<FileHandle>(writeOnly, OpenMode::write), block);
 		handle.write("0123456789", 10);
+		EXPECT_FALSE(handle.seek(-11, SeekOrigin::current));
+		EXPECT_EQ(handle.tell(), 10);
 		handle.flush();
 		handle.seekTo(40);
 		handle.write("x", 1);
@@ -223,6 +240,10 @@ TEST_F(FsHandles, StreamerOverAHandle)
 	EXPECT_EQ(streamer->read(buffer, 100, &count), ResultOk);
 	EXPECT_EQ(count, 10);
 	EXPECT_EQ(streamer->tell(nullptr), ResultInvalidArgument);
+	// A negative count, or a count without a buffer, is an invalid argument.
+	EXPECT_EQ(streamer->read(buffer, -1, &count), ResultInvalidArgument);
+	EXPECT_EQ(count, 0);
+	EXPECT_EQ(streamer->write(nullptr, 3, &count), ResultInvalidArgument);
 	int64 where = -1;
 	// A stdio seek to a negative position fails, but the stream's error state stays clear.
 	EXPECT_EQ(streamer->seek(-5, IBStream::kSeekSet, &where), ResultOk);

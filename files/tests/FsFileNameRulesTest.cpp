@@ -89,6 +89,13 @@ TEST(FsFileNameRules, CutKeepsWholeCharacters)
 	Core::String wide(253, 'x');
 	wide += "\xE2\x82\xAC";
 	EXPECT_EQ(makeValidNativeFileName(wide, '_'), Core::String(253, 'x'));
+	Core::String four(252, 'x');
+	four += "\xF0\x9F\x8E\xB5";
+	EXPECT_EQ(makeValidNativeFileName(four, '_'), Core::String(252, 'x'));
+	// Bytes that are no UTF-8 at all: nothing to keep whole, the cut stays at the limit.
+	Core::String stray(300, '\x80');
+	EXPECT_EQ(makeValidNativeFileName(stray, '_'), Core::String(255, '\x80'));
+	EXPECT_EQ(makeValidPortableFileName(stray, '_'), Core::String(255, '\x80'));
 }
 
 } // namespace Quillmark::FS

@@ -223,6 +223,23 @@ TEST_F(FsLegacyWrapper, Listing)
 	EXPECT_EQ(texts->size(), 2u);
 
 	EXPECT_EQ(wrapper.iterate(P("/missing"), IterationOption::none, collect).error(), genericError(2, "internal filesystem returned error"));
+
+	// Folder entries named "." and ".." (an archive's names are its data) name the listed folder
+	// and its parent: they are reported, but the recursive listing does not go round in them.
+	archive.items["/top/sub/."] = {"", FPath::kFolder};
+	archive.items["/top/sub/.."] = {"", FPath::kFolder};
+	seen.clear();
+	ASSERT_TRUE(wrapper.iterate(P("/top/"), IterationOption::recursive, collect));
+	expected = {
+	    {"/top/a.txt", FileType::regular},
+	    {"/top/link", FileType::symlink},
+	    {"/top/sub", FileType::directory},
+	    {"/top/sub", FileType::directory},
+	    {"/top", FileType::directory},
+	    {"/top/sub/b.txt", FileType::regular},
+	    {"/top/sub/c.bin", FileType::regular},
+	};
+	EXPECT_EQ(seen, expected);
 }
 
 TEST_F(FsLegacyWrapper, StreamsGoBackThroughTheArchive)
