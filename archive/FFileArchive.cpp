@@ -71,10 +71,11 @@ public:
 	}
 };
 
+// Never destroyed: archives may still close their files while the process ends.
 LocalDisk& localDisk()
 {
-	static LocalDisk disk;
-	return disk;
+	static LocalDisk* disk = new LocalDisk;
+	return *disk;
 }
 
 // An entry window over the archive's shared stream; it keeps that stream alive.
@@ -85,6 +86,13 @@ public:
 
 	SharedWindow(FStream* source, int64 start, int64 length) : FStreamProxy(source, start, length) { source->addRef(); }
 	~SharedWindow() override { getSource()->release(); }
+
+	CmObject* clone() const override
+	{
+		auto* copy = new SharedWindow(getSource(), getStart(), getLength());
+		copy->copyPositionFrom(*this);
+		return copy;
+	}
 };
 
 // Passes one copy's progress on to the export's hook, added to where the hook stood.

@@ -122,6 +122,9 @@ public:
 	FFileArchiveSubStream(FFileArchive* archive, FStream* file, int64 start, int64 length);
 	~FFileArchiveSubStream() override;
 
+	// The sub-stream owns its file: a copy would close it under the original. Refused.
+	CmObject* clone() const override { return nullptr; }
+
 private:
 	FFileArchive* archive;
 };

@@ -166,7 +166,15 @@ CmObject* FSimpleArchive::readObject(const char8* expectedClass, bool track)
 			return nullptr;
 		int32 previousVersion = version;
 		version = classVersion;
-		bool ok = object->read(*this);
+		// Each object reads the objects it holds through this same call: a crafted stream could
+		// nest them until the stack runs out.
+		bool ok = false;
+		if(depth < kMaxDepth)
+		{
+			depth++;
+			ok = object->read(*this);
+			depth--;
+		}
 		version = previousVersion;
 		if(!ok)
 		{

@@ -12,6 +12,9 @@ namespace Quillmark {
 class FSimpleArchive : public FArchive
 {
 public:
+	// Objects read inside objects end here: deeper data is treated as damaged.
+	static constexpr int32 kMaxDepth = 64;
+
 	// A non-zero mode writes.
 	FSimpleArchive(FStream* stream, int32 mode, IArchiveListener* listener = nullptr);
 	~FSimpleArchive() override;
@@ -43,6 +46,7 @@ private:
 	std::vector<Loaded> loaded;
 	std::unordered_map<const void*, int32> numbers;
 	int32 nextNumber = 1;
+	int32 depth = 0;
 };
 
 } // namespace Quillmark

@@ -12,6 +12,14 @@ FStreamProxy::FStreamProxy(FStream* source, int64 start, int64 length)
 	}
 }
 
+CmObject* FStreamProxy::clone() const
+{
+	auto* copy = new FStreamProxy(source, start, length);
+	copy->position = position;
+	copy->setByteOrder(getByteOrder());
+	return copy;
+}
+
 tresult FStreamProxy::queryInterface(const FUID& iid, void** obj)
 {
 	SW_QUERY_INTERFACE(iid, obj, ISizeableStream)

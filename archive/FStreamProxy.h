@@ -15,6 +15,9 @@ public:
 	// referenced nor closed: whoever makes the window keeps it alive.
 	FStreamProxy(FStream* source, int64 start, int64 length);
 
+	// The same window and position over the same source, which the copy does not own either.
+	CmObject* clone() const override;
+
 	tresult queryInterface(const FUID& iid, void** obj) override;
 	uint32 addRef() override { return FStream::addRef(); }
 	uint32 release() override { return FStream::release(); }
@@ -34,6 +37,9 @@ public:
 	FStream* getSource() const { return source; }
 	int64 getStart() const { return start; }
 	int64 getLength() const { return length; }
+
+protected:
+	void copyPositionFrom(const FStreamProxy& other) { position = other.position; }
 
 private:
 	int64 transfer(void* readBuffer, const void* writeBuffer, int64 size);

@@ -309,6 +309,18 @@ TEST_F(FileArchiveTest, EntryStreamsReadAlternatelyWithAndWithoutSeparateStreams
 		}
 		EXPECT_EQ(a, std::string(5000, 'p'));
 		EXPECT_EQ(b, std::string(5000, 'q'));
+		// A window over the shared stream copies with its position; one that owns its file
+		// does not copy.
+		auto* copy = static_cast<FStream*>(first->clone());
+		if(flags & FFileArchive::kSeparateStreams)
+			EXPECT_EQ(copy, nullptr);
+		else
+		{
+			ASSERT_NE(copy, nullptr);
+			EXPECT_EQ(copy->tell(), 5000);
+			copy->seek(-4, IBStream::kSeekEnd);
+			EXPECT_EQ(readAll(*archive, copy), "pppp");
+		}
 		archive->closeFile(first);
 		archive->closeFile(second);
 		EXPECT_EQ(archive->countOpenSubStreams(), 0);

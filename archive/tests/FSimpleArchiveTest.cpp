@@ -154,3 +154,64 @@ TEST(FSimpleArchiveTest, BackReferencesOutliveTheCallersReference)
 	again->release();
 	stream->release();
 }
+
+namespace {
+
+class SimpleNested : public CmObject
+{
+public:
+	SW_OBJECT_CLASS(SimpleNested, CmObject)
+	SW_CLASS_RECORD
+
+	~SimpleNested() override
+	{
+		if(child)
+			child->release();
+	}
+	bool read(FArchive& archive) override
+	{
+		child = archive.readObject(nullptr, true);
+		return archive.checkResult() == 0;
+	}
+	bool write(FArchive& archive) override { return archive.writeObject(child, true); }
+
+	CmObject* child = nullptr;
+};
+
+SW_DEFINE_CLASS(SimpleNested, CmObject)
+
+} // namespace
+
+TEST(FSimpleArchiveTest, DeepNestingFailsFast)
+{
+	// 10,000 objects each holding the next: the class once, then class references only.
+	FMemoryStream* stream = new FMemoryStream;
+	stream->writeInt32(-1);
+	stream->writeStr8("SimpleNested");
+	stream->writeInt16(0);
+	for(int i = 0; i < 10000; i++)
+		stream->writeInt32(static_cast<int32>(0x80000001u));
+	stream->writeInt32(0);
+	stream->rewind();
+	FSimpleArchive reader(stream, 0);
+	EXPECT_EQ(reader.readObject(nullptr, true), nullptr);
+	EXPECT_EQ(reader.checkResult(), -100);
+	stream->release();
+
+	// Within the bound, nesting reads back.
+	FMemoryStream* shallow = new FMemoryStream;
+	auto* outer = new SimpleNested;
+	outer->child = new SimpleNested;
+	{
+		FSimpleArchive writer(shallow, 1);
+		EXPECT_TRUE(writer.writeObject(outer));
+	}
+	shallow->rewind();
+	FSimpleArchive shallowReader(shallow, 0);
+	CmObject* read = shallowReader.readObject("SimpleNested");
+	ASSERT_NE(read, nullptr);
+	EXPECT_NE(static_cast<SimpleNested*>(read)->child, nullptr);
+	read->release();
+	outer->release();
+	shallow->release();
+}

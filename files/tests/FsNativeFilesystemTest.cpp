@@ -55,6 +55,11 @@ TEST_F(NativeFilesystemTest, EmptySchemeAndFileResolveToTheOneNativeFilesystem)
 	EXPECT_EQ(resolver->find(Core::URI::fromPath("/x")), &fs);
 	EXPECT_EQ(resolver->find(Core::URI("file:///x")), &fs);
 	EXPECT_EQ(FS::getLocalFilesystem(), &fs);
+	// Application code reaches it through the URI file system.
+	FS::IFilesystem* uriFilesystem = FS::getFilesystem();
+	ASSERT_TRUE(uriFilesystem);
+	EXPECT_TRUE(*uriFilesystem->isDirectory(Core::URI::fromPath(folder)));
+	EXPECT_FALSE(*uriFilesystem->exists(Core::URI::fromPath(folder + "/missing")));
 
 	FS::Resolver own;
 	{

@@ -1,0 +1,328 @@
+#include "components/FFilePresetList.h"
+
+#include "archive/FAttributes.h"
+#include "archive/FXmlArchive.h"
+#include "components/FPresetPool.h"
+#include "files/FMemoryStream.h"
+#include "files/FNPath.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <strings.h>
+#include <unistd.h>
+
+namespace Quillmark {
+
+namespace fs = std::filesystem;
+
+SW_DEFINE_CLASS(FFilePresetList, FPresetList)
+
+namespace {
+
+std::u16string toUtf16(const std::string& utf8)
+{
+	return convertUtf8ToUtf16(utf8.data(), utf8.size());
+}
+
+std::string toUtf8(const char16* text)
+{
+	String converted(text ? text : u"");
+	converted.toMultiByte(kCP_UTF8);
+	return converted.text8() ? converted.text8() : "";
+}
+
+std::string withoutTrailingSlash(std::string text)
+{
+	while(text.size() > 1 && text.back() == '/')
+		text.pop_back();
+	return text;
+}
+
+std::string lastComponent(const std::string& path)
+{
+	std::string clean = withoutTrailingSlash(path);
+	size_t slash = clean.rfind('/');
+	return slash == std::string::npos ? clean : clean.substr(slash + 1);
+}
+
+bool isPresetFileName(const std::string& name)
+{
+	size_t dot = name.rfind('.');
+	return dot != std::string::npos && dot > 0 && ::strcasecmp(name.c_str() + dot + 1, "xml") == 0;
+}
+
+} // namespace
+
+bool FFilePresetList::readXmlFile(const std::string& path, const char8* root, FAttributes& tree)
+{
+	std::ifstream file(path, std::ios::binary);
+	if(!file)
+		return false;
+	std::string data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+	IPtr<FMemoryStream> stream(new FMemoryStream, false);
+	if(!data.empty())
+		stream->writeRaw(data.data(), static_cast<int64>(data.size()));
+	stream->rewind();
+	FXmlArchive archive(stream, FXmlArchive::kRead);
+	return archive.readAttributes(root, tree);
+}
+
+bool FFilePresetList::writeXmlFile(const std::string& path, const char8* root, FAttributes& tree)
+{
+	IPtr<FMemoryStream> stream(new FMemoryStream, false);
+	{
+		FXmlArchive archive(stream, FXmlArchive::kWrite);
+		if(!archive.writeAttributes(root, tree))
+			return false;
+	}
+	std::string temporary = path + ".tmp" + std::to_string(::getpid());
+	{
+		std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+		if(!file)
+			return false;
+		if(stream->getSize() > 0)
+			file.write(reinterpret_cast<const char*>(stream->getData()), static_cast<std::streamsize>(stream->getSize()));
+		file.flush();
+		if(!file)
+		{
+			file.close();
+			std::remove(temporary.c_str());
+			return false;
+		}
+	}
+	if(std::rename(temporary.c_str(), path.c_str()) != 0)
+	{
+		std::remove(temporary.c_str());
+		return false;
+	}
+	return true;
+}
+
+FFilePresetList::FFilePresetList() = default;
+
+FFilePresetList::FFilePresetList(const FNPath& folderPath, const char8* listTag)
+: folder(new FNPath(folderPath)), scanned(0)
+{
+	std::u16string folderName = toUtf16(lastComponent(folderText()));
+	setID(folderName.c_str());
+	name = id;
+	if(listTag)
+		tag = listTag;
+	else
+	{
+		tag = lastComponent(folderText());
+		for(char& c : tag)
+			if(c == ' ')
+				c = '_';
+	}
+}
+
+FFilePresetList::FFilePresetList(const FFilePresetList& other)
+: FPresetList(other), folder(other.folder), scanned(other.scanned), tag(other.tag)
+{
+	if(folder)
+		folder->addRef();
+}
+
+FFilePresetList::~FFilePresetList()
+{
+	if(folder)
+		folder->release();
+}
+
+std::string FFilePresetList::folderText() const
+{
+	return folder ? withoutTrailingSlash(folder->getPosixText()) : std::string();
+}
+
+std::string FFilePresetList::presetFile(int32 index) const
+{
+	FPreset* preset = getPreset(index);
+	if(!preset || !preset->getObject() || !preset->getObject()->isTypeOf("FNPath", true))
+		return std::string();
+	return static_cast<FNPath*>(preset->getObject())->getPosixText();
+}
+
+void FFilePresetList::scan()
+{
+	if(scanned)
+		return;
+	scanned = 1;
+	std::string base = folderText();
+	std::error_code error;
+	if(base.empty() || !fs::is_directory(base, error))
+		return;
+	for(const fs::directory_entry& entry : fs::directory_iterator(base, error))
+	{
+		std::string path = entry.path().string();
+		std::string fileName = entry.path().filename().string();
+		if(entry.is_directory(error))
+		{
+			items.push_back(new FFilePresetList(FNPath(path, FPath::kFolder), tag.c_str()));
+			continue;
+		}
+		if(!entry.is_regular_file(error) || !isPresetFileName(fileName))
+			continue;
+		std::u16string presetName = toUtf16(fileName.substr(0, fileName.rfind('.')));
+		FPreset* preset = new FPreset(new FNPath(path, FPath::kFile), presetName.c_str());
+		IPtr<FAttributes> tree(new FAttributes, false);
+		bool canModify = true;
+		if(readXmlFile(path, rootName().c_str(), *tree) && tree->getBool("Can Modify", canModify))
+			preset->setFlags(canModify ? FPreset::kCanModify : 0);
+		items.push_back(preset);
+	}
+	sortItems();
+}
+
+int32 FFilePresetList::countPresets(bool recursive)
+{
+	scan();
+	int32 count = FPresetList::countPresets(false);
+	if(recursive)
+		for(FPresetItem* item : items)
+			if(item->isList())
+				count += static_cast<FPresetList*>(item)->countPresets(true);
+	return count;
+}
+
+const char16* FFilePresetList::getPresetName(int32 index)
+{
+	scan();
+	return FPresetList::getPresetName(index);
+}
+
+CmObject* FFilePresetList::getPresetObject(int32 index)
+{
+	scan();
+	std::string path = presetFile(index);
+	if(path.empty())
+		return nullptr;
+	IPtr<FAttributes> tree(new FAttributes, false);
+	if(!readXmlFile(path, rootName().c_str(), *tree))
+		return nullptr;
+	return tree->getObject("Preset");
+}
+
+bool FFilePresetList::renamePreset(int32 index, const char16* newName)
+{
+	scan();
+	FPreset* preset = getPreset(index);
+	if(!preset || !preset->canModify() || !newName || !*newName)
+		return false;
+	std::string oldPath = presetFile(index);
+	if(oldPath.empty())
+		return false;
+	fs::path oldFile(oldPath);
+	std::string extension = oldFile.extension().string();
+	fs::path newFile = oldFile.parent_path() / (toUtf8(newName) + extension);
+	std::error_code error;
+	if(fs::exists(newFile, error))
+		return false;
+	fs::rename(oldFile, newFile, error);
+	if(error)
+		return false;
+	preset->setObject(new FNPath(newFile.string(), FPath::kFile));
+	preset->setName(newName);
+	return true;
+}
+
+bool FFilePresetList::canModifyPreset(int32 index)
+{
+	scan();
+	return FPresetList::canModifyPreset(index);
+}
+
+bool FFilePresetList::isPresetRenamed(int32 index)
+{
+	scan();
+	return FPresetList::isPresetRenamed(index);
+}
+
+void FFilePresetList::clearRenamed(int32 index)
+{
+	scan();
+	FPresetList::clearRenamed(index);
+}
+
+int32 FFilePresetList::addPreset(CmObject* object, const char16* presetName, bool canModify, int32)
+{
+	if(!presetName || !*presetName || !folder)
+		return -1;
+	std::string fileName = toUtf8(presetName) + ".xml";
+	std::string path = folderText() + "/" + fileName;
+	std::error_code error;
+	if(fs::exists(path, error))
+		return -1;
+	scan();
+	IPtr<FAttributes> tree(new FAttributes, false);
+	tree->setInt64("Can Modify", canModify ? 1 : 0);
+	if(object)
+		tree->setObject("Preset", object, FAttributes::kShared);
+	if(!writeXmlFile(path, rootName().c_str(), *tree))
+		return -1;
+	FPreset* preset = new FPreset(new FNPath(path, FPath::kFile), presetName);
+	preset->setFlags(canModify ? FPreset::kCanModify : 0);
+	items.push_back(preset);
+	sortItems();
+	int32 index = 0;
+	for(FPresetItem* item : items)
+	{
+		if(item->compare(preset) == 0)
+			break;
+		if(!item->isList())
+			index++;
+	}
+	return index;
+}
+
+bool FFilePresetList::removePreset(int32 index)
+{
+	scan();
+	FPreset* preset = getPreset(index);
+	if(!preset || !preset->canModify())
+		return false;
+	std::string path = presetFile(index);
+	if(path.empty() || std::remove(path.c_str()) != 0)
+		return false;
+	return removeEntry(preset, false);
+}
+
+void FFilePresetList::releaseList()
+{
+	if(getRefCount() == 1)
+		FPresetPool::instance().forgetFileList(this);
+	release();
+}
+
+int32 FFilePresetList::countSubLists()
+{
+	scan();
+	return FPresetList::countSubLists();
+}
+
+FPresetList* FFilePresetList::getSubList(int32 index)
+{
+	scan();
+	return FPresetList::getSubList(index);
+}
+
+FPresetList* FFilePresetList::findSubList(const char16* text)
+{
+	scan();
+	return FPresetList::findSubList(text);
+}
+
+FPresetList* FFilePresetList::newSubList(const char16* text)
+{
+	scan();
+	if(!text || !folder)
+		return nullptr;
+	std::string own = toUtf8(text);
+	FFilePresetList* list = new FFilePresetList(FNPath(folderText() + "/" + own, FPath::kFolder), own.c_str());
+	items.push_back(list);
+	return list;
+}
+
+} // namespace Quillmark
