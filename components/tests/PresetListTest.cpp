@@ -125,14 +125,19 @@ TEST(FPresetList, OlderAttributeForm)
 
 TEST_F(PresetFiles, FolderBackedListsKeepOneFilePerPreset)
 {
+	// Folder-backed lists leave the object with the caller.
+	auto addKept = [](FPresetList& list, const char16* value, const char16* name, bool canModify, int32 index) {
+		IPtr<CmString> object(text(value), false);
+		return list.addPreset(object, name, canModify, index);
+	};
 	fs::path folder = root / "Key Commands";
 	fs::create_directories(folder / "Sub");
 	FFilePresetList list(FNPath(folder.string(), FPath::kFolder));
 	EXPECT_EQ(list.getTag(), "Key_Commands");
-	EXPECT_EQ(list.addPreset(text(u"second"), u"Beta", true, -1), 0);
-	EXPECT_EQ(list.addPreset(text(u"first"), u"Alpha", true, 7), 0);
-	EXPECT_EQ(list.addPreset(text(u"again"), u"Beta", true, -1), -1) << "the file exists";
-	EXPECT_EQ(list.addPreset(text(u"none"), u"", true, -1), -1);
+	EXPECT_EQ(addKept(list, u"second", u"Beta", true, -1), 0);
+	EXPECT_EQ(addKept(list, u"first", u"Alpha", true, 7), 0);
+	EXPECT_EQ(addKept(list, u"again", u"Beta", true, -1), -1) << "the file exists";
+	EXPECT_EQ(addKept(list, u"none", u"", true, -1), -1);
 	EXPECT_TRUE(fs::exists(folder / "Alpha.xml"));
 	EXPECT_EQ(list.countSubLists(), 1);
 	IPtr<CmObject> stored(list.getPresetObject(1), false);
@@ -149,7 +154,7 @@ TEST_F(PresetFiles, FolderBackedListsKeepOneFilePerPreset)
 	// A file marked fixed is refused; files added later appear only in a new list.
 	{
 		FFilePresetList other(FNPath(folder.string(), FPath::kFolder));
-		other.addPreset(text(u"fixed"), u"Fixed", false, -1);
+		addKept(other, u"fixed", u"Fixed", false, -1);
 	}
 	EXPECT_EQ(list.countPresets(false), 1);
 	FFilePresetList fresh(FNPath(folder.string(), FPath::kFolder));
