@@ -3,6 +3,7 @@
 #include "base/CmString.h"
 #include "components/FFilePresetList.h"
 #include "components/FPresetPool.h"
+#include "components/tests/ChildProcess.h"
 #include "core/System.h"
 #include "files/FMemoryStream.h"
 #include "files/FNPath.h"
@@ -222,4 +223,57 @@ TEST_F(PresetFiles, FolderBackedListsAreSharedWhileHeld)
 	ASSERT_NE(third, nullptr);
 	EXPECT_EQ(third->getKind(), FPresetList::kFolder);
 	third->releaseList();
+}
+
+// Run only as the child of StartupLoadsFactoryPresetsAndTheOlderFileOnce.
+TEST(PresetStartup, Child)
+{
+	const char* home = std::getenv("SW_PRESETS_HOME");
+	if(!home)
+		GTEST_SKIP();
+	setenv("HOME", home, 1);
+	System::initAppFolders("Shelfwright");
+	FPresetPool::loadPresetPool();
+	FPresetPool& pool = FPresetPool::instance();
+	EXPECT_TRUE(pool.hasList(std::getenv("SW_PRESETS_EXPECT") == std::string("factory") ? u"Factory" : u"Older"));
+}
+
+TEST_F(PresetFiles, StartupLoadsFactoryPresetsAndTheOlderFileOnce)
+{
+	fs::path contents = root / "Shelfwright.app" / "Rodarids";
+	fs::create_directories(contents / "MacOS");
+	fs::path program = contents / "MacOS" / "components_tests";
+	fs::create_symlink(ChildProcess::ownProgram(), program);
+	fs::path user = root / "home" / "Library" / "Preferences" / "Shelfwright" / "Presets";
+
+	// The older binary pool file, read when no folder holds presets.
+	{
+		IPtr<FMemoryStream> stream(new FMemoryStream, false);
+		{
+			FNewArchive archive(stream, true);
+			stream->writeInt16(1);
+			stream->writeInt32(1);
+			FPresetList older(u"Older");
+			older.addPreset(text(u"x"), u"Kept", true, -1);
+			ASSERT_TRUE(archive.writeObject(&older));
+		}
+		std::ofstream(contents / "Presets2.bin", std::ios::binary)
+		    .write(reinterpret_cast<const char*>(stream->getData()), stream->getSize());
+	}
+	EXPECT_EQ(ChildProcess::run(program.string(), "PresetStartup.Child",
+	                            {{"SW_PRESETS_HOME", (root / "home").string()}, {"SW_PRESETS_EXPECT", "older"}}),
+	          0);
+	EXPECT_FALSE(fs::exists(contents / "Presets2.bin")) << "read once, then deleted";
+
+	// Factory presets are copied into a missing user folder and loaded from there.
+	{
+		FPresetPool factory;
+		factory.getPresetList(u"Factory", FPresetList::kPlain)->addPreset(text(u"f"), u"Shipped", false, -1);
+		ASSERT_TRUE(factory.saveToFolder((contents / "Presets").string()));
+	}
+	fs::remove_all(user);
+	EXPECT_EQ(ChildProcess::run(program.string(), "PresetStartup.Child",
+	                            {{"SW_PRESETS_HOME", (root / "home").string()}, {"SW_PRESETS_EXPECT", "factory"}}),
+	          0);
+	EXPECT_TRUE(fs::exists(user / "RAMPresets.xml"));
 }
