@@ -364,7 +364,14 @@ TEST_F(ModuleCache, RegisterModuleInfoNeedsNoLoading)
 	std::string shortId(id, 31);
 	broken.classes[0].classId = shortId.c_str();
 	EXPECT_FALSE(registry->registerModuleInfo(broken));
+	broken = info;
+	broken.classes[0].name = nullptr;
+	EXPECT_FALSE(registry->registerModuleInfo(broken)) << "a class without a name";
 
+	// An entry without a class id is passed over, whatever else it lacks.
+	ModuleClassEntry empty;
+	empty.classId = "00000000000000000000000000000000";
+	info.classes.insert(info.classes.begin(), empty);
 	EXPECT_TRUE(registry->registerModuleInfo(info));
 	EXPECT_EQ(folder.entries("WidePlugin"), 0);
 	FComponentDescription* described = registry->findDescription(wideId(0));
