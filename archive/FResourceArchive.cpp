@@ -4,6 +4,9 @@
 #include "archive/FStreamProxy.h"
 #include "base/StringConvert.h"
 #include "base/OneTimeProcedure.h"
+#include "components/TranslatedString.h"
+#include "core/AlertDialog.h"
+#include "files/FCompressionStream.h"
 #include "files/FFileType.h"
 #include "files/FVfsHandler.h"
 #include "files/FMemoryStream.h"
@@ -16,6 +19,18 @@
 namespace Quillmark {
 
 SW_DEFINE_CLASS(FResourceArchive, FFileArchive)
+
+const char16* FResourceArchive::resourceText(const TranslatedString& text)
+{
+	const char16* translated = text.text();
+	return translated && translated[0] ? translated : text.getDefaultText();
+}
+
+const TranslatedString& FResourceArchive::addingFileText()
+{
+	static const TranslatedString text(u"Adding File: %s", "FResourceArchive");
+	return text;
+}
 
 namespace {
 
@@ -114,6 +129,12 @@ bool readRecord(RecordReader& reader, FResourceEntry& entry, int32 version)
 	entry.setSizes(stored, uncompressed);
 	entry.setName(units.c_str(), static_cast<int32>(units.size()));
 	return true;
+}
+
+const TranslatedString& compressionNotSupportedText()
+{
+	static const TranslatedString text(u"Resource File Error: Compression not supported!", "FResourceArchive");
+	return text;
 }
 
 bool isTerminatorName(const String& name)
@@ -225,6 +246,8 @@ bool FResourceArchive::readDirectory()
 		if(classId.fromString(idText) && classId.isValid() && !findCompressionEngine(&classId))
 		{
 			close();
+			if(FCompressionStream::getCompressionAlerts())
+				Alert::showError(resourceText(compressionNotSupportedText()));
 			return false;
 		}
 	}

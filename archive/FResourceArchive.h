@@ -13,6 +13,7 @@ namespace Quillmark {
 
 class FResourceArchive;
 class ProgressHook;
+class TranslatedString;
 
 // The hook an archive's owner installs to filter and watch what is written.
 class IResourceArchivePathFilter
@@ -114,6 +115,11 @@ public:
 
 	// Registers the file type "Quillmark Resource File" and its header resolver, once.
 	static void registerType();
+
+	// The translation, or the default text while none is loaded.
+	static const char16* resourceText(const TranslatedString& text);
+	// "Adding File: %s", the progress text of a save.
+	static const TranslatedString& addingFileText();
 
 private:
 	bool checkHeaderLine();

@@ -356,10 +356,11 @@ bool FResourceArchive::copyEntries(FResourceArchive& target, FResourceEntry* fol
 		}
 		if(progress)
 		{
-			String text;
+			String text(resourceText(addingFileText()));
 			String name(child->getName());
-			name.toMultiByte(kCP_UTF8);
-			text.printf("Adding File: %s", name.text8() ? name.text8() : "");
+			name.toWideString();
+			text.toWideString();
+			text.replace(u"%s", name.text16());
 			ResourceProgress::setText(progress, text);
 		}
 		bool copied = target.copyData(source, target.stream, child, nullptr, 0);

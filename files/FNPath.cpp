@@ -220,6 +220,7 @@ FNPath::FNPath(const FPath& other) : FPath(other)
 FNPath::FNPath(const FNPath& other)
 : FPath(other)
 , volumeRef(other.volumeRef)
+, entrySize(other.entrySize)
 , diskBytes(other.diskBytes)
 , diskText(other.diskText)
 {

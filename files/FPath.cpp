@@ -1,5 +1,6 @@
 #include "files/FPath.h"
 
+#include "components/TranslatedString.h"
 #include "files/UniqueFilename.h"
 #include "platform/host/HostText.h"
 
@@ -28,10 +29,12 @@ bool endsWithSlash(const String& text)
 	return text.length() > 0 && text.getChar16(uint32(text.length() - 1)) == kSlash;
 }
 
-// The folder's name as the translation layer would give it; it is not there yet.
 const char16* directoryDisplayName()
 {
-	return u"Directory";
+	static const TranslatedString directory(u"Directory", "FPath");
+	const char16* text = directory.text();
+	// Without a translator the text stays empty; a folder needs a name all the same.
+	return text && *text ? text : directory.getDefaultText();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Feeds outside bytes to the two object archives: the binary object archive in both offset
 // forms and the simple object archive. The first byte picks the reader; objects of a class made
-// here hold a value and further objects, so nesting and back references get exercised.
+// here read a value and further objects, so nesting and back references get exercised.
 #include "archive/FNewArchive.h"
 #include "archive/FSimpleArchive.h"
 #include "files/FMemoryStream.h"
@@ -18,20 +18,17 @@ public:
 	SW_OBJECT_CLASS(FuzzNode, CmObject)
 	SW_CLASS_RECORD
 
-	~FuzzNode() override
-	{
-		for(CmObject* child : children)
-			if(child)
-				child->release();
-	}
 	bool read(FArchive& archive) override
 	{
 		int32 count = 0;
 		if(!archive.getStream()->readInt32(value) || !archive.getStream()->readInt32(count) || count < 0 || count > 4)
 			return false;
+		// Children are let go at once: a back reference may name an object still being read,
+		// and holding it would make a cycle of references that the data chose.
 		for(int32 i = 0; i < count; i++)
 		{
-			children.push_back(archive.readObject("FuzzNode"));
+			if(CmObject* child = archive.readObject("FuzzNode"))
+				child->release();
 			if(archive.checkResult() != 0)
 				return false;
 		}
@@ -40,7 +37,6 @@ public:
 	}
 
 	int32 value = 0;
-	std::vector<CmObject*> children;
 };
 
 SW_DEFINE_CLASS(FuzzNode, CmObject)

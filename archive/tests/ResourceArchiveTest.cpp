@@ -795,3 +795,43 @@ TEST_F(ResourceArchiveTest, EnginesOfTheComponentRegistryCompressAndDecompress)
 	registry->removeComponent(StreamRunLengthEngine::kId);
 	EXPECT_FALSE(reader.readDirectory());
 }
+
+#include "core/AlertDialog.h"
+#include "core/ComponentContext.h"
+#include "files/FCompressionStream.h"
+
+namespace {
+
+struct RecordingDialog : Alert::IDialog
+{
+	Alert::Result run(const Alert::Configuration& configuration) override
+	{
+		messages.push_back(configuration.message);
+		return {};
+	}
+	std::vector<std::u16string> messages;
+};
+
+} // namespace
+
+TEST_F(ResourceArchiveTest, AMissingEngineAlertsOnlyWhenAlertsAreOn)
+{
+	writeFile(temp / "e.vqa", buildArchive(3, {{"a", "hi"}}, engineIdText()));
+	Core::IAppContext* root = Core::createAppContext();
+	RecordingDialog dialog;
+	root->registry().set(Core::makeBorrowedRecord<Alert::IDialog>(&dialog));
+	Alert::getDialog(true);
+	bool before = FCompressionStream::getCompressionAlerts();
+	for(bool alerts : {false, true})
+	{
+		FCompressionStream::setCompressionAlerts(alerts);
+		FResourceArchive reader(temp / "e.vqa");
+		EXPECT_FALSE(reader.readDirectory());
+	}
+	FCompressionStream::setCompressionAlerts(before);
+	ASSERT_EQ(dialog.messages.size(), 1u);
+	EXPECT_EQ(dialog.messages[0], u"Resource File Error: Compression not supported!");
+	root->registry().remove("Alert::IDialog");
+	Core::createAppContext();
+	Alert::getDialog(true);
+}

@@ -1,6 +1,8 @@
 #include "components/FGlobalDefaultPool.h"
 #include "components/FComponentRegistry.h"
 #include "components/PluginFactory.h"
+#include "archive/ResourceCompression.h"
+#include "files/FCompressionEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -427,4 +429,49 @@ TEST(ComponentRegistryInstance, IsStaticAndReachableThroughClassFactory)
 	void* face = nullptr;
 	ASSERT_EQ(registry->queryInterface(IComponentFactory::iid, &face), ResultOk);
 	EXPECT_EQ(face, static_cast<IComponentFactory*>(registry));
+}
+
+namespace {
+
+// A stream-side engine: to the resource archives' name test it looks like one of theirs.
+class StreamEngine : public FCompressionEngine
+{
+public:
+	ICompressor* createCompressor() override { return nullptr; }
+	IDecompressor* createDecompressor() override { return nullptr; }
+	void getClassID(FUID& cid) override { cid = idOf(501); }
+	int32 getFlags() override { return 0; }
+};
+
+} // namespace
+
+TEST(ComponentRegistryInstance, CompressionLayersTakeOnlyEnginesOfTheirOwnKind)
+{
+	FComponentRegistry* registry = FComponentRegistry::instance();
+	registry->registerCompiledIn(CompressionEngines::kCategory, "Plain", 1, makeWidget, idOf(500));
+	registry->registerCompiledIn(
+	    CompressionEngines::kCategory, "Stream", 1,
+	    [](FUnknown*, FComponentDescription*) -> FUnknown* { return static_cast<IDependent*>(new StreamEngine); },
+	    idOf(501));
+	EXPECT_EQ(CompressionEngines::count(), 2);
+	EXPECT_EQ(CompressionEngines::createById(idOf(500)), nullptr) << "no engine at all";
+	EXPECT_EQ(Widget::alive, 0);
+	FCompressionEngine* engine = CompressionEngines::createById(idOf(501));
+	ASSERT_NE(engine, nullptr);
+	engine->release();
+	// Resource archives take archive engines directly and stream engines through an adapter,
+	// never an object of another class under the name "FCompressionEngine".
+	const FUID streamId = idOf(501);
+	const FUID plainId = idOf(500);
+	ResourceCompressionEngine* adapted = ResourceCompression::create(&streamId, nullptr);
+	ASSERT_NE(adapted, nullptr);
+	EXPECT_EQ(dynamic_cast<FCompressionEngine*>(static_cast<CmObject*>(adapted)), nullptr);
+	EXPECT_EQ(adapted->getClassID(), streamId);
+	adapted->release();
+	EXPECT_EQ(ResourceCompression::create(&plainId, nullptr), nullptr);
+	EXPECT_EQ(ResourceCompression::create(nullptr, nullptr), nullptr) << "the first engine is no engine at all";
+	EXPECT_EQ(Widget::alive, 0);
+	registry->removeComponent(idOf(500));
+	registry->removeComponent(idOf(501));
+	EXPECT_EQ(CompressionEngines::count(), 0);
 }

@@ -277,6 +277,13 @@ TEST_F(CompressionTest, FailedDecompressionFailsTheWholeStreamOperations)
 	          std::vector<uint8>(100, 0));
 	whole->release();
 	reader->release();
+
+	// A promised size that cannot be allocated gives no stream rather than a short one.
+	compressed.rewind();
+	reader = new FCompressionStream(static_cast<IBStream*>(&compressed), kRunEngineId);
+	ASSERT_TRUE(reader->openForReading(INT64_MAX));
+	EXPECT_EQ(FCompressionStream::decompress(reader), nullptr);
+	reader->release();
 }
 
 TEST_F(CompressionTest, FailedInputReadFailsCompression)

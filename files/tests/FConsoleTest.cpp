@@ -100,3 +100,13 @@ TEST(FConsoleHook, BarAtHalfway)
 	EXPECT_EQ(console.swaps, 2);
 	EXPECT_EQ(console.getForeground(), 7);
 }
+
+TEST(FConsoleHook, TextLineShowsTitleAndInfo)
+{
+	RecordingConsole console;
+	FConsoleHook hook(&console, FConsoleHook::kTextLine, u"Copy");
+	hook.setInfoText(u"song.wav");
+	console.written.clear();
+	hook.setProgress(25);
+	EXPECT_EQ(console.written, u"(25.00 %) Copy song.wav...");
+}

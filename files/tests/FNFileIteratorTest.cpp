@@ -49,7 +49,9 @@ protected:
 		while(FPath* entry = iterator->next())
 		{
 			auto* native = static_cast<FNPath*>(entry);
-			seen[u8(entry->getName())] = Seen{uint16(entry->getPathType()), !entry->isVisible(), native->getEntrySize(),
+			// Callers keep copies of entries; the size must travel with them.
+			FNPath kept(*native);
+			seen[u8(entry->getName())] = Seen{uint16(entry->getPathType()), !entry->isVisible(), kept.getEntrySize(),
 			                                  u8(entry->peekFileType().getExtension()), native->getPosixText()};
 		}
 		iterator->release();
