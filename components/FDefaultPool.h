@@ -32,6 +32,8 @@ public:
 	// The group of that name and version; a group of another version is dropped (and, with
 	// create, replaced by an empty one). The group belongs to the pool: no reference is added.
 	FDefaults* getDefaults(const char8* name, int32 version = 0, bool create = true);
+	// Version 0; callers that name only the create flag must not have it taken for a version.
+	FDefaults* getDefaults(const char8* name, bool create) { return getDefaults(name, 0, create); }
 	FDefaults* findDefaults(const char8* name, int32 version = 0) { return getDefaults(name, version, false); }
 	// Drops the group; its name is not fetched from storage again until it is made anew.
 	void removeDefaults(const char8* name);

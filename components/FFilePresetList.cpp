@@ -154,16 +154,19 @@ void FFilePresetList::scan()
 	std::error_code error;
 	if(base.empty() || !fs::is_directory(base, error))
 		return;
-	for(const fs::directory_entry& entry : fs::directory_iterator(base, error))
+	// Advanced with an error code: a listing that fails part way ends the walk, nothing throws.
+	for(fs::directory_iterator at(base, error), last; !error && at != last; at.increment(error))
 	{
+		const fs::directory_entry& entry = *at;
+		std::error_code entryError;
 		std::string path = entry.path().string();
 		std::string fileName = entry.path().filename().string();
-		if(entry.is_directory(error))
+		if(entry.is_directory(entryError))
 		{
 			items.push_back(new FFilePresetList(FNPath(path, FPath::kFolder), tag.c_str()));
 			continue;
 		}
-		if(!entry.is_regular_file(error) || !isPresetFileName(fileName))
+		if(!entry.is_regular_file(entryError) || !isPresetFileName(fileName))
 			continue;
 		std::u16string presetName = toUtf16(fileName.substr(0, fileName.rfind('.')));
 		FPreset* preset = new FPreset(new FNPath(path, FPath::kFile), presetName.c_str());

@@ -244,11 +244,14 @@ bool FPresetPool::loadFromFolder(const std::string& folder)
 	if(!fs::is_directory(folder, error))
 		return found;
 	std::vector<std::string> listFiles;
-	for(const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+	// Advanced with an error code: a listing that fails part way ends the walk, nothing throws.
+	for(fs::directory_iterator at(folder, error), last; !error && at != last; at.increment(error))
 	{
+		const fs::directory_entry& entry = *at;
+		std::error_code entryError;
 		std::string name = entry.path().filename().string();
 		size_t dot = name.rfind('.');
-		if(entry.is_regular_file(error) && dot != std::string::npos && ::strcasecmp(name.c_str() + dot + 1, "pxml") == 0)
+		if(entry.is_regular_file(entryError) && dot != std::string::npos && ::strcasecmp(name.c_str() + dot + 1, "pxml") == 0)
 			listFiles.push_back(entry.path().string());
 	}
 	std::sort(listFiles.begin(), listFiles.end());

@@ -11,6 +11,7 @@
 namespace Quillmark {
 
 class CmContainer;
+class IString;
 class FNPath;
 class MountObserver;
 
@@ -147,6 +148,15 @@ public:
 	bool watchMounts(bool on);
 	// Reads the kind of a path that asks for it (type word negative) from the disk.
 	bool refreshPathType(FPath* path);
+
+	// Volume identity. The flags are the mount flags of statvfs (ST_RDONLY, ST_NOSUID, ...), 0
+	// on failure; the disk ids are kernel block-device names ("sda1", and "sda" for the whole
+	// disk), false for volumes on no block device. A volume is large-file limited when it cannot
+	// hold files of 2 TB, and also when it cannot be asked.
+	uint32 getVolumeFlags(FPath* path);
+	bool getDiskId(FPath* path, IString* id);
+	bool getWholeDiskId(FPath* path, String& id);
+	bool isLargeFileLimited(FPath* path);
 
 	// Links. A relative link text is resolved against the link's own folder.
 	bool isSymbolicLink(FPath* path);

@@ -10,7 +10,12 @@
 #include "files/fs/NativeMountObserver.h"
 #include "platform/host/HostVolumes.h"
 
+#include "base/IString.h"
+
 #include <algorithm>
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 
 namespace Quillmark {
 
@@ -181,6 +186,62 @@ bool FNFileSystem::getVolumeSpace(FPath* path, uint64* free, uint64* total)
 	if(total)
 		*total = facts.totalBytes;
 	return true;
+}
+
+uint32 FNFileSystem::getVolumeFlags(FPath* path)
+{
+	std::string posix = posixOf(path);
+	struct statvfs info;
+	if(posix.empty() || ::statvfs(posix.c_str(), &info) != 0)
+		return 0;
+	return uint32(info.f_flag);
+}
+
+bool FNFileSystem::getDiskId(FPath* path, IString* id)
+{
+	std::string posix = posixOf(path);
+	Host::VolumeFacts facts;
+	if(!id || posix.empty() || !Host::volumeOfPath(posix, facts) || facts.deviceName.empty())
+		return false;
+	id->setText8(facts.deviceName.c_str());
+	return true;
+}
+
+bool FNFileSystem::getWholeDiskId(FPath* path, String& id)
+{
+	// Kernel names do not follow one pattern (sda1, nvme0n1p2, mmcblk0p1): the disk of a
+	// partition is taken from the block-device tree, not cut from the name.
+	std::string posix = posixOf(path);
+	Host::VolumeFacts facts;
+	if(posix.empty() || !Host::volumeOfPath(posix, facts) || facts.wholeDeviceName.empty())
+		return false;
+	id = String(facts.wholeDeviceName.c_str());
+	return true;
+}
+
+bool FNFileSystem::isLargeFileLimited(FPath* path)
+{
+	std::string posix = posixOf(path);
+	struct statfs info;
+	if(posix.empty() || ::statfs(posix.c_str(), &info) != 0)
+		return true;
+	// The kernel tells no file-size limit; these file-system types cannot hold a file of 2 TB
+	// (FAT and ISO 9660 stop at 4 GB, HFS at 2 GB, minix and cramfs far lower).
+	switch(uint32(info.f_type))
+	{
+		case MSDOS_SUPER_MAGIC:
+		case ISOFS_SUPER_MAGIC:
+		case MINIX_SUPER_MAGIC:
+		case MINIX_SUPER_MAGIC2:
+		case MINIX2_SUPER_MAGIC:
+		case MINIX2_SUPER_MAGIC2:
+		case MINIX3_SUPER_MAGIC:
+		case CRAMFS_MAGIC:
+		case 0x4244: // HFS
+			return true;
+		default:
+			return false;
+	}
 }
 
 } // namespace Quillmark

@@ -11,7 +11,6 @@
 #include "files/FUrl.h"
 
 #include <atomic>
-#include <sys/statvfs.h>
 
 namespace Quillmark {
 
@@ -273,12 +272,8 @@ tresult IFileSystemImpl::getVolumeFlags(IPath* path, int32* flags)
 	FNPath* native = nativePath(path);
 	if(!native || !flags)
 		return ResultInvalidArgument;
-	// The mount flags of the item's volume (read-only, no set-id, ...).
-	*flags = 0;
-	std::string posix = native->getPosixText();
-	struct statvfs info;
-	if(!posix.empty() && ::statvfs(posix.c_str(), &info) == 0)
-		*flags = int32(info.f_flag);
+	FNFileSystem* fileSystem = FNFileSystem::instance();
+	*flags = fileSystem ? int32(fileSystem->getVolumeFlags(native)) : 0;
 	return ResultOk;
 }
 

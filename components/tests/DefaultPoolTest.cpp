@@ -124,6 +124,10 @@ TEST(FDefaultPool, VersionsRemovalAndLazyLoading)
 	EXPECT_EQ(third.getDefaults("Other", 0, false), nullptr);
 	EXPECT_EQ(third.loads, 0);
 
+	// The create flag alone is no version.
+	EXPECT_EQ(third.getDefaults("Flagged", true)->getVersion(), 0);
+	EXPECT_EQ(third.getDefaults("Unflagged", false), nullptr);
+
 	third.close();
 	EXPECT_EQ(third.getDefaults("Stored", 2, true), nullptr);
 	EXPECT_FALSE(third.setInt("A", "B", 1));

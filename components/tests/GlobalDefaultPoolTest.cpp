@@ -2,6 +2,7 @@
 #include "archive/FXmlArchive.h"
 #include "components/FGlobalDefaultPool.h"
 #include "components/tests/ChildProcess.h"
+#include "base/ClassFactory.h"
 #include "core/System.h"
 #include "files/FNPath.h"
 
@@ -253,4 +254,30 @@ TEST(FNPathDefaults, StoredInTheApplicationSettings)
 	EXPECT_FALSE(loaded.loadDefaultPath(nullptr));
 	ASSERT_NE(FGlobalDefaultPool::instance().findDefaults("Default Paths"), nullptr);
 	EXPECT_NE(FGlobalDefaultPool::instance().findDefaults("Default Paths")->getText("Last Export"), nullptr);
+}
+
+TEST_F(GlobalDefaultPoolTest, PlugDefaultsKeepAFileOfTheirOwn)
+{
+	ClassFactory* factory = ClassFactory::instance();
+	ASSERT_NE(factory, nullptr);
+	FUnknown* made = factory->createByCID(IPlugDefaults::iid);
+	ASSERT_NE(made, nullptr);
+	IPlugDefaults* plug = static_cast<IPlugDefaults*>(made);
+	void* pool = nullptr;
+	ASSERT_EQ(plug->queryInterface(IDefaultPool3::iid, &pool), ResultOk);
+	static_cast<IDefaultPool3*>(pool)->setText("Cache", "Entry", u"Value");
+	static_cast<IDefaultPool3*>(pool)->release();
+	EXPECT_TRUE(plug->save(u"Plug Cache", "PlugCache"));
+	EXPECT_TRUE(fs::exists(settings / "Plug Cache.xml"));
+	plug->release();
+
+	FPlugDefaults again;
+	ASSERT_TRUE(again.load(u"Plug Cache", "PlugCache"));
+	ASSERT_NE(again.getText("Cache", "Entry"), nullptr);
+	EXPECT_EQ(std::u16string(again.getText("Cache", "Entry")), u"Value");
+	EXPECT_FALSE(again.load(u"Missing", "PlugCache"));
+
+	// Every pool interface made by class id is the global pool.
+	FUnknown* global = factory->createByCID(IDefaultPool::iid);
+	EXPECT_EQ(global, static_cast<FUnknown*>(static_cast<IDefaultPool3*>(&FGlobalDefaultPool::instance())));
 }

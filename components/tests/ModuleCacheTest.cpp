@@ -364,7 +364,14 @@ TEST_F(ModuleCache, RegisterModuleInfoNeedsNoLoading)
 	std::string shortId(id, 31);
 	broken.classes[0].classId = shortId.c_str();
 	EXPECT_FALSE(registry->registerModuleInfo(broken));
+	broken = info;
+	broken.classes[0].name = nullptr;
+	EXPECT_FALSE(registry->registerModuleInfo(broken)) << "a class without a name";
 
+	// An entry without a class id is passed over, whatever else it lacks.
+	ModuleClassEntry empty;
+	empty.classId = "00000000000000000000000000000000";
+	info.classes.insert(info.classes.begin(), empty);
 	EXPECT_TRUE(registry->registerModuleInfo(info));
 	EXPECT_EQ(folder.entries("WidePlugin"), 0);
 	FComponentDescription* described = registry->findDescription(wideId(0));
@@ -379,4 +386,54 @@ TEST_F(ModuleCache, RegisterModuleInfoNeedsNoLoading)
 	EXPECT_TRUE(registry->setModuleKeepLoaded(wideId(0), true));
 	EXPECT_FALSE(registry->setModuleKeepLoaded(wideId(9), true));
 	registry->release();
+}
+
+namespace {
+
+struct ScanListener : ComponentRegistry::IListener
+{
+	std::vector<std::string> events;
+	bool accept = true;
+	void onComponentAdded(FComponentDescription*) override { events.push_back("added"); }
+	void onComponentRemoved(FComponentDescription*) override { events.push_back("removed"); }
+	void onModuleRestored(FModuleBase*) override { events.push_back("restored"); }
+	void onModuleScanning(FModuleBase*) override { events.push_back("scanning"); }
+	void onComponentRegistered(FModuleBase*, FComponentDescription* description) override
+	{
+		events.push_back(description ? "registered" : "registered nothing");
+	}
+	bool acceptModule(FPath* path) override
+	{
+		events.push_back(path ? "asked" : "asked without path");
+		return accept;
+	}
+};
+
+} // namespace
+
+TEST_F(ModuleCache, ListenersFollowScansAndMayRefuseModules)
+{
+	folder.addBundle("WidePlugin", "scan");
+	FNPath* where = new FNPath((folder.path / "scan").string(), FPath::kFolder);
+	ScanListener listener;
+	listener.accept = false;
+	auto* registry = new FComponentRegistry;
+	registry->addListener(&listener);
+	EXPECT_EQ(registry->scanFolder(where, nullptr), 0);
+	EXPECT_EQ(listener.events, (std::vector<std::string>{"asked"}));
+	EXPECT_EQ(folder.entries("WidePlugin"), 0);
+
+	listener.accept = true;
+	listener.events.clear();
+	EXPECT_EQ(registry->scanFolder(where, nullptr), 1);
+	EXPECT_EQ(listener.events, (std::vector<std::string>{"asked", "scanning", "added", "registered", "added", "registered"}));
+	registry->release();
+
+	registry = new FComponentRegistry;
+	registry->addListener(&listener);
+	listener.events.clear();
+	EXPECT_EQ(registry->scanFolder(where, nullptr), 1);
+	EXPECT_EQ(listener.events, (std::vector<std::string>{"asked", "restored", "added", "added"}));
+	registry->release();
+	where->release();
 }

@@ -3,6 +3,7 @@
 #include "base/CmString.h"
 #include "components/FFilePresetList.h"
 #include "components/FPresetPool.h"
+#include "components/tests/ChildProcess.h"
 #include "core/System.h"
 #include "files/FMemoryStream.h"
 #include "files/FNPath.h"
@@ -125,14 +126,19 @@ TEST(FPresetList, OlderAttributeForm)
 
 TEST_F(PresetFiles, FolderBackedListsKeepOneFilePerPreset)
 {
+	// Folder-backed lists leave the object with the caller.
+	auto addKept = [](FPresetList& list, const char16* value, const char16* name, bool canModify, int32 index) {
+		IPtr<CmString> object(text(value), false);
+		return list.addPreset(object, name, canModify, index);
+	};
 	fs::path folder = root / "Key Commands";
 	fs::create_directories(folder / "Sub");
 	FFilePresetList list(FNPath(folder.string(), FPath::kFolder));
 	EXPECT_EQ(list.getTag(), "Key_Commands");
-	EXPECT_EQ(list.addPreset(text(u"second"), u"Beta", true, -1), 0);
-	EXPECT_EQ(list.addPreset(text(u"first"), u"Alpha", true, 7), 0);
-	EXPECT_EQ(list.addPreset(text(u"again"), u"Beta", true, -1), -1) << "the file exists";
-	EXPECT_EQ(list.addPreset(text(u"none"), u"", true, -1), -1);
+	EXPECT_EQ(addKept(list, u"second", u"Beta", true, -1), 0);
+	EXPECT_EQ(addKept(list, u"first", u"Alpha", true, 7), 0);
+	EXPECT_EQ(addKept(list, u"again", u"Beta", true, -1), -1) << "the file exists";
+	EXPECT_EQ(addKept(list, u"none", u"", true, -1), -1);
 	EXPECT_TRUE(fs::exists(folder / "Alpha.xml"));
 	EXPECT_EQ(list.countSubLists(), 1);
 	IPtr<CmObject> stored(list.getPresetObject(1), false);
@@ -149,7 +155,7 @@ TEST_F(PresetFiles, FolderBackedListsKeepOneFilePerPreset)
 	// A file marked fixed is refused; files added later appear only in a new list.
 	{
 		FFilePresetList other(FNPath(folder.string(), FPath::kFolder));
-		other.addPreset(text(u"fixed"), u"Fixed", false, -1);
+		addKept(other, u"fixed", u"Fixed", false, -1);
 	}
 	EXPECT_EQ(list.countPresets(false), 1);
 	FFilePresetList fresh(FNPath(folder.string(), FPath::kFolder));
@@ -217,4 +223,57 @@ TEST_F(PresetFiles, FolderBackedListsAreSharedWhileHeld)
 	ASSERT_NE(third, nullptr);
 	EXPECT_EQ(third->getKind(), FPresetList::kFolder);
 	third->releaseList();
+}
+
+// Run only as the child of StartupLoadsFactoryPresetsAndTheOlderFileOnce.
+TEST(PresetStartup, Child)
+{
+	const char* home = std::getenv("SW_PRESETS_HOME");
+	if(!home)
+		GTEST_SKIP();
+	setenv("HOME", home, 1);
+	System::initAppFolders("Shelfwright");
+	FPresetPool::loadPresetPool();
+	FPresetPool& pool = FPresetPool::instance();
+	EXPECT_TRUE(pool.hasList(std::getenv("SW_PRESETS_EXPECT") == std::string("factory") ? u"Factory" : u"Older"));
+}
+
+TEST_F(PresetFiles, StartupLoadsFactoryPresetsAndTheOlderFileOnce)
+{
+	fs::path contents = root / "Shelfwright.app" / "Rodarids";
+	fs::create_directories(contents / "MacOS");
+	fs::path program = contents / "MacOS" / "components_tests";
+	fs::create_symlink(ChildProcess::ownProgram(), program);
+	fs::path user = root / "home" / "Library" / "Preferences" / "Shelfwright" / "Presets";
+
+	// The older binary pool file, read when no folder holds presets.
+	{
+		IPtr<FMemoryStream> stream(new FMemoryStream, false);
+		{
+			FNewArchive archive(stream, true);
+			stream->writeInt16(1);
+			stream->writeInt32(1);
+			FPresetList older(u"Older");
+			older.addPreset(text(u"x"), u"Kept", true, -1);
+			ASSERT_TRUE(archive.writeObject(&older));
+		}
+		std::ofstream(contents / "Presets2.bin", std::ios::binary)
+		    .write(reinterpret_cast<const char*>(stream->getData()), stream->getSize());
+	}
+	EXPECT_EQ(ChildProcess::run(program.string(), "PresetStartup.Child",
+	                            {{"SW_PRESETS_HOME", (root / "home").string()}, {"SW_PRESETS_EXPECT", "older"}}),
+	          0);
+	EXPECT_FALSE(fs::exists(contents / "Presets2.bin")) << "read once, then deleted";
+
+	// Factory presets are copied into a missing user folder and loaded from there.
+	{
+		FPresetPool factory;
+		factory.getPresetList(u"Factory", FPresetList::kPlain)->addPreset(text(u"f"), u"Shipped", false, -1);
+		ASSERT_TRUE(factory.saveToFolder((contents / "Presets").string()));
+	}
+	fs::remove_all(user);
+	EXPECT_EQ(ChildProcess::run(program.string(), "PresetStartup.Child",
+	                            {{"SW_PRESETS_HOME", (root / "home").string()}, {"SW_PRESETS_EXPECT", "factory"}}),
+	          0);
+	EXPECT_TRUE(fs::exists(user / "RAMPresets.xml"));
 }

@@ -2,6 +2,7 @@
 
 #include "base/CmArray.h"
 #include "base/CmDate.h"
+#include "base/CmString.h"
 #include "base/CmTime.h"
 #include "base/FMessenger.h"
 #include "files/FFileStream.h"
@@ -10,6 +11,7 @@
 #include "files/tests/FilesTestSupport.h"
 #include "gui/ProgressHook.h"
 #include "platform/host/HostFiles.h"
+#include "platform/host/HostVolumes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,9 @@
 #include <functional>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+#include <linux/magic.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -366,6 +371,18 @@ TEST_F(FNFileSystemTest, CopyFileOnDiskCancelAndReadErrors)
 	EXPECT_EQ(FNFileSystem::instance(), &fs) << "a second object never replaces the process's one";
 	EXPECT_EQ(FFileSystem::copyFile(&failing, &source, &failing, &partial, nullptr, false, nullptr), nullptr);
 	EXPECT_FALSE(exists(folder + "/partial.bin"));
+
+	// A write error that shows only when the last buffered block is flushed (the target is a
+	// link to a device that is always full; the link, not the device, is removed).
+	std::string small = place("small.bin", "a few bytes");
+	std::string full = folder + "/full.bin";
+	if(::access("/dev/full", W_OK) == 0 && ::symlink("/dev/full", full.c_str()) == 0)
+	{
+		FNPath smallSource(small, FPath::kFile), fullTarget(full, FPath::kFile);
+		EXPECT_EQ(FFileSystem::copyFile(&fs, &smallSource, &fs, &fullTarget, nullptr, true, nullptr), nullptr);
+		EXPECT_FALSE(exists(full));
+		EXPECT_TRUE(exists("/dev/full"));
+	}
 }
 
 TEST_F(FNFileSystemTest, MoveAcrossVolumesCopiesThenDeletesAndKeepsSourceOnFailure)
@@ -633,6 +650,63 @@ TEST_F(FNFileSystemTest, VolumesKindsAndSpace)
 		else
 			EXPECT_EQ(u8(String(text)), k.name);
 	}
+}
+
+TEST_F(FNFileSystemTest, VolumeIdentity)
+{
+	// Flags: the mount flags of the item's volume, those of its nearest folder for a missing
+	// item, 0 for what is no local path.
+	FNPath here(folder, FPath::kFolder);
+	FNPath missing(folder + "/none/deeper", FPath::kFile);
+	uint32 flags = fs.getVolumeFlags(&here);
+	Host::VolumeFacts facts;
+	ASSERT_TRUE(Host::volumeOfPath(folder, facts));
+	EXPECT_EQ((flags & ST_RDONLY) != 0, facts.readOnly);
+	EXPECT_EQ(fs.getVolumeFlags(&missing), 0u);
+	FPath foreign(u"x", u"/", FPath::kFile);
+	EXPECT_EQ(fs.getVolumeFlags(&foreign), 0u);
+
+	// Disk ids are the kernel's block-device names; the whole disk is the partition's parent in
+	// the block-device tree, so that sda1 gives sda and nvme0n1p2 gives nvme0n1.
+	CmString id;
+	String whole;
+	if(facts.deviceName.empty())
+	{
+		EXPECT_FALSE(fs.getDiskId(&here, &id));
+		EXPECT_FALSE(fs.getWholeDiskId(&here, whole));
+	}
+	else
+	{
+		ASSERT_TRUE(fs.getDiskId(&missing, &id));
+		std::string name = id.getText8() ? id.getText8() : "";
+		EXPECT_TRUE(exists("/sys/class/block/" + name)) << name;
+		ASSERT_TRUE(fs.getWholeDiskId(&here, whole));
+		std::string disk = u8(whole);
+		EXPECT_TRUE(exists("/sys/class/block/" + disk)) << disk;
+		EXPECT_FALSE(exists("/sys/class/block/" + disk + "/partition")) << disk;
+		EXPECT_TRUE(disk == name || exists("/sys/class/block/" + disk + "/" + name)) << disk << " " << name;
+	}
+	std::string memory = otherVolumeFolder(folder);
+	if(!memory.empty())
+	{
+		FNPath shm(memory, FPath::kFolder);
+		EXPECT_FALSE(fs.getDiskId(&shm, &id));
+		EXPECT_FALSE(fs.getWholeDiskId(&shm, whole));
+		EXPECT_FALSE(fs.isLargeFileLimited(&shm));
+		::rmdir(memory.c_str());
+	}
+	FNPath archive(u"kpxsound://lib/a.wav", FPath::kFile);
+	EXPECT_FALSE(fs.getDiskId(&archive, &id));
+	EXPECT_FALSE(fs.getDiskId(&here, nullptr));
+
+	// Large files: a volume that cannot be asked counts as limited.
+	struct statfs volume;
+	ASSERT_EQ(::statfs(folder.c_str(), &volume), 0);
+	if(volume.f_type == EXT4_SUPER_MAGIC || volume.f_type == TMPFS_MAGIC || volume.f_type == XFS_SUPER_MAGIC ||
+	   volume.f_type == BTRFS_SUPER_MAGIC)
+		EXPECT_FALSE(fs.isLargeFileLimited(&here));
+	EXPECT_TRUE(fs.isLargeFileLimited(&missing));
+	EXPECT_TRUE(fs.isLargeFileLimited(&foreign));
 }
 
 TEST_F(FNFileSystemTest, PathTests)

@@ -298,9 +298,11 @@ VolumeFacts describeMount(const MountEntry& entry)
 		{
 			facts.hasDevice = true;
 			std::string device = resolved;
+			facts.deviceName = device.substr(device.find_last_of('/') + 1);
 			if(::access((device + "/partition").c_str(), F_OK) == 0)
 				device = device.substr(0, device.find_last_of('/'));
 			std::string name = device.substr(device.find_last_of('/') + 1);
+			facts.wholeDeviceName = name;
 			std::string value;
 			facts.removable = readSmallFile(device + "/removable", value) && value == "1";
 			if(readSmallFile(device + "/ro", value) && value == "1")

@@ -65,6 +65,10 @@ struct VolumeFacts
 	bool ejectable = false;
 	bool external = false;
 	bool readOnly = false;
+	// Kernel names of the block device ("sda1", "vda") and of the disk that holds it ("sda");
+	// empty for network shares and memory file systems.
+	std::string deviceName;
+	std::string wholeDeviceName;
 	bool spaceKnown = false; // statvfs answered
 	uint64_t totalBytes = 0;
 	uint64_t availableBytes = 0; // for unprivileged users
