@@ -205,6 +205,22 @@ TEST_F(ModuleCache, DamagedOrRefusedGroupsAreScannedAgain)
 	EXPECT_EQ(registry->scanFolder(where, nullptr), 1);
 	EXPECT_EQ(folder.entries("WidePlugin"), 3);
 	registry->release();
+
+	// A factory whose classes are discardable caches no classes and is loaded on every scan.
+	setenv("SW_PLUGIN_FLAGS", "1", 1);
+	setModificationTime(bundle, modificationTime(bundle) + 10);
+	for(int scans = 1; scans <= 2; scans++)
+	{
+		registry = new FComponentRegistry;
+		EXPECT_EQ(registry->scanFolder(where, nullptr), 1);
+		EXPECT_EQ(folder.entries("WidePlugin"), 3 + scans);
+		EXPECT_NE(registry->findDescription(wideId(0)), nullptr);
+		group = registry->getCachePool()->getDefaults(key.c_str(), 1);
+		EXPECT_EQ(group->getIntValue("NumClasses"), -1);
+		EXPECT_FALSE(group->contains("Class 00 - CID"));
+		registry->release();
+	}
+	unsetenv("SW_PLUGIN_FLAGS");
 	where->release();
 	path->release();
 }
