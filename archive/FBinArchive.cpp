@@ -341,7 +341,10 @@ bool FBinArchive::readList(FAttributes& target, ReadState& state, int32 depth)
 	// tree that holds objects again.
 	NestingGuard nesting;
 	if(depth > kMaxDepth || nesting.level > kMaxDepth + 1)
+	{
+		state.tooDeep = true;
 		return false;
+	}
 	int32 total = 0;
 	if(!readCount(total))
 		return false;
@@ -402,11 +405,13 @@ bool FBinArchive::readObjectValue(FAttributes& target, const char8* name, ReadSt
 	{
 		case kTagTree:
 		{
+			// A nested tree that fails to read is dropped and the next attribute read (a text
+			// that is too long was passed over, so the stream is still in step).
 			auto* tree = new FAttributes;
 			if(!readList(*tree, state, depth + 1))
 			{
 				tree->release();
-				return false;
+				return !state.tooDeep;
 			}
 			return target.setObject(name, tree, FAttributes::kAdopted);
 		}
@@ -453,7 +458,10 @@ bool FBinArchive::readObjectValue(FAttributes& target, const char8* name, ReadSt
 		case kTagSubList:
 		{
 			if(depth + 1 > kMaxDepth)
+			{
+				state.tooDeep = true;
 				return false;
+			}
 			int32 total = 0;
 			if(!readCount(total))
 				return false;
@@ -548,7 +556,7 @@ bool FBinArchive::readObjectValue(FAttributes& target, const char8* name, ReadSt
 		{
 			FXmlInstance* instance = readInstance(state, depth + 1);
 			if(!instance)
-				return false;
+				return !state.tooDeep;
 			return target.setObject(name, instance, FAttributes::kAdopted, FAttributes::kAppend);
 		}
 		case kTagReference:
@@ -662,7 +670,10 @@ bool FBinArchive::readNamedObject(CmObject*& object, ReadState& state, int32 dep
 FXmlInstance* FBinArchive::readInstance(ReadState& state, int32 depth)
 {
 	if(depth > kMaxDepth)
+	{
+		state.tooDeep = true;
 		return nullptr;
+	}
 	String className;
 	uint64 id = 0;
 	if(!readName(*stream, className) || !stream->readInt64u(id))

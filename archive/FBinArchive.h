@@ -38,6 +38,8 @@ private:
 	{
 		CmHashTable* instances;
 		FXmlObjectLinker* linker;
+		// Set when the nesting bound was hit: then no failed value is passed over.
+		bool tooDeep = false;
 	};
 
 	FArchive* archive;

@@ -633,13 +633,30 @@ FNPath* FFileArchive::getCacheFolder()
 	auto* folder = new FNPath(rootText + "/", FPath::kFolder);
 	folder->descend(name.text16(), FPath::kFolder);
 	folder->makeValid(0);
-	if(!(flags & kPersistentCache))
+	if(flags & kPersistentCache)
+	{
+		cacheFolder = folder;
+		return cacheFolder;
+	}
+	// The folder is made at once: two archives of one name must never be given the same
+	// folder, since each removes its folder when it goes.
+	for(int32 attempt = 0; attempt < 8; attempt++)
 	{
 		UniqueFilenameAlgorithm algorithm(1);
 		folder->makeUnique(algorithm);
+		std::string posix = folder->getPosixText();
+		if(posix.empty())
+			break;
+		if(::mkdir(posix.c_str(), 0700) == 0)
+		{
+			cacheFolder = folder;
+			return cacheFolder;
+		}
+		if(errno != EEXIST)
+			break;
 	}
-	cacheFolder = folder;
-	return cacheFolder;
+	folder->release();
+	return nullptr;
 }
 
 void FFileArchive::setCacheFolder(FNPath* folder)

@@ -491,19 +491,20 @@ bool FComponentRegistry::registerModuleInfo(const ModuleInformation& information
 		Entry entry{};
 		std::memset(&entry.record, 0, sizeof entry.record);
 		FUID id;
-		if(!parseId(source.classId, id) || !source.category || !source.name)
+		if(!parseId(source.classId, id))
 		{
 			module->release();
 			return false;
 		}
-		std::u16string name = ComponentText::fromUtf8(source.name);
-		if(isRefusedName(name.c_str()))
-		{
-			module->release();
-			return false;
-		}
+		// An entry without a class id is passed over before anything else of it is looked at.
 		if(!id.isValid())
 			continue;
+		std::u16string name = ComponentText::fromUtf8(source.name);
+		if(!source.category || !source.name || isRefusedName(name.c_str()))
+		{
+			module->release();
+			return false;
+		}
 		PClassInfoW& record = entry.record;
 		record.setClassId(id);
 		record.cardinality = source.cardinality;

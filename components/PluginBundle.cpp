@@ -31,6 +31,12 @@ std::string nameWithoutExtension(const std::string& folder)
 	return name;
 }
 
+bool isPlainFile(const std::string& path)
+{
+	struct stat info{};
+	return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 } // namespace
 
 PluginBundle* PluginBundle::create(const std::string& folder)
@@ -49,7 +55,11 @@ PluginBundle::~PluginBundle()
 bool PluginBundle::readInfo(const std::string& folder, PluginBundleInfo& info)
 {
 	info = PluginBundleInfo();
-	ReadOnlyFileStream* stream = ReadOnlyFileStream::open(folder + "/Rodarids/Info.plist");
+	std::string file = folder + "/Rodarids/Info.plist";
+	// Only a plain file is read: opening a pipe would wait for a writer.
+	if(!isPlainFile(file))
+		return false;
+	ReadOnlyFileStream* stream = ReadOnlyFileStream::open(file);
 	if(!stream)
 		return false;
 	bool parsed = parseInfo(stream, info);
@@ -124,6 +134,11 @@ bool PluginBundle::loadExecutable(std::string& error)
 	if(executable.empty())
 	{
 		error = "The bundle's information names an executable outside the bundle.";
+		return false;
+	}
+	if(!isPlainFile(executable))
+	{
+		error = "The bundle's executable is missing or no plain file.";
 		return false;
 	}
 	handle = dlopen(executable.c_str(), RTLD_NOW | RTLD_LOCAL);

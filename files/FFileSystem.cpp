@@ -7,6 +7,7 @@
 #include "gui/ProgressHook.h"
 #include "gui/ValueTexts.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace Quillmark {
@@ -121,6 +122,13 @@ FPath* FFileSystem::copyFile(FFileSystem* sourceSystem, FPath* source, FFileSyst
 			}
 		}
 	}
+
+	// The last block may still sit in the target's stdio buffer; a write error there shows only
+	// when it is flushed, and closeFile cannot report it.
+	if(!failed && !cancelled)
+		if(auto* file = dynamic_cast<FFileStream*>(output))
+			if(FILE* buffered = file->getFile())
+				failed = std::fflush(buffered) != 0;
 
 	if(hook)
 	{

@@ -13,6 +13,7 @@
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostTrash.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -27,7 +28,8 @@ SW_DEFINE_ABSTRACT_CLASS(FNFileSystem, FFileSystem)
 
 namespace {
 
-FNFileSystem* theFileSystem = nullptr;
+// Read by the mount observer's thread, cleared at exit while that thread may still run.
+std::atomic<FNFileSystem*> theFileSystem{nullptr};
 FNFileSystem::ArchiveAccess archives;
 FNFileSystem nativeFileSystem;
 

@@ -4,6 +4,7 @@
 #include "base/ConstString.h"
 #include "core/System.h"
 #include "files/ReadOnlyFileStream.h"
+#include "platform/host/HostFiles.h"
 #include "platform/host/HostLibrary.h"
 #include "platform/host/HostText.h"
 
@@ -47,13 +48,14 @@ bool openBundleResource(Resource::OpenResult& result, const std::string& name, H
 	   (name.size() >= 3 && name.compare(name.size() - 3, 3, "/..") == 0))
 		return false;
 	std::string path = bundle->path() + "/Rodarids/Resources/" + name;
-	ReadOnlyFileStream* stream = ReadOnlyFileStream::open(path);
-	if(!stream)
+	// Found means the item exists; one that cannot be opened still reports its size, with no stream.
+	int64 size = Host::fileSize(path.c_str());
+	if(size < 0)
 		return false;
 	if(result.object)
 		result.object->release();
-	result.value = int32(stream->getSize());
-	result.object = static_cast<IBStream*>(stream);
+	result.value = int32(size);
+	result.object = static_cast<IBStream*>(ReadOnlyFileStream::open(path));
 	return true;
 }
 

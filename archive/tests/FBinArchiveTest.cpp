@@ -265,6 +265,23 @@ TEST(FBinArchive, SkipsUnknownKindsAndRefusesLongTexts)
 	Tree failed;
 	EXPECT_FALSE(read(longText.data, *failed));
 	EXPECT_FALSE(failed->contains("t"));
+
+	// Inside a nested tree or an instance the long text costs only that value; the reading
+	// goes on with the next attribute.
+	for(uint16 tag : {uint16(6), uint16(20)})
+	{
+		Bytes nested;
+		nested.i32(2).name("m").i16(2).i16(tag);
+		if(tag == 20)
+			nested.name("C").i64(16);
+		nested.i32(1).name("t").i16(8).i32(50001);
+		nested.data.resize(nested.data.size() + 50001, 'a');
+		nested.name("n").i16(1).i64(7);
+		Tree back;
+		EXPECT_TRUE(read(nested.data, *back)) << tag;
+		EXPECT_FALSE(back->contains("m")) << tag;
+		EXPECT_EQ(back->getInt64Value("n"), 7) << tag;
+	}
 }
 
 TEST(FBinArchive, CraftedInputFailsFast)

@@ -212,6 +212,31 @@ TEST_F(FileArchiveTest, WritingCopiesTheEntryIntoAPrivateCacheThatReadsThenUse)
 	EXPECT_FALSE(fs::exists(cache));
 }
 
+TEST_F(FileArchiveTest, ArchivesOfOneNameKeepTheirLocalFilesApart)
+{
+	FResourceArchive* first = build({{"e.txt", "one"}});
+	fs::create_directories(temp + "/other");
+	fs::copy_file(temp + "/a.vqa", temp + "/other/a.vqa");
+	auto* second = new FResourceArchive(temp + "/other/a.vqa");
+	ASSERT_TRUE(second->open());
+	// Both choose their folders before either holds a local file.
+	ASSERT_NE(first->getCacheFolder(), nullptr);
+	ASSERT_NE(second->getCacheFolder(), nullptr);
+	FPath* e = inner(u"/e.txt");
+	for(FResourceArchive* archive : {first, second})
+	{
+		FStream* writer = archive->openFile(e, 0x01 | 0x02, nullptr);
+		ASSERT_NE(writer, nullptr);
+		writer->writeRaw(archive == first ? "111" : "222", 3);
+		archive->closeFile(writer);
+	}
+	EXPECT_NE(first->getCacheFolder()->getPosixText(), second->getCacheFolder()->getPosixText());
+	first->release();
+	EXPECT_EQ(readAll(*second, second->openFile(e, 1, nullptr)), "222");
+	e->release();
+	second->release();
+}
+
 TEST_F(FileArchiveTest, EntryNamesMapOnlyToPathsBelowTheCache)
 {
 	FResourceArchive* archive = build({{"a.txt", "a"}});

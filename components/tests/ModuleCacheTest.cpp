@@ -205,6 +205,22 @@ TEST_F(ModuleCache, DamagedOrRefusedGroupsAreScannedAgain)
 	EXPECT_EQ(registry->scanFolder(where, nullptr), 1);
 	EXPECT_EQ(folder.entries("WidePlugin"), 3);
 	registry->release();
+
+	// A factory whose classes are discardable caches no classes and is loaded on every scan.
+	setenv("SW_PLUGIN_FLAGS", "1", 1);
+	setModificationTime(bundle, modificationTime(bundle) + 10);
+	for(int scans = 1; scans <= 2; scans++)
+	{
+		registry = new FComponentRegistry;
+		EXPECT_EQ(registry->scanFolder(where, nullptr), 1);
+		EXPECT_EQ(folder.entries("WidePlugin"), 3 + scans);
+		EXPECT_NE(registry->findDescription(wideId(0)), nullptr);
+		group = registry->getCachePool()->getDefaults(key.c_str(), 1);
+		EXPECT_EQ(group->getIntValue("NumClasses"), -1);
+		EXPECT_FALSE(group->contains("Class 00 - CID"));
+		registry->release();
+	}
+	unsetenv("SW_PLUGIN_FLAGS");
 	where->release();
 	path->release();
 }
@@ -364,7 +380,14 @@ TEST_F(ModuleCache, RegisterModuleInfoNeedsNoLoading)
 	std::string shortId(id, 31);
 	broken.classes[0].classId = shortId.c_str();
 	EXPECT_FALSE(registry->registerModuleInfo(broken));
+	broken = info;
+	broken.classes[0].name = nullptr;
+	EXPECT_FALSE(registry->registerModuleInfo(broken)) << "a class without a name";
 
+	// An entry without a class id is passed over, whatever else it lacks.
+	ModuleClassEntry empty;
+	empty.classId = "00000000000000000000000000000000";
+	info.classes.insert(info.classes.begin(), empty);
 	EXPECT_TRUE(registry->registerModuleInfo(info));
 	EXPECT_EQ(folder.entries("WidePlugin"), 0);
 	FComponentDescription* described = registry->findDescription(wideId(0));

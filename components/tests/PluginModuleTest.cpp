@@ -4,6 +4,7 @@
 #include "components/FComponentRegistry.h"
 #include "components/FModule.h"
 #include "components/FPluginComponent.h"
+#include "components/PluginBundle.h"
 #include "components/StandardPluginContext.h"
 #include "platform/host/RunLoop.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 using namespace Quillmark;
 using PluginTest::fs::path;
@@ -156,6 +158,19 @@ TEST(PluginModule, AnInfoPlistCannotNameAnExecutableOutsideTheBundle)
 	std::ofstream(bundle / "Rodarids/Info.plist") << "<plist><dict><key>CFBundleExecutable";
 	module = moduleOf(bundle);
 	EXPECT_TRUE(module->isLoadable());
+	module->release();
+
+	// Pipes in place of the dictionary or the executable are refused, not waited on.
+	PluginTest::fs::remove(bundle / "Rodarids/Info.plist");
+	ASSERT_EQ(mkfifo((bundle / "Rodarids/Info.plist").c_str(), 0600), 0);
+	PluginBundleInfo info;
+	EXPECT_FALSE(PluginBundle::readInfo(bundle.string(), info));
+	path executable = bundle / "Rodarids/MacOS/WidePlugin.so";
+	PluginTest::fs::remove(executable);
+	ASSERT_EQ(mkfifo(executable.c_str(), 0600), 0);
+	module = moduleOf(bundle);
+	EXPECT_FALSE(module->isLoadable());
+	EXPECT_FALSE(module->load());
 	module->release();
 }
 

@@ -512,6 +512,10 @@ Result<Core::Path> NativeFilesystem::volumeOf(const Core::Path& path) const
 
 Result<VolumeInfo> NativeFilesystem::volumeInfo(const Core::Path& path) const
 {
+	// The item itself must exist: the host would place a missing one in its nearest folder.
+	struct stat item;
+	if(::lstat(path.text().c_str(), &item) != 0)
+		return describedErrno();
 	Host::VolumeFacts facts;
 	if(!Host::volumeOfPath(path.text(), facts))
 		return describedErrno();

@@ -371,6 +371,18 @@ TEST_F(FNFileSystemTest, CopyFileOnDiskCancelAndReadErrors)
 	EXPECT_EQ(FNFileSystem::instance(), &fs) << "a second object never replaces the process's one";
 	EXPECT_EQ(FFileSystem::copyFile(&failing, &source, &failing, &partial, nullptr, false, nullptr), nullptr);
 	EXPECT_FALSE(exists(folder + "/partial.bin"));
+
+	// A write error that shows only when the last buffered block is flushed (the target is a
+	// link to a device that is always full; the link, not the device, is removed).
+	std::string small = place("small.bin", "a few bytes");
+	std::string full = folder + "/full.bin";
+	if(::access("/dev/full", W_OK) == 0 && ::symlink("/dev/full", full.c_str()) == 0)
+	{
+		FNPath smallSource(small, FPath::kFile), fullTarget(full, FPath::kFile);
+		EXPECT_EQ(FFileSystem::copyFile(&fs, &smallSource, &fs, &fullTarget, nullptr, true, nullptr), nullptr);
+		EXPECT_FALSE(exists(full));
+		EXPECT_TRUE(exists("/dev/full"));
+	}
 }
 
 TEST_F(FNFileSystemTest, MoveAcrossVolumesCopiesThenDeletesAndKeepsSourceOnFailure)
@@ -692,7 +704,9 @@ TEST_F(FNFileSystemTest, VolumeIdentity)
 	ASSERT_EQ(::statfs(folder.c_str(), &volume), 0);
 	if(volume.f_type == EXT4_SUPER_MAGIC || volume.f_type == TMPFS_MAGIC || volume.f_type == XFS_SUPER_MAGIC ||
 	   volume.f_type == BTRFS_SUPER_MAGIC)
+	{
 		EXPECT_FALSE(fs.isLargeFileLimited(&here));
+	}
 	EXPECT_TRUE(fs.isLargeFileLimited(&missing));
 	EXPECT_TRUE(fs.isLargeFileLimited(&foreign));
 }

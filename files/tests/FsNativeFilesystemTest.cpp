@@ -314,6 +314,9 @@ TEST_F(NativeFilesystemTest, VolumesAgreeWithTheMountTableAndStatvfs)
 	ASSERT_EQ(statvfs(folder.c_str(), &facts), 0);
 	EXPECT_EQ(info->totalCapacity, uint64(facts.f_blocks) * facts.f_frsize);
 	EXPECT_NEAR(double(info->availableCapacity), double(facts.f_bavail) * double(facts.f_frsize), 64.0 * 1024 * 1024);
+	FS::Result<FS::VolumeInfo> missing = fs.volumeInfo(at("missing"));
+	ASSERT_TRUE(missing.hasError());
+	EXPECT_TRUE(isErrno(missing.error(), ENOENT));
 }
 
 TEST_F(NativeFilesystemTest, VolumeOfIsAPlainTextPrefix)

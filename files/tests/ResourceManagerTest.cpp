@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Quillmark;
 
 namespace {
@@ -77,6 +80,18 @@ TEST_F(ResourceManagerTest, OpensResourcesByName)
 	Resource::OpenResult kept{7, nullptr};
 	EXPECT_FALSE(openBundleResource(kept, "missing.txt", bundle));
 	EXPECT_EQ(kept.value, 7);
+
+	// Found but unreadable: still found, with its size and no stream.
+	if(::geteuid() != 0)
+	{
+		std::string locked = folder + "/Test.app/Rodarids/Resources/locked.txt";
+		touch(locked, "abc");
+		ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+		Resource::OpenResult found{0, nullptr};
+		EXPECT_TRUE(openBundleResource(found, "locked.txt", bundle));
+		EXPECT_EQ(found.value, 3);
+		EXPECT_EQ(found.object, nullptr);
+	}
 }
 
 TEST_F(ResourceManagerTest, ComponentsReachTheServiceThroughTheInterface)

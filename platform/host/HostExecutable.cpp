@@ -1,7 +1,9 @@
 #include "platform/host/HostExecutable.h"
 
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Quillmark::Host {
 
@@ -18,13 +20,17 @@ constexpr int kMachineArm64 = 183;
 
 bool executableCpuTypes(const std::string& path, std::vector<int32>& types)
 {
-	FILE* file = std::fopen(path.c_str(), "rb");
-	if(!file)
+	// Not blocking, so that a pipe put where the executable belongs cannot stall the caller.
+	int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+	if(file < 0)
 		return false;
+	struct stat info{};
 	unsigned char header[20];
-	size_t count = std::fread(header, 1, sizeof header, file);
-	std::fclose(file);
-	if(count < sizeof header || std::memcmp(header, "\x7F" "ELF", 4) != 0)
+	ssize_t count = -1;
+	if(fstat(file, &info) == 0 && S_ISREG(info.st_mode))
+		count = ::read(file, header, sizeof header);
+	::close(file);
+	if(count < ssize_t(sizeof header) || std::memcmp(header, "\x7F" "ELF", 4) != 0)
 		return false;
 	int machine = 0;
 	if(header[5] == 1)

@@ -4,6 +4,7 @@
 //   PLUGIN_ACCEPTS    0: bundleEntry refuses
 //   PLUGIN_CATEGORY   the category of its classes
 //   PLUGIN_ID_BASE    the first word of its class ids
+// $SW_PLUGIN_FLAGS, when set, adds its number to the factory flags.
 // bundleEntry and bundleExit append a line to the file named by $SW_PLUGIN_LOG, so that a test
 // can count loads across processes.
 #include "components/PluginFactory.h"
@@ -122,6 +123,8 @@ public:
 		copy(info->url, sizeof info->url, "https://example.invalid");
 		copy(info->email, sizeof info->email, "plugins@example.invalid");
 		info->flags = PLUGIN_WIDE ? PFactoryInfo::kWide : 0;
+		if(const char* extra = std::getenv("SW_PLUGIN_FLAGS"))
+			info->flags |= std::atoi(extra);
 		return ResultOk;
 	}
 	int32 countClasses() override { return kClassCount; }

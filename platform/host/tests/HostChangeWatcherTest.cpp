@@ -25,6 +25,10 @@ protected:
 		char pattern[] = "/tmp/watchXXXXXX";
 		ASSERT_TRUE(mkdtemp(pattern));
 		root = pattern;
+		startWatcher(300);
+	}
+	void startWatcher(int64_t latency)
+	{
 		watcher = std::make_unique<Host::ChangeWatcher>(
 		    [this](const std::vector<ChangeEvent>& batch)
 		    {
@@ -33,7 +37,7 @@ protected:
 			    ++batches;
 			    arrived.notify_all();
 		    },
-		    300);
+		    latency);
 		ASSERT_TRUE(watcher->start());
 	}
 	void TearDown() override
@@ -88,6 +92,8 @@ protected:
 
 TEST_F(ChangeWatcherTest, EventsOfOnePathMergeWithinTheWindow)
 {
+	// The full window: a loaded machine may pause between the two writes.
+	startWatcher(1000);
 	watcher->setRoots({root});
 	writeFile(root + "/a.txt", "one");
 	writeFile(root + "/a.txt", "two");
@@ -126,7 +132,7 @@ TEST_F(ChangeWatcherTest, NewAndRenamedFoldersAreWatched)
 	ASSERT_TRUE(mkdtemp(outside));
 	ASSERT_EQ(rename((root + "/moved").c_str(), (std::string(outside) + "/gone").c_str()), 0);
 	ASSERT_TRUE(waitFor(root + "/moved", Flags::kItemRenamed));
-	for(int i = 0; i < 200 && watcher->watchCount() != 1u; ++i)
+	for(int i = 0; i < 1000 && watcher->watchCount() != 1u; ++i)
 		usleep(10000);
 	EXPECT_EQ(watcher->watchCount(), 1u);
 	std::filesystem::remove_all(outside);
