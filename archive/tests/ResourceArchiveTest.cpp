@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -604,6 +607,64 @@ TEST_F(ResourceArchiveTest, ReplaceEntryDataMovesOnlyWhatFollows)
 	writeFile(temp / "new.bin", "AAAAAAAA");
 	EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "o.vqa", "/a", temp / "new.bin"));
 	EXPECT_EQ(readFile(temp / "o.vqa"), overflowing);
+}
+
+namespace {
+
+// Writes past the limit fail as on a full disk; the signal such writes raise is ignored meanwhile.
+struct FileSizeLimit
+{
+	explicit FileSizeLimit(rlim_t bytes)
+	{
+		getrlimit(RLIMIT_FSIZE, &saved);
+		previous = signal(SIGXFSZ, SIG_IGN);
+		rlimit limit = saved;
+		limit.rlim_cur = bytes;
+		setrlimit(RLIMIT_FSIZE, &limit);
+	}
+	~FileSizeLimit()
+	{
+		setrlimit(RLIMIT_FSIZE, &saved);
+		signal(SIGXFSZ, previous);
+	}
+	rlimit saved{};
+	void (*previous)(int) = nullptr;
+};
+
+} // namespace
+
+TEST_F(ResourceArchiveTest, FailedWritesAreReportedAndLoseNothing)
+{
+	auto* full = new FResourceArchive(std::string("/dev/full"));
+	EXPECT_FALSE(full->writeHeader(0, nullptr));
+	full->release();
+
+	// The data fits, the directory does not.
+	fs::create_directories(temp / "src");
+	writeFile(temp / "src/a", std::string(100, 'a'));
+	{
+		FileSizeLimit limit(140);
+		auto* built = new FResourceArchive(temp / "built.vqa");
+		EXPECT_FALSE(built->createFromFolder(temp / "src", 0, nullptr, nullptr));
+		built->release();
+	}
+
+	const std::vector<Item> items = {{"a", std::string(100, 'a')}, {"b", std::string(100, 'b')}};
+	writeFile(temp / "w.vqa", buildArchive(3, items));
+	Bytes before = readFile(temp / "w.vqa");
+	writeFile(temp / "new.bin", std::string(400, 'n'));
+	{
+		FileSizeLimit limit(before.size() - 10);
+		FResourceArchive archive(temp / "w.vqa");
+		ASSERT_TRUE(archive.readDirectory());
+		archive.findNode("b")->setNodeFlags(FResourceEntry::kStoreUncompressed);
+		EXPECT_FALSE(archive.save(0, nullptr));
+		EXPECT_EQ(entryText(archive, "b"), std::string(100, 'b'));
+		EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "w.vqa", "/a", temp / "new.bin"));
+	}
+	EXPECT_EQ(readFile(temp / "w.vqa"), before);
+	for(const fs::directory_entry& item : fs::directory_iterator(temp.path))
+		EXPECT_NE(item.path().filename().string()[0], '~') << "temporary file left behind";
 }
 
 #include "gui/ProgressHook.h"
