@@ -607,6 +607,15 @@ TEST_F(ResourceArchiveTest, ReplaceEntryDataMovesOnlyWhatFollows)
 	writeFile(temp / "new.bin", "AAAAAAAA");
 	EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "o.vqa", "/a", temp / "new.bin"));
 	EXPECT_EQ(readFile(temp / "o.vqa"), overflowing);
+
+	// A damaged record pointing a terabyte past the file would put the trailer there.
+	Bytes far = buildArchive(3, {{"a", "AAAA"}, {"z", "zz"}});
+	parsed = parseArchive(far);
+	at = far.size() - 48 - parsed.directorySize + 20 + 2;
+	far[at + 4 + 5] = 0x01;
+	writeFile(temp / "far.vqa", far);
+	EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "far.vqa", "/a", temp / "new.bin"));
+	EXPECT_EQ(readFile(temp / "far.vqa"), far);
 }
 
 namespace {
