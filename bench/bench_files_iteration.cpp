@@ -61,9 +61,7 @@ void listAgainstFind(benchmark::State& state, bool skipFileTypes)
 	if(count != kEntries)
 		state.SkipWithError("the iterator did not list every entry");
 	state.SetItemsProcessed(int64(state.iterations()) * kEntries);
-	state.counters["iterator_s"] = iteratorSeconds / double(state.iterations());
-	state.counters["find_s"] = findSeconds / double(state.iterations());
-	state.counters["vs_find"] = findSeconds > 0 ? iteratorSeconds / findSeconds : 0;
+	reportAgainst(state, "iterator", iteratorSeconds, "find", findSeconds);
 	removeFolder(folder);
 }
 
