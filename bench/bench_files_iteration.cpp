@@ -47,6 +47,12 @@ double iterate(const std::string& folder, bool skipFileTypes, int64& count)
 void listAgainstFind(benchmark::State& state, bool skipFileTypes)
 {
 	std::string folder = makeTempFolder();
+	// Without a folder of its own it would fill the root folder.
+	if(folder.empty())
+	{
+		state.SkipWithError("no temporary folder");
+		return;
+	}
 	fill(folder);
 	int64 count = 0;
 	iterate(folder, skipFileTypes, count);
