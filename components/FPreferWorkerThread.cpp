@@ -77,12 +77,12 @@ int32 FPreferWorkerThread::countWaitingJobs()
 
 void FPreferWorkerThread::pause()
 {
-	{
-		FGuard guard(lock);
-		if(current)
-			current->job->cancel(false);
-	}
+	// Raised before the running job is asked to give up: a job that gives up at once must
+	// find the worker paused, or the next one starts.
 	paused = true;
+	FGuard guard(lock);
+	if(current)
+		current->job->cancel(false);
 }
 
 void FPreferWorkerThread::resume()

@@ -704,7 +704,9 @@ TEST_F(FNFileSystemTest, VolumeIdentity)
 	ASSERT_EQ(::statfs(folder.c_str(), &volume), 0);
 	if(volume.f_type == EXT4_SUPER_MAGIC || volume.f_type == TMPFS_MAGIC || volume.f_type == XFS_SUPER_MAGIC ||
 	   volume.f_type == BTRFS_SUPER_MAGIC)
+	{
 		EXPECT_FALSE(fs.isLargeFileLimited(&here));
+	}
 	EXPECT_TRUE(fs.isLargeFileLimited(&missing));
 	EXPECT_TRUE(fs.isLargeFileLimited(&foreign));
 }

@@ -321,6 +321,28 @@ VolumeFacts describeMount(const MountEntry& entry)
 			facts.media = VolumeMedia::kOptical;
 		}
 	}
+	// Some file systems (btrfs) report a device number of their own; their source names the
+	// block device.
+	if(facts.deviceName.empty() && entry.source.compare(0, 5, "/dev/") == 0)
+	{
+		char device[PATH_MAX], node[PATH_MAX];
+		if(::realpath(entry.source.c_str(), device))
+		{
+			std::string name = device;
+			name = name.substr(name.find_last_of('/') + 1);
+			if(::realpath(("/sys/class/block/" + name).c_str(), node))
+			{
+				std::string path = node;
+				facts.deviceName = name;
+				facts.wholeDeviceName = name;
+				if(::access((path + "/partition").c_str(), F_OK) == 0)
+				{
+					path = path.substr(0, path.find_last_of('/'));
+					facts.wholeDeviceName = path.substr(path.find_last_of('/') + 1);
+				}
+			}
+		}
+	}
 	if(facts.media == VolumeMedia::kOptical)
 		facts.removable = true;
 	facts.ejectable = facts.hasDevice && (facts.removable || facts.external || facts.media == VolumeMedia::kDiskImage ||

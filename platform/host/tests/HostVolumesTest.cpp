@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <dirent.h>
 #include <mutex>
 #include <string>
 #include <sys/mount.h>
@@ -156,4 +157,37 @@ TEST(HostVolumes, WatcherReportsALiveTmpfsMount)
 	ASSERT_EQ(umount(folder), 0);
 	EXPECT_TRUE(waitFor(std::string("-") + folder));
 	rmdir(folder);
+}
+
+TEST(HostVolumes, DeviceNamesFromTheBlockTreeOrTheSource)
+{
+	// A block device of this machine, named through its /dev node by a mount whose device number
+	// is the file system's own (as btrfs reports it).
+	std::string name;
+	if(DIR* blocks = ::opendir("/sys/class/block"))
+	{
+		while(dirent* entry = ::readdir(blocks))
+			if(entry->d_name[0] != '.' && ::access(("/dev/" + std::string(entry->d_name)).c_str(), F_OK) == 0 &&
+			   (name.empty() || ::access(("/sys/class/block/" + std::string(entry->d_name) + "/partition").c_str(), F_OK) == 0))
+				name = entry->d_name;
+		::closedir(blocks);
+	}
+	if(name.empty())
+		GTEST_SKIP() << "no block device";
+	Host::MountEntry entry;
+	entry.mountPoint = "/";
+	entry.fsType = "btrfs";
+	entry.source = "/dev/" + name;
+	Host::VolumeFacts facts = Host::describeMount(entry);
+	EXPECT_EQ(facts.deviceName, name);
+	ASSERT_FALSE(facts.wholeDeviceName.empty());
+	EXPECT_NE(::access(("/sys/class/block/" + facts.wholeDeviceName + "/partition").c_str(), F_OK), 0);
+	EXPECT_TRUE(facts.wholeDeviceName == name ||
+	            ::access(("/sys/class/block/" + facts.wholeDeviceName + "/" + name).c_str(), F_OK) == 0);
+
+	entry.source = "tmpfs";
+	entry.fsType = "tmpfs";
+	facts = Host::describeMount(entry);
+	EXPECT_TRUE(facts.deviceName.empty());
+	EXPECT_TRUE(facts.wholeDeviceName.empty());
 }
