@@ -4,6 +4,8 @@
 
 #include "base/Types.h"
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -82,6 +84,17 @@ inline bool copyWithCp(const std::string& from, const std::string& to)
 inline double timedFind(const std::string& folder)
 {
 	return timed([&] { return runCommand("find '" + folder + "' -mindepth 1 > /dev/null"); });
+}
+
+// The mean seconds per run of our side and of the tool ("<ours>_s", "<tool>_s") and their ratio
+// ("vs_<tool>", below 1: we are faster; 0 when the tool took no time).
+inline void reportAgainst(benchmark::State& state, const std::string& ours, double ourSeconds, const std::string& tool,
+                          double toolSeconds)
+{
+	const double runs = double(state.iterations());
+	state.counters[ours + "_s"] = ourSeconds / runs;
+	state.counters[tool + "_s"] = toolSeconds / runs;
+	state.counters["vs_" + tool] = toolSeconds > 0 ? ourSeconds / toolSeconds : 0;
 }
 
 } // namespace Bench

@@ -91,9 +91,7 @@ void copyAgainstCp(benchmark::State& state, bool (*copy)(const std::string&, con
 	if(failed)
 		state.SkipWithError("a copy failed");
 	state.SetBytesProcessed(int64(state.iterations()) * kFileSize);
-	state.counters["ours_s"] = ourSeconds / double(state.iterations());
-	state.counters["cp_s"] = cpSeconds / double(state.iterations());
-	state.counters["vs_cp"] = cpSeconds > 0 ? ourSeconds / cpSeconds : 0;
+	reportAgainst(state, "ours", ourSeconds, "cp", cpSeconds);
 	removeFolder(folder);
 }
 

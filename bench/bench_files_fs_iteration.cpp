@@ -102,13 +102,9 @@ void BM_RecursiveListingAgainstFindAndReaddir(benchmark::State& state)
 	}
 	if(nativeCount != kEntries || walkerCount != kEntries)
 		state.SkipWithError("a listing missed entries");
-	const double runs = double(state.iterations());
 	state.SetItemsProcessed(int64(state.iterations()) * kEntries);
-	state.counters["native_s"] = nativeSeconds / runs;
-	state.counters["readdir_s"] = walkerSeconds / runs;
-	state.counters["find_s"] = findSeconds / runs;
-	state.counters["vs_find"] = findSeconds > 0 ? nativeSeconds / findSeconds : 0;
-	state.counters["vs_readdir"] = walkerSeconds > 0 ? nativeSeconds / walkerSeconds : 0;
+	reportAgainst(state, "native", nativeSeconds, "find", findSeconds);
+	reportAgainst(state, "native", nativeSeconds, "readdir", walkerSeconds);
 	removeFolder(top);
 }
 

@@ -47,6 +47,12 @@ double iterate(const std::string& folder, bool skipFileTypes, int64& count)
 void listAgainstFind(benchmark::State& state, bool skipFileTypes)
 {
 	std::string folder = makeTempFolder();
+	// Without a folder of its own it would fill the root folder.
+	if(folder.empty())
+	{
+		state.SkipWithError("no temporary folder");
+		return;
+	}
 	fill(folder);
 	int64 count = 0;
 	iterate(folder, skipFileTypes, count);
@@ -61,9 +67,7 @@ void listAgainstFind(benchmark::State& state, bool skipFileTypes)
 	if(count != kEntries)
 		state.SkipWithError("the iterator did not list every entry");
 	state.SetItemsProcessed(int64(state.iterations()) * kEntries);
-	state.counters["iterator_s"] = iteratorSeconds / double(state.iterations());
-	state.counters["find_s"] = findSeconds / double(state.iterations());
-	state.counters["vs_find"] = findSeconds > 0 ? iteratorSeconds / findSeconds : 0;
+	reportAgainst(state, "iterator", iteratorSeconds, "find", findSeconds);
 	removeFolder(folder);
 }
 

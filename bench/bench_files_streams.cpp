@@ -65,9 +65,7 @@ void BM_BufferedStreamCopyAgainstCp(benchmark::State& state)
 		cpSeconds += timed([&] { return copyWithCp(source, folder + "/cp-copy"); });
 	}
 	state.SetBytesProcessed(int64(state.iterations()) * kFileSize);
-	state.counters["stream_s"] = streamSeconds / double(state.iterations());
-	state.counters["cp_s"] = cpSeconds / double(state.iterations());
-	state.counters["vs_cp"] = cpSeconds > 0 ? streamSeconds / cpSeconds : 0;
+	reportAgainst(state, "stream", streamSeconds, "cp", cpSeconds);
 	removeFolder(folder);
 }
 
