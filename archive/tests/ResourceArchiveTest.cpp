@@ -524,7 +524,8 @@ TEST_F(ResourceArchiveTest, ArchiveOverACallersStream)
 TEST_F(ResourceArchiveTest, SaveRewritesAndKeepsTheFileOnFailure)
 {
 	installEngine();
-	writeFile(temp / "s.vqa", buildArchive(3, {{"keep", std::string(100, 'k')}, {"gone", "xyz"}, {"raw", std::string(50, 'r')}},
+	writeFile(temp / "s.vqa", buildArchive(3, {{"keep", std::string(100, 'k')}, {"gone", "xyz"}, {"raw", std::string(50, 'r')},
+	                                         {"mixed", "0123456789", true}},
 	                                        engineIdText()));
 	writeFile(temp / "~s.vqa", "in the way");
 	FResourceArchive archive(temp / "s.vqa");
@@ -536,13 +537,17 @@ TEST_F(ResourceArchiveTest, SaveRewritesAndKeepsTheFileOnFailure)
 	EXPECT_EQ(std::distance(fs::directory_iterator(temp.path), fs::directory_iterator()), 2);
 
 	Parsed parsed = parseArchive(readFile(temp / "s.vqa"));
-	ASSERT_EQ(parsed.count, 3);
+	ASSERT_EQ(parsed.count, 4);
 	EXPECT_EQ(parsed.records[0].flags, 14); // compressible, so compressed
 	EXPECT_EQ(parsed.records[0].offset, 25);
 	EXPECT_EQ(parsed.records[1].name, "gone"); // deleted, still listed, without data
 	EXPECT_EQ(parsed.records[1].stored, 0);
 	EXPECT_EQ(parsed.records[2].flags, 10);
 	EXPECT_EQ(parsed.records[2].offset, 25 + parsed.records[0].stored);
+	// Stored compressed before, but packing would not shrink it: raw now, without the flag.
+	EXPECT_EQ(parsed.records[3].flags, 10);
+	EXPECT_EQ(parsed.records[3].stored, 10);
+	EXPECT_EQ(entryText(archive, "mixed"), "0123456789");
 	EXPECT_EQ(entryText(archive, "keep"), std::string(100, 'k'));
 	EXPECT_EQ(entryText(archive, "raw"), std::string(50, 'r'));
 
