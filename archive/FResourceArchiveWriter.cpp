@@ -275,7 +275,9 @@ bool FResourceArchive::copyData(FStream* source, FStream* target, FResourceEntry
 		for(;;)
 		{
 			int64 count = source->readRaw(chunk.data(), kCopyChunk);
-			if(count <= 0)
+			if(count < 0)
+				return false;
+			if(count == 0)
 				break;
 			plain.insert(plain.end(), chunk.begin(), chunk.begin() + count);
 			if(ResourceProgress::isCancelled(progress))
@@ -299,7 +301,13 @@ bool FResourceArchive::copyData(FStream* source, FStream* target, FResourceEntry
 	for(;;)
 	{
 		int64 count = source->readRaw(chunk.data(), kCopyChunk);
-		if(count <= 0)
+		// A failed read is not the end of the data: the entry would be stored cut short.
+		if(count < 0)
+		{
+			ok = false;
+			break;
+		}
+		if(count == 0)
 			break;
 		int64 written = target->writeRaw(chunk.data(), count);
 		if(written > 0)

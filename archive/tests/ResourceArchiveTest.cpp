@@ -677,6 +677,24 @@ TEST_F(ResourceArchiveTest, FailedWritesAreReportedAndLoseNothing)
 		EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "w.vqa", "/a", temp / "new.bin"));
 	}
 	EXPECT_EQ(readFile(temp / "w.vqa"), before);
+
+	// A source that fails partway is not taken for one that ended.
+	struct FailingSource : FMemoryStream
+	{
+		int64 readRaw(void* buffer, int64 size) override
+		{
+			return tell() > 0 ? -1 : FMemoryStream::readRaw(buffer, size < 3 ? size : 3);
+		}
+	};
+	auto* source = new FailingSource;
+	source->writeRaw("abcdef", 6);
+	auto* target = new FMemoryStream;
+	FResourceArchive copier(temp / "w.vqa");
+	FResourceEntry entry(false);
+	EXPECT_FALSE(copier.copyEntryData(source, target, &entry, nullptr));
+	target->release();
+	source->release();
+
 	for(const fs::directory_entry& item : fs::directory_iterator(temp.path))
 		EXPECT_NE(item.path().filename().string()[0], '~') << "temporary file left behind";
 }
