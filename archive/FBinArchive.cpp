@@ -63,12 +63,6 @@ T* castTo(CmObject* object)
 	return object && object->isTypeOf(T::kClassName, true) ? static_cast<T*>(object) : nullptr;
 }
 
-const char8* classNameOf(CmObject* object)
-{
-	const MetaClass* metaClass = object->getMetaClass();
-	return metaClass && metaClass->className ? metaClass->className : object->isA();
-}
-
 // The bytes from the position to the end, or -1 when the stream cannot tell.
 int64 bytesLeft(FStream& stream)
 {
@@ -286,27 +280,9 @@ bool FBinArchive::writeInstance(CmObject* object, WrittenSet& written, int32 dep
 	written.add(object);
 	uint64 id = FXmlObject::idOf(object);
 	String className;
-	FAttributes* state = nullptr;
-	auto* instance = castTo<FXmlInstance>(object);
-	if(instance && instance->getAttributes())
-	{
-		className = instance->getClassName();
-		state = instance->getAttributes();
-		state->addRef();
-	}
-	else
-	{
-		CmObject* source = instance ? instance->peekObject() : object;
-		if(!source)
-			return false;
-		state = new FAttributes;
-		if(!source->writeAttributes(*state))
-		{
-			state->release();
-			return false;
-		}
-		className.assign(classNameOf(source));
-	}
+	FAttributes* state = FXmlInstance::archivedState(object, className);
+	if(!state)
+		return false;
 	const char8* name = className.text8();
 	int32 length = name ? static_cast<int32>(std::strlen(name)) : 0;
 	bool ok = stream->writeInt32(length + 1) && stream->writeRaw(name ? name : "", length) == length &&

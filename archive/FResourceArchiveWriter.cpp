@@ -598,7 +598,8 @@ bool FResourceArchive::replaceEntryData(const std::string& archivePath, const ch
 		return failWith();
 
 	// The end of the data after the move; refused before anything is written when a sum would
-	// overflow or the trailer would land inside the header.
+	// overflow, the trailer would land inside the header, or a damaged record points past the
+	// file and would make the trailer land far beyond it.
 	int64 dataEnd = 0;
 	bool overflow = false;
 	forEachFile(archive->getRoot(), [&](FResourceEntry* fileEntry) {
@@ -614,7 +615,7 @@ bool FResourceArchive::replaceEntryData(const std::string& archivePath, const ch
 		else if(end > dataEnd)
 			dataEnd = end;
 	});
-	if(overflow || dataEnd < kHeaderSize)
+	if(overflow || dataEnd < kHeaderSize || dataEnd > size + delta)
 		return failWith();
 
 	std::vector<uint8> chunk(kCopyChunk);

@@ -44,12 +44,6 @@ T* castTo(CmObject* object)
 	return object && object->isTypeOf(T::kClassName, true) ? static_cast<T*>(object) : nullptr;
 }
 
-const char8* classNameOf(CmObject* object)
-{
-	const MetaClass* metaClass = object->getMetaClass();
-	return metaClass && metaClass->className ? metaClass->className : object->isA();
-}
-
 constexpr uint32 kLineBufferSize = 1024;
 constexpr int32 kHexBytesPerLine = 32;
 
@@ -399,29 +393,9 @@ bool FXmlArchive::Writer::object(CmObject* value, int32 level, const char8* name
 		return false;
 	uint64 id = FXmlObject::idOf(value);
 	String className;
-	FAttributes* state = nullptr;
-	auto* instance = castTo<FXmlInstance>(value);
-	if(instance && instance->getAttributes())
-	{
-		className = instance->getClassName();
-		state = instance->getAttributes();
-		state->addRef();
-	}
-	else
-	{
-		// An instance that made its object stands for that object (under its own identifier,
-		// which its references carry).
-		CmObject* source = instance ? instance->peekObject() : value;
-		if(!source)
-			return false;
-		state = new FAttributes;
-		if(!source->writeAttributes(*state))
-		{
-			state->release();
-			return false;
-		}
-		className.assign(classNameOf(source));
-	}
+	FAttributes* state = FXmlInstance::archivedState(value, className);
+	if(!state)
+		return false;
 	const char8* classText = className.text8();
 	bool ok = open("obj") && attribute("class", classText ? classText : "") && (!name || escapedName(name)) &&
 	          identifier(id) && closeOpen(level) && list(*state, level + 1) && end("obj", level);

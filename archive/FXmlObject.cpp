@@ -141,6 +141,32 @@ CmObject* FXmlInstance::getObject()
 	return object;
 }
 
+FAttributes* FXmlInstance::archivedState(CmObject* object, String& className)
+{
+	FXmlInstance* instance = nullptr;
+	if(object && object->isTypeOf(FXmlInstance::kClassName, true))
+		instance = static_cast<FXmlInstance*>(object);
+	if(instance && instance->getAttributes())
+	{
+		className = instance->getClassName();
+		FAttributes* state = instance->getAttributes();
+		state->addRef();
+		return state;
+	}
+	CmObject* source = instance ? instance->peekObject() : object;
+	if(!source)
+		return nullptr;
+	auto* state = new FAttributes;
+	if(!source->writeAttributes(*state))
+	{
+		state->release();
+		return nullptr;
+	}
+	const MetaClass* metaClass = source->getMetaClass();
+	className.assign(metaClass && metaClass->className ? metaClass->className : source->isA());
+	return state;
+}
+
 bool FXmlInstance::isClass(const char8* name) const
 {
 	return name && className.compare(ConstString(name)) == 0;

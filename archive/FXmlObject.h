@@ -70,6 +70,11 @@ public:
 	// The object made so far, without making it.
 	CmObject* peekObject() const { return object; }
 
+	// The class name and state under which an object is archived (a reference for the caller),
+	// null when it has none to give. An instance still holding its state gives that; one that
+	// made its object stands for that object, which, like any other object, writes its state now.
+	static FAttributes* archivedState(CmObject* object, String& className);
+
 private:
 	friend class FXmlReference;
 

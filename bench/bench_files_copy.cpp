@@ -5,63 +5,21 @@
 // Everything runs once before the measurement, so that the source lies in the system's cache
 // for each side alike.
 
+#include "bench/BenchSupport.h"
 #include "files/FBufferedStream.h"
 #include "files/FNFileSystem.h"
 #include "files/FNPath.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 using namespace Quillmark;
+using namespace Quillmark::Bench;
 
 namespace {
 
 constexpr int64 kFileSize = 256LL * 1024 * 1024;
-
-std::string makeFolder()
-{
-	const char* base = std::getenv("TMPDIR");
-	std::string pattern = std::string(base && *base ? base : "/tmp") + "/sw-bench-XXXXXX";
-	std::vector<char> text(pattern.begin(), pattern.end());
-	text.push_back(0);
-	return mkdtemp(text.data()) ? std::string(text.data()) : std::string();
-}
-
-bool fill(const std::string& path)
-{
-	int descriptor = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
-	if(descriptor < 0)
-		return false;
-	std::vector<char> block(1 << 20);
-	for(size_t i = 0; i < block.size(); i++)
-		block[i] = char(i * 31 + (i >> 9));
-	bool ok = true;
-	for(int64 done = 0; ok && done < kFileSize; done += int64(block.size()))
-		ok = ::write(descriptor, block.data(), block.size()) == ssize_t(block.size());
-	::close(descriptor);
-	return ok;
-}
-
-template<typename Work>
-double timed(Work work)
-{
-	auto start = std::chrono::steady_clock::now();
-	if(!work())
-		return -1;
-	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-bool runCp(const std::string& from, const std::string& to)
-{
-	std::string command = "cp '" + from + "' '" + to + "'";
-	return std::system(command.c_str()) == 0;
-}
 
 bool copyWithFileSystem(const std::string& from, const std::string& to)
 {
@@ -108,9 +66,9 @@ bool copyWithBufferedStreams(const std::string& from, const std::string& to)
 
 void copyAgainstCp(benchmark::State& state, bool (*copy)(const std::string&, const std::string&))
 {
-	std::string folder = makeFolder();
+	std::string folder = makeTempFolder();
 	std::string source = folder + "/source.bin";
-	if(folder.empty() || !fill(source))
+	if(folder.empty() || !writeBigFile(source, kFileSize))
 	{
 		state.SkipWithError("no room for the test file");
 		return;
@@ -118,14 +76,14 @@ void copyAgainstCp(benchmark::State& state, bool (*copy)(const std::string&, con
 	std::string ours = folder + "/ours.bin";
 	std::string theirs = folder + "/cp.bin";
 	copy(source, ours);
-	runCp(source, theirs);
+	copyWithCp(source, theirs);
 	double ourSeconds = 0;
 	double cpSeconds = 0;
 	bool failed = false;
 	for(auto _ : state)
 	{
 		double a = timed([&] { return copy(source, ours); });
-		double b = timed([&] { return runCp(source, theirs); });
+		double b = timed([&] { return copyWithCp(source, theirs); });
 		failed = failed || a < 0 || b < 0;
 		ourSeconds += a;
 		cpSeconds += b;
@@ -133,10 +91,8 @@ void copyAgainstCp(benchmark::State& state, bool (*copy)(const std::string&, con
 	if(failed)
 		state.SkipWithError("a copy failed");
 	state.SetBytesProcessed(int64(state.iterations()) * kFileSize);
-	state.counters["ours_s"] = ourSeconds / double(state.iterations());
-	state.counters["cp_s"] = cpSeconds / double(state.iterations());
-	state.counters["vs_cp"] = cpSeconds > 0 ? ourSeconds / cpSeconds : 0;
-	std::system(("rm -rf '" + folder + "'").c_str());
+	reportAgainst(state, "ours", ourSeconds, "cp", cpSeconds);
+	removeFolder(folder);
 }
 
 void BM_CopyFileAgainstCp(benchmark::State& state)

@@ -3,21 +3,19 @@
 // run. The counters "vs_find" and "vs_readdir" are the listing's time over theirs (below 1:
 // faster). All three run once before the measurement so that the tree is in the system's cache.
 
+#include "bench/BenchSupport.h"
 #include "files/fs/NativeFilesystem.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <dirent.h>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 
 using namespace Quillmark;
+using namespace Quillmark::Bench;
 
 namespace {
 
@@ -27,13 +25,9 @@ constexpr int64 kEntries = int64(kFolders) * (kFilesPerFolder + 1);
 
 std::string makeTree()
 {
-	const char* base = std::getenv("TMPDIR");
-	std::string pattern = std::string(base && *base ? base : "/tmp") + "/sw-bench-XXXXXX";
-	std::vector<char> text(pattern.begin(), pattern.end());
-	text.push_back(0);
-	if(!mkdtemp(text.data()))
-		return std::string();
-	std::string top(text.data());
+	std::string top = makeTempFolder();
+	if(top.empty())
+		return top;
 	char name[64];
 	for(int folder = 0; folder < kFolders; folder++)
 	{
@@ -43,17 +37,10 @@ std::string makeTree()
 		for(int i = 0; i < kFilesPerFolder; i++)
 		{
 			std::snprintf(name, sizeof name, "/sound-%04d.wav", i);
-			int descriptor = ::open((path + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-			if(descriptor >= 0)
-				::close(descriptor);
+			createEmptyFile(path + name);
 		}
 	}
 	return top;
-}
-
-double seconds(std::chrono::steady_clock::time_point start)
-{
-	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 double listNative(const std::string& top, int64& count)
@@ -66,7 +53,7 @@ double listNative(const std::string& top, int64& count)
 		                                         count++;
 		                                         return true;
 	                                         });
-	return seconds(start);
+	return secondsSince(start);
 }
 
 void walk(const std::string& folder, int64& count)
@@ -91,16 +78,7 @@ double listReaddir(const std::string& top, int64& count)
 	auto start = std::chrono::steady_clock::now();
 	count = 0;
 	walk(top, count);
-	return seconds(start);
-}
-
-double listFind(const std::string& top)
-{
-	auto start = std::chrono::steady_clock::now();
-	std::string command = "find '" + top + "' -mindepth 1 > /dev/null";
-	if(std::system(command.c_str()) != 0)
-		return -1;
-	return seconds(start);
+	return secondsSince(start);
 }
 
 void BM_RecursiveListingAgainstFindAndReaddir(benchmark::State& state)
@@ -114,24 +92,20 @@ void BM_RecursiveListingAgainstFindAndReaddir(benchmark::State& state)
 	int64 nativeCount = 0, walkerCount = 0;
 	listNative(top, nativeCount);
 	listReaddir(top, walkerCount);
-	listFind(top);
+	timedFind(top);
 	double nativeSeconds = 0, walkerSeconds = 0, findSeconds = 0;
 	for(auto _ : state)
 	{
 		nativeSeconds += listNative(top, nativeCount);
 		walkerSeconds += listReaddir(top, walkerCount);
-		findSeconds += listFind(top);
+		findSeconds += timedFind(top);
 	}
 	if(nativeCount != kEntries || walkerCount != kEntries)
 		state.SkipWithError("a listing missed entries");
-	const double runs = double(state.iterations());
 	state.SetItemsProcessed(int64(state.iterations()) * kEntries);
-	state.counters["native_s"] = nativeSeconds / runs;
-	state.counters["readdir_s"] = walkerSeconds / runs;
-	state.counters["find_s"] = findSeconds / runs;
-	state.counters["vs_find"] = findSeconds > 0 ? nativeSeconds / findSeconds : 0;
-	state.counters["vs_readdir"] = walkerSeconds > 0 ? nativeSeconds / walkerSeconds : 0;
-	std::system(("rm -rf '" + top + "'").c_str());
+	reportAgainst(state, "native", nativeSeconds, "find", findSeconds);
+	reportAgainst(state, "native", nativeSeconds, "readdir", walkerSeconds);
+	removeFolder(top);
 }
 
 } // namespace

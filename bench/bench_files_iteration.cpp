@@ -4,6 +4,7 @@
 // so the ratio shows what that examination costs. Both run once more before the measurement,
 // so that the folder is in the system's cache for each of them.
 
+#include "bench/BenchSupport.h"
 #include "files/FNFileIterator.h"
 #include "files/FNPath.h"
 
@@ -11,26 +12,14 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 using namespace Quillmark;
+using namespace Quillmark::Bench;
 
 namespace {
 
 constexpr int kEntries = 100000;
-
-std::string makeFolder()
-{
-	const char* base = std::getenv("TMPDIR");
-	std::string pattern = std::string(base && *base ? base : "/tmp") + "/sw-bench-XXXXXX";
-	std::vector<char> text(pattern.begin(), pattern.end());
-	text.push_back(0);
-	return mkdtemp(text.data()) ? std::string(text.data()) : std::string();
-}
 
 void fill(const std::string& folder)
 {
@@ -38,9 +27,7 @@ void fill(const std::string& folder)
 	for(int i = 0; i < kEntries; i++)
 	{
 		std::snprintf(name, sizeof name, "/entry-%06d.wav", i);
-		int descriptor = ::open((folder + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-		if(descriptor >= 0)
-			::close(descriptor);
+		createEmptyFile(folder + name);
 	}
 }
 
@@ -54,39 +41,34 @@ double iterate(const std::string& folder, bool skipFileTypes, int64& count)
 	while(iterator->next())
 		count++;
 	iterator->release();
-	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double runFind(const std::string& folder)
-{
-	auto start = std::chrono::steady_clock::now();
-	std::string command = "find '" + folder + "' -mindepth 1 > /dev/null";
-	if(std::system(command.c_str()) != 0)
-		return -1;
-	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	return secondsSince(start);
 }
 
 void listAgainstFind(benchmark::State& state, bool skipFileTypes)
 {
-	std::string folder = makeFolder();
+	std::string folder = makeTempFolder();
+	// Without a folder of its own it would fill the root folder.
+	if(folder.empty())
+	{
+		state.SkipWithError("no temporary folder");
+		return;
+	}
 	fill(folder);
 	int64 count = 0;
 	iterate(folder, skipFileTypes, count);
-	runFind(folder);
+	timedFind(folder);
 	double iteratorSeconds = 0;
 	double findSeconds = 0;
 	for(auto _ : state)
 	{
 		iteratorSeconds += iterate(folder, skipFileTypes, count);
-		findSeconds += runFind(folder);
+		findSeconds += timedFind(folder);
 	}
 	if(count != kEntries)
 		state.SkipWithError("the iterator did not list every entry");
 	state.SetItemsProcessed(int64(state.iterations()) * kEntries);
-	state.counters["iterator_s"] = iteratorSeconds / double(state.iterations());
-	state.counters["find_s"] = findSeconds / double(state.iterations());
-	state.counters["vs_find"] = findSeconds > 0 ? iteratorSeconds / findSeconds : 0;
-	std::system(("rm -rf '" + folder + "'").c_str());
+	reportAgainst(state, "iterator", iteratorSeconds, "find", findSeconds);
+	removeFolder(folder);
 }
 
 void BM_FolderIterationAgainstFind(benchmark::State& state)

@@ -6,43 +6,12 @@
 #include "archive/FNewArchive.h"
 #include "base/CmObject.h"
 #include "files/FMemoryStream.h"
+#include "fuzz/FuzzAttributeWalk.h"
 
 #include <cstdint>
 
 using namespace Quillmark;
-
-namespace {
-
-void walk(FAttributes& tree, int32 depth)
-{
-	if(depth > 8)
-		return;
-	for(int32 i = 0; i < tree.getAttributeCount(); i++)
-	{
-		const char8* name = tree.getAttributeName(i);
-		int64 number = 0;
-		tree.getInt64(name, number);
-		tree.getString16(name);
-		tree.getBinarySize(name);
-		tree.countListItems(name);
-		if(CmObject* object = tree.getObject(name))
-			object->release();
-		if(FAttributes* inner = tree.getAttributes(name))
-			walk(*inner, depth + 1);
-		while(FAttributes* sub = tree.nextFromSubList(name))
-		{
-			walk(*sub, depth + 1);
-			sub->release();
-		}
-		while(CmObject* object = tree.nextFromObjectList(name))
-			object->release();
-	}
-	tree.rewindAllLists();
-	FVariant value;
-	tree.findValue("a|b", value);
-}
-
-} // namespace
+using namespace Quillmark::Fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -59,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		FMemoryStream copy;
 		FBinArchive writer(&copy, FAttributeArchiveBase::kWrite);
 		writer.writeAttributes(*tree);
-		walk(*tree, 0);
+		walkAttributes(*tree, 0, "a|b");
 		copy.rewind();
 		auto* again = new FAttributes;
 		FBinArchive rereader(&copy, FAttributeArchiveBase::kRead);

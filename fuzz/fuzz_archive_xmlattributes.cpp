@@ -5,39 +5,14 @@
 #include "archive/FXmlArchive.h"
 #include "base/CmObject.h"
 #include "files/FMemoryStream.h"
+#include "fuzz/FuzzAttributeWalk.h"
 
 #include <cstdint>
 
 using namespace Quillmark;
+using namespace Quillmark::Fuzz;
 
 namespace {
-
-void walk(FAttributes& tree, int32 depth)
-{
-	if(depth > 8)
-		return;
-	for(int32 i = 0; i < tree.getAttributeCount(); i++)
-	{
-		const char8* name = tree.getAttributeName(i);
-		int64 number = 0;
-		tree.getInt64(name, number);
-		tree.getString16(name);
-		tree.getBinarySize(name);
-		tree.countListItems(name);
-		if(CmObject* object = tree.getObject(name))
-			object->release();
-		if(FAttributes* inner = tree.getAttributes(name))
-			walk(*inner, depth + 1);
-		while(FAttributes* sub = tree.nextFromSubList(name))
-		{
-			walk(*sub, depth + 1);
-			sub->release();
-		}
-		while(CmObject* object = tree.nextFromObjectList(name))
-			object->release();
-	}
-	tree.rewindAllLists();
-}
 
 void rewrite(FAttributes& tree)
 {
@@ -68,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			if(CmObject* object = archive.getRootObject("r"))
 				object->release();
 			if(FAttributes* sections = archive.getRootAttributeOwners())
-				walk(*sections, 0);
+				walkAttributes(*sections);
 			if(FAttributes* roots = archive.getRootObjects())
-				walk(*roots, 0);
+				walkAttributes(*roots);
 		}
 		return 0;
 	}
@@ -78,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if(archive.readAttributes("Doc", *tree))
 	{
 		rewrite(*tree);
-		walk(*tree, 0);
+		walkAttributes(*tree);
 		rewrite(*tree);
 	}
 	tree->release();

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -521,7 +524,8 @@ TEST_F(ResourceArchiveTest, ArchiveOverACallersStream)
 TEST_F(ResourceArchiveTest, SaveRewritesAndKeepsTheFileOnFailure)
 {
 	installEngine();
-	writeFile(temp / "s.vqa", buildArchive(3, {{"keep", std::string(100, 'k')}, {"gone", "xyz"}, {"raw", std::string(50, 'r')}},
+	writeFile(temp / "s.vqa", buildArchive(3, {{"keep", std::string(100, 'k')}, {"gone", "xyz"}, {"raw", std::string(50, 'r')},
+	                                         {"mixed", "0123456789", true}},
 	                                        engineIdText()));
 	writeFile(temp / "~s.vqa", "in the way");
 	FResourceArchive archive(temp / "s.vqa");
@@ -533,13 +537,17 @@ TEST_F(ResourceArchiveTest, SaveRewritesAndKeepsTheFileOnFailure)
 	EXPECT_EQ(std::distance(fs::directory_iterator(temp.path), fs::directory_iterator()), 2);
 
 	Parsed parsed = parseArchive(readFile(temp / "s.vqa"));
-	ASSERT_EQ(parsed.count, 3);
+	ASSERT_EQ(parsed.count, 4);
 	EXPECT_EQ(parsed.records[0].flags, 14); // compressible, so compressed
 	EXPECT_EQ(parsed.records[0].offset, 25);
 	EXPECT_EQ(parsed.records[1].name, "gone"); // deleted, still listed, without data
 	EXPECT_EQ(parsed.records[1].stored, 0);
 	EXPECT_EQ(parsed.records[2].flags, 10);
 	EXPECT_EQ(parsed.records[2].offset, 25 + parsed.records[0].stored);
+	// Stored compressed before, but packing would not shrink it: raw now, without the flag.
+	EXPECT_EQ(parsed.records[3].flags, 10);
+	EXPECT_EQ(parsed.records[3].stored, 10);
+	EXPECT_EQ(entryText(archive, "mixed"), "0123456789");
 	EXPECT_EQ(entryText(archive, "keep"), std::string(100, 'k'));
 	EXPECT_EQ(entryText(archive, "raw"), std::string(50, 'r'));
 
@@ -604,6 +612,73 @@ TEST_F(ResourceArchiveTest, ReplaceEntryDataMovesOnlyWhatFollows)
 	writeFile(temp / "new.bin", "AAAAAAAA");
 	EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "o.vqa", "/a", temp / "new.bin"));
 	EXPECT_EQ(readFile(temp / "o.vqa"), overflowing);
+
+	// A damaged record pointing a terabyte past the file would put the trailer there.
+	Bytes far = buildArchive(3, {{"a", "AAAA"}, {"z", "zz"}});
+	parsed = parseArchive(far);
+	at = far.size() - 48 - parsed.directorySize + 20 + 2;
+	far[at + 4 + 5] = 0x01;
+	writeFile(temp / "far.vqa", far);
+	EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "far.vqa", "/a", temp / "new.bin"));
+	EXPECT_EQ(readFile(temp / "far.vqa"), far);
+}
+
+namespace {
+
+// Writes past the limit fail as on a full disk; the signal such writes raise is ignored meanwhile.
+struct FileSizeLimit
+{
+	explicit FileSizeLimit(rlim_t bytes)
+	{
+		getrlimit(RLIMIT_FSIZE, &saved);
+		previous = signal(SIGXFSZ, SIG_IGN);
+		rlimit limit = saved;
+		limit.rlim_cur = bytes;
+		setrlimit(RLIMIT_FSIZE, &limit);
+	}
+	~FileSizeLimit()
+	{
+		setrlimit(RLIMIT_FSIZE, &saved);
+		signal(SIGXFSZ, previous);
+	}
+	rlimit saved{};
+	void (*previous)(int) = nullptr;
+};
+
+} // namespace
+
+TEST_F(ResourceArchiveTest, FailedWritesAreReportedAndLoseNothing)
+{
+	auto* full = new FResourceArchive(std::string("/dev/full"));
+	EXPECT_FALSE(full->writeHeader(0, nullptr));
+	full->release();
+
+	// The data fits, the directory does not.
+	fs::create_directories(temp / "src");
+	writeFile(temp / "src/a", std::string(100, 'a'));
+	{
+		FileSizeLimit limit(140);
+		auto* built = new FResourceArchive(temp / "built.vqa");
+		EXPECT_FALSE(built->createFromFolder(temp / "src", 0, nullptr, nullptr));
+		built->release();
+	}
+
+	const std::vector<Item> items = {{"a", std::string(100, 'a')}, {"b", std::string(100, 'b')}};
+	writeFile(temp / "w.vqa", buildArchive(3, items));
+	Bytes before = readFile(temp / "w.vqa");
+	writeFile(temp / "new.bin", std::string(400, 'n'));
+	{
+		FileSizeLimit limit(before.size() - 10);
+		FResourceArchive archive(temp / "w.vqa");
+		ASSERT_TRUE(archive.readDirectory());
+		archive.findNode("b")->setNodeFlags(FResourceEntry::kStoreUncompressed);
+		EXPECT_FALSE(archive.save(0, nullptr));
+		EXPECT_EQ(entryText(archive, "b"), std::string(100, 'b'));
+		EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "w.vqa", "/a", temp / "new.bin"));
+	}
+	EXPECT_EQ(readFile(temp / "w.vqa"), before);
+	for(const fs::directory_entry& item : fs::directory_iterator(temp.path))
+		EXPECT_NE(item.path().filename().string()[0], '~') << "temporary file left behind";
 }
 
 #include "gui/ProgressHook.h"

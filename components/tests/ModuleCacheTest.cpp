@@ -453,3 +453,28 @@ TEST_F(ModuleCache, ListenersFollowScansAndMayRefuseModules)
 	registry->release();
 	where->release();
 }
+
+TEST_F(ModuleCache, ComponentFoldersOfTheLocalAndTheUserDomainAreScanned)
+{
+	const char* saved = std::getenv("SHELFWRIGHT_ROOT");
+	std::string savedRoot = saved ? saved : "";
+	setenv("SHELFWRIGHT_ROOT", (folder.path / "root").c_str(), 1);
+	auto* registry = new FComponentRegistry;
+	registry->addAcceptedCategory("Test Narrow");
+	EXPECT_EQ(registry->scanComponentFolders(), 0) << "neither folder exists";
+
+	const std::string components = "Library/Application Support/Quillmark/Components";
+	folder.addBundle("WidePlugin", "root/" + components + "/Effects");
+	folder.addBundle("NarrowPlugin", "home/" + components);
+	EXPECT_EQ(registry->scanComponentFolders(), 2);
+	FComponentDescription* local = registry->findDescription(wideId(0));
+	ASSERT_NE(local, nullptr);
+	EXPECT_EQ(local->getModuleFolder(), u"Effects");
+	EXPECT_NE(registry->findDescription("Test Narrow", "NarrowPlugin Alpha"), nullptr);
+	EXPECT_EQ(registry->scanComponentFolders(), 0) << "listed modules are not added twice";
+	registry->release();
+	if(saved)
+		setenv("SHELFWRIGHT_ROOT", savedRoot.c_str(), 1);
+	else
+		unsetenv("SHELFWRIGHT_ROOT");
+}

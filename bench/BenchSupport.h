@@ -1,0 +1,101 @@
+#pragma once
+// What the file benchmarks share: a temporary folder for their data, the files they fill it with
+// and the system tools they measure themselves against.
+
+#include "base/Types.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace Quillmark {
+namespace Bench {
+
+// A new folder below $TMPDIR (else /tmp); empty when none can be made.
+inline std::string makeTempFolder()
+{
+	const char* base = std::getenv("TMPDIR");
+	std::string pattern = std::string(base && *base ? base : "/tmp") + "/sw-bench-XXXXXX";
+	std::vector<char> text(pattern.begin(), pattern.end());
+	text.push_back(0);
+	return mkdtemp(text.data()) ? std::string(text.data()) : std::string();
+}
+
+inline void removeFolder(const std::string& folder)
+{
+	std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+inline void createEmptyFile(const std::string& path)
+{
+	int descriptor = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+	if(descriptor >= 0)
+		::close(descriptor);
+}
+
+// Writes a file of the size (whole MiB) in a pattern no compression flattens; false when it
+// could not be written whole.
+inline bool writeBigFile(const std::string& path, int64 size)
+{
+	int descriptor = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+	if(descriptor < 0)
+		return false;
+	std::vector<char> block(1 << 20);
+	for(size_t i = 0; i < block.size(); i++)
+		block[i] = char(i * 31 + (i >> 9));
+	bool ok = true;
+	for(int64 done = 0; ok && done < size; done += int64(block.size()))
+		ok = ::write(descriptor, block.data(), block.size()) == ssize_t(block.size());
+	::close(descriptor);
+	return ok;
+}
+
+inline double secondsSince(std::chrono::steady_clock::time_point start)
+{
+	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The seconds a piece of work took, -1 when it failed.
+template<typename Work>
+double timed(Work work)
+{
+	auto start = std::chrono::steady_clock::now();
+	if(!work())
+		return -1;
+	return secondsSince(start);
+}
+
+inline bool runCommand(const std::string& command)
+{
+	return std::system(command.c_str()) == 0;
+}
+
+inline bool copyWithCp(const std::string& from, const std::string& to)
+{
+	return runCommand("cp '" + from + "' '" + to + "'");
+}
+
+// The seconds find takes to list everything below the folder, -1 when it failed.
+inline double timedFind(const std::string& folder)
+{
+	return timed([&] { return runCommand("find '" + folder + "' -mindepth 1 > /dev/null"); });
+}
+
+// The mean seconds per run of our side and of the tool ("<ours>_s", "<tool>_s") and their ratio
+// ("vs_<tool>", below 1: we are faster; 0 when the tool took no time).
+inline void reportAgainst(benchmark::State& state, const std::string& ours, double ourSeconds, const std::string& tool,
+                          double toolSeconds)
+{
+	const double runs = double(state.iterations());
+	state.counters[ours + "_s"] = ourSeconds / runs;
+	state.counters[tool + "_s"] = toolSeconds / runs;
+	state.counters["vs_" + tool] = toolSeconds > 0 ? ourSeconds / toolSeconds : 0;
+}
+
+} // namespace Bench
+} // namespace Quillmark
