@@ -164,6 +164,9 @@ TEST(FWorkerThread, TerminateDiscardsWaitingJobsWithoutRunningThem)
 	worker->addJob(new Job(log, "waiting1"), nullptr);
 	worker->addJob(new Job(log, "waiting2"), nullptr);
 	worker->terminate();
+	// On a loaded machine terminate may stop waiting before the job has ended; the worker's own
+	// thread then destroys it.
+	ASSERT_TRUE(log.waitFor("destroy running"));
 	std::vector<std::string> lines = log.get();
 	EXPECT_EQ(runs(lines), std::vector<std::string>{"running"});
 	for(const char* line : {"cancel running", "cancel waiting1", "destroy waiting1", "cancel waiting2",
