@@ -2,6 +2,7 @@
 
 #include "archive/FAttributes.h"
 #include "archive/FXmlArchive.h"
+#include "components/FGlobalDefaultPool.h"
 #include "components/FPresetPool.h"
 #include "files/FMemoryStream.h"
 #include "files/FNPath.h"
@@ -71,33 +72,7 @@ bool FFilePresetList::readXmlFile(const std::string& path, const char8* root, FA
 
 bool FFilePresetList::writeXmlFile(const std::string& path, const char8* root, FAttributes& tree)
 {
-	IPtr<FMemoryStream> stream(new FMemoryStream, false);
-	{
-		FXmlArchive archive(stream, FXmlArchive::kWrite);
-		if(!archive.writeAttributes(root, tree))
-			return false;
-	}
-	std::string temporary = path + ".tmp" + std::to_string(::getpid());
-	{
-		std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-		if(!file)
-			return false;
-		if(stream->getSize() > 0)
-			file.write(reinterpret_cast<const char*>(stream->getData()), static_cast<std::streamsize>(stream->getSize()));
-		file.flush();
-		if(!file)
-		{
-			file.close();
-			std::remove(temporary.c_str());
-			return false;
-		}
-	}
-	if(std::rename(temporary.c_str(), path.c_str()) != 0)
-	{
-		std::remove(temporary.c_str());
-		return false;
-	}
-	return true;
+	return FGlobalDefaultPool::writeFileWhole(path, nullptr, &tree, root);
 }
 
 FFilePresetList::FFilePresetList() = default;

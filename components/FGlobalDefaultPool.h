@@ -62,11 +62,13 @@ public:
 	// The settings folder and the per-group folder in it.
 	static std::string settingsFolder();
 	static std::string groupFolder();
+	// An XML document of the object (or else the tree) under a root name, written beside the
+	// file and renamed over it, so that a failed write leaves the previous file whole.
+	static bool writeFileWhole(const std::string& path, CmObject* object, FAttributes* tree, const char8* rootName);
 
 private:
 	bool loadSingleFile();
 	bool savePerGroup();
-	static bool writeFileWhole(const std::string& path, CmObject* object, FAttributes* tree, const char8* rootName);
 
 	uint8 perGroup = 0;
 	uint8 loaded = 0;
