@@ -203,6 +203,35 @@ void copyTimes(const std::string& destination, const struct stat& info)
 }
 
 // Copies the item; a folder's content only when recursive. Links are copied as links.
+// Calls visit with the name of each entry of the folder ("." and ".." left out) until it answers
+// false; false when the folder cannot be listed or a visit failed, with errno from the failure.
+template <class Visit>
+bool forEachChild(const std::string& folder, Visit visit)
+{
+	DIR* listing = ::opendir(folder.c_str());
+	if(!listing)
+		return false;
+	bool ok = true;
+	while(ok)
+	{
+		errno = 0;
+		dirent* item = ::readdir(listing);
+		if(!item)
+		{
+			ok = errno == 0;
+			break;
+		}
+		const char* name = item->d_name;
+		if(name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])))
+			continue;
+		ok = visit(name);
+	}
+	int error = errno;
+	::closedir(listing);
+	errno = error;
+	return ok;
+}
+
 bool copyItem(const std::string& source, const std::string& destination, bool recursive)
 {
 	struct stat info;
@@ -239,31 +268,11 @@ bool copyItem(const std::string& source, const std::string& destination, bool re
 		return false;
 	if(recursive)
 	{
-		DIR* listing = ::opendir(source.c_str());
-		if(!listing)
+		bool copied = forEachChild(source, [&](const char* name) {
+			return copyItem(source + "/" + name, destination + "/" + name, true);
+		});
+		if(!copied)
 			return false;
-		bool ok = true;
-		while(ok)
-		{
-			errno = 0;
-			dirent* item = ::readdir(listing);
-			if(!item)
-			{
-				ok = errno == 0;
-				break;
-			}
-			const char* name = item->d_name;
-			if(name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])))
-				continue;
-			ok = copyItem(source + "/" + name, destination + "/" + name, true);
-		}
-		int error = errno;
-		::closedir(listing);
-		if(!ok)
-		{
-			errno = error;
-			return false;
-		}
 	}
 	::chmod(destination.c_str(), info.st_mode & 07777);
 	copyTimes(destination, info);
@@ -277,31 +286,8 @@ bool removeTree(const std::string& path)
 		return false;
 	if(!S_ISDIR(info.st_mode))
 		return ::unlink(path.c_str()) == 0;
-	DIR* listing = ::opendir(path.c_str());
-	if(!listing)
+	if(!forEachChild(path, [&](const char* name) { return removeTree(path + "/" + name); }))
 		return false;
-	bool ok = true;
-	while(ok)
-	{
-		errno = 0;
-		dirent* item = ::readdir(listing);
-		if(!item)
-		{
-			ok = errno == 0;
-			break;
-		}
-		const char* name = item->d_name;
-		if(name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])))
-			continue;
-		ok = removeTree(path + "/" + name);
-	}
-	int error = errno;
-	::closedir(listing);
-	if(!ok)
-	{
-		errno = error;
-		return false;
-	}
 	return ::rmdir(path.c_str()) == 0;
 }
 
