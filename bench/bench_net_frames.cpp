@@ -2,6 +2,7 @@
 // (a delivery thread connects through the "stmp" handler and writes the frame; the receiving
 // side accepts, reads it within its bounds and hands the message to the named receiver),
 // against a plain TCP connect, write, close, accept and read of the same bytes.
+#include "base/CmString.h"
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "base/OneTimeProcedure.h"

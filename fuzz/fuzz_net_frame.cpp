@@ -18,6 +18,17 @@ using namespace Quillmark;
 
 namespace {
 
+// The values that travel again: a frame may mark some as never archived.
+int32 countArchived(FMessage& message)
+{
+	FStrIDAttributeList& attributes = message.getAttributes();
+	int32 count = 0;
+	for(int32 i = 0; i < attributes.count(); i++)
+		if(!(attributes.at(i)->getFlags() & FAttributeValue::kNotArchived))
+			count++;
+	return count;
+}
+
 void checkPlainValues(FMessage& message)
 {
 	FStrIDAttributeList& attributes = message.getAttributes();
@@ -85,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		FMessage* messageAgain = nullptr;
 		if(!NetWire::readFrame(again, receiverAgain, messageAgain))
 			std::abort();
-		if(messageAgain->getAttributes().count() != message->getAttributes().count())
+		if(messageAgain->getAttributes().count() != countArchived(*message))
 			std::abort();
 		messageAgain->release();
 		message->release();
