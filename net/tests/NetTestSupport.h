@@ -90,8 +90,16 @@ inline std::string enterNetworkNamespace()
 {
 	if(unshare(CLONE_NEWNET) != 0)
 		return "network namespaces are refused here (" + std::string(strerror(errno)) + ")";
-	if(!runCommand({"ip", "link", "set", "lo", "up"}) ||
-	   !runCommand({"ip", "route", "add", "broadcast", "255.255.255.255", "dev", "lo", "table", "local"}))
+	// The system folders need not be on the search path of a test run.
+	std::string ip = "ip";
+	for(const char* candidate : {"/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip"})
+		if(access(candidate, X_OK) == 0)
+		{
+			ip = candidate;
+			break;
+		}
+	if(!runCommand({ip, "link", "set", "lo", "up"}) ||
+	   !runCommand({ip, "route", "add", "broadcast", "255.255.255.255", "dev", "lo", "table", "local"}))
 		return "the loopback interface of the new namespace could not be set up with ip";
 	return std::string();
 }
