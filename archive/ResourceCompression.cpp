@@ -64,6 +64,8 @@ public:
 		return ok && total == uncompressedSize;
 	}
 
+	FCompressionEngine* getStreamEngine() const override { return engine; }
+
 private:
 	FCompressionEngine* engine;
 };
