@@ -449,7 +449,7 @@ ResourceCompressionEngine* FResourceArchive::entryDecoder()
 		engine->addRef();
 		return engine;
 	}
-	return ResourceCompression::create(nullptr, static_cast<IDependent*>(this));
+	return ResourceCompression::createDefault(static_cast<IDependent*>(this));
 }
 
 FStream* FResourceArchive::openDecompression(FStream* stored, FCompressionEngine* streaming, FResourceEntry* entry)
