@@ -6,6 +6,7 @@
 #include "library/ZLibCompressor.h"
 #include "library/ZLibDecompressor.h"
 #include "library/ZLibEngine.h"
+#include "library/tests/support/ContainerFixtures.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -14,46 +15,22 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 using namespace Quillmark;
 using namespace Quillmark::ZLib;
+using LibraryFixtures::randomBytes;
+using LibraryFixtures::sampleText;
 
 namespace {
 
 using ByteString = std::string;
 
-// Text-like bytes: words from a small vocabulary, so that every level packs them differently.
-ByteString sampleText(size_t size, uint32 seed = 7)
-{
-	static const char* const words[] = {"piano ", "string ", "bank ", "sample ", "loop\n", "velocity ", "layer "};
-	std::mt19937 random(seed);
-	ByteString text;
-	while(text.size() < size)
-		text += words[random() % 7];
-	text.resize(size);
-	return text;
-}
-
-ByteString randomBytes(size_t size, uint32 seed = 11)
-{
-	std::mt19937 random(seed);
-	ByteString bytes(size, '\0');
-	for(char& c : bytes)
-		c = static_cast<char>(random());
-	return bytes;
-}
-
 ByteString zlibCompress(const ByteString& plain, int level)
 {
-	uLongf size = compressBound(static_cast<uLong>(plain.size()));
-	ByteString packed(size, '\0');
-	EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(plain.data()),
-	                    static_cast<uLong>(plain.size()), level),
-	          Z_OK);
-	packed.resize(size);
+	ByteString packed = LibraryFixtures::zlibPacked(plain, level);
+	EXPECT_FALSE(packed.empty());
 	return packed;
 }
 
@@ -220,22 +197,8 @@ TEST(ZLibEngineTest, DamagedTruncatedAndDictionaryDataFailWithoutHanging)
 	badChecksum.back() ^= 1;
 
 	// Data that asks for a preset dictionary: zlib answers Z_NEED_DICT, a positive result.
-	ByteString dictionaryData;
-	{
-		z_stream stream{};
-		ASSERT_EQ(deflateInit(&stream, 6), Z_OK);
-		const char dictionary[] = "piano string bank";
-		deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(dictionary), sizeof dictionary - 1);
-		ByteString out(compressBound(static_cast<uLong>(plain.size())), '\0');
-		stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-		stream.avail_in = static_cast<uInt>(plain.size());
-		stream.next_out = reinterpret_cast<Bytef*>(out.data());
-		stream.avail_out = static_cast<uInt>(out.size());
-		ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-		out.resize(stream.total_out);
-		deflateEnd(&stream);
-		dictionaryData = out;
-	}
+	const ByteString dictionaryData = LibraryFixtures::dictionaryPacked(plain);
+	ASSERT_FALSE(dictionaryData.empty());
 
 	struct Case
 	{
@@ -334,40 +297,16 @@ std::string zlibIdText()
 	return text;
 }
 
-ResourceArchiveBytes::Packer zlibPacker()
-{
-	return [](const std::string& plain) { return zlibCompress(plain, 6); };
-}
-
-std::string entryText(FResourceArchive& archive, const char8* path)
-{
-	FStream* stream = archive.openRead(path);
-	if(!stream)
-		return "<none>";
-	std::string text;
-	char buffer[4096];
-	for(int64 n; (n = stream->readRaw(buffer, sizeof buffer)) > 0;)
-		text.append(buffer, static_cast<size_t>(n));
-	stream->release();
-	return text;
-}
-
 class ZLibArchiveTest : public ::testing::Test
 {
 protected:
-	void SetUp() override
+	void writeArchive(const std::string& name, const ResourceArchiveBytes::Bytes& bytes)
 	{
-		char pattern[] = "/tmp/sw-zlib-XXXXXX";
-		folder = mkdtemp(pattern);
-	}
-	void TearDown() override { std::filesystem::remove_all(folder); }
-	void writeFile(const std::string& name, const ResourceArchiveBytes::Bytes& bytes)
-	{
-		std::ofstream out(folder + "/" + name, std::ios::binary);
-		out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+		LibraryFixtures::writeFile(root / name, std::string(bytes.begin(), bytes.end()));
 	}
 
-	std::string folder;
+	LibraryFixtures::TemporaryRoot root;
+	const std::string folder = root.path();
 };
 
 } // namespace
@@ -376,8 +315,8 @@ TEST_F(ZLibArchiveTest, ArchivesNamingNoEngineReadWithTheDefaultEngine)
 {
 	const std::string packed = sampleText(100000);
 	const std::vector<ResourceArchiveBytes::Item> items = {{"plain", "as it is"}, {"packed", packed, true}};
-	writeFile("v1.vqa", ResourceArchiveBytes::buildArchive(1, items, "", zlibPacker()));
-	writeFile("v3.vqa", ResourceArchiveBytes::buildArchive(3, items, zlibIdText(), zlibPacker()));
+	writeArchive("v1.vqa", LibraryFixtures::archiveBytes(1, items, false));
+	writeArchive("v3.vqa", LibraryFixtures::archiveBytes(3, items));
 	FComponentRegistry* registry = FComponentRegistry::instance();
 	for(bool otherEngineFirst : {false, true})
 	{
@@ -390,8 +329,8 @@ TEST_F(ZLibArchiveTest, ArchivesNamingNoEngineReadWithTheDefaultEngine)
 		{
 			FResourceArchive archive(folder + "/" + name);
 			ASSERT_TRUE(archive.readDirectory()) << name;
-			EXPECT_EQ(entryText(archive, "plain"), "as it is") << name;
-			EXPECT_TRUE(entryText(archive, "packed") == packed) << name << " " << otherEngineFirst;
+			EXPECT_EQ(LibraryFixtures::entryText(archive, "plain"), "as it is") << name;
+			EXPECT_TRUE(LibraryFixtures::entryText(archive, "packed") == packed) << name << " " << otherEngineFirst;
 		}
 	}
 	registry->removeComponent(NoDefaultEngine::kId);
@@ -431,6 +370,6 @@ TEST_F(ZLibArchiveTest, ArchivesWrittenWithTheEngineNameItAndReadBack)
 
 	FResourceArchive reader(folder + "/z.vqa");
 	ASSERT_TRUE(reader.readDirectory());
-	EXPECT_TRUE(entryText(reader, "/sub/text.txt") == text);
-	EXPECT_TRUE(entryText(reader, "/noise.bin") == randomBytes(20000));
+	EXPECT_TRUE(LibraryFixtures::entryText(reader, "/sub/text.txt") == text);
+	EXPECT_TRUE(LibraryFixtures::entryText(reader, "/noise.bin") == randomBytes(20000));
 }
