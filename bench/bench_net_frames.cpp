@@ -1,7 +1,9 @@
 // One message frame to a named receiver over loopback, as the messenger sends and receives it
 // (a delivery thread connects through the "stmp" handler and writes the frame; the receiving
 // side accepts, reads it within its bounds and hands the message to the named receiver),
-// against a plain TCP connect, write, close, accept and read of the same bytes.
+// against a plain TCP connect, write, close, accept and read of the same bytes. With name
+// look-ups on (the default), every outgoing connection also looks its local address up by name
+// and back; the variant without them shows what that costs.
 #include "base/CmString.h"
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
@@ -14,6 +16,7 @@
 #include "net/NStream.h"
 #include "net/NetMessageWork.h"
 #include "net/NetWireFormat.h"
+#include "net/NetworkSettings.h"
 #include "platform/host/HostClock.h"
 
 #include <benchmark/benchmark.h>
@@ -72,6 +75,7 @@ void messengerFrame(benchmark::State& state)
 		server->release();
 		return;
 	}
+	NetworkSettings::setResolveNames(state.range(0) != 0);
 	auto* shared = new NMessengerState(0);
 	FUrl url("stmp", "127.0.0.1", server->getLocalPort(), u"", u"", u"");
 	FMessage* message = sampleMessage();
@@ -96,8 +100,9 @@ void messengerFrame(benchmark::State& state)
 	shared->release();
 	server->release();
 	messenger->unregisterName("BenchReceiver");
+	NetworkSettings::setResolveNames(true);
 }
-BENCHMARK(messengerFrame)->UseRealTime();
+BENCHMARK(messengerFrame)->ArgName("names")->Arg(1)->Arg(0)->UseRealTime();
 
 void plainTcpFrame(benchmark::State& state)
 {
