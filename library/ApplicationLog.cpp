@@ -18,7 +18,7 @@ namespace {
 
 std::atomic<int32> configuredLogLevel{0};
 
-std::string utf8Of(String& text)
+std::string stampPartUtf8(String& text)
 {
 	text.toMultiByte(kCP_UTF8);
 	return text.text8();
@@ -35,7 +35,7 @@ std::string logTimeStamp()
 	time.setNow();
 	String timeText;
 	time.toLocalizedString(timeText, 1);
-	return utf8Of(dateText) + " " + utf8Of(timeText);
+	return stampPartUtf8(dateText) + " " + stampPartUtf8(timeText);
 }
 
 // Opens the log for appending without following a link and without waiting on a pipe;

@@ -17,12 +17,12 @@ namespace Quillmark::WQD {
 namespace {
 
 // A query answered yes; an error counts as no.
-bool answeredYes(const FS::Result<bool>& answer)
+bool queryAnsweredYes(const FS::Result<bool>& answer)
 {
 	return answer && *answer;
 }
 
-std::string asciiLowerCased(std::string text)
+std::string lowerCasedBytes(std::string text)
 {
 	for(char& c : text)
 		c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -69,7 +69,7 @@ void logFileResult(const std::string& prefix, const Core::URI& location, bool ok
 
 bool createDir(const Core::URI& folder)
 {
-	if(answeredYes(FS::getFilesystem()->isDirectory(folder)))
+	if(queryAnsweredYes(FS::getFilesystem()->isDirectory(folder)))
 		return true;
 	bool ok = helperCreateFolder(FNPath(folder.getFilePath(), FPath::kFile));
 	logFileResult("  createDir ", folder, ok);
@@ -79,7 +79,7 @@ bool createDir(const Core::URI& folder)
 bool removeFile(const Core::URI& location)
 {
 	FS::IFilesystem* filesystem = FS::getFilesystem();
-	if(!answeredYes(filesystem->isSymlink(location)) && !answeredYes(filesystem->exists(location)))
+	if(!queryAnsweredYes(filesystem->isSymlink(location)) && !queryAnsweredYes(filesystem->exists(location)))
 		return true;
 	bool ok = helperDeleteFile(FNPath(location.getFilePath(), FPath::kFile), false);
 	logFileResult("  removeFile ", location, ok);
@@ -88,7 +88,7 @@ bool removeFile(const Core::URI& location)
 
 bool trashFile(const Core::URI& location)
 {
-	if(!answeredYes(FS::getFilesystem()->exists(location)))
+	if(!queryAnsweredYes(FS::getFilesystem()->exists(location)))
 		return true;
 	bool ok = helperDeleteFile(FNPath(location.getFilePath(), FPath::kFile), true);
 	logFileResult("  trashFile ", location, ok);
@@ -116,28 +116,28 @@ bool followSymbolicLinks(Core::URI& location)
 	if(real.empty())
 		return false;
 	location = Core::URI(real);
-	return reachedTarget && answeredYes(filesystem->exists(location));
+	return reachedTarget && queryAnsweredYes(filesystem->exists(location));
 }
 
 bool collectRodaridFiles(const Core::URI& location, std::vector<Core::URI>& folders, const std::vector<Core::URI>* leaveOut)
 {
 	FS::IFilesystem* filesystem = FS::getFilesystem();
-	if(answeredYes(filesystem->isSymlink(location)))
+	if(queryAnsweredYes(filesystem->isSymlink(location)))
 	{
 		Core::URI target = location;
 		if(!followSymbolicLinks(target))
 			return false;
 		return collectRodaridFiles(target, folders, leaveOut);
 	}
-	if(answeredYes(filesystem->isDirectory(location)))
+	if(queryAnsweredYes(filesystem->isDirectory(location)))
 	{
 		if(!containsLocation(folders, location) && !(leaveOut && containsLocation(*leaveOut, location)))
 			folders.push_back(location);
 		return true;
 	}
-	if(answeredYes(filesystem->isRegularFile(location)))
+	if(queryAnsweredYes(filesystem->isRegularFile(location)))
 	{
-		std::string extension = asciiLowerCased(fileExtension(location.path()));
+		std::string extension = lowerCasedBytes(fileExtension(location.path()));
 		if(extension == "kpxsound" || extension == "qzb")
 			return collectRodaridFiles(Core::uriWithPath(location, Core::parentPath(location.path())), folders, leaveOut);
 	}
@@ -159,21 +159,21 @@ bool isTemporaryLocation(const FPath& path)
 	FS::FilesystemBase* local = FS::getLocalFilesystem();
 	if(!local)
 		return true;
-	std::string lowerPath = asciiLowerCased(uri.path());
+	std::string lowerPath = lowerCasedBytes(uri.path());
 	std::string volume;
 	if(FS::Result<std::vector<Core::Path>> volumes = local->volumes())
 	{
 		for(const Core::Path& candidate : *volumes)
 		{
 			const std::string& root = candidate.text();
-			if(root.size() > volume.size() && lowerPath.compare(0, root.size(), asciiLowerCased(root)) == 0)
+			if(root.size() > volume.size() && lowerPath.compare(0, root.size(), lowerCasedBytes(root)) == 0)
 				volume = root;
 		}
 	}
 	FS::Result<FS::VolumeInfo> info = local->volumeInfo(Core::Path(volume));
 	if(!info || info->ejectable || info->removable || info->kind != FS::VolumeKind::Disk)
 		return true;
-	std::string lowerText = asciiLowerCased(uri.toString());
+	std::string lowerText = lowerCasedBytes(uri.toString());
 	for(const char* part : {"/tmp/", "/temp/", "/cache/", "/download/", "/downloads/", "/inetcache/"})
 		if(lowerText.find(part) != std::string::npos)
 			return true;
@@ -187,7 +187,7 @@ bool isSameOrInside(const FPath& path, const FPath& folder)
 
 bool getSystemFolderKind(const Core::URI& location)
 {
-	std::string text = asciiLowerCased(Core::toForwardSlashes(location.toString()));
+	std::string text = lowerCasedBytes(Core::toForwardSlashes(location.toString()));
 	for(const std::string& prefix : systemFolderPrefixes())
 		if(text.compare(0, prefix.size(), prefix) == 0)
 			return true;

@@ -48,7 +48,7 @@ std::string installedServicePath()
 	return Host::systemPath(std::string("/etc/systemd/system/") + HelperProtocol::kLabel + ".service");
 }
 
-bool pathExists(const std::string& path)
+bool installedFileExists(const std::string& path)
 {
 	struct stat info;
 	return ::stat(path.c_str(), &info) == 0;
@@ -106,14 +106,14 @@ bool isProcessIdText(const char* name)
 	return true;
 }
 
-std::u16string utf16Of(const std::string& text)
+std::u16string alertTextOf(const std::string& text)
 {
 	String converted;
 	converted.fromUTF8(text.c_str());
 	return std::u16string(converted.text16());
 }
 
-std::string formatText(const char* format, int32 a, int32 b)
+std::string versionMessage(const char* format, int32 a, int32 b)
 {
 	char text[256];
 	std::snprintf(text, sizeof(text), format, a, b);
@@ -241,7 +241,7 @@ bool ensurePrivilegedHelper()
 	});
 
 	std::string message;
-	if(pathExists(installedHelperPath()) && pathExists(installedServicePath()))
+	if(installedFileExists(installedHelperPath()) && installedFileExists(installedServicePath()))
 	{
 		int32 major = -1;
 		int32 minor = -1;
@@ -250,7 +250,7 @@ bool ensurePrivilegedHelper()
 			return true;
 		systemLog("Shelfwright privileged helper is out of date. found(%d.%d) needed(%d.%d)", major, minor,
 		          kRequiredHelperMajor, kRequiredHelperMinor);
-		message = formatText("Shelfwright privileged helper has wrong version (%d.%d).\n", major, minor);
+		message = versionMessage("Shelfwright privileged helper has wrong version (%d.%d).\n", major, minor);
 	}
 
 	std::string program;
@@ -283,7 +283,7 @@ bool ensurePrivilegedHelper()
 	}
 	if(!message.empty())
 	{
-		std::u16string text = utf16Of(message);
+		std::u16string text = alertTextOf(message);
 		Alert::show(Alert::kCritical, text.c_str());
 	}
 	return false;

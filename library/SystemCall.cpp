@@ -15,7 +15,7 @@ namespace Quillmark {
 
 namespace {
 
-void closeDescriptor(int& fd)
+void closePipeEnd(int& fd)
 {
 	if(fd >= 0)
 		::close(fd);
@@ -49,7 +49,7 @@ int spawnProgram(const std::string& program, const std::vector<std::string>& arg
 	return result;
 }
 
-int statusOf(int waitStatus)
+int exitStatusOf(int waitStatus)
 {
 	if(WIFEXITED(waitStatus))
 		return WEXITSTATUS(waitStatus);
@@ -58,13 +58,13 @@ int statusOf(int waitStatus)
 	return -1;
 }
 
-int waitForChild(pid_t child)
+int reapChild(pid_t child)
 {
 	int status = 0;
 	while(::waitpid(child, &status, 0) < 0)
 		if(errno != EINTR)
 			return -1;
-	return statusOf(status);
+	return exitStatusOf(status);
 }
 
 } // namespace
@@ -75,10 +75,10 @@ SystemCall::SystemCall(const std::string& path, const std::vector<std::string>& 
 
 SystemCall::~SystemCall()
 {
-	closeDescriptor(outputFd);
-	closeDescriptor(errorFd);
+	closePipeEnd(outputFd);
+	closePipeEnd(errorFd);
 	if(child > 0)
-		waitForChild(child);
+		reapChild(child);
 }
 
 pid_t SystemCall::start()
@@ -106,8 +106,8 @@ pid_t SystemCall::start()
 	errorFd = errorPipe[0];
 	if(child < 0)
 	{
-		closeDescriptor(outputFd);
-		closeDescriptor(errorFd);
+		closePipeEnd(outputFd);
+		closePipeEnd(errorFd);
 	}
 	return child;
 }
@@ -138,12 +138,12 @@ int SystemCall::waitForExit(std::string* output, std::string* error)
 			if(n > 0)
 				collected[i].append(buffer, static_cast<size_t>(n));
 			else if(n == 0 || errno != EINTR)
-				closeDescriptor(*fds[i]);
+				closePipeEnd(*fds[i]);
 		}
 	}
-	closeDescriptor(outputFd);
-	closeDescriptor(errorFd);
-	int status = waitForChild(child);
+	closePipeEnd(outputFd);
+	closePipeEnd(errorFd);
+	int status = reapChild(child);
 	child = -1;
 	if(output)
 		*output = std::move(collected[0]);
@@ -171,7 +171,7 @@ bool SystemCall::launch(const std::string& path)
 	pid_t child = -1;
 	if(spawnProgram(program, {}, -1, -1, child) != 0)
 		return false;
-	std::thread([child] { waitForChild(child); }).detach();
+	std::thread([child] { reapChild(child); }).detach();
 	return true;
 }
 
