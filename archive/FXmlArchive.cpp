@@ -38,12 +38,6 @@ namespace Quillmark {
 
 namespace {
 
-template <class T>
-T* castTo(CmObject* object)
-{
-	return object && object->isTypeOf(T::kClassName, true) ? static_cast<T*>(object) : nullptr;
-}
-
 constexpr uint32 kLineBufferSize = 1024;
 constexpr int32 kHexBytesPerLine = 32;
 
@@ -552,13 +546,13 @@ void registerFileTypes()
 	});
 }
 
-bool startUp()
+bool xmlArchiveStartUp()
 {
 	registerFileTypes();
 	return true;
 }
 
-OneTimeProcedure startUpProcedure(startUp, "FXmlArchive", 0);
+OneTimeProcedure xmlArchiveStartUpProcedure(xmlArchiveStartUp, "FXmlArchive", 0);
 
 // A new file beside the target, not yet named like anything else in the folder.
 FFileStream* createTemporary(const std::string& target, std::string& temporary)
