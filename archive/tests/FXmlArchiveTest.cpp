@@ -533,7 +533,7 @@ TEST(FXmlArchive, NamesTheReaderCannotTakeBackFailTheWrite)
 		for(Place place : {kValue, kMember, kInsideMember, kList})
 		{
 			SCOPED_TRACE(std::string(c.what) + " at place " + std::to_string(place));
-			Tree t;
+			XmlTree t;
 			auto* inner = new FAttributes;
 			inner->setInt64(place == kInsideMember ? c.name.c_str() : "x", 1);
 			t->setObject(place == kMember ? c.name.c_str() : "m", inner, FAttributes::kAdopted);
@@ -544,15 +544,15 @@ TEST(FXmlArchive, NamesTheReaderCannotTakeBackFailTheWrite)
 			ASSERT_EQ(archive.writeAttributes("Doc", *t), c.ok);
 			if(!c.ok)
 				continue;
-			Tree back;
-			ASSERT_TRUE(read(std::string(reinterpret_cast<const char*>(stream.getData()), size_t(stream.getSize())), *back));
+			XmlTree back;
+			ASSERT_TRUE(xmlRead(std::string(reinterpret_cast<const char*>(stream.getData()), size_t(stream.getSize())), *back));
 			EXPECT_EQ(back->count(), 3);
 		}
 }
 
 TEST(FXmlArchive, ACutDocumentFailsToRead)
 {
-	Tree t;
+	XmlTree t;
 	t->setInt64("number", 7);
 	t->setString16("long", std::u16string(3000, u'w').c_str());
 	auto* inner = new FAttributes;
@@ -561,13 +561,13 @@ TEST(FXmlArchive, ACutDocumentFailsToRead)
 	t->setObject("member", inner, FAttributes::kAdopted);
 	const uint8 block[] = {1, 2, 3};
 	t->setBinary("bin", block, 3, true);
-	std::string text = write(*t);
+	std::string text = xmlWrite(*t);
 	size_t rootEnd = text.rfind("</Doc>") + 6;
 	// Every prefix that ends inside the root element fails; once the root is closed only blanks
 	// can be missing.
 	for(size_t length = 0; length <= text.size(); length++)
 	{
-		Tree back;
-		EXPECT_EQ(read(text.substr(0, length), *back), length >= rootEnd) << length;
+		XmlTree back;
+		EXPECT_EQ(xmlRead(text.substr(0, length), *back), length >= rootEnd) << length;
 	}
 }

@@ -934,14 +934,14 @@ TEST_F(ResourceArchiveTest, BuildingIntoItsOwnFolderLeavesItselfOut)
 {
 	// Without that the archive would be added to itself while it grows, until the disk is full;
 	// the limit stops such a run early.
-	writeFile(temp / "a.txt", "aaaa");
-	writeFile(temp / "~self.1.vqa", "a temporary of this archive");
-	writeFile(temp / "~other.1.vqa", "someone else's file");
+	writeResourceFile(temp / "a.txt", "aaaa");
+	writeResourceFile(temp / "~self.1.vqa", "a temporary of this archive");
+	writeResourceFile(temp / "~other.1.vqa", "someone else's file");
 	FileSizeLimit limit(1 << 20);
 	auto* archive = new FResourceArchive(temp / "self.vqa");
 	ASSERT_TRUE(archive->createFromFolder(temp.path, 0, nullptr, nullptr));
 	archive->release();
-	Parsed parsed = parseArchive(readFile(temp / "self.vqa"));
+	Parsed parsed = parseArchive(readResourceFile(temp / "self.vqa"));
 	std::vector<std::string> names;
 	for(const Record& record : parsed.records)
 		names.push_back(record.name);
@@ -952,7 +952,7 @@ TEST_F(ResourceArchiveTest, BuildingIntoItsOwnFolderLeavesItselfOut)
 namespace {
 
 // Sets the declared uncompressed size of the directory's record at the index (version 3).
-void declareSize(Bytes& file, int32 index, int64 size)
+void declareSize(ResourceBytes& file, int32 index, int64 size)
 {
 	Parsed parsed = parseArchive(file);
 	size_t at = file.size() - parsed.trailerSize - parsed.directorySize;
@@ -999,9 +999,9 @@ TEST_F(ResourceArchiveTest, CompressedEntriesAreReadPieceByPieceUpToTheirDeclare
 	for(const Case& c : cases)
 	{
 		SCOPED_TRACE(c.declared);
-		Bytes file = buildArchive(3, {{"e", std::string(1000, 'w'), true}, {"p", "plain"}}, id);
+		ResourceBytes file = buildArchive(3, {{"e", std::string(1000, 'w'), true}, {"p", "plain"}}, id);
 		declareSize(file, 0, c.declared);
-		writeFile(temp / "s.vqa", file);
+		writeResourceFile(temp / "s.vqa", file);
 		FResourceArchive onPath(temp / "s.vqa");
 		ASSERT_TRUE(onPath.readDirectory());
 		auto* callerStream = new FMemoryStream;
