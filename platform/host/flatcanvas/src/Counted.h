@@ -36,7 +36,7 @@ public:
 		if(iid == FUnknown::iid)
 			*obj = static_cast<FUnknown*>(static_cast<First*>(this));
 		else
-			((iid == Interfaces::iid ? (*obj = static_cast<Interfaces*>(this), true) : false) || ...);
+			(void)((iid == Interfaces::iid ? (*obj = static_cast<Interfaces*>(this), true) : false) || ...);
 		if(!*obj)
 			return ResultNoInterface;
 		addRef();
