@@ -3,7 +3,7 @@
 // with root rights, keeps the results of queued moves, and decides, as the listener's
 // delegate, which connections are served.
 
-#include "helper/HelperMessage.h"
+#include "helper/protocol/HelperMessage.h"
 
 #include <cstdint>
 #include <functional>

@@ -12,7 +12,7 @@
 #include "helper/HelperJob.h"
 #include "helper/HelperLauncher.h"
 #include "helper/HelperPaths.h"
-#include "helper/HelperProtocol.h"
+#include "helper/protocol/HelperProtocol.h"
 
 #include <climits>
 #include <cstdio>
