@@ -12,7 +12,7 @@ namespace DevicePathsDetail {
 
 constexpr double kKappa = 0.5522847498;
 constexpr float kDegree = 0.017453292f;
-constexpr float kEpsilon = 1.1920929e-7f;
+constexpr float kSweepEpsilon = 1.1920929e-7f;
 constexpr float kFullTurn = 6.2831855f;
 
 // A new path and the builder of its one figure; both empty when either cannot be made.
@@ -89,7 +89,7 @@ IPtr<Graphics::IGraphicsPath> createRoundRectPath(const Rect& rect, double radiu
 IPtr<Graphics::IGraphicsPath> createPiePath(double x, double y, double w, double h, float start, float sweep)
 {
 	using namespace DevicePathsDetail;
-	if(!finite({x, y, w, h, start, sweep}) || std::abs(sweep) <= kEpsilon)
+	if(!finite({x, y, w, h, start, sweep}) || std::abs(sweep) <= kSweepEpsilon)
 		return {};
 	// A float sweep so large that subtracting a degree leaves it unchanged would never end.
 	sweep = std::min(sweep, kFullTurn);

@@ -97,35 +97,37 @@ TEST(DrawPorts, TransformsKeepTheClipBoundInTheNewSpace)
 	EXPECT_EQ(port.getTransform().a, 1);
 }
 
+// A face of fixed metrics; the recording device does not look at it.
+struct FixedFace : Graphics::IFontFace
+{
+	tresult queryInterface(const FUID&, void**) override { return ResultNoInterface; }
+	uint32 addRef() override { return 1000; }
+	uint32 release() override { return 1000; }
+	Graphics::IFontDescription* getDescription() override { return nullptr; }
+	tresult getMetrics(Graphics::FontMetrics& m, Graphics::IDrawDevice*) override
+	{
+		m.ascent = 8;
+		m.descent = 2;
+		return ResultOk;
+	}
+	float getSize() override { return 10; }
+	int32 getFlags() override { return 0; }
+	tresult getTextWidth(const char16*, int32 length, double& width) override
+	{
+		width = 5.0 * length;
+		return ResultOk;
+	}
+};
+
 TEST(DrawPorts, TextNeedsAFaceAndIsNarrowedByTheInset)
 {
+	FixedFace face; // outlives the port, which holds it
 	RecordingDrawDevice device;
 	DrawPort port(&device);
 	port.setClipRect(0, 0, 100, 100);
 	port.drawString(u"x", 1, 1, 4, {0, 0, 50, 20});
 	EXPECT_EQ(device.take(), (Log{}));
 
-	// Any face will do: the recording device does not look at it.
-	struct Face : Graphics::IFontFace
-	{
-		tresult queryInterface(const FUID&, void**) override { return ResultNoInterface; }
-		uint32 addRef() override { return 1000; }
-		uint32 release() override { return 1000; }
-		Graphics::IFontDescription* getDescription() override { return nullptr; }
-		tresult getMetrics(Graphics::FontMetrics& m, Graphics::IDrawDevice*) override
-		{
-			m.ascent = 8;
-			m.descent = 2;
-			return ResultOk;
-		}
-		float getSize() override { return 10; }
-		int32 getFlags() override { return 0; }
-		tresult getTextWidth(const char16*, int32 length, double& width) override
-		{
-			width = 5.0 * length;
-			return ResultOk;
-		}
-	} face;
 	port.setFontFace(&face);
 	port.setTextColor(0xFF00FF00);
 	port.drawString(u"hé", 1, 2, 4, {0, 0, 50, 20});

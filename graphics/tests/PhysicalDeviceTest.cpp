@@ -15,21 +15,7 @@ namespace {
 using Log = std::vector<std::string>;
 using Testing::RecordingDrawDevice;
 
-// A physical device over a recording draw device at a scale, with its state already sent.
-struct Recorded
-{
-	explicit Recorded(double scale = 1.0)
-	{
-		if(scale != 1.0)
-			device.concatTransform({scale, 0, 0, scale, 0, 0});
-		physical = Core::ReferencePtr<PhysicalDevice>::adopt(new PhysicalDevice(&device));
-		physical->setClipRect(Rect(0, 0, 100, 100));
-		physical->getDrawPort()->applyState(Graphics::kDrawFillAndStroke);
-		device.take();
-	}
-	RecordingDrawDevice device;
-	Core::ReferencePtr<PhysicalDevice> physical;
-};
+using Recorded = Testing::RecordedPhysicalDevice;
 
 TEST(PhysicalDevices, RectanglesFrameOnPixelCentresAndFillExactly)
 {

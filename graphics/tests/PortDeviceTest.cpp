@@ -44,17 +44,7 @@ public:
 	int32 prepares = 0;
 };
 
-struct Recorded
-{
-	Recorded() : physical(Core::ReferencePtr<PhysicalDevice>::adopt(new PhysicalDevice(&device)))
-	{
-		physical->setClipRect(Rect(0, 0, 100, 100));
-		physical->getDrawPort()->applyState(Graphics::kDrawFillAndStroke);
-		device.take();
-	}
-	RecordingDrawDevice device;
-	Core::ReferencePtr<PhysicalDevice> physical;
-};
+using Recorded = Testing::RecordedPhysicalDevice;
 
 Rect clipOf(IDevice& device)
 {

@@ -3,6 +3,7 @@
 // sends to the graphics library.
 
 #include "graphics/gtk/DashPattern.h"
+#include "graphics/gtk/PhysicalDevice.h"
 #include "platform/host/flatcanvas/IDrawDevice.h"
 
 #include <string>
@@ -142,6 +143,23 @@ private:
 		std::snprintf(buffer, sizeof(buffer), "%08X", value);
 		return buffer;
 	}
+};
+
+// A physical device over a recording draw device at a scale, clipped to 0, 0, 100, 100, with
+// its state already sent.
+struct RecordedPhysicalDevice
+{
+	explicit RecordedPhysicalDevice(double scale = 1.0)
+	{
+		if(scale != 1.0)
+			device.concatTransform({scale, 0, 0, scale, 0, 0});
+		physical = Core::ReferencePtr<PhysicalDevice>::adopt(new PhysicalDevice(&device));
+		physical->setClipRect(Rect(0, 0, 100, 100));
+		physical->getDrawPort()->applyState(Graphics::kDrawFillAndStroke);
+		device.take();
+	}
+	RecordingDrawDevice device;
+	Core::ReferencePtr<PhysicalDevice> physical;
 };
 
 } // namespace Quillmark::GTK::Testing
