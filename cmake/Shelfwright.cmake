@@ -33,6 +33,12 @@ set(SW_LAYER_PCH <algorithm> <atomic> <cstdint> <cstdlib> <cstring> <functional>
     <mutex> <string> <vector>)
 set(SW_TESTS_PCH <gtest/gtest.h> <gmock/gmock.h> ${SW_LAYER_PCH})
 
+# GCC takes the sources that a unity batch includes for headers and then warns about every test
+# fixture kept in an anonymous namespace.
+if(SHELFWRIGHT_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-subobject-linkage)
+endif()
+
 function(_sw_fast_build target)
   if(SHELFWRIGHT_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SHELFWRIGHT_UNITY_BATCH})
