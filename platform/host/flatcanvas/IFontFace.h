@@ -83,6 +83,8 @@ public:
 	virtual IFontFamily* getFamily(const char16* name) = 0;
 	// Makes the fonts of a file available to this process; 0 when accepted.
 	virtual tresult registerFontFile(const char8* path) = 0;
+	// Makes the fonts of every file in the folder available to this process; 0 when accepted.
+	virtual tresult registerFontFolder(const char8* path) = 0;
 
 protected:
 	~IFontCollection() = default;

@@ -5,6 +5,7 @@
 #include "platform/host/flatcanvas/src/Filters.h"
 #include "platform/host/flatcanvas/src/Fonts.h"
 #include "platform/host/flatcanvas/src/ImageBitmap.h"
+#include "platform/host/flatcanvas/src/ImageDecoder.h"
 #include "platform/host/flatcanvas/src/Path.h"
 
 #include <cstring>
@@ -13,7 +14,7 @@ namespace Quillmark::Graphics::FlatCanvas {
 
 namespace {
 
-class Factory : public Counted<IFactory>
+class Factory : public Counted<IFactory, IImageDecoder, IImageSizeReader>
 {
 public:
 	IGraphicsPath* createPath() override { return new Path; }
@@ -21,6 +22,11 @@ public:
 	IHiDPIBitmapDrawing* getBitmapService() override { return bitmaps; }
 	IFilterFactory* getFilterFactory() override { return filters; }
 	IFontCollection* getFontCollection() override { return fonts; }
+	IPlatformBitmap* createBitmapFromStream(IBStream* stream) override { return decodeBitmap(stream); }
+	tresult readImageSize(IBStream* stream, int32& width, int32& height) override
+	{
+		return FlatCanvas::readImageSize(stream, width, height);
+	}
 
 private:
 	IPtr<BitmapService> bitmaps = owned(new BitmapService);

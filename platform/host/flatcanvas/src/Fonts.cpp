@@ -259,6 +259,16 @@ tresult FontCollection::registerFontFile(const char8* path)
 	return ResultOk;
 }
 
+tresult FontCollection::registerFontFolder(const char8* path)
+{
+	if(!path || !*path || !config)
+		return 2;
+	if(!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(path)))
+		return ResultFalse;
+	listed = false;
+	return ResultOk;
+}
+
 IFontFace* FontCollection::createFace(const std::string& family, int32 flags, float size)
 {
 	if(!config || !std::isfinite(size) || size <= 0 || size > kMaxFaceSize)

@@ -43,6 +43,7 @@ public:
 	IFontDescription* getFontDescription(int32 index) override;
 	IFontFamily* getFamily(const char16* name) override;
 	tresult registerFontFile(const char8* path) override;
+	tresult registerFontFolder(const char8* path) override;
 
 	// A face of the family with the flags and size; null when none matches.
 	IFontFace* createFace(const std::string& family, int32 flags, float size);

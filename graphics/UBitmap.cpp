@@ -1,0 +1,169 @@
+#include "graphics/UBitmap.h"
+
+#include "files/FNFileSystem.h"
+#include "graphics/FileSystemAdapter.h"
+#include "graphics/ScaledBitmapProvider.h"
+#include "graphics/UBitmapCache.h"
+
+#include <atomic>
+#include <cmath>
+
+namespace Quillmark {
+
+SW_DEFINE_CLASS(UBitmap, CmObject)
+
+namespace BitmapDetail {
+
+namespace {
+
+uint64 nextBitmapSerial()
+{
+	static std::atomic<uint64> counter{0};
+	return ++counter;
+}
+
+} // namespace
+
+CountedBitmapPart::CountedBitmapPart(const CountedBitmapPart& other, SharePixels)
+{
+	if(GTK::IScaledBitmapProvider* provider = other.getProvider())
+		impl = std::make_unique<ImplWithProvider>(provider, other.getProviderKey());
+	for(int32 i = 0; i < other.getRepresentationCount(); i++)
+		impl->representations.push_back(other.getRepresentation(i));
+	Geometry::IntSize size = other.getSize();
+	setSize(size.width, size.height);
+	for(int32 bit = 0; bit < 32; bit++)
+		if(other.hasFlag(bit))
+			setFlag(bit, true);
+	setAlpha(other.getAlpha());
+}
+
+} // namespace BitmapDetail
+
+UBitmap::UBitmap() : serial(BitmapDetail::nextBitmapSerial()) {}
+
+UBitmap::UBitmap(Graphics::IPlatformBitmap* bitmap, double scale)
+: CountedBitmapPart(bitmap, scale), serial(BitmapDetail::nextBitmapSerial())
+{
+}
+
+UBitmap::UBitmap(const Point& size, int32 format, double scale)
+: CountedBitmapPart(size.x, size.y, 0, scale), serial(BitmapDetail::nextBitmapSerial())
+{
+}
+
+UBitmap::UBitmap(GTK::IScaledBitmapProvider* provider, int32 entry, double scale)
+: CountedBitmapPart(provider, IFileSystemScaledBitmapProvider::keyOf(entry)), serial(BitmapDetail::nextBitmapSerial())
+{
+	if(provider && scale > 0)
+		getNearestRepresentation(scale);
+}
+
+UBitmap::UBitmap(const UBitmap& other)
+: CmObject(other), CountedBitmapPart(other, SharePixels{}), serial(BitmapDetail::nextBitmapSerial())
+{
+}
+
+UBitmap::UBitmap(const UBitmap& other, CopyPixels)
+: CmObject(other), CountedBitmapPart(other, CountedBitmapPart::CopyPixels{}), serial(BitmapDetail::nextBitmapSerial())
+{
+}
+
+UBitmap::~UBitmap()
+{
+	if(hasDerived)
+		if(UBitmapCache* cache = UBitmapCache::instance(false))
+			cache->forgetSource(serial);
+}
+
+UBitmap* UBitmap::create(int32 width, int32 height, double scale)
+{
+	if(width <= 0 || height <= 0 || !(scale > 0))
+		return nullptr;
+	auto* bitmap = new UBitmap(Point(width, height), kDefaultFormat, scale);
+	if(!bitmap->isValid())
+	{
+		bitmap->release();
+		return nullptr;
+	}
+	return bitmap;
+}
+
+UBitmap* UBitmap::createFromFile(const char8* path)
+{
+	if(!path || !*path)
+		return nullptr;
+	Core::ReferencePtr<FileSystemAdapter> files = Core::ReferencePtr<FileSystemAdapter>::adopt(
+	    FileSystemAdapter::create(FNFileSystem::instance()));
+	Core::ReferencePtr<ScaledBitmapProvider> provider =
+	    Core::ReferencePtr<ScaledBitmapProvider>::adopt(ScaledBitmapProvider::create(files));
+	if(!provider)
+		return nullptr;
+	int32 entry = provider->addBitmap(path);
+	Geometry::IntSize size = provider->getSize(IFileSystemScaledBitmapProvider::keyOf(entry));
+	if(size.width <= 0 || size.height <= 0)
+		return nullptr;
+	auto* bitmap = new UBitmap(provider.get(), entry, 1.0);
+	if(!bitmap->getRepresentationForScale(1.0))
+	{
+		bitmap->release();
+		return nullptr;
+	}
+	return bitmap;
+}
+
+tresult UBitmap::queryInterface(const FUID& iid, void** obj)
+{
+	if(iid == Graphics::IPlatformBitmap::iid)
+	{
+		GTK::BitmapRepresentation representation = getDefaultRepresentation();
+		if(!representation)
+		{
+			*obj = nullptr;
+			return ResultNoInterface;
+		}
+		representation.bitmap->addRef();
+		*obj = representation.bitmap.get();
+		return ResultOk;
+	}
+	return CmObject::queryInterface(iid, obj);
+}
+
+UBitmap* UBitmap::createDeepCopy() const
+{
+	return new UBitmap(*this, CopyPixels{});
+}
+
+bool UBitmap::setElementAttributes(const char8*, const std::vector<std::pair<std::string, std::string>>&)
+{
+	return false;
+}
+
+UBitmap* UBitmap::createResized(const Point& size) const
+{
+	if(size.x <= 0 || size.y <= 0)
+		return nullptr;
+	double scale = getScaleFactor();
+	GTK::OwnedBitmap copy(getScaledCopy({size.x, size.y}, 1, scale));
+	if(!copy)
+		return nullptr;
+	GTK::BitmapRepresentation representation = copy->getDefaultRepresentation();
+	if(!representation)
+		return nullptr;
+	return new UBitmap(representation.bitmap.get(), representation.scale);
+}
+
+UBitmap* UBitmap::createSameKind(UBitmap* pixels) const
+{
+	if(pixels)
+		pixels->addRef();
+	return pixels;
+}
+
+double UBitmap::getScaleFactor() const
+{
+	GTK::BitmapRepresentation first = getRepresentation(0);
+	return first.scale > 0 ? first.scale : 1.0;
+}
+
+} // namespace Quillmark
