@@ -83,7 +83,8 @@ public:
 	tresult queryInterface(const FUID& iid, void** obj) override;
 
 	// The bitmap that holds the pixels: this one; bitmaps that stand for another answer that.
-	UBitmap* getOriginalBitmap() override { return this; }
+	const UBitmap* getOriginalBitmap() const override { return this; }
+	UBitmap* getOriginalBitmap() { return const_cast<UBitmap*>(std::as_const(*this).getOriginalBitmap()); }
 	// A copy with pixels of its own, with one reference for the caller.
 	UBitmap* createDeepCopy() const;
 
