@@ -1,10 +1,14 @@
 // The framework's bitmaps: pixels at a scale, shared copies, film strips, collections and the
-// opacity scope.
+// opacity scope, and bitmaps of the application's resources.
 
+#include "core/ComponentProvider.h"
+#include "core/IResourceManager.h"
+#include "files/FMemoryStream.h"
 #include "files/FNPath.h"
 #include "graphics/UBitmap.h"
 #include "graphics/UBitmapCollection.h"
 #include "graphics/UBitmapOpacityScope.h"
+#include "graphics/UBitmapResource.h"
 #include "graphics/UFilmStrip.h"
 #include "graphics/gtk/Offscreen.h"
 #include "graphics/tests/GraphicsTestSupport.h"
@@ -203,6 +207,59 @@ TEST(BitmapObjects, OpacityScopeRestoresTheFactor)
 	}
 	EXPECT_EQ(bitmap->getAlpha(), 0.1);
 	UBitmapOpacityScope none(nullptr, 0.5f);
+}
+
+} // namespace Quillmark
+
+namespace Quillmark {
+
+namespace {
+
+// Serves one picture under one name, as the application's resource manager serves its bundle.
+class PictureResourceManager : public Resource::IManager, public Core::ITProvider<Resource::IManager>
+{
+public:
+	explicit PictureResourceManager(std::vector<uint8> picture) : picture(std::move(picture)) {}
+	Resource::IManager* get() override { return this; }
+	Resource::OpenResult open(const char16* name, int32) override
+	{
+		if(!name || std::u16string(name) != u"about-\u00E9.png")
+			return {};
+		auto* stream = new FMemoryStream;
+		stream->writeRaw(picture.data(), int64(picture.size()));
+		stream->rewind();
+		return {int32(picture.size()), static_cast<IBStream*>(stream)};
+	}
+
+private:
+	std::vector<uint8> picture;
+};
+
+} // namespace
+
+TEST(BitmapObjects, ResourcesLoadByName)
+{
+	ASSERT_NE(GTK::Testing::loadedFactory(), nullptr);
+	PictureResourceManager manager(PictureTesting::makePng(6, 4, 0xFF336699u));
+	auto* saved = Core::currentProvider<Resource::IManager>;
+	Core::currentProvider<Resource::IManager> = &manager;
+	{
+		IPtr<UBitmapResource> bitmap = owned(new UBitmapResource("about-\xC3\xA9.png"));
+		EXPECT_TRUE(bitmap->isLoaded());
+		EXPECT_EQ(bitmap->getWidth(), 6);
+		EXPECT_EQ(bitmap->getHeight(), 4);
+		EXPECT_TRUE(bitmap->isTypeOf("UBitmap"));
+		EXPECT_EQ(bitmapPixel(*bitmap, 5, 3), 0xFF336699u);
+		for(const char8* missing : {"", "other.png", "about-\xC3.png"})
+		{
+			IPtr<UBitmapResource> none = owned(new UBitmapResource(missing));
+			EXPECT_FALSE(none->isLoaded()) << missing;
+			EXPECT_EQ(none->getWidth(), 0);
+		}
+		IPtr<UBitmapResource> none = owned(new UBitmapResource(nullptr));
+		EXPECT_FALSE(none->isLoaded());
+	}
+	Core::currentProvider<Resource::IManager> = saved;
 }
 
 } // namespace Quillmark
