@@ -79,6 +79,13 @@ tresult loadBytes(PAttributes& set, const std::vector<uint8>& bytes)
 	return result;
 }
 
+// A set whose entries cannot tell their flags.
+class FlaglessMediaAttributes : public PAttributes
+{
+public:
+	tresult getFlags(const char8*, uint32&) override { return ResultFalse; }
+};
+
 class PAttributesTest : public ::testing::Test
 {
 protected:
@@ -350,6 +357,21 @@ TEST_F(PAttributesTest, CompareFillsEachReceiverAndStopsWithoutOne)
 	EXPECT_FALSE(compareWith(kChangedA));
 	EXPECT_EQ(receivers[kOnlyA]->count(), 0);
 	EXPECT_EQ(receivers[kSame]->count(), 0);
+	// A set that cannot tell an entry's flags makes equal values differ in their flags.
+	IPtr<FlaglessMediaAttributes> flagless(new FlaglessMediaAttributes, false);
+	flagless->set("same", FVariant(int64(1)), 0);
+	IPtr<PAttributes> justSame(new PAttributes, false);
+	justSame->set("same", FVariant(int64(1)), 0);
+	for(bool flaglessFirst : {false, true})
+	{
+		IPtr<PAttributes> flagsA(new PAttributes, false);
+		IPtr<PAttributes> flagsB(new PAttributes, false);
+		MediaAttributes* first = flaglessFirst ? static_cast<MediaAttributes*>(flagless.get()) : justSame.get();
+		MediaAttributes* second = flaglessFirst ? static_cast<MediaAttributes*>(justSame.get()) : flagless.get();
+		EXPECT_FALSE(QuMedia::compareAttributes(first, second, nullptr, nullptr, nullptr, flagsA, flagsB, nullptr, nullptr));
+		EXPECT_EQ(flagsA->count(), flaglessFirst ? 0 : 1);
+		EXPECT_EQ(flagsB->count(), flaglessFirst ? 1 : 0);
+	}
 	EXPECT_TRUE(QuMedia::compareAttributes(a, a, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
 	EXPECT_TRUE(QuMedia::compareAttributes(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
 	EXPECT_FALSE(QuMedia::compareAttributes(a, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
