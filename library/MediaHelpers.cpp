@@ -99,7 +99,7 @@ FS::FilesystemBase* localFiles()
 
 // 1 yes, 0 no, -1 when the question could not be answered.
 template <class Query>
-int32 ask(const Core::URI& location, Query query)
+int32 askLocal(const Core::URI& location, Query query)
 {
 	FS::FilesystemBase* files = localFiles();
 	if(!files)
@@ -110,17 +110,17 @@ int32 ask(const Core::URI& location, Query query)
 
 int32 existsAt(const Core::URI& location)
 {
-	return ask(location, [](FS::FilesystemBase& files, const Core::Path& path) { return files.exists(path); });
+	return askLocal(location, [](FS::FilesystemBase& files, const Core::Path& path) { return files.exists(path); });
 }
 
 int32 isFolderAt(const Core::URI& location)
 {
-	return ask(location, [](FS::FilesystemBase& files, const Core::Path& path) { return files.isDirectory(path); });
+	return askLocal(location, [](FS::FilesystemBase& files, const Core::Path& path) { return files.isDirectory(path); });
 }
 
 int32 isEmptyAt(const Core::URI& location)
 {
-	return ask(location, [](FS::FilesystemBase& files, const Core::Path& path) { return files.isEmpty(path); });
+	return askLocal(location, [](FS::FilesystemBase& files, const Core::Path& path) { return files.isEmpty(path); });
 }
 
 } // namespace

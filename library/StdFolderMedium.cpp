@@ -7,9 +7,9 @@ namespace Quillmark::QuMedia {
 
 namespace {
 
-constexpr uint32 kMediaTypeFlags = 0x02;
-constexpr uint32 kFilePathFlags = 0x0A;
-constexpr uint32 kFileNameFlags = 0x08;
+constexpr uint32 kFolderTypeFlags = 0x02;
+constexpr uint32 kFolderPathFlags = 0x0A;
+constexpr uint32 kFolderNameFlags = 0x08;
 
 } // namespace
 
@@ -37,17 +37,17 @@ IAttributes* StdFolderMedium::getAttributes()
 	createAttributes();
 	if(!attributes || !folder)
 		return attributes;
-	attributes->set("MediaType", FVariant("Folder"), kMediaTypeFlags);
+	attributes->set("MediaType", FVariant("Folder"), kFolderTypeFlags);
 	// The set takes over this reference.
 	folder->addRef();
-	attributes->set("FilePath", FVariant(static_cast<FUnknown*>(static_cast<IDependent*>(folder))), kFilePathFlags);
+	attributes->set("FilePath", FVariant(static_cast<FUnknown*>(static_cast<IDependent*>(folder))), kFolderPathFlags);
 	char16 text[IPath::kPathBufferSize] = {};
 	IPath* face = folder->asIPath();
 	if(face->getName(text) != ResultOk)
 		text[0] = 0;
 	if(text[0] == 0 && face->getPath(text) != ResultOk)
 		text[0] = 0;
-	attributes->set("FileName", FVariant(static_cast<const char16*>(text)), kFileNameFlags);
+	attributes->set("FileName", FVariant(static_cast<const char16*>(text)), kFolderNameFlags);
 	return attributes;
 }
 

@@ -19,19 +19,19 @@ using namespace Quillmark;
 
 namespace {
 
-std::string text8Of(const String& text)
+std::string helperText8Of(const String& text)
 {
 	String copy(text);
 	copy.toMultiByte(kCP_UTF8);
 	return copy.text8() ? copy.text8() : "";
 }
 
-std::string textOf(const FVariant& value)
+std::string helperTextOf(const FVariant& value)
 {
 	String text;
 	if(!QuMedia::variantToString(text, value))
 		return "<none>";
-	return text8Of(text);
+	return helperText8Of(text);
 }
 
 } // namespace
@@ -70,7 +70,7 @@ TEST(MediaHelpersTest, ValuesAsText)
 	    {FVariant(u"w\u00E9de"), "w\xC3\xA9" "de"},
 	};
 	for(const Case& c : cases)
-		EXPECT_EQ(textOf(c.value), c.text) << c.text;
+		EXPECT_EQ(helperTextOf(c.value), c.text) << c.text;
 
 	// Objects offer a text, a fraction or a path, or nothing.
 	auto* string = new CmString(u"object text");
@@ -78,17 +78,17 @@ TEST(MediaHelpersTest, ValuesAsText)
 	rational->set(3, 4);
 	auto* path = new FNPath("/tmp/x.txt", FPath::kFile);
 	auto* plain = new CmObject;
-	EXPECT_EQ(textOf(FVariant(static_cast<FUnknown*>(static_cast<IString*>(string)))), "object text");
-	EXPECT_EQ(textOf(FVariant(static_cast<FUnknown*>(static_cast<IRational*>(rational)))), "3/4");
-	EXPECT_EQ(textOf(FVariant(static_cast<FUnknown*>(path->asIPath()))), "/tmp/x.txt");
-	EXPECT_EQ(textOf(FVariant(static_cast<FUnknown*>(static_cast<IDependent*>(plain)))), "<none>");
+	EXPECT_EQ(helperTextOf(FVariant(static_cast<FUnknown*>(static_cast<IString*>(string)))), "object text");
+	EXPECT_EQ(helperTextOf(FVariant(static_cast<FUnknown*>(static_cast<IRational*>(rational)))), "3/4");
+	EXPECT_EQ(helperTextOf(FVariant(static_cast<FUnknown*>(path->asIPath()))), "/tmp/x.txt");
+	EXPECT_EQ(helperTextOf(FVariant(static_cast<FUnknown*>(static_cast<IDependent*>(plain)))), "<none>");
 	for(CmObject* object : std::initializer_list<CmObject*>{string, rational, path, plain})
 		object->release();
 
 	// Into string objects and results.
 	auto* target = new CmString;
 	EXPECT_TRUE(QuMedia::variantToIString(target, FVariant(int64(7))));
-	EXPECT_EQ(text8Of(*target), "7");
+	EXPECT_EQ(helperText8Of(*target), "7");
 	EXPECT_TRUE(QuMedia::variantToStringResult(target, FVariant(u"caf\u00E9"), kCP_UTF8));
 	EXPECT_FALSE(target->isWideString());
 	EXPECT_EQ(std::string(target->text8()), "caf\xC3\xA9");
@@ -105,7 +105,7 @@ TEST(MediaHelpersTest, ValuesAsText)
 		const char* text;
 	} flags[] = {{0, "None"}, {1, ""}, {4, "FileSystem"}, {6, "KpxSound|FileSystem"}};
 	for(const Flags& f : flags)
-		EXPECT_EQ(text8Of(QuMedia::mediaSourceFlagsToText(f.flags)), f.text) << f.flags;
+		EXPECT_EQ(helperText8Of(QuMedia::mediaSourceFlagsToText(f.flags)), f.text) << f.flags;
 }
 
 TEST(MediaHelpersTest, ValuesAsNumbers)

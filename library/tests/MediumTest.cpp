@@ -13,7 +13,7 @@ using QuMedia::StdFolderMedium;
 
 namespace {
 
-std::u16string textOf(QuMedia::IAttributes* set, const char8* name)
+std::u16string mediumTextOf(QuMedia::IAttributes* set, const char8* name)
 {
 	FVariant value;
 	if(set->get(name, value) != ResultOk)
@@ -24,7 +24,7 @@ std::u16string textOf(QuMedia::IAttributes* set, const char8* name)
 	return text.text16() ? text.text16() : u"";
 }
 
-uint32 flagsOf(QuMedia::IAttributes* set, const char8* name)
+uint32 mediumFlagsOf(QuMedia::IAttributes* set, const char8* name)
 {
 	uint32 flags = 0;
 	set->getFlags(name, flags);
@@ -49,15 +49,15 @@ TEST(Medium, AFolderDescribesItself)
 		ASSERT_NE(set, nullptr);
 		EXPECT_EQ(set, medium->getAttributes());
 		EXPECT_EQ(set->count(), 3);
-		EXPECT_EQ(textOf(set, "MediaType"), u"Folder");
-		EXPECT_EQ(flagsOf(set, "MediaType"), 0x02u);
-		EXPECT_EQ(textOf(set, "FileName"), c.name);
-		EXPECT_EQ(flagsOf(set, "FileName"), 0x08u);
+		EXPECT_EQ(mediumTextOf(set, "MediaType"), u"Folder");
+		EXPECT_EQ(mediumFlagsOf(set, "MediaType"), 0x02u);
+		EXPECT_EQ(mediumTextOf(set, "FileName"), c.name);
+		EXPECT_EQ(mediumFlagsOf(set, "FileName"), 0x08u);
 		// The path object itself, shared with the caller.
 		FVariant value;
 		ASSERT_EQ(set->get("FilePath", value), ResultOk);
 		EXPECT_EQ(objectCast(value.getObject()), static_cast<FObject*>(path));
-		EXPECT_EQ(flagsOf(set, "FilePath"), 0x0Au);
+		EXPECT_EQ(mediumFlagsOf(set, "FilePath"), 0x0Au);
 		value.empty();
 		path->release();
 		EXPECT_TRUE(medium->isAvailable());
