@@ -98,7 +98,9 @@ void UFormatString::draw(GTK::IDevice& device, const Rect& rect, int32 alignment
 	int32 height = shown * lineHeight;
 	int32 top = (alignment & kTop) ? rect.top : (alignment & kBottom) ? rect.bottom - height
 	                                                                   : rect.top + (rect.getHeight() - height) / 2;
-	uint32 flags = (alignment & kLeft) ? 0 : (alignment & kRight) ? GTK::IDevice::kRight : GTK::IDevice::kCenterH;
+	uint32 flags = (alignment & kLeft)    ? 0u
+	               : (alignment & kRight) ? uint32(GTK::IDevice::kRight)
+	                                      : uint32(GTK::IDevice::kCenterH);
 	device.setFont(font);
 	for(int32 i = 0; i < shown; i++)
 	{
