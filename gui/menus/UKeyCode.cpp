@@ -47,7 +47,8 @@ std::u16string widen(const char8* text)
 
 std::u16string toStd(const ConstString& text)
 {
-	const char16* wide = String(text).text16();
+	String copy(text);
+	const char16* wide = copy.text16();
 	return wide ? std::u16string(wide) : std::u16string();
 }
 
