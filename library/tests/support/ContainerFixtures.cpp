@@ -199,7 +199,7 @@ bool addFixtureEntry(FResourceArchive& archive, const Entry& entry)
 bool writeContainer(const std::string& path, const ContainerFixture& fixture)
 {
 	auto* archive = new FResourceArchive(path);
-	bool ok = fixture.withEngine ? archive->writeHeader(FResourceArchive::kUseEngine, &ZLib::ZLibEngine::kClassID)
+	bool ok = fixture.withEngine ? archive->writeHeader(FResourceArchive::kUseEngine, &fixture.engineId)
 	                             : archive->writeHeader(0, nullptr);
 	QuMedia::ArchiveInfo info(fixture.info);
 	std::string document = infoDocument(info);

@@ -5,6 +5,7 @@
 
 #include "archive/tests/support/ResourceArchiveBytes.h"
 #include "library/ArchiveInfo.h"
+#include "library/ZLibEngine.h"
 
 #include <sys/resource.h>
 
@@ -91,8 +92,9 @@ struct ContainerFixture
 	InfoEntries infoEntries = InfoEntries::kInfoXml;
 	// Written as they are, besides the information entries.
 	std::vector<Entry> entries;
-	// Name the zlib engine in the trailer (needed for compressed entries).
+	// Name an engine in the trailer (needed for compressed entries): zlib unless told otherwise.
 	bool withEngine = true;
+	FUID engineId = ZLib::ZLibEngine::kClassID;
 
 	// The hidden text entries, stored raw unless asked otherwise.
 	ContainerFixture& textEntry(const std::string& name, const std::string& text, bool compressed = false);
