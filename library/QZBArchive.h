@@ -20,6 +20,8 @@ public:
 	QZBArchive() = default;
 	explicit QZBArchive(FPath* path) : RodaridPack(path) {}
 	explicit QZBArchive(const std::string& path) : RodaridPack(path) {}
+	// Over a caller's stream, which the bank holds a reference to.
+	explicit QZBArchive(FStream* stream) : RodaridPack(stream) {}
 
 	CmObject* clone() const override;
 	// From "archive.xml"; true when it reads and gives a valid record.
