@@ -125,6 +125,9 @@ public:
 protected:
 	// Puts a closed archive on another file (a copy of the path is kept); refused while open.
 	bool setArchiveFile(FPath* file);
+	// A new name beside the archive for a file that is to take its place, of the form whose
+	// leftovers the next open of the archive removes; empty when none can be had.
+	static std::string newTemporaryPath(const std::string& archivePath);
 
 private:
 	bool checkHeaderLine();

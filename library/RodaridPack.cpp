@@ -95,25 +95,6 @@ int64 totalFileBytes(const std::string& folder, int32 depth)
 	return total;
 }
 
-// A name beside the target for the version being built, not in use yet.
-std::string buildingPathFor(const std::string& target)
-{
-	fs::path original(target);
-	std::string folder = original.parent_path().string();
-	if(folder.empty())
-		folder = ".";
-	std::string base = folder + "/~" + original.stem().string() + "." + std::to_string(static_cast<long>(::getpid()));
-	std::string extension = original.extension().string();
-	for(int32 attempt = 0; attempt < 100; attempt++)
-	{
-		std::string candidate = attempt == 0 ? base + extension : base + "-" + std::to_string(attempt) + extension;
-		struct stat info;
-		if(::lstat(candidate.c_str(), &info) != 0 && errno == ENOENT)
-			return candidate;
-	}
-	return std::string();
-}
-
 void syncFolderOf(const std::string& path)
 {
 	std::string folder = fs::path(path).parent_path().string();
@@ -688,7 +669,7 @@ bool RodaridPack::buildNewVersion(const std::string& sourceFolder, const std::st
 	int32 major = 0, minor = 0, patch = 0;
 	ok = ok && parseVersion(archiveInfo.get(ArchiveInfo::kVersion), major, minor, patch) > 0 && major >= 0 &&
 	     major < INT32_MAX;
-	std::string building = ok ? buildingPathFor(targetFile) : std::string();
+	std::string building = ok ? newTemporaryPath(targetFile) : std::string();
 	if(!ok || building.empty())
 	{
 		loaded->release();

@@ -593,3 +593,43 @@ TEST_F(RodaridPackTest, AFailedNewVersionLeavesTheTargetAsItWas)
 	EXPECT_TRUE(readFile(root / "target.kpxsound") == previous);
 	pack->release();
 }
+
+TEST_F(RodaridPackTest, DamagedContainersFailToOpenOrOpenSafely)
+{
+	ContainerFixture fixture;
+	fixture.add("Samples/keys.txt", sampleText(3000), true).textEntry("permissions.txt", "Hide");
+	const std::string good = readFile(write("good.kpxsound", fixture));
+	// Every cut loses the trailer: none opens.
+	for(size_t length : {size_t(0), size_t(24), size_t(25), good.size() / 3, good.size() / 2, good.size() - 1})
+	{
+		writeFile(root / "cut.kpxsound", good.substr(0, length));
+		auto* pack = new RodaridPack(root / "cut.kpxsound");
+		EXPECT_FALSE(pack->open()) << length;
+		pack->release();
+	}
+
+	// A record count far beyond what the directory holds reads only what is there.
+	std::string counted = good;
+	counted.replace(counted.size() - 12, 4, "\xFF\xFF\xFF\x7F");
+	writeFile(root / "count.kpxsound", counted);
+	auto* pack = new RodaridPack(root / "count.kpxsound");
+	ASSERT_TRUE(pack->open());
+	EXPECT_TRUE(entryText(*pack, "/Samples/keys.txt") == sampleText(3000));
+	pack->release();
+
+	// Information that asks for a preset dictionary, or is damaged, does not read.
+	ArchiveInfo info = sampleInfo();
+	std::string document = infoDocument(info);
+	std::string damaged = zlibPacked(document);
+	damaged[damaged.size() / 2] ^= 0x55;
+	for(const std::string& packed : {dictionaryPacked(document), damaged})
+	{
+		ResourceArchiveBytes::Bytes bytes = ResourceArchiveBytes::buildArchive(
+		    3, {{".quillmark/", ""}, {"archive_info.xml", document, true}, {"..", ""}},
+		    "443752F15680439CAC5CB48A13A8D6DE", [&packed](const std::string&) { return packed; });
+		writeFile(root / "packed.kpxsound", std::string(bytes.begin(), bytes.end()));
+		auto* reader = new RodaridPack(root / "packed.kpxsound");
+		EXPECT_FALSE(reader->open());
+		reader->release();
+	}
+}
