@@ -126,6 +126,11 @@ bool AuthorizedClientRecord::read(const std::string& recordFile, AuthorizedClien
 	return true;
 }
 
+std::string AuthorizedClientRecord::text() const
+{
+	return "path " + path + "\nsha256 " + sha256 + "\n";
+}
+
 bool AuthorizedClientRecord::write(const std::string& recordFile, const std::string& programPath, std::string& error)
 {
 	char resolved[PATH_MAX];
@@ -156,7 +161,8 @@ bool AuthorizedClientRecord::write(const std::string& recordFile, const std::str
 		return false;
 	}
 	size_t written = 0;
-	HelperFileResult result = HelperFileManager::replaceFileContent(recordFile, "path " + path + "\nsha256 " + digest + "\n", written);
+	AuthorizedClientRecord record{path, digest};
+	HelperFileResult result = HelperFileManager::replaceFileContent(recordFile, record.text(), written);
 	if(!result.ok())
 	{
 		error = recordFile + ": " + result.description;

@@ -21,6 +21,8 @@ struct AuthorizedClientRecord
 	// Records the program at the path (made absolute) with its current hash, replacing the
 	// record file whole.
 	static bool write(const std::string& recordFile, const std::string& programPath, std::string& error);
+	// The record file's text.
+	std::string text() const;
 	// The SHA-256 of everything the descriptor holds, read from its start.
 	static bool hashFile(int fd, std::string& sha256);
 };

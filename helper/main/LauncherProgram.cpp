@@ -4,17 +4,23 @@
 //   CarvelLibraryInstallerHelperLauncher [--helper PROGRAM]
 //   CarvelLibraryInstallerHelperLauncher --write-units FOLDER [--helper PROGRAM] [--exec PATH]
 //   CarvelLibraryInstallerHelperLauncher --record-client APPLICATION
+//   CarvelLibraryInstallerHelperLauncher --install APPLICATION --root ROOT [--group GID] [--helper PROGRAM]
 //
 // PROGRAM is the helper whose job description is read (default: the helper beside the
 // launcher); the units start PATH (default: the installed helper under the path root).
+// --install installs the helper and this launcher below ROOT for the application (see
+// HelperInstaller.h); it runs as root, given its root as an argument because the programs that
+// grant root (pkexec) clear the environment.
 
 #include "helper/AuthorizedClientRecord.h"
+#include "helper/HelperInstaller.h"
 #include "helper/HelperJob.h"
 #include "helper/HelperLauncher.h"
 #include "helper/HelperPaths.h"
 #include "helper/protocol/HelperProtocol.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,7 +34,8 @@ int usage()
 {
 	std::fprintf(stderr, "usage: CarvelLibraryInstallerHelperLauncher [--helper PROGRAM]\n"
 	                     "       CarvelLibraryInstallerHelperLauncher --write-units FOLDER [--helper PROGRAM] [--exec PATH]\n"
-	                     "       CarvelLibraryInstallerHelperLauncher --record-client APPLICATION\n");
+	                     "       CarvelLibraryInstallerHelperLauncher --record-client APPLICATION\n"
+	                     "       CarvelLibraryInstallerHelperLauncher --install APPLICATION --root ROOT [--group GID] [--helper PROGRAM]\n");
 	return 2;
 }
 
@@ -50,6 +57,8 @@ int main(int argc, char** argv)
 	std::string unitsFolder;
 	std::string execPath = HelperPaths::systemPath(HelperProtocol::kInstalledProgramPath);
 	std::string client;
+	HelperInstallation installation;
+	bool rootGiven = false;
 	for(int i = 1; i < argc; i++)
 	{
 		std::string option = argv[i];
@@ -64,9 +73,27 @@ int main(int argc, char** argv)
 			execPath = value;
 		else if(option == "--record-client")
 			client = value;
+		else if(option == "--install")
+			installation.application = value;
+		else if(option == "--root")
+		{
+			installation.root = value;
+			rootGiven = true;
+		}
+		else if(option == "--group")
+		{
+			char* end = nullptr;
+			unsigned long number = std::strtoul(value.c_str(), &end, 10);
+			if(value.empty() || *end || number > 0xFFFFFFFEul)
+				return usage();
+			installation.group = static_cast<gid_t>(number);
+			installation.hasGroup = true;
+		}
 		else
 			return usage();
 	}
+	if(rootGiven != !installation.application.empty() || (installation.hasGroup && installation.application.empty()))
+		return usage();
 
 	std::string error;
 	if(!client.empty())
@@ -84,6 +111,17 @@ int main(int argc, char** argv)
 	{
 		std::fprintf(stderr, "cannot read the job description: %s\n", error.c_str());
 		return 1;
+	}
+	if(!installation.application.empty())
+	{
+		installation.helper = helper;
+		installation.launcher = besideLauncher(HelperInstaller::kLauncherName);
+		if(!HelperInstaller::install(installation, job, error))
+		{
+			std::fprintf(stderr, "cannot install the helper: %s\n", error.c_str());
+			return 1;
+		}
+		return 0;
 	}
 	if(!unitsFolder.empty())
 	{

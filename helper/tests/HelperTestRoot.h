@@ -114,7 +114,7 @@ protected:
 			::setrlimit(RLIMIT_CORE, &none);
 			int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
 			::dup2(fd, 2);
-			::execl(HELPER_LAUNCHER, HELPER_LAUNCHER, "--helper", HELPER_PROGRAM, static_cast<char*>(nullptr));
+			::execl(HELPER_LAUNCHER, HELPER_LAUNCHER, "--helper", helperProgram.c_str(), static_cast<char*>(nullptr));
 			::_exit(127);
 		}
 		std::string socket = HelperPaths::socketPath();
@@ -207,6 +207,8 @@ protected:
 
 	std::string root;
 	std::string client;
+	// The helper the launcher runs; a fixture may run a copy of it from elsewhere.
+	std::string helperProgram = HELPER_PROGRAM;
 	pid_t launcher = -1;
 };
 
