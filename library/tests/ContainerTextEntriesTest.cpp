@@ -21,13 +21,6 @@ FUID guidOf(const char* text)
 	return id;
 }
 
-std::string utf8Of(const String& text)
-{
-	String copy(text);
-	copy.toMultiByte(kCP_UTF8);
-	return copy.text8() ? copy.text8() : "";
-}
-
 class ContainerTextEntriesTest : public ::testing::Test
 {
 protected:
@@ -49,7 +42,7 @@ protected:
 		return set;
 	}
 
-	TemporaryRoot root;
+	ScratchRoot root;
 	int32 count = 0;
 };
 
@@ -118,7 +111,7 @@ TEST_F(ContainerTextEntriesTest, LocationWordIsHandedOnOnlyWhenItIsASafeFolderNa
 		String word;
 		word.assign("");
 		EXPECT_EQ(WQD::readLocationText(archive, word), c.present) << c.entry.substr(0, 20);
-		EXPECT_EQ(utf8Of(word), c.word) << c.entry.substr(0, 20);
+		EXPECT_EQ(utf8Text(word), c.word) << c.entry.substr(0, 20);
 		archive->release();
 	}
 
@@ -137,7 +130,7 @@ TEST_F(ContainerTextEntriesTest, TextEntriesAppendTheirLinesToTheCallersText)
 	FResourceArchive* archive = container(fixture);
 	String text("Earlier");
 	EXPECT_TRUE(WQD::readPermissionsText(archive, text));
-	EXPECT_EQ(utf8Of(text), "Earlier\nDenyRemove\nHide");
+	EXPECT_EQ(utf8Text(text), "Earlier\nDenyRemove\nHide");
 	EXPECT_TRUE(archive->isOpen()) << "the reader opens the archive itself";
 
 	String large;
@@ -160,11 +153,11 @@ TEST_F(ContainerTextEntriesTest, AnEntryThatCannotBeReadIsPresentAndEmpty)
 	std::string path = root / "damaged.kpxsound";
 	ASSERT_TRUE(writeContainer(path, fixture));
 	// Point the entry's data past the end of the file.
-	std::string bytes = readFile(path);
+	std::string bytes = readBytes(path);
 	size_t name = bytes.rfind(std::string("permissions.txt") + '\0');
 	ASSERT_NE(name, std::string::npos);
 	bytes[name - 16 + 6] = 0x7F;
-	ASSERT_TRUE(writeFile(path, bytes));
+	ASSERT_TRUE(writeBytes(path, bytes));
 
 	auto* archive = new FResourceArchive(path);
 	String text;

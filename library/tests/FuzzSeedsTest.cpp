@@ -15,11 +15,11 @@ using QuMedia::ArchiveInfo;
 
 namespace {
 
-std::string containerBytes(const TemporaryRoot& root, const ContainerFixture& fixture)
+std::string containerBytes(const ScratchRoot& root, const ContainerFixture& fixture)
 {
 	std::string path = root / "seed.kpxsound";
 	EXPECT_TRUE(writeContainer(path, fixture));
-	return readFile(path);
+	return readBytes(path);
 }
 
 std::string asText(const ResourceArchiveBytes::Bytes& bytes)
@@ -34,11 +34,11 @@ TEST(LibraryFuzzSeeds, WrittenWhenAsked)
 	const char* corpus = std::getenv("SW_WRITE_FUZZ_SEEDS");
 	if(!corpus)
 		GTEST_SKIP() << "SW_WRITE_FUZZ_SEEDS names the corpus folder to write the seeds into";
-	TemporaryRoot root;
+	ScratchRoot root;
 	auto seed = [&](const std::string& target, const std::string& name, const std::string& bytes) {
 		std::string folder = std::string(corpus) + "/library_" + target;
 		std::filesystem::create_directories(folder);
-		EXPECT_TRUE(writeFile(folder + "/" + name, bytes));
+		EXPECT_TRUE(writeBytes(folder + "/" + name, bytes));
 	};
 
 	// Containers.
@@ -110,7 +110,7 @@ TEST(LibraryFuzzSeeds, WrittenWhenAsked)
 	seed("bankfile", "deep", deep);
 	seed("bankfile", "outside", "<info name=\"ShortName\" value=\"S\"/><ArchiveInfo><infos name=\"GUID\" value=\"x\"/>");
 	ASSERT_TRUE(writeBankFile(root / "seed.qzb", description));
-	seed("bankfile", "bank_file", readFile(root / "seed.qzb"));
+	seed("bankfile", "bank_file", readBytes(root / "seed.qzb"));
 
 	// zlib data.
 	const std::string text = sampleText(20000);

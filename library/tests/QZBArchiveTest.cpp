@@ -21,19 +21,12 @@ using Infos = std::vector<std::pair<std::string, std::string>>;
 
 const char* const kBraced = "{00112233-4455-6677-8899-AABBCCDDEEFF}";
 
-std::string text8(const String& text)
-{
-	String copy(text);
-	copy.toMultiByte(kCP_UTF8);
-	return copy.text8() ? copy.text8() : "";
-}
-
 // The names of the root's entries, in order.
 std::vector<std::string> rootNames(QZBArchive& bank)
 {
 	std::vector<std::string> names;
 	for(int32 i = 0; i < bank.getRoot()->countChildren(); i++)
-		names.push_back(text8(bank.getRoot()->getChild(i)->getName()));
+		names.push_back(utf8Text(bank.getRoot()->getChild(i)->getName()));
 	return names;
 }
 
@@ -59,7 +52,7 @@ protected:
 		return static_cast<QZBArchive*>(QZBArchive::openBankFile(&path));
 	}
 
-	TemporaryRoot root;
+	ScratchRoot root;
 	int32 count = 0;
 };
 
@@ -68,23 +61,23 @@ protected:
 TEST_F(QZBArchiveTest, OpensWithItsDescriptionMappedOntoTheRecord)
 {
 	std::string path = bankFile(bankDescription(completeInfos()));
-	const std::string before = readFile(path);
+	const std::string before = readBytes(path);
 	FNPath file(path, FPath::kFile);
 	auto* bank = static_cast<QZBArchive*>(QZBArchive::openBankFile(&file));
 	ASSERT_NE(bank, nullptr);
 	const ArchiveInfo& info = bank->getInfo();
-	EXPECT_EQ(text8(info.get(ArchiveInfo::kLongName)), "Grand Strings");
-	EXPECT_EQ(text8(info.get(ArchiveInfo::kShortName)), "Strings");
-	EXPECT_EQ(text8(info.getGUIDText()), "00112233445566778899AABBCCDDEEFF");
+	EXPECT_EQ(utf8Text(info.get(ArchiveInfo::kLongName)), "Grand Strings");
+	EXPECT_EQ(utf8Text(info.get(ArchiveInfo::kShortName)), "Strings");
+	EXPECT_EQ(utf8Text(info.getGUIDText()), "00112233445566778899AABBCCDDEEFF");
 	EXPECT_EQ(info.getGUID(), FUID(0x00112233, 0x44556677, 0x8899AABB, 0xCCDDEEFF));
-	EXPECT_EQ(text8(info.get(ArchiveInfo::kComment)), "A & B");
-	EXPECT_EQ(text8(info.get(ArchiveInfo::kEncryptionKey)), "00FF");
-	EXPECT_EQ(text8(info.get(ArchiveInfo::kWebsite)), "https://example.org");
-	EXPECT_EQ(text8(info.get(ArchiveInfo::kArchiveInfoVersion)), "1");
-	EXPECT_EQ(text8(info.get(ArchiveInfo::kVersion)), "1");
-	EXPECT_EQ(text8(info.get(ArchiveInfo::kBrowseable)), "1");
-	EXPECT_EQ(text8(info.get(ArchiveInfo::kLongFamilyName)), "Carvel 3.x Rodarid");
-	EXPECT_EQ(text8(info.get(ArchiveInfo::kShortFamilyName)), "Carvel3 Rodarid");
+	EXPECT_EQ(utf8Text(info.get(ArchiveInfo::kComment)), "A & B");
+	EXPECT_EQ(utf8Text(info.get(ArchiveInfo::kEncryptionKey)), "00FF");
+	EXPECT_EQ(utf8Text(info.get(ArchiveInfo::kWebsite)), "https://example.org");
+	EXPECT_EQ(utf8Text(info.get(ArchiveInfo::kArchiveInfoVersion)), "1");
+	EXPECT_EQ(utf8Text(info.get(ArchiveInfo::kVersion)), "1");
+	EXPECT_EQ(utf8Text(info.get(ArchiveInfo::kBrowseable)), "1");
+	EXPECT_EQ(utf8Text(info.get(ArchiveInfo::kLongFamilyName)), "Carvel 3.x Rodarid");
+	EXPECT_EQ(utf8Text(info.get(ArchiveInfo::kShortFamilyName)), "Carvel3 Rodarid");
 	EXPECT_STREQ(bank->getArchiveTypeName(), "archive");
 	EXPECT_TRUE(bank->isTypeOf("RodaridPack"));
 
@@ -92,7 +85,7 @@ TEST_F(QZBArchiveTest, OpensWithItsDescriptionMappedOntoTheRecord)
 	EXPECT_EQ(rootNames(*bank), (std::vector<std::string>{"archive.xml", "Grand Strings.fxb"}));
 	EXPECT_EQ(entryText(*bank, "/Grand Strings.fxb"), "CcnK program bank");
 	bank->release();
-	EXPECT_TRUE(readFile(path) == before);
+	EXPECT_TRUE(readBytes(path) == before);
 
 	auto* copy = new QZBArchive(path);
 	ASSERT_TRUE(copy->open());
@@ -130,7 +123,7 @@ TEST_F(QZBArchiveTest, DescriptionCases)
 		EXPECT_EQ(bank != nullptr, c.opens) << c.name;
 		if(bank)
 		{
-			EXPECT_EQ(text8(bank->getInfo().get(ArchiveInfo::kShortName)), c.shortName) << c.name;
+			EXPECT_EQ(utf8Text(bank->getInfo().get(ArchiveInfo::kShortName)), c.shortName) << c.name;
 			bank->release();
 		}
 	}
@@ -143,7 +136,7 @@ TEST_F(QZBArchiveTest, DescriptionCases)
 	                      "<!-- a comment --></info></ArchiveInfo><info name=\"ShortName\" value=\"After\"/></Bank>";
 	QZBArchive* bank = openBank(outside);
 	ASSERT_NE(bank, nullptr);
-	EXPECT_EQ(text8(bank->getInfo().get(ArchiveInfo::kShortName)), "S");
+	EXPECT_EQ(utf8Text(bank->getInfo().get(ArchiveInfo::kShortName)), "S");
 	bank->release();
 }
 
@@ -182,7 +175,7 @@ TEST_F(QZBArchiveTest, OpensThroughTheVirtualFileSystemByItsType)
 {
 	FFileType* type = FFileType::findByExtension(u"qzb");
 	ASSERT_NE(type, nullptr);
-	EXPECT_EQ(text8(type->getName()), "Carvel 3 Rodarid File");
+	EXPECT_EQ(utf8Text(type->getName()), "Carvel 3 Rodarid File");
 	FNPath container(bankFile(bankDescription(completeInfos())), FPath::kFile);
 	auto* files = new FVFileSystem(&container, true);
 	ASSERT_TRUE(files->isValid());

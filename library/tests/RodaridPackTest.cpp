@@ -29,13 +29,6 @@ using QuMedia::RodaridPack;
 
 namespace {
 
-std::string utf8Of(const String& text)
-{
-	String copy(text);
-	copy.toMultiByte(kCP_UTF8);
-	return copy.text8() ? copy.text8() : "";
-}
-
 // How many of the process's descriptors are open on the file.
 int32 descriptorsOn(const std::string& path)
 {
@@ -86,7 +79,7 @@ private:
 		String hex;
 		if(key)
 			key->toHex(hex);
-		calls().push_back(std::string(kind) + ":" + (key ? utf8Of(hex) : "none"));
+		calls().push_back(std::string(kind) + ":" + (key ? utf8Text(hex) : "none"));
 	}
 };
 
@@ -94,7 +87,7 @@ private:
 class RecordingHook : public ProgressHook
 {
 public:
-	void setInfoText(const char16* text) override { texts.push_back(utf8Of(String(text))); }
+	void setInfoText(const char16* text) override { texts.push_back(utf8Text(String(text))); }
 	void setProgress(int32 progress) override { position = progress; }
 	int32 getProgress() override { return position; }
 
@@ -112,7 +105,7 @@ protected:
 		return path;
 	}
 
-	TemporaryRoot root;
+	ScratchRoot root;
 };
 
 } // namespace
@@ -157,7 +150,7 @@ TEST_F(RodaridPackTest, OpensWithTheInformationEntryItPrefers)
 		auto* pack = new RodaridPack(write(c.name, fixture));
 		EXPECT_EQ(pack->open(), c.opens) << c.name;
 		EXPECT_EQ(pack->isOpen(), c.opens) << c.name;
-		EXPECT_EQ(utf8Of(pack->getInfo().get(ArchiveInfo::kLongName)), c.longName) << c.name;
+		EXPECT_EQ(utf8Text(pack->getInfo().get(ArchiveInfo::kLongName)), c.longName) << c.name;
 		pack->release();
 	}
 }
@@ -185,7 +178,7 @@ TEST_F(RodaridPackTest, WritesTheInformationEntryByLayoutVersionAndStoresItRaw)
 		ASSERT_TRUE(pack->writeTrailer()) << c.layoutVersion;
 		pack->release();
 
-		std::string bytes = readFile(path);
+		std::string bytes = readBytes(path);
 		ResourceArchiveBytes::Parsed parsed =
 		    ResourceArchiveBytes::parseArchive(ResourceArchiveBytes::Bytes(bytes.begin(), bytes.end()));
 		ASSERT_EQ(parsed.records.size(), 3u) << "the folder, the entry and the folder's end";
@@ -228,7 +221,7 @@ TEST_F(RodaridPackTest, AnOpenPackHoldsNoFileAndReadsEachEntryThroughItsOwn)
 	pack->release();
 
 	// Over a caller's stream the pack opens as well and keeps the stream.
-	std::string bytes = readFile(path);
+	std::string bytes = readBytes(path);
 	auto* memory = new FMemoryStream;
 	memory->writeRaw(bytes.data(), static_cast<int64>(bytes.size()));
 	auto* overStream = new RodaridPack(static_cast<FStream*>(memory));
@@ -252,7 +245,7 @@ TEST_F(RodaridPackTest, ListsHiddenEntriesOnlyWhenAsked)
 		std::vector<std::string> found;
 		it->reset();
 		while(FPath* item = it->next())
-			found.push_back(utf8Of(item->getName()));
+			found.push_back(utf8Text(item->getName()));
 		return found;
 	};
 	EXPECT_EQ(names(iterator), (std::vector<std::string>{"a.txt", "folder"}));
@@ -366,8 +359,8 @@ TEST_F(RodaridPackTest, OpensThroughTheVirtualFileSystemByItsType)
 {
 	FFileType* type = FFileType::findByExtension(u"kpxsound");
 	ASSERT_NE(type, nullptr);
-	EXPECT_EQ(utf8Of(type->getTypeIdentifier()), "com.quillmark.kpxsound");
-	EXPECT_EQ(utf8Of(type->getName()), "Quillmark KPX Sound Archive");
+	EXPECT_EQ(utf8Text(type->getTypeIdentifier()), "com.quillmark.kpxsound");
+	EXPECT_EQ(utf8Text(type->getName()), "Quillmark KPX Sound Archive");
 	ASSERT_NE(FFileType::findByExtension(u"tonecase"), nullptr);
 
 	ContainerFixture fixture;
@@ -386,7 +379,7 @@ TEST_F(RodaridPackTest, OpensThroughTheVirtualFileSystemByItsType)
 	files->release();
 
 	// A file that is no container gives no file system.
-	writeFile(root / "plain.kpxsound", "not an archive");
+	writeBytes(root / "plain.kpxsound", "not an archive");
 	FNPath plain(root / "plain.kpxsound", FPath::kFile);
 	auto* none = new FVFileSystem(&plain, true);
 	EXPECT_FALSE(none->isValid());
@@ -485,7 +478,7 @@ void writeTree(const std::string& folder, const std::vector<std::pair<std::strin
 	for(const auto& [name, data] : files)
 	{
 		std::filesystem::create_directories(std::filesystem::path(folder + "/" + name).parent_path());
-		writeFile(folder + "/" + name, data);
+		writeBytes(folder + "/" + name, data);
 	}
 }
 
@@ -531,12 +524,12 @@ TEST_F(RodaridPackTest, NewVersionCopiesUnchangedEntriesAsTheyAreStored)
 	                   {"CVS/Entries", "tool file"},
 	                   {".quillmark/archive_info.xml", infoDocument(folderInfo)}});
 	std::filesystem::create_directory_symlink(source + "/Sounds", source + "/LinkedSounds");
-	writeFile(root / "new.kpxsound", "the previous version");
+	writeBytes(root / "new.kpxsound", "the previous version");
 
 	RecordingHook hook;
 	ASSERT_TRUE(pack->buildNewVersion(source, root / "new.kpxsound", &hook));
-	const std::string oldFile = readFile(root / "old.kpxsound");
-	const std::string newFile = readFile(root / "new.kpxsound");
+	const std::string oldFile = readBytes(root / "old.kpxsound");
+	const std::string newFile = readBytes(root / "new.kpxsound");
 	int32 flags = 0;
 	EXPECT_TRUE(storedBytes(newFile, "same.txt", &flags) == storedBytes(oldFile, "same.txt")) << "copied raw";
 	EXPECT_EQ(flags & 4, 4);
@@ -552,8 +545,8 @@ TEST_F(RodaridPackTest, NewVersionCopiesUnchangedEntriesAsTheyAreStored)
 
 	auto* built = new RodaridPack(root / "new.kpxsound");
 	ASSERT_TRUE(built->open());
-	EXPECT_EQ(utf8Of(built->getInfo().get(ArchiveInfo::kVersion)), "3");
-	EXPECT_EQ(utf8Of(built->getInfo().get(ArchiveInfo::kLongName)), "Next Version");
+	EXPECT_EQ(utf8Text(built->getInfo().get(ArchiveInfo::kVersion)), "3");
+	EXPECT_EQ(utf8Text(built->getInfo().get(ArchiveInfo::kLongName)), "Next Version");
 	EXPECT_TRUE(entryText(*built, "/Sounds/same.txt") == same);
 	EXPECT_TRUE(entryText(*built, "/changed.txt") == after);
 	EXPECT_EQ(entryText(*built, "/new.txt"), "new");
@@ -577,12 +570,12 @@ TEST_F(RodaridPackTest, AFailedNewVersionLeavesTheTargetAsItWas)
 	ArchiveInfo folderInfo = namedInfo("Next");
 	writeTree(source, {{"big.bin", randomBytes(200000)}, {".quillmark/archive.xml", infoDocument(folderInfo)}});
 	const std::string previous = randomBytes(1000, 5);
-	writeFile(root / "target.kpxsound", previous);
+	writeBytes(root / "target.kpxsound", previous);
 	{
 		FileSizeLimit limit(100000);
 		EXPECT_FALSE(pack->buildNewVersion(source, root / "target.kpxsound", nullptr));
 	}
-	EXPECT_TRUE(readFile(root / "target.kpxsound") == previous);
+	EXPECT_TRUE(readBytes(root / "target.kpxsound") == previous);
 	for(const auto& item : std::filesystem::directory_iterator(root.path()))
 		EXPECT_NE(item.path().filename().string()[0], '~') << item.path();
 
@@ -590,7 +583,7 @@ TEST_F(RodaridPackTest, AFailedNewVersionLeavesTheTargetAsItWas)
 	// built.
 	std::filesystem::remove(source + "/.quillmark/archive.xml");
 	EXPECT_FALSE(pack->buildNewVersion(source, root / "target.kpxsound", nullptr));
-	EXPECT_TRUE(readFile(root / "target.kpxsound") == previous);
+	EXPECT_TRUE(readBytes(root / "target.kpxsound") == previous);
 	pack->release();
 }
 
@@ -598,11 +591,11 @@ TEST_F(RodaridPackTest, DamagedContainersFailToOpenOrOpenSafely)
 {
 	ContainerFixture fixture;
 	fixture.add("Samples/keys.txt", sampleText(3000), true).textEntry("permissions.txt", "Hide");
-	const std::string good = readFile(write("good.kpxsound", fixture));
+	const std::string good = readBytes(write("good.kpxsound", fixture));
 	// Every cut loses the trailer: none opens.
 	for(size_t length : {size_t(0), size_t(24), size_t(25), good.size() / 3, good.size() / 2, good.size() - 1})
 	{
-		writeFile(root / "cut.kpxsound", good.substr(0, length));
+		writeBytes(root / "cut.kpxsound", good.substr(0, length));
 		auto* pack = new RodaridPack(root / "cut.kpxsound");
 		EXPECT_FALSE(pack->open()) << length;
 		pack->release();
@@ -611,7 +604,7 @@ TEST_F(RodaridPackTest, DamagedContainersFailToOpenOrOpenSafely)
 	// A record count far beyond what the directory holds reads only what is there.
 	std::string counted = good;
 	counted.replace(counted.size() - 12, 4, "\xFF\xFF\xFF\x7F");
-	writeFile(root / "count.kpxsound", counted);
+	writeBytes(root / "count.kpxsound", counted);
 	auto* pack = new RodaridPack(root / "count.kpxsound");
 	ASSERT_TRUE(pack->open());
 	EXPECT_TRUE(entryText(*pack, "/Samples/keys.txt") == sampleText(3000));
@@ -627,7 +620,7 @@ TEST_F(RodaridPackTest, DamagedContainersFailToOpenOrOpenSafely)
 		ResourceArchiveBytes::Bytes bytes = ResourceArchiveBytes::buildArchive(
 		    3, {{".quillmark/", ""}, {"archive_info.xml", document, true}, {"..", ""}},
 		    "443752F15680439CAC5CB48A13A8D6DE", [&packed](const std::string&) { return packed; });
-		writeFile(root / "packed.kpxsound", std::string(bytes.begin(), bytes.end()));
+		writeBytes(root / "packed.kpxsound", std::string(bytes.begin(), bytes.end()));
 		auto* reader = new RodaridPack(root / "packed.kpxsound");
 		EXPECT_FALSE(reader->open());
 		reader->release();
