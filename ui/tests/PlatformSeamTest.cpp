@@ -81,7 +81,7 @@ TEST(PlatformSeamTest, NullPlatformAnswersNeutrally)
 	EXPECT_EQ(graphics->getFilterFactory(), nullptr);
 	EXPECT_EQ(graphics->getFontCollection(), nullptr);
 
-	EXPECT_EQ(factory->getWindowFactory()->createWindow(WindowDescription{}), nullptr);
+	EXPECT_EQ(factory->getWindowFactory()->createWindow(UI::Platform::WindowDescription{}), nullptr);
 	EXPECT_EQ(factory->getWindowFactory()->createOverlay(OverlayDescription{}), nullptr);
 	EXPECT_EQ(factory->getMenuFactory()->createMenuBar(nullptr), nullptr);
 	EXPECT_EQ(factory->getMenuFactory()->createPopupMenu(nullptr), nullptr);
