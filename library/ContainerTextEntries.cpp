@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint32 kTextEntryBufferSize = 16392;
 
-int32 hexDigit(char8 c)
+int32 guidLineDigit(char8 c)
 {
 	if(c >= '0' && c <= '9')
 		return c - '0';
@@ -34,8 +34,8 @@ bool parseGUIDLine(std::string_view line, FUID& guid)
 		return false;
 	for(size_t i = 0; i < 16; i++)
 	{
-		int32 high = hexDigit(line[2 * i]);
-		int32 low = hexDigit(line[2 * i + 1]);
+		int32 high = guidLineDigit(line[2 * i]);
+		int32 low = guidLineDigit(line[2 * i + 1]);
 		guid.bytes()[i] = high < 0 || low < 0 ? 0 : static_cast<uint8>(high * 16 + low);
 	}
 	return true;

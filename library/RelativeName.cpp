@@ -4,7 +4,7 @@ namespace Quillmark {
 
 namespace {
 
-std::string utf8Of(const ConstString& text)
+std::string nameUtf8(const ConstString& text)
 {
 	String copy(text);
 	if(!copy.toMultiByte(kCP_UTF8) || copy.isWideString())
@@ -12,7 +12,7 @@ std::string utf8Of(const ConstString& text)
 	return copy.text8() ? std::string(copy.text8(), static_cast<size_t>(copy.length())) : std::string();
 }
 
-bool isControl(std::string_view bytes, size_t at)
+bool isControlAt(std::string_view bytes, size_t at)
 {
 	auto byte = static_cast<uint8>(bytes[at]);
 	if(byte < 0x20 || byte == 0x7F)
@@ -29,7 +29,7 @@ bool RelativeName::isSafeComponent(std::string_view name)
 	if(name.empty() || name == "." || name == ".." || name.size() > kMaxComponentBytes)
 		return false;
 	for(size_t i = 0; i < name.size(); i++)
-		if(name[i] == '/' || name[i] == '\\' || isControl(name, i))
+		if(name[i] == '/' || name[i] == '\\' || isControlAt(name, i))
 			return false;
 	return true;
 }
@@ -53,12 +53,12 @@ bool RelativeName::isSafe(std::string_view name)
 
 bool RelativeName::isSafe(const ConstString& text)
 {
-	return isSafe(std::string_view(utf8Of(text)));
+	return isSafe(std::string_view(nameUtf8(text)));
 }
 
 bool RelativeName::isSafeComponent(const ConstString& text)
 {
-	return isSafeComponent(std::string_view(utf8Of(text)));
+	return isSafeComponent(std::string_view(nameUtf8(text)));
 }
 
 } // namespace Quillmark

@@ -35,14 +35,14 @@ namespace fs = std::filesystem;
 constexpr int32 kMaxItemPathLength = 1024;
 
 // An inner path of the archive, from UTF-8 text.
-FPath innerPath(const std::string& text, uint16 type = FPath::kFile)
+FPath packInnerPath(const std::string& text, uint16 type = FPath::kFile)
 {
 	String wide(text.c_str(), kCP_UTF8, -1, true);
 	wide.toWideString();
 	return FPath(wide.text16(), type);
 }
 
-std::string utf8Of(const ConstString& text)
+std::string packUtf8(const ConstString& text)
 {
 	String copy(text);
 	copy.toMultiByte(kCP_UTF8);
@@ -54,11 +54,11 @@ std::string innerPathText(FFileArchive& archive, FFileArchiveNode* node)
 	FPath path;
 	archive.buildPath(node, path);
 	String full = path.getFullText();
-	return utf8Of(full);
+	return packUtf8(full);
 }
 
 // The folder's items, in name order, as (name, path) pairs.
-std::vector<fs::directory_entry> listFolder(const std::string& folder, bool& ok)
+std::vector<fs::directory_entry> sourceFolderItems(const std::string& folder, bool& ok)
 {
 	std::vector<fs::directory_entry> items;
 	std::error_code error;
@@ -76,7 +76,7 @@ int64 totalFileBytes(const std::string& folder, int32 depth)
 {
 	bool ok = false;
 	int64 total = 0;
-	for(const fs::directory_entry& item : listFolder(folder, ok))
+	for(const fs::directory_entry& item : sourceFolderItems(folder, ok))
 	{
 		std::error_code error;
 		fs::file_status own = item.symlink_status(error);
@@ -105,7 +105,7 @@ void syncFolderOf(const std::string& path)
 	::close(handle);
 }
 
-String progressText(const char8* prefix, const std::string& name)
+String packProgressText(const char8* prefix, const std::string& name)
 {
 	String text(prefix);
 	text.toWideString();
@@ -469,7 +469,7 @@ bool RodaridPack::writeEntryRaw(FStream* source, FResourceEntry* entry)
 
 bool RodaridPack::writeArchiveInfo(bool discardLocalCopy)
 {
-	FPath entryPath = innerPath(getArchiveInfoVersion() < 4 ? kOldInfoEntry : kInfoEntry);
+	FPath entryPath = packInnerPath(getArchiveInfoVersion() < 4 ? kOldInfoEntry : kInfoEntry);
 	FStream* local = createFile(&entryPath, 3, nullptr);
 	if(!local)
 		return false;
@@ -504,7 +504,7 @@ bool RodaridPack::writeMetadata()
 			continue;
 		if(text.isEmpty())
 			return true;
-		FPath entryPath = innerPath(utf8Of(entryPathText));
+		FPath entryPath = packInnerPath(packUtf8(entryPathText));
 		FStream* local = createFile(&entryPath, 3, nullptr);
 		if(!local)
 			return false;
@@ -534,7 +534,7 @@ int64 RodaridPack::copyStoredBytes(const char8* entryPath, FStream* target, Prog
 {
 	if(!entryPath || !target)
 		return 0;
-	FPath path = innerPath(entryPath);
+	FPath path = packInnerPath(entryPath);
 	// The stored bytes, as they lie in the file: the file archive's reading decompresses nothing.
 	FStream* source = FFileArchive::openFile(&path, kModeRead, nullptr);
 	if(!source)
@@ -584,7 +584,7 @@ bool RodaridPack::addFolderEntries(FResourceEntry* parent, const std::string& so
 	if(!parent || !target)
 		return false;
 	bool listed = false;
-	std::vector<fs::directory_entry> items = listFolder(sourceFolder, listed);
+	std::vector<fs::directory_entry> items = sourceFolderItems(sourceFolder, listed);
 	if(!listed)
 		return true;
 	for(const fs::directory_entry& item : items)
@@ -638,13 +638,13 @@ bool RodaridPack::addFolderEntries(FResourceEntry* parent, const std::string& so
 		if(same)
 		{
 			if(hook)
-				hook->setInfoText(progressText("Raw copy of ", name).text16());
+				hook->setInfoText(packProgressText("Raw copy of ", name).text16());
 			ok = copyRawEntry(entryPath.c_str(), target, entry, hook ? &local : nullptr);
 		}
 		else
 		{
 			if(hook)
-				hook->setInfoText(progressText("Inserting new or changed ", name).text16());
+				hook->setInfoText(packProgressText("Inserting new or changed ", name).text16());
 			entry->setNodeFlags(entry->getNodeFlags() & ~FResourceEntry::kStoreUncompressed);
 			ok = target->writeEntryData(file, entry, hook ? &local : nullptr);
 		}
