@@ -39,8 +39,10 @@ TEST_F(ViewTreeTest, ChildAccessOutsideTheRangeAnswersNothing)
 	EXPECT_EQ(a->getDepth(), 1u);
 	EXPECT_TRUE(window->isParentOf(a));
 	EXPECT_FALSE(a->isParentOf(a));
-	// A view cannot become a child of its own descendant.
+	// A view cannot become a child of its own descendant, nor be listed twice.
 	EXPECT_FALSE(a->addView(static_cast<UView*>(window)));
+	EXPECT_FALSE(window->addView(static_cast<UView*>(a)));
+	EXPECT_EQ(window->getChildCount(), 2);
 }
 
 TEST_F(ViewTreeTest, AttachFlagsAreReplacedNotAdded)

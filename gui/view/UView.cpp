@@ -175,8 +175,9 @@ bool UView::insertView(int32 index, UView* child)
 {
 	if(!child)
 		return false;
-	// A view that is this one or one of its ancestors would close a loop.
-	if(child == this || isDescendant(this, child))
+	// A view that is this one or one of its ancestors would close a loop; one that has a
+	// parent already would be listed twice.
+	if(child == this || child->parent || isDescendant(this, child))
 		return false;
 	child->parent = this;
 	if(!UI::ViewContext::insertChild(*core, index, *child->core))
@@ -287,6 +288,14 @@ void UView::setLayoutSpec(const UI::SizeLimits& spec)
 UI::SizeLimits UView::getLayoutSpec() const
 {
 	return core->givenLimits;
+}
+
+UI::SizeLimits UView::setLayoutSpecToCurrentSize()
+{
+	UI::SizeLimits spec = core->givenLimits;
+	spec.size = core->frame.size;
+	setLayoutSpec(spec);
+	return spec;
 }
 
 bool UView::isLayoutContainer() const

@@ -150,6 +150,8 @@ public:
 	// Stores the layout specification (the core's given limits) and requests a layout.
 	void setLayoutSpec(const UI::SizeLimits& spec);
 	UI::SizeLimits getLayoutSpec() const;
+	// Stores the layout specification with the current frame size as its size; answers it.
+	UI::SizeLimits setLayoutSpecToCurrentSize();
 
 	// ---- names ----
 	const String& getName() const { return name; }
