@@ -1,6 +1,7 @@
 #include "gui/UAnimation.h"
 
 #include "gui/UAnimator.h"
+#include "gui/view/UView.h"
 
 #include <algorithm>
 
@@ -39,6 +40,16 @@ void UAnimation::stop()
 			return;
 		}
 	running = false;
+}
+
+void UAnimation::invalidateTarget(bool updateNow)
+{
+	if(!target || !target->isTypeOf(UView::kClassName))
+		return;
+	auto* view = static_cast<UView*>(static_cast<CmObject*>(target));
+	view->invalid();
+	if(updateNow)
+		view->redraw();
 }
 
 } // namespace Quillmark

@@ -36,6 +36,8 @@ public:
 	virtual bool draw(GTK::IDevice& device, const Rect& rect) { return false; }
 	// Brings the animation to its end at once; the base stops.
 	virtual void settle() { stop(); }
+	// Invalidates the target when it is a view; with updateNow its window draws it at once.
+	void invalidateTarget(bool updateNow);
 
 	// Replaces the mode bits 0x10 to 0x80 with those of the argument; the other bits stay.
 	void setModeBits(int32 bits) { modeBits = (modeBits & ~kModeMask) | (bits & kModeMask); }

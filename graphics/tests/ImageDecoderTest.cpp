@@ -71,6 +71,27 @@ TEST(ImageDecoder, RefusesBrokenAndOversizedData)
 	EXPECT_FALSE(GTK::decodeBitmap(nullptr));
 }
 
+TEST(ImageDecoder, ChunkLengthsAreCheckedAndSideChunksLeftOut)
+{
+	auto good = PictureTesting::makePng(2, 1, 0xFF00FF00u);
+	// After the signature and the IHDR chunk (8 + 25 bytes).
+	auto withChunk = [&](std::vector<uint8> chunk) {
+		std::vector<uint8> bytes = good;
+		bytes.insert(bytes.begin() + 33, chunk.begin(), chunk.end());
+		return bytes;
+	};
+	// A palette of suggestions that claims 1.6 GB in a file of a hundred bytes: the length is
+	// refused before anything is allocated for it.
+	EXPECT_FALSE(decodeBytes(withChunk({0x61, 0x6C, 0x69, 0x61, 's', 'P', 'L', 'T', 1, 2, 3, 4})));
+	EXPECT_FALSE(decodeBytes(withChunk({0x80, 0, 0, 0, 't', 'E', 'X', 't'})));
+	// A text chunk (here with a checksum no reader would accept) is not needed to decode.
+	IPtr<Graphics::IPlatformBitmap> bitmap = decodeBytes(withChunk({0, 0, 0, 2, 't', 'E', 'X', 't', 'a', 0, 9, 9, 9, 9}));
+	ASSERT_TRUE(bitmap);
+	EXPECT_EQ(GTK::Testing::pixelAt(bitmap, 1, 0), 0xFF00FF00u);
+	// Nothing after the last chunk but before IEND: cut data.
+	EXPECT_FALSE(decodeBytes(std::vector<uint8>(good.begin(), good.end() - 12)));
+}
+
 TEST(ImageDecoder, SizeReaderReadsOnlyTheHeader)
 {
 	IPtr<Graphics::IImageSizeReader> reader = GTK::getImageSizeReader();

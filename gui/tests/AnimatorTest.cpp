@@ -234,7 +234,9 @@ TEST_F(AnimatorTest, SteppingAnimationsRunEveryIntervalUntilStopped)
 	animation->setModeBits(0x1FF);
 	EXPECT_EQ(animation->getModeBits(), 0xF0);
 	animation->setModeBits(0x20);
-	EXPECT_EQ(animation->getModeBits(), 0x20);
+	EXPECT_EQ(animation->getModeBits(), 0x20) << "\"backward\"";
+	animation->setModeBits(1);
+	EXPECT_EQ(animation->getModeBits(), 0) << "\"repeat\" clears the direction bits";
 
 	animation->start();
 	EXPECT_TRUE(UAnimator::isAnimating(&owner));

@@ -3,6 +3,7 @@
 #include "graphics/gtk/PortDevice.h"
 #include "gui/view/UViewCore.h"
 #include "gui/view/ViewDrawPortFactory.h"
+#include "ui/context/ViewListeners.h"
 
 #include <algorithm>
 

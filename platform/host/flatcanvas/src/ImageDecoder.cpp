@@ -74,6 +74,33 @@ cairo_status_t readFromMemory(void* closure, unsigned char* buffer, unsigned int
 	return CAIRO_STATUS_SUCCESS;
 }
 
+// The chunks the decoder needs (the critical ones and the transparency chunk), copied whole with
+// their checksums, up to IEND. Every chunk must lie inside the data: the PNG library allocates
+// what a chunk's length claims before it reads it, so a chunk claiming gigabytes in a file of a
+// hundred bytes would otherwise cost that much. Ancillary chunks (texts, profiles, palettes of
+// suggestions) are left out, and with them their compressed contents. Empty when the data is cut
+// or a length is out of range.
+std::vector<uint8> essentialChunks(const std::vector<uint8>& data)
+{
+	std::vector<uint8> kept(data.begin(), data.begin() + 8);
+	size_t position = 8;
+	while(data.size() - position >= 12)
+	{
+		uint32 length = bigEndian32(data.data() + position);
+		if(length > 0x7FFFFFFF || data.size() - position - 12 < length)
+			return {};
+		const uint8* type = data.data() + position + 4;
+		size_t end = position + 12 + length;
+		bool critical = (type[0] & 0x20) == 0;
+		if(critical || std::memcmp(type, "tRNS", 4) == 0)
+			kept.insert(kept.end(), data.begin() + std::ptrdiff_t(position), data.begin() + std::ptrdiff_t(end));
+		if(std::memcmp(type, "IEND", 4) == 0)
+			return kept;
+		position = end;
+	}
+	return {};
+}
+
 bool withinBounds(int32 width, int32 height)
 {
 	return width <= kMaxBitmapSide && height <= kMaxBitmapSide && int64(width) * height <= kMaxDecodedPixels;
@@ -120,6 +147,9 @@ IPlatformBitmap* decodeBitmap(IBStream* stream)
 		if(got < kBlock)
 			break;
 	}
+	data = essentialChunks(data);
+	if(data.empty())
+		return nullptr;
 	MemoryReader reader{data.data(), data.size()};
 	cairo_surface_t* decoded = cairo_image_surface_create_from_png_stream(&readFromMemory, &reader);
 	IPlatformBitmap* result = nullptr;
