@@ -139,7 +139,7 @@ void Flow::distributeSpace(const Input& input, Scene& scene, int32 axis, Priorit
 
 void Flow::roundLine(Scene& scene, int32 axis)
 {
-	std::vector<bool> rounded(scene.count(), false);
+	std::vector<uint8> rounded(scene.count(), 0);
 	double fractions = 0;
 	for(size_t i = 0; i < scene.count(); i++)
 	{
@@ -167,7 +167,7 @@ void Flow::roundLine(Scene& scene, int32 axis)
 			sizeFraction = 0;
 		}
 		along(bounds.size, axis) = wholeSize;
-		rounded[i] = sizeFraction > 0;
+		rounded[i] = sizeFraction > 0 ? 1 : 0;
 		fractions += fraction + sizeFraction;
 	}
 	double left = fractions;

@@ -9,6 +9,8 @@
 #include "core/TypeTag.h"
 #include "ui/layout/LayoutEnums.h"
 
+#include <typeinfo>
+
 namespace Quillmark::UI::Layout {
 
 // Mappings and layouts; the creator sets the tag to the registered name of the concrete class.
@@ -81,11 +83,16 @@ public:
 	MappingBase(uint8 kind, Core::String area) : Mapping(kind, std::move(area)) {}
 };
 
-// The mapping as the class its kind names, or null when it is not one.
+// The mapping as the class its kind names, or null when it is not one. Layouts ask for every
+// child on every pass: the exact class is recognised without a hierarchy search.
 template <class T>
 T* mappingAs(Mapping* mapping)
 {
-	return mapping && mapping->kind == T::kKind ? dynamic_cast<T*>(mapping) : nullptr;
+	if(!mapping || mapping->kind != T::kKind)
+		return nullptr;
+	if(typeid(*mapping) == typeid(T))
+		return static_cast<T*>(mapping);
+	return dynamic_cast<T*>(mapping);
 }
 
 template <class T>
