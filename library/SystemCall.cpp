@@ -33,6 +33,11 @@ int spawnProgram(const std::string& program, const std::vector<std::string>& arg
 		argv.push_back(const_cast<char*>(argument.c_str()));
 	argv.push_back(nullptr);
 
+	// The application may run set-group-id for the helper's callers: what it starts gets the
+	// real ids back, or it would carry that group to the helper.
+	posix_spawnattr_t attributes;
+	posix_spawnattr_init(&attributes);
+	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_RESETIDS);
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
 	posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -41,9 +46,10 @@ int spawnProgram(const std::string& program, const std::vector<std::string>& arg
 	if(errorFd >= 0)
 		posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
 	int result = program.find('/') == std::string::npos
-	                 ? ::posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ)
-	                 : ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+	                 ? ::posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ)
+	                 : ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
 	posix_spawn_file_actions_destroy(&actions);
+	posix_spawnattr_destroy(&attributes);
 	if(result != 0)
 		child = -1;
 	return result;

@@ -9,6 +9,8 @@
 #include <thread>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Quillmark;
 
@@ -66,4 +68,23 @@ TEST(SystemCallTest, LaunchStartsOnlyExecutableFiles)
 		std::this_thread::sleep_for(std::chrono::milliseconds(5));
 	EXPECT_EQ(::stat(marker.c_str(), &info), 0);
 	SystemCall::run("rm", {"-rf", folder});
+}
+
+TEST(SystemCallTest, ProgramsRunWithTheRealGroup)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "needs root to change the effective group";
+	// As a set-group-id application would: the effective group is not the real one.
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		if(::setresgid(0, 4242, 0) != 0)
+			::_exit(100);
+		std::string output;
+		int status = SystemCall::run("/bin/sh", {"-c", "id -g"}, &output);
+		::_exit(status == 0 && output == "0\n" ? 0 : 1);
+	}
+	int status = 0;
+	::waitpid(child, &status, 0);
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
