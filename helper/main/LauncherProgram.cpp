@@ -3,10 +3,11 @@
 //
 //   CarvelLibraryInstallerHelperLauncher [--helper PROGRAM]
 //   CarvelLibraryInstallerHelperLauncher --write-units FOLDER [--helper PROGRAM] [--exec PATH]
-//   CarvelLibraryInstallerHelperLauncher --record-client APPLICATION
+//   CarvelLibraryInstallerHelperLauncher --record-client APPLICATION --group GROUP
 //
 // PROGRAM is the helper whose job description is read (default: the helper beside the
-// launcher); the units start PATH (default: the installed helper under the path root).
+// launcher); the units start PATH (default: the installed helper under the path root). GROUP
+// (a name or a number) is the group the application program is installed set-group-id to.
 
 #include "helper/AuthorizedClientRecord.h"
 #include "helper/HelperJob.h"
@@ -14,9 +15,12 @@
 #include "helper/HelperPaths.h"
 #include "helper/HelperProtocol.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <grp.h>
 #include <string>
 #include <unistd.h>
 
@@ -28,8 +32,27 @@ int usage()
 {
 	std::fprintf(stderr, "usage: CarvelLibraryInstallerHelperLauncher [--helper PROGRAM]\n"
 	                     "       CarvelLibraryInstallerHelperLauncher --write-units FOLDER [--helper PROGRAM] [--exec PATH]\n"
-	                     "       CarvelLibraryInstallerHelperLauncher --record-client APPLICATION\n");
+	                     "       CarvelLibraryInstallerHelperLauncher --record-client APPLICATION --group GROUP\n");
 	return 2;
+}
+
+// A group by number, or by name from the system's group database; false when there is none.
+bool groupId(const std::string& text, gid_t& group)
+{
+	char* end = nullptr;
+	errno = 0;
+	unsigned long number = std::strtoul(text.c_str(), &end, 10);
+	if(!text.empty() && text[0] >= '0' && text[0] <= '9' && !*end && !errno && number < static_cast<gid_t>(-1))
+	{
+		group = static_cast<gid_t>(number);
+		return true;
+	}
+	if(const struct group* entry = ::getgrnam(text.c_str()))
+	{
+		group = entry->gr_gid;
+		return true;
+	}
+	return false;
 }
 
 std::string besideLauncher(const char* name)
@@ -50,6 +73,7 @@ int main(int argc, char** argv)
 	std::string unitsFolder;
 	std::string execPath = HelperPaths::systemPath(HelperProtocol::kInstalledProgramPath);
 	std::string client;
+	std::string groupText;
 	for(int i = 1; i < argc; i++)
 	{
 		std::string option = argv[i];
@@ -64,14 +88,24 @@ int main(int argc, char** argv)
 			execPath = value;
 		else if(option == "--record-client")
 			client = value;
+		else if(option == "--group")
+			groupText = value;
 		else
 			return usage();
 	}
 
 	std::string error;
-	if(!client.empty())
+	if(!client.empty() || !groupText.empty())
 	{
-		if(!AuthorizedClientRecord::write(HelperPaths::clientRecordPath(), client, error))
+		gid_t group = 0;
+		if(client.empty() || groupText.empty())
+			return usage();
+		if(!groupId(groupText, group))
+		{
+			std::fprintf(stderr, "cannot record the application: no group %s\n", groupText.c_str());
+			return 1;
+		}
+		if(!AuthorizedClientRecord::write(HelperPaths::clientRecordPath(), client, group, error))
 		{
 			std::fprintf(stderr, "cannot record the application: %s\n", error.c_str());
 			return 1;

@@ -51,6 +51,8 @@ TEST_F(HelperProgram, QuitEndsTheProcessAndTheNextCallStartsAFreshOne)
 
 TEST_F(HelperProgram, RefusesEveryCallerButTheRecordedUntracedApplication)
 {
+	// Every refusal logged, not one a second.
+	restartLauncher({"SHELFWRIGHT_HELPER_REFUSAL_LOG_MS=0"});
 	std::string impostor = root + "/tmp/Shelfwright";
 	ASSERT_TRUE(HelperFileManager::createDirectory(root + "/tmp").ok());
 	installProgram(impostor);
@@ -66,9 +68,9 @@ TEST_F(HelperProgram, RefusesEveryCallerButTheRecordedUntracedApplication)
 	    {"a traced application", [&] { return run({"version"}, client, true); }, "5 356 " + std::to_string(::getpid()) + "\n"},
 	    {"an application group may write",
 	     [&] {
-		     ::chmod(client.c_str(), 0775);
+		     ::chmod(client.c_str(), 02775);
 		     ClientRun result = run({"version"});
-		     ::chmod(client.c_str(), 0755);
+		     ::chmod(client.c_str(), 02755);
 		     return result;
 	     },
 	     "4 381 -3\n"},

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <sstream>
 #include <string>
 #include <sys/ptrace.h>
@@ -47,6 +48,19 @@ inline int countOf(const std::string& text, const std::string& part)
 	return count;
 }
 
+// A group for the application that no one belongs to, made for the tests by number alone (no
+// entry in the group database, so no member either).
+inline gid_t applicationGroup()
+{
+	static gid_t group = [] {
+		gid_t candidate = 47011;
+		while(::getgrgid(candidate))
+			candidate++;
+		return candidate;
+	}();
+	return group;
+}
+
 struct ClientRun
 {
 	int status = -1; // the client's exit status
@@ -70,6 +84,7 @@ protected:
 		ASSERT_TRUE(HelperFileManager::createDirectory(macos).ok());
 		client = macos + "/Shelfwright";
 		installProgram(client);
+		installApplicationMode(client);
 		ASSERT_TRUE(HelperFileManager::createDirectory(root + "/Library/PrivilegedHelperTools").ok());
 		recordClient();
 
@@ -78,12 +93,7 @@ protected:
 
 	void TearDown() override
 	{
-		if(launcher > 0)
-		{
-			::kill(launcher, SIGTERM);
-			int status = 0;
-			::waitpid(launcher, &status, 0);
-		}
+		stopLauncher();
 		if(!root.empty() && !HasFailure())
 			HelperFileManager::removeItem(root);
 		::unsetenv("SHELFWRIGHT_ROOT");
@@ -96,13 +106,40 @@ protected:
 		::chmod(path.c_str(), 0755);
 	}
 
-	void recordClient()
+	// As installation leaves the application: root's, set-group-id to the application's group.
+	static void installApplicationMode(const std::string& path)
 	{
-		std::string error;
-		ASSERT_TRUE(AuthorizedClientRecord::write(HelperPaths::clientRecordPath(), client, error)) << error;
+		ASSERT_EQ(::chown(path.c_str(), 0, applicationGroup()), 0) << path;
+		ASSERT_EQ(::chmod(path.c_str(), 02755), 0) << path;
 	}
 
-	void startLauncher()
+	void recordClient(const std::string& program = std::string())
+	{
+		std::string error;
+		ASSERT_TRUE(AuthorizedClientRecord::write(HelperPaths::clientRecordPath(), program.empty() ? client : program,
+		                                          applicationGroup(), error))
+		    << error;
+	}
+
+	void stopLauncher()
+	{
+		if(launcher > 0)
+		{
+			::kill(launcher, SIGTERM);
+			int status = 0;
+			::waitpid(launcher, &status, 0);
+		}
+		launcher = -1;
+	}
+
+	// Starts the launcher again with the helper's settings in its environment ("NAME=value").
+	void restartLauncher(const std::vector<std::string>& environment)
+	{
+		stopLauncher();
+		startLauncher(environment);
+	}
+
+	void startLauncher(const std::vector<std::string>& environment = {})
 	{
 		std::string errors = root + "/launcher.err";
 		launcher = ::fork();
@@ -114,6 +151,8 @@ protected:
 			::setrlimit(RLIMIT_CORE, &none);
 			int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
 			::dup2(fd, 2);
+			for(const std::string& setting : environment)
+				::putenv(const_cast<char*>(setting.c_str()));
 			::execl(HELPER_LAUNCHER, HELPER_LAUNCHER, "--helper", HELPER_PROGRAM, static_cast<char*>(nullptr));
 			::_exit(127);
 		}
