@@ -100,28 +100,53 @@ int HelperListener::resume()
 bool HelperListener::admit(int connectionFd)
 {
 	uint64_t heldBack = 0;
-	// Counted from here until the connection's thread ends, so the check is bounded too.
-	if(connections.fetch_add(1) >= kMaxConnections)
+	std::unique_lock<std::mutex> lock(mutex);
+	// Counted from here until its thread is done with it, so the check is bounded too.
+	if(connections >= kMaxConnections)
 	{
-		connections.fetch_sub(1);
+		lock.unlock();
 		::close(connectionFd);
 		if(closedLog.admit(heldBack))
 			HelperLog::log("connection closed: %d connections are being served (%llu more not logged)", kMaxConnections,
 			               static_cast<unsigned long long>(heldBack));
 		return false;
 	}
-	int error = HelperThread::startDetached([this, connectionFd] {
-		serveConnection(connectionFd, delegate, settings.idleTimeoutMilliseconds);
-		connections.fetch_sub(1);
-	});
+	connections++;
+	if(idleWorkers > 0)
+	{
+		// Promised to one waiting thread, which takes it from the queue.
+		idleWorkers--;
+		waiting.push_back(connectionFd);
+		lock.unlock();
+		wake.notify_one();
+		return true;
+	}
+	lock.unlock();
+	int error = HelperThread::startDetached([this, connectionFd] { work(connectionFd); });
 	if(!error)
 		return true;
-	connections.fetch_sub(1);
+	lock.lock();
+	connections--;
+	lock.unlock();
 	::close(connectionFd);
 	if(closedLog.admit(heldBack))
 		HelperLog::log("connection closed: no thread to serve it: %s (%llu more not logged)", std::strerror(error),
 		               static_cast<unsigned long long>(heldBack));
 	return false;
+}
+
+void HelperListener::work(int connectionFd)
+{
+	for(;;)
+	{
+		serveConnection(connectionFd, delegate, settings.idleTimeoutMilliseconds);
+		std::unique_lock<std::mutex> lock(mutex);
+		connections--;
+		idleWorkers++;
+		wake.wait(lock, [this] { return !waiting.empty(); });
+		connectionFd = waiting.front();
+		waiting.pop_front();
+	}
 }
 
 void HelperListener::serveConnection(int connectionFd, RodaridInstallerHelperObject& delegate, int idleTimeoutMilliseconds)

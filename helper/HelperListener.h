@@ -4,11 +4,15 @@
 // its own, one request after the other.
 //
 // Connections are bounded: at most kMaxConnections are served at a time (one more is closed
-// at once), and a connection that brings no whole frame within the idle time is closed.
+// at once), and a connection that brings no whole frame within the idle time is closed. A
+// thread that has served its connection waits for the next one, so threads are made only while
+// fewer than kMaxConnections exist.
 
 #include "helper/HelperLogThrottle.h"
 
-#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
 namespace Quillmark {
 
@@ -44,14 +48,22 @@ public:
 	static void serveConnection(int connectionFd, RodaridInstallerHelperObject& delegate, int idleTimeoutMilliseconds);
 
 private:
-	// Starts the connection's thread; false (the connection closed) when it cannot be served.
+	// Hands the connection to a waiting thread, or to a new one; false (the connection closed)
+	// when it cannot be served.
 	bool admit(int connectionFd);
+	// A serving thread: the connection it was made for, then each one it is handed.
+	void work(int connectionFd);
 
 	int listeningFd;
 	RodaridInstallerHelperObject& delegate;
 	Settings settings;
-	std::atomic<int> connections{0};
 	HelperLogThrottle closedLog;
+
+	std::mutex mutex;
+	std::condition_variable wake;
+	int connections = 0;            // accepted and not yet done with
+	int idleWorkers = 0;            // threads waiting and not yet promised a connection
+	std::deque<int> waiting;        // connections promised to waiting threads
 };
 
 // The process entry of the helper program.

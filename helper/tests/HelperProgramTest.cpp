@@ -203,6 +203,24 @@ TEST_F(HelperProgram, ASuccessfulCopyAndMoveLeaveMode0664)
 	EXPECT_NE(::stat(source.c_str(), &info), 0);
 }
 
+TEST_F(HelperProgram, AHardLinkedItemKeepsItsModeWhenMoved)
+{
+	// The other name could be any file of the caller's choosing: its mode is not the helper's
+	// to change.
+	std::string source = root + "/linked.kpxsound";
+	std::string other = root + "/other-name";
+	writeFile(source, "shared", 0600);
+	ASSERT_EQ(::link(source.c_str(), other.c_str()), 0);
+	std::string moved = root + "/moved.kpxsound";
+	EXPECT_NE(run({"move", source, moved, "move", "poll"}).output.find(" 1\nagain 2\n"), std::string::npos);
+	struct stat info;
+	ASSERT_EQ(::stat(other.c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 07777, 0600u);
+	EXPECT_EQ(info.st_nlink, 2u);
+	std::string line = "setAttributes skipped: '" + moved + "' has more than one link and keeps its mode\n";
+	EXPECT_NE(helperLogWith(line).find(line), std::string::npos) << helperLog();
+}
+
 TEST_F(HelperProgram, AMoveAcrossFileSystemsCopiesThenRemovesTheSource)
 {
 	struct stat shared;
