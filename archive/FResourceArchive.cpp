@@ -403,7 +403,7 @@ FStream* FResourceArchive::readEntryToMemory(FResourceEntry* entry)
 		if(decoder)
 			decoder->addRef();
 		else
-			decoder = ResourceCompression::create(nullptr, static_cast<IDependent*>(this));
+			decoder = ResourceCompression::createDefault(static_cast<IDependent*>(this));
 		std::vector<uint8> plain;
 		bool ok = decoder && entry->getUncompressedSize() >= 0 &&
 		          decoder->decompress(memory->getData(), memory->getSize(), entry->getUncompressedSize(), plain) &&

@@ -1,6 +1,7 @@
 #include "archive/ResourceCompression.h"
 
 #include "files/FCompressionEngine.h"
+#include "files/FCompressionStream.h"
 #include "files/FMemoryStream.h"
 
 #include <atomic>
@@ -63,12 +64,24 @@ public:
 		source->release();
 		return ok && total == uncompressedSize;
 	}
+	void setSelectionKey(const FEncryptionKey* key) override { engine->setSelectionKey(key); }
+	void setArchiveKey(const FEncryptionKey* key) override { engine->setArchiveKey(key); }
 
 private:
 	FCompressionEngine* engine;
 };
 
 std::atomic<ResourceCompression::Lookup> currentLookup{nullptr};
+
+// Takes over the caller's reference on the stream engine.
+ResourceCompressionEngine* adapt(FCompressionEngine* streamEngine)
+{
+	if(!streamEngine)
+		return nullptr;
+	auto* adapter = new StreamEngineAdapter(streamEngine);
+	streamEngine->release();
+	return adapter;
+}
 
 } // namespace
 
@@ -91,11 +104,15 @@ ResourceCompressionEngine* create(const FUID* classId, FUnknown* context)
 		return found;
 	FCompressionEngine* streamEngine =
 	    classId ? CompressionEngines::createById(*classId, context) : CompressionEngines::createAt(0);
-	if(!streamEngine)
-		return nullptr;
-	auto* adapter = new StreamEngineAdapter(streamEngine);
-	streamEngine->release();
-	return adapter;
+	return adapt(streamEngine);
+}
+
+ResourceCompressionEngine* createDefault(FUnknown* context)
+{
+	if(FCompressionEngine* streamEngine = FCompressionStream::getDefaultEngine())
+		return adapt(streamEngine);
+	Lookup lookup = currentLookup.load();
+	return lookup ? lookup(nullptr, context) : nullptr;
 }
 
 double estimateRatio(FStream* source, ResourceCompressionEngine* engine, float level)

@@ -9,6 +9,7 @@
 
 namespace Quillmark {
 
+class FEncryptionKey;
 class FStream;
 
 class ResourceCompressionEngine : public CmObject
@@ -21,6 +22,10 @@ public:
 	virtual bool compress(const uint8* data, int64 size, float level, std::vector<uint8>& out) = 0;
 	// Appends exactly uncompressedSize bytes to out; false for damaged data.
 	virtual bool decompress(const uint8* data, int64 size, int64 uncompressedSize, std::vector<uint8>& out) = 0;
+	// A container's key, for engines that use one (see FCompressionEngine); the key stays the
+	// caller's.
+	virtual void setSelectionKey(const FEncryptionKey* key) {}
+	virtual void setArchiveKey(const FEncryptionKey* key) {}
 };
 
 namespace ResourceCompression {
@@ -32,6 +37,10 @@ using Lookup = ResourceCompressionEngine* (*)(const FUID* classId, FUnknown* con
 void setLookup(Lookup lookup);
 Lookup getLookup();
 ResourceCompressionEngine* create(const FUID* classId, FUnknown* context);
+// The engine that reads archives naming none: the first stream engine whose flags are exactly
+// the default flag, else an archive engine of the lookup's own (those carry no flags); null
+// when there is neither.
+ResourceCompressionEngine* createDefault(FUnknown* context);
 
 // How well the engine packs the first 8 KiB from the stream's start: compressed bytes per input
 // byte, 1 on any failure. Leaves the stream at its start.

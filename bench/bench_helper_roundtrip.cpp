@@ -7,10 +7,10 @@
 
 #include "bench/BenchSupport.h"
 #include "helper/AuthorizedClientRecord.h"
-#include "helper/HelperFrameReader.h"
-#include "helper/HelperMessage.h"
+#include "helper/protocol/HelperFrameReader.h"
+#include "helper/protocol/HelperMessage.h"
 #include "helper/HelperPaths.h"
-#include "helper/HelperSocket.h"
+#include "helper/protocol/HelperSocket.h"
 
 #include <benchmark/benchmark.h>
 

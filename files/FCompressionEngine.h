@@ -6,6 +6,8 @@
 
 namespace Quillmark {
 
+class FEncryptionKey;
+
 class ICompressor
 {
 public:
@@ -43,6 +45,11 @@ public:
 	virtual IDecompressor* createDecompressor() = 0;
 	virtual void getClassID(FUID& cid) = 0;
 	virtual int32 getFlags() = 0;
+	// A container's key, handed over when an archive selects the engine and again once the
+	// archive's information names it; engines that use no key ignore both. The key stays the
+	// caller's.
+	virtual void setSelectionKey(const FEncryptionKey* key) {}
+	virtual void setArchiveKey(const FEncryptionKey* key) {}
 
 	bool hasClassID(const FUID& cid);
 };

@@ -1,8 +1,8 @@
 // The helper's frame reader and message decoder on arbitrary socket bytes: every frame that
 // comes out must decode or be refused cleanly, and whatever decodes must encode back to the
 // same payload.
-#include "helper/HelperFrameReader.h"
-#include "helper/HelperMessage.h"
+#include "helper/protocol/HelperFrameReader.h"
+#include "helper/protocol/HelperMessage.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "helper/HelperFileManager.h"
 #include "helper/HelperPaths.h"
-#include "helper/HelperSocket.h"
+#include "helper/protocol/HelperSocket.h"
 
 #include <cerrno>
 #include <chrono>

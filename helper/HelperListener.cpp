@@ -1,9 +1,9 @@
 #include "helper/HelperListener.h"
 
-#include "helper/HelperFrameReader.h"
+#include "helper/protocol/HelperFrameReader.h"
 #include "helper/HelperLog.h"
-#include "helper/HelperMessage.h"
 #include "helper/HelperThread.h"
+#include "helper/protocol/HelperMessage.h"
 #include "helper/RodaridInstallerHelperObject.h"
 
 #include <cerrno>

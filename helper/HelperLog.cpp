@@ -1,6 +1,6 @@
 #include "helper/HelperLog.h"
 
-#include "helper/HelperProtocol.h"
+#include "helper/protocol/HelperProtocol.h"
 
 #include <cerrno>
 #include <cstdarg>

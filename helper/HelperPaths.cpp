@@ -1,6 +1,6 @@
 #include "helper/HelperPaths.h"
 
-#include "helper/HelperProtocol.h"
+#include "helper/protocol/HelperProtocol.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 
 #include "helper/HelperCallerCheck.h"
 #include "helper/HelperLogThrottle.h"
-#include "helper/HelperMessage.h"
+#include "helper/protocol/HelperMessage.h"
 
 #include <cstdint>
 #include <functional>

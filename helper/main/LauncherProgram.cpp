@@ -13,7 +13,7 @@
 #include "helper/HelperJob.h"
 #include "helper/HelperLauncher.h"
 #include "helper/HelperPaths.h"
-#include "helper/HelperProtocol.h"
+#include "helper/protocol/HelperProtocol.h"
 
 #include <cerrno>
 #include <climits>

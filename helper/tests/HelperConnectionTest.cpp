@@ -1,7 +1,7 @@
 // What callers can make the helper hold: connections, memory, threads and log lines are all
 // bounded, and the helper keeps serving the application through every limit.
 
-#include "helper/HelperSocket.h"
+#include "helper/protocol/HelperSocket.h"
 
 #include "HelperTestRoot.h"
 

@@ -1,7 +1,7 @@
 // The helper's wire format: requests and replies inside frames.
 
-#include "helper/HelperFrameReader.h"
-#include "helper/HelperMessage.h"
+#include "helper/protocol/HelperFrameReader.h"
+#include "helper/protocol/HelperMessage.h"
 #include "helper/RodaridInstallerHelperObject.h"
 
 #include <gtest/gtest.h>

@@ -16,8 +16,8 @@
 // Prints the reply values on standard output. Exit status: 0 replied, 3 the connection ended
 // without a reply, 4 no connection, 2 bad usage.
 
-#include "helper/HelperFrameReader.h"
-#include "helper/HelperMessage.h"
+#include "helper/protocol/HelperFrameReader.h"
+#include "helper/protocol/HelperMessage.h"
 #include "helper/HelperPaths.h"
 
 #include <chrono>
@@ -33,7 +33,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "helper/HelperSocket.h"
+#include "helper/protocol/HelperSocket.h"
 
 using namespace Quillmark;
 

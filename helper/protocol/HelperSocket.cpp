@@ -1,4 +1,4 @@
-#include "helper/HelperSocket.h"
+#include "helper/protocol/HelperSocket.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "helper/HelperFrameReader.h"
+#include "helper/protocol/HelperFrameReader.h"
 
-#include "helper/HelperProtocol.h"
+#include "helper/protocol/HelperProtocol.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -6,7 +6,7 @@
 // int64 as little-endian two's complement, BOOL as one byte 0 or 1. A payload that holds
 // anything else, or bytes behind the last value, does not decode.
 
-#include "helper/HelperProtocol.h"
+#include "helper/protocol/HelperProtocol.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "helper/HelperMessage.h"
+#include "helper/protocol/HelperMessage.h"
 
 #include <cstring>
 #include <type_traits>

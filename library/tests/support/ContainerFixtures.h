@@ -1,0 +1,115 @@
+#pragma once
+// Fixtures of sound containers and bank files for the library tests: files written with the
+// program's own resource-archive and archive-information writers, and damaged ones written from
+// the format by hand. Grows into the content-tree generator of the model's tests.
+
+#include "archive/tests/support/ResourceArchiveBytes.h"
+#include "library/ArchiveInfo.h"
+
+#include <sys/resource.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Quillmark {
+class FResourceArchive;
+}
+
+namespace Quillmark::LibraryFixtures {
+
+std::string readFile(const std::string& path);
+bool writeFile(const std::string& path, const std::string& bytes);
+
+// The entry's bytes as the archive reads them, or "<none>" when it cannot be opened.
+std::string entryText(FResourceArchive& archive, const char8* path);
+
+// A temporary folder that serves as root, $HOME and $TMPDIR while it lives, removed afterwards.
+class TemporaryRoot
+{
+public:
+	TemporaryRoot();
+	~TemporaryRoot();
+	TemporaryRoot(const TemporaryRoot&) = delete;
+	TemporaryRoot& operator=(const TemporaryRoot&) = delete;
+
+	const std::string& path() const { return folder; }
+	std::string operator/(const std::string& name) const { return folder + "/" + name; }
+
+private:
+	std::string folder;
+	std::map<std::string, std::optional<std::string>> saved;
+};
+
+// Writes past the limit fail as on a full disk; the signal such writes raise is ignored meanwhile.
+class FileSizeLimit
+{
+public:
+	explicit FileSizeLimit(rlim_t bytes);
+	~FileSizeLimit();
+	FileSizeLimit(const FileSizeLimit&) = delete;
+	FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+	rlimit saved{};
+	void (*previous)(int) = nullptr;
+};
+
+// zlib-format data as the system zlib makes it.
+std::string zlibPacked(const std::string& plain, int level = 6);
+// zlib-format data that asks for a preset dictionary.
+std::string dictionaryPacked(const std::string& plain);
+// Text that packs well, and bytes that do not pack at all.
+std::string sampleText(size_t size, uint32 seed = 7);
+std::string randomBytes(size_t size, uint32 seed = 11);
+
+// A valid record: GUID from the seed byte repeated, version, names, maker and a key.
+QuMedia::ArchiveInfo sampleInfo(uint8 seed = 1, const char8* layoutVersion = "4");
+// The record's XML document as the program writes it.
+std::string infoDocument(QuMedia::ArchiveInfo& info);
+
+enum class InfoEntries
+{
+	kNone,
+	kInfoXml,    // "/.quillmark/archive_info.xml"
+	kArchiveXml, // "/.quillmark/archive.xml"
+	kBoth
+};
+
+struct Entry
+{
+	std::string path; // names separated by "/", no leading "/"
+	std::string data;
+	bool compressed = false;
+};
+
+struct ContainerFixture
+{
+	QuMedia::ArchiveInfo info = sampleInfo();
+	InfoEntries infoEntries = InfoEntries::kInfoXml;
+	// Written as they are, besides the information entries.
+	std::vector<Entry> entries;
+	// Name the zlib engine in the trailer (needed for compressed entries).
+	bool withEngine = true;
+
+	// The hidden text entries, stored raw unless asked otherwise.
+	ContainerFixture& textEntry(const std::string& name, const std::string& text, bool compressed = false);
+	ContainerFixture& add(const std::string& path, const std::string& data, bool compressed = false);
+};
+
+// Writes the container through FResourceArchive; false when a write failed or an entry asked to
+// be compressed could not be.
+bool writeContainer(const std::string& path, const ContainerFixture& fixture);
+
+// The bank file's description entry: info elements of name and value inside "ArchiveInfo".
+std::string bankDescription(const std::vector<std::pair<std::string, std::string>>& infos);
+// A bank file with its description, "all.fxb" and "patchcategories.bin".
+bool writeBankFile(const std::string& path, const std::string& description);
+
+// A resource archive written from the format, its compressed items packed by the system zlib.
+ResourceArchiveBytes::Bytes archiveBytes(int version, const std::vector<ResourceArchiveBytes::Item>& items,
+                                         bool nameZlib = true);
+
+} // namespace Quillmark::LibraryFixtures
