@@ -26,7 +26,11 @@ void logText(const std::string& text)
 	std::string line = stamp;
 	line += " ";
 	line += HelperProtocol::kProgramName;
-	line += "[" + std::to_string(getpid()) + ":" + std::to_string(static_cast<long>(syscall(SYS_gettid))) + "] ";
+	line += "[";
+	line += std::to_string(getpid());
+	line += ":";
+	line += std::to_string(static_cast<long>(syscall(SYS_gettid)));
+	line += "] ";
 	line += text;
 	if(line.back() != '\n')
 		line.push_back('\n');
