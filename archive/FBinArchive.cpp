@@ -74,10 +74,24 @@ int64 bytesLeft(FStream& stream)
 	return end < position ? -1 : end - position;
 }
 
+// Texts of any length the writer writes read back; a damaged count is bounded by the bytes the
+// stream still holds, so that it cannot make a large allocation. A stream that cannot tell keeps
+// the general bound.
+bool readText(FStream& stream, String& text)
+{
+	int64 left = bytesLeft(stream);
+	if(left < 0)
+		return readStringFromStream(text, &stream);
+	// The count itself comes first.
+	left -= 4;
+	int32 bound = left > INT32_MAX ? INT32_MAX : static_cast<int32>(left < 0 ? 0 : left);
+	return readStringFromStream(text, &stream, bound);
+}
+
 // A text read in the stored text form, as 8-bit text in the system code page.
 bool readName(FStream& stream, String& name)
 {
-	if(!readStringFromStream(name, &stream))
+	if(!readText(stream, name))
 		return false;
 	if(name.isWideString())
 		name.toMultiByte(kCP_System);
@@ -355,7 +369,7 @@ bool FBinArchive::readList(FAttributes& target, ReadState& state, int32 depth)
 			case kKindText:
 			{
 				String text;
-				if(!readStringFromStream(text, stream))
+				if(!readText(*stream, text))
 					return false;
 				if(text.length() > 0)
 					target.setString(key, text, true, FAttributes::kAppend);
@@ -495,7 +509,7 @@ bool FBinArchive::readObjectValue(FAttributes& target, const char8* name, ReadSt
 			{
 				String text;
 				char16* copy = nullptr;
-				if(!readStringFromStream(text, stream) || !(copy = wideCopy(text, codePage)))
+				if(!readText(*stream, text) || !(copy = wideCopy(text, codePage)))
 				{
 					texts->release();
 					return false;

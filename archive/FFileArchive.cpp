@@ -1,6 +1,7 @@
 #include "archive/FFileArchive.h"
 
 #include "archive/ArchiveFileStream.h"
+#include "archive/Leftovers.h"
 #include "files/FBufferedStream.h"
 #include "files/FConsole.h"
 #include "files/FFileStream.h"
@@ -427,7 +428,10 @@ bool FFileArchive::isSafeEntryName(const ConstString& name)
 	return true;
 }
 
-std::string FFileArchive::getPrivateCacheRoot()
+namespace {
+
+// Where the private cache root lies, whether it exists or not.
+std::string cacheRootPath()
 {
 	// The per-user runtime folder is private already; the shared temporary folder gets a
 	// folder of the user's own, which must really be ours before anything goes into it.
@@ -447,7 +451,25 @@ std::string FFileArchive::getPrivateCacheRoot()
 	}
 	while(base.size() > 1 && base.back() == '/')
 		base.pop_back();
-	std::string path = base + "/" + name;
+	return base + "/" + name;
+}
+
+// An archive's own cache folder is named after the archive and the process that made it.
+String cacheFolderPrefix(const FPath* archivePath)
+{
+	String name(u"File Archive");
+	if(archivePath && FFileArchive::isSafeEntryName(archivePath->getName()))
+		name = archivePath->getName();
+	name.toWideString();
+	name.append(u".");
+	return name;
+}
+
+} // namespace
+
+std::string FFileArchive::getPrivateCacheRoot()
+{
+	std::string path = cacheRootPath();
 	if(::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
 		return {};
 	if(!isPrivateFolder(path, true))
@@ -475,12 +497,23 @@ void FFileArchive::closeStream(FStream* stream)
 	localDisk().closeFile(stream);
 }
 
+void FFileArchive::removeStaleCaches() const
+{
+	if(flags & kPersistentCache)
+		return;
+	std::string rootText = cacheRootPath();
+	if(!isPrivateFolder(rootText, false))
+		return;
+	Leftovers::removeStale(rootText, utf8Of(cacheFolderPrefix(archivePath)), "");
+}
+
 bool FFileArchive::open()
 {
 	if(!archivePath)
 		return stream != nullptr;
 	if(stream)
 		close();
+	removeStaleCaches();
 	FStream* file = openArchiveFile();
 	if(!file)
 		return false;
@@ -552,20 +585,30 @@ FFileArchiveNode* FFileArchive::createNode(FPath* path)
 {
 	if(!path)
 		return nullptr;
-	if(!root)
-	{
-		root = createEntry(true);
-		if(!root)
-			return nullptr;
-	}
 	String folderText;
 	if(path->isFolder())
 		path->getPlatformPath(folderText);
 	else
 		folderText = path->getFolder();
 	folderText.toWideString();
+	// Every name must stand for one entry: a record named ".." would end its folder for every
+	// reader, and a name holding "/" could not be found by path.
+	std::vector<String> components = splitComponents(folderText);
+	for(const String& component : components)
+		if(!isSafeEntryName(component))
+			return nullptr;
+	String name(path->getName());
+	name.toWideString();
+	if(path->isPlainFile() && !isSafeEntryName(name))
+		return nullptr;
+	if(!root)
+	{
+		root = createEntry(true);
+		if(!root)
+			return nullptr;
+	}
 	FFileArchiveNode* node = root;
-	for(const String& component : splitComponents(folderText))
+	for(const String& component : components)
 	{
 		FFileArchiveNode* folder = node->findChildFolder(component);
 		if(!folder)
@@ -583,8 +626,6 @@ FFileArchiveNode* FFileArchive::createNode(FPath* path)
 	FFileArchiveNode* file = createEntry(false);
 	if(!file)
 		return nullptr;
-	String name(path->getName());
-	name.toWideString();
 	file->setName(name.text16());
 	node->addChild(file);
 	return file;
@@ -615,13 +656,13 @@ FNPath* FFileArchive::getCacheFolder()
 	std::string rootText = getPrivateCacheRoot();
 	if(rootText.empty())
 		return nullptr;
-	String name(u"File Archive");
-	if(archivePath && isSafeEntryName(archivePath->getName()))
+	if(flags & kPersistentCache)
 	{
-		name = archivePath->getName();
-		name.toWideString();
-		if(flags & kPersistentCache)
+		String name(u"File Archive");
+		if(archivePath && isSafeEntryName(archivePath->getName()))
 		{
+			name = archivePath->getName();
+			name.toWideString();
 			String full = archivePath->getFullText();
 			full.toWideString();
 			String prefix;
@@ -629,33 +670,30 @@ FNPath* FFileArchive::getCacheFolder()
 			prefix.toWideString();
 			name.insertAt(0, prefix);
 		}
-	}
-	auto* folder = new FNPath(rootText + "/", FPath::kFolder);
-	folder->descend(name.text16(), FPath::kFolder);
-	folder->makeValid(0);
-	if(flags & kPersistentCache)
-	{
+		auto* folder = new FNPath(rootText + "/", FPath::kFolder);
+		folder->descend(name.text16(), FPath::kFolder);
+		folder->makeValid(0);
 		cacheFolder = folder;
 		return cacheFolder;
 	}
 	// The folder is made at once: two archives of one name must never be given the same
-	// folder, since each removes its folder when it goes.
-	for(int32 attempt = 0; attempt < 8; attempt++)
+	// folder, since each removes its folder when it goes. Its name holds this process's id, so
+	// that the folder of a process that was killed can be told and removed later.
+	std::string prefix = utf8Of(cacheFolderPrefix(archivePath));
+	for(int32 attempt = 0; attempt < 100; attempt++)
 	{
-		UniqueFilenameAlgorithm algorithm(1);
-		folder->makeUnique(algorithm);
-		std::string posix = folder->getPosixText();
-		if(posix.empty())
-			break;
+		std::string posix = rootText + "/" + Leftovers::nameFor(prefix, "", attempt);
 		if(::mkdir(posix.c_str(), 0700) == 0)
 		{
-			cacheFolder = folder;
+			String made(Leftovers::nameFor(prefix, "", attempt).c_str(), kCP_UTF8, -1, true);
+			made.toWideString();
+			cacheFolder = new FNPath(rootText + "/", FPath::kFolder);
+			cacheFolder->descend(made.text16(), FPath::kFolder);
 			return cacheFolder;
 		}
 		if(errno != EEXIST)
 			break;
 	}
-	folder->release();
 	return nullptr;
 }
 
@@ -837,7 +875,7 @@ bool FFileArchive::fileExists(FPath* path)
 bool FFileArchive::rename(FPath* path, const char16* newName)
 {
 	FFileArchiveNode* node = findNode(path);
-	if(!node || node->isDeleted() || !newName)
+	if(!node || node == root || node->isDeleted() || !newName || !isSafeEntryName(ConstString(newName)))
 		return false;
 	node->setName(newName);
 	return true;

@@ -226,6 +226,8 @@ protected:
 
 	// Opens the archive file anew for reading, or null.
 	FStream* openArchiveFile();
+	// Removes the cache folders that archives of this name left in processes that no longer run.
+	void removeStaleCaches() const;
 	// Gives back a stream that the archive opened on its file or on a local file.
 	static void closeStream(FStream* stream);
 	bool exportChildren(FFileArchiveNode* node, FNPath* target, ProgressHook* hook, char8* cancel, int32 depth);

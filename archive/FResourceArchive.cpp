@@ -142,6 +142,47 @@ bool isTerminatorName(const String& name)
 	return name.length() == 2 && name.getChar16(0) == u'.' && name.getChar16(1) == u'.';
 }
 
+// A compressed entry read piece by piece through its engine's decompressor. It ends at the size
+// the directory declares, whatever the data would inflate to, and data that ends before that
+// size is a failed read rather than a short entry.
+class EntryDecompressionStream : public FCompressionStream
+{
+public:
+	EntryDecompressionStream(FStream* stored, FCompressionEngine* engine)
+	: FCompressionStream(static_cast<IBStream*>(stored), engine)
+	{
+	}
+
+	int64 readRaw(void* buffer, int64 n) override
+	{
+		if(failed)
+			return -1;
+		int64 left = getUncompressedSize() - tell();
+		if(n > left)
+			n = left;
+		int64 total = 0;
+		while(total < n)
+		{
+			int64 count = FCompressionStream::readRaw(static_cast<uint8*>(buffer) + total, n - total);
+			if(count <= 0)
+			{
+				failed = true;
+				return -1;
+			}
+			total += count;
+		}
+		return total;
+	}
+	void rewind() override
+	{
+		FCompressionStream::rewind();
+		failed = false;
+	}
+
+private:
+	bool failed = false;
+};
+
 } // namespace
 
 FResourceArchive::FResourceArchive(const std::string& filePath) : path(filePath)
@@ -195,6 +236,8 @@ bool FResourceArchive::checkHeaderLine()
 
 bool FResourceArchive::readDirectory()
 {
+	if(!path.empty())
+		removeStaleTemporaries(path);
 	if(!FFileArchive::open())
 		return false;
 	if(root)
@@ -374,11 +417,52 @@ FStream* FResourceArchive::openRead(FResourceEntry* entry)
 	}
 	if(!dataLiesInFile(entry))
 		return nullptr;
-	// Over a caller's stream, and for compressed data, the entry is read into memory.
+	// Over a caller's stream the entry is read into memory; compressed data is decompressed as
+	// it is read.
 	bool compressed = (entry->getFlags() & FResourceEntry::kCompressed) && entry->getStoredSize() > 0;
-	if(!hasArchivePath() || compressed)
+	if(!hasArchivePath())
 		return readEntryToMemory(entry);
-	return openSubStream(entry);
+	if(!compressed)
+		return openSubStream(entry);
+	ResourceCompressionEngine* decoder = entryDecoder();
+	if(!decoder)
+		return nullptr;
+	FStream* result = nullptr;
+	if(FCompressionEngine* streaming = decoder->getStreamEngine())
+	{
+		if(FStream* stored = openSubStream(entry))
+		{
+			result = openDecompression(stored, streaming, entry);
+			stored->release();
+		}
+	}
+	else
+		result = readEntryToMemory(entry);
+	decoder->release();
+	return result;
+}
+
+ResourceCompressionEngine* FResourceArchive::entryDecoder()
+{
+	if(engine)
+	{
+		engine->addRef();
+		return engine;
+	}
+	return ResourceCompression::createDefault(static_cast<IDependent*>(this));
+}
+
+FStream* FResourceArchive::openDecompression(FStream* stored, FCompressionEngine* streaming, FResourceEntry* entry)
+{
+	if(entry->getUncompressedSize() < 0)
+		return nullptr;
+	auto* decompressing = new EntryDecompressionStream(stored, streaming);
+	if(!decompressing->openForReading(entry->getUncompressedSize()))
+	{
+		decompressing->release();
+		return nullptr;
+	}
+	return decompressing;
 }
 
 FStream* FResourceArchive::readEntryToMemory(FResourceEntry* entry)
@@ -399,11 +483,17 @@ FStream* FResourceArchive::readEntryToMemory(FResourceEntry* entry)
 	}
 	if((entry->getFlags() & FResourceEntry::kCompressed) && entry->getStoredSize() > 0)
 	{
-		ResourceCompressionEngine* decoder = engine;
-		if(decoder)
-			decoder->addRef();
-		else
-			decoder = ResourceCompression::createDefault(static_cast<IDependent*>(this));
+		ResourceCompressionEngine* decoder = entryDecoder();
+		// The stored bytes stay in memory and are decompressed as they are read, so that memory
+		// is bounded by what the file holds.
+		if(FCompressionEngine* streaming = decoder ? decoder->getStreamEngine() : nullptr)
+		{
+			memory->rewind();
+			FStream* result = openDecompression(memory, streaming, entry);
+			memory->release();
+			decoder->release();
+			return result;
+		}
 		std::vector<uint8> plain;
 		bool ok = decoder && entry->getUncompressedSize() >= 0 &&
 		          decoder->decompress(memory->getData(), memory->getSize(), entry->getUncompressedSize(), plain) &&
@@ -431,6 +521,10 @@ int64 FResourceArchive::getStreamSize(FStream* entryStream)
 		return 0;
 	if(auto* memory = objectCast<FMemoryStream>(static_cast<IBStream*>(entryStream)))
 		return memory->getSize();
+	if(dynamic_cast<EntryDecompressionStream*>(entryStream))
+		return static_cast<FCompressionStream*>(entryStream)->getUncompressedSize();
+	if(objectCast<FCompressionStream>(static_cast<IBStream*>(entryStream)))
+		return 0;
 	return FFileArchive::getStreamSize(entryStream);
 }
 

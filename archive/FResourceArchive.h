@@ -8,6 +8,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace Quillmark {
 
@@ -125,10 +126,22 @@ private:
 	bool checkHeaderLine();
 	void readEntries(const uint8* data, int64 size, int32 count);
 	bool copyData(FStream* source, FStream* target, FResourceEntry* entry, ProgressHook* progress, int64 progressBase);
+	bool compressData(FStream* source, FStream* target, FResourceEntry* entry, ProgressHook* progress,
+	                  int64 progressBase, std::vector<uint8>& chunk);
 	bool copyEntries(FResourceArchive& target, FResourceEntry* folder, ProgressHook* progress);
 	bool addFolderEntries(FResourceEntry* parent, const std::string& folder, int32 options, ProgressHook* progress,
 	                      char8* cancel, int32 depth);
 	bool dataLiesInFile(const FResourceEntry* entry) const;
+	// The length of the directory and trailer that writeTrailer would write; -1 when it cannot.
+	int64 directoryLength() const;
+	// Whether a native file is this archive's own file or a temporary of its saves.
+	bool isOwnFile(const std::string& itemPath) const;
+	// The engine that reads compressed entries (one reference), or null.
+	ResourceCompressionEngine* entryDecoder();
+	// A stream that decompresses the entry's stored bytes as it is read, or null.
+	static FStream* openDecompression(FStream* stored, FCompressionEngine* streaming, FResourceEntry* entry);
+	// Temporaries that saves of this archive left in processes that no longer run.
+	static void removeStaleTemporaries(const std::string& archivePath);
 
 	std::string path;
 	ResourceCompressionEngine* engine = nullptr;

@@ -2,12 +2,15 @@
 
 #include "archive/ArchiveFileStream.h"
 #include "archive/FResourceArchive.h"
+#include "archive/Leftovers.h"
 #include "archive/ResourceProgress.h"
+#include "files/FCompressionStream.h"
 #include "files/FMemoryStream.h"
 #include "files/UniqueFilename.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <sys/stat.h>
@@ -82,6 +85,11 @@ void clearData(FResourceEntry* entry)
 	entry->setFlags(entry->getFlags() & ~FResourceEntry::kCompressed);
 }
 
+bool isTerminatorEntryName(const String& name)
+{
+	return name.length() == 2 && name.getChar16(0) == u'.' && name.getChar16(1) == u'.';
+}
+
 String entryNameOf(const std::string& nativeName)
 {
 	return String(nativeName.c_str(), kCP_UTF8, -1, true);
@@ -113,29 +121,55 @@ public:
 	std::string folder;
 };
 
-// The temporary file of a save: the archive's name with "~" in front, made unique.
+// The temporaries of an archive lie beside it: its name with "~" in front and the id of the
+// process writing it before the extension (~sounds.1234.vqa for sounds.vqa), so that one left by
+// a process that was killed can be told and removed.
+struct TemporaryForm
+{
+	explicit TemporaryForm(const std::string& archivePath)
+	{
+		fs::path original(archivePath);
+		folder = original.parent_path().string();
+		if(folder.empty())
+			folder = ".";
+		prefix = "~" + original.stem().string() + ".";
+		suffix = original.extension().string();
+	}
+
+	std::string folder;
+	std::string prefix;
+	std::string suffix;
+};
+
+// A new temporary path for the archive, made unique; empty when none can be had.
 std::string temporaryPathFor(const std::string& archivePath)
 {
-	fs::path original(archivePath);
-	std::string folder = original.parent_path().string();
-	if(folder.empty())
-		folder = ".";
-	std::string stem = "~" + original.stem().string();
-	std::string extension = original.extension().string();
-	if(!extension.empty())
-		extension.erase(0, 1);
-	TemporaryNameClient client(folder);
-	String base(stem.c_str(), kCP_UTF8, -1, true);
-	String ext(extension.c_str(), kCP_UTF8, -1, true);
-	if(client.exists(base, ext))
+	TemporaryForm form(archivePath);
+	std::string base = form.prefix + std::to_string(static_cast<long>(::getpid()));
+	std::string extension = form.suffix.empty() ? std::string() : form.suffix.substr(1);
+	TemporaryNameClient client(form.folder);
+	String baseText(base.c_str(), kCP_UTF8, -1, true);
+	String extensionText(extension.c_str(), kCP_UTF8, -1, true);
+	if(client.exists(baseText, extensionText))
 	{
 		String unique;
 		UniqueFilenameAlgorithm algorithm(1);
-		if(!algorithm.makeUnique(client, base, ext, unique))
+		if(!algorithm.makeUnique(client, baseText, extensionText, unique))
 			return std::string();
-		base = unique;
+		baseText = unique;
 	}
-	return folder + "/" + TemporaryNameClient::join(base, ext);
+	return form.folder + "/" + TemporaryNameClient::join(baseText, extensionText);
+}
+
+bool syncFolderOf(const std::string& path)
+{
+	std::string folder = fs::path(path).parent_path().string();
+	int handle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if(handle < 0)
+		return false;
+	bool ok = ::fsync(handle) == 0;
+	::close(handle);
+	return ok;
 }
 
 bool hasFiles(FResourceEntry* folder)
@@ -171,7 +205,47 @@ void measureFolder(const fs::path& folder, bool descend, int64& files, int64& by
 	}
 }
 
+// Passes compressed bytes on to the target and remembers a short write, which the compressor
+// itself does not report.
+class CheckedSink : public FStream
+{
+public:
+	explicit CheckedSink(FStream* target) : target(target) {}
+
+	bool hasFailed() const { return failed; }
+
+	void rewind() override {}
+	int64 readRaw(void*, int64) override { return -1; }
+	int64 writeRaw(const void* buffer, int64 n) override
+	{
+		int64 written = target->writeRaw(buffer, n);
+		if(written != n)
+			failed = true;
+		return written;
+	}
+	using FStream::seek;
+	using FStream::tell;
+	int64 seek(int64, int32) override { return -1; }
+	int64 tell() override { return target->tell(); }
+
+private:
+	FStream* target;
+	bool failed = false;
+};
+
+// Whether two paths name one file.
+bool isSameFile(const struct stat& a, const struct stat& b)
+{
+	return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 } // namespace
+
+void FResourceArchive::removeStaleTemporaries(const std::string& archivePath)
+{
+	TemporaryForm form(archivePath);
+	Leftovers::removeStale(form.folder, form.prefix, form.suffix);
+}
 
 bool FResourceArchive::writeHeader(int32 options, const FUID* classId)
 {
@@ -204,6 +278,9 @@ int32 FResourceArchive::writeEntries(const FResourceEntry* folder, FStream& targ
 	for(int32 i = 0; i < folder->countChildren(); i++)
 	{
 		const FResourceEntry* child = folder->getChild(i);
+		// A folder named ".." would end its parent for every reader.
+		if(child->isFolder() && isTerminatorEntryName(child->getName()))
+			return -1;
 		if(!child->write(target, recordVersion))
 			return -1;
 		count++;
@@ -269,6 +346,8 @@ bool FResourceArchive::copyData(FStream* source, FStream* target, FResourceEntry
 	int64 start = target->tell();
 	entry->setOffset(start);
 	std::vector<uint8> chunk(kCopyChunk);
+	if(compress && engine->getStreamEngine())
+		return compressData(source, target, entry, progress, progressBase, chunk);
 	if(compress)
 	{
 		std::vector<uint8> plain;
@@ -331,6 +410,42 @@ bool FResourceArchive::copyData(FStream* source, FStream* target, FResourceEntry
 	entry->setSizes(total, total);
 	entry->setFlags(entry->getFlags() & ~FResourceEntry::kCompressed);
 	return ok;
+}
+
+bool FResourceArchive::compressData(FStream* source, FStream* target, FResourceEntry* entry, ProgressHook* progress,
+                                    int64 progressBase, std::vector<uint8>& chunk)
+{
+	int64 start = target->tell();
+	auto* sink = new CheckedSink(target);
+	auto* packer = new FCompressionStream(static_cast<IBStream*>(sink), engine->getStreamEngine());
+	bool ok = packer->openForWriting(kCompressionLevel);
+	int64 total = 0;
+	while(ok)
+	{
+		int64 count = source->readRaw(chunk.data(), kCopyChunk);
+		if(count < 0)
+			ok = false;
+		if(count <= 0)
+			break;
+		ok = packer->writeRaw(chunk.data(), count) == count && !sink->hasFailed();
+		total += count;
+		if(progress)
+		{
+			ResourceProgress::setPosition(progress,
+			                              static_cast<int32>((progressBase + total) / ResourceProgress::getScale(progress)));
+			if(ResourceProgress::isCancelled(progress))
+				ok = false;
+		}
+	}
+	// Releasing the compressing stream ends the compressed data.
+	packer->release();
+	ok = ok && !sink->hasFailed();
+	sink->release();
+	if(!ok)
+		return false;
+	entry->setSizes(target->tell() - start, total);
+	entry->setFlags(entry->getFlags() | FResourceEntry::kCompressed);
+	return true;
 }
 
 bool FResourceArchive::copyEntries(FResourceArchive& target, FResourceEntry* folder, ProgressHook* progress)
@@ -404,6 +519,8 @@ bool FResourceArchive::save(int32 options, ProgressHook* progress)
 		return result;
 	};
 
+	removeStaleTemporaries(path);
+	removeStaleCaches();
 	std::string temporary = temporaryPathFor(path);
 	if(temporary.empty())
 		return finish(false);
@@ -448,12 +565,15 @@ bool FResourceArchive::save(int32 options, ProgressHook* progress)
 		readDirectory();
 		return finish(false);
 	}
+	syncFolderOf(path);
 	return finish(readDirectory());
 }
 
 bool FResourceArchive::createFromFolder(const std::string& folder, int32 options, ProgressHook* progress,
                                         const FUID* classId)
 {
+	if(!path.empty())
+		removeStaleTemporaries(path);
 	if(!writeHeader(options, classId))
 		return false;
 	char8 cancelFlag = 0;
@@ -478,6 +598,25 @@ bool FResourceArchive::createFromFolder(const std::string& folder, int32 options
 	ResourceProgress::end(progress);
 	ResourceProgress::attachCancelFlag(progress, nullptr);
 	return ok;
+}
+
+bool FResourceArchive::isOwnFile(const std::string& itemPath) const
+{
+	// The archive being written, under any name, and the temporaries of its saves would
+	// otherwise be added to it while they grow.
+	struct stat item, own;
+	if(::stat(itemPath.c_str(), &item) != 0)
+		return false;
+	auto* file = dynamic_cast<ArchiveFileStream*>(stream);
+	if(file && ::stat(file->getPath().c_str(), &own) == 0 && isSameFile(item, own))
+		return true;
+	if(path.empty())
+		return false;
+	TemporaryForm form(path);
+	struct stat folderOfItem, folderOfArchive;
+	return Leftovers::ownerOf(fs::path(itemPath).filename().string(), form.prefix, form.suffix) > 0 &&
+	       ::stat(fs::path(itemPath).parent_path().c_str(), &folderOfItem) == 0 &&
+	       ::stat(form.folder.c_str(), &folderOfArchive) == 0 && isSameFile(folderOfItem, folderOfArchive);
 }
 
 bool FResourceArchive::addFolderEntries(FResourceEntry* parent, const std::string& folder, int32 options,
@@ -526,6 +665,8 @@ bool FResourceArchive::addFolderEntries(FResourceEntry* parent, const std::strin
 		}
 		if(!fs::is_regular_file(fs::status(item.path(), error)))
 			continue;
+		if(isOwnFile(itemPath))
+			continue;
 		if(pathFilter && !pathFilter->accept(itemPath))
 			continue;
 		ArchiveFileStream* file = ArchiveFileStream::open(itemPath, ArchiveFileStream::kRead);
@@ -569,18 +710,21 @@ bool FResourceArchive::replaceEntryData(const std::string& archivePath, const ch
 	if(archivePath.empty() || !entryPath || !*entryPath || sourcePath.empty())
 		return false;
 	auto* archive = new FResourceArchive(archivePath);
+	std::string temporary;
 	auto fail = [&]() {
 		archive->close();
 		archive->release();
+		if(!temporary.empty())
+			::unlink(temporary.c_str());
 		return false;
 	};
 	if(!archive->readDirectory())
 		return fail();
-	archive->stream->release();
-	archive->stream = ArchiveFileStream::open(archivePath, ArchiveFileStream::kRead | ArchiveFileStream::kWrite);
+	// Read through a handle of its own, unbuffered: the copies below seek back and forth.
+	closeStream(archive->stream);
+	archive->stream = ArchiveFileStream::open(archivePath, ArchiveFileStream::kRead);
 	if(!archive->stream)
 		return fail();
-	FStream& file = *archive->stream;
 	FResourceEntry* entry = archive->findNode(entryPath);
 	if(!entry || entry->isFolder() || !archive->dataLiesInFile(entry) || entry->getOffset() < kHeaderSize)
 		return fail();
@@ -592,18 +736,14 @@ bool FResourceArchive::replaceEntryData(const std::string& archivePath, const ch
 	ArchiveFileStream* source = ArchiveFileStream::open(sourcePath, ArchiveFileStream::kRead);
 	if(!source)
 		return fail();
-	auto* replacement = new FMemoryStream;
+	IPtr<FMemoryStream> replacement(new FMemoryStream, false);
 	bool copied = archive->copyData(source, replacement, entry, nullptr, 0);
 	source->release();
 	entry->setOffset(offset);
 	const int64 newSize = entry->getStoredSize();
 	const int64 delta = newSize - oldSize;
-	auto failWith = [&]() {
-		replacement->release();
-		return fail();
-	};
 	if(!copied || newSize != replacement->getSize())
-		return failWith();
+		return fail();
 
 	// The end of the data after the move; refused before anything is written when a sum would
 	// overflow, the trailer would land inside the header, or a damaged record points past the
@@ -624,66 +764,82 @@ bool FResourceArchive::replaceEntryData(const std::string& archivePath, const ch
 			dataEnd = end;
 	});
 	if(overflow || dataEnd < kHeaderSize || dataEnd > size + delta)
-		return failWith();
-
-	std::vector<uint8> chunk(kCopyChunk);
-	auto writeAt = [&](int64 position, const void* bytes, int64 count) {
-		return file.seek(position, IBStream::kSeekSet) == position && file.writeRaw(bytes, count) == count;
-	};
-	auto readAt = [&](int64 position, int64 count) {
-		return file.seek(position, IBStream::kSeekSet) == position ? file.readRaw(chunk.data(), count) : -1;
-	};
-	if(delta <= 0)
-	{
-		if(!writeAt(offset, replacement->getData(), newSize))
-			return failWith();
-		if(delta < 0)
-		{
-			int64 readPosition = oldEnd;
-			int64 writePosition = offset + newSize;
-			for(;;)
-			{
-				int64 count = readAt(readPosition, kCopyChunk);
-				if(count < 0)
-					return failWith();
-				if(count == 0)
-					break;
-				if(!writeAt(writePosition, chunk.data(), count))
-					return failWith();
-				readPosition += count;
-				writePosition += count;
-			}
-		}
-	}
-	else
-	{
-		int64 tail = size - oldEnd;
-		if(static_cast<ArchiveFileStream&>(file).setStreamSize(size + delta) != ResultOk)
-			return failWith();
-		int64 remaining = tail;
-		while(remaining > 0)
-		{
-			int64 count = remaining < kCopyChunk ? remaining : kCopyChunk;
-			int64 from = oldEnd + remaining - count;
-			if(readAt(from, count) != count || !writeAt(from + delta, chunk.data(), count))
-				return failWith();
-			remaining -= count;
-		}
-		if(!writeAt(offset, replacement->getData(), newSize))
-			return failWith();
-	}
-	replacement->release();
-
+		return fail();
 	forEachFile(archive->getRoot(), [&](FResourceEntry* fileEntry) {
 		if(fileEntry != entry && fileEntry->getOffset() >= oldEnd)
 			fileEntry->setOffset(fileEntry->getOffset() + delta);
 	});
-	bool ok = file.seek(dataEnd, IBStream::kSeekSet) == dataEnd && archive->writeTrailer();
-	ok = ok && static_cast<ArchiveFileStream&>(file).setStreamSize(file.tell()) == ResultOk &&
-	     static_cast<ArchiveFileStream&>(file).sync();
+
+	FStream& original = *archive->stream;
+	std::vector<uint8> chunk(kCopyChunk);
+	auto copyRange = [&](FStream& target, int64 from, int64 count) {
+		if(original.seek(from, IBStream::kSeekSet) != from)
+			return false;
+		while(count > 0)
+		{
+			int64 step = count < kCopyChunk ? count : kCopyChunk;
+			if(original.readRaw(chunk.data(), step) != step || target.writeRaw(chunk.data(), step) != step)
+				return false;
+			count -= step;
+		}
+		return true;
+	};
+
+	// When no byte behind the entry moves and the directory keeps its length, the new bytes and
+	// then the directory are written over the old ones. Otherwise the result is written beside
+	// the archive and put in its place in one step, so that neither a full disk nor a process
+	// killed half-way can leave an archive that reads wrong bytes.
+	int64 directoryLength = archive->directoryLength();
+	if(directoryLength < 0)
+		return fail();
+	if(delta == 0 && dataEnd + directoryLength == size)
+	{
+		ArchiveFileStream* file = ArchiveFileStream::open(archivePath, ArchiveFileStream::kRead | ArchiveFileStream::kWrite);
+		if(!file)
+			return fail();
+		closeStream(archive->stream);
+		archive->stream = file;
+		bool ok = file->seek(offset, IBStream::kSeekSet) == offset &&
+		          file->writeRaw(replacement->getData(), newSize) == newSize && file->sync() &&
+		          file->seek(dataEnd, IBStream::kSeekSet) == dataEnd && archive->writeTrailer() && file->sync();
+		archive->close();
+		archive->release();
+		return ok;
+	}
+
+	temporary = temporaryPathFor(archivePath);
+	if(temporary.empty())
+		return fail();
+	ArchiveFileStream* result =
+	    ArchiveFileStream::open(temporary, ArchiveFileStream::kRead | ArchiveFileStream::kWrite | ArchiveFileStream::kCreate);
+	if(!result)
+	{
+		temporary.clear();
+		return fail();
+	}
+	struct stat info;
+	if(::stat(archivePath.c_str(), &info) == 0)
+		::chmod(temporary.c_str(), info.st_mode & 07777);
+	bool ok = copyRange(*result, 0, offset) && result->writeRaw(replacement->getData(), newSize) == newSize &&
+	          copyRange(*result, oldEnd, dataEnd - offset - newSize);
+	closeStream(archive->stream);
+	archive->stream = result;
+	ok = ok && result->tell() == dataEnd && archive->writeTrailer() && result->sync();
 	archive->close();
+	if(!ok || ::rename(temporary.c_str(), archivePath.c_str()) != 0)
+		return fail();
+	syncFolderOf(archivePath);
 	archive->release();
-	return ok;
+	return true;
+}
+
+int64 FResourceArchive::directoryLength() const
+{
+	IPtr<FMemoryStream> directory(new FMemoryStream, false);
+	directory->setByteOrder(FStreamer::kLittleEndian);
+	if(!root || writeEntries(getRoot(), *directory, 3) < 0)
+		return -1;
+	return directory->getSize() + kTrailerSize;
 }
 
 } // namespace Quillmark

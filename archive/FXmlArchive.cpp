@@ -3,6 +3,7 @@
 #include "archive/FAttrList.h"
 #include "archive/FAttributes.h"
 #include "archive/FXmlArchiveParser.h"
+#include "archive/Leftovers.h"
 #include "archive/FXmlObject.h"
 #include "archive/xml/FXmlWriter.h"
 #include "base/CmBuffer.h"
@@ -23,7 +24,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <string>
@@ -105,9 +105,12 @@ public:
 		return put(" ") && put(name) && put("=\"") &&
 		       (escaped.getFill() == 0 || line->put(escaped.data(), escaped.getFill())) && put("\"");
 	}
+	// Names have no element-content form: one the tokenizer could not read back fails the write.
 	bool escapedName(const char8* name)
 	{
-		return put(" name=\"") && FXmlWriter::appendEncoded(*line, name, false) && put("\"");
+		Buffer escaped;
+		return FXmlWriter::appendEncoded(escaped, name, false) &&
+		       static_cast<int32>(escaped.getFill()) <= kMaxAttributeText && attribute("name", escaped);
 	}
 	bool integer(const char8* name, int64 value)
 	{
@@ -560,16 +563,30 @@ bool startUp()
 
 OneTimeProcedure startUpProcedure(startUp, "FXmlArchive", 0);
 
+// The temporaries of a document lie beside it as ".<name>.<pid>.tmp", with "-<n>" after the pid
+// when that name is taken.
+struct TemporaryForm
+{
+	explicit TemporaryForm(const std::string& target)
+	{
+		std::string::size_type slash = target.rfind('/');
+		folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+		prefix = "." + (slash == std::string::npos ? target : target.substr(slash + 1)) + ".";
+	}
+	void removeStale() const { Leftovers::removeStale(folder.empty() ? "." : folder, prefix, ".tmp"); }
+
+	std::string folder;
+	std::string prefix;
+};
+
 // A new file beside the target, not yet named like anything else in the folder.
 FFileStream* createTemporary(const std::string& target, std::string& temporary)
 {
-	static std::atomic<uint32> counter{0};
-	std::string::size_type slash = target.rfind('/');
-	std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-	std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+	TemporaryForm form(target);
+	form.removeStale();
 	for(int32 attempt = 0; attempt < 100; attempt++)
 	{
-		temporary = folder + "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+		temporary = form.folder + Leftovers::nameFor(form.prefix, ".tmp", attempt);
 		int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 		if(fd < 0)
 		{
@@ -651,6 +668,9 @@ FStream* FXmlArchive::openFile(const char16* name)
 		path->release();
 		return stream;
 	};
+	std::string target = documentPath(name, FNPath::kPreferencesFolder).getPosixText();
+	if(!target.empty())
+		TemporaryForm(target).removeStale();
 	if(FStream* stream = open(FNPath::kPreferencesFolder))
 		return stream;
 	// Without a bundle there is no copy to fall back on.

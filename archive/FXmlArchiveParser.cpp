@@ -136,7 +136,9 @@ FXmlArchiveParser::~FXmlArchiveParser()
 bool FXmlArchiveParser::read(const char8* rootName)
 {
 	Context document{kDocument, nullptr, rootName};
-	bool ok = parse(&document) && rootSeen;
+	// A document that ends inside its root element was cut short: what it holds is not all that
+	// was written, unless reading stopped early on purpose.
+	bool ok = parse(&document) && rootSeen && (stopRequested || getDepth() == 0);
 	if(ok)
 		linker.linkAll(*instances);
 	return ok;

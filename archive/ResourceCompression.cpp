@@ -67,6 +67,8 @@ public:
 	void setSelectionKey(const FEncryptionKey* key) override { engine->setSelectionKey(key); }
 	void setArchiveKey(const FEncryptionKey* key) override { engine->setArchiveKey(key); }
 
+	FCompressionEngine* getStreamEngine() const override { return engine; }
+
 private:
 	FCompressionEngine* engine;
 };

@@ -9,6 +9,7 @@
 
 namespace Quillmark {
 
+class FCompressionEngine;
 class FEncryptionKey;
 class FStream;
 
@@ -22,6 +23,9 @@ public:
 	virtual bool compress(const uint8* data, int64 size, float level, std::vector<uint8>& out) = 0;
 	// Appends exactly uncompressedSize bytes to out; false for damaged data.
 	virtual bool decompress(const uint8* data, int64 size, int64 uncompressedSize, std::vector<uint8>& out) = 0;
+	// The stream engine behind this one, borrowed, when it has one: entries then pass through
+	// its compressor and decompressor piece by piece instead of whole in memory.
+	virtual FCompressionEngine* getStreamEngine() const { return nullptr; }
 	// A container's key, for engines that use one (see FCompressionEngine); the key stays the
 	// caller's.
 	virtual void setSelectionKey(const FEncryptionKey* key) {}

@@ -181,10 +181,15 @@ bool writeStringToStream(const String& text, FStream* stream)
 
 bool readStringFromStream(String& text, FStream* stream)
 {
+	return readStringFromStream(text, stream, kMaxStoredCount);
+}
+
+bool readStringFromStream(String& text, FStream* stream, int32 maxCount)
+{
 	if(!stream)
 		return false;
 	int32 count = 0;
-	if(!stream->readInt32(count) || count > kMaxStoredCount)
+	if(!stream->readInt32(count) || count > maxCount)
 	{
 		if(count > 0)
 			stream->seek(count, 1);

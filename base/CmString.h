@@ -108,6 +108,9 @@ private:
 bool writeString8ToStream(FStream* stream, const char8* text, int32 n = -1);
 bool writeWideStringToStream(FStream* stream, const char16* text, int32 n = -1);
 bool readStringFromStream(String& text, FStream* stream);
+// The same with a bound of the reader's choice on the stored count: counts above it are refused
+// and skipped.
+bool readStringFromStream(String& text, FStream* stream, int32 maxCount);
 bool writeStringToStream(const String& text, FStream* stream);
 bool readStringFromArchive(String& text, FArchive* archive);
 bool writeStringToArchive(const String& text, FArchive* archive);

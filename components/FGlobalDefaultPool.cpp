@@ -2,6 +2,7 @@
 
 #include "archive/FAttributes.h"
 #include "archive/FXmlArchive.h"
+#include "archive/Leftovers.h"
 #include "base/ClassFactory.h"
 #include "core/System.h"
 #include "files/FMemoryStream.h"
@@ -10,7 +11,9 @@
 
 #include <openssl/evp.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,6 +64,16 @@ std::string joinPath(const std::string& folder, const std::string& name)
 	if(folder.empty())
 		return std::string();
 	return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// A settings file's temporary is its path followed by this and the id of the writing process.
+const char8* const kTemporaryMark = ".tmp";
+
+void removeStaleTemporaries(const std::string& path)
+{
+	fs::path file(path);
+	std::string folder = file.parent_path().string();
+	Leftovers::removeStale(folder.empty() ? "." : folder, file.filename().string() + kTemporaryMark, "");
 }
 
 // A whole file as a memory stream (one reference for the caller), or null.
@@ -198,6 +211,8 @@ FDefaults* FGlobalDefaultPool::loadDefaults(const char8* name)
 	if(!perGroup || !name || !*name)
 		return nullptr;
 	std::string path = joinPath(groupFolder(), groupFileName(name) + ".xml");
+	if(!path.empty())
+		removeStaleTemporaries(path);
 	FMemoryStream* stream = path.empty() ? nullptr : readFile(path);
 	if(!stream)
 		return nullptr;
@@ -240,27 +255,42 @@ bool FGlobalDefaultPool::writeFileWhole(const std::string& path, CmObject* objec
 	}
 	if(!written)
 		return false;
-	// Written beside the file and renamed over it, so that a failed write leaves the previous
-	// file whole.
-	std::string temporary = path + ".tmp" + std::to_string(::getpid());
+	// Written beside the file, put on the disk and renamed over it, so that neither a failed
+	// write nor a crash leaves less than the previous file whole. The temporary names this
+	// process, so that one a killed process left behind is removed by the next write.
+	std::string folder = fs::path(path).parent_path().string();
+	removeStaleTemporaries(path);
+	std::string temporary = path + Leftovers::nameFor(kTemporaryMark, "");
+	int handle = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+	if(handle < 0)
+		return false;
+	const auto* bytes = stream->getData();
+	int64 left = stream->getSize();
+	bool ok = true;
+	while(ok && left > 0)
 	{
-		std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-		if(!file)
-			return false;
-		if(stream->getSize() > 0)
-			file.write(reinterpret_cast<const char*>(stream->getData()), static_cast<std::streamsize>(stream->getSize()));
-		file.flush();
-		if(!file)
+		ssize_t count = ::write(handle, bytes, static_cast<size_t>(left));
+		if(count < 0 && errno == EINTR)
+			continue;
+		ok = count > 0;
+		if(ok)
 		{
-			file.close();
-			std::remove(temporary.c_str());
-			return false;
+			bytes += count;
+			left -= count;
 		}
 	}
-	if(std::rename(temporary.c_str(), path.c_str()) != 0)
+	ok = ::fsync(handle) == 0 && ok;
+	ok = ::close(handle) == 0 && ok;
+	if(!ok || std::rename(temporary.c_str(), path.c_str()) != 0)
 	{
 		std::remove(temporary.c_str());
 		return false;
+	}
+	int folderHandle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if(folderHandle >= 0)
+	{
+		::fsync(folderHandle);
+		::close(folderHandle);
 	}
 	return true;
 }
@@ -307,7 +337,7 @@ bool FGlobalDefaultPool::save(bool runCallbacks)
 bool FGlobalDefaultPool::moveToTrash()
 {
 	if(!perGroup)
-		return FXmlArchive::renameFile(u"Defaults", u"Defaults (Trashed)");
+		return FXmlArchive::renameFile(u"Defaults", u"Defaults (Trashed).xml");
 	FNFileSystem* files = FNFileSystem::instance();
 	if(!files)
 		return false;

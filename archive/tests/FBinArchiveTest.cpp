@@ -250,7 +250,7 @@ TEST(FBinArchive, UnknownClassReportedOnRequest)
 	EXPECT_EQ(hook.names[0], "NoSuchClass");
 }
 
-TEST(FBinArchive, SkipsUnknownKindsAndRefusesLongTexts)
+TEST(FBinArchive, SkipsUnknownKindsAndBoundsTextsByTheBytesLeft)
 {
 	Bytes b;
 	b.i32(2).name("p").i16(0x100).name("n").i16(1).i64(5);
@@ -259,29 +259,63 @@ TEST(FBinArchive, SkipsUnknownKindsAndRefusesLongTexts)
 	EXPECT_FALSE(back->contains("p"));
 	EXPECT_EQ(back->getInt64Value("n"), 5);
 
-	Bytes longText;
-	longText.i32(1).name("t").i16(8).i32(50001);
-	longText.data.resize(longText.data.size() + 50001, 'a');
+	// A count beyond what the stream still holds is refused before anything is allocated.
+	Bytes cut;
+	cut.i32(1).name("t").i16(8).i32(50001);
+	cut.data.resize(cut.data.size() + 100, 'a');
 	Tree failed;
-	EXPECT_FALSE(read(longText.data, *failed));
+	EXPECT_FALSE(read(cut.data, *failed));
 	EXPECT_FALSE(failed->contains("t"));
 
-	// Inside a nested tree or an instance the long text costs only that value; the reading
-	// goes on with the next attribute.
-	for(uint16 tag : {uint16(6), uint16(20)})
+	// Texts past the general text bound read whole, at the top and inside a nested tree or an
+	// instance, and reading goes on with the next attribute.
+	for(uint16 tag : {uint16(0), uint16(6), uint16(20)})
 	{
-		Bytes nested;
-		nested.i32(2).name("m").i16(2).i16(tag);
-		if(tag == 20)
-			nested.name("C").i64(16);
-		nested.i32(1).name("t").i16(8).i32(50001);
-		nested.data.resize(nested.data.size() + 50001, 'a');
-		nested.name("n").i16(1).i64(7);
-		Tree back;
-		EXPECT_TRUE(read(nested.data, *back)) << tag;
-		EXPECT_FALSE(back->contains("m")) << tag;
-		EXPECT_EQ(back->getInt64Value("n"), 7) << tag;
+		Bytes stored;
+		stored.i32(2);
+		if(tag != 0)
+		{
+			stored.name("m").i16(2).i16(tag);
+			if(tag == 20)
+				stored.name("C").i64(16);
+			stored.i32(1);
+		}
+		stored.name("t").i16(8).i32(50001);
+		stored.data.resize(stored.data.size() + 50000, 'a');
+		stored.data.push_back(0);
+		stored.name("n").i16(1).i64(7);
+		Tree read1;
+		ASSERT_TRUE(read(stored.data, *read1)) << tag;
+		EXPECT_EQ(read1->getInt64Value("n"), 7) << tag;
+		if(tag == 0)
+		{
+			String text;
+			ASSERT_TRUE(read1->getString("t", text));
+			EXPECT_EQ(text.length(), 50000);
+		}
 	}
+}
+
+TEST(FBinArchive, LongTextsRoundTrip)
+{
+	// Every text the writer writes reads back, whatever its length, in both widths, in a value
+	// and in a text list; the value after it stays in step.
+	std::string plain(60000, 'x');
+	std::u16string wide(60000, u'\u00E9');
+	Tree t;
+	t->setString8("plain", plain.c_str());
+	t->setString16("wide", wide.c_str());
+	t->addToStringList16("list", wide.c_str());
+	t->setInt64("after", 9);
+	Tree back;
+	ASSERT_TRUE(read(write(*t), *back));
+	EXPECT_EQ(std::string(back->getString8("plain")), plain);
+	EXPECT_EQ(std::u16string(back->getString16("wide")), wide);
+	String item;
+	ASSERT_TRUE(back->nextFromStringList("list", item));
+	item.toWideString();
+	EXPECT_EQ(std::u16string(item.text16()), wide);
+	EXPECT_EQ(back->getInt64Value("after"), 9);
 }
 
 TEST(FBinArchive, CraftedInputFailsFast)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,8 +26,11 @@ void writeFile(const std::string& path, const std::string& text)
 
 std::string readFile(const std::string& path)
 {
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), {});
+	std::ifstream in(path, std::ios::binary | std::ios::ate);
+	std::string text(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+	in.seekg(0);
+	in.read(text.data(), static_cast<std::streamsize>(text.size()));
+	return text;
 }
 
 std::string readAll(FFileSystem& system, FStream* stream)
@@ -522,4 +526,157 @@ TEST_F(FileArchiveTest, LocalFilesFromTheCallerAndFromTheUnpackedFolder)
 	auto* lonely = new FResourceArchive(temp + "/elsewhere.vqa");
 	EXPECT_FALSE(lonely->attachFolder(true));
 	lonely->release();
+}
+
+TEST_F(FileArchiveTest, NamesThatWouldBreakTheDirectoryAreRefused)
+{
+	// A folder saved as ".." ends its parent for every reader; a name holding "/" cannot be
+	// found by path. Renames and additions with such names change nothing.
+	FResourceArchive* archive = build({{"d/x.txt", "x"}, {"y.txt", "y"}, {"z.txt", "z"}});
+	struct Case
+	{
+		const char16* path;
+		uint16 type;
+	} entries[] = {{u"/d/", FPath::kFolder}, {u"/y.txt", FPath::kFile}};
+	for(const Case& entry : entries)
+		for(const char16* name : {u"", u".", u"..", u"a/b", u"/"})
+		{
+			FPath* path = inner(entry.path, entry.type);
+			EXPECT_FALSE(archive->rename(path, name));
+			path->release();
+		}
+	for(const char16* added : {u"/../w.txt", u"/d/./w.txt", u"/d/../w.txt", u"/d/.."})
+	{
+		FPath* path = inner(added);
+		EXPECT_EQ(archive->createFile(path, 2, nullptr), nullptr) << fs::path(std::u16string(added)).string();
+		path->release();
+	}
+	FPath* renamed = inner(u"/d/", FPath::kFolder);
+	EXPECT_TRUE(archive->rename(renamed, u"e"));
+	renamed->release();
+	ASSERT_TRUE(archive->save());
+	archive->release();
+
+	FResourceArchive reader(temp + "/a.vqa");
+	ASSERT_TRUE(reader.readDirectory());
+	ASSERT_EQ(reader.getRoot()->countChildren(), 3);
+	EXPECT_EQ(readAll(reader, reader.openRead("/e/x.txt")), "x");
+	EXPECT_EQ(readAll(reader, reader.openRead("/z.txt")), "z");
+
+	// An entry named ".." by hand is not written as a folder record.
+	auto* dots = static_cast<FResourceEntry*>(reader.createEntry(true));
+	dots->setName(u"..");
+	reader.getRoot()->addChild(dots);
+	std::string before = readFile(temp + "/a.vqa");
+	EXPECT_FALSE(reader.save(0, nullptr));
+	EXPECT_EQ(readFile(temp + "/a.vqa"), before);
+}
+
+#include "gui/ProgressHook.h"
+
+#include <chrono>
+#include <csignal>
+#include <sys/wait.h>
+
+namespace {
+
+// Kills its own process once the first entry of a save has been copied.
+class KillingHook : public ProgressHook
+{
+public:
+	void advance(int32) override { ::raise(SIGKILL); }
+};
+
+// Runs the work in a child process and waits for its end; true when SIGKILL ended it.
+template <class Work>
+bool killedInChild(Work work, pid_t& child)
+{
+	child = fork();
+	if(child == 0)
+	{
+		work();
+		_exit(0);
+	}
+	int status = 0;
+	waitpid(child, &status, 0);
+	return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+bool anyNameHolds(const std::string& folder, const std::string& part)
+{
+	std::error_code error;
+	for(const fs::directory_entry& item : fs::directory_iterator(folder, error))
+		if(item.path().filename().string().find(part) != std::string::npos)
+			return true;
+	return false;
+}
+
+} // namespace
+
+TEST_F(FileArchiveTest, AKilledSaveLeavesNothingAfterTheNextOpen)
+{
+	FResourceArchive* archive = build({{"a.txt", "a"}, {"b.txt", "b"}});
+	archive->release();
+	std::string before = readFile(temp + "/a.vqa");
+	pid_t child = 0;
+	ASSERT_TRUE(killedInChild(
+	    [&] {
+		    auto* writer = new FResourceArchive(temp + "/a.vqa");
+		    writer->open();
+		    FPath* added = inner(u"/big.bin");
+		    FStream* created = writer->createFile(added, 2, nullptr);
+		    std::string block(1 << 20, 'b');
+		    created->writeRaw(block.data(), static_cast<int64>(block.size()));
+		    writer->closeFile(created);
+		    writer->save(0, new KillingHook);
+	    },
+	    child));
+	std::string pid = std::to_string(child);
+	EXPECT_EQ(readFile(temp + "/a.vqa"), before);
+	ASSERT_TRUE(fs::exists(temp + "/~a." + pid + ".vqa"));
+	ASSERT_TRUE(fs::exists(cacheRoot() + "/a.vqa." + pid + "/big.bin"));
+
+	FResourceArchive reader(temp + "/a.vqa");
+	ASSERT_TRUE(reader.readDirectory());
+	EXPECT_FALSE(anyNameHolds(temp, pid));
+	EXPECT_FALSE(anyNameHolds(cacheRoot(), pid));
+	EXPECT_EQ(readAll(reader, reader.openRead("/b.txt")), "b");
+}
+
+TEST_F(FileArchiveTest, ReplacingDataKilledWhileTheTailMovesLeavesTheOriginal)
+{
+	// The entry grows, so everything behind it moves: a large tail gives the kill time to land.
+	FResourceArchive* archive = build({{"a.txt", "a"}, {"b.bin", std::string(32 << 20, 't')}});
+	archive->release();
+	writeFile(temp + "/new.txt", std::string(100000, 'n'));
+	std::string before = readFile(temp + "/a.vqa");
+	pid_t child = fork();
+	ASSERT_GE(child, 0);
+	if(child == 0)
+	{
+		FResourceArchive::replaceEntryData(temp + "/a.vqa", "/a.txt", temp + "/new.txt");
+		_exit(0);
+	}
+	// Killed as soon as its temporary has some bytes.
+	std::string temporary = temp + "/~a." + std::to_string(child) + ".vqa";
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	int status = 0;
+	while(waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+	{
+		struct stat info;
+		if(::stat(temporary.c_str(), &info) == 0 && info.st_size > (1 << 20))
+		{
+			kill(child, SIGKILL);
+			waitpid(child, &status, 0);
+			break;
+		}
+	}
+	ASSERT_TRUE(WIFSIGNALED(status)) << "the move ended before it could be interrupted";
+	EXPECT_TRUE(readFile(temp + "/a.vqa") == before);
+	EXPECT_TRUE(fs::exists(temporary));
+
+	FResourceArchive reader(temp + "/a.vqa");
+	ASSERT_TRUE(reader.readDirectory());
+	EXPECT_FALSE(fs::exists(temporary));
+	EXPECT_EQ(readAll(reader, reader.openRead("/a.txt")), "a");
 }

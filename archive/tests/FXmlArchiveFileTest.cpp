@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -226,4 +227,35 @@ TEST_F(XmlArchiveFiles, BundleCopyIsTheFallBack)
 	EXPECT_EQ(bundledValue, 7);
 	EXPECT_TRUE(fromPreferences);
 	EXPECT_EQ(back.value, 8);
+}
+
+TEST_F(XmlArchiveFiles, LeftoversOfKilledSavesGo)
+{
+	// A process that has ended, and one that still runs.
+	pid_t ended = fork();
+	if(ended == 0)
+		_exit(0);
+	ASSERT_GT(ended, 0);
+	waitpid(ended, nullptr, 0);
+	std::string stale = ".Layouts.xml." + std::to_string(ended) + ".tmp";
+	std::string running = ".Layouts.xml." + std::to_string(getppid()) + "-2.tmp";
+	std::string other = ".Other.xml." + std::to_string(ended) + ".tmp";
+	XmlFileTestItem item;
+	item.value = 5;
+	ASSERT_TRUE(FXmlArchive::saveToFile(u"Layouts", "Doc", &item));
+	for(const std::string& name : {stale, running, other})
+		put(file(name.c_str()), "half a document");
+	ASSERT_EQ(names().size(), 4u);
+	ASSERT_TRUE(FXmlArchive::saveToFile(u"Layouts", "Doc", &item));
+	EXPECT_EQ(names(), (std::vector<std::string>{running, other, "Layouts.xml"}));
+	put(file(stale.c_str()), "half a document");
+	XmlFileTestItem back;
+	ASSERT_TRUE(FXmlArchive::loadFromFile(u"Layouts", "Doc", &back));
+	EXPECT_EQ(back.value, 5);
+	EXPECT_EQ(names(), (std::vector<std::string>{running, other, "Layouts.xml"}));
+
+	// A document cut inside its root element is not read as a shorter one.
+	std::string whole = contents(file("Layouts.xml"));
+	put(file("Layouts.xml"), whole.substr(0, whole.find("</Doc>")));
+	EXPECT_FALSE(FXmlArchive::loadFromFile(u"Layouts", "Doc", &back));
 }

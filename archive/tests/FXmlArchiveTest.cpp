@@ -507,3 +507,67 @@ TEST(FXmlArchive, CraftedInputFailsFast)
 	EXPECT_FALSE(read("", *back));
 	EXPECT_FALSE(read(std::string("\0\0\0", 3), *back));
 }
+
+TEST(FXmlArchive, NamesTheReaderCannotTakeBackFailTheWrite)
+{
+	// Names have no element-content form: one whose escaped form is longer than the tokenizer
+	// reads back would make the whole document unreadable.
+	struct Case
+	{
+		const char* what;
+		std::string name;
+		bool ok;
+	} cases[] = {
+	    {"longest name", std::string(2047, 'n'), true},
+	    {"one byte more", std::string(2048, 'n'), false},
+	    {"short, but long once escaped", std::string(410, '&'), false},
+	};
+	enum Place
+	{
+		kValue,
+		kMember,
+		kInsideMember,
+		kList
+	};
+	for(const Case& c : cases)
+		for(Place place : {kValue, kMember, kInsideMember, kList})
+		{
+			SCOPED_TRACE(std::string(c.what) + " at place " + std::to_string(place));
+			Tree t;
+			auto* inner = new FAttributes;
+			inner->setInt64(place == kInsideMember ? c.name.c_str() : "x", 1);
+			t->setObject(place == kMember ? c.name.c_str() : "m", inner, FAttributes::kAdopted);
+			t->setInt64(place == kValue ? c.name.c_str() : "v", 2);
+			t->addToIntList(place == kList ? c.name.c_str() : "l", 3);
+			FMemoryStream stream;
+			FXmlArchive archive(&stream, FAttributeArchiveBase::kWrite);
+			ASSERT_EQ(archive.writeAttributes("Doc", *t), c.ok);
+			if(!c.ok)
+				continue;
+			Tree back;
+			ASSERT_TRUE(read(std::string(reinterpret_cast<const char*>(stream.getData()), size_t(stream.getSize())), *back));
+			EXPECT_EQ(back->count(), 3);
+		}
+}
+
+TEST(FXmlArchive, ACutDocumentFailsToRead)
+{
+	Tree t;
+	t->setInt64("number", 7);
+	t->setString16("long", std::u16string(3000, u'w').c_str());
+	auto* inner = new FAttributes;
+	inner->addToIntList("list", 1);
+	inner->setString8("text", "inner");
+	t->setObject("member", inner, FAttributes::kAdopted);
+	const uint8 block[] = {1, 2, 3};
+	t->setBinary("bin", block, 3, true);
+	std::string text = write(*t);
+	size_t rootEnd = text.rfind("</Doc>") + 6;
+	// Every prefix that ends inside the root element fails; once the root is closed only blanks
+	// can be missing.
+	for(size_t length = 0; length <= text.size(); length++)
+	{
+		Tree back;
+		EXPECT_EQ(read(text.substr(0, length), *back), length >= rootEnd) << length;
+	}
+}

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -927,4 +928,102 @@ TEST_F(ResourceArchiveTest, AMissingEngineAlertsOnlyWhenAlertsAreOn)
 	root->registry().remove("Alert::IDialog");
 	Core::createAppContext();
 	Alert::getDialog(true);
+}
+
+TEST_F(ResourceArchiveTest, BuildingIntoItsOwnFolderLeavesItselfOut)
+{
+	// Without that the archive would be added to itself while it grows, until the disk is full;
+	// the limit stops such a run early.
+	writeFile(temp / "a.txt", "aaaa");
+	writeFile(temp / "~self.1.vqa", "a temporary of this archive");
+	writeFile(temp / "~other.1.vqa", "someone else's file");
+	FileSizeLimit limit(1 << 20);
+	auto* archive = new FResourceArchive(temp / "self.vqa");
+	ASSERT_TRUE(archive->createFromFolder(temp.path, 0, nullptr, nullptr));
+	archive->release();
+	Parsed parsed = parseArchive(readFile(temp / "self.vqa"));
+	std::vector<std::string> names;
+	for(const Record& record : parsed.records)
+		names.push_back(record.name);
+	std::sort(names.begin(), names.end());
+	EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "~other.1.vqa"}));
+}
+
+namespace {
+
+// Sets the declared uncompressed size of the directory's record at the index (version 3).
+void declareSize(Bytes& file, int32 index, int64 size)
+{
+	Parsed parsed = parseArchive(file);
+	size_t at = file.size() - parsed.trailerSize - parsed.directorySize;
+	for(int32 i = 0; i < index; i++)
+	{
+		at += 20 + ((parsed.records[i].flags & 4) ? 8 : 0);
+		at += parsed.records[i].name.size() + 1;
+	}
+	for(int i = 0; i < 8; i++)
+		file[at + 20 + i] = static_cast<uint8>(static_cast<uint64>(size) >> (8 * i));
+}
+
+// The entry's bytes and whether a read failed on the way.
+std::pair<std::string, bool> readEntry(FStream* stream)
+{
+	std::string text;
+	char buffer[128];
+	int64 n;
+	while((n = stream->readRaw(buffer, sizeof buffer)) > 0)
+		text.append(buffer, static_cast<size_t>(n));
+	return {text, n < 0};
+}
+
+} // namespace
+
+TEST_F(ResourceArchiveTest, CompressedEntriesAreReadPieceByPieceUpToTheirDeclaredSize)
+{
+	FComponentRegistry* registry = FComponentRegistry::instance();
+	registry->registerCompiledIn("Compression Engine", "Test Run Length", 0, makeStreamEngine, StreamRunLengthEngine::kId);
+	char8 id[33];
+	StreamRunLengthEngine::kId.toString(id);
+	struct Case
+	{
+		int64 declared;
+		std::string text;
+		bool failed;
+	} cases[] = {
+	    {1000, std::string(1000, 'w'), false},
+	    // Data that inflates past its declared size is cut at that size.
+	    {600, std::string(600, 'w'), false},
+	    // Data that ends before it is no shorter entry but a failed read.
+	    {1500, std::string(1000, 'w'), true},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.declared);
+		Bytes file = buildArchive(3, {{"e", std::string(1000, 'w'), true}, {"p", "plain"}}, id);
+		declareSize(file, 0, c.declared);
+		writeFile(temp / "s.vqa", file);
+		FResourceArchive onPath(temp / "s.vqa");
+		ASSERT_TRUE(onPath.readDirectory());
+		auto* callerStream = new FMemoryStream;
+		callerStream->writeRaw(file.data(), static_cast<int64>(file.size()));
+		FResourceArchive overStream(callerStream);
+		callerStream->release();
+		ASSERT_TRUE(overStream.readDirectory());
+		for(FResourceArchive* archive : {&onPath, &overStream})
+		{
+			FStream* stream = archive->openRead("/e");
+			ASSERT_NE(stream, nullptr);
+			EXPECT_EQ(archive->getStreamSize(stream), c.declared);
+			auto [text, failed] = readEntry(stream);
+			EXPECT_EQ(failed, c.failed);
+			if(!c.failed)
+				EXPECT_EQ(text, c.text);
+			// Read again from the start.
+			stream->rewind();
+			EXPECT_EQ(readEntry(stream).first.substr(0, 10), std::string(10, 'w'));
+			stream->release();
+			EXPECT_EQ(entryText(*archive, "/p"), "plain");
+		}
+	}
+	registry->removeComponent(StreamRunLengthEngine::kId);
 }

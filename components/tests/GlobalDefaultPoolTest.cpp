@@ -281,3 +281,91 @@ TEST_F(GlobalDefaultPoolTest, PlugDefaultsKeepAFileOfTheirOwn)
 	FUnknown* global = factory->createByCID(IDefaultPool::iid);
 	EXPECT_EQ(global, static_cast<FUnknown*>(static_cast<IDefaultPool3*>(&FGlobalDefaultPool::instance())));
 }
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+TEST_F(GlobalDefaultPoolTest, ASaveTheReaderCouldNotTakeBackKeepsTheStoredSettings)
+{
+	// An entry name longer than the XML reader takes back would make every group unreadable.
+	const std::string longName(2048, 'n');
+	for(bool perGroup : {false, true})
+	{
+		SCOPED_TRACE(perGroup ? "per group" : "single file");
+		fs::remove_all(settings);
+		fs::create_directories(settings);
+		{
+			FGlobalDefaultPool pool;
+			start(pool, perGroup);
+			pool.setInt("Application", "Width", 800);
+			pool.setInt("Window", "Height", 600);
+			ASSERT_TRUE(pool.save(false));
+		}
+		{
+			FGlobalDefaultPool pool;
+			start(pool, perGroup);
+			pool.setInt("Application", "Width", 900);
+			pool.setInt("Application", longName.c_str(), 1);
+			pool.setInt("Window", "Height", 700);
+			pool.save(false);
+		}
+		FGlobalDefaultPool again;
+		start(again, perGroup);
+		EXPECT_EQ(again.getDefaults("Application")->getIntValue("Width"), 800);
+		// A group file of its own is written as usual; the single file keeps every earlier value.
+		EXPECT_EQ(again.getDefaults("Window")->getIntValue("Height"), perGroup ? 700 : 600);
+	}
+}
+
+TEST_F(GlobalDefaultPoolTest, CutFilesLeftoversAndTheTrash)
+{
+	pid_t ended = fork();
+	if(ended == 0)
+		_exit(0);
+	ASSERT_GT(ended, 0);
+	waitpid(ended, nullptr, 0);
+	{
+		FGlobalDefaultPool pool;
+		start(pool, true);
+		pool.setInt("Application", "Width", 800);
+		ASSERT_TRUE(pool.save(false));
+	}
+	// Temporaries of writes that were killed go with the next write of their file; those of a
+	// running process stay.
+	fs::path application = settings / "Defaults" / "E498749F3C42246D50B15C81C101D988.xml";
+	fs::path stale = application.string() + ".tmp" + std::to_string(ended);
+	fs::path running = application.string() + ".tmp" + std::to_string(::getppid());
+	std::ofstream(stale) << "<?xml";
+	std::ofstream(running) << "<?xml";
+	{
+		FGlobalDefaultPool pool;
+		start(pool, true);
+		EXPECT_EQ(pool.getDefaults("Application")->getIntValue("Width"), 800);
+		EXPECT_FALSE(fs::exists(stale));
+		std::ofstream(stale) << "<?xml";
+		pool.setInt("Application", "Width", 900);
+		ASSERT_TRUE(pool.save(false));
+	}
+	EXPECT_FALSE(fs::exists(stale));
+	EXPECT_TRUE(fs::exists(running));
+
+	// A group file cut inside its root element reads as no group at all.
+	std::ifstream in(application, std::ios::binary);
+	std::string whole((std::istreambuf_iterator<char>(in)), {});
+	in.close();
+	std::ofstream(application, std::ios::binary) << whole.substr(0, whole.find("</Defaults>"));
+	{
+		FGlobalDefaultPool pool;
+		start(pool, true);
+		EXPECT_FALSE(pool.getDefaults("Application")->contains("Width"));
+	}
+
+	// In single-file mode the trashed file keeps its type.
+	FGlobalDefaultPool single;
+	start(single, false);
+	single.setInt("Application", "Width", 1);
+	ASSERT_TRUE(single.save(false));
+	ASSERT_TRUE(single.moveToTrash());
+	EXPECT_TRUE(fs::exists(settings / "Defaults (Trashed).xml"));
+	EXPECT_FALSE(fs::exists(settings / "Defaults.xml"));
+}

@@ -1,0 +1,178 @@
+#include "archive/Leftovers.h"
+
+#include "archive/FFileArchive.h"
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+namespace Quillmark {
+
+namespace {
+
+// The names of a folder as last read, and the folder's state then.
+struct FolderListing
+{
+	dev_t device = 0;
+	ino_t inode = 0;
+	timespec modified{};
+	std::vector<std::string> names;
+};
+
+constexpr size_t kMaxListings = 256;
+// A folder changed this recently may change again within the same clock tick of its time stamp,
+// so its listing is not kept.
+constexpr time_t kSettledSeconds = 2;
+
+std::mutex& listingLock()
+{
+	static std::mutex lock;
+	return lock;
+}
+
+std::unordered_map<std::string, FolderListing>& listings()
+{
+	static auto* cache = new std::unordered_map<std::string, FolderListing>;
+	return *cache;
+}
+
+bool sameState(const FolderListing& listing, const struct stat& info)
+{
+	return listing.device == info.st_dev && listing.inode == info.st_ino &&
+	       listing.modified.tv_sec == info.st_mtim.tv_sec && listing.modified.tv_nsec == info.st_mtim.tv_nsec;
+}
+
+bool readNames(const std::string& folder, std::vector<std::string>& names)
+{
+	DIR* listing = ::opendir(folder.c_str());
+	if(!listing)
+		return false;
+	while(dirent* item = ::readdir(listing))
+	{
+		std::string name = item->d_name;
+		if(name != "." && name != "..")
+			names.push_back(std::move(name));
+	}
+	::closedir(listing);
+	return true;
+}
+
+bool allDigits(const std::string& text, size_t from, size_t to)
+{
+	if(from >= to)
+		return false;
+	for(size_t i = from; i < to; i++)
+		if(text[i] < '0' || text[i] > '9')
+			return false;
+	return true;
+}
+
+} // namespace
+
+namespace Leftovers {
+
+std::string nameFor(const std::string& prefix, const std::string& suffix, int32 attempt)
+{
+	std::string name = prefix + std::to_string(static_cast<long>(::getpid()));
+	if(attempt > 0)
+		name += "-" + std::to_string(attempt);
+	return name + suffix;
+}
+
+bool isRunning(long pid)
+{
+	if(pid <= 0)
+		return true;
+	return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+long ownerOf(const std::string& name, const std::string& prefix, const std::string& suffix)
+{
+	if(name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+	   name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+		return -1;
+	size_t start = prefix.size();
+	size_t end = name.size() - suffix.size();
+	size_t dash = name.find('-', start);
+	size_t pidEnd = dash < end ? dash : end;
+	if(!allDigits(name, start, pidEnd) || pidEnd - start > 9 || (dash < end && !allDigits(name, dash + 1, end)))
+		return -1;
+	return std::stol(name.substr(start, pidEnd - start));
+}
+
+void removeStale(const std::string& folder, const std::string& prefix, const std::string& suffix)
+{
+	if(folder.empty() || prefix.empty())
+		return;
+	struct stat info;
+	if(::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+		return;
+	std::vector<std::string> stale;
+	auto collect = [&](const std::vector<std::string>& names) {
+		for(const std::string& name : names)
+		{
+			long owner = ownerOf(name, prefix, suffix);
+			if(owner > 0 && owner != ::getpid() && !isRunning(owner))
+				stale.push_back(name);
+		}
+	};
+	{
+		std::lock_guard<std::mutex> guard(listingLock());
+		auto& cache = listings();
+		auto found = cache.find(folder);
+		if(found != cache.end() && sameState(found->second, info))
+		{
+			collect(found->second.names);
+			// Removing changes the folder: its listing is read anew next time.
+			if(!stale.empty())
+				cache.erase(found);
+		}
+		else
+		{
+			if(found != cache.end())
+				cache.erase(found);
+			FolderListing listing;
+			if(!readNames(folder, listing.names))
+				return;
+			collect(listing.names);
+			if(stale.empty() && std::time(nullptr) - info.st_mtim.tv_sec >= kSettledSeconds)
+			{
+				listing.device = info.st_dev;
+				listing.inode = info.st_ino;
+				listing.modified = info.st_mtim;
+				if(cache.size() >= kMaxListings)
+					cache.clear();
+				cache.emplace(folder, std::move(listing));
+			}
+		}
+	}
+	int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if(handle < 0)
+		return;
+	std::string base = folder.back() == '/' ? folder : folder + "/";
+	for(const std::string& name : stale)
+	{
+		struct stat item;
+		if(::fstatat(handle, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0)
+			continue;
+		if(S_ISDIR(item.st_mode))
+		{
+			if(base[0] == '/')
+				FFileArchive::removeTree(base + name);
+		}
+		else
+			::unlinkat(handle, name.c_str(), 0);
+	}
+	::close(handle);
+}
+
+} // namespace Leftovers
+
+} // namespace Quillmark

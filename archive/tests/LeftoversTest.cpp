@@ -1,0 +1,83 @@
+#include "archive/Leftovers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Quillmark;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The id of a process that has ended.
+long endedProcessId()
+{
+	pid_t child = fork();
+	if(child == 0)
+		_exit(0);
+	waitpid(child, nullptr, 0);
+	return child;
+}
+
+} // namespace
+
+TEST(Leftovers, NamesCarryTheirOwner)
+{
+	struct Case
+	{
+		const char* name;
+		long owner;
+	} cases[] = {
+	    {"~a.123.vqa", 123},       {"~a.123-4.vqa", 123}, {"~a.vqa", -1},         {"~a.12x.vqa", -1},
+	    {"~a.123-.vqa", -1},       {"~a.-4.vqa", -1},     {"~a.123.vqa.x", -1},   {"~b.123.vqa", -1},
+	    {"~a.1234567890.vqa", -1}, {"~a.123", -1},        {"~a.123-4-5.vqa", -1},
+	};
+	for(const Case& c : cases)
+		EXPECT_EQ(Leftovers::ownerOf(c.name, "~a.", ".vqa"), c.owner) << c.name;
+	EXPECT_EQ(Leftovers::ownerOf(Leftovers::nameFor("~a.", ".vqa", 2), "~a.", ".vqa"), getpid());
+	EXPECT_TRUE(Leftovers::isRunning(getpid()));
+	EXPECT_TRUE(Leftovers::isRunning(1));
+	EXPECT_FALSE(Leftovers::isRunning(endedProcessId()));
+}
+
+TEST(Leftovers, OnlyThoseOfEndedProcessesGo)
+{
+	char pattern[] = "/tmp/leftoversXXXXXX";
+	fs::path folder = mkdtemp(pattern);
+	std::string ended = std::to_string(endedProcessId());
+	const std::string stale[] = {"x." + ended + ".tmp", "x." + ended + "-3.tmp"};
+	const std::string kept[] = {"x." + std::to_string(getpid()) + ".tmp", "x.1.tmp", "y." + ended + ".tmp",
+	                            "x." + ended + ".other"};
+	for(const std::string& name : stale)
+		std::ofstream(folder / name) << "half";
+	for(const std::string& name : kept)
+		std::ofstream(folder / name) << "keep";
+	// A stale folder goes with what it holds; a link named like one goes, but not what it
+	// points at.
+	fs::create_directories(folder / ("x." + ended + "-1.tmp") / "inner");
+	fs::create_directories(folder / "target");
+	std::ofstream(folder / "target" / "file") << "kept";
+	fs::create_symlink(folder / "target", folder / ("x." + ended + "-2.tmp"));
+
+	Leftovers::removeStale(folder.string(), "x.", ".tmp");
+	std::vector<std::string> left;
+	for(const fs::directory_entry& item : fs::directory_iterator(folder))
+		left.push_back(item.path().filename().string());
+	std::sort(left.begin(), left.end());
+	std::vector<std::string> expected(std::begin(kept), std::end(kept));
+	expected.push_back("target");
+	std::sort(expected.begin(), expected.end());
+	EXPECT_EQ(left, expected);
+	EXPECT_TRUE(fs::exists(folder / "target" / "file"));
+
+	// A leftover that appears later is found although the folder was read before.
+	std::ofstream(folder / stale[0]) << "half";
+	Leftovers::removeStale(folder.string(), "x.", ".tmp");
+	EXPECT_FALSE(fs::exists(folder / stale[0]));
+	fs::remove_all(folder);
+}
