@@ -1,5 +1,7 @@
 #include "core/FromText.h"
 
+#include "core/URI.h"
+
 #include <cstdlib>
 #include <locale.h>
 #include <type_traits>
@@ -205,6 +207,14 @@ std::vector<StringView> splitText(StringView text, char8 separator, bool skipEmp
 std::vector<StringView> splitAtChar(StringView text, char8 separator, bool dropEmpty)
 {
 	return splitText(text, separator, dropEmpty);
+}
+
+std::vector<String> splitText(const String& text, const String& delimiters, bool skipEmpty)
+{
+	std::vector<String> pieces;
+	for(StringView piece : splitStringView(text, delimiters, skipEmpty))
+		pieces.push_back(piece.toString());
+	return pieces;
 }
 
 } // namespace Quillmark::Core

@@ -41,5 +41,8 @@ bool fromText(const char8* text, size_t length, T& value)
 // empty pieces are skipped.
 std::vector<StringView> splitText(StringView text, char8 separator, bool skipEmpty);
 std::vector<StringView> splitAtChar(StringView text, char8 separator, bool dropEmpty);
+// Copies of the pieces between any of the delimiter characters; an empty text gives one empty
+// piece unless empty pieces are skipped.
+std::vector<String> splitText(const String& text, const String& delimiters, bool skipEmpty);
 
 } // namespace Quillmark::Core

@@ -1,5 +1,6 @@
 #include "core/URI.h"
 
+#include <algorithm>
 #include <cctype>
 #include <tuple>
 
@@ -33,77 +34,6 @@ StringView trimmed(StringView text)
 bool isDriveForm(std::string_view text)
 {
 	return text.size() >= 2 && isAsciiLetter(text[0]) && text[1] == ':' && (text.size() == 2 || text[2] == '/');
-}
-
-std::string_view driveRootPart(std::string_view text)
-{
-	if(text.empty())
-		return {};
-	size_t lead = text[0] == '/' ? 1 : 0;
-	std::string_view s = text.substr(lead);
-	if(s.size() < 2 || s[1] != ':' || !isLetter(s[0]))
-		return {};
-	if(s.size() == 2)
-		return text;
-	if(s[2] == '/')
-		return text.substr(0, lead + 3);
-	return {};
-}
-
-std::string_view rootPart(std::string_view text)
-{
-	std::string_view drive = driveRootPart(text);
-	if(!drive.empty())
-		return drive;
-	if(text.size() > 3 && text.substr(0, 2) == "//")
-	{
-		size_t slash = text.find('/', 2);
-		if(slash != std::string_view::npos)
-			return text.substr(0, slash + 1);
-	}
-	if(!text.empty() && text[0] == '/')
-		return text.substr(0, 1);
-	return {};
-}
-
-std::string_view relativePart(std::string_view text)
-{
-	std::string_view rest = text.substr(rootPart(text).size());
-	size_t first = rest.find_first_not_of('/');
-	return first == std::string_view::npos ? std::string_view() : rest.substr(first);
-}
-
-std::vector<std::string_view> splitPathSegments(std::string_view text)
-{
-	std::vector<std::string_view> segments;
-	std::string_view root = rootPart(text);
-	if(!root.empty())
-		segments.push_back(root);
-	for(StringView piece : splitStringView(relativePart(text), "/", true))
-		segments.push_back(piece.view());
-	return segments;
-}
-
-String joinPathSegments(const std::vector<std::string_view>& segments)
-{
-	String result;
-	for(size_t i = 0; i < segments.size(); i++)
-	{
-		result.append(segments[i]);
-		if(i + 1 < segments.size() && (segments[i].empty() || segments[i].back() != '/'))
-			result += '/';
-	}
-	return result;
-}
-
-// Every backslash becomes a slash.
-String forwardSlashes(StringView text)
-{
-	String result(text.view());
-	for(char8& c : result)
-		if(c == '\\')
-			c = '/';
-	return result;
 }
 
 String lowerCased(String text)
@@ -154,7 +84,265 @@ int hexValue(char8 c, bool first)
 	return first ? (code & 0x0F) : code;
 }
 
+// The split shared by `splitURIText` and `URI::parse`: they differ only in what is left of a text
+// whose archive part runs to its end (the split's rule: the path "/"; the parser's: no path).
+bool splitArchiveText(StringView text, URI::Parts& parts, bool restBecomesRoot)
+{
+	StringView rest = trimmed(text);
+	StringView scheme;
+	if(!takeScheme(rest, scheme))
+		return false;
+
+	StringView archive;
+	if(rest.view().substr(0, 2) == "//")
+	{
+		rest.removePrefix(1);
+		std::string_view view = rest.view();
+		size_t pair = view.find("//");
+		if(pair != std::string_view::npos)
+		{
+			archive = StringView(view.substr(0, pair));
+			rest.removePrefix(pair + 1);
+		}
+		else
+		{
+			size_t slash = view.size() > 1 ? view.find('/', 1) : std::string_view::npos;
+			if(slash != std::string_view::npos)
+			{
+				archive = StringView(view.substr(0, slash));
+				rest.removePrefix(slash);
+			}
+			else
+			{
+				archive = rest;
+				rest = restBecomesRoot ? StringView("/") : StringView();
+			}
+		}
+		if(!archive.empty() && archive.view().rfind('/') == 0)
+			archive.removePrefix(1);
+	}
+	StringView path(rest.view().substr(0, rest.view().find('?')));
+	parts = {scheme, StringView(), path, archive, StringView()};
+	return true;
+}
+
 } // namespace
+
+bool splitURIText(StringView text, URI::Parts& parts)
+{
+	return splitArchiveText(text, parts, true);
+}
+
+URI uriWithPath(const URI& uri, StringView path)
+{
+	URI result = uri;
+	result.setPath(path);
+	return result;
+}
+
+String composeURIText(StringView scheme, StringView authority, StringView path, StringView query, StringView fragment)
+{
+	String result;
+	if(!scheme.empty())
+	{
+		result.append(scheme.view());
+		result += ':';
+	}
+	if(!authority.empty())
+	{
+		result += "//";
+		result.append(authority.view());
+		if(!path.empty() && path[0] != '/')
+			result += '/';
+	}
+	else if(isAbsolutePath(path))
+	{
+		if(path[0] != '/')
+			result += '/';
+	}
+	else if(scheme.empty())
+	{
+		std::string_view first = path.view().substr(0, path.view().find('/'));
+		if(first.find(':') != std::string_view::npos)
+			result += "./";
+	}
+	result.append(path.view());
+	if(!query.empty())
+	{
+		result += '?';
+		result.append(query.view());
+	}
+	if(!fragment.empty())
+	{
+		result += '#';
+		result.append(fragment.view());
+	}
+	return result;
+}
+
+String composeFilePathText(StringView scheme, StringView authority, StringView path)
+{
+	String result;
+	bool isVfs = false;
+	if(!scheme.empty())
+	{
+		result.append(scheme.view());
+		result += ':';
+		isVfs = scheme == StringView("vfs");
+	}
+	if(!authority.empty())
+	{
+		result += "//";
+		if(authority.size() > 3 && authority[0] == '/' && isDriveForm(authority.view().substr(1)))
+			result.append(authority.view().substr(1));
+		else
+			result.append(authority.view());
+		if(isVfs && !path.empty())
+			result += '/';
+	}
+	if(!path.empty())
+	{
+		if(!result.empty() && path[0] != '/')
+			result += '/';
+		if(result.empty() && path.size() > 2 && path[0] == '/' && isDriveForm(path.view().substr(1)))
+			return String(path.view().substr(1));
+		result.append(path.view());
+	}
+	return result;
+}
+
+std::map<String, String> parseQueryParameters(const URI& uri)
+{
+	std::map<String, String> parameters;
+	if(uri.query().empty())
+		return parameters;
+	for(StringView piece : splitStringView(uri.query(), "&;", false))
+	{
+		std::vector<StringView> halves = splitStringView(piece, "=", false);
+		parameters[halves[0].toString()] = halves.size() > 1 ? halves[1].toString() : String();
+	}
+	return parameters;
+}
+
+StringView driveRootPart(StringView path)
+{
+	std::string_view text = path.view();
+	if(text.empty())
+		return {};
+	size_t lead = text[0] == '/' ? 1 : 0;
+	std::string_view s = text.substr(lead);
+	if(s.size() < 2 || s[1] != ':' || !isLetter(s[0]))
+		return {};
+	if(s.size() == 2)
+		return path;
+	if(s[2] == '/')
+		return StringView(text.substr(0, lead + 3));
+	return {};
+}
+
+StringView rootPart(StringView path)
+{
+	StringView drive = driveRootPart(path);
+	if(!drive.empty())
+		return drive;
+	std::string_view text = path.view();
+	if(text.size() > 3 && text.substr(0, 2) == "//")
+	{
+		size_t slash = text.find('/', 2);
+		if(slash != std::string_view::npos)
+			return StringView(text.substr(0, slash + 1));
+	}
+	if(!text.empty() && text[0] == '/')
+		return StringView(text.substr(0, 1));
+	return {};
+}
+
+StringView relativePart(StringView path)
+{
+	std::string_view rest = path.view().substr(rootPart(path).size());
+	size_t first = rest.find_first_not_of('/');
+	return first == std::string_view::npos ? StringView() : StringView(rest.substr(first));
+}
+
+bool isAbsolutePath(StringView path)
+{
+	return !rootPart(path).empty();
+}
+
+std::vector<StringView> splitPathSegments(StringView path)
+{
+	std::vector<StringView> segments;
+	StringView root = rootPart(path);
+	if(!root.empty())
+		segments.push_back(root);
+	for(StringView piece : splitStringView(relativePart(path), "/", true))
+		segments.push_back(piece);
+	return segments;
+}
+
+String joinPathSegments(const std::vector<StringView>& segments)
+{
+	String result;
+	for(size_t i = 0; i < segments.size(); i++)
+	{
+		result.append(segments[i].view());
+		if(i + 1 < segments.size() && (segments[i].empty() || segments[i][segments[i].size() - 1] != '/'))
+			result += '/';
+	}
+	return result;
+}
+
+StringView parentPath(StringView path)
+{
+	size_t root = rootPart(path).size();
+	size_t slash = path.view().rfind('/');
+	if(root == path.size() || slash == std::string_view::npos)
+		return {};
+	return StringView(path.data(), std::max(root, slash));
+}
+
+StringView fileName(StringView path)
+{
+	if(rootPart(path).size() == path.size())
+		return {};
+	size_t slash = path.view().rfind('/');
+	if(slash == std::string_view::npos)
+		return path;
+	return StringView(path.view().substr(slash + 1));
+}
+
+StringView pathExtension(StringView path)
+{
+	StringView name = fileName(path);
+	size_t dot = name.view().rfind('.');
+	if(name == StringView(".") || name == StringView("..") || dot == std::string_view::npos)
+		return {};
+	return StringView(name.view().substr(dot));
+}
+
+String toForwardSlashes(const String& text)
+{
+	return toForwardSlashes(String(text));
+}
+
+String toForwardSlashes(String&& text)
+{
+	String result = std::move(text);
+	for(char8& c : result)
+		if(c == '\\')
+			c = '/';
+	return result;
+}
+
+String toForwardSlashes(const char8* text)
+{
+	return toForwardSlashes(String(text ? text : ""));
+}
+
+String toForwardSlashes(StringView text)
+{
+	return toForwardSlashes(String(text.view()));
+}
 
 String percentDecode(StringView text)
 {
@@ -176,18 +364,18 @@ String percentDecode(StringView text)
 
 String normalizePath(StringView path)
 {
-	std::vector<std::string_view> segments = splitPathSegments(path.view());
-	std::vector<std::string_view> output;
-	for(std::string_view segment : segments)
+	std::vector<StringView> segments = splitPathSegments(path);
+	std::vector<StringView> output;
+	for(StringView segment : segments)
 	{
-		if(segment == ".")
+		if(segment == StringView("."))
 		{
 			if(segments.size() == 1)
 				output.push_back(segment);
 		}
-		else if(segment == "..")
+		else if(segment == StringView(".."))
 		{
-			if(!output.empty() && output.back() != "..")
+			if(!output.empty() && output.back() != StringView(".."))
 				output.pop_back();
 			else
 				output.push_back(segment);
@@ -272,10 +460,10 @@ bool URI::parse(StringView text)
 	std::string_view original = text.view();
 	if(original.substr(0, 2) == "\\\\" || original.substr(0, 2) == "//")
 	{
-		setPath(forwardSlashes(text));
+		setPath(toForwardSlashes(text));
 		return true;
 	}
-	String copy = forwardSlashes(text);
+	String copy = toForwardSlashes(text);
 	bool driveInserted = false;
 	if(copy.size() >= 2 && copy[1] == ':' && isAsciiLetter(copy[0]) && (copy.size() == 2 || copy[2] == '/'))
 	{
@@ -283,36 +471,10 @@ bool URI::parse(StringView text)
 		driveInserted = true;
 	}
 
-	StringView rest = trimmed(copy);
-	StringView scheme;
-	if(!takeScheme(rest, scheme))
+	Parts parts;
+	if(!splitArchiveText(copy, parts, false))
 		return false;
-
-	StringView archive;
-	if(rest.view().substr(0, 2) == "//")
-	{
-		rest.removePrefix(1);
-		std::string_view view = rest.view();
-		size_t pair = view.find("//");
-		if(pair != std::string_view::npos)
-		{
-			archive = StringView(view.substr(0, pair));
-			rest.removePrefix(pair + 1);
-		}
-		else
-		{
-			size_t slash = view.size() > 1 ? view.find('/', 1) : std::string_view::npos;
-			if(slash == std::string_view::npos)
-				slash = view.size();
-			archive = StringView(view.substr(0, slash));
-			rest.removePrefix(slash);
-		}
-		if(!archive.empty() && archive[0] == '/' && archive.view().find('/', 1) == std::string_view::npos)
-			archive.removePrefix(1);
-	}
-	StringView path(rest.view().substr(0, rest.view().find('?')));
-
-	assignParts({scheme, StringView(), path, archive, StringView()});
+	assignParts(parts);
 	// Only the slash put in front of the drive letter goes again.
 	if(driveInserted && !pathPart.empty() && pathPart[0] == '/')
 		pathPart.erase(0, 1);
@@ -323,91 +485,17 @@ bool URI::parse(StringView text)
 
 String URI::toString() const
 {
-	String result;
-	if(!schemePart.empty())
-	{
-		result += schemePart;
-		result += ':';
-	}
-	if(!authorityPart.empty())
-	{
-		result += "//";
-		result += authorityPart;
-		if(!pathPart.empty() && pathPart[0] != '/')
-			result += '/';
-	}
-	else
-	{
-		std::string_view root = rootPart(pathPart);
-		if(!root.empty())
-		{
-			if(pathPart[0] != '/')
-				result += '/';
-		}
-		else if(schemePart.empty())
-		{
-			std::string_view first = std::string_view(pathPart).substr(0, pathPart.find('/'));
-			if(first.find(':') != std::string_view::npos)
-				result += "./";
-		}
-	}
-	result += pathPart;
-	if(!queryPart.empty())
-	{
-		result += '?';
-		result += queryPart;
-	}
-	if(!fragmentPart.empty())
-	{
-		result += '#';
-		result += fragmentPart;
-	}
-	return result;
+	return composeURIText(schemePart, authorityPart, pathPart, queryPart, fragmentPart);
 }
 
 String URI::getFilePath() const
 {
 	if(!authorityPart.empty())
 		return toString();
-
-	String archive;
-	if(!queryPart.empty())
-	{
-		for(StringView pair : splitStringView(queryPart, "&;", false))
-		{
-			std::vector<StringView> pieces = splitStringView(pair, "=", false);
-			if(pieces[0] == StringView("archive"))
-				archive = pieces.size() > 1 ? pieces[1].toString() : String();
-		}
-	}
-
-	String result;
-	bool isVfs = false;
-	if(!schemePart.empty())
-	{
-		result += schemePart;
-		result += ':';
-		isVfs = schemePart == "vfs";
-	}
-	if(!archive.empty())
-	{
-		result += "//";
-		if(archive.size() > 3 && archive[0] == '/' && isDriveForm(std::string_view(archive).substr(1)))
-			result.append(archive, 1);
-		else
-			result += archive;
-		if(isVfs && !pathPart.empty())
-			result += '/';
-	}
-	if(!pathPart.empty())
-	{
-		if(!result.empty() && pathPart[0] != '/')
-			result += '/';
-		if(result.empty() && pathPart.size() > 2 && pathPart[0] == '/' && isDriveForm(std::string_view(pathPart).substr(1)))
-			return pathPart.substr(1);
-		result += pathPart;
-	}
-	return result;
+	std::map<String, String> parameters = parseQueryParameters(*this);
+	auto archive = parameters.find("archive");
+	return composeFilePathText(schemePart, archive == parameters.end() ? StringView() : StringView(archive->second),
+	                           pathPart);
 }
 
 void URI::setScheme(StringView text)

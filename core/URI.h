@@ -5,6 +5,7 @@
 #include "core/String.h"
 #include "core/StringView.h"
 
+#include <map>
 #include <vector>
 
 namespace Quillmark::Core {
@@ -37,6 +38,12 @@ public:
 	// The text by which the file layer opens the resource.
 	String getFilePath() const;
 
+	// All five parts are empty.
+	bool isEmpty() const
+	{
+		return schemePart.empty() && authorityPart.empty() && pathPart.empty() && queryPart.empty() && fragmentPart.empty();
+	}
+
 	const String& scheme() const { return schemePart; }
 	const String& authority() const { return authorityPart; }
 	const String& path() const { return pathPart; }
@@ -65,8 +72,45 @@ private:
 	String fragmentPart;
 };
 
+// The library operations' form of a URI text: the part between "//" and the path names an
+// archive and lands in the query position (authority and fragment stay empty). A text with
+// nothing after the archive has the path "/". False for a malformed scheme.
+bool splitURIText(StringView text, URI::Parts& parts);
+// A copy of the URI with the path set (decoded and normalised).
+URI uriWithPath(const URI& uri, StringView path);
+// The text form of five parts; nothing is percent-encoded.
+String composeURIText(StringView scheme, StringView authority, StringView path, StringView query,
+                      StringView fragment);
+// The file-system path of a scheme, an archive (in the authority position) and a path.
+String composeFilePathText(StringView scheme, StringView authority, StringView path);
+// The query's "name=value" pieces, separated by '&' or ';'; a later name replaces an earlier.
+std::map<String, String> parseQueryParameters(const URI& uri);
+
 // Percent forms: '%' and the two characters after it become one byte.
 String percentDecode(StringView text);
+
+// Path texts. The root part is a drive root ("C:", "/C:", "C:/", "/C:/"), a share root ("//host/")
+// or "/"; a path with a root part is absolute.
+StringView rootPart(StringView path);
+StringView driveRootPart(StringView path);
+// What follows the root part and the separators after it.
+StringView relativePart(StringView path);
+bool isAbsolutePath(StringView path);
+// The root part (when there is one) and then the non-empty pieces between separators.
+std::vector<StringView> splitPathSegments(StringView path);
+// Joins with "/" except after a segment that ends in one.
+String joinPathSegments(const std::vector<StringView>& segments);
+// The text before the last "/"; the root part is never cut ("/a" gives "/").
+StringView parentPath(StringView path);
+// The text after the last "/"; empty for a root part alone and for a trailing "/".
+StringView fileName(StringView path);
+// The file name from its last "." on, dot included; empty for ".", ".." and names without one.
+StringView pathExtension(StringView path);
+// Copies with every backslash turned into a slash.
+String toForwardSlashes(const String& text);
+String toForwardSlashes(String&& text);
+String toForwardSlashes(const char8* text);
+String toForwardSlashes(StringView text);
 
 // Drops "." segments and resolves ".." against the segment before it; repeated and trailing
 // separators vanish.

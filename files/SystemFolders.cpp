@@ -321,10 +321,22 @@ void descendToneCase(FNPath& path)
 	path.descend(kToneCase, FPath::kFolder);
 }
 
+namespace {
+
+std::atomic<uint32> systemFoldersGeneration{0};
+
+} // namespace
+
 void resetCaches()
 {
 	std::lock_guard<std::recursive_mutex> guard(cacheLock());
 	caches().clear();
+	systemFoldersGeneration++;
+}
+
+uint32 getCacheGeneration()
+{
+	return systemFoldersGeneration.load();
 }
 
 } // namespace Quillmark::SystemFolders

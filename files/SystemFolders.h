@@ -55,6 +55,9 @@ void descendToneCase(FNPath& path);
 
 // Forgets every cached folder (for tests that change the roots).
 void resetCaches();
+// Counts the resets, so that whoever keeps texts derived from the folders knows when to
+// derive them again.
+uint32 getCacheGeneration();
 
 } // namespace SystemFolders
 

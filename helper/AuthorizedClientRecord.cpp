@@ -162,6 +162,11 @@ bool AuthorizedClientRecord::read(const std::string& recordFile, AuthorizedClien
 	return true;
 }
 
+std::string AuthorizedClientRecord::text() const
+{
+	return "path " + path + "\nsha256 " + sha256 + "\nsize " + std::to_string(size) + "\ngroup " + std::to_string(group) + "\n";
+}
+
 bool AuthorizedClientRecord::write(const std::string& recordFile, const std::string& programPath, gid_t group, std::string& error)
 {
 	char resolved[PATH_MAX];
@@ -197,10 +202,13 @@ bool AuthorizedClientRecord::write(const std::string& recordFile, const std::str
 		error = "no group given";
 		return false;
 	}
-	std::string text = "path " + path + "\nsha256 " + digest + "\nsize " + std::to_string(info.st_size) + "\ngroup " +
-	                   std::to_string(group) + "\n";
+	AuthorizedClientRecord record;
+	record.path = path;
+	record.sha256 = digest;
+	record.size = static_cast<uint64_t>(info.st_size);
+	record.group = group;
 	size_t written = 0;
-	HelperFileResult result = HelperFileManager::replaceFileContent(recordFile, text, written);
+	HelperFileResult result = HelperFileManager::replaceFileContent(recordFile, record.text(), written);
 	if(!result.ok())
 	{
 		error = recordFile + ": " + result.description;

@@ -29,6 +29,8 @@ struct AuthorizedClientRecord
 	// Records the program at the path (made absolute) with its current hash and size and the
 	// group it runs with, replacing the record file whole.
 	static bool write(const std::string& recordFile, const std::string& programPath, gid_t group, std::string& error);
+	// The record file's text.
+	std::string text() const;
 	// The SHA-256 of everything the descriptor holds, read from its start. keepGoing, when set,
 	// is asked after every mebibyte; false stops the hash (ECANCELED).
 	static bool hashFile(int fd, std::string& sha256, const std::function<bool()>& keepGoing = {});

@@ -119,4 +119,8 @@ TEST(FromTextTest, SplitTextKeepsOrSkipsEmptyPieces)
 	EXPECT_EQ(texts(splitText("abc", '|', false)), (Texts{"abc"}));
 	EXPECT_EQ(texts(splitText("", '|', false)), (Texts{""}));
 	EXPECT_TRUE(splitText("", '|', true).empty());
+	// The copying form cuts at any of several delimiters.
+	EXPECT_EQ(splitText(std::string("a,b;;c"), std::string(",;"), false), (Texts{"a", "b", "", "c"}));
+	EXPECT_EQ(splitText(std::string("a,b;;c"), std::string(",;"), true), (Texts{"a", "b", "c"}));
+	EXPECT_EQ(splitText(std::string(), std::string(","), false), (Texts{""}));
 }

@@ -152,3 +152,127 @@ TEST(URITest, SplitStringViewKeepsOrDropsEmptyPieces)
 	std::string owner = "x,y";
 	EXPECT_EQ(splitStringView(owner, ",", false)[1].data(), owner.data() + 2);
 }
+
+namespace {
+
+std::vector<std::string> uriTestTexts(const std::vector<StringView>& pieces)
+{
+	std::vector<std::string> result;
+	for(StringView piece : pieces)
+		result.push_back(piece.toString());
+	return result;
+}
+
+} // namespace
+
+TEST(URITest, SplitURITextPutsTheArchiveInTheQueryPosition)
+{
+	struct Case
+	{
+		const char* text;
+		bool ok;
+		const char* scheme;
+		const char* path;
+		const char* archive;
+	};
+	const Case cases[] = {
+		{"kpxsound://Users/x/a.kpxsound//.quillmark/archive.xml", true, "kpxsound", "/.quillmark/archive.xml",
+		 "/Users/x/a.kpxsound"},
+		{"kpxsound:///Users/x/a.kpxsound", true, "kpxsound", "/Users/x/a.kpxsound", ""},
+		{"file://host/a/b?q=1#f", true, "file", "/a/b", "host"},
+		{"scheme://onlyhost", true, "scheme", "/", "onlyhost"},
+		{"1abc:x", false, "", "", ""},
+		{"a/b:c", true, "", "a/b:c", ""},
+		{":x", true, "", "x", ""},
+		{"x:/a#b", true, "x", "/a#b", ""},
+		{" \t\r\n ", true, "", "", ""},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.text);
+		URI::Parts parts;
+		ASSERT_EQ(splitURIText(c.text, parts), c.ok);
+		if(!c.ok)
+			continue;
+		EXPECT_EQ(parts.scheme, StringView(c.scheme));
+		EXPECT_TRUE(parts.authority.empty());
+		EXPECT_EQ(parts.path, StringView(c.path));
+		EXPECT_EQ(parts.query, StringView(c.archive));
+		EXPECT_TRUE(parts.fragment.empty());
+	}
+	// The parser keeps its own rule for an archive without a path.
+	EXPECT_EQ(URI("scheme://onlyhost").path(), "");
+}
+
+TEST(URITest, ComposesTextsAndReadsQueryParameters)
+{
+	EXPECT_EQ(composeURIText("", "", "a:b/c", "", ""), "./a:b/c");
+	EXPECT_EQ(composeURIText("", "", "C:/x", "", ""), "/C:/x");
+	EXPECT_EQ(composeURIText("s", "host", "p", "q", "f"), "s://host/p?q#f");
+	EXPECT_EQ(composeFilePathText("", "", "/C:/x"), "C:/x");
+	EXPECT_EQ(composeFilePathText("vfs", "/C:/box", "/in"), "vfs://C:/box//in");
+	EXPECT_EQ(composeFilePathText("kpx", "box", "in"), "kpx://box/in");
+
+	URI uri;
+	uri.setQuery("a=1&b=2;a=3&c&d=x=y");
+	std::map<std::string, std::string> expected{{"a", "3"}, {"b", "2"}, {"c", ""}, {"d", "x"}};
+	EXPECT_EQ(parseQueryParameters(uri), expected);
+	EXPECT_TRUE(parseQueryParameters(URI()).empty());
+
+	URI moved = uriWithPath(URI("kpx://box/e"), "/a/../b");
+	EXPECT_EQ(moved.path(), "/b");
+	EXPECT_EQ(moved.query(), "archive=box");
+}
+
+TEST(URITest, PathTextHelpers)
+{
+	struct Case
+	{
+		const char* path;
+		const char* root;
+		const char* parent;
+		const char* name;
+		const char* extension;
+	};
+	const Case cases[] = {
+		{"/a/b.txt", "/", "/a", "b.txt", ".txt"},
+		{"/a/.bashrc", "/", "/a", ".bashrc", ".bashrc"},
+		{"a.b/c", "", "a.b", "c", ""},
+		{"x.tar.gz", "", "", "x.tar.gz", ".gz"},
+		{"/a/", "/", "/a", "", ""},
+		{"/a", "/", "/", "a", ""},
+		{"a", "", "", "a", ""},
+		{"/", "/", "", "", ""},
+		{"C:", "C:", "", "", ""},
+		{"/C:/x", "/C:/", "/C:/", "x", ""},
+		{"//srv/share/x", "//srv/", "//srv/share", "x", ""},
+		{"/a/..", "/", "/a", "..", ""},
+		{"", "", "", "", ""},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.path);
+		EXPECT_EQ(rootPart(c.path), StringView(c.root));
+		EXPECT_EQ(isAbsolutePath(c.path), *c.root != 0);
+		EXPECT_EQ(parentPath(c.path), StringView(c.parent));
+		EXPECT_EQ(fileName(c.path), StringView(c.name));
+		EXPECT_EQ(pathExtension(c.path), StringView(c.extension));
+	}
+	using Texts = std::vector<std::string>;
+	EXPECT_EQ(uriTestTexts(splitPathSegments("//srv/share//x/")), (Texts{"//srv/", "share", "x"}));
+	EXPECT_EQ(relativePart("C://x"), StringView("x"));
+	EXPECT_EQ(joinPathSegments({"/", "a", "", "b/", "c"}), "/a//b/c");
+	EXPECT_EQ(toForwardSlashes("a\\b\\"), "a/b/");
+	EXPECT_EQ(toForwardSlashes(std::string("\\\\x")), "//x");
+	EXPECT_EQ(toForwardSlashes(StringView("a\\b", 3)), "a/b");
+}
+
+TEST(URITest, PercentDecodeHasNoValidation)
+{
+	EXPECT_EQ(percentDecode("%41%4a"), "AJ");
+	EXPECT_EQ(percentDecode("%4"), "%4");
+	EXPECT_EQ(percentDecode("a%"), "a%");
+	// Other characters count by their low four bits first and by their full code second.
+	EXPECT_EQ(percentDecode("%zz"), std::string(1, static_cast<char>((0x7a & 0x0f) * 16 + 0x7a)));
+	EXPECT_EQ(percentDecode("%00x"), std::string("\0x", 2));
+}

@@ -4,12 +4,18 @@
 //   CarvelLibraryInstallerHelperLauncher [--helper PROGRAM]
 //   CarvelLibraryInstallerHelperLauncher --write-units FOLDER [--helper PROGRAM] [--exec PATH]
 //   CarvelLibraryInstallerHelperLauncher --record-client APPLICATION --group GROUP
+//   CarvelLibraryInstallerHelperLauncher --install APPLICATION --root ROOT [--group GROUP] [--helper PROGRAM]
 //
 // PROGRAM is the helper whose job description is read (default: the helper beside the
 // launcher); the units start PATH (default: the installed helper under the path root). GROUP
-// (a name or a number) is the group the application program is installed set-group-id to.
+// (a name or a number) is the group of the helper's callers, which the application program is
+// installed set-group-id to.
+// --install installs the helper and this launcher below ROOT for the application (see
+// HelperInstaller.h); it runs as root, given its root as an argument because the programs that
+// grant root (pkexec) clear the environment.
 
 #include "helper/AuthorizedClientRecord.h"
+#include "helper/HelperInstaller.h"
 #include "helper/HelperJob.h"
 #include "helper/HelperLauncher.h"
 #include "helper/HelperPaths.h"
@@ -32,7 +38,8 @@ int usage()
 {
 	std::fprintf(stderr, "usage: CarvelLibraryInstallerHelperLauncher [--helper PROGRAM]\n"
 	                     "       CarvelLibraryInstallerHelperLauncher --write-units FOLDER [--helper PROGRAM] [--exec PATH]\n"
-	                     "       CarvelLibraryInstallerHelperLauncher --record-client APPLICATION --group GROUP\n");
+	                     "       CarvelLibraryInstallerHelperLauncher --record-client APPLICATION --group GROUP\n"
+	                     "       CarvelLibraryInstallerHelperLauncher --install APPLICATION --root ROOT [--group GROUP] [--helper PROGRAM]\n");
 	return 2;
 }
 
@@ -74,6 +81,8 @@ int main(int argc, char** argv)
 	std::string execPath = HelperPaths::systemPath(HelperProtocol::kInstalledProgramPath);
 	std::string client;
 	std::string groupText;
+	HelperInstallation installation;
+	bool rootGiven = false;
 	for(int i = 1; i < argc; i++)
 	{
 		std::string option = argv[i];
@@ -90,22 +99,34 @@ int main(int argc, char** argv)
 			client = value;
 		else if(option == "--group")
 			groupText = value;
+		else if(option == "--install")
+			installation.application = value;
+		else if(option == "--root")
+		{
+			installation.root = value;
+			rootGiven = true;
+		}
 		else
 			return usage();
 	}
-
-	std::string error;
-	if(!client.empty() || !groupText.empty())
+	// --group goes with --install or --record-client (which needs it), --root with --install.
+	if(rootGiven != !installation.application.empty() || (!groupText.empty() && installation.application.empty() && client.empty()) ||
+	   (!client.empty() && groupText.empty()))
+		return usage();
+	if(!groupText.empty())
 	{
-		gid_t group = 0;
-		if(client.empty() || groupText.empty())
-			return usage();
-		if(!groupId(groupText, group))
+		if(!groupId(groupText, installation.group))
 		{
-			std::fprintf(stderr, "cannot record the application: no group %s\n", groupText.c_str());
+			std::fprintf(stderr, "no group %s\n", groupText.c_str());
 			return 1;
 		}
-		if(!AuthorizedClientRecord::write(HelperPaths::clientRecordPath(), client, group, error))
+		installation.hasGroup = true;
+	}
+
+	std::string error;
+	if(!client.empty())
+	{
+		if(!AuthorizedClientRecord::write(HelperPaths::clientRecordPath(), client, installation.group, error))
 		{
 			std::fprintf(stderr, "cannot record the application: %s\n", error.c_str());
 			return 1;
@@ -118,6 +139,17 @@ int main(int argc, char** argv)
 	{
 		std::fprintf(stderr, "cannot read the job description: %s\n", error.c_str());
 		return 1;
+	}
+	if(!installation.application.empty())
+	{
+		installation.helper = helper;
+		installation.launcher = besideLauncher(HelperInstaller::kLauncherName);
+		if(!HelperInstaller::install(installation, job, error))
+		{
+			std::fprintf(stderr, "cannot install the helper: %s\n", error.c_str());
+			return 1;
+		}
+		return 0;
 	}
 	if(!unitsFolder.empty())
 	{

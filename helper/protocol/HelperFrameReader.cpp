@@ -183,13 +183,19 @@ bool HelperFrameReader::writeFrame(int fd, const std::string& payload)
 {
 	if(!isAcceptableLength(payload.size()))
 		return false;
+	std::string frame = encodeFrame(payload);
+	return writeFully(fd, frame.data(), frame.size());
+}
+
+std::string HelperFrameReader::encodeFrame(const std::string& payload)
+{
 	std::string frame;
 	frame.reserve(kHeaderSize + payload.size());
 	uint32_t length = static_cast<uint32_t>(payload.size());
-	for(int i = 0; i < 4; i++)
+	for(size_t i = 0; i < kHeaderSize; i++)
 		frame.push_back(static_cast<char>((length >> (8 * i)) & 0xff));
 	frame += payload;
-	return writeFully(fd, frame.data(), frame.size());
+	return frame;
 }
 
 } // namespace Quillmark

@@ -32,6 +32,8 @@ public:
 	static Status readFrame(int fd, std::string& payload, int timeoutMilliseconds = -1);
 	// Writes the whole frame around the payload; false when the descriptor failed.
 	static bool writeFrame(int fd, const std::string& payload);
+	// The frame around the payload: its length prefix, then the payload.
+	static std::string encodeFrame(const std::string& payload);
 
 	// Checks a length prefix; false for 0 and for anything above the cap.
 	static bool isAcceptableLength(size_t length);

@@ -58,20 +58,10 @@ public:
 
 int connectTo(const std::string& socketPath)
 {
-	SocketAddress where(socketPath);
-	if(!where.valid)
-	{
-		errno = ENAMETOOLONG;
-		return -1;
-	}
 	int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
 	if(fd < 0)
 		return -1;
-	int result;
-	do
-		result = ::connect(fd, reinterpret_cast<const sockaddr*>(&where.address), sizeof(where.address));
-	while(result < 0 && errno == EINTR);
-	if(result < 0)
+	if(!connectSocket(fd, socketPath))
 	{
 		int saved = errno;
 		::close(fd);
@@ -79,6 +69,21 @@ int connectTo(const std::string& socketPath)
 		return -1;
 	}
 	return fd;
+}
+
+bool connectSocket(int fd, const std::string& socketPath)
+{
+	SocketAddress where(socketPath);
+	if(!where.valid)
+	{
+		errno = ENAMETOOLONG;
+		return false;
+	}
+	int result;
+	do
+		result = ::connect(fd, reinterpret_cast<const sockaddr*>(&where.address), sizeof(where.address));
+	while(result < 0 && errno == EINTR);
+	return result == 0;
 }
 
 int listenAt(const std::string& socketPath, int backlog)

@@ -283,7 +283,7 @@ protected:
 			::dup2(fd, 2);
 			for(const std::string& setting : environment)
 				::putenv(const_cast<char*>(setting.c_str()));
-			::execl(HELPER_LAUNCHER, HELPER_LAUNCHER, "--helper", HELPER_PROGRAM, static_cast<char*>(nullptr));
+			::execl(HELPER_LAUNCHER, HELPER_LAUNCHER, "--helper", helperProgram.c_str(), static_cast<char*>(nullptr));
 			::_exit(127);
 		}
 		std::string socket = HelperPaths::socketPath();
@@ -379,6 +379,8 @@ protected:
 
 	std::string root;
 	std::string client;
+	// The helper the launcher runs; a fixture may run a copy of it from elsewhere.
+	std::string helperProgram = HELPER_PROGRAM;
 	pid_t launcher = -1;
 };
 

@@ -1,0 +1,131 @@
+// A getVersion round trip through the real helper (a new connection, the helper's caller check,
+// one frame each way) against the same exchange with a plain Unix-socket server. Needs root:
+// the helper runs behind its launcher in a temporary root and admits this program.
+#include "BenchSupport.h"
+#include "helper/AuthorizedClientRecord.h"
+#include "helper/protocol/HelperFrameReader.h"
+#include "helper/protocol/HelperMessage.h"
+#include "helper/protocol/HelperSocket.h"
+#include "library/HelperClient.h"
+#include "library/HelperConnection.h"
+
+#include <csignal>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+
+using namespace Quillmark;
+
+namespace {
+
+// Answers every version request over connections of its own, as the helper would.
+void servePlainEchoes(int listener)
+{
+	for(;;)
+	{
+		int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+		if(fd < 0)
+			return;
+		std::string payload;
+		HelperRequest request;
+		while(HelperFrameReader::readFrame(fd, payload) == HelperFrameReader::kFrame && HelperRequest::decode(payload, request))
+		{
+			HelperReply reply;
+			reply.method = request.method;
+			reply.value = 1;
+			reply.minor = 12;
+			reply.encode(payload);
+			HelperFrameReader::writeFrame(fd, payload);
+		}
+		::close(fd);
+	}
+}
+
+bool waitForSocket(const std::string& path)
+{
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+	struct stat info;
+	while(::stat(path.c_str(), &info) != 0)
+	{
+		if(std::chrono::steady_clock::now() > deadline)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	return true;
+}
+
+void versionRoundTrip(benchmark::State& state)
+{
+	if(::geteuid() != 0)
+	{
+		state.SkipWithError("the helper's caller check needs root");
+		return;
+	}
+	std::string root = Bench::makeTempFolder();
+	if(root.empty())
+	{
+		state.SkipWithError("no temporary folder");
+		return;
+	}
+	::chmod(root.c_str(), 0755);
+	::setenv("SHELFWRIGHT_ROOT", root.c_str(), 1);
+	Bench::runCommand("mkdir -p '" + root + "/Library/PrivilegedHelperTools' '" + root + "/plain'");
+	std::string error;
+	if(!AuthorizedClientRecord::write(root + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper.client",
+	                                  WQD::getRealPath("/proc/self/exe"), ::getegid(), error))
+	{
+		state.SkipWithError(error.c_str());
+		return;
+	}
+	pid_t launcher = ::fork();
+	if(launcher == 0)
+	{
+		::execl(HELPER_LAUNCHER, HELPER_LAUNCHER, "--helper", HELPER_PROGRAM, static_cast<char*>(nullptr));
+		::_exit(127);
+	}
+	std::string plainSocket = root + "/plain/socket";
+	int listener = HelperSocket::listenAt(plainSocket, 64);
+	std::thread plainServer(servePlainEchoes, listener);
+	if(!waitForSocket(WQD::HelperConnection::socketPath()))
+		state.SkipWithError("the launcher did not listen");
+
+	HelperRequest request;
+	request.method = HelperMethod::getVersion;
+	double ours = 0;
+	double plain = 0;
+	for(auto _ : state)
+	{
+		auto start = std::chrono::steady_clock::now();
+		int32 major = -1;
+		int32 minor = -1;
+		WQD::getHelperVersion(major, minor);
+		ours += Bench::secondsSince(start);
+		if(minor != 12)
+		{
+			state.SkipWithError("the helper did not answer");
+			break;
+		}
+
+		start = std::chrono::steady_clock::now();
+		int fd = HelperSocket::connectTo(plainSocket);
+		std::string payload;
+		request.encode(payload);
+		HelperFrameReader::writeFrame(fd, payload);
+		HelperFrameReader::readFrame(fd, payload);
+		::close(fd);
+		plain += Bench::secondsSince(start);
+	}
+	Bench::reportAgainst(state, "helper", ours, "plain_socket", plain);
+
+	::shutdown(listener, SHUT_RDWR);
+	::close(listener);
+	plainServer.join();
+	::kill(launcher, SIGTERM);
+	::waitpid(launcher, nullptr, 0);
+	::unsetenv("SHELFWRIGHT_ROOT");
+	Bench::removeFolder(root);
+}
+BENCHMARK(versionRoundTrip)->Iterations(300);
+
+} // namespace

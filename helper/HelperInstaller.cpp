@@ -1,0 +1,287 @@
+#include "helper/HelperInstaller.h"
+
+#include "helper/AuthorizedClientRecord.h"
+#include "helper/HelperJob.h"
+#include "helper/HelperPaths.h"
+#include "helper/protocol/HelperProtocol.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace Quillmark {
+
+namespace {
+
+// Closes its descriptor when it goes.
+class InstallerDescriptor
+{
+public:
+	explicit InstallerDescriptor(int value = -1) : fd(value) {}
+	~InstallerDescriptor()
+	{
+		if(fd >= 0)
+			::close(fd);
+	}
+	InstallerDescriptor(const InstallerDescriptor&) = delete;
+	InstallerDescriptor& operator=(const InstallerDescriptor&) = delete;
+	void reset(int value)
+	{
+		if(fd >= 0)
+			::close(fd);
+		fd = value;
+	}
+	int get() const { return fd; }
+
+private:
+	int fd;
+};
+
+bool installFailure(std::string& error, const std::string& what, int code)
+{
+	error = what + ": " + std::strerror(code);
+	return false;
+}
+
+// Opens a program that the installation relies on. It must be named without any link, be a
+// regular file and be root's alone: the helper's caller check would refuse anything else for
+// ever, and a program others may change must not run as root or be trusted by it.
+bool openTrustedProgram(const std::string& path, InstallerDescriptor& program, std::string& error)
+{
+	char resolved[PATH_MAX];
+	if(!::realpath(path.c_str(), resolved))
+		return installFailure(error, path, errno);
+	if(path != resolved)
+	{
+		error = path + ": not named without links (it is " + resolved + ")";
+		return false;
+	}
+	program.reset(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+	if(program.get() < 0)
+		return installFailure(error, path, errno);
+	struct stat info;
+	if(::fstat(program.get(), &info) != 0)
+		return installFailure(error, path, errno);
+	if(!S_ISREG(info.st_mode) || info.st_uid != 0 || (info.st_mode & (S_IWGRP | S_IWOTH)))
+	{
+		error = path + ": not a regular file that only root may change";
+		return false;
+	}
+	return true;
+}
+
+// Opens (and makes, mode 0755) the folders of a relative path below a folder, never following
+// a link.
+bool openFolderBelow(int base, const std::string& relative, InstallerDescriptor& folder, std::string& error)
+{
+	folder.reset(::fcntl(base, F_DUPFD_CLOEXEC, 0));
+	size_t start = 0;
+	while(start < relative.size())
+	{
+		size_t end = relative.find('/', start);
+		if(end == std::string::npos)
+			end = relative.size();
+		std::string name = relative.substr(start, end - start);
+		start = end + 1;
+		if(name.empty())
+			continue;
+		if(::mkdirat(folder.get(), name.c_str(), 0755) != 0 && errno != EEXIST)
+			return installFailure(error, relative, errno);
+		int next = ::openat(folder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+		if(next < 0)
+			return installFailure(error, relative + " (" + name + ")", errno);
+		folder.reset(next);
+	}
+	return true;
+}
+
+bool writeAllBytes(int fd, const char* data, size_t size)
+{
+	while(size > 0)
+	{
+		ssize_t n = ::write(fd, data, size);
+		if(n < 0 && errno == EINTR)
+			continue;
+		if(n <= 0)
+			return false;
+		data += n;
+		size -= static_cast<size_t>(n);
+	}
+	return true;
+}
+
+// Writes a new file beside its place in the folder and renames it into place: root's, with
+// the mode, whole or not at all. The content comes from the text, or from the source
+// descriptor when one is given.
+bool placeFile(int folder, const std::string& name, const std::string& text, int source, mode_t mode, std::string& error)
+{
+	std::string temporary = "." + name + ".new-" + std::to_string(::getpid());
+	::unlinkat(folder, temporary.c_str(), 0);
+	InstallerDescriptor out(::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+	if(out.get() < 0)
+		return installFailure(error, name, errno);
+	bool ok = true;
+	if(source < 0)
+		ok = writeAllBytes(out.get(), text.data(), text.size());
+	else
+	{
+		std::vector<char> buffer(1 << 16);
+		off_t offset = 0;
+		for(;;)
+		{
+			ssize_t n = ::pread(source, buffer.data(), buffer.size(), offset);
+			if(n < 0 && errno == EINTR)
+				continue;
+			if(n <= 0)
+			{
+				ok = n == 0;
+				break;
+			}
+			offset += n;
+			if(!(ok = writeAllBytes(out.get(), buffer.data(), static_cast<size_t>(n))))
+				break;
+		}
+	}
+	ok = ok && ::fchown(out.get(), 0, 0) == 0 && ::fchmod(out.get(), mode) == 0 && ::fsync(out.get()) == 0;
+	int code = errno;
+	if(ok && ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0)
+	{
+		ok = false;
+		code = errno;
+	}
+	if(!ok)
+	{
+		::unlinkat(folder, temporary.c_str(), 0);
+		return installFailure(error, name, code);
+	}
+	return true;
+}
+
+// Runs a system program with an argument vector; its exit status, or -1.
+int runSystemProgram(const std::vector<std::string>& arguments)
+{
+	std::vector<char*> argv;
+	for(const std::string& argument : arguments)
+		argv.push_back(const_cast<char*>(argument.c_str()));
+	argv.push_back(nullptr);
+	pid_t child = -1;
+	if(::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+		return -1;
+	int status = 0;
+	while(::waitpid(child, &status, 0) < 0)
+		if(errno != EINTR)
+			return -1;
+	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The system group of the helper's callers, made when missing.
+bool systemGroup(gid_t& group, std::string& error)
+{
+	if(const struct group* entry = ::getgrnam(HelperInstaller::kGroupName))
+	{
+		group = entry->gr_gid;
+		return true;
+	}
+	int status = runSystemProgram({"/usr/sbin/groupadd", "--system", HelperInstaller::kGroupName});
+	const struct group* entry = ::getgrnam(HelperInstaller::kGroupName);
+	if(!entry)
+	{
+		error = std::string("cannot make the group ") + HelperInstaller::kGroupName + " (groupadd: " + std::to_string(status) + ")";
+		return false;
+	}
+	group = entry->gr_gid;
+	return true;
+}
+
+} // namespace
+
+bool HelperInstaller::install(const HelperInstallation& installation, const HelperJob& job, std::string& error)
+{
+	if(::geteuid() != 0)
+	{
+		error = "installing the helper needs root";
+		return false;
+	}
+	if(installation.root.empty() || installation.root.front() != '/')
+	{
+		error = "the path root must be an absolute path";
+		return false;
+	}
+	bool systemRoot = installation.root.find_first_not_of('/') == std::string::npos;
+	if(systemRoot == installation.hasGroup)
+	{
+		error = systemRoot ? "the group under the root / is always " + std::string(kGroupName)
+		                   : "a path root other than / needs the group of the helper's callers";
+		return false;
+	}
+	InstallerDescriptor root(::open(installation.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+	if(root.get() < 0)
+		return installFailure(error, installation.root, errno);
+	// The units and paths the helper gets to know are those below this root.
+	::setenv("SHELFWRIGHT_ROOT", installation.root.c_str(), 1);
+
+	InstallerDescriptor helper;
+	InstallerDescriptor launcher;
+	InstallerDescriptor application;
+	if(!openTrustedProgram(installation.helper, helper, error) || !openTrustedProgram(installation.launcher, launcher, error) ||
+	   !openTrustedProgram(installation.application, application, error))
+		return false;
+
+	gid_t group = installation.group;
+	if(systemRoot && !systemGroup(group, error))
+		return false;
+
+	InstallerDescriptor tools;
+	if(!openFolderBelow(root.get(), kToolsFolder, tools, error) ||
+	   !placeFile(tools.get(), HelperProtocol::kLabel, std::string(), helper.get(), 0755, error) ||
+	   !placeFile(tools.get(), kLauncherName, std::string(), launcher.get(), 0755, error))
+		return false;
+
+	// The application runs with the callers' group: set-group-id puts the loader in secure
+	// mode, and the helper admits that group. Changing the owner clears the mode's special bits,
+	// so the mode comes second.
+	if(::fchown(application.get(), 0, group) != 0 || ::fchmod(application.get(), 02755) != 0)
+		return installFailure(error, installation.application, errno);
+	AuthorizedClientRecord record;
+	record.path = installation.application;
+	record.group = group;
+	struct stat recorded;
+	if(::fstat(application.get(), &recorded) != 0)
+		return installFailure(error, installation.application, errno);
+	record.size = static_cast<uint64_t>(recorded.st_size);
+	if(!AuthorizedClientRecord::hashFile(application.get(), record.sha256))
+		return installFailure(error, installation.application, errno ? errno : EIO);
+	if(!placeFile(tools.get(), std::string(HelperProtocol::kLabel) + ".client", record.text(), -1, 0644, error))
+		return false;
+
+	InstallerDescriptor units;
+	std::string installedHelper = HelperPaths::systemPath(HelperProtocol::kInstalledProgramPath);
+	if(!openFolderBelow(root.get(), kUnitsFolder, units, error) ||
+	   !placeFile(units.get(), job.label + ".socket", job.socketUnit(), -1, 0644, error) ||
+	   !placeFile(units.get(), job.label + ".service", job.serviceUnit(installedHelper), -1, 0644, error))
+		return false;
+
+	struct stat booted;
+	if(systemRoot && ::lstat("/run/systemd/system", &booted) == 0 && S_ISDIR(booted.st_mode))
+	{
+		if(runSystemProgram({"/usr/bin/systemctl", "daemon-reload"}) != 0 ||
+		   runSystemProgram({"/usr/bin/systemctl", "enable", "--now", job.label + ".socket"}) != 0)
+		{
+			error = "systemctl could not enable " + job.label + ".socket";
+			return false;
+		}
+	}
+	return true;
+}
+
+} // namespace Quillmark

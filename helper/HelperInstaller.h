@@ -1,0 +1,43 @@
+#pragma once
+// Installing the helper: what the application's blessing step has the launcher do as root
+// (`CarvelLibraryInstallerHelperLauncher --install APPLICATION --root ROOT [--group GID]`).
+//
+// Below the path root it places the helper and the launcher in /Library/PrivilegedHelperTools
+// (root's, 0755, each written beside its place and renamed into it), gives the application
+// program the helper's caller group and mode 2755, records the application, and writes the
+// systemd units into /etc/systemd/system; only for the root "/" on a system run by systemd are
+// the units enabled. Every file is written through descriptors of folders opened without
+// following links, so nothing is written outside the root.
+
+#include <string>
+#include <sys/types.h>
+
+namespace Quillmark {
+
+struct HelperJob;
+
+struct HelperInstallation
+{
+	std::string application;  // the application program, an absolute path without links
+	std::string root = "/";   // the path root
+	std::string helper;       // the helper program to install
+	std::string launcher;     // the launcher program to install
+	// The group of the helper's callers. Under the root "/" it is the system group kGroupName
+	// (made when missing); under any other root it must be given.
+	bool hasGroup = false;
+	gid_t group = 0;
+};
+
+class HelperInstaller
+{
+public:
+	static constexpr const char* kGroupName = "shelfwright-helper";
+	static constexpr const char* kLauncherName = "CarvelLibraryInstallerHelperLauncher";
+	static constexpr const char* kToolsFolder = "Library/PrivilegedHelperTools";
+	static constexpr const char* kUnitsFolder = "etc/systemd/system";
+
+	// Answers false with the reason in error.
+	static bool install(const HelperInstallation& installation, const HelperJob& job, std::string& error);
+};
+
+} // namespace Quillmark

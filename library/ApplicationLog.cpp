@@ -1,0 +1,130 @@
+#include "library/ApplicationLog.h"
+
+#include "base/CmDate.h"
+#include "base/CmTime.h"
+#include "base/String.h"
+#include "platform/host/HostInfo.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Quillmark::WQD {
+
+namespace {
+
+std::atomic<int32> configuredLogLevel{0};
+
+std::string stampPartUtf8(String& text)
+{
+	text.toMultiByte(kCP_UTF8);
+	return text.text8();
+}
+
+// "<short date> <medium time>" in the user's locale.
+std::string logTimeStamp()
+{
+	CmDate date;
+	date.setToday();
+	String dateText;
+	date.toLocalizedString(dateText, 0);
+	CmTime time;
+	time.setNow();
+	String timeText;
+	time.toLocalizedString(timeText, 1);
+	return stampPartUtf8(dateText) + " " + stampPartUtf8(timeText);
+}
+
+// Opens the log for appending without following a link and without waiting on a pipe;
+// `created` tells whether this call made the file.
+int openLogFile(const std::string& path, bool& created)
+{
+	const int common = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+	created = true;
+	int fd = ::open(path.c_str(), common | O_CREAT | O_EXCL, 0666);
+	if(fd < 0 && errno == EEXIST)
+	{
+		created = false;
+		fd = ::open(path.c_str(), common);
+	}
+	if(fd < 0)
+		return -1;
+	struct stat info;
+	if(::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+	{
+		::close(fd);
+		return -1;
+	}
+	return fd;
+}
+
+} // namespace
+
+std::string logFilePath()
+{
+	return Host::systemPath("/tmp/Shelfwright.log");
+}
+
+int32 getLogLevel()
+{
+	return configuredLogLevel.load();
+}
+
+bool setLogLevel(int32 level)
+{
+	if(level < 1 || level > 9)
+		return false;
+	configuredLogLevel.store(level);
+	return true;
+}
+
+bool setLogLevel(const std::string& text)
+{
+	if(text.empty())
+		return false;
+	int32 value = 0;
+	for(char c : text)
+	{
+		if(c < '0' || c > '9')
+			return false;
+		value = std::min<int32>(value * 10 + (c - '0'), 10);
+	}
+	return setLogLevel(value);
+}
+
+void log(const std::string& message, int32 level)
+{
+	if(level > configuredLogLevel.load())
+		return;
+	std::string stamp = logTimeStamp();
+	std::string indent = "\n" + std::string(stamp.size() + 3, ' ');
+	std::string entry = stamp + " : ";
+	entry.reserve(entry.size() + message.size() + 1);
+	for(char c : message)
+	{
+		if(c == '\n')
+			entry += indent;
+		else
+			entry += c;
+	}
+	entry += '\n';
+
+	bool created = false;
+	int fd = openLogFile(logFilePath(), created);
+	if(fd < 0)
+		return;
+	// One write per entry: appends of several threads and processes land whole.
+	ssize_t written;
+	do
+		written = ::write(fd, entry.data(), entry.size());
+	while(written < 0 && errno == EINTR);
+	// The log is shared by every user who runs the application; only its maker opens it up.
+	if(created)
+		::fchmod(fd, 0666);
+	::close(fd);
+}
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,26 @@
+#pragma once
+// The application log "/tmp/Shelfwright.log" (below the path root): one dated entry per call,
+// appended by a single write, so the file is whole at any moment and entries of several
+// threads never mix. Continuation lines of a message are indented to the message's column.
+
+#include "base/Types.h"
+
+#include <string>
+
+namespace Quillmark::WQD {
+
+// Appends the UTF-8 message when its level is not above the configured level. Never fails
+// visibly: a log that cannot be written drops the message.
+void log(const std::string& message, int32 level = 0);
+
+// The configured level: 0 until the command line's "-logLevel" gives one of 1 to 9.
+int32 getLogLevel();
+// Takes a level from 1 to 9; any other value leaves the level as it is (answers false).
+bool setLogLevel(int32 level);
+// The same for the text after "-logLevel": decimal digits of a value from 1 to 9.
+bool setLogLevel(const std::string& text);
+
+// Where the log lies: "/tmp/Shelfwright.log" under the path root.
+std::string logFilePath();
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,197 @@
+#include "library/FilePrimitives.h"
+
+#include "files/FNPath.h"
+#include "files/SystemFolders.h"
+#include "files/fs/FilesystemBase.h"
+#include "files/fs/Resolver.h"
+#include "library/ApplicationLog.h"
+#include "library/HelperClient.h"
+#include "library/LibraryChecks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+namespace Quillmark::WQD {
+
+namespace {
+
+// A query answered yes; an error counts as no.
+bool queryAnsweredYes(const FS::Result<bool>& answer)
+{
+	return answer && *answer;
+}
+
+std::string lowerCasedBytes(std::string text)
+{
+	for(char& c : text)
+		c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+	return text;
+}
+
+bool containsLocation(const std::vector<Core::URI>& list, const Core::URI& location)
+{
+	return std::find(list.begin(), list.end(), location) != list.end();
+}
+
+// The content-folder prefixes of the local and the user domain, derived again whenever the
+// well-known folders are found anew.
+std::vector<std::string> systemFolderPrefixes()
+{
+	static std::mutex lock;
+	static std::vector<std::string> prefixes;
+	static uint32 generation = 0;
+	static bool built = false;
+	std::lock_guard<std::mutex> guard(lock);
+	uint32 now = SystemFolders::getCacheGeneration();
+	if(!built || generation != now)
+	{
+		prefixes.clear();
+		for(int32 kind : {2, 0, 1})
+		{
+			std::string prefix = getVendorFolderText(kind);
+			// A folder that cannot be had must not make every location a system one.
+			if(!prefix.empty())
+				prefixes.push_back(prefix);
+		}
+		generation = now;
+		built = true;
+	}
+	return prefixes;
+}
+
+} // namespace
+
+void logFileResult(const std::string& prefix, const Core::URI& location, bool ok)
+{
+	log(prefix + (ok ? " ok:" : " FAILED:") + location.getFilePath(), 0);
+}
+
+bool createDir(const Core::URI& folder)
+{
+	if(queryAnsweredYes(FS::getFilesystem()->isDirectory(folder)))
+		return true;
+	bool ok = helperCreateFolder(FNPath(folder.getFilePath(), FPath::kFile));
+	logFileResult("  createDir ", folder, ok);
+	return ok;
+}
+
+bool removeFile(const Core::URI& location)
+{
+	FS::IFilesystem* filesystem = FS::getFilesystem();
+	if(!queryAnsweredYes(filesystem->isSymlink(location)) && !queryAnsweredYes(filesystem->exists(location)))
+		return true;
+	bool ok = helperDeleteFile(FNPath(location.getFilePath(), FPath::kFile), false);
+	logFileResult("  removeFile ", location, ok);
+	return ok;
+}
+
+bool trashFile(const Core::URI& location)
+{
+	if(!queryAnsweredYes(FS::getFilesystem()->exists(location)))
+		return true;
+	bool ok = helperDeleteFile(FNPath(location.getFilePath(), FPath::kFile), true);
+	logFileResult("  trashFile ", location, ok);
+	return ok;
+}
+
+bool followSymbolicLinks(Core::URI& location)
+{
+	FS::IFilesystem* filesystem = FS::getFilesystem();
+	bool reachedTarget = false;
+	for(int step = 0; step < 9 && !reachedTarget; step++)
+	{
+		FS::Result<Core::Path> target = filesystem->readSymlink(location);
+		if(!target)
+			return false;
+		std::string text = target->text();
+		// A relative target names a place beside the link, wherever the program runs.
+		if(!Core::isAbsolutePath(text))
+			text = std::string(Core::parentPath(location.getFilePath())) + "/" + text;
+		location = Core::URI(text);
+		FS::Result<bool> isLink = filesystem->isSymlink(location);
+		reachedTarget = isLink && !*isLink;
+	}
+	std::string real = getRealPath(location.getFilePath());
+	if(real.empty())
+		return false;
+	location = Core::URI(real);
+	return reachedTarget && queryAnsweredYes(filesystem->exists(location));
+}
+
+bool collectRodaridFiles(const Core::URI& location, std::vector<Core::URI>& folders, const std::vector<Core::URI>* leaveOut)
+{
+	FS::IFilesystem* filesystem = FS::getFilesystem();
+	if(queryAnsweredYes(filesystem->isSymlink(location)))
+	{
+		Core::URI target = location;
+		if(!followSymbolicLinks(target))
+			return false;
+		return collectRodaridFiles(target, folders, leaveOut);
+	}
+	if(queryAnsweredYes(filesystem->isDirectory(location)))
+	{
+		if(!containsLocation(folders, location) && !(leaveOut && containsLocation(*leaveOut, location)))
+			folders.push_back(location);
+		return true;
+	}
+	if(queryAnsweredYes(filesystem->isRegularFile(location)))
+	{
+		std::string extension = lowerCasedBytes(fileExtension(location.path()));
+		if(extension == "kpxsound" || extension == "qzb")
+			return collectRodaridFiles(Core::uriWithPath(location, Core::parentPath(location.path())), folders, leaveOut);
+	}
+	return false;
+}
+
+std::string fileExtension(std::string_view path)
+{
+	Core::StringView extension = Core::pathExtension(Core::StringView(path));
+	if(extension.empty())
+		return std::string();
+	return std::string(extension.view().substr(1));
+}
+
+bool isTemporaryLocation(const FPath& path)
+{
+	std::string text = nativePathText(path);
+	Core::URI uri = text.empty() ? Core::URI() : Core::URI(text);
+	FS::FilesystemBase* local = FS::getLocalFilesystem();
+	if(!local)
+		return true;
+	std::string lowerPath = lowerCasedBytes(uri.path());
+	std::string volume;
+	if(FS::Result<std::vector<Core::Path>> volumes = local->volumes())
+	{
+		for(const Core::Path& candidate : *volumes)
+		{
+			const std::string& root = candidate.text();
+			if(root.size() > volume.size() && lowerPath.compare(0, root.size(), lowerCasedBytes(root)) == 0)
+				volume = root;
+		}
+	}
+	FS::Result<FS::VolumeInfo> info = local->volumeInfo(Core::Path(volume));
+	if(!info || info->ejectable || info->removable || info->kind != FS::VolumeKind::Disk)
+		return true;
+	std::string lowerText = lowerCasedBytes(uri.toString());
+	for(const char* part : {"/tmp/", "/temp/", "/cache/", "/download/", "/downloads/", "/inetcache/"})
+		if(lowerText.find(part) != std::string::npos)
+			return true;
+	return false;
+}
+
+bool isSameOrInside(const FPath& path, const FPath& folder)
+{
+	return path.isDescendantOf(folder) || path.isEqual(&folder);
+}
+
+bool getSystemFolderKind(const Core::URI& location)
+{
+	std::string text = lowerCasedBytes(Core::toForwardSlashes(location.toString()));
+	for(const std::string& prefix : systemFolderPrefixes())
+		if(text.compare(0, prefix.size(), prefix) == 0)
+			return true;
+	return false;
+}
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,44 @@
+#pragma once
+// The small file operations on which the library operations rest. Changes go through the
+// privileged helper, so they work on files the user may not write, and each change is logged.
+
+#include "core/URI.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Quillmark {
+
+class FPath;
+
+namespace WQD {
+
+// Makes sure a folder exists (with its missing parents); an existing folder is not logged.
+bool createDir(const Core::URI& folder);
+// Deletes a file or a link (a dangling one too) through the helper; nothing there is success.
+bool removeFile(const Core::URI& location);
+// Into the user's trash, else deleted through the helper; nothing there is success.
+bool trashFile(const Core::URI& location);
+// "<prefix> ok:<path>" or "<prefix> FAILED:<path>" in the application log.
+void logFileResult(const std::string& prefix, const Core::URI& location, bool ok);
+// Replaces a link by its final target, at most 9 links deep, and resolves it to its real path;
+// a relative target counts from the link's folder. False for no link, a longer chain, a loop or
+// a target that does not exist.
+bool followSymbolicLinks(Core::URI& location);
+// Records the folder to scan for a given location: a folder itself, a container's folder, a
+// link's target. False for anything else. Folders listed already or left out are not added.
+bool collectRodaridFiles(const Core::URI& location, std::vector<Core::URI>& folders,
+                         const std::vector<Core::URI>* leaveOut = nullptr);
+// The extension without its dot; empty for ".", ".." and names without one.
+std::string fileExtension(std::string_view path);
+// On a volume that may go away or is no fixed disk, or in a temporary, cache or download folder.
+bool isTemporaryLocation(const FPath& path);
+// The path lies inside the folder or is the folder.
+bool isSameOrInside(const FPath& path, const FPath& folder);
+// The location lies in the maker's content folder of the local or the user domain (case and
+// the kind of slash do not matter).
+bool getSystemFolderKind(const Core::URI& location);
+
+} // namespace WQD
+} // namespace Quillmark

@@ -1,0 +1,212 @@
+#include "library/HelperClient.h"
+
+#include "files/FNPath.h"
+#include "helper/protocol/HelperProtocol.h"
+#include "library/HelperConnection.h"
+#include "platform/host/HostTrash.h"
+
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <thread>
+#include <unistd.h>
+
+namespace Quillmark::WQD {
+
+namespace {
+
+// One call over a connection of its own; false when no answer came.
+bool callHelper(const HelperRequest& request, HelperReply& reply)
+{
+	HelperConnection connection;
+	return connection.call(request, reply) == HelperConnection::Status::kAnswered;
+}
+
+// A request with one path; false without sending when the path cannot be sent.
+bool askWithPath(HelperMethod method, const std::string& path)
+{
+	if(path.empty())
+		return false;
+	HelperRequest request;
+	request.method = method;
+	request.path = path;
+	HelperReply reply;
+	return callHelper(request, reply) && reply.success;
+}
+
+} // namespace
+
+std::string nativePathText(const FPath& path)
+{
+	std::string text = FNPath(path).getPosixText();
+	if(text.size() > kMaxNativePathLength)
+		return std::string();
+	return text;
+}
+
+void getHelperVersion(int32& major, int32& minor)
+{
+	HelperRequest request;
+	request.method = HelperMethod::getVersion;
+	HelperReply reply;
+	HelperConnection connection;
+	switch(connection.call(request, reply))
+	{
+		case HelperConnection::Status::kAnswered:
+			major = reply.value;
+			minor = reply.minor;
+			break;
+		case HelperConnection::Status::kNoAnswer:
+			major = -1;
+			minor = -1;
+			break;
+		case HelperConnection::Status::kCannotCreate:
+			break;
+	}
+}
+
+bool helperCreateLink(const FPath& target, const FPath& link)
+{
+	HelperRequest request;
+	request.method = HelperMethod::createLink;
+	request.path = nativePathText(target);
+	request.secondPath = nativePathText(link);
+	if(request.path.empty() || request.secondPath.empty())
+		return false;
+	HelperReply reply;
+	return callHelper(request, reply) && reply.success;
+}
+
+bool helperCreateFolder(const FNPath& folder)
+{
+	return askWithPath(HelperMethod::createFolder, nativePathText(folder));
+}
+
+bool helperDeleteFile(const FNPath& file, bool tryTrash)
+{
+	std::string path = nativePathText(file);
+	if(path.empty())
+		return false;
+	if(tryTrash && Host::moveToTrash(path.c_str(), true) == Host::TrashResult::kMoved)
+		return true;
+	return askWithPath(HelperMethod::deleteRodaridFile, path);
+}
+
+bool helperMoveFile(const FPath& source, const FPath& destination, bool copy)
+{
+	HelperRequest request;
+	request.method = HelperMethod::moveRodaridFile;
+	request.path = nativePathText(source);
+	request.secondPath = nativePathText(destination);
+	request.doCopy = copy;
+	if(request.path.empty() || request.secondPath.empty())
+		return false;
+	// The move and its polls share one connection.
+	HelperConnection connection;
+	HelperReply reply;
+	if(connection.call(request, reply) != HelperConnection::Status::kAnswered)
+		return false;
+	HelperRequest poll;
+	poll.method = HelperMethod::getMoveResult;
+	poll.moveId = reply.moveId;
+	for(;;)
+	{
+		HelperReply result;
+		// A helper that stopped answering ends the move: waiting on would hold the caller for
+		// ever, one deadline after another.
+		if(connection.call(poll, result) != HelperConnection::Status::kAnswered)
+			return false;
+		if(result.value == HelperProtocol::kMoveDone)
+			return true;
+		if(result.value == HelperProtocol::kMoveFailed)
+			return false;
+		if(result.value == HelperProtocol::kMovePending)
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+}
+
+bool helperWriteInstallTimes(const char* text)
+{
+	HelperRequest request;
+	request.method = HelperMethod::writeInstallTimesFile;
+	request.text = text ? text : "";
+	if(!HelperConnection::isSendable(request))
+		return false;
+	HelperReply reply;
+	return callHelper(request, reply) && reply.success;
+}
+
+int32 helperQuit(bool& connectionMade)
+{
+	HelperRequest request;
+	request.method = HelperMethod::doQuit;
+	HelperReply reply;
+	HelperConnection connection;
+	HelperConnection::Status status = connection.call(request, reply);
+	connectionMade = status != HelperConnection::Status::kCannotCreate;
+	return status == HelperConnection::Status::kAnswered ? reply.value : -1;
+}
+
+bool fileExists(const FPath& path)
+{
+	std::string text = nativePathText(path);
+	struct stat info;
+	return !text.empty() && ::stat(text.c_str(), &info) == 0;
+}
+
+bool isFileWritable(const FPath& path)
+{
+	std::string text = nativePathText(path);
+	return !text.empty() && ::access(text.c_str(), W_OK) == 0;
+}
+
+uint64 getFileSize(const FPath& path)
+{
+	std::string text = nativePathText(path);
+	struct stat info;
+	if(text.empty() || ::lstat(text.c_str(), &info) != 0)
+		return 0;
+	return static_cast<uint64>(info.st_size);
+}
+
+std::string getRealPath(const std::string& path)
+{
+	char* resolved = ::realpath(path.c_str(), nullptr);
+	if(!resolved)
+		return std::string();
+	std::string result = resolved;
+	std::free(resolved);
+	// Callers keep paths in buffers of 1,024 bytes.
+	if(result.size() > 1023)
+		return std::string();
+	return result;
+}
+
+std::optional<uint64> getFreeDiskSpace(const std::string& path)
+{
+	std::string resolved = getRealPath(path);
+	struct statvfs info;
+	if(resolved.empty() || ::statvfs(resolved.c_str(), &info) != 0)
+		return std::nullopt;
+	return static_cast<uint64>(info.f_bavail) * static_cast<uint64>(info.f_frsize);
+}
+
+bool isSameVolume(const std::string& first, const std::string& second)
+{
+	std::string a = getRealPath(first);
+	std::string b = getRealPath(second);
+	struct stat infoA;
+	struct stat infoB;
+	if(a.empty() || b.empty() || ::stat(a.c_str(), &infoA) != 0 || ::stat(b.c_str(), &infoB) != 0)
+		return false;
+	return infoA.st_dev == infoB.st_dev;
+}
+
+void openFullDiskAccessSettings() {}
+
+void disableAutomaticTermination() {}
+
+void enableAutomaticTermination() {}
+
+} // namespace Quillmark::WQD

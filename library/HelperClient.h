@@ -1,0 +1,64 @@
+#pragma once
+// The application's side of the privileged helper: one function per helper method, each a new
+// connection bounded by one 5-second deadline (a move keeps its connection for its polls), and
+// the plain file queries and platform services that the library operations use beside them.
+// Paths go to the helper as their native POSIX text; a path that has none, or one longer than
+// kMaxNativePathLength bytes, is not sent and the call answers false.
+
+#include "base/Types.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace Quillmark {
+
+class FPath;
+class FNPath;
+
+namespace WQD {
+
+constexpr size_t kMaxNativePathLength = 1022;
+
+// The helper's version; -1/-1 when no answer came. When no connection can be made at all
+// the values are left as they are (callers preset them to -1).
+void getHelperVersion(int32& major, int32& minor);
+// The helper makes the link only when both paths end in ".kpxsound".
+bool helperCreateLink(const FPath& target, const FPath& link);
+// With all missing folders above it.
+bool helperCreateFolder(const FNPath& folder);
+// With tryTrash the calling user's trash is tried first: success there answers true without
+// asking the helper. The helper deletes only ".kpxsound" items.
+bool helperDeleteFile(const FNPath& file, bool tryTrash);
+// Queues the move or copy and polls for its end every 10 ms over the same connection. A poll
+// that gets no reply (the deadline passed, or the helper went away) ends the move with false.
+bool helperMoveFile(const FPath& source, const FPath& destination, bool copy);
+// The whole new content of the install-times file. A text with a NUL, or one that does not fit a
+// frame, is refused before anything is sent.
+bool helperWriteInstallTimes(const char* text);
+// Asks the helper to quit; its process id, or -1 when no answer came. connectionMade tells
+// whether a connection could be made at all.
+int32 helperQuit(bool& connectionMade);
+
+// Plain queries as the calling user: false or 0 for a path without native text.
+bool fileExists(const FPath& path);
+bool isFileWritable(const FPath& path);
+uint64 getFileSize(const FPath& path);
+// The resolved absolute path; empty when it cannot be resolved or is longer than 1,023 bytes.
+std::string getRealPath(const std::string& path);
+// Bytes available to the user on the volume of the (resolved) path.
+std::optional<uint64> getFreeDiskSpace(const std::string& path);
+// Both paths resolve and lie on one device.
+bool isSameVolume(const std::string& first, const std::string& second);
+
+// This system has no settings page for full-disk access and terminates no application on its
+// own: these do nothing.
+void openFullDiskAccessSettings();
+void disableAutomaticTermination();
+void enableAutomaticTermination();
+
+// The native POSIX text of a path; empty when it has none or it is too long to send.
+std::string nativePathText(const FPath& path);
+
+} // namespace WQD
+} // namespace Quillmark

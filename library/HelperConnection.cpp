@@ -1,0 +1,179 @@
+#include "library/HelperConnection.h"
+
+#include "helper/protocol/HelperFrameReader.h"
+#include "helper/protocol/HelperProtocol.h"
+#include "helper/protocol/HelperSocket.h"
+#include "platform/host/HostInfo.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace Quillmark::WQD {
+
+namespace {
+
+// Milliseconds left until the deadline, at least 0.
+int millisecondsUntil(std::chrono::steady_clock::time_point deadline)
+{
+	auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+	return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Waits for the descriptor to become ready; false at the deadline or on an error.
+bool waitForDescriptor(int fd, short events, std::chrono::steady_clock::time_point deadline)
+{
+	for(;;)
+	{
+		pollfd entry{fd, events, 0};
+		int result = ::poll(&entry, 1, millisecondsUntil(deadline));
+		if(result > 0)
+			return true;
+		if(result == 0 || errno != EINTR)
+			return false;
+	}
+}
+
+} // namespace
+
+HelperConnection::~HelperConnection()
+{
+	if(fd >= 0)
+		::close(fd);
+}
+
+std::string HelperConnection::socketPath()
+{
+	return Host::systemPath(std::string(HelperProtocol::kRunFolder) + "/" + HelperProtocol::kMachServiceName + "/" +
+	                        HelperProtocol::kSocketName);
+}
+
+bool HelperConnection::isSendable(const HelperRequest& request)
+{
+	std::string payload;
+	return request.encode(payload) && HelperFrameReader::isAcceptableLength(payload.size());
+}
+
+void HelperConnection::fail()
+{
+	failed = true;
+	if(fd >= 0)
+		::close(fd);
+	fd = -1;
+}
+
+HelperConnection::Status HelperConnection::connect(Clock::time_point deadline)
+{
+	fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	if(fd < 0)
+	{
+		failed = true;
+		return Status::kCannotCreate;
+	}
+	// A full backlog makes connect wait; the send time limit bounds that wait on a local socket.
+	int left = millisecondsUntil(deadline);
+	timeval limit{left / 1000, (left % 1000) * 1000};
+	if(left == 0)
+		limit.tv_usec = 1;
+	::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+	if(!HelperSocket::connectSocket(fd, socketPath()))
+	{
+		fail();
+		return Status::kNoAnswer;
+	}
+	// Only root's helper may hear what the application asks: a socket that someone else made
+	// in the helper's place gets nothing.
+	ucred peer{};
+	socklen_t size = sizeof(peer);
+	if(::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != 0)
+	{
+		fail();
+		return Status::kNoAnswer;
+	}
+	int flags = ::fcntl(fd, F_GETFL);
+	if(flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
+	{
+		fail();
+		return Status::kNoAnswer;
+	}
+	return Status::kAnswered;
+}
+
+bool HelperConnection::sendAll(const std::string& bytes, Clock::time_point deadline)
+{
+	size_t done = 0;
+	while(done < bytes.size())
+	{
+		ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+		if(n > 0)
+		{
+			done += static_cast<size_t>(n);
+			continue;
+		}
+		if(n < 0 && errno == EINTR)
+			continue;
+		if(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitForDescriptor(fd, POLLOUT, deadline))
+			continue;
+		return false;
+	}
+	return true;
+}
+
+bool HelperConnection::receive(HelperReply& reply, HelperMethod method, Clock::time_point deadline)
+{
+	HelperFrameReader reader;
+	std::string payload;
+	char buffer[4096];
+	for(;;)
+	{
+		switch(reader.next(payload))
+		{
+			case HelperFrameReader::kFrame:
+				return HelperReply::decode(payload, reply) && reply.method == method;
+			case HelperFrameReader::kBadFrame:
+				return false;
+			case HelperFrameReader::kNeedMore:
+				break;
+		}
+		ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+		if(n > 0)
+		{
+			reader.append(buffer, static_cast<size_t>(n));
+			continue;
+		}
+		if(n == 0)
+			return false;
+		if(errno == EINTR)
+			continue;
+		if((errno != EAGAIN && errno != EWOULDBLOCK) || !waitForDescriptor(fd, POLLIN, deadline))
+			return false;
+	}
+}
+
+HelperConnection::Status HelperConnection::call(const HelperRequest& request, HelperReply& reply)
+{
+	if(failed)
+		return Status::kNoAnswer;
+	Clock::time_point deadline = Clock::now() + kTimeout;
+	std::string payload;
+	if(!request.encode(payload) || !HelperFrameReader::isAcceptableLength(payload.size()))
+		return Status::kNoAnswer;
+	if(fd < 0)
+	{
+		Status status = connect(deadline);
+		if(status != Status::kAnswered)
+			return status;
+	}
+	if(!sendAll(HelperFrameReader::encodeFrame(payload), deadline) || !receive(reply, request.method, deadline))
+	{
+		// A reply that came late would answer the next request: the connection is spent.
+		fail();
+		return Status::kNoAnswer;
+	}
+	return Status::kAnswered;
+}
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,169 @@
+#include "library/LibraryChecks.h"
+
+#include "files/FNPath.h"
+#include "files/SystemFolders.h"
+#include "files/fs/Resolver.h"
+#include "gui/ValueTexts.h"
+#include "library/HelperClient.h"
+#include "library/WQDLibrary.h"
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+namespace Quillmark::WQD {
+
+namespace {
+
+uint64 spaceNeededFor(const std::vector<const WQDLibrary*>& libraries, const Core::URI& destination)
+{
+	std::string destinationPath = destination.getFilePath();
+	uint64 total = 0;
+	for(const WQDLibrary* library : libraries)
+	{
+		library->forEachKPXSound([&](const WQDKPXSound* container) {
+			if(!isSameVolume(container->getFileLocation().getFilePath(), destinationPath))
+				total += static_cast<uint64>(container->getFileSize());
+			return false;
+		});
+	}
+	return total;
+}
+
+} // namespace
+
+bool isLibraryAccessible(const WQDLibrary& library, const std::function<bool(const WQDKPXSound*)>& exempt)
+{
+	FS::IFilesystem* filesystem = FS::getFilesystem();
+	bool blocked = library.forEachKPXSound([&](const WQDKPXSound* container) {
+		if(exempt(container))
+			return false;
+		FS::Result<bool> exists = filesystem->exists(container->getFileLocation());
+		if(!exists || !*exists)
+			return false;
+		FNPath path(container->getFileLocation().getFilePath());
+		return !isFileWritable(path);
+	});
+	return !blocked;
+}
+
+bool canMoveLibrary(const WQDLibrary& library, bool includeDenyMove)
+{
+	return isLibraryAccessible(library, [includeDenyMove](const WQDKPXSound* container) {
+		return container->getDenyMove() && !includeDenyMove;
+	});
+}
+
+bool canDeleteLibrary(const WQDLibrary& library)
+{
+	return isLibraryAccessible(library, [](const WQDKPXSound* container) { return container->getDenyRemove(); });
+}
+
+bool hasSymbolicLinks(const WQDLibrary& library)
+{
+	return library.forEachKPXSound([](const WQDKPXSound* container) { return !container->getLinkLocations().empty(); });
+}
+
+uint64 getDiskSpaceNeeded(const std::vector<const WQDLibrary*>& libraries, const Core::URI& destination)
+{
+	return spaceNeededFor(libraries, destination);
+}
+
+bool hasEnoughDiskSpace(const std::vector<const WQDLibrary*>& libraries, const Core::URI& destination)
+{
+	uint64 needed = spaceNeededFor(libraries, destination);
+	std::optional<uint64> free = getFreeDiskSpace(destination.getFilePath());
+	return free && *free >= needed;
+}
+
+uint64 getSpaceNeededForFiles(const std::vector<Core::URI>& files, const Core::URI& destination, bool countAll)
+{
+	FS::IFilesystem* filesystem = FS::getFilesystem();
+	std::string destinationPath = destination.getFilePath();
+	uint64 total = 0;
+	for(const Core::URI& file : files)
+	{
+		if(!countAll && isSameVolume(file.getFilePath(), destinationPath))
+			continue;
+		FS::Result<uint64> size = filesystem->fileSize(file);
+		if(size)
+			total += *size;
+	}
+	return total;
+}
+
+bool formatSize(String& out, int32 maxUnit, double bytes)
+{
+	char number[64];
+	if(maxUnit == 1 || !(bytes > 1024))
+	{
+		std::snprintf(number, sizeof(number), "%.0f ", bytes);
+		out.assign(number);
+		out.append(sizeUnitWord(0));
+		return true;
+	}
+	int32 largest = maxUnit == 2 ? 1 : maxUnit == 3 ? 2 : 3;
+	int32 unit = 1;
+	double value = bytes / 1024;
+	while(value > 1024 && unit < largest)
+	{
+		value /= 1024;
+		unit++;
+	}
+	std::snprintf(number, sizeof(number), "%.2f ", value);
+	out.assign(number);
+	out.append(sizeUnitWord(unit));
+	return true;
+}
+
+FString formatDuration(float seconds)
+{
+	FString text;
+	if(!(seconds > 0) || std::isinf(seconds))
+		return text;
+	char buffer[64];
+	if(seconds < 60)
+		std::snprintf(buffer, sizeof(buffer), "%.1fs", seconds);
+	else if(seconds < 3600)
+	{
+		int minutes = static_cast<int>(seconds / 60);
+		int rest = static_cast<int>(seconds - float(minutes) * 60 + 0.5f);
+		std::snprintf(buffer, sizeof(buffer), "%2dm %2ds", minutes, rest);
+	}
+	else
+	{
+		// Beyond what 32 bits count the conversion means nothing.
+		float hoursValue = seconds / 3600;
+		if(hoursValue >= 2147483648.0f)
+			return text;
+		int hours = static_cast<int>(hoursValue);
+		float remainder = seconds - float(hours) * 3600;
+		int minutes = static_cast<int>(remainder / 60);
+		int rest = static_cast<int>(remainder - float(minutes) * 60 + 0.5f);
+		std::snprintf(buffer, sizeof(buffer), "%dh %2dm %2ds", hours, minutes, rest);
+	}
+	text.assign(buffer);
+	return text;
+}
+
+std::string getVendorFolderText(int32 folderType)
+{
+	Core::URI uri;
+	if(const FNPath* folder = SystemFolders::getVendorFolder(folderType, false))
+		uri = Core::URI(folder->getPosixText());
+	std::string path = uri.path();
+	size_t slash = path.rfind('/');
+	uri.setPath(slash == std::string::npos ? std::string() : path.substr(0, slash));
+	std::string text = Core::toForwardSlashes(uri.toString());
+	for(char& c : text)
+		c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+	return text;
+}
+
+std::string getLocalVendorFolderText()
+{
+	return getVendorFolderText(2);
+}
+
+} // namespace Quillmark::WQD

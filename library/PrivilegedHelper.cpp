@@ -1,0 +1,314 @@
+#include "library/PrivilegedHelper.h"
+
+#include "base/String.h"
+#include "core/AlertDialog.h"
+#include "helper/protocol/HelperProtocol.h"
+#include "library/HelperClient.h"
+#include "library/SystemCall.h"
+#include "library/SystemLog.h"
+#include "platform/host/HostInfo.h"
+
+#include <cctype>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace Quillmark::WQD {
+
+namespace {
+
+constexpr const char* kHelperLauncherName = "CarvelLibraryInstallerHelperLauncher";
+
+std::mutex& launcherPathLock()
+{
+	static std::mutex lock;
+	return lock;
+}
+
+std::string& configuredLauncherPath()
+{
+	static std::string path;
+	return path;
+}
+
+std::string installedHelperPath()
+{
+	return Host::systemPath(HelperProtocol::kInstalledProgramPath);
+}
+
+std::string installedServicePath()
+{
+	return Host::systemPath(std::string("/etc/systemd/system/") + HelperProtocol::kLabel + ".service");
+}
+
+bool installedFileExists(const std::string& path)
+{
+	struct stat info;
+	return ::stat(path.c_str(), &info) == 0;
+}
+
+std::string readProcFile(const std::string& path, size_t limit)
+{
+	int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+	if(fd < 0)
+		return std::string();
+	std::string text(limit, '\0');
+	size_t done = 0;
+	while(done < limit)
+	{
+		ssize_t n = ::read(fd, text.data() + done, limit - done);
+		if(n <= 0)
+			break;
+		done += static_cast<size_t>(n);
+	}
+	::close(fd);
+	text.resize(done);
+	return text;
+}
+
+// Whether the process is alive and runs the program: its executable when that can be read
+// (another user's process hides it), else the first argument it was started with.
+bool processRunsProgram(const std::string& pid, const std::string& program, const std::string& resolvedProgram)
+{
+	std::string stat = readProcFile("/proc/" + pid + "/stat", 1024);
+	size_t close = stat.rfind(')');
+	if(close == std::string::npos || close + 2 >= stat.size())
+		return false;
+	char state = stat[close + 2];
+	if(state == 'Z' || state == 'X' || state == 'x')
+		return false;
+	char executable[PATH_MAX];
+	ssize_t length = ::readlink(("/proc/" + pid + "/exe").c_str(), executable, sizeof(executable) - 1);
+	if(length > 0)
+	{
+		std::string path(executable, static_cast<size_t>(length));
+		return path == program || path == resolvedProgram;
+	}
+	std::string arguments = readProcFile("/proc/" + pid + "/cmdline", PATH_MAX + 1);
+	std::string first = arguments.substr(0, arguments.find('\0'));
+	return !first.empty() && (first == program || first == resolvedProgram);
+}
+
+bool isProcessIdText(const char* name)
+{
+	if(!*name)
+		return false;
+	for(const char* c = name; *c; c++)
+		if(!std::isdigit(static_cast<unsigned char>(*c)))
+			return false;
+	return true;
+}
+
+std::u16string alertTextOf(const std::string& text)
+{
+	String converted;
+	converted.fromUTF8(text.c_str());
+	return std::u16string(converted.text16());
+}
+
+std::string versionMessage(const char* format, int32 a, int32 b)
+{
+	char text[256];
+	std::snprintf(text, sizeof(text), format, a, b);
+	return text;
+}
+
+enum class InstallOutcome
+{
+	kInstalled,
+	kRefused, // the administrator's right was not granted: nothing was tried
+	kFailed,
+};
+
+// Has the launcher install the helper for this program below the path root.
+InstallOutcome installHelper(std::string& program, int& status)
+{
+	std::string application = getRealPath("/proc/self/exe");
+	std::string root = Host::pathRoot();
+	std::vector<std::string> arguments = {"--install", application, "--root", root};
+	if(root.find_first_not_of('/') != std::string::npos)
+	{
+		// Under a root of its own (a test or staging tree) the root folder's group stands in for
+		// the system group of the helper's callers.
+		struct stat info;
+		if(::stat(root.c_str(), &info) == 0)
+			arguments.insert(arguments.end(), {"--group", std::to_string(info.st_gid)});
+	}
+	bool throughPkexec = ::geteuid() != 0;
+	program = getHelperLauncherPath();
+	if(throughPkexec)
+	{
+		arguments.insert(arguments.begin(), program);
+		program = "pkexec";
+	}
+	SystemCall call(program, arguments);
+	if(call.start() < 0)
+	{
+		status = call.startError();
+		return InstallOutcome::kFailed;
+	}
+	std::string output;
+	std::string error;
+	status = call.waitForExit(&output, &error);
+	if(status == 0)
+		return InstallOutcome::kInstalled;
+	// pkexec's own answers: the right was refused or the prompt dismissed.
+	if(throughPkexec && (status == 126 || status == 127))
+		return InstallOutcome::kRefused;
+	if(!error.empty())
+		systemLog("%s", error.c_str());
+	return InstallOutcome::kFailed;
+}
+
+} // namespace
+
+std::string getHelperLauncherPath()
+{
+	{
+		std::lock_guard<std::mutex> guard(launcherPathLock());
+		if(!configuredLauncherPath().empty())
+			return configuredLauncherPath();
+	}
+	std::string self = getRealPath("/proc/self/exe");
+	std::string folder = self.substr(0, self.rfind('/'));
+	return folder + "/../Library/LaunchServices/" + kHelperLauncherName;
+}
+
+void setHelperLauncherPath(const std::string& path)
+{
+	std::lock_guard<std::mutex> guard(launcherPathLock());
+	configuredLauncherPath() = path;
+}
+
+bool isHelperRunning(int32 processId)
+{
+	std::string program = installedHelperPath();
+	std::string resolved = getRealPath(program);
+	if(processId != -1)
+		return processId > 0 && processRunsProgram(std::to_string(processId), program, resolved);
+	DIR* folder = ::opendir("/proc");
+	if(!folder)
+		return false;
+	bool found = false;
+	while(dirent* entry = ::readdir(folder))
+		if(isProcessIdText(entry->d_name) && processRunsProgram(entry->d_name, program, resolved))
+		{
+			found = true;
+			break;
+		}
+	::closedir(folder);
+	return found;
+}
+
+bool stopHelper()
+{
+	bool connectionMade = false;
+	int32 processId = helperQuit(connectionMade);
+	if(!connectionMade)
+	{
+		systemLog("Connection failure, unable to send stop command to helper");
+		return false;
+	}
+	// The helper ends just after its reply.
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+	while(isHelperRunning(processId))
+	{
+		if(std::chrono::steady_clock::now() >= deadline)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	return true;
+}
+
+bool ensurePrivilegedHelper()
+{
+	// A helper left running by an earlier run may be of another version: once a run, stop it.
+	static std::once_flag stoppedOldHelper;
+	std::call_once(stoppedOldHelper, [] {
+		if(isHelperRunning(-1))
+		{
+			systemLog("Stopping helper");
+			if(!stopHelper())
+				systemLog("Stopping helper failed.");
+		}
+	});
+
+	std::string message;
+	if(installedFileExists(installedHelperPath()) && installedFileExists(installedServicePath()))
+	{
+		int32 major = -1;
+		int32 minor = -1;
+		getHelperVersion(major, minor);
+		if(major == kRequiredHelperMajor && minor == kRequiredHelperMinor)
+			return true;
+		systemLog("Shelfwright privileged helper is out of date. found(%d.%d) needed(%d.%d)", major, minor,
+		          kRequiredHelperMajor, kRequiredHelperMinor);
+		message = versionMessage("Shelfwright privileged helper has wrong version (%d.%d).\n", major, minor);
+	}
+
+	std::string program;
+	int status = 0;
+	switch(installHelper(program, status))
+	{
+		case InstallOutcome::kRefused:
+			break;
+		case InstallOutcome::kInstalled:
+		{
+			int32 major = -1;
+			int32 minor = -1;
+			getHelperVersion(major, minor);
+			if(major == kRequiredHelperMajor && minor == kRequiredHelperMinor)
+				return true;
+			systemLog("Shelfwright privileged helper still is out of date. found(%d.%d) needed(%d.%d)", major, minor,
+			          kRequiredHelperMajor, kRequiredHelperMinor);
+			message += "Failed to establish privileged helper!";
+			message += "\n\nPlease get the latest Shelfwright and reinstall!";
+			break;
+		}
+		case InstallOutcome::kFailed:
+		{
+			std::string name = program.substr(program.rfind('/') + 1);
+			systemLog("Shelfwright failed to establish privileged helper! %s / %d", name.c_str(), status);
+			message += "Failed to establish privileged helper!";
+			message += "\n\nPlease get the latest Shelfwright and reinstall!";
+			break;
+		}
+	}
+	if(!message.empty())
+	{
+		std::u16string text = alertTextOf(message);
+		Alert::show(Alert::kCritical, text.c_str());
+	}
+	return false;
+}
+
+PrivilegedScope::PrivilegedScope() : isAvailable(ensurePrivilegedHelper()) {}
+
+bool canChangeLibraries()
+{
+	return true;
+}
+
+bool hasRequiredRights()
+{
+	return true;
+}
+
+int runInstallHelperOption(std::FILE* out)
+{
+	PrivilegedScope scope;
+	// The scope asked already; a refusal is not asked again.
+	bool installed = scope.isAvailable && ensurePrivilegedHelper();
+	std::fputs(installed ? "\nInstall Helper success." : "\nInstall Helper failed.", out);
+	std::fflush(out);
+	return installed ? 0 : -1;
+}
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,49 @@
+#pragma once
+// Installing, checking and stopping the privileged helper. Before any operation that needs root
+// rights the application makes sure that a helper of the version it was built with answers,
+// installing it when needed: the launcher beside the helper in the bundle installs it as root
+// (`--install`, docs/HELPER.md), run directly when the application runs as root, else through
+// pkexec, which asks for an administrator.
+
+#include "base/Types.h"
+
+#include <cstdio>
+#include <string>
+
+namespace Quillmark::WQD {
+
+constexpr int32 kRequiredHelperMajor = 1;
+constexpr int32 kRequiredHelperMinor = 12;
+
+// Whether a helper process runs: with -1 any process of the installed helper program, else
+// that process id when it is one. Processes that have ended (zombies) do not count.
+bool isHelperRunning(int32 processId);
+// Asks the helper to quit; true when afterwards (within a second) no such process runs.
+bool stopHelper();
+// True when a helper of the required version answers, installing it first when needed; on
+// failure an alert has been shown when there was something to say.
+bool ensurePrivilegedHelper();
+
+// Made first by every operation that needs root rights.
+struct PrivilegedScope
+{
+	PrivilegedScope();
+	bool isAvailable = false;
+};
+
+// Whether libraries may be moved or deleted from the window, and whether the application may
+// run without being started again with more rights: both always.
+bool canChangeLibraries();
+bool hasRequiredRights();
+
+// The start-up option "-installHelper": makes sure the helper is there, prints
+// "\nInstall Helper success." or "\nInstall Helper failed." and answers the exit status, 0 or -1.
+int runInstallHelperOption(std::FILE* out = stdout);
+
+// The launcher that installs the helper: by default the one the bundle keeps beside the helper,
+// found from the program's own place (Rodarids/MacOS -> Rodarids/Library/LaunchServices).
+std::string getHelperLauncherPath();
+// For a program that does not run from the bundle.
+void setHelperLauncherPath(const std::string& path);
+
+} // namespace Quillmark::WQD

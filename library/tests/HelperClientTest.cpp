@@ -1,0 +1,288 @@
+// The helper's client against the real helper, against stand-ins that do not answer or are not
+// root's, and with paths and texts that must never be sent.
+
+#include "files/FNPath.h"
+#include "helper/protocol/HelperProtocol.h"
+#include "library/PrivilegedHelper.h"
+#include "LibraryTestSupport.h"
+
+#include <chrono>
+#include <csignal>
+#include <future>
+#include <sys/resource.h>
+
+using namespace Quillmark;
+using namespace Quillmark::LibraryTest;
+
+namespace {
+
+FNPath helperTestPath(const std::string& path)
+{
+	return FNPath(path, FPath::kFile);
+}
+
+using HelperClientTest = HelperRoot;
+
+double secondsOf(const std::function<void()>& work)
+{
+	auto start = std::chrono::steady_clock::now();
+	work();
+	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+TEST_F(HelperClientTest, EveryCallReachesTheHelper)
+{
+	int32 major = -1;
+	int32 minor = -1;
+	WQD::getHelperVersion(major, minor);
+	EXPECT_EQ(major, 1);
+	EXPECT_EQ(minor, 12);
+
+	std::string folder = root + "/content/a/b";
+	EXPECT_TRUE(WQD::helperCreateFolder(helperTestPath(folder)));
+	struct stat info;
+	EXPECT_EQ(::stat(folder.c_str(), &info), 0);
+
+	std::string container = folder + "/one.kpxsound";
+	writeFile(container, "container");
+	std::string link = root + "/content/link.kpxsound";
+	EXPECT_TRUE(WQD::helperCreateLink(helperTestPath(container), helperTestPath(link)));
+	EXPECT_EQ(WQD::getRealPath(link), container);
+	EXPECT_FALSE(WQD::helperCreateLink(helperTestPath(container), helperTestPath(root + "/content/link.txt")));
+
+	std::string copy = root + "/content/copy.kpxsound";
+	EXPECT_TRUE(WQD::helperMoveFile(helperTestPath(container), helperTestPath(copy), true));
+	EXPECT_EQ(readFile(copy), "container");
+	std::string moved = root + "/content/moved.kpxsound";
+	EXPECT_TRUE(WQD::helperMoveFile(helperTestPath(copy), helperTestPath(moved), false));
+	EXPECT_NE(::stat(copy.c_str(), &info), 0);
+	EXPECT_EQ(readFile(moved), "container");
+
+	EXPECT_TRUE(WQD::helperDeleteFile(helperTestPath(moved), false));
+	EXPECT_NE(::stat(moved.c_str(), &info), 0);
+
+	std::string times = root + "/Library/Application Support/Quillmark/Shelfwright";
+	ASSERT_TRUE(HelperFileManager::createDirectory(times).ok());
+	EXPECT_TRUE(WQD::helperWriteInstallTimes("key 1\n"));
+	EXPECT_EQ(readFile(times + "/InstallTimes"), "key 1\n");
+
+	bool connectionMade = false;
+	EXPECT_GT(WQD::helperQuit(connectionMade), 0);
+	EXPECT_TRUE(connectionMade);
+}
+
+TEST_F(HelperClientTest, AMoveTheHelperRefusesEndsAfterTheFirstPoll)
+{
+	std::string source = root + "/plain.txt";
+	writeFile(source, "text");
+	double seconds = secondsOf([&] {
+		EXPECT_FALSE(WQD::helperMoveFile(helperTestPath(source), helperTestPath(root + "/moved.txt"), false));
+	});
+	EXPECT_LT(seconds, 2.0);
+	EXPECT_EQ(readFile(source), "text");
+}
+
+TEST_F(HelperClientTest, AMoveWhoseHelperIsKilledEndsWithinOneDeadline)
+{
+	// A missing destination folder keeps the helper retrying, so the move is still pending.
+	std::string source = root + "/pending.kpxsound";
+	writeFile(source, "data");
+	std::string destination = root + "/missing/pending.kpxsound";
+	auto move = std::async(std::launch::async, [&] {
+		return WQD::helperMoveFile(helperTestPath(source), helperTestPath(destination), true);
+	});
+	ASSERT_TRUE(waitForLauncher("started the helper, process "));
+	std::string log = launcherLog();
+	size_t at = log.find("started the helper, process ");
+	pid_t helper = std::atoi(log.c_str() + at + std::strlen("started the helper, process "));
+	ASSERT_GT(helper, 0);
+	// Let the move be queued before the helper goes.
+	auto queued = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+	while(helperLog().find("pending.kpxsound") == std::string::npos && std::chrono::steady_clock::now() < queued)
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	auto start = std::chrono::steady_clock::now();
+	ASSERT_EQ(::kill(helper, SIGKILL), 0);
+	EXPECT_FALSE(move.get());
+	EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+	          std::chrono::duration<double>(WQD::HelperConnection::kTimeout).count() + 1.0);
+}
+
+TEST_F(HelperClientTest, TrashingGoesToTheUsersTrashAndNeverToTheHelper)
+{
+	std::string item = root + "/home/trash me.kpxsound";
+	writeFile(item, "x");
+	// Without a helper at all: the user's own trash takes it.
+	::kill(launcher, SIGTERM);
+	::waitpid(launcher, nullptr, 0);
+	launcher = -1;
+	EXPECT_TRUE(WQD::helperDeleteFile(helperTestPath(item), true));
+	struct stat info;
+	EXPECT_NE(::lstat(item.c_str(), &info), 0);
+	EXPECT_EQ(readFile(root + "/home/.local/share/Trash/files/trash me.kpxsound"), "x");
+}
+
+namespace {
+
+using HelperClientStandInTest = TemporaryRoot;
+
+} // namespace
+
+TEST_F(HelperClientStandInTest, AHelperThatNeverAnswersGivesTheNoAnswerValuesAfterTheDeadline)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "the client speaks only to root's socket";
+	StandInHelper silent([](const HelperRequest&, HelperReply&) { return false; });
+	ASSERT_TRUE(silent.listening());
+	std::string container = root + "/x.kpxsound";
+	writeFile(container, "x");
+	// All at once, so that the test waits for one deadline only.
+	auto version = std::async(std::launch::async, [] {
+		int32 major = 7;
+		int32 minor = 7;
+		WQD::getHelperVersion(major, minor);
+		return major == -1 && minor == -1;
+	});
+	auto folder = std::async(std::launch::async, [&] { return WQD::helperCreateFolder(helperTestPath(root + "/f")); });
+	auto move = std::async(std::launch::async, [&] {
+		return WQD::helperMoveFile(helperTestPath(container), helperTestPath(root + "/y.kpxsound"), true);
+	});
+	auto quit = std::async(std::launch::async, [] {
+		bool made = false;
+		return WQD::helperQuit(made) == -1 && made;
+	});
+	double seconds = secondsOf([&] {
+		EXPECT_TRUE(version.get());
+		EXPECT_FALSE(folder.get());
+		EXPECT_FALSE(move.get());
+		EXPECT_TRUE(quit.get());
+	});
+	double deadline = std::chrono::duration<double>(WQD::HelperConnection::kTimeout).count();
+	EXPECT_GE(seconds, deadline - 0.5);
+	EXPECT_LT(seconds, deadline + 2.0);
+	EXPECT_EQ(silent.connections(), 4);
+}
+
+TEST_F(HelperClientStandInTest, WhatCannotBeSentIsRefusedBeforeAnyConnection)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "the client speaks only to root's socket";
+	StandInHelper helper([](const HelperRequest& request, HelperReply& reply) {
+		reply.method = request.method;
+		reply.success = true;
+		return true;
+	});
+	ASSERT_TRUE(helper.listening());
+	std::string longest = root + "/" + std::string(WQD::kMaxNativePathLength - root.size() - 1, 'a');
+	ASSERT_EQ(longest.size(), WQD::kMaxNativePathLength);
+	EXPECT_TRUE(WQD::helperCreateFolder(helperTestPath(longest)));
+	EXPECT_EQ(helper.connections(), 1);
+
+	std::string tooLong = longest + "b";
+	EXPECT_FALSE(WQD::helperCreateFolder(helperTestPath(tooLong)));
+	EXPECT_FALSE(WQD::helperDeleteFile(helperTestPath(tooLong), false));
+	EXPECT_FALSE(WQD::helperCreateLink(helperTestPath(tooLong), helperTestPath(root + "/l.kpxsound")));
+	EXPECT_FALSE(WQD::helperMoveFile(helperTestPath(root + "/a.kpxsound"), helperTestPath(tooLong), false));
+	EXPECT_FALSE(WQD::helperWriteInstallTimes(std::string(HelperProtocol::kMaxFramePayload, 't').c_str()));
+	// A NUL that a percent form decoded into a path cannot cross as a C string.
+	HelperRequest withNul;
+	withNul.method = HelperMethod::createFolder;
+	withNul.path = std::string("/a\0b", 4);
+	EXPECT_FALSE(WQD::HelperConnection::isSendable(withNul));
+	HelperReply reply;
+	WQD::HelperConnection connection;
+	EXPECT_EQ(connection.call(withNul, reply), WQD::HelperConnection::Status::kNoAnswer);
+	EXPECT_EQ(helper.connections(), 1);
+}
+
+TEST_F(HelperClientStandInTest, OnlyRootsListenerHearsTheApplication)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "needs root to stand in for another user";
+	// Nothing listening: no answer, at once.
+	int32 major = 7;
+	int32 minor = 7;
+	double seconds = secondsOf([&] { WQD::getHelperVersion(major, minor); });
+	EXPECT_EQ(major, -1);
+	EXPECT_LT(seconds, 1.0);
+
+	// Another user's listener in the helper's place receives not one byte.
+	std::string socket = WQD::HelperConnection::socketPath();
+	std::string folder = socket.substr(0, socket.rfind('/'));
+	ASSERT_TRUE(HelperFileManager::createDirectory(folder).ok());
+	ASSERT_EQ(::chown(folder.c_str(), kUnprivilegedUser, kUnprivilegedUser), 0);
+	int ready[2];
+	int received[2];
+	ASSERT_EQ(::pipe(ready), 0);
+	ASSERT_EQ(::pipe(received), 0);
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		if(::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedUser) != 0 || ::setuid(kUnprivilegedUser) != 0)
+			::_exit(100);
+		int listener = HelperSocket::listenAt(socket, 4);
+		char mark = listener >= 0 ? 1 : 0;
+		(void)!::write(ready[1], &mark, 1);
+		int fd = ::accept(listener, nullptr, nullptr);
+		char buffer[64];
+		ssize_t total = 0;
+		for(ssize_t n; (n = ::read(fd, buffer, sizeof(buffer))) > 0;)
+			total += n;
+		(void)!::write(received[1], &total, sizeof(total));
+		::_exit(0);
+	}
+	::close(ready[1]);
+	::close(received[1]);
+	char mark = 0;
+	ASSERT_EQ(::read(ready[0], &mark, 1), 1);
+	ASSERT_EQ(mark, 1);
+	seconds = secondsOf([&] { WQD::getHelperVersion(major, minor); });
+	EXPECT_EQ(major, -1);
+	EXPECT_LT(seconds, 1.0);
+	ssize_t total = -1;
+	ASSERT_EQ(::read(received[0], &total, sizeof(total)), ssize_t(sizeof(total)));
+	EXPECT_EQ(total, 0);
+	::waitpid(child, nullptr, 0);
+	::close(ready[0]);
+	::close(received[0]);
+}
+
+TEST_F(HelperClientStandInTest, WithoutASocketTheVersionIsLeftAndStopReportsTheConnectionFailure)
+{
+	// A process that may open no descriptor cannot make the socket at all.
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		rlimit none{0, 0};
+		::setrlimit(RLIMIT_NOFILE, &none);
+		int32 major = 7;
+		int32 minor = 8;
+		WQD::getHelperVersion(major, minor);
+		bool unchanged = major == 7 && minor == 8;
+		bool stopped = WQD::stopHelper();
+		::_exit(unchanged && !stopped ? 0 : 1);
+	}
+	int status = 0;
+	::waitpid(child, &status, 0);
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(HelperClientStandInTest, PlainQueriesOfTheCallingUser)
+{
+	std::string file = root + "/file";
+	writeFile(file, "12345");
+	EXPECT_TRUE(WQD::fileExists(helperTestPath(file)));
+	EXPECT_FALSE(WQD::fileExists(helperTestPath(root + "/none")));
+	EXPECT_EQ(WQD::getFileSize(helperTestPath(file)), 5u);
+	EXPECT_EQ(WQD::getFileSize(helperTestPath(root + "/none")), 0u);
+	EXPECT_TRUE(WQD::isFileWritable(helperTestPath(file)));
+
+	EXPECT_EQ(WQD::getRealPath(root + "/tmp/../file"), file);
+	EXPECT_EQ(WQD::getRealPath(root + "/none"), "");
+	EXPECT_TRUE(WQD::getFreeDiskSpace(file).has_value());
+	EXPECT_FALSE(WQD::getFreeDiskSpace(root + "/none").has_value());
+	EXPECT_TRUE(WQD::isSameVolume(file, root + "/tmp"));
+	EXPECT_FALSE(WQD::isSameVolume(file, root + "/none"));
+	EXPECT_FALSE(WQD::isSameVolume(file, "/proc/self"));
+}

@@ -1,0 +1,339 @@
+// Installing, checking and stopping the helper in a temporary root: the test starts the
+// launcher itself; nothing here touches /etc or systemctl.
+
+#include "core/AlertDialog.h"
+#include "core/ComponentContext.h"
+#include "core/ComponentRegistry.h"
+#include "helper/protocol/HelperProtocol.h"
+#include "library/PrivilegedHelper.h"
+#include "library/SystemCall.h"
+#include "LibraryTestSupport.h"
+
+#include <cstring>
+#include <spawn.h>
+
+extern char** environ;
+
+using namespace Quillmark;
+using namespace Quillmark::LibraryTest;
+
+namespace {
+
+struct RecordingAlerts : Alert::IDialog
+{
+	Alert::Result run(const Alert::Configuration& configuration) override
+	{
+		messages.push_back(configuration.message);
+		return {};
+	}
+	std::vector<std::u16string> messages;
+};
+
+// Shows alerts to the test instead of nobody while it lives.
+class AlertCapture
+{
+public:
+	AlertCapture()
+	{
+		Core::createAppContext()->registry().set(Core::makeBorrowedRecord<Alert::IDialog>(&alerts));
+		Alert::getDialog(true);
+	}
+	~AlertCapture()
+	{
+		Core::createAppContext();
+		Alert::getDialog(true);
+	}
+	RecordingAlerts alerts;
+};
+
+// What the program writes to its standard error while it lives.
+class ErrorCapture
+{
+public:
+	explicit ErrorCapture(const std::string& path) : path(path)
+	{
+		std::fflush(stderr);
+		saved = ::dup(2);
+		int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+		::dup2(fd, 2);
+		::close(fd);
+	}
+	~ErrorCapture() { restore(); }
+	std::string text()
+	{
+		restore();
+		return readFile(path);
+	}
+
+private:
+	void restore()
+	{
+		if(saved >= 0)
+		{
+			::dup2(saved, 2);
+			::close(saved);
+			saved = -1;
+		}
+	}
+	std::string path;
+	int saved = -1;
+};
+
+std::string installedTool()
+{
+	return HelperPaths::systemPath(HelperProtocol::kInstalledProgramPath);
+}
+
+std::string installedService()
+{
+	return HelperPaths::systemPath(std::string("/etc/systemd/system/") + HelperProtocol::kLabel + ".service");
+}
+
+// A stand-in for the installing program that notes that it ran and ends with the status.
+std::string standInInstaller(const std::string& folder, const std::string& name, int status)
+{
+	std::string path = folder + "/" + name;
+	writeFile(path, "#!/bin/sh\necho \"$@\" >> '" + folder + "/" + name + ".ran'\nexit " + std::to_string(status) + "\n", 0755);
+	return path;
+}
+
+// The fixture restores the test program's mode and group, which installing changes.
+class PrivilegedHelperTest : public HelperRoot
+{
+protected:
+	void SetUp() override
+	{
+		HelperRoot::SetUp();
+		if(IsSkipped() || HasFatalFailure())
+			return;
+		ASSERT_EQ(::stat(client.c_str(), &programBefore), 0);
+		ASSERT_TRUE(HelperFileManager::createDirectory(root + "/stand-ins").ok());
+		::chmod((root + "/stand-ins").c_str(), 0755);
+	}
+
+	void TearDown() override
+	{
+		if(!client.empty() && programBefore.st_mode)
+		{
+			::chown(client.c_str(), programBefore.st_uid, programBefore.st_gid);
+			::chmod(client.c_str(), programBefore.st_mode & 07777);
+		}
+		WQD::setHelperLauncherPath(std::string());
+		HelperRoot::TearDown();
+	}
+
+	void installFiles(bool service)
+	{
+		ASSERT_TRUE(HelperFileManager::copyItem(HELPER_PROGRAM, installedTool()).ok());
+		if(service)
+		{
+			ASSERT_TRUE(HelperFileManager::createDirectory(root + "/etc/systemd/system").ok());
+			writeFile(installedService(), "[Service]\n");
+		}
+	}
+
+	struct stat programBefore{};
+};
+
+} // namespace
+
+TEST_F(PrivilegedHelperTest, AnAnsweringHelperOfTheRightVersionNeedsNothingRun)
+{
+	installFiles(true);
+	std::string installer = standInInstaller(root + "/stand-ins", "installer", 0);
+	WQD::setHelperLauncherPath(installer);
+	AlertCapture capture;
+	EXPECT_TRUE(WQD::ensurePrivilegedHelper());
+	WQD::PrivilegedScope scope;
+	EXPECT_TRUE(scope.isAvailable);
+	struct stat info;
+	EXPECT_NE(::stat((installer + ".ran").c_str(), &info), 0);
+	EXPECT_TRUE(capture.alerts.messages.empty());
+	EXPECT_TRUE(WQD::canChangeLibraries());
+	EXPECT_TRUE(WQD::hasRequiredRights());
+}
+
+TEST_F(PrivilegedHelperTest, OnlyTheToolInstallsThroughTheLauncher)
+{
+	installFiles(false);
+	// Under a root of its own the root folder's group stands in for the callers' group.
+	ASSERT_EQ(::chown(root.c_str(), 0, 4242), 0);
+	WQD::setHelperLauncherPath(HELPER_LAUNCHER);
+	AlertCapture capture;
+	EXPECT_TRUE(WQD::ensurePrivilegedHelper());
+	EXPECT_TRUE(capture.alerts.messages.empty());
+
+	std::string tools = root + "/Library/PrivilegedHelperTools/";
+	for(const char* name : {HelperProtocol::kLabel, "CarvelLibraryInstallerHelperLauncher"})
+	{
+		struct stat info;
+		ASSERT_EQ(::lstat((tools + name).c_str(), &info), 0) << name;
+		EXPECT_TRUE(S_ISREG(info.st_mode));
+		EXPECT_EQ(info.st_uid, 0u);
+		EXPECT_EQ(info.st_mode & 07777, 0755u);
+	}
+	EXPECT_EQ(readFile(tools + HelperProtocol::kLabel), readFile(HELPER_PROGRAM));
+	AuthorizedClientRecord record;
+	int status = 0;
+	ASSERT_TRUE(AuthorizedClientRecord::read(HelperPaths::clientRecordPath(), record, status)) << status;
+	EXPECT_EQ(record.path, client);
+	struct stat program;
+	ASSERT_EQ(::stat(client.c_str(), &program), 0);
+	EXPECT_EQ(program.st_mode & 07777, 02755u);
+	EXPECT_EQ(program.st_gid, 4242u);
+	EXPECT_NE(readFile(installedService()).find("ExecStart=" + installedTool()), std::string::npos);
+	struct stat socketUnit;
+	EXPECT_EQ(::stat((root + "/etc/systemd/system/" + HelperProtocol::kLabel + ".socket").c_str(), &socketUnit), 0);
+}
+
+TEST_F(PrivilegedHelperTest, TheInstallerRefusesProgramsRootDoesNotOwnAlone)
+{
+	std::string copy = root + "/stand-ins/Shelfwright";
+	ASSERT_TRUE(HelperFileManager::copyItem(client, copy).ok());
+	std::string link = root + "/stand-ins/link";
+	ASSERT_EQ(::symlink(client.c_str(), link.c_str()), 0);
+	::chmod(copy.c_str(), 0775);
+	for(const std::string& application : {copy, link})
+	{
+		std::string output;
+		int status = SystemCall::run(HELPER_LAUNCHER, {"--install", application, "--root", root, "--group", "0"}, nullptr,
+		                             &output);
+		EXPECT_EQ(status, 1) << application << ": " << output;
+	}
+	struct stat info;
+	EXPECT_NE(::stat(installedTool().c_str(), &info), 0);
+	// A folder of the root swapped for a link does not carry the files outside.
+	std::string outside = root + "/stand-ins/outside";
+	ASSERT_TRUE(HelperFileManager::createDirectory(outside).ok());
+	ASSERT_TRUE(HelperFileManager::removeItem(root + "/Library/PrivilegedHelperTools").ok());
+	ASSERT_EQ(::symlink(outside.c_str(), (root + "/Library/PrivilegedHelperTools").c_str()), 0);
+	EXPECT_EQ(SystemCall::run(HELPER_LAUNCHER, {"--install", client, "--root", root, "--group", "0"}), 1);
+	EXPECT_NE(::stat((outside + "/" + HelperProtocol::kLabel).c_str(), &info), 0);
+	// Usage: a root of its own needs the group, the system root never takes one.
+	EXPECT_EQ(SystemCall::run(HELPER_LAUNCHER, {"--install", client, "--root", root}), 1);
+	EXPECT_EQ(SystemCall::run(HELPER_LAUNCHER, {"--install", client}), 2);
+}
+
+TEST_F(PrivilegedHelperTest, AHelperOfAnotherVersionIsLoggedAndAlerted)
+{
+	// The launcher's helper makes way for a stand-in that answers 1.11.
+	::kill(launcher, SIGTERM);
+	::waitpid(launcher, nullptr, 0);
+	launcher = -1;
+	StandInHelper old([](const HelperRequest& request, HelperReply& reply) {
+		reply.method = request.method;
+		reply.value = 1;
+		reply.minor = 11;
+		return true;
+	});
+	ASSERT_TRUE(old.listening());
+	installFiles(true);
+	WQD::setHelperLauncherPath(standInInstaller(root + "/stand-ins", "installer", 0));
+	AlertCapture capture;
+	ErrorCapture errors(root + "/stderr");
+	EXPECT_FALSE(WQD::ensurePrivilegedHelper());
+	std::string log = errors.text();
+	EXPECT_NE(log.find("Shelfwright privileged helper is out of date. found(1.11) needed(1.12)"), std::string::npos) << log;
+	EXPECT_NE(log.find("Shelfwright privileged helper still is out of date. found(1.11) needed(1.12)"), std::string::npos)
+		<< log;
+	ASSERT_EQ(capture.alerts.messages.size(), 1u);
+	EXPECT_EQ(capture.alerts.messages[0], u"Shelfwright privileged helper has wrong version (1.11).\n"
+	                                      u"Failed to establish privileged helper!\n\n"
+	                                      u"Please get the latest Shelfwright and reinstall!");
+}
+
+TEST_F(PrivilegedHelperTest, AnUnprivilegedUserAsksThroughPkexec)
+{
+	::kill(launcher, SIGTERM);
+	::waitpid(launcher, nullptr, 0);
+	launcher = -1;
+	std::string standIns = root + "/stand-ins";
+	// The stand-in notes its arguments there as the unprivileged user.
+	::chmod(standIns.c_str(), 0777);
+	WQD::setHelperLauncherPath(HELPER_LAUNCHER);
+	const char* path = std::getenv("PATH");
+	std::string savedPath = path ? path : "";
+	AlertCapture capture;
+	// pkexec's 126 and 127: the right was refused, nothing to say; any other failure is one.
+	const std::pair<int, size_t> cases[] = {{126, 0}, {127, 0}, {1, 1}};
+	for(auto [status, alerts] : cases)
+	{
+		standInInstaller(standIns, "pkexec", status);
+		::setenv("PATH", standIns.c_str(), 1);
+		int outcome = runUnprivileged([&] {
+			bool installed = WQD::ensurePrivilegedHelper();
+			return (installed ? 10 : 0) + int(capture.alerts.messages.size());
+		});
+		::setenv("PATH", savedPath.c_str(), 1);
+		EXPECT_EQ(outcome, int(alerts)) << status;
+	}
+	// pkexec was given the launcher and the installation's arguments.
+	std::string ran = readFile(standIns + "/pkexec.ran");
+	EXPECT_EQ(ran.substr(0, ran.find('\n')),
+	          std::string(HELPER_LAUNCHER) + " --install " + client + " --root " + root + " --group 0");
+}
+
+TEST_F(PrivilegedHelperTest, TheInstallHelperOptionPrintsItsOutcome)
+{
+	installFiles(true);
+	std::FILE* out = std::tmpfile();
+	EXPECT_EQ(WQD::runInstallHelperOption(out), 0);
+	std::rewind(out);
+	char text[64] = {};
+	std::fread(text, 1, sizeof(text) - 1, out);
+	std::fclose(out);
+	EXPECT_STREQ(text, "\nInstall Helper success.");
+
+	::kill(launcher, SIGTERM);
+	::waitpid(launcher, nullptr, 0);
+	launcher = -1;
+	::unlink(installedService().c_str());
+	WQD::setHelperLauncherPath(standInInstaller(root + "/stand-ins", "installer", 1));
+	AlertCapture capture;
+	out = std::tmpfile();
+	EXPECT_EQ(WQD::runInstallHelperOption(out), -1);
+	std::rewind(out);
+	std::memset(text, 0, sizeof(text));
+	std::fread(text, 1, sizeof(text) - 1, out);
+	std::fclose(out);
+	EXPECT_STREQ(text, "\nInstall Helper failed.");
+}
+
+TEST_F(PrivilegedHelperTest, ProcessesOfTheInstalledToolAreFoundUntilTheyEnd)
+{
+	ASSERT_TRUE(HelperFileManager::copyItem("/bin/sleep", installedTool()).ok());
+	::chmod(installedTool().c_str(), 0755);
+	pid_t child = -1;
+	std::string tool = installedTool();
+	char* argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>("30"), nullptr};
+	ASSERT_EQ(::posix_spawn(&child, tool.c_str(), nullptr, nullptr, argv, environ), 0);
+	EXPECT_TRUE(WQD::isHelperRunning(-1));
+	EXPECT_TRUE(WQD::isHelperRunning(child));
+	EXPECT_FALSE(WQD::isHelperRunning(::getpid()));
+	EXPECT_FALSE(WQD::isHelperRunning(0));
+	// Ended but not reaped: a zombie is no helper.
+	ASSERT_EQ(::kill(child, SIGKILL), 0);
+	siginfo_t info{};
+	ASSERT_EQ(::waitid(P_PID, child, &info, WEXITED | WNOWAIT), 0);
+	EXPECT_FALSE(WQD::isHelperRunning(child));
+	EXPECT_FALSE(WQD::isHelperRunning(-1));
+	::waitpid(child, nullptr, 0);
+}
+
+TEST_F(PrivilegedHelperTest, StoppingEndsTheHelperProcess)
+{
+	// The launcher runs the helper from the installed tool's place, so it is found there.
+	::kill(launcher, SIGTERM);
+	::waitpid(launcher, nullptr, 0);
+	launcher = -1;
+	installFiles(true);
+	helperProgram = installedTool();
+	startLauncher();
+	int32 major = -1;
+	int32 minor = -1;
+	WQD::getHelperVersion(major, minor);
+	ASSERT_EQ(minor, 12);
+	EXPECT_TRUE(WQD::isHelperRunning(-1));
+	EXPECT_TRUE(WQD::stopHelper());
+	EXPECT_FALSE(WQD::isHelperRunning(-1));
+}
