@@ -17,7 +17,7 @@ namespace Quillmark {
 class CmContainer;
 class FNPath;
 class FPath;
-struct FUID;
+class FUID;
 
 class ArchiveEntry : public CmObject
 {

@@ -67,11 +67,6 @@ uint16 ownershipBits(int32 ownership)
 	}
 }
 
-FAttributeValue& valueOf(FStringIDAttribute* attribute)
-{
-	return *attribute;
-}
-
 // Texts are scanned from the first position a number starts at.
 bool scanInt(const FAttributeValue& constValue, int64& result)
 {
@@ -105,12 +100,6 @@ void storeObject(FAttributeValue& value, CmObject* object, int32 ownership)
 		value.clear();
 	}
 	value.setObject(object, bits);
-}
-
-template <class T>
-T* castTo(CmObject* object)
-{
-	return object && object->isTypeOf(T::kClassName, true) ? static_cast<T*>(object) : nullptr;
 }
 
 // The element at the list's cursor, which advances; false (cursor back at 0) at the end.

@@ -23,7 +23,7 @@ constexpr uint16 kKindInteger = 0x0001;
 constexpr uint16 kKindObject = 0x0002;
 constexpr uint16 kKindFloat = 0x0004;
 constexpr uint16 kKindText = 0x0008;
-constexpr uint16 kKindMask = 0x030F;
+constexpr uint16 kBinKindMask = 0x030F;
 
 // Object tags.
 enum Tag : uint16
@@ -56,12 +56,6 @@ struct NestingGuard
 	NestingGuard& operator=(const NestingGuard&) = delete;
 	int32 level;
 };
-
-template <class T>
-T* castTo(CmObject* object)
-{
-	return object && object->isTypeOf(T::kClassName, true) ? static_cast<T*>(object) : nullptr;
-}
 
 // The bytes from the position to the end, or -1 when the stream cannot tell.
 int64 bytesLeft(FStream& stream)
@@ -154,7 +148,7 @@ bool FBinArchive::writeList(FAttributes& tree, WrittenSet& written, int32 depth)
 		FStringIDAttribute* attribute = tree.attributeAt(i);
 		if(!attribute)
 			return false;
-		uint16 kind = attribute->getFlags() & kKindMask;
+		uint16 kind = attribute->getFlags() & kBinKindMask;
 		if(!writeString8ToStream(stream, attribute->getKey()) || !stream->writeInt16u(kind))
 			return false;
 		bool ok = true;

@@ -68,6 +68,7 @@ public:
 	// By name hash, then by name; null when absent.
 	FResourceEntry* findChild(const String& childName) const;
 
+	using FFileArchiveNode::write;
 	// One directory record; false on a short write or a name of 2048 units or more, in which case
 	// nothing is written.
 	bool write(FStream& stream, int32 version) const;

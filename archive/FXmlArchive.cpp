@@ -38,12 +38,6 @@ namespace Quillmark {
 
 namespace {
 
-template <class T>
-T* castTo(CmObject* object)
-{
-	return object && object->isTypeOf(T::kClassName, true) ? static_cast<T*>(object) : nullptr;
-}
-
 constexpr uint32 kLineBufferSize = 1024;
 constexpr int32 kHexBytesPerLine = 32;
 
@@ -555,19 +549,19 @@ void registerFileTypes()
 	});
 }
 
-bool startUp()
+bool xmlArchiveStartUp()
 {
 	registerFileTypes();
 	return true;
 }
 
-OneTimeProcedure startUpProcedure(startUp, "FXmlArchive", 0);
+OneTimeProcedure xmlArchiveStartUpProcedure(xmlArchiveStartUp, "FXmlArchive", 0);
 
 // The temporaries of a document lie beside it as ".<name>.<pid>.tmp", with "-<n>" after the pid
 // when that name is taken.
-struct TemporaryForm
+struct XmlTemporaryForm
 {
-	explicit TemporaryForm(const std::string& target)
+	explicit XmlTemporaryForm(const std::string& target)
 	{
 		std::string::size_type slash = target.rfind('/');
 		folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -582,7 +576,7 @@ struct TemporaryForm
 // A new file beside the target, not yet named like anything else in the folder.
 FFileStream* createTemporary(const std::string& target, std::string& temporary)
 {
-	TemporaryForm form(target);
+	XmlTemporaryForm form(target);
 	form.removeStale();
 	for(int32 attempt = 0; attempt < 100; attempt++)
 	{
@@ -670,7 +664,7 @@ FStream* FXmlArchive::openFile(const char16* name)
 	};
 	std::string target = documentPath(name, FNPath::kPreferencesFolder).getPosixText();
 	if(!target.empty())
-		TemporaryForm(target).removeStale();
+		XmlTemporaryForm(target).removeStale();
 	if(FStream* stream = open(FNPath::kPreferencesFolder))
 		return stream;
 	// Without a bundle there is no copy to fall back on.

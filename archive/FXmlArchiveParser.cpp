@@ -16,12 +16,6 @@ namespace Quillmark {
 
 namespace {
 
-template <class T>
-T* castTo(CmObject* object)
-{
-	return object && object->isTypeOf(T::kClassName, true) ? static_cast<T*>(object) : nullptr;
-}
-
 // The value of the first attribute of the name, or null.
 const String* valueOf(CmArray& attributes, const char8* name)
 {

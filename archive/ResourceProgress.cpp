@@ -107,3 +107,5 @@ void setScale(ProgressHook*, int32) {}
 #endif
 
 } // namespace Quillmark::ResourceProgress
+
+#undef SW_RESOURCE_PROGRESS

@@ -61,4 +61,11 @@ public:
 	static MetaClass classRecord;
 };
 
+// The object as a T when it is one (a class derived from T included), else null.
+template <class T>
+T* castTo(CmObject* object)
+{
+	return object && object->isTypeOf(T::kClassName, true) ? static_cast<T*>(object) : nullptr;
+}
+
 } // namespace Quillmark

@@ -2,8 +2,6 @@
 
 #include "archive/FArchive.h"
 #include "archive/FAttributes.h"
-#include "base/CmRect.h"
-#include "base/FAttributeValue.h"
 #include "base/FMessage.h"
 #include "base/FStreamer.h"
 #include "files/FStream.h"
@@ -124,62 +122,5 @@ bool setCmPointAttribute(FMessage* message, const char8* name, const Point& poin
 		return false;
 	return message->setObject(name, new CmPoint(point), 1);
 }
-
-// --- attribute lists -------------------------------------------------------------------------
-
-namespace {
-
-// The object of an object attribute, or of an interface attribute whose object is still alive.
-CmObject* objectOf(FAttributeValue* attribute)
-{
-	if(!attribute)
-		return nullptr;
-	if(attribute->type() == FAttributeValue::kObject)
-		return attribute->getObject();
-	if(attribute->type() == FAttributeValue::kInterface)
-		return CmObject::fromUnknown(attribute->getUnknown());
-	return nullptr;
-}
-
-} // namespace
-
-template <class Attribute, class Key, class Container>
-Point* FAttributeList<Attribute, Key, Container>::getCmPoint(Key key) const
-{
-	CmObject* object = objectOf(find(key));
-	if(!object || !object->isTypeOf(CmPoint::kClassName, true))
-		return nullptr;
-	return static_cast<CmPoint*>(object);
-}
-
-template <class Attribute, class Key, class Container>
-Rect* FAttributeList<Attribute, Key, Container>::getCmRect(Key key) const
-{
-	CmObject* object = objectOf(find(key));
-	if(!object || !object->isTypeOf(CmRect::kClassName, true))
-		return nullptr;
-	return static_cast<CmRect*>(object);
-}
-
-template <class Attribute, class Key, class Container>
-bool FAttributeList<Attribute, Key, Container>::setCmPoint(Key key, const Point& point, uint32 listFlags)
-{
-	return setObject(key, new CmPoint(point), 1, listFlags);
-}
-
-template <class Attribute, class Key, class Container>
-bool FAttributeList<Attribute, Key, Container>::setCmRect(Key key, const Rect& rect, uint32 listFlags)
-{
-	return setObject(key, new CmRect(rect), 1, listFlags);
-}
-
-#define SW_POINT_HELPERS(Container)                                                                  \
-	template Point* FAttributeList<FStringIDAttribute, const char8*, Container>::getCmPoint(const char8*) const; \
-	template Rect* FAttributeList<FStringIDAttribute, const char8*, Container>::getCmRect(const char8*) const;   \
-	template bool FAttributeList<FStringIDAttribute, const char8*, Container>::setCmPoint(const char8*, const Point&, uint32); \
-	template bool FAttributeList<FStringIDAttribute, const char8*, Container>::setCmRect(const char8*, const Rect&, uint32);
-
-SW_POINT_HELPERS(CmOrderedArray)
-SW_POINT_HELPERS(CmArray)
 
 } // namespace Quillmark

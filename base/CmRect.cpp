@@ -12,7 +12,7 @@ MetaClass CmRect::classRecord("URect", newInstanceOf<CmRect>, nullptr, &CmObject
 
 namespace {
 
-int32 order(int32 a, int32 b)
+int32 rectOrder(int32 a, int32 b)
 {
 	return a < b ? -1 : a > b ? 1 : 0;
 }
@@ -32,7 +32,7 @@ int32 CmRect::compare(const CmObject* other) const
 	if(!other || !other->isTypeOf(kClassName, true))
 		return 1;
 	const auto* that = static_cast<const CmRect*>(other);
-	for(int32 result : {order(left, that->left), order(top, that->top), order(right, that->right), order(bottom, that->bottom)})
+	for(int32 result : {rectOrder(left, that->left), rectOrder(top, that->top), rectOrder(right, that->right), rectOrder(bottom, that->bottom)})
 		if(result)
 			return result;
 	return 0;

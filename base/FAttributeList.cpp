@@ -1,6 +1,8 @@
 #include "archive/FArchive.h"
 #include "base/CmArray.h"
 #include "base/CmOrderedArray.h"
+#include "base/CmPoint.h"
+#include "base/CmRect.h"
 #include "base/FAttributeValue.h"
 #include "files/FStream.h"
 
@@ -298,6 +300,53 @@ bool FAttributeList<Attribute, Key, Container>::read(FArchive& archive)
 		archive.resetResult();
 	}
 	return true;
+}
+
+// Point and rectangle attributes; the explicit instantiations below cover them.
+namespace {
+
+// The object of an object attribute, or of an interface attribute whose object is still alive.
+CmObject* pointOrRectObject(FAttributeValue* attribute)
+{
+	if(!attribute)
+		return nullptr;
+	if(attribute->type() == FAttributeValue::kObject)
+		return attribute->getObject();
+	if(attribute->type() == FAttributeValue::kInterface)
+		return CmObject::fromUnknown(attribute->getUnknown());
+	return nullptr;
+}
+
+} // namespace
+
+template <class Attribute, class Key, class Container>
+Point* FAttributeList<Attribute, Key, Container>::getCmPoint(Key key) const
+{
+	CmObject* object = pointOrRectObject(find(key));
+	if(!object || !object->isTypeOf(CmPoint::kClassName, true))
+		return nullptr;
+	return static_cast<CmPoint*>(object);
+}
+
+template <class Attribute, class Key, class Container>
+Rect* FAttributeList<Attribute, Key, Container>::getCmRect(Key key) const
+{
+	CmObject* object = pointOrRectObject(find(key));
+	if(!object || !object->isTypeOf(CmRect::kClassName, true))
+		return nullptr;
+	return static_cast<CmRect*>(object);
+}
+
+template <class Attribute, class Key, class Container>
+bool FAttributeList<Attribute, Key, Container>::setCmPoint(Key key, const Point& point, uint32 listFlags)
+{
+	return setObject(key, new CmPoint(point), 1, listFlags);
+}
+
+template <class Attribute, class Key, class Container>
+bool FAttributeList<Attribute, Key, Container>::setCmRect(Key key, const Rect& rect, uint32 listFlags)
+{
+	return setObject(key, new CmRect(rect), 1, listFlags);
 }
 
 template class FAttributeList<FStringIDAttribute, const char8*, CmOrderedArray>;

@@ -8,7 +8,7 @@ namespace Quillmark {
 namespace {
 
 template <class Char>
-Char* duplicate(const Char* text)
+Char* variantTextCopy(const Char* text)
 {
 	size_t length = 0;
 	while(text[length])
@@ -42,12 +42,12 @@ FVariant& FVariant::operator=(const FVariant& other)
 	value = other.value;
 	if((type & kString8) && other.value.string8)
 	{
-		value.string8 = duplicate(other.value.string8);
+		value.string8 = variantTextCopy(other.value.string8);
 		type |= kOwner;
 	}
 	else if((type & kString16) && other.value.string16)
 	{
-		value.string16 = duplicate(other.value.string16);
+		value.string16 = variantTextCopy(other.value.string16);
 		type |= kOwner;
 	}
 	else if((type & kObject) && other.value.object)

@@ -12,7 +12,7 @@ namespace Quillmark {
 
 namespace {
 
-const char16 kEmpty16[1] = {0};
+const char16 kEmptyText16[1] = {0};
 
 uint32 boundedLength8(const char8* text, int32 n, bool isTerminated)
 {
@@ -132,7 +132,7 @@ const char16* String::text16() const
 	if(!isWide && buffer && len > 0)
 		self->toWideString(kCP_System);
 	if(!isWide || !buffer)
-		return kEmpty16;
+		return kEmptyText16;
 	return buffer16;
 }
 
@@ -513,7 +513,7 @@ void String::passToVariant(FVariant& value)
 		value.value.string8 = static_cast<const char8*>(pass());
 	}
 	else if(isWide)
-		value.setString16(kEmpty16);
+		value.setString16(kEmptyText16);
 	else
 		value.setString8("");
 }

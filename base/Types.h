@@ -28,5 +28,10 @@ constexpr tresult ResultFalse = 1;
 constexpr tresult ResultNoInterface = -1;
 // Interface operations of the value classes use this for an invalid argument.
 constexpr tresult ResultInvalidArgument = 2;
+constexpr tresult ResultNotImplemented = 3;
+// Also: not possible in the object's current state.
+constexpr tresult ResultInternalError = 4;
+// Also: the object's view is gone.
+constexpr tresult ResultNotInitialized = 5;
 
 } // namespace Quillmark

@@ -11,14 +11,40 @@ if(SHELFWRIGHT_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# With the sanitizers on as well, one build serves the tests and the fuzz targets: the code is
+# instrumented for libFuzzer, and only the fuzz programs link its driver.
 if(SHELFWRIGHT_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  if(SHELFWRIGHT_SANITIZE)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  else()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
 endif()
 
-# sw_layer(NAME folder DEPS ...): one static library from every .cpp in the folder.
+# Unity builds and precompiled headers. Every layer library and test program compiles its
+# sources in unity batches of SHELFWRIGHT_UNITY_BATCH files and with precompiled headers: the
+# standard headers, GoogleTest for test programs, and the layer headers named with PCH.
+set(SHELFWRIGHT_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+# Options for the test programs' own code only (the ci preset compiles it unoptimised, which
+# halves its compile time; the layers it tests keep the build's optimisation).
+set(SHELFWRIGHT_TEST_COMPILE_OPTIONS "" CACHE STRING "Extra compile options of test programs")
+set(SW_LAYER_PCH <algorithm> <atomic> <cstdint> <cstdlib> <cstring> <functional> <map> <memory>
+    <mutex> <string> <vector>)
+set(SW_TESTS_PCH <gtest/gtest.h> <gmock/gmock.h> ${SW_LAYER_PCH})
+
+function(_sw_fast_build target)
+  if(SHELFWRIGHT_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SHELFWRIGHT_UNITY_BATCH})
+  endif()
+  if(SHELFWRIGHT_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# sw_layer(NAME DEPS ... [PCH header...]): one static library from every .cpp in the folder.
 function(sw_layer name)
-  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;PCH" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
   list(FILTER _srcs EXCLUDE REGEX "/tests/")
   if(NOT _srcs)
@@ -31,21 +57,24 @@ function(sw_layer name)
   add_library(${name} STATIC ${_srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${L_DEPS})
+  _sw_fast_build(${name} ${SW_LAYER_PCH} ${L_PCH})
 endfunction()
 
-# sw_layer_tests(NAME DEPS ...): one GoogleTest program from every .cpp in tests/.
+# sw_layer_tests(NAME DEPS ... [PCH header...]): one GoogleTest program from every .cpp in tests/.
 function(sw_layer_tests name)
   if(NOT SHELFWRIGHT_TESTS)
     return()
   endif()
-  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;PCH" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT _srcs)
     return()
   endif()
   add_executable(${name} ${_srcs})
+  target_compile_options(${name} PRIVATE ${SHELFWRIGHT_TEST_COMPILE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${L_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   sw_link_whole(${name})
+  _sw_fast_build(${name} ${SW_TESTS_PCH} ${L_PCH})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SHELFWRIGHT_TEST=1")
 endfunction()
 

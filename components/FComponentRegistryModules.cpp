@@ -73,7 +73,7 @@ void copyUtf8(char16* field, int32 size, const char8* text)
 }
 
 template <class Char>
-std::basic_string<Char> fieldText(const Char* field, size_t size)
+std::basic_string<Char> moduleFieldText(const Char* field, size_t size)
 {
 	size_t length = 0;
 	while(length < size && field[length])
@@ -111,9 +111,9 @@ void readRecord(IPluginFactory* factory, IPluginFactory2* extended, IPluginFacto
 // checkReplacement with the record's texts, read within their fields.
 int32 verdictFor(const FComponentRegistry& registry, const PClassInfoW& record)
 {
-	std::string category = fieldText(record.category, sizeof record.category);
-	std::u16string sdkVersion = fieldText(record.sdkVersion, 64);
-	std::u16string version = fieldText(record.version, 64);
+	std::string category = moduleFieldText(record.category, sizeof record.category);
+	std::u16string sdkVersion = moduleFieldText(record.sdkVersion, 64);
+	std::u16string version = moduleFieldText(record.version, 64);
 	return registry.checkReplacement(record.classId(), category.c_str(), sdkVersion.c_str(), version.c_str());
 }
 
@@ -177,7 +177,7 @@ bool FComponentRegistry::checkCategories(IPluginFactory* factory)
 	{
 		std::memset(&basic, 0, sizeof basic);
 		factory->getClassInfo(i, &basic);
-		String category(fieldText(basic.category, sizeof basic.category).c_str());
+		String category(moduleFieldText(basic.category, sizeof basic.category).c_str());
 		bool accepted = false;
 		for(const String& candidate : acceptedCategories)
 			if(candidate.compare(category, kCaseSensitive) == 0)
@@ -318,9 +318,9 @@ bool FComponentRegistry::storeModule(FDefaults* group, FModuleBase* base)
 		bool haveArchitectures = module->getArchitectures(architectures);
 		if(group)
 		{
-			group->setString8("Vendor", fieldText(info.vendor, sizeof info.vendor).c_str());
-			group->setString8("Url", fieldText(info.url, sizeof info.url).c_str());
-			group->setString8("Email", fieldText(info.email, sizeof info.email).c_str());
+			group->setString8("Vendor", moduleFieldText(info.vendor, sizeof info.vendor).c_str());
+			group->setString8("Url", moduleFieldText(info.url, sizeof info.url).c_str());
+			group->setString8("Email", moduleFieldText(info.email, sizeof info.email).c_str());
 			group->setInt("Flags", info.flags);
 			group->setInt("NumClasses", (info.flags & PFactoryInfo::kClassesDiscardable) ? -1 : count);
 			if(haveArchitectures)
@@ -353,17 +353,17 @@ bool FComponentRegistry::storeModule(FDefaults* group, FModuleBase* base)
 				record.classId().toString(id);
 				group->setString16(classEntry(i, "CID").c_str(), ComponentText::fromUtf8(id).c_str());
 				group->setInt(classEntry(i, "Cardinality").c_str(), record.cardinality);
-				group->setString8(classEntry(i, "Category").c_str(), fieldText(record.category, 32).c_str());
-				group->setString16(classEntry(i, "Name").c_str(), fieldText(record.name, 64).c_str());
+				group->setString8(classEntry(i, "Category").c_str(), moduleFieldText(record.category, 32).c_str());
+				group->setString16(classEntry(i, "Name").c_str(), moduleFieldText(record.name, 64).c_str());
 				group->setInt(classEntry(i, "ClassFlags").c_str(), int32(record.classFlags));
-				group->setString8(classEntry(i, "SubCategories").c_str(), fieldText(record.subCategories, 128).c_str());
-				group->setString16(classEntry(i, "Vendor").c_str(), fieldText(record.vendor, 64).c_str());
-				group->setString16(classEntry(i, "Version").c_str(), fieldText(record.version, 64).c_str());
-				group->setString16(classEntry(i, "SdkVersion").c_str(), fieldText(record.sdkVersion, 64).c_str());
+				group->setString8(classEntry(i, "SubCategories").c_str(), moduleFieldText(record.subCategories, 128).c_str());
+				group->setString16(classEntry(i, "Vendor").c_str(), moduleFieldText(record.vendor, 64).c_str());
+				group->setString16(classEntry(i, "Version").c_str(), moduleFieldText(record.version, 64).c_str());
+				group->setString16(classEntry(i, "SdkVersion").c_str(), moduleFieldText(record.sdkVersion, 64).c_str());
 			}
 			addPluginComponent(module, record, nullptr, architectures, snapshotFolder, moduleFolder, {}, nullptr);
 			FComponentDescription* description =
-			    findDescription(record.classId(), fieldText(record.category, sizeof record.category).c_str());
+			    findDescription(record.classId(), moduleFieldText(record.category, sizeof record.category).c_str());
 			for(Listener* listener : listeners)
 				listener->onComponentRegistered(module, description);
 			for(IClassInfoObserver* observer : ClassInfoObservers::list())

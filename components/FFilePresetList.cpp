@@ -27,7 +27,7 @@ std::u16string toUtf16(const std::string& utf8)
 	return convertUtf8ToUtf16(utf8.data(), utf8.size());
 }
 
-std::string toUtf8(const char16* text)
+std::string presetListUtf8(const char16* text)
 {
 	String converted(text ? text : u"");
 	converted.toMultiByte(kCP_UTF8);
@@ -194,7 +194,7 @@ bool FFilePresetList::renamePreset(int32 index, const char16* newName)
 		return false;
 	fs::path oldFile(oldPath);
 	std::string extension = oldFile.extension().string();
-	fs::path newFile = oldFile.parent_path() / (toUtf8(newName) + extension);
+	fs::path newFile = oldFile.parent_path() / (presetListUtf8(newName) + extension);
 	std::error_code error;
 	if(fs::exists(newFile, error))
 		return false;
@@ -228,7 +228,7 @@ int32 FFilePresetList::addPreset(CmObject* object, const char16* presetName, boo
 {
 	if(!presetName || !*presetName || !folder)
 		return -1;
-	std::string fileName = toUtf8(presetName) + ".xml";
+	std::string fileName = presetListUtf8(presetName) + ".xml";
 	std::string path = folderText() + "/" + fileName;
 	std::error_code error;
 	if(fs::exists(path, error))
@@ -297,7 +297,7 @@ FPresetList* FFilePresetList::newSubList(const char16* text)
 	scan();
 	if(!text || !folder)
 		return nullptr;
-	std::string own = toUtf8(text);
+	std::string own = presetListUtf8(text);
 	FFilePresetList* list = new FFilePresetList(FNPath(folderText() + "/" + own, FPath::kFolder), own.c_str());
 	items.push_back(list);
 	return list;

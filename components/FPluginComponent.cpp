@@ -36,7 +36,7 @@ std::vector<IClassInfoObserver*>& observerList()
 }
 
 template <class Char>
-std::basic_string<Char> fieldText(const Char* field, size_t size)
+std::basic_string<Char> pluginFieldText(const Char* field, size_t size)
 {
 	size_t length = 0;
 	while(length < size && field[length])
@@ -72,14 +72,14 @@ FPluginComponent::FPluginComponent(FModule* module, const PClassInfoW& record, c
 	takeRecord(record);
 	cardinality = record.cardinality == 1 ? 1 : kManyInstances;
 	this->architectures = architectures;
-	vendor = fieldText(record.vendor, 64);
+	vendor = pluginFieldText(record.vendor, 64);
 	if(vendor.empty() && module)
-		vendor = ComponentText::fromUtf8(fieldText(module->getFactoryInfo().vendor, 64).c_str());
+		vendor = ComponentText::fromUtf8(pluginFieldText(module->getFactoryInfo().vendor, 64).c_str());
 	if(!vendor.empty() && module)
 	{
 		const PFactoryInfo& info = module->getFactoryInfo();
-		url = ComponentText::fromUtf8(fieldText(info.url, sizeof info.url).c_str());
-		email = ComponentText::fromUtf8(fieldText(info.email, sizeof info.email).c_str());
+		url = ComponentText::fromUtf8(pluginFieldText(info.url, sizeof info.url).c_str());
+		email = ComponentText::fromUtf8(pluginFieldText(info.email, sizeof info.email).c_str());
 	}
 }
 

@@ -37,7 +37,7 @@ const bool registeredWithSettings = [] {
 	return true;
 }();
 
-std::string toUtf8(const String& text)
+std::string presetPoolUtf8(const String& text)
 {
 	String converted(text);
 	converted.toMultiByte(kCP_UTF8);
@@ -122,7 +122,7 @@ FPresetList* FPresetPool::getPresetList(const char16* id, int32 kind, const FPat
 		base = userPresetFolder();
 	std::error_code error;
 	fs::create_directories(base, error);
-	FFilePresetList* made = new FFilePresetList(FNPath(base + "/" + toUtf8(String(id)), FPath::kFolder));
+	FFilePresetList* made = new FFilePresetList(FNPath(base + "/" + presetPoolUtf8(String(id)), FPath::kFolder));
 	fileLists.push_back(made);
 	return made;
 }
@@ -224,7 +224,7 @@ bool FPresetPool::saveToFolder(const std::string& folder)
 		IPtr<FAttributes> tree(new FAttributes, false);
 		tree->setObject("PresetList", list, FAttributes::kBorrowed);
 		// Written whole or not at all.
-		FFilePresetList::writeXmlFile(folder + "/" + toUtf8(list->getID()) + ".pxml", "Presets", *tree);
+		FFilePresetList::writeXmlFile(folder + "/" + presetPoolUtf8(list->getID()) + ".pxml", "Presets", *tree);
 	}
 	return true;
 }

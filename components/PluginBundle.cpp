@@ -11,7 +11,7 @@ namespace Quillmark {
 
 namespace {
 
-std::string utf8Of(const String& text)
+std::string bundleUtf8Of(const String& text)
 {
 	String copy(text);
 	copy.toMultiByte(kCP_UTF8);
@@ -91,14 +91,14 @@ bool PluginBundle::parseInfo(IBStream* stream, PluginBundleInfo& info)
 		String key, value;
 		elements[i]->getText(key);
 		elements[i + 1]->getText(value);
-		std::string keyText = utf8Of(key);
-		if(keyText == "CFBundleVersion" && utf8Of(elements[i + 1]->name) == "string")
+		std::string keyText = bundleUtf8Of(key);
+		if(keyText == "CFBundleVersion" && bundleUtf8Of(elements[i + 1]->name) == "string")
 		{
 			info.hasVersion = true;
-			info.version = utf8Of(value);
+			info.version = bundleUtf8Of(value);
 		}
 		else if(keyText == "CFBundleExecutable")
-			info.executable = utf8Of(value);
+			info.executable = bundleUtf8Of(value);
 	}
 	document->release();
 	return true;

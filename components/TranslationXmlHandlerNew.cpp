@@ -19,7 +19,7 @@ const char8* findAttribute(const char8** attributes, const char8* name)
 	return nullptr;
 }
 
-std::u16string fromUtf8(const std::string& text)
+std::u16string translationFromUtf8(const std::string& text)
 {
 	return convertUtf8ToUtf16(text.data(), text.size());
 }
@@ -97,7 +97,7 @@ void TranslationXmlHandlerNew::endElement(INewXmlParser* parser, const char8* na
 		characters.clear();
 		return;
 	}
-	std::u16string text = fromUtf8(characters);
+	std::u16string text = translationFromUtf8(characters);
 	characters.clear();
 	switch(state)
 	{

@@ -247,6 +247,14 @@ public:
 		if(bytes.capacity < wanted * elementSize)
 			bytes.resizeBlock(wanted * elementSize);
 	}
+	// Capacity down to the length; the block is freed when the array is empty.
+	void shrink()
+	{
+		if(bytes.size == 0)
+			bytes.free();
+		else
+			bytes.resizeBlock(bytes.size);
+	}
 	void resize(size_t wanted)
 	{
 		size_t now = count();

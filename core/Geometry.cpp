@@ -121,6 +121,8 @@ void registerRect(const char8* name, const char8* pointName, const char8* sizeNa
 	Core::MappedFields::addField(entry, SW_GEOMETRY_FIELD(VRect<T>, size, sizeName));
 }
 
+#undef SW_GEOMETRY_FIELD
+
 template <class T>
 void appendComponent(Core::String& text, T value)
 {

@@ -60,6 +60,7 @@ public:
 	virtual ConsolePoint* getCursor(ConsolePoint* where) { return where; }
 	virtual void setCursor(ConsolePoint* where) {}
 	virtual bool isOpen() { return true; }
+	using CmObject::write;
 	// Converts to UTF-16 and writes deferred.
 	virtual int32 write(const char8* text);
 	virtual int32 vprintf(const char16* format, va_list arguments);

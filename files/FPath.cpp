@@ -12,9 +12,9 @@ SW_DEFINE_CLASS(FPath, CmObject)
 
 namespace {
 
-constexpr char16 kSlash = u'/';
+constexpr char16 kPathSlash = u'/';
 
-const char16* orEmpty(const char16* text)
+const char16* pathTextOrEmpty(const char16* text)
 {
 	return text ? text : u"";
 }
@@ -24,9 +24,9 @@ int32 clampType(int32 type)
 	return (type == FPath::kFolder || type == FPath::kLink || type == FPath::kPackage) ? type : FPath::kFile;
 }
 
-bool endsWithSlash(const String& text)
+bool pathEndsWithSlash(const String& text)
 {
-	return text.length() > 0 && text.getChar16(uint32(text.length() - 1)) == kSlash;
+	return text.length() > 0 && text.getChar16(uint32(text.length() - 1)) == kPathSlash;
 }
 
 const char16* directoryDisplayName()
@@ -59,9 +59,9 @@ FPath::FPath(uint16 type) : pathType(type)
 }
 
 FPath::FPath(const char16* name, const char16* folder, uint16 type)
-: name(orEmpty(name))
+: name(pathTextOrEmpty(name))
 , pathType(type)
-, folder(orEmpty(folder))
+, folder(pathTextOrEmpty(folder))
 {
 }
 
@@ -95,14 +95,14 @@ FPath::FPath(IPath* other)
 }
 
 FPath::FPath(const char16* name, const FPath& parent, uint16 type)
-: name(orEmpty(name))
+: name(pathTextOrEmpty(name))
 , pathType(type)
 , folder(parent.getFolder())
 {
 	if(parent.isFolder())
 	{
 		folder.append(parent.getName());
-		folder.append(kSlash);
+		folder.append(kPathSlash);
 	}
 }
 
@@ -143,8 +143,8 @@ String FPath::joinFullText(const String& folder, const String& name)
 {
 	String text(folder);
 	text.toWideString();
-	if(!folder.isEmpty() && !endsWithSlash(folder) && !name.isEmpty())
-		text.append(kSlash);
+	if(!folder.isEmpty() && !pathEndsWithSlash(folder) && !name.isEmpty())
+		text.append(kPathSlash);
 	text.append(name);
 	return text;
 }
@@ -171,9 +171,9 @@ int32 FPath::compareTo(const FPath* other, bool caseSensitive) const
 		char16 cb = b[i];
 		if(ca == cb)
 			continue;
-		if(ca == kSlash)
+		if(ca == kPathSlash)
 			return -1;
-		if(cb == kSlash)
+		if(cb == kPathSlash)
 			return 1;
 		if(!caseSensitive)
 		{
@@ -214,8 +214,8 @@ uint32 FPath::hash(uint32 tableSize) const
 
 int32 FPath::compareTexts(const char16* a, const char16* b, int32 count, bool caseSensitive)
 {
-	a = orEmpty(a);
-	b = orEmpty(b);
+	a = pathTextOrEmpty(a);
+	b = pathTextOrEmpty(b);
 	for(int32 i = 0; i < count; i++)
 	{
 		char16 ca = a[i];
@@ -226,9 +226,9 @@ int32 FPath::compareTexts(const char16* a, const char16* b, int32 count, bool ca
 				return 0;
 			continue;
 		}
-		if(ca == kSlash)
+		if(ca == kPathSlash)
 			return -1;
-		if(cb == kSlash)
+		if(cb == kPathSlash)
 			return 1;
 		if(!caseSensitive)
 		{
@@ -246,7 +246,7 @@ int32 FPath::compareTexts(const char16* a, const char16* b, int32 count, bool ca
 
 void FPath::setName(const char16* text)
 {
-	name.assign(orEmpty(text));
+	name.assign(pathTextOrEmpty(text));
 }
 
 int32 FPath::findExtensionStart(bool checkType) const
@@ -328,14 +328,14 @@ FFileType& FPath::getFileType()
 
 void FPath::descend(const char16* text, uint16 type)
 {
-	if(!folder.isEmpty() && !endsWithSlash(folder))
-		folder.append(kSlash);
+	if(!folder.isEmpty() && !pathEndsWithSlash(folder))
+		folder.append(kPathSlash);
 	if(!name.isEmpty())
 	{
 		folder.append(name);
-		folder.append(kSlash);
+		folder.append(kPathSlash);
 	}
-	name.assign(orEmpty(text));
+	name.assign(pathTextOrEmpty(text));
 	pathType = type;
 }
 
@@ -348,15 +348,15 @@ bool FPath::ascend()
 		if(name.isEmpty())
 			return false;
 		name.assign(u"");
-		if(folder.length() > 0 && folder.getChar16(0) != kSlash && endsWithSlash(folder))
+		if(folder.length() > 0 && folder.getChar16(0) != kPathSlash && pathEndsWithSlash(folder))
 			folder.remove(uint32(folder.length() - 1));
 		return true;
 	}
 	if(folder.isEmpty())
 		return false;
-	while(endsWithSlash(folder))
+	while(pathEndsWithSlash(folder))
 		folder.remove(uint32(folder.length() - 1));
-	int32 slash = folder.findPrev(-1, kSlash);
+	int32 slash = folder.findPrev(-1, kPathSlash);
 	if(slash < 0)
 		return false;
 	folder.extract(name, uint32(slash + 1));
@@ -372,7 +372,7 @@ bool FPath::isRoot() const
 
 bool FPath::isAbsolute() const
 {
-	return folder.isEmpty() || folder.getChar16(0) == kSlash;
+	return folder.isEmpty() || folder.getChar16(0) == kPathSlash;
 }
 
 bool FPath::isDescendantOf(const FPath& other) const
@@ -391,21 +391,21 @@ bool FPath::isDescendantOf(const FPath& other) const
 		char16 b = f[i];
 		if(a == b)
 			continue;
-		if(a == kSlash || b == kSlash)
+		if(a == kPathSlash || b == kPathSlash)
 			return false;
 		if(lowerUnit(a) != lowerUnit(b))
 			return false;
 	}
-	if(f[lengthF - 1] == kSlash)
+	if(f[lengthF - 1] == kPathSlash)
 		return true;
-	return t[lengthF] == kSlash;
+	return t[lengthF] == kPathSlash;
 }
 
 void FPath::setFolder(const char16* text)
 {
-	folder.assign(orEmpty(text));
-	if(!folder.isEmpty() && !endsWithSlash(folder))
-		folder.append(kSlash);
+	folder.assign(pathTextOrEmpty(text));
+	if(!folder.isEmpty() && !pathEndsWithSlash(folder))
+		folder.append(kPathSlash);
 }
 
 bool FPath::getPlatformPath(String& text) const
@@ -417,7 +417,7 @@ bool FPath::getPlatformPath(String& text) const
 void FPath::setPlatformPath(const char16* text, uint16 type)
 {
 	pathType = type;
-	folder.assign(orEmpty(text));
+	folder.assign(pathTextOrEmpty(text));
 	if(isRootText(folder.text16()))
 	{
 		pathType = kFolder;
@@ -429,9 +429,9 @@ void FPath::setPlatformPath(const char16* text, uint16 type)
 		name.assign(u"");
 		return;
 	}
-	if(endsWithSlash(folder))
+	if(pathEndsWithSlash(folder))
 		folder.remove(uint32(folder.length() - 1));
-	int32 slash = folder.findPrev(-1, kSlash);
+	int32 slash = folder.findPrev(-1, kPathSlash);
 	if(slash >= 0)
 	{
 		folder.extract(name, uint32(slash + 1));
@@ -446,7 +446,7 @@ void FPath::setPlatformPath(const char16* text, uint16 type)
 
 bool FPath::isRootText(const char16* text) const
 {
-	return text && text[0] == kSlash && text[1] == 0;
+	return text && text[0] == kPathSlash && text[1] == 0;
 }
 
 // Other members -------------------------------------------------------------------------------
@@ -466,12 +466,12 @@ std::string FPath::getText8() const
 
 bool FPath::startsWithVolumes(const char16* text, String& volumeName, String& remainder)
 {
-	ConstString whole(orEmpty(text));
+	ConstString whole(pathTextOrEmpty(text));
 	ConstString prefix(u"/Volumes/");
 	if(!whole.startsWith(prefix, kCaseInsensitive))
 		return false;
 	int32 start = prefix.length();
-	int32 slash = whole.findNext(start, kSlash);
+	int32 slash = whole.findNext(start, kPathSlash);
 	if(slash < 0)
 	{
 		whole.extract(volumeName, uint32(start));
@@ -488,14 +488,14 @@ bool FPath::startsWithVolumes(const char16* text, String& volumeName, String& re
 String FPath::wrapText(const char16* text, int32 width)
 {
 	String result;
-	const char16* units = orEmpty(text);
+	const char16* units = pathTextOrEmpty(text);
 	int32 lineLength = 0;
 	int32 lastBreak = -1; // index in result behind the last '/' of the current line
 	for(int32 i = 0; units[i]; i++)
 	{
 		result.append(units[i]);
 		lineLength++;
-		if(units[i] == kSlash)
+		if(units[i] == kPathSlash)
 			lastBreak = result.length();
 		if(width > 0 && lineLength > width && lastBreak > 0 && lastBreak < result.length())
 		{

@@ -20,7 +20,7 @@ MetaClass FUrl::classRecord(FUrl::kClassName, newInstanceOf<FUrl>, nullptr, &FPa
 
 namespace {
 
-constexpr char16 kSlash = u'/';
+constexpr char16 kUrlSlash = u'/';
 
 std::vector<std::unique_ptr<UrlMetaHandler, void (*)(UrlMetaHandler*)>>& protocols()
 {
@@ -36,12 +36,12 @@ bool registerFileProtocol()
 
 OneTimeProcedure fileProtocolProcedure(registerFileProtocol, "FUrlFileHandler", 50);
 
-bool endsWithSlash(const String& text)
+bool urlEndsWithSlash(const String& text)
 {
-	return text.length() > 0 && text.getChar16(uint32(text.length() - 1)) == kSlash;
+	return text.length() > 0 && text.getChar16(uint32(text.length() - 1)) == kUrlSlash;
 }
 
-std::string toUtf8(const String& text)
+std::string urlUtf8(const String& text)
 {
 	String copy(text);
 	const char16* units = copy.text16();
@@ -249,7 +249,7 @@ void FUrl::parse(const char16* text)
 		updatePath();
 		return;
 	}
-	int32 slash = rest.findNext(0, kSlash);
+	int32 slash = rest.findNext(0, kUrlSlash);
 	if(slash >= 0)
 	{
 		rest.extract(file, uint32(slash + 1));
@@ -314,15 +314,15 @@ void FUrl::updatePath()
 	}
 	name = file;
 	name.toWideString();
-	if(endsWithSlash(name))
+	if(urlEndsWithSlash(name))
 		name.remove(uint32(name.length() - 1));
 	else
 		pathType = kFile;
-	int32 slash = name.findPrev(-1, kSlash);
+	int32 slash = name.findPrev(-1, kUrlSlash);
 	if(slash < 0)
 		return;
 	if(!isFileUrl())
-		folder.append(kSlash);
+		folder.append(kUrlSlash);
 	String front;
 	name.extract(front, 0, slash);
 	folder.append(front);
@@ -348,11 +348,11 @@ bool FUrl::getText(String& text) const
 	}
 	if(!file.isEmpty())
 	{
-		text.append(kSlash);
+		text.append(kUrlSlash);
 		text.append(file);
 	}
 	else if(!host.isEmpty())
-		text.append(kSlash);
+		text.append(kUrlSlash);
 	return !text.isEmpty();
 }
 
@@ -375,14 +375,14 @@ void FUrl::setName(const char16* text)
 
 void FUrl::descend(const char16* text, uint16 type)
 {
-	if(!file.isEmpty() && !endsWithSlash(file))
-		file.append(kSlash);
+	if(!file.isEmpty() && !urlEndsWithSlash(file))
+		file.append(kUrlSlash);
 	String escaped(text ? text : u"");
 	escaped.toWideString();
 	encodeEscapes(escaped);
 	file.append(escaped);
 	if(type == kFolder)
-		file.append(kSlash);
+		file.append(kUrlSlash);
 	updatePath();
 }
 
@@ -391,9 +391,9 @@ bool FUrl::ascend()
 	pathType = kFolder;
 	if(file.isEmpty())
 		return false;
-	if(endsWithSlash(file))
+	if(urlEndsWithSlash(file))
 		file.remove(uint32(file.length() - 1));
-	int32 slash = file.findPrev(-1, kSlash);
+	int32 slash = file.findPrev(-1, kUrlSlash);
 	if(slash >= 0)
 		file.remove(uint32(slash + 1));
 	else
@@ -417,7 +417,7 @@ bool FUrl::isEqual(const CmObject* other) const
 void FUrl::encodeEscapes(String& text)
 {
 	bool wide = text.isWideString();
-	std::string bytes = wide ? toUtf8(text) : std::string(text.text8() ? text.text8() : "");
+	std::string bytes = wide ? urlUtf8(text) : std::string(text.text8() ? text.text8() : "");
 	static const char kDigits[] = "0123456789abcdef";
 	std::string out;
 	out.reserve(bytes.size());
@@ -442,7 +442,7 @@ void FUrl::encodeEscapes(String& text)
 void FUrl::decodeEscapes(String& text)
 {
 	bool wide = text.isWideString();
-	std::string bytes = wide ? toUtf8(text) : std::string(text.text8() ? text.text8() : "");
+	std::string bytes = wide ? urlUtf8(text) : std::string(text.text8() ? text.text8() : "");
 	std::string out;
 	out.reserve(bytes.size());
 	for(size_t i = 0; i < bytes.size(); i++)

@@ -7,10 +7,6 @@ namespace Quillmark {
 
 class IPath;
 
-// Result codes of the plug-in file interfaces beyond the object model's own.
-constexpr tresult ResultInternalError = 4;
-constexpr tresult ResultNotInitialized = 5;
-
 class IFileIterator : public FUnknown
 {
 public:

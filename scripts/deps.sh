@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when one is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config binutils
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev lld pkg-config binutils
           libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libexpat1-dev zlib1g-dev libssl-dev)
 missing=()
 for p in "${packages[@]}"; do

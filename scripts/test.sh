@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test. PRESET=ci runs them under AddressSanitizer and
-# UndefinedBehaviorSanitizer; FUZZ=1 also builds the libFuzzer targets and runs their corpora.
+# Builds and runs every test. PRESET=ci builds once, with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, and links the fuzz targets to libFuzzer, so that the tests replay
+# every fuzz corpus under libFuzzer. FUZZ=1 with another preset builds the fuzz preset as well
+# and replays the corpora with it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${PRESET:-default}
@@ -14,13 +16,18 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 stage test ctest --preset "$preset" 2>&1 | tee "build/$preset/ctest.log"
 
 if [ "${FUZZ:-0}" = 1 ]; then
-  stage fuzz-configure cmake --preset fuzz >/dev/null
-  stage fuzz-build cmake --build --preset fuzz --target fuzz_all
-  for target in build/fuzz/fuzz/fuzz_*; do
-    [ -x "$target" ] || continue
-    name=$(basename "$target"); name=${name#fuzz_}
-    stage "fuzz-$name" "$target" -runs=0 "fuzz/corpus/$name"
-  done
+  if grep -q '^SHELFWRIGHT_FUZZ:BOOL=ON' "build/$preset/CMakeCache.txt"; then
+    # The preset's fuzz programs are libFuzzer programs: the tests above replayed their corpora.
+    echo "== fuzz corpora replayed under libFuzzer by the tests (corpus.*)"
+  else
+    stage fuzz-configure cmake --preset fuzz >/dev/null
+    stage fuzz-build cmake --build --preset fuzz --target fuzz_all
+    for target in build/fuzz/fuzz/fuzz_*; do
+      [ -x "$target" ] || continue
+      name=$(basename "$target"); name=${name#fuzz_}
+      stage "fuzz-$name" "$target" -runs=0 "fuzz/corpus/$name"
+    done
+  fi
 fi
 
 echo "== all stages took $SECONDS s"

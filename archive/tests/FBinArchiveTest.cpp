@@ -50,20 +50,20 @@ public:
 	std::vector<std::string> names;
 };
 
-std::vector<uint8> bytesOf(FMemoryStream& stream)
+std::vector<uint8> binBytesOf(FMemoryStream& stream)
 {
 	return std::vector<uint8>(stream.getData(), stream.getData() + stream.getSize());
 }
 
-std::vector<uint8> write(FAttributes& tree)
+std::vector<uint8> binWrite(FAttributes& tree)
 {
 	FMemoryStream stream;
 	FBinArchive archive(&stream, FAttributeArchiveBase::kWrite);
 	EXPECT_TRUE(archive.writeAttributes(tree));
-	return bytesOf(stream);
+	return binBytesOf(stream);
 }
 
-bool read(const std::vector<uint8>& bytes, FAttributes& tree)
+bool binRead(const std::vector<uint8>& bytes, FAttributes& tree)
 {
 	FMemoryStream stream(const_cast<uint8*>(bytes.data()), static_cast<int64>(bytes.size()));
 	FBinArchive archive(&stream, FAttributeArchiveBase::kRead);
@@ -100,10 +100,10 @@ struct Bytes
 	}
 };
 
-struct Tree
+struct BinTree
 {
 	FAttributes* tree = new FAttributes;
-	~Tree() { tree->release(); }
+	~BinTree() { tree->release(); }
 	FAttributes* operator->() { return tree; }
 	FAttributes& operator*() { return *tree; }
 };
@@ -112,19 +112,19 @@ struct Tree
 
 TEST(FBinArchive, OneIntegerIsTwentyBytes)
 {
-	Tree t;
+	BinTree t;
 	t->setInt64("a", 1);
 	std::vector<uint8> expected = {1, 0, 0, 0, 2, 0, 0, 0, 0x61, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0};
-	EXPECT_EQ(write(*t), expected);
+	EXPECT_EQ(binWrite(*t), expected);
 
-	Tree back;
-	EXPECT_TRUE(read(expected, *back));
+	BinTree back;
+	EXPECT_TRUE(binRead(expected, *back));
 	EXPECT_EQ(back->getInt64Value("a"), 1);
 }
 
 TEST(FBinArchive, EveryKindRoundTrips)
 {
-	Tree t;
+	BinTree t;
 	t->setInt64("int", -5);
 	t->setFloat("float", 2.25);
 	t->setString8("text8", "plain");
@@ -147,9 +147,9 @@ TEST(FBinArchive, EveryKindRoundTrips)
 	// Pointers are not archived and leave the rest in step.
 	t->setObject("pointer", nullptr, FAttributes::kBorrowed);
 
-	std::vector<uint8> bytes = write(*t);
-	Tree back;
-	ASSERT_TRUE(read(bytes, *back));
+	std::vector<uint8> bytes = binWrite(*t);
+	BinTree back;
+	ASSERT_TRUE(binRead(bytes, *back));
 	EXPECT_EQ(back->getInt64Value("int"), -5);
 	EXPECT_EQ(back->getFloatValue("float"), 2.25);
 	EXPECT_STREQ(back->getString8("text8"), "plain");
@@ -174,22 +174,22 @@ TEST(FBinArchive, EveryKindRoundTrips)
 	}
 	// Written again, the tree gives the same bytes, less the empty text.
 	t->remove("empty");
-	EXPECT_EQ(write(*back), write(*t));
+	EXPECT_EQ(binWrite(*back), binWrite(*t));
 }
 
 TEST(FBinArchive, ListWrittenWholeAndRewound)
 {
-	Tree t;
+	BinTree t;
 	for(int64 v : {7, 8, 9})
 		t->addToIntList("l", v);
 	int64 v = 0;
 	t->nextFromIntList("l", v);
 	t->nextFromIntList("l", v);
-	std::vector<uint8> bytes = write(*t);
+	std::vector<uint8> bytes = binWrite(*t);
 	EXPECT_TRUE(t->nextFromIntList("l", v));
 	EXPECT_EQ(v, 7);
-	Tree back;
-	ASSERT_TRUE(read(bytes, *back));
+	BinTree back;
+	ASSERT_TRUE(binRead(bytes, *back));
 	EXPECT_EQ(back->countListItems("l"), 3);
 }
 
@@ -197,11 +197,11 @@ TEST(FBinArchive, SharedObjectReadsBackAsOne)
 {
 	auto* item = new BinArchiveTestItem;
 	item->value = 11;
-	Tree t;
+	BinTree t;
 	t->setObject("first", item, FAttributes::kShared);
 	t->setObject("second", item, FAttributes::kShared);
 	t->addToObjectList("list", item, false);
-	std::vector<uint8> bytes = write(*t);
+	std::vector<uint8> bytes = binWrite(*t);
 	item->release();
 
 	// The instance once (tag 20), then references (tag 21) carrying the same identifier.
@@ -216,8 +216,8 @@ TEST(FBinArchive, SharedObjectReadsBackAsOne)
 	EXPECT_NE(std::search(bytes.begin(), bytes.end(), second.data.begin(), second.data.end()), bytes.end());
 
 	BinArchiveTestItem::restored = 0;
-	Tree back;
-	ASSERT_TRUE(read(bytes, *back));
+	BinTree back;
+	ASSERT_TRUE(binRead(bytes, *back));
 	CmObject* first = back->getObject("first", "BinArchiveTestItem");
 	CmObject* again = back->getObject("second");
 	CmObject* listed = back->nextFromObjectList("list");
@@ -236,8 +236,8 @@ TEST(FBinArchive, UnknownClassReportedOnRequest)
 	Bytes b;
 	b.i32(2).name("x").i16(2).i16(20).name("NoSuchClass").i64(77).i32(0);
 	b.name("y").i16(2).i16(21).i64(77);
-	Tree back;
-	ASSERT_TRUE(read(b.data, *back));
+	BinTree back;
+	ASSERT_TRUE(binRead(b.data, *back));
 	EXPECT_NE(back->getInstanceAttributes("x"), nullptr);
 
 	Hook hook;
@@ -254,8 +254,8 @@ TEST(FBinArchive, SkipsUnknownKindsAndBoundsTextsByTheBytesLeft)
 {
 	Bytes b;
 	b.i32(2).name("p").i16(0x100).name("n").i16(1).i64(5);
-	Tree back;
-	ASSERT_TRUE(read(b.data, *back));
+	BinTree back;
+	ASSERT_TRUE(binRead(b.data, *back));
 	EXPECT_FALSE(back->contains("p"));
 	EXPECT_EQ(back->getInt64Value("n"), 5);
 
@@ -263,8 +263,8 @@ TEST(FBinArchive, SkipsUnknownKindsAndBoundsTextsByTheBytesLeft)
 	Bytes cut;
 	cut.i32(1).name("t").i16(8).i32(50001);
 	cut.data.resize(cut.data.size() + 100, 'a');
-	Tree failed;
-	EXPECT_FALSE(read(cut.data, *failed));
+	BinTree failed;
+	EXPECT_FALSE(binRead(cut.data, *failed));
 	EXPECT_FALSE(failed->contains("t"));
 
 	// Texts past the general text bound read whole, at the top and inside a nested tree or an
@@ -284,8 +284,8 @@ TEST(FBinArchive, SkipsUnknownKindsAndBoundsTextsByTheBytesLeft)
 		stored.data.resize(stored.data.size() + 50000, 'a');
 		stored.data.push_back(0);
 		stored.name("n").i16(1).i64(7);
-		Tree read1;
-		ASSERT_TRUE(read(stored.data, *read1)) << tag;
+		BinTree read1;
+		ASSERT_TRUE(binRead(stored.data, *read1)) << tag;
 		EXPECT_EQ(read1->getInt64Value("n"), 7) << tag;
 		if(tag == 0)
 		{
@@ -302,13 +302,13 @@ TEST(FBinArchive, LongTextsRoundTrip)
 	// and in a text list; the value after it stays in step.
 	std::string plain(60000, 'x');
 	std::u16string wide(60000, u'\u00E9');
-	Tree t;
+	BinTree t;
 	t->setString8("plain", plain.c_str());
 	t->setString16("wide", wide.c_str());
 	t->addToStringList16("list", wide.c_str());
 	t->setInt64("after", 9);
-	Tree back;
-	ASSERT_TRUE(read(write(*t), *back));
+	BinTree back;
+	ASSERT_TRUE(binRead(binWrite(*t), *back));
 	EXPECT_EQ(std::string(back->getString8("plain")), plain);
 	EXPECT_EQ(std::u16string(back->getString16("wide")), wide);
 	String item;
@@ -349,8 +349,8 @@ TEST(FBinArchive, CraftedInputFailsFast)
 
 	for(Case& c : cases)
 	{
-		Tree back;
-		EXPECT_FALSE(read(c.bytes.data, *back)) << c.what;
+		BinTree back;
+		EXPECT_FALSE(binRead(c.bytes.data, *back)) << c.what;
 	}
 
 	// Sixty-four levels still read.
@@ -358,13 +358,13 @@ TEST(FBinArchive, CraftedInputFailsFast)
 	for(int i = 0; i < 64; i++)
 		ok.i32(1).name("n").i16(2).i16(6);
 	ok.i32(0);
-	Tree back;
-	EXPECT_TRUE(read(ok.data, *back));
+	BinTree back;
+	EXPECT_TRUE(binRead(ok.data, *back));
 }
 
 TEST(FBinArchive, TreeInsideObjectArchive)
 {
-	Tree t;
+	BinTree t;
 	t->setString8("name", "inside");
 	t->addToIntList("ints", 4);
 	FMemoryStream stream;
@@ -391,7 +391,7 @@ TEST(FBinArchive, DetachedTreeKeepsSharing)
 	state->setObject("a", item, FAttributes::kShared);
 	state->setObject("b", item, FAttributes::kShared);
 	auto* holder = new BinArchiveTestItem;
-	Tree t;
+	BinTree t;
 	t->addToSubList("s", state);
 	CmHashTable* instances = FXmlObject::newInstanceTable();
 	EXPECT_TRUE(FAttributes::detach(*state, *instances));
@@ -400,9 +400,9 @@ TEST(FBinArchive, DetachedTreeKeepsSharing)
 	item->release();
 
 	EXPECT_NE(state->getInstanceAttributes("a"), nullptr);
-	std::vector<uint8> bytes = write(*t);
-	Tree back;
-	ASSERT_TRUE(read(bytes, *back));
+	std::vector<uint8> bytes = binWrite(*t);
+	BinTree back;
+	ASSERT_TRUE(binRead(bytes, *back));
 	FAttributes* sub = back->nextFromSubList("s");
 	ASSERT_NE(sub, nullptr);
 	CmObject* a = sub->getObject("a");
@@ -425,8 +425,8 @@ TEST(FBinArchive, InstanceReferringToItselfIsFreed)
 	b.name("y").i16(2).i16(21).i64(5);
 	BinArchiveTestItem::restored = 0;
 	{
-		Tree back;
-		ASSERT_TRUE(read(b.data, *back));
+		BinTree back;
+		ASSERT_TRUE(binRead(b.data, *back));
 		FAttributes* state = back->getInstanceAttributes("x");
 		ASSERT_NE(state, nullptr);
 		auto* self = static_cast<FXmlReference*>(state->objectNamed("self", "FXmlReference"));
@@ -442,8 +442,8 @@ TEST(FBinArchive, InstanceReferringToItselfIsFreed)
 		object->release();
 	}
 	// Read again and dropped unasked: the leak checker of the sanitizer build sees the rest.
-	Tree unasked;
-	EXPECT_TRUE(read(b.data, *unasked));
+	BinTree unasked;
+	EXPECT_TRUE(binRead(b.data, *unasked));
 	EXPECT_EQ(BinArchiveTestItem::restored, 1);
 }
 
@@ -470,8 +470,8 @@ TEST(FBinArchive, RootListsAndUnlinkedReferences)
 	// A reference whose identifier names no instance yields nothing.
 	Bytes b;
 	b.i32(1).name("r").i16(2).i16(21).i64(99);
-	Tree back;
-	ASSERT_TRUE(read(b.data, *back));
+	BinTree back;
+	ASSERT_TRUE(binRead(b.data, *back));
 	EXPECT_EQ(back->getObject("r"), nullptr);
 	EXPECT_TRUE(back->contains("r"));
 }

@@ -230,7 +230,7 @@ protected:
 	std::string temp;
 };
 
-std::string readAll(FStream* stream)
+std::string adapterReadAll(FStream* stream)
 {
 	std::string text;
 	char buffer[64];
@@ -281,7 +281,7 @@ TEST_F(FileSystemAdapterTest, TheFirstMatchingPlugInServesTheArchive)
 	manager->registerArchive(adapter, String(u"tzp"), String(u"x"));
 	FStream* first = adapter->openFile(&a, 1, nullptr);
 	FStream* second = adapter->openFile(&a, 1, nullptr);
-	EXPECT_EQ(readAll(first), "alpha");
+	EXPECT_EQ(adapterReadAll(first), "alpha");
 	EXPECT_EQ(adapter->countOpenStreams(), 2);
 	adapter->closeFile(first);
 	EXPECT_EQ(adapter->countOpenStreams(), 1);

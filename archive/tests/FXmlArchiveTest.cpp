@@ -51,15 +51,15 @@ public:
 
 SW_DEFINE_CLASS(XmlArchiveTestItem, CmObject)
 
-struct Tree
+struct XmlTree
 {
 	FAttributes* tree = new FAttributes;
-	~Tree() { tree->release(); }
+	~XmlTree() { tree->release(); }
 	FAttributes* operator->() { return tree; }
 	FAttributes& operator*() { return *tree; }
 };
 
-std::string write(FAttributes& tree, const char8* root = "Doc")
+std::string xmlWrite(FAttributes& tree, const char8* root = "Doc")
 {
 	FMemoryStream stream;
 	FXmlArchive archive(&stream, FAttributeArchiveBase::kWrite);
@@ -67,7 +67,7 @@ std::string write(FAttributes& tree, const char8* root = "Doc")
 	return std::string(reinterpret_cast<const char*>(stream.getData()), static_cast<size_t>(stream.getSize()));
 }
 
-bool read(const std::string& text, FAttributes& tree, const char8* root = "Doc")
+bool xmlRead(const std::string& text, FAttributes& tree, const char8* root = "Doc")
 {
 	FMemoryStream stream(const_cast<char*>(text.data()), static_cast<int64>(text.size()));
 	FXmlArchive archive(&stream, FAttributeArchiveBase::kRead);
@@ -89,24 +89,24 @@ std::u16string wideOf(FAttributes& tree, const char8* name)
 
 TEST(FXmlArchive, OneIntegerIsFourLines)
 {
-	Tree t;
+	XmlTree t;
 	t->setInt64("a", 5);
-	std::string text = write(*t);
+	std::string text = xmlWrite(*t);
 	EXPECT_EQ(text, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r<Doc>\r   <int name=\"a\" value=\"5\"/>\r</Doc>\r");
 
-	Tree back;
-	ASSERT_TRUE(read(text, *back));
+	XmlTree back;
+	ASSERT_TRUE(xmlRead(text, *back));
 	EXPECT_EQ(back->count(), 1);
 	EXPECT_EQ(back->getInt64Value("a"), 5);
 
-	Tree other;
-	EXPECT_FALSE(read(text, *other, "Other"));
+	XmlTree other;
+	EXPECT_FALSE(xmlRead(text, *other, "Other"));
 	EXPECT_EQ(other->count(), 0);
 }
 
 TEST(FXmlArchive, ValuesAndTheirElements)
 {
-	Tree t;
+	XmlTree t;
 	t->setFloat("f", 0.1);
 	t->setFloat("half", 0.5);
 	t->setString8("a&b", "5$ <x>");
@@ -127,7 +127,7 @@ TEST(FXmlArchive, ValuesAndTheirElements)
 	for(size_t i = 0; i < bytes.size(); i++)
 		bytes[i] = static_cast<uint8>(i * 7 + 0xA0);
 	t->setBinary("bin", bytes.data(), 33, false);
-	std::string text = write(*t);
+	std::string text = xmlWrite(*t);
 
 	EXPECT_NE(text.find("   <float name=\"f\" value=\"0.1000000000000000055511151231257827021181583404541\"/>\r"),
 	          std::string::npos);
@@ -153,8 +153,8 @@ TEST(FXmlArchive, ValuesAndTheirElements)
 	EXPECT_EQ(text.substr(first + 65, 5), "\t\t80\r");
 	EXPECT_EQ(text.substr(first + 70, 10), "   </bin>\r");
 
-	Tree back;
-	ASSERT_TRUE(read(text, *back));
+	XmlTree back;
+	ASSERT_TRUE(xmlRead(text, *back));
 	double f = 0;
 	EXPECT_TRUE(back->getFloat("f", f));
 	EXPECT_EQ(f, 0.1);
@@ -206,15 +206,15 @@ TEST(FXmlArchive, LongTextsRoundTrip)
 	for(const Case& c : cases)
 	{
 		SCOPED_TRACE(c.what);
-		Tree t;
+		XmlTree t;
 		if(c.text16.empty())
 			t->setString8("t", c.text8.c_str());
 		else
 			t->setString16("t", c.text16.c_str());
-		std::string text = write(*t);
+		std::string text = xmlWrite(*t);
 		EXPECT_EQ(text.find("<string name=\"t\" value=") != std::string::npos, c.asAttribute);
-		Tree back;
-		ASSERT_TRUE(read(text, *back));
+		XmlTree back;
+		ASSERT_TRUE(xmlRead(text, *back));
 		std::u16string expected = c.text16;
 		if(expected.empty())
 		{
@@ -229,14 +229,14 @@ TEST(FXmlArchive, LongListTextsRoundTrip)
 {
 	// 700 characters of three UTF-8 bytes each: too long for an attribute value.
 	std::u16string longText = u" " + std::u16string(700, u'\u4e2d') + u"\n";
-	Tree t;
+	XmlTree t;
 	t->addToStringList16("texts", u"short");
 	t->addToStringList16("texts", longText.c_str());
 	t->addToStringList16("texts", u"after");
-	std::string text = write(*t);
+	std::string text = xmlWrite(*t);
 	EXPECT_NE(text.find("      <item>\r&#32;"), std::string::npos);
-	Tree back;
-	ASSERT_TRUE(read(text, *back));
+	XmlTree back;
+	ASSERT_TRUE(xmlRead(text, *back));
 	std::u16string s;
 	EXPECT_TRUE(back->nextFromStringList("texts", s));
 	EXPECT_EQ(s, u"short");
@@ -249,8 +249,8 @@ TEST(FXmlArchive, LongListTextsRoundTrip)
 TEST(FXmlArchive, EightBitAndWideTextsReadAsWide)
 {
 	// caf, e acute through the entity table.
-	Tree back;
-	ASSERT_TRUE(read(document("   <string name=\"a\" value=\"caf&eacute;\"/>\r"
+	XmlTree back;
+	ASSERT_TRUE(xmlRead(document("   <string name=\"a\" value=\"caf&eacute;\"/>\r"
 	                          "   <string name=\"b\" value=\"caf\xC3\xA9\" wide=\"true\"/>\r"
 	                          "   <string name=\"c\" value=\"plain\"/>\r"),
 	                 *back));
@@ -262,9 +262,9 @@ TEST(FXmlArchive, EightBitAndWideTextsReadAsWide)
 	EXPECT_FALSE(back->find("c")->isWideString());
 
 	// Written from an 8-bit text, the byte goes through its entity.
-	Tree t;
+	XmlTree t;
 	t->setString8("a", "caf\x8E");
-	std::string text = write(*t);
+	std::string text = xmlWrite(*t);
 	EXPECT_NE(text.find("value=\"caf&eacute;\""), std::string::npos);
 }
 
@@ -272,13 +272,13 @@ TEST(FXmlArchive, SharedObjectsWrittenOnce)
 {
 	auto* item = new XmlArchiveTestItem;
 	item->value = 6;
-	Tree t;
+	XmlTree t;
 	t->setObject("first", item, FAttributes::kShared);
 	t->setObject("second", item, FAttributes::kShared);
 	item->addRef();
 	t->addToObjectList("list", item, true);
 	std::string id = std::to_string(reinterpret_cast<uintptr_t>(item));
-	std::string text = write(*t);
+	std::string text = xmlWrite(*t);
 	EXPECT_NE(text.find("   <obj class=\"XmlArchiveTestItem\" name=\"first\" ID=\"" + id +
 	                    "\">\r      <int name=\"value\" value=\"6\"/>\r   </obj>\r"),
 	          std::string::npos);
@@ -286,8 +286,8 @@ TEST(FXmlArchive, SharedObjectsWrittenOnce)
 	EXPECT_NE(text.find("      <item value=\"" + id + "\"/>\r"), std::string::npos);
 
 	XmlArchiveTestItem::restored = 0;
-	Tree back;
-	ASSERT_TRUE(read(text, *back));
+	XmlTree back;
+	ASSERT_TRUE(xmlRead(text, *back));
 	CmObject* first = back->getObject("first", "XmlArchiveTestItem");
 	CmObject* second = back->getObject("second");
 	CmObject* listed = back->nextFromObjectList("list");
@@ -301,12 +301,12 @@ TEST(FXmlArchive, SharedObjectsWrittenOnce)
 	listed->release();
 
 	// The made instance is written as the object it made, under the identifier read.
-	std::string again = write(*back);
+	std::string again = xmlWrite(*back);
 	EXPECT_NE(again.find("<obj class=\"XmlArchiveTestItem\" name=\"first\" ID=\"" + id + "\">"), std::string::npos);
 
 	// An object that cannot give its state fails the write.
 	item->failWrite = true;
-	Tree failing;
+	XmlTree failing;
 	failing->setObject("x", item, FAttributes::kShared);
 	FMemoryStream stream;
 	FXmlArchive archive(&stream, FAttributeArchiveBase::kWrite);
@@ -326,8 +326,8 @@ TEST(FXmlArchive, UnknownClassToldOnce)
 		std::vector<int32> codes;
 		std::vector<std::string> names;
 	} hook;
-	Tree back;
-	ASSERT_TRUE(read(document("   <obj class=\"NoSuchClass\" name=\"x\" ID=\"16\">\r   </obj>\r"
+	XmlTree back;
+	ASSERT_TRUE(xmlRead(document("   <obj class=\"NoSuchClass\" name=\"x\" ID=\"16\">\r   </obj>\r"
 	                          "   <obj name=\"y\" ID=\"16\"/>\r   <obj name=\"z\" ID=\"32\"/>\r"),
 	                 *back));
 	IAttributeErrorHook* previous = setAttributeErrorHook(&hook);
@@ -345,7 +345,7 @@ TEST(FXmlArchive, DeepObjectsDeferred)
 	// Members at levels 1 to 7; the object stands at level 8.
 	auto* item = new XmlArchiveTestItem;
 	item->value = 8;
-	Tree t;
+	XmlTree t;
 	FAttributes* level = t.tree;
 	for(int i = 1; i < 8; i++)
 	{
@@ -355,15 +355,15 @@ TEST(FXmlArchive, DeepObjectsDeferred)
 	}
 	level->setObject("deep", item, FAttributes::kShared);
 	std::string id = std::to_string(reinterpret_cast<uintptr_t>(item));
-	std::string text = write(*t);
+	std::string text = xmlWrite(*t);
 	std::string indent(8 * 3, ' ');
 	EXPECT_NE(text.find(indent + "<obj name=\"deep\" ID=\"" + id + "\"/>\r"), std::string::npos);
 	EXPECT_NE(text.find("   </member>\r\r   <obj class=\"XmlArchiveTestItem\" ID=\"" + id +
 	                    "\">\r      <int name=\"value\" value=\"8\"/>\r   </obj>\r\r</Doc>\r"),
 	          std::string::npos);
 
-	Tree back;
-	ASSERT_TRUE(read(text, *back));
+	XmlTree back;
+	ASSERT_TRUE(xmlRead(text, *back));
 	FAttributes* found = back.tree;
 	for(int i = 1; i < 8 && found; i++)
 		found = found->getAttributes("m");
@@ -431,7 +431,7 @@ TEST(FXmlArchive, RootObjectsDocument)
 
 	// A single-tree read passes over root elements without storing them.
 	stream.rewind();
-	Tree single;
+	XmlTree single;
 	FXmlArchive archive(&stream, FAttributeArchiveBase::kRead);
 	EXPECT_TRUE(archive.readAttributes("Presets", *single));
 	EXPECT_EQ(single->count(), 0);
@@ -464,22 +464,22 @@ TEST(FXmlArchive, ReaderCases)
 	for(const Case& c : cases)
 	{
 		SCOPED_TRACE(c.what);
-		Tree back;
-		EXPECT_EQ(read(document(c.body), *back), c.ok);
+		XmlTree back;
+		EXPECT_EQ(xmlRead(document(c.body), *back), c.ok);
 		EXPECT_EQ(back->count(), c.count);
 	}
 
 	// Odd hex digits give the whole bytes only; blanks and breaks inside are passed over.
-	Tree bin;
-	ASSERT_TRUE(read(document("   <bin name=\"b\">\r\t\t0A b\r\tC 1\r   </bin>\r"), *bin));
+	XmlTree bin;
+	ASSERT_TRUE(xmlRead(document("   <bin name=\"b\">\r\t\t0A b\r\tC 1\r   </bin>\r"), *bin));
 	ASSERT_EQ(bin->getBinarySize("b"), 2);
 	EXPECT_EQ(std::memcmp(bin->getBinaryPointer("b"), "\x0A\xBC", 2), 0);
 
 	// Read twice: values are appended, members replaced.
-	Tree twice;
+	XmlTree twice;
 	std::string text = document("   <int name=\"a\" value=\"1\"/>\r   <member name=\"m\">\r   </member>\r");
-	ASSERT_TRUE(read(text, *twice));
-	ASSERT_TRUE(read(text, *twice));
+	ASSERT_TRUE(xmlRead(text, *twice));
+	ASSERT_TRUE(xmlRead(text, *twice));
 	EXPECT_EQ(twice->count(), 3);
 }
 
@@ -499,13 +499,13 @@ TEST(FXmlArchive, CraftedInputFailsFast)
 	                               std::string("<string name=\"s\">") + std::string(100000, '&'),
 	                               std::string("<int name=\"") + std::string(3000, 'n') + "\" value=\"1\"/>"})
 	{
-		Tree back;
-		read(document(body), *back);
+		XmlTree back;
+		xmlRead(document(body), *back);
 	}
-	Tree back;
-	EXPECT_FALSE(read(document(deep), *back));
-	EXPECT_FALSE(read("", *back));
-	EXPECT_FALSE(read(std::string("\0\0\0", 3), *back));
+	XmlTree back;
+	EXPECT_FALSE(xmlRead(document(deep), *back));
+	EXPECT_FALSE(xmlRead("", *back));
+	EXPECT_FALSE(xmlRead(std::string("\0\0\0", 3), *back));
 }
 
 TEST(FXmlArchive, NamesTheReaderCannotTakeBackFailTheWrite)
@@ -533,7 +533,7 @@ TEST(FXmlArchive, NamesTheReaderCannotTakeBackFailTheWrite)
 		for(Place place : {kValue, kMember, kInsideMember, kList})
 		{
 			SCOPED_TRACE(std::string(c.what) + " at place " + std::to_string(place));
-			Tree t;
+			XmlTree t;
 			auto* inner = new FAttributes;
 			inner->setInt64(place == kInsideMember ? c.name.c_str() : "x", 1);
 			t->setObject(place == kMember ? c.name.c_str() : "m", inner, FAttributes::kAdopted);
@@ -544,15 +544,15 @@ TEST(FXmlArchive, NamesTheReaderCannotTakeBackFailTheWrite)
 			ASSERT_EQ(archive.writeAttributes("Doc", *t), c.ok);
 			if(!c.ok)
 				continue;
-			Tree back;
-			ASSERT_TRUE(read(std::string(reinterpret_cast<const char*>(stream.getData()), size_t(stream.getSize())), *back));
+			XmlTree back;
+			ASSERT_TRUE(xmlRead(std::string(reinterpret_cast<const char*>(stream.getData()), size_t(stream.getSize())), *back));
 			EXPECT_EQ(back->count(), 3);
 		}
 }
 
 TEST(FXmlArchive, ACutDocumentFailsToRead)
 {
-	Tree t;
+	XmlTree t;
 	t->setInt64("number", 7);
 	t->setString16("long", std::u16string(3000, u'w').c_str());
 	auto* inner = new FAttributes;
@@ -561,13 +561,13 @@ TEST(FXmlArchive, ACutDocumentFailsToRead)
 	t->setObject("member", inner, FAttributes::kAdopted);
 	const uint8 block[] = {1, 2, 3};
 	t->setBinary("bin", block, 3, true);
-	std::string text = write(*t);
+	std::string text = xmlWrite(*t);
 	size_t rootEnd = text.rfind("</Doc>") + 6;
 	// Every prefix that ends inside the root element fails; once the root is closed only blanks
 	// can be missing.
 	for(size_t length = 0; length <= text.size(); length++)
 	{
-		Tree back;
-		EXPECT_EQ(read(text.substr(0, length), *back), length >= rootEnd) << length;
+		XmlTree back;
+		EXPECT_EQ(xmlRead(text.substr(0, length), *back), length >= rootEnd) << length;
 	}
 }

@@ -20,7 +20,7 @@ using namespace Quillmark;
 
 namespace {
 
-std::string utf8(const String& text)
+std::string nativeUtf8(const String& text)
 {
 	String copy(text);
 	copy.toMultiByte(kCP_UTF8);
@@ -59,7 +59,7 @@ public:
 	FStream* openFile(FPath* path, int32 mode, int32*) override
 	{
 		lastMode = mode;
-		auto found = files.find(utf8(path->getFullText()));
+		auto found = files.find(nativeUtf8(path->getFullText()));
 		return found == files.end() ? nullptr : new TextStream(found->second);
 	}
 	bool closeFile(FStream* stream) override
@@ -69,12 +69,12 @@ public:
 	}
 	bool fileExists(FPath* path) override
 	{
-		std::string text = utf8(path->getFullText());
+		std::string text = nativeUtf8(path->getFullText());
 		return files.count(text) || (path->isFolder() && text == "/dir");
 	}
 	int64 getFileSize(FPath* path) override
 	{
-		auto found = files.find(utf8(path->getFullText()));
+		auto found = files.find(nativeUtf8(path->getFullText()));
 		return found == files.end() ? 0 : int64(found->second.size());
 	}
 	bool pathQuery2(FPath*) override { return true; }
@@ -103,7 +103,7 @@ TEST(NativeArchiveAccess, ArchivePathsGoToTheirArchive)
 	EXPECT_FALSE(fs.isWritable(&file));
 	String root;
 	EXPECT_TRUE(fs.getVolumeName(&file, root));
-	EXPECT_EQ(utf8(root), "archive://NATIVEKEY");
+	EXPECT_EQ(nativeUtf8(root), "archive://NATIVEKEY");
 	uint64 free = 1;
 	EXPECT_TRUE(fs.getVolumeSpace(&file, &free, nullptr));
 	EXPECT_EQ(free, 0u);

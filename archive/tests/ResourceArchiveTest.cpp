@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<uint8>;
+using ResourceBytes = std::vector<uint8>;
 
 // A run-length engine made for the tests: pairs of count and byte.
 class RunLengthEngine : public ResourceCompressionEngine
@@ -84,24 +84,24 @@ public:
 	std::string path;
 };
 
-Bytes readFile(const std::string& path)
+ResourceBytes readResourceFile(const std::string& path)
 {
 	std::ifstream in(path, std::ios::binary);
-	return Bytes(std::istreambuf_iterator<char>(in), {});
+	return ResourceBytes(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeFile(const std::string& path, const Bytes& bytes)
+void writeResourceFile(const std::string& path, const ResourceBytes& bytes)
 {
 	std::ofstream out(path, std::ios::binary);
 	out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void writeFile(const std::string& path, const std::string& text)
+void writeResourceFile(const std::string& path, const std::string& text)
 {
-	writeFile(path, Bytes(text.begin(), text.end()));
+	writeResourceFile(path, ResourceBytes(text.begin(), text.end()));
 }
 
-int64 le(const Bytes& b, size_t at, int width)
+int64 le(const ResourceBytes& b, size_t at, int width)
 {
 	uint64 v = 0;
 	for(int i = width - 1; i >= 0; i--)
@@ -111,7 +111,7 @@ int64 le(const Bytes& b, size_t at, int width)
 	return static_cast<int64>(v);
 }
 
-void put(Bytes& b, int64 value, int width)
+void put(ResourceBytes& b, int64 value, int width)
 {
 	for(int i = 0; i < width; i++)
 		b.push_back(static_cast<uint8>(static_cast<uint64>(value) >> (8 * i)));
@@ -132,7 +132,7 @@ struct Parsed
 	std::vector<Record> records;
 };
 
-Parsed parseArchive(const Bytes& file)
+Parsed parseArchive(const ResourceBytes& file)
 {
 	Parsed parsed;
 	size_t size = file.size();
@@ -175,9 +175,9 @@ struct Item
 	bool compressed = false;
 };
 
-Bytes buildArchive(int version, const std::vector<Item>& items, const std::string& engineText = "")
+ResourceBytes buildArchive(int version, const std::vector<Item>& items, const std::string& engineText = "")
 {
-	Bytes file;
+	ResourceBytes file;
 	const std::string header = "Quillmark Resource File\r\n";
 	file.insert(file.end(), header.begin(), header.end());
 	std::vector<int64> offsets;
@@ -196,7 +196,7 @@ Bytes buildArchive(int version, const std::vector<Item>& items, const std::strin
 		stored.push_back(bytes);
 		file.insert(file.end(), bytes.begin(), bytes.end());
 	}
-	Bytes directory;
+	ResourceBytes directory;
 	int width = version == 3 ? 8 : 4;
 	for(size_t i = 0; i < items.size(); i++)
 	{
@@ -263,10 +263,10 @@ TEST_F(ResourceArchiveTest, EmptyArchiveIs73Bytes)
 	ASSERT_TRUE(archive->writeHeader(0, nullptr));
 	ASSERT_TRUE(archive->writeTrailer());
 	archive->release();
-	Bytes file = readFile(temp / "empty.vqa");
+	ResourceBytes file = readResourceFile(temp / "empty.vqa");
 	ASSERT_EQ(file.size(), 73u);
 	EXPECT_EQ(std::string(file.begin(), file.begin() + 25), "Quillmark Resource File\r\n");
-	EXPECT_EQ(Bytes(file.begin() + 25, file.begin() + 57), Bytes(32, 0));
+	EXPECT_EQ(ResourceBytes(file.begin() + 25, file.begin() + 57), ResourceBytes(32, 0));
 	EXPECT_EQ(le(file, 57, 4), 0);
 	EXPECT_EQ(le(file, 61, 4), 0);
 	EXPECT_EQ(le(file, 65, 4), 48);
@@ -280,12 +280,12 @@ TEST_F(ResourceArchiveTest, EmptyArchiveIs73Bytes)
 TEST_F(ResourceArchiveTest, FolderWithOneFileIsTheFormatsBytes)
 {
 	fs::create_directories(temp / "src/d");
-	writeFile(temp / "src/d/a.txt", "hi");
+	writeResourceFile(temp / "src/d/a.txt", "hi");
 	auto* archive = new FResourceArchive(temp / "one.vqa");
 	ASSERT_TRUE(archive->createFromFolder(temp / "src", FResourceArchive::kDescend, nullptr, nullptr));
 	archive->release();
 
-	Bytes expected;
+	ResourceBytes expected;
 	const std::string header = "Quillmark Resource File\r\nhi";
 	expected.insert(expected.end(), header.begin(), header.end());
 	auto record = [&](int32 flags, int64 offset, int64 size, const std::string& name) {
@@ -304,7 +304,7 @@ TEST_F(ResourceArchiveTest, FolderWithOneFileIsTheFormatsBytes)
 	put(expected, 48, 4);
 	expected.insert(expected.end(), {'V', 'Q', 'A', '3'});
 	ASSERT_EQ(expected.size(), 146u);
-	EXPECT_EQ(readFile(temp / "one.vqa"), expected);
+	EXPECT_EQ(readResourceFile(temp / "one.vqa"), expected);
 
 	FResourceArchive reader(temp / "one.vqa");
 	ASSERT_TRUE(reader.readDirectory());
@@ -321,8 +321,8 @@ TEST_F(ResourceArchiveTest, NamesBeyondAsciiCarryTheMarkAndUtf8)
 	FResourceEntry ascii(false);
 	ascii.setName(u"0123456789");
 	ASSERT_TRUE(ascii.write(*stream, 3));
-	Bytes bytes(stream->getData(), stream->getData() + stream->getSize());
-	EXPECT_EQ(Bytes(bytes.begin() + 20, bytes.begin() + 29), (Bytes{0xEF, 0xBB, 0xBF, 'c', 'a', 'f', 0xC3, 0xA9, 0}));
+	ResourceBytes bytes(stream->getData(), stream->getData() + stream->getSize());
+	EXPECT_EQ(ResourceBytes(bytes.begin() + 20, bytes.begin() + 29), (ResourceBytes{0xEF, 0xBB, 0xBF, 'c', 'a', 'f', 0xC3, 0xA9, 0}));
 	EXPECT_EQ(bytes.size(), 29u + 20u + 11u);
 
 	// A name of 2048 units is refused and writes nothing.
@@ -342,17 +342,17 @@ TEST_F(ResourceArchiveTest, IndependentReaderParsesWrittenArchives)
 	installEngine();
 	fs::create_directories(temp / "src/sub/empty");
 	fs::create_directories(temp / "src/none");
-	writeFile(temp / "src/top.bin", "0123456789");
-	writeFile(temp / "src/sub/packed.txt", std::string(1000, 'a'));
-	writeFile(temp / "src/sub/caf\xC3\xA9.txt", "caf\xC3\xA9");
-	writeFile(temp / "src/zero", "");
+	writeResourceFile(temp / "src/top.bin", "0123456789");
+	writeResourceFile(temp / "src/sub/packed.txt", std::string(1000, 'a'));
+	writeResourceFile(temp / "src/sub/caf\xC3\xA9.txt", "caf\xC3\xA9");
+	writeResourceFile(temp / "src/zero", "");
 	auto* archive = new FResourceArchive(temp / "built.vqa");
 	ASSERT_TRUE(archive->createFromFolder(temp / "src", FResourceArchive::kDescend | FResourceArchive::kCompress |
 	                                                        FResourceArchive::kSkipEmptyFolders,
 	                                      nullptr, &RunLengthEngine::kId));
 	archive->release();
 
-	Parsed parsed = parseArchive(readFile(temp / "built.vqa"));
+	Parsed parsed = parseArchive(readResourceFile(temp / "built.vqa"));
 	EXPECT_EQ(parsed.code, "VQA3");
 	EXPECT_EQ(parsed.engine, engineIdText());
 	// sub/, caf.txt, packed.txt, .., top.bin, zero: 4 files and 1 folder.
@@ -399,7 +399,7 @@ TEST_F(ResourceArchiveTest, ReadsAllThreeVersionsOfTheIndependentWriter)
 	};
 	for(int version : {1, 2, 3})
 	{
-		writeFile(temp / "v.vqa", buildArchive(version, items, version == 1 ? "" : engineIdText()));
+		writeResourceFile(temp / "v.vqa", buildArchive(version, items, version == 1 ? "" : engineIdText()));
 		FResourceArchive reader(temp / "v.vqa");
 		ASSERT_TRUE(reader.readDirectory()) << version;
 		EXPECT_EQ(reader.getVersion(), version);
@@ -412,7 +412,7 @@ TEST_F(ResourceArchiveTest, ReadsAllThreeVersionsOfTheIndependentWriter)
 	}
 
 	// A ".." record without the folder flag is an ordinary file.
-	Bytes file = buildArchive(3, {{"f/", ""}, {"x", "1"}, {"..", ""}, {"dots", "2"}});
+	ResourceBytes file = buildArchive(3, {{"f/", ""}, {"x", "1"}, {"..", ""}, {"dots", "2"}});
 	Parsed parsed = parseArchive(file);
 	size_t at = file.size() - 48 - parsed.directorySize;
 	for(int i = 0; i < 3; i++)
@@ -427,7 +427,7 @@ TEST_F(ResourceArchiveTest, ReadsAllThreeVersionsOfTheIndependentWriter)
 	file[at + 21] = '.';
 	file[at + 22] = 0;
 	file[at + 23] = 0;
-	writeFile(temp / "dots.vqa", file);
+	writeResourceFile(temp / "dots.vqa", file);
 	FResourceArchive dots(temp / "dots.vqa");
 	ASSERT_TRUE(dots.readDirectory());
 	ASSERT_EQ(dots.getRoot()->countChildren(), 2);
@@ -437,43 +437,43 @@ TEST_F(ResourceArchiveTest, ReadsAllThreeVersionsOfTheIndependentWriter)
 
 TEST_F(ResourceArchiveTest, DamagedFilesFailOrOpenSafely)
 {
-	Bytes good = buildArchive(3, {{"a", "hi"}});
+	ResourceBytes good = buildArchive(3, {{"a", "hi"}});
 	struct Case
 	{
 		const char* what;
-		Bytes bytes;
+		ResourceBytes bytes;
 		bool opens;
 	};
 	std::vector<Case> cases;
-	Bytes lfOnly = good;
+	ResourceBytes lfOnly = good;
 	lfOnly.erase(lfOnly.begin() + 23);
 	// The offset of "a" is still 25, one byte off now, but the file opens.
 	cases.push_back({"LF alone", lfOnly, true});
-	Bytes blank = good;
+	ResourceBytes blank = good;
 	blank[23] = ' ';
 	cases.push_back({"trailing blank", blank, false});
-	Bytes lower = good;
+	ResourceBytes lower = good;
 	lower[0] = 'q';
 	cases.push_back({"other case", lower, false});
-	Bytes code = good;
+	ResourceBytes code = good;
 	code.back() = '9';
 	cases.push_back({"unknown code", code, false});
-	cases.push_back({"too short", Bytes(good.begin(), good.begin() + 30), false});
-	Bytes huge = good;
+	cases.push_back({"too short", ResourceBytes(good.begin(), good.begin() + 30), false});
+	ResourceBytes huge = good;
 	huge[huge.size() - 12] = 0xFF;
 	huge[huge.size() - 11] = 0xFF;
 	huge[huge.size() - 10] = 0xFF;
 	huge[huge.size() - 9] = 0x7F;
 	cases.push_back({"huge record count", huge, true});
-	Bytes badDirectory = good;
+	ResourceBytes badDirectory = good;
 	badDirectory[badDirectory.size() - 16] = 0xF0;
 	cases.push_back({"directory larger than the file", badDirectory, true});
-	Bytes trailer = good;
+	ResourceBytes trailer = good;
 	trailer[trailer.size() - 8] = 16;
 	cases.push_back({"trailer size of another version", trailer, true});
 	for(const Case& c : cases)
 	{
-		writeFile(temp / "bad.vqa", c.bytes);
+		writeResourceFile(temp / "bad.vqa", c.bytes);
 		FResourceArchive reader(temp / "bad.vqa");
 		EXPECT_EQ(reader.readDirectory(), c.opens) << c.what;
 		EXPECT_EQ(reader.isOpen(), c.opens) << c.what;
@@ -482,11 +482,11 @@ TEST_F(ResourceArchiveTest, DamagedFilesFailOrOpenSafely)
 	// Offsets and sizes outside the file give no data; so do negative 32-bit offsets.
 	for(int version : {2, 3})
 	{
-		Bytes file = buildArchive(version, {{"a", "hi"}, {"b", "there"}});
+		ResourceBytes file = buildArchive(version, {{"a", "hi"}, {"b", "there"}});
 		Parsed parsed = parseArchive(file);
 		size_t at = file.size() - 48 - parsed.directorySize;
 		file[at + 4 + (version == 3 ? 7 : 3)] = 0x80;
-		writeFile(temp / "neg.vqa", file);
+		writeResourceFile(temp / "neg.vqa", file);
 		FResourceArchive reader(temp / "neg.vqa");
 		ASSERT_TRUE(reader.readDirectory());
 		EXPECT_LT(reader.findNode("a")->getOffset(), 0);
@@ -498,7 +498,7 @@ TEST_F(ResourceArchiveTest, DamagedFilesFailOrOpenSafely)
 	std::vector<Item> deep;
 	for(int i = 0; i < 10000; i++)
 		deep.push_back({"d/", ""});
-	writeFile(temp / "deep.vqa", buildArchive(3, deep));
+	writeResourceFile(temp / "deep.vqa", buildArchive(3, deep));
 	FResourceArchive reader(temp / "deep.vqa");
 	ASSERT_TRUE(reader.readDirectory());
 	int32 depth = 0;
@@ -510,7 +510,7 @@ TEST_F(ResourceArchiveTest, DamagedFilesFailOrOpenSafely)
 TEST_F(ResourceArchiveTest, ArchiveOverACallersStream)
 {
 	installEngine();
-	Bytes file = buildArchive(3, {{"p", std::string(64, 'p'), true}, {"q", "plain"}}, engineIdText());
+	ResourceBytes file = buildArchive(3, {{"p", std::string(64, 'p'), true}, {"q", "plain"}}, engineIdText());
 	FMemoryStream* memory = new FMemoryStream;
 	memory->writeRaw(file.data(), static_cast<int64>(file.size()));
 	FResourceArchive archive(memory);
@@ -525,19 +525,19 @@ TEST_F(ResourceArchiveTest, ArchiveOverACallersStream)
 TEST_F(ResourceArchiveTest, SaveRewritesAndKeepsTheFileOnFailure)
 {
 	installEngine();
-	writeFile(temp / "s.vqa", buildArchive(3, {{"keep", std::string(100, 'k')}, {"gone", "xyz"}, {"raw", std::string(50, 'r')},
+	writeResourceFile(temp / "s.vqa", buildArchive(3, {{"keep", std::string(100, 'k')}, {"gone", "xyz"}, {"raw", std::string(50, 'r')},
 	                                         {"mixed", "0123456789", true}},
 	                                        engineIdText()));
-	writeFile(temp / "~s.vqa", "in the way");
+	writeResourceFile(temp / "~s.vqa", "in the way");
 	FResourceArchive archive(temp / "s.vqa");
 	ASSERT_TRUE(archive.readDirectory());
 	archive.findNode("gone")->setNodeFlags(FResourceEntry::kDeleted);
 	archive.findNode("raw")->setNodeFlags(FResourceEntry::kStoreUncompressed);
 	ASSERT_TRUE(archive.save(0, nullptr));
-	EXPECT_EQ(readFile(temp / "~s.vqa"), Bytes({'i', 'n', ' ', 't', 'h', 'e', ' ', 'w', 'a', 'y'}));
+	EXPECT_EQ(readResourceFile(temp / "~s.vqa"), ResourceBytes({'i', 'n', ' ', 't', 'h', 'e', ' ', 'w', 'a', 'y'}));
 	EXPECT_EQ(std::distance(fs::directory_iterator(temp.path), fs::directory_iterator()), 2);
 
-	Parsed parsed = parseArchive(readFile(temp / "s.vqa"));
+	Parsed parsed = parseArchive(readResourceFile(temp / "s.vqa"));
 	ASSERT_EQ(parsed.count, 4);
 	EXPECT_EQ(parsed.records[0].flags, 14); // compressible, so compressed
 	EXPECT_EQ(parsed.records[0].offset, 25);
@@ -553,12 +553,12 @@ TEST_F(ResourceArchiveTest, SaveRewritesAndKeepsTheFileOnFailure)
 	EXPECT_EQ(entryText(archive, "raw"), std::string(50, 'r'));
 
 	// A save that cannot read an entry fails, leaves the file as it was and the tree intact.
-	Bytes before = readFile(temp / "s.vqa");
+	ResourceBytes before = readResourceFile(temp / "s.vqa");
 	FResourceEntry* raw = archive.findNode("raw");
 	int64 offset = raw->getOffset();
 	raw->setOffset(1 << 30);
 	EXPECT_FALSE(archive.save(0, nullptr));
-	EXPECT_EQ(readFile(temp / "s.vqa"), before);
+	EXPECT_EQ(readResourceFile(temp / "s.vqa"), before);
 	EXPECT_EQ(archive.findNode("keep")->getOffset(), 25);
 	raw->setOffset(offset);
 	EXPECT_EQ(entryText(archive, "raw"), std::string(50, 'r'));
@@ -575,12 +575,12 @@ TEST_F(ResourceArchiveTest, ReplaceEntryDataMovesOnlyWhatFollows)
 	};
 	for(const Case& c : {Case{"bbbbbb", 0}, Case{std::string(70000, 'x'), 70000 - 6}, Case{"b", -5}, Case{"", -6}})
 	{
-		writeFile(temp / "r.vqa", buildArchive(3, items));
-		writeFile(temp / "new.bin", c.replacement);
-		Bytes before = readFile(temp / "r.vqa");
+		writeResourceFile(temp / "r.vqa", buildArchive(3, items));
+		writeResourceFile(temp / "new.bin", c.replacement);
+		ResourceBytes before = readResourceFile(temp / "r.vqa");
 		Parsed old = parseArchive(before);
 		ASSERT_TRUE(FResourceArchive::replaceEntryData(temp / "r.vqa", "/d/b", temp / "new.bin"));
-		Bytes after = readFile(temp / "r.vqa");
+		ResourceBytes after = readResourceFile(temp / "r.vqa");
 		EXPECT_EQ(static_cast<int64>(after.size()), static_cast<int64>(before.size()) + c.delta);
 		Parsed parsed = parseArchive(after);
 		EXPECT_EQ(parsed.records[4].offset, old.records[4].offset + c.delta);
@@ -597,31 +597,31 @@ TEST_F(ResourceArchiveTest, ReplaceEntryDataMovesOnlyWhatFollows)
 	}
 
 	// Refusals write nothing: a missing entry, a folder, a missing source, an overflowing offset.
-	writeFile(temp / "r.vqa", buildArchive(3, items));
-	Bytes original = readFile(temp / "r.vqa");
+	writeResourceFile(temp / "r.vqa", buildArchive(3, items));
+	ResourceBytes original = readResourceFile(temp / "r.vqa");
 	EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "r.vqa", "/nope", temp / "new.bin"));
 	EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "r.vqa", "/d", temp / "new.bin"));
 	EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "r.vqa", "/a", temp / "missing.bin"));
-	EXPECT_EQ(readFile(temp / "r.vqa"), original);
+	EXPECT_EQ(readResourceFile(temp / "r.vqa"), original);
 
-	Bytes overflowing = buildArchive(3, {{"a", "AAAA"}, {"z", ""}});
+	ResourceBytes overflowing = buildArchive(3, {{"a", "AAAA"}, {"z", ""}});
 	Parsed parsed = parseArchive(overflowing);
 	size_t at = overflowing.size() - 48 - parsed.directorySize + 20 + 2;
 	for(int i = 0; i < 8; i++)
 		overflowing[at + 4 + i] = i == 7 ? 0x7F : 0xFF;
-	writeFile(temp / "o.vqa", overflowing);
-	writeFile(temp / "new.bin", "AAAAAAAA");
+	writeResourceFile(temp / "o.vqa", overflowing);
+	writeResourceFile(temp / "new.bin", "AAAAAAAA");
 	EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "o.vqa", "/a", temp / "new.bin"));
-	EXPECT_EQ(readFile(temp / "o.vqa"), overflowing);
+	EXPECT_EQ(readResourceFile(temp / "o.vqa"), overflowing);
 
 	// A damaged record pointing a terabyte past the file would put the trailer there.
-	Bytes far = buildArchive(3, {{"a", "AAAA"}, {"z", "zz"}});
+	ResourceBytes far = buildArchive(3, {{"a", "AAAA"}, {"z", "zz"}});
 	parsed = parseArchive(far);
 	at = far.size() - 48 - parsed.directorySize + 20 + 2;
 	far[at + 4 + 5] = 0x01;
-	writeFile(temp / "far.vqa", far);
+	writeResourceFile(temp / "far.vqa", far);
 	EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "far.vqa", "/a", temp / "new.bin"));
-	EXPECT_EQ(readFile(temp / "far.vqa"), far);
+	EXPECT_EQ(readResourceFile(temp / "far.vqa"), far);
 }
 
 namespace {
@@ -656,7 +656,7 @@ TEST_F(ResourceArchiveTest, FailedWritesAreReportedAndLoseNothing)
 
 	// The data fits, the directory does not.
 	fs::create_directories(temp / "src");
-	writeFile(temp / "src/a", std::string(100, 'a'));
+	writeResourceFile(temp / "src/a", std::string(100, 'a'));
 	{
 		FileSizeLimit limit(140);
 		auto* built = new FResourceArchive(temp / "built.vqa");
@@ -665,9 +665,9 @@ TEST_F(ResourceArchiveTest, FailedWritesAreReportedAndLoseNothing)
 	}
 
 	const std::vector<Item> items = {{"a", std::string(100, 'a')}, {"b", std::string(100, 'b')}};
-	writeFile(temp / "w.vqa", buildArchive(3, items));
-	Bytes before = readFile(temp / "w.vqa");
-	writeFile(temp / "new.bin", std::string(400, 'n'));
+	writeResourceFile(temp / "w.vqa", buildArchive(3, items));
+	ResourceBytes before = readResourceFile(temp / "w.vqa");
+	writeResourceFile(temp / "new.bin", std::string(400, 'n'));
 	{
 		FileSizeLimit limit(before.size() - 10);
 		FResourceArchive archive(temp / "w.vqa");
@@ -677,7 +677,7 @@ TEST_F(ResourceArchiveTest, FailedWritesAreReportedAndLoseNothing)
 		EXPECT_EQ(entryText(archive, "b"), std::string(100, 'b'));
 		EXPECT_FALSE(FResourceArchive::replaceEntryData(temp / "w.vqa", "/a", temp / "new.bin"));
 	}
-	EXPECT_EQ(readFile(temp / "w.vqa"), before);
+	EXPECT_EQ(readResourceFile(temp / "w.vqa"), before);
 
 	// A source that fails partway is not taken for one that ended.
 	struct FailingSource : FMemoryStream
@@ -730,22 +730,22 @@ public:
 
 TEST_F(ResourceArchiveTest, CancelledWritesLeaveTheFileAlone)
 {
-	writeFile(temp / "c.vqa", buildArchive(3, {{"one", "1111"}, {"two", "2222"}}));
-	Bytes before = readFile(temp / "c.vqa");
+	writeResourceFile(temp / "c.vqa", buildArchive(3, {{"one", "1111"}, {"two", "2222"}}));
+	ResourceBytes before = readResourceFile(temp / "c.vqa");
 	FResourceArchive archive(temp / "c.vqa");
 	ASSERT_TRUE(archive.readDirectory());
 	auto* hook = new CancellingHook;
 	EXPECT_FALSE(archive.save(0, hook));
 	EXPECT_EQ(hook->advanced, 1);
 	EXPECT_EQ(hook->getAbortFlag(), nullptr);
-	EXPECT_EQ(readFile(temp / "c.vqa"), before);
+	EXPECT_EQ(readResourceFile(temp / "c.vqa"), before);
 	EXPECT_EQ(entryText(archive, "two"), "2222");
 	EXPECT_EQ(std::distance(fs::directory_iterator(temp.path), fs::directory_iterator()), 1);
 
 	// Building from a folder stops at the first cancelled copy.
 	fs::create_directories(temp / "src");
-	writeFile(temp / "src/a", "aaaa");
-	writeFile(temp / "src/b", "bbbb");
+	writeResourceFile(temp / "src/a", "aaaa");
+	writeResourceFile(temp / "src/b", "bbbb");
 	hook->cancelOnPosition = true;
 	auto* built = new FResourceArchive(temp / "built.vqa");
 	EXPECT_FALSE(built->createFromFolder(temp / "src", 0, hook, nullptr));
@@ -764,7 +764,7 @@ TEST_F(ResourceArchiveTest, FileTypeIsRegisteredOnce)
 	FResourceArchive::registerType();
 	FFileType* type = FFileType::findByExtension(u"vqa");
 	ASSERT_NE(type, nullptr);
-	Bytes file = buildArchive(3, {});
+	ResourceBytes file = buildArchive(3, {});
 	FMemoryStream* stream = new FMemoryStream;
 	stream->writeRaw(file.data(), static_cast<int64>(file.size()));
 	stream->rewind();
@@ -774,8 +774,8 @@ TEST_F(ResourceArchiveTest, FileTypeIsRegisteredOnce)
 	// The virtual file system opens resource archives through the handler of the type.
 	FVfsHandler* handler = FVfsHandler::findHandler(*type);
 	ASSERT_NE(handler, nullptr);
-	writeFile(temp / "h.vqa", buildArchive(3, {{"a.txt", "hi"}}));
-	writeFile(temp / "bad.vqa", "not an archive");
+	writeResourceFile(temp / "h.vqa", buildArchive(3, {{"a.txt", "hi"}}));
+	writeResourceFile(temp / "bad.vqa", "not an archive");
 	FNPath good(temp / "h.vqa", FPath::kFile);
 	FNPath bad(temp / "bad.vqa", FPath::kFile);
 	FFileSystem* opened = handler->open(&good);
@@ -873,11 +873,11 @@ TEST_F(ResourceArchiveTest, EnginesOfTheComponentRegistryCompressAndDecompress)
 	registry->registerCompiledIn("Compression Engine", "Test Run Length", 0, makeStreamEngine, StreamRunLengthEngine::kId);
 	ResourceCompression::setLookup(nullptr);
 	fs::create_directories(temp / "src");
-	writeFile(temp / "src/packed.txt", std::string(3000, 'z'));
+	writeResourceFile(temp / "src/packed.txt", std::string(3000, 'z'));
 	auto* archive = new FResourceArchive(temp / "reg.vqa");
 	ASSERT_TRUE(archive->createFromFolder(temp / "src", FResourceArchive::kCompress, nullptr, &StreamRunLengthEngine::kId));
 	archive->release();
-	Parsed parsed = parseArchive(readFile(temp / "reg.vqa"));
+	Parsed parsed = parseArchive(readResourceFile(temp / "reg.vqa"));
 	ASSERT_EQ(parsed.count, 1);
 	EXPECT_EQ(parsed.records[0].flags, 14);
 	EXPECT_EQ(parsed.records[0].stored, 2 * 12);
@@ -910,7 +910,7 @@ struct RecordingDialog : Alert::IDialog
 
 TEST_F(ResourceArchiveTest, AMissingEngineAlertsOnlyWhenAlertsAreOn)
 {
-	writeFile(temp / "e.vqa", buildArchive(3, {{"a", "hi"}}, engineIdText()));
+	writeResourceFile(temp / "e.vqa", buildArchive(3, {{"a", "hi"}}, engineIdText()));
 	Core::IAppContext* root = Core::createAppContext();
 	RecordingDialog dialog;
 	root->registry().set(Core::makeBorrowedRecord<Alert::IDialog>(&dialog));
@@ -934,14 +934,14 @@ TEST_F(ResourceArchiveTest, BuildingIntoItsOwnFolderLeavesItselfOut)
 {
 	// Without that the archive would be added to itself while it grows, until the disk is full;
 	// the limit stops such a run early.
-	writeFile(temp / "a.txt", "aaaa");
-	writeFile(temp / "~self.1.vqa", "a temporary of this archive");
-	writeFile(temp / "~other.1.vqa", "someone else's file");
+	writeResourceFile(temp / "a.txt", "aaaa");
+	writeResourceFile(temp / "~self.1.vqa", "a temporary of this archive");
+	writeResourceFile(temp / "~other.1.vqa", "someone else's file");
 	FileSizeLimit limit(1 << 20);
 	auto* archive = new FResourceArchive(temp / "self.vqa");
 	ASSERT_TRUE(archive->createFromFolder(temp.path, 0, nullptr, nullptr));
 	archive->release();
-	Parsed parsed = parseArchive(readFile(temp / "self.vqa"));
+	Parsed parsed = parseArchive(readResourceFile(temp / "self.vqa"));
 	std::vector<std::string> names;
 	for(const Record& record : parsed.records)
 		names.push_back(record.name);
@@ -952,7 +952,7 @@ TEST_F(ResourceArchiveTest, BuildingIntoItsOwnFolderLeavesItselfOut)
 namespace {
 
 // Sets the declared uncompressed size of the directory's record at the index (version 3).
-void declareSize(Bytes& file, int32 index, int64 size)
+void declareSize(ResourceBytes& file, int32 index, int64 size)
 {
 	Parsed parsed = parseArchive(file);
 	size_t at = file.size() - parsed.trailerSize - parsed.directorySize;
@@ -999,9 +999,9 @@ TEST_F(ResourceArchiveTest, CompressedEntriesAreReadPieceByPieceUpToTheirDeclare
 	for(const Case& c : cases)
 	{
 		SCOPED_TRACE(c.declared);
-		Bytes file = buildArchive(3, {{"e", std::string(1000, 'w'), true}, {"p", "plain"}}, id);
+		ResourceBytes file = buildArchive(3, {{"e", std::string(1000, 'w'), true}, {"p", "plain"}}, id);
 		declareSize(file, 0, c.declared);
-		writeFile(temp / "s.vqa", file);
+		writeResourceFile(temp / "s.vqa", file);
 		FResourceArchive onPath(temp / "s.vqa");
 		ASSERT_TRUE(onPath.readDirectory());
 		auto* callerStream = new FMemoryStream;

@@ -15,10 +15,10 @@ FMemoryStream* streamOf(const std::string& text)
 	return stream;
 }
 
-class FullStream : public FMemoryStream
+class TextFullStream : public FMemoryStream
 {
 public:
-	explicit FullStream(int64 room) : room(room) {}
+	explicit TextFullStream(int64 room) : room(room) {}
 	int64 writeRaw(const void* buffer, int64 size) override
 	{
 		int64 n = size < room ? size : room;
@@ -80,7 +80,7 @@ TEST(TextLinesTest, WritesLinesWhileTheStreamIsGood)
 	EXPECT_EQ(std::string(reinterpret_cast<char*>(stream->getData()), stream->getSize()), "head one\ntwo\nthree\n");
 	stream->release();
 
-	auto* full = new FullStream(5);
+	auto* full = new TextFullStream(5);
 	FS::FStreamOutput out(full);
 	EXPECT_EQ(FS::writeLines(out, {"abcd", "efgh", "ijkl"}), 5u);
 	EXPECT_FALSE(out.good());

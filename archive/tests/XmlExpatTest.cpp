@@ -12,7 +12,7 @@ using namespace Quillmark;
 
 namespace {
 
-FMemoryStream* streamOf(const std::string& text)
+FMemoryStream* expatStreamOf(const std::string& text)
 {
 	auto* stream = new FMemoryStream;
 	stream->writeRaw(text.data(), static_cast<int64>(text.size()));
@@ -20,12 +20,12 @@ FMemoryStream* streamOf(const std::string& text)
 	return stream;
 }
 
-std::string contents(FMemoryStream* stream)
+std::string expatContents(FMemoryStream* stream)
 {
 	return std::string(reinterpret_cast<const char*>(stream->getData()), static_cast<size_t>(stream->getSize()));
 }
 
-std::string utf8(const String& text)
+std::string expatUtf8(const String& text)
 {
 	String copy(text);
 	copy.toMultiByte(kCP_UTF8);
@@ -53,10 +53,10 @@ public:
 };
 
 // Accepts a fixed number of bytes, then refuses every write.
-class FullStream : public FMemoryStream
+class ExpatFullStream : public FMemoryStream
 {
 public:
-	explicit FullStream(int64 room) : room(room) {}
+	explicit ExpatFullStream(int64 room) : room(room) {}
 	int64 writeRaw(const void* buffer, int64 size) override
 	{
 		int64 n = size < room ? size : room;
@@ -72,7 +72,7 @@ TEST(FXmlParser2Test, PassesEventsAndLeavesTrailingData)
 {
 	auto* handler = new LoggingHandler;
 	auto* parser = new FXmlParser2(handler, nullptr);
-	FMemoryStream* stream = streamOf("<a x=\"1\">t<!--c--><b/></a>TRAILING");
+	FMemoryStream* stream = expatStreamOf("<a x=\"1\">t<!--c--><b/></a>TRAILING");
 	EXPECT_TRUE(parser->parse(stream));
 	EXPECT_EQ(handler->log, "<a x=1>t#c#<b></b></a>");
 	char tail[9] = {};
@@ -86,11 +86,11 @@ TEST(FXmlParser2Test, PassesEventsAndLeavesTrailingData)
 TEST(FXmlParser2Test, EmptyStreamGivesTheErrorText)
 {
 	auto* parser = new FXmlParser2(nullptr, nullptr);
-	FMemoryStream* stream = streamOf("");
+	FMemoryStream* stream = expatStreamOf("");
 	EXPECT_FALSE(parser->parse(stream));
 	auto* text = new StringObject;
 	ASSERT_TRUE(parser->getErrorText(text));
-	EXPECT_EQ(utf8(*text), std::string("Xml Error: ") + XML_ErrorString(XML_ERROR_NO_ELEMENTS) + " \r\nLine: 1");
+	EXPECT_EQ(expatUtf8(*text), std::string("Xml Error: ") + XML_ErrorString(XML_ERROR_NO_ELEMENTS) + " \r\nLine: 1");
 	text->release();
 	stream->release();
 	parser->release();
@@ -101,7 +101,7 @@ TEST(FXmlParser2Test, SuspendAndResume)
 	auto* handler = new LoggingHandler;
 	handler->suspendAt = "b";
 	auto* parser = new FXmlParser2(handler, nullptr);
-	FMemoryStream* stream = streamOf("<a><b/><c/></a>");
+	FMemoryStream* stream = expatStreamOf("<a><b/><c/></a>");
 	EXPECT_TRUE(parser->parse(stream));
 	EXPECT_EQ(handler->log, "<a><b></b>");
 	EXPECT_TRUE(parser->resume(stream));
@@ -125,7 +125,7 @@ TEST(FXmlParser2Test, EntityExpansionIsLimited)
 	}
 	bomb += "]><l>&j;</l>";
 	auto* parser = new FXmlParser2(nullptr, nullptr);
-	FMemoryStream* stream = streamOf(bomb);
+	FMemoryStream* stream = expatStreamOf(bomb);
 	EXPECT_FALSE(parser->parse(stream));
 	stream->release();
 	parser->release();
@@ -154,12 +154,12 @@ TEST(XmlTextWriterTest, WritesIndentedLines)
 		EXPECT_TRUE(writer.writeNumber(static_cast<int64>(42)));
 		EXPECT_TRUE(writer.writeEndTag("a", false));
 	}
-	EXPECT_EQ(contents(stream), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<a>\r\n"
+	EXPECT_EQ(expatContents(stream), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<a>\r\n"
 	                            "\t<b s=\"x&lt;&dollar;\" w=\"\xC3\xA9&quot;\" i=\"-3\" u=\"7\" d=\"0.5\">\r\n"
 	                            "      <c/>\r\n<!-- note -->\r\n\t</b>\r\n1&lt;242</a>\r\n");
 	stream->release();
 
-	auto* full = new FullStream(10);
+	auto* full = new ExpatFullStream(10);
 	XmlTextWriter failing(full);
 	EXPECT_FALSE(failing.writeHeader(false));
 	EXPECT_FALSE(failing.writeStartTag("a", true));
@@ -169,7 +169,7 @@ TEST(XmlTextWriterTest, WritesIndentedLines)
 TEST(XmlDocumentTest, LoadQueryAndSave)
 {
 	Xml::Document document;
-	FMemoryStream* input = streamOf("<a x=\"1\"><b/>t<!--c--></a>");
+	FMemoryStream* input = expatStreamOf("<a x=\"1\"><b/>t<!--c--></a>");
 	ASSERT_TRUE(document.load(input, false));
 	input->release();
 	Xml::Element* root = document.getRoot();
@@ -181,21 +181,21 @@ TEST(XmlDocumentTest, LoadQueryAndSave)
 
 	auto* plain = new FMemoryStream;
 	ASSERT_TRUE(document.save(plain, false));
-	EXPECT_EQ(contents(plain), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a x=\"1\"><b/>t<!--c--></a>");
+	EXPECT_EQ(expatContents(plain), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a x=\"1\"><b/>t<!--c--></a>");
 	plain->release();
 	auto* formatted = new FMemoryStream;
 	ASSERT_TRUE(document.save(formatted, true));
 	const std::string expected =
 	    "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a x=\"1\">\n\t<b/>t\n\t<!--c-->\n</a>";
-	EXPECT_EQ(contents(formatted), expected);
+	EXPECT_EQ(expatContents(formatted), expected);
 	formatted->release();
 	// Formatting twice does not double the indentation.
 	auto* again = new FMemoryStream;
 	ASSERT_TRUE(document.save(again, true));
-	EXPECT_EQ(contents(again), expected);
+	EXPECT_EQ(expatContents(again), expected);
 	again->release();
 
-	auto* full = new FullStream(20);
+	auto* full = new ExpatFullStream(20);
 	EXPECT_FALSE(document.save(full, false));
 	full->release();
 }
@@ -204,7 +204,7 @@ TEST(XmlDocumentTest, TextsFindsAndMerges)
 {
 	Xml::Document document;
 	FMemoryStream* input =
-	    streamOf("<r><i k=\"1\">  a <x/> b</i><i k=\"2\"><j k=\"3\">\n\t</j></i><!--caf\xC3\xA9--></r>");
+	    expatStreamOf("<r><i k=\"1\">  a <x/> b</i><i k=\"2\"><j k=\"3\">\n\t</j></i><!--caf\xC3\xA9--></r>");
 	ASSERT_TRUE(document.load(input, false));
 	input->release();
 	Xml::Element* root = document.getRoot();
@@ -212,7 +212,7 @@ TEST(XmlDocumentTest, TextsFindsAndMerges)
 	ASSERT_NE(first, nullptr);
 	String text;
 	EXPECT_TRUE(first->getText(text));
-	EXPECT_EQ(utf8(text), "a  b");
+	EXPECT_EQ(expatUtf8(text), "a  b");
 	Xml::Element* deep = root->findChildElement(u"j", u"k", u"3", true);
 	ASSERT_NE(deep, nullptr);
 	String blank;
@@ -220,7 +220,7 @@ TEST(XmlDocumentTest, TextsFindsAndMerges)
 	EXPECT_EQ(root->findChildElement(u"j", u"k", u"3", false), nullptr);
 
 	// Merging adds to the equal element already there.
-	FMemoryStream* more = streamOf("<r><j k=\"3\"><new/></j></r>");
+	FMemoryStream* more = expatStreamOf("<r><j k=\"3\"><new/></j></r>");
 	ASSERT_TRUE(document.load(more, true));
 	more->release();
 	root = document.getRoot();
@@ -232,7 +232,7 @@ TEST(XmlDocumentTest, TextsFindsAndMerges)
 	// The comment keeps its non-ASCII text through a save.
 	auto* saved = new FMemoryStream;
 	ASSERT_TRUE(document.save(saved, false));
-	EXPECT_NE(contents(saved).find("<!--caf\xC3\xA9-->"), std::string::npos);
+	EXPECT_NE(expatContents(saved).find("<!--caf\xC3\xA9-->"), std::string::npos);
 	saved->release();
 
 	Xml::Element copy(*root);
@@ -240,7 +240,7 @@ TEST(XmlDocumentTest, TextsFindsAndMerges)
 	EXPECT_EQ(copy.countChildren(), root->countChildren());
 
 	// A failing merge empties the document.
-	FMemoryStream* broken = streamOf("<r><unclosed></r>");
+	FMemoryStream* broken = expatStreamOf("<r><unclosed></r>");
 	EXPECT_FALSE(document.load(broken, true));
 	broken->release();
 	EXPECT_EQ(document.getRoot(), nullptr);
@@ -264,7 +264,7 @@ struct WriterRun
 		writer->release();
 		stream->release();
 	}
-	std::string text() const { return contents(stream); }
+	std::string text() const { return expatContents(stream); }
 };
 
 const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -336,7 +336,7 @@ TEST(XmlWriterTest, StateMachineAndExactBytes)
 	EXPECT_EQ(unbegun->begin(none, 0, ""), 2);
 	unbegun->release();
 
-	auto* full = new FullStream(45);
+	auto* full = new ExpatFullStream(45);
 	auto* writer = new Xml::Writer;
 	IPtr<IBStream> target(static_cast<IBStream*>(full));
 	EXPECT_EQ(writer->begin(target, 0, "html"), 1);
@@ -381,7 +381,7 @@ public:
 
 TEST(XmlReaderTest, ParsesIntoProcessors)
 {
-	FMemoryStream* memory = streamOf("<a k=\"v\">x<!--n--></a>rest");
+	FMemoryStream* memory = expatStreamOf("<a k=\"v\">x<!--n--></a>rest");
 	IPtr<IBStream> stream(static_cast<IBStream*>(memory));
 	RecordingProcessor processor;
 	Xml::Reader::Result result = Xml::Reader::parse(stream, processor, Xml::Reader::kUtf8, true);

@@ -35,7 +35,7 @@ FFileType& xmlFileType()
 	return type;
 }
 
-bool startUp()
+bool xmlParserStartUp()
 {
 	FFileType::registerType(&xmlFileType());
 	// The writers' byte-to-entity table is ready before the first document is written.
@@ -43,7 +43,7 @@ bool startUp()
 	return true;
 }
 
-OneTimeProcedure startUpProcedure(startUp, "FXmlParser", 0);
+OneTimeProcedure xmlParserStartUpProcedure(xmlParserStartUp, "FXmlParser", 0);
 
 } // namespace
 

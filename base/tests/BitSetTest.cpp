@@ -127,7 +127,7 @@ TEST(BitSet, SetAllAndComparison)
 	BitSet copy(all);
 	copy.clear(3);
 	EXPECT_TRUE(copy != all);
-	copy = copy;
+	copy = *&copy; // assigned to itself
 	EXPECT_EQ(copy.countSetBits(), 39);
 	EXPECT_FALSE(BitSet(40) == BitSet(41));
 

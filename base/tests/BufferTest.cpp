@@ -86,7 +86,7 @@ TEST(Buffer, CopiesCompareWholeBlocksAndMove)
 	EXPECT_FALSE(a == b) << "same filled bytes, different block sizes";
 	b = a;
 	EXPECT_TRUE(a == b);
-	b = b;
+	b = *&b; // assigned to itself
 	EXPECT_EQ(filled(b), "abc");
 
 	Buffer taker;

@@ -195,7 +195,7 @@ TEST_F(CmArrayTest, CopiesCloneOnlyWhenOwning)
 	assigned = owningSource;
 	EXPECT_EQ(assigned.getGrowStep(), owningSource.getGrowStep());
 	EXPECT_EQ(contents(assigned), std::vector<int32>{5});
-	assigned = assigned;
+	assigned = *&assigned; // assigned to itself
 	EXPECT_EQ(contents(assigned), std::vector<int32>{5});
 
 	CmArray fromContainer(static_cast<const CmContainer&>(source));

@@ -56,7 +56,7 @@ void fillOwned(CmContainer& container, int32 n)
 		container.add(new CmTestValue(i));
 }
 
-std::vector<uint8> contentOf(const FMemoryStream& stream)
+std::vector<uint8> containerStreamBytes(const FMemoryStream& stream)
 {
 	return std::vector<uint8>(stream.getData(), stream.getData() + stream.getSize());
 }
@@ -161,14 +161,14 @@ TEST(CmContainerArchive, ArrayByteImageAndRoundTrip)
 	CmArray empty;
 	ASSERT_TRUE(empty.write(out));
 	// Grow step (doubling is stored as 10), ownership, count.
-	EXPECT_EQ(contentOf(stream), (std::vector<uint8>{0x0A, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+	EXPECT_EQ(containerStreamBytes(stream), (std::vector<uint8>{0x0A, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 
 	CmArray array(0, -1);
 	fillOwned(array, 3);
 	FMemoryStream full;
 	FNewArchive fullOut(&full, true);
 	ASSERT_TRUE(array.write(fullOut));
-	std::vector<uint8> bytes = contentOf(full);
+	std::vector<uint8> bytes = containerStreamBytes(full);
 	ASSERT_GT(bytes.size(), 10u);
 	EXPECT_EQ(std::vector<uint8>(bytes.begin(), bytes.begin() + 10),
 	          (std::vector<uint8>{0x0A, 0, 0, 0, 0x01, 0, 0x03, 0, 0, 0}));
@@ -214,7 +214,7 @@ TEST(CmContainerArchive, ShortStreams)
 		FNewArchive out(&stream, true);
 		ASSERT_TRUE(source.write(out));
 	}
-	std::vector<uint8> bytes = contentOf(stream);
+	std::vector<uint8> bytes = containerStreamBytes(stream);
 	bytes[6] = 5;  // claims five elements
 	FMemoryStream damaged(bytes.data(), static_cast<int64>(bytes.size()));
 	FNewArchive damagedIn(&damaged, false);
@@ -279,7 +279,7 @@ std::vector<uint8> writtenBy(CmContainer& container)
 	FMemoryStream stream;
 	FNewArchive out(&stream, true);
 	EXPECT_TRUE(container.write(out));
-	return contentOf(stream);
+	return containerStreamBytes(stream);
 }
 
 void patchInt32(std::vector<uint8>& bytes, size_t at, uint32 value)

@@ -170,7 +170,7 @@ TEST_F(CmDLinkedListTest, CopiesAndSharing)
 	assigned.add(value(5));
 	assigned = shared;
 	EXPECT_EQ(forwards(assigned), (std::vector<int32>{1}));
-	assigned = assigned;
+	assigned = *&assigned; // assigned to itself
 	EXPECT_EQ(assigned.count(), 1);
 	assigned.appendAll(shared);
 	EXPECT_EQ(assigned.count(), 2);

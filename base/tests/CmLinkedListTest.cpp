@@ -45,7 +45,7 @@ std::vector<CmObject*> elements(const CmContainer& container)
 	return result;
 }
 
-std::vector<CmObject*> backwards(const CmContainer& container)
+std::vector<CmObject*> linkedBackwards(const CmContainer& container)
 {
 	std::vector<CmObject*> result;
 	std::unique_ptr<CmIterator> iterator(container.newIterator());
@@ -124,7 +124,7 @@ TEST_F(CmLinkedListTest, ListOperations)
 	// The tail follows an insertion behind it.
 	EXPECT_TRUE(list.insertAfter(v[3], v[4]));
 	EXPECT_EQ(contents(list), (std::vector<CmObject*>{v[0], v[1], v[2], v[3], v[4]}));
-	EXPECT_EQ(backwards(list), (std::vector<CmObject*>{v[4], v[3], v[2], v[1], v[0]}));
+	EXPECT_EQ(linkedBackwards(list), (std::vector<CmObject*>{v[4], v[3], v[2], v[1], v[0]}));
 
 	CmTestValue probe(3);
 	EXPECT_EQ(list.find(&probe), v[3]);
@@ -292,7 +292,7 @@ TEST_F(CmLinkedListTest, IntrusiveListOperations)
 	EXPECT_TRUE(list.insertAfter(e[3], e[4]));
 	EXPECT_EQ(contents(list), (std::vector<CmObject*>{e[0], e[1], e[2], e[3], e[4]}));
 	EXPECT_EQ(list.getTail(), e[4]);
-	EXPECT_EQ(backwards(list), (std::vector<CmObject*>{e[4], e[3], e[2], e[1], e[0]}));
+	EXPECT_EQ(linkedBackwards(list), (std::vector<CmObject*>{e[4], e[3], e[2], e[1], e[0]}));
 
 	// An element already in the list cannot be added again.
 	EXPECT_FALSE(list.add(e[4]));
@@ -353,7 +353,7 @@ TEST_F(CmLinkedListTest, DoublyLinkedIntrusiveList)
 	EXPECT_EQ(b->getNext(), nullptr);
 	EXPECT_EQ(b->getPrevious(), nullptr);
 	EXPECT_FALSE(first.unlink(b));
-	EXPECT_EQ(backwards(first), (std::vector<CmObject*>{c, a}));
+	EXPECT_EQ(linkedBackwards(first), (std::vector<CmObject*>{c, a}));
 	EXPECT_TRUE(first.insertBefore(c, b));
 	EXPECT_TRUE(first.insertAt(0, idlink(0)));
 	EXPECT_TRUE(first.insertAt(4, idlink(4)));
@@ -363,7 +363,7 @@ TEST_F(CmLinkedListTest, DoublyLinkedIntrusiveList)
 	EXPECT_TRUE(first.replaceAt(4, replacement));
 	EXPECT_EQ(first.getTail(), replacement);
 	EXPECT_TRUE(first.replaceAt(0, idlink(8)));
-	EXPECT_EQ(backwards(first).back(), first.getHead());
+	EXPECT_EQ(linkedBackwards(first).back(), first.getHead());
 
 	second.add(idlink(20));
 	second.prependList(first);

@@ -25,7 +25,7 @@ using Quillmark::Testing::CmTestValue;
 
 namespace {
 
-IPtr<CmObject> roundTrip(CmObject* object)
+IPtr<CmObject> listArchiveRoundTrip(CmObject* object)
 {
 	FMemoryStream stream;
 	{
@@ -48,7 +48,7 @@ std::vector<int32> values(const CmContainer& container)
 }
 
 template <class List>
-void fillOwned(List& list, std::initializer_list<int32> numbers)
+void fillOwnedList(List& list, std::initializer_list<int32> numbers)
 {
 	list.setOwnership(CmContainer::kOwned);
 	for(int32 n : numbers)
@@ -60,13 +60,13 @@ void fillOwned(List& list, std::initializer_list<int32> numbers)
 TEST(CmListArchive, ObjectListsRoundTrip)
 {
 	CmLinkedList list;
-	fillOwned(list, {3, 1, 2});
+	fillOwnedList(list, {3, 1, 2});
 	CmDLinkedList dlist;
-	fillOwned(dlist, {4, 5});
+	fillOwnedList(dlist, {4, 5});
 	CmQueue queue;
-	fillOwned(queue, {6, 7});
+	fillOwnedList(queue, {6, 7});
 	CmStack stack;
-	fillOwned(stack, {8, 9});
+	fillOwnedList(stack, {8, 9});
 
 	struct Case
 	{
@@ -76,7 +76,7 @@ TEST(CmListArchive, ObjectListsRoundTrip)
 	const Case cases[] = {{list, "CmLinkedList"}, {dlist, "CmDLinkedList"}, {queue, "CmQueue"}, {stack, "CmStack"}};
 	for(const Case& c : cases)
 	{
-		IPtr<CmObject> back = roundTrip(&c.container);
+		IPtr<CmObject> back = listArchiveRoundTrip(&c.container);
 		ASSERT_TRUE(back) << c.className;
 		EXPECT_STREQ(back->isA(), c.className);
 		auto* container = static_cast<CmContainer*>(back.get());
@@ -100,7 +100,7 @@ TEST(CmListArchive, IntrusiveListsRoundTrip)
 	}
 	for(CmContainer* original : {static_cast<CmContainer*>(&ilist), static_cast<CmContainer*>(&idlist)})
 	{
-		IPtr<CmObject> back = roundTrip(original);
+		IPtr<CmObject> back = listArchiveRoundTrip(original);
 		ASSERT_TRUE(back);
 		auto* container = static_cast<CmContainer*>(back.get());
 		EXPECT_EQ(container->count(), 3);
@@ -162,8 +162,8 @@ TEST(CmListArchive, AnIntrusiveElementStoredTwiceIsLinkedOnce)
 TEST(CmListArchive, HashTablesRoundTrip)
 {
 	CmHashTable table(7);
-	fillOwned(table, {11, 4, 25, 3});
-	IPtr<CmObject> back = roundTrip(&table);
+	fillOwnedList(table, {11, 4, 25, 3});
+	IPtr<CmObject> back = listArchiveRoundTrip(&table);
 	ASSERT_TRUE(back);
 	auto* read = static_cast<CmHashTable*>(back.get());
 	EXPECT_STREQ(read->isA(), "CmHashTable");
@@ -181,7 +181,7 @@ TEST(CmListArchive, HashTablesRoundTrip)
 	dictionary.setOwnership(CmContainer::kOwned);
 	dictionary.put(new CmTestValue(1), new CmTestValue(100));
 	dictionary.put(new CmTestValue(2), new CmTestValue(200));
-	IPtr<CmObject> dictionaryBack = roundTrip(&dictionary);
+	IPtr<CmObject> dictionaryBack = listArchiveRoundTrip(&dictionary);
 	ASSERT_TRUE(dictionaryBack);
 	auto* readDictionary = static_cast<CmHashDictionary*>(dictionaryBack.get());
 	EXPECT_STREQ(readDictionary->isA(), "CmHashDictionary");
@@ -194,7 +194,7 @@ TEST(CmListArchive, HashTablesRoundTrip)
 TEST(CmListArchive, ATableWithoutBucketsReadsIntoOne)
 {
 	CmHashTable source;
-	fillOwned(source, {1, 2, 3});
+	fillOwnedList(source, {1, 2, 3});
 	FMemoryStream stream;
 	{
 		FNewArchive out(&stream, true);

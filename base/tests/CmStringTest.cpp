@@ -16,7 +16,7 @@ namespace {
 
 using Bytes = std::vector<uint8>;
 
-Bytes contentOf(const FMemoryStream& stream)
+Bytes cmStringBytes(const FMemoryStream& stream)
 {
 	return Bytes(stream.getData(), stream.getData() + stream.getSize());
 }
@@ -37,7 +37,7 @@ std::u16string wide(String& s)
 	return std::u16string(s.text16(), s.length());
 }
 
-std::vector<std::string> elements(const CmArray& array)
+std::vector<std::string> stringElements(const CmArray& array)
 {
 	std::vector<std::string> result;
 	for(int32 i = 0; i < array.count(); i++)
@@ -72,7 +72,7 @@ TEST(CmStringStream, ByteImages)
 	{
 		FMemoryStream stream;
 		EXPECT_TRUE(c.write(&stream)) << c.name;
-		EXPECT_EQ(contentOf(stream), c.expected) << c.name;
+		EXPECT_EQ(cmStringBytes(stream), c.expected) << c.name;
 	}
 }
 
@@ -233,11 +233,11 @@ TEST(CmString, Split)
 		EXPECT_EQ(splitString8ToArray(c.text, &array, '|', c.trim, c.skipEmptyLast),
 		          static_cast<int32>(c.expected.size()));
 		EXPECT_EQ(array.getOwnership(), 1);
-		EXPECT_EQ(elements(array), c.expected) << c.text;
+		EXPECT_EQ(stringElements(array), c.expected) << c.text;
 	}
 	CmArray commas;
 	EXPECT_EQ(splitStringToArray(u"a,,b", &commas, u',', false, false), 2);
-	EXPECT_EQ(elements(commas), (std::vector<std::string>{"a", "b"}));
+	EXPECT_EQ(stringElements(commas), (std::vector<std::string>{"a", "b"}));
 	EXPECT_EQ(splitStringToArray(u"c,", &commas, u',', false, false), 4);
 }
 

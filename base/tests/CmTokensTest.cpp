@@ -62,7 +62,7 @@ TEST(CmTokens, CopiesAndComparison)
 	EXPECT_EQ(a.hash(97), b.hash(97));
 	CmTokens other(u"x;z");
 	EXPECT_FALSE(a.isEqual(&other));
-	b = b;
+	b = *&b; // assigned to itself
 	EXPECT_EQ(std::u16string(b.nextToken(u";")), u"y");
 
 	CmTokens empty;

@@ -13,7 +13,7 @@ using namespace Quillmark;
 
 namespace {
 
-std::u16string wide(const String& s)
+std::u16string formattedText16(const String& s)
 {
 	return std::u16string(s.text16(), s.length());
 }
@@ -69,16 +69,16 @@ TEST(StringFormat, Utf16Formatting)
 {
 	String s;
 	s.printf(u"%s=%d", u"k\u00E9y", 42);
-	EXPECT_EQ(wide(s), u"k\u00E9y=42");
+	EXPECT_EQ(formattedText16(s), u"k\u00E9y=42");
 	s.printf(u"[%5.1f|%-4u|%03lld|%x|%c]", 2.25, 7u, 5LL, 255, 'Z');
-	EXPECT_EQ(wide(s), u"[  2.2|7   |005|ff|Z]");
+	EXPECT_EQ(formattedText16(s), u"[  2.2|7   |005|ff|Z]");
 	s.printf(u"%8S|%-3s|", u"ab", u"c");
-	EXPECT_EQ(wide(s), u"      ab|c  |");
+	EXPECT_EQ(formattedText16(s), u"      ab|c  |");
 	// An escaped percent sign before s is changed as well.
 	s.printf(u"100%%s");
-	EXPECT_EQ(wide(s), u"100%S");
+	EXPECT_EQ(formattedText16(s), u"100%S");
 	s.printf(u"%*d", 4, 1);
-	EXPECT_EQ(wide(s), u"   1");
+	EXPECT_EQ(formattedText16(s), u"   1");
 }
 
 TEST(StringFormat, Snprintf16IsBounded)
@@ -100,7 +100,7 @@ TEST(StringFormat, Numbers)
 	String s("x");
 	EXPECT_STREQ(s.fromInt64(-5).text8(), "-5");
 	String w(u"x");
-	EXPECT_EQ(wide(w.fromInt64(-5)), u"-5");
+	EXPECT_EQ(formattedText16(w.fromInt64(-5)), u"-5");
 
 	struct Case
 	{
@@ -129,7 +129,7 @@ TEST(StringFormat, Numbers)
 		EXPECT_STREQ(f.fromFloat(c.value, c.precision).text8(), c.expected) << c.value;
 	}
 	String wf;
-	EXPECT_EQ(wide(wf.fromFloat(2.5, 3)), u"2.5");
+	EXPECT_EQ(formattedText16(wf.fromFloat(2.5, 3)), u"2.5");
 }
 
 TEST(StringFormat, Scanning)
@@ -229,15 +229,15 @@ TEST(StringFormat, Variants)
 	String w;
 	EXPECT_TRUE(w.fromVariant(FVariant(int64(42))));
 	EXPECT_TRUE(w.isWideString());
-	EXPECT_EQ(wide(w), u"42");
-	EXPECT_EQ(wide(String(FVariant(1.5))), u"1.5");
-	EXPECT_EQ(wide(String(FVariant(u"abc"))), u"abc");
+	EXPECT_EQ(formattedText16(w), u"42");
+	EXPECT_EQ(formattedText16(String(FVariant(1.5))), u"1.5");
+	EXPECT_EQ(formattedText16(String(FVariant(u"abc"))), u"abc");
 	EXPECT_STREQ(String(FVariant("abc")).text8(), "abc");
 
 	FakeAttributes attributes;
 	EXPECT_TRUE(String(u"value").toAttributes(&attributes, "name"));
 	String back;
 	EXPECT_TRUE(back.fromAttributes(&attributes, "name"));
-	EXPECT_EQ(wide(back), u"value");
+	EXPECT_EQ(formattedText16(back), u"value");
 	EXPECT_FALSE(back.fromAttributes(&attributes, "missing"));
 }

@@ -11,7 +11,7 @@ int sign(int32 v)
 	return v < 0 ? -1 : (v > 0 ? 1 : 0);
 }
 
-std::u16string wide(const String& s)
+std::u16string searchedText16(const String& s)
 {
 	return std::u16string(s.text16(), s.length());
 }
@@ -159,21 +159,21 @@ TEST(StringEdit, AppendInsertReplaceRemove)
 	EXPECT_FALSE(s.isWideString()); // an empty string takes the appended width
 	s.append(u"cd");
 	EXPECT_TRUE(s.isWideString());
-	EXPECT_EQ(wide(s), u"abcd");
+	EXPECT_EQ(searchedText16(s), u"abcd");
 	s.append("efgh", 2);
-	EXPECT_EQ(wide(s), u"abcdef");
+	EXPECT_EQ(searchedText16(s), u"abcdef");
 	s.insertAt(0, "X");
 	s.insertAt(7, u"Y");
 	s.insertAt(99, "never");
-	EXPECT_EQ(wide(s), u"XabcdefY");
+	EXPECT_EQ(searchedText16(s), u"XabcdefY");
 	s.replace(1, 3, "__");
-	EXPECT_EQ(wide(s), u"X__defY");
+	EXPECT_EQ(searchedText16(s), u"X__defY");
 	s.replace(3, -1, u"!");
-	EXPECT_EQ(wide(s), u"X__!");
+	EXPECT_EQ(searchedText16(s), u"X__!");
 	s.replace(1, 2, "");
-	EXPECT_EQ(wide(s), u"X!");
+	EXPECT_EQ(searchedText16(s), u"X!");
 	s.remove(0, 1);
-	EXPECT_EQ(wide(s), u"!");
+	EXPECT_EQ(searchedText16(s), u"!");
 	s.remove(5);
 	s.remove(0);
 	EXPECT_EQ(s.length(), 0);
@@ -183,7 +183,7 @@ TEST(StringEdit, AppendInsertReplaceRemove)
 	EXPECT_STREQ(eight.text8(), "abccc");
 	eight.append(u'\u00E9');
 	EXPECT_TRUE(eight.isWideString());
-	EXPECT_EQ(wide(eight), u"abccc\u00E9");
+	EXPECT_EQ(searchedText16(eight), u"abccc\u00E9");
 	// Appending a part of itself.
 	String self("abc");
 	self.append(self.text8() + 1);
@@ -199,9 +199,9 @@ TEST(StringEdit, ReplacingOccurrences)
 	EXPECT_STREQ(s.text8(), "aaaaaa");
 	String w(u"one two one");
 	EXPECT_EQ(w.replace(u"one", u"1", true), 2);
-	EXPECT_EQ(wide(w), u"1 two 1");
+	EXPECT_EQ(searchedText16(w), u"1 two 1");
 	EXPECT_EQ(w.replace("TWO", "2", false, kCaseInsensitive), 1);
-	EXPECT_EQ(wide(w), u"1 2 1");
+	EXPECT_EQ(searchedText16(w), u"1 2 1");
 	EXPECT_EQ(w.replace(static_cast<const char8*>(nullptr), "x"), 0);
 
 	String sub("aabb");
@@ -220,7 +220,7 @@ TEST(StringEdit, ReplacingOccurrences)
 	EXPECT_STREQ(chars.text8(), "abc");
 	String wideChars(u"a\u00E9b");
 	EXPECT_TRUE(wideChars.removeChars(u"\u00E9"));
-	EXPECT_EQ(wide(wideChars), u"ab");
+	EXPECT_EQ(searchedText16(wideChars), u"ab");
 }
 
 TEST(StringEdit, TrimAndGroups)
@@ -281,9 +281,9 @@ TEST(StringEdit, CaseChanges)
 	EXPECT_STREQ(s.text8(), "hello \xC9");
 	String w(u"h\u00E9llo");
 	w.toUpper();
-	EXPECT_EQ(wide(w), u"H\u00C9LLO");
+	EXPECT_EQ(searchedText16(w), u"H\u00C9LLO");
 	w.toLowerAt(1);
-	EXPECT_EQ(wide(w), u"H\u00E9LLO");
+	EXPECT_EQ(searchedText16(w), u"H\u00E9LLO");
 	w.toLowerAt(10);
 	EXPECT_EQ(w.length(), 5);
 }

@@ -19,7 +19,7 @@ struct SystemEncodingGuard
 	~SystemEncodingGuard() { systemTextEncoding = saved; }
 };
 
-std::u16string wide(const String& s)
+std::u16string storedText16(const String& s)
 {
 	return std::u16string(s.text16(), s.length());
 }
@@ -41,7 +41,7 @@ TEST(StringStorage, ReadingInTheOtherWidthConvertsInPlace)
 {
 	String s("abc");
 	EXPECT_FALSE(s.isWideString());
-	EXPECT_EQ(wide(s), u"abc");
+	EXPECT_EQ(storedText16(s), u"abc");
 	EXPECT_TRUE(s.isWideString());
 	EXPECT_EQ(s.length(), 3);
 	EXPECT_STREQ(s.text8(), "abc");
@@ -146,7 +146,7 @@ TEST(StringStorage, FromUtf8)
 	EXPECT_EQ(s.length(), 0);
 	EXPECT_TRUE(s.fromUTF8("h\xC3\xA9"));
 	EXPECT_TRUE(s.isWideString());
-	EXPECT_EQ(wide(s), u"h\u00E9");
+	EXPECT_EQ(storedText16(s), u"h\u00E9");
 	EXPECT_FALSE(s.fromUTF8(nullptr));
 	EXPECT_EQ(s.length(), 0);
 	// Surrogates encoded in UTF-8 are not UTF-8.
@@ -167,7 +167,7 @@ TEST(StringStorage, ConversionFailureKeepsTheText)
 	EXPECT_EQ(copied.length(), 2);
 	String converted("\xE9t\xE9", kCP_WindowsLatin1, -1, true);
 	EXPECT_TRUE(converted.isWideString());
-	EXPECT_EQ(wide(converted), u"\u00E9t\u00E9");
+	EXPECT_EQ(storedText16(converted), u"\u00E9t\u00E9");
 
 	String bad("\xC3(");
 	EXPECT_FALSE(bad.toWideString(kCP_UTF8));
@@ -179,14 +179,14 @@ TEST(StringStorage, Normalize)
 {
 	String s(u"e\u0301");
 	EXPECT_TRUE(s.normalize(0));
-	EXPECT_EQ(wide(s), u"\u00E9");
+	EXPECT_EQ(storedText16(s), u"\u00E9");
 	EXPECT_TRUE(s.normalize(1));
-	EXPECT_EQ(wide(s), u"e\u0301");
+	EXPECT_EQ(storedText16(s), u"e\u0301");
 	EXPECT_TRUE(s.normalize(99));
 	EXPECT_EQ(s.length(), 2);
 	String ligature(u"\uFB01");
 	EXPECT_TRUE(ligature.normalize(2));
-	EXPECT_EQ(wide(ligature), u"fi");
+	EXPECT_EQ(storedText16(ligature), u"fi");
 	EXPECT_FALSE(String("abc").normalize(0));
 	EXPECT_TRUE(String().normalize(0));
 }
@@ -206,7 +206,7 @@ TEST(StringStorage, PlatformStrings)
 	EXPECT_STREQ(latin.text8(), "h\xE9");
 	String wideBack;
 	EXPECT_TRUE(wideBack.fromCFStringRef(platform));
-	EXPECT_EQ(wide(wideBack), u"h\u00E9");
+	EXPECT_EQ(storedText16(wideBack), u"h\u00E9");
 	platform->release();
 	EXPECT_FALSE(wideBack.fromCFStringRef(nullptr));
 
@@ -237,7 +237,7 @@ TEST(StringStorage, CopyingOut)
 	EXPECT_FALSE(s.extract(part, 6));
 	EXPECT_STREQ(part.text8(), "unchanged");
 	EXPECT_TRUE(s.extract(part, 4, 10));
-	EXPECT_EQ(wide(part), u"ef");
+	EXPECT_EQ(storedText16(part), u"ef");
 
 	unsigned char pascal[257];
 	String longText;
@@ -314,11 +314,11 @@ TEST(StringStorage, OwnershipTransfers)
 	void* block = b.pass();
 	EXPECT_EQ(b.length(), 0);
 	c.take(block, true);
-	EXPECT_EQ(wide(c), u"second");
-	c = c;
-	EXPECT_EQ(wide(c), u"second");
+	EXPECT_EQ(storedText16(c), u"second");
+	c = *&c; // assigned to itself
+	EXPECT_EQ(storedText16(c), u"second");
 	c.assign(c.text16() + 2);
-	EXPECT_EQ(wide(c), u"cond");
+	EXPECT_EQ(storedText16(c), u"cond");
 }
 
 TEST(StringStorage, ConversionsRunOnManyThreads)

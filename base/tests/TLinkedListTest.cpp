@@ -16,7 +16,7 @@ using namespace Quillmark;
 namespace {
 
 template <class T>
-std::vector<T> forwards(TContainer<T>& list)
+std::vector<T> templateForwards(TContainer<T>& list)
 {
 	std::vector<T> result;
 	std::unique_ptr<TIterator<T>> it(list.newIterator());
@@ -26,7 +26,7 @@ std::vector<T> forwards(TContainer<T>& list)
 }
 
 template <class T>
-std::vector<T> backwards(TContainer<T>& list)
+std::vector<T> templateBackwards(TContainer<T>& list)
 {
 	std::vector<T> result;
 	std::unique_ptr<TIterator<T>> it(list.newIterator());
@@ -52,20 +52,20 @@ TYPED_TEST(LinkedLists, RemovalsKeepHeadAndTailRight)
 	for(int32 value : {1, 2, 3})
 		list.add(value);
 	EXPECT_TRUE(list.removeAt(2));
-	EXPECT_EQ(forwards<int32>(list), (std::vector<int32>{1, 2}));
-	EXPECT_EQ(backwards<int32>(list), (std::vector<int32>{2, 1}));
+	EXPECT_EQ(templateForwards<int32>(list), (std::vector<int32>{1, 2}));
+	EXPECT_EQ(templateBackwards<int32>(list), (std::vector<int32>{2, 1}));
 	EXPECT_FALSE(list.removeAt(3));
 	EXPECT_FALSE(list.removeAt(-1));
 	// The tail is right: appending lands behind 2.
 	list.add(4);
-	EXPECT_EQ(forwards<int32>(list), (std::vector<int32>{1, 2, 4}));
+	EXPECT_EQ(templateForwards<int32>(list), (std::vector<int32>{1, 2, 4}));
 	EXPECT_TRUE(list.removeAt(1));
 	EXPECT_TRUE(list.removeAt(0));
 	EXPECT_TRUE(list.removeAt(0));
 	EXPECT_TRUE(list.isEmpty());
 	list.add(5);
-	EXPECT_EQ(forwards<int32>(list), (std::vector<int32>{5}));
-	EXPECT_EQ(backwards<int32>(list), (std::vector<int32>{5}));
+	EXPECT_EQ(templateForwards<int32>(list), (std::vector<int32>{5}));
+	EXPECT_EQ(templateBackwards<int32>(list), (std::vector<int32>{5}));
 }
 
 TYPED_TEST(LinkedLists, SearchesAndDuplicates)
@@ -76,7 +76,7 @@ TYPED_TEST(LinkedLists, SearchesAndDuplicates)
 	EXPECT_EQ(list.countMatches(7), 2);
 	EXPECT_TRUE(list.remove(7));
 	EXPECT_EQ(list.countMatches(7), 1);
-	EXPECT_EQ(forwards<int32>(list), (std::vector<int32>{8, 7, 9}));
+	EXPECT_EQ(templateForwards<int32>(list), (std::vector<int32>{8, 7, 9}));
 	EXPECT_FALSE(list.remove(1));
 	EXPECT_TRUE(list.contains(9));
 	EXPECT_EQ(list.lookup(9), 9);
@@ -91,7 +91,7 @@ TYPED_TEST(LinkedLists, SearchesAndDuplicates)
 
 	list.removeAll();
 	EXPECT_EQ(list.total(), 0);
-	EXPECT_TRUE(forwards<int32>(list).empty());
+	EXPECT_TRUE(templateForwards<int32>(list).empty());
 }
 
 TYPED_TEST(LinkedLists, IteratorsAtTheEnds)
@@ -113,7 +113,7 @@ TYPED_TEST(LinkedLists, IteratorsAtTheEnds)
 	EXPECT_EQ(it->current(), 0);
 	it->first();
 	EXPECT_TRUE(list.removeCurrent(*it));
-	EXPECT_EQ(forwards<int32>(list), (std::vector<int32>{2, 3}));
+	EXPECT_EQ(templateForwards<int32>(list), (std::vector<int32>{2, 3}));
 }
 
 TEST(TStack, PushPopAndTop)
@@ -134,7 +134,7 @@ TEST(TStack, PushPopAndTop)
 	// The tail follows the stack, so appending still works after it emptied.
 	stack.push('x');
 	stack.add('y');
-	EXPECT_EQ(forwards<char>(stack), (std::vector<char>{'x', 'y'}));
+	EXPECT_EQ(templateForwards<char>(stack), (std::vector<char>{'x', 'y'}));
 }
 
 TEST(TDictionary, FindsPairsByKey)

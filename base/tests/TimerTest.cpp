@@ -13,7 +13,7 @@ using Host::RunLoop;
 
 namespace {
 
-struct Recorder : ITimerCallback
+struct TimerRecorder : ITimerCallback
 {
 	std::function<void(Timer*)> action;
 	std::vector<int64> firings;
@@ -35,7 +35,7 @@ TEST(Timer, NeedsACallback)
 
 TEST(Timer, FiresOnePeriodAfterCreationAndThenEveryPeriod)
 {
-	Recorder recorder;
+	TimerRecorder recorder;
 	Timer* timer = Timer::create(&recorder, 40);
 	ASSERT_NE(timer, nullptr);
 	RunLoop::main().run(0ms);
@@ -53,8 +53,8 @@ TEST(Timer, FiresOnePeriodAfterCreationAndThenEveryPeriod)
 
 TEST(Timer, FiresInsideANestedLoop)
 {
-	Recorder outer;
-	Recorder inner;
+	TimerRecorder outer;
+	TimerRecorder inner;
 	Timer* innerTimer = nullptr;
 	bool nestedDone = false;
 	outer.action = [&](Timer* timer) {
@@ -78,7 +78,7 @@ TEST(Timer, FiresInsideANestedLoop)
 
 TEST(Timer, ReleasedFromItsOwnCallbackFiresNoMore)
 {
-	Recorder recorder;
+	TimerRecorder recorder;
 	Timer* timer = Timer::create(&recorder, 5);
 	recorder.action = [&](Timer* fired) {
 		EXPECT_EQ(fired, timer);

@@ -20,7 +20,7 @@ namespace {
 
 // Writes the object into a tree, the tree through the binary archive, and reads both back.
 template <class T>
-bool roundTrip(T& object, T& back)
+bool attributesRoundTrip(T& object, T& back)
 {
 	FAttributes written;
 	if(!object.writeAttributes(written))
@@ -51,7 +51,7 @@ CmVariant readVariant(FAttributes& tree)
 TEST(ValueAttributes, RationalDateTime)
 {
 	CmRational half(-1, 2), back;
-	ASSERT_TRUE(roundTrip(half, back));
+	ASSERT_TRUE(attributesRoundTrip(half, back));
 	EXPECT_TRUE(back.isEqual(&half));
 	FAttributes tree;
 	half.writeAttributes(tree);
@@ -66,7 +66,7 @@ TEST(ValueAttributes, RationalDateTime)
 	EXPECT_EQ(untouched.getDenominator(), 4);
 
 	CmDate date(1, 1, 2000), dateBack;
-	ASSERT_TRUE(roundTrip(date, dateBack));
+	ASSERT_TRUE(attributesRoundTrip(date, dateBack));
 	EXPECT_EQ(dateBack.getDayNumber(), 2451545);
 	FAttributes dateTree;
 	date.writeAttributes(dateTree);
@@ -77,7 +77,7 @@ TEST(ValueAttributes, RationalDateTime)
 	EXPECT_EQ(keeps.getDayNumber(), 12);
 
 	CmTime time(CmDate(1, 1, 2000), 23, 59, 59), timeBack;
-	ASSERT_TRUE(roundTrip(time, timeBack));
+	ASSERT_TRUE(attributesRoundTrip(time, timeBack));
 	EXPECT_TRUE(timeBack.isEqual(&time));
 	FAttributes timeTree;
 	time.writeAttributes(timeTree);
@@ -100,7 +100,7 @@ TEST(ValueAttributes, Variants)
 	{
 		CmVariant back;
 		back.setString8("old", true);
-		ASSERT_TRUE(roundTrip(*v, back));
+		ASSERT_TRUE(attributesRoundTrip(*v, back));
 		EXPECT_TRUE(back.equals(*v) || v == &empty) << v->getType();
 		EXPECT_EQ(back.getKind(), v->getKind());
 	}

@@ -51,7 +51,7 @@ FUnknown* makePlain(FUnknown*, FComponentDescription*)
 	return static_cast<IDependent*>(new CmObject);
 }
 
-FUID idOf(uint32 n)
+FUID serviceIdOf(uint32 n)
 {
 	return FUID(0x5E7F1CE0, 0, 0, n);
 }
@@ -64,19 +64,19 @@ protected:
 	void SetUp() override
 	{
 		gEvents.clear();
-		registry->registerCompiledIn(kScope, "a first", 1, makeService, idOf(1));
-		registry->registerCompiledIn(kScope, "b second", 1, makeService, idOf(2));
-		registry->registerCompiledIn(kScope, "fail third", 1, makeService, idOf(3));
-		registry->registerCompiledIn(kScope, "plain", 1, makePlain, idOf(4));
-		registry->registerCompiledIn(kScope, "stubborn", 1, makeService, idOf(5));
-		registry->registerCompiledIn("Elsewhere", "elsewhere", 1, makeService, idOf(6));
+		registry->registerCompiledIn(kScope, "a first", 1, makeService, serviceIdOf(1));
+		registry->registerCompiledIn(kScope, "b second", 1, makeService, serviceIdOf(2));
+		registry->registerCompiledIn(kScope, "fail third", 1, makeService, serviceIdOf(3));
+		registry->registerCompiledIn(kScope, "plain", 1, makePlain, serviceIdOf(4));
+		registry->registerCompiledIn(kScope, "stubborn", 1, makeService, serviceIdOf(5));
+		registry->registerCompiledIn("Elsewhere", "elsewhere", 1, makeService, serviceIdOf(6));
 		manager->addScope(kScope, &context);
 	}
 	void TearDown() override
 	{
 		manager->release();
 		for(uint32 i = 1; i <= 6; i++)
-			registry->removeComponent(idOf(i));
+			registry->removeComponent(serviceIdOf(i));
 	}
 
 	FComponentRegistry* registry = FComponentRegistry::instance();
@@ -104,14 +104,14 @@ TEST_F(Services, StartAllMarksFailuresUnavailableAndReleaseAllRunsBackwards)
 	manager->addListener(&listener);
 	TestService::allowStop = true;
 	EXPECT_EQ(manager->startAll(), 3);
-	EXPECT_FALSE(registry->isAvailable(idOf(3)));
-	EXPECT_FALSE(registry->isAvailable(idOf(4))) << "no plug-in base interface";
-	EXPECT_TRUE(registry->isAvailable(idOf(1)));
+	EXPECT_FALSE(registry->isAvailable(serviceIdOf(3)));
+	EXPECT_FALSE(registry->isAvailable(serviceIdOf(4))) << "no plug-in base interface";
+	EXPECT_TRUE(registry->isAvailable(serviceIdOf(1)));
 	EXPECT_EQ(listener.events, (std::vector<std::string>{"starting a first", "started a first", "starting b second",
 	                                                    "started b second", "starting fail third", "failed fail third 1",
 	                                                    "starting stubborn", "started stubborn"}));
-	EXPECT_NE(manager->findService(idOf(1)), nullptr);
-	EXPECT_EQ(manager->findService(idOf(3)), nullptr);
+	EXPECT_NE(manager->findService(serviceIdOf(1)), nullptr);
+	EXPECT_EQ(manager->findService(serviceIdOf(3)), nullptr);
 
 	// A second round leaves the unavailable ones out.
 	gEvents.clear();
@@ -126,25 +126,25 @@ TEST_F(Services, StartAllMarksFailuresUnavailableAndReleaseAllRunsBackwards)
 
 TEST_F(Services, StartNeitherReadsNorChangesAvailability)
 {
-	registry->findDescription(idOf(1))->setAvailable(false);
-	EXPECT_TRUE(manager->start(idOf(1))) << "an unavailable service starts all the same";
-	EXPECT_FALSE(manager->start(idOf(1))) << "already running";
-	EXPECT_FALSE(manager->start(idOf(3)));
-	EXPECT_TRUE(registry->isAvailable(idOf(3))) << "a failed start leaves availability alone";
-	EXPECT_FALSE(manager->start(idOf(6))) << "no scope for that category";
-	EXPECT_FALSE(manager->start(idOf(99)));
+	registry->findDescription(serviceIdOf(1))->setAvailable(false);
+	EXPECT_TRUE(manager->start(serviceIdOf(1))) << "an unavailable service starts all the same";
+	EXPECT_FALSE(manager->start(serviceIdOf(1))) << "already running";
+	EXPECT_FALSE(manager->start(serviceIdOf(3)));
+	EXPECT_TRUE(registry->isAvailable(serviceIdOf(3))) << "a failed start leaves availability alone";
+	EXPECT_FALSE(manager->start(serviceIdOf(6))) << "no scope for that category";
+	EXPECT_FALSE(manager->start(serviceIdOf(99)));
 	EXPECT_EQ(gEvents.front(), "init a first");
 }
 
 TEST_F(Services, StopAndScopes)
 {
-	ASSERT_TRUE(manager->start(idOf(5)));
-	EXPECT_FALSE(manager->stop(idOf(5))) << "terminate refused";
-	EXPECT_NE(manager->findService(idOf(5)), nullptr);
+	ASSERT_TRUE(manager->start(serviceIdOf(5)));
+	EXPECT_FALSE(manager->stop(serviceIdOf(5))) << "terminate refused";
+	EXPECT_NE(manager->findService(serviceIdOf(5)), nullptr);
 	TestService::allowStop = true;
-	EXPECT_TRUE(manager->stop(idOf(5)));
-	EXPECT_EQ(manager->findService(idOf(5)), nullptr);
-	EXPECT_FALSE(manager->stop(idOf(5)));
+	EXPECT_TRUE(manager->stop(serviceIdOf(5)));
+	EXPECT_EQ(manager->findService(serviceIdOf(5)), nullptr);
+	EXPECT_FALSE(manager->stop(serviceIdOf(5)));
 	TestService::allowStop = false;
 
 	// A scope added again without a context keeps the old one; a new one without a context
@@ -152,8 +152,8 @@ TEST_F(Services, StopAndScopes)
 	manager->addScope(kScope, nullptr);
 	manager->addScope("Elsewhere", nullptr);
 	gEvents.clear();
-	ASSERT_TRUE(manager->start(idOf(1)));
-	ASSERT_TRUE(manager->start(idOf(6)));
+	ASSERT_TRUE(manager->start(serviceIdOf(1)));
+	ASSERT_TRUE(manager->start(serviceIdOf(6)));
 	EXPECT_EQ(gEvents, (std::vector<std::string>{"init a first", "init elsewhere"}));
 	StandardPluginContext::getInterfaceContainer();
 }
@@ -191,7 +191,7 @@ TEST(ServiceManagerInstance, IsMadeOnceAndServesTheLoggingLookUp)
 	FServiceManager::create(false);
 	EXPECT_EQ(FServiceManager::instance(), manager);
 	EXPECT_TRUE(provider.hasServices());
-	EXPECT_EQ(provider.findService(idOf(1)), nullptr);
+	EXPECT_EQ(provider.findService(serviceIdOf(1)), nullptr);
 
 	// The logging layer finds its component among the running services.
 	FComponentRegistry* registry = FComponentRegistry::instance();

@@ -12,11 +12,6 @@ using namespace Quillmark;
 
 namespace {
 
-std::string utf8(const char16* text)
-{
-	return text ? String(text).text8() : std::string("<null>");
-}
-
 // Records what a reader hands over, as "code=name" and "language|context|key=text".
 class Recorder : public ITranslationReceiver
 {

@@ -14,7 +14,7 @@ using namespace Quillmark;
 
 namespace {
 
-std::u16string text(const char16* value)
+std::u16string translatedText(const char16* value)
 {
 	return value ? std::u16string(value) : std::u16string(u"<null>");
 }
@@ -64,19 +64,19 @@ TEST(Translator, TableRules)
 	// The first current-language text of a key wins in its context, the last one context-free.
 	EXPECT_EQ(t.addTranslation(u"Save", u"ctx", "de", u"Speichern"), kTranslationNotStored);
 	EXPECT_EQ(t.addTranslation(u"Save", u"ctx2", "de", u"Speichern"), kTranslationStored);
-	EXPECT_EQ(text(t.translateInContext(u"ctx", u"Save")), u"Sichern");
-	EXPECT_EQ(text(t.translateInContext(u"other", u"Save")), u"Speichern");
+	EXPECT_EQ(translatedText(t.translateInContext(u"ctx", u"Save")), u"Sichern");
+	EXPECT_EQ(translatedText(t.translateInContext(u"other", u"Save")), u"Speichern");
 	// "=" stands for the key; other languages but "us" are not kept; "us" fills the fallback.
 	EXPECT_EQ(t.addTranslation(u"OK", u"ctx", "de", u"="), kTranslationStored);
-	EXPECT_EQ(text(t.translateInContext(u"ctx", u"OK")), u"OK");
+	EXPECT_EQ(translatedText(t.translateInContext(u"ctx", u"OK")), u"OK");
 	EXPECT_EQ(t.addTranslation(u"Yes", "fr", u"Oui"), kTranslationNotStored);
 	EXPECT_EQ(t.addTranslation(u"Yes", "us", u"Yes"), kTranslationNotStored);
 	EXPECT_EQ(t.addTranslation(u"Yes", "us", u"Yep"), kTranslationStored);
-	EXPECT_EQ(text(t.translateInContext(u"ctx", u"Yes")), u"Yep");
-	EXPECT_EQ(text(t.translateInContext(u"ctx", u"Missing")), u"Missing");
+	EXPECT_EQ(translatedText(t.translateInContext(u"ctx", u"Yes")), u"Yep");
+	EXPECT_EQ(translatedText(t.translateInContext(u"ctx", u"Missing")), u"Missing");
 	EXPECT_EQ(t.translateInContext(u"ctx", nullptr), nullptr);
-	EXPECT_EQ(text(t.findOriginalText(u"Sichern")), u"<null>");
-	EXPECT_EQ(text(t.findOriginalText(u"Speichern")), u"Save");
+	EXPECT_EQ(translatedText(t.findOriginalText(u"Sichern")), u"<null>");
+	EXPECT_EQ(translatedText(t.findOriginalText(u"Speichern")), u"Save");
 	EXPECT_TRUE(t.isTranslationLoaded());
 }
 
@@ -87,11 +87,11 @@ TEST(Translator, ReplacedEntriesStayValid)
 	t.addTranslation(u"Key", u"", "us", u"First");
 	t.addTranslation(u"Other", u"", "de", u"Anders");
 	const char16* cached = t.translateInContext(u"", u"Key");
-	ASSERT_EQ(text(cached), u"First");
+	ASSERT_EQ(translatedText(cached), u"First");
 	// A later load replaces the entry; a pointer handed out before still reads its text.
 	t.addTranslation(u"Key", u"", "us", u"Second");
-	EXPECT_EQ(text(t.translateInContext(u"", u"Key")), u"Second");
-	EXPECT_EQ(text(cached), u"First");
+	EXPECT_EQ(translatedText(t.translateInContext(u"", u"Key")), u"Second");
+	EXPECT_EQ(translatedText(cached), u"First");
 }
 
 TEST(Translator, Languages)
@@ -104,7 +104,7 @@ TEST(Translator, Languages)
 	EXPECT_EQ(t.addLanguage("us", u"American"), kTranslationStored);
 	EXPECT_EQ(t.addLanguage("de", u"Deutsch"), kTranslationStored);
 	EXPECT_EQ(t.getLanguageCount(), 2);
-	EXPECT_EQ(text(t.getLanguageName(0)), u"English");
+	EXPECT_EQ(translatedText(t.getLanguageName(0)), u"English");
 	EXPECT_EQ(t.getCurrentLanguageIndex(), 1);
 	char8 code[3];
 	t.getLanguage(code);
@@ -148,7 +148,7 @@ TEST(Translator, ReadersPlugIn)
 	EXPECT_EQ(local.translator.readTranslation("bad", 3, &line), ResultFalse);
 	EXPECT_EQ(line, 0);
 	EXPECT_EQ(calls, 2);
-	EXPECT_EQ(text(local.translator.translateInContext(u"", u"Plugged")), u"Read");
+	EXPECT_EQ(translatedText(local.translator.translateInContext(u"", u"Plugged")), u"Read");
 	Translator::setTextReader(nullptr);
 	EXPECT_FALSE(local.translator.parseTranslationText("ok", 2, false));
 }
@@ -158,23 +158,23 @@ TEST(TranslatedString, ResolvesOnceThroughTheGlobalTranslator)
 	TranslatedString cancel(u"Cancel", "tests\\TranslatorTest");
 	TranslatedString plain(u"Nothing to translate", "tests\\TranslatorTest");
 	TranslatedString empty(u"", "tests\\TranslatorTest");
-	EXPECT_EQ(text(cancel.text()), u"Abort");
+	EXPECT_EQ(translatedText(cancel.text()), u"Abort");
 	EXPECT_EQ(plain.text(), plain.getDefaultText());
-	EXPECT_EQ(text(empty.text()), u"");
+	EXPECT_EQ(translatedText(empty.text()), u"");
 	// Later entries do not change a resolved text.
 	Translator::instance()->addTranslation(u"Nothing to translate", u"", "us", u"Now translated");
 	EXPECT_EQ(plain.text(), plain.getDefaultText());
-	EXPECT_EQ(text(standardText(StandardText::dontSave).getDefaultText()), u"Don't Save");
+	EXPECT_EQ(translatedText(standardText(StandardText::dontSave).getDefaultText()), u"Don't Save");
 }
 
 TEST(Translator, PseudoLocalization)
 {
-	EXPECT_EQ(text(Translator::pseudoLocalize(u"Cancel", u"[", u"]")), u"[Cààncèèl]");
-	EXPECT_EQ(text(Translator::pseudoLocalize(u"XYZ", u"[", u"]")), u"[XYZ]");
-	EXPECT_EQ(text(Translator::pseudoLocalize(u"ALE", u"<", u">")), u"<ÀLÈ>");
+	EXPECT_EQ(translatedText(Translator::pseudoLocalize(u"Cancel", u"[", u"]")), u"[Cààncèèl]");
+	EXPECT_EQ(translatedText(Translator::pseudoLocalize(u"XYZ", u"[", u"]")), u"[XYZ]");
+	EXPECT_EQ(translatedText(Translator::pseudoLocalize(u"ALE", u"<", u">")), u"<ÀLÈ>");
 	const char16* first = Translator::pseudoLocalizeMissing(u"Open");
 	EXPECT_EQ(Translator::pseudoLocalizeMissing(u"Open"), first);
-	EXPECT_EQ(text(first), u"[Òpèèn]");
+	EXPECT_EQ(translatedText(first), u"[Òpèèn]");
 }
 
 TEST(Translator, MakeTranslationContext)

@@ -1,3 +1,4 @@
+#include "core/ComponentFactory.h"
 #include "core/ComponentProvider.h"
 #include "core/SingletonList.h"
 
@@ -309,6 +310,48 @@ TEST(ProviderTest, RecordRegisteredUnderAnotherNameIsMissing)
 	root->registry().set(ProviderRecord(otherSpelling, static_cast<ITestService*>(&real)));
 	EXPECT_EQ(lookupComponent<ITestService>(nullptr), &real);
 	createAppContext();
+}
+
+TEST(ProviderTest, AppContextAccessorInstallsTheDefaultOnce)
+{
+	currentProvider<IAppContext> = nullptr;
+	IAppContext* first = getAppContext();
+	ASSERT_NE(first, nullptr);
+	using Default = DefaultProvider<IAppContext, AppContext>;
+	EXPECT_EQ(currentProvider<IAppContext>, &Default::shared());
+	EXPECT_EQ(getAppContext(), first);
+}
+
+TEST(ProviderTest, AppContextAccessorUsesAnInstalledProvider)
+{
+	struct OwnProvider : ITProvider<IAppContext>
+	{
+		IAppContext* get() override { return &context; }
+		AppContext context;
+	} own;
+	currentProvider<IAppContext> = &own;
+	EXPECT_EQ(getAppContext(), &own.context);
+	EXPECT_EQ(currentProvider<IAppContext>, &own);
+	createAppContext();
+}
+
+TEST(ComponentFactoryTest, RecordsCarryTheFixedNameAndReleaser)
+{
+	static int released = 0;
+	std::unique_ptr<IComponentFactory> factory = Components::makeFactory(
+	    "Test::IMade", [](void* argument) -> void* { return argument; }, [](void*) { released++; });
+	ComponentRegistry registry;
+	registry.setObject("Test::MadeParam", factory);
+	int argument = 5;
+	ProviderRecord made = registry.create(ComponentRequest{"Test::MadeParam", &argument});
+	EXPECT_STREQ(made.name, "Test::IMade");
+	EXPECT_EQ(made.object, &argument);
+	made.deleter(made.object);
+	EXPECT_EQ(released, 1);
+	// A creation that fails gives an empty record.
+	ProviderRecord none = registry.create(ComponentRequest{"Test::MadeParam", nullptr});
+	EXPECT_EQ(none.object, nullptr);
+	EXPECT_EQ(registry.create(ComponentRequest{"Test::Unknown", &argument}).object, nullptr);
 }
 
 // Singletons -----------------------------------------------------------------------------

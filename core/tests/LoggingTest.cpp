@@ -83,7 +83,7 @@ TEST(LoggingTest, FindsTheComponentThroughTheServiceManagerOnce)
 	EXPECT_STREQ(getLogger("mouse")->name(), "NopLogger");
 	EXPECT_EQ(releaseLogger(getLogger("mouse")), 0);
 
-	Detail::setServiceFinder(&findService);
+	Logging::Detail::setServiceFinder(&findService);
 	EXPECT_FALSE(initialize()); // no logging service: result 2
 	EXPECT_EQ(lookups, 1);
 
@@ -99,7 +99,7 @@ TEST(LoggingTest, FindsTheComponentThroughTheServiceManagerOnce)
 	EXPECT_EQ(component.refs, 1);
 	EXPECT_FALSE(isActive());
 	EXPECT_STREQ(getLogger("mouse")->name(), "NopLogger");
-	Detail::setServiceFinder(nullptr);
+	Logging::Detail::setServiceFinder(nullptr);
 }
 
 } // namespace

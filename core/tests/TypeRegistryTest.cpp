@@ -30,7 +30,7 @@ struct BaseTwo
 	int32 c1 = 3;
 };
 
-struct Derived : BaseTwo, BaseOne
+struct RegisteredDerived : BaseTwo, BaseOne
 {
 	int32 f1 = 4;
 	int32 f2 = 5;
@@ -116,15 +116,15 @@ TEST(TypeRegistryTest, BaseRegisteredAfterDerivedKeepsTheSharedDefault)
 {
 	TypeRegistry& registry = TypeRegistry::instance();
 	static const TypeCast bases[] = {
-		{"RegTest::LateBase", [](void* value) -> void* { return static_cast<BaseOne*>(static_cast<Derived*>(value)); }}};
-	TypeDescription derived = recordDescription<Derived>("RegTest::EarlyDerived");
+		{"RegTest::LateBase", [](void* value) -> void* { return static_cast<BaseOne*>(static_cast<RegisteredDerived*>(value)); }}};
+	TypeDescription derived = recordDescription<RegisteredDerived>("RegTest::EarlyDerived");
 	derived.bases = bases;
 	derived.basesCount = 1;
 	TypeEntry* derivedEntry = registry.addType(derived);
 	TypeEntry* baseEntry = registry.findType("RegTest::LateBase");
 	ASSERT_NE(baseEntry, nullptr);
 	EXPECT_FALSE(baseEntry->isRegistered());
-	void* shared = static_cast<BaseOne*>(static_cast<Derived*>(derivedEntry->defaultInstance));
+	void* shared = static_cast<BaseOne*>(static_cast<RegisteredDerived*>(derivedEntry->defaultInstance));
 	EXPECT_EQ(baseEntry->defaultInstance, shared);
 
 	registry.addType(recordDescription<BaseOne>("RegTest::LateBase"));
@@ -184,18 +184,18 @@ TEST(TypeRegistryTest, FieldViewsListBasesFirstAndExpandEmbeddedRecords)
 	TypeEntry* two = registry.addType(recordDescription<BaseTwo>("ViewTest::BaseTwo"));
 	MappedFields::addField(two, SW_TEST_FIELD(BaseTwo, c1, "int32"));
 	static const TypeCast bases[] = {
-		{"ViewTest::BaseOne", [](void* value) -> void* { return static_cast<BaseOne*>(static_cast<Derived*>(value)); }},
-		{"ViewTest::BaseTwo", [](void* value) -> void* { return static_cast<BaseTwo*>(static_cast<Derived*>(value)); }}};
-	TypeDescription description = recordDescription<Derived>("ViewTest::Derived");
+		{"ViewTest::BaseOne", [](void* value) -> void* { return static_cast<BaseOne*>(static_cast<RegisteredDerived*>(value)); }},
+		{"ViewTest::BaseTwo", [](void* value) -> void* { return static_cast<BaseTwo*>(static_cast<RegisteredDerived*>(value)); }}};
+	TypeDescription description = recordDescription<RegisteredDerived>("ViewTest::Derived");
 	description.bases = bases;
 	description.basesCount = 2;
 	TypeEntry* derived = registry.addType(description);
-	MappedFields::addField(derived, SW_TEST_FIELD(Derived, f1, "int32"));
-	MappedFields::addField(derived, SW_TEST_FIELD(Derived, f2, "int32"));
+	MappedFields::addField(derived, SW_TEST_FIELD(RegisteredDerived, f1, "int32"));
+	MappedFields::addField(derived, SW_TEST_FIELD(RegisteredDerived, f2, "int32"));
 
 	MappedFields* view = registry.fieldView(derived, 1);
 	EXPECT_EQ(fieldNames(*view), (std::vector<std::string>{"c1", "b1", "b2", "f1", "f2"}));
-	Derived object;
+	RegisteredDerived object;
 	object.b2 = 42;
 	const MappedField* b2 = view->findByName("b2");
 	ASSERT_NE(b2, nullptr);
@@ -262,7 +262,7 @@ TEST(TypeRegistryTest, FunctionViewsAdjustTheObject)
 {
 	TypeRegistry& registry = TypeRegistry::instance();
 	static const TypeCast bases[] = {
-		{"FuncTest::Base", [](void* value) -> void* { return static_cast<BaseOne*>(static_cast<Derived*>(value)); }}};
+		{"FuncTest::Base", [](void* value) -> void* { return static_cast<BaseOne*>(static_cast<RegisteredDerived*>(value)); }}};
 	TypeEntry* base = registry.addType(recordDescription<BaseOne>("FuncTest::Base"));
 	FunctionDescription bump;
 	bump.name = "bump";
@@ -274,7 +274,7 @@ TEST(TypeRegistryTest, FunctionViewsAdjustTheObject)
 		static_cast<BaseOne*>(object)->b1 += sum;
 	};
 	MappedFuncs::addFunction(base, bump);
-	TypeDescription description = recordDescription<Derived>("FuncTest::Derived");
+	TypeDescription description = recordDescription<RegisteredDerived>("FuncTest::Derived");
 	description.bases = bases;
 	description.basesCount = 1;
 	TypeEntry* derived = registry.addType(description);
@@ -284,7 +284,7 @@ TEST(TypeRegistryTest, FunctionViewsAdjustTheObject)
 	const MappedFunc* found = view->findByName("bump");
 	ASSERT_NE(found, nullptr);
 	EXPECT_EQ(view->findByIdentity(77), found);
-	Derived object;
+	RegisteredDerived object;
 	int32 one = 1, two = 2, three = 3;
 	MappedFuncs::CallRecord record;
 	record.element = found;

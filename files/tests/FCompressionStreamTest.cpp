@@ -142,7 +142,7 @@ std::vector<uint8> mixedData(size_t size)
 	return data;
 }
 
-std::vector<uint8> contentOf(FMemoryStream& stream)
+std::vector<uint8> compressedStreamBytes(FMemoryStream& stream)
 {
 	return std::vector<uint8>(stream.getData(), stream.getData() + stream.getSize());
 }
@@ -203,7 +203,7 @@ TEST_F(CompressionTest, RoundTripOfOneMebibyte)
 	compressed.rewind();
 	FMemoryStream output;
 	ASSERT_TRUE(FCompressionStream::decompressStream(&compressed, &output, nullptr, nullptr, 0));
-	EXPECT_EQ(contentOf(output), data);
+	EXPECT_EQ(compressedStreamBytes(output), data);
 
 	// The same content read into memory in one piece.
 	compressed.rewind();
@@ -213,7 +213,7 @@ TEST_F(CompressionTest, RoundTripOfOneMebibyte)
 	ASSERT_NE(whole, nullptr);
 	FMemoryStream* memory = objectCast<FMemoryStream>(whole);
 	ASSERT_NE(memory, nullptr);
-	EXPECT_EQ(contentOf(*memory), data);
+	EXPECT_EQ(compressedStreamBytes(*memory), data);
 	EXPECT_EQ(memory->tell(), 0);
 	whole->release();
 	reader->release();

@@ -11,7 +11,7 @@ using namespace Quillmark;
 
 namespace {
 
-std::string contentOf(FILE* file)
+std::string consoleFileText(FILE* file)
 {
 	std::fflush(file);
 	std::rewind(file);
@@ -63,7 +63,7 @@ TEST(FStdConsole, ReadsLinesUpToCarriageReturn)
 	EXPECT_EQ(std::u16string(line.text16()), u"ab");
 	EXPECT_EQ(console.writeText(u"h\u00e9"), 3);
 	console.printf(u"%d", 42);
-	EXPECT_EQ(contentOf(output), "h\xc3\xa9" "42");
+	EXPECT_EQ(consoleFileText(output), "h\xc3\xa9" "42");
 	FStdConsole closed(nullptr, nullptr);
 	EXPECT_EQ(closed.writeText(u"x"), 0);
 	EXPECT_EQ(closed.readChar(), 0);

@@ -20,7 +20,7 @@ void fill(FMemoryStream& stream, const char* text)
 	stream.rewind();
 }
 
-std::vector<uint8> contentOf(const FMemoryStream& stream)
+std::vector<uint8> memoryStreamBytes(const FMemoryStream& stream)
 {
 	return std::vector<uint8>(stream.getData(), stream.getData() + stream.getSize());
 }
@@ -101,10 +101,10 @@ TEST(FMemoryStream, CopiesAndDetaches)
 	EXPECT_EQ(source.tell(), 10);
 
 	FMemoryStream copy(target);
-	EXPECT_EQ(contentOf(copy), contentOf(target));
+	EXPECT_EQ(memoryStreamBytes(copy), memoryStreamBytes(target));
 	FMemoryStream assigned;
 	assigned = source;
-	EXPECT_EQ(contentOf(assigned), contentOf(source));
+	EXPECT_EQ(memoryStreamBytes(assigned), memoryStreamBytes(source));
 
 	FMemoryStream taken;
 	taken.takeFrom(std::move(assigned));
@@ -154,7 +154,7 @@ TEST(FMemoryStream, ArchiveForm)
 		fill(data, "abc");
 		EXPECT_TRUE(data.write(archive));
 	}
-	EXPECT_EQ(contentOf(out), (std::vector<uint8>{0, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c'}));
+	EXPECT_EQ(memoryStreamBytes(out), (std::vector<uint8>{0, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c'}));
 
 	out.rewind();
 	FNewArchive archive(&out, false);
@@ -164,7 +164,7 @@ TEST(FMemoryStream, ArchiveForm)
 	EXPECT_EQ(keeps.getSize(), 2);
 	FMemoryStream reads;
 	EXPECT_TRUE(reads.read(archive));
-	EXPECT_EQ(contentOf(reads), (std::vector<uint8>{'a', 'b', 'c'}));
+	EXPECT_EQ(memoryStreamBytes(reads), (std::vector<uint8>{'a', 'b', 'c'}));
 
 	// A stored size that promises more than the stream holds is refused without allocating it.
 	FMemoryStream crafted;
@@ -199,7 +199,7 @@ TEST(FMemoryStream, AttributeForm)
 	EXPECT_EQ(attributes->getBinarySize("Data"), 7);
 	FMemoryStream read;
 	EXPECT_TRUE(read.readAttributes(*attributes));
-	EXPECT_EQ(contentOf(read), contentOf(data));
+	EXPECT_EQ(memoryStreamBytes(read), memoryStreamBytes(data));
 	EXPECT_EQ(read.tell(), 0);
 	attributes->release();
 }

@@ -79,10 +79,10 @@ std::string otherVolumeFolder(const std::string& near)
 }
 
 // Cancels once the progress passes a value.
-class CancellingHook : public ProgressHook
+class NativeCancellingHook : public ProgressHook
 {
 public:
-	explicit CancellingHook(int32 cancelAt) : cancelAt(cancelAt) {}
+	explicit NativeCancellingHook(int32 cancelAt) : cancelAt(cancelAt) {}
 	void setProgress(int32 progress) override
 	{
 		ProgressHook::setProgress(progress);
@@ -356,7 +356,7 @@ TEST_F(FNFileSystemTest, CopyFileOnDiskCancelAndReadErrors)
 
 	// Cancelled in the second block: no target is left.
 	FNPath cancelled(folder + "/cancelled.bin", FPath::kFile);
-	CancellingHook hook(65537);
+	NativeCancellingHook hook(65537);
 	EXPECT_EQ(FFileSystem::copyFile(&fs, &source, &fs, &cancelled, &hook, false, nullptr), nullptr);
 	EXPECT_FALSE(exists(folder + "/cancelled.bin"));
 

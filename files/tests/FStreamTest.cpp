@@ -25,7 +25,7 @@ public:
 	std::vector<int64> reads;
 };
 
-void fill(FMemoryStream& stream, const char* text)
+void fillStream(FMemoryStream& stream, const char* text)
 {
 	stream.writeRaw(text, int64(std::strlen(text)));
 	stream.rewind();
@@ -96,8 +96,8 @@ TEST(FStream, CompareStreams)
 	for(const Case& c : cases)
 	{
 		FMemoryStream a, b;
-		fill(a, c.a);
-		fill(b, c.b);
+		fillStream(a, c.a);
+		fillStream(b, c.b);
 		a.seek(1, IBStream::kSeekSet);
 		EXPECT_EQ(a.isRodaridEqual(&b), c.equal) << c.a << " / " << c.b;
 	}
@@ -112,7 +112,7 @@ TEST(FStream, CompareStreams)
 TEST(FStream, WholeStreamCopies)
 {
 	FMemoryStream source;
-	fill(source, "hello");
+	fillStream(source, "hello");
 	source.seek(3, IBStream::kSeekSet);
 	FMemoryStream target;
 	EXPECT_TRUE(target.FStream::copyFrom(&source));

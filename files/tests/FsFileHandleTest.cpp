@@ -24,7 +24,7 @@ protected:
 	std::string path(const char8* name) { return folder + "/" + name; }
 };
 
-std::string pattern(size_t size)
+std::string handlePattern(size_t size)
 {
 	std::string bytes(size, '\0');
 	for(size_t i = 0; i < size; i++)
@@ -113,7 +113,7 @@ TEST_F(FsHandles, HighBytesThroughGet)
 TEST_F(FsHandles, BufferedWriteWithFlushes)
 {
 	const size_t block = 64;
-	std::string data = pattern(block * 3 + block / 2);
+	std::string data = handlePattern(block * 3 + block / 2);
 	std::string file = path("blocks.bin");
 	{
 		BufferedFileHandle handle(std::make_shared<FileHandle>(file, OpenMode::write), block);
@@ -146,7 +146,7 @@ TEST_F(FsHandles, BufferedWriteWithFlushes)
 TEST_F(FsHandles, BufferedReadSeekAndUnget)
 {
 	const size_t block = 16;
-	std::string data = pattern(100);
+	std::string data = handlePattern(100);
 	std::string file = path("read.bin");
 	touch(file, data);
 	BufferedFileHandle handle(std::make_shared<FileHandle>(file, OpenMode::read), block);
@@ -189,7 +189,7 @@ TEST_F(FsHandles, BufferedReadSeekAndUnget)
 TEST_F(FsHandles, BufferedRewriteKeepsTheRestOfTheBlock)
 {
 	const size_t block = 16;
-	std::string data = pattern(40);
+	std::string data = handlePattern(40);
 	std::string file = path("rewrite.bin");
 	touch(file, data);
 	{

@@ -6,11 +6,14 @@
 #include "files/fs/FStreamWrapper.h"
 #include "files/fs/LegacyFilesystemWrapper.h"
 #include "files/tests/FilesTestSupport.h"
+#include "files/tests/FsFakeFilesystem.h"
 
 #include <map>
 #include <set>
 
 namespace Quillmark::FS {
+
+using Testing::P;
 
 namespace {
 
@@ -35,7 +38,7 @@ public:
 			auto& [full, type] = entries[index++];
 			size_t slash = full.rfind('/');
 			std::string folderText = full.substr(0, slash + 1);
-			entry = FPath(Testing::u16(full.substr(slash + 1)).c_str(), Testing::u16(folderText).c_str(), type);
+			entry = FPath(Quillmark::Testing::u16(full.substr(slash + 1)).c_str(), Quillmark::Testing::u16(folderText).c_str(), type);
 			return &entry;
 		}
 		std::vector<std::pair<std::string, uint16>> entries;
@@ -50,7 +53,7 @@ public:
 
 	static std::string textOf(FPath* path)
 	{
-		std::string text = Testing::u8(path->getFullText());
+		std::string text = Quillmark::Testing::u8(path->getFullText());
 		if(text.size() > 1 && text.back() == '/')
 			text.pop_back();
 		return text;
@@ -102,11 +105,6 @@ public:
 		return new Lister(entries);
 	}
 };
-
-Core::Path P(const char8* text)
-{
-	return Core::Path(Core::String(text));
-}
 
 class FsLegacyWrapper : public ::testing::Test
 {

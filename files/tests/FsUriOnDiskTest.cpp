@@ -15,7 +15,7 @@ namespace Quillmark::FS {
 namespace {
 
 // The URI file system on real files, reached through "file" URIs and scheme-less ones.
-class FsUriOnDisk : public Testing::TemporaryRoot
+class FsUriOnDisk : public Quillmark::Testing::TemporaryRoot
 {
 protected:
 	Core::URI fileURI(const char8* name) { return Core::URI(Core::String("file://" + folder + "/" + name)); }

@@ -20,7 +20,7 @@ namespace {
 
 using Testing::u8;
 
-bool onDisk(const std::string& path)
+bool implOnDisk(const std::string& path)
 {
 	struct stat info;
 	return ::lstat(path.c_str(), &info) == 0;
@@ -118,7 +118,7 @@ TEST_F(IFileSystemImplTest, PathOperations)
 	EXPECT_EQ(fs.exists(missing.asIPath(), nullptr), ResultFalse);
 
 	EXPECT_EQ(fs.rename(a.asIPath(), u"b.txt"), ResultOk);
-	EXPECT_TRUE(onDisk(folder + "/b.txt"));
+	EXPECT_TRUE(implOnDisk(folder + "/b.txt"));
 	FNPath target(folder + "/moved.txt", FPath::kFile);
 	EXPECT_EQ(fs.move(a.asIPath(), target.asIPath(), true), ResultOk);
 	EXPECT_EQ(a.getPosixText(), folder + "/moved.txt");
@@ -131,9 +131,9 @@ TEST_F(IFileSystemImplTest, PathOperations)
 	touch(folder + "/tree/deeper/f", "x");
 	FNPath top(folder + "/tree", FPath::kFolder);
 	EXPECT_EQ(fs.remove(top.asIPath()), ResultOk);
-	EXPECT_FALSE(onDisk(folder + "/tree"));
+	EXPECT_FALSE(implOnDisk(folder + "/tree"));
 	EXPECT_EQ(fs.remove(a.asIPath()), ResultOk);
-	EXPECT_FALSE(onDisk(folder + "/moved.txt"));
+	EXPECT_FALSE(implOnDisk(folder + "/moved.txt"));
 	EXPECT_EQ(fs.remove(a.asIPath()), ResultFalse);
 
 	char16 name[32] = u"  lead/ing*";

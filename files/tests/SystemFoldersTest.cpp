@@ -31,7 +31,7 @@ protected:
 	std::string root() const { return folder + "/root"; }
 };
 
-std::string textOf(const FNPath* path)
+std::string folderTextOf(const FNPath* path)
 {
 	return path ? path->getPosixText() : std::string("(null)");
 }
@@ -54,23 +54,23 @@ TEST_F(SystemFoldersTest, VendorName)
 
 TEST_F(SystemFoldersTest, DomainFoldersFollowThePathRoots)
 {
-	EXPECT_EQ(textOf(SystemFolders::getUserApplicationSupport()), home() + "/Library/Application Support");
-	EXPECT_EQ(textOf(SystemFolders::getLocalApplicationSupport()), root() + "/Library/Application Support");
+	EXPECT_EQ(folderTextOf(SystemFolders::getUserApplicationSupport()), home() + "/Library/Application Support");
+	EXPECT_EQ(folderTextOf(SystemFolders::getLocalApplicationSupport()), root() + "/Library/Application Support");
 	EXPECT_TRUE(Host::isDirectory((root() + "/Library/Application Support").c_str()));
 	EXPECT_EQ(SystemFolders::getNetworkApplicationSupport(), nullptr);
 	EXPECT_EQ(SystemFolders::getDomainFolder(1), SystemFolders::getDomainFolder(0));
 	EXPECT_EQ(SystemFolders::getDomainFolder(5), nullptr);
 	EXPECT_EQ(SystemFolders::findFolder(SystemFolders::kUserDomain, 0x64657363), nullptr);
 
-	EXPECT_EQ(textOf(SystemFolders::getUserToneCaseFolder()), home() + "/Library/Application Support/Quillmark/ToneCase");
-	EXPECT_EQ(textOf(SystemFolders::getComponentsFolder(2)), root() + "/Library/Application Support/Quillmark/Components");
+	EXPECT_EQ(folderTextOf(SystemFolders::getUserToneCaseFolder()), home() + "/Library/Application Support/Quillmark/ToneCase");
+	EXPECT_EQ(folderTextOf(SystemFolders::getComponentsFolder(2)), root() + "/Library/Application Support/Quillmark/Components");
 	EXPECT_EQ(SystemFolders::getComponentsFolder(1), nullptr);
 	EXPECT_EQ(SystemFolders::getToneCaseFolder(3, true), nullptr);
 	const FNPath* toneCase = SystemFolders::getToneCaseFolder(2, true);
 	ASSERT_NE(toneCase, nullptr);
 	EXPECT_TRUE(Host::isDirectory(toneCase->getPosixText().c_str()));
 
-	EXPECT_EQ(textOf(SystemFolders::getMusicFolder()), home() + "/Music");
+	EXPECT_EQ(folderTextOf(SystemFolders::getMusicFolder()), home() + "/Music");
 	EXPECT_EQ(SystemFolders::getMusicFolderOf(0), SystemFolders::getMusicFolder());
 	EXPECT_EQ(SystemFolders::getMusicFolderOf(2), nullptr);
 }
@@ -78,20 +78,20 @@ TEST_F(SystemFoldersTest, DomainFoldersFollowThePathRoots)
 TEST_F(SystemFoldersTest, VendorFoldersAreCachedPerTypeAndSubPath)
 {
 	const FNPath* local = SystemFolders::getVendorFolder(2, false);
-	EXPECT_EQ(textOf(local), root() + "/Library/Application Support/Quillmark/Rodarid/KPX Sound");
+	EXPECT_EQ(folderTextOf(local), root() + "/Library/Application Support/Quillmark/Rodarid/KPX Sound");
 	// Without create, a missing folder is returned all the same.
 	EXPECT_FALSE(Host::isDirectory(local->getPosixText().c_str()));
 	EXPECT_EQ(SystemFolders::getVendorFolder(2, false), local);
 
 	const FNPath* sub = SystemFolders::getVendorFolder(2, true, u"Extra");
 	EXPECT_NE(sub, local);
-	EXPECT_EQ(textOf(sub), root() + "/Library/Application Support/Quillmark/Rodarid/Extra/KPX Sound");
+	EXPECT_EQ(folderTextOf(sub), root() + "/Library/Application Support/Quillmark/Rodarid/Extra/KPX Sound");
 	EXPECT_TRUE(Host::isDirectory(sub->getPosixText().c_str()));
 
 	const FNPath* user0 = SystemFolders::getVendorFolder(0, false);
 	const FNPath* user1 = SystemFolders::getVendorFolder(1, false);
 	EXPECT_NE(user0, user1);
-	EXPECT_EQ(textOf(user0), textOf(user1));
+	EXPECT_EQ(folderTextOf(user0), folderTextOf(user1));
 	EXPECT_EQ(SystemFolders::getVendorFolder(5, false), nullptr);
 	EXPECT_EQ(SystemFolders::getVendorFolder(3, true), nullptr);
 }

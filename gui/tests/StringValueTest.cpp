@@ -16,7 +16,7 @@ using namespace Quillmark::Binding;
 
 namespace {
 
-std::u16string textOf(Value& value)
+std::u16string stringTextOf(Value& value)
 {
 	String text;
 	value.toString(text);
@@ -52,18 +52,18 @@ TEST(StringValue, TextDecidesTheIntegerAndCommitsOnEveryParse)
 	EXPECT_EQ(control.count(1), 1);
 	EXPECT_EQ(listener.commits, 1);
 	value.fromString(u"xyz");
-	EXPECT_EQ(textOf(value), u"xyz");
+	EXPECT_EQ(stringTextOf(value), u"xyz");
 	EXPECT_EQ(listener.commits, 2);
 	value.setString(nullptr);
 	EXPECT_EQ(value.getValue(), 0);
 
 	StringValue source(u"copied");
 	value.copyValueFrom(&source);
-	EXPECT_EQ(textOf(value), u"copied");
+	EXPECT_EQ(stringTextOf(value), u"copied");
 	Value other;
 	value.copyValueFrom(&other);
 	value.copyValueFrom(nullptr);
-	EXPECT_EQ(textOf(value), u"copied");
+	EXPECT_EQ(stringTextOf(value), u"copied");
 	EXPECT_EQ(listener.commits, 3);
 	value.removeDependent(&control);
 }
@@ -76,7 +76,7 @@ TEST(StringListValue, SelectsAmongItsTexts)
 	EXPECT_EQ(list.getMax(), 1);
 	EXPECT_EQ(list.getValue(), 0);
 	EXPECT_EQ(list.getType(), 3);
-	EXPECT_EQ(textOf(list), u"A");
+	EXPECT_EQ(stringTextOf(list), u"A");
 	EXPECT_TRUE(list.isTypeOf("Binding::IntDefValue", true));
 
 	RecordingListener listener;
@@ -88,7 +88,7 @@ TEST(StringListValue, SelectsAmongItsTexts)
 	EXPECT_EQ(listener.commits, 1);
 
 	list.addStringFirst(u"Z");
-	EXPECT_EQ(textOf(list), u"B");
+	EXPECT_EQ(stringTextOf(list), u"B");
 	EXPECT_FALSE(list.setStringAt(3, u"x"));
 	EXPECT_TRUE(list.setStringAt(0, u"Y"));
 	EXPECT_FALSE(list.insertStringAt(9, u"x"));
@@ -111,7 +111,7 @@ TEST(StringListValue, SelectsAmongItsTexts)
 	list.removeAllStrings();
 	EXPECT_EQ(list.getMin(), -1);
 	EXPECT_EQ(list.getMax(), -1);
-	EXPECT_EQ(textOf(list), u"");
+	EXPECT_EQ(stringTextOf(list), u"");
 }
 
 TEST(StringListValue, SortedInsertAndRemovingTheLastEntry)
@@ -163,7 +163,7 @@ TEST(StringValues, ArchiveRoundTrip)
 	FNewArchive archive(&stream, false);
 	IPtr<CmObject> text = owned(archive.readObject("Binding::StringValue"));
 	ASSERT_TRUE(text);
-	EXPECT_EQ(textOf(*static_cast<Value*>(text.get())), u"Grüße");
+	EXPECT_EQ(stringTextOf(*static_cast<Value*>(text.get())), u"Grüße");
 	IPtr<CmObject> list = owned(archive.readObject("Binding::StringListValue"));
 	ASSERT_TRUE(list);
 	EXPECT_EQ(entries(*static_cast<StringListValue*>(list.get())), (Texts{u"one", u"two", u"three"}));
@@ -225,11 +225,11 @@ TEST(RationalValue, TextAndSteps)
 	RecordingListener listener;
 	value.setListener(&listener, 0, false);
 	value.fromString(u"6/8");
-	EXPECT_EQ(textOf(value), u"6/8");
+	EXPECT_EQ(stringTextOf(value), u"6/8");
 	value.fromString(u"5");
-	EXPECT_EQ(textOf(value), u"5/1");
+	EXPECT_EQ(stringTextOf(value), u"5/1");
 	value.setRational(-3, 4);
-	EXPECT_EQ(textOf(value), u"-3/4");
+	EXPECT_EQ(stringTextOf(value), u"-3/4");
 	value.stepBy(2);
 	EXPECT_EQ(value.getNumerator(), -1);
 	EXPECT_EQ(listener.commits, 4);

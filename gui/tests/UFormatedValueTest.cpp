@@ -10,7 +10,7 @@ using namespace Quillmark;
 
 namespace {
 
-std::string textOf(UFormatedValue& value)
+std::string formattedTextOf(UFormatedValue& value)
 {
 	String text;
 	value.toString(text);
@@ -45,7 +45,7 @@ TEST(UFormatedValue, TextsByKind)
 	{
 		UFormatedValue value(c.kind, INT_MIN, INT_MAX);
 		value.setValue(c.value);
-		EXPECT_EQ(textOf(value), c.text) << "kind " << c.kind;
+		EXPECT_EQ(formattedTextOf(value), c.text) << "kind " << c.kind;
 	}
 }
 
@@ -63,5 +63,5 @@ TEST(UFormatedValue, APointInTimeReadsItsOwnTextBack)
 
 	UFormatedValue copy(UFormatedValue::kPointInTime, 0, 0);
 	copy.fromString(text.text16());
-	EXPECT_EQ(copy.getValue(), 1000000020 + 59) << textOf(moment);
+	EXPECT_EQ(copy.getValue(), 1000000020 + 59) << formattedTextOf(moment);
 }

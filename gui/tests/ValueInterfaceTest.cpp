@@ -46,7 +46,7 @@ public:
 	bool failing = false;
 };
 
-std::u16string textOf(Value& value)
+std::u16string interfaceTextOf(Value& value)
 {
 	String text;
 	value.toString(text);
@@ -97,13 +97,13 @@ TEST(ValueInterfaces, RepresentationWinsAndFallsBackWhenItFails)
 	EXPECT_EQ(representation->getRefCount(), 2);
 
 	value.setValue(7);
-	EXPECT_EQ(textOf(value), u"<7>");
+	EXPECT_EQ(interfaceTextOf(value), u"<7>");
 	value.fromString(u"<12>");
 	EXPECT_EQ(value.getValue(), 12);
 	value.fromString(u"3+");  // the representation refuses: the value's own rule
 	EXPECT_EQ(value.getValue(), 15);
 	representation->failing = true;
-	EXPECT_EQ(textOf(value), u"15");
+	EXPECT_EQ(interfaceTextOf(value), u"15");
 
 	void* target = nullptr;
 	ASSERT_EQ(value.queryInterface(IStringRepresentationTarget::iid, &target), ResultOk);
@@ -118,15 +118,15 @@ TEST(ValueInterfaces, RepresentationWinsAndFallsBackWhenItFails)
 TEST(ValueInterfaces, YesNoTextsAndTruncation)
 {
 	YesNoValue value;
-	EXPECT_EQ(textOf(value), u"No");
+	EXPECT_EQ(interfaceTextOf(value), u"No");
 	value.setValue(1);
-	EXPECT_EQ(textOf(value), u"Yes");
+	EXPECT_EQ(interfaceTextOf(value), u"Yes");
 	EXPECT_STREQ(value.isA(), "Binding::Value");
 	String text;
 	value.toStringTruncated(text, 1);
 	EXPECT_EQ(toStdU16String(text), u"Y");
 	CmObject* copy = value.clone();
-	EXPECT_EQ(textOf(*static_cast<Value*>(copy)), u"Yes");
+	EXPECT_EQ(interfaceTextOf(*static_cast<Value*>(copy)), u"Yes");
 	copy->release();
 
 	Value plain;

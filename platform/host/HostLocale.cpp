@@ -1,5 +1,6 @@
 #include "platform/host/HostLocale.h"
 
+#include "platform/host/HostFiles.h"
 #include "platform/host/HostInfo.h"
 
 #include <algorithm>
@@ -32,24 +33,6 @@ std::string localeFromEnvironment(const char* const* names)
 	return std::string();
 }
 
-bool makeFolders(const std::string& folder)
-{
-	std::string path;
-	size_t start = 0;
-	while(start <= folder.size())
-	{
-		size_t slash = folder.find('/', start);
-		if(slash == std::string::npos)
-			slash = folder.size();
-		path = folder.substr(0, slash);
-		if(!path.empty())
-			mkdir(path.c_str(), 0755);
-		start = slash + 1;
-	}
-	struct stat info;
-	return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 } // namespace
 
 std::string languageSettingPath()
@@ -75,7 +58,7 @@ std::vector<std::string> languageSetting()
 bool setLanguageSetting(const std::vector<std::string>& languages)
 {
 	std::string path = languageSettingPath();
-	if(!makeFolders(path.substr(0, path.rfind('/'))))
+	if(!makeFolders(path.substr(0, path.rfind('/')), 0755))
 		return false;
 	std::ofstream file(path, std::ios::trunc);
 	for(const std::string& language : languages)

@@ -1,5 +1,7 @@
 #include "platform/host/HostTrash.h"
 
+#include "platform/host/HostFiles.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -67,18 +69,6 @@ bool makeOwnFolder(const std::string& path)
 	return errno == EEXIST && isOwnFolder(path);
 }
 
-// mkdir -p with mode 0700 for the folders that are missing.
-bool makeFolders(const std::string& path)
-{
-	struct stat info;
-	if(::stat(path.c_str(), &info) == 0)
-		return S_ISDIR(info.st_mode);
-	std::string parent = parentOf(path);
-	if(parent != path && parent != "." && !makeFolders(parent))
-		return false;
-	return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 // The device of the nearest existing folder on the way to path.
 bool deviceOf(std::string path, dev_t& device)
 {
@@ -129,7 +119,7 @@ std::string chooseTrash(const ItemPlace& place, bool create, std::string& top)
 	dev_t homeDevice;
 	if(!home.empty() && deviceOf(home, homeDevice) && homeDevice == item.st_dev)
 	{
-		if(create && !makeFolders(home))
+		if(create && !makeFolders(home, 0700))
 			return {};
 		return home;
 	}

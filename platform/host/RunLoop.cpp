@@ -1,6 +1,7 @@
 #include "platform/host/RunLoop.h"
 
 #include "platform/host/HostClock.h"
+#include "platform/host/HostThread.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,11 +19,6 @@ namespace {
 // and never reach these.
 constexpr uint64 kWakeToken = UINT64_MAX;
 constexpr uint64 kTimerToken = UINT64_MAX - 1;
-
-long currentThreadId()
-{
-	return long(gettid());
-}
 
 void drain(int fd)
 {

@@ -1,0 +1,210 @@
+#include "ui/layout/LayoutTypeRegistration.h"
+
+#include "core/MappedFields.h"
+#include "ui/layout/LayoutData.h"
+
+#include <mutex>
+#include <utility>
+
+namespace Quillmark::UI::Layout {
+
+namespace LayoutRegistrationDetail {
+
+template <class T>
+void* createValue()
+{
+	return new T();
+}
+
+template <class T>
+void destroyValue(void* value)
+{
+	delete static_cast<T*>(value);
+}
+
+template <class T>
+void copyValue(const void* source, void* target)
+{
+	*static_cast<T*>(target) = *static_cast<const T*>(source);
+}
+
+template <class T>
+void moveValue(void* source, void* target)
+{
+	*static_cast<T*>(target) = std::move(*static_cast<T*>(source));
+}
+
+// Mappings are counted: a created one goes with its last reference, and values are assigned
+// field by field so that the counts stay.
+template <>
+void destroyValue<Mapping>(void* value)
+{
+	static_cast<Mapping*>(value)->release();
+}
+
+template <>
+void copyValue<Mapping>(const void* source, void* target)
+{
+	static_cast<Mapping*>(target)->assignFields(*static_cast<const Mapping*>(source));
+}
+
+template <>
+void moveValue<Mapping>(void* source, void* target)
+{
+	static_cast<Mapping*>(target)->assignFields(*static_cast<const Mapping*>(source));
+}
+
+template <class T>
+bool equalByte(const void* a, const void* b)
+{
+	return *static_cast<const T*>(a) == *static_cast<const T*>(b);
+}
+
+template <class T>
+bool lessByte(const void* a, const void* b)
+{
+	return *static_cast<const T*>(a) < *static_cast<const T*>(b);
+}
+
+void* sameAddress(void* value)
+{
+	return value;
+}
+
+template <class T>
+Core::TypeDescription describe(const char8* name)
+{
+	Core::TypeDescription description;
+	description.name = name;
+	description.size = sizeof(T);
+	description.base = "void";
+	description.primaryCast = &sameAddress;
+	description.create = &createValue<T>;
+	description.destroy = &destroyValue<T>;
+	description.copy = &copyValue<T>;
+	description.move = &moveValue<T>;
+	return description;
+}
+
+template <class T>
+void registerEnum(const char8* name)
+{
+	static_assert(sizeof(T) == 1);
+	Core::TypeDescription description = describe<T>(name);
+	description.equal = &equalByte<T>;
+	description.less = &lessByte<T>;
+	Core::TypeRegistry::registerType(description);
+}
+
+// The member's place in its record, learnt once from a default instance.
+template <class Owner, class T, T Owner::*Member>
+uint64 memberOffset()
+{
+	static const Owner sample{};
+	return static_cast<uint64>(reinterpret_cast<const char*>(&(sample.*Member)) -
+	                           reinterpret_cast<const char*>(&sample));
+}
+
+template <class Owner, class T, T Owner::*Member>
+Core::FieldDescription field(const char8* name, const char8* typeName, uint8 kind = 0)
+{
+	Core::FieldDescription description;
+	description.name = name;
+	description.typeName = typeName;
+	description.flags = kind;
+	description.memberOffset = memberOffset<Owner, T, Member>();
+	description.addressOf = [](void* object) -> void* { return &(static_cast<Owner*>(object)->*Member); };
+	description.copyInto = [](void* target, const void* value) { *static_cast<T*>(target) = *static_cast<const T*>(value); };
+	description.moveInto = [](void* target, void* value) { *static_cast<T*>(target) = std::move(*static_cast<T*>(value)); };
+	return description;
+}
+
+#define SW_LAYOUT_FIELD(Owner, member, name, ...) \
+	field<Owner, decltype(Owner::member), &Owner::member>(name, __VA_ARGS__)
+
+// Geometry sizes of limits and spacings are read inline and belong to the layout form only.
+constexpr uint8 kInlineLayoutField = Core::FieldDescription::kEmbedded | Core::FieldDescription::kLayoutOnly;
+
+template <class T>
+Core::TypeEntry* registerRecord(const char8* name)
+{
+	return Core::TypeRegistry::registerType(describe<T>(name));
+}
+
+void registerAll()
+{
+	registerEnum<BorderPosition>("UI::Layout::BorderPosition");
+	registerEnum<CoordinateDomain>("UI::CoordinateDomain");
+	registerEnum<DimensionType>("UI::DimensionType");
+	registerEnum<AnchorType>("UI::AnchorType");
+	registerEnum<FitType>("UI::FitType");
+	registerEnum<SizingMode>("UI::SizingMode");
+	registerEnum<ResizeMode>("UI::Layout::ResizeMode");
+	registerEnum<LayoutPreset>("UI::LayoutPreset");
+
+	Core::TypeEntry* entry = registerRecord<SizeValidation>("UI::Layout::SizeValidation");
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(SizeValidation, minWidth, "min-width", "bool"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(SizeValidation, minHeight, "min-height", "bool"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(SizeValidation, maxWidth, "max-width", "bool"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(SizeValidation, maxHeight, "max-height", "bool"));
+
+	entry = registerRecord<SizeLimits>("UI::SizeLimits");
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(SizeLimits, size, "size", "Geometry::Size", kInlineLayoutField));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(SizeLimits, minSize, "min-size", "Geometry::Size", kInlineLayoutField));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(SizeLimits, maxSize, "max-size", "Geometry::Size", kInlineLayoutField));
+
+	entry = registerRecord<Spacings>("UI::Spacings");
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Spacings, leading, "leading", "Geometry::Size", kInlineLayoutField));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Spacings, trailing, "trailing", "Geometry::Size", kInlineLayoutField));
+
+	entry = registerRecord<Span>("UI::Layout::Span");
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Span, pos, "pos", "Geometry::IntPoint", Core::FieldDescription::kEmbedded));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Span, size, "size", "Geometry::IntSize", Core::FieldDescription::kEmbedded));
+
+	entry = registerRecord<Mapping>("UI::Layout::Mapping");
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Mapping, area, "area", "Core::String"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Mapping, view, "view", "Core::String"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Mapping, optional, "optional", "bool"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Mapping, expand, "expand", "UI::AnchorType"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Mapping, show, "show", "bool"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Mapping, anchor, "anchor", "UI::AnchorType"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Mapping, fit, "fit", "UI::FitType"));
+
+	static const Core::TypeCast infoBases[] = {
+	    {"UI::SizeLimits", [](void* value) -> void* { return static_cast<SizeLimits*>(static_cast<Info*>(value)); }}};
+	Core::TypeDescription info = describe<Info>("UI::Layout::Info");
+	info.base = "UI::SizeLimits";
+	info.bases = infoBases;
+	info.basesCount = 1;
+	entry = Core::TypeRegistry::registerType(info);
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Info, visible, "visible", "bool"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Info, mapping, "mapping", "UI::Layout::Mapping___iptr"));
+
+	entry = registerRecord<SceneItem>("UI::Layout::SceneItem");
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(SceneItem, bounds, "bounds", "Geometry::Rect"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(SceneItem, visible, "visible", "bool"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(SceneItem, opacity, "opacity", "float"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(SceneItem, constraints, "constraints", "UI::Layout::SizeValidation"));
+
+	entry = registerRecord<Input>("UI::Layout::Input");
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Input, panel, "panel", "Geometry::Rect"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Input, domain, "domain", "UI::CoordinateDomain"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Input, infos, "infos", "UI::Layout::InfosRef"));
+
+	entry = registerRecord<Output>("UI::Layout::Output");
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Output, valid, "valid", "bool"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Output, constraints, "constraints", "UI::Layout::SizeValidation"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Output, scene, "scene", "UI::Layout::Scene"));
+}
+
+#undef SW_LAYOUT_FIELD
+
+} // namespace LayoutRegistrationDetail
+
+void registerLayoutTypes()
+{
+	static std::once_flag once;
+	std::call_once(once, &LayoutRegistrationDetail::registerAll);
+}
+
+} // namespace Quillmark::UI::Layout

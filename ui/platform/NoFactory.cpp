@@ -1,0 +1,31 @@
+#include "ui/platform/NoFactory.h"
+
+#include "core/ComponentProvider.h"
+#include "ui/platform/MacFactory.h"
+
+namespace Quillmark::UI::Platform {
+
+NoFactory& NoFactory::instance()
+{
+	// Never destroyed, so that calls made while the process ends still find it.
+	return Core::processStatic<NoFactory>();
+}
+
+IFactory* getFactory()
+{
+	if(IFactory* installed = MacFactory::get())
+		return installed;
+	return &NoFactory::instance();
+}
+
+IEventHandler* getEventHandler()
+{
+	return getFactory()->getEventHandler();
+}
+
+IControlFactory* getControlFactory()
+{
+	return getFactory()->getControlFactory();
+}
+
+} // namespace Quillmark::UI::Platform
