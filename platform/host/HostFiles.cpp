@@ -65,7 +65,7 @@ bool onlyRootMayChange(const struct stat& info)
 bool protectedTree(const std::string& path, int depth);
 
 // The absolute path's target of a link found at linkPath.
-std::string linkTarget(const std::string& linkPath)
+std::string protectionLinkTarget(const std::string& linkPath)
 {
 	char target[PATH_MAX];
 	ssize_t length = ::readlink(linkPath.c_str(), target, sizeof(target) - 1);
@@ -103,7 +103,7 @@ std::string protectedWay(const std::string& absolute, int depth)
 			return std::string();
 		if(S_ISLNK(info.st_mode))
 		{
-			next = protectedWay(linkTarget(next), depth + 1);
+			next = protectedWay(protectionLinkTarget(next), depth + 1);
 			if(next.empty())
 				return std::string();
 			if(next == "/")
@@ -122,7 +122,7 @@ bool protectedTree(const std::string& path, int depth)
 		return false;
 	if(S_ISLNK(info.st_mode))
 	{
-		std::string target = protectedWay(linkTarget(path), depth + 1);
+		std::string target = protectedWay(protectionLinkTarget(path), depth + 1);
 		return !target.empty() && protectedTree(target, depth + 1);
 	}
 	if(!S_ISDIR(info.st_mode))
