@@ -53,9 +53,9 @@ static int runsAs(pid_t pid, const char* name)
 	if(n <= 0)
 		return 0;
 	text[n] = 0;
-	char* open = strchr(text, '(');
-	char* close = strrchr(text, ')');
-	return open && close && (size_t)(close - open - 1) == strlen(name) && strncmp(open + 1, name, strlen(name)) == 0;
+	char* nameStart = strchr(text, '(');
+	char* nameEnd = strrchr(text, ')');
+	return nameStart && nameEnd && (size_t)(nameEnd - nameStart - 1) == strlen(name) && strncmp(nameStart + 1, name, strlen(name)) == 0;
 }
 
 static void speak(int fd, int verdicts)
