@@ -154,8 +154,6 @@ HelperFrameReader::Status HelperFrameReader::readFrame(int fd, std::string& payl
 	FrameDeadline deadline(timeoutMilliseconds);
 	unsigned char header[kHeaderSize];
 	ssize_t n = readFully(fd, header, kHeaderSize, deadline);
-	if(n < 0 && errno == ETIMEDOUT)
-		return kTimedOut;
 	if(n == 0)
 		return kNeedMore;
 	if(n != static_cast<ssize_t>(kHeaderSize))
@@ -171,8 +169,6 @@ HelperFrameReader::Status HelperFrameReader::readFrame(int fd, std::string& payl
 		size_t step = std::min<size_t>(kFrameReadStep, length - had);
 		payload.resize(had + step);
 		n = readFully(fd, payload.data() + had, step, deadline);
-		if(n < 0 && errno == ETIMEDOUT)
-			return kTimedOut;
 		if(n != static_cast<ssize_t>(step))
 			return kBadFrame;
 	}

@@ -17,7 +17,6 @@ public:
 		kNeedMore,  // no whole frame buffered yet
 		kFrame,     // one payload taken out
 		kBadFrame,  // the stream is broken; every later call answers this too
-		kTimedOut,  // readFrame: no whole frame arrived in the time given
 	};
 
 	// Buffers bytes as they arrive from the stream.
@@ -27,8 +26,9 @@ public:
 
 	// Reads exactly one frame from a blocking descriptor. kNeedMore here means the peer closed
 	// the stream cleanly before a frame began; a stream that ends inside a frame is kBadFrame.
-	// With a time limit (milliseconds; negative: none) the whole frame must arrive within it.
-	// The payload grows as its bytes arrive, never ahead of them by more than one read.
+	// With a time limit (milliseconds; negative: none) the whole frame must arrive within it, or
+	// the stream counts as broken (kBadFrame, errno ETIMEDOUT). The payload grows as its bytes
+	// arrive, never ahead of them by more than one read.
 	static Status readFrame(int fd, std::string& payload, int timeoutMilliseconds = -1);
 	// Writes the whole frame around the payload; false when the descriptor failed.
 	static bool writeFrame(int fd, const std::string& payload);
