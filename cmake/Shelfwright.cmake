@@ -33,6 +33,12 @@ set(SW_LAYER_PCH <algorithm> <atomic> <cstdint> <cstdlib> <cstring> <functional>
     <mutex> <string> <vector>)
 set(SW_TESTS_PCH <gtest/gtest.h> <gmock/gmock.h> ${SW_LAYER_PCH})
 
+# GCC takes the sources that a unity batch includes for headers and then warns about every test
+# fixture kept in an anonymous namespace.
+if(SHELFWRIGHT_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-subobject-linkage)
+endif()
+
 function(_sw_fast_build target)
   if(SHELFWRIGHT_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SHELFWRIGHT_UNITY_BATCH})
@@ -42,11 +48,16 @@ function(_sw_fast_build target)
   endif()
 endfunction()
 
-# sw_layer(NAME DEPS ... [PCH header...]): one static library from every .cpp in the folder.
+# sw_layer(NAME DEPS ... [PCH header...] [EXCLUDE sub-folder...]): one static library from every
+# .cpp in the folder and its sub-folders, except tests/ and the sub-folders named (which build on
+# their own).
 function(sw_layer name)
-  cmake_parse_arguments(L "" "" "DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;PCH;EXCLUDE" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
   list(FILTER _srcs EXCLUDE REGEX "/tests/")
+  foreach(_excluded ${L_EXCLUDE})
+    list(FILTER _srcs EXCLUDE REGEX "/${_excluded}/")
+  endforeach()
   if(NOT _srcs)
     # A layer that has no code yet still gives its dependants a target to link.
     add_library(${name} INTERFACE)

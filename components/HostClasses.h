@@ -4,6 +4,7 @@
 // allocator, a loader of dynamic libraries and the process's update handler.
 
 #include "base/CmObject.h"
+#include "components/IList.h"
 
 #include <vector>
 
@@ -36,21 +37,6 @@ public:
 
 protected:
 	~IComparer() = default;
-};
-
-class IList : public FUnknown
-{
-public:
-	SW_INTERFACE_IID(0x8E8562D8, 0x67F54576, 0x817561CF, 0xC2B134E3)
-
-	virtual int32 getCount() = 0;
-	// No reference added; null outside the list.
-	virtual FUnknown* getAt(int32 index) = 0;
-	virtual void append(FUnknown* object) = 0;
-	virtual void remove(FUnknown* object) = 0;
-
-protected:
-	~IList() = default;
 };
 
 class IMemoryAllocator : public FUnknown

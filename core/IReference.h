@@ -68,4 +68,74 @@ private:
 	Count count{1};
 };
 
+// Holds one counted reference on an IReference-derived object.
+template <class T>
+class ReferencePtr
+{
+public:
+	ReferencePtr() = default;
+	// Takes a reference of its own.
+	ReferencePtr(T* object) : ptr(object)
+	{
+		if(ptr)
+			ptr->retain();
+	}
+	ReferencePtr(const ReferencePtr& other) : ReferencePtr(other.ptr) {}
+	ReferencePtr(ReferencePtr&& other) noexcept : ptr(other.ptr) { other.ptr = nullptr; }
+	~ReferencePtr() { reset(); }
+
+	ReferencePtr& operator=(const ReferencePtr& other)
+	{
+		if(other.ptr != ptr)
+		{
+			if(other.ptr)
+				other.ptr->retain();
+			reset();
+			ptr = other.ptr;
+		}
+		return *this;
+	}
+	ReferencePtr& operator=(ReferencePtr&& other) noexcept
+	{
+		if(this != &other)
+		{
+			reset();
+			ptr = other.ptr;
+			other.ptr = nullptr;
+		}
+		return *this;
+	}
+
+	// Takes over a reference that the caller holds (a new object's first one).
+	static ReferencePtr adopt(T* object)
+	{
+		ReferencePtr result;
+		result.ptr = object;
+		return result;
+	}
+	void reset()
+	{
+		if(T* old = ptr)
+		{
+			ptr = nullptr;
+			old->release();
+		}
+	}
+	T* detach()
+	{
+		T* result = ptr;
+		ptr = nullptr;
+		return result;
+	}
+
+	T* get() const { return ptr; }
+	T* operator->() const { return ptr; }
+	T& operator*() const { return *ptr; }
+	operator T*() const { return ptr; }
+	explicit operator bool() const { return ptr != nullptr; }
+
+private:
+	T* ptr = nullptr;
+};
+
 } // namespace Quillmark::Core

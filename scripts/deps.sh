@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, only when one is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev lld pkg-config binutils
-          libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libexpat1-dev zlib1g-dev libssl-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libexpat1-dev zlib1g-dev libssl-dev
+          libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -10,7 +10,9 @@
 #include "LibraryTestSupport.h"
 
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 
 extern char** environ;
 
@@ -97,7 +99,8 @@ std::string standInInstaller(const std::string& folder, const std::string& name,
 	return path;
 }
 
-// The fixture restores the test program's mode and group, which installing changes.
+// The fixture restores the test program's mode and group, which installing changes. Tests run
+// in parallel processes of the same program, so each holds a lock on the program meanwhile.
 class PrivilegedHelperTest : public HelperRoot
 {
 protected:
@@ -106,6 +109,9 @@ protected:
 		HelperRoot::SetUp();
 		if(IsSkipped() || HasFatalFailure())
 			return;
+		programLock = ::open(client.c_str(), O_RDONLY | O_CLOEXEC);
+		ASSERT_GE(programLock, 0);
+		ASSERT_EQ(::flock(programLock, LOCK_EX), 0);
 		ASSERT_EQ(::stat(client.c_str(), &programBefore), 0);
 		ASSERT_TRUE(HelperFileManager::createDirectory(root + "/stand-ins").ok());
 		::chmod((root + "/stand-ins").c_str(), 0755);
@@ -119,6 +125,8 @@ protected:
 			::chmod(client.c_str(), programBefore.st_mode & 07777);
 		}
 		WQD::setHelperLauncherPath(std::string());
+		if(programLock >= 0)
+			::close(programLock);
 		HelperRoot::TearDown();
 	}
 
@@ -133,6 +141,7 @@ protected:
 	}
 
 	struct stat programBefore{};
+	int programLock = -1;
 };
 
 } // namespace

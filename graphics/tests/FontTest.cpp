@@ -1,0 +1,116 @@
+#include "graphics/gtk/Font.h"
+#include "graphics/tests/GraphicsTestSupport.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace Quillmark::GTK {
+namespace {
+
+using Testing::NoFactoryScope;
+
+TEST(FontValues, ConstructionSizesOpacityAndEquality)
+{
+	Font font;
+	EXPECT_EQ(font.getSize(), 12.0f);
+	EXPECT_EQ(font.getColor(), Color(kBlackColor));
+	EXPECT_EQ(Font(u"A", 0, 0, 12, 1.0f).getColor().alpha, 0xFF00);
+	EXPECT_EQ(Font(u"A", 0, 0, 12, 0.5f).getColor().alpha, 32767);
+
+	struct
+	{
+		float in, out;
+	} sizes[] = {{12.3f, 12.25f}, {12.4f, 12.5f}, {17.3f, 17.5f}, {21.5f, 22.0f}, {9.05f, 9.1f}, {15.0f, 15.0f}};
+	for(const auto& s : sizes)
+		EXPECT_EQ(Font::transformSize(s.in), s.out) << s.in;
+
+	Font a(u"Family", 1, 0, 12, 1.0f), b(u"Family", 1, 0, 12, 1.0f);
+	a.setColor(Color(0xFF12, 0, 0, 0xFF00));
+	b.setColor(Color(0xFF00, 0x00FF, 0, 0xFFFF));
+	EXPECT_EQ(a, b);
+	b.setName(u"family");
+	EXPECT_NE(a, b);
+}
+
+TEST(FontFaces, MeasuresWithDejaVuSans)
+{
+	Font font;
+	ASSERT_TRUE(font.setFromFamily(u"DejaVu Sans", 0, 12));
+	EXPECT_STREQ(String(font.getName()).text8(), "DejaVu Sans");
+	EXPECT_NEAR(font.getStringWidth(u"Hello"), 31, 1);
+	Font::Metrics metrics = font.getMetrics();
+	EXPECT_NEAR(metrics.height, 14, 1);
+	EXPECT_NEAR(metrics.ascent, 12, 1);
+	EXPECT_NEAR(metrics.descent, 3, 1);
+	EXPECT_NEAR(metrics.leading, 0, 1);
+	font.setSize(24);
+	EXPECT_NEAR(font.getStringWidth(u"Hello"), 61, 1);
+	EXPECT_EQ(font.getStringRect(u"Hello"), Rect(0, 0, font.getStringWidth(u"Hello"), font.getMetrics().height));
+
+	Font bold(u"DejaVu Sans", Font::kBold, 0, 12, 1.0f);
+	ASSERT_NE(bold.getFontFace(), nullptr);
+	EXPECT_EQ(bold.getFontFace()->getFlags(), Graphics::kFaceBold);
+	EXPECT_GT(bold.getStringWidth(u"Hello"), 31);
+	EXPECT_EQ(Font(u"No Such Family At All", 0, 0, 12, 1.0f).getFontFace(), nullptr);
+	EXPECT_GE(Font::findFontIndex(u"DejaVu Sans"), 0);
+	EXPECT_EQ(Font::findFontIndex(u"No Such Family At All"), -1);
+	Font indexed;
+	ASSERT_TRUE(indexed.setFromCollectionIndex(Font::findFontIndex(u"DejaVu Sans"), 0, 12));
+	EXPECT_NEAR(indexed.getStringWidth(u"Hello"), 31, 1);
+	EXPECT_FALSE(indexed.setFromCollectionIndex(-1, 0, 12));
+}
+
+TEST(FontFaces, SizesShareFacesByHundredthsAndSettersDropThem)
+{
+	Font a(u"DejaVu Sans", 0, 0, 12.2f, 1.0f), b(u"DejaVu Sans", 0, 0, 12.3f, 1.0f);
+	ASSERT_NE(a.getFontFace(), nullptr);
+	EXPECT_EQ(a.getFontFace(), b.getFontFace());
+	EXPECT_EQ(a.getFontFace()->getSize(), 12.25f);
+
+	// The empty name resolves through "default" but keeps its own cache entry.
+	Font unnamed(u"", 0, 0, 12.2f, 1.0f);
+	ASSERT_NE(unnamed.getFontFace(), nullptr);
+
+	Graphics::IFontFace* before = a.getFontFace();
+	a.setSize(12.3f); // the same stored size: the face stays
+	EXPECT_EQ(a.getFontFace(), before);
+	Font copy(a);
+	EXPECT_EQ(copy.getFontFace(), before);
+	Font resized(a, 30);
+	EXPECT_NE(resized.getFontFace(), before);
+	a.addStyle(Font::kItalic);
+	EXPECT_NE(a.getFontFace(), before);
+}
+
+TEST(FontFaces, TheCacheKeepsTheFiftyMostRecentFaces)
+{
+	auto faceAt = [](float size) {
+		Font font(u"DejaVu Sans", 0, 0, size, 1.0f);
+		return IPtr<Graphics::IFontFace>(font.getFontFace());
+	};
+	// Sizes from 200 up are whole numbers that no other test uses.
+	std::vector<IPtr<Graphics::IFontFace>> faces;
+	for(int i = 0; i < 50; i++)
+		faces.push_back(faceAt(200.0f + i));
+	EXPECT_EQ(faceAt(200).get(), faces[0].get()); // now the most recent
+	faceAt(250);                                  // the 51st evicts the least recent: 201
+	EXPECT_EQ(faceAt(200).get(), faces[0].get());
+	EXPECT_NE(faceAt(201).get(), faces[1].get());
+}
+
+TEST(FontFaces, WithoutAFactoryMeasuresByGuess)
+{
+	NoFactoryScope noFactory;
+	Font font(u"Whatever", 0, 0, 12, 1.0f);
+	EXPECT_EQ(font.getFontFace(), nullptr);
+	EXPECT_EQ(font.getStringWidth(u"0123456789"), 120);
+	EXPECT_EQ(font.getStringWidth(nullptr), 0);
+	Font::Metrics metrics = font.getMetrics();
+	EXPECT_EQ((std::array{metrics.height, metrics.ascent, metrics.descent, metrics.leading}), (std::array{10, 7, 3, 3}));
+	EXPECT_FALSE(font.setFromFamily(u"DejaVu Sans", 0, 12));
+	EXPECT_EQ(Font::findFontIndex(u"DejaVu Sans"), -1);
+}
+
+} // namespace
+} // namespace Quillmark::GTK
