@@ -4,6 +4,7 @@
 #include "files/FStream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace Quillmark {
@@ -24,6 +25,18 @@ void FArchive::setError(int32 code, const char8* detail)
 		result = code;
 	if(std::find(errors.begin(), errors.end(), code) == errors.end())
 		errors.push_back(code);
+}
+
+bool FArchive::allowsClass(const char8* name) const
+{
+	if(!allowList)
+		return true;
+	if(!name)
+		return false;
+	for(const char8* const* allowed = allowList; *allowed; allowed++)
+		if(std::strcmp(*allowed, name) == 0)
+			return true;
+	return false;
 }
 
 int32 FArchive::checkResult()

@@ -82,6 +82,14 @@ public:
 	bool writeStringUtf8(const char8* text);
 	bool writeString16(const char16* text, int32 length);
 
+	// A reader of outside data names the only classes the archive may create (a null-terminated
+	// list the caller keeps alive; null allows every class). An object of any other class, and
+	// an interface value, which is made by class id, then abort the read before anything is
+	// made. FSimpleArchive honours the list.
+	void setClassAllowList(const char8* const* names) { allowList = names; }
+	bool allowsClass(const char8* name) const;
+	bool allowsInterfaceValues() const { return allowList == nullptr; }
+
 	// Process-wide callbacks without arguments, called in order of appending.
 	static void appendCallback(void (*callback)());
 	static void callCallbacks();
@@ -93,6 +101,7 @@ protected:
 	IArchiveListener* listener;
 	int32 result = kOk;
 	std::vector<int32> errors;
+	const char8* const* allowList = nullptr;
 };
 
 } // namespace Quillmark

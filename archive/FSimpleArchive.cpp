@@ -104,6 +104,12 @@ const MetaClass* FSimpleArchive::readClass(int32& tag, int16& classVersion)
 	{
 		char8* name = stream->readStr8();
 		const MetaClass* metaClass = nullptr;
+		if(name && !allowsClass(name))
+		{
+			setError(kAborted, name);
+			std::free(name);
+			return nullptr;
+		}
 		if(name)
 		{
 			if(ClassFactory* factory = ClassFactory::instance())

@@ -429,6 +429,11 @@ bool FAttributeValue::read(FArchive& archive)
 		}
 		case kInterface:
 		{
+			if(!archive.allowsInterfaceValues())
+			{
+				archive.setError(FArchive::kAborted, nullptr);
+				return false;
+			}
 			CmDelegatingUnknown* wrapper = new CmDelegatingUnknown;
 			bool ok = wrapper->read(archive);
 			FUnknown* object = ok ? wrapper->getObject() : nullptr;

@@ -245,6 +245,7 @@ bool FMessenger::setBlocked(bool state)
 
 void FMessenger::setRemoteMessenger(INetMessenger* remoteMessenger)
 {
+	FGuard guard(registryLock);
 	remote.store(remoteMessenger);
 }
 
@@ -258,13 +259,18 @@ bool FMessenger::registerName(const char8* name, FUnknown* receiver)
 
 bool FMessenger::unregisterName(const char8* name)
 {
+	return unregisterName(name, nullptr);
+}
+
+bool FMessenger::unregisterName(const char8* name, FUnknown* owner)
+{
 	if(!name)
 		return false;
 	FUnknown* receiver = nullptr;
 	{
 		FGuard guard(registryLock);
 		auto found = names.find(name);
-		if(found == names.end())
+		if(found == names.end() || (owner && found->second != owner))
 			return false;
 		receiver = found->second;
 		names.erase(found);
@@ -288,7 +294,7 @@ void FMessenger::sendToNamed(const char8* name, FMessage* message, bool forward)
 	}
 	INetMessenger* net = remote.load();
 	if(forward && net)
-		net->sendToNamed(name, message);
+		net->sendMessage(name, message);
 	enqueue(found->second, message, 0);
 	if(this == instance())
 		Host::RunLoop::main().wake();
@@ -305,7 +311,7 @@ int32 FMessenger::deliverToNamed(const char8* name, FMessage* message, bool forw
 		receiver = found->second;
 		INetMessenger* net = remote.load();
 		if(forward && net)
-			net->sendToNamed(name, message);
+			net->sendMessage(name, message);
 	}
 	// The receiver runs without the registry lock, so that it may use names and channels and
 	// wait for a delivery round without a lock-order inversion.

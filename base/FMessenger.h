@@ -21,7 +21,8 @@ class INetMessenger
 {
 public:
 	virtual ~INetMessenger() = default;
-	virtual void sendToNamed(const char8* name, FMessage* message) = 0;
+	// The message stays the caller's.
+	virtual void sendMessage(const char8* name, FMessage* message) = 0;
 };
 
 // A receiver that wants messages through an interface rather than CmObject::notify.
@@ -102,11 +103,15 @@ public:
 	void deliverMessages();
 	// Answers the previous state. While blocked, rounds do nothing and delays stand still.
 	bool setBlocked(bool blocked);
+	// Under the registry lock: once it returns, no forwarding call to the previous remote
+	// messenger is still running.
 	void setRemoteMessenger(INetMessenger* remote);
 	INetMessenger* getRemoteMessenger() const { return remote.load(); }
 
 	bool registerName(const char8* name, FUnknown* receiver);
 	bool unregisterName(const char8* name);
+	// Only while the name is registered for that receiver.
+	bool unregisterName(const char8* name, FUnknown* receiver);
 	void sendToNamed(const char8* name, FMessage* message, bool forward);
 	// Calls the receiver at once; the message is not taken over. 0 for an unknown name.
 	int32 deliverToNamed(const char8* name, FMessage* message, bool forward);
