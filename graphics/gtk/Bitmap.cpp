@@ -319,14 +319,15 @@ BitmapRepresentation Bitmap::takeDefaultRepresentation()
 
 Bitmap* Bitmap::getSubBitmap(const Rect& rect, double scale) const
 {
-	if(rect.isEmpty() || !getDefaultRepresentation())
+	if(rect.isEmpty() || widthOf(rect) > INT32_MAX || heightOf(rect) > INT32_MAX || !getDefaultRepresentation())
 		return nullptr;
 	if(scale == -1)
 		scale = impl->representations.empty() ? 0 : impl->representations.front().scale;
-	OwnedBitmap sub(new Bitmap(rect.getWidth(), rect.getHeight(), saturatingInt32(scale), 1.0));
+	int32 width = int32(widthOf(rect)), height = int32(heightOf(rect));
+	OwnedBitmap sub(new Bitmap(width, height, saturatingInt32(scale), 1.0));
 	if(!sub->getDefaultRepresentation())
 		return nullptr;
-	sub->drawFrom(this, rect, Rect(0, 0, rect.getWidth(), rect.getHeight()), 0);
+	sub->drawFrom(this, rect, Rect(0, 0, width, height), 0);
 	return sub.release();
 }
 
@@ -353,7 +354,7 @@ bool Bitmap::drawWithAlpha(Graphics::IDrawDevice* device, const Rect& source, co
 {
 	if(!device)
 		return false;
-	if(source.getWidth() == destination.getWidth() && source.getHeight() == destination.getHeight())
+	if(widthOf(source) == widthOf(destination) && heightOf(source) == heightOf(destination))
 		return drawAt(device, BitmapDetail::toRectF(source), {double(destination.left), double(destination.top)}, opacity);
 	if(source.left == 0 && source.top == 0 && source.right == getWidth() && source.bottom == getHeight())
 		return drawStretched(device, BitmapDetail::toRectF(destination), opacity, Graphics::kInterpolationLinear);

@@ -156,7 +156,7 @@ public:
 	virtual BitmapRepresentation getDefaultRepresentation() const { return getRepresentationForScale(-1); }
 	// The bitmap this one stands for; a plain bitmap stands for itself.
 	virtual Bitmap* getBitmap() { return this; }
-	virtual Bitmap* getOriginalBitmap() { return this; }
+	virtual const Bitmap* getOriginalBitmap() const { return this; }
 	// The rectangle (points) cut out at scale 1.0; the option carries the scale (-1: the first
 	// representation's). Null for an empty rectangle. Owned by the caller.
 	virtual Bitmap* getSubBitmap(const Rect& rect, double scale) const;

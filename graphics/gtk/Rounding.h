@@ -37,6 +37,17 @@ inline Rect integerRect(double x, double y, double width, double height)
 	return Rect(floorInt32(x + 1e-13), floorInt32(y + 1e-13), ceilInt32(x + width - 1e-13), ceilInt32(y + height - 1e-13));
 }
 
+// A rectangle's extent without overflow, whatever its edges.
+inline int64 widthOf(const Rect& r)
+{
+	return int64(r.right) - r.left;
+}
+
+inline int64 heightOf(const Rect& r)
+{
+	return int64(r.bottom) - r.top;
+}
+
 // Floating-point values closer than this count as equal, or as zero.
 constexpr double kEpsilon = 2.220446049250313e-16;
 

@@ -14,11 +14,6 @@ namespace {
 
 using Testing::pixelAt;
 
-IPtr<Graphics::IPlatformBitmap> pixels(int32 width, int32 height)
-{
-	return owned(queryHiDPIBitmapDrawing()->createBitmap(width, height));
-}
-
 // Renders a bitmap of 10 × 10 points at any scale it is asked for, unless told to fail.
 class TestProvider : public Core::ReferenceImpl<IScaledBitmapProvider>
 {
@@ -53,24 +48,24 @@ std::vector<double> scalesOf(const Bitmap& bitmap)
 
 TEST(Bitmaps, RepresentationsSizesAndNearestLookup)
 {
-	Bitmap bitmap(pixels(5, 5), 2.0);
+	Bitmap bitmap(Testing::platformBitmap(5, 5), 2.0);
 	EXPECT_EQ(bitmap.getWidth(), 3); // ceil(2.5)
 	EXPECT_EQ(bitmap.getHeight(), 3);
 	EXPECT_EQ(bitmap.getBitDepth(), 32);
 
 	Bitmap plain;
-	plain.addRepresentation(pixels(10, 10), 1.0);
-	plain.addRepresentation(pixels(30, 30), 3.0);
+	plain.addRepresentation(Testing::platformBitmap(10, 10), 1.0);
+	plain.addRepresentation(Testing::platformBitmap(30, 30), 3.0);
 	EXPECT_EQ(plain.getNearestRepresentation(2.0).scale, 3.0); // a tie goes to the later entry
 	Bitmap reversed;
-	reversed.addRepresentation(pixels(30, 30), 3.0);
-	reversed.addRepresentation(pixels(10, 10), 1.0);
+	reversed.addRepresentation(Testing::platformBitmap(30, 30), 3.0);
+	reversed.addRepresentation(Testing::platformBitmap(10, 10), 1.0);
 	EXPECT_EQ(reversed.getNearestRepresentation(2.0).scale, 1.0);
 	EXPECT_EQ(reversed.getRepresentationForScale(-1).scale, 3.0);
 	EXPECT_FALSE(reversed.getRepresentationForScale(2.0));
 	EXPECT_FALSE(reversed.getRepresentation(5));
 
-	IPtr<Graphics::IPlatformBitmap> replacement = pixels(10, 10);
+	IPtr<Graphics::IPlatformBitmap> replacement = Testing::platformBitmap(10, 10);
 	reversed.addRepresentation(replacement, 1.0);
 	EXPECT_EQ(reversed.getRepresentationForScale(1.0).bitmap.get(), replacement.get());
 	reversed.addRepresentation(nullptr, 3.0);
@@ -104,7 +99,7 @@ TEST(Bitmaps, ProvidersRenderOnDemandAndRememberFailures)
 	EXPECT_EQ(bitmap.getRepresentationCount(), 0);
 
 	// Adding a representation makes it a plain bitmap.
-	bitmap.addRepresentation(pixels(20, 20), 2.0);
+	bitmap.addRepresentation(Testing::platformBitmap(20, 20), 2.0);
 	EXPECT_EQ(bitmap.getProvider(), nullptr);
 	EXPECT_FALSE(bitmap.clearProviderCache());
 	EXPECT_FALSE(bitmap.getRepresentationForScale(4.0));
@@ -118,7 +113,7 @@ TEST(Bitmaps, CopiesFlagsAndPixelOperations)
 	source.setAlpha(0.25);
 	source.setFlag(0, true);
 	source.setTransparentColorApplied(true);
-	source.addRepresentation(pixels(8, 4), 2.0);
+	source.addRepresentation(Testing::platformBitmap(8, 4), 2.0);
 	Bitmap copy(source);
 	EXPECT_EQ(scalesOf(copy), (std::vector<double>{1.0, 2.0}));
 	EXPECT_EQ(copy.getAlpha(), 0.25);
@@ -178,7 +173,7 @@ TEST(Bitmaps, SubBitmapsAndDrawingAnswers)
 
 	// A 2.0 representation on a device of scale 2 is drawn at its own density, and stretched in
 	// device pixels.
-	Bitmap sharp(pixels(20, 20), 2.0);
+	Bitmap sharp(Testing::platformBitmap(20, 20), 2.0);
 	device.concatTransform({2, 0, 0, 2, 0, 0});
 	device.take();
 	sharp.drawWithAlpha(&device, Rect(0, 0, 10, 10), Rect(1, 1, 11, 11), 0, 0.5);
@@ -189,7 +184,7 @@ TEST(Bitmaps, SubBitmapsAndDrawingAnswers)
 
 TEST(Bitmaps, PixelIteratorWalksEveryPixelOnce)
 {
-	IPtr<Graphics::IPlatformBitmap> bitmap = pixels(3, 2);
+	IPtr<Graphics::IPlatformBitmap> bitmap = Testing::platformBitmap(3, 2);
 	int32 count = 0;
 	for(PixelIterator it(bitmap, Graphics::kLockWrite); it.isValid(); it.next())
 	{

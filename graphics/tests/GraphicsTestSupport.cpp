@@ -1,6 +1,6 @@
 #include "graphics/tests/GraphicsTestSupport.h"
 
-#include "platform/host/HostLibrary.h"
+#include "platform/host/flatcanvas/FlatCanvasLoader.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -29,14 +29,8 @@ public:
 			cacheFolder = folder;
 			setenv("XDG_CACHE_HOME", folder, 1);
 		}
-		void* library = Host::openLibrary(SW_FLATCANVAS_PATH);
-		ASSERT_NE(library, nullptr) << SW_FLATCANVAS_PATH;
-		auto create = reinterpret_cast<Graphics::CreateGraphicsFactoryFunction>(
-		    Host::findSymbol(library, Graphics::kCreateGraphicsFactoryName));
-		ASSERT_NE(create, nullptr);
-		IPtr<FUnknown> object = owned(create(&Graphics::IFactory::iid, "default"));
-		loaded() = queryInterfaceOf<Graphics::IFactory>(object);
-		ASSERT_TRUE(loaded());
+		loaded() = Graphics::loadFlatCanvas(SW_FLATCANVAS_PATH);
+		ASSERT_TRUE(loaded()) << SW_FLATCANVAS_PATH;
 		setHiDPIBitmapDrawing(loaded());
 		ASSERT_TRUE(registerFontFile(kDejaVuSansPath));
 	}
@@ -59,6 +53,11 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new Graphics
 Graphics::IFactory* loadedFactory()
 {
 	return SupportDetail::loaded();
+}
+
+IPtr<Graphics::IPlatformBitmap> platformBitmap(int32 width, int32 height)
+{
+	return owned(queryHiDPIBitmapDrawing()->createBitmap(width, height));
 }
 
 uint32 pixelAt(Graphics::IPlatformBitmap* bitmap, int32 x, int32 y)

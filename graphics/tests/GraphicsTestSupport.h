@@ -22,6 +22,9 @@ private:
 	IPtr<Graphics::IFactory> saved;
 };
 
+// A new, transparent platform bitmap of the pixel size.
+IPtr<Graphics::IPlatformBitmap> platformBitmap(int32 width, int32 height);
+
 // A pixel of a platform bitmap as 0xAARRGGBB (premultiplied, as stored); 0 outside.
 uint32 pixelAt(Graphics::IPlatformBitmap* bitmap, int32 x, int32 y);
 

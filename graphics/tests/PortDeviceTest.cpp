@@ -7,6 +7,7 @@
 #include "graphics/tests/RecordingDrawDevice.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace Quillmark::GTK {
 namespace {
@@ -182,6 +183,21 @@ TEST(ViewDrawPorts, ShiftAndClipToTheView)
 	}
 	EXPECT_EQ(r.device.transform.tx, 0);
 	EXPECT_EQ(r.physical->getBrush().getColor(), Color(kBlueColor));
+}
+
+TEST(ViewDrawPorts, RectanglesBeyondTheIntegerRangeSaturate)
+{
+	Recorded r;
+	{
+		ViewDrawPort view(*r.physical, 0, 0, {-1e300, std::numeric_limits<double>::quiet_NaN(), 2e300, 10});
+		// A NaN edge gives 0.
+		EXPECT_EQ(clipOf(*r.physical), Rect(INT32_MIN, 0, INT32_MAX, 0));
+	}
+	Bitmap bitmap(10, 10, 0, 2.0);
+	auto offscreen = Core::ReferencePtr<Offscreen>::adopt(new Offscreen(&bitmap));
+	ViewDrawPort view(*offscreen, 0, 0, {0, 0, 10, 10});
+	PixelPortDevice pixels(*view.getPortDevice());
+	EXPECT_EQ(pixels.toPixelRect(Rect(INT32_MIN, -5, INT32_MAX, 5)), Rect(INT32_MIN, -10, INT32_MAX, 10));
 }
 
 TEST(ClipSetters, NarrowForAScope)
