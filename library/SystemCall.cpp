@@ -40,9 +40,18 @@ int spawnProgram(const std::string& program, const std::vector<std::string>& arg
 		posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
 	if(errorFd >= 0)
 		posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
-	int result = program.find('/') == std::string::npos
-	                 ? ::posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ)
-	                 : ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+	// The application runs set-group-id to the privileged helper's group: a program it starts
+	// gets the user's own ids back, or it could reach the helper in the application's name.
+	posix_spawnattr_t attributes;
+	int result = posix_spawnattr_init(&attributes);
+	if(result == 0)
+	{
+		posix_spawnattr_setflags(&attributes, POSIX_SPAWN_RESETIDS);
+		result = program.find('/') == std::string::npos
+		             ? ::posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ)
+		             : ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+		posix_spawnattr_destroy(&attributes);
+	}
 	posix_spawn_file_actions_destroy(&actions);
 	if(result != 0)
 		child = -1;

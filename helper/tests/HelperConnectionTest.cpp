@@ -91,8 +91,16 @@ TEST_F(HelperConnections, AThreadThatCannotBeMadeRefusesOnlyItsConnection)
 	EXPECT_NE(helperLogWith("] connection closed: no thread to serve it").find("no thread to serve it: Resource temporarily unavailable"),
 	          std::string::npos)
 	    << helperLog();
-	// Once the held connection ends, its thread's place serves the next caller.
+	// Once the held connection ends, its thread's place serves the next caller; a move that
+	// cannot have a thread of its own fails, and the source stays where it was.
 	EXPECT_EQ(holding.finish(), 0);
+	std::string source = root + "/stays.kpxsound";
+	writeFile(source, "content");
+	std::string moved = run({"move", source, root + "/moved.kpxsound", "move", "poll"}).output;
+	EXPECT_NE(moved.find("results 2\nagain 2\n"), std::string::npos) << moved;
+	EXPECT_EQ(readFile(source), "content");
+	std::string line = "] cannot start the move of '" + source + "': Resource temporarily unavailable\n";
+	EXPECT_NE(helperLogWith(line).find(line), std::string::npos) << helperLog();
 	EXPECT_EQ(run({"version"}).output, "version 1 12\n");
 	rlimit open{RLIM_INFINITY, RLIM_INFINITY};
 	::prlimit(helper, RLIMIT_AS, &open, nullptr);

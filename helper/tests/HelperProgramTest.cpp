@@ -305,3 +305,15 @@ TEST_F(HelperProgram, LinksAreNeverFollowedIntoRootOnlyFiles)
 	EXPECT_EQ(info.st_mode & 07777, 0600u);
 	EXPECT_EQ(readFile(secret), "root only");
 }
+
+TEST_F(HelperProgram, ALogThatCannotBeOpenedIsReportedWithItsOwnErrorUntilItCan)
+{
+	std::string log = root + "/var/log/com.quillmark.CarvelLibraryInstallerHelper.log";
+	ASSERT_TRUE(HelperFileManager::createDirectory(log).ok());
+	Spawned waiting = spawn(client, {"version"});
+	EXPECT_TRUE(waitForLauncher("cannot open the helper's log " + log + ": Is a directory\n")) << launcherLog();
+	// The waiting call is served once the log can be opened.
+	ASSERT_TRUE(HelperFileManager::removeItem(log).ok());
+	EXPECT_EQ(waiting.readLine(), "version 1 12");
+	EXPECT_EQ(waiting.finish(), 0);
+}

@@ -9,6 +9,8 @@
 #include <thread>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Quillmark;
 
@@ -66,4 +68,23 @@ TEST(SystemCallTest, LaunchStartsOnlyExecutableFiles)
 		std::this_thread::sleep_for(std::chrono::milliseconds(5));
 	EXPECT_EQ(::stat(marker.c_str(), &info), 0);
 	SystemCall::run("rm", {"-rf", folder});
+}
+
+TEST(SystemCallTest, AStartedProgramGetsTheRealIdsBack)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "changing the effective group needs root";
+	// As in the application installed set-group-id: another effective group than the real one.
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		std::string output;
+		if(::setresgid(0, 47011, 47011) != 0 || SystemCall::run("id", {"-g"}, &output) != 0)
+			::_exit(2);
+		::_exit(output == "0\n" ? 0 : 1);
+	}
+	int status = 0;
+	ASSERT_EQ(::waitpid(child, &status, 0), child);
+	EXPECT_TRUE(WIFEXITED(status));
+	EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the program ran with the effective group";
 }
