@@ -71,7 +71,7 @@ int64 bytesLeft(FStream& stream)
 // Texts of any length the writer writes read back; a damaged count is bounded by the bytes the
 // stream still holds, so that it cannot make a large allocation. A stream that cannot tell keeps
 // the general bound.
-bool readText(FStream& stream, String& text)
+bool readBinaryText(FStream& stream, String& text)
 {
 	int64 left = bytesLeft(stream);
 	if(left < 0)
@@ -85,7 +85,7 @@ bool readText(FStream& stream, String& text)
 // A text read in the stored text form, as 8-bit text in the system code page.
 bool readName(FStream& stream, String& name)
 {
-	if(!readText(stream, name))
+	if(!readBinaryText(stream, name))
 		return false;
 	if(name.isWideString())
 		name.toMultiByte(kCP_System);
@@ -363,7 +363,7 @@ bool FBinArchive::readList(FAttributes& target, ReadState& state, int32 depth)
 			case kKindText:
 			{
 				String text;
-				if(!readText(*stream, text))
+				if(!readBinaryText(*stream, text))
 					return false;
 				if(text.length() > 0)
 					target.setString(key, text, true, FAttributes::kAppend);
@@ -503,7 +503,7 @@ bool FBinArchive::readObjectValue(FAttributes& target, const char8* name, ReadSt
 			{
 				String text;
 				char16* copy = nullptr;
-				if(!readText(*stream, text) || !(copy = wideCopy(text, codePage)))
+				if(!readBinaryText(*stream, text) || !(copy = wideCopy(text, codePage)))
 				{
 					texts->release();
 					return false;

@@ -124,9 +124,9 @@ public:
 // The temporaries of an archive lie beside it: its name with "~" in front and the id of the
 // process writing it before the extension (~sounds.1234.vqa for sounds.vqa), so that one left by
 // a process that was killed can be told and removed.
-struct TemporaryForm
+struct ArchiveTemporaryForm
 {
-	explicit TemporaryForm(const std::string& archivePath)
+	explicit ArchiveTemporaryForm(const std::string& archivePath)
 	{
 		fs::path original(archivePath);
 		folder = original.parent_path().string();
@@ -144,7 +144,7 @@ struct TemporaryForm
 // A new temporary path for the archive, made unique; empty when none can be had.
 std::string temporaryPathFor(const std::string& archivePath)
 {
-	TemporaryForm form(archivePath);
+	ArchiveTemporaryForm form(archivePath);
 	std::string base = form.prefix + std::to_string(static_cast<long>(::getpid()));
 	std::string extension = form.suffix.empty() ? std::string() : form.suffix.substr(1);
 	TemporaryNameClient client(form.folder);
@@ -243,7 +243,7 @@ bool isSameFile(const struct stat& a, const struct stat& b)
 
 void FResourceArchive::removeStaleTemporaries(const std::string& archivePath)
 {
-	TemporaryForm form(archivePath);
+	ArchiveTemporaryForm form(archivePath);
 	Leftovers::removeStale(form.folder, form.prefix, form.suffix);
 }
 
@@ -612,7 +612,7 @@ bool FResourceArchive::isOwnFile(const std::string& itemPath) const
 		return true;
 	if(path.empty())
 		return false;
-	TemporaryForm form(path);
+	ArchiveTemporaryForm form(path);
 	struct stat folderOfItem, folderOfArchive;
 	return Leftovers::ownerOf(fs::path(itemPath).filename().string(), form.prefix, form.suffix) > 0 &&
 	       ::stat(fs::path(itemPath).parent_path().c_str(), &folderOfItem) == 0 &&

@@ -59,6 +59,12 @@ public:
 	void setString16(const char16* text, bool borrow);
 	void setRawObject(void* pointer);
 	void clear();
+	// Releases the value and leaves the cell without a type (its marks stay).
+	void setEmpty()
+	{
+		clear();
+		flags &= kMarkMask;
+	}
 
 	int64 getInt();
 	double getFloat();

@@ -4,6 +4,7 @@
 #include "library/ApplicationLog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Quillmark;

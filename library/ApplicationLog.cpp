@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <ctime>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +27,7 @@ std::string stampPartUtf8(String& text)
 }
 
 // "<short date> <medium time>" in the user's locale.
-std::string logTimeStamp()
+std::string formatLogTimeStamp()
 {
 	CmDate date;
 	date.setToday();
@@ -36,6 +38,23 @@ std::string logTimeStamp()
 	String timeText;
 	time.toLocalizedString(timeText, 1);
 	return stampPartUtf8(dateText) + " " + stampPartUtf8(timeText);
+}
+
+// The stamp changes once a second; formatting it in the locale costs far more than the entry's
+// write, so it is made once for each second that logs.
+std::string logTimeStamp()
+{
+	static std::mutex lock;
+	static std::time_t second = -1;
+	static std::string stamp;
+	std::time_t now = std::time(nullptr);
+	std::lock_guard<std::mutex> guard(lock);
+	if(now != second)
+	{
+		stamp = formatLogTimeStamp();
+		second = now;
+	}
+	return stamp;
 }
 
 // Opens the log for appending without following a link and without waiting on a pipe;

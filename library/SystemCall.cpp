@@ -33,6 +33,11 @@ int spawnProgram(const std::string& program, const std::vector<std::string>& arg
 		argv.push_back(const_cast<char*>(argument.c_str()));
 	argv.push_back(nullptr);
 
+	// The application may run set-group-id for the helper's callers: what it starts gets the
+	// real ids back, or it would carry that group to the helper.
+	posix_spawnattr_t attributes;
+	posix_spawnattr_init(&attributes);
+	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_RESETIDS);
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
 	posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -40,19 +45,11 @@ int spawnProgram(const std::string& program, const std::vector<std::string>& arg
 		posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
 	if(errorFd >= 0)
 		posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
-	// The application runs set-group-id to the privileged helper's group: a program it starts
-	// gets the user's own ids back, or it could reach the helper in the application's name.
-	posix_spawnattr_t attributes;
-	int result = posix_spawnattr_init(&attributes);
-	if(result == 0)
-	{
-		posix_spawnattr_setflags(&attributes, POSIX_SPAWN_RESETIDS);
-		result = program.find('/') == std::string::npos
-		             ? ::posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ)
-		             : ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
-		posix_spawnattr_destroy(&attributes);
-	}
+	int result = program.find('/') == std::string::npos
+	                 ? ::posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ)
+	                 : ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
 	posix_spawn_file_actions_destroy(&actions);
+	posix_spawnattr_destroy(&attributes);
 	if(result != 0)
 		child = -1;
 	return result;

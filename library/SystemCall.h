@@ -1,6 +1,7 @@
 #pragma once
 // Runs a program with an argument vector (no shell) and collects what it writes to its
-// standard output and standard error.
+// standard output and standard error. The program runs with the caller's real user and group
+// ids, whatever ids the caller runs with.
 
 #include <string>
 #include <sys/types.h>

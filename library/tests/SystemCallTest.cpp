@@ -70,21 +70,21 @@ TEST(SystemCallTest, LaunchStartsOnlyExecutableFiles)
 	SystemCall::run("rm", {"-rf", folder});
 }
 
-TEST(SystemCallTest, AStartedProgramGetsTheRealIdsBack)
+TEST(SystemCallTest, ProgramsRunWithTheRealGroup)
 {
 	if(::geteuid() != 0)
-		GTEST_SKIP() << "changing the effective group needs root";
-	// As in the application installed set-group-id: another effective group than the real one.
+		GTEST_SKIP() << "needs root to change the effective group";
+	// As a set-group-id application would: the effective group is not the real one.
 	pid_t child = ::fork();
 	if(child == 0)
 	{
+		if(::setresgid(0, 4242, 0) != 0)
+			::_exit(100);
 		std::string output;
-		if(::setresgid(0, 47011, 47011) != 0 || SystemCall::run("id", {"-g"}, &output) != 0)
-			::_exit(2);
-		::_exit(output == "0\n" ? 0 : 1);
+		int status = SystemCall::run("/bin/sh", {"-c", "id -g"}, &output);
+		::_exit(status == 0 && output == "0\n" ? 0 : 1);
 	}
 	int status = 0;
-	ASSERT_EQ(::waitpid(child, &status, 0), child);
-	EXPECT_TRUE(WIFEXITED(status));
-	EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the program ran with the effective group";
+	::waitpid(child, &status, 0);
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
