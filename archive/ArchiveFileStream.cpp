@@ -30,7 +30,14 @@ ArchiveFileStream* ArchiveFileStream::open(const std::string& path, int32 mode)
 
 ArchiveFileStream::~ArchiveFileStream()
 {
-	::close(handle);
+	closeHandle();
+}
+
+void ArchiveFileStream::closeHandle()
+{
+	if(handle >= 0)
+		::close(handle);
+	handle = -1;
 }
 
 tresult ArchiveFileStream::queryInterface(const FUID& iid, void** obj)

@@ -41,6 +41,9 @@ public:
 	int64 getSize();
 	// Puts the file's bytes on the disk.
 	bool sync();
+	// Gives the file handle back to the system; the stream object stays, and whatever it is asked
+	// to do from then on fails.
+	void closeHandle();
 	const std::string& getPath() const { return path; }
 
 private:

@@ -202,6 +202,17 @@ FResourceArchive::FResourceArchive(FStream* callerStream) : FFileArchive(callerS
 {
 }
 
+bool FResourceArchive::setArchiveFile(FPath* file)
+{
+	if(isOpen())
+		return false;
+	if(archivePath)
+		archivePath->release();
+	archivePath = file ? static_cast<FPath*>(file->clone()) : nullptr;
+	path = archivePath ? archivePath->getText8() : std::string();
+	return true;
+}
+
 FResourceArchive::~FResourceArchive()
 {
 	close();

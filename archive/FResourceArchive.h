@@ -72,7 +72,7 @@ public:
 	bool open() override { return readDirectory(); }
 	bool close() override;
 	// Selects the engine of the class id, or the default engine without one.
-	bool findCompressionEngine(const FUID* classId);
+	virtual bool findCompressionEngine(const FUID* classId);
 	ResourceCompressionEngine* getEngine() const { return engine; }
 	int32 getVersion() const { return version; }
 
@@ -101,7 +101,7 @@ public:
 	// Starts a new archive file on the path with an empty root.
 	bool writeHeader(int32 options, const FUID* classId);
 	// Writes the directory and the trailer at the stream's position; false when a write fails.
-	bool writeTrailer();
+	virtual bool writeTrailer();
 	bool writeEntryData(FStream* source, FResourceEntry* entry, ProgressHook* progress);
 	bool copyEntryData(FStream* source, FStream* target, FResourceEntry* entry, ProgressHook* progress);
 	// Writes the changed tree to a new file and puts it in place of the old one; on failure the
@@ -121,6 +121,13 @@ public:
 	static const char16* resourceText(const TranslatedString& text);
 	// "Adding File: %s", the progress text of a save.
 	static const TranslatedString& addingFileText();
+
+protected:
+	// Puts a closed archive on another file (a copy of the path is kept); refused while open.
+	bool setArchiveFile(FPath* file);
+	// A new name beside the archive for a file that is to take its place, of the form whose
+	// leftovers the next open of the archive removes; empty when none can be had.
+	static std::string newTemporaryPath(const std::string& archivePath);
 
 private:
 	bool checkHeaderLine();

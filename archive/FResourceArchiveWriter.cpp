@@ -241,6 +241,11 @@ bool isSameFile(const struct stat& a, const struct stat& b)
 
 } // namespace
 
+std::string FResourceArchive::newTemporaryPath(const std::string& archivePath)
+{
+	return temporaryPathFor(archivePath);
+}
+
 void FResourceArchive::removeStaleTemporaries(const std::string& archivePath)
 {
 	ArchiveTemporaryForm form(archivePath);

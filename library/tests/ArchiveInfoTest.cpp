@@ -49,13 +49,6 @@ ArchiveInfo recordFromDocument(const std::string& text)
 	return info;
 }
 
-std::string text8Of(const String& text)
-{
-	String copy(text);
-	copy.toMultiByte(kCP_UTF8);
-	return copy.text8() ? copy.text8() : "";
-}
-
 } // namespace
 
 TEST(ArchiveInfoTest, WritesTheDocumentOfAFixedRecord)
@@ -88,7 +81,7 @@ TEST(ArchiveInfoTest, WritesTheDocumentOfAFixedRecord)
 	for(int32 field = 0; field < ArchiveInfo::kFieldCount; field++)
 	{
 		auto key = ArchiveInfo::Field(field);
-		EXPECT_EQ(text8Of(read.get(key)), text8Of(info.get(key))) << ArchiveInfo::keyOf(key);
+		EXPECT_EQ(LibraryFixtures::utf8Text(read.get(key)), LibraryFixtures::utf8Text(info.get(key))) << ArchiveInfo::keyOf(key);
 		EXPECT_EQ(read.get(key).isWideString(), info.get(key).isWideString()) << ArchiveInfo::keyOf(key);
 	}
 	EXPECT_STREQ(read.getAdditionalAttribute("Origin"), "factory");
@@ -143,7 +136,7 @@ TEST(ArchiveInfoTest, SubstituteKeepsOnlyTheGUIDsItNames)
 		ASSERT_TRUE(info.writeAttributes(*tree));
 		String written;
 		ASSERT_TRUE(tree->getString("Substitute", written)) << c.text;
-		EXPECT_EQ(text8Of(written), c.written) << c.text;
+		EXPECT_EQ(LibraryFixtures::utf8Text(written), c.written) << c.text;
 		tree->release();
 	}
 }
@@ -158,8 +151,8 @@ TEST(ArchiveInfoTest, ReadingKeepsWhatIsMissingAndTakesOnlyAWholeGUIDText)
 	tree->setString8("LongName", "Long");
 	tree->setString8("Version", "1");
 	ASSERT_TRUE(info.readAttributes(*tree));
-	EXPECT_EQ(text8Of(info.get(ArchiveInfo::kComment)), "kept");
-	EXPECT_EQ(text8Of(info.get(ArchiveInfo::kShortName)), "new");
+	EXPECT_EQ(LibraryFixtures::utf8Text(info.get(ArchiveInfo::kComment)), "kept");
+	EXPECT_EQ(LibraryFixtures::utf8Text(info.get(ArchiveInfo::kShortName)), "new");
 	EXPECT_FALSE(info.getGUID().isValid());
 	EXPECT_FALSE(info.isValid()) << "no GUID";
 
@@ -261,7 +254,7 @@ TEST(ArchiveInfoTest, BinaryArchiveRoundTrip)
 	stream->release();
 	EXPECT_EQ(read.getGUID(), info.getGUID());
 	for(int32 field = 0; field < ArchiveInfo::kFieldCount; field++)
-		EXPECT_EQ(text8Of(read.get(ArchiveInfo::Field(field))), text8Of(info.get(ArchiveInfo::Field(field))));
+		EXPECT_EQ(LibraryFixtures::utf8Text(read.get(ArchiveInfo::Field(field))), LibraryFixtures::utf8Text(info.get(ArchiveInfo::Field(field))));
 	EXPECT_STREQ(read.getAdditionalAttribute("Origin"), "factory");
 
 	// The class registry makes records by name, as attribute trees and archives need.
@@ -304,22 +297,22 @@ TEST(ArchiveInfoTest, DefaultsAndCreatorStamp)
 	ArchiveInfo* info = ArchiveInfo::createDefault();
 	EXPECT_TRUE(info->getGUID().isValid());
 	EXPECT_EQ(info->getGUIDText().length(), 32);
-	EXPECT_EQ(text8Of(info->get(ArchiveInfo::kArchiveInfoVersion)), "3");
-	EXPECT_EQ(text8Of(info->get(ArchiveInfo::kVersion)), "1");
-	EXPECT_EQ(text8Of(info->get(ArchiveInfo::kManufacturer)), "Quillmark");
-	EXPECT_EQ(text8Of(info->get(ArchiveInfo::kBinaryFlags)), std::string(32, '0'));
+	EXPECT_EQ(LibraryFixtures::utf8Text(info->get(ArchiveInfo::kArchiveInfoVersion)), "3");
+	EXPECT_EQ(LibraryFixtures::utf8Text(info->get(ArchiveInfo::kVersion)), "1");
+	EXPECT_EQ(LibraryFixtures::utf8Text(info->get(ArchiveInfo::kManufacturer)), "Quillmark");
+	EXPECT_EQ(LibraryFixtures::utf8Text(info->get(ArchiveInfo::kBinaryFlags)), std::string(32, '0'));
 	EXPECT_FALSE(info->get(ArchiveInfo::kComment).isWideString());
 	EXPECT_TRUE(info->get(ArchiveInfo::kLicenseLevel).isWideString()) << "left as constructed";
 	EXPECT_FALSE(info->isValid()) << "no names yet";
 
 	info->stampCreator();
 	const String* versions = getApplicationVersionStrings();
-	std::string version = text8Of(versions[kApplicationVersion]);
+	std::string version = LibraryFixtures::utf8Text(versions[kApplicationVersion]);
 	if(!versions[kApplicationBuild].isEmpty())
-		version += " build " + text8Of(versions[kApplicationBuild]);
-	EXPECT_EQ(text8Of(info->get(ArchiveInfo::kCreatorApplicationVersion)), version + " MAC");
+		version += " build " + LibraryFixtures::utf8Text(versions[kApplicationBuild]);
+	EXPECT_EQ(LibraryFixtures::utf8Text(info->get(ArchiveInfo::kCreatorApplicationVersion)), version + " MAC");
 	EXPECT_FALSE(info->get(ArchiveInfo::kCreatorApplicationVersion).isWideString());
-	std::string stamp = text8Of(info->get(ArchiveInfo::kCreationDateTime));
+	std::string stamp = LibraryFixtures::utf8Text(info->get(ArchiveInfo::kCreationDateTime));
 	EXPECT_EQ(stamp.size(), 20u);
 	EXPECT_EQ(stamp[10], 'T');
 	info->release();
@@ -331,7 +324,7 @@ TEST(ArchiveInfoTest, DefaultsAndCreatorStamp)
 
 TEST(ArchiveInfoTest, SavingToAFileReplacesItWholeOrNotAtAll)
 {
-	LibraryFixtures::TemporaryRoot root;
+	LibraryFixtures::ScratchRoot root;
 	FNPath path(root / "info.xml", FPath::kFile);
 	ArchiveInfo info = fixedRecord("7");
 	ASSERT_TRUE(info.saveToFile(&path));
@@ -340,13 +333,13 @@ TEST(ArchiveInfoTest, SavingToAFileReplacesItWholeOrNotAtAll)
 	EXPECT_TRUE(read.isEqual(&info));
 
 	// A write that fails half way leaves the earlier file as it was, and nothing beside it.
-	const std::string before = LibraryFixtures::readFile(root / "info.xml");
+	const std::string before = LibraryFixtures::readBytes(root / "info.xml");
 	info.set(ArchiveInfo::kComment, String(std::string(20000, 'c').c_str()));
 	{
 		LibraryFixtures::FileSizeLimit limit(4096);
 		EXPECT_FALSE(info.saveToFile(&path));
 	}
-	EXPECT_EQ(LibraryFixtures::readFile(root / "info.xml"), before);
+	EXPECT_EQ(LibraryFixtures::readBytes(root / "info.xml"), before);
 	int32 files = 0;
 	for(const auto& item : std::filesystem::directory_iterator(root.path()))
 		files += item.is_regular_file() ? 1 : 0;

@@ -1,6 +1,8 @@
 // As in the program: the translator exists and has loaded (switched off) before any test
-// resolves a text, and the zlib engine is registered before any archive is read.
+// resolves a text, and the zlib engine and the container types are registered before any
+// archive is read.
 #include "components/Translator.h"
+#include "library/RodaridPack.h"
 #include "library/ZLibEngine.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@ public:
 	{
 		Quillmark::Translator::createInstance()->loadLanguage(true);
 		Quillmark::ZLib::ZLibEngine::registerEngine();
+		Quillmark::QuMedia::RodaridPack::registerTypes();
 	}
 };
 

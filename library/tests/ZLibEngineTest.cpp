@@ -302,10 +302,10 @@ class ZLibArchiveTest : public ::testing::Test
 protected:
 	void writeArchive(const std::string& name, const ResourceArchiveBytes::Bytes& bytes)
 	{
-		LibraryFixtures::writeFile(root / name, std::string(bytes.begin(), bytes.end()));
+		LibraryFixtures::writeBytes(root / name, std::string(bytes.begin(), bytes.end()));
 	}
 
-	LibraryFixtures::TemporaryRoot root;
+	LibraryFixtures::ScratchRoot root;
 	const std::string folder = root.path();
 };
 

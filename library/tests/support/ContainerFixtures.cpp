@@ -15,13 +15,20 @@
 
 namespace Quillmark::LibraryFixtures {
 
-std::string readFile(const std::string& path)
+std::string utf8Text(const String& text)
+{
+	String copy(text);
+	copy.toMultiByte(kCP_UTF8);
+	return copy.text8() ? copy.text8() : "";
+}
+
+std::string readBytes(const std::string& path)
 {
 	std::ifstream in(path, std::ios::binary);
 	return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool writeFile(const std::string& path, const std::string& bytes)
+bool writeBytes(const std::string& path, const std::string& bytes)
 {
 	std::ofstream out(path, std::ios::binary | std::ios::trunc);
 	out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -41,7 +48,7 @@ std::string entryText(FResourceArchive& archive, const char8* path)
 	return text;
 }
 
-TemporaryRoot::TemporaryRoot()
+ScratchRoot::ScratchRoot()
 {
 	char pattern[] = "/tmp/sw-library-XXXXXX";
 	const char* made = ::mkdtemp(pattern);
@@ -58,7 +65,7 @@ TemporaryRoot::TemporaryRoot()
 	::setenv("TMPDIR", (folder + "/tmp").c_str(), 1);
 }
 
-TemporaryRoot::~TemporaryRoot()
+ScratchRoot::~ScratchRoot()
 {
 	for(auto& [name, value] : saved)
 		if(value)
@@ -199,7 +206,7 @@ bool addFixtureEntry(FResourceArchive& archive, const Entry& entry)
 bool writeContainer(const std::string& path, const ContainerFixture& fixture)
 {
 	auto* archive = new FResourceArchive(path);
-	bool ok = fixture.withEngine ? archive->writeHeader(FResourceArchive::kUseEngine, &ZLib::ZLibEngine::kClassID)
+	bool ok = fixture.withEngine ? archive->writeHeader(FResourceArchive::kUseEngine, &fixture.engineId)
 	                             : archive->writeHeader(0, nullptr);
 	QuMedia::ArchiveInfo info(fixture.info);
 	std::string document = infoDocument(info);

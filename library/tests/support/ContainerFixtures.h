@@ -5,6 +5,7 @@
 
 #include "archive/tests/support/ResourceArchiveBytes.h"
 #include "library/ArchiveInfo.h"
+#include "library/ZLibEngine.h"
 
 #include <sys/resource.h>
 
@@ -20,20 +21,22 @@ class FResourceArchive;
 
 namespace Quillmark::LibraryFixtures {
 
-std::string readFile(const std::string& path);
-bool writeFile(const std::string& path, const std::string& bytes);
+// The text in UTF-8, whatever its width.
+std::string utf8Text(const String& text);
+std::string readBytes(const std::string& path);
+bool writeBytes(const std::string& path, const std::string& bytes);
 
 // The entry's bytes as the archive reads them, or "<none>" when it cannot be opened.
 std::string entryText(FResourceArchive& archive, const char8* path);
 
 // A temporary folder that serves as root, $HOME and $TMPDIR while it lives, removed afterwards.
-class TemporaryRoot
+class ScratchRoot
 {
 public:
-	TemporaryRoot();
-	~TemporaryRoot();
-	TemporaryRoot(const TemporaryRoot&) = delete;
-	TemporaryRoot& operator=(const TemporaryRoot&) = delete;
+	ScratchRoot();
+	~ScratchRoot();
+	ScratchRoot(const ScratchRoot&) = delete;
+	ScratchRoot& operator=(const ScratchRoot&) = delete;
 
 	const std::string& path() const { return folder; }
 	std::string operator/(const std::string& name) const { return folder + "/" + name; }
@@ -91,8 +94,9 @@ struct ContainerFixture
 	InfoEntries infoEntries = InfoEntries::kInfoXml;
 	// Written as they are, besides the information entries.
 	std::vector<Entry> entries;
-	// Name the zlib engine in the trailer (needed for compressed entries).
+	// Name an engine in the trailer (needed for compressed entries): zlib unless told otherwise.
 	bool withEngine = true;
+	FUID engineId = ZLib::ZLibEngine::kClassID;
 
 	// The hidden text entries, stored raw unless asked otherwise.
 	ContainerFixture& textEntry(const std::string& name, const std::string& text, bool compressed = false);

@@ -1,0 +1,141 @@
+#include "library/ContainerTextEntries.h"
+
+#include "archive/FFileArchive.h"
+#include "archive/FResourceEntry.h"
+#include "base/Buffer.h"
+#include "files/FBufferedStream.h"
+#include "files/FNFileSystem.h"
+#include "files/FPath.h"
+#include "library/RelativeName.h"
+
+#include <string>
+
+namespace Quillmark::WQD {
+
+namespace {
+
+constexpr uint32 kTextEntryBufferSize = 16392;
+
+int32 guidLineDigit(char8 c)
+{
+	if(c >= '0' && c <= '9')
+		return c - '0';
+	if(c >= 'a' && c <= 'f')
+		return c - 'a' + 10;
+	if(c >= 'A' && c <= 'F')
+		return c - 'A' + 10;
+	return -1;
+}
+
+// A line of exactly 32 characters: 16 pairs of hex digits, a pair that is not hex giving 0.
+bool parseGUIDLine(std::string_view line, FUID& guid)
+{
+	if(line.size() != 32)
+		return false;
+	for(size_t i = 0; i < 16; i++)
+	{
+		int32 high = guidLineDigit(line[2 * i]);
+		int32 low = guidLineDigit(line[2 * i + 1]);
+		guid.bytes()[i] = high < 0 || low < 0 ? 0 : static_cast<uint8>(high * 16 + low);
+	}
+	return true;
+}
+
+void readGUIDEntry(FFileArchive* archive, const char8* innerPath, GUIDSet& guids)
+{
+	String text;
+	text.assign("");
+	if(!readArchiveTextEntry(archive, innerPath, text))
+		return;
+	if(text.isWideString())
+		text.toMultiByte(kCP_UTF8);
+	std::string_view all(text.text8() ? text.text8() : "");
+	size_t start = 0;
+	for(;;)
+	{
+		size_t end = all.find('\n', start);
+		FUID guid;
+		if(parseGUIDLine(all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start), guid) &&
+		   !isIgnoredDependency(guid))
+			guids.insert(guid);
+		if(end == std::string_view::npos)
+			break;
+		start = end + 1;
+	}
+}
+
+} // namespace
+
+bool readArchiveTextEntry(FFileArchive* archive, const char8* innerPath, String& text)
+{
+	if(!archive || !innerPath || (!archive->isOpen() && !archive->open()))
+		return false;
+	String pathText(innerPath, kCP_UTF8, -1, true);
+	pathText.toWideString();
+	FPath path(pathText.text16(), FPath::kFile);
+	FFileArchiveNode* node = archive->findNode(&path);
+	auto* entry = dynamic_cast<FResourceEntry*>(node);
+	if(!entry || entry->isFolder() || (entry->getFlags() & FResourceEntry::kCompressed) ||
+	   entry->getDataSize() > kMaxTextEntrySize)
+		return false;
+	FStream* stream = archive->openFile(&path, FFileSystem::kModeRead, nullptr);
+	if(!stream)
+		return true;
+	auto* buffered = new FBufferedStream(stream, kTextEntryBufferSize, false);
+	Buffer line;
+	while(buffered->readLine(line, true))
+	{
+		if(!text.isEmpty())
+			text.append("\n");
+		text.append(line.getFill() > 0 ? line.str8() : "");
+	}
+	buffered->release();
+	if(FNFileSystem* files = FNFileSystem::instance())
+		files->closeFile(stream);
+	else
+		stream->release();
+	return true;
+}
+
+void readDependencies(FFileArchive* archive, GUIDSet& guids)
+{
+	readGUIDEntry(archive, kDependenciesEntry, guids);
+}
+
+void readReplacements(FFileArchive* archive, GUIDSet& guids)
+{
+	readGUIDEntry(archive, kReplacementsEntry, guids);
+}
+
+bool readLocationText(FFileArchive* archive, String& text)
+{
+	String word;
+	word.assign("");
+	if(!readArchiveTextEntry(archive, kLocationEntry, word))
+		return false;
+	if(word.isEmpty())
+		return true;
+	// The word becomes one folder of the registration layout, made with root rights.
+	if(!RelativeName::isSafeComponent(word))
+		return false;
+	if(!text.isEmpty())
+		text.append("\n");
+	text.append(word);
+	return true;
+}
+
+bool readPermissionsText(FFileArchive* archive, String& text)
+{
+	return readArchiveTextEntry(archive, kPermissionsEntry, text);
+}
+
+bool isIgnoredDependency(const FUID& guid)
+{
+	// PLACEHOLDER: the two GUIDs of the maker's own content are product data that was not
+	// handed over; these made-up values keep the set's shape and no real archive carries them.
+	static const GUIDSet ignored = {FUID(), FUID(0x5A1E0000, 0x00001C0E, 0xD0000000, 0x00000001),
+	                                FUID(0x5A1E0000, 0x00001C0E, 0xD0000000, 0x00000002)};
+	return ignored.count(guid) != 0;
+}
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,28 @@
+#pragma once
+// The check for relative names made from container texts (manufacturers, families, location
+// words), which become folder names and link targets created with root rights: a name passes
+// only when it stays inside the folder it is joined to.
+
+#include "base/String.h"
+
+#include <string_view>
+
+namespace Quillmark {
+
+class RelativeName
+{
+public:
+	static constexpr size_t kMaxComponentBytes = 255;
+	static constexpr size_t kMaxBytes = 1023;
+
+	// One or more components separated by "/", none of them empty, "." or "..", none holding
+	// "\", NUL or a control character, none longer than 255 UTF-8 bytes; at most 1,023 bytes in
+	// all and never beginning with "/".
+	static bool isSafe(std::string_view utf8);
+	static bool isSafe(const ConstString& text);
+	// The same for a name that must be a single component (no "/").
+	static bool isSafeComponent(std::string_view utf8);
+	static bool isSafeComponent(const ConstString& text);
+};
+
+} // namespace Quillmark
