@@ -24,6 +24,20 @@ bool installed()
 	return ok;
 }
 
+// A Cairo surface of one colour. Cairo skips drawing from a surface that was never drawn into,
+// so the baselines must draw from a filled one, as ours do.
+cairo_surface_t* filledSurface(int width, int height, double red, double green, double blue, double alpha)
+{
+	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+	cairo_t* cairo = cairo_create(surface);
+	cairo_set_source_rgba(cairo, red, green, blue, alpha);
+	cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+	cairo_paint(cairo);
+	cairo_destroy(cairo);
+	cairo_surface_flush(surface);
+	return surface;
+}
+
 template <class Work>
 double seconds(Work work)
 {
@@ -80,7 +94,7 @@ void BM_BlitBitmaps(benchmark::State& state)
 	Bitmap picture(64, 64, 0, 1.0);
 	picture.colorize(Color(0x80336699u), 0);
 	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 512, 512);
-	cairo_surface_t* source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
+	cairo_surface_t* source = filledSurface(64, 64, 0x33 / 255.0, 0x66 / 255.0, 0x99 / 255.0, 0x80 / 255.0);
 	cairo_t* cairo = cairo_create(surface);
 	double ours = 0, theirs = 0;
 	for(auto _ : state)
@@ -114,7 +128,7 @@ void BM_ScaledCopies(benchmark::State& state)
 		return state.SkipWithError("no graphics library");
 	Bitmap picture(256, 256, 0, 1.0);
 	picture.colorize(Color(0xFF336699u), 0);
-	cairo_surface_t* source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 256, 256);
+	cairo_surface_t* source = filledSurface(256, 256, 0x33 / 255.0, 0x66 / 255.0, 0x99 / 255.0, 1);
 	double ours = 0, theirs = 0;
 	for(auto _ : state)
 	{

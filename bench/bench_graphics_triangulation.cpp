@@ -14,7 +14,7 @@ namespace {
 
 Geometry::Polygon star(int64 points)
 {
-	Geometry::Polygon ring(size_t(points));
+	Geometry::Polygon ring(static_cast<size_t>(points));
 	for(int64 i = 0; i < points; i++)
 	{
 		double angle = 2 * std::numbers::pi * double(i) / double(points);

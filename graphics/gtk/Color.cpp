@@ -64,7 +64,7 @@ uint16 channel8(int32 value)
 // V8 from a value percent: value × 2.55 rounded half away from zero, in 0 to 255.
 int32 valueToByte(int32 value)
 {
-	return std::clamp(int32(std::round(double(value) * 2.55)), 0, 255);
+	return std::clamp(saturatingInt32(std::round(double(value) * 2.55)), 0, 255);
 }
 
 // The HSV conversion with an 8-bit value; a sector outside 0 to 5 gives black.

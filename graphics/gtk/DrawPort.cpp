@@ -160,6 +160,14 @@ void DrawPort::strokeLine(double x1, double y1, double x2, double y2)
 		device->drawLine({x1, y1}, {x2, y2});
 }
 
+void DrawPort::strokeLines(const Segment* segments, size_t count)
+{
+	if(!segments || count == 0 || !applyState(Graphics::kDrawStroke))
+		return;
+	for(size_t i = 0; i < count; i++)
+		device->drawLine(segments[i].from, segments[i].to);
+}
+
 void DrawPort::drawRect(int32 mode, const Graphics::RectF& rect)
 {
 	if(applyState(mode))

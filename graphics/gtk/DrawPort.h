@@ -41,6 +41,13 @@ public:
 		kAllChanged = 0x3F
 	};
 
+	// One line of a list drawn with strokeLines.
+	struct Segment
+	{
+		Graphics::PointF from;
+		Graphics::PointF to;
+	};
+
 	struct State
 	{
 		Graphics::RectF clip;
@@ -89,6 +96,8 @@ public:
 	bool applyState(int32 mode);
 
 	void strokeLine(double x1, double y1, double x2, double y2);
+	// The state is applied once for all the segments.
+	void strokeLines(const Segment* segments, size_t count);
 	void drawRect(int32 mode, const Graphics::RectF& rect);
 	void drawEllipse(int32 mode, const Graphics::RectF& rect);
 	void drawRoundRect(int32 mode, double radius, const Graphics::RectF& rect);

@@ -4,6 +4,7 @@
 #include "base/String.h"
 
 #include <array>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace Quillmark::GTK {
@@ -109,6 +110,9 @@ TEST(ColorValues, ConvertsBetweenRgbHsvAndHsl)
 	EXPECT_EQ(Color(0xFFFF0000u).setSaturation(0).toARGB(), 0xFFFFFFFFu);
 	EXPECT_EQ(Color(0xFF000000u).scaleLightness(2.0f).toARGB(), 0xFFFFFFFFu);
 	EXPECT_EQ(Color(0xFF808080u).setLightness(0).toARGB(), 0xFF000000u);
+	// Values far outside 0 to 100 stay within the channels.
+	EXPECT_EQ(Color().setHSV(0, 0, std::numeric_limits<int32>::max()).toARGB(), 0xFFFFFFFFu);
+	EXPECT_EQ(Color().setHSV(0, 0, std::numeric_limits<int32>::min()).toARGB(), 0xFF000000u);
 	// None of these touches alpha.
 	EXPECT_EQ(Color(0x40FF0000u).setHue(120).alpha, 0x4000);
 }

@@ -22,6 +22,11 @@ TEST(DrawPorts, ANewPortDrawsNothingUntilItHasAClip)
 	port.strokeLine(1, 1, 2, 2);
 	port.drawRect(Graphics::kDrawFill, {0, 0, 5, 5});
 	EXPECT_EQ(device.take(), (Log{"line 1,1 2,2", "fill FF000000", "rect 0,0,5,5 2"}));
+	// A list of lines takes the stroke state once and sends every segment.
+	port.setStrokeColor(0xFFFF0000);
+	const DrawPort::Segment segments[] = {{{0, 0}, {1, 0}}, {{2, 2}, {3, 3}}};
+	port.strokeLines(segments, 2);
+	EXPECT_EQ(device.take(), (Log{"stroke FFFF0000", "line 0,0 1,0", "line 2,2 3,3"}));
 
 	// A clip outside the clip bound is empty and disables drawing.
 	port.setClipBound(0, 0, 50, 50);

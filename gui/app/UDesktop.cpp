@@ -1,0 +1,121 @@
+#include "gui/app/UDesktop.h"
+
+#include "ui/context/Focusable.h"
+
+#include <algorithm>
+
+namespace Quillmark {
+
+SW_DEFINE_ABSTRACT_CLASS(UDesktop, UWindow)
+
+namespace UDesktopDetail {
+
+UDesktop*& instance()
+{
+	static UDesktop* desktop = nullptr;
+	return desktop;
+}
+
+void setFocusPath(UView* view, bool on)
+{
+	for(; view; view = view->getParent())
+		view->setFocusPath(on);
+}
+
+} // namespace UDesktopDetail
+
+UDesktop::UDesktop()
+{
+	UDesktopDetail::instance() = this;
+}
+
+UDesktop::~UDesktop()
+{
+	if(UDesktopDetail::instance() == this)
+		UDesktopDetail::instance() = nullptr;
+}
+
+UDesktop* UDesktop::getInstance()
+{
+	return UDesktopDetail::instance();
+}
+
+UWindow* UDesktop::getFocusWindow() const
+{
+	return focusView ? focusView->getWindow() : nullptr;
+}
+
+void UDesktop::setDesktopFocusView(UView* view)
+{
+	if(changingFocus || view == focusView || (view && !view->getFocusable()))
+		return;
+	changingFocus = true;
+	// The views may go away while they hear of the change.
+	IPtr<UView> old(focusView);
+	IPtr<UView> next(view);
+	focusView = view;
+	if(old)
+	{
+		UDesktopDetail::setFocusPath(old, false);
+		if(UI::IFocusable* focusable = old->getFocusable())
+			focusable->focusLost();
+		old->notifyFocusChanged(false);
+	}
+	if(next)
+	{
+		if(UWindow* window = next->getWindow())
+			window->setFocusView(next);
+		UDesktopDetail::setFocusPath(next, true);
+		if(UI::IFocusable* focusable = next->getFocusable())
+			focusable->focusGained();
+		next->notifyFocusChanged(true);
+	}
+	changingFocus = false;
+}
+
+void UDesktop::chaseFocus(UWindow* window)
+{
+	if(window && window->getFocusView())
+		setDesktopFocusView(window->getFocusView());
+}
+
+void UDesktop::chaseFocusFromView(UView* view)
+{
+	UWindow* window = view ? view->getWindow() : nullptr;
+	if(!window)
+		return;
+	window->setFocusView(view);
+	chaseFocus(window);
+}
+
+void UDesktop::releaseFocus()
+{
+	setDesktopFocusView(nullptr);
+}
+
+void UDesktop::forgetView(UView* view)
+{
+	if(focusView == view)
+		focusView = nullptr;
+	if(activeWindow == view)
+		activeWindow = nullptr;
+	if(cursorView == view)
+		cursorView = nullptr;
+	registerMouseInfo(view, false);
+}
+
+void UDesktop::registerMouseInfo(UView* view, bool add)
+{
+	auto it = std::find(mouseInfoViews.begin(), mouseInfoViews.end(), view);
+	if(add && it == mouseInfoViews.end())
+		mouseInfoViews.push_back(view);
+	else if(!add && it != mouseInfoViews.end())
+		mouseInfoViews.erase(it);
+}
+
+bool UDesktop::isMouseInfoView(const UView* view) const
+{
+	return std::find(mouseInfoViews.begin(), mouseInfoViews.end(), view) != mouseInfoViews.end();
+}
+
+} // namespace Quillmark

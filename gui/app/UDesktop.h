@@ -1,0 +1,63 @@
+#pragma once
+// The one root object of the GUI: a window that stands for the whole screen. It owns the
+// keyboard focus (the focus view, chased into the active window), the views that want mouse
+// information and the cursor's owner.
+
+#include "gui/window/UWindow.h"
+
+#include <vector>
+
+namespace Quillmark {
+
+class UDesktop : public UWindow
+{
+public:
+	SW_OBJECT_CLASS(UDesktop, UWindow)
+	SW_CLASS_RECORD
+
+	// Publishes itself as the process's desktop; the destructor clears that.
+	UDesktop();
+	~UDesktop() override;
+
+	// Null while there is none.
+	static UDesktop* getInstance();
+
+	// Not created by name.
+	CmObject* clone() const override { return nullptr; }
+
+	// ---- focus ----
+	UView* getDesktopFocusView() const { return focusView; }
+	// The focus view's window, null without a focus view.
+	UWindow* getFocusWindow() const;
+	// Moves the keyboard focus: the old view loses it, the new gains it, and the focus path
+	// follows. Nested calls during a change and views without focusable are ignored.
+	void setDesktopFocusView(UView* view);
+	// The focus goes to the window's own focus view.
+	void chaseFocus(UWindow* window);
+	// Makes the view its window's focus view and chases the focus into that window.
+	void chaseFocusFromView(UView* view);
+	void releaseFocus();
+
+	UWindow* getActiveWindow() const { return activeWindow; }
+	void setActiveWindow(UWindow* window) { activeWindow = window; }
+
+	// ---- views that go away ----
+	// Drops every reference to the view without notification.
+	void forgetView(UView* view);
+
+	// ---- mouse information and cursor ----
+	void registerMouseInfo(UView* view, bool add);
+	bool isMouseInfoView(const UView* view) const;
+	// The view on whose behalf the current cursor shows; null resets it.
+	void setCursorView(UView* view) { cursorView = view; }
+	UView* getCursorView() const { return cursorView; }
+
+private:
+	UView* focusView = nullptr;
+	UWindow* activeWindow = nullptr;
+	UView* cursorView = nullptr;
+	std::vector<UView*> mouseInfoViews;
+	bool changingFocus = false;
+};
+
+} // namespace Quillmark

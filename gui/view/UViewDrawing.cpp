@@ -1,0 +1,195 @@
+// How a view takes part in the UI layer's drawing: its drawable, the pass for one view and its
+// parent-drawn children, and the device-client face through which port devices draw into it.
+
+#include "graphics/gtk/IDevice.h"
+#include "gui/view/UView.h"
+#include "gui/view/UViewCore.h"
+#include "ui/context/IDrawable.h"
+
+namespace Quillmark {
+
+namespace UViewDrawingDetail {
+
+// Forwards the UI layer's drawing calls to the view's classic operations.
+class ClassicViewDrawable : public UI::IDrawable
+{
+public:
+	explicit ClassicViewDrawable(UView& view) : view(view) {}
+
+	void draw(const UI::ViewDrawData& data) override { view.draw(roundedOutRect(data.updateRect)); }
+	void drawBackground(const UI::ViewDrawData& data) override { view.drawBackground(roundedOutRect(data.updateRect)); }
+	bool afterChildren(const UI::ViewDrawData&) override
+	{
+		if(view.isZoneMember() && view.hasHiliteState())
+			return view.drawHiliteStates();
+		return true;
+	}
+	// The classic draw draws its parent-drawn children itself.
+	bool wantsChildrenDrawnAfter(const UI::ViewDrawData&, UI::ViewDrawData&) override { return false; }
+
+private:
+	UView& view;
+};
+
+bool isEmpty(const Geometry::Rect& rect)
+{
+	return rect.size.width <= 0 || rect.size.height <= 0;
+}
+
+// Empty (at a's origin) when the two do not overlap.
+Geometry::Rect intersection(const Geometry::Rect& a, const Geometry::Rect& b)
+{
+	double left = std::max(a.left(), b.left());
+	double top = std::max(a.top(), b.top());
+	double right = std::min(a.right(), b.right());
+	double bottom = std::min(a.bottom(), b.bottom());
+	if(right <= left || bottom <= top)
+		return {a.origin, {0, 0}};
+	return {{left, top}, {right - left, bottom - top}};
+}
+
+// Sets the draw data in progress for the duration of one drawable call.
+class DrawDataScope
+{
+public:
+	DrawDataScope(UViewCore& core, const UI::ViewDrawData& data) : core(core) { core.drawData = &data; }
+	~DrawDataScope() { core.drawData = nullptr; }
+	DrawDataScope(const DrawDataScope&) = delete;
+	DrawDataScope& operator=(const DrawDataScope&) = delete;
+
+private:
+	UViewCore& core;
+};
+
+} // namespace UViewDrawingDetail
+
+UI::IDrawable* UView::getDrawable()
+{
+	if(!core->drawable)
+		core->drawable = new UViewDrawingDetail::ClassicViewDrawable(*this);
+	return core->drawable;
+}
+
+int32 UView::draw(const Rect&)
+{
+	if(core->drawData)
+		drawParentDrawnChildren(*core->drawData);
+	return 0;
+}
+
+void UView::drawBackground(const Rect&)
+{
+}
+
+void UView::setParentDrawn(bool on)
+{
+	if(on)
+		core->drawMode |= UViewCore::kParentDrawn;
+	else
+		core->drawMode &= ~uint32(UViewCore::kParentDrawn);
+}
+
+bool UView::isParentDrawn() const
+{
+	return (core->drawMode & UViewCore::kParentDrawn) != 0;
+}
+
+const UI::ViewDrawData* UView::getDrawData() const
+{
+	return core->drawData;
+}
+
+void UView::drawIntoParent(const UI::ViewDrawData& data)
+{
+	if(!isParentDrawn())
+		return;
+	// Drawing may release the last other reference.
+	IPtr<UView> keep(this);
+	UI::IDrawable* drawable = getDrawable();
+	{
+		UViewDrawingDetail::DrawDataScope scope(*core, data);
+		drawable->drawBackground(data);
+	}
+	const Geometry::Rect& client = core->client;
+	Geometry::Rect update = UViewDrawingDetail::intersection(data.updateRect, client);
+	if(UViewDrawingDetail::isEmpty(update))
+		return;
+	UI::ViewDrawData childData;
+	childData.updateRect = {{update.origin.x - client.origin.x, update.origin.y - client.origin.y}, update.size};
+	childData.offset = {data.offset.x + client.origin.x, data.offset.y + client.origin.y};
+	childData.portFactory = data.portFactory;
+	{
+		UViewDrawingDetail::DrawDataScope scope(*core, childData);
+		drawable->draw(childData);
+	}
+	UI::ViewDrawData after;
+	if(drawable->wantsChildrenDrawnAfter(childData, after))
+		drawParentDrawnChildren(after.portFactory ? after : childData);
+	UViewDrawingDetail::DrawDataScope scope(*core, childData);
+	drawable->afterChildren(childData);
+}
+
+void UView::drawParentDrawnChildren(const UI::ViewDrawData& data)
+{
+	for(UI::ChildWalker walker(core->children); !walker.done(); walker.advance())
+	{
+		UView* child = ofCore(walker.current());
+		if(!child || !child->isParentDrawn() || !child->hasFlag(kOpen))
+			continue;
+		const Geometry::Rect& frame = child->core->frame;
+		Geometry::Rect update = UViewDrawingDetail::intersection(data.updateRect, frame);
+		if(UViewDrawingDetail::isEmpty(update))
+			continue;
+		UI::ViewDrawData childData;
+		childData.updateRect = {{update.origin.x - frame.origin.x, update.origin.y - frame.origin.y}, update.size};
+		childData.offset = {data.offset.x + frame.origin.x, data.offset.y + frame.origin.y};
+		childData.portFactory = data.portFactory;
+		child->drawIntoParent(childData);
+	}
+}
+
+void UView::attachPort(AttachRequest& request)
+{
+	const UI::ViewDrawData* data = core->drawData;
+	if(!data || !data->portFactory)
+		return;
+	GTK::IPhysicalDevice* device = data->portFactory->getDevice();
+	if(!device)
+		return;
+	request.physicalDevice = device;
+	request.origin = {data->offset.x, data->offset.y};
+	// Bounds and clip bound both apply in the view's coordinates, after the origin moved.
+	const Geometry::Rect& update = data->updateRect;
+	request.visible = {update.origin.x, update.origin.y, update.size.width, update.size.height};
+	device->getClipRect(request.savedClip);
+	request.bounds = roundedOutRect(update);
+}
+
+void UView::preparePort(PrepareRequest& request)
+{
+	if(core->drawData)
+		return;
+	Geometry::Point offset;
+	getWindowOffset(offset);
+	Rect clip;
+	if(request.mode == GTK::IDevice::kFrame)
+	{
+		offset.x -= core->client.origin.x;
+		offset.y -= core->client.origin.y;
+		clip = getVisibleFrameRect();
+	}
+	else
+		clip = getVisibleClientRect();
+	const Rect& wanted = request.bounds;
+	Rect result(std::max(clip.left, wanted.left), std::max(clip.top, wanted.top), std::min(clip.right, wanted.right),
+	            std::min(clip.bottom, wanted.bottom));
+	// A request that ends before the clip begins leaves an empty clip at the clip's near edge.
+	if(wanted.right < clip.left)
+		result.right = result.left = clip.left;
+	if(wanted.bottom < clip.top)
+		result.bottom = result.top = clip.top;
+	request.bounds = result;
+	request.origin = {offset.x, offset.y};
+}
+
+} // namespace Quillmark

@@ -1,0 +1,795 @@
+// Mouse, wheel and key input of a view and its children, the keyboard focus, the view states
+// and the tables of named actions.
+
+#include "base/FMessage.h"
+#include "gui/app/UDesktop.h"
+#include "gui/menus/UKeyCode.h"
+#include "gui/view/UView.h"
+#include "gui/view/UViewCore.h"
+#include "gui/window/UWindow.h"
+#include "ui/context/Focusable.h"
+#include "ui/context/IAction.h"
+#include "ui/context/IFocusTraversalPolicy.h"
+#include "ui/context/ViewContext.h"
+#include "ui/context/ViewListeners.h"
+
+#include <cstring>
+#include <limits>
+
+namespace Quillmark {
+
+namespace UViewInputDetail {
+
+// The event kinds the dispatch tells apart.
+constexpr uint8 kLeftPress = 1;
+constexpr uint8 kRightPress = 4;
+// What a click asks of a focusable.
+constexpr uint32 kClickFocusRequest = 4;
+
+Point integerPosition(const UI::MouseEvent& event)
+{
+	return {truncateToInt32(event.position.x), truncateToInt32(event.position.y)};
+}
+
+bool nearZero(double value)
+{
+	return std::abs(value) <= std::numeric_limits<double>::epsilon();
+}
+
+bool isModifierKey(uint8 virtualKey)
+{
+	return virtualKey == UKeyCode::kShiftKey || virtualKey == UKeyCode::kCommandKey ||
+	       virtualKey == UKeyCode::kOptionKey || virtualKey == UKeyCode::kSuperKey;
+}
+
+// The entry of the table that holds the name; null when absent.
+UViewCore::ActionEntry* findAction(UViewCore& core, int32 table, const char8* name)
+{
+	UViewCore::ActionTable* actions = core.getActions(table, false);
+	if(!actions || !name)
+		return nullptr;
+	for(UViewCore::ActionEntry& entry : *actions)
+		if(entry.name == name)
+			return &entry;
+	return nullptr;
+}
+
+} // namespace UViewInputDetail
+
+// ---- mouse ----
+
+bool UView::dispatchMouseDown(UI::MouseEvent& event)
+{
+	if(!isVisible())
+		return false;
+	if(UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseDown))
+		return true;
+	if(mouseDown(event) == kNotImplemented && onMouseDown(UViewInputDetail::integerPosition(event)))
+		event.consumed = 1;
+	return event.consumed != 0;
+}
+
+bool UView::dispatchMouseUp(UI::MouseEvent& event)
+{
+	if(!isVisible())
+		return false;
+	if(UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseUp))
+		return true;
+	if(mouseUp(event) == kNotImplemented && onMouseUp(UViewInputDetail::integerPosition(event)))
+		event.consumed = 1;
+	return event.consumed != 0;
+}
+
+bool UView::dispatchMouseMoved(UI::MouseEvent& event)
+{
+	if(!isVisible())
+		return false;
+	if(UI::ViewContext::dispatchMouseMotion(*core, event))
+		return true;
+	if(mouseMoved(event) == kNotImplemented && onMouseMoved(UViewInputDetail::integerPosition(event)))
+		event.consumed = 1;
+	return event.consumed != 0 || event.delivered != 0;
+}
+
+bool UView::dispatchMouseEntered(UI::MouseEvent& event)
+{
+	if(!isVisible())
+		return false;
+	if(UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseEntered))
+		return event.delivered != 0;
+	int32 code = mouseEntered(event);
+	if(code != kNotImplemented)
+		return code == kHandled;
+	return onMouseEnter(UViewInputDetail::integerPosition(event));
+}
+
+bool UView::dispatchMouseExited(UI::MouseEvent& event)
+{
+	if(UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseExited) && event.delivered)
+		return false;
+	int32 code = mouseExited(event);
+	if(code != kNotImplemented)
+		return code == kHandled;
+	return onMouseExit(UViewInputDetail::integerPosition(event));
+}
+
+bool UView::dispatchMouseClick(UI::MouseEvent& event)
+{
+	if(!isVisible())
+		return false;
+	if(UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseClicked))
+		return true;
+	return onMouseClick(event);
+}
+
+bool UView::dispatchMouseWheel(UI::MouseEvent& event)
+{
+	if(!isVisible())
+		return false;
+	if(UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseWheelMoved))
+		return true;
+	IPtr<UView> keep(this);
+	onMouseWheel(event);
+	auto sendWheel = [this, &event](double distance, double precise, int32 axis) {
+		IPtr<FMessage> message = owned(new FMessage("Wheel"));
+		message->setFloat("Distance", distance);
+		message->setInt("Axis", axis);
+		if(event.wheelFlags & UI::MouseEvent::kWheelInverted)
+			message->setInt("Inverted", 1);
+		if(event.wheelFlags & UI::MouseEvent::kWheelInvertForHorizontal)
+			message->setInt("InvertDeltaForHScroll", 1);
+		if(event.wheelFlags & UI::MouseEvent::kWheelPrecise)
+			message->setFloat("PreciseDistance", precise);
+		if(notify(message) == 1)
+			event.consumed = 1;
+	};
+	if(!event.consumed && (!UViewInputDetail::nearZero(event.deltaX) || !UViewInputDetail::nearZero(event.preciseDeltaX)))
+		sendWheel(event.deltaX, event.preciseDeltaX, 2);
+	if(!event.consumed && (!UViewInputDetail::nearZero(event.deltaY) || !UViewInputDetail::nearZero(event.preciseDeltaY)))
+		sendWheel(event.deltaY, event.preciseDeltaY, 1);
+	return event.consumed != 0;
+}
+
+int32 UView::mouseDown(UI::MouseEvent& event)
+{
+	if(!isVisible())
+		return kHandled;
+	IPtr<UView> keep(this);
+	core->storedEvent = event;
+	core->eventPending = true;
+	bool handled = onMouseDown(UViewInputDetail::integerPosition(event));
+	// The classic handler works on the stored copy; what it learnt goes back to the caller.
+	event.consumed = core->storedEvent.consumed;
+	event.delivered = core->storedEvent.delivered;
+	core->eventPending = false;
+	bool dispatched = (core->drawMode & UViewCore::kAlreadyDispatched) != 0;
+	core->drawMode &= ~uint32(UViewCore::kAlreadyDispatched);
+	if(handled)
+	{
+		event.consumed = 1;
+		return kHandled;
+	}
+	if(dispatched || !hasChildren())
+		return kNotHandled;
+	UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseDown);
+	if(!event.consumed && hasChildren())
+		dispatchMouseDownToChildren(event);
+	return kHandled;
+}
+
+int32 UView::mouseUp(UI::MouseEvent& event)
+{
+	if(!isVisible())
+		return kHandled;
+	IPtr<UView> keep(this);
+	core->storedEvent = event;
+	core->eventPending = true;
+	bool handled = onMouseUp(UViewInputDetail::integerPosition(event));
+	event.consumed = core->storedEvent.consumed;
+	event.delivered = core->storedEvent.delivered;
+	core->eventPending = false;
+	bool dispatched = (core->drawMode & UViewCore::kAlreadyDispatched) != 0;
+	core->drawMode &= ~uint32(UViewCore::kAlreadyDispatched);
+	if(handled)
+	{
+		event.consumed = 1;
+		return kHandled;
+	}
+	if(dispatched || !hasChildren())
+		return kNotHandled;
+	UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseUp);
+	if(!event.consumed && hasChildren())
+		dispatchMouseUpToChildren(event);
+	return kHandled;
+}
+
+bool UView::onMouseDown(const Point&)
+{
+	if(!core->eventPending)
+		return false;
+	core->drawMode |= UViewCore::kAlreadyDispatched;
+	UI::MouseEvent& event = core->storedEvent;
+	if(UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseDown))
+		return true;
+	if(!hasChildren())
+		return false;
+	dispatchMouseDownToChildren(event);
+	return event.consumed != 0;
+}
+
+bool UView::onMouseUp(const Point&)
+{
+	if(!core->eventPending)
+		return false;
+	core->drawMode |= UViewCore::kAlreadyDispatched;
+	UI::MouseEvent& event = core->storedEvent;
+	if(UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseUp))
+		return true;
+	if(!hasChildren())
+		return false;
+	dispatchMouseUpToChildren(event);
+	return event.consumed != 0;
+}
+
+void UView::dispatchMouseDownToChildren(UI::MouseEvent& event)
+{
+	IPtr<UView> keep(this);
+	Point where = UViewInputDetail::integerPosition(event);
+	// Topmost first; every child is held while it handles the event, since its handler may
+	// remove it from this view or destroy it.
+	for(int32 index = getChildCount() - 1; index >= 0; index--)
+	{
+		IPtr<UView> child(getChild(index));
+		if(!child || !child->hasFlag(kOpen) || !child->isVisible() || !child->getFrameRect().pointInside(where))
+			continue;
+		if(event.kind == UViewInputDetail::kLeftPress)
+			if(UI::IFocusable* focusable = child->getFocusable(); focusable && focusable->acceptsFocus(UViewInputDetail::kClickFocusRequest))
+			{
+				UDesktop* desktop = UDesktop::getInstance();
+				UView* focus = desktop ? desktop->getDesktopFocusView() : nullptr;
+				bool keepFocus = false;
+				if(focus && focus->getWindow() == getWindow() && child->isParentOf(focus))
+				{
+					Point inFocus = where;
+					localToWindow(inFocus);
+					focus->windowToFrame(inFocus);
+					keepFocus = !focus->isPointInVisibleFrame(inFocus);
+				}
+				UView* target = child->getFocusableView();
+				if(!keepFocus && target && target != focus)
+					target->takeFocus();
+			}
+		Point inChild = where;
+		child->parentToFrame(inChild);
+		const Rect& client = child->getClientRect();
+		if(client.pointInside(inChild))
+		{
+			UI::MouseEvent copy = event;
+			copy.viewId = child->core->id;
+			Geometry::Point position = event.position;
+			child->parentToLocal(position);
+			copy.position = position;
+			child->mouseDown(copy);
+			if(copy.consumed)
+			{
+				event.consumed = 1;
+				if(copy.delivered)
+					event.delivered = 1;
+				return;
+			}
+			if(!child->isWindowLive())
+				return;
+			continue;
+		}
+		if(event.kind == UViewInputDetail::kRightPress && !child->hasFlag(kWantsRightMouse))
+			continue;
+		UI::MouseEvent copy = event;
+		copy.viewId = child->core->id;
+		Geometry::Point position = event.position;
+		child->parentToFrame(position);
+		copy.position = position;
+		if(child->mouseDownOutside(copy) == kHandled && copy.consumed)
+		{
+			event.consumed = 1;
+			return;
+		}
+	}
+}
+
+void UView::dispatchMouseUpToChildren(UI::MouseEvent& event)
+{
+	IPtr<UView> keep(this);
+	Point where = UViewInputDetail::integerPosition(event);
+	for(int32 index = getChildCount() - 1; index >= 0; index--)
+	{
+		IPtr<UView> child(getChild(index));
+		if(!child || !child->hasFlag(kOpen) || !child->isVisible())
+			continue;
+		Point inChild = where;
+		child->parentToFrame(inChild);
+		if(child->getClientRect().pointInside(inChild))
+		{
+			UI::MouseEvent copy = event;
+			copy.viewId = child->core->id;
+			Geometry::Point position = event.position;
+			child->parentToLocal(position);
+			copy.position = position;
+			if(child->mouseUp(copy) == kHandled)
+			{
+				if(copy.delivered)
+					event.delivered = 1;
+				return;
+			}
+			continue;
+		}
+		if(child->getFrameRect().pointInside(where))
+		{
+			UI::MouseEvent copy = event;
+			copy.viewId = child->core->id;
+			if(child->mouseUpOutside(copy) == kHandled)
+				return;
+		}
+	}
+}
+
+bool UView::getMouseLocation(Point& where) const
+{
+	UWindow* window = getWindow();
+	if(!window || !window->getMouseLocation(where))
+		return false;
+	if(window != this)
+		windowToLocal(where);
+	return true;
+}
+
+uint32 UView::getMouseButtons() const
+{
+	UWindow* window = getWindow();
+	return window ? window->getMouseButtons() : 0;
+}
+
+void UView::setMouseInside(bool on)
+{
+	if(on == hasFlag(kMouseInside))
+		return;
+	setFlag(kMouseInside, on);
+	invalidFrame();
+}
+
+void UView::setMarked(bool on)
+{
+	if(on == hasFlag(kMarked))
+		return;
+	setFlag(kMarked, on);
+	invalid();
+}
+
+void UView::registerMouseInfo(bool add)
+{
+	if(UDesktop* desktop = UDesktop::getInstance())
+		desktop->registerMouseInfo(this, add);
+}
+
+void UView::resetCursor()
+{
+	if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop->getCursorView() == this)
+		desktop->setCursorView(nullptr);
+}
+
+// ---- keys ----
+
+bool UView::onKeyDown(const UKeyCode& key)
+{
+	UDesktop* desktop = UDesktop::getInstance();
+	if(desktop && desktop->getDesktopFocusView() == this && dispatchKeyCommand(this, key))
+		return true;
+	if(key.character != 0 || !UViewInputDetail::isModifierKey(key.virtualKey))
+	{
+		UWindow* window = getWindow();
+		if(desktop && window && desktop->getActiveWindow() == window && !desktop->getDesktopFocusView())
+			desktop->chaseFocus(window);
+	}
+	return UI::ViewContext::dispatchKey(*core, UI::KeyEvent::kKeyDown, 0, key.getRaw());
+}
+
+bool UView::onKeyUp(const UKeyCode& key)
+{
+	return UI::ViewContext::dispatchKey(*core, UI::KeyEvent::kKeyUp, 0, key.getRaw());
+}
+
+bool UView::dispatchKeyCommand(UView* view, const UKeyCode& key)
+{
+	// Key commands come from the command manager, which binds keys to command identifiers;
+	// without one no key reaches an action.
+	return false;
+}
+
+bool UView::performKeyCommandAction(UView* view, const char8* name)
+{
+	if(!view || !name || !*name)
+		return false;
+	if(view->performAction(1, name))
+		return true;
+	for(UView* walk = view; walk; walk = walk->parent)
+		if(walk->hasAction(1, name))
+			return walk->performAction(1, name);
+	return false;
+}
+
+// ---- focus ----
+
+UI::IFocusable* UView::getFocusable()
+{
+	if(!core->focusable && core->actions[1])
+		core->focusable = new UI::FocusableAdapter;
+	return core->focusable;
+}
+
+UView* UView::getFocusableView()
+{
+	return getFocusable() ? this : nullptr;
+}
+
+bool UView::canTakeFocus()
+{
+	UI::IFocusable* focusable = getFocusable();
+	return focusable && focusable->acceptsFocus(0) && isVisible();
+}
+
+bool UView::isFocusView() const
+{
+	UDesktop* desktop = UDesktop::getInstance();
+	return desktop && desktop->getDesktopFocusView() == this;
+}
+
+void UView::takeFocus()
+{
+	UDesktop* desktop = UDesktop::getInstance();
+	if(!desktop || !getWindow() || !getFocusable())
+		return;
+	desktop->chaseFocusFromView(this);
+}
+
+void UView::setFocusTraversalPolicy(UI::IFocusTraversalPolicy* policy)
+{
+	if(policy)
+		policy->retain();
+	if(core->traversalPolicy)
+		core->traversalPolicy->release();
+	core->traversalPolicy = policy;
+}
+
+UI::IFocusTraversalPolicy* UView::getFocusTraversalPolicy() const
+{
+	return core->traversalPolicy;
+}
+
+void UView::notifyFocusChanged(bool gained)
+{
+	notifyViewListeners(gained ? &UI::IViewListener::focusGained : &UI::IViewListener::focusLost);
+}
+
+void UView::onActivate(bool active)
+{
+	if(!isVisible() || !hasChildren())
+		return;
+	for(int32 index = getChildCount() - 1; index >= 0; index--)
+		if(UView* child = getChild(index))
+			child->onActivate(active);
+}
+
+void UView::setEnabled(bool enabled)
+{
+	for(UI::ChildWalker walker(core->children); !walker.done(); walker.advance())
+		if(UView* child = ofCore(walker.current()))
+			child->setEnabled(enabled);
+}
+
+bool UView::makePointVisible(const Point& point, uint32 visibleFlags)
+{
+	return makeRectVisible(Rect(point.x, point.y, point.x, point.y), visibleFlags);
+}
+
+bool UView::makeRectVisible(const Rect& rect, uint32 visibleFlags)
+{
+	if(!parent)
+		return false;
+	const Rect& frame = getFrameRect();
+	const Rect& client = getClientRect();
+	int32 dx = frame.left + client.left;
+	int32 dy = frame.top + client.top;
+	return parent->makeRectVisible(Rect(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy), visibleFlags);
+}
+
+// ---- drag and drop ----
+
+bool UView::onDragEnter(UI::IDragInfo* data)
+{
+	return UI::ViewContext::dispatchDrag(*core, UI::ViewContext::kDragEnter, data);
+}
+
+bool UView::onDragLeave(UI::IDragInfo* data)
+{
+	return UI::ViewContext::dispatchDrag(*core, UI::ViewContext::kDragLeave, data);
+}
+
+bool UView::onDragMove(UI::IDragInfo* data)
+{
+	return UI::ViewContext::dispatchDrag(*core, UI::ViewContext::kDragMove, data);
+}
+
+bool UView::canAcceptDrop(UI::IDragInfo* data)
+{
+	return UI::ViewContext::dispatchDrag(*core, UI::ViewContext::kCanAcceptDrop, data);
+}
+
+uint8 UView::onDrop(UI::IDragInfo* data)
+{
+	return UI::ViewContext::dispatchDrop(*core, data);
+}
+
+// ---- listeners ----
+
+void UView::notifyViewListeners(void (UI::IViewListener::*operation)(const UI::ViewEvent&))
+{
+	UI::ViewContext::notifyViewListeners(*core, operation);
+}
+
+bool UView::addViewListener(UI::IViewListener* listener)
+{
+	return UI::ViewContext::addViewListener(*core, listener);
+}
+
+bool UView::removeViewListener(UI::IViewListener* listener)
+{
+	return UI::ViewContext::removeViewListener(*core, listener);
+}
+
+bool UView::addMouseListener(UI::IMouseListener* listener)
+{
+	return UI::ViewContext::addMouseListener(*core, listener);
+}
+
+bool UView::removeMouseListener(UI::IMouseListener* listener)
+{
+	return UI::ViewContext::removeMouseListener(*core, listener);
+}
+
+bool UView::addMouseMotionListener(UI::IMouseMotionListener* listener)
+{
+	return UI::ViewContext::addMouseMotionListener(*core, listener);
+}
+
+bool UView::removeMouseMotionListener(UI::IMouseMotionListener* listener)
+{
+	return UI::ViewContext::removeMouseMotionListener(*core, listener);
+}
+
+bool UView::addKeyListener(UI::IKeyListener* listener)
+{
+	return UI::ViewContext::addKeyListener(*core, listener);
+}
+
+bool UView::removeKeyListener(UI::IKeyListener* listener)
+{
+	return UI::ViewContext::removeKeyListener(*core, listener);
+}
+
+bool UView::addVisibleSizeListener(UI::IVisibleViewSizeListener* listener)
+{
+	bool first = !UI::ViewContext::hasVisibleViewSizeListeners(*core);
+	if(!UI::ViewContext::addVisibleViewSizeListener(*core, listener))
+		return false;
+	if(first && parent)
+	{
+		if(!hasFlag(kWantsAncestorSize))
+			registerInChain(true);
+		if(!hasFlag(kWantsAncestorMove))
+			registerInChain(false);
+	}
+	return true;
+}
+
+bool UView::removeVisibleSizeListener(UI::IVisibleViewSizeListener* listener)
+{
+	if(!UI::ViewContext::removeVisibleViewSizeListener(*core, listener))
+		return false;
+	if(!UI::ViewContext::hasVisibleViewSizeListeners(*core) && parent)
+	{
+		if(!hasFlag(kWantsAncestorSize))
+			unregisterFromChain(parent, true);
+		if(!hasFlag(kWantsAncestorMove))
+			unregisterFromChain(parent, false);
+	}
+	return true;
+}
+
+// ---- view states ----
+
+bool UView::isViewState(uint32 state) const
+{
+	return state < 16 && (core->stateBits & (1u << state)) != 0;
+}
+
+void UView::changeViewState(uint32 state, bool on, int32 hiliteKind)
+{
+	if(isViewState(state) == on)
+		return;
+	UI::ViewContext::setViewFlag(*core, state, on);
+	if(hiliteKind == 0)
+		return;
+	// No hilite plane draws the states yet: the view shows them in its frame.
+	onHiliteStateChanged(hiliteKind);
+	invalidFrame();
+}
+
+void UView::setZoneMember(bool on)
+{
+	if(isViewState(kZoneMember) != on)
+		UI::ViewContext::setViewFlag(*core, kZoneMember, on);
+}
+
+void UView::setMouseHilite(bool on)
+{
+	changeViewState(kMouseHilite, on, 1);
+}
+
+void UView::setDragSource(bool on)
+{
+	changeViewState(kDragSource, on, 1);
+}
+
+void UView::setDropCandidate(bool on)
+{
+	changeViewState(kDropCandidate, on, 1);
+}
+
+void UView::setDropTarget(bool on)
+{
+	changeViewState(kDropTarget, on, 1);
+}
+
+void UView::setKeyboardHilite(bool on)
+{
+	changeViewState(kKeyboardHilite, on, 2);
+}
+
+void UView::setRemoteHilite(bool on)
+{
+	changeViewState(kRemoteHilite, on, 3);
+}
+
+void UView::setEditHilite(bool on)
+{
+	changeViewState(kEditHilite, on, 4);
+}
+
+void UView::setSelectHilite(bool on)
+{
+	changeViewState(kSelectHilite, on, 5);
+}
+
+void UView::setFocusPath(bool on)
+{
+	if(isViewState(kFocusPath) == on)
+		return;
+	onFocusPathChanged(on);
+	UI::ViewContext::setViewFlag(*core, kFocusPath, on);
+}
+
+bool UView::hasHiliteState(uint32 ignoreMask) const
+{
+	uint32 states = core->stateBits & ~((1u << kZoneMember) | (1u << kFocusPath));
+	return (states & ~ignoreMask) != 0;
+}
+
+void UView::clearDragStates()
+{
+	uint32 mask = (1u << kDragSource) | (1u << kDropCandidate) | (1u << kDropTarget);
+	if(!(core->stateBits & mask))
+		return;
+	for(uint32 state : {kDragSource, kDropCandidate, kDropTarget})
+		UI::ViewContext::setViewFlag(*core, state, false);
+	onHiliteStateChanged(1);
+	invalidFrame();
+}
+
+void UView::clearHiliteStates()
+{
+	UI::ViewContext::setViewFlag(*core, kDragSource, false);
+	UI::ViewContext::setViewFlag(*core, kDropCandidate, false);
+	setDropTarget(false);
+	setKeyboardHilite(false);
+	setRemoteHilite(false);
+	if(isViewState(kSelectHilite))
+	{
+		UI::ViewContext::setViewFlag(*core, kSelectHilite, false);
+		onHiliteStateChanged(5);
+		invalidFrame();
+	}
+}
+
+// ---- named actions ----
+
+void UView::setAction(int32 table, const char8* name, UI::IAction* action)
+{
+	UViewCore::ActionTable* actions = core->getActions(table, true);
+	if(!actions || !name || !action)
+		return;
+	action->retain();
+	if(UViewCore::ActionEntry* entry = UViewInputDetail::findAction(*core, table, name))
+	{
+		entry->action->release();
+		entry->action = action;
+		return;
+	}
+	actions->push_back({name, action});
+}
+
+bool UView::removeAction(int32 table, const char8* name)
+{
+	UViewCore::ActionTable* actions = core->getActions(table, false);
+	if(!actions || !name)
+		return false;
+	for(auto it = actions->begin(); it != actions->end(); ++it)
+		if(it->name == name)
+		{
+			UI::IAction* action = it->action;
+			actions->erase(it);
+			action->release();
+			return true;
+		}
+	return false;
+}
+
+bool UView::hasAction(int32 table, const char8* name) const
+{
+	return UViewInputDetail::findAction(*core, table, name) != nullptr;
+}
+
+bool UView::isActionEnabled(int32 table, const char8* name) const
+{
+	UViewCore::ActionEntry* entry = UViewInputDetail::findAction(*core, table, name);
+	return entry && entry->action->isEnabled();
+}
+
+bool UView::performAction(int32 table, const char8* name)
+{
+	UViewCore::ActionEntry* entry = UViewInputDetail::findAction(*core, table, name);
+	if(!entry)
+		return false;
+	// The action may remove itself or the view while it runs.
+	IPtr<UView> keep(this);
+	UI::IAction* action = entry->action;
+	action->retain();
+	bool done = action->perform() == ResultOk;
+	action->release();
+	return done;
+}
+
+void UView::forEachAction(int32 table, const std::function<void(const char8* name, UI::IAction* action)>& function) const
+{
+	UViewCore::ActionTable* actions = core->getActions(table, false);
+	if(!actions)
+		return;
+	for(const UViewCore::ActionEntry& entry : *actions)
+		function(entry.name.c_str(), entry.action);
+}
+
+bool UView::findActionEnabled(int32 table, const char8* name) const
+{
+	for(const UView* view = this; view; view = view->parent)
+		if(view->hasAction(table, name))
+			return view->isActionEnabled(table, name);
+	return false;
+}
+
+bool UView::performNearestAction(int32 table, const char8* name)
+{
+	for(UView* view = this; view; view = view->parent)
+		if(view->hasAction(table, name))
+			return view->isActionEnabled(table, name) && view->performAction(table, name);
+	return false;
+}
+
+} // namespace Quillmark

@@ -1,0 +1,190 @@
+#include "gui/window/UWindow.h"
+
+#include "graphics/gtk/PortDevice.h"
+#include "gui/view/UViewCore.h"
+#include "gui/view/ViewDrawPortFactory.h"
+
+#include <algorithm>
+
+namespace Quillmark {
+
+SW_DEFINE_CLASS(UWindow, UView)
+
+UWindow::UWindow()
+{
+	markAsWindow();
+}
+
+UWindow::UWindow(const Rect& rect, uint32 style, const char16* title)
+: UView(rect, nullptr), title(title ? title : u""), style(style)
+{
+	markAsWindow();
+}
+
+UWindow::~UWindow()
+{
+	// The children go first, while the window can still be told that they leave.
+	removeAllViews();
+}
+
+bool UWindow::invalidRect(const Rect& rect)
+{
+	return invalidRect(toPreciseRect(rect));
+}
+
+bool UWindow::invalidRect(const Geometry::Rect& rect)
+{
+	if(!isOpen())
+		return false;
+	const Geometry::Rect& client = getPreciseClientRect();
+	double left = std::max(rect.left(), 0.0);
+	double top = std::max(rect.top(), 0.0);
+	double right = std::min(rect.right(), client.size.width);
+	double bottom = std::min(rect.bottom(), client.size.height);
+	if(right > left && bottom > top)
+		invalidateWindowRect({{left + client.origin.x, top + client.origin.y}, {right - left, bottom - top}});
+	return true;
+}
+
+bool UWindow::open()
+{
+	if(hasFlag(kOpen) && isAttached())
+		return true;
+	setFlag(kOpen, true);
+	if(!isAttached())
+		attached(nullptr);
+	invalidRect(getClientBounds());
+	notifyViewListeners(&UI::IViewListener::viewOpened);
+	return true;
+}
+
+bool UWindow::close()
+{
+	if(!hasFlag(kOpen))
+		return true;
+	if(isAttached())
+		removed(nullptr);
+	setFlag(kOpen, false);
+	dirtyRects.removeAll();
+	notifyViewListeners(&UI::IViewListener::viewClosed);
+	return true;
+}
+
+bool UWindow::getMouseLocation(Point& where) const
+{
+	if(!lastMousePositionValid)
+		return false;
+	where = lastMousePosition;
+	return true;
+}
+
+void UWindow::drawBackground(const Rect& updateRect)
+{
+	GTK::PortDevice port(this);
+	port.setBrush(background);
+	port.fillRect(updateRect);
+}
+
+void UWindow::setSize(const Point& size)
+{
+	Point clamped{std::clamp(size.x, minimumSize.x, std::max(minimumSize.x, maximumSize.x)),
+	              std::clamp(size.y, minimumSize.y, std::max(minimumSize.y, maximumSize.y))};
+	Rect frame = getFrameRect();
+	Point frameSize = getFrameSize();
+	frame.right = frame.left + clamped.x + (frameSize.x - getWidth());
+	frame.bottom = frame.top + clamped.y + (frameSize.y - getHeight());
+	setRect(frame, true);
+}
+
+void UWindow::setSizeLimits(const Rect& limits)
+{
+	if(limits.left > 0)
+		minimumSize.x = limits.left;
+	if(limits.top > 0)
+		minimumSize.y = limits.top;
+	if(limits.right > 0)
+		maximumSize.x = limits.right;
+	if(limits.bottom > 0)
+		maximumSize.y = limits.bottom;
+	setSize(getClientSize());
+}
+
+Rect UWindow::getSizeLimits() const
+{
+	return {minimumSize.x, minimumSize.y, maximumSize.x, maximumSize.y};
+}
+
+void UWindow::releaseMouseCapture(UView* view)
+{
+	if(focusView && (focusView == view || isDescendant(focusView, view)))
+		focusView = nullptr;
+}
+
+void UWindow::rememberView(UView* view)
+{
+	if(view && !remembersView(view))
+		registeredViews.push_back(view);
+}
+
+void UWindow::forgetView(UView* view)
+{
+	registeredViews.erase(std::remove(registeredViews.begin(), registeredViews.end(), view), registeredViews.end());
+	if(focusView == view)
+		focusView = nullptr;
+}
+
+bool UWindow::remembersView(const UView* view) const
+{
+	return std::find(registeredViews.begin(), registeredViews.end(), view) != registeredViews.end();
+}
+
+void UWindow::convertToScreen(Point& point) const
+{
+	point.x += getFrameRect().left;
+	point.y += getFrameRect().top;
+}
+
+void UWindow::convertFromScreen(Point& point) const
+{
+	point.x -= getFrameRect().left;
+	point.y -= getFrameRect().top;
+}
+
+void UWindow::convertToScreen(Geometry::Point& point) const
+{
+	point.x += getPreciseFrameRect().origin.x;
+	point.y += getPreciseFrameRect().origin.y;
+}
+
+void UWindow::convertFromScreen(Geometry::Point& point) const
+{
+	point.x -= getPreciseFrameRect().origin.x;
+	point.y -= getPreciseFrameRect().origin.y;
+}
+
+void UWindow::setLastMouse(const Point& position, uint32 buttons)
+{
+	lastMousePosition = position;
+	lastMousePositionValid = true;
+	mouseButtons = buttons;
+}
+
+void UWindow::invalidateWindowRect(const Geometry::Rect& rect)
+{
+	if(rect.size.width > 0 && rect.size.height > 0)
+		dirtyRects.add(rect);
+}
+
+void UWindow::drawRects(GTK::IPhysicalDevice& device, const DirtyRectList& rects)
+{
+	UI::ViewDrawPortFactory factory(&device);
+	for(uint32 index = 0; index < rects.count(); index++)
+	{
+		UI::ViewDrawData data;
+		data.updateRect = rects.at(index);
+		data.portFactory = &factory;
+		drawIntoParent(data);
+	}
+}
+
+} // namespace Quillmark

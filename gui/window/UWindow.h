@@ -1,0 +1,106 @@
+#pragma once
+// A window: a view whose children are the window's content. This is the window without a
+// platform window: invalidations collect in its dirty-rectangle list, the screen position is
+// its frame origin, and a drawing pass renders a list of rectangles into a device that the
+// caller hands in (an offscreen here).
+
+#include "graphics/gtk/Brush.h"
+#include "gui/view/UView.h"
+#include "ui/platform/DirtyRectList.h"
+
+#include <vector>
+
+namespace Quillmark {
+
+namespace GTK {
+class IPhysicalDevice;
+}
+
+class UWindow : public UView
+{
+public:
+	SW_OBJECT_CLASS(UWindow, UView)
+	SW_CLASS_RECORD
+
+	UWindow();
+	UWindow(const Rect& rect, uint32 style, const char16* title);
+	~UWindow() override;
+
+	// ---- view operations ----
+	// In the window's local coordinates.
+	bool invalidRect(const Rect& rect) override;
+	bool invalidRect(const Geometry::Rect& rect) override;
+	// A window attaches itself when opened and answers for its own open state.
+	bool open() override;
+	bool close() override;
+	bool isOpen() const override { return hasFlag(kOpen); }
+	bool isVisible() const override { return !hasFlag(kHidden); }
+	bool getMouseLocation(Point& where) const override;
+	uint32 getMouseButtons() const override { return mouseButtons; }
+	void drawBackground(const Rect& updateRect) override;
+	UWindow* getWindow() const override { return const_cast<UWindow*>(this); }
+	// True while a platform window exists; this window has none.
+	bool isWindowLive() const override { return false; }
+
+	// ---- window operations ----
+	const String& getTitle() const { return title; }
+	uint32 getStyle() const { return style; }
+	// The client size, clamped to the size limits.
+	void setSize(const Point& size);
+	Point getSize() const { return getClientSize(); }
+	// Minimum width, minimum height, maximum width, maximum height (left, top, right, bottom);
+	// only values above 0 are taken, then the size is clamped.
+	void setSizeLimits(const Rect& limits);
+	Rect getSizeLimits() const;
+
+	// A view left the window tree: the window forgets it (or the view holding it) as focus view.
+	void releaseMouseCapture(UView* view);
+	// The view that moved holds the window's focus view.
+	virtual void onViewMoved(UView* focus) {}
+	UView* getFocusView() const { return focusView; }
+	void setFocusView(UView* view) { focusView = view; }
+
+	void setBackgroundBrush(const GTK::Brush& brush) { background = brush; }
+	const GTK::Brush& getBackgroundBrush() const { return background; }
+
+	// The views registered with the window (view flag kRegisteredWithWindow).
+	void rememberView(UView* view);
+	void forgetView(UView* view);
+	bool remembersView(const UView* view) const;
+
+	double getRenderScaleFactor() const { return renderScale; }
+	void setRenderScaleFactor(double factor) { renderScale = factor; }
+
+	// Window and screen coordinates differ by the frame origin.
+	void convertToScreen(Point& point) const;
+	void convertFromScreen(Point& point) const;
+	void convertToScreen(Geometry::Point& point) const;
+	void convertFromScreen(Geometry::Point& point) const;
+
+	// The mouse as the window last heard of it: position in window coordinates, buttons.
+	void setLastMouse(const Point& position, uint32 buttons);
+
+	// A rectangle in window coordinates joins the dirty list; empty ones are dropped.
+	void invalidateWindowRect(const Geometry::Rect& rect);
+	const DirtyRectList& getDirtyRects() const { return dirtyRects; }
+	void clearDirtyRects() { dirtyRects.removeAll(); }
+
+	// A drawing pass into a device: each rectangle (window coordinates) drawn in order.
+	void drawRects(GTK::IPhysicalDevice& device, const DirtyRectList& rects);
+
+private:
+	String title;
+	uint32 style = 0;
+	UView* focusView = nullptr;
+	std::vector<UView*> registeredViews;
+	DirtyRectList dirtyRects;
+	Point minimumSize;
+	Point maximumSize{2147483647, 2147483647};
+	Point lastMousePosition;
+	bool lastMousePositionValid = false;
+	uint32 mouseButtons = 0;
+	GTK::Brush background;
+	double renderScale = 1.0;
+};
+
+} // namespace Quillmark
