@@ -17,6 +17,7 @@
 #include "core/WeakAddressRef.h"
 #include "graphics/gtk/IDevice.h"
 #include "ui/context/UIEvents.h"
+#include "ui/context/View.h"
 #include "ui/layout/SizeLimits.h"
 
 #include <functional>
@@ -443,7 +444,7 @@ public:
 	bool layoutNow(bool fitting = false);
 
 	// The view a core belongs to; null for a null core or one without owner.
-	static UView* ofCore(UI::View* core);
+	static UView* ofCore(UI::View* core) { return core ? core->owner : nullptr; }
 
 protected:
 	// Windows mark themselves, so that the parent walks can stop at them.
