@@ -8,7 +8,10 @@
 //   "* w,h,min w,min h,max w,max h,visible kind": a child with its mapping's kind text,
 //     then "name=value" lines: the mapping's attributes;
 //   "panel x,y,w,h,domain", "own w,h,min w,min h,max w,max h", "point x,y",
-//   "drag before,after,axis,x,y".
+//   "drag before,after,axis,x,y",
+//   "preset gap,direction,auto-hide,distribute-space,anchor,fit": defaults handed to the layout
+//     as code-built views do; it reaches what attribute text cannot, such as a word-wrap
+//     layout that hides lines or runs vertically.
 
 #include "ui/layout/Border.h"
 #include "ui/layout/Grid.h"
@@ -161,6 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	SizeLimits own;
 	std::vector<Geometry::Point> points;
 	std::vector<DividerDrag> drags;
+	std::vector<PresetDefaults> presets;
 	for(size_t i = 1; i < lines.size(); i++)
 	{
 		const std::string& line = lines[i];
@@ -203,6 +207,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			std::vector<double> v = numbers(line.substr(5), 5);
 			drags.push_back({index(v[0]), index(v[1]), int32(v[2] != 0), {v[3], v[4]}, nullptr});
 		}
+		else if(line.rfind("preset ", 0) == 0)
+		{
+			std::vector<double> v = numbers(line.substr(7), 6);
+			PresetDefaults defaults;
+			defaults.gap = {v[0], v[0]};
+			defaults.direction = index(v[1]) % 2 ? Geometry::kVertical : Geometry::kHorizontal;
+			defaults.autoHide = DimensionType(index(v[2]) % 5);
+			defaults.distributeSpace = v[3] != 0;
+			defaults.anchor = AnchorType(index(v[4]) % 10);
+			defaults.fit = FitType(index(v[5]) % 6);
+			presets.push_back(defaults);
+		}
 		else if(equals != std::string::npos)
 		{
 			FuzzAttributes& target = mappingAttributes.empty() ? layoutAttributes : mappingAttributes.back();
@@ -211,6 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	}
 
 	readAttributes(*layout, layoutAttributes);
+	for(const PresetDefaults& defaults : presets)
+		layout->applyPreset(defaults);
 	for(size_t i = 0; i < mappings.size(); i++)
 	{
 		readAttributes(*mappings[i], mappingAttributes[i]);
