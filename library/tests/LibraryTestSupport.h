@@ -100,6 +100,7 @@ protected:
 		std::string service = HelperPaths::systemPath(std::string("/etc/systemd/system/") + HelperProtocol::kLabel + ".service");
 		ASSERT_TRUE(HelperFileManager::createDirectory(service.substr(0, service.rfind('/'))).ok());
 		writeFile(service, "[Service]\n");
+		ASSERT_TRUE(HelperFileManager::createDirectory(root + "/tmp").ok());
 	}
 };
 
