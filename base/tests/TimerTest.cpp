@@ -84,7 +84,10 @@ TEST(Timer, ReleasedFromItsOwnCallbackFiresNoMore)
 		EXPECT_EQ(fired, timer);
 		fired->release();
 	};
-	RunLoop::main().run(80ms);
+	// Wait for the firing rather than a fixed time, so a stalled machine cannot fail the test;
+	// then give a live timer several more periods in which it would fire again.
+	EXPECT_EQ(RunLoop::main().runUntil([&] { return !recorder.firings.empty(); }, 5s), RunLoop::RunResult::finished);
+	RunLoop::main().run(50ms);
 	EXPECT_EQ(recorder.firings.size(), 1u);
 }
 

@@ -73,11 +73,6 @@ CmObject* UView::clone() const
 	return new UView(*this);
 }
 
-UView* UView::ofCore(UI::View* viewCore)
-{
-	return viewCore ? viewCore->owner : nullptr;
-}
-
 // ---- tree ----
 
 uint32 UView::getDepth() const

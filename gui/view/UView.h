@@ -15,8 +15,10 @@
 #include "base/String.h"
 #include "core/Geometry.h"
 #include "core/WeakAddressRef.h"
+#include "graphics/gtk/Color.h"
 #include "graphics/gtk/IDevice.h"
 #include "ui/context/UIEvents.h"
+#include "ui/context/View.h"
 #include "ui/layout/SizeLimits.h"
 
 #include <functional>
@@ -25,6 +27,7 @@ namespace Quillmark {
 
 class FMessage;
 class UKeyCode;
+class UScheme;
 class UViewCore;
 class UWindow;
 
@@ -359,6 +362,10 @@ public:
 	virtual bool open();
 	virtual bool close();
 	virtual bool isOpen() const;
+	// The parent's; at the root the current scheme, else the default one.
+	virtual UScheme* getScheme() const;
+	// The parent's; at the root the scheme colour "windowback".
+	virtual GTK::Color getBackgroundColor() const;
 	virtual void setVisible(bool visible);
 	virtual bool isVisible() const;
 	virtual int32 mouseDown(UI::MouseEvent& event);
@@ -379,6 +386,8 @@ public:
 	virtual bool onKeyUp(const UKeyCode& key);
 	virtual UView* getFocusableView();
 	virtual UI::IFocusable* getFocusable();
+	// A scheme of the view's own; null for none.
+	virtual UScheme* getLocalScheme() const { return nullptr; }
 	virtual void onIdle() {}
 	virtual bool onDragEnter(UI::IDragInfo* data);
 	virtual bool onDragLeave(UI::IDragInfo* data);
@@ -443,7 +452,7 @@ public:
 	bool layoutNow(bool fitting = false);
 
 	// The view a core belongs to; null for a null core or one without owner.
-	static UView* ofCore(UI::View* core);
+	static UView* ofCore(UI::View* core) { return core ? core->owner : nullptr; }
 
 protected:
 	// Windows mark themselves, so that the parent walks can stop at them.

@@ -9,11 +9,6 @@
 
 namespace Quillmark {
 
-int32 truncateToInt32(double value)
-{
-	return GTK::saturatingInt32(value);
-}
-
 Rect truncatedRect(const Geometry::Rect& rect)
 {
 	// The far edges add the truncated parts, as the caches always did.

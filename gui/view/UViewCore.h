@@ -4,6 +4,7 @@
 // mouse event in dispatch, draw mode and draw data, drawable).
 
 #include "base/Rect.h"
+#include "graphics/gtk/Rounding.h"
 #include "ui/context/UIEvents.h"
 #include "ui/context/View.h"
 
@@ -25,7 +26,10 @@ struct ViewDrawData;
 
 // Rectangle conversions between the core's doubles and the classic integers: edges truncated
 // toward zero, saturating at the int32 range.
-int32 truncateToInt32(double value);
+inline int32 truncateToInt32(double value)
+{
+	return GTK::saturatingInt32(value);
+}
 // left = trunc x, top = trunc y, right = trunc x + trunc width, bottom = trunc y + trunc height.
 Rect truncatedRect(const Geometry::Rect& rect);
 Geometry::Rect toPreciseRect(const Rect& rect);

@@ -2,6 +2,7 @@
 // parent-drawn children, and the device-client face through which port devices draw into it.
 
 #include "graphics/gtk/IDevice.h"
+#include "gui/view/UScheme.h"
 #include "gui/view/UView.h"
 #include "gui/view/UViewCore.h"
 #include "ui/context/IDrawable.h"
@@ -62,6 +63,16 @@ private:
 };
 
 } // namespace UViewDrawingDetail
+
+UScheme* UView::getScheme() const
+{
+	return parent ? parent->getScheme() : UScheme::getCurrent(UScheme::getDefault());
+}
+
+GTK::Color UView::getBackgroundColor() const
+{
+	return parent ? parent->getBackgroundColor() : getScheme()->getColor(UScheme::kWindowBack).getColor();
+}
 
 UI::IDrawable* UView::getDrawable()
 {

@@ -4,6 +4,7 @@
 #include "base/FMessage.h"
 #include "gui/app/UDesktop.h"
 #include "gui/menus/UKeyCode.h"
+#include "gui/view/UUtil.h"
 #include "gui/view/UView.h"
 #include "gui/view/UViewCore.h"
 #include "gui/window/UWindow.h"
@@ -237,11 +238,9 @@ void UView::dispatchMouseDownToChildren(UI::MouseEvent& event)
 	Point where = UViewInputDetail::integerPosition(event);
 	// Topmost first; every child is held while it handles the event, since its handler may
 	// remove it from this view or destroy it.
-	for(int32 index = getChildCount() - 1; index >= 0; index--)
-	{
-		IPtr<UView> child(getChild(index));
-		if(!child || !child->hasFlag(kOpen) || !child->isVisible() || !child->getFrameRect().pointInside(where))
-			continue;
+	UUtil::forEachChildReverse(this, [this, &event, where](UView* child) {
+		if(!child->hasFlag(kOpen) || !child->isVisible() || !child->getFrameRect().pointInside(where))
+			return true;
 		if(event.kind == UViewInputDetail::kLeftPress)
 			if(UI::IFocusable* focusable = child->getFocusable(); focusable && focusable->acceptsFocus(UViewInputDetail::kClickFocusRequest))
 			{
@@ -275,14 +274,13 @@ void UView::dispatchMouseDownToChildren(UI::MouseEvent& event)
 				event.consumed = 1;
 				if(copy.delivered)
 					event.delivered = 1;
-				return;
+				return false;
 			}
-			if(!child->isWindowLive())
-				return;
-			continue;
+			// A child that left its window ends the dispatch.
+			return child->isWindowLive();
 		}
 		if(event.kind == UViewInputDetail::kRightPress && !child->hasFlag(kWantsRightMouse))
-			continue;
+			return true;
 		UI::MouseEvent copy = event;
 		copy.viewId = child->core->id;
 		Geometry::Point position = event.position;
@@ -291,45 +289,36 @@ void UView::dispatchMouseDownToChildren(UI::MouseEvent& event)
 		if(child->mouseDownOutside(copy) == kHandled && copy.consumed)
 		{
 			event.consumed = 1;
-			return;
+			return false;
 		}
-	}
+		return true;
+	});
 }
 
 void UView::dispatchMouseUpToChildren(UI::MouseEvent& event)
 {
 	IPtr<UView> keep(this);
 	Point where = UViewInputDetail::integerPosition(event);
-	for(int32 index = getChildCount() - 1; index >= 0; index--)
-	{
-		IPtr<UView> child(getChild(index));
-		if(!child || !child->hasFlag(kOpen) || !child->isVisible())
-			continue;
+	UUtil::forEachChildReverse(this, [&event, where](UView* child) {
+		if(!child->hasFlag(kOpen) || !child->isVisible())
+			return true;
 		Point inChild = where;
 		child->parentToFrame(inChild);
+		UI::MouseEvent copy = event;
+		copy.viewId = child->getCore()->id;
 		if(child->getClientRect().pointInside(inChild))
 		{
-			UI::MouseEvent copy = event;
-			copy.viewId = child->core->id;
 			Geometry::Point position = event.position;
 			child->parentToLocal(position);
 			copy.position = position;
-			if(child->mouseUp(copy) == kHandled)
-			{
-				if(copy.delivered)
-					event.delivered = 1;
-				return;
-			}
-			continue;
+			if(child->mouseUp(copy) != kHandled)
+				return true;
+			if(copy.delivered)
+				event.delivered = 1;
+			return false;
 		}
-		if(child->getFrameRect().pointInside(where))
-		{
-			UI::MouseEvent copy = event;
-			copy.viewId = child->core->id;
-			if(child->mouseUpOutside(copy) == kHandled)
-				return;
-		}
-	}
+		return !(child->getFrameRect().pointInside(where) && child->mouseUpOutside(copy) == kHandled);
+	});
 }
 
 bool UView::getMouseLocation(Point& where) const

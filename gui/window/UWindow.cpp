@@ -70,6 +70,16 @@ bool UWindow::close()
 	return true;
 }
 
+UScheme* UWindow::getScheme() const
+{
+	return scheme ? scheme.get() : UView::getScheme();
+}
+
+void UWindow::setScheme(UScheme* value)
+{
+	scheme = value;
+}
+
 bool UWindow::getMouseLocation(Point& where) const
 {
 	if(!lastMousePositionValid)

@@ -5,6 +5,7 @@
 // caller hands in (an offscreen here).
 
 #include "graphics/gtk/Brush.h"
+#include "gui/view/UScheme.h"
 #include "gui/view/UView.h"
 #include "ui/platform/DirtyRectList.h"
 
@@ -39,6 +40,8 @@ public:
 	uint32 getMouseButtons() const override { return mouseButtons; }
 	void drawBackground(const Rect& updateRect) override;
 	UWindow* getWindow() const override { return const_cast<UWindow*>(this); }
+	// The window's own scheme when it has one.
+	UScheme* getScheme() const override;
 	// True while a platform window exists; this window has none.
 	bool isWindowLive() const override { return false; }
 
@@ -60,6 +63,8 @@ public:
 	UView* getFocusView() const { return focusView; }
 	void setFocusView(UView* view) { focusView = view; }
 
+	// Holds a reference; null returns to the inherited scheme.
+	void setScheme(UScheme* value);
 	void setBackgroundBrush(const GTK::Brush& brush) { background = brush; }
 	const GTK::Brush& getBackgroundBrush() const { return background; }
 
@@ -92,6 +97,7 @@ private:
 	String title;
 	uint32 style = 0;
 	UView* focusView = nullptr;
+	IPtr<UScheme> scheme;
 	std::vector<UView*> registeredViews;
 	DirtyRectList dirtyRects;
 	Point minimumSize;

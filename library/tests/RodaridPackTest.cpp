@@ -579,12 +579,51 @@ TEST_F(RodaridPackTest, AFailedNewVersionLeavesTheTargetAsItWas)
 	for(const auto& item : std::filesystem::directory_iterator(root.path()))
 		EXPECT_NE(item.path().filename().string()[0], '~') << item.path();
 
+	// Folders nested deeper than the builder goes fail the build as well.
+	std::string deep = source + "/d";
+	for(int32 level = 1; level < 300; level++)
+		deep += "/d";
+	writeTree(deep, {{"leaf.txt", "leaf"}});
+	EXPECT_FALSE(pack->buildNewVersion(source, root / "target.kpxsound", nullptr));
+	EXPECT_TRUE(readBytes(root / "target.kpxsound") == previous);
+	std::filesystem::remove_all(source + "/d");
+
 	// Without valid information in the folder, or with a version that does not read, nothing is
 	// built.
 	std::filesystem::remove(source + "/.quillmark/archive.xml");
 	EXPECT_FALSE(pack->buildNewVersion(source, root / "target.kpxsound", nullptr));
 	EXPECT_TRUE(readBytes(root / "target.kpxsound") == previous);
 	pack->release();
+}
+
+TEST_F(RodaridPackTest, ANewVersionOfAContainerWithoutEngineNamesNone)
+{
+	const std::string text = sampleText(20000, 4);
+	ContainerFixture fixture;
+	fixture.withEngine = false;
+	fixture.add("same.txt", text);
+	auto* pack = new RodaridPack(write("plain.kpxsound", fixture));
+	ASSERT_TRUE(pack->open());
+	ASSERT_EQ(pack->getEngine(), nullptr);
+	std::string source = root / "source";
+	ArchiveInfo folderInfo = namedInfo("Plain");
+	writeTree(source, {{"same.txt", text}, {"new.txt", text + "more"}, {".quillmark/archive_info.xml", infoDocument(folderInfo)}});
+	ASSERT_TRUE(pack->buildNewVersion(source, root / "next.kpxsound", nullptr));
+	pack->release();
+
+	const std::string file = readBytes(root / "next.kpxsound");
+	ResourceArchiveBytes::Parsed parsed =
+	    ResourceArchiveBytes::parseArchive(ResourceArchiveBytes::Bytes(file.begin(), file.end()));
+	EXPECT_EQ(parsed.engine, std::string(32, '\0')) << "no engine named";
+	int32 flags = -1;
+	EXPECT_TRUE(storedBytes(file, "new.txt", &flags) == text + "more") << "new entries stay raw";
+	EXPECT_EQ(flags & 4, 0);
+	EXPECT_TRUE(storedBytes(file, "same.txt", &flags) == text);
+	EXPECT_EQ(flags & 4, 0);
+	auto* built = new RodaridPack(root / "next.kpxsound");
+	EXPECT_TRUE(built->open());
+	EXPECT_TRUE(entryText(*built, "/new.txt") == text + "more");
+	built->release();
 }
 
 TEST_F(RodaridPackTest, DamagedContainersFailToOpenOrOpenSafely)

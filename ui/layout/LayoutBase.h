@@ -9,6 +9,8 @@ namespace Quillmark::UI::Layout {
 class LayoutBase : public Item, public Core::ReferenceImpl<ILayout, int>
 {
 public:
+	static constexpr const char8* kTypeName = "UI::Layout::LayoutBase";
+
 	LayoutBase() = default;
 	LayoutBase(const LayoutBase&) = delete;
 	LayoutBase& operator=(const LayoutBase&) = delete;
@@ -39,6 +41,9 @@ public:
 	bool innerResize = false;
 	bool handle = false;
 	bool persistent = false;
+
+	// The mappings of free areas, for the reflected field that lists them.
+	Structures::ArrayList<Mapping*>& mappingList() { return mappings; }
 
 protected:
 	void onLastRelease() override { prepareDestroy(); }

@@ -1,7 +1,11 @@
 #include "ui/layout/LayoutTypeRegistration.h"
 
 #include "core/MappedFields.h"
+#include "ui/layout/Border.h"
+#include "ui/layout/Card.h"
+#include "ui/layout/Grid.h"
 #include "ui/layout/LayoutData.h"
+#include "ui/layout/WordWrap.h"
 
 #include <mutex>
 #include <utility>
@@ -131,7 +135,7 @@ Core::TypeEntry* registerRecord(const char8* name)
 	return Core::TypeRegistry::registerType(describe<T>(name));
 }
 
-void registerAll()
+void registerValues()
 {
 	registerEnum<BorderPosition>("UI::Layout::BorderPosition");
 	registerEnum<CoordinateDomain>("UI::CoordinateDomain");
@@ -197,6 +201,194 @@ void registerAll()
 	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Output, scene, "scene", "UI::Layout::Scene"));
 }
 
+// The free-area mappings of a layout: the list holds one reference per entry.
+using MappingList = Structures::ArrayList<Mapping*>;
+
+void releaseMappings(MappingList& list)
+{
+	for(Mapping* mapping : list)
+		if(mapping)
+			mapping->release();
+	list.removeAll();
+}
+
+void assignMappings(MappingList& target, const MappingList& source)
+{
+	if(&target == &source)
+		return;
+	releaseMappings(target);
+	target.assign(source);
+	for(Mapping* mapping : target)
+		if(mapping)
+			mapping->retain();
+}
+
+Core::TypeDescription describeMappingList()
+{
+	Core::TypeDescription description = describe<MappingList>("UI::Layout::Mapping___iptr_list");
+	description.destroy = [](void* value) {
+		releaseMappings(*static_cast<MappingList*>(value));
+		delete static_cast<MappingList*>(value);
+	};
+	description.copy = [](const void* source, void* target) {
+		assignMappings(*static_cast<MappingList*>(target), *static_cast<const MappingList*>(source));
+	};
+	description.move = [](void* source, void* target) {
+		auto& from = *static_cast<MappingList*>(source);
+		auto& to = *static_cast<MappingList*>(target);
+		releaseMappings(to);
+		to = std::move(from);
+	};
+	return description;
+}
+
+Core::FieldDescription mappingListField()
+{
+	Core::FieldDescription description;
+	description.name = "UI::Layout::Mapping___iptr_list";
+	description.typeName = "UI::Layout::Mapping___iptr_list";
+	description.flags = Core::FieldDescription::kOnlyInMode3; // no attribute
+	description.memberOffset = sizeof(Item);
+	description.addressOf = [](void* object) -> void* { return &static_cast<LayoutBase*>(object)->mappingList(); };
+	description.copyInto = [](void* target, const void* value) {
+		assignMappings(*static_cast<MappingList*>(target), *static_cast<const MappingList*>(value));
+	};
+	description.moveInto = [](void* target, void* value) {
+		releaseMappings(*static_cast<MappingList*>(target));
+		*static_cast<MappingList*>(target) = std::move(*static_cast<MappingList*>(value));
+	};
+	return description;
+}
+
+// A reflected class: made with its defaults and one reference, released by dropping it.
+template <class T>
+void* createObject()
+{
+	return createTagged<T>();
+}
+
+template <class T>
+void releaseObject(void* object)
+{
+	static_cast<T*>(object)->release();
+}
+
+template <class T, class Base>
+void* castTo(void* object)
+{
+	return static_cast<Base*>(static_cast<T*>(object));
+}
+
+template <class T>
+Core::TypeDescription describeClass()
+{
+	Core::TypeDescription description;
+	description.name = T::kTypeName;
+	description.size = sizeof(T);
+	description.base = "void";
+	description.primaryCast = &sameAddress;
+	description.create = &createObject<T>;
+	description.destroy = &releaseObject<T>;
+	return description;
+}
+
+template <class T>
+Core::TypeEntry* registerLayoutClass(const Core::TypeCast* bases, size_t basesCount)
+{
+	static const Core::TypeCast interfaces[] = {{"UI::ILayout", &castTo<T, ILayout>},
+	                                            {"Core::IReference", &castTo<T, Core::IReference>}};
+	Core::TypeDescription description = describeClass<T>();
+	description.base = bases[0].name;
+	description.bases = bases;
+	description.basesCount = basesCount;
+	description.interfaces = interfaces;
+	description.interfacesCount = 2;
+	return Core::TypeRegistry::registerType(description);
+}
+
+template <class T>
+Core::TypeEntry* registerMappingClass(const Core::TypeCast* bases, size_t basesCount)
+{
+	Core::TypeDescription description = describeClass<T>();
+	description.base = bases[0].name;
+	description.bases = bases;
+	description.basesCount = basesCount;
+	return Core::TypeRegistry::registerType(description);
+}
+
+// The bases of a class as its reflection lists them: a layout class names the layout base and
+// the item, a mapping class the mapping base, the item and the mapping.
+template <class T>
+const Core::TypeCast* layoutBases()
+{
+	static const Core::TypeCast bases[] = {{LayoutBase::kTypeName, &castTo<T, LayoutBase>}, {Item::kTypeName, &castTo<T, Item>}};
+	return bases;
+}
+
+template <class T>
+const Core::TypeCast* mappingBases()
+{
+	static const Core::TypeCast bases[] = {{MappingBase::kTypeName, &castTo<T, MappingBase>},
+	                                       {Item::kTypeName, &castTo<T, Item>},
+	                                       {"UI::Layout::Mapping", &castTo<T, Mapping>}};
+	return bases;
+}
+
+void registerClasses()
+{
+	Core::TypeDescription item;
+	item.name = Item::kTypeName;
+	item.size = sizeof(Item);
+	item.base = "void";
+	Core::TypeRegistry::registerType(item);
+
+	static const Core::TypeCast mappingBaseBases[] = {{Item::kTypeName, &castTo<MappingBase, Item>},
+	                                                  {"UI::Layout::Mapping", &castTo<MappingBase, Mapping>}};
+	registerMappingClass<MappingBase>(mappingBaseBases, 2);
+
+	static const Core::TypeCast layoutBaseBases[] = {{Item::kTypeName, &castTo<LayoutBase, Item>}};
+	Core::TypeEntry* entry = registerLayoutClass<LayoutBase>(layoutBaseBases, 1);
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(LayoutBase, anchor, "anchor", "UI::AnchorType"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(LayoutBase, fit, "fit", "UI::FitType"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(LayoutBase, innerResize, "inner-resize", "bool"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(LayoutBase, handle, "handle", "bool"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(LayoutBase, persistent, "persistent", "bool"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(LayoutBase, preset, "preset", "UI::LayoutPreset"));
+	Core::TypeRegistry::registerType(describeMappingList());
+	Core::MappedFields::addField(entry, mappingListField());
+
+	entry = registerLayoutClass<Border>(layoutBases<Border>(), 2);
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Border, fill, "fill", "Orientation"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Border, gap, "gap", "Geometry::Point"));
+
+	entry = registerMappingClass<BorderMapping>(mappingBases<BorderMapping>(), 3);
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(BorderMapping, pos, "pos", "UI::Layout::BorderPosition"));
+
+	entry = registerLayoutClass<Card>(layoutBases<Card>(), 2);
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Card, item, "item", "uint32"));
+
+	entry = registerLayoutClass<Flow>(layoutBases<Flow>(), 2);
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Flow, dir, "dir", "Orientation"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Flow, gap, "gap", "double"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Flow, sizing, "sizing", "UI::Layout::ResizeMode"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Flow, autoHideMode, "auto-hide", "UI::DimensionType"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Flow, distributeSpaceAgain, "distribute-space", "bool"));
+
+	entry = registerMappingClass<FlowMapping>(mappingBases<FlowMapping>(), 3);
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(FlowMapping, sizingPriority, "sizing-prio", "uint32"));
+
+	// Word-wrap reflects the layout base only: the flow's attributes are not read for it.
+	entry = registerLayoutClass<WordWrap>(layoutBases<WordWrap>(), 2);
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(WordWrap, wrapGap, "gap", "Geometry::Point"));
+
+	entry = registerLayoutClass<Grid>(layoutBases<Grid>(), 2);
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Grid, dim, "dim", "Geometry::IntSize"));
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(Grid, gap, "gap", "Geometry::Point"));
+
+	entry = registerMappingClass<GridMapping>(mappingBases<GridMapping>(), 3);
+	Core::MappedFields::addField(entry, SW_LAYOUT_FIELD(GridMapping, span, "span", "UI::Layout::Span"));
+}
+
 #undef SW_LAYOUT_FIELD
 
 } // namespace LayoutRegistrationDetail
@@ -204,7 +396,28 @@ void registerAll()
 void registerLayoutTypes()
 {
 	static std::once_flag once;
-	std::call_once(once, &LayoutRegistrationDetail::registerAll);
+	std::call_once(once, &LayoutRegistrationDetail::registerValues);
+}
+
+void registerLayoutClasses()
+{
+	static std::once_flag once;
+	std::call_once(once, &LayoutRegistrationDetail::registerClasses);
+}
+
+Info makeInfo(Geometry::Size preferred, Geometry::Size minimum, Geometry::Size maximum, MappingRef mapping)
+{
+	Info info;
+	info.size = preferred;
+	info.minSize = minimum;
+	info.maxSize = maximum;
+	if(!mapping)
+	{
+		Core::ObjectHandle plain = Core::TypeRegistry::instance().createObject(MappingBase::kTypeName);
+		mapping = MappingRef::adopt(static_cast<MappingBase*>(plain.object));
+	}
+	info.mapping = std::move(mapping);
+	return info;
 }
 
 } // namespace Quillmark::UI::Layout

@@ -1,0 +1,107 @@
+#pragma once
+// The scheme of the classic views: 40 named colours (each a pen and a brush), 14 font roles and
+// 24 metrics, plus colours a skin names beyond the fixed ones. Views find theirs up the parent
+// chain; at the root they use the current scheme, which dialogs and view creation push for the
+// time of a call.
+
+#include "base/CmObject.h"
+#include "graphics/gtk/Brush.h"
+#include "graphics/gtk/Font.h"
+#include "graphics/gtk/Pen.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace Quillmark {
+
+class UScheme : public CmObject
+{
+public:
+	SW_OBJECT_CLASS(UScheme, CmObject)
+	SW_CLASS_RECORD
+
+	static constexpr int32 kColorCount = 40;
+	static constexpr int32 kFontCount = 14;
+	static constexpr int32 kMetricCount = 24;
+
+	// Colour indices used outside the scheme.
+	enum ColorIndex : int32
+	{
+		kLabelColor = 20,
+		kWindowBack = 17,
+		kHyperlink = 35
+	};
+
+	// Makes the scheme current for its lifetime; a null scheme changes nothing. Holds no
+	// reference.
+	class ScopedCurrent
+	{
+	public:
+		explicit ScopedCurrent(UScheme* scheme);
+		~ScopedCurrent();
+		ScopedCurrent(const ScopedCurrent&) = delete;
+		ScopedCurrent& operator=(const ScopedCurrent&) = delete;
+
+	private:
+		UScheme* previous = nullptr;
+		bool pushed = false;
+	};
+
+	// Default pens and brushes, default fonts and the default metrics; the colour and font
+	// tables take effect with resetToDefaults.
+	UScheme();
+	UScheme(const UScheme& other) = default;
+	CmObject* clone() const override { return new UScheme(*this); }
+
+	virtual const GTK::Brush& getColorEntry(int32 index) const { return brushes[index]; }
+	virtual const GTK::Brush& getColor(int32 index) const { return getColorEntry(index); }
+	virtual const GTK::Pen& getPen(int32 index) const { return pens[index]; }
+	virtual const GTK::Font& getFont(int32 role) const { return fonts[role]; }
+	virtual bool findNamedColor(const char8* name, GTK::Color& color) const;
+	virtual int32 getMetric(int32 index) const { return metrics[index]; }
+	virtual void setMetric(int32 index, int32 value) { metrics[index] = value; }
+	virtual bool resetColors();
+	virtual bool resetFonts();
+	// The metrics keep what skins and setMetric gave them.
+	virtual bool resetMetrics() { return true; }
+
+	// The current scheme, else the default given.
+	static UScheme* getCurrent(UScheme* defaultScheme);
+	// The scheme of views that find none: the default colours, fonts and metrics, made on
+	// first use.
+	static UScheme* getDefault();
+	// -1 for names that are none of the fixed ones (compared byte for byte).
+	static int32 findColorIndex(const char8* name);
+	static int32 findFontIndex(const char8* name);
+	static int32 findMetricIndex(const char8* name);
+	static const char8* getColorName(int32 index);
+	static const char8* getMetricName(int32 index);
+	// Null for a role above 13.
+	static const char8* getFontName(int32 role);
+
+	void setColor(int32 index, const GTK::Color& color);
+	void setNamedColor(const char8* name, const GTK::Color& color);
+	bool hasNamedColor(const char8* name) const;
+	// The named colour, else the scheme colour of the index.
+	void getNamedColor(const char8* name, int32 fallbackIndex, GTK::Color& color) const;
+	// The named colour, else the standard colour (black for indices from 33).
+	void getNamedColor(const char8* name, GTK::StandardColor fallback, GTK::Color& color) const;
+	// The named colour, else the packed 0xAARRGGBB value.
+	void getNamedColor(const char8* name, uint32 fallbackARGB, GTK::Color& color) const;
+	// Forgets the named colours, then resets colours, fonts and metrics.
+	bool resetToDefaults();
+
+	bool acceptsSkinScheme() const { return acceptsSkin != 0; }
+
+protected:
+	uint8 acceptsSkin = 1;
+
+private:
+	GTK::Pen pens[kColorCount];
+	GTK::Brush brushes[kColorCount];
+	GTK::Font fonts[kFontCount];
+	int32 metrics[kMetricCount];
+	std::unordered_map<std::string, GTK::Color> namedColors;
+};
+
+} // namespace Quillmark
