@@ -73,7 +73,7 @@ void versionRoundTrip(benchmark::State& state)
 	Bench::runCommand("mkdir -p '" + root + "/Library/PrivilegedHelperTools' '" + root + "/plain'");
 	std::string error;
 	if(!AuthorizedClientRecord::write(root + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper.client",
-	                                  WQD::getRealPath("/proc/self/exe"), error))
+	                                  WQD::getRealPath("/proc/self/exe"), ::getegid(), error))
 	{
 		state.SkipWithError(error.c_str());
 		return;

@@ -7,9 +7,11 @@
 #include "files/FFileType.h"
 #include "files/FNPath.h"
 #include "platform/host/HostFiles.h"
+#include "platform/host/HostInfo.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -82,12 +84,14 @@ void walk(const std::string& folder, std::vector<std::string>& entries, int dept
 
 } // namespace
 
-FModuleManager::FModuleManager(const char8* folderName) : folderName(folderName ? folderName : "")
+FModuleManager::FModuleManager(const char8* folderName)
+: folderName(folderName ? folderName : ""), onlyProtectedModules(Host::isSecureExecution())
 {
 }
 
 FModuleManager::FModuleManager(const FModuleManager& other)
-: CmObject(other), modules(other.modules), folderName(other.folderName), loadedOnce(other.loadedOnce)
+: CmObject(other), modules(other.modules), folderName(other.folderName), loadedOnce(other.loadedOnce),
+  onlyProtectedModules(other.onlyProtectedModules), passedOver(other.passedOver)
 {
 	for(FModuleBase* module : modules)
 		module->addRef();
@@ -194,6 +198,19 @@ bool FModuleManager::addModule(FPath* path)
 
 bool FModuleManager::addModulePath(FPath* path)
 {
+	if(onlyProtectedModules)
+	{
+		auto* native = dynamic_cast<FNPath*>(path);
+		std::string bundle = native ? native->getPosixText() : std::string();
+		if(bundle.empty() || !Host::isProtectedFromUsers(bundle))
+		{
+			if(passedOver.insert(bundle).second)
+				std::fprintf(stderr, "The bundle \"%s\" is passed over: users other than root can change it, and the "
+				                     "program runs in secure mode.\n",
+				             bundle.c_str());
+			return false;
+		}
+	}
 	FModuleBase* module = createModule(path);
 	if(!module)
 		return false;

@@ -1,10 +1,15 @@
 #pragma once
 // Finds plug-in bundles below a folder, keeps one module object per bundle and a cache of what
 // each offers, trusted while the bundle's modification time and version stay the same.
+//
+// A program in the kernel's secure mode (the application, installed set-group-id for the
+// privileged helper) takes only bundles that no user but root can change; the others are passed
+// over and logged once each.
 
 #include "base/CmObject.h"
 #include "base/String.h"
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +70,11 @@ public:
 	// The module with one reference for the caller.
 	FModuleBase* removeModule(int32 index);
 
+	// Whether only bundles protected from users are taken (Host::isProtectedFromUsers); on from
+	// the start in secure mode, off otherwise.
+	void setOnlyProtectedModules(bool state) { onlyProtectedModules = state; }
+	bool takesOnlyProtectedModules() const { return onlyProtectedModules; }
+
 protected:
 	std::string makeCacheKey(FPath* path) const;
 	bool verifyCachedModule(FModuleBase* module);
@@ -79,6 +89,8 @@ protected:
 	FDefaultPool* cachePool = nullptr;
 	bool loadedOnce = false;
 	FPath* scanning = nullptr;
+	bool onlyProtectedModules;
+	std::set<std::string> passedOver; // bundles already logged as passed over
 };
 
 } // namespace Quillmark

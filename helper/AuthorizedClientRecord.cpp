@@ -28,9 +28,29 @@ bool isHexDigest(const std::string& text)
 	return true;
 }
 
+// A decimal number of digits only, no sign, no leading blanks, within the limit.
+bool parseRecordNumber(const std::string& text, uint64_t limit, uint64_t& value)
+{
+	if(text.empty() || text.size() > 20)
+		return false;
+	value = 0;
+	for(char c : text)
+	{
+		if(c < '0' || c > '9')
+			return false;
+		uint64_t digit = static_cast<uint64_t>(c - '0');
+		if(value > (limit - digit) / 10)
+			return false;
+		value = value * 10 + digit;
+	}
+	return true;
+}
+
+constexpr size_t kHashCheckInterval = 16; // blocks of 64 KiB between two questions: one mebibyte
+
 } // namespace
 
-bool AuthorizedClientRecord::hashFile(int fd, std::string& sha256)
+bool AuthorizedClientRecord::hashFile(int fd, std::string& sha256, const std::function<bool()>& keepGoing)
 {
 	EVP_MD_CTX* context = EVP_MD_CTX_new();
 	if(!context)
@@ -38,8 +58,15 @@ bool AuthorizedClientRecord::hashFile(int fd, std::string& sha256)
 	bool ok = EVP_DigestInit_ex(context, EVP_sha256(), nullptr) == 1;
 	std::vector<unsigned char> buffer(1 << 16);
 	off_t offset = 0;
+	size_t blocks = 0;
 	while(ok)
 	{
+		if(keepGoing && ++blocks % kHashCheckInterval == 0 && !keepGoing())
+		{
+			EVP_MD_CTX_free(context);
+			errno = ECANCELED;
+			return false;
+		}
 		ssize_t n = ::pread(fd, buffer.data(), buffer.size(), offset);
 		if(n < 0)
 		{
@@ -105,6 +132,7 @@ bool AuthorizedClientRecord::read(const std::string& recordFile, AuthorizedClien
 	if(status)
 		return false;
 
+	std::string sizeText, groupText;
 	size_t position = 0;
 	while(position < text.size())
 	{
@@ -117,21 +145,29 @@ bool AuthorizedClientRecord::read(const std::string& recordFile, AuthorizedClien
 			record.path = line.substr(5);
 		else if(line.rfind("sha256 ", 0) == 0)
 			record.sha256 = line.substr(7);
+		else if(line.rfind("size ", 0) == 0)
+			sizeText = line.substr(5);
+		else if(line.rfind("group ", 0) == 0)
+			groupText = line.substr(6);
 	}
-	if(record.path.empty() || record.path.front() != '/' || !isHexDigest(record.sha256))
+	uint64_t group = 0;
+	// (gid_t)-1 is no group: it stands for "unchanged" in the calls that take one.
+	if(record.path.empty() || record.path.front() != '/' || !isHexDigest(record.sha256) ||
+	   !parseRecordNumber(sizeText, UINT64_MAX, record.size) || !parseRecordNumber(groupText, UINT32_MAX - 1, group))
 	{
 		status = EINVAL;
 		return false;
 	}
+	record.group = static_cast<gid_t>(group);
 	return true;
 }
 
 std::string AuthorizedClientRecord::text() const
 {
-	return "path " + path + "\nsha256 " + sha256 + "\n";
+	return "path " + path + "\nsha256 " + sha256 + "\nsize " + std::to_string(size) + "\ngroup " + std::to_string(group) + "\n";
 }
 
-bool AuthorizedClientRecord::write(const std::string& recordFile, const std::string& programPath, std::string& error)
+bool AuthorizedClientRecord::write(const std::string& recordFile, const std::string& programPath, gid_t group, std::string& error)
 {
 	char resolved[PATH_MAX];
 	if(!::realpath(programPath.c_str(), resolved))
@@ -152,7 +188,8 @@ bool AuthorizedClientRecord::write(const std::string& recordFile, const std::str
 		return false;
 	}
 	std::string digest;
-	bool hashed = hashFile(fd, digest);
+	struct stat info;
+	bool hashed = ::fstat(fd, &info) == 0 && hashFile(fd, digest);
 	int hashError = errno;
 	::close(fd);
 	if(!hashed)
@@ -160,8 +197,17 @@ bool AuthorizedClientRecord::write(const std::string& recordFile, const std::str
 		error = path + ": " + std::strerror(hashError);
 		return false;
 	}
+	if(group == static_cast<gid_t>(-1))
+	{
+		error = "no group given";
+		return false;
+	}
+	AuthorizedClientRecord record;
+	record.path = path;
+	record.sha256 = digest;
+	record.size = static_cast<uint64_t>(info.st_size);
+	record.group = group;
 	size_t written = 0;
-	AuthorizedClientRecord record{path, digest};
 	HelperFileResult result = HelperFileManager::replaceFileContent(recordFile, record.text(), written);
 	if(!result.ok())
 	{

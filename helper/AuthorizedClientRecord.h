@@ -1,12 +1,18 @@
 #pragma once
 // The record, written at installation, of the one application program the helper serves:
-// its absolute path and the SHA-256 of its bytes. The record is a root-owned text file that
-// only root may change:
+// its absolute path, the SHA-256 of its bytes, its size, and the group the program runs with
+// (installed set-group-id to that group; see docs/HELPER.md). The record is a root-owned text
+// file that only root may change:
 //
 //     path /absolute/path/of/the/application/program
 //     sha256 <64 lowercase hexadecimal digits>
+//     size <bytes>
+//     group <numeric group id>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <sys/types.h>
 
 namespace Quillmark {
 
@@ -14,17 +20,20 @@ struct AuthorizedClientRecord
 {
 	std::string path;
 	std::string sha256; // lowercase hexadecimal
+	uint64_t size = 0;
+	gid_t group = 0;
 
 	// Reads and checks the record file; on failure status holds an errno value (EPERM for a
 	// file that is not root's alone, EINVAL for a malformed one).
 	static bool read(const std::string& recordFile, AuthorizedClientRecord& record, int& status);
-	// Records the program at the path (made absolute) with its current hash, replacing the
-	// record file whole.
-	static bool write(const std::string& recordFile, const std::string& programPath, std::string& error);
+	// Records the program at the path (made absolute) with its current hash and size and the
+	// group it runs with, replacing the record file whole.
+	static bool write(const std::string& recordFile, const std::string& programPath, gid_t group, std::string& error);
 	// The record file's text.
 	std::string text() const;
-	// The SHA-256 of everything the descriptor holds, read from its start.
-	static bool hashFile(int fd, std::string& sha256);
+	// The SHA-256 of everything the descriptor holds, read from its start. keepGoing, when set,
+	// is asked after every mebibyte; false stops the hash (ECANCELED).
+	static bool hashFile(int fd, std::string& sha256, const std::function<bool()>& keepGoing = {});
 };
 
 } // namespace Quillmark

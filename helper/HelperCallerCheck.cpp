@@ -1,12 +1,13 @@
 #include "helper/HelperCallerCheck.h"
 
 #include "helper/AuthorizedClientRecord.h"
+#include "helper/HelperLog.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -56,9 +57,15 @@ int pinPeer(int connectionFd, pid_t pid)
 	return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 }
 
+// A pidfd turns readable when its process ends.
 bool stillRunning(int pidfd)
 {
-	return ::syscall(SYS_pidfd_send_signal, pidfd, 0, nullptr, 0) == 0;
+	pollfd watched{pidfd, POLLIN, 0};
+	int ready;
+	do
+		ready = ::poll(&watched, 1, 0);
+	while(ready < 0 && errno == EINTR);
+	return ready == 0;
 }
 
 // The tracer's process id from /proc/<pid>/status; -1 with errno set when it cannot be read.
@@ -103,17 +110,77 @@ long readTracerPid(pid_t pid)
 	return value;
 }
 
+bool sameTime(const timespec& a, const timespec& b)
+{
+	return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 } // namespace
+
+bool HelperCallerCheck::FileIdentity::operator==(const FileIdentity& other) const
+{
+	return device == other.device && inode == other.inode && size == other.size && sameTime(modified, other.modified) &&
+	       sameTime(changed, other.changed);
+}
+
+bool HelperCallerCheck::programHash(int programFd, const struct stat& info, int pidfd, const std::string& path, std::string& digest)
+{
+	FileIdentity identity;
+	identity.device = info.st_dev;
+	identity.inode = info.st_ino;
+	identity.size = info.st_size;
+	identity.modified = info.st_mtim;
+	identity.changed = info.st_ctim;
+
+	// Held while hashing: callers that need the same hash wait for it instead of reading the
+	// program again. Only the recorded program, root's alone, gets this far.
+	std::lock_guard<std::mutex> guard(mutex);
+	if(identity == keptIdentity && !keptDigest.empty())
+	{
+		digest = keptDigest;
+		return true;
+	}
+	// A caller that goes away has nothing left to admit: its program is not read to the end.
+	if(!AuthorizedClientRecord::hashFile(programFd, digest, [pidfd] { return stillRunning(pidfd); }))
+	{
+		if(errno == ECANCELED)
+			errno = ESRCH;
+		return false;
+	}
+	HelperLog::log("hashed '%s' (%lld bytes)", HelperLog::escaped(path).c_str(), static_cast<long long>(info.st_size));
+	// Kept only when the file stayed as it was while it was read.
+	struct stat after;
+	if(::fstat(programFd, &after) == 0 && after.st_size == info.st_size && sameTime(after.st_mtim, info.st_mtim) &&
+	   sameTime(after.st_ctim, info.st_ctim))
+	{
+		keptIdentity = identity;
+		keptDigest = digest;
+	}
+	return true;
+}
 
 HelperCallerCheckOutcome HelperCallerCheck::check(int connectionFd, const std::string& recordFile)
 {
-	// Who is on the other end, pinned so that a reused process id cannot pass for it.
+	// The credentials the kernel took when the peer connected: an exec after the connect does
+	// not change them.
 	ucred credentials{};
 	socklen_t length = sizeof(credentials);
 	if(::getsockopt(connectionFd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) < 0)
 		return reject(1, 315, errno);
 	if(credentials.pid <= 0)
 		return reject(1, 315, ESRCH);
+
+	AuthorizedClientRecord record;
+	int status = 0;
+	if(!AuthorizedClientRecord::read(recordFile, record, status))
+		return reject(3, 371, status);
+
+	// The application is installed set-group-id to a group of its own, so only a process that
+	// runs it (from its start, in the kernel's secure mode) has that effective group.
+	if(credentials.uid != 0 && credentials.gid != record.group)
+		return reject(4, 381, kOtherGroup);
+
+	// Who is on the other end, pinned so that a reused process id cannot pass for it.
 	Descriptor pidfd(pinPeer(connectionFd, credentials.pid));
 	if(pidfd.fd < 0)
 		return reject(1, 315, errno);
@@ -129,33 +196,12 @@ HelperCallerCheckOutcome HelperCallerCheck::check(int connectionFd, const std::s
 	if(static_cast<size_t>(targetLength) >= target.size())
 		return reject(1, 315, ENAMETOOLONG);
 	std::string programPath(target.data(), static_cast<size_t>(targetLength));
+	if(programPath != record.path)
+		return reject(4, 381, kOtherPath);
 
-	// What it runs and whether it runs on its own.
 	struct stat programInfo;
 	if(::fstat(program.fd, &programInfo) < 0)
 		return reject(2, 328, errno);
-	std::string digest;
-	if(!AuthorizedClientRecord::hashFile(program.fd, digest))
-		return reject(2, 328, errno);
-	long tracer = readTracerPid(credentials.pid);
-	if(tracer < 0)
-		return reject(2, 328, errno);
-
-	// Everything above was read from /proc by number; it describes the pinned process only
-	// when that process still runs now.
-	if(!stillRunning(pidfd.fd))
-		return reject(1, 315, ESRCH);
-
-	if(tracer != 0)
-		return reject(5, 356, static_cast<int>(tracer));
-
-	AuthorizedClientRecord record;
-	int status = 0;
-	if(!AuthorizedClientRecord::read(recordFile, record, status))
-		return reject(3, 371, status);
-
-	if(programPath != record.path)
-		return reject(4, 381, kOtherPath);
 	struct stat recordedInfo;
 	if(::stat(record.path.c_str(), &recordedInfo) < 0)
 		return reject(4, 381, errno);
@@ -163,8 +209,33 @@ HelperCallerCheckOutcome HelperCallerCheck::check(int connectionFd, const std::s
 		return reject(4, 381, kOtherFile);
 	if(programInfo.st_uid != 0 || (programInfo.st_mode & (S_IWGRP | S_IWOTH)))
 		return reject(4, 381, kUnsafeOwner);
+	if(programInfo.st_size < 0 || static_cast<uint64_t>(programInfo.st_size) != record.size)
+		return reject(4, 381, kOtherContent);
+
+	long tracer = readTracerPid(credentials.pid);
+	if(tracer < 0)
+		return reject(2, 328, errno);
+	if(tracer != 0)
+	{
+		// Read by number: it speaks of the caller only while the caller still runs.
+		if(!stillRunning(pidfd.fd))
+			return reject(1, 315, ESRCH);
+		return reject(5, 356, static_cast<int>(tracer));
+	}
+
+	std::string digest;
+	if(!programHash(program.fd, programInfo, pidfd.fd, programPath, digest))
+	{
+		int error = errno;
+		return error == ESRCH ? reject(1, 315, error) : reject(2, 328, error);
+	}
 	if(digest != record.sha256)
 		return reject(4, 381, kOtherContent);
+
+	// Everything above was read from /proc by number; it describes the pinned process only
+	// when that process still runs now.
+	if(!stillRunning(pidfd.fd))
+		return reject(1, 315, ESRCH);
 	return HelperCallerCheckOutcome();
 }
 

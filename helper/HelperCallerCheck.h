@@ -2,19 +2,28 @@
 // Who is calling: the check every new connection passes before it is served. The helper
 // admits a caller only when it can establish which process is on the other end of the
 // socket and that this process runs the application program recorded at installation,
-// untraced.
+// untraced, with the application's group (or as root).
 //
 // The outcome keeps the log codes and place numbers of the helper's rejection lines:
-//   1 315  no peer credentials, a process that cannot be pinned, or an executable that
-//          cannot be resolved (status: errno)
+//   1 315  no peer credentials, a process that cannot be pinned or that went away, or an
+//          executable that cannot be resolved (status: errno)
 //   2 328  the executable's identity cannot be read: stat, hash or process status (errno)
 //   5 356  the caller is being traced (status: the tracer's process id)
 //   3 371  the record of the authorised application is missing or unreadable (errno);
 //          fatal for the helper process
-//   4 381  the executable is not the recorded application (status: a Mismatch value,
-//          or the errno of looking up the recorded path)
+//   4 381  the executable is not the recorded application, or does not run with its group
+//          (status: a Mismatch value, or the errno of looking up the recorded path)
+//
+// Refusals are cheap: everything that can be compared without reading the program (group,
+// path, device, inode, size, owner) is compared first, and the program is hashed only when
+// all of that matches. The hash of the recorded program is kept, keyed by the file's
+// identity and times, so that it is read once per change, not once per connection.
 
+#include <ctime>
+#include <mutex>
 #include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace Quillmark {
 
@@ -36,10 +45,31 @@ public:
 		kOtherPath = -1,     // the program runs from another path than the recorded one
 		kOtherFile = -2,     // the recorded path names another file now
 		kUnsafeOwner = -3,   // the program is not root's, or group or others may write it
-		kOtherContent = -4,  // the program's bytes differ from the recorded hash
+		kOtherContent = -4,  // the program's size or bytes differ from the record
+		kOtherGroup = -5,    // the caller runs neither as root nor with the recorded group
 	};
 
-	static HelperCallerCheckOutcome check(int connectionFd, const std::string& recordFile);
+	HelperCallerCheckOutcome check(int connectionFd, const std::string& recordFile);
+
+private:
+	// The identity of the program file whose hash is kept.
+	struct FileIdentity
+	{
+		dev_t device = 0;
+		ino_t inode = 0;
+		off_t size = -1;
+		timespec modified{};
+		timespec changed{};
+
+		bool operator==(const FileIdentity& other) const;
+	};
+
+	// The program's hash, from the kept one when the file is unchanged; false with errno set.
+	bool programHash(int programFd, const struct stat& info, int pidfd, const std::string& path, std::string& digest);
+
+	std::mutex mutex;
+	FileIdentity keptIdentity;
+	std::string keptDigest;
 };
 
 } // namespace Quillmark

@@ -29,16 +29,43 @@ public:
 		fd = -1;
 		return value;
 	}
-	void reset()
+	void reset(int value = -1)
 	{
 		if(fd >= 0)
 			::close(fd);
-		fd = -1;
+		fd = value;
 	}
 
 private:
 	int fd;
 };
+
+std::function<void(const std::string&)>& copyEntryHook()
+{
+	static std::function<void(const std::string&)> hook;
+	return hook;
+}
+
+constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Opens the folder that holds the path's last component and gives that component's name. The
+// folders on the way are resolved once, as the caller named them; everything below is reached
+// through the descriptor. Answers 0 or an errno value.
+int openParentFolder(const std::string& path, FileDescriptor& folder, std::string& name)
+{
+	std::string trimmed = path;
+	while(trimmed.size() > 1 && trimmed.back() == '/')
+		trimmed.pop_back();
+	size_t slash = trimmed.rfind('/');
+	std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : trimmed.substr(0, slash);
+	name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+	if(name.empty())
+		return ENOENT;
+	if(name == "." || name == ".." || name == "/")
+		return EINVAL;
+	folder.reset(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+	return folder.valid() ? 0 : errno;
+}
 
 bool writeAll(int fd, const char* data, size_t size, size_t& written)
 {
@@ -82,10 +109,10 @@ int copyFileContent(int in, int out)
 	}
 }
 
-int copyRegularFile(const std::string& source, const std::string& destination)
+int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName)
 {
 	// O_NONBLOCK: should the source have been swapped for a pipe, opening it must not wait.
-	FileDescriptor in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+	FileDescriptor in(::openat(fromFolder, fromName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
 	if(!in.valid())
 		return errno;
 	struct stat info;
@@ -97,23 +124,23 @@ int copyRegularFile(const std::string& source, const std::string& destination)
 	if(flags >= 0)
 		::fcntl(in.get(), F_SETFL, flags & ~O_NONBLOCK);
 
-	FileDescriptor out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 0777));
+	FileDescriptor out(::openat(toFolder, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 0777));
 	if(!out.valid())
 		return errno;
 	int error = copyFileContent(in.get(), out.get());
 	if(!error && ::close(out.release()) < 0)
 		error = errno;
 	if(error)
-		::unlink(destination.c_str());
+		::unlinkat(toFolder, toName.c_str(), 0);
 	return error;
 }
 
-int copySymbolicLink(const std::string& source, const struct stat& info, const std::string& destination)
+int copyLinkAt(int fromFolder, const std::string& fromName, const struct stat& info, int toFolder, const std::string& toName)
 {
 	std::vector<char> target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
 	for(;;)
 	{
-		ssize_t n = ::readlink(source.c_str(), target.data(), target.size());
+		ssize_t n = ::readlinkat(fromFolder, fromName.c_str(), target.data(), target.size());
 		if(n < 0)
 			return errno;
 		if(static_cast<size_t>(n) < target.size())
@@ -125,28 +152,54 @@ int copySymbolicLink(const std::string& source, const struct stat& info, const s
 			return ENAMETOOLONG;
 		target.resize(target.size() * 2);
 	}
-	if(::symlink(target.data(), destination.c_str()) < 0)
+	if(::symlinkat(target.data(), toFolder, toName.c_str()) < 0)
 		return errno;
 	return 0;
 }
 
-int copyAny(const std::string& source, const std::string& destination);
+int removeContents(int folderFd);
 
-int copyFolder(const std::string& source, const struct stat& info, const std::string& destination)
+// Removes the named item of the open folder; a folder goes with everything inside it.
+int removeAt(int folder, const std::string& name)
 {
-	FileDescriptor folder(::open(source.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-	if(!folder.valid())
+	struct stat info;
+	if(::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
 		return errno;
-	if(::mkdir(destination.c_str(), (info.st_mode & 07777) | S_IRWXU) < 0)
+	if(!S_ISDIR(info.st_mode))
+		return ::unlinkat(folder, name.c_str(), 0) < 0 ? errno : 0;
+	FileDescriptor inner(::openat(folder, name.c_str(), kFolderOpenFlags));
+	if(!inner.valid())
 		return errno;
-	DIR* entries = ::fdopendir(folder.release());
-	if(!entries)
-	{
-		int error = errno;
-		::rmdir(destination.c_str());
-		return error;
-	}
-	int error = 0;
+	int error = removeContents(inner.get());
+	inner.reset();
+	if(!error && ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) < 0)
+		error = errno;
+	return error;
+}
+
+int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName);
+
+int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat& info, int toFolder, const std::string& toName)
+{
+	FileDescriptor from(::openat(fromFolder, fromName.c_str(), kFolderOpenFlags));
+	if(!from.valid())
+		return errno;
+	if(::mkdirat(toFolder, toName.c_str(), (info.st_mode & 07777) | S_IRWXU) < 0)
+		return errno;
+	// The new folder is held open from here on: whatever later takes its name, every entry goes
+	// into this folder. It must be the one just made, the helper's own.
+	FileDescriptor to(::openat(toFolder, toName.c_str(), kFolderOpenFlags));
+	struct stat made;
+	if(!to.valid() || ::fstat(to.get(), &made) < 0)
+		return errno;
+	if(made.st_uid != ::geteuid())
+		return EPERM;
+
+	int listFd = ::dup(from.get());
+	DIR* entries = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+	int error = entries ? 0 : errno;
+	if(!entries && listFd >= 0)
+		::close(listFd);
 	while(!error)
 	{
 		errno = 0;
@@ -156,27 +209,36 @@ int copyFolder(const std::string& source, const struct stat& info, const std::st
 			error = errno;
 			break;
 		}
-		if(std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+		std::string name = entry->d_name;
+		if(name == "." || name == "..")
 			continue;
-		error = copyAny(source + "/" + entry->d_name, destination + "/" + entry->d_name);
+		if(copyEntryHook())
+			copyEntryHook()(name);
+		error = copyAt(from.get(), name, to.get(), name);
 	}
-	::closedir(entries);
+	if(entries)
+		::closedir(entries);
 	if(error)
-		HelperFileManager::removeItem(destination);
+	{
+		// Only what this copy made is removed: the folder's contents through its descriptor, then
+		// the name, which unlinkat removes only while it is an empty folder.
+		removeContents(to.get());
+		::unlinkat(toFolder, toName.c_str(), AT_REMOVEDIR);
+	}
 	return error;
 }
 
-int copyAny(const std::string& source, const std::string& destination)
+int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName)
 {
 	struct stat info;
-	if(::lstat(source.c_str(), &info) < 0)
+	if(::fstatat(fromFolder, fromName.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
 		return errno;
 	if(S_ISLNK(info.st_mode))
-		return copySymbolicLink(source, info, destination);
+		return copyLinkAt(fromFolder, fromName, info, toFolder, toName);
 	if(S_ISREG(info.st_mode))
-		return copyRegularFile(source, destination);
+		return copyFileAt(fromFolder, fromName, toFolder, toName);
 	if(S_ISDIR(info.st_mode))
-		return copyFolder(source, info, destination);
+		return copyFolderAt(fromFolder, fromName, info, toFolder, toName);
 	// Devices, pipes and sockets are not content.
 	return ENOTSUP;
 }
@@ -205,29 +267,10 @@ int removeContents(int folderFd)
 				firstError = errno;
 			break;
 		}
-		const char* name = entry->d_name;
-		if(std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+		std::string name = entry->d_name;
+		if(name == "." || name == "..")
 			continue;
-		struct stat info;
-		if(::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) < 0)
-		{
-			if(errno != ENOENT && !firstError)
-				firstError = errno;
-			continue;
-		}
-		int error = 0;
-		if(S_ISDIR(info.st_mode))
-		{
-			FileDescriptor inner(::openat(folderFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-			if(!inner.valid())
-				error = errno;
-			else
-				error = removeContents(inner.get());
-			if(!error && ::unlinkat(folderFd, name, AT_REMOVEDIR) < 0)
-				error = errno;
-		}
-		else if(::unlinkat(folderFd, name, 0) < 0)
-			error = errno;
+		int error = removeAt(folderFd, name);
 		if(error && error != ENOENT && !firstError)
 			firstError = error;
 	}
@@ -249,31 +292,52 @@ HelperFileResult HelperFileResult::fromErrno(int code)
 	return result;
 }
 
+void HelperFileManager::setCopyEntryHook(std::function<void(const std::string& name)> hook)
+{
+	copyEntryHook() = std::move(hook);
+}
+
 HelperFileResult HelperFileManager::copyItem(const std::string& source, const std::string& destination)
 {
-	return HelperFileResult::fromErrno(copyAny(source, destination));
+	FileDescriptor fromFolder, toFolder;
+	std::string fromName, toName;
+	int error = openParentFolder(source, fromFolder, fromName);
+	if(!error)
+		error = openParentFolder(destination, toFolder, toName);
+	if(!error)
+		error = copyAt(fromFolder.get(), fromName, toFolder.get(), toName);
+	return HelperFileResult::fromErrno(error);
 }
 
 HelperFileResult HelperFileManager::moveItem(const std::string& source, const std::string& destination)
 {
-	if(::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
+	FileDescriptor fromFolder, toFolder;
+	std::string fromName, toName;
+	int error = openParentFolder(source, fromFolder, fromName);
+	if(!error)
+		error = openParentFolder(destination, toFolder, toName);
+	if(error)
+		return HelperFileResult::fromErrno(error);
+	int from = fromFolder.get();
+	int to = toFolder.get();
+	if(::renameat2(from, fromName.c_str(), to, toName.c_str(), RENAME_NOREPLACE) == 0)
 		return {};
-	int error = errno;
+	error = errno;
 	if(error == EINVAL)
 	{
 		// A file system without the no-replace rename: a hard link is made only where nothing
 		// exists either. Folders cannot be linked, so they fail here.
 		struct stat info;
-		if(::lstat(source.c_str(), &info) < 0)
+		if(::fstatat(from, fromName.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
 			return HelperFileResult::fromErrno(errno);
 		if(S_ISDIR(info.st_mode))
 			return HelperFileResult::fromErrno(EINVAL);
-		if(::link(source.c_str(), destination.c_str()) == 0)
+		if(::linkat(from, fromName.c_str(), to, toName.c_str(), 0) == 0)
 		{
-			if(::unlink(source.c_str()) < 0)
+			if(::unlinkat(from, fromName.c_str(), 0) < 0)
 			{
 				error = errno;
-				::unlink(destination.c_str());
+				::unlinkat(to, toName.c_str(), 0);
 				return HelperFileResult::fromErrno(error);
 			}
 			return {};
@@ -283,33 +347,26 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 	if(error != EXDEV)
 		return HelperFileResult::fromErrno(error);
 
-	HelperFileResult copied = copyItem(source, destination);
-	if(!copied.ok())
-		return copied;
-	HelperFileResult removed = removeItem(source);
-	if(!removed.ok())
+	error = copyAt(from, fromName, to, toName);
+	if(error)
+		return HelperFileResult::fromErrno(error);
+	error = removeAt(from, fromName);
+	if(error)
 	{
 		// Keep one whole item, never two: the source stays, the copy goes.
-		removeItem(destination);
-		return removed;
+		removeAt(to, toName);
+		return HelperFileResult::fromErrno(error);
 	}
 	return {};
 }
 
 HelperFileResult HelperFileManager::removeItem(const std::string& path)
 {
-	struct stat info;
-	if(::lstat(path.c_str(), &info) < 0)
-		return HelperFileResult::fromErrno(errno);
-	if(!S_ISDIR(info.st_mode))
-		return HelperFileResult::fromErrno(::unlink(path.c_str()) < 0 ? errno : 0);
-	FileDescriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-	if(!folder.valid())
-		return HelperFileResult::fromErrno(errno);
-	int error = removeContents(folder.get());
-	folder.reset();
-	if(!error && ::rmdir(path.c_str()) < 0)
-		error = errno;
+	FileDescriptor folder;
+	std::string name;
+	int error = openParentFolder(path, folder, name);
+	if(!error)
+		error = removeAt(folder.get(), name);
 	return HelperFileResult::fromErrno(error);
 }
 
@@ -347,10 +404,20 @@ HelperFileResult HelperFileManager::createDirectory(const std::string& path)
 
 HelperFileResult HelperFileManager::setPosixPermissions(const std::string& path, mode_t mode)
 {
-	FileDescriptor item(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+	// A path descriptor opens nothing (no device is woken, no pipe waited for); the mode is then
+	// set on the very item it holds.
+	FileDescriptor item(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
 	if(!item.valid())
 		return HelperFileResult::fromErrno(errno);
-	if(::fchmod(item.get(), mode) < 0)
+	struct stat info;
+	if(::fstat(item.get(), &info) < 0)
+		return HelperFileResult::fromErrno(errno);
+	if(S_ISLNK(info.st_mode))
+		return HelperFileResult::fromErrno(ELOOP);
+	if(!S_ISDIR(info.st_mode) && info.st_nlink != 1)
+		return HelperFileResult::fromErrno(EMLINK);
+	std::string held = "/proc/self/fd/" + std::to_string(item.get());
+	if(::chmod(held.c_str(), mode) < 0)
 		return HelperFileResult::fromErrno(errno);
 	return {};
 }

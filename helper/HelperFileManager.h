@@ -3,7 +3,12 @@
 // follows a symbolic link it was not asked to follow: the last component of every path is
 // taken as it is (a link is copied, moved or removed as a link), new files and folders are
 // made only where nothing exists yet, and an existing destination is never replaced.
+//
+// Copies, moves and removals resolve the folders above the named items once, as the client
+// named them, and from there on reach everything relative to open folders (opened without
+// following links), so that no component can be swapped for a link while the work runs.
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -32,12 +37,18 @@ public:
 	static HelperFileResult removeItem(const std::string& path);
 	// Makes the folder and every missing folder above it; an existing folder is success.
 	static HelperFileResult createDirectory(const std::string& path);
-	// Sets the permission bits of the item itself; a symbolic link is refused, never followed.
+	// Sets the permission bits of the item itself; a symbolic link is refused (ELOOP), never
+	// followed. An item other than a folder that has more than one link keeps its mode (EMLINK):
+	// its other names may lie anywhere.
 	static HelperFileResult setPosixPermissions(const std::string& path, mode_t mode);
 	// Replaces the file's content with the text: writes a new file beside it and renames it into
 	// place, so a failure leaves the old file whole. bytesWritten tells how much of the text
 	// reached the new file; the result fails unless all of it did.
 	static HelperFileResult replaceFileContent(const std::string& path, const std::string& text, size_t& bytesWritten);
+
+	// Called before each entry of a folder is copied, with the entry's name; lets a test change
+	// the file system between entries. Empty: nothing is called.
+	static void setCopyEntryHook(std::function<void(const std::string& name)> hook);
 };
 
 } // namespace Quillmark

@@ -254,6 +254,11 @@ bool HelperInstaller::install(const HelperInstallation& installation, const Help
 		return installFailure(error, installation.application, errno);
 	AuthorizedClientRecord record;
 	record.path = installation.application;
+	record.group = group;
+	struct stat recorded;
+	if(::fstat(application.get(), &recorded) != 0)
+		return installFailure(error, installation.application, errno);
+	record.size = static_cast<uint64_t>(recorded.st_size);
 	if(!AuthorizedClientRecord::hashFile(application.get(), record.sha256))
 		return installFailure(error, installation.application, errno ? errno : EIO);
 	if(!placeFile(tools.get(), std::string(HelperProtocol::kLabel) + ".client", record.text(), -1, 0644, error))

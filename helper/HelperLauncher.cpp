@@ -94,12 +94,30 @@ bool HelperLauncher::prepareSocket()
 
 pid_t HelperLauncher::startHelper()
 {
-	int output = openLog(job.standardOutPath);
-	int errors = job.standardErrorPath == job.standardOutPath ? ::dup(output) : openLog(job.standardErrorPath);
-	int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-	if(output < 0 || errors < 0 || input < 0)
+	// Each failure is reported with its own cause, before any later call can change errno.
+	int output = -1, errors = -1, input = -1;
+	std::string failed;
+	int error = 0;
+	output = openLog(job.standardOutPath);
+	if(output < 0)
 	{
-		report("cannot open the helper's log: %s", std::strerror(errno));
+		error = errno;
+		failed = "the helper's log " + HelperPaths::systemPath(job.standardOutPath);
+	}
+	else if((errors = job.standardErrorPath == job.standardOutPath ? ::fcntl(output, F_DUPFD_CLOEXEC, 0)
+	                                                              : openLog(job.standardErrorPath)) < 0)
+	{
+		error = errno;
+		failed = "the helper's log " + HelperPaths::systemPath(job.standardErrorPath);
+	}
+	else if((input = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) < 0)
+	{
+		error = errno;
+		failed = "/dev/null";
+	}
+	if(!failed.empty())
+	{
+		report("cannot open %s: %s", failed.c_str(), std::strerror(error));
 		for(int fd : {output, errors, input})
 			if(fd >= 0)
 				::close(fd);
@@ -126,7 +144,7 @@ pid_t HelperLauncher::startHelper()
 		::execl(programPath.c_str(), programPath.c_str(), static_cast<char*>(nullptr));
 		::_exit(127);
 	}
-	int error = errno;
+	error = errno;
 	::close(output);
 	::close(errors);
 	::close(input);

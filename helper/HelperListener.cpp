@@ -2,6 +2,7 @@
 
 #include "helper/protocol/HelperFrameReader.h"
 #include "helper/HelperLog.h"
+#include "helper/HelperThread.h"
 #include "helper/protocol/HelperMessage.h"
 #include "helper/RodaridInstallerHelperObject.h"
 
@@ -11,7 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
-#include <thread>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace Quillmark {
@@ -20,11 +21,35 @@ namespace {
 
 constexpr int kFirstActivatedFd = 3;
 
+// A whole number of milliseconds from the environment, or the fallback.
+int millisecondsFromEnvironment(const char* name, int fallback)
+{
+	const char* text = std::getenv(name);
+	if(!text || !*text)
+		return fallback;
+	char* end = nullptr;
+	errno = 0;
+	long value = std::strtol(text, &end, 10);
+	if(*end || errno || value < 0 || value > 24L * 3600 * 1000)
+		return fallback;
+	return static_cast<int>(value);
+}
+
 } // namespace
 
-HelperListener::HelperListener(int listeningFd, RodaridInstallerHelperObject& delegate)
-    : listeningFd(listeningFd), delegate(delegate)
+HelperListener::Settings HelperListener::Settings::fromEnvironment()
 {
+	Settings settings;
+	settings.idleTimeoutMilliseconds = millisecondsFromEnvironment("SHELFWRIGHT_HELPER_IDLE_TIMEOUT_MS", settings.idleTimeoutMilliseconds);
+	settings.refusalLogMilliseconds = millisecondsFromEnvironment("SHELFWRIGHT_HELPER_REFUSAL_LOG_MS", settings.refusalLogMilliseconds);
+	return settings;
+}
+
+HelperListener::HelperListener(int listeningFd, RodaridInstallerHelperObject& delegate, const Settings& settings)
+    : listeningFd(listeningFd), delegate(delegate), settings(settings),
+      closedLog(std::chrono::milliseconds(settings.refusalLogMilliseconds))
+{
+	delegate.setRefusalLogInterval(std::chrono::milliseconds(settings.refusalLogMilliseconds));
 }
 
 int HelperListener::takeActivatedSocket()
@@ -68,17 +93,71 @@ int HelperListener::resume()
 			}
 			return errno;
 		}
-		RodaridInstallerHelperObject* target = &delegate;
-		std::thread([connection, target]() { serveConnection(connection, *target); }).detach();
+		admit(connection);
 	}
 }
 
-void HelperListener::serveConnection(int connectionFd, RodaridInstallerHelperObject& delegate)
+bool HelperListener::admit(int connectionFd)
 {
+	uint64_t heldBack = 0;
+	std::unique_lock<std::mutex> lock(mutex);
+	// Counted from here until its thread is done with it, so the check is bounded too.
+	if(connections >= kMaxConnections)
+	{
+		lock.unlock();
+		::close(connectionFd);
+		if(closedLog.admit(heldBack))
+			HelperLog::log("connection closed: %d connections are being served (%llu more not logged)", kMaxConnections,
+			               static_cast<unsigned long long>(heldBack));
+		return false;
+	}
+	connections++;
+	if(idleWorkers > 0)
+	{
+		// Promised to one waiting thread, which takes it from the queue.
+		idleWorkers--;
+		waiting.push_back(connectionFd);
+		lock.unlock();
+		wake.notify_one();
+		return true;
+	}
+	lock.unlock();
+	int error = HelperThread::startDetached([this, connectionFd] { work(connectionFd); });
+	if(!error)
+		return true;
+	lock.lock();
+	connections--;
+	lock.unlock();
+	::close(connectionFd);
+	if(closedLog.admit(heldBack))
+		HelperLog::log("connection closed: no thread to serve it: %s (%llu more not logged)", std::strerror(error),
+		               static_cast<unsigned long long>(heldBack));
+	return false;
+}
+
+void HelperListener::work(int connectionFd)
+{
+	for(;;)
+	{
+		serveConnection(connectionFd, delegate, settings.idleTimeoutMilliseconds);
+		std::unique_lock<std::mutex> lock(mutex);
+		connections--;
+		idleWorkers++;
+		wake.wait(lock, [this] { return !waiting.empty(); });
+		connectionFd = waiting.front();
+		waiting.pop_front();
+	}
+}
+
+void HelperListener::serveConnection(int connectionFd, RodaridInstallerHelperObject& delegate, int idleTimeoutMilliseconds)
+{
+	// A caller that stops reading its replies must not hold the connection's thread for ever.
+	timeval sendLimit{idleTimeoutMilliseconds / 1000, (idleTimeoutMilliseconds % 1000) * 1000};
+	::setsockopt(connectionFd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof(sendLimit));
 	if(delegate.shouldAcceptNewConnection(connectionFd))
 	{
 		std::string payload;
-		while(HelperFrameReader::readFrame(connectionFd, payload) == HelperFrameReader::kFrame)
+		while(HelperFrameReader::readFrame(connectionFd, payload, idleTimeoutMilliseconds) == HelperFrameReader::kFrame)
 		{
 			HelperRequest request;
 			// A request that does not decode has no reply that could answer it: the connection
@@ -107,10 +186,11 @@ int helperMain()
 		HelperLog::log("no listening socket handed over (LISTEN_FDS); the helper runs only under its launcher");
 		return 1;
 	}
-	// The one delegate lives as long as the process; connection and move threads use it to the end.
+	// The delegate and the listener live as long as the process: connection and move threads use
+	// them to the end.
 	static auto* delegate = new RodaridInstallerHelperObject();
-	HelperListener listener(listeningFd, *delegate);
-	int error = listener.resume();
+	static auto* listener = new HelperListener(listeningFd, *delegate, HelperListener::Settings::fromEnvironment());
+	int error = listener->resume();
 	HelperLog::log("listening socket failed: %s", std::strerror(error));
 	return 0;
 }

@@ -26,7 +26,11 @@ void logText(const std::string& text)
 	std::string line = stamp;
 	line += " ";
 	line += HelperProtocol::kProgramName;
-	line += "[" + std::to_string(getpid()) + ":" + std::to_string(static_cast<long>(syscall(SYS_gettid))) + "] ";
+	line += "[";
+	line += std::to_string(getpid());
+	line += ":";
+	line += std::to_string(static_cast<long>(syscall(SYS_gettid)));
+	line += "] ";
 	line += text;
 	if(line.back() != '\n')
 		line.push_back('\n');
@@ -41,6 +45,34 @@ void logText(const std::string& text)
 			break;
 		done += static_cast<size_t>(n);
 	}
+}
+
+std::string escaped(const std::string& text)
+{
+	static const char kHexDigits[] = "0123456789abcdef";
+	std::string result;
+	result.reserve(text.size());
+	for(char c : text)
+	{
+		auto byte = static_cast<unsigned char>(c);
+		if(c == '\\')
+			result += "\\\\";
+		else if(c == '\n')
+			result += "\\n";
+		else if(c == '\r')
+			result += "\\r";
+		else if(c == '\t')
+			result += "\\t";
+		else if(byte < 0x20 || byte == 0x7f)
+		{
+			result += "\\x";
+			result.push_back(kHexDigits[byte >> 4]);
+			result.push_back(kHexDigits[byte & 15]);
+		}
+		else
+			result.push_back(c);
+	}
+	return result;
 }
 
 void log(const char* format, ...)

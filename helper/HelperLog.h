@@ -11,4 +11,9 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Logs the text as it is; a line feed is added only when the text does not end with one.
 void logText(const std::string& text);
 
+// A text from a caller (a path, a name) as it may stand inside a log line: control characters
+// and backslashes are written as escapes ("\n", "\t", "\x1b", "\\"), so a caller can neither
+// end the helper's line nor forge one of its own.
+std::string escaped(const std::string& text);
+
 } // namespace Quillmark::HelperLog

@@ -4,6 +4,7 @@
 #include "helper/HelperFileManager.h"
 #include "helper/HelperLog.h"
 #include "helper/HelperPaths.h"
+#include "helper/HelperThread.h"
 
 #include <cctype>
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -84,7 +86,8 @@ void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const Boo
 	HelperFileResult result = HelperFileManager::removeItem(path);
 	reply(result.ok());
 	if(!result.ok())
-		HelperLog::log("removeItemAtPath '%s' success with error: %i, %s", path, result.code, result.description.c_str());
+		HelperLog::log("removeItemAtPath '%s' success with error: %i, %s", HelperLog::escaped(path).c_str(), result.code,
+		               result.description.c_str());
 }
 
 void RodaridInstallerHelperObject::moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy)
@@ -100,7 +103,13 @@ void RodaridInstallerHelperObject::moveRodaridFile(const char* source, const cha
 		moveId = ++startid;
 		moveResults.emplace_back(moveId, HelperProtocol::kMovePending);
 	}
-	std::thread(moveWorkBlock, this, std::string(source), std::string(destination), moveId, doCopy).detach();
+	int error = HelperThread::startDetached(
+	    [this, from = std::string(source), to = std::string(destination), moveId, doCopy] { moveWorkBlock(this, from, to, moveId, doCopy); });
+	if(error)
+	{
+		HelperLog::log("cannot start the move of '%s': %s", HelperLog::escaped(source).c_str(), std::strerror(error));
+		setMoveResult(moveId, HelperProtocol::kMoveFailed);
+	}
 	reply(moveId);
 }
 
@@ -109,8 +118,8 @@ void RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 	auto attempt = [&](bool copy, int retry) {
 		HelperFileResult result = copy ? HelperFileManager::copyItem(source, destination) : HelperFileManager::moveItem(source, destination);
 		if(!result.ok())
-			HelperLog::log("%s '%s' -> '%s'. Error: %i %s. Retry %i", copy ? "copy" : "move", source.c_str(), destination.c_str(),
-			               result.code, result.description.c_str(), retry);
+			HelperLog::log("%s '%s' -> '%s'. Error: %i %s. Retry %i", copy ? "copy" : "move", HelperLog::escaped(source).c_str(),
+			               HelperLog::escaped(destination).c_str(), result.code, result.description.c_str(), retry);
 		return result.ok();
 	};
 
@@ -130,8 +139,13 @@ void RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 	int32_t resultCode = HelperProtocol::kMoveFailed;
 	if(done)
 	{
+		// An item with another name elsewhere (a hard link) keeps its mode: changing it would
+		// change that other file too.
 		HelperFileResult permissions = HelperFileManager::setPosixPermissions(destination, kMovedFileMode);
-		if(!permissions.ok())
+		if(permissions.code == EMLINK)
+			HelperLog::log("setAttributes skipped: '%s' has more than one link and keeps its mode",
+			               HelperLog::escaped(destination).c_str());
+		else if(!permissions.ok())
 			HelperLog::log("setAttributes Error: %s", permissions.description.c_str());
 		resultCode = HelperProtocol::kMoveDone;
 	}
@@ -238,24 +252,36 @@ void RodaridInstallerHelperObject::perform(const HelperRequest& request, const s
 
 bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd)
 {
-	HelperCallerCheckOutcome outcome = HelperCallerCheck::check(connectionFd, clientRecordFile);
+	HelperCallerCheckOutcome outcome = callerCheck.check(connectionFd, clientRecordFile);
 	if(outcome.admitted())
 		return true;
-	HelperLog::log("%i %i %i\n", outcome.logCode, outcome.place, outcome.status);
-	logCsrStatus();
+	uint64_t heldBack = 0;
+	// Anyone may connect: refusals must not be able to fill the log.
+	if(outcome.logCode == 3 || refusalLog.admit(heldBack))
+	{
+		if(heldBack)
+			HelperLog::log("(%llu refused connections not logged)", static_cast<unsigned long long>(heldBack));
+		HelperLog::log("%i %i %i\n", outcome.logCode, outcome.place, outcome.status);
+		logCsrStatus();
+	}
 	if(outcome.logCode == 3)
 		::abort();
 	return false;
 }
 
-void RodaridInstallerHelperObject::logCsrStatus()
+void RodaridInstallerHelperObject::setRefusalLogInterval(std::chrono::milliseconds interval)
+{
+	refusalLog.setInterval(interval);
+}
+
+namespace {
+
+// Runs the status program and gives the block to log after "crsutil status:".
+std::string readCsrStatus()
 {
 	int pipeFds[2];
 	if(::pipe2(pipeFds, O_CLOEXEC) < 0)
-	{
-		HelperLog::log("crsutil status:\nnot available: %s", std::strerror(errno));
-		return;
-	}
+		return std::string("not available: ") + std::strerror(errno);
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
 	posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
@@ -269,8 +295,7 @@ void RodaridInstallerHelperObject::logCsrStatus()
 	if(error)
 	{
 		::close(pipeFds[0]);
-		HelperLog::log("crsutil status:\nnot available: %s: %s", kCsrStatusProgram, std::strerror(error));
-		return;
+		return std::string("not available: ") + kCsrStatusProgram + ": " + std::strerror(error);
 	}
 	std::string output;
 	char buffer[4096];
@@ -290,7 +315,17 @@ void RodaridInstallerHelperObject::logCsrStatus()
 	}
 	if(output.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 127)
 		output = std::string("not available: ") + kCsrStatusProgram;
-	HelperLog::log("crsutil status:\n%s", output.c_str());
+	return output;
+}
+
+} // namespace
+
+void RodaridInstallerHelperObject::logCsrStatus()
+{
+	static std::once_flag once;
+	static std::string status;
+	std::call_once(once, [] { status = readCsrStatus(); });
+	HelperLog::log("crsutil status:\n%s", status.c_str());
 }
 
 } // namespace Quillmark

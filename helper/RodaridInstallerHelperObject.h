@@ -3,6 +3,8 @@
 // with root rights, keeps the results of queued moves, and decides, as the listener's
 // delegate, which connections are served.
 
+#include "helper/HelperCallerCheck.h"
+#include "helper/HelperLogThrottle.h"
 #include "helper/protocol/HelperMessage.h"
 
 #include <cstdint>
@@ -45,11 +47,14 @@ public:
 	void perform(const HelperRequest& request, const std::function<void(const HelperReply&)>& send);
 
 	// The listener's delegate: runs the caller check on the new connection. A rejection is
-	// logged with its code and place; a missing record of the authorised application ends the
-	// process.
+	// logged with its code and place, at most once per refusal interval (the next line that is
+	// logged counts those that were not); a missing record of the authorised application ends
+	// the process.
 	bool shouldAcceptNewConnection(int connectionFd);
+	void setRefusalLogInterval(std::chrono::milliseconds interval);
 
-	// Logs the system-integrity status; called on every rejected connection.
+	// Logs the system-integrity status; called with every logged rejection. The status program
+	// runs once per process, not once per rejection.
 	static void logCsrStatus();
 	// The ".kpxsound" rule every container path must pass.
 	static bool hasContainerExtension(const char* path);
@@ -63,6 +68,9 @@ private:
 	std::vector<std::pair<int64_t, int32_t>> moveResults;
 	std::mutex mutex;
 	int64_t startid = 0;
+
+	HelperCallerCheck callerCheck;
+	HelperLogThrottle refusalLog{std::chrono::seconds(1)};
 };
 
 } // namespace Quillmark

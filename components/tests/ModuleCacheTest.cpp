@@ -6,11 +6,14 @@
 #include "components/FModule.h"
 #include "components/FPluginComponent.h"
 #include "core/System.h"
+#include "platform/host/HostFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 using namespace Quillmark;
 namespace fs = std::filesystem;
@@ -477,4 +480,74 @@ TEST_F(ModuleCache, ComponentFoldersOfTheLocalAndTheUserDomainAreScanned)
 		setenv("SHELFWRIGHT_ROOT", savedRoot.c_str(), 1);
 	else
 		unsetenv("SHELFWRIGHT_ROOT");
+}
+
+TEST_F(ModuleCache, InSecureModeOnlyBundlesNoUserCanChangeAreTaken)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "owning files as root and giving them to a user needs root";
+	// The bundles need a place no user can change: the test's working folder, in the build tree.
+	std::string pattern = (fs::current_path() / "protected-modules-XXXXXX").string();
+	if(!mkdtemp(pattern.data()))
+		GTEST_SKIP() << "no folder can be made in the working folder";
+	fs::path base = pattern;
+	chmod(base.c_str(), 0755);
+	if(!Host::isProtectedFromUsers(base.string()))
+	{
+		fs::remove_all(base);
+		GTEST_SKIP() << "the folders above " << base << " are not root's alone";
+	}
+	fs::path userFile = folder.path / "user.so"; // in the world-writable temporary folder
+
+	struct Case
+	{
+		const char* what;
+		std::function<void(const fs::path& bundle)> change;
+		int32 taken;
+	};
+	const Case cases[] = {
+	    {"root's alone", [](const fs::path&) {}, 1},
+	    {"its library writable by the group",
+	     [](const fs::path& bundle) { chmod((bundle / "Rodarids/MacOS/WidePlugin.so").c_str(), 0775); }, 0},
+	    {"a file of it given to a user",
+	     [](const fs::path& bundle) { ASSERT_EQ(chown((bundle / "Rodarids/Info.plist").c_str(), 65534, 65534), 0); }, 0},
+	    {"a folder above it writable by others", [](const fs::path& bundle) { chmod(bundle.parent_path().c_str(), 0777); }, 0},
+	    {"its library a link to a file in a folder anyone may write",
+	     [&](const fs::path& bundle) {
+		     fs::path library = bundle / "Rodarids/MacOS/WidePlugin.so";
+		     fs::copy_file(library, userFile, fs::copy_options::overwrite_existing);
+		     fs::remove(library);
+		     fs::create_symlink(userFile, library);
+	     },
+	     0},
+	};
+	int index = 0;
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		fs::path scanned = base / ("scan" + std::to_string(index++));
+		fs::create_directories(scanned);
+		fs::path bundle = scanned / "WidePlugin.bundle";
+		fs::copy(fs::path(SW_PLUGIN_DIR) / "WidePlugin.bundle", bundle, fs::copy_options::recursive);
+		c.change(bundle);
+		FNPath* where = new FNPath(scanned.string(), FPath::kFolder);
+
+		auto* registry = new FComponentRegistry;
+		EXPECT_FALSE(registry->takesOnlyProtectedModules()) << "only a program in secure mode is restricted from the start";
+		registry->setOnlyProtectedModules(true);
+		testing::internal::CaptureStderr();
+		EXPECT_EQ(registry->scanFolder(where, nullptr), c.taken);
+		EXPECT_EQ(registry->scanFolder(where, nullptr), 0);
+		std::string logged = testing::internal::GetCapturedStderr();
+		EXPECT_EQ(logged.find("is passed over") != std::string::npos ? 1 : 0, 1 - c.taken) << logged;
+		EXPECT_EQ(logged.find("is passed over"), logged.rfind("is passed over")) << "logged once: " << logged;
+		registry->release();
+
+		// Outside secure mode every one of them is taken.
+		registry = new FComponentRegistry;
+		EXPECT_EQ(registry->scanFolder(where, nullptr), 1);
+		registry->release();
+		where->release();
+	}
+	fs::remove_all(base);
 }

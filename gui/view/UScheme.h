@@ -9,6 +9,10 @@
 #include "graphics/gtk/Font.h"
 #include "graphics/gtk/Pen.h"
 
+namespace Quillmark::GTK {
+class IDevice;
+}
+
 #include <string>
 #include <unordered_map>
 
@@ -60,6 +64,52 @@ public:
 	virtual bool findNamedColor(const char8* name, GTK::Color& color) const;
 	virtual int32 getMetric(int32 index) const { return metrics[index]; }
 	virtual void setMetric(int32 index, int32 value) { metrics[index] = value; }
+	// Draws the standard part that a frame-style code names; true for every code.
+	virtual bool drawPart(GTK::IDevice& device, const Rect& rect, int32 code, const char16* text);
+
+	// ---- standard parts; each leaves the pen, brush and font it set on the device ----
+	virtual void drawWorkAreaFrame(GTK::IDevice& device, const Rect& rect, bool notch);
+	virtual void drawDialogFrame(GTK::IDevice& device, const Rect& rect, const char16* title);
+	virtual void drawGroupFrame(GTK::IDevice& device, const Rect& rect, const char16* title);
+	virtual void drawButton(GTK::IDevice& device, const Rect& rect, const char16* text);
+	virtual void drawPushedButton(GTK::IDevice& device, const Rect& rect, const char16* text, int32 faceColor);
+	// Takes R and B as the last pixels.
+	virtual void drawBevel(GTK::IDevice& device, const Rect& rect, bool pressed);
+	virtual void drawDataFieldFrame(GTK::IDevice& device, const Rect& rect);
+	virtual void drawDialogAreaFrame(GTK::IDevice& device, const Rect& rect);
+	virtual void drawRaisedPanel(GTK::IDevice& device, const Rect& rect);
+	virtual void drawFramedFace(GTK::IDevice& device, const Rect& rect);
+	virtual void drawBox(GTK::IDevice& device, const Rect& rect, bool primary);
+	virtual void drawTopTab(GTK::IDevice& device, const Rect& rect, bool active);
+	virtual void drawBottomTab(GTK::IDevice& device, const Rect& rect, bool active);
+	virtual void drawSeparator(GTK::IDevice& device, const Rect& rect);
+	virtual void drawFieldEdges(GTK::IDevice& device, const Rect& rect, bool sidesOnly);
+	virtual void drawMarkRect(GTK::IDevice& device, const Rect& rect, bool flag);
+	virtual void drawProgressBar(GTK::IDevice& device, const Rect& rect, bool indeterminate, const char16* text, float fraction);
+	virtual void drawProgressBarWith(GTK::IDevice& device, const Rect& rect, bool indeterminate, const char16* text,
+	                                 const GTK::Brush& brush, const GTK::Font& font, float fraction);
+	virtual void drawColumnHeader(GTK::IDevice& device, const Rect& rect, bool flag, bool pressed);
+	virtual void drawColumnTitle(GTK::IDevice& device, const Rect& rect, const char16* text);
+	virtual void drawSortMarker(GTK::IDevice& device, const Rect& rect, bool down);
+	virtual void drawEdge(GTK::IDevice& device, const Rect& rect, bool raised);
+	virtual void drawCrossMark(GTK::IDevice& device, const Rect& rect, const GTK::Color& color);
+	virtual void drawCheckMark(GTK::IDevice& device, const Rect& rect, const GTK::Color& color);
+	// States: 0 empty, 1 marked, 2 marked at half the mark colour's alpha.
+	virtual void drawCheckBox(GTK::IDevice& device, const Rect& rect, int32 state, const GTK::Color& frame,
+	                          const GTK::Color& fill, const GTK::Color& mark, int32 boxSize);
+	virtual void drawCrossBox(GTK::IDevice& device, const Rect& rect, int32 state, const GTK::Color& frame,
+	                          const GTK::Color& fill, const GTK::Color& mark, int32 boxSize);
+	// State 0 shows a plus (collapsed), any other a minus.
+	virtual void drawExpandBox(GTK::IDevice& device, const Rect& rect, int32 state, const GTK::Color& frame,
+	                           const GTK::Color& fill, const GTK::Color& mark);
+	// Directions: 0 left, 1 right, 2 up, 3 down.
+	virtual void drawArrow(GTK::IDevice& device, const Rect& rect, int32 direction);
+
+	// The radii of rounded frames: frames push theirs around drawing; an empty stack gives 0.
+	static void pushFrameRadius(int32 radius);
+	static void popFrameRadius();
+	static int32 getFrameRadius();
+
 	virtual bool resetColors();
 	virtual bool resetFonts();
 	// The metrics keep what skins and setMetric gave them.

@@ -3,11 +3,13 @@
 //
 //   CarvelLibraryInstallerHelperLauncher [--helper PROGRAM]
 //   CarvelLibraryInstallerHelperLauncher --write-units FOLDER [--helper PROGRAM] [--exec PATH]
-//   CarvelLibraryInstallerHelperLauncher --record-client APPLICATION
-//   CarvelLibraryInstallerHelperLauncher --install APPLICATION --root ROOT [--group GID] [--helper PROGRAM]
+//   CarvelLibraryInstallerHelperLauncher --record-client APPLICATION --group GROUP
+//   CarvelLibraryInstallerHelperLauncher --install APPLICATION --root ROOT [--group GROUP] [--helper PROGRAM]
 //
 // PROGRAM is the helper whose job description is read (default: the helper beside the
-// launcher); the units start PATH (default: the installed helper under the path root).
+// launcher); the units start PATH (default: the installed helper under the path root). GROUP
+// (a name or a number) is the group of the helper's callers, which the application program is
+// installed set-group-id to.
 // --install installs the helper and this launcher below ROOT for the application (see
 // HelperInstaller.h); it runs as root, given its root as an argument because the programs that
 // grant root (pkexec) clear the environment.
@@ -19,10 +21,12 @@
 #include "helper/HelperPaths.h"
 #include "helper/protocol/HelperProtocol.h"
 
+#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <grp.h>
 #include <string>
 #include <unistd.h>
 
@@ -34,9 +38,28 @@ int usage()
 {
 	std::fprintf(stderr, "usage: CarvelLibraryInstallerHelperLauncher [--helper PROGRAM]\n"
 	                     "       CarvelLibraryInstallerHelperLauncher --write-units FOLDER [--helper PROGRAM] [--exec PATH]\n"
-	                     "       CarvelLibraryInstallerHelperLauncher --record-client APPLICATION\n"
-	                     "       CarvelLibraryInstallerHelperLauncher --install APPLICATION --root ROOT [--group GID] [--helper PROGRAM]\n");
+	                     "       CarvelLibraryInstallerHelperLauncher --record-client APPLICATION --group GROUP\n"
+	                     "       CarvelLibraryInstallerHelperLauncher --install APPLICATION --root ROOT [--group GROUP] [--helper PROGRAM]\n");
 	return 2;
+}
+
+// A group by number, or by name from the system's group database; false when there is none.
+bool groupId(const std::string& text, gid_t& group)
+{
+	char* end = nullptr;
+	errno = 0;
+	unsigned long number = std::strtoul(text.c_str(), &end, 10);
+	if(!text.empty() && text[0] >= '0' && text[0] <= '9' && !*end && !errno && number < static_cast<gid_t>(-1))
+	{
+		group = static_cast<gid_t>(number);
+		return true;
+	}
+	if(const struct group* entry = ::getgrnam(text.c_str()))
+	{
+		group = entry->gr_gid;
+		return true;
+	}
+	return false;
 }
 
 std::string besideLauncher(const char* name)
@@ -57,6 +80,7 @@ int main(int argc, char** argv)
 	std::string unitsFolder;
 	std::string execPath = HelperPaths::systemPath(HelperProtocol::kInstalledProgramPath);
 	std::string client;
+	std::string groupText;
 	HelperInstallation installation;
 	bool rootGiven = false;
 	for(int i = 1; i < argc; i++)
@@ -73,6 +97,8 @@ int main(int argc, char** argv)
 			execPath = value;
 		else if(option == "--record-client")
 			client = value;
+		else if(option == "--group")
+			groupText = value;
 		else if(option == "--install")
 			installation.application = value;
 		else if(option == "--root")
@@ -80,25 +106,27 @@ int main(int argc, char** argv)
 			installation.root = value;
 			rootGiven = true;
 		}
-		else if(option == "--group")
-		{
-			char* end = nullptr;
-			unsigned long number = std::strtoul(value.c_str(), &end, 10);
-			if(value.empty() || *end || number > 0xFFFFFFFEul)
-				return usage();
-			installation.group = static_cast<gid_t>(number);
-			installation.hasGroup = true;
-		}
 		else
 			return usage();
 	}
-	if(rootGiven != !installation.application.empty() || (installation.hasGroup && installation.application.empty()))
+	// --group goes with --install or --record-client (which needs it), --root with --install.
+	if(rootGiven != !installation.application.empty() || (!groupText.empty() && installation.application.empty() && client.empty()) ||
+	   (!client.empty() && groupText.empty()))
 		return usage();
+	if(!groupText.empty())
+	{
+		if(!groupId(groupText, installation.group))
+		{
+			std::fprintf(stderr, "no group %s\n", groupText.c_str());
+			return 1;
+		}
+		installation.hasGroup = true;
+	}
 
 	std::string error;
 	if(!client.empty())
 	{
-		if(!AuthorizedClientRecord::write(HelperPaths::clientRecordPath(), client, error))
+		if(!AuthorizedClientRecord::write(HelperPaths::clientRecordPath(), client, installation.group, error))
 		{
 			std::fprintf(stderr, "cannot record the application: %s\n", error.c_str());
 			return 1;

@@ -2,8 +2,11 @@
 
 #include "helper/protocol/HelperProtocol.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,12 +19,55 @@ uint32_t decodeLength(const unsigned char* bytes)
 	return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
-// Reads exactly size bytes; answers the number read before the stream ended, or -1 on an error.
-ssize_t readFully(int fd, void* data, size_t size)
+// The most a frame's payload grows ahead of the bytes that arrived.
+constexpr size_t kFrameReadStep = 64 * 1024;
+
+// When a frame must have arrived; no deadline for a negative time.
+class FrameDeadline
+{
+public:
+	explicit FrameDeadline(int milliseconds)
+	    : limited(milliseconds >= 0), end(std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0)))
+	{
+	}
+
+	// Waits until the descriptor has bytes (or its end) to read; false when the time ran out
+	// (errno ETIMEDOUT) or the wait failed.
+	bool waitReadable(int fd) const
+	{
+		if(!limited)
+			return true;
+		for(;;)
+		{
+			auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+			if(left <= 0)
+			{
+				errno = ETIMEDOUT;
+				return false;
+			}
+			pollfd watched{fd, POLLIN, 0};
+			int ready = ::poll(&watched, 1, static_cast<int>(std::min<long long>(left, 1 << 30)));
+			if(ready > 0)
+				return true;
+			if(ready < 0 && errno != EINTR)
+				return false;
+		}
+	}
+
+private:
+	bool limited;
+	std::chrono::steady_clock::time_point end;
+};
+
+// Reads exactly size bytes; answers the number read before the stream ended, or -1 on an error
+// (errno ETIMEDOUT when the deadline passed).
+ssize_t readFully(int fd, void* data, size_t size, const FrameDeadline& deadline)
 {
 	size_t done = 0;
 	while(done < size)
 	{
+		if(!deadline.waitReadable(fd))
+			return -1;
 		ssize_t n = ::read(fd, static_cast<char*>(data) + done, size - done);
 		if(n < 0)
 		{
@@ -103,10 +149,11 @@ HelperFrameReader::Status HelperFrameReader::next(std::string& payload)
 	return kFrame;
 }
 
-HelperFrameReader::Status HelperFrameReader::readFrame(int fd, std::string& payload)
+HelperFrameReader::Status HelperFrameReader::readFrame(int fd, std::string& payload, int timeoutMilliseconds)
 {
+	FrameDeadline deadline(timeoutMilliseconds);
 	unsigned char header[kHeaderSize];
-	ssize_t n = readFully(fd, header, kHeaderSize);
+	ssize_t n = readFully(fd, header, kHeaderSize, deadline);
 	if(n == 0)
 		return kNeedMore;
 	if(n != static_cast<ssize_t>(kHeaderSize))
@@ -114,9 +161,17 @@ HelperFrameReader::Status HelperFrameReader::readFrame(int fd, std::string& payl
 	uint32_t length = decodeLength(header);
 	if(!isAcceptableLength(length))
 		return kBadFrame;
-	payload.resize(length);
-	if(readFully(fd, payload.data(), length) != static_cast<ssize_t>(length))
-		return kBadFrame;
+	// The announced length is only a claim: memory follows the bytes that really come.
+	payload.clear();
+	while(payload.size() < length)
+	{
+		size_t had = payload.size();
+		size_t step = std::min<size_t>(kFrameReadStep, length - had);
+		payload.resize(had + step);
+		n = readFully(fd, payload.data() + had, step, deadline);
+		if(n != static_cast<ssize_t>(step))
+			return kBadFrame;
+	}
 	return kFrame;
 }
 

@@ -26,7 +26,10 @@ public:
 
 	// Reads exactly one frame from a blocking descriptor. kNeedMore here means the peer closed
 	// the stream cleanly before a frame began; a stream that ends inside a frame is kBadFrame.
-	static Status readFrame(int fd, std::string& payload);
+	// With a time limit (milliseconds; negative: none) the whole frame must arrive within it, or
+	// the stream counts as broken (kBadFrame, errno ETIMEDOUT). The payload grows as its bytes
+	// arrive, never ahead of them by more than one read.
+	static Status readFrame(int fd, std::string& payload, int timeoutMilliseconds = -1);
 	// Writes the whole frame around the payload; false when the descriptor failed.
 	static bool writeFrame(int fd, const std::string& payload);
 	// The frame around the payload: its length prefix, then the payload.

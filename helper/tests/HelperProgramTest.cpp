@@ -51,6 +51,8 @@ TEST_F(HelperProgram, QuitEndsTheProcessAndTheNextCallStartsAFreshOne)
 
 TEST_F(HelperProgram, RefusesEveryCallerButTheRecordedUntracedApplication)
 {
+	// Every refusal logged, not one a second.
+	restartLauncher({"SHELFWRIGHT_HELPER_REFUSAL_LOG_MS=0"});
 	std::string impostor = root + "/tmp/Shelfwright";
 	ASSERT_TRUE(HelperFileManager::createDirectory(root + "/tmp").ok());
 	installProgram(impostor);
@@ -66,9 +68,9 @@ TEST_F(HelperProgram, RefusesEveryCallerButTheRecordedUntracedApplication)
 	    {"a traced application", [&] { return run({"version"}, client, true); }, "5 356 " + std::to_string(::getpid()) + "\n"},
 	    {"an application group may write",
 	     [&] {
-		     ::chmod(client.c_str(), 0775);
+		     ::chmod(client.c_str(), 02775);
 		     ClientRun result = run({"version"});
-		     ::chmod(client.c_str(), 0755);
+		     ::chmod(client.c_str(), 02755);
 		     return result;
 	     },
 	     "4 381 -3\n"},
@@ -201,6 +203,24 @@ TEST_F(HelperProgram, ASuccessfulCopyAndMoveLeaveMode0664)
 	EXPECT_NE(::stat(source.c_str(), &info), 0);
 }
 
+TEST_F(HelperProgram, AHardLinkedItemKeepsItsModeWhenMoved)
+{
+	// The other name could be any file of the caller's choosing: its mode is not the helper's
+	// to change.
+	std::string source = root + "/linked.kpxsound";
+	std::string other = root + "/other-name";
+	writeFile(source, "shared", 0600);
+	ASSERT_EQ(::link(source.c_str(), other.c_str()), 0);
+	std::string moved = root + "/moved.kpxsound";
+	EXPECT_NE(run({"move", source, moved, "move", "poll"}).output.find(" 1\nagain 2\n"), std::string::npos);
+	struct stat info;
+	ASSERT_EQ(::stat(other.c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 07777, 0600u);
+	EXPECT_EQ(info.st_nlink, 2u);
+	std::string line = "setAttributes skipped: '" + moved + "' has more than one link and keeps its mode\n";
+	EXPECT_NE(helperLogWith(line).find(line), std::string::npos) << helperLog();
+}
+
 TEST_F(HelperProgram, AMoveAcrossFileSystemsCopiesThenRemovesTheSource)
 {
 	struct stat shared;
@@ -284,4 +304,16 @@ TEST_F(HelperProgram, LinksAreNeverFollowedIntoRootOnlyFiles)
 	ASSERT_EQ(::stat(secret.c_str(), &info), 0);
 	EXPECT_EQ(info.st_mode & 07777, 0600u);
 	EXPECT_EQ(readFile(secret), "root only");
+}
+
+TEST_F(HelperProgram, ALogThatCannotBeOpenedIsReportedWithItsOwnErrorUntilItCan)
+{
+	std::string log = root + "/var/log/com.quillmark.CarvelLibraryInstallerHelper.log";
+	ASSERT_TRUE(HelperFileManager::createDirectory(log).ok());
+	Spawned waiting = spawn(client, {"version"});
+	EXPECT_TRUE(waitForLauncher("cannot open the helper's log " + log + ": Is a directory\n")) << launcherLog();
+	// The waiting call is served once the log can be opened.
+	ASSERT_TRUE(HelperFileManager::removeItem(log).ok());
+	EXPECT_EQ(waiting.readLine(), "version 1 12");
+	EXPECT_EQ(waiting.finish(), 0);
 }

@@ -11,8 +11,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
+#include <poll.h>
 #include <sstream>
 #include <string>
 #include <sys/ptrace.h>
@@ -47,11 +50,152 @@ inline int countOf(const std::string& text, const std::string& part)
 	return count;
 }
 
+// A group for the application that no one belongs to, made for the tests by number alone (no
+// entry in the group database, so no member either).
+inline gid_t applicationGroup()
+{
+	static gid_t group = [] {
+		gid_t candidate = 47011;
+		while(::getgrgid(candidate))
+			candidate++;
+		return candidate;
+	}();
+	return group;
+}
+
+// The local user the tests call as: nobody, with no supplementary groups.
+constexpr uid_t kUserId = 65534;
+constexpr gid_t kUserGroup = 65534;
+
+// Makes the calling process (a child of the test) the unprivileged user; false when refused.
+inline bool becomeUser()
+{
+	return ::setgroups(0, nullptr) == 0 && ::setresgid(kUserGroup, kUserGroup, kUserGroup) == 0 &&
+	       ::setresuid(kUserId, kUserId, kUserId) == 0;
+}
+
 struct ClientRun
 {
 	int status = -1; // the client's exit status
 	std::string output;
 };
+
+// How a program is run: as root or as the user, with settings added to its environment.
+struct RunAs
+{
+	bool user = false;
+	bool traced = false;
+	std::vector<std::string> environment; // "NAME=value"
+};
+
+// A program that runs while the test talks to it through its standard input and output.
+struct Spawned
+{
+	pid_t pid = -1;
+	int input = -1;
+	int output = -1;
+
+	// The next line of its output without the line feed; empty when none came in time.
+	std::string readLine(int timeoutMilliseconds = 10000)
+	{
+		std::string line;
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+		for(;;)
+		{
+			char c;
+			pollfd watched{output, POLLIN, 0};
+			auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+			if(left <= 0 || ::poll(&watched, 1, static_cast<int>(left)) <= 0 || ::read(output, &c, 1) != 1)
+				return std::string();
+			if(c == '\n')
+				return line;
+			line.push_back(c);
+		}
+	}
+	void say(const std::string& line) { [[maybe_unused]] ssize_t n = ::write(input, (line + "\n").data(), line.size() + 1); }
+
+	// Ends its input and waits for it; the exit status, -1 when it did not exit by itself.
+	int finish()
+	{
+		if(input >= 0)
+			::close(input);
+		if(output >= 0)
+			::close(output);
+		input = output = -1;
+		int status = 0;
+		if(pid > 0 && ::waitpid(pid, &status, 0) < 0)
+			return -1;
+		pid = -1;
+		return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	}
+	~Spawned()
+	{
+		if(pid > 0)
+			::kill(pid, SIGKILL);
+		finish();
+	}
+};
+
+inline void execProgram(const std::string& path, const std::vector<std::string>& arguments, const RunAs& how)
+{
+	std::vector<char*> argv;
+	argv.push_back(const_cast<char*>(path.c_str()));
+	for(const std::string& argument : arguments)
+		argv.push_back(const_cast<char*>(argument.c_str()));
+	argv.push_back(nullptr);
+	for(const std::string& setting : how.environment)
+		::putenv(const_cast<char*>(setting.c_str()));
+	if(how.user && !becomeUser())
+		::_exit(126);
+	if(how.traced)
+	{
+		// A leak checker cannot stop the world of a process that is already traced.
+		::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+		::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+	}
+	::execv(path.c_str(), argv.data());
+	::_exit(127);
+}
+
+inline Spawned spawn(const std::string& path, const std::vector<std::string>& arguments, const RunAs& how = RunAs())
+{
+	int toChild[2], fromChild[2];
+	Spawned spawned;
+	if(::pipe2(toChild, O_CLOEXEC) < 0 || ::pipe2(fromChild, O_CLOEXEC) < 0)
+		return spawned;
+	spawned.pid = ::fork();
+	if(spawned.pid == 0)
+	{
+		::dup2(toChild[0], 0);
+		::dup2(fromChild[1], 1);
+		execProgram(path, arguments, how);
+	}
+	::close(toChild[0]);
+	::close(fromChild[1]);
+	spawned.input = toChild[1];
+	spawned.output = fromChild[0];
+	return spawned;
+}
+
+// The CPU time the process has used so far, all its threads (ended ones too) together.
+inline std::chrono::nanoseconds processCpuTime(pid_t pid)
+{
+	clockid_t clock;
+	timespec now{};
+	if(::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &now) != 0)
+		return std::chrono::nanoseconds(-1);
+	return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// A number from a line "key: <n> ..." of a /proc file of the process; -1 when missing.
+inline long long processFigure(pid_t pid, const std::string& file, const std::string& key)
+{
+	std::string text = "\n" + readFile("/proc/" + std::to_string(pid) + "/" + file);
+	size_t at = text.find("\n" + key + ":");
+	return at == std::string::npos ? -1 : std::stoll(text.substr(at + key.size() + 2));
+}
+inline long long processStatus(pid_t pid, const std::string& key) { return processFigure(pid, "status", key); }
+inline long long processIo(pid_t pid, const std::string& key) { return processFigure(pid, "io", key); }
 
 class HelperTestRoot : public ::testing::Test
 {
@@ -70,6 +214,7 @@ protected:
 		ASSERT_TRUE(HelperFileManager::createDirectory(macos).ok());
 		client = macos + "/Shelfwright";
 		installProgram(client);
+		installApplicationMode(client);
 		ASSERT_TRUE(HelperFileManager::createDirectory(root + "/Library/PrivilegedHelperTools").ok());
 		recordClient();
 
@@ -78,31 +223,53 @@ protected:
 
 	void TearDown() override
 	{
+		stopLauncher();
+		if(!root.empty() && !HasFailure())
+			HelperFileManager::removeItem(root);
+		::unsetenv("SHELFWRIGHT_ROOT");
+	}
+
+	// A copy of the test client (or of another program), root's own and writable by root only.
+	static void installProgram(const std::string& path, const std::string& from = HELPER_TEST_CLIENT)
+	{
+		ASSERT_TRUE(HelperFileManager::copyItem(from, path).ok()) << path;
+		::chmod(path.c_str(), 0755);
+	}
+
+	// As installation leaves the application: root's, set-group-id to the application's group.
+	static void installApplicationMode(const std::string& path)
+	{
+		ASSERT_EQ(::chown(path.c_str(), 0, applicationGroup()), 0) << path;
+		ASSERT_EQ(::chmod(path.c_str(), 02755), 0) << path;
+	}
+
+	void recordClient(const std::string& program = std::string())
+	{
+		std::string error;
+		ASSERT_TRUE(AuthorizedClientRecord::write(HelperPaths::clientRecordPath(), program.empty() ? client : program,
+		                                          applicationGroup(), error))
+		    << error;
+	}
+
+	void stopLauncher()
+	{
 		if(launcher > 0)
 		{
 			::kill(launcher, SIGTERM);
 			int status = 0;
 			::waitpid(launcher, &status, 0);
 		}
-		if(!root.empty() && !HasFailure())
-			HelperFileManager::removeItem(root);
-		::unsetenv("SHELFWRIGHT_ROOT");
+		launcher = -1;
 	}
 
-	// A copy of the test client, root's own and writable by root only.
-	static void installProgram(const std::string& path)
+	// Starts the launcher again with the helper's settings in its environment ("NAME=value").
+	void restartLauncher(const std::vector<std::string>& environment)
 	{
-		ASSERT_TRUE(HelperFileManager::copyItem(HELPER_TEST_CLIENT, path).ok()) << path;
-		::chmod(path.c_str(), 0755);
+		stopLauncher();
+		startLauncher(environment);
 	}
 
-	void recordClient()
-	{
-		std::string error;
-		ASSERT_TRUE(AuthorizedClientRecord::write(HelperPaths::clientRecordPath(), client, error)) << error;
-	}
-
-	void startLauncher()
+	void startLauncher(const std::vector<std::string>& environment = {})
 	{
 		std::string errors = root + "/launcher.err";
 		launcher = ::fork();
@@ -114,6 +281,8 @@ protected:
 			::setrlimit(RLIMIT_CORE, &none);
 			int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
 			::dup2(fd, 2);
+			for(const std::string& setting : environment)
+				::putenv(const_cast<char*>(setting.c_str()));
 			::execl(HELPER_LAUNCHER, HELPER_LAUNCHER, "--helper", helperProgram.c_str(), static_cast<char*>(nullptr));
 			::_exit(127);
 		}
@@ -130,6 +299,13 @@ protected:
 	// Runs a client program with the arguments; a traced run has the test as its tracer.
 	ClientRun run(const std::vector<std::string>& arguments, const std::string& program = std::string(), bool traced = false)
 	{
+		RunAs how;
+		how.traced = traced;
+		return runAs(how, arguments, program);
+	}
+
+	ClientRun runAs(const RunAs& how, const std::vector<std::string>& arguments, const std::string& program = std::string())
+	{
 		std::string path = program.empty() ? client : program;
 		int pipeFds[2];
 		EXPECT_EQ(::pipe(pipeFds), 0);
@@ -139,19 +315,7 @@ protected:
 			::dup2(pipeFds[1], 1);
 			::close(pipeFds[0]);
 			::close(pipeFds[1]);
-			std::vector<char*> argv;
-			argv.push_back(const_cast<char*>(path.c_str()));
-			for(const std::string& argument : arguments)
-				argv.push_back(const_cast<char*>(argument.c_str()));
-			argv.push_back(nullptr);
-			if(traced)
-			{
-				// A leak checker cannot stop the world of a process that is already traced.
-				::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-				::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-			}
-			::execv(path.c_str(), argv.data());
-			::_exit(127);
+			execProgram(path, arguments, how);
 		}
 		::close(pipeFds[1]);
 		ClientRun result;
@@ -191,6 +355,14 @@ protected:
 		return log;
 	}
 	std::string launcherLog() const { return readFile(root + "/launcher.err"); }
+
+	// The process id of the helper the launcher started last; -1 when it started none.
+	pid_t helperPid() const
+	{
+		std::string log = launcherLog();
+		size_t at = log.rfind("started the helper, process ");
+		return at == std::string::npos ? -1 : static_cast<pid_t>(std::stol(log.substr(at + 28)));
+	}
 
 	// Waits until the launcher's own log holds the text.
 	bool waitForLauncher(const std::string& text)

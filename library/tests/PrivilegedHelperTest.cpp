@@ -190,6 +190,9 @@ TEST_F(PrivilegedHelperTest, OnlyTheToolInstallsThroughTheLauncher)
 	ASSERT_EQ(::stat(client.c_str(), &program), 0);
 	EXPECT_EQ(program.st_mode & 07777, 02755u);
 	EXPECT_EQ(program.st_gid, 4242u);
+	// The helper compares these before it reads a byte of a caller's program.
+	EXPECT_EQ(record.size, static_cast<uint64_t>(program.st_size));
+	EXPECT_EQ(record.group, 4242u);
 	EXPECT_NE(readFile(installedService()).find("ExecStart=" + installedTool()), std::string::npos);
 	struct stat socketUnit;
 	EXPECT_EQ(::stat((root + "/etc/systemd/system/" + HelperProtocol::kLabel + ".socket").c_str(), &socketUnit), 0);

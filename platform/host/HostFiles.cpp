@@ -3,8 +3,10 @@
 #include "platform/host/HostInfo.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -47,6 +49,111 @@ bool canOpenForReading(const char* path)
 		return false;
 	close(fd);
 	return true;
+}
+
+namespace {
+
+// Links followed on the way, and folders entered below the item, before a path counts as
+// unprotected: a loop ends there.
+constexpr int kProtectionDepthLimit = 40;
+
+bool onlyRootMayChange(const struct stat& info)
+{
+	return info.st_uid == 0 && (S_ISLNK(info.st_mode) || !(info.st_mode & (S_IWGRP | S_IWOTH)));
+}
+
+bool protectedTree(const std::string& path, int depth);
+
+// The absolute path's target of a link found at linkPath.
+std::string protectionLinkTarget(const std::string& linkPath)
+{
+	char target[PATH_MAX];
+	ssize_t length = ::readlink(linkPath.c_str(), target, sizeof(target) - 1);
+	if(length <= 0)
+		return std::string();
+	std::string text(target, static_cast<size_t>(length));
+	if(text.front() == '/')
+		return text;
+	return linkPath.substr(0, linkPath.rfind('/') + 1) + text;
+}
+
+// Walks the absolute path from "/": each folder on the way, and each link with what it leads
+// to, must be root's alone. Answers the path with every link resolved, empty when unprotected.
+std::string protectedWay(const std::string& absolute, int depth)
+{
+	struct stat info;
+	if(depth > kProtectionDepthLimit || absolute.empty() || absolute.front() != '/' || ::lstat("/", &info) != 0 ||
+	   !onlyRootMayChange(info))
+		return std::string();
+	std::string reached;
+	size_t start = 1;
+	while(start <= absolute.size())
+	{
+		size_t end = absolute.find('/', start);
+		if(end == std::string::npos)
+			end = absolute.size();
+		std::string component = absolute.substr(start, end - start);
+		start = end + 1;
+		if(component.empty() || component == ".")
+			continue;
+		if(component == "..")
+			return std::string();
+		std::string next = reached + "/" + component;
+		if(::lstat(next.c_str(), &info) != 0 || !onlyRootMayChange(info))
+			return std::string();
+		if(S_ISLNK(info.st_mode))
+		{
+			next = protectedWay(protectionLinkTarget(next), depth + 1);
+			if(next.empty())
+				return std::string();
+			if(next == "/")
+				next.clear();
+		}
+		reached = next;
+	}
+	return reached.empty() ? "/" : reached;
+}
+
+// The item at the resolved path and everything below it.
+bool protectedTree(const std::string& path, int depth)
+{
+	struct stat info;
+	if(depth > kProtectionDepthLimit || ::lstat(path.c_str(), &info) != 0 || !onlyRootMayChange(info))
+		return false;
+	if(S_ISLNK(info.st_mode))
+	{
+		std::string target = protectedWay(protectionLinkTarget(path), depth + 1);
+		return !target.empty() && protectedTree(target, depth + 1);
+	}
+	if(!S_ISDIR(info.st_mode))
+		return true;
+	DIR* folder = ::opendir(path.c_str());
+	if(!folder)
+		return false;
+	bool ok = true;
+	while(ok)
+	{
+		errno = 0;
+		dirent* entry = ::readdir(folder);
+		if(!entry)
+		{
+			ok = errno == 0;
+			break;
+		}
+		std::string name = entry->d_name;
+		if(name != "." && name != "..")
+			ok = protectedTree(path + "/" + name, depth + 1);
+	}
+	::closedir(folder);
+	return ok;
+}
+
+} // namespace
+
+bool isProtectedFromUsers(const std::string& path)
+{
+	std::string resolved = protectedWay(path, 0);
+	return !resolved.empty() && protectedTree(resolved, 0);
 }
 
 bool isDirectory(const char* path)

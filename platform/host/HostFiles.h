@@ -51,6 +51,12 @@ bool isPackageExtension(const char* extension);
 // Names beginning with '.' are invisible.
 bool isInvisibleName(const char* name);
 
+// True when only root can change what the path leads to: every folder on the way from "/",
+// every link on the way and what it leads to, the item itself and everything below it belong to
+// root, and neither group nor others may write any of them. Links met anywhere are checked the
+// same way. A program that must not run another user's code loads code only from such places.
+bool isProtectedFromUsers(const std::string& path);
+
 // The user's temporary folder: $TMPDIR when set, else a folder of the user's own below the
 // system's temporary folder (created with mode 0700 and checked to belong to the user). Empty
 // when no such folder can be had.

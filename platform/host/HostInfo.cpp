@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <pwd.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 
 namespace Quillmark::Host {
@@ -33,6 +34,11 @@ std::string homeFolder()
 	if(const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
 		return entry->pw_dir;
 	return "/";
+}
+
+bool isSecureExecution()
+{
+	return ::getauxval(AT_SECURE) != 0;
 }
 
 } // namespace Quillmark::Host

@@ -12,4 +12,10 @@ std::string systemPath(const std::string& absolutePath);
 // The user's home folder ($HOME); the user domain lies below it.
 std::string homeFolder();
 
+// True when the program runs in the kernel's secure mode: started set-user-id or set-group-id
+// (the application is installed set-group-id to the helper's group), or given capabilities at
+// its start. The loader then ignores the caller's library settings, and the program must not
+// load code that another user could have put in place.
+bool isSecureExecution();
+
 } // namespace Quillmark::Host

@@ -22,8 +22,15 @@ int32 runProgram(const std::string& program, const std::vector<std::string>& arg
 		argv.push_back(const_cast<char*>(argument.c_str()));
 	argv.push_back(nullptr);
 
+	// The application runs set-group-id to the privileged helper's group: a program it starts
+	// gets the user's own ids back, or it could reach the helper in the application's name.
+	posix_spawnattr_t attributes;
+	if(posix_spawnattr_init(&attributes) != 0)
+		return -1;
+	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_RESETIDS);
 	pid_t child = 0;
-	int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+	int error = posix_spawnp(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
+	posix_spawnattr_destroy(&attributes);
 	if(error != 0)
 		return -1;
 	if(!wait)

@@ -10,8 +10,9 @@
 
 namespace Quillmark::Host {
 
-// Starts the program (looked up on PATH when the name has no "/") with the arguments. With
-// `wait` answers its exit status; without, 0 once it runs. -1 when it could not be started.
+// Starts the program (looked up on PATH when the name has no "/") with the arguments and the
+// real user and group ids (a set-group-id caller's group is not passed on). With `wait` answers
+// its exit status; without, 0 once it runs. -1 when it could not be started.
 int32 runProgram(const std::string& program, const std::vector<std::string>& arguments, bool wait);
 
 // Hands a file path or URL to the desktop's opener ("xdg-open"); true when it accepted.

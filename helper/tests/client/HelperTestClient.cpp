@@ -6,6 +6,12 @@
 //   helper_test_client link TARGET LINK
 //   helper_test_client move SOURCE DESTINATION copy|move [poll]
 //   helper_test_client raw HEX      (sends the bytes as they are and waits for one frame)
+//   helper_test_client versions N   (N calls of getVersion, each on a connection of its own)
+//   helper_test_client hold         (getVersion, prints its connection's descriptor, then keeps
+//                                    the connection until standard input ends)
+//   helper_test_client stall N      (N connections that each announce a frame of 4 MiB and send
+//                                    nothing more; every line on standard input asks how many
+//                                    the helper closed; ends with standard input)
 //
 // Prints the reply values on standard output. Exit status: 0 replied, 3 the connection ended
 // without a reply, 4 no connection, 2 bad usage.
@@ -15,8 +21,11 @@
 #include "helper/HelperPaths.h"
 
 #include <chrono>
+#include <poll.h>
+#include <sys/auxv.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +36,13 @@
 #include "helper/protocol/HelperSocket.h"
 
 using namespace Quillmark;
+
+// The leak checker stops the world by tracing the process, which a set-group-id run (the
+// application as installed, started by a user) forbids; it also cannot read its options then.
+extern "C" int __lsan_is_turned_off()
+{
+	return ::getauxval(AT_SECURE) ? 1 : 0;
+}
 
 namespace {
 
@@ -71,6 +87,76 @@ int sendRaw(const char* hex)
 		return 3;
 	}
 	std::printf("frame %zu\n", payload.size());
+	return 0;
+}
+
+// Makes the calls one connection each; prints how many were answered.
+int callVersions(int count)
+{
+	HelperRequest request;
+	request.method = HelperMethod::getVersion;
+	int answered = 0;
+	for(int i = 0; i < count; i++)
+	{
+		int fd = connectToHelper();
+		if(fd < 0)
+			break;
+		HelperReply reply;
+		answered += call(fd, request, reply) && reply.value == HelperProtocol::kVersionMajor;
+		::close(fd);
+	}
+	std::printf("versions %d\n", answered);
+	return answered == count ? 0 : 3;
+}
+
+void waitForInputEnd()
+{
+	char buffer[256];
+	while(::read(0, buffer, sizeof(buffer)) > 0)
+	{
+	}
+}
+
+int holdConnection()
+{
+	int fd = connectToHelper();
+	if(fd < 0)
+		return 4;
+	HelperRequest request;
+	request.method = HelperMethod::getVersion;
+	HelperReply reply;
+	bool answered = call(fd, request, reply);
+	std::printf("fd %d %s\n", fd, answered ? "answered" : "no reply");
+	std::fflush(stdout);
+	waitForInputEnd();
+	::close(fd);
+	return 0;
+}
+
+int stallConnections(int count)
+{
+	// The announced length of the largest frame, and not one byte of its payload.
+	const unsigned char header[4] = {0x00, 0x00, 0x40, 0x00};
+	std::vector<pollfd> connections;
+	for(int i = 0; i < count; i++)
+	{
+		int fd = connectToHelper();
+		if(fd < 0)
+			return 4;
+		if(::send(fd, header, sizeof(header), MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof(header)))
+			return 4;
+		connections.push_back({fd, POLLIN, 0});
+	}
+	char line[256];
+	while(std::fgets(line, sizeof(line), stdin))
+	{
+		::poll(connections.data(), connections.size(), 0);
+		int closed = 0;
+		for(const pollfd& connection : connections)
+			closed += (connection.revents & (POLLIN | POLLHUP)) != 0;
+		std::printf("closed %d open %d\n", closed, count - closed);
+		std::fflush(stdout);
+	}
 	return 0;
 }
 
@@ -129,6 +215,12 @@ int main(int argc, char** argv)
 	}
 	else if(command == "raw" && argc == 3)
 		return sendRaw(argv[2]);
+	else if(command == "versions" && argc == 3)
+		return callVersions(std::atoi(argv[2]));
+	else if(command == "hold" && argc == 2)
+		return holdConnection();
+	else if(command == "stall" && argc == 3)
+		return stallConnections(std::atoi(argv[2]));
 	else
 		return usage();
 

@@ -1,0 +1,154 @@
+// What callers can make the helper hold: connections, memory, threads and log lines are all
+// bounded, and the helper keeps serving the application through every limit.
+
+#include "helper/protocol/HelperSocket.h"
+
+#include "HelperTestRoot.h"
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+
+using namespace Quillmark;
+using namespace Quillmark::HelperTest;
+
+namespace {
+
+// Asks the stalling client until the helper has closed the expected number of its connections;
+// answers its last report.
+std::string waitForClosed(Spawned& stalling, int closed)
+{
+	std::string want = "closed " + std::to_string(closed) + " ";
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+	std::string report;
+	do
+	{
+		stalling.say("?");
+		report = stalling.readLine();
+		if(report.rfind(want, 0) == 0)
+			break;
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	} while(std::chrono::steady_clock::now() < deadline);
+	return report;
+}
+
+long long sumOfCounts(const std::string& log, const std::string& before)
+{
+	long long sum = 0;
+	for(size_t at = log.find(before); at != std::string::npos; at = log.find(before, at + 1))
+		sum += std::stoll(log.substr(at + before.size()));
+	return sum;
+}
+
+} // namespace
+
+using HelperConnections = HelperTestRoot;
+
+TEST_F(HelperConnections, StalledConnectionsAreBoundedInNumberAndMemory)
+{
+	// 100 connections of the application, each announcing a frame of 4 MiB and sending none of it.
+	Spawned stalling = spawn(client, {"stall", "100"});
+	EXPECT_EQ(waitForClosed(stalling, 68), "closed 68 open 32") << helperLog();
+	pid_t helper = helperPid();
+	ASSERT_GT(helper, 0);
+	long long residentKiB = processStatus(helper, "VmRSS");
+	EXPECT_GT(residentKiB, 0);
+	EXPECT_LT(residentKiB, 64 * 1024);
+	EXPECT_NE(helperLog().find("] connection closed: 32 connections are being served"), std::string::npos) << helperLog();
+
+	// While they stall, a further call is closed at once; once they end, calls are served again.
+	EXPECT_EQ(run({"version"}).output, "no reply\n");
+	EXPECT_EQ(stalling.finish(), 0);
+	EXPECT_EQ(run({"version"}).output, "version 1 12\n");
+}
+
+TEST_F(HelperConnections, AConnectionWithoutAWholeFrameIsClosedAfterTheIdleTime)
+{
+	restartLauncher({"SHELFWRIGHT_HELPER_IDLE_TIMEOUT_MS=300"});
+	auto start = std::chrono::steady_clock::now();
+	Spawned stalling = spawn(client, {"stall", "1"});
+	EXPECT_EQ(waitForClosed(stalling, 1), "closed 1 open 0");
+	EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+	EXPECT_EQ(stalling.finish(), 0);
+	// Calls that come in time are served as before.
+	EXPECT_EQ(run({"versions", "3"}).output, "versions 3\n");
+}
+
+TEST_F(HelperConnections, AThreadThatCannotBeMadeRefusesOnlyItsConnection)
+{
+	ASSERT_EQ(run({"version"}).output, "version 1 12\n");
+	pid_t helper = helperPid();
+	ASSERT_GT(helper, 0);
+	// One connection held open uses the one thread stack the helper has made so far.
+	Spawned holding = spawn(client, {"hold"});
+	ASSERT_NE(holding.readLine().find(" answered"), std::string::npos);
+	// Room for small allocations, none for another thread's stack.
+	long long sizeKiB = processStatus(helper, "VmSize");
+	ASSERT_GT(sizeKiB, 0);
+	rlimit tight{static_cast<rlim_t>(sizeKiB + 2048) * 1024, RLIM_INFINITY};
+	ASSERT_EQ(::prlimit(helper, RLIMIT_AS, &tight, nullptr), 0);
+
+	EXPECT_EQ(run({"version"}).output, "no reply\n");
+	EXPECT_NE(helperLogWith("] connection closed: no thread to serve it").find("no thread to serve it: Resource temporarily unavailable"),
+	          std::string::npos)
+	    << helperLog();
+	// Once the held connection ends, its thread's place serves the next caller; a move that
+	// cannot have a thread of its own fails, and the source stays where it was.
+	EXPECT_EQ(holding.finish(), 0);
+	std::string source = root + "/stays.kpxsound";
+	writeFile(source, "content");
+	std::string moved = run({"move", source, root + "/moved.kpxsound", "move", "poll"}).output;
+	EXPECT_NE(moved.find("results 2\nagain 2\n"), std::string::npos) << moved;
+	EXPECT_EQ(readFile(source), "content");
+	std::string line = "] cannot start the move of '" + source + "': Resource temporarily unavailable\n";
+	EXPECT_NE(helperLogWith(line).find(line), std::string::npos) << helperLog();
+	EXPECT_EQ(run({"version"}).output, "version 1 12\n");
+	rlimit open{RLIM_INFINITY, RLIM_INFINITY};
+	::prlimit(helper, RLIMIT_AS, &open, nullptr);
+	EXPECT_EQ(::kill(helper, 0), 0) << "the helper must stay up";
+}
+
+TEST_F(HelperConnections, CallersCanNeitherForgeNorFloodTheLog)
+{
+	// A line feed in a path stays inside the helper's own line.
+	std::string forged = root + "/gone\n2001-01-01 00:00:00.000 CarvelLibraryInstallerHelper[1:1] 4 381 0.kpxsound";
+	EXPECT_EQ(run({"delete", forged}).output, "NO\n");
+	std::string line = "removeItemAtPath '" + root + "/gone\\n2001-01-01 00:00:00.000 CarvelLibraryInstallerHelper[1:1] 4 381 0.kpxsound' "
+	                   "success with error: 2, No such file or directory\n";
+	std::string log = helperLogWith(line);
+	EXPECT_NE(log.find(line), std::string::npos) << log;
+	EXPECT_EQ(countOf(log, "\n2001-01-01"), 0) << log;
+
+	// 2,000 refusals (the test program is not the application): one line per interval, and the
+	// lines that pass count the ones held back.
+	restartLauncher({"SHELFWRIGHT_HELPER_REFUSAL_LOG_MS=100"});
+	constexpr int kRefusals = 2000;
+	auto start = std::chrono::steady_clock::now();
+	for(int i = 0; i < kRefusals; i++)
+	{
+		int fd = HelperSocket::connectTo(HelperPaths::socketPath());
+		ASSERT_GE(fd, 0);
+		char byte;
+		EXPECT_EQ(::read(fd, &byte, 1), 0);
+		::close(fd);
+	}
+	auto took = std::chrono::steady_clock::now() - start;
+	// One more once the interval has passed, so that the last ones held back are counted too.
+	std::this_thread::sleep_for(std::chrono::milliseconds(150));
+	int last = HelperSocket::connectTo(HelperPaths::socketPath());
+	ASSERT_GE(last, 0);
+	::close(last);
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+	int lines = 0;
+	long long counted = 0;
+	do
+	{
+		log = helperLog();
+		lines = countOf(log, "] 4 381 -1\n");
+		counted = lines + sumOfCounts(log, "] (");
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	} while(counted < kRefusals + 1 && std::chrono::steady_clock::now() < deadline);
+	EXPECT_EQ(counted, kRefusals + 1) << log;
+	EXPECT_LE(lines, took / std::chrono::milliseconds(100) + 2) << log;
+	EXPECT_EQ(countOf(log, "crsutil status:"), lines);
+	EXPECT_LT(log.size(), 256u * 1024);
+}
