@@ -6,6 +6,7 @@
 #include "helper/tests/HelperTestRoot.h"
 #include "helper/protocol/HelperFrameReader.h"
 #include "helper/protocol/HelperMessage.h"
+#include "helper/protocol/HelperProtocol.h"
 #include "helper/protocol/HelperSocket.h"
 #include "library/HelperClient.h"
 #include "library/HelperConnection.h"
@@ -81,6 +82,26 @@ protected:
 	}
 
 	std::string savedHome;
+};
+
+// The real helper, with its program and service files installed where the application looks
+// for them, so that the operations find it in place and never install it.
+class OperationsRoot : public HelperRoot
+{
+protected:
+	void SetUp() override
+	{
+		HelperRoot::SetUp();
+		if(IsSkipped() || HasFatalFailure())
+			return;
+		std::string tool = HelperPaths::systemPath(HelperProtocol::kInstalledProgramPath);
+		ASSERT_TRUE(HelperFileManager::createDirectory(tool.substr(0, tool.rfind('/'))).ok());
+		ASSERT_TRUE(HelperFileManager::copyItem(HELPER_PROGRAM, tool).ok());
+		std::string service = HelperPaths::systemPath(std::string("/etc/systemd/system/") + HelperProtocol::kLabel + ".service");
+		ASSERT_TRUE(HelperFileManager::createDirectory(service.substr(0, service.rfind('/'))).ok());
+		writeFile(service, "[Service]\n");
+		ASSERT_TRUE(HelperFileManager::createDirectory(root + "/tmp").ok());
+	}
 };
 
 // Listens on the helper's socket in the helper's place and answers every request through the

@@ -1,0 +1,202 @@
+#include "library/RegistrationLayout.h"
+
+#include "base/String.h"
+#include "base/ToUtf8String.h"
+#include "core/URI.h"
+#include "files/SystemFolders.h"
+#include "library/ApplicationLog.h"
+#include "library/ArchiveInfo.h"
+#include "library/FilePrimitives.h"
+#include "library/HelperClient.h"
+#include "library/RelativeName.h"
+#include "library/RodaridInfo.h"
+#include "library/WQDKPXSound.h"
+#include "platform/host/HostFiles.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <string_view>
+
+namespace Quillmark::WQD {
+
+namespace {
+
+bool containsIgnoringCase(std::string_view text, std::string_view part)
+{
+	auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+	return std::search(text.begin(), text.end(), part.begin(), part.end(),
+	                   [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
+}
+
+// The local "Rodarid" folder, which every registration folder must lie below.
+std::string localRodaridFolderText()
+{
+	const FNPath* support = SystemFolders::getLocalApplicationSupport();
+	if(!support)
+		return std::string();
+	FNPath folder(*support);
+	SystemFolders::descendVendorRodarid(folder);
+	return Core::normalizePath(folder.getText8());
+}
+
+// The folder, taken as written (links not followed), lies below the local "Rodarid" folder.
+bool liesBelowLocalRodarid(const std::string& folder)
+{
+	std::string rodarid = localRodaridFolderText();
+	std::string normal = Core::normalizePath(folder);
+	return !rodarid.empty() && normal.size() > rodarid.size() + 1 && normal.compare(0, rodarid.size(), rodarid) == 0 &&
+	       normal[rodarid.size()] == '/';
+}
+
+void noteFailedFolder(std::vector<std::string>* failedFolders, const std::string& folderText)
+{
+	if(!failedFolders)
+		return;
+	std::string name(Core::fileName(folderText));
+	if(std::find(failedFolders->begin(), failedFolders->end(), name) == failedFolders->end())
+		failedFolders->push_back(name);
+}
+
+bool isEmptyRegistrationFolder(const std::string& path)
+{
+	DIR* folder = ::opendir(path.c_str());
+	if(!folder)
+		return false;
+	bool empty = true;
+	while(dirent* entry = ::readdir(folder))
+	{
+		std::string_view name(entry->d_name);
+		if(name != "." && name != "..")
+		{
+			empty = false;
+			break;
+		}
+	}
+	::closedir(folder);
+	return empty;
+}
+
+} // namespace
+
+std::string makeRegistrationFolderName(const std::string& manufacturer)
+{
+	if(manufacturer.find("Quillmark") != std::string::npos)
+		return std::string();
+	return "KPX Sound - " + manufacturer;
+}
+
+bool isUpdateContainer(const QuMedia::ArchiveInfo& info)
+{
+	if(!containsIgnoringCase(toUtf8String(info.get(QuMedia::ArchiveInfo::kManufacturer)), "quillmark media"))
+		return false;
+	std::string shortName = toUtf8String(info.get(QuMedia::ArchiveInfo::kShortName));
+	std::string specification = toUtf8String(info.get(QuMedia::ArchiveInfo::kSpecification));
+	return shortName == "Rodarid Set Patches" || shortName == "Rodarid Set Pictures" ||
+	       specification.compare(0, 8, "updates_") == 0;
+}
+
+IPtr<FNPath> getRegistrationFolder(const std::string* subFolder, const std::string& manufacturer,
+                                   std::vector<std::string>* failedFolders, bool create, bool update)
+{
+	bool hasSubFolder = subFolder && !subFolder->empty();
+	std::string folderName = update ? std::string("KPX Sound Updates") : makeRegistrationFolderName(manufacturer);
+	// Container texts become folders made with root rights: they must name folders below this one.
+	bool safe = (!hasSubFolder || RelativeName::isSafe(*subFolder)) &&
+	            (update || folderName.empty() || (RelativeName::isSafe(manufacturer) && RelativeName::isSafe(folderName)));
+
+	std::u16string wideSubFolder;
+	if(hasSubFolder)
+		wideSubFolder = convertUtf8ToUtf16(subFolder->data(), subFolder->size());
+	const FNPath* vendor = safe ? SystemFolders::getVendorFolder(2, false, hasSubFolder ? wideSubFolder.c_str() : nullptr)
+	                            : SystemFolders::getVendorFolder(2, false);
+	if(!vendor)
+		return IPtr<FNPath>();
+	IPtr<FNPath> folder = owned(new FNPath(*vendor));
+	if(!folderName.empty())
+	{
+		std::u16string wideName = convertUtf8ToUtf16(folderName.data(), folderName.size());
+		folder->descend(wideName.c_str(), FPath::kFolder);
+	}
+	std::string folderText = folder->getText8();
+	if(!safe || !liesBelowLocalRodarid(folderText))
+	{
+		log("  registration folder refused : '" + folderText + "'", 0);
+		noteFailedFolder(failedFolders, folderText);
+		return IPtr<FNPath>();
+	}
+	if(!create)
+		return folder;
+	if(createDir(folderText.empty() ? Core::URI() : Core::URI::fromPath(folderText)))
+		return folder;
+	noteFailedFolder(failedFolders, folderText);
+	return IPtr<FNPath>();
+}
+
+bool createKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders,
+                        std::vector<std::string>& failedLinks, Core::URI& linkLocation)
+{
+	std::string target = "!!unresolved!!";
+	std::string containerText = info.path ? info.path->getText8() : std::string();
+	std::string manufacturer = toUtf8String(info.archiveInfo.get(QuMedia::ArchiveInfo::kManufacturer));
+	IPtr<FNPath> folder = getRegistrationFolder(info.hasLocationWord ? &info.locationWord : nullptr, manufacturer,
+	                                            failedFolders, true, isUpdateContainer(info.archiveInfo));
+	if(folder && info.path)
+	{
+		FNPath ownFolder(*info.path);
+		ownFolder.ascend();
+		if(folder->isEqual(&ownFolder))
+			return true;
+
+		std::string linkText = folder->getText8() + "/" + toUtf8String(info.path->getName());
+		linkLocation = Core::URI::fromPath(linkText);
+		target = linkText;
+		// Only an earlier link gives way: a file or folder of that name is somebody's data.
+		Host::ItemKind present = Host::itemKind(linkText.c_str(), false);
+		if(present == Host::ItemKind::kLink)
+			removeFile(linkLocation);
+		if((present == Host::ItemKind::kLink || present == Host::ItemKind::kNone) &&
+		   helperCreateLink(*info.path, FNPath(linkText, FPath::kFile)))
+		{
+			log("  create link ok : " + linkText + " -> " + containerText, 0);
+			return true;
+		}
+	}
+	String name;
+	if(info.path)
+		info.path->getNameWithoutExtension(name, false);
+	std::string shortName = toUtf8String(name);
+	failedLinks.push_back(shortName);
+	log("  create link FAILED : '" + target + "' -> " + shortName, 0);
+	return false;
+}
+
+void removeKPXSoundLink(WQDKPXSound& container, bool removeEmptyFolders)
+{
+	std::vector<Core::URI> links = container.getLinkLocations();
+	for(auto link = links.rbegin(); link != links.rend(); ++link)
+	{
+		std::string text = link->getFilePath();
+		// A recorded location that is no longer a link may be a file or folder put there since.
+		Host::ItemKind present = Host::itemKind(text.c_str(), false);
+		bool ok = present == Host::ItemKind::kNone || (present == Host::ItemKind::kLink && removeFile(*link));
+		if(ok && removeEmptyFolders)
+			removeEmptyParentFolders(*link);
+		logFileResult("  removeKPXSoundLink ", *link, ok);
+	}
+	container.addLink(Core::URI(), true);
+}
+
+void removeEmptyParentFolders(const Core::URI& location)
+{
+	std::string folder(Core::parentPath(location.getFilePath()));
+	while(!folder.empty() && folder != "/" && isEmptyRegistrationFolder(folder))
+	{
+		helperDeleteFile(FNPath(folder, FPath::kFolder), false);
+		std::string parent(Core::parentPath(folder));
+		if(parent == folder)
+			break;
+		folder = parent;
+	}
+}
+
+} // namespace Quillmark::WQD

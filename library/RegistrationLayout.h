@@ -1,0 +1,50 @@
+#pragma once
+// Where a container is registered: a symbolic link with the container's file name in a fixed
+// folder layout below the local content folder, per manufacturer, location word and kind of
+// content. Texts from containers become folders that root creates, so each must pass the
+// relative-name check and the folder must stay below the local "Rodarid" folder.
+
+#include "base/FUnknown.h"
+#include "files/FNPath.h"
+
+#include <string>
+#include <vector>
+
+namespace Quillmark {
+
+class WQDKPXSound;
+
+namespace Core {
+class URI;
+}
+
+namespace QuMedia {
+class ArchiveInfo;
+}
+
+namespace WQD {
+
+struct RodaridInfo;
+
+// "KPX Sound - " and the manufacturer; empty (no sub-folder) for the maker's own content.
+std::string makeRegistrationFolderName(const std::string& manufacturer);
+// An update or content-set container of the maker.
+bool isUpdateContainer(const QuMedia::ArchiveInfo& info);
+// The registration folder for a location word (null or empty: none) and manufacturer (UTF-8).
+// With create the folder is made through the helper; a folder that cannot be made, or texts
+// that would lead outside the content folders, give null and record the folder's name once in
+// failedFolders (when given).
+IPtr<FNPath> getRegistrationFolder(const std::string* subFolder, const std::string& manufacturer,
+                                   std::vector<std::string>* failedFolders, bool create, bool update);
+// Registers one container: true when it is linked now or needs no link. The link's location is
+// written to linkLocation when a link was attempted.
+bool createKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders,
+                        std::vector<std::string>& failedLinks, Core::URI& linkLocation);
+// Removes every recorded registration link of the container (only while it is a symbolic link)
+// and empties its list.
+void removeKPXSoundLink(WQDKPXSound& container, bool removeEmptyFolders);
+// Deletes the location's folder while it is empty, and so on upwards.
+void removeEmptyParentFolders(const Core::URI& location);
+
+} // namespace WQD
+} // namespace Quillmark

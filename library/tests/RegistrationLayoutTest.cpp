@@ -1,0 +1,238 @@
+// Where containers are registered and how their links are made and removed, through the real
+// helper: the folder layout per manufacturer, location word and kind of content, container
+// texts that must not lead anywhere else, and what lies at a link location already.
+
+#include "files/FNPath.h"
+#include "files/SystemFolders.h"
+#include "library/ApplicationLog.h"
+#include "library/ArchiveInfo.h"
+#include "library/RegistrationLayout.h"
+#include "library/RodaridInfo.h"
+#include "library/WQDKPXSound.h"
+#include "LibraryTestSupport.h"
+
+#include <sys/stat.h>
+
+using namespace Quillmark;
+using namespace Quillmark::LibraryTest;
+
+namespace {
+
+QuMedia::ArchiveInfo layoutArchive(const std::string& manufacturer, const std::string& shortName = "Lib",
+                                   const std::string& specification = "")
+{
+	QuMedia::ArchiveInfo info;
+	info.set(QuMedia::ArchiveInfo::kManufacturer, String(manufacturer.c_str(), kCP_UTF8, -1, true));
+	info.set(QuMedia::ArchiveInfo::kShortName, String(shortName.c_str(), kCP_UTF8, -1, true));
+	info.set(QuMedia::ArchiveInfo::kSpecification, String(specification.c_str(), kCP_UTF8, -1, true));
+	return info;
+}
+
+WQD::RodaridInfo layoutRecord(const std::string& path, const std::string& manufacturer, const std::string* word = nullptr)
+{
+	auto* file = new FNPath(path, FPath::kFile);
+	WQD::RodaridInfo record(file, layoutArchive(manufacturer), false, word ? *word : "", word != nullptr, nullptr,
+	                        false, false, "");
+	file->release();
+	return record;
+}
+
+bool isSymbolicLink(const std::string& path)
+{
+	struct stat info;
+	return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+class RegistrationLayoutTest : public OperationsRoot
+{
+protected:
+	void SetUp() override
+	{
+		OperationsRoot::SetUp();
+		if(IsSkipped() || HasFatalFailure())
+			return;
+		SystemFolders::resetCaches();
+		rodarid = root + "/Library/Application Support/Quillmark/Rodarid";
+		ASSERT_TRUE(HelperFileManager::createDirectory(root + "/disk").ok());
+	}
+
+	void TearDown() override
+	{
+		SystemFolders::resetCaches();
+		OperationsRoot::TearDown();
+	}
+
+	// Every item below the root's "Library" folder, as paths relative to the root.
+	std::string container(const std::string& name)
+	{
+		std::string path = root + "/disk/" + name;
+		writeFile(path, "container");
+		return path;
+	}
+
+	std::string appLog() { return readFile(WQD::logFilePath()); }
+
+	std::string rodarid;
+};
+
+} // namespace
+
+TEST(RegistrationNames, FolderNamesAndUpdateContainers)
+{
+	EXPECT_EQ(WQD::makeRegistrationFolderName("Acme Audio"), "KPX Sound - Acme Audio");
+	EXPECT_EQ(WQD::makeRegistrationFolderName("Quillmark Media"), "");
+	EXPECT_EQ(WQD::makeRegistrationFolderName("quillmark media"), "KPX Sound - quillmark media");
+
+	const struct
+	{
+		const char* manufacturer;
+		const char* shortName;
+		const char* specification;
+		bool update;
+	} cases[] = {
+	    {"QUILLMARK MEDIA GmbH", "Rodarid Set Patches", "", true},
+	    {"Quillmark Media", "Rodarid Set Pictures", "", true},
+	    {"Quillmark Media", "rodarid set patches", "", false},
+	    {"Quillmark Media", "Piano", "updates_2", true},
+	    {"Quillmark Media", "Piano", "Updates_2", false},
+	    {"Acme", "Piano", "updates_2", false},
+	    {"Quillmark", "Rodarid Set Patches", "", false},
+	};
+	for(const auto& c : cases)
+		EXPECT_EQ(WQD::isUpdateContainer(layoutArchive(c.manufacturer, c.shortName, c.specification)), c.update)
+		    << c.manufacturer << " / " << c.shortName << " / " << c.specification;
+}
+
+TEST_F(RegistrationLayoutTest, FoldersFollowTheLayoutAndUnsafeTextsCreateNothing)
+{
+	std::string carvel = "Carvel";
+	const struct
+	{
+		const char* name;
+		std::string manufacturer;
+		const std::string* word;
+		bool update;
+		std::string expected; // below "Rodarid"; empty: refused
+	} cases[] = {
+	    {"the maker's own", "Quillmark Media", nullptr, false, "/KPX Sound"},
+	    {"another manufacturer", "Acme Audio", nullptr, false, "/KPX Sound/KPX Sound - Acme Audio"},
+	    {"location word", "Acme Audio", &carvel, false, "/Carvel/KPX Sound/KPX Sound - Acme Audio"},
+	    {"maker with location word", "Quillmark Media", &carvel, false, "/Carvel/KPX Sound"},
+	    {"update", "Acme Audio", nullptr, true, "/KPX Sound/KPX Sound Updates"},
+	    {"slash nests", "A/B Audio", nullptr, false, "/KPX Sound/KPX Sound - A/B Audio"},
+	    {"climbing out", "../../x", nullptr, false, ""},
+	    {"climbing back", "a/../..", nullptr, false, ""},
+	    {"empty manufacturer", "", nullptr, false, ""},
+	    {"256-byte component", "a/" + std::string(256, 'm'), nullptr, false, ""},
+	    {"joined name too long", std::string(250, 'm'), nullptr, false, ""},
+	    {"control character", "Acme\nAudio", nullptr, false, ""},
+	};
+	std::string dots = "../../../..";
+	for(const auto& c : cases)
+	{
+		std::vector<std::string> failed;
+		IPtr<FNPath> folder = WQD::getRegistrationFolder(c.word, c.manufacturer, &failed, true, c.update);
+		if(c.expected.empty())
+		{
+			EXPECT_FALSE(folder) << c.name;
+			EXPECT_EQ(failed.size(), 1u) << c.name;
+		}
+		else
+		{
+			ASSERT_TRUE(folder) << c.name;
+			EXPECT_EQ(folder->getText8(), rodarid + c.expected) << c.name;
+			EXPECT_TRUE(failed.empty()) << c.name;
+			struct stat info;
+			EXPECT_EQ(::stat((rodarid + c.expected).c_str(), &info), 0) << c.name;
+		}
+	}
+	std::vector<std::string> failed;
+	EXPECT_FALSE(WQD::getRegistrationFolder(&dots, "Acme", &failed, true, false)) << "location word climbing out";
+
+	// Nothing outside the layout was made: the root holds only what the fixture made.
+	struct stat info;
+	EXPECT_NE(::stat((root + "/x").c_str(), &info), 0);
+	EXPECT_NE(::stat((root + "/Library/Application Support/x").c_str(), &info), 0);
+	EXPECT_NE(::stat((root + "/Library/Application Support/Quillmark/x").c_str(), &info), 0);
+	EXPECT_NE(::stat((rodarid + "/KPX Sound/a").c_str(), &info), 0);
+	EXPECT_NE(::stat((rodarid + "/KPX Sound/KPX Sound - a").c_str(), &info), 0);
+}
+
+TEST_F(RegistrationLayoutTest, LinksAreMadeReplacedAndNeverTakeTheirPlaceFromData)
+{
+	std::string file = container("Strings.kpxsound");
+	std::string folder = rodarid + "/KPX Sound/KPX Sound - Acme";
+	std::string link = folder + "/Strings.kpxsound";
+	std::vector<std::string> failedFolders;
+	std::vector<std::string> failedLinks;
+	Core::URI location;
+
+	// An older link of that name gives way.
+	ASSERT_TRUE(HelperFileManager::createDirectory(folder).ok());
+	ASSERT_EQ(::symlink((root + "/disk/old.kpxsound").c_str(), link.c_str()), 0);
+	EXPECT_TRUE(WQD::createKPXSoundLink(layoutRecord(file, "Acme"), &failedFolders, failedLinks, location));
+	EXPECT_EQ(WQD::getRealPath(link), file);
+	EXPECT_EQ(location.getFilePath(), link);
+	EXPECT_NE(appLog().find("  create link ok : " + link + " -> " + file + "\n"), std::string::npos) << appLog();
+
+	// A real file at the link location is kept and the link fails.
+	std::string other = container("Keys.kpxsound");
+	std::string occupied = folder + "/Keys.kpxsound";
+	writeFile(occupied, "somebody's data");
+	EXPECT_FALSE(WQD::createKPXSoundLink(layoutRecord(other, "Acme"), &failedFolders, failedLinks, location));
+	EXPECT_EQ(readFile(occupied), "somebody's data");
+	EXPECT_EQ(failedLinks, std::vector<std::string>{"Keys"});
+	EXPECT_NE(appLog().find("  create link FAILED : '" + occupied + "' -> Keys\n"), std::string::npos) << appLog();
+
+	// A container in its own registration folder needs nothing, and nothing is logged.
+	std::string inPlace = folder + "/Here.kpxsound";
+	writeFile(inPlace, "container");
+	std::string before = appLog();
+	Core::URI untouched = Core::URI::fromPath("/unchanged");
+	EXPECT_TRUE(WQD::createKPXSoundLink(layoutRecord(inPlace, "Acme"), &failedFolders, failedLinks, untouched));
+	EXPECT_EQ(untouched.getFilePath(), "/unchanged");
+	EXPECT_EQ(appLog(), before);
+	EXPECT_TRUE(failedFolders.empty());
+}
+
+TEST_F(RegistrationLayoutTest, AFolderThatCannotBeMadeIsListedOnce)
+{
+	// A file where the content folder belongs stops every folder below it.
+	ASSERT_TRUE(HelperFileManager::createDirectory(rodarid).ok());
+	writeFile(rodarid + "/KPX Sound", "in the way");
+	std::vector<std::string> failedFolders;
+	std::vector<std::string> failedLinks;
+	Core::URI location;
+	for(const char* name : {"One.kpxsound", "Two.kpxsound"})
+		EXPECT_FALSE(WQD::createKPXSoundLink(layoutRecord(container(name), "Acme"), &failedFolders, failedLinks, location));
+	EXPECT_EQ(failedFolders, std::vector<std::string>{"KPX Sound - Acme"});
+	EXPECT_EQ(failedLinks, (std::vector<std::string>{"One", "Two"}));
+	EXPECT_NE(appLog().find("  create link FAILED : '!!unresolved!!' -> One\n"), std::string::npos) << appLog();
+	EXPECT_TRUE(location.isEmpty());
+}
+
+TEST_F(RegistrationLayoutTest, RemovingLinksTakesOnlyLinksAndEmptiesTheList)
+{
+	std::string file = container("Strings.kpxsound");
+	std::string folder = rodarid + "/KPX Sound/KPX Sound - Acme";
+	ASSERT_TRUE(HelperFileManager::createDirectory(folder).ok());
+	std::string link = folder + "/Strings.kpxsound";
+	ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+	std::string replaced = folder + "/Replaced.kpxsound";
+	writeFile(replaced, "a file that took the link's place");
+
+	WQDKPXSound sound;
+	sound.setFileLocation(Core::URI::fromPath(file));
+	sound.addLink(Core::URI::fromPath(link), false);
+	sound.addLink(Core::URI::fromPath(replaced), false);
+	WQD::removeKPXSoundLink(sound, true);
+
+	EXPECT_FALSE(isSymbolicLink(link));
+	EXPECT_EQ(readFile(replaced), "a file that took the link's place");
+	EXPECT_EQ(readFile(file), "container");
+	EXPECT_TRUE(sound.getLinkLocations().empty());
+	std::string log = appLog();
+	EXPECT_NE(log.find("  removeKPXSoundLink  ok:" + link), std::string::npos) << log;
+	EXPECT_NE(log.find("  removeKPXSoundLink  FAILED:" + replaced), std::string::npos) << log;
+	EXPECT_LT(log.find(replaced), log.find("ok:" + link)) << "the last location goes first";
+}
