@@ -26,6 +26,8 @@
 namespace Quillmark {
 
 class FMessage;
+class UBitmap;
+class UCursor;
 class UKeyCode;
 class UScheme;
 class UViewCore;
@@ -274,6 +276,11 @@ public:
 	bool dispatchMouseClick(UI::MouseEvent& event);
 	bool dispatchMouseWheel(UI::MouseEvent& event);
 	void registerMouseInfo(bool add);
+	// The desktop shows the cursor for this view unless it shows that cursor already.
+	void setCursor(UCursor* cursor);
+	// The same with a cursor of the named table (docs/BITMAPS.md); an unknown name gives none.
+	void setCursor(const char8* name);
+	// Only when the desktop's cursor shows for this view: no cursor for no view.
 	void resetCursor();
 
 	bool canTakeFocus();
@@ -346,6 +353,11 @@ public:
 	void drawParentDrawnChildren(const UI::ViewDrawData& data);
 	// The draw data of the pass in progress; null outside one.
 	const UI::ViewDrawData* getDrawData() const;
+	// A new bitmap (one reference for the caller) of the view's client area or frame as its
+	// window draws it at the window's render scale, everything in front of the view included;
+	// null without pixels. A free root is drawn alone, fitted and transparent where it draws
+	// nothing; a view with a parent but no window gives null.
+	virtual UBitmap* renderToBitmap(bool withFrame);
 
 	// ---- virtual operations, in slot order ----
 	virtual UI::IDrawable* getDrawable();
