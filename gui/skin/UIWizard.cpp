@@ -2,6 +2,8 @@
 
 #include "archive/FResourceArchive.h"
 #include "base/FMessage.h"
+#include "base/ToUtf8String.h"
+#include "files/FFileSystem.h"
 #include "components/Translator.h"
 #include "core/AlertDialog.h"
 #include "files/FNPath.h"
