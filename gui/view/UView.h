@@ -26,6 +26,7 @@
 namespace Quillmark {
 
 class FMessage;
+class IController;
 class UBitmap;
 class UCursor;
 class UKeyCode;
@@ -282,6 +283,8 @@ public:
 	void setCursor(const char8* name);
 	// Only when the desktop's cursor shows for this view: no cursor for no view.
 	void resetCursor();
+	// True puts the view on the desktop's list of idle calls, false takes it off.
+	void captureMouse(bool on);
 
 	bool canTakeFocus();
 	bool isFocusView() const;
@@ -434,6 +437,8 @@ public:
 	virtual void updateClientRect();
 	virtual bool hitTest(const Point& point) const;
 	virtual UWindow* getWindow() const;
+	// The controller the view was made for: the parent's; null at a root without one.
+	virtual IController* getController() const;
 	virtual bool isWindowLive() const;
 	virtual void setEnabled(bool enabled);
 	virtual bool getPlugValue() { return false; }
