@@ -389,9 +389,14 @@ UIDescription* UIWizard::loadDescription(FFileSystem* fileSystem, const FPath& s
 	if(depth == 0 && (skinLoadOptions & kResetSchemeOnLoad))
 		resetMainScheme();
 
+	if(depth == 0)
+		nodesLoaded = 0;
 	UIParser parser(stream, fileSystem);
+	// The bound on elements holds for a skin with all its includes.
+	parser.setNodeBudget(UIParser::kMaxNodes - nodesLoaded);
 	UIDescription* result = nullptr;
 	bool ok = parseInto(parser, result, false);
+	nodesLoaded += parser.getNodeCount();
 	fileSystem->closeFile(stream);
 	if(!ok)
 		return nullptr;
