@@ -11,7 +11,6 @@
 
 using namespace Quillmark;
 using namespace Quillmark::LibraryTest;
-using namespace Quillmark::ReportModel;
 
 namespace DuplicateTest {
 
@@ -91,14 +90,14 @@ TEST(DuplicateDetection, GroupsChooseTheirKeeperAndWalkInGuidOrder)
 		std::map<std::string, int32> ranks;
 		for(const Copy& copy : c.copies)
 		{
-			Spec spec;
+			ReportModel::Spec spec;
 			spec.manufacturer = copy.manufacturer;
 			spec.path = copy.path;
-			spec.guid = guidOf(copy.guid);
+			spec.guid = ReportModel::reportGuid(copy.guid);
 			spec.version = copy.version;
 			spec.created = copy.created;
 			spec.size = copy.size;
-			addContainer(state, spec);
+			ReportModel::addContainer(state, spec);
 			ranks[copy.path] = copy.rank;
 		}
 		std::vector<Group> seen;
@@ -132,11 +131,11 @@ TEST(DuplicateDetection, GroupsChooseTheirKeeperAndWalkInGuidOrder)
 TEST(DuplicateDetection, UnsetCallablesCallNothing)
 {
 	WQDState state;
-	Spec spec;
+	ReportModel::Spec spec;
 	spec.path = "/c/a.kpxsound";
-	addContainer(state, spec);
+	ReportModel::addContainer(state, spec);
 	spec.path = "/c/b.kpxsound";
-	addContainer(state, spec);
+	ReportModel::addContainer(state, spec);
 	bool called = false;
 	auto handler = [&](WQDKPXSound&, std::vector<WQDKPXSound*>&) { return called = true; };
 	auto rank = [&](const WQDKPXSound&) { called = true; return 0; };
@@ -155,11 +154,11 @@ protected:
 	{
 		if(!exists(path))
 			writeFile(path, "container " + path);
-		Spec spec;
+		ReportModel::Spec spec;
 		spec.path = path;
-		spec.guid = guidOf(guid);
+		spec.guid = ReportModel::reportGuid(guid);
 		spec.version = version;
-		WQDKPXSound* container = addContainer(state, spec);
+		WQDKPXSound* container = ReportModel::addContainer(state, spec);
 		container->setDuplicateText("has duplicates");
 		return container;
 	}

@@ -21,7 +21,7 @@ namespace Quillmark::ReportModel {
 using QuMedia::ArchiveInfo;
 
 // A GUID of 16 equal bytes.
-inline FUID guidOf(uint8 byte)
+inline FUID reportGuid(uint8 byte)
 {
 	FUID id;
 	for(int i = 0; i < 16; i++)
@@ -29,7 +29,7 @@ inline FUID guidOf(uint8 byte)
 	return id;
 }
 
-inline std::string hexOf(const FUID& id)
+inline std::string reportHex(const FUID& id)
 {
 	char8 buffer[33];
 	id.toString(buffer);
@@ -44,7 +44,7 @@ struct Spec
 	// The file's path; with `write` a real container is written there.
 	std::string path;
 	bool write = false;
-	FUID guid = guidOf(1);
+	FUID guid = reportGuid(1);
 	std::string version = "1";
 	std::string created;
 	std::string shortName = "Short";
@@ -93,7 +93,7 @@ inline WQDKPXSound* addContainer(WQDState& state, const Spec& spec)
 			description.set(ArchiveInfo::kVersion, String("1"));
 			description.set(ArchiveInfo::kShortName, String("Needed"));
 			description.set(ArchiveInfo::kLongName, String(longName.c_str()));
-			fixture.add(".quillmark/kpxsounddependencies/" + hexOf(guid), LibraryFixtures::infoDocument(description));
+			fixture.add(".quillmark/kpxsounddependencies/" + reportHex(guid), LibraryFixtures::infoDocument(description));
 		}
 		EXPECT_TRUE(LibraryFixtures::writeContainer(spec.path, fixture)) << spec.path;
 	}
