@@ -19,6 +19,8 @@ class IDevice;
 
 namespace Quillmark {
 
+class FTagNode;
+
 class UScheme : public CmObject
 {
 public:
@@ -146,6 +148,15 @@ public:
 	bool resetToDefaults();
 
 	bool acceptsSkinScheme() const { return acceptsSkin != 0; }
+	// The "color", "size" and "font" children of a skin's scheme section, in order: fixed names
+	// set their entry, other colour names become named colours, other names are passed over.
+	// False, changing nothing, when the scheme takes no skin schemes.
+	bool applySkinScheme(const FTagNode& schemeNode);
+	// Appends a node for every fixed colour, metric or font role (named colours are not
+	// written); with replace, the node's children of that kind go first.
+	void writeColorsToSkin(FTagNode& node, bool replace) const;
+	void writeMetricsToSkin(FTagNode& node, bool replace) const;
+	void writeFontsToSkin(FTagNode& node, bool replace) const;
 
 protected:
 	uint8 acceptsSkin = 1;
