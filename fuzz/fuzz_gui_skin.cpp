@@ -61,6 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			sum += description->findColor(name, color);
 			sum += description->getDefinition(name) != nullptr;
 			sum += description->getHeaderInfo(name) != nullptr;
+			sum += description->getBitmap(name) != nullptr;
+			sum += description->getBitmapCollection(name) != nullptr;
+			sum += description->getBitmapFont(name) != nullptr;
+			sum += description->getCursor(name) != nullptr;
 			if(UTagList* list = description->getTagList(name))
 			{
 				sum += static_cast<uint32>(list->count());
