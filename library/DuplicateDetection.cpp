@@ -1,7 +1,7 @@
 #include "library/DuplicateDetection.h"
 
 #include "library/ApplicationLog.h"
-#include "library/ContainerDeletion.h"
+#include "library/LibraryDeletion.h"
 #include "library/WQDKPXSound.h"
 #include "library/WQDLibrary.h"
 #include "library/WQDManufacturer.h"
