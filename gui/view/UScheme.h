@@ -20,6 +20,10 @@ class IDevice;
 namespace Quillmark {
 
 class FTagNode;
+class UView;
+namespace Binding {
+class Value;
+}
 
 class UScheme : public CmObject
 {
@@ -120,6 +124,12 @@ public:
 	virtual bool resetFonts();
 	// The metrics keep what skins and setMetric gave them.
 	virtual bool resetMetrics() { return true; }
+	// A new control of the kind (4: a scroll bar of the orientation, 0 horizontal, 1 vertical,
+	// bound to the value), with one reference for the caller; this scheme makes none.
+	virtual UView* createControl(int32 kind, const Rect& rect, int32 orientation, Binding::Value* value)
+	{
+		return nullptr;
+	}
 
 	// The current scheme, else the default given.
 	static UScheme* getCurrent(UScheme* defaultScheme);
