@@ -104,6 +104,12 @@ void UDesktop::forgetView(UView* view)
 	registerMouseInfo(view, false);
 }
 
+void UDesktop::setViewCursor(UCursor* newCursor, UView* view)
+{
+	cursor = newCursor;
+	cursorView = view;
+}
+
 void UDesktop::registerMouseInfo(UView* view, bool add)
 {
 	auto it = std::find(mouseInfoViews.begin(), mouseInfoViews.end(), view);

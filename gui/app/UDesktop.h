@@ -3,6 +3,7 @@
 // keyboard focus (the focus view, chased into the active window), the views that want mouse
 // information and the cursor's owner.
 
+#include "graphics/UCursor.h"
 #include "gui/window/UWindow.h"
 
 #include <vector>
@@ -48,14 +49,18 @@ public:
 	// ---- mouse information and cursor ----
 	void registerMouseInfo(UView* view, bool add);
 	bool isMouseInfoView(const UView* view) const;
-	// The view on whose behalf the current cursor shows; null resets it.
-	void setCursorView(UView* view) { cursorView = view; }
+	// Shows the cursor on behalf of the view; null and null reset it. Making the cursor visible
+	// is the platform's part; the desktop keeps which cursor shows and for whom.
+	void setViewCursor(UCursor* cursor, UView* view);
+	// The cursor shown for a view; null when none is.
+	UCursor* getCursor() const { return cursor; }
 	UView* getCursorView() const { return cursorView; }
 
 private:
 	UView* focusView = nullptr;
 	UWindow* activeWindow = nullptr;
 	UView* cursorView = nullptr;
+	IPtr<UCursor> cursor;
 	std::vector<UView*> mouseInfoViews;
 	bool changingFocus = false;
 };

@@ -26,6 +26,7 @@
 namespace Quillmark {
 
 class FMessage;
+class UCursor;
 class UKeyCode;
 class UScheme;
 class UViewCore;
@@ -274,6 +275,11 @@ public:
 	bool dispatchMouseClick(UI::MouseEvent& event);
 	bool dispatchMouseWheel(UI::MouseEvent& event);
 	void registerMouseInfo(bool add);
+	// The desktop shows the cursor for this view unless it shows that cursor already.
+	void setCursor(UCursor* cursor);
+	// The same with a cursor of the named table (docs/BITMAPS.md); an unknown name gives none.
+	void setCursor(const char8* name);
+	// Only when the desktop's cursor shows for this view: no cursor for no view.
 	void resetCursor();
 
 	bool canTakeFocus();

@@ -359,10 +359,21 @@ void UView::registerMouseInfo(bool add)
 		desktop->registerMouseInfo(this, add);
 }
 
+void UView::setCursor(UCursor* cursor)
+{
+	if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop->getCursor() != cursor)
+		desktop->setViewCursor(cursor, this);
+}
+
+void UView::setCursor(const char8* name)
+{
+	setCursor(UCursor::getNamedCursor(name));
+}
+
 void UView::resetCursor()
 {
 	if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop->getCursorView() == this)
-		desktop->setCursorView(nullptr);
+		desktop->setViewCursor(nullptr, nullptr);
 }
 
 // ---- keys ----
