@@ -218,3 +218,46 @@ TEST(PainterTexts, RgbaAndParameterHashes)
 } // namespace PaintersTestDetail
 
 } // namespace Quillmark::Painters
+
+#include "graphics/gtk/Bitmap.h"
+#include "graphics/painters/StringsRenderer.h"
+
+namespace Quillmark::Painters {
+
+namespace StringsRendererTestDetail {
+
+TEST(StringsRenderers, SmallTextsAreDrawnLargerAndScaledDownToTheMeasurePlusMargins)
+{
+	struct Case
+	{
+		float size;
+		int32 factor;
+	};
+	for(const Case& c : {Case{8, 4}, Case{9, 4}, Case{9.5f, 3}, Case{10, 3}, Case{10.5f, 2}, Case{12, 2}, Case{40, 2}})
+		EXPECT_EQ(StringsRenderer::supersamplingFactor(c.size), c.factor) << c.size;
+
+	GTK::Font font(u"DejaVu Sans", 0, 0, 12, 1.0f);
+	IPtr<StringsRenderer> renderer = owned(new StringsRenderer(font, 0, 0xFF000000, 3, 2));
+	Geometry::IntSize measured = renderer->getFont().getStringSize(u"Label");
+	ASSERT_GT(measured.width, 0);
+	std::unique_ptr<GTK::Bitmap> bitmap(renderer->render(u"Label", 0xFF000000, 0, 0, 1.0));
+	ASSERT_TRUE(bitmap);
+	EXPECT_EQ(bitmap->getWidth(), measured.width + 6);
+	EXPECT_EQ(bitmap->getHeight(), measured.height + 4);
+	// Something was drawn in the middle, nothing in the margins' corner.
+	uint32 ink = 0;
+	for(int32 x = 3; x < measured.width + 3; x++)
+		ink |= GTK::Testing::pixelAt(bitmap->getDefaultRepresentation().bitmap, x, bitmap->getHeight() / 2);
+	EXPECT_NE(ink >> 24, 0u);
+	EXPECT_EQ(GTK::Testing::pixelAt(bitmap->getDefaultRepresentation().bitmap, 0, 0), 0u);
+
+	IPtr<StringsRenderer> bare = owned(new StringsRenderer(font, 0, 0, 0, 0));
+	EXPECT_FALSE(std::unique_ptr<GTK::Bitmap>(bare->render(u"", 0xFF000000, 0, 0, 1.0)));
+	// A missing effect leaves the text as it is.
+	bare->setEffect("missing");
+	EXPECT_FALSE(bare->getEffect());
+}
+
+} // namespace StringsRendererTestDetail
+
+} // namespace Quillmark::Painters
