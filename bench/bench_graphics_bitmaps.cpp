@@ -41,6 +41,17 @@ IPtr<UBitmap> makeFilledBitmap(int32 width, int32 height, uint32 color)
 	return bitmap;
 }
 
+void fillWithCairo(cairo_surface_t* surface, uint32 argb)
+{
+	cairo_t* cairo = cairo_create(surface);
+	cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+	cairo_set_source_rgba(cairo, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
+	                      (argb >> 24) / 255.0);
+	cairo_paint(cairo);
+	cairo_destroy(cairo);
+	cairo_surface_flush(surface);
+}
+
 // The plain loop the desaturation is measured against: a new image surface of the same size,
 // every pixel turned to its luma, scaled by the gray factor, and its alpha by the alpha factor.
 cairo_surface_t* desaturateWithCairo(cairo_surface_t* source, float grayFactor, float alphaFactor)
@@ -77,6 +88,7 @@ void BM_Desaturated(benchmark::State& state)
 	const bool hit = state.range(0) != 0;
 	IPtr<UBitmap> picture = makeFilledBitmap(512, 512, 0xC0336699u);
 	cairo_surface_t* source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 512, 512);
+	fillWithCairo(source, 0xC0336699u);
 	IPtr<UBitmap> cached = hit ? owned(UCachedBitmap::getDesaturated(picture, 0.8f, 0.5f)) : IPtr<UBitmap>();
 	double ours = 0, theirs = 0;
 	for(auto _ : state)
@@ -113,6 +125,8 @@ void BM_DrawAtPosition(benchmark::State& state)
 	auto device = Core::ReferencePtr<GTK::Offscreen>::adopt(new GTK::Offscreen(canvas));
 	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 512, 512);
 	cairo_surface_t* source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide * kFrames);
+	// Cairo skips drawing from a surface it knows to be clear: fill it as the strip is filled.
+	fillWithCairo(source, 0xFF996633u);
 	cairo_t* cairo = cairo_create(surface);
 	double ours = 0, theirs = 0;
 	for(auto _ : state)

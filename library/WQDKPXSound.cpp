@@ -1,5 +1,7 @@
 #include "library/WQDKPXSound.h"
 
+#include "base/FMessage.h"
+
 #include <algorithm>
 
 namespace Quillmark {
@@ -12,6 +14,29 @@ void WQDKPXSound::addLink(const Core::URI& link, bool clearFirst)
 		return;
 	if(std::find(linkLocations.begin(), linkLocations.end(), link) == linkLocations.end())
 		linkLocations.push_back(link);
+}
+
+void WQDKPXSound::broadcastChange()
+{
+	std::vector<CmObject*> snapshot = observers;
+	auto* message = new FMessage(kChangedMessage);
+	for(CmObject* observer : snapshot)
+		observer->notify(message);
+	message->release();
+}
+
+std::string WQDKPXSound::getIssuesText() const
+{
+	std::string text;
+	for(const std::string* part : {&duplicateText, &misplacedText, &thirdIssueText})
+	{
+		if(part->empty())
+			continue;
+		if(!text.empty())
+			text += "\n";
+		text += *part;
+	}
+	return text;
 }
 
 } // namespace Quillmark

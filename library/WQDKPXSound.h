@@ -1,19 +1,27 @@
 #pragma once
 // One container file of the library model: where it lies, the registration links through which
-// it was found, its size and what the operations may do with it.
+// it was found, its size, what the operations may do with it, its archive information, the
+// archives it needs and replaces, and the issue texts the scan found. Container rows observe it.
 
 #include "base/Types.h"
 #include "core/URI.h"
+#include "library/ArchiveInfo.h"
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace Quillmark {
 
+class CmObject;
 class WQDLibrary;
 
 class WQDKPXSound
 {
 public:
+	// The name of the message observers receive.
+	static constexpr const char8* kChangedMessage = "WQDKPXSound";
+
 	WQDKPXSound() = default;
 	WQDKPXSound(const WQDKPXSound&) = delete;
 	WQDKPXSound& operator=(const WQDKPXSound&) = delete;
@@ -31,22 +39,72 @@ public:
 	// empty location, the file's own location and one listed already are not added.
 	void addLink(const Core::URI& link, bool clearFirst);
 
-	// 0 marks a container that is superseded or whose size could not be read.
+	// 0 marks a container that is superseded or whose size could not be read; every query that
+	// asks whether a container is present skips it.
 	int64 getFileSize() const { return fileSize; }
 	void setFileSize(int64 size) { fileSize = size; }
+
+	const std::string& getLongName() const { return longName; }
+	void setLongName(const std::string& text) { longName = text; }
 
 	bool getDenyMove() const { return denyMove; }
 	void setDenyMove(bool state) { denyMove = state; }
 	bool getDenyRemove() const { return denyRemove; }
 	void setDenyRemove(bool state) { denyRemove = state; }
+	bool isHidden() const { return hidden; }
+	void setHidden(bool state) { hidden = state; }
+	// Without a location entry: location word and permissions came from the family rules.
+	bool isLegacy() const { return legacy; }
+	void setLegacy(bool state) { legacy = state; }
+
+	const QuMedia::ArchiveInfo& getArchiveInfo() const { return archiveInfo; }
+	void setArchiveInfo(const QuMedia::ArchiveInfo& info) { archiveInfo = info; }
+
+	const std::string& getLocationWord() const { return locationWord; }
+	void setLocationWord(const std::string& word) { locationWord = word; }
+
+	const std::set<FUID>& getDependencies() const { return dependencies; }
+	void setDependencies(const std::set<FUID>& guids) { dependencies = guids; }
+	const std::set<FUID>& getReplacements() const { return replacements; }
+	void setReplacements(const std::set<FUID>& guids) { replacements = guids; }
+
+	// Not owned; the row controllers add and remove themselves.
+	std::vector<CmObject*>& getObservers() { return observers; }
+	// Sends the message "WQDKPXSound" to every observer, in list order, over a snapshot of the
+	// list (an observer may remove itself while it is told).
+	void broadcastChange();
+
+	// Lines about duplicates and broken content-set membership.
+	const std::string& getDuplicateText() const { return duplicateText; }
+	void setDuplicateText(const std::string& text) { duplicateText = text; }
+	// Lines about registrations that are not optimised.
+	const std::string& getMisplacedText() const { return misplacedText; }
+	void setMisplacedText(const std::string& text) { misplacedText = text; }
+	// Read with the other two; nothing writes it yet.
+	const std::string& getThirdIssueText() const { return thirdIssueText; }
+	void setThirdIssueText(const std::string& text) { thirdIssueText = text; }
+	// The non-empty issue texts in that order, joined by "\n".
+	std::string getIssuesText() const;
+	bool hasIssueText() const { return !duplicateText.empty() || !misplacedText.empty() || !thirdIssueText.empty(); }
 
 private:
 	WQDLibrary* library = nullptr;
 	Core::URI fileLocation;
 	std::vector<Core::URI> linkLocations;
+	std::string longName;
 	int64 fileSize = 0;
 	bool denyMove = false;
 	bool denyRemove = false;
+	bool hidden = false;
+	bool legacy = false;
+	QuMedia::ArchiveInfo archiveInfo;
+	std::string locationWord;
+	std::set<FUID> dependencies;
+	std::set<FUID> replacements;
+	std::vector<CmObject*> observers;
+	std::string duplicateText;
+	std::string misplacedText;
+	std::string thirdIssueText;
 };
 
 } // namespace Quillmark

@@ -1,8 +1,98 @@
 #include "library/WQDLibrary.h"
 
+#include "core/StringView.h"
+#include "files/fs/Resolver.h"
+#include "library/FilePrimitives.h"
+#include "library/ProductFamilies.h"
+#include "library/WQDManufacturer.h"
+#include "library/WQDState.h"
+
 #include <cctype>
+#include <set>
 
 namespace Quillmark {
+
+namespace {
+
+bool containsIgnoringCase(const std::string& text, std::string_view word)
+{
+	if(word.size() > text.size())
+		return false;
+	for(size_t start = 0; start + word.size() <= text.size(); start++)
+	{
+		size_t i = 0;
+		while(i < word.size() && std::tolower(static_cast<unsigned char>(text[start + i])) ==
+		                             std::tolower(static_cast<unsigned char>(word[i])))
+			i++;
+		if(i == word.size())
+			return true;
+	}
+	return false;
+}
+
+} // namespace
+
+WQDLibrary::WQDLibrary(WQDManufacturer* manufacturer, const std::string& name, const std::string& familyName,
+                       const CmUID& rodaridSetId, int32 familyIndex, const std::string& webAddress)
+: manufacturer(manufacturer), name(name), familyName(familyName), rodaridSetId(rodaridSetId),
+  familyIndex(familyIndex), webAddress(webAddress)
+{
+}
+
+WQDLibrary::~WQDLibrary()
+{
+	retired.clear();
+	std::lock_guard<std::recursive_mutex> guard(lock);
+	containers.clear();
+}
+
+WQDState* WQDLibrary::getState() const
+{
+	return manufacturer ? manufacturer->getModel() : nullptr;
+}
+
+void WQDLibrary::setInstallTime(const CmTime& time)
+{
+	WQDState* state = getState();
+	WQDState::ModelGuard guard = state ? state->lockModel() : WQDState::ModelGuard();
+	installTime = time;
+}
+
+const char8* WQDLibrary::getFamilyWord() const
+{
+	return getFamilyWord(familyIndex);
+}
+
+const char8* WQDLibrary::getFamilyDisplayName() const
+{
+	return getFamilyDisplayName(familyIndex);
+}
+
+const char8* WQDLibrary::getFamilyWord(int32 index)
+{
+	return WQD::familyWord(index);
+}
+
+const char8* WQDLibrary::getFamilyDisplayName(int32 index)
+{
+	return WQD::familyDisplayName(index);
+}
+
+const char8* WQDLibrary::getLegacyLocationWord(int32 index)
+{
+	// PLACEHOLDER like the family words: the family-1 word without its last word.
+	switch(index)
+	{
+	case 0:
+		return "Carvel";
+	case 1:
+		return "Tessel";
+	case 3:
+		return WQD::familyWord(3);
+	default:
+		return nullptr;
+	}
+}
 
 bool WQDLibrary::forEachKPXSound(const std::function<bool(const WQDKPXSound*)>& visitor) const
 {
@@ -28,12 +118,136 @@ int64 WQDLibrary::getKPXSoundCount() const
 	return static_cast<int64>(containers.size());
 }
 
-std::string WQDLibrary::keyOf(const WQDKPXSound& container)
+int64 WQDLibrary::getTotalSize() const
 {
-	std::string key = container.getFileLocation().getFilePath();
-	for(char& c : key)
-		c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-	return key;
+	std::lock_guard<std::recursive_mutex> guard(lock);
+	int64 total = 0;
+	for(const auto& entry : containers)
+		total += entry.second->getFileSize();
+	return total;
+}
+
+bool WQDLibrary::containsKPXSound(const WQDKPXSound* container) const
+{
+	return forEachKPXSound([container](const WQDKPXSound* candidate) { return candidate == container; });
+}
+
+bool WQDLibrary::hasVisibleKPXSound() const
+{
+	return forEachKPXSound([](const WQDKPXSound* container) { return !container->isHidden(); });
+}
+
+bool WQDLibrary::hasIssues() const
+{
+	if(forEachKPXSound([](const WQDKPXSound* container) { return container->getFileSize() > 0 && container->hasIssueText(); }))
+		return true;
+	return hasMissingDependencies();
+}
+
+bool WQDLibrary::isScattered() const
+{
+	std::set<std::string> folders;
+	bool scattered = forEachKPXSound([&folders](const WQDKPXSound* container) {
+		bool inSystemFolder = WQD::getSystemFolderKind(container->getFileLocation());
+		if(container->getDenyMove())
+			return !inSystemFolder;
+		if(containsIgnoringCase(container->getFileLocation().toString(), "download"))
+			return true;
+		folders.insert(inSystemFolder ? std::string("system")
+		                              : std::string(Core::parentPath(container->getFileLocation().path())));
+		return folders.size() > 1;
+	});
+	return scattered || folders.size() > 1;
+}
+
+bool WQDLibrary::hasMissingDependencies() const
+{
+	WQDState* state = getState();
+	if(!state || state->getMissingArchives().empty())
+		return false;
+	const auto& missing = state->getMissingArchives();
+	return forEachKPXSound([&missing](const WQDKPXSound* container) {
+		for(const FUID& guid : container->getDependencies())
+			if(missing.count(guid))
+				return true;
+		return false;
+	});
+}
+
+std::map<FUID, QuMedia::ArchiveInfo> WQDLibrary::getMissingDependencies() const
+{
+	std::map<FUID, QuMedia::ArchiveInfo> result;
+	WQDState* state = getState();
+	if(!state || state->getMissingArchives().empty())
+		return result;
+	const auto& missing = state->getMissingArchives();
+	forEachKPXSound([&](const WQDKPXSound* container) {
+		for(const FUID& guid : container->getDependencies())
+			if(auto found = missing.find(guid); found != missing.end())
+				result.emplace(guid, found->second);
+		return false;
+	});
+	return result;
+}
+
+void WQDLibrary::removeMissingKPXSounds()
+{
+	FS::IFilesystem* filesystem = FS::getFilesystem();
+	std::lock_guard<std::recursive_mutex> guard(lock);
+	for(auto entry = containers.begin(); entry != containers.end();)
+	{
+		WQDKPXSound* container = entry->second.get();
+		bool gone = container->getFileSize() == 0;
+		if(!gone)
+		{
+			FS::Result<bool> exists = filesystem->exists(container->getFileLocation());
+			gone = !exists || !*exists;
+		}
+		if(gone)
+		{
+			retired.push_back(std::move(entry->second));
+			entry = containers.erase(entry);
+		}
+		else
+			++entry;
+	}
+}
+
+WQDLibrary::Map::iterator WQDLibrary::findEntry(const WQDKPXSound* container)
+{
+	for(auto entry = containers.begin(); entry != containers.end(); ++entry)
+		if(entry->second.get() == container)
+			return entry;
+	return containers.end();
+}
+
+void WQDLibrary::rekeyKPXSound(WQDKPXSound* container)
+{
+	std::lock_guard<std::recursive_mutex> guard(lock);
+	changeCounter++;
+	auto entry = findEntry(container);
+	if(entry == containers.end() || entry->first == container->getFileLocation().getFilePath())
+		return;
+	std::unique_ptr<WQDKPXSound> owned = std::move(entry->second);
+	containers.erase(entry);
+	auto& slot = containers[keyOf(*owned)];
+	// Another container holds the new key already: keep this one alive among the retired
+	// rather than losing it while the window may still show it.
+	if(slot)
+		retired.push_back(std::move(owned));
+	else
+		slot = std::move(owned);
+}
+
+void WQDLibrary::retireKPXSound(WQDKPXSound* container)
+{
+	std::lock_guard<std::recursive_mutex> guard(lock);
+	changeCounter++;
+	auto entry = findEntry(container);
+	if(entry == containers.end() || entry->first == container->getFileLocation().getFilePath())
+		return;
+	retired.push_back(std::move(entry->second));
+	containers.erase(entry);
 }
 
 std::unique_ptr<WQDKPXSound> WQDLibrary::addKPXSound(std::unique_ptr<WQDKPXSound> container)
@@ -45,6 +259,45 @@ std::unique_ptr<WQDKPXSound> WQDLibrary::addKPXSound(std::unique_ptr<WQDKPXSound
 	container->setLibrary(this);
 	slot = std::move(container);
 	return nullptr;
+}
+
+WQDKPXSound* WQDLibrary::findKPXSound(const std::string& key) const
+{
+	std::lock_guard<std::recursive_mutex> guard(lock);
+	auto found = containers.find(key);
+	return found == containers.end() ? nullptr : found->second.get();
+}
+
+std::unique_ptr<WQDKPXSound> WQDLibrary::takeKPXSound(const std::string& key)
+{
+	std::lock_guard<std::recursive_mutex> guard(lock);
+	auto found = containers.find(key);
+	if(found == containers.end())
+		return nullptr;
+	std::unique_ptr<WQDKPXSound> owned = std::move(found->second);
+	containers.erase(found);
+	return owned;
+}
+
+void WQDLibrary::retire(std::unique_ptr<WQDKPXSound> container)
+{
+	if(!container)
+		return;
+	std::lock_guard<std::recursive_mutex> guard(lock);
+	retired.push_back(std::move(container));
+}
+
+std::string WQDLibrary::keyOf(const WQDKPXSound& container)
+{
+	return keyOf(container.getFileLocation());
+}
+
+std::string WQDLibrary::keyOf(const Core::URI& location)
+{
+	std::string key = location.getFilePath();
+	for(char& c : key)
+		c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+	return key;
 }
 
 } // namespace Quillmark

@@ -1,5 +1,6 @@
 #include "gui/tests/ViewTestSupport.h"
 
+#include "graphics/UBitmap.h"
 #include "ui/context/IDrawable.h"
 
 using namespace Quillmark;
@@ -115,6 +116,81 @@ TEST_F(ViewDrawingTest, PreparingAPortOutsideAPassUsesTheVisibleRect)
 		EXPECT_EQ(origin.x, c.origin.x);
 		EXPECT_EQ(origin.y, c.origin.y);
 	}
+}
+
+TEST_F(ViewDrawingTest, ViewsRenderIntoBitmapsAsTheirWindowDrawsThem)
+{
+	window->setBackgroundBrush(GTK::Brush(GTK::Color(kWhite)));
+	PaintView* red = add(window, Rect(10, 10, 60, 60), "red", kRed);
+	red->setInsets(2, 2, 2, 2);
+	add(red, Rect(5, 5, 15, 15), "blue", kBlue);
+	// A sibling in front is part of the picture.
+	add(window, Rect(50, 50, 70, 70), "green", kGreen);
+	struct Probe
+	{
+		int32 x, y;
+		uint32 colour;
+	};
+	struct Case
+	{
+		const char* what;
+		bool withFrame;
+		double scale;
+		int32 width, height;
+		std::vector<Probe> probes;
+	};
+	const Case cases[] = {
+	    {"client", false, 1.0, 46, 46, {{0, 0, kRed}, {5, 5, kBlue}, {15, 15, kRed}, {40, 40, kGreen}}},
+	    {"frame", true, 1.0, 50, 50, {{0, 0, kWhite}, {2, 2, kRed}, {7, 7, kBlue}, {42, 42, kGreen}}},
+	    {"client at scale 2", false, 2.0, 92, 92, {{1, 1, kRed}, {11, 11, kBlue}, {81, 81, kGreen}}},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		window->setRenderScaleFactor(c.scale);
+		IPtr<UBitmap> bitmap = owned(red->renderToBitmap(c.withFrame));
+		ASSERT_TRUE(bitmap);
+		double width = 0, height = 0;
+		bitmap->getDefaultRepresentation().bitmap->getPixelSize(width, height);
+		EXPECT_EQ(width, c.width);
+		EXPECT_EQ(height, c.height);
+		for(const Probe& p : c.probes)
+			EXPECT_EQ(pixelOf(*bitmap, p.x, p.y), p.colour) << p.x << "," << p.y;
+	}
+	window->setRenderScaleFactor(1.0);
+
+	IPtr<UBitmap> whole = owned(window->renderToBitmap(false));
+	ASSERT_TRUE(whole);
+	EXPECT_EQ(whole->getWidth(), 300);
+	EXPECT_EQ(whole->getHeight(), 200);
+	EXPECT_EQ(pixelOf(*whole, 60, 60), kGreen);
+
+	// Sizes whose pixels leave 32 bits give nothing (the size is not wrapped into range).
+	red->setFrameRect(Rect(10, 10, 10 + (1 << 30), 60));
+	window->setRenderScaleFactor(4.0);
+	EXPECT_EQ(red->renderToBitmap(true), nullptr);
+	window->setRenderScaleFactor(1.0);
+}
+
+TEST_F(ViewDrawingTest, AFreeRootRendersAloneAtItsFittedSize)
+{
+	IPtr<PaintView> root = owned(new PaintView(Rect(5, 5, 25, 25), "root", kRed));
+	auto* blue = new PaintView(Rect(0, 0, 4, 4), "blue", kBlue);
+	root->addView(IPtr<UView>(owned(static_cast<UView*>(blue))));
+
+	IPtr<UBitmap> bitmap = owned(root->renderToBitmap(true));
+	ASSERT_TRUE(bitmap);
+	// The fitted window reaches from its origin to the root's far corner.
+	EXPECT_EQ(bitmap->getWidth(), 25);
+	EXPECT_EQ(bitmap->getHeight(), 25);
+	EXPECT_EQ(pixelOf(*bitmap, 2, 2), 0u) << "transparent where nothing draws";
+	EXPECT_EQ(pixelOf(*bitmap, 6, 6), kBlue);
+	EXPECT_EQ(pixelOf(*bitmap, 20, 20), kRed);
+	EXPECT_EQ(root->getParent(), nullptr) << "the root is free again";
+	EXPECT_EQ(root->getFrameRect(), Rect(5, 5, 25, 25));
+
+	// A view with a parent but no window has no picture.
+	EXPECT_EQ(blue->renderToBitmap(false), nullptr);
 }
 
 } // namespace

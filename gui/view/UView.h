@@ -26,6 +26,7 @@
 namespace Quillmark {
 
 class FMessage;
+class UBitmap;
 class UCursor;
 class UKeyCode;
 class UScheme;
@@ -352,6 +353,11 @@ public:
 	void drawParentDrawnChildren(const UI::ViewDrawData& data);
 	// The draw data of the pass in progress; null outside one.
 	const UI::ViewDrawData* getDrawData() const;
+	// A new bitmap (one reference for the caller) of the view's client area or frame as its
+	// window draws it at the window's render scale, everything in front of the view included;
+	// null without pixels. A free root is drawn alone, fitted and transparent where it draws
+	// nothing; a view with a parent but no window gives null.
+	virtual UBitmap* renderToBitmap(bool withFrame);
 
 	// ---- virtual operations, in slot order ----
 	virtual UI::IDrawable* getDrawable();

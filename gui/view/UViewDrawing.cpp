@@ -1,11 +1,18 @@
 // How a view takes part in the UI layer's drawing: its drawable, the pass for one view and its
 // parent-drawn children, and the device-client face through which port devices draw into it.
 
+#include "graphics/UBitmap.h"
 #include "graphics/gtk/IDevice.h"
+#include "graphics/gtk/Offscreen.h"
+#include "gui/view/URenderWindow.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UView.h"
 #include "gui/view/UViewCore.h"
+#include "gui/view/ViewDrawPortFactory.h"
 #include "ui/context/IDrawable.h"
+
+#include <cmath>
+#include <limits>
 
 namespace Quillmark {
 
@@ -62,7 +69,89 @@ private:
 	UViewCore& core;
 };
 
+// The bitmap of a source rectangle (points) at the scale, sized in doubles so that no size wraps;
+// null when a side is empty or its pixels leave the 32-bit range or cannot be made.
+UBitmap* createRenderBitmap(const Geometry::Rect& source, double scale)
+{
+	constexpr double kMax = double(std::numeric_limits<int32>::max());
+	double width = source.size.width, height = source.size.height;
+	if(!(scale > 0) || !std::isfinite(scale) || !(width >= 1) || !(height >= 1) || width * scale > kMax ||
+	   height * scale > kMax)
+		return nullptr;
+	return UBitmap::create(int32(width), int32(height), scale);
+}
+
+// Draws the view (data in its frame coordinates) so that the source rectangle lands at the
+// bitmap's origin.
+void renderInto(UView& view, UBitmap& bitmap, const Geometry::Rect& source)
+{
+	auto offscreen = Core::ReferencePtr<GTK::Offscreen>::adopt(new GTK::Offscreen(&bitmap));
+	UI::ViewDrawPortFactory factory(offscreen.get());
+	UI::ViewDrawData data;
+	data.updateRect = source;
+	data.offset = {-source.origin.x, -source.origin.y};
+	data.portFactory = &factory;
+	view.drawIntoParent(data);
+}
+
+Geometry::Rect toPrecise(const Rect& rect)
+{
+	return {{double(rect.left), double(rect.top)}, {double(rect.getWidth()), double(rect.getHeight())}};
+}
+
 } // namespace UViewDrawingDetail
+
+UBitmap* UView::renderToBitmap(bool withFrame)
+{
+	UWindow* window = getWindow();
+	if(!window)
+	{
+		if(isAttached() || parent)
+			return nullptr;
+		// A free root: rendered by a window that is never shown, fitted to it and transparent
+		// where it draws nothing. The view leaves that window again as the free root it was.
+		IPtr<UView> keep(this);
+		IPtr<UWindow> renderWindow = owned(static_cast<UWindow*>(new URenderWindow(Rect(0, 0, 1, 1), 0, nullptr)));
+		renderWindow->setBackgroundBrush(GTK::Brush(GTK::Color(uint16(0), uint16(0), uint16(0), uint16(0))));
+		if(!renderWindow->insertView(renderWindow->getChildCount(), keep))
+			return nullptr;
+		renderWindow->sizeToFit(0, 0);
+		UBitmap* bitmap = renderWindow->renderToBitmap(withFrame);
+		if(renderWindow->removeView(this))
+			release();
+		return bitmap;
+	}
+
+	double scale = window->getRenderScaleFactor();
+	bool inWindow = window == this || isAttached();
+	Geometry::Rect source;
+	if(window == this)
+		source = UViewDrawingDetail::toPrecise(getClientBounds());
+	else if(inWindow)
+	{
+		// In the window's coordinates: the client area lies at the window offset, the frame
+		// that far less the client origin.
+		Geometry::Point offset;
+		getWindowOffset(offset);
+		if(withFrame)
+		{
+			source = UViewDrawingDetail::toPrecise(getFrameBounds());
+			offset.x -= getPreciseClientRect().origin.x;
+			offset.y -= getPreciseClientRect().origin.y;
+		}
+		else
+			source = UViewDrawingDetail::toPrecise(getClientBounds());
+		source.origin.x += offset.x;
+		source.origin.y += offset.y;
+	}
+	else
+		source = UViewDrawingDetail::toPrecise(withFrame ? getFrameBounds() : getClientRect());
+	UBitmap* bitmap = UViewDrawingDetail::createRenderBitmap(source, scale);
+	if(!bitmap)
+		return nullptr;
+	UViewDrawingDetail::renderInto(inWindow ? *static_cast<UView*>(window) : *this, *bitmap, source);
+	return bitmap;
+}
 
 UScheme* UView::getScheme() const
 {

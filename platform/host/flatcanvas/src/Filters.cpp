@@ -32,17 +32,32 @@ struct Straight
 	double r, g, b, a; // 0 to 1
 };
 
+// One division a pixel: the colour filters run on every pixel of large bitmaps.
 Straight unpremultiply(const uint8* p)
 {
-	double a = p[3] / 255.0;
 	if(p[3] == 0)
 		return {0, 0, 0, 0};
-	return {std::min(1.0, p[2] / 255.0 / a), std::min(1.0, p[1] / 255.0 / a), std::min(1.0, p[0] / 255.0 / a), a};
+	double inverse = 1.0 / p[3];
+	return {std::min(1.0, p[2] * inverse), std::min(1.0, p[1] * inverse), std::min(1.0, p[0] * inverse), p[3] / 255.0};
 }
 
+// Compiles to min and max instructions where std::clamp may branch.
+inline double clamp01(double value)
+{
+	value = value > 0.0 ? value : 0.0;
+	return value < 1.0 ? value : 1.0;
+}
+
+inline float clamp01f(float value)
+{
+	value = value > 0.0f ? value : 0.0f;
+	return value < 1.0f ? value : 1.0f;
+}
+
+// A value of 0 to 1 to its byte, rounded half up.
 uint8 channel(double value)
 {
-	return uint8(std::clamp(std::lround(value * 255.0), 0L, 255L));
+	return uint8(value * 255.0 + 0.5);
 }
 
 void premultiply(uint8* p, const Straight& c)
@@ -255,15 +270,37 @@ protected:
 		ImageBitmap* result = copyOf(input);
 		if(!result)
 			return nullptr;
-		double gray = number("grayFactor");
-		double alpha = number("alphaFactor");
-		forEachPixel(result, [&](uint8* p) {
-			if(p[3] == 0)
-				return;
-			Straight c = unpremultiply(p);
-			double luma = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
-			premultiply(p, {c.r + (luma - c.r) * gray, c.g + (luma - c.g) * gray, c.b + (luma - c.b) * gray, c.a * alpha});
-		});
+		const double gray = number("grayFactor");
+		const double alpha = number("alphaFactor");
+		// Row by row without calls or branches, so that the compiler can run pixels side by side.
+		cairo_surface_t* surface = result->surface();
+		cairo_surface_flush(surface);
+		uint8* data = cairo_image_surface_get_data(surface);
+		const int32 stride = cairo_image_surface_get_stride(surface);
+		const int32 width = result->width(), height = result->height();
+		const float grayF = float(gray), alphaF = float(alpha);
+		for(int32 y = 0; y < height; y++)
+		{
+			uint32* row = reinterpret_cast<uint32*>(data + ptrdiff_t(y) * stride);
+			for(int32 x = 0; x < width; x++)
+			{
+				const uint32 pixel = row[x];
+				const float a = float(pixel >> 24);
+				// A clear pixel has no colour: dividing by 1 keeps it 0.
+				const float inverse = 1.0f / (a > 1.0f ? a : 1.0f);
+				const float r = clamp01f(float((pixel >> 16) & 0xFF) * inverse);
+				const float g = clamp01f(float((pixel >> 8) & 0xFF) * inverse);
+				const float b = clamp01f(float(pixel & 0xFF) * inverse);
+				const float luma = 0.299f * r + 0.587f * g + 0.114f * b;
+				const float outA = clamp01f(a * (1.0f / 255.0f) * alphaF);
+				const float scale = outA * 255.0f;
+				const uint32 outR = uint32(clamp01f(r + (luma - r) * grayF) * scale + 0.5f);
+				const uint32 outG = uint32(clamp01f(g + (luma - g) * grayF) * scale + 0.5f);
+				const uint32 outB = uint32(clamp01f(b + (luma - b) * grayF) * scale + 0.5f);
+				row[x] = uint32(scale + 0.5f) << 24 | outR << 16 | outG << 8 | outB;
+			}
+		}
+		cairo_surface_mark_dirty(surface);
 		return result;
 	}
 };

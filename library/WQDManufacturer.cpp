@@ -1,0 +1,38 @@
+#include "library/WQDManufacturer.h"
+
+#include "library/WQDLibrary.h"
+
+namespace Quillmark {
+
+WQDManufacturer::WQDManufacturer(WQDState* model, const std::string& name) : model(model), name(name) {}
+
+WQDManufacturer::~WQDManufacturer() = default;
+
+std::unique_ptr<WQDLibrary> WQDManufacturer::removeLibrary(WQDLibrary* library)
+{
+	if(!library)
+		return nullptr;
+	auto found = libraries.find(libraryKey(*library));
+	if(found == libraries.end())
+		return nullptr;
+	std::unique_ptr<WQDLibrary> owned = std::move(found->second);
+	libraries.erase(found);
+	return owned;
+}
+
+std::string WQDManufacturer::libraryKey(const CmUID& rodaridSetId, const std::string& libraryName)
+{
+	if(!rodaridSetId.isValid())
+		return libraryName;
+	// The digits and their terminating zero: keys made by every version of the program match.
+	char8 digits[33];
+	rodaridSetId.toString(digits);
+	return std::string(digits, sizeof(digits));
+}
+
+std::string WQDManufacturer::libraryKey(const WQDLibrary& library)
+{
+	return libraryKey(library.getRodaridSetID(), library.getName());
+}
+
+} // namespace Quillmark

@@ -1,0 +1,135 @@
+#include "library/WQDState.h"
+
+#include "library/WQDLibrary.h"
+#include "library/WQDManufacturer.h"
+
+#include <utility>
+
+namespace Quillmark {
+
+WQDState::ModelGuard::ModelGuard(Threading::IMutex* mutex) : mutex(mutex)
+{
+	if(mutex)
+		mutex->lock();
+}
+
+WQDState::ModelGuard::ModelGuard(ModelGuard&& other) noexcept : mutex(std::exchange(other.mutex, nullptr)) {}
+
+WQDState::ModelGuard& WQDState::ModelGuard::operator=(ModelGuard&& other) noexcept
+{
+	if(this != &other)
+	{
+		if(mutex)
+			mutex->unlock();
+		mutex = std::exchange(other.mutex, nullptr);
+	}
+	return *this;
+}
+
+WQDState::ModelGuard::~ModelGuard()
+{
+	if(mutex)
+		mutex->unlock();
+}
+
+WQDState::WQDState()
+{
+	modelMutex.init();
+}
+
+WQDState::~WQDState()
+{
+	manufacturers.clear();
+}
+
+WQDState::ModelGuard WQDState::lockModel() const
+{
+	return ModelGuard(&modelMutex);
+}
+
+WQDManufacturer* WQDState::findOrAddManufacturer(const std::string& name)
+{
+	auto& slot = manufacturers[name];
+	if(!slot)
+		slot = std::make_unique<WQDManufacturer>(this, name);
+	return slot.get();
+}
+
+WQDKPXSound* WQDState::findKPXSoundByGUID(const FUID& guid) const
+{
+	WQDKPXSound* result = nullptr;
+	for(const auto& [name, manufacturer] : manufacturers)
+		for(const auto& [key, library] : manufacturer->getLibraries())
+			if(library->forEachKPXSoundMutable([&](WQDKPXSound* container) {
+				   if(container->getFileSize() > 0 && container->getArchiveInfo().getGUID() == guid)
+					   result = container;
+				   return result != nullptr;
+			   }))
+				return result;
+	return nullptr;
+}
+
+WQDLibrary* WQDState::findLibraryByName(const std::string& name) const
+{
+	for(const auto& [manufacturerName, manufacturer] : manufacturers)
+		for(const auto& [key, library] : manufacturer->getLibraries())
+			if(library->getName() == name)
+				return library.get();
+	return nullptr;
+}
+
+bool WQDState::hasConflictingRodaridSetID(const FUID& id) const
+{
+	return conflictingSetIds.count(id) != 0;
+}
+
+std::set<FUID> WQDState::getReplacedGUIDs() const
+{
+	std::set<FUID> replaced;
+	for(const auto& [name, manufacturer] : manufacturers)
+		for(const auto& [key, library] : manufacturer->getLibraries())
+			library->forEachKPXSound([&replaced](const WQDKPXSound* container) {
+				replaced.insert(container->getReplacements().begin(), container->getReplacements().end());
+				return false;
+			});
+	return replaced;
+}
+
+bool WQDState::hasReplacingKPXSounds() const
+{
+	for(const auto& [name, manufacturer] : manufacturers)
+		for(const auto& [key, library] : manufacturer->getLibraries())
+			if(library->forEachKPXSound([](const WQDKPXSound* container) { return !container->getReplacements().empty(); }))
+				return true;
+	return false;
+}
+
+std::vector<WQDKPXSound*> WQDState::getObsoleteKPXSounds() const
+{
+	std::vector<WQDKPXSound*> obsolete;
+	std::set<FUID> replaced = getReplacedGUIDs();
+	if(replaced.empty())
+		return obsolete;
+	for(const auto& [name, manufacturer] : manufacturers)
+		for(const auto& [key, library] : manufacturer->getLibraries())
+			library->forEachKPXSoundMutable([&](WQDKPXSound* container) {
+				if(replaced.count(container->getArchiveInfo().getGUID()))
+					obsolete.push_back(container);
+				return false;
+			});
+	return obsolete;
+}
+
+bool WQDState::attachProgress(WQDStateThreadProgress* scanProgress)
+{
+	WQDStateThreadProgress* expected = nullptr;
+	return progress.compare_exchange_strong(expected, scanProgress);
+}
+
+void WQDState::detachProgress(WQDStateThreadProgress* scanProgress)
+{
+	WQDStateThreadProgress* expected = scanProgress;
+	progress.compare_exchange_strong(expected, nullptr);
+}
+
+} // namespace Quillmark

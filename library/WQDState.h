@@ -1,0 +1,97 @@
+#pragma once
+// The library model: manufacturers, their libraries and the libraries' containers, with the
+// tables the issue operations read (missing archives, conflicting content sets, dangling and
+// misplaced registration links). The scan fills it on its own thread while the window reads it:
+// the model lock lives here, every insertion holds it, and a reader that walks manufacturers or
+// libraries takes it through lockModel. Lock order: model lock, then a library's lock.
+
+#include "base/FUnknown.h"
+#include "core/Semaphore.h"
+#include "core/URI.h"
+#include "library/ArchiveInfo.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Quillmark {
+
+class WQDKPXSound;
+class WQDLibrary;
+class WQDManufacturer;
+class WQDStateThreadProgress;
+
+class WQDState
+{
+public:
+	WQDState();
+	// Every manufacturer with its libraries, then the tables.
+	~WQDState();
+	WQDState(const WQDState&) = delete;
+	WQDState& operator=(const WQDState&) = delete;
+
+	// Holds the model lock while it lives (recursive: a holder may take it again).
+	class ModelGuard
+	{
+	public:
+		ModelGuard() = default;
+		explicit ModelGuard(Threading::IMutex* mutex);
+		ModelGuard(ModelGuard&& other) noexcept;
+		ModelGuard& operator=(ModelGuard&& other) noexcept;
+		~ModelGuard();
+		ModelGuard(const ModelGuard&) = delete;
+		ModelGuard& operator=(const ModelGuard&) = delete;
+
+	private:
+		Threading::IMutex* mutex = nullptr;
+	};
+	// Always takes the model lock, whether or not a scan runs.
+	ModelGuard lockModel() const;
+	// The model lock itself, for the scanner's item lock.
+	Threading::IMutex& getModelMutex() const { return modelMutex; }
+
+	using Manufacturers = std::map<std::string, std::unique_ptr<WQDManufacturer>>;
+	const Manufacturers& getManufacturers() const { return manufacturers; }
+	// The entry of the name, made when there is none yet.
+	WQDManufacturer* findOrAddManufacturer(const std::string& name);
+
+	// The first container of size above 0, in walk order, whose archive GUID is the one given.
+	WQDKPXSound* findKPXSoundByGUID(const FUID& guid) const;
+	// The first library, in walk order, whose name is exactly the text.
+	WQDLibrary* findLibraryByName(const std::string& name) const;
+	bool hasConflictingRodaridSetID(const FUID& id) const;
+	void addConflictingRodaridSetID(const FUID& id) { conflictingSetIds.insert(id); }
+	// Archives that installed containers need and that are not installed; nothing fills it yet.
+	std::map<FUID, QuMedia::ArchiveInfo>& getMissingArchives() { return missingArchives; }
+	const std::map<FUID, QuMedia::ArchiveInfo>& getMissingArchives() const { return missingArchives; }
+	// The replacement sets of every container (of size 0 too).
+	std::set<FUID> getReplacedGUIDs() const;
+	bool hasReplacingKPXSounds() const;
+	// Every container whose archive GUID another container replaces.
+	std::vector<WQDKPXSound*> getObsoleteKPXSounds() const;
+
+	// Registration links whose final target does not exist: link -> target as far as resolved.
+	std::map<Core::URI, Core::URI>& getBrokenLinks() { return brokenLinks; }
+	// Registration links that do not point where they should: link -> preferred target.
+	std::map<Core::URI, Core::URI>& getMisplacedLinks() { return misplacedLinks; }
+
+	// The progress object of the running scan, null when idle.
+	WQDStateThreadProgress* getProgress() const { return progress.load(); }
+	// Attaches the scan's progress object unless one is attached already (answers false then).
+	bool attachProgress(WQDStateThreadProgress* scanProgress);
+	void detachProgress(WQDStateThreadProgress* scanProgress);
+
+private:
+	Manufacturers manufacturers;
+	std::map<FUID, QuMedia::ArchiveInfo> missingArchives;
+	std::set<FUID> conflictingSetIds;
+	std::atomic<WQDStateThreadProgress*> progress{nullptr};
+	std::map<Core::URI, Core::URI> brokenLinks;
+	std::map<Core::URI, Core::URI> misplacedLinks;
+	mutable Threading::Mutex modelMutex;
+};
+
+} // namespace Quillmark

@@ -1,0 +1,34 @@
+#pragma once
+// The progress object of a scan: what the scan reports to the window, how the window cancels
+// it, and the locks of the model and of the scan's results.
+
+#include "base/Types.h"
+
+#include <vector>
+
+namespace Quillmark {
+
+class WQDKPXSound;
+
+class WQDStateThreadProgress
+{
+public:
+	virtual ~WQDStateThreadProgress() = default;
+
+	// A container was added or updated.
+	virtual void reportItem(WQDKPXSound* container) = 0;
+	// Hands over the containers reported since the last call.
+	virtual void takeReportedItems(std::vector<WQDKPXSound*>& items) = 0;
+	// Starts the scan; true when its thread was made and started.
+	virtual bool start() = 0;
+	virtual bool isCancelled() = 0;
+	// The model lock.
+	virtual void lockItems() = 0;
+	virtual void unlockItems() = 0;
+	virtual bool isRunning() = 0;
+	// Held by a scan from its start to its end.
+	virtual void lockResults() = 0;
+	virtual void unlockResults() = 0;
+};
+
+} // namespace Quillmark
