@@ -26,6 +26,9 @@ namespace GeneratorDetail {
 constexpr int64 kMaximumDocumentBytes = 64 * 1024 * 1024;
 // The XML tree is copied, written and destroyed recursively: deeper documents are refused.
 constexpr int32 kMaximumDepth = 256;
+// Text is laid out glyph by glyph, which takes seconds for long runs: documents holding more
+// text than a picture needs are refused.
+constexpr int64 kMaximumTextBytes = 2048;
 
 template <class... Interfaces>
 class Counted : public Interfaces...
@@ -167,7 +170,14 @@ bool parseViewBox(const std::string& text, double& width, double& height)
 	return true;
 }
 
-// Stops the parse as soon as elements nest deeper than allowed.
+bool isTextElement(const char8* name)
+{
+	const char8* colon = std::strrchr(name, ':');
+	std::string local = colon ? colon + 1 : name;
+	return local == "text" || local == "tspan" || local == "textPath" || local == "tref";
+}
+
+// Stops the parse as soon as elements nest deeper, or texts grow longer, than allowed.
 class DepthCheck : public FObject, public INewXmlHandler
 {
 public:
@@ -181,19 +191,35 @@ public:
 	uint32 addRef() override { return FObject::addRef(); }
 	uint32 release() override { return FObject::release(); }
 
-	void startElement(INewXmlParser* parser, const char8*, const char8**) override
+	void startElement(INewXmlParser* parser, const char8* name, const char8**) override
 	{
+		if(isTextElement(name))
+			textDepth++;
 		if(++depth > kMaximumDepth)
-		{
-			tooDeep = true;
-			parser->stop();
-		}
+			refuse(parser);
 	}
-	void endElement(INewXmlParser*, const char8*) override { depth--; }
-	void characterData(INewXmlParser*, const char8*, int32) override {}
+	void endElement(INewXmlParser*, const char8* name) override
+	{
+		depth--;
+		if(isTextElement(name) && textDepth > 0)
+			textDepth--;
+	}
+	void characterData(INewXmlParser* parser, const char8*, int32 length) override
+	{
+		if(textDepth > 0 && (textBytes += length) > kMaximumTextBytes)
+			refuse(parser);
+	}
 	void comment(INewXmlParser*, const char8*) override {}
 
+	void refuse(INewXmlParser* parser)
+	{
+		tooDeep = true;
+		parser->stop();
+	}
+
 	int32 depth = 0;
+	int32 textDepth = 0;
+	int64 textBytes = 0;
 	bool tooDeep = false;
 };
 

@@ -177,6 +177,12 @@ TEST_F(PictureMillTest, RefusesWhatItCannotReadOrRender)
 	for(int i = 0; i < 1000; i++)
 		deep += "</g>";
 	EXPECT_FALSE(load(deep + "</svg>"));
+	// Text beyond what a picture needs, here through entities.
+	const char* longText = R"(<!DOCTYPE svg [<!ENTITY a "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa">
+	  <!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;">]>
+	  <svg xmlns="http://www.w3.org/2000/svg"><text>&c;</text></svg>)";
+	EXPECT_FALSE(load(longText));
+	EXPECT_TRUE(load(R"(<svg xmlns="http://www.w3.org/2000/svg"><text>short</text></svg>)"));
 	EXPECT_FALSE(generator->loadDocument(files, "missing.svg"));
 	EXPECT_FALSE(generator->loadDocument(nullptr, "doc.svg"));
 	EXPECT_FALSE(generator->createAttribute(nullptr, "x"));
