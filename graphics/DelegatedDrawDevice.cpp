@@ -2,10 +2,12 @@
 
 namespace Quillmark::Graphics {
 
-DelegatedDrawDevice::DelegatedDrawDevice(IDrawDevice* target) : target(target)
+DelegatedDrawDevice::DelegatedDrawDevice(IDrawDevice* target) : DelegatedDrawDevice(target, Transform()) {}
+
+DelegatedDrawDevice::DelegatedDrawDevice(IDrawDevice* target, const Transform& matrix) : target(target)
 {
 	target->saveState();
-	target->concatTransform(Transform());
+	target->concatTransform(matrix);
 	target->saveState();
 }
 
@@ -27,8 +29,12 @@ tresult DelegatedDrawDevice::queryInterface(const FUID& iid, void** obj)
 	*obj = nullptr;
 	if(iid == FUnknown::iid || iid == IDrawDevice::iid)
 		*obj = static_cast<IDrawDevice*>(this);
+	else if(iid == IDrawDeviceExt1::iid && targetHas(iid))
+		*obj = static_cast<IDrawDeviceExt1*>(this);
 	else if(iid == IDrawDeviceExt2::iid && targetHas(iid))
 		*obj = static_cast<IDrawDeviceExt2*>(this);
+	else if(iid == IDrawDeviceGradient::iid && targetHas(iid))
+		*obj = static_cast<IDrawDeviceGradient*>(this);
 	else if(iid == IBitmapInterpolationDrawing::iid && targetHas(iid))
 		*obj = static_cast<IBitmapInterpolationDrawing*>(this);
 	if(!*obj)
@@ -159,6 +165,33 @@ IFastRects* DelegatedDrawDevice::createFastRects(int32 count)
 tresult DelegatedDrawDevice::drawFastRects(IFastRects* rects, int32 mode)
 {
 	return target->drawFastRects(rects, mode);
+}
+
+tresult DelegatedDrawDevice::drawRoundRect(const RectF& rect, double radiusX, double radiusY, int32 mode)
+{
+	IPtr<IDrawDeviceExt1> extension = targetExtension<IDrawDeviceExt1>();
+	return extension ? extension->drawRoundRect(rect, radiusX, radiusY, mode) : ResultNotImplemented;
+}
+
+tresult DelegatedDrawDevice::drawArc(const RectF& rect, double start, double sweep, int32 mode)
+{
+	IPtr<IDrawDeviceExt1> extension = targetExtension<IDrawDeviceExt1>();
+	return extension ? extension->drawArc(rect, start, sweep, mode) : ResultNotImplemented;
+}
+
+tresult DelegatedDrawDevice::fillLinearGradient(const RectF& rect, PointF start, PointF end, uint32 startColor,
+                                                uint32 endColor)
+{
+	IPtr<IDrawDeviceGradient> extension = targetExtension<IDrawDeviceGradient>();
+	return extension ? extension->fillLinearGradient(rect, start, end, startColor, endColor) : ResultNotImplemented;
+}
+
+tresult DelegatedDrawDevice::fillRadialGradient(const RectF& rect, PointF center, double radius, uint32 innerColor,
+                                                uint32 outerColor)
+{
+	IPtr<IDrawDeviceGradient> extension = targetExtension<IDrawDeviceGradient>();
+	return extension ? extension->fillRadialGradient(rect, center, radius, innerColor, outerColor)
+	                 : ResultNotImplemented;
 }
 
 tresult DelegatedDrawDevice::getTransform(Transform& matrix)

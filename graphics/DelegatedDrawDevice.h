@@ -2,7 +2,7 @@
 // A draw device that forwards every call to another draw device, its target. Subclasses change
 // single operations. For its lifetime the target draws in a state of its own: construction
 // saves the target's state, concatenates the identity and saves again; the last release restores
-// twice.
+// twice. Copies would give the target's state back twice, so there are none.
 
 #include "platform/host/flatcanvas/IDrawDevice.h"
 
@@ -10,7 +10,11 @@
 
 namespace Quillmark::Graphics {
 
-class DelegatedDrawDevice : public IDrawDevice, public IDrawDeviceExt2, public IBitmapInterpolationDrawing
+class DelegatedDrawDevice : public IDrawDevice,
+                            public IDrawDeviceExt1,
+                            public IDrawDeviceExt2,
+                            public IDrawDeviceGradient,
+                            public IBitmapInterpolationDrawing
 {
 public:
 	// The device starts with one reference; the target gets one of its own.
@@ -46,6 +50,12 @@ public:
 	tresult drawFastRects(IFastRects* rects, int32 mode) override;
 
 	// The extensions are asked of the target at each call; without one the answer is 3.
+	tresult drawRoundRect(const RectF& rect, double radiusX, double radiusY, int32 mode) override;
+	tresult drawArc(const RectF& rect, double start, double sweep, int32 mode) override;
+	tresult fillLinearGradient(const RectF& rect, PointF start, PointF end, uint32 startColor,
+	                           uint32 endColor) override;
+	tresult fillRadialGradient(const RectF& rect, PointF center, double radius, uint32 innerColor,
+	                           uint32 outerColor) override;
 	tresult getTransform(Transform& matrix) override;
 	tresult drawBitmapScaled(IPlatformBitmap* bitmap, const RectF& source, PointF destination, double scale,
 	                         double alpha) override;
@@ -54,6 +64,8 @@ public:
 	IDrawDevice* getTarget() const { return target; }
 
 protected:
+	// The same, with the matrix concatenated between the two saves instead of the identity.
+	DelegatedDrawDevice(IDrawDevice* target, const Transform& matrix);
 	virtual ~DelegatedDrawDevice();
 
 	// The target's extension, with a reference of its own; null when it has none.

@@ -283,6 +283,28 @@ tresult DrawDeviceOffsetLayer::drawFastRects(IFastRects* rects, int32 mode)
 	return getTarget()->drawFastRects(OffsetLayerDetail::unwrapped(rects), mode);
 }
 
+tresult DrawDeviceOffsetLayer::drawRoundRect(const RectF& rect, double radiusX, double radiusY, int32 mode)
+{
+	return DelegatedDrawDevice::drawRoundRect(moved(rect), radiusX, radiusY, mode);
+}
+
+tresult DrawDeviceOffsetLayer::drawArc(const RectF& rect, double start, double sweep, int32 mode)
+{
+	return DelegatedDrawDevice::drawArc(moved(rect), start, sweep, mode);
+}
+
+tresult DrawDeviceOffsetLayer::fillLinearGradient(const RectF& rect, PointF start, PointF end, uint32 startColor,
+                                                  uint32 endColor)
+{
+	return DelegatedDrawDevice::fillLinearGradient(moved(rect), moved(start), moved(end), startColor, endColor);
+}
+
+tresult DrawDeviceOffsetLayer::fillRadialGradient(const RectF& rect, PointF center, double radius, uint32 innerColor,
+                                                  uint32 outerColor)
+{
+	return DelegatedDrawDevice::fillRadialGradient(moved(rect), moved(center), radius, innerColor, outerColor);
+}
+
 tresult DrawDeviceOffsetLayer::drawBitmapScaled(IPlatformBitmap* bitmap, const RectF& source, PointF destination,
                                                 double scale, double alpha)
 {

@@ -38,6 +38,12 @@ public:
 	IFastRects* createFastRects(int32 count) override;
 	tresult drawFastRects(IFastRects* rects, int32 mode) override;
 
+	tresult drawRoundRect(const RectF& rect, double radiusX, double radiusY, int32 mode) override;
+	tresult drawArc(const RectF& rect, double start, double sweep, int32 mode) override;
+	tresult fillLinearGradient(const RectF& rect, PointF start, PointF end, uint32 startColor,
+	                           uint32 endColor) override;
+	tresult fillRadialGradient(const RectF& rect, PointF center, double radius, uint32 innerColor,
+	                           uint32 outerColor) override;
 	tresult drawBitmapScaled(IPlatformBitmap* bitmap, const RectF& source, PointF destination, double scale,
 	                         double alpha) override;
 	// Whole (x, y) pairs are moved in a copy; a negative count is refused.

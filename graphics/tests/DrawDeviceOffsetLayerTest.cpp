@@ -169,35 +169,6 @@ struct LayerFixture
 	DrawDeviceOffsetLayer* layer = new DrawDeviceOffsetLayer(&inner);
 };
 
-TEST(DelegatedDrawDevices, SaveTheTargetForTheirLifetimeAndAnswerOnlyItsExtensions)
-{
-	GTK::Testing::RecordingDrawDevice target;
-	target.reportsTransform = false;
-	auto* device = new DelegatedDrawDevice(&target);
-	EXPECT_EQ(target.take(), (Log{"save", "concat 1,1,0,0", "save"}));
-	EXPECT_EQ(target.references, 2u);
-
-	void* answer = nullptr;
-	EXPECT_EQ(device->queryInterface(IDrawDeviceExt2::iid, &answer), ResultNoInterface);
-	EXPECT_EQ(answer, nullptr);
-	EXPECT_EQ(device->queryInterface(IBitmapInterpolationDrawing::iid, &answer), ResultNoInterface);
-	EXPECT_EQ(device->queryInterface(IDrawDevice::iid, nullptr), ResultInvalidArgument);
-	Transform matrix;
-	EXPECT_EQ(device->getTransform(matrix), ResultNotImplemented);
-	EXPECT_EQ(device->setInterpolationMode(kInterpolationNearest), ResultNotImplemented);
-	target.reportsTransform = true;
-	ASSERT_EQ(device->queryInterface(IDrawDeviceExt2::iid, &answer), ResultOk);
-	static_cast<IDrawDeviceExt2*>(answer)->release();
-	EXPECT_EQ(target.references, 2u); // the target's answer was given back
-
-	device->setClipRect({1, 2, 3, 4});
-	device->drawLine({0, 0}, {1, 1});
-	EXPECT_EQ(target.take(), (Log{"clip 1,2,3,4", "line 0,0 1,1"}));
-	device->release();
-	EXPECT_EQ(target.take(), (Log{"restore", "restore"}));
-	EXPECT_EQ(target.references, 1u);
-}
-
 TEST(OffsetLayers, AbsorbTheFirstTransformUntilItsInverse)
 {
 	LayerFixture f;

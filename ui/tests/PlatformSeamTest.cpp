@@ -257,7 +257,7 @@ TEST(PlatformSeamTest, IdentifiersAsTheInterfacesPrintThem)
 	    {IOptimalControlSize::iid, "2D74437E6BA3D147B8CF5BD0719C8494"},
 	    {IFocusSupport::iid, "8EB266A052424EAEA6B7B6D14995E4A2"},
 	    {IControlNoKeyboardFocusTag::iid, "393C09FFD18B4BC99A1EFB873C23910D"},
-	    {IStringResult::iid, "BF57CF63BC164C238AF4A8ACB8AAEC2C"},
+	    {UI::Platform::IStringResult::iid, "BF57CF63BC164C238AF4A8ACB8AAEC2C"},
 	    {IWindow::iid, "AC152860CDFC48F686E4D94C078D88D1"},
 	    {IFramePlugView::iid, "DE243CCB669345A99E76057396BC467A"},
 	    {IPlugViewObsolete::iid, "AA3E50FFB78840EEADCD48E8094CEDB7"},

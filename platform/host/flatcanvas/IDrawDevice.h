@@ -77,6 +77,36 @@ protected:
 	~IDrawDevice() = default;
 };
 
+// Rounded rectangles and arcs drawn in one call. The library offers no device with it; the
+// interface exists so that delegated devices can pass it on for targets that have it.
+class IDrawDeviceExt1 : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0xA01208C5, 0x2719437F, 0xBC3A4A97, 0x83B010EC)
+
+	virtual tresult drawRoundRect(const RectF& rect, double radiusX, double radiusY, int32 mode) = 0;
+	// Radians, clockwise on the screen; the arc of the ellipse inscribed in the rectangle.
+	virtual tresult drawArc(const RectF& rect, double start, double sweep, int32 mode) = 0;
+
+protected:
+	~IDrawDeviceExt1() = default;
+};
+
+// Gradient fills of a rectangle. Not offered by the library either (see IDrawDeviceExt1).
+class IDrawDeviceGradient : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0xA40DCFE2, 0xB4F74FCA, 0xB8E1B99D, 0xD8E9C2B0)
+
+	virtual tresult fillLinearGradient(const RectF& rect, PointF start, PointF end, uint32 startColor,
+	                                   uint32 endColor) = 0;
+	virtual tresult fillRadialGradient(const RectF& rect, PointF center, double radius, uint32 innerColor,
+	                                   uint32 outerColor) = 0;
+
+protected:
+	~IDrawDeviceGradient() = default;
+};
+
 // The current transform, and bitmaps drawn at a pixel density of their own.
 class IDrawDeviceExt2 : public FUnknown
 {

@@ -1,0 +1,105 @@
+#pragma once
+// A loaded skin: the node tree under its root, the file system and path its resources and
+// includes come from, and the look-ups of sections, templates and resources. Copies are further
+// handles on the same tree and file system, which they share by counted references.
+
+#include "base/CmObject.h"
+#include "files/FPath.h"
+#include "gui/skin/SkinNodes.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Quillmark {
+
+class FFileSystem;
+class UPropertyCollection;
+class UTagList;
+
+class UIDescription : public CmObject
+{
+public:
+	SW_OBJECT_CLASS(UIDescription, CmObject)
+
+	// An include of the root: its folder ("" or ending in "/") and file name.
+	struct IncludePath
+	{
+		std::string folder;
+		std::string file;
+	};
+
+	// An empty description with a root node and no sections.
+	UIDescription();
+	// Shares the tree and the file system; copies the path, the resources flag and the help
+	// prefixes.
+	UIDescription(const UIDescription& other);
+	UIDescription& operator=(const UIDescription&) = delete;
+	~UIDescription() override;
+
+	CmObject* clone() const override { return new UIDescription(*this); }
+
+	FSkinNode* getRoot() const;
+	// Keeps a reference to the file system and a copy of the skin file's path.
+	void setFileSystem(FFileSystem* fileSystem, const FPath& skinPath);
+	FFileSystem* getFileSystem() const { return fileSystem; }
+	const FPath& getSkinPath() const { return skinPath; }
+
+	// The section of a kind among the root's children, created at the end when missing and
+	// create is set.
+	FTagNode* getSection(SkinNodeKind kind, bool create) const;
+	// Creates the header, resources, scheme, definitions and templates sections the root lacks,
+	// then finishes the templates and the custom settings resources.
+	void createMissingSections();
+	// Moves the other's header, resources, scheme, definitions and templates entries into this
+	// one's sections; the other keeps empty sections.
+	void merge(UIDescription& other);
+	// The includes of the root whose condition holds for the shared wizard.
+	int32 getIncludes(std::vector<IncludePath>& out) const;
+
+	// Null for an empty name or when absent.
+	FTemplateNode* getTemplate(const char8* name) const;
+	// The resource node of a name (any resource kind), null when absent.
+	FTagNode* findResource(const char8* name) const;
+	FTagNode* findResource(const char8* name, SkinNodeKind kind) const;
+	// A colour entry of the scheme section.
+	bool findColor(const char8* name, GTK::Color& color) const;
+	// The scheme section, created when missing.
+	FSchemeNode* getSchemeNode() const;
+	bool hasSchemeDefinitions() const;
+	// The data text of a "define" entry of the definitions section, null when absent.
+	const char8* getDefinition(const char8* name) const;
+	// The value of a header "info" entry ("Skin-Name", "Preview-Bitmap", ...), null when absent.
+	const char8* getHeaderInfo(const char8* key) const;
+	// A new list of the "taglist" resource of a name (the caller owns it), null when absent or
+	// without items.
+	UTagList* getTagList(const char8* name) const;
+	// A new collection of the properties of a "propertycollection" resource whose condition
+	// holds; the caller owns it; null when absent.
+	UPropertyCollection* getPropertyCollection(const char8* name) const;
+	// The "windowcomposer" resource of a name, null when absent.
+	FTagNode* findWindowComposer(const char8* name) const;
+
+	// The help prefixes of the templates being built, innermost last. The texts belong to the
+	// template nodes.
+	void pushHelpPrefix(const char8* text);
+	void popHelpPrefix();
+	// The innermost prefix, null when none.
+	std::string_view getHelpPrefix() const;
+	const std::deque<std::string_view>& getHelpPrefixes() const { return helpPrefixes; }
+
+	bool areResourcesLoaded() const { return resourcesLoaded; }
+
+protected:
+	struct SharedTree;
+
+	std::shared_ptr<SharedTree> tree;
+	FFileSystem* fileSystem = nullptr;
+	FPath skinPath;
+	bool resourcesLoaded = false;
+	std::deque<std::string_view> helpPrefixes;
+};
+
+} // namespace Quillmark
