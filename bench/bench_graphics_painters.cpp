@@ -17,12 +17,12 @@ using namespace Quillmark;
 
 namespace {
 
-const std::string kPainterDocument = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
+const std::string kPainterDocument = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
   <defs><linearGradient id="shade" x1="0" y1="0" x2="0" y2="1">
     <stop offset="0" stop-color="#f0f0f0"/><stop offset="1" stop-color="#606060"/></linearGradient></defs>
   <circle id="knob" cx="32" cy="32" r="28" fill="url(#shade)" stroke="#202020" stroke-width="2"/>
   <rect id="mark" x="30" y="6" width="4" height="16" rx="2" fill="#ff6000"/>
-</svg>)";
+</svg>)svg";
 
 class OneFile : public PictureMill::IFileAccessor
 {
