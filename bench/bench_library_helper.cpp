@@ -90,6 +90,12 @@ void versionRoundTrip(benchmark::State& state)
 	if(!waitForSocket(WQD::HelperConnection::socketPath()))
 		state.SkipWithError("the launcher did not listen");
 
+	// The first connection starts the helper and has it hash this program; the goal holds for
+	// the connections after it, once the hash is cached.
+	int32 warmMajor = -1;
+	int32 warmMinor = -1;
+	WQD::getHelperVersion(warmMajor, warmMinor);
+
 	HelperRequest request;
 	request.method = HelperMethod::getVersion;
 	double ours = 0;

@@ -4,7 +4,9 @@
 #include "graphics/FileSystemAdapter.h"
 #include "graphics/ScaledBitmapProvider.h"
 #include "graphics/UBitmapCache.h"
+#include "graphics/gtk/HiDPIBitmapDrawing.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -158,6 +160,43 @@ UBitmap* UBitmap::createSameKind(UBitmap* pixels) const
 	if(pixels)
 		pixels->addRef();
 	return pixels;
+}
+
+UBitmap* UBitmap::createSection(const Rect& rect) const
+{
+	const UBitmap* original = getOriginalBitmap();
+	if(!original || !original->isValid())
+		return nullptr;
+	// Each edge is clipped on its own, so that no width of the requested rectangle is formed.
+	Rect clipped(std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, original->getWidth()),
+	             std::min(rect.bottom, original->getHeight()));
+	if(clipped.isEmpty())
+		return nullptr;
+	IPtr<Graphics::IBitmapCopier> copier = GTK::queryInterfaceOf<Graphics::IBitmapCopier>(GTK::queryHiDPIBitmapDrawing());
+	if(!copier)
+		return nullptr;
+	// Every representation gives its own pixels of the rectangle, so no scale is resampled.
+	IPtr<UBitmap> section;
+	for(int32 index = 0; index < original->getRepresentationCount(); index++)
+	{
+		GTK::BitmapRepresentation entry = original->getRepresentation(index);
+		if(!entry.bitmap || !(entry.scale > 0))
+			continue;
+		Graphics::RectF pixels{std::floor(clipped.left * entry.scale), std::floor(clipped.top * entry.scale), 0, 0};
+		pixels.width = std::ceil(clipped.right * entry.scale) - pixels.x;
+		pixels.height = std::ceil(clipped.bottom * entry.scale) - pixels.y;
+		IPtr<Graphics::IPlatformBitmap> copy = owned(copier->copyRect(entry.bitmap, pixels));
+		if(!copy)
+			continue;
+		if(!section)
+			section = owned(new UBitmap(copy.get(), entry.scale));
+		else
+			section->addRepresentation(copy, entry.scale);
+	}
+	if(!section)
+		return nullptr;
+	section->setSize(clipped.getWidth(), clipped.getHeight());
+	return section.detach();
 }
 
 double UBitmap::getScaleFactor() const

@@ -87,6 +87,9 @@ public:
 	UBitmap* getOriginalBitmap() { return const_cast<UBitmap*>(std::as_const(*this).getOriginalBitmap()); }
 	// A copy with pixels of its own, with one reference for the caller.
 	UBitmap* createDeepCopy() const;
+	// The pixels of a rectangle (points) clipped to the bitmap, copied into a new bitmap at the
+	// bitmap's first scale, with one reference for the caller; null when nothing of it is left.
+	UBitmap* createSection(const Rect& rect) const;
 
 	// Attributes of a named element of a vector picture; false when the picture has none.
 	virtual bool setElementAttributes(const char8* element,

@@ -152,6 +152,52 @@ TEST(BitmapObjects, FilmStripDrawsTheFrameOfAPosition)
 	}
 }
 
+TEST(BitmapObjects, SectionsAreClippedToTheirBitmap)
+{
+	IPtr<UFilmStrip> strip = makeColorStrip();
+	ASSERT_TRUE(strip);
+	struct
+	{
+		Rect rect;
+		int32 width, height;
+		uint32 colour;
+	} cases[] = {
+	    {Rect(0, 10, 10, 20), 10, 10, kFrameColors[1]},
+	    {Rect(5, 35, 20, 60), 5, 5, kFrameColors[3]},
+	    {Rect(INT32_MIN, 25, INT32_MAX, 28), 10, 3, kFrameColors[2]},
+	};
+	for(const auto& c : cases)
+	{
+		IPtr<UBitmap> section = owned(strip->createSection(c.rect));
+		ASSERT_TRUE(section);
+		EXPECT_EQ(section->getWidth(), c.width);
+		EXPECT_EQ(section->getHeight(), c.height);
+		EXPECT_EQ(bitmapPixel(*section, 0, 0), c.colour);
+		EXPECT_EQ(bitmapPixel(*section, c.width - 1, c.height - 1), c.colour);
+	}
+	// Nothing of the rectangle inside the bitmap, or an empty one: no section.
+	for(Rect empty : {Rect(0, 40, 10, 50), Rect(-10, -10, 0, 0), Rect(5, 5, 5, 9), Rect(8, 8, 2, 2)})
+		EXPECT_EQ(strip->createSection(empty), nullptr);
+
+	// At scale 2 the section keeps the scale: its pixels are the source's pixels.
+	IPtr<UBitmap> sharp = owned(UBitmap::create(4, 4, 2.0));
+	ASSERT_TRUE(sharp);
+	{
+		auto device = Core::ReferencePtr<GTK::Offscreen>::adopt(new GTK::Offscreen(sharp));
+		device->setBrush(GTK::Brush(GTK::Color(kFrameColors[0])));
+		device->fillRect(Rect(0, 0, 4, 4));
+		device->setBrush(GTK::Brush(GTK::Color(kFrameColors[2])));
+		device->fillRect(Rect(2, 0, 4, 4));
+	}
+	IPtr<UBitmap> half = owned(sharp->createSection(Rect(1, 0, 4, 4)));
+	ASSERT_TRUE(half);
+	EXPECT_EQ(half->getScaleFactor(), 2.0);
+	EXPECT_EQ(half->getWidth(), 3);
+	EXPECT_EQ(bitmapPixel(*half, 1, 0), kFrameColors[0]);
+	EXPECT_EQ(bitmapPixel(*half, 2, 0), kFrameColors[2]);
+	EXPECT_EQ(bitmapPixel(*half, 5, 7), kFrameColors[2]);
+}
+
 TEST(BitmapObjects, FilmStripRefusesFrameCountsWithoutPixels)
 {
 	IPtr<UBitmap> pixels = owned(UBitmap::create(10, 40, 1.0));

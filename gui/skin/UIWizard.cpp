@@ -315,6 +315,7 @@ void UIWizard::adoptDescription(UIDescription* newDescription, bool prepare)
 
 FVFileSystem* UIWizard::locateSkinFile(const std::string& path, FPath& skinPath, String* error)
 {
+	FResourceArchive::registerType();
 	struct stat info;
 	if(path.empty() || ::stat(path.c_str(), &info) != 0)
 	{
@@ -603,6 +604,7 @@ bool UIWizard::evaluateCondition(const char8* condition, IController* controller
 		kXor
 	};
 	bool result = false;
+	bool seenOperand = false;
 	bool negate = false;
 	Operator pending = kNone;
 	const char8* cursor = condition;
@@ -630,7 +632,8 @@ bool UIWizard::evaluateCondition(const char8* condition, IController* controller
 			bool truth = (controller && checkControllerCondition(controller, operand.c_str())) ||
 			             isSymbolDefined(operand.c_str());
 			truth = truth != negate;
-			switch(pending)
+			// The first operand sets the result whatever operator stands before it.
+			switch(seenOperand ? pending : kNone)
 			{
 			case kNone:
 				result = truth;
@@ -647,6 +650,7 @@ bool UIWizard::evaluateCondition(const char8* condition, IController* controller
 			}
 			negate = false;
 			pending = kNone;
+			seenOperand = true;
 		}
 	}
 	return result;

@@ -1,3 +1,4 @@
+#include "gui/skin/IController.h"
 #include "gui/tests/ViewTestSupport.h"
 
 using namespace Quillmark;
@@ -43,6 +44,22 @@ TEST_F(ViewTreeTest, ChildAccessOutsideTheRangeAnswersNothing)
 	EXPECT_FALSE(a->addView(static_cast<UView*>(window)));
 	EXPECT_FALSE(window->addView(static_cast<UView*>(a)));
 	EXPECT_EQ(window->getChildCount(), 2);
+}
+
+TEST_F(ViewTreeTest, ViewsAskTheirParentsForTheirController)
+{
+	class ControlledRoot : public UView
+	{
+	public:
+		IController* getController() const override { return controller.get(); }
+		IPtr<FController> controller = owned(new FController);
+	};
+	IPtr<ControlledRoot> root = owned(new ControlledRoot);
+	auto* child = new PaintView(Rect(0, 0, 5, 5), "child");
+	root->addView(IPtr<UView>(owned(static_cast<UView*>(child))));
+	PaintView* grandchild = add(child, Rect(0, 0, 2, 2));
+	EXPECT_EQ(grandchild->getController(), static_cast<IController*>(root->controller.get()));
+	EXPECT_EQ(window->getController(), nullptr);
 }
 
 TEST_F(ViewTreeTest, AttachFlagsAreReplacedNotAdded)

@@ -784,6 +784,11 @@ UWindow* UView::getWindow() const
 	return nullptr;
 }
 
+IController* UView::getController() const
+{
+	return parent ? parent->getController() : nullptr;
+}
+
 bool UView::isWindowLive() const
 {
 	return parent ? parent->isWindowLive() : false;

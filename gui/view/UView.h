@@ -26,6 +26,7 @@
 namespace Quillmark {
 
 class FMessage;
+class IController;
 class UBitmap;
 class UCursor;
 class UKeyCode;
@@ -434,6 +435,8 @@ public:
 	virtual void updateClientRect();
 	virtual bool hitTest(const Point& point) const;
 	virtual UWindow* getWindow() const;
+	// The controller the view was made for: the parent's; null at a root without one.
+	virtual IController* getController() const;
 	virtual bool isWindowLive() const;
 	virtual void setEnabled(bool enabled);
 	virtual bool getPlugValue() { return false; }

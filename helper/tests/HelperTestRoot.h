@@ -269,6 +269,9 @@ protected:
 		startLauncher(environment);
 	}
 
+	// Runs in the launcher's process just before it starts (the helper inherits what it sets).
+	virtual void prepareLauncherProcess() {}
+
 	void startLauncher(const std::vector<std::string>& environment = {})
 	{
 		std::string errors = root + "/launcher.err";
@@ -283,6 +286,7 @@ protected:
 			::dup2(fd, 2);
 			for(const std::string& setting : environment)
 				::putenv(const_cast<char*>(setting.c_str()));
+			prepareLauncherProcess();
 			::execl(HELPER_LAUNCHER, HELPER_LAUNCHER, "--helper", helperProgram.c_str(), static_cast<char*>(nullptr));
 			::_exit(127);
 		}

@@ -14,10 +14,20 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
 #include <functional>
 #include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <thread>
 
 namespace Quillmark::LibraryTest {
@@ -102,6 +112,96 @@ protected:
 		writeFile(service, "[Service]\n");
 		ASSERT_TRUE(HelperFileManager::createDirectory(root + "/tmp").ok());
 	}
+};
+
+// A second volume at `volume` for moves that cannot rename: a memory file system mounted in a
+// private mount namespace, which the test's thread enters before the launcher starts again (so
+// the helper sees it too); else a memory file system of the machine on another device; else
+// the launcher's process answers the helper's renames with EXDEV, so that it copies and removes
+// as across volumes. With a size limit the volume fills up: the memory file system takes the
+// limit, else the launcher's process gets a file-size limit with its signal ignored.
+class SecondVolumeRoot : public OperationsRoot
+{
+protected:
+	enum class VolumeKind
+	{
+		kPrivateMount,
+		kMachineMemory,
+		kRenameFilter
+	};
+
+	void TearDown() override
+	{
+		if(kind == VolumeKind::kPrivateMount && !volume.empty())
+			::umount2(volume.c_str(), MNT_DETACH);
+		if(kind == VolumeKind::kMachineMemory && !volume.empty())
+			HelperFileManager::removeItem(volume);
+		OperationsRoot::TearDown();
+	}
+
+	// Makes the volume and starts the launcher again, which then sees it.
+	void useSecondVolume(uint64 sizeLimit = 0)
+	{
+		limit = sizeLimit;
+		std::string mountPoint = root + "/volume";
+		ASSERT_TRUE(HelperFileManager::createDirectory(mountPoint).ok());
+		std::string options = sizeLimit ? "size=" + std::to_string(sizeLimit) : std::string("size=64m");
+		if(::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+		   ::mount("swl-volume", mountPoint.c_str(), "tmpfs", 0, options.c_str()) == 0)
+		{
+			kind = VolumeKind::kPrivateMount;
+			volume = mountPoint;
+			::chmod(volume.c_str(), 0755);
+		}
+		else
+		{
+			struct stat rootInfo, memoryInfo;
+			char pattern[] = "/dev/shm/swl-volume-XXXXXX";
+			if(::stat(root.c_str(), &rootInfo) == 0 && ::stat("/dev/shm", &memoryInfo) == 0 &&
+			   rootInfo.st_dev != memoryInfo.st_dev && ::mkdtemp(pattern))
+			{
+				kind = VolumeKind::kMachineMemory;
+				volume = pattern;
+				::chmod(volume.c_str(), 0755);
+			}
+			else
+			{
+				kind = VolumeKind::kRenameFilter;
+				volume = mountPoint;
+			}
+		}
+		restartLauncher({});
+	}
+
+	void prepareLauncherProcess() override
+	{
+		if(kind == VolumeKind::kRenameFilter)
+			answerRenamesWithCrossDevice();
+		if(limit && kind != VolumeKind::kPrivateMount)
+		{
+			::signal(SIGXFSZ, SIG_IGN);
+			rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+			::setrlimit(RLIMIT_FSIZE, &size);
+		}
+	}
+
+	// The helper moves with renameat2 (its install-times file is renamed by another call).
+	static void answerRenamesWithCrossDevice()
+	{
+		sock_filter filter[] = {
+		    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+		    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 1),
+		    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EXDEV & SECCOMP_RET_DATA)),
+		    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+		};
+		sock_fprog program{static_cast<unsigned short>(sizeof(filter) / sizeof(filter[0])), filter};
+		::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+		::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program);
+	}
+
+	std::string volume;
+	VolumeKind kind = VolumeKind::kPrivateMount;
+	uint64 limit = 0;
 };
 
 // Listens on the helper's socket in the helper's place and answers every request through the

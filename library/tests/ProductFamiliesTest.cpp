@@ -4,6 +4,7 @@
 #include "base/ToUtf8String.h"
 #include "files/FNPath.h"
 #include "files/SystemFolders.h"
+#include "library/ArchiveInfo.h"
 #include "library/ProductFamilies.h"
 #include "library/RodaridSets.h"
 #include "LibraryTestSupport.h"

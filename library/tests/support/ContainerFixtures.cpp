@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -274,6 +275,58 @@ ResourceArchiveBytes::Bytes archiveBytes(int version, const std::vector<Resource
 	ZLib::ZLibEngine::kClassID.toString(id);
 	return ResourceArchiveBytes::buildArchive(version, items, nameZlib ? std::string(id) : std::string(),
 	                                          [](const std::string& plain) { return zlibPacked(plain); });
+}
+
+FUID seedGUID(uint8 seed)
+{
+	FUID id;
+	for(int i = 0; i < 16; i++)
+		id.bytes()[i] = seed;
+	return id;
+}
+
+std::string seedGUIDLine(uint8 seed)
+{
+	char text[33];
+	for(int i = 0; i < 16; i++)
+		std::snprintf(text + 2 * i, 3, "%02X", unsigned(seed));
+	return std::string(text, 32);
+}
+
+bool writeSoundContainer(const std::string& path, const SoundContainer& container)
+{
+	using QuMedia::ArchiveInfo;
+	ContainerFixture fixture;
+	ArchiveInfo& info = fixture.info;
+	info = ArchiveInfo();
+	FUID guid = seedGUID(container.guid);
+	for(int i = 0; container.serial && i < 4; i++)
+		guid.bytes()[12 + i] = static_cast<uint8>(container.serial >> (24 - 8 * i));
+	info.setGUID(guid);
+	info.set(ArchiveInfo::kArchiveInfoVersion, String("4"));
+	info.set(ArchiveInfo::kVersion, String(container.version.c_str()));
+	info.set(ArchiveInfo::kShortName, String(container.library.c_str(), kCP_UTF8, -1, true));
+	std::string longName = container.library + " " + seedGUIDLine(container.guid).substr(0, 2);
+	info.set(ArchiveInfo::kLongName, String(longName.c_str(), kCP_UTF8, -1, true));
+	info.set(ArchiveInfo::kShortFamilyName, String(container.library.c_str(), kCP_UTF8, -1, true));
+	info.set(ArchiveInfo::kLongFamilyName, String(container.library.c_str(), kCP_UTF8, -1, true));
+	info.set(ArchiveInfo::kManufacturer, String(container.manufacturer.c_str(), kCP_UTF8, -1, true));
+	info.set(ArchiveInfo::kCreationDateTime, String(container.created.c_str()));
+	fixture.textEntry("kpxsoundlocation.txt", container.locationWord);
+	auto guidLines = [](const std::vector<uint8>& seeds) {
+		std::string text;
+		for(uint8 seed : seeds)
+			text += seedGUIDLine(seed) + "\n";
+		return text;
+	};
+	if(!container.replaces.empty())
+		fixture.textEntry("replacements.txt", guidLines(container.replaces));
+	if(!container.dependsOn.empty())
+		fixture.textEntry("kpxsounddependencies.txt", guidLines(container.dependsOn));
+	if(!container.permissions.empty())
+		fixture.textEntry("permissions.txt", container.permissions);
+	fixture.add("content.bin", randomBytes(container.payload, container.guid));
+	return writeContainer(path, fixture);
 }
 
 } // namespace Quillmark::LibraryFixtures

@@ -107,6 +107,27 @@ struct ContainerFixture
 // be compressed could not be.
 bool writeContainer(const std::string& path, const ContainerFixture& fixture);
 
+// A sound container of the library model's tests: what the model files it by, what it replaces
+// and needs, and a payload of the given size. GUIDs are made from seed bytes (the byte repeated).
+struct SoundContainer
+{
+	uint8 guid = 1;
+	uint32 serial = 0;                    // when set, the GUID's last four bytes (for many GUIDs)
+	std::string version = "1.0";
+	std::string created = "2024-01-01 10:00:00";
+	std::string manufacturer = "Acme Audio";
+	std::string library = "Strings";      // the "LongFamilyName" the model names the library by
+	std::string locationWord;             // the location entry is always written, maybe empty
+	std::vector<uint8> replaces;
+	std::vector<uint8> dependsOn;
+	std::string permissions;              // e.g. "DenyRemove\nDenyMove"
+	size_t payload = 4096;                // bytes of incompressible content
+};
+FUID seedGUID(uint8 seed);
+// The 32 hexadecimal digits of a seed GUID, as the text entries list them.
+std::string seedGUIDLine(uint8 seed);
+bool writeSoundContainer(const std::string& path, const SoundContainer& container);
+
 // The bank file's description entry: info elements of name and value inside "ArchiveInfo".
 std::string bankDescription(const std::vector<std::pair<std::string, std::string>>& infos);
 // A bank file with its description, "all.fxb" and "patchcategories.bin".
