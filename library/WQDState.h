@@ -23,6 +23,11 @@ class WQDKPXSound;
 class WQDLibrary;
 class WQDManufacturer;
 class WQDStateThreadProgress;
+struct WQDScanEntry;
+
+namespace WQD {
+class IRegisterFeedback;
+}
 
 class WQDState
 {
@@ -83,6 +88,34 @@ public:
 	// Attaches the scan's progress object unless one is attached already (answers false then).
 	bool attachProgress(WQDStateThreadProgress* scanProgress);
 	void detachProgress(WQDStateThreadProgress* scanProgress);
+
+	// Scans the maker's "Rodarid" folders of the local and then the user domain with the
+	// progress object attached; does nothing while another scan of this model runs.
+	void scan(WQDStateThreadProgress* scanProgress);
+	// Walks one folder tree (links are not followed into folders) and files every container and
+	// bank file it finds. Opening failures are appended to the error text when one is given;
+	// the feedback gets a "Found: " line per new container.
+	void _scanPath(const Core::URI& root, WQDStateThreadProgress* scanProgress, bool preferNewer,
+	               WQD::IRegisterFeedback* feedback, Core::String* errorText);
+	// The same without progress, after a running scan of this model has ended.
+	void scanPathLocked(const Core::URI& root, bool preferNewer, WQD::IRegisterFeedback* feedback,
+	                    Core::String* errorText);
+
+	// Opens the entry's file and fills the entry; false (with a message in the error text when
+	// one is given) when the file is to be left out.
+	bool _openKPXSound(WQDScanEntry& entry, Core::String* errorText);
+	// The family-specific names of legacy entries; always true.
+	bool _applyLibraryNameRules(WQDScanEntry& entry);
+	// Files an opened entry into its manufacturer and library and records its issues.
+	void _addKPXSound(WQDScanEntry& entry, WQDStateThreadProgress* scanProgress, bool preferNewer,
+	                  WQD::IRegisterFeedback* feedback);
+
+	// Re-creates the misplaced registration links where they belong and clears the
+	// not-optimised texts; an entry whose repair failed stays.
+	void optimizeRegistrations();
+	// Deletes the dangling registration links; an entry whose deletion failed stays for a later
+	// call.
+	void removeBrokenRegistrations();
 
 private:
 	Manufacturers manufacturers;

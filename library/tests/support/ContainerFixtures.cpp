@@ -330,3 +330,137 @@ bool writeSoundContainer(const std::string& path, const SoundContainer& containe
 }
 
 } // namespace Quillmark::LibraryFixtures
+
+namespace Quillmark::LibraryFixtures {
+
+namespace {
+
+std::string rodaridFolder(const char* base)
+{
+	const char* value = std::getenv(base);
+	std::string prefix = value && *value ? value : "/";
+	if(prefix.size() > 1 && prefix.back() == '/')
+		prefix.pop_back();
+	if(prefix == "/")
+		prefix.clear();
+	return prefix + "/Library/Application Support/Quillmark/Rodarid";
+}
+
+bool writeGeneratedContainer(const std::string& path, const FUID& guid, const std::string& manufacturer,
+                             const std::string& library, const FUID* setId, bool withLocation)
+{
+	std::error_code error;
+	std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+	using AI = QuMedia::ArchiveInfo;
+	ContainerFixture fixture;
+	fixture.info.setGUID(guid);
+	fixture.info.set(AI::kManufacturer, String(manufacturer.c_str()));
+	fixture.info.set(AI::kLongFamilyName, String(library.c_str()));
+	fixture.info.set(AI::kShortFamilyName, String("Carvel"));
+	if(setId)
+	{
+		char8 digits[33];
+		setId->toString(digits);
+		fixture.info.set(AI::kRodaridSetGUID, String(digits));
+	}
+	if(withLocation)
+		fixture.textEntry("kpxsoundlocation.txt", "Content\n");
+	fixture.add("Samples/sample.bin", "sample data of " + path);
+	return writeContainer(path, fixture);
+}
+
+} // namespace
+
+FUID generatedGUID(int library, int container)
+{
+	return FUID(0xC0C0C0C0, uint32(library), uint32(container), 1);
+}
+
+FUID generatedSetId(int library)
+{
+	return FUID(0x5E75E75E, uint32(library), 0, 1);
+}
+
+bool generateContentTree(const ContentTreeOptions& options, ContentTree& tree)
+{
+	tree = ContentTree();
+	tree.localRodarid = rodaridFolder("SHELFWRIGHT_ROOT");
+	tree.userRodarid = rodaridFolder("HOME");
+	tree.outside = rodaridFolder("SHELFWRIGHT_ROOT") + "/../../../../Outside";
+	tree.outside = std::filesystem::weakly_canonical(tree.outside).string();
+	std::error_code error;
+	for(const std::string& folder : {tree.localRodarid, tree.userRodarid, tree.outside})
+		std::filesystem::create_directories(folder, error);
+	std::string links = tree.localRodarid + "/KPX Sound - Links";
+	std::filesystem::create_directories(links, error);
+
+	bool ok = true;
+	for(int i = 0; i < options.libraries; i++)
+	{
+		std::string domain = i % 2 == 0 ? tree.localRodarid : tree.userRodarid;
+		std::string manufacturer = i % 3 == 2 ? "Maker B" : "Maker A";
+		std::string library = "Library " + std::to_string(i);
+		FUID setId = generatedSetId(i);
+		for(int j = 0; j < options.containersPerLibrary; j++)
+		{
+			GeneratedContainer item{domain + "/KPX Sound/" + library + "/Part " + std::to_string(j) + ".kpxsound", "",
+			                        generatedGUID(i, j), manufacturer, library, setId};
+			ok = ok && writeGeneratedContainer(item.path, item.guid, manufacturer, library, &setId, true);
+			tree.containers.push_back(item);
+		}
+	}
+	// Linked content: its own library, stored outside the scan roots.
+	const int linked = options.absoluteLinks + options.relativeLinks;
+	for(int k = 0; k < linked; k++)
+	{
+		FUID setId = generatedSetId(1000);
+		std::string name = "Linked " + std::to_string(k) + ".kpxsound";
+		GeneratedContainer item{tree.outside + "/" + name, links + "/" + name, generatedGUID(1000, k), "Maker L",
+		                        "Linked Library", setId};
+		ok = ok && writeGeneratedContainer(item.path, item.guid, item.manufacturer, item.library, &setId, true);
+		std::string target = k < options.absoluteLinks ? item.path : "../../../../../Outside/" + name;
+		ok = ok && ::symlink(target.c_str(), item.link.c_str()) == 0;
+		tree.containers.push_back(item);
+	}
+	for(int k = 0; k < options.danglingLinks; k++)
+	{
+		std::string link = links + "/Gone " + std::to_string(k) + ".kpxsound";
+		ok = ok && ::symlink((tree.outside + "/Gone " + std::to_string(k) + ".kpxsound").c_str(), link.c_str()) == 0;
+		tree.danglingLinks.push_back(link);
+	}
+	for(int k = 0; k < options.bankFiles; k++)
+	{
+		std::string path = tree.localRodarid + "/Banks/Bank " + std::to_string(k) + ".qzb";
+		std::filesystem::create_directories(tree.localRodarid + "/Banks", error);
+		char8 braced[40];
+		generatedGUID(2000, k).toRegistryString(braced);
+		ok = ok && writeBankFile(path, bankDescription({{"FriendlyName", "Bank Program " + std::to_string(k)},
+		                                                {"ShortName", "Bank " + std::to_string(k)},
+		                                                {"GUID", braced}, {"Manufacturer", "Quillmark"}}));
+		tree.bankFiles.push_back(path);
+	}
+	for(int k = 0; k < options.duplicates && k < options.containersPerLibrary && options.libraries > 0; k++)
+	{
+		std::string path = tree.userRodarid + "/Copies/Copy " + std::to_string(k) + ".kpxsound";
+		FUID setId = generatedSetId(0);
+		ok = ok && writeGeneratedContainer(path, generatedGUID(0, k), "Maker A", "Library 0", &setId, true);
+		tree.duplicates.push_back(path);
+	}
+	for(int k = 0; k < options.legacy; k++)
+	{
+		GeneratedContainer item{tree.localRodarid + "/Legacy/Old " + std::to_string(k) + ".kpxsound", "",
+		                        generatedGUID(3000, k), "Maker A", "Legacy Library", FUID()};
+		ok = ok && writeGeneratedContainer(item.path, item.guid, item.manufacturer, item.library, nullptr, false);
+		tree.containers.push_back(item);
+	}
+	for(int k = 0; k < options.malformed; k++)
+	{
+		std::string path = tree.localRodarid + "/Broken/Bad " + std::to_string(k) + ".kpxsound";
+		std::filesystem::create_directories(tree.localRodarid + "/Broken", error);
+		ok = ok && writeBytes(path, randomBytes(300, uint32(k + 1)));
+		tree.malformed.push_back(path);
+	}
+	return ok;
+}
+
+} // namespace Quillmark::LibraryFixtures

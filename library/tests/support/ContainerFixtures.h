@@ -133,6 +133,56 @@ std::string bankDescription(const std::vector<std::pair<std::string, std::string
 // A bank file with its description, "all.fxb" and "patchcategories.bin".
 bool writeBankFile(const std::string& path, const std::string& description);
 
+// What a generated content tree holds. Libraries alternate between the local domain (below
+// $SHELFWRIGHT_ROOT) and the user domain (below $HOME); each library is one manufacturer's
+// content set with a valid id and a location entry in each container.
+struct ContentTreeOptions
+{
+	int libraries = 4;
+	int containersPerLibrary = 2;
+	// Containers stored outside the content folders, each reached through a link in the local
+	// "Rodarid" folder: absolute and relative targets.
+	int absoluteLinks = 0;
+	int relativeLinks = 0;
+	// Links to files that do not exist.
+	int danglingLinks = 0;
+	int bankFiles = 0;
+	// Second files with the archive GUID of the first library's containers, in the user domain.
+	int duplicates = 0;
+	// Carvel containers without a location entry.
+	int legacy = 0;
+	// Files with the container extension that are no archive.
+	int malformed = 0;
+};
+
+struct GeneratedContainer
+{
+	std::string path;  // the real file
+	std::string link;  // the link it is reached through, if any
+	FUID guid;
+	std::string manufacturer;
+	std::string library;
+	FUID rodaridSetId; // all zero for legacy containers
+};
+
+struct ContentTree
+{
+	std::string localRodarid; // the scan roots
+	std::string userRodarid;
+	std::string outside;      // where linked containers lie
+	std::vector<GeneratedContainer> containers; // one per distinct file, duplicates and banks apart
+	std::vector<std::string> duplicates;
+	std::vector<std::string> bankFiles;
+	std::vector<std::string> danglingLinks;
+	std::vector<std::string> malformed;
+};
+
+// The archive GUID of container j of library i, and the content set of library i.
+FUID generatedGUID(int library, int container);
+FUID generatedSetId(int library);
+// Writes the tree below the current roots; false when a file could not be written.
+bool generateContentTree(const ContentTreeOptions& options, ContentTree& tree);
+
 // A resource archive written from the format, its compressed items packed by the system zlib.
 ResourceArchiveBytes::Bytes archiveBytes(int version, const std::vector<ResourceArchiveBytes::Item>& items,
                                          bool nameZlib = true);

@@ -1,0 +1,228 @@
+// The library model and its scan. "scan": a generated tree of 2,000 containers scanned into a
+// new model against a minimal reader that walks the same tree and, for each file, reads only the
+// header, trailer, directory and information entry ("reader_speed_ratio": the reader's time over
+// the scan's; 1 means as fast as the reader). "memory": 100,000 containers filed into a model,
+// reported as bytes per container.
+#include "base/ToUtf8String.h"
+#include "library/RodaridPack.h"
+#include "library/WQDLibrary.h"
+#include "library/WQDManufacturer.h"
+#include "library/WQDState.h"
+#include "library/ZLibEngine.h"
+#include "library/tests/support/ContainerFixtures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace Quillmark;
+namespace Fixtures = Quillmark::LibraryFixtures;
+
+namespace {
+
+constexpr int kLibraries = 100;
+constexpr int kContainersPerLibrary = 20;
+
+struct GeneratedTree
+{
+	std::unique_ptr<Fixtures::ScratchRoot> root;
+	Fixtures::ContentTree tree;
+	bool ok = false;
+};
+
+GeneratedTree& generatedTree()
+{
+	static GeneratedTree made = [] {
+		GeneratedTree result;
+		ZLib::ZLibEngine::registerEngine();
+		QuMedia::RodaridPack::registerTypes();
+		result.root = std::make_unique<Fixtures::ScratchRoot>();
+		Fixtures::ContentTreeOptions options;
+		options.libraries = kLibraries;
+		options.containersPerLibrary = kContainersPerLibrary;
+		result.ok = Fixtures::generateContentTree(options, result.tree);
+		return result;
+	}();
+	return made;
+}
+
+int32 readInt32(const uint8* bytes)
+{
+	return int32(uint32(bytes[0]) | uint32(bytes[1]) << 8 | uint32(bytes[2]) << 16 | uint32(bytes[3]) << 24);
+}
+
+// Header, trailer and directory of a version-2 archive, then the bytes of the information entry
+// found by walking the records: nothing is decoded beyond what finding the entry needs.
+bool readContainerMinimally(const std::string& path, std::string& info)
+{
+	int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+	if(fd < 0)
+		return false;
+	bool ok = false;
+	struct stat status;
+	uint8 header[25];
+	uint8 trailer[48];
+	if(::fstat(fd, &status) == 0 && status.st_size >= 73 && ::pread(fd, header, 25, 0) == 25 &&
+	   std::memcmp(header, "Quillmark Resource File", 23) == 0 &&
+	   ::pread(fd, trailer, 48, status.st_size - 48) == 48 && std::memcmp(trailer + 44, "VQA2", 4) == 0)
+	{
+		int32 directorySize = readInt32(trailer + 32);
+		int32 records = readInt32(trailer + 36);
+		std::vector<uint8> directory(size_t(directorySize > 0 ? directorySize : 0));
+		off_t start = status.st_size - 48 - directorySize;
+		if(directorySize > 0 && ::pread(fd, directory.data(), directory.size(), start) == ssize_t(directory.size()))
+		{
+			std::vector<std::string> folders;
+			size_t at = 0;
+			for(int32 n = 0; n < records && at + 12 <= directory.size(); n++)
+			{
+				int32 flags = readInt32(&directory[at]);
+				int32 offset = readInt32(&directory[at + 4]);
+				int32 stored = readInt32(&directory[at + 8]);
+				at += (flags & 4) ? 16 : 12;
+				std::string name(reinterpret_cast<const char*>(&directory[at]));
+				at += name.size() + 1;
+				if(flags & 1)
+				{
+					if(name == "..")
+					{
+						if(!folders.empty())
+							folders.pop_back();
+					}
+					else
+						folders.push_back(name);
+					continue;
+				}
+				if(folders.size() == 1 && folders[0] == ".quillmark" && name == "archive_info.xml")
+				{
+					info.resize(size_t(stored));
+					ok = ::pread(fd, info.data(), info.size(), offset) == ssize_t(info.size());
+					break;
+				}
+			}
+		}
+	}
+	::close(fd);
+	return ok;
+}
+
+double secondsOf(const std::function<void()>& work)
+{
+	auto start = std::chrono::steady_clock::now();
+	work();
+	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+size_t countContainers(const WQDState& state)
+{
+	size_t count = 0;
+	for(const auto& [name, maker] : state.getManufacturers())
+		for(const auto& [key, library] : maker->getLibraries())
+			count += size_t(library->getKPXSoundCount());
+	return count;
+}
+
+void BM_ScanGeneratedTree(benchmark::State& state)
+{
+	GeneratedTree& tree = generatedTree();
+	if(!tree.ok)
+	{
+		state.SkipWithError("the content tree could not be written");
+		return;
+	}
+	const size_t expected = tree.tree.containers.size();
+	double scanTime = 0;
+	double readerTime = 0;
+	for(auto _ : state)
+	{
+		size_t found = 0;
+		scanTime += secondsOf([&] {
+			WQDState model;
+			model.scan(nullptr);
+			found = countContainers(model);
+		});
+		size_t read = 0;
+		readerTime += secondsOf([&] {
+			std::string info;
+			for(const std::string& rootFolder : {tree.tree.localRodarid, tree.tree.userRodarid})
+				for(const auto& item : std::filesystem::recursive_directory_iterator(rootFolder))
+					if(item.is_regular_file() && item.path().extension() == ".kpxsound" &&
+					   readContainerMinimally(item.path().string(), info))
+						read++;
+		});
+		if(found != expected || read != expected)
+		{
+			state.SkipWithError("the scan or the reader missed containers");
+			return;
+		}
+	}
+	state.counters["containers"] = double(expected);
+	state.counters["reader_speed_ratio"] = scanTime > 0 ? readerTime / scanTime : 0;
+	state.counters["scan_ms"] = scanTime * 1000 / double(state.iterations());
+	state.counters["reader_ms"] = readerTime * 1000 / double(state.iterations());
+	state.SetItemsProcessed(state.iterations() * int64(expected));
+}
+
+// Containers filed as the scan files them: a location, a copy of the archive information with
+// the usual texts, the location word and one dependency.
+void BM_ModelMemoryPerContainer(benchmark::State& state)
+{
+	const int64 count = state.range(0);
+	double bytesPerContainer = 0;
+	for(auto _ : state)
+	{
+		size_t before = mallinfo2().uordblks;
+		auto model = std::make_unique<WQDState>();
+		WQDManufacturer* maker = model->findOrAddManufacturer("Maker");
+		WQDLibrary* library = nullptr;
+		for(int64 i = 0; i < count; i++)
+		{
+			if(i % 20 == 0)
+			{
+				std::string name = "Library " + std::to_string(i / 20);
+				auto made = std::make_unique<WQDLibrary>(maker, name, "Carvel", CmUID(), 0, "https://example.org/");
+				library = made.get();
+				maker->getLibraries()[name] = std::move(made);
+			}
+			using AI = QuMedia::ArchiveInfo;
+			QuMedia::ArchiveInfo info;
+			info.setGUID(FUID(0xC0C0C0C0, uint32(i), 0, 1));
+			info.set(AI::kVersion, String("1.2"));
+			info.set(AI::kShortName, String("Part"));
+			info.set(AI::kLongName, String("Library Part Long Name"));
+			info.set(AI::kShortFamilyName, String("Carvel"));
+			info.set(AI::kLongFamilyName, String("Library"));
+			info.set(AI::kManufacturer, String("Maker"));
+			auto container = std::make_unique<WQDKPXSound>();
+			container->setFileLocation(Core::URI("/Library/Application Support/Quillmark/Rodarid/KPX Sound/Library/Part " +
+			                                     std::to_string(i) + ".kpxsound"));
+			container->setFileSize(1 << 20);
+			container->setLongName("Library Part Long Name");
+			container->setArchiveInfo(info);
+			container->setLocationWord("Content");
+			container->setDependencies({FUID(1, 2, 3, 4)});
+			library->addKPXSound(std::move(container));
+		}
+		size_t after = mallinfo2().uordblks;
+		bytesPerContainer = double(after - before) / double(count);
+		state.PauseTiming();
+		model.reset();
+		state.ResumeTiming();
+	}
+	state.counters["bytes_per_container"] = bytesPerContainer;
+	state.SetItemsProcessed(state.iterations() * count);
+}
+
+} // namespace
+
+BENCHMARK(BM_ScanGeneratedTree)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ModelMemoryPerContainer)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,39 @@
+#pragma once
+// One file that the scan walk found: where it was found and where it really lies, and what the
+// opener read from it for the insertion (names, family, location word, permissions, the archives
+// it needs and replaces).
+
+#include "base/String.h"
+#include "core/URI.h"
+#include "library/ArchiveInfo.h"
+
+#include <set>
+#include <string>
+
+namespace Quillmark {
+
+struct WQDScanEntry
+{
+	WQDScanEntry() = default;
+	explicit WQDScanEntry(const Core::URI& found, bool link) : location(found), resolvedLocation(found), isLink(link) {}
+
+	Core::URI location;
+	// For a link its final target: the file that is opened.
+	Core::URI resolvedLocation;
+	bool isLink = false;
+	bool isBankFile = false;
+	QuMedia::ArchiveInfo archiveInfo;
+	String locationWord;
+	std::set<FUID> dependencies;
+	std::set<FUID> replacements;
+	String libraryName;
+	std::string manufacturer;
+	int32 familyIndex = 2;
+	bool hidden = false;
+	bool denyMove = false;
+	bool denyRemove = false;
+	// No location entry (word and permissions came from the family rules), or a bank file.
+	bool legacy = false;
+};
+
+} // namespace Quillmark

@@ -1,0 +1,290 @@
+// Filing opened containers into the model, with the issues found on the way (duplicates,
+// broken content-set membership, registrations that are not optimised), and the two repairs of
+// registration links.
+
+#include "library/WQDState.h"
+
+#include "base/ToUtf8String.h"
+#include "files/FNPath.h"
+#include "files/fs/Resolver.h"
+#include "library/ApplicationLog.h"
+#include "library/HelperClient.h"
+#include "library/IRegisterFeedback.h"
+#include "library/RodaridSets.h"
+#include "library/WQDLibrary.h"
+#include "library/WQDManufacturer.h"
+#include "library/WQDScanEntry.h"
+#include "library/WQDStateThreadProgress.h"
+
+#include <cerrno>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Quillmark {
+
+namespace {
+
+using AI = QuMedia::ArchiveInfo;
+
+int64 fileSizeOf(const Core::URI& location)
+{
+	FS::Result<uint64> size = FS::getFilesystem()->fileSize(location);
+	return size && *size <= uint64(INT64_MAX) ? static_cast<int64>(*size) : 0;
+}
+
+void appendLine(std::string& text, const std::string& line)
+{
+	if(!text.empty())
+		text += "\n";
+	text += line;
+}
+
+// The last element of the path without its extension; "." and ".." stay as they are.
+std::string shownName(const std::string& path)
+{
+	std::string name(Core::fileName(Core::StringView(path)).view());
+	if(name == "." || name == "..")
+		return name;
+	size_t dot = name.rfind('.');
+	return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// The model lock for one insertion: through the progress object when the scan has one, else
+// the model's own.
+class InsertionLock
+{
+public:
+	InsertionLock(WQDStateThreadProgress* progress, Threading::IMutex& modelMutex)
+	: progress(progress), mutex(progress ? nullptr : &modelMutex)
+	{
+		if(progress)
+			progress->lockItems();
+		else
+			mutex->lock();
+	}
+	~InsertionLock()
+	{
+		if(progress)
+			progress->unlockItems();
+		else
+			mutex->unlock();
+	}
+	InsertionLock(const InsertionLock&) = delete;
+	InsertionLock& operator=(const InsertionLock&) = delete;
+
+private:
+	WQDStateThreadProgress* progress;
+	Threading::IMutex* mutex;
+};
+
+} // namespace
+
+void WQDState::_addKPXSound(WQDScanEntry& entry, WQDStateThreadProgress* scanProgress, bool preferNewer,
+                            WQD::IRegisterFeedback* feedback)
+{
+	InsertionLock locked(scanProgress, modelMutex);
+	WQDManufacturer* manufacturer = findOrAddManufacturer(entry.manufacturer);
+
+	CmUID setId;
+	std::string setText = toUtf8String(entry.archiveInfo.get(AI::kRodaridSetGUID));
+	FUID parsed;
+	if(parsed.fromString(setText.c_str()))
+		setId = parsed;
+	else if(setText.size() == 26)
+		setId.fromPackedString(setText.c_str());
+	if(entry.legacy)
+		WQD::resolveRodaridSet(entry.archiveInfo.getGUID(), setId, entry.libraryName);
+
+	std::string libraryName = toUtf8String(entry.libraryName);
+	std::string libraryKey = WQDManufacturer::libraryKey(setId, libraryName);
+	auto& slot = manufacturer->getLibraries()[libraryKey];
+	if(!slot)
+		slot = std::make_unique<WQDLibrary>(manufacturer, libraryName,
+		                                    toUtf8String(entry.archiveInfo.get(AI::kShortFamilyName)), setId,
+		                                    entry.familyIndex, toUtf8String(entry.archiveInfo.get(AI::kWebsite)));
+	else
+	{
+		if(!(FUID(slot->getRodaridSetID()) == FUID(setId)))
+		{
+			conflictingSetIds.insert(setId);
+			conflictingSetIds.insert(slot->getRodaridSetID());
+		}
+		if(slot->getName() != libraryName)
+			slot->setName(libraryName);
+	}
+	WQDLibrary* library = slot.get();
+
+	std::string key = WQDLibrary::keyOf(entry.resolvedLocation);
+	if(WQDKPXSound* known = library->findKPXSound(key))
+	{
+		if(entry.isLink)
+		{
+			known->addLink(entry.location, false);
+			if(auto misplaced = misplacedLinks.find(entry.location); misplaced != misplacedLinks.end())
+			{
+				std::string text = known->getMisplacedText();
+				appendLine(text, "Registration of '" + misplaced->second.path() + "' is not optimized");
+				known->setMisplacedText(text);
+			}
+		}
+		if(known->getFileSize() < 1)
+		{
+			known->setFileSize(fileSizeOf(known->getFileLocation()));
+			known->setLongName(toUtf8String(entry.archiveInfo.get(AI::kLongName)));
+			known->setDenyMove(entry.denyMove);
+			known->setDenyRemove(entry.denyRemove);
+			known->setHidden(entry.hidden);
+			known->setArchiveInfo(entry.archiveInfo);
+			known->setDependencies(entry.dependencies);
+			known->setReplacements(entry.replacements);
+			known->setLocationWord(toUtf8String(entry.locationWord));
+			known->setLegacy(entry.legacy);
+			if(scanProgress)
+				scanProgress->reportItem(known);
+		}
+		return;
+	}
+
+	std::string duplicateText;
+	std::string misplacedText;
+	const std::string& path = entry.resolvedLocation.path();
+	if(WQDKPXSound* twin = findKPXSoundByGUID(entry.archiveInfo.getGUID()))
+	{
+		if(twin->getFileLocation() == entry.resolvedLocation)
+		{
+			// The same file under another library key: it moves here. The window may still hold
+			// the old object, so it is retired in its library rather than left ownerless.
+			WQDLibrary* owner = twin->getLibrary();
+			owner->retire(owner->takeKPXSound(WQDLibrary::keyOf(*twin)));
+		}
+		else if(preferNewer)
+		{
+			String mine = twin->getArchiveInfo().get(AI::kVersion);
+			if(mine.compare(entry.archiveInfo.get(AI::kVersion), kCaseSensitive) >= 0)
+				return;
+			twin->setFileSize(0);
+		}
+		else
+		{
+			static constexpr const char* kDuplicates = "' has duplicates.";
+			if(duplicateText.find(kDuplicates) == std::string::npos)
+				duplicateText = "'" + path + kDuplicates;
+			if(twin->getDuplicateText().find(kDuplicates) == std::string::npos)
+			{
+				std::string text = twin->getDuplicateText();
+				appendLine(text, "'" + std::string(twin->getFileLocation().getFilePath()) + kDuplicates);
+				twin->setDuplicateText(text);
+			}
+		}
+	}
+
+	if(!(FUID(library->getRodaridSetID()) == FUID(setId)))
+	{
+		bool hasLegacy = library->forEachKPXSound([](const WQDKPXSound* container) { return container->isLegacy(); });
+		if(!hasLegacy && !entry.legacy)
+			appendLine(duplicateText, "'" + path + "' is broken.");
+	}
+
+	if(entry.isLink && misplacedLinks.count(entry.location))
+		appendLine(misplacedText, "Registration of '" + path + "' is not optimized.");
+
+	auto container = std::make_unique<WQDKPXSound>();
+	container->setFileLocation(entry.resolvedLocation);
+	if(entry.isLink)
+		container->addLink(entry.location, false);
+	container->setLongName(toUtf8String(entry.archiveInfo.get(AI::kLongName)));
+	container->setDenyMove(entry.denyMove);
+	container->setDenyRemove(entry.denyRemove);
+	container->setHidden(entry.hidden);
+	container->setLegacy(entry.legacy);
+	container->setArchiveInfo(entry.archiveInfo);
+	container->setLocationWord(toUtf8String(entry.locationWord));
+	container->setDependencies(entry.dependencies);
+	container->setReplacements(entry.replacements);
+	container->setDuplicateText(duplicateText);
+	container->setMisplacedText(misplacedText);
+	container->setFileSize(fileSizeOf(entry.resolvedLocation));
+	WQDKPXSound* added = container.get();
+	library->addKPXSound(std::move(container));
+
+	if(scanProgress)
+		scanProgress->reportItem(added);
+	if(feedback)
+		feedback->setProgressText(true, "Found: " + shownName(added->getFileLocation().path()));
+	CmTime never;
+	library->setInstallTime(never);
+}
+
+void WQDState::optimizeRegistrations()
+{
+	for(auto entry = misplacedLinks.begin(); entry != misplacedLinks.end();)
+	{
+		const std::string oldPath = entry->first.getFilePath();
+		std::string newPath = oldPath;
+		size_t slash = newPath.rfind('/');
+		for(size_t found; (found = newPath.find(".lnk", slash == std::string::npos ? 0 : slash)) != std::string::npos;)
+			newPath.erase(found, 4);
+		FNPath target(entry->second.getFilePath(), FPath::kFile);
+		struct stat status;
+		bool oldIsLink = ::lstat(oldPath.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+		bool repaired = false;
+		if(newPath != oldPath)
+		{
+			// The new link first: the registration never disappears, whatever fails.
+			repaired = WQD::helperCreateLink(target, FNPath(newPath, FPath::kFile));
+			if(repaired && oldIsLink)
+				WQD::helperDeleteFile(FNPath(oldPath, FPath::kFile), false);
+		}
+		else if(oldIsLink)
+		{
+			// Same place: the old link has to go first; put it back when the new one fails.
+			FS::Result<Core::Path> oldTarget = FS::getFilesystem()->readSymlink(entry->first);
+			if(oldTarget && WQD::helperDeleteFile(FNPath(oldPath, FPath::kFile), false))
+			{
+				repaired = WQD::helperCreateLink(target, FNPath(newPath, FPath::kFile));
+				if(!repaired)
+					WQD::helperCreateLink(FNPath(oldTarget->text(), FPath::kFile), FNPath(oldPath, FPath::kFile));
+			}
+		}
+		WQD::log(std::string("  optimizeRegistration ") + (repaired ? "ok:" : "FAILED:") + oldPath, 0);
+		entry = repaired ? misplacedLinks.erase(entry) : std::next(entry);
+	}
+	for(const auto& [name, manufacturer] : manufacturers)
+		for(const auto& [key, library] : manufacturer->getLibraries())
+			library->forEachKPXSoundMutable([](WQDKPXSound* container) {
+				if(container->getFileSize() > 0 && !container->getMisplacedText().empty())
+				{
+					container->setMisplacedText(std::string());
+					container->broadcastChange();
+				}
+				return false;
+			});
+}
+
+void WQDState::removeBrokenRegistrations()
+{
+	for(auto entry = brokenLinks.begin(); entry != brokenLinks.end();)
+	{
+		std::string linkPath = entry->first.getFilePath();
+		struct stat status;
+		bool erase = false;
+		if(::lstat(linkPath.c_str(), &status) != 0)
+			// Nothing there any more; any other failure keeps the entry for a later call.
+			erase = errno == ENOENT || errno == ENOTDIR;
+		else if(!S_ISLNK(status.st_mode))
+			// A file or folder took the link's place: it is no registration to delete.
+			erase = true;
+		else
+		{
+			struct stat target;
+			if(::stat(linkPath.c_str(), &target) == 0)
+				erase = true; // the target came back: the link is no longer dangling
+			else if(errno == ENOENT || errno == ENOTDIR)
+				erase = WQD::helperDeleteFile(FNPath(linkPath, FPath::kFile), false);
+		}
+		entry = erase ? brokenLinks.erase(entry) : std::next(entry);
+	}
+}
+
+} // namespace Quillmark

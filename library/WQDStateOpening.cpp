@@ -1,0 +1,220 @@
+// Opening a found file for the model: the container or bank file, its archive information, its
+// hidden text entries and the family rules give the entry its names, family, location word and
+// permissions.
+
+#include "library/WQDState.h"
+
+#include "base/ToUtf8String.h"
+#include "library/ContainerTextEntries.h"
+#include "library/ProductFamilies.h"
+#include "library/QZBArchive.h"
+#include "library/RodaridPack.h"
+#include "library/RodaridSets.h"
+#include "library/RunSwitches.h"
+#include "library/WQDLibrary.h"
+#include "library/WQDScanEntry.h"
+
+#include <cctype>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace Quillmark {
+
+namespace {
+
+using AI = QuMedia::ArchiveInfo;
+
+// PLACEHOLDER: the maker's product names and brand words of the legacy naming rules, and the
+// two host-content archives with a fixed product name, were not handed over; the rules keep
+// their shape (the second brand word has eight characters).
+constexpr FUID kHostProductArchives[] = {{0x5A1E0000, 0x00000057, 0x10000000, 0x00000001},
+                                         {0x5A1E0000, 0x00000057, 0x10000000, 0x00000002}};
+constexpr const char8* kHostProductName = "Placeholder Host Suite";
+constexpr std::string_view kHiddenFamily3ShortName = "BRD Core";
+constexpr std::string_view kFirstBrandWord = "Ashlar";
+constexpr const char8* kFirstBrandCloseName = "Ashlar Close Edition";
+constexpr const char8* kFirstBrandOtherName = "Ashlar Edition";
+constexpr std::string_view kSecondBrandWord = "Halyards";
+static_assert(kSecondBrandWord.size() == 8);
+
+bool containsIgnoringCase(std::string_view text, std::string_view word)
+{
+	if(word.size() > text.size())
+		return false;
+	for(size_t start = 0; start + word.size() <= text.size(); start++)
+	{
+		size_t i = 0;
+		while(i < word.size() &&
+		      std::tolower(static_cast<unsigned char>(text[start + i])) == std::tolower(static_cast<unsigned char>(word[i])))
+			i++;
+		if(i == word.size())
+			return true;
+	}
+	return false;
+}
+
+void appendMessage(Core::String* errorText, const Core::URI& location, const char* message)
+{
+	if(errorText)
+		*errorText += "'" + location.path() + message;
+}
+
+// Whether the file system lets the user open the file for reading at all; never blocks.
+bool canOpenForReading(const std::string& path)
+{
+	int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+	if(fd < 0)
+		return false;
+	::close(fd);
+	return true;
+}
+
+bool readPackInfo(QuMedia::RodaridPack& pack, WQDScanEntry& entry)
+{
+	return pack.getArchiveInfo(&entry.archiveInfo);
+}
+
+std::string text8(const String& text)
+{
+	return toUtf8String(text);
+}
+
+} // namespace
+
+bool WQDState::_openKPXSound(WQDScanEntry& entry, Core::String* errorText)
+{
+	std::string path = entry.resolvedLocation.getFilePath();
+	bool ok = false;
+	if(entry.isBankFile)
+	{
+		auto* bank = new QZBArchive(path);
+		if(!bank->open())
+			appendMessage(errorText, entry.resolvedLocation, "' ould not be opened.\n");
+		else if(!readPackInfo(*bank, entry))
+			appendMessage(errorText, entry.resolvedLocation, "' could access archive info.\n");
+		else
+		{
+			entry.denyMove = true;
+			entry.denyRemove = true;
+			entry.legacy = true;
+			entry.locationWord.assign("Carvel");
+			ok = true;
+		}
+		if(bank->isOpen())
+			bank->close();
+		bank->release();
+	}
+	else
+	{
+		auto* pack = new QuMedia::RodaridPack(path);
+		if(!pack->isOpen() && !pack->open())
+		{
+			if(canOpenForReading(path))
+				appendMessage(errorText, entry.resolvedLocation, "' is propably damaged.\nPlease get a new copy.\n");
+			else
+				appendMessage(errorText, entry.resolvedLocation,
+				              "' could not be opened.\nPlease check file permissions and retry.\n");
+		}
+		else if(!readPackInfo(*pack, entry))
+			appendMessage(errorText, entry.resolvedLocation,
+			              "' could access archive info.\nIt is propably corrupted. Please get a new copy.\n");
+		else
+		{
+			entry.familyIndex = WQD::getFamilyIndex(entry.archiveInfo);
+			WQD::readReplacements(pack, entry.replacements);
+			if(WQD::readLocationText(pack, entry.locationWord))
+			{
+				String permissions;
+				if(WQD::readPermissionsText(pack, permissions))
+				{
+					std::string words = text8(permissions);
+					entry.denyRemove = containsIgnoringCase(words, "DenyRemove");
+					entry.denyMove = containsIgnoringCase(words, "DenyMove");
+					entry.hidden = containsIgnoringCase(words, "Hide");
+				}
+				WQD::readDependencies(pack, entry.dependencies);
+				ok = true;
+			}
+			else if(entry.familyIndex == WQD::kNoFamily && !WQD::getSupportAnyFamily())
+				appendMessage(errorText, entry.resolvedLocation, "' is of an unsupported product family.\n");
+			else
+			{
+				entry.locationWord.assign("");
+				if(entry.familyIndex != WQD::kNoFamily && WQD::usesFamilyLocationWord(entry.archiveInfo))
+					if(const char8* word = WQDLibrary::getLegacyLocationWord(entry.familyIndex))
+						entry.locationWord.assign(word);
+				entry.legacy = true;
+				entry.hidden = WQD::isProtectedFactoryArchive(entry.archiveInfo);
+				entry.denyRemove = entry.denyMove = WQD::isProtectedFactoryArchiveTwin(entry.archiveInfo);
+				ok = true;
+			}
+		}
+		if(pack->isOpen())
+			pack->close();
+		pack->release();
+	}
+	if(!ok)
+		return false;
+
+	std::string manufacturer = text8(entry.archiveInfo.get(AI::kManufacturer));
+	if(containsIgnoringCase(manufacturer, "quillmark media"))
+	{
+		manufacturer = "Quillmark";
+		entry.archiveInfo.set(AI::kManufacturer, String("Quillmark"));
+	}
+	if(WQD::getShowAll())
+		entry.hidden = false;
+	if(entry.legacy && entry.isBankFile)
+		entry.libraryName.assign("Carvel 3 Rodarid");
+	else if(entry.legacy)
+	{
+		if(!WQD::lookupRodaridSetID(entry.archiveInfo.getGUID(), entry.libraryName))
+			entry.libraryName = entry.archiveInfo.get(AI::kLongFamilyName);
+	}
+	else
+		entry.libraryName = entry.archiveInfo.get(AI::kLongFamilyName);
+	entry.manufacturer = entry.isBankFile ? std::string("Various Manufacturers") : manufacturer;
+	return _applyLibraryNameRules(entry);
+}
+
+bool WQDState::_applyLibraryNameRules(WQDScanEntry& entry)
+{
+	if(!entry.legacy)
+		return true;
+	if(entry.familyIndex == 2)
+	{
+		for(const FUID& id : kHostProductArchives)
+			if(entry.archiveInfo.getGUID() == id)
+				entry.libraryName.assign(kHostProductName);
+		return true;
+	}
+	if(entry.familyIndex != 3)
+		return true;
+	std::string longName = text8(entry.archiveInfo.get(AI::kLongName));
+	size_t bracket = longName.find(" (");
+	std::string name = bracket == std::string::npos ? longName : longName.substr(0, bracket);
+	entry.libraryName.assign(String(name.c_str(), kCP_UTF8, -1, true));
+	if(bracket == std::string::npos && text8(entry.archiveInfo.get(AI::kShortName)) == kHiddenFamily3ShortName)
+	{
+		entry.hidden = entry.denyMove = entry.denyRemove = true;
+		return true;
+	}
+	auto startsWith = [](const std::string& text, std::string_view word) { return text.compare(0, word.size(), word) == 0; };
+	if(startsWith(name, kFirstBrandWord))
+	{
+		bool close = name.size() >= 5 && name.compare(name.size() - 5, 5, "Close") == 0;
+		entry.libraryName.assign(close ? kFirstBrandCloseName : kFirstBrandOtherName);
+	}
+	else if(startsWith(name, kSecondBrandWord))
+	{
+		name.replace(0, kSecondBrandWord.size(), "Model");
+		entry.libraryName.assign(String(name.c_str(), kCP_UTF8, -1, true));
+		longName.replace(0, kSecondBrandWord.size(), "Model");
+		entry.archiveInfo.set(AI::kLongName, String(longName.c_str(), kCP_UTF8, -1, true));
+	}
+	return true;
+}
+
+} // namespace Quillmark

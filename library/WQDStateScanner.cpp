@@ -1,0 +1,71 @@
+#include "library/WQDStateScanner.h"
+
+#include "core/UniqueFunction.h"
+#include "library/WQDState.h"
+
+namespace Quillmark {
+
+WQDStateScanner::WQDStateScanner(WQDState* model) : model(model)
+{
+	resultLock.init();
+	listLock.init();
+}
+
+WQDStateScanner::~WQDStateScanner()
+{
+	stopThread();
+}
+
+void WQDStateScanner::stopThread()
+{
+	if(!thread)
+		return;
+	cancelRequest = true;
+	thread->join();
+	thread.reset();
+}
+
+void WQDStateScanner::reportItem(WQDKPXSound* container)
+{
+	Threading::MutexGuard guard(&listLock);
+	reported.push_back(container);
+}
+
+void WQDStateScanner::takeReportedItems(std::vector<WQDKPXSound*>& items)
+{
+	Threading::MutexGuard guard(&listLock);
+	if(&items != &reported)
+		items = std::move(reported);
+	reported.clear();
+}
+
+bool WQDStateScanner::start()
+{
+	stopThread();
+	running = true;
+	auto body = Core::Detail::makeUniqueFunction<void()>([this] {
+		model->scan(this);
+		running = false;
+	});
+	thread = Threading::Thread::create(kThreadName, body);
+	if(!thread)
+	{
+		running = false;
+		return false;
+	}
+	cancelRequest = false;
+	thread->start();
+	return true;
+}
+
+void WQDStateScanner::lockItems()
+{
+	model->getModelMutex().lock();
+}
+
+void WQDStateScanner::unlockItems()
+{
+	model->getModelMutex().unlock();
+}
+
+} // namespace Quillmark

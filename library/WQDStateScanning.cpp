@@ -1,0 +1,155 @@
+// The scan walk: the maker's content folders of both domains, each file and link in them that
+// carries a container or bank-file extension, dangling registration links recorded on the way.
+
+#include "library/WQDState.h"
+
+#include "files/FNPath.h"
+#include "files/SystemFolders.h"
+#include "files/fs/FilesystemBase.h"
+#include "files/fs/Resolver.h"
+#include "library/FilePrimitives.h"
+#include "library/WQDScanEntry.h"
+#include "library/WQDStateThreadProgress.h"
+
+#include <cctype>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Quillmark {
+
+namespace {
+
+bool endsWithIgnoringCase(const std::string& text, std::string_view suffix)
+{
+	if(text.size() < suffix.size())
+		return false;
+	for(size_t i = 0; i < suffix.size(); i++)
+		if(std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) != suffix[i])
+			return false;
+	return true;
+}
+
+// Where a registration link should point. This system keeps no such record: the query always
+// answers "not implemented", so the preferred location stays empty.
+FS::Error preferredLinkLocation(const Core::URI& link, Core::URI& preferred)
+{
+	preferred = Core::URI();
+	return FS::genericError(1, FS::ErrorText::notImplemented);
+}
+
+// Only a regular file is opened: a pipe or device behind a container's name would block the
+// scan for ever. The test opens without blocking and looks at what it got; a file that cannot
+// be opened at all is left to the opener, which says why.
+bool isRegularOrUnreadable(const std::string& path)
+{
+	int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+	if(fd < 0)
+		return true;
+	struct stat status;
+	bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+	::close(fd);
+	return regular;
+}
+
+// Held while the scan goes; taken only when a progress object is attached.
+class ResultsLock
+{
+public:
+	explicit ResultsLock(WQDStateThreadProgress* progress) : progress(progress)
+	{
+		if(progress)
+			progress->lockResults();
+	}
+	~ResultsLock()
+	{
+		if(progress)
+			progress->unlockResults();
+	}
+	ResultsLock(const ResultsLock&) = delete;
+	ResultsLock& operator=(const ResultsLock&) = delete;
+
+private:
+	WQDStateThreadProgress* progress;
+};
+
+} // namespace
+
+void WQDState::scan(WQDStateThreadProgress* scanProgress)
+{
+	if(getProgress() || !attachProgress(scanProgress))
+		return;
+	{
+		ResultsLock results(scanProgress);
+		for(int32 kind : {2, 0})
+		{
+			Core::URI root;
+			if(const FNPath* folder = SystemFolders::getVendorFolder(kind, false))
+			{
+				std::string text = folder->getPosixText();
+				if(!text.empty())
+					root = Core::URI(text);
+			}
+			std::string path = root.path();
+			size_t slash = path.rfind('/');
+			root.setPath(slash == std::string::npos ? std::string() : path.substr(0, slash));
+			_scanPath(root, scanProgress, false, nullptr, nullptr);
+		}
+	}
+	detachProgress(scanProgress);
+}
+
+void WQDState::scanPathLocked(const Core::URI& root, bool preferNewer, WQD::IRegisterFeedback* feedback,
+                              Core::String* errorText)
+{
+	ResultsLock results(getProgress());
+	_scanPath(root, nullptr, preferNewer, feedback, errorText);
+}
+
+void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProgress, bool preferNewer,
+                         WQD::IRegisterFeedback* feedback, Core::String* errorText)
+{
+	FS::IFilesystem* filesystem = FS::getFilesystem();
+	if(!filesystem)
+		return;
+	filesystem->iterate(root, FS::IterationOption::recursive, [&](const FS::FilesystemBase&, const FS::DirectoryEntry& found) {
+		if(scanProgress && scanProgress->isCancelled())
+			return false;
+		if(found.type != FS::FileType::regular && found.type != FS::FileType::symlink)
+			return true;
+		WQDScanEntry entry(Core::URI(found.path.text()), found.type == FS::FileType::symlink);
+		if(entry.isLink)
+		{
+			Core::URI preferred;
+			preferredLinkLocation(entry.location, preferred);
+			bool exists = WQD::followSymbolicLinks(entry.resolvedLocation);
+			if(!exists)
+			{
+				const Core::URI& target = preferred.isEmpty() ? entry.resolvedLocation : preferred;
+				if(!preferred.isEmpty() || !endsWithIgnoringCase(WQD::fileExtension(entry.resolvedLocation.path()), "qzb"))
+				{
+					ModelGuard guard = lockModel();
+					brokenLinks.emplace(entry.location, target);
+				}
+				return true;
+			}
+			if(!preferred.isEmpty() && preferred != entry.resolvedLocation)
+			{
+				ModelGuard guard = lockModel();
+				misplacedLinks.emplace(entry.location, preferred);
+			}
+		}
+		std::string extension = WQD::fileExtension(entry.resolvedLocation.path());
+		if(endsWithIgnoringCase(extension, "qzb"))
+			entry.isBankFile = true;
+		else if(!endsWithIgnoringCase(extension, "kpxsound"))
+			return true;
+		if(!isRegularOrUnreadable(entry.resolvedLocation.getFilePath()))
+			return true;
+		if(_openKPXSound(entry, errorText))
+			_addKPXSound(entry, scanProgress, preferNewer, feedback);
+		return true;
+	});
+}
+
+} // namespace Quillmark

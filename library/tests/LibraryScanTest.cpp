@@ -1,0 +1,697 @@
+// The scan: walking generated content trees into the model, opening failures, the insertion
+// rules and their issue texts, the scanner thread, and the two repairs of registration links.
+
+#include "base/ToUtf8String.h"
+#include "files/SystemFolders.h"
+#include "library/IRegisterFeedback.h"
+#include "library/RunSwitches.h"
+#include "library/WQDLibrary.h"
+#include "library/WQDManufacturer.h"
+#include "library/WQDScanEntry.h"
+#include "library/WQDState.h"
+#include "library/WQDStateScanner.h"
+#include "library/tests/support/ContainerFixtures.h"
+#include "LibraryTestSupport.h"
+
+#include <chrono>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace Quillmark;
+using namespace Quillmark::LibraryTest;
+namespace Fixtures = Quillmark::LibraryFixtures;
+
+namespace {
+
+using AI = QuMedia::ArchiveInfo;
+
+FUID scanGUID(uint8 seed)
+{
+	FUID id;
+	for(int i = 0; i < 16; i++)
+		id.bytes()[i] = seed;
+	return id;
+}
+
+std::string hexOf(const FUID& id)
+{
+	char8 digits[33];
+	id.toString(digits);
+	return digits;
+}
+
+struct ScanContainer
+{
+	uint8 guid = 1;
+	std::string library = "Strings";
+	std::string manufacturer = "Maker";
+	std::string setId;              // "RodaridSetGUID" text
+	std::string version = "1.0";
+	bool location = true;           // with a location entry
+	std::string permissions;        // none when empty
+	std::string shortFamily = "Carvel";
+};
+
+ScanContainer scanSpec(uint8 guid, const std::string& library = "Strings", const std::string& setId = "")
+{
+	ScanContainer spec;
+	spec.guid = guid;
+	spec.library = library;
+	spec.setId = setId;
+	return spec;
+}
+
+bool writeScanContainer(const std::string& path, const ScanContainer& spec)
+{
+	std::error_code error;
+	std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+	Fixtures::ContainerFixture fixture;
+	fixture.info.setGUID(scanGUID(spec.guid));
+	fixture.info.set(AI::kManufacturer, String(spec.manufacturer.c_str()));
+	fixture.info.set(AI::kLongFamilyName, String(spec.library.c_str()));
+	fixture.info.set(AI::kShortFamilyName, String(spec.shortFamily.c_str()));
+	fixture.info.set(AI::kVersion, String(spec.version.c_str()));
+	if(!spec.setId.empty())
+		fixture.info.set(AI::kRodaridSetGUID, String(spec.setId.c_str()));
+	if(spec.location)
+		fixture.textEntry("kpxsoundlocation.txt", "Content");
+	if(!spec.permissions.empty())
+		fixture.textEntry("permissions.txt", spec.permissions);
+	return Fixtures::writeContainer(path, fixture);
+}
+
+std::vector<const WQDKPXSound*> allContainers(const WQDState& state)
+{
+	std::vector<const WQDKPXSound*> found;
+	WQDState::ModelGuard guard = state.lockModel();
+	for(const auto& [name, maker] : state.getManufacturers())
+		for(const auto& [key, library] : maker->getLibraries())
+			library->forEachKPXSound([&](const WQDKPXSound* container) {
+				found.push_back(container);
+				return false;
+			});
+	return found;
+}
+
+const WQDKPXSound* containerAt(const WQDState& state, const std::string& path)
+{
+	for(const WQDKPXSound* container : allContainers(state))
+		if(container->getFileLocation().getFilePath() == path)
+			return container;
+	return nullptr;
+}
+
+bool someThreadNamed(const std::string& name)
+{
+	DIR* tasks = ::opendir("/proc/self/task");
+	bool found = false;
+	while(dirent* task = tasks ? ::readdir(tasks) : nullptr)
+	{
+		std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
+		std::string line;
+		found = found || (std::getline(comm, line) && line == name);
+	}
+	if(tasks)
+		::closedir(tasks);
+	return found;
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20))
+{
+	auto deadline = std::chrono::steady_clock::now() + limit;
+	while(!condition())
+	{
+		if(std::chrono::steady_clock::now() > deadline)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(2));
+	}
+	return true;
+}
+
+class RecordingFeedback : public WQD::IRegisterFeedback
+{
+public:
+	void setProgressText(bool show, const std::string& text) override { lines.push_back(text); }
+	std::vector<std::string> lines;
+};
+
+class LibraryScanTest : public TemporaryRoot
+{
+protected:
+	void SetUp() override
+	{
+		TemporaryRoot::SetUp();
+		SystemFolders::resetCaches();
+		local = root + "/Library/Application Support/Quillmark/Rodarid";
+		user = root + "/home/Library/Application Support/Quillmark/Rodarid";
+	}
+
+	void TearDown() override
+	{
+		WQD::setShowAll(false);
+		WQD::setSupportAnyFamily(false);
+		SystemFolders::resetCaches();
+		TemporaryRoot::TearDown();
+	}
+
+	// Scans the folder on the calling thread, as the install code does.
+	std::string scanFolder(WQDState& state, const std::string& folder, bool preferNewer = false,
+	                       WQD::IRegisterFeedback* feedback = nullptr)
+	{
+		std::string errors;
+		state.scanPathLocked(Core::URI(folder), preferNewer, feedback, &errors);
+		return errors;
+	}
+
+	std::string local;
+	std::string user;
+};
+
+} // namespace
+
+TEST_F(LibraryScanTest, AGeneratedTreeScansIntoTheModel)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 4;
+	options.containersPerLibrary = 3;
+	options.absoluteLinks = 2;
+	options.relativeLinks = 2;
+	options.danglingLinks = 2;
+	options.bankFiles = 1;
+	options.legacy = 1;
+	options.malformed = 2;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+
+	WQDState state;
+	state.scan(nullptr);
+	EXPECT_EQ(state.getProgress(), nullptr);
+
+	std::vector<std::string> makers;
+	for(const auto& [name, maker] : state.getManufacturers())
+		makers.push_back(name);
+	EXPECT_EQ(makers, (std::vector<std::string>{"Maker A", "Maker B", "Maker L", "Various Manufacturers"}));
+
+	for(const Fixtures::GeneratedContainer& item : tree.containers)
+	{
+		SCOPED_TRACE(item.path);
+		const WQDKPXSound* container = containerAt(state, item.path);
+		ASSERT_NE(container, nullptr);
+		WQDLibrary* library = container->getLibrary();
+		EXPECT_EQ(library->getManufacturer()->getName(), item.manufacturer);
+		EXPECT_EQ(library->getName(), item.library);
+		EXPECT_EQ(FUID(library->getRodaridSetID()), item.rodaridSetId);
+		EXPECT_EQ(container->getArchiveInfo().getGUID(), item.guid);
+		EXPECT_EQ(library->findKPXSound(WQDLibrary::keyOf(*container)), container);
+		EXPECT_EQ(container->getFileSize(), int64(std::filesystem::file_size(item.path)));
+		if(item.link.empty())
+			EXPECT_TRUE(container->getLinkLocations().empty());
+		else
+			EXPECT_EQ(container->getLinkLocations(), std::vector<Core::URI>{Core::URI(item.link)});
+		EXPECT_EQ(container->isLegacy(), !item.rodaridSetId.isValid());
+		EXPECT_TRUE(container->getIssuesText().empty());
+	}
+	// The malformed files are left out, the bank file is whole.
+	EXPECT_EQ(allContainers(state).size(), tree.containers.size() + tree.bankFiles.size());
+	WQDLibrary* bank = state.findLibraryByName("Carvel 3 Rodarid");
+	ASSERT_NE(bank, nullptr);
+	EXPECT_EQ(bank->getManufacturer()->getName(), "Various Manufacturers");
+	bank->forEachKPXSound([](const WQDKPXSound* container) {
+		EXPECT_TRUE(container->getDenyMove() && container->getDenyRemove() && container->isLegacy());
+		EXPECT_EQ(container->getLocationWord(), "Carvel");
+		return false;
+	});
+
+	std::map<Core::URI, Core::URI> expectedBroken;
+	for(const std::string& link : tree.danglingLinks)
+		expectedBroken.emplace(Core::URI(link), Core::URI(tree.outside + "/" + std::string(Core::fileName(link).view())));
+	EXPECT_EQ(state.getBrokenLinks(), expectedBroken);
+	EXPECT_TRUE(state.getMisplacedLinks().empty()) << "no preferred locations are known";
+
+	// A second scan into the same model adds nothing.
+	size_t before = allContainers(state).size();
+	state.scan(nullptr);
+	EXPECT_EQ(allContainers(state).size(), before);
+}
+
+TEST_F(LibraryScanTest, OpeningFailuresAreReportedOneAfterTheOther)
+{
+	std::string folder = root + "/given";
+	ASSERT_TRUE(Fixtures::writeBytes(folder + "/damaged.kpxsound", Fixtures::randomBytes(500)) ||
+	            (std::filesystem::create_directories(folder) && Fixtures::writeBytes(folder + "/damaged.kpxsound", Fixtures::randomBytes(500))));
+	ASSERT_TRUE(Fixtures::writeBytes(folder + "/damaged.qzb", Fixtures::randomBytes(400)));
+	ScanContainer noFamily;
+	noFamily.location = false;
+	noFamily.shortFamily = "Nobody";
+	ASSERT_TRUE(writeScanContainer(folder + "/nofamily.kpxsound", noFamily));
+	ASSERT_TRUE(writeScanContainer(folder + "/good.kpxsound", ScanContainer()));
+
+	WQDState state;
+	std::string errors = scanFolder(state, folder);
+	const std::string expected[] = {
+		"'" + folder + "/damaged.kpxsound' is propably damaged.\nPlease get a new copy.\n",
+		"'" + folder + "/damaged.qzb' ould not be opened.\n",
+		"'" + folder + "/nofamily.kpxsound' is of an unsupported product family.\n",
+	};
+	size_t total = 0;
+	for(const std::string& message : expected)
+	{
+		EXPECT_NE(errors.find(message), std::string::npos) << message << " in " << errors;
+		total += message.size();
+	}
+	EXPECT_EQ(errors.size(), total) << errors;
+	EXPECT_EQ(allContainers(state).size(), 1u);
+
+	// Without an error text the same failures leave the file out silently.
+	WQDState quiet;
+	quiet.scanPathLocked(Core::URI(folder), false, nullptr, nullptr);
+	EXPECT_EQ(allContainers(quiet).size(), 1u);
+
+	// "-supportanyfamily" lets the family-less container in, with no location word.
+	WQD::setSupportAnyFamily(true);
+	WQDState any;
+	EXPECT_EQ(scanFolder(any, folder).find("unsupported"), std::string::npos);
+	const WQDKPXSound* admitted = containerAt(any, folder + "/nofamily.kpxsound");
+	ASSERT_NE(admitted, nullptr);
+	EXPECT_TRUE(admitted->isLegacy());
+	EXPECT_EQ(admitted->getLocationWord(), "");
+}
+
+TEST_F(LibraryScanTest, AnUnreadableContainerAsksForPermissions)
+{
+	std::string folder = root + "/given";
+	ASSERT_TRUE(writeScanContainer(folder + "/locked.kpxsound", ScanContainer()));
+	::chmod((folder + "/locked.kpxsound").c_str(), 0);
+	::chmod(folder.c_str(), 0755);
+	std::string expected = "'" + folder + "/locked.kpxsound' could not be opened.\nPlease check file permissions and retry.\n";
+	if(::geteuid() != 0)
+	{
+		WQDState state;
+		EXPECT_EQ(scanFolder(state, folder), expected);
+		return;
+	}
+	// Root reads any mode: the scan runs as another user.
+	int status = runUnprivileged([&] {
+		WQDState state;
+		std::string errors;
+		state.scanPathLocked(Core::URI(folder), false, nullptr, &errors);
+		return errors == expected ? 0 : 1;
+	});
+	EXPECT_EQ(status, 0);
+}
+
+TEST_F(LibraryScanTest, PermissionsAndShowAll)
+{
+	std::string folder = root + "/given";
+	ScanContainer hidden;
+	hidden.permissions = "hidedenymove";
+	ASSERT_TRUE(writeScanContainer(folder + "/hidden.kpxsound", hidden));
+	ScanContainer removable;
+	removable.guid = 2;
+	removable.permissions = "DENYREMOVE";
+	ASSERT_TRUE(writeScanContainer(folder + "/other.kpxsound", removable));
+
+	struct Case
+	{
+		bool showAll;
+		bool hidden;
+	};
+	for(const Case& test : {Case{false, true}, Case{true, false}})
+	{
+		WQD::setShowAll(test.showAll);
+		WQDState state;
+		EXPECT_EQ(scanFolder(state, folder), "");
+		const WQDKPXSound* first = containerAt(state, folder + "/hidden.kpxsound");
+		const WQDKPXSound* second = containerAt(state, folder + "/other.kpxsound");
+		ASSERT_TRUE(first && second);
+		EXPECT_EQ(first->isHidden(), test.hidden);
+		EXPECT_TRUE(first->getDenyMove());
+		EXPECT_FALSE(first->getDenyRemove());
+		EXPECT_FALSE(second->isHidden());
+		EXPECT_TRUE(second->getDenyRemove());
+		EXPECT_FALSE(second->getDenyMove());
+	}
+}
+
+TEST_F(LibraryScanTest, ExtensionsAndLinksDecideWhatIsOpened)
+{
+	std::string folder = root + "/given";
+	std::string outside = root + "/outside";
+	ASSERT_TRUE(writeScanContainer(folder + "/plain.kpxsound", ScanContainer()));
+	ScanContainer second;
+	second.guid = 2;
+	ASSERT_TRUE(writeScanContainer(folder + "/prefixed.akpxsound", second));
+	ScanContainer third;
+	third.guid = 3;
+	ASSERT_TRUE(writeScanContainer(folder + "/suffixed.kpxsound.bak", third));
+	ASSERT_TRUE(writeScanContainer(outside + "/Target.kpxsound", scanSpec(4)));
+	std::filesystem::create_directories(outside);
+	ASSERT_EQ(::symlink((folder + "/plain.kpxsound").c_str(), (folder + "/again.kpxsound").c_str()), 0);
+	ASSERT_EQ(::symlink("../outside/Target.kpxsound", (folder + "/relative.kpxsound").c_str()), 0);
+	ASSERT_EQ(::symlink((outside + "/gone.QZB").c_str(), (folder + "/bank link.qzb").c_str()), 0);
+	ASSERT_EQ(::symlink((outside + "/gone.kpxsound").c_str(), (folder + "/gone.kpxsound").c_str()), 0);
+	ASSERT_EQ(::symlink((outside + "/gone.txt").c_str(), (folder + "/notes.txt").c_str()), 0);
+	// A link to a folder is not followed into it.
+	ASSERT_EQ(::symlink(outside.c_str(), (folder + "/folder link").c_str()), 0);
+
+	WQDState state;
+	EXPECT_EQ(scanFolder(state, folder), "");
+	std::set<std::string> paths;
+	for(const WQDKPXSound* container : allContainers(state))
+		paths.insert(container->getFileLocation().getFilePath());
+	EXPECT_EQ(paths, (std::set<std::string>{folder + "/plain.kpxsound", folder + "/prefixed.akpxsound",
+	                                        outside + "/Target.kpxsound"}));
+	const WQDKPXSound* plain = containerAt(state, folder + "/plain.kpxsound");
+	ASSERT_NE(plain, nullptr);
+	EXPECT_EQ(plain->getLinkLocations(), std::vector<Core::URI>{Core::URI(folder + "/again.kpxsound")});
+	const WQDKPXSound* target = containerAt(state, outside + "/Target.kpxsound");
+	ASSERT_NE(target, nullptr);
+	EXPECT_EQ(target->getLinkLocations(), std::vector<Core::URI>{Core::URI(folder + "/relative.kpxsound")});
+
+	// Dangling links are recorded once, bank-file ones (of any case) not at all; every other
+	// extension counts.
+	std::map<Core::URI, Core::URI> expectedBroken{
+		{Core::URI(folder + "/gone.kpxsound"), Core::URI(outside + "/gone.kpxsound")},
+		{Core::URI(folder + "/notes.txt"), Core::URI(outside + "/gone.txt")}};
+	EXPECT_EQ(state.getBrokenLinks(), expectedBroken);
+	scanFolder(state, folder);
+	EXPECT_EQ(state.getBrokenLinks(), expectedBroken);
+}
+
+TEST_F(LibraryScanTest, ALinkToAPipeDoesNotStallTheScan)
+{
+	std::string folder = local + "/KPX Sound";
+	ASSERT_TRUE(writeScanContainer(folder + "/a.kpxsound", ScanContainer()));
+	std::string pipe = root + "/pipe";
+	ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+	ASSERT_EQ(::symlink(pipe.c_str(), (folder + "/x.kpxsound").c_str()), 0);
+	ASSERT_EQ(::symlink("/dev/zero", (folder + "/zero.kpxsound").c_str()), 0);
+
+	WQDState state;
+	WQDStateScanner scanner(&state);
+	ASSERT_TRUE(scanner.start());
+	bool finished = waitUntil([&] { return !scanner.isRunning(); });
+	if(!finished)
+	{
+		// Release a scan stuck on the pipe so that the test can end.
+		int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+		if(writer >= 0)
+			::close(writer);
+	}
+	EXPECT_TRUE(finished);
+	EXPECT_EQ(allContainers(state).size(), 1u);
+}
+
+TEST_F(LibraryScanTest, DuplicatesWithAndWithoutPreferNewer)
+{
+	std::string folder = root + "/given";
+	ScanContainer older;
+	older.version = "1.0";
+	ScanContainer newer = older;
+	newer.version = "1.1";
+	ASSERT_TRUE(writeScanContainer(folder + "/a/first.kpxsound", older));
+	ASSERT_TRUE(writeScanContainer(folder + "/b/second.kpxsound", newer));
+	ASSERT_TRUE(writeScanContainer(folder + "/c/third.kpxsound", older));
+	std::string first = folder + "/a/first.kpxsound";
+	std::string secondPath = folder + "/b/second.kpxsound";
+	std::string thirdPath = folder + "/c/third.kpxsound";
+
+	// Without prefer-newer every copy is filed; the first copy gets its own line once.
+	{
+		WQDState state;
+		for(const std::string& path : {first, secondPath, thirdPath})
+			scanFolder(state, path.substr(0, path.rfind('/')));
+		const WQDKPXSound* a = containerAt(state, first);
+		const WQDKPXSound* b = containerAt(state, secondPath);
+		const WQDKPXSound* c = containerAt(state, thirdPath);
+		ASSERT_TRUE(a && b && c);
+		EXPECT_EQ(a->getDuplicateText(), "'" + first + "' has duplicates.");
+		EXPECT_EQ(b->getDuplicateText(), "'" + secondPath + "' has duplicates.");
+		EXPECT_EQ(c->getDuplicateText(), "'" + thirdPath + "' has duplicates.");
+		EXPECT_TRUE(a->getLibrary()->hasIssues());
+	}
+	// With prefer-newer a newer version supersedes, an older or equal one is dropped.
+	{
+		WQDState state;
+		scanFolder(state, folder + "/a", true);
+		scanFolder(state, folder + "/b", true);
+		scanFolder(state, folder + "/c", true);
+		const WQDKPXSound* a = containerAt(state, first);
+		const WQDKPXSound* b = containerAt(state, secondPath);
+		ASSERT_TRUE(a && b);
+		EXPECT_EQ(a->getFileSize(), 0);
+		EXPECT_GT(b->getFileSize(), 0);
+		EXPECT_EQ(b->getDuplicateText(), "");
+		EXPECT_EQ(containerAt(state, thirdPath), nullptr);
+		EXPECT_EQ(state.findKPXSoundByGUID(scanGUID(1)), b);
+	}
+}
+
+TEST_F(LibraryScanTest, BrokenContentSetMembership)
+{
+	// The library is made by name; its content set is learnt afterwards (as the window's guess
+	// does), so a later container filed by the same name no longer shares it.
+	std::string folder = root + "/given";
+	ScanContainer legacy = scanSpec(3);
+	legacy.location = false;
+	struct Case
+	{
+		const char* name;
+		std::vector<ScanContainer> before;
+		ScanContainer last;
+		bool learnSet;
+		bool broken;
+	};
+	const Case cases[] = {
+		{"set learnt later", {scanSpec(1)}, scanSpec(2), true, true},
+		{"same set", {scanSpec(1)}, scanSpec(2), false, false},
+		{"library holds a legacy container", {scanSpec(1), legacy}, scanSpec(2), true, false},
+		{"the new container is legacy", {scanSpec(1)}, legacy, true, false},
+	};
+	const FUID learnt = scanGUID(0xB2);
+	for(const Case& test : cases)
+	{
+		std::filesystem::remove_all(folder);
+		WQDState state;
+		for(size_t i = 0; i < test.before.size(); i++)
+		{
+			ASSERT_TRUE(writeScanContainer(folder + "/" + std::to_string(i) + "/c.kpxsound", test.before[i]));
+			scanFolder(state, folder + "/" + std::to_string(i));
+		}
+		WQDLibrary* library = state.findLibraryByName("Strings");
+		ASSERT_NE(library, nullptr) << test.name;
+		if(test.learnSet)
+			library->setRodaridSetID(learnt);
+		ASSERT_TRUE(writeScanContainer(folder + "/last/c.kpxsound", test.last));
+		scanFolder(state, folder + "/last");
+		const WQDKPXSound* last = containerAt(state, folder + "/last/c.kpxsound");
+		ASSERT_NE(last, nullptr) << test.name;
+		EXPECT_EQ(last->getLibrary(), library) << test.name;
+		EXPECT_EQ(last->getDuplicateText(), test.broken ? "'" + folder + "/last/c.kpxsound' is broken." : "") << test.name;
+		EXPECT_EQ(state.hasConflictingRodaridSetID(learnt), test.learnSet) << test.name;
+		EXPECT_EQ(state.hasConflictingRodaridSetID(FUID()), test.learnSet) << test.name;
+	}
+}
+
+TEST_F(LibraryScanTest, RegistrationsThatAreNotOptimized)
+{
+	std::string folder = root + "/given";
+	std::string content = root + "/content/a.kpxsound";
+	ASSERT_TRUE(writeScanContainer(content, ScanContainer()));
+	std::filesystem::create_directories(folder);
+	ASSERT_EQ(::symlink(content.c_str(), (folder + "/a.kpxsound").c_str()), 0);
+
+	// A link listed as misplaced gets the line with its final period when it makes the
+	// container, without when it finds the container again.
+	WQDState state;
+	state.getMisplacedLinks()[Core::URI(folder + "/a.kpxsound")] = Core::URI(root + "/preferred/a.kpxsound");
+	scanFolder(state, folder);
+	const WQDKPXSound* container = containerAt(state, content);
+	ASSERT_NE(container, nullptr);
+	EXPECT_EQ(container->getMisplacedText(), "Registration of '" + content + "' is not optimized.");
+	scanFolder(state, folder);
+	EXPECT_EQ(container->getMisplacedText(), "Registration of '" + content + "' is not optimized.\nRegistration of '" +
+	                                             root + "/preferred/a.kpxsound' is not optimized");
+	EXPECT_EQ(container->getIssuesText(), container->getMisplacedText());
+}
+
+TEST_F(LibraryScanTest, AFileFiledAgainUnderAnotherKeyRetiresTheOldEntry)
+{
+	std::string folder = root + "/given";
+	ScanContainer first = scanSpec(1, "Strings", hexOf(scanGUID(0xA1)));
+	ASSERT_TRUE(writeScanContainer(folder + "/c.kpxsound", first));
+	WQDState state;
+	scanFolder(state, folder);
+	const WQDKPXSound* old = containerAt(state, folder + "/c.kpxsound");
+	ASSERT_NE(old, nullptr);
+	WQDLibrary* oldLibrary = old->getLibrary();
+
+	// The same file now names another content set: it moves to that library.
+	ScanContainer changed = first;
+	changed.setId = hexOf(scanGUID(0xB2));
+	ASSERT_TRUE(writeScanContainer(folder + "/c.kpxsound", changed));
+	scanFolder(state, folder);
+	const WQDKPXSound* current = containerAt(state, folder + "/c.kpxsound");
+	ASSERT_NE(current, nullptr);
+	EXPECT_NE(current->getLibrary(), oldLibrary);
+	EXPECT_EQ(oldLibrary->getKPXSoundCount(), 0);
+	ASSERT_EQ(oldLibrary->getRetiredKPXSounds().size(), 1u);
+	EXPECT_EQ(oldLibrary->getRetiredKPXSounds()[0].get(), old);
+	EXPECT_EQ(old->getFileLocation().getFilePath(), folder + "/c.kpxsound") << "still whole";
+	EXPECT_TRUE(current->getDuplicateText().empty());
+}
+
+TEST_F(LibraryScanTest, FeedbackNamesEachNewContainer)
+{
+	std::string folder = root + "/given";
+	ASSERT_TRUE(writeScanContainer(folder + "/Grand Piano.kpxsound", ScanContainer()));
+	RecordingFeedback feedback;
+	WQDState state;
+	scanFolder(state, folder, false, &feedback);
+	scanFolder(state, folder, false, &feedback);
+	EXPECT_EQ(feedback.lines, std::vector<std::string>{"Found: Grand Piano"});
+}
+
+TEST_F(LibraryScanTest, LegacyContainersTakeTheirNamesFromTheRules)
+{
+	std::string folder = root + "/given";
+	ScanContainer legacy;
+	legacy.location = false;
+	legacy.library = "Old Family";
+	legacy.manufacturer = "Quillmark Media GmbH";
+	ASSERT_TRUE(writeScanContainer(folder + "/old.kpxsound", legacy));
+	WQDState state;
+	EXPECT_EQ(scanFolder(state, folder), "");
+	const WQDKPXSound* container = containerAt(state, folder + "/old.kpxsound");
+	ASSERT_NE(container, nullptr);
+	EXPECT_TRUE(container->isLegacy());
+	EXPECT_EQ(container->getLibrary()->getName(), "Old Family");
+	EXPECT_EQ(container->getLibrary()->getManufacturer()->getName(), "Quillmark");
+	EXPECT_EQ(container->getLibrary()->getFamilyIndex(), 0);
+	EXPECT_EQ(container->getLocationWord(), "") << "browseable archives keep no family word";
+}
+
+TEST_F(LibraryScanTest, ScannerThreadIsNamedAndStartCancelsTheRunningScan)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 6;
+	options.containersPerLibrary = 4;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+
+	WQDState state;
+	WQDStateScanner scanner(&state);
+	EXPECT_TRUE(scanner.isCancelled());
+	EXPECT_FALSE(scanner.isRunning());
+	{
+		// Holding the model lock keeps the scan at its first insertion.
+		WQDState::ModelGuard guard = state.lockModel();
+		ASSERT_TRUE(scanner.start());
+		EXPECT_TRUE(scanner.isRunning());
+		EXPECT_FALSE(scanner.isCancelled());
+		EXPECT_TRUE(waitUntil([] { return someThreadNamed("KPXSoundScanner"); }));
+		EXPECT_TRUE(waitUntil([&] { return state.getProgress() != nullptr; }));
+	}
+	// A second start cancels and joins the first.
+	ASSERT_TRUE(scanner.start());
+	ASSERT_TRUE(waitUntil([&] { return !scanner.isRunning(); }));
+	EXPECT_EQ(state.getProgress(), nullptr);
+
+	std::vector<WQDKPXSound*> reported;
+	scanner.takeReportedItems(reported);
+	std::set<WQDKPXSound*> distinct(reported.begin(), reported.end());
+	EXPECT_EQ(reported.size(), tree.containers.size()) << "each container reported once";
+	EXPECT_EQ(distinct.size(), reported.size());
+	EXPECT_EQ(allContainers(state).size(), tree.containers.size());
+	scanner.takeReportedItems(reported);
+	EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(LibraryScanTest, DestroyingARunningScannerJoinsIt)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 4;
+	options.containersPerLibrary = 5;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	WQDState state;
+	{
+		WQDStateScanner scanner(&state);
+		ASSERT_TRUE(scanner.start());
+	}
+	EXPECT_EQ(state.getProgress(), nullptr);
+	EXPECT_LE(allContainers(state).size(), tree.containers.size());
+}
+
+TEST_F(LibraryScanTest, ScanningAModelThatIsBeingScannedDoesNothing)
+{
+	Fixtures::ContentTreeOptions options;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	WQDState state;
+	WQDStateScanner scanner(&state);
+	ASSERT_TRUE(state.attachProgress(&scanner));
+	state.scan(nullptr);
+	EXPECT_TRUE(allContainers(state).empty());
+	state.detachProgress(&scanner);
+}
+
+TEST_F(LibraryScanTest, ScanPathLockedWaitsForTheRunningScan)
+{
+	Fixtures::ContentTreeOptions options;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	std::string given = root + "/given";
+	ScanContainer extra = scanSpec(0x77, "Extra");
+	ASSERT_TRUE(writeScanContainer(given + "/extra.kpxsound", extra));
+
+	WQDState state;
+	WQDStateScanner scanner(&state);
+	std::future<void> locked;
+	{
+		WQDState::ModelGuard guard = state.lockModel();
+		ASSERT_TRUE(scanner.start());
+		ASSERT_TRUE(waitUntil([&] { return state.getProgress() != nullptr; }));
+		locked = std::async(std::launch::async, [&] { state.scanPathLocked(Core::URI(given), false, nullptr, nullptr); });
+		EXPECT_EQ(locked.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+	}
+	locked.wait();
+	ASSERT_TRUE(waitUntil([&] { return !scanner.isRunning(); }));
+	EXPECT_EQ(allContainers(state).size(), tree.containers.size() + 1);
+}
+
+TEST_F(LibraryScanTest, AReaderWalksTheModelWhileTheScanInserts)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 8;
+	options.containersPerLibrary = 4;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	WQDState state;
+	WQDStateScanner scanner(&state);
+	ASSERT_TRUE(scanner.start());
+	auto walk = [&] {
+		size_t count = 0;
+		WQDState::ModelGuard guard = state.lockModel();
+		for(const auto& [name, maker] : state.getManufacturers())
+			for(const auto& [key, library] : maker->getLibraries())
+			{
+				count += size_t(library->getKPXSoundCount());
+				EXPECT_FALSE(library->getName().empty());
+			}
+		return count;
+	};
+	size_t seen = 0;
+	while(scanner.isRunning())
+	{
+		size_t now = walk();
+		EXPECT_GE(now, seen) << "the model only grows";
+		seen = now;
+	}
+	seen = walk();
+	EXPECT_EQ(seen, tree.containers.size());
+}
