@@ -153,6 +153,8 @@ public:
 	void setVScrollPosition(int32 position);
 	int32 getVScrollPosition() const;
 	bool setScrollSteps(int32 h, int32 v);
+	int32 getHScrollStep() const { return hScrollStep; }
+	int32 getVScrollStep() const { return vScrollStep; }
 	void setWheelSteps(int32 h, int32 v);
 	void setTitleHeight(double height);
 	void setHScrollBarInsets(int32 start, int32 end);
