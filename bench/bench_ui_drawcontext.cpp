@@ -3,6 +3,7 @@
 // offscreen. "vs_device" is the context's time over the device's.
 
 #include "bench/BenchSupport.h"
+#include "graphics/gtk/Bitmap.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/gtk/Offscreen.h"
 #include "platform/host/flatcanvas/FlatCanvasLoader.h"

@@ -1,5 +1,6 @@
 // Feeds outside bytes to the skin parser as a skin text, makes the missing sections and looks up
-// every template, resource, colour, definition and header entry the description holds.
+// every template, resource, colour, definition and header entry the description holds, and
+// applies its scheme section to a scheme.
 #include "gui/skin/FLayoutItemNode.h"
 #include "gui/skin/SkinNodes.h"
 #include "gui/skin/UIDescription.h"
@@ -7,6 +8,7 @@
 #include "gui/skin/UIWizard.h"
 #include "gui/skin/UPropertyCollection.h"
 #include "gui/skin/UTagList.h"
+#include "gui/view/UScheme.h"
 
 #include <cstdint>
 
@@ -59,6 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			sum += description->findColor(name, color);
 			sum += description->getDefinition(name) != nullptr;
 			sum += description->getHeaderInfo(name) != nullptr;
+			sum += description->getBitmap(name) != nullptr;
+			sum += description->getBitmapCollection(name) != nullptr;
+			sum += description->getBitmapFont(name) != nullptr;
+			sum += description->getCursor(name) != nullptr;
 			if(UTagList* list = description->getTagList(name))
 			{
 				sum += static_cast<uint32>(list->count());
@@ -70,6 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 				properties->release();
 			}
 		}
+	// The scheme section as a scheme takes it: colours, sizes and fonts of any text.
+	{
+		IPtr<UScheme> scheme = owned(new UScheme);
+		sum += scheme->applySkinScheme(*description->getSchemeNode());
+		sum += static_cast<uint32>(scheme->getMetric(0));
+	}
 	std::vector<UIDescription::IncludePath> includes;
 	sum += static_cast<uint32>(description->getIncludes(includes));
 	auto* copy = static_cast<UIDescription*>(description->clone());

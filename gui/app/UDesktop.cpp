@@ -102,6 +102,7 @@ void UDesktop::forgetView(UView* view)
 	if(cursorView == view)
 		cursorView = nullptr;
 	registerMouseInfo(view, false);
+	registerIdleView(view, false);
 }
 
 void UDesktop::setViewCursor(UCursor* newCursor, UView* view)
@@ -122,6 +123,32 @@ void UDesktop::registerMouseInfo(UView* view, bool add)
 bool UDesktop::isMouseInfoView(const UView* view) const
 {
 	return std::find(mouseInfoViews.begin(), mouseInfoViews.end(), view) != mouseInfoViews.end();
+}
+
+void UDesktop::registerIdleView(UView* view, bool add)
+{
+	auto it = std::find(idleViews.begin(), idleViews.end(), view);
+	if(add && it == idleViews.end())
+		idleViews.push_back(view);
+	else if(!add && it != idleViews.end())
+		idleViews.erase(it);
+}
+
+bool UDesktop::isIdleView(const UView* view) const
+{
+	return std::find(idleViews.begin(), idleViews.end(), view) != idleViews.end();
+}
+
+void UDesktop::idle()
+{
+	std::vector<UView*> turn = idleViews;
+	for(UView* view : turn)
+	{
+		if(!isIdleView(view))
+			continue;
+		IPtr<UView> keep(view);
+		view->onIdle();
+	}
 }
 
 } // namespace Quillmark

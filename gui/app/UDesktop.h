@@ -56,12 +56,20 @@ public:
 	UCursor* getCursor() const { return cursor; }
 	UView* getCursorView() const { return cursorView; }
 
+	// ---- idle calls ----
+	void registerIdleView(UView* view, bool add);
+	bool isIdleView(const UView* view) const;
+	// The idle turn: onIdle of every registered view, each held by a reference during its call.
+	// A view that leaves the list during the turn is not called any more.
+	void idle();
+
 private:
 	UView* focusView = nullptr;
 	UWindow* activeWindow = nullptr;
 	UView* cursorView = nullptr;
 	IPtr<UCursor> cursor;
 	std::vector<UView*> mouseInfoViews;
+	std::vector<UView*> idleViews;
 	bool changingFocus = false;
 };
 

@@ -87,7 +87,11 @@ public:
 	bool writeAttributes(CmArray& attributes) const override;
 	SW_SKIN_NODE(FColorNode, FTagNode, kSkinColor)
 	const UColor& getColor() const { return color; }
-	void setColor(const GTK::Color& value) { color = value; }
+	void setColor(const GTK::Color& value)
+	{
+		color = value;
+		colorGiven = true;
+	}
 	bool hasColor() const { return colorGiven; }
 
 private:

@@ -1,10 +1,20 @@
 #include "gui/skin/UIDescription.h"
 
 #include "files/FFileSystem.h"
+#include "graphics/FileSystemAdapter.h"
+#include "graphics/IconFonts.h"
+#include "graphics/ScaledBitmapProvider.h"
+#include "graphics/UBitmap.h"
+#include "graphics/UBitmapCollection.h"
+#include "graphics/UBitmapFont.h"
+#include "graphics/UCursor.h"
+#include "graphics/UFilmStrip.h"
 #include "gui/skin/SkinTagTable.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/skin/UPropertyCollection.h"
 #include "gui/skin/UTagList.h"
+
+#include "base/ToUtf8String.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,11 +51,13 @@ UIDescription::UIDescription() : tree(std::make_shared<SharedTree>())
 
 UIDescription::UIDescription(const UIDescription& other)
 : CmObject(), tree(other.tree), fileSystem(other.fileSystem), skinPath(other.skinPath),
-  resourcesLoaded(other.resourcesLoaded), helpPrefixes(other.helpPrefixes)
+  resourcesLoaded(other.resourcesLoaded), helpPrefixes(other.helpPrefixes), bitmapProvider(other.bitmapProvider)
 {
 	tree->holders.push_back(this);
 	if(fileSystem)
 		fileSystem->addRef();
+	if(bitmapProvider)
+		bitmapProvider->retain();
 }
 
 UIDescription::~UIDescription()
@@ -53,6 +65,14 @@ UIDescription::~UIDescription()
 	auto& holders = tree->holders;
 	holders.erase(std::remove(holders.begin(), holders.end(), this), holders.end());
 	tree->root->setDescription(holders.empty() ? nullptr : holders.front());
+	for(auto& loaded : loadedObjects)
+		if(loaded.second)
+			loaded.second->release();
+	for(auto& loaded : loadedFonts)
+		if(loaded.second)
+			loaded.second->release();
+	if(bitmapProvider)
+		bitmapProvider->release();
 	if(fileSystem)
 		fileSystem->release();
 }
@@ -70,6 +90,9 @@ void UIDescription::setFileSystem(FFileSystem* newFileSystem, const FPath& path)
 		fileSystem->release();
 	fileSystem = newFileSystem;
 	skinPath = path;
+	if(bitmapProvider)
+		bitmapProvider->release();
+	bitmapProvider = nullptr;
 }
 
 FTagNode* UIDescription::getSection(SkinNodeKind kind, bool create) const
@@ -265,6 +288,221 @@ void UIDescription::popHelpPrefix()
 std::string_view UIDescription::getHelpPrefix() const
 {
 	return helpPrefixes.empty() ? std::string_view() : helpPrefixes.back();
+}
+
+IFileSystemScaledBitmapProvider* UIDescription::getBitmapProvider()
+{
+	if(!bitmapProvider && fileSystem)
+	{
+		FileSystemAdapter* adapter = FileSystemAdapter::create(fileSystem);
+		bitmapProvider = ScaledBitmapProvider::create(adapter);
+		adapter->release();
+	}
+	return bitmapProvider;
+}
+
+namespace {
+
+// The path of a resource file inside the skin's file system: relative to the skin file's folder.
+std::string resourcePath(const FPath& skinPath, const char8* file)
+{
+	if(!file || !*file)
+		return std::string();
+	if(file[0] == '/')
+		return file;
+	std::string folder = toUtf8String(skinPath.getFolder());
+	if(folder.empty() || folder.back() != '/')
+		folder += '/';
+	return folder + file;
+}
+
+} // namespace
+
+UBitmap* UIDescription::getBitmap(const char8* name, bool load)
+{
+	FTagNode* node = findResource(name);
+	if(!node || !(node->isKind(kSkinBitmap)))
+		return nullptr;
+	if(!load)
+	{
+		auto found = loadedObjects.find(node);
+		return found == loadedObjects.end() ? nullptr : static_cast<UBitmap*>(found->second);
+	}
+	return getNodeBitmap(node);
+}
+
+UBitmap* UIDescription::getNodeBitmap(FTagNode* node)
+{
+	if(!node || !node->isKind(kSkinBitmap))
+		return nullptr;
+	auto found = loadedObjects.find(node);
+	if(found != loadedObjects.end())
+		return static_cast<UBitmap*>(found->second);
+	// Marks the node while it loads, so that a section naming itself ends.
+	loadedObjects[node] = nullptr;
+
+	UBitmap* bitmap = nullptr;
+	if(node->getKind() == kSkinSection)
+	{
+		Rect rect;
+		UBitmap* source = getBitmap(node->findAttribute("bitmap"));
+		if(source && node->getAttributes() && XmlAttributeList::getRect(*node->getAttributes(), "rect", rect))
+			bitmap = source->createSection(rect);
+	}
+	else if(node->getKind() == kSkinDynamicBitmap)
+	{
+		int32 size[2] = {0, 0};
+		if(parseCommaSeparatedInts(node->findAttribute("size"), size, 2) == 2)
+			bitmap = UBitmap::create(size[0], size[1], 1.0);
+	}
+	else
+	{
+		std::string path = resourcePath(skinPath, node->findAttribute("file"));
+		IFileSystemScaledBitmapProvider* provider = path.empty() ? nullptr : getBitmapProvider();
+		if(provider)
+		{
+			auto* loaded = new UBitmap(provider, provider->findOrAddBitmap(path.c_str()), 1.0);
+			if(loaded->isValid() && loaded->getWidth() > 0 && loaded->getHeight() > 0)
+				bitmap = loaded;
+			else
+				loaded->release();
+		}
+		int32 frames = 0;
+		if(bitmap && node->getKind() == kSkinFilmStrip && node->getAttributes() &&
+		   XmlAttributeList::getInt(*node->getAttributes(), "frames", frames))
+		{
+			UFilmStrip* strip = UFilmStrip::create(bitmap, frames);
+			bitmap->release();
+			bitmap = strip;
+		}
+	}
+	loadedObjects[node] = bitmap;
+	return bitmap;
+}
+
+UBitmapCollection* UIDescription::getBitmapCollection(const char8* name)
+{
+	FTagNode* node = findResource(name, kSkinBitmapCollection);
+	if(!node)
+		return nullptr;
+	auto found = loadedObjects.find(node);
+	if(found != loadedObjects.end())
+		return static_cast<UBitmapCollection*>(found->second);
+	auto* collection = new UBitmapCollection;
+	for(FTagNode* child : node->getChildren())
+	{
+		if(!child->isKind(kSkinBitmap))
+			continue;
+		UBitmap* bitmap = child->hasAttribute("file") ? getNodeBitmap(child) : getBitmap(child->findAttribute("bitmap"));
+		if(!bitmap && !child->hasAttribute("file"))
+			bitmap = getBitmap(child->getName());
+		collection->addBitmap(bitmap);
+	}
+	loadedObjects[node] = collection;
+	return collection;
+}
+
+UBitmapFont* UIDescription::getBitmapFont(const char8* name)
+{
+	FTagNode* node = findResource(name, kSkinBitmapFont);
+	if(!node)
+		return nullptr;
+	auto found = loadedFonts.find(node);
+	if(found != loadedFonts.end())
+		return static_cast<UBitmapFont*>(found->second);
+	UBitmapFont::Definition definition;
+	UBitmapFont* font = nullptr;
+	int32 cell[2] = {0, 0};
+	if(UBitmap* sheet = getBitmap(node->findAttribute("bitmap")))
+		if(parseCommaSeparatedInts(node->findAttribute("size"), cell, 2) == 2)
+		{
+			definition.sheet = IPtr<UBitmap>(sheet);
+			definition.cellWidth = cell[0];
+			definition.cellHeight = cell[1];
+			if(const XmlAttributeList* list = node->getAttributes())
+				XmlAttributeList::getInt(*list, "first", definition.firstCharacter);
+			int32 widths[256];
+			int32 count = parseCommaSeparatedInts(node->findAttribute("widths"), widths, 256);
+			definition.widths.assign(widths, widths + count);
+			font = UBitmapFont::create(definition);
+		}
+	loadedFonts[node] = font;
+	return font;
+}
+
+UCursor* UIDescription::getCursor(const char8* name)
+{
+	FTagNode* node = findResource(name, kSkinCursor);
+	if(!node)
+		return name ? UCursor::getNamedCursor(name) : nullptr;
+	auto found = loadedFonts.find(node);
+	if(found != loadedFonts.end())
+		return static_cast<UCursor*>(found->second);
+	UCursor* cursor = nullptr;
+	std::string path = resourcePath(skinPath, node->findAttribute("file"));
+	IFileSystemScaledBitmapProvider* provider = path.empty() ? nullptr : getBitmapProvider();
+	if(provider)
+	{
+		auto* bitmap = new UBitmap(provider, provider->findOrAddBitmap(path.c_str()), 1.0);
+		int32 hotSpot[2] = {0, 0};
+		parseCommaSeparatedInts(node->findAttribute("hotspot"), hotSpot, 2);
+		cursor = UCursor::createCustom(bitmap, Point(hotSpot[0], hotSpot[1]));
+		bitmap->release();
+	}
+	loadedFonts[node] = cursor;
+	return cursor;
+}
+
+void UIDescription::registerPresets()
+{
+	// Preset resources join their lists once the preset pool takes skin presets; until then
+	// they stay in the tree for whoever reads them.
+}
+
+void UIDescription::loadCursors()
+{
+	FTagNode* resources = getSection(kSkinResources, false);
+	if(!resources)
+		return;
+	for(FTagNode* child : resources->getChildren())
+		if(child->getKind() == kSkinCursor)
+			getCursor(child->getName());
+}
+
+void UIDescription::loadIconFonts()
+{
+	FTagNode* resources = getSection(kSkinResources, false);
+	if(!resources)
+		return;
+	for(FTagNode* child : resources->getChildren())
+	{
+		if(child->getKind() != kSkinIconFont)
+			continue;
+		GTK::Font font;
+		if(const char8* face = child->findAttribute("face"))
+			font.setName(String(face, kCP_UTF8, -1, true));
+		double size = 12;
+		if(parseCommaSeparatedDoubles(child->findAttribute("size"), &size, 1) == 1 && size > 0 && size < 10000)
+			font.setSize(static_cast<float>(size));
+		std::map<std::string, std::string> glyphs;
+		for(FTagNode* glyph : child->getChildren())
+			if(glyph->getKind() == 11)
+				glyphs[glyph->getName()] = glyph->getAttributeText("code");
+		IconFonts::registerIconFont(child->getName(), font, std::move(glyphs));
+	}
+}
+
+void UIDescription::loadResources()
+{
+	if(resourcesLoaded)
+		return;
+	resourcesLoaded = true;
+	FTagNode* resources = getSection(kSkinResources, false);
+	if(!resources)
+		return;
+	for(FTagNode* child : resources->getChildren())
+		if(child->isKind(kSkinBitmap))
+			getNodeBitmap(child);
 }
 
 } // namespace Quillmark

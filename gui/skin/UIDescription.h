@@ -8,6 +8,7 @@
 #include "gui/skin/SkinNodes.h"
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,11 @@
 namespace Quillmark {
 
 class FFileSystem;
+class IFileSystemScaledBitmapProvider;
+class UBitmap;
+class UBitmapCollection;
+class UBitmapFont;
+class UCursor;
 class UPropertyCollection;
 class UTagList;
 
@@ -90,6 +96,27 @@ public:
 	std::string_view getHelpPrefix() const;
 	const std::deque<std::string_view>& getHelpPrefixes() const { return helpPrefixes; }
 
+	// ---- resources; the objects answered belong to the description ----
+	// The provider of the skin's picture files, made on first use; null without a file system.
+	IFileSystemScaledBitmapProvider* getBitmapProvider();
+	// The bitmap of a named bitmap, film strip, dynamic bitmap or section resource, loaded on
+	// first use (with load false only when already loaded); null for an empty or unknown name or
+	// a file that is no picture.
+	UBitmap* getBitmap(const char8* name, bool load = true);
+	UBitmap* getNodeBitmap(FTagNode* node);
+	// The bitmap the header's "Preview-Bitmap" names.
+	UBitmap* getPreviewBitmap() { return getBitmap(getHeaderInfo("Preview-Bitmap")); }
+	UBitmapCollection* getBitmapCollection(const char8* name);
+	UBitmapFont* getBitmapFont(const char8* name);
+	// The cursor resource of a name, else the named system cursor, else null.
+	UCursor* getCursor(const char8* name);
+
+	// Preparation steps run when a description is adopted, in this order.
+	void registerPresets();
+	void loadCursors();
+	void loadIconFonts();
+	// Loads every bitmap resource once.
+	void loadResources();
 	bool areResourcesLoaded() const { return resourcesLoaded; }
 
 protected:
@@ -100,6 +127,10 @@ protected:
 	FPath skinPath;
 	bool resourcesLoaded = false;
 	std::deque<std::string_view> helpPrefixes;
+	IFileSystemScaledBitmapProvider* bitmapProvider = nullptr;
+	// Loaded resource objects by their node, one reference each.
+	std::map<const FTagNode*, CmObject*> loadedObjects;
+	std::map<const FTagNode*, FObject*> loadedFonts;
 };
 
 } // namespace Quillmark

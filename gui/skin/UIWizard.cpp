@@ -306,9 +306,12 @@ void UIWizard::adoptDescription(UIDescription* newDescription, bool prepare)
 	if(description)
 		description->release();
 	description = newDescription;
-	// Presets, cursors and icon fonts register with their subsystems once those exist; the
-	// order of the steps is kept here.
-	(void)prepare;
+	if(prepare && description)
+	{
+		description->registerPresets();
+		description->loadCursors();
+		description->loadIconFonts();
+	}
 }
 
 // ---- loading --------------------------------------------------------------------------------

@@ -13,6 +13,12 @@
 #include "gui/skin/IController.h"
 #include "gui/skin/SkinNodes.h"
 #include "gui/skin/UIWizard.h"
+#include "graphics/UBitmap.h"
+#include "graphics/UBitmapCollection.h"
+#include "graphics/UBitmapFont.h"
+#include "graphics/UCursor.h"
+#include "graphics/UFilmStrip.h"
+#include "graphics/tests/PictureTestSupport.h"
 #include "gui/view/UScheme.h"
 
 #include <filesystem>
@@ -221,6 +227,73 @@ TEST_F(SkinWizardTest, ReloadGivesTheNewSkinAndTellsTheDependents)
 	EXPECT_EQ(templateNames(textOnly), "t u ");
 	EXPECT_FALSE(textOnly.parseDescription("<template name='v'>"));
 	EXPECT_EQ(templateNames(textOnly), "t u ");
+}
+
+TEST_F(SkinWizardTest, ResourcesLoadFromTheFolderAndTheArchive)
+{
+	PictureTesting::writeFile(skin + "/pictures/knob.png", PictureTesting::makePng(4, 8, 0xFFFF0000u));
+	PictureTesting::writeFile(skin + "/strip.png", PictureTesting::makePng(2, 8, 0xFF00FF00u));
+	PictureTesting::writeFile(skin + "/font.png", PictureTesting::makePng(8, 4, 0xFFFFFFFFu));
+	write("junk.png", "no picture");
+	write("skin.xml", "<skin><header><info name='Preview-Bitmap' value='knob'/></header><resources>"
+	                  "<bitmap name='knob' file='pictures/knob.png'/><filmstrip name='strip' file='strip.png' frames='4'/>"
+	                  "<filmstrip name='tooMany' file='strip.png' frames='9'/><bitmap name='junk' file='junk.png'/>"
+	                  "<section name='corner' bitmap='knob' rect='0,0,2,2'/><section name='self' bitmap='self' rect='0,0,1,1'/>"
+	                  "<dbitmap name='made' size='3,5'/><bitmap name='missing' file='none.png'/>"
+	                  "<bitmapcollection name='all'><bitmap bitmap='knob'/><bitmap bitmap='strip'/><bitmap file='strip.png'/>"
+	                  "</bitmapcollection><bitmapfont name='digits' bitmap='font' size='4,4' first='48' widths='4,3'/>"
+	                  "<bitmap name='font' file='font.png'/><cursor name='hand' file='pictures/knob.png' hotspot='1,2'/>"
+	                  "<iconfont name='icons' face='Sans' size='14'><iconglyph name='play' code='>'/></iconfont>"
+	                  "</resources></skin>");
+	std::string archive = pack();
+	for(const std::string& path : {skin + "/skin.xml", archive})
+	{
+		UIWizard wizard;
+		ASSERT_TRUE(wizard.loadSkin(path)) << u8(wizard.getErrorText());
+		UIDescription* description = wizard.getDescription();
+		EXPECT_EQ(description->getBitmap("knob", false), nullptr) << "not loaded before it is asked for";
+		UBitmap* knob = description->getBitmap("knob");
+		ASSERT_NE(knob, nullptr) << path;
+		EXPECT_EQ(knob->getWidth(), 4);
+		EXPECT_EQ(knob->getHeight(), 8);
+		EXPECT_EQ(description->getBitmap("knob"), knob);
+		EXPECT_EQ(description->getBitmap("knob", false), knob);
+		EXPECT_EQ(description->getPreviewBitmap(), knob);
+		auto* strip = castTo<UFilmStrip>(description->getBitmap("strip"));
+		ASSERT_NE(strip, nullptr);
+		EXPECT_EQ(strip->getFrameCount(), 4);
+		EXPECT_EQ(description->getBitmap("tooMany"), nullptr);
+		EXPECT_EQ(description->getBitmap("junk"), nullptr);
+		EXPECT_EQ(description->getBitmap("missing"), nullptr);
+		EXPECT_EQ(description->getBitmap("self"), nullptr);
+		EXPECT_EQ(description->getBitmap(""), nullptr);
+		EXPECT_EQ(description->getBitmap("all"), nullptr) << "a collection is no bitmap";
+		ASSERT_NE(description->getBitmap("corner"), nullptr);
+		EXPECT_EQ(description->getBitmap("corner")->getWidth(), 2);
+		ASSERT_NE(description->getBitmap("made"), nullptr);
+		EXPECT_EQ(description->getBitmap("made")->getHeight(), 5);
+
+		UBitmapCollection* all = description->getBitmapCollection("all");
+		ASSERT_NE(all, nullptr);
+		EXPECT_EQ(all->getCount(), 3);
+		EXPECT_EQ(all->getBitmap(0).get(), knob);
+		EXPECT_EQ(description->getBitmapCollection("knob"), nullptr);
+		EXPECT_NE(description->getBitmapFont("digits"), nullptr);
+		EXPECT_EQ(description->getBitmapFont("nothing"), nullptr);
+
+		UCursor* hand = description->getCursor("hand");
+		ASSERT_NE(hand, nullptr);
+		EXPECT_TRUE(hand->isCustom());
+		EXPECT_EQ(hand->getHotSpot(), Point(1, 2));
+		EXPECT_EQ(description->getCursor("arrow"), UCursor::getNamedCursor("arrow"));
+		EXPECT_EQ(description->getCursor("no-such-cursor"), nullptr);
+
+		description->loadResources();
+		EXPECT_TRUE(description->areResourcesLoaded());
+		auto* copy = static_cast<UIDescription*>(description->clone());
+		EXPECT_NE(copy->getBitmap("knob"), nullptr);
+		copy->release();
+	}
 }
 
 struct SkinRecordingDialog : Alert::IDialog

@@ -201,6 +201,18 @@ void UScheme::setColor(int32 index, const GTK::Color& color)
 	brushes[index].setColor(color);
 }
 
+UFont* UScheme::getFontObject(int32 role) const
+{
+	if(role < 0 || role >= kFontCount)
+		return nullptr;
+	IPtr<UFont>& entry = fontObjects.entries[role];
+	if(!entry)
+		entry = owned(new UFont(getFont(role)));
+	else if(*entry != getFont(role))
+		*entry = UFont(getFont(role));
+	return entry.get();
+}
+
 bool UScheme::findNamedColor(const char8* name, GTK::Color& color) const
 {
 	if(!name)

@@ -5,6 +5,7 @@
 // time of a call.
 
 #include "base/CmObject.h"
+#include "graphics/UFont.h"
 #include "graphics/gtk/Brush.h"
 #include "graphics/gtk/Font.h"
 #include "graphics/gtk/Pen.h"
@@ -17,6 +18,8 @@ class IDevice;
 #include <unordered_map>
 
 namespace Quillmark {
+
+class FTagNode;
 
 class UScheme : public CmObject
 {
@@ -61,6 +64,9 @@ public:
 	virtual const GTK::Brush& getColor(int32 index) const { return getColorEntry(index); }
 	virtual const GTK::Pen& getPen(int32 index) const { return pens[index]; }
 	virtual const GTK::Font& getFont(int32 role) const { return fonts[role]; }
+	// The font of a role as an object outside code can hold (owned by the scheme, which keeps
+	// it equal to getFont); null outside 0 to kFontCount - 1.
+	UFont* getFontObject(int32 role) const;
 	virtual bool findNamedColor(const char8* name, GTK::Color& color) const;
 	virtual int32 getMetric(int32 index) const { return metrics[index]; }
 	virtual void setMetric(int32 index, int32 value) { metrics[index] = value; }
@@ -142,6 +148,15 @@ public:
 	bool resetToDefaults();
 
 	bool acceptsSkinScheme() const { return acceptsSkin != 0; }
+	// The "color", "size" and "font" children of a skin's scheme section, in order: fixed names
+	// set their entry, other colour names become named colours, other names are passed over.
+	// False, changing nothing, when the scheme takes no skin schemes.
+	bool applySkinScheme(const FTagNode& schemeNode);
+	// Appends a node for every fixed colour, metric or font role (named colours are not
+	// written); with replace, the node's children of that kind go first.
+	void writeColorsToSkin(FTagNode& node, bool replace) const;
+	void writeMetricsToSkin(FTagNode& node, bool replace) const;
+	void writeFontsToSkin(FTagNode& node, bool replace) const;
 
 protected:
 	uint8 acceptsSkin = 1;
@@ -152,6 +167,15 @@ private:
 	GTK::Font fonts[kFontCount];
 	int32 metrics[kMetricCount];
 	std::unordered_map<std::string, GTK::Color> namedColors;
+	// Made on request; a copied scheme makes its own.
+	struct FontObjects
+	{
+		FontObjects() = default;
+		FontObjects(const FontObjects&) {}
+		FontObjects& operator=(const FontObjects&) { return *this; }
+		IPtr<UFont> entries[kFontCount];
+	};
+	mutable FontObjects fontObjects;
 };
 
 } // namespace Quillmark

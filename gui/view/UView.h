@@ -283,6 +283,8 @@ public:
 	void setCursor(const char8* name);
 	// Only when the desktop's cursor shows for this view: no cursor for no view.
 	void resetCursor();
+	// True puts the view on the desktop's list of idle calls, false takes it off.
+	void captureMouse(bool on);
 
 	bool canTakeFocus();
 	bool isFocusView() const;

@@ -370,6 +370,12 @@ void UView::setCursor(const char8* name)
 	setCursor(UCursor::getNamedCursor(name));
 }
 
+void UView::captureMouse(bool on)
+{
+	if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop != this)
+		desktop->registerIdleView(this, on);
+}
+
 void UView::resetCursor()
 {
 	if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop->getCursorView() == this)

@@ -44,6 +44,9 @@ public:
 	UScheme* getScheme() const override;
 	// True while a platform window exists; this window has none.
 	bool isWindowLive() const override { return false; }
+	// The native and the platform window behind this one: none here.
+	virtual void* getNativeWindow() const { return nullptr; }
+	virtual void* getPlatformWindow() const { return nullptr; }
 
 	// ---- window operations ----
 	const String& getTitle() const { return title; }

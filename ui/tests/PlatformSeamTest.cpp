@@ -36,7 +36,7 @@ struct TestFactory final : NoService<IFactory>
 	IIconFactory* getIconFactory() override { return nullptr; }
 	IPrinter* getPrinter() override { return nullptr; }
 	IColorSelector* getColorSelector() override { return nullptr; }
-	IScheme* getScheme() override { return nullptr; }
+	UI::Platform::IScheme* getScheme() override { return nullptr; }
 	void* getPlatformService(const FUID&) override { return nullptr; }
 	IPlugViewWrapperView* createPlugViewWrapper(const PlugViewHostDescription&) override { return nullptr; }
 	FUnknown* createScope(uint8) override { return nullptr; }
@@ -69,7 +69,7 @@ TEST(PlatformSeamTest, NullPlatformAnswersNeutrally)
 	IFactory* factory = getFactory();
 	EXPECT_EQ(getFactory(), factory);
 	EXPECT_EQ(factory->getExtensions(), nullptr);
-	EXPECT_EQ(factory->getPlatformService(IScheme::iid), nullptr);
+	EXPECT_EQ(factory->getPlatformService(UI::Platform::IScheme::iid), nullptr);
 	EXPECT_EQ(factory->createPlugViewWrapper(PlugViewHostDescription{}), nullptr);
 	EXPECT_EQ(factory->createScope(1), nullptr);
 	EXPECT_EQ(factory->createGraphicsFactory(nullptr), nullptr);
@@ -143,7 +143,7 @@ TEST(PlatformSeamTest, NullPlatformAnswersNeutrally)
 		EXPECT_EQ(result, ResultNotImplemented);
 	EXPECT_EQ(factory->getColorSelector()->open(nullptr, 0xFF000000), ResultNotImplemented);
 	EXPECT_EQ(factory->getColorSelector()->close(nullptr), ResultNotImplemented);
-	IScheme* scheme = factory->getScheme();
+	UI::Platform::IScheme* scheme = factory->getScheme();
 	uint32 color = 0;
 	int32 appearance = 0;
 	double metric = 0;
@@ -173,7 +173,7 @@ TEST(PlatformSeamTest, NullObjectsAreStaticInterfaces)
 	    {factory->getPrinter(), IPrinter::iid},
 	    {factory->getColorSelector(), IColorSelector::iid},
 	    {factory->getMouseCursorFactory(), IMouseCursorFactory::iid},
-	    {factory->getScheme(), IScheme::iid},
+	    {factory->getScheme(), UI::Platform::IScheme::iid},
 	};
 	for(const Row& row : rows)
 	{
@@ -237,7 +237,7 @@ TEST(PlatformSeamTest, IdentifiersAsTheInterfacesPrintThem)
 	    {IPrinter::iid, "A91672D2CC7B4283826534A4EBBB259F"},
 	    {IColorSelector::iid, "05A63E42490F4B14B7295095DBDEAEDB"},
 	    {IMouseCursorFactory::iid, "E500AF43FE0D47A286D32C382249A0D1"},
-	    {IScheme::iid, "2EDD455833A94E4A823C66F1356D40A9"},
+	    {UI::Platform::IScheme::iid, "2EDD455833A94E4A823C66F1356D40A9"},
 	    {FUnknown::iid, "0000000000000000C000000000000046"},
 	    {IPlugView::iid, "5BC32507D06049EAA6151B522B755B29"},
 	    {IPlugFrame::iid, "367FAF01AFA946938D4DA2A0ED0882A3"},
