@@ -2,6 +2,7 @@
 // plain expat parse of the same bytes, and the look-up of a template among 1,000 against a plain
 // scan of the same names.
 #include "gui/skin/UIDescription.h"
+#include "files/FMemoryStream.h"
 #include "gui/skin/UIParser.h"
 
 #include <benchmark/benchmark.h>
@@ -55,6 +56,32 @@ void BM_PlainExpatSkin(benchmark::State& state)
 		benchmark::DoNotOptimize(XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE));
 		XML_ParserFree(parser);
 		benchmark::DoNotOptimize(count);
+	}
+	state.SetBytesProcessed(state.iterations() * static_cast<int64>(text.size()));
+}
+
+// The tokenizer the skin parser derives from, alone, for the share the node tree adds.
+class SkinBenchTokenizer : public FXmlParser
+{
+public:
+	using FXmlParser::FXmlParser;
+	bool startElement(const char8*, CmArray& attributes, bool, void*) override
+	{
+		count += attributes.count();
+		return true;
+	}
+	int64 count = 0;
+};
+
+void BM_TokenizerOnly(benchmark::State& state)
+{
+	const std::string& text = skinText();
+	for(auto _ : state)
+	{
+		auto* stream = new FMemoryStream(const_cast<char*>(text.data()), static_cast<int64>(text.size()));
+		SkinBenchTokenizer parser(stream);
+		stream->release();
+		benchmark::DoNotOptimize(parser.parse(nullptr));
 	}
 	state.SetBytesProcessed(state.iterations() * static_cast<int64>(text.size()));
 }
@@ -121,6 +148,7 @@ void BM_TemplateLookup(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PlainExpatSkin)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TokenizerOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SkinParseAndResolve)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainNameScan);
 BENCHMARK(BM_TemplateLookup);

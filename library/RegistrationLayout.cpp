@@ -8,9 +8,12 @@
 #include "library/ArchiveInfo.h"
 #include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
+#include "library/ProductFamilies.h"
 #include "library/RelativeName.h"
 #include "library/RodaridInfo.h"
 #include "library/WQDKPXSound.h"
+#include "library/WQDLibrary.h"
+#include "library/WQDManufacturer.h"
 #include "platform/host/HostFiles.h"
 
 #include <algorithm>
@@ -132,6 +135,17 @@ IPtr<FNPath> getRegistrationFolder(const std::string* subFolder, const std::stri
 	return IPtr<FNPath>();
 }
 
+IPtr<FNPath> getRegistrationFolderForKPXSound(const WQDKPXSound& container, std::vector<std::string>* failedFolders)
+{
+	std::string manufacturer;
+	if(WQDLibrary* library = container.getLibrary())
+		if(WQDManufacturer* entry = library->getManufacturer())
+			manufacturer = entry->getName();
+	const std::string& word = container.getLocationWord();
+	return getRegistrationFolder(&word, manufacturer, failedFolders, failedFolders != nullptr,
+	                             isUpdateContainer(container.getArchiveInfo()));
+}
+
 bool createKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders,
                         std::vector<std::string>& failedLinks, Core::URI& linkLocation)
 {
@@ -145,6 +159,8 @@ bool createKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* faile
 		FNPath ownFolder(*info.path);
 		ownFolder.ascend();
 		if(folder->isEqual(&ownFolder))
+			return true;
+		if(isUserFactoryRodaridLocation(*info.path) || isFactoryRodaridLocation(*info.path))
 			return true;
 
 		std::string linkText = folder->getText8() + "/" + toUtf8String(info.path->getName());

@@ -36,7 +36,11 @@ bool isUpdateContainer(const QuMedia::ArchiveInfo& info);
 // failedFolders (when given).
 IPtr<FNPath> getRegistrationFolder(const std::string* subFolder, const std::string& manufacturer,
                                    std::vector<std::string>* failedFolders, bool create, bool update);
-// Registers one container: true when it is linked now or needs no link. The link's location is
+// The registration folder of a container of the model: its location word, its manufacturer's
+// name and its kind. With a failed-folder list the folder is made (and a failure listed).
+IPtr<FNPath> getRegistrationFolderForKPXSound(const WQDKPXSound& container, std::vector<std::string>* failedFolders);
+// Registers one container: true when it is linked now or needs no link (it lies in its
+// registration folder or in a factory content folder). The link's location is
 // written to linkLocation when a link was attempted.
 bool createKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders,
                         std::vector<std::string>& failedLinks, Core::URI& linkLocation);

@@ -13,6 +13,7 @@
 #include "gui/skin/UIWizard.h"
 #include "gui/skin/UPropertyCollection.h"
 #include "gui/skin/UTagList.h"
+#include "gui/view/UScheme.h"
 
 #include "base/ToUtf8String.h"
 
@@ -204,6 +205,16 @@ bool UIDescription::findColor(const char8* name, GTK::Color& color) const
 FSchemeNode* UIDescription::getSchemeNode() const
 {
 	return static_cast<FSchemeNode*>(getSection(kSkinScheme, true));
+}
+
+void UIDescription::storeScheme(UScheme* scheme)
+{
+	if(!scheme)
+		scheme = UScheme::getDefault();
+	FSchemeNode* node = getSchemeNode();
+	scheme->writeColorsToSkin(*node, true);
+	scheme->writeMetricsToSkin(*node, true);
+	scheme->writeFontsToSkin(*node, true);
 }
 
 bool UIDescription::hasSchemeDefinitions() const

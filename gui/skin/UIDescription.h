@@ -24,6 +24,7 @@ class UBitmapFont;
 class UCursor;
 class UPropertyCollection;
 class UTagList;
+class UScheme;
 
 class UIDescription : public CmObject
 {
@@ -74,6 +75,9 @@ public:
 	bool findColor(const char8* name, GTK::Color& color) const;
 	// The scheme section, created when missing.
 	FSchemeNode* getSchemeNode() const;
+	// Writes a scheme's colours, metrics and fonts into the scheme section in place of the
+	// section's entries of those kinds; the main scheme when none is given.
+	void storeScheme(UScheme* scheme = nullptr);
 	bool hasSchemeDefinitions() const;
 	// The data text of a "define" entry of the definitions section, null when absent.
 	const char8* getDefinition(const char8* name) const;

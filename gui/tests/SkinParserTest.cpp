@@ -342,6 +342,18 @@ TEST(SkinDescription, SectionsLookUpsAndMerge)
 	EXPECT_EQ(more->getTemplate("u"), nullptr);
 	EXPECT_EQ(description->getTemplate("u")->getDescription(), description.get());
 
+	UScheme scheme;
+	scheme.setMetric(0, 17);
+	description->storeScheme(&scheme);
+	int32 margins = 0;
+	for(FTagNode* child : description->getSchemeNode()->getChildren())
+		if(child->getKind() == kSkinSize && std::strcmp(child->getName(), "margin") == 0)
+		{
+			margins++;
+			EXPECT_EQ(static_cast<FSizeNode*>(child)->getValue(), 17);
+		}
+	EXPECT_EQ(margins, 1) << "the skin's own entry is replaced";
+
 	DescriptionPtr empty(new UIDescription);
 	EXPECT_FALSE(empty->hasSchemeDefinitions());
 	EXPECT_EQ(empty->getRoot()->countChildren(), 0);

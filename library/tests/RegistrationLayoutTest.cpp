@@ -9,6 +9,9 @@
 #include "library/RegistrationLayout.h"
 #include "library/RodaridInfo.h"
 #include "library/WQDKPXSound.h"
+#include "library/WQDLibrary.h"
+#include "library/WQDManufacturer.h"
+#include "library/WQDState.h"
 #include "LibraryTestSupport.h"
 
 #include <sys/stat.h>
@@ -235,4 +238,39 @@ TEST_F(RegistrationLayoutTest, RemovingLinksTakesOnlyLinksAndEmptiesTheList)
 	EXPECT_NE(log.find("  removeKPXSoundLink  ok:" + link), std::string::npos) << log;
 	EXPECT_NE(log.find("  removeKPXSoundLink  FAILED:" + replaced), std::string::npos) << log;
 	EXPECT_LT(log.find(replaced), log.find("ok:" + link)) << "the last location goes first";
+}
+
+TEST_F(RegistrationLayoutTest, AModelContainersFolderAndFactoryContentThatNeedsNoLink)
+{
+	WQDState state;
+	WQDManufacturer* acme = state.findOrAddManufacturer("Acme Audio");
+	auto owned = std::make_unique<WQDLibrary>(acme, "Strings", "Strings", CmUID(), 2, "");
+	WQDLibrary* strings = owned.get();
+	acme->getLibraries()["Strings"] = std::move(owned);
+	auto sound = std::make_unique<WQDKPXSound>();
+	sound->setFileLocation(Core::URI::fromPath(root + "/disk/s.kpxsound"));
+	sound->setLocationWord("Carvel");
+	sound->setArchiveInfo(layoutArchive("Acme Audio"));
+	WQDKPXSound* container = sound.get();
+	strings->addKPXSound(std::move(sound));
+
+	std::string expected = rodarid + "/Carvel/KPX Sound/KPX Sound - Acme Audio";
+	IPtr<FNPath> folder = WQD::getRegistrationFolderForKPXSound(*container, nullptr);
+	ASSERT_TRUE(folder);
+	EXPECT_EQ(folder->getText8(), expected);
+	struct stat info;
+	EXPECT_NE(::stat(expected.c_str(), &info), 0) << "made without being asked to";
+	std::vector<std::string> failed;
+	EXPECT_TRUE(WQD::getRegistrationFolderForKPXSound(*container, &failed));
+	EXPECT_EQ(::stat(expected.c_str(), &info), 0);
+
+	// Content in the user's factory folders is registered where it lies.
+	std::string factory = root + "/home/Library/Application Support/Quillmark/Rodarid/KPX Sound/Carvel";
+	ASSERT_TRUE(HelperFileManager::createDirectory(factory).ok());
+	writeFile(factory + "/f.kpxsound", "container");
+	std::vector<std::string> failedLinks;
+	Core::URI link;
+	EXPECT_TRUE(WQD::createKPXSoundLink(layoutRecord(factory + "/f.kpxsound", "Acme Audio"), &failed, failedLinks, link));
+	EXPECT_TRUE(link.isEmpty());
+	EXPECT_FALSE(isSymbolicLink(rodarid + "/KPX Sound/KPX Sound - Acme Audio/f.kpxsound"));
 }

@@ -1,0 +1,126 @@
+#include "library/LibraryDeletion.h"
+
+#include "core/AlertDialog.h"
+#include "library/ApplicationLog.h"
+#include "library/DependentLibraries.h"
+#include "library/FilePrimitives.h"
+#include "library/LibraryAlerts.h"
+#include "library/LibraryChecks.h"
+#include "library/PrivilegedHelper.h"
+#include "library/RegistrationLayout.h"
+#include "library/WQDLibrary.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace Quillmark::WQD {
+
+bool deleteKPXSound(WQDKPXSound& container, bool moveToTrash, bool ignoreDenyRemove, bool resetInModel)
+{
+	std::string path = container.getFileLocation().getFilePath();
+	if(!ignoreDenyRemove && container.getDenyRemove())
+	{
+		log("deleteKPXSound DENIED:" + path, 0);
+		return false;
+	}
+	if(moveToTrash && !trashFile(container.getFileLocation()))
+	{
+		log("deleteKPXSound FAILED:" + path, 0);
+		return false;
+	}
+	removeKPXSoundLink(container, false);
+	if(resetInModel)
+	{
+		container.setFileSize(0);
+		container.setDependencies({});
+		container.broadcastChange();
+	}
+	log((moveToTrash ? "delete KPXSound ok:" : "unregister KPXSound ok:") + path, 0);
+	return true;
+}
+
+int32 deleteKPXSounds(const std::vector<WQDKPXSound*>& containers, bool moveToTrash, bool includeDenyRemove)
+{
+	PrivilegedScope scope;
+	if(!scope.isAvailable || containers.empty())
+		return 0;
+	int32 count = 0;
+	for(WQDKPXSound* container : containers)
+	{
+		if(!includeDenyRemove && container->getDenyRemove())
+			continue;
+		if(!deleteKPXSound(*container, moveToTrash, includeDenyRemove, true))
+			return 0;
+		count++;
+	}
+	return count;
+}
+
+bool deleteLibrary(WQDLibrary& library)
+{
+	PrivilegedScope scope;
+	if(!scope.isAvailable)
+		return false;
+	bool linked = hasSymbolicLinks(library);
+	bool locked = !canDeleteLibrary(library);
+	const std::string& name = library.getName();
+	if(locked && !linked)
+	{
+		runAlert(Alert::kCritical,
+		         name + " cannot be deleted.\nMake sure that the files are accessible\nand that all processes that may use "
+		                "this library are closed.",
+		         "OK");
+		return false;
+	}
+
+	std::string question = "Are you sure you want to remove '" + name + "' ?";
+	std::vector<const WQDLibrary*> dependents;
+	getDependentLibraries(library, dependents, true);
+	if(!dependents.empty())
+	{
+		question += "\nThis library is required by at least the following libraries:\n";
+		for(size_t index = 0; index < std::min<size_t>(dependents.size(), 4); index++)
+			question += "- " + dependents[index]->getName() + "\n";
+		if(dependents.size() >= 4)
+			question += "...\n";
+	}
+	int32 kind = dependents.empty() ? Alert::kWarning : Alert::kCritical;
+
+	std::string trashButton;
+	std::string unregisterButton;
+	if(linked && locked)
+	{
+		question += "\n\nThe library files cannot be moved to trash,\nbut you can unregister them from use in Quillmark products.";
+		unregisterButton = "Unregister";
+	}
+	else if(linked)
+	{
+		question += "\n\nYou can move the library files to trash to free disk space,\nor simply unregister them from use in "
+		            "Quillmark products.";
+		trashButton = "To Trash";
+		unregisterButton = "Unregister";
+	}
+	else
+		trashButton = "Move to Trash";
+
+	bool moveToTrash = false;
+	int32 answer = trashButton.empty() ? runAlert(kind, question, "Cancel", unregisterButton)
+	                                   : runAlert(kind, question, "Cancel", trashButton, unregisterButton);
+	if(answer == 2 && !trashButton.empty())
+		moveToTrash = true;
+	else if((answer == 2 && trashButton.empty()) || (answer == 3 && !unregisterButton.empty()))
+		moveToTrash = false;
+	else
+		return false;
+
+	bool failed = false;
+	library.forEachKPXSoundMutable([&](WQDKPXSound* container) {
+		if(container->getDenyRemove())
+			return false;
+		failed = !deleteKPXSound(*container, moveToTrash, false, true);
+		return failed;
+	});
+	return !failed;
+}
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,28 @@
+#pragma once
+// Removing content: a library's containers go to the user's trash with their registration
+// links, or stay where they are and only lose their links (unregistering). Containers that deny
+// removal are skipped unless the caller includes them.
+
+#include "base/Types.h"
+
+#include <vector>
+
+namespace Quillmark {
+
+class WQDKPXSound;
+class WQDLibrary;
+
+namespace WQD {
+
+// Asks the user, then trashes or unregisters every container that does not deny removal. True
+// when the user confirmed and every handled container succeeded.
+bool deleteLibrary(WQDLibrary& library);
+// Removes one container: to the trash (else only its links), and with resetInModel it stays
+// in the model with size 0, no dependencies and no links.
+bool deleteKPXSound(WQDKPXSound& container, bool moveToTrash, bool ignoreDenyRemove, bool resetInModel);
+// The number removed; 0 when one failed (the rest are left untouched), the helper is not
+// available or the list is empty.
+int32 deleteKPXSounds(const std::vector<WQDKPXSound*>& containers, bool moveToTrash, bool includeDenyRemove);
+
+} // namespace WQD
+} // namespace Quillmark

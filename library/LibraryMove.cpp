@@ -1,0 +1,122 @@
+#include "library/LibraryMover.h"
+
+#include "base/ToUtf8String.h"
+#include "core/AlertDialog.h"
+#include "core/Semaphore.h"
+#include "library/ApplicationLog.h"
+#include "library/HelperClient.h"
+#include "library/LibraryAlerts.h"
+#include "library/LibraryChecks.h"
+#include "library/PrivilegedHelper.h"
+#include "library/WQDKPXSound.h"
+#include "library/WQDLibrary.h"
+
+#include <sys/stat.h>
+
+namespace Quillmark::WQD {
+
+namespace {
+
+// Without an answer the access check gives up after this many checks, one a second.
+constexpr int32 kMaxAccessChecks = 30;
+
+bool moveTextsEqualIgnoringCase(const std::string& a, const std::string& b)
+{
+	if(a.size() != b.size())
+		return false;
+	for(size_t i = 0; i < a.size(); i++)
+	{
+		char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i];
+		char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] - 'A' + 'a') : b[i];
+		if(x != y)
+			return false;
+	}
+	return true;
+}
+
+// Answers whether the move may go on; notMovable tells that the library is to be copied.
+bool checkAccess(WQDLibrary& library, const NewLocations* newLocations, int32 accessCheck, bool& notMovable)
+{
+	bool includeDenyMove = newLocations != nullptr;
+	switch(accessCheck)
+	{
+		case 2:
+			return true;
+		case 1:
+			notMovable = !canMoveLibrary(library, includeDenyMove);
+			return true;
+		case 0:
+			while(!canMoveLibrary(library, includeDenyMove))
+			{
+				int32 answer = runAlert(Alert::kCritical,
+				                        library.getName() +
+				                            " cannot be moved.\nMake sure that\n- processes that may use this library are "
+				                            "closed.\n- all files permissions allow read and write access.\n- the "
+				                            "Shelfwright has 'Full Disk Access'\n",
+				                        "Retry", "Ok", "Open 'Security & Privacy'-Settings");
+				if(answer == 3)
+					openFullDiskAccessSettings();
+				else if(answer != 1)
+					return false;
+			}
+			return true;
+		default:
+			for(int32 check = 1; !canMoveLibrary(library, includeDenyMove); check++)
+			{
+				if(check >= kMaxAccessChecks)
+					return false;
+				Threading::sleep(1000);
+			}
+			return true;
+	}
+}
+
+} // namespace
+
+std::unique_ptr<LibraryMover> moveLibrary(WQDLibrary& library, IPtr<FNPath>& destinationFolder, bool useDefaultLocation,
+                                          const NewLocations* newLocations, MoveOptions& options)
+{
+	PrivilegedScope scope;
+	if(!scope.isAvailable)
+		return nullptr;
+	bool notMovable = false;
+	if(!checkAccess(library, newLocations, options.accessCheck, notMovable))
+		return nullptr;
+	if(!newLocations && !destinationFolder && !useDefaultLocation)
+	{
+		// Asking for a destination is the move dialog's, which comes with the main window.
+		log("moveLibrary: no destination for " + library.getName(), 0);
+		return nullptr;
+	}
+
+	std::vector<const WQDKPXSound*> containers;
+	library.forEachKPXSound([&](const WQDKPXSound* container) {
+		containers.push_back(container);
+		return false;
+	});
+	// The questions are asked without the library's lock: a scan must not wait for the user.
+	for(const WQDKPXSound* container : containers)
+	{
+		IPtr<FNPath> target = getDestinationPath(*container, destinationFolder, useDefaultLocation, newLocations);
+		if(!target)
+			continue;
+		std::string targetText = target->getText8();
+		if(moveTextsEqualIgnoringCase(Core::URI::fromPath(targetText).toString(), container->getFileLocation().toString()))
+			continue;
+		struct stat info;
+		if(::lstat(targetText.c_str(), &info) != 0 || S_ISLNK(info.st_mode) || options.overwriteWithoutAsking ||
+		   options.overwriteConfirmed)
+			continue;
+		bool suppress = false;
+		int32 answer = runAlert(Alert::kCritical,
+		                        "Moving " + library.getName() + " might overwrite\n'" + toUtf8String(target->getName()) + "'!",
+		                        "OK", "Cancel", std::string(), &suppress);
+		if(answer != 1)
+			return nullptr;
+		options.overwriteConfirmed = suppress;
+	}
+	bool copy = options.accessCheck == 2 || (options.accessCheck == 1 && notMovable);
+	return std::make_unique<LibraryMover>(library, destinationFolder, useDefaultLocation, newLocations, copy);
+}
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,105 @@
+#pragma once
+// Moving or copying a library: whether and where it may go (its files must be writable, an
+// existing file is overwritten only when the user agrees), and the mover that then takes its
+// containers there one at a time on a "LibraryMover" thread, through the helper, and registers
+// each again at its new place. A process-wide semaphore lets "-parallelMoves" movers move files
+// at the same time.
+
+#include "base/FUnknown.h"
+#include "base/Types.h"
+#include "core/URI.h"
+#include "core/Thread.h"
+#include "files/FNPath.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Quillmark {
+
+class WQDKPXSound;
+class WQDLibrary;
+
+namespace WQD {
+
+struct MoveOptions
+{
+	// 0: check that the files are writable, and offer Retry when they are not; 1: check once and
+	// copy instead when it fails; 2: no check, copy; other values re-check once a second and give
+	// up after 30 checks.
+	int32 accessCheck = 0;
+	bool overwriteWithoutAsking = false;
+	// Set from the check box of the overwrite question: no further questions.
+	bool overwriteConfirmed = false;
+};
+
+// Where single containers go: a file path, or an empty URI for the container's default place.
+// Containers not listed have no destination.
+using NewLocations = std::unordered_map<const WQDKPXSound*, Core::URI>;
+
+// The full path of the container's new file: in the folder, in its registration folder (by
+// default, which is not created here), or as the map says. Null when it has none.
+IPtr<FNPath> getDestinationPath(const WQDKPXSound& container, const FNPath* destinationFolder, bool useDefaultLocation,
+                                const NewLocations* newLocations);
+
+class LibraryMover
+{
+public:
+	LibraryMover(WQDLibrary& library, FNPath* destination, bool toDefaultLocation, const NewLocations* newLocations,
+	             bool copy);
+	// Waits for the worker.
+	~LibraryMover();
+	LibraryMover(const LibraryMover&) = delete;
+	LibraryMover& operator=(const LibraryMover&) = delete;
+
+	// (Re)starts the work in the background and returns at once. When no worker can start (the
+	// helper is not available) the mover is finished with an error text at once.
+	void move();
+
+	bool isFinished() const { return finished.load(); }
+	// The description of the last failed container; empty while none failed.
+	std::string getErrorText() const;
+	void setErrorText(const std::string& text);
+	uint64 getTotalSize() const { return totalSize; }
+	bool isCopy() const { return copy; }
+	// The bytes done: containers without destination or not to be moved count whole, the others
+	// by what lies at their destination yet.
+	uint64 getBytesDone() const;
+
+	// Called on the worker just before each file is handed to the helper (tests make things
+	// happen there).
+	static void setBeforeHelperMoveHook(std::function<void(const std::string& source, const std::string& destination)> hook);
+
+private:
+	void work();
+
+	uint64 totalSize = 0;
+	std::unique_ptr<Threading::Thread> worker;
+	WQDLibrary& library;
+	IPtr<FNPath> destination;
+	bool toDefaultLocation = false;
+	bool copy = false;
+	std::atomic<bool> finished{false};
+	mutable std::mutex errorLock;
+	std::string errorText;
+	NewLocations newLocations;
+	std::vector<WQDKPXSound*> workList;
+};
+
+// Moves or copies one container to the full destination path, deciding about a file of the same
+// name there, and registers it at its new place; false (with the mover's error text) on failure,
+// when the container stays where it was, registered there.
+bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& destinationPath, bool copy);
+
+// Checks and asks as the options say, then makes the mover (not started yet); null when the
+// helper is not available, the user refused, the library cannot be moved or no destination is
+// known. A library that is not checked, or found not movable with accessCheck 1, is copied.
+std::unique_ptr<LibraryMover> moveLibrary(WQDLibrary& library, IPtr<FNPath>& destinationFolder, bool useDefaultLocation,
+                                          const NewLocations* newLocations, MoveOptions& options);
+
+} // namespace WQD
+} // namespace Quillmark

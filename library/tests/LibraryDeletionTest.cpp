@@ -1,0 +1,132 @@
+// Deleting libraries and containers through the real helper: to the trash or only unregistered,
+// the question and what it offers, containers that may not be removed, and a batch that stops at
+// its first failure.
+
+#include "library/DependentLibraries.h"
+#include "library/LibraryDeletion.h"
+#include "support/OperationsFixture.h"
+#include "support/ScriptedAlerts.h"
+
+#include <sys/mount.h>
+
+using namespace Quillmark;
+using namespace Quillmark::LibraryTest;
+using LibraryFixtures::SoundContainer;
+
+namespace {
+
+SoundContainer deleted(uint8 guid, const std::string& library, std::vector<uint8> needs = {}, const std::string& permissions = "")
+{
+	SoundContainer container;
+	container.guid = guid;
+	container.library = library;
+	container.dependsOn = std::move(needs);
+	container.permissions = permissions;
+	return container;
+}
+
+using LibraryDeletionTest = OperationsModelRoot;
+
+} // namespace
+
+TEST_F(LibraryDeletionTest, ToTheTrashOrUnregisteredAfterTheQuestion)
+{
+	std::string a = write("disk/base/a.kpxsound", deleted(1, "Base"));
+	std::string kept = write("disk/base/kept.kpxsound", deleted(2, "Base", {}, "DenyRemove"));
+	std::string b = write("disk/other/b.kpxsound", deleted(3, "Other"));
+	std::string onlyKept = write("disk/kept/k.kpxsound", deleted(4, "Kept", {}, "DenyRemove"));
+	std::vector<std::string> files{a, kept, b, onlyKept};
+	// Four libraries need the first: the question names them and then "...".
+	for(uint8 i = 0; i < 4; i++)
+		files.push_back(write("disk/needs/n" + std::to_string(i) + ".kpxsound", deleted(10 + i, "Needs" + std::to_string(i), {1})));
+	registerAndScan(files);
+	WQDLibrary* base = library("Base");
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*base);
+
+	ScriptedAlerts alerts;
+	alerts.then("Cancel").then("To Trash");
+	EXPECT_FALSE(WQD::deleteLibrary(*base));
+	EXPECT_TRUE(existsAt(a));
+	EXPECT_TRUE(WQD::deleteLibrary(*base));
+	std::vector<ShownAlert> shown = alerts.alerts();
+	ASSERT_EQ(shown.size(), 2u);
+	EXPECT_EQ(shown[0].kind, Alert::kCritical);
+	EXPECT_EQ(shown[0].message,
+	          "Are you sure you want to remove 'Base' ?\nThis library is required by at least the following libraries:\n"
+	          "- Needs0\n- Needs1\n- Needs2\n- Needs3\n...\n\n\nYou can move the library files to trash to free disk space,\n"
+	          "or simply unregister them from use in Quillmark products.");
+	EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"Cancel", "To Trash", "Unregister"}));
+	EXPECT_FALSE(existsAt(a));
+	EXPECT_TRUE(existsAt(trashed("a.kpxsound")));
+	EXPECT_FALSE(existsAt(registrationFolder() + "/a.kpxsound"));
+	EXPECT_EQ(containers["a.kpxsound"]->getFileSize(), 0);
+	EXPECT_TRUE(containers["a.kpxsound"]->getLinkLocations().empty());
+	// May not be removed: untouched.
+	EXPECT_TRUE(isLinkTo(registrationFolder() + "/kept.kpxsound", kept));
+	EXPECT_GT(containers["kept.kpxsound"]->getFileSize(), 0);
+	EXPECT_NE(appLog().find("delete KPXSound ok:" + a), std::string::npos);
+
+	alerts.then("Unregister");
+	WQDLibrary* other = library("Other");
+	EXPECT_TRUE(WQD::deleteLibrary(*other));
+	EXPECT_TRUE(existsAt(b));
+	EXPECT_FALSE(existsAt(registrationFolder() + "/b.kpxsound"));
+	EXPECT_NE(appLog().find("unregister KPXSound ok:" + b), std::string::npos);
+	EXPECT_EQ(alerts.alerts().back().kind, Alert::kWarning);
+
+	// Only containers that may not be removed: nothing happens, and that is success.
+	alerts.then("To Trash");
+	EXPECT_TRUE(WQD::deleteLibrary(*library("Kept")));
+	EXPECT_TRUE(existsAt(onlyKept));
+	EXPECT_TRUE(isLinkTo(registrationFolder() + "/k.kpxsound", onlyKept));
+}
+
+TEST_F(LibraryDeletionTest, ReadOnlyFilesCanOnlyBeUnregisteredAndABatchStopsAtItsFirstFailure)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "read-only files need a volume of their own";
+	std::vector<std::string> files;
+	for(uint8 i = 1; i <= 5; i++)
+		files.push_back(write(i == 3 ? volume + "/batch/c3.kpxsound" : "disk/batch/c" + std::to_string(i) + ".kpxsound",
+		                      deleted(i, "Batch")));
+	std::string locked = write(volume + "/locked/l.kpxsound", deleted(20, "Locked"));
+	std::vector<std::string> all = files;
+	all.push_back(locked);
+	registerAndScan(all);
+	ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+	ScriptedAlerts alerts;
+	alerts.then("Unregister");
+	EXPECT_TRUE(WQD::deleteLibrary(*library("Locked")));
+	ASSERT_EQ(alerts.alerts().size(), 1u);
+	EXPECT_EQ(alerts.alerts()[0].buttons, (std::vector<std::string>{"Cancel", "Unregister"}));
+	EXPECT_NE(alerts.alerts()[0].message.find("\n\nThe library files cannot be moved to trash,\nbut you can unregister them "
+	                                          "from use in Quillmark products."),
+	          std::string::npos);
+	EXPECT_TRUE(existsAt(locked));
+	EXPECT_FALSE(existsAt(registrationFolder() + "/l.kpxsound"));
+
+	// Without links the locked library cannot be deleted at all.
+	EXPECT_FALSE(WQD::deleteLibrary(*library("Locked")));
+	EXPECT_EQ(alerts.alerts().back().message,
+	          "Locked cannot be deleted.\nMake sure that the files are accessible\nand that all processes that may use this "
+	          "library are closed.");
+	EXPECT_EQ(alerts.alerts().back().buttons, std::vector<std::string>{"OK"});
+
+	std::map<std::string, WQDKPXSound*> batch = containersOf(*library("Batch"));
+	std::vector<WQDKPXSound*> list;
+	for(int i = 1; i <= 5; i++)
+		list.push_back(batch["c" + std::to_string(i) + ".kpxsound"]);
+	EXPECT_EQ(WQD::deleteKPXSounds(list, true, false), 0);
+	EXPECT_FALSE(existsAt(files[0]));
+	EXPECT_FALSE(existsAt(files[1]));
+	EXPECT_TRUE(existsAt(files[2]));
+	EXPECT_TRUE(existsAt(files[3]));
+	EXPECT_TRUE(existsAt(files[4]));
+	EXPECT_TRUE(isLinkTo(registrationFolder() + "/c4.kpxsound", files[3]));
+	EXPECT_NE(appLog().find("deleteKPXSound FAILED:" + files[2]), std::string::npos);
+	EXPECT_EQ(WQD::deleteKPXSounds({}, true, false), 0);
+	::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT, nullptr);
+}

@@ -1,0 +1,534 @@
+// Moving and copying libraries through the real helper: within one volume and across two, what
+// happens to a file of the same name at the destination, the questions before a move, how many
+// movers move at once, and faults in the middle of a move. Every case ends with each container
+// in one place, registered there.
+
+#include "core/UniqueFunction.h"
+#include "library/LibraryMover.h"
+#include "library/RunSwitches.h"
+#include "support/OperationsFixture.h"
+#include "support/ScriptedAlerts.h"
+
+#include <sys/inotify.h>
+#include <sys/mount.h>
+#include <thread>
+
+using namespace Quillmark;
+using namespace Quillmark::LibraryTest;
+using LibraryFixtures::SoundContainer;
+
+namespace {
+
+SoundContainer moved(uint8 guid, const std::string& library = "Strings", size_t payload = 8192)
+{
+	SoundContainer container;
+	container.guid = guid;
+	container.library = library;
+	container.payload = payload;
+	return container;
+}
+
+bool waitForMover(const WQD::LibraryMover& mover, int seconds = 60)
+{
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+	while(!mover.isFinished())
+	{
+		if(std::chrono::steady_clock::now() > deadline)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	return true;
+}
+
+class LibraryMoverTest : public OperationsModelRoot
+{
+protected:
+	void TearDown() override
+	{
+		WQD::LibraryMover::setBeforeHelperMoveHook(nullptr);
+		OperationsModelRoot::TearDown();
+	}
+
+	// Moves the library to the folder with the options and waits for the end.
+	std::unique_ptr<WQD::LibraryMover> moveTo(WQDLibrary& library, const std::string& folder, WQD::MoveOptions options = {})
+	{
+		IPtr<FNPath> destination = owned(new FNPath(folder, FPath::kFolder));
+		std::unique_ptr<WQD::LibraryMover> mover = WQD::moveLibrary(library, destination, false, nullptr, options);
+		if(mover)
+		{
+			mover->move();
+			EXPECT_TRUE(waitForMover(*mover));
+		}
+		return mover;
+	}
+
+	// The container lies at the path, is filed under it and registered there through its link.
+	void expectRegisteredAt(WQDKPXSound* container, const std::string& path, const std::string& manufacturer = "Acme Audio")
+	{
+		ASSERT_NE(container, nullptr);
+		EXPECT_EQ(container->getFileLocation().getFilePath(), path);
+		EXPECT_TRUE(existsAt(path)) << path;
+		std::string link = registrationFolder(manufacturer) + path.substr(path.rfind('/'));
+		EXPECT_TRUE(isLinkTo(link, path)) << link;
+		ASSERT_EQ(container->getLinkLocations().size(), 1u);
+		EXPECT_EQ(container->getLinkLocations()[0].getFilePath(), link);
+		ASSERT_NE(container->getLibrary(), nullptr);
+		EXPECT_EQ(container->getLibrary()->findKPXSound(WQDLibrary::keyOf(*container)), container);
+	}
+};
+
+} // namespace
+
+TEST_F(LibraryMoverTest, MovesWithinOneVolumeAndAcrossTwo)
+{
+	std::vector<std::string> files;
+	for(uint8 guid = 1; guid <= 3; guid++)
+		files.push_back(write("disk/strings/s" + std::to_string(guid) + ".kpxsound", moved(guid)));
+	registerAndScan(files);
+	WQDLibrary* strings = library("Strings");
+	ASSERT_NE(strings, nullptr);
+	std::map<std::string, WQDKPXSound*> before = containersOf(*strings);
+	std::string bytes = readFile(files[0]);
+
+	auto mover = moveTo(*strings, root + "/moved");
+	ASSERT_NE(mover, nullptr);
+	EXPECT_FALSE(mover->isCopy());
+	EXPECT_EQ(mover->getErrorText(), "");
+	EXPECT_EQ(mover->getBytesDone(), mover->getTotalSize());
+	for(const auto& [name, container] : before)
+	{
+		expectRegisteredAt(container, root + "/moved/" + name);
+		EXPECT_FALSE(existsAt(root + "/disk/strings/" + name));
+	}
+	EXPECT_EQ(readFile(root + "/moved/s1.kpxsound"), bytes);
+	EXPECT_NE(appLog().find("moveKPXSound OK:" + root + "/moved/s1.kpxsound"), std::string::npos) << appLog();
+
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	mover = moveTo(*strings, volume + "/strings");
+	ASSERT_NE(mover, nullptr);
+	EXPECT_EQ(mover->getErrorText(), "");
+	for(const auto& [name, container] : before)
+	{
+		expectRegisteredAt(container, volume + "/strings/" + name);
+		EXPECT_FALSE(existsAt(root + "/moved/" + name));
+	}
+	EXPECT_EQ(readFile(volume + "/strings/s1.kpxsound"), bytes);
+
+	// Back into place: nothing to do, and the links stay.
+	mover = moveTo(*strings, volume + "/strings");
+	ASSERT_NE(mover, nullptr);
+	for(const auto& [name, container] : before)
+		expectRegisteredAt(container, volume + "/strings/" + name);
+	EXPECT_NE(appLog().find("ok. Already in place."), std::string::npos);
+}
+
+TEST_F(LibraryMoverTest, CopiesWhenNotChecked)
+{
+	std::string file = write("disk/strings/s1.kpxsound", moved(1));
+	registerAndScan({file});
+	WQDKPXSound* container = containersOf(*library("Strings"))["s1.kpxsound"];
+	WQD::MoveOptions options;
+	options.accessCheck = 2;
+	auto mover = moveTo(*library("Strings"), root + "/copies", options);
+	ASSERT_NE(mover, nullptr);
+	EXPECT_TRUE(mover->isCopy());
+	expectRegisteredAt(container, root + "/copies/s1.kpxsound");
+	EXPECT_EQ(readFile(file), readFile(root + "/copies/s1.kpxsound"));
+	EXPECT_NE(appLog().find("movefile ok:copy '" + file + "' -> '" + root + "/copies/s1.kpxsound'"), std::string::npos);
+
+	// Re-checking until movable: a writable library goes at once, and is moved.
+	options.accessCheck = 7;
+	IPtr<FNPath> destination = owned(new FNPath(root + "/again", FPath::kFolder));
+	auto again = WQD::moveLibrary(*library("Strings"), destination, false, nullptr, options);
+	ASSERT_NE(again, nullptr);
+	EXPECT_FALSE(again->isCopy());
+}
+
+TEST_F(LibraryMoverTest, AFileOfTheSameNameAtTheDestination)
+{
+	const struct
+	{
+		const char* name;
+		std::function<void(const std::string& path)> existing; // writes what lies at the destination
+		const char* outcome;                                    // "keep", "rename" or "replace"
+	} cases[] = {
+	    {"same archive, same stamp", [this](const std::string& p) { write(p, moved(11)); }, "keep"},
+	    {"same archive, higher version", [this](const std::string& p) { auto c = moved(12); c.version = "2.0"; write(p, c); }, "keep"},
+	    {"another archive", [this](const std::string& p) { write(p, moved(99)); }, "rename"},
+	    {"same archive, lower version", [this](const std::string& p) { auto c = moved(14); c.version = "0.5"; write(p, c); }, "replace"},
+	    {"same archive, earlier stamp", [this](const std::string& p) { auto c = moved(15); c.created = "2023-01-01 10:00:00"; write(p, c); }, "replace"},
+	    {"no container", [](const std::string& p) { writeFile(p, "not an archive"); }, "replace"},
+	};
+	std::vector<std::string> files;
+	uint8 guids[] = {11, 12, 13, 14, 15, 16};
+	for(size_t i = 0; i < std::size(cases); i++)
+	{
+		files.push_back(write("disk/strings/c" + std::to_string(i) + ".kpxsound", moved(guids[i])));
+		ASSERT_TRUE(HelperFileManager::createDirectory(root + "/dest").ok());
+		cases[i].existing(root + "/dest/c" + std::to_string(i) + ".kpxsound");
+	}
+	registerAndScan(files);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	WQD::MoveOptions options;
+	options.overwriteWithoutAsking = true;
+	auto mover = moveTo(*library("Strings"), root + "/dest", options);
+	ASSERT_NE(mover, nullptr);
+
+	for(size_t i = 0; i < std::size(cases); i++)
+	{
+		std::string name = "c" + std::to_string(i);
+		WQDKPXSound* container = containers[name + ".kpxsound"];
+		std::string source = files[i];
+		std::string destination = root + "/dest/" + name + ".kpxsound";
+		std::string outcome = cases[i].outcome;
+		if(outcome == "keep")
+		{
+			// The destination is at least as new: the model takes it, the source stays.
+			expectRegisteredAt(container, destination);
+			EXPECT_TRUE(existsAt(source)) << cases[i].name;
+		}
+		else if(outcome == "rename")
+		{
+			expectRegisteredAt(container, root + "/dest/" + name + "-01.kpxsound");
+			EXPECT_EQ(readFile(destination).size() > 0, true);
+			EXPECT_FALSE(existsAt(source)) << cases[i].name;
+		}
+		else
+		{
+			expectRegisteredAt(container, destination);
+			EXPECT_FALSE(existsAt(source)) << cases[i].name;
+			EXPECT_TRUE(existsAt(trashed(name + ".kpxsound"))) << cases[i].name;
+		}
+	}
+	EXPECT_NE(appLog().find("moveKPXSound skipping newer file at destination."), std::string::npos);
+	EXPECT_NE(appLog().find("moveKPXSound renaming destination:c2-01.kpxsound"), std::string::npos) << appLog();
+	EXPECT_NE(appLog().find("moveKPXSound remove file at destination."), std::string::npos);
+}
+
+TEST_F(LibraryMoverTest, AMissingSourceFailsAndKeepsItsLinks)
+{
+	std::string gone = write("disk/strings/gone.kpxsound", moved(1));
+	std::string stays = write("disk/strings/stays.kpxsound", moved(2));
+	registerAndScan({gone, stays});
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	ASSERT_EQ(::unlink(gone.c_str()), 0);
+	auto mover = moveTo(*library("Strings"), root + "/dest");
+	ASSERT_NE(mover, nullptr);
+	std::string error = mover->getErrorText();
+	EXPECT_EQ(error, "Move '" + gone + "' to '" + root + "/dest' failed!\nCan not read source file!");
+	EXPECT_EQ(containers["gone.kpxsound"]->getLinkLocations().size(), 1u);
+	expectRegisteredAt(containers["stays.kpxsound"], root + "/dest/stays.kpxsound");
+}
+
+TEST_F(LibraryMoverTest, QuestionsBeforeAMove)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "a read-only library needs a volume of its own";
+	std::vector<std::string> files{write(volume + "/strings/a.kpxsound", moved(1)), write(volume + "/strings/b.kpxsound", moved(2))};
+	registerAndScan(files);
+	ASSERT_TRUE(HelperFileManager::createDirectory(root + "/dest").ok());
+	writeFile(root + "/dest/a.kpxsound", "older a");
+	writeFile(root + "/dest/b.kpxsound", "older b");
+	auto readOnly = [this](bool state) {
+		ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | (state ? MS_RDONLY : 0), nullptr), 0);
+	};
+	readOnly(true);
+	WQDLibrary* strings = library("Strings");
+
+	{
+		// Checked once and found read-only: no question, copied instead.
+		ScriptedAlerts alerts;
+		WQD::MoveOptions options;
+		options.accessCheck = 1;
+		options.overwriteWithoutAsking = true;
+		IPtr<FNPath> destination = owned(new FNPath(root + "/dest", FPath::kFolder));
+		auto mover = WQD::moveLibrary(*strings, destination, false, nullptr, options);
+		ASSERT_NE(mover, nullptr);
+		EXPECT_TRUE(mover->isCopy());
+		EXPECT_TRUE(alerts.alerts().empty());
+	}
+	{
+		// Retry, then the settings (the library becomes writable meanwhile), then one overwrite
+		// question whose box is ticked: no second question.
+		ScriptedAlerts alerts;
+		alerts.then("Retry").then("Open 'Security & Privacy'-Settings", false, [&] { readOnly(false); }).then("OK", true);
+		WQD::MoveOptions options;
+		IPtr<FNPath> destination = owned(new FNPath(root + "/dest", FPath::kFolder));
+		auto mover = WQD::moveLibrary(*strings, destination, false, nullptr, options);
+		ASSERT_NE(mover, nullptr);
+		EXPECT_FALSE(mover->isCopy());
+		EXPECT_TRUE(options.overwriteConfirmed);
+		std::vector<ShownAlert> shown = alerts.alerts();
+		ASSERT_EQ(shown.size(), 3u);
+		EXPECT_EQ(shown[0].message, "Strings cannot be moved.\nMake sure that\n- processes that may use this library are closed.\n"
+		                            "- all files permissions allow read and write access.\n- the Shelfwright has 'Full Disk Access'\n");
+		EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"Retry", "Ok", "Open 'Security & Privacy'-Settings"}));
+		EXPECT_EQ(shown[2].message, "Moving Strings might overwrite\n'a.kpxsound'!");
+		EXPECT_TRUE(shown[2].offeredSuppression);
+	}
+	{
+		// Refusing the overwrite moves nothing.
+		ScriptedAlerts alerts;
+		alerts.then("Cancel");
+		WQD::MoveOptions options;
+		IPtr<FNPath> destination = owned(new FNPath(root + "/dest", FPath::kFolder));
+		EXPECT_EQ(WQD::moveLibrary(*strings, destination, false, nullptr, options), nullptr);
+		EXPECT_EQ(readFile(root + "/dest/a.kpxsound"), "older a");
+	}
+	{
+		// Giving up at the access alert.
+		readOnly(true);
+		ScriptedAlerts alerts;
+		alerts.then("Ok");
+		WQD::MoveOptions options;
+		IPtr<FNPath> destination = owned(new FNPath(root + "/dest", FPath::kFolder));
+		EXPECT_EQ(WQD::moveLibrary(*strings, destination, false, nullptr, options), nullptr);
+		readOnly(false);
+	}
+}
+
+namespace {
+
+// A move that fails leaves the container where it was and registered there.
+class LibraryMoverFaultTest : public LibraryMoverTest
+{
+protected:
+	void expectStayed(WQDKPXSound* container, const std::string& source, const std::string& bytes, const WQD::LibraryMover& mover)
+	{
+		expectRegisteredAt(container, source);
+		EXPECT_EQ(readFile(source), bytes);
+		EXPECT_NE(mover.getErrorText().find("failed!\n"), std::string::npos) << mover.getErrorText();
+		EXPECT_NE(appLog().find("moveKPXSound FAILED:Move '" + source), std::string::npos) << appLog();
+	}
+};
+
+} // namespace
+
+TEST_F(LibraryMoverFaultTest, TheHelperKilledInTheMiddleOfACopyAcrossVolumes)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	std::string source = write("disk/strings/big.kpxsound", moved(1, "Strings", 48 << 20));
+	std::string bytes = readFile(source);
+	registerAndScan({source});
+	WQDKPXSound* container = containersOf(*library("Strings"))["big.kpxsound"];
+	ASSERT_TRUE(HelperFileManager::createDirectory(volume + "/dest").ok());
+
+	int watch = ::inotify_init1(IN_CLOEXEC);
+	ASSERT_GE(watch, 0);
+	ASSERT_GE(::inotify_add_watch(watch, (volume + "/dest").c_str(), IN_CREATE), 0);
+	std::thread killer([&] {
+		pollfd entry{watch, POLLIN, 0};
+		if(::poll(&entry, 1, 30000) > 0)
+			::kill(helperPid(), SIGKILL);
+	});
+	auto mover = moveTo(*library("Strings"), volume + "/dest");
+	killer.join();
+	::close(watch);
+	ASSERT_NE(mover, nullptr);
+	expectStayed(container, source, bytes, *mover);
+}
+
+TEST_F(LibraryMoverFaultTest, TheDestinationVolumeFull)
+{
+	useSecondVolume(1 << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	std::string source = write("disk/strings/large.kpxsound", moved(1, "Strings", 3 << 20));
+	std::string bytes = readFile(source);
+	registerAndScan({source});
+	WQDKPXSound* container = containersOf(*library("Strings"))["large.kpxsound"];
+	auto mover = moveTo(*library("Strings"), volume + "/dest");
+	ASSERT_NE(mover, nullptr);
+	expectStayed(container, source, bytes, *mover);
+	EXPECT_FALSE(existsAt(volume + "/dest/large.kpxsound"));
+}
+
+TEST_F(LibraryMoverFaultTest, ADestinationMadeBetweenTheCheckAndTheMove)
+{
+	std::string source = write("disk/strings/s.kpxsound", moved(1));
+	std::string bytes = readFile(source);
+	registerAndScan({source});
+	WQDKPXSound* container = containersOf(*library("Strings"))["s.kpxsound"];
+	WQD::LibraryMover::setBeforeHelperMoveHook([](const std::string&, const std::string& destination) {
+		writeFile(destination, "made meanwhile");
+	});
+	auto mover = moveTo(*library("Strings"), root + "/dest");
+	ASSERT_NE(mover, nullptr);
+	expectStayed(container, source, bytes, *mover);
+	EXPECT_EQ(readFile(root + "/dest/s.kpxsound"), "made meanwhile");
+}
+
+namespace {
+
+// Two movers, each holding its first file move until the other's first one begins (a bounded
+// wait): with room for one mover at a time the second never begins meanwhile.
+bool moversOverlap(LibraryMoverTest& test, WQDLibrary& first, WQDLibrary& second, const std::string& destination)
+{
+	// How many file moves are between their hook and the helper call right now.
+	std::atomic<int> inside{0};
+	std::atomic<bool> overlapped{false};
+	WQD::LibraryMover::setBeforeHelperMoveHook([&](const std::string&, const std::string&) {
+		inside++;
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(4000);
+		while(inside.load() < 2 && std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		if(inside.load() >= 2)
+			overlapped = true;
+		inside--;
+	});
+	IPtr<FNPath> folder = owned(new FNPath(destination, FPath::kFolder));
+	WQD::MoveOptions options;
+	auto a = WQD::moveLibrary(first, folder, false, nullptr, options);
+	auto b = WQD::moveLibrary(second, folder, false, nullptr, options);
+	if(!a || !b)
+		return false;
+	a->move();
+	b->move();
+	waitForMover(*a);
+	waitForMover(*b);
+	WQD::LibraryMover::setBeforeHelperMoveHook(nullptr);
+	return overlapped.load();
+}
+
+} // namespace
+
+TEST_F(LibraryMoverTest, ParallelMovesAsTheOptionSays)
+{
+	// The count is read once per process: the run with 2 is the same test in a program of its
+	// own (below), started with the count in its environment.
+	const char* count = std::getenv("SWL_PARALLEL_MOVES");
+	if(count)
+		WQD::setParallelMoves(std::atoi(count));
+	registerAndScan({write("disk/a/a.kpxsound", moved(1, "Alpha")), write("disk/b/b.kpxsound", moved(2, "Beta"))});
+	bool overlap = moversOverlap(*this, *library("Alpha"), *library("Beta"), root + "/dest");
+	expectRegisteredAt(containersOf(*library("Alpha"))["a.kpxsound"], root + "/dest/a.kpxsound");
+	expectRegisteredAt(containersOf(*library("Beta"))["b.kpxsound"], root + "/dest/b.kpxsound");
+	if(count)
+	{
+		EXPECT_EQ(overlap, std::atoi(count) > 1);
+		return;
+	}
+	EXPECT_FALSE(overlap);
+
+	HelperTest::RunAs how;
+	how.environment = {"SWL_PARALLEL_MOVES=2"};
+	HelperTest::ClientRun run = runAs(how, {"--gtest_filter=LibraryMoverTest.ParallelMovesAsTheOptionSays"},
+	                      WQD::getRealPath("/proc/self/exe"));
+	EXPECT_EQ(run.status, 0) << run.output;
+	EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
+}
+
+TEST_F(LibraryMoverFaultTest, AMoveWhoseAnswerWasLostHappenedAllTheSame)
+{
+	std::string source = write("disk/strings/s.kpxsound", moved(1));
+	registerAndScan({source});
+	WQDKPXSound* container = containersOf(*library("Strings"))["s.kpxsound"];
+	// In the helper's place: every request is carried out, but the move's result never comes.
+	stopLauncher();
+	StandInHelper helper([](const HelperRequest& request, HelperReply& reply) {
+		reply.method = request.method;
+		switch(request.method)
+		{
+			case HelperMethod::getVersion:
+				reply.value = 1;
+				reply.minor = 12;
+				return true;
+			case HelperMethod::createFolder:
+				reply.success = HelperFileManager::createDirectory(request.path).ok();
+				return true;
+			case HelperMethod::createLink:
+				reply.success = ::symlink(request.path.c_str(), request.secondPath.c_str()) == 0;
+				return true;
+			case HelperMethod::deleteRodaridFile:
+				reply.success = ::unlink(request.path.c_str()) == 0;
+				return true;
+			case HelperMethod::moveRodaridFile:
+				reply.moveId = 1;
+				return ::rename(request.path.c_str(), request.secondPath.c_str()) == 0;
+			default:
+				return false;
+		}
+	});
+	ASSERT_TRUE(helper.listening());
+	auto mover = moveTo(*library("Strings"), root + "/dest");
+	ASSERT_NE(mover, nullptr);
+	EXPECT_EQ(mover->getErrorText(), "");
+	expectRegisteredAt(container, root + "/dest/s.kpxsound");
+	EXPECT_FALSE(existsAt(source));
+	EXPECT_NE(appLog().find("moveKPXSound OK:" + root + "/dest/s.kpxsound"), std::string::npos) << appLog();
+}
+
+TEST_F(LibraryMoverFaultTest, AnOlderFileThatCannotBeTrashedKeepsTheContainerRegisteredWhereItWas)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "a destination that refuses the trash needs a volume of its own";
+	std::string source = write("disk/strings/s.kpxsound", moved(1));
+	SoundContainer older = moved(1);
+	older.version = "0.5";
+	std::string existing = write(volume + "/dest/s.kpxsound", older);
+	std::string olderBytes = readFile(existing);
+	registerAndScan({source});
+	WQDKPXSound* container = containersOf(*library("Strings"))["s.kpxsound"];
+	ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+	WQD::MoveOptions options;
+	options.overwriteWithoutAsking = true;
+	auto mover = moveTo(*library("Strings"), volume + "/dest", options);
+	::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT, nullptr);
+	ASSERT_NE(mover, nullptr);
+	EXPECT_EQ(mover->getErrorText(), "Move '" + source + "' to '" + volume + "/dest' failed!\nFile of same name already exists at destination!");
+	expectRegisteredAt(container, source);
+	EXPECT_EQ(readFile(existing), olderBytes);
+}
+
+TEST_F(LibraryMoverFaultTest, WithoutTheHelperTheMoverFinishesAtOnceWithAnError)
+{
+	std::string source = write("disk/strings/s.kpxsound", moved(1));
+	registerAndScan({source});
+	WQDLibrary* strings = library("Strings");
+	stopLauncher();
+	WQD::setHelperLauncherPath(root + "/no-launcher");
+	ScriptedAlerts alerts;
+	IPtr<FNPath> destination = owned(new FNPath(root + "/dest", FPath::kFolder));
+	WQD::LibraryMover mover(*strings, destination, false, nullptr, false);
+	mover.move();
+	WQD::setHelperLauncherPath(std::string());
+	EXPECT_TRUE(mover.isFinished());
+	EXPECT_EQ(mover.getErrorText(), "Moving Strings failed!\nThe privileged helper is not available.");
+	EXPECT_TRUE(existsAt(source));
+}
+
+TEST_F(LibraryMoverTest, ToTheDefaultPlaceAndContainersThatMayNotMove)
+{
+	SoundContainer fixed = moved(2);
+	fixed.permissions = "DenyMove";
+	std::string free = write("disk/strings/free.kpxsound", moved(1));
+	std::string held = write("disk/strings/held.kpxsound", fixed);
+	registerAndScan({free, held});
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+
+	// Not movable and elsewhere: it goes to its registration folder, not to the destination.
+	auto mover = moveTo(*library("Strings"), root + "/dest");
+	ASSERT_NE(mover, nullptr);
+	expectRegisteredAt(containers["free.kpxsound"], root + "/dest/free.kpxsound");
+	std::string home = registrationFolder() + "/held.kpxsound";
+	EXPECT_EQ(containers["held.kpxsound"]->getFileLocation().getFilePath(), home);
+	EXPECT_FALSE(isLinkTo(home, held));
+	EXPECT_TRUE(containers["held.kpxsound"]->getLinkLocations().empty()) << "it lies in its registration folder";
+
+	// Now in the content folder: it stays; the other goes to its default place as well.
+	IPtr<FNPath> none;
+	WQD::MoveOptions options;
+	mover = WQD::moveLibrary(*library("Strings"), none, true, nullptr, options);
+	ASSERT_NE(mover, nullptr);
+	mover->move();
+	ASSERT_TRUE(waitForMover(*mover));
+	EXPECT_EQ(containers["held.kpxsound"]->getFileLocation().getFilePath(), home);
+	EXPECT_EQ(containers["free.kpxsound"]->getFileLocation().getFilePath(), registrationFolder() + "/free.kpxsound");
+	EXPECT_TRUE(containers["free.kpxsound"]->getLinkLocations().empty());
+	EXPECT_FALSE(existsAt(root + "/dest/free.kpxsound"));
+}
