@@ -21,7 +21,7 @@ class BarScheme : public UScheme
 {
 public:
 	BarScheme() { resetToDefaults(); }
-	UView* createControl(int32 kind, const Rect& rect, int32 orientation, Binding::Value*) override
+	UView* createControl(int32 kind, const Rect& rect, int32 orientation, Binding::Value*, const char16*) override
 	{
 		if(kind != 4)
 			return nullptr;

@@ -21,6 +21,7 @@ namespace Quillmark {
 
 class FTagNode;
 class UView;
+
 namespace Binding {
 class Value;
 }
@@ -74,6 +75,13 @@ public:
 	virtual bool findNamedColor(const char8* name, GTK::Color& color) const;
 	virtual int32 getMetric(int32 index) const { return metrics[index]; }
 	virtual void setMetric(int32 index, int32 value) { metrics[index] = value; }
+	// A standard control (one reference for the caller): 0 text button, 1 help button, 2 check
+	// box, 3 radio button, 4 scroll bar, 5 slider, 6 knob, 7 switch, 8 progress bar, 9 list
+	// box. Null for a type whose control this scheme does not make; the base makes none.
+	virtual UView* createControl(int32 type, const Rect& rect, int32 style, Binding::Value* value, const char16* title)
+	{
+		return nullptr;
+	}
 	// Draws the standard part that a frame-style code names; true for every code.
 	virtual bool drawPart(GTK::IDevice& device, const Rect& rect, int32 code, const char16* text);
 
@@ -124,12 +132,6 @@ public:
 	virtual bool resetFonts();
 	// The metrics keep what skins and setMetric gave them.
 	virtual bool resetMetrics() { return true; }
-	// A new control of the kind (4: a scroll bar of the orientation, 0 horizontal, 1 vertical,
-	// bound to the value), with one reference for the caller; this scheme makes none.
-	virtual UView* createControl(int32 kind, const Rect& rect, int32 orientation, Binding::Value* value)
-	{
-		return nullptr;
-	}
 
 	// The current scheme, else the default given.
 	static UScheme* getCurrent(UScheme* defaultScheme);

@@ -636,7 +636,7 @@ void UScrollView::makeScrollbar(ScrollBar& record, const Rect& rect, int32 orien
                                 Binding::Value* value)
 {
 	UScheme* scheme = getScheme();
-	UView* control = scheme ? scheme->createControl(4, rect, orientation, value) : nullptr;
+	UView* control = scheme ? scheme->createControl(4, rect, orientation, value, nullptr) : nullptr;
 	if(!control)
 		return;
 	if(value)
