@@ -4,6 +4,8 @@
 #include "base/FMessage.h"
 #include "base/ToUtf8String.h"
 #include "files/FFileSystem.h"
+#include "graphics/painters/PainterDirectory.h"
+#include "graphics/painters/PainterRegistry.h"
 #include "components/Translator.h"
 #include "core/AlertDialog.h"
 #include "files/FNPath.h"
@@ -185,8 +187,11 @@ UIWizard::AlternateWizard::~AlternateWizard()
 {
 	if(!wizard)
 		return;
-	if(!wizardStack().empty())
-		wizardStack().pop_back();
+	// Its own entry: a wizard destroyed meanwhile has left the stack already.
+	auto& stack = wizardStack();
+	auto found = std::find(stack.rbegin(), stack.rend(), wizard);
+	if(found != stack.rend())
+		stack.erase(std::next(found).base());
 	if(owned == 1)
 		wizard->release();
 }
@@ -509,6 +514,11 @@ bool UIWizard::reloadDescription()
 {
 	if(!description || !description->getFileSystem())
 		return false;
+	// The painters are read again with the description; the ones still held keep their pictures
+	// until the dependents hear of the reload.
+	Painters::clearImageCache();
+	Painters::clearPainters();
+	Painters::clearEffects();
 	FFileSystem* fileSystem = description->getFileSystem();
 	fileSystem->addRef();
 	FPath skinPath(description->getSkinPath());
