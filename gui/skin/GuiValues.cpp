@@ -136,8 +136,8 @@ void GuiValues::defineValue(FTagNode* node, IController* controller)
 	}
 	if(local)
 	{
-		if(auto* owner = dynamic_cast<FController*>(controller))
-			value->setListener(static_cast<IController*>(owner), static_cast<int32>(0x80000000), false);
+		if(controller && objectCast(controller, FController::kClassName))
+			value->setListener(controller, static_cast<int32>(0x80000000), false);
 		value->addDependent(this);
 		entry.fresh = true;
 	}

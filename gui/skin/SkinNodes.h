@@ -34,7 +34,8 @@ class FSkinNode : public FTagNode
 {
 public:
 	SW_SKIN_NODE(FSkinNode, FTagNode, kSkinRoot)
-	UIDescription* getDescription() const override { return description; }
+	// A "skin" element met inside another asks its parent like any node.
+	UIDescription* getDescription() const override { return description ? description : FTagNode::getDescription(); }
 	void setDescription(UIDescription* owner) { description = owner; }
 
 private:

@@ -389,9 +389,14 @@ UIDescription* UIWizard::loadDescription(FFileSystem* fileSystem, const FPath& s
 	if(depth == 0 && (skinLoadOptions & kResetSchemeOnLoad))
 		resetMainScheme();
 
+	if(depth == 0)
+		nodesLoaded = 0;
 	UIParser parser(stream, fileSystem);
+	// The bound on elements holds for a skin with all its includes.
+	parser.setNodeBudget(UIParser::kMaxNodes - nodesLoaded);
 	UIDescription* result = nullptr;
 	bool ok = parseInto(parser, result, false);
+	nodesLoaded += parser.getNodeCount();
 	fileSystem->closeFile(stream);
 	if(!ok)
 		return nullptr;
@@ -723,9 +728,10 @@ const char8* UIWizard::substituteVariables(const char8* text, bool translate)
 		// Searching on behind the inserted value keeps a value that holds its own name from
 		// being substituted again and again.
 		size_t position = result.find(variable->name);
-		while(position != std::string::npos)
+		for(size_t replaced = 0; position != std::string::npos; replaced++)
 		{
-			if(result.size() - variable->name.size() + value.size() > kMaxSubstitutedLength)
+			if(result.size() - variable->name.size() + value.size() > kMaxSubstitutedLength ||
+			   replaced >= kMaxSubstitutedLength)
 				break;
 			result.replace(position, variable->name.size(), value);
 			bool holdsOwnName = value.find(variable->name) != std::string::npos;

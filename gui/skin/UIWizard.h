@@ -270,6 +270,8 @@ private:
 	std::vector<UIWizardVariable*> variables;
 	std::string scratch;
 	std::vector<ISkinDependent*> dependents;
+	// Elements read so far along the include chain of the load in progress.
+	int32 nodesLoaded = 0;
 	// Raised while notifyDependents walks, so that removals only mark their entry.
 	int32 notifying = 0;
 	std::vector<std::string> symbols;

@@ -155,6 +155,20 @@ TEST_F(SkinWizardTest, IncludesNestTwoLevelsAndStayInsideTheSkin)
 	UIWizard::skinLoadOptions |= UIWizard::kFollowIncludes;
 }
 
+TEST_F(SkinWizardTest, TheElementBoundCountsIncludes)
+{
+	std::string half = "<skin>";
+	for(int32 i = 0; i < 500000; i++)
+		half += "<a/>";
+	half += "</skin>";
+	write("half.xml", half);
+	write("skin.xml", "<skin><include path='half.xml'/><include path='half.xml'/></skin>");
+	UIWizard wizard;
+	EXPECT_FALSE(wizard.loadSkin(skin + "/skin.xml"));
+	EXPECT_EQ(u8(wizard.getErrorText()), "More than 1000000 elements in the skin");
+	EXPECT_EQ(wizard.peekDescription(), nullptr);
+}
+
 // Records the order of skin-change notices; may remove another dependent when told.
 struct SkinRecordingDependent : ISkinDependent
 {

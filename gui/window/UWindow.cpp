@@ -3,7 +3,10 @@
 #include "graphics/gtk/PortDevice.h"
 #include "gui/view/UViewCore.h"
 #include "gui/view/ViewDrawPortFactory.h"
+#include "ui/context/IParallelJobQueue.h"
+#include "ui/context/IWindowContext.h"
 #include "ui/context/ViewListeners.h"
+#include "ui/context/WindowContext.h"
 
 #include <algorithm>
 
@@ -24,8 +27,53 @@ UWindow::UWindow(const Rect& rect, uint32 style, const char16* title)
 
 UWindow::~UWindow()
 {
+	// Whoever still keeps this window hears of it now, not through a dangling pointer later.
+	notifyClosed();
 	// The children go first, while the window can still be told that they leave.
 	removeAllViews();
+}
+
+void UWindow::notifyClosed()
+{
+	std::vector<ICloseWindowNotification*> told;
+	told.swap(closeNotifications);
+	for(ICloseWindowNotification* notification : told)
+		notification->windowClosed(static_cast<FUnknown*>(static_cast<IDependent*>(this)));
+}
+
+void UWindow::addCloseNotification(ICloseWindowNotification* notification)
+{
+	if(notification && std::find(closeNotifications.begin(), closeNotifications.end(), notification) ==
+	                       closeNotifications.end())
+		closeNotifications.push_back(notification);
+}
+
+void UWindow::removeCloseNotification(ICloseWindowNotification* notification)
+{
+	closeNotifications.erase(std::remove(closeNotifications.begin(), closeNotifications.end(), notification),
+	                         closeNotifications.end());
+}
+
+double UWindow::getPixelScaleFactor() const
+{
+	double backing = 1.0;
+	if(UI::View* view = getUIView())
+		if(UI::IWindowContext* context = UI::getWindowContext(*view))
+			backing = context->getBackingScale();
+	return backing * renderScale;
+}
+
+bool UWindow::addPreRenderListener(UWindow* window, UI::IWindowRenderListener* listener)
+{
+	UI::View* view = window ? window->getUIView() : nullptr;
+	UI::IWindowContext* context = view ? UI::getWindowContext(*view) : nullptr;
+	return context && context->addRenderListener(listener);
+}
+
+bool UWindow::removePreRenderListener(UWindow* window, UI::IWindowRenderListener* listener)
+{
+	UI::View* view = window ? window->getUIView() : nullptr;
+	return view && UI::WindowContext::removeRenderListener(*view, listener);
 }
 
 bool UWindow::invalidRect(const Rect& rect)
@@ -68,6 +116,7 @@ bool UWindow::close()
 	setFlag(kOpen, false);
 	dirtyRects.removeAll();
 	notifyViewListeners(&UI::IViewListener::viewClosed);
+	notifyClosed();
 	return true;
 }
 
@@ -186,9 +235,46 @@ void UWindow::invalidateWindowRect(const Geometry::Rect& rect)
 		dirtyRects.add(rect);
 }
 
+namespace WindowDetail {
+
+// The pre-render queue of one pass. No dispatcher queue exists in this program, so every job
+// runs at once on the drawing thread, and there is nothing to wait for afterwards.
+class ParallelQueue : public UI::IParallelJobQueue
+{
+public:
+	void addJob(std::function<void()>&& job) override
+	{
+		count++;
+		job();
+	}
+	void addJob(const std::function<void()>& job) override { addJob(std::function<void()>(job)); }
+
+	int32 count = 0;
+};
+
+} // namespace WindowDetail
+
+void UWindow::preRender(UI::ViewDrawData& data)
+{
+	UI::View* view = getUIView();
+	UI::IWindowContext* context = view ? UI::getWindowContext(*view) : nullptr;
+	if(!context || !context->hasRenderListeners())
+		return;
+	WindowDetail::ParallelQueue queue;
+	UI::PreRenderEvent event{&data, &queue, static_cast<FUnknown*>(static_cast<IDependent*>(this))};
+	auto call = [&event](UI::IWindowRenderListener* listener) {
+		listener->windowPreRender(event);
+		return true;
+	};
+	context->notifyRenderListeners(UI::EventCall<UI::IWindowRenderListener>(call));
+}
+
 void UWindow::drawRects(GTK::IPhysicalDevice& device, const DirtyRectList& rects)
 {
 	UI::ViewDrawPortFactory factory(&device);
+	UI::ViewDrawData passData;
+	passData.portFactory = &factory;
+	preRender(passData);
 	for(uint32 index = 0; index < rects.count(); index++)
 	{
 		UI::ViewDrawData data;

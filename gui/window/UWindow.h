@@ -7,6 +7,7 @@
 #include "graphics/gtk/Brush.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UView.h"
+#include "gui/window/ICloseWindowNotification.h"
 #include "ui/platform/DirtyRectList.h"
 
 #include <vector>
@@ -15,6 +16,9 @@ namespace Quillmark {
 
 namespace GTK {
 class IPhysicalDevice;
+}
+namespace UI {
+class IWindowRenderListener;
 }
 
 class UWindow : public UView
@@ -78,6 +82,15 @@ public:
 
 	double getRenderScaleFactor() const { return renderScale; }
 	void setRenderScaleFactor(double factor) { renderScale = factor; }
+	// The backing scale of the window's context times the render scale.
+	double getPixelScaleFactor() const;
+
+	// Told once when the window closes or, still registered, is destroyed.
+	void addCloseNotification(ICloseWindowNotification* notification);
+	void removeCloseNotification(ICloseWindowNotification* notification);
+	// Render listeners of the window's context, which hear the pre-render step of every pass.
+	static bool addPreRenderListener(UWindow* window, UI::IWindowRenderListener* listener);
+	static bool removePreRenderListener(UWindow* window, UI::IWindowRenderListener* listener);
 
 	// Window and screen coordinates differ by the frame origin.
 	void convertToScreen(Point& point) const;
@@ -93,10 +106,14 @@ public:
 	const DirtyRectList& getDirtyRects() const { return dirtyRects; }
 	void clearDirtyRects() { dirtyRects.removeAll(); }
 
-	// A drawing pass into a device: each rectangle (window coordinates) drawn in order.
+	// A drawing pass into a device: the render listeners may prepare work first (the pass waits
+	// for it), then each rectangle (window coordinates) is drawn in order.
 	void drawRects(GTK::IPhysicalDevice& device, const DirtyRectList& rects);
 
 private:
+	void notifyClosed();
+	void preRender(UI::ViewDrawData& data);
+
 	String title;
 	uint32 style = 0;
 	UView* focusView = nullptr;
@@ -110,6 +127,7 @@ private:
 	uint32 mouseButtons = 0;
 	GTK::Brush background;
 	double renderScale = 1.0;
+	std::vector<ICloseWindowNotification*> closeNotifications;
 };
 
 } // namespace Quillmark

@@ -6,19 +6,17 @@
 #include "core/Geometry.h"
 
 namespace Quillmark {
+class FUnknown;
 class IDataSource;
 class UWindow;
 } // namespace Quillmark
-
-namespace Quillmark::Model {
-class IJobQueue;
-}
 
 namespace Quillmark::UI {
 
 class View;
 class IViewContext;
 class IWindowContext;
+class IParallelJobQueue;
 struct ViewDrawData;
 
 // The time stamp of new events: the system clock in milliseconds.
@@ -167,7 +165,8 @@ struct ScaleEvent
 struct PreRenderEvent
 {
 	ViewDrawData* drawData = nullptr;
-	Model::IJobQueue* jobs = nullptr;
+	IParallelJobQueue* jobs = nullptr;
+	FUnknown* window = nullptr;
 };
 
 } // namespace Quillmark::UI

@@ -1,0 +1,133 @@
+// Painters in the same run as librsvg called directly: rendering a 256 × 256 painter (the
+// stand-in writes its document out and librsvg reads and renders it into a platform bitmap)
+// against librsvg rendering the same bytes into a Cairo surface, and a cache hit of the painter
+// against the same direct rendering. "vs_librsvg" is the painter's time over librsvg's.
+
+#include "bench/BenchSupport.h"
+#include "files/FMemoryStream.h"
+#include "graphics/gtk/HiDPIBitmapDrawing.h"
+#include "graphics/painters/PainterRegistry.h"
+#include "graphics/painters/SVGPainter.h"
+#include "platform/host/flatcanvas/FlatCanvasLoader.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+using namespace Quillmark;
+
+namespace {
+
+const std::string kPainterDocument = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
+  <defs><linearGradient id="shade" x1="0" y1="0" x2="0" y2="1">
+    <stop offset="0" stop-color="#f0f0f0"/><stop offset="1" stop-color="#606060"/></linearGradient></defs>
+  <circle id="knob" cx="32" cy="32" r="28" fill="url(#shade)" stroke="#202020" stroke-width="2"/>
+  <rect id="mark" x="30" y="6" width="4" height="16" rx="2" fill="#ff6000"/>
+</svg>)svg";
+
+class OneFile : public PictureMill::IFileAccessor
+{
+public:
+	tresult queryInterface(const FUID&, void** obj) override
+	{
+		*obj = nullptr;
+		return ResultNoInterface;
+	}
+	uint32 addRef() override { return 1; }
+	uint32 release() override { return 1; }
+	tresult openFile(const char8*, IBStream** stream) override
+	{
+		auto* memory = new FMemoryStream;
+		int32 written = 0;
+		memory->write(kPainterDocument.data(), static_cast<int32>(kPainterDocument.size()), &written);
+		memory->rewind();
+		*stream = memory;
+		return ResultOk;
+	}
+	tresult closeFile(IBStream* stream) override
+	{
+		stream->release();
+		return ResultOk;
+	}
+};
+
+Core::RefPtr<Painters::Painter> benchPainter()
+{
+	static IPtr<Graphics::IFactory> factory = [] {
+		IPtr<Graphics::IFactory> loaded = Graphics::loadFlatCanvas(SW_FLATCANVAS_PATH);
+		GTK::setHiDPIBitmapDrawing(loaded);
+		return loaded;
+	}();
+	if(!factory)
+		return {};
+	if(!Painters::isAvailable())
+	{
+		IPtr<PictureMill::IGenerator> generator = owned(PictureMill::createGenerator(factory));
+		Painters::PicMill::instance().setGenerator(generator);
+		OneFile file;
+		Painters::PicMill::instance().getRegistry().addPainter(
+		    Painters::PainterData{"knob", owned(generator->loadDocument(&file, "knob.svg")), {}});
+	}
+	return Core::RefPtr<Painters::Painter>::adopt(Painters::createPainter("knob"));
+}
+
+void renderDirectly(cairo_surface_t* surface)
+{
+	RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(kPainterDocument.data()),
+	                                               kPainterDocument.size(), nullptr);
+	cairo_t* cr = cairo_create(surface);
+	RsvgRectangle viewport{0, 0, 256, 256};
+	rsvg_handle_render_document(handle, cr, &viewport, nullptr);
+	cairo_destroy(cr);
+	g_object_unref(handle);
+}
+
+void BM_PainterRender(benchmark::State& state)
+{
+	Core::RefPtr<Painters::Painter> painter = benchPainter();
+	if(!painter.get())
+		return state.SkipWithError("no graphics library");
+	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 256, 256);
+	double ours = 0, theirs = 0;
+	for(auto _ : state)
+	{
+		auto start = std::chrono::steady_clock::now();
+		IPtr<Graphics::IPlatformBitmap> bitmap = owned(painter->render({256, 256}));
+		benchmark::DoNotOptimize(bitmap.get());
+		bitmap.reset();
+		ours += Bench::secondsSince(start);
+		start = std::chrono::steady_clock::now();
+		renderDirectly(surface);
+		theirs += Bench::secondsSince(start);
+	}
+	cairo_surface_destroy(surface);
+	Bench::reportAgainst(state, "painter", ours, "librsvg", theirs);
+}
+BENCHMARK(BM_PainterRender);
+
+void BM_PainterCacheHit(benchmark::State& state)
+{
+	Core::RefPtr<Painters::Painter> painter = benchPainter();
+	if(!painter.get())
+		return state.SkipWithError("no graphics library");
+	IPtr<Graphics::IPlatformBitmap> first = owned(painter->getImage({256, 256}));
+	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 256, 256);
+	double ours = 0, theirs = 0;
+	for(auto _ : state)
+	{
+		auto start = std::chrono::steady_clock::now();
+		for(int i = 0; i < 100; i++)
+		{
+			IPtr<Graphics::IPlatformBitmap> hit = owned(painter->getImage({256, 256}));
+			benchmark::DoNotOptimize(hit.get());
+		}
+		ours += Bench::secondsSince(start) / 100;
+		start = std::chrono::steady_clock::now();
+		renderDirectly(surface);
+		theirs += Bench::secondsSince(start);
+	}
+	cairo_surface_destroy(surface);
+	Bench::reportAgainst(state, "cache_hit", ours, "librsvg", theirs);
+}
+BENCHMARK(BM_PainterCacheHit);
+
+} // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// Told when a window closes (or goes away without closing).
+
+namespace Quillmark {
+
+class FUnknown;
+
+class ICloseWindowNotification
+{
+public:
+	virtual void windowClosed(FUnknown* window) = 0;
+
+protected:
+	~ICloseWindowNotification() = default;
+};
+
+} // namespace Quillmark
