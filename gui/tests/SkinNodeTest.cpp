@@ -43,6 +43,32 @@ TEST(SkinTagTable, EveryNameGivesItsKindAndClass)
 	EXPECT_EQ(SkinTagTable::findKind("shape"), 22);
 	std::unique_ptr<FTagNode> other(SkinTagTable::createNodeForElement("table-view"));
 	EXPECT_EQ(other->getKind(), 0);
+
+	// Names outside the table go to the newer control layer's creator, which may decline.
+	SkinTagTable::setAppNodeCreator([](const char8* name) -> FTagNode* {
+		return std::strcmp(name, "table-view") == 0 ? new FViewNode : nullptr;
+	});
+	std::unique_ptr<FTagNode> app(SkinTagTable::createNodeForElement("table-view"));
+	std::unique_ptr<FTagNode> declined(SkinTagTable::createNodeForElement("spacer"));
+	std::unique_ptr<FTagNode> known(SkinTagTable::createNodeForElement("button"));
+	SkinTagTable::setAppNodeCreator(nullptr);
+	EXPECT_EQ(app->getKind(), 49);
+	EXPECT_EQ(declined->getKind(), 0);
+	EXPECT_EQ(known->getKind(), 55);
+}
+
+TEST(SkinNodes, TextNodesKeepTheirClassJustification)
+{
+	std::string error;
+	UIDescription* description = parseSkin("<template name='t'><optmenu/><optmenu just='center'/><text/>"
+	                                       "<text just='bogus'/><valuebox just='right|bottom'/></template>",
+	                                       &error);
+	ASSERT_NE(description, nullptr) << error;
+	FTagNode* tree = description->getTemplate("t");
+	const int32 expected[] = {1, 0, 0, 0, 0x22};
+	for(int32 i = 0; i < 5; i++)
+		EXPECT_EQ(static_cast<FTextDisplayNode*>(tree->getChild(i))->getJustification(), expected[i]) << i;
+	description->release();
 }
 
 TEST(SkinNodes, KindTestsFollowTheClassTree)

@@ -7,6 +7,9 @@
 #include "files/FMemoryStream.h"
 #include "files/FVFileSystem.h"
 #include "files/tests/FilesTestSupport.h"
+#include "components/FDefaults.h"
+#include "components/FGlobalDefaultPool.h"
+#include "base/UpdateHandler.h"
 #include "gui/IntValue.h"
 #include "gui/Value.h"
 #include "gui/skin/GuiValues.h"
@@ -70,7 +73,10 @@ TEST_F(SkinWizardTest, AFolderAndItsArchiveLoadTheSameTree)
 	                  "<resources><bitmap name='knob' file='knob.png'/></resources>"
 	                  "<templates><template name='main'><button name='ok' size='1,2,3,scheme.buttonheight'/>"
 	                  "</template></templates></skin>");
-	write("sub/a.xml", "<skin><templates><template name='a'/></templates><include path='deeper/d.xml'/></skin>");
+	write("sub/a.xml", "<skin><templates><template name='a'/></templates><include path='deeper/d.xml'/>"
+	                   "<include path='e.xml'/></skin>");
+	write("e.xml", "<template name='e'/>");
+	write("sub/e.xml", "<template name='wrong'/>");
 	write("sub/deeper/d.xml", "<skin><templates><template name='d'/></templates></skin>");
 	write("b.xml", "<skin><scheme><color name='accent' color='#123456'/></scheme></skin>");
 	write("c.xml", "<template name='c'/>");
@@ -78,7 +84,7 @@ TEST_F(SkinWizardTest, AFolderAndItsArchiveLoadTheSameTree)
 	UIWizard fromFolder;
 	ASSERT_TRUE(fromFolder.loadSkin(skin + "/skin.xml")) << u8(fromFolder.getErrorText());
 	EXPECT_TRUE(fromFolder.getErrorText().isEmpty());
-	EXPECT_EQ(templateNames(fromFolder), "main a d c ");
+	EXPECT_EQ(templateNames(fromFolder), "main a d e c ") << "an include without a folder is read from the root";
 	EXPECT_STREQ(fromFolder.getDescription()->getHeaderInfo("Skin-Name"), "Plain");
 	GTK::Color accent;
 	EXPECT_TRUE(fromFolder.getDescription()->findColor("accent", accent));
@@ -653,6 +659,24 @@ TEST(SkinWizard, SkinDefinedValues)
 	EXPECT_EQ(values->lookup("mine", first), nullptr) << "a released local value leaves the registry";
 
 	values->takeValue("mine", second)->release();
+
+	FDefaults* settings = FGlobalDefaultPool::instance().getDefaults("GuiValues", true);
+	ASSERT_NE(settings, nullptr);
+	settings->setInt("test.stored", 42);
+	UIDescription* stored = parseSkin("<valuedefine name='kept' type='int' scope='local' max='100' setting='5' "
+	                                  "default='9' persistence='test.stored'/>");
+	ASSERT_NE(stored, nullptr);
+	values->defineValue(stored->getRoot()->getChild(0), first);
+	Binding::Value* kept = values->takeValue("kept", first);
+	ASSERT_NE(kept, nullptr);
+	EXPECT_EQ(kept->getValue(), 42) << "a stored number wins over setting and default";
+	kept->setValue(43);
+	UpdateHandler::instance(true)->triggerDeferredUpdates();
+	int32 written = 0;
+	EXPECT_TRUE(settings->getInt("test.stored", written));
+	EXPECT_EQ(written, 43) << "a local persistent value is written when it changes";
+	kept->release();
+	stored->release();
 	first->release();
 	second->release();
 	description->release();
