@@ -28,8 +28,15 @@ uint64 nextBitmapSerial()
 
 CountedBitmapPart::CountedBitmapPart(const CountedBitmapPart& other, SharePixels)
 {
+	sharePixelsOf(other);
+}
+
+void CountedBitmapPart::sharePixelsOf(const GTK::Bitmap& other)
+{
 	if(GTK::IScaledBitmapProvider* provider = other.getProvider())
 		impl = std::make_unique<ImplWithProvider>(provider, other.getProviderKey());
+	else
+		impl = std::make_unique<Impl>();
 	for(int32 i = 0; i < other.getRepresentationCount(); i++)
 		impl->representations.push_back(other.getRepresentation(i));
 	Geometry::IntSize size = other.getSize();
@@ -38,6 +45,12 @@ CountedBitmapPart::CountedBitmapPart(const CountedBitmapPart& other, SharePixels
 		if(other.hasFlag(bit))
 			setFlag(bit, true);
 	setAlpha(other.getAlpha());
+}
+
+void CountedBitmapPart::dropPixels()
+{
+	impl = std::make_unique<Impl>();
+	setAlpha(1.0);
 }
 
 } // namespace BitmapDetail

@@ -37,6 +37,10 @@ protected:
 	{
 	};
 	CountedBitmapPart(const CountedBitmapPart& other, CopyPixels) : GTK::Bitmap(other) {}
+	// Takes the other's platform bitmaps (and provider), size, flags and alpha in place of its
+	// own; dropPixels leaves none.
+	void sharePixelsOf(const GTK::Bitmap& other);
+	void dropPixels();
 
 	virtual void releaseBitmapReference() = 0;
 };
