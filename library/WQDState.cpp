@@ -3,6 +3,8 @@
 #include "library/WQDLibrary.h"
 #include "library/WQDManufacturer.h"
 
+#include <map>
+#include <set>
 #include <utility>
 
 namespace Quillmark {
@@ -106,17 +108,39 @@ bool WQDState::hasReplacingKPXSounds() const
 
 std::vector<WQDKPXSound*> WQDState::getObsoleteKPXSounds() const
 {
-	std::vector<WQDKPXSound*> obsolete;
-	std::set<FUID> replaced = getReplacedGUIDs();
-	if(replaced.empty())
-		return obsolete;
+	// Only a present container of another archive makes one obsolete, and only when that
+	// replacer is not obsolete itself: a container that replaces its own archive, or two that
+	// replace each other, must never take every copy away.
+	std::map<FUID, std::vector<const WQDKPXSound*>> replacers;
+	std::vector<WQDKPXSound*> all;
 	for(const auto& [name, manufacturer] : manufacturers)
 		for(const auto& [key, library] : manufacturer->getLibraries())
 			library->forEachKPXSoundMutable([&](WQDKPXSound* container) {
-				if(replaced.count(container->getArchiveInfo().getGUID()))
-					obsolete.push_back(container);
+				all.push_back(container);
+				const FUID& own = container->getArchiveInfo().getGUID();
+				if(container->getFileSize() > 0)
+					for(const FUID& guid : container->getReplacements())
+						if(guid != own)
+							replacers[guid].push_back(container);
 				return false;
 			});
+	std::set<const WQDKPXSound*> candidates;
+	for(WQDKPXSound* container : all)
+		if(replacers.count(container->getArchiveInfo().getGUID()))
+			candidates.insert(container);
+	std::vector<WQDKPXSound*> obsolete;
+	for(WQDKPXSound* container : all)
+	{
+		auto found = replacers.find(container->getArchiveInfo().getGUID());
+		if(found == replacers.end())
+			continue;
+		for(const WQDKPXSound* replacer : found->second)
+			if(!candidates.count(replacer))
+			{
+				obsolete.push_back(container);
+				break;
+			}
+	}
 	return obsolete;
 }
 

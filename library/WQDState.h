@@ -75,7 +75,8 @@ public:
 	// The replacement sets of every container (of size 0 too).
 	std::set<FUID> getReplacedGUIDs() const;
 	bool hasReplacingKPXSounds() const;
-	// Every container whose archive GUID another container replaces.
+	// Every container whose archive GUID a present container of another archive replaces, unless
+	// each of its replacers is such a container itself.
 	std::vector<WQDKPXSound*> getObsoleteKPXSounds() const;
 
 	// Registration links whose final target does not exist: link -> target as far as resolved.

@@ -5,6 +5,7 @@
 
 #include "core/UniqueFunction.h"
 #include "library/LibraryMover.h"
+#include "library/PrivilegedHelper.h"
 #include "library/RunSwitches.h"
 #include "support/OperationsFixture.h"
 #include "support/ScriptedAlerts.h"

@@ -7,7 +7,6 @@
 #include "files/FNPath.h"
 #include "files/SystemFolders.h"
 #include "library/ApplicationLog.h"
-#include "library/ContainerTextEntries.h"
 #include "library/RodaridPack.h"
 #include "library/RegistrationLayout.h"
 #include "library/RodaridInfo.h"
@@ -18,7 +17,6 @@
 #include "library/tests/support/ContainerFixtures.h"
 
 #include <chrono>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,79 +90,13 @@ protected:
 		rescan();
 	}
 
-	// Files every container reached through a link below the local "Rodarid" folder into a new
-	// model, as a scan finds them: by manufacturer and library name, with its information, text
-	// entries, size and link.
+	// Scans the local content folders into a new model, which finds the files through their links.
 	void rescan()
 	{
 		model = std::make_unique<WQDState>();
-		fileLinksBelow(rodarid);
-	}
-
-	void fileLinksBelow(const std::string& folder)
-	{
-		DIR* listing = ::opendir(folder.c_str());
-		if(!listing)
-			return;
-		std::vector<std::string> names;
-		while(dirent* entry = ::readdir(listing))
-			if(std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-				names.push_back(entry->d_name);
-		::closedir(listing);
-		for(const std::string& name : names)
-		{
-			std::string path = folder + "/" + name;
-			struct stat info;
-			if(::lstat(path.c_str(), &info) != 0)
-				continue;
-			if(S_ISDIR(info.st_mode))
-				fileLinksBelow(path);
-			else if(S_ISLNK(info.st_mode))
-				fileContainer(WQD::getRealPath(path), path);
-		}
-	}
-
-	void fileContainer(const std::string& file, const std::string& link)
-	{
-		auto* pack = new QuMedia::RodaridPack(file);
-		QuMedia::ArchiveInfo info;
-		bool readable = pack->open() && pack->getArchiveInfo(&info);
-		auto container = std::make_unique<WQDKPXSound>();
-		String text;
-		if(readable && WQD::readLocationText(pack, text))
-			container->setLocationWord(toUtf8String(text));
-		String permissions;
-		if(readable && WQD::readPermissionsText(pack, permissions))
-		{
-			std::string words = toUtf8String(permissions);
-			container->setDenyRemove(words.find("DenyRemove") != std::string::npos);
-			container->setDenyMove(words.find("DenyMove") != std::string::npos);
-		}
-		WQD::GUIDSet guids;
-		if(readable)
-			WQD::readDependencies(pack, guids);
-		container->setDependencies(guids);
-		guids.clear();
-		if(readable)
-			WQD::readReplacements(pack, guids);
-		container->setReplacements(guids);
-		pack->close();
-		pack->release();
-		ASSERT_TRUE(readable) << file;
-
-		container->setFileLocation(Core::URI::fromPath(file));
-		container->setArchiveInfo(info);
-		struct stat status;
-		container->setFileSize(::stat(file.c_str(), &status) == 0 ? status.st_size : 0);
-		container->addLink(Core::URI::fromPath(link), false);
-		std::string libraryName = toUtf8String(info.get(QuMedia::ArchiveInfo::kLongFamilyName));
-		WQDManufacturer* manufacturer = model->findOrAddManufacturer(toUtf8String(info.get(QuMedia::ArchiveInfo::kManufacturer)));
-		std::string key = WQDManufacturer::libraryKey(CmUID(), libraryName);
-		auto& slot = manufacturer->getLibraries()[key];
-		if(!slot)
-			slot = std::make_unique<WQDLibrary>(manufacturer, libraryName, libraryName, CmUID(), 2, "");
-		container->setLibrary(slot.get());
-		slot->addKPXSound(std::move(container));
+		std::string errors;
+		model->scanPathLocked(Core::URI::fromPath(rodarid), false, nullptr, &errors);
+		EXPECT_EQ(errors, "");
 	}
 
 	WQDLibrary* library(const std::string& name) const { return model->findLibraryByName(name); }

@@ -1,0 +1,244 @@
+// Moving a library of 1,000 containers of 64 KiB through the mover (one helper move per file,
+// with its links removed and made again) against plain renames of the same files within one
+// volume, and across two volumes against copy_file_range (sendfile where the kernel refuses to copy
+// between file system types) and unlink. Needs root: the helper runs
+// behind its launcher in a temporary root and admits this program; the second volume is a memory
+// file system mounted in a private mount namespace.
+#include "BenchSupport.h"
+#include "files/FNPath.h"
+#include "files/SystemFolders.h"
+#include "helper/AuthorizedClientRecord.h"
+#include "helper/HelperFileManager.h"
+#include "helper/HelperPaths.h"
+#include "helper/protocol/HelperProtocol.h"
+#include "library/HelperClient.h"
+#include "library/HelperConnection.h"
+#include "library/LibraryMover.h"
+#include "library/WQDLibrary.h"
+#include "library/WQDState.h"
+#include "library/tests/support/ContainerFixtures.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+
+using namespace Quillmark;
+
+namespace {
+
+constexpr int kContainers = 1000;
+constexpr size_t kContainerBytes = 64 * 1024;
+
+struct MoveBench
+{
+	std::string root;
+	std::string volume;
+	pid_t launcher = -1;
+	std::string error;
+
+	bool start()
+	{
+		if(::geteuid() != 0)
+			return fail("the helper's caller check needs root");
+		root = Bench::makeTempFolder();
+		if(root.empty())
+			return fail("no temporary folder");
+		::chmod(root.c_str(), 0755);
+		::setenv("SHELFWRIGHT_ROOT", root.c_str(), 1);
+		::setenv("HOME", (root + "/home").c_str(), 1);
+		SystemFolders::resetCaches();
+		volume = root + "/volume";
+		Bench::runCommand("mkdir -p '" + root + "/Library/PrivilegedHelperTools' '" + root + "/home' '" + root + "/tmp' '" +
+		                  volume + "'");
+		if(::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+		   ::mount("bench-volume", volume.c_str(), "tmpfs", 0, "size=512m") != 0)
+			return fail("no second volume");
+		std::string recordError;
+		if(!AuthorizedClientRecord::write(root + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper.client",
+		                                  WQD::getRealPath("/proc/self/exe"), ::getegid(), recordError))
+			return fail(recordError);
+		// Installed where the application looks for it, so that the moves never install it.
+		std::string tool = HelperPaths::systemPath(HelperProtocol::kInstalledProgramPath);
+		std::string service = HelperPaths::systemPath(std::string("/etc/systemd/system/") + HelperProtocol::kLabel + ".service");
+		Bench::runCommand("mkdir -p '" + tool.substr(0, tool.rfind('/')) + "' '" + service.substr(0, service.rfind('/')) + "'");
+		if(!HelperFileManager::copyItem(HELPER_PROGRAM, tool).ok() || !Bench::runCommand("echo '[Service]' > '" + service + "'"))
+			return fail("the helper could not be installed");
+		launcher = ::fork();
+		if(launcher == 0)
+		{
+			::execl(HELPER_LAUNCHER, HELPER_LAUNCHER, "--helper", HELPER_PROGRAM, static_cast<char*>(nullptr));
+			::_exit(127);
+		}
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+		struct stat info;
+		while(::stat(WQD::HelperConnection::socketPath().c_str(), &info) != 0)
+		{
+			if(std::chrono::steady_clock::now() > deadline)
+				return fail("the launcher did not listen");
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		}
+		return true;
+	}
+
+	void stop()
+	{
+		if(launcher > 0)
+		{
+			::kill(launcher, SIGTERM);
+			::waitpid(launcher, nullptr, 0);
+		}
+		::umount2(volume.c_str(), MNT_DETACH);
+		::unsetenv("SHELFWRIGHT_ROOT");
+		SystemFolders::resetCaches();
+		if(!root.empty())
+			Bench::removeFolder(root);
+	}
+
+	bool fail(const std::string& text)
+	{
+		error = text;
+		return false;
+	}
+};
+
+std::string benchContainerName(int index)
+{
+	return "c" + std::to_string(index) + ".kpxsound";
+}
+
+// Writes the library's containers into the folder and scans them into a model.
+bool makeLibrary(const std::string& folder, WQDState& model)
+{
+	Bench::runCommand("mkdir -p '" + folder + "'");
+	for(int i = 0; i < kContainers; i++)
+	{
+		LibraryFixtures::SoundContainer container;
+		container.guid = 0x42;
+		container.serial = static_cast<uint32>(i + 1);
+		container.library = "Bench";
+		container.payload = kContainerBytes;
+		if(!LibraryFixtures::writeSoundContainer(folder + "/" + benchContainerName(i), container))
+			return false;
+	}
+	std::string errors;
+	model.scanPathLocked(Core::URI::fromPath(folder), false, nullptr, &errors);
+	return model.findLibraryByName("Bench") != nullptr;
+}
+
+// The seconds the mover takes to move the library into the folder.
+double timedLibraryMove(WQDLibrary& library, const std::string& folder)
+{
+	IPtr<FNPath> destination = owned(new FNPath(folder, FPath::kFolder));
+	WQD::MoveOptions options;
+	options.accessCheck = 1;
+	auto start = std::chrono::steady_clock::now();
+	auto mover = WQD::moveLibrary(library, destination, false, nullptr, options);
+	if(!mover)
+		return -1;
+	mover->move();
+	while(!mover->isFinished())
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	double seconds = Bench::secondsSince(start);
+	if(!mover->getErrorText().empty())
+	{
+		std::fprintf(stderr, "%s\n", mover->getErrorText().c_str());
+		return -1;
+	}
+	return seconds;
+}
+
+// The same files moved back and forth by plain renames, or copied and removed across volumes.
+double timedPlainMoves(const std::string& from, const std::string& to, bool acrossVolumes)
+{
+	Bench::runCommand("mkdir -p '" + to + "'");
+	auto start = std::chrono::steady_clock::now();
+	for(int i = 0; i < kContainers; i++)
+	{
+		std::string source = from + "/" + benchContainerName(i);
+		std::string target = to + "/" + benchContainerName(i);
+		if(!acrossVolumes)
+		{
+			if(::rename(source.c_str(), target.c_str()) != 0)
+				return -1;
+			continue;
+		}
+		int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+		int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+		struct stat info;
+		bool ok = in >= 0 && out >= 0 && ::fstat(in, &info) == 0;
+		for(off_t left = ok ? info.st_size : 0; ok && left > 0;)
+		{
+			ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
+			// Kernels that copy only within one file system type refuse; sendfile copies in the
+			// kernel as well.
+			if(n < 0 && (errno == EXDEV || errno == EOPNOTSUPP || errno == EINVAL))
+				n = ::sendfile(out, in, nullptr, static_cast<size_t>(left));
+			ok = n > 0;
+			left -= n;
+		}
+		if(in >= 0)
+			::close(in);
+		if(out >= 0)
+			::close(out);
+		if(!ok || ::unlink(source.c_str()) != 0)
+			return -1;
+	}
+	return Bench::secondsSince(start);
+}
+
+void moveLibrary(benchmark::State& state, bool acrossVolumes)
+{
+	MoveBench bench;
+	if(!bench.start())
+	{
+		state.SkipWithError(bench.error.c_str());
+		bench.stop();
+		return;
+	}
+	double ours = 0;
+	double plain = 0;
+	for(auto _ : state)
+	{
+		state.PauseTiming();
+		auto model = std::make_unique<WQDState>();
+		std::string source = bench.root + "/disk/library";
+		std::string target = (acrossVolumes ? bench.volume : bench.root) + "/moved";
+		bool made = makeLibrary(source, *model);
+		state.ResumeTiming();
+		double seconds = made ? timedLibraryMove(*model->findLibraryByName("Bench"), target) : -1;
+		state.PauseTiming();
+		// The plain side moves the same files back.
+		double baseline = seconds >= 0 ? timedPlainMoves(target, source + "-plain", acrossVolumes) : -1;
+		Bench::runCommand("rm -rf '" + source + "' '" + source + "-plain' '" + target + "' '" + bench.root +
+		                  "/Library/Application Support'");
+		state.ResumeTiming();
+		if(seconds < 0 || baseline < 0)
+		{
+			state.SkipWithError("a move failed");
+			break;
+		}
+		ours += seconds;
+		plain += baseline;
+	}
+	Bench::reportAgainst(state, "mover", ours, acrossVolumes ? "copy_file_range_unlink" : "rename", plain);
+	bench.stop();
+}
+
+void moveWithinOneVolume(benchmark::State& state)
+{
+	moveLibrary(state, false);
+}
+void moveAcrossVolumes(benchmark::State& state)
+{
+	moveLibrary(state, true);
+}
+BENCHMARK(moveWithinOneVolume)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(moveAcrossVolumes)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace

@@ -1,0 +1,163 @@
+#include "library/ContentRegistration.h"
+
+#include "library/ApplicationLog.h"
+#include "library/HelperClient.h"
+#include "library/InstallTimes.h"
+#include "library/LibraryDeletion.h"
+#include "library/LockedChange.h"
+#include "library/PrivilegedHelper.h"
+#include "library/RegistrationLayout.h"
+#include "library/RodaridInfo.h"
+#include "library/WQDLibrary.h"
+#include "library/WQDManufacturer.h"
+#include "library/WQDState.h"
+#include "library/WQDStateThreadProgress.h"
+
+#include <sys/stat.h>
+
+namespace Quillmark::WQD {
+
+namespace {
+
+// Both paths name one file (the same device and inode).
+bool sameFile(const std::string& first, const std::string& second)
+{
+	struct stat a, b;
+	return !first.empty() && !second.empty() && ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
+	       a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The replaced container now describes the file that replaced it.
+void describeNewFile(WQDState& installed, WQDKPXSound& existing, const RodaridInfo& record, const Core::URI& link)
+{
+	std::string newPath = record.path ? record.path->getText8() : std::string();
+	WQDKPXSound* twin = installed.findKPXSoundByGUID(record.archiveInfo.getGUID());
+	changeUnderLibraryLock(existing, [&] {
+		if(twin && twin != &existing)
+		{
+			existing.setLongName(twin->getLongName());
+			existing.setFileSize(twin->getFileSize());
+			existing.setDenyMove(twin->getDenyMove());
+			existing.setDenyRemove(twin->getDenyRemove());
+			existing.setHidden(twin->isHidden());
+			existing.setLegacy(twin->isLegacy());
+			existing.setArchiveInfo(twin->getArchiveInfo());
+			existing.setLocationWord(twin->getLocationWord());
+			existing.setDependencies(twin->getDependencies());
+			existing.setReplacements(twin->getReplacements());
+		}
+		else if(!twin)
+		{
+			// The old file is in the trash: the size is the new file's.
+			existing.setFileSize(newPath.empty() ? 0 : static_cast<int64>(getFileSize(FNPath(newPath, FPath::kFile))));
+		}
+		existing.setFileLocation(newPath.empty() ? Core::URI() : Core::URI::fromPath(newPath));
+		existing.addLink(link, true);
+	});
+	if(WQDLibrary* library = existing.getLibrary())
+	{
+		if(makeInstallTimesKey(library->getRodaridSetID(), library->getName()) == record.installTimesKey)
+			library->rekeyKPXSound(&existing);
+		else
+			library->retireKPXSound(&existing);
+	}
+	existing.broadcastChange();
+}
+
+} // namespace
+
+int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std::vector<RodaridInfo>& records, bool quiet,
+                      std::string& message, std::vector<ReportSection>* report)
+{
+	PrivilegedScope scope;
+	if(!scope.isAvailable)
+		return 0;
+	log("Register KPX Sounds...", 0);
+	std::vector<std::string> failedFolders;
+	std::vector<std::string> failedContainers;
+	std::vector<RodaridInfo> registered;
+	bool allLinked = true;
+	int32 count = 0;
+	for(RodaridInfo& record : records)
+	{
+		count++;
+		WQDKPXSound* existing = record.existing;
+		if(existing)
+		{
+			record.replacedLocation = existing->getFileLocation();
+			std::string newPath = record.path ? record.path->getText8() : std::string();
+			// Installed in place: the file is the new content and must not go to the trash.
+			if(sameFile(existing->getFileLocation().getFilePath(), newPath))
+				changeUnderLibraryLock(*existing, [&] { removeKPXSoundLink(*existing, false); });
+			else
+				deleteKPXSound(*existing, true, true, false);
+		}
+		Core::URI link;
+		if(!createKPXSoundLink(record, &failedFolders, failedContainers, link))
+		{
+			allLinked = false;
+			continue;
+		}
+		registered.push_back(record);
+		if(existing)
+		{
+			describeNewFile(installed, *existing, record, link);
+			record.existing = nullptr;
+		}
+	}
+	updateInstallTimes(registered);
+	if(progress)
+		progress->start();
+	if(!allLinked)
+	{
+		std::vector<ReportSection> sections = {{"Cannot create the following folders:", failedFolders},
+		                                       {"Cannot register the following KPX Sounds:", failedContainers}};
+		for(const ReportSection& section : sections)
+		{
+			log(section.title, 0);
+			for(const std::string& item : section.items)
+				log("  - " + item, 0);
+		}
+		if(report)
+			*report = std::move(sections);
+	}
+	else if(!quiet)
+		message = "KPX Sounds registered successfully.";
+	return count;
+}
+
+bool removeObsoleteContainers(WQDState& installed, WQDState& newRodarid, WQDStateThreadProgress* progress)
+{
+	if(!newRodarid.hasReplacingKPXSounds())
+		return false;
+	if(progress)
+		progress->lockResults();
+	bool result = false;
+	std::vector<WQDKPXSound*> obsolete;
+	{
+		WQDState::ModelGuard guard = installed.lockModel();
+		obsolete = installed.getObsoleteKPXSounds();
+	}
+	if(!obsolete.empty())
+	{
+		log("Removing obsolete containers...", 0);
+		PrivilegedScope scope;
+		if(scope.isAvailable)
+			for(WQDKPXSound* container : obsolete)
+			{
+				result = deleteKPXSound(*container, true, true, true);
+				if(!result)
+					break;
+			}
+		log("... done", 0);
+	}
+	if(progress)
+	{
+		progress->unlockResults();
+		if(result)
+			progress->start();
+	}
+	return result;
+}
+
+} // namespace Quillmark::WQD

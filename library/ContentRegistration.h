@@ -1,0 +1,39 @@
+#pragma once
+// Registering installed content: each new file gets its registration link, the installed
+// container it replaces goes to the trash and its model entry describes the new file from then
+// on, and the install-times file is stamped. Installed containers that newer content declares
+// obsolete are removed afterwards.
+
+#include "base/Types.h"
+
+#include <string>
+#include <vector>
+
+namespace Quillmark {
+
+class WQDKPXSound;
+class WQDState;
+class WQDStateThreadProgress;
+
+namespace WQD {
+
+struct RodaridInfo;
+
+// A titled list of the registration's report (the title may hold several lines).
+struct ReportSection
+{
+	std::string title;
+	std::vector<std::string> items;
+};
+
+// Handles every record and answers their number (0 when the helper is not available). On full
+// success, unless quiet, message is "KPX Sounds registered successfully."; otherwise the report's
+// sections are in report.
+int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std::vector<RodaridInfo>& records, bool quiet,
+                      std::string& message, std::vector<ReportSection>* report = nullptr);
+
+// True when new content declares replacements and every obsolete container was removed.
+bool removeObsoleteContainers(WQDState& installed, WQDState& newRodarid, WQDStateThreadProgress* progress);
+
+} // namespace WQD
+} // namespace Quillmark

@@ -1,0 +1,148 @@
+// What there is to install from given files and folders, against the installed model: new and
+// newer containers give records, as-new ones are counted as installed, replaced archives and
+// unsupported old files give nothing.
+
+#include "files/FNPath.h"
+#include "library/ContentCollection.h"
+#include "library/InstallTimes.h"
+#include "library/RodaridInfo.h"
+#include "library/WQDLibrary.h"
+#include "library/WQDState.h"
+#include "LibraryTestSupport.h"
+#include "support/ContainerFixtures.h"
+
+using namespace Quillmark;
+using namespace Quillmark::LibraryTest;
+using LibraryFixtures::SoundContainer;
+
+namespace {
+
+class ContentCollectionTest : public TemporaryRoot
+{
+protected:
+	std::string write(const std::string& relative, const SoundContainer& container)
+	{
+		std::string path = root + "/" + relative;
+		HelperFileManager::createDirectory(path.substr(0, path.rfind('/')));
+		EXPECT_TRUE(LibraryFixtures::writeSoundContainer(path, container)) << path;
+		return path;
+	}
+
+	void scanInstalled(const std::string& folder)
+	{
+		std::string errors;
+		installed.scanPathLocked(Core::URI::fromPath(root + "/" + folder), false, nullptr, &errors);
+		EXPECT_EQ(errors, "");
+	}
+
+	WQDState installed;
+};
+
+SoundContainer collected(uint8 guid, const std::string& version = "1.0", const std::string& created = "2024-01-01 10:00:00")
+{
+	SoundContainer container;
+	container.guid = guid;
+	container.version = version;
+	container.created = created;
+	container.payload = 1000 + guid;
+	return container;
+}
+
+} // namespace
+
+TEST_F(ContentCollectionTest, NewAndNewerGiveRecordsAsNewIsCounted)
+{
+	// Installed: 1 at 1.0, 2 at 2.0, 3 at 1.0 made at ten, 4 numeric; 5 replaced by 6.
+	scanInstalled("");
+	write("installed/a.kpxsound", collected(1));
+	write("installed/b.kpxsound", collected(2, "2.0"));
+	write("installed/c.kpxsound", collected(3));
+	write("installed/d.kpxsound", collected(4, "1.0"));
+	SoundContainer replacer = collected(6);
+	replacer.replaces = {5};
+	write("installed/e.kpxsound", replacer);
+	scanInstalled("installed");
+
+	write("new/same.kpxsound", collected(1));                           // as new: counted
+	write("new/older.kpxsound", collected(2, "1.5"));                   // installed is higher
+	write("new/later.kpxsound", collected(3, "1.0", "2024-02-01 10:00:00")); // update
+	write("new/odd.kpxsound", collected(4, "1.10"));                    // unreadable: installed
+	write("new/replaced.kpxsound", collected(5));                       // declared obsolete
+	std::string fresh = write("new/fresh.kpxsound", collected(7));
+	std::string lateFile = root + "/new/later.kpxsound";
+
+	WQDState temporary;
+	std::vector<WQD::RodaridInfo> records;
+	int32 already = -1;
+	std::string errors;
+	// The folder, and another whose link leads to one of its files: the file is found once.
+	ASSERT_TRUE(HelperFileManager::createDirectory(root + "/alias").ok());
+	ASSERT_EQ(::symlink(fresh.c_str(), (root + "/alias/fresh.kpxsound").c_str()), 0);
+	std::vector<Core::URI> paths{Core::URI::fromPath(root + "/new"), Core::URI::fromPath(root + "/alias")};
+	EXPECT_EQ(WQD::collectRodaridToBeInstalled(temporary, records, already, paths, nullptr, installed, nullptr, &errors, 0), 3);
+	EXPECT_EQ(already, 2);
+	std::map<std::string, const WQD::RodaridInfo*> byFile;
+	for(const WQD::RodaridInfo& record : records)
+		byFile[record.path->getText8()] = &record;
+	ASSERT_EQ(byFile.size(), 3u);
+	ASSERT_TRUE(byFile.count(fresh));
+	EXPECT_EQ(byFile[fresh]->existing, nullptr);
+	EXPECT_TRUE(byFile[fresh]->hasLocationWord);
+	EXPECT_FALSE(byFile[fresh]->installTimesKey.empty());
+	ASSERT_TRUE(byFile.count(lateFile));
+	ASSERT_NE(byFile[lateFile]->existing, nullptr);
+	EXPECT_EQ(byFile[lateFile]->existing->getFileLocation().getFilePath(), root + "/installed/c.kpxsound");
+	EXPECT_TRUE(byFile.count(root + "/new/odd.kpxsound"));
+
+	// The size the installation adds: the new files, less what the update replaces.
+	int64 expected = 0;
+	for(const WQD::RodaridInfo& record : records)
+		expected += static_cast<int64>(WQD::getFileSize(*record.path)) - (record.existing ? record.existing->getFileSize() : 0);
+	EXPECT_EQ(WQD::getInstallSize(records), expected);
+
+	WQD::InstallStatistics statistics = WQD::computeInstallStatistics(paths, installed, nullptr, 0, nullptr);
+	EXPECT_EQ(statistics.totalFiles, 5);
+	EXPECT_EQ(statistics.newFiles, 1);
+	EXPECT_EQ(statistics.updateFiles, 2);
+	EXPECT_EQ(statistics.bytes, expected);
+
+	WQD::InstallStatistics updates = WQD::computeInstallStatistics({Core::URI::fromPath(root + "/alias")}, installed, nullptr,
+	                                                               WQD::kUpdateOnly, nullptr);
+	EXPECT_EQ(updates.totalFiles, 0);
+	EXPECT_EQ(updates.newFiles, 0);
+}
+
+TEST_F(ContentCollectionTest, OldBankFilesOnlyWhenAllowed)
+{
+	scanInstalled("");
+	std::string bank = root + "/new/old.qzb";
+	HelperFileManager::createDirectory(root + "/new");
+	char8 braced[40];
+	LibraryFixtures::seedGUID(0x31).toRegistryString(braced);
+	ASSERT_TRUE(LibraryFixtures::writeBankFile(
+	    bank, LibraryFixtures::bankDescription({{"FriendlyName", "Bank Program"}, {"ShortName", "Bank"}, {"GUID", braced},
+	                                            {"Manufacturer", "Quillmark"}})));
+	WQDState temporary;
+	std::vector<WQD::RodaridInfo> records;
+	int32 already = 0;
+	std::string errors;
+	std::vector<Core::URI> paths{Core::URI::fromPath(root + "/new")};
+	EXPECT_EQ(WQD::collectRodaridToBeInstalled(temporary, records, already, paths, nullptr, installed, nullptr, &errors, 0), 0);
+	EXPECT_EQ(errors, "'" + bank + "' is an unsupported old style file.\n");
+
+	WQDState again;
+	errors.clear();
+	EXPECT_EQ(WQD::collectRodaridToBeInstalled(again, records, already, paths, nullptr, installed, nullptr, &errors,
+	                                           WQD::kAllowLegacy), 1);
+	ASSERT_EQ(records.size(), 1u);
+	EXPECT_TRUE(records[0].isLegacyBankFile);
+}
+
+TEST(ContentCollection, ContainerFilesByTheirExtension)
+{
+	EXPECT_TRUE(WQD::isContainerFile(FNPath("/a/b.kpxsound", FPath::kFile)));
+	EXPECT_TRUE(WQD::isContainerFile(FNPath("/a/b.c.kpxsound", FPath::kFile)));
+	EXPECT_FALSE(WQD::isContainerFile(FNPath("/a/b.KPXSOUND", FPath::kFile)));
+	EXPECT_FALSE(WQD::isContainerFile(FNPath("/a/b.kpxsound.bak", FPath::kFile)));
+	EXPECT_FALSE(WQD::isContainerFile(FNPath("/a/kpxsound", FPath::kFile)));
+}

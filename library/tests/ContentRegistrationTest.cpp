@@ -1,0 +1,169 @@
+// Installing content through the real helper: collected files are linked, stamped in the
+// install-times file and reported; an update sends the old file to the trash and turns its model
+// entry into the new file; containers that newer content declares obsolete are removed, never
+// every copy of an archive.
+
+#include "library/ContentCollection.h"
+#include "library/ContentRegistration.h"
+#include "library/InstallTimes.h"
+#include "support/OperationsFixture.h"
+
+using namespace Quillmark;
+using namespace Quillmark::LibraryTest;
+using LibraryFixtures::SoundContainer;
+
+namespace {
+
+SoundContainer installed(uint8 guid, const std::string& library, const std::string& version = "1.0",
+                         std::vector<uint8> replaces = {})
+{
+	SoundContainer container;
+	container.guid = guid;
+	container.library = library;
+	container.version = version;
+	container.replaces = std::move(replaces);
+	return container;
+}
+
+class ContentRegistrationTest : public OperationsModelRoot
+{
+protected:
+	// Collects the folder against the installed model.
+	std::vector<WQD::RodaridInfo> collect(const std::string& folder, WQDState& temporary)
+	{
+		std::vector<WQD::RodaridInfo> records;
+		int32 already = 0;
+		WQD::collectRodaridToBeInstalled(temporary, records, already, {Core::URI::fromPath(folder)}, nullptr, *model,
+		                                 nullptr, nullptr, 0);
+		return records;
+	}
+
+	std::string installTimes() { return readFile(WQD::getInstallTimesPath().getText8()); }
+};
+
+} // namespace
+
+TEST_F(ContentRegistrationTest, ACollectionIsLinkedStampedAndReported)
+{
+	rescan();
+	std::string first = write("downloads/s1.kpxsound", installed(1, "Strings"));
+	std::string second = write("downloads/s2.kpxsound", installed(2, "Strings"));
+	std::string brass = write("downloads/b1.kpxsound", installed(3, "Brass"));
+	WQDState temporary;
+	std::vector<WQD::RodaridInfo> records = collect(root + "/downloads", temporary);
+	ASSERT_EQ(records.size(), 3u);
+
+	std::string message;
+	EXPECT_EQ(WQD::registerRodarid(*model, nullptr, records, false, message), 3);
+	EXPECT_EQ(message, "KPX Sounds registered successfully.");
+	for(const std::string& file : {first, second, brass})
+		EXPECT_TRUE(isLinkTo(registrationFolder() + file.substr(file.rfind('/')), file)) << file;
+	// One line per library, all with one stamp.
+	std::string times = installTimes();
+	WQD::InstallTimes parsed;
+	WQD::parseInstallTimes(times, parsed);
+	ASSERT_EQ(parsed.size(), 2u) << times;
+	EXPECT_EQ(parsed.begin()->second, std::next(parsed.begin())->second);
+	EXPECT_NE(appLog().find("Register KPX Sounds..."), std::string::npos);
+
+	// Nothing to register: the times are written again all the same, quietly.
+	std::vector<WQD::RodaridInfo> none;
+	message.clear();
+	EXPECT_EQ(WQD::registerRodarid(*model, nullptr, none, true, message), 0);
+	EXPECT_EQ(message, "");
+	EXPECT_EQ(installTimes(), times);
+}
+
+TEST_F(ContentRegistrationTest, AnUpdateTrashesTheOldFileAndTheEntryTakesTheNewOne)
+{
+	std::string old = write("disk/strings/s1.kpxsound", installed(1, "Strings"));
+	registerAndScan({old});
+	WQDKPXSound* entry = containersOf(*library("Strings"))["s1.kpxsound"];
+	ASSERT_NE(entry, nullptr);
+
+	std::string update = write("downloads/new/s1.kpxsound", installed(1, "Strings", "2.0"));
+	WQDState temporary;
+	std::vector<WQD::RodaridInfo> records = collect(root + "/downloads", temporary);
+	ASSERT_EQ(records.size(), 1u);
+	ASSERT_EQ(records[0].existing, entry);
+	std::string message;
+	EXPECT_EQ(WQD::registerRodarid(*model, nullptr, records, false, message), 1);
+	EXPECT_EQ(message, "KPX Sounds registered successfully.");
+	EXPECT_FALSE(existsAt(old));
+	EXPECT_TRUE(existsAt(trashed("s1.kpxsound")));
+	EXPECT_EQ(records[0].replacedLocation.getFilePath(), old);
+	EXPECT_EQ(records[0].existing, nullptr);
+	// The same entry, now the new file, filed under its new key.
+	EXPECT_EQ(entry->getFileLocation().getFilePath(), update);
+	EXPECT_GT(entry->getFileSize(), 0);
+	std::string link = registrationFolder() + "/s1.kpxsound";
+	EXPECT_TRUE(isLinkTo(link, update));
+	ASSERT_EQ(entry->getLinkLocations().size(), 1u);
+	EXPECT_EQ(entry->getLinkLocations()[0].getFilePath(), link);
+	EXPECT_EQ(library("Strings")->findKPXSound(WQDLibrary::keyOf(*entry)), entry);
+}
+
+TEST_F(ContentRegistrationTest, AnUpdateInstalledInPlaceIsNotTrashed)
+{
+	std::string file = write("disk/strings/s1.kpxsound", installed(1, "Strings"));
+	registerAndScan({file});
+	WQDKPXSound* entry = containersOf(*library("Strings"))["s1.kpxsound"];
+	// The install flow wrote the new version over the installed file.
+	write("disk/strings/s1.kpxsound", installed(1, "Strings", "2.0"));
+	WQDState temporary;
+	std::vector<WQD::RodaridInfo> records = collect(root + "/disk/strings", temporary);
+	ASSERT_EQ(records.size(), 1u);
+	ASSERT_EQ(records[0].existing, entry);
+	std::string message;
+	EXPECT_EQ(WQD::registerRodarid(*model, nullptr, records, false, message), 1);
+	EXPECT_TRUE(existsAt(file));
+	EXPECT_FALSE(existsAt(trashed("s1.kpxsound")));
+	EXPECT_TRUE(isLinkTo(registrationFolder() + "/s1.kpxsound", file));
+}
+
+TEST_F(ContentRegistrationTest, ObsoleteContainersGoButNeverEveryCopy)
+{
+	std::string replaced = write("disk/a/old.kpxsound", installed(5, "Old"));
+	std::string self = write("disk/a/self.kpxsound", installed(8, "Self", "1.0", {8}));
+	std::string p = write("disk/a/p.kpxsound", installed(9, "Pair", "1.0", {10}));
+	std::string q = write("disk/a/q.kpxsound", installed(10, "Pair", "1.0", {9}));
+	std::string replacer = write("disk/new/new.kpxsound", installed(6, "New", "1.0", {5}));
+	registerAndScan({replaced, self, p, q, replacer});
+	WQDState newContent;
+	newContent.scanPathLocked(Core::URI::fromPath(root + "/disk/new"), false, nullptr, nullptr);
+
+	std::vector<WQDKPXSound*> obsolete = model->getObsoleteKPXSounds();
+	ASSERT_EQ(obsolete.size(), 1u);
+	EXPECT_EQ(obsolete[0]->getFileLocation().getFilePath(), replaced);
+	EXPECT_TRUE(WQD::removeObsoleteContainers(*model, newContent, nullptr));
+	EXPECT_FALSE(existsAt(replaced));
+	EXPECT_TRUE(existsAt(trashed("old.kpxsound")));
+	EXPECT_FALSE(existsAt(registrationFolder() + "/old.kpxsound"));
+	for(const std::string& file : {self, p, q, replacer})
+		EXPECT_TRUE(isLinkTo(registrationFolder() + file.substr(file.rfind('/')), file)) << file;
+	EXPECT_NE(appLog().find("Removing obsolete containers..."), std::string::npos);
+
+	// New content that replaces nothing removes nothing.
+	WQDState plain;
+	EXPECT_FALSE(WQD::removeObsoleteContainers(*model, plain, nullptr));
+}
+
+TEST_F(ContentRegistrationTest, WhenEveryLinkFailsTheReportListsThemAndNoSuccessIsClaimed)
+{
+	rescan();
+	write("downloads/s1.kpxsound", installed(1, "Strings"));
+	write("downloads/s2.kpxsound", installed(2, "Strings"));
+	writeFile(registrationFolder(), "in the way");
+	WQDState temporary;
+	std::vector<WQD::RodaridInfo> records = collect(root + "/downloads", temporary);
+	std::string message;
+	std::vector<WQD::ReportSection> report;
+	EXPECT_EQ(WQD::registerRodarid(*model, nullptr, records, false, message, &report), 2);
+	EXPECT_EQ(message, "");
+	ASSERT_EQ(report.size(), 2u);
+	EXPECT_EQ(report[0].title, "Cannot create the following folders:");
+	EXPECT_EQ(report[0].items, std::vector<std::string>{"KPX Sound - Acme Audio"});
+	EXPECT_EQ(report[1].title, "Cannot register the following KPX Sounds:");
+	EXPECT_EQ(report[1].items, (std::vector<std::string>{"s1", "s2"}));
+	EXPECT_EQ(readFile(registrationFolder()), "in the way");
+}
