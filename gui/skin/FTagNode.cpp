@@ -41,9 +41,7 @@ bool readArchivedText(FStream& stream, std::string& text)
 
 } // namespace
 
-FTagNode::FTagNode(const FTagNode& other)
-: parent(other.parent), name(other.name), data(other.data),
-  attributes(other.attributes ? new XmlAttributeList(*other.attributes) : nullptr)
+FTagNode::FTagNode(const FTagNode& other) : parent(other.parent), name(other.name), data(other.data), kept(other.kept)
 {
 	children.reserve(other.children.size());
 	for(FTagNode* child : other.children)
@@ -59,8 +57,42 @@ FTagNode::~FTagNode()
 	for(FTagNode* child : children)
 		delete child;
 	children.clear();
-	if(attributes)
-		attributes->release();
+	forgetAttributeList();
+}
+
+void FTagNode::forgetAttributeList() const
+{
+	if(attributeList)
+		attributeList->release();
+	attributeList = nullptr;
+}
+
+const XmlAttributeList* FTagNode::getAttributes() const
+{
+	if(kept.empty())
+		return nullptr;
+	if(!attributeList)
+	{
+		attributeList = new XmlAttributeList;
+		for(const auto& attribute : kept)
+		{
+			auto* entry = new FXmlAttribute;
+			entry->name.assign(attribute.first.c_str());
+			entry->value.assign(attribute.second.c_str());
+			attributeList->add(entry);
+		}
+	}
+	return attributeList;
+}
+
+const char8* FTagNode::findAttribute(const char8* attributeName) const
+{
+	if(!attributeName)
+		return nullptr;
+	for(const auto& attribute : kept)
+		if(std::strcmp(attribute.first.c_str(), attributeName) == 0)
+			return attribute.second.c_str();
+	return nullptr;
 }
 
 bool FTagNode::readAttributes(const CmArray& list)
@@ -69,10 +101,24 @@ bool FTagNode::readAttributes(const CmArray& list)
 	data.assign(XmlAttributeList::getValue(list, "data"));
 	if(list.count() > 0)
 	{
-		if(attributes)
-			attributes->merge(list);
-		else
-			attributes = new XmlAttributeList(list);
+		forgetAttributeList();
+		kept.reserve(kept.size() + static_cast<size_t>(list.count()));
+		for(int32 i = 0; i < list.count(); i++)
+		{
+			auto* attribute = static_cast<FXmlAttribute*>(list.at(i));
+			const char8* attributeName = attribute->name.text8();
+			const char8* value = attribute->value.text8();
+			bool replaced = false;
+			for(auto& entry : kept)
+				if(entry.first == attributeName)
+				{
+					entry.second.assign(value);
+					replaced = true;
+					break;
+				}
+			if(!replaced)
+				kept.emplace_back(attributeName, value);
+		}
 	}
 	return true;
 }
@@ -83,13 +129,9 @@ bool FTagNode::writeAttributes(CmArray& list) const
 		XmlAttributeList::setValue(list, "name", name.c_str());
 	if(!data.empty())
 		XmlAttributeList::setValue(list, "data", data.c_str());
-	if(attributes)
-		for(int32 i = 0; i < attributes->count(); i++)
-		{
-			auto* attribute = static_cast<FXmlAttribute*>(attributes->at(i));
-			if(std::strcmp(attribute->name.text8(), "name") != 0 && std::strcmp(attribute->name.text8(), "data") != 0)
-				XmlAttributeList::setValue(list, attribute->name.text8(), attribute->value.text8());
-		}
+	for(const auto& attribute : kept)
+		if(attribute.first != "name" && attribute.first != "data")
+			XmlAttributeList::setValue(list, attribute.first.c_str(), attribute.second.c_str());
 	return true;
 }
 
@@ -220,9 +262,16 @@ int32 FTagNode::findNodes(FNodeFilter& filter, std::vector<FTagNode*>& out, bool
 
 void FTagNode::setAttribute(const char8* attributeName, const char8* value)
 {
-	if(!attributes)
-		attributes = new XmlAttributeList;
-	XmlAttributeList::setValue(*attributes, attributeName, value);
+	if(!attributeName)
+		return;
+	forgetAttributeList();
+	for(auto& entry : kept)
+		if(entry.first == attributeName)
+		{
+			entry.second.assign(value ? value : "");
+			return;
+		}
+	kept.emplace_back(attributeName, value ? value : "");
 }
 
 bool FTagItemNodeFilter::accept(const FTagNode& node)

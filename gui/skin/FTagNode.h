@@ -127,13 +127,13 @@ public:
 	// the children. Answers how many were added.
 	int32 findNodes(class FNodeFilter& filter, std::vector<FTagNode*>& out, bool recursive) const;
 
-	// The kept attributes of the element; null when it had none.
-	const XmlAttributeList* getAttributes() const { return attributes; }
+	// The kept attributes of the element as a list (made on first use, kept until the
+	// attributes change); null when it had none.
+	const XmlAttributeList* getAttributes() const;
+	bool hasAttributes() const { return !kept.empty(); }
+	int32 countAttributes() const { return static_cast<int32>(kept.size()); }
 	// The value of a kept attribute, null when absent.
-	const char8* findAttribute(const char8* attributeName) const
-	{
-		return attributes ? XmlAttributeList::findValue(*attributes, attributeName) : nullptr;
-	}
+	const char8* findAttribute(const char8* attributeName) const;
 	// The same, the empty text when absent.
 	const char8* getAttributeText(const char8* attributeName) const
 	{
@@ -148,7 +148,14 @@ protected:
 	std::vector<FTagNode*> children;
 	std::string name;
 	std::string data;
-	XmlAttributeList* attributes = nullptr;
+
+private:
+	void forgetAttributeList() const;
+
+	// Name and value of every attribute in document order; short texts need no allocation of
+	// their own.
+	std::vector<std::pair<std::string, std::string>> kept;
+	mutable XmlAttributeList* attributeList = nullptr;
 };
 
 // Decides which nodes a search takes.

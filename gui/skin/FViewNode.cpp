@@ -4,6 +4,7 @@
 #include "gui/skin/SkinNodes.h"
 #include "gui/view/UScheme.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -239,6 +240,14 @@ bool FViewNode::resolveReference(std::string& error)
 		expression.clear();
 	}
 	return true;
+}
+
+Rect FViewNode::getRect() const
+{
+	auto edge = [](int64 value) {
+		return static_cast<int32>(std::clamp<int64>(value, INT32_MIN, INT32_MAX));
+	};
+	return Rect(x, y, edge(int64(x) + width), edge(int64(y) + height));
 }
 
 void FViewNode::setRect(const Rect& rect)

@@ -34,7 +34,8 @@ public:
 	virtual bool resolveReference(std::string& error);
 
 	// Left, top, right, bottom.
-	Rect getRect() const { return Rect(x, y, x + width, y + height); }
+	// Edges beyond the int32 range are held at its ends.
+	Rect getRect() const;
 	void setRect(const Rect& rect);
 	bool hasRect() const { return rectGiven; }
 	bool hasUnresolvedRect() const;

@@ -39,8 +39,7 @@ FDefaults* guiValueSettings()
 int32 readInt(const FTagNode& node, const char8* name, int32 fallback)
 {
 	int32 value = fallback;
-	if(const XmlAttributeList* list = node.getAttributes())
-		XmlAttributeList::getInt(*list, name, value);
+	parseSkinInt(node.findAttribute(name), value);
 	return value;
 }
 

@@ -248,13 +248,18 @@ bool FTagItemNode::writeAttributes(CmArray& list) const
 
 bool FTagItemNode::getIntAttribute(const char8* attributeName, int32& out) const
 {
-	return attributes && XmlAttributeList::getInt(*attributes, attributeName, out);
+	const char8* value = findAttribute(attributeName);
+	int32 number = 0;
+	if(!value || !*value || !parseSkinInt(value, number))
+		return false;
+	out = number;
+	return true;
 }
 
 bool FTagItemNode::getFlagsAttribute(const char8* attributeName, const SkinKeyword* table, int32& flags) const
 {
 	flags = 0;
-	return attributes && XmlAttributeList::getFlags(*attributes, attributeName, table, flags);
+	return parseKeywordFlags(findAttribute(attributeName), table, flags);
 }
 
 int32 FTextureNode::getAlignment() const
@@ -274,8 +279,7 @@ int32 FTextureNode::getStyle() const
 int32 FTextureNode::getAlpha() const
 {
 	int32 alpha = 255;
-	if(attributes)
-		XmlAttributeList::getInt(*attributes, "alpha", alpha);
+	parseSkinInt(findAttribute("alpha"), alpha);
 	return alpha;
 }
 

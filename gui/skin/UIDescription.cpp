@@ -357,7 +357,9 @@ UBitmap* UIDescription::getNodeBitmap(FTagNode* node)
 	{
 		Rect rect;
 		UBitmap* source = getBitmap(node->findAttribute("bitmap"));
-		if(source && node->getAttributes() && XmlAttributeList::getRect(*node->getAttributes(), "rect", rect))
+		XmlAttributeList section;
+		XmlAttributeList::setValue(section, "rect", node->findAttribute("rect"));
+		if(source && XmlAttributeList::getRect(section, "rect", rect))
 			bitmap = source->createSection(rect);
 	}
 	else if(node->getKind() == kSkinDynamicBitmap)
@@ -379,8 +381,7 @@ UBitmap* UIDescription::getNodeBitmap(FTagNode* node)
 				loaded->release();
 		}
 		int32 frames = 0;
-		if(bitmap && node->getKind() == kSkinFilmStrip && node->getAttributes() &&
-		   XmlAttributeList::getInt(*node->getAttributes(), "frames", frames))
+		if(bitmap && node->getKind() == kSkinFilmStrip && parseSkinInt(node->findAttribute("frames"), frames))
 		{
 			UFilmStrip* strip = UFilmStrip::create(bitmap, frames);
 			bitmap->release();
@@ -430,8 +431,7 @@ UBitmapFont* UIDescription::getBitmapFont(const char8* name)
 			definition.sheet = IPtr<UBitmap>(sheet);
 			definition.cellWidth = cell[0];
 			definition.cellHeight = cell[1];
-			if(const XmlAttributeList* list = node->getAttributes())
-				XmlAttributeList::getInt(*list, "first", definition.firstCharacter);
+			parseSkinInt(node->findAttribute("first"), definition.firstCharacter);
 			int32 widths[256];
 			int32 count = parseCommaSeparatedInts(node->findAttribute("widths"), widths, 256);
 			definition.widths.assign(widths, widths + count);

@@ -87,7 +87,11 @@ bool XmlAttributeList::getRect(const CmArray& list, const char8* name, Rect& rec
 	int32 values[4];
 	if(parseCommaSeparatedInts(findValue(list, name), values, 4) != 4)
 		return false;
-	rect = Rect(values[0], values[1], values[0] + values[2], values[1] + values[3]);
+	int64 right = int64(values[0]) + values[2];
+	int64 bottom = int64(values[1]) + values[3];
+	if(right < INT32_MIN || right > INT32_MAX || bottom < INT32_MIN || bottom > INT32_MAX)
+		return false;
+	rect = Rect(values[0], values[1], static_cast<int32>(right), static_cast<int32>(bottom));
 	return true;
 }
 

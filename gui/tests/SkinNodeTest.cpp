@@ -2,6 +2,7 @@
 
 #include "files/FMemoryStream.h"
 #include "gui/skin/FLayoutItemNode.h"
+#include "gui/skin/FViewNode.h"
 #include "gui/skin/SkinNodes.h"
 #include "gui/skin/SplitString.h"
 #include "gui/skin/UPropertyCollection.h"
@@ -395,6 +396,13 @@ TEST(SkinText, AttributeListReadings)
 	EXPECT_TRUE(XmlAttributeList::getColor(list, "colour", packed));
 	EXPECT_EQ(packed, 0xFF102030u);
 	EXPECT_FALSE(XmlAttributeList::getColor(list, "rect", packed));
+	XmlAttributeList::setValue(list, "huge", "2147483647,0,1,1");
+	EXPECT_FALSE(XmlAttributeList::getRect(list, "huge", rect)) << "an edge beyond int32 is refused";
+	FViewNode far;
+	XmlAttributeList farAttributes;
+	XmlAttributeList::setValue(farAttributes, "size", "2147483647,-2147483648,10,-10");
+	far.readAttributes(farAttributes);
+	EXPECT_EQ(far.getRect(), Rect(2147483647, -2147483648, 2147483647, -2147483648));
 	int32 flags = 3;
 	EXPECT_FALSE(XmlAttributeList::getFlags(list, "absent", attachKeywords(), flags));
 	EXPECT_EQ(flags, 0);
@@ -405,7 +413,7 @@ TEST(SkinText, AttributeListReadings)
 	XmlAttributeList merged;
 	XmlAttributeList::setValue(merged, "n", "0");
 	merged.merge(list);
-	EXPECT_EQ(merged.count(), 4);
+	EXPECT_EQ(merged.count(), list.count());
 	EXPECT_STREQ(XmlAttributeList::getValue(merged, "n"), "13");
 }
 
