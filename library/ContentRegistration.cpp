@@ -31,7 +31,11 @@ bool sameFile(const std::string& first, const std::string& second)
 void describeNewFile(WQDState& installed, WQDKPXSound& existing, const RodaridInfo& record, const Core::URI& link)
 {
 	std::string newPath = record.path ? record.path->getText8() : std::string();
-	WQDKPXSound* twin = installed.findKPXSoundByGUID(record.archiveInfo.getGUID());
+	WQDKPXSound* twin = nullptr;
+	{
+		WQDState::ModelGuard guard = installed.lockModel();
+		twin = installed.findKPXSoundByGUID(record.archiveInfo.getGUID());
+	}
 	changeUnderLibraryLock(existing, [&] {
 		if(twin && twin != &existing)
 		{

@@ -6,6 +6,7 @@
 #include "library/FilePrimitives.h"
 #include "library/LibraryAlerts.h"
 #include "library/LibraryChecks.h"
+#include "library/LockedChange.h"
 #include "library/PrivilegedHelper.h"
 #include "library/RegistrationLayout.h"
 #include "library/WQDLibrary.h"
@@ -28,13 +29,16 @@ bool deleteKPXSound(WQDKPXSound& container, bool moveToTrash, bool ignoreDenyRem
 		log("deleteKPXSound FAILED:" + path, 0);
 		return false;
 	}
-	removeKPXSoundLink(container, false);
+	changeUnderLibraryLock(container, [&] {
+		removeKPXSoundLink(container, false);
+		if(resetInModel)
+		{
+			container.setFileSize(0);
+			container.setDependencies({});
+		}
+	});
 	if(resetInModel)
-	{
-		container.setFileSize(0);
-		container.setDependencies({});
 		container.broadcastChange();
-	}
 	log((moveToTrash ? "delete KPXSound ok:" : "unregister KPXSound ok:") + path, 0);
 	return true;
 }

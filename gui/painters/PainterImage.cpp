@@ -3,6 +3,8 @@
 #include "graphics/gtk/IDevice.h"
 #include "graphics/gtk/Rounding.h"
 #include "graphics/painters/PainterDirectory.h"
+#include "gui/skin/SkinKeywords.h"
+#include "gui/skin/SkinNodes.h"
 #include "gui/window/UWindow.h"
 
 namespace Quillmark::SVG {
@@ -180,6 +182,20 @@ void PainterImage::setImage(Graphics::IPlatformBitmap* image, double imageScale)
 	bitmap = nullptr;
 	if(image)
 		bitmap = owned(new UBitmap(image, imageScale));
+}
+
+uint32 parsePainterImageFlags(const char8* text)
+{
+	int32 flags = 0;
+	parseKeywordFlags(text, painterStyleKeywords(), flags);
+	return static_cast<uint32>(flags);
+}
+
+std::string formatPainterImageFlags(uint32 flags)
+{
+	std::string text;
+	formatKeywordFlags(static_cast<int32>(flags), painterStyleKeywords(), text);
+	return text;
 }
 
 } // namespace Quillmark::SVG

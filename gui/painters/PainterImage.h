@@ -76,4 +76,9 @@ private:
 	double scale = 1.0;
 };
 
+// The image's flags from and to the style keywords of painted textures ("horizontal-expand-only",
+// "vertical-expand-only", "expand-only").
+uint32 parsePainterImageFlags(const char8* text);
+std::string formatPainterImageFlags(uint32 flags);
+
 } // namespace Quillmark::SVG

@@ -281,7 +281,8 @@ bool FTagItemNodeFilter::accept(const FTagNode& node)
 
 bool FTagItemNodeHasAttributeFilter::accept(const FTagNode& node)
 {
-	return node.isKind(kSkinItem) && node.hasAttribute(attribute.c_str());
+	const char8* found = node.findAttribute(attribute.c_str());
+	return node.isKind(kSkinItem) && found && *found;
 }
 
 bool FTagItemNodeHasAttributeValueFilter::accept(const FTagNode& node)

@@ -189,7 +189,7 @@ private:
 	bool anyName;
 };
 
-// "item" nodes that carry an attribute.
+// "item" nodes whose attribute is not empty.
 class FTagItemNodeHasAttributeFilter : public FNodeFilter
 {
 public:

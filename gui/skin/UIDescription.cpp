@@ -1,6 +1,8 @@
 #include "gui/skin/UIDescription.h"
 
 #include "files/FFileSystem.h"
+#include "graphics/painters/PainterRegistry.h"
+#include "gui/painters/PainterLoader.h"
 #include "graphics/FileSystemAdapter.h"
 #include "graphics/IconFonts.h"
 #include "graphics/ScaledBitmapProvider.h"
@@ -115,9 +117,14 @@ void UIDescription::createMissingSections()
 		getSection(kind, true);
 	getSection(kSkinTemplates, false)->completeNode();
 	if(FTagNode* resources = getSection(kSkinResources, false))
+	{
 		for(FTagNode* child : resources->getChildren())
 			if(child->isKind(kSkinCustomSettings))
 				child->completeNode();
+		if(Painters::isAvailable())
+			if(FTagNode* painters = resources->findChild("picturemillmap", kSkinPropertyCollection))
+				Painters::loadFromDescription(this, painters);
+	}
 }
 
 void UIDescription::merge(UIDescription& other)

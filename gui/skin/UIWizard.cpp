@@ -4,6 +4,8 @@
 #include "base/FMessage.h"
 #include "base/ToUtf8String.h"
 #include "files/FFileSystem.h"
+#include "graphics/painters/PainterDirectory.h"
+#include "graphics/painters/PainterRegistry.h"
 #include "components/Translator.h"
 #include "core/AlertDialog.h"
 #include "files/FNPath.h"
@@ -509,6 +511,11 @@ bool UIWizard::reloadDescription()
 {
 	if(!description || !description->getFileSystem())
 		return false;
+	// The painters are read again with the description; the ones still held keep their pictures
+	// until the dependents hear of the reload.
+	Painters::clearImageCache();
+	Painters::clearPainters();
+	Painters::clearEffects();
 	FFileSystem* fileSystem = description->getFileSystem();
 	fileSystem->addRef();
 	FPath skinPath(description->getSkinPath());

@@ -82,7 +82,7 @@ TEST_F(SkinWizardTest, AFolderAndItsArchiveLoadTheSameTree)
 	write("c.xml", "<template name='c'/>");
 
 	UIWizard fromFolder;
-	ASSERT_TRUE(fromFolder.loadSkin(skin + "/skin.xml")) << u8(fromFolder.getErrorText());
+	ASSERT_TRUE(fromFolder.loadSkin(skin + "/skin.xml")) << Quillmark::Testing::u8(fromFolder.getErrorText());
 	EXPECT_TRUE(fromFolder.getErrorText().isEmpty());
 	EXPECT_EQ(templateNames(fromFolder), "main a d e c ") << "an include without a folder is read from the root";
 	EXPECT_STREQ(fromFolder.getDescription()->getHeaderInfo("Skin-Name"), "Plain");
@@ -90,7 +90,7 @@ TEST_F(SkinWizardTest, AFolderAndItsArchiveLoadTheSameTree)
 	EXPECT_TRUE(fromFolder.getDescription()->findColor("accent", accent));
 
 	UIWizard fromArchive;
-	ASSERT_TRUE(fromArchive.loadSkin(pack())) << u8(fromArchive.getErrorText());
+	ASSERT_TRUE(fromArchive.loadSkin(pack())) << Quillmark::Testing::u8(fromArchive.getErrorText());
 	EXPECT_EQ(dump(*fromArchive.getDescription()->getRoot()), dump(*fromFolder.getDescription()->getRoot()));
 
 	auto* bytes = new FMemoryStream;
@@ -117,20 +117,20 @@ TEST_F(SkinWizardTest, LocatingTheSkinFile)
 	String error;
 	FVFileSystem* found = UIWizard::locateSkinFile(skin + "/skin.xml", skinPath, &error);
 	ASSERT_NE(found, nullptr);
-	EXPECT_EQ(u8(skinPath.getName()), "skin.xml");
+	EXPECT_EQ(Quillmark::Testing::u8(skinPath.getName()), "skin.xml");
 	found->release();
 
 	EXPECT_EQ(UIWizard::locateSkinFile(skin + "/absent.xml", skinPath, &error), nullptr);
-	EXPECT_EQ(u8(error), "Skin file \n\n'" + skin + "/absent.xml'\n\nnot found");
+	EXPECT_EQ(Quillmark::Testing::u8(error), "Skin file \n\n'" + skin + "/absent.xml'\n\nnot found");
 	EXPECT_EQ(UIWizard::locateSkinFile(skin + "/absent.xml", skinPath, nullptr), nullptr);
 	for(const std::string& other : {skin, skin + "/notes.txt"})
 	{
 		error.assign("untouched");
 		EXPECT_EQ(UIWizard::locateSkinFile(other, skinPath, &error), nullptr) << other;
-		EXPECT_EQ(u8(error), "untouched");
+		EXPECT_EQ(Quillmark::Testing::u8(error), "untouched");
 	}
 	EXPECT_EQ(UIWizard::locateSkinFile(folder + "/broken.vqa", skinPath, &error), nullptr);
-	EXPECT_EQ(u8(error), "Invalid Skin File!");
+	EXPECT_EQ(Quillmark::Testing::u8(error), "Invalid Skin File!");
 }
 
 TEST_F(SkinWizardTest, IncludesNestTwoLevelsAndStayInsideTheSkin)
@@ -144,16 +144,16 @@ TEST_F(SkinWizardTest, IncludesNestTwoLevelsAndStayInsideTheSkin)
 	write("bad.xml", "<skin>\n<view>\n</skin>");
 
 	UIWizard wizard;
-	ASSERT_TRUE(wizard.loadSkin(skin + "/two.xml")) << u8(wizard.getErrorText());
+	ASSERT_TRUE(wizard.loadSkin(skin + "/two.xml")) << Quillmark::Testing::u8(wizard.getErrorText());
 	EXPECT_EQ(templateNames(wizard), "top deep ");
 	UIDescription* before = wizard.peekDescription();
 
 	EXPECT_FALSE(wizard.loadSkin(skin + "/three.xml"));
 	EXPECT_FALSE(wizard.loadSkin(skin + "/sub/up.xml"));
-	EXPECT_NE(u8(wizard.getErrorText()).find("../l2.xml"), std::string::npos) << u8(wizard.getErrorText());
+	EXPECT_NE(Quillmark::Testing::u8(wizard.getErrorText()).find("../l2.xml"), std::string::npos) << Quillmark::Testing::u8(wizard.getErrorText());
 	EXPECT_FALSE(wizard.loadSkin(skin + "/broken.xml"));
-	EXPECT_EQ(u8(wizard.getErrorText()), "Xml data malformed!");
-	EXPECT_EQ(u8(wizard.getErrorPosition()), "Line 3");
+	EXPECT_EQ(Quillmark::Testing::u8(wizard.getErrorText()), "Xml data malformed!");
+	EXPECT_EQ(Quillmark::Testing::u8(wizard.getErrorPosition()), "Line 3");
 	EXPECT_EQ(wizard.peekDescription(), before) << "a failed load keeps the description";
 
 	UIWizard::skinLoadOptions &= ~UIWizard::kFollowIncludes;
@@ -171,7 +171,7 @@ TEST_F(SkinWizardTest, TheElementBoundCountsIncludes)
 	write("skin.xml", "<skin><include path='half.xml'/><include path='half.xml'/></skin>");
 	UIWizard wizard;
 	EXPECT_FALSE(wizard.loadSkin(skin + "/skin.xml"));
-	EXPECT_EQ(u8(wizard.getErrorText()), "More than 1000000 elements in the skin");
+	EXPECT_EQ(Quillmark::Testing::u8(wizard.getErrorText()), "More than 1000000 elements in the skin");
 	EXPECT_EQ(wizard.peekDescription(), nullptr);
 }
 
@@ -269,7 +269,7 @@ TEST_F(SkinWizardTest, ResourcesLoadFromTheFolderAndTheArchive)
 	for(const std::string& path : {skin + "/skin.xml", archive})
 	{
 		UIWizard wizard;
-		ASSERT_TRUE(wizard.loadSkin(path)) << u8(wizard.getErrorText());
+		ASSERT_TRUE(wizard.loadSkin(path)) << Quillmark::Testing::u8(wizard.getErrorText());
 		UIDescription* description = wizard.getDescription();
 		EXPECT_EQ(description->getBitmap("knob", false), nullptr) << "not loaded before it is asked for";
 		UBitmap* knob = description->getBitmap("knob");
