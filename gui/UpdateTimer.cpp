@@ -4,6 +4,7 @@
 #include "base/UpdateHandler.h"
 #include "core/ComponentContext.h"
 #include "core/JobQueue.h"
+#include "core/NoEventQueue.h"
 
 #include <cstring>
 
@@ -55,6 +56,9 @@ void registerDefaultEventQueue(Core::IComponentContext& context, IQueueWorker* w
 	found = context.find(Core::StringView(IEventQueue::interfaceName));
 	if(found.object != static_cast<void*>(queue))
 		delete queue;
+	// A look-up made before any context held a queue keeps the no-queue default and hears of no
+	// later registration; bind afresh so that the new queue is the one answered.
+	Core::getComponent<IEventQueue, NoEventQueue>(true);
 }
 
 } // namespace Model

@@ -45,8 +45,8 @@ public:
 	Graphics::IPlatformBitmap* renderDocument(double width, double height) override;
 	void getDocumentSize(double& width, double& height) override
 	{
-		width = 20.9;
-		height = 10.2;
+		width = documentWidth;
+		height = documentHeight;
 	}
 	tresult applyEffect(const char8*, Graphics::IPlatformBitmap*) override { return ResultOk; }
 	tresult listEffects(IList*) override { return ResultFalse; }
@@ -54,6 +54,8 @@ public:
 	IDocument* cloneDocument() override;
 
 	std::vector<std::string>* calls;
+	double documentWidth = 20.9;
+	double documentHeight = 10.2;
 	int clones = 0;
 	int renders = 0;
 

@@ -6,6 +6,9 @@
 #include "graphics/tests/GraphicsTestSupport.h"
 #include "graphics/tests/PainterTestSupport.h"
 
+#include <climits>
+#include <cmath>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace Quillmark::Painters {
@@ -39,6 +42,12 @@ TEST(PainterRegistry, FirstPainterOfANameWinsLastEffectFileWins)
 	IPtr<PictureMill::IDocument> recording = owned<PictureMill::IDocument>(new Testing::RecordingDocument(&calls));
 	registry.addPainter(PainterData{"odd", recording, {}});
 	EXPECT_EQ(registry.getPainters().at("odd").defaultSize, (Geometry::IntSize{20, 10}));
+	// Sizes beyond int32 saturate, and NaN counts as 0.
+	auto* extreme = new Testing::RecordingDocument(&calls);
+	extreme->documentWidth = NAN;
+	extreme->documentHeight = 1e20;
+	registry.addPainter(PainterData{"extreme", owned<PictureMill::IDocument>(extreme), {}});
+	EXPECT_EQ(registry.getPainters().at("extreme").defaultSize, (Geometry::IntSize{0, INT32_MAX}));
 
 	const char* first = R"(<svg xmlns="http://www.w3.org/2000/svg"><filter id="glow"/><filter id="only1"/></svg>)";
 	const char* second = R"(<svg xmlns="http://www.w3.org/2000/svg"><filter id="glow"/></svg>)";
@@ -116,6 +125,35 @@ TEST(SVGPainters, ParametersOfOneElementGoInOneListInNameOrder)
 	painter.setParameters({{"glow", "0.5"}, {"b-stroke", "blue"}, {"a-fill", "red"}});
 	IPtr<Graphics::IPlatformBitmap> changed = owned(painter.render({4, 4}));
 	EXPECT_EQ(calls, (std::vector<std::string>{"clone", "halo:opacity=0.5", "shape:fill=red,stroke=blue", "render 4x4"}));
+}
+
+TEST(SVGPainters, SeveralThreadsRenderOnePainterAtOnce)
+{
+	GeneratorScope scope;
+	scope.addPainter("shared", rectangleDocument(16, 16, "#ff0000"), {{"color", {"color", "box", "fill"}}});
+	Core::RefPtr<Painter> plain = adoptPainter(findPainter("shared"));
+	Core::RefPtr<Painter> tinted = adoptPainter(findDerivedPainter("shared", "shared(blue)"));
+	tinted->setParameter("color", formatRgba(0xFF0000FF));
+	std::vector<std::thread> threads;
+	std::atomic<int> wrong{0};
+	for(int t = 0; t < 4; t++)
+		threads.emplace_back([&, t] {
+			for(int i = 0; i < 10; i++)
+			{
+				Painter* painter = (t % 2) ? tinted.get() : plain.get();
+				int32 side = 8 + (i + t) % 5;
+				IPtr<Graphics::IPlatformBitmap> image = owned(painter->getImage({side, side}));
+				uint32 expected = (t % 2) ? 0xFF0000FFu : 0xFFFF0000u;
+				if(!image || pixelAt(image, side / 2, side / 2) != expected)
+					wrong++;
+			}
+		});
+	for(std::thread& thread : threads)
+		thread.join();
+	EXPECT_EQ(wrong.load(), 0);
+	// Every size is cached, some perhaps twice (rendered at once by two threads).
+	for(int32 side = 8; side < 13; side++)
+		EXPECT_TRUE(owned(plain->findCachedImage({side, side})));
 }
 
 TEST(PainterImageCaches, FirstInFirstOutAndKeyedByTheBitmapsOwnSize)

@@ -580,7 +580,9 @@ UView* makeOtherSkinView(FViewNode*, IController*)
 
 TEST(SkinWizard, RegistriesSchemesAndColours)
 {
-	EXPECT_TRUE(UIWizard::registerControlCreator("test-combobox", makeNoSkinView));
+	// The registries live as long as the process, so a repeated run finds the name taken.
+	bool fresh = !UIWizard::hasControlCreator("test-combobox");
+	EXPECT_EQ(UIWizard::registerControlCreator("test-combobox", makeNoSkinView), fresh);
 	EXPECT_FALSE(UIWizard::registerControlCreator("test-combobox", makeOtherSkinView));
 	EXPECT_EQ(UIWizard::findControlCreator("test-combobox"), &makeOtherSkinView);
 	EXPECT_TRUE(UIWizard::hasControlCreator("test-combobox"));
@@ -588,11 +590,16 @@ TEST(SkinWizard, RegistriesSchemesAndColours)
 
 	EXPECT_EQ(UIWizard::findScheme(""), nullptr);
 	EXPECT_EQ(UIWizard::findScheme("main"), UScheme::getDefault());
-	EXPECT_EQ(UIWizard::findScheme("test-system"), nullptr);
-	UScheme first;
-	UScheme second;
-	USchemeClass::registerScheme("test-system", &first);
-	USchemeClass::registerScheme("test-system", &second);
+	EXPECT_EQ(UIWizard::findScheme("test-unknown"), nullptr);
+	static UScheme first;
+	static UScheme second;
+	static bool registered = false;
+	if(!registered)
+	{
+		USchemeClass::registerScheme("test-system", &first);
+		USchemeClass::registerScheme("test-system", &second);
+		registered = true;
+	}
 	EXPECT_EQ(UIWizard::findScheme("test-system"), &first);
 
 	UIWizard wizard;
