@@ -299,3 +299,43 @@ TEST(StringsRenderers, SmallTextsAreDrawnLargerAndScaledDownToTheMeasurePlusMarg
 } // namespace StringsRendererTestDetail
 
 } // namespace Quillmark::Painters
+
+#include "graphics/gtk/Offscreen.h"
+
+namespace Quillmark::Painters {
+
+namespace StringsRendererTestDetail {
+
+TEST(StringsRenderers, DrawAlignedPlacesTheBitmapByItsFlags)
+{
+	GTK::Bitmap red(4, 2, 0, 1.0);
+	{
+		auto device = Core::ReferencePtr<GTK::Offscreen>::adopt(new GTK::Offscreen(&red));
+		device->setBrush(GTK::Brush(GTK::Color(0xFFFF0000u)));
+		device->fillRect(Rect(0, 0, 4, 2));
+	}
+	struct Case
+	{
+		uint32 flags;
+		int32 offset;
+		int32 x, y;
+	};
+	// Rectangle (1, 1)-(21, 11): centred x = 1 + (21 - (4 + 1)) / 2 = 9, y = 1 + (11 - 3) / 2 = 5.
+	for(const Case& c : {Case{0x01 | 0x10, 2, 3, 1}, Case{0x02 | 0x20, 2, 15, 9}, Case{0, 0, 9, 5}, Case{0x02, -3, 20, 5}})
+	{
+		GTK::Bitmap target(30, 15, 0, 1.0);
+		{
+			auto device = Core::ReferencePtr<GTK::Offscreen>::adopt(new GTK::Offscreen(&target));
+			StringsRenderer::drawAligned(*device, &red, Rect(1, 1, 21, 11), c.flags, c.offset);
+			StringsRenderer::drawAligned(*device, nullptr, Rect(1, 1, 21, 11), c.flags, c.offset);
+		}
+		Graphics::IPlatformBitmap* pixels = target.getDefaultRepresentation().bitmap;
+		EXPECT_EQ(GTK::Testing::pixelAt(pixels, c.x, c.y), 0xFFFF0000u) << c.flags << " " << c.offset;
+		EXPECT_EQ(GTK::Testing::pixelAt(pixels, c.x - 1, c.y), 0u) << c.flags << " " << c.offset;
+		EXPECT_EQ(GTK::Testing::pixelAt(pixels, c.x, c.y - 1), 0u) << c.flags << " " << c.offset;
+	}
+}
+
+} // namespace StringsRendererTestDetail
+
+} // namespace Quillmark::Painters

@@ -187,8 +187,11 @@ UIWizard::AlternateWizard::~AlternateWizard()
 {
 	if(!wizard)
 		return;
-	if(!wizardStack().empty())
-		wizardStack().pop_back();
+	// Its own entry: a wizard destroyed meanwhile has left the stack already.
+	auto& stack = wizardStack();
+	auto found = std::find(stack.rbegin(), stack.rend(), wizard);
+	if(found != stack.rend())
+		stack.erase(std::next(found).base());
 	if(owned == 1)
 		wizard->release();
 }
