@@ -60,7 +60,12 @@ int32 readInt32(const uint8* bytes)
 	return int32(uint32(bytes[0]) | uint32(bytes[1]) << 8 | uint32(bytes[2]) << 16 | uint32(bytes[3]) << 24);
 }
 
-// Header, trailer and directory of a version-2 archive, then the bytes of the information entry
+int64 readInt64(const uint8* bytes)
+{
+	return int64(uint64(uint32(readInt32(bytes))) | uint64(uint32(readInt32(bytes + 4))) << 32);
+}
+
+// Header, trailer and directory of a version-2 or version-3 archive, then the bytes of the information entry
 // found by walking the records: nothing is decoded beyond what finding the entry needs.
 bool readContainerMinimally(const std::string& path, std::string& info)
 {
@@ -73,8 +78,11 @@ bool readContainerMinimally(const std::string& path, std::string& info)
 	uint8 trailer[48];
 	if(::fstat(fd, &status) == 0 && status.st_size >= 73 && ::pread(fd, header, 25, 0) == 25 &&
 	   std::memcmp(header, "Quillmark Resource File", 23) == 0 &&
-	   ::pread(fd, trailer, 48, status.st_size - 48) == 48 && std::memcmp(trailer + 44, "VQA2", 4) == 0)
+	   ::pread(fd, trailer, 48, status.st_size - 48) == 48 &&
+	   (std::memcmp(trailer + 44, "VQA2", 4) == 0 || std::memcmp(trailer + 44, "VQA3", 4) == 0))
 	{
+		const bool wide = trailer[47] == '3';
+		const size_t field = wide ? 8 : 4;
 		int32 directorySize = readInt32(trailer + 32);
 		int32 records = readInt32(trailer + 36);
 		std::vector<uint8> directory(size_t(directorySize > 0 ? directorySize : 0));
@@ -83,12 +91,12 @@ bool readContainerMinimally(const std::string& path, std::string& info)
 		{
 			std::vector<std::string> folders;
 			size_t at = 0;
-			for(int32 n = 0; n < records && at + 12 <= directory.size(); n++)
+			for(int32 n = 0; n < records && at + 4 + 2 * field <= directory.size(); n++)
 			{
 				int32 flags = readInt32(&directory[at]);
-				int32 offset = readInt32(&directory[at + 4]);
-				int32 stored = readInt32(&directory[at + 8]);
-				at += (flags & 4) ? 16 : 12;
+				int64 offset = wide ? readInt64(&directory[at + 4]) : readInt32(&directory[at + 4]);
+				int64 stored = wide ? readInt64(&directory[at + 4 + field]) : readInt32(&directory[at + 4 + field]);
+				at += 4 + ((flags & 4) ? 3 : 2) * field;
 				std::string name(reinterpret_cast<const char*>(&directory[at]));
 				at += name.size() + 1;
 				if(flags & 1)
@@ -161,7 +169,7 @@ void BM_ScanGeneratedTree(benchmark::State& state)
 		});
 		if(found != expected || read != expected)
 		{
-			state.SkipWithError("the scan or the reader missed containers");
+			state.SkipWithError(("the scan or the reader missed containers: " + std::to_string(found) + " " + std::to_string(read) + " of " + std::to_string(expected)).c_str());
 			return;
 		}
 	}

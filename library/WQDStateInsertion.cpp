@@ -27,10 +27,15 @@ namespace {
 
 using AI = QuMedia::ArchiveInfo;
 
+// The size with links followed; 0 when it cannot be read. A plain stat: the file layer's query
+// resolves the path link by link, which the scan cannot afford once per container.
 int64 fileSizeOf(const Core::URI& location)
 {
-	FS::Result<uint64> size = FS::getFilesystem()->fileSize(location);
-	return size && *size <= uint64(INT64_MAX) ? static_cast<int64>(*size) : 0;
+	struct stat status;
+	std::string path = location.getFilePath();
+	if(path.empty() || ::stat(path.c_str(), &status) != 0 || status.st_size < 0)
+		return 0;
+	return static_cast<int64>(status.st_size);
 }
 
 void appendLine(std::string& text, const std::string& line)

@@ -1,5 +1,7 @@
 #include "gui/skin/UIDescription.h"
 
+#include "core/Logging.h"
+
 #include "files/FFileSystem.h"
 #include "graphics/painters/PainterRegistry.h"
 #include "gui/painters/PainterLoader.h"
@@ -391,12 +393,25 @@ UBitmap* UIDescription::getNodeBitmap(FTagNode* node)
 		if(bitmap && node->getKind() == kSkinFilmStrip && parseSkinInt(node->findAttribute("frames"), frames))
 		{
 			UFilmStrip* strip = UFilmStrip::create(bitmap, frames);
+			if(!strip)
+				logLoad("Skin resource \"" + std::string(node->getName()) + "\" refused: " + std::to_string(frames) +
+				        " frames do not fit its height of " + std::to_string(bitmap->getHeight()) + " points");
 			bitmap->release();
 			bitmap = strip;
 		}
 	}
 	loadedObjects[node] = bitmap;
 	return bitmap;
+}
+
+void UIDescription::logLoad(const std::string& message)
+{
+	loadLog.push_back(message);
+	if(Logging::ILogger* logger = Logging::getLogger("skin"))
+	{
+		logger->log(3, message.c_str());
+		Logging::releaseLogger(logger);
+	}
 }
 
 UBitmapCollection* UIDescription::getBitmapCollection(const char8* name)

@@ -122,8 +122,13 @@ public:
 	// Loads every bitmap resource once.
 	void loadResources();
 	bool areResourcesLoaded() const { return resourcesLoaded; }
+	// The resources this description refused while loading them, one message each that names
+	// the resource; the messages also go to the "skin" logger.
+	const std::vector<std::string>& getLoadLog() const { return loadLog; }
 
 protected:
+	void logLoad(const std::string& message);
+
 	struct SharedTree;
 
 	std::shared_ptr<SharedTree> tree;
@@ -135,6 +140,7 @@ protected:
 	// Loaded resource objects by their node, one reference each.
 	std::map<const FTagNode*, CmObject*> loadedObjects;
 	std::map<const FTagNode*, FObject*> loadedFonts;
+	std::vector<std::string> loadLog;
 };
 
 } // namespace Quillmark

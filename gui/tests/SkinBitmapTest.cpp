@@ -82,4 +82,26 @@ TEST_F(SkinBitmapTest, SkinBitmapsDrawTheNewPixelsAfterAReload)
 	wizard->setDescription(empty);
 }
 
+TEST_F(SkinBitmapTest, FilmStripsWithoutFramesAreRefusedAndLogged)
+{
+	PictureTesting::writeFile(folder + "/strip.png", PictureTesting::makePng(2, 8, 0xFF00FF00u));
+	std::ofstream(folder + "/skin.xml", std::ios::trunc)
+	    << "<skin><resources><filmstrip name='none' file='strip.png' frames='0'/>"
+	    << "<filmstrip name='negative' file='strip.png' frames='-2'/>"
+	    << "<filmstrip name='tooMany' file='strip.png' frames='9'/>"
+	    << "<filmstrip name='good' file='strip.png' frames='8'/></resources></skin>";
+	UIWizard wizard;
+	ASSERT_TRUE(wizard.loadSkin(folder + "/skin.xml"));
+	UIDescription* description = wizard.getDescription();
+	for(const char* name : {"none", "negative", "tooMany"})
+		EXPECT_EQ(description->getBitmap(name), nullptr) << name;
+	ASSERT_NE(description->getBitmap("good"), nullptr);
+	const std::vector<std::string>& log = description->getLoadLog();
+	ASSERT_EQ(log.size(), 3u);
+	EXPECT_NE(log[0].find("\"none\""), std::string::npos) << log[0];
+	EXPECT_NE(log[1].find("\"negative\""), std::string::npos) << log[1];
+	EXPECT_NE(log[2].find("\"tooMany\""), std::string::npos) << log[2];
+	EXPECT_NE(log[2].find("9 frames"), std::string::npos) << log[2];
+}
+
 } // namespace Quillmark
