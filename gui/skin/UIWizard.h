@@ -20,6 +20,8 @@ class FTagNode;
 class FVFileSystem;
 class FViewNode;
 class IController;
+class FTemplateNode;
+class UBaseView;
 class UIDescription;
 class UIWizard;
 class UScheme;
@@ -259,6 +261,63 @@ public:
 	static void pushController(IController* controller);
 	static void popController();
 	static IController* getTopController();
+
+	// ---- view creation ----
+	// Templates nest at most this deep (a template already being expanded makes no view).
+	static constexpr int32 kMaxTemplateNesting = 32;
+	// A "for" loop of more passes makes nothing.
+	static constexpr int64 kMaxLoopPasses = 10000;
+	// One outermost creation call makes at most this many views and loop passes (loops that
+	// make no views would otherwise run on unchecked when nested).
+	static constexpr int64 kMaxViewsPerCreation = 100000;
+	static constexpr int64 kMaxLoopPassesPerCreation = 1000000;
+
+	// The root view of a named template (one reference for the caller), or the parent itself
+	// rebuilt as that root; null when there is no such template or it cannot be expanded.
+	virtual UView* createView(const char8* name, IController* controller, UBaseView* parent);
+	UView* createTemplateView(FTemplateNode* node, IController* controller, UBaseView* parent);
+	// Creates the views of the node's children into the parent.
+	void createChildViews(UView* parent, FTagNode* node, IController* controller);
+	// One view node's view with the settings all view elements share, added to the parent when
+	// one is given (the parent then holds the only reference), without the node's children.
+	UView* createViewItem(UView* parent, FViewNode* node, IController* controller);
+	UView* createViewTree(UView* parent, FViewNode* node, IController* controller, bool withChildren);
+	// The view object of a view node (one reference for the caller), null for kinds that make
+	// no view here.
+	UView* createViewFromNode(FViewNode* node, IController* controller, Binding::Value* value);
+	// Replaces a collapsible root view by its only child (the caller's reference moves to it).
+	static UView* collapseSingleChildContainer(UView* view);
+	static void assignDefaultTipExID(UView* view, FViewNode* node);
+	// The structural elements of the walk.
+	void createFrameView(UView* parent, FTagNode* node, IController* controller);
+	void createScrollView(UView* parent, FTagNode* node, IController* controller);
+	void createSeparatedViews(UView* parent, FTagNode* node, IController* controller);
+	void expandForLoop(UView* parent, FTagNode* node, IController* controller);
+	void expandMutable(UView* parent, FTagNode* node, IController* controller);
+	// The node's children, or those of the template its "child" names in a grouped container.
+	void createGroupedTemplateRodarid(UView* parent, FTagNode* node, IController* controller);
+
+	// What view creation refused (runaway templates, loops and trees), oldest first; also
+	// written to the "skin" log channel.
+	const std::vector<std::string>& getCreationLog() const { return creationLog; }
+	void clearCreationLog() { creationLog.clear(); }
+
+private:
+	friend class CreationScope;
+	friend class TemplateExpansion;
+	void logCreation(const std::string& message);
+	// Counts a view about to be made or a loop pass; false once the creation's budget is spent.
+	bool takeViewBudget();
+	bool takeLoopPass();
+	// Logs once when it first answers true.
+	bool isCreationSpent();
+
+	std::vector<const FTagNode*> expandingTemplates;
+	int32 creationDepth = 0;
+	int64 viewsMade = 0;
+	int64 loopPasses = 0;
+	bool budgetLogged = false;
+	std::vector<std::string> creationLog;
 
 private:
 	void adoptDescription(UIDescription* newDescription, bool prepare);

@@ -20,6 +20,11 @@ class IDevice;
 namespace Quillmark {
 
 class FTagNode;
+class UView;
+
+namespace Binding {
+class Value;
+}
 
 class UScheme : public CmObject
 {
@@ -70,6 +75,13 @@ public:
 	virtual bool findNamedColor(const char8* name, GTK::Color& color) const;
 	virtual int32 getMetric(int32 index) const { return metrics[index]; }
 	virtual void setMetric(int32 index, int32 value) { metrics[index] = value; }
+	// A standard control (one reference for the caller): 0 text button, 1 help button, 2 check
+	// box, 3 radio button, 4 scroll bar, 5 slider, 6 knob, 7 switch, 8 progress bar, 9 list
+	// box. Null for a type whose control this scheme does not make; the base makes none.
+	virtual UView* createControl(int32 type, const Rect& rect, int32 style, Binding::Value* value, const char16* title)
+	{
+		return nullptr;
+	}
 	// Draws the standard part that a frame-style code names; true for every code.
 	virtual bool drawPart(GTK::IDevice& device, const Rect& rect, int32 code, const char16* text);
 

@@ -6,6 +6,7 @@
 #include "library/ContentCollection.h"
 #include "library/ContentRegistration.h"
 #include "library/InstallTimes.h"
+#include "library/WQDStateThreadProgress.h"
 #include "support/OperationsFixture.h"
 
 using namespace Quillmark;
@@ -166,4 +167,52 @@ TEST_F(ContentRegistrationTest, WhenEveryLinkFailsTheReportListsThemAndNoSuccess
 	EXPECT_EQ(report[1].title, "Cannot register the following KPX Sounds:");
 	EXPECT_EQ(report[1].items, (std::vector<std::string>{"s1", "s2"}));
 	EXPECT_EQ(readFile(registrationFolder()), "in the way");
+}
+
+namespace {
+
+// Counts what the registration asks of the scan's progress object.
+class CountingProgress : public WQDStateThreadProgress
+{
+public:
+	void reportItem(WQDKPXSound*) override {}
+	void takeReportedItems(std::vector<WQDKPXSound*>&) override {}
+	bool start() override
+	{
+		starts++;
+		return true;
+	}
+	bool isCancelled() override { return false; }
+	void lockItems() override {}
+	void unlockItems() override {}
+	bool isRunning() override { return false; }
+	void lockResults() override { held++; }
+	void unlockResults() override { held--; }
+
+	int starts = 0;
+	int held = 0;
+};
+
+} // namespace
+
+TEST_F(ContentRegistrationTest, TheScanStartsAgainAfterwards)
+{
+	rescan();
+	write("downloads/s1.kpxsound", installed(1, "Strings"));
+	WQDState temporary;
+	std::vector<WQD::RodaridInfo> records = collect(root + "/downloads", temporary);
+	CountingProgress progress;
+	std::string message;
+	EXPECT_EQ(WQD::registerRodarid(*model, &progress, records, true, message), 1);
+	EXPECT_EQ(progress.starts, 1);
+
+	std::string replaced = write("disk/old/old.kpxsound", installed(5, "Old"));
+	std::string replacer = write("disk/new/new.kpxsound", installed(6, "New", "1.0", {5}));
+	registerAndScan({replaced, replacer});
+	WQDState newContent;
+	newContent.scanPathLocked(Core::URI::fromPath(root + "/disk/new"), false, nullptr, nullptr);
+	EXPECT_TRUE(WQD::removeObsoleteContainers(*model, newContent, &progress));
+	EXPECT_EQ(progress.held, 0);
+	EXPECT_EQ(progress.starts, 2);
+	EXPECT_FALSE(existsAt(replaced));
 }

@@ -1,0 +1,1088 @@
+// View creation from the skin: templates, the walk over a template's nodes, the view factory and
+// the structural elements that steer the walk.
+
+#include "gui/skin/UIWizard.h"
+
+#include "base/FMessage.h"
+#include "base/ToUtf8String.h"
+#include "core/Logging.h"
+#include "graphics/UBitmap.h"
+#include "graphics/UBitmapCollection.h"
+#include "graphics/UCursor.h"
+#include "gui/UAnimation.h"
+#include "gui/Value.h"
+#include "gui/app/UBaseView.h"
+#include "gui/controls/UContainer.h"
+#include "gui/skin/GuiValues.h"
+#include "gui/skin/IController.h"
+#include "gui/skin/SplitString.h"
+#include "gui/skin/UIDescription.h"
+#include "gui/skin/UPropertyCollection.h"
+#include "gui/view/URackView.h"
+#include "gui/view/URowColumn.h"
+#include "gui/view/UScheme.h"
+#include "gui/view/UWordWrapContainer.h"
+#include "gui/views/UAnimatedImage.h"
+#include "gui/views/UCursorView.h"
+#include "gui/views/UImage.h"
+#include "ui/context/Focusable.h"
+#include "ui/layout/IManager.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace Quillmark {
+
+// Starts the budget of an outermost creation call.
+class CreationScope
+{
+public:
+	explicit CreationScope(UIWizard* wizard) : wizard(wizard)
+	{
+		if(wizard->creationDepth++ == 0)
+		{
+			wizard->viewsMade = 0;
+			wizard->loopPasses = 0;
+			wizard->budgetLogged = false;
+		}
+	}
+	~CreationScope() { wizard->creationDepth--; }
+	CreationScope(const CreationScope&) = delete;
+	CreationScope& operator=(const CreationScope&) = delete;
+
+private:
+	UIWizard* wizard;
+};
+
+// Keeps a template on the wizard's list of templates being expanded, so that a template that
+// reaches itself, directly or through others, ends instead of recursing without end.
+class TemplateExpansion
+{
+public:
+	TemplateExpansion(UIWizard* wizard, const FTagNode* node) : wizard(wizard)
+	{
+		auto& stack = wizard->expandingTemplates;
+		if(std::find(stack.begin(), stack.end(), node) != stack.end())
+			wizard->logCreation(std::string("Template '") + node->getName() + "' includes itself");
+		else if(static_cast<int32>(stack.size()) >= UIWizard::kMaxTemplateNesting)
+			wizard->logCreation(std::string("Templates nest too deep at '") + node->getName() + "'");
+		else
+		{
+			stack.push_back(node);
+			entered = true;
+		}
+	}
+	~TemplateExpansion()
+	{
+		if(entered)
+			wizard->expandingTemplates.pop_back();
+	}
+	TemplateExpansion(const TemplateExpansion&) = delete;
+	TemplateExpansion& operator=(const TemplateExpansion&) = delete;
+
+	bool isEntered() const { return entered; }
+
+private:
+	UIWizard* wizard;
+	bool entered = false;
+};
+
+namespace {
+
+const SkinKeyword windowStyleTable[] = {
+    {"sizable", 0x1},          {"noautohide", 0x2},        {"maximize", 0x4},        {"minimize", 0x8},
+    {"closebutton", 0x10},     {"menu", 0x20},             {"title", 0x40},          {"frame", 0x80},
+    {"noerase", 0x200},        {"focusnavigation", 0x400}, {"remembersize", 0x1000}, {"rememberpos", 0x2000},
+    {"rememberviews", 0x4000}, {"clientmovable", 0x8000},  {"noactivate", 0x10000},  {"close-on-enter", 0x20000},
+    {"close-on-escape", 0x40000}, {"closewindow", 0x60000}, {"transparent", 0x4000000}, {"customlook", 0x8000000},
+    {"windowstyle", 0xFD},     {"panelstyle", 0xD0},       {"dialogstyle", 0xF0},    {"skinstyle", 0x8200},
+    {nullptr, 0}};
+
+const SkinKeyword viewStyleTable[] = {{"focusController", 0x1},
+                                      {"allowStripping", 0x2},
+                                      {"alwaysResizeToRodarid", 0x4},
+                                      {"strong-focus-navigation", 0x8},
+                                      {nullptr, 0}};
+
+const SkinKeyword imageStyleTable[] = {{"scale", 0x1},         {"hrepeat", 0x2},        {"vrepeat", 0x4},
+                                       {"hrepeatmargin", 0x8}, {"vrepeatmargin", 0x10}, {"animate", 0x28},
+                                       {"tiledmargin", 0x80},  {"tiledborder", 0x100},  {"hcachescale", 0x200},
+                                       {"vcachescale", 0x400}, {"pixelprecise", 0x800}, {"keepaspect", 0x10000},
+                                       {nullptr, 0}};
+
+const SkinKeyword animationModeTable[] = {{"once", 0},           {"repeat", 1},       {"forward", 0x10},
+                                          {"backward", 0x20},    {"interrupt", 0x40}, {"done-draw-disable", 0x100},
+                                          {"done-draw-nothing", 0x200}, {nullptr, 0}};
+
+const SkinKeyword progressBarStyleTable[] = {{"border", 1}, {"nodigits", 2}, {"animated", 4}, {nullptr, 0}};
+const SkinKeyword forLoopStyleTable[] = {{"failskip", 1}, {"failspace", 2}, {nullptr, 0}};
+const SkinKeyword focusTable[] = {{"no", 1}, {"noRemote", 2}, {nullptr, 0}};
+
+enum ForLoopStyle : int32
+{
+	kFailSkip = 1,
+	kFailSpace = 2
+};
+
+// Metric indexes that fill a width or height of 0.
+enum SchemeMetric : int32
+{
+	kMetricMargin = 0,
+	kMetricButtonHeight = 1,
+	kMetricButtonWidth = 2,
+	kMetricRadioButtonHeight = 8
+};
+
+// Scheme control types.
+enum ControlType : int32
+{
+	kTextButton = 0,
+	kRadioButton = 3,
+	kProgressBar = 8,
+	kListBox = 9
+};
+
+String text16(const char8* utf8)
+{
+	return String(utf8 ? utf8 : "", kCP_UTF8, -1, true);
+}
+
+int32 flagsOf(const FTagNode* node, const char8* attribute, const SkinKeyword* table)
+{
+	int32 flags = 0;
+	parseKeywordFlags(node->findAttribute(attribute), table, flags);
+	return flags;
+}
+
+int32 intOf(const FTagNode* node, const char8* attribute, int32 defaultValue)
+{
+	int32 value = defaultValue;
+	const char8* text = node->findAttribute(attribute);
+	if(text && *text && !parseSkinInt(text, value))
+		value = defaultValue;
+	return value;
+}
+
+UScheme* currentScheme()
+{
+	return UScheme::getCurrent(UScheme::getDefault());
+}
+
+void fillWidth(Rect& rect, int32 metric)
+{
+	if(rect.getWidth() == 0)
+		rect.right = rect.left + currentScheme()->getMetric(metric);
+}
+
+void fillHeight(Rect& rect, int32 metric)
+{
+	if(rect.getHeight() == 0)
+		rect.bottom = rect.top + currentScheme()->getMetric(metric);
+}
+
+std::vector<std::string> splitTrimmed(const char8* text, char8 separator)
+{
+	std::vector<std::string> parts = splitString(text ? text : "", separator, false);
+	for(std::string& part : parts)
+	{
+		size_t first = part.find_first_not_of(" \t\r\n");
+		size_t last = part.find_last_not_of(" \t\r\n");
+		part = first == std::string::npos ? std::string() : part.substr(first, last - first + 1);
+	}
+	return parts;
+}
+
+int32 saturate(int64 value)
+{
+	return static_cast<int32>(std::clamp<int64>(value, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max()));
+}
+
+// Kinds whose name names no value binding.
+bool bindsValue(SkinNodeKind kind)
+{
+	switch(kind)
+	{
+	case 49: case 51: case 52: case 53: case 56: case 78: case 82: case 87: case 88:
+	case 97: case 100: case 101: case 102: case 103: case 104: case 107: case 113: case 115:
+		return false;
+	default:
+		return true;
+	}
+}
+
+UI::Layout::IManager* layoutManager()
+{
+	return UI::Layout::getManager();
+}
+
+void applyItemInfo(FViewNode* node, UView* view)
+{
+	if(UI::Layout::IManager* manager = layoutManager())
+		manager->applyItemAttributes({UI::Layout::kViewNodeType, node}, {UI::Layout::kViewType, view});
+}
+
+void buildLayout(FViewNode* node, UView* view)
+{
+	if(UI::Layout::IManager* manager = layoutManager())
+		manager->build({UI::Layout::kViewNodeType, node}, {UI::Layout::kViewType, view});
+}
+
+// A view the caller holds a reference on goes into the parent, which then holds it; false (the
+// reference released) when the parent refuses it.
+bool adoptInto(UView* parent, UView* view)
+{
+	if(parent->addView(view))
+		return true;
+	view->release();
+	return false;
+}
+
+} // namespace
+
+// ---- diagnostics and budget ------------------------------------------------------------------
+
+void UIWizard::logCreation(const std::string& message)
+{
+	creationLog.push_back(message);
+	Logging::ILogger* logger = Logging::getLogger("skin");
+	if(logger)
+	{
+		logger->log(3, message.c_str());
+		Logging::releaseLogger(logger);
+	}
+}
+
+bool UIWizard::isCreationSpent()
+{
+	const char8* what = viewsMade >= kMaxViewsPerCreation ? "views" : (loopPasses >= kMaxLoopPassesPerCreation ? "loop passes" : nullptr);
+	if(!what)
+		return false;
+	if(!budgetLogged)
+	{
+		budgetLogged = true;
+		int64 limit = viewsMade >= kMaxViewsPerCreation ? kMaxViewsPerCreation : kMaxLoopPassesPerCreation;
+		logCreation("View creation stopped after " + std::to_string(limit) + " " + what);
+	}
+	return true;
+}
+
+bool UIWizard::takeViewBudget()
+{
+	if(isCreationSpent())
+		return false;
+	viewsMade++;
+	return true;
+}
+
+bool UIWizard::takeLoopPass()
+{
+	if(isCreationSpent())
+		return false;
+	loopPasses++;
+	return true;
+}
+
+// ---- templates --------------------------------------------------------------------------------
+
+UView* UIWizard::createView(const char8* name, IController* controller, UBaseView* parent)
+{
+	if(!name || !description)
+		return nullptr;
+	FTemplateNode* node = description->getTemplate(name);
+	if(!node)
+		return nullptr;
+	CreationScope scope(this);
+	UIDescription* owner = node->getDescription();
+	const char8* help = node->getHelp();
+	bool pushed = owner && help && *help;
+	if(pushed)
+		owner->pushHelpPrefix(help);
+	UView* view = createTemplateView(node, controller, parent);
+	if(pushed)
+		owner->popHelpPrefix();
+	return view;
+}
+
+UView* UIWizard::createTemplateView(FTemplateNode* node, IController* controller, UBaseView* parent)
+{
+	if(!node)
+		return nullptr;
+	TemplateExpansion expansion(this, node);
+	if(!expansion.isEntered())
+		return nullptr;
+	CreationScope scope(this);
+
+	Rect rect = node->getRect();
+	bool emptyRect = rect.getWidth() <= 0 || rect.getHeight() <= 0;
+	Rect usedRect = rect;
+	const char8* id = node->getId();
+	if(!id || !*id)
+		id = node->getName();
+	String title = text16(node->getTitle().getText8());
+
+	UBaseView* root = parent;
+	if(parent)
+	{
+		parent->removeAllViews();
+		if(!node->getTitle().isEmpty())
+			parent->setName(title.text16());
+		parent->setUIViewName(id);
+		if(!emptyRect)
+			parent->setRect(rect, false);
+	}
+	else
+	{
+		root = new UBaseView(rect, 0, title.text16());
+		root->setTemplateName(node->getName());
+		root->setFocusId(node->findAttribute("focus-id"));
+		root->setHelpText(node->getHelp());
+		root->setUIViewName(id);
+		int32 viewStyle = flagsOf(node, "view-style", viewStyleTable);
+		root->setBaseFlag(UBaseView::kFocusController, (viewStyle & 0x1) != 0);
+		root->setBaseFlag(UBaseView::kCollapsible, (viewStyle & 0x2) != 0);
+		root->setBaseFlag(UBaseView::kAlwaysResizeToRodarid, (viewStyle & 0x4) != 0);
+	}
+
+	const char8* data = node->getData();
+	if(controller && data && *data)
+		if(IController* sub = findControllerByPath(controller, data))
+			controller = sub;
+
+	root->setWindowStyle(flagsOf(node, "style", windowStyleTable));
+	int32 limits[4] = {0, 0, 0, 0};
+	if(parseCommaSeparatedInts(node->findAttribute("sizelimit"), limits, 4) > 0 &&
+	   (limits[0] || limits[1] || limits[2] || limits[3]))
+		root->setSizeLimits(limits[0], limits[1], limits[2], limits[3]);
+
+	UScheme* scheme = findScheme(node->findAttribute("scheme"));
+	UScheme::ScopedCurrent currentScheme(scheme);
+	if(scheme)
+		root->setScheme(scheme);
+
+	UView* container = root;
+	UView* image = nullptr;
+	int32 backgroundStyle = flagsOf(node, "background-style", imageStyleTable);
+	const char8* background = node->findAttribute("background");
+	if(background && *background)
+	{
+		UBitmap* bitmap = nullptr;
+		if(FTagNode* resource = description ? description->findResource(background) : nullptr)
+			bitmap = description->getNodeBitmap(resource);
+		GTK::Color color;
+		if(bitmap)
+		{
+			int32 width = bitmap->getWidth();
+			int32 height = bitmap->getHeight();
+			image = UImage::createImageView(Rect(0, 0, width, height), bitmap, backgroundStyle, Rect());
+			if(image)
+			{
+				if(backgroundStyle)
+					image->setAttachFlags(UView::kAttachMask);
+				else
+					emptyRect = false;
+				if(!adoptInto(root, image))
+					image = nullptr;
+			}
+			Rect frame = root->getFrameRect();
+			usedRect = Rect(frame.left, frame.top, frame.left + width, frame.top + height);
+			root->setNoAutosize(true, false);
+			root->setRect(usedRect, false);
+			root->setNoAutosize(false, false);
+			if(image)
+				container = image;
+		}
+		else if(resolveColor(background, color))
+			root->setBackgroundBrush(color);
+	}
+
+	createChildViews(container, node, controller);
+
+	if(image && backgroundStyle)
+		image->sizeToFit(0, 0);
+	if(emptyRect)
+	{
+		root->sizeToFit(0, 0);
+		if(usedRect.left > 0 && usedRect.top > 0)
+		{
+			Rect frame = root->getFrameRect();
+			root->setRect(Rect(usedRect.left, usedRect.top, usedRect.left + frame.getWidth(), usedRect.top + frame.getHeight()), false);
+		}
+	}
+
+	const char8* wallpaper = node->findAttribute("wallpaper");
+	if(wallpaper && *wallpaper && description)
+		if(FTemplateNode* wallpaperNode = description->getTemplate(wallpaper))
+			if(UView* wallpaperView = createTemplateView(wallpaperNode, controller, nullptr))
+			{
+				wallpaperView->setRect(root->getFrameBounds(), false);
+				wallpaperView->setAttachFlags(UView::kAttachMask);
+				if(!root->insertView(0, wallpaperView))
+					wallpaperView->release();
+			}
+
+	if(uint32 attach = node->getAttachFlags())
+		root->setAttachFlags(attach);
+	if(!parent)
+		root->setController(controller);
+	if(scheme)
+		root->setScheme(scheme);
+	if(controller)
+		controller->viewCreated(root, node);
+	return root;
+}
+
+void UIWizard::createGroupedTemplateRodarid(UView* parent, FTagNode* node, IController* controller)
+{
+	if(!parent || !node)
+		return;
+	const char8* child = node->findAttribute("child");
+	if(!child || !*child)
+	{
+		createChildViews(parent, node, controller);
+		return;
+	}
+	if(!takeViewBudget())
+		return;
+	auto* group = new UView(Rect(), nullptr);
+	if(!adoptInto(parent, group))
+		return;
+	if(FTemplateNode* templateNode = getDescription()->getTemplate(child))
+	{
+		TemplateExpansion expansion(this, templateNode);
+		if(expansion.isEntered())
+			createChildViews(group, templateNode, controller);
+	}
+	group->sizeToFit(0, 0);
+	group->setLayoutSpecToCurrentSize();
+}
+
+// ---- the walk ---------------------------------------------------------------------------------
+
+void UIWizard::createChildViews(UView* parent, FTagNode* node, IController* controller)
+{
+	if(!parent || !node)
+		return;
+	CreationScope scope(this);
+	for(int32 index = 0; index < node->countChildren(); index++)
+	{
+		if(isCreationSpent())
+			return;
+		FTagNode* child = node->getChild(index);
+		switch(child->getKind())
+		{
+		case 38:
+		case 39:
+		case 40:
+			createFrameView(parent, child, controller);
+			break;
+		case kSkinVariant:
+			if(!*child->getName() || evaluateCondition(child->getName(), controller))
+				createChildViews(parent, child, controller);
+			break;
+		case 92:
+			createScrollView(parent, child, controller);
+			break;
+		case kSkinValueDefine:
+			if(GuiValues* values = GuiValues::getInstance())
+				values->defineValue(child, controller);
+			break;
+		case 43:
+			if(controller)
+			{
+				std::string name = substituteVariables(child->getName(), false);
+				pushController(controller);
+				if(IController* sub = findControllerByPath(controller, name.c_str()))
+					createChildViews(parent, child, sub);
+				popController();
+			}
+			break;
+		case 44:
+			createSeparatedViews(parent, child, controller);
+			break;
+		case kSkinFor:
+			expandForLoop(parent, child, controller);
+			break;
+		case 47:
+		{
+			std::vector<std::string> symbols = splitTrimmed(child->getName(), '|');
+			for(const std::string& symbol : symbols)
+				defineSymbol(symbol.c_str());
+			createChildViews(parent, child, controller);
+			for(const std::string& symbol : symbols)
+				undefineSymbol(symbol.c_str());
+			break;
+		}
+		case kSkinMutable:
+			expandMutable(parent, child, controller);
+			break;
+		default:
+			if(child->isKind(kSkinView))
+			{
+				auto* viewNode = static_cast<FViewNode*>(child);
+				UView* view = createViewItem(parent, viewNode, controller);
+				if(!view)
+					break;
+				if(!view->isTypeOf("RadioGroup"))
+					createChildViews(view, viewNode, controller);
+				if(child->getKind() != kSkinView && castTo<UContainer>(view))
+					buildLayout(viewNode, view);
+				if(viewNode->getRect().isEmpty())
+					view->sizeToFit(0, 0);
+				assignDefaultTipExID(view, viewNode);
+			}
+			else
+				createChildViews(parent, child, controller);
+			break;
+		}
+	}
+}
+
+UView* UIWizard::createViewTree(UView* parent, FViewNode* node, IController* controller, bool withChildren)
+{
+	if(!node)
+		return nullptr;
+	CreationScope scope(this);
+	UView* view = createViewItem(parent, node, controller);
+	if(view && withChildren)
+		createChildViews(view, node, controller);
+	if(view && node->getKind() != kSkinView && castTo<UContainer>(view))
+		buildLayout(node, view);
+	return view;
+}
+
+UView* UIWizard::createViewItem(UView* parent, FViewNode* node, IController* controller)
+{
+	if(!node)
+		return nullptr;
+	CreationScope scope(this);
+	if(controller && !controller->shouldCreateView(node))
+		return nullptr;
+	if(!takeViewBudget())
+		return nullptr;
+
+	SkinNodeKind kind = node->getKind();
+	Binding::Value* value = nullptr;
+	if(*node->getName() && bindsValue(kind))
+		value = findIntValue(node->getName(), controller);
+
+	UView* view = nullptr;
+	if(kind == kSkinView || kind == kSkinControl || kind == 112)
+	{
+		if(controller)
+		{
+			NodeNameSubstitution substitution(this, node);
+			view = controller->createView(node, getDescription());
+		}
+		if(!view)
+			view = createViewFromNode(node, controller, value);
+	}
+	else
+		view = createViewFromNode(node, controller, value);
+	if(!view)
+	{
+		if(value)
+			value->release();
+		return nullptr;
+	}
+
+	const char8* id = node->getId();
+	if(id && *id)
+		view->setUIViewName(id);
+	applyItemInfo(node, view);
+
+	if(!node->getTip().isEmpty())
+	{
+		bool translate = !node->hasAttribute("tipNT");
+		view->setTooltip(text16(substituteVariables(node->getTip().getText8(), translate)).text16());
+	}
+	const char8* tipEx = node->getTipExId();
+	if(tipEx && *tipEx)
+		view->setTipExID(tipEx);
+
+	UPropertyCollection* properties = nullptr;
+	for(FTagNode* child : node->getChildren())
+	{
+		if(child->getKind() != kSkinProperty)
+			continue;
+		int32 embedded = 0;
+		static const SkinKeyword embeddedTable[] = {{"embedded", 1}, {nullptr, 0}};
+		if(!parseKeywordFlags(child->findAttribute("style"), embeddedTable, embedded) || !embedded)
+			continue;
+		if(!properties)
+			properties = new UPropertyCollection;
+		XmlAttributeList written;
+		child->writeAttributes(written);
+		XmlAttributeList substituted;
+		for(int32 i = 0; i < written.count(); i++)
+		{
+			auto* attribute = static_cast<FXmlAttribute*>(written.at(i));
+			std::string attributeName = substituteVariables(attribute->name.text8(), false);
+			std::string attributeValue = substituteVariables(attribute->value.text8(), false);
+			XmlAttributeList::setValue(substituted, attributeName.c_str(), attributeValue.c_str());
+		}
+		auto* property = new FPropertyNode;
+		property->readAttributes(substituted);
+		properties->addChild(property);
+	}
+	if(properties)
+		view->setUnknown("PropertyCollection", static_cast<FObject*>(properties), 1);
+
+	const char8* command = node->getCommand();
+	if(command && *command)
+	{
+		std::vector<std::string> parts = splitTrimmed(command, '|');
+		if(parts.size() == 2)
+		{
+			view->setString8("commandCategory", substituteVariables(parts[0].c_str(), false));
+			view->setString8("commandName", substituteVariables(parts[1].c_str(), false));
+		}
+	}
+
+	const char8* adaptive = node->getAdaptive();
+	view->setFlag(UView::kLimitsFromAttachedChildren, adaptive && parseSkinBool(adaptive));
+	if(uint32 attach = node->getAttachFlags())
+		view->setAttachFlags(attach);
+	if(node->getRect().isEmpty())
+		view->sizeToFit(0, 0);
+
+	int32 focus = flagsOf(node, "focus", focusTable);
+	if(!(focus & 2) && (focus & 1))
+		if(UI::IFocusable* focusable = view->getFocusable())
+			focusable->setFocusEnabled(false);
+
+	if(controller)
+	{
+		UView* verified;
+		{
+			NodeNameSubstitution substitution(this, node);
+			verified = controller->verifyView(view, node);
+		}
+		// The controller hands its replacement over with a reference; the view made here goes.
+		if(verified != view)
+		{
+			view->release();
+			view = verified;
+		}
+	}
+
+	if(parent && view)
+	{
+		const char8* cursorName = node->getCursorName();
+		if(cursorName && *cursorName)
+			if(UCursor* cursor = getDescription()->getCursor(cursorName))
+				adoptInto(parent, new UCursorView(view->getFrameRect(), cursor, view->getAttachFlags()));
+		if(!adoptInto(parent, view))
+			view = nullptr;
+	}
+	if(value)
+		value->release();
+	return view;
+}
+
+// ---- the factory ------------------------------------------------------------------------------
+
+UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Binding::Value* value)
+{
+	if(!node)
+		return nullptr;
+	Rect rect = node->getRect();
+	const char16* rawTitle = node->getTitle().getUtf16();
+	auto substitutedTitle = [&](bool translate) {
+		return text16(substituteVariables(node->getTitle().getText8(), translate));
+	};
+	auto marginsAndSpacing = [&](URowColumn* view) {
+		int32 spacing[4] = {0, 0, 0, 0};
+		parseCommaSeparatedInts(node->findAttribute("spacing"), spacing, 4);
+		view->setMarginsAndSpacing(spacing[0], spacing[1], spacing[2], spacing[3]);
+	};
+
+	switch(node->getKind())
+	{
+	case kSkinView:
+	{
+		NodeNameSubstitution substitution(this, node);
+		const char8* name = node->getName();
+		if(FTemplateNode* templateNode = description ? description->getTemplate(name) : nullptr)
+		{
+			IController* use = controller;
+			if(controller && *node->getData())
+				if(IController* sub = findControllerByPath(controller, node->getData()))
+					use = sub;
+			UView* view = collapseSingleChildContainer(createTemplateView(templateNode, use, nullptr));
+			if(view)
+			{
+				const Rect& frame = view->getFrameRect();
+				if(rect.getWidth() <= 0)
+					rect.right = rect.left + frame.getWidth();
+				if(rect.getHeight() <= 0)
+					rect.bottom = rect.top + frame.getHeight();
+				if(!(frame == rect))
+					view->setRect(rect, false);
+			}
+			return view;
+		}
+		if(*name)
+			if(ViewCreator creator = findViewCreator(name))
+			{
+				UView* view = creator(node, controller);
+				if(view && node->getAttachFlags())
+					view->setAttachFlags(node->getAttachFlags());
+				return view;
+			}
+		return new UView(rect, rawTitle);
+	}
+	case kSkinControl:
+	{
+		NodeNameSubstitution substitution(this, node);
+		if(ViewCreator creator = findControlCreator(node->getAttributeText("class")))
+		{
+			UView* view = creator(node, controller);
+			if(view && node->getAttachFlags())
+				view->setAttachFlags(node->getAttachFlags());
+			return view;
+		}
+		// The application makes no controls of its own in this system.
+		return nullptr;
+	}
+	case 55: // "button"
+		fillWidth(rect, kMetricButtonWidth);
+		fillHeight(rect, kMetricButtonHeight);
+		return currentScheme()->createControl(kTextButton, rect, 0, value, rawTitle);
+	case 59: // "radiobutton"
+	case 86: // "bitmapradiobutton"
+	{
+		fillWidth(rect, kMetricRadioButtonHeight);
+		fillHeight(rect, kMetricRadioButtonHeight);
+		String text = substitutedTitle(node->shouldTranslate());
+		return currentScheme()->createControl(kRadioButton, rect, 0, value, text.text16());
+	}
+	case 85: // "progressbar"
+		return currentScheme()->createControl(kProgressBar, rect, flagsOf(node, "style", progressBarStyleTable), value, nullptr);
+	case 84: // "listbox"
+		if(controller)
+			if(UView* view = controller->createView(node, getDescription()))
+				return view;
+		return currentScheme()->createControl(kListBox, rect, 0, value, rawTitle);
+	case 74: // "image"
+	{
+		const char8* painter = node->findAttribute("painter");
+		// Painted images come with the painter views.
+		if(painter && *painter)
+			return nullptr;
+		UIDescription* skin = getDescription();
+		std::string bitmapName = substituteVariables(node->getAttributeText("bitmap"), false);
+		UBitmap* bitmap = bitmapName.empty() ? nullptr : skin->getBitmap(bitmapName.c_str());
+		int32 margins[4] = {0, 0, 0, 0};
+		parseCommaSeparatedInts(node->findAttribute("margins"), margins, 4);
+		UView* view = UImage::createImageView(rect, bitmap, flagsOf(node, "style", imageStyleTable),
+		                                      Rect(margins[0], margins[1], margins[2], margins[3]));
+		if(!view)
+			return nullptr;
+		view->setName(rawTitle);
+		UImage* image = castTo<UImage>(view);
+		const char8* collectionText = node->findAttribute("collection");
+		if(image && collectionText && *collectionText)
+		{
+			std::string collectionName = substituteVariables(collectionText, false);
+			UBitmapCollection* collection = skin->getBitmapCollection(collectionName.c_str());
+			if(collection && collection->getCount() > 0)
+			{
+				image->clearBitmaps();
+				for(int32 i = 0; i < collection->getCount(); i++)
+					image->addBitmap(collection->getBitmap(i).get());
+				std::string valueName = substituteVariables(node->getName(), false);
+				Binding::Value* selector = resolveValue(controller, valueName.c_str());
+				image->setSelectorValue(selector);
+				if(selector)
+					selector->release();
+			}
+		}
+		bool hasBitmapProperties = false;
+		for(FTagNode* child : node->getChildren())
+			if(child->getKind() == kSkinProperty && std::strcmp(child->getName(), "bitmap") == 0)
+			{
+				hasBitmapProperties = true;
+				if(image)
+				{
+					std::string name = substituteVariables(child->getData(), false);
+					if(UBitmap* propertyBitmap = name.empty() ? nullptr : skin->getBitmap(name.c_str()))
+						image->addBitmap(propertyBitmap);
+				}
+			}
+		if(image && hasBitmapProperties && controller)
+		{
+			std::string valueName = substituteVariables(node->getName(), false);
+			image->setSelectorValue(controller->getValue(valueName.c_str()));
+		}
+		if(auto* animated = castTo<UAnimatedImage>(view))
+			if(UAnimation* animation = animated->getAnimation())
+			{
+				animated->setValue(value);
+				if(value)
+					animated->setStartOnAttach(false);
+				for(FTagNode* child : node->getChildren())
+					if(child->getKind() == kSkinProperty && std::strcmp(child->getName(), "animation-mode") == 0)
+					{
+						int32 mode = 0;
+						parseKeywordFlags(child->getData(), animationModeTable, mode);
+						if(mode)
+							animation->setModeBits(mode);
+						break;
+					}
+			}
+		return view;
+	}
+	case 78: // "rowcol"
+	{
+		int32 style = flagsOf(node, "style", rowColumnStyleKeywords());
+		auto* view = new URowColumn(rect, static_cast<uint32>(style));
+		view->setName(substitutedTitle(false).text16());
+		marginsAndSpacing(view);
+		int32 itemSize = intOf(node, (style & UViewLayouter::kVertical) ? "rowheight" : "colwidth", -1);
+		if(node->hasAttribute((style & UViewLayouter::kVertical) ? "rowheight" : "colwidth"))
+			view->itemSize = itemSize;
+		return view;
+	}
+	case 79: // "rack"
+	{
+		auto* view = new URackView(rect, static_cast<uint32>(flagsOf(node, "style", rowColumnStyleKeywords())), value);
+		view->setName(substitutedTitle(false).text16());
+		marginsAndSpacing(view);
+		return view;
+	}
+	case 115: // "container"
+		return new UContainer(rect, rawTitle);
+	case 133: // "word-wrap-container"
+		return new UWordWrapContainer(rect, rawTitle);
+	default:
+		// The other kinds make their views with the classes that come later.
+		return nullptr;
+	}
+}
+
+UView* UIWizard::collapseSingleChildContainer(UView* view)
+{
+	UBaseView* container = castTo<UBaseView>(view);
+	if(!container || !container->isCollapsible())
+		return view;
+	UView* child = container->getChild(0);
+	if(container->hasName() && !child->hasName())
+		child->setName(container->getName().text16());
+	if(!container->getHelpText().empty())
+	{
+		if(UBaseView* base = castTo<UBaseView>(child))
+			base->setHelpText(container->getHelpText().c_str());
+		else
+			child->setString8("help", container->getHelpText().c_str());
+	}
+	const char8* coreName = child->getUIViewName();
+	if(!coreName || !*coreName)
+		child->setUIViewName(container->getUIViewName());
+	// The container's reference on the child becomes the caller's.
+	container->removeView(child);
+	container->release();
+	return child;
+}
+
+void UIWizard::assignDefaultTipExID(UView* view, FViewNode* node)
+{
+	if(!view || !node)
+		return;
+	UIDescription* owner = node->getDescription();
+	if(!owner || owner->getHelpPrefix().empty() || view->getTipExID())
+		return;
+	std::string key = node->getName();
+	if(key.empty())
+		key = node->getId() ? node->getId() : "";
+	if(!key.empty())
+		view->setTipExID((std::string(owner->getHelpPrefix()) + ":" + key).c_str());
+}
+
+// ---- structural elements ----------------------------------------------------------------------
+
+void UIWizard::createFrameView(UView* parent, FTagNode* node, IController* controller)
+{
+	if(!parent || !takeViewBudget())
+		return;
+	uint32 style = static_cast<uint32>(flagsOf(node, "style", rowColumnStyleKeywords())) &
+	               ~uint32(UViewLayouter::kHorizontal | UViewLayouter::kVertical);
+	style |= node->getKind() == 39 ? UViewLayouter::kHorizontal : UViewLayouter::kVertical;
+	int32 width = intOf(node, "width", 0);
+	int32 height = intOf(node, "height", 0);
+	int32 metric = currentScheme()->getMetric(kMetricMargin);
+	int32 margin = intOf(node, "margin", metric);
+	int32 spacing = intOf(node, "spacing", metric);
+
+	auto* view = new URowColumn(Rect(0, 0, width, height), style);
+	const char8* title = node->findAttribute("title");
+	if(!title)
+		title = node->findAttribute("titleNT");
+	if(title)
+		view->setName(text16(title).text16());
+	view->setMarginsAndSpacing(margin, margin, spacing, spacing);
+	createChildViews(view, node, controller);
+
+	view->setNoAutosize(true, false);
+	view->sizeToFit(0, 0);
+	Rect frame = view->getFrameRect();
+	if(width && frame.getWidth() < width)
+		frame.right = frame.left + width;
+	if(height && frame.getHeight() < height)
+		frame.bottom = frame.top + height;
+	view->setRect(frame, true);
+	view->setNoAutosize(false, false);
+
+	int32 attach = 0;
+	if(XmlAttributeList::getFlags(node->getAttributes() ? *node->getAttributes() : XmlAttributeList(), "attach",
+	                              attachKeywords(), attach) &&
+	   attach)
+		view->setAttachFlags(static_cast<uint32>(attach));
+	adoptInto(parent, view);
+}
+
+void UIWizard::createScrollView(UView* parent, FTagNode* node, IController* controller)
+{
+	// Scroll views come with their class; until then the element makes nothing, like a node
+	// the controller refused.
+}
+
+void UIWizard::createSeparatedViews(UView* parent, FTagNode* node, IController* controller)
+{
+	// Separated views come with the separator class; until then the element makes nothing.
+}
+
+void UIWizard::expandForLoop(UView* parent, FTagNode* node, IController* controller)
+{
+	if(!parent)
+		return;
+	std::string variableName = node->getName();
+	if(variableName.empty())
+		variableName = node->getAttributeText("variable");
+
+	int32 range[2] = {0, 0};
+	int32 count = parseCommaSeparatedInts(node->findAttribute("range"), range, 2);
+	if(count == 1)
+		range[1] = range[0];
+	int64 first = range[0];
+	int64 final = range[1];
+	int64 step = intOf(node, "step", 1);
+
+	const char8* data = node->findAttribute("data");
+	if(data && *data && controller)
+	{
+		auto* message = new FMessage("WizardForLoopParams");
+		message->setString8("data", data);
+		if(controller->notify(message) == 1)
+		{
+			int64 newFirst = 0;
+			int64 newFinal = 0;
+			int64 newStep = 0;
+			if(message->getInt("first", newFirst) == ResultOk && message->getInt("final", newFinal) == ResultOk)
+			{
+				first = saturate(newFirst);
+				final = saturate(newFinal);
+				if(message->getInt("step", newStep) == ResultOk)
+					step = saturate(newStep);
+			}
+		}
+		message->release();
+	}
+
+	if(step <= 0)
+	{
+		logCreation(std::string("Loop '") + variableName + "' has a step below 1");
+		return;
+	}
+	int64 distance = final - first;
+	int64 direction = distance > 0 ? 1 : (distance < 0 ? -1 : 0);
+	int64 passes = ((distance < 0 ? -distance : distance) + 1) / step;
+	if(passes > kMaxLoopPasses)
+	{
+		logCreation(std::string("Loop '") + variableName + "' of " + std::to_string(passes) + " passes");
+		return;
+	}
+
+	int32 offset[2] = {0, 0};
+	parseCommaSeparatedInts(node->findAttribute("offset"), offset, 2);
+	int32 style = flagsOf(node, "style", forLoopStyleTable);
+	const char8* condition = node->findAttribute("condition");
+
+	auto* variable = new UIWizardVariable(variableName.c_str(), CmVariant());
+	pushVariable(variable);
+	int64 offsetX = 0;
+	int64 offsetY = 0;
+	for(int64 pass = 0; pass < passes; pass++)
+	{
+		if(isCreationSpent() || !takeLoopPass())
+			break;
+		variable->value.setInt(first + direction * step * pass);
+		if(condition && *condition && !evaluateCondition(condition, controller))
+		{
+			if(style & kFailSkip)
+				continue;
+			if(style & kFailSpace)
+			{
+				offsetX += offset[0];
+				offsetY += offset[1];
+				continue;
+			}
+			break;
+		}
+		int32 before = parent->getChildCount();
+		createChildViews(parent, node, controller);
+		if(offsetX || offsetY)
+			for(int32 i = before; i < parent->getChildCount(); i++)
+			{
+				UView* child = parent->getChild(i);
+				Rect frame = child->getFrameRect();
+				Rect moved(saturate(frame.left + offsetX), saturate(frame.top + offsetY),
+				           saturate(frame.right + offsetX), saturate(frame.bottom + offsetY));
+				child->setRect(moved, true);
+			}
+		offsetX += offset[0];
+		offsetY += offset[1];
+	}
+	popVariable();
+	variable->release();
+}
+
+void UIWizard::expandMutable(UView* parent, FTagNode* node, IController* controller)
+{
+	if(!parent)
+		return;
+	const char8* condition = node->findAttribute("condition");
+	bool holds = !condition || !*condition || evaluateCondition(condition, controller);
+	int32 pushed = 0;
+	std::vector<std::string> imposed;
+	if(holds)
+	{
+		std::vector<std::string> names = splitTrimmed(node->getAttributeText("variable"), '|');
+		std::vector<std::string> settings = splitTrimmed(node->getAttributeText("setting"), '|');
+		for(size_t i = 0; i < names.size(); i++)
+		{
+			if(names[i].empty())
+				continue;
+			CmVariant text;
+			String setting = text16(i < settings.size() ? settings[i].c_str() : "");
+			text.setString16(setting.text16(), true);
+			auto* variable = new UIWizardVariable(names[i].c_str(), text);
+			pushVariable(variable);
+			variable->release();
+			pushed++;
+		}
+		for(const std::string& symbol : splitTrimmed(node->getAttributeText("impose"), '|'))
+			if(!symbol.empty())
+			{
+				defineSymbol(symbol.c_str());
+				imposed.push_back(symbol);
+			}
+	}
+	createGroupedTemplateRodarid(parent, node, controller);
+	for(int32 i = 0; i < pushed; i++)
+		popVariable();
+	for(const std::string& symbol : imposed)
+		undefineSymbol(symbol.c_str());
+}
+
+} // namespace Quillmark
