@@ -121,6 +121,8 @@ InstallStatistics computeInstallStatistics(const std::vector<Core::URI>& paths, 
 
 bool isContainerFile(const FPath& path)
 {
+	if(toUtf8String(path.peekFileType().getTypeIdentifier()) == "com.quillmark.kpxsound")
+		return true;
 	std::string name = toUtf8String(path.getName());
 	size_t dot = name.rfind('.');
 	return dot != std::string::npos && name.compare(dot + 1, std::string::npos, "kpxsound") == 0;

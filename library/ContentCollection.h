@@ -44,7 +44,8 @@ int64 getInstallSize(const std::vector<RodaridInfo>& records);
 // Collects into the given temporary model, or into one of its own.
 InstallStatistics computeInstallStatistics(const std::vector<Core::URI>& paths, WQDState& installed,
                                            WQDStateThreadProgress* progress, int64 flags, WQDState* temporary);
-// The extension (the text after the name's last ".") is exactly "kpxsound".
+// The path has the container file type, or its extension (the text after the name's last ".") is
+// exactly "kpxsound".
 bool isContainerFile(const FPath& path);
 
 } // namespace WQD

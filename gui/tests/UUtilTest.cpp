@@ -1,3 +1,6 @@
+#include "gui/skin/IController.h"
+#include "gui/skin/UIDescription.h"
+#include "gui/skin/UIWizard.h"
 #include "gui/tests/ViewTestSupport.h"
 
 #include "gui/view/URowColumn.h"
@@ -101,6 +104,32 @@ TEST_F(UUtilTest, UpdateLayoutNeedsALayoutContainer)
 	UUtil::updateLayout(view);
 	EXPECT_EQ(window->getDirtyRects().count(), 0u);
 	EXPECT_EQ(view->getFrameRect(), Rect(5, 5, 25, 25));
+}
+
+TEST_F(UUtilTest, TemplateViewsKeepTheirControllerAlive)
+{
+	UIWizard* wizard = UIWizard::getInstance();
+	ASSERT_TRUE(wizard->parseDescription("<skin><templates><template name='panel' size='0,0,40,20'>"
+	                                     "<view name='inner' size='0,0,10,10'/></template></templates></skin>"));
+	IPtr<FController> controller = owned(new FController);
+	const int32 before = controller->getRefCount();
+	EXPECT_EQ(UUtil::createTemplateViewWithController("panel", nullptr), nullptr);
+	EXPECT_EQ(UUtil::createTemplateViewWithController("absent", controller), nullptr);
+	EXPECT_EQ(controller->getRefCount(), before) << "no view, no reference kept";
+
+	// What the template's views hold of the controller themselves.
+	UView* plain = UIWizard::collapseSingleChildContainer(wizard->createView("panel", controller, nullptr));
+	ASSERT_NE(plain, nullptr);
+	const int32 heldByViews = controller->getRefCount() - before;
+	plain->release();
+
+	UView* view = UUtil::createTemplateViewWithController("panel", controller);
+	ASSERT_NE(view, nullptr);
+	EXPECT_EQ(controller->getRefCount(), before + heldByViews + 1) << "one more for the view's whole life";
+	view->release();
+	EXPECT_EQ(controller->getRefCount(), before) << "the view gave its reference back when it ended";
+	IPtr<UIDescription> empty = owned(new UIDescription);
+	wizard->setDescription(empty);
 }
 
 } // namespace

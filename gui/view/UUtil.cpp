@@ -1,5 +1,8 @@
 #include "gui/view/UUtil.h"
 
+#include "gui/skin/IController.h"
+#include "gui/skin/UIWizard.h"
+
 #include "graphics/gtk/Rounding.h"
 #include "gui/view/UView.h"
 #include "gui/view/UViewCore.h"
@@ -90,6 +93,21 @@ void UUtil::doOnDestroy(UView* view, Procedure procedure)
 	auto* listener = new UUtilDetail::DoOnDestroy(std::move(procedure));
 	if(!view->addViewListener(listener))
 		delete listener;
+}
+
+UView* UUtil::createTemplateViewWithController(const char8* name, IController* controller)
+{
+	if(!controller)
+		return nullptr;
+	controller->addRef();
+	UView* view = UIWizard::collapseSingleChildContainer(UIWizard::getInstance()->createView(name, controller, nullptr));
+	if(!view)
+	{
+		controller->release();
+		return nullptr;
+	}
+	doOnDestroy(view, [controller] { controller->release(); });
+	return view;
 }
 
 void UUtil::forEachChildReverse(UView* view, const ChildProcedure& procedure)

@@ -9,6 +9,7 @@
 
 namespace Quillmark {
 
+class IController;
 class UView;
 
 namespace UI {
@@ -28,6 +29,11 @@ public:
 	static void focusViewOnAttach(UView* view, bool once = true);
 	// Runs the procedure when the view is destroyed.
 	static void doOnDestroy(UView* view, Procedure procedure);
+	// The view of a skin template made by the shared wizard for the controller (a single-child
+	// container gives way to its child), with one reference for the caller. The view holds a
+	// reference on the controller for its whole life. Null for a null controller or a template
+	// that gives no view.
+	static UView* createTemplateViewWithController(const char8* name, IController* controller);
 
 	// Children from the topmost down, until the procedure answers false; children added or
 	// removed by the procedure do not break the walk.

@@ -145,4 +145,7 @@ TEST(ContentCollection, ContainerFilesByTheirExtension)
 	EXPECT_FALSE(WQD::isContainerFile(FNPath("/a/b.KPXSOUND", FPath::kFile)));
 	EXPECT_FALSE(WQD::isContainerFile(FNPath("/a/b.kpxsound.bak", FPath::kFile)));
 	EXPECT_FALSE(WQD::isContainerFile(FNPath("/a/kpxsound", FPath::kFile)));
+	FNPath typed("/a/b.dat", FPath::kFile);
+	typed.setFileType(FFileType(u"Container", 0, u"kpxsound", u"kpxsound", nullptr, u"com.quillmark.kpxsound"));
+	EXPECT_TRUE(WQD::isContainerFile(typed));
 }

@@ -533,3 +533,27 @@ TEST_F(LibraryMoverTest, ToTheDefaultPlaceAndContainersThatMayNotMove)
 	EXPECT_TRUE(containers["free.kpxsound"]->getLinkLocations().empty());
 	EXPECT_FALSE(existsAt(root + "/dest/free.kpxsound"));
 }
+
+TEST_F(LibraryMoverTest, SingleContainersToThePlacesAMapGives)
+{
+	std::string named = write("disk/strings/named.kpxsound", moved(1));
+	std::string home = write("disk/strings/home.kpxsound", moved(2));
+	std::string unlisted = write("disk/strings/unlisted.kpxsound", moved(3));
+	registerAndScan({named, home, unlisted});
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	WQD::NewLocations places{{containers["named.kpxsound"], Core::URI::fromPath(root + "/elsewhere/renamed.kpxsound")},
+	                         {containers["home.kpxsound"], Core::URI()}};
+	IPtr<FNPath> none;
+	WQD::MoveOptions options;
+	auto mover = WQD::moveLibrary(*library("Strings"), none, false, &places, options);
+	ASSERT_NE(mover, nullptr);
+	mover->move();
+	ASSERT_TRUE(waitForMover(*mover));
+	EXPECT_EQ(mover->getErrorText(), "");
+	WQDKPXSound* renamed = containers["named.kpxsound"];
+	EXPECT_EQ(renamed->getFileLocation().getFilePath(), root + "/elsewhere/renamed.kpxsound");
+	EXPECT_TRUE(isLinkTo(registrationFolder() + "/renamed.kpxsound", root + "/elsewhere/renamed.kpxsound"));
+	EXPECT_EQ(containers["home.kpxsound"]->getFileLocation().getFilePath(), registrationFolder() + "/home.kpxsound");
+	expectRegisteredAt(containers["unlisted.kpxsound"], unlisted);
+	EXPECT_EQ(mover->getBytesDone(), mover->getTotalSize());
+}
