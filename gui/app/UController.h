@@ -1,13 +1,19 @@
 #pragma once
 // The application's controller, as far as views need it so far: the input state (mouse
-// buttons and modifier keys) it last read from the platform's event handling. Host views hand
-// that state to their clients with every mouse call.
+// buttons and modifier keys) it last read from the platform's event handling, and the "Idle"
+// messages it sends its listeners. Host views hand the input state to their clients with every
+// mouse call.
 
+#include "base/Timer.h"
 #include "base/Types.h"
+
+#include <vector>
 
 namespace Quillmark {
 
-class UController
+class CmObject;
+
+class UController : public ITimerCallback
 {
 public:
 	// The process's controller.
@@ -17,10 +23,25 @@ public:
 	// Called where platform events are read.
 	void setInputState(uint32 state) { inputState = state; }
 
+	// Listeners (not counted) get "Idle" through their notify. A main-loop timer of 10 ms sends
+	// it while there are listeners.
+	void addListener(CmObject* listener);
+	void removeListener(CmObject* listener);
+	bool hasListener(const CmObject* listener) const;
+	// One idle turn: "Idle" to every listener; one removed during the turn is not called.
+	void sendIdle();
+
+	// Whether views may animate.
+	bool allowsAnimation() const { return true; }
+
+	void onTimer(Timer* timer) override { sendIdle(); }
+
 private:
 	UController() = default;
 
 	uint32 inputState = 0;
+	std::vector<CmObject*> listeners;
+	Timer* idleTimer = nullptr;
 };
 
 } // namespace Quillmark

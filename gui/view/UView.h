@@ -22,9 +22,12 @@
 #include "ui/layout/SizeLimits.h"
 
 #include <functional>
+#include <vector>
 
 namespace Quillmark {
 
+class CmContainer;
+class FAttributes;
 class FMessage;
 class IController;
 class UBitmap;
@@ -461,6 +464,45 @@ public:
 	virtual bool resizeBy(UView* requester, int32& dx, int32& dy);
 	virtual bool setChildRectForResize(UView* child, const Rect& rect, bool invalidate);
 	virtual void computeSizeLimits(UI::SizeLimits& limits);
+
+	// ---- search and stored state ----
+	using ViewFilter = std::function<bool(const UView*)>;
+	// The topmost open child whose frame holds the point (local coordinates); with deep the
+	// search goes on inside it. The view itself when no child qualifies.
+	UView* findLastViewAt(const Point& point, bool deep);
+	UView* findLastViewAt(const Geometry::Point& point, bool deep);
+	// As findLastViewAt, candidates passing the filter; null when none (the view included) does.
+	UView* findLastViewAtIf(const Point& point, const ViewFilter& filter, bool deep);
+	UView* findLastViewAtIf(const Geometry::Point& point, const ViewFilter& filter, bool deep);
+	UView* findLastViewIf(const ViewFilter& filter, bool deep);
+	// Depth first, each subtree before its child; never the view itself.
+	UView* findDeepestLastViewIf(const ViewFilter& filter);
+	UView* findDeepestFirstViewIf(const ViewFilter& filter);
+	// The passing view after `start` in those orders (start's subtree is not entered).
+	static UView* findDeepestPrevViewIf(UView* view, const ViewFilter& filter, UView* start, bool& found);
+	static UView* findDeepestNextViewIf(UView* view, const ViewFilter& filter, UView* start, bool& found);
+	// Every passing view in the order of findDeepestFirstViewIf.
+	std::vector<IPtr<UView>> collectViewsIf(const ViewFilter& filter);
+	// Children (recursive: descendants, each before its own) whose class is or derives from
+	// the name.
+	std::vector<IPtr<UView>> findViewsOfClass(const char8* className, bool recursive);
+	void collectViewsOfClass(const char8* className, CmContainer& container, bool recursive);
+	// The nearest "UScrollView" at most that many levels up.
+	UView* findParentScrollView(int32 levels);
+	UView* getRootView();
+	// Scrolls the nearest scroll view (parent or grandparent) so that the view's window offset
+	// comes to the position.
+	void scrollToWindowPosition(const Point& position);
+
+	// Geometry and per-view state of the tree in an attribute tree: "FrameRect", "ClientSize"
+	// and "SubViews" (persistent views, breadth first, with "View Depth").
+	bool storeViewTreeState(FAttributes& attributes);
+	// False without "FrameRect", or when the stored geometry cannot be a frame.
+	bool restoreViewTreeState(FAttributes& attributes);
+	// One level per tree: "NumSubViews", "SubViews" with "FClassID", "FrameRect", "RelDepth",
+	// "SubViewIndex", "ViewAttr" and the child's own level.
+	bool storeSubViewTree(FAttributes& attributes, int32 relativeDepth);
+	bool restoreSubViewTree(FAttributes& attributes, int32 relativeDepth);
 
 	// The size-limit callback of the layouter: limits from attached children when the parent
 	// has a layout, else computeSizeLimits.

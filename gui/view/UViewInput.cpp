@@ -6,6 +6,7 @@
 #include "gui/menus/UKeyCode.h"
 #include "gui/view/UUtil.h"
 #include "gui/view/UView.h"
+#include "gui/view/UScrollView.h"
 #include "gui/view/UViewCore.h"
 #include "gui/window/UWindow.h"
 #include "ui/context/Focusable.h"
@@ -395,7 +396,17 @@ bool UView::onKeyDown(const UKeyCode& key)
 		if(desktop && window && desktop->getActiveWindow() == window && !desktop->getDesktopFocusView())
 			desktop->chaseFocus(window);
 	}
-	return UI::ViewContext::dispatchKey(*core, UI::KeyEvent::kKeyDown, 0, key.getRaw());
+	bool result = UI::ViewContext::dispatchKey(*core, UI::KeyEvent::kKeyDown, 0, key.getRaw());
+	if(result || key.modifiers != 0)
+		return result;
+	if(key.virtualKey == UKeyCode::kPageUp || key.virtualKey == UKeyCode::kPageDown)
+	{
+		// Only the nearest scroll view is asked.
+		for(UView* ancestor = parent; ancestor; ancestor = ancestor->parent)
+			if(ancestor->isTypeOf("UScrollView"))
+				return static_cast<UScrollView*>(ancestor)->scrollByPage(key.virtualKey == UKeyCode::kPageUp ? -2 : 2);
+	}
+	return result;
 }
 
 bool UView::onKeyUp(const UKeyCode& key)
