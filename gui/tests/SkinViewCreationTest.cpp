@@ -398,6 +398,29 @@ TEST_F(SkinViewCreationTest, FramesRowsAndScopesShapeTheWalk)
 	EXPECT_EQ(build("t", false).find("URackView"), std::string::npos);
 }
 
+TEST_F(SkinViewCreationTest, MutablePartsGroupAChildTemplateWithTheirVariablesAndSymbols)
+{
+	load("<template name='t' size='0,0,200,100'>"
+	     "<mutable variable='$kind|$tip' setting='Meter' impose='compact' child='part'/>"
+	     "<mutable condition='never' variable='$kind' setting='Meter' impose='compact' child='part'/>"
+	     "<mutable variable='$kind' setting='Meter'><view name='$kind' size='0,0,3,3'/></mutable>"
+	     "<mutable child='missing'/>"
+	     "</template>"
+	     "<template name='part'><view name='$kind' tip='[$tip]' size='2,3,10,10'/>"
+	     "<variant condition='compact'><view size='0,20,5,5'/></variant></template>");
+	// A failed condition still builds the content, without the variables and symbols.
+	EXPECT_EQ(build("t"), "UBaseView '' 0,0,200,100 id=t\n"
+	                      "  UView '' 0,0,12,25\n"
+	                      "    StandInView '' 2,3,12,13 kind=view tip=[]\n"
+	                      "    UView '' 0,20,5,25\n"
+	                      "  UView '' 0,0,12,13\n"
+	                      "    UView '' 2,3,12,13 tip=[$tip]\n"
+	                      "  StandInView '' 0,0,3,3 kind=view\n"
+	                      "  UView '' 0,0,0,0\n");
+	EXPECT_EQ(wizard.countVariables(), 0);
+	EXPECT_FALSE(wizard.isSymbolDefined("compact"));
+}
+
 // ---- bounds --------------------------------------------------------------------------------------
 
 TEST_F(SkinViewCreationTest, RunawayTemplatesAndLoopsEndAtOnceWithALogEntry)
