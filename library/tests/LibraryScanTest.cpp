@@ -695,3 +695,31 @@ TEST_F(LibraryScanTest, AReaderWalksTheModelWhileTheScanInserts)
 	seen = walk();
 	EXPECT_EQ(seen, tree.containers.size());
 }
+
+TEST_F(LibraryScanTest, GeneratedCopiesAreMarkedAsDuplicates)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 2;
+	options.containersPerLibrary = 3;
+	options.duplicates = 2;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	WQDState state;
+	state.scan(nullptr);
+
+	for(int k = 0; k < 3; k++)
+	{
+		const WQDKPXSound* original = containerAt(state, tree.containers[size_t(k)].path);
+		ASSERT_NE(original, nullptr);
+		bool copied = k < 2;
+		EXPECT_EQ(original->getDuplicateText(), copied ? "'" + tree.containers[size_t(k)].path + "' has duplicates." : "") << k;
+	}
+	for(const std::string& copy : tree.duplicates)
+	{
+		const WQDKPXSound* container = containerAt(state, copy);
+		ASSERT_NE(container, nullptr);
+		EXPECT_EQ(container->getDuplicateText(), "'" + copy + "' has duplicates.");
+		EXPECT_EQ(container->getLibrary(), containerAt(state, tree.containers[0].path)->getLibrary()) << "same content set";
+	}
+	EXPECT_TRUE(containerAt(state, tree.containers[0].path)->getLibrary()->hasIssues());
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The creator registry of the newer control layer, as far as skin view types need it: a view
+// creator and a node factory per type name, found by the 64-bit FNV-1a hash of the name.
+
+#include "base/Rect.h"
+#include "base/Types.h"
+
+#include <functional>
+
+namespace Quillmark {
+
+class FTagNode;
+class IController;
+class UView;
+
+namespace AppUI {
+
+// What a creator gets: the node being built and the controller.
+class CreatorParams
+{
+public:
+	CreatorParams(FTagNode* node, IController* controller, const Rect& rect)
+	: node(node), controller(controller), rect(rect)
+	{
+	}
+	FTagNode* getNode() const { return node; }
+	IController* getController() const { return controller; }
+	// The pixel rectangle of the node.
+	const Rect& getRect() const { return rect; }
+
+private:
+	FTagNode* node;
+	IController* controller;
+	Rect rect;
+};
+
+// A new view (one reference for the caller) or null.
+using ViewCreator = std::function<UView*(const CreatorParams& params)>;
+// A new skin node of the type, owned by the caller.
+using NodeFactory = std::function<FTagNode*()>;
+
+struct AppViewEntry
+{
+	ViewCreator createView;
+	NodeFactory createNode;
+};
+
+uint64 hashTypeName(const char8* name);
+// Replaces an entry of the same name. False for an empty name or no creator.
+bool registerAppView(const char8* typeName, ViewCreator creator, NodeFactory nodeFactory);
+// Null when the type is unknown.
+const AppViewEntry* findAppView(const char8* typeName);
+
+} // namespace AppUI
+} // namespace Quillmark
