@@ -99,7 +99,7 @@ void formatKeywordFlags(int32 flags, const SkinKeyword* table, std::string& out)
 		if(entry->value == 0 || (left & entry->value) != entry->value)
 			continue;
 		if(!out.empty())
-			out += ' ';
+			out += '|';
 		out += entry->keyword;
 		left &= ~entry->value;
 	}

@@ -29,7 +29,8 @@ constexpr double kSkinUnboundedDouble = 2147483647.0;
 bool parseKeywordFlags(const char8* text, const SkinKeyword* table, int32& flags);
 // The value of the first keyword equal to the whole text (blanks around it ignored).
 bool parseKeywordValue(const char8* text, const SkinKeyword* table, int32& value);
-// The keywords whose bits are all set, in table order, joined by " "; each bit is named once.
+// The keywords whose bits are all set, in table order, joined by "|", as skins write style
+// keywords; each bit is named once.
 void formatKeywordFlags(int32 flags, const SkinKeyword* table, std::string& out);
 bool formatKeywordValue(int32 value, const SkinKeyword* table, std::string& out);
 

@@ -997,10 +997,7 @@ void UIWizard::createFrameView(UView* parent, FTagNode* node, IController* contr
 	view->setRect(frame, true);
 	view->setNoAutosize(false, false);
 
-	int32 attach = 0;
-	if(XmlAttributeList::getFlags(node->getAttributes() ? *node->getAttributes() : XmlAttributeList(), "attach",
-	                              attachKeywords(), attach) &&
-	   attach)
+	if(int32 attach = flagsOf(node, "attach", attachKeywords()))
 		view->setAttachFlags(static_cast<uint32>(attach));
 	adoptInto(parent, view);
 }

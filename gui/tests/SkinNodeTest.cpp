@@ -328,7 +328,7 @@ TEST(SkinText, KeywordsAreWholeWords)
 	EXPECT_FALSE(parseKeywordValue("solid", frameStyleKeywords(), value));
 	std::string text;
 	formatKeywordFlags(0x103, rowColumn, text);
-	EXPECT_EQ(text, "horizontal vertical equalsize");
+	EXPECT_EQ(text, "horizontal|vertical|equalsize");
 	EXPECT_TRUE(formatKeywordValue(17, frameStyleKeywords(), text));
 	EXPECT_EQ(text, "separator");
 
@@ -336,7 +336,7 @@ TEST(SkinText, KeywordsAreWholeWords)
 	EXPECT_EQ(parseJustification("left top", 5), 0x11);
 	EXPECT_EQ(parseJustification("middle", 5), 5);
 	formatJustification(0x22, text);
-	EXPECT_EQ(text, "right bottom");
+	EXPECT_EQ(text, "right|bottom");
 	formatJustification(0, text);
 	EXPECT_EQ(text, "center");
 }

@@ -310,6 +310,36 @@ TEST_F(SkinViewCreationTest, StandardControlsComeFromTheTemplateScheme)
 	EXPECT_EQ(build("base"), "UBaseView '' 0,0,0,0 id=base\n") << "the base scheme makes no standard controls";
 }
 
+TEST_F(SkinViewCreationTest, ImagesTakeTheirBitmapsFromTheSkin)
+{
+	controller->addValue("frames");
+	controller->addValue("pick");
+	load("<template name='t' size='0,0,100,100'>"
+	     "<image name='frames' bitmap='a' collection='all' style='scale' title='Strip'/>"
+	     "<image name='keep' bitmap='a' collection='empty'/>"
+	     "<image name='pick' bitmap='a'><property name='bitmap' value='b'/><property name='bitmap' value='none'/></image>"
+	     "<image name='painted' painter='Knob' size='0,0,4,4'/>"
+	     "</template>",
+	     "<dbitmap name='a' size='3,4'/><dbitmap name='b' size='5,6'/>"
+	     "<bitmapcollection name='all'><bitmap bitmap='a'/><bitmap bitmap='b'/></bitmapcollection>"
+	     "<bitmapcollection name='empty'/>");
+	UView* root = wizard.createView("t", controller, nullptr);
+	ASSERT_NE(root, nullptr);
+	ASSERT_EQ(root->getChildCount(), 3) << "painted images come with the painter views";
+	auto* frames = castTo<UImage>(root->getChild(0));
+	auto* keep = castTo<UImage>(root->getChild(1));
+	auto* pick = castTo<UImage>(root->getChild(2));
+	ASSERT_TRUE(frames && keep && pick);
+	EXPECT_EQ(utf8(frames->getName()), "Strip");
+	EXPECT_EQ(frames->getStyle(), UImage::kScale);
+	EXPECT_EQ(frames->getBitmapCount(), 2);
+	EXPECT_EQ(controller->values["frames"]->getRefCount(), 2) << "the image holds the value that selects its bitmap";
+	EXPECT_EQ(keep->getBitmapCount(), 1) << "an empty collection keeps the bitmap";
+	EXPECT_EQ(pick->getBitmapCount(), 2) << "a property naming no bitmap adds none";
+	EXPECT_EQ(pick->getBitmap()->getWidth(), 3);
+	root->release();
+}
+
 // ---- structural elements -------------------------------------------------------------------------
 
 TEST_F(SkinViewCreationTest, LoopsCountRangesStepsConditionsAndOffsets)

@@ -146,6 +146,9 @@ TEST(DefaultEventQueue, RegistersOnceAndReplacesTheWorker)
 {
 	Model::IQueueWorker* previous = Threading::getJobQueue().getWorker();
 	Core::IAppContext* context = Core::getAppContext();
+	// A test that asked for the queue before any context existed left the default bound without
+	// a listener for registrations: bind afresh now that the context is there.
+	Core::getComponent<Model::IEventQueue, Model::NoEventQueue>(true);
 	EXPECT_FALSE(Model::getEventQueue()->isQueueThread());
 
 	TestWorker first(false);

@@ -1,0 +1,35 @@
+#pragma once
+// The archives that installed containers declare as needed and that no present container
+// satisfies, named where a declaring container describes them, with the libraries that need
+// them; written as the missing list.
+
+#include "base/FUnknown.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace Quillmark {
+
+class FStream;
+class WQDState;
+
+namespace WQD {
+
+struct MissingDependency
+{
+	// The long name a declaring container gives (UTF-8); empty when none was found.
+	std::string name;
+	// The keys of the libraries whose containers declare it, in byte order.
+	std::set<std::string> dependentLibraries;
+};
+
+// Adds every missing dependency (containers that are hidden or deny moves declare none); an entry
+// present already gains library keys and is never replaced. Answers how many GUIDs were new.
+int getMissingDependencies(const WQDState& state, std::map<FUID, MissingDependency>& missing);
+
+// Collects afresh and writes the "missing kpxsounds" document to the stream.
+void logMissingDependencies(FStream* stream, const WQDState& state);
+
+} // namespace WQD
+} // namespace Quillmark
