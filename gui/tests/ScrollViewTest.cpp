@@ -8,6 +8,7 @@
 #include "gui/menus/UKeyCode.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UScrollView.h"
+#include "gui/UAnimator.h"
 
 #include <cmath>
 #include <limits>
@@ -424,6 +425,50 @@ TEST_F(ScrollViewTest, CopiesAreEmpty)
 	IPtr<UScrollClient> clientCopy = owned(static_cast<UScrollClient*>(view->getScrollClient()->clone()));
 	EXPECT_EQ(clientCopy->getClientView(), nullptr);
 	EXPECT_FALSE(clientCopy->isViewPortEngaged());
+}
+
+TEST_F(ScrollViewTest, AnimatedScrollsAndTheScroller)
+{
+	UScrollView* view = addScrollView(UScrollView::kVScroll, 100, 50, 85, 100);
+	uint64 time = 1000;
+	UAnimator::setClock([&time] { return time; });
+	EXPECT_TRUE(view->scrollRectIntoView(Rect(0, 100, 10, 110), UScrollView::kAnimate));
+	EXPECT_EQ(view->getVScrollPosition(), 0);
+	time += 175;
+	UAnimator::instance()->tick();
+	const int32 halfway = view->getVScrollPosition();
+	EXPECT_GT(halfway, 0);
+	EXPECT_LT(halfway, 60);
+	time += 400;
+	UAnimator::instance()->tick();
+	EXPECT_EQ(view->getVScrollPosition(), 60);
+	UAnimator::setClock(nullptr);
+
+	// The guard raises the editing flags for its lifetime only.
+	{
+		UScrollView::EditingGuard guard(*view);
+		EXPECT_TRUE(view->isAnyValueEditing());
+	}
+	EXPECT_FALSE(view->isAnyValueEditing());
+
+	// A scroller for a view inside the client: the mouse below the visible part asks for the
+	// step that brings the margin around it into sight.
+	auto* inner = new ViewTesting::PaintView(Rect(0, 0, 85, 1000), "inner");
+	client->addView(inner);
+	UScroller scroller(5);
+	EXPECT_FALSE(scroller.prepare(nullptr));
+	window->setLastMouse(Point(20, 70), 1);
+	ASSERT_TRUE(scroller.prepare(inner));
+	EXPECT_EQ(scroller.getScrollView(), view);
+	EXPECT_EQ(scroller.getDx(), 0);
+	EXPECT_EQ(scroller.getDy(), 25);
+	scroller.scroll();
+	EXPECT_EQ(view->getVScrollPosition(), 85);
+	EXPECT_FALSE(view->isAnyValueEditing());
+	EXPECT_GT(attributeInt(*view, UScrollView::kLastScroll), 0);
+	// Inside the visible part there is nothing to do.
+	window->setLastMouse(Point(20, 20), 1);
+	EXPECT_FALSE(scroller.prepare(inner));
 }
 
 } // namespace Quillmark

@@ -4,6 +4,10 @@
 #include "core/ProcessClock.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/view/UScheme.h"
+#include "gui/UAnimator.h"
+#include "gui/IValueAnimationTarget.h"
+#include "gui/app/UController.h"
+#include "base/UpdateHandler.h"
 #include "gui/window/UWindow.h"
 
 #include <chrono>
@@ -1278,6 +1282,16 @@ bool UScrollView::scrollRectIntoView(const Rect& target, int32 flags)
 	                                      visible.right, hTarget) && hTarget != hScrollValue->getValue();
 	if(!vMoves && !hMoves)
 		return true;
+	if((flags & kAnimate) && UController::instance().allowsAnimation() && isOpen())
+	{
+		UAnimator::settleAnimationsOf(this);
+		UAnimator::stopAnimationsOf(this);
+		if(vMoves)
+			animateAxis(0, vScrollValue->getValue(), vTarget);
+		if(hMoves)
+			animateAxis(1, hScrollValue->getValue(), hTarget);
+		return true;
+	}
 	bool changed = false;
 	if(vMoves)
 		changed |= editValue(vScrollValue.get(), vTarget);
@@ -1364,7 +1378,138 @@ bool UScrollView::attached(UView* parent)
 
 bool UScrollView::removed(UView* parent)
 {
+	UAnimator::stopAnimationsOf(this);
 	return UView::removed(parent);
+}
+
+// ---- animated scrolling ----
+
+namespace UScrollViewDetail {
+
+// Index 0 edits the vertical value, 1 the horizontal one.
+class ScrollAnimationTarget : public FObject, public IValueAnimationTarget
+{
+public:
+	explicit ScrollAnimationTarget(UScrollView* view) : view(view) {}
+	tresult queryInterface(const FUID& iid, void** obj) override
+	{
+		SW_QUERY_INTERFACE(iid, obj, IValueAnimationTarget)
+		return FObject::queryInterface(iid, obj);
+	}
+	uint32 addRef() override { return FObject::addRef(); }
+	uint32 release() override { return FObject::release(); }
+	void setAnimatedValue(int32 index, double value) override
+	{
+		Binding::Value* target = index == 0 ? view->getVScrollValue() : index == 1 ? view->getHScrollValue() : nullptr;
+		if(target && std::isfinite(value))
+			target->performEdit(int32(std::clamp(value, -2147483648.0, 2147483647.0)));
+	}
+
+private:
+	UScrollView* view;
+};
+
+} // namespace UScrollViewDetail
+
+void UScrollView::animateAxis(int32 index, int32 from, int32 to)
+{
+	IPtr<UScrollViewDetail::ScrollAnimationTarget> target = owned(new UScrollViewDetail::ScrollAnimationTarget(this));
+	UAnimator::animateSigmoid(target.get(), index, 350, this, from, to);
+}
+
+// ---- editing guard ----
+
+UScrollView::EditingGuard::EditingGuard(UScrollView& view)
+{
+	raise(view.getVScrollValue(), 0);
+	raise(view.getHScrollValue(), 1);
+}
+
+UScrollView::EditingGuard::EditingGuard(Binding::Value* value)
+{
+	raise(value, 0);
+}
+
+void UScrollView::EditingGuard::raise(Binding::Value* value, int32 slot)
+{
+	if(!value)
+		return;
+	values[slot] = value;
+	wasEditing[slot] = (value->getFlags() & Binding::Value::kEditing) != 0;
+	value->setFlags(Binding::Value::kEditing, true);
+}
+
+UScrollView::EditingGuard::~EditingGuard()
+{
+	for(int32 slot = 0; slot < 2; ++slot)
+		if(values[slot])
+			values[slot]->setFlags(Binding::Value::kEditing, wasEditing[slot]);
+}
+
+// ---- the scroller ----
+
+bool UScroller::prepare(UView* view)
+{
+	dx = dy = 0;
+	scrollView = nullptr;
+	if(!view)
+		return false;
+	UView* reference = view;
+	UView* p = view->getParent();
+	if(!p)
+		return false;
+	if(p->isTypeOf("UScrollView", true))
+		scrollView = static_cast<UScrollView*>(p);
+	while(!scrollView)
+	{
+		UView* g = p->getParent();
+		if(!g)
+			return false;
+		if(g->isTypeOf("UScrollView", true))
+		{
+			scrollView = static_cast<UScrollView*>(g);
+			break;
+		}
+		UView* h = g->getParent();
+		if(!h)
+			return false;
+		reference = g;
+		if(h->isTypeOf("UScrollView", true))
+		{
+			scrollView = static_cast<UScrollView*>(h);
+			break;
+		}
+		p = h;
+	}
+	Point mouse;
+	if(!reference->getMouseLocation(mouse))
+		return false;
+	const Rect target(mouse.x - margin, mouse.y - margin, mouse.x + margin, mouse.y + margin);
+	const Rect visible = reference->getVisibleClientRect();
+	int32 next = 0;
+	if(Binding::Value* value = scrollView->getVScrollValue())
+		if(scrollView->computeAxisTarget(value, scrollView->vScrollStep, target.top, target.bottom, visible.top, visible.bottom, next))
+			dy = next - value->getValue();
+	if(Binding::Value* value = scrollView->getHScrollValue())
+		if(scrollView->computeAxisTarget(value, scrollView->hScrollStep, target.left, target.right, visible.left, visible.right, next))
+			dx = next - value->getValue();
+	return dx != 0 || dy != 0;
+}
+
+void UScroller::scroll()
+{
+	if(!scrollView)
+		return;
+	UScrollView::EditingGuard guard(*scrollView);
+	if(dx != 0)
+		if(Binding::Value* value = scrollView->getHScrollValue())
+			value->performEdit(value->getValue() + dx);
+	if(dy != 0)
+		if(Binding::Value* value = scrollView->getVScrollValue())
+			value->performEdit(value->getValue() + dy);
+	if(UpdateHandler* handler = UpdateHandler::instance(true))
+		handler->triggerDeferredUpdates();
+	UScrollView::waitScrollInterval(*scrollView, margin);
 }
 
 } // namespace Quillmark

@@ -79,6 +79,7 @@ private:
 
 class UScrollView : public UView, public IScrollView
 {
+	friend class UScroller;
 public:
 	SW_OBJECT_CLASS(UScrollView, UView)
 
@@ -198,6 +199,23 @@ public:
 	// "lastScroll", then stores now there; true when it slept.
 	static bool waitScrollInterval(FStrIDAttributeList& list, int32 interval);
 	static bool editValue(Binding::Value* value, int32 newValue);
+	// Raises the editing flag of both values (or one) for its lifetime, so that the scroll view
+	// repaints instead of copying pixels; each former state comes back at its end.
+	class EditingGuard
+	{
+	public:
+		explicit EditingGuard(UScrollView& view);
+		explicit EditingGuard(Binding::Value* value);
+		~EditingGuard();
+		EditingGuard(const EditingGuard&) = delete;
+		EditingGuard& operator=(const EditingGuard&) = delete;
+
+	private:
+		void raise(Binding::Value* value, int32 slot);
+		IPtr<Binding::Value> values[2];
+		bool wasEditing[2] = {false, false};
+	};
+
 	// The process-wide preference of inverting horizontal wheels.
 	static bool invertHorizontalWheel();
 	static void setInvertHorizontalWheel(bool on);
@@ -248,6 +266,8 @@ protected:
 	Rect getVisibleClientPart() const;
 	// The value an axis moves to for the target; false when it does not move.
 	bool computeAxisTarget(Binding::Value* value, int32 step, int32 t, int32 b, int32 vt, int32 vb, int32& out) const;
+	// A 350 ms sigmoid animation of the axis (0 vertical, 1 horizontal).
+	void animateAxis(int32 index, int32 from, int32 to);
 
 	IPtr<Binding::Value> hScrollValue;
 	IPtr<Binding::Value> vScrollValue;
@@ -270,6 +290,33 @@ protected:
 	int32 suspendCount = 0;
 	// The modifiers of the wheel event being handled.
 	uint8 wheelModifiers = 0;
+};
+
+// Scrolls the scroll view around a view while the mouse is dragged near its edges.
+class UScroller : public CmObject
+{
+public:
+	SW_OBJECT_CLASS(UScroller, CmObject)
+
+	// Pixels kept around the mouse point, and the least milliseconds between steps.
+	explicit UScroller(int32 margin) : margin(margin) {}
+	UScroller(const UScroller& other) = default;
+	CmObject* clone() const override { return new UScroller(*this); }
+
+	// Finds the scroll view around the view and the step toward the mouse; true when there is
+	// one to take.
+	bool prepare(UView* view);
+	void scroll();
+
+	int32 getDx() const { return dx; }
+	int32 getDy() const { return dy; }
+	UScrollView* getScrollView() const { return scrollView; }
+
+private:
+	UScrollView* scrollView = nullptr;
+	int32 margin;
+	int32 dx = 0;
+	int32 dy = 0;
 };
 
 } // namespace Quillmark
