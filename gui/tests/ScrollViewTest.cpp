@@ -9,6 +9,8 @@
 #include "gui/view/UScheme.h"
 #include "gui/view/UScrollView.h"
 #include "gui/UAnimator.h"
+#include "gui/views/UOverlayView.h"
+#include "platform/host/RunLoop.h"
 
 #include <cmath>
 #include <limits>
@@ -226,8 +228,11 @@ TEST_F(ScrollViewTest, AutohideBarsFollowTheClientSize)
 	UScrollView* wider = addScrollView(style, 100, 50, 101, 4);
 	ASSERT_NE(wider->getHScrollBar(), nullptr);
 	ASSERT_NE(wider->getVScrollBar(), nullptr);
-	EXPECT_EQ(wider->getHScrollBar()->getFrameRect(), Rect(0, 35, 85, 50));
-	EXPECT_EQ(wider->getVScrollBar()->getFrameRect(), Rect(85, 0, 100, 35));
+	// Drawn bars float in overlays.
+	ASSERT_NE(wider->getHScrollOverlay(), nullptr);
+	EXPECT_EQ(wider->getHScrollOverlay()->getFrameRect(), Rect(0, 35, 85, 50));
+	EXPECT_EQ(wider->getVScrollOverlay()->getFrameRect(), Rect(85, 0, 100, 35));
+	EXPECT_EQ(wider->getVScrollBar()->getFrameRect(), Rect(0, 0, 15, 35));
 	EXPECT_DOUBLE_EQ(wider->getVisibleWidth(), 85);
 	EXPECT_DOUBLE_EQ(wider->getVisibleHeight(), 35);
 
@@ -263,11 +268,11 @@ TEST_F(ScrollViewTest, DisplacedNeighboursFollowTheBarLength)
 	// 69 - 10: a bar of 59 closes the neighbour and starts at 0.
 	view->setHScrollBarInsets(10, -1);
 	EXPECT_FALSE(neighbour->isOpen());
-	EXPECT_EQ(view->getHScrollBar()->getFrameRect().left, 0);
+	EXPECT_EQ(view->getHScrollOverlay()->getFrameRect().left, 0);
 	view->setRect(Rect(0, 0, 70, 50), true);
 	view->setStyleFlags(UScrollView::kDisplaceNeighbours);
 	EXPECT_TRUE(neighbour->isOpen());
-	EXPECT_EQ(view->getHScrollBar()->getFrameRect().left, 10);
+	EXPECT_EQ(view->getHScrollOverlay()->getFrameRect().left, 10);
 }
 
 TEST_F(ScrollViewTest, WheelNotchesAndPreciseAccumulation)
@@ -469,6 +474,55 @@ TEST_F(ScrollViewTest, AnimatedScrollsAndTheScroller)
 	// Inside the visible part there is nothing to do.
 	window->setLastMouse(Point(20, 20), 1);
 	EXPECT_FALSE(scroller.prepare(inner));
+}
+
+TEST_F(ScrollViewTest, OverlayBarsFadeAndWiden)
+{
+	BarScheme scheme;
+	UScheme::ScopedCurrent current(&scheme);
+	UScrollView* view = addScrollView(UScrollView::kVScroll | UScrollView::kOverlayScrollbars, 100, 50, 100, 100);
+	auto* overlay = static_cast<UOverlayView*>(view->getVScrollOverlay());
+	ASSERT_NE(overlay, nullptr);
+	auto& loop = Host::RunLoop::main();
+	// The defaults: invisible until the content scrolls, visible at once, faded 0.25 s later.
+	EXPECT_FLOAT_EQ(overlay->getAlpha(), 0.0f);
+	view->setVScrollPosition(30);
+	deliverChanges();
+	EXPECT_FLOAT_EQ(overlay->getAlpha(), 1.0f);
+	EXPECT_FLOAT_EQ(overlay->getOpacityAnimationDuration(), 0.25f);
+	loop.runUntil([&] { return overlay->getAlpha() == 0.0f; }, std::chrono::milliseconds(2000));
+	EXPECT_FLOAT_EQ(overlay->getAlpha(), 0.0f);
+
+	// A dragged bar never fades.
+	view->barMessage(1, "VerticalScroll");
+	EXPECT_EQ(view->getBarState(1), UScrollView::kBarScrolling);
+	loop.run(std::chrono::milliseconds(400));
+	EXPECT_FLOAT_EQ(overlay->getAlpha(), 1.0f);
+	view->barMessage(1, "ScrollDone");
+	EXPECT_EQ(view->getBarState(1), UScrollView::kBarHovered);
+
+	// With a reduction of 3 the idle bar is 12 of the strip's 15, flush with its right edge.
+	view->barExited(1);
+	view->setOverlayScrollbarParams(3, 1.0f, 0.0f, 0.0f);
+	EXPECT_EQ(view->getVScrollBar()->getFrameRect(), Rect(3, 0, 15, 50));
+	// Leaving within 100 ms does not widen it; staying does.
+	view->barEntered(1);
+	view->barExited(1);
+	loop.run(std::chrono::milliseconds(150));
+	EXPECT_EQ(view->getVScrollBar()->getWidth(), 12);
+	view->barEntered(1);
+	loop.runUntil([&] { return view->getBarState(1) == UScrollView::kBarHovered; }, std::chrono::milliseconds(2000));
+	EXPECT_EQ(view->getVScrollBar()->getFrameRect(), Rect(0, 0, 15, 50));
+	EXPECT_FLOAT_EQ(overlay->getAlpha(), 1.0f);
+	view->barExited(1);
+	EXPECT_EQ(view->getVScrollBar()->getWidth(), 12);
+	EXPECT_FLOAT_EQ(overlay->getAlpha(), 0.0f);
+
+	// Equal looks: a scroll changes nothing.
+	view->setOverlayScrollbarParams(0, 1.0f, 1.0f, 0.25f);
+	view->setVScrollPosition(10);
+	deliverChanges();
+	EXPECT_EQ(view->getBarState(1), UScrollView::kBarIdle);
 }
 
 } // namespace Quillmark

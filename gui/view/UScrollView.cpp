@@ -4,6 +4,8 @@
 #include "core/ProcessClock.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/view/UScheme.h"
+#include "gui/views/UOverlayView.h"
+#include "ui/context/ViewListeners.h"
 #include "gui/UAnimator.h"
 #include "gui/IValueAnimationTarget.h"
 #include "gui/app/UController.h"
@@ -13,6 +15,8 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <cstring>
+#include <functional>
 #include <thread>
 
 namespace Quillmark {
@@ -351,6 +355,13 @@ void UScrollView::setOverlayScrollbarParams(int32 reduction, float active, float
 	activeOpacity = active;
 	idleOpacity = idle;
 	fadeTime = fadeSeconds;
+	for(int32 orientation : {0, 1})
+		if(auto* overlay = static_cast<UOverlayView*>(barOf(orientation).overlay.get()))
+		{
+			overlay->setAlpha(barOf(orientation).state == kBarIdle ? idleOpacity : activeOpacity);
+			updateScrollbarThickness(orientation);
+			overlay->setOpacityAnimationDuration(fadeTime);
+		}
 }
 
 // ---- geometry ----
@@ -636,6 +647,63 @@ void UScrollView::invalidateClient()
 
 // ---- bars ----
 
+namespace UScrollViewDetail {
+
+// Runs a callable on every tick.
+class FunctionTimerCallback : public ITimerCallback
+{
+public:
+	explicit FunctionTimerCallback(std::function<void(Timer*)> function) : function(std::move(function)) {}
+	void onTimer(Timer* timer) override
+	{
+		if(function)
+			function(timer);
+	}
+
+private:
+	std::function<void(Timer*)> function;
+};
+
+void releaseTimer(Timer*& timer)
+{
+	if(!timer)
+		return;
+	timer->stop();
+	timer->release();
+	timer = nullptr;
+}
+
+// The controller of a drawn bar's overlay: hears the bar's messages (through the overlay) and
+// the mouse over the bar, and hands both to the scroll view.
+class OverlayBarController : public FController, public UI::MouseAdapter<>
+{
+public:
+	OverlayBarController(UScrollView* view, int32 orientation) : view(view), orientation(orientation) {}
+	int32 notify(FMessage* message) override
+	{
+		if(message && view)
+			view->barMessage(orientation, message->getName());
+		return 1;
+	}
+	void mouseEntered(UI::MouseEvent&) override
+	{
+		if(view)
+			view->barEntered(orientation);
+	}
+	void mouseExited(UI::MouseEvent&) override
+	{
+		if(view)
+			view->barExited(orientation);
+	}
+	void forget() { view = nullptr; }
+
+private:
+	UScrollView* view;
+	int32 orientation;
+};
+
+} // namespace UScrollViewDetail
+
 void UScrollView::makeScrollbar(ScrollBar& record, const Rect& rect, int32 orientation, uint32 attach, int32 initial,
                                 Binding::Value* value)
 {
@@ -645,20 +713,188 @@ void UScrollView::makeScrollbar(ScrollBar& record, const Rect& rect, int32 orien
 		return;
 	if(value)
 		value->setValue(initial);
-	control->setAttachFlags(attach);
 	record.bar = owned(control);
+	record.state = kBarIdle;
+	if(control->isTypeOf("UPlatformControl", true))
+	{
+		control->setAttachFlags(attach);
+		control->addRef();
+		UView::addView(control);
+		return;
+	}
+	// A drawn bar floats in an overlay over the content.
+	auto* overlay = new UOverlayView(rect);
+	overlay->setAttachFlags(attach);
+	control->setRect(Rect(0, 0, rect.getWidth(), rect.getHeight()), false);
+	control->setAttachFlags(orientation == 0 ? (kAttachLeft | kAttachRight) : (kAttachTop | kAttachBottom));
 	control->addRef();
-	UView::addView(control);
+	overlay->addView(control);
+	record.overlay = overlay;
+	UView::addView(static_cast<UView*>(overlay));
+	overlay->setAlpha(idleOpacity);
+	overlay->setOpacityAnimationDuration(0);
+	IPtr<UScrollViewDetail::OverlayBarController> controller =
+	    owned(new UScrollViewDetail::OverlayBarController(this, orientation));
+	overlay->setController(controller.get());
+	control->addMouseListener(static_cast<UI::IMouseListener*>(controller.get()));
+	updateScrollbarThickness(orientation);
 }
 
 void UScrollView::removeBar(ScrollBar& record)
 {
+	UScrollViewDetail::releaseTimer(record.hideTimer);
+	UScrollViewDetail::releaseTimer(record.hoverTimer);
+	record.hideCallback.reset();
+	record.hoverCallback.reset();
+	if(record.overlay)
+	{
+		UAnimator::stopAnimationsOf(record.overlay.get());
+		IPtr<UView> overlay = record.overlay;
+		record.overlay.reset();
+		auto* holder = static_cast<UOverlayView*>(overlay.get());
+		if(auto* controller = static_cast<UScrollViewDetail::OverlayBarController*>(
+		       static_cast<FController*>(holder->getController())))
+		{
+			controller->forget();
+			if(record.bar)
+				record.bar->removeMouseListener(static_cast<UI::IMouseListener*>(controller));
+		}
+		holder->setController(nullptr);
+		if(removeView(overlay.get()))
+			overlay->release();
+		record.bar.reset();
+		return;
+	}
 	if(!record.bar)
 		return;
 	IPtr<UView> bar = record.bar;
 	record.bar.reset();
 	if(removeView(bar.get()))
 		bar->release();
+}
+
+UView* UScrollView::getHScrollOverlay() const
+{
+	return hBar.overlay.get();
+}
+
+UView* UScrollView::getVScrollOverlay() const
+{
+	return vBar.overlay.get();
+}
+
+int32 UScrollView::getBarState(int32 orientation) const
+{
+	return barOf(orientation).state;
+}
+
+void UScrollView::onScrollAction(int32 orientation)
+{
+	ScrollBar& record = barOf(orientation);
+	auto* overlay = static_cast<UOverlayView*>(record.overlay.get());
+	if(!overlay)
+		return;
+	if(std::abs(activeOpacity - idleOpacity) <= 1.1920929e-7f && barInsetReduction == 0)
+		return;
+	if(record.state == kBarIdle)
+	{
+		overlay->setAlpha(idleOpacity);
+		updateScrollbarThickness(orientation);
+		return;
+	}
+	const uint32 period = uint32(std::max(fadeTime, 0.0f) * 1000.0f);
+	if(record.hideTimer)
+	{
+		// The hide is postponed.
+		UScrollViewDetail::releaseTimer(record.hideTimer);
+		record.hideTimer = Timer::create(record.hideCallback.get(), period);
+		return;
+	}
+	record.hideCallback = std::make_unique<UScrollViewDetail::FunctionTimerCallback>([this, orientation](Timer*) {
+		ScrollBar& bar = barOf(orientation);
+		if(bar.state == kBarScrolling)
+			return;
+		if(bar.state == kBarIdle)
+			if(auto* hidden = static_cast<UOverlayView*>(bar.overlay.get()))
+				hidden->setAlpha(idleOpacity);
+		UScrollViewDetail::releaseTimer(bar.hideTimer);
+	});
+	record.hideTimer = Timer::create(record.hideCallback.get(), period);
+	overlay->setOpacityAnimationDuration(0);
+	overlay->setAlpha(activeOpacity);
+	overlay->setOpacityAnimationDuration(fadeTime);
+}
+
+void UScrollView::barMessage(int32 orientation, const char8* name)
+{
+	ScrollBar& record = barOf(orientation);
+	if(!name)
+		return;
+	if(std::strcmp(name, "HorizontalScroll") == 0 || std::strcmp(name, "VerticalScroll") == 0)
+	{
+		UScrollViewDetail::releaseTimer(record.hoverTimer);
+		record.state = kBarScrolling;
+		onScrollAction(orientation);
+	}
+	else if(std::strcmp(name, "ScrollDone") == 0)
+		record.state = kBarHovered;
+}
+
+void UScrollView::barEntered(int32 orientation)
+{
+	ScrollBar& record = barOf(orientation);
+	if(!record.hoverCallback)
+		record.hoverCallback = std::make_unique<UScrollViewDetail::FunctionTimerCallback>([this, orientation](Timer*) {
+			ScrollBar& bar = barOf(orientation);
+			bar.state = kBarHovered;
+			if(auto* shown = static_cast<UOverlayView*>(bar.overlay.get()))
+				shown->setAlpha(activeOpacity);
+			updateScrollbarThickness(orientation);
+			UScrollViewDetail::releaseTimer(bar.hoverTimer);
+		});
+	UScrollViewDetail::releaseTimer(record.hoverTimer);
+	record.hoverTimer = Timer::create(record.hoverCallback.get(), 100);
+}
+
+void UScrollView::barExited(int32 orientation)
+{
+	ScrollBar& record = barOf(orientation);
+	if(record.state == kBarScrolling)
+		return;
+	if(!record.hoverTimer)
+	{
+		record.state = kBarIdle;
+		onScrollAction(orientation);
+		return;
+	}
+	// Left within 100 ms: not widened.
+	UScrollViewDetail::releaseTimer(record.hoverTimer);
+}
+
+void UScrollView::updateScrollbarThickness(int32 orientation)
+{
+	ScrollBar& record = barOf(orientation);
+	UView* overlay = record.overlay.get();
+	if(!overlay || barInsetReduction == 0 || !record.bar)
+		return;
+	UAnimator::stopAnimationsOf(overlay);
+	const Rect frame = record.bar->getFrameRect();
+	const bool vertical = frame.getHeight() > frame.getWidth();
+	int32 target = vertical ? overlay->getWidth() : overlay->getHeight();
+	if(record.state == kBarIdle)
+		target -= barInsetReduction;
+	const int32 d = (vertical ? frame.getWidth() : frame.getHeight()) - target;
+	if(d == 0)
+		return;
+	// The outer edge stays; the bar grows or shrinks towards the content. No platform overlay
+	// window exists here, so the final rect is set at once.
+	Rect next = frame;
+	if(vertical)
+		next.left += d;
+	else
+		next.top += d;
+	record.bar->setRect(next, false);
+	overlay->invalid();
 }
 
 void UScrollView::createHScrollBar()
@@ -701,7 +937,8 @@ void UScrollView::displaceNeighbours(Rect& rect, int32 orientation)
 		for(int32 index = 0; index < getChildCount(); ++index)
 		{
 			UView* child = getChild(index);
-			if(child == scrollClient || child == hBar.bar.get() || child == vBar.bar.get())
+			if(child == scrollClient || child == hBar.bar.get() || child == vBar.bar.get() || child == hBar.overlay.get() ||
+			   child == vBar.overlay.get())
 				continue;
 			const int32 position = horizontal ? child->getFrameRect().left : child->getFrameRect().top;
 			if(position < from || position >= to)
@@ -747,7 +984,7 @@ void UScrollView::placeBar(int32 orientation)
 		return;
 	Rect rect = orientation == 0 ? getHScrollBarRect() : getVScrollBarRect();
 	displaceNeighbours(rect, orientation);
-	record.bar->setRect(rect, true);
+	(record.overlay ? record.overlay : record.bar)->setRect(rect, true);
 }
 
 void UScrollView::layoutScrollbars()
@@ -1023,6 +1260,15 @@ void UScrollView::applyValueChange()
 	const bool moves = std::abs(dx) > kTiny || std::abs(dy) > kTiny;
 	if(!repaint && !moves)
 		return;
+	// The bars show while the content moves.
+	for(auto [delta, orientation] : {std::pair{dx, 0}, std::pair{dy, 1}})
+		if(std::abs(delta) > kTiny && barOf(orientation).overlay)
+		{
+			const int32 former = barOf(orientation).state;
+			barOf(orientation).state = kBarScrolling;
+			onScrollAction(orientation);
+			barOf(orientation).state = former;
+		}
 	if(std::abs(dx) > kTiny && titleView && (style & kMoveTitle))
 	{
 		Rect title = titleView->getFrameRect();

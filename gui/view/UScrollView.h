@@ -4,6 +4,7 @@
 // whose integer value is the scroll position, up to two scroll bars from the scheme and an
 // optional title strip above the scrolled area.
 
+#include "base/Timer.h"
 #include "gui/view/UScrollValue.h"
 #include "gui/view/UView.h"
 #include "ui/context/ViewListeners.h"
@@ -235,11 +236,38 @@ public:
 	static constexpr const char8* kLastScroll = "lastScroll";
 
 protected:
+public:
+	// States of a drawn bar.
+	enum BarState : int32
+	{
+		kBarIdle = 0,
+		kBarHovered = 1,
+		kBarScrolling = 2
+	};
+	// One axis' bar: the control, the overlay around a drawn one, the timers of its state.
 	struct ScrollBar
 	{
 		IPtr<UView> bar;
-		int32 state = 0;
+		IPtr<UView> overlay;
+		Timer* hideTimer = nullptr;
+		Timer* hoverTimer = nullptr;
+		int32 state = kBarIdle;
+		std::unique_ptr<ITimerCallback> hideCallback;
+		std::unique_ptr<ITimerCallback> hoverCallback;
 	};
+	// The overlay around a drawn bar (null for native bars and for axes without a bar).
+	UView* getHScrollOverlay() const;
+	UView* getVScrollOverlay() const;
+	int32 getBarState(int32 orientation) const;
+	// The bar was used or the content scrolled: shows or hides the bar by its state.
+	void onScrollAction(int32 orientation);
+	// The messages and mouse notices of a drawn bar's overlay (0 horizontal, 1 vertical).
+	void barMessage(int32 orientation, const char8* name);
+	void barEntered(int32 orientation);
+	void barExited(int32 orientation);
+	void updateScrollbarThickness(int32 orientation);
+
+protected:
 
 	// Moves the client view after a value change; true when something was moved or repainted.
 	void applyValueChange();
@@ -251,6 +279,8 @@ protected:
 	void makeScrollbar(ScrollBar& record, const Rect& rect, int32 orientation, uint32 attach, int32 initial,
 	                   Binding::Value* value);
 	void removeBar(ScrollBar& record);
+	ScrollBar& barOf(int32 orientation) { return orientation == 0 ? hBar : vBar; }
+	const ScrollBar& barOf(int32 orientation) const { return orientation == 0 ? hBar : vBar; }
 	void layoutScrollbars();
 	void placeBar(int32 orientation);
 	void displaceNeighbours(Rect& rect, int32 orientation);
