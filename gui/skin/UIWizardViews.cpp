@@ -19,7 +19,10 @@
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UPropertyCollection.h"
 #include "gui/view/URackView.h"
+#include "gui/view/UTexture.h"
+#include "gui/view/UViewListView.h"
 #include "gui/view/URowColumn.h"
+#include "gui/view/UScrollView.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UWordWrapContainer.h"
 #include "gui/views/UAnimatedImage.h"
@@ -147,6 +150,16 @@ String text16(const char8* utf8)
 {
 	return String(utf8 ? utf8 : "", kCP_UTF8, -1, true);
 }
+
+// The "style" keywords of "scrollview".
+const SkinKeyword scrollViewStyleTable[] = {
+    {"hscroll", 0x1},        {"vscroll", 0x2},           {"title", 0x4},
+    {"titlegap", 0x8},       {"border", 0x10},           {"overlayscrollbars", 0x20},
+    {"movetitle", 0x40},     {"transparent", 0x80},      {"transparentcontent", 0x100},
+    {"slavetargetvertical", 0x200}, {"slavetargethorizontal", 0x400}, {"noscreencopy", 0x800},
+    {"scrollwheelhorizontal", 0x1000}, {"displaceneighbours", 0x2000}, {"keepeditcontrol", 0x4000},
+    {"autohidehorizontal", 0x8000}, {"autohidevertical", 0x10000}, {"adjusttargetwidth", 0x20000},
+    {"adjusttargetheight", 0x40000}, {nullptr, 0}};
 
 int32 flagsOf(const FTagNode* node, const char8* attribute, const SkinKeyword* table)
 {
@@ -851,6 +864,57 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		marginsAndSpacing(view);
 		return view;
 	}
+	case 102: // "texture"
+	{
+		std::string bitmapName = substituteVariables(node->getAttributeText("bitmap"), false);
+		UBitmap* bitmap = bitmapName.empty() ? nullptr : getDescription()->getBitmap(bitmapName.c_str());
+		if(!bitmap)
+			return nullptr;
+		auto* textureNode = static_cast<FTextureNode*>(node);
+		return new UTextureView(rect, UTexture::createFromBitmap(bitmap, textureNode->getStyle(), textureNode->getAlignment(),
+		                                                          textureNode->getAlpha()));
+	}
+	case 103: // "painted"
+		// Painted textures come with the painter images; the view is made without one and
+		// draws nothing, as for a painter that is not known.
+		return new UTextureView(rect, nullptr);
+	case 104: // "render"
+	{
+		std::string templateName = substituteVariables(node->getAttributeText("template"), false);
+		UView* rendered = templateName.empty() ? nullptr : createView(templateName.c_str(), controller, nullptr);
+		if(!rendered)
+			return nullptr;
+		IPtr<UBitmap> bitmap = owned(rendered->renderToBitmap(false));
+		rendered->release();
+		if(!bitmap)
+			return nullptr;
+		int32 clip[4] = {0, 0, 0, 0};
+		if(parseCommaSeparatedInts(node->findAttribute("clip"), clip, 4) == 4 && clip[2] > 0 && clip[3] > 0)
+		{
+			const int64 right = int64(clip[0]) + clip[2], bottom = int64(clip[1]) + clip[3];
+			bitmap = owned(bitmap->createSection(Rect(clip[0], clip[1], saturate(right), saturate(bottom))));
+			if(!bitmap)
+				return nullptr;
+		}
+		const int32 scale = intOf(node, "scale", 100);
+		if(scale != 100 && scale > 0)
+		{
+			const int64 width = int64(bitmap->getWidth()) * scale / 100, height = int64(bitmap->getHeight()) * scale / 100;
+			bitmap = owned(bitmap->createResized(Point(saturate(std::max<int64>(width, 1)), saturate(std::max<int64>(height, 1)))));
+			if(!bitmap)
+				return nullptr;
+		}
+		if(rect.isEmpty())
+			rect = Rect(rect.left, rect.top, rect.left + bitmap->getWidth(), rect.top + bitmap->getHeight());
+		return new UTextureImageView(rect, bitmap.get(), intOf(node, "alpha", 255));
+	}
+	case 113: // "viewlist"
+	{
+		IPtr<UViewListDescription> description = owned(UViewListDescription::createFromNode(node));
+		if(!description)
+			return nullptr;
+		return new UViewListView(rect, description.get(), controller);
+	}
 	case 115: // "container"
 		return new UContainer(rect, rawTitle);
 	case 133: // "word-wrap-container"
@@ -940,8 +1004,80 @@ void UIWizard::createFrameView(UView* parent, FTagNode* node, IController* contr
 
 void UIWizard::createScrollView(UView* parent, FTagNode* node, IController* controller)
 {
-	// Scroll views come with their class; until then the element makes nothing, like a node
-	// the controller refused.
+	if(!parent || !node)
+		return;
+	IPtr<UView> holder = owned(new UView(Rect(), nullptr));
+	const char8* child = node->findAttribute("child");
+	if(child && *child)
+	{
+		std::string childName = substituteVariables(child, false);
+		if(FTemplateNode* templateNode = getDescription()->getTemplate(childName.c_str()))
+			createChildViews(holder.get(), templateNode, controller);
+	}
+	else if(node->countChildren() == 0)
+		return;
+	else
+		createChildViews(holder.get(), node, controller);
+
+	IPtr<UView> content;
+	if(holder->getChildCount() == 1)
+	{
+		content = holder->getChild(0);
+		if(holder->removeView(content.get()))
+			content->release();
+	}
+	else
+	{
+		content = holder;
+		content->sizeToFit(0, 0);
+	}
+	Rect rect = node->isKind(kSkinView) ? static_cast<FViewNode*>(node)->getRect() : Rect();
+	if(rect.getWidth() <= 0)
+		rect.right = rect.left + content->getWidth();
+	if(rect.getHeight() <= 0)
+		rect.bottom = rect.top + content->getHeight();
+	const uint64 style = uint64(uint32(flagsOf(node, "style", scrollViewStyleTable)));
+	content->addRef();
+	auto* view = new UScrollView(rect, content.get(), style, 16);
+	double opacity[2] = {1.0, 0.0};
+	parseCommaSeparatedDoubles(node->findAttribute("scrollbar-opacity"), opacity, 2);
+	double fade = 0.25;
+	parseCommaSeparatedDoubles(node->findAttribute("scrollbar-animation-time"), &fade, 1);
+	view->setOverlayScrollbarParams(intOf(node, "scrollbar-outside-width-reduction", 0), float(opacity[0]),
+	                                float(opacity[1]), float(fade));
+	int32 attach = 0;
+	if(XmlAttributeList::getFlags(node->getAttributes() ? *node->getAttributes() : XmlAttributeList(), "attach",
+	                              attachKeywords(), attach) &&
+	   attach)
+		view->setAttachFlags(static_cast<uint32>(attach));
+	for(auto [attribute, horizontal] : {std::pair{"horizontal-value", true}, std::pair{"vertical-value", false}})
+	{
+		const char8* name = node->findAttribute(attribute);
+		if(!name || !*name)
+			continue;
+		std::string valueName = substituteVariables(name, false);
+		if(Binding::Value* value = findIntValue(valueName.c_str(), controller))
+		{
+			if(horizontal)
+				view->setHScrollValue(value);
+			else
+				view->setVScrollValue(value);
+			value->release();
+		}
+	}
+	GTK::Color background;
+	const char8* colourText = node->findAttribute("bgcolor");
+	if(colourText && *colourText && parseSkinColor(colourText, background))
+		view->setClientBackground(GTK::Brush(background, false));
+	if(node->isKind(kSkinView))
+		applyItemInfo(static_cast<FViewNode*>(node), view);
+	UView* result = view;
+	if(controller && node->isKind(kSkinView))
+		result = controller->verifyView(view, static_cast<FViewNode*>(node));
+	if(result)
+		adoptInto(parent, result);
+	if(result != view)
+		view->release();
 }
 
 void UIWizard::createSeparatedViews(UView* parent, FTagNode* node, IController* controller)
