@@ -20,20 +20,6 @@ namespace {
 // Without an answer the access check gives up after this many checks, one a second.
 constexpr int32 kMaxAccessChecks = 30;
 
-bool moveTextsEqualIgnoringCase(const std::string& a, const std::string& b)
-{
-	if(a.size() != b.size())
-		return false;
-	for(size_t i = 0; i < a.size(); i++)
-	{
-		char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i];
-		char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] - 'A' + 'a') : b[i];
-		if(x != y)
-			return false;
-	}
-	return true;
-}
-
 // Answers whether the move may go on; notMovable tells that the library is to be copied.
 bool checkAccess(WQDLibrary& library, const NewLocations* newLocations, int32 accessCheck, bool& notMovable)
 {
@@ -101,7 +87,7 @@ std::unique_ptr<LibraryMover> moveLibrary(WQDLibrary& library, IPtr<FNPath>& des
 		if(!target)
 			continue;
 		std::string targetText = target->getText8();
-		if(moveTextsEqualIgnoringCase(Core::URI::fromPath(targetText).toString(), container->getFileLocation().toString()))
+		if(locationTextsEqualIgnoringCase(Core::URI::fromPath(targetText).toString(), container->getFileLocation().toString()))
 			continue;
 		struct stat info;
 		if(::lstat(targetText.c_str(), &info) != 0 || S_ISLNK(info.st_mode) || options.overwriteWithoutAsking ||

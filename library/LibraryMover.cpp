@@ -36,20 +36,6 @@ std::function<void(const std::string&, const std::string&)>& beforeHelperMoveHoo
 	return hook;
 }
 
-bool moverEqualIgnoringCase(const std::string& a, const std::string& b)
-{
-	if(a.size() != b.size())
-		return false;
-	for(size_t i = 0; i < a.size(); i++)
-	{
-		char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i];
-		char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] - 'A' + 'a') : b[i];
-		if(x != y)
-			return false;
-	}
-	return true;
-}
-
 // Something is there, a dangling link too.
 bool somethingAt(const std::string& path)
 {
@@ -99,6 +85,20 @@ void registerAt(WQDKPXSound& container, const std::string& path)
 }
 
 } // namespace
+
+bool locationTextsEqualIgnoringCase(const std::string& a, const std::string& b)
+{
+	if(a.size() != b.size())
+		return false;
+	for(size_t i = 0; i < a.size(); i++)
+	{
+		char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i];
+		char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] - 'A' + 'a') : b[i];
+		if(x != y)
+			return false;
+	}
+	return true;
+}
 
 // Destination -------------------------------------------------------------------------------------
 
@@ -253,7 +253,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	std::string sourceText = container.getFileLocation().getFilePath();
 	log("moveKPXSound:" + sourceText, 0);
 
-	if(moverEqualIgnoringCase(container.getFileLocation().toString(), destination.toString()) &&
+	if(locationTextsEqualIgnoringCase(container.getFileLocation().toString(), destination.toString()) &&
 	   somethingAt(destinationText))
 	{
 		log("ok. Already in place.", 0);

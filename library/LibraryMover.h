@@ -95,6 +95,10 @@ private:
 // when the container stays where it was, registered there.
 bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& destinationPath, bool copy);
 
+// Whether two location texts name the same place for the moves' "already in place" and
+// overwrite checks, which ignore ASCII case on every file system.
+bool locationTextsEqualIgnoringCase(const std::string& a, const std::string& b);
+
 // Checks and asks as the options say, then makes the mover (not started yet); null when the
 // helper is not available, the user refused, the library cannot be moved or no destination is
 // known. A library that is not checked, or found not movable with accessCheck 1, is copied.
