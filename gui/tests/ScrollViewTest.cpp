@@ -9,6 +9,7 @@
 #include "gui/view/UScheme.h"
 #include "gui/view/UScrollView.h"
 #include "gui/UAnimator.h"
+#include "gui/app/UController.h"
 #include "gui/views/UOverlayView.h"
 #include "platform/host/RunLoop.h"
 
@@ -523,6 +524,42 @@ TEST_F(ScrollViewTest, OverlayBarsFadeAndWiden)
 	view->setVScrollPosition(10);
 	deliverChanges();
 	EXPECT_EQ(view->getBarState(1), UScrollView::kBarIdle);
+}
+
+TEST_F(ScrollViewTest, HandScrollFollowsTheMouseUntilRelease)
+{
+	UScrollView* view = addScrollView(UScrollView::kVScroll, 100, 50, 85, 100);
+	// Without the button of bit 2 the press is the view's ordinary one.
+	UController::instance().setInputState(1);
+	view->onMouseDown(Point(20, 40));
+	EXPECT_EQ(view->getVScrollPosition(), 0);
+
+	// Main-loop ticks move the window's mouse up by 20, then by 10 more with the buttons up.
+	struct Steps : ITimerCallback
+	{
+		UWindow* window;
+		int32 tick = 0;
+		void onTimer(Timer*) override
+		{
+			++tick;
+			if(tick == 1)
+				window->setLastMouse(Point(20, 20), 4);
+			else if(tick == 2)
+				window->setLastMouse(Point(20, 10), 0);
+		}
+	} steps;
+	steps.window = window.get();
+	window->setLastMouse(Point(20, 40), 4);
+	UController::instance().setInputState(4);
+	Timer* timer = Timer::create(&steps, 20);
+	ASSERT_NE(timer, nullptr);
+	EXPECT_TRUE(view->onMouseDown(Point(20, 40)));
+	timer->stop();
+	timer->release();
+	UController::instance().setInputState(0);
+	deliverChanges();
+	EXPECT_EQ(view->getVScrollPosition(), 30);
+	EXPECT_EQ(client->getFrameRect().top, -30);
 }
 
 } // namespace Quillmark

@@ -5,6 +5,7 @@
 #include "graphics/gtk/PortDevice.h"
 #include "gui/view/UScheme.h"
 #include "gui/views/UOverlayView.h"
+#include "platform/host/RunLoop.h"
 #include "ui/context/ViewListeners.h"
 #include "gui/UAnimator.h"
 #include "gui/IValueAnimationTarget.h"
@@ -1438,6 +1439,54 @@ void UScrollView::onMouseWheel(UI::MouseEvent& event)
 {
 	wheelModifiers = event.modifiers;
 	UView::onMouseWheel(event);
+}
+
+bool UScrollView::onMouseDown(const Point& where)
+{
+	if(!(UController::instance().getInputState() & 0x4))
+		return UView::onMouseDown(where);
+	UWindow* window = getWindow();
+	if(!window)
+		return false;
+	// The innermost scroll view under the press scrolls.
+	for(const IPtr<UView>& inner : findViewsOfClass("UScrollView", true))
+	{
+		if(!inner->isOpen() || !inner->isVisible())
+			continue;
+		Point point = where;
+		localToWindow(point);
+		inner->windowToFrame(point);
+		if(inner->getBounds().pointInside(point))
+			return UView::onMouseDown(where);
+	}
+	IPtr<UView> keep(this);
+	IPtr<FMessage> willScroll = owned(new FMessage("WillScroll"));
+	window->notify(willScroll);
+	const int32 vStart = vScrollValue ? vScrollValue->getValue() : 0;
+	const int32 hStart = hScrollValue ? hScrollValue->getValue() : 0;
+	setCursor("movehand");
+	Point last = where;
+	while(true)
+	{
+		Point mouse;
+		if(getMouseLocation(mouse) && mouse != last)
+		{
+			last = mouse;
+			if(vScrollValue)
+				vScrollValue->performEdit(vStart + where.y - mouse.y);
+			if(hScrollValue)
+				hScrollValue->performEdit(hStart + where.x - mouse.x);
+		}
+		if(getMouseButtons() == 0)
+			break;
+		// One round of the main loop: timers, events and the deferred updates run.
+		if(Host::RunLoop::main().run(std::chrono::milliseconds(10)) == Host::RunLoop::RunResult::stopped)
+			break;
+	}
+	resetCursor();
+	IPtr<FMessage> done = owned(new FMessage("ScrollDone"));
+	window->notify(done);
+	return true;
 }
 
 bool UScrollView::scrollByPage(int32 direction)

@@ -231,6 +231,8 @@ public:
 	bool attached(UView* parent) override;
 	void computeSizeLimits(UI::SizeLimits& limits) override {}
 	void onMouseWheel(UI::MouseEvent& event) override;
+	// With the button of bit 2 held: the content follows the mouse until the buttons are up.
+	bool onMouseDown(const Point& where) override;
 
 	// The attribute names of the precise wheel accumulation.
 	static constexpr const char8* kLastScroll = "lastScroll";
