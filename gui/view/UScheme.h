@@ -171,6 +171,12 @@ public:
 	void writeFontsToSkin(FTagNode& node, bool replace) const;
 
 protected:
+	void setFontColor(int32 role, const GTK::Color& color)
+	{
+		if(role >= 0 && role < kFontCount)
+			fonts[role].setColor(color);
+	}
+
 	uint8 acceptsSkin = 1;
 
 private:
