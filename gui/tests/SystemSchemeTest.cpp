@@ -7,6 +7,7 @@
 #include "gui/view/USystemScheme.h"
 #include "ui/platform/MacFactory.h"
 #include "ui/platform/NoFactory.h"
+#include "platform/host/HostAppearance.h"
 
 namespace Quillmark {
 
@@ -64,6 +65,37 @@ class SchemeFactory final : public UI::Platform::NoFactory
 public:
 	UI::Platform::IScheme* getScheme() override { return &platformScheme; }
 	TestPlatformScheme platformScheme;
+};
+
+// The platform scheme answering from the host's appearance.
+class HostPlatformScheme : public UI::Platform::NoScheme
+{
+public:
+	tresult setListener(UI::Platform::ISchemeListener*) override { return ResultOk; }
+	tresult getNamedColor(const char8* name, uint32& argb) override
+	{
+		return Host::appearanceNamedColor(name, argb) ? ResultOk : 2;
+	}
+	tresult getAppearance(int32& value) override
+	{
+		value = Host::appearance();
+		return ResultOk;
+	}
+	tresult getSystemColor(int32 index, uint32& argb) override
+	{
+		return Host::appearanceColor(index, argb) ? ResultOk : 1;
+	}
+	tresult getMetric(int32 metric, double& value) override
+	{
+		return Host::appearanceMetric(metric, value) ? ResultOk : 1;
+	}
+};
+
+class HostSchemeFactory final : public UI::Platform::NoFactory
+{
+public:
+	UI::Platform::IScheme* getScheme() override { return &platformScheme; }
+	HostPlatformScheme platformScheme;
 };
 
 struct CountingListener : ISystemSchemeChangeListener
@@ -129,6 +161,32 @@ TEST(SystemSchemeTest, PlatformColoursMetricsAndNotices)
 	// The scheme took itself off the platform scheme.
 	EXPECT_EQ(factory->platformScheme.listener, nullptr);
 	UI::Platform::destroyMacFactory();
+}
+
+TEST(SystemSchemeTest, TheHostAppearance)
+{
+	systemScheme();
+	ASSERT_TRUE(UI::Platform::MacFactory::publish(new HostSchemeFactory, [](UI::Platform::IFactory* made) {
+		delete static_cast<HostSchemeFactory*>(made);
+	}));
+	{
+		IPtr<USystemScheme> scheme = owned(new USystemScheme);
+		scheme->resetToDefaults();
+		EXPECT_EQ(scheme->getAppearance(), 1);
+		EXPECT_EQ(scheme->getColor(UScheme::kWindowBack).getColor().toARGB(), 0xFFECECECu);
+		EXPECT_EQ(scheme->getColor(UScheme::kLabelColor).getColor().toARGB(), 0xFF1E1E1Eu);
+		EXPECT_EQ(scheme->getMetric(6), 15);
+		EXPECT_EQ(scheme->getMetric(12), 22);
+		EXPECT_EQ(USystemScheme::getPlatformColor("controlAccentColor").toARGB(), 0xFF3D84F7u);
+		EXPECT_EQ(USystemScheme::getPlatformColor("noSuchColor").toARGB(), GTK::Color(GTK::kRedColor).toARGB());
+	}
+	UI::Platform::destroyMacFactory();
+	uint32 argb = 0;
+	double value = 0;
+	EXPECT_FALSE(Host::appearanceColor(40, argb));
+	EXPECT_FALSE(Host::appearanceColor(-1, argb));
+	EXPECT_FALSE(Host::appearanceMetric(2, value));
+	EXPECT_FALSE(Host::appearanceNamedColor(nullptr, argb));
 }
 
 class SystemSchemeDrawingTest : public ViewTesting::ViewTest
