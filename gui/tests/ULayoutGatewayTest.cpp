@@ -4,6 +4,8 @@
 
 #include "core/ComponentProvider.h"
 #include "gui/view/ULayoutGateway.h"
+#include "gui/view/UViewCore.h"
+#include "ui/layout/Flow.h"
 
 namespace Quillmark {
 
@@ -64,6 +66,17 @@ TEST_F(LayoutGatewayTest, SpacingsMoveTheClientRectOnlyWhenAskedTo)
 	EXPECT_FALSE(gateway.hasSpacings({UI::Layout::kViewType, nullptr}));
 	EXPECT_FALSE(gateway.setSizeLimits({UI::Layout::kViewType, nullptr}, {}));
 	EXPECT_FALSE(gateway.setLayout({UI::Layout::kViewType, nullptr}, {}));
+}
+
+TEST_F(LayoutGatewayTest, AViewTakesItsLayoutAtOnceWithUpToDateLimits)
+{
+	ViewTesting::PaintView* row = add(window, Rect(0, 0, 100, 50), "row");
+	ViewTesting::PaintView* left = add(row, Rect(0, 0, 10, 10), "left");
+	ViewTesting::PaintView* right = add(row, Rect(0, 20, 10, 30), "right");
+	ASSERT_TRUE(gateway.setLayout(handleOf(row), UI::LayoutRef::adopt(new UI::Layout::Flow)));
+	EXPECT_NE(row->getCore()->layout, nullptr);
+	EXPECT_GE(right->getFrameRect().left, left->getFrameRect().right) << "the children stand side by side";
+	EXPECT_TRUE(row->getCore()->limitsValid);
 }
 
 TEST(ULayoutGateway, PresetsGiveEqualSpacingsAndGaps)
