@@ -190,6 +190,11 @@ TEST_F(PaintedTextureTest, EmptyDestinationsDrawNothing)
 	IPtr<UTexture> nine = painted("stripe", 11);
 	drawInto(*nine, Rect(0, 0, 40, 0));
 	EXPECT_FALSE(static_cast<UTexturePaintedScaledMarginArea*>(nine.get())->getCachedBitmap());
+	// Nine parts of a size no bitmap can have: nothing, and nothing kept.
+	IPtr<UBitmap> target = drawInto(*nine, Rect(0, 0, 1 << 30, 20));
+	ASSERT_TRUE(target);
+	EXPECT_EQ(ViewTesting::pixelOf(*target, 1, 10), 0u);
+	EXPECT_FALSE(static_cast<UTexturePaintedScaledMarginArea*>(nine.get())->getCachedBitmap());
 }
 
 TEST_F(PaintedTextureTest, SkinElementsMakePaintedViews)

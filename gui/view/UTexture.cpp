@@ -184,7 +184,10 @@ void UTexturePaintedScaledMarginArea::draw(GTK::IDevice& device, const Rect& des
 	if(!cached || cached->getWidth() != width || cached->getHeight() != height)
 	{
 		UBitmap* painted = bitmapFor(device);
-		cached = owned(new UBitmap(Point(width, height), 0, 1.0));
+		// A size too large to make leaves nothing to draw.
+		cached = owned(UBitmap::create(width, height, 1.0));
+		if(!cached)
+			return;
 		// Laid out at the bitmap's origin, so that it lands on the destination wherever that lies.
 		const Rect area(0, 0, width, height);
 		GTK::Offscreen offscreen(cached.get());
