@@ -27,9 +27,21 @@ struct FolderListing
 };
 
 constexpr size_t kMaxListings = 256;
-// A folder changed this recently may change again within the same clock tick of its time stamp,
-// so its listing is not kept.
+// A folder changed this recently may change again within the same tick of its time stamp, so
+// its listing is not kept. A stamp with a fraction of a second comes from a file system that
+// stamps at least to the kernel's clock tick (a few milliseconds); one without may come from a
+// file system that counts in whole or even two seconds.
 constexpr time_t kSettledSeconds = 2;
+constexpr int64 kSettledFineNanoseconds = 100'000'000;
+
+// Whether a change after the moment `now` would surely give the folder another stamp.
+bool hasSettled(const timespec& modified, const timespec& now)
+{
+	if(modified.tv_nsec == 0)
+		return now.tv_sec - modified.tv_sec >= kSettledSeconds;
+	int64 age = (int64(now.tv_sec) - int64(modified.tv_sec)) * 1'000'000'000 + (now.tv_nsec - modified.tv_nsec);
+	return age >= kSettledFineNanoseconds;
+}
 
 std::mutex& listingLock()
 {
@@ -111,6 +123,9 @@ void removeStale(const std::string& folder, const std::string& prefix, const std
 {
 	if(folder.empty() || prefix.empty())
 		return;
+	// Taken before the folder is looked at: what changes after it is stamped later.
+	timespec started{};
+	::clock_gettime(CLOCK_REALTIME, &started);
 	struct stat info;
 	if(::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
 		return;
@@ -142,7 +157,7 @@ void removeStale(const std::string& folder, const std::string& prefix, const std
 			if(!readNames(folder, listing.names))
 				return;
 			collect(listing.names);
-			if(stale.empty() && std::time(nullptr) - info.st_mtim.tv_sec >= kSettledSeconds)
+			if(stale.empty() && hasSettled(info.st_mtim, started))
 			{
 				listing.device = info.st_dev;
 				listing.inode = info.st_ino;

@@ -1,6 +1,7 @@
 #include "library/WQDKPXSound.h"
 
 #include "base/FMessage.h"
+#include "library/WQDLibrary.h"
 
 #include <algorithm>
 
@@ -37,6 +38,13 @@ std::string WQDKPXSound::getIssuesText() const
 		text += *part;
 	}
 	return text;
+}
+
+void WQDKPXSound::setArchiveInfo(const QuMedia::ArchiveInfo& info)
+{
+	archiveInfo = info;
+	if(library)
+		library->noteArchiveGUID(archiveInfo.getGUID());
 }
 
 } // namespace Quillmark

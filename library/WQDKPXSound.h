@@ -58,7 +58,8 @@ public:
 	void setLegacy(bool state) { legacy = state; }
 
 	const QuMedia::ArchiveInfo& getArchiveInfo() const { return archiveInfo; }
-	void setArchiveInfo(const QuMedia::ArchiveInfo& info) { archiveInfo = info; }
+	// Tells the owning library the GUID, so that its look-up filter stays a superset.
+	void setArchiveInfo(const QuMedia::ArchiveInfo& info);
 
 	const std::string& getLocationWord() const { return locationWord; }
 	void setLocationWord(const std::string& word) { locationWord = word; }

@@ -257,6 +257,7 @@ std::unique_ptr<WQDKPXSound> WQDLibrary::addKPXSound(std::unique_ptr<WQDKPXSound
 	if(slot)
 		return container;
 	container->setLibrary(this);
+	knownGUIDs.insert(container->getArchiveInfo().getGUID());
 	slot = std::move(container);
 	return nullptr;
 }
@@ -285,6 +286,18 @@ void WQDLibrary::retire(std::unique_ptr<WQDKPXSound> container)
 		return;
 	std::lock_guard<std::recursive_mutex> guard(lock);
 	retired.push_back(std::move(container));
+}
+
+bool WQDLibrary::mayHoldArchiveGUID(const FUID& guid) const
+{
+	std::lock_guard<std::recursive_mutex> guard(lock);
+	return knownGUIDs.count(guid) != 0;
+}
+
+void WQDLibrary::noteArchiveGUID(const FUID& guid)
+{
+	std::lock_guard<std::recursive_mutex> guard(lock);
+	knownGUIDs.insert(guid);
 }
 
 std::string WQDLibrary::keyOf(const WQDKPXSound& container)

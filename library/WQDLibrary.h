@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,11 @@ public:
 	std::unique_ptr<WQDKPXSound> addKPXSound(std::unique_ptr<WQDKPXSound> container);
 	// The container filed under the key, or null.
 	WQDKPXSound* findKPXSound(const std::string& key) const;
+	// Whether a container of the map may carry the archive GUID: false only when none ever did.
+	// The model's look-up by GUID skips the libraries that answer false instead of walking them.
+	bool mayHoldArchiveGUID(const FUID& guid) const;
+	// Records a GUID that a container of this library carries (now or once).
+	void noteArchiveGUID(const FUID& guid);
 	// Takes the container of the key out of the map without destroying it and hands it over.
 	std::unique_ptr<WQDKPXSound> takeKPXSound(const std::string& key);
 	// Keeps a container taken out of the map alive until the library goes.
@@ -117,6 +123,9 @@ private:
 	CmTime installTime;
 	int32 changeCounter = 0;
 	Map containers;
+	// Every archive GUID a container of this library ever carried; it only grows, so a GUID
+	// missing from it is surely missing from the map.
+	std::set<FUID> knownGUIDs;
 	mutable std::recursive_mutex lock;
 	std::vector<std::unique_ptr<WQDKPXSound>> retired;
 };

@@ -62,7 +62,7 @@ WQDKPXSound* WQDState::findKPXSoundByGUID(const FUID& guid) const
 	WQDKPXSound* result = nullptr;
 	for(const auto& [name, manufacturer] : manufacturers)
 		for(const auto& [key, library] : manufacturer->getLibraries())
-			if(library->forEachKPXSoundMutable([&](WQDKPXSound* container) {
+			if(library->mayHoldArchiveGUID(guid) && library->forEachKPXSoundMutable([&](WQDKPXSound* container) {
 				   if(container->getFileSize() > 0 && container->getArchiveInfo().getGUID() == guid)
 					   result = container;
 				   return result != nullptr;

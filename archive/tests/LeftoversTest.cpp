@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <ctime>
 #include <unistd.h>
 
 using namespace Quillmark;
@@ -80,4 +83,29 @@ TEST(Leftovers, OnlyThoseOfEndedProcessesGo)
 	Leftovers::removeStale(folder.string(), "x.", ".tmp");
 	EXPECT_FALSE(fs::exists(folder / stale[0]));
 	fs::remove_all(folder);
+}
+
+// A folder read while settled keeps its listing; a leftover that appears afterwards still
+// changes the folder's stamp and is found, whether the stamp has a fraction of a second or not.
+TEST(Leftovers, ALeftoverAfterAKeptListingIsFound)
+{
+	for(long fraction : {250'000'000L, 0L})
+	{
+		char pattern[] = "/tmp/leftoversXXXXXX";
+		fs::path folder = mkdtemp(pattern);
+		std::string ended = std::to_string(endedProcessId());
+		std::ofstream(folder / "a.kpxsound") << "content";
+		timespec now{};
+		clock_gettime(CLOCK_REALTIME, &now);
+		const timespec stamps[2] = {{now.tv_sec - 5, fraction}, {now.tv_sec - 5, fraction}};
+		ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), stamps, 0), 0);
+		Leftovers::removeStale(folder.string(), "x.", ".tmp");
+		Leftovers::removeStale(folder.string(), "x.", ".tmp");
+
+		std::ofstream(folder / ("x." + ended + ".tmp")) << "half";
+		Leftovers::removeStale(folder.string(), "x.", ".tmp");
+		EXPECT_FALSE(fs::exists(folder / ("x." + ended + ".tmp"))) << fraction;
+		EXPECT_TRUE(fs::exists(folder / "a.kpxsound"));
+		fs::remove_all(folder);
+	}
 }

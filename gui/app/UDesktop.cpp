@@ -1,5 +1,7 @@
 #include "gui/app/UDesktop.h"
 
+#include "gui/app/IEditControlListener.h"
+
 #include "ui/context/Focusable.h"
 
 #include <algorithm>
@@ -22,7 +24,37 @@ void setFocusPath(UView* view, bool on)
 		view->setFocusPath(on);
 }
 
+std::vector<IEditControlListener*>& editControlListeners()
+{
+	static std::vector<IEditControlListener*> listeners;
+	return listeners;
+}
+
+// A listener may go away while it hears of the change, so the list is walked as it was.
+template <class Call>
+void tellEditControlListeners(UView* view, Call call)
+{
+	std::vector<IEditControlListener*> listeners = editControlListeners();
+	for(IEditControlListener* listener : listeners)
+	{
+		auto& live = editControlListeners();
+		if(std::find(live.begin(), live.end(), listener) != live.end())
+			call(*listener, view->getCore());
+	}
+}
+
 } // namespace UDesktopDetail
+
+IEditControlListener::IEditControlListener()
+{
+	UDesktopDetail::editControlListeners().push_back(this);
+}
+
+IEditControlListener::~IEditControlListener()
+{
+	auto& listeners = UDesktopDetail::editControlListeners();
+	listeners.erase(std::remove(listeners.begin(), listeners.end(), this), listeners.end());
+}
 
 UDesktop::UDesktop()
 {
@@ -93,8 +125,40 @@ void UDesktop::releaseFocus()
 	setDesktopFocusView(nullptr);
 }
 
+void UDesktop::setEditControl(UView* view)
+{
+	if(editControl)
+		UDesktopDetail::tellEditControlListeners(
+		    editControl, [](IEditControlListener& listener, UViewCore* core) { listener.editingEnded(core); });
+	editControl = view;
+	if(view)
+		UDesktopDetail::tellEditControlListeners(
+		    view, [](IEditControlListener& listener, UViewCore* core) { listener.editingStarted(core); });
+}
+
+void UDesktop::endEditing(UWindow* window)
+{
+	if(!editControl || (window && editControl->getWindow() != window))
+		return;
+	if(focusView == editControl)
+	{
+		if(UWindow* owner = window ? window : editControl->getWindow())
+			owner->setFocusView(nullptr);
+		if(focusView)
+			setDesktopFocusView(nullptr);
+	}
+	// Losing the focus may have taken the edit control away; then there is nothing to end.
+	if(!editControl)
+		return;
+	UDesktopDetail::tellEditControlListeners(
+	    editControl, [](IEditControlListener& listener, UViewCore* core) { listener.editingEnded(core); });
+	editControl = nullptr;
+}
+
 void UDesktop::forgetView(UView* view)
 {
+	if(editControl == view)
+		editControl = nullptr;
 	if(focusView == view)
 		focusView = nullptr;
 	if(activeWindow == view)

@@ -39,6 +39,15 @@ public:
 	void chaseFocusFromView(UView* view);
 	void releaseFocus();
 
+	// ---- text editing ----
+	// The view whose text is being edited, or null. Setting it leaves the focus alone; the
+	// listeners hear the old one end and the new one start.
+	UView* getEditControl() const { return editControl; }
+	void setEditControl(UView* view);
+	// Ends the editing, of the given window's edit control only when a window is given: an
+	// edit control that has the focus loses it, from the desktop and from its window.
+	void endEditing(UWindow* window);
+
 	UWindow* getActiveWindow() const { return activeWindow; }
 	void setActiveWindow(UWindow* window) { activeWindow = window; }
 
@@ -67,6 +76,7 @@ private:
 	UView* focusView = nullptr;
 	UWindow* activeWindow = nullptr;
 	UView* cursorView = nullptr;
+	UView* editControl = nullptr;
 	IPtr<UCursor> cursor;
 	std::vector<UView*> mouseInfoViews;
 	std::vector<UView*> idleViews;

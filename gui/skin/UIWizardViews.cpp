@@ -875,9 +875,22 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		                                                          textureNode->getAlpha()));
 	}
 	case 103: // "painted"
-		// Painted textures come with the painter images; the view is made without one and
-		// draws nothing, as for a painter that is not known.
-		return new UTextureView(rect, nullptr);
+	{
+		// An unknown painter still gives the view; it draws nothing.
+		auto* paintedNode = static_cast<FPaintedNode*>(node);
+		std::string painterName = substituteVariables(paintedNode->getPainterName(), false);
+		int32 margins[4] = {0, 0, 0, 0};
+		paintedNode->getMargins(margins);
+		const Rect marginRect(margins[0], margins[1], margins[2], margins[3]);
+		const uint32 style = static_cast<uint32>(paintedNode->getStyle());
+		GTK::Color color;
+		const char8* colourText = paintedNode->getColorText();
+		UTexture* texture = colourText && *colourText && parseSkinColor(colourText, color)
+		                        ? UTexture::createPaintedWithColor(painterName.c_str(), paintedNode->getWeave(), UColor(color),
+		                                                           style, marginRect)
+		                        : UTexture::createPainted(painterName.c_str(), paintedNode->getWeave(), style, marginRect);
+		return new UTextureView(rect, texture);
+	}
 	case 104: // "render"
 	{
 		std::string templateName = substituteVariables(node->getAttributeText("template"), false);

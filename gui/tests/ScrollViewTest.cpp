@@ -8,6 +8,10 @@
 #include "gui/menus/UKeyCode.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UScrollView.h"
+#include "gui/UAnimator.h"
+#include "gui/app/UController.h"
+#include "gui/views/UOverlayView.h"
+#include "platform/host/RunLoop.h"
 
 #include <cmath>
 #include <limits>
@@ -225,8 +229,11 @@ TEST_F(ScrollViewTest, AutohideBarsFollowTheClientSize)
 	UScrollView* wider = addScrollView(style, 100, 50, 101, 4);
 	ASSERT_NE(wider->getHScrollBar(), nullptr);
 	ASSERT_NE(wider->getVScrollBar(), nullptr);
-	EXPECT_EQ(wider->getHScrollBar()->getFrameRect(), Rect(0, 35, 85, 50));
-	EXPECT_EQ(wider->getVScrollBar()->getFrameRect(), Rect(85, 0, 100, 35));
+	// Drawn bars float in overlays.
+	ASSERT_NE(wider->getHScrollOverlay(), nullptr);
+	EXPECT_EQ(wider->getHScrollOverlay()->getFrameRect(), Rect(0, 35, 85, 50));
+	EXPECT_EQ(wider->getVScrollOverlay()->getFrameRect(), Rect(85, 0, 100, 35));
+	EXPECT_EQ(wider->getVScrollBar()->getFrameRect(), Rect(0, 0, 15, 35));
 	EXPECT_DOUBLE_EQ(wider->getVisibleWidth(), 85);
 	EXPECT_DOUBLE_EQ(wider->getVisibleHeight(), 35);
 
@@ -262,11 +269,11 @@ TEST_F(ScrollViewTest, DisplacedNeighboursFollowTheBarLength)
 	// 69 - 10: a bar of 59 closes the neighbour and starts at 0.
 	view->setHScrollBarInsets(10, -1);
 	EXPECT_FALSE(neighbour->isOpen());
-	EXPECT_EQ(view->getHScrollBar()->getFrameRect().left, 0);
+	EXPECT_EQ(view->getHScrollOverlay()->getFrameRect().left, 0);
 	view->setRect(Rect(0, 0, 70, 50), true);
 	view->setStyleFlags(UScrollView::kDisplaceNeighbours);
 	EXPECT_TRUE(neighbour->isOpen());
-	EXPECT_EQ(view->getHScrollBar()->getFrameRect().left, 10);
+	EXPECT_EQ(view->getHScrollOverlay()->getFrameRect().left, 10);
 }
 
 TEST_F(ScrollViewTest, WheelNotchesAndPreciseAccumulation)
@@ -424,6 +431,135 @@ TEST_F(ScrollViewTest, CopiesAreEmpty)
 	IPtr<UScrollClient> clientCopy = owned(static_cast<UScrollClient*>(view->getScrollClient()->clone()));
 	EXPECT_EQ(clientCopy->getClientView(), nullptr);
 	EXPECT_FALSE(clientCopy->isViewPortEngaged());
+}
+
+TEST_F(ScrollViewTest, AnimatedScrollsAndTheScroller)
+{
+	UScrollView* view = addScrollView(UScrollView::kVScroll, 100, 50, 85, 100);
+	uint64 time = 1000;
+	UAnimator::setClock([&time] { return time; });
+	EXPECT_TRUE(view->scrollRectIntoView(Rect(0, 100, 10, 110), UScrollView::kAnimate));
+	EXPECT_EQ(view->getVScrollPosition(), 0);
+	time += 175;
+	UAnimator::instance()->tick();
+	const int32 halfway = view->getVScrollPosition();
+	EXPECT_GT(halfway, 0);
+	EXPECT_LT(halfway, 60);
+	time += 400;
+	UAnimator::instance()->tick();
+	EXPECT_EQ(view->getVScrollPosition(), 60);
+	UAnimator::setClock(nullptr);
+
+	// The guard raises the editing flags for its lifetime only.
+	{
+		UScrollView::EditingGuard guard(*view);
+		EXPECT_TRUE(view->isAnyValueEditing());
+	}
+	EXPECT_FALSE(view->isAnyValueEditing());
+
+	// A scroller for a view inside the client: the mouse below the visible part asks for the
+	// step that brings the margin around it into sight.
+	auto* inner = new ViewTesting::PaintView(Rect(0, 0, 85, 1000), "inner");
+	client->addView(inner);
+	UScroller scroller(5);
+	EXPECT_FALSE(scroller.prepare(nullptr));
+	window->setLastMouse(Point(20, 70), 1);
+	ASSERT_TRUE(scroller.prepare(inner));
+	EXPECT_EQ(scroller.getScrollView(), view);
+	EXPECT_EQ(scroller.getDx(), 0);
+	EXPECT_EQ(scroller.getDy(), 25);
+	scroller.scroll();
+	EXPECT_EQ(view->getVScrollPosition(), 85);
+	EXPECT_FALSE(view->isAnyValueEditing());
+	EXPECT_GT(attributeInt(*view, UScrollView::kLastScroll), 0);
+	// Inside the visible part there is nothing to do.
+	window->setLastMouse(Point(20, 20), 1);
+	EXPECT_FALSE(scroller.prepare(inner));
+}
+
+TEST_F(ScrollViewTest, OverlayBarsFadeAndWiden)
+{
+	BarScheme scheme;
+	UScheme::ScopedCurrent current(&scheme);
+	UScrollView* view = addScrollView(UScrollView::kVScroll | UScrollView::kOverlayScrollbars, 100, 50, 100, 100);
+	auto* overlay = static_cast<UOverlayView*>(view->getVScrollOverlay());
+	ASSERT_NE(overlay, nullptr);
+	auto& loop = Host::RunLoop::main();
+	// The defaults: invisible until the content scrolls, visible at once, faded 0.25 s later.
+	EXPECT_FLOAT_EQ(overlay->getAlpha(), 0.0f);
+	view->setVScrollPosition(30);
+	deliverChanges();
+	EXPECT_FLOAT_EQ(overlay->getAlpha(), 1.0f);
+	EXPECT_FLOAT_EQ(overlay->getOpacityAnimationDuration(), 0.25f);
+	loop.runUntil([&] { return overlay->getAlpha() == 0.0f; }, std::chrono::milliseconds(2000));
+	EXPECT_FLOAT_EQ(overlay->getAlpha(), 0.0f);
+
+	// A dragged bar never fades.
+	view->barMessage(1, "VerticalScroll");
+	EXPECT_EQ(view->getBarState(1), UScrollView::kBarScrolling);
+	loop.run(std::chrono::milliseconds(400));
+	EXPECT_FLOAT_EQ(overlay->getAlpha(), 1.0f);
+	view->barMessage(1, "ScrollDone");
+	EXPECT_EQ(view->getBarState(1), UScrollView::kBarHovered);
+
+	// With a reduction of 3 the idle bar is 12 of the strip's 15, flush with its right edge.
+	view->barExited(1);
+	view->setOverlayScrollbarParams(3, 1.0f, 0.0f, 0.0f);
+	EXPECT_EQ(view->getVScrollBar()->getFrameRect(), Rect(3, 0, 15, 50));
+	// Leaving within 100 ms does not widen it; staying does.
+	view->barEntered(1);
+	view->barExited(1);
+	loop.run(std::chrono::milliseconds(150));
+	EXPECT_EQ(view->getVScrollBar()->getWidth(), 12);
+	view->barEntered(1);
+	loop.runUntil([&] { return view->getBarState(1) == UScrollView::kBarHovered; }, std::chrono::milliseconds(2000));
+	EXPECT_EQ(view->getVScrollBar()->getFrameRect(), Rect(0, 0, 15, 50));
+	EXPECT_FLOAT_EQ(overlay->getAlpha(), 1.0f);
+	view->barExited(1);
+	EXPECT_EQ(view->getVScrollBar()->getWidth(), 12);
+	EXPECT_FLOAT_EQ(overlay->getAlpha(), 0.0f);
+
+	// Equal looks: a scroll changes nothing.
+	view->setOverlayScrollbarParams(0, 1.0f, 1.0f, 0.25f);
+	view->setVScrollPosition(10);
+	deliverChanges();
+	EXPECT_EQ(view->getBarState(1), UScrollView::kBarIdle);
+}
+
+TEST_F(ScrollViewTest, HandScrollFollowsTheMouseUntilRelease)
+{
+	UScrollView* view = addScrollView(UScrollView::kVScroll, 100, 50, 85, 100);
+	// Without the button of bit 2 the press is the view's ordinary one.
+	UController::instance().setInputState(1);
+	view->onMouseDown(Point(20, 40));
+	EXPECT_EQ(view->getVScrollPosition(), 0);
+
+	// Main-loop ticks move the window's mouse up by 20, then by 10 more with the buttons up.
+	struct Steps : ITimerCallback
+	{
+		UWindow* window;
+		int32 tick = 0;
+		void onTimer(Timer*) override
+		{
+			++tick;
+			if(tick == 1)
+				window->setLastMouse(Point(20, 20), 4);
+			else if(tick == 2)
+				window->setLastMouse(Point(20, 10), 0);
+		}
+	} steps;
+	steps.window = window.get();
+	window->setLastMouse(Point(20, 40), 4);
+	UController::instance().setInputState(4);
+	Timer* timer = Timer::create(&steps, 20);
+	ASSERT_NE(timer, nullptr);
+	EXPECT_TRUE(view->onMouseDown(Point(20, 40)));
+	timer->stop();
+	timer->release();
+	UController::instance().setInputState(0);
+	deliverChanges();
+	EXPECT_EQ(view->getVScrollPosition(), 30);
+	EXPECT_EQ(client->getFrameRect().top, -30);
 }
 
 } // namespace Quillmark

@@ -41,6 +41,14 @@ TEST(UScheme, ResetLoadsTheTablesAndKeepsTheMetrics)
 	EXPECT_EQ(static_cast<UScheme*>(copy.get())->getMetric(0), 3);
 }
 
+TEST(UScheme, MakesNoLooksForListViewsItCannotBuild)
+{
+	IPtr<UScheme> scheme = owned(new UScheme);
+	EXPECT_EQ(scheme->createMatrixScheme(), nullptr);
+	EXPECT_EQ(scheme->createColumnScheme(), nullptr);
+	EXPECT_EQ(scheme->createTreeScheme(), nullptr);
+}
+
 TEST(UScheme, NamedColoursAndTheirFallbacks)
 {
 	IPtr<UScheme> scheme = owned(new UScheme);

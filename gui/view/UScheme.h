@@ -21,6 +21,9 @@ namespace Quillmark {
 
 class FTagNode;
 class UView;
+class UMatrixScheme;
+class UColumnScheme;
+class ITreeScheme;
 
 namespace Binding {
 class Value;
@@ -132,6 +135,11 @@ public:
 	virtual bool resetFonts();
 	// The metrics keep what skins and setMetric gave them.
 	virtual bool resetMetrics() { return true; }
+	// The looks of matrix, column-header and tree views (one reference for the caller). Their
+	// classes are not there yet, so no look is made and the views keep their own defaults.
+	virtual UMatrixScheme* createMatrixScheme() { return nullptr; }
+	virtual UColumnScheme* createColumnScheme() { return nullptr; }
+	virtual ITreeScheme* createTreeScheme() { return nullptr; }
 
 	// The current scheme, else the default given.
 	static UScheme* getCurrent(UScheme* defaultScheme);
@@ -171,6 +179,12 @@ public:
 	void writeFontsToSkin(FTagNode& node, bool replace) const;
 
 protected:
+	void setFontColor(int32 role, const GTK::Color& color)
+	{
+		if(role >= 0 && role < kFontCount)
+			fonts[role].setColor(color);
+	}
+
 	uint8 acceptsSkin = 1;
 
 private:

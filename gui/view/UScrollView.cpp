@@ -4,11 +4,20 @@
 #include "core/ProcessClock.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/view/UScheme.h"
+#include "gui/views/UOverlayView.h"
+#include "platform/host/RunLoop.h"
+#include "ui/context/ViewListeners.h"
+#include "gui/UAnimator.h"
+#include "gui/IValueAnimationTarget.h"
+#include "gui/app/UController.h"
+#include "base/UpdateHandler.h"
 #include "gui/window/UWindow.h"
 
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <cstring>
+#include <functional>
 #include <thread>
 
 namespace Quillmark {
@@ -347,6 +356,13 @@ void UScrollView::setOverlayScrollbarParams(int32 reduction, float active, float
 	activeOpacity = active;
 	idleOpacity = idle;
 	fadeTime = fadeSeconds;
+	for(int32 orientation : {0, 1})
+		if(auto* overlay = static_cast<UOverlayView*>(barOf(orientation).overlay.get()))
+		{
+			overlay->setAlpha(barOf(orientation).state == kBarIdle ? idleOpacity : activeOpacity);
+			updateScrollbarThickness(orientation);
+			overlay->setOpacityAnimationDuration(fadeTime);
+		}
 }
 
 // ---- geometry ----
@@ -632,6 +648,63 @@ void UScrollView::invalidateClient()
 
 // ---- bars ----
 
+namespace UScrollViewDetail {
+
+// Runs a callable on every tick.
+class FunctionTimerCallback : public ITimerCallback
+{
+public:
+	explicit FunctionTimerCallback(std::function<void(Timer*)> function) : function(std::move(function)) {}
+	void onTimer(Timer* timer) override
+	{
+		if(function)
+			function(timer);
+	}
+
+private:
+	std::function<void(Timer*)> function;
+};
+
+void releaseTimer(Timer*& timer)
+{
+	if(!timer)
+		return;
+	timer->stop();
+	timer->release();
+	timer = nullptr;
+}
+
+// The controller of a drawn bar's overlay: hears the bar's messages (through the overlay) and
+// the mouse over the bar, and hands both to the scroll view.
+class OverlayBarController : public FController, public UI::MouseAdapter<>
+{
+public:
+	OverlayBarController(UScrollView* view, int32 orientation) : view(view), orientation(orientation) {}
+	int32 notify(FMessage* message) override
+	{
+		if(message && view)
+			view->barMessage(orientation, message->getName());
+		return 1;
+	}
+	void mouseEntered(UI::MouseEvent&) override
+	{
+		if(view)
+			view->barEntered(orientation);
+	}
+	void mouseExited(UI::MouseEvent&) override
+	{
+		if(view)
+			view->barExited(orientation);
+	}
+	void forget() { view = nullptr; }
+
+private:
+	UScrollView* view;
+	int32 orientation;
+};
+
+} // namespace UScrollViewDetail
+
 void UScrollView::makeScrollbar(ScrollBar& record, const Rect& rect, int32 orientation, uint32 attach, int32 initial,
                                 Binding::Value* value)
 {
@@ -641,20 +714,188 @@ void UScrollView::makeScrollbar(ScrollBar& record, const Rect& rect, int32 orien
 		return;
 	if(value)
 		value->setValue(initial);
-	control->setAttachFlags(attach);
 	record.bar = owned(control);
+	record.state = kBarIdle;
+	if(control->isTypeOf("UPlatformControl", true))
+	{
+		control->setAttachFlags(attach);
+		control->addRef();
+		UView::addView(control);
+		return;
+	}
+	// A drawn bar floats in an overlay over the content.
+	auto* overlay = new UOverlayView(rect);
+	overlay->setAttachFlags(attach);
+	control->setRect(Rect(0, 0, rect.getWidth(), rect.getHeight()), false);
+	control->setAttachFlags(orientation == 0 ? (kAttachLeft | kAttachRight) : (kAttachTop | kAttachBottom));
 	control->addRef();
-	UView::addView(control);
+	overlay->addView(control);
+	record.overlay = overlay;
+	UView::addView(static_cast<UView*>(overlay));
+	overlay->setAlpha(idleOpacity);
+	overlay->setOpacityAnimationDuration(0);
+	IPtr<UScrollViewDetail::OverlayBarController> controller =
+	    owned(new UScrollViewDetail::OverlayBarController(this, orientation));
+	overlay->setController(controller.get());
+	control->addMouseListener(static_cast<UI::IMouseListener*>(controller.get()));
+	updateScrollbarThickness(orientation);
 }
 
 void UScrollView::removeBar(ScrollBar& record)
 {
+	UScrollViewDetail::releaseTimer(record.hideTimer);
+	UScrollViewDetail::releaseTimer(record.hoverTimer);
+	record.hideCallback.reset();
+	record.hoverCallback.reset();
+	if(record.overlay)
+	{
+		UAnimator::stopAnimationsOf(record.overlay.get());
+		IPtr<UView> overlay = record.overlay;
+		record.overlay.reset();
+		auto* holder = static_cast<UOverlayView*>(overlay.get());
+		if(auto* controller = static_cast<UScrollViewDetail::OverlayBarController*>(
+		       static_cast<FController*>(holder->getController())))
+		{
+			controller->forget();
+			if(record.bar)
+				record.bar->removeMouseListener(static_cast<UI::IMouseListener*>(controller));
+		}
+		holder->setController(nullptr);
+		if(removeView(overlay.get()))
+			overlay->release();
+		record.bar.reset();
+		return;
+	}
 	if(!record.bar)
 		return;
 	IPtr<UView> bar = record.bar;
 	record.bar.reset();
 	if(removeView(bar.get()))
 		bar->release();
+}
+
+UView* UScrollView::getHScrollOverlay() const
+{
+	return hBar.overlay.get();
+}
+
+UView* UScrollView::getVScrollOverlay() const
+{
+	return vBar.overlay.get();
+}
+
+int32 UScrollView::getBarState(int32 orientation) const
+{
+	return barOf(orientation).state;
+}
+
+void UScrollView::onScrollAction(int32 orientation)
+{
+	ScrollBar& record = barOf(orientation);
+	auto* overlay = static_cast<UOverlayView*>(record.overlay.get());
+	if(!overlay)
+		return;
+	if(std::abs(activeOpacity - idleOpacity) <= 1.1920929e-7f && barInsetReduction == 0)
+		return;
+	if(record.state == kBarIdle)
+	{
+		overlay->setAlpha(idleOpacity);
+		updateScrollbarThickness(orientation);
+		return;
+	}
+	const uint32 period = uint32(std::max(fadeTime, 0.0f) * 1000.0f);
+	if(record.hideTimer)
+	{
+		// The hide is postponed.
+		UScrollViewDetail::releaseTimer(record.hideTimer);
+		record.hideTimer = Timer::create(record.hideCallback.get(), period);
+		return;
+	}
+	record.hideCallback = std::make_unique<UScrollViewDetail::FunctionTimerCallback>([this, orientation](Timer*) {
+		ScrollBar& bar = barOf(orientation);
+		if(bar.state == kBarScrolling)
+			return;
+		if(bar.state == kBarIdle)
+			if(auto* hidden = static_cast<UOverlayView*>(bar.overlay.get()))
+				hidden->setAlpha(idleOpacity);
+		UScrollViewDetail::releaseTimer(bar.hideTimer);
+	});
+	record.hideTimer = Timer::create(record.hideCallback.get(), period);
+	overlay->setOpacityAnimationDuration(0);
+	overlay->setAlpha(activeOpacity);
+	overlay->setOpacityAnimationDuration(fadeTime);
+}
+
+void UScrollView::barMessage(int32 orientation, const char8* name)
+{
+	ScrollBar& record = barOf(orientation);
+	if(!name)
+		return;
+	if(std::strcmp(name, "HorizontalScroll") == 0 || std::strcmp(name, "VerticalScroll") == 0)
+	{
+		UScrollViewDetail::releaseTimer(record.hoverTimer);
+		record.state = kBarScrolling;
+		onScrollAction(orientation);
+	}
+	else if(std::strcmp(name, "ScrollDone") == 0)
+		record.state = kBarHovered;
+}
+
+void UScrollView::barEntered(int32 orientation)
+{
+	ScrollBar& record = barOf(orientation);
+	if(!record.hoverCallback)
+		record.hoverCallback = std::make_unique<UScrollViewDetail::FunctionTimerCallback>([this, orientation](Timer*) {
+			ScrollBar& bar = barOf(orientation);
+			bar.state = kBarHovered;
+			if(auto* shown = static_cast<UOverlayView*>(bar.overlay.get()))
+				shown->setAlpha(activeOpacity);
+			updateScrollbarThickness(orientation);
+			UScrollViewDetail::releaseTimer(bar.hoverTimer);
+		});
+	UScrollViewDetail::releaseTimer(record.hoverTimer);
+	record.hoverTimer = Timer::create(record.hoverCallback.get(), 100);
+}
+
+void UScrollView::barExited(int32 orientation)
+{
+	ScrollBar& record = barOf(orientation);
+	if(record.state == kBarScrolling)
+		return;
+	if(!record.hoverTimer)
+	{
+		record.state = kBarIdle;
+		onScrollAction(orientation);
+		return;
+	}
+	// Left within 100 ms: not widened.
+	UScrollViewDetail::releaseTimer(record.hoverTimer);
+}
+
+void UScrollView::updateScrollbarThickness(int32 orientation)
+{
+	ScrollBar& record = barOf(orientation);
+	UView* overlay = record.overlay.get();
+	if(!overlay || barInsetReduction == 0 || !record.bar)
+		return;
+	UAnimator::stopAnimationsOf(overlay);
+	const Rect frame = record.bar->getFrameRect();
+	const bool vertical = frame.getHeight() > frame.getWidth();
+	int32 target = vertical ? overlay->getWidth() : overlay->getHeight();
+	if(record.state == kBarIdle)
+		target -= barInsetReduction;
+	const int32 d = (vertical ? frame.getWidth() : frame.getHeight()) - target;
+	if(d == 0)
+		return;
+	// The outer edge stays; the bar grows or shrinks towards the content. No platform overlay
+	// window exists here, so the final rect is set at once.
+	Rect next = frame;
+	if(vertical)
+		next.left += d;
+	else
+		next.top += d;
+	record.bar->setRect(next, false);
+	overlay->invalid();
 }
 
 void UScrollView::createHScrollBar()
@@ -697,7 +938,8 @@ void UScrollView::displaceNeighbours(Rect& rect, int32 orientation)
 		for(int32 index = 0; index < getChildCount(); ++index)
 		{
 			UView* child = getChild(index);
-			if(child == scrollClient || child == hBar.bar.get() || child == vBar.bar.get())
+			if(child == scrollClient || child == hBar.bar.get() || child == vBar.bar.get() || child == hBar.overlay.get() ||
+			   child == vBar.overlay.get())
 				continue;
 			const int32 position = horizontal ? child->getFrameRect().left : child->getFrameRect().top;
 			if(position < from || position >= to)
@@ -743,7 +985,7 @@ void UScrollView::placeBar(int32 orientation)
 		return;
 	Rect rect = orientation == 0 ? getHScrollBarRect() : getVScrollBarRect();
 	displaceNeighbours(rect, orientation);
-	record.bar->setRect(rect, true);
+	(record.overlay ? record.overlay : record.bar)->setRect(rect, true);
 }
 
 void UScrollView::layoutScrollbars()
@@ -1019,6 +1261,15 @@ void UScrollView::applyValueChange()
 	const bool moves = std::abs(dx) > kTiny || std::abs(dy) > kTiny;
 	if(!repaint && !moves)
 		return;
+	// The bars show while the content moves.
+	for(auto [delta, orientation] : {std::pair{dx, 0}, std::pair{dy, 1}})
+		if(std::abs(delta) > kTiny && barOf(orientation).overlay)
+		{
+			const int32 former = barOf(orientation).state;
+			barOf(orientation).state = kBarScrolling;
+			onScrollAction(orientation);
+			barOf(orientation).state = former;
+		}
 	if(std::abs(dx) > kTiny && titleView && (style & kMoveTitle))
 	{
 		Rect title = titleView->getFrameRect();
@@ -1190,6 +1441,54 @@ void UScrollView::onMouseWheel(UI::MouseEvent& event)
 	UView::onMouseWheel(event);
 }
 
+bool UScrollView::onMouseDown(const Point& where)
+{
+	if(!(UController::instance().getInputState() & 0x4))
+		return UView::onMouseDown(where);
+	UWindow* window = getWindow();
+	if(!window)
+		return false;
+	// The innermost scroll view under the press scrolls.
+	for(const IPtr<UView>& inner : findViewsOfClass("UScrollView", true))
+	{
+		if(!inner->isOpen() || !inner->isVisible())
+			continue;
+		Point point = where;
+		localToWindow(point);
+		inner->windowToFrame(point);
+		if(inner->getBounds().pointInside(point))
+			return UView::onMouseDown(where);
+	}
+	IPtr<UView> keep(this);
+	IPtr<FMessage> willScroll = owned(new FMessage("WillScroll"));
+	window->notify(willScroll);
+	const int32 vStart = vScrollValue ? vScrollValue->getValue() : 0;
+	const int32 hStart = hScrollValue ? hScrollValue->getValue() : 0;
+	setCursor("movehand");
+	Point last = where;
+	while(true)
+	{
+		Point mouse;
+		if(getMouseLocation(mouse) && mouse != last)
+		{
+			last = mouse;
+			if(vScrollValue)
+				vScrollValue->performEdit(vStart + where.y - mouse.y);
+			if(hScrollValue)
+				hScrollValue->performEdit(hStart + where.x - mouse.x);
+		}
+		if(getMouseButtons() == 0)
+			break;
+		// One round of the main loop: timers, events and the deferred updates run.
+		if(Host::RunLoop::main().run(std::chrono::milliseconds(10)) == Host::RunLoop::RunResult::stopped)
+			break;
+	}
+	resetCursor();
+	IPtr<FMessage> done = owned(new FMessage("ScrollDone"));
+	window->notify(done);
+	return true;
+}
+
 bool UScrollView::scrollByPage(int32 direction)
 {
 	if(direction != -2 && direction != -1 && direction != 1 && direction != 2)
@@ -1278,6 +1577,16 @@ bool UScrollView::scrollRectIntoView(const Rect& target, int32 flags)
 	                                      visible.right, hTarget) && hTarget != hScrollValue->getValue();
 	if(!vMoves && !hMoves)
 		return true;
+	if((flags & kAnimate) && UController::instance().allowsAnimation() && isOpen())
+	{
+		UAnimator::settleAnimationsOf(this);
+		UAnimator::stopAnimationsOf(this);
+		if(vMoves)
+			animateAxis(0, vScrollValue->getValue(), vTarget);
+		if(hMoves)
+			animateAxis(1, hScrollValue->getValue(), hTarget);
+		return true;
+	}
 	bool changed = false;
 	if(vMoves)
 		changed |= editValue(vScrollValue.get(), vTarget);
@@ -1364,7 +1673,138 @@ bool UScrollView::attached(UView* parent)
 
 bool UScrollView::removed(UView* parent)
 {
+	UAnimator::stopAnimationsOf(this);
 	return UView::removed(parent);
+}
+
+// ---- animated scrolling ----
+
+namespace UScrollViewDetail {
+
+// Index 0 edits the vertical value, 1 the horizontal one.
+class ScrollAnimationTarget : public FObject, public IValueAnimationTarget
+{
+public:
+	explicit ScrollAnimationTarget(UScrollView* view) : view(view) {}
+	tresult queryInterface(const FUID& iid, void** obj) override
+	{
+		SW_QUERY_INTERFACE(iid, obj, IValueAnimationTarget)
+		return FObject::queryInterface(iid, obj);
+	}
+	uint32 addRef() override { return FObject::addRef(); }
+	uint32 release() override { return FObject::release(); }
+	void setAnimatedValue(int32 index, double value) override
+	{
+		Binding::Value* target = index == 0 ? view->getVScrollValue() : index == 1 ? view->getHScrollValue() : nullptr;
+		if(target && std::isfinite(value))
+			target->performEdit(int32(std::clamp(value, -2147483648.0, 2147483647.0)));
+	}
+
+private:
+	UScrollView* view;
+};
+
+} // namespace UScrollViewDetail
+
+void UScrollView::animateAxis(int32 index, int32 from, int32 to)
+{
+	IPtr<UScrollViewDetail::ScrollAnimationTarget> target = owned(new UScrollViewDetail::ScrollAnimationTarget(this));
+	UAnimator::animateSigmoid(target.get(), index, 350, this, from, to);
+}
+
+// ---- editing guard ----
+
+UScrollView::EditingGuard::EditingGuard(UScrollView& view)
+{
+	raise(view.getVScrollValue(), 0);
+	raise(view.getHScrollValue(), 1);
+}
+
+UScrollView::EditingGuard::EditingGuard(Binding::Value* value)
+{
+	raise(value, 0);
+}
+
+void UScrollView::EditingGuard::raise(Binding::Value* value, int32 slot)
+{
+	if(!value)
+		return;
+	values[slot] = value;
+	wasEditing[slot] = (value->getFlags() & Binding::Value::kEditing) != 0;
+	value->setFlags(Binding::Value::kEditing, true);
+}
+
+UScrollView::EditingGuard::~EditingGuard()
+{
+	for(int32 slot = 0; slot < 2; ++slot)
+		if(values[slot])
+			values[slot]->setFlags(Binding::Value::kEditing, wasEditing[slot]);
+}
+
+// ---- the scroller ----
+
+bool UScroller::prepare(UView* view)
+{
+	dx = dy = 0;
+	scrollView = nullptr;
+	if(!view)
+		return false;
+	UView* reference = view;
+	UView* p = view->getParent();
+	if(!p)
+		return false;
+	if(p->isTypeOf("UScrollView", true))
+		scrollView = static_cast<UScrollView*>(p);
+	while(!scrollView)
+	{
+		UView* g = p->getParent();
+		if(!g)
+			return false;
+		if(g->isTypeOf("UScrollView", true))
+		{
+			scrollView = static_cast<UScrollView*>(g);
+			break;
+		}
+		UView* h = g->getParent();
+		if(!h)
+			return false;
+		reference = g;
+		if(h->isTypeOf("UScrollView", true))
+		{
+			scrollView = static_cast<UScrollView*>(h);
+			break;
+		}
+		p = h;
+	}
+	Point mouse;
+	if(!reference->getMouseLocation(mouse))
+		return false;
+	const Rect target(mouse.x - margin, mouse.y - margin, mouse.x + margin, mouse.y + margin);
+	const Rect visible = reference->getVisibleClientRect();
+	int32 next = 0;
+	if(Binding::Value* value = scrollView->getVScrollValue())
+		if(scrollView->computeAxisTarget(value, scrollView->vScrollStep, target.top, target.bottom, visible.top, visible.bottom, next))
+			dy = next - value->getValue();
+	if(Binding::Value* value = scrollView->getHScrollValue())
+		if(scrollView->computeAxisTarget(value, scrollView->hScrollStep, target.left, target.right, visible.left, visible.right, next))
+			dx = next - value->getValue();
+	return dx != 0 || dy != 0;
+}
+
+void UScroller::scroll()
+{
+	if(!scrollView)
+		return;
+	UScrollView::EditingGuard guard(*scrollView);
+	if(dx != 0)
+		if(Binding::Value* value = scrollView->getHScrollValue())
+			value->performEdit(value->getValue() + dx);
+	if(dy != 0)
+		if(Binding::Value* value = scrollView->getVScrollValue())
+			value->performEdit(value->getValue() + dy);
+	if(UpdateHandler* handler = UpdateHandler::instance(true))
+		handler->triggerDeferredUpdates();
+	UScrollView::waitScrollInterval(*scrollView, margin);
 }
 
 } // namespace Quillmark

@@ -4,6 +4,7 @@
 // whose integer value is the scroll position, up to two scroll bars from the scheme and an
 // optional title strip above the scrolled area.
 
+#include "base/Timer.h"
 #include "gui/view/UScrollValue.h"
 #include "gui/view/UView.h"
 #include "ui/context/ViewListeners.h"
@@ -79,6 +80,7 @@ private:
 
 class UScrollView : public UView, public IScrollView
 {
+	friend class UScroller;
 public:
 	SW_OBJECT_CLASS(UScrollView, UView)
 
@@ -198,6 +200,23 @@ public:
 	// "lastScroll", then stores now there; true when it slept.
 	static bool waitScrollInterval(FStrIDAttributeList& list, int32 interval);
 	static bool editValue(Binding::Value* value, int32 newValue);
+	// Raises the editing flag of both values (or one) for its lifetime, so that the scroll view
+	// repaints instead of copying pixels; each former state comes back at its end.
+	class EditingGuard
+	{
+	public:
+		explicit EditingGuard(UScrollView& view);
+		explicit EditingGuard(Binding::Value* value);
+		~EditingGuard();
+		EditingGuard(const EditingGuard&) = delete;
+		EditingGuard& operator=(const EditingGuard&) = delete;
+
+	private:
+		void raise(Binding::Value* value, int32 slot);
+		IPtr<Binding::Value> values[2];
+		bool wasEditing[2] = {false, false};
+	};
+
 	// The process-wide preference of inverting horizontal wheels.
 	static bool invertHorizontalWheel();
 	static void setInvertHorizontalWheel(bool on);
@@ -212,16 +231,45 @@ public:
 	bool attached(UView* parent) override;
 	void computeSizeLimits(UI::SizeLimits& limits) override {}
 	void onMouseWheel(UI::MouseEvent& event) override;
+	// With the button of bit 2 held: the content follows the mouse until the buttons are up.
+	bool onMouseDown(const Point& where) override;
 
 	// The attribute names of the precise wheel accumulation.
 	static constexpr const char8* kLastScroll = "lastScroll";
 
 protected:
+public:
+	// States of a drawn bar.
+	enum BarState : int32
+	{
+		kBarIdle = 0,
+		kBarHovered = 1,
+		kBarScrolling = 2
+	};
+	// One axis' bar: the control, the overlay around a drawn one, the timers of its state.
 	struct ScrollBar
 	{
 		IPtr<UView> bar;
-		int32 state = 0;
+		IPtr<UView> overlay;
+		Timer* hideTimer = nullptr;
+		Timer* hoverTimer = nullptr;
+		int32 state = kBarIdle;
+		std::unique_ptr<ITimerCallback> hideCallback;
+		std::unique_ptr<ITimerCallback> hoverCallback;
 	};
+	// The overlay around a drawn bar (null for native bars and for axes without a bar).
+	UView* getHScrollOverlay() const;
+	UView* getVScrollOverlay() const;
+	int32 getBarState(int32 orientation) const;
+	// The bar was used or the content scrolled: shows or hides the bar by its state.
+	void onScrollAction(int32 orientation);
+	// The messages and mouse notices of a drawn bar's overlay (0 horizontal, 1 vertical).
+	void barMessage(int32 orientation, const char8* name);
+	void barEntered(int32 orientation);
+	void barExited(int32 orientation);
+	void updateScrollbarThickness(int32 orientation);
+
+protected:
 
 	// Moves the client view after a value change; true when something was moved or repainted.
 	void applyValueChange();
@@ -233,6 +281,8 @@ protected:
 	void makeScrollbar(ScrollBar& record, const Rect& rect, int32 orientation, uint32 attach, int32 initial,
 	                   Binding::Value* value);
 	void removeBar(ScrollBar& record);
+	ScrollBar& barOf(int32 orientation) { return orientation == 0 ? hBar : vBar; }
+	const ScrollBar& barOf(int32 orientation) const { return orientation == 0 ? hBar : vBar; }
 	void layoutScrollbars();
 	void placeBar(int32 orientation);
 	void displaceNeighbours(Rect& rect, int32 orientation);
@@ -248,6 +298,8 @@ protected:
 	Rect getVisibleClientPart() const;
 	// The value an axis moves to for the target; false when it does not move.
 	bool computeAxisTarget(Binding::Value* value, int32 step, int32 t, int32 b, int32 vt, int32 vb, int32& out) const;
+	// A 350 ms sigmoid animation of the axis (0 vertical, 1 horizontal).
+	void animateAxis(int32 index, int32 from, int32 to);
 
 	IPtr<Binding::Value> hScrollValue;
 	IPtr<Binding::Value> vScrollValue;
@@ -270,6 +322,33 @@ protected:
 	int32 suspendCount = 0;
 	// The modifiers of the wheel event being handled.
 	uint8 wheelModifiers = 0;
+};
+
+// Scrolls the scroll view around a view while the mouse is dragged near its edges.
+class UScroller : public CmObject
+{
+public:
+	SW_OBJECT_CLASS(UScroller, CmObject)
+
+	// Pixels kept around the mouse point, and the least milliseconds between steps.
+	explicit UScroller(int32 margin) : margin(margin) {}
+	UScroller(const UScroller& other) = default;
+	CmObject* clone() const override { return new UScroller(*this); }
+
+	// Finds the scroll view around the view and the step toward the mouse; true when there is
+	// one to take.
+	bool prepare(UView* view);
+	void scroll();
+
+	int32 getDx() const { return dx; }
+	int32 getDy() const { return dy; }
+	UScrollView* getScrollView() const { return scrollView; }
+
+private:
+	UScrollView* scrollView = nullptr;
+	int32 margin;
+	int32 dx = 0;
+	int32 dy = 0;
 };
 
 } // namespace Quillmark

@@ -1,6 +1,9 @@
 #include "gui/view/UTexture.h"
 
 #include "graphics/UBitmapOpacityScope.h"
+#include "graphics/UCachedBitmap.h"
+#include "graphics/gtk/Offscreen.h"
+#include "graphics/painters/PainterDirectory.h"
 #include "graphics/gtk/ImageTiling.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/app/UDesktop.h"
@@ -79,6 +82,129 @@ UTexture* UTexture::createFromAttributes(const FTagNode* node)
 	if(const char8* text = node->findAttribute("alpha"); text && *text)
 		alpha = int32(std::strtol(text, nullptr, 10));
 	return createFromBitmap(bitmap, style, alignment, alpha);
+}
+
+UTexture* UTexture::createPainted(const char8* painterName, int32 weave, uint32 styleFlags, const Rect& margins)
+{
+	if(!painterName || !*painterName || !Painters::hasPainter(painterName))
+		return nullptr;
+	UTexturePaintedWeave* texture = nullptr;
+	switch(weave)
+	{
+	case 1: texture = new UTexturePaintedTiledHoriz(painterName, styleFlags); break;
+	case 3: texture = new UTexturePaintedTiledMarginHoriz(painterName, styleFlags, margins); break;
+	case 6: texture = new UTexturePaintedTiledMarginArea(painterName, styleFlags, margins); break;
+	case 7: texture = new UTexturePaintedTiledMarginEdge(painterName, styleFlags, margins); break;
+	case 8: texture = new UTexturePaintedScaledArea(painterName); break;
+	case 11: texture = new UTexturePaintedScaledMarginArea(painterName, styleFlags, margins); break;
+	case 12: texture = new UTexturePaintedScaledMarginEdge(painterName, styleFlags, margins); break;
+	default: return nullptr;
+	}
+	texture->getImage().renderDefaultSize();
+	return texture;
+}
+
+UTexture* UTexture::createPaintedWithColor(const char8* painterName, int32 weave, const UColor& color, uint32 styleFlags,
+                                           const Rect& margins)
+{
+	UTexture* texture = createPainted(painterName, weave, styleFlags, margins);
+	UTexturePaintedWeave::setColorProperty(texture, "color", color);
+	return texture;
+}
+
+// ---- painted textures ----
+
+UTexturePaintedWeave::UTexturePaintedWeave(const char8* painterName, uint32 styleFlags, const Rect& margins)
+: image(painterName), margins(margins)
+{
+	image.setFlags(styleFlags);
+}
+
+void UTexturePaintedWeave::setProperty(UTexture* texture, const char8* name, const char8* text)
+{
+	auto* painted = texture && texture->isTypeOf("UTexturePaintedWeave", true) ? static_cast<UTexturePaintedWeave*>(texture) : nullptr;
+	if(painted && name)
+		painted->image.setParameter(name, text ? text : "");
+}
+
+void UTexturePaintedWeave::setColorProperty(UTexture* texture, const char8* name, const UColor& color)
+{
+	setProperty(texture, name, Painters::formatRgba(color.toARGB()).c_str());
+}
+
+// A destination of no width or height shows nothing; the margin layouts would still draw their
+// fixed edges into it.
+void UTexturePaintedTiledHoriz::draw(GTK::IDevice& device, const Rect& destination, const Rect& updateRect, UView*)
+{
+	if(destination.isEmpty())
+		return;
+	// The height grows in whole steps so that small resizes reuse the bitmap.
+	Point stepped(0, 0);
+	UCachedBitmap::stepSize(0x12, Point(image.getDefaultSize().width, destination.getHeight()), stepped);
+	image.render({image.getDefaultSize().width, stepped.y});
+	GTK::ImageTiling::drawTiledHoriz(device, bitmapFor(device), destination, updateRect);
+}
+
+void UTexturePaintedTiledMarginHoriz::draw(GTK::IDevice& device, const Rect& destination, const Rect& updateRect, UView*)
+{
+	if(destination.isEmpty())
+		return;
+	image.render({image.getDefaultSize().width, destination.getHeight()});
+	GTK::ImageTiling::drawTiledMarginHoriz(device, bitmapFor(device), destination, updateRect, margins);
+}
+
+void UTexturePaintedTiledMarginArea::draw(GTK::IDevice& device, const Rect& destination, const Rect& updateRect, UView*)
+{
+	if(destination.isEmpty())
+		return;
+	GTK::ImageTiling::drawTiledMarginArea(device, bitmapFor(device), destination, updateRect, margins);
+}
+
+void UTexturePaintedTiledMarginEdge::draw(GTK::IDevice& device, const Rect& destination, const Rect& updateRect, UView*)
+{
+	if(destination.isEmpty())
+		return;
+	GTK::ImageTiling::drawTiledMarginEdge(device, bitmapFor(device), destination, updateRect, margins);
+}
+
+void UTexturePaintedScaledArea::draw(GTK::IDevice& device, const Rect& destination, const Rect&, UView*)
+{
+	if(destination.isEmpty())
+		return;
+	image.draw(device, destination);
+}
+
+void UTexturePaintedScaledMarginArea::draw(GTK::IDevice& device, const Rect& destination, const Rect& updateRect, UView*)
+{
+	const int32 width = destination.getWidth();
+	const int32 height = destination.getHeight();
+	// Nothing to cover: no bitmap of no size.
+	if(width <= 0 || height <= 0)
+		return;
+	if(!cached || cached->getWidth() != width || cached->getHeight() != height)
+	{
+		UBitmap* painted = bitmapFor(device);
+		// A size too large to make leaves nothing to draw.
+		cached = owned(UBitmap::create(width, height, 1.0));
+		if(!cached)
+			return;
+		// Laid out at the bitmap's origin, so that it lands on the destination wherever that lies.
+		const Rect area(0, 0, width, height);
+		GTK::Offscreen offscreen(cached.get());
+		if(painted)
+			GTK::ImageTiling::drawScaledMarginArea(offscreen, painted, area, area, margins);
+	}
+	Rect visible;
+	updateRect.intersection(destination, visible);
+	if(!visible.isEmpty())
+		device.drawBitmapAt(cached.get(), Point(destination.left, destination.top), 0);
+}
+
+void UTexturePaintedScaledMarginEdge::draw(GTK::IDevice& device, const Rect& destination, const Rect& updateRect, UView*)
+{
+	if(destination.isEmpty())
+		return;
+	GTK::ImageTiling::drawScaledMarginEdge(device, bitmapFor(device), destination, updateRect, margins);
 }
 
 // ---- UAlignBitmapTexture ----

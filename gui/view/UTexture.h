@@ -6,7 +6,9 @@
 #include "base/FObject.h"
 #include "base/Rect.h"
 #include "graphics/UBitmap.h"
+#include "graphics/UColor.h"
 #include "graphics/gtk/IDevice.h"
+#include "gui/painters/PainterImage.h"
 #include "gui/view/UView.h"
 
 namespace Quillmark {
@@ -43,6 +45,12 @@ public:
 	// From a node's "texture" (a bitmap of the current wizard's description), "style", "align"
 	// and "alpha" (255); null without the bitmap or for a style without a texture.
 	static UTexture* createFromAttributes(const FTagNode* node);
+	// A named painter laid out by the weave (1, 3, 6, 7, 8, 11 or 12), rendered once at its own
+	// size; null for an empty or unknown painter name or another weave.
+	static UTexture* createPainted(const char8* painterName, int32 weave, uint32 styleFlags, const Rect& margins);
+	// As createPainted, with the painter's "color" property set to the colour.
+	static UTexture* createPaintedWithColor(const char8* painterName, int32 weave, const UColor& color,
+	                                        uint32 styleFlags, const Rect& margins);
 
 	virtual void draw(GTK::IDevice& device, const Rect& destination, const Rect& updateRect, UView* view) = 0;
 };
@@ -119,6 +127,104 @@ private:
 	IPtr<UBitmap> bitmap;
 	int32 weave;
 	Rect margins;
+};
+
+// A named painter rendered into a bitmap and laid out by a weave.
+class UTexturePaintedWeave : public UTexture
+{
+public:
+	SW_OBJECT_CLASS(UTexturePaintedWeave, UTexture)
+
+	// The margins count only for the weaves that have them.
+	UTexturePaintedWeave(const char8* painterName, uint32 styleFlags, const Rect& margins = Rect());
+
+	SVG::PainterImage& getImage() { return image; }
+	const SVG::PainterImage& getImage() const { return image; }
+
+	// A painter property of a painted texture; other textures are left alone.
+	static void setProperty(UTexture* texture, const char8* name, const char8* text);
+	static void setColorProperty(UTexture* texture, const char8* name, const UColor& color);
+
+	const Rect& getMargins() const { return margins; }
+
+protected:
+	// The image's bitmap for the scale of the device.
+	UBitmap* bitmapFor(GTK::IDevice& device) { return image.setScale(device.getScale()); }
+
+	SVG::PainterImage image;
+	Rect margins;
+};
+
+// The painter at its own width, repeated across; its height follows the destination in steps.
+class UTexturePaintedTiledHoriz : public UTexturePaintedWeave
+{
+public:
+	SW_OBJECT_CLASS(UTexturePaintedTiledHoriz, UTexturePaintedWeave)
+	using UTexturePaintedWeave::UTexturePaintedWeave;
+
+	void draw(GTK::IDevice& device, const Rect& destination, const Rect& updateRect, UView* view) override;
+};
+
+class UTexturePaintedTiledMarginHoriz : public UTexturePaintedWeave
+{
+public:
+	SW_OBJECT_CLASS(UTexturePaintedTiledMarginHoriz, UTexturePaintedWeave)
+	using UTexturePaintedWeave::UTexturePaintedWeave;
+
+	void draw(GTK::IDevice& device, const Rect& destination, const Rect& updateRect, UView* view) override;
+};
+
+class UTexturePaintedTiledMarginArea : public UTexturePaintedWeave
+{
+public:
+	SW_OBJECT_CLASS(UTexturePaintedTiledMarginArea, UTexturePaintedWeave)
+	using UTexturePaintedWeave::UTexturePaintedWeave;
+
+	void draw(GTK::IDevice& device, const Rect& destination, const Rect& updateRect, UView* view) override;
+};
+
+class UTexturePaintedTiledMarginEdge : public UTexturePaintedWeave
+{
+public:
+	SW_OBJECT_CLASS(UTexturePaintedTiledMarginEdge, UTexturePaintedWeave)
+	using UTexturePaintedWeave::UTexturePaintedWeave;
+
+	void draw(GTK::IDevice& device, const Rect& destination, const Rect& updateRect, UView* view) override;
+};
+
+// The painter stretched over the destination; it keeps no expand-only style.
+class UTexturePaintedScaledArea : public UTexturePaintedWeave
+{
+public:
+	SW_OBJECT_CLASS(UTexturePaintedScaledArea, UTexturePaintedWeave)
+
+	explicit UTexturePaintedScaledArea(const char8* painterName) : UTexturePaintedWeave(painterName, 0, Rect()) {}
+
+	void draw(GTK::IDevice& device, const Rect& destination, const Rect& updateRect, UView* view) override;
+};
+
+// Nine parts scaled between the margins, kept in a bitmap of the destination's size that is made
+// again only when that size changes.
+class UTexturePaintedScaledMarginArea : public UTexturePaintedWeave
+{
+public:
+	SW_OBJECT_CLASS(UTexturePaintedScaledMarginArea, UTexturePaintedWeave)
+	using UTexturePaintedWeave::UTexturePaintedWeave;
+
+	UBitmap* getCachedBitmap() const { return cached.get(); }
+	void draw(GTK::IDevice& device, const Rect& destination, const Rect& updateRect, UView* view) override;
+
+private:
+	IPtr<UBitmap> cached;
+};
+
+class UTexturePaintedScaledMarginEdge : public UTexturePaintedWeave
+{
+public:
+	SW_OBJECT_CLASS(UTexturePaintedScaledMarginEdge, UTexturePaintedWeave)
+	using UTexturePaintedWeave::UTexturePaintedWeave;
+
+	void draw(GTK::IDevice& device, const Rect& destination, const Rect& updateRect, UView* view) override;
 };
 
 // A view that lets its texture draw its client area.

@@ -528,6 +528,7 @@ protected:
 private:
 	friend class UViewCore;
 	friend class UWindow;
+	friend class ULayoutGateway;
 
 	void registerInChain(bool sizeChain);
 	void unregisterFromChain(UView* chainParent, bool sizeChain);

@@ -269,7 +269,7 @@ void UWindow::preRender(UI::ViewDrawData& data)
 	context->notifyRenderListeners(UI::EventCall<UI::IWindowRenderListener>(call));
 }
 
-void UWindow::drawRects(GTK::IPhysicalDevice& device, const DirtyRectList& rects)
+void UWindow::drawRects(GTK::PhysicalDevice& device, const DirtyRectList& rects)
 {
 	UI::ViewDrawPortFactory factory(&device);
 	UI::ViewDrawData passData;

@@ -16,6 +16,7 @@ namespace Quillmark {
 
 namespace GTK {
 class IPhysicalDevice;
+class PhysicalDevice;
 }
 namespace UI {
 class IWindowRenderListener;
@@ -108,7 +109,7 @@ public:
 
 	// A drawing pass into a device: the render listeners may prepare work first (the pass waits
 	// for it), then each rectangle (window coordinates) is drawn in order.
-	void drawRects(GTK::IPhysicalDevice& device, const DirtyRectList& rects);
+	void drawRects(GTK::PhysicalDevice& device, const DirtyRectList& rects);
 
 private:
 	void notifyClosed();

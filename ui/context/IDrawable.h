@@ -6,6 +6,7 @@
 
 namespace Quillmark::GTK {
 class IPhysicalDevice;
+class ViewDrawPort;
 }
 
 namespace Quillmark::UI {
@@ -14,6 +15,10 @@ namespace Quillmark::UI {
 class IViewDrawPortFactory
 {
 public:
+	// A port over the pass's device for one view: its coordinates lie at the offset on the
+	// device and drawing is clipped to `clip`, given in those coordinates. Only for a factory
+	// that has a device.
+	virtual GTK::ViewDrawPort createDrawPort(double offsetX, double offsetY, const Geometry::Rect& clip) = 0;
 	// Null when the pass has no device.
 	virtual GTK::IPhysicalDevice* getDevice() = 0;
 

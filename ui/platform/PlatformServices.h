@@ -53,6 +53,10 @@ protected:
 
 class ISchemeListener : public FUnknown
 {
+public:
+	// The platform's appearance (light, dark, ...) may have changed.
+	virtual void appearanceChanged() = 0;
+
 protected:
 	~ISchemeListener() = default;
 };
