@@ -1489,30 +1489,33 @@ bool UScrollView::onMouseDown(const Point& where)
 	return true;
 }
 
-bool UScrollView::scrollByPage(int32 direction)
+namespace {
+
+// Moves the value of the direction's axis (±1 horizontal, ±2 vertical) by one step of the
+// given size; false for another direction.
+bool scrollBySteps(Binding::Value* horizontal, Binding::Value* vertical, int32 direction, bool page)
 {
 	if(direction != -2 && direction != -1 && direction != 1 && direction != 2)
 		return false;
-	Binding::Value* value = (direction == -2 || direction == 2) ? vScrollValue.get() : hScrollValue.get();
+	Binding::Value* value = (direction == -2 || direction == 2) ? vertical : horizontal;
 	auto* scrollValue = value ? asScrollValue(value) : nullptr;
 	if(!scrollValue)
 		return true;
-	const int32 amount = scrollValue->getPageStep();
+	const int32 amount = page ? scrollValue->getPageStep() : scrollValue->getLineStep();
 	scrollValue->setValue(direction < 0 ? scrollValue->getValue() - amount : scrollValue->getValue() + amount);
 	return true;
 }
 
+} // namespace
+
+bool UScrollView::scrollByPage(int32 direction)
+{
+	return scrollBySteps(hScrollValue.get(), vScrollValue.get(), direction, true);
+}
+
 bool UScrollView::scrollByLine(int32 direction)
 {
-	if(direction != -2 && direction != -1 && direction != 1 && direction != 2)
-		return false;
-	Binding::Value* value = (direction == -2 || direction == 2) ? vScrollValue.get() : hScrollValue.get();
-	auto* scrollValue = value ? asScrollValue(value) : nullptr;
-	if(!scrollValue)
-		return true;
-	const int32 amount = scrollValue->getLineStep();
-	scrollValue->setValue(direction < 0 ? scrollValue->getValue() - amount : scrollValue->getValue() + amount);
-	return true;
+	return scrollBySteps(hScrollValue.get(), vScrollValue.get(), direction, false);
 }
 
 Rect UScrollView::getVisibleClientPart() const

@@ -21,7 +21,7 @@ UI::Platform::IScheme* platformScheme()
 } // namespace
 
 // The platform scheme's listener; owned by the scheme, so its counting does nothing.
-struct USystemScheme::Impl : public UI::Platform::ISchemeListener
+struct USystemScheme::Impl final : public UI::Platform::ISchemeListener
 {
 	explicit Impl(USystemScheme& owner) : owner(owner)
 	{
