@@ -1222,42 +1222,29 @@ void UScrollView::applyValueChange()
 	if(!clientView)
 		return;
 	bool repaint = clientInvalidated || isAnyValueEditing();
-	auto pixelPosition = [](Binding::Value* value, int32 step) {
+	// Takes one axis' new maximum and pixel position; answers the distance to move the client
+	// along it, 0 when the position did not change.
+	auto followAxis = [&repaint](Binding::Value* value, int32 step, int32& lastMax, double& pixelPosition, int32 origin) {
+		if(!value)
+			return 0.0;
+		if(value->getMax() != lastMax)
+		{
+			repaint = true;
+			lastMax = value->getMax();
+		}
 		double p = value->getValue();
 		if(auto* scrollValue = asScrollValue(value))
 			p = scrollValue->getPosition();
-		return step > 0 ? p * step : p;
+		if(step > 0)
+			p *= step;
+		if(p == pixelPosition)
+			return 0.0;
+		pixelPosition = p;
+		return origin + p;
 	};
-	double dx = 0, dy = 0;
 	const Rect frame = clientView->getFrameRect();
-	if(hScrollValue)
-	{
-		if(hScrollValue->getMax() != hLastMax)
-		{
-			repaint = true;
-			hLastMax = hScrollValue->getMax();
-		}
-		const double p = pixelPosition(hScrollValue.get(), hScrollStep);
-		if(p != hPixelPosition)
-		{
-			hPixelPosition = p;
-			dx = frame.left + p;
-		}
-	}
-	if(vScrollValue)
-	{
-		if(vScrollValue->getMax() != vLastMax)
-		{
-			repaint = true;
-			vLastMax = vScrollValue->getMax();
-		}
-		const double p = pixelPosition(vScrollValue.get(), vScrollStep);
-		if(p != vPixelPosition)
-		{
-			vPixelPosition = p;
-			dy = frame.top + p;
-		}
-	}
+	const double dx = followAxis(hScrollValue.get(), hScrollStep, hLastMax, hPixelPosition, frame.left);
+	const double dy = followAxis(vScrollValue.get(), vScrollStep, vLastMax, vPixelPosition, frame.top);
 	const bool moves = std::abs(dx) > kTiny || std::abs(dy) > kTiny;
 	if(!repaint && !moves)
 		return;
