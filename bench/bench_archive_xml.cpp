@@ -1,5 +1,6 @@
 // Parse throughput on a 10 MB document: the framework tokenizer, the expat parser layer and the
 // stream reader, each against a plain expat parse of the same bytes (see the MB/s column).
+#include "PlainExpat.h"
 #include "archive/xml/FXmlParser.h"
 #include "archive/xml/FXmlParser2.h"
 #include "archive/xml/XmlStream.h"
@@ -7,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <expat.h>
 #include <string>
 
 using namespace Quillmark;
@@ -64,20 +64,7 @@ public:
 
 void BM_PlainExpat(benchmark::State& state)
 {
-	const std::string& text = document();
-	for(auto _ : state)
-	{
-		XML_Parser parser = XML_ParserCreate(nullptr);
-		int64 count = 0;
-		XML_SetUserData(parser, &count);
-		XML_SetStartElementHandler(parser, [](void* user, const XML_Char*, const XML_Char**) {
-			++*static_cast<int64*>(user);
-		});
-		benchmark::DoNotOptimize(XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE));
-		XML_ParserFree(parser);
-		benchmark::DoNotOptimize(count);
-	}
-	state.SetBytesProcessed(state.iterations() * static_cast<int64>(text.size()));
+	Bench::runPlainExpat(state, document());
 }
 
 void BM_FrameworkTokenizer(benchmark::State& state)

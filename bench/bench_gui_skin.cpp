@@ -1,6 +1,7 @@
 // The skin parser on a 5,000-element skin (parse, node tree and size expressions) against a
 // plain expat parse of the same bytes, and the look-up of a template among 1,000 against a plain
 // scan of the same names.
+#include "PlainExpat.h"
 #include "gui/skin/UIDescription.h"
 #include "files/FMemoryStream.h"
 #include "gui/skin/UIParser.h"
@@ -8,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <expat.h>
 #include <string>
 #include <vector>
 
@@ -44,20 +44,7 @@ const std::string& skinText()
 
 void BM_PlainExpatSkin(benchmark::State& state)
 {
-	const std::string& text = skinText();
-	for(auto _ : state)
-	{
-		XML_Parser parser = XML_ParserCreate(nullptr);
-		int64 count = 0;
-		XML_SetUserData(parser, &count);
-		XML_SetStartElementHandler(parser, [](void* user, const XML_Char*, const XML_Char**) {
-			++*static_cast<int64*>(user);
-		});
-		benchmark::DoNotOptimize(XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE));
-		XML_ParserFree(parser);
-		benchmark::DoNotOptimize(count);
-	}
-	state.SetBytesProcessed(state.iterations() * static_cast<int64>(text.size()));
+	Bench::runPlainExpat(state, skinText());
 }
 
 // The tokenizer the skin parser derives from, alone, for the share the node tree adds.

@@ -1,6 +1,7 @@
 // Parsing a skin of about 5,000 elements and expanding its templates (loops, nested templates,
 // variants and stand-in views made by name) into views, against a plain expat parse of the
 // same bytes.
+#include "PlainExpat.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIParser.h"
 #include "gui/skin/UIWizard.h"
@@ -8,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <expat.h>
 #include <string>
 
 using namespace Quillmark;
@@ -51,20 +51,7 @@ const std::string& skinText()
 
 void BM_PlainExpatSkin(benchmark::State& state)
 {
-	const std::string& text = skinText();
-	for(auto _ : state)
-	{
-		XML_Parser parser = XML_ParserCreate(nullptr);
-		int64 count = 0;
-		XML_SetUserData(parser, &count);
-		XML_SetStartElementHandler(parser, [](void* user, const XML_Char*, const XML_Char**) {
-			++*static_cast<int64*>(user);
-		});
-		benchmark::DoNotOptimize(XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE));
-		XML_ParserFree(parser);
-		benchmark::DoNotOptimize(count);
-	}
-	state.SetBytesProcessed(state.iterations() * static_cast<int64>(text.size()));
+	Bench::runPlainExpat(state, skinText());
 }
 
 void BM_ParseAndExpandSkin(benchmark::State& state)
