@@ -44,6 +44,7 @@ public:
 	{
 		kLabelColor = 20,
 		kWindowBack = 17,
+		kListSelect = 30,
 		kHyperlink = 35
 	};
 
