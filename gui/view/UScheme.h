@@ -44,6 +44,7 @@ public:
 	{
 		kLabelColor = 20,
 		kWindowBack = 17,
+		kListSelect = 30,
 		kHyperlink = 35
 	};
 
@@ -179,6 +180,18 @@ public:
 	void writeFontsToSkin(FTagNode& node, bool replace) const;
 
 protected:
+	// The box a frame's title takes, set in the "label" font, and the frame's top edge lowered
+	// by half of it; a dialog frame's box is 4 higher. An empty box and the rect's top without
+	// a title.
+	struct FrameTitle
+	{
+		Rect box;
+		int32 top;
+	};
+	FrameTitle layoutFrameTitle(GTK::IDevice& device, const Rect& rect, const char16* title, bool dialog) const;
+	// The background colour of the view the device draws for; the window back without one.
+	GTK::Color getClientBackground(GTK::IDevice& device) const;
+
 	void setFontColor(int32 role, const GTK::Color& color)
 	{
 		if(role >= 0 && role < kFontCount)

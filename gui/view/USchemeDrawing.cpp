@@ -75,34 +75,25 @@ void fill(GTK::IDevice& device, const UScheme& scheme, int32 colour, const Rect&
 	device.fillRect(rect);
 }
 
-// The box a frame's title takes and the frame's lowered top edge.
-struct TitleBox
-{
-	Rect box;
-	int32 top;
-};
+} // namespace USchemeDrawingDetail
 
-TitleBox titleBox(GTK::IDevice& device, const UScheme& scheme, const Rect& rect, const char16* title, int32 extraHeight,
-                  bool halfOfBox)
+UScheme::FrameTitle UScheme::layoutFrameTitle(GTK::IDevice& device, const Rect& rect, const char16* title, bool dialog) const
 {
 	if(!title)
 		return {Rect(), rect.top};
-	device.setFont(GTK::Font(scheme.getFont(kLabelFont)));
+	device.setFont(GTK::Font(getFont(USchemeDrawingDetail::kLabelFont)));
 	Geometry::IntSize size = device.getFont().getStringSize(title);
-	int32 margin = scheme.getMetric(kMargin);
-	Rect box(rect.left + margin, 0, rect.left + 2 * margin + size.width, size.height + extraHeight);
-	return {box, rect.top + (halfOfBox ? box.bottom : size.height) / 2};
+	int32 margin = getMetric(USchemeDrawingDetail::kMargin);
+	Rect box(rect.left + margin, 0, rect.left + 2 * margin + size.width, size.height + (dialog ? 4 : 0));
+	return {box, rect.top + (dialog ? box.bottom : size.height) / 2};
 }
 
-// The background colour of the view the device draws for; the window back without one.
-GTK::Color clientBackground(GTK::IDevice& device, const UScheme& scheme)
+GTK::Color UScheme::getClientBackground(GTK::IDevice& device) const
 {
 	if(auto* view = dynamic_cast<UView*>(device.getClient()))
 		return view->getBackgroundColor();
-	return scheme.getColor(kWindowBack).getColor();
+	return getColor(USchemeDrawingDetail::kWindowBack).getColor();
 }
-
-} // namespace USchemeDrawingDetail
 
 void UScheme::pushFrameRadius(int32 radius)
 {
@@ -177,13 +168,13 @@ void UScheme::drawWorkAreaFrame(GTK::IDevice& device, const Rect& rect, bool not
 void UScheme::drawDialogFrame(GTK::IDevice& device, const Rect& rect, const char16* title)
 {
 	using namespace USchemeDrawingDetail;
-	TitleBox heading = titleBox(device, *this, rect, title, 4, true);
+	FrameTitle heading = layoutFrameTitle(device, rect, title, true);
 	const int32 L = rect.left, T = heading.top, R1 = rect.right - 1, B1 = rect.bottom - 1;
 	lines(device, *this, kFrameTop, {{L, B1}, {L, T}, {rect.right - 2, T}});
 	lines(device, *this, kFrameBottom, {{L + 1, B1}, {R1, B1}, {R1, T + 1}});
 	if(!title)
 		return;
-	GTK::Color back = clientBackground(device, *this);
+	GTK::Color back = getClientBackground(device);
 	back.scaleLightness(1.5f);
 	back.alpha = 0xE665;
 	device.setBrush(GTK::Brush(back));
@@ -195,14 +186,14 @@ void UScheme::drawDialogFrame(GTK::IDevice& device, const Rect& rect, const char
 void UScheme::drawGroupFrame(GTK::IDevice& device, const Rect& rect, const char16* title)
 {
 	using namespace USchemeDrawingDetail;
-	TitleBox heading = titleBox(device, *this, rect, title, 0, false);
+	FrameTitle heading = layoutFrameTitle(device, rect, title, false);
 	device.setPen(getPen(kFrameTop));
 	device.frameRect(Rect(rect.left + 1, heading.top + 1, rect.right, rect.bottom));
 	device.setPen(getPen(kFrameBottom));
 	device.frameRect(Rect(rect.left, heading.top, rect.right - 1, rect.bottom - 1));
 	if(!title)
 		return;
-	device.setBrush(GTK::Brush(clientBackground(device, *this)));
+	device.setBrush(GTK::Brush(getClientBackground(device)));
 	device.fillRect(heading.box);
 	device.drawStringInRect(title, heading.box, 0, getMetric(kMargin) / 2);
 }

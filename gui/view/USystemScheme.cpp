@@ -1,5 +1,9 @@
 #include "gui/view/USystemScheme.h"
 
+#include "graphics/gtk/DashPattern.h"
+#include "graphics/gtk/DevicePaths.h"
+#include "graphics/gtk/HiDPIBitmapDrawing.h"
+#include "graphics/gtk/IDevice.h"
 #include "gui/skin/UIWizard.h"
 #include "ui/platform/IFactory.h"
 #include "ui/platform/PlatformServices.h"
@@ -19,6 +23,46 @@ UI::Platform::IScheme* platformScheme()
 }
 
 } // namespace
+
+namespace USystemSchemeDetail {
+
+constexpr int32 kMarginMetric = 0;
+constexpr int32 kDialogBackColor = 18;
+constexpr double kFlatRadius = 3;
+// Radii up to this draw square corners.
+constexpr double kSquareRadius = 2.2e-16;
+
+Graphics::RectF rectF(double x, double y, double width, double height)
+{
+	return {x, y, width, height};
+}
+
+// The closed disclosure triangle: pointing down when expanded, else right. None without a
+// graphics factory.
+IPtr<Graphics::IGraphicsPath> disclosureTriangle(const Rect& rect, int32 state)
+{
+	IPtr<Graphics::IGraphicsPath> path = GTK::getHiDPIBitmapDrawingObject();
+	IPtr<Graphics::IGraphicsPathSink> sink = path ? owned(path->openSink()) : IPtr<Graphics::IGraphicsPathSink>();
+	if(!sink)
+		return {};
+	const double L = rect.left, T = rect.top, R = rect.right, B = rect.bottom;
+	if(state == 1)
+	{
+		sink->beginFigure({L + 1, T + 2}, true);
+		sink->addLine({R - 1, T + 2});
+		sink->addLine({L + 1 + (R - L - 2) / 2, B});
+	}
+	else
+	{
+		sink->beginFigure({L + 2, T}, true);
+		sink->addLine({L + 2, B - 2});
+		sink->addLine({R, T + (B - T - 2) / 2});
+	}
+	sink->endFigure(true);
+	return path;
+}
+
+} // namespace USystemSchemeDetail
 
 // The platform scheme's listener; owned by the scheme, so its counting does nothing.
 struct USystemScheme::Impl final : public UI::Platform::ISchemeListener
@@ -176,6 +220,220 @@ void USystemScheme::drawArrow(GTK::IDevice& device, const Rect& rect, int32 dire
 	device.moveTo(Point(inner.left, inner.top + h + 2));
 	device.lineTo(Point(cx, inner.bottom));
 	device.lineTo(Point(inner.right, inner.top + h + 2));
+}
+
+UView* USystemScheme::createControl(int32 type, const Rect& rect, int32 style, Binding::Value* value, const char16* title)
+{
+	// Check boxes, radio buttons, scroll bars, progress bars and list boxes (2, 3, 4, 8, 9)
+	// would be the platform's own controls, which this system does not have: they answer null
+	// like knobs, switches and unknown types, and their users do without them.
+	if(type == 0 || type == 1 || type == 5)
+		return UScheme::createControl(type, rect, style, value, title);
+	return nullptr;
+}
+
+bool USystemScheme::drawSystemPart(GTK::IDevice& device, const Rect& rect, int32 kind)
+{
+	const char8* fillName = "controlColor";
+	double radius = 0;
+	Rect area = rect;
+	switch(kind)
+	{
+	case 1:
+		fillName = "controlBackgroundColor";
+		radius = USystemSchemeDetail::kFlatRadius;
+		area.inset(1);
+		break;
+	case 2:
+	case 3:
+	case 10:
+	case 11:
+		fillName = nullptr;
+		radius = USystemSchemeDetail::kFlatRadius;
+		break;
+	case 4: break;
+	case 5: fillName = "controlAccentColor"; break;
+	case 6:
+	case 7: area.inset(1); break;
+	case 12:
+	case 13:
+		fillName = kind == 12 ? "controlAccentColor" : "controlBackgroundColor";
+		area.bottom -= 2;
+		break;
+	case 14:
+	case 15:
+		fillName = kind == 14 ? "controlAccentColor" : "controlBackgroundColor";
+		area.top += 2;
+		break;
+	default: return false;
+	}
+	GTK::Color fill, stroke;
+	if(fillName)
+	{
+		fill = getPlatformColor(fillName);
+		stroke = getPlatformColor("separatorColor");
+	}
+	else
+	{
+		// Frames and boxes only tint what lies below: darker on a light window, lighter on a
+		// dark one.
+		const bool light = getPlatformColor("windowBackgroundColor").isBrighterThan(0.45f);
+		fill = stroke = GTK::Color(light ? GTK::kBlackColor : GTK::kWhiteColor);
+		fill.alpha = 0x0CCC;
+		stroke.alpha = 0x1999;
+	}
+
+	Graphics::IDrawDevice* target = device.DEPRECATED_toDrawDevice(GTK::IDevice::kFrame);
+	if(!target)
+		return false;
+	target->setFillColor(fill.toARGB());
+	target->setStrokeColor(stroke.toARGB());
+	target->setLineWidth(1.0);
+	target->setAntialias(true);
+	const double x = area.left, y = area.top, w = area.getWidth(), h = area.getHeight();
+	if(radius <= USystemSchemeDetail::kSquareRadius)
+	{
+		target->drawRect(USystemSchemeDetail::rectF(x, y, w, h), Graphics::kDrawFill);
+		target->drawRect(USystemSchemeDetail::rectF(x + 0.5, y + 0.5, w - 1, h - 1), Graphics::kDrawStroke);
+		return true;
+	}
+	if(IPtr<Graphics::IGraphicsPath> path = GTK::createRoundRectPath(x, y, w, h, radius))
+		target->drawPath(path, Graphics::kDrawFill, 0);
+	if(IPtr<Graphics::IGraphicsPath> path = GTK::createRoundRectPath(x + 0.5, y + 0.5, w - 1, h - 1, radius))
+		target->drawPath(path, Graphics::kDrawStroke, 0);
+	return true;
+}
+
+void USystemScheme::drawWorkAreaFrame(GTK::IDevice& device, const Rect& rect, bool notch)
+{
+	if(!drawSystemPart(device, rect, 1))
+		UScheme::drawWorkAreaFrame(device, rect, notch);
+}
+
+void USystemScheme::drawFrameTitle(GTK::IDevice& device, const Rect& box, const char16* title)
+{
+	GTK::Color back = getClientBackground(device);
+	if(back.toARGB() == getColor(USystemSchemeDetail::kDialogBackColor).getColor().toARGB())
+		back = getPlatformColor("controlColor");
+	else
+	{
+		back.scaleLightness(1.5f);
+		back.alpha = 0xE665;
+	}
+	device.setBrush(GTK::Brush(back));
+	device.fillRect(box);
+	device.drawStringInRect(title, box, 0, getMetric(USystemSchemeDetail::kMarginMetric) / 2);
+}
+
+void USystemScheme::drawDialogFrame(GTK::IDevice& device, const Rect& rect, const char16* title)
+{
+	FrameTitle heading = layoutFrameTitle(device, rect, title, true);
+	if(!drawSystemPart(device, Rect(rect.left, heading.top, rect.right, rect.bottom), 2))
+		return UScheme::drawDialogFrame(device, rect, title);
+	if(title)
+		drawFrameTitle(device, heading.box, title);
+}
+
+void USystemScheme::drawGroupFrame(GTK::IDevice& device, const Rect& rect, const char16* title)
+{
+	FrameTitle heading = layoutFrameTitle(device, rect, title, false);
+	if(!drawSystemPart(device, Rect(rect.left + 1, heading.top + 1, rect.right, rect.bottom), 3))
+		return UScheme::drawGroupFrame(device, rect, title);
+	if(title)
+		drawFrameTitle(device, heading.box, title);
+}
+
+void USystemScheme::drawButton(GTK::IDevice& device, const Rect& rect, const char16* text)
+{
+	if(!drawSystemPart(device, rect, 4))
+		UScheme::drawButton(device, rect, text);
+}
+
+void USystemScheme::drawRaisedPanel(GTK::IDevice& device, const Rect& rect)
+{
+	if(!drawSystemPart(device, rect, 4))
+		UScheme::drawRaisedPanel(device, rect);
+}
+
+void USystemScheme::drawPushedButton(GTK::IDevice& device, const Rect& rect, const char16* text, int32 faceColor)
+{
+	if(!drawSystemPart(device, rect, 5))
+		UScheme::drawPushedButton(device, rect, text, faceColor);
+}
+
+void USystemScheme::drawFramedFace(GTK::IDevice& device, const Rect& rect)
+{
+	if(!drawSystemPart(device, rect, 5))
+		UScheme::drawFramedFace(device, rect);
+}
+
+void USystemScheme::drawDataFieldFrame(GTK::IDevice& device, const Rect& rect)
+{
+	if(!drawSystemPart(device, rect, 6))
+		UScheme::drawDataFieldFrame(device, rect);
+}
+
+void USystemScheme::drawDialogAreaFrame(GTK::IDevice& device, const Rect& rect)
+{
+	if(!drawSystemPart(device, rect, 7))
+		UScheme::drawDialogAreaFrame(device, rect);
+}
+
+void USystemScheme::drawBox(GTK::IDevice& device, const Rect& rect, bool primary)
+{
+	if(!drawSystemPart(device, rect, primary ? 10 : 11))
+		UScheme::drawBox(device, rect, primary);
+}
+
+void USystemScheme::drawTopTab(GTK::IDevice& device, const Rect& rect, bool active)
+{
+	if(!drawSystemPart(device, rect, active ? 12 : 13))
+		UScheme::drawTopTab(device, rect, active);
+}
+
+void USystemScheme::drawBottomTab(GTK::IDevice& device, const Rect& rect, bool active)
+{
+	if(!drawSystemPart(device, rect, active ? 14 : 15))
+		UScheme::drawBottomTab(device, rect, active);
+}
+
+void USystemScheme::drawColumnHeader(GTK::IDevice& device, const Rect& rect, bool, bool pressed)
+{
+	if(pressed)
+	{
+		device.setBrush(GTK::Brush(getPlatformColor("controlHighlightColor")));
+		device.fillRect(rect);
+	}
+	device.setPen(GTK::Pen(getPlatformColor("separatorColor"), 1, false));
+	device.moveTo(Point(rect.right - 1, rect.top + 1));
+	device.lineTo(Point(rect.right - 1, rect.bottom - 1));
+}
+
+void USystemScheme::drawEdge(GTK::IDevice& device, const Rect& rect, bool raised)
+{
+	GTK::Color color = getPlatformColor(raised ? "highlightColor" : "controlShadowColor");
+	color.alpha = 0x547A;
+	device.setBrush(GTK::Brush(color));
+	device.fillRect(rect);
+}
+
+void USystemScheme::drawExpandBox(GTK::IDevice& device, const Rect& rect, int32 state, const GTK::Color& frame,
+                                  const GTK::Color& fill, const GTK::Color& mark)
+{
+	Graphics::IDrawDevice* target = device.DEPRECATED_toDrawDevice(GTK::IDevice::kFrame);
+	IPtr<Graphics::IGraphicsPath> triangle;
+	if(target)
+		triangle = USystemSchemeDetail::disclosureTriangle(rect, state);
+	if(!triangle)
+		return UScheme::drawExpandBox(device, rect, state, frame, fill, mark);
+	target->saveState();
+	target->setAntialias(true);
+	target->setFillColor(fill.toARGB());
+	target->setStrokeColor(frame.toARGB());
+	target->setLineStyle(GTK::DashPattern::solid());
+	target->setLineWidth(1.0);
+	target->drawPath(triangle, Graphics::kDrawFillAndStroke, 0);
+	target->restoreState();
 }
 
 } // namespace Quillmark

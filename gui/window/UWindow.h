@@ -29,6 +29,19 @@ public:
 	SW_OBJECT_CLASS(UWindow, UView)
 	SW_CLASS_RECORD
 
+	// The kinds of window, as getWindowType answers them.
+	enum WindowType : int32
+	{
+		kDocumentWindow = 0,
+		kPanelWindow = 1,
+		kModalWindow = 2,
+		kPopupWindow = 3,
+		kFullScreenWindow = 4,
+		kDesktopWindow = 5,
+		kOverlayWindow = 6,
+		kChildWindow = 7
+	};
+
 	UWindow();
 	UWindow(const Rect& rect, uint32 style, const char16* title);
 	~UWindow() override;
@@ -55,6 +68,8 @@ public:
 	virtual void* getPlatformWindow() const { return nullptr; }
 
 	// ---- window operations ----
+	// A plain window counts as a document window; special windows answer their own kind.
+	virtual int32 getWindowType() const { return kDocumentWindow; }
 	const String& getTitle() const { return title; }
 	uint32 getStyle() const { return style; }
 	// The client size, clamped to the size limits.
