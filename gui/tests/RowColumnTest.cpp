@@ -2,6 +2,7 @@
 
 #include "archive/FAttributes.h"
 #include "base/BitSet.h"
+#include "base/FMessage.h"
 #include "gui/view/URackView.h"
 #include "gui/view/UWordWrapContainer.h"
 #include "gui/views/UExpandView.h"
