@@ -130,6 +130,42 @@ TEST_F(InnerResizeTest, TheRegistryListsTheLiveWindowsContainersInTreeOrder)
 	plain->close();
 }
 
+TEST_F(InnerResizeTest, ResizeHandlesCoverTheDraggableGaps)
+{
+	UContainer* row = split(window, Rect(0, 0, 200, 50), Geometry::kHorizontal);
+	UContainer* column = split(window, Rect(0, 60, 200, 200), Geometry::kVertical);
+	UContainer* rigid = split(window, Rect(0, 0, 200, 50), Geometry::kHorizontal);
+	static_cast<UI::Layout::Flow*>(rigid->getCore()->layout)->innerResize = false;
+	struct Case
+	{
+		const char* what;
+		UContainer* container;
+		int32 thickness;
+		std::vector<Rect> rects;
+		std::vector<uint8> orientations;
+	};
+	const Case cases[] = {
+	    {"row, as thick as the gap", row, -1, {Rect(98, 0, 102, 50)}, {1}},
+	    {"row, thinner", row, 2, {Rect(99, 0, 101, 50)}, {1}},
+	    {"column", column, -1, {Rect(0, 68, 200, 72)}, {0}},
+	    {"no user resizing", rigid, -1, {}, {}},
+	};
+	for(const Case& c : cases)
+	{
+		std::vector<UContainer::ResizeHandle> handles;
+		EXPECT_EQ(UContainer::collectResizeHandles(c.container, handles, c.thickness), !c.rects.empty()) << c.what;
+		std::vector<Rect> rects;
+		std::vector<uint8> orientations;
+		for(const UContainer::ResizeHandle& handle : handles)
+		{
+			rects.push_back(handle.rect);
+			orientations.push_back(handle.orientation);
+		}
+		EXPECT_EQ(rects, c.rects) << c.what;
+		EXPECT_EQ(orientations, c.orientations) << c.what;
+	}
+}
+
 TEST_F(InnerResizeTest, ADragThroughTheWindowsMouseEventsMovesTheGap)
 {
 	UContainer* row = split(window, Rect(10, 20, 210, 70), Geometry::kHorizontal);
