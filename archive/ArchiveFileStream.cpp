@@ -1,15 +1,20 @@
 #include "archive/ArchiveFileStream.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace Quillmark {
 
-ArchiveFileStream* ArchiveFileStream::open(const std::string& path, int32 mode)
+ArchiveFileStream* ArchiveFileStream::open(const std::string& path, int32 mode, bool* notRegular)
 {
+	if(notRegular)
+		*notRegular = false;
 	int flags = O_CLOEXEC;
+	if(mode & kNoBlock)
+		flags |= O_NONBLOCK | O_NOCTTY;
 	if(mode & kWrite)
 		flags |= (mode & kRead) ? O_RDWR : O_WRONLY;
 	else
@@ -23,6 +28,8 @@ ArchiveFileStream* ArchiveFileStream::open(const std::string& path, int32 mode)
 	if(fstat(handle, &info) != 0 || !S_ISREG(info.st_mode))
 	{
 		::close(handle);
+		if(notRegular)
+			*notRegular = true;
 		return nullptr;
 	}
 	return new ArchiveFileStream(handle, path);
@@ -67,47 +74,69 @@ tresult ArchiveFileStream::setStreamSize(int64 size)
 	return ftruncate(handle, static_cast<off_t>(size)) == 0 ? ResultOk : ResultFalse;
 }
 
+// Reads and writes go to the stream's own position (pread, pwrite), so that moving it costs no
+// call into the system: the archives seek before nearly every read.
 int64 ArchiveFileStream::readRaw(void* buffer, int64 size)
 {
+	if(handle < 0)
+		return 0;
 	int64 done = 0;
 	while(done < size)
 	{
-		ssize_t n = ::read(handle, static_cast<char*>(buffer) + done, static_cast<size_t>(size - done));
+		ssize_t n = ::pread(handle, static_cast<char*>(buffer) + done, static_cast<size_t>(size - done),
+		                    static_cast<off_t>(position + done));
 		if(n < 0 && errno == EINTR)
 			continue;
 		if(n <= 0)
 			break;
 		done += n;
 	}
+	position += done;
 	return done;
 }
 
 int64 ArchiveFileStream::writeRaw(const void* buffer, int64 size)
 {
+	if(handle < 0)
+		return 0;
 	int64 done = 0;
 	while(done < size)
 	{
-		ssize_t n = ::write(handle, static_cast<const char*>(buffer) + done, static_cast<size_t>(size - done));
+		ssize_t n = ::pwrite(handle, static_cast<const char*>(buffer) + done, static_cast<size_t>(size - done),
+		                     static_cast<off_t>(position + done));
 		if(n < 0 && errno == EINTR)
 			continue;
 		if(n <= 0)
 			break;
 		done += n;
 	}
+	position += done;
 	return done;
 }
 
 int64 ArchiveFileStream::seek(int64 pos, int32 mode)
 {
-	int whence = mode == kSeekCur ? SEEK_CUR : mode == kSeekEnd ? SEEK_END : SEEK_SET;
-	off_t result = lseek(handle, static_cast<off_t>(pos), whence);
-	return result < 0 ? tell() : static_cast<int64>(result);
+	if(handle < 0)
+		return -1;
+	int64 base = 0;
+	if(mode == kSeekCur)
+		base = position;
+	else if(mode == kSeekEnd)
+	{
+		base = getSize();
+		if(base < 0)
+			return position;
+	}
+	// A place before the start, or one past what a file offset can hold, leaves the position.
+	if((pos < 0 && base + pos < 0) || (pos > 0 && base > INT64_MAX - pos))
+		return position;
+	position = base + pos;
+	return position;
 }
 
 int64 ArchiveFileStream::tell()
 {
-	off_t result = lseek(handle, 0, SEEK_CUR);
-	return result < 0 ? -1 : static_cast<int64>(result);
+	return handle < 0 ? -1 : position;
 }
 
 bool ArchiveFileStream::sync()

@@ -16,11 +16,13 @@ public:
 	{
 		kRead = 1,
 		kWrite = 2,
-		kCreate = 4 // creates or empties the file; with kWrite
+		kCreate = 4, // creates or empties the file; with kWrite
+		kNoBlock = 8 // a pipe or device behind the name cannot make the opening wait
 	};
 
-	// Null when the file cannot be opened.
-	static ArchiveFileStream* open(const std::string& path, int32 mode);
+	// Null when the file cannot be opened or is no regular file; which of the two is told through
+	// notRegular when given.
+	static ArchiveFileStream* open(const std::string& path, int32 mode, bool* notRegular = nullptr);
 	~ArchiveFileStream() override;
 
 	tresult queryInterface(const FUID& iid, void** obj) override;
@@ -50,6 +52,7 @@ private:
 	ArchiveFileStream(int handle, const std::string& path) : handle(handle), path(path) {}
 
 	int handle;
+	int64 position = 0;
 	std::string path;
 };
 

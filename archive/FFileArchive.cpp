@@ -394,6 +394,7 @@ FFileArchive::FFileArchive(FStream* callerStream) : stream(callerStream)
 
 FFileArchive::~FFileArchive()
 {
+	lendFile(nullptr);
 	if(archivePath && stream)
 		closeStream(stream);
 	else if(stream)
@@ -484,8 +485,22 @@ bool FFileArchive::removeTree(const std::string& path)
 	return removeAt(AT_FDCWD, path.c_str(), 0);
 }
 
+void FFileArchive::lendFile(FStream* file)
+{
+	if(file)
+		file->addRef();
+	if(lentFile)
+		lentFile->release();
+	lentFile = file;
+}
+
 FStream* FFileArchive::openArchiveFile()
 {
+	if(lentFile)
+	{
+		lentFile->addRef();
+		return lentFile;
+	}
 	std::string posix = posixOf(archivePath);
 	if(posix.empty())
 		return nullptr;

@@ -203,6 +203,10 @@ public:
 	FNPath* getCacheFolder();
 	void setCacheFolder(FNPath* folder);
 	bool hasArchivePath() const { return archivePath != nullptr; }
+	// Lends the archive an open stream of its own file, through which opening and the entry
+	// streams then read instead of opening the file anew each time; null ends the loan. The
+	// archive only takes references: the lender keeps the handle and closes it after the loan.
+	void lendFile(FStream* file);
 	FPath* getArchivePath() const { return archivePath; }
 	void getArchiveName(String& out) const;
 
@@ -238,6 +242,7 @@ protected:
 	FNPath* cacheFolder = nullptr;
 	int32 flags = 0;
 	std::atomic<int32> openSubStreams{0};
+	FStream* lentFile = nullptr;
 };
 
 } // namespace Quillmark

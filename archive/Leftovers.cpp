@@ -168,6 +168,8 @@ void removeStale(const std::string& folder, const std::string& prefix, const std
 			}
 		}
 	}
+	if(stale.empty())
+		return;
 	int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 	if(handle < 0)
 		return;

@@ -1,8 +1,9 @@
-// The library model and its scan. "scan": a generated tree of 2,000 containers scanned into a
-// new model against a minimal reader that walks the same tree and, for each file, reads only the
-// header, trailer, directory and information entry ("reader_speed_ratio": the reader's time over
-// the scan's; 1 means as fast as the reader). "memory": 100,000 containers filed into a model,
-// reported as bytes per container.
+// The library model and its scan. "scan": a generated tree of 2,000 containers (each with all four
+// hidden text entries) scanned into a new model against a minimal reader that walks the same tree
+// and, for each file, reads only the header, trailer, directory and information entry
+// ("reader_speed_ratio": the reader's time over the scan's; 1 means as fast as the reader). Both
+// results are checked after each timed run, so that a read path that loses data cannot pass for a
+// faster one. "memory": 100,000 containers filed into a model, reported as bytes per container.
 #include "base/ToUtf8String.h"
 #include "library/RodaridPack.h"
 #include "library/WQDLibrary.h"
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <malloc.h>
+#include <map>
 #include <sys/stat.h>
 #include <memory>
 #include <string>
@@ -49,6 +51,7 @@ GeneratedTree& generatedTree()
 		Fixtures::ContentTreeOptions options;
 		options.libraries = kLibraries;
 		options.containersPerLibrary = kContainersPerLibrary;
+		options.allTextEntries = true;
 		result.ok = Fixtures::generateContentTree(options, result.tree);
 		return result;
 	}();
@@ -130,13 +133,53 @@ double secondsOf(const std::function<void()>& work)
 	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-size_t countContainers(const WQDState& state)
+// Every generated container filed once, under its manufacturer and library, with what its
+// information and text entries say; empty when all is well, else what went wrong first.
+std::string modelMismatch(const WQDState& model, const Fixtures::ContentTree& tree)
 {
-	size_t count = 0;
-	for(const auto& [name, maker] : state.getManufacturers())
+	// The tree lists library i's container j at i * kContainersPerLibrary + j.
+	std::map<std::string, size_t> expected;
+	for(size_t n = 0; n < tree.containers.size(); n++)
+		expected[tree.containers[n].path] = n;
+	size_t seen = 0;
+	std::string problem;
+	for(const auto& [makerName, maker] : model.getManufacturers())
 		for(const auto& [key, library] : maker->getLibraries())
-			count += size_t(library->getKPXSoundCount());
-	return count;
+			library->forEachKPXSound([&](const WQDKPXSound* container) {
+				seen++;
+				std::string path = container->getFileLocation().getFilePath();
+				auto found = expected.find(path);
+				if(found == expected.end())
+				{
+					problem = "unexpected container " + path;
+					return false;
+				}
+				const Fixtures::GeneratedContainer& item = tree.containers[found->second];
+				int libraryIndex = int(found->second) / kContainersPerLibrary;
+				int containerIndex = int(found->second) % kContainersPerLibrary;
+				FUID want = Fixtures::generatedGUID(libraryIndex, containerIndex);
+				std::set<FUID> dependencies{Fixtures::generatedDependency(libraryIndex, containerIndex)};
+				std::set<FUID> replacements{Fixtures::generatedReplacement(libraryIndex, containerIndex)};
+				struct stat status;
+				if(!(want == item.guid))
+					problem = "the GUIDs of the tree are not laid out as expected";
+				else if(!(container->getArchiveInfo().getGUID() == item.guid))
+					problem = "wrong archive GUID for " + path;
+				else if(makerName != item.manufacturer || library->getName() != item.library)
+					problem = "filed under " + makerName + "/" + library->getName() + ": " + path;
+				else if(container->getLocationWord() != "Content" || container->isLegacy())
+					problem = "location entry not read for " + path;
+				else if(!container->getDenyRemove() || container->getDenyMove() || container->isHidden())
+					problem = "permissions entry not read for " + path;
+				else if(container->getDependencies() != dependencies || container->getReplacements() != replacements)
+					problem = "dependency or replacement entry not read for " + path;
+				else if(::stat(path.c_str(), &status) != 0 || container->getFileSize() != int64(status.st_size))
+					problem = "wrong file size for " + path;
+				return !problem.empty(); // true stops the walk
+			});
+	if(problem.empty() && seen != expected.size())
+		problem = "the scan filed " + std::to_string(seen) + " of " + std::to_string(expected.size()) + " containers";
+	return problem;
 }
 
 void BM_ScanGeneratedTree(benchmark::State& state)
@@ -152,24 +195,31 @@ void BM_ScanGeneratedTree(benchmark::State& state)
 	double readerTime = 0;
 	for(auto _ : state)
 	{
-		size_t found = 0;
-		scanTime += secondsOf([&] {
-			WQDState model;
-			model.scan(nullptr);
-			found = countContainers(model);
-		});
+		auto model = std::make_unique<WQDState>();
+		scanTime += secondsOf([&] { model->scan(nullptr); });
 		size_t read = 0;
+		size_t guidsSeen = 0;
 		readerTime += secondsOf([&] {
 			std::string info;
 			for(const std::string& rootFolder : {tree.tree.localRodarid, tree.tree.userRodarid})
 				for(const auto& item : std::filesystem::recursive_directory_iterator(rootFolder))
 					if(item.is_regular_file() && item.path().extension() == ".kpxsound" &&
 					   readContainerMinimally(item.path().string(), info))
+					{
 						read++;
+						// What was read must be the container's own information.
+						guidsSeen += info.find("C0C0C0C0") != std::string::npos;
+					}
 		});
-		if(found != expected || read != expected)
+		state.PauseTiming();
+		std::string problem = modelMismatch(*model, tree.tree);
+		model.reset();
+		state.ResumeTiming();
+		if(!problem.empty() || read != expected || guidsSeen != expected)
 		{
-			state.SkipWithError(("the scan or the reader missed containers: " + std::to_string(found) + " " + std::to_string(read) + " of " + std::to_string(expected)).c_str());
+			if(problem.empty())
+				problem = "the reader read " + std::to_string(read) + " (" + std::to_string(guidsSeen) + " with their GUID) of " + std::to_string(expected);
+			state.SkipWithError(problem.c_str());
 			return;
 		}
 	}

@@ -363,7 +363,8 @@ void RodaridPack::closeArchiveHandle()
 		buffered->release();
 		stream = inner;
 	}
-	if(auto* file = dynamic_cast<ArchiveFileStream*>(stream))
+	// A lent handle is the lender's to close.
+	if(auto* file = dynamic_cast<ArchiveFileStream*>(stream); file && file != lentFile)
 		file->closeHandle();
 }
 

@@ -12,6 +12,8 @@
 
 namespace Quillmark {
 
+class FStream;
+
 struct WQDScanEntry
 {
 	WQDScanEntry() = default;
@@ -34,6 +36,9 @@ struct WQDScanEntry
 	bool denyRemove = false;
 	// No location entry (word and permissions came from the family rules), or a bank file.
 	bool legacy = false;
+	// The walk's open stream of the resolved file (borrowed) while the opener reads it, so that
+	// the file is opened once for all that is read from it; null when the walk has none.
+	FStream* openedFile = nullptr;
 };
 
 } // namespace Quillmark

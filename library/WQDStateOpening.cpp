@@ -109,6 +109,7 @@ bool WQDState::_openKPXSound(WQDScanEntry& entry, Core::String* errorText)
 	else
 	{
 		auto* pack = new QuMedia::RodaridPack(path);
+		pack->lendFile(entry.openedFile);
 		if(!pack->isOpen() && !pack->open())
 		{
 			if(canOpenForReading(path))
@@ -151,6 +152,7 @@ bool WQDState::_openKPXSound(WQDScanEntry& entry, Core::String* errorText)
 				ok = true;
 			}
 		}
+		pack->lendFile(nullptr);
 		if(pack->isOpen())
 			pack->close();
 		pack->release();

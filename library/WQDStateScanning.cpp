@@ -3,6 +3,7 @@
 
 #include "library/WQDState.h"
 
+#include "archive/ArchiveFileStream.h"
 #include "files/FNPath.h"
 #include "files/SystemFolders.h"
 #include "files/fs/FilesystemBase.h"
@@ -39,18 +40,34 @@ FS::Error preferredLinkLocation(const Core::URI& link, Core::URI& preferred)
 }
 
 // Only a regular file is opened: a pipe or device behind a container's name would block the
-// scan for ever. The test opens without blocking and looks at what it got; a file that cannot
-// be opened at all is left to the opener, which says why.
-bool isRegularOrUnreadable(const std::string& path)
+// scan for ever. The file is opened without blocking and looked at; the opener then reads all it
+// needs through that one handle. A file that cannot be opened at all is left to the opener, which
+// says why.
+class ScannedFile
 {
-	int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-	if(fd < 0)
-		return true;
-	struct stat status;
-	bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-	::close(fd);
-	return regular;
-}
+public:
+	explicit ScannedFile(const std::string& path)
+	{
+		file = ArchiveFileStream::open(path, ArchiveFileStream::kRead | ArchiveFileStream::kNoBlock, &notRegular);
+	}
+	~ScannedFile()
+	{
+		if(file)
+		{
+			file->closeHandle();
+			file->release();
+		}
+	}
+	ScannedFile(const ScannedFile&) = delete;
+	ScannedFile& operator=(const ScannedFile&) = delete;
+
+	bool isRegularOrUnreadable() const { return !notRegular; }
+	FStream* stream() const { return file; }
+
+private:
+	ArchiveFileStream* file = nullptr;
+	bool notRegular = false;
+};
 
 // Held while the scan goes; taken only when a progress object is attached.
 class ResultsLock
@@ -144,9 +161,16 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 			entry.isBankFile = true;
 		else if(!endsWithIgnoringCase(extension, "kpxsound"))
 			return true;
-		if(!isRegularOrUnreadable(entry.resolvedLocation.getFilePath()))
-			return true;
-		if(_openKPXSound(entry, errorText))
+		bool opened;
+		{
+			ScannedFile file(entry.resolvedLocation.getFilePath());
+			if(!file.isRegularOrUnreadable())
+				return true;
+			entry.openedFile = file.stream();
+			opened = _openKPXSound(entry, errorText);
+			entry.openedFile = nullptr;
+		}
+		if(opened)
 			_addKPXSound(entry, scanProgress, preferNewer, feedback);
 		return true;
 	});

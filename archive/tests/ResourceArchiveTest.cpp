@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -919,4 +920,50 @@ TEST_F(ResourceArchiveTest, CompressedEntriesAreReadPieceByPieceUpToTheirDeclare
 		}
 	}
 	registry->removeComponent(StreamRunLengthEngine::kId);
+}
+
+TEST_F(ResourceArchiveTest, TheArchiveFileStreamKeepsItsPlaceAndTellsWhatCannotBeOpened)
+{
+	std::string path = temp / "stream.bin";
+	ArchiveFileStream* file =
+	    ArchiveFileStream::open(path, ArchiveFileStream::kRead | ArchiveFileStream::kWrite | ArchiveFileStream::kCreate);
+	ASSERT_NE(file, nullptr);
+	EXPECT_EQ(file->writeRaw("0123456789", 10), 10);
+	EXPECT_EQ(file->tell(), 10);
+	EXPECT_EQ(file->seek(-4, IBStream::kSeekEnd), 6);
+	char bytes[8] = {};
+	EXPECT_EQ(file->readRaw(bytes, 8), 4);
+	EXPECT_EQ(std::string(bytes, 4), "6789");
+	EXPECT_EQ(file->readRaw(bytes, 8), 0) << "at the end";
+	// A place before the start leaves the position where it was.
+	EXPECT_EQ(file->seek(-11, IBStream::kSeekCur), 10);
+	EXPECT_EQ(file->seek(2, IBStream::kSeekSet), 2);
+	EXPECT_EQ(file->writeRaw("ab", 2), 2);
+	EXPECT_EQ(file->seek(-3, IBStream::kSeekCur), 1);
+	EXPECT_EQ(file->readRaw(bytes, 4), 4);
+	EXPECT_EQ(std::string(bytes, 4), "1ab4");
+	// Past the end a write leaves a gap of zero bytes.
+	EXPECT_EQ(file->seek(12, IBStream::kSeekSet), 12);
+	EXPECT_EQ(file->writeRaw("z", 1), 1);
+	EXPECT_EQ(file->getSize(), 13);
+	file->closeHandle();
+	EXPECT_EQ(file->tell(), -1);
+	EXPECT_EQ(file->seek(0, IBStream::kSeekSet), -1);
+	EXPECT_EQ(file->readRaw(bytes, 1), 0);
+	file->release();
+	EXPECT_EQ(readResourceFile(path), ResourceBytes({'0', '1', 'a', 'b', '4', '5', '6', '7', '8', '9', 0, 0, 'z'}));
+
+	// Neither a pipe nor a folder is opened, and a pipe without a writer is not waited for.
+	std::string pipe = temp / "pipe.bin";
+	ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+	for(const std::string& other : {pipe, temp.path})
+	{
+		bool notRegular = false;
+		EXPECT_EQ(ArchiveFileStream::open(other, ArchiveFileStream::kRead | ArchiveFileStream::kNoBlock, &notRegular),
+		          nullptr);
+		EXPECT_TRUE(notRegular) << other;
+	}
+	bool notRegular = true;
+	EXPECT_EQ(ArchiveFileStream::open(temp / "missing.bin", ArchiveFileStream::kRead, &notRegular), nullptr);
+	EXPECT_FALSE(notRegular) << "a missing file is not told apart as a special one";
 }

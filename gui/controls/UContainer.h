@@ -1,22 +1,54 @@
 #pragma once
-// The container view whose children the user may resize along the gaps of its layout. This is
-// the part that other views build on: construction and the class tests; a container is not
-// cloned.
+// The container view whose children the user may resize along the gaps of its layout: it finds
+// the resize handles (strips over the gaps that the layout lets the user drag), tells
+// listeners when a user resize starts and ends, and keeps its window's registry of containers
+// up to date. A container is not cloned.
 
 #include "gui/view/UView.h"
+#include "ui/context/UserResizingControl.h"
+
+#include <vector>
 
 namespace Quillmark {
 
-class UContainer : public UView
+class UContainer : public UView, public UI::UserResizingControlBase
 {
 public:
 	SW_OBJECT_CLASS(UContainer, UView)
 	SW_CLASS_RECORD
 
+	// A strip over a gap, in the container's local coordinates.
+	struct ResizeHandle
+	{
+		Rect rect;
+		uint8 orientation = 0; // 0: a horizontal strip (the gap between stacked children), 1: vertical
+	};
+
 	UContainer() = default;
 	UContainer(const Rect& rect, const char16* name) : UView(rect, name) {}
 
 	CmObject* clone() const override { return nullptr; }
+
+	// The handles of the gaps that the layout lets the user drag; thickness -1 makes each as
+	// thick as its gap. False when there is none.
+	static bool collectResizeHandles(UView* view, std::vector<ResizeHandle>& handles, int32 thickness);
+	static void invalidateResizeHandles(UView* view);
+
+	bool onSized(const Rect& oldClient) override;
+	bool removed(UView* parent) override;
+	bool attached(UView* parent) override;
 };
+
+// Which containers lie in which window: each window's list is rebuilt from its view tree when
+// it is asked for after a container was attached, sized or removed.
+namespace UContainerRegistry {
+
+// The containers of the window in tree order (each before the containers inside it); none
+// unless the window is realised.
+void getContainersOfWindow(UWindow* window, std::vector<UContainer*>& containers);
+// The window's list is out of date.
+void update(UWindow* window);
+
+} // namespace UContainerRegistry
 
 } // namespace Quillmark

@@ -56,6 +56,20 @@ UViewCore::ActionEntry* findAction(UViewCore& core, int32 table, const char8* na
 	return nullptr;
 }
 
+// A window offers its mouse downs, ups and moves to its inner-resize handler first; what the
+// handler takes goes no further.
+bool takenByInnerResize(UView* view, bool isWindow, UI::MouseEvent& event,
+                        bool (IInnerResizeHandler::*operation)(const UI::MouseEvent&))
+{
+	if(!isWindow)
+		return false;
+	IInnerResizeHandler* handler = static_cast<UWindow*>(view)->getInnerResizeHandler();
+	if(!handler || !(handler->*operation)(event))
+		return false;
+	event.consumed = 1;
+	return true;
+}
+
 } // namespace UViewInputDetail
 
 // ---- mouse ----
@@ -64,6 +78,8 @@ bool UView::dispatchMouseDown(UI::MouseEvent& event)
 {
 	if(!isVisible())
 		return false;
+	if(UViewInputDetail::takenByInnerResize(this, windowObject, event, &IInnerResizeHandler::onMouseDown))
+		return true;
 	if(UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseDown))
 		return true;
 	if(mouseDown(event) == kNotImplemented && onMouseDown(UViewInputDetail::integerPosition(event)))
@@ -75,6 +91,8 @@ bool UView::dispatchMouseUp(UI::MouseEvent& event)
 {
 	if(!isVisible())
 		return false;
+	if(UViewInputDetail::takenByInnerResize(this, windowObject, event, &IInnerResizeHandler::onMouseUp))
+		return true;
 	if(UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseUp))
 		return true;
 	if(mouseUp(event) == kNotImplemented && onMouseUp(UViewInputDetail::integerPosition(event)))
@@ -86,6 +104,8 @@ bool UView::dispatchMouseMoved(UI::MouseEvent& event)
 {
 	if(!isVisible())
 		return false;
+	if(UViewInputDetail::takenByInnerResize(this, windowObject, event, &IInnerResizeHandler::onMouseMoved))
+		return true;
 	if(UI::ViewContext::dispatchMouseMotion(*core, event))
 		return true;
 	if(mouseMoved(event) == kNotImplemented && onMouseMoved(UViewInputDetail::integerPosition(event)))

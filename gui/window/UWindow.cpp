@@ -1,6 +1,7 @@
 #include "gui/window/UWindow.h"
 
 #include "graphics/gtk/PortDevice.h"
+#include "gui/view/InnerResizeHandler.h"
 #include "gui/view/UViewCore.h"
 #include "gui/view/ViewDrawPortFactory.h"
 #include "ui/context/IParallelJobQueue.h"
@@ -220,6 +221,13 @@ void UWindow::convertFromScreen(Geometry::Point& point) const
 {
 	point.x -= getPreciseFrameRect().origin.x;
 	point.y -= getPreciseFrameRect().origin.y;
+}
+
+IInnerResizeHandler* UWindow::getInnerResizeHandler()
+{
+	if(!innerResize.handler)
+		innerResize.handler = Core::ReferencePtr<IInnerResizeHandler>::adopt(InnerResizeHandler::create(this));
+	return innerResize.handler;
 }
 
 void UWindow::setLastMouse(const Point& position, uint32 buttons)

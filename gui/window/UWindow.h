@@ -5,6 +5,7 @@
 // caller hands in (an offscreen here).
 
 #include "graphics/gtk/Brush.h"
+#include "gui/view/IInnerResizeHandler.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UView.h"
 #include "gui/window/ICloseWindowNotification.h"
@@ -116,6 +117,9 @@ public:
 
 	// The mouse as the window last heard of it: position in window coordinates, buttons.
 	void setLastMouse(const Point& position, uint32 buttons);
+	// The handler of drags between the children of resizable containers, made on first use
+	// for the window's view tree; it sees the window's mouse downs, ups and moves first.
+	IInnerResizeHandler* getInnerResizeHandler();
 
 	// A rectangle in window coordinates joins the dirty list; empty ones are dropped.
 	void invalidateWindowRect(const Geometry::Rect& rect);
@@ -127,6 +131,15 @@ public:
 	void drawRects(GTK::PhysicalDevice& device, const DirtyRectList& rects);
 
 private:
+	// A copy of the window makes its own handler.
+	struct InnerResizeSlot
+	{
+		InnerResizeSlot() = default;
+		InnerResizeSlot(const InnerResizeSlot&) {}
+		InnerResizeSlot& operator=(const InnerResizeSlot&) { return *this; }
+		Core::ReferencePtr<IInnerResizeHandler> handler;
+	};
+
 	void notifyClosed();
 	void preRender(UI::ViewDrawData& data);
 
@@ -144,6 +157,7 @@ private:
 	GTK::Brush background;
 	double renderScale = 1.0;
 	std::vector<ICloseWindowNotification*> closeNotifications;
+	InnerResizeSlot innerResize;
 };
 
 } // namespace Quillmark

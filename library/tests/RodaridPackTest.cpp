@@ -8,6 +8,7 @@
 #include "files/FVFileSystem.h"
 #include "gui/ProgressHook.h"
 #include "library/ArchiveXMLPathFilter.h"
+#include "library/ContainerTextEntries.h"
 #include "library/IMetadataBuilder.h"
 #include "library/RodaridPack.h"
 #include "library/RodaridPackIterator.h"
@@ -230,6 +231,39 @@ TEST_F(RodaridPackTest, AnOpenPackHoldsNoFileAndReadsEachEntryThroughItsOwn)
 	EXPECT_EQ(entryText(*overStream, "/a.txt"), "plain");
 	EXPECT_EQ(overStream->clone(), nullptr) << "a second pack would share the caller's stream";
 	overStream->release();
+}
+
+TEST_F(RodaridPackTest, ALentFileServesEveryReadAndStaysTheLenders)
+{
+	const std::string text = sampleText(70000);
+	ContainerFixture fixture;
+	fixture.textEntry("kpxsoundlocation.txt", "Content\n").add("packed.txt", text, true);
+	std::string path = write("lent.kpxsound", fixture);
+	ArchiveFileStream* file = ArchiveFileStream::open(path, ArchiveFileStream::kRead);
+	ASSERT_NE(file, nullptr);
+	auto* pack = new RodaridPack(path);
+	pack->lendFile(file);
+	ASSERT_TRUE(pack->open());
+	EXPECT_EQ(utf8Text(pack->getInfo().getGUIDText()), utf8Text(fixture.info.getGUIDText()));
+	// Every read, the opening's included, goes through the one handle, which stays open.
+	EXPECT_EQ(descriptorsOn(path), 1);
+	String word;
+	EXPECT_TRUE(WQD::readLocationText(pack, word));
+	EXPECT_EQ(utf8Text(word), "Content");
+	EXPECT_TRUE(entryText(*pack, "/packed.txt") == text);
+	EXPECT_EQ(descriptorsOn(path), 1);
+	pack->lendFile(nullptr);
+	char header[9] = {};
+	EXPECT_EQ(file->seek(0, IBStream::kSeekSet), 0);
+	EXPECT_EQ(file->readRaw(header, 9), 9) << "the pack left the lender's handle open";
+	EXPECT_EQ(std::string(header, 9), "Quillmark");
+	file->closeHandle();
+	file->release();
+	EXPECT_EQ(descriptorsOn(path), 0);
+	// After the loan the pack reads through handles of its own again.
+	EXPECT_EQ(entryText(*pack, "/.quillmark/kpxsoundlocation.txt"), "Content\n");
+	EXPECT_EQ(descriptorsOn(path), 0);
+	pack->release();
 }
 
 TEST_F(RodaridPackTest, ListsHiddenEntriesOnlyWhenAsked)

@@ -346,8 +346,26 @@ std::string rodaridFolder(const char* base)
 	return prefix + "/Library/Application Support/Quillmark/Rodarid";
 }
 
+// The 16 bytes in their order, as the text entries list GUIDs.
+std::string guidLine(const FUID& guid)
+{
+	char text[33];
+	for(int i = 0; i < 16; i++)
+		std::snprintf(text + 2 * i, 3, "%02X", unsigned(guid.bytes()[i]));
+	return std::string(text, 32);
+}
+
+// Further entries written besides the location entry.
+struct GeneratedExtras
+{
+	std::string permissions;
+	std::vector<FUID> dependencies;
+	std::vector<FUID> replacements;
+};
+
 bool writeGeneratedContainer(const std::string& path, const FUID& guid, const std::string& manufacturer,
-                             const std::string& library, const FUID* setId, bool withLocation)
+                             const std::string& library, const FUID* setId, bool withLocation,
+                             const GeneratedExtras& extras = {})
 {
 	std::error_code error;
 	std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
@@ -365,6 +383,18 @@ bool writeGeneratedContainer(const std::string& path, const FUID& guid, const st
 	}
 	if(withLocation)
 		fixture.textEntry("kpxsoundlocation.txt", "Content\n");
+	if(!extras.permissions.empty())
+		fixture.textEntry("permissions.txt", extras.permissions + "\n");
+	auto lines = [](const std::vector<FUID>& guids) {
+		std::string text;
+		for(const FUID& id : guids)
+			text += guidLine(id) + "\n";
+		return text;
+	};
+	if(!extras.dependencies.empty())
+		fixture.textEntry("kpxsounddependencies.txt", lines(extras.dependencies));
+	if(!extras.replacements.empty())
+		fixture.textEntry("replacements.txt", lines(extras.replacements));
 	fixture.add("Samples/sample.bin", "sample data of " + path);
 	return writeContainer(path, fixture);
 }
@@ -379,6 +409,16 @@ FUID generatedGUID(int library, int container)
 FUID generatedSetId(int library)
 {
 	return FUID(0x5E75E75E, uint32(library), 0, 1);
+}
+
+FUID generatedDependency(int library, int container)
+{
+	return FUID(0xDE9E0DE9, uint32(library), uint32(container), 1);
+}
+
+FUID generatedReplacement(int library, int container)
+{
+	return FUID(0x4E91ACE5, uint32(library), uint32(container), 1);
 }
 
 bool generateContentTree(const ContentTreeOptions& options, ContentTree& tree)
@@ -405,7 +445,10 @@ bool generateContentTree(const ContentTreeOptions& options, ContentTree& tree)
 		{
 			GeneratedContainer item{domain + "/KPX Sound/" + library + "/Part " + std::to_string(j) + ".kpxsound", "",
 			                        generatedGUID(i, j), manufacturer, library, setId};
-			ok = ok && writeGeneratedContainer(item.path, item.guid, manufacturer, library, &setId, true);
+			GeneratedExtras extras;
+			if(options.allTextEntries)
+				extras = {"DenyRemove", {generatedDependency(i, j)}, {generatedReplacement(i, j)}};
+			ok = ok && writeGeneratedContainer(item.path, item.guid, manufacturer, library, &setId, true, extras);
 			tree.containers.push_back(item);
 		}
 	}

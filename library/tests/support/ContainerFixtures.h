@@ -153,6 +153,9 @@ struct ContentTreeOptions
 	int legacy = 0;
 	// Files with the container extension that are no archive.
 	int malformed = 0;
+	// Library containers also carry the permissions ("DenyRemove"), dependency and replacement
+	// entries (see generatedDependency and generatedReplacement).
+	bool allTextEntries = false;
 };
 
 struct GeneratedContainer
@@ -180,6 +183,9 @@ struct ContentTree
 // The archive GUID of container j of library i, and the content set of library i.
 FUID generatedGUID(int library, int container);
 FUID generatedSetId(int library);
+// What container j of library i depends on and replaces when all text entries are written.
+FUID generatedDependency(int library, int container);
+FUID generatedReplacement(int library, int container);
 // Writes the tree below the current roots; false when a file could not be written.
 bool generateContentTree(const ContentTreeOptions& options, ContentTree& tree);
 
