@@ -359,7 +359,12 @@ RunLoop::RunResult RunLoop::runLoop(const std::function<bool()>* done, std::chro
 			break;
 		if(limited && deadline - monotonicNanoseconds() <= 0)
 		{
-			result = RunResult::timedOut;
+			// A thread that wakes (or is let run) only after the time is up still fires the
+			// timers that came due while it waited: they belong to this run.
+			fireDueTimers();
+			if(frame.stopped)
+				break;
+			result = done && (*done)() ? RunResult::finished : RunResult::timedOut;
 			break;
 		}
 	}

@@ -39,7 +39,9 @@ TEST(RunLoop, TimerFiresOnePeriodAfterCreationThenRepeats)
 	});
 	ASSERT_NE(id, 0u);
 	EXPECT_EQ(loop.run(0ms), RunLoop::RunResult::timedOut);
-	EXPECT_TRUE(firings.empty()) << "a timer must not fire at once";
+	// Only a thread held up for the whole period may see it fire here.
+	if(Host::monotonicNanoseconds() - start < 50'000'000)
+		EXPECT_TRUE(firings.empty()) << "a timer must not fire at once";
 	EXPECT_EQ(loop.run(5s), RunLoop::RunResult::stopped);
 	ASSERT_EQ(firings.size(), 3u);
 	EXPECT_GE(firings[0], 50'000'000);
@@ -84,6 +86,28 @@ TEST(RunLoop, RemovedTimersStayQuiet)
 	loop.run(60ms);
 	EXPECT_EQ(selfRemoving, 1);
 	EXPECT_EQ(removedByOther, 0);
+}
+
+TEST(RunLoop, TimersDueWhenTheTimeRunsOutStillFire)
+{
+	// An idle handler keeps the thread busy past the end of the run, as a loaded machine may
+	// keep it from running: the timer came due meanwhile and belongs to this run.
+	RunLoop loop;
+	bool busy = true;
+	loop.addIdleHandler(RunLoop::kIdlePostedMessages, [&] {
+		if(busy)
+			std::this_thread::sleep_for(40ms);
+		busy = false;
+		return false;
+	});
+	int fired = 0;
+	loop.addTimer(5ms, 0ms, [&] { fired++; });
+	EXPECT_EQ(loop.run(20ms), RunLoop::RunResult::timedOut);
+	EXPECT_EQ(fired, 1);
+	// The condition such a timer makes true finishes the run.
+	busy = true;
+	loop.addTimer(5ms, 0ms, [&] { fired++; });
+	EXPECT_EQ(loop.runUntil([&] { return fired == 2; }, 20ms), RunLoop::RunResult::finished);
 }
 
 TEST(RunLoop, IdleWorkRunsInOrderAndCanAskForAnotherRound)
