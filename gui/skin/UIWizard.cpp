@@ -65,10 +65,12 @@ std::unordered_map<std::string, UIWizard::ViewCreator>& controlCreators()
 	return map;
 }
 
+// Never destroyed: schemes that live in static storage take themselves out of it when the
+// process ends, which may be after a static list would have gone.
 std::vector<std::pair<std::string, UScheme*>>& schemeRegistry()
 {
-	static std::vector<std::pair<std::string, UScheme*>> list;
-	return list;
+	static auto* list = new std::vector<std::pair<std::string, UScheme*>>;
+	return *list;
 }
 
 bool registerCreator(std::unordered_map<std::string, UIWizard::ViewCreator>& map, const char8* name,
@@ -163,6 +165,12 @@ WizardVariableScope::~WizardVariableScope()
 void USchemeClass::registerScheme(const char8* name, UScheme* scheme)
 {
 	schemeRegistry().emplace_back(name ? name : "", scheme);
+}
+
+void USchemeClass::unregisterScheme(UScheme* scheme)
+{
+	auto& list = schemeRegistry();
+	std::erase_if(list, [scheme](const auto& entry) { return entry.second == scheme; });
 }
 
 UScheme* USchemeClass::findRegisteredScheme(const char8* name)

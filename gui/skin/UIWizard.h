@@ -114,8 +114,11 @@ class USchemeClass : public CmObject
 public:
 	SW_OBJECT_CLASS(USchemeClass, CmObject)
 
-	// Appends the scheme under the name; a second scheme of a name is never found.
+	// Appends the scheme under the name; a second scheme of a name is found only once the
+	// first is gone.
 	static void registerScheme(const char8* name, UScheme* scheme);
+	// Takes every entry of the scheme out; a scheme does so when it is destroyed.
+	static void unregisterScheme(UScheme* scheme);
 	static UScheme* findRegisteredScheme(const char8* name);
 };
 

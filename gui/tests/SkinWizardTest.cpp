@@ -625,6 +625,22 @@ TEST(SkinWizard, RegistriesSchemesAndColours)
 	EXPECT_EQ(out, GTK::Color(GTK::kRedColor)) << "scheme names are not read here";
 }
 
+TEST(SkinWizard, ADestroyedSchemeLeavesTheRegistry)
+{
+	IPtr<UScheme> first = owned(new UScheme);
+	IPtr<UScheme> second = owned(new UScheme);
+	USchemeClass::registerScheme("test-lifetime", first);
+	USchemeClass::registerScheme("test-lifetime", second);
+	USchemeClass::registerScheme("test-lifetime-other", first);
+	EXPECT_EQ(UIWizard::findScheme("test-lifetime"), first.get());
+	first = nullptr;
+	// The next scheme of the name takes its place; the scheme's other names go with it.
+	EXPECT_EQ(UIWizard::findScheme("test-lifetime"), second.get());
+	EXPECT_EQ(UIWizard::findScheme("test-lifetime-other"), nullptr);
+	second = nullptr;
+	EXPECT_EQ(UIWizard::findScheme("test-lifetime"), nullptr);
+}
+
 TEST(SkinWizard, SkinDefinedValues)
 {
 	UIDescription* description = parseSkin(

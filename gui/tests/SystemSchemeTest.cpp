@@ -13,7 +13,7 @@ namespace Quillmark {
 
 namespace {
 
-// One system scheme for the process: the scheme registry keeps what registers with it.
+// One system scheme for the process, the one the scheme registry finds under "system".
 USystemScheme& systemScheme()
 {
 	static USystemScheme* scheme = [] {
@@ -122,6 +122,24 @@ TEST(SystemSchemeTest, NullPlatformGivesTheDefaults)
 	EXPECT_EQ(USchemeClass::findRegisteredScheme("system"), &scheme);
 	EXPECT_EQ(USystemScheme::getPlatformColor("controlColor").toARGB(), GTK::Color(GTK::kRedColor).toARGB());
 	EXPECT_TRUE(scheme.isTypeOf("UScheme"));
+}
+
+TEST(SystemSchemeTest, ASkinChoosingTheSystemSchemeFindsTheLiveOne)
+{
+	// Run alone the process has no system scheme yet; after the tests above the process's own
+	// one lives and keeps the name.
+	UScheme* living = USchemeClass::findRegisteredScheme("system");
+	{
+		IPtr<USystemScheme> released = owned(new USystemScheme);
+	}
+	IPtr<USystemScheme> made = owned(new USystemScheme);
+	made->resetToDefaults();
+	UScheme* found = UIWizard::findScheme("system");
+	ASSERT_EQ(found, living ? living : made.get());
+	EXPECT_EQ(found->getColor(UScheme::kWindowBack).getColor().toARGB(),
+	          made->getColor(UScheme::kWindowBack).getColor().toARGB());
+	made = nullptr;
+	EXPECT_EQ(UIWizard::findScheme("system"), living);
 }
 
 TEST(SystemSchemeTest, PlatformColoursMetricsAndNotices)

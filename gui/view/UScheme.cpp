@@ -1,5 +1,7 @@
 #include "gui/view/UScheme.h"
 
+#include "gui/skin/UIWizard.h"
+
 #include <cstring>
 
 namespace Quillmark {
@@ -126,6 +128,11 @@ UScheme::UScheme()
 {
 	for(int32 i = 0; i < kMetricCount; i++)
 		metrics[i] = USchemeDetail::metricTable[i].value;
+}
+
+UScheme::~UScheme()
+{
+	USchemeClass::unregisterScheme(this);
 }
 
 bool UScheme::resetColors()

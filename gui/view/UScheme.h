@@ -67,6 +67,8 @@ public:
 	// tables take effect with resetToDefaults.
 	UScheme();
 	UScheme(const UScheme& other) = default;
+	// Leaves the scheme registry, so that no name finds the scheme once it is gone.
+	~UScheme() override;
 	CmObject* clone() const override { return new UScheme(*this); }
 
 	virtual const GTK::Brush& getColorEntry(int32 index) const { return brushes[index]; }
