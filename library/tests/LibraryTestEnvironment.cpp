@@ -1,11 +1,18 @@
 // As in the program: the translator exists and has loaded (switched off) before any test
 // resolves a text, and the zlib engine and the container types are registered before any
 // archive is read.
+//
+// Installing the helper makes this very program set-group-id (the tests that do so put it back
+// when they end). ctest runs the tests in parallel processes, so one started meanwhile has that
+// group as its effective one, and the files and folders it makes would carry it: it takes its
+// real group back first.
 #include "components/Translator.h"
 #include "library/RodaridPack.h"
 #include "library/ZLibEngine.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -14,6 +21,9 @@ class LibraryTestEnvironment : public ::testing::Environment
 public:
 	void SetUp() override
 	{
+		const gid_t group = ::getgid();
+		if(::getegid() != group)
+			EXPECT_EQ(::setresgid(group, group, group), 0);
 		Quillmark::Translator::createInstance()->loadLanguage(true);
 		Quillmark::ZLib::ZLibEngine::registerEngine();
 		Quillmark::QuMedia::RodaridPack::registerTypes();
