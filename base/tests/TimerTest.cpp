@@ -39,7 +39,9 @@ TEST(Timer, FiresOnePeriodAfterCreationAndThenEveryPeriod)
 	Timer* timer = Timer::create(&recorder, 40);
 	ASSERT_NE(timer, nullptr);
 	RunLoop::main().run(0ms);
-	EXPECT_TRUE(recorder.firings.empty()) << "fired at once";
+	// Only a thread held up for the whole period may see it fire here.
+	if(Host::monotonicNanoseconds() - recorder.start < 40'000'000)
+		EXPECT_TRUE(recorder.firings.empty()) << "fired at once";
 	EXPECT_EQ(RunLoop::main().runUntil([&] { return recorder.firings.size() >= 3; }, 5s), RunLoop::RunResult::finished);
 	EXPECT_GE(recorder.firings[0], 40'000'000);
 	EXPECT_GE(recorder.firings[2], 120'000'000);
