@@ -6,6 +6,7 @@
 #include "components/FEncryptionKey.h"
 #include "files/FBufferedStream.h"
 #include "files/FFileType.h"
+#include "files/FMemoryStream.h"
 #include "files/FNPath.h"
 #include "files/FVfsHandler.h"
 #include "gui/ProgressHook.h"
@@ -384,8 +385,24 @@ bool RodaridPack::readArchiveInfo()
 	FStream* stream = entry ? openRead(entry) : nullptr;
 	if(!stream)
 		return false;
-	bool ok = archiveInfo.loadFromStream(stream);
+	// A local file may be of any size and is read as it streams in. The entry in the archive file
+	// is small (see usableInfoEntry): it is read whole, so that the document can be read again
+	// when it is not one of the plain ones.
+	if(entry->isLocal())
+	{
+		bool ok = archiveInfo.loadFromStream(stream);
+		stream->release();
+		return ok;
+	}
+	auto* document = new FMemoryStream;
+	char8 chunk[4096];
+	for(int64 count; (count = stream->readRaw(chunk, sizeof chunk)) > 0;)
+		if(document->writeRaw(chunk, count) != count)
+			break;
 	stream->release();
+	document->rewind();
+	bool ok = document->isValid() && archiveInfo.loadFromDocument(document);
+	document->release();
 	return ok;
 }
 
