@@ -420,6 +420,37 @@ bool ArchiveInfo::writeAttributes(FAttributes& tree)
 	return true;
 }
 
+bool ArchiveInfo::writeInto(ArchiveInfo& target)
+{
+	if(additional && additional->count() > 0)
+		return false;
+	// A text goes over with its width, up to its first zero unit; a text without characters
+	// behind it is not written, and the target keeps its own.
+	auto carry = [](const String& from, String& to) {
+		if(from.isWideString())
+		{
+			if(const char16* units = from.text16())
+				to.assign(units);
+		}
+		else if(const char8* bytes = from.text8())
+			to.assign(bytes);
+	};
+	texts[kSubstitute] = normalisedSubstitute(texts[kSubstitute]);
+	bool licence = getArchiveInfoVersion() > 6;
+	bool specification = !texts[kSpecification].isEmpty();
+	for(int32 field = 0; field < kFieldCount; field++)
+	{
+		if(!licence && (field == kLicenseLevel || field == kProductFamilyName))
+			continue;
+		if(!specification && (field == kSpecification || field == kSpecificationVersion))
+			continue;
+		carry(texts[field], target.texts[field]);
+	}
+	carry(guidText, target.guidText);
+	target.takeGUIDText();
+	return true;
+}
+
 bool ArchiveInfo::readAttributes(FAttributes& tree)
 {
 	tree.getString(kArchiveInfoKeys[kArchiveInfoVersion], texts[kArchiveInfoVersion]);

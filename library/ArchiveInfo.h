@@ -108,6 +108,10 @@ public:
 	// Normalises "Substitute" to the GUIDs it names.
 	bool writeAttributes(FAttributes& attributes) override;
 	bool readAttributes(FAttributes& attributes) override;
+	// Gives the target what its readAttributes of a tree from this record's writeAttributes would,
+	// without the tree. False, with nothing done, when this record holds additional attributes:
+	// only the tree carries those over.
+	bool writeInto(ArchiveInfo& target);
 
 	// The XML document with the root "ArchiveInfo".
 	bool saveToStream(FStream* stream);

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
+#include <typeinfo>
 #include <unistd.h>
 
 namespace Quillmark::QuMedia {
@@ -433,6 +434,10 @@ bool RodaridPack::getArchiveInfo(CmObject* target)
 {
 	if(!target)
 		return false;
+	// A plain record takes the information without the tree in between.
+	if(auto* record = dynamic_cast<ArchiveInfo*>(target); record && typeid(*record) == typeid(ArchiveInfo))
+		if(archiveInfo.writeInto(*record))
+			return true;
 	auto* tree = new FAttributes;
 	archiveInfo.writeAttributes(*tree);
 	bool ok = target->readAttributes(*tree);

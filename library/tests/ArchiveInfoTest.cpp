@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 #include <string>
 
 using namespace Quillmark;
@@ -423,4 +425,51 @@ TEST(ArchiveInfoTest, ADocumentInMemoryReadsAsTheStreamReaderReadsIt)
 			stream->release();
 			EXPECT_EQ(recordState(inMemory), recordState(byStream)) << document;
 		}
+}
+
+TEST(ArchiveInfoTest, WritingIntoARecordGivesWhatTheAttributeTreeGives)
+{
+	auto records = [] {
+		std::vector<ArchiveInfo> list;
+		list.push_back(ArchiveInfo());
+		list.push_back(LibraryFixtures::sampleInfo(3, "4"));
+		list.push_back(LibraryFixtures::sampleInfo(4, "7"));
+		ArchiveInfo mixed = LibraryFixtures::sampleInfo(5, "9");
+		mixed.set(ArchiveInfo::kLongName, String(u"Wide \u00e9"));
+		mixed.set(ArchiveInfo::kComment, String(""));
+		mixed.set(ArchiveInfo::kSpecification, String("Spec"));
+		mixed.set(ArchiveInfo::kSpecificationVersion, String(u"2"));
+		mixed.set(ArchiveInfo::kLicenseLevel, String("3"));
+		mixed.set(ArchiveInfo::kSubstitute, String(u"x, ffeeddccbbaa99887766554433221100 ,y"));
+		list.push_back(mixed);
+		ArchiveInfo oldLayout = mixed;
+		oldLayout.set(ArchiveInfo::kArchiveInfoVersion, String("5"));
+		oldLayout.set(ArchiveInfo::kSpecification, String(""));
+		list.push_back(oldLayout);
+		ArchiveInfo shortGUID;
+		shortGUID.set(ArchiveInfo::kVersion, String("1"));
+		list.push_back(shortGUID);
+		return list;
+	};
+	std::vector<ArchiveInfo> sources = records();
+	for(size_t s = 0; s < sources.size(); s++)
+		for(bool fresh : {true, false})
+		{
+			ArchiveInfo viaTree = fresh ? ArchiveInfo() : fixedRecord("8");
+			ArchiveInfo direct = fresh ? ArchiveInfo() : fixedRecord("8");
+			ArchiveInfo source = sources[s];
+			auto* tree = new FAttributes;
+			source.writeAttributes(*tree);
+			viaTree.readAttributes(*tree);
+			tree->release();
+			ArchiveInfo second = sources[s];
+			EXPECT_TRUE(second.writeInto(direct));
+			EXPECT_EQ(recordState(direct), recordState(viaTree)) << "record " << s << (fresh ? " into a new one" : "");
+			EXPECT_EQ(recordState(second), recordState(source)) << "the source is normalised alike";
+		}
+	// Additional attributes go over only through the tree.
+	ArchiveInfo extras = fixedRecord("7");
+	ArchiveInfo target;
+	EXPECT_FALSE(extras.writeInto(target));
+	EXPECT_EQ(recordState(target), recordState(*std::make_unique<ArchiveInfo>()));
 }
