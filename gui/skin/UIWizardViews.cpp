@@ -13,6 +13,7 @@
 #include "gui/Value.h"
 #include "gui/app/UBaseView.h"
 #include "gui/controls/UContainer.h"
+#include "gui/skin/FLayoutEnvironment.h"
 #include "gui/skin/GuiValues.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/SplitString.h"
@@ -226,6 +227,10 @@ bool bindsValue(SkinNodeKind kind)
 
 UI::Layout::IManager* layoutManager()
 {
+	// The skin's layout environment installs itself from its file's static initialiser; asking
+	// it here keeps that file in every program that builds views.
+	static const bool environmentInstalled = FLayoutEnvironment::isInstalled();
+	(void)environmentInstalled;
 	return UI::Layout::getManager();
 }
 
