@@ -1,6 +1,7 @@
 #include "library/ContainerTextEntries.h"
 
 #include "archive/FFileArchive.h"
+#include "archive/FResourceArchive.h"
 #include "archive/FResourceEntry.h"
 #include "files/FNFileSystem.h"
 #include "files/FPath.h"
@@ -123,7 +124,12 @@ bool readArchiveTextEntry(FFileArchive* archive, const char8* innerPath, String&
 	if(!entry || entry->isFolder() || (entry->getFlags() & FResourceEntry::kCompressed) ||
 	   entry->getDataSize() > kMaxTextEntrySize)
 		return false;
-	FStream* stream = archive->openFile(&path, FFileSystem::kModeRead, nullptr);
+	// A resource archive opens a stored entry of its own file as openRead does; the node is not
+	// looked up a second time for that.
+	auto* resource = dynamic_cast<FResourceArchive*>(archive);
+	FStream* stream = resource && resource->getStream() && !entry->isDeleted() && !entry->isLocal()
+	                      ? resource->openRead(entry)
+	                      : archive->openFile(&path, FFileSystem::kModeRead, nullptr);
 	if(!stream)
 		return true;
 	// The entry is small: it is read whole and cut into lines here, in one pass and without a
