@@ -146,24 +146,20 @@ class PlainDocumentReader : public FXmlParser
 public:
 	struct Text
 	{
-		std::string key;
+		bool seen = false;
 		bool wide = false;
 		std::string text8;
 		std::u16string text16;
 	};
+	// The record's keys by field, then the GUID's.
+	static constexpr int32 kGUIDSlot = ArchiveInfo::kFieldCount;
 
 	explicit PlainDocumentReader(FStream* stream) : FXmlParser(stream) { reportErrors = false; }
 
 	bool read() { return parse(nullptr) && !refused && rootSeen && getDepth() == 0; }
 
-	// The first text of the name, or null.
-	const Text* textOf(const char8* name) const
-	{
-		for(const Text& text : values)
-			if(text.key == name)
-				return &text;
-		return nullptr;
-	}
+	// The first text of the field (or of the GUID), or null.
+	const Text* textOf(int32 slot) const { return texts[slot].seen ? &texts[slot] : nullptr; }
 
 	bool startElement(const char8* name, CmArray& attributes, bool isEmpty, void* userData) override
 	{
@@ -201,6 +197,22 @@ private:
 		return true;
 	}
 
+	// The slot of a key, or -1 for a key the record does not read. Documents list the keys in
+	// the record's order, so the search starts behind the last one found.
+	int32 slotOf(const char8* key)
+	{
+		for(int32 step = 0; step <= kGUIDSlot; step++)
+		{
+			int32 slot = (lastSlot + 1 + step) % (kGUIDSlot + 1);
+			if(std::strcmp(key, slot == kGUIDSlot ? kGUIDKey : kArchiveInfoKeys[slot]) == 0)
+			{
+				lastSlot = slot;
+				return slot;
+			}
+		}
+		return -1;
+	}
+
 	bool takeString(CmArray& attributes)
 	{
 		const String* key = valueOf(attributes, "name");
@@ -211,21 +223,28 @@ private:
 		const char8* keyText = key->text8() ? key->text8() : "";
 		if(std::strcmp(keyText, ArchiveInfo::kAdditionalAttributes) == 0)
 			return refuse();
+		int32 slot = slotOf(keyText);
+		// Texts of other keys, and further texts of a key, are not read.
+		if(slot < 0 || texts[slot].seen)
+			return true;
 		const char8* mark = wideMark && wideMark->text8() ? wideMark->text8() : "";
 		bool wide = std::strcmp(mark, "true") == 0 || std::strcmp(mark, "1") == 0;
-		Text text{keyText};
 		const char8* valueText = value->text8() ? value->text8() : "";
-		size_t length = std::strlen(valueText);
+		Text& text = texts[slot];
 		if(!wide && isAscii(valueText))
 			text.text8 = valueText;
 		else
 		{
+			size_t length = std::strlen(valueText);
 			text.wide = true;
+			// A text that does not convert is left out, so that a later one of the key counts.
 			if(length > 0 && !StringConvert::toUtf16(valueText, length, wide ? kCP_UTF8 : kCP_System, text.text16))
+			{
+				text = Text();
 				return true;
+			}
 		}
-		if(!textOf(keyText))
-			values.push_back(std::move(text));
+		text.seen = true;
 		return true;
 	}
 
@@ -235,7 +254,8 @@ private:
 		return false;
 	}
 
-	std::vector<Text> values;
+	Text texts[kGUIDSlot + 1];
+	int32 lastSlot = kGUIDSlot;
 	bool rootSeen = false;
 	bool refused = false;
 };
@@ -533,8 +553,8 @@ bool ArchiveInfo::loadFromDocument(FStream* stream)
 	PlainDocumentReader reader(stream);
 	if(reader.read())
 	{
-		auto take = [&reader](const char8* key, String& target) {
-			if(const PlainDocumentReader::Text* text = reader.textOf(key))
+		auto take = [&reader](int32 slot, String& target) {
+			if(const PlainDocumentReader::Text* text = reader.textOf(slot))
 			{
 				if(text->wide)
 					target.assign(text->text16.c_str());
@@ -543,8 +563,8 @@ bool ArchiveInfo::loadFromDocument(FStream* stream)
 			}
 		};
 		for(int32 field = 0; field < kFieldCount; field++)
-			take(kArchiveInfoKeys[field], texts[field]);
-		take(kGUIDKey, guidText);
+			take(field, texts[field]);
+		take(PlainDocumentReader::kGUIDSlot, guidText);
 		takeGUIDText();
 		return true;
 	}
