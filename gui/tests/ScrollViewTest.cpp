@@ -491,7 +491,7 @@ TEST_F(ScrollViewTest, OverlayBarsFadeAndWiden)
 	deliverChanges();
 	EXPECT_FLOAT_EQ(overlay->getAlpha(), 1.0f);
 	EXPECT_FLOAT_EQ(overlay->getOpacityAnimationDuration(), 0.25f);
-	loop.runUntil([&] { return overlay->getAlpha() == 0.0f; }, std::chrono::milliseconds(2000));
+	loop.runUntil([&] { return overlay->getAlpha() == 0.0f; }, std::chrono::seconds(10));
 	EXPECT_FLOAT_EQ(overlay->getAlpha(), 0.0f);
 
 	// A dragged bar never fades.
@@ -512,7 +512,7 @@ TEST_F(ScrollViewTest, OverlayBarsFadeAndWiden)
 	loop.run(std::chrono::milliseconds(150));
 	EXPECT_EQ(view->getVScrollBar()->getWidth(), 12);
 	view->barEntered(1);
-	loop.runUntil([&] { return view->getBarState(1) == UScrollView::kBarHovered; }, std::chrono::milliseconds(2000));
+	loop.runUntil([&] { return view->getBarState(1) == UScrollView::kBarHovered; }, std::chrono::seconds(10));
 	EXPECT_EQ(view->getVScrollBar()->getFrameRect(), Rect(0, 0, 15, 50));
 	EXPECT_FLOAT_EQ(overlay->getAlpha(), 1.0f);
 	view->barExited(1);

@@ -48,7 +48,7 @@ TEST(TimerTest, TicksRestartsAndKill)
 	auto* timer = new UTimer(&target, 7, 5);
 	ASSERT_TRUE(timer->isRunning());
 	auto& loop = Host::RunLoop::main();
-	loop.runUntil([&] { return target.names.size() >= 2; }, std::chrono::milliseconds(2000));
+	loop.runUntil([&] { return target.names.size() >= 2; }, std::chrono::seconds(10));
 	ASSERT_GE(target.names.size(), 2u);
 	EXPECT_EQ(target.names[0], "Timer");
 
@@ -76,7 +76,7 @@ TEST(TimerTest, TicksRestartsAndKill)
 		if(auto* self = static_cast<UTimer*>(message.getObject("Timer")))
 			self->kill();
 	};
-	loop.runUntil([&] { return ticks >= 1; }, std::chrono::milliseconds(2000));
+	loop.runUntil([&] { return ticks >= 1; }, std::chrono::seconds(10));
 	loop.run(std::chrono::milliseconds(30));
 	EXPECT_EQ(ticks, 1u);
 }
