@@ -2,6 +2,9 @@
 
 #include "archive/FAttributes.h"
 #include "archive/FXmlArchive.h"
+#include "archive/xml/FXmlAttribute.h"
+#include "archive/xml/FXmlParser.h"
+#include "base/StringConvert.h"
 #include "components/ApplicationVersionStrings.h"
 #include "core/System.h"
 #include "files/FFileStream.h"
@@ -12,9 +15,11 @@
 #include "library/MediaHelpers.h"
 
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace Quillmark::QuMedia {
@@ -128,6 +133,132 @@ String normalisedSubstitute(const String& text)
 	}
 	return result;
 }
+
+// Reads a document whose root element holds only text values ("string" elements with a name and a
+// value) on the framework's tokenizer, into the texts the attribute tree would hold: the first
+// text of each name, 8-bit when it is ASCII, else converted to UTF-16 (from UTF-8 when marked
+// wide, else from the system code page; a text that does not convert is left out). Anything else
+// (other elements, texts as content, the additional attributes, a malformed document) ends the
+// reading unsuccessfully, and the caller reads the document through the attribute tree instead,
+// which then also reports what is wrong with it.
+class PlainDocumentReader : public FXmlParser
+{
+public:
+	struct Text
+	{
+		bool seen = false;
+		bool wide = false;
+		std::string text8;
+		std::u16string text16;
+	};
+	// The record's keys by field, then the GUID's.
+	static constexpr int32 kGUIDSlot = ArchiveInfo::kFieldCount;
+
+	explicit PlainDocumentReader(FStream* stream) : FXmlParser(stream) { reportErrors = false; }
+
+	bool read() { return parse(nullptr) && !refused && rootSeen && getDepth() == 0; }
+
+	// The first text of the field (or of the GUID), or null.
+	const Text* textOf(int32 slot) const { return texts[slot].seen ? &texts[slot] : nullptr; }
+
+	bool startElement(const char8* name, CmArray& attributes, bool isEmpty, void* userData) override
+	{
+		if(std::strcmp(name, "string") == 0)
+			return takeString(attributes);
+		if(std::strcmp(name, ArchiveInfo::kRootName) == 0)
+		{
+			rootSeen = true;
+			return true;
+		}
+		return refuse();
+	}
+
+private:
+	// The first attribute of the name, as the attribute-tree reader picks it.
+	static const String* valueOf(CmArray& attributes, const char8* name)
+	{
+		for(int32 i = 0; i < attributes.count(); i++)
+		{
+			auto* attribute = static_cast<FXmlAttribute*>(attributes.at(i));
+			if(!attribute || attribute->name.isWideString())
+				continue;
+			const char8* key = attribute->name.text8();
+			if(key && std::strcmp(key, name) == 0)
+				return &attribute->value;
+		}
+		return nullptr;
+	}
+
+	static bool isAscii(const char8* text)
+	{
+		for(; *text; text++)
+			if(static_cast<uint8>(*text) >= 0x80)
+				return false;
+		return true;
+	}
+
+	// The slot of a key, or -1 for a key the record does not read. Documents list the keys in
+	// the record's order, so the search starts behind the last one found.
+	int32 slotOf(const char8* key)
+	{
+		for(int32 step = 0; step <= kGUIDSlot; step++)
+		{
+			int32 slot = (lastSlot + 1 + step) % (kGUIDSlot + 1);
+			if(std::strcmp(key, slot == kGUIDSlot ? kGUIDKey : kArchiveInfoKeys[slot]) == 0)
+			{
+				lastSlot = slot;
+				return slot;
+			}
+		}
+		return -1;
+	}
+
+	bool takeString(CmArray& attributes)
+	{
+		const String* key = valueOf(attributes, "name");
+		const String* value = valueOf(attributes, "value");
+		const String* wideMark = valueOf(attributes, "wide");
+		if(!key || key->isWideString() || !value || value->isWideString() || (wideMark && wideMark->isWideString()))
+			return refuse();
+		const char8* keyText = key->text8() ? key->text8() : "";
+		if(std::strcmp(keyText, ArchiveInfo::kAdditionalAttributes) == 0)
+			return refuse();
+		int32 slot = slotOf(keyText);
+		// Texts of other keys, and further texts of a key, are not read.
+		if(slot < 0 || texts[slot].seen)
+			return true;
+		const char8* mark = wideMark && wideMark->text8() ? wideMark->text8() : "";
+		bool wide = std::strcmp(mark, "true") == 0 || std::strcmp(mark, "1") == 0;
+		const char8* valueText = value->text8() ? value->text8() : "";
+		Text& text = texts[slot];
+		if(!wide && isAscii(valueText))
+			text.text8 = valueText;
+		else
+		{
+			size_t length = std::strlen(valueText);
+			text.wide = true;
+			// A text that does not convert is left out, so that a later one of the key counts.
+			if(length > 0 && !StringConvert::toUtf16(valueText, length, wide ? kCP_UTF8 : kCP_System, text.text16))
+			{
+				text = Text();
+				return true;
+			}
+		}
+		text.seen = true;
+		return true;
+	}
+
+	bool refuse()
+	{
+		refused = true;
+		return false;
+	}
+
+	Text texts[kGUIDSlot + 1];
+	int32 lastSlot = kGUIDSlot;
+	bool rootSeen = false;
+	bool refused = false;
+};
 
 } // namespace
 
@@ -309,6 +440,37 @@ bool ArchiveInfo::writeAttributes(FAttributes& tree)
 	return true;
 }
 
+bool ArchiveInfo::writeInto(ArchiveInfo& target)
+{
+	if(additional && additional->count() > 0)
+		return false;
+	// A text goes over with its width, up to its first zero unit; a text without characters
+	// behind it is not written, and the target keeps its own.
+	auto carry = [](const String& from, String& to) {
+		if(from.isWideString())
+		{
+			if(const char16* units = from.text16())
+				to.assign(units);
+		}
+		else if(const char8* bytes = from.text8())
+			to.assign(bytes);
+	};
+	texts[kSubstitute] = normalisedSubstitute(texts[kSubstitute]);
+	bool licence = getArchiveInfoVersion() > 6;
+	bool specification = !texts[kSpecification].isEmpty();
+	for(int32 field = 0; field < kFieldCount; field++)
+	{
+		if(!licence && (field == kLicenseLevel || field == kProductFamilyName))
+			continue;
+		if(!specification && (field == kSpecification || field == kSpecificationVersion))
+			continue;
+		carry(texts[field], target.texts[field]);
+	}
+	carry(guidText, target.guidText);
+	target.takeGUIDText();
+	return true;
+}
+
 bool ArchiveInfo::readAttributes(FAttributes& tree)
 {
 	tree.getString(kArchiveInfoKeys[kArchiveInfoVersion], texts[kArchiveInfoVersion]);
@@ -321,6 +483,12 @@ bool ArchiveInfo::readAttributes(FAttributes& tree)
 			additional = std::make_unique<FSortedAttributeList>();
 		tree.loadAdditionalAttributes(*additional, kAdditionalAttributes);
 	}
+	takeGUIDText();
+	return true;
+}
+
+void ArchiveInfo::takeGUIDText()
+{
 	if(guidText.length() == 32)
 	{
 		String digits(guidText);
@@ -329,7 +497,6 @@ bool ArchiveInfo::readAttributes(FAttributes& tree)
 		if(id.fromString(digits.text8()))
 			guid = id;
 	}
-	return true;
 }
 
 bool ArchiveInfo::write(FArchive& archive)
@@ -376,6 +543,34 @@ bool ArchiveInfo::loadFromStream(FStream* stream)
 	ok = ok && readAttributes(*tree);
 	tree->release();
 	return ok;
+}
+
+bool ArchiveInfo::loadFromDocument(FStream* stream)
+{
+	if(!stream)
+		return false;
+	int64 start = stream->tell();
+	PlainDocumentReader reader(stream);
+	if(reader.read())
+	{
+		auto take = [&reader](int32 slot, String& target) {
+			if(const PlainDocumentReader::Text* text = reader.textOf(slot))
+			{
+				if(text->wide)
+					target.assign(text->text16.c_str());
+				else
+					target.assign(text->text8.c_str());
+			}
+		};
+		for(int32 field = 0; field < kFieldCount; field++)
+			take(field, texts[field]);
+		take(PlainDocumentReader::kGUIDSlot, guidText);
+		takeGUIDText();
+		return true;
+	}
+	if(start < 0 || stream->seek(start, IBStream::kSeekSet) != start)
+		return false;
+	return loadFromStream(stream);
 }
 
 bool ArchiveInfo::loadFromFile(FPath* path)

@@ -108,6 +108,10 @@ public:
 	// Normalises "Substitute" to the GUIDs it names.
 	bool writeAttributes(FAttributes& attributes) override;
 	bool readAttributes(FAttributes& attributes) override;
+	// Gives the target what its readAttributes of a tree from this record's writeAttributes would,
+	// without the tree. False, with nothing done, when this record holds additional attributes:
+	// only the tree carries those over.
+	bool writeInto(ArchiveInfo& target);
 
 	// The XML document with the root "ArchiveInfo".
 	bool saveToStream(FStream* stream);
@@ -115,9 +119,16 @@ public:
 	// what was there; false when the document could not be written whole.
 	bool saveToFile(FPath* path);
 	bool loadFromStream(FStream* stream);
+	// The same as loadFromStream for a stream that can be read again from where it stands (a
+	// document in memory): a plain document of text values, as the content tools write them, is
+	// read straight into the record; any other is read again through the attribute tree.
+	bool loadFromDocument(FStream* stream);
 	bool loadFromFile(FPath* path);
 
 private:
+	// The GUID from its text, when the text is a whole GUID; otherwise the GUID stays.
+	void takeGUIDText();
+
 	String texts[kFieldCount];
 	std::unique_ptr<FSortedAttributeList> additional;
 	String guidText;

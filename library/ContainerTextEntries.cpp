@@ -1,9 +1,8 @@
 #include "library/ContainerTextEntries.h"
 
 #include "archive/FFileArchive.h"
+#include "archive/FResourceArchive.h"
 #include "archive/FResourceEntry.h"
-#include "base/Buffer.h"
-#include "files/FBufferedStream.h"
 #include "files/FNFileSystem.h"
 #include "files/FPath.h"
 #include "library/RelativeName.h"
@@ -14,7 +13,54 @@ namespace Quillmark::WQD {
 
 namespace {
 
-constexpr uint32 kTextEntryBufferSize = 16392;
+constexpr int64 kTextEntryChunk = 4096;
+
+bool isLineEnd(char8 c)
+{
+	return c == '\r' || c == '\n';
+}
+
+// Cuts the bytes into lines as FStream::readLine does with blanks trimmed: a line ends at CR or
+// LF, the run of line ends after it goes with it, blanks and tabs around its text are dropped,
+// and its text ends at a zero byte; blanks after the text of a last line that has no line end
+// make one more, empty, line. Each line is appended, after a "\n" when the text is not
+// empty. The byte behind the bytes must be writable: it is lent to end each line's text.
+void appendLines(char8* bytes, size_t size, String& text)
+{
+	size_t at = 0;
+	while(at < size)
+	{
+		size_t first = size;
+		size_t last = size;
+		size_t end = at;
+		for(; end < size && !isLineEnd(bytes[end]); end++)
+			if(bytes[end] != ' ' && bytes[end] != '\t')
+			{
+				if(first == size)
+					first = end;
+				last = end;
+			}
+		size_t next = end;
+		if(end < size)
+			while(next < size && isLineEnd(bytes[next]))
+				next++;
+		else if(first != size)
+			next = last + 1; // a last line without a line end: its trailing blanks come as one more line
+
+		if(!text.isEmpty())
+			text.append("\n");
+		if(first == size)
+			text.append("");
+		else
+		{
+			char8 behind = bytes[last + 1];
+			bytes[last + 1] = 0;
+			text.append(bytes + first);
+			bytes[last + 1] = behind;
+		}
+		at = next;
+	}
+}
 
 int32 guidLineDigit(char8 c)
 {
@@ -78,22 +124,42 @@ bool readArchiveTextEntry(FFileArchive* archive, const char8* innerPath, String&
 	if(!entry || entry->isFolder() || (entry->getFlags() & FResourceEntry::kCompressed) ||
 	   entry->getDataSize() > kMaxTextEntrySize)
 		return false;
-	FStream* stream = archive->openFile(&path, FFileSystem::kModeRead, nullptr);
+	// A resource archive opens a stored entry of its own file as openRead does; the node is not
+	// looked up a second time for that.
+	auto* resource = dynamic_cast<FResourceArchive*>(archive);
+	FStream* stream = resource && resource->getStream() && !entry->isDeleted() && !entry->isLocal()
+	                      ? resource->openRead(entry)
+	                      : archive->openFile(&path, FFileSystem::kModeRead, nullptr);
 	if(!stream)
 		return true;
-	auto* buffered = new FBufferedStream(stream, kTextEntryBufferSize, false);
-	Buffer line;
-	while(buffered->readLine(line, true))
+	// The entry is small: it is read whole and cut into lines here, in one pass and without a
+	// buffered stream for each entry.
+	std::string bytes(static_cast<size_t>(entry->getDataSize() > 0 ? entry->getDataSize() : 0) + 1, '\0');
+	size_t fill = 0;
+	for(;;)
 	{
-		if(!text.isEmpty())
-			text.append("\n");
-		text.append(line.getFill() > 0 ? line.str8() : "");
+		// The last byte stays free for appendLines.
+		if(fill + 1 < bytes.size())
+		{
+			int64 count = stream->readRaw(bytes.data() + fill, static_cast<int64>(bytes.size() - fill - 1));
+			if(count <= 0)
+				break;
+			fill += static_cast<size_t>(count);
+			continue;
+		}
+		// More than the directory said (an entry replaced by a local file): read on in chunks.
+		char8 more[kTextEntryChunk];
+		int64 count = stream->readRaw(more, kTextEntryChunk);
+		if(count <= 0)
+			break;
+		bytes.insert(fill, more, static_cast<size_t>(count));
+		fill += static_cast<size_t>(count);
 	}
-	buffered->release();
 	if(FNFileSystem* files = FNFileSystem::instance())
 		files->closeFile(stream);
 	else
 		stream->release();
+	appendLines(bytes.data(), fill, text);
 	return true;
 }
 

@@ -6,6 +6,7 @@
 #include "components/FEncryptionKey.h"
 #include "files/FBufferedStream.h"
 #include "files/FFileType.h"
+#include "files/FMemoryStream.h"
 #include "files/FNPath.h"
 #include "files/FVfsHandler.h"
 #include "gui/ProgressHook.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
+#include <typeinfo>
 #include <unistd.h>
 
 namespace Quillmark::QuMedia {
@@ -384,8 +386,24 @@ bool RodaridPack::readArchiveInfo()
 	FStream* stream = entry ? openRead(entry) : nullptr;
 	if(!stream)
 		return false;
-	bool ok = archiveInfo.loadFromStream(stream);
+	// A local file may be of any size and is read as it streams in. The entry in the archive file
+	// is small (see usableInfoEntry): it is read whole, so that the document can be read again
+	// when it is not one of the plain ones.
+	if(entry->isLocal())
+	{
+		bool ok = archiveInfo.loadFromStream(stream);
+		stream->release();
+		return ok;
+	}
+	auto* document = new FMemoryStream;
+	char8 chunk[4096];
+	for(int64 count; (count = stream->readRaw(chunk, sizeof chunk)) > 0;)
+		if(document->writeRaw(chunk, count) != count)
+			break;
 	stream->release();
+	document->rewind();
+	bool ok = document->isValid() && archiveInfo.loadFromDocument(document);
+	document->release();
 	return ok;
 }
 
@@ -416,6 +434,10 @@ bool RodaridPack::getArchiveInfo(CmObject* target)
 {
 	if(!target)
 		return false;
+	// A plain record takes the information without the tree in between.
+	if(auto* record = dynamic_cast<ArchiveInfo*>(target); record && typeid(*record) == typeid(ArchiveInfo))
+		if(archiveInfo.writeInto(*record))
+			return true;
 	auto* tree = new FAttributes;
 	archiveInfo.writeAttributes(*tree);
 	bool ok = target->readAttributes(*tree);

@@ -258,6 +258,8 @@ std::unique_ptr<WQDKPXSound> WQDLibrary::addKPXSound(std::unique_ptr<WQDKPXSound
 		return container;
 	container->setLibrary(this);
 	knownGUIDs.insert(container->getArchiveInfo().getGUID());
+	if(WQDState* state = getState())
+		state->noteArchiveGUID(container->getArchiveInfo().getGUID());
 	slot = std::move(container);
 	return nullptr;
 }
@@ -298,6 +300,8 @@ void WQDLibrary::noteArchiveGUID(const FUID& guid)
 {
 	std::lock_guard<std::recursive_mutex> guard(lock);
 	knownGUIDs.insert(guid);
+	if(WQDState* state = getState())
+		state->noteArchiveGUID(guid);
 }
 
 std::string WQDLibrary::keyOf(const WQDKPXSound& container)

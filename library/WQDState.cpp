@@ -57,8 +57,26 @@ WQDManufacturer* WQDState::findOrAddManufacturer(const std::string& name)
 	return slot.get();
 }
 
+void WQDState::noteArchiveGUID(const FUID& guid)
+{
+	std::lock_guard<std::mutex> guard(guidLock);
+	knownGUIDs.insert(guid);
+}
+
 WQDKPXSound* WQDState::findKPXSoundByGUID(const FUID& guid) const
 {
+	// Only libraries of this model tell it their GUIDs; with any other in the maps every library
+	// is asked.
+	bool allTell = true;
+	for(const auto& [name, manufacturer] : manufacturers)
+		for(const auto& [key, library] : manufacturer->getLibraries())
+			allTell = allTell && library->getState() == this;
+	if(allTell)
+	{
+		std::lock_guard<std::mutex> guard(guidLock);
+		if(knownGUIDs.count(guid) == 0)
+			return nullptr;
+	}
 	WQDKPXSound* result = nullptr;
 	for(const auto& [name, manufacturer] : manufacturers)
 		for(const auto& [key, library] : manufacturer->getLibraries())

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,6 +66,9 @@ public:
 
 	// The first container of size above 0, in walk order, whose archive GUID is the one given.
 	WQDKPXSound* findKPXSoundByGUID(const FUID& guid) const;
+	// Libraries tell their model every archive GUID they are given, so that a look-up of a GUID
+	// that no library was given need not ask each library.
+	void noteArchiveGUID(const FUID& guid);
 	// The first library, in walk order, whose name is exactly the text.
 	WQDLibrary* findLibraryByName(const std::string& name) const;
 	bool hasConflictingRodaridSetID(const FUID& id) const;
@@ -126,6 +130,9 @@ private:
 	std::map<Core::URI, Core::URI> brokenLinks;
 	std::map<Core::URI, Core::URI> misplacedLinks;
 	mutable Threading::Mutex modelMutex;
+	// The GUIDs the libraries were given; its lock is taken last, after any other.
+	mutable std::mutex guidLock;
+	std::set<FUID> knownGUIDs;
 };
 
 } // namespace Quillmark

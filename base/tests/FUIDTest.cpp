@@ -88,6 +88,26 @@ TEST(FUID, PairsThatAreNoNumberReadAsZero)
 	EXPECT_EQ(id.bytes()[0], 5);
 }
 
+TEST(FUID, EveryPairReadsAsTheCLibraryReadsIt)
+{
+	// Every pair of bytes, at the first and at the last place of the text.
+	std::string text(32, '0');
+	for(int first = 1; first < 256; first++)
+		for(int second = 1; second < 256; second++)
+		{
+			char8 pair[3] = {static_cast<char8>(first), static_cast<char8>(second), 0};
+			unsigned int value = 0;
+			if(std::sscanf(pair, "%2x", &value) != 1)
+				value = 0;
+			text[0] = text[30] = pair[0];
+			text[1] = text[31] = pair[1];
+			FUID id;
+			ASSERT_TRUE(id.fromString(text.c_str()));
+			ASSERT_EQ(id.bytes()[0], static_cast<uint8>(value)) << first << " " << second;
+			ASSERT_EQ(id.bytes()[15], static_cast<uint8>(value)) << first << " " << second;
+		}
+}
+
 TEST(FUID, PrintStyles)
 {
 	struct Case

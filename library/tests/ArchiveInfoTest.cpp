@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 #include <string>
 
 using namespace Quillmark;
@@ -348,4 +350,126 @@ TEST(ArchiveInfoTest, SavingToAFileReplacesItWholeOrNotAtAll)
 	FNPath nowhere(root / "missing/info.xml", FPath::kFile);
 	EXPECT_FALSE(info.saveToFile(&nowhere));
 	EXPECT_FALSE(read.loadFromFile(&nowhere));
+}
+
+namespace {
+
+// Everything a record holds, each text with its width, as one text to compare.
+std::string recordState(ArchiveInfo& info)
+{
+	std::string state;
+	auto put = [&state](const String& text) {
+		bool wide = text.isWideString();
+		bool none = wide ? text.text16() == nullptr : text.text8() == nullptr;
+		state += std::string(wide ? "w" : "n") + (none ? "0:" : ":") + LibraryFixtures::utf8Text(text) + "|";
+	};
+	for(int32 field = 0; field < ArchiveInfo::kFieldCount; field++)
+		put(info.get(static_cast<ArchiveInfo::Field>(field)));
+	put(info.getGUIDText());
+	char8 digits[33];
+	info.getGUID().toString(digits);
+	state += digits;
+	auto* document = new FMemoryStream;
+	info.saveToStream(document);
+	state += "|" + std::string(reinterpret_cast<const char*>(document->getData()), static_cast<size_t>(document->getSize()));
+	document->release();
+	return state;
+}
+
+} // namespace
+
+TEST(ArchiveInfoTest, ADocumentInMemoryReadsAsTheStreamReaderReadsIt)
+{
+	ArchiveInfo plain = LibraryFixtures::sampleInfo(5);
+	ArchiveInfo withExtras = fixedRecord("7");
+	const std::string head = "<?xml version=\"1.0\"?>\n<ArchiveInfo>\n";
+	auto text = [](const char* name, const char* value) {
+		return std::string("<string name=\"") + name + "\" value=\"" + value + "\"/>\n";
+	};
+	const std::string guid = text("GUID", "0102030405060708090A0B0C0D0E0F10");
+	const std::string cases[] = {
+	    documentOf(plain),
+	    documentOf(withExtras), // a wide text and additional attributes
+	    head + guid + text("ShortName", "first") + text("ShortName", "second") + "</ArchiveInfo>",
+	    head + "<int name=\"ShortName\" value=\"3\"/>" + text("ShortName", "text") + "</ArchiveInfo>",
+	    head + "<string name=\"Comment\" value=\"on\" wide=\"true\"/></ArchiveInfo>",
+	    head + "<string name=\"Comment\" value=\"caf\xC3\xA9\" wide=\"1\"/>" + text("Website", "\xE9t\xE9") + "</ArchiveInfo>",
+	    head + "<string name=\"Comment\" value=\"bad \xC3\" wide=\"true\"/>" + text("Comment", "second") + "</ArchiveInfo>",
+	    head + "<string name=\"Comment\" value=\"plain\" wide=\"no\"/><string name=\"License\" value=\"\" wide=\"true\"/></ArchiveInfo>",
+	    head + "<string name=\"Comment\">as content</string></ArchiveInfo>",
+	    head + text("Comment", "caf\xC3\xA9") + "</ArchiveInfo>",
+	    head + text("Comment", "&amp;&lt;&#65;&#233;") + "</ArchiveInfo>",
+	    head + text("Comment", "") + text("Unknown", "x") + guid + "</ArchiveInfo>",
+	    head + text("GUID", "0011") + "</ArchiveInfo>",
+	    head + "<string name=\"Comment\" value=\"outer\"><string name=\"Version\" value=\"9\"/></string></ArchiveInfo>",
+	    head + "<string value=\"no name\"/>" + text("Version", "2") + "</ArchiveInfo>",
+	    head + text("Additional Attributes", "x") + "</ArchiveInfo>",
+	    head + "<ArchiveInfo>" + text("Version", "3") + "</ArchiveInfo></ArchiveInfo>",
+	    head + "<rootObjects/>" + text("Version", "4") + "</ArchiveInfo>",
+	    head + "<other/></ArchiveInfo>",
+	    "<Other>" + text("Version", "5") + "</Other>",
+	    text("Version", "6"),
+	    head + text("Version", "7"),
+	    head + "<string name=\"Version\" value=\"8\"",
+	    "",
+	};
+	for(const std::string& document : cases)
+		for(bool fresh : {true, false})
+		{
+			ArchiveInfo byStream = fresh ? ArchiveInfo() : LibraryFixtures::sampleInfo(9);
+			ArchiveInfo inMemory = fresh ? ArchiveInfo() : LibraryFixtures::sampleInfo(9);
+			auto* stream = new FMemoryStream(const_cast<char*>(document.data()), static_cast<int64>(document.size()));
+			bool streamRead = byStream.loadFromStream(stream);
+			stream->rewind();
+			EXPECT_EQ(inMemory.loadFromDocument(stream), streamRead) << document;
+			stream->release();
+			EXPECT_EQ(recordState(inMemory), recordState(byStream)) << document;
+		}
+}
+
+TEST(ArchiveInfoTest, WritingIntoARecordGivesWhatTheAttributeTreeGives)
+{
+	auto records = [] {
+		std::vector<ArchiveInfo> list;
+		list.push_back(ArchiveInfo());
+		list.push_back(LibraryFixtures::sampleInfo(3, "4"));
+		list.push_back(LibraryFixtures::sampleInfo(4, "7"));
+		ArchiveInfo mixed = LibraryFixtures::sampleInfo(5, "9");
+		mixed.set(ArchiveInfo::kLongName, String(u"Wide \u00e9"));
+		mixed.set(ArchiveInfo::kComment, String(""));
+		mixed.set(ArchiveInfo::kSpecification, String("Spec"));
+		mixed.set(ArchiveInfo::kSpecificationVersion, String(u"2"));
+		mixed.set(ArchiveInfo::kLicenseLevel, String("3"));
+		mixed.set(ArchiveInfo::kSubstitute, String(u"x, ffeeddccbbaa99887766554433221100 ,y"));
+		list.push_back(mixed);
+		ArchiveInfo oldLayout = mixed;
+		oldLayout.set(ArchiveInfo::kArchiveInfoVersion, String("5"));
+		oldLayout.set(ArchiveInfo::kSpecification, String(""));
+		list.push_back(oldLayout);
+		ArchiveInfo shortGUID;
+		shortGUID.set(ArchiveInfo::kVersion, String("1"));
+		list.push_back(shortGUID);
+		return list;
+	};
+	std::vector<ArchiveInfo> sources = records();
+	for(size_t s = 0; s < sources.size(); s++)
+		for(bool fresh : {true, false})
+		{
+			ArchiveInfo viaTree = fresh ? ArchiveInfo() : fixedRecord("8");
+			ArchiveInfo direct = fresh ? ArchiveInfo() : fixedRecord("8");
+			ArchiveInfo source = sources[s];
+			auto* tree = new FAttributes;
+			source.writeAttributes(*tree);
+			viaTree.readAttributes(*tree);
+			tree->release();
+			ArchiveInfo second = sources[s];
+			EXPECT_TRUE(second.writeInto(direct));
+			EXPECT_EQ(recordState(direct), recordState(viaTree)) << "record " << s << (fresh ? " into a new one" : "");
+			EXPECT_EQ(recordState(second), recordState(source)) << "the source is normalised alike";
+		}
+	// Additional attributes go over only through the tree.
+	ArchiveInfo extras = fixedRecord("7");
+	ArchiveInfo target;
+	EXPECT_FALSE(extras.writeInto(target));
+	EXPECT_EQ(recordState(target), recordState(*std::make_unique<ArchiveInfo>()));
 }

@@ -1,4 +1,6 @@
 #include "archive/FResourceArchive.h"
+#include "base/Buffer.h"
+#include "files/FMemoryStream.h"
 #include "library/ContainerTextEntries.h"
 #include "library/tests/support/ContainerFixtures.h"
 
@@ -165,4 +167,54 @@ TEST_F(ContainerTextEntriesTest, AnEntryThatCannotBeReadIsPresentAndEmpty)
 	EXPECT_TRUE(WQD::readPermissionsText(archive, text));
 	EXPECT_TRUE(text.isEmpty());
 	archive->release();
+}
+
+TEST_F(ContainerTextEntriesTest, TextEntriesAreCutIntoLinesAsAStreamReadsLines)
+{
+	// The lines that FStream::readLine gives with blanks trimmed, joined as the readers join them.
+	auto streamLines = [](const std::string& bytes, const char8* before) {
+		auto* memory = new FMemoryStream;
+		memory->writeRaw(bytes.data(), static_cast<int64>(bytes.size()));
+		memory->rewind();
+		String text;
+		text.assign(before);
+		Buffer line;
+		while(memory->readLine(line, true))
+		{
+			if(!text.isEmpty())
+				text.append("\n");
+			text.append(line.getFill() > 0 ? line.str8() : "");
+		}
+		memory->release();
+		return utf8Text(text);
+	};
+	const std::string cases[] = {
+	    "",
+	    "one",
+	    "one\n",
+	    "  a b \r\n\r\n\tc\n \n d",
+	    "\n\n\nlate",
+	    " \t \nafter a blank first line",
+	    "x" + std::string(1, '\0') + "hidden\nnext",
+	    std::string(1, '\0') + "\n" + std::string(1, '\0'),
+	    "\r\r\n\n\r",
+	    "tail blanks  \t",
+	    "  ",
+	    "a\n \t ",
+	    "two  \r\nlines  ",
+	    "z " + std::string(1, '\0') + " ",
+	    std::string(70000, 'w') + "\n" + std::string(20000, ' ') + "z",
+	};
+	for(const std::string& bytes : cases)
+		for(const char8* before : {"", "kept"})
+		{
+			ContainerFixture fixture;
+			fixture.textEntry("permissions.txt", bytes);
+			FResourceArchive* archive = container(fixture);
+			String text;
+			text.assign(before);
+			EXPECT_TRUE(WQD::readPermissionsText(archive, text));
+			EXPECT_EQ(utf8Text(text), streamLines(bytes, before)) << bytes.substr(0, 40) << " after '" << before << "'";
+			archive->release();
+		}
 }

@@ -108,6 +108,20 @@ TEST(LibraryModelTest, WalkQueriesSkipAbsentContainers)
 	EXPECT_EQ(state.findKPXSoundByGUID(modelTestGUID(7)), found) << "first in walk order, size above 0";
 	EXPECT_TRUE(present->containsKPXSound(second));
 	EXPECT_FALSE(superseded->containsKPXSound(second));
+
+	// A GUID given to a filed container later is found by it.
+	QuMedia::ArchiveInfo info;
+	info.setGUID(modelTestGUID(9));
+	second->setArchiveInfo(info);
+	EXPECT_EQ(state.findKPXSoundByGUID(modelTestGUID(9)), second);
+	// A library of another model, put into this one by hand, is asked as well.
+	WQDState other;
+	WQDLibrary* foreign = modelTestLibrary(other, "C Maker", "Foreign");
+	WQDKPXSound* far = modelTestAdd(*foreign, "/e/one.kpxsound", 3, 11);
+	state.findOrAddManufacturer("C Maker")->getLibraries()["Foreign"] =
+	    other.findOrAddManufacturer("C Maker")->removeLibrary(foreign);
+	EXPECT_EQ(state.findKPXSoundByGUID(modelTestGUID(11)), far);
+	EXPECT_EQ(state.findKPXSoundByGUID(modelTestGUID(12)), nullptr);
 }
 
 TEST(LibraryModelTest, ContainerKeysIgnoreCaseOfThePath)
