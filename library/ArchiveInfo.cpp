@@ -174,19 +174,25 @@ public:
 	}
 
 private:
-	// The first attribute of the name, as the attribute-tree reader picks it.
-	static const String* valueOf(CmArray& attributes, const char8* name)
+	// The first attribute of each name, as the attribute-tree reader picks them.
+	static void valuesOf(CmArray& attributes, const String*& key, const String*& value, const String*& wideMark)
 	{
+		key = value = wideMark = nullptr;
 		for(int32 i = 0; i < attributes.count(); i++)
 		{
 			auto* attribute = static_cast<FXmlAttribute*>(attributes.at(i));
 			if(!attribute || attribute->name.isWideString())
 				continue;
-			const char8* key = attribute->name.text8();
-			if(key && std::strcmp(key, name) == 0)
-				return &attribute->value;
+			const char8* name = attribute->name.text8();
+			if(!name)
+				continue;
+			const String** slot = std::strcmp(name, "name") == 0    ? &key
+			                      : std::strcmp(name, "value") == 0 ? &value
+			                      : std::strcmp(name, "wide") == 0  ? &wideMark
+			                                                         : nullptr;
+			if(slot && !*slot)
+				*slot = &attribute->value;
 		}
-		return nullptr;
 	}
 
 	static bool isAscii(const char8* text)
@@ -215,9 +221,10 @@ private:
 
 	bool takeString(CmArray& attributes)
 	{
-		const String* key = valueOf(attributes, "name");
-		const String* value = valueOf(attributes, "value");
-		const String* wideMark = valueOf(attributes, "wide");
+		const String* key;
+		const String* value;
+		const String* wideMark;
+		valuesOf(attributes, key, value, wideMark);
 		if(!key || key->isWideString() || !value || value->isWideString() || (wideMark && wideMark->isWideString()))
 			return refuse();
 		const char8* keyText = key->text8() ? key->text8() : "";

@@ -96,20 +96,6 @@ bool FXmlParser::fill(int32 wanted)
 	return inputFill - readPos >= wanted;
 }
 
-int32 FXmlParser::getChar()
-{
-	if(readPos >= inputFill && !fill(1))
-		return -1;
-	return input[readPos++];
-}
-
-int32 FXmlParser::peekChar(int32 offset)
-{
-	if(inputFill - readPos <= offset && !fill(offset + 1))
-		return -1;
-	return input[readPos + offset];
-}
-
 int64 FXmlParser::tell() const
 {
 	if(!inputStream)
@@ -129,14 +115,6 @@ void FXmlParser::syncStreamPosition()
 }
 
 // Tokens -----------------------------------------------------------------------------------
-
-bool FXmlParser::putToken(int32 c)
-{
-	if(tokenLength >= kChunkSize)
-		return false;
-	token[tokenLength++] = static_cast<char8>(c);
-	return true;
-}
 
 void FXmlParser::countLineBreak(int32 c)
 {

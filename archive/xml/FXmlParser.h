@@ -112,12 +112,29 @@ protected:
 	void reportError();
 
 private:
-	// Byte input with look-ahead; -1 at the end of input.
-	int32 getChar();
-	int32 peekChar(int32 offset = 0);
+	// Byte input with look-ahead; -1 at the end of input. Called for every byte: the bytes at
+	// hand are taken here, and only the refill is a call.
+	int32 getChar()
+	{
+		if(readPos >= inputFill && !fill(1))
+			return -1;
+		return input[readPos++];
+	}
+	int32 peekChar(int32 offset = 0)
+	{
+		if(inputFill - readPos <= offset && !fill(offset + 1))
+			return -1;
+		return input[readPos + offset];
+	}
 	bool fill(int32 wanted);
 
-	bool putToken(int32 c);
+	bool putToken(int32 c)
+	{
+		if(tokenLength >= kChunkSize)
+			return false;
+		token[tokenLength++] = static_cast<char8>(c);
+		return true;
+	}
 	int32 readTokenBody(bool insideTag);
 	void countLineBreak(int32 c);
 
