@@ -101,7 +101,7 @@ bool AuthorizedClientRecord::hashFile(int fd, std::string& sha256, const std::fu
 	return true;
 }
 
-bool AuthorizedClientRecord::read(const std::string& recordFile, AuthorizedClientRecord& record, int& status)
+bool AuthorizedClientRecord::read(const std::string& recordFile, AuthorizedClientRecord& record, int& status, struct stat* fileInfo)
 {
 	record = AuthorizedClientRecord();
 	int fd = ::open(recordFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -131,6 +131,8 @@ bool AuthorizedClientRecord::read(const std::string& recordFile, AuthorizedClien
 	::close(fd);
 	if(status)
 		return false;
+	if(fileInfo)
+		*fileInfo = info;
 
 	std::string sizeText, groupText;
 	size_t position = 0;

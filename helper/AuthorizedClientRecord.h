@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace Quillmark {
@@ -24,8 +25,9 @@ struct AuthorizedClientRecord
 	gid_t group = 0;
 
 	// Reads and checks the record file; on failure status holds an errno value (EPERM for a
-	// file that is not root's alone, EINVAL for a malformed one).
-	static bool read(const std::string& recordFile, AuthorizedClientRecord& record, int& status);
+	// file that is not root's alone, EINVAL for a malformed one). fileInfo, when given, receives
+	// the status of the file that was read.
+	static bool read(const std::string& recordFile, AuthorizedClientRecord& record, int& status, struct stat* fileInfo = nullptr);
 	// Records the program at the path (made absolute) with its current hash and size and the
 	// group it runs with, replacing the record file whole.
 	static bool write(const std::string& recordFile, const std::string& programPath, gid_t group, std::string& error);

@@ -4,6 +4,7 @@
 #include "helper/HelperLog.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -12,7 +13,6 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#include <vector>
 
 #ifndef SO_PEERPIDFD
 #define SO_PEERPIDFD 77
@@ -69,17 +69,23 @@ bool stillRunning(int pidfd)
 }
 
 // The tracer's process id from /proc/<pid>/status; -1 with errno set when it cannot be read.
+// Its line comes early in the file: reading stops once it is whole.
 long readTracerPid(pid_t pid)
 {
-	std::string path = "/proc/" + std::to_string(pid) + "/status";
-	Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+	char path[64];
+	std::snprintf(path, sizeof(path), "/proc/%ld/status", static_cast<long>(pid));
+	Descriptor file(::open(path, O_RDONLY | O_CLOEXEC));
 	if(file.fd < 0)
 		return -1;
-	std::string text;
-	char buffer[4096];
+	static constexpr char kKey[] = "\nTracerPid:";
+	char text[8192];
+	size_t length = 0;
+	const char* line = nullptr;
 	for(;;)
 	{
-		ssize_t n = ::read(file.fd, buffer, sizeof(buffer));
+		if(length == sizeof(text) - 1)
+			break;
+		ssize_t n = ::read(file.fd, text + length, sizeof(text) - 1 - length);
 		if(n < 0)
 		{
 			if(errno == EINTR)
@@ -88,17 +94,20 @@ long readTracerPid(pid_t pid)
 		}
 		if(n == 0)
 			break;
-		text.append(buffer, static_cast<size_t>(n));
-		if(text.size() > (1 << 20))
+		length += static_cast<size_t>(n);
+		text[length] = 0;
+		line = std::strstr(text, kKey);
+		if(line && std::strchr(line + 1, '\n'))
 			break;
 	}
-	size_t at = text.find("\nTracerPid:");
-	if(at == std::string::npos)
+	text[length] = 0;
+	line = std::strstr(text, kKey);
+	if(!line)
 	{
 		errno = EINVAL;
 		return -1;
 	}
-	const char* start = text.c_str() + at + 11;
+	const char* start = line + sizeof(kKey) - 1;
 	char* end = nullptr;
 	errno = 0;
 	long value = std::strtol(start, &end, 10);
@@ -123,7 +132,7 @@ bool HelperCallerCheck::FileIdentity::operator==(const FileIdentity& other) cons
 	       sameTime(changed, other.changed);
 }
 
-bool HelperCallerCheck::programHash(int programFd, const struct stat& info, int pidfd, const std::string& path, std::string& digest)
+HelperCallerCheck::FileIdentity HelperCallerCheck::FileIdentity::of(const struct stat& info)
 {
 	FileIdentity identity;
 	identity.device = info.st_dev;
@@ -131,6 +140,44 @@ bool HelperCallerCheck::programHash(int programFd, const struct stat& info, int 
 	identity.size = info.st_size;
 	identity.modified = info.st_mtim;
 	identity.changed = info.st_ctim;
+	return identity;
+}
+
+bool HelperCallerCheck::readRecord(const std::string& recordFile, AuthorizedClientRecord& record, int& status)
+{
+	// Only root writes the record, and every change of its bytes, owner or mode gives it a new
+	// change time (a replaced file is another inode): an unchanged status means unchanged text.
+	struct stat now;
+	bool safe = ::fstatat(AT_FDCWD, recordFile.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(now.st_mode) &&
+	            now.st_uid == 0 && !(now.st_mode & (S_IWGRP | S_IWOTH));
+	FileIdentity identity = FileIdentity::of(now);
+	if(safe)
+	{
+		std::lock_guard<std::mutex> guard(recordMutex);
+		if(recordKept && identity == keptRecordIdentity)
+		{
+			record = keptRecord;
+			status = 0;
+			return true;
+		}
+	}
+	struct stat readInfo;
+	if(!AuthorizedClientRecord::read(recordFile, record, status, &readInfo))
+		return false;
+	// Kept only when the file that was read is the one looked at.
+	if(safe && FileIdentity::of(readInfo) == identity)
+	{
+		std::lock_guard<std::mutex> guard(recordMutex);
+		keptRecordIdentity = identity;
+		keptRecord = record;
+		recordKept = true;
+	}
+	return true;
+}
+
+bool HelperCallerCheck::programHash(const char* exeLink, const struct stat& info, int pidfd, const std::string& path, std::string& digest)
+{
+	FileIdentity identity = FileIdentity::of(info);
 
 	// Held while hashing: callers that need the same hash wait for it instead of reading the
 	// program again. Only the recorded program, root's alone, gets this far.
@@ -139,6 +186,23 @@ bool HelperCallerCheck::programHash(int programFd, const struct stat& info, int 
 	{
 		digest = keptDigest;
 		return true;
+	}
+	// Only what was checked is hashed: the file opened must be the one looked at.
+	Descriptor program(::open(exeLink, O_RDONLY | O_CLOEXEC));
+	if(program.fd < 0)
+	{
+		if(!stillRunning(pidfd))
+			errno = ESRCH;
+		return false;
+	}
+	int programFd = program.fd;
+	struct stat opened;
+	if(::fstat(programFd, &opened) < 0)
+		return false;
+	if(!(FileIdentity::of(opened) == identity))
+	{
+		errno = ESTALE;
+		return false;
 	}
 	// A caller that goes away has nothing left to admit: its program is not read to the end.
 	if(!AuthorizedClientRecord::hashFile(programFd, digest, [pidfd] { return stillRunning(pidfd); }))
@@ -172,7 +236,7 @@ HelperCallerCheckOutcome HelperCallerCheck::check(int connectionFd, const std::s
 
 	AuthorizedClientRecord record;
 	int status = 0;
-	if(!AuthorizedClientRecord::read(recordFile, record, status))
+	if(!readRecord(recordFile, record, status))
 		return reject(3, 371, status);
 
 	// The application is installed set-group-id to a group of its own, so only a process that
@@ -185,23 +249,24 @@ HelperCallerCheckOutcome HelperCallerCheck::check(int connectionFd, const std::s
 	if(pidfd.fd < 0)
 		return reject(1, 315, errno);
 
-	std::string exeLink = "/proc/" + std::to_string(credentials.pid) + "/exe";
-	Descriptor program(::open(exeLink.c_str(), O_RDONLY | O_CLOEXEC));
-	if(program.fd < 0)
-		return reject(1, 315, errno);
-	std::vector<char> target(4096 + 1);
-	ssize_t targetLength = ::readlink(exeLink.c_str(), target.data(), target.size());
+	// The path first: a program elsewhere is refused without a look at its file.
+	char exeLink[64];
+	std::snprintf(exeLink, sizeof(exeLink), "/proc/%ld/exe", static_cast<long>(credentials.pid));
+	char target[4096 + 1];
+	ssize_t targetLength = ::readlink(exeLink, target, sizeof(target));
 	if(targetLength < 0)
 		return reject(1, 315, errno);
-	if(static_cast<size_t>(targetLength) >= target.size())
+	if(static_cast<size_t>(targetLength) >= sizeof(target))
 		return reject(1, 315, ENAMETOOLONG);
-	std::string programPath(target.data(), static_cast<size_t>(targetLength));
+	std::string programPath(target, static_cast<size_t>(targetLength));
 	if(programPath != record.path)
 		return reject(4, 381, kOtherPath);
 
+	// The program file itself, through the link (its name may be gone). It is opened only when
+	// it has to be hashed, and then must still be this file.
 	struct stat programInfo;
-	if(::fstat(program.fd, &programInfo) < 0)
-		return reject(2, 328, errno);
+	if(::stat(exeLink, &programInfo) < 0)
+		return reject(1, 315, errno);
 	struct stat recordedInfo;
 	if(::stat(record.path.c_str(), &recordedInfo) < 0)
 		return reject(4, 381, errno);
@@ -224,7 +289,7 @@ HelperCallerCheckOutcome HelperCallerCheck::check(int connectionFd, const std::s
 	}
 
 	std::string digest;
-	if(!programHash(program.fd, programInfo, pidfd.fd, programPath, digest))
+	if(!programHash(exeLink, programInfo, pidfd.fd, programPath, digest))
 	{
 		int error = errno;
 		return error == ESRCH ? reject(1, 315, error) : reject(2, 328, error);

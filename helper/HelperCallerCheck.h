@@ -17,7 +17,11 @@
 // Refusals are cheap: everything that can be compared without reading the program (group,
 // path, device, inode, size, owner) is compared first, and the program is hashed only when
 // all of that matches. The hash of the recorded program is kept, keyed by the file's
-// identity and times, so that it is read once per change, not once per connection.
+// identity and times, so that it is read once per change, not once per connection. The record
+// is kept the same way: each connection looks at its file's status, and reads it again only
+// when the file changed.
+
+#include "helper/AuthorizedClientRecord.h"
 
 #include <ctime>
 #include <mutex>
@@ -62,14 +66,26 @@ private:
 		timespec changed{};
 
 		bool operator==(const FileIdentity& other) const;
+		static FileIdentity of(const struct stat& info);
 	};
 
-	// The program's hash, from the kept one when the file is unchanged; false with errno set.
-	bool programHash(int programFd, const struct stat& info, int pidfd, const std::string& path, std::string& digest);
+	// The record, from the kept one when its file is unchanged and still root's alone; on failure
+	// status holds an errno value as AuthorizedClientRecord::read gives it.
+	bool readRecord(const std::string& recordFile, AuthorizedClientRecord& record, int& status);
+
+	// The program's hash, from the kept one when the file is unchanged, else read through the
+	// link (/proc/<pid>/exe) from the file of that status; false with errno set (ESTALE when the
+	// link leads to another file or state now).
+	bool programHash(const char* exeLink, const struct stat& info, int pidfd, const std::string& path, std::string& digest);
 
 	std::mutex mutex;
 	FileIdentity keptIdentity;
 	std::string keptDigest;
+
+	std::mutex recordMutex;
+	bool recordKept = false;
+	FileIdentity keptRecordIdentity;
+	AuthorizedClientRecord keptRecord;
 };
 
 } // namespace Quillmark

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 namespace Quillmark {
@@ -80,10 +79,30 @@ int HelperListener::takeActivatedSocket()
 
 int HelperListener::resume()
 {
+	return work();
+}
+
+int HelperListener::work()
+{
 	for(;;)
 	{
-		int connection = ::accept4(listeningFd, nullptr, nullptr, SOCK_CLOEXEC);
-		if(connection < 0)
+		int connectionFd = acceptNext();
+		if(connectionFd < 0)
+			return errno;
+		serveConnection(connectionFd, delegate, settings.idleTimeoutMilliseconds);
+		std::lock_guard<std::mutex> lock(mutex);
+		connections--;
+		acceptingThreads++;
+	}
+}
+
+int HelperListener::acceptNext()
+{
+	uint64_t heldBack = 0;
+	for(;;)
+	{
+		int connectionFd = ::accept4(listeningFd, nullptr, nullptr, SOCK_CLOEXEC);
+		if(connectionFd < 0)
 		{
 			if(errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
 			{
@@ -91,69 +110,43 @@ int HelperListener::resume()
 					::usleep(10000);
 				continue;
 			}
-			return errno;
+			return -1;
 		}
-		admit(connection);
-	}
-}
-
-bool HelperListener::admit(int connectionFd)
-{
-	uint64_t heldBack = 0;
-	std::unique_lock<std::mutex> lock(mutex);
-	// Counted from here until its thread is done with it, so the check is bounded too.
-	if(connections >= kMaxConnections)
-	{
+		std::unique_lock<std::mutex> lock(mutex);
+		// Counted from here until its thread is done with it, so the check is bounded too.
+		if(connections >= kMaxConnections)
+		{
+			lock.unlock();
+			::close(connectionFd);
+			if(closedLog.admit(heldBack))
+				HelperLog::log("connection closed: %d connections are being served (%llu more not logged)", kMaxConnections,
+				               static_cast<unsigned long long>(heldBack));
+			continue;
+		}
+		connections++;
+		if(--acceptingThreads > 0)
+			return connectionFd;
+		// The last thread accepting makes the next one before it turns to its connection;
+		// counted at once, so no other thread makes one too.
+		acceptingThreads++;
+		lock.unlock();
+		int error = HelperThread::startDetached([this] { work(); });
+		if(!error)
+			return connectionFd;
+		// This thread goes on accepting in the new one's place; the connection it cannot serve
+		// without leaving none to accept is closed.
+		lock.lock();
+		connections--;
 		lock.unlock();
 		::close(connectionFd);
 		if(closedLog.admit(heldBack))
-			HelperLog::log("connection closed: %d connections are being served (%llu more not logged)", kMaxConnections,
+			HelperLog::log("connection closed: no thread to serve it: %s (%llu more not logged)", std::strerror(error),
 			               static_cast<unsigned long long>(heldBack));
-		return false;
-	}
-	connections++;
-	if(idleWorkers > 0)
-	{
-		// Promised to one waiting thread, which takes it from the queue.
-		idleWorkers--;
-		waiting.push_back(connectionFd);
-		lock.unlock();
-		wake.notify_one();
-		return true;
-	}
-	lock.unlock();
-	int error = HelperThread::startDetached([this, connectionFd] { work(connectionFd); });
-	if(!error)
-		return true;
-	lock.lock();
-	connections--;
-	lock.unlock();
-	::close(connectionFd);
-	if(closedLog.admit(heldBack))
-		HelperLog::log("connection closed: no thread to serve it: %s (%llu more not logged)", std::strerror(error),
-		               static_cast<unsigned long long>(heldBack));
-	return false;
-}
-
-void HelperListener::work(int connectionFd)
-{
-	for(;;)
-	{
-		serveConnection(connectionFd, delegate, settings.idleTimeoutMilliseconds);
-		std::unique_lock<std::mutex> lock(mutex);
-		connections--;
-		idleWorkers++;
-		wake.wait(lock, [this] { return !waiting.empty(); });
-		connectionFd = waiting.front();
-		waiting.pop_front();
 	}
 }
 
 void HelperListener::serveConnection(int connectionFd, RodaridInstallerHelperObject& delegate, int idleTimeoutMilliseconds)
 {
-	// A caller that stops reading its replies must not hold the connection's thread for ever.
-	timeval sendLimit{idleTimeoutMilliseconds / 1000, (idleTimeoutMilliseconds % 1000) * 1000};
-	::setsockopt(connectionFd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof(sendLimit));
 	if(delegate.shouldAcceptNewConnection(connectionFd))
 	{
 		std::string payload;
@@ -168,7 +161,9 @@ void HelperListener::serveConnection(int connectionFd, RodaridInstallerHelperObj
 			delegate.perform(request, [&](const HelperReply& reply) {
 				std::string answer;
 				reply.encode(answer);
-				sent = HelperFrameReader::writeFrame(connectionFd, answer);
+				// A caller that stops reading its replies must not hold the connection's thread
+				// for ever.
+				sent = HelperFrameReader::writeFrame(connectionFd, answer, idleTimeoutMilliseconds);
 			});
 			if(!sent)
 				break;

@@ -7,11 +7,13 @@
 // at once), and a connection that brings no whole frame within the idle time is closed. A
 // thread that has served its connection waits for the next one, so threads are made only while
 // fewer than kMaxConnections exist.
+//
+// Threads without a connection wait in accept themselves, and the one that takes a connection
+// serves it, making a new thread first when no other would be left accepting: a caller never
+// waits for one thread to wake another.
 
 #include "helper/HelperLogThrottle.h"
 
-#include <condition_variable>
-#include <deque>
 #include <mutex>
 
 namespace Quillmark {
@@ -40,7 +42,8 @@ public:
 	// descriptor, 3); -1 when the process was not started that way.
 	static int takeActivatedSocket();
 
-	// Serves connections; answers only when the listening socket fails.
+	// Serves connections, the calling thread among the others; answers only when the listening
+	// socket fails.
 	int resume();
 
 	// Serves one connection to its end: check, then requests and replies in turn, each request
@@ -48,11 +51,12 @@ public:
 	static void serveConnection(int connectionFd, RodaridInstallerHelperObject& delegate, int idleTimeoutMilliseconds);
 
 private:
-	// Hands the connection to a waiting thread, or to a new one; false (the connection closed)
-	// when it cannot be served.
-	bool admit(int connectionFd);
-	// A serving thread: the connection it was made for, then each one it is handed.
-	void work(int connectionFd);
+	// One thread of the listener: accepts and serves until the listening socket fails; answers
+	// that failure.
+	int work();
+	// Accepts until a connection is counted and another thread is left accepting; -1 with errno
+	// set when the listening socket failed.
+	int acceptNext();
 
 	int listeningFd;
 	RodaridInstallerHelperObject& delegate;
@@ -60,10 +64,8 @@ private:
 	HelperLogThrottle closedLog;
 
 	std::mutex mutex;
-	std::condition_variable wake;
 	int connections = 0;            // accepted and not yet done with
-	int idleWorkers = 0;            // threads waiting and not yet promised a connection
-	std::deque<int> waiting;        // connections promised to waiting threads
+	int acceptingThreads = 1;       // threads without a connection (the first is resume's caller)
 };
 
 // The process entry of the helper program.

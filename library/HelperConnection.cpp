@@ -93,12 +93,8 @@ HelperConnection::Status HelperConnection::connect(Clock::time_point deadline)
 		fail();
 		return Status::kNoAnswer;
 	}
-	int flags = ::fcntl(fd, F_GETFL);
-	if(flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
-	{
-		fail();
-		return Status::kNoAnswer;
-	}
+	// From here on every send and receive is without waiting (MSG_DONTWAIT): the deadline's
+	// poll does the waiting.
 	return Status::kAnswered;
 }
 
@@ -107,7 +103,7 @@ bool HelperConnection::sendAll(const std::string& bytes, Clock::time_point deadl
 	size_t done = 0;
 	while(done < bytes.size())
 	{
-		ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+		ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
 		if(n > 0)
 		{
 			done += static_cast<size_t>(n);
@@ -127,6 +123,8 @@ bool HelperConnection::receive(HelperReply& reply, HelperMethod method, Clock::t
 	HelperFrameReader reader;
 	std::string payload;
 	char buffer[4096];
+	// The reply is seldom there right after the request: the first look waits for it.
+	bool wait = true;
 	for(;;)
 	{
 		switch(reader.next(payload))
@@ -138,7 +136,10 @@ bool HelperConnection::receive(HelperReply& reply, HelperMethod method, Clock::t
 			case HelperFrameReader::kNeedMore:
 				break;
 		}
-		ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+		if(wait && !waitForDescriptor(fd, POLLIN, deadline))
+			return false;
+		wait = false;
+		ssize_t n = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
 		if(n > 0)
 		{
 			reader.append(buffer, static_cast<size_t>(n));
@@ -148,8 +149,9 @@ bool HelperConnection::receive(HelperReply& reply, HelperMethod method, Clock::t
 			return false;
 		if(errno == EINTR)
 			continue;
-		if((errno != EAGAIN && errno != EWOULDBLOCK) || !waitForDescriptor(fd, POLLIN, deadline))
+		if(errno != EAGAIN && errno != EWOULDBLOCK)
 			return false;
+		wait = true;
 	}
 }
 

@@ -158,6 +158,33 @@ TEST(FXmlParserTest, GrammarAndErrorsFromTable)
 	}
 }
 
+TEST(FXmlParserTest, AttributesReadAlikeAcrossTheInputChunksAndStopAtAZeroByte)
+{
+	// The attribute's name, its "=", its quotes and its value each fall on the chunk boundary once
+	// (a run of blanks longer than a token is an error of its own).
+	for(int32 pad = FXmlParser::kChunkSize - 16; pad <= FXmlParser::kChunkSize; pad++)
+	{
+		ParseRun run("<a" + std::string(static_cast<size_t>(pad), ' ') + "xy = 'va\"lue' z=\"1\"/>");
+		EXPECT_TRUE(run.ok) << pad;
+		EXPECT_EQ(run.parser.log, "[a xy=va\"lue z=1 /]") << pad;
+	}
+	const std::string zeroInValue("<a x=\"v\0w\"/>", 12);
+	const std::string zeroInName("<a x\0=\"1\"/>", 11);
+	for(const std::string& text : {zeroInValue, zeroInName})
+	{
+		ParseRun run(text);
+		EXPECT_FALSE(run.ok);
+		EXPECT_EQ(run.parser.errorCode, 1);
+	}
+	// A tag longer than a token fails whether a quote, a zero byte or more text follows.
+	for(const std::string& tail : {std::string("\"/>"), std::string(1, '\0'), std::string("tt\"/>")})
+	{
+		ParseRun run("<a x=\"" + std::string(FXmlParser::kChunkSize - 3, 'v') + tail);
+		EXPECT_FALSE(run.ok);
+		EXPECT_EQ(run.parser.errorCode, 1);
+	}
+}
+
 TEST(FXmlParserTest, NulByteInTextEndsTheParse)
 {
 	ParseRun run(std::string("<a>x\0y</a>", 10));

@@ -124,6 +124,41 @@ void FXmlParser::countLineBreak(int32 c)
 	lineCount++;
 }
 
+// Takes bytes into the token up to and including the first one equal to stop, as a loop of
+// getChar and putToken would, but a run of bytes at a time: kTokenEnd at a zero byte or the end of
+// the input, kTokenBad when a byte finds the token full, 0 once the stop byte is in the token.
+int32 FXmlParser::takeUntil(int32 stop)
+{
+	for(;;)
+	{
+		if(readPos >= inputFill && !fill(1))
+			return kTokenEnd;
+		const uint8* at = input.data() + readPos;
+		int32 available = inputFill - readPos;
+		int32 run = 0;
+		while(run < available && at[run] != stop && at[run] != 0)
+			run++;
+		int32 room = kChunkSize - tokenLength;
+		if(run > room)
+		{
+			std::memcpy(token + tokenLength, at, static_cast<size_t>(room));
+			tokenLength += room;
+			readPos += room + 1;
+			return kTokenBad;
+		}
+		std::memcpy(token + tokenLength, at, static_cast<size_t>(run));
+		tokenLength += run;
+		readPos += run;
+		if(run < available)
+		{
+			int32 c = input[readPos++];
+			if(c == 0)
+				return kTokenEnd;
+			return putToken(c) ? 0 : kTokenBad;
+		}
+	}
+}
+
 int32 FXmlParser::readToken(bool insideTag)
 {
 	tokenLength = 0;
@@ -174,14 +209,9 @@ int32 FXmlParser::readTokenBody(bool insideTag)
 			return kTokenTagClose;
 		}
 		putToken(c);
-		while(c != '=')
-		{
-			c = getChar();
-			if(c <= 0)
-				return kTokenEnd;
-			if(!putToken(c))
-				return kTokenBad;
-		}
+		if(c != '=')
+			if(int32 kind = takeUntil('='))
+				return kind;
 		while(isSpace(peekChar()))
 			getChar();
 		int32 quote = getChar();
@@ -192,6 +222,11 @@ int32 FXmlParser::readTokenBody(bool insideTag)
 		if(!putToken(quote))
 			return kTokenBad;
 		bool backslashEscapes = (parseOptions & kXmlBackslashEscapes) != 0;
+		if(!backslashEscapes)
+		{
+			int32 kind = takeUntil(quote);
+			return kind ? kind : kTokenAttribute;
+		}
 		for(;;)
 		{
 			c = getChar();

@@ -136,6 +136,7 @@ private:
 		return true;
 	}
 	int32 readTokenBody(bool insideTag);
+	int32 takeUntil(int32 stop);
 	void countLineBreak(int32 c);
 
 	bool readStartTag(const char8* name, void* userData);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace Quillmark {
@@ -31,9 +32,25 @@ public:
 	{
 	}
 
+	bool isLimited() const { return limited; }
+
+	// Whether the time ran out (errno ETIMEDOUT then).
+	bool expired() const
+	{
+		if(!limited || std::chrono::steady_clock::now() < end)
+			return false;
+		errno = ETIMEDOUT;
+		return true;
+	}
+
 	// Waits until the descriptor has bytes (or its end) to read; false when the time ran out
 	// (errno ETIMEDOUT) or the wait failed.
-	bool waitReadable(int fd) const
+	bool waitReadable(int fd) const { return waitFor(fd, POLLIN); }
+	// Waits until the descriptor takes bytes again, in the same way.
+	bool waitWritable(int fd) const { return waitFor(fd, POLLOUT); }
+
+private:
+	bool waitFor(int fd, short events) const
 	{
 		if(!limited)
 			return true;
@@ -45,7 +62,7 @@ public:
 				errno = ETIMEDOUT;
 				return false;
 			}
-			pollfd watched{fd, POLLIN, 0};
+			pollfd watched{fd, events, 0};
 			int ready = ::poll(&watched, 1, static_cast<int>(std::min<long long>(left, 1 << 30)));
 			if(ready > 0)
 				return true;
@@ -54,7 +71,6 @@ public:
 		}
 	}
 
-private:
 	bool limited;
 	std::chrono::steady_clock::time_point end;
 };
@@ -64,11 +80,36 @@ private:
 ssize_t readFully(int fd, void* data, size_t size, const FrameDeadline& deadline)
 {
 	size_t done = 0;
+	// Bytes that are already there are taken without waiting for them first: a request usually
+	// arrives before its connection's thread reads it.
+	bool mayNotWait = deadline.isLimited();
 	while(done < size)
 	{
-		if(!deadline.waitReadable(fd))
-			return -1;
-		ssize_t n = ::read(fd, static_cast<char*>(data) + done, size - done);
+		char* into = static_cast<char*>(data) + done;
+		ssize_t n;
+		if(mayNotWait)
+		{
+			if(deadline.expired())
+				return -1;
+			n = ::recv(fd, into, size - done, MSG_DONTWAIT);
+			if(n < 0 && errno == ENOTSOCK)
+			{
+				mayNotWait = false;
+				continue;
+			}
+			if(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+			{
+				if(!deadline.waitReadable(fd))
+					return -1;
+				continue;
+			}
+		}
+		else
+		{
+			if(!deadline.waitReadable(fd))
+				return -1;
+			n = ::read(fd, into, size - done);
+		}
 		if(n < 0)
 		{
 			if(errno == EINTR)
@@ -82,18 +123,43 @@ ssize_t readFully(int fd, void* data, size_t size, const FrameDeadline& deadline
 	return static_cast<ssize_t>(done);
 }
 
-bool writeFully(int fd, const void* data, size_t size)
+// Writes the header and then the payload, in one call while the descriptor takes them.
+bool writeFully(int fd, const unsigned char* header, const std::string& payload, const FrameDeadline& deadline)
 {
+	size_t total = HelperFrameReader::kHeaderSize + payload.size();
 	size_t done = 0;
-	while(done < size)
+	// Without a time limit a socket write waits as the descriptor does.
+	int flags = MSG_NOSIGNAL | (deadline.isLimited() ? MSG_DONTWAIT : 0);
+	bool socket = true;
+	while(done < total)
 	{
-		// MSG_NOSIGNAL: a peer that went away must not kill the writer with SIGPIPE.
-		ssize_t n = ::send(fd, static_cast<const char*>(data) + done, size - done, MSG_NOSIGNAL);
-		if(n < 0 && errno == ENOTSOCK)
-			n = ::write(fd, static_cast<const char*>(data) + done, size - done);
+		iovec parts[2];
+		int count = 0;
+		if(done < HelperFrameReader::kHeaderSize)
+			parts[count++] = {const_cast<unsigned char*>(header) + done, HelperFrameReader::kHeaderSize - done};
+		size_t payloadDone = done > HelperFrameReader::kHeaderSize ? done - HelperFrameReader::kHeaderSize : 0;
+		parts[count++] = {const_cast<char*>(payload.data()) + payloadDone, payload.size() - payloadDone};
+		ssize_t n;
+		if(socket)
+		{
+			msghdr message{};
+			message.msg_iov = parts;
+			message.msg_iovlen = static_cast<size_t>(count);
+			// MSG_NOSIGNAL: a peer that went away must not kill the writer with SIGPIPE.
+			n = ::sendmsg(fd, &message, flags);
+			if(n < 0 && errno == ENOTSOCK)
+			{
+				socket = false;
+				continue;
+			}
+		}
+		else
+			n = ::writev(fd, parts, count);
 		if(n < 0)
 		{
 			if(errno == EINTR)
+				continue;
+			if(socket && (errno == EAGAIN || errno == EWOULDBLOCK) && deadline.isLimited() && deadline.waitWritable(fd))
 				continue;
 			return false;
 		}
@@ -175,12 +241,15 @@ HelperFrameReader::Status HelperFrameReader::readFrame(int fd, std::string& payl
 	return kFrame;
 }
 
-bool HelperFrameReader::writeFrame(int fd, const std::string& payload)
+bool HelperFrameReader::writeFrame(int fd, const std::string& payload, int timeoutMilliseconds)
 {
 	if(!isAcceptableLength(payload.size()))
 		return false;
-	std::string frame = encodeFrame(payload);
-	return writeFully(fd, frame.data(), frame.size());
+	unsigned char header[kHeaderSize];
+	uint32_t length = static_cast<uint32_t>(payload.size());
+	for(size_t i = 0; i < kHeaderSize; i++)
+		header[i] = static_cast<unsigned char>((length >> (8 * i)) & 0xff);
+	return writeFully(fd, header, payload, FrameDeadline(timeoutMilliseconds));
 }
 
 std::string HelperFrameReader::encodeFrame(const std::string& payload)

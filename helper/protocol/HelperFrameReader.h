@@ -30,8 +30,10 @@ public:
 	// the stream counts as broken (kBadFrame, errno ETIMEDOUT). The payload grows as its bytes
 	// arrive, never ahead of them by more than one read.
 	static Status readFrame(int fd, std::string& payload, int timeoutMilliseconds = -1);
-	// Writes the whole frame around the payload; false when the descriptor failed.
-	static bool writeFrame(int fd, const std::string& payload);
+	// Writes the whole frame around the payload; false when the descriptor failed. With a time
+	// limit (milliseconds; negative: none) on a socket, the whole frame must be taken within it,
+	// or the stream counts as broken (false, errno ETIMEDOUT).
+	static bool writeFrame(int fd, const std::string& payload, int timeoutMilliseconds = -1);
 	// The frame around the payload: its length prefix, then the payload.
 	static std::string encodeFrame(const std::string& payload);
 

@@ -188,6 +188,35 @@ TEST_F(HelperCallers, RefusalsAreCheapAndTheApplicationIsHashedOncePerChange)
 	EXPECT_EQ(countOf(helperLog(), hashed), 2) << helperLog();
 }
 
+TEST_F(HelperCallers, EachConnectionFollowsTheRecordAsItIsNow)
+{
+	RunAs user;
+	user.user = true;
+	ASSERT_EQ(runAs(user, {"version"}).output, "version 1 12\n") << helperLog();
+	std::string recordFile = HelperPaths::clientRecordPath();
+	std::string record = readFile(recordFile);
+
+	// Rewritten in place right after a call, at the same size: another group of as many digits.
+	std::string group = "\ngroup " + std::to_string(applicationGroup()) + "\n";
+	std::string otherGroup = "\ngroup " + std::to_string(applicationGroup() ^ 1) + "\n";
+	std::string changed = record;
+	ASSERT_NE(changed.find(group), std::string::npos) << record;
+	changed.replace(changed.find(group), group.size(), otherGroup);
+	writeFile(recordFile, changed);
+	EXPECT_EQ(runAs(user, {"version"}).output, "no reply\n");
+	EXPECT_NE(helperLogWith("] 4 381 -5\n").find("] 4 381 -5\n"), std::string::npos) << helperLog();
+	writeFile(recordFile, record);
+	EXPECT_EQ(runAs(user, {"version"}).output, "version 1 12\n") << helperLog();
+
+	// A record that others may change is no record, even one read before.
+	ASSERT_EQ(::chmod(recordFile.c_str(), 0664), 0);
+	EXPECT_EQ(runAs(user, {"version"}).output, "no reply\n");
+	EXPECT_NE(helperLogWith("] 3 371 1\n").find("] 3 371 1\n"), std::string::npos) << helperLog();
+	EXPECT_TRUE(waitForLauncher("ended by signal 6")) << launcherLog();
+	ASSERT_EQ(::chmod(recordFile.c_str(), 0644), 0);
+	EXPECT_EQ(runAs(user, {"version"}).output, "version 1 12\n") << helperLog();
+}
+
 TEST_F(HelperCallers, HashingStopsWhenTheCallerGoesAway)
 {
 	// A recorded program of 4 GiB whose bytes no longer match: the helper has to read it all to
