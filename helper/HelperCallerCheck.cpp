@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#include <vector>
 
 #ifndef SO_PEERPIDFD
 #define SO_PEERPIDFD 77
@@ -176,7 +175,7 @@ bool HelperCallerCheck::readRecord(const std::string& recordFile, AuthorizedClie
 	return true;
 }
 
-bool HelperCallerCheck::programHash(int programFd, const struct stat& info, int pidfd, const std::string& path, std::string& digest)
+bool HelperCallerCheck::programHash(const char* exeLink, const struct stat& info, int pidfd, const std::string& path, std::string& digest)
 {
 	FileIdentity identity = FileIdentity::of(info);
 
@@ -187,6 +186,23 @@ bool HelperCallerCheck::programHash(int programFd, const struct stat& info, int 
 	{
 		digest = keptDigest;
 		return true;
+	}
+	// Only what was checked is hashed: the file opened must be the one looked at.
+	Descriptor program(::open(exeLink, O_RDONLY | O_CLOEXEC));
+	if(program.fd < 0)
+	{
+		if(!stillRunning(pidfd))
+			errno = ESRCH;
+		return false;
+	}
+	int programFd = program.fd;
+	struct stat opened;
+	if(::fstat(programFd, &opened) < 0)
+		return false;
+	if(!(FileIdentity::of(opened) == identity))
+	{
+		errno = ESTALE;
+		return false;
 	}
 	// A caller that goes away has nothing left to admit: its program is not read to the end.
 	if(!AuthorizedClientRecord::hashFile(programFd, digest, [pidfd] { return stillRunning(pidfd); }))
@@ -233,23 +249,24 @@ HelperCallerCheckOutcome HelperCallerCheck::check(int connectionFd, const std::s
 	if(pidfd.fd < 0)
 		return reject(1, 315, errno);
 
-	std::string exeLink = "/proc/" + std::to_string(credentials.pid) + "/exe";
-	Descriptor program(::open(exeLink.c_str(), O_RDONLY | O_CLOEXEC));
-	if(program.fd < 0)
-		return reject(1, 315, errno);
-	std::vector<char> target(4096 + 1);
-	ssize_t targetLength = ::readlink(exeLink.c_str(), target.data(), target.size());
+	// The path first: a program elsewhere is refused without a look at its file.
+	char exeLink[64];
+	std::snprintf(exeLink, sizeof(exeLink), "/proc/%ld/exe", static_cast<long>(credentials.pid));
+	char target[4096 + 1];
+	ssize_t targetLength = ::readlink(exeLink, target, sizeof(target));
 	if(targetLength < 0)
 		return reject(1, 315, errno);
-	if(static_cast<size_t>(targetLength) >= target.size())
+	if(static_cast<size_t>(targetLength) >= sizeof(target))
 		return reject(1, 315, ENAMETOOLONG);
-	std::string programPath(target.data(), static_cast<size_t>(targetLength));
+	std::string programPath(target, static_cast<size_t>(targetLength));
 	if(programPath != record.path)
 		return reject(4, 381, kOtherPath);
 
+	// The program file itself, through the link (its name may be gone). It is opened only when
+	// it has to be hashed, and then must still be this file.
 	struct stat programInfo;
-	if(::fstat(program.fd, &programInfo) < 0)
-		return reject(2, 328, errno);
+	if(::stat(exeLink, &programInfo) < 0)
+		return reject(1, 315, errno);
 	struct stat recordedInfo;
 	if(::stat(record.path.c_str(), &recordedInfo) < 0)
 		return reject(4, 381, errno);
@@ -272,7 +289,7 @@ HelperCallerCheckOutcome HelperCallerCheck::check(int connectionFd, const std::s
 	}
 
 	std::string digest;
-	if(!programHash(program.fd, programInfo, pidfd.fd, programPath, digest))
+	if(!programHash(exeLink, programInfo, pidfd.fd, programPath, digest))
 	{
 		int error = errno;
 		return error == ESRCH ? reject(1, 315, error) : reject(2, 328, error);

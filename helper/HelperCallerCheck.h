@@ -73,8 +73,10 @@ private:
 	// status holds an errno value as AuthorizedClientRecord::read gives it.
 	bool readRecord(const std::string& recordFile, AuthorizedClientRecord& record, int& status);
 
-	// The program's hash, from the kept one when the file is unchanged; false with errno set.
-	bool programHash(int programFd, const struct stat& info, int pidfd, const std::string& path, std::string& digest);
+	// The program's hash, from the kept one when the file is unchanged, else read through the
+	// link (/proc/<pid>/exe) from the file of that status; false with errno set (ESTALE when the
+	// link leads to another file or state now).
+	bool programHash(const char* exeLink, const struct stat& info, int pidfd, const std::string& path, std::string& digest);
 
 	std::mutex mutex;
 	FileIdentity keptIdentity;
