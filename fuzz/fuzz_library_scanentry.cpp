@@ -1,8 +1,11 @@
 // Feeds outside bytes to the model's opener as a found file: the first byte chooses a container
 // or a bank file, the rest is the file. An opened file is filed into a model twice, once found
-// directly and once through a link, as a scan would meet it; failures only add messages.
+// directly and once through a link, as a scan would meet it; failures only add messages. The file
+// opened through a handle the walk lends must read as the file opened on its own.
 #include "LibraryFuzzSetup.h"
 
+#include "archive/ArchiveFileStream.h"
+#include "files/FMemoryStream.h"
 #include "library/WQDScanEntry.h"
 #include "library/WQDState.h"
 
@@ -24,6 +27,32 @@ const std::string& scratchFolder()
 		return std::string(::mkdtemp(pattern.data()) ? pattern.c_str() : "/tmp");
 	}();
 	return folder;
+}
+
+// What the opener gave an entry, as one text to compare.
+std::string openedState(WQDScanEntry& entry)
+{
+	std::string state = entry.manufacturer + "|" + std::to_string(entry.familyIndex) + "|" +
+	                    std::to_string(entry.hidden) + std::to_string(entry.denyMove) +
+	                    std::to_string(entry.denyRemove) + std::to_string(entry.legacy) + "|";
+	for(const String* text : {&entry.locationWord, &entry.libraryName})
+	{
+		String copy(*text);
+		copy.toMultiByte(kCP_UTF8);
+		state += std::string(copy.text8() ? copy.text8() : "") + "|";
+	}
+	for(const auto* guids : {&entry.dependencies, &entry.replacements})
+		for(const FUID& guid : *guids)
+		{
+			char8 digits[33];
+			guid.toString(digits);
+			state += digits;
+		}
+	auto* document = new FMemoryStream;
+	entry.archiveInfo.saveToStream(document);
+	state += "|" + std::string(reinterpret_cast<const char*>(document->getData()), size_t(document->getSize()));
+	document->release();
+	return state;
 }
 
 } // namespace
@@ -56,6 +85,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	}
 	else if(errors.empty() || errors.back() != '\n')
 		std::abort();
+
+	WQDScanEntry lentEntry(Core::URI(path), false);
+	lentEntry.isBankFile = bank;
+	Core::String lentErrors;
+	ArchiveFileStream* file = ArchiveFileStream::open(path, ArchiveFileStream::kRead | ArchiveFileStream::kNoBlock);
+	lentEntry.openedFile = file;
+	WQDScanEntry ownEntry(Core::URI(path), false);
+	ownEntry.isBankFile = bank;
+	Core::String ownErrors;
+	bool ownOpened = state._openKPXSound(ownEntry, &ownErrors);
+	if(state._openKPXSound(lentEntry, &lentErrors) != ownOpened || lentErrors != ownErrors ||
+	   (ownOpened && openedState(lentEntry) != openedState(ownEntry)))
+		std::abort();
+	if(file)
+	{
+		file->closeHandle();
+		file->release();
+	}
 	::unlink(path.c_str());
 	return 0;
 }
