@@ -365,15 +365,18 @@ TEST_F(LibraryMoverFaultTest, ADestinationMadeBetweenTheCheckAndTheMove)
 namespace {
 
 // Two movers, each holding its first file move until the other's first one begins (a bounded
-// wait): with room for one mover at a time the second never begins meanwhile.
-bool moversOverlap(LibraryMoverTest& test, WQDLibrary& first, WQDLibrary& second, const std::string& destination)
+// wait): with room for one mover at a time the second never begins meanwhile. Where they are
+// meant to overlap the wait is long, since it ends as soon as they do and a loaded machine may
+// take seconds to start the other; where they must not it is the time the other is given.
+bool moversOverlap(LibraryMoverTest& test, WQDLibrary& first, WQDLibrary& second, const std::string& destination,
+                   bool meantToOverlap)
 {
 	// How many file moves are between their hook and the helper call right now.
 	std::atomic<int> inside{0};
 	std::atomic<bool> overlapped{false};
 	WQD::LibraryMover::setBeforeHelperMoveHook([&](const std::string&, const std::string&) {
 		inside++;
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(4000);
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(meantToOverlap ? 30 : 4);
 		while(inside.load() < 2 && std::chrono::steady_clock::now() < deadline)
 			std::this_thread::sleep_for(std::chrono::milliseconds(5));
 		if(inside.load() >= 2)
@@ -404,12 +407,13 @@ TEST_F(LibraryMoverTest, ParallelMovesAsTheOptionSays)
 	if(count)
 		WQD::setParallelMoves(std::atoi(count));
 	registerAndScan({write("disk/a/a.kpxsound", moved(1, "Alpha")), write("disk/b/b.kpxsound", moved(2, "Beta"))});
-	bool overlap = moversOverlap(*this, *library("Alpha"), *library("Beta"), root + "/dest");
+	const bool parallel = count && std::atoi(count) > 1;
+	bool overlap = moversOverlap(*this, *library("Alpha"), *library("Beta"), root + "/dest", parallel);
 	expectRegisteredAt(containersOf(*library("Alpha"))["a.kpxsound"], root + "/dest/a.kpxsound");
 	expectRegisteredAt(containersOf(*library("Beta"))["b.kpxsound"], root + "/dest/b.kpxsound");
 	if(count)
 	{
-		EXPECT_EQ(overlap, std::atoi(count) > 1);
+		EXPECT_EQ(overlap, parallel);
 		return;
 	}
 	EXPECT_FALSE(overlap);
