@@ -24,6 +24,8 @@ UView::UView(const Rect& frame, const char16* text) : name(text ? text : u""), c
 UView::UView(const UView& other)
 : CmObject(other),
   FStrIDAttributeList(other),
+  // A copy is a new object: weak references to the original never lead to it.
+  Core::WeakGuard(),
   name(other.name),
   tooltip(other.tooltip),
   core(new UViewCore(*other.core, this))
