@@ -5,6 +5,7 @@
 #include "archive/FXmlArchive.h"
 #include "base/CmBuffer.h"
 #include "base/CmHashTable.h"
+#include "base/HexDigit.h"
 #include "base/StringConvert.h"
 #include "files/FMemoryStream.h"
 
@@ -72,17 +73,6 @@ double floatOf(const String* value)
 {
 	std::string text = textOf(value);
 	return std::strtod(text.c_str(), nullptr);
-}
-
-int32 hexDigit(char8 c)
-{
-	if(c >= '0' && c <= '9')
-		return c - '0';
-	if(c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
-	if(c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	return -1;
 }
 
 bool isAscii(const std::string& text)
@@ -572,7 +562,7 @@ void FXmlArchiveParser::characters(const char8* text, int32 length, void* userDa
 	int32 count = 0;
 	for(int32 i = 0; i < length; i++)
 	{
-		int32 digit = hexDigit(text[i]);
+		int32 digit = hexDigitValue(text[i]);
 		if(digit < 0)
 			continue;
 		context->nibbles[context->nibbleCount++] = static_cast<uint8>(digit);

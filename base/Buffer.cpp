@@ -1,6 +1,7 @@
 #include "base/Buffer.h"
 
 #include "base/ConstString.h"
+#include "base/HexDigit.h"
 #include "base/String.h"
 
 #include <cstdlib>
@@ -439,21 +440,6 @@ bool Buffer::toHexString(String& result) const
 	return true;
 }
 
-namespace {
-
-int nibble(char8 c)
-{
-	if(c >= '0' && c <= '9')
-		return c - '0';
-	if(c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
-	if(c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	return -1;
-}
-
-} // namespace
-
 bool Buffer::fromHexString(const char8* text)
 {
 	fillSize = 0;
@@ -467,8 +453,8 @@ bool Buffer::fromHexString(const char8* text)
 		return false;
 	for(uint32 i = 0; i < count; i++)
 	{
-		const int high = nibble(text[i * 2]);
-		const int low = nibble(text[i * 2 + 1]);
+		const int high = hexDigitValue(text[i * 2]);
+		const int low = hexDigitValue(text[i * 2 + 1]);
 		if(high < 0 || low < 0)
 			return false;
 		memory[i] = uint8(high << 4 | low);

@@ -3,10 +3,12 @@
 #include "archive/FArchive.h"
 #include "archive/FAttributes.h"
 #include "base/CmString.h"
+#include "base/HexDigit.h"
 #include "components/FComponentRegistry.h"
 #include "components/FModule.h"
 #include "files/FStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Quillmark {
@@ -20,15 +22,10 @@ namespace {
 // reversed, the rest as they lie.
 constexpr int kPackedOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
 
+// Other characters count 0.
 int hexValue(char8 c)
 {
-	if(c >= '0' && c <= '9')
-		return c - '0';
-	if(c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
-	if(c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	return 0;
+	return std::max(0, int(hexDigitValue(c)));
 }
 
 char8 packedDigit(int value)

@@ -1,5 +1,6 @@
 #include "base/FUnknown.h"
 
+#include "base/HexDigit.h"
 #include "platform/host/HostUuid.h"
 
 #include <cstdio>
@@ -33,22 +34,11 @@ namespace {
 
 // One byte from a pair of characters, read the way the C library's "%2x" reads it: a pair
 // that does not start with a hexadecimal number gives 0.
-int32 hexValue(char8 c)
-{
-	if(c >= '0' && c <= '9')
-		return c - '0';
-	if(c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	if(c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
-	return -1;
-}
-
 uint8 scanPair(const char8* pair)
 {
 	// Two digits, by far the most common pair, read alike without the C library.
-	int32 high = hexValue(pair[0]);
-	int32 low = hexValue(pair[1]);
+	int32 high = hexDigitValue(pair[0]);
+	int32 low = hexDigitValue(pair[1]);
 	if(high >= 0 && low >= 0)
 		return static_cast<uint8>(high * 16 + low);
 	char8 text[3] = {pair[0], pair[1], 0};

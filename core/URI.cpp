@@ -1,5 +1,7 @@
 #include "core/URI.h"
 
+#include "base/HexDigit.h"
+
 #include <algorithm>
 #include <cctype>
 #include <tuple>
@@ -73,12 +75,8 @@ bool takeScheme(StringView& rest, StringView& scheme)
 
 int hexValue(char8 c, bool first)
 {
-	if(c >= '0' && c <= '9')
-		return c - '0';
-	if(c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	if(c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
+	if(int32 digit = hexDigitValue(c); digit >= 0)
+		return digit;
 	// No validation: other characters count by their code.
 	unsigned char code = static_cast<unsigned char>(c);
 	return first ? (code & 0x0F) : code;

@@ -3,6 +3,7 @@
 #include "archive/FFileArchive.h"
 #include "archive/FResourceArchive.h"
 #include "archive/FResourceEntry.h"
+#include "base/HexDigit.h"
 #include "files/FNFileSystem.h"
 #include "files/FPath.h"
 #include "library/RelativeName.h"
@@ -62,17 +63,6 @@ void appendLines(char8* bytes, size_t size, String& text)
 	}
 }
 
-int32 guidLineDigit(char8 c)
-{
-	if(c >= '0' && c <= '9')
-		return c - '0';
-	if(c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	if(c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
-	return -1;
-}
-
 // A line of exactly 32 characters: 16 pairs of hex digits, a pair that is not hex giving 0.
 bool parseGUIDLine(std::string_view line, FUID& guid)
 {
@@ -80,8 +70,8 @@ bool parseGUIDLine(std::string_view line, FUID& guid)
 		return false;
 	for(size_t i = 0; i < 16; i++)
 	{
-		int32 high = guidLineDigit(line[2 * i]);
-		int32 low = guidLineDigit(line[2 * i + 1]);
+		int32 high = hexDigitValue(line[2 * i]);
+		int32 low = hexDigitValue(line[2 * i + 1]);
 		guid.bytes()[i] = high < 0 || low < 0 ? 0 : static_cast<uint8>(high * 16 + low);
 	}
 	return true;

@@ -20,6 +20,12 @@ uint32_t decodeLength(const unsigned char* bytes)
 	return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
+void encodeLength(uint32_t length, unsigned char* bytes)
+{
+	for(size_t i = 0; i < HelperFrameReader::kHeaderSize; i++)
+		bytes[i] = static_cast<unsigned char>((length >> (8 * i)) & 0xff);
+}
+
 // The most a frame's payload grows ahead of the bytes that arrived.
 constexpr size_t kFrameReadStep = 64 * 1024;
 
@@ -246,19 +252,17 @@ bool HelperFrameReader::writeFrame(int fd, const std::string& payload, int timeo
 	if(!isAcceptableLength(payload.size()))
 		return false;
 	unsigned char header[kHeaderSize];
-	uint32_t length = static_cast<uint32_t>(payload.size());
-	for(size_t i = 0; i < kHeaderSize; i++)
-		header[i] = static_cast<unsigned char>((length >> (8 * i)) & 0xff);
+	encodeLength(static_cast<uint32_t>(payload.size()), header);
 	return writeFully(fd, header, payload, FrameDeadline(timeoutMilliseconds));
 }
 
 std::string HelperFrameReader::encodeFrame(const std::string& payload)
 {
+	unsigned char header[kHeaderSize];
+	encodeLength(static_cast<uint32_t>(payload.size()), header);
 	std::string frame;
 	frame.reserve(kHeaderSize + payload.size());
-	uint32_t length = static_cast<uint32_t>(payload.size());
-	for(size_t i = 0; i < kHeaderSize; i++)
-		frame.push_back(static_cast<char>((length >> (8 * i)) & 0xff));
+	frame.append(reinterpret_cast<const char*>(header), kHeaderSize);
 	frame += payload;
 	return frame;
 }
