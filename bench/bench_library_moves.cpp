@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/sendfile.h>
@@ -63,7 +64,7 @@ struct MoveBench
 		Bench::runCommand("mkdir -p '" + root + "/Library/PrivilegedHelperTools' '" + root + "/home' '" + root + "/tmp' '" +
 		                  volume + "'");
 		if(::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-		   ::mount("bench-volume", volume.c_str(), "tmpfs", 0, "size=512m") != 0)
+		   ::mount("bench-volume", volume.c_str(), "tmpfs", 0, "size=3g") != 0)
 			return fail("no second volume");
 		std::string recordError;
 		if(!AuthorizedClientRecord::write(root + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper.client",
@@ -194,7 +195,10 @@ double timedPlainMoves(const std::string& from, const std::string& to, int count
 		if(out >= 0)
 			::close(out);
 		if(!ok || ::unlink(source.c_str()) != 0)
+		{
+			std::fprintf(stderr, "plain move of %s: %s\n", source.c_str(), std::strerror(errno));
 			return -1;
+		}
 	}
 	return Bench::secondsSince(start);
 }
@@ -232,7 +236,7 @@ void moveLibrary(benchmark::State& state, bool acrossVolumes, const LibraryShape
 		state.ResumeTiming();
 		if(seconds < 0 || baseline < 0)
 		{
-			state.SkipWithError("a move failed");
+			state.SkipWithError(!made ? "the library could not be made" : baseline < 0 ? "a plain move failed" : "the mover failed");
 			break;
 		}
 		ours += seconds;

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -122,7 +123,8 @@ int readWriteFileContent(int in, int out)
 }
 
 // Copies from both files' positions to the end of the source. The kernel copies without the
-// data passing through the helper, and file systems that share extents clone them.
+// data passing through the helper, and file systems that share extents clone them; where it
+// refuses, sendfile, and where that is refused too, read and write.
 int copyFileContent(int in, int out, off_t sourceSize)
 {
 	constexpr size_t kRangeChunk = size_t(1) << 30;
@@ -148,7 +150,28 @@ int copyFileContent(int in, int out, off_t sourceSize)
 			return errno;
 		break;
 	}
-	// Both positions stand where the kernel stopped.
+	// Between file systems the kernel still copies through sendfile, without the data passing
+	// through the helper; both positions stand where the kernel stopped.
+	for(bool sent = false;;)
+	{
+		ssize_t n = ::sendfile(out, in, nullptr, kRangeChunk);
+		if(n > 0)
+		{
+			sent = true;
+			continue;
+		}
+		if(n == 0)
+		{
+			if(!sent && copied == 0 && sourceSize > 0)
+				break;
+			return 0;
+		}
+		if(errno == EINTR)
+			continue;
+		if(errno != EINVAL && errno != ENOSYS)
+			return errno;
+		break;
+	}
 	return readWriteFileContent(in, out);
 }
 

@@ -127,8 +127,9 @@ protected:
 	std::string base;
 };
 
-// Runs the copy in a child whose kernel answers copy_file_range with the error (0: as it is).
-bool copyWhereTheKernelRefuses(int error, const std::string& source, const std::string& destination)
+// Runs the copy in a child whose kernel answers copy_file_range with the error (0: as it is),
+// and sendfile too when asked.
+bool copyWhereTheKernelRefuses(int error, bool sendfileToo, const std::string& source, const std::string& destination)
 {
 	pid_t child = ::fork();
 	if(child == 0)
@@ -137,7 +138,8 @@ bool copyWhereTheKernelRefuses(int error, const std::string& source, const std::
 		{
 			sock_filter filter[] = {
 			    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-			    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_copy_file_range, 0, 1),
+			    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_copy_file_range, 1, 0),
+			    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, sendfileToo ? SYS_sendfile : ~0u, 0, 1),
 			    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
 			    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
 			};
@@ -173,13 +175,15 @@ TEST_F(HelperCopy, KeepsContentModeAndTimesWhereverTheKernelRefusesToCopy)
 	writeFile(source, content, 0640);
 	const timespec times[2] = {{1500000000, 123456789}, {1600000000, 987654321}};
 
-	for(int error : {0, EXDEV, EINVAL, ENOSYS})
+	// As it is; sendfile where copy_file_range is refused; read and write where both are.
+	const std::pair<int, bool> refusals[] = {{0, false}, {EXDEV, false}, {EINVAL, true}, {ENOSYS, true}};
+	for(const auto& [error, sendfileToo] : refusals)
 	{
 		SCOPED_TRACE(error);
 		// Each copy reads the source, which moves its access time on.
 		ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
 		std::string copy = base + "/copy" + std::to_string(error) + ".kpxsound";
-		ASSERT_TRUE(copyWhereTheKernelRefuses(error, source, copy));
+		ASSERT_TRUE(copyWhereTheKernelRefuses(error, sendfileToo, source, copy));
 		struct stat info;
 		ASSERT_EQ(::stat(copy.c_str(), &info), 0);
 		EXPECT_EQ(info.st_mode & 07777, 0640u);
