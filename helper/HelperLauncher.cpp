@@ -94,7 +94,7 @@ bool HelperLauncher::prepareSocket()
 	return true;
 }
 
-bool HelperLauncher::trustsWhatItStarts()
+bool HelperLauncher::trustsWhatItStarts(bool itself)
 {
 	std::string record = HelperPaths::clientRecordPath();
 	struct stat info;
@@ -107,11 +107,15 @@ bool HelperLauncher::trustsWhatItStarts()
 		std::string path;
 		bool protectedFromUsers;
 	};
-	char self[PATH_MAX];
-	ssize_t length = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
-	std::string launcherPath = length > 0 ? std::string(self, static_cast<size_t>(length)) : std::string();
+	std::string launcherPath;
+	if(itself)
+	{
+		char self[PATH_MAX];
+		ssize_t length = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
+		launcherPath = length > 0 ? std::string(self, static_cast<size_t>(length)) : std::string();
+	}
 	const Trusted checked[] = {
-	    {"the launcher", launcherPath, !launcherPath.empty() && HelperProtectedPath::isProtectedFromUsers(launcherPath)},
+	    {"the launcher", launcherPath, !itself || (!launcherPath.empty() && HelperProtectedPath::isProtectedFromUsers(launcherPath))},
 	    {"the helper", programPath, HelperProtectedPath::isProtectedFromUsers(programPath)},
 	    {"the record of the application", record,
 	     recordMissing ? HelperProtectedPath::isProtectedWay(record, true) : HelperProtectedPath::isProtectedFromUsers(record)},
@@ -200,7 +204,7 @@ int HelperLauncher::run()
 	sigaddset(&handled, SIGHUP);
 	::sigprocmask(SIG_BLOCK, &handled, nullptr);
 	int signals = ::signalfd(-1, &handled, SFD_CLOEXEC);
-	if(signals < 0 || !trustsWhatItStarts() || !prepareSocket())
+	if(signals < 0 || !trustsWhatItStarts(true) || !prepareSocket())
 		return 1;
 	report("listening at %s", socketPath.c_str());
 
@@ -248,7 +252,7 @@ int HelperLauncher::run()
 			if(lastRunShort)
 				std::this_thread::sleep_until(started + kShortRun);
 			// What was trusted at the launcher's start is looked at again before every start.
-			if(!trustsWhatItStarts())
+			if(!trustsWhatItStarts(false))
 			{
 				exitStatus = 1;
 				break;

@@ -27,8 +27,10 @@ public:
 private:
 	bool prepareSocket();
 	// Whether the programs and the record the helper is started with may be trusted: each, and
-	// every folder on its way from "/", root's alone. Reports the first that fails.
-	bool trustsWhatItStarts();
+	// every folder on its way from "/", root's alone. The launcher's own program is looked at
+	// only when asked (at its start: once it runs, a replaced program of its own no longer
+	// matters). Reports the first that fails.
+	bool trustsWhatItStarts(bool itself);
 	pid_t startHelper();
 	void report(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
