@@ -680,3 +680,106 @@ TEST_F(FileArchiveTest, ReplacingDataKilledWhileTheTailMovesLeavesTheOriginal)
 	EXPECT_FALSE(fs::exists(temporary));
 	EXPECT_EQ(readAll(reader, reader.openRead("/a.txt")), "a");
 }
+
+#include <thread>
+
+namespace {
+
+// Bytes that no two positions of a MiB share, seeded so that two fills differ everywhere.
+std::string patternBytes(size_t size, unsigned seed)
+{
+	std::string bytes(size, '\0');
+	for(size_t i = 0; i < size; i++)
+		bytes[i] = static_cast<char>((i * 131 + (i >> 8) * 7 + seed) & 0xFF);
+	return bytes;
+}
+
+} // namespace
+
+// Killed at moments spread over a whole run, a replacement leaves the old archive or the new
+// one, byte for byte, whatever the sizes. Writing an entry of the same size over its old bytes
+// left archives that opened without error but read neither.
+TEST_F(FileArchiveTest, ReplacingDataKilledAtAnyMomentLeavesTheOldOrTheNewArchive)
+{
+	constexpr size_t kEntry = 8 << 20;
+	constexpr int kKills = 12;
+	FResourceArchive* archive = build({{"a.txt", "a"}, {"big.bin", patternBytes(kEntry, 0)}, {"z.txt", "z"}});
+	archive->release();
+	const std::string before = readFile(temp + "/a.vqa");
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+	struct Case
+	{
+		const char* name;
+		size_t size;
+	};
+	for(const Case& c : {Case{"same size", kEntry}, Case{"grown", kEntry + 70000}, Case{"shrunk", kEntry / 2}})
+	{
+		writeFile(temp + "/new.bin", patternBytes(c.size, 1));
+		// What a whole run gives, and how long one takes here: the kills are spread over it.
+		writeFile(temp + "/b.vqa", before);
+		auto start = std::chrono::steady_clock::now();
+		ASSERT_TRUE(FResourceArchive::replaceEntryData(temp + "/b.vqa", "/big.bin", temp + "/new.bin")) << c.name;
+		const auto run = std::chrono::steady_clock::now() - start;
+		const std::string after = readFile(temp + "/b.vqa");
+		ASSERT_NE(after, before);
+		int killed = 0;
+		for(int kill = 0; kill < kKills && std::chrono::steady_clock::now() < deadline; kill++)
+		{
+			writeFile(temp + "/a.vqa", before);
+			pid_t child = fork();
+			ASSERT_GE(child, 0);
+			if(child == 0)
+			{
+				FResourceArchive::replaceEntryData(temp + "/a.vqa", "/big.bin", temp + "/new.bin");
+				_exit(0);
+			}
+			std::this_thread::sleep_for(run * kill / kKills);
+			::kill(child, SIGKILL);
+			int status = 0;
+			waitpid(child, &status, 0);
+			killed += WIFSIGNALED(status) ? 1 : 0;
+			const std::string now = readFile(temp + "/a.vqa");
+			EXPECT_TRUE(now == before || now == after) << c.name << ", kill " << kill;
+		}
+		EXPECT_GT(killed, 0) << c.name;
+	}
+	// The next reader removes what the killed runs left beside the archive.
+	FResourceArchive reader(temp + "/a.vqa");
+	ASSERT_TRUE(reader.readDirectory());
+	EXPECT_FALSE(anyNameHolds(temp, "~a."));
+}
+
+// The first time a process uses a cache root, the cache folders of processes that ended go,
+// whichever archive they belonged to; those of running processes and persistent ones stay.
+TEST_F(FileArchiveTest, StartingTheCacheSweepsWhatEndedProcessesLeft)
+{
+	pid_t ended = fork();
+	ASSERT_GE(ended, 0);
+	if(ended == 0)
+		_exit(0);
+	waitpid(ended, nullptr, 0);
+	const std::string pid = std::to_string(ended);
+	const std::string stale[] = {"other.vqa." + pid, "File Archive." + pid + "-2", "take.2024.vqa." + pid};
+	const std::string kept[] = {"mine.vqa." + std::to_string(getpid()), "(1A2B)old.vqa." + pid, "notes." + pid + "x"};
+	fs::create_directories(cacheRoot());
+	::chmod(cacheRoot().c_str(), 0700);
+	for(const std::string& name : stale)
+		writeFile(cacheRoot() + "/" + name + "/inner/f", "left");
+	for(const std::string& name : kept)
+		writeFile(cacheRoot() + "/" + name + "/f", "kept");
+
+	FResourceArchive* archive = build({{"a.txt", "a"}});
+	ASSERT_NE(archive->getCacheFolder(), nullptr);
+	for(const std::string& name : stale)
+		EXPECT_FALSE(fs::exists(cacheRoot() + "/" + name)) << name;
+	for(const std::string& name : kept)
+		EXPECT_TRUE(fs::exists(cacheRoot() + "/" + name + "/f")) << name;
+
+	// Once per process: later leftovers wait for their own archive.
+	writeFile(cacheRoot() + "/" + stale[0] + "/f", "left");
+	FResourceArchive* second = build({{"b.txt", "b"}});
+	ASSERT_NE(second->getCacheFolder(), nullptr);
+	EXPECT_TRUE(fs::exists(cacheRoot() + "/" + stale[0]));
+	second->release();
+	archive->release();
+}
