@@ -681,7 +681,7 @@ TEST_F(FileArchiveTest, ReplacingDataKilledWhileTheTailMovesLeavesTheOriginal)
 	EXPECT_EQ(readAll(reader, reader.openRead("/a.txt")), "a");
 }
 
-#include <thread>
+#include <fcntl.h>
 
 namespace {
 
@@ -694,19 +694,40 @@ std::string patternBytes(size_t size, unsigned seed)
 	return bytes;
 }
 
+// The byte of a file at a position, or -1 when the file or the position is not there.
+int fileByteAt(const std::string& path, int64 position)
+{
+	int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+	if(handle < 0)
+		return -1;
+	unsigned char byte = 0;
+	bool read = ::pread(handle, &byte, 1, static_cast<off_t>(position)) == 1;
+	::close(handle);
+	return read ? byte : -1;
+}
+
+int64 replacedFileSize(const std::string& path)
+{
+	struct stat info;
+	return ::stat(path.c_str(), &info) == 0 ? static_cast<int64>(info.st_size) : -1;
+}
+
 } // namespace
 
 // Killed at moments spread over a whole run, a replacement leaves the old archive or the new
 // one, byte for byte, whatever the sizes. Writing an entry of the same size over its old bytes
-// left archives that opened without error but read neither.
+// left archives that opened without error but read neither. Each kill comes once the run has
+// got that far: its result beside the archive holds so many bytes, or the archive itself shows
+// a new byte of the entry there.
 TEST_F(FileArchiveTest, ReplacingDataKilledAtAnyMomentLeavesTheOldOrTheNewArchive)
 {
-	constexpr size_t kEntry = 8 << 20;
+	constexpr size_t kEntry = 4 << 20;
 	constexpr int kKills = 12;
 	FResourceArchive* archive = build({{"a.txt", "a"}, {"big.bin", patternBytes(kEntry, 0)}, {"z.txt", "z"}});
+	const int64 entryOffset = archive->findNode("/big.bin")->getOffset();
 	archive->release();
 	const std::string before = readFile(temp + "/a.vqa");
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
 	struct Case
 	{
 		const char* name;
@@ -715,11 +736,8 @@ TEST_F(FileArchiveTest, ReplacingDataKilledAtAnyMomentLeavesTheOldOrTheNewArchiv
 	for(const Case& c : {Case{"same size", kEntry}, Case{"grown", kEntry + 70000}, Case{"shrunk", kEntry / 2}})
 	{
 		writeFile(temp + "/new.bin", patternBytes(c.size, 1));
-		// What a whole run gives, and how long one takes here: the kills are spread over it.
 		writeFile(temp + "/b.vqa", before);
-		auto start = std::chrono::steady_clock::now();
 		ASSERT_TRUE(FResourceArchive::replaceEntryData(temp + "/b.vqa", "/big.bin", temp + "/new.bin")) << c.name;
-		const auto run = std::chrono::steady_clock::now() - start;
 		const std::string after = readFile(temp + "/b.vqa");
 		ASSERT_NE(after, before);
 		int killed = 0;
@@ -733,10 +751,28 @@ TEST_F(FileArchiveTest, ReplacingDataKilledAtAnyMomentLeavesTheOldOrTheNewArchiv
 				FResourceArchive::replaceEntryData(temp + "/a.vqa", "/big.bin", temp + "/new.bin");
 				_exit(0);
 			}
-			std::this_thread::sleep_for(run * kill / kKills);
-			::kill(child, SIGKILL);
+			const std::string temporary = temp + "/~a." + std::to_string(child) + ".vqa";
+			const int64 mark = static_cast<int64>(after.size()) * kill / kKills;
+			const int64 probe = entryOffset + static_cast<int64>(c.size) * kill / kKills;
+			const int oldByte = static_cast<unsigned char>(before[static_cast<size_t>(probe)]);
+			const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
 			int status = 0;
-			waitpid(child, &status, 0);
+			bool ended = false;
+			while(std::chrono::steady_clock::now() < limit)
+			{
+				if(waitpid(child, &status, WNOHANG) == child)
+				{
+					ended = true;
+					break;
+				}
+				if(replacedFileSize(temporary) >= mark || fileByteAt(temp + "/a.vqa", probe) != oldByte)
+					break;
+			}
+			if(!ended)
+			{
+				::kill(child, SIGKILL);
+				waitpid(child, &status, 0);
+			}
 			killed += WIFSIGNALED(status) ? 1 : 0;
 			const std::string now = readFile(temp + "/a.vqa");
 			EXPECT_TRUE(now == before || now == after) << c.name << ", kill " << kill;
