@@ -8,13 +8,29 @@
 namespace Quillmark::UI::Platform {
 
 class IMouseCursor;
+class IWindow;
 
-// Told when the platform enters or leaves a modal mode; its operations come with the
-// platform's event handler.
+// Told when the platform enters or leaves a modal phase.
 class IModalModeListener : public FUnknown
 {
+public:
+	// The window entering or leaving its modal phase, or null for one without a window.
+	virtual void modalModeChanged(IWindow* window, bool entering) = 0;
+
 protected:
 	~IModalModeListener() = default;
+};
+
+// Counts the modal phases of the platform and tells the modal-mode listeners.
+class IModalStateHandler : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x6A0D3C7E, 0x2B9F4E51, 0x8C1A7D24, 0xE5B3F690)
+
+	virtual tresult modalStateChanged(IWindow* window, bool entering) = 0;
+
+protected:
+	~IModalStateHandler() = default;
 };
 
 class IEventHandler : public FUnknown
