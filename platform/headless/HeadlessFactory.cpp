@@ -162,7 +162,7 @@ IPlugViewWrapperView* HeadlessFactory::createPlugViewWrapper(const PlugViewHostD
 	return nullptr;
 }
 
-tresult HeadlessFactory::runPathBrowser(const PathBrowserConfiguration*, IPathBrowserCallback*)
+tresult HeadlessFactory::runPathBrowser(const PathBrowserConfiguration*, PathBrowserResult*)
 {
 	return ResultNotImplemented;
 }

@@ -108,7 +108,7 @@ public:
 	void* getPlatformService(const FUID& iid) override;
 	IPlugViewWrapperView* createPlugViewWrapper(const PlugViewHostDescription& description) override;
 	FUnknown* createScope(uint8) override { return nullptr; }
-	tresult runPathBrowser(const PathBrowserConfiguration* configuration, IPathBrowserCallback* callback) override;
+	tresult runPathBrowser(const PathBrowserConfiguration* configuration, PathBrowserResult* result) override;
 	Graphics::IFactory* createGraphicsFactory(const char8* backEndName) override;
 
 private:
