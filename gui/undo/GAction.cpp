@@ -105,8 +105,12 @@ bool GActionTarget::execute(UndoRedo::IUndoManager* manager, const char16* descr
 // ---- GAction ----
 
 GAction::GAction(const char8* category, const char8* name)
-: category(category ? category : ""), name(name ? name : "")
 {
+	// Most actions of a history are nameless; their texts then cost nothing.
+	if(category && *category)
+		this->category.assign(category);
+	if(name && *name)
+		this->name.assign(name);
 }
 
 GAction::GAction(const GAction& other)
@@ -282,7 +286,7 @@ bool GAction::execute()
 		state = IActionTarget::kExecuted;
 	if(!nothingToUndo.empty())
 	{
-		std::erase_if(targets, [&nothingToUndo](const IPtr<IActionTarget>& entry) {
+		targets.removeIf([&nothingToUndo](const IPtr<IActionTarget>& entry) {
 			return std::find(nothingToUndo.begin(), nothingToUndo.end(), entry.get()) != nothingToUndo.end();
 		});
 		if(targets.empty())
@@ -342,7 +346,6 @@ void GAction::takeTargets(GAction* other)
 {
 	if(!other || other == this)
 		return;
-	targets.reserve(targets.size() + other->targets.size());
 	for(IPtr<IActionTarget>& target : other->targets)
 		targets.push_back(std::move(target));
 	other->targets.clear();
@@ -366,7 +369,7 @@ bool GAction::accept(CmObjectFilter* filter, int32 mode, TargetList* out)
 	{
 		std::vector<IActionTarget*> taken;
 		// A target may add objects to the list while it answers; keep every target alive.
-		std::vector<IPtr<IActionTarget>> walk = targets;
+		std::vector<IPtr<IActionTarget>> walk(targets.begin(), targets.end());
 		for(const IPtr<IActionTarget>& target : walk)
 		{
 			if(!target->accept(filter, IActionTarget::kRemove, out))
@@ -377,7 +380,7 @@ bool GAction::accept(CmObjectFilter* filter, int32 mode, TargetList* out)
 		}
 		if(taken.empty())
 			return false;
-		std::erase_if(targets, [&taken](const IPtr<IActionTarget>& entry) {
+		targets.removeIf([&taken](const IPtr<IActionTarget>& entry) {
 			return std::find(taken.begin(), taken.end(), entry.get()) != taken.end();
 		});
 		if(!targets.empty())
@@ -385,7 +388,7 @@ bool GAction::accept(CmObjectFilter* filter, int32 mode, TargetList* out)
 		state = IActionTarget::kFailed;
 		return true;
 	}
-	std::vector<IPtr<IActionTarget>> walk = targets;
+	std::vector<IPtr<IActionTarget>> walk(targets.begin(), targets.end());
 	for(const IPtr<IActionTarget>& target : walk)
 		target->accept(filter, mode, out);
 	return false;
@@ -475,6 +478,11 @@ bool addGlobalUndoListener(UndoRedo::IUndoManagerListener* listener)
 bool removeGlobalUndoListener(UndoRedo::IUndoManagerListener* listener)
 {
 	return listener && GActionDetail::undoState().listeners.removeListener(listener);
+}
+
+bool hasGlobalUndoListeners()
+{
+	return !GActionDetail::undoState().listeners.isEmpty();
 }
 
 void forEachGlobalUndoListener(const std::function<void(UndoRedo::IUndoManagerListener*)>& function)

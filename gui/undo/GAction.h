@@ -188,7 +188,65 @@ public:
 private:
 	GAction(const GAction& other);
 
-	std::vector<IPtr<IActionTarget>> targets;
+	// Nearly every action has one target: that one lives in the action itself.
+	class TargetArray
+	{
+	public:
+		using Entry = IPtr<IActionTarget>;
+
+		TargetArray() = default;
+		TargetArray(const TargetArray& other)
+		{
+			for(const Entry& entry : other)
+				push_back(Entry(entry));
+		}
+		TargetArray& operator=(const TargetArray&) = delete;
+
+		size_t size() const { return spilled ? heap.size() : (single ? 1 : 0); }
+		bool empty() const { return size() == 0; }
+		Entry* begin() { return spilled ? heap.data() : &single; }
+		Entry* end() { return begin() + size(); }
+		const Entry* begin() const { return spilled ? heap.data() : &single; }
+		const Entry* end() const { return begin() + size(); }
+		Entry& operator[](size_t index) { return begin()[index]; }
+		const Entry& operator[](size_t index) const { return begin()[index]; }
+		void push_back(Entry&& entry)
+		{
+			if(!spilled && !single)
+			{
+				single = std::move(entry);
+				return;
+			}
+			if(!spilled)
+			{
+				heap.reserve(10);
+				heap.push_back(std::move(single));
+				spilled = true;
+			}
+			heap.push_back(std::move(entry));
+		}
+		void clear()
+		{
+			single.reset();
+			heap.clear();
+			spilled = false;
+		}
+		template <class Predicate>
+		void removeIf(Predicate predicate)
+		{
+			if(spilled)
+				std::erase_if(heap, predicate);
+			else if(single && predicate(single))
+				single.reset();
+		}
+
+	private:
+		Entry single;
+		std::vector<Entry> heap;
+		bool spilled = false;
+	};
+
+	TargetArray targets;
 	int32 state = IActionTarget::kFailed;
 	String category;
 	String name;
@@ -212,6 +270,7 @@ void forgetUndoManager(UndoRedo::IUndoManager* manager);
 
 bool addGlobalUndoListener(UndoRedo::IUndoManagerListener* listener);
 bool removeGlobalUndoListener(UndoRedo::IUndoManagerListener* listener);
+bool hasGlobalUndoListeners();
 // Calls the function for every process-wide listener in the order added.
 void forEachGlobalUndoListener(const std::function<void(UndoRedo::IUndoManagerListener*)>& function);
 

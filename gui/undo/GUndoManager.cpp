@@ -35,18 +35,22 @@ uint32 processNow()
 	return Time::getProcessClock()->processMilliseconds();
 }
 
-// The local time of day in seconds; the calendar conversion runs once per wall-clock second.
+// The local time of day in seconds. The coarse wall clock is cheap to read; the calendar
+// conversion runs once per wall-clock second.
 uint32 localTimeOfDay()
 {
 	static std::time_t lastSecond = -1;
 	static uint32 lastTimeOfDay = 0;
-	const std::time_t now = std::time(nullptr);
-	if(now != lastSecond)
+	struct timespec wall{};
+	if(::clock_gettime(CLOCK_REALTIME_COARSE, &wall) != 0)
+		::clock_gettime(CLOCK_REALTIME, &wall);
+	if(wall.tv_sec != lastSecond)
 	{
 		std::tm local{};
-		if(::localtime_r(&now, &local))
+		const std::time_t seconds = wall.tv_sec;
+		if(::localtime_r(&seconds, &local))
 			lastTimeOfDay = uint32(local.tm_hour) * 3600u + uint32(local.tm_min) * 60u + uint32(local.tm_sec);
-		lastSecond = now;
+		lastSecond = wall.tv_sec;
 	}
 	return lastTimeOfDay;
 }
@@ -78,7 +82,6 @@ bool GUndoManagerBase::performAction(GAction* action, const char16* description)
 {
 	if(!action)
 		return false;
-	IPtr<GAction> keep(action);
 	if(description)
 		action->setDescription(description);
 	if(!action->execute())
@@ -184,7 +187,6 @@ bool GUndoManager::addAction(GAction* action)
 {
 	if(!action || action->getState() != IActionTarget::kExecuted)
 		return false;
-	IPtr<GAction> keep(action);
 	tellListeners([action](UndoRedo::IUndoManagerListener* listener) { listener->actionAdding(action); });
 
 	auto& registry = GUndoManagerDetail::registry();
@@ -199,10 +201,12 @@ bool GUndoManager::addAction(GAction* action)
 		return true;
 	}
 
-	const uint32 now = GUndoManagerDetail::processNow();
+	// The process clock is only read for merging: with merging off it would be read for nothing.
+	const bool merging = isMergeEnabled();
+	const uint32 now = merging ? GUndoManagerDetail::processNow() : lastRecordTime;
 	GAction* previous = getUndoAction();
 	const int32 interval = getMergeInterval();
-	if(previous && isMergeEnabled() && interval > 0 && uint32(now - lastRecordTime) < uint32(interval) &&
+	if(previous && merging && interval > 0 && uint32(now - lastRecordTime) < uint32(interval) &&
 	   previous->merge(action))
 	{
 		previous->setDescription(action->getDescriptionText().text16());
@@ -219,11 +223,11 @@ bool GUndoManager::addAction(GAction* action)
 		String description = GUndoManagerDetail::toText16(action->getDescriptionText());
 		hook->onActionPerformed(category.text16(), name.text16(), description.text16(), composed.text16());
 	}
-	recordAction(action);
+	recordAction(action, now);
 	return true;
 }
 
-bool GUndoManager::recordAction(GAction* action)
+bool GUndoManager::recordAction(GAction* action, uint32 now)
 {
 	const int32 maximum = getMaxUndoSteps();
 	if(maximum == 0)
@@ -233,7 +237,7 @@ bool GUndoManager::recordAction(GAction* action)
 		currentDepth = 0;
 		return false;
 	}
-	lastRecordTime = GUndoManagerDetail::processNow();
+	lastRecordTime = now;
 	action->setTimeSeconds(GUndoManagerDetail::localTimeOfDay());
 	auto* node = new GActionNode(action, this);
 	if(!isBranchingEnabled())
@@ -279,6 +283,13 @@ void GUndoManager::trimToMaximum(int32 maximum)
 	removeAllChildren(root);
 	root->addChild(keep, true, -1);
 	currentDepth = maximum;
+	// The step kept oldest goes with the next recording; its memory has long left the caches.
+	// Fetching it now hides most of that wait behind the work in between.
+	if(GAction* next = keep->getAction())
+	{
+		__builtin_prefetch(next);
+		__builtin_prefetch(next->getTarget(0));
+	}
 }
 
 void GUndoManager::removeSubtree(GActionNode* node)
@@ -292,6 +303,18 @@ void GUndoManager::removeSubtree(GActionNode* node)
 	{
 		root = nullptr;
 		current = nullptr;
+	}
+	markTreeChanged();
+	// A single node, the common case when the oldest step goes, needs no queue.
+	if(node->countChildren() == 0)
+	{
+		if(node == current)
+		{
+			current = parent;
+			forgetDepth();
+		}
+		delete node;
+		return;
 	}
 	std::deque<GActionNode*> queue{node};
 	std::vector<GActionNode*> kids;
@@ -309,13 +332,18 @@ void GUndoManager::removeSubtree(GActionNode* node)
 		}
 		delete doomed;
 	}
-	markTreeChanged();
 }
 
 void GUndoManager::removeAllChildren(GActionNode* node)
 {
 	if(!node)
 		return;
+	if(node->countChildren() <= 1)
+	{
+		if(GActionNode* only = node->getActiveChild())
+			removeSubtree(only);
+		return;
+	}
 	std::vector<GActionNode*> kids;
 	node->collectChildren(kids);
 	for(GActionNode* child : kids)
@@ -500,7 +528,7 @@ bool GUndoManager::endMacro(const char16* description)
 	{
 		if(description)
 			macro->setDescription(description);
-		recordAction(macro);
+		recordAction(macro, GUndoManagerDetail::processNow());
 	}
 	macro->release();
 	return hasTargets;

@@ -53,8 +53,10 @@ protected:
 	template <class Call>
 	void tellListeners(Call call)
 	{
-		listeners.forEach([&call](UndoRedo::IUndoManagerListener* listener) { call(listener); });
-		forEachGlobalUndoListener([&call](UndoRedo::IUndoManagerListener* listener) { call(listener); });
+		if(!listeners.isEmpty())
+			listeners.forEach([&call](UndoRedo::IUndoManagerListener* listener) { call(listener); });
+		if(hasGlobalUndoListeners())
+			forEachGlobalUndoListener([&call](UndoRedo::IUndoManagerListener* listener) { call(listener); });
 	}
 
 	int32 lockCount = 0;
@@ -157,7 +159,8 @@ private:
 		kTreeChanged = 4
 	};
 
-	bool recordAction(GAction* action);
+	// At the process time given (milliseconds).
+	bool recordAction(GAction* action, uint32 now);
 	void trimToMaximum(int32 maximum);
 	// Deletes the node and its descendants breadth first; the current node moves up out of it.
 	void removeSubtree(GActionNode* node);
