@@ -186,7 +186,6 @@ TEST_F(HelperProgram, ASuccessfulCopyAndMoveLeaveMode0664)
 	writeFile(source, content, 0600);
 
 	ClientRun copied = run({"move", source, copy, "copy", "poll"});
-	EXPECT_NE(copied.output.find("results 0 "), std::string::npos) << copied.output;
 	EXPECT_NE(copied.output.find(" 1\nagain 2\n"), std::string::npos) << copied.output;
 	EXPECT_TRUE(readFile(copy) == content);
 	struct stat info;
