@@ -52,7 +52,7 @@ struct MoveBench
 	{
 		if(::geteuid() != 0)
 			return fail("the helper's caller check needs root");
-		root = Bench::makeTempFolder();
+		root = Bench::makeRootOnlyTempFolder();
 		if(root.empty())
 			return fail("no temporary folder");
 		::chmod(root.c_str(), 0755);
