@@ -231,6 +231,7 @@ public:
 	int64 getSelectedRow() const { return selected; }
 	uint32 getTopRow() const { return topRow; }
 	int32 getReloadCount() const { return reloads; }
+	IListBoxListener* getListener() const { return listener; }
 
 protected:
 	~StandInListBox() override;

@@ -137,6 +137,13 @@ TEST_F(PlatformControlTest, ListBoxesShowTheirEntriesAndSelectWithoutReloading)
 	EXPECT_EQ(native->getReloadCount(), reloads + 1);
 	EXPECT_EQ(native->getSelectedRow(), 1);
 
+	// A row beyond the value's range is refused; the next change from elsewhere still reloads.
+	native->getListener()->onSelectionChanged(native, 7);
+	EXPECT_EQ(value->getValue(), 1);
+	value->setValue(0);
+	EXPECT_EQ(native->getReloadCount(), reloads + 2);
+	EXPECT_EQ(native->getSelectedRow(), 0);
+
 	int32 doubleClicked = -1;
 	list->setDoubleClickHandler([&](int32 row) { doubleClicked = row; });
 	controller->postClick(platform, 50, 15);
