@@ -209,7 +209,8 @@ void WQDState::_addKPXSound(WQDScanEntry& entry, WQDStateThreadProgress* scanPro
 	container->setReplacements(entry.replacements);
 	container->setDuplicateText(duplicateText);
 	container->setMisplacedText(misplacedText);
-	container->setFileSize(fileSizeOf(entry.resolvedLocation));
+	// The walk's opening looked at the file already; its size is the one of that same file.
+	container->setFileSize(entry.fileSize >= 0 ? entry.fileSize : fileSizeOf(entry.resolvedLocation));
 	WQDKPXSound* added = container.get();
 	library->addKPXSound(std::move(container));
 
