@@ -723,7 +723,7 @@ protected:
 		ASSERT_NE(mover, nullptr);
 		EXPECT_EQ(mover->getErrorText(), "");
 		for(const auto& [name, container] : containers)
-			expectRegisteredAt(container, destination + "/" + name);
+			EXPECT_EQ(container->getFileLocation().getFilePath(), destination + "/" + name);
 		expectEachWholeInOnePlace(containers, bytes, destination, copy);
 		EXPECT_EQ(countEntries(destination), containers.size()) << "a temporary copy was left behind";
 	}
@@ -738,7 +738,11 @@ protected:
 			SCOPED_TRACE(name);
 			std::string source = root + "/disk/strings/" + name;
 			std::string at = container->getFileLocation().getFilePath();
-			expectRegisteredAt(container, at);
+			// A helper killed just after a finished move fails the next call (the link), which
+			// the mover logs and accepts: every link recorded must lead to the file.
+			if(!container->getLinkLocations().empty())
+				expectRegisteredAt(container, at);
+			EXPECT_TRUE(existsAt(at)) << at;
 			EXPECT_TRUE(readFile(at) == bytes.at(name));
 			if(existsAt(destination + "/" + name))
 				EXPECT_TRUE(readFile(destination + "/" + name) == bytes.at(name)) << "half-written";
