@@ -343,6 +343,67 @@ TEST_F(AppSceneTest, ColourSlotsFollowTheScene)
 	EXPECT_EQ(slot.getColorId(), 25);
 }
 
+TEST(PlatformThemeTest, ReadingsNotifyTheModelsOnlyWhenTheyChange)
+{
+	auto* factory = new ThemeFactory;
+	ASSERT_TRUE(UI::Platform::MacFactory::publish(factory, [](UI::Platform::IFactory* made) {
+		delete static_cast<ThemeFactory*>(made);
+	}));
+	factory->scheme.appearanceFails = true;
+	factory->scheme.hasAccent = false;
+	SceneUIModelRegistryImpl& registry = getSceneUIModelRegistry();
+	IPtr<CountingModel> low = owned(new CountingModel("low", -1)), high = owned(new CountingModel("high", 9000));
+	registry.addModel(low);
+	registry.addModel(high);
+	std::vector<std::string> heard;
+	{
+		// A theme of its own, so that its first reading is the first.
+		PlatformThemeImpl theme;
+		theme.refresh();
+		EXPECT_EQ(theme.getInfo().appearance, 0);
+		expectSameLab(theme.getInfo().accent, rgbToLab(0xFFFFCC66u));
+		EXPECT_EQ(low->calls.size(), 1u) << "Gold differs from the transparent black it starts with";
+		theme.refresh();
+		EXPECT_EQ(low->calls.size(), 1u) << "an unchanged reading tells nobody";
+		// Light to dark: every model once, in registry order.
+		high->calls.clear();
+		low->calls.clear();
+		factory->scheme.appearanceFails = false;
+		factory->scheme.appearance = 1;
+		theme.onSchemeChanged(&factory->scheme);
+		factory->scheme.appearance = 2;
+		theme.onSchemeChanged(&factory->scheme);
+		EXPECT_EQ(theme.getInfo().appearance, 2);
+		EXPECT_EQ(high->calls.size(), 2u);
+		EXPECT_EQ(low->calls.size(), 2u);
+	}
+	registry.removeModel(low);
+	registry.removeModel(high);
+	UI::Platform::destroyMacFactory();
+}
+
+TEST(ColorDependentTest, DependentsAreToldInTheOrderTheyWereMade)
+{
+	std::vector<int32> order;
+	struct Dependent final : Preference::ColorDependent
+	{
+		Dependent(std::vector<int32>& order, int32 number) : order(order), number(number) {}
+		void onPreferenceColorChanged(uint32 role, uint32) override
+		{
+			if(role == 12)
+				order.push_back(number);
+		}
+		std::vector<int32>& order;
+		int32 number;
+	};
+	Dependent first(order, 1), second(order, 2);
+	auto third = std::make_unique<Dependent>(order, 3);
+	Preference::Coordinator::instance().notifyDependents(12, 0xFF000000u);
+	third.reset();
+	Preference::Coordinator::instance().notifyDependents(12, 0xFF000000u);
+	EXPECT_EQ(order, (std::vector<int32>{1, 2, 3, 1, 2}));
+}
+
 TEST(SceneUIModelTest, AModelWithoutValues)
 {
 	IPtr<CountingModel> model = owned(new CountingModel("empty", 3));
