@@ -1,14 +1,21 @@
 #include "gui/app/UController.h"
 
 #include "base/FMessage.h"
+#include "core/ProcessClock.h"
+#include "gui/UpdateTimer.h"
+#include "gui/app/UDesktop.h"
+#include "ui/platform/IEventHandler.h"
+#include "ui/platform/IFactory.h"
 
 #include <algorithm>
 
 namespace Quillmark {
 
-namespace {
+namespace UControllerDetail {
 constexpr uint32 kIdleInterval = 10;
-}
+// A throttled turn waits while the next one is this far away or more.
+constexpr uint32 kIdleSkipDistance = 6;
+} // namespace UControllerDetail
 
 UController& UController::instance()
 {
@@ -22,7 +29,7 @@ void UController::addListener(CmObject* listener)
 		return;
 	listeners.push_back(listener);
 	if(!idleTimer)
-		idleTimer = Timer::create(this, kIdleInterval);
+		idleTimer = Timer::create(this, UControllerDetail::kIdleInterval);
 }
 
 void UController::removeListener(CmObject* listener)
@@ -61,6 +68,54 @@ void UController::sendIdle()
 		if(CmObject* listener = listeners[index])
 			listener->notify(message);
 	listeners.erase(std::remove(listeners.begin(), listeners.end(), nullptr), listeners.end());
+}
+
+bool UController::doIdle(bool throttled)
+{
+	using namespace UControllerDetail;
+	if(idleSuspended)
+		return false;
+	if(!inIdle)
+	{
+		inIdle = true;
+		const uint32 now = Time::getProcessClock()->processMilliseconds();
+		const int32 distance = int32(nextIdleTime - now);
+		if(throttled && distance >= int32(kIdleSkipDistance))
+		{
+			// Further away than one interval: the clock went back, so the next turn may run.
+			if(distance > int32(kIdleInterval))
+				nextIdleTime = 0;
+			inIdle = false;
+			return true;
+		}
+		nextIdleTime = now + kIdleInterval;
+		if(UDesktop* desktop = UDesktop::getInstance())
+			desktop->idle();
+		sendIdle();
+		inIdle = false;
+	}
+	UpdateTimer::performUpdates(idleSuspended, true);
+	return true;
+}
+
+bool UController::setIdleSuspended(bool state)
+{
+	const bool previous = idleSuspended;
+	idleSuspended = state;
+	return previous;
+}
+
+bool UController::setBusyFlag(bool state)
+{
+	const bool previous = busy;
+	busy = state;
+	return previous;
+}
+
+uint32 UController::getMouseButtons() const
+{
+	UI::Platform::IEventHandler* handler = UI::Platform::getEventHandler();
+	return handler ? (handler->getMouseButtons() & 0xFFFF) : 0;
 }
 
 } // namespace Quillmark

@@ -1,7 +1,8 @@
 #pragma once
 // The application's controller, as far as views need it so far: the input state (mouse
-// buttons and modifier keys) it last read from the platform's event handling, and the "Idle"
-// messages it sends its listeners. Host views hand the input state to their clients with every
+// buttons and modifier keys) it last read from the platform's event handling, the "Idle"
+// messages it sends its listeners, the idle turn, the busy flag and the application object that
+// hears what nobody else answered. Host views hand the input state to their clients with every
 // mouse call.
 
 #include "base/Timer.h"
@@ -31,6 +32,30 @@ public:
 	// One idle turn: "Idle" to every listener; one removed during the turn is not called.
 	void sendIdle();
 
+	// One idle turn: the desktop's idle views, "Idle" to every listener, the deferred
+	// notifications, due posted messages and jobs. A throttled turn does nothing while the next
+	// turn (10 ms after the last) is 6 ms or more away. A turn asked for during a turn only runs
+	// the update pass. False only while idle is suspended.
+	bool doIdle(bool throttled);
+	// True while the desktop and the listeners are told of an idle turn.
+	bool isInIdle() const { return inIdle; }
+	// Both answer the previous value.
+	bool setIdleSuspended(bool state);
+	bool setBusyFlag(bool state);
+	bool isBusy() const { return busy; }
+
+	// The platform's pressed mouse buttons (1 left, 2 middle, 4 right), 0 when none is down.
+	uint32 getMouseButtons() const;
+	// Whether a request may be carried out at once rather than posted. True until a platform
+	// installs its own answer (null returns to true).
+	bool canExecuteNow() const { return executeNowQuery ? executeNowQuery() : true; }
+	void setExecuteNowQuery(bool (*query)()) { executeNowQuery = query; }
+
+	// The application object, told of commands that no window or handler answered. Not held:
+	// the application sets it and clears it (null) before it goes.
+	CmObject* getApplication() const { return application; }
+	void setApplication(CmObject* object) { application = object; }
+
 	// Whether views may animate.
 	bool allowsAnimation() const { return true; }
 
@@ -40,6 +65,12 @@ private:
 	UController() = default;
 
 	uint32 inputState = 0;
+	uint32 nextIdleTime = 0;
+	bool inIdle = false;
+	bool idleSuspended = false;
+	bool busy = false;
+	bool (*executeNowQuery)() = nullptr;
+	CmObject* application = nullptr;
 	std::vector<CmObject*> listeners;
 	Timer* idleTimer = nullptr;
 };

@@ -155,6 +155,19 @@ void UDesktop::endEditing(UWindow* window)
 	editControl = nullptr;
 }
 
+UWindow* UDesktop::getMainWindow() const
+{
+	return mainWindowGuard && mainWindowGuard->isAlive() ? mainWindow : nullptr;
+}
+
+void UDesktop::setMainWindow(UWindow* window)
+{
+	mainWindow = window;
+	mainWindowGuard = window ? Core::ReferencePtr<Core::WeakAddressRef>::adopt(
+	                               Core::WeakAddressRef::add(window->Core::WeakGuard::address()))
+	                         : Core::ReferencePtr<Core::WeakAddressRef>();
+}
+
 void UDesktop::forgetView(UView* view)
 {
 	if(editControl == view)
@@ -163,6 +176,8 @@ void UDesktop::forgetView(UView* view)
 		focusView = nullptr;
 	if(activeWindow == view)
 		activeWindow = nullptr;
+	if(mainWindow == view)
+		setMainWindow(nullptr);
 	if(cursorView == view)
 		cursorView = nullptr;
 	registerMouseInfo(view, false);

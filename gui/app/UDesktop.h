@@ -50,6 +50,14 @@ public:
 
 	UWindow* getActiveWindow() const { return activeWindow; }
 	void setActiveWindow(UWindow* window) { activeWindow = window; }
+	// The main window, set by the window layer. Not held: null once the window is gone.
+	UWindow* getMainWindow() const;
+	void setMainWindow(UWindow* window);
+
+	// ---- window look-up ----
+	// The first desktop window of that kind (UWindow::getWindowType), or null. The desktop's
+	// window list is kept by the window layer; until it fills it, there is none.
+	virtual UWindow* findWindowByType(int32 type) const { return nullptr; }
 
 	// ---- views that go away ----
 	// Drops every reference to the view without notification.
@@ -75,6 +83,8 @@ public:
 private:
 	UView* focusView = nullptr;
 	UWindow* activeWindow = nullptr;
+	UWindow* mainWindow = nullptr;
+	Core::ReferencePtr<Core::WeakAddressRef> mainWindowGuard;
 	UView* cursorView = nullptr;
 	UView* editControl = nullptr;
 	IPtr<UCursor> cursor;

@@ -10,6 +10,8 @@ namespace Quillmark::UI::Platform {
 
 class ITextEditField;
 class ITextEditor;
+class ITextEditFieldListener;
+class ITextEditorListener;
 
 enum ButtonState : int32
 {
@@ -284,20 +286,6 @@ public:
 
 protected:
 	~IControlNoKeyboardFocusTag() = default;
-};
-
-// The one-line text field and the text editor: their operations come with the platform's
-// text controls.
-class ITextEditField : public FUnknown
-{
-protected:
-	~ITextEditField() = default;
-};
-
-class ITextEditor : public FUnknown
-{
-protected:
-	~ITextEditor() = default;
 };
 
 } // namespace Quillmark::UI::Platform

@@ -8,13 +8,29 @@
 namespace Quillmark::UI::Platform {
 
 class IMouseCursor;
+class IWindow;
 
-// Told when the platform enters or leaves a modal mode; its operations come with the
-// platform's event handler.
+// Told when the platform enters or leaves a modal phase.
 class IModalModeListener : public FUnknown
 {
+public:
+	// The window entering or leaving its modal phase, or null for one without a window.
+	virtual void modalModeChanged(IWindow* window, bool entering) = 0;
+
 protected:
 	~IModalModeListener() = default;
+};
+
+// Counts the modal phases of the platform and tells the modal-mode listeners.
+class IModalStateHandler : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x6A0D3C7E, 0x2B9F4E51, 0x8C1A7D24, 0xE5B3F690)
+
+	virtual tresult modalStateChanged(IWindow* window, bool entering) = 0;
+
+protected:
+	~IModalStateHandler() = default;
 };
 
 class IEventHandler : public FUnknown
@@ -65,6 +81,76 @@ public:
 
 protected:
 	~IEventHandler() = default;
+};
+
+// More companions of the event handler; the platform's event handler object answers them
+// through queryInterface.
+
+// The key record that the platform hands to window peers (IWindowPeer.h).
+struct KeyEventRecord;
+
+class IApplicationPresentation : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0xF0F71348, 0xA7F1445D, 0xA58ECB37, 0xC41B4520)
+
+	virtual uint64 getPresentationOptions() = 0;
+	virtual void setPresentationOptions(uint64 options) = 0;
+
+protected:
+	~IApplicationPresentation() = default;
+};
+
+// While on, the cursor stays put and the mouse's raw movement accumulates.
+class IDeltaMouseTracing : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x21C3031B, 0xAF2644B6, 0xBE1B11EB, 0x79398ACD)
+
+	// 1 when the state is set already; switching on resets the delta.
+	virtual tresult setDeltaMouseTracing(bool on) = 0;
+	// Hands out and clears the accumulated delta; 1 while tracing is off.
+	virtual tresult getMouseDelta(double& x, double& y) = 0;
+
+protected:
+	~IDeltaMouseTracing() = default;
+};
+
+class IKeyboardCaptureHandler : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x523D8920, 0x28034DAF, 0xB4410D5C, 0x4FDF8316)
+
+	// Setting handled keeps the key from everybody else.
+	virtual void onCapturedKey(const KeyEventRecord& key, bool& handled) = 0;
+
+protected:
+	~IKeyboardCaptureHandler() = default;
+};
+
+class ICaptureKeyboardEvents : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x6F492F95, 0xBF7E46BE, 0x9EFD70E9, 0x21D8B124)
+
+	// Every key down and up goes to the handler first until a call with null; answers 0.
+	virtual tresult captureKeyboardEvents(IKeyboardCaptureHandler* handler) = 0;
+
+protected:
+	~ICaptureKeyboardEvents() = default;
+};
+
+class IWaitWindowClosedHandler : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x4CD17C64, 0xA1A54FE6, 0x9EA87059, 0xF7253C16)
+
+	// Dispatches events until the window is no longer visible; 2 for a window the platform
+	// does not know, 0 otherwise.
+	virtual tresult waitWindowClosed(IWindow* window) = 0;
+
+protected:
+	~IWaitWindowClosedHandler() = default;
 };
 
 } // namespace Quillmark::UI::Platform

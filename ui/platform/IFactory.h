@@ -25,14 +25,8 @@ class IPrinter;
 class IScheme;
 class IWindowFactory;
 struct PathBrowserConfiguration;
+struct PathBrowserResult;
 struct PlugViewHostDescription;
-
-// Told what a file or folder dialog chose; its operations come with the path browser.
-class IPathBrowserCallback : public FUnknown
-{
-protected:
-	~IPathBrowserCallback() = default;
-};
 
 class IFactory : public FUnknown
 {
@@ -59,8 +53,9 @@ public:
 	virtual IPlugViewWrapperView* createPlugViewWrapper(const PlugViewHostDescription& description) = 0;
 	// A new object or null.
 	virtual FUnknown* createScope(uint8 flag) = 0;
-	// Runs a file or folder dialog and reports to the callback.
-	virtual tresult runPathBrowser(const PathBrowserConfiguration* configuration, IPathBrowserCallback* callback) = 0;
+	// Runs a file or folder dialog (IPathBrowser.h): the configuration's callback hears the
+	// live selection and the end, the result receives the chosen paths; 0 when it ran.
+	virtual tresult runPathBrowser(const PathBrowserConfiguration* configuration, PathBrowserResult* result) = 0;
 	// A new graphics back end of that name ("default" for null), or null.
 	virtual Graphics::IFactory* createGraphicsFactory(const char8* backEndName) = 0;
 

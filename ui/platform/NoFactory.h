@@ -55,8 +55,8 @@ public:
 class NoMenuFactory : public NoService<IMenuFactory>
 {
 public:
-	IMenuBar* createMenuBar(FUnknown*) override { return nullptr; }
-	IPopupMenu* createPopupMenu(FUnknown*) override { return nullptr; }
+	IMenu* createMenuBar(IMenuListener*) override { return nullptr; }
+	IMenu* createPopupMenu(IMenuListener*) override { return nullptr; }
 };
 
 class NoControlFactory : public NoService<IControlFactory>
@@ -194,7 +194,7 @@ public:
 	void* getPlatformService(const FUID&) override { return nullptr; }
 	IPlugViewWrapperView* createPlugViewWrapper(const PlugViewHostDescription&) override { return nullptr; }
 	FUnknown* createScope(uint8) override { return nullptr; }
-	tresult runPathBrowser(const PathBrowserConfiguration*, IPathBrowserCallback*) override
+	tresult runPathBrowser(const PathBrowserConfiguration*, PathBrowserResult*) override
 	{
 		return ResultNotImplemented;
 	}

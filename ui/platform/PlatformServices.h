@@ -1,10 +1,11 @@
 #pragma once
-// The platform's smaller services: menus, monitors, the clipboard, icons, printing, the colour
-// panel, mouse cursors and the system appearance. Creators answer new objects with one
-// reference for the caller, or null.
+// The platform's smaller services: monitors, the clipboard, icons, printing, the colour panel,
+// mouse cursors and the system appearance (the menus are in IMenu.h). Creators answer new
+// objects with one reference for the caller, or null.
 
 #include "base/FUnknown.h"
 #include "core/Geometry.h"
+#include "ui/platform/IMenu.h"
 
 namespace Quillmark {
 class IAttributeList;
@@ -13,32 +14,33 @@ class IDataSource;
 
 namespace Quillmark::UI::Platform {
 
-// Objects whose operations come with the platform's menus, cursors, printing, colour panel and
-// appearance.
-class IMenuBar : public FUnknown
-{
-protected:
-	~IMenuBar() = default;
-};
-
-class IPopupMenu : public FUnknown
-{
-protected:
-	~IPopupMenu() = default;
-};
-
+// A platform cursor: the event handler's setCursor makes it current.
 class IMouseCursor : public FUnknown
 {
+public:
+	SW_INTERFACE_IID(0x6CB4E326, 0x6EF9441F, 0xBC910C54, 0x8E38046C)
+
 protected:
 	~IMouseCursor() = default;
 };
 
+// Collects the bitmaps of one custom cursor at several scales and builds the cursor.
 class IMouseCursorCreator : public FUnknown
 {
+public:
+	SW_INTERFACE_IID(0xC9C9DC3C, 0xC77B42A6, 0x9EA33283, 0xDD5D5D67)
+
+	// 2 for a null bitmap, a scale not above 0, a pixel size other than the cursor size times
+	// the scale (within 2^-52), or a scale already given; 0 when kept.
+	virtual tresult addBitmap(FUnknown* bitmap, double scale) = 0;
+	// A new cursor (one reference for the caller), null without bitmaps.
+	virtual IMouseCursor* createCursor() = 0;
+
 protected:
 	~IMouseCursorCreator() = default;
 };
 
+// Objects whose operations come with the platform's printing and colour panel.
 class IPrintJob : public FUnknown
 {
 protected:
@@ -59,18 +61,6 @@ public:
 
 protected:
 	~ISchemeListener() = default;
-};
-
-class IMenuFactory : public FUnknown
-{
-public:
-	SW_INTERFACE_IID(0x96078625, 0x70A149CA, 0xA4DF411D, 0xAE157451)
-
-	virtual IMenuBar* createMenuBar(FUnknown* owner) = 0;
-	virtual IPopupMenu* createPopupMenu(FUnknown* owner) = 0;
-
-protected:
-	~IMenuFactory() = default;
 };
 
 class IMonitorInfo : public FUnknown

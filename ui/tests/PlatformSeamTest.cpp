@@ -1,5 +1,10 @@
+#include "ui/platform/IAlert.h"
+#include "ui/platform/IDataSource.h"
+#include "ui/platform/IDragSource.h"
+#include "ui/platform/IPathBrowser.h"
 #include "ui/platform/IPlugViewObsolete.h"
 #include "ui/platform/IPlugViewWrapperView.h"
+#include "ui/platform/ITextControls.h"
 #include "ui/platform/MacFactory.h"
 #include "ui/platform/NoFactory.h"
 
@@ -40,7 +45,7 @@ struct TestFactory final : NoService<IFactory>
 	void* getPlatformService(const FUID&) override { return nullptr; }
 	IPlugViewWrapperView* createPlugViewWrapper(const PlugViewHostDescription&) override { return nullptr; }
 	FUnknown* createScope(uint8) override { return nullptr; }
-	tresult runPathBrowser(const PathBrowserConfiguration*, IPathBrowserCallback*) override { return ResultOk; }
+	tresult runPathBrowser(const PathBrowserConfiguration*, PathBrowserResult*) override { return ResultOk; }
 	Graphics::IFactory* createGraphicsFactory(const char8*) override { return nullptr; }
 
 	NoControlFactory controls;
@@ -258,6 +263,11 @@ TEST(PlatformSeamTest, IdentifiersAsTheInterfacesPrintThem)
 	    {IFocusSupport::iid, "8EB266A052424EAEA6B7B6D14995E4A2"},
 	    {IControlNoKeyboardFocusTag::iid, "393C09FFD18B4BC99A1EFB873C23910D"},
 	    {UI::Platform::IStringResult::iid, "BF57CF63BC164C238AF4A8ACB8AAEC2C"},
+	    {IDataSource::iid, "5EC9252FA24948634BCDF5AA7B61AB99"},
+	    {Alert::IDialog::iid, "CF851CF864954EC8B94BF9760C1EB924"},
+	    {ITextEditField::iid, "860F08AED8343441B9126B1841E0B50F"},
+	    {IMacTextEditField::iid, "BBEDF314970941C1B7E7DAC2B4F8753E"},
+	    {ITextEditor::iid, "5C166A68AEC1E241B4C9173790011DBE"},
 	    {IWindow::iid, "AC152860CDFC48F686E4D94C078D88D1"},
 	    {IFramePlugView::iid, "DE243CCB669345A99E76057396BC467A"},
 	    {IPlugViewObsolete::iid, "AA3E50FFB78840EEADCD48E8094CEDB7"},
