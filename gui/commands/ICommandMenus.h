@@ -20,7 +20,8 @@ public:
 	virtual ~ICommandMenus() = default;
 
 	// A new, empty menu with that title and those menu flags; the caller owns it. Null when
-	// no menu can be made.
+	// no menu can be made. A macro menu that goes away must be taken off the command
+	// manager's list first (GCommandManager::removeMacroMenu), which keeps it unheld.
 	virtual CmObject* createMenu(const String& title, int32 flags) = 0;
 	virtual void removeAllItems(CmObject* menu) = 0;
 	virtual int32 countItems(CmObject* menu) = 0;

@@ -307,7 +307,8 @@ TEST_F(SkinViewCreationTest, StandardControlsComeFromTheTemplateScheme)
 	EXPECT_EQ(rowColumn->itemSize, 12);
 	EXPECT_EQ(rowColumn->spacingV, 4);
 	root->release();
-	EXPECT_EQ(build("base"), "UBaseView '' 0,0,0,0 id=base\n") << "the base scheme makes no standard controls";
+	// The base scheme makes the text button only, a native push button.
+	EXPECT_EQ(build("base"), "UBaseView '' 0,0,82,28 id=base\n  UPlatformTextButton 'OK' 0,0,82,28\n");
 }
 
 TEST_F(SkinViewCreationTest, ImagesTakeTheirBitmapsFromTheSkin)

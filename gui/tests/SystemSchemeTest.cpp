@@ -565,13 +565,19 @@ TEST_F(FlatLookTest, ColumnHeadersAndEdges)
 	EXPECT_EQ(at(45, 15), kBlack);
 }
 
-TEST(SystemSchemeControls, OnlyTheBaseSchemesControls)
+TEST(SystemSchemeControls, TheNativeControlKindsAndNothingElse)
 {
-	// The platform's own check boxes, radio buttons, scroll bars, progress bars and list boxes
-	// are not there, and the base scheme makes no text or help buttons or sliders yet.
+	// Text buttons, check boxes, radio buttons, scroll bars, progress bars and list boxes are the
+	// platform's own controls; help buttons, sliders, knobs and switches are not made yet.
 	USystemScheme& scheme = systemScheme();
 	for(int32 type = -1; type <= 10; ++type)
-		EXPECT_EQ(scheme.createControl(type, Rect(0, 0, 20, 20), 0, nullptr, u"x"), nullptr) << type;
+	{
+		IPtr<UView> control = owned(scheme.createControl(type, Rect(0, 0, 20, 20), 0, nullptr, u"x"));
+		const bool native = type == 0 || type == 2 || type == 3 || type == 4 || type == 8 || type == 9;
+		EXPECT_EQ(bool(control), native) << type;
+		if(control)
+			EXPECT_TRUE(control->isTypeOf("UPlatformControl", true)) << type;
+	}
 }
 
 } // namespace FlatLookTesting

@@ -1,5 +1,6 @@
 #include "gui/view/UScheme.h"
 
+#include "gui/controls/UPlatformControl.h"
 #include "gui/skin/UIWizard.h"
 
 #include <cstring>
@@ -128,6 +129,11 @@ UScheme::UScheme()
 {
 	for(int32 i = 0; i < kMetricCount; i++)
 		metrics[i] = USchemeDetail::metricTable[i].value;
+}
+
+UView* UScheme::createControl(int32 type, const Rect& rect, int32, Binding::Value* value, const char16* title)
+{
+	return type == 0 ? new UPlatformTextButton(rect, value, title) : nullptr;
 }
 
 UScheme::~UScheme()

@@ -4,6 +4,7 @@
 #include "graphics/gtk/DevicePaths.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/gtk/IDevice.h"
+#include "gui/controls/UPlatformControl.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/view/PlatformSchemeListeners.h"
 #include "ui/platform/IFactory.h"
@@ -222,12 +223,18 @@ void USystemScheme::drawArrow(GTK::IDevice& device, const Rect& rect, int32 dire
 
 UView* USystemScheme::createControl(int32 type, const Rect& rect, int32 style, Binding::Value* value, const char16* title)
 {
-	// Check boxes, radio buttons, scroll bars, progress bars and list boxes (2, 3, 4, 8, 9)
-	// would be the platform's own controls, which this system does not have: they answer null
-	// like knobs, switches and unknown types, and their users do without them.
-	if(type == 0 || type == 1 || type == 5)
-		return UScheme::createControl(type, rect, style, value, title);
-	return nullptr;
+	// The platform's own controls; the scroll bar's flags are its orientation, the progress
+	// bar's its style bits.
+	switch(type)
+	{
+	case 0: return new UPlatformTextButton(rect, value, title);
+	case 2: return new UPlatformCheckBox(rect, value, title);
+	case 3: return new UPlatformRadioButton(rect, value, title);
+	case 4: return new UPlatformScrollBar(rect, uint32(style), value);
+	case 8: return new UPlatformProgressBar(rect, value, style);
+	case 9: return new UPlatformListBox(rect, value);
+	default: return UScheme::createControl(type, rect, style, value, title);
+	}
 }
 
 bool USystemScheme::drawSystemPart(GTK::IDevice& device, const Rect& rect, int32 kind)

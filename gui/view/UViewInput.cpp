@@ -3,6 +3,7 @@
 
 #include "base/FMessage.h"
 #include "gui/app/UDesktop.h"
+#include "gui/commands/GCommand.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/view/UUtil.h"
 #include "gui/view/UView.h"
@@ -436,9 +437,12 @@ bool UView::onKeyUp(const UKeyCode& key)
 
 bool UView::dispatchKeyCommand(UView* view, const UKeyCode& key)
 {
-	// Key commands come from the command manager, which binds keys to command identifiers;
-	// without one no key reaches an action.
-	return false;
+	// The command manager binds keys to commands; the command's identifier names the action.
+	GKeyCommand* keyCommand = getCommandManager()->findKeyCommand(key);
+	if(!keyCommand)
+		return false;
+	const std::string name = String(keyCommand->getIdentifier()).text8();
+	return performKeyCommandAction(view, name.c_str());
 }
 
 bool UView::performKeyCommandAction(UView* view, const char8* name)
