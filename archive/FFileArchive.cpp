@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -466,6 +468,33 @@ String cacheFolderPrefix(const FPath* archivePath)
 	return name;
 }
 
+// A persistent cache folder: "(XXXX)" (four upper-case hexadecimal digits) before the archive's
+// name. It outlives its process on purpose, whatever its name ends in.
+bool isPersistentCacheName(const std::string& name)
+{
+	if(name.size() < 6 || name[0] != '(' || name[5] != ')')
+		return false;
+	for(size_t i = 1; i < 5; i++)
+		if(!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'A' && name[i] <= 'F')))
+			return false;
+	return true;
+}
+
+// The cache folders of processes that were killed are swept the first time this process uses
+// a cache root: otherwise a killed save's copy of a large entry would stay until that same
+// archive is opened again, which may be never.
+void sweepEndedCaches(const std::string& root)
+{
+	static std::mutex lock;
+	static auto* swept = new std::set<std::string>;
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		if(!swept->insert(root).second)
+			return;
+	}
+	Leftovers::removeEndedOwners(root, "", isPersistentCacheName);
+}
+
 } // namespace
 
 std::string FFileArchive::getPrivateCacheRoot()
@@ -475,6 +504,7 @@ std::string FFileArchive::getPrivateCacheRoot()
 		return {};
 	if(!isPrivateFolder(path, true))
 		return {};
+	sweepEndedCaches(path);
 	return path;
 }
 

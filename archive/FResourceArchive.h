@@ -109,7 +109,8 @@ public:
 	bool save(int32 options, ProgressHook* progress);
 	bool save() override { return save(0, nullptr); }
 	bool createFromFolder(const std::string& folder, int32 options, ProgressHook* progress, const FUID* classId);
-	// Replaces one entry's bytes inside an archive file, moving only the data behind it.
+	// Replaces one entry's bytes inside an archive file: the result is written beside it, with the
+	// new data streamed from the source, and takes the archive's place in one step.
 	static bool replaceEntryData(const std::string& archivePath, const char8* entryPath, const std::string& sourcePath);
 	// The records of the folder's children with terminators; -1 when a write fails.
 	static int32 writeEntries(const FResourceEntry* folder, FStream& stream, int32 version);
@@ -139,8 +140,6 @@ private:
 	bool addFolderEntries(FResourceEntry* parent, const std::string& folder, int32 options, ProgressHook* progress,
 	                      char8* cancel, int32 depth);
 	bool dataLiesInFile(const FResourceEntry* entry) const;
-	// The length of the directory and trailer that writeTrailer would write; -1 when it cannot.
-	int64 directoryLength() const;
 	// Whether a native file is this archive's own file or a temporary of its saves.
 	bool isOwnFile(const std::string& itemPath) const;
 	// The engine that reads compressed entries (one reference), or null.

@@ -716,7 +716,10 @@ bool FResourceArchive::replaceEntryData(const std::string& archivePath, const ch
 		return false;
 	auto* archive = new FResourceArchive(archivePath);
 	std::string temporary;
+	ArchiveFileStream* source = nullptr;
 	auto fail = [&]() {
+		if(source)
+			source->release();
 		archive->close();
 		archive->release();
 		if(!temporary.empty())
@@ -738,42 +741,49 @@ bool FResourceArchive::replaceEntryData(const std::string& archivePath, const ch
 	const int64 oldEnd = offset + oldSize;
 	const int64 size = archive->fileSize;
 
-	ArchiveFileStream* source = ArchiveFileStream::open(sourcePath, ArchiveFileStream::kRead);
+	// The end of the data once the entries behind the replaced one moved by delta; -1 when a sum
+	// would overflow, the trailer would land inside the header, or a damaged record points past
+	// the file and would make the trailer land far beyond it.
+	auto dataEndAfter = [&](int64 delta) {
+		int64 dataEnd = 0;
+		bool overflow = false;
+		forEachFile(archive->getRoot(), [&](FResourceEntry* fileEntry) {
+			int64 start = fileEntry == entry ? offset : fileEntry->getOffset();
+			int64 stored = fileEntry == entry ? oldSize + delta : fileEntry->getStoredSize();
+			if(fileEntry != entry && start >= oldEnd && __builtin_add_overflow(start, delta, &start))
+				overflow = true;
+			int64 end;
+			if(__builtin_add_overflow(start, stored, &end))
+				overflow = true;
+			else if(end > dataEnd)
+				dataEnd = end;
+		});
+		return overflow || dataEnd < kHeaderSize || dataEnd > size + delta ? int64(-1) : dataEnd;
+	};
+	// Refused before anything is written.
+	if(dataEndAfter(0) < 0)
+		return fail();
+	source = ArchiveFileStream::open(sourcePath, ArchiveFileStream::kRead);
 	if(!source)
 		return fail();
-	IPtr<FMemoryStream> replacement(new FMemoryStream, false);
-	bool copied = archive->copyData(source, replacement, entry, nullptr, 0);
-	source->release();
-	entry->setOffset(offset);
-	const int64 newSize = entry->getStoredSize();
-	const int64 delta = newSize - oldSize;
-	if(!copied || newSize != replacement->getSize())
-		return fail();
 
-	// The end of the data after the move; refused before anything is written when a sum would
-	// overflow, the trailer would land inside the header, or a damaged record points past the
-	// file and would make the trailer land far beyond it.
-	int64 dataEnd = 0;
-	bool overflow = false;
-	forEachFile(archive->getRoot(), [&](FResourceEntry* fileEntry) {
-		int64 start = fileEntry->getOffset();
-		if(fileEntry != entry && start >= oldEnd)
-		{
-			if(__builtin_add_overflow(start, delta, &start))
-				overflow = true;
-		}
-		int64 end;
-		if(__builtin_add_overflow(start, fileEntry->getStoredSize(), &end))
-			overflow = true;
-		else if(end > dataEnd)
-			dataEnd = end;
-	});
-	if(overflow || dataEnd < kHeaderSize || dataEnd > size + delta)
+	// The result is written beside the archive and put in its place in one step, whatever the
+	// sizes: a process killed at any moment, or a full disk, leaves either the old archive or the
+	// new one, never one that reads wrong bytes. The new data goes from its source straight into
+	// the result in blocks, so that an entry of any size takes no more memory than a block.
+	temporary = temporaryPathFor(archivePath);
+	if(temporary.empty())
 		return fail();
-	forEachFile(archive->getRoot(), [&](FResourceEntry* fileEntry) {
-		if(fileEntry != entry && fileEntry->getOffset() >= oldEnd)
-			fileEntry->setOffset(fileEntry->getOffset() + delta);
-	});
+	ArchiveFileStream* result =
+	    ArchiveFileStream::open(temporary, ArchiveFileStream::kRead | ArchiveFileStream::kWrite | ArchiveFileStream::kCreate);
+	if(!result)
+	{
+		temporary.clear();
+		return fail();
+	}
+	struct stat info;
+	if(::stat(archivePath.c_str(), &info) == 0)
+		::chmod(temporary.c_str(), info.st_mode & 07777);
 
 	FStream& original = *archive->stream;
 	std::vector<uint8> chunk(kCopyChunk);
@@ -790,43 +800,22 @@ bool FResourceArchive::replaceEntryData(const std::string& archivePath, const ch
 		return true;
 	};
 
-	// When no byte behind the entry moves and the directory keeps its length, the new bytes and
-	// then the directory are written over the old ones. Otherwise the result is written beside
-	// the archive and put in its place in one step, so that neither a full disk nor a process
-	// killed half-way can leave an archive that reads wrong bytes.
-	int64 directoryLength = archive->directoryLength();
-	if(directoryLength < 0)
-		return fail();
-	if(delta == 0 && dataEnd + directoryLength == size)
+	bool ok = copyRange(*result, 0, offset) && result->tell() == offset &&
+	          archive->copyData(source, result, entry, nullptr, 0) && entry->getOffset() == offset;
+	source->release();
+	source = nullptr;
+	const int64 newSize = entry->getStoredSize();
+	const int64 delta = newSize - oldSize;
+	const int64 dataEnd = ok ? dataEndAfter(delta) : -1;
+	ok = ok && dataEnd >= 0 && result->tell() == offset + newSize;
+	if(ok)
 	{
-		ArchiveFileStream* file = ArchiveFileStream::open(archivePath, ArchiveFileStream::kRead | ArchiveFileStream::kWrite);
-		if(!file)
-			return fail();
-		closeStream(archive->stream);
-		archive->stream = file;
-		bool ok = file->seek(offset, IBStream::kSeekSet) == offset &&
-		          file->writeRaw(replacement->getData(), newSize) == newSize && file->sync() &&
-		          file->seek(dataEnd, IBStream::kSeekSet) == dataEnd && archive->writeTrailer() && file->sync();
-		archive->close();
-		archive->release();
-		return ok;
+		forEachFile(archive->getRoot(), [&](FResourceEntry* fileEntry) {
+			if(fileEntry != entry && fileEntry->getOffset() >= oldEnd)
+				fileEntry->setOffset(fileEntry->getOffset() + delta);
+		});
+		ok = copyRange(*result, oldEnd, dataEnd - offset - newSize);
 	}
-
-	temporary = temporaryPathFor(archivePath);
-	if(temporary.empty())
-		return fail();
-	ArchiveFileStream* result =
-	    ArchiveFileStream::open(temporary, ArchiveFileStream::kRead | ArchiveFileStream::kWrite | ArchiveFileStream::kCreate);
-	if(!result)
-	{
-		temporary.clear();
-		return fail();
-	}
-	struct stat info;
-	if(::stat(archivePath.c_str(), &info) == 0)
-		::chmod(temporary.c_str(), info.st_mode & 07777);
-	bool ok = copyRange(*result, 0, offset) && result->writeRaw(replacement->getData(), newSize) == newSize &&
-	          copyRange(*result, oldEnd, dataEnd - offset - newSize);
 	closeStream(archive->stream);
 	archive->stream = result;
 	ok = ok && result->tell() == dataEnd && archive->writeTrailer() && result->sync();
@@ -836,15 +825,6 @@ bool FResourceArchive::replaceEntryData(const std::string& archivePath, const ch
 	syncFolderOf(archivePath);
 	archive->release();
 	return true;
-}
-
-int64 FResourceArchive::directoryLength() const
-{
-	IPtr<FMemoryStream> directory(new FMemoryStream, false);
-	directory->setByteOrder(FStreamer::kLittleEndian);
-	if(!root || writeEntries(getRoot(), *directory, 3) < 0)
-		return -1;
-	return directory->getSize() + kTrailerSize;
 }
 
 } // namespace Quillmark

@@ -86,6 +86,32 @@ bool allDigits(const std::string& text, size_t from, size_t to)
 	return true;
 }
 
+// Removes the named items of the folder: files, and folders with what they hold; a symbolic
+// link goes, never what it points at.
+void removeLeftoverItems(const std::string& folder, const std::vector<std::string>& names)
+{
+	if(names.empty())
+		return;
+	int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if(handle < 0)
+		return;
+	std::string base = folder.back() == '/' ? folder : folder + "/";
+	for(const std::string& name : names)
+	{
+		struct stat item;
+		if(::fstatat(handle, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0)
+			continue;
+		if(S_ISDIR(item.st_mode))
+		{
+			if(base[0] == '/')
+				FFileArchive::removeTree(base + name);
+		}
+		else
+			::unlinkat(handle, name.c_str(), 0);
+	}
+	::close(handle);
+}
+
 } // namespace
 
 namespace Leftovers {
@@ -168,26 +194,27 @@ void removeStale(const std::string& folder, const std::string& prefix, const std
 			}
 		}
 	}
-	if(stale.empty())
+	removeLeftoverItems(folder, stale);
+}
+
+void removeEndedOwners(const std::string& folder, const std::string& suffix, bool (*keep)(const std::string& name))
+{
+	std::vector<std::string> names;
+	if(folder.empty() || !readNames(folder, names))
 		return;
-	int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-	if(handle < 0)
-		return;
-	std::string base = folder.back() == '/' ? folder : folder + "/";
-	for(const std::string& name : stale)
+	std::vector<std::string> stale;
+	for(const std::string& name : names)
 	{
-		struct stat item;
-		if(::fstatat(handle, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0)
+		if(name.size() <= suffix.size() || (keep && keep(name)))
 			continue;
-		if(S_ISDIR(item.st_mode))
-		{
-			if(base[0] == '/')
-				FFileArchive::removeTree(base + name);
-		}
-		else
-			::unlinkat(handle, name.c_str(), 0);
+		size_t dot = name.rfind('.', name.size() - suffix.size() - 1);
+		if(dot == std::string::npos || dot == 0)
+			continue;
+		long owner = ownerOf(name, name.substr(0, dot + 1), suffix);
+		if(owner > 0 && owner != ::getpid() && !isRunning(owner))
+			stale.push_back(name);
 	}
-	::close(handle);
+	removeLeftoverItems(folder, stale);
 }
 
 } // namespace Leftovers

@@ -29,6 +29,12 @@ long ownerOf(const std::string& name, const std::string& prefix, const std::stri
 // a running process, so that opening many files of one folder stays cheap.
 void removeStale(const std::string& folder, const std::string& prefix, const std::string& suffix);
 
+// Removes the leftovers of every prefix in the folder (names "<anything>.<pid>[-<digits>]" +
+// suffix) whose owner no longer runs, except the names keep holds on to. One listing, one
+// look at each owner: for a folder that holds nothing but leftovers of one kind.
+void removeEndedOwners(const std::string& folder, const std::string& suffix,
+                       bool (*keep)(const std::string& name) = nullptr);
+
 } // namespace Leftovers
 
 } // namespace Quillmark

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -24,6 +25,22 @@ inline std::string makeTempFolder()
 	std::vector<char> text(pattern.begin(), pattern.end());
 	text.push_back(0);
 	return mkdtemp(text.data()) ? std::string(text.data()) : std::string();
+}
+
+// A new folder (mode 0755) in a folder that only root can change all the way from "/", as the
+// helper's launcher wants for the path root it starts the helper under (a folder below /tmp,
+// which everyone may write, never is); empty when none can be made.
+inline std::string makeRootOnlyTempFolder()
+{
+	std::string base = "/var/lib/shelfwright-bench";
+	::mkdir(base.c_str(), 0755);
+	std::string pattern = base + "/sw-bench-XXXXXX";
+	std::vector<char> text(pattern.begin(), pattern.end());
+	text.push_back(0);
+	if(!mkdtemp(text.data()))
+		return std::string();
+	::chmod(text.data(), 0755);
+	return std::string(text.data());
 }
 
 inline void removeFolder(const std::string& folder)

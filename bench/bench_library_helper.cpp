@@ -62,7 +62,7 @@ void versionRoundTrip(benchmark::State& state)
 		state.SkipWithError("the helper's caller check needs root");
 		return;
 	}
-	std::string root = Bench::makeTempFolder();
+	std::string root = Bench::makeRootOnlyTempFolder();
 	if(root.empty())
 	{
 		state.SkipWithError("no temporary folder");

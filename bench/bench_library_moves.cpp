@@ -1,9 +1,10 @@
-// Moving a library of 1,000 containers of 64 KiB through the mover (one helper move per file,
-// with its links removed and made again) against plain renames of the same files within one
-// volume, and across two volumes against copy_file_range (sendfile where the kernel refuses to copy
-// between file system types) and unlink. Needs root: the helper runs
-// behind its launcher in a temporary root and admits this program; the second volume is a memory
-// file system mounted in a private mount namespace.
+// Moving a library through the mover (one helper move per file, with its links removed and made
+// again) against plain renames of the same files within one volume (1,000 containers of
+// 64 KiB), and across two volumes (1,000 of 64 KiB, and 20 of 50 MiB) against copy_file_range
+// (sendfile where the kernel refuses to copy between file system types), fsync and unlink of
+// copies of the same files, in the same direction. Needs root: the helper runs behind its
+// launcher in a temporary root and admits this program; the second volume is a memory file
+// system mounted in a private mount namespace.
 #include "BenchSupport.h"
 #include "files/FNPath.h"
 #include "files/SystemFolders.h"
@@ -32,8 +33,13 @@ using namespace Quillmark;
 
 namespace {
 
-constexpr int kContainers = 1000;
-constexpr size_t kContainerBytes = 64 * 1024;
+struct LibraryShape
+{
+	int containers;
+	size_t bytes;
+};
+constexpr LibraryShape kSmallContainers{1000, 64 * 1024};
+constexpr LibraryShape kLargeContainers{20, 50 * 1024 * 1024};
 
 struct MoveBench
 {
@@ -46,7 +52,7 @@ struct MoveBench
 	{
 		if(::geteuid() != 0)
 			return fail("the helper's caller check needs root");
-		root = Bench::makeTempFolder();
+		root = Bench::makeRootOnlyTempFolder();
 		if(root.empty())
 			return fail("no temporary folder");
 		::chmod(root.c_str(), 0755);
@@ -113,16 +119,16 @@ std::string benchContainerName(int index)
 }
 
 // Writes the library's containers into the folder and scans them into a model.
-bool makeLibrary(const std::string& folder, WQDState& model)
+bool makeLibrary(const std::string& folder, const LibraryShape& shape, WQDState& model)
 {
 	Bench::runCommand("mkdir -p '" + folder + "'");
-	for(int i = 0; i < kContainers; i++)
+	for(int i = 0; i < shape.containers; i++)
 	{
 		LibraryFixtures::SoundContainer container;
 		container.guid = 0x42;
 		container.serial = static_cast<uint32>(i + 1);
 		container.library = "Bench";
-		container.payload = kContainerBytes;
+		container.payload = shape.bytes;
 		if(!LibraryFixtures::writeSoundContainer(folder + "/" + benchContainerName(i), container))
 			return false;
 	}
@@ -153,12 +159,12 @@ double timedLibraryMove(WQDLibrary& library, const std::string& folder)
 	return seconds;
 }
 
-// The same files moved back and forth by plain renames, or copied and removed across volumes.
-double timedPlainMoves(const std::string& from, const std::string& to, bool acrossVolumes)
+// The same files moved by plain renames, or copied, synced and removed across volumes.
+double timedPlainMoves(const std::string& from, const std::string& to, int count, bool acrossVolumes)
 {
 	Bench::runCommand("mkdir -p '" + to + "'");
 	auto start = std::chrono::steady_clock::now();
-	for(int i = 0; i < kContainers; i++)
+	for(int i = 0; i < count; i++)
 	{
 		std::string source = from + "/" + benchContainerName(i);
 		std::string target = to + "/" + benchContainerName(i);
@@ -182,6 +188,7 @@ double timedPlainMoves(const std::string& from, const std::string& to, bool acro
 			ok = n > 0;
 			left -= n;
 		}
+		ok = ok && ::fsync(out) == 0;
 		if(in >= 0)
 			::close(in);
 		if(out >= 0)
@@ -192,7 +199,7 @@ double timedPlainMoves(const std::string& from, const std::string& to, bool acro
 	return Bench::secondsSince(start);
 }
 
-void moveLibrary(benchmark::State& state, bool acrossVolumes)
+void moveLibrary(benchmark::State& state, bool acrossVolumes, const LibraryShape& shape)
 {
 	MoveBench bench;
 	if(!bench.start())
@@ -209,13 +216,18 @@ void moveLibrary(benchmark::State& state, bool acrossVolumes)
 		auto model = std::make_unique<WQDState>();
 		std::string source = bench.root + "/disk/library";
 		std::string target = (acrossVolumes ? bench.volume : bench.root) + "/moved";
-		bool made = makeLibrary(source, *model);
+		bool made = makeLibrary(source, shape, *model);
+		// The plain side moves copies of the same files, the same way: written just as late, so
+		// that both find them in the page cache.
+		std::string plainSource = bench.root + "/disk/plain";
+		std::string plainTarget = (acrossVolumes ? bench.volume : bench.root) + "/plain";
+		made = made && Bench::runCommand("cp -r '" + source + "' '" + plainSource + "'");
+		double baseline = made ? timedPlainMoves(plainSource, plainTarget, shape.containers, acrossVolumes) : -1;
 		state.ResumeTiming();
-		double seconds = made ? timedLibraryMove(*model->findLibraryByName("Bench"), target) : -1;
+		double seconds = baseline >= 0 ? timedLibraryMove(*model->findLibraryByName("Bench"), target) : -1;
 		state.PauseTiming();
-		// The plain side moves the same files back.
-		double baseline = seconds >= 0 ? timedPlainMoves(target, source + "-plain", acrossVolumes) : -1;
-		Bench::runCommand("rm -rf '" + source + "' '" + source + "-plain' '" + target + "' '" + bench.root +
+		model.reset();
+		Bench::runCommand("rm -rf '" + source + "' '" + plainSource + "' '" + plainTarget + "' '" + target + "' '" + bench.root +
 		                  "/Library/Application Support'");
 		state.ResumeTiming();
 		if(seconds < 0 || baseline < 0)
@@ -226,19 +238,24 @@ void moveLibrary(benchmark::State& state, bool acrossVolumes)
 		ours += seconds;
 		plain += baseline;
 	}
-	Bench::reportAgainst(state, "mover", ours, acrossVolumes ? "copy_file_range_unlink" : "rename", plain);
+	Bench::reportAgainst(state, "mover", ours, acrossVolumes ? "copy_file_range_fsync_unlink" : "rename", plain);
 	bench.stop();
 }
 
 void moveWithinOneVolume(benchmark::State& state)
 {
-	moveLibrary(state, false);
+	moveLibrary(state, false, kSmallContainers);
 }
 void moveAcrossVolumes(benchmark::State& state)
 {
-	moveLibrary(state, true);
+	moveLibrary(state, true, kSmallContainers);
+}
+void moveLargeContainersAcrossVolumes(benchmark::State& state)
+{
+	moveLibrary(state, true, kLargeContainers);
 }
 BENCHMARK(moveWithinOneVolume)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(moveAcrossVolumes)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(moveLargeContainersAcrossVolumes)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

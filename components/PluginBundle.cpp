@@ -3,6 +3,7 @@
 #include "archive/xml/XmlDocument.h"
 #include "files/ReadOnlyFileStream.h"
 #include "platform/host/HostExecutable.h"
+#include "platform/host/HostLibrary.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -139,6 +140,11 @@ bool PluginBundle::loadExecutable(std::string& error)
 	if(!isPlainFile(executable))
 	{
 		error = "The bundle's executable is missing or no plain file.";
+		return false;
+	}
+	if(!Host::mayLoadCodeFrom(executable))
+	{
+		error = "The bundle's executable can be changed by users other than root, and the program runs in secure mode.";
 		return false;
 	}
 	handle = dlopen(executable.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,12 +1,17 @@
 #include "helper/HelperFileManager.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace Quillmark {
@@ -89,7 +94,14 @@ bool writeAll(int fd, const char* data, size_t size, size_t& written)
 	return true;
 }
 
-int copyFileContent(int in, int out)
+// Where the kernel will not copy between the two files (other file systems, a file system
+// without the call, a file it cannot copy): the copy goes on through the helper's memory.
+bool copyRangeRefused(int error)
+{
+	return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+int readWriteFileContent(int in, int out)
 {
 	std::vector<char> buffer(1 << 20);
 	for(;;)
@@ -107,6 +119,37 @@ int copyFileContent(int in, int out)
 		if(!writeAll(out, buffer.data(), static_cast<size_t>(n), written))
 			return errno;
 	}
+}
+
+// Copies from both files' positions to the end of the source. The kernel copies without the
+// data passing through the helper, and file systems that share extents clone them.
+int copyFileContent(int in, int out, off_t sourceSize)
+{
+	constexpr size_t kRangeChunk = size_t(1) << 30;
+	off_t copied = 0;
+	for(;;)
+	{
+		ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kRangeChunk, 0);
+		if(n > 0)
+		{
+			copied += n;
+			continue;
+		}
+		if(n == 0)
+		{
+			// Some file systems answer 0 for files they cannot copy this way at all.
+			if(copied == 0 && sourceSize > 0)
+				break;
+			return 0;
+		}
+		if(errno == EINTR)
+			continue;
+		if(!copyRangeRefused(errno))
+			return errno;
+		break;
+	}
+	// Both positions stand where the kernel stopped.
+	return readWriteFileContent(in, out);
 }
 
 int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName)
@@ -127,7 +170,13 @@ int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const 
 	FileDescriptor out(::openat(toFolder, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 0777));
 	if(!out.valid())
 		return errno;
-	int error = copyFileContent(in.get(), out.get());
+	int error = copyFileContent(in.get(), out.get(), info.st_size);
+	const timespec times[2] = {info.st_atim, info.st_mtim};
+	if(!error && ::futimens(out.get(), times) < 0)
+		error = errno;
+	// On disk before anything counts on it: a move removes its source next.
+	if(!error && ::fsync(out.get()) < 0)
+		error = errno;
 	if(!error && ::close(out.release()) < 0)
 		error = errno;
 	if(error)
@@ -218,6 +267,9 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 	}
 	if(entries)
 		::closedir(entries);
+	const timespec times[2] = {info.st_atim, info.st_mtim};
+	if(!error && ::futimens(to.get(), times) < 0)
+		error = errno;
 	if(error)
 	{
 		// Only what this copy made is removed: the folder's contents through its descriptor, then
@@ -278,6 +330,166 @@ int removeContents(int folderFd)
 	return firstError;
 }
 
+// Renames without replacing anything. A file system without the no-replace rename (or a
+// sandbox that refuses it) gets a hard link, made only where nothing exists either, and the old
+// name removed; folders cannot be linked.
+int renameWithoutReplacing(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName)
+{
+	if(::renameat2(fromFolder, fromName.c_str(), toFolder, toName.c_str(), RENAME_NOREPLACE) == 0)
+		return 0;
+	int error = errno;
+	if(error != EINVAL && error != ENOSYS && error != EXDEV)
+		return error;
+	struct stat info;
+	if(::fstatat(fromFolder, fromName.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
+		return errno;
+	if(S_ISDIR(info.st_mode))
+		return error;
+	if(::linkat(fromFolder, fromName.c_str(), toFolder, toName.c_str(), 0) < 0)
+		return errno;
+	if(::unlinkat(fromFolder, fromName.c_str(), 0) < 0)
+	{
+		error = errno;
+		::unlinkat(toFolder, toName.c_str(), 0);
+		return error;
+	}
+	return 0;
+}
+
+// A copy is made under a hidden name of its own in the destination folder and takes its real
+// name only when it is whole, so a copy cut short (the helper killed, the power lost) never
+// leaves a partial file under the name a scan or a later move would take for the item. The
+// name carries the process id, which tells whether its copy may still be running; it does not
+// end in the container extension.
+constexpr const char* kTemporaryCopyPrefix = ".shelfwright-copy-";
+
+std::string temporaryCopyName()
+{
+	static std::atomic<unsigned long long> counter{0};
+	return std::string(kTemporaryCopyPrefix) + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+// The process id a temporary copy's name carries; 0 when the name is not one of them.
+pid_t temporaryCopyOwner(const char* name)
+{
+	size_t prefixLength = std::strlen(kTemporaryCopyPrefix);
+	if(std::strncmp(name, kTemporaryCopyPrefix, prefixLength) != 0)
+		return 0;
+	long long pid = 0;
+	const char* at = name + prefixLength;
+	for(; *at >= '0' && *at <= '9'; at++)
+	{
+		pid = pid * 10 + (*at - '0');
+		if(pid > 0x7fffffff)
+			return 0;
+	}
+	if(*at != '-' || at[1] < '0' || at[1] > '9')
+		return 0;
+	for(at++; *at >= '0' && *at <= '9'; at++)
+	{
+	}
+	return *at == '\0' ? static_cast<pid_t>(pid) : 0;
+}
+
+std::mutex& clearedFoldersLock()
+{
+	static std::mutex lock;
+	return lock;
+}
+
+std::set<std::pair<dev_t, ino_t>>& clearedFolders()
+{
+	static std::set<std::pair<dev_t, ino_t>> folders;
+	return folders;
+}
+
+// Whether the process has ended: it is gone, or only its exit status waits to be collected.
+bool copyOwnerHasEnded(pid_t pid)
+{
+	if(::kill(pid, 0) < 0)
+		return errno == ESRCH;
+	char path[64];
+	std::snprintf(path, sizeof(path), "/proc/%d/stat", static_cast<int>(pid));
+	FileDescriptor status(::open(path, O_RDONLY | O_CLOEXEC));
+	char text[512];
+	ssize_t n = status.valid() ? ::read(status.get(), text, sizeof(text) - 1) : -1;
+	if(n <= 0)
+		return false;
+	text[n] = '\0';
+	// "pid (name) state ...": the name may hold anything, the state follows its last ')'.
+	const char* close = std::strrchr(text, ')');
+	return close && close[1] == ' ' && close[2] == 'Z';
+}
+
+// Removes the temporary copies that processes which have ended left in the folder. Only one
+// helper runs at a time and none leaves copies behind while it runs, so each folder is looked
+// through once per process.
+void removeLeftoverCopies(int folder)
+{
+	struct stat info;
+	if(::fstat(folder, &info) < 0)
+		return;
+	{
+		std::lock_guard<std::mutex> guard(clearedFoldersLock());
+		if(!clearedFolders().insert({info.st_dev, info.st_ino}).second)
+			return;
+	}
+	int listFd = ::dup(folder);
+	DIR* entries = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+	if(!entries)
+	{
+		if(listFd >= 0)
+			::close(listFd);
+		return;
+	}
+	std::vector<std::string> leftovers;
+	while(dirent* entry = ::readdir(entries))
+	{
+		pid_t owner = temporaryCopyOwner(entry->d_name);
+		if(owner > 0 && owner != ::getpid() && copyOwnerHasEnded(owner))
+			leftovers.emplace_back(entry->d_name);
+	}
+	::closedir(entries);
+	for(const std::string& name : leftovers)
+	{
+		struct stat item;
+		if(::fstatat(folder, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) == 0 && (S_ISREG(item.st_mode) || S_ISDIR(item.st_mode)))
+			removeAt(folder, name);
+	}
+}
+
+// Copies the item under a temporary name and renames it into place when it is whole; an
+// existing item of the destination's name is never replaced. forMove: the folder's new entry
+// is on disk too before the answer, since the source is removed next.
+int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, bool forMove)
+{
+	// An existing destination fails before anything is copied.
+	struct stat existing;
+	if(::fstatat(toFolder, toName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
+		return EEXIST;
+	removeLeftoverCopies(toFolder);
+	std::string temporary;
+	int error = EEXIST;
+	// A name taken already is another process's of the same number, long ended.
+	for(int attempt = 0; attempt < 3 && error == EEXIST; attempt++)
+	{
+		temporary = temporaryCopyName();
+		error = copyAt(fromFolder, fromName, toFolder, temporary);
+	}
+	if(error)
+		return error;
+	error = renameWithoutReplacing(toFolder, temporary, toFolder, toName);
+	if(!error && forMove && ::fsync(toFolder) < 0)
+	{
+		error = errno;
+		removeAt(toFolder, toName);
+		return error;
+	}
+	if(error)
+		removeAt(toFolder, temporary);
+	return error;
+}
+
 } // namespace
 
 HelperFileResult HelperFileResult::fromErrno(int code)
@@ -297,6 +509,12 @@ void HelperFileManager::setCopyEntryHook(std::function<void(const std::string& n
 	copyEntryHook() = std::move(hook);
 }
 
+void HelperFileManager::forgetClearedFolders()
+{
+	std::lock_guard<std::mutex> guard(clearedFoldersLock());
+	clearedFolders().clear();
+}
+
 HelperFileResult HelperFileManager::copyItem(const std::string& source, const std::string& destination)
 {
 	FileDescriptor fromFolder, toFolder;
@@ -305,7 +523,7 @@ HelperFileResult HelperFileManager::copyItem(const std::string& source, const st
 	if(!error)
 		error = openParentFolder(destination, toFolder, toName);
 	if(!error)
-		error = copyAt(fromFolder.get(), fromName, toFolder.get(), toName);
+		error = copyIntoPlace(fromFolder.get(), fromName, toFolder.get(), toName, false);
 	return HelperFileResult::fromErrno(error);
 }
 
@@ -347,7 +565,7 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 	if(error != EXDEV)
 		return HelperFileResult::fromErrno(error);
 
-	error = copyAt(from, fromName, to, toName);
+	error = copyIntoPlace(from, fromName, to, toName, true);
 	if(error)
 		return HelperFileResult::fromErrno(error);
 	error = removeAt(from, fromName);

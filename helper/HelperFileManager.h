@@ -26,11 +26,15 @@ struct HelperFileResult
 class HelperFileManager
 {
 public:
-	// Copies a file, a symbolic link (as a link) or a folder with its contents. Fails when the
-	// destination exists; a partial copy is removed again.
+	// Copies a file, a symbolic link (as a link) or a folder with its contents, with their modes
+	// and times; file contents go through copy_file_range where the kernel copies them, else
+	// through the helper's memory, and are on disk before the answer. The copy is made under a
+	// hidden temporary name in the destination folder and renamed into place when whole, never
+	// over an existing item; the first copy into a folder in a process removes the temporary
+	// copies that processes which have ended left there. A partial copy is removed again.
 	static HelperFileResult copyItem(const std::string& source, const std::string& destination);
 	// Renames the item without replacing an existing destination; across file systems it
-	// copies and then removes the source.
+	// copies (as copyItem), puts the new folder entry on disk, then removes the source.
 	static HelperFileResult moveItem(const std::string& source, const std::string& destination);
 	// Removes a file or link, or a folder with everything inside it; links inside are removed,
 	// never followed.
@@ -49,6 +53,9 @@ public:
 	// Called before each entry of a folder is copied, with the entry's name; lets a test change
 	// the file system between entries. Empty: nothing is called.
 	static void setCopyEntryHook(std::function<void(const std::string& name)> hook);
+	// Forgets which folders this process has already cleared of leftover copies (tests plant
+	// leftovers in new folders, whose inode numbers an earlier folder may have had).
+	static void forgetClearedFolders();
 };
 
 } // namespace Quillmark

@@ -3,6 +3,7 @@
 #include "helper/AuthorizedClientRecord.h"
 #include "helper/HelperJob.h"
 #include "helper/HelperPaths.h"
+#include "helper/HelperProtectedPath.h"
 #include "helper/protocol/HelperProtocol.h"
 
 #include <cerrno>
@@ -77,7 +78,42 @@ bool openTrustedProgram(const std::string& path, InstallerDescriptor& program, s
 		error = path + ": not a regular file that only root may change";
 		return false;
 	}
+	if(!HelperProtectedPath::isProtectedFromUsers(path))
+	{
+		error = path + ": a folder on its way from / is not root's alone";
+		return false;
+	}
 	return true;
+}
+
+// The folder whose code the application loads by path: its bundle ("<Name>.app" above
+// "Rodarids/MacOS/<program>"), else the folder the program lies in.
+std::string applicationBundleOf(const std::string& program)
+{
+	std::string folder = program.substr(0, program.rfind('/'));
+	const std::string inside = "/Rodarids/MacOS";
+	if(folder.size() > inside.size() && folder.compare(folder.size() - inside.size(), inside.size(), inside) == 0)
+	{
+		std::string bundle = folder.substr(0, folder.size() - inside.size());
+		if(bundle.size() > 4 && bundle.compare(bundle.size() - 4, 4, ".app") == 0)
+			return bundle;
+	}
+	return folder.empty() ? "/" : folder;
+}
+
+// A folder the installation writes into below the root: every folder on the way that exists
+// already must be root's alone, or a user could swap it for one of their own once the files
+// are in place. The missing ones are made by root.
+bool checkInstallFolder(const std::string& root, const std::string& relative, std::string& error)
+{
+	std::string folder = root;
+	while(folder.size() > 1 && folder.back() == '/')
+		folder.pop_back();
+	folder = (folder == "/" ? std::string() : folder) + "/" + relative;
+	if(HelperProtectedPath::isProtectedWay(folder, true))
+		return true;
+	error = folder + ": a folder on its way from / is not root's alone";
+	return false;
 }
 
 // Opens (and makes, mode 0755) the folders of a relative path below a folder, never following
@@ -235,6 +271,17 @@ bool HelperInstaller::install(const HelperInstallation& installation, const Help
 	InstallerDescriptor application;
 	if(!openTrustedProgram(installation.helper, helper, error) || !openTrustedProgram(installation.launcher, launcher, error) ||
 	   !openTrustedProgram(installation.application, application, error))
+		return false;
+	// The application runs with the callers' group, and the code it loads by path must be
+	// root's alone as well, or a user could run code of their own with that group.
+	std::string bundle = applicationBundleOf(installation.application);
+	if(!HelperProtectedPath::isProtectedFromUsers(bundle))
+	{
+		error = bundle + ": the application's bundle (or a folder above it) is not root's alone";
+		return false;
+	}
+	// Nothing is written before every place written to has passed.
+	if(!checkInstallFolder(installation.root, kToolsFolder, error) || !checkInstallFolder(installation.root, kUnitsFolder, error))
 		return false;
 
 	gid_t group = installation.group;

@@ -2,6 +2,7 @@
 
 #include "helper/HelperFileManager.h"
 #include "helper/HelperPaths.h"
+#include "helper/HelperProtectedPath.h"
 #include "helper/protocol/HelperSocket.h"
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -92,6 +94,42 @@ bool HelperLauncher::prepareSocket()
 	return true;
 }
 
+bool HelperLauncher::trustsWhatItStarts(bool itself)
+{
+	std::string record = HelperPaths::clientRecordPath();
+	struct stat info;
+	// A missing record ends the helper at its first caller; the folders it would lie in must
+	// still be root's alone, or a user could place one.
+	bool recordMissing = ::lstat(record.c_str(), &info) != 0 && errno == ENOENT;
+	struct Trusted
+	{
+		const char* what;
+		std::string path;
+		bool protectedFromUsers;
+	};
+	std::string launcherPath;
+	if(itself)
+	{
+		char self[PATH_MAX];
+		ssize_t length = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
+		launcherPath = length > 0 ? std::string(self, static_cast<size_t>(length)) : std::string();
+	}
+	const Trusted checked[] = {
+	    {"the launcher", launcherPath, !itself || (!launcherPath.empty() && HelperProtectedPath::isProtectedFromUsers(launcherPath))},
+	    {"the helper", programPath, HelperProtectedPath::isProtectedFromUsers(programPath)},
+	    {"the record of the application", record,
+	     recordMissing ? HelperProtectedPath::isProtectedWay(record, true) : HelperProtectedPath::isProtectedFromUsers(record)},
+	};
+	for(const Trusted& item : checked)
+		if(!item.protectedFromUsers)
+		{
+			report("refusing to start the helper: %s %s, or a folder on its way from /, is not root's alone", item.what,
+			       item.path.c_str());
+			return false;
+		}
+	return true;
+}
+
 pid_t HelperLauncher::startHelper()
 {
 	// Each failure is reported with its own cause, before any later call can change errno.
@@ -166,14 +204,15 @@ int HelperLauncher::run()
 	sigaddset(&handled, SIGHUP);
 	::sigprocmask(SIG_BLOCK, &handled, nullptr);
 	int signals = ::signalfd(-1, &handled, SFD_CLOEXEC);
-	if(signals < 0 || !prepareSocket())
+	if(signals < 0 || !trustsWhatItStarts(true) || !prepareSocket())
 		return 1;
 	report("listening at %s", socketPath.c_str());
 
 	pid_t helper = -1;
 	auto started = std::chrono::steady_clock::now();
-	int shortRuns = 0;
+	bool lastRunShort = false;
 	bool stopping = false;
+	int exitStatus = 0;
 	while(!stopping)
 	{
 		pollfd watched[2] = {{signals, POLLIN, 0}, {listeningFd, POLLIN, 0}};
@@ -202,17 +241,21 @@ int HelperLauncher::run()
 				else if(WIFSIGNALED(status))
 					report("helper process %d ended by signal %d", static_cast<int>(ended), WTERMSIG(status));
 				helper = -1;
-				shortRuns = std::chrono::steady_clock::now() - started < kShortRun ? shortRuns + 1 : 0;
+				lastRunShort = std::chrono::steady_clock::now() - started < kShortRun;
 			}
 			continue;
 		}
 		if(helper < 0 && (watched[1].revents & (POLLIN | POLLERR | POLLHUP)))
 		{
-			if(shortRuns >= 2)
+			// A helper that ended within a second of its start is started again a second after
+			// that start at the earliest.
+			if(lastRunShort)
+				std::this_thread::sleep_until(started + kShortRun);
+			// What was trusted at the launcher's start is looked at again before every start.
+			if(!trustsWhatItStarts(false))
 			{
-				auto next = started + kShortRun;
-				if(std::chrono::steady_clock::now() < next)
-					std::this_thread::sleep_until(next);
+				exitStatus = 1;
+				break;
 			}
 			started = std::chrono::steady_clock::now();
 			helper = startHelper();
@@ -232,7 +275,7 @@ int HelperLauncher::run()
 	::close(listeningFd);
 	::unlink(socketPath.c_str());
 	report("stopped");
-	return 0;
+	return exitStatus;
 }
 
 } // namespace Quillmark

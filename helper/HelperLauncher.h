@@ -4,6 +4,10 @@
 // it the socket (socket activation: descriptor 3, LISTEN_PID, LISTEN_FDS, LISTEN_FDNAMES),
 // sends its standard output and error to the job's log paths, and starts it again on the
 // next connection once it has ended (after doQuit, or a crash).
+//
+// It starts the helper as root, so it refuses to run, and to start the helper at any time,
+// unless the helper, the record of the application and the launcher itself lie where only root
+// can change them.
 
 #include "helper/HelperJob.h"
 
@@ -22,6 +26,11 @@ public:
 
 private:
 	bool prepareSocket();
+	// Whether the programs and the record the helper is started with may be trusted: each, and
+	// every folder on its way from "/", root's alone. The launcher's own program is looked at
+	// only when asked (at its start: once it runs, a replaced program of its own no longer
+	// matters). Reports the first that fails.
+	bool trustsWhatItStarts(bool itself);
 	pid_t startHelper();
 	void report(const char* format, ...) __attribute__((format(printf, 2, 3)));
 

@@ -19,6 +19,18 @@ namespace Quillmark {
 namespace {
 
 constexpr int kFirstActivatedFd = 3;
+// The user a connection counts for when the kernel has no credentials for it: all such
+// connections share one user's bound. The caller check refuses them anyway.
+constexpr uid_t kUnknownUser = static_cast<uid_t>(-1);
+
+uid_t connectionUser(int connectionFd)
+{
+	ucred credentials{};
+	socklen_t length = sizeof(credentials);
+	if(::getsockopt(connectionFd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof(credentials))
+		return kUnknownUser;
+	return credentials.uid;
+}
 
 // A whole number of milliseconds from the environment, or the fallback.
 int millisecondsFromEnvironment(const char* name, int fallback)
@@ -86,17 +98,28 @@ int HelperListener::work()
 {
 	for(;;)
 	{
-		int connectionFd = acceptNext();
+		uid_t user = kUnknownUser;
+		int connectionFd = acceptNext(user);
 		if(connectionFd < 0)
 			return errno;
 		serveConnection(connectionFd, delegate, settings.idleTimeoutMilliseconds);
 		std::lock_guard<std::mutex> lock(mutex);
-		connections--;
+		connectionDone(user);
 		acceptingThreads++;
 	}
 }
 
-int HelperListener::acceptNext()
+void HelperListener::connectionDone(uid_t user)
+{
+	connections--;
+	if(user == 0)
+		return;
+	auto counted = userConnections.find(user);
+	if(counted != userConnections.end() && --counted->second <= 0)
+		userConnections.erase(counted);
+}
+
+int HelperListener::acceptNext(uid_t& user)
 {
 	uint64_t heldBack = 0;
 	for(;;)
@@ -112,6 +135,9 @@ int HelperListener::acceptNext()
 			}
 			return -1;
 		}
+		// The kernel took the credentials at the connect; root, who may end the helper anyway, is
+		// bounded by the overall limit alone.
+		user = connectionUser(connectionFd);
 		std::unique_lock<std::mutex> lock(mutex);
 		// Counted from here until its thread is done with it, so the check is bounded too.
 		if(connections >= kMaxConnections)
@@ -123,7 +149,19 @@ int HelperListener::acceptNext()
 				               static_cast<unsigned long long>(heldBack));
 			continue;
 		}
+		if(user != 0 && userConnections[user] >= kMaxConnectionsPerUser)
+		{
+			lock.unlock();
+			::close(connectionFd);
+			if(closedLog.admit(heldBack))
+				HelperLog::log("connection closed: user %lld holds %d connections (%llu more not logged)",
+				               user == kUnknownUser ? -1LL : static_cast<long long>(user), kMaxConnectionsPerUser,
+				               static_cast<unsigned long long>(heldBack));
+			continue;
+		}
 		connections++;
+		if(user != 0)
+			userConnections[user]++;
 		if(--acceptingThreads > 0)
 			return connectionFd;
 		// The last thread accepting makes the next one before it turns to its connection;
@@ -136,7 +174,7 @@ int HelperListener::acceptNext()
 		// This thread goes on accepting in the new one's place; the connection it cannot serve
 		// without leaving none to accept is closed.
 		lock.lock();
-		connections--;
+		connectionDone(user);
 		lock.unlock();
 		::close(connectionFd);
 		if(closedLog.admit(heldBack))

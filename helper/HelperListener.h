@@ -4,7 +4,8 @@
 // its own, one request after the other.
 //
 // Connections are bounded: at most kMaxConnections are served at a time (one more is closed
-// at once), and a connection that brings no whole frame within the idle time is closed. A
+// at once), at most kMaxConnectionsPerUser of them for one user other than root (so that one
+// user cannot lock every other out), and a connection that brings no whole frame within the idle time is closed. A
 // thread that has served its connection waits for the next one, so threads are made only while
 // fewer than kMaxConnections exist.
 //
@@ -14,7 +15,9 @@
 
 #include "helper/HelperLogThrottle.h"
 
+#include <map>
 #include <mutex>
+#include <sys/types.h>
 
 namespace Quillmark {
 
@@ -24,6 +27,7 @@ class HelperListener
 {
 public:
 	static constexpr int kMaxConnections = 32;
+	static constexpr int kMaxConnectionsPerUser = 8;
 
 	struct Settings
 	{
@@ -55,8 +59,10 @@ private:
 	// that failure.
 	int work();
 	// Accepts until a connection is counted and another thread is left accepting; -1 with errno
-	// set when the listening socket failed.
-	int acceptNext();
+	// set when the listening socket failed. user is the user the connection is counted for.
+	int acceptNext(uid_t& user);
+	// Counts a connection off when its thread is done with it.
+	void connectionDone(uid_t user);
 
 	int listeningFd;
 	RodaridInstallerHelperObject& delegate;
@@ -65,6 +71,7 @@ private:
 
 	std::mutex mutex;
 	int connections = 0;            // accepted and not yet done with
+	std::map<uid_t, int> userConnections; // the same, per user other than root
 	int acceptingThreads = 1;       // threads without a connection (the first is resume's caller)
 };
 

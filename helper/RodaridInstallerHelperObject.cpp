@@ -113,24 +113,37 @@ void RodaridInstallerHelperObject::moveRodaridFile(const char* source, const cha
 	reply(moveId);
 }
 
+namespace {
+
+// Failures that a second attempt a second later cannot mend: the destination is full or
+// cannot be written at all. Retrying them held each container of a large library for seconds.
+bool isLastingMoveFailure(int code)
+{
+	return code == ENOSPC || code == EDQUOT || code == EROFS;
+}
+
+} // namespace
+
 void RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId, bool doCopy)
 {
+	bool lasting = false;
 	auto attempt = [&](bool copy, int retry) {
 		HelperFileResult result = copy ? HelperFileManager::copyItem(source, destination) : HelperFileManager::moveItem(source, destination);
 		if(!result.ok())
 			HelperLog::log("%s '%s' -> '%s'. Error: %i %s. Retry %i", copy ? "copy" : "move", HelperLog::escaped(source).c_str(),
 			               HelperLog::escaped(destination).c_str(), result.code, result.description.c_str(), retry);
+		lasting = isLastingMoveFailure(result.code);
 		return result.ok();
 	};
 
 	bool done = false;
-	for(int retry = 3; retry >= 1 && !done; retry--)
+	for(int retry = 3; retry >= 1 && !done && !lasting; retry--)
 	{
 		done = attempt(doCopy, retry);
-		if(!done && retry > 1)
+		if(!done && !lasting && retry > 1)
 			std::this_thread::sleep_for(std::chrono::seconds(1));
 	}
-	if(!done && !doCopy)
+	if(!done && !doCopy && !lasting)
 	{
 		HelperLog::log("(fallback to copy)");
 		done = attempt(true, 0);
@@ -154,28 +167,41 @@ void RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 
 void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultCode)
 {
-	std::lock_guard<std::mutex> guard(mutex);
-	for(auto& entry : moveResults)
-		if(entry.first == moveId)
-		{
-			entry.second = resultCode;
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		auto entry = moveResults.begin();
+		while(entry != moveResults.end() && entry->first != moveId)
+			++entry;
+		if(entry == moveResults.end())
 			return;
-		}
+		entry->second = resultCode;
+	}
+	moveEnded.notify_all();
 }
 
 void RodaridInstallerHelperObject::getMoveResult(int64_t moveId, const Int32Reply& reply)
 {
 	int32_t answer = HelperProtocol::kMoveFailed;
 	{
-		std::lock_guard<std::mutex> guard(mutex);
-		for(auto entry = moveResults.begin(); entry != moveResults.end(); ++entry)
-			if(entry->first == moveId)
-			{
-				answer = entry->second;
-				if(answer > 0)
-					moveResults.erase(entry);
-				break;
-			}
+		std::unique_lock<std::mutex> guard(mutex);
+		auto find = [&] {
+			auto entry = moveResults.begin();
+			while(entry != moveResults.end() && entry->first != moveId)
+				++entry;
+			return entry;
+		};
+		// Entries come and go while the mutex is let go: each look finds the entry anew.
+		moveEnded.wait_for(guard, kMoveResultWait, [&] {
+			auto entry = find();
+			return entry == moveResults.end() || entry->second > 0;
+		});
+		auto entry = find();
+		if(entry != moveResults.end())
+		{
+			answer = entry->second;
+			if(answer > 0)
+				moveResults.erase(entry);
+		}
 	}
 	reply(answer);
 }

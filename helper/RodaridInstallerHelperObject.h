@@ -7,6 +7,8 @@
 #include "helper/HelperLogThrottle.h"
 #include "helper/protocol/HelperMessage.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -19,6 +21,10 @@ namespace Quillmark {
 class RodaridInstallerHelperObject
 {
 public:
+	// The longest a getMoveResult call waits for its move: one connection's thread is held no
+	// longer than the move takes plus this.
+	static constexpr std::chrono::milliseconds kMoveResultWait{250};
+
 	using BoolReply = std::function<void(bool)>;
 	using Int32Reply = std::function<void(int32_t)>;
 	using MoveIdReply = std::function<void(int64_t)>;
@@ -34,6 +40,8 @@ public:
 	void createFolder(const char* path, const BoolReply& reply);
 	void deleteRodaridFile(const char* path, const BoolReply& reply);
 	void moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy);
+	// Waits for the move to end, at most kMoveResultWait, so that a client learns of the end
+	// without polling in a loop; a move still running then answers pending, as before.
 	void getMoveResult(int64_t moveId, const Int32Reply& reply);
 	void getVersion(const VersionReply& reply);
 	void writeInstallTimesFile(const char* text, const BoolReply& reply);
@@ -67,6 +75,7 @@ private:
 
 	std::vector<std::pair<int64_t, int32_t>> moveResults;
 	std::mutex mutex;
+	std::condition_variable moveEnded;
 	int64_t startid = 0;
 
 	HelperCallerCheck callerCheck;

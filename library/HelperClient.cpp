@@ -3,6 +3,7 @@
 #include "files/FNPath.h"
 #include "helper/protocol/HelperProtocol.h"
 #include "library/HelperConnection.h"
+#include "library/HelperSession.h"
 #include "platform/host/HostTrash.h"
 
 #include <climits>
@@ -16,11 +17,22 @@ namespace Quillmark::WQD {
 
 namespace {
 
-// One call over a connection of its own; false when no answer came.
+// A "pending" that comes back sooner than this was not held by the helper.
+constexpr std::chrono::milliseconds kOldHelperPollAnswer{50};
+
+// One call over the thread's session when it has one, else over a connection of its own.
+HelperConnection::Status callHelperStatus(const HelperRequest& request, HelperReply& reply)
+{
+	if(HelperSession* session = HelperSession::current())
+		return session->call(request, reply);
+	HelperConnection connection;
+	return connection.call(request, reply);
+}
+
+// False when no answer came.
 bool callHelper(const HelperRequest& request, HelperReply& reply)
 {
-	HelperConnection connection;
-	return connection.call(request, reply) == HelperConnection::Status::kAnswered;
+	return callHelperStatus(request, reply) == HelperConnection::Status::kAnswered;
 }
 
 // A request with one path; false without sending when the path cannot be sent.
@@ -50,8 +62,7 @@ void getHelperVersion(int32& major, int32& minor)
 	HelperRequest request;
 	request.method = HelperMethod::getVersion;
 	HelperReply reply;
-	HelperConnection connection;
-	switch(connection.call(request, reply))
+	switch(callHelperStatus(request, reply))
 	{
 		case HelperConnection::Status::kAnswered:
 			major = reply.value;
@@ -102,10 +113,13 @@ bool helperMoveFile(const FPath& source, const FPath& destination, bool copy)
 	request.doCopy = copy;
 	if(request.path.empty() || request.secondPath.empty())
 		return false;
-	// The move and its polls share one connection.
-	HelperConnection connection;
+	// The move and its polls share one connection: the session's, or one of their own.
+	std::optional<HelperSession> ownSession;
+	if(!HelperSession::current())
+		ownSession.emplace();
+	HelperSession& session = *HelperSession::current();
 	HelperReply reply;
-	if(connection.call(request, reply) != HelperConnection::Status::kAnswered)
+	if(session.call(request, reply) != HelperConnection::Status::kAnswered)
 		return false;
 	HelperRequest poll;
 	poll.method = HelperMethod::getMoveResult;
@@ -113,15 +127,19 @@ bool helperMoveFile(const FPath& source, const FPath& destination, bool copy)
 	for(;;)
 	{
 		HelperReply result;
+		auto asked = std::chrono::steady_clock::now();
 		// A helper that stopped answering ends the move: waiting on would hold the caller for
 		// ever, one deadline after another.
-		if(connection.call(poll, result) != HelperConnection::Status::kAnswered)
+		if(session.call(poll, result) != HelperConnection::Status::kAnswered)
 			return false;
 		if(result.value == HelperProtocol::kMoveDone)
 			return true;
 		if(result.value == HelperProtocol::kMoveFailed)
 			return false;
-		if(result.value == HelperProtocol::kMovePending)
+		// The helper holds each poll until the move ends, or a quarter second: the next poll
+		// follows at once. Only a helper that answers "pending" without waiting (an older one)
+		// is given a pause, so that the loop does not spin.
+		if(result.value == HelperProtocol::kMovePending && std::chrono::steady_clock::now() - asked < kOldHelperPollAnswer)
 			std::this_thread::sleep_for(std::chrono::milliseconds(10));
 	}
 }
@@ -142,8 +160,7 @@ int32 helperQuit(bool& connectionMade)
 	HelperRequest request;
 	request.method = HelperMethod::doQuit;
 	HelperReply reply;
-	HelperConnection connection;
-	HelperConnection::Status status = connection.call(request, reply);
+	HelperConnection::Status status = callHelperStatus(request, reply);
 	connectionMade = status != HelperConnection::Status::kCannotCreate;
 	return status == HelperConnection::Status::kAnswered ? reply.value : -1;
 }

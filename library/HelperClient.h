@@ -1,7 +1,8 @@
 #pragma once
 // The application's side of the privileged helper: one function per helper method, each a new
-// connection bounded by one 5-second deadline (a move keeps its connection for its polls), and
-// the plain file queries and platform services that the library operations use beside them.
+// connection bounded by one 5-second deadline (a move keeps its connection for its polls), or
+// the connection of the calling thread's HelperSession while it has one, and the plain file
+// queries and platform services that the library operations use beside them.
 // Paths go to the helper as their native POSIX text; a path that has none, or one longer than
 // kMaxNativePathLength bytes, is not sent and the call answers false.
 
@@ -30,8 +31,10 @@ bool helperCreateFolder(const FNPath& folder);
 // With tryTrash the calling user's trash is tried first: success there answers true without
 // asking the helper. The helper deletes only ".kpxsound" items.
 bool helperDeleteFile(const FNPath& file, bool tryTrash);
-// Queues the move or copy and polls for its end every 10 ms over the same connection. A poll
-// that gets no reply (the deadline passed, or the helper went away) ends the move with false.
+// Queues the move or copy and asks for its end over the same connection until it comes; the
+// helper holds each of these polls until the move ends (at most a quarter second), so the
+// caller learns of the end at once. A poll that gets no reply (the deadline passed, or the
+// helper went away) ends the move with false.
 bool helperMoveFile(const FPath& source, const FPath& destination, bool copy);
 // The whole new content of the install-times file. A text with a NUL, or one that does not fit a
 // frame, is refused before anything is sent.

@@ -155,6 +155,22 @@ bool HelperConnection::receive(HelperReply& reply, HelperMethod method, Clock::t
 	}
 }
 
+bool HelperConnection::isReusable() const
+{
+	if(failed)
+		return false;
+	if(fd < 0)
+		return true;
+	// Between calls the helper sends nothing: anything to read is its end of the connection
+	// (or bytes no request asked for, which would answer the next one).
+	pollfd entry{fd, POLLIN | POLLRDHUP, 0};
+	int result;
+	do
+		result = ::poll(&entry, 1, 0);
+	while(result < 0 && errno == EINTR);
+	return result == 0;
+}
+
 HelperConnection::Status HelperConnection::call(const HelperRequest& request, HelperReply& reply)
 {
 	if(failed)

@@ -33,6 +33,9 @@ public:
 
 	// Sends the request and waits for its reply. A connection that failed once stays failed.
 	Status call(const HelperRequest& request, HelperReply& reply);
+	// Whether another call may go over this connection: none failed, and the helper has not
+	// closed it since its last reply (its idle time passed, or it ended). Never sends anything.
+	bool isReusable() const;
 
 	// The helper's service socket below the path root.
 	static std::string socketPath();

@@ -4,6 +4,7 @@
 #include "library/ApplicationLog.h"
 #include "library/DependentLibraries.h"
 #include "library/FilePrimitives.h"
+#include "library/HelperSession.h"
 #include "library/LibraryAlerts.h"
 #include "library/LibraryChecks.h"
 #include "library/LockedChange.h"
@@ -45,6 +46,7 @@ bool deleteKPXSound(WQDKPXSound& container, bool moveToTrash, bool ignoreDenyRem
 
 int32 deleteKPXSounds(const std::vector<WQDKPXSound*>& containers, bool moveToTrash, bool includeDenyRemove)
 {
+	HelperSession session;
 	PrivilegedScope scope;
 	if(!scope.isAvailable || containers.empty())
 		return 0;
@@ -118,6 +120,7 @@ bool deleteLibrary(WQDLibrary& library)
 		return false;
 
 	bool failed = false;
+	HelperSession session;
 	library.forEachKPXSoundMutable([&](WQDKPXSound* container) {
 		if(container->getDenyRemove())
 			return false;

@@ -8,6 +8,7 @@
 #include "library/ArchiveInfo.h"
 #include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
+#include "library/HelperSession.h"
 #include "library/LockedChange.h"
 #include "library/PrivilegedHelper.h"
 #include "library/RegistrationLayout.h"
@@ -18,6 +19,7 @@
 #include "library/WQDLibrary.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace Quillmark::WQD {
 
@@ -82,6 +84,25 @@ void registerAt(WQDKPXSound& container, const std::string& path)
 	Core::URI link;
 	bool linked = createKPXSoundLink(info, &failedFolders, failedLinks, link);
 	changeUnderLibraryLock(container, [&] { container.addLink(linked ? link : Core::URI(), true); });
+}
+
+// After a failed container: whether the destination's volume can take nothing more (it is
+// read-only, or has less room than the container needs), so that the containers left would
+// fail the same way. The reason for the error text; empty when the volume may still take them.
+std::string destinationRefusesMore(const FNPath& destinationPath, const WQDKPXSound& container)
+{
+	std::string folder(Core::parentPath(destinationPath.getText8()));
+	struct statvfs volume;
+	if(folder.empty() || ::statvfs(folder.c_str(), &volume) != 0)
+		return std::string();
+	if(volume.f_flag & ST_RDONLY)
+		return "The destination cannot be written.";
+	// The helper writes as root, who may use the blocks kept back from other users.
+	uint64 room = static_cast<uint64>(volume.f_bfree) * static_cast<uint64>(volume.f_frsize);
+	uint64 needed = container.getFileSize() > 0 ? static_cast<uint64>(container.getFileSize()) : 0;
+	if(room < needed)
+		return "The destination is full.";
+	return std::string();
 }
 
 } // namespace
@@ -199,6 +220,8 @@ void LibraryMover::move()
 void LibraryMover::work()
 {
 	finished = false;
+	// Every helper call of this move goes over one connection.
+	HelperSession session;
 	bool holdsSemaphore = false;
 	for(WQDKPXSound* container : workList)
 	{
@@ -215,7 +238,20 @@ void LibraryMover::work()
 			moveSemaphore()->wait(-1);
 			holdsSemaphore = true;
 		}
-		moveKPXSound(*this, *container, *target, copy);
+		if(moveKPXSound(*this, *container, *target, copy))
+			continue;
+		// A full or read-only destination fails every container left: they stay where they are,
+		// registered there, and the move ends now.
+		std::string reason = destinationRefusesMore(*target, *container);
+		if(!reason.empty())
+		{
+			// A failed file move has no reason of its own yet ("... failed!\n").
+			std::string text = getErrorText();
+			if(!text.empty() && text.back() == '\n')
+				setErrorText(text + reason);
+			log("LibraryMover stopped: " + reason + " The containers left stay where they are.", 0);
+			break;
+		}
 	}
 	if(holdsSemaphore)
 		moveSemaphore()->signal(1);
@@ -315,7 +351,19 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 		{
 			if(beforeHelperMoveHook())
 				beforeHelperMoveHook()(sourceText, destinationText);
+			bool destinationWasFree = !somethingAt(destinationText);
 			moved = helperMoveFile(FNPath(sourceText, FPath::kFile), *target, copy);
+			// The helper gives a copy its name only when it is whole, and removes the source of a
+			// move only after that. Cut off in between (it ended, or its answer was lost), it
+			// leaves a whole second file: that goes again, so the container is in one place.
+			if(!moved && destinationWasFree && somethingAt(sourceText) && somethingAt(destinationText))
+			{
+				bool removed = helperDeleteFile(*target, false);
+				log(std::string(removed ? "movefile cut short; removed the copy at the destination:"
+				                        : "movefile cut short; the copy at the destination could not be removed:") +
+				        moveText,
+				    0);
+			}
 			// The answer can be lost after the helper moved the file: then the file is there and
 			// not here any more, and must never be registered at its old place.
 			if(!moved && !copy && !somethingAt(sourceText) && somethingAt(destinationText))

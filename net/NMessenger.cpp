@@ -49,6 +49,14 @@ std::string messageText(FMessage& message, const char8* key)
 	return text ? text : "";
 }
 
+// The peer address of a message in plain dotted decimal; empty when it names no IPv4 address.
+std::string messagePeerAddress(FMessage& message)
+{
+	uint32 value = 0;
+	const std::string text = messageText(message, NetWire::kRemoteAddress);
+	return parseIPv4(text.c_str(), value) ? formatIPv4(value) : std::string();
+}
+
 // A port taken as uint16: anything outside 1..65535 names no peer.
 bool messagePortOf(FMessage& message, const char8* key, uint16& port)
 {
@@ -205,7 +213,7 @@ int32 NMessenger::notify(FMessage* message)
 	uint16 port = 0;
 	if(message->nameEquals(NetWire::kAvailableMessage))
 	{
-		const std::string address = messageText(*message, NetWire::kRemoteAddress);
+		const std::string address = messagePeerAddress(*message);
 		if(address.empty() || !messagePortOf(*message, NetWire::kRemotePort, port) || !state->beginHello())
 			return 1;
 		addPeer(address.c_str(), port);
@@ -223,7 +231,7 @@ int32 NMessenger::notify(FMessage* message)
 	}
 	if(message->nameEquals(kHelloMessage))
 	{
-		const std::string address = messageText(*message, NetWire::kRemoteAddress);
+		const std::string address = messagePeerAddress(*message);
 		if(!address.empty() && messagePortOf(*message, kHelloPort, port))
 			addPeer(address.c_str(), port);
 		return 1;

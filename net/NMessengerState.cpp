@@ -3,6 +3,7 @@
 #include "base/String.h"
 #include "files/FUrl.h"
 #include "net/NTicketSource.h"
+#include "net/NetAddress.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -13,9 +14,17 @@ using Base::Thread::FGuard;
 
 namespace {
 
-bool isPeer(FUrl& url, const char8* address, uint16 port)
+bool isPeer(FUrl& url, const std::string& address, uint16 port)
 {
-	return url.getPort() == port && url.getHost().compare(ConstString(address), kCaseSensitive) == 0;
+	return url.getPort() == port && url.getHost().compare(ConstString(address.c_str()), kCaseSensitive) == 0;
+}
+
+// A peer's address in the one form it is stored and reached by (plain dotted decimal); empty
+// for a text that is no IPv4 address.
+std::string peerAddressOf(const char8* address)
+{
+	uint32 value = 0;
+	return address && parseIPv4(address, value) ? formatIPv4(value) : std::string();
 }
 
 } // namespace
@@ -25,9 +34,10 @@ NMessengerState::~NMessengerState()
 	markGone();
 }
 
-bool NMessengerState::addPeer(const char8* address, uint16 port)
+bool NMessengerState::addPeer(const char8* text, uint16 port)
 {
-	if(!address)
+	const std::string address = peerAddressOf(text);
+	if(address.empty())
 		return false;
 	FGuard guard(peerLock);
 	if(gone)
@@ -36,14 +46,18 @@ bool NMessengerState::addPeer(const char8* address, uint16 port)
 	while(CmObject* peer = iterator.next())
 		if(isPeer(*static_cast<FUrl*>(peer), address, port))
 			return false;
-	peers.add(new FUrl("stmp", address, port, u"", u"", u""));
+	peers.add(new FUrl("stmp", address.c_str(), port, u"", u"", u""));
 	return true;
 }
 
-bool NMessengerState::removePeer(const char8* address, uint16 port)
+bool NMessengerState::removePeer(const char8* text, uint16 port)
 {
-	if(!address)
+	if(!text)
 		return false;
+	// A peer that could not be reached is forgotten by the text it was stored under.
+	std::string address = peerAddressOf(text);
+	if(address.empty())
+		address = text;
 	FGuard guard(peerLock);
 	CmLinkedListIterator iterator(peers);
 	while(CmObject* peer = iterator.next())

@@ -36,7 +36,8 @@ public:
 
 	int32 getChannel() const { return channel; }
 
-	// Under the peer lock; false when the peer was there already (or gone, for removal).
+	// Under the peer lock; false when the peer was there already (or gone, for removal). A peer
+	// is an IPv4 address, kept in plain dotted decimal: any other text is refused.
 	bool addPeer(const char8* address, uint16 port);
 	bool removePeer(const char8* address, uint16 port);
 	std::vector<std::pair<std::string, uint16>> getPeers();

@@ -150,6 +150,16 @@ NSocket* NSocket::accept(sockaddr_in* address, socklen_t* addressLength, bool re
 
 int32 NSocket::connect(const char8* host, uint16 port)
 {
+	return connectTo(host, port, true);
+}
+
+int32 NSocket::connectNumeric(const char8* host, uint16 port)
+{
+	return connectTo(host, port, false);
+}
+
+int32 NSocket::connectTo(const char8* host, uint16 port, bool lookUp)
+{
 	if(descriptor < 0)
 		return kNoSocket;
 	if(!host)
@@ -157,7 +167,8 @@ int32 NSocket::connect(const char8* host, uint16 port)
 	sockaddr_in address{};
 	address.sin_family = AF_INET;
 	address.sin_port = htons(port);
-	if(inet_pton(AF_INET, host, &address.sin_addr) != 1 && !lookupSocketAddress(host, port, type, protocol, address))
+	if(inet_pton(AF_INET, host, &address.sin_addr) != 1 &&
+	   (!lookUp || !lookupSocketAddress(host, port, type, protocol, address)))
 		return kNotConnected;
 	for(;;)
 	{

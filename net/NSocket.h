@@ -52,6 +52,8 @@ public:
 	NSocket* accept(sockaddr_in* address, socklen_t* addressLength, bool retry);
 	// A dotted IPv4 text connects directly, anything else is looked up first.
 	int32 connect(const char8* host, uint16 port);
+	// Only a dotted IPv4 text in its plain form (inet_pton) connects; nothing is looked up.
+	int32 connectNumeric(const char8* host, uint16 port);
 	// timeout: -1 does not wait, 0 waits without limit, n at most n ms.
 	bool wait(int32 kind, int32 timeoutMilliseconds);
 	int32 bytesAvailable(int32& count);
@@ -89,6 +91,7 @@ public:
 	static void clearSocketsInUse() { socketsInUse.store(false); }
 
 private:
+	int32 connectTo(const char8* host, uint16 port, bool lookUp);
 	bool setTimeout(int option, int32 milliseconds);
 	bool setIntOption(int level, int option, int value);
 	int32 getIntOption(int option);

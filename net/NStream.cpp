@@ -104,7 +104,8 @@ bool NStream::connect(const char8* host, uint16 port, int32 protocol)
 	connected.store(false);
 	if(!replaceSocket(SOCK_STREAM, protocol))
 		return false;
-	if(socket->connect(host, port) != NSocket::kOk || socket->isClosed())
+	const int32 result = numericHostsOnly ? socket->connectNumeric(host, port) : socket->connect(host, port);
+	if(result != NSocket::kOk || socket->isClosed())
 		return false;
 	if(fillAddresses)
 	{

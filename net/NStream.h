@@ -56,6 +56,8 @@ public:
 	// At most byteLimit bytes are read in all, and none after the deadline (monotonic
 	// milliseconds); 0 lifts either bound.
 	void setReadBounds(int64 byteLimit, int64 deadline);
+	// Later connects take only a plain dotted IPv4 text and look no name up.
+	void setNumericHostsOnly(bool state) { numericHostsOnly = state; }
 	// Bounds each send, and the connect of later connects; 0 lifts the bound.
 	void setSendTimeout(int32 milliseconds);
 	const String& getPeerAddressText() const { return peerAddressText; }
@@ -97,6 +99,7 @@ protected:
 	int64 totalRead = 0;
 	FStream* monitor = nullptr;
 	bool fillAddresses = true;
+	bool numericHostsOnly = false;
 	int32 sendTimeout = 0;
 
 private:

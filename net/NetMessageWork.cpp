@@ -40,6 +40,8 @@ int32 NetMessageWork::run(void* userData)
 	auto* handler = static_cast<NUrlMsgHandler*>(opened);
 	NStream* stream = handler->getNetStream();
 	stream->setSendTimeout(state->getFrameTimeLimit());
+	// Peers are addresses, never names: a text that is no plain address reaches no one.
+	stream->setNumericHostsOnly(true);
 	if(!handler->open())
 	{
 		String host(url.getHost());

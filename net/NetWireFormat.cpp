@@ -51,10 +51,16 @@ bool readPortField(const std::string& field, uint16& port)
 	return true;
 }
 
-bool isUsableAddress(const AnnouncementContext& context, const std::string& text)
+// The address as peers are stored and reached: the value that passed the subnet test, written
+// back in plain dotted decimal; empty when the text is no address of a usable subnet. The text
+// itself is never passed on, since another reader may take it for another address ("010.0.0.1"
+// is 8.0.0.1 to a reader of octal).
+std::string usableAddressOf(const AnnouncementContext& context, const std::string& text)
 {
 	uint32 address = 0;
-	return parseIPv4(text.c_str(), address) && isInSubnets(address, context.subnets);
+	if(!parseIPv4(text.c_str(), address) || !isInSubnets(address, context.subnets))
+		return std::string();
+	return formatIPv4(address);
 }
 
 FMessage* makeMessage(const char8* name, const std::vector<std::string>& fields, uint16 port)
@@ -147,8 +153,7 @@ std::vector<FMessage*> parseAnnouncement(const AnnouncementContext& context, con
 	if(context.hasSelector && fields.size() >= 5)
 	{
 		for(size_t i = 4; i < fields.size() && chosen.empty(); i++)
-			if(isUsableAddress(context, fields[i]))
-				chosen = fields[i];
+			chosen = usableAddressOf(context, fields[i]);
 		if(chosen.empty())
 			return messages;
 		FMessage* main = makeMessage(name, fields, port);
@@ -160,16 +165,15 @@ std::vector<FMessage*> parseAnnouncement(const AnnouncementContext& context, con
 
 	const std::string source(sourceAddress ? sourceAddress : "");
 	if(fields.size() >= 5)
-		chosen = isUsableAddress(context, fields[4]) ? fields[4] : "";
+		chosen = usableAddressOf(context, fields[4]);
 	else
 	{
 		std::string resolved;
-		if(context.resolveHost && context.resolveHost(fields[3].c_str(), context.addressIndex, resolved) &&
-		   isUsableAddress(context, resolved))
-			chosen = resolved;
+		if(context.resolveHost && context.resolveHost(fields[3].c_str(), context.addressIndex, resolved))
+			chosen = usableAddressOf(context, resolved);
 	}
-	if(chosen.empty() && isUsableAddress(context, source))
-		chosen = source;
+	if(chosen.empty())
+		chosen = usableAddressOf(context, source);
 	if(chosen.empty())
 		return messages;
 
@@ -179,10 +183,11 @@ std::vector<FMessage*> parseAnnouncement(const AnnouncementContext& context, con
 	messages.push_back(main);
 	for(size_t i = 4; i < fields.size(); i++)
 	{
-		if(fields[i] == chosen || !isUsableAddress(context, fields[i]))
+		const std::string address = usableAddressOf(context, fields[i]);
+		if(address.empty() || address == chosen)
 			continue;
 		FMessage* extra = makeMessage(name, fields, port);
-		setTextObject(*extra, kRemoteAddress, fields[i]);
+		setTextObject(*extra, kRemoteAddress, address);
 		messages.push_back(extra);
 	}
 	return messages;

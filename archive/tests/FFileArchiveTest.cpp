@@ -680,3 +680,142 @@ TEST_F(FileArchiveTest, ReplacingDataKilledWhileTheTailMovesLeavesTheOriginal)
 	EXPECT_FALSE(fs::exists(temporary));
 	EXPECT_EQ(readAll(reader, reader.openRead("/a.txt")), "a");
 }
+
+#include <fcntl.h>
+
+namespace {
+
+// Bytes that no two positions of a MiB share, seeded so that two fills differ everywhere.
+std::string patternBytes(size_t size, unsigned seed)
+{
+	std::string bytes(size, '\0');
+	for(size_t i = 0; i < size; i++)
+		bytes[i] = static_cast<char>((i * 131 + (i >> 8) * 7 + seed) & 0xFF);
+	return bytes;
+}
+
+// The byte of a file at a position, or -1 when the file or the position is not there.
+int fileByteAt(const std::string& path, int64 position)
+{
+	int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+	if(handle < 0)
+		return -1;
+	unsigned char byte = 0;
+	bool read = ::pread(handle, &byte, 1, static_cast<off_t>(position)) == 1;
+	::close(handle);
+	return read ? byte : -1;
+}
+
+int64 replacedFileSize(const std::string& path)
+{
+	struct stat info;
+	return ::stat(path.c_str(), &info) == 0 ? static_cast<int64>(info.st_size) : -1;
+}
+
+} // namespace
+
+// Killed at moments spread over a whole run, a replacement leaves the old archive or the new
+// one, byte for byte, whatever the sizes. Writing an entry of the same size over its old bytes
+// left archives that opened without error but read neither. Each kill comes once the run has
+// got that far: its result beside the archive holds so many bytes, or the archive itself shows
+// a new byte of the entry there.
+TEST_F(FileArchiveTest, ReplacingDataKilledAtAnyMomentLeavesTheOldOrTheNewArchive)
+{
+	constexpr size_t kEntry = 4 << 20;
+	constexpr int kKills = 12;
+	FResourceArchive* archive = build({{"a.txt", "a"}, {"big.bin", patternBytes(kEntry, 0)}, {"z.txt", "z"}});
+	const int64 entryOffset = archive->findNode("/big.bin")->getOffset();
+	archive->release();
+	const std::string before = readFile(temp + "/a.vqa");
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+	struct Case
+	{
+		const char* name;
+		size_t size;
+	};
+	for(const Case& c : {Case{"same size", kEntry}, Case{"grown", kEntry + 70000}, Case{"shrunk", kEntry / 2}})
+	{
+		writeFile(temp + "/new.bin", patternBytes(c.size, 1));
+		writeFile(temp + "/b.vqa", before);
+		ASSERT_TRUE(FResourceArchive::replaceEntryData(temp + "/b.vqa", "/big.bin", temp + "/new.bin")) << c.name;
+		const std::string after = readFile(temp + "/b.vqa");
+		ASSERT_NE(after, before);
+		int killed = 0;
+		for(int kill = 0; kill < kKills && std::chrono::steady_clock::now() < deadline; kill++)
+		{
+			writeFile(temp + "/a.vqa", before);
+			pid_t child = fork();
+			ASSERT_GE(child, 0);
+			if(child == 0)
+			{
+				FResourceArchive::replaceEntryData(temp + "/a.vqa", "/big.bin", temp + "/new.bin");
+				_exit(0);
+			}
+			const std::string temporary = temp + "/~a." + std::to_string(child) + ".vqa";
+			const int64 mark = static_cast<int64>(after.size()) * kill / kKills;
+			const int64 probe = entryOffset + static_cast<int64>(c.size) * kill / kKills;
+			const int oldByte = static_cast<unsigned char>(before[static_cast<size_t>(probe)]);
+			const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+			int status = 0;
+			bool ended = false;
+			while(std::chrono::steady_clock::now() < limit)
+			{
+				if(waitpid(child, &status, WNOHANG) == child)
+				{
+					ended = true;
+					break;
+				}
+				if(replacedFileSize(temporary) >= mark || fileByteAt(temp + "/a.vqa", probe) != oldByte)
+					break;
+			}
+			if(!ended)
+			{
+				::kill(child, SIGKILL);
+				waitpid(child, &status, 0);
+			}
+			killed += WIFSIGNALED(status) ? 1 : 0;
+			const std::string now = readFile(temp + "/a.vqa");
+			EXPECT_TRUE(now == before || now == after) << c.name << ", kill " << kill;
+		}
+		EXPECT_GT(killed, 0) << c.name;
+	}
+	// The next reader removes what the killed runs left beside the archive.
+	FResourceArchive reader(temp + "/a.vqa");
+	ASSERT_TRUE(reader.readDirectory());
+	EXPECT_FALSE(anyNameHolds(temp, "~a."));
+}
+
+// The first time a process uses a cache root, the cache folders of processes that ended go,
+// whichever archive they belonged to; those of running processes and persistent ones stay.
+TEST_F(FileArchiveTest, StartingTheCacheSweepsWhatEndedProcessesLeft)
+{
+	pid_t ended = fork();
+	ASSERT_GE(ended, 0);
+	if(ended == 0)
+		_exit(0);
+	waitpid(ended, nullptr, 0);
+	const std::string pid = std::to_string(ended);
+	const std::string stale[] = {"other.vqa." + pid, "File Archive." + pid + "-2", "take.2024.vqa." + pid};
+	const std::string kept[] = {"mine.vqa." + std::to_string(getpid()), "(1A2B)old.vqa." + pid, "notes." + pid + "x"};
+	fs::create_directories(cacheRoot());
+	::chmod(cacheRoot().c_str(), 0700);
+	for(const std::string& name : stale)
+		writeFile(cacheRoot() + "/" + name + "/inner/f", "left");
+	for(const std::string& name : kept)
+		writeFile(cacheRoot() + "/" + name + "/f", "kept");
+
+	FResourceArchive* archive = build({{"a.txt", "a"}});
+	ASSERT_NE(archive->getCacheFolder(), nullptr);
+	for(const std::string& name : stale)
+		EXPECT_FALSE(fs::exists(cacheRoot() + "/" + name)) << name;
+	for(const std::string& name : kept)
+		EXPECT_TRUE(fs::exists(cacheRoot() + "/" + name + "/f")) << name;
+
+	// Once per process: later leftovers wait for their own archive.
+	writeFile(cacheRoot() + "/" + stale[0] + "/f", "left");
+	FResourceArchive* second = build({{"b.txt", "b"}});
+	ASSERT_NE(second->getCacheFolder(), nullptr);
+	EXPECT_TRUE(fs::exists(cacheRoot() + "/" + stale[0]));
+	second->release();
+	archive->release();
+}

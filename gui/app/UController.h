@@ -13,6 +13,7 @@
 namespace Quillmark {
 
 class CmObject;
+class UKeyCode;
 
 class UController : public ITimerCallback
 {
@@ -61,6 +62,19 @@ public:
 
 	void onTimer(Timer* timer) override { sendIdle(); }
 
+	// ---- keys, modifiers, quitting (the platform's window peers and context call these) ----
+	// The key goes to the desktop's focus view (else the active window's), then up its
+	// parents; true when one took it.
+	bool dispatchKeyDown(const UKeyCode& key);
+	bool dispatchKeyUp(const UKeyCode& key);
+	uint32 getModifiers() const { return inputState & 0xF; }
+	void setModifiers(uint32 modifiers) { inputState = (inputState & ~0xFu) | (modifiers & 0xF); }
+	// True when quitting: the main loop of the platform is asked to end.
+	bool quit(int32 flag = 0);
+	bool isQuitting() const { return quitting; }
+	void setControllerFlag(uint8 flag) { controllerFlag = flag; }
+	uint8 getControllerFlag() const { return controllerFlag; }
+
 private:
 	UController() = default;
 
@@ -73,6 +87,8 @@ private:
 	CmObject* application = nullptr;
 	std::vector<CmObject*> listeners;
 	Timer* idleTimer = nullptr;
+	bool quitting = false;
+	uint8 controllerFlag = 0;
 };
 
 } // namespace Quillmark

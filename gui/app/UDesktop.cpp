@@ -182,6 +182,59 @@ void UDesktop::forgetView(UView* view)
 		cursorView = nullptr;
 	registerMouseInfo(view, false);
 	registerIdleView(view, false);
+	windowOrder.erase(std::remove(windowOrder.begin(), windowOrder.end(), view), windowOrder.end());
+}
+
+void UDesktop::moveWindowToFront(UWindow* window)
+{
+	if(!window || window == this)
+		return;
+	windowOrder.erase(std::remove(windowOrder.begin(), windowOrder.end(), window), windowOrder.end());
+	windowOrder.insert(windowOrder.begin(), window);
+}
+
+void UDesktop::forgetWindow(UWindow* window)
+{
+	windowOrder.erase(std::remove(windowOrder.begin(), windowOrder.end(), window), windowOrder.end());
+	if(activeWindow == window)
+		activeWindow = nullptr;
+}
+
+void UDesktop::activationChanged(UWindow* window, bool active)
+{
+	if(!window)
+		return;
+	if(active)
+	{
+		activeWindow = window;
+		chaseFocus(window);
+	}
+	else if(activeWindow == window)
+		activeWindow = nullptr;
+}
+
+bool UDesktop::dispatchWheel(UWindow* window, UI::MouseEvent& event, double)
+{
+	if(!window)
+		return false;
+	IPtr<UWindow> keep(window);
+	Geometry::Point where = event.position;
+	IPtr<UView> view(window->findLastViewAt(where, true));
+	if(!view)
+		view = window;
+	while(view)
+	{
+		Geometry::Point local = where;
+		view->windowToLocal(local);
+		event.position = local;
+		event.consumed = 0;
+		if(view->dispatchMouseWheel(event))
+			return true;
+		if(view.get() == window)
+			break;
+		view = view->getParent();
+	}
+	return false;
 }
 
 void UDesktop::setViewCursor(UCursor* newCursor, UView* view)

@@ -59,6 +59,18 @@ public:
 	// window list is kept by the window layer; until it fills it, there is none.
 	virtual UWindow* findWindowByType(int32 type) const { return nullptr; }
 
+	// ---- window order and activation (the platform's window peers call these) ----
+	// Front first.
+	const std::vector<UWindow*>& getWindowOrder() const { return windowOrder; }
+	void moveWindowToFront(UWindow* window);
+	// A window that goes away leaves the order and the activation record.
+	void forgetWindow(UWindow* window);
+	// Records the change and chases the focus into a window that became active.
+	void activationChanged(UWindow* window, bool active);
+	// The wheel goes to the deepest view under the position (window coordinates), then up its
+	// parents until one takes it.
+	bool dispatchWheel(UWindow* window, UI::MouseEvent& event, double scale);
+
 	// ---- views that go away ----
 	// Drops every reference to the view without notification.
 	void forgetView(UView* view);
@@ -90,6 +102,7 @@ private:
 	IPtr<UCursor> cursor;
 	std::vector<UView*> mouseInfoViews;
 	std::vector<UView*> idleViews;
+	std::vector<UWindow*> windowOrder;
 	bool changingFocus = false;
 };
 

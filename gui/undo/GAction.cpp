@@ -2,6 +2,7 @@
 
 #include "base/CmContainer.h"
 #include "core/ListenerList.h"
+#include "gui/undo/UndoSlots.h"
 
 #include <algorithm>
 
@@ -103,6 +104,19 @@ bool GActionTarget::execute(UndoRedo::IUndoManager* manager, const char16* descr
 }
 
 // ---- GAction ----
+
+void* GAction::operator new(size_t size)
+{
+	return size == sizeof(GAction) ? UndoSlots::FreeList<sizeof(GAction)>::take() : ::operator new(size);
+}
+
+void GAction::operator delete(void* memory, size_t size)
+{
+	if(size == sizeof(GAction))
+		UndoSlots::FreeList<sizeof(GAction)>::give(memory);
+	else
+		::operator delete(memory);
+}
 
 GAction::GAction(const char8* category, const char8* name)
 {

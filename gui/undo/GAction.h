@@ -124,6 +124,10 @@ public:
 	~GAction() override;
 	GAction& operator=(const GAction&) = delete;
 
+	// Histories make and drop actions by the hundred thousand: their memory is recycled.
+	static void* operator new(size_t size);
+	static void operator delete(void* memory, size_t size);
+
 	// The same targets (held again), state, texts, copyable attributes and time; the copy is in
 	// no tree.
 	CmObject* clone() const override;

@@ -1,12 +1,26 @@
 #include "gui/undo/GActionNode.h"
 
 #include "gui/undo/GAction.h"
+#include "gui/undo/UndoSlots.h"
 
 #include <algorithm>
 
 namespace Quillmark {
 
 // ---- GActionNode ----
+
+void* GActionNode::operator new(size_t size)
+{
+	return size == sizeof(GActionNode) ? UndoSlots::FreeList<sizeof(GActionNode)>::take() : ::operator new(size);
+}
+
+void GActionNode::operator delete(void* memory, size_t size)
+{
+	if(size == sizeof(GActionNode))
+		UndoSlots::FreeList<sizeof(GActionNode)>::give(memory);
+	else
+		::operator delete(memory);
+}
 
 GActionNode::GActionNode(GAction* action, const void* owner) : action(action), owner(owner)
 {

@@ -32,6 +32,10 @@ public:
 	GActionNode(const GActionNode&) = delete;
 	GActionNode& operator=(const GActionNode&) = delete;
 
+	// Histories make and drop nodes by the hundred thousand: their memory is recycled.
+	static void* operator new(size_t size);
+	static void operator delete(void* memory, size_t size);
+
 	GAction* getAction() const override { return action; }
 	int32 countChildren() const override;
 	IActionNode* getChild(int32 index) const override { return childAt(index); }

@@ -8,6 +8,18 @@
 #include "ui/context/IWindowContext.h"
 #include "ui/context/ViewListeners.h"
 #include "ui/context/WindowContext.h"
+#include "ui/platform/DirtyRectList.h"
+#include "ui/platform/IWindow.h"
+#include "ui/platform/IWindowPeer.h"
+#include "ui/platform/MacFactory.h"
+#include "ui/platform/WindowPeer.h"
+#include "base/FMessage.h"
+#include "gui/app/UController.h"
+#include "gui/app/UDesktop.h"
+#include "graphics/gtk/PhysicalDevice.h"
+#include "platform/host/flatcanvas/IDrawDevice.h"
+
+#include <cmath>
 
 #include <algorithm>
 
@@ -28,6 +40,10 @@ UWindow::UWindow(const Rect& rect, uint32 style, const char16* title)
 
 UWindow::~UWindow()
 {
+	// The platform window goes first: its peer must not reach a window that is half gone.
+	destroyPlatformWindow();
+	if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop != this)
+		desktop->forgetWindow(this);
 	// Whoever still keeps this window hears of it now, not through a dangling pointer later.
 	notifyClosed();
 	// The children go first, while the window can still be told that they leave.
@@ -103,6 +119,11 @@ bool UWindow::open()
 	setFlag(kOpen, true);
 	if(!isAttached())
 		attached(nullptr);
+	// A window opened while a platform is installed gets its platform window.
+	if(!getPlatformWindow() && UI::Platform::MacFactory::get())
+		createPlatformWindow();
+	if(UI::Platform::IWindow* window = getPlatformWindow())
+		window->show(true, 0);
 	invalidRect(getClientBounds());
 	notifyViewListeners(&UI::IViewListener::viewOpened);
 	return true;
@@ -115,6 +136,7 @@ bool UWindow::close()
 	if(isAttached())
 		removed(nullptr);
 	setFlag(kOpen, false);
+	destroyPlatformWindow();
 	dirtyRects.removeAll();
 	notifyViewListeners(&UI::IViewListener::viewClosed);
 	notifyClosed();
@@ -239,8 +261,182 @@ void UWindow::setLastMouse(const Point& position, uint32 buttons)
 
 void UWindow::invalidateWindowRect(const Geometry::Rect& rect)
 {
-	if(rect.size.width > 0 && rect.size.height > 0)
-		dirtyRects.add(rect);
+	if(!(rect.size.width > 0 && rect.size.height > 0))
+		return;
+	if(getNativeWindow())
+	{
+		// The platform window keeps the pending areas, in client coordinates.
+		const Geometry::Rect& client = getPreciseClientRect();
+		getPlatformWindow()->invalidateRect({{rect.origin.x - client.origin.x, rect.origin.y - client.origin.y}, rect.size});
+		return;
+	}
+	dirtyRects.add(rect);
+}
+
+// ---- platform window ----
+
+bool UWindow::isWindowLive() const
+{
+	UI::Platform::IWindow* window = getPlatformWindow();
+	return window && window->getNativeHandle();
+}
+
+void* UWindow::getNativeWindow() const
+{
+	UI::Platform::IWindow* window = getPlatformWindow();
+	return window ? window->getNativeHandle() : nullptr;
+}
+
+bool UWindow::createPlatformWindow(UWindow* owner)
+{
+	IPtr<UI::Platform::IWindow> window =
+	    owned(UI::Platform::createWindow(this, nullptr, owner ? owner->getNativeWindow() : nullptr, 1));
+	setPlatformWindow(window);
+	return getPlatformWindow() != nullptr;
+}
+
+void UWindow::setPlatformWindow(UI::Platform::IWindow* window)
+{
+	if(window == getPlatformWindow())
+		return;
+	destroyPlatformWindow();
+	platformSlot.window = window;
+	if(!window)
+		return;
+	void* scaling = nullptr;
+	if(window->queryInterface(UI::Platform::IRenderScalableWindow::iid, &scaling) == ResultOk && scaling)
+	{
+		static_cast<UI::Platform::IRenderScalableWindow*>(scaling)->setRenderScaleFactor(renderScale);
+		static_cast<UI::Platform::IRenderScalableWindow*>(scaling)->release();
+	}
+}
+
+void UWindow::destroyPlatformWindow()
+{
+	IPtr<UI::Platform::IWindow> window = std::move(platformSlot.window);
+	if(window)
+		window->destroy();
+}
+
+void UWindow::setRenderScaleFactor(double factor)
+{
+	if(!std::isfinite(factor) || factor <= 0)
+		return;
+	renderScale = factor;
+	UI::Platform::IWindow* window = getPlatformWindow();
+	void* scaling = nullptr;
+	if(window && window->queryInterface(UI::Platform::IRenderScalableWindow::iid, &scaling) == ResultOk && scaling)
+	{
+		static_cast<UI::Platform::IRenderScalableWindow*>(scaling)->setRenderScaleFactor(factor);
+		static_cast<UI::Platform::IRenderScalableWindow*>(scaling)->release();
+	}
+}
+
+void UWindow::setBackingScale(double scale)
+{
+	if(UI::View* view = getUIView())
+		if(UI::IWindowContext* context = UI::getWindowContext(*view))
+			context->setBackingScale(scale);
+}
+
+void UWindow::updateFrameAndClient(const Rect& frame, const Rect& client)
+{
+	Point frameSize = getFrameSize();
+	int32 extraWidth = frameSize.x - getWidth();
+	int32 extraHeight = frameSize.y - getHeight();
+	Rect wanted(frame.left, frame.top, frame.left + client.getWidth() + extraWidth,
+	            frame.top + client.getHeight() + extraHeight);
+	if(wanted != getFrameRect())
+		setRect(wanted, true);
+}
+
+void UWindow::onWindowStateChanged(uint8 state)
+{
+	windowState = state;
+	const char8* name = state == 1 ? "MsgWindowMinimized" : state == 2 ? "MsgWindowMaximized" : nullptr;
+	if(!name)
+		return;
+	IPtr<FMessage> message = owned(new FMessage(name));
+	notify(message);
+}
+
+void UWindow::onActivate(bool on)
+{
+	active = on;
+	UView::onActivate(on);
+}
+
+bool UWindow::requestClose()
+{
+	IPtr<UWindow> keep(this);
+	return close();
+}
+
+bool UWindow::constrainSize(Rect& frame) const
+{
+	Point frameSize = getFrameSize();
+	int32 extraWidth = frameSize.x - getWidth();
+	int32 extraHeight = frameSize.y - getHeight();
+	int64 width = int64(frame.right) - frame.left - extraWidth;
+	int64 height = int64(frame.bottom) - frame.top - extraHeight;
+	int64 clampedWidth = std::clamp<int64>(width, minimumSize.x, std::max(minimumSize.x, maximumSize.x));
+	int64 clampedHeight = std::clamp<int64>(height, minimumSize.y, std::max(minimumSize.y, maximumSize.y));
+	if(clampedWidth == width && clampedHeight == height)
+		return true;
+	frame.right = int32(std::min<int64>(int64(frame.left) + clampedWidth + extraWidth, 2147483647));
+	frame.bottom = int32(std::min<int64>(int64(frame.top) + clampedHeight + extraHeight, 2147483647));
+	return false;
+}
+
+bool UWindow::dispatchMouse(int32 kind, const Geometry::Point& where, uint32 buttons, int32 modifiers, uint32,
+                            uint64 time)
+{
+	IPtr<UWindow> keep(this);
+	UI::MouseEvent event;
+	event.time = int64(time);
+	event.position = where;
+	event.buttons = static_cast<uint8>(buttons);
+	event.modifiers = static_cast<uint8>(modifiers);
+	event.kind = static_cast<uint8>(kind);
+	event.buttonDown = buttons != 0 ? 1 : 0;
+	setLastMouse({int32(std::trunc(where.x)), int32(std::trunc(where.y))}, kind == kMouseUp ? 0 : buttons);
+	UController::instance().setInputState(static_cast<uint32>(modifiers) & 0xFF);
+	switch(kind)
+	{
+	case kMouseDown: return dispatchMouseDown(event);
+	case kMouseUp: return dispatchMouseUp(event);
+	case kMouseLeave: return dispatchMouseExited(event);
+	default: return dispatchMouseMoved(event);
+	}
+}
+
+int32 UWindow::dispatchDragEvent(int32, IDataSource*, int32, void*, const Geometry::Point&)
+{
+	// The views take drags with the window core; until then every drag is refused.
+	return ResultNotImplemented;
+}
+
+bool UWindow::drawWindow(Graphics::IDrawDevice* device, const Graphics::IDirtyRectList& dirty,
+                         Graphics::IDirtyRectList* drawn)
+{
+	if(!device || !isOpen() || dirty.getCount() == 0)
+		return false;
+	IPtr<UWindow> keep(this);
+	auto physical = Core::ReferencePtr<GTK::PhysicalDevice>::adopt(new GTK::PhysicalDevice(device));
+	UI::ViewDrawPortFactory factory(physical.get());
+	UI::ViewDrawData passData;
+	passData.portFactory = &factory;
+	preRender(passData);
+	for(uint32 index = 0; index < dirty.getCount(); index++)
+	{
+		UI::ViewDrawData data;
+		data.updateRect = dirty.getRect(index);
+		data.portFactory = &factory;
+		drawIntoParent(data);
+		if(drawn)
+			drawn->addRect(data.updateRect);
+	}
+	return true;
 }
 
 namespace WindowDetail {

@@ -10,6 +10,7 @@
 #include "gui/view/UView.h"
 #include "gui/window/ICloseWindowNotification.h"
 #include "ui/platform/DirtyRectList.h"
+#include "ui/platform/IWindow.h"
 
 #include <vector>
 
@@ -21,7 +22,12 @@ class PhysicalDevice;
 }
 namespace UI {
 class IWindowRenderListener;
-}
+} // namespace UI
+namespace Graphics {
+class IDrawDevice;
+class IDirtyRectList;
+} // namespace Graphics
+class IDataSource;
 
 class UWindow : public UView
 {
@@ -61,11 +67,12 @@ public:
 	UWindow* getWindow() const override { return const_cast<UWindow*>(this); }
 	// The window's own scheme when it has one.
 	UScheme* getScheme() const override;
-	// True while a platform window exists; this window has none.
-	bool isWindowLive() const override { return false; }
-	// The native and the platform window behind this one: none here.
-	virtual void* getNativeWindow() const { return nullptr; }
-	virtual void* getPlatformWindow() const { return nullptr; }
+	// True while a platform window with a native window exists.
+	bool isWindowLive() const override;
+	// The native window behind this one, null without one.
+	virtual void* getNativeWindow() const;
+	// The platform window (borrowed), null before realisation.
+	UI::Platform::IWindow* getPlatformWindow() const { return platformSlot.window.get(); }
 
 	// ---- window operations ----
 	// A plain window counts as a document window; special windows answer their own kind.
@@ -98,7 +105,8 @@ public:
 	bool remembersView(const UView* view) const;
 
 	double getRenderScaleFactor() const { return renderScale; }
-	void setRenderScaleFactor(double factor) { renderScale = factor; }
+	// Scales that are not finite or not above 0 are refused; the platform window follows.
+	void setRenderScaleFactor(double factor);
 	// The backing scale of the window's context times the render scale.
 	double getPixelScaleFactor() const;
 
@@ -130,6 +138,55 @@ public:
 	// for it), then each rectangle (window coordinates) is drawn in order.
 	void drawRects(GTK::PhysicalDevice& device, const DirtyRectList& rects);
 
+	// ---- platform window ----
+	// The toolkit's mouse kinds, as the platform's window peer hands them in.
+	enum MouseKind : int32
+	{
+		kMouseMove = 0,
+		kMouseLeave = 1,
+		kMouseDown = 2,
+		kMouseUp = 3
+	};
+
+	// Realises the window through the platform seam (the owner's native window, open flag 1);
+	// true when a platform window is set.
+	bool createPlatformWindow(UWindow* owner = nullptr);
+	// Takes a reference, passes the render scale on; the previous one is destroyed.
+	void setPlatformWindow(UI::Platform::IWindow* window);
+	// Tears the platform window down and drops it.
+	void destroyPlatformWindow();
+	// 1 when the stored per-type settings are applied already.
+	bool hasAppliedDefaults() const { return appliedDefaults; }
+	void setAppliedDefaults(bool on) { appliedDefaults = on; }
+	void setBackingScale(double scale);
+
+	// What the platform window reports, in the toolkit's logical coordinates.
+	void updateFrameAndClient(const Rect& frame, const Rect& client);
+	// 0 normal, 1 minimised, 2 maximised: "MsgWindowMinimized", "MsgWindowMaximized".
+	void onWindowStateChanged(uint8 state);
+	int32 getWindowState() const { return windowState; }
+	void beginSizing() { sizing = true; }
+	void endSizing() { sizing = false; }
+	bool isSizing() const { return sizing; }
+	void onActivate(bool active) override;
+	bool isActive() const { return active; }
+	// Without a redraw.
+	void setHiddenFlag(bool hidden) { setFlag(kHidden, hidden); }
+	// True when the window agrees to close (then it closes).
+	virtual bool requestClose();
+	// Clamps a frame to the size limits (the client part); true when it was unchanged.
+	bool constrainSize(Rect& frame) const;
+	// True when the event was handled; the point is in window coordinates.
+	bool dispatchMouse(int32 kind, const Geometry::Point& where, uint32 buttons, int32 modifiers, uint32 flags,
+	                   uint64 time);
+	// The drag kinds 1 enter, 2 move, 3 drop, 0 leave; answers a result code (3 refused).
+	virtual int32 dispatchDragEvent(int32 kind, IDataSource* data, int32 value, void* extra,
+	                                const Geometry::Point& where);
+	// The platform's draw entry: every dirty rectangle (client coordinates) is drawn into the
+	// device; the drawn list, when given, receives them. True when something was drawn.
+	bool drawWindow(Graphics::IDrawDevice* device, const Graphics::IDirtyRectList& dirty,
+	                Graphics::IDirtyRectList* drawn);
+
 private:
 	// A copy of the window makes its own handler.
 	struct InnerResizeSlot
@@ -158,6 +215,19 @@ private:
 	double renderScale = 1.0;
 	std::vector<ICloseWindowNotification*> closeNotifications;
 	InnerResizeSlot innerResize;
+	// A copy of the window has no platform window of its own.
+	struct PlatformSlot
+	{
+		PlatformSlot() = default;
+		PlatformSlot(const PlatformSlot&) {}
+		PlatformSlot& operator=(const PlatformSlot&) { return *this; }
+		IPtr<UI::Platform::IWindow> window;
+	};
+	PlatformSlot platformSlot;
+	int32 windowState = 0;
+	bool appliedDefaults = false;
+	bool sizing = false;
+	bool active = false;
 };
 
 } // namespace Quillmark

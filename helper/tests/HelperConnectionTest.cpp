@@ -61,6 +61,25 @@ TEST_F(HelperConnections, StalledConnectionsAreBoundedInNumberAndMemory)
 	EXPECT_EQ(run({"version"}).output, "version 1 12\n");
 }
 
+TEST_F(HelperConnections, OneUserCannotHoldTheConnectionsOfOthers)
+{
+	// Forty idle connections of the application, all run by one user: eight are kept.
+	RunAs user;
+	user.user = true;
+	Spawned stalling = spawn(client, {"stall", "40"}, user);
+	EXPECT_EQ(waitForClosed(stalling, 32), "closed 32 open 8") << helperLog();
+	EXPECT_NE(helperLogWith("] connection closed: user 65534 holds 8 connections").find("holds 8 connections ("), std::string::npos)
+	    << helperLog();
+
+	// Another user is served at once, the first one not before its connections end.
+	RunAs other = user;
+	other.userId = kOtherUserId;
+	EXPECT_EQ(runAs(other, {"version"}).output, "version 1 12\n");
+	EXPECT_EQ(runAs(user, {"version"}).output, "no reply\n");
+	EXPECT_EQ(stalling.finish(), 0);
+	EXPECT_EQ(runAs(user, {"version"}).output, "version 1 12\n");
+}
+
 TEST_F(HelperConnections, AConnectionWithoutAWholeFrameIsClosedAfterTheIdleTime)
 {
 	restartLauncher({"SHELFWRIGHT_HELPER_IDLE_TIMEOUT_MS=300"});

@@ -1,5 +1,6 @@
 // Folder copies against a caller who swaps parts of the source or destination for links while
-// the copy runs: the hook between entries stands for a racing process.
+// the copy runs: the hook between entries stands for a racing process. File copies where the
+// kernel will not copy, and the temporary copies that a process cut short leaves behind.
 
 #include "helper/HelperFileManager.h"
 
@@ -7,9 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <dirent.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <set>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 
 using namespace Quillmark;
 using namespace Quillmark::HelperTest;
@@ -26,6 +33,20 @@ int countEntries(const std::string& folder)
 		::closedir(listing);
 	}
 	return entries;
+}
+
+// The name of the temporary copy in the folder; empty when there is none.
+std::string temporaryCopyIn(const std::string& folder)
+{
+	std::string found;
+	if(DIR* listing = ::opendir(folder.c_str()))
+	{
+		while(dirent* entry = ::readdir(listing))
+			if(std::string(entry->d_name).rfind(".shelfwright-copy-", 0) == 0)
+				found = entry->d_name;
+		::closedir(listing);
+	}
+	return found;
 }
 
 } // namespace
@@ -46,12 +67,12 @@ TEST(HelperFolderCopy, ALinkSwappedInMidCopyIsNeverFollowed)
 	struct Case
 	{
 		const char* what;
-		std::string swapped; // becomes a link to target
+		std::string swapped; // becomes a link to target; empty: the copy's temporary folder
 		std::string target;
 		std::set<std::string> before; // names whose copy the swap comes before
 	};
 	const Case cases[] = {
-	    {"the half-made destination", destination, outside, {"a", "b", "inner"}},
+	    {"the half-made destination", "", outside, {"a", "b", "inner"}},
 	    {"a source folder being copied", source + "/inner", secret, {"d", "e"}},
 	};
 	for(const Case& c : cases)
@@ -69,8 +90,9 @@ TEST(HelperFolderCopy, ALinkSwappedInMidCopyIsNeverFollowed)
 			if(swapped || !c.before.count(name))
 				return;
 			swapped = true;
-			ASSERT_EQ(::rename(c.swapped.c_str(), away.c_str()), 0);
-			ASSERT_EQ(::symlink(c.target.c_str(), c.swapped.c_str()), 0);
+			std::string path = c.swapped.empty() ? base + "/" + temporaryCopyIn(base) : c.swapped;
+			ASSERT_EQ(::rename(path.c_str(), away.c_str()), 0);
+			ASSERT_EQ(::symlink(c.target.c_str(), path.c_str()), 0);
 		});
 		HelperFileManager::copyItem(source, destination);
 		HelperFileManager::setCopyEntryHook({});
@@ -85,4 +107,116 @@ TEST(HelperFolderCopy, ALinkSwappedInMidCopyIsNeverFollowed)
 	}
 	EXPECT_EQ(countEntries(base), 0);
 	HelperFileManager::removeItem(base);
+}
+
+namespace {
+
+// A temporary folder for one test, removed with everything in it afterwards.
+class HelperCopy : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		char pattern[] = "/tmp/swh-copy-XXXXXX";
+		ASSERT_NE(::mkdtemp(pattern), nullptr);
+		base = pattern;
+		HelperFileManager::forgetClearedFolders();
+	}
+	void TearDown() override { HelperFileManager::removeItem(base); }
+
+	std::string base;
+};
+
+// Runs the copy in a child whose kernel answers copy_file_range with the error (0: as it is).
+bool copyWhereTheKernelRefuses(int error, const std::string& source, const std::string& destination)
+{
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		if(error)
+		{
+			sock_filter filter[] = {
+			    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+			    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_copy_file_range, 0, 1),
+			    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
+			    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+			};
+			sock_fprog program{static_cast<unsigned short>(sizeof(filter) / sizeof(filter[0])), filter};
+			if(::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+				::_exit(2);
+		}
+		::_exit(HelperFileManager::copyItem(source, destination).ok() ? 0 : 1);
+	}
+	int status = 0;
+	return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The process id of a process that has ended.
+pid_t endedProcess()
+{
+	pid_t child = ::fork();
+	if(child == 0)
+		::_exit(0);
+	::waitpid(child, nullptr, 0);
+	return child;
+}
+
+} // namespace
+
+TEST_F(HelperCopy, KeepsContentModeAndTimesWhereverTheKernelRefusesToCopy)
+{
+	std::string source = base + "/source.kpxsound";
+	// Larger than the read/write buffer, and not a whole number of its blocks.
+	std::string content(3 * (1 << 20) + 12345, '\0');
+	for(size_t i = 0; i < content.size(); i++)
+		content[i] = static_cast<char>((i * 7919) >> 5);
+	writeFile(source, content, 0640);
+	const timespec times[2] = {{1500000000, 123456789}, {1600000000, 987654321}};
+
+	for(int error : {0, EXDEV, EINVAL, ENOSYS})
+	{
+		SCOPED_TRACE(error);
+		// Each copy reads the source, which moves its access time on.
+		ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+		std::string copy = base + "/copy" + std::to_string(error) + ".kpxsound";
+		ASSERT_TRUE(copyWhereTheKernelRefuses(error, source, copy));
+		struct stat info;
+		ASSERT_EQ(::stat(copy.c_str(), &info), 0);
+		EXPECT_EQ(info.st_mode & 07777, 0640u);
+		EXPECT_EQ(info.st_mtim.tv_sec, times[1].tv_sec);
+		EXPECT_EQ(info.st_mtim.tv_nsec, times[1].tv_nsec);
+		EXPECT_EQ(info.st_atim.tv_sec, times[0].tv_sec);
+		EXPECT_TRUE(readFile(copy) == content);
+	}
+	// The copy never replaces what is there.
+	writeFile(base + "/taken.kpxsound", "taken");
+	EXPECT_EQ(HelperFileManager::copyItem(source, base + "/taken.kpxsound").code, EEXIST);
+	EXPECT_EQ(readFile(base + "/taken.kpxsound"), "taken");
+	EXPECT_EQ(countEntries(base), 6) << "a temporary copy was left behind";
+}
+
+TEST_F(HelperCopy, ClearsTheLeftoverCopiesOfEndedProcessesOnly)
+{
+	std::string ended = std::to_string(endedProcess());
+	std::string running = std::to_string(::getppid() > 1 ? ::getppid() : 1);
+	const std::string gone[] = {".shelfwright-copy-" + ended + "-1", ".shelfwright-copy-" + ended + "-2"};
+	const std::string kept[] = {".shelfwright-copy-" + running + "-1", ".shelfwright-copy-" + ended, ".shelfwright-copy-" + ended + "-1x",
+	                            "shelfwright-copy-" + ended + "-1", "half.kpxsound"};
+	writeFile(base + "/" + gone[0], "half");
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/" + gone[1] + "/inner").ok());
+	for(const std::string& name : kept)
+		writeFile(base + "/" + name, "keep");
+	std::string source = base + "-source.kpxsound";
+	writeFile(source, "whole");
+
+	ASSERT_TRUE(HelperFileManager::copyItem(source, base + "/whole.kpxsound").ok());
+	::unlink(source.c_str());
+	EXPECT_EQ(readFile(base + "/whole.kpxsound"), "whole");
+	for(const std::string& name : gone)
+	{
+		struct stat info;
+		EXPECT_NE(::lstat((base + "/" + name).c_str(), &info), 0) << name;
+	}
+	for(const std::string& name : kept)
+		EXPECT_EQ(readFile(base + "/" + name), "keep") << name;
 }

@@ -5,6 +5,7 @@
 #include "helper/AuthorizedClientRecord.h"
 #include "helper/HelperFileManager.h"
 #include "helper/HelperPaths.h"
+#include "helper/HelperProtectedPath.h"
 
 #include <gtest/gtest.h>
 
@@ -66,12 +67,35 @@ inline gid_t applicationGroup()
 // The local user the tests call as: nobody, with no supplementary groups.
 constexpr uid_t kUserId = 65534;
 constexpr gid_t kUserGroup = 65534;
+// A second local user: a number no account has, as `setpriv --reuid` would give.
+constexpr uid_t kOtherUserId = 47123;
 
 // Makes the calling process (a child of the test) the unprivileged user; false when refused.
-inline bool becomeUser()
+inline bool becomeUser(uid_t user = kUserId)
 {
 	return ::setgroups(0, nullptr) == 0 && ::setresgid(kUserGroup, kUserGroup, kUserGroup) == 0 &&
-	       ::setresuid(kUserId, kUserId, kUserId) == 0;
+	       ::setresuid(user, user, user) == 0;
+}
+
+// A new empty folder (mode 0755) for a test's path root, in a folder that only root can change
+// all the way from "/": the launcher and the installation refuse anything else, and so would a
+// root directly below the temporary folder, which everyone may write. The build tree serves
+// when it is root's alone, else a folder of the tests' own below /run. Empty when none can be
+// had.
+inline std::string protectedTemporaryFolder(const std::string& prefix)
+{
+	for(std::string base : {std::string(HELPER_TEST_ROOTS), std::string("/run/shelfwright-tests")})
+	{
+		::mkdir(base.c_str(), 0755);
+		if(!HelperProtectedPath::isProtectedWay(base))
+			continue;
+		std::string pattern = base + "/" + prefix + "-XXXXXX";
+		if(!::mkdtemp(pattern.data()))
+			continue;
+		::chmod(pattern.c_str(), 0755);
+		return pattern;
+	}
+	return std::string();
 }
 
 struct ClientRun
@@ -84,6 +108,7 @@ struct ClientRun
 struct RunAs
 {
 	bool user = false;
+	uid_t userId = kUserId; // the user it runs as when user is set
 	bool traced = false;
 	std::vector<std::string> environment; // "NAME=value"
 };
@@ -145,7 +170,7 @@ inline void execProgram(const std::string& path, const std::vector<std::string>&
 	argv.push_back(nullptr);
 	for(const std::string& setting : how.environment)
 		::putenv(const_cast<char*>(setting.c_str()));
-	if(how.user && !becomeUser())
+	if(how.user && !becomeUser(how.userId))
 		::_exit(126);
 	if(how.traced)
 	{
@@ -204,11 +229,21 @@ protected:
 	{
 		if(::geteuid() != 0)
 			GTEST_SKIP() << "the helper's caller check needs root";
-		char pattern[] = "/tmp/swh-XXXXXX";
-		ASSERT_NE(::mkdtemp(pattern), nullptr);
-		root = pattern;
-		::chmod(root.c_str(), 0755);
+		root = protectedTemporaryFolder("swh");
+		ASSERT_FALSE(root.empty()) << "no folder that only root can change for the path root";
 		::setenv("SHELFWRIGHT_ROOT", root.c_str(), 1);
+
+		// The launcher and the helper run from the root, where only root can change them
+		// whatever the build tree is.
+		std::string programs = root + "/opt/helper";
+		ASSERT_TRUE(HelperFileManager::createDirectory(programs).ok());
+		launcherProgram = programs + "/CarvelLibraryInstallerHelperLauncher";
+		installProgram(launcherProgram, HELPER_LAUNCHER);
+		if(helperProgram == HELPER_PROGRAM)
+		{
+			helperProgram = programs + "/com.quillmark.CarvelLibraryInstallerHelper";
+			installProgram(helperProgram, HELPER_PROGRAM);
+		}
 
 		std::string macos = root + "/Applications/Shelfwright.app/Rodarids/MacOS";
 		ASSERT_TRUE(HelperFileManager::createDirectory(macos).ok());
@@ -287,7 +322,7 @@ protected:
 			for(const std::string& setting : environment)
 				::putenv(const_cast<char*>(setting.c_str()));
 			prepareLauncherProcess();
-			::execl(HELPER_LAUNCHER, HELPER_LAUNCHER, "--helper", helperProgram.c_str(), static_cast<char*>(nullptr));
+			::execl(launcherProgram.c_str(), launcherProgram.c_str(), "--helper", helperProgram.c_str(), static_cast<char*>(nullptr));
 			::_exit(127);
 		}
 		std::string socket = HelperPaths::socketPath();
@@ -368,11 +403,11 @@ protected:
 		return at == std::string::npos ? -1 : static_cast<pid_t>(std::stol(log.substr(at + 28)));
 	}
 
-	// Waits until the launcher's own log holds the text.
-	bool waitForLauncher(const std::string& text)
+	// Waits until the launcher's own log holds the text (as often as asked).
+	bool waitForLauncher(const std::string& text, int times = 1)
 	{
 		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-		while(launcherLog().find(text) == std::string::npos)
+		while(countOf(launcherLog(), text) < times)
 		{
 			if(std::chrono::steady_clock::now() > deadline)
 				return false;
@@ -385,6 +420,8 @@ protected:
 	std::string client;
 	// The helper the launcher runs; a fixture may run a copy of it from elsewhere.
 	std::string helperProgram = HELPER_PROGRAM;
+	// The copy of the launcher the fixture runs.
+	std::string launcherProgram;
 	pid_t launcher = -1;
 };
 

@@ -10,9 +10,13 @@
 #include "support/OperationsFixture.h"
 #include "support/ScriptedAlerts.h"
 
+#include <dirent.h>
+#include <mutex>
+#include <set>
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <thread>
+#include <utility>
 
 using namespace Quillmark;
 using namespace Quillmark::LibraryTest;
@@ -90,6 +94,10 @@ TEST_F(LibraryMoverTest, MovesWithinOneVolumeAndAcrossTwo)
 	ASSERT_NE(strings, nullptr);
 	std::map<std::string, WQDKPXSound*> before = containersOf(*strings);
 	std::string bytes = readFile(files[0]);
+	struct stat original;
+	ASSERT_EQ(::stat(files[0].c_str(), &original), 0);
+	const timespec times[2] = {{1500000000, 0}, {1600000000, 0}};
+	ASSERT_EQ(::utimensat(AT_FDCWD, files[0].c_str(), times, 0), 0);
 
 	auto mover = moveTo(*strings, root + "/moved");
 	ASSERT_NE(mover, nullptr);
@@ -102,6 +110,9 @@ TEST_F(LibraryMoverTest, MovesWithinOneVolumeAndAcrossTwo)
 		EXPECT_FALSE(existsAt(root + "/disk/strings/" + name));
 	}
 	EXPECT_EQ(readFile(root + "/moved/s1.kpxsound"), bytes);
+	struct stat renamed;
+	ASSERT_EQ(::stat((root + "/moved/s1.kpxsound").c_str(), &renamed), 0);
+	EXPECT_EQ(renamed.st_ino, original.st_ino) << "a move within one volume copied";
 	EXPECT_NE(appLog().find("moveKPXSound OK:" + root + "/moved/s1.kpxsound"), std::string::npos) << appLog();
 
 	useSecondVolume();
@@ -115,6 +126,9 @@ TEST_F(LibraryMoverTest, MovesWithinOneVolumeAndAcrossTwo)
 		EXPECT_FALSE(existsAt(root + "/moved/" + name));
 	}
 	EXPECT_EQ(readFile(volume + "/strings/s1.kpxsound"), bytes);
+	struct stat copied;
+	ASSERT_EQ(::stat((volume + "/strings/s1.kpxsound").c_str(), &copied), 0);
+	EXPECT_EQ(copied.st_mtim.tv_sec, times[1].tv_sec) << "the copy did not keep the time";
 
 	// Back into place: nothing to do, and the links stay.
 	mover = moveTo(*strings, volume + "/strings");
@@ -560,4 +574,240 @@ TEST_F(LibraryMoverTest, SingleContainersToThePlacesAMapGives)
 	EXPECT_EQ(containers["home.kpxsound"]->getFileLocation().getFilePath(), registrationFolder() + "/home.kpxsound");
 	expectRegisteredAt(containers["unlisted.kpxsound"], unlisted);
 	EXPECT_EQ(mover->getBytesDone(), mover->getTotalSize());
+}
+
+namespace {
+
+// In the helper's place, carrying out what the mover asks by plain calls; notes the connection
+// each file move came over.
+class RecordingStandIn
+{
+public:
+	explicit RecordingStandIn(int idleMilliseconds)
+	: helper([this](const HelperRequest& request, HelperReply& reply) { return answer(request, reply); }, idleMilliseconds)
+	{
+	}
+
+	std::set<int> takeMoveConnections()
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		return std::exchange(moveConnections, {});
+	}
+
+	StandInHelper helper;
+
+private:
+	bool answer(const HelperRequest& request, HelperReply& reply)
+	{
+		reply.method = request.method;
+		switch(request.method)
+		{
+			case HelperMethod::getVersion:
+				reply.value = 1;
+				reply.minor = 12;
+				return true;
+			case HelperMethod::createFolder:
+				reply.success = HelperFileManager::createDirectory(request.path).ok();
+				return true;
+			case HelperMethod::createLink:
+				reply.success = ::symlink(request.path.c_str(), request.secondPath.c_str()) == 0;
+				return true;
+			case HelperMethod::deleteRodaridFile:
+				reply.success = ::unlink(request.path.c_str()) == 0;
+				return true;
+			case HelperMethod::moveRodaridFile:
+			{
+				std::lock_guard<std::mutex> guard(lock);
+				moveConnections.insert(helper.connections());
+				reply.moveId = ::rename(request.path.c_str(), request.secondPath.c_str()) == 0 ? ++lastId : -1;
+				return true;
+			}
+			case HelperMethod::getMoveResult:
+				reply.value = request.moveId > 0 ? HelperProtocol::kMoveDone : HelperProtocol::kMoveFailed;
+				return true;
+			default:
+				return false;
+		}
+	}
+
+	std::mutex lock;
+	std::set<int> moveConnections;
+	int64 lastId = 0;
+};
+
+} // namespace
+
+TEST_F(LibraryMoverFaultTest, OneConnectionCarriesTheMoveAndOneTheHelperClosedIsOpenedAgain)
+{
+	std::vector<std::string> files;
+	for(uint8 guid = 1; guid <= 3; guid++)
+		files.push_back(write("disk/strings/s" + std::to_string(guid) + ".kpxsound", moved(guid)));
+	registerAndScan(files);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	stopLauncher();
+	RecordingStandIn standIn(1000);
+	ASSERT_TRUE(standIn.helper.listening());
+
+	auto mover = moveTo(*library("Strings"), root + "/dest");
+	ASSERT_NE(mover, nullptr);
+	EXPECT_EQ(mover->getErrorText(), "");
+	for(const auto& [name, container] : containers)
+		expectRegisteredAt(container, root + "/dest/" + name);
+	EXPECT_EQ(standIn.takeMoveConnections().size(), 1u) << "each container was moved over a connection of its own";
+
+	// Before each file move the stand-in closes the connection for its idle time, as the helper
+	// does: the next call goes over a new connection instead of failing.
+	WQD::LibraryMover::setBeforeHelperMoveHook([&](const std::string&, const std::string&) {
+		int closed = standIn.helper.closedWhenIdle();
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+		while(standIn.helper.closedWhenIdle() == closed && std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	});
+	mover = moveTo(*library("Strings"), root + "/again");
+	ASSERT_NE(mover, nullptr);
+	EXPECT_EQ(mover->getErrorText(), "");
+	for(const auto& [name, container] : containers)
+		expectRegisteredAt(container, root + "/again/" + name);
+	EXPECT_EQ(standIn.takeMoveConnections().size(), 3u);
+}
+
+namespace {
+
+// Moves or copies a library of several containers to the second volume while the helper is
+// killed as soon as the first copy appears there; then once more with the helper left alone.
+class KilledHelperTest : public LibraryMoverFaultTest
+{
+protected:
+	void moveWithTheHelperKilled(bool copy)
+	{
+		useSecondVolume();
+		ASSERT_FALSE(HasFatalFailure());
+		std::map<std::string, std::string> bytes;
+		std::vector<std::string> files;
+		// Large enough that the helper is most likely killed in the middle of the first copy.
+		for(uint8 guid = 1; guid <= 4; guid++)
+		{
+			std::string name = "c" + std::to_string(guid) + ".kpxsound";
+			files.push_back(write("disk/strings/" + name, moved(guid, "Strings", 3 << 20)));
+			bytes[name] = readFile(files.back());
+		}
+		registerAndScan(files);
+		std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+		std::string destination = volume + "/dest";
+		ASSERT_TRUE(HelperFileManager::createDirectory(destination).ok());
+		WQD::MoveOptions options;
+		options.accessCheck = copy ? 2 : 0;
+
+		int watch = ::inotify_init1(IN_CLOEXEC);
+		ASSERT_GE(watch, 0);
+		ASSERT_GE(::inotify_add_watch(watch, destination.c_str(), IN_CREATE), 0);
+		pid_t killed = -1;
+		std::thread killer([&] {
+			pollfd entry{watch, POLLIN, 0};
+			if(::poll(&entry, 1, 30000) > 0)
+			{
+				killed = helperPid();
+				::kill(killed, SIGKILL);
+			}
+		});
+		auto mover = moveTo(*library("Strings"), destination, options);
+		killer.join();
+		::close(watch);
+		ASSERT_NE(mover, nullptr);
+		EXPECT_EQ(mover->isCopy(), copy);
+		EXPECT_GT(killed, 0);
+		expectEachWholeInOnePlace(containers, bytes, destination, copy);
+
+		// Nothing half-made keeps the next move out.
+		mover = moveTo(*library("Strings"), destination, options);
+		ASSERT_NE(mover, nullptr);
+		EXPECT_EQ(mover->getErrorText(), "");
+		for(const auto& [name, container] : containers)
+			expectRegisteredAt(container, destination + "/" + name);
+		expectEachWholeInOnePlace(containers, bytes, destination, copy);
+		EXPECT_EQ(countEntries(destination), containers.size()) << "a temporary copy was left behind";
+	}
+
+	// Every container lies whole where the model has it, registered there; a moved one is
+	// nowhere else, and nothing lies under its name at the destination unless it is whole.
+	void expectEachWholeInOnePlace(const std::map<std::string, WQDKPXSound*>& containers,
+	                               const std::map<std::string, std::string>& bytes, const std::string& destination, bool copy)
+	{
+		for(const auto& [name, container] : containers)
+		{
+			SCOPED_TRACE(name);
+			std::string source = root + "/disk/strings/" + name;
+			std::string at = container->getFileLocation().getFilePath();
+			expectRegisteredAt(container, at);
+			EXPECT_TRUE(readFile(at) == bytes.at(name));
+			if(existsAt(destination + "/" + name))
+				EXPECT_TRUE(readFile(destination + "/" + name) == bytes.at(name)) << "half-written";
+			if(copy)
+				EXPECT_TRUE(readFile(source) == bytes.at(name));
+			else
+				EXPECT_NE(existsAt(source), existsAt(destination + "/" + name)) << "in two places or none";
+		}
+	}
+
+	static size_t countEntries(const std::string& folder)
+	{
+		size_t entries = 0;
+		if(DIR* listing = ::opendir(folder.c_str()))
+		{
+			while(dirent* entry = ::readdir(listing))
+				entries += std::string(entry->d_name) != "." && std::string(entry->d_name) != "..";
+			::closedir(listing);
+		}
+		return entries;
+	}
+};
+
+} // namespace
+
+TEST_F(KilledHelperTest, AMoveAcrossVolumesLosesNothing)
+{
+	moveWithTheHelperKilled(false);
+}
+
+TEST_F(KilledHelperTest, ACopyAcrossVolumesLeavesNothingHalfWritten)
+{
+	moveWithTheHelperKilled(true);
+}
+
+TEST_F(LibraryMoverFaultTest, AFullDestinationStopsTheMoveAtOnce)
+{
+	useSecondVolume(1 << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "a volume that fills up needs a memory file system of its own";
+	std::vector<std::string> files;
+	std::map<std::string, std::string> bytes;
+	for(uint8 guid = 1; guid <= 4; guid++)
+	{
+		files.push_back(write("disk/strings/c" + std::to_string(guid) + ".kpxsound", moved(guid, "Strings", 400 << 10)));
+		bytes[files.back()] = readFile(files.back());
+	}
+	registerAndScan(files);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	auto mover = moveTo(*library("Strings"), volume + "/dest");
+	ASSERT_NE(mover, nullptr);
+
+	std::string error = mover->getErrorText();
+	EXPECT_EQ(error.substr(error.size() - 24), "The destination is full.") << error;
+	int moved = 0;
+	for(const auto& [name, container] : containers)
+	{
+		std::string at = container->getFileLocation().getFilePath();
+		expectRegisteredAt(container, at);
+		moved += at.rfind(volume, 0) == 0;
+		EXPECT_TRUE(readFile(at) == bytes.at(root + "/disk/strings/" + name)) << at;
+	}
+	EXPECT_GE(moved, 1);
+	EXPECT_LE(moved, 2);
+	// The failing container was tried once and the ones after it not at all.
+	std::string log = helperLog();
+	EXPECT_EQ(HelperTest::countOf(log, "Error: 28 "), 1) << log;
+	EXPECT_EQ(log.find("(fallback to copy)"), std::string::npos) << log;
+	EXPECT_EQ(HelperTest::countOf(appLog(), "moveKPXSound:"), moved + 1) << appLog();
+	EXPECT_NE(appLog().find("LibraryMover stopped: The destination is full."), std::string::npos) << appLog();
 }

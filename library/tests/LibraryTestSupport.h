@@ -206,12 +206,14 @@ protected:
 
 // Listens on the helper's socket in the helper's place and answers every request through the
 // given function (no reply: the request is read and the connection held open until the end).
+// With an idle time (milliseconds) it closes a connection that brings no request within it, as
+// the helper does.
 class StandInHelper
 {
 public:
 	using Answer = std::function<bool(const HelperRequest&, HelperReply&)>;
 
-	explicit StandInHelper(Answer answer) : answer(std::move(answer))
+	explicit StandInHelper(Answer answer, int idleMilliseconds = -1) : answer(std::move(answer)), idleMilliseconds(idleMilliseconds)
 	{
 		std::string socket = WQD::HelperConnection::socketPath();
 		HelperFileManager::createDirectory(socket.substr(0, socket.rfind('/')));
@@ -232,7 +234,10 @@ public:
 	}
 
 	bool listening() const { return listener >= 0; }
+	// How many connections were accepted; while a request is answered, the number of its own.
 	int connections() const { return accepted.load(); }
+	// How many connections were closed for their idle time.
+	int closedWhenIdle() const { return closedIdle.load(); }
 
 private:
 	void serve()
@@ -249,17 +254,26 @@ private:
 			std::string payload;
 			HelperRequest request;
 			HelperReply reply;
-			while(HelperFrameReader::readFrame(fd, payload) == HelperFrameReader::kFrame &&
+			HelperFrameReader::Status status;
+			while((status = HelperFrameReader::readFrame(fd, payload, idleMilliseconds)) == HelperFrameReader::kFrame &&
 			      HelperRequest::decode(payload, request) && answer(request, reply))
 			{
 				reply.encode(payload);
 				HelperFrameReader::writeFrame(fd, payload);
+			}
+			if(status == HelperFrameReader::kBadFrame && errno == ETIMEDOUT)
+			{
+				::close(fd);
+				closedIdle++;
+				continue;
 			}
 			held.push_back(fd);
 		}
 	}
 
 	Answer answer;
+	int idleMilliseconds = -1;
+	std::atomic<int> closedIdle{0};
 	int listener = -1;
 	std::atomic<bool> stopping{false};
 	std::atomic<int> accepted{0};

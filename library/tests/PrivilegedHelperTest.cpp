@@ -164,6 +164,12 @@ TEST_F(PrivilegedHelperTest, AnAnsweringHelperOfTheRightVersionNeedsNothingRun)
 
 TEST_F(PrivilegedHelperTest, OnlyTheToolInstallsThroughTheLauncher)
 {
+	// The installation takes the launcher, the helper and this program (the application) from the
+	// build tree only where no user can change them.
+	std::string programFolder = client.substr(0, client.rfind('/'));
+	for(const std::string& path : {std::string(HELPER_LAUNCHER), std::string(HELPER_PROGRAM), programFolder})
+		if(!HelperProtectedPath::isProtectedFromUsers(path))
+			GTEST_SKIP() << path << " is not root's alone, so the installation refuses it";
 	installFiles(false);
 	// Under a root of its own the root folder's group stands in for the callers' group.
 	ASSERT_EQ(::chown(root.c_str(), 0, 4242), 0);

@@ -219,6 +219,54 @@ TEST_P(NMessengerEndToEnd, PeersAreHeardGreetedAndExchangeMessages)
 INSTANTIATE_TEST_SUITE_P(Selector, NMessengerEndToEnd, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithSelector" : "WithoutSelector"; });
 
+// An address field with leading zeros passes the subnet test as decimal; the messenger must
+// greet and later reach that same address, not the one a reader of octal would make of the
+// text (0127.0.0.2 is 87.0.0.2 to it, 010.0.0.1 is 8.0.0.1), where a stranger listens.
+TEST_F(NMessengerTest, PeersAreReachedAtTheAddressThatWasChecked)
+{
+	for(const char* address : {"10.0.0.1/8", "87.0.0.2/32", "8.0.0.1/32"})
+		ASSERT_TRUE(addLoopbackAddress(address)) << address;
+	FramePeer first("127.0.0.2", 7001);
+	FramePeer second("10.0.0.1", 7002);
+	FramePeer firstStranger("87.0.0.2", 7001);
+	FramePeer secondStranger("8.0.0.1", 7002);
+	for(FramePeer* peer : {&first, &second, &firstStranger, &secondStranger})
+		ASSERT_TRUE(peer->isListening());
+	auto* messenger = static_cast<NMessenger*>(NMessenger::create());
+	MessengerRecorder listener;
+	messenger->addListener(&listener);
+	ASSERT_TRUE(messenger->start(false));
+
+	const std::string prefix = NetWire::kAnnouncementPrefix;
+	const std::string datagrams[] = {prefix + "Test_Peer 2.0 7001  0127.0.0.2" + std::string(1, '\0'),
+	                                 prefix + "Test_Peer 2.0 7002  010.0.0.1" + std::string(1, '\0')};
+	for(int heard = 1; heard <= 2; heard++)
+		for(int round = 0; round < 100 && listener.count("kNetAvailableMessage") < heard; round++)
+		{
+			sendDatagram(datagrams[heard - 1], "255.255.255.255", 6990);
+			runUntil([&] { return listener.count("kNetAvailableMessage") >= heard; }, 50ms);
+		}
+	ASSERT_TRUE(first.waitFor("kNetMessengerName", "kSendHalloMsg", 1, 10s));
+	ASSERT_TRUE(second.waitFor("kNetMessengerName", "kSendHalloMsg", 1, 10s));
+	EXPECT_TRUE(hasPeer(*messenger, "127.0.0.2", 7001));
+	EXPECT_TRUE(hasPeer(*messenger, "10.0.0.1", 7002));
+	EXPECT_EQ(messenger->getPeers().size(), 2u);
+
+	FMessage probe("Probe");
+	messenger->sendMessage("NetTestReceiver", &probe);
+	ASSERT_TRUE(first.waitFor("NetTestReceiver", "Probe", 1, 10s));
+	ASSERT_TRUE(second.waitFor("NetTestReceiver", "Probe", 1, 10s));
+	// Every delivery has ended: whatever went astray has arrived by now.
+	ASSERT_TRUE(runUntil([] { return NImportantMessageThread::countRunning() == 0; }, 10s));
+	for(FramePeer* stranger : {&firstStranger, &secondStranger})
+	{
+		EXPECT_EQ(stranger->count("kNetMessengerName", "kSendHalloMsg"), 0);
+		EXPECT_EQ(stranger->count("NetTestReceiver", "Probe"), 0);
+	}
+	messenger->stop();
+	messenger->release();
+}
+
 TEST_F(NMessengerTest, FramesArriveWholeWithinTheirBoundsOrAreDropped)
 {
 	auto* messenger = static_cast<NMessenger*>(NMessenger::create());

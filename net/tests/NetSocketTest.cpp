@@ -85,6 +85,25 @@ TEST(NSocket, DottedAddressesConnectWithoutLookUpAndNamesAreLookedUp)
 		accepted->release();
 		client->release();
 	}
+	// A numeric connect looks nothing up and reads only the plain form, which every reader
+	// takes for the same address.
+	for(const char* host : {"localhost", "0127.0.0.1", "127.1", "127.0.0.1 "})
+	{
+		NSocket* client = new NSocket;
+		ASSERT_EQ(client->create(AF_INET, SOCK_STREAM, 6), NSocket::kOk);
+		const uint64 before = hostLookupCount();
+		EXPECT_EQ(client->connectNumeric(host, local.port()), NSocket::kNotConnected) << host;
+		EXPECT_EQ(hostLookupCount(), before) << host;
+		client->release();
+	}
+	NSocket* numeric = new NSocket;
+	ASSERT_EQ(numeric->create(AF_INET, SOCK_STREAM, 6), NSocket::kOk);
+	EXPECT_EQ(numeric->connectNumeric("127.0.0.1", local.port()), NSocket::kOk);
+	NStream* accepted = local.server->accept();
+	ASSERT_NE(accepted, nullptr);
+	accepted->release();
+	numeric->release();
+
 	NSocket unconnected;
 	EXPECT_EQ(unconnected.connect("127.0.0.1", local.port()), NSocket::kNoSocket);
 	uint32 address = 0;

@@ -86,22 +86,30 @@ inline bool runCommand(std::vector<std::string> arguments)
 // Moves the calling thread (and the threads it starts) into a new network namespace with only
 // the loopback interface, up, where limited broadcasts loop back too. Empty on success,
 // otherwise why it could not.
+inline std::string ipCommand()
+{
+	// The system folders need not be on the search path of a test run.
+	for(const char* candidate : {"/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip"})
+		if(access(candidate, X_OK) == 0)
+			return candidate;
+	return "ip";
+}
+
 inline std::string enterNetworkNamespace()
 {
 	if(unshare(CLONE_NEWNET) != 0)
 		return "network namespaces are refused here (" + std::string(strerror(errno)) + ")";
-	// The system folders need not be on the search path of a test run.
-	std::string ip = "ip";
-	for(const char* candidate : {"/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip"})
-		if(access(candidate, X_OK) == 0)
-		{
-			ip = candidate;
-			break;
-		}
+	const std::string ip = ipCommand();
 	if(!runCommand({ip, "link", "set", "lo", "up"}) ||
 	   !runCommand({ip, "route", "add", "broadcast", "255.255.255.255", "dev", "lo", "table", "local"}))
 		return "the loopback interface of the new namespace could not be set up with ip";
 	return std::string();
+}
+
+// Gives the loopback interface of the test's namespace one more address ("10.0.0.1/8").
+inline bool addLoopbackAddress(const char* addressWithPrefix)
+{
+	return runCommand({ipCommand(), "address", "add", addressWithPrefix, "dev", "lo"});
 }
 
 inline uint32_t ipv4(const char* text)

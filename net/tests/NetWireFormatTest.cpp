@@ -158,6 +158,11 @@ TEST(NetWireFormat, ParsingAnnouncements)
 	    // With a selector: the first address in its subnet, and only that one.
 	    {p + "A B 6991  10.1.1.1 127.0.0.5 127.0.0.6", main + "127.0.0.5 6991  A/B|", "127.0.0.9", true},
 	    {p + "A B 6991  10.1.1.1", "", "127.0.0.9", true},
+	    // An address written with leading zeros is passed on as the address that was checked,
+	    // in plain decimal, never as its text (which a reader of octal would send elsewhere).
+	    {p + "A B 6991  0127.0.0.2 127.000.0.03 127.0.0.2",
+	     main + "127.0.0.2 6991  A/B|" + main + "127.0.0.3 6991 <none> A/B|"},
+	    {p + "A B 6991  010.0.0.1 0127.0.0.5", main + "127.0.0.5 6991  A/B|", "127.0.0.9", true},
 	};
 	for(const Case& c : cases)
 		EXPECT_EQ(parsed(c.datagram, c.source, c.selector), c.expected) << c.datagram;

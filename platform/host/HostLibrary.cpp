@@ -1,5 +1,9 @@
 #include "platform/host/HostLibrary.h"
 
+#include "platform/host/HostFiles.h"
+#include "platform/host/HostInfo.h"
+
+#include <cstdio>
 #include <dlfcn.h>
 #include <map>
 #include <mutex>
@@ -7,9 +11,19 @@
 
 namespace Quillmark::Host {
 
+bool mayLoadCodeFrom(const std::string& path)
+{
+	if(!isSecureExecution() || path.find('/') == std::string::npos || isProtectedFromUsers(path))
+		return true;
+	std::fprintf(stderr, "The library \"%s\" is not loaded: users other than root can change it, and the program runs in "
+	                     "secure mode.\n",
+	             path.c_str());
+	return false;
+}
+
 void* openLibrary(const char* path)
 {
-	if(!path || !*path)
+	if(!path || !*path || !mayLoadCodeFrom(path))
 		return nullptr;
 	return dlopen(path, RTLD_NOW | RTLD_LOCAL);
 }

@@ -12,7 +12,15 @@ namespace Quillmark::Host {
 constexpr const char* kLibrarySuffix = ".so";
 constexpr const char* kBundleSuffix = ".bundle";
 
-// dlopen with immediate binding and local symbols; null on failure.
+// Whether code may be loaded from the path. In the kernel's secure mode (the application runs
+// set-group-id to the privileged helper's group) a library or module named by a path must be
+// root's alone with every folder above it (isProtectedFromUsers), or another user could run
+// code with the program's group; a refusal is logged on standard error. A bare name is found
+// by the loader in the system's folders. Outside secure mode everything may be loaded.
+bool mayLoadCodeFrom(const std::string& path);
+
+// dlopen with immediate binding and local symbols; null on failure, and for a path
+// mayLoadCodeFrom refuses.
 void* openLibrary(const char* path);
 // The address of a symbol by its plain name; null when missing or without a handle.
 void* findSymbol(void* handle, const char* name);

@@ -33,6 +33,10 @@ public:
 	// The index must be below the count.
 	const RectType& at(uint32 index) const { return rects[index]; }
 	const RectType& getBounds() const { return bounds; }
+	// Leaves the bounds as they are.
+	void removeAt(uint32 index) { rects.removeAt(index); }
+	void replaceAt(uint32 index, const RectType& rect) { rects[index] = rect; }
+	void setBounds(const RectType& rect) { bounds = rect; }
 	void removeAll()
 	{
 		rects.removeAll();

@@ -14,9 +14,7 @@
 #include <thread>
 #include <vector>
 
-using namespace Quillmark;
-using namespace Quillmark::UI::Platform;
-
+namespace Quillmark::UI::Platform {
 namespace {
 
 std::string idText(const FUID& id)
@@ -277,3 +275,5 @@ TEST(PlatformSeamTest, IdentifiersAsTheInterfacesPrintThem)
 	for(const Row& row : rows)
 		EXPECT_EQ(idText(row.iid), row.text);
 }
+
+} // namespace Quillmark::UI::Platform

@@ -1,6 +1,16 @@
 #include "platform/host/HostLibrary.h"
 
+#include "platform/host/HostFiles.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fcntl.h>
+#include <functional>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Quillmark;
 
@@ -49,4 +59,121 @@ TEST(HostLibrary, BundlesAreSharedAndCarryTheirLibrary)
 	bundle->unloadExecutable();
 	EXPECT_FALSE(bundle->isExecutableLoaded());
 	bundle->release();
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A new folder no user but root can change, all the way from "/" (a folder below the temporary
+// folder, which everyone may write, never is): in the build tree when that is root's alone,
+// else below /run. Empty when none can be had.
+std::string protectedLoaderFolder()
+{
+	for(std::string base : {std::string(HOST_TEST_ROOTS), std::string("/run/shelfwright-tests")})
+	{
+		::mkdir(base.c_str(), 0755);
+		std::string pattern = base + "/loader-XXXXXX";
+		if(!::mkdtemp(pattern.data()))
+			continue;
+		::chmod(pattern.c_str(), 0755);
+		if(Host::isProtectedFromUsers(pattern))
+			return pattern;
+		::rmdir(pattern.c_str());
+	}
+	return std::string();
+}
+
+// Runs the program as the local user "nobody" (no supplementary groups); its output and errors.
+std::string runAsUser(const std::string& program, const std::vector<std::string>& arguments)
+{
+	int out[2];
+	if(::pipe(out) != 0)
+		return "no pipe";
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		::dup2(out[1], 1);
+		::dup2(out[1], 2);
+		::close(out[0]);
+		std::vector<char*> argv{const_cast<char*>(program.c_str())};
+		for(const std::string& argument : arguments)
+			argv.push_back(const_cast<char*>(argument.c_str()));
+		argv.push_back(nullptr);
+		if(::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0)
+			::execv(program.c_str(), argv.data());
+		::_exit(127);
+	}
+	::close(out[1]);
+	std::string text;
+	char buffer[4096];
+	ssize_t n;
+	while((n = ::read(out[0], buffer, sizeof(buffer))) > 0)
+		text.append(buffer, static_cast<size_t>(n));
+	::close(out[0]);
+	int status = 0;
+	::waitpid(child, &status, 0);
+	return text;
+}
+
+} // namespace
+
+TEST(HostLibrary, InSecureModeCodeLoadsOnlyFromWhereNoUserCanChangeIt)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "installing a program set-group-id and running it as a user needs root";
+	std::string base = protectedLoaderFolder();
+	ASSERT_FALSE(base.empty()) << "no folder that only root can change";
+	// The application's bundle as installed: its program set-group-id, a library beside it, and
+	// a plug-in bundle inside.
+	fs::path macos = fs::path(base) / "Probe.app/Rodarids/MacOS";
+	fs::path plugin = fs::path(base) / "Probe.app/Rodarids/PlugIns/FixtureBundle.bundle";
+	fs::create_directories(macos);
+	fs::create_directories(plugin);
+	fs::copy(SW_FIXTURE_DIR "/FixtureBundle.bundle", plugin, fs::copy_options::recursive);
+	std::string probe = (macos / "probe").string();
+	std::string library = (macos / "libflatcanvas.so.2").string();
+	fs::copy_file(HOST_LOAD_PROBE, probe);
+	fs::copy_file(SW_FIXTURE_DIR "/hostfixture.so", library);
+	gid_t group = 47012;
+	while(::getgrgid(group))
+		group++;
+	ASSERT_EQ(::chown(probe.c_str(), 0, group), 0);
+	ASSERT_EQ(::chmod(probe.c_str(), 02755), 0);
+	ASSERT_TRUE(Host::isProtectedFromUsers(base));
+
+	const std::string refusal = "is not loaded: users other than root can change it, and the program runs in secure mode.";
+	struct Case
+	{
+		const char* what;
+		std::string givenToUser; // empty: nothing
+		bool setGroupId;
+		std::vector<std::string> arguments;
+		std::string output;
+	};
+	const Case cases[] = {
+	    {"root's alone", "", true, {"library", library}, "secure 1\nloaded\n"},
+	    {"the program's folder belongs to the user", macos.string(), true, {"library", library},
+	     "secure 1\nThe library \"" + library + "\" " + refusal + "\nnot loaded\n"},
+	    {"the library belongs to the user", library, true, {"library", library},
+	     "secure 1\nThe library \"" + library + "\" " + refusal + "\nnot loaded\n"},
+	    {"a plug-in bundle root's alone", "", true, {"bundle", plugin.string()}, "secure 1\nloaded\n"},
+	    {"a folder of the plug-in bundle belongs to the user", (plugin / "Rodarids").string(), true, {"bundle", plugin.string()},
+	     "secure 1\nThe library \"" + (plugin / "Rodarids/MacOS/FixtureBundle.so").string() + "\" " + refusal + "\nnot loaded\n"},
+	    {"the program's folder belongs to the user, outside secure mode", macos.string(), false, {"library", library},
+	     "secure 0\nloaded\n"},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		if(!c.givenToUser.empty())
+			ASSERT_EQ(::chown(c.givenToUser.c_str(), 65534, 65534), 0);
+		if(!c.setGroupId)
+			ASSERT_EQ(::chmod(probe.c_str(), 0755), 0);
+		EXPECT_EQ(runAsUser(probe, c.arguments), c.output);
+		if(!c.givenToUser.empty())
+			ASSERT_EQ(::chown(c.givenToUser.c_str(), 0, 0), 0);
+		ASSERT_EQ(::chmod(probe.c_str(), 02755), 0);
+	}
+	fs::remove_all(base);
 }

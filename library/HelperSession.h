@@ -1,0 +1,47 @@
+#pragma once
+// One helper connection for a whole library operation on one thread: every helper call the
+// thread makes while the session exists goes over it, so a library of thousands of containers
+// is admitted by the helper's caller check once instead of once per call. The check itself is
+// unchanged: it runs for each connection.
+//
+// A connection the helper closed between two calls (its idle time passed, it was restarted) is
+// replaced by a new one before the next call is sent; a call that gets no answer fails as
+// before, and the next call opens a new connection. No request is ever sent twice.
+
+#include "library/HelperConnection.h"
+
+#include <chrono>
+#include <memory>
+
+namespace Quillmark::WQD {
+
+class HelperSession
+{
+public:
+	// Becomes the calling thread's session until it is destroyed (sessions nest: the inner one
+	// serves while it exists).
+	HelperSession();
+	~HelperSession();
+	HelperSession(const HelperSession&) = delete;
+	HelperSession& operator=(const HelperSession&) = delete;
+
+	// The calling thread's session; null when it has none.
+	static HelperSession* current();
+
+	HelperConnection::Status call(const HelperRequest& request, HelperReply& reply);
+
+	// How many connections the session has opened so far.
+	int connectionsOpened() const { return opened; }
+
+	// A connection left unused this long is replaced before its next call rather than risk
+	// sending into the helper's close at the end of its idle time (30 s by default).
+	static constexpr std::chrono::seconds kReuseLimit{20};
+
+private:
+	std::unique_ptr<HelperConnection> connection;
+	std::chrono::steady_clock::time_point lastUse;
+	HelperSession* outer = nullptr;
+	int opened = 0;
+};
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,638 @@
+#include "platform/headless/Controller.h"
+
+#include "graphics/gtk/HiDPIBitmapDrawing.h"
+#include "platform/host/RunLoop.h"
+#include "ui/platform/PlatformServices.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cwctype>
+
+namespace Quillmark::UI::Platform::Headless {
+
+namespace ControllerDetail {
+
+constexpr int32 kLeftButton = 1;
+constexpr double kClickSlop = 4.0;
+
+// The toolkit's virtual keys of letters and digits: the upper-case character plus 80.
+constexpr uint32 kSpaceKey = 7;
+
+uint32 normalizeKey(uint32 raw)
+{
+	char16 character = static_cast<char16>(raw & 0xFFFF);
+	uint32 virtualKey = (raw >> 16) & 0xFF;
+	uint32 modifiers = (raw >> 24) & 0xFF;
+	char16 upper = static_cast<char16>(std::towupper(character));
+	char16 lower = static_cast<char16>(std::towlower(character));
+	if(virtualKey == 0)
+	{
+		if(upper == u' ')
+			virtualKey = kSpaceKey;
+		else if((upper >= u'A' && upper <= u'Z') || (upper >= u'0' && upper <= u'9'))
+			virtualKey = uint32(upper) + 80;
+	}
+	if(modifiers == 1 && virtualKey == 0)
+		modifiers = (lower != upper || character == 0) ? 1 : 0;
+	return modifiers << 24 | virtualKey << 16 | (virtualKey == 0 ? uint32(upper) : 0);
+}
+
+} // namespace ControllerDetail
+
+Controller::Controller(const Options& options) : options(options)
+{
+	graphics = options.graphics ? options.graphics : GTK::getHiDPIBitmapDrawing().get();
+	if(graphics)
+		graphics->addRef();
+	setMonitors(options.monitors);
+}
+
+Controller::~Controller()
+{
+	// Windows still alive lose their platform: they are torn down now.
+	for(HeadlessWindow* window : std::vector<HeadlessWindow*>(windows))
+		window->destroy();
+	queue.clear();
+	if(cursor)
+		cursor->release();
+	if(graphics)
+		graphics->release();
+}
+
+// ---- windows ----
+
+std::vector<HeadlessWindow*> Controller::getWindows() const
+{
+	return windows;
+}
+
+HeadlessWindow* Controller::findWindow(const void* nativeHandle) const
+{
+	// Only handles handed out are recognised; nothing else is looked at.
+	auto found = std::find(windows.begin(), windows.end(), static_cast<const HeadlessWindow*>(nativeHandle));
+	return found != windows.end() && nativeHandle ? *found : nullptr;
+}
+
+HeadlessWindow* Controller::findWindowAt(const Geometry::Point& screenPoint) const
+{
+	for(HeadlessWindow* window : windows)
+		if(window->isVisible() && window->getKind() != kWindowKindOverlay && window->getWindowState() != 1 &&
+		   window->containsScreenPoint(screenPoint))
+			return window;
+	return nullptr;
+}
+
+HeadlessWindow* Controller::getFrontPopup() const
+{
+	for(HeadlessWindow* window : windows)
+		if(window->isVisible() && window->getKind() == kWindowKindPopup)
+			return window;
+	return nullptr;
+}
+
+HeadlessWindow* Controller::getModalWindow() const
+{
+	for(auto it = modalWindows.rbegin(); it != modalWindows.rend(); ++it)
+		if(!(*it)->isDestroyed())
+			return *it;
+	return nullptr;
+}
+
+void Controller::registerWindow(HeadlessWindow* window)
+{
+	// New windows start behind the others until they are shown.
+	windows.push_back(window);
+}
+
+void Controller::unregisterWindow(HeadlessWindow* window)
+{
+	windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+	modalWindows.erase(std::remove(modalWindows.begin(), modalWindows.end(), window), modalWindows.end());
+	if(keyWindow == window)
+		keyWindow = nullptr;
+	if(mainWindow == window)
+		mainWindow = nullptr;
+	if(trackingWindow == window)
+		trackingWindow = nullptr;
+}
+
+void Controller::moveToFront(HeadlessWindow* window)
+{
+	auto found = std::find(windows.begin(), windows.end(), window);
+	if(found == windows.end())
+		return;
+	windows.erase(found);
+	windows.insert(windows.begin(), window);
+}
+
+void Controller::activate(HeadlessWindow* window)
+{
+	if(!window || window->isDestroyed())
+		return;
+	IPtr<HeadlessWindow> keep(window);
+	if(keyWindow && keyWindow != window)
+	{
+		IPtr<HeadlessWindow> previous(keyWindow);
+		keyWindow = nullptr;
+		previous->setKeyState(false);
+	}
+	moveToFront(window);
+	if(window->canBeKey())
+	{
+		keyWindow = window;
+		window->setKeyState(true);
+	}
+	if(window->getKind() == kWindowKindDocument || window->getKind() == kWindowKindDialog)
+	{
+		if(mainWindow && mainWindow != window)
+			mainWindow->setMainState(false);
+		mainWindow = window;
+		window->setMainState(true);
+	}
+}
+
+void Controller::resign(HeadlessWindow* window)
+{
+	if(keyWindow == window)
+	{
+		keyWindow = nullptr;
+		window->setKeyState(false);
+	}
+	if(mainWindow == window)
+	{
+		mainWindow = nullptr;
+		window->setMainState(false);
+	}
+}
+
+void Controller::flush()
+{
+	for(HeadlessWindow* window : std::vector<HeadlessWindow*>(windows))
+	{
+		IPtr<HeadlessWindow> keep(window);
+		window->flush();
+	}
+}
+
+// ---- scripted input ----
+
+void Controller::postMouse(HeadlessWindow* window, int32 kind, double x, double y, uint16 buttons, int16 modifiers)
+{
+	Event event;
+	event.type = Event::kMouse;
+	event.window = window;
+	event.mouse.kind = kind;
+	event.mouse.x = x;
+	event.mouse.y = y;
+	event.mouse.buttons = buttons;
+	event.mouse.modifiers = modifiers;
+	event.mouse.time = clock;
+	queue.push_back(std::move(event));
+}
+
+void Controller::postClick(HeadlessWindow* window, double x, double y, int16 modifiers)
+{
+	postMouse(window, MouseEventRecord::kDown, x, y, ControllerDetail::kLeftButton, modifiers);
+	postMouse(window, MouseEventRecord::kUp, x, y, ControllerDetail::kLeftButton, modifiers);
+}
+
+void Controller::postWheel(HeadlessWindow* window, double x, double y, double deltaX, double deltaY, int32 modifiers)
+{
+	Event event;
+	event.type = Event::kWheel;
+	event.window = window;
+	event.wheel.x = x;
+	event.wheel.y = y;
+	event.wheel.deltaX = deltaX;
+	event.wheel.deltaY = deltaY;
+	event.wheel.modifiers = modifiers;
+	event.wheel.time = clock;
+	queue.push_back(std::move(event));
+}
+
+void Controller::postKey(int32 kind, uint32 key)
+{
+	Event event;
+	event.type = Event::kKey;
+	event.key.kind = kind;
+	event.key.key = key;
+	event.key.time = clock;
+	queue.push_back(std::move(event));
+}
+
+void Controller::postKeyStroke(uint32 key)
+{
+	postKey(KeyEventRecord::kDown, key);
+	postKey(KeyEventRecord::kUp, key);
+}
+
+void Controller::postDrag(HeadlessWindow* window, int32 kind, double x, double y, IDataSource* data)
+{
+	Event event;
+	event.type = Event::kDrag;
+	event.window = window;
+	event.drag.kind = kind;
+	event.drag.x = x;
+	event.drag.y = y;
+	event.drag.data = data;
+	queue.push_back(std::move(event));
+}
+
+void Controller::postActivation(HeadlessWindow* window, bool active)
+{
+	Event event;
+	event.type = Event::kActivation;
+	event.window = window;
+	event.active = active;
+	queue.push_back(std::move(event));
+}
+
+void Controller::postJob(std::function<void()> job)
+{
+	Event event;
+	event.type = Event::kJob;
+	event.job = std::move(job);
+	queue.push_back(std::move(event));
+	Host::RunLoop::main().wake();
+}
+
+size_t Controller::processAll(size_t limit)
+{
+	size_t count = 0;
+	while(!queue.empty() && count < limit)
+	{
+		processNextEvent();
+		count++;
+	}
+	flush();
+	return count;
+}
+
+// ---- the event loop ----
+
+bool Controller::processNextEvent()
+{
+	if(!queue.empty())
+	{
+		Event event = std::move(queue.front());
+		queue.pop_front();
+		dispatch(event);
+	}
+	else
+		Host::RunLoop::main().runUntil([] { return true; }, std::chrono::milliseconds(16));
+	flush();
+	return true;
+}
+
+bool Controller::guardExpired(std::chrono::steady_clock::time_point start, const char* what)
+{
+	if(std::chrono::steady_clock::now() - start < options.loopGuard)
+		return false;
+	fail(std::string(what) + " did not end within the guard time");
+	return true;
+}
+
+void Controller::run()
+{
+	runDepth++;
+	auto start = std::chrono::steady_clock::now();
+	while(!quitRequested && !guardExpired(start, "The main loop"))
+		processNextEvent();
+	quitRequested = false;
+	runDepth--;
+}
+
+void Controller::quit()
+{
+	if(runDepth > 0)
+		quitRequested = true;
+}
+
+void Controller::runModalLoop(HeadlessWindow& window)
+{
+	IPtr<HeadlessWindow> keep(&window);
+	modalWindows.push_back(&window);
+	auto start = std::chrono::steady_clock::now();
+	while(!window.isDestroyed() && window.getModalState() == 0)
+	{
+		if(guardExpired(start, "A modal loop"))
+		{
+			window.runModal(2);
+			break;
+		}
+		processNextEvent();
+	}
+	auto found = std::find(modalWindows.rbegin(), modalWindows.rend(), &window);
+	if(found != modalWindows.rend())
+		modalWindows.erase(std::next(found).base());
+}
+
+void Controller::modalStateChanged(IWindow* window, bool entering)
+{
+	modalDepth += entering ? 1 : -1;
+	HeadlessWindow* headless = nullptr;
+	for(HeadlessWindow* candidate : windows)
+		if(static_cast<IWindow*>(candidate) == window)
+			headless = candidate;
+	if(headless)
+	{
+		if(entering && headless->getModalState() == 1)
+			modalWindows.push_back(headless);
+		else if(!entering && headless->getModalState() != 0)
+			modalWindows.erase(std::remove(modalWindows.begin(), modalWindows.end(), headless), modalWindows.end());
+	}
+	for(IModalModeListener* listener : std::vector<IModalModeListener*>(modalListeners))
+		if(std::find(modalListeners.begin(), modalListeners.end(), listener) != modalListeners.end())
+			listener->modalModeChanged(window, entering);
+}
+
+void Controller::addModalModeListener(IModalModeListener* listener)
+{
+	if(listener && std::find(modalListeners.begin(), modalListeners.end(), listener) == modalListeners.end())
+		modalListeners.push_back(listener);
+}
+
+void Controller::removeModalModeListener(IModalModeListener* listener)
+{
+	modalListeners.erase(std::remove(modalListeners.begin(), modalListeners.end(), listener), modalListeners.end());
+}
+
+bool Controller::waitForKeyUp(uint32 key)
+{
+	// Only key events are read, and they are consumed; a queue without one answers false, as
+	// nothing else could ever release the key.
+	for(auto it = queue.begin(); it != queue.end();)
+	{
+		if(it->type != Event::kKey)
+		{
+			++it;
+			continue;
+		}
+		KeyEventRecord record = it->key;
+		it = queue.erase(it);
+		if(!isSameKey(record.key, key))
+			return false;
+		if(record.kind == KeyEventRecord::kUp)
+			return true;
+	}
+	return false;
+}
+
+int32 Controller::trackClickOrDrag()
+{
+	uint64 deadline = clock + options.doubleClickTime;
+	Geometry::Point start = mousePosition;
+	Geometry::Point position = start;
+	for(auto it = queue.begin(); it != queue.end();)
+	{
+		if(it->type != Event::kMouse)
+		{
+			++it;
+			continue;
+		}
+		const MouseEventRecord record = it->mouse;
+		if(record.time > deadline)
+			return 0;
+		if(record.kind == MouseEventRecord::kDown && (record.buttons & ControllerDetail::kLeftButton))
+		{
+			queue.erase(it);
+			return 1;
+		}
+		if(record.kind == MouseEventRecord::kMove)
+		{
+			Geometry::Point screen{record.x, record.y};
+			if(it->window)
+				it->window->convertToScreen(screen);
+			position = screen;
+			it = queue.erase(it);
+			if(std::abs(start.x - position.x) + std::abs(start.y - position.y) > ControllerDetail::kClickSlop)
+				return 0;
+			continue;
+		}
+		++it;
+	}
+	return 0;
+}
+
+char16 Controller::translateVirtualKey(uint32 virtualKey)
+{
+	if(virtualKey == ControllerDetail::kSpaceKey)
+		return u' ';
+	if(virtualKey >= 'A' + 80u && virtualKey <= 'Z' + 80u)
+		return static_cast<char16>(virtualKey - 80 - 'A' + 'a');
+	if(virtualKey >= '0' + 80u && virtualKey <= '9' + 80u)
+		return static_cast<char16>(virtualKey - 80);
+	return 0;
+}
+
+bool Controller::isSameKey(uint32 a, uint32 b)
+{
+	return ControllerDetail::normalizeKey(a) == ControllerDetail::normalizeKey(b);
+}
+
+// ---- routing ----
+
+Geometry::Point Controller::toWindow(HeadlessWindow& window, const Geometry::Point& screen) const
+{
+	Geometry::Point point = screen;
+	window.convertFromScreen(point);
+	return point;
+}
+
+void Controller::dispatch(Event& event)
+{
+	switch(event.type)
+	{
+	case Event::kMouse: dispatchMouse(event); break;
+	case Event::kKey: dispatchKey(event); break;
+	case Event::kWheel:
+	{
+		Geometry::Point screen{event.wheel.x, event.wheel.y};
+		if(event.window)
+			event.window->convertToScreen(screen);
+		HeadlessWindow* target = trackingWindow ? trackingWindow : getModalWindow();
+		if(!target || (event.window && event.window.get() == getFrontPopup()))
+			target = event.window ? event.window.get() : findWindowAt(screen);
+		if(!target || !target->getPeer())
+			break;
+		IPtr<HeadlessWindow> keep(target);
+		WheelEventRecord record = event.wheel;
+		Geometry::Point local = toWindow(*target, screen);
+		record.x = local.x;
+		record.y = local.y;
+		IPtr<IWindowPeer>(target->getPeer())->onMouseWheel(record);
+		break;
+	}
+	case Event::kDrag:
+		if(event.window && event.window->getPeer())
+		{
+			int32 result = 0;
+			IPtr<IWindowPeer>(event.window->getPeer())->onDragEvent(event.drag, result);
+		}
+		break;
+	case Event::kActivation:
+		if(event.window && !event.window->isDestroyed())
+		{
+			if(event.active)
+				activate(event.window);
+			else
+				resign(event.window);
+		}
+		break;
+	case Event::kJob:
+		if(event.job)
+			event.job();
+		break;
+	}
+}
+
+void Controller::sendMouse(HeadlessWindow& window, MouseEventRecord record)
+{
+	IPtr<HeadlessWindow> keep(&window);
+	// Native-control stand-ins are hit before the views; the one that took a press keeps the
+	// mouse until the release.
+	INativeStandIn* standIn = window.getTrackingStandIn();
+	if(!standIn && record.kind == MouseEventRecord::kDown)
+		for(auto it = window.getStandIns().rbegin(); it != window.getStandIns().rend(); ++it)
+		{
+			Geometry::Rect frame = (*it)->getStandInFrame();
+			if((*it)->isStandInVisible() && record.x >= frame.left() && record.x < frame.right() &&
+			   record.y >= frame.top() && record.y < frame.bottom())
+			{
+				standIn = *it;
+				break;
+			}
+		}
+	if(standIn)
+	{
+		window.setTrackingStandIn(record.kind == MouseEventRecord::kUp ? nullptr : standIn);
+		if(standIn->onStandInMouse(record))
+			return;
+	}
+	if(IWindowPeer* peer = window.getPeer())
+		IPtr<IWindowPeer>(peer)->onMouseEvent(record);
+}
+
+void Controller::dispatchMouse(Event& event)
+{
+	MouseEventRecord record = event.mouse;
+	Geometry::Point screen{record.x, record.y};
+	if(event.window)
+		event.window->convertToScreen(screen);
+	mousePosition = screen;
+	modifiers = uint32(uint16(record.modifiers));
+	if(record.kind == MouseEventRecord::kDown)
+		mouseButtons |= record.buttons;
+	else if(record.kind == MouseEventRecord::kUp)
+		mouseButtons &= ~uint32(record.buttons);
+
+	HeadlessWindow* eventWindow = event.window ? event.window.get() : findWindowAt(screen);
+	if(eventWindow && eventWindow->isDestroyed())
+		eventWindow = nullptr;
+	HeadlessWindow* modal = getModalWindow();
+	HeadlessWindow* target = eventWindow;
+	if(trackingWindow)
+	{
+		if(eventWindow && eventWindow != trackingWindow && record.kind == MouseEventRecord::kDown)
+		{
+			// The tracking window learns of the click outside first.
+			IPtr<HeadlessWindow> tracking(trackingWindow);
+			MouseEventRecord outside = record;
+			Geometry::Point local = toWindow(*tracking, screen);
+			outside.x = local.x;
+			outside.y = local.y;
+			sendMouse(*tracking, outside);
+			target = modal ? modal : eventWindow;
+		}
+		else
+			target = trackingWindow;
+	}
+	else if(modal)
+	{
+		HeadlessWindow* popup = getFrontPopup();
+		target = popup && popup == eventWindow ? popup : modal;
+	}
+	if(!target)
+		return;
+	IPtr<HeadlessWindow> keep(target);
+	if(record.kind == MouseEventRecord::kDown)
+	{
+		trackingWindow = target;
+		if(target != keyWindow && target->canBeKey() && (!modal || modal == target))
+			activate(target);
+	}
+	Geometry::Point local = toWindow(*target, screen);
+	record.x = local.x;
+	record.y = local.y;
+	sendMouse(*target, record);
+	if(record.kind == MouseEventRecord::kUp && mouseButtons == 0)
+		trackingWindow = nullptr;
+}
+
+void Controller::dispatchKey(Event& event)
+{
+	modifiers = (event.key.key >> 24) & 0xFF;
+	HeadlessWindow* target = trackingWindow ? trackingWindow : getModalWindow();
+	if(!target)
+		target = keyWindow;
+	if(!target)
+		return;
+	IPtr<HeadlessWindow> keep(target);
+	for(INativeStandIn* standIn : std::vector<INativeStandIn*>(target->getStandIns()))
+		if(standIn->hasStandInFocus() && standIn->onStandInKey(event.key))
+			return;
+	if(IWindowPeer* peer = target->getPeer())
+		IPtr<IWindowPeer>(peer)->onKeyEvent(event.key);
+}
+
+// ---- cursor ----
+
+void Controller::setCursor(IMouseCursor* value)
+{
+	if(value == cursor)
+		return;
+	if(value)
+		value->addRef();
+	if(cursor)
+		cursor->release();
+	cursor = value;
+}
+
+// ---- monitors ----
+
+void Controller::setMonitors(const std::vector<Monitor>& table)
+{
+	monitors = table;
+	if(monitors.empty())
+		monitors.push_back({{{0, 0}, {1920, 1080}}, {{0, 0}, {1920, 1080}}, options.backingScale});
+}
+
+Geometry::Rect Controller::getWorkAreaAt(const Geometry::Point& point, bool frameArea) const
+{
+	for(const Monitor& monitor : monitors)
+	{
+		const Geometry::Rect& frame = monitor.frame;
+		if(point.x >= frame.left() && point.x < frame.right() && point.y >= frame.top() && point.y < frame.bottom())
+			return frameArea ? monitor.frame : monitor.workArea;
+	}
+	return frameArea ? monitors.front().frame : monitors.front().workArea;
+}
+
+// ---- failures ----
+
+void Controller::fail(const std::string& text)
+{
+	failures++;
+	if(options.onFailure)
+	{
+		options.onFailure(text);
+		return;
+	}
+	std::fprintf(stderr, "headless platform: %s\n", text.c_str());
+	std::abort();
+}
+
+} // namespace Quillmark::UI::Platform::Headless

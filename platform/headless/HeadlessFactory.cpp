@@ -1,0 +1,179 @@
+#include "platform/headless/HeadlessFactory.h"
+
+#include "platform/host/RunLoop.h"
+#include "ui/platform/MacFactory.h"
+#include "ui/platform/NoFactory.h"
+
+namespace Quillmark::UI::Platform::Headless {
+
+// ---- event handler ----
+
+tresult HeadlessEventHandler::queryInterface(const FUID& iid, void** object)
+{
+	if(!object)
+		return ResultInvalidArgument;
+	if(iid == IEventHandler::iid || iid == FUnknown::iid)
+		*object = static_cast<IEventHandler*>(this);
+	else if(iid == IModalStateHandler::iid)
+		*object = static_cast<IModalStateHandler*>(this);
+	else
+	{
+		*object = nullptr;
+		return ResultNoInterface;
+	}
+	return ResultOk;
+}
+
+bool HeadlessEventHandler::getMousePosition(Geometry::Point& position)
+{
+	position = controller.getMousePosition();
+	return true;
+}
+
+void HeadlessEventHandler::wakeUp()
+{
+	Host::RunLoop::main().wake();
+}
+
+bool HeadlessEventHandler::isMainThread()
+{
+	return Host::RunLoop::main().isLoopThread();
+}
+
+// ---- window factory ----
+
+tresult HeadlessWindowFactory::queryInterface(const FUID& iid, void** object)
+{
+	if(!object)
+		return ResultInvalidArgument;
+	if(iid == IWindowFactory::iid || iid == FUnknown::iid)
+	{
+		*object = static_cast<IWindowFactory*>(this);
+		return ResultOk;
+	}
+	*object = nullptr;
+	return ResultNoInterface;
+}
+
+IWindow* HeadlessWindowFactory::createWindow(const WindowDescription& description)
+{
+	if(description.kind == kWindowKindDesktop)
+		return nullptr;
+	return new HeadlessWindow(controller, description);
+}
+
+IWindow* HeadlessWindowFactory::createOverlay(const OverlayDescription& description)
+{
+	if(!description.parent)
+		return nullptr;
+	void* parent = nullptr;
+	if(description.parent->queryInterface(HeadlessWindow::iid, &parent) != ResultOk || !parent)
+		return nullptr;
+	// The answer is the headless window's IWindow face.
+	IPtr<HeadlessWindow> parentWindow = owned(static_cast<HeadlessWindow*>(static_cast<IWindow*>(parent)));
+	return new HeadlessWindow(controller, description, parentWindow);
+}
+
+// ---- factory ----
+
+HeadlessFactory::HeadlessFactory(const Options& options)
+: controller(options), eventHandler(controller), windowFactory(controller)
+{
+}
+
+HeadlessFactory::~HeadlessFactory() = default;
+
+void HeadlessFactory::destroy(IFactory* factory)
+{
+	delete static_cast<HeadlessFactory*>(factory);
+}
+
+tresult HeadlessFactory::queryInterface(const FUID& iid, void** object)
+{
+	if(!object)
+		return ResultInvalidArgument;
+	if(iid == IFactory::iid || iid == FUnknown::iid)
+	{
+		*object = static_cast<IFactory*>(this);
+		return ResultOk;
+	}
+	*object = nullptr;
+	return ResultNoInterface;
+}
+
+Graphics::IFactory* HeadlessFactory::getGraphicsFactory()
+{
+	Graphics::IFactory* graphics = controller.getGraphics();
+	return graphics ? graphics : NoFactory::instance().getGraphicsFactory();
+}
+
+IControlFactory* HeadlessFactory::getControlFactory()
+{
+	return NoFactory::instance().getControlFactory();
+}
+
+IMenuFactory* HeadlessFactory::getMenuFactory()
+{
+	return NoFactory::instance().getMenuFactory();
+}
+
+IMouseCursorFactory* HeadlessFactory::getMouseCursorFactory()
+{
+	return NoFactory::instance().getMouseCursorFactory();
+}
+
+IMonitorInfo* HeadlessFactory::getMonitorInfo()
+{
+	return NoFactory::instance().getMonitorInfo();
+}
+
+IClipboard* HeadlessFactory::getClipboard()
+{
+	return NoFactory::instance().getClipboard();
+}
+
+IIconFactory* HeadlessFactory::getIconFactory()
+{
+	return NoFactory::instance().getIconFactory();
+}
+
+IPrinter* HeadlessFactory::getPrinter()
+{
+	return NoFactory::instance().getPrinter();
+}
+
+IColorSelector* HeadlessFactory::getColorSelector()
+{
+	return NoFactory::instance().getColorSelector();
+}
+
+IScheme* HeadlessFactory::getScheme()
+{
+	return NoFactory::instance().getScheme();
+}
+
+void* HeadlessFactory::getPlatformService(const FUID&)
+{
+	return nullptr;
+}
+
+IPlugViewWrapperView* HeadlessFactory::createPlugViewWrapper(const PlugViewHostDescription&)
+{
+	return nullptr;
+}
+
+tresult HeadlessFactory::runPathBrowser(const PathBrowserConfiguration*, PathBrowserResult*)
+{
+	return ResultNotImplemented;
+}
+
+Graphics::IFactory* HeadlessFactory::createGraphicsFactory(const char8* backEndName)
+{
+	Graphics::IFactory* graphics = controller.getGraphics();
+	if(!graphics || (backEndName && std::string_view(backEndName) != "default"))
+		return nullptr;
+	graphics->addRef();
+	return graphics;
+}
+
+} // namespace Quillmark::UI::Platform::Headless

@@ -1,0 +1,160 @@
+#include "HeadlessTestSupport.h"
+
+#include "ui/platform/WindowPeer.h"
+
+namespace Quillmark::HeadlessTesting {
+namespace {
+
+using ViewTesting::PaintView;
+
+class HeadlessWindowTest : public HeadlessTest
+{
+protected:
+	// An open document window at (50, 60) of 200 x 100 with a red view at (10, 10, 60, 40).
+	void openWindow()
+	{
+		toolkitWindow = owned(new UWindow(Rect(50, 60, 250, 160), 0, u"doc"));
+		red = add(toolkitWindow, Rect(10, 10, 60, 40), "red", 0xFFFF0000);
+		toolkitWindow->open();
+		platform = platformOf(*toolkitWindow);
+	}
+	void TearDown() override
+	{
+		if(toolkitWindow)
+			toolkitWindow->close();
+		toolkitWindow.reset();
+		HeadlessTest::TearDown();
+	}
+
+	IPtr<UWindow> toolkitWindow;
+	PaintView* red = nullptr;
+	HeadlessWindow* platform = nullptr;
+};
+
+TEST_F(HeadlessWindowTest, OpeningShowsAKeyWindowWhoseViewsDrawIntoTheBackBuffer)
+{
+	openWindow();
+	ASSERT_NE(platform, nullptr);
+	EXPECT_TRUE(toolkitWindow->isWindowLive());
+	EXPECT_TRUE(platform->isVisible());
+	EXPECT_TRUE(platform->isKey());
+	EXPECT_EQ(platform->getKind(), UI::Platform::kWindowKindDocument);
+	EXPECT_EQ(platform->getFrame(), (Geometry::Rect{{50, 60}, {200, 100}}));
+	controller->flush();
+	EXPECT_EQ(platform->pixelAt(20, 20), 0xFFFF0000u);
+	EXPECT_NE(platform->pixelAt(5, 5), 0xFFFF0000u);
+	EXPECT_EQ(platform->pixelAt(250, 5), 0u);
+}
+
+TEST_F(HeadlessWindowTest, AScriptedClickReachesTheViewUnderIt)
+{
+	openWindow();
+	controller->postClick(platform, 20, 25);
+	controller->processAll();
+	ASSERT_FALSE(red->log.empty());
+	EXPECT_NE(std::find(red->log.begin(), red->log.end(), "down 10,15"), red->log.end());
+}
+
+TEST_F(HeadlessWindowTest, InvalidatedViewsAreRedrawnAtTheNextEventStep)
+{
+	openWindow();
+	controller->flush();
+	red->fill = 0xFF0000FF;
+	red->redraw();
+	EXPECT_TRUE(platform->hasPendingDraw());
+	controller->postJob([] {});
+	controller->processNextEvent();
+	EXPECT_FALSE(platform->hasPendingDraw());
+	EXPECT_EQ(platform->pixelAt(20, 20), 0xFF0000FFu);
+}
+
+TEST_F(HeadlessWindowTest, ClosingTheToolkitWindowDestroysThePlatformWindow)
+{
+	openWindow();
+	void* handle = toolkitWindow->getNativeWindow();
+	ASSERT_NE(controller->findWindow(handle), nullptr);
+	toolkitWindow->close();
+	EXPECT_EQ(controller->findWindow(handle), nullptr);
+	EXPECT_EQ(toolkitWindow->getPlatformWindow(), nullptr);
+	// An unknown handle is refused without being looked at.
+	int unrelated = 0;
+	EXPECT_EQ(controller->findWindow(&unrelated), nullptr);
+}
+
+} // namespace
+} // namespace Quillmark::HeadlessTesting
+
+namespace Quillmark::HeadlessTesting {
+namespace {
+
+class ModalRecorder : public UI::Platform::IModalModeListener
+{
+public:
+	tresult queryInterface(const FUID&, void** object) override
+	{
+		*object = nullptr;
+		return ResultNoInterface;
+	}
+	uint32 addRef() override { return 1000; }
+	uint32 release() override { return 1000; }
+	void modalModeChanged(UI::Platform::IWindow*, bool entering) override { log.push_back(entering); }
+
+	std::vector<bool> log;
+};
+
+class HeadlessModalTest : public HeadlessTest
+{
+};
+
+TEST_F(HeadlessModalTest, ModalLoopsNestAndEndFromPostedJobs)
+{
+	IPtr<UWindow> outer = owned(new UWindow(Rect(10, 10, 110, 110), 0, u"outer"));
+	IPtr<UWindow> inner = owned(new UWindow(Rect(20, 20, 120, 120), 0, u"inner"));
+	outer->open();
+	inner->open();
+	UI::Platform::IWindow* outerWindow = outer->getPlatformWindow();
+	UI::Platform::IWindow* innerWindow = inner->getPlatformWindow();
+	ModalRecorder recorder;
+	UI::Platform::getEventHandler()->addModalModeListener(&recorder);
+
+	std::vector<int32> depths;
+	controller->postJob([&] {
+		depths.push_back(controller->getModalDepth());
+		controller->postJob([&] {
+			depths.push_back(controller->getModalDepth());
+			EXPECT_EQ(controller->getModalWindow(), platformOf(*inner));
+			innerWindow->runModal(2);
+		});
+		innerWindow->runModal(0);
+		depths.push_back(controller->getModalDepth());
+		outerWindow->runModal(2);
+	});
+	outerWindow->runModal(0);
+
+	EXPECT_EQ(depths, (std::vector<int32>{1, 2, 1}));
+	EXPECT_EQ(controller->getModalDepth(), 0);
+	EXPECT_EQ(outerWindow->getModalState(), 2);
+	EXPECT_EQ(recorder.log, (std::vector<bool>{true, true, false, false}));
+	UI::Platform::getEventHandler()->removeModalModeListener(&recorder);
+	inner->close();
+	outer->close();
+}
+
+TEST_F(HeadlessModalTest, AModalLoopThatNeverEndsFailsInsteadOfHanging)
+{
+	std::vector<std::string> failures;
+	UI::Platform::Headless::uninstall();
+	auto options = testOptions();
+	options.loopGuard = std::chrono::milliseconds(50);
+	options.onFailure = [&failures](const std::string& text) { failures.push_back(text); };
+	ASSERT_TRUE(UI::Platform::Headless::install(options));
+	IPtr<UWindow> dialog = owned(new UWindow(Rect(10, 10, 110, 110), 0, u"dialog"));
+	dialog->open();
+	dialog->getPlatformWindow()->runModal(0);
+	EXPECT_EQ(failures.size(), 1u);
+	EXPECT_EQ(dialog->getPlatformWindow()->getModalState(), 2);
+	dialog->close();
+}
+
+} // namespace
+} // namespace Quillmark::HeadlessTesting

@@ -1,0 +1,274 @@
+#include "ui/platform/Context.h"
+
+#include "base/FMessenger.h"
+#include "components/HostClasses.h"
+#include "components/Translator.h"
+#include "core/ICommandLine.h"
+#include "core/System.h"
+#include "graphics/gtk/HiDPIBitmapDrawing.h"
+#include "graphics/gtk/Renderer.h"
+#include "gui/app/UController.h"
+#include "gui/app/UDesktop.h"
+#include "gui/menus/UKeyCode.h"
+#include "ui/platform/MacFactory.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace Quillmark::UI::Platform {
+
+namespace ContextDetail {
+
+int32 mapDragKind(int32 kind)
+{
+	switch(kind)
+	{
+	case DragEventRecord::kEnter: return 1;
+	case DragEventRecord::kMove: return 2;
+	case DragEventRecord::kDrop: return 3;
+	default: return 0;
+	}
+}
+
+// The desktop's drag peer: one object for the process, never destroyed.
+class DesktopDragPeer : public IDragPeer
+{
+public:
+	tresult queryInterface(const FUID& iid, void** object) override
+	{
+		if(!object)
+			return ResultInvalidArgument;
+		if(iid == IDragPeer::iid || iid == FUnknown::iid)
+		{
+			*object = static_cast<IDragPeer*>(this);
+			return ResultOk;
+		}
+		*object = nullptr;
+		return ResultNoInterface;
+	}
+	uint32 addRef() override { return 1000; }
+	uint32 release() override { return 1000; }
+
+	tresult onDragEvent(const DragEventRecord& event, int32& result) override
+	{
+		UDesktop* desktop = UDesktop::getInstance();
+		if(!desktop)
+			return ResultNotInitialized;
+		int32 kind = mapDragKind(event.kind);
+		IPtr<UDesktop> keep(desktop);
+		result = desktop->dispatchDragEvent(kind, event.data, event.value, event.extra, {event.x, event.y});
+		return kind == 3 && result == 3 ? ResultFalse : ResultOk;
+	}
+};
+
+// The marker whose existence means that the platform is started.
+std::unique_ptr<uint8>& marker()
+{
+	static std::unique_ptr<uint8> started;
+	return started;
+}
+
+void stopAtExit()
+{
+	stopPlatform();
+}
+
+} // namespace ContextDetail
+
+// ---- command line ----
+
+tresult CommandLine::queryInterface(const FUID& iid, void** object)
+{
+	if(!object)
+		return ResultInvalidArgument;
+	if(iid == ICommandLine::iid || iid == FUnknown::iid)
+	{
+		*object = static_cast<ICommandLine*>(this);
+		return ResultOk;
+	}
+	*object = nullptr;
+	return ResultNoInterface;
+}
+
+int32 CommandLine::getCount()
+{
+	return Model::getCommandLine()->count();
+}
+
+tresult CommandLine::getArgument(int32 index, const char8*& text, int32& length)
+{
+	Model::ICommandLine* line = Model::getCommandLine();
+	if(index < 0 || index >= line->count())
+		return ResultInvalidArgument;
+	const Core::String& argument = line->begin()[index];
+	text = argument.c_str();
+	length = static_cast<int32>(argument.size());
+	return ResultOk;
+}
+
+// ---- context ----
+
+tresult Context::queryInterface(const FUID& iid, void** object)
+{
+	if(!object)
+		return ResultInvalidArgument;
+	if(iid == IContext::iid || iid == FUnknown::iid)
+		return answer(static_cast<IContext*>(this), object);
+	return refuse(object);
+}
+
+tresult Context::getKeyDisplayString(uint32 keyCode, IStringResult* result)
+{
+	if(!result)
+		return ResultInvalidArgument;
+	String text = UKeyCode(keyCode).makeDisplayString(true);
+	result->setText(text.text16(), static_cast<uint32>(text.length()));
+	return ResultOk;
+}
+
+tresult Context::createDesktopDragPeer(IDragPeer** peer)
+{
+	if(!peer)
+		return ResultInvalidArgument;
+	static ContextDetail::DesktopDragPeer desktopPeer;
+	*peer = &desktopPeer;
+	return ResultOk;
+}
+
+tresult Context::canExecuteCommand(const char8*, const char8*)
+{
+	// The command manager comes with the application; without it nothing may run.
+	return ResultFalse;
+}
+
+tresult Context::executeCommand(const char8*, const char8*)
+{
+	return ResultFalse;
+}
+
+FUnknown* Context::createHostClasses()
+{
+	return LocalHostClasses::create();
+}
+
+const char16* Context::translate(const char16* text)
+{
+	Translator* translator = Translator::instance();
+	return translator && text ? translator->translate16(text) : text;
+}
+
+tresult Context::storeWindowLocation(const char8*, const Geometry::Point&)
+{
+	// The settings of window places belong to the application.
+	return ResultFalse;
+}
+
+tresult Context::loadWindowLocation(const char8*, Geometry::Point&)
+{
+	return ResultFalse;
+}
+
+tresult Context::writeDump()
+{
+	// No dump facility exists: the path is empty.
+	std::fputs("Dump written to ", stderr);
+	return ResultOk;
+}
+
+tresult Context::doIdle(int32 flag)
+{
+	// The idle timer's turns are throttled; mouse tracking asks for a full turn.
+	return UController::instance().doIdle(flag == 0) ? ResultOk : ResultFalse;
+}
+
+tresult Context::setModifiers(uint32 modifiers)
+{
+	UController::instance().setModifiers(modifiers);
+	return ResultOk;
+}
+
+tresult Context::quit(int32 flag)
+{
+	return UController::instance().quit(flag) ? ResultOk : ResultFalse;
+}
+
+tresult Context::openDocument(const char16*, int32)
+{
+	return ResultFalse;
+}
+
+tresult Context::setApplicationActive(bool)
+{
+	// Only the application tells its windows; without it nothing changes.
+	return ResultOk;
+}
+
+tresult Context::setControllerFlag(uint8 flag)
+{
+	UController::instance().setControllerFlag(flag);
+	return ResultOk;
+}
+
+tresult Context::showAboutBox()
+{
+	return ResultFalse;
+}
+
+tresult Context::getApplicationName(IStringResult*)
+{
+	return ResultFalse;
+}
+
+tresult Context::setMessagesBlocked(bool& flag)
+{
+	FMessenger* messenger = FMessenger::instance();
+	if(!messenger)
+		return ResultOk;
+	flag = messenger->setBlocked(flag);
+	return ResultOk;
+}
+
+// ---- start-up ----
+
+void startPlatform(uint8 mode, uint8 flag)
+{
+	auto& marker = ContextDetail::marker();
+	// A second start would shut the first one down and destroy the factory the new one relies
+	// on: it is ignored.
+	if(marker)
+		return;
+	static std::once_flag exitRegistration;
+	// Registered after the framework's singletons began, so that it runs before they go.
+	std::call_once(exitRegistration, [] { std::atexit(&ContextDetail::stopAtExit); });
+	auto started = std::make_unique<uint8>(1);
+	IPtr<Context> context = owned(new Context);
+	System::getMainBundle();
+	MacFactory::install(context, mode, flag);
+	if(IFactory* factory = MacFactory::get())
+	{
+		IPtr<Graphics::IFactory> graphics(factory->getGraphicsFactory());
+		GTK::setHiDPIBitmapDrawing(graphics);
+	}
+	GTK::Renderer::installDefaultEnvironment();
+	marker = std::move(started);
+}
+
+void stopPlatform()
+{
+	auto& marker = ContextDetail::marker();
+	std::unique_ptr<uint8> started = std::move(marker);
+	if(!started)
+		return;
+	GTK::Renderer::clearEnvironment();
+	GTK::setHiDPIBitmapDrawing(nullptr);
+	destroyMacFactory();
+}
+
+bool isPlatformStarted()
+{
+	return ContextDetail::marker() != nullptr;
+}
+
+} // namespace Quillmark::UI::Platform
