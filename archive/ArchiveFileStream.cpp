@@ -32,7 +32,7 @@ ArchiveFileStream* ArchiveFileStream::open(const std::string& path, int32 mode, 
 			*notRegular = true;
 		return nullptr;
 	}
-	return new ArchiveFileStream(handle, path);
+	return new ArchiveFileStream(handle, path, static_cast<int64>(info.st_size));
 }
 
 ArchiveFileStream::~ArchiveFileStream()

@@ -41,6 +41,8 @@ public:
 	int64 tell() override;
 
 	int64 getSize();
+	// The file's size when it was opened (from the look at it that opening takes anyway).
+	int64 getSizeAtOpen() const { return sizeAtOpen; }
 	// Puts the file's bytes on the disk.
 	bool sync();
 	// Gives the file handle back to the system; the stream object stays, and whatever it is asked
@@ -49,9 +51,10 @@ public:
 	const std::string& getPath() const { return path; }
 
 private:
-	ArchiveFileStream(int handle, const std::string& path) : handle(handle), path(path) {}
+	ArchiveFileStream(int handle, const std::string& path, int64 size) : handle(handle), sizeAtOpen(size), path(path) {}
 
 	int handle;
+	int64 sizeAtOpen;
 	int64 position = 0;
 	std::string path;
 };

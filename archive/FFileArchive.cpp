@@ -558,7 +558,8 @@ bool FFileArchive::open()
 		return stream != nullptr;
 	if(stream)
 		close();
-	removeStaleCaches();
+	if(!(flags & kNoSweep))
+		removeStaleCaches();
 	FStream* file = openArchiveFile();
 	if(!file)
 		return false;

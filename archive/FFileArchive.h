@@ -139,7 +139,10 @@ public:
 	{
 		kPersistentCache = 1,
 		kSeparateStreams = 2,
-		kBuffered = 4
+		kBuffered = 4,
+		// The archive is only looked at (a scan reads thousands): leftovers of killed saves and
+		// stale caches beside it are left to its next user that writes or caches.
+		kNoSweep = 8
 	};
 	static constexpr int32 kBufferSize = 4096;
 	static constexpr int32 kMaxLocalPathLength = 1024;

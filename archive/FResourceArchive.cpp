@@ -247,7 +247,7 @@ bool FResourceArchive::checkHeaderLine()
 
 bool FResourceArchive::readDirectory()
 {
-	if(!path.empty())
+	if(!path.empty() && !(getFlags() & kNoSweep))
 		removeStaleTemporaries(path);
 	if(!FFileArchive::open())
 		return false;

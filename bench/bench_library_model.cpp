@@ -1,10 +1,12 @@
-// The library model and its scan. "scan": a generated tree of 2,000 containers (each with all four
-// hidden text entries) scanned into a new model against a minimal reader that walks the same tree
-// and, for each file, reads only the header, trailer, directory and information entry
-// ("reader_speed_ratio": the reader's time over the scan's; 1 means as fast as the reader). Both
+// The library model and its scan. "scan": a generated tree of 2,000 or 20,000 containers (each with
+// all four hidden text entries) scanned into a new model against a minimal reader that walks the
+// same tree and, for each file, reads only the header, trailer, directory and information entry
+// ("reader_speed_ratio": the reader's time over the scan's; 1 means as fast as the reader;
+// "scan_us_per_container" shows whether the scan's time grows linearly with the tree). Both
 // results are checked after each timed run, so that a read path that loses data cannot pass for a
 // faster one. "memory": 100,000 containers filed into a model, reported as bytes per container.
 #include "base/ToUtf8String.h"
+#include "files/SystemFolders.h"
 #include "library/RodaridPack.h"
 #include "library/WQDLibrary.h"
 #include "library/WQDManufacturer.h"
@@ -31,7 +33,6 @@ namespace Fixtures = Quillmark::LibraryFixtures;
 
 namespace {
 
-constexpr int kLibraries = 100;
 constexpr int kContainersPerLibrary = 20;
 
 struct GeneratedTree
@@ -41,20 +42,26 @@ struct GeneratedTree
 	bool ok = false;
 };
 
-GeneratedTree& generatedTree()
+// One tree at a time: a larger one replaces the smaller, so that only one lies on the disk.
+GeneratedTree& generatedTree(int libraries)
 {
-	static GeneratedTree made = [] {
-		GeneratedTree result;
+	static GeneratedTree made;
+	static int madeLibraries = 0;
+	if(madeLibraries != libraries)
+	{
+		made = GeneratedTree();
 		ZLib::ZLibEngine::registerEngine();
 		QuMedia::RodaridPack::registerTypes();
-		result.root = std::make_unique<Fixtures::ScratchRoot>();
+		made.root = std::make_unique<Fixtures::ScratchRoot>();
+		// The scan's roots lie below the new root.
+		SystemFolders::resetCaches();
 		Fixtures::ContentTreeOptions options;
-		options.libraries = kLibraries;
+		options.libraries = libraries;
 		options.containersPerLibrary = kContainersPerLibrary;
 		options.allTextEntries = true;
-		result.ok = Fixtures::generateContentTree(options, result.tree);
-		return result;
-	}();
+		made.ok = Fixtures::generateContentTree(options, made.tree);
+		madeLibraries = libraries;
+	}
 	return made;
 }
 
@@ -184,7 +191,7 @@ std::string modelMismatch(const WQDState& model, const Fixtures::ContentTree& tr
 
 void BM_ScanGeneratedTree(benchmark::State& state)
 {
-	GeneratedTree& tree = generatedTree();
+	GeneratedTree& tree = generatedTree(int(state.range(0)) / kContainersPerLibrary);
 	if(!tree.ok)
 	{
 		state.SkipWithError("the content tree could not be written");
@@ -227,6 +234,7 @@ void BM_ScanGeneratedTree(benchmark::State& state)
 	state.counters["reader_speed_ratio"] = scanTime > 0 ? readerTime / scanTime : 0;
 	state.counters["scan_ms"] = scanTime * 1000 / double(state.iterations());
 	state.counters["reader_ms"] = readerTime * 1000 / double(state.iterations());
+	state.counters["scan_us_per_container"] = scanTime * 1e6 / double(state.iterations()) / double(expected);
 	state.SetItemsProcessed(state.iterations() * int64(expected));
 }
 
@@ -282,5 +290,5 @@ void BM_ModelMemoryPerContainer(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ScanGeneratedTree)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScanGeneratedTree)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ModelMemoryPerContainer)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -163,17 +163,25 @@ void readReplacements(FFileArchive* archive, GUIDSet& guids)
 	readGUIDEntry(archive, kReplacementsEntry, guids);
 }
 
-bool readLocationText(FFileArchive* archive, String& text)
+bool readLocationText(FFileArchive* archive, String& text, bool* refused)
 {
+	if(refused)
+		*refused = false;
 	String word;
 	word.assign("");
 	if(!readArchiveTextEntry(archive, kLocationEntry, word))
 		return false;
 	if(word.isEmpty())
 		return true;
-	// The word becomes one folder of the registration layout, made with root rights.
+	// The word becomes one folder of the registration layout, made with root rights. Another
+	// word is held back, but the entry is there all the same: the container keeps what the
+	// entry's presence means.
 	if(!RelativeName::isSafeComponent(word))
-		return false;
+	{
+		if(refused)
+			*refused = true;
+		return true;
+	}
 	if(!text.isEmpty())
 		text.append("\n");
 	text.append(word);

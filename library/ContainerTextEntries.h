@@ -31,9 +31,9 @@ bool readArchiveTextEntry(FFileArchive* archive, const char8* innerPath, String&
 // The GUIDs of the entry's lines, bar the ignored ones; the set is unchanged without the entry.
 void readDependencies(FFileArchive* archive, GUIDSet& guids);
 void readReplacements(FFileArchive* archive, GUIDSet& guids);
-// The location word, handed on only when it is empty or a single safe folder name; any other
-// word counts as an absent entry.
-bool readLocationText(FFileArchive* archive, String& text);
+// The location word, handed on only when it is empty or a single safe folder name. True when the
+// entry is there, also when its word is held back; then `refused` (when given) is set.
+bool readLocationText(FFileArchive* archive, String& text, bool* refused = nullptr);
 bool readPermissionsText(FFileArchive* archive, String& text);
 // The all-zero GUID and the GUIDs of the maker's own content that no dependency names.
 bool isIgnoredDependency(const FUID& guid);

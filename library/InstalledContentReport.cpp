@@ -18,13 +18,11 @@ namespace {
 
 using QuMedia::ArchiveInfo;
 
-// The record's text as 8-bit text up to its first zero byte; the model's own text is left as
-// it is (reading the other width would convert it in place).
+// The record's text in UTF-8, as every other text of the list; the writer ends it at its first
+// zero byte.
 std::string text8Of(const String& text)
 {
-	String copy(text);
-	const char8* bytes = copy.text8();
-	return bytes ? std::string(bytes) : std::string();
+	return toUtf8String(text);
 }
 
 // The path's last segment; empty for a root ("/", "C:/", "//host/"), which ends with "/".

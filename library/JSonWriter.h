@@ -1,7 +1,8 @@
 #pragma once
 // Writes a JSON value tree as the application's list text: one value per line, tab-indented,
-// every scalar with its name (also inside arrays), texts byte for byte without escaping and cut
-// at their first zero byte; the root's closing brace ends the text without a line end.
+// every scalar with its name (also inside arrays), texts cut at their first zero byte and written
+// as JSON string bodies in UTF-8 (quotes, backslashes and control characters escaped, a byte of
+// no valid UTF-8 sequence as U+FFFD); the root's closing brace ends the text without a line end.
 
 #include "library/JSonType.h"
 

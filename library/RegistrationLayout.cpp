@@ -105,7 +105,8 @@ IPtr<FNPath> getRegistrationFolder(const std::string* subFolder, const std::stri
 	std::string folderName = update ? std::string("KPX Sound Updates") : makeRegistrationFolderName(manufacturer);
 	// Container texts become folders made with root rights: they must name folders below this one.
 	bool safe = (!hasSubFolder || RelativeName::isSafe(*subFolder)) &&
-	            (update || folderName.empty() || (RelativeName::isSafe(manufacturer) && RelativeName::isSafe(folderName)));
+	            (update || folderName.empty() ||
+	             ((manufacturer.empty() || RelativeName::isSafe(manufacturer)) && RelativeName::isSafe(folderName)));
 
 	std::u16string wideSubFolder;
 	if(hasSubFolder)

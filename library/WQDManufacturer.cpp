@@ -1,12 +1,20 @@
 #include "library/WQDManufacturer.h"
 
 #include "library/WQDLibrary.h"
+#include "library/WQDState.h"
 
 namespace Quillmark {
 
 WQDManufacturer::WQDManufacturer(WQDState* model, const std::string& name) : model(model), name(name) {}
 
 WQDManufacturer::~WQDManufacturer() = default;
+
+WQDManufacturer::Libraries& WQDManufacturer::getLibraries()
+{
+	if(model)
+		model->noteLibrariesChanging();
+	return libraries;
+}
 
 std::unique_ptr<WQDLibrary> WQDManufacturer::removeLibrary(WQDLibrary* library)
 {
@@ -15,6 +23,8 @@ std::unique_ptr<WQDLibrary> WQDManufacturer::removeLibrary(WQDLibrary* library)
 	auto found = libraries.find(libraryKey(*library));
 	if(found == libraries.end())
 		return nullptr;
+	if(model)
+		model->noteLibrariesChanging();
 	std::unique_ptr<WQDLibrary> owned = std::move(found->second);
 	libraries.erase(found);
 	return owned;

@@ -26,7 +26,9 @@ public:
 
 	using Libraries = std::map<std::string, std::unique_ptr<WQDLibrary>>;
 	const Libraries& getLibraries() const { return libraries; }
-	Libraries& getLibraries() { return libraries; }
+	// The map to change: the model learns that its libraries may change (see
+	// WQDState::noteLibrariesChanging). Readers take the const one.
+	Libraries& getLibraries();
 
 	// Erases the entry under the library's key; the caller takes the library over (it is
 	// handed back). Null when no entry had that key.

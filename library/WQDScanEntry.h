@@ -39,6 +39,8 @@ struct WQDScanEntry
 	// The walk's open stream of the resolved file (borrowed) while the opener reads it, so that
 	// the file is opened once for all that is read from it; null when the walk has none.
 	FStream* openedFile = nullptr;
+	// The opened file's size as the walk's opening saw it; -1 when not known.
+	int64 fileSize = -1;
 };
 
 } // namespace Quillmark

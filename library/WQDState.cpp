@@ -67,10 +67,28 @@ WQDKPXSound* WQDState::findKPXSoundByGUID(const FUID& guid) const
 {
 	// Only libraries of this model tell it their GUIDs; with any other in the maps every library
 	// is asked.
-	bool allTell = true;
-	for(const auto& [name, manufacturer] : manufacturers)
-		for(const auto& [key, library] : manufacturer->getLibraries())
-			allTell = allTell && library->getState() == this;
+	// Whether they all do is looked at again only after a library map may have changed (which
+	// is once per new library in a scan), not for every container filed.
+	uint64 generation = libraryMapsGeneration.load();
+	bool allTell;
+	{
+		std::lock_guard<std::mutex> guard(guidLock);
+		allTell = allTellGeneration == generation && allTellFound;
+	}
+	if(!allTell)
+	{
+		allTell = true;
+		for(const auto& [name, manufacturer] : manufacturers)
+			for(const auto& [key, library] : std::as_const(*manufacturer).getLibraries())
+				allTell = allTell && library->getState() == this;
+		std::lock_guard<std::mutex> guard(guidLock);
+		// A change while the maps were walked leaves the answer unkept.
+		if(libraryMapsGeneration.load() == generation)
+		{
+			allTellGeneration = generation;
+			allTellFound = allTell;
+		}
+	}
 	if(allTell)
 	{
 		std::lock_guard<std::mutex> guard(guidLock);
@@ -79,7 +97,7 @@ WQDKPXSound* WQDState::findKPXSoundByGUID(const FUID& guid) const
 	}
 	WQDKPXSound* result = nullptr;
 	for(const auto& [name, manufacturer] : manufacturers)
-		for(const auto& [key, library] : manufacturer->getLibraries())
+		for(const auto& [key, library] : std::as_const(*manufacturer).getLibraries())
 			if(library->mayHoldArchiveGUID(guid) && library->forEachKPXSoundMutable([&](WQDKPXSound* container) {
 				   if(container->getFileSize() > 0 && container->getArchiveInfo().getGUID() == guid)
 					   result = container;

@@ -69,6 +69,9 @@ public:
 	// Libraries tell their model every archive GUID they are given, so that a look-up of a GUID
 	// that no library was given need not ask each library.
 	void noteArchiveGUID(const FUID& guid);
+	// A manufacturer's library map may change: whether every library in the maps is one of this
+	// model's (and so tells it its GUIDs) must be looked at again.
+	void noteLibrariesChanging() { libraryMapsGeneration.fetch_add(1); }
 	// The first library, in walk order, whose name is exactly the text.
 	WQDLibrary* findLibraryByName(const std::string& name) const;
 	bool hasConflictingRodaridSetID(const FUID& id) const;
@@ -133,6 +136,11 @@ private:
 	// The GUIDs the libraries were given; its lock is taken last, after any other.
 	mutable std::mutex guidLock;
 	std::set<FUID> knownGUIDs;
+	// Under guidLock: whether all libraries told their GUIDs, as found for a generation of the
+	// library maps; a look-up asks each library only when the maps changed since.
+	std::atomic<uint64> libraryMapsGeneration{0};
+	mutable uint64 allTellGeneration = ~uint64(0);
+	mutable bool allTellFound = false;
 };
 
 } // namespace Quillmark

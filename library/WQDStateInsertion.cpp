@@ -20,6 +20,7 @@
 #include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Quillmark {
 
@@ -103,22 +104,28 @@ void WQDState::_addKPXSound(WQDScanEntry& entry, WQDStateThreadProgress* scanPro
 
 	std::string libraryName = toUtf8String(entry.libraryName);
 	std::string libraryKey = WQDManufacturer::libraryKey(setId, libraryName);
-	auto& slot = manufacturer->getLibraries()[libraryKey];
-	if(!slot)
+	// The map is asked for change only when the library is new.
+	const WQDManufacturer::Libraries& libraries = std::as_const(*manufacturer).getLibraries();
+	auto present = libraries.find(libraryKey);
+	WQDLibrary* library = present != libraries.end() ? present->second.get() : nullptr;
+	if(!library)
+	{
+		std::unique_ptr<WQDLibrary>& slot = manufacturer->getLibraries()[libraryKey];
 		slot = std::make_unique<WQDLibrary>(manufacturer, libraryName,
 		                                    toUtf8String(entry.archiveInfo.get(AI::kShortFamilyName)), setId,
 		                                    entry.familyIndex, toUtf8String(entry.archiveInfo.get(AI::kWebsite)));
+		library = slot.get();
+	}
 	else
 	{
-		if(!(FUID(slot->getRodaridSetID()) == FUID(setId)))
+		if(!(FUID(library->getRodaridSetID()) == FUID(setId)))
 		{
 			conflictingSetIds.insert(setId);
-			conflictingSetIds.insert(slot->getRodaridSetID());
+			conflictingSetIds.insert(library->getRodaridSetID());
 		}
-		if(slot->getName() != libraryName)
-			slot->setName(libraryName);
+		if(library->getName() != libraryName)
+			library->setName(libraryName);
 	}
-	WQDLibrary* library = slot.get();
 
 	std::string key = WQDLibrary::keyOf(entry.resolvedLocation);
 	if(WQDKPXSound* known = library->findKPXSound(key))
@@ -209,7 +216,8 @@ void WQDState::_addKPXSound(WQDScanEntry& entry, WQDStateThreadProgress* scanPro
 	container->setReplacements(entry.replacements);
 	container->setDuplicateText(duplicateText);
 	container->setMisplacedText(misplacedText);
-	container->setFileSize(fileSizeOf(entry.resolvedLocation));
+	// The walk's opening looked at the file already; its size is the one of that same file.
+	container->setFileSize(entry.fileSize >= 0 ? entry.fileSize : fileSizeOf(entry.resolvedLocation));
 	WQDKPXSound* added = container.get();
 	library->addKPXSound(std::move(container));
 

@@ -5,6 +5,7 @@
 #include "library/WQDState.h"
 
 #include "base/ToUtf8String.h"
+#include "library/ApplicationLog.h"
 #include "library/ContainerTextEntries.h"
 #include "library/ProductFamilies.h"
 #include "library/QZBArchive.h"
@@ -109,6 +110,8 @@ bool WQDState::_openKPXSound(WQDScanEntry& entry, Core::String* errorText)
 	else
 	{
 		auto* pack = new QuMedia::RodaridPack(path);
+		// The scan only reads: the sweep for leftovers beside each container is not its work.
+		pack->setFlags(pack->getFlags() | FFileArchive::kNoSweep);
 		pack->lendFile(entry.openedFile);
 		if(!pack->isOpen() && !pack->open())
 		{
@@ -125,8 +128,11 @@ bool WQDState::_openKPXSound(WQDScanEntry& entry, Core::String* errorText)
 		{
 			entry.familyIndex = WQD::getFamilyIndex(entry.archiveInfo);
 			WQD::readReplacements(pack, entry.replacements);
-			if(WQD::readLocationText(pack, entry.locationWord))
+			bool refused = false;
+			if(WQD::readLocationText(pack, entry.locationWord, &refused))
 			{
+				if(refused)
+					WQD::log("  location word refused (not a folder name) in '" + entry.resolvedLocation.path() + "'", 0);
 				String permissions;
 				if(WQD::readPermissionsText(pack, permissions))
 				{

@@ -63,6 +63,7 @@ public:
 
 	bool isRegularOrUnreadable() const { return !notRegular; }
 	FStream* stream() const { return file; }
+	int64 size() const { return file ? file->getSizeAtOpen() : -1; }
 
 private:
 	ArchiveFileStream* file = nullptr;
@@ -167,6 +168,7 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 			if(!file.isRegularOrUnreadable())
 				return true;
 			entry.openedFile = file.stream();
+			entry.fileSize = file.size();
 			opened = _openKPXSound(entry, errorText);
 			entry.openedFile = nullptr;
 		}

@@ -20,9 +20,6 @@ struct UndoState
 	UndoRedo::IUndoManager* fallbackManager = nullptr;
 	Model::ListenerList<UndoRedo::IUndoManagerListener*> listeners{1};
 	UndoRedo::IUndoManagerFactory* factory = nullptr;
-	int32 maxUndoSteps = -1;
-	int32 mergeInterval = 800;
-	bool mergeEnabled = true;
 	IActionDispatcher* dispatcher = nullptr;
 	IActionWatcher* watcher = nullptr;
 
@@ -41,6 +38,12 @@ UndoState& undoState()
 	static UndoState state;
 	return state;
 }
+
+// Read with every recorded step: plain values, set before anything runs.
+int32 maxUndoSteps = -1;
+int32 mergeInterval = 800;
+bool mergeEnabled = true;
+int32 globalListenerCount = 0;
 
 void tellActiveChanged(UndoRedo::IUndoManager* manager)
 {
@@ -486,17 +489,23 @@ void forgetUndoManager(UndoRedo::IUndoManager* manager)
 
 bool addGlobalUndoListener(UndoRedo::IUndoManagerListener* listener)
 {
-	return listener && GActionDetail::undoState().listeners.addListener(listener);
+	if(!listener || !GActionDetail::undoState().listeners.addListener(listener))
+		return false;
+	++GActionDetail::globalListenerCount;
+	return true;
 }
 
 bool removeGlobalUndoListener(UndoRedo::IUndoManagerListener* listener)
 {
-	return listener && GActionDetail::undoState().listeners.removeListener(listener);
+	if(!listener || !GActionDetail::undoState().listeners.removeListener(listener))
+		return false;
+	--GActionDetail::globalListenerCount;
+	return true;
 }
 
 bool hasGlobalUndoListeners()
 {
-	return !GActionDetail::undoState().listeners.isEmpty();
+	return GActionDetail::globalListenerCount > 0;
 }
 
 void forEachGlobalUndoListener(const std::function<void(UndoRedo::IUndoManagerListener*)>& function)
@@ -526,12 +535,12 @@ UndoRedo::IUndoBulkManager* getDefaultBulkManager()
 
 int32 getMaxUndoSteps()
 {
-	return GActionDetail::undoState().maxUndoSteps;
+	return GActionDetail::maxUndoSteps;
 }
 
 void setMaxUndoSteps(int32 steps)
 {
-	GActionDetail::undoState().maxUndoSteps = steps;
+	GActionDetail::maxUndoSteps = steps;
 }
 
 bool isUndoUnlimited()
@@ -546,22 +555,22 @@ void setUndoUnlimited()
 
 int32 getMergeInterval()
 {
-	return GActionDetail::undoState().mergeInterval;
+	return GActionDetail::mergeInterval;
 }
 
 void setMergeInterval(int32 milliseconds)
 {
-	GActionDetail::undoState().mergeInterval = milliseconds;
+	GActionDetail::mergeInterval = milliseconds;
 }
 
 bool isMergeEnabled()
 {
-	return GActionDetail::undoState().mergeEnabled;
+	return GActionDetail::mergeEnabled;
 }
 
 void setMergeEnabled(bool on)
 {
-	GActionDetail::undoState().mergeEnabled = on;
+	GActionDetail::mergeEnabled = on;
 }
 
 UndoRedo::IUndoManagerFactory* getUndoManagerFactory()

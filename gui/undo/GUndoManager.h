@@ -53,7 +53,7 @@ protected:
 	template <class Call>
 	void tellListeners(Call call)
 	{
-		if(!listeners.isEmpty())
+		if(listeners.entryCount() != 0)
 			listeners.forEach([&call](UndoRedo::IUndoManagerListener* listener) { call(listener); });
 		if(hasGlobalUndoListeners())
 			forEachGlobalUndoListener([&call](UndoRedo::IUndoManagerListener* listener) { call(listener); });

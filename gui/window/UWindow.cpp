@@ -117,11 +117,12 @@ bool UWindow::open()
 	if(hasFlag(kOpen) && isAttached())
 		return true;
 	setFlag(kOpen, true);
-	if(!isAttached())
-		attached(nullptr);
-	// A window opened while a platform is installed gets its platform window.
+	// A window opened while a platform is installed gets its platform window before its views
+	// are attached: plug views embed themselves into it then.
 	if(!getPlatformWindow() && UI::Platform::MacFactory::get())
 		createPlatformWindow();
+	if(!isAttached())
+		attached(nullptr);
 	if(UI::Platform::IWindow* window = getPlatformWindow())
 		window->show(true, 0);
 	invalidRect(getClientBounds());

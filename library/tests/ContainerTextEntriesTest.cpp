@@ -87,23 +87,27 @@ TEST_F(ContainerTextEntriesTest, DependencyLinesGiveTheSameSetHoweverTheyAreLaid
 
 TEST_F(ContainerTextEntriesTest, LocationWordIsHandedOnOnlyWhenItIsASafeFolderName)
 {
+	// An unsafe word still means the entry is there (the container is no legacy one); only the
+	// word is held back, and the caller learns that it was refused.
 	struct Case
 	{
 		std::string entry;
 		bool compressed;
 		bool present;
 		std::string word;
+		bool refused;
 	} cases[] = {
-	    {"  Strings \t\r\n", false, true, "Strings"},
-	    {"", false, true, ""},
-	    {"\r\n\r\n", false, true, ""},
-	    {"../x", false, false, ""},
-	    {"a/b", false, false, ""},
-	    {"..", false, false, ""},
-	    {"a\\b", false, false, ""},
-	    {"two\nlines", false, false, ""},
-	    {sampleText(4000), true, false, ""}, // a compressed entry counts as absent
-	    {std::string(2 << 20, 'x'), false, false, ""},
+	    {"  Strings \t\r\n", false, true, "Strings", false},
+	    {"", false, true, "", false},
+	    {"\r\n\r\n", false, true, "", false},
+	    {"../x", false, true, "", true},
+	    {"../../etc", false, true, "", true},
+	    {"a/b", false, true, "", true},
+	    {"..", false, true, "", true},
+	    {"a\\b", false, true, "", true},
+	    {"two\nlines", false, true, "", true},
+	    {sampleText(4000), true, false, "", false}, // a compressed entry counts as absent
+	    {std::string(2 << 20, 'x'), false, false, "", false},
 	};
 	for(const Case& c : cases)
 	{
@@ -112,8 +116,10 @@ TEST_F(ContainerTextEntriesTest, LocationWordIsHandedOnOnlyWhenItIsASafeFolderNa
 		FResourceArchive* archive = container(fixture);
 		String word;
 		word.assign("");
-		EXPECT_EQ(WQD::readLocationText(archive, word), c.present) << c.entry.substr(0, 20);
+		bool refused = !c.refused;
+		EXPECT_EQ(WQD::readLocationText(archive, word, &refused), c.present) << c.entry.substr(0, 20);
 		EXPECT_EQ(utf8Text(word), c.word) << c.entry.substr(0, 20);
+		EXPECT_EQ(refused, c.refused) << c.entry.substr(0, 20);
 		archive->release();
 	}
 

@@ -1,4 +1,4 @@
-// The JSON list text, byte for byte: layout, commas, null entries, numbers and unescaped texts.
+// The JSON list text, byte for byte: layout, commas, null entries, numbers and escaped UTF-8 texts.
 #include "library/JSonWriter.h"
 
 #include "files/FMemoryStream.h"
@@ -82,12 +82,22 @@ TEST(JSonWriter, WritesTheListLayoutByteForByte)
 		     root.members.add(nullptr);
 	     },
 	     "{\n\t\"a\" : \"1\",\n}"},
-	    {"texts are not escaped and end at a zero byte",
+	    {"names and texts escape quotes, backslashes and control characters, and end at a zero byte",
 	     [](JSonObject& root) {
-		     addString(root.members, "q\"uote", "say \"hi\"\\\t");
+		     addString(root.members, "q\"uote", "say \"hi\"\\\t\n\r\b\f\x01\x1f\x7f");
 		     addString(root.members, "zero", std::string("ab\0cd", 5));
 	     },
-	     "{\n\t\"q\"uote\" : \"say \"hi\"\\\t\",\n\t\"zero\" : \"ab\"\n}"},
+	     "{\n\t\"q\\\"uote\" : \"say \\\"hi\\\"\\\\\\t\\n\\r\\b\\f\\u0001\\u001F\x7f\",\n\t\"zero\" : \"ab\"\n}"},
+	    {"UTF-8 passes unchanged; a byte of no valid sequence becomes U+FFFD",
+	     [](JSonObject& root) {
+		     addString(root.members, "\xCE\xA9mega", "\xE6\x97\xA5\xE2\x98\x83 \xF0\x9F\x8E\xB5");
+		     // Mac Roman omega, a lone continuation byte, a cut-off sequence, an overlong slash, a
+		     // surrogate.
+		     addString(root.members, "bad", "\xBD|\x80|\xE6\x97|\xC0\xAF|\xED\xA0\x80");
+	     },
+	     "{\n\t\"\xCE\xA9mega\" : \"\xE6\x97\xA5\xE2\x98\x83 \xF0\x9F\x8E\xB5\",\n\t\"bad\" : "
+	     "\"\xEF\xBF\xBD|\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD|"
+	     "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"\n}"},
 	};
 	for(const Case& c : cases)
 		EXPECT_EQ(written(c.build), c.text) << c.what;

@@ -3,6 +3,7 @@
 
 #include "base/ToUtf8String.h"
 #include "files/SystemFolders.h"
+#include "library/ApplicationLog.h"
 #include "library/IRegisterFeedback.h"
 #include "library/RunSwitches.h"
 #include "library/WQDLibrary.h"
@@ -52,6 +53,7 @@ struct ScanContainer
 	std::string setId;              // "RodaridSetGUID" text
 	std::string version = "1.0";
 	bool location = true;           // with a location entry
+	std::string locationWord = "Content";
 	std::string permissions;        // none when empty
 	std::string shortFamily = "Carvel";
 };
@@ -78,7 +80,7 @@ bool writeScanContainer(const std::string& path, const ScanContainer& spec)
 	if(!spec.setId.empty())
 		fixture.info.set(AI::kRodaridSetGUID, String(spec.setId.c_str()));
 	if(spec.location)
-		fixture.textEntry("kpxsoundlocation.txt", "Content");
+		fixture.textEntry("kpxsoundlocation.txt", spec.locationWord);
 	if(!spec.permissions.empty())
 		fixture.textEntry("permissions.txt", spec.permissions);
 	return Fixtures::writeContainer(path, fixture);
@@ -279,6 +281,37 @@ TEST_F(LibraryScanTest, OpeningFailuresAreReportedOneAfterTheOther)
 	ASSERT_NE(admitted, nullptr);
 	EXPECT_TRUE(admitted->isLegacy());
 	EXPECT_EQ(admitted->getLocationWord(), "");
+}
+
+TEST_F(LibraryScanTest, AnUnsafeLocationWordIsRefusedButTheContainerStays)
+{
+	// Without a family the container would be left out if the refused word made it a legacy
+	// one; its entries beside the location entry are still read.
+	std::string folder = root + "/given";
+	const char* words[] = {"a/b", "../../etc"};
+	for(uint8 n = 0; n < 2; n++)
+	{
+		ScanContainer unsafe = scanSpec(uint8(n + 1), "Unsafe " + std::to_string(n));
+		unsafe.shortFamily = "Nobody";
+		unsafe.locationWord = words[n];
+		unsafe.permissions = "DenyMove";
+		ASSERT_TRUE(writeScanContainer(folder + "/unsafe" + std::to_string(n) + ".kpxsound", unsafe));
+	}
+
+	WQDState state;
+	EXPECT_EQ(scanFolder(state, folder), "");
+	std::string log = readFile(WQD::logFilePath());
+	for(int n = 0; n < 2; n++)
+	{
+		std::string path = folder + "/unsafe" + std::to_string(n) + ".kpxsound";
+		const WQDKPXSound* container = containerAt(state, path);
+		ASSERT_NE(container, nullptr) << words[n];
+		EXPECT_FALSE(container->isLegacy());
+		EXPECT_EQ(container->getLocationWord(), "");
+		EXPECT_TRUE(container->getDenyMove());
+		EXPECT_NE(log.find("location word refused (not a folder name) in '" + path + "'"), std::string::npos) << log;
+	}
+	EXPECT_EQ(log.find("../"), std::string::npos) << "the refused word itself is not logged";
 }
 
 TEST_F(LibraryScanTest, AnUnreadableContainerAsksForPermissions)

@@ -3,7 +3,10 @@
 #include "library/MissingDependencyReport.h"
 #include "library/tests/support/ReportModel.h"
 
+#include "base/ToUtf8String.h"
 #include "files/FMemoryStream.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,181 @@ std::string missingEntry(const std::string& name, const FUID& guid, std::vector<
 	return text + "\t\t\t]\n\t\t}" + (last ? "\n" : ",\n");
 }
 
+// A strict reader of standard JSON (objects, arrays, strings, numbers, literals), for checking
+// that a list is a document any JSON reader takes: strings are decoded from their escapes and
+// must be well-formed UTF-8 with no raw control characters.
+struct JsonValue
+{
+	enum Kind { kNull, kBool, kNumber, kString, kArray, kObject } kind = kNull;
+	std::string text;
+	// An array's items; an object's member values, named by `names`.
+	std::vector<JsonValue> items;
+	std::vector<std::string> names;
+
+	const JsonValue* operator[](const std::string& name) const
+	{
+		for(size_t i = 0; i < names.size(); i++)
+			if(names[i] == name)
+				return &items[i];
+		return nullptr;
+	}
+};
+
+class JsonReader
+{
+public:
+	explicit JsonReader(const std::string& text) : text(text) {}
+
+	// False for anything that is not exactly one JSON value with white space around it.
+	bool read(JsonValue& value)
+	{
+		return readValue(value, 0) && (skipSpace(), at == text.size());
+	}
+
+private:
+	void skipSpace()
+	{
+		while(at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+			at++;
+	}
+
+	bool take(char c)
+	{
+		skipSpace();
+		if(at < text.size() && text[at] == c)
+		{
+			at++;
+			return true;
+		}
+		return false;
+	}
+
+	bool literal(const char* word)
+	{
+		size_t length = std::strlen(word);
+		if(text.compare(at, length, word) != 0)
+			return false;
+		at += length;
+		return true;
+	}
+
+	static void appendUtf8(std::string& out, uint32 code)
+	{
+		if(code < 0x80)
+			out += char(code);
+		else if(code < 0x800)
+			out += {char(0xC0 | code >> 6), char(0x80 | (code & 0x3F))};
+		else if(code < 0x10000)
+			out += {char(0xE0 | code >> 12), char(0x80 | (code >> 6 & 0x3F)), char(0x80 | (code & 0x3F))};
+		else
+			out += {char(0xF0 | code >> 18), char(0x80 | (code >> 12 & 0x3F)), char(0x80 | (code >> 6 & 0x3F)),
+			        char(0x80 | (code & 0x3F))};
+	}
+
+	bool readString(std::string& out)
+	{
+		if(!take('"'))
+			return false;
+		std::string raw;
+		while(at < text.size() && text[at] != '"')
+		{
+			auto byte = uint8(text[at]);
+			if(byte < 0x20)
+				return false;
+			if(byte != '\\')
+			{
+				raw += char(byte);
+				at++;
+				continue;
+			}
+			if(++at >= text.size())
+				return false;
+			char escape = text[at++];
+			const char* simple = std::strchr("\"\\/bfnrt", escape);
+			if(simple && escape != 0)
+				raw += "\"\\/\b\f\n\r\t"[simple - "\"\\/bfnrt"];
+			else if(escape == 'u' && at + 4 <= text.size())
+			{
+				uint32 code = uint32(std::stoul(text.substr(at, 4), nullptr, 16));
+				at += 4;
+				appendUtf8(raw, code);
+			}
+			else
+				return false;
+		}
+		if(at >= text.size())
+			return false;
+		at++;
+		// Well-formed UTF-8: what a JSON reader decoding the bytes needs.
+		String check(raw.c_str(), kCP_UTF8, int32(raw.size()), true);
+		if(!raw.empty() && toUtf8String(check) != raw)
+			return false;
+		out = raw;
+		return true;
+	}
+
+	bool readValue(JsonValue& value, int depth)
+	{
+		skipSpace();
+		if(at >= text.size() || depth > 64)
+			return false;
+		char c = text[at];
+		if(c == '{')
+		{
+			at++;
+			value.kind = JsonValue::kObject;
+			if(take('}'))
+				return true;
+			do
+			{
+				std::string name;
+				JsonValue member;
+				if(!readString(name) || !take(':') || !readValue(member, depth + 1))
+					return false;
+				value.names.push_back(name);
+				value.items.push_back(member);
+			} while(take(','));
+			return take('}');
+		}
+		if(c == '[')
+		{
+			at++;
+			value.kind = JsonValue::kArray;
+			if(take(']'))
+				return true;
+			do
+			{
+				JsonValue item;
+				if(!readValue(item, depth + 1))
+					return false;
+				value.items.push_back(item);
+			} while(take(','));
+			return take(']');
+		}
+		if(c == '"')
+		{
+			value.kind = JsonValue::kString;
+			return readString(value.text);
+		}
+		if(literal("true") || literal("false"))
+		{
+			value.kind = JsonValue::kBool;
+			return true;
+		}
+		if(literal("null"))
+			return true;
+		size_t start = at;
+		while(at < text.size() && std::strchr("+-.0123456789eE", text[at]) && text[at] != 0)
+			at++;
+		value.kind = JsonValue::kNumber;
+		value.text = text.substr(start, at - start);
+		return at > start;
+	}
+
+	const std::string& text;
+	size_t at = 0;
+};
+
 class ListReport : public ::testing::Test
 {
 protected:
@@ -93,7 +271,8 @@ TEST_F(ListReport, MissingListNamesWhatIsNeededAndAbsentInGuidOrder)
 	strings.setId = setId;
 	strings.write = true;
 	strings.dependencies = {reportGuid(0x30), reportGuid(0x05), reportGuid(0x50), reportGuid(0x10)};
-	strings.descriptions = {{reportGuid(0x30), "Cello \"Pack\""}, {reportGuid(0x50), ""}};
+	// The name is written in UTF-8 with its quotes escaped.
+	strings.descriptions = {{reportGuid(0x30), "Cello \"Pack\" \xCE\xA9"}, {reportGuid(0x50), ""}};
 	ReportModel::addContainer(state, strings);
 
 	ReportModel::Spec brass = spec("brass.kpxsound", "Brass", 0x02);
@@ -115,7 +294,7 @@ TEST_F(ListReport, MissingListNamesWhatIsNeededAndAbsentInGuidOrder)
 	EXPECT_EQ(missingList(state), "{\n\t\"missing kpxsounds\" :\n\t[\n" +
 	                                  missingEntry("", reportGuid(0x05), {setKey}, false) +
 	                                  missingEntry("Twin", reportGuid(0x20), {"Brass"}, false) +
-	                                  missingEntry("Cello \"Pack\"", reportGuid(0x30), {setKey, "Brass"}, false) +
+	                                  missingEntry("Cello \\\"Pack\\\" \xCE\xA9", reportGuid(0x30), {setKey, "Brass"}, false) +
 	                                  missingEntry("", reportGuid(0x50), {setKey}, true) + "\t]\n}");
 
 	// A map that holds a GUID already is extended, not replaced, and the GUID is not counted.
@@ -211,6 +390,41 @@ TEST_F(ListReport, ContentListByFlags)
 	WQDState single;
 	ReportModel::addContainer(single, plain);
 	EXPECT_EQ(contentList(single, 8), contentList(single, 0));
+}
+
+TEST_F(ListReport, ContentListIsJsonInUtf8WhateverTheTexts)
+{
+	// Names as the information documents give them (wide texts), with letters outside Latin-1, a
+	// quote, a backslash and control characters; a file name that is not ASCII either.
+	ReportModel::Spec odd = spec("\xCE\xA9mega \"1\".kpxsound", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE2\x98\x83", 0x01);
+	odd.manufacturer = "Zo\xC3\xAB \\ Co";
+	odd.shortName = "\xCE\xA9mega \"Q\"\t";
+	odd.created = "line\nbreak";
+	ReportModel::addContainer(state, odd);
+	ReportModel::Spec plain = spec("plain.kpxsound", "Plain", 0x02);
+	plain.manufacturer = odd.manufacturer;
+	ReportModel::addContainer(state, plain);
+
+	std::string text = contentList(state, WQD::kListFileNames | WQD::kListEncryptionKeys);
+	JsonValue document;
+	ASSERT_TRUE(JsonReader(text).read(document)) << text;
+	const JsonValue* vendors = document["vendors"];
+	ASSERT_TRUE(vendors && vendors->items.size() == 1) << text;
+	const JsonValue& vendor = vendors->items[0];
+	ASSERT_TRUE(vendor["name"] && vendor["libraries"] && vendor["libraries"]->items.size() == 2) << text;
+	EXPECT_EQ(vendor["name"]->text, odd.manufacturer);
+	std::map<std::string, const JsonValue*> archivesByLibrary;
+	for(const JsonValue& library : vendor["libraries"]->items)
+		if(library["name"] && library["archives"] && library["archives"]->items.size() == 1)
+			archivesByLibrary[library["name"]->text] = &library["archives"]->items[0];
+	ASSERT_EQ(archivesByLibrary.count(odd.library), 1u) << text;
+	ASSERT_EQ(archivesByLibrary.count("Plain"), 1u) << text;
+	const JsonValue& archive = *archivesByLibrary[odd.library];
+	ASSERT_TRUE(archive["name"] && archive["path"] && archive["filename"] && archive["creationDate"]) << text;
+	EXPECT_EQ(archive["name"]->text, odd.shortName);
+	EXPECT_EQ(archive["filename"]->text, "\xCE\xA9mega \"1\".kpxsound");
+	EXPECT_EQ(archive["creationDate"]->text, "line\nbreak");
+	EXPECT_NE(archive["path"]->text.find("/\xCE\xA9mega \"1\".kpxsound"), std::string::npos) << archive["path"]->text;
 }
 
 TEST(ListReportFileName, LastSegmentOfThePathOrNothingForARoot)

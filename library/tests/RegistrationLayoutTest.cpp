@@ -125,7 +125,7 @@ TEST_F(RegistrationLayoutTest, FoldersFollowTheLayoutAndUnsafeTextsCreateNothing
 	    {"slash nests", "A/B Audio", nullptr, false, "/KPX Sound/KPX Sound - A/B Audio"},
 	    {"climbing out", "../../x", nullptr, false, ""},
 	    {"climbing back", "a/../..", nullptr, false, ""},
-	    {"empty manufacturer", "", nullptr, false, ""},
+	    {"empty manufacturer", "", nullptr, false, "/KPX Sound/KPX Sound - "},
 	    {"256-byte component", "a/" + std::string(256, 'm'), nullptr, false, ""},
 	    {"joined name too long", std::string(250, 'm'), nullptr, false, ""},
 	    {"control character", "Acme\nAudio", nullptr, false, ""},
@@ -195,6 +195,14 @@ TEST_F(RegistrationLayoutTest, LinksAreMadeReplacedAndNeverTakeTheirPlaceFromDat
 	EXPECT_TRUE(WQD::createKPXSoundLink(layoutRecord(inPlace, "Acme"), &failedFolders, failedLinks, untouched));
 	EXPECT_EQ(untouched.getFilePath(), "/unchanged");
 	EXPECT_EQ(appLog(), before);
+	EXPECT_TRUE(failedFolders.empty());
+
+	// A container without a manufacturer text registers in "KPX Sound - ".
+	std::string nameless = container("Nameless.kpxsound");
+	std::string namelessLink = rodarid + "/KPX Sound/KPX Sound - /Nameless.kpxsound";
+	EXPECT_TRUE(WQD::createKPXSoundLink(layoutRecord(nameless, ""), &failedFolders, failedLinks, location));
+	EXPECT_EQ(WQD::getRealPath(namelessLink), nameless);
+	EXPECT_EQ(location.getFilePath(), namelessLink);
 	EXPECT_TRUE(failedFolders.empty());
 }
 

@@ -109,32 +109,32 @@ Graphics::IFactory* HeadlessFactory::getGraphicsFactory()
 
 IControlFactory* HeadlessFactory::getControlFactory()
 {
-	return NoFactory::instance().getControlFactory();
+	return &services.controls;
 }
 
 IMenuFactory* HeadlessFactory::getMenuFactory()
 {
-	return NoFactory::instance().getMenuFactory();
+	return &services.menus;
 }
 
 IMouseCursorFactory* HeadlessFactory::getMouseCursorFactory()
 {
-	return NoFactory::instance().getMouseCursorFactory();
+	return &services.cursors;
 }
 
 IMonitorInfo* HeadlessFactory::getMonitorInfo()
 {
-	return NoFactory::instance().getMonitorInfo();
+	return &services.monitors;
 }
 
 IClipboard* HeadlessFactory::getClipboard()
 {
-	return NoFactory::instance().getClipboard();
+	return &services.clipboard;
 }
 
 IIconFactory* HeadlessFactory::getIconFactory()
 {
-	return NoFactory::instance().getIconFactory();
+	return &services.icons;
 }
 
 IPrinter* HeadlessFactory::getPrinter()
@@ -149,22 +149,24 @@ IColorSelector* HeadlessFactory::getColorSelector()
 
 IScheme* HeadlessFactory::getScheme()
 {
-	return NoFactory::instance().getScheme();
+	return &services.scheme;
 }
 
-void* HeadlessFactory::getPlatformService(const FUID&)
+void* HeadlessFactory::getPlatformService(const FUID& iid)
 {
+	if(iid == Alert::IDialog::iid)
+		return static_cast<Alert::IDialog*>(&services.dialogs);
 	return nullptr;
 }
 
-IPlugViewWrapperView* HeadlessFactory::createPlugViewWrapper(const PlugViewHostDescription&)
+IPlugViewWrapperView* HeadlessFactory::createPlugViewWrapper(const PlugViewHostDescription& description)
 {
-	return nullptr;
+	return HeadlessPlugViewWrapper::create(description);
 }
 
-tresult HeadlessFactory::runPathBrowser(const PathBrowserConfiguration*, PathBrowserResult*)
+tresult HeadlessFactory::runPathBrowser(const PathBrowserConfiguration* configuration, PathBrowserResult* result)
 {
-	return ResultNotImplemented;
+	return services.dialogs.runPathBrowser(configuration, result);
 }
 
 Graphics::IFactory* HeadlessFactory::createGraphicsFactory(const char8* backEndName)

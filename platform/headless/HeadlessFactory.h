@@ -3,6 +3,7 @@
 // the headless platform does not offer answer as the null platform does.
 
 #include "platform/headless/Controller.h"
+#include "platform/headless/HeadlessServices.h"
 #include "ui/platform/IControlFactory.h"
 #include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"
@@ -87,6 +88,7 @@ public:
 	static void destroy(IFactory* factory);
 
 	Controller& getController() { return controller; }
+	HeadlessServices& getServices() { return services; }
 
 	tresult queryInterface(const FUID& iid, void** object) override;
 	uint32 addRef() override { return 1000; }
@@ -113,6 +115,7 @@ public:
 
 private:
 	Controller controller;
+	HeadlessServices services{controller};
 	HeadlessEventHandler eventHandler;
 	HeadlessWindowFactory windowFactory;
 };

@@ -86,7 +86,7 @@ tresult UPlugView::queryInterface(const FUID& iid, void** object)
 bool UPlugView::attached(UView* parentView)
 {
 	UWindow* window = getWindow();
-	auto* platformWindow = window ? static_cast<UI::Platform::IWindow*>(window->getPlatformWindow()) : nullptr;
+	UI::Platform::IWindow* platformWindow = window ? window->getPlatformWindow() : nullptr;
 	if(platformWindow && plugView)
 	{
 		Geometry::Rect rect = getPreciseClientRect();

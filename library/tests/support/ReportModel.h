@@ -61,16 +61,24 @@ struct Spec
 	std::vector<std::pair<FUID, std::string>> descriptions;
 };
 
+// A record's text as a container's information document gives it: wide, from UTF-8.
+inline String reportText(const std::string& utf8)
+{
+	String text(utf8.c_str(), kCP_UTF8, -1, true);
+	text.toWideString(kCP_UTF8);
+	return text;
+}
+
 inline ArchiveInfo infoOf(const Spec& spec)
 {
 	ArchiveInfo info;
 	info.setGUID(spec.guid);
 	info.set(ArchiveInfo::kArchiveInfoVersion, String("4"));
 	info.set(ArchiveInfo::kVersion, String(spec.version.c_str()));
-	info.set(ArchiveInfo::kShortName, String(spec.shortName.c_str()));
-	info.set(ArchiveInfo::kLongName, String((spec.shortName + " Long").c_str()));
-	info.set(ArchiveInfo::kManufacturer, String(spec.manufacturer.c_str()));
-	info.set(ArchiveInfo::kCreationDateTime, String(spec.created.c_str()));
+	info.set(ArchiveInfo::kShortName, reportText(spec.shortName));
+	info.set(ArchiveInfo::kLongName, reportText(spec.shortName + " Long"));
+	info.set(ArchiveInfo::kManufacturer, reportText(spec.manufacturer));
+	info.set(ArchiveInfo::kCreationDateTime, reportText(spec.created));
 	info.set(ArchiveInfo::kRodaridSetGUID, String(spec.contentSet.c_str()));
 	info.set(ArchiveInfo::kEncryptionKey, String(spec.key.c_str()));
 	info.set(ArchiveInfo::kBrowseable, String(spec.browseable.c_str()));
@@ -92,7 +100,7 @@ inline WQDKPXSound* addContainer(WQDState& state, const Spec& spec)
 			description.set(ArchiveInfo::kArchiveInfoVersion, String("4"));
 			description.set(ArchiveInfo::kVersion, String("1"));
 			description.set(ArchiveInfo::kShortName, String("Needed"));
-			description.set(ArchiveInfo::kLongName, String(longName.c_str()));
+			description.set(ArchiveInfo::kLongName, reportText(longName));
 			fixture.add(".quillmark/kpxsounddependencies/" + reportHex(guid), LibraryFixtures::infoDocument(description));
 		}
 		EXPECT_TRUE(LibraryFixtures::writeContainer(spec.path, fixture)) << spec.path;

@@ -1,0 +1,168 @@
+#include "platform/headless/HeadlessDialogs.h"
+
+#include "ui/platform/IEventHandler.h"
+#include "ui/platform/IFactory.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Quillmark::UI::Platform::Headless {
+
+namespace HeadlessDialogsDetail {
+
+std::u16string textOf(const Alert::AlertText& text)
+{
+	if(!text.isPresent())
+		return {};
+	// A count beyond what a text can hold is cut at 2^31 units.
+	return std::u16string(text.text, size_t(std::min<uint64>(text.length, 0x7FFFFFFF)));
+}
+
+std::string utf8Of(const std::u16string& text)
+{
+	std::string result;
+	for(char16 unit : text)
+		result += unit < 0x80 ? char(unit) : '?';
+	return result;
+}
+
+} // namespace HeadlessDialogsDetail
+
+using namespace HeadlessDialogsDetail;
+
+void announceModalPhase(bool entering)
+{
+	IEventHandler* handler = getEventHandler();
+	void* object = nullptr;
+	if(!handler || handler->queryInterface(IModalStateHandler::iid, &object) != ResultOk || !object)
+		return;
+	auto* modal = static_cast<IModalStateHandler*>(object);
+	modal->modalStateChanged(nullptr, entering);
+	modal->release();
+}
+
+tresult HeadlessDialogs::queryInterface(const FUID& iid, void** object)
+{
+	if(!object)
+		return ResultInvalidArgument;
+	if(iid == Alert::IDialog::iid || iid == FUnknown::iid)
+	{
+		*object = static_cast<Alert::IDialog*>(this);
+		return ResultOk;
+	}
+	*object = nullptr;
+	return ResultNoInterface;
+}
+
+void HeadlessDialogs::answerAlert(AlertAnswer answer)
+{
+	alertAnswers.push_back([answer](const AlertRecord&) { return answer; });
+}
+
+void HeadlessDialogs::answerAlert(AlertFunction function)
+{
+	alertAnswers.push_back(std::move(function));
+}
+
+void HeadlessDialogs::answerPathBrowser(PathBrowserAnswer answer)
+{
+	pathBrowserAnswers.push_back([answer](const PathBrowserRecord&) { return answer; });
+}
+
+void HeadlessDialogs::answerPathBrowser(PathBrowserFunction function)
+{
+	pathBrowserAnswers.push_back(std::move(function));
+}
+
+tresult HeadlessDialogs::run(const Alert::AlertDescription& description)
+{
+	if(!description.callback)
+		return ResultInvalidArgument;
+	IPtr<Alert::ICallback> callback(description.callback);
+	AlertRecord record;
+	record.style = description.style;
+	record.message = textOf(description.message);
+	record.informativeText = textOf(description.informativeText);
+	for(const Alert::AlertText& title : description.buttons)
+		if(title.isPresent())
+			record.buttons.push_back(textOf(title));
+	record.showSuppressionBox = description.showSuppressionBox;
+	record.suppressionChecked = description.suppressionChecked;
+	record.hasAccessoryView = description.accessoryView != nullptr;
+	record.escapeButton = description.escapeButton;
+
+	announceModalPhase(true);
+	AlertAnswer answer;
+	if(!alertAnswers.empty())
+	{
+		AlertFunction function = std::move(alertAnswers.front());
+		alertAnswers.pop_front();
+		answer = function(record);
+	}
+	else
+	{
+		std::fprintf(stderr, "Unanswered alert: \"%s\" \"%s\" -> first button\n", utf8Of(record.message).c_str(),
+		             utf8Of(record.informativeText).c_str());
+		answer.suppress = record.suppressionChecked;
+	}
+	// An alert without titles shows one default button.
+	const int32 shown = record.buttons.empty() ? 1 : int32(record.buttons.size());
+	record.result = answer.button >= 1 && answer.button <= shown ? answer.button : 0;
+	record.suppressed = record.showSuppressionBox && answer.suppress;
+	alerts.push_back(record);
+	callback->onResult(record.result, record.suppressed);
+	announceModalPhase(false);
+	return ResultOk;
+}
+
+tresult HeadlessDialogs::runPathBrowser(const PathBrowserConfiguration* configuration, PathBrowserResult* result)
+{
+	if(!configuration || !result)
+		return ResultInvalidArgument;
+	PathBrowserRecord record;
+	record.kind = configuration->kind;
+	if(configuration->title)
+		record.title.assign(configuration->title, configuration->titleLength);
+	if(configuration->startPath)
+		record.startPath.assign(configuration->startPath, configuration->startPathLength);
+	record.startPathKindUnknown = configuration->startPathKindUnknown;
+	record.fileTypeCount = configuration->fileTypes ? configuration->fileTypes->getCount() : 0;
+	record.hasAccessoryView = configuration->accessoryView != nullptr;
+	for(int32 i = 0; i < 6; ++i)
+		record.options[i] = configuration->options[i];
+	IPtr<IPathBrowserCallback> callback(configuration->callback);
+
+	announceModalPhase(true);
+	PathBrowserAnswer answer;
+	answer.ok = false;
+	if(!pathBrowserAnswers.empty())
+	{
+		PathBrowserFunction function = std::move(pathBrowserAnswers.front());
+		pathBrowserAnswers.pop_front();
+		answer = function(record);
+	}
+	if(callback)
+	{
+		for(const std::u16string& folder : answer.folders)
+			callback->onFolderChanged(folder.c_str(), uint32(folder.size()));
+		for(const std::u16string& selection : answer.selections)
+			callback->onSelectionChanged(selection.c_str(), uint32(selection.size()));
+	}
+	record.ok = answer.ok;
+	if(answer.ok && result->paths)
+		for(const std::u16string& path : answer.paths)
+		{
+			result->paths->add(path.c_str(), uint32(path.size()));
+			// Only one path for the choosers of one file or folder.
+			if(configuration->kind != PathBrowserConfiguration::kOpenFiles)
+				break;
+		}
+	result->selectedFileType = answer.ok ? answer.selectedFileType : -1;
+	pathBrowsers.push_back(record);
+	if(callback)
+		callback->onFinished(answer.ok);
+	announceModalPhase(false);
+	return ResultOk;
+}
+
+} // namespace Quillmark::UI::Platform::Headless

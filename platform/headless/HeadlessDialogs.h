@@ -1,0 +1,108 @@
+#pragma once
+// The headless platform's modal dialogs: the alert and the file and folder chooser. Each run is
+// recorded; it takes the next scripted answer, a value or a function that runs inside the
+// dialog's modal phase. Without a scripted answer an alert logs its texts and answers its
+// first button, and a chooser cancels.
+
+#include "ui/platform/IAlert.h"
+#include "ui/platform/IPathBrowser.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Quillmark::UI::Platform::Headless {
+
+// An alert as it was shown.
+struct AlertRecord
+{
+	int32 style = 0;
+	std::u16string message;
+	std::u16string informativeText;
+	// The buttons shown, in order (absent titles left out).
+	std::vector<std::u16string> buttons;
+	bool showSuppressionBox = false;
+	bool suppressionChecked = false;
+	bool hasAccessoryView = false;
+	int32 escapeButton = 0;
+	// The answer given to the callback.
+	int32 result = 0;
+	bool suppressed = false;
+};
+
+struct AlertAnswer
+{
+	// 1, 2 or 3 for the button pressed (counted among the buttons shown), 0 for another end.
+	int32 button = 1;
+	// Checks the suppression box (it counts only when the box is shown).
+	bool suppress = false;
+};
+
+// A chooser as it was run.
+struct PathBrowserRecord
+{
+	int32 kind = 0;
+	std::string title;
+	std::string startPath;
+	bool startPathKindUnknown = false;
+	int32 fileTypeCount = 0;
+	bool hasAccessoryView = false;
+	uint8 options[6] = {};
+	bool ok = false;
+};
+
+struct PathBrowserAnswer
+{
+	// False cancels.
+	bool ok = true;
+	std::vector<std::u16string> paths;
+	int32 selectedFileType = -1;
+	// Reported to the callback, in order, before the end.
+	std::vector<std::u16string> selections;
+	std::vector<std::u16string> folders;
+};
+
+class HeadlessDialogs : public Alert::IDialog
+{
+public:
+	using AlertFunction = std::function<AlertAnswer(const AlertRecord& alert)>;
+	using PathBrowserFunction = std::function<PathBrowserAnswer(const PathBrowserRecord& chooser)>;
+
+	HeadlessDialogs() = default;
+	HeadlessDialogs(const HeadlessDialogs&) = delete;
+	HeadlessDialogs& operator=(const HeadlessDialogs&) = delete;
+
+	tresult queryInterface(const FUID& iid, void** object) override;
+	uint32 addRef() override { return 1000; }
+	uint32 release() override { return 1000; }
+
+	// 2 without callback; otherwise 0 after the callback heard the answer.
+	tresult run(const Alert::AlertDescription& description) override;
+	// The platform's chooser run (IFactory::runPathBrowser): 2 without configuration or result.
+	tresult runPathBrowser(const PathBrowserConfiguration* configuration, PathBrowserResult* result);
+
+	// Scripted answers, taken in order.
+	void answerAlert(AlertAnswer answer);
+	void answerAlert(AlertFunction function);
+	void answerPathBrowser(PathBrowserAnswer answer);
+	void answerPathBrowser(PathBrowserFunction function);
+
+	const std::vector<AlertRecord>& getAlerts() const { return alerts; }
+	const std::vector<PathBrowserRecord>& getPathBrowsers() const { return pathBrowsers; }
+	// Scripted answers not taken yet.
+	size_t pendingAlertAnswers() const { return alertAnswers.size(); }
+	size_t pendingPathBrowserAnswers() const { return pathBrowserAnswers.size(); }
+
+private:
+	std::deque<AlertFunction> alertAnswers;
+	std::deque<PathBrowserFunction> pathBrowserAnswers;
+	std::vector<AlertRecord> alerts;
+	std::vector<PathBrowserRecord> pathBrowsers;
+};
+
+// Tells the installed platform's event handler that a modal phase without window begins or
+// ends (nothing without one that counts modal phases).
+void announceModalPhase(bool entering);
+
+} // namespace Quillmark::UI::Platform::Headless

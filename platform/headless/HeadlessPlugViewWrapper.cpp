@@ -1,0 +1,235 @@
+#include "platform/headless/HeadlessPlugViewWrapper.h"
+
+#include "platform/headless/HeadlessWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+namespace Quillmark::UI::Platform::Headless {
+
+namespace HeadlessWrapperDetail {
+
+// The containers handed out and still alive: a parent pointer is used only when it is one of
+// them.
+std::mutex& containerMutex()
+{
+	static std::mutex mutex;
+	return mutex;
+}
+
+std::vector<StandInContainer*>& liveContainers()
+{
+	static std::vector<StandInContainer*> containers;
+	return containers;
+}
+
+int32 truncatedCoordinate(double value)
+{
+	if(!std::isfinite(value))
+		return 0;
+	return int32(std::clamp(value, -2147483648.0, 2147483647.0));
+}
+
+Geometry::Rect wrapperRect(double x, double y, double width, double height)
+{
+	return Geometry::Rect{{x, y}, {width, height}};
+}
+
+Geometry::Rect scaledRect(const Geometry::Rect& rect, double factor)
+{
+	return wrapperRect(rect.origin.x * factor, rect.origin.y * factor, rect.size.width * factor,
+	                   rect.size.height * factor);
+}
+
+} // namespace HeadlessWrapperDetail
+
+using namespace HeadlessWrapperDetail;
+
+StandInContainer::StandInContainer(HeadlessWindow* hostWindow) : window(hostWindow)
+{
+	std::lock_guard<std::mutex> lock(containerMutex());
+	liveContainers().push_back(this);
+}
+
+StandInContainer::~StandInContainer()
+{
+	std::lock_guard<std::mutex> lock(containerMutex());
+	auto& containers = liveContainers();
+	containers.erase(std::remove(containers.begin(), containers.end(), this), containers.end());
+}
+
+StandInContainer* StandInContainer::find(const void* nativeView)
+{
+	if(!nativeView)
+		return nullptr;
+	std::lock_guard<std::mutex> lock(containerMutex());
+	for(StandInContainer* container : liveContainers())
+		if(container == nativeView)
+			return container;
+	return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+IPlugViewWrapperView* HeadlessPlugViewWrapper::create(const PlugViewHostDescription& description)
+{
+	if(!description.window || !description.plugView || !description.frame)
+		return nullptr;
+	void* object = nullptr;
+	if(description.window->queryInterface(HeadlessWindow::iid, &object) != ResultOk || !object)
+		return nullptr;
+	auto* window = static_cast<HeadlessWindow*>(static_cast<IWindow*>(object));
+	// The caller's window outlives the wrapper.
+	window->release();
+	return new HeadlessPlugViewWrapper(description, window);
+}
+
+HeadlessPlugViewWrapper::HeadlessPlugViewWrapper(const PlugViewHostDescription& description, HeadlessWindow* window)
+: host(description.frame), plugView(description.plugView), container(window),
+  scale(std::isfinite(description.scale) && description.scale > 0 ? description.scale : 1.0)
+{
+	container.setFrame(scaledRect(description.rect, scale));
+}
+
+HeadlessPlugViewWrapper::~HeadlessPlugViewWrapper() = default;
+
+tresult HeadlessPlugViewWrapper::queryInterface(const FUID& iid, void** object)
+{
+	if(!object)
+		return ResultInvalidArgument;
+	if(iid == FUnknown::iid)
+		return answer(static_cast<IPlugViewWrapperView*>(this), object);
+	if(iid == IPlugFrame::iid)
+		return answer(static_cast<IPlugFrame*>(this), object);
+	return refuse(object);
+}
+
+tresult HeadlessPlugViewWrapper::resizeView(PlugViewRect* rect)
+{
+	if(!rect)
+		return ResultInvalidArgument;
+	PlugViewRect units = *rect;
+	if(scale != 1.0)
+		units = {truncatedCoordinate(rect->left / scale), truncatedCoordinate(rect->top / scale),
+		         truncatedCoordinate(rect->right / scale), truncatedCoordinate(rect->bottom / scale)};
+	const bool previous = resizing;
+	resizing = true;
+	const tresult result = host->resizeView(plugView, &units);
+	resizing = previous;
+	return result;
+}
+
+tresult HeadlessPlugViewWrapper::applyViewRect(const Geometry::Rect& plugRect, const Geometry::Rect& frame)
+{
+	const Geometry::Rect newFrame = scaledRect(frame, scale);
+	const Geometry::Rect relative = wrapperRect(plugRect.origin.x - frame.origin.x, plugRect.origin.y - frame.origin.y,
+	                                            plugRect.size.width, plugRect.size.height);
+	if(!resizing && toldOnce && container.getFrame() == newFrame && relative == lastPlugRect)
+		return ResultFalse;
+	container.setFrame(newFrame);
+	PlugViewRect size{truncatedCoordinate(relative.left() * scale), truncatedCoordinate(relative.top() * scale),
+	                  truncatedCoordinate(relative.right() * scale), truncatedCoordinate(relative.bottom() * scale)};
+	lastPlugRect = relative;
+	toldOnce = true;
+	return plugView->applySize(&size);
+}
+
+void HeadlessPlugViewWrapper::setFrame(const Geometry::Rect& rect, const Geometry::Rect& visible)
+{
+	applyViewRect(rect, visible);
+}
+
+tresult HeadlessPlugViewWrapper::attach(double)
+{
+	plugView->assignFrame(this);
+	const tresult result = plugView->attachToParent(&container, kPlatformTypeNSView);
+	if(result != ResultOk)
+	{
+		plugView->assignFrame(nullptr);
+		return result;
+	}
+	attached = true;
+	const Geometry::Rect units = scaledRect(container.getFrame(), 1.0 / scale);
+	const bool previous = resizing;
+	resizing = true;
+	applyViewRect(units, units);
+	resizing = previous;
+	return ResultOk;
+}
+
+tresult HeadlessPlugViewWrapper::detach()
+{
+	onRenderScaleChanged(1.0);
+	plugView->assignFrame(nullptr);
+	attached = false;
+	return plugView->detachFromParent();
+}
+
+void HeadlessPlugViewWrapper::setFocus(bool focus)
+{
+	plugView->focusChanged(focus);
+}
+
+void HeadlessPlugViewWrapper::onWheel(float distance)
+{
+	plugView->handleWheel(distance);
+}
+
+tresult HeadlessPlugViewWrapper::onKeyDown(char16 character, int16 virtualKey, int16 modifiers)
+{
+	return plugView->handleKeyDown(character, virtualKey, modifiers);
+}
+
+tresult HeadlessPlugViewWrapper::onKeyUp(char16 character, int16 virtualKey, int16 modifiers)
+{
+	return plugView->handleKeyUp(character, virtualKey, modifiers);
+}
+
+tresult HeadlessPlugViewWrapper::constrainSize(Geometry::Rect& rect)
+{
+	if(plugView->allowsResize() != ResultOk)
+	{
+		PlugViewRect size;
+		if(plugView->querySize(&size) != ResultOk)
+			return ResultInternalError;
+		if(scale != 1.0)
+			size = {truncatedCoordinate(size.left / scale), truncatedCoordinate(size.top / scale),
+			        truncatedCoordinate(size.right / scale), truncatedCoordinate(size.bottom / scale)};
+		rect = wrapperRect(size.left, size.top, double(size.right) - size.left, double(size.bottom) - size.top);
+		return ResultOk;
+	}
+	PlugViewRect proposed{truncatedCoordinate(rect.left() * scale), truncatedCoordinate(rect.top() * scale),
+	                      truncatedCoordinate(rect.right() * scale), truncatedCoordinate(rect.bottom() * scale)};
+	const tresult result = plugView->constrainSize(&proposed);
+	rect = wrapperRect(proposed.left / scale, proposed.top / scale, (double(proposed.right) - proposed.left) / scale,
+	                   (double(proposed.bottom) - proposed.top) / scale);
+	return result;
+}
+
+Geometry::Size HeadlessPlugViewWrapper::convertSize(double width, double height)
+{
+	return Geometry::Size{width / scale, height / scale};
+}
+
+void HeadlessPlugViewWrapper::onRenderScaleChanged(double newScale)
+{
+	// A scale that is not finite or not above 0 is refused.
+	if(!std::isfinite(newScale) || newScale <= 0)
+		return;
+	scale = newScale;
+	void* object = nullptr;
+	if(plugView->queryInterface(IPlugViewRenderScaleSupport::iid, &object) == ResultOk && object)
+	{
+		auto* support = static_cast<IPlugViewRenderScaleSupport*>(object);
+		support->applyRenderScale(newScale);
+		support->release();
+		return;
+	}
+	PlugViewRect size;
+	if(plugView->querySize(&size) == ResultOk)
+		resizeView(&size);
+}
+
+} // namespace Quillmark::UI::Platform::Headless

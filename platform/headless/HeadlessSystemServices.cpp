@@ -1,0 +1,312 @@
+#include "platform/headless/HeadlessSystemServices.h"
+
+#include "platform/headless/Controller.h"
+#include "platform/host/HostAppearance.h"
+#include "platform/host/flatcanvas/IDrawDevice.h"
+#include "platform/host/flatcanvas/IFactory.h"
+#include "platform/host/flatcanvas/IPlatformBitmap.h"
+#include "ui/platform/IFactory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace Quillmark::UI::Platform::Headless {
+
+namespace HeadlessSystemServicesDetail {
+
+template <class I>
+tresult answerStatic(I* face, const FUID& iid, void** object)
+{
+	if(!object)
+		return ResultInvalidArgument;
+	if(iid == I::iid || iid == FUnknown::iid)
+	{
+		*object = face;
+		return ResultOk;
+	}
+	*object = nullptr;
+	return ResultNoInterface;
+}
+
+Geometry::Rect unite(const Geometry::Rect& a, const Geometry::Rect& b)
+{
+	const double left = std::min(a.left(), b.left());
+	const double top = std::min(a.top(), b.top());
+	const double right = std::max(a.right(), b.right());
+	const double bottom = std::max(a.bottom(), b.bottom());
+	return Geometry::Rect{{left, top}, {right - left, bottom - top}};
+}
+
+// A square bitmap of the graphics back end filled with the colour; null without a back end.
+FUnknown* makeIconBitmap(uint32 argb)
+{
+	Graphics::IFactory* graphics = getFactory()->getGraphicsFactory();
+	Graphics::IHiDPIBitmapDrawing* service = graphics ? graphics->getBitmapService() : nullptr;
+	if(!service)
+		return nullptr;
+	Graphics::IPlatformBitmap* bitmap = service->createBitmap(32, 32);
+	if(!bitmap)
+		return nullptr;
+	if(IPtr<Graphics::IDrawDevice> device = owned(graphics->createDrawDevice(bitmap)))
+	{
+		device->setFillColor(argb);
+		device->drawRect({2, 2, 28, 28}, Graphics::kDrawFill);
+	}
+	return bitmap;
+}
+
+struct IconName
+{
+	const char8* name;
+	uint32 argb;
+};
+
+constexpr IconName kIconNames[] = {
+    {"kIconApplication", 0xFF3D84F7},     {"kIconDesktop", 0xFF6A9955},   {"kIconGenericOpenFolder", 0xFF71B1E6},
+    {"kIconGenericClosedFolder", 0xFF5B9BD5}, {"kIconMyComputer", 0xFF808080}, {"kIconTrash", 0xFFA0A0A0},
+    {"kIconFullTrash", 0xFF707070},
+};
+
+struct CursorName
+{
+	const char8* name;
+	int32 number;
+};
+
+constexpr CursorName kCursorNames[] = {
+    {"arrow", 0},           {"cross", 1},           {"no", 2},          {"help", 3},
+    {"beam", 4},            {"size-horizontal", 5}, {"split-horizontal", 5}, {"size-vertical", 6},
+    {"split-vertical", 6},  {"size-nw-se", 7},      {"size-sw-ne", 8},  {"size-all", 9},
+    {"wait", 10},           {"copy", 11},           {"pointhand", 12},  {"pencil", 12},
+    {"movehand", 13},
+};
+
+} // namespace HeadlessSystemServicesDetail
+
+using namespace HeadlessSystemServicesDetail;
+
+// ---------------------------------------------------------------------------------------------
+
+tresult HeadlessMonitorInfo::queryInterface(const FUID& iid, void** object)
+{
+	return answerStatic<IMonitorInfo>(this, iid, object);
+}
+
+int32 HeadlessMonitorInfo::getMonitorCount()
+{
+	return int32(controller.getMonitors().size());
+}
+
+bool HeadlessMonitorInfo::getMonitorRect(int32 index, int32 areaKind, Geometry::Rect& rect)
+{
+	const auto& monitors = controller.getMonitors();
+	if(index < 0 || size_t(index) >= monitors.size())
+		return false;
+	rect = areaKind != 0 ? monitors[size_t(index)].workArea : monitors[size_t(index)].frame;
+	return true;
+}
+
+double HeadlessMonitorInfo::getRefreshRate(int32 index)
+{
+	return index >= 0 && index < getMonitorCount() ? 60.0 : 0.0;
+}
+
+bool HeadlessMonitorInfo::getDesktopRect(Geometry::Rect& rect)
+{
+	const auto& monitors = controller.getMonitors();
+	if(monitors.empty())
+		return false;
+	rect = monitors.front().frame;
+	for(const Monitor& monitor : monitors)
+		rect = unite(rect, monitor.frame);
+	return true;
+}
+
+bool HeadlessMonitorInfo::getMainScreenAreas(Geometry::Rect& frame, Geometry::Rect& visible)
+{
+	const auto& monitors = controller.getMonitors();
+	if(monitors.empty())
+		return false;
+	frame = monitors.front().frame;
+	visible = monitors.front().workArea;
+	return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+HeadlessScheme::~HeadlessScheme() = default;
+
+tresult HeadlessScheme::queryInterface(const FUID& iid, void** object)
+{
+	return answerStatic<IScheme>(this, iid, object);
+}
+
+tresult HeadlessScheme::setListener(ISchemeListener* newListener)
+{
+	listener = newListener;
+	return ResultOk;
+}
+
+tresult HeadlessScheme::getNamedColor(const char8* name, uint32& argb)
+{
+	if(!name)
+		return ResultInvalidArgument;
+	if(std::strcmp(name, "Accent") == 0)
+		return Host::appearanceNamedColor("controlAccentColor", argb) ? ResultOk : ResultFalse;
+	return Host::appearanceNamedColor(name, argb) ? ResultOk : ResultInvalidArgument;
+}
+
+tresult HeadlessScheme::getAppearance(int32& appearance)
+{
+	appearance = Host::appearance();
+	return ResultOk;
+}
+
+tresult HeadlessScheme::getSystemColor(int32 index, uint32& argb)
+{
+	return Host::appearanceColor(index, argb) ? ResultOk : ResultFalse;
+}
+
+tresult HeadlessScheme::getMetric(int32 metric, double& value)
+{
+	return Host::appearanceMetric(metric, value) ? ResultOk : ResultInvalidArgument;
+}
+
+bool HeadlessScheme::switchAppearance(int32 appearance)
+{
+	if(!Host::setAppearance(appearance))
+		return false;
+	if(IPtr<ISchemeListener> told = listener)
+		told->appearanceChanged();
+	return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+tresult HeadlessIconFactory::queryInterface(const FUID& iid, void** object)
+{
+	return answerStatic<IIconFactory>(this, iid, object);
+}
+
+bool HeadlessIconFactory::iconColor(const char8* name, uint32& argb)
+{
+	if(!name)
+		return false;
+	// The application's alerts show the application's icon.
+	if(std::strcmp(name, "kIconExclamation") == 0 || std::strcmp(name, "kIconAsterisk") == 0 ||
+	   std::strcmp(name, "kIconQuestion") == 0)
+		name = "kIconApplication";
+	for(const IconName& entry : kIconNames)
+		if(std::strcmp(entry.name, name) == 0)
+		{
+			argb = entry.argb;
+			return true;
+		}
+	return false;
+}
+
+FUnknown* HeadlessIconFactory::createIcon(const char8* name)
+{
+	uint32 argb = 0;
+	return iconColor(name, argb) ? makeIconBitmap(argb) : nullptr;
+}
+
+FUnknown* HeadlessIconFactory::createFileIcon(const char8* path)
+{
+	struct stat status = {};
+	if(!path || ::stat(path, &status) != 0)
+		return nullptr;
+	uint32 argb = 0;
+	iconColor(S_ISDIR(status.st_mode) ? "kIconGenericClosedFolder" : "kIconDesktop", argb);
+	return makeIconBitmap(S_ISDIR(status.st_mode) ? argb : 0xFFFFFFFF);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+HeadlessCursor::HeadlessCursor(int32 number, const char8* cursorName)
+: standard(number), name(cursorName ? cursorName : "")
+{
+}
+
+HeadlessCursor::HeadlessCursor(Geometry::IntSize cursorSize, Geometry::IntPoint cursorHotSpot, std::vector<double> bitmapScales)
+: standard(-1), size(cursorSize), hotSpot(cursorHotSpot), scales(std::move(bitmapScales))
+{
+}
+
+tresult HeadlessCursor::queryInterface(const FUID& iid, void** object)
+{
+	if(!object)
+		return ResultInvalidArgument;
+	if(iid == IMouseCursor::iid || iid == FUnknown::iid)
+		return answer(static_cast<IMouseCursor*>(this), object);
+	return refuse(object);
+}
+
+int32 HeadlessCursor::standardOf(const char8* cursorName)
+{
+	if(cursorName)
+		for(const CursorName& entry : kCursorNames)
+			if(std::strcmp(entry.name, cursorName) == 0)
+				return entry.number;
+	return kArrow;
+}
+
+tresult HeadlessCursorCreator::queryInterface(const FUID& iid, void** object)
+{
+	if(!object)
+		return ResultInvalidArgument;
+	if(iid == IMouseCursorCreator::iid || iid == FUnknown::iid)
+		return answer(static_cast<IMouseCursorCreator*>(this), object);
+	return refuse(object);
+}
+
+tresult HeadlessCursorCreator::addBitmap(FUnknown* bitmap, double scale)
+{
+	if(!bitmap || !std::isfinite(scale) || scale <= 0)
+		return ResultInvalidArgument;
+	void* object = nullptr;
+	if(bitmap->queryInterface(Graphics::IPlatformBitmap::iid, &object) != ResultOk || !object)
+		return ResultInvalidArgument;
+	auto* platformBitmap = static_cast<Graphics::IPlatformBitmap*>(object);
+	double width = 0;
+	double height = 0;
+	platformBitmap->getPixelSize(width, height);
+	platformBitmap->release();
+	constexpr double kTolerance = 2.220446049250313e-16;
+	if(std::fabs(width - size.width * scale) > kTolerance || std::fabs(height - size.height * scale) > kTolerance)
+		return ResultInvalidArgument;
+	for(const Entry& entry : entries)
+		if(std::fabs(entry.scale - scale) <= kTolerance)
+			return ResultInvalidArgument;
+	entries.push_back({IPtr<FUnknown>(bitmap), scale});
+	return ResultOk;
+}
+
+IMouseCursor* HeadlessCursorCreator::createCursor()
+{
+	if(entries.empty())
+		return nullptr;
+	std::vector<double> scales;
+	for(const Entry& entry : entries)
+		scales.push_back(entry.scale);
+	return new HeadlessCursor(size, hotSpot, std::move(scales));
+}
+
+tresult HeadlessCursorFactory::queryInterface(const FUID& iid, void** object)
+{
+	return answerStatic<IMouseCursorFactory>(this, iid, object);
+}
+
+IMouseCursor* HeadlessCursorFactory::createCursor(const char8* name)
+{
+	return new HeadlessCursor(HeadlessCursor::standardOf(name), name);
+}
+
+IMouseCursorCreator* HeadlessCursorFactory::createCursorCreator(Geometry::IntSize size, Geometry::IntPoint hotSpot)
+{
+	return new HeadlessCursorCreator(size, hotSpot);
+}
+
+} // namespace Quillmark::UI::Platform::Headless
