@@ -22,6 +22,22 @@ bool isFinite(const Geometry::Rect& rect)
 	       std::isfinite(rect.size.height);
 }
 
+// Beyond 2^53 doubles no longer hold whole numbers and sums may overflow: no window reaches
+// that far, so such rectangles and offsets count as unusable.
+constexpr double kLimit = 9007199254740992.0;
+
+bool isUsable(const Geometry::Rect& rect)
+{
+	return isFinite(rect) && std::abs(rect.origin.x) <= kLimit && std::abs(rect.origin.y) <= kLimit &&
+	       rect.size.width >= 0 && rect.size.height >= 0 && rect.size.width <= kLimit && rect.size.height <= kLimit;
+}
+
+bool isUsable(const Geometry::Point& offset)
+{
+	return std::isfinite(offset.x) && std::isfinite(offset.y) && std::abs(offset.x) <= kLimit &&
+	       std::abs(offset.y) <= kLimit;
+}
+
 bool contains(const Geometry::Rect& outer, const Geometry::Rect& inner)
 {
 	return inner.left() >= outer.left() && inner.top() >= outer.top() && inner.right() <= outer.right() &&
@@ -58,7 +74,8 @@ double towardsZero(double value)
 bool addRectMerged(DirtyRects& list, const Geometry::Rect& rect)
 {
 	using namespace ScrollGeometryDetail;
-	if(!isFinite(rect) || isEmpty(rect))
+	// Negative sizes describe no area: taken in, they would corrupt the bounds and the merges.
+	if(!isUsable(rect) || isEmpty(rect))
 		return false;
 	Geometry::Rect adding = rect;
 	uint32 index = 0;
@@ -101,7 +118,9 @@ void shiftDirtyRects(DirtyRects& list, const Geometry::Point& offset, const Geom
 	using namespace ScrollGeometryDetail;
 	if(list.count() == 0)
 		return;
-	if(!std::isfinite(offset.x) || !std::isfinite(offset.y) || !isFinite(area))
+	if(!isUsable(area))
+		return;
+	if(!isUsable(offset))
 	{
 		addRectMerged(list, area);
 		return;
@@ -114,6 +133,9 @@ void shiftDirtyRects(DirtyRects& list, const Geometry::Point& offset, const Geom
 		{
 			if(moves)
 				rect.origin = {rect.origin.x + offset.x, rect.origin.y + offset.y};
+			// Moved beyond the doubles: the content left the area.
+			if(!isFinite(rect))
+				rect = {};
 			double left = std::max(rect.left(), area.left());
 			double top = std::max(rect.top(), area.top());
 			double right = std::min(rect.right(), area.right());
@@ -127,7 +149,11 @@ void shiftDirtyRects(DirtyRects& list, const Geometry::Point& offset, const Geom
 		        rect.bottom() >= area.top())
 		{
 			if(moves)
-				rect = unite(rect, {{rect.origin.x + offset.x, rect.origin.y + offset.y}, rect.size});
+			{
+				Geometry::Rect grown = unite(rect, {{rect.origin.x + offset.x, rect.origin.y + offset.y}, rect.size});
+				// A move beyond the doubles can only have touched the area itself.
+				rect = isFinite(grown) ? grown : unite(rect, area);
+			}
 		}
 		list.replaceAt(index, rect);
 	}
@@ -153,10 +179,10 @@ void recordScroll(std::vector<PendingScroll>& scrolls, DirtyRects& list,
                   const Geometry::Rect& area)
 {
 	using namespace ScrollGeometryDetail;
-	if(!std::isfinite(offset.x) || !std::isfinite(offset.y) || !isFinite(area))
+	if(!isUsable(offset) || !isUsable(area))
 	{
 		// Nothing can be moved: the whole area is drawn again.
-		if(isFinite(area))
+		if(isUsable(area))
 		{
 			addRectMerged(list, area);
 			if(invalidate)
@@ -195,7 +221,9 @@ PixelScrollInfo computePixelScroll(const Geometry::Point& offset, double scale, 
 	if(!std::isfinite(scale) || !(scale > 0) || !isFinite(rect))
 		return info;
 	Geometry::Rect pixels{{rect.origin.x * scale, rect.origin.y * scale}, {rect.size.width * scale, rect.size.height * scale}};
-	if(!isFinite(pixels))
+	// Negative sizes, and areas whose far edges lie beyond the doubles, scroll nothing.
+	if(!isFinite(pixels) || pixels.size.width < 0 || pixels.size.height < 0 ||
+	   !std::isfinite(pixels.origin.x + pixels.size.width) || !std::isfinite(pixels.origin.y + pixels.size.height))
 		return info;
 	double ox = std::ceil(pixels.origin.x - kTolerance);
 	double oy = std::ceil(pixels.origin.y - kTolerance);

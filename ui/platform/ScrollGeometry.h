@@ -19,7 +19,7 @@ constexpr uint32 kMaxDirtyRects = 64;
 
 // Adds the rectangle, merging it with listed ones where their union wastes no more area than
 // their overlap; false when nothing changed (an empty rectangle, or one that is covered).
-// Rectangles that are not finite are refused.
+// Rectangles that are not finite, of negative size or beyond 2^53 are refused.
 bool addRectMerged(DirtyRects& list, const Geometry::Rect& rect);
 
 // The pixels of the area move by the offset: pending rectangles inside it move along, ones
