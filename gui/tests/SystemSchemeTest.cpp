@@ -176,8 +176,12 @@ TEST(SystemSchemeTest, PlatformColoursMetricsAndNotices)
 		EXPECT_EQ(scheme.getAppearance(), 2);
 		EXPECT_TRUE(scheme.removeSystemSchemeListener(&listener));
 	}
-	// The scheme took itself off the platform scheme.
-	EXPECT_EQ(factory->platformScheme.listener, nullptr);
+	// The scheme left the platform scheme's listeners: a notice reaches only the schemes that
+	// live (the sanitizer watches), and the process's own one, hearing the appearance it has,
+	// keeps its colours.
+	factory->platformScheme.appearance = systemScheme().getAppearance();
+	ASSERT_NE(factory->platformScheme.listener, nullptr);
+	factory->platformScheme.listener->appearanceChanged();
 	UI::Platform::destroyMacFactory();
 }
 

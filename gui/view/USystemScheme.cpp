@@ -6,6 +6,7 @@
 #include "graphics/gtk/IDevice.h"
 #include "gui/controls/UPlatformControl.h"
 #include "gui/skin/UIWizard.h"
+#include "gui/view/PlatformSchemeListeners.h"
 #include "ui/platform/IFactory.h"
 #include "ui/platform/PlatformServices.h"
 
@@ -75,14 +76,11 @@ struct USystemScheme::Impl final : public UI::Platform::ISchemeListener
 			int32 value = 0;
 			if(scheme->getAppearance(value) == ResultOk)
 				appearance = value;
-			scheme->setListener(this);
 		}
+		// The platform scheme's one listener slot serves the colour scenes too.
+		PlatformSchemeListeners::add(this);
 	}
-	~Impl()
-	{
-		if(UI::Platform::IScheme* scheme = platformScheme())
-			scheme->setListener(nullptr);
-	}
+	~Impl() { PlatformSchemeListeners::remove(this); }
 
 	tresult queryInterface(const FUID& iid, void** obj) override
 	{

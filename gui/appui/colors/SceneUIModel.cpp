@@ -1,0 +1,257 @@
+#include "gui/appui/colors/SceneUIModel.h"
+
+#include "gui/StringListValue.h"
+#include "gui/appui/colors/LabColorValue.h"
+#include "gui/appui/colors/SceneUpdates.h"
+#include "graphics/gtk/Color.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "components/TranslatedString.h"
+
+namespace Quillmark::AppUI::Colors {
+
+namespace SceneUIModelDetail {
+
+const TranslatedString& modeText(int32 which)
+{
+	static const TranslatedString texts[] = {{u"Dark", "AppUI::Colors"},
+	                                         {u"Light", "AppUI::Colors"},
+	                                         {u"Auto", "AppUI::Colors"},
+	                                         {u"Custom", "AppUI::Colors"}};
+	return texts[which];
+}
+
+LAB::Color goldLab()
+{
+	return rgbToLab(GTK::Color(GTK::kGoldColor).toARGB());
+}
+
+// The delivery setting a value had before createValues made it deliver at once.
+struct ImmediateWhileCreating
+{
+	Binding::Value* value;
+	bool wasImmediate;
+};
+
+} // namespace SceneUIModelDetail
+
+SceneUIModel::SceneUIModel(std::string id, int32 order) : id(std::move(id)), order(std::clamp(order, -1, 10000)) {}
+
+SceneUIModel::~SceneUIModel()
+{
+	// The values may outlive the model in a control: they must not report to it any more.
+	for(Binding::Value* value : std::initializer_list<Binding::Value*>{sceneModeValue, sceneColorValue, accentModeValue,
+	                                                                    accentColorValue, contrastValue})
+		if(value)
+			value->setListener(nullptr, value->getTag(), false);
+}
+
+void SceneUIModel::createValues()
+{
+	FUnknown* listenerFace = static_cast<IDependent*>(static_cast<FObject*>(this));
+	std::vector<SceneUIModelDetail::ImmediateWhileCreating> made;
+	auto deliverAtOnce = [&made](Binding::Value* value) {
+		made.push_back({value, (value->getFlags() & Binding::Value::kImmediate) != 0});
+		value->setImmediateUpdate(true);
+	};
+
+	sceneModeValue = owned(new Binding::StringListValue);
+	deliverAtOnce(sceneModeValue);
+	sceneModeValue->addString(systemLabel.c_str());
+	sceneModeValue->addString(SceneUIModelDetail::modeText(0));
+	sceneModeValue->addString(SceneUIModelDetail::modeText(1));
+	sceneModeValue->setListener(listenerFace, kSceneModeTag, false);
+
+	sceneColorValue = owned(new Values::LabColorValue);
+	deliverAtOnce(sceneColorValue);
+	sceneColorValue->setListener(listenerFace, kSceneColorTag, false);
+
+	accentModeValue = owned(new Binding::StringListValue);
+	deliverAtOnce(accentModeValue);
+	accentModeValue->addString(SceneUIModelDetail::modeText(2));
+	accentModeValue->addString(SceneUIModelDetail::modeText(3));
+	accentModeValue->setListener(listenerFace, kAccentModeTag, false);
+
+	accentColorValue = owned(new Values::LabColorValue);
+	deliverAtOnce(accentColorValue);
+	accentColorValue->setListener(listenerFace, kAccentColorTag, false);
+
+	contrastValue = owned(new Binding::IntDefValue(0, 1, 0));
+	deliverAtOnce(contrastValue);
+	contrastValue->setMin(-20);
+	contrastValue->setMax(100);
+	contrastValue->setDefault(0);
+	contrastValue->setListener(listenerFace, kContrastTag, false);
+
+	for(auto entry = made.rbegin(); entry != made.rend(); ++entry)
+		entry->value->setImmediateUpdate(entry->wasImmediate);
+}
+
+SceneUIModel::SceneMode SceneUIModel::getSceneMode()
+{
+	return sceneModeValue ? SceneMode(sceneModeValue->getValue() + 1) : kNoSceneMode;
+}
+
+LAB::Color SceneUIModel::getSceneColor()
+{
+	return sceneColorValue ? sceneColorValue->getLab() : SceneUIModelDetail::goldLab();
+}
+
+SceneUIModel::AccentMode SceneUIModel::getAccentMode()
+{
+	return accentModeValue ? AccentMode(accentModeValue->getValue() + 1) : kNoAccentMode;
+}
+
+LAB::Color SceneUIModel::getAccentColor()
+{
+	return accentColorValue ? accentColorValue->getLab() : SceneUIModelDetail::goldLab();
+}
+
+float SceneUIModel::getContrast()
+{
+	return contrastValue ? contrastFromInteger(contrastValue->getValue()) : 0.5f;
+}
+
+void SceneUIModel::setSceneModeValue(SceneMode mode)
+{
+	if(sceneModeValue)
+		sceneModeValue->setValue(int32(mode) - 1);
+}
+
+void SceneUIModel::setSceneColorValue(const LAB::Color& color)
+{
+	if(sceneColorValue)
+		sceneColorValue->setLab(color);
+}
+
+void SceneUIModel::setAccentModeValue(AccentMode mode)
+{
+	if(accentModeValue)
+		accentModeValue->setValue(int32(mode) - 1);
+}
+
+void SceneUIModel::setAccentColorValue(const LAB::Color& color)
+{
+	if(accentColorValue)
+		accentColorValue->setLab(color);
+}
+
+void SceneUIModel::setContrastValue(float contrast)
+{
+	if(contrastValue)
+		contrastValue->setValue(contrastToInteger(contrast));
+}
+
+float SceneUIModel::contrastFromInteger(int32 value)
+{
+	float c = float(value + 20) / 120.0f;
+	c = c * 0.6f;
+	c = c + 0.4f;
+	return std::clamp(c, 0.0f, 1.0f);
+}
+
+int32 SceneUIModel::contrastToInteger(float contrast)
+{
+	float v = contrast - 0.4f;
+	v = v / 0.6f;
+	v = v * 120.0f;
+	v = v - 20.0f;
+	return Binding::truncateToInt32(v);
+}
+
+Binding::Value* SceneUIModel::findValue(const std::string& name)
+{
+	Binding::Value* found = nullptr;
+	if(name == "sceneMode")
+		found = sceneModeValue;
+	else if(name == "sceneColor")
+		found = sceneColorValue;
+	else if(name == "accentMode")
+		found = accentModeValue;
+	else if(name == "accentColor")
+		found = accentColorValue;
+	else if(name == "sceneContrast")
+		found = contrastValue;
+	if(found)
+		found->addRef();
+	return found;
+}
+
+void SceneUIModel::update(CmObject* changed, int32 message)
+{
+	if(message != kChanged || !changed || !changed->isTypeOf(Binding::Value::kClassName, true))
+		return;
+	auto* value = static_cast<Binding::Value*>(changed);
+	SceneUpdates::DeferScope scope;
+	switch(value->getTag())
+	{
+	case kSceneModeTag:
+		onSceneModeChanged(SceneMode(value->getValue() + 1));
+		break;
+	case kSceneColorTag:
+		if(value == sceneColorValue.get())
+			onSceneColorChanged(sceneColorValue->getLab());
+		break;
+	case kAccentModeTag:
+		onAccentModeChanged(AccentMode(value->getValue() + 1));
+		break;
+	case kAccentColorTag:
+		if(value == accentColorValue.get())
+			onAccentColorChanged(accentColorValue->getLab());
+		break;
+	case kContrastTag:
+		onContrastChanged(contrastFromInteger(value->getValue()));
+		break;
+	default:
+		break;
+	}
+}
+
+SceneUIModelRegistryImpl::~SceneUIModelRegistryImpl()
+{
+	while(!models.empty())
+		models.pop_back();
+}
+
+void SceneUIModelRegistryImpl::addModel(SceneUIModel* model)
+{
+	if(!model)
+		return;
+	auto before = std::find_if(models.begin(), models.end(),
+	                           [model](const IPtr<SceneUIModel>& held) { return held->getOrder() < model->getOrder(); });
+	models.insert(before, IPtr<SceneUIModel>(model));
+}
+
+SceneUIModel* SceneUIModelRegistryImpl::findModel(const std::string& id)
+{
+	for(const IPtr<SceneUIModel>& model : models)
+		if(model->getId() == id)
+		{
+			model->addRef();
+			return model.get();
+		}
+	return nullptr;
+}
+
+void SceneUIModelRegistryImpl::notifyPlatformTheme(const ThemeInfo& info)
+{
+	// Models added meanwhile wait for the next notice.
+	std::vector<IPtr<SceneUIModel>> snapshot = models;
+	for(const IPtr<SceneUIModel>& model : snapshot)
+		model->onPlatformThemeChanged(info);
+}
+
+void SceneUIModelRegistryImpl::removeModel(SceneUIModel* model)
+{
+	std::erase_if(models, [model](const IPtr<SceneUIModel>& held) { return held.get() == model; });
+}
+
+SceneUIModelRegistryImpl& getSceneUIModelRegistry()
+{
+	static SceneUIModelRegistryImpl registry;
+	return registry;
+}
+
+} // namespace Quillmark::AppUI::Colors
