@@ -79,12 +79,13 @@ inline bool becomeUser(uid_t user = kUserId)
 
 // A new empty folder (mode 0755) for a test's path root, in a folder that only root can change
 // all the way from "/": the launcher and the installation refuse anything else, and so would a
-// root directly below the temporary folder, which everyone may write. The build tree serves
-// when it is root's alone, else a folder of the tests' own below /run. Empty when none can be
-// had.
+// root directly below the temporary folder, which everyone may write. A folder of the tests' own
+// below /run comes first: its path is short, and the helper's socket path inside the root must
+// fit a socket address wherever the build tree lies. The build tree serves when /run cannot and
+// it is root's alone. Empty when none can be had.
 inline std::string protectedTemporaryFolder(const std::string& prefix)
 {
-	for(std::string base : {std::string(HELPER_TEST_ROOTS), std::string("/run/shelfwright-tests")})
+	for(std::string base : {std::string("/run/shelfwright-tests"), std::string(HELPER_TEST_ROOTS)})
 	{
 		::mkdir(base.c_str(), 0755);
 		if(!HelperProtectedPath::isProtectedWay(base))
