@@ -7,6 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -112,6 +115,27 @@ inline void reportAgainst(benchmark::State& state, const std::string& ours, doub
 	state.counters[ours + "_s"] = ourSeconds / runs;
 	state.counters[tool + "_s"] = toolSeconds / runs;
 	state.counters["vs_" + tool] = toolSeconds > 0 ? ourSeconds / toolSeconds : 0;
+}
+
+// A size field of /proc/self/status ("VmRSS:", "VmHWM:") in bytes, -1 when it is missing.
+inline int64 statusValue(const char* key)
+{
+	std::ifstream status("/proc/self/status");
+	std::string line;
+	while(std::getline(status, line))
+		if(line.rfind(key, 0) == 0)
+			return std::stoll(line.substr(std::strlen(key))) * 1024;
+	return -1;
+}
+
+// Lets the high-water mark of the resident set start again from the current size.
+inline bool resetPeak()
+{
+	FILE* file = std::fopen("/proc/self/clear_refs", "w");
+	if(!file)
+		return false;
+	bool ok = std::fputs("5", file) >= 0;
+	return std::fclose(file) == 0 && ok;
 }
 
 } // namespace Bench

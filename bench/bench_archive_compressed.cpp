@@ -17,6 +17,8 @@
 #include <vector>
 
 using namespace Quillmark;
+using Quillmark::Bench::resetPeak;
+using Quillmark::Bench::statusValue;
 
 namespace {
 
@@ -191,26 +193,6 @@ std::string archivePath()
 		return ok ? file : std::string();
 	}();
 	return path;
-}
-
-int64 statusValue(const char* key)
-{
-	std::ifstream status("/proc/self/status");
-	std::string line;
-	while(std::getline(status, line))
-		if(line.rfind(key, 0) == 0)
-			return std::stoll(line.substr(std::strlen(key))) * 1024;
-	return -1;
-}
-
-// Lets the high-water mark of the resident set start again from the current size.
-bool resetPeak()
-{
-	FILE* file = std::fopen("/proc/self/clear_refs", "w");
-	if(!file)
-		return false;
-	bool ok = std::fputs("5", file) >= 0;
-	return std::fclose(file) == 0 && ok;
 }
 
 int64 drain(FStream* stream)
