@@ -7,7 +7,7 @@
 #include "components/TranslatedString.h"
 #include "components/Translator.h"
 #include "files/FStream.h"
-#include "gui/ValueTexts.h"
+#include "gui/values/ValueTexts.h"
 #include "platform/host/HostDateFormat.h"
 
 #include <ctime>

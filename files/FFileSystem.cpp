@@ -5,7 +5,7 @@
 #include "files/FPath.h"
 #include "files/FStream.h"
 #include "gui/ProgressHook.h"
-#include "gui/ValueTexts.h"
+#include "gui/values/ValueTexts.h"
 
 #include <cstdio>
 #include <vector>

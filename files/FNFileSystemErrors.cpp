@@ -3,7 +3,7 @@
 #include "files/FNFileSystem.h"
 
 #include "components/TranslatedString.h"
-#include "gui/ValueTexts.h"
+#include "gui/values/ValueTexts.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "gui/ProgressHook.h"
 
-#include "gui/StringValue.h"
+#include "gui/values/StringValue.h"
 
 namespace Quillmark {
 

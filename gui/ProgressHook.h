@@ -4,7 +4,7 @@
 // while an operation runs on the GUI thread.
 
 #include "core/IReference.h"
-#include "gui/IntValue.h"
+#include "gui/values/IntValue.h"
 
 #include <atomic>
 

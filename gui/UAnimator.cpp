@@ -1,6 +1,6 @@
 #include "gui/UAnimator.h"
 
-#include "gui/Value.h"
+#include "gui/values/Value.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/RunLoop.h"
 

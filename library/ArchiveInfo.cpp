@@ -11,7 +11,7 @@
 #include "files/FMemoryStream.h"
 #include "files/FNFileSystem.h"
 #include "files/FNPath.h"
-#include "gui/ValueTexts.h"
+#include "gui/values/ValueTexts.h"
 #include "library/MediaHelpers.h"
 
 #include <climits>

@@ -3,7 +3,7 @@
 #include "files/FNPath.h"
 #include "files/SystemFolders.h"
 #include "files/fs/Resolver.h"
-#include "gui/ValueTexts.h"
+#include "gui/values/ValueTexts.h"
 #include "library/HelperClient.h"
 #include "library/WQDLibrary.h"
 

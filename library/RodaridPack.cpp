@@ -10,7 +10,7 @@
 #include "files/FNPath.h"
 #include "files/FVfsHandler.h"
 #include "gui/ProgressHook.h"
-#include "gui/ValueTexts.h"
+#include "gui/values/ValueTexts.h"
 #include "library/ArchiveXMLPathFilter.h"
 #include "library/IMetadataBuilder.h"
 #include "library/QZBArchive.h"

@@ -1,6 +1,6 @@
 #include "gui/controls/UControl.h"
 
-#include "gui/IntValue.h"
+#include "gui/values/IntValue.h"
 #include "gui/window/UWindow.h"
 
 namespace Quillmark {

@@ -4,7 +4,7 @@
 // control is a dependent of its value and follows the value's enabled flag. It takes keyboard
 // focus through its own focusable adapter, off after construction.
 
-#include "gui/Value.h"
+#include "gui/values/Value.h"
 #include "gui/view/UView.h"
 #include "ui/context/Focusable.h"
 

@@ -1,11 +1,12 @@
 #include "gui/controls/UPlatformControl.h"
 
 #include "base/FMessage.h"
-#include "gui/StringListValue.h"
+#include "gui/values/StringListValue.h"
 #include "gui/app/UDesktop.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UScrollValue.h"
 #include "gui/window/UWindow.h"
+#include "ui/platform/IFactory.h"
 #include "ui/plugin/UPlugView.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "components/FDefaults.h"
 #include "components/FGlobalDefaultPool.h"
-#include "gui/IntValue.h"
-#include "gui/StringValue.h"
-#include "gui/Value.h"
+#include "gui/values/IntValue.h"
+#include "gui/values/StringValue.h"
+#include "gui/values/Value.h"
 #include "gui/skin/FTagNode.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"

@@ -10,7 +10,7 @@
 #include "graphics/UBitmapCollection.h"
 #include "graphics/UCursor.h"
 #include "gui/UAnimation.h"
-#include "gui/Value.h"
+#include "gui/values/Value.h"
 #include "gui/app/UBaseView.h"
 #include "gui/controls/UContainer.h"
 #include "gui/skin/FLayoutEnvironment.h"

@@ -5,7 +5,7 @@
 #include "ViewTestSupport.h"
 
 #include "base/FMessenger.h"
-#include "gui/StringListValue.h"
+#include "gui/values/StringListValue.h"
 #include "gui/appui/colors/Algorithm.h"
 #include "gui/appui/colors/AppColor.h"
 #include "gui/appui/colors/AppScene.h"

@@ -1,6 +1,6 @@
 #include "ValueTestSupport.h"
 
-#include "gui/UColorValue.h"
+#include "gui/values/UColorValue.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "archive/FSimpleArchive.h"
 #include "files/FMemoryStream.h"
-#include "gui/IntValue.h"
+#include "gui/values/IntValue.h"
 
 namespace Quillmark {
 

@@ -2,8 +2,8 @@
 
 #include "archive/FNewArchive.h"
 #include "files/FMemoryStream.h"
-#include "gui/FloatValue.h"
-#include "gui/RationalValue.h"
+#include "gui/values/FloatValue.h"
+#include "gui/values/RationalValue.h"
 
 #include <gtest/gtest.h>
 

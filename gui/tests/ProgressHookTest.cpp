@@ -1,5 +1,5 @@
 #include "gui/ProgressHook.h"
-#include "gui/StringValue.h"
+#include "gui/values/StringValue.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "base/CmArray.h"
 #include "base/CmString.h"
 #include "files/FMemoryStream.h"
-#include "gui/RationalValue.h"
-#include "gui/StringListValue.h"
-#include "gui/StringValue.h"
+#include "gui/values/RationalValue.h"
+#include "gui/values/StringListValue.h"
+#include "gui/values/StringValue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gui/UFormatedValue.h"
+#include "gui/values/UFormatedValue.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "base/ClassFactory.h"
 #include "base/CmString.h"
-#include "gui/FloatValue.h"
-#include "gui/IntValue.h"
-#include "gui/StringListValue.h"
+#include "gui/values/FloatValue.h"
+#include "gui/values/IntValue.h"
+#include "gui/values/StringListValue.h"
 
 #include <gtest/gtest.h>
 

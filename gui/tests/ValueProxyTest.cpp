@@ -1,8 +1,8 @@
 #include "ValueTestSupport.h"
 
-#include "gui/IntValue.h"
-#include "gui/StringValue.h"
-#include "gui/ValueProxy.h"
+#include "gui/values/IntValue.h"
+#include "gui/values/StringValue.h"
+#include "gui/values/ValueProxy.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "archive/FNewArchive.h"
 #include "files/FMemoryStream.h"
-#include "gui/IntValue.h"
+#include "gui/values/IntValue.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "base/FMessage.h"
 #include "base/UpdateHandler.h"
 #include "gui/IApplicationEventHook.h"
-#include "gui/Value.h"
+#include "gui/values/Value.h"
 
 #include <string>
 #include <vector>

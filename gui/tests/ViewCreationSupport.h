@@ -5,7 +5,7 @@
 
 #include "base/FMessage.h"
 #include "base/ToUtf8String.h"
-#include "gui/Value.h"
+#include "gui/values/Value.h"
 #include "gui/app/UBaseView.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/IController.h"

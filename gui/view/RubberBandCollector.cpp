@@ -1,7 +1,7 @@
 #include "gui/view/RubberBandCollector.h"
 
 #include "graphics/gtk/DrawBatch.h"
-#include "gui/Value.h"
+#include "gui/values/Value.h"
 #include "gui/view/URubberBand.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UScrollView.h"

@@ -1,6 +1,6 @@
 #include "gui/view/UViewListDescription.h"
 
-#include "gui/Value.h"
+#include "gui/values/Value.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/SkinKeywords.h"
 #include "gui/skin/SkinNodes.h"

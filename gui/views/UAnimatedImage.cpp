@@ -2,7 +2,7 @@
 
 #include "graphics/UFilmStrip.h"
 #include "graphics/gtk/PortDevice.h"
-#include "gui/Value.h"
+#include "gui/values/Value.h"
 
 namespace Quillmark {
 

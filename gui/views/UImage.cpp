@@ -4,7 +4,7 @@
 
 #include "graphics/gtk/ImageTiling.h"
 #include "graphics/gtk/PortDevice.h"
-#include "gui/Value.h"
+#include "gui/values/Value.h"
 
 namespace Quillmark {
 

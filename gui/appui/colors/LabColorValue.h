@@ -2,7 +2,7 @@
 // A colour value whose master is a LAB colour: setting the LAB colour updates the packed colour
 // that ordinary colour controls read; packed colours written from outside are ignored.
 
-#include "gui/UColorValue.h"
+#include "gui/values/UColorValue.h"
 #include "gui/appui/colors/ColorConversions.h"
 
 namespace Quillmark::AppUI::Values {

@@ -1,6 +1,6 @@
 #include "gui/appui/colors/SceneUIModel.h"
 
-#include "gui/StringListValue.h"
+#include "gui/values/StringListValue.h"
 #include "gui/appui/colors/LabColorValue.h"
 #include "gui/appui/colors/SceneUpdates.h"
 #include "graphics/gtk/Color.h"

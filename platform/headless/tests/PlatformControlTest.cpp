@@ -1,6 +1,6 @@
 #include "HeadlessTestSupport.h"
 
-#include "gui/StringListValue.h"
+#include "gui/values/StringListValue.h"
 #include "gui/controls/UPlatformControl.h"
 #include "gui/view/UScrollValue.h"
 #include "gui/view/USystemScheme.h"

@@ -1,4 +1,4 @@
-#include "gui/Value.h"
+#include "gui/values/Value.h"
 
 #include "archive/FArchive.h"
 #include "archive/FAttributes.h"

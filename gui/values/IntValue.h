@@ -2,7 +2,7 @@
 // The integer value with a range, behind option menus, selections, counters and every control
 // that steps through choices; and the integer value with a default.
 
-#include "gui/Value.h"
+#include "gui/values/Value.h"
 
 namespace Quillmark::Binding {
 

@@ -1,4 +1,4 @@
-#include "gui/RationalValue.h"
+#include "gui/values/RationalValue.h"
 
 #include "base/CmRational.h"
 

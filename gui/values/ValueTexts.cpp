@@ -1,4 +1,4 @@
-#include "gui/ValueTexts.h"
+#include "gui/values/ValueTexts.h"
 
 #include "base/CmArray.h"
 #include "base/CmString.h"

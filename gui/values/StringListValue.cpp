@@ -1,4 +1,4 @@
-#include "gui/StringListValue.h"
+#include "gui/values/StringListValue.h"
 
 #include "archive/FArchive.h"
 #include "archive/FAttributes.h"

@@ -1,4 +1,4 @@
-#include "gui/ValueProxy.h"
+#include "gui/values/ValueProxy.h"
 
 #include "core/NoEventQueue.h"
 

@@ -1,4 +1,4 @@
-#include "gui/StringValue.h"
+#include "gui/values/StringValue.h"
 
 #include "archive/FArchive.h"
 #include "archive/FAttributes.h"

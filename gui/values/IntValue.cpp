@@ -1,4 +1,4 @@
-#include "gui/IntValue.h"
+#include "gui/values/IntValue.h"
 
 #include <cmath>
 

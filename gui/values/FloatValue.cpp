@@ -1,10 +1,10 @@
-#include "gui/FloatValue.h"
+#include "gui/values/FloatValue.h"
 
 #include "archive/FArchive.h"
 #include "archive/FAttributes.h"
 #include "files/FStream.h"
-#include "gui/IntValue.h"
-#include "gui/RationalValue.h"
+#include "gui/values/IntValue.h"
+#include "gui/values/RationalValue.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // hexadecimal digits.
 
 #include "graphics/gtk/Color.h"
-#include "gui/Value.h"
+#include "gui/values/Value.h"
 
 namespace Quillmark {
 

@@ -1,4 +1,4 @@
-#include "gui/UColorValue.h"
+#include "gui/values/UColorValue.h"
 
 #include "base/ToUtf8String.h"
 

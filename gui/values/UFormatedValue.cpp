@@ -1,11 +1,11 @@
-#include "gui/UFormatedValue.h"
+#include "gui/values/UFormatedValue.h"
 
 #include "base/CmDate.h"
 #include "base/CmTime.h"
 #include "base/FString.h"
 #include "components/TranslatedString.h"
 #include "components/Translator.h"
-#include "gui/ValueTexts.h"
+#include "gui/values/ValueTexts.h"
 #include "platform/host/HostDateFormat.h"
 
 #include <climits>

@@ -1,7 +1,7 @@
 #pragma once
 // The text value behind text fields, labels and dialogs.
 
-#include "gui/Value.h"
+#include "gui/values/Value.h"
 
 namespace Quillmark::Binding {
 
