@@ -4,6 +4,7 @@
 #include "core/ProcessClock.h"
 #include "gui/UpdateTimer.h"
 #include "gui/app/UDesktop.h"
+#include "gui/menus/UMenuBar.h"
 #include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"
 
@@ -116,6 +117,18 @@ uint32 UController::getMouseButtons() const
 {
 	UI::Platform::IEventHandler* handler = UI::Platform::getEventHandler();
 	return handler ? (handler->getMouseButtons() & 0xFFFF) : 0;
+}
+
+void UController::setMenuBar(UMenuBar* bar)
+{
+	if(bar == menuBar)
+		return;
+	if(bar)
+		bar->addRef();
+	UMenuBar* old = menuBar;
+	menuBar = bar;
+	if(old)
+		old->release();
 }
 
 } // namespace Quillmark

@@ -14,6 +14,7 @@ namespace Quillmark {
 
 class CmObject;
 class UKeyCode;
+class UMenuBar;
 
 class UController : public ITimerCallback
 {
@@ -57,6 +58,10 @@ public:
 	CmObject* getApplication() const { return application; }
 	void setApplication(CmObject* object) { application = object; }
 
+	// The application's main menu bar (held), null when none.
+	UMenuBar* getMenuBar() const { return menuBar; }
+	void setMenuBar(UMenuBar* bar);
+
 	// Whether views may animate.
 	bool allowsAnimation() const { return true; }
 
@@ -85,6 +90,7 @@ private:
 	bool busy = false;
 	bool (*executeNowQuery)() = nullptr;
 	CmObject* application = nullptr;
+	UMenuBar* menuBar = nullptr; // one reference
 	std::vector<CmObject*> listeners;
 	Timer* idleTimer = nullptr;
 	bool quitting = false;
