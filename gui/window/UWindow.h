@@ -10,6 +10,7 @@
 #include "gui/view/UView.h"
 #include "gui/window/ICloseWindowNotification.h"
 #include "ui/platform/DirtyRectList.h"
+#include "ui/platform/IMenu.h"
 #include "ui/platform/IWindow.h"
 
 #include <vector>
@@ -78,6 +79,10 @@ public:
 	// A plain window counts as a document window; special windows answer their own kind.
 	virtual int32 getWindowType() const { return kDocumentWindow; }
 	const String& getTitle() const { return title; }
+	// Shows a platform popup menu over the window at the rectangle (window coordinates) and
+	// answers the platform's result; 4 without a platform window.
+	virtual tresult popupMenu(const IPtr<UI::Platform::IPopupMenu>& menu, Geometry::VRect<double> rect,
+	                          const UI::Platform::DefaultMenuItem& defaultItem);
 	uint32 getStyle() const { return style; }
 	// The client size, clamped to the size limits.
 	void setSize(const Point& size);

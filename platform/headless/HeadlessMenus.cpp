@@ -120,7 +120,17 @@ tresult HeadlessMenu::queryInterface(const FUID& iid, void** object)
 		return answer(static_cast<IMenu*>(this), object);
 	if(popupMenu && iid == IPopupMenu::iid)
 		return answer(static_cast<IPopupMenu*>(this), object);
+	if(menuBarModel && iid == IMacMenuBar::iid)
+		return answer(static_cast<IMacMenuBar*>(this), object);
 	return refuse(object);
+}
+
+tresult HeadlessMenu::setApplicationName(const char16* text, uint32 length)
+{
+	if(!text)
+		return ResultInvalidArgument;
+	applicationName.assign(text, length);
+	return ResultOk;
 }
 
 HeadlessMenu::Item* HeadlessMenu::itemWithTag(int32 tag)
@@ -286,6 +296,7 @@ tresult HeadlessMenuFactory::queryInterface(const FUID& iid, void** object)
 IMenu* HeadlessMenuFactory::createMenuBar(IMenuListener* listener)
 {
 	auto* menu = new HeadlessMenu(*this, listener, false);
+	menu->menuBarModel = true;
 	menuBar = menu;
 	return menu;
 }

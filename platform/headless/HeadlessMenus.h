@@ -15,7 +15,7 @@ namespace Quillmark::UI::Platform::Headless {
 
 class HeadlessMenuFactory;
 
-class HeadlessMenu : public CountedPlatformObject<IMenu, IPopupMenu>
+class HeadlessMenu : public CountedPlatformObject<IMenu, IPopupMenu, IMacMenuBar>
 {
 public:
 	struct Item
@@ -51,6 +51,10 @@ public:
 	tresult addPopupMenuListener(IPopupMenuListener* listener) override;
 	tresult removePopupMenuListener(IPopupMenuListener* listener) override;
 
+	// ---- IMacMenuBar (menu bars only): the in-window application menu's name ----
+	tresult setApplicationName(const char16* text, uint32 length) override;
+	const std::u16string& getApplicationName() const { return applicationName; }
+
 	// ---- the model ----
 	const std::vector<Item>& getItems() const { return items; }
 	// Null when no item has the tag.
@@ -78,10 +82,13 @@ protected:
 
 private:
 	friend class HeadlessMenuAccessor;
+	friend class HeadlessMenuFactory;
 
 	HeadlessMenuFactory& factory;
 	IPtr<IMenuListener> listener;
 	bool popupMenu;
+	bool menuBarModel = false;
+	std::u16string applicationName;
 	bool manualEnabling = false;
 	bool open = false;
 	int32 lastChoice = -1;

@@ -98,7 +98,16 @@ tresult HeadlessWindow::queryInterface(const FUID& iid, void** object)
 		return answer(static_cast<IOverlay*>(this), object);
 	if(kind == kWindowKindOverlay && iid == IWindowOpacityAnimationSupport::iid)
 		return answer(static_cast<IWindowOpacityAnimationSupport*>(this), object);
+	if(kind != kWindowKindOverlay && iid == IWindowMenu::iid)
+		return answer(static_cast<IWindowMenu*>(this), object);
 	return refuse(object);
+}
+
+tresult HeadlessWindow::setMenuBar(IMenu* bar, uint32 barFlags)
+{
+	menuBar = bar;
+	menuBarFlags = barFlags;
+	return ResultOk;
 }
 
 void HeadlessWindow::destroy()
@@ -107,6 +116,7 @@ void HeadlessWindow::destroy()
 		return;
 	destroyed = true;
 	visible = false;
+	menuBar = nullptr;
 	if(modalState != 2)
 		runModal(2);
 	controller.unregisterWindow(this);

@@ -7,6 +7,8 @@
 #include "platform/headless/INativeStandIn.h"
 #include "platform/host/flatcanvas/IPlatformBitmap.h"
 #include "ui/platform/IWindow.h"
+#include "ui/platform/IMenu.h"
+#include "ui/platform/IWindowMenu.h"
 #include "ui/platform/IWindowPeer.h"
 #include "ui/platform/ScrollGeometry.h"
 
@@ -18,7 +20,7 @@ namespace Quillmark::UI::Platform::Headless {
 class Controller;
 
 class HeadlessWindow : public CountedPlatformObject<IWindow, IWindowScaling, IWindowPixelScrollRect, IOverlay,
-                                                   IWindowOpacityAnimationSupport>
+                                                   IWindowOpacityAnimationSupport, IWindowMenu>
 {
 public:
 	// Answered by headless windows only, so that an object handed in as a parent or handle is
@@ -79,6 +81,16 @@ public:
 	// ---- IOverlay, IWindowOpacityAnimationSupport ----
 	tresult setZPosition(int32 z) override;
 	tresult setOpacityAnimationDuration(float) override { return ResultOk; }
+
+	// ---- IWindowMenu: the window shows the menu bar it was handed (not for overlays) ----
+	tresult setMenuBar(IMenu* menuBar, uint32 flags) override;
+	void setMenuHidden(bool hidden) override { menuHidden = hidden; }
+	bool isMenuShown() override { return !menuHidden; }
+	void setMenuBarLines(int32 lines) override { menuBarLines = lines; }
+	int32 getMenuBarLines() override { return menuBarLines; }
+	// The native menu bar shown (held), null when none.
+	IMenu* getMenuBar() const { return menuBar; }
+	uint32 getMenuBarFlags() const { return menuBarFlags; }
 
 	// ---- for the platform and the tests ----
 	// Draws the pending areas through the peer (and the stand-ins over them).
@@ -159,6 +171,10 @@ private:
 	DirtyRects dirty;
 	std::vector<INativeStandIn*> standIns;
 	INativeStandIn* trackingStandIn = nullptr;
+	IPtr<IMenu> menuBar;
+	uint32 menuBarFlags = 0;
+	bool menuHidden = false;
+	int32 menuBarLines = 1;
 };
 
 } // namespace Quillmark::UI::Platform::Headless

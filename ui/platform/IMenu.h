@@ -142,6 +142,13 @@ protected:
 	~IPopupMenuListener() = default;
 };
 
+// The item a popup opens at: the native menu that holds it and its tag (null and -1: none).
+struct DefaultMenuItem
+{
+	IMenu* menu = nullptr;
+	int32 tag = -1;
+};
+
 struct PopupOptions
 {
 	// A submenu of this menu that holds the current choice (shown in bold), or null.
