@@ -111,6 +111,8 @@ public:
 	bool hasFlag(int32 bit) const;
 	void setTransparentColorApplied(bool on);
 	bool isTransparentColorApplied() const { return (impl->flags & kTransparentColorApplied) != 0; }
+	// Flag bit 0: a one-colour picture that takes the colour it is drawn in.
+	bool isMonochrome() const { return (impl->flags & 1) != 0; }
 	// Forgets every representation of a provider-backed bitmap (they are made again on demand).
 	bool clearProviderCache();
 	IScaledBitmapProvider* getProvider() const { return impl->getProvider(); }
