@@ -2,6 +2,7 @@
 
 #include "gui/app/UController.h"
 #include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuCommandMenus.h"
 
 #include <algorithm>
 
@@ -12,10 +13,14 @@ UApplication::UApplication(const char8* name)
 	if(name)
 		applicationName.assign(name);
 	UController::instance().setApplication(this);
+	if(!getCommandMenus())
+		setCommandMenus(&UMenuCommandMenus::instance());
 }
 
 UApplication::~UApplication()
 {
+	if(getCommandMenus() == &UMenuCommandMenus::instance())
+		setCommandMenus(nullptr);
 	if(UController::instance().getApplication() == this)
 		UController::instance().setApplication(nullptr);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The application object, as far as the menus need it so far: its name, the list of menus that
 // components add to every menu bar, and the hook every menu calls while it is destroyed. The
-// application makes itself the controller's application object.
+// application makes itself the controller's application object and gives the command manager
+// the menus.
 
 #include "base/CmObject.h"
 #include "base/String.h"

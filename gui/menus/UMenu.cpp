@@ -17,6 +17,20 @@ SW_DEFINE_CLASS(UMenu, UMenuItem)
 
 namespace UMenuDetail {
 
+// Components create items and menus by the ids of their interfaces.
+FUnknown* createPluginItem()
+{
+	return static_cast<IMenuItem*>(new UCommandMenuItem(u"", 0, nullptr, UMenuItem::Icon(), 0));
+}
+
+FUnknown* createPluginMenu()
+{
+	return static_cast<IMenu*>(new UMenu(nullptr, 0, UMenuItem::Icon()));
+}
+
+const MetaClass pluginItemRecord(nullptr, createPluginItem, &IMenuItem::iid, nullptr);
+const MetaClass pluginMenuRecord(nullptr, createPluginMenu, &IMenu::iid, nullptr);
+
 // One level of a depth-first walk over menus.
 struct WalkFrame
 {
@@ -396,7 +410,7 @@ UMenuItem* UMenu::findItemByTag(int32 tag) const
 		stack.pop_back();
 		const auto& items = menu->impl->items->items;
 		for(const auto& item : items)
-			if(!item->getSubMenu() && !item->isSeparator() && item->getTag() == tag)
+			if(item->getTag() == tag && !item->getSubMenu() && !item->isSeparator())
 				return item;
 		for(auto it = items.rbegin(); it != items.rend(); ++it)
 			if(UMenu* submenu = (*it)->getSubMenu())
@@ -762,8 +776,6 @@ UMenu* UMenu::createClone()
 	copy->setFlag(kPlatformOption, hasFlag(kPlatformOption));
 	if(isManualEnable())
 		copy->setFlag(kManualEnable, true);
-	copy->setFlag(kEnabled, isEnabled());
-	copy->setFlag(kHidden, isHidden());
 	UMenu* master = getMaster();
 	copy->impl->items = impl->items;
 	copy->impl->clone = true;

@@ -2,6 +2,7 @@
 
 #include "base/FMessage.h"
 #include "gui/app/UApplication.h"
+#include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/menus/MenuListenerLink.h"
 #include "gui/menus/MenuUpdater.h"
@@ -15,6 +16,22 @@
 namespace Quillmark {
 
 SW_DEFINE_CLASS(UMenuBar, CmObject)
+
+namespace UMenuBarDetail {
+
+// Components find the application's main menu bar by the id of its interface.
+FUnknown* mainMenuBar()
+{
+	UMenuBar* bar = UController::instance().getMenuBar();
+	if(!bar)
+		return nullptr;
+	bar->addRef();
+	return static_cast<IMenuBar*>(bar);
+}
+
+const MetaClass mainMenuBarRecord(nullptr, mainMenuBar, &IMenuBar::iid, nullptr);
+
+} // namespace UMenuBarDetail
 
 class UMenuBar::Impl final : public UI::Platform::IMenuListener
 {

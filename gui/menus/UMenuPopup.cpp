@@ -88,6 +88,9 @@ public:
 		onClose = nullptr;
 		if(callback)
 			callback();
+		// The native popup (which holds this listener) goes once it closed.
+		if(menu && menu->getPlatformMenu() == native)
+			menu->releasePlatform();
 		// The menu outlives the callback and whatever the choice started within this event.
 		IPtr<PopupListener> self(this);
 		Model::JobPtr job = Model::makeJob([self] { self->menu = nullptr; });

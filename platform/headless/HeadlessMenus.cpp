@@ -247,6 +247,12 @@ tresult HeadlessMenu::popup(void* parent, const char8* platformType, uint64 poin
 	}
 	chosen = lastChoice;
 	lastChoice = -1;
+	if(factory.popupsStayOpen)
+	{
+		record.chosen = chosen;
+		factory.popups.push_back(record);
+		return ResultOk;
+	}
 	closeMenu();
 	record.chosen = chosen;
 	factory.popups.push_back(record);

@@ -128,6 +128,9 @@ public:
 	void answerPopup(int32 tag);
 	void answerPopup(PopupFunction function);
 	const std::vector<PopupRecord>& getPopups() const { return popups; }
+	// With true, popups behave as on a platform whose popups return while still open: popup
+	// answers 0 after the scripted answer ran and the close is never reported.
+	void setPopupsStayOpen(bool on) { popupsStayOpen = on; }
 
 private:
 	friend class HeadlessMenu;
@@ -135,6 +138,7 @@ private:
 	HeadlessMenu* menuBar = nullptr;
 	std::deque<PopupFunction> popupAnswers;
 	std::vector<PopupRecord> popups;
+	bool popupsStayOpen = false;
 
 	void forget(HeadlessMenu* menu);
 };
