@@ -14,6 +14,7 @@ namespace Quillmark {
 
 class CmObject;
 class UKeyCode;
+class UWindow;
 
 class UController : public ITimerCallback
 {
@@ -75,8 +76,18 @@ public:
 	void setControllerFlag(uint8 flag) { controllerFlag = flag; }
 	uint8 getControllerFlag() const { return controllerFlag; }
 
+	// ---- modal loops ----
+	// Whether the application is the active one; popups run only then.
+	bool isActive() const { return applicationActive; }
+	void setActive(bool state) { applicationActive = state; }
+	// Runs the platform window's modal loop for the window until the window ends it or goes;
+	// false without a platform window.
+	bool runModal(UWindow* window);
+
 private:
 	UController() = default;
+
+	bool applicationActive = true;
 
 	uint32 inputState = 0;
 	uint32 nextIdleTime = 0;
