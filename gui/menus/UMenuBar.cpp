@@ -9,7 +9,7 @@
 #include "gui/menus/UMenuImpl.h"
 #include "gui/window/UWindow.h"
 #include "ui/platform/IFactory.h"
-#include "ui/platform/IWindowMenu.h"
+#include "ui/platform/IWindowPeer.h"
 
 #include <algorithm>
 
@@ -282,9 +282,9 @@ bool UMenuBar::activate(UWindow* window)
 		if(UI::Platform::IWindow* platformWindow = window->getPlatformWindow())
 		{
 			void* face = nullptr;
-			if(platformWindow->queryInterface(UI::Platform::IWindowMenu::iid, &face) == ResultOk && face)
+			if(platformWindow->queryInterface(UI::Platform::IWindowMenuBar::iid, &face) == ResultOk && face)
 			{
-				IPtr<UI::Platform::IWindowMenu> menuFace = owned(static_cast<UI::Platform::IWindowMenu*>(face));
+				IPtr<UI::Platform::IWindowMenuBar> menuFace = owned(static_cast<UI::Platform::IWindowMenuBar*>(face));
 				menuFace->setMenuBar(nativeBar, windowMenuFlag(window));
 			}
 		}

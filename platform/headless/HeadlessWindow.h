@@ -8,7 +8,6 @@
 #include "platform/host/flatcanvas/IPlatformBitmap.h"
 #include "ui/platform/IWindow.h"
 #include "ui/platform/IMenu.h"
-#include "ui/platform/IWindowMenu.h"
 #include "ui/platform/IWindowPeer.h"
 #include "ui/platform/ScrollGeometry.h"
 
@@ -20,7 +19,7 @@ namespace Quillmark::UI::Platform::Headless {
 class Controller;
 
 class HeadlessWindow : public CountedPlatformObject<IWindow, IWindowScaling, IWindowPixelScrollRect, IOverlay,
-                                                   IWindowOpacityAnimationSupport, IWindowMenu>
+                                                   IWindowOpacityAnimationSupport, IWindowPlacement, IWindowMenuBar>
 {
 public:
 	// Answered by headless windows only, so that an object handed in as a parent or handle is
@@ -82,7 +81,11 @@ public:
 	tresult setZPosition(int32 z) override;
 	tresult setOpacityAnimationDuration(float) override { return ResultOk; }
 
-	// ---- IWindowMenu: the window shows the menu bar it was handed (not for overlays) ----
+	// ---- IWindowPlacement: the frame the window had when it was last maximized, or the one set ----
+	bool getNormalFrame(double& x, double& y, double& width, double& height) override;
+	void setNormalFrame(double x, double y, double width, double height) override;
+
+	// ---- IWindowMenuBar: there is no global menu bar, so the window shows the bar it was handed ----
 	tresult setMenuBar(IMenu* menuBar, uint32 flags) override;
 	void setMenuHidden(bool hidden) override { menuHidden = hidden; }
 	bool isMenuShown() override { return !menuHidden; }
@@ -160,6 +163,10 @@ private:
 	int32 modalState = 2;
 	int32 windowState = 0;
 	double opacity = 1.0;
+	Geometry::Rect normalFrame;
+	bool normalFrameValid = false;
+	bool menuHidden = false;
+	int32 menuBarLines = 0;
 	uint32 background = 0xFFFFFFFF;
 	double backingScale = 1.0;
 	bool framesDeferred = false;
@@ -173,8 +180,6 @@ private:
 	INativeStandIn* trackingStandIn = nullptr;
 	IPtr<IMenu> menuBar;
 	uint32 menuBarFlags = 0;
-	bool menuHidden = false;
-	int32 menuBarLines = 1;
 };
 
 } // namespace Quillmark::UI::Platform::Headless
