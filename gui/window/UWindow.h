@@ -12,6 +12,7 @@
 #include "ui/platform/DirtyRectList.h"
 #include "ui/platform/IWindow.h"
 
+#include <functional>
 #include <vector>
 
 namespace Quillmark {
@@ -26,8 +27,10 @@ class IWindowRenderListener;
 namespace Graphics {
 class IDrawDevice;
 class IDirtyRectList;
+class IGraphicsPath;
 } // namespace Graphics
 class IDataSource;
+class UOverlayView;
 
 class UWindow : public UView
 {
@@ -212,6 +215,18 @@ public:
 	// The bounding rectangle of the last pass's dirty region.
 	const Geometry::Rect& getLastDirtyBounds() const { return geometry.dirtyBounds; }
 
+	// ---- focus frame ----
+	// In "focusnavigation" windows a ring is drawn around the focus view, on an overlay that
+	// follows the view; null (or a window without the style) draws none.
+	void showFocusFrame(UView* view);
+	UOverlayView* getFocusFrameOverlay() const;
+	// Draws the ring in place of the window's own (device, path, overlay origin and size,
+	// margins, ring margins); empty by default.
+	using FocusRingProcedure =
+	    std::function<void(Graphics::IDrawDevice& device, Graphics::IGraphicsPath* path, const Geometry::Point& origin,
+	                       const Geometry::Size& size, const Geometry::Point& margin, const Geometry::Point& ringMargin)>;
+	static void setFocusRingProcedure(FocusRingProcedure procedure);
+
 	// Windows that are never realised (render windows, unrealised overlays) keep their
 	// invalidations in this list instead.
 	const DirtyRectList& getDirtyRects() const { return dirtyRects; }
@@ -282,6 +297,20 @@ private:
 		Geometry::Rect dirtyBounds;
 	};
 	GeometryState geometry;
+	// The focus frame: its overlay and the listener that follows the focus view. A copy of the
+	// window has none of its own.
+	class FocusViewListener;
+	struct FocusFrameSlot
+	{
+		FocusFrameSlot() = default;
+		FocusFrameSlot(const FocusFrameSlot&) {}
+		FocusFrameSlot& operator=(const FocusFrameSlot&) { return *this; }
+		~FocusFrameSlot();
+		FocusViewListener* listener = nullptr;
+		UOverlayView* overlay = nullptr; // one reference
+	};
+	FocusFrameSlot focusFrame;
+	void drawFocusFrame(const UI::ViewDrawData& data);
 	void notifyFrameRequest();
 	// The exclusive redraw window is held raw: a window that closes or goes clears it.
 	void forgetExclusiveRedraw();

@@ -683,6 +683,7 @@ bool UWindow::drawWindow(Graphics::IDrawDevice* device, const Graphics::IDirtyRe
 		data.updateRect = toPreciseRect(updateRectOf(rect));
 		data.portFactory = &factory;
 		drawIntoParent(data);
+		drawFocusFrame(data);
 		device->restoreState();
 		if(drawn)
 			drawn->addRect(rect);
@@ -704,6 +705,7 @@ void UWindow::drawWindow(GTK::PhysicalDevice& device, const DirtyRectList& rects
 		data.updateRect = rects.at(index);
 		data.portFactory = &factory;
 		drawIntoParent(data);
+		drawFocusFrame(data);
 	}
 }
 
