@@ -4,6 +4,7 @@
 // information and the cursor's owner.
 
 #include "graphics/UCursor.h"
+#include "gui/window/GuardedPtr.h"
 #include "gui/window/UWindow.h"
 
 #include <vector>
@@ -85,6 +86,28 @@ public:
 	UCursor* getCursor() const { return cursor; }
 	UView* getCursorView() const { return cursorView; }
 
+	// ---- mouse window and hover state ----
+	// The window that last received mouse events. Not held: null once the window is gone.
+	UWindow* getMouseWindow() const { return mouseWindow.get(); }
+	void setMouseWindow(UWindow* window);
+	void clearMouseWindow() { setMouseWindow(nullptr); }
+	// The view that last took a mouse move (the hovered view): it hears the mouse enter and
+	// leave. Not held: null once the view is gone.
+	UView* getMouseView() const { return mouseView.get(); }
+	// The old view hears the mouse leave, the new one enter.
+	void setMouseView(UView* view);
+	void clearHoverState() { setMouseView(nullptr); }
+
+	// ---- focus handler and keyboard navigation ----
+	// The object that hears "FocusHit" and "FocusEscape" (not held; null for none).
+	CmObject* getFocusHandler() const { return focusHandler; }
+	void setFocusHandler(CmObject* handler) { focusHandler = handler; }
+	// The named message to the focus handler; its answer, 0 without a handler.
+	int32 notifyFocusHandler(const char8* name);
+	// Sequential keyboard navigation from the focus view (grouped: within the focus view's
+	// group); true when the focus moved to another view.
+	bool moveFocus(bool forward, bool grouped);
+
 	// ---- idle calls ----
 	void registerIdleView(UView* view, bool add);
 	bool isIdleView(const UView* view) const;
@@ -122,6 +145,9 @@ private:
 	std::vector<UView*> idleViews;
 	std::vector<UWindow*> windowOrder;
 	bool changingFocus = false;
+	GuardedPtr<UWindow> mouseWindow;
+	GuardedPtr<UView> mouseView;
+	CmObject* focusHandler = nullptr;
 };
 
 } // namespace Quillmark

@@ -18,7 +18,7 @@ namespace Quillmark::UI::Platform::Headless {
 class Controller;
 
 class HeadlessWindow : public CountedPlatformObject<IWindow, IWindowScaling, IWindowPixelScrollRect, IOverlay,
-                                                   IWindowOpacityAnimationSupport>
+                                                   IWindowOpacityAnimationSupport, IWindowPlacement, IWindowMenuBar>
 {
 public:
 	// Answered by headless windows only, so that an object handed in as a parent or handle is
@@ -79,6 +79,16 @@ public:
 	// ---- IOverlay, IWindowOpacityAnimationSupport ----
 	tresult setZPosition(int32 z) override;
 	tresult setOpacityAnimationDuration(float) override { return ResultOk; }
+
+	// ---- IWindowPlacement: the frame the window had when it was last maximized, or the one set ----
+	bool getNormalFrame(double& x, double& y, double& width, double& height) override;
+	void setNormalFrame(double x, double y, double width, double height) override;
+
+	// ---- IWindowMenuBar: there is no global menu bar, so the window's own bar is hidden ----
+	void setMenuHidden(bool hidden) override { menuHidden = hidden; }
+	bool isMenuShown() override { return !menuHidden; }
+	void setMenuBarLines(int32 lines) override { menuBarLines = lines; }
+	int32 getMenuBarLines() override { return menuBarLines; }
 
 	// ---- for the platform and the tests ----
 	// Draws the pending areas through the peer (and the stand-ins over them).
@@ -150,6 +160,10 @@ private:
 	int32 modalState = 2;
 	int32 windowState = 0;
 	double opacity = 1.0;
+	Geometry::Rect normalFrame;
+	bool normalFrameValid = false;
+	bool menuHidden = false;
+	int32 menuBarLines = 0;
 	uint32 background = 0xFFFFFFFF;
 	double backingScale = 1.0;
 	bool framesDeferred = false;
