@@ -107,13 +107,11 @@ TEST_F(MenuPopupTest, TheAsynchronousCallbackRunsOnceAndTheChoiceReachesTheItem)
 		native.getListener()->menuDidClose(&native);
 		native.getListener()->menuDidClose(&native);
 	});
-	IPtr<UView> view = owned(new UView(Rect(5, 5, 50, 50), nullptr));
-	window->addView(view);
-	EXPECT_TRUE(menu->popupAsync(view, Rect(0, 0, 40, 20), -1, [&calls] { ++calls; }));
+	EXPECT_TRUE(menu->popupAsync(window, Rect(0, 0, 40, 20), -1, [&calls] { ++calls; }));
 	EXPECT_EQ(calls, 1);
 	EXPECT_EQ(target->count("MenuSelect"), 1);
 	EXPECT_EQ(menu->getPopupState(), 0);
-	window->removeView(view);
+	EXPECT_FALSE(menu->isRealized());
 }
 
 TEST_F(MenuPopupTest, AWindowClosedDuringASynchronousPopupEndsIt)

@@ -95,7 +95,8 @@ TEST_F(MenusTest, TidyUpHidesStraySeparatorsAndEmptySubmenus)
 	menu->tidyUp();
 	EXPECT_EQ(visibleTitles(*menu), (std::vector<std::u16string>{u"Kept"}));
 	EXPECT_TRUE(empty->isHidden());
-	EXPECT_FALSE(IPtr<UMenu>(owned(top_clone(*menu)))->tidyUp());
+	IPtr<UMenu> clone = owned(menu->createClone());
+	EXPECT_FALSE(clone->tidyUp());
 }
 
 TEST_F(MenusTest, FlatNumbersWalkIntoSubmenus)

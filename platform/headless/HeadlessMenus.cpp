@@ -203,6 +203,8 @@ bool HeadlessMenu::choose(int32 tag, const KeyCode* key)
 	if(!item || item->isSeparator() || item->isHidden() || !item->isEnabled() || item->submenu)
 		return false;
 	lastChoice = tag;
+	if(popupMenu && factory.showing)
+		factory.showing->lastChoice = tag;
 	if(IPtr<IMenuListener> told = listener)
 		told->itemSelected(this, tag, key);
 	return true;
@@ -242,8 +244,11 @@ tresult HeadlessMenu::popup(void* parent, const char8* platformType, uint64 poin
 	{
 		HeadlessMenuFactory::PopupFunction function = std::move(factory.popupAnswers.front());
 		factory.popupAnswers.pop_front();
-		// The answer chooses through choose(); the last choice counts.
+		// The answer chooses through choose(), also in a submenu; the last choice counts.
+		HeadlessMenu* outer = factory.showing;
+		factory.showing = this;
 		function(*this);
+		factory.showing = outer;
 	}
 	chosen = lastChoice;
 	lastChoice = -1;

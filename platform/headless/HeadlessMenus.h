@@ -140,6 +140,8 @@ private:
 	std::deque<PopupFunction> popupAnswers;
 	std::vector<PopupRecord> popups;
 	bool popupsStayOpen = false;
+	// The popup being shown: a choice in any of its submenus is its choice.
+	HeadlessMenu* showing = nullptr;
 
 	void forget(HeadlessMenu* menu);
 };
