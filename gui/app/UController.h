@@ -8,12 +8,14 @@
 #include "base/Timer.h"
 #include "base/Types.h"
 
+#include <functional>
 #include <vector>
 
 namespace Quillmark {
 
 class CmObject;
 class UKeyCode;
+class UWindow;
 
 class UController : public ITimerCallback
 {
@@ -57,6 +59,15 @@ public:
 	CmObject* getApplication() const { return application; }
 	void setApplication(CmObject* object) { application = object; }
 
+	// Told before a window's first open applies its stored defaults; the application installs
+	// the hook (empty: nobody listens).
+	void windowWillOpen(UWindow* window)
+	{
+		if(windowOpenHook)
+			windowOpenHook(window);
+	}
+	void setWindowWillOpenHook(std::function<void(UWindow*)> hook) { windowOpenHook = std::move(hook); }
+
 	// Whether views may animate.
 	bool allowsAnimation() const { return true; }
 
@@ -89,6 +100,7 @@ private:
 	Timer* idleTimer = nullptr;
 	bool quitting = false;
 	uint8 controllerFlag = 0;
+	std::function<void(UWindow*)> windowOpenHook;
 };
 
 } // namespace Quillmark
