@@ -10,12 +10,14 @@
 #include "base/Types.h"
 #include "core/Geometry.h"
 
+#include <functional>
 #include <vector>
 
 namespace Quillmark {
 
 class CmObject;
 class UKeyCode;
+class UWindow;
 
 class UController : public ITimerCallback
 {
@@ -58,6 +60,15 @@ public:
 	// the application sets it and clears it (null) before it goes.
 	CmObject* getApplication() const { return application; }
 	void setApplication(CmObject* object) { application = object; }
+
+	// Told before a window's first open applies its stored defaults; the application installs
+	// the hook (empty: nobody listens).
+	void windowWillOpen(UWindow* window)
+	{
+		if(windowOpenHook)
+			windowOpenHook(window);
+	}
+	void setWindowWillOpenHook(std::function<void(UWindow*)> hook) { windowOpenHook = std::move(hook); }
 
 	// Whether views may animate.
 	bool allowsAnimation() const { return true; }
@@ -129,6 +140,7 @@ private:
 	Timer* idleTimer = nullptr;
 	bool quitting = false;
 	uint8 controllerFlag = 0;
+	std::function<void(UWindow*)> windowOpenHook;
 };
 
 } // namespace Quillmark

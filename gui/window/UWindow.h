@@ -12,6 +12,7 @@
 #include "ui/platform/DirtyRectList.h"
 #include "ui/platform/IWindow.h"
 
+#include <functional>
 #include <vector>
 
 namespace Quillmark {
@@ -21,6 +22,7 @@ class IPhysicalDevice;
 class PhysicalDevice;
 }
 namespace UI {
+class IWindowListener;
 class IWindowRenderListener;
 } // namespace UI
 namespace Graphics {
@@ -28,6 +30,10 @@ class IDrawDevice;
 class IDirtyRectList;
 } // namespace Graphics
 class IDataSource;
+class IController;
+class FMessage;
+class UBaseView;
+class UWindowResizeAnimation;
 
 class UWindow : public UView
 {
@@ -50,6 +56,9 @@ public:
 
 	UWindow();
 	UWindow(const Rect& rect, uint32 style, const char16* title);
+	// A window is one object on the screen; copies would share its children and self-reference.
+	UWindow(const UWindow&) = delete;
+	UWindow& operator=(const UWindow&) = delete;
 	~UWindow() override;
 
 	// ---- view operations ----
@@ -156,8 +165,8 @@ public:
 	// Tears the platform window down and drops it.
 	void destroyPlatformWindow();
 	// 1 when the stored per-type settings are applied already.
-	bool hasAppliedDefaults() const { return appliedDefaults; }
-	void setAppliedDefaults(bool on) { appliedDefaults = on; }
+	bool hasAppliedDefaults() const { return hasWindowFlag(kDefaultsApplied); }
+	void setAppliedDefaults(bool on) { setWindowFlag(kDefaultsApplied, on); }
 	void setBackingScale(double scale);
 
 	// What the platform window reports, in the toolkit's logical coordinates.
@@ -165,9 +174,10 @@ public:
 	// 0 normal, 1 minimised, 2 maximised: "MsgWindowMinimized", "MsgWindowMaximized".
 	void onWindowStateChanged(uint8 state);
 	int32 getWindowState() const { return windowState; }
-	void beginSizing() { sizing = true; }
-	void endSizing() { sizing = false; }
-	bool isSizing() const { return sizing; }
+	// "MsgWindowSizeStart" and "MsgWindowSizeEnd" to the controller, the listeners told.
+	void beginSizing();
+	void endSizing();
+	bool isSizing() const { return hasWindowFlag(kSizingFlag); }
 	void onActivate(bool active) override;
 	bool isActive() const { return active; }
 	// Without a redraw.
@@ -187,6 +197,198 @@ public:
 	bool drawWindow(Graphics::IDrawDevice* device, const Graphics::IDirtyRectList& dirty,
 	                Graphics::IDirtyRectList* drawn);
 
+	// ==== life cycle, style, controllers, owned windows, state and messages ====
+	// Run-time state bits of the window (getWindowFlags).
+	enum WindowFlags : uint32
+	{
+		kDrawn = 0x1,
+		kHasWindowMenu = 0x2,
+		kMaximizePending = 0x4,
+		kCollectUpdates = 0x10,
+		kDefaultsApplied = 0x20,
+		kOwnBackgroundColor = 0x40,
+		kMovingByMouse = 0x80,
+		kRegistered = 0x100,
+		kOpening = 0x200,
+		kClosing = 0x400,
+		kSizingFlag = 0x800,
+		kCanBecomeKey = 0x1000,
+		kCanBecomeMain = 0x2000,
+		kNoAttributes = 0x4000
+	};
+	// Style bits, as the skin's style words set them.
+	enum StyleBits : uint32
+	{
+		kStyleSizable = 0x1,
+		kStyleNoAutoHide = 0x2,
+		kStyleMaximize = 0x4,
+		kStyleMinimize = 0x8,
+		kStyleCloseButton = 0x10,
+		kStyleMenu = 0x20,
+		kStyleTitle = 0x40,
+		kStyleFrame = 0x80,
+		kStyleNoErase = 0x200,
+		kStyleFocusNavigation = 0x400,
+		kStyleRememberSize = 0x1000,
+		kStyleRememberPos = 0x2000,
+		kStyleRememberViews = 0x4000,
+		kStyleClientMovable = 0x8000,
+		kStyleNoActivate = 0x10000,
+		kStyleCloseOnEnter = 0x20000,
+		kStyleCloseOnEscape = 0x40000,
+		kStyleFollowsOwnerMain = 0x2000000,
+		kStyleTransparent = 0x4000000,
+		kStyleCustomLook = 0x8000000
+	};
+	// The style bits that a realised window cannot change any more.
+	static constexpr uint32 kFixedStyleMask = 0xfdf90aff;
+
+	uint32 getWindowFlags() const { return windowFlags; }
+	bool hasWindowFlag(uint32 bits) const { return (windowFlags & bits) != 0; }
+	void setWindowFlag(uint32 bits, bool on) { windowFlags = on ? windowFlags | bits : windowFlags & ~bits; }
+
+	// Sets or clears the bits; see the rules of fixed bits once the window is realised.
+	void setStyle(uint32 mask, bool on);
+	// Replaces the whole word, only while no platform window exists.
+	void setInitialStyle(uint32 newStyle);
+	// True when any bit of the mask is set.
+	bool hasStyle(uint32 mask) const { return (style & mask) != 0; }
+	void setCanBecomeKey(bool on);
+	void setCanBecomeMain(bool on);
+
+	// The controller hears the window's messages; one that is this window is not kept.
+	void setController(IController* newController);
+	IController* getController() const override;
+	// A controller that takes the window's messages first; the window's own one counts as none.
+	void setFocusController(IController* newController);
+	IController* getFocusController() const { return focusController; }
+
+	void setTitle(const char16* text);
+	void setOpacity(float value);
+	float getOpacity() const { return opacity; }
+	void setHelpIdentifier(const char8* text) { helpIdentifier = text ? text : ""; }
+	const std::string& getHelpIdentifier() const { return helpIdentifier; }
+
+	// The close request protocol: listeners, canClose, the controller ("MsgCloseRequest" -1
+	// refuses) and the child windows may refuse; otherwise the window closes for good and gives
+	// up the reference it holds on itself as an open window.
+	virtual bool canClose() { return true; }
+	// True when neither this window nor any child window (recursively) refuses to close.
+	bool canCloseAll();
+	// Ends the window: notifications, messages, children closed, platform window released.
+	virtual void doClose();
+	// Used by owners: ends the window without asking and gives up its self-reference.
+	void closeAndRelease();
+	// Releases a window that is closing already, else asks it to close.
+	void closeWindow();
+	// Posts "closeWindow" to the target (the window itself when null).
+	void closeDeferred(UWindow* target = nullptr);
+	// Closes and releases every child window.
+	void closeChildWindows();
+	// `open` when true, `close` (hide) when false.
+	void show(bool on) { on ? (void)open() : (void)close(); }
+	// An object that is closed (UView close) when the window closes through requestClose or
+	// closeAndRelease.
+	void setCloseObserver(UView* observer) { closeObserver = observer; }
+	UView* getCloseObserver() const { return closeObserver; }
+
+	// ---- owned windows ----
+	// Refused: the window itself, one of its owners (a cycle) and a child already held.
+	void addChildWindow(UWindow* child);
+	void removeChildWindow(UWindow* child);
+	UWindow* getOwnerWindow() const { return ownerWindow; }
+	const std::vector<IPtr<UWindow>>& getChildWindows() const { return childWindows; }
+	// The given window owns this one afterwards (when it is a window).
+	void setOwner(UWindow* owner);
+	void attachToDesktop();
+	// True when `candidate` owns this window directly or through its owners.
+	bool isOwnedBy(const UWindow* candidate) const;
+
+	// ---- display state ----
+	// 0 normal, 1 minimized, 2 maximized.
+	void setWindowState(int32 code);
+	void maximize(bool on);
+	void minimize(bool on);
+	bool isMaximized() const { return getDisplayState() == 2; }
+	bool isMinimized() const { return getDisplayState() == 1; }
+	int32 getDisplayState() const;
+	bool allowsAnimation() const { return !isMaximized() && getWindowType() != kFullScreenWindow; }
+	// The platform minimized or restored the window.
+	virtual void minimizedChanged(bool minimized);
+	virtual void maximizedChanged(bool maximized);
+	// While set, minimizing an owner minimizes its children and restoring restores them all.
+	static bool getChildrenFollowMinimize();
+	static void setChildrenFollowMinimize(bool on);
+
+	// ---- activation ----
+	// Brings the window to the front; the focus follows unless it is a "noactivate" window.
+	void activate();
+	bool isFrontmostOfType() const;
+	virtual void windowActivated();
+	virtual void windowDeactivated();
+	virtual void becameMainWindow();
+	virtual void resignedMainWindow();
+
+	// ---- listeners ----
+	// A new listener hears the backing and render scales at once when they are not 1.
+	bool addWindowListener(UI::IWindowListener* listener);
+	bool removeWindowListener(UI::IWindowListener* listener);
+
+	// ---- messages ----
+	// The routing of the window's own messages (closeWindow, Activate, focus commands, ...).
+	int32 notify(FMessage* message) override;
+	// A new message with the window as its "Window" attribute (one reference for the caller).
+	FMessage* newWindowMessage(const char8* name) const;
+	// The message to the controller; 0 without one.
+	int32 sendToController(FMessage* message) const;
+	// The window's only content when that is a UBaseView, else null.
+	UBaseView* getContentBaseView() const;
+	// The FUnknown under which the window is known to notifications and the messenger.
+	FUnknown* asUnknown() const
+	{
+		return static_cast<FUnknown*>(static_cast<IDependent*>(const_cast<UWindow*>(this)));
+	}
+
+	// ---- open ----
+	// What the first open takes from the stored defaults.
+	struct OpenRecord
+	{
+		bool maximized = false;
+		bool hasLocation = false;
+		Point location;
+		bool centerOnCreate = false;
+		bool subviewsRestored = false;
+	};
+
+	// ---- resize animation ----
+	// Moves the frame to the target over the duration; a running one stops where it stands.
+	void animateResize(const Rect& target, int32 durationMilliseconds);
+	void stopResizeAnimation(UWindowResizeAnimation* animation);
+	UWindowResizeAnimation* getResizeAnimation() const { return resizeAnimation; }
+
+	// ---- configuration hooks ----
+	// Asked in registration order before a platform window is made; the first that answers
+	// true ends the pass.
+	class IConfigurationHook
+	{
+	public:
+		virtual ~IConfigurationHook() = default;
+		virtual bool configureWindow(UWindow* window) = 0;
+		virtual bool configureBaseViewState(UBaseView* view, int32* state, int32* param1, int32* param2,
+		                                    void** data)
+		{
+			return false;
+		}
+	};
+	static void addConfigurationHook(IConfigurationHook* hook);
+	static void removeConfigurationHook(IConfigurationHook* hook);
+	static bool runConfigurationHooks(UWindow* window);
+	static bool runBaseViewStateHooks(UBaseView* view, int32* state, int32* param1, int32* param2, void** data);
+
+protected:
+	// Each close notification leaves the list, then hears of the close.
+	void notifyClosed();
+
 private:
 	// A copy of the window makes its own handler.
 	struct InnerResizeSlot
@@ -197,7 +399,6 @@ private:
 		Core::ReferencePtr<IInnerResizeHandler> handler;
 	};
 
-	void notifyClosed();
 	void preRender(UI::ViewDrawData& data);
 
 	String title;
@@ -225,9 +426,39 @@ private:
 	};
 	PlatformSlot platformSlot;
 	int32 windowState = 0;
-	bool appliedDefaults = false;
-	bool sizing = false;
 	bool active = false;
+
+	// ==== life cycle, style, controllers, owned windows ====
+	// The stored defaults fill the open record on the first open and are written when the
+	// window closes for good; the attribute layer fills these in.
+	void readDefaults(OpenRecord& record);
+	void writeDefaults();
+	void prepareOpen(OpenRecord& record);
+	void showPlatformWindow(const OpenRecord& record);
+	void beforeClose();
+	void applyWindowState(int32 code);
+	void dropSelfReference();
+	void tellRenderScalable(double factor);
+	// Moves the view's frame (saturating at the int32 range).
+	void moveFrameOrigin(const Point& where);
+
+	uint32 windowFlags = 0;
+	IPtr<IController> controller;
+	IPtr<IController> focusController;
+	std::vector<IPtr<UWindow>> childWindows;
+	UWindow* ownerWindow = nullptr;
+	IPtr<UView> closeObserver;
+	UWindowResizeAnimation* resizeAnimation = nullptr;
+	std::string helpIdentifier;
+	float opacity = 1.0f;
+	// Taken at the first successful open and given up exactly once when the window ends.
+	bool selfReferenced = false;
+	bool wasMaximized = false;
 };
+
+// Runs the callback once when the window closes (after the current event, unless the
+// application is quitting); an empty callback is not registered.
+void addWindowCloseCallback(UWindow* window, std::function<void()>&& callback);
+void addWindowCloseCallback(UWindow* window, const std::function<void()>& callback);
 
 } // namespace Quillmark
