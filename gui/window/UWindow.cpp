@@ -101,14 +101,6 @@ void UWindow::setScheme(UScheme* value)
 	scheme = value;
 }
 
-bool UWindow::getMouseLocation(Point& where) const
-{
-	if(!lastMousePositionValid)
-		return false;
-	where = lastMousePosition;
-	return true;
-}
-
 void UWindow::drawBackground(const Rect& updateRect)
 {
 	GTK::PortDevice port(this);
@@ -145,12 +137,6 @@ Rect UWindow::getSizeLimits() const
 	return {minimumSize.x, minimumSize.y, maximumSize.x, maximumSize.y};
 }
 
-void UWindow::releaseMouseCapture(UView* view)
-{
-	if(focusView && (focusView == view || isDescendant(focusView, view)))
-		focusView = nullptr;
-}
-
 void UWindow::rememberView(UView* view)
 {
 	if(view && !remembersView(view))
@@ -160,8 +146,8 @@ void UWindow::rememberView(UView* view)
 void UWindow::forgetView(UView* view)
 {
 	registeredViews.erase(std::remove(registeredViews.begin(), registeredViews.end(), view), registeredViews.end());
-	if(focusView == view)
-		focusView = nullptr;
+	if(input.focusView.address() == view)
+		input.focusView = nullptr;
 }
 
 bool UWindow::remembersView(const UView* view) const
@@ -198,13 +184,6 @@ IInnerResizeHandler* UWindow::getInnerResizeHandler()
 	if(!innerResize.handler)
 		innerResize.handler = Core::ReferencePtr<IInnerResizeHandler>::adopt(InnerResizeHandler::create(this));
 	return innerResize.handler;
-}
-
-void UWindow::setLastMouse(const Point& position, uint32 buttons)
-{
-	lastMousePosition = position;
-	lastMousePositionValid = true;
-	mouseButtons = buttons;
 }
 
 void UWindow::invalidateWindowRect(const Geometry::Rect& rect)
@@ -295,34 +274,6 @@ bool UWindow::constrainSize(Rect& frame) const
 	frame.right = int32(std::min<int64>(int64(frame.left) + clampedWidth + extraWidth, 2147483647));
 	frame.bottom = int32(std::min<int64>(int64(frame.top) + clampedHeight + extraHeight, 2147483647));
 	return false;
-}
-
-bool UWindow::dispatchMouse(int32 kind, const Geometry::Point& where, uint32 buttons, int32 modifiers, uint32,
-                            uint64 time)
-{
-	IPtr<UWindow> keep(this);
-	UI::MouseEvent event;
-	event.time = int64(time);
-	event.position = where;
-	event.buttons = static_cast<uint8>(buttons);
-	event.modifiers = static_cast<uint8>(modifiers);
-	event.kind = static_cast<uint8>(kind);
-	event.buttonDown = buttons != 0 ? 1 : 0;
-	setLastMouse({int32(std::trunc(where.x)), int32(std::trunc(where.y))}, kind == kMouseUp ? 0 : buttons);
-	UController::instance().setInputState(static_cast<uint32>(modifiers) & 0xFF);
-	switch(kind)
-	{
-	case kMouseDown: return dispatchMouseDown(event);
-	case kMouseUp: return dispatchMouseUp(event);
-	case kMouseLeave: return dispatchMouseExited(event);
-	default: return dispatchMouseMoved(event);
-	}
-}
-
-int32 UWindow::dispatchDragEvent(int32, IDataSource*, int32, void*, const Geometry::Point&)
-{
-	// The views take drags with the window core; until then every drag is refused.
-	return ResultNotImplemented;
 }
 
 bool UWindow::drawWindow(Graphics::IDrawDevice* device, const Graphics::IDirtyRectList& dirty,
@@ -695,9 +646,7 @@ bool UWindow::createPlatformWindow(UWindow* owner)
 	return true;
 }
 
-void UWindow::readDefaults(OpenRecord&) {}
 
-void UWindow::writeDefaults() {}
 
 bool UWindow::open()
 {
