@@ -88,6 +88,14 @@ public:
 	void setControllerFlag(uint8 flag) { controllerFlag = flag; }
 	uint8 getControllerFlag() const { return controllerFlag; }
 
+	// ---- modal loops ----
+	// Whether the application is the active one; popups run only then.
+	bool isActive() const { return applicationActive; }
+	void setActive(bool state) { applicationActive = state; }
+	// Runs the platform window's modal loop for the window until the window ends it or goes;
+	// false without a platform window.
+	bool runModal(UWindow* window);
+
 	// ---- the mouse as windows report it ----
 	// A window's press: the position (screen coordinates) and buttons; the click count becomes
 	// unknown and no drag has started.
@@ -123,6 +131,8 @@ public:
 
 private:
 	UController() = default;
+
+	bool applicationActive = true;
 
 	Geometry::Point mouseDownPosition;
 	uint32 mouseDownButtons = 0;

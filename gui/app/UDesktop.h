@@ -139,7 +139,25 @@ public:
 	// A view that leaves the list during the turn is not called any more.
 	void idle();
 
+	// ---- restoring and monitors ----
+	// The restoring mark: set while a window layout is restored. Meanwhile maximizing is
+	// deferred: a window that restores its maximized state stays normal with a pending mark,
+	// and showing a window does not maximize it.
+	void setRestoring(bool on) { restoring = on; }
+	bool isRestoring() const { return restoring; }
+	bool defersMaximizing() const { return restoring; }
+	// The first monitor's work area; the desktop's frame when the platform cannot tell it.
+	Rect getMainWorkArea() const;
+	// Keeping its size, centres the rectangle on the whole display of the monitor under the
+	// mouse (the first monitor when the mouse is on none); with fewer than two monitors, in the
+	// main work area.
+	void centerOnMouseMonitor(Rect& rect) const;
+	// Keeping its size, moves the rectangle into the work area of the monitor under the mouse,
+	// 8 units in from every edge; the left and top edges win when it does not fit.
+	void placeOnMouseMonitor(Rect& rect) const;
+
 private:
+	bool restoring = false;
 	UView* focusView = nullptr;
 	UWindow* activeWindow = nullptr;
 	UWindow* mainWindow = nullptr;

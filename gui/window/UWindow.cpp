@@ -31,10 +31,6 @@ namespace Quillmark {
 
 SW_DEFINE_CLASS(UWindow, UView)
 
-
-
-
-
 void UWindow::addCloseNotification(ICloseWindowNotification* notification)
 {
 	if(notification && std::find(closeNotifications.begin(), closeNotifications.end(), notification) ==
@@ -70,26 +66,6 @@ bool UWindow::removePreRenderListener(UWindow* window, UI::IWindowRenderListener
 	return view && UI::WindowContext::removeRenderListener(*view, listener);
 }
 
-bool UWindow::invalidRect(const Rect& rect)
-{
-	return invalidRect(toPreciseRect(rect));
-}
-
-bool UWindow::invalidRect(const Geometry::Rect& rect)
-{
-	if(!isOpen())
-		return false;
-	const Geometry::Rect& client = getPreciseClientRect();
-	double left = std::max(rect.left(), 0.0);
-	double top = std::max(rect.top(), 0.0);
-	double right = std::min(rect.right(), client.size.width);
-	double bottom = std::min(rect.bottom(), client.size.height);
-	if(right > left && bottom > top)
-		invalidateWindowRect({{left + client.origin.x, top + client.origin.y}, {right - left, bottom - top}});
-	return true;
-}
-
-
 
 UScheme* UWindow::getScheme() const
 {
@@ -106,35 +82,6 @@ void UWindow::drawBackground(const Rect& updateRect)
 	GTK::PortDevice port(this);
 	port.setBrush(background);
 	port.fillRect(updateRect);
-}
-
-void UWindow::setSize(const Point& size)
-{
-	Point clamped{std::clamp(size.x, minimumSize.x, std::max(minimumSize.x, maximumSize.x)),
-	              std::clamp(size.y, minimumSize.y, std::max(minimumSize.y, maximumSize.y))};
-	Rect frame = getFrameRect();
-	Point frameSize = getFrameSize();
-	frame.right = frame.left + clamped.x + (frameSize.x - getWidth());
-	frame.bottom = frame.top + clamped.y + (frameSize.y - getHeight());
-	setRect(frame, true);
-}
-
-void UWindow::setSizeLimits(const Rect& limits)
-{
-	if(limits.left > 0)
-		minimumSize.x = limits.left;
-	if(limits.top > 0)
-		minimumSize.y = limits.top;
-	if(limits.right > 0)
-		maximumSize.x = limits.right;
-	if(limits.bottom > 0)
-		maximumSize.y = limits.bottom;
-	setSize(getClientSize());
-}
-
-Rect UWindow::getSizeLimits() const
-{
-	return {minimumSize.x, minimumSize.y, maximumSize.x, maximumSize.y};
 }
 
 void UWindow::rememberView(UView* view)
@@ -155,49 +102,11 @@ bool UWindow::remembersView(const UView* view) const
 	return std::find(registeredViews.begin(), registeredViews.end(), view) != registeredViews.end();
 }
 
-void UWindow::convertToScreen(Point& point) const
-{
-	point.x += getFrameRect().left;
-	point.y += getFrameRect().top;
-}
-
-void UWindow::convertFromScreen(Point& point) const
-{
-	point.x -= getFrameRect().left;
-	point.y -= getFrameRect().top;
-}
-
-void UWindow::convertToScreen(Geometry::Point& point) const
-{
-	point.x += getPreciseFrameRect().origin.x;
-	point.y += getPreciseFrameRect().origin.y;
-}
-
-void UWindow::convertFromScreen(Geometry::Point& point) const
-{
-	point.x -= getPreciseFrameRect().origin.x;
-	point.y -= getPreciseFrameRect().origin.y;
-}
-
 IInnerResizeHandler* UWindow::getInnerResizeHandler()
 {
 	if(!innerResize.handler)
 		innerResize.handler = Core::ReferencePtr<IInnerResizeHandler>::adopt(InnerResizeHandler::create(this));
 	return innerResize.handler;
-}
-
-void UWindow::invalidateWindowRect(const Geometry::Rect& rect)
-{
-	if(!(rect.size.width > 0 && rect.size.height > 0))
-		return;
-	if(getNativeWindow())
-	{
-		// The platform window keeps the pending areas, in client coordinates.
-		const Geometry::Rect& client = getPreciseClientRect();
-		getPlatformWindow()->invalidateRect({{rect.origin.x - client.origin.x, rect.origin.y - client.origin.y}, rect.size});
-		return;
-	}
-	dirtyRects.add(rect);
 }
 
 // ---- platform window ----
@@ -246,59 +155,6 @@ void UWindow::setBackingScale(double scale)
 			context->setBackingScale(scale);
 }
 
-void UWindow::updateFrameAndClient(const Rect& frame, const Rect& client)
-{
-	Point frameSize = getFrameSize();
-	int32 extraWidth = frameSize.x - getWidth();
-	int32 extraHeight = frameSize.y - getHeight();
-	Rect wanted(frame.left, frame.top, frame.left + client.getWidth() + extraWidth,
-	            frame.top + client.getHeight() + extraHeight);
-	if(wanted != getFrameRect())
-		setRect(wanted, true);
-}
-
-
-
-
-bool UWindow::constrainSize(Rect& frame) const
-{
-	Point frameSize = getFrameSize();
-	int32 extraWidth = frameSize.x - getWidth();
-	int32 extraHeight = frameSize.y - getHeight();
-	int64 width = int64(frame.right) - frame.left - extraWidth;
-	int64 height = int64(frame.bottom) - frame.top - extraHeight;
-	int64 clampedWidth = std::clamp<int64>(width, minimumSize.x, std::max(minimumSize.x, maximumSize.x));
-	int64 clampedHeight = std::clamp<int64>(height, minimumSize.y, std::max(minimumSize.y, maximumSize.y));
-	if(clampedWidth == width && clampedHeight == height)
-		return true;
-	frame.right = int32(std::min<int64>(int64(frame.left) + clampedWidth + extraWidth, 2147483647));
-	frame.bottom = int32(std::min<int64>(int64(frame.top) + clampedHeight + extraHeight, 2147483647));
-	return false;
-}
-
-bool UWindow::drawWindow(Graphics::IDrawDevice* device, const Graphics::IDirtyRectList& dirty,
-                         Graphics::IDirtyRectList* drawn)
-{
-	if(!device || !isOpen() || dirty.getCount() == 0)
-		return false;
-	IPtr<UWindow> keep(this);
-	auto physical = Core::ReferencePtr<GTK::PhysicalDevice>::adopt(new GTK::PhysicalDevice(device));
-	UI::ViewDrawPortFactory factory(physical.get());
-	UI::ViewDrawData passData;
-	passData.portFactory = &factory;
-	preRender(passData);
-	for(uint32 index = 0; index < dirty.getCount(); index++)
-	{
-		UI::ViewDrawData data;
-		data.updateRect = dirty.getRect(index);
-		data.portFactory = &factory;
-		drawIntoParent(data);
-		if(drawn)
-			drawn->addRect(data.updateRect);
-	}
-	return true;
-}
-
 void UWindow::preRender(UI::ViewDrawData& data)
 {
 	UI::View* view = getUIView();
@@ -318,20 +174,6 @@ void UWindow::preRender(UI::ViewDrawData& data)
 		queue.finish();
 }
 
-void UWindow::drawRects(GTK::PhysicalDevice& device, const DirtyRectList& rects)
-{
-	UI::ViewDrawPortFactory factory(&device);
-	UI::ViewDrawData passData;
-	passData.portFactory = &factory;
-	preRender(passData);
-	for(uint32 index = 0; index < rects.count(); index++)
-	{
-		UI::ViewDrawData data;
-		data.updateRect = rects.at(index);
-		data.portFactory = &factory;
-		drawIntoParent(data);
-	}
-}
 
 // ==== life cycle, style, controllers, owned windows, state and messages ====
 
@@ -377,6 +219,7 @@ UWindow::UWindow(const Rect& rect, uint32 style, const char16* title)
 UWindow::~UWindow()
 {
 	// Nothing here may take a reference on the window: it is going already.
+	forgetExclusiveRedraw();
 	// The platform window goes first: its peer must not reach a window that is half gone.
 	destroyPlatformWindow();
 	if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop != this)
@@ -646,8 +489,6 @@ bool UWindow::createPlatformWindow(UWindow* owner)
 	return true;
 }
 
-
-
 bool UWindow::open()
 {
 	IPtr<UWindow> keep(this);
@@ -773,6 +614,8 @@ bool UWindow::close()
 		return false;
 	IPtr<UWindow> keep(this);
 	IPtr<UI::Platform::IWindow> platform(window);
+	// A hidden window takes no invalidations: it is the exclusive redraw window no more.
+	forgetExclusiveRedraw();
 	if(isOpen())
 	{
 		setWindowFlag(kDrawn, false);
@@ -877,6 +720,7 @@ void UWindow::doClose()
 	setFlag(kOpen, false);
 	if(FMessenger* messenger = FMessenger::instance())
 		messenger->removeMessages(asUnknown());
+	forgetExclusiveRedraw();
 	destroyPlatformWindow();
 	dirtyRects.removeAll();
 	setWindowFlag(kCollectUpdates, false);

@@ -819,6 +819,7 @@ void UWindow::setFocusView(UView* view)
 		view->localToWindow(anchor);
 		input.focusAnchor = anchor;
 	}
+	showFocusFrame(view);
 }
 
 // ---- drag and drop ----

@@ -193,6 +193,7 @@ void HeadlessWindow::setFrame(double x, double y, double width, double height)
 {
 	if(destroyed)
 		return;
+	frameRequests++;
 	if(framesDeferred)
 	{
 		deferredFrame = {{x, y}, {width, height}};

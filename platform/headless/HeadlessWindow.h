@@ -116,6 +116,8 @@ public:
 	double getOpacity() const { return opacity; }
 	uint32 getBackgroundColor() const { return background; }
 	int32 getZPosition() const { return zPosition; }
+	// How many frames the toolkit asked for (setFrame calls, deferred ones included).
+	int32 getFrameRequestCount() const { return frameRequests; }
 	HeadlessWindow* getParentWindow() const { return parentWindow; }
 	bool canBeKey() const;
 	bool containsScreenPoint(const Geometry::Point& point) const;
@@ -167,6 +169,7 @@ private:
 	bool framesDeferred = false;
 	Geometry::Rect deferredFrame{{0, 0}, {-1, -1}};
 	int32 zPosition = 0;
+	int32 frameRequests = 0;
 	HeadlessWindow* parentWindow = nullptr; // overlays: held by a reference
 	std::vector<HeadlessWindow*> overlays; // not held
 	Graphics::IPlatformBitmap* backBuffer = nullptr; // one reference
