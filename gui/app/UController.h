@@ -10,6 +10,7 @@
 #include "base/Types.h"
 #include "core/Geometry.h"
 
+#include <functional>
 #include <vector>
 
 namespace Quillmark {
@@ -64,6 +65,15 @@ public:
 	// The application's main menu bar (held), null when none.
 	UMenuBar* getMenuBar() const { return menuBar; }
 	void setMenuBar(UMenuBar* bar);
+
+	// Told before a window's first open applies its stored defaults; the application installs
+	// the hook (empty: nobody listens).
+	void windowWillOpen(UWindow* window)
+	{
+		if(windowOpenHook)
+			windowOpenHook(window);
+	}
+	void setWindowWillOpenHook(std::function<void(UWindow*)> hook) { windowOpenHook = std::move(hook); }
 
 	// Whether views may animate.
 	bool allowsAnimation() const { return true; }
@@ -146,6 +156,7 @@ private:
 	Timer* idleTimer = nullptr;
 	bool quitting = false;
 	uint8 controllerFlag = 0;
+	std::function<void(UWindow*)> windowOpenHook;
 };
 
 } // namespace Quillmark
