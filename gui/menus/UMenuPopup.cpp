@@ -169,10 +169,10 @@ int32 UMenu::popup(const Point& where, UView* view, int32 checkIndex, int32* tag
 		impl->popupState = 0;
 		return finish(-1);
 	}
-	// Until the native menu closed, the application quits or the window is gone.
+	// Until the native menu closed, the application quits or the window closed or went.
 	while(impl->popupState != 3)
 	{
-		if(!windowAlive->isAlive() || !window->isWindowLive())
+		if(!windowAlive->isAlive() || !window->isOpen() || !window->isWindowLive())
 			break;
 		if(!runEventStep())
 			break;
