@@ -29,7 +29,7 @@ protected:
 	void TearDown() override
 	{
 		if(window)
-			window->close();
+			window->closeAndRelease();
 		window.reset();
 		MenuTest::TearDown();
 	}

@@ -28,7 +28,7 @@ protected:
 		factory().setPopupsStayOpen(false);
 		UDesktop::getInstance()->setMainWindow(nullptr);
 		if(window)
-			window->close();
+			window->closeAndRelease();
 		window.reset();
 		menu.reset();
 		MenuTest::TearDown();

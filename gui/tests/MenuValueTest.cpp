@@ -196,7 +196,7 @@ TEST_F(MenuValueTest, APopupOfAValueWritesTheChoice)
 	EXPECT_EQ(UOptionMenu::popupValueMenu(Point(10, 10), huge, 0, false), -1);
 
 	UDesktop::getInstance()->setMainWindow(nullptr);
-	window->close();
+	window->closeAndRelease();
 }
 
 } // namespace
