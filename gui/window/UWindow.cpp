@@ -17,6 +17,7 @@
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "gui/app/UBaseView.h"
+#include "gui/values/StringValue.h"
 #include "gui/skin/IController.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
@@ -1270,4 +1271,79 @@ void UWindow::setRenderScaleFactor(double factor)
 	setWindowFlag(kCollectUpdates, collecting);
 }
 
+
+// ---- platform faces ----
+
+bool UWindow::isModeless() const
+{
+	UI::Platform::IWindow* window = getPlatformWindow();
+	return window && window->getModalState() == 0;
+}
+
+bool UWindow::isModal() const
+{
+	UI::Platform::IWindow* window = getPlatformWindow();
+	return window && window->getModalState() == 1;
+}
+
+void UWindow::setDocumentModified(bool modified)
+{
+	UI::Platform::IWindow* window = getPlatformWindow();
+	void* face = nullptr;
+	if(window && window->queryInterface(UI::Platform::IWindowAddOns::iid, &face) == ResultOk && face)
+	{
+		static_cast<UI::Platform::IWindowAddOns*>(face)->setDocumentEdited(modified);
+		static_cast<UI::Platform::IWindowAddOns*>(face)->release();
+	}
+}
+
+void UWindow::setRepresentedFile(const char16* path)
+{
+	UI::Platform::IWindow* window = getPlatformWindow();
+	void* face = nullptr;
+	if(window && window->queryInterface(UI::Platform::IWindowAddOns::iid, &face) == ResultOk && face)
+	{
+		static_cast<UI::Platform::IWindowAddOns*>(face)->setRepresentedFile(path ? path : u"");
+		static_cast<UI::Platform::IWindowAddOns*>(face)->release();
+	}
+}
+
+IPtr<Binding::Value> UWindow::getWindowProperty(const char8* name) const
+{
+	if(!name)
+		return {};
+	std::string key(name);
+	if(key == "windowType")
+	{
+		static const char16* const kTypeTexts[] = {u"document", u"floating", u"modal", u"popup", u"full",
+		                                           nullptr,     u"overlay",  u"child"};
+		int32 type = getWindowType();
+		if(type < 0 || type > 7 || !kTypeTexts[type])
+			return {};
+		return owned(static_cast<Binding::Value*>(new Binding::StringValue(kTypeTexts[type])));
+	}
+	if(key == "templateName")
+	{
+		UBaseView* base = getContentBaseView();
+		if(!base || base->getTemplateName().empty())
+			return {};
+		String text;
+		text.assign(base->getTemplateName().c_str());
+		return owned(static_cast<Binding::Value*>(new Binding::StringValue(text.text16())));
+	}
+	IController* own = getController();
+	return IPtr<Binding::Value>(own ? own->getValue(name) : nullptr);
+}
+
+UWindow::NoActivateOnShowScope::NoActivateOnShowScope(UWindow* window) : window(window)
+{
+	if(window)
+		window->setInt("noActivateOnShow", 1);
+}
+
+UWindow::NoActivateOnShowScope::~NoActivateOnShowScope()
+{
+	if(window)
+		window->setInt("noActivateOnShow", 0);
+}
 } // namespace Quillmark

@@ -34,6 +34,9 @@ class IController;
 class FMessage;
 class UBaseView;
 class UWindowResizeAnimation;
+namespace Binding {
+class Value;
+}
 
 class UWindow : public UView
 {
@@ -348,6 +351,34 @@ public:
 	{
 		return static_cast<FUnknown*>(static_cast<IDependent*>(const_cast<UWindow*>(this)));
 	}
+
+	// ---- platform faces ----
+	// Modal state 0 of the platform window: a blocking modal loop runs.
+	bool isModeless() const;
+	// Modal state 1: in a modal session.
+	bool isModal() const;
+	// Only told to the platform window's add-on face; nothing without one.
+	void setDocumentModified(bool modified);
+	// The native path of the shown file; null clears it.
+	void setRepresentedFile(const char16* path);
+	virtual int32 getFixedValue() const { return 20; }
+	// "windowType": the type text ("document", "floating", "modal", "popup", "full", "overlay",
+	// "child"; none for the desktop); "templateName": the content view's template; any other
+	// name: the controller's value of that name. Null when there is none.
+	IPtr<Binding::Value> getWindowProperty(const char8* name) const;
+
+	// Opens a window without taking the focus from the current one while it lives.
+	class NoActivateOnShowScope
+	{
+	public:
+		explicit NoActivateOnShowScope(UWindow* window);
+		~NoActivateOnShowScope();
+		NoActivateOnShowScope(const NoActivateOnShowScope&) = delete;
+		NoActivateOnShowScope& operator=(const NoActivateOnShowScope&) = delete;
+
+	private:
+		IPtr<UWindow> window;
+	};
 
 	// ---- open ----
 	// What the first open takes from the stored defaults.
