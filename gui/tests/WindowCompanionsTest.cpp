@@ -49,11 +49,11 @@ TEST_F(WindowCompanionsTest, AResizeAnimationEndsAtItsTargetUnlessAnotherStopsIt
 	EXPECT_LT(midway.left, 100);
 
 	// A second one stops the first where it stands and starts from there.
-	window->animateResize(Rect(0, 0, 50, 50), 100);
+	window->animateResize(Rect(0, 0, 150, 120), 100);
 	EXPECT_EQ(window->getFrameRect(), midway);
 	EXPECT_EQ(UAnimator::instance()->countRunning(), 1);
 	tickAt(1200);
-	EXPECT_EQ(window->getFrameRect(), Rect(0, 0, 50, 50));
+	EXPECT_EQ(window->getFrameRect(), Rect(0, 0, 150, 120));
 	EXPECT_EQ(window->getResizeAnimation(), nullptr);
 	EXPECT_FALSE(UAnimator::isAnimating(window));
 

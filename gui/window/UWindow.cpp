@@ -71,26 +71,6 @@ bool UWindow::removePreRenderListener(UWindow* window, UI::IWindowRenderListener
 	return view && UI::WindowContext::removeRenderListener(*view, listener);
 }
 
-bool UWindow::invalidRect(const Rect& rect)
-{
-	return invalidRect(toPreciseRect(rect));
-}
-
-bool UWindow::invalidRect(const Geometry::Rect& rect)
-{
-	if(!isOpen())
-		return false;
-	const Geometry::Rect& client = getPreciseClientRect();
-	double left = std::max(rect.left(), 0.0);
-	double top = std::max(rect.top(), 0.0);
-	double right = std::min(rect.right(), client.size.width);
-	double bottom = std::min(rect.bottom(), client.size.height);
-	if(right > left && bottom > top)
-		invalidateWindowRect({{left + client.origin.x, top + client.origin.y}, {right - left, bottom - top}});
-	return true;
-}
-
-
 
 UScheme* UWindow::getScheme() const
 {
@@ -117,35 +97,6 @@ void UWindow::drawBackground(const Rect& updateRect)
 	port.fillRect(updateRect);
 }
 
-void UWindow::setSize(const Point& size)
-{
-	Point clamped{std::clamp(size.x, minimumSize.x, std::max(minimumSize.x, maximumSize.x)),
-	              std::clamp(size.y, minimumSize.y, std::max(minimumSize.y, maximumSize.y))};
-	Rect frame = getFrameRect();
-	Point frameSize = getFrameSize();
-	frame.right = frame.left + clamped.x + (frameSize.x - getWidth());
-	frame.bottom = frame.top + clamped.y + (frameSize.y - getHeight());
-	setRect(frame, true);
-}
-
-void UWindow::setSizeLimits(const Rect& limits)
-{
-	if(limits.left > 0)
-		minimumSize.x = limits.left;
-	if(limits.top > 0)
-		minimumSize.y = limits.top;
-	if(limits.right > 0)
-		maximumSize.x = limits.right;
-	if(limits.bottom > 0)
-		maximumSize.y = limits.bottom;
-	setSize(getClientSize());
-}
-
-Rect UWindow::getSizeLimits() const
-{
-	return {minimumSize.x, minimumSize.y, maximumSize.x, maximumSize.y};
-}
-
 void UWindow::releaseMouseCapture(UView* view)
 {
 	if(focusView && (focusView == view || isDescendant(focusView, view)))
@@ -170,30 +121,6 @@ bool UWindow::remembersView(const UView* view) const
 	return std::find(registeredViews.begin(), registeredViews.end(), view) != registeredViews.end();
 }
 
-void UWindow::convertToScreen(Point& point) const
-{
-	point.x += getFrameRect().left;
-	point.y += getFrameRect().top;
-}
-
-void UWindow::convertFromScreen(Point& point) const
-{
-	point.x -= getFrameRect().left;
-	point.y -= getFrameRect().top;
-}
-
-void UWindow::convertToScreen(Geometry::Point& point) const
-{
-	point.x += getPreciseFrameRect().origin.x;
-	point.y += getPreciseFrameRect().origin.y;
-}
-
-void UWindow::convertFromScreen(Geometry::Point& point) const
-{
-	point.x -= getPreciseFrameRect().origin.x;
-	point.y -= getPreciseFrameRect().origin.y;
-}
-
 IInnerResizeHandler* UWindow::getInnerResizeHandler()
 {
 	if(!innerResize.handler)
@@ -206,20 +133,6 @@ void UWindow::setLastMouse(const Point& position, uint32 buttons)
 	lastMousePosition = position;
 	lastMousePositionValid = true;
 	mouseButtons = buttons;
-}
-
-void UWindow::invalidateWindowRect(const Geometry::Rect& rect)
-{
-	if(!(rect.size.width > 0 && rect.size.height > 0))
-		return;
-	if(getNativeWindow())
-	{
-		// The platform window keeps the pending areas, in client coordinates.
-		const Geometry::Rect& client = getPreciseClientRect();
-		getPlatformWindow()->invalidateRect({{rect.origin.x - client.origin.x, rect.origin.y - client.origin.y}, rect.size});
-		return;
-	}
-	dirtyRects.add(rect);
 }
 
 // ---- platform window ----
@@ -268,35 +181,8 @@ void UWindow::setBackingScale(double scale)
 			context->setBackingScale(scale);
 }
 
-void UWindow::updateFrameAndClient(const Rect& frame, const Rect& client)
-{
-	Point frameSize = getFrameSize();
-	int32 extraWidth = frameSize.x - getWidth();
-	int32 extraHeight = frameSize.y - getHeight();
-	Rect wanted(frame.left, frame.top, frame.left + client.getWidth() + extraWidth,
-	            frame.top + client.getHeight() + extraHeight);
-	if(wanted != getFrameRect())
-		setRect(wanted, true);
-}
 
 
-
-
-bool UWindow::constrainSize(Rect& frame) const
-{
-	Point frameSize = getFrameSize();
-	int32 extraWidth = frameSize.x - getWidth();
-	int32 extraHeight = frameSize.y - getHeight();
-	int64 width = int64(frame.right) - frame.left - extraWidth;
-	int64 height = int64(frame.bottom) - frame.top - extraHeight;
-	int64 clampedWidth = std::clamp<int64>(width, minimumSize.x, std::max(minimumSize.x, maximumSize.x));
-	int64 clampedHeight = std::clamp<int64>(height, minimumSize.y, std::max(minimumSize.y, maximumSize.y));
-	if(clampedWidth == width && clampedHeight == height)
-		return true;
-	frame.right = int32(std::min<int64>(int64(frame.left) + clampedWidth + extraWidth, 2147483647));
-	frame.bottom = int32(std::min<int64>(int64(frame.top) + clampedHeight + extraHeight, 2147483647));
-	return false;
-}
 
 bool UWindow::dispatchMouse(int32 kind, const Geometry::Point& where, uint32 buttons, int32 modifiers, uint32,
                             uint64 time)
@@ -326,28 +212,6 @@ int32 UWindow::dispatchDragEvent(int32, IDataSource*, int32, void*, const Geomet
 	return ResultNotImplemented;
 }
 
-bool UWindow::drawWindow(Graphics::IDrawDevice* device, const Graphics::IDirtyRectList& dirty,
-                         Graphics::IDirtyRectList* drawn)
-{
-	if(!device || !isOpen() || dirty.getCount() == 0)
-		return false;
-	IPtr<UWindow> keep(this);
-	auto physical = Core::ReferencePtr<GTK::PhysicalDevice>::adopt(new GTK::PhysicalDevice(device));
-	UI::ViewDrawPortFactory factory(physical.get());
-	UI::ViewDrawData passData;
-	passData.portFactory = &factory;
-	preRender(passData);
-	for(uint32 index = 0; index < dirty.getCount(); index++)
-	{
-		UI::ViewDrawData data;
-		data.updateRect = dirty.getRect(index);
-		data.portFactory = &factory;
-		drawIntoParent(data);
-		if(drawn)
-			drawn->addRect(data.updateRect);
-	}
-	return true;
-}
 
 void UWindow::preRender(UI::ViewDrawData& data)
 {
@@ -366,21 +230,6 @@ void UWindow::preRender(UI::ViewDrawData& data)
 	// The pass draws only once every prepared job has run.
 	if(queue.getCount() != 0)
 		queue.finish();
-}
-
-void UWindow::drawRects(GTK::PhysicalDevice& device, const DirtyRectList& rects)
-{
-	UI::ViewDrawPortFactory factory(&device);
-	UI::ViewDrawData passData;
-	passData.portFactory = &factory;
-	preRender(passData);
-	for(uint32 index = 0; index < rects.count(); index++)
-	{
-		UI::ViewDrawData data;
-		data.updateRect = rects.at(index);
-		data.portFactory = &factory;
-		drawIntoParent(data);
-	}
 }
 
 // ==== life cycle, style, controllers, owned windows, state and messages ====
@@ -427,6 +276,7 @@ UWindow::UWindow(const Rect& rect, uint32 style, const char16* title)
 UWindow::~UWindow()
 {
 	// Nothing here may take a reference on the window: it is going already.
+	forgetExclusiveRedraw();
 	// The platform window goes first: its peer must not reach a window that is half gone.
 	destroyPlatformWindow();
 	if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop != this)
@@ -616,8 +466,7 @@ int32 UWindow::notify(FMessage* message)
 	}
 	if(message->nameEquals("redrawWindow"))
 	{
-		if(UI::Platform::IWindow* window = getPlatformWindow(); window && !hasWindowFlag(kCollectUpdates))
-			window->updateNow();
+		updateWindow();
 		return 1;
 	}
 	if(focusController)
@@ -678,6 +527,9 @@ void UWindow::endSizing()
 bool UWindow::createPlatformWindow(UWindow* owner)
 {
 	runConfigurationHooks(this);
+	Point origin = getPosition();
+	if(keepOnScreen(origin) && origin != getPosition())
+		setFrameOrigin(origin);
 	UWindow* ownerToUse = owner ? owner : ownerWindow;
 	IPtr<UI::Platform::IWindow> window = owned(
 	    UI::Platform::createWindow(this, nullptr, ownerToUse ? ownerToUse->getNativeWindow() : nullptr, 1));
@@ -760,13 +612,11 @@ bool UWindow::open()
 void UWindow::prepareOpen(OpenRecord& record)
 {
 	UView::open();
-	if(record.centerOnCreate)
-	{
-		if(UI::Platform::IWindow* window = getPlatformWindow())
-			window->center();
-	}
+	const auto* centerMark = find("centerOnCreate");
+	if(record.centerOnCreate || (centerMark && const_cast<FStringIDAttribute*>(centerMark)->getInt() == 1))
+		center();
 	else if(record.hasLocation)
-		moveFrameOrigin(record.location);
+		setPosition(record.location);
 	if(!controller)
 		return;
 	Rect frame = getFrameRect();
@@ -782,18 +632,7 @@ void UWindow::prepareOpen(OpenRecord& record)
 	message->getFloat("PosX", x);
 	message->getFloat("PosY", y);
 	if(std::fabs(x - sentX) > 2.220446049250313e-16 || std::fabs(y - sentY) > 2.220446049250313e-16)
-		moveFrameOrigin({UI::Platform::saturateToInt32(x), UI::Platform::saturateToInt32(y)});
-}
-
-void UWindow::moveFrameOrigin(const Point& where)
-{
-	Rect frame = getFrameRect();
-	int64 width = int64(frame.right) - frame.left;
-	int64 height = int64(frame.bottom) - frame.top;
-	Rect moved(where.x, where.y, int32(std::clamp<int64>(int64(where.x) + width, INT32_MIN, INT32_MAX)),
-	           int32(std::clamp<int64>(int64(where.y) + height, INT32_MIN, INT32_MAX)));
-	if(moved != frame)
-		setRect(moved, true);
+		setPosition({UI::Platform::saturateToInt32(x), UI::Platform::saturateToInt32(y)});
 }
 
 void UWindow::showPlatformWindow(const OpenRecord& record)
@@ -923,7 +762,8 @@ void UWindow::doClose()
 	for(IPtr<UWindow>& child : children)
 		if(!child->hasWindowFlag(kOpening) && !child->hasWindowFlag(kClosing))
 			child->closeAndRelease();
-	setWindowFlag(kCollectUpdates, true);
+	setCollectUpdates(true);
+	forgetExclusiveRedraw();
 	if(isAttached())
 		removed(nullptr);
 	setFlag(kOpen, false);
@@ -931,7 +771,7 @@ void UWindow::doClose()
 		messenger->removeMessages(asUnknown());
 	destroyPlatformWindow();
 	dirtyRects.removeAll();
-	setWindowFlag(kCollectUpdates, false);
+	setCollectUpdates(false);
 }
 
 void UWindow::beforeClose()
@@ -1258,8 +1098,8 @@ void UWindow::setRenderScaleFactor(double factor)
 	if(!std::isfinite(factor) || factor <= 0 || std::fabs(factor - renderScale) <= 2.220446049250313e-16)
 		return;
 	IPtr<UWindow> keep(this);
-	bool collecting = hasWindowFlag(kCollectUpdates);
-	setWindowFlag(kCollectUpdates, true);
+	bool collecting = isCollectingUpdates();
+	setCollectUpdates(true);
 	double old = renderScale;
 	renderScale = factor;
 	tellRenderScalable(factor);
@@ -1268,7 +1108,7 @@ void UWindow::setRenderScaleFactor(double factor)
 		child->setRenderScaleFactor(factor);
 	if(UI::View* root = WindowCoreDetail::rootOf(this))
 		UI::WindowEvents::renderScaleChanged(*root, old, factor);
-	setWindowFlag(kCollectUpdates, collecting);
+	setCollectUpdates(collecting);
 }
 
 
