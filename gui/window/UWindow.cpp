@@ -32,10 +32,6 @@ namespace Quillmark {
 
 SW_DEFINE_CLASS(UWindow, UView)
 
-
-
-
-
 void UWindow::addCloseNotification(ICloseWindowNotification* notification)
 {
 	if(notification && std::find(closeNotifications.begin(), closeNotifications.end(), notification) ==
@@ -82,25 +78,11 @@ void UWindow::setScheme(UScheme* value)
 	scheme = value;
 }
 
-bool UWindow::getMouseLocation(Point& where) const
-{
-	if(!lastMousePositionValid)
-		return false;
-	where = lastMousePosition;
-	return true;
-}
-
 void UWindow::drawBackground(const Rect& updateRect)
 {
 	GTK::PortDevice port(this);
 	port.setBrush(background);
 	port.fillRect(updateRect);
-}
-
-void UWindow::releaseMouseCapture(UView* view)
-{
-	if(focusView && (focusView == view || isDescendant(focusView, view)))
-		focusView = nullptr;
 }
 
 void UWindow::rememberView(UView* view)
@@ -112,8 +94,8 @@ void UWindow::rememberView(UView* view)
 void UWindow::forgetView(UView* view)
 {
 	registeredViews.erase(std::remove(registeredViews.begin(), registeredViews.end(), view), registeredViews.end());
-	if(focusView == view)
-		focusView = nullptr;
+	if(input.focusView.address() == view)
+		input.focusView = nullptr;
 }
 
 bool UWindow::remembersView(const UView* view) const
@@ -126,13 +108,6 @@ IInnerResizeHandler* UWindow::getInnerResizeHandler()
 	if(!innerResize.handler)
 		innerResize.handler = Core::ReferencePtr<IInnerResizeHandler>::adopt(InnerResizeHandler::create(this));
 	return innerResize.handler;
-}
-
-void UWindow::setLastMouse(const Point& position, uint32 buttons)
-{
-	lastMousePosition = position;
-	lastMousePositionValid = true;
-	mouseButtons = buttons;
 }
 
 // ---- platform window ----
@@ -181,38 +156,6 @@ void UWindow::setBackingScale(double scale)
 			context->setBackingScale(scale);
 }
 
-
-
-
-bool UWindow::dispatchMouse(int32 kind, const Geometry::Point& where, uint32 buttons, int32 modifiers, uint32,
-                            uint64 time)
-{
-	IPtr<UWindow> keep(this);
-	UI::MouseEvent event;
-	event.time = int64(time);
-	event.position = where;
-	event.buttons = static_cast<uint8>(buttons);
-	event.modifiers = static_cast<uint8>(modifiers);
-	event.kind = static_cast<uint8>(kind);
-	event.buttonDown = buttons != 0 ? 1 : 0;
-	setLastMouse({int32(std::trunc(where.x)), int32(std::trunc(where.y))}, kind == kMouseUp ? 0 : buttons);
-	UController::instance().setInputState(static_cast<uint32>(modifiers) & 0xFF);
-	switch(kind)
-	{
-	case kMouseDown: return dispatchMouseDown(event);
-	case kMouseUp: return dispatchMouseUp(event);
-	case kMouseLeave: return dispatchMouseExited(event);
-	default: return dispatchMouseMoved(event);
-	}
-}
-
-int32 UWindow::dispatchDragEvent(int32, IDataSource*, int32, void*, const Geometry::Point&)
-{
-	// The views take drags with the window core; until then every drag is refused.
-	return ResultNotImplemented;
-}
-
-
 void UWindow::preRender(UI::ViewDrawData& data)
 {
 	UI::View* view = getUIView();
@@ -231,6 +174,7 @@ void UWindow::preRender(UI::ViewDrawData& data)
 	if(queue.getCount() != 0)
 		queue.finish();
 }
+
 
 // ==== life cycle, style, controllers, owned windows, state and messages ====
 
@@ -527,9 +471,6 @@ void UWindow::endSizing()
 bool UWindow::createPlatformWindow(UWindow* owner)
 {
 	runConfigurationHooks(this);
-	Point origin = getPosition();
-	if(keepOnScreen(origin) && origin != getPosition())
-		setFrameOrigin(origin);
 	UWindow* ownerToUse = owner ? owner : ownerWindow;
 	IPtr<UI::Platform::IWindow> window = owned(
 	    UI::Platform::createWindow(this, nullptr, ownerToUse ? ownerToUse->getNativeWindow() : nullptr, 1));
@@ -547,10 +488,6 @@ bool UWindow::createPlatformWindow(UWindow* owner)
 	made->setOpacity(opacity);
 	return true;
 }
-
-void UWindow::readDefaults(OpenRecord&) {}
-
-void UWindow::writeDefaults() {}
 
 bool UWindow::open()
 {
@@ -664,6 +601,8 @@ bool UWindow::close()
 		return false;
 	IPtr<UWindow> keep(this);
 	IPtr<UI::Platform::IWindow> platform(window);
+	// A hidden window takes no invalidations: it is the exclusive redraw window no more.
+	forgetExclusiveRedraw();
 	if(isOpen())
 	{
 		setWindowFlag(kDrawn, false);
@@ -769,6 +708,7 @@ void UWindow::doClose()
 	setFlag(kOpen, false);
 	if(FMessenger* messenger = FMessenger::instance())
 		messenger->removeMessages(asUnknown());
+	forgetExclusiveRedraw();
 	destroyPlatformWindow();
 	dirtyRects.removeAll();
 	setCollectUpdates(false);

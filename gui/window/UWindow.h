@@ -8,11 +8,15 @@
 #include "gui/view/IInnerResizeHandler.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UView.h"
+#include "gui/app/MouseClickCountTracker.h"
+#include "gui/window/GuardedPtr.h"
 #include "gui/window/ICloseWindowNotification.h"
 #include "ui/platform/DirtyRectList.h"
 #include "ui/platform/IWindow.h"
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Quillmark {
@@ -31,6 +35,9 @@ class IDirtyRectList;
 class IGraphicsPath;
 } // namespace Graphics
 class IDataSource;
+class FAttributes;
+class FDefaultPool;
+class UKeyCode;
 class IController;
 class FMessage;
 class UBaseView;
@@ -75,8 +82,6 @@ public:
 	bool close() override;
 	bool isOpen() const override { return hasFlag(kOpen); }
 	bool isVisible() const override { return !hasFlag(kHidden); }
-	bool getMouseLocation(Point& where) const override;
-	uint32 getMouseButtons() const override { return mouseButtons; }
 	void drawBackground(const Rect& updateRect) override;
 	UWindow* getWindow() const override { return const_cast<UWindow*>(this); }
 	// The window's own scheme when it has one.
@@ -93,12 +98,6 @@ public:
 	virtual int32 getWindowType() const { return kDocumentWindow; }
 	const String& getTitle() const { return title; }
 	uint32 getStyle() const { return style; }
-	// A view left the window tree: the window forgets it (or the view holding it) as focus view.
-	void releaseMouseCapture(UView* view);
-	// The view that moved holds the window's focus view.
-	virtual void onViewMoved(UView* focus) {}
-	UView* getFocusView() const { return focusView; }
-	void setFocusView(UView* view) { focusView = view; }
 
 	// Holds a reference; null returns to the inherited scheme.
 	void setScheme(UScheme* value);
@@ -123,8 +122,6 @@ public:
 	static bool addPreRenderListener(UWindow* window, UI::IWindowRenderListener* listener);
 	static bool removePreRenderListener(UWindow* window, UI::IWindowRenderListener* listener);
 
-	// The mouse as the window last heard of it: position in window coordinates, buttons.
-	void setLastMouse(const Point& position, uint32 buttons);
 	// The handler of drags between the children of resizable containers, made on first use
 	// for the window's view tree; it sees the window's mouse downs, ups and moves first.
 	IInnerResizeHandler* getInnerResizeHandler();
@@ -221,7 +218,7 @@ public:
 	// Set for the duration of open; invalidations are ignored meanwhile.
 	bool isOpening() const { return geometry.opening; }
 	// The window is dragged by a mouse-down on its content; it is not kept on screen then.
-	bool isMovingByMouse() const { return geometry.movingByMouse; }
+	bool isMovingByMouse() const { return hasWindowFlag(kMovingByMouse); }
 	bool isDrawingNow() const { return geometry.drawingNow; }
 	// The bounding rectangle of the last pass's dirty region.
 	const Geometry::Rect& getLastDirtyBounds() const { return geometry.dirtyBounds; }
@@ -278,12 +275,6 @@ public:
 	void setHiddenFlag(bool hidden) { setFlag(kHidden, hidden); }
 	// True when the window agrees to close (then it closes).
 	virtual bool requestClose();
-	// True when the event was handled; the point is in window coordinates.
-	bool dispatchMouse(int32 kind, const Geometry::Point& where, uint32 buttons, int32 modifiers, uint32 flags,
-	                   uint64 time);
-	// The drag kinds 1 enter, 2 move, 3 drop, 0 leave; answers a result code (3 refused).
-	virtual int32 dispatchDragEvent(int32 kind, IDataSource* data, int32 value, void* extra,
-	                                const Geometry::Point& where);
 
 protected:
 	// Set by windows that are never realised, which keep their own dirty list.
@@ -512,6 +503,134 @@ protected:
 	// Each close notification leaves the list, then hears of the close.
 	void notifyClosed();
 
+public:
+
+	// ---- input, mouse capture and focus (UWindowInput.cpp) ----
+	// The platform's mouse entry (kinds as MouseKind); the point is in window coordinates, a
+	// modifiers value of -1 counts as 0, a time of 0 means now, a click count of 0 lets the
+	// window count the clicks. True when handled.
+	bool dispatchMouse(int32 kind, const Geometry::Point& where, uint32 buttons, int32 modifiers, uint32 clickCount,
+	                   uint64 time);
+	// The drag kinds 1 enter, 2 move, 3 drop, 0 leave; answers the drop operation for the
+	// platform (3 refuses; 1, 2 and 4 are operations).
+	virtual int32 dispatchDragEvent(int32 kind, IDataSource* data, int32 value, void* extra,
+	                                const Geometry::Point& where);
+	bool getMouseLocation(Point& where) const override;
+	uint32 getMouseButtons() const override { return input.mouseButtons; }
+	// The mouse as the window last heard of it: position in window coordinates, buttons.
+	void setLastMouse(const Point& position, uint32 buttons);
+	// The button of the click in progress, as the click tracker counts it.
+	uint8 getTrackedMouseButton() const;
+	// The view that gets every mouse event of the window (held); the old one hears the mouse
+	// leave.
+	void setMouseCaptureView(UView* view);
+	UView* getMouseCaptureView() const { return input.captureView; }
+	// Also when a view leaves the window: it stops capturing and holding the focus.
+	void releaseMouseCapture(UView* view);
+	// The window that receives this window's mouse events instead (not held); null replays the
+	// last mouse position here. Refused when the window would redirect back to this one.
+	bool setMouseRedirectWindow(UWindow* window);
+	UWindow* getMouseRedirectWindow() const { return input.redirectWindow.get(); }
+	// A view moved: a capture view hears the mouse again at its new place (later, once).
+	virtual void onViewMoved(UView* view);
+	bool onKeyDown(const UKeyCode& key) override;
+	bool onKeyUp(const UKeyCode& key) override;
+	// The window's own focus view; a view may hand the focus to a delegate of its own.
+	void setFocusView(UView* view);
+	UView* getFocusView() const { return input.focusView.get(); }
+	using UView::isFocusView;
+	bool isFocusView(const UView* view) const { return view && view == getFocusView(); }
+	// The centre of the focus view's top, 10 units down, in window coordinates.
+	Point getFocusAnchor() const { return input.focusAnchor; }
+	const std::string& getFocusViewClassName() const { return input.focusViewClassName; }
+	// Moving the window with the mouse on its content.
+	void beginClientMove(const Point& where);
+	void endClientMove(const Point& where);
+	void setInnerResizeDisabled(bool state) { input.innerResizeDisabled = state; }
+	// The edge (left 1, top 2, right 4, bottom 8) of a frameless sizable window under the mouse.
+	int32 getHoveredResizeEdge() const;
+	// Resize handles of our own, for a sizable window that has no platform frame.
+	bool hasFramelessResize() const { return input.frameless != nullptr; }
+
+	// ---- attributes and per-type defaults (UWindowAttributes.cpp) ----
+	bool storeAttributes(FAttributes& attributes);
+	bool restoreAttributes(FAttributes& attributes);
+	// Only a set written for the window's attrDefaultVersion.
+	bool restoreAttributesIfCurrent(FAttributes& attributes);
+	bool storePositionAndSize(FAttributes& attributes);
+	bool restorePositionAndSize(FAttributes& attributes);
+	bool writeAttributes(FAttributes& attributes) override { return storeAttributes(attributes); }
+	bool readAttributes(FAttributes& attributes) override { return restoreAttributes(attributes); }
+	// Reads the kind's defaults again (the content's template names the kind); true when the
+	// sub-views were restored.
+	bool reapplyDefaults();
+	// The settings section of the window's kind (derived and kept on first use).
+	const std::string& getWindowTypeName();
+	void setWindowTypeName(const char8* name) { attrState.typeName = name ? name : ""; }
+	void setAttrDefaultVersion(int32 version) { attrState.defaultVersion = version; }
+	int32 getAttrDefaultVersion() const { return attrState.defaultVersion; }
+	// The "Location" of the kind's defaults when the style has "rememberpos".
+	bool getDefaultLocation(Point& location);
+	// Named attribute sets for the window zones; a borrowed set or null.
+	static FAttributes* getNamedDefaultAttributes(const char8* name);
+	static void setNamedDefaultAttributes(const char8* name, FAttributes* attributes);
+	// The settings pool the defaults live in: the process's, unless one is set (null returns
+	// to it).
+	static FDefaultPool* getDefaultPool();
+	static void setDefaultPool(FDefaultPool* pool);
+	// The normal frame of a maximized window, as restored.
+	bool getPlacement(Rect& rect) const;
+	int32 getMenubarLines() const { return attrState.menubarLines; }
+
+private:
+	// The input state; a copy of the window starts without any.
+	struct FramelessResize;
+	struct InputState
+	{
+		InputState();
+		InputState(const InputState&) : InputState() {}
+		InputState& operator=(const InputState&) { return *this; }
+		~InputState();
+
+		IPtr<UView> captureView;
+		GuardedPtr<UWindow> redirectWindow;
+		GuardedPtr<UView> focusView;
+		std::string focusViewClassName;
+		Point focusAnchor;
+		Geometry::Point lastMousePosition;
+		bool lastMousePositionValid = false;
+		uint32 mouseButtons = 0;
+		Core::ReferencePtr<UI::MouseClickCountTracker> clickTracker;
+		std::unique_ptr<FramelessResize> frameless;
+		bool captureMoveQueued = false;
+		bool innerResizeDisabled = false;
+		bool redirected = false;
+	};
+	struct AttributeState
+	{
+		std::string typeName;
+		int32 defaultVersion = 0;
+		Rect placement;
+		bool placementValid = false;
+		int32 menubarLines = 0;
+	};
+
+	bool handleMouseMove(UI::MouseEvent& event);
+	bool handleMouseDown(UI::MouseEvent& event);
+	bool handleMouseUp(UI::MouseEvent& event);
+	bool handleMouseExit(UI::MouseEvent& event);
+	bool handleRightMouseDown(UI::MouseEvent& event);
+	bool handleMouseHover(UI::MouseEvent& event);
+	void updateFramelessResize();
+	void showEdgeCursor(int32 edge);
+	bool handleCloseKey(const char8* name);
+	UI::MouseClickCountTracker* getClickTracker();
+
+	InputState input;
+	AttributeState attrState;
+
+public:
+
 private:
 	// Geometry and drawing state.
 	struct GeometryState
@@ -526,7 +645,6 @@ private:
 		bool drawingNow = false;
 		bool keepsDirtyList = false;
 		bool opening = false;
-		bool movingByMouse = false;
 		Geometry::Rect dirtyBounds;
 	};
 	GeometryState geometry;
@@ -561,13 +679,9 @@ private:
 
 	String title;
 	uint32 style = 0;
-	UView* focusView = nullptr;
 	IPtr<UScheme> scheme;
 	std::vector<UView*> registeredViews;
 	DirtyRectList dirtyRects;
-	Point lastMousePosition;
-	bool lastMousePositionValid = false;
-	uint32 mouseButtons = 0;
 	GTK::Brush background;
 	double renderScale = 1.0;
 	std::vector<ICloseWindowNotification*> closeNotifications;
