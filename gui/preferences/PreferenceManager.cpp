@@ -426,17 +426,23 @@ void Manager::postDefLoad()
 		if(global.getPreferencesToExtract())
 			source = &global;
 	}
-	if(FAttributes* savers = source->getPendingAutoSaverAttributes())
+	applyLoaded(*source);
+}
+
+void Manager::applyLoaded(FDefaultPool& source)
+{
+	FDefaultPool& pool = getDefaultPool();
+	if(FAttributes* savers = source.getPendingAutoSaverAttributes())
 		pool.applyAttributes(*savers);
 
 	auto apply = [&](Leaf& leaf) {
 		IPreference* preference = leaf.preference.get();
-		if(!preference || preference->readDefaults(*source))
+		if(!preference || preference->readDefaults(source))
 			return;
 		auto loader = legacyLoaders.find(preference);
 		if(loader == legacyLoaders.end() || !loader->second)
 			return;
-		std::optional<Value> loaded = loader->second(*source, preference);
+		std::optional<Value> loaded = loader->second(source, preference);
 		IPtr<IPreferenceValueAccessor> accessor = PreferenceManagerDetail::accessorOf(preference);
 		if(loaded && accessor && accessor->getValue().sameKind(*loaded))
 			accessor->setValue(*loaded);
@@ -448,7 +454,7 @@ void Manager::postDefLoad()
 	hooks.swap(loadHooks);
 	for(LoadHook& hook : hooks)
 		if(hook)
-			hook(*source);
+			hook(source);
 }
 
 void Manager::preDefSave()

@@ -140,6 +140,10 @@ public:
 	FDefaultPool& getDefaultPool() override;
 	CmObject* getObject() override { return this; }
 
+	// The part of postDefLoad after the store was read: values, legacy loaders, auto-savers
+	// and load hooks from the pool read.
+	void applyLoaded(FDefaultPool& source);
+
 	const Node& getRoot() const { return root; }
 	KeyCommandHandler* getKeyCommandHandler() const { return keyCommandHandler.get(); }
 	// The first leaf filed at the path, or null.

@@ -214,6 +214,44 @@ TEST_F(PreferenceStore, StoredEntriesReadByThePreferencesKind)
 	EXPECT_EQ(legacyCalls, 1);
 }
 
+TEST_F(PreferenceStore, HandWrittenStoreFile)
+{
+	{
+		std::ofstream out(storeFile(), std::ios::binary);
+		out << R"(<?xml version="1.0" encoding="utf-8"?>
+<UserPreferences>
+   <list name="Entries" type="list">
+      <item>
+         <string name="Group" value="Test"/>
+         <member name="Values">
+            <int name="Bool" value="7"/>
+            <string name="Text" value="hello" wide="true"/>
+            <string name="Color" value="L50.00,10.00,20.00,0.50"/>
+            <int name="List" value="5"/>
+            <string name="Float" value="2.5"/>
+         </member>
+      </item>
+   </list>
+</UserPreferences>)";
+	}
+	Definition list(Value(int32(0)));
+	list.items = {u"a", u"b", u"c"};
+	Definition decimal(Value(1.0f));
+	decimal.setRange(Value(0.0f), Value(10.0f));
+	Path flag = add(u"Bool", Definition(Value(false)), "Bool");
+	Path text = add(u"Text", Definition(Value(u"")), "Text");
+	Path color = add(u"Color", Definition(Value(Color{1, 1, 1, 1})), "Color");
+	Path choice = add(u"List", list, "List");
+	Path number = add(u"Float", decimal, "Float");
+	manager->postDefLoad();
+	EXPECT_EQ(manager->getValue(flag), Value(true));
+	EXPECT_EQ(manager->getValue(text), Value(u"hello"));
+	EXPECT_EQ(manager->getValue(color), Value(Color{50, 10, 20, 1}));
+	EXPECT_EQ(manager->getValue(choice), Value(int32(2)));
+	EXPECT_EQ(manager->getValue(number), Value(2.5f));
+	EXPECT_FALSE(fs::exists(storeFile("UserPreferences_unreadable.xml")));
+}
+
 TEST_F(PreferenceStore, UnreadableStoreIsKeptAside)
 {
 	{
