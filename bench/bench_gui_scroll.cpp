@@ -97,7 +97,7 @@ void BM_ScrollList(benchmark::State& state)
 		scrollView->setVScrollPosition(position);
 		if(UpdateHandler* handler = UpdateHandler::instance(true))
 			handler->triggerDeferredUpdates();
-		window->drawRects(*device, all);
+		window->drawWindow(*device, all);
 		ours += elapsed(start);
 		window->clearDirtyRects();
 

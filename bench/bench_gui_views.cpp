@@ -133,7 +133,7 @@ void BM_RenderWindow(benchmark::State& state)
 	double ours = 0, theirs = 0;
 	for(auto _ : state)
 	{
-		ours += seconds([&] { window->drawRects(*device, all); });
+		ours += seconds([&] { window->drawWindow(*device, all); });
 		theirs += seconds([&] {
 			cairo_set_source_rgba(cairo, 1, 1, 1, 1);
 			cairo_paint(cairo);

@@ -5,8 +5,10 @@
 // hears what nobody else answered. Host views hand the input state to their clients with every
 // mouse call.
 
+#include "base/Point.h"
 #include "base/Timer.h"
 #include "base/Types.h"
+#include "core/Geometry.h"
 
 #include <vector>
 
@@ -14,6 +16,7 @@ namespace Quillmark {
 
 class CmObject;
 class UKeyCode;
+class UWindow;
 
 class UController : public ITimerCallback
 {
@@ -75,8 +78,56 @@ public:
 	void setControllerFlag(uint8 flag) { controllerFlag = flag; }
 	uint8 getControllerFlag() const { return controllerFlag; }
 
+	// ---- modal loops ----
+	// Whether the application is the active one; popups run only then.
+	bool isActive() const { return applicationActive; }
+	void setActive(bool state) { applicationActive = state; }
+	// Runs the platform window's modal loop for the window until the window ends it or goes;
+	// false without a platform window.
+	bool runModal(UWindow* window);
+
+	// ---- the mouse as windows report it ----
+	// A window's press: the position (screen coordinates) and buttons; the click count becomes
+	// unknown and no drag has started.
+	void setMouseDown(const Geometry::Point& position, uint32 buttons);
+	uint32 getMouseDownButtons() const { return mouseDownButtons; }
+	// A window's release: the buttons still held; with none a drag is over.
+	void setMouseUp(uint32 buttons)
+	{
+		mouseDownButtons = buttons & 0xFFFF;
+		if(mouseDownButtons == 0)
+			dragStarted = false;
+	}
+	// Each coordinate truncated.
+	Point getMouseDownPosition() const;
+	// A drag runs from its start until the buttons are released (the next press starts over).
+	bool isDragStarted() const { return dragStarted; }
+	void setDragStarted(bool state) { dragStarted = state; }
+	// Set while a window hands a press to its views.
+	bool isMouseDownActive() const { return mouseDownActive; }
+	bool setMouseDownActive(bool state)
+	{
+		bool previous = mouseDownActive;
+		mouseDownActive = state;
+		return previous;
+	}
+	// The mouse in screen coordinates as the platform knows it; false when unknown.
+	bool getMousePosition(Geometry::Point& position) const;
+
+	// ---- one event step ----
+	// A pending platform event is handled (true unless quitting); without one the due posted
+	// messages and the deferred updates are delivered (true).
+	bool processEventOrMessages();
+
 private:
 	UController() = default;
+
+	bool applicationActive = true;
+
+	Geometry::Point mouseDownPosition;
+	uint32 mouseDownButtons = 0;
+	bool dragStarted = false;
+	bool mouseDownActive = false;
 
 	uint32 inputState = 0;
 	uint32 nextIdleTime = 0;

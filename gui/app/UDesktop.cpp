@@ -2,6 +2,9 @@
 
 #include "gui/app/IEditControlListener.h"
 
+#include "base/FMessage.h"
+#include "base/Timer.h"
+#include "gui/view/ViewFilters.h"
 #include "ui/context/Focusable.h"
 
 #include <algorithm>
@@ -168,8 +171,140 @@ void UDesktop::setMainWindow(UWindow* window)
 	                         : Core::ReferencePtr<Core::WeakAddressRef>();
 }
 
+void UDesktop::setMouseWindow(UWindow* window)
+{
+	if(window == this)
+		window = nullptr;
+	if(window != getMouseWindow())
+		mouseWindow = window;
+}
+
+void UDesktop::setMouseView(UView* view)
+{
+	IPtr<UView> old(getMouseView());
+	if(view == old.get())
+		return;
+	IPtr<UView> next(view);
+	mouseView = view;
+	// Either view may change the hover state while it hears of the change; the newest wins.
+	if(old)
+	{
+		old->setMouseInside(false);
+		UI::MouseEvent exited;
+		exited.time = int64(getSystemMilliseconds());
+		Point where;
+		if(old->getMouseLocation(where))
+			exited.position = {double(where.x), double(where.y)};
+		old->dispatchMouseExited(exited);
+	}
+	if(next && getMouseView() == next.get())
+	{
+		next->setMouseInside(true);
+		UI::MouseEvent entered;
+		entered.time = int64(getSystemMilliseconds());
+		Point where;
+		if(next->getMouseLocation(where))
+			entered.position = {double(where.x), double(where.y)};
+		next->dispatchMouseEntered(entered);
+	}
+}
+
+int32 UDesktop::notifyFocusHandler(const char8* name)
+{
+	if(!focusHandler || !name)
+		return 0;
+	IPtr<CmObject> keep(focusHandler);
+	IPtr<FMessage> message = owned(new FMessage(name));
+	return focusHandler->notify(message);
+}
+
+bool UDesktop::moveFocus(bool forward, bool grouped)
+{
+	ViewFilters::IsFocusable focusable;
+	auto filter = [&focusable](const UView* view) { return focusable.test(view); };
+	auto firstIn = [&filter](UView* root) -> UView* {
+		if(!root)
+			return nullptr;
+		// Pre-order first, then the deepest first.
+		UView* found = nullptr;
+		std::vector<UView*> stack;
+		for(int32 index = root->getChildCount() - 1; index >= 0; index--)
+			stack.push_back(root->getChild(index));
+		while(!stack.empty() && !found)
+		{
+			UView* view = stack.back();
+			stack.pop_back();
+			if(!view)
+				continue;
+			if(filter(view))
+				found = view;
+			else
+				for(int32 index = view->getChildCount() - 1; index >= 0; index--)
+					stack.push_back(view->getChild(index));
+		}
+		return found ? found : root->findDeepestFirstViewIf(filter);
+	};
+	auto nextWithin = [&filter, forward](UView* parent, UView* after) -> UView* {
+		bool found = false;
+		return forward ? UView::findDeepestNextViewIf(parent, filter, after, found)
+		               : UView::findDeepestPrevViewIf(parent, filter, after, found);
+	};
+
+	IPtr<UView> focus(focusView);
+	UView* candidate = nullptr;
+	if(!focus)
+	{
+		if(grouped)
+			return false;
+		UWindow* window = activeWindow ? activeWindow : getMainWindow();
+		candidate = firstIn(window);
+	}
+	else
+	{
+		UWindow* window = focus->getWindow();
+		if(!window || window == this)
+			return false;
+		if(grouped && !focus->isTypeOf("UControl") && !focus->isTypeOf("UMatrixClient") &&
+		   !focus->isTypeOf("UModalDialog") && !focus->isTypeOf("UStandardDialog"))
+			return false;
+		UView* parent = focus.get() == window ? nullptr : focus->getParent();
+		if(forward && focus->hasChildren() && focus.get() != editControl)
+			candidate = focus->findDeepestFirstViewIf(filter);
+		if(!candidate && parent)
+		{
+			candidate = nextWithin(parent, focus);
+			if(!candidate && grouped)
+				candidate = forward ? firstIn(parent) : (filter(parent) ? parent : parent->findDeepestLastViewIf(filter));
+			// Climbing: the next (previous) view after each ancestor in turn.
+			for(UView* child = parent; !candidate && !grouped && child != window && child->getParent();
+			    child = child->getParent())
+			{
+				if(!forward && filter(child))
+					candidate = child;
+				else
+					candidate = nextWithin(child->getParent(), child);
+			}
+		}
+		if(!candidate && !grouped)
+			candidate = forward ? firstIn(window) : window->findDeepestLastViewIf(filter);
+	}
+	if(!candidate || candidate == focus.get())
+		return false;
+	UWindow* window = candidate->getWindow();
+	if(!window || !candidate->getFocusable())
+		return true;
+	window->setFocusView(candidate);
+	chaseFocus(window);
+	return true;
+}
+
 void UDesktop::forgetView(UView* view)
 {
+	// Without notification: the view may be on its way out.
+	if(mouseView.address() == view)
+		mouseView = nullptr;
+	if(mouseWindow.address() == view)
+		mouseWindow = nullptr;
 	if(editControl == view)
 		editControl = nullptr;
 	if(focusView == view)

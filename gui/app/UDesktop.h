@@ -4,6 +4,7 @@
 // information and the cursor's owner.
 
 #include "graphics/UCursor.h"
+#include "gui/window/GuardedPtr.h"
 #include "gui/window/UWindow.h"
 
 #include <vector>
@@ -85,6 +86,28 @@ public:
 	UCursor* getCursor() const { return cursor; }
 	UView* getCursorView() const { return cursorView; }
 
+	// ---- mouse window and hover state ----
+	// The window that last received mouse events. Not held: null once the window is gone.
+	UWindow* getMouseWindow() const { return mouseWindow.get(); }
+	void setMouseWindow(UWindow* window);
+	void clearMouseWindow() { setMouseWindow(nullptr); }
+	// The view that last took a mouse move (the hovered view): it hears the mouse enter and
+	// leave. Not held: null once the view is gone.
+	UView* getMouseView() const { return mouseView.get(); }
+	// The old view hears the mouse leave, the new one enter.
+	void setMouseView(UView* view);
+	void clearHoverState() { setMouseView(nullptr); }
+
+	// ---- focus handler and keyboard navigation ----
+	// The object that hears "FocusHit" and "FocusEscape" (not held; null for none).
+	CmObject* getFocusHandler() const { return focusHandler; }
+	void setFocusHandler(CmObject* handler) { focusHandler = handler; }
+	// The named message to the focus handler; its answer, 0 without a handler.
+	int32 notifyFocusHandler(const char8* name);
+	// Sequential keyboard navigation from the focus view (grouped: within the focus view's
+	// group); true when the focus moved to another view.
+	bool moveFocus(bool forward, bool grouped);
+
 	// ---- idle calls ----
 	void registerIdleView(UView* view, bool add);
 	bool isIdleView(const UView* view) const;
@@ -92,7 +115,25 @@ public:
 	// A view that leaves the list during the turn is not called any more.
 	void idle();
 
+	// ---- restoring and monitors ----
+	// The restoring mark: set while a window layout is restored. Meanwhile maximizing is
+	// deferred: a window that restores its maximized state stays normal with a pending mark,
+	// and showing a window does not maximize it.
+	void setRestoring(bool on) { restoring = on; }
+	bool isRestoring() const { return restoring; }
+	bool defersMaximizing() const { return restoring; }
+	// The first monitor's work area; the desktop's frame when the platform cannot tell it.
+	Rect getMainWorkArea() const;
+	// Keeping its size, centres the rectangle on the whole display of the monitor under the
+	// mouse (the first monitor when the mouse is on none); with fewer than two monitors, in the
+	// main work area.
+	void centerOnMouseMonitor(Rect& rect) const;
+	// Keeping its size, moves the rectangle into the work area of the monitor under the mouse,
+	// 8 units in from every edge; the left and top edges win when it does not fit.
+	void placeOnMouseMonitor(Rect& rect) const;
+
 private:
+	bool restoring = false;
 	UView* focusView = nullptr;
 	UWindow* activeWindow = nullptr;
 	UWindow* mainWindow = nullptr;
@@ -104,6 +145,9 @@ private:
 	std::vector<UView*> idleViews;
 	std::vector<UWindow*> windowOrder;
 	bool changingFocus = false;
+	GuardedPtr<UWindow> mouseWindow;
+	GuardedPtr<UView> mouseView;
+	CmObject* focusHandler = nullptr;
 };
 
 } // namespace Quillmark

@@ -1014,6 +1014,9 @@ void UIWizard::createFrameView(UView* parent, FTagNode* node, IController* contr
 		frame.bottom = frame.top + height;
 	view->setRect(frame, true);
 	view->setNoAutosize(false, false);
+	// The size the skin gives is a minimum that later layouts (attaching, finishing, children
+	// that change) keep, not only this first one.
+	view->ownMinimum = {std::max(width, 0), std::max(height, 0)};
 
 	if(int32 attach = flagsOf(node, "attach", attachKeywords()))
 		view->setAttachFlags(static_cast<uint32>(attach));

@@ -30,7 +30,7 @@ void renderWindow(UWindow& window, GTK::Bitmap& bitmap)
 	DirtyRectList rects;
 	Point size = window.getFrameSize();
 	rects.add({{0, 0}, {double(size.x), double(size.y)}});
-	window.drawRects(*offscreen, rects);
+	window.drawWindow(*offscreen, rects);
 }
 
 void ViewTest::SetUp()

@@ -1,6 +1,7 @@
 #pragma once
-// A window that is never shown: it renders views that have no window of their own, and it
-// counts as live, so that input dispatched in it goes on past a child that did not take it.
+// A window that is never shown: it renders views that have no window of their own, keeps its
+// invalidations in its own dirty list for its offscreen passes, and it counts as live, so that
+// input dispatched in it goes on past a child that did not take it.
 
 #include "gui/window/UWindow.h"
 
@@ -12,8 +13,17 @@ public:
 	SW_OBJECT_CLASS(URenderWindow, UWindow)
 	SW_CLASS_RECORD
 
-	URenderWindow() = default;
-	URenderWindow(const Rect& rect, uint32 style, const char16* title) : UWindow(rect, style, title) {}
+	URenderWindow()
+	{
+		keepDirtyList(true);
+		initMinimumSize({0, 0});
+	}
+	URenderWindow(const Rect& rect, uint32 style, const char16* title) : UWindow(rect, style, title)
+	{
+		keepDirtyList(true);
+		// It renders views of any size; nobody resizes it by hand.
+		initMinimumSize({0, 0});
+	}
 
 	bool isWindowLive() const override { return true; }
 	// A new render window with this one's frame, style, title, background and render scale.

@@ -175,8 +175,8 @@ void UViewLayouter::stack(UView* view)
 	}
 	Rect frame = view->getFrameRect();
 	Point frameSize = view->getFrameSize();
-	frame.right = frame.left + maxRight + marginH + (frameSize.x - view->getWidth());
-	frame.bottom = frame.top + maxBottom + marginV + (frameSize.y - view->getHeight());
+	frame.right = frame.left + std::max(maxRight + marginH, ownMinimum.x) + (frameSize.x - view->getWidth());
+	frame.bottom = frame.top + std::max(maxBottom + marginV, ownMinimum.y) + (frameSize.y - view->getHeight());
 	resizeView(view, frame);
 	resizeParent(view);
 }

@@ -3,6 +3,7 @@
 // table or an equal division. It holds no view: the container hands itself to every operation.
 // Re-entrant layouts (the children's own sizing) are cut off by the suspended flag.
 
+#include "base/Point.h"
 #include "base/Rect.h"
 
 namespace Quillmark {
@@ -82,6 +83,9 @@ public:
 	// The extent of one child along the stacking axis, or the line extent when wrapping; -1 takes
 	// it from the children.
 	int32 itemSize = -1;
+	// The container's own client size (a skin's "width" and "height"): a stacked arrangement
+	// never makes it smaller, whenever and however often it runs. 0 leaves a side to the content.
+	Point ownMinimum;
 
 protected:
 	// What the distribution of free space gives: growth per unit, extra gap, leading offset.

@@ -329,13 +329,13 @@ bool UView::restoreViewTreeState(FAttributes& attributes)
 		if(isWindowObject())
 		{
 			auto* window = static_cast<UWindow*>(this);
-			const Rect limits = window->getSizeLimits();
+			const Rect limits = window->getSizeConstraints();
 			const int32 width = target.right - target.left, height = target.bottom - target.top;
-			window->setSizeLimits(Rect(std::min(limits.left, width), std::min(limits.top, height),
+			window->setSizeConstraints(Rect(std::min(limits.left, width), std::min(limits.top, height),
 			                           limits.right > 0 ? std::max(limits.right, width) : limits.right,
 			                           limits.bottom > 0 ? std::max(limits.bottom, height) : limits.bottom));
 			setRect(target, false);
-			window->setSizeLimits(limits);
+			window->setSizeConstraints(limits);
 		}
 		else
 			setRect(target, false);

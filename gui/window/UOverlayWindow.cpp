@@ -25,6 +25,10 @@ Rect screenAreaOf(const UView* anchor)
 UOverlayWindow::UOverlayWindow(UView* anchor, uint32 style)
 : UWindow(UOverlayWindowDetail::screenAreaOf(anchor), style | kNoActivate, nullptr), anchor(anchor)
 {
+	// Until it is realised over its anchor's window, the overlay collects what it must repaint;
+	// it takes the size of its anchor, however small.
+	keepDirtyList(true);
+	initMinimumSize({0, 0});
 }
 
 void UOverlayWindow::followAnchor()

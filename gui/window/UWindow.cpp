@@ -40,6 +40,7 @@ UWindow::UWindow(const Rect& rect, uint32 style, const char16* title)
 
 UWindow::~UWindow()
 {
+	forgetExclusiveRedraw();
 	// The platform window goes first: its peer must not reach a window that is half gone.
 	destroyPlatformWindow();
 	if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop != this)
@@ -93,25 +94,6 @@ bool UWindow::removePreRenderListener(UWindow* window, UI::IWindowRenderListener
 	return view && UI::WindowContext::removeRenderListener(*view, listener);
 }
 
-bool UWindow::invalidRect(const Rect& rect)
-{
-	return invalidRect(toPreciseRect(rect));
-}
-
-bool UWindow::invalidRect(const Geometry::Rect& rect)
-{
-	if(!isOpen())
-		return false;
-	const Geometry::Rect& client = getPreciseClientRect();
-	double left = std::max(rect.left(), 0.0);
-	double top = std::max(rect.top(), 0.0);
-	double right = std::min(rect.right(), client.size.width);
-	double bottom = std::min(rect.bottom(), client.size.height);
-	if(right > left && bottom > top)
-		invalidateWindowRect({{left + client.origin.x, top + client.origin.y}, {right - left, bottom - top}});
-	return true;
-}
-
 bool UWindow::open()
 {
 	if(hasFlag(kOpen) && isAttached())
@@ -137,6 +119,7 @@ bool UWindow::close()
 	if(isAttached())
 		removed(nullptr);
 	setFlag(kOpen, false);
+	forgetExclusiveRedraw();
 	destroyPlatformWindow();
 	dirtyRects.removeAll();
 	notifyViewListeners(&UI::IViewListener::viewClosed);
@@ -169,35 +152,6 @@ void UWindow::drawBackground(const Rect& updateRect)
 	port.fillRect(updateRect);
 }
 
-void UWindow::setSize(const Point& size)
-{
-	Point clamped{std::clamp(size.x, minimumSize.x, std::max(minimumSize.x, maximumSize.x)),
-	              std::clamp(size.y, minimumSize.y, std::max(minimumSize.y, maximumSize.y))};
-	Rect frame = getFrameRect();
-	Point frameSize = getFrameSize();
-	frame.right = frame.left + clamped.x + (frameSize.x - getWidth());
-	frame.bottom = frame.top + clamped.y + (frameSize.y - getHeight());
-	setRect(frame, true);
-}
-
-void UWindow::setSizeLimits(const Rect& limits)
-{
-	if(limits.left > 0)
-		minimumSize.x = limits.left;
-	if(limits.top > 0)
-		minimumSize.y = limits.top;
-	if(limits.right > 0)
-		maximumSize.x = limits.right;
-	if(limits.bottom > 0)
-		maximumSize.y = limits.bottom;
-	setSize(getClientSize());
-}
-
-Rect UWindow::getSizeLimits() const
-{
-	return {minimumSize.x, minimumSize.y, maximumSize.x, maximumSize.y};
-}
-
 void UWindow::releaseMouseCapture(UView* view)
 {
 	if(focusView && (focusView == view || isDescendant(focusView, view)))
@@ -222,30 +176,6 @@ bool UWindow::remembersView(const UView* view) const
 	return std::find(registeredViews.begin(), registeredViews.end(), view) != registeredViews.end();
 }
 
-void UWindow::convertToScreen(Point& point) const
-{
-	point.x += getFrameRect().left;
-	point.y += getFrameRect().top;
-}
-
-void UWindow::convertFromScreen(Point& point) const
-{
-	point.x -= getFrameRect().left;
-	point.y -= getFrameRect().top;
-}
-
-void UWindow::convertToScreen(Geometry::Point& point) const
-{
-	point.x += getPreciseFrameRect().origin.x;
-	point.y += getPreciseFrameRect().origin.y;
-}
-
-void UWindow::convertFromScreen(Geometry::Point& point) const
-{
-	point.x -= getPreciseFrameRect().origin.x;
-	point.y -= getPreciseFrameRect().origin.y;
-}
-
 IInnerResizeHandler* UWindow::getInnerResizeHandler()
 {
 	if(!innerResize.handler)
@@ -258,20 +188,6 @@ void UWindow::setLastMouse(const Point& position, uint32 buttons)
 	lastMousePosition = position;
 	lastMousePositionValid = true;
 	mouseButtons = buttons;
-}
-
-void UWindow::invalidateWindowRect(const Geometry::Rect& rect)
-{
-	if(!(rect.size.width > 0 && rect.size.height > 0))
-		return;
-	if(getNativeWindow())
-	{
-		// The platform window keeps the pending areas, in client coordinates.
-		const Geometry::Rect& client = getPreciseClientRect();
-		getPlatformWindow()->invalidateRect({{rect.origin.x - client.origin.x, rect.origin.y - client.origin.y}, rect.size});
-		return;
-	}
-	dirtyRects.add(rect);
 }
 
 // ---- platform window ----
@@ -340,17 +256,6 @@ void UWindow::setBackingScale(double scale)
 			context->setBackingScale(scale);
 }
 
-void UWindow::updateFrameAndClient(const Rect& frame, const Rect& client)
-{
-	Point frameSize = getFrameSize();
-	int32 extraWidth = frameSize.x - getWidth();
-	int32 extraHeight = frameSize.y - getHeight();
-	Rect wanted(frame.left, frame.top, frame.left + client.getWidth() + extraWidth,
-	            frame.top + client.getHeight() + extraHeight);
-	if(wanted != getFrameRect())
-		setRect(wanted, true);
-}
-
 void UWindow::onWindowStateChanged(uint8 state)
 {
 	windowState = state;
@@ -371,22 +276,6 @@ bool UWindow::requestClose()
 {
 	IPtr<UWindow> keep(this);
 	return close();
-}
-
-bool UWindow::constrainSize(Rect& frame) const
-{
-	Point frameSize = getFrameSize();
-	int32 extraWidth = frameSize.x - getWidth();
-	int32 extraHeight = frameSize.y - getHeight();
-	int64 width = int64(frame.right) - frame.left - extraWidth;
-	int64 height = int64(frame.bottom) - frame.top - extraHeight;
-	int64 clampedWidth = std::clamp<int64>(width, minimumSize.x, std::max(minimumSize.x, maximumSize.x));
-	int64 clampedHeight = std::clamp<int64>(height, minimumSize.y, std::max(minimumSize.y, maximumSize.y));
-	if(clampedWidth == width && clampedHeight == height)
-		return true;
-	frame.right = int32(std::min<int64>(int64(frame.left) + clampedWidth + extraWidth, 2147483647));
-	frame.bottom = int32(std::min<int64>(int64(frame.top) + clampedHeight + extraHeight, 2147483647));
-	return false;
 }
 
 bool UWindow::dispatchMouse(int32 kind, const Geometry::Point& where, uint32 buttons, int32 modifiers, uint32,
@@ -415,29 +304,6 @@ int32 UWindow::dispatchDragEvent(int32, IDataSource*, int32, void*, const Geomet
 {
 	// The views take drags with the window core; until then every drag is refused.
 	return ResultNotImplemented;
-}
-
-bool UWindow::drawWindow(Graphics::IDrawDevice* device, const Graphics::IDirtyRectList& dirty,
-                         Graphics::IDirtyRectList* drawn)
-{
-	if(!device || !isOpen() || dirty.getCount() == 0)
-		return false;
-	IPtr<UWindow> keep(this);
-	auto physical = Core::ReferencePtr<GTK::PhysicalDevice>::adopt(new GTK::PhysicalDevice(device));
-	UI::ViewDrawPortFactory factory(physical.get());
-	UI::ViewDrawData passData;
-	passData.portFactory = &factory;
-	preRender(passData);
-	for(uint32 index = 0; index < dirty.getCount(); index++)
-	{
-		UI::ViewDrawData data;
-		data.updateRect = dirty.getRect(index);
-		data.portFactory = &factory;
-		drawIntoParent(data);
-		if(drawn)
-			drawn->addRect(data.updateRect);
-	}
-	return true;
 }
 
 namespace WindowDetail {
@@ -472,21 +338,6 @@ void UWindow::preRender(UI::ViewDrawData& data)
 		return true;
 	};
 	context->notifyRenderListeners(UI::EventCall<UI::IWindowRenderListener>(call));
-}
-
-void UWindow::drawRects(GTK::PhysicalDevice& device, const DirtyRectList& rects)
-{
-	UI::ViewDrawPortFactory factory(&device);
-	UI::ViewDrawData passData;
-	passData.portFactory = &factory;
-	preRender(passData);
-	for(uint32 index = 0; index < rects.count(); index++)
-	{
-		UI::ViewDrawData data;
-		data.updateRect = rects.at(index);
-		data.portFactory = &factory;
-		drawIntoParent(data);
-	}
 }
 
 } // namespace Quillmark

@@ -12,6 +12,7 @@
 #include "ui/platform/DirtyRectList.h"
 #include "ui/platform/IWindow.h"
 
+#include <functional>
 #include <vector>
 
 namespace Quillmark {
@@ -26,8 +27,10 @@ class IWindowRenderListener;
 namespace Graphics {
 class IDrawDevice;
 class IDirtyRectList;
+class IGraphicsPath;
 } // namespace Graphics
 class IDataSource;
+class UOverlayView;
 
 class UWindow : public UView
 {
@@ -79,14 +82,6 @@ public:
 	virtual int32 getWindowType() const { return kDocumentWindow; }
 	const String& getTitle() const { return title; }
 	uint32 getStyle() const { return style; }
-	// The client size, clamped to the size limits.
-	void setSize(const Point& size);
-	Point getSize() const { return getClientSize(); }
-	// Minimum width, minimum height, maximum width, maximum height (left, top, right, bottom);
-	// only values above 0 are taken, then the size is clamped.
-	void setSizeLimits(const Rect& limits);
-	Rect getSizeLimits() const;
-
 	// A view left the window tree: the window forgets it (or the view holding it) as focus view.
 	void releaseMouseCapture(UView* view);
 	// The view that moved holds the window's focus view.
@@ -117,26 +112,125 @@ public:
 	static bool addPreRenderListener(UWindow* window, UI::IWindowRenderListener* listener);
 	static bool removePreRenderListener(UWindow* window, UI::IWindowRenderListener* listener);
 
-	// Window and screen coordinates differ by the frame origin.
-	void convertToScreen(Point& point) const;
-	void convertFromScreen(Point& point) const;
-	void convertToScreen(Geometry::Point& point) const;
-	void convertFromScreen(Geometry::Point& point) const;
-
 	// The mouse as the window last heard of it: position in window coordinates, buttons.
 	void setLastMouse(const Point& position, uint32 buttons);
 	// The handler of drags between the children of resizable containers, made on first use
 	// for the window's view tree; it sees the window's mouse downs, ups and moves first.
 	IInnerResizeHandler* getInnerResizeHandler();
 
-	// A rectangle in window coordinates joins the dirty list; empty ones are dropped.
-	void invalidateWindowRect(const Geometry::Rect& rect);
+	// ---- geometry, screens and drawing ----
+	// The frame origin is the window's screen position; the client size is its content size.
+	// An explicit position cancels centring on open; the point is kept on a monitor.
+	void setPosition(const Point& where);
+	Point getPosition() const;
+	// The client size, clamped to the size constraints.
+	void setSize(const Point& size);
+	Point getSize() const { return getClientSize(); }
+	// Moves the view frame only, never the platform window.
+	void setFrameOrigin(const Point& where);
+	// Minimum width, minimum height, maximum width, maximum height (left, top, right, bottom);
+	// only values above 0 are taken, then the size is clamped.
+	void setSizeConstraints(const Rect& limits);
+	Rect getSizeConstraints() const;
+	void applySizeConstraints();
+	// Clamps a frame so that its client part obeys the constraints; true when it was unchanged.
+	bool constrainSize(Rect& frame) const;
+	// The platform centres a realised window; otherwise the first open centres it.
+	void center();
+	void sizeToFit(int32 extraWidth, int32 extraHeight) override;
+	int32 checkSizeRequest(Geometry::Rect& rect, bool invalidate) override;
+
+	// False keeps the window wherever it is put.
+	virtual bool shouldKeepOnScreen() const { return true; }
+	// Moves a frame origin so that enough of the window stays on a monitor; true when it
+	// changed the point.
+	bool keepOnScreen(Point& where) const;
+	// True when the window is on that monitor afterwards.
+	bool moveToMonitor(int32 index);
+	// The monitor under the centre of the window, -1 when none.
+	int32 getMonitorIndex() const;
+
+	// While set, position and size changes stay in the view and reach the platform window as
+	// one frame when collecting ends.
+	void setCollectUpdates(bool on);
+	bool isCollectingUpdates() const { return geometry.collectUpdates; }
+	class CollectUpdatesGuard
+	{
+	public:
+		explicit CollectUpdatesGuard(UWindow& window) : window(window), before(window.isCollectingUpdates())
+		{
+			window.setCollectUpdates(true);
+		}
+		~CollectUpdatesGuard() { window.setCollectUpdates(before); }
+		CollectUpdatesGuard(const CollectUpdatesGuard&) = delete;
+		CollectUpdatesGuard& operator=(const CollectUpdatesGuard&) = delete;
+
+	private:
+		UWindow& window;
+		bool before;
+	};
+
+	// The platform window moved or resized. Origins are screen positions, sizes the window's
+	// own units (the platform window's wrapper applies the render scale).
+	void frameChanged(const Rect& frame, const Rect& client);
+
+	// Window and screen coordinates: through the platform window when there is one.
+	void convertToScreen(Point& point) const;
+	void convertFromScreen(Point& point) const;
+	void convertToScreen(Geometry::Point& point) const;
+	void convertFromScreen(Geometry::Point& point) const;
+	void convertRectToScreen(Rect& rect) const;
+	void convertRectFromScreen(Rect& rect) const;
+	// A rectangle of a view in window coordinates, scaled by the render scale when asked.
+	Geometry::Rect viewRectToWindow(const UView* view, const Geometry::Rect& rect, bool scaled) const;
+
+	// A rectangle in window coordinates for the platform window; dropped while drawing or
+	// opening, without a platform window, outside the exclusive redraw window, when empty or
+	// not finite.
+	virtual void invalidateWindowRect(const Geometry::Rect& rect);
+	// Unless updates are collected, the platform window redraws now.
+	virtual void updateWindow();
+	// While set, only that window and overlay windows take invalidations. Not held: a window
+	// that closes or goes clears it.
+	static void setExclusiveRedrawWindow(UWindow* window);
+	static UWindow* getExclusiveRedrawWindow();
+
+	// The platform's draw entry: every dirty rectangle (client coordinates) is drawn into the
+	// device; the drawn list, when given, receives them. True when the pass ran.
+	bool drawWindow(Graphics::IDrawDevice* device, const Graphics::IDirtyRectList& dirty,
+	                Graphics::IDirtyRectList* drawn);
+	// The same pass into a device of the toolkit, with the window's own list of rectangles.
+	void drawWindow(GTK::PhysicalDevice& device, const DirtyRectList& rects);
+	// Hooks around each drawing pass.
+	virtual void willDraw(const std::vector<Geometry::Rect>& rects) {}
+	virtual void didDraw() {}
+	// A remembered view that covers the area draws instead of the tree.
+	int32 draw(const Rect& updateRect) override;
+	bool hasBeenDrawn() const { return geometry.drawn; }
+	// Set for the duration of open; invalidations are ignored meanwhile.
+	bool isOpening() const { return geometry.opening; }
+	// The window is dragged by a mouse-down on its content; it is not kept on screen then.
+	bool isMovingByMouse() const { return geometry.movingByMouse; }
+	bool isDrawingNow() const { return geometry.drawingNow; }
+	// The bounding rectangle of the last pass's dirty region.
+	const Geometry::Rect& getLastDirtyBounds() const { return geometry.dirtyBounds; }
+
+	// ---- focus frame ----
+	// In "focusnavigation" windows a ring is drawn around the focus view, on an overlay that
+	// follows the view; null (or a window without the style) draws none.
+	void showFocusFrame(UView* view);
+	UOverlayView* getFocusFrameOverlay() const;
+	// Draws the ring in place of the window's own (device, path, overlay origin and size,
+	// margins, ring margins); empty by default.
+	using FocusRingProcedure =
+	    std::function<void(Graphics::IDrawDevice& device, Graphics::IGraphicsPath* path, const Geometry::Point& origin,
+	                       const Geometry::Size& size, const Geometry::Point& margin, const Geometry::Point& ringMargin)>;
+	static void setFocusRingProcedure(FocusRingProcedure procedure);
+
+	// Windows that are never realised (render windows, unrealised overlays) keep their
+	// invalidations in this list instead.
 	const DirtyRectList& getDirtyRects() const { return dirtyRects; }
 	void clearDirtyRects() { dirtyRects.removeAll(); }
-
-	// A drawing pass into a device: the render listeners may prepare work first (the pass waits
-	// for it), then each rectangle (window coordinates) is drawn in order.
-	void drawRects(GTK::PhysicalDevice& device, const DirtyRectList& rects);
 
 	// ---- platform window ----
 	// The toolkit's mouse kinds, as the platform's window peer hands them in.
@@ -160,8 +254,6 @@ public:
 	void setAppliedDefaults(bool on) { appliedDefaults = on; }
 	void setBackingScale(double scale);
 
-	// What the platform window reports, in the toolkit's logical coordinates.
-	void updateFrameAndClient(const Rect& frame, const Rect& client);
 	// 0 normal, 1 minimised, 2 maximised: "MsgWindowMinimized", "MsgWindowMaximized".
 	void onWindowStateChanged(uint8 state);
 	int32 getWindowState() const { return windowState; }
@@ -174,20 +266,55 @@ public:
 	void setHiddenFlag(bool hidden) { setFlag(kHidden, hidden); }
 	// True when the window agrees to close (then it closes).
 	virtual bool requestClose();
-	// Clamps a frame to the size limits (the client part); true when it was unchanged.
-	bool constrainSize(Rect& frame) const;
 	// True when the event was handled; the point is in window coordinates.
 	bool dispatchMouse(int32 kind, const Geometry::Point& where, uint32 buttons, int32 modifiers, uint32 flags,
 	                   uint64 time);
 	// The drag kinds 1 enter, 2 move, 3 drop, 0 leave; answers a result code (3 refused).
 	virtual int32 dispatchDragEvent(int32 kind, IDataSource* data, int32 value, void* extra,
 	                                const Geometry::Point& where);
-	// The platform's draw entry: every dirty rectangle (client coordinates) is drawn into the
-	// device; the drawn list, when given, receives them. True when something was drawn.
-	bool drawWindow(Graphics::IDrawDevice* device, const Graphics::IDirtyRectList& dirty,
-	                Graphics::IDirtyRectList* drawn);
+
+protected:
+	// Set by windows that are never realised, which keep their own dirty list.
+	void keepDirtyList(bool on) { geometry.keepsDirtyList = on; }
+	// Replaces the minimum size without resizing (windows that render at any size).
+	void initMinimumSize(const Point& size) { geometry.minimumSize = size; }
 
 private:
+	// Geometry and drawing state.
+	struct GeometryState
+	{
+		Point minimumSize{80, 20};
+		Point maximumSize{2147483647, 2147483647};
+		bool collectUpdates = false;
+		bool collectStored = false;
+		Point collectPosition;
+		Point collectClientSize;
+		bool drawn = false;
+		bool drawingNow = false;
+		bool keepsDirtyList = false;
+		bool opening = false;
+		bool movingByMouse = false;
+		Geometry::Rect dirtyBounds;
+	};
+	GeometryState geometry;
+	// The focus frame: its overlay and the listener that follows the focus view. A copy of the
+	// window has none of its own.
+	class FocusViewListener;
+	struct FocusFrameSlot
+	{
+		FocusFrameSlot() = default;
+		FocusFrameSlot(const FocusFrameSlot&) {}
+		FocusFrameSlot& operator=(const FocusFrameSlot&) { return *this; }
+		~FocusFrameSlot();
+		FocusViewListener* listener = nullptr;
+		UOverlayView* overlay = nullptr; // one reference
+	};
+	FocusFrameSlot focusFrame;
+	void drawFocusFrame(const UI::ViewDrawData& data);
+	void notifyFrameRequest();
+	// The exclusive redraw window is held raw: a window that closes or goes clears it.
+	void forgetExclusiveRedraw();
+
 	// A copy of the window makes its own handler.
 	struct InnerResizeSlot
 	{
@@ -206,8 +333,6 @@ private:
 	IPtr<UScheme> scheme;
 	std::vector<UView*> registeredViews;
 	DirtyRectList dirtyRects;
-	Point minimumSize;
-	Point maximumSize{2147483647, 2147483647};
 	Point lastMousePosition;
 	bool lastMousePositionValid = false;
 	uint32 mouseButtons = 0;

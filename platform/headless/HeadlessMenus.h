@@ -61,6 +61,7 @@ public:
 	bool isPopup() const { return popupMenu; }
 	bool isOpen() const { return open; }
 	bool hasManualEnabling() const { return manualEnabling; }
+	size_t getPopupListenerCount() const { return popupListeners.size(); }
 
 	// ---- what a user does ----
 	// The listener hears that the menu opens; with automatic enabling each item's enabled state

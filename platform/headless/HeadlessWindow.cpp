@@ -96,6 +96,10 @@ tresult HeadlessWindow::queryInterface(const FUID& iid, void** object)
 		return answer(static_cast<IWindowPixelScrollRect*>(this), object);
 	if(kind == kWindowKindOverlay && iid == IOverlay::iid)
 		return answer(static_cast<IOverlay*>(this), object);
+	if(kind != kWindowKindOverlay && iid == IWindowPlacement::iid)
+		return answer(static_cast<IWindowPlacement*>(this), object);
+	if(kind != kWindowKindOverlay && iid == IWindowMenuBar::iid)
+		return answer(static_cast<IWindowMenuBar*>(this), object);
 	if(kind == kWindowKindOverlay && iid == IWindowOpacityAnimationSupport::iid)
 		return answer(static_cast<IWindowOpacityAnimationSupport*>(this), object);
 	return refuse(object);
@@ -189,6 +193,7 @@ void HeadlessWindow::setFrame(double x, double y, double width, double height)
 {
 	if(destroyed)
 		return;
+	frameRequests++;
 	if(framesDeferred)
 	{
 		deferredFrame = {{x, y}, {width, height}};
@@ -286,6 +291,11 @@ void HeadlessWindow::setWindowState(int32 state)
 		return;
 	if(state == windowState)
 		return;
+	if(state == 2 && windowState == 0)
+	{
+		normalFrame = frame;
+		normalFrameValid = true;
+	}
 	windowState = state;
 	if(state == 1)
 		controller.resign(this);
@@ -294,6 +304,25 @@ void HeadlessWindow::setWindowState(int32 state)
 		IPtr<HeadlessWindow> keep(this);
 		IPtr<IWindowPeer>(peer)->onWindowStateChanged(static_cast<uint8>(state), 0);
 	}
+}
+
+bool HeadlessWindow::getNormalFrame(double& x, double& y, double& width, double& height)
+{
+	if(!normalFrameValid)
+		return false;
+	x = normalFrame.origin.x;
+	y = normalFrame.origin.y;
+	width = normalFrame.size.width;
+	height = normalFrame.size.height;
+	return true;
+}
+
+void HeadlessWindow::setNormalFrame(double x, double y, double width, double height)
+{
+	if(!HeadlessWindowDetail::isFinite({{x, y}, {width, height}}) || width < 0 || height < 0)
+		return;
+	normalFrame = {{x, y}, {width, height}};
+	normalFrameValid = true;
 }
 
 void HeadlessWindow::convertToScreen(Geometry::Point& point)

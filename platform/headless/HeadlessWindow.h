@@ -18,7 +18,7 @@ namespace Quillmark::UI::Platform::Headless {
 class Controller;
 
 class HeadlessWindow : public CountedPlatformObject<IWindow, IWindowScaling, IWindowPixelScrollRect, IOverlay,
-                                                   IWindowOpacityAnimationSupport>
+                                                   IWindowOpacityAnimationSupport, IWindowPlacement, IWindowMenuBar>
 {
 public:
 	// Answered by headless windows only, so that an object handed in as a parent or handle is
@@ -80,6 +80,16 @@ public:
 	tresult setZPosition(int32 z) override;
 	tresult setOpacityAnimationDuration(float) override { return ResultOk; }
 
+	// ---- IWindowPlacement: the frame the window had when it was last maximized, or the one set ----
+	bool getNormalFrame(double& x, double& y, double& width, double& height) override;
+	void setNormalFrame(double x, double y, double width, double height) override;
+
+	// ---- IWindowMenuBar: there is no global menu bar, so the window's own bar is hidden ----
+	void setMenuHidden(bool hidden) override { menuHidden = hidden; }
+	bool isMenuShown() override { return !menuHidden; }
+	void setMenuBarLines(int32 lines) override { menuBarLines = lines; }
+	int32 getMenuBarLines() override { return menuBarLines; }
+
 	// ---- for the platform and the tests ----
 	// Draws the pending areas through the peer (and the stand-ins over them).
 	void flush();
@@ -106,6 +116,8 @@ public:
 	double getOpacity() const { return opacity; }
 	uint32 getBackgroundColor() const { return background; }
 	int32 getZPosition() const { return zPosition; }
+	// How many frames the toolkit asked for (setFrame calls, deferred ones included).
+	int32 getFrameRequestCount() const { return frameRequests; }
 	HeadlessWindow* getParentWindow() const { return parentWindow; }
 	bool canBeKey() const;
 	bool containsScreenPoint(const Geometry::Point& point) const;
@@ -148,11 +160,16 @@ private:
 	int32 modalState = 2;
 	int32 windowState = 0;
 	double opacity = 1.0;
+	Geometry::Rect normalFrame;
+	bool normalFrameValid = false;
+	bool menuHidden = false;
+	int32 menuBarLines = 0;
 	uint32 background = 0xFFFFFFFF;
 	double backingScale = 1.0;
 	bool framesDeferred = false;
 	Geometry::Rect deferredFrame{{0, 0}, {-1, -1}};
 	int32 zPosition = 0;
+	int32 frameRequests = 0;
 	HeadlessWindow* parentWindow = nullptr; // overlays: held by a reference
 	std::vector<HeadlessWindow*> overlays; // not held
 	Graphics::IPlatformBitmap* backBuffer = nullptr; // one reference

@@ -5,6 +5,10 @@
 #include "base/Types.h"
 #include "core/Structures.h"
 
+namespace Quillmark::Graphics {
+class IGraphicsPathSink;
+} // namespace Quillmark::Graphics
+
 namespace Quillmark::UI {
 
 class IFocusable
@@ -22,6 +26,9 @@ public:
 	virtual tresult handleFocusAction(uint32 action) = 0;
 	virtual tresult handleFocusCommand(uint32 command) = 0;
 	virtual bool wantsNavigationKeys() = 0;
+	// Writes the view's own focus outline (view coordinates) into the sink: 0 when written,
+	// 3 when the view has none and its rectangle serves.
+	virtual tresult getFocusShape(Graphics::IGraphicsPathSink* sink) { return ResultNotImplemented; }
 	virtual ~IFocusable() = default;
 };
 

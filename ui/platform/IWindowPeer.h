@@ -260,6 +260,35 @@ protected:
 	~IWindowResizableWithoutOSFrame() = default;
 };
 
+// The platform's record of a window's normal (unmaximized) frame, in screen coordinates.
+class IWindowPlacement : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x7B2E9D41, 0x5C0A4F83, 0xA6D1E27F, 0x3094B8C5)
+
+	// False when the platform keeps no normal frame for the window.
+	virtual bool getNormalFrame(double& x, double& y, double& width, double& height) = 0;
+	virtual void setNormalFrame(double x, double y, double width, double height) = 0;
+
+protected:
+	~IWindowPlacement() = default;
+};
+
+// The menu bar shown inside a window: hidden or shown, and how many rows it takes.
+class IWindowMenuBar : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x1F6C8A27, 0xD3494E0B, 0x8E52B7A9, 0x64C1F03D)
+
+	virtual void setMenuHidden(bool hidden) = 0;
+	virtual bool isMenuShown() = 0;
+	virtual void setMenuBarLines(int32 lines) = 0;
+	virtual int32 getMenuBarLines() = 0;
+
+protected:
+	~IWindowMenuBar() = default;
+};
+
 // A reference-counted platform object: starts at 1, runs its pre-destruction step when the
 // count reaches 0, then deletes itself.
 template <class... Interfaces>

@@ -11,6 +11,7 @@
 #include "ui/platform/IFactory.h"
 #include "ui/plugin/IPlugView.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -154,15 +155,19 @@ tresult WindowPeerImpl::onFrameChanged(const Geometry::Rect& frame, const Geomet
 {
 	if(!window)
 		return ResultFalse;
+	// The toolkit keeps sizes in its own units; the border around the client is the platform's.
 	double scale = renderScale();
-	Rect frameRect(saturateToInt32(frame.origin.x), saturateToInt32(frame.origin.y),
-	               saturateToInt32(frame.origin.x + frame.size.width), saturateToInt32(frame.origin.y + frame.size.height));
 	double clientWidth = client.size.width / scale;
 	double clientHeight = client.size.height / scale;
+	double borderWidth = std::max(frame.size.width - client.size.width, 0.0) / scale;
+	double borderHeight = std::max(frame.size.height - client.size.height, 0.0) / scale;
+	Rect frameRect(saturateToInt32(frame.origin.x), saturateToInt32(frame.origin.y),
+	               saturateToInt32(frame.origin.x + clientWidth + borderWidth),
+	               saturateToInt32(frame.origin.y + clientHeight + borderHeight));
 	Rect clientRect(saturateToInt32(client.origin.x), saturateToInt32(client.origin.y),
 	                saturateToInt32(client.origin.x + clientWidth), saturateToInt32(client.origin.y + clientHeight));
 	IPtr<UWindow> keep(window);
-	window->updateFrameAndClient(frameRect, clientRect);
+	window->frameChanged(frameRect, clientRect);
 	return ResultOk;
 }
 
@@ -346,7 +351,7 @@ tresult WindowPeerImpl::getSizeConstraints(Geometry::Size& minimum, Geometry::Si
 	if(!window)
 		return ResultFalse;
 	double scale = renderScale();
-	Rect limits = window->getSizeLimits();
+	Rect limits = window->getSizeConstraints();
 	minimum = {std::trunc(double(limits.left) * scale), std::trunc(double(limits.top) * scale)};
 	maximum = {std::trunc(double(limits.right) * scale), std::trunc(double(limits.bottom) * scale)};
 	return ResultOk;

@@ -2,6 +2,8 @@
 
 #include "ui/platform/WindowPeer.h"
 
+#include <limits>
+
 namespace Quillmark::HeadlessTesting {
 namespace {
 
@@ -44,6 +46,32 @@ TEST_F(HeadlessWindowTest, OpeningShowsAKeyWindowWhoseViewsDrawIntoTheBackBuffer
 	EXPECT_EQ(platform->pixelAt(20, 20), 0xFFFF0000u);
 	EXPECT_NE(platform->pixelAt(5, 5), 0xFFFF0000u);
 	EXPECT_EQ(platform->pixelAt(250, 5), 0u);
+}
+
+TEST_F(HeadlessWindowTest, PlacementAndMenuBarFacesKeepWhatTheWindowTellsThem)
+{
+	openWindow();
+	void* face = nullptr;
+	ASSERT_EQ(platform->queryInterface(UI::Platform::IWindowPlacement::iid, &face), ResultOk);
+	IPtr<UI::Platform::IWindowPlacement> placement = owned(static_cast<UI::Platform::IWindowPlacement*>(face));
+	double x = 0, y = 0, width = 0, height = 0;
+	EXPECT_FALSE(placement->getNormalFrame(x, y, width, height));
+	// Maximizing records the frame the window had.
+	platform->setWindowState(2);
+	ASSERT_TRUE(placement->getNormalFrame(x, y, width, height));
+	EXPECT_EQ((Geometry::Rect{{x, y}, {width, height}}), (Geometry::Rect{{50, 60}, {200, 100}}));
+	placement->setNormalFrame(1, 2, -3, 4);
+	placement->setNormalFrame(1, 2, std::numeric_limits<double>::quiet_NaN(), 4);
+	ASSERT_TRUE(placement->getNormalFrame(x, y, width, height));
+	EXPECT_EQ(x, 50);
+
+	ASSERT_EQ(platform->queryInterface(UI::Platform::IWindowMenuBar::iid, &face), ResultOk);
+	IPtr<UI::Platform::IWindowMenuBar> menu = owned(static_cast<UI::Platform::IWindowMenuBar*>(face));
+	EXPECT_TRUE(menu->isMenuShown());
+	menu->setMenuHidden(true);
+	menu->setMenuBarLines(2);
+	EXPECT_FALSE(menu->isMenuShown());
+	EXPECT_EQ(menu->getMenuBarLines(), 2);
 }
 
 TEST_F(HeadlessWindowTest, AScriptedClickReachesTheViewUnderIt)
