@@ -72,10 +72,11 @@ TEST_F(WindowFocusFrameTest, TheRingIsCutAtTheWindowEdgeForAViewAtTwoTen)
 	ViewTesting::PaintView* view = focusAt(Rect(2, 10, 42, 30));
 	HeadlessWindow* platform = show();
 	ASSERT_NE(platform, nullptr);
-	shown->showFocusFrame(view);
+	shown->setFocusView(view);
 	UOverlayView* overlay = shown->getFocusFrameOverlay();
 	ASSERT_NE(overlay, nullptr);
 	EXPECT_EQ(shown->getChild(0), overlay) << "the overlay is the window's first child";
+	EXPECT_EQ(overlay->getWindowLevel(), 3);
 	// Margins (2, 4): the overlay starts at the left window edge.
 	EXPECT_EQ(overlay->getFrameRect(), Rect(0, 6, 44, 34));
 	controller->flush();
@@ -99,7 +100,7 @@ TEST_F(WindowFocusFrameTest, TheRingIsCutAtTheWindowEdgeForAViewAtTwoTen)
 	EXPECT_EQ(overlay->getFrameRect(), Rect(96, 46, 144, 74));
 
 	// No focus view: the overlay is emptied.
-	shown->showFocusFrame(nullptr);
+	shown->setFocusView(nullptr);
 	EXPECT_TRUE(overlay->getFrameRect().isEmpty());
 	controller->flush();
 	EXPECT_FALSE(tinted(platform->pixelAt(120, 48)));

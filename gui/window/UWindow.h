@@ -87,7 +87,11 @@ public:
 	// The view that moved holds the window's focus view.
 	virtual void onViewMoved(UView* focus) {}
 	UView* getFocusView() const { return focusView; }
-	void setFocusView(UView* view) { focusView = view; }
+	void setFocusView(UView* view)
+	{
+		focusView = view;
+		showFocusFrame(view);
+	}
 
 	// Holds a reference; null returns to the inherited scheme.
 	void setScheme(UScheme* value);

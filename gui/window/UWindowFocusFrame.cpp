@@ -105,17 +105,6 @@ class FocusFrameOverlay : public UOverlayView
 public:
 	FocusFrameOverlay() : UOverlayView(Rect()) {}
 	bool hitTest(const Point&) const override { return false; }
-	int32 draw(const Rect& updateRect) override
-	{
-		if(painter)
-		{
-			GTK::PortDevice port(this);
-			painter(port);
-		}
-		return UOverlayView::draw(updateRect);
-	}
-
-	std::function<void(GTK::PortDevice& port)> painter;
 };
 
 } // namespace WindowFocusFrameDetail
@@ -126,7 +115,7 @@ using namespace WindowFocusFrameDetail;
 class UWindow::FocusViewListener : public UI::ViewAdapter<UI::IViewListener>, public UI::VisibleViewSizeListenerAdapter
 {
 public:
-	FocusViewListener(UView* view, FocusFrameOverlay* overlay)
+	FocusViewListener(UView* view, UOverlayView* overlay)
 	: view(view),
 	  guard(Core::ReferencePtr<Core::WeakAddressRef>::adopt(Core::WeakAddressRef::add(view->Core::WeakGuard::address()))),
 	  overlay(overlay)
@@ -138,7 +127,7 @@ public:
 		update();
 		view->addViewListener(this);
 		view->addVisibleSizeListener(this);
-		overlay->painter = [this](GTK::PortDevice& port) { draw(port); };
+		overlay->setDrawFunc([this](UOverlayView*, GTK::PortDevice& port, const Rect&) { draw(port); });
 	}
 	~FocusViewListener() override { detach(false); }
 	FocusViewListener(const FocusViewListener&) = delete;
@@ -279,14 +268,14 @@ private:
 			view->removeVisibleSizeListener(this);
 		}
 		if(overlay)
-			overlay->painter = nullptr;
+			overlay->setDrawFunc({});
 		view = nullptr;
 		guard = {};
 	}
 
 	UView* view;
 	Core::ReferencePtr<Core::WeakAddressRef> guard;
-	FocusFrameOverlay* overlay;
+	UOverlayView* overlay;
 	Geometry::Point origin;
 	Geometry::Size size;
 	Geometry::Point margin;
@@ -331,11 +320,12 @@ void UWindow::showFocusFrame(UView* view)
 	if(!focusFrame.overlay)
 	{
 		auto* overlay = new FocusFrameOverlay;
+		overlay->setWindowLevel(3);
 		overlay->setParentDrawn(false);
 		focusFrame.overlay = overlay;
 		insertView(0, IPtr<UView>(overlay));
 	}
-	focusFrame.listener = new FocusViewListener(view, static_cast<FocusFrameOverlay*>(focusFrame.overlay));
+	focusFrame.listener = new FocusViewListener(view, focusFrame.overlay);
 }
 
 void UWindow::drawFocusFrame(const UI::ViewDrawData& data)
