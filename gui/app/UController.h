@@ -10,6 +10,7 @@
 #include "base/Types.h"
 #include "core/Geometry.h"
 
+#include <functional>
 #include <vector>
 
 namespace Quillmark {
@@ -59,6 +60,15 @@ public:
 	// the application sets it and clears it (null) before it goes.
 	CmObject* getApplication() const { return application; }
 	void setApplication(CmObject* object) { application = object; }
+
+	// Told before a window's first open applies its stored defaults; the application installs
+	// the hook (empty: nobody listens).
+	void windowWillOpen(UWindow* window)
+	{
+		if(windowOpenHook)
+			windowOpenHook(window);
+	}
+	void setWindowWillOpenHook(std::function<void(UWindow*)> hook) { windowOpenHook = std::move(hook); }
 
 	// Whether views may animate.
 	bool allowsAnimation() const { return true; }
@@ -140,6 +150,7 @@ private:
 	Timer* idleTimer = nullptr;
 	bool quitting = false;
 	uint8 controllerFlag = 0;
+	std::function<void(UWindow*)> windowOpenHook;
 };
 
 } // namespace Quillmark

@@ -331,8 +331,106 @@ void UDesktop::moveWindowToFront(UWindow* window)
 void UDesktop::forgetWindow(UWindow* window)
 {
 	windowOrder.erase(std::remove(windowOrder.begin(), windowOrder.end(), window), windowOrder.end());
+	modalStack.erase(std::remove(modalStack.begin(), modalStack.end(), window), modalStack.end());
 	if(activeWindow == window)
 		activeWindow = nullptr;
+	if(modalBlockedWindow == window)
+		modalBlockedWindow = nullptr;
+}
+
+void UDesktop::windowAdded(UWindow* window)
+{
+	if(!window || window == this)
+		return;
+	if(window->getWindowType() != kChildWindow && !window->hasStyle(UWindow::kStyleNoActivate))
+		endEditing(nullptr);
+	windowOrder.erase(std::remove(windowOrder.begin(), windowOrder.end(), window), windowOrder.end());
+	windowOrder.insert(windowOrder.begin(), window);
+}
+
+bool UDesktop::windowRemoved(UWindow* window)
+{
+	if(!window)
+		return true;
+	windowOrder.erase(std::remove(windowOrder.begin(), windowOrder.end(), window), windowOrder.end());
+	if(modalBlockedWindow == window)
+		modalBlockedWindow = nullptr;
+	// Views of the window that goes lose the focus and the editing without being told: the
+	// window may be half destroyed already.
+	if(focusView && (focusView == window || isDescendant(focusView, window)))
+		focusView = nullptr;
+	if(editControl && (editControl == window || isDescendant(editControl, window)))
+		editControl = nullptr;
+	if(activeWindow == window)
+	{
+		activeWindow = nullptr;
+		for(UWindow* candidate : windowOrder)
+			if(candidate->hasWindowFlag(UWindow::kCanBecomeKey) && !candidate->hasWindowFlag(UWindow::kClosing))
+			{
+				activeWindow = candidate;
+				if(candidate->hasWindowFlag(UWindow::kCanBecomeMain))
+					setMainWindow(candidate);
+				chaseFocus(candidate);
+				break;
+			}
+	}
+	if(getMainWindow() == window || mainWindow == window)
+	{
+		setMainWindow(nullptr);
+		for(UWindow* candidate : windowOrder)
+		{
+			int32 type = candidate->getWindowType();
+			if((type == kDocumentWindow || type == kModalWindow || type == kFullScreenWindow) &&
+			   !candidate->hasWindowFlag(UWindow::kClosing))
+			{
+				setMainWindow(candidate);
+				break;
+			}
+		}
+	}
+	return true;
+}
+
+bool UDesktop::containsWindow(const UWindow* window) const
+{
+	return std::find(windowOrder.begin(), windowOrder.end(), window) != windowOrder.end();
+}
+
+void UDesktop::moveToBack(UWindow* window)
+{
+	auto it = std::find(windowOrder.begin(), windowOrder.end(), window);
+	if(it == windowOrder.end() || it + 1 == windowOrder.end())
+		return;
+	windowOrder.erase(it);
+	windowOrder.push_back(window);
+}
+
+UWindow* UDesktop::findWindowByType(int32 type) const
+{
+	for(UWindow* window : windowOrder)
+		if(window->getWindowType() == type)
+			return window;
+	return nullptr;
+}
+
+bool UDesktop::isFirstWindowOfType(const UWindow* window) const
+{
+	return window && findWindowByType(window->getWindowType()) == window;
+}
+
+void UDesktop::updateModalMode(bool begin, UWindow* window)
+{
+	if(window)
+	{
+		auto it = std::find(modalStack.begin(), modalStack.end(), window);
+		if(begin == (it != modalStack.end()))
+			return;
+		if(begin)
+			modalStack.push_back(window);
+		else
+			modalStack.erase(it);
+	}
+	modalCount = std::max(0, modalCount + (begin ? 1 : -1));
 }
 
 void UDesktop::activationChanged(UWindow* window, bool active)

@@ -55,10 +55,34 @@ public:
 	UWindow* getMainWindow() const;
 	void setMainWindow(UWindow* window);
 
-	// ---- window look-up ----
-	// The first desktop window of that kind (UWindow::getWindowType), or null. The desktop's
-	// window list is kept by the window layer; until it fills it, there is none.
-	virtual UWindow* findWindowByType(int32 type) const { return nullptr; }
+	// ---- window list (front first; the window order below) ----
+	// A window joins the list at the front the first time it opens.
+	void windowAdded(UWindow* window);
+	// A window closed for good, destroyed or detached leaves the list; the active and main
+	// roles pass to the frontmost window that may take them. Always true.
+	bool windowRemoved(UWindow* window);
+	bool containsWindow(const UWindow* window) const;
+	int32 getWindowCount() const { return int32(windowOrder.size()); }
+	// A minimized window goes to the back.
+	void moveToBack(UWindow* window);
+
+	// ---- window look-up (front to back, the first match) ----
+	// The first desktop window of that kind (UWindow::getWindowType), or null.
+	virtual UWindow* findWindowByType(int32 type) const;
+	UWindow* getFirstDocumentWindow() const { return findWindowByType(kDocumentWindow); }
+	// True when the frontmost window of the window's type is that window.
+	bool isFirstWindowOfType(const UWindow* window) const;
+
+	// ---- modal loops ----
+	// A window that begins stands once on the modal stack; without a window the count alone
+	// moves (platform modal periods). Ends of windows not on the stack are ignored.
+	void updateModalMode(bool begin, UWindow* window);
+	bool isInModalLoop() const { return modalCount > 0; }
+	int32 getModalCount() const { return modalCount; }
+	const std::vector<UWindow*>& getModalStack() const { return modalStack; }
+	// The window that a modal loop keeps from the mouse (not held; cleared when it goes).
+	UWindow* getModalBlockedWindow() const { return modalBlockedWindow; }
+	void setModalBlockedWindow(UWindow* window) { modalBlockedWindow = window; }
 
 	// ---- window order and activation (the platform's window peers call these) ----
 	// Front first.
@@ -144,6 +168,9 @@ private:
 	std::vector<UView*> mouseInfoViews;
 	std::vector<UView*> idleViews;
 	std::vector<UWindow*> windowOrder;
+	std::vector<UWindow*> modalStack;
+	int32 modalCount = 0;
+	UWindow* modalBlockedWindow = nullptr;
 	bool changingFocus = false;
 	GuardedPtr<UWindow> mouseWindow;
 	GuardedPtr<UView> mouseView;

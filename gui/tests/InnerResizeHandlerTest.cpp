@@ -127,7 +127,7 @@ TEST_F(InnerResizeTest, TheRegistryListsTheLiveWindowsContainersInTreeOrder)
 	split(plain, Rect(0, 0, 100, 100), Geometry::kHorizontal);
 	UContainerRegistry::getContainersOfWindow(plain, containers);
 	EXPECT_TRUE(containers.empty());
-	plain->close();
+	plain->closeAndRelease();
 }
 
 TEST_F(InnerResizeTest, ResizeHandlesCoverTheDraggableGaps)

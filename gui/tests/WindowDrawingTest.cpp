@@ -20,9 +20,9 @@ protected:
 	{
 		UWindow::setExclusiveRedrawWindow(nullptr);
 		if(other)
-			other->close();
+			other->closeAndRelease();
 		other.reset();
-		shown->close();
+		shown->closeAndRelease();
 		shown.reset();
 		HeadlessTest::TearDown();
 	}

@@ -41,7 +41,7 @@ protected:
 	}
 	void TearDown() override
 	{
-		shown->close();
+		shown->closeAndRelease();
 		shown.reset();
 		HeadlessTest::TearDown();
 	}
@@ -165,7 +165,7 @@ TEST_F(WindowFocusFrameTest, ARemovedOrDestroyedViewLeavesNoDanglingListener)
 	plain->open();
 	plain->showFocusFrame(other);
 	EXPECT_EQ(plain->getFocusFrameOverlay(), nullptr);
-	plain->close();
+	plain->closeAndRelease();
 }
 
 } // namespace

@@ -41,7 +41,7 @@ protected:
 	void TearDown() override
 	{
 		for(IPtr<UWindow>& each : opened)
-			each->close();
+			each->closeAndRelease();
 		opened.clear();
 		HeadlessTest::TearDown();
 	}

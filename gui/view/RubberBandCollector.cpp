@@ -113,7 +113,8 @@ void RubberBandCollector::takedown()
 {
 	if(overlay)
 	{
-		overlay->close();
+		// Ends the overlay for good: it gives up the reference it holds on itself while open.
+		overlay->closeAndRelease();
 		overlay->release();
 		overlay = nullptr;
 		watchScrollValues(false);

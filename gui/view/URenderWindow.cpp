@@ -4,6 +4,26 @@ namespace Quillmark {
 
 SW_DEFINE_CLASS(URenderWindow, UWindow)
 
+bool URenderWindow::open()
+{
+	if(isOpen() && isAttached())
+		return true;
+	UView::open();
+	invalidRect(getClientBounds());
+	return true;
+}
+
+bool URenderWindow::close()
+{
+	if(!isOpen())
+		return true;
+	UView::close();
+	clearDirtyRects();
+	// Closing is this window's end as far as those waiting for it are concerned.
+	notifyClosed();
+	return true;
+}
+
 CmObject* URenderWindow::clone() const
 {
 	auto* copy = new URenderWindow(getFrameRect(), getStyle(), getTitle().text16());

@@ -26,6 +26,10 @@ public:
 	}
 
 	bool isWindowLive() const override { return true; }
+	// Never shown: opening attaches the views and marks the whole window dirty, closing
+	// detaches them; no platform window is made and the window holds no reference on itself.
+	bool open() override;
+	bool close() override;
 	// A new render window with this one's frame, style, title, background and render scale.
 	CmObject* clone() const override;
 };

@@ -321,7 +321,9 @@ bool UView::restoreViewTreeState(FAttributes& attributes)
 		right = int64(current.right) + int64(size.x) - getWidth();
 		bottom = int64(current.bottom) + int64(size.y) - getHeight();
 	}
-	if(!fitsInt32(left) || !fitsInt32(top) || !fitsInt32(right) || !fitsInt32(bottom) || right < left || bottom < top)
+	// A frame whose width or height does not fit either is no frame.
+	if(!fitsInt32(left) || !fitsInt32(top) || !fitsInt32(right) || !fitsInt32(bottom) || right < left ||
+	   bottom < top || !fitsInt32(right - left) || !fitsInt32(bottom - top))
 		return false;
 	const Rect target{int32(left), int32(top), int32(right), int32(bottom)};
 	if(target != current)

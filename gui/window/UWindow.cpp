@@ -4,6 +4,7 @@
 #include "gui/view/InnerResizeHandler.h"
 #include "gui/view/UViewCore.h"
 #include "gui/view/ViewDrawPortFactory.h"
+#include "gui/window/ParallelQueue.h"
 #include "ui/context/IParallelJobQueue.h"
 #include "ui/context/IWindowContext.h"
 #include "ui/context/ViewListeners.h"
@@ -14,6 +15,9 @@
 #include "ui/platform/MacFactory.h"
 #include "ui/platform/WindowPeer.h"
 #include "base/FMessage.h"
+#include "base/FMessenger.h"
+#include "gui/app/UBaseView.h"
+#include "gui/skin/IController.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "graphics/gtk/PhysicalDevice.h"
@@ -26,38 +30,6 @@
 namespace Quillmark {
 
 SW_DEFINE_CLASS(UWindow, UView)
-
-UWindow::UWindow()
-{
-	markAsWindow();
-}
-
-UWindow::UWindow(const Rect& rect, uint32 style, const char16* title)
-: UView(rect, nullptr), title(title ? title : u""), style(style)
-{
-	markAsWindow();
-}
-
-UWindow::~UWindow()
-{
-	forgetExclusiveRedraw();
-	// The platform window goes first: its peer must not reach a window that is half gone.
-	destroyPlatformWindow();
-	if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop != this)
-		desktop->forgetWindow(this);
-	// Whoever still keeps this window hears of it now, not through a dangling pointer later.
-	notifyClosed();
-	// The children go first, while the window can still be told that they leave.
-	removeAllViews();
-}
-
-void UWindow::notifyClosed()
-{
-	std::vector<ICloseWindowNotification*> told;
-	told.swap(closeNotifications);
-	for(ICloseWindowNotification* notification : told)
-		notification->windowClosed(static_cast<FUnknown*>(static_cast<IDependent*>(this)));
-}
 
 void UWindow::addCloseNotification(ICloseWindowNotification* notification)
 {
@@ -94,38 +66,6 @@ bool UWindow::removePreRenderListener(UWindow* window, UI::IWindowRenderListener
 	return view && UI::WindowContext::removeRenderListener(*view, listener);
 }
 
-bool UWindow::open()
-{
-	if(hasFlag(kOpen) && isAttached())
-		return true;
-	setFlag(kOpen, true);
-	// A window opened while a platform is installed gets its platform window before its views
-	// are attached: plug views embed themselves into it then.
-	if(!getPlatformWindow() && UI::Platform::MacFactory::get())
-		createPlatformWindow();
-	if(!isAttached())
-		attached(nullptr);
-	if(UI::Platform::IWindow* window = getPlatformWindow())
-		window->show(true, 0);
-	invalidRect(getClientBounds());
-	notifyViewListeners(&UI::IViewListener::viewOpened);
-	return true;
-}
-
-bool UWindow::close()
-{
-	if(!hasFlag(kOpen))
-		return true;
-	if(isAttached())
-		removed(nullptr);
-	setFlag(kOpen, false);
-	forgetExclusiveRedraw();
-	destroyPlatformWindow();
-	dirtyRects.removeAll();
-	notifyViewListeners(&UI::IViewListener::viewClosed);
-	notifyClosed();
-	return true;
-}
 
 UScheme* UWindow::getScheme() const
 {
@@ -137,25 +77,11 @@ void UWindow::setScheme(UScheme* value)
 	scheme = value;
 }
 
-bool UWindow::getMouseLocation(Point& where) const
-{
-	if(!lastMousePositionValid)
-		return false;
-	where = lastMousePosition;
-	return true;
-}
-
 void UWindow::drawBackground(const Rect& updateRect)
 {
 	GTK::PortDevice port(this);
 	port.setBrush(background);
 	port.fillRect(updateRect);
-}
-
-void UWindow::releaseMouseCapture(UView* view)
-{
-	if(focusView && (focusView == view || isDescendant(focusView, view)))
-		focusView = nullptr;
 }
 
 void UWindow::rememberView(UView* view)
@@ -167,8 +93,8 @@ void UWindow::rememberView(UView* view)
 void UWindow::forgetView(UView* view)
 {
 	registeredViews.erase(std::remove(registeredViews.begin(), registeredViews.end(), view), registeredViews.end());
-	if(focusView == view)
-		focusView = nullptr;
+	if(input.focusView.address() == view)
+		input.focusView = nullptr;
 }
 
 bool UWindow::remembersView(const UView* view) const
@@ -181,13 +107,6 @@ IInnerResizeHandler* UWindow::getInnerResizeHandler()
 	if(!innerResize.handler)
 		innerResize.handler = Core::ReferencePtr<IInnerResizeHandler>::adopt(InnerResizeHandler::create(this));
 	return innerResize.handler;
-}
-
-void UWindow::setLastMouse(const Point& position, uint32 buttons)
-{
-	lastMousePosition = position;
-	lastMousePositionValid = true;
-	mouseButtons = buttons;
 }
 
 // ---- platform window ----
@@ -204,13 +123,6 @@ void* UWindow::getNativeWindow() const
 	return window ? window->getNativeHandle() : nullptr;
 }
 
-bool UWindow::createPlatformWindow(UWindow* owner)
-{
-	IPtr<UI::Platform::IWindow> window =
-	    owned(UI::Platform::createWindow(this, nullptr, owner ? owner->getNativeWindow() : nullptr, 1));
-	setPlatformWindow(window);
-	return getPlatformWindow() != nullptr;
-}
 
 void UWindow::setPlatformWindow(UI::Platform::IWindow* window)
 {
@@ -235,11 +147,894 @@ void UWindow::destroyPlatformWindow()
 		window->destroy();
 }
 
-void UWindow::setRenderScaleFactor(double factor)
+
+void UWindow::setBackingScale(double scale)
 {
-	if(!std::isfinite(factor) || factor <= 0)
+	if(UI::View* view = getUIView())
+		if(UI::IWindowContext* context = UI::getWindowContext(*view))
+			context->setBackingScale(scale);
+}
+
+void UWindow::preRender(UI::ViewDrawData& data)
+{
+	UI::View* view = getUIView();
+	UI::IWindowContext* context = view ? UI::getWindowContext(*view) : nullptr;
+	if(!context || !context->hasRenderListeners())
 		return;
-	renderScale = factor;
+	IPtr<UWindow> keep(this);
+	ParallelQueue queue;
+	UI::PreRenderEvent event{&data, &queue, asUnknown()};
+	auto call = [&event](UI::IWindowRenderListener* listener) {
+		listener->windowPreRender(event);
+		return true;
+	};
+	context->notifyRenderListeners(UI::EventCall<UI::IWindowRenderListener>(call));
+	// The pass draws only once every prepared job has run.
+	if(queue.getCount() != 0)
+		queue.finish();
+}
+
+
+// ==== life cycle, style, controllers, owned windows, state and messages ====
+
+namespace WindowCoreDetail {
+
+bool& childrenFollowMinimize()
+{
+	static bool on = false;
+	return on;
+}
+
+UI::View* rootOf(const UWindow* window)
+{
+	return window->getUIView();
+}
+
+} // namespace WindowCoreDetail
+
+UWindow::UWindow()
+{
+	markAsWindow();
+	// A window opens only through its own open.
+	setFlag(kOpen, false);
+	windowFlags = kCanBecomeKey | kCanBecomeMain;
+}
+
+UWindow::UWindow(const Rect& rect, uint32 style, const char16* title)
+: UView(rect, nullptr), title(title ? title : u""), style(style)
+{
+	markAsWindow();
+	setFlag(kOpen, false);
+	windowFlags = kCanBecomeKey | kCanBecomeMain;
+	// A window that draws its own frame has none of the platform's decorations.
+	if(style & kStyleCustomLook)
+	{
+		setStyle(kStyleFrame, false);
+		setStyle(kStyleTitle, false);
+		setStyle(kStyleMenu | kStyleTitle, false);
+		setStyle(kStyleCloseButton | kStyleTitle, false);
+	}
+}
+
+UWindow::~UWindow()
+{
+	// Nothing here may take a reference on the window: it is going already.
+	forgetExclusiveRedraw();
+	// The platform window goes first: its peer must not reach a window that is half gone.
+	destroyPlatformWindow();
+	if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop != this)
+	{
+		if(desktop->containsWindow(this))
+			desktop->windowRemoved(this);
+		desktop->forgetWindow(this);
+	}
+	if(FMessenger* messenger = FMessenger::instance())
+		messenger->removeMessages(asUnknown());
+	for(IPtr<UWindow>& child : childWindows)
+		if(child->ownerWindow == this)
+			child->ownerWindow = nullptr;
+	childWindows.clear();
+	controller = nullptr;
+	focusController = nullptr;
+	closeObserver = nullptr;
+	// Whoever still keeps this window hears of it now, not through a dangling pointer later.
+	notifyClosed();
+	if(UI::View* root = WindowCoreDetail::rootOf(this))
+		UI::WindowEvents::destroyed(*root, this);
+	// The children go first, while the window can still be told that they leave.
+	removeAllViews();
+}
+
+void UWindow::notifyClosed()
+{
+	// Each one leaves the list before it is called: a notification may add or remove others.
+	while(!closeNotifications.empty())
+	{
+		ICloseWindowNotification* notification = closeNotifications.front();
+		closeNotifications.erase(closeNotifications.begin());
+		notification->windowClosed(asUnknown());
+	}
+}
+
+void UWindow::dropSelfReference()
+{
+	if(!selfReferenced)
+		return;
+	selfReferenced = false;
+	release();
+}
+
+// ---- style ----
+
+void UWindow::setStyle(uint32 mask, bool on)
+{
+	uint32 fixed = mask & kFixedStyleMask;
+	if(getPlatformWindow() && fixed != 0 && fixed != kStyleMaximize && fixed != kStyleNoAutoHide)
+		return;
+	if(on ? (style & mask) != 0 : (style & mask) == 0)
+		return;
+	style = on ? style | mask : style & ~mask;
+}
+
+void UWindow::setInitialStyle(uint32 newStyle)
+{
+	if(!getPlatformWindow())
+		style = newStyle;
+}
+
+void UWindow::setCanBecomeKey(bool on)
+{
+	setWindowFlag(kCanBecomeKey, on);
+	if(UI::Platform::IWindow* window = getPlatformWindow())
+		window->setCanBecomeKey(on);
+}
+
+void UWindow::setCanBecomeMain(bool on)
+{
+	setWindowFlag(kCanBecomeMain, on);
+	if(UI::Platform::IWindow* window = getPlatformWindow())
+		window->setCanBecomeMain(on);
+}
+
+void UWindow::setTitle(const char16* text)
+{
+	title = text ? text : u"";
+	if(UI::Platform::IWindow* window = getPlatformWindow())
+	{
+		const char16* units = title.text16();
+		uint32 length = 0;
+		while(units && units[length])
+			length++;
+		window->setTitle(units, length);
+	}
+	IPtr<FMessage> message = owned(newWindowMessage("MsgWindowTitle"));
+	sendToController(message);
+}
+
+void UWindow::setOpacity(float value)
+{
+	opacity = value;
+	if(UI::Platform::IWindow* window = getPlatformWindow())
+		window->setOpacity(value);
+}
+
+// ---- controllers ----
+
+void UWindow::setController(IController* newController)
+{
+	if(newController == controller.get())
+		return;
+	// A window never holds a reference to itself through its controller.
+	if(newController && dynamic_cast<UWindow*>(newController) == this)
+		newController = nullptr;
+	controller = newController;
+}
+
+IController* UWindow::getController() const
+{
+	return controller.get();
+}
+
+void UWindow::setFocusController(IController* newController)
+{
+	if(newController && newController == controller.get())
+		newController = nullptr;
+	if(newController == focusController.get())
+		return;
+	IPtr<UWindow> keep(this);
+	UI::View* root = WindowCoreDetail::rootOf(this);
+	if(root)
+		UI::WindowEvents::focusControllerChanging(*root, this);
+	IPtr<IController> next(newController);
+	// The old one leaves the field before it is told: it may set the focus controller itself
+	// while it hears "ResetControllerFocus", and must then be neither told nor released twice.
+	// Whatever such a nested call stored is reset the same way before the new one is stored.
+	for(int32 round = 0; focusController && round < 16; round++)
+	{
+		IPtr<IController> old = std::move(focusController);
+		IPtr<FMessage> reset = owned(new FMessage("ResetControllerFocus"));
+		old->notify(reset);
+	}
+	focusController = next;
+	IController* told = next ? next.get() : controller.get();
+	if(told)
+	{
+		IPtr<IController> hold(told);
+		IPtr<FMessage> set = owned(new FMessage("SetControllerFocus"));
+		hold->notify(set);
+	}
+	if(root)
+		UI::WindowEvents::focusControllerChanged(*root, this);
+}
+
+// ---- messages ----
+
+FMessage* UWindow::newWindowMessage(const char8* name) const
+{
+	auto* message = new FMessage(name);
+	message->setObject("Window", const_cast<UWindow*>(this), 2);
+	return message;
+}
+
+int32 UWindow::sendToController(FMessage* message) const
+{
+	IPtr<IController> hold(controller.get());
+	return hold ? hold->notify(message) : 0;
+}
+
+UBaseView* UWindow::getContentBaseView() const
+{
+	if(getChildCount() != 1)
+		return nullptr;
+	return objectCast<UBaseView>(static_cast<CmObject*>(getChild(0)));
+}
+
+int32 UWindow::notify(FMessage* message)
+{
+	if(!message)
+		return 0;
+	IPtr<UWindow> keep(this);
+	// Menu items address windows only once the window menus exist: no item is meant for one.
+	if(message->nameEquals("MenuSelect"))
+		return -1;
+	if(message->nameEquals("Activate"))
+	{
+		activate();
+		return 1;
+	}
+	if(message->nameEquals("closeWindow"))
+	{
+		requestClose();
+		return 1;
+	}
+	if(message->nameEquals("redrawWindow"))
+	{
+		if(UI::Platform::IWindow* window = getPlatformWindow(); window && !hasWindowFlag(kCollectUpdates))
+			window->updateNow();
+		return 1;
+	}
+	if(focusController)
+	{
+		IPtr<IController> hold(focusController);
+		if(int32 answer = hold->notify(message))
+			return answer;
+	}
+	if(controller)
+		return sendToController(message);
+	UBaseView* base = getContentBaseView();
+	if(message->nameEquals("ContextMenu") || !base)
+		return UView::notify(message);
+	IPtr<UBaseView> hold(base);
+	return hold->notify(message);
+}
+
+void UWindow::closeDeferred(UWindow* target)
+{
+	UWindow* receiver = target ? target : this;
+	if(FMessenger* messenger = FMessenger::instance())
+		messenger->postMessage(receiver->asUnknown(), new FMessage("closeWindow"), true, 0);
+}
+
+void UWindow::onActivate(bool on)
+{
+	IPtr<UWindow> keep(this);
+	active = on;
+	if(controller)
+	{
+		IPtr<FMessage> message = owned(newWindowMessage("MsgWindowOnActivate"));
+		message->setInt("State", on ? 1 : 0);
+		sendToController(message);
+	}
+	UView::onActivate(on);
+}
+
+void UWindow::beginSizing()
+{
+	setWindowFlag(kSizingFlag, true);
+	IPtr<FMessage> message = owned(new FMessage("MsgWindowSizeStart"));
+	sendToController(message);
+	if(UI::View* root = WindowCoreDetail::rootOf(this))
+		UI::WindowEvents::sizingBegan(*root, this);
+}
+
+void UWindow::endSizing()
+{
+	setWindowFlag(kSizingFlag, false);
+	IPtr<FMessage> message = owned(new FMessage("MsgWindowSizeEnd"));
+	sendToController(message);
+	if(UI::View* root = WindowCoreDetail::rootOf(this))
+		UI::WindowEvents::sizingEnded(*root, this);
+}
+
+// ---- realisation and opening ----
+
+bool UWindow::createPlatformWindow(UWindow* owner)
+{
+	runConfigurationHooks(this);
+	UWindow* ownerToUse = owner ? owner : ownerWindow;
+	IPtr<UI::Platform::IWindow> window = owned(
+	    UI::Platform::createWindow(this, nullptr, ownerToUse ? ownerToUse->getNativeWindow() : nullptr, 1));
+	setPlatformWindow(window);
+	UI::Platform::IWindow* made = getPlatformWindow();
+	if(!made)
+		return false;
+	made->setCanBecomeMain(hasWindowFlag(kCanBecomeMain));
+	made->setCanBecomeKey(hasWindowFlag(kCanBecomeKey));
+	const char16* units = title.text16();
+	uint32 length = 0;
+	while(units && units[length])
+		length++;
+	made->setTitle(units, length);
+	made->setOpacity(opacity);
+	return true;
+}
+
+bool UWindow::open()
+{
+	IPtr<UWindow> keep(this);
+	// A window that was closed for good stays closed.
+	if(hasWindowFlag(kClosing))
+		return false;
+	if(!getPlatformWindow())
+	{
+		createPlatformWindow();
+		if(!getPlatformWindow())
+			return false;
+	}
+	// An open window holds itself until it is closed for good; taken once.
+	if(!selfReferenced)
+	{
+		selfReferenced = true;
+		addRef();
+	}
+	bool wasRegistered = hasWindowFlag(kRegistered);
+	bool wasOpening = hasWindowFlag(kOpening);
+	setWindowFlag(kOpening, true);
+	if(!wasRegistered)
+	{
+		if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop != this)
+			desktop->windowAdded(this);
+		setWindowFlag(kRegistered, true);
+	}
+	if(getWindowType() == kChildWindow)
+	{
+		UView::open();
+		if(UI::Platform::IWindow* window = getPlatformWindow())
+			window->show(true, 0);
+	}
+	else if(!isOpen())
+	{
+		UController::instance().windowWillOpen(this);
+		OpenRecord record;
+		if(wasRegistered)
+			UView::open();
+		else
+		{
+			readDefaults(record);
+			prepareOpen(record);
+		}
+		// A controller may have closed the window meanwhile.
+		if(getPlatformWindow() && !hasWindowFlag(kClosing))
+			showPlatformWindow(record);
+	}
+	setWindowFlag(kOpening, wasOpening);
+	if(hasWindowFlag(kClosing))
+		return false;
+	invalidRect(getClientBounds());
+	if(UI::View* root = WindowCoreDetail::rootOf(this))
+		UI::WindowEvents::opened(*root, this, wasRegistered);
+	return true;
+}
+
+void UWindow::prepareOpen(OpenRecord& record)
+{
+	UView::open();
+	if(record.centerOnCreate)
+	{
+		if(UI::Platform::IWindow* window = getPlatformWindow())
+			window->center();
+	}
+	else if(record.hasLocation)
+		moveFrameOrigin(record.location);
+	if(!controller)
+		return;
+	Rect frame = getFrameRect();
+	double sentX = frame.left;
+	double sentY = frame.top;
+	IPtr<FMessage> message = owned(newWindowMessage("Before Open"));
+	message->setFloat("PosX", sentX);
+	message->setFloat("PosY", sentY);
+	if(sendToController(message) != 0)
+		return;
+	double x = sentX;
+	double y = sentY;
+	message->getFloat("PosX", x);
+	message->getFloat("PosY", y);
+	if(std::fabs(x - sentX) > 2.220446049250313e-16 || std::fabs(y - sentY) > 2.220446049250313e-16)
+		moveFrameOrigin({UI::Platform::saturateToInt32(x), UI::Platform::saturateToInt32(y)});
+}
+
+void UWindow::moveFrameOrigin(const Point& where)
+{
+	Rect frame = getFrameRect();
+	int64 width = int64(frame.right) - frame.left;
+	int64 height = int64(frame.bottom) - frame.top;
+	Rect moved(where.x, where.y, int32(std::clamp<int64>(int64(where.x) + width, INT32_MIN, INT32_MAX)),
+	           int32(std::clamp<int64>(int64(where.y) + height, INT32_MIN, INT32_MAX)));
+	if(moved != frame)
+		setRect(moved, true);
+}
+
+void UWindow::showPlatformWindow(const OpenRecord& record)
+{
+	UI::Platform::IWindow* window = getPlatformWindow();
+	if(!window)
+		return;
+	UDesktop* desktop = UDesktop::getInstance();
+	const auto* noActivateAttribute = find("noActivateOnShow");
+	bool noActivate = (noActivateAttribute && const_cast<FStringIDAttribute*>(noActivateAttribute)->getInt() == 1) ||
+	                  (getWindowType() == kDocumentWindow && desktop && desktop->isInModalLoop());
+	uint32 mode = noActivate ? UI::Platform::IWindow::kDoNotActivate : 0;
+	if(record.maximized)
+		mode |= UI::Platform::IWindow::kZoom;
+	window->show(true, mode);
+	if(record.maximized && !isMaximized() && getPlatformWindow())
+	{
+		getPlatformWindow()->setWindowState(2);
+		applyWindowState(2);
+	}
+	if(getWindowType() == kDocumentWindow && !noActivate)
+		activate();
+}
+
+bool UWindow::close()
+{
+	UI::Platform::IWindow* window = getPlatformWindow();
+	if(!window)
+		return false;
+	IPtr<UWindow> keep(this);
+	IPtr<UI::Platform::IWindow> platform(window);
+	// A hidden window takes no invalidations: it is the exclusive redraw window no more.
+	forgetExclusiveRedraw();
+	if(isOpen())
+	{
+		setWindowFlag(kDrawn, false);
+		platform->show(false, 0);
+		setFlag(kOpen, false);
+		notifyViewListeners(&UI::IViewListener::viewClosed);
+	}
+	if(UI::View* root = WindowCoreDetail::rootOf(this))
+		UI::WindowEvents::closed(*root, this);
+	return true;
+}
+
+// ---- closing for good ----
+
+bool UWindow::requestClose()
+{
+	IPtr<UWindow> keep(this);
+	if(UI::View* root = WindowCoreDetail::rootOf(this); root && !UI::WindowEvents::canClose(*root, this))
+		return false;
+	if(!canClose())
+		return false;
+	if(controller)
+	{
+		IPtr<FMessage> message = owned(newWindowMessage("MsgCloseRequest"));
+		if(sendToController(message) == -1)
+			return false;
+	}
+	while(!childWindows.empty())
+	{
+		IPtr<UWindow> child = childWindows.front();
+		if(child->hasWindowFlag(kClosing))
+		{
+			removeChildWindow(child);
+			continue;
+		}
+		if(!child->requestClose())
+			return false;
+		if(!childWindows.empty() && childWindows.front() == child)
+			return false;
+	}
+	if(hasWindowFlag(kOpening))
+		return true;
+	doClose();
+	if(IPtr<UView> observer = closeObserver)
+		observer->close();
+	dropSelfReference();
+	return true;
+}
+
+void UWindow::closeAndRelease()
+{
+	IPtr<UWindow> keep(this);
+	if(hasWindowFlag(kOpening))
+		return;
+	if(!hasWindowFlag(kClosing))
+	{
+		doClose();
+		if(IPtr<UView> observer = closeObserver)
+			observer->close();
+	}
+	dropSelfReference();
+}
+
+void UWindow::closeWindow()
+{
+	IPtr<UWindow> keep(this);
+	if(hasWindowFlag(kClosing))
+		dropSelfReference();
+	else
+		requestClose();
+}
+
+void UWindow::doClose()
+{
+	if(hasWindowFlag(kOpening) || hasWindowFlag(kClosing))
+		return;
+	IPtr<UWindow> keep(this);
+	setWindowFlag(kClosing, true);
+	// The window listeners hear of the hiding first.
+	if(isOpen())
+		close();
+	notifyClosed();
+	if(hasWindowFlag(kRegistered))
+		beforeClose();
+	else if(controller)
+	{
+		IPtr<FMessage> canceled = owned(new FMessage("Window Canceled"));
+		sendToController(canceled);
+	}
+	if(UWindow* owner = ownerWindow)
+	{
+		IPtr<UWindow> holdOwner(owner);
+		owner->removeChildWindow(this);
+	}
+	std::vector<IPtr<UWindow>> children = childWindows;
+	for(IPtr<UWindow>& child : children)
+		if(!child->hasWindowFlag(kOpening) && !child->hasWindowFlag(kClosing))
+			child->closeAndRelease();
+	setWindowFlag(kCollectUpdates, true);
+	if(isAttached())
+		removed(nullptr);
+	setFlag(kOpen, false);
+	if(FMessenger* messenger = FMessenger::instance())
+		messenger->removeMessages(asUnknown());
+	forgetExclusiveRedraw();
+	destroyPlatformWindow();
+	dirtyRects.removeAll();
+	setWindowFlag(kCollectUpdates, false);
+}
+
+void UWindow::beforeClose()
+{
+	IPtr<FMessage> message = owned(newWindowMessage("Before Close"));
+	if(sendToController(message) == 0)
+		if(UBaseView* base = getContentBaseView())
+		{
+			IPtr<UBaseView> hold(base);
+			hold->notify(message);
+		}
+	writeDefaults();
+	if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop != this)
+		desktop->windowRemoved(this);
+}
+
+bool UWindow::canCloseAll()
+{
+	// Walked with a stack: owned windows form no cycle, but the walk does not rely on it.
+	std::vector<IPtr<UWindow>> stack{IPtr<UWindow>(this)};
+	std::vector<UWindow*> seen;
+	while(!stack.empty())
+	{
+		IPtr<UWindow> window = std::move(stack.back());
+		stack.pop_back();
+		if(std::find(seen.begin(), seen.end(), window.get()) != seen.end())
+			continue;
+		seen.push_back(window.get());
+		if(!window->canClose())
+			return false;
+		for(const IPtr<UWindow>& child : window->childWindows)
+			stack.push_back(child);
+	}
+	return true;
+}
+
+void UWindow::closeChildWindows()
+{
+	IPtr<UWindow> keep(this);
+	std::vector<IPtr<UWindow>> children = childWindows;
+	for(IPtr<UWindow>& child : children)
+		child->closeAndRelease();
+}
+
+// ---- owned windows ----
+
+bool UWindow::isOwnedBy(const UWindow* candidate) const
+{
+	if(!candidate)
+		return false;
+	// Bounded: the chain holds no cycle, but a guard costs nothing.
+	int32 steps = 0;
+	for(const UWindow* owner = ownerWindow; owner && steps < 100000; owner = owner->ownerWindow, steps++)
+		if(owner == candidate)
+			return true;
+	return false;
+}
+
+void UWindow::addChildWindow(UWindow* child)
+{
+	// A window that owns this one (or is this one) would close a cycle: closing, minimizing
+	// and scaling would then run around it without end.
+	if(!child || child == this || isOwnedBy(child))
+		return;
+	for(const IPtr<UWindow>& held : childWindows)
+		if(held == child)
+			return;
+	IPtr<UWindow> keep(child);
+	if(UWindow* previous = child->ownerWindow)
+		previous->removeChildWindow(child);
+	childWindows.push_back(keep);
+	child->ownerWindow = this;
+}
+
+void UWindow::removeChildWindow(UWindow* child)
+{
+	auto it = std::find(childWindows.begin(), childWindows.end(), child);
+	if(it == childWindows.end())
+		return;
+	IPtr<UWindow> held = std::move(*it);
+	childWindows.erase(it);
+	if(held->ownerWindow == this)
+		held->ownerWindow = nullptr;
+}
+
+void UWindow::setOwner(UWindow* owner)
+{
+	if(owner)
+		owner->addChildWindow(this);
+}
+
+void UWindow::attachToDesktop()
+{
+	UDesktop* desktop = UDesktop::getInstance();
+	if(desktop && desktop != this && !ownerWindow)
+		desktop->addChildWindow(this);
+}
+
+// ---- display state ----
+
+bool UWindow::getChildrenFollowMinimize()
+{
+	return WindowCoreDetail::childrenFollowMinimize();
+}
+
+void UWindow::setChildrenFollowMinimize(bool on)
+{
+	WindowCoreDetail::childrenFollowMinimize() = on;
+}
+
+int32 UWindow::getDisplayState() const
+{
+	if(UI::View* root = WindowCoreDetail::rootOf(this))
+		if(UI::IWindowContext* context = UI::getWindowContext(*root))
+			return context->getWindowState();
+	return windowState;
+}
+
+void UWindow::setWindowState(int32 code)
+{
+	if(code < 0 || code > 2 || getDisplayState() == code)
+		return;
+	IPtr<UWindow> keep(this);
+	if(UI::Platform::IWindow* window = getPlatformWindow())
+	{
+		IPtr<UI::Platform::IWindow> platform(window);
+		platform->setWindowState(code);
+	}
+	applyWindowState(code);
+}
+
+void UWindow::maximize(bool on)
+{
+	if(isMaximized() != on)
+		setWindowState(on ? 2 : 0);
+}
+
+void UWindow::minimize(bool on)
+{
+	if(isMinimized() != on)
+		setWindowState(on ? 1 : 0);
+}
+
+void UWindow::onWindowStateChanged(uint8 state)
+{
+	if(state <= 2)
+		applyWindowState(state);
+}
+
+void UWindow::applyWindowState(int32 code)
+{
+	int32 current = getDisplayState();
+	if(current == code)
+		return;
+	IPtr<UWindow> keep(this);
+	if(code == 2)
+	{
+		if(current == 1)
+			minimizedChanged(false);
+		maximizedChanged(true);
+	}
+	else if(code == 1)
+	{
+		wasMaximized = current == 2;
+		if(current == 2)
+			maximizedChanged(false);
+		minimizedChanged(true);
+	}
+	else if(current == 2)
+		maximizedChanged(false);
+	else if(current == 1)
+		minimizedChanged(false);
+}
+
+void UWindow::minimizedChanged(bool minimized)
+{
+	IPtr<UWindow> keep(this);
+	uint8 before = static_cast<uint8>(getDisplayState());
+	windowState = minimized ? 1 : 0;
+	UI::View* root = WindowCoreDetail::rootOf(this);
+	if(UI::IWindowContext* context = root ? UI::getWindowContext(*root) : nullptr)
+		context->setWindowState(static_cast<uint8>(windowState));
+	if(minimized)
+		if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop != this)
+			desktop->moveToBack(this);
+	if(isOpen())
+	{
+		bool follow = getChildrenFollowMinimize();
+		std::vector<IPtr<UWindow>> children = childWindows;
+		for(IPtr<UWindow>& child : children)
+		{
+			if(minimized)
+			{
+				if(follow && !child->isMinimized())
+					child->minimize(true);
+			}
+			else if(child->isMinimized() && (follow || !child->hasStyle(kStyleMinimize)))
+				child->minimize(false);
+		}
+	}
+	IPtr<FMessage> message = owned(newWindowMessage("MsgWindowMinimized"));
+	message->setInt("state", minimized ? 1 : 0);
+	sendToController(message);
+	if(root)
+		UI::WindowEvents::minimizedChanged(*root, this, before);
+}
+
+void UWindow::maximizedChanged(bool maximized)
+{
+	IPtr<UWindow> keep(this);
+	uint8 before = static_cast<uint8>(getDisplayState());
+	windowState = maximized ? 2 : 0;
+	UI::View* root = WindowCoreDetail::rootOf(this);
+	if(UI::IWindowContext* context = root ? UI::getWindowContext(*root) : nullptr)
+		context->setWindowState(static_cast<uint8>(windowState));
+	IPtr<FMessage> message = owned(newWindowMessage("MsgWindowMaximized"));
+	message->setInt("state", maximized ? 1 : 0);
+	sendToController(message);
+	if(root)
+		UI::WindowEvents::maximizedChanged(*root, this, before);
+}
+
+// ---- activation ----
+
+void UWindow::activate()
+{
+	IPtr<UWindow> keep(this);
+	if(UI::Platform::IWindow* window = getPlatformWindow())
+	{
+		IPtr<UI::Platform::IWindow> platform(window);
+		platform->bringToFront();
+	}
+	if(!hasStyle(kStyleNoActivate | 0x100))
+		if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop != this)
+			desktop->chaseFocus(this);
+}
+
+bool UWindow::isFrontmostOfType() const
+{
+	UDesktop* desktop = UDesktop::getInstance();
+	return desktop && desktop->isFirstWindowOfType(this);
+}
+
+void UWindow::windowActivated()
+{
+	IPtr<UWindow> keep(this);
+	if(UI::View* root = WindowCoreDetail::rootOf(this))
+		UI::WindowEvents::becameKey(*root, this);
+	onActivate(true);
+}
+
+void UWindow::windowDeactivated()
+{
+	IPtr<UWindow> keep(this);
+	if(UI::View* root = WindowCoreDetail::rootOf(this))
+		UI::WindowEvents::resignedKey(*root, this);
+	onActivate(false);
+}
+
+void UWindow::becameMainWindow()
+{
+	IPtr<UWindow> keep(this);
+	if(UI::View* root = WindowCoreDetail::rootOf(this))
+		UI::WindowEvents::becameMain(*root, this);
+	std::vector<IPtr<UWindow>> children = childWindows;
+	for(IPtr<UWindow>& child : children)
+		if(child->hasStyle(kStyleFollowsOwnerMain))
+			child->open();
+	IPtr<FMessage> message = owned(newWindowMessage("MsgWindowMainWindowChange"));
+	message->setInt("State", 1);
+	sendToController(message);
+}
+
+void UWindow::resignedMainWindow()
+{
+	IPtr<UWindow> keep(this);
+	if(UI::View* root = WindowCoreDetail::rootOf(this))
+		UI::WindowEvents::resignedMain(*root, this);
+	std::vector<IPtr<UWindow>> children = childWindows;
+	for(IPtr<UWindow>& child : children)
+		if(child->hasStyle(kStyleFollowsOwnerMain))
+			child->close();
+	IPtr<FMessage> message = owned(newWindowMessage("MsgWindowMainWindowChange"));
+	message->setInt("State", 0);
+	sendToController(message);
+}
+
+// ---- listeners and scales ----
+
+bool UWindow::addWindowListener(UI::IWindowListener* listener)
+{
+	UI::View* root = WindowCoreDetail::rootOf(this);
+	UI::IWindowContext* context = root ? UI::getWindowContext(*root) : nullptr;
+	if(!listener || !context || !context->addWindowListener(listener))
+		return false;
+	double backing = context->getBackingScale();
+	if(std::fabs(backing - 1.0) > 2.220446049250313e-16)
+		listener->backingScaleChanged(UI::ScaleEvent{0, 1.0, backing});
+	if(std::fabs(renderScale - 1.0) > 2.220446049250313e-16)
+		listener->renderScaleChanged(UI::ScaleEvent{0, 1.0, renderScale});
+	return true;
+}
+
+bool UWindow::removeWindowListener(UI::IWindowListener* listener)
+{
+	UI::View* root = WindowCoreDetail::rootOf(this);
+	return root && UI::WindowContext::removeWindowListener(*root, listener);
+}
+
+void UWindow::tellRenderScalable(double factor)
+{
 	UI::Platform::IWindow* window = getPlatformWindow();
 	void* scaling = nullptr;
 	if(window && window->queryInterface(UI::Platform::IRenderScalableWindow::iid, &scaling) == ResultOk && scaling)
@@ -249,95 +1044,23 @@ void UWindow::setRenderScaleFactor(double factor)
 	}
 }
 
-void UWindow::setBackingScale(double scale)
+void UWindow::setRenderScaleFactor(double factor)
 {
-	if(UI::View* view = getUIView())
-		if(UI::IWindowContext* context = UI::getWindowContext(*view))
-			context->setBackingScale(scale);
-}
-
-void UWindow::onWindowStateChanged(uint8 state)
-{
-	windowState = state;
-	const char8* name = state == 1 ? "MsgWindowMinimized" : state == 2 ? "MsgWindowMaximized" : nullptr;
-	if(!name)
+	// Not a number would pass every comparison below and end up in the platform window.
+	if(!std::isfinite(factor) || factor <= 0 || std::fabs(factor - renderScale) <= 2.220446049250313e-16)
 		return;
-	IPtr<FMessage> message = owned(new FMessage(name));
-	notify(message);
-}
-
-void UWindow::onActivate(bool on)
-{
-	active = on;
-	UView::onActivate(on);
-}
-
-bool UWindow::requestClose()
-{
 	IPtr<UWindow> keep(this);
-	return close();
-}
-
-bool UWindow::dispatchMouse(int32 kind, const Geometry::Point& where, uint32 buttons, int32 modifiers, uint32,
-                            uint64 time)
-{
-	IPtr<UWindow> keep(this);
-	UI::MouseEvent event;
-	event.time = int64(time);
-	event.position = where;
-	event.buttons = static_cast<uint8>(buttons);
-	event.modifiers = static_cast<uint8>(modifiers);
-	event.kind = static_cast<uint8>(kind);
-	event.buttonDown = buttons != 0 ? 1 : 0;
-	setLastMouse({int32(std::trunc(where.x)), int32(std::trunc(where.y))}, kind == kMouseUp ? 0 : buttons);
-	UController::instance().setInputState(static_cast<uint32>(modifiers) & 0xFF);
-	switch(kind)
-	{
-	case kMouseDown: return dispatchMouseDown(event);
-	case kMouseUp: return dispatchMouseUp(event);
-	case kMouseLeave: return dispatchMouseExited(event);
-	default: return dispatchMouseMoved(event);
-	}
-}
-
-int32 UWindow::dispatchDragEvent(int32, IDataSource*, int32, void*, const Geometry::Point&)
-{
-	// The views take drags with the window core; until then every drag is refused.
-	return ResultNotImplemented;
-}
-
-namespace WindowDetail {
-
-// The pre-render queue of one pass. No dispatcher queue exists in this program, so every job
-// runs at once on the drawing thread, and there is nothing to wait for afterwards.
-class ParallelQueue : public UI::IParallelJobQueue
-{
-public:
-	void addJob(std::function<void()>&& job) override
-	{
-		count++;
-		job();
-	}
-	void addJob(const std::function<void()>& job) override { addJob(std::function<void()>(job)); }
-
-	int32 count = 0;
-};
-
-} // namespace WindowDetail
-
-void UWindow::preRender(UI::ViewDrawData& data)
-{
-	UI::View* view = getUIView();
-	UI::IWindowContext* context = view ? UI::getWindowContext(*view) : nullptr;
-	if(!context || !context->hasRenderListeners())
-		return;
-	WindowDetail::ParallelQueue queue;
-	UI::PreRenderEvent event{&data, &queue, static_cast<FUnknown*>(static_cast<IDependent*>(this))};
-	auto call = [&event](UI::IWindowRenderListener* listener) {
-		listener->windowPreRender(event);
-		return true;
-	};
-	context->notifyRenderListeners(UI::EventCall<UI::IWindowRenderListener>(call));
+	bool collecting = hasWindowFlag(kCollectUpdates);
+	setWindowFlag(kCollectUpdates, true);
+	double old = renderScale;
+	renderScale = factor;
+	tellRenderScalable(factor);
+	std::vector<IPtr<UWindow>> children = childWindows;
+	for(IPtr<UWindow>& child : children)
+		child->setRenderScaleFactor(factor);
+	if(UI::View* root = WindowCoreDetail::rootOf(this))
+		UI::WindowEvents::renderScaleChanged(*root, old, factor);
+	setWindowFlag(kCollectUpdates, collecting);
 }
 
 } // namespace Quillmark

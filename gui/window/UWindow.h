@@ -8,11 +8,15 @@
 #include "gui/view/IInnerResizeHandler.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UView.h"
+#include "gui/app/MouseClickCountTracker.h"
+#include "gui/window/GuardedPtr.h"
 #include "gui/window/ICloseWindowNotification.h"
 #include "ui/platform/DirtyRectList.h"
 #include "ui/platform/IWindow.h"
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Quillmark {
@@ -22,6 +26,7 @@ class IPhysicalDevice;
 class PhysicalDevice;
 }
 namespace UI {
+class IWindowListener;
 class IWindowRenderListener;
 } // namespace UI
 namespace Graphics {
@@ -30,6 +35,13 @@ class IDirtyRectList;
 class IGraphicsPath;
 } // namespace Graphics
 class IDataSource;
+class FAttributes;
+class FDefaultPool;
+class UKeyCode;
+class IController;
+class FMessage;
+class UBaseView;
+class UWindowResizeAnimation;
 class UOverlayView;
 
 class UWindow : public UView
@@ -53,6 +65,9 @@ public:
 
 	UWindow();
 	UWindow(const Rect& rect, uint32 style, const char16* title);
+	// A window is one object on the screen; copies would share its children and self-reference.
+	UWindow(const UWindow&) = delete;
+	UWindow& operator=(const UWindow&) = delete;
 	~UWindow() override;
 
 	// ---- view operations ----
@@ -64,8 +79,6 @@ public:
 	bool close() override;
 	bool isOpen() const override { return hasFlag(kOpen); }
 	bool isVisible() const override { return !hasFlag(kHidden); }
-	bool getMouseLocation(Point& where) const override;
-	uint32 getMouseButtons() const override { return mouseButtons; }
 	void drawBackground(const Rect& updateRect) override;
 	UWindow* getWindow() const override { return const_cast<UWindow*>(this); }
 	// The window's own scheme when it has one.
@@ -82,16 +95,6 @@ public:
 	virtual int32 getWindowType() const { return kDocumentWindow; }
 	const String& getTitle() const { return title; }
 	uint32 getStyle() const { return style; }
-	// A view left the window tree: the window forgets it (or the view holding it) as focus view.
-	void releaseMouseCapture(UView* view);
-	// The view that moved holds the window's focus view.
-	virtual void onViewMoved(UView* focus) {}
-	UView* getFocusView() const { return focusView; }
-	void setFocusView(UView* view)
-	{
-		focusView = view;
-		showFocusFrame(view);
-	}
 
 	// Holds a reference; null returns to the inherited scheme.
 	void setScheme(UScheme* value);
@@ -116,8 +119,6 @@ public:
 	static bool addPreRenderListener(UWindow* window, UI::IWindowRenderListener* listener);
 	static bool removePreRenderListener(UWindow* window, UI::IWindowRenderListener* listener);
 
-	// The mouse as the window last heard of it: position in window coordinates, buttons.
-	void setLastMouse(const Point& position, uint32 buttons);
 	// The handler of drags between the children of resizable containers, made on first use
 	// for the window's view tree; it sees the window's mouse downs, ups and moves first.
 	IInnerResizeHandler* getInnerResizeHandler();
@@ -214,7 +215,7 @@ public:
 	// Set for the duration of open; invalidations are ignored meanwhile.
 	bool isOpening() const { return geometry.opening; }
 	// The window is dragged by a mouse-down on its content; it is not kept on screen then.
-	bool isMovingByMouse() const { return geometry.movingByMouse; }
+	bool isMovingByMouse() const { return hasWindowFlag(kMovingByMouse); }
 	bool isDrawingNow() const { return geometry.drawingNow; }
 	// The bounding rectangle of the last pass's dirty region.
 	const Geometry::Rect& getLastDirtyBounds() const { return geometry.dirtyBounds; }
@@ -254,34 +255,351 @@ public:
 	// Tears the platform window down and drops it.
 	void destroyPlatformWindow();
 	// 1 when the stored per-type settings are applied already.
-	bool hasAppliedDefaults() const { return appliedDefaults; }
-	void setAppliedDefaults(bool on) { appliedDefaults = on; }
+	bool hasAppliedDefaults() const { return hasWindowFlag(kDefaultsApplied); }
+	void setAppliedDefaults(bool on) { setWindowFlag(kDefaultsApplied, on); }
 	void setBackingScale(double scale);
 
 	// 0 normal, 1 minimised, 2 maximised: "MsgWindowMinimized", "MsgWindowMaximized".
 	void onWindowStateChanged(uint8 state);
 	int32 getWindowState() const { return windowState; }
-	void beginSizing() { sizing = true; }
-	void endSizing() { sizing = false; }
-	bool isSizing() const { return sizing; }
+	// "MsgWindowSizeStart" and "MsgWindowSizeEnd" to the controller, the listeners told.
+	void beginSizing();
+	void endSizing();
+	bool isSizing() const { return hasWindowFlag(kSizingFlag); }
 	void onActivate(bool active) override;
 	bool isActive() const { return active; }
 	// Without a redraw.
 	void setHiddenFlag(bool hidden) { setFlag(kHidden, hidden); }
 	// True when the window agrees to close (then it closes).
 	virtual bool requestClose();
-	// True when the event was handled; the point is in window coordinates.
-	bool dispatchMouse(int32 kind, const Geometry::Point& where, uint32 buttons, int32 modifiers, uint32 flags,
-	                   uint64 time);
-	// The drag kinds 1 enter, 2 move, 3 drop, 0 leave; answers a result code (3 refused).
-	virtual int32 dispatchDragEvent(int32 kind, IDataSource* data, int32 value, void* extra,
-	                                const Geometry::Point& where);
 
 protected:
 	// Set by windows that are never realised, which keep their own dirty list.
 	void keepDirtyList(bool on) { geometry.keepsDirtyList = on; }
 	// Replaces the minimum size without resizing (windows that render at any size).
 	void initMinimumSize(const Point& size) { geometry.minimumSize = size; }
+
+public:
+
+	// ==== life cycle, style, controllers, owned windows, state and messages ====
+	// Run-time state bits of the window (getWindowFlags).
+	enum WindowFlags : uint32
+	{
+		kDrawn = 0x1,
+		kHasWindowMenu = 0x2,
+		kMaximizePending = 0x4,
+		kCollectUpdates = 0x10,
+		kDefaultsApplied = 0x20,
+		kOwnBackgroundColor = 0x40,
+		kMovingByMouse = 0x80,
+		kRegistered = 0x100,
+		kOpening = 0x200,
+		kClosing = 0x400,
+		kSizingFlag = 0x800,
+		kCanBecomeKey = 0x1000,
+		kCanBecomeMain = 0x2000,
+		kNoAttributes = 0x4000
+	};
+	// Style bits, as the skin's style words set them.
+	enum StyleBits : uint32
+	{
+		kStyleSizable = 0x1,
+		kStyleNoAutoHide = 0x2,
+		kStyleMaximize = 0x4,
+		kStyleMinimize = 0x8,
+		kStyleCloseButton = 0x10,
+		kStyleMenu = 0x20,
+		kStyleTitle = 0x40,
+		kStyleFrame = 0x80,
+		kStyleNoErase = 0x200,
+		kStyleFocusNavigation = 0x400,
+		kStyleRememberSize = 0x1000,
+		kStyleRememberPos = 0x2000,
+		kStyleRememberViews = 0x4000,
+		kStyleClientMovable = 0x8000,
+		kStyleNoActivate = 0x10000,
+		kStyleCloseOnEnter = 0x20000,
+		kStyleCloseOnEscape = 0x40000,
+		kStyleFollowsOwnerMain = 0x2000000,
+		kStyleTransparent = 0x4000000,
+		kStyleCustomLook = 0x8000000
+	};
+	// The style bits that a realised window cannot change any more.
+	static constexpr uint32 kFixedStyleMask = 0xfdf90aff;
+
+	uint32 getWindowFlags() const { return windowFlags; }
+	bool hasWindowFlag(uint32 bits) const { return (windowFlags & bits) != 0; }
+	void setWindowFlag(uint32 bits, bool on) { windowFlags = on ? windowFlags | bits : windowFlags & ~bits; }
+
+	// Sets or clears the bits; see the rules of fixed bits once the window is realised.
+	void setStyle(uint32 mask, bool on);
+	// Replaces the whole word, only while no platform window exists.
+	void setInitialStyle(uint32 newStyle);
+	// True when any bit of the mask is set.
+	bool hasStyle(uint32 mask) const { return (style & mask) != 0; }
+	void setCanBecomeKey(bool on);
+	void setCanBecomeMain(bool on);
+
+	// The controller hears the window's messages; one that is this window is not kept.
+	void setController(IController* newController);
+	IController* getController() const override;
+	// A controller that takes the window's messages first; the window's own one counts as none.
+	void setFocusController(IController* newController);
+	IController* getFocusController() const { return focusController; }
+
+	void setTitle(const char16* text);
+	void setOpacity(float value);
+	float getOpacity() const { return opacity; }
+	void setHelpIdentifier(const char8* text) { helpIdentifier = text ? text : ""; }
+	const std::string& getHelpIdentifier() const { return helpIdentifier; }
+
+	// The close request protocol: listeners, canClose, the controller ("MsgCloseRequest" -1
+	// refuses) and the child windows may refuse; otherwise the window closes for good and gives
+	// up the reference it holds on itself as an open window.
+	virtual bool canClose() { return true; }
+	// True when neither this window nor any child window (recursively) refuses to close.
+	bool canCloseAll();
+	// Ends the window: notifications, messages, children closed, platform window released.
+	virtual void doClose();
+	// Used by owners: ends the window without asking and gives up its self-reference.
+	void closeAndRelease();
+	// Releases a window that is closing already, else asks it to close.
+	void closeWindow();
+	// Posts "closeWindow" to the target (the window itself when null).
+	void closeDeferred(UWindow* target = nullptr);
+	// Closes and releases every child window.
+	void closeChildWindows();
+	// `open` when true, `close` (hide) when false.
+	void show(bool on) { on ? (void)open() : (void)close(); }
+	// An object that is closed (UView close) when the window closes through requestClose or
+	// closeAndRelease.
+	void setCloseObserver(UView* observer) { closeObserver = observer; }
+	UView* getCloseObserver() const { return closeObserver; }
+
+	// ---- owned windows ----
+	// Refused: the window itself, one of its owners (a cycle) and a child already held.
+	void addChildWindow(UWindow* child);
+	void removeChildWindow(UWindow* child);
+	UWindow* getOwnerWindow() const { return ownerWindow; }
+	const std::vector<IPtr<UWindow>>& getChildWindows() const { return childWindows; }
+	// The given window owns this one afterwards (when it is a window).
+	void setOwner(UWindow* owner);
+	void attachToDesktop();
+	// True when `candidate` owns this window directly or through its owners.
+	bool isOwnedBy(const UWindow* candidate) const;
+
+	// ---- display state ----
+	// 0 normal, 1 minimized, 2 maximized.
+	void setWindowState(int32 code);
+	void maximize(bool on);
+	void minimize(bool on);
+	bool isMaximized() const { return getDisplayState() == 2; }
+	bool isMinimized() const { return getDisplayState() == 1; }
+	int32 getDisplayState() const;
+	bool allowsAnimation() const { return !isMaximized() && getWindowType() != kFullScreenWindow; }
+	// The platform minimized or restored the window.
+	virtual void minimizedChanged(bool minimized);
+	virtual void maximizedChanged(bool maximized);
+	// While set, minimizing an owner minimizes its children and restoring restores them all.
+	static bool getChildrenFollowMinimize();
+	static void setChildrenFollowMinimize(bool on);
+
+	// ---- activation ----
+	// Brings the window to the front; the focus follows unless it is a "noactivate" window.
+	void activate();
+	bool isFrontmostOfType() const;
+	virtual void windowActivated();
+	virtual void windowDeactivated();
+	virtual void becameMainWindow();
+	virtual void resignedMainWindow();
+
+	// ---- listeners ----
+	// A new listener hears the backing and render scales at once when they are not 1.
+	bool addWindowListener(UI::IWindowListener* listener);
+	bool removeWindowListener(UI::IWindowListener* listener);
+
+	// ---- messages ----
+	// The routing of the window's own messages (closeWindow, Activate, focus commands, ...).
+	int32 notify(FMessage* message) override;
+	// A new message with the window as its "Window" attribute (one reference for the caller).
+	FMessage* newWindowMessage(const char8* name) const;
+	// The message to the controller; 0 without one.
+	int32 sendToController(FMessage* message) const;
+	// The window's only content when that is a UBaseView, else null.
+	UBaseView* getContentBaseView() const;
+	// The FUnknown under which the window is known to notifications and the messenger.
+	FUnknown* asUnknown() const
+	{
+		return static_cast<FUnknown*>(static_cast<IDependent*>(const_cast<UWindow*>(this)));
+	}
+
+	// ---- open ----
+	// What the first open takes from the stored defaults.
+	struct OpenRecord
+	{
+		bool maximized = false;
+		bool hasLocation = false;
+		Point location;
+		bool centerOnCreate = false;
+		bool subviewsRestored = false;
+	};
+
+	// ---- resize animation ----
+	// Moves the frame to the target over the duration; a running one stops where it stands.
+	void animateResize(const Rect& target, int32 durationMilliseconds);
+	void stopResizeAnimation(UWindowResizeAnimation* animation);
+	UWindowResizeAnimation* getResizeAnimation() const { return resizeAnimation; }
+
+	// ---- configuration hooks ----
+	// Asked in registration order before a platform window is made; the first that answers
+	// true ends the pass.
+	class IConfigurationHook
+	{
+	public:
+		virtual ~IConfigurationHook() = default;
+		virtual bool configureWindow(UWindow* window) = 0;
+		virtual bool configureBaseViewState(UBaseView* view, int32* state, int32* param1, int32* param2,
+		                                    void** data)
+		{
+			return false;
+		}
+	};
+	static void addConfigurationHook(IConfigurationHook* hook);
+	static void removeConfigurationHook(IConfigurationHook* hook);
+	static bool runConfigurationHooks(UWindow* window);
+	static bool runBaseViewStateHooks(UBaseView* view, int32* state, int32* param1, int32* param2, void** data);
+
+protected:
+	// Each close notification leaves the list, then hears of the close.
+	void notifyClosed();
+
+public:
+
+	// ---- input, mouse capture and focus (UWindowInput.cpp) ----
+	// The platform's mouse entry (kinds as MouseKind); the point is in window coordinates, a
+	// modifiers value of -1 counts as 0, a time of 0 means now, a click count of 0 lets the
+	// window count the clicks. True when handled.
+	bool dispatchMouse(int32 kind, const Geometry::Point& where, uint32 buttons, int32 modifiers, uint32 clickCount,
+	                   uint64 time);
+	// The drag kinds 1 enter, 2 move, 3 drop, 0 leave; answers the drop operation for the
+	// platform (3 refuses; 1, 2 and 4 are operations).
+	virtual int32 dispatchDragEvent(int32 kind, IDataSource* data, int32 value, void* extra,
+	                                const Geometry::Point& where);
+	bool getMouseLocation(Point& where) const override;
+	uint32 getMouseButtons() const override { return input.mouseButtons; }
+	// The mouse as the window last heard of it: position in window coordinates, buttons.
+	void setLastMouse(const Point& position, uint32 buttons);
+	// The button of the click in progress, as the click tracker counts it.
+	uint8 getTrackedMouseButton() const;
+	// The view that gets every mouse event of the window (held); the old one hears the mouse
+	// leave.
+	void setMouseCaptureView(UView* view);
+	UView* getMouseCaptureView() const { return input.captureView; }
+	// Also when a view leaves the window: it stops capturing and holding the focus.
+	void releaseMouseCapture(UView* view);
+	// The window that receives this window's mouse events instead (not held); null replays the
+	// last mouse position here. Refused when the window would redirect back to this one.
+	bool setMouseRedirectWindow(UWindow* window);
+	UWindow* getMouseRedirectWindow() const { return input.redirectWindow.get(); }
+	// A view moved: a capture view hears the mouse again at its new place (later, once).
+	virtual void onViewMoved(UView* view);
+	bool onKeyDown(const UKeyCode& key) override;
+	bool onKeyUp(const UKeyCode& key) override;
+	// The window's own focus view; a view may hand the focus to a delegate of its own.
+	void setFocusView(UView* view);
+	UView* getFocusView() const { return input.focusView.get(); }
+	using UView::isFocusView;
+	bool isFocusView(const UView* view) const { return view && view == getFocusView(); }
+	// The centre of the focus view's top, 10 units down, in window coordinates.
+	Point getFocusAnchor() const { return input.focusAnchor; }
+	const std::string& getFocusViewClassName() const { return input.focusViewClassName; }
+	// Moving the window with the mouse on its content.
+	void beginClientMove(const Point& where);
+	void endClientMove(const Point& where);
+	void setInnerResizeDisabled(bool state) { input.innerResizeDisabled = state; }
+	// The edge (left 1, top 2, right 4, bottom 8) of a frameless sizable window under the mouse.
+	int32 getHoveredResizeEdge() const;
+	// Resize handles of our own, for a sizable window that has no platform frame.
+	bool hasFramelessResize() const { return input.frameless != nullptr; }
+
+	// ---- attributes and per-type defaults (UWindowAttributes.cpp) ----
+	bool storeAttributes(FAttributes& attributes);
+	bool restoreAttributes(FAttributes& attributes);
+	// Only a set written for the window's attrDefaultVersion.
+	bool restoreAttributesIfCurrent(FAttributes& attributes);
+	bool storePositionAndSize(FAttributes& attributes);
+	bool restorePositionAndSize(FAttributes& attributes);
+	bool writeAttributes(FAttributes& attributes) override { return storeAttributes(attributes); }
+	bool readAttributes(FAttributes& attributes) override { return restoreAttributes(attributes); }
+	// Reads the kind's defaults again (the content's template names the kind); true when the
+	// sub-views were restored.
+	bool reapplyDefaults();
+	// The settings section of the window's kind (derived and kept on first use).
+	const std::string& getWindowTypeName();
+	void setWindowTypeName(const char8* name) { attrState.typeName = name ? name : ""; }
+	void setAttrDefaultVersion(int32 version) { attrState.defaultVersion = version; }
+	int32 getAttrDefaultVersion() const { return attrState.defaultVersion; }
+	// The "Location" of the kind's defaults when the style has "rememberpos".
+	bool getDefaultLocation(Point& location);
+	// Named attribute sets for the window zones; a borrowed set or null.
+	static FAttributes* getNamedDefaultAttributes(const char8* name);
+	static void setNamedDefaultAttributes(const char8* name, FAttributes* attributes);
+	// The settings pool the defaults live in: the process's, unless one is set (null returns
+	// to it).
+	static FDefaultPool* getDefaultPool();
+	static void setDefaultPool(FDefaultPool* pool);
+	// The normal frame of a maximized window, as restored.
+	bool getPlacement(Rect& rect) const;
+	int32 getMenubarLines() const { return attrState.menubarLines; }
+
+private:
+	// The input state; a copy of the window starts without any.
+	struct FramelessResize;
+	struct InputState
+	{
+		InputState();
+		InputState(const InputState&) : InputState() {}
+		InputState& operator=(const InputState&) { return *this; }
+		~InputState();
+
+		IPtr<UView> captureView;
+		GuardedPtr<UWindow> redirectWindow;
+		GuardedPtr<UView> focusView;
+		std::string focusViewClassName;
+		Point focusAnchor;
+		Geometry::Point lastMousePosition;
+		bool lastMousePositionValid = false;
+		uint32 mouseButtons = 0;
+		Core::ReferencePtr<UI::MouseClickCountTracker> clickTracker;
+		std::unique_ptr<FramelessResize> frameless;
+		bool captureMoveQueued = false;
+		bool innerResizeDisabled = false;
+		bool redirected = false;
+	};
+	struct AttributeState
+	{
+		std::string typeName;
+		int32 defaultVersion = 0;
+		Rect placement;
+		bool placementValid = false;
+		int32 menubarLines = 0;
+	};
+
+	bool handleMouseMove(UI::MouseEvent& event);
+	bool handleMouseDown(UI::MouseEvent& event);
+	bool handleMouseUp(UI::MouseEvent& event);
+	bool handleMouseExit(UI::MouseEvent& event);
+	bool handleRightMouseDown(UI::MouseEvent& event);
+	bool handleMouseHover(UI::MouseEvent& event);
+	void updateFramelessResize();
+	void showEdgeCursor(int32 edge);
+	bool handleCloseKey(const char8* name);
+	UI::MouseClickCountTracker* getClickTracker();
+
+	InputState input;
+	AttributeState attrState;
+
+public:
 
 private:
 	// Geometry and drawing state.
@@ -297,7 +615,6 @@ private:
 		bool drawingNow = false;
 		bool keepsDirtyList = false;
 		bool opening = false;
-		bool movingByMouse = false;
 		Geometry::Rect dirtyBounds;
 	};
 	GeometryState geometry;
@@ -328,18 +645,13 @@ private:
 		Core::ReferencePtr<IInnerResizeHandler> handler;
 	};
 
-	void notifyClosed();
 	void preRender(UI::ViewDrawData& data);
 
 	String title;
 	uint32 style = 0;
-	UView* focusView = nullptr;
 	IPtr<UScheme> scheme;
 	std::vector<UView*> registeredViews;
 	DirtyRectList dirtyRects;
-	Point lastMousePosition;
-	bool lastMousePositionValid = false;
-	uint32 mouseButtons = 0;
 	GTK::Brush background;
 	double renderScale = 1.0;
 	std::vector<ICloseWindowNotification*> closeNotifications;
@@ -354,9 +666,39 @@ private:
 	};
 	PlatformSlot platformSlot;
 	int32 windowState = 0;
-	bool appliedDefaults = false;
-	bool sizing = false;
 	bool active = false;
+
+	// ==== life cycle, style, controllers, owned windows ====
+	// The stored defaults fill the open record on the first open and are written when the
+	// window closes for good; the attribute layer fills these in.
+	void readDefaults(OpenRecord& record);
+	void writeDefaults();
+	void prepareOpen(OpenRecord& record);
+	void showPlatformWindow(const OpenRecord& record);
+	void beforeClose();
+	void applyWindowState(int32 code);
+	void dropSelfReference();
+	void tellRenderScalable(double factor);
+	// Moves the view's frame (saturating at the int32 range).
+	void moveFrameOrigin(const Point& where);
+
+	uint32 windowFlags = 0;
+	IPtr<IController> controller;
+	IPtr<IController> focusController;
+	std::vector<IPtr<UWindow>> childWindows;
+	UWindow* ownerWindow = nullptr;
+	IPtr<UView> closeObserver;
+	UWindowResizeAnimation* resizeAnimation = nullptr;
+	std::string helpIdentifier;
+	float opacity = 1.0f;
+	// Taken at the first successful open and given up exactly once when the window ends.
+	bool selfReferenced = false;
+	bool wasMaximized = false;
 };
+
+// Runs the callback once when the window closes (after the current event, unless the
+// application is quitting); an empty callback is not registered.
+void addWindowCloseCallback(UWindow* window, std::function<void()>&& callback);
+void addWindowCloseCallback(UWindow* window, const std::function<void()>& callback);
 
 } // namespace Quillmark

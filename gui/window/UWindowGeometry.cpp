@@ -256,7 +256,7 @@ void UWindow::sizeToFit(int32 extraWidth, int32 extraHeight)
 	for(int32 index = 0; index < getChildCount(); index++)
 	{
 		UView* child = getChild(index);
-		if(!child || !child->isOpen())
+		if(!child || !child->hasFlag(kOpen))
 			continue;
 		right = std::max<int64>(right, child->getFrameRect().right);
 		bottom = std::max<int64>(bottom, child->getFrameRect().bottom);

@@ -401,7 +401,7 @@ TEST_F(HeadlessServicesTest, FramesStayOnTheWorkAreasOfATwoMonitorTable)
 		EXPECT_EQ(platform->getFrame().origin, row.placed) << row.asked.x << "," << row.asked.y;
 		EXPECT_EQ(platform->getFrame().size, (Geometry::Size{200, 100}));
 	}
-	toolkitWindow->close();
+	toolkitWindow->closeAndRelease();
 }
 
 class AppearanceLog : public ISchemeListener

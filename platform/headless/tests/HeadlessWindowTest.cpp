@@ -23,7 +23,7 @@ protected:
 	void TearDown() override
 	{
 		if(toolkitWindow)
-			toolkitWindow->close();
+			toolkitWindow->closeAndRelease();
 		toolkitWindow.reset();
 		HeadlessTest::TearDown();
 	}
@@ -101,7 +101,7 @@ TEST_F(HeadlessWindowTest, ClosingTheToolkitWindowDestroysThePlatformWindow)
 	openWindow();
 	void* handle = toolkitWindow->getNativeWindow();
 	ASSERT_NE(controller->findWindow(handle), nullptr);
-	toolkitWindow->close();
+	toolkitWindow->closeAndRelease();
 	EXPECT_EQ(controller->findWindow(handle), nullptr);
 	EXPECT_EQ(toolkitWindow->getPlatformWindow(), nullptr);
 	// An unknown handle is refused without being looked at.
@@ -164,8 +164,8 @@ TEST_F(HeadlessModalTest, ModalLoopsNestAndEndFromPostedJobs)
 	EXPECT_EQ(outerWindow->getModalState(), 2);
 	EXPECT_EQ(recorder.log, (std::vector<bool>{true, true, false, false}));
 	UI::Platform::getEventHandler()->removeModalModeListener(&recorder);
-	inner->close();
-	outer->close();
+	inner->closeAndRelease();
+	outer->closeAndRelease();
 }
 
 TEST_F(HeadlessModalTest, AModalLoopThatNeverEndsFailsInsteadOfHanging)
@@ -181,7 +181,7 @@ TEST_F(HeadlessModalTest, AModalLoopThatNeverEndsFailsInsteadOfHanging)
 	dialog->getPlatformWindow()->runModal(0);
 	EXPECT_EQ(failures.size(), 1u);
 	EXPECT_EQ(dialog->getPlatformWindow()->getModalState(), 2);
-	dialog->close();
+	dialog->closeAndRelease();
 }
 
 } // namespace

@@ -43,7 +43,7 @@ protected:
 	void TearDown() override
 	{
 		if(toolkitWindow)
-			toolkitWindow->close();
+			toolkitWindow->closeAndRelease();
 		toolkitWindow.reset();
 		HeadlessTest::TearDown();
 	}

@@ -105,7 +105,7 @@ protected:
 	}
 	void TearDown() override
 	{
-		toolkitWindow->close();
+		toolkitWindow->closeAndRelease();
 		toolkitWindow.reset();
 		HeadlessTest::TearDown();
 	}

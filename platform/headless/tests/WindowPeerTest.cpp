@@ -18,7 +18,7 @@ protected:
 	void TearDown() override
 	{
 		if(toolkitWindow)
-			toolkitWindow->close();
+			toolkitWindow->closeAndRelease();
 		toolkitWindow.reset();
 		HeadlessTest::TearDown();
 	}
@@ -55,7 +55,7 @@ TEST_F(WindowPeerTest, RenderScalesScaleFramesOutAndMouseAndDrawingIn)
 		controller->postClick(platform, 15 * scale, 12 * scale);
 		controller->processAll();
 		EXPECT_NE(std::find(view->log.begin(), view->log.end(), "down 5,2"), view->log.end());
-		toolkitWindow->close();
+		toolkitWindow->closeAndRelease();
 		toolkitWindow.reset();
 	}
 }
