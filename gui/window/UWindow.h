@@ -161,7 +161,7 @@ public:
 	// While set, position and size changes stay in the view and reach the platform window as
 	// one frame when collecting ends.
 	void setCollectUpdates(bool on);
-	bool isCollectingUpdates() const { return geometry.collectUpdates; }
+	bool isCollectingUpdates() const { return hasWindowFlag(kCollectUpdates); }
 	class CollectUpdatesGuard
 	{
 	public:
@@ -214,9 +214,9 @@ public:
 	virtual void didDraw() {}
 	// A remembered view that covers the area draws instead of the tree.
 	int32 draw(const Rect& updateRect) override;
-	bool hasBeenDrawn() const { return geometry.drawn; }
+	bool hasBeenDrawn() const { return hasWindowFlag(kDrawn); }
 	// Set for the duration of open; invalidations are ignored meanwhile.
-	bool isOpening() const { return geometry.opening; }
+	bool isOpening() const { return hasWindowFlag(kOpening); }
 	// The window is dragged by a mouse-down on its content; it is not kept on screen then.
 	bool isMovingByMouse() const { return hasWindowFlag(kMovingByMouse); }
 	bool isDrawingNow() const { return geometry.drawingNow; }
@@ -637,14 +637,11 @@ private:
 	{
 		Point minimumSize{80, 20};
 		Point maximumSize{2147483647, 2147483647};
-		bool collectUpdates = false;
 		bool collectStored = false;
 		Point collectPosition;
 		Point collectClientSize;
-		bool drawn = false;
 		bool drawingNow = false;
 		bool keepsDirtyList = false;
-		bool opening = false;
 		Geometry::Rect dirtyBounds;
 	};
 	GeometryState geometry;
