@@ -550,6 +550,18 @@ HelperFileResult HelperFileManager::copyItem(const std::string& source, const st
 	return HelperFileResult::fromErrno(error);
 }
 
+HelperFileResult HelperFileManager::renameItem(const std::string& source, const std::string& destination)
+{
+	FileDescriptor fromFolder, toFolder;
+	std::string fromName, toName;
+	int error = openParentFolder(source, fromFolder, fromName);
+	if(!error)
+		error = openParentFolder(destination, toFolder, toName);
+	if(!error)
+		error = renameWithoutReplacing(fromFolder.get(), fromName, toFolder.get(), toName);
+	return HelperFileResult::fromErrno(error);
+}
+
 HelperFileResult HelperFileManager::moveItem(const std::string& source, const std::string& destination)
 {
 	FileDescriptor fromFolder, toFolder;

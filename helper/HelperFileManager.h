@@ -36,6 +36,8 @@ public:
 	// Renames the item without replacing an existing destination; across file systems it
 	// copies (as copyItem), puts the new folder entry on disk, then removes the source.
 	static HelperFileResult moveItem(const std::string& source, const std::string& destination);
+	// The rename step of moveItem alone: never copies, and answers EXDEV across file systems.
+	static HelperFileResult renameItem(const std::string& source, const std::string& destination);
 	// Removes a file or link, or a folder with everything inside it; links inside are removed,
 	// never followed.
 	static HelperFileResult removeItem(const std::string& path);

@@ -97,11 +97,22 @@ void RodaridInstallerHelperObject::moveRodaridFile(const char* source, const cha
 		reply(HelperProtocol::kNoMoveId);
 		return;
 	}
+	// A move within one file system is a rename, done before the answer: its first poll finds
+	// the result, and no thread is started for it. Anything else (another file system, a
+	// failure the retry table may mend) goes to a thread of its own as before.
+	bool renamed = !doCopy && HelperFileManager::renameItem(source, destination).ok();
+	if(renamed)
+		setMovedItemMode(destination);
 	int64_t moveId;
 	{
 		std::lock_guard<std::mutex> guard(mutex);
 		moveId = ++startid;
-		moveResults.emplace_back(moveId, HelperProtocol::kMovePending);
+		moveResults.emplace_back(moveId, renamed ? HelperProtocol::kMoveDone : HelperProtocol::kMovePending);
+	}
+	if(renamed)
+	{
+		reply(moveId);
+		return;
 	}
 	int error = HelperThread::startDetached(
 	    [this, from = std::string(source), to = std::string(destination), moveId, doCopy] { moveWorkBlock(this, from, to, moveId, doCopy); });
@@ -152,17 +163,22 @@ void RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 	int32_t resultCode = HelperProtocol::kMoveFailed;
 	if(done)
 	{
-		// An item with another name elsewhere (a hard link) keeps its mode: changing it would
-		// change that other file too.
-		HelperFileResult permissions = HelperFileManager::setPosixPermissions(destination, kMovedFileMode);
-		if(permissions.code == EMLINK)
-			HelperLog::log("setAttributes skipped: '%s' has more than one link and keeps its mode",
-			               HelperLog::escaped(destination).c_str());
-		else if(!permissions.ok())
-			HelperLog::log("setAttributes Error: %s", permissions.description.c_str());
+		setMovedItemMode(destination);
 		resultCode = HelperProtocol::kMoveDone;
 	}
 	object->setMoveResult(moveId, resultCode);
+}
+
+void RodaridInstallerHelperObject::setMovedItemMode(const std::string& destination)
+{
+	// An item with another name elsewhere (a hard link) keeps its mode: changing it would
+	// change that other file too.
+	HelperFileResult permissions = HelperFileManager::setPosixPermissions(destination, kMovedFileMode);
+	if(permissions.code == EMLINK)
+		HelperLog::log("setAttributes skipped: '%s' has more than one link and keeps its mode",
+		               HelperLog::escaped(destination).c_str());
+	else if(!permissions.ok())
+		HelperLog::log("setAttributes Error: %s", permissions.description.c_str());
 }
 
 void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultCode)

@@ -71,6 +71,7 @@ public:
 	std::string clientRecordFile;
 
 private:
+	static void setMovedItemMode(const std::string& destination);
 	static void moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId, bool doCopy);
 
 	std::vector<std::pair<int64_t, int32_t>> moveResults;

@@ -62,12 +62,18 @@ std::string logTimeStamp()
 int openLogFile(const std::string& path, bool& created)
 {
 	const int common = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-	created = true;
-	int fd = ::open(path.c_str(), common | O_CREAT | O_EXCL, 0666);
-	if(fd < 0 && errno == EEXIST)
+	// The log is nearly always there already: it is opened first, and made only when missing.
+	created = false;
+	int fd = ::open(path.c_str(), common);
+	if(fd < 0 && errno == ENOENT)
 	{
-		created = false;
-		fd = ::open(path.c_str(), common);
+		created = true;
+		fd = ::open(path.c_str(), common | O_CREAT | O_EXCL, 0666);
+		if(fd < 0 && errno == EEXIST)
+		{
+			created = false;
+			fd = ::open(path.c_str(), common);
+		}
 	}
 	if(fd < 0)
 		return -1;

@@ -20,13 +20,13 @@ namespace {
 // A "pending" that comes back sooner than this was not held by the helper.
 constexpr std::chrono::milliseconds kOldHelperPollAnswer{50};
 
-// One call over the thread's session when it has one, else over a connection of its own.
+// One call over the thread's session when it has one, else over a session of its own.
 HelperConnection::Status callHelperStatus(const HelperRequest& request, HelperReply& reply)
 {
 	if(HelperSession* session = HelperSession::current())
 		return session->call(request, reply);
-	HelperConnection connection;
-	return connection.call(request, reply);
+	HelperSession session;
+	return session.call(request, reply);
 }
 
 // False when no answer came.

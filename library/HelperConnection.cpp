@@ -113,8 +113,10 @@ bool HelperConnection::sendAll(const std::string& bytes, Clock::time_point deadl
 			continue;
 		if(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitForDescriptor(fd, POLLOUT, deadline))
 			continue;
+		peerClosed = n < 0 && (errno == EPIPE || errno == ECONNRESET);
 		return false;
 	}
+	requestSent = true;
 	return true;
 }
 
@@ -142,11 +144,15 @@ bool HelperConnection::receive(HelperReply& reply, HelperMethod method, Clock::t
 		ssize_t n = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
 		if(n > 0)
 		{
+			replyStarted = true;
 			reader.append(buffer, static_cast<size_t>(n));
 			continue;
 		}
-		if(n == 0)
+		if(n == 0 || errno == ECONNRESET)
+		{
+			peerClosed = true;
 			return false;
+		}
 		if(errno == EINTR)
 			continue;
 		if(errno != EAGAIN && errno != EWOULDBLOCK)
@@ -175,6 +181,9 @@ HelperConnection::Status HelperConnection::call(const HelperRequest& request, He
 {
 	if(failed)
 		return Status::kNoAnswer;
+	peerClosed = false;
+	replyStarted = false;
+	requestSent = false;
 	Clock::time_point deadline = Clock::now() + kTimeout;
 	std::string payload;
 	if(!request.encode(payload) || !HelperFrameReader::isAcceptableLength(payload.size()))

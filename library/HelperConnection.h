@@ -33,6 +33,13 @@ public:
 
 	// Sends the request and waits for its reply. A connection that failed once stays failed.
 	Status call(const HelperRequest& request, HelperReply& reply);
+	// After a call that got no answer: whether the helper closed the connection before a byte of
+	// the reply came (it ended, or closed an idle connection as the request went out). Then the
+	// request was either never carried out or carried out whole; a deadline or a bad reply is
+	// not such a close.
+	bool closedBeforeReply() const { return peerClosed && !replyStarted; }
+	// Whether the request's frame was not wholly sent: the helper cannot have acted on it.
+	bool requestUnsent() const { return !requestSent; }
 	// Whether another call may go over this connection: none failed, and the helper has not
 	// closed it since its last reply (its idle time passed, or it ended). Never sends anything.
 	bool isReusable() const;
@@ -52,6 +59,10 @@ private:
 
 	int fd = -1;
 	bool failed = false;
+	// What the last call saw, for the caller that decides whether to ask again.
+	bool peerClosed = false;
+	bool replyStarted = false;
+	bool requestSent = false;
 };
 
 } // namespace Quillmark::WQD

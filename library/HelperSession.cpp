@@ -23,18 +23,45 @@ HelperSession* HelperSession::current()
 	return currentHelperSession;
 }
 
+bool HelperSession::isSafeToRepeat(HelperMethod method)
+{
+	switch(method)
+	{
+		case HelperMethod::getVersion:
+		case HelperMethod::createFolder:
+		case HelperMethod::getMoveResult:
+		case HelperMethod::writeInstallTimesFile:
+		// A second link where the first was made fails: it cannot replace anything.
+		case HelperMethod::createLink:
+			return true;
+		case HelperMethod::moveRodaridFile:
+		case HelperMethod::deleteRodaridFile:
+		case HelperMethod::doQuit:
+			return false;
+	}
+	return false;
+}
+
 HelperConnection::Status HelperSession::call(const HelperRequest& request, HelperReply& reply)
 {
-	auto now = std::chrono::steady_clock::now();
-	if(connection && (!connection->isReusable() || now - lastUse > kReuseLimit))
-		connection.reset();
-	if(!connection)
+	HelperConnection::Status status = HelperConnection::Status::kNoAnswer;
+	for(int attempt = 0; attempt < 2; attempt++)
 	{
-		connection = std::make_unique<HelperConnection>();
-		opened++;
+		auto now = std::chrono::steady_clock::now();
+		if(connection && (!connection->isReusable() || now - lastUse > kReuseLimit))
+			connection.reset();
+		if(!connection)
+		{
+			connection = std::make_unique<HelperConnection>();
+			opened++;
+		}
+		sent++;
+		status = connection->call(request, reply);
+		lastUse = std::chrono::steady_clock::now();
+		if(status != HelperConnection::Status::kNoAnswer || !connection->closedBeforeReply() ||
+		   !(connection->requestUnsent() || isSafeToRepeat(request.method)))
+			break;
 	}
-	HelperConnection::Status status = connection->call(request, reply);
-	lastUse = std::chrono::steady_clock::now();
 	return status;
 }
 

@@ -5,8 +5,12 @@
 // unchanged: it runs for each connection.
 //
 // A connection the helper closed between two calls (its idle time passed, it was restarted) is
-// replaced by a new one before the next call is sent; a call that gets no answer fails as
-// before, and the next call opens a new connection. No request is ever sent twice.
+// replaced by a new one before the next call is sent. The helper can also end just as a call
+// goes out: when it closed the connection before a byte of the reply came, the call is sent
+// once more on a new connection, if the helper cannot have acted on it (its request was not
+// wholly sent) or acting twice does no harm (asking, making a folder or a link, reading a move's
+// result, writing the same text). A move or a deletion is never sent twice; a call that then
+// still gets no answer fails as before, and the next call opens a new connection.
 
 #include "library/HelperConnection.h"
 
@@ -30,8 +34,12 @@ public:
 
 	HelperConnection::Status call(const HelperRequest& request, HelperReply& reply);
 
-	// How many connections the session has opened so far.
+	// How many connections the session has opened so far, and how many requests it has sent.
 	int connectionsOpened() const { return opened; }
+	int requestsSent() const { return sent; }
+
+	// Whether a request whose answer was cut off may be sent again without harm.
+	static bool isSafeToRepeat(HelperMethod method);
 
 	// A connection left unused this long is replaced before its next call rather than risk
 	// sending into the helper's close at the end of its idle time (30 s by default).
@@ -42,6 +50,7 @@ private:
 	std::chrono::steady_clock::time_point lastUse;
 	HelperSession* outer = nullptr;
 	int opened = 0;
+	int sent = 0;
 };
 
 } // namespace Quillmark::WQD

@@ -292,7 +292,15 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	if(locationTextsEqualIgnoringCase(container.getFileLocation().toString(), destination.toString()) &&
 	   somethingAt(destinationText))
 	{
-		log("ok. Already in place.", 0);
+		// A move whose link could not be made (the helper ended right after moving the file)
+		// is mended here: the file is in place, so only its registration is made again.
+		if(container.getLinkLocations().empty())
+		{
+			log("ok. Already in place; registering it again.", 0);
+			registerAt(container, destinationText);
+		}
+		else
+			log("ok. Already in place.", 0);
 		return true;
 	}
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <string_view>
+#include <unistd.h>
 
 namespace Quillmark::WQD {
 
@@ -29,6 +30,14 @@ bool containsIgnoringCase(std::string_view text, std::string_view part)
 	auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
 	return std::search(text.begin(), text.end(), part.begin(), part.end(),
 	                   [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
+}
+
+// Whether the entry is a link whose target text is the container's path.
+bool isLinkToContainer(const std::string& link, const std::string& container)
+{
+	std::string target(container.size() + 1, '\0');
+	ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+	return !container.empty() && length == static_cast<ssize_t>(container.size()) && target.compare(0, container.size(), container) == 0;
 }
 
 // The local "Rodarid" folder, which every registration folder must lie below.
@@ -171,8 +180,9 @@ bool createKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* faile
 		Host::ItemKind present = Host::itemKind(linkText.c_str(), false);
 		if(present == Host::ItemKind::kLink)
 			removeFile(linkLocation);
+		// A link the helper made before its answer was cut off is the registration asked for.
 		if((present == Host::ItemKind::kLink || present == Host::ItemKind::kNone) &&
-		   helperCreateLink(*info.path, FNPath(linkText, FPath::kFile)))
+		   (helperCreateLink(*info.path, FNPath(linkText, FPath::kFile)) || isLinkToContainer(linkText, containerText)))
 		{
 			log("  create link ok : " + linkText + " -> " + containerText, 0);
 			return true;

@@ -1,6 +1,7 @@
 #include "gui/app/UBaseView.h"
 
 #include "gui/skin/IController.h"
+#include "gui/window/UWindow.h"
 
 namespace Quillmark {
 
@@ -76,6 +77,15 @@ bool UBaseView::isCollapsible() const
 		return false;
 	const Rect& frame = getChild(0)->getFrameRect();
 	return frame.left == 0 && frame.top == 0;
+}
+
+UWindow* UBaseView::getOwnWindow() const
+{
+	UView* parent = getParent();
+	if(!parent || parent->getParent() || parent->getChildCount() != 1)
+		return nullptr;
+	UWindow* window = parent->getWindow();
+	return static_cast<UView*>(window) == parent ? window : nullptr;
 }
 
 } // namespace Quillmark

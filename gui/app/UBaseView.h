@@ -76,8 +76,8 @@ public:
 	IController* getController() const override;
 	IController* getOwnController() const { return controller; }
 
-	// The own window when the view is the only content of a window; windows come later.
-	UWindow* getOwnWindow() const { return nullptr; }
+	// The own window when the view is the only content of a window, else null.
+	UWindow* getOwnWindow() const;
 
 	// A collapsible view without limits, scheme or window of its own and with exactly one child
 	// at (0, 0).

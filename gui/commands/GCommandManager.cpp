@@ -4,7 +4,7 @@
 #include "base/OneTimeProcedure.h"
 #include "components/Translator.h"
 #include "gui/commands/ICommandMenus.h"
-#include "gui/prefs/Preferences.h"
+#include "gui/preferences/PreferenceManager.h"
 #include "base/FMessenger.h"
 #include "base/UpdateHandler.h"
 #include "gui/IApplicationEventHook.h"
@@ -570,9 +570,9 @@ void GCommandManager::showKeyCommandsPreferences()
 	if(!manager)
 		return;
 	Preferences::Path path;
-	path.setCategory(GCommandManagerDetail::translated("Key Commands"))
-	    .setPage(GCommandManagerDetail::translated("Commands & Macros"));
-	manager->showPath(path);
+	// The tree files untranslated level texts and translates them for display.
+	path.setCategory(std::u16string_view(u"Key Commands")).setPage(std::u16string_view(u"Commands & Macros"));
+	manager->show(path);
 }
 
 // ---- records ----

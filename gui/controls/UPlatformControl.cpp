@@ -1,5 +1,6 @@
 #include "gui/controls/UPlatformControl.h"
 
+#include "base/CmString.h"
 #include "base/FMessage.h"
 #include "gui/values/StringListValue.h"
 #include "gui/app/UDesktop.h"
@@ -14,6 +15,8 @@
 
 namespace Quillmark {
 
+// Headers read after this file in a unity batch meet the directive below: the text class,
+// whose result face shares a name with the platform's, must be known before it.
 using namespace UI::Platform;
 
 // The plain control is what the registry makes for both names; the kinds cannot be made so.

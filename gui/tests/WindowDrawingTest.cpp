@@ -1,5 +1,6 @@
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
+#include "gui/appui/colors/AppScene.h"
 #include "ui/platform/DirtyRectList.h"
 
 #include <limits>
@@ -161,7 +162,7 @@ TEST_F(WindowDrawingTest, InvalidationsNeedAPlatformWindowAndTheExclusiveWindow)
 	controller->flush();
 
 	// The exclusive window is not held: closing it clears it.
-	other->close();
+	other->closeAndRelease();
 	EXPECT_EQ(UWindow::getExclusiveRedrawWindow(), nullptr);
 	shown->invalidRect(Rect(0, 0, 10, 10));
 	EXPECT_TRUE(platform->hasPendingDraw());
@@ -178,6 +179,22 @@ TEST_F(WindowDrawingTest, InvalidationsOutsideTheClientOrNotFiniteAreIgnored)
 		shown->invalidRect(rect);
 		EXPECT_FALSE(platform->hasPendingDraw());
 	}
+}
+
+TEST_F(WindowDrawingTest, RefreshedBackgroundsRepaintAnOpenWindow)
+{
+	IPtr<UScheme> scheme = owned(new UScheme);
+	scheme->resetToDefaults();
+	scheme->setColor(UScheme::kWindowBack, GTK::Color(0xFF336699u));
+	shown->setScheme(scheme);
+	shown->setBackgroundBrush(GTK::Brush(GTK::Color(0xFFFF0000u)));
+	HeadlessWindow* platform = openShown();
+	ASSERT_NE(platform, nullptr);
+	EXPECT_EQ(platform->pixelAt(5, 5), 0xFFFF0000u);
+	AppUI::Colors::refreshWindowBackgrounds();
+	EXPECT_TRUE(platform->hasPendingDraw());
+	controller->flush();
+	EXPECT_EQ(platform->pixelAt(5, 5), 0xFF336699u);
 }
 
 } // namespace

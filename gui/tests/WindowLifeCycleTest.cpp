@@ -4,7 +4,9 @@
 #include "WindowTestSupport.h"
 
 #include "gui/app/UController.h"
+#include "gui/app/UBaseView.h"
 #include "gui/app/UDesktop.h"
+#include "gui/values/Value.h"
 
 namespace Quillmark::WindowTesting {
 namespace {
@@ -432,6 +434,45 @@ TEST_F(WindowCoreTest, TheDesktopListsOpenWindowsFrontFirstAndPassesTheActiveRol
 	desktop->setModalBlockedWindow(first);
 	first->closeAndRelease();
 	EXPECT_EQ(desktop->getModalBlockedWindow(), nullptr);
+}
+
+TEST_F(WindowCoreTest, AWindowOpenedInANoActivateScopeLeavesTheKeyWindowAlone)
+{
+	IPtr<CountedWindow> first = makeWindow();
+	first->open();
+	ASSERT_TRUE(platformOf(*first)->isKey());
+	IPtr<CountedWindow> second = makeWindow();
+	{
+		UWindow::NoActivateOnShowScope scope(second);
+		second->open();
+	}
+	EXPECT_TRUE(platformOf(*second)->isVisible());
+	EXPECT_TRUE(platformOf(*first)->isKey());
+	EXPECT_FALSE(platformOf(*second)->isKey());
+	second->closeAndRelease();
+	first->closeAndRelease();
+}
+
+TEST_F(WindowCoreTest, WindowPropertiesNameTheTypeTheTemplateAndAskTheController)
+{
+	IPtr<CountedWindow> window = makeWindow();
+	auto property = [&window](const char8* name) {
+		IPtr<Binding::Value> value = window->getWindowProperty(name);
+		if(!value)
+			return std::string("null");
+		String text;
+		value->toString(text);
+		return std::string(text.text8());
+	};
+	EXPECT_EQ(property("windowType"), "document");
+	EXPECT_EQ(property("templateName"), "null");
+	EXPECT_EQ(property("other"), "null");
+	auto* base = new UBaseView(Rect(0, 0, 10, 10));
+	base->setTemplateName("Main");
+	window->addView(base);
+	EXPECT_EQ(property("templateName"), "Main");
+	EXPECT_EQ(base->getOwnWindow(), window.get());
+	EXPECT_EQ(window->getFixedValue(), 20);
 }
 
 } // namespace

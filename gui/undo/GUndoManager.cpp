@@ -132,8 +132,11 @@ GUndoManager::GUndoManager()
 : root(new GActionNode(nullptr, this)), current(root), shape(std::make_shared<uint64>(0))
 {
 	GUndoManagerDetail::registry().managers.push_back(this);
-	Preferences::addValueChangedListener(Preferences::undoBranchesPath(), this);
-	Preferences::addValueChangedListener(Preferences::maximumUndoStepsPath(), this);
+	if(Preferences::IManager* manager = Preferences::getManager())
+	{
+		manager->addValueChangedListener(Preferences::undoBranchesPath(), this);
+		manager->addValueChangedListener(Preferences::maximumUndoStepsPath(), this);
+	}
 }
 
 GUndoManager::~GUndoManager()
@@ -151,8 +154,11 @@ GUndoManager::~GUndoManager()
 	// Iterators still around hear that the tree is gone.
 	++*shape;
 	std::erase(registry.managers, this);
-	Preferences::removeValueChangedListener(Preferences::undoBranchesPath(), this);
-	Preferences::removeValueChangedListener(Preferences::maximumUndoStepsPath(), this);
+	if(Preferences::IManager* manager = Preferences::getManager())
+	{
+		manager->removeValueChangedListener(Preferences::undoBranchesPath(), this);
+		manager->removeValueChangedListener(Preferences::maximumUndoStepsPath(), this);
+	}
 }
 
 CmObject* GUndoManager::clone() const
@@ -785,26 +791,25 @@ bool GUndoManager::redoTo(CmObjectFilter* filter)
 
 // ---- preferences ----
 
-void GUndoManager::preferenceValueChanged(const String& pathKey, const Preferences::Value& value)
+void GUndoManager::preferenceValueChanged(std::u16string_view name, const Preferences::Value& value)
 {
-	if(pathKey.compare(Preferences::undoBranchesPath().getKey()) == 0)
+	if(name == Preferences::undoBranchesPath().getName())
 	{
-		if(const bool* on = std::get_if<bool>(&value))
+		if(const bool* on = value.getIf<bool>())
 			setBranchingEnabled(*on);
 		return;
 	}
-	if(pathKey.compare(Preferences::maximumUndoStepsPath().getKey()) != 0)
+	if(name != Preferences::maximumUndoStepsPath().getName())
 		return;
-	const int32* steps = std::get_if<int32>(&value);
+	const int32* steps = value.getIf<int32>();
 	if(!steps)
 		return;
-	if(Preferences::IManager* manager = Preferences::getManager())
-		if(auto record = manager->query(Preferences::maximumUndoStepsPath()))
-			if(const int32* fallback = std::get_if<int32>(&record->defaultValue); fallback && *fallback == *steps)
-			{
-				setUndoUnlimited();
-				return;
-			}
+	if(std::optional<Preferences::Value> fallback = Preferences::getDefaultValue(Preferences::maximumUndoStepsPath()))
+		if(const int32* initial = fallback->getIf<int32>(); initial && *initial == *steps)
+		{
+			setUndoUnlimited();
+			return;
+		}
 	setMaxUndoSteps(*steps);
 }
 

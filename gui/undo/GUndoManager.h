@@ -4,7 +4,7 @@
 // and adds macros, branches and bulk mode.
 
 #include "core/ListenerList.h"
-#include "gui/prefs/Preferences.h"
+#include "gui/preferences/PreferenceManager.h"
 #include "gui/undo/GAction.h"
 #include "gui/undo/GActionNode.h"
 
@@ -133,7 +133,7 @@ public:
 	bool redoTo(CmObjectFilter* filter) override;
 
 	// ---- preferences ----
-	void preferenceValueChanged(const String& pathKey, const Preferences::Value& value) override;
+	void preferenceValueChanged(std::u16string_view name, const Preferences::Value& value) override;
 
 	// Clears the tree-changed flag.
 	void updateDone(int32 message) override;

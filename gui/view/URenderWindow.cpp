@@ -8,6 +8,8 @@ bool URenderWindow::open()
 {
 	if(isOpen() && isAttached())
 		return true;
+	// Open but not yet attached counts as not opened: the view's open attaches the tree.
+	setFlag(kOpen, false);
 	UView::open();
 	invalidRect(getClientBounds());
 	return true;

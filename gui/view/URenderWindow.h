@@ -13,13 +13,16 @@ public:
 	SW_OBJECT_CLASS(URenderWindow, UWindow)
 	SW_CLASS_RECORD
 
+	// Open from the start like any view, as before windows opened only through `open`.
 	URenderWindow()
 	{
+		setFlag(kOpen, true);
 		keepDirtyList(true);
 		initMinimumSize({0, 0});
 	}
 	URenderWindow(const Rect& rect, uint32 style, const char16* title) : UWindow(rect, style, title)
 	{
+		setFlag(kOpen, true);
 		keepDirtyList(true);
 		// It renders views of any size; nobody resizes it by hand.
 		initMinimumSize({0, 0});

@@ -17,6 +17,7 @@
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "gui/app/UBaseView.h"
+#include "gui/values/StringValue.h"
 #include "gui/skin/IController.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
@@ -409,8 +410,7 @@ int32 UWindow::notify(FMessage* message)
 	}
 	if(message->nameEquals("redrawWindow"))
 	{
-		if(UI::Platform::IWindow* window = getPlatformWindow(); window && !hasWindowFlag(kCollectUpdates))
-			window->updateNow();
+		updateWindow();
 		return 1;
 	}
 	if(focusController)
@@ -549,13 +549,11 @@ bool UWindow::open()
 void UWindow::prepareOpen(OpenRecord& record)
 {
 	UView::open();
-	if(record.centerOnCreate)
-	{
-		if(UI::Platform::IWindow* window = getPlatformWindow())
-			window->center();
-	}
+	const auto* centerMark = find("centerOnCreate");
+	if(record.centerOnCreate || (centerMark && const_cast<FStringIDAttribute*>(centerMark)->getInt() == 1))
+		center();
 	else if(record.hasLocation)
-		moveFrameOrigin(record.location);
+		setPosition(record.location);
 	if(!controller)
 		return;
 	Rect frame = getFrameRect();
@@ -571,18 +569,7 @@ void UWindow::prepareOpen(OpenRecord& record)
 	message->getFloat("PosX", x);
 	message->getFloat("PosY", y);
 	if(std::fabs(x - sentX) > 2.220446049250313e-16 || std::fabs(y - sentY) > 2.220446049250313e-16)
-		moveFrameOrigin({UI::Platform::saturateToInt32(x), UI::Platform::saturateToInt32(y)});
-}
-
-void UWindow::moveFrameOrigin(const Point& where)
-{
-	Rect frame = getFrameRect();
-	int64 width = int64(frame.right) - frame.left;
-	int64 height = int64(frame.bottom) - frame.top;
-	Rect moved(where.x, where.y, int32(std::clamp<int64>(int64(where.x) + width, INT32_MIN, INT32_MAX)),
-	           int32(std::clamp<int64>(int64(where.y) + height, INT32_MIN, INT32_MAX)));
-	if(moved != frame)
-		setRect(moved, true);
+		setPosition({UI::Platform::saturateToInt32(x), UI::Platform::saturateToInt32(y)});
 }
 
 void UWindow::showPlatformWindow(const OpenRecord& record)
@@ -714,7 +701,8 @@ void UWindow::doClose()
 	for(IPtr<UWindow>& child : children)
 		if(!child->hasWindowFlag(kOpening) && !child->hasWindowFlag(kClosing))
 			child->closeAndRelease();
-	setWindowFlag(kCollectUpdates, true);
+	setCollectUpdates(true);
+	forgetExclusiveRedraw();
 	if(isAttached())
 		removed(nullptr);
 	setFlag(kOpen, false);
@@ -723,7 +711,7 @@ void UWindow::doClose()
 	forgetExclusiveRedraw();
 	destroyPlatformWindow();
 	dirtyRects.removeAll();
-	setWindowFlag(kCollectUpdates, false);
+	setCollectUpdates(false);
 }
 
 void UWindow::beforeClose()
@@ -1050,8 +1038,8 @@ void UWindow::setRenderScaleFactor(double factor)
 	if(!std::isfinite(factor) || factor <= 0 || std::fabs(factor - renderScale) <= 2.220446049250313e-16)
 		return;
 	IPtr<UWindow> keep(this);
-	bool collecting = hasWindowFlag(kCollectUpdates);
-	setWindowFlag(kCollectUpdates, true);
+	bool collecting = isCollectingUpdates();
+	setCollectUpdates(true);
 	double old = renderScale;
 	renderScale = factor;
 	tellRenderScalable(factor);
@@ -1060,7 +1048,82 @@ void UWindow::setRenderScaleFactor(double factor)
 		child->setRenderScaleFactor(factor);
 	if(UI::View* root = WindowCoreDetail::rootOf(this))
 		UI::WindowEvents::renderScaleChanged(*root, old, factor);
-	setWindowFlag(kCollectUpdates, collecting);
+	setCollectUpdates(collecting);
 }
 
+
+// ---- platform faces ----
+
+bool UWindow::isModeless() const
+{
+	UI::Platform::IWindow* window = getPlatformWindow();
+	return window && window->getModalState() == 0;
+}
+
+bool UWindow::isModal() const
+{
+	UI::Platform::IWindow* window = getPlatformWindow();
+	return window && window->getModalState() == 1;
+}
+
+void UWindow::setDocumentModified(bool modified)
+{
+	UI::Platform::IWindow* window = getPlatformWindow();
+	void* face = nullptr;
+	if(window && window->queryInterface(UI::Platform::IWindowAddOns::iid, &face) == ResultOk && face)
+	{
+		static_cast<UI::Platform::IWindowAddOns*>(face)->setDocumentEdited(modified);
+		static_cast<UI::Platform::IWindowAddOns*>(face)->release();
+	}
+}
+
+void UWindow::setRepresentedFile(const char16* path)
+{
+	UI::Platform::IWindow* window = getPlatformWindow();
+	void* face = nullptr;
+	if(window && window->queryInterface(UI::Platform::IWindowAddOns::iid, &face) == ResultOk && face)
+	{
+		static_cast<UI::Platform::IWindowAddOns*>(face)->setRepresentedFile(path ? path : u"");
+		static_cast<UI::Platform::IWindowAddOns*>(face)->release();
+	}
+}
+
+IPtr<Binding::Value> UWindow::getWindowProperty(const char8* name) const
+{
+	if(!name)
+		return {};
+	std::string key(name);
+	if(key == "windowType")
+	{
+		static const char16* const kTypeTexts[] = {u"document", u"floating", u"modal", u"popup", u"full",
+		                                           nullptr,     u"overlay",  u"child"};
+		int32 type = getWindowType();
+		if(type < 0 || type > 7 || !kTypeTexts[type])
+			return {};
+		return owned(static_cast<Binding::Value*>(new Binding::StringValue(kTypeTexts[type])));
+	}
+	if(key == "templateName")
+	{
+		UBaseView* base = getContentBaseView();
+		if(!base || base->getTemplateName().empty())
+			return {};
+		String text;
+		text.assign(base->getTemplateName().c_str());
+		return owned(static_cast<Binding::Value*>(new Binding::StringValue(text.text16())));
+	}
+	IController* own = getController();
+	return IPtr<Binding::Value>(own ? own->getValue(name) : nullptr);
+}
+
+UWindow::NoActivateOnShowScope::NoActivateOnShowScope(UWindow* window) : window(window)
+{
+	if(window)
+		window->setInt("noActivateOnShow", 1);
+}
+
+UWindow::NoActivateOnShowScope::~NoActivateOnShowScope()
+{
+	if(window)
+		window->setInt("noActivateOnShow", 0);
+}
 } // namespace Quillmark

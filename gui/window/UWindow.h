@@ -43,6 +43,9 @@ class IController;
 class FMessage;
 class UBaseView;
 class UWindowResizeAnimation;
+namespace Binding {
+class Value;
+}
 class UOverlayView;
 
 class UWindow : public UView
@@ -163,7 +166,7 @@ public:
 	// While set, position and size changes stay in the view and reach the platform window as
 	// one frame when collecting ends.
 	void setCollectUpdates(bool on);
-	bool isCollectingUpdates() const { return geometry.collectUpdates; }
+	bool isCollectingUpdates() const { return hasWindowFlag(kCollectUpdates); }
 	class CollectUpdatesGuard
 	{
 	public:
@@ -216,9 +219,9 @@ public:
 	virtual void didDraw() {}
 	// A remembered view that covers the area draws instead of the tree.
 	int32 draw(const Rect& updateRect) override;
-	bool hasBeenDrawn() const { return geometry.drawn; }
+	bool hasBeenDrawn() const { return hasWindowFlag(kDrawn); }
 	// Set for the duration of open; invalidations are ignored meanwhile.
-	bool isOpening() const { return geometry.opening; }
+	bool isOpening() const { return hasWindowFlag(kOpening); }
 	// The window is dragged by a mouse-down on its content; it is not kept on screen then.
 	bool isMovingByMouse() const { return hasWindowFlag(kMovingByMouse); }
 	bool isDrawingNow() const { return geometry.drawingNow; }
@@ -285,7 +288,6 @@ protected:
 	void initMinimumSize(const Point& size) { geometry.minimumSize = size; }
 
 public:
-
 	// ==== life cycle, style, controllers, owned windows, state and messages ====
 	// Run-time state bits of the window (getWindowFlags).
 	enum WindowFlags : uint32
@@ -437,6 +439,34 @@ public:
 	{
 		return static_cast<FUnknown*>(static_cast<IDependent*>(const_cast<UWindow*>(this)));
 	}
+
+	// ---- platform faces ----
+	// Modal state 0 of the platform window: a blocking modal loop runs.
+	bool isModeless() const;
+	// Modal state 1: in a modal session.
+	bool isModal() const;
+	// Only told to the platform window's add-on face; nothing without one.
+	void setDocumentModified(bool modified);
+	// The native path of the shown file; null clears it.
+	void setRepresentedFile(const char16* path);
+	virtual int32 getFixedValue() const { return 20; }
+	// "windowType": the type text ("document", "floating", "modal", "popup", "full", "overlay",
+	// "child"; none for the desktop); "templateName": the content view's template; any other
+	// name: the controller's value of that name. Null when there is none.
+	IPtr<Binding::Value> getWindowProperty(const char8* name) const;
+
+	// Opens a window without taking the focus from the current one while it lives.
+	class NoActivateOnShowScope
+	{
+	public:
+		explicit NoActivateOnShowScope(UWindow* window);
+		~NoActivateOnShowScope();
+		NoActivateOnShowScope(const NoActivateOnShowScope&) = delete;
+		NoActivateOnShowScope& operator=(const NoActivateOnShowScope&) = delete;
+
+	private:
+		IPtr<UWindow> window;
+	};
 
 	// ---- open ----
 	// What the first open takes from the stored defaults.
@@ -612,14 +642,11 @@ private:
 	{
 		Point minimumSize{80, 20};
 		Point maximumSize{2147483647, 2147483647};
-		bool collectUpdates = false;
 		bool collectStored = false;
 		Point collectPosition;
 		Point collectClientSize;
-		bool drawn = false;
 		bool drawingNow = false;
 		bool keepsDirtyList = false;
-		bool opening = false;
 		Geometry::Rect dirtyBounds;
 	};
 	GeometryState geometry;
@@ -684,8 +711,6 @@ private:
 	void applyWindowState(int32 code);
 	void dropSelfReference();
 	void tellRenderScalable(double factor);
-	// Moves the view's frame (saturating at the int32 range).
-	void moveFrameOrigin(const Point& where);
 
 	uint32 windowFlags = 0;
 	IPtr<IController> controller;

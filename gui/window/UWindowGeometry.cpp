@@ -139,7 +139,7 @@ void UWindow::setPosition(const Point& where)
 	if(!getPlatformWindow())
 		FStrIDAttributeList::remove("centerOnCreate");
 	Point point = where;
-	if(geometry.collectUpdates)
+	if(isCollectingUpdates())
 	{
 		setFrameOrigin(point);
 		return;
@@ -165,7 +165,7 @@ void UWindow::setSize(const Point& size)
 	Point current = getClientSize();
 	if(clamped == current)
 		return;
-	if(UI::Platform::IWindow* window = getPlatformWindow(); window && !geometry.collectUpdates)
+	if(UI::Platform::IWindow* window = getPlatformWindow(); window && !isCollectingUpdates())
 	{
 		Point origin = getPosition();
 		window->setFrame(double(origin.x), double(origin.y), double(clamped.x), double(clamped.y));
@@ -439,8 +439,8 @@ bool UWindow::moveToMonitor(int32 index)
 
 void UWindow::setCollectUpdates(bool on)
 {
-	bool was = geometry.collectUpdates;
-	geometry.collectUpdates = on;
+	bool was = isCollectingUpdates();
+	setWindowFlag(kCollectUpdates, on);
 	if(on)
 	{
 		if(!was)
@@ -609,7 +609,7 @@ void UWindow::invalidateWindowRect(const Geometry::Rect& rect)
 
 void UWindow::updateWindow()
 {
-	if(geometry.collectUpdates)
+	if(isCollectingUpdates())
 		return;
 	if(UI::Platform::IWindow* window = getPlatformWindow())
 		window->updateNow();
@@ -654,7 +654,7 @@ bool UWindow::drawWindow(Graphics::IDrawDevice* device, const Graphics::IDirtyRe
 	if(!device || !isOpen())
 		return false;
 	IPtr<UWindow> keep(this);
-	geometry.drawn = true;
+	setWindowFlag(kDrawn, true);
 	geometry.drawingNow = true;
 	std::vector<Geometry::Rect> rects;
 	rects.reserve(dirty.getCount());

@@ -110,14 +110,22 @@ TEST_F(HelperConnections, AThreadThatCannotBeMadeRefusesOnlyItsConnection)
 	EXPECT_NE(helperLogWith("] connection closed: no thread to serve it").find("no thread to serve it: Resource temporarily unavailable"),
 	          std::string::npos)
 	    << helperLog();
-	// Once the held connection ends, its thread's place serves the next caller; a move that
-	// cannot have a thread of its own fails, and the source stays where it was.
+	// Once the held connection ends, its thread's place serves the next caller; a copy (which,
+	// unlike a rename within one file system, runs on a thread of its own) that cannot have its
+	// thread fails, and the source stays as it was.
 	EXPECT_EQ(holding.finish(), 0);
 	std::string source = root + "/stays.kpxsound";
 	writeFile(source, "content");
-	std::string moved = run({"move", source, root + "/moved.kpxsound", "move", "poll"}).output;
+	std::string moved = run({"move", source, root + "/moved.kpxsound", "copy", "poll"}).output;
 	EXPECT_NE(moved.find("results 2\nagain 2\n"), std::string::npos) << moved;
 	EXPECT_EQ(readFile(source), "content");
+	struct stat info;
+	EXPECT_NE(::lstat((root + "/moved.kpxsound").c_str(), &info), 0);
+	// A move within one file system needs no thread: it is done by the first poll.
+	moved = run({"move", source, root + "/moved.kpxsound", "move", "poll"}).output;
+	EXPECT_NE(moved.find("results 1\nagain 2\n"), std::string::npos) << moved;
+	EXPECT_EQ(readFile(root + "/moved.kpxsound"), "content");
+	EXPECT_NE(::lstat(source.c_str(), &info), 0);
 	std::string line = "] cannot start the move of '" + source + "': Resource temporarily unavailable\n";
 	EXPECT_NE(helperLogWith(line).find(line), std::string::npos) << helperLog();
 	EXPECT_EQ(run({"version"}).output, "version 1 12\n");

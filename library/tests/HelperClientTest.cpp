@@ -3,12 +3,15 @@
 
 #include "files/FNPath.h"
 #include "helper/protocol/HelperProtocol.h"
+#include "library/HelperSession.h"
 #include "library/PrivilegedHelper.h"
 #include "LibraryTestSupport.h"
 
 #include <chrono>
 #include <csignal>
 #include <future>
+#include <map>
+#include <mutex>
 #include <sys/resource.h>
 
 using namespace Quillmark;
@@ -77,10 +80,11 @@ TEST_F(HelperClientTest, AMoveTheHelperRefusesEndsAfterTheFirstPoll)
 {
 	std::string source = root + "/plain.txt";
 	writeFile(source, "text");
-	double seconds = secondsOf([&] {
-		EXPECT_FALSE(WQD::helperMoveFile(helperTestPath(source), helperTestPath(root + "/moved.txt"), false));
-	});
-	EXPECT_LT(seconds, 2.0);
+	WQD::HelperSession session;
+	EXPECT_FALSE(WQD::helperMoveFile(helperTestPath(source), helperTestPath(root + "/moved.txt"), false));
+	// The move and one poll, which the helper answers "failed" for the id it never gave.
+	EXPECT_EQ(session.requestsSent(), 2);
+	EXPECT_EQ(session.connectionsOpened(), 1);
 	EXPECT_EQ(readFile(source), "text");
 }
 
@@ -162,6 +166,68 @@ TEST_F(HelperClientStandInTest, AHelperThatNeverAnswersGivesTheNoAnswerValuesAft
 	EXPECT_GE(seconds, deadline - 0.5);
 	EXPECT_LT(seconds, deadline + 2.0);
 	EXPECT_EQ(silent.connections(), 4);
+}
+
+TEST_F(HelperClientStandInTest, ACallCutOffBeforeItsReplyIsSentAgainOnlyWhenThatIsHarmless)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "the client speaks only to root's socket";
+	// The stand-in closes the connection instead of answering the first request of each kind
+	// (or of every one), as a helper that ends just then does.
+	std::mutex lock;
+	std::map<HelperMethod, int> seen;
+	bool closeAll = false;
+	StandInHelper helper([&](const HelperRequest& request, HelperReply& reply) {
+		std::lock_guard<std::mutex> guard(lock);
+		if(seen[request.method]++ == 0 || closeAll)
+			return false;
+		reply.method = request.method;
+		reply.success = true;
+		reply.value = HelperProtocol::kMoveDone;
+		reply.moveId = 9;
+		return true;
+	});
+	helper.closeUnanswered();
+	ASSERT_TRUE(helper.listening());
+	std::string container = root + "/x.kpxsound";
+	writeFile(container, "x");
+	struct Case
+	{
+		const char* name;
+		std::function<bool()> call;
+		bool repeated;
+	};
+	const Case cases[] = {
+	    {"version", [] { int32 major = -1, minor = -1; WQD::getHelperVersion(major, minor); return major != -1; }, true},
+	    {"folder", [&] { return WQD::helperCreateFolder(helperTestPath(root + "/f")); }, true},
+	    {"link", [&] { return WQD::helperCreateLink(helperTestPath(container), helperTestPath(root + "/l.kpxsound")); }, true},
+	    {"install times", [] { return WQD::helperWriteInstallTimes("key 1\n"); }, true},
+	    {"deletion", [&] { return WQD::helperDeleteFile(helperTestPath(container), false); }, false},
+	    {"move", [&] { return WQD::helperMoveFile(helperTestPath(container), helperTestPath(root + "/y.kpxsound"), false); }, false},
+	};
+	for(const Case& each : cases)
+	{
+		SCOPED_TRACE(each.name);
+		WQD::HelperSession session;
+		EXPECT_EQ(each.call(), each.repeated);
+		EXPECT_EQ(session.requestsSent(), each.repeated ? 2 : 1);
+		EXPECT_EQ(session.connectionsOpened(), session.requestsSent());
+	}
+	// The move's poll is the one call of a move that goes again; its start never does.
+	{
+		WQD::HelperSession session;
+		EXPECT_TRUE(WQD::helperMoveFile(helperTestPath(container), helperTestPath(root + "/y.kpxsound"), false));
+		EXPECT_EQ(session.requestsSent(), 3);
+		EXPECT_EQ(session.connectionsOpened(), 2);
+	}
+	// Once again only: a helper that keeps closing fails the call as before.
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		closeAll = true;
+	}
+	WQD::HelperSession session;
+	EXPECT_FALSE(WQD::helperCreateFolder(helperTestPath(root + "/f")));
+	EXPECT_EQ(session.requestsSent(), 2);
 }
 
 TEST_F(HelperClientStandInTest, WhatCannotBeSentIsRefusedBeforeAnyConnection)

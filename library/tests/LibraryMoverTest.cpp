@@ -723,7 +723,7 @@ protected:
 		ASSERT_NE(mover, nullptr);
 		EXPECT_EQ(mover->getErrorText(), "");
 		for(const auto& [name, container] : containers)
-			EXPECT_EQ(container->getFileLocation().getFilePath(), destination + "/" + name);
+			expectRegisteredAt(container, destination + "/" + name);
 		expectEachWholeInOnePlace(containers, bytes, destination, copy);
 		EXPECT_EQ(countEntries(destination), containers.size()) << "a temporary copy was left behind";
 	}
@@ -738,11 +738,7 @@ protected:
 			SCOPED_TRACE(name);
 			std::string source = root + "/disk/strings/" + name;
 			std::string at = container->getFileLocation().getFilePath();
-			// A helper killed just after a finished move fails the next call (the link), which
-			// the mover logs and accepts: every link recorded must lead to the file.
-			if(!container->getLinkLocations().empty())
-				expectRegisteredAt(container, at);
-			EXPECT_TRUE(existsAt(at)) << at;
+			expectRegisteredAt(container, at);
 			EXPECT_TRUE(readFile(at) == bytes.at(name));
 			if(existsAt(destination + "/" + name))
 				EXPECT_TRUE(readFile(destination + "/" + name) == bytes.at(name)) << "half-written";

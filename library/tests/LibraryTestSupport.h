@@ -238,6 +238,9 @@ public:
 	int connections() const { return accepted.load(); }
 	// How many connections were closed for their idle time.
 	int closedWhenIdle() const { return closedIdle.load(); }
+	// A request the answer turns down closes its connection at once, as a helper that ends does,
+	// instead of being left without a reply.
+	void closeUnanswered() { closeOnRefusal = true; }
 
 private:
 	void serve()
@@ -261,10 +264,11 @@ private:
 				reply.encode(payload);
 				HelperFrameReader::writeFrame(fd, payload);
 			}
-			if(status == HelperFrameReader::kBadFrame && errno == ETIMEDOUT)
+			if((status == HelperFrameReader::kBadFrame && errno == ETIMEDOUT) || (status == HelperFrameReader::kFrame && closeOnRefusal))
 			{
 				::close(fd);
-				closedIdle++;
+				if(status != HelperFrameReader::kFrame)
+					closedIdle++;
 				continue;
 			}
 			held.push_back(fd);
@@ -274,6 +278,7 @@ private:
 	Answer answer;
 	int idleMilliseconds = -1;
 	std::atomic<int> closedIdle{0};
+	std::atomic<bool> closeOnRefusal{false};
 	int listener = -1;
 	std::atomic<bool> stopping{false};
 	std::atomic<int> accepted{0};

@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessDialogs.h"
 
+#include "files/IBStream.h"
 #include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"
 
@@ -131,6 +132,13 @@ tresult HeadlessDialogs::runPathBrowser(const PathBrowserConfiguration* configur
 	for(int32 i = 0; i < 6; ++i)
 		record.options[i] = configuration->options[i];
 	IPtr<IPathBrowserCallback> callback(configuration->callback);
+	if(IBStream* settings = configuration->settings)
+	{
+		uint8 chunk[256];
+		int32 got = 0;
+		while(settings->read(chunk, int32(sizeof(chunk)), &got) == 0 && got > 0)
+			record.settingsRead.insert(record.settingsRead.end(), chunk, chunk + got);
+	}
 
 	announceModalPhase(true);
 	PathBrowserAnswer answer;
@@ -141,13 +149,27 @@ tresult HeadlessDialogs::runPathBrowser(const PathBrowserConfiguration* configur
 		pathBrowserAnswers.pop_front();
 		answer = function(record);
 	}
+	if(answer.resultCode != 0)
+	{
+		pathBrowsers.push_back(record);
+		announceModalPhase(false);
+		return answer.resultCode;
+	}
 	if(callback)
 	{
 		for(const std::u16string& folder : answer.folders)
 			callback->onFolderChanged(folder.c_str(), uint32(folder.size()));
 		for(const std::u16string& selection : answer.selections)
 			callback->onSelectionChanged(selection.c_str(), uint32(selection.size()));
+		for(int32 choice : answer.fileTypeChoices)
+		{
+			FileTypeEntry entry;
+			if(configuration->fileTypes && configuration->fileTypes->getEntry(choice, entry) == ResultOk)
+				callback->onFileTypeChanged(entry);
+		}
 	}
+	if(configuration->settings && !answer.settingsWritten.empty())
+		configuration->settings->write(answer.settingsWritten.data(), int32(answer.settingsWritten.size()), nullptr);
 	record.ok = answer.ok;
 	if(answer.ok && result->paths)
 		for(const std::u16string& path : answer.paths)

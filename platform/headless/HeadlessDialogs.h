@@ -50,6 +50,8 @@ struct PathBrowserRecord
 	bool hasAccessoryView = false;
 	uint8 options[6] = {};
 	bool ok = false;
+	// Everything the settings stream had to read.
+	std::vector<uint8> settingsRead;
 };
 
 struct PathBrowserAnswer
@@ -61,6 +63,13 @@ struct PathBrowserAnswer
 	// Reported to the callback, in order, before the end.
 	std::vector<std::u16string> selections;
 	std::vector<std::u16string> folders;
+	// Filters the user picked, by index into the configuration's file types, reported after
+	// the folders and selections.
+	std::vector<int32> fileTypeChoices;
+	// Written to the settings stream before the end.
+	std::vector<uint8> settingsWritten;
+	// What the run answers; anything but 0 is a failed run that reports nothing.
+	tresult resultCode = 0;
 };
 
 class HeadlessDialogs : public Alert::IDialog

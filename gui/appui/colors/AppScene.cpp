@@ -2,6 +2,7 @@
 
 #include "base/OneTimeProcedure.h"
 #include "components/TranslatedString.h"
+#include "gui/app/UDesktop.h"
 #include "gui/appui/colors/Algorithm.h"
 #include "gui/appui/colors/PlatformTheme.h"
 #include "gui/appui/colors/SceneUpdates.h"
@@ -48,11 +49,14 @@ const TranslatedString& systemText()
 	return text;
 }
 
-// The desktop's windows. The desktop keeps no list of its windows yet, so the walk finds none
-// until it does.
+// The desktop's windows, each held for the walk.
 std::vector<IPtr<UWindow>> desktopWindows()
 {
-	return {};
+	UDesktop* desktop = UDesktop::getInstance();
+	if(!desktop)
+		return {};
+	const std::vector<UWindow*>& order = desktop->getWindowOrder();
+	return std::vector<IPtr<UWindow>>(order.begin(), order.end());
 }
 
 bool startAppScene()

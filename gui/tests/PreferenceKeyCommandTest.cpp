@@ -1,0 +1,147 @@
+#include "gui/preferences/KeyCommandHandler.h"
+
+#include "base/FMessage.h"
+#include "gui/commands/GCommand.h"
+#include "gui/commands/GCommandManager.h"
+#include "gui/preferences/MouseWheelMode.h"
+#include "gui/tests/PreferenceTestSupport.h"
+#include "gui/undo/GAction.h"
+#include "gui/views/Informer.h"
+
+namespace Quillmark::Preferences {
+
+namespace PreferenceKeyCommandTestDetail {
+
+// The command manager's message for an action, as its dispatch sends it to handlers.
+int32 send(KeyCommandHandler* handler, const char8* message, const char8* category, const char8* name)
+{
+	IPtr<GAction> action = owned(new GAction(category, name));
+	IPtr<FMessage> sent = owned(new FMessage(message));
+	sent->setObject(GAction::kActionAttribute, action, 0);
+	return handler->notify(sent);
+}
+
+std::string lastNotice()
+{
+	const auto& recorded = UI::Informer::getRecordedMessages();
+	if(recorded.empty())
+		return {};
+	String text = recorded.back().message.text;
+	return text.text8();
+}
+
+class PreferenceKeyCommands : public PreferenceManagerFixture
+{
+protected:
+	void SetUp() override
+	{
+		PreferenceManagerFixture::SetUp();
+		manager->enableKeyCommands(true);
+		handler = manager->getKeyCommandHandler();
+		UI::Informer::clearRecordedMessages();
+	}
+
+	KeyCommandHandler* handler = nullptr;
+};
+
+} // namespace PreferenceKeyCommandTestDetail
+
+using namespace PreferenceKeyCommandTestDetail;
+
+TEST_F(PreferenceKeyCommands, BoolCommandSwitchesAndTells)
+{
+	Path path = pathOf(u"View", u"Show Grid");
+	ASSERT_TRUE(manager->addPreference(Definition(Value(false)), path));
+	GCommand* command = GCommandManager::instance().findCommand("Preferences", "View - Show Grid");
+	ASSERT_NE(command, nullptr);
+	EXPECT_STREQ(command->getTitle().text8(), "View - Show Grid");
+
+	EXPECT_EQ(send(handler, "CanInterpret", "Preferences", "View - Show Grid"), 1);
+	EXPECT_EQ(manager->getValue(path), Value(false));
+	EXPECT_EQ(send(handler, "CanInterpret", "Preferences", "View - Unknown"), 0);
+	EXPECT_EQ(send(handler, "Interpret", "View", "View - Show Grid"), 0);
+
+	EXPECT_EQ(send(handler, "Interpret", "Preferences", "View - Show Grid"), 1);
+	EXPECT_EQ(manager->getValue(path), Value(true));
+	EXPECT_EQ(lastNotice(), "Activated: Show Grid");
+	EXPECT_EQ(send(handler, "Interpret", "Preferences", "View - Show Grid"), 1);
+	EXPECT_EQ(lastNotice(), "Deactivated: Show Grid");
+	EXPECT_EQ(UI::Informer::getRecordedMessages().back().message.placement & UI::Informer::Message::kFirstDocumentWindow,
+	          UI::Informer::Message::kFirstDocumentWindow);
+
+	// A bool command finding another kind changes nothing.
+	manager->findPreference(path);
+	IPtr<IPreferenceValueAccessor> accessor =
+	    queryPreferenceInterface<IPreferenceValueAccessor>(manager->findPreference(path));
+	accessor->setValue(Value(u"text"));
+	EXPECT_EQ(send(handler, "Interpret", "Preferences", "View - Show Grid"), 0);
+}
+
+TEST_F(PreferenceKeyCommands, NamesKindsAndTheFirstOwner)
+{
+	Definition first(Value(true));
+	first.keyCommandName = "Shared Command";
+	Definition second(Value(false));
+	second.keyCommandName = "Shared Command";
+	ASSERT_TRUE(manager->addPreference(first, pathOf(u"Kc", u"First")));
+	ASSERT_TRUE(manager->addPreference(second, pathOf(u"Kc", u"Second")));
+	IPreference* owner = handler->findPreference("Shared Command");
+	ASSERT_NE(owner, nullptr);
+	EXPECT_EQ(owner->getName(), u"First");
+
+	// Range preferences and preferences without a category are not offered.
+	Definition range(Value(int32(1)));
+	range.setRange(Value(int32(0)), Value(int32(5)));
+	ASSERT_TRUE(manager->addPreference(range, pathOf(u"Kc", u"Range")));
+	EXPECT_EQ(handler->findPreference("Kc - Range"), nullptr);
+	Path bare;
+	bare.setName(std::u16string_view(u"Bare"));
+	ASSERT_TRUE(manager->addPreference(Definition(Value(true)), bare));
+	EXPECT_EQ(GCommandManager::instance().findCommand("Preferences", " - Bare"), nullptr);
+}
+
+TEST_F(PreferenceKeyCommands, ListStepsAndWraps)
+{
+	Definition list(Value(int32(1)));
+	list.items = {u"Low", u"Mid", u"High"};
+	ASSERT_TRUE(manager->addPreference(list, pathOf(u"Kc", u"Level")));
+	EXPECT_EQ(send(handler, "Interpret", "Preferences", "Kc - Level"), 1);
+	EXPECT_EQ(manager->getValue(pathOf(u"Kc", u"Level")), Value(int32(2)));
+	EXPECT_EQ(lastNotice(), "Level: High");
+	EXPECT_EQ(send(handler, "Interpret", "Preferences", "Kc - Level"), 1);
+	EXPECT_EQ(manager->getValue(pathOf(u"Kc", u"Level")), Value(int32(0)));
+	EXPECT_EQ(lastNotice(), "Level: Low");
+}
+
+TEST_F(PreferenceKeyCommands, MouseWheelModeFollowsItsPreference)
+{
+	// Nothing registers the preference but this test, so the mode is still the start one.
+	EXPECT_EQ(MouseWheelMode::getMode(), 0);
+	EXPECT_FALSE(MouseWheelMode::isDisabled(true));
+	EXPECT_FALSE(MouseWheelMode::isDisabled(false));
+	MouseWheelMode::initializePreference();
+	Path path;
+	path.setCategory(std::u16string_view(u"Accessibility"))
+	    .setPage(std::u16string_view(u"Mouse & Zoom"))
+	    .setSection(std::u16string_view(u"Mouse Behavior"))
+	    .setName(std::u16string_view(u"Change Parameters via Mouse Wheel"));
+	auto range = manager->getRange(path);
+	ASSERT_TRUE(range);
+	EXPECT_EQ(range->second, Value(int32(2)));
+
+	ASSERT_TRUE(manager->setValue(path, Value(int32(1))));
+	EXPECT_TRUE(MouseWheelMode::isDisabled(true));
+	EXPECT_FALSE(MouseWheelMode::isDisabled(false));
+	ASSERT_TRUE(manager->setValue(path, Value(int32(2))));
+	EXPECT_TRUE(MouseWheelMode::isDisabled(false));
+
+	const char8* command = "Controls - Mouse Wheel Mode (Changing Parameters via Mouse Wheel)";
+	EXPECT_EQ(send(handler, "Interpret", "Preferences", command), 1);
+	EXPECT_EQ(MouseWheelMode::getMode(), 0);
+	EXPECT_EQ(lastNotice(), "Change Parameters via Mouse Wheel: Enable");
+	EXPECT_EQ(send(handler, "Interpret", "Preferences", command), 1);
+	EXPECT_EQ(MouseWheelMode::getMode(), 1);
+	manager->setValue(path, Value(int32(0)));
+}
+
+} // namespace Quillmark::Preferences
