@@ -13,6 +13,7 @@
 #include "ui/context/WindowContext.h"
 #include "ui/platform/IDirtyRectList.h"
 #include "ui/platform/IFactory.h"
+#include "ui/platform/IWindowPeer.h"
 #include "ui/platform/PlatformServices.h"
 
 #include <algorithm>
