@@ -32,7 +32,7 @@ ArchiveFileStream* ArchiveFileStream::open(const std::string& path, int32 mode, 
 			*notRegular = true;
 		return nullptr;
 	}
-	return new ArchiveFileStream(handle, path, static_cast<int64>(info.st_size));
+	return new ArchiveFileStream(handle, path, static_cast<int64>(info.st_size), (mode & (kSizeAtOpen | kWrite)) == kSizeAtOpen);
 }
 
 ArchiveFileStream::~ArchiveFileStream()
@@ -55,6 +55,8 @@ tresult ArchiveFileStream::queryInterface(const FUID& iid, void** obj)
 
 int64 ArchiveFileStream::getSize()
 {
+	if(sizeFixed)
+		return handle < 0 ? -1 : sizeAtOpen;
 	struct stat info;
 	return fstat(handle, &info) == 0 ? static_cast<int64>(info.st_size) : -1;
 }
@@ -80,6 +82,9 @@ int64 ArchiveFileStream::readRaw(void* buffer, int64 size)
 {
 	if(handle < 0)
 		return 0;
+	// A file taken as it was when opened ends at that size: no read goes past it.
+	if(sizeFixed && size > sizeAtOpen - position)
+		size = sizeAtOpen > position ? sizeAtOpen - position : 0;
 	int64 done = 0;
 	while(done < size)
 	{

@@ -17,7 +17,10 @@ public:
 		kRead = 1,
 		kWrite = 2,
 		kCreate = 4, // creates or empties the file; with kWrite
-		kNoBlock = 8 // a pipe or device behind the name cannot make the opening wait
+		kNoBlock = 8, // a pipe or device behind the name cannot make the opening wait
+		// Read only, by a reader that takes the file as it was when opened: its size is the one
+		// opening saw, and is not looked up again.
+		kSizeAtOpen = 16
 	};
 
 	// Null when the file cannot be opened or is no regular file; which of the two is told through
@@ -51,10 +54,14 @@ public:
 	const std::string& getPath() const { return path; }
 
 private:
-	ArchiveFileStream(int handle, const std::string& path, int64 size) : handle(handle), sizeAtOpen(size), path(path) {}
+	ArchiveFileStream(int handle, const std::string& path, int64 size, bool sizeFixed)
+	: handle(handle), sizeAtOpen(size), sizeFixed(sizeFixed), path(path)
+	{
+	}
 
 	int handle;
 	int64 sizeAtOpen;
+	bool sizeFixed;
 	int64 position = 0;
 	std::string path;
 };

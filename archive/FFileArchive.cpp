@@ -594,6 +594,47 @@ void FFileArchive::getArchiveName(String& out) const
 		out.assign(u"");
 }
 
+FFileArchiveNode* FFileArchive::findChildNode(FFileArchiveNode* node, const String& component, uint64 hash)
+{
+	FFileArchiveNode* found = node->findChild(component, hash);
+	for(int32 i = 0; !found && i < node->countChildren(); i++)
+		if(node->getChildNode(i)->getName().compare(component, kCaseInsensitive) == 0)
+			found = node->getChildNode(i);
+	if(!found)
+	{
+		String trimmed(component);
+		trimmed.trim();
+		if(trimmed.compare(component) != 0)
+			for(int32 i = 0; !found && i < node->countChildren(); i++)
+				if(node->getChildNode(i)->getName().compare(trimmed, kCaseInsensitive) == 0)
+					found = node->getChildNode(i);
+	}
+	return found;
+}
+
+FFileArchive::NamePath::NamePath(std::initializer_list<const char16*> list)
+{
+	for(const char16* name : list)
+	{
+		String wide(name);
+		wide.toWideString();
+		uint64 hash = FFileArchiveNode::hashName(wide.text16(), wide.length());
+		names.emplace_back(std::move(wide), hash);
+	}
+}
+
+FFileArchiveNode* FFileArchive::findNode(const NamePath& path) const
+{
+	FFileArchiveNode* node = root;
+	for(const auto& [name, hash] : path.names)
+	{
+		if(!node)
+			break;
+		node = findChildNode(node, name, hash);
+	}
+	return node;
+}
+
 FFileArchiveNode* FFileArchive::findNode(FPath* path) const
 {
 	if(!root || !path)
@@ -607,19 +648,7 @@ FFileArchiveNode* FFileArchive::findNode(FPath* path) const
 	for(const String& component : splitComponents(text))
 	{
 		FFileArchiveNode* found =
-		    node->findChild(component, FFileArchiveNode::hashName(component.text16(), component.length()));
-		for(int32 i = 0; !found && i < node->countChildren(); i++)
-			if(node->getChildNode(i)->getName().compare(component, kCaseInsensitive) == 0)
-				found = node->getChildNode(i);
-		if(!found)
-		{
-			String trimmed(component);
-			trimmed.trim();
-			if(trimmed.compare(component) != 0)
-				for(int32 i = 0; !found && i < node->countChildren(); i++)
-					if(node->getChildNode(i)->getName().compare(trimmed, kCaseInsensitive) == 0)
-						found = node->getChildNode(i);
-		}
+		    findChildNode(node, component, FFileArchiveNode::hashName(component.text16(), component.length()));
 		if(!found)
 			return nullptr;
 		node = found;

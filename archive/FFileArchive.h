@@ -10,6 +10,7 @@
 #include "files/FFileSystem.h"
 
 #include <atomic>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,11 @@ public:
 		kBuffered = 4,
 		// The archive is only looked at (a scan reads thousands): leftovers of killed saves and
 		// stale caches beside it are left to its next user that writes or caches.
-		kNoSweep = 8
+		kNoSweep = 8,
+		// A resource archive keeps the first and last blocks its opening read until it closes
+		// (otherwise only while it opens): small entries that lie in them are then read from
+		// memory, without going to the file again.
+		kKeepOpeningBlocks = 16
 	};
 	static constexpr int32 kBufferSize = 4096;
 	static constexpr int32 kMaxLocalPathLength = 1024;
@@ -195,6 +200,22 @@ public:
 
 	// Exact name first, then ignoring case, then the trimmed name ignoring case.
 	FFileArchiveNode* findNode(FPath* path) const;
+	// A path inside the archive given as its names (none holding a slash), with their hashes made
+	// once: for look-ups of fixed paths done for many archives.
+	class NamePath
+	{
+	public:
+		NamePath(std::initializer_list<const char16*> names);
+
+	private:
+		friend class FFileArchive;
+		std::vector<std::pair<String, uint64>> names;
+	};
+	// As findNode of the same path.
+	FFileArchiveNode* findNode(const NamePath& path) const;
+	// One step of a look-up: the child of this name, else the first whose name equals it
+	// ignoring case, else the first that equals it trimmed of blanks ignoring case.
+	static FFileArchiveNode* findChildNode(FFileArchiveNode* folder, const String& name, uint64 hash);
 	// Makes the missing folders and, for a file path, the file entry; null when the format
 	// cannot make entries.
 	FFileArchiveNode* createNode(FPath* path);

@@ -6,6 +6,7 @@
 #include "base/OneTimeProcedure.h"
 #include "components/TranslatedString.h"
 #include "core/AlertDialog.h"
+#include "files/FBufferedStream.h"
 #include "files/FCompressionStream.h"
 #include "files/FFileType.h"
 #include "files/FVfsHandler.h"
@@ -220,6 +221,7 @@ FResourceArchive::~FResourceArchive()
 
 bool FResourceArchive::close()
 {
+	dropOpeningBlocks();
 	if(engine)
 		engine->release();
 	engine = nullptr;
@@ -229,14 +231,14 @@ bool FResourceArchive::close()
 	return true;
 }
 
-bool FResourceArchive::checkHeaderLine()
+bool FResourceArchive::checkHeaderLine(const uint8* bytes, int64 count) const
 {
 	// The first line, read up to LF, a zero byte or 2045 bytes; LF alone also ends it.
-	char8 line[2046];
-	stream->seek(0, IBStream::kSeekSet);
-	int64 count = stream->readRaw(line, 2045);
+	if(count > 2045)
+		count = 2045;
 	if(count <= 0)
 		return false;
+	const auto* line = reinterpret_cast<const char8*>(bytes);
 	int64 length = 0;
 	while(length < count && line[length] != '\n' && line[length] != 0)
 		length++;
@@ -245,10 +247,56 @@ bool FResourceArchive::checkHeaderLine()
 	return length == static_cast<int64>(std::strlen(kHeaderLine)) && std::memcmp(line, kHeaderLine, length) == 0;
 }
 
+int64 FResourceArchive::readFully(FStream& file, void* out, int64 count)
+{
+	// The archive's streams give all that is there in one read.
+	int64 done = file.readRaw(out, count);
+	return done > 0 ? done : 0;
+}
+
+int64 FResourceArchive::readOpeningBytes(FStream& file, int64 offset, void* out, int64 count)
+{
+	if(offset >= 0 && count >= 0)
+	{
+		if(count <= static_cast<int64>(headBytes.size()) && offset <= static_cast<int64>(headBytes.size()) - count)
+		{
+			std::memcpy(out, headBytes.data() + offset, static_cast<size_t>(count));
+			return count;
+		}
+		int64 tailEnd = tailStart + static_cast<int64>(tailBytes.size());
+		if(!tailBytes.empty() && offset >= tailStart && count <= tailEnd - offset)
+		{
+			std::memcpy(out, tailBytes.data() + (offset - tailStart), static_cast<size_t>(count));
+			return count;
+		}
+	}
+	if(file.seek(offset, IBStream::kSeekSet) != offset)
+		return 0;
+	return readFully(file, out, count);
+}
+
+void FResourceArchive::dropOpeningBlocks()
+{
+	std::vector<uint8>().swap(headBytes);
+	std::vector<uint8>().swap(tailBytes);
+	tailStart = 0;
+}
+
+namespace {
+
+int32 littleEndianInt32(const char8* bytes)
+{
+	const auto* b = reinterpret_cast<const uint8*>(bytes);
+	return static_cast<int32>(uint32(b[0]) | uint32(b[1]) << 8 | uint32(b[2]) << 16 | uint32(b[3]) << 24);
+}
+
+} // namespace
+
 bool FResourceArchive::readDirectory()
 {
 	if(!path.empty() && !(getFlags() & kNoSweep))
 		removeStaleTemporaries(path);
+	dropOpeningBlocks();
 	if(!FFileArchive::open())
 		return false;
 	if(root)
@@ -257,15 +305,30 @@ bool FResourceArchive::readDirectory()
 		root = nullptr;
 	}
 	stream->setByteOrder(FStreamer::kLittleEndian);
-	if(!checkHeaderLine())
+	// Opening reads straight from the file, past any buffer: the start, the end and, when the
+	// directory lies in neither, the directory; each once.
+	auto* buffered = dynamic_cast<FBufferedStream*>(stream);
+	FStream& file = buffered && buffered->getSource() ? *buffered->getSource() : *stream;
+	headBytes.resize(kOpeningBlockSize);
+	int64 headCount = file.seek(0, IBStream::kSeekSet) == 0 ? readFully(file, headBytes.data(), kOpeningBlockSize) : 0;
+	headBytes.resize(static_cast<size_t>(headCount > 0 ? headCount : 0));
+	if(!checkHeaderLine(headBytes.data(), headCount))
 	{
 		close();
 		return false;
 	}
 	fileSize = stream->seek(0, IBStream::kSeekEnd);
+	if(fileSize > headCount)
+	{
+		tailStart = fileSize - kOpeningBlockSize > headCount ? fileSize - kOpeningBlockSize : headCount;
+		tailBytes.resize(static_cast<size_t>(fileSize - tailStart));
+		int64 tailCount = file.seek(tailStart, IBStream::kSeekSet) == tailStart
+		                      ? readFully(file, tailBytes.data(), static_cast<int64>(tailBytes.size()))
+		                      : 0;
+		tailBytes.resize(static_cast<size_t>(tailCount));
+	}
 	char8 code[4];
-	if(fileSize < kHeaderSize + kTrailerSize1 || stream->seek(fileSize - 4, IBStream::kSeekSet) != fileSize - 4 ||
-	   stream->readRaw(code, 4) != 4)
+	if(fileSize < kHeaderSize + kTrailerSize1 || readOpeningBytes(file, fileSize - 4, code, 4) != 4)
 	{
 		close();
 		return false;
@@ -285,13 +348,7 @@ bool FResourceArchive::readDirectory()
 	if(version >= 2)
 	{
 		char8 idText[33] = {};
-		if(fileSize < kHeaderSize + kTrailerSize)
-		{
-			close();
-			return false;
-		}
-		stream->seek(fileSize - kTrailerSize, IBStream::kSeekSet);
-		if(stream->readRaw(idText, 32) != 32)
+		if(fileSize < kHeaderSize + kTrailerSize || readOpeningBytes(file, fileSize - kTrailerSize, idText, 32) != 32)
 		{
 			close();
 			return false;
@@ -305,13 +362,15 @@ bool FResourceArchive::readDirectory()
 			return false;
 		}
 	}
-	int32 directorySize = 0, recordCount = 0, trailerSize = 0;
-	stream->seek(fileSize - 16, IBStream::kSeekSet);
-	if(!stream->readInt32(directorySize) || !stream->readInt32(recordCount) || !stream->readInt32(trailerSize))
+	char8 sizes[12];
+	if(readOpeningBytes(file, fileSize - 16, sizes, 12) != 12)
 	{
 		close();
 		return false;
 	}
+	int32 directorySize = littleEndianInt32(sizes);
+	int32 recordCount = littleEndianInt32(sizes + 4);
+	int32 trailerSize = littleEndianInt32(sizes + 8);
 	int64 start = fileSize - static_cast<int64>(trailerSize) - static_cast<int64>(directorySize);
 	root = new FResourceEntry(true);
 	version = loadedVersion;
@@ -319,8 +378,7 @@ bool FResourceArchive::readDirectory()
 	if(directorySize <= 0 || trailerSize < 0 || start < 0 || start + directorySize > fileSize)
 		return true;
 	std::vector<uint8> directory(static_cast<size_t>(directorySize));
-	stream->seek(start, IBStream::kSeekSet);
-	int64 count = stream->readRaw(directory.data(), directorySize);
+	int64 count = readOpeningBytes(file, start, directory.data(), directorySize);
 	if(count > 0)
 		readEntries(directory.data(), count, recordCount);
 	return true;
@@ -428,6 +486,8 @@ FStream* FResourceArchive::openRead(FResourceEntry* entry)
 	}
 	if(!dataLiesInFile(entry))
 		return nullptr;
+	if(FStream* fromMemory = openFromOpeningBlocks(entry))
+		return fromMemory;
 	// Over a caller's stream the entry is read into memory; compressed data is decompressed as
 	// it is read.
 	bool compressed = (entry->getFlags() & FResourceEntry::kCompressed) && entry->getStoredSize() > 0;
@@ -451,6 +511,32 @@ FStream* FResourceArchive::openRead(FResourceEntry* entry)
 		result = readEntryToMemory(entry);
 	decoder->release();
 	return result;
+}
+
+FStream* FResourceArchive::openFromOpeningBlocks(const FResourceEntry* entry) const
+{
+	if((entry->getFlags() & FResourceEntry::kCompressed) && entry->getStoredSize() > 0)
+		return nullptr;
+	int64 offset = entry->getOffset();
+	int64 size = entry->getStoredSize();
+	const uint8* bytes = nullptr;
+	if(size <= static_cast<int64>(headBytes.size()) && offset <= static_cast<int64>(headBytes.size()) - size)
+		bytes = headBytes.data() + offset;
+	else if(!tailBytes.empty() && offset >= tailStart && size <= tailStart + static_cast<int64>(tailBytes.size()) - offset)
+		bytes = tailBytes.data() + (offset - tailStart);
+	if(!bytes)
+		return nullptr;
+	auto* memory = new FMemoryStream;
+	memory->setSize(size);
+	if(!memory->isValid())
+	{
+		memory->release();
+		return nullptr;
+	}
+	if(size > 0)
+		std::memcpy(memory->getData(), bytes, static_cast<size_t>(size));
+	memory->rewind();
+	return memory;
 }
 
 ResourceCompressionEngine* FResourceArchive::entryDecoder()

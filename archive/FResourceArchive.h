@@ -43,6 +43,8 @@ public:
 	static constexpr int32 kCopyChunk = 65536;
 	static constexpr int32 kMaxNesting = 256;
 	static constexpr float kCompressionLevel = 0.5f;
+	// Opening reads this much from the start and from the end of the file at once.
+	static constexpr int32 kOpeningBlockSize = 4096;
 
 	// Options of writeHeader and save.
 	enum WriteOptions : int32
@@ -124,6 +126,8 @@ public:
 	static const TranslatedString& addingFileText();
 
 protected:
+	// Forgets the blocks that opening read (see kKeepOpeningBlocks).
+	void dropOpeningBlocks();
 	// Puts a closed archive on another file (a copy of the path is kept); refused while open.
 	bool setArchiveFile(FPath* file);
 	// A new name beside the archive for a file that is to take its place, of the form whose
@@ -131,7 +135,15 @@ protected:
 	static std::string newTemporaryPath(const std::string& archivePath);
 
 private:
-	bool checkHeaderLine();
+	bool checkHeaderLine(const uint8* bytes, int64 count) const;
+	// Reads count bytes at offset from the opening blocks when they lie in one of them, else from
+	// the file (unbuffered); the number of bytes read.
+	int64 readOpeningBytes(FStream& file, int64 offset, void* out, int64 count);
+	// Reads as much of count as the stream gives at its position.
+	static int64 readFully(FStream& file, void* out, int64 count);
+	// A stream over a copy of the entry's stored bytes when they lie in an opening block; null
+	// otherwise.
+	FStream* openFromOpeningBlocks(const FResourceEntry* entry) const;
 	void readEntries(const uint8* data, int64 size, int32 count);
 	bool copyData(FStream* source, FStream* target, FResourceEntry* entry, ProgressHook* progress, int64 progressBase);
 	bool compressData(FStream* source, FStream* target, FResourceEntry* entry, ProgressHook* progress,
@@ -155,6 +167,10 @@ private:
 	std::recursive_mutex lock;
 	int32 version = 0;
 	int64 fileSize = 0;
+	// The file's first bytes, and its last from tailStart on, as opening read them.
+	std::vector<uint8> headBytes;
+	std::vector<uint8> tailBytes;
+	int64 tailStart = 0;
 };
 
 } // namespace Quillmark

@@ -107,7 +107,7 @@ void versionRoundTrip(benchmark::State& state)
 		int32 minor = -1;
 		WQD::getHelperVersion(major, minor);
 		ours += Bench::secondsSince(start);
-		if(minor != 12)
+		if(minor != HelperProtocol::kVersionMinor)
 		{
 			state.SkipWithError("the helper did not answer");
 			break;

@@ -260,6 +260,11 @@ void FComponentRegistry::removeListener(Listener* listener)
 		listeners.erase(it);
 }
 
+bool FComponentRegistry::hasListener(const Listener* listener) const
+{
+	return listener && std::find(listeners.begin(), listeners.end(), listener) != listeners.end();
+}
+
 void FComponentRegistry::addAcceptedCategory(const char8* category)
 {
 	acceptedCategories.emplace_back(category ? category : "");

@@ -128,6 +128,7 @@ public:
 
 	void addListener(Listener* listener);
 	void removeListener(Listener* listener);
+	bool hasListener(const Listener* listener) const;
 	void addAcceptedCategory(const char8* category);
 	void addRefusedName(const char16* name);
 	// Stores the availability of every description of the category in the global settings.

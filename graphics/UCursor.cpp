@@ -68,6 +68,17 @@ UCursor* UCursor::getNamedCursor(const char8* name)
 	return cursors ? cursors->get(index) : nullptr;
 }
 
+UCursor* UCursor::getNamedCursorByNumber(int32 number)
+{
+	for(size_t i = 0; i < CursorDetail::kNamedCursorCount; i++)
+		if(CursorDetail::kNamedCursors[i].number == number)
+		{
+			NamedCursors* cursors = NamedCursors::instance();
+			return cursors ? cursors->get(int32(i)) : nullptr;
+		}
+	return nullptr;
+}
+
 int32 UCursor::getNamedCursorNumber(const char8* name)
 {
 	int32 index = CursorDetail::findNamedCursor(name);

@@ -24,6 +24,9 @@ public:
 	static UCursor* getNamedCursor(const char8* name);
 	// The platform number of a name of the table; kCustom for an unknown name.
 	static int32 getNamedCursorNumber(const char8* name);
+	// The first cursor of the table with that platform number (shared, no reference for the
+	// caller); null for a number no name has.
+	static UCursor* getNamedCursorByNumber(int32 number);
 	// A cursor of the bitmap's pixels, with one reference for the caller. The hot spot (points)
 	// is clipped to the bitmap; null without a valid, non-empty bitmap.
 	static UCursor* createCustom(UBitmap* bitmap, const Point& hotSpot);

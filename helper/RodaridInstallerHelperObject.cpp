@@ -222,6 +222,19 @@ void RodaridInstallerHelperObject::getMoveResult(int64_t moveId, const Int32Repl
 	reply(answer);
 }
 
+void RodaridInstallerHelperObject::moveRodaridFileWithResult(const char* source, const char* destination,
+                                                            const MoveResultReply& reply, bool doCopy)
+{
+	int64_t moveId = HelperProtocol::kNoMoveId;
+	moveRodaridFile(source, destination, [&](int64_t id) { moveId = id; }, doCopy);
+	if(moveId == HelperProtocol::kNoMoveId)
+	{
+		reply(moveId, HelperProtocol::kMoveFailed);
+		return;
+	}
+	getMoveResult(moveId, [&](int32_t result) { reply(moveId, result); });
+}
+
 void RodaridInstallerHelperObject::getVersion(const VersionReply& reply)
 {
 	reply(HelperProtocol::kVersionMajor, HelperProtocol::kVersionMinor);
@@ -275,6 +288,15 @@ void RodaridInstallerHelperObject::perform(const HelperRequest& request, const s
 		break;
 	case HelperMethod::getMoveResult:
 		getMoveResult(request.moveId, sendInt);
+		break;
+	case HelperMethod::moveRodaridFileWithResult:
+		moveRodaridFileWithResult(request.path.c_str(), request.secondPath.c_str(),
+		                          [&](int64_t moveId, int32_t result) {
+			                          reply.moveId = moveId;
+			                          reply.value = result;
+			                          send(reply);
+		                          },
+		                          request.doCopy);
 		break;
 	case HelperMethod::getVersion:
 		getVersion([&](int32_t major, int32_t minor) {

@@ -29,6 +29,7 @@ public:
 	using Int32Reply = std::function<void(int32_t)>;
 	using MoveIdReply = std::function<void(int64_t)>;
 	using VersionReply = std::function<void(int32_t, int32_t)>;
+	using MoveResultReply = std::function<void(int64_t, int32_t)>;
 
 	// Seeds the move ids from the clock and logs "init".
 	RodaridInstallerHelperObject();
@@ -43,6 +44,10 @@ public:
 	// Waits for the move to end, at most kMoveResultWait, so that a client learns of the end
 	// without polling in a loop; a move still running then answers pending, as before.
 	void getMoveResult(int64_t moveId, const Int32Reply& reply);
+	// moveRodaridFile and the first getMoveResult in one exchange: answers the id with the
+	// result after the same bounded wait. A move still running then answers pending, and its
+	// id is polled as any other; a refused one answers kNoMoveId and failed.
+	void moveRodaridFileWithResult(const char* source, const char* destination, const MoveResultReply& reply, bool doCopy);
 	void getVersion(const VersionReply& reply);
 	void writeInstallTimesFile(const char* text, const BoolReply& reply);
 	// Replies the process id, then ends the process with status 0; running moves are abandoned.

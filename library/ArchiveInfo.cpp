@@ -134,14 +134,11 @@ String normalisedSubstitute(const String& text)
 	return result;
 }
 
-// Reads a document whose root element holds only text values ("string" elements with a name and a
-// value) on the framework's tokenizer, into the texts the attribute tree would hold: the first
-// text of each name, 8-bit when it is ASCII, else converted to UTF-16 (from UTF-8 when marked
-// wide, else from the system code page; a text that does not convert is left out). Anything else
-// (other elements, texts as content, the additional attributes, a malformed document) ends the
-// reading unsuccessfully, and the caller reads the document through the attribute tree instead,
-// which then also reports what is wrong with it.
-class PlainDocumentReader : public FXmlParser
+// The texts of a document whose root element holds only text values ("string" elements with a
+// name and a value), as the attribute tree would hold them: the first text of each name, 8-bit
+// when it is ASCII, else converted to UTF-16 (from UTF-8 when marked wide, else from the system
+// code page; a text that does not convert is left out).
+class PlainDocumentTexts
 {
 public:
 	struct Text
@@ -154,12 +151,84 @@ public:
 	// The record's keys by field, then the GUID's.
 	static constexpr int32 kGUIDSlot = ArchiveInfo::kFieldCount;
 
-	explicit PlainDocumentReader(FStream* stream) : FXmlParser(stream) { reportErrors = false; }
-
-	bool read() { return parse(nullptr) && !refused && rootSeen && getDepth() == 0; }
-
 	// The first text of the field (or of the GUID), or null.
 	const Text* textOf(int32 slot) const { return texts[slot].seen ? &texts[slot] : nullptr; }
+
+	// One "string" element's name, value and wide mark (null when the element has none); false
+	// when the element makes the document one the attribute tree must read.
+	bool take(const char8* keyText, const char8* valueText, const char8* mark)
+	{
+		if(!keyText || !valueText)
+			return false;
+		if(std::strcmp(keyText, ArchiveInfo::kAdditionalAttributes) == 0)
+			return false;
+		int32 slot = slotOf(keyText);
+		// Texts of other keys, and further texts of a key, are not read.
+		if(slot < 0 || texts[slot].seen)
+			return true;
+		if(!mark)
+			mark = "";
+		bool wide = std::strcmp(mark, "true") == 0 || std::strcmp(mark, "1") == 0;
+		Text& text = texts[slot];
+		if(!wide && isAscii(valueText))
+			text.text8 = valueText;
+		else
+		{
+			size_t length = std::strlen(valueText);
+			text.wide = true;
+			// A text that does not convert is left out, so that a later one of the key counts.
+			if(length > 0 && !StringConvert::toUtf16(valueText, length, wide ? kCP_UTF8 : kCP_System, text.text16))
+			{
+				text = Text();
+				return true;
+			}
+		}
+		text.seen = true;
+		return true;
+	}
+
+private:
+	static bool isAscii(const char8* text)
+	{
+		for(; *text; text++)
+			if(static_cast<uint8>(*text) >= 0x80)
+				return false;
+		return true;
+	}
+
+	// The slot of a key, or -1 for a key the record does not read. Documents list the keys in
+	// the record's order, so the search starts behind the last one found.
+	int32 slotOf(const char8* key)
+	{
+		for(int32 step = 0; step <= kGUIDSlot; step++)
+		{
+			int32 slot = (lastSlot + 1 + step) % (kGUIDSlot + 1);
+			if(std::strcmp(key, slot == kGUIDSlot ? kGUIDKey : kArchiveInfoKeys[slot]) == 0)
+			{
+				lastSlot = slot;
+				return slot;
+			}
+		}
+		return -1;
+	}
+
+	Text texts[kGUIDSlot + 1];
+	int32 lastSlot = kGUIDSlot;
+};
+
+// Reads such a document on the framework's tokenizer. Anything else (other elements, texts as
+// content, the additional attributes, a malformed document) ends the reading unsuccessfully, and
+// the caller reads the document through the attribute tree instead, which then also reports what
+// is wrong with it.
+class PlainDocumentReader : public FXmlParser
+{
+public:
+	PlainDocumentReader(FStream* stream, PlainDocumentTexts& texts) : FXmlParser(stream), texts(texts)
+	{
+		reportErrors = false;
+	}
+
+	bool read() { return parse(nullptr) && !refused && rootSeen && getDepth() == 0; }
 
 	bool startElement(const char8* name, CmArray& attributes, bool isEmpty, void* userData) override
 	{
@@ -195,30 +264,6 @@ private:
 		}
 	}
 
-	static bool isAscii(const char8* text)
-	{
-		for(; *text; text++)
-			if(static_cast<uint8>(*text) >= 0x80)
-				return false;
-		return true;
-	}
-
-	// The slot of a key, or -1 for a key the record does not read. Documents list the keys in
-	// the record's order, so the search starts behind the last one found.
-	int32 slotOf(const char8* key)
-	{
-		for(int32 step = 0; step <= kGUIDSlot; step++)
-		{
-			int32 slot = (lastSlot + 1 + step) % (kGUIDSlot + 1);
-			if(std::strcmp(key, slot == kGUIDSlot ? kGUIDKey : kArchiveInfoKeys[slot]) == 0)
-			{
-				lastSlot = slot;
-				return slot;
-			}
-		}
-		return -1;
-	}
-
 	bool takeString(CmArray& attributes)
 	{
 		const String* key;
@@ -227,32 +272,8 @@ private:
 		valuesOf(attributes, key, value, wideMark);
 		if(!key || key->isWideString() || !value || value->isWideString() || (wideMark && wideMark->isWideString()))
 			return refuse();
-		const char8* keyText = key->text8() ? key->text8() : "";
-		if(std::strcmp(keyText, ArchiveInfo::kAdditionalAttributes) == 0)
-			return refuse();
-		int32 slot = slotOf(keyText);
-		// Texts of other keys, and further texts of a key, are not read.
-		if(slot < 0 || texts[slot].seen)
-			return true;
-		const char8* mark = wideMark && wideMark->text8() ? wideMark->text8() : "";
-		bool wide = std::strcmp(mark, "true") == 0 || std::strcmp(mark, "1") == 0;
-		const char8* valueText = value->text8() ? value->text8() : "";
-		Text& text = texts[slot];
-		if(!wide && isAscii(valueText))
-			text.text8 = valueText;
-		else
-		{
-			size_t length = std::strlen(valueText);
-			text.wide = true;
-			// A text that does not convert is left out, so that a later one of the key counts.
-			if(length > 0 && !StringConvert::toUtf16(valueText, length, wide ? kCP_UTF8 : kCP_System, text.text16))
-			{
-				text = Text();
-				return true;
-			}
-		}
-		text.seen = true;
-		return true;
+		auto text = [](const String* from) { return from->text8() ? from->text8() : ""; };
+		return texts.take(text(key), text(value), wideMark ? text(wideMark) : nullptr) || refuse();
 	}
 
 	bool refuse()
@@ -261,10 +282,142 @@ private:
 		return false;
 	}
 
-	Text texts[kGUIDSlot + 1];
-	int32 lastSlot = kGUIDSlot;
+	PlainDocumentTexts& texts;
 	bool rootSeen = false;
 	bool refused = false;
+};
+
+// The common form of such a document read straight from its bytes: an XML declaration, the root
+// element and its empty "string" elements, with blanks and line breaks around them. What it
+// reads is what the tokenizer reads from such a document; a document in any other form
+// (comments, other elements or texts, a line break or blank inside a declaration or around "=",
+// names or values longer than the tokenizer takes, zero bytes) is not read here, and goes to the
+// tokenizer.
+class PlainDocumentScanner
+{
+public:
+	PlainDocumentScanner(const uint8* bytes, size_t size) : at(reinterpret_cast<const char8*>(bytes)), end(at + size) {}
+
+	bool read(PlainDocumentTexts& texts)
+	{
+		skipSpace();
+		if(startsWith("<?") && !readDeclaration())
+			return false;
+		skipSpace();
+		if(!skipWord("<") || !skipWord(ArchiveInfo::kRootName))
+			return false;
+		skipSpace();
+		if(!skipWord(">"))
+			return false;
+		for(;;)
+		{
+			skipSpace();
+			if(startsWith("</"))
+				break;
+			if(!skipWord("<string") || at == end || !isSpace(*at))
+				return false;
+			const char8* values[3] = {};
+			for(;;)
+			{
+				skipSpace();
+				if(skipWord("/>"))
+					break;
+				int32 which;
+				if(!readAttribute(which))
+					return false;
+				if(which >= 0 && !values[which])
+				{
+					decoded[which].assign(value, valueLength);
+					if(std::memchr(value, '&', valueLength))
+						FXmlParser::decodeEntities(decoded[which].data(), nullptr, false);
+					values[which] = decoded[which].c_str();
+				}
+			}
+			if(!texts.take(values[0], values[1], values[2]))
+				return false;
+		}
+		if(!skipWord("</") || !skipWord(ArchiveInfo::kRootName) || !skipWord(">"))
+			return false;
+		skipSpace();
+		return at == end;
+	}
+
+private:
+	static bool isSpace(char8 c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+	static bool isBlank(char8 c) { return c == ' ' || c == '\t'; }
+	static bool isNameChar(char8 c)
+	{
+		return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+		       c == '.' || c == ':';
+	}
+
+	void skipSpace()
+	{
+		while(at < end && isSpace(*at))
+			at++;
+	}
+	bool startsWith(const char8* word) const
+	{
+		size_t length = std::strlen(word);
+		return static_cast<size_t>(end - at) >= length && std::memcmp(at, word, length) == 0;
+	}
+	bool skipWord(const char8* word)
+	{
+		if(!startsWith(word))
+			return false;
+		at += std::strlen(word);
+		return true;
+	}
+
+	// "<?xml", then attributes after blanks (a line break inside fails the tokenizer), then "?>".
+	bool readDeclaration()
+	{
+		if(!skipWord("<?xml") || at == end || !isBlank(*at))
+			return false;
+		for(;;)
+		{
+			while(at < end && isBlank(*at))
+				at++;
+			if(skipWord("?>"))
+				return true;
+			int32 which;
+			if(!readAttribute(which))
+				return false;
+		}
+	}
+
+	// name="value" or name='value'; which tells the name (0 "name", 1 "value", 2 "wide", -1 other).
+	bool readAttribute(int32& which)
+	{
+		const char8* name = at;
+		while(at < end && isNameChar(*at))
+			at++;
+		size_t nameLength = static_cast<size_t>(at - name);
+		if(nameLength == 0 || nameLength > static_cast<size_t>(FXmlParser::kMaxNameLength) || at == end || *at != '=')
+			return false;
+		at++;
+		if(at == end || (*at != '"' && *at != '\''))
+			return false;
+		char8 quote = *at++;
+		value = at;
+		while(at < end && *at != quote && *at != 0)
+			at++;
+		if(at == end || *at != quote)
+			return false;
+		valueLength = static_cast<size_t>(at - value);
+		at++;
+		if(valueLength > static_cast<size_t>(FXmlParser::kMaxValueLength))
+			return false;
+		auto is = [&](const char8* word) { return std::strlen(word) == nameLength && std::memcmp(name, word, nameLength) == 0; };
+		which = is("name") ? 0 : is("value") ? 1 : is("wide") ? 2 : -1;
+		return true;
+	}
+
+	const char8* at;
+	const char8* end;
+	const char8* value = nullptr;
+	size_t valueLength = 0;
+	std::string decoded[3];
 };
 
 } // namespace
@@ -557,11 +710,25 @@ bool ArchiveInfo::loadFromDocument(FStream* stream)
 	if(!stream)
 		return false;
 	int64 start = stream->tell();
-	PlainDocumentReader reader(stream);
-	if(reader.read())
+	PlainDocumentTexts found;
+	bool plain = false;
+	auto* memory = dynamic_cast<FMemoryStream*>(stream);
+	if(memory && memory->getData() && start >= 0 && start <= memory->getSize())
 	{
-		auto take = [&reader](int32 slot, String& target) {
-			if(const PlainDocumentReader::Text* text = reader.textOf(slot))
+		PlainDocumentScanner scanner(memory->getData() + start, static_cast<size_t>(memory->getSize() - start));
+		plain = scanner.read(found);
+		if(!plain)
+			found = PlainDocumentTexts();
+	}
+	if(!plain)
+	{
+		PlainDocumentReader reader(stream, found);
+		plain = reader.read();
+	}
+	if(plain)
+	{
+		auto take = [&found](int32 slot, String& target) {
+			if(const PlainDocumentTexts::Text* text = found.textOf(slot))
 			{
 				if(text->wide)
 					target.assign(text->text16.c_str());
@@ -571,7 +738,7 @@ bool ArchiveInfo::loadFromDocument(FStream* stream)
 		};
 		for(int32 field = 0; field < kFieldCount; field++)
 			take(field, texts[field]);
-		take(PlainDocumentReader::kGUIDSlot, guidText);
+		take(PlainDocumentTexts::kGUIDSlot, guidText);
 		takeGUIDText();
 		return true;
 	}

@@ -8,6 +8,7 @@
 #include "files/FPath.h"
 #include "library/RelativeName.h"
 
+#include <cstring>
 #include <string>
 
 namespace Quillmark::WQD {
@@ -77,6 +78,25 @@ bool parseGUIDLine(std::string_view line, FUID& guid)
 	return true;
 }
 
+// The entries every container may have, looked up without parsing their paths each time; null
+// for another path.
+const FFileArchive::NamePath* knownEntryPath(const char8* innerPath)
+{
+	static const FFileArchive::NamePath dependencies{u".quillmark", u"kpxsounddependencies.txt"};
+	static const FFileArchive::NamePath replacements{u".quillmark", u"replacements.txt"};
+	static const FFileArchive::NamePath location{u".quillmark", u"kpxsoundlocation.txt"};
+	static const FFileArchive::NamePath permissions{u".quillmark", u"permissions.txt"};
+	if(std::strcmp(innerPath, kDependenciesEntry) == 0)
+		return &dependencies;
+	if(std::strcmp(innerPath, kReplacementsEntry) == 0)
+		return &replacements;
+	if(std::strcmp(innerPath, kLocationEntry) == 0)
+		return &location;
+	if(std::strcmp(innerPath, kPermissionsEntry) == 0)
+		return &permissions;
+	return nullptr;
+}
+
 void readGUIDEntry(FFileArchive* archive, const char8* innerPath, GUIDSet& guids)
 {
 	String text;
@@ -106,10 +126,19 @@ bool readArchiveTextEntry(FFileArchive* archive, const char8* innerPath, String&
 {
 	if(!archive || !innerPath || (!archive->isOpen() && !archive->open()))
 		return false;
-	String pathText(innerPath, kCP_UTF8, -1, true);
-	pathText.toWideString();
-	FPath path(pathText.text16(), FPath::kFile);
-	FFileArchiveNode* node = archive->findNode(&path);
+	auto pathOf = [innerPath] {
+		String pathText(innerPath, kCP_UTF8, -1, true);
+		pathText.toWideString();
+		return FPath(pathText.text16(), FPath::kFile);
+	};
+	FFileArchiveNode* node;
+	if(const FFileArchive::NamePath* known = knownEntryPath(innerPath))
+		node = archive->findNode(*known);
+	else
+	{
+		FPath path = pathOf();
+		node = archive->findNode(&path);
+	}
 	auto* entry = dynamic_cast<FResourceEntry*>(node);
 	if(!entry || entry->isFolder() || (entry->getFlags() & FResourceEntry::kCompressed) ||
 	   entry->getDataSize() > kMaxTextEntrySize)
@@ -117,9 +146,14 @@ bool readArchiveTextEntry(FFileArchive* archive, const char8* innerPath, String&
 	// A resource archive opens a stored entry of its own file as openRead does; the node is not
 	// looked up a second time for that.
 	auto* resource = dynamic_cast<FResourceArchive*>(archive);
-	FStream* stream = resource && resource->getStream() && !entry->isDeleted() && !entry->isLocal()
-	                      ? resource->openRead(entry)
-	                      : archive->openFile(&path, FFileSystem::kModeRead, nullptr);
+	FStream* stream = nullptr;
+	if(resource && resource->getStream() && !entry->isDeleted() && !entry->isLocal())
+		stream = resource->openRead(entry);
+	else
+	{
+		FPath path = pathOf();
+		stream = archive->openFile(&path, FFileSystem::kModeRead, nullptr);
+	}
 	if(!stream)
 		return true;
 	// The entry is small: it is read whole and cut into lines here, in one pass and without a

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace Quillmark::WQD {
 
@@ -69,6 +70,15 @@ void logFileResult(const std::string& prefix, const Core::URI& location, bool ok
 
 bool createDir(const Core::URI& folder)
 {
+	// Nearly every call finds its folder there (a library's containers share one): the kernel's
+	// one look answers that for a plain path, without resolving it component by component.
+	if((folder.scheme().empty() || folder.scheme() == "file") && folder.authority().empty() && folder.query().empty())
+	{
+		std::string text = folder.getFilePath();
+		struct stat info;
+		if(Core::isAbsolutePath(text) && ::stat(text.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+			return true;
+	}
 	if(queryAnsweredYes(FS::getFilesystem()->isDirectory(folder)))
 		return true;
 	bool ok = helperCreateFolder(FNPath(folder.getFilePath(), FPath::kFile));

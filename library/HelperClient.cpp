@@ -119,7 +119,23 @@ bool helperMoveFile(const FPath& source, const FPath& destination, bool copy)
 		ownSession.emplace();
 	HelperSession& session = *HelperSession::current();
 	HelperReply reply;
-	if(session.call(request, reply) != HelperConnection::Status::kAnswered)
+	// A helper that speaks it answers the move with its result, so a move that ends within the
+	// helper's bounded wait (a rename, a small copy) costs one exchange; an older one is asked
+	// as it always was.
+	std::optional<bool> speaks = session.helperSpeaks(HelperProtocol::kMoveWithResultMinor);
+	if(!speaks)
+		return false;
+	if(*speaks)
+	{
+		request.method = HelperMethod::moveRodaridFileWithResult;
+		if(session.call(request, reply) != HelperConnection::Status::kAnswered)
+			return false;
+		if(reply.value == HelperProtocol::kMoveDone)
+			return true;
+		if(reply.value != HelperProtocol::kMovePending || reply.moveId == HelperProtocol::kNoMoveId)
+			return false;
+	}
+	else if(session.call(request, reply) != HelperConnection::Status::kAnswered)
 		return false;
 	HelperRequest poll;
 	poll.method = HelperMethod::getMoveResult;

@@ -1,5 +1,7 @@
 #include "library/HelperSession.h"
 
+#include "helper/protocol/HelperProtocol.h"
+
 namespace Quillmark::WQD {
 
 namespace {
@@ -35,11 +37,29 @@ bool HelperSession::isSafeToRepeat(HelperMethod method)
 		case HelperMethod::createLink:
 			return true;
 		case HelperMethod::moveRodaridFile:
+		case HelperMethod::moveRodaridFileWithResult:
 		case HelperMethod::deleteRodaridFile:
 		case HelperMethod::doQuit:
 			return false;
 	}
 	return false;
+}
+
+std::optional<bool> HelperSession::helperSpeaks(int32_t minor)
+{
+	bool replaced = !connection || !connection->isReusable() || std::chrono::steady_clock::now() - lastUse > kReuseLimit;
+	if(!versionKnown || replaced)
+	{
+		HelperRequest request;
+		request.method = HelperMethod::getVersion;
+		HelperReply reply;
+		if(call(request, reply) != HelperConnection::Status::kAnswered)
+			return std::nullopt;
+		versionKnown = true;
+		helperMajor = reply.value;
+		helperMinor = reply.minor;
+	}
+	return helperMajor == HelperProtocol::kVersionMajor && helperMinor >= minor;
 }
 
 HelperConnection::Status HelperSession::call(const HelperRequest& request, HelperReply& reply)
@@ -54,6 +74,7 @@ HelperConnection::Status HelperSession::call(const HelperRequest& request, Helpe
 		{
 			connection = std::make_unique<HelperConnection>();
 			opened++;
+			versionKnown = false;
 		}
 		sent++;
 		status = connection->call(request, reply);

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace Quillmark::WQD {
 
@@ -38,6 +39,12 @@ public:
 	int connectionsOpened() const { return opened; }
 	int requestsSent() const { return sent; }
 
+	// Whether the helper on the session's connection speaks at least this minor version of the
+	// protocol's major version: asked once per connection (a helper of another version may be
+	// met after a reconnection); nothing when it does not answer. A helper older than a verb
+	// closes the connection on it, so newer verbs are sent only after this.
+	std::optional<bool> helperSpeaks(int32_t minor);
+
 	// Whether a request whose answer was cut off may be sent again without harm.
 	static bool isSafeToRepeat(HelperMethod method);
 
@@ -49,6 +56,10 @@ private:
 	std::unique_ptr<HelperConnection> connection;
 	std::chrono::steady_clock::time_point lastUse;
 	HelperSession* outer = nullptr;
+	// The version the helper told on the current connection; unknown on a new one.
+	bool versionKnown = false;
+	int32_t helperMajor = -1;
+	int32_t helperMinor = -1;
 	int opened = 0;
 	int sent = 0;
 };

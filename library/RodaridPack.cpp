@@ -314,6 +314,8 @@ bool RodaridPack::open()
 		return false;
 	}
 	handKeyToEngine(true);
+	if(!(getFlags() & kKeepOpeningBlocks))
+		dropOpeningBlocks();
 	if((getFlags() & kSeparateStreams) && hasArchivePath())
 		closeArchiveHandle();
 	return true;
@@ -370,9 +372,9 @@ void RodaridPack::closeArchiveHandle()
 		file->closeHandle();
 }
 
-FResourceEntry* RodaridPack::usableInfoEntry(const char8* entryPath)
+FResourceEntry* RodaridPack::usableInfoEntry(const NamePath& entryPath)
 {
-	FResourceEntry* entry = findNode(entryPath);
+	auto* entry = static_cast<FResourceEntry*>(findNode(entryPath));
 	if(!entry || entry->isFolder() || entry->isDeleted() || entry->getDataSize() > kMaxInfoEntrySize)
 		return nullptr;
 	return entry;
@@ -380,9 +382,12 @@ FResourceEntry* RodaridPack::usableInfoEntry(const char8* entryPath)
 
 bool RodaridPack::readArchiveInfo()
 {
-	FResourceEntry* entry = usableInfoEntry(kInfoEntry);
+	// kInfoEntry and kOldInfoEntry, looked up without parsing their texts each time.
+	static const NamePath infoEntry{u".quillmark", u"archive_info.xml"};
+	static const NamePath oldInfoEntry{u".quillmark", u"archive.xml"};
+	FResourceEntry* entry = usableInfoEntry(infoEntry);
 	if(!entry)
-		entry = usableInfoEntry(kOldInfoEntry);
+		entry = usableInfoEntry(oldInfoEntry);
 	FStream* stream = entry ? openRead(entry) : nullptr;
 	if(!stream)
 		return false;
@@ -392,6 +397,13 @@ bool RodaridPack::readArchiveInfo()
 	if(entry->isLocal())
 	{
 		bool ok = archiveInfo.loadFromStream(stream);
+		stream->release();
+		return ok;
+	}
+	// An entry read from memory already is the whole document.
+	if(auto* whole = dynamic_cast<FMemoryStream*>(stream); whole && whole->isValid() && whole->tell() == 0)
+	{
+		bool ok = archiveInfo.loadFromDocument(whole);
 		stream->release();
 		return ok;
 	}

@@ -122,7 +122,7 @@ protected:
 
 private:
 	void handKeyToEngine(bool whenOpened);
-	FResourceEntry* usableInfoEntry(const char8* entryPath);
+	FResourceEntry* usableInfoEntry(const NamePath& entryPath);
 	void closeArchiveHandle();
 
 	ArchiveInfo archiveInfo;

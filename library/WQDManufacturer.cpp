@@ -16,6 +16,15 @@ WQDManufacturer::Libraries& WQDManufacturer::getLibraries()
 	return libraries;
 }
 
+WQDLibrary* WQDManufacturer::addLibrary(const std::string& key, std::unique_ptr<WQDLibrary> library)
+{
+	auto [slot, isNew] = libraries.try_emplace(key);
+	if(model && (!isNew || !library || library->getState() != model))
+		model->noteLibrariesChanging();
+	slot->second = std::move(library);
+	return slot->second.get();
+}
+
 std::unique_ptr<WQDLibrary> WQDManufacturer::removeLibrary(WQDLibrary* library)
 {
 	if(!library)

@@ -30,6 +30,11 @@ public:
 	// WQDState::noteLibrariesChanging). Readers take the const one.
 	Libraries& getLibraries();
 
+	// Files the library under the key (replacing what was there) and returns it. A new key for a
+	// library of this manufacturer leaves the model's knowledge that all its libraries tell their
+	// GUIDs as it is; anything else is a change as through the mutable map.
+	WQDLibrary* addLibrary(const std::string& key, std::unique_ptr<WQDLibrary> library);
+
 	// Erases the entry under the library's key; the caller takes the library over (it is
 	// handed back). Null when no entry had that key.
 	std::unique_ptr<WQDLibrary> removeLibrary(WQDLibrary* library);

@@ -104,17 +104,16 @@ void WQDState::_addKPXSound(WQDScanEntry& entry, WQDStateThreadProgress* scanPro
 
 	std::string libraryName = toUtf8String(entry.libraryName);
 	std::string libraryKey = WQDManufacturer::libraryKey(setId, libraryName);
-	// The map is asked for change only when the library is new.
 	const WQDManufacturer::Libraries& libraries = std::as_const(*manufacturer).getLibraries();
 	auto present = libraries.find(libraryKey);
 	WQDLibrary* library = present != libraries.end() ? present->second.get() : nullptr;
 	if(!library)
 	{
-		std::unique_ptr<WQDLibrary>& slot = manufacturer->getLibraries()[libraryKey];
-		slot = std::make_unique<WQDLibrary>(manufacturer, libraryName,
-		                                    toUtf8String(entry.archiveInfo.get(AI::kShortFamilyName)), setId,
-		                                    entry.familyIndex, toUtf8String(entry.archiveInfo.get(AI::kWebsite)));
-		library = slot.get();
+		// A library of this model: the look-up of GUIDs need not ask every library again.
+		library = manufacturer->addLibrary(
+		    libraryKey, std::make_unique<WQDLibrary>(manufacturer, libraryName,
+		                                             toUtf8String(entry.archiveInfo.get(AI::kShortFamilyName)), setId,
+		                                             entry.familyIndex, toUtf8String(entry.archiveInfo.get(AI::kWebsite))));
 	}
 	else
 	{

@@ -111,7 +111,10 @@ bool WQDState::_openKPXSound(WQDScanEntry& entry, Core::String* errorText)
 	{
 		auto* pack = new QuMedia::RodaridPack(path);
 		// The scan only reads: the sweep for leftovers beside each container is not its work.
-		pack->setFlags(pack->getFlags() | FFileArchive::kNoSweep);
+		// Opening reads the start and the end of the file whole, past any buffer; the small
+		// entries read below mostly lie in one of the two.
+		pack->setFlags((pack->getFlags() & ~FFileArchive::kBuffered) | FFileArchive::kNoSweep |
+		               FFileArchive::kKeepOpeningBlocks);
 		pack->lendFile(entry.openedFile);
 		if(!pack->isOpen() && !pack->open())
 		{

@@ -48,7 +48,8 @@ class ScannedFile
 public:
 	explicit ScannedFile(const std::string& path)
 	{
-		file = ArchiveFileStream::open(path, ArchiveFileStream::kRead | ArchiveFileStream::kNoBlock, &notRegular);
+		file = ArchiveFileStream::open(
+		    path, ArchiveFileStream::kRead | ArchiveFileStream::kNoBlock | ArchiveFileStream::kSizeAtOpen, &notRegular);
 	}
 	~ScannedFile()
 	{

@@ -329,6 +329,44 @@ TEST_F(ResourceArchiveTest, ReadsAllThreeVersionsOfTheIndependentWriter)
 	EXPECT_EQ(entryText(dots, "/.."), "2");
 }
 
+// Opening reads the first and the last block of the file whole and serves entries that lie in
+// one of them from memory: an entry in either block, across the edge of one, between them, or
+// compressed must read the same as from the file, on a file and over a caller's stream.
+TEST_F(ResourceArchiveTest, EntriesReadTheSameWhereverTheyLieAgainstTheBlocksOpeningRead)
+{
+	installEngine();
+	auto pattern = [](size_t size, int seed) {
+		std::string bytes(size, '\0');
+		for(size_t i = 0; i < size; i++)
+			bytes[i] = static_cast<char>((i * 7 + static_cast<size_t>(seed)) % 251);
+		return bytes;
+	};
+	const std::vector<std::pair<std::string, std::string>> expected = {
+	    {"/first", pattern(100, 1)},       // in the first block
+	    {"/across", pattern(8000, 2)},     // from the first block past its end
+	    {"/packed", std::string(300, 'p')}, // compressed
+	    {"/middle", pattern(10000, 3)},    // in neither
+	    {"/intoTail", pattern(4000, 4)},   // from before the last block into it
+	    {"/last", pattern(50, 5)},         // in the last block
+	    {"/empty", ""},
+	};
+	std::vector<Item> items;
+	for(const auto& [path, bytes] : expected)
+		items.push_back({path.substr(1), bytes, path == "/packed"});
+	ResourceBytes file = buildArchive(3, items, engineIdText());
+	writeResourceFile(temp / "large.vqa", file);
+	for(bool overStream : {false, true})
+	{
+		auto* memory = new FMemoryStream(file.data(), static_cast<int64>(file.size()));
+		auto* archive = overStream ? new FResourceArchive(static_cast<FStream*>(memory)) : new FResourceArchive(temp / "large.vqa");
+		EXPECT_TRUE(archive->readDirectory()) << overStream;
+		for(const auto& [path, bytes] : expected)
+			EXPECT_EQ(entryText(*archive, path.c_str()), bytes) << path << " " << overStream;
+		archive->release();
+		memory->release();
+	}
+}
+
 TEST_F(ResourceArchiveTest, DamagedFilesFailOrOpenSafely)
 {
 	ResourceBytes good = buildArchive(3, {{"a", "hi"}});
@@ -963,6 +1001,20 @@ TEST_F(ResourceArchiveTest, TheArchiveFileStreamKeepsItsPlaceAndTellsWhatCannotB
 		          nullptr);
 		EXPECT_TRUE(notRegular) << other;
 	}
+	// A file taken at its size when opened: what is written behind that end later is not there.
+	writeResourceFile(temp / "growing.bin", "0123456789");
+	ArchiveFileStream* fixed = ArchiveFileStream::open(temp / "growing.bin", ArchiveFileStream::kRead | ArchiveFileStream::kSizeAtOpen);
+	ArchiveFileStream* current = ArchiveFileStream::open(temp / "growing.bin", ArchiveFileStream::kRead);
+	ASSERT_TRUE(fixed && current);
+	writeResourceFile(temp / "growing.bin", "0123456789abcde");
+	EXPECT_EQ(fixed->getSize(), 10);
+	EXPECT_EQ(fixed->seek(-2, IBStream::kSeekEnd), 8);
+	EXPECT_EQ(fixed->readRaw(bytes, 8), 2);
+	EXPECT_EQ(fixed->readRaw(bytes, 8), 0);
+	EXPECT_EQ(current->getSize(), 15);
+	fixed->release();
+	current->release();
+
 	bool notRegular = true;
 	EXPECT_EQ(ArchiveFileStream::open(temp / "missing.bin", ArchiveFileStream::kRead, &notRegular), nullptr);
 	EXPECT_FALSE(notRegular) << "a missing file is not told apart as a special one";

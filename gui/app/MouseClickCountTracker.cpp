@@ -44,6 +44,9 @@ void MouseClickCountTracker::timerExpired(Timer* expired)
 {
 	if(!expired || expired != timer)
 		return;
+	// The listener may give up the window and with it the tracker: it lives until the call
+	// is over.
+	Core::ReferencePtr<MouseClickCountTracker> keep(this);
 	// The listener may reset the tracker or start another press: the record is copied and the
 	// timer let go first.
 	dropTimer();
@@ -107,6 +110,8 @@ void MouseClickCountTracker::setPendingValue(int64 time)
 
 void MouseClickCountTracker::reset()
 {
+	// The delivered click may end the tracker's window; the reset still completes.
+	Core::ReferencePtr<MouseClickCountTracker> keep(this);
 	if(timer)
 		timerExpired(timer);
 	dropTimer();

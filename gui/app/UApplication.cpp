@@ -1,12 +1,99 @@
 #include "gui/app/UApplication.h"
 
+#include "base/OneTimeProcedure.h"
+#include "base/UpdateHandler.h"
+#include "components/FComponentRegistry.h"
+#include "components/FModule.h"
+#include "core/ApplicationIdentity.h"
+#include "core/ComponentContext.h"
+#include "core/ICommandLine.h"
+#include "core/ProcessClock.h"
+#include "core/System.h"
+#include "components/Translator.h"
+#include "files/ResourceManager.h"
+#include "files/fs/LegacyFilesystemHandler.h"
+#include "gui/UpdateTimer.h"
+#include "gui/app/UAppServices.h"
 #include "gui/app/UController.h"
 #include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuCommandMenus.h"
+#include "gui/preferences/PathBrowser.h"
+#include "gui/view/ULayoutGateway.h"
+#include "gui/view/UUIGateway.h"
+#include "gui/window/UWindow.h"
+#include "ui/context/Context.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 
 namespace Quillmark {
+
+namespace UApplicationDetail {
+
+int32 gSplashMinimumTime = 0;
+bool gTranslationEnabled = true;
+std::atomic<int64> gLastTimeStamp{0};
+constexpr int32 kSplashWaitStep = 20;
+
+bool commandLineHas(const char8* argument)
+{
+	Model::ICommandLine* line = Model::getCommandLine();
+	return line && line->find(argument) != line->end();
+}
+
+// Tells the splash what the component registry is doing while it registers and scans modules.
+class StartupSplashScreenUpdater : public ComponentRegistry::IListener
+{
+public:
+	explicit StartupSplashScreenUpdater(UApplication& application) : application(application) {}
+
+	void onComponentAdded(FComponentDescription*) override {}
+	void onComponentRemoved(FComponentDescription*) override {}
+	void onModuleRestored(FModuleBase* module) override { show(module); }
+	void onModuleScanning(FModuleBase* module) override { show(module); }
+	void onComponentRegistered(FModuleBase*, FComponentDescription*) override {}
+	bool acceptModule(FPath*) override { return true; }
+
+private:
+	void show(FModuleBase* module)
+	{
+		String name;
+		if(module)
+			module->getName(name);
+		application.setSplashText(name);
+	}
+
+	UApplication& application;
+};
+
+// Adds the updater for the scope of `prerun`, so that every return removes it.
+class SplashUpdaterScope
+{
+public:
+	SplashUpdaterScope(UApplication& application, ComponentRegistry::IListener*& slot)
+	: updater(application), slot(slot)
+	{
+		if(FComponentRegistry* registry = FComponentRegistry::instance())
+			registry->addListener(&updater);
+		slot = &updater;
+	}
+	~SplashUpdaterScope()
+	{
+		if(FComponentRegistry* registry = FComponentRegistry::instance())
+			registry->removeListener(&updater);
+		slot = nullptr;
+	}
+	SplashUpdaterScope(const SplashUpdaterScope&) = delete;
+	SplashUpdaterScope& operator=(const SplashUpdaterScope&) = delete;
+
+private:
+	StartupSplashScreenUpdater updater;
+	ComponentRegistry::IListener*& slot;
+};
+
+} // namespace UApplicationDetail
 
 UApplication::UApplication(const char8* name)
 {
@@ -15,14 +102,28 @@ UApplication::UApplication(const char8* name)
 	UController::instance().setApplication(this);
 	if(!getCommandMenus())
 		setCommandMenus(&UMenuCommandMenus::instance());
+	UAppServices::installProcessHooks();
+}
+
+UApplication::UApplication(const ApplicationDescription& description) : UApplication(description.name.c_str())
+{
+	kind = description.kind;
 }
 
 UApplication::~UApplication()
 {
+	// Ending the root context runs the terminator once: the services go, the controller ends.
+	if(installedContext && installedContext == static_cast<void*>(Core::getAppContext()))
+		Core::getAppContext()->terminate();
+	installedContext = nullptr;
+	setSplashWindow(nullptr);
 	if(getCommandMenus() == &UMenuCommandMenus::instance())
 		setCommandMenus(nullptr);
 	if(UController::instance().getApplication() == this)
+	{
 		UController::instance().setApplication(nullptr);
+		UAppServices::removeProcessHooks();
+	}
 }
 
 UApplication* UApplication::getApplication()
@@ -41,6 +142,203 @@ void UApplication::removeMenu(UMenu* menu)
 	auto found = std::find_if(extraMenus.begin(), extraMenus.end(), [menu](const IPtr<UMenu>& held) { return held == menu; });
 	if(found != extraMenus.end())
 		extraMenus.erase(found);
+}
+
+void UApplication::installRootContext()
+{
+	Core::getAppContext();
+}
+
+bool UApplication::initialize(ApplicationDescription& newDescription)
+{
+	description = &newDescription;
+	auto* context = dynamic_cast<Core::AppContext*>(Core::getAppContext());
+	if(!context)
+		return false;
+	bool result = true;
+	// The installer runs at most once per root context.
+	if(!context->isInitialized())
+	{
+		installedContext = static_cast<void*>(static_cast<Core::IAppContext*>(context));
+		context->context().setSetupFunction(
+		    Core::Detail::makeUniqueFunction<bool(Core::IComponentRegistry&, Core::AppConfig&)>(
+		        [this](Core::IComponentRegistry& registry, Core::AppConfig&) { return installServices(registry); }));
+		context->context().setTeardownFunction(Core::Detail::makeUniqueFunction<bool(Core::IComponentRegistry&)>(
+		    [this](Core::IComponentRegistry& registry) { return removeServices(registry); }));
+		Core::AppConfig config;
+		Core::INoEnvironment* environment = nullptr;
+		result = context->initialize(config, environment);
+	}
+	applicationName = String(getApplicationIdentity().productName.c_str());
+	return result;
+}
+
+bool UApplication::installServices(Core::IComponentRegistry& registry)
+{
+	ApplicationDescription& d = *description;
+	Core::IComponentContext& context = *Core::getAppContext();
+
+	const std::string name = d.name.empty() ? std::string("Application") : d.name;
+	setApplicationIdentityOnce(name.c_str(), d.version.c_str(), d.build.c_str(), "Quillmark");
+	System::initAppFolders(d.folderName.empty() ? name.c_str() : d.folderName.c_str());
+	FS::registerLegacySchemes();
+
+	if(UApplicationDetail::commandLineHas("--system_time"))
+		UI::ContextDetail::installOnce<Time::IProcessClock>(registry, [] { return new UProcessClock; });
+	if(!UApplicationDetail::commandLineHas("--std_time"))
+		Time::getProcessClock(true);
+	else
+		Time::useStdProcessClock();
+
+	Model::FeatureRegistry::install(registry, std::move(d.features));
+	UI::ContextDetail::installOnce<Resource::IManager>(registry, [] { return new ResourceManager; });
+	Model::registerDefaultEventQueue(context, &UAppServices::queueWorker());
+
+	ULayoutGateway::install();
+	UUIGateway::install(registry);
+	UI::Config uiConfig;
+	UI::registerContext(registry, uiConfig);
+
+	PathBrowser::registerDialog(context);
+	UAppServices::registerAlertDialog(registry);
+	UAppServices::registerWaitStatus(registry);
+
+	UpdateHandler::instance(true);
+	UController::instance().install();
+	d.startFailed = UController::instance().isQuitting();
+	return true;
+}
+
+bool UApplication::removeServices(Core::IComponentRegistry& registry)
+{
+	OneTimeProcedure::runTerminators();
+	UController::instance().shutDown();
+	OneTimeProcedure::clear();
+	UI::unregisterContext(registry);
+	registry.clear();
+	return true;
+}
+
+void UApplication::run()
+{
+	if(prerun())
+		UController::instance().run(this);
+}
+
+bool UApplication::abortPrerun()
+{
+	closeSplash();
+	OneTimeProcedure::clear();
+	return false;
+}
+
+bool UApplication::prerun()
+{
+	using namespace UApplicationDetail;
+	UController& controller = UController::instance();
+	if(controller.isQuitting())
+	{
+		startAborted = true;
+		return false;
+	}
+	SplashUpdaterScope splash(*this, splashUpdater);
+	createScheme();
+	if(Translator* translator = Translator::createInstance())
+		translator->loadLanguage(!gTranslationEnabled);
+	const uint32 t0 = Time::getProcessClock()->processMilliseconds();
+	preStart();
+	if(startAborted)
+		return false;
+	showAbout(true);
+	preInit();
+	if(startAborted)
+		return abortPrerun();
+	if(!OneTimeProcedure::runAll(99))
+	{
+		abortPrerun();
+		startAborted = true;
+		return false;
+	}
+	createStandardMenus();
+	if(UMenuBar* bar = createMenuBar())
+	{
+		controller.setMenuBar(bar);
+		bar->release();
+	}
+	// Unsigned differences: the wait ends correctly across the clock's 32-bit wrap.
+	while(splashWindow && controller.getMouseButtons() == 0 && controller.getModifiers() == 0 &&
+	      Time::getProcessClock()->processMilliseconds() - t0 <= uint32(std::max(gSplashMinimumTime, 0)))
+		controller.sleep(kSplashWaitStep);
+	if(controller.isQuitting())
+		return false;
+	postInit();
+	return true;
+}
+
+bool UApplication::preInit()
+{
+	return OneTimeProcedure::runAll(0);
+}
+
+void UApplication::postInit()
+{
+	OneTimeProcedure::runAll(100);
+	if(kind != 2)
+		UAppServices::initScaleHandler();
+	closeSplash();
+}
+
+void UApplication::closeSplash()
+{
+	if(IPtr<UWindow> window = splashWindow)
+	{
+		setSplashWindow(nullptr);
+		window->close();
+	}
+}
+
+void UApplication::setSplashWindow(UWindow* window)
+{
+	if(window == splashWindow)
+		return;
+	if(window)
+		window->addRef();
+	UWindow* old = splashWindow;
+	splashWindow = window;
+	if(old)
+		old->release();
+}
+
+bool UApplication::openFiles(const std::vector<String>& paths)
+{
+	bool any = false;
+	for(const String& path : paths)
+		any = openFile(path, nullptr) || any;
+	return any;
+}
+
+void UApplication::setSplashMinimumTime(int32 milliseconds)
+{
+	UApplicationDetail::gSplashMinimumTime = milliseconds;
+}
+
+void UApplication::setTranslationEnabled(bool state)
+{
+	UApplicationDetail::gTranslationEnabled = state;
+}
+
+int64 UApplication::getUniqueTimeStamp()
+{
+	using namespace std::chrono;
+	// 64-bit throughout: seconds times 1000 no longer fits 32 bits.
+	const int64 seconds = duration_cast<std::chrono::seconds>(system_clock::now().time_since_epoch()).count();
+	const int64 stamp = seconds * 1000 + int64(Time::getProcessClock()->processMilliseconds() % 1000);
+	int64 last = UApplicationDetail::gLastTimeStamp.load();
+	int64 next = 0;
+	do
+		next = std::max(stamp, last + 1);
+	while(!UApplicationDetail::gLastTimeStamp.compare_exchange_weak(last, next));
+	return next;
 }
 
 } // namespace Quillmark

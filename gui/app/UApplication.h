@@ -1,17 +1,48 @@
 #pragma once
-// The application object, as far as the menus need it so far: its name, the list of menus that
-// components add to every menu bar, and the hook every menu calls while it is destroyed. The
-// application makes itself the controller's application object and gives the command manager
-// the menus.
+// The one application object of the process: the description the program's entry fills, the
+// start-up sequence (the services of the root context, the splash updater, the one-time
+// procedures, the menus) and the teardown that removes the services again. The program's own
+// application class derives from it.
 
 #include "base/CmObject.h"
 #include "base/String.h"
+#include "core/FeatureRegistry.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Quillmark {
 
 class UMenu;
+class UMenuBar;
+class UWindow;
+
+namespace Core {
+class IComponentRegistry;
+}
+
+namespace ComponentRegistry {
+class IListener;
+}
+
+// What the program's entry fills before start-up.
+struct ApplicationDescription
+{
+	// 2: a program without the framework's overlays and scaling.
+	int32 kind = 0;
+	std::string name;
+	std::string version;
+	std::string build;
+	// Empty: the name names the application's folders.
+	std::string folderName;
+	uint32 flags = 0;
+	// Handed over to the feature registry at installation (an empty one when null).
+	std::unique_ptr<Model::FeatureRegistry::Context> features;
+	int32 nullContextFlag = 0;
+	// Set at installation when the platform's event handling could not start.
+	bool startFailed = false;
+};
 
 class UApplication : public CmObject
 {
@@ -19,13 +50,21 @@ public:
 	SW_OBJECT_CLASS(UApplication, CmObject)
 
 	explicit UApplication(const char8* name = nullptr);
+	// Takes the kind and the name of the description; `initialize` reads the rest.
+	explicit UApplication(const ApplicationDescription& description);
+	// Ends the root context (the services go and the controller ends) unless another
+	// application is current.
 	~UApplication() override;
 
 	// The controller's application object when it is one, else null.
 	static UApplication* getApplication();
 
+	// The one application is never copied: a copy would own the same menus twice.
+	CmObject* clone() const override { return nullptr; }
+
 	const String& getApplicationName() const { return applicationName; }
 	void setApplicationName(const String& text) { applicationName = text; }
+	int32 getKind() const { return kind; }
 
 	// Menus shown in the menu bars built from now on (held).
 	void addMenu(UMenu* menu);
@@ -33,12 +72,80 @@ public:
 	void removeMenu(UMenu* menu);
 	const std::vector<IPtr<UMenu>>& getExtraMenus() const { return extraMenus; }
 
+	// ---- start-up and teardown ----
+	// Makes sure a root context exists before the application does.
+	static void installRootContext();
+	// Installs the framework's services in the root context (once per context) and takes the
+	// identity name as the application's name. The description must outlive the application.
+	virtual bool initialize(ApplicationDescription& description);
+	// `prerun`, then the controller's main loop when it answered true.
+	void run();
+	// The start-up sequence; false when the main loop must not run.
+	bool prerun();
+	bool isStartAborted() const { return startAborted; }
+	// Only from false to true.
+	void abortStart() { startAborted = true; }
+	// While `prerun` runs, the splash updater listening to the component registry; else null.
+	ComponentRegistry::IListener* getSplashUpdater() const { return splashUpdater; }
+	static void setSplashMinimumTime(int32 milliseconds);
+	static void setTranslationEnabled(bool state);
+
+	// Strictly increasing 64-bit stamps of the wall clock in milliseconds, the process
+	// milliseconds giving the part below the second.
+	static int64 getUniqueTimeStamp();
+
+	// ---- the application's hooks (defaults of the framework) ----
+	// Called by the program's own code after start-up; nothing here.
+	virtual void performStartupActions() {}
+	// After the language set-up; nothing here.
+	virtual void preStart() {}
+	// The one-time start-up procedures up to order 0; their result.
+	virtual bool preInit();
+	// The start-up procedures up to 100; the splash closes.
+	virtual void postInit();
+	// Told when the application becomes active or inactive.
+	virtual bool activate(bool active) { return true; }
+	virtual void createStandardMenus() {}
+	// The application's menu bar (one reference for the caller), or null.
+	virtual UMenuBar* createMenuBar() { return nullptr; }
 	// Called by every menu while it is destroyed; nothing here.
 	virtual void menuDestroyed(UMenu* menu) {}
+	virtual bool createScheme() { return true; }
+	// After a skin file was parsed; false fails the load.
+	virtual bool skinLoaded() { return true; }
+	// Asked by the controller before quitting; false refuses.
+	virtual bool canQuit(bool force) { return true; }
+	// At start-up (true) a subclass may show its about box as a splash; nothing here.
+	virtual void showAbout(bool atStartup) {}
+	// Closes the splash window, when there is one, and forgets it.
+	virtual void closeSplash();
+	virtual void setSplashText(const String& text) {}
+	virtual bool openFile(const String& path, CmObject* folder) { return false; }
+	// openFile for every path; true when any answered true.
+	virtual bool openFiles(const std::vector<String>& paths);
+	// Asked by the desktop for dropped files.
+	virtual bool canOpenFile(const String& path) { return false; }
+
+	// The window shown as splash (held), set by a subclass that shows one.
+	void setSplashWindow(UWindow* window);
+	UWindow* getSplashWindow() const { return splashWindow; }
 
 private:
+	// The installer and the terminator of the root context.
+	bool installServices(Core::IComponentRegistry& registry);
+	bool removeServices(Core::IComponentRegistry& registry);
+	// Closes the splash and drops the one-time procedure lists; false.
+	bool abortPrerun();
+
+	int32 kind = 0;
+	bool startAborted = false;
 	String applicationName;
 	std::vector<IPtr<UMenu>> extraMenus;
+	ApplicationDescription* description = nullptr;
+	UWindow* splashWindow = nullptr; // one reference
+	ComponentRegistry::IListener* splashUpdater = nullptr;
+	// The root context this application installed its services in (not owned).
+	void* installedContext = nullptr;
 };
 
 } // namespace Quillmark

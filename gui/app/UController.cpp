@@ -26,6 +26,7 @@ UController& UController::instance()
 
 void UController::addListener(CmObject* listener)
 {
+	Base::Thread::FGuard guard(listenersLock);
 	if(!listener || hasListener(listener))
 		return;
 	listeners.push_back(listener);
@@ -35,6 +36,7 @@ void UController::addListener(CmObject* listener)
 
 void UController::removeListener(CmObject* listener)
 {
+	Base::Thread::FGuard guard(listenersLock);
 	auto it = std::find(listeners.begin(), listeners.end(), listener);
 	if(it == listeners.end())
 		return;
@@ -54,11 +56,13 @@ void UController::removeListener(CmObject* listener)
 
 bool UController::hasListener(const CmObject* listener) const
 {
+	Base::Thread::FGuard guard(const_cast<Base::Thread::FLock&>(listenersLock));
 	return listener && std::find(listeners.begin(), listeners.end(), listener) != listeners.end();
 }
 
 void UController::sendIdle()
 {
+	Base::Thread::FGuard guard(listenersLock);
 	if(listeners.empty())
 		return;
 	IPtr<FMessage> message = owned(new FMessage("Idle"));
@@ -92,10 +96,27 @@ bool UController::doIdle(bool throttled)
 		nextIdleTime = now + kIdleInterval;
 		if(UDesktop* desktop = UDesktop::getInstance())
 			desktop->idle();
-		sendIdle();
+		{
+			Base::Thread::FGuard guard(listenersLock);
+			sendIdle();
+			// Handlers may leave during the turn (their slot is cleared) or join (called from
+			// the next turn on).
+			const size_t count = idleHandlers.size();
+			for(size_t index = 0; index < count && index < idleHandlers.size(); ++index)
+				if(IIdleHandler* handler = idleHandlers[index])
+					handler->onIdle();
+			idleHandlers.erase(std::remove(idleHandlers.begin(), idleHandlers.end(), nullptr), idleHandlers.end());
+		}
 		inIdle = false;
 	}
+	releaseDeferred();
 	UpdateTimer::performUpdates(idleSuspended, true);
+	if(progressDialog)
+	{
+		processEvents();
+		if(progressCancel == 1)
+			closeProgressDialog();
+	}
 	return true;
 }
 
@@ -127,8 +148,14 @@ void UController::setMenuBar(UMenuBar* bar)
 		bar->addRef();
 	UMenuBar* old = menuBar;
 	menuBar = bar;
+	// A bar that replaces another is active at once; the first one waits for the main loop.
 	if(old)
+	{
+		old->deactivate();
 		old->release();
+		if(bar)
+			bar->activate(nullptr);
+	}
 }
 
 } // namespace Quillmark

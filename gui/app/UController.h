@@ -5,26 +5,117 @@
 // hears what nobody else answered. Host views hand the input state to their clients with every
 // mouse call.
 
+#include "base/CmObject.h"
+#include "base/FLock.h"
 #include "base/Point.h"
+#include "base/String.h"
 #include "base/Timer.h"
 #include "base/Types.h"
 #include "core/Geometry.h"
+#include "gui/menus/UKeyCode.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Quillmark {
 
-class CmObject;
-class UKeyCode;
+class FMessage;
+class FNPath;
+class IKeyboardHook;
+class UApplication;
 class UMenuBar;
 class UWindow;
 
-class UController : public ITimerCallback
+// An object that wants its call at every idle turn.
+class IIdleHandler
 {
 public:
-	// The process's controller.
+	virtual ~IIdleHandler() = default;
+	virtual void onIdle() = 0;
+};
+
+// One per process and not reference counted: adding and releasing a reference answer 1.
+class UController : public CmObject, public ITimerCallback
+{
+public:
+	SW_OBJECT_CLASS(UController, CmObject)
+
+	// The process's controller (made on first use, so that lower layers can use it alone).
 	static UController& instance();
+
+	uint32 addRef() override { return 1; }
+	uint32 release() override { return 1; }
+	CmObject* clone() const override { return nullptr; }
+
+	// ---- the application's controller: life, quitting, main loop, idle, progress ----
+	// The application's controller between `install` and `shutDown`, else null.
+	static UController* getInstance();
+	// Service installation: the controller becomes the application's, creates the desktop
+	// and starts the platform's event handling; a start that fails leaves it quitting.
+	void install();
+	// Teardown: the shut-down procedures run, the platform is told to stop, the desktop goes,
+	// deferred objects are released and the controller is the application's no more.
+	void shutDown();
+	bool isInstalled() const { return installed; }
+	bool hasPlatformStartFailed() const { return platformStartFailed; }
+
+	// Runs the platform's event loop until it quits, unless quitting already; deferred objects
+	// are released when it returns. The menu bar is active meanwhile.
+	void run(UApplication* application);
+	// True when quitting (also when it was so already). Refused (false) by the application's
+	// canQuit or by a window that does not close.
+	bool quit(bool force = false);
+	// Quits without asking anybody.
+	void forceQuit();
+	// "Quit" to the target, delivered later.
+	void postQuit(CmObject* target);
+	// "Notification" (alert with "Text"), "PopupMessage" ("Text", "Duration") and "Quit".
+	int32 notify(FMessage* message) override;
+	static void postNotification(CmObject* target, const String& text);
+	static void postPopupMessage(CmObject* target, const String& text, int32 duration);
+
+	// Event processing on the platform's event handler.
+	bool processEvents();
+	bool hasPendingEvents() const;
+	// Pending events, then the due posted messages and deferred updates; nothing while event
+	// processing is disabled.
+	void processPendingEvents();
+	// Pending events for at most 10 ms.
+	void processEventsBriefly();
+	void setEventProcessingDisabled(bool state) { eventProcessingDisabled = state; }
+	// The progress idle callback: keeps the interface alive during long work on the main
+	// thread. Does nothing within 50 ms of the last call; a full turn (events for at most
+	// 10 ms) at most every 250 ms or while a mouse button is down.
+	void yieldToEvents();
+	// The platform's modifier state is read and its pending events processed. True.
+	bool flushEvents();
+	bool isInFlushEvents() const { return inFlushEvents; }
+	// A new folder path (the caller's): 1 the bundle's contents folder, 2 the process-wide
+	// folder (empty unless set), 3 the temporary folder, 4 the application's preferences
+	// folder, 5 home, 6 music, 7 documents, 8 movies, 9 pictures; null for other kinds.
+	FNPath* getFolder(int32 kind) const;
+	static void setProcessFolder(const std::string& utf8);
+	// Negative: for ever.
+	void sleep(int32 milliseconds);
+	void sleepUntil(uint32 processMilliseconds);
+	bool isMainThread() const;
+	bool checkUserCancel() const;
+
+	// Idle handlers (not held): 0, or 2 when already listed / not listed.
+	int32 addIdleHandler(IIdleHandler* handler);
+	int32 removeIdleHandler(IIdleHandler* handler);
+	// Released at the next idle turn or when the main loop ends; any thread.
+	void deferRelease(FUnknown* object);
+	int32 countDeferred() const;
+
+	// One progress dialog for the process: 0, 2 (no usable window) or 4 (one is open / none
+	// is open). The window is held until it is closed.
+	int32 openCustomProgressDialog(UWindow* dialog);
+	int32 closeProgressDialog();
+	UWindow* getProgressDialog() const { return progressDialog; }
+	// Set to 1 when the user cancels the progress dialog.
+	uint8* getProgressCancelFlag() { return &progressCancel; }
 
 	uint32 getInputState() const { return inputState; }
 	// Called where platform events are read.
@@ -47,6 +138,7 @@ public:
 	bool isInIdle() const { return inIdle; }
 	// Both answer the previous value.
 	bool setIdleSuspended(bool state);
+	bool isIdleSuspended() const { return idleSuspended; }
 	bool setBusyFlag(bool state);
 	bool isBusy() const { return busy; }
 
@@ -81,24 +173,30 @@ public:
 	void onTimer(Timer* timer) override { sendIdle(); }
 
 	// ---- keys, modifiers, quitting (the platform's window peers and context call these) ----
-	// The key goes to the desktop's focus view (else the active window's), then up its
-	// parents; true when one took it.
+	// The platform's key entry: the modifiers of the key are stored, then keyDown (keyUp).
 	bool dispatchKeyDown(const UKeyCode& key);
 	bool dispatchKeyUp(const UKeyCode& key);
 	uint32 getModifiers() const { return inputState & 0xF; }
 	void setModifiers(uint32 modifiers) { inputState = (inputState & ~0xFu) | (modifiers & 0xF); }
-	// True when quitting: the main loop of the platform is asked to end.
-	bool quit(int32 flag = 0);
 	bool isQuitting() const { return quitting; }
 	void setControllerFlag(uint8 flag) { controllerFlag = flag; }
 	uint8 getControllerFlag() const { return controllerFlag; }
+
+	// The application's user-interface scale, by which sizes given in device units are divided;
+	// 1 until the application sets it. Scales that are not finite or not above 0 are refused.
+	double getUserInterfaceScale() const { return userInterfaceScale; }
+	void setUserInterfaceScale(double scale)
+	{
+		if(scale > 0 && scale < 1e300)
+			userInterfaceScale = scale;
+	}
 
 	// ---- modal loops ----
 	// Whether the application is the active one; popups run only then.
 	bool isActive() const { return applicationActive; }
 	void setActive(bool state) { applicationActive = state; }
-	// Runs the platform window's modal loop for the window until the window ends it or goes;
-	// false without a platform window.
+	// Runs the window modally: events are processed until the window ends its modal phase, the
+	// window closes or goes, or the application quits. False without a platform window.
 	bool runModal(UWindow* window);
 
 	// ---- the mouse as windows report it ----
@@ -134,6 +232,34 @@ public:
 	// messages and the deferred updates are delivered (true).
 	bool processEventOrMessages();
 
+	// ---- key dispatch, keyboard hooks, mouse state and activation (UControllerKeys.cpp) ----
+	// Hooks are not held; the newest is asked first, one added twice is asked twice.
+	void addKeyboardHook(IKeyboardHook* hook);
+	// Removes the first entry of the hook.
+	void removeKeyboardHook(IKeyboardHook* hook);
+	// A key from the platform: the hooks, the views under the mouse (modifier keys alone), the
+	// focus view, focus navigation, the active and the main window, then the key commands.
+	// True when one consumed it. The key counts as held until its key up.
+	bool keyDown(const UKeyCode& key);
+	bool keyUp(const UKeyCode& key);
+	// The key held down, empty when none.
+	const UKeyCode& getRecordedKey() const { return recordedKey; }
+	// Asks the platform once per press.
+	bool isDoubleClick();
+	// Waits while the buttons of the press stay down: true once the pointer leaves 20 units
+	// around the press, or 2 units once the drag delay has passed (at once without a delay).
+	// Also ends when quitting.
+	bool detectDrag();
+	uint32 getDoubleClickTime() const;
+	// Reads the modifier keys from the platform.
+	void updateModifiers();
+	void setModifierBit(uint32 mask, bool on);
+	int32 getDragDelay() const { return dragDelay; }
+	void setDragDelay(int32 milliseconds) { dragDelay = milliseconds; }
+	// The application became active or inactive: going inactive, held keys and buttons are
+	// released first. The application object and the desktop are told.
+	void applicationActivated(bool active);
+
 private:
 	UController() = default;
 
@@ -156,7 +282,29 @@ private:
 	Timer* idleTimer = nullptr;
 	bool quitting = false;
 	uint8 controllerFlag = 0;
+	double userInterfaceScale = 1.0;
 	std::function<void(UWindow*)> windowOpenHook;
+
+	// ---- the application's controller ----
+	void releaseDeferred();
+	bool installed = false;
+	bool platformStartFailed = false;
+	bool eventProcessingDisabled = false;
+	bool inFlushEvents = false;
+	uint32 lastYieldTime = 0;
+	uint32 lastFullYieldTime = 0;
+	Base::Thread::FLock listenersLock;
+	Base::Thread::FLock deferredLock;
+	std::vector<IIdleHandler*> idleHandlers;
+	std::vector<FUnknown*> deferredReleases; // one reference each
+	UWindow* progressDialog = nullptr;      // one reference
+	uint8 progressCancel = 0;
+
+	// Key dispatch and mouse state.
+	std::vector<IKeyboardHook*> keyboardHooks; // newest first
+	UKeyCode recordedKey;                       // empty when no key is held
+	int16 mouseDownClickCount = -1;             // -1 unknown
+	int32 dragDelay = 200;
 };
 
 } // namespace Quillmark

@@ -1,4 +1,4 @@
-// The controller's key dispatch, modifier state and quitting.
+// The controller's platform key entry, the mouse press record, the mouse position and quitting.
 
 #include "gui/app/UController.h"
 
@@ -14,52 +14,23 @@
 
 namespace Quillmark {
 
-namespace UControllerInputDetail {
-
-UView* keyTarget()
-{
-	UDesktop* desktop = UDesktop::getInstance();
-	if(!desktop)
-		return nullptr;
-	if(UView* focus = desktop->getDesktopFocusView())
-		return focus;
-	UWindow* window = desktop->getActiveWindow();
-	if(!window)
-		return nullptr;
-	return window->getFocusView() ? window->getFocusView() : window;
-}
-
-template <class Call>
-bool dispatchUpwards(Call call)
-{
-	IPtr<UView> view(keyTarget());
-	while(view)
-	{
-		if(call(*view))
-			return true;
-		view = view->getParent();
-	}
-	return false;
-}
-
-} // namespace UControllerInputDetail
-
 bool UController::dispatchKeyDown(const UKeyCode& key)
 {
 	setModifiers(key.modifiers);
-	return UControllerInputDetail::dispatchUpwards([&key](UView& view) { return view.onKeyDown(key); });
+	return keyDown(key);
 }
 
 bool UController::dispatchKeyUp(const UKeyCode& key)
 {
 	setModifiers(key.modifiers);
-	return UControllerInputDetail::dispatchUpwards([&key](UView& view) { return view.onKeyUp(key); });
+	return keyUp(key);
 }
 
 void UController::setMouseDown(const Geometry::Point& position, uint32 buttons)
 {
 	mouseDownPosition = position;
 	mouseDownButtons = buttons & 0xFFFF;
+	mouseDownClickCount = -1;
 	dragStarted = false;
 }
 
@@ -90,13 +61,6 @@ bool UController::processEventOrMessages()
 		messenger->deliverMessages();
 	if(UpdateHandler* updates = UpdateHandler::instance(false))
 		updates->triggerDeferredUpdates();
-	return true;
-}
-
-bool UController::quit(int32)
-{
-	quitting = true;
-	UI::Platform::getEventHandler()->quit();
 	return true;
 }
 

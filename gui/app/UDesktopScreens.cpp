@@ -77,6 +77,31 @@ void moveBy(Rect& rect, int64 dx, int64 dy)
 
 using namespace DesktopScreensDetail;
 
+// ---- desktop rectangle ----
+
+void UDesktop::updateBounds()
+{
+	UI::Platform::IMonitorInfo* monitors = UI::Platform::getFactory()->getMonitorInfo();
+	Geometry::Rect rect;
+	if(!monitors || !monitors->getDesktopRect(rect))
+		return;
+	const int64 left = wholeUnits(rect.left());
+	const int64 top = wholeUnits(rect.top());
+	const int64 right = wholeUnits(rect.right());
+	const int64 bottom = wholeUnits(rect.bottom());
+	if(right < left || bottom < top)
+		return;
+	Rect frame{clampToInt32(left), clampToInt32(top), clampToInt32(right), clampToInt32(bottom)};
+	setFrameRect(frame, false);
+	setClientRect(Rect{0, 0, clampToInt32(right - left), clampToInt32(bottom - top)});
+}
+
+Rect UDesktop::getBounds() const
+{
+	const_cast<UDesktop*>(this)->updateBounds();
+	return getFrameRect();
+}
+
 Rect UDesktop::getMainWorkArea() const
 {
 	Area area;

@@ -9,6 +9,7 @@
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuImpl.h"
 
+#include <optional>
 #include <unordered_set>
 
 namespace Quillmark {
@@ -30,6 +31,35 @@ FUnknown* createPluginMenu()
 
 const MetaClass pluginItemRecord(nullptr, createPluginItem, &IMenuItem::iid, nullptr);
 const MetaClass pluginMenuRecord(nullptr, createPluginMenu, &IMenu::iid, nullptr);
+
+// While a menu's items are released, the items of the menus that go with them are collected
+// here and released by the outermost release, one after another: a deep menu then takes no
+// deeper call stack to go than a flat one.
+thread_local std::vector<IPtr<UMenuItem>>* orphanedItems = nullptr;
+
+template <class Held>
+void releaseOneAfterAnother(std::vector<Held>& held)
+{
+	if(orphanedItems)
+	{
+		for(auto& item : held)
+			orphanedItems->push_back(IPtr<UMenuItem>(item.get()));
+		held.clear();
+		return;
+	}
+	std::vector<IPtr<UMenuItem>> orphans;
+	for(auto& item : held)
+		orphans.push_back(IPtr<UMenuItem>(item.get()));
+	held.clear();
+	orphanedItems = &orphans;
+	while(!orphans.empty())
+	{
+		IPtr<UMenuItem> next = std::move(orphans.back());
+		orphans.pop_back();
+		next = nullptr;
+	}
+	orphanedItems = nullptr;
+}
 
 // One level of a depth-first walk over menus.
 struct WalkFrame
@@ -55,14 +85,31 @@ UMenu::UMenu(const char16* text, uint32 menuFlags, const Icon& menuIcon)
 {
 }
 
+UMenuItemArray::~UMenuItemArray()
+{
+	UMenuDetail::releaseOneAfterAnother(items);
+}
+
 UMenu::~UMenu()
 {
 	// Items that survive the menu see their parent gone from here on.
 	Core::WeakAddressRef::remove(Core::WeakGuard::address());
 	if(UApplication* application = UApplication::getApplication())
 		application->menuDestroyed(this);
-	releasePlatform();
+	if(UMenuDetail::orphanedItems)
+	{
+		// Released along with a menu above, whose release of the native menus covered this
+		// one: only its own native menu goes.
+		impl->stopFollowing();
+		if(impl->platformMenu && !impl->clone)
+			for(const auto& item : impl->items->items)
+				item->setFlag(kRealized, false);
+		impl->platformMenu = nullptr;
+	}
+	else
+		releasePlatform();
 	impl->stopFollowing();
+	UMenuDetail::releaseOneAfterAnother(impl->subClones);
 	delete impl;
 	impl = nullptr;
 }
@@ -159,6 +206,7 @@ UMenuItem* UMenu::insertItem(UMenuItem* item, int32 index)
 	if(index < 0 || size_t(index) > items.size())
 		index = int32(items.size());
 	items.insert(items.begin() + index, owned(item));
+	contentChanged();
 	IPtr<UMenuItem> added(item);
 	Core::ReferencePtr<UMenuItemArray> array = impl->items;
 	array->listeners.forEach([&added, index](IMenuCloneListener* listener) { listener->onItemAdd(added, index); });
@@ -326,6 +374,7 @@ bool UMenu::removeItem(UMenuItem* item)
 	auto position = std::find_if(now.begin(), now.end(), [item](const IPtr<UMenuItem>& held) { return held == item; });
 	if(position != now.end())
 		now.erase(position);
+	contentChanged();
 	return true;
 }
 
@@ -339,7 +388,10 @@ bool UMenu::removeAll()
 		const size_t before = impl->items->items.size();
 		removeItem(impl->items->items.front());
 		if(impl->items->items.size() >= before)
+		{
 			impl->items->items.erase(impl->items->items.begin());
+			contentChanged();
+		}
 	}
 	return true;
 }
@@ -400,23 +452,56 @@ UMenuItem* walkDeep(const UMenu* root, Visit&& visit, Enter&& enter)
 
 } // namespace UMenuDetail
 
-UMenuItem* UMenu::findItemByTag(int32 tag) const
+namespace UMenuDetail {
+
+// Each menu's own items before those of its submenus, submenus in order; the visitor answers
+// true to stop.
+template <class Visit>
+UMenuItem* walkByLevels(const UMenu* root, Visit&& visit)
 {
-	// Each menu's own items before those of its submenus, submenus in order.
-	std::vector<const UMenu*> stack{this};
+	std::vector<const UMenu*> stack{root};
 	while(!stack.empty())
 	{
 		const UMenu* menu = stack.back();
 		stack.pop_back();
-		const auto& items = menu->impl->items->items;
+		const auto& items = menu->getItems();
 		for(const auto& item : items)
-			if(item->getTag() == tag && !item->getSubMenu() && !item->isSeparator())
+			if(visit(item.get()))
 				return item;
 		for(auto it = items.rbegin(); it != items.rend(); ++it)
 			if(UMenu* submenu = (*it)->getSubMenu())
 				stack.push_back(submenu);
 	}
 	return nullptr;
+}
+
+} // namespace UMenuDetail
+
+UMenuItem* UMenu::findItemByTag(int32 tag) const
+{
+	const uint64 generation = getContentGeneration();
+	if(impl->tagIndexGeneration == generation)
+	{
+		if(!impl->tagIndexBuilt)
+		{
+			// Searched twice without a change in between: worth an index.
+			impl->tagIndex.clear();
+			UMenuDetail::walkByLevels(this, [this](UMenuItem* item) {
+				if(!item->getSubMenu() && !item->isSeparator())
+					impl->tagIndex.emplace(item->getTag(), item);
+				return false;
+			});
+			impl->tagIndexBuilt = true;
+		}
+		auto found = impl->tagIndex.find(tag);
+		return found == impl->tagIndex.end() ? nullptr : found->second;
+	}
+	impl->tagIndexGeneration = generation;
+	impl->tagIndexBuilt = false;
+	impl->tagIndex.clear();
+	return UMenuDetail::walkByLevels(this, [tag](UMenuItem* item) {
+		return item->getTag() == tag && !item->getSubMenu() && !item->isSeparator();
+	});
 }
 
 UMenuItem* UMenu::findItemById(int32, int32 wanted) const
@@ -600,43 +685,121 @@ bool UMenu::collectTitles(CmContainer& out, int32 options, CmObjectFilter* filte
 
 // ---- state ----
 
+namespace UMenuDetail {
+
+// The first two steps of a menu's enable refresh; they decide alone for a menu the bar disabled,
+// an empty menu and a manually enabled one.
+// A walker passes the menu it came from, known not to be manually enabled, so that a deep walk
+// does not climb the whole chain of parents for every submenu.
+bool isManualEnableBelow(const UMenu* menu, const UMenu* walkedFrom)
+{
+	if(menu->hasFlag(UMenuItem::kManualEnable))
+		return true;
+	return walkedFrom && menu->getParentMenu() == walkedFrom ? false : menu->isManualEnable();
+}
+
+std::optional<bool> refreshDecidedEarly(const UMenu* menu, const UMenu* walkedFrom = nullptr)
+{
+	if(menu->hasFlag(UMenuItem::kDisabledByMenuBar) || menu->getItems().empty())
+		return false;
+	if(isManualEnableBelow(menu, walkedFrom))
+		return menu->isEnabled();
+	return std::nullopt;
+}
+
+// What an item's answer does to it; a submenu keeps the state its own refresh gave it.
+void applyRefreshAnswer(UMenuItem* item, bool selectable)
+{
+	if(selectable)
+		item->setEnabled(true);
+	else if(!item->getSubMenu())
+		item->setEnabled(false);
+}
+
+} // namespace UMenuDetail
+
 bool UMenu::canSelect()
 {
-	if(hasFlag(kDisabledByMenuBar) || impl->items->items.empty())
-		return false;
-	if(isManualEnable())
-		return isEnabled();
-	IPtr<UMenu> keep(this);
-	std::vector<IPtr<UMenuItem>> items = impl->items->items;
-	for(auto& item : items)
+	using UMenuDetail::applyRefreshAnswer;
+	using UMenuDetail::refreshDecidedEarly;
+	if(std::optional<bool> early = refreshDecidedEarly(this))
+		return *early;
+	// Submenus are refreshed on an explicit stack, each before its parent judges it, so that
+	// no depth of nesting can exhaust the call stack. Each level keeps its items alive.
+	struct Frame
 	{
+		IPtr<UMenu> menu;
+		std::vector<IPtr<UMenuItem>> items;
+		size_t next;
+	};
+	std::vector<Frame> stack;
+	stack.push_back({IPtr<UMenu>(this), impl->items->items, 0});
+	std::optional<bool> finishedSubmenu;
+	while(true)
+	{
+		Frame& frame = stack.back();
+		if(finishedSubmenu)
+		{
+			applyRefreshAnswer(frame.items[frame.next - 1], *finishedSubmenu);
+			finishedSubmenu.reset();
+		}
+		if(frame.next >= frame.items.size())
+		{
+			if(!frame.menu->getParentMenuBar())
+				frame.menu->setEnabled(true);
+			const bool answer = frame.menu->isEnabled();
+			stack.pop_back();
+			if(stack.empty())
+				return answer;
+			finishedSubmenu = answer;
+			continue;
+		}
+		UMenuItem* item = frame.items[frame.next++];
 		if(item->isSeparator())
 			continue;
-		if(item->canSelect())
-			item->setEnabled(true);
-		else if(!item->getSubMenu())
-			item->setEnabled(false);
+		if(UMenu* submenu = item->getSubMenu())
+		{
+			if(std::optional<bool> early = refreshDecidedEarly(submenu, frame.menu))
+				finishedSubmenu = early;
+			else
+				stack.push_back({IPtr<UMenu>(submenu), submenu->impl->items->items, 0});
+			continue;
+		}
+		applyRefreshAnswer(item, item->canSelect());
 	}
-	if(!getParentMenuBar())
-		setEnabled(true);
-	return isEnabled();
 }
 
 bool UMenu::hasSelectableItem()
 {
-	if(hasFlag(kHidden) || hasFlag(kDisabledByMenuBar))
-		return false;
-	if(isManualEnable())
-		return isEnabled();
-	IPtr<UMenu> keep(this);
-	std::vector<IPtr<UMenuItem>> items = impl->items->items;
-	for(auto& item : items)
-		if(item->canSelect())
-			return true;
-	for(auto& item : items)
-		if(UMenu* submenu = item->getSubMenu())
-			if(submenu->hasSelectableItem())
+	// Depth first in the order of the items, on an explicit stack: a menu's own items are asked
+	// before its submenus are searched.
+	struct Entry
+	{
+		IPtr<UMenu> menu;
+		IPtr<UMenu> walkedFrom;
+	};
+	std::vector<Entry> stack{{IPtr<UMenu>(this), nullptr}};
+	while(!stack.empty())
+	{
+		Entry entry = std::move(stack.back());
+		stack.pop_back();
+		UMenu* menu = entry.menu;
+		if(menu->hasFlag(kHidden) || menu->hasFlag(kDisabledByMenuBar))
+			continue;
+		if(UMenuDetail::isManualEnableBelow(menu, entry.walkedFrom))
+		{
+			if(menu->isEnabled())
 				return true;
+			continue;
+		}
+		std::vector<IPtr<UMenuItem>> items = menu->impl->items->items;
+		for(auto& item : items)
+			if(item->canSelect())
+				return true;
+		for(auto it = items.rbegin(); it != items.rend(); ++it)
+			if(UMenu* submenu = (*it)->getSubMenu())
+				stack.push_back({IPtr<UMenu>(submenu), entry.menu});
+	}
 	return false;
 }
 
@@ -768,25 +931,55 @@ bool UMenu::updatePlatform(uint32 mask)
 
 UMenu* UMenu::createClone()
 {
-	int32 length = 0;
-	const char16* text = getTitleText(length);
-	auto* copy = new UMenu(nullptr, 0, Icon());
-	if(text)
-		copy->title.assign(text, length);
-	copy->setFlag(kPlatformOption, hasFlag(kPlatformOption));
-	if(isManualEnable())
-		copy->setFlag(kManualEnable, true);
-	UMenu* master = getMaster();
-	copy->impl->items = impl->items;
-	copy->impl->clone = true;
-	copy->impl->master = master;
-	copy->name = name;
-	copy->getId();
-	for(const auto& item : impl->items->items)
-		if(UMenu* submenu = item->getSubMenu())
-			copy->impl->subClones.push_back(owned(submenu->createClone()));
-	copy->impl->startFollowing();
-	return copy;
+	// One clone without its sub-clones; the manual-enable state of the menu it was reached from
+	// saves climbing the parents of every submenu.
+	auto cloneOne = [](UMenu* source, std::optional<bool> parentManual) {
+		int32 length = 0;
+		const char16* text = source->getTitleText(length);
+		auto* copy = new UMenu(nullptr, 0, Icon());
+		if(text)
+			copy->title.assign(text, length);
+		copy->setFlag(kPlatformOption, source->hasFlag(kPlatformOption));
+		const bool manual = source->hasFlag(kManualEnable) || (parentManual ? *parentManual : source->isManualEnable());
+		if(manual)
+			copy->setFlag(kManualEnable, true);
+		copy->impl->items = source->impl->items;
+		copy->impl->clone = true;
+		copy->impl->master = source->getMaster();
+		copy->name = source->name;
+		copy->getId();
+		return copy;
+	};
+	// Sub-clones level by level on an explicit stack, so that no depth of nesting exhausts the
+	// call stack.
+	struct Pending
+	{
+		UMenu* source;
+		UMenu* copy;
+	};
+	UMenu* top = cloneOne(this, std::nullopt);
+	std::vector<UMenu*> made{top};
+	std::vector<Pending> stack{{this, top}};
+	while(!stack.empty())
+	{
+		const Pending next = stack.back();
+		stack.pop_back();
+		const bool manual = next.copy->hasFlag(kManualEnable);
+		for(const auto& item : next.source->impl->items->items)
+			if(UMenu* submenu = item->getSubMenu())
+			{
+				const std::optional<bool> inherited =
+				    submenu->getParentMenu() == next.source ? std::optional<bool>(manual) : std::nullopt;
+				UMenu* subClone = cloneOne(submenu, inherited);
+				next.copy->impl->subClones.push_back(owned(subClone));
+				made.push_back(subClone);
+				stack.push_back({submenu, subClone});
+			}
+	}
+	// Sub-clones follow their masters before the clones above them, as they were made first.
+	for(auto it = made.rbegin(); it != made.rend(); ++it)
+		(*it)->impl->startFollowing();
+	return top;
 }
 
 void UMenu::removeCloneListener(UMenu* cloneMenu)

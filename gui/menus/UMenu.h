@@ -34,6 +34,10 @@ protected:
 class UMenuItemArray : public Core::ReferenceImpl<Core::IReference>
 {
 public:
+	// Submenus of submenus are released one after another, not each from inside its parent's
+	// destruction.
+	~UMenuItemArray() override;
+
 	std::vector<IPtr<UMenuItem>> items;
 	// A notice may start while another runs.
 	Model::ListenerList<IMenuCloneListener*> listeners{1};

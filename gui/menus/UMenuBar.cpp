@@ -207,9 +207,10 @@ namespace UMenuBarDetail {
 
 // The window's own-menu flag (0x2) as its menu-bar face receives it; windows do not show a menu
 // of their own so far.
-uint32 windowMenuFlag(UWindow*)
+// The window's own-menu bit, as the menu-bar face expects it.
+uint32 windowMenuFlag(UWindow* window)
 {
-	return 0;
+	return window->hasWindowFlag(UWindow::kHasWindowMenu) ? uint32(UWindow::kHasWindowMenu) : 0u;
 }
 
 } // namespace UMenuBarDetail

@@ -1,6 +1,7 @@
 #include "gui/menus/UMenuCommandMenus.h"
 
 #include "gui/app/UController.h"
+#include "gui/app/UDesktop.h"
 #include "gui/menus/UMenuBar.h"
 
 namespace Quillmark {
@@ -85,12 +86,18 @@ int32 UMenuCommandMenus::insertCommandItem(CmObject* menu, int32 index, const St
 
 void UMenuCommandMenus::collectMenuBarMenus(std::vector<CmObject*>& menus)
 {
-	UMenuBar* bar = UController::instance().getMenuBar();
-	if(!bar)
-		return;
-	for(int32 index = 0, count = bar->countMenus(); index < count; ++index)
-		if(UMenu* menu = bar->getMenuAt(index))
-			menus.push_back(menu);
+	// The main menu bar, then the bar of each desktop window in list order; each bar is held
+	// while its menus are gathered.
+	std::vector<IPtr<UMenuBar>> bars;
+	if(UMenuBar* bar = UController::instance().getMenuBar())
+		bars.emplace_back(bar);
+	if(UDesktop* desktop = UDesktop::getInstance())
+		for(UWindow* window : desktop->getWindowOrder())
+			if(window)
+				if(UMenuBar* bar = window->getMenuBar())
+					bars.emplace_back(bar);
+	for(auto& bar : bars)
+		bar->forEachMenu([&menus](UMenu* menu) { menus.push_back(menu); });
 }
 
 } // namespace Quillmark

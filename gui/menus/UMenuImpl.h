@@ -5,6 +5,8 @@
 #include "gui/menus/MenuListenerLink.h"
 #include "gui/menus/UMenu.h"
 
+#include <unordered_map>
+
 namespace Quillmark {
 
 class UMenu::Impl final : public UI::Platform::IMenuListener, public IMenuCloneListener
@@ -76,6 +78,12 @@ public:
 	int32 chosenTag = -1;
 	// A synchronous popup of this menu is running.
 	bool inSyncPopup = false;
+	// The first item of each tag in search order, built by the second search that finds the
+	// content unchanged since the first (so that a change between single searches costs no
+	// rebuild).
+	std::unordered_map<int32, UMenuItem*> tagIndex;
+	uint64 tagIndexGeneration = ~uint64(0);
+	bool tagIndexBuilt = false;
 };
 
 // One native item update; true when the native menu took it.

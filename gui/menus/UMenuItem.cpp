@@ -82,6 +82,22 @@ tresult UMenuItem::queryInterface(const FUID& iid, void** object)
 	return CmObject::queryInterface(iid, object);
 }
 
+namespace UMenuItemDetail {
+
+uint64 contentGeneration = 0;
+
+} // namespace UMenuItemDetail
+
+uint64 UMenuItem::getContentGeneration()
+{
+	return UMenuItemDetail::contentGeneration;
+}
+
+void UMenuItem::contentChanged()
+{
+	++UMenuItemDetail::contentGeneration;
+}
+
 int32 UMenuItem::getId()
 {
 	if(id == -1)
@@ -116,6 +132,8 @@ void UMenuItem::setTitle(const char16* text, int32 length)
 			return;
 	}
 	title.assign(text, length, false);
+	// A title can make an item a separator or stop it being one.
+	contentChanged();
 	if(title.length() > UMenuItemDetail::kLongestTitle)
 	{
 		title.remove(UMenuItemDetail::kCutTitle);
@@ -420,6 +438,14 @@ bool UCommandMenuItem::canSelect()
 	if(answer == kItemDecides)
 		return isEnabled();
 	return false;
+}
+
+void UCommandMenuItem::setTag(int32 value)
+{
+	if(tag == value)
+		return;
+	tag = value;
+	contentChanged();
 }
 
 bool UCommandMenuItem::select(const UKeyCode* chosenKey)

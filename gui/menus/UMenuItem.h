@@ -123,6 +123,11 @@ public:
 	bool isEnabled() const { return hasFlag(kEnabled); }
 	bool isChecked() const { return hasFlag(kChecked); }
 	bool isHidden() const { return hasFlag(kHidden); }
+	// Counts every change that can alter what a search by tag finds: items added or removed
+	// anywhere, tags and titles changed. Searches keep their indexes while it stands still.
+	static uint64 getContentGeneration();
+	static void contentChanged();
+
 	// The menu id, taken from the program-wide set on first need.
 	int32 getId();
 	bool hasId() const { return id != -1; }
@@ -178,7 +183,7 @@ public:
 	void setTarget(CmObject* target, bool owns) override;
 	CmObject* getTarget() const override { return target; }
 	int32 getTag() const override { return tag; }
-	void setTag(int32 value) override { tag = value; }
+	void setTag(int32 value) override;
 	void setKey(const UKeyCode& key) override;
 	bool getKey(UKeyCode& out) const override;
 	bool canSelect() override;

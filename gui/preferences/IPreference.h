@@ -10,7 +10,8 @@
 
 namespace Quillmark {
 class FDefaultPool;
-}
+class UMenu;
+} // namespace Quillmark
 
 namespace Quillmark::Preferences {
 
@@ -51,6 +52,20 @@ public:
 
 protected:
 	~IPreferenceValueAccessor() = default;
+};
+
+class IPreferenceMenuValueAccessor : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x5E0B7C23, 0x4D1A4F3B, 0x9C2E61A7, 0x3B8D0F13)
+
+	// A reference for the caller, null when no menu is set.
+	virtual IPtr<UMenu> getMenu() = 0;
+	// Not 0: values are item tags; 0: values are item positions across inline submenus.
+	virtual int32 getMenuOptions() = 0;
+
+protected:
+	~IPreferenceMenuValueAccessor() = default;
 };
 
 class IPreferenceRangeValueAccessor : public FUnknown

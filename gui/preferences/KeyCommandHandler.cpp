@@ -7,6 +7,7 @@
 #include "components/Translator.h"
 #include "gui/commands/GCommandManager.h"
 #include "gui/menus/UKeyCode.h"
+#include "gui/menus/UMenu.h"
 #include "gui/preferences/IPreference.h"
 #include "gui/undo/GAction.h"
 #include "gui/views/Informer.h"
@@ -56,6 +57,83 @@ std::u16string formatted(const TranslatedString& pattern, std::u16string_view ti
 	if(at != std::u16string::npos)
 		text.replace(at, 2, title);
 	return text;
+}
+
+// The items of a menu by their flat numbers (inline submenus counted in).
+std::vector<UMenuItem*> flatItems(const UMenu& menu)
+{
+	std::vector<UMenuItem*> items;
+	const int32 count = menu.countFlat();
+	items.reserve(size_t(count > 0 ? count : 0));
+	for(int32 index = 0; index < count; ++index)
+		items.push_back(menu.getItemByFlatIndex(index));
+	return items;
+}
+
+// Steps a menu preference to its next choosable entry; false when it has no menu, no int32
+// value or an empty menu.
+bool stepMenuPreference(IPreference* preference, IPreferenceValueAccessor& accessor, const std::u16string& title)
+{
+	IPtr<IPreferenceMenuValueAccessor> menuAccessor = queryPreferenceInterface<IPreferenceMenuValueAccessor>(preference);
+	if(!menuAccessor)
+		return false;
+	IPtr<UMenu> menu = menuAccessor->getMenu();
+	const Value current = accessor.getValue();
+	if(!menu || !current.is<int32>())
+		return false;
+	const std::vector<UMenuItem*> items = flatItems(*menu);
+	if(items.empty())
+		return false;
+	const bool byTag = menuAccessor->getMenuOptions() != 0;
+	const int32 count = int32(items.size());
+	int32 position = -1;
+	if(byTag)
+	{
+		for(int32 index = 0; index < count; ++index)
+			if(items[size_t(index)]->getTag() == current.getInt())
+			{
+				position = index;
+				break;
+			}
+	}
+	else
+		position = current.getInt();
+
+	if(position == count - 1)
+		accessor.setValue(Value(items.front()->getTag()));
+	else
+	{
+		// A value that names no entry walks from the first one.
+		const int32 first = position >= 0 && position < count ? position + 1 : 0;
+		for(int32 index = first; index < count; ++index)
+		{
+			UMenuItem* item = items[size_t(index)];
+			if(item->isSeparator() || !item->isEnabled())
+				continue;
+			accessor.setValue(Value(byTag ? item->getTag() : index));
+			break;
+		}
+	}
+
+	const Value now = accessor.getValue();
+	UMenuItem* shown = nullptr;
+	if(now.is<int32>())
+	{
+		if(byTag)
+		{
+			for(UMenuItem* item : items)
+				if(item->getTag() == now.getInt())
+				{
+					shown = item;
+					break;
+				}
+		}
+		else if(now.getInt() >= 0 && now.getInt() < count)
+			shown = items[size_t(now.getInt())];
+	}
+	if(shown)
+		show(title + u": " + std::u16string(shown->getTitle().text16() ? shown->getTitle().text16() : u""));
+	return true;
 }
 
 } // namespace KeyCommandHandlerDetail
@@ -135,6 +213,7 @@ bool KeyCommandHandler::runCommand(IPreference* preference)
 	const std::u16string title(preference->getTitle());
 	switch(accessor->getAccessorType())
 	{
+	case IPreferenceValueAccessor::kMenu: return stepMenuPreference(preference, *accessor, title);
 	case IPreferenceValueAccessor::kList:
 	{
 		Value current = accessor->getValue();

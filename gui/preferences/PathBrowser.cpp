@@ -269,6 +269,7 @@ PathSet UIPathBrowser::run(const Request& given)
 
 	UController& controller = UController::instance();
 	const bool wasBusy = controller.isBusy();
+	const bool wasActive = controller.isActive();
 	controller.setBusyFlag(false);
 
 	FileTypeArray fileTypes(request.fileTypes);
@@ -327,7 +328,8 @@ PathSet UIPathBrowser::run(const Request& given)
 			paths.insert(at, path);
 	}
 
-	controller.setBusyFlag(wasBusy);
+	// An application that lost the focus meanwhile counts as busy until it is active again.
+	controller.setBusyFlag(wasActive ? wasBusy : !controller.isActive());
 	if(!paths.empty())
 		storeRemembered(pool, request.settingsGroup, request.settingsKey, *paths.front(), *settings);
 	if(UDesktop* desktop = UDesktop::getInstance())

@@ -6,6 +6,7 @@
 #include "components/Translator.h"
 #include "gui/commands/GCommandManager.h"
 #include "gui/preferences/KeyCommandHandler.h"
+#include "gui/preferences/StandardPreferenceTexts.h"
 
 #include <cstdio>
 
@@ -19,24 +20,28 @@ IManager*& installed()
 	return manager;
 }
 
-std::u16string translatedTitle(const std::u16string& name)
-{
-	if(Translator* translator = Translator::instance())
-		if(const char16* text = translator->translate16(name.c_str()))
-			return text;
-	return name;
-}
-
 // The preference's own value accessor, with a reference for the caller.
 IPtr<IPreferenceValueAccessor> accessorOf(IPreference* preference)
 {
 	return queryPreferenceInterface<IPreferenceValueAccessor>(preference);
 }
 
-Path makeEditingGeneralPath(const char16* name)
+Path makeEditingGeneralPath(PreferenceText name)
 {
 	Path path;
-	path.setCategory(std::u16string_view(u"Editing")).setPage(std::u16string_view(u"General")).setName(std::u16string_view(name));
+	path.setCategory(preferenceText(PreferenceText::editingCategory))
+	    .setPage(preferenceText(PreferenceText::generalPage))
+	    .setName(preferenceText(name));
+	return path;
+}
+
+Path makeControlBehaviorPath(PreferenceText name)
+{
+	Path path;
+	path.setCategory(preferenceText(PreferenceText::accessibility))
+	    .setPage(preferenceText(PreferenceText::mouseAndZoom))
+	    .setSection(preferenceText(PreferenceText::controlBehavior))
+	    .setName(preferenceText(name));
 	return path;
 }
 
@@ -97,13 +102,25 @@ std::optional<Value> getDefaultValue(const Path& path)
 
 const Path& maximumUndoStepsPath()
 {
-	static const Path path = PreferenceManagerDetail::makeEditingGeneralPath(u"Maximum Undo Steps");
+	static const Path path = PreferenceManagerDetail::makeEditingGeneralPath(PreferenceText::maximumUndoSteps);
 	return path;
 }
 
 const Path& undoBranchesPath()
 {
-	static const Path path = PreferenceManagerDetail::makeEditingGeneralPath(u"Undo Branches");
+	static const Path path = PreferenceManagerDetail::makeEditingGeneralPath(PreferenceText::undoBranches);
+	return path;
+}
+
+const Path& dialModePath()
+{
+	static const Path path = PreferenceManagerDetail::makeControlBehaviorPath(PreferenceText::dialMode);
+	return path;
+}
+
+const Path& sliderModePath()
+{
+	static const Path path = PreferenceManagerDetail::makeControlBehaviorPath(PreferenceText::sliderMode);
 	return path;
 }
 
@@ -180,11 +197,7 @@ Node* Manager::walk(const Path& path, bool create)
 		{
 			if(!create)
 				return nullptr;
-			Node child;
-			child.level = key;
-			child.name = *text;
-			child.title = PreferenceManagerDetail::translatedTitle(*text);
-			node->children.push_back(std::move(child));
+			node->children.emplace_back(key, text->c_str(), int32(text->size()));
 			next = &node->children.back();
 		}
 		node = next;
@@ -252,6 +265,13 @@ bool Manager::addPreference(const Definition& definition, const Path& path)
 		preference = owned<StandardPreference>(list);
 		list->setItems(definition.items);
 	}
+	else if(initial.is<int32>() && definition.menu)
+	{
+		auto* menuPreference = new StandardMenuPreference(name, initial);
+		preference = owned<StandardPreference>(menuPreference);
+		menuPreference->setMenu(definition.menu);
+		menuPreference->setMenuOptions(definition.menuOptions ? 1 : 0);
+	}
 	else if(initial.is<int32>() || initial.is<float>())
 	{
 		auto* range = new StandardRangePreference(name, initial);
@@ -273,6 +293,9 @@ bool Manager::addPreference(const Definition& definition, const Path& path)
 		break;
 	case IPreferenceValueAccessor::kList:
 		value = owned(makeListValue(static_cast<StandardListPreference*>(preference.get())));
+		break;
+	case IPreferenceValueAccessor::kMenu:
+		value = owned(makeMenuValue(static_cast<StandardMenuPreference*>(preference.get())));
 		break;
 	case IPreferenceValueAccessor::kRange:
 		value = owned(makeRangeValue(static_cast<StandardRangePreference*>(preference.get())));

@@ -33,6 +33,17 @@ struct Leaf
 // One node of the preference tree: the root (level 0, "root") or a level text of a path.
 struct Node
 {
+	using Visitor = std::function<void(const Leaf& leaf)>;
+
+	Node() = default;
+	// The title is translated once, here: without a translator, or without a translation, the
+	// title stands for itself.
+	Node(int32 level, const char16* title, int32 count);
+
+	// Depth first: every child's subtree in order, then the node's own leaves, so a node's
+	// leaves come after all its descendants'. An empty visitor walks nothing.
+	static void walk(const Node& node, const Visitor& visitor);
+
 	int32 level = 0;
 	std::u16string name;
 	// The translation of the name when the node was made, else the name.
@@ -184,5 +195,9 @@ std::optional<Value> getDefaultValue(const Path& path);
 // Editing / General / "Maximum Undo Steps" (integer) and "Undo Branches" (bool).
 const Path& maximumUndoStepsPath();
 const Path& undoBranchesPath();
+// Accessibility / Mouse & Zoom / Control Behavior / "Dial Mode" (0 circular, 1 relative circular,
+// 2 linear) and "Slider Mode" (0 jump, 1 touch, 2 ramp, 3 relative).
+const Path& dialModePath();
+const Path& sliderModePath();
 
 } // namespace Quillmark::Preferences

@@ -3,6 +3,7 @@
 // section and name) and what it is (default, range, choices, callbacks, storage place and key
 // command). Both own their texts, so that neither depends on the lifetime of the caller's.
 
+#include "gui/menus/UMenu.h"
 #include "gui/preferences/PreferenceValue.h"
 #include "gui/preferences/StandardPreference.h"
 
@@ -90,10 +91,21 @@ public:
 		return *this;
 	}
 
+	// Takes over the caller's reference on the menu; a menu makes an int32 default a menu
+	// preference (after the list rule).
+	Definition& setMenu(UMenu* newMenu, bool options)
+	{
+		menu = owned(newMenu);
+		menuOptions = options;
+		return *this;
+	}
+
 	Value defaultValue;
 	Value minimum = Value(int32(0));
 	Value maximum = Value(int32(0));
 	std::vector<std::u16string> items;
+	IPtr<UMenu> menu;
+	bool menuOptions = false;
 	// Not owned.
 	IPreferenceValueChangedListener* listener = nullptr;
 	ChangeFunction onChange;

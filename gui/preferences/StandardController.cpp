@@ -2,6 +2,7 @@
 
 #include "base/String.h"
 #include "gui/appui/colors/LabColorValue.h"
+#include "gui/menus/UMenuValue.h"
 #include "gui/preferences/StandardPreference.h"
 #include "gui/values/FloatValue.h"
 #include "gui/values/IntValue.h"
@@ -299,6 +300,18 @@ Binding::Value* makeListValue(StandardListPreference* preference)
 	auto* value = new Binding::StringListValue;
 	for(const std::u16string& item : preference->getItems())
 		value->addString(item.c_str());
+	value->setValue(preference->currentValue().getInt());
+	return value;
+}
+
+Binding::Value* makeMenuValue(StandardMenuPreference* preference)
+{
+	if(!preference)
+		return nullptr;
+	IPtr<UMenu> menu = preference->getMenu();
+	auto* value = new UMenuValue(menu, 0);
+	value->setOptionFlags(preference->getMenuOptions() != 0 ? int32(UMenuValue::kTagMode) : 0);
+	value->updateRange();
 	value->setValue(preference->currentValue().getInt());
 	return value;
 }

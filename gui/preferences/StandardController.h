@@ -21,6 +21,7 @@ class StandardPreference;
 class StandardRangePreference;
 class StandardListPreference;
 class StandardCustomValuePreference;
+class StandardMenuPreference;
 
 // Told the preference's name and its new value after every change.
 class IPreferenceValueChangedListener
@@ -166,5 +167,7 @@ Binding::Value* makeStandardValue(StandardPreference* preference);
 Binding::Value* makeRangeValue(StandardRangePreference* preference);
 Binding::Value* makeListValue(StandardListPreference* preference);
 Binding::Value* makeCustomValue(StandardCustomValuePreference* preference);
+// A menu value over the preference's menu, in tag mode when the preference's values are tags.
+Binding::Value* makeMenuValue(StandardMenuPreference* preference);
 
 } // namespace Quillmark::Preferences

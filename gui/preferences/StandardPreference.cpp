@@ -2,6 +2,7 @@
 
 #include "components/FDefaultPool.h"
 #include "components/Translator.h"
+#include "gui/menus/UMenu.h"
 
 #include <cmath>
 #include <limits>
@@ -174,6 +175,39 @@ bool StandardPreference::readDefaults(FDefaultPool& pool)
 }
 
 // ---- range ----
+
+StandardMenuPreference::~StandardMenuPreference()
+{
+	setMenu(nullptr);
+}
+
+tresult StandardMenuPreference::queryInterface(const FUID& iid, void** obj)
+{
+	if(obj && (iid == IPreferenceMenuValueAccessor::iid || iid == FUnknown::iid))
+	{
+		addRef();
+		*obj = static_cast<IPreferenceMenuValueAccessor*>(this);
+		return ResultOk;
+	}
+	return StandardPreference::queryInterface(iid, obj);
+}
+
+void StandardMenuPreference::setMenu(UMenu* newMenu)
+{
+	if(newMenu == menu)
+		return;
+	if(newMenu)
+		newMenu->addRef();
+	UMenu* old = menu;
+	menu = newMenu;
+	if(old)
+		old->release();
+}
+
+IPtr<UMenu> StandardMenuPreference::getMenu()
+{
+	return IPtr<UMenu>(menu);
+}
 
 tresult StandardRangePreference::queryInterface(const FUID& iid, void** obj)
 {

@@ -62,6 +62,28 @@ private:
 	Value value;
 };
 
+class StandardMenuPreference : public StandardPreference, public IPreferenceMenuValueAccessor
+{
+public:
+	using StandardPreference::StandardPreference;
+	~StandardMenuPreference() override;
+
+	tresult queryInterface(const FUID& iid, void** obj) override;
+	uint32 addRef() override { return StandardPreference::addRef(); }
+	uint32 release() override { return StandardPreference::release(); }
+
+	int32 getAccessorType() override { return kMenu; }
+	// Holds a reference of its own on the menu.
+	void setMenu(UMenu* newMenu);
+	void setMenuOptions(int32 options) { menuOptions = options; }
+	IPtr<UMenu> getMenu() override;
+	int32 getMenuOptions() override { return menuOptions; }
+
+private:
+	UMenu* menu = nullptr;
+	int32 menuOptions = 0;
+};
+
 class StandardRangePreference : public StandardPreference, public IPreferenceRangeValueAccessor
 {
 public:

@@ -90,6 +90,8 @@ TEST_F(DispatchFixture, ActionsGoFromTheFocusViewToTheApplication)
 	ASSERT_EQ(desktop->getDesktopFocusView(), focus);
 	IPtr<LogWindow> active = owned(new LogWindow("active", log));
 	IPtr<LogWindow> main = owned(new LogWindow("main", log));
+	desktop->windowAdded(active);
+	desktop->windowAdded(main);
 	desktop->setActiveWindow(active);
 	desktop->setMainWindow(main);
 	LogHandler first("first", log);
@@ -119,6 +121,8 @@ TEST_F(DispatchFixture, ActionsGoFromTheFocusViewToTheApplication)
 	manager.removeCommandHandler(&second);
 	desktop->setActiveWindow(nullptr);
 	desktop->setMainWindow(nullptr);
+	desktop->windowRemoved(active);
+	desktop->windowRemoved(main);
 	desktop->releaseFocus();
 }
 

@@ -166,15 +166,18 @@ TEST(DesktopWindowsTest, MainWindowIsForgottenWhenItGoesAndTypesFindNothingYet)
 	IPtr<UDesktop> desktop = owned(new UDesktop);
 	EXPECT_EQ(desktop->getMainWindow(), nullptr);
 	auto* window = new UWindow;
+	desktop->windowAdded(window);
 	desktop->setMainWindow(window);
 	EXPECT_EQ(desktop->getMainWindow(), window);
 	window->release();
 	EXPECT_EQ(desktop->getMainWindow(), nullptr);
 
 	IPtr<UWindow> other = owned(new UWindow);
+	desktop->windowAdded(other);
 	desktop->setMainWindow(other);
 	desktop->setMainWindow(nullptr);
 	EXPECT_EQ(desktop->getMainWindow(), nullptr);
+	desktop->windowRemoved(other);
 	EXPECT_EQ(desktop->findWindowByType(UWindow::kDocumentWindow), nullptr);
 }
 

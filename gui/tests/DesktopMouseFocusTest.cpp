@@ -98,6 +98,7 @@ TEST_F(DesktopMouseFocusTest, MoveFocusWalksTheTreeAndWraps)
 	auto* e = add(window, Rect(160, 0, 200, 40), "e");
 	for(ViewTesting::PaintView* view : {b, d, e})
 		view->focusable = &focusable;
+	desktop->windowAdded(window);
 	desktop->setActiveWindow(window);
 
 	auto label = [this]() {

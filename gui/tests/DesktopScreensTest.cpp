@@ -73,5 +73,18 @@ TEST_F(DesktopScreensTest, TheRestoringMarkDefersMaximizing)
 	EXPECT_FALSE(desktop->defersMaximizing());
 }
 
+TEST_F(DesktopScreensTest, TheDesktopSpansAllMonitors)
+{
+	// Made after the platform, the desktop knows the monitors from the start.
+	EXPECT_EQ(desktop->getFrameRect(), Rect(0, 0, 3200, 1080));
+	EXPECT_EQ(desktop->getClientRect(), Rect(0, 0, 3200, 1080));
+
+	// A monitor left of the first one: the rectangle starts at its left edge, the client at 0.
+	controller->setMonitors({{{{-1280, 100}, {1280, 1024}}, {{-1280, 100}, {1280, 1024}}},
+	                         {{{0, 0}, {1920, 1080}}, {{0, 25}, {1920, 1055}}}});
+	EXPECT_EQ(desktop->getBounds(), Rect(-1280, 0, 1920, 1124));
+	EXPECT_EQ(desktop->getClientRect(), Rect(0, 0, 3200, 1124));
+}
+
 } // namespace
 } // namespace Quillmark::HeadlessTesting

@@ -1,7 +1,10 @@
 #include "MenuTestSupport.h"
 
 #include "gui/app/UApplication.h"
+#include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
+#include "gui/commands/GCommand.h"
+#include "gui/commands/GCommandManager.h"
 #include "gui/window/UWindow.h"
 #include "platform/headless/HeadlessWindow.h"
 
@@ -102,7 +105,13 @@ TEST_F(MenuBarTest, ActivationMirrorsTheMenusAndHandsTheNativeBarToTheWindow)
 	HeadlessMenu* native = factory().getMenuBar();
 	ASSERT_NE(native, nullptr);
 	EXPECT_EQ(platform->getMenuBar(), static_cast<UI::Platform::IMenu*>(native));
+	EXPECT_EQ(platform->getMenuBarFlags(), 0u);
 	EXPECT_EQ(native->getApplicationName(), u"Shelfwright");
+	// A window that shows a menu of its own says so with the bar.
+	window->setWindowFlag(UWindow::kHasWindowMenu, true);
+	EXPECT_TRUE(bar->activate(window));
+	EXPECT_EQ(platform->getMenuBarFlags(), uint32(UWindow::kHasWindowMenu));
+	EXPECT_EQ(factory().getMenuBar(), native);
 	EXPECT_EQ(titlesOf(*native), (std::vector<std::u16string>{u"", u"File", u"Edit"}));
 
 	// A choice in a native menu reaches the item's target.
@@ -124,6 +133,34 @@ TEST_F(MenuBarTest, ActivationMirrorsTheMenusAndHandsTheNativeBarToTheWindow)
 	EXPECT_EQ(bar->getPlatformMenuBar(), nullptr);
 	EXPECT_FALSE(file->hasFlag(UMenuItem::kRealized));
 	EXPECT_FALSE(file->isRealized());
+}
+
+TEST_F(MenuBarTest, KeyChangesReachCommandItemsOfTheMainAndEveryWindowsMenuBar)
+{
+	UApplication application("Shelfwright");
+	GCommandManager& commands = GCommandManager::instance();
+	IPtr<UMenuBar> mainBar = makeBar();
+	UMenu* recent = mainBar->findMenu("File")->findItemByName("Recent")->getSubMenu();
+	UCommandMenuItem* inMain = recent->addCommand("MenuBarTest", "Reveal", u"Reveal");
+	ASSERT_NE(inMain, nullptr);
+	UController::instance().setMenuBar(mainBar);
+	IPtr<UMenuBar> windowBar = makeBar();
+	UCommandMenuItem* inWindow = windowBar->findMenu("Edit")->addCommand("MenuBarTest", "Reveal", u"Reveal");
+	ASSERT_NE(inWindow, nullptr);
+	window = owned(new UWindow(Rect(40, 30, 140, 110), 0, u"bar"));
+	window->setMenuBar(windowBar);
+	window->open();
+
+	GCommand* command = commands.findCommand("MenuBarTest", "Reveal");
+	ASSERT_NE(command, nullptr);
+	commands.setMenuKey(command, UKeyCode(u'r', 0, UKeyCode::kCommand));
+	for(UCommandMenuItem* item : {inMain, inWindow})
+	{
+		UKeyCode shown;
+		ASSERT_TRUE(item->getKey(shown));
+		EXPECT_EQ(shown.character, u'R');
+	}
+	UController::instance().setMenuBar(nullptr);
 }
 
 TEST_F(MenuBarTest, ASuppressedBarMakesNoNativeBarButIsActive)

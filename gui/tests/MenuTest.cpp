@@ -2,6 +2,8 @@
 
 #include "base/CmArray.h"
 
+#include <pthread.h>
+
 namespace Quillmark::MenuTesting {
 namespace {
 
@@ -154,6 +156,36 @@ TEST_F(MenusTest, LookupsFollowTheirOwnRules)
 	EXPECT_EQ(menu->countVisibleLeaves(), 2);
 }
 
+TEST_F(MenusTest, RepeatedSearchesByTagFollowEveryChange)
+{
+	IPtr<UMenu> menu = owned(new UMenu(u"M"));
+	UMenu* s = submenu(*menu, u"S");
+	UMenuItem* deep = s->addCommandItem(u"deep", 7);
+	UMenuItem* other = menu->addCommandItem(u"other", 8);
+	// Repeated searches answer from an index; each change below must reach it.
+	auto find = [&menu](int32 tag) {
+		UMenuItem* first = menu->findItemByTag(tag);
+		EXPECT_EQ(menu->findItemByTag(tag), first);
+		return menu->findItemByTag(tag);
+	};
+	EXPECT_EQ(find(7), deep);
+	EXPECT_EQ(find(9), nullptr);
+
+	UMenuItem* direct = menu->addCommandItem(u"direct", 7);
+	EXPECT_EQ(find(7), direct);
+	other->setTag(9);
+	EXPECT_EQ(find(9), other);
+	EXPECT_EQ(find(8), nullptr);
+	direct->setTitle(UCommandMenuItem::kSeparatorTitle);
+	EXPECT_EQ(find(7), deep);
+	s->removeItem(deep);
+	EXPECT_EQ(find(7), nullptr);
+	s->addCommandItem(u"again", 7);
+	EXPECT_EQ(find(7), s->getItem(0));
+	s->removeAll();
+	EXPECT_EQ(find(7), nullptr);
+}
+
 TEST_F(MenusTest, TheEnableRefreshAsksTheTargetsUnlessEnablingIsManual)
 {
 	IPtr<RecordingTarget> target = owned(new RecordingTarget);
@@ -179,6 +211,91 @@ TEST_F(MenusTest, TheEnableRefreshAsksTheTargetsUnlessEnablingIsManual)
 
 	IPtr<UMenu> empty = owned(new UMenu(u"E"));
 	EXPECT_FALSE(empty->canSelect());
+}
+
+TEST_F(MenusTest, HasSelectableItemAsksItemsThenSubmenus)
+{
+	IPtr<RecordingTarget> target = owned(new RecordingTarget);
+	IPtr<UMenu> menu = owned(new UMenu(u"M"));
+	menu->addCommandItem(u"A", 1, target);
+	// A manually enabled submenu answers with its own state, both as an item and as a menu.
+	UMenu* s = submenu(*menu, u"S");
+	s->addCommandItem(u"X", 2, target);
+	s->setFlag(UMenuItem::kManualEnable, true);
+	s->setEnabled(false);
+
+	target->canSelectAnswer = 0;
+	EXPECT_FALSE(menu->hasSelectableItem());
+	s->setEnabled(true);
+	EXPECT_TRUE(menu->hasSelectableItem());
+	s->setEnabled(false);
+	target->canSelectAnswer = 1;
+	EXPECT_TRUE(menu->hasSelectableItem());
+	menu->setFlag(UMenuItem::kHidden, true);
+	EXPECT_FALSE(menu->hasSelectableItem());
+	menu->setFlag(UMenuItem::kHidden, false);
+	menu->setFlag(UMenuItem::kDisabledByMenuBar, true);
+	EXPECT_FALSE(menu->hasSelectableItem());
+}
+
+// Runs the function on a thread with a small stack, so that a walk that recurses once per
+// nesting level overflows at a modest depth.
+void runOnSmallStack(std::function<void()> function)
+{
+	pthread_attr_t attributes;
+	pthread_attr_init(&attributes);
+	pthread_attr_setstacksize(&attributes, 1024 * 1024);
+	pthread_t thread;
+	auto run = [](void* argument) -> void* {
+		(*static_cast<std::function<void()>*>(argument))();
+		return nullptr;
+	};
+	ASSERT_EQ(pthread_create(&thread, &attributes, run, &function), 0);
+	pthread_join(thread, nullptr);
+	pthread_attr_destroy(&attributes);
+}
+
+TEST_F(MenusTest, ADeepMenuIsRefreshedSearchedClonedAndReleasedWithoutNesting)
+{
+	constexpr int kDepth = 30000;
+	IPtr<RecordingTarget> target = owned(new RecordingTarget);
+	IPtr<UMenu> top = owned(new UMenu(u"Top"));
+	std::vector<UMenu*> chain{top.get()};
+	for(int level = 0; level < kDepth; ++level)
+		chain.push_back(submenu(*chain.back(), u"Level"));
+	UMenuItem* leaf = chain.back()->addCommandItem(u"Leaf", 7, target);
+
+	bool refreshed = false;
+	bool selectable = false;
+	runOnSmallStack([&] {
+		refreshed = top->canSelect();
+		selectable = top->hasSelectableItem();
+	});
+	EXPECT_TRUE(refreshed);
+	EXPECT_TRUE(selectable);
+	EXPECT_TRUE(leaf->isEnabled());
+	EXPECT_TRUE(chain[kDepth / 2]->isEnabled());
+
+	// Submenus that hold items stay enabled; only the leaf follows its target.
+	target->canSelectAnswer = 0;
+	runOnSmallStack([&] { refreshed = top->canSelect(); });
+	EXPECT_TRUE(refreshed);
+	EXPECT_FALSE(leaf->isEnabled());
+	EXPECT_TRUE(chain.back()->isEnabled());
+
+
+	// Cloning the chain and letting both go nest no deeper either.
+	runOnSmallStack([&] {
+		IPtr<UMenu> clone = owned(top->createClone());
+		const UMenu* deepest = clone;
+		while(!deepest->getSubClones().empty())
+			deepest = deepest->getSubClones().front();
+		EXPECT_EQ(deepest->getMaster(), chain.back());
+		clone.reset();
+		chain.clear();
+		top.reset();
+	});
+	EXPECT_EQ(top.get(), nullptr);
 }
 
 TEST_F(MenusTest, FilteredCopiesAndKeys)

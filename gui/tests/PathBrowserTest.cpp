@@ -81,6 +81,7 @@ protected:
 	void TearDown() override
 	{
 		UController::instance().setBusyFlag(false);
+		UController::instance().setActive(true);
 		UI::Platform::Headless::uninstall();
 	}
 
@@ -297,6 +298,14 @@ TEST_F(PathBrowserRun, CancelAndFailureStoreNothingAndTheBusyFlag)
 	EXPECT_EQ(memory().getString16("busy"), nullptr);
 	// A failed run leaves it cleared.
 	EXPECT_FALSE(UController::instance().isBusy());
+
+	// Started while the application was not the active one, a run leaves it busy while it
+	// still is not, whatever the flag was before.
+	UController::instance().setActive(false);
+	dialogs().answerPathBrowser(PathBrowserAnswer{false, {}});
+	EXPECT_TRUE(browser.run(request).empty());
+	EXPECT_TRUE(UController::instance().isBusy());
+	UController::instance().setActive(true);
 }
 
 TEST(PathBrowserRegistry, RegistersOnceAndFallsBackToNoDialog)

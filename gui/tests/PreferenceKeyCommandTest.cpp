@@ -3,6 +3,8 @@
 #include "base/FMessage.h"
 #include "gui/commands/GCommand.h"
 #include "gui/commands/GCommandManager.h"
+#include "gui/menus/UMenu.h"
+#include "gui/preferences/StandardPreference.h"
 #include "gui/preferences/MouseWheelMode.h"
 #include "gui/tests/PreferenceTestSupport.h"
 #include "gui/undo/GAction.h"
@@ -111,6 +113,82 @@ TEST_F(PreferenceKeyCommands, ListStepsAndWraps)
 	EXPECT_EQ(send(handler, "Interpret", "Preferences", "Kc - Level"), 1);
 	EXPECT_EQ(manager->getValue(pathOf(u"Kc", u"Level")), Value(int32(0)));
 	EXPECT_EQ(lastNotice(), "Level: Low");
+}
+
+TEST_F(PreferenceKeyCommands, MenuStepsToTheNextChoosableEntry)
+{
+	// Flat positions: A (tag 5) 0, separator 1, B (tag 7, disabled) 2, C (tag 9) 3, and D
+	// (tag 11) 4 from an inline submenu.
+	auto makeMenu = [] {
+		auto* menu = new UMenu(u"Choices");
+		menu->addCommandItem(u"A", 5);
+		menu->addSeparator();
+		menu->addCommandItem(u"B", 7, nullptr, UMenuItem::Icon(), UMenuItem::kManualEnable)->setEnabled(false);
+		menu->addCommandItem(u"C", 9);
+		auto* more = new UMenu(u"More");
+		more->addCommandItem(u"D", 11);
+		menu->addItem(more);
+		return owned(menu);
+	};
+	struct Case
+	{
+		const char* name;
+		bool byTag;
+		int32 start;
+		int32 expected;
+		const char* notice;
+	};
+	const Case cases[] = {
+	    {"TagSkipsSeparatorAndDisabled", true, 5, 9, "Steps: C"},
+	    {"TagIntoInlineSubmenu", true, 9, 11, "Steps: D"},
+	    {"TagLastWrapsToFirst", true, 11, 5, "Steps: A"},
+	    {"TagUnknownWalksFromFirst", true, 99, 5, "Steps: A"},
+	    {"PositionSkips", false, 0, 3, "Steps: C"},
+	    // The wrap takes the first item's tag even for positions; position 5 names no item.
+	    {"PositionLastTakesFirstTag", false, 4, 5, ""},
+	    {"PositionOutsideWalksFromFirst", false, 40, 0, "Steps: A"},
+	    {"PositionNegativeWalksFromFirst", false, -3, 0, "Steps: A"},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		IPtr<StandardMenuPreference> preference = owned(new StandardMenuPreference(u"Steps", Value(c.start)));
+		IPtr<UMenu> menu = makeMenu();
+		preference->setMenu(menu);
+		preference->setMenuOptions(c.byTag ? 1 : 0);
+		handler->addPreference(preference, u"Kc", c.name, "");
+		UI::Informer::clearRecordedMessages();
+		EXPECT_EQ(send(handler, "Interpret", "Preferences", c.name), 1);
+		EXPECT_EQ(preference->getValue(), Value(c.expected));
+		EXPECT_EQ(lastNotice(), c.notice);
+	}
+}
+
+TEST_F(PreferenceKeyCommands, MenuWithoutANextEntryKeepsItsValueAndAnEmptyMenuChangesNothing)
+{
+	auto* separators = new UMenu(u"S");
+	separators->addCommandItem(u"A", 1);
+	separators->addCommandItem(u"B", 2);
+	separators->addSeparator();
+	separators->addSeparator();
+	Definition trailing(Value(int32(2)));
+	trailing.setMenu(separators, true);
+	ASSERT_TRUE(manager->addPreference(trailing, pathOf(u"Kc", u"Trailing")));
+	EXPECT_EQ(send(handler, "Interpret", "Preferences", "Kc - Trailing"), 1);
+	EXPECT_EQ(manager->getValue(pathOf(u"Kc", u"Trailing")), Value(int32(2)));
+	EXPECT_EQ(lastNotice(), "Trailing: B");
+
+	IPtr<StandardMenuPreference> empty = owned(new StandardMenuPreference(u"Empty", Value(int32(0))));
+	empty->setMenu(owned(new UMenu(u"E")));
+	handler->addPreference(empty, u"Kc", "", "");
+	UI::Informer::clearRecordedMessages();
+	EXPECT_EQ(send(handler, "Interpret", "Preferences", "Kc - Empty"), 0);
+	EXPECT_EQ(empty->getValue(), Value(int32(0)));
+	EXPECT_EQ(lastNotice(), "");
+	// Without a menu there is nothing to step either.
+	IPtr<StandardMenuPreference> none = owned(new StandardMenuPreference(u"None", Value(int32(0))));
+	handler->addPreference(none, u"Kc", "", "");
+	EXPECT_EQ(send(handler, "Interpret", "Preferences", "Kc - None"), 0);
 }
 
 TEST_F(PreferenceKeyCommands, MouseWheelModeFollowsItsPreference)

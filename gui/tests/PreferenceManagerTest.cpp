@@ -1,5 +1,7 @@
 #include "gui/preferences/PreferenceManager.h"
 
+#include "gui/menus/UMenuValue.h"
+
 #include "gui/tests/PreferenceTestSupport.h"
 #include "gui/undo/GAction.h"
 #include "gui/undo/GUndoManager.h"
@@ -33,6 +35,17 @@ TEST_F(PreferenceManager, ChoosesThePreferenceClassByTheDefinition)
 	Definition custom(Value(int32(2)));
 	custom.valueFactory = [] { return static_cast<Binding::Value*>(new Binding::IntValue(0, 5)); };
 	custom.setRange(Value(int32(0)), Value(int32(5)));
+	auto choices = [] {
+		auto* menu = new UMenu(u"Choices");
+		menu->addCommandItem(u"Ten", 10);
+		menu->addCommandItem(u"Twenty", 20);
+		return menu;
+	};
+	Definition menu(Value(int32(20)));
+	menu.setMenu(choices(), true);
+	// The list rule comes before the menu rule.
+	Definition listAndMenu = list;
+	listAndMenu.setMenu(choices(), false);
 	std::vector<Case> cases = {
 	    {u"Bool", Definition(Value(true)), IPreferenceValueAccessor::kStandard},
 	    {u"Text", Definition(Value(u"t")), IPreferenceValueAccessor::kStandard},
@@ -41,6 +54,8 @@ TEST_F(PreferenceManager, ChoosesThePreferenceClassByTheDefinition)
 	    {u"Int", Definition(Value(int32(3))), IPreferenceValueAccessor::kRange},
 	    {u"Float", Definition(Value(2.5f)), IPreferenceValueAccessor::kRange},
 	    {u"Custom", custom, IPreferenceValueAccessor::kCustomValue},
+	    {u"Menu", menu, IPreferenceValueAccessor::kMenu},
+	    {u"ListAndMenu", listAndMenu, IPreferenceValueAccessor::kList},
 	    {u"Empty", Definition(Value()), -1},
 	};
 	for(const Case& c : cases)
@@ -56,11 +71,49 @@ TEST_F(PreferenceManager, ChoosesThePreferenceClassByTheDefinition)
 	EXPECT_EQ(manager->getValue(pathOf(u"Cat", u"Int")), Value(int32(0)));
 	EXPECT_EQ(manager->getValue(pathOf(u"Cat", u"Float")), Value(int32(0)));
 	EXPECT_EQ(manager->getValue(pathOf(u"Cat", u"Custom")), Value(int32(2)));
+	EXPECT_EQ(manager->getValue(pathOf(u"Cat", u"Menu")), Value(int32(20)));
 	auto range = manager->getRange(pathOf(u"Cat", u"List"));
 	ASSERT_TRUE(range);
 	EXPECT_EQ(range->second, Value(int32(1)));
 	EXPECT_FALSE(manager->getRange(pathOf(u"Cat", u"Bool")));
 	EXPECT_FALSE(manager->getValue(pathOf(u"Cat", u"Nothing")));
+}
+
+TEST_F(PreferenceManager, AMenuPreferenceIsBoundToAMenuValueByTagOrPosition)
+{
+	IPtr<UMenu> menu = owned(new UMenu(u"Choices"));
+	menu->addCommandItem(u"Ten", 10);
+	menu->addCommandItem(u"Twenty", 20);
+	menu->addCommandItem(u"Thirty", 30);
+	for(bool byTag : {true, false})
+	{
+		Definition definition(Value(int32(byTag ? 20 : 1)));
+		menu->addRef();
+		definition.setMenu(menu, byTag);
+		Path path = pathOf(u"Menus", byTag ? u"ByTag" : u"ByPosition");
+		ASSERT_TRUE(manager->addPreference(definition, path));
+		IPtr<IPreferenceMenuValueAccessor> accessor =
+		    queryPreferenceInterface<IPreferenceMenuValueAccessor>(manager->findPreference(path));
+		ASSERT_TRUE(accessor);
+		EXPECT_EQ(accessor->getMenu().get(), menu.get());
+		EXPECT_EQ(accessor->getMenuOptions(), byTag ? 1 : 0);
+
+		const Leaf* leaf = manager->findLeaf(path);
+		ASSERT_NE(leaf, nullptr);
+		IPtr<IPreferenceValueController> values = queryPreferenceInterface<IPreferenceValueController>(leaf->controller);
+		ASSERT_TRUE(values);
+		UMenuValue* value = UMenuValue::fromValue(values->getBoundValue());
+		ASSERT_NE(value, nullptr);
+		EXPECT_EQ(value->getMenu(), menu.get());
+		EXPECT_EQ(value->isTagMode(), byTag);
+		EXPECT_EQ(value->getValue(), byTag ? 20 : 1);
+
+		// Both ways: the preference pushes into the value, a choice in the value is stored.
+		ASSERT_TRUE(manager->setValue(path, Value(int32(byTag ? 30 : 2))));
+		EXPECT_EQ(value->getValue(), byTag ? 30 : 2);
+		value->performEdit(byTag ? 10 : 0);
+		EXPECT_EQ(manager->getValue(path), Value(int32(byTag ? 10 : 0)));
+	}
 }
 
 TEST_F(PreferenceManager, FilesByLevelsAndFindsTheFirstOfEqualPaths)

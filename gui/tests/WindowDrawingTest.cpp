@@ -1,5 +1,7 @@
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
+#include "graphics/UBitmap.h"
+#include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "gui/appui/colors/AppScene.h"
 #include "ui/platform/DirtyRectList.h"
 
@@ -195,6 +197,57 @@ TEST_F(WindowDrawingTest, RefreshedBackgroundsRepaintAnOpenWindow)
 	EXPECT_TRUE(platform->hasPendingDraw());
 	controller->flush();
 	EXPECT_EQ(platform->pixelAt(5, 5), 0xFF336699u);
+}
+
+} // namespace
+} // namespace Quillmark::HeadlessTesting
+
+namespace Quillmark::HeadlessTesting {
+namespace {
+
+TEST_F(WindowDrawingTest, RenderToBitmapCapturesTheWindowOrAPartAtItsPixelScale)
+{
+	EXPECT_FALSE(shown->renderToBitmap(Rect()));
+	add(shown, Rect(10, 10, 60, 40), "red", 0xFFFF0000);
+	add(shown, Rect(100, 20, 150, 90), "blue", 0xFF0000FF);
+	ASSERT_NE(openShown(), nullptr);
+
+	IPtr<UBitmap> whole = shown->renderToBitmap(Rect());
+	ASSERT_TRUE(whole);
+	EXPECT_EQ(whole->getWidth(), 200);
+	EXPECT_EQ(whole->getHeight(), 100);
+	EXPECT_EQ(ViewTesting::pixelOf(*whole, 20, 20), 0xFFFF0000u);
+	EXPECT_EQ(ViewTesting::pixelOf(*whole, 120, 80), 0xFF0000FFu);
+
+	// A part starts at its own corner; the render scale doubles the pixels, not the points.
+	shown->setRenderScaleFactor(2.0);
+	controller->flush();
+	IPtr<UBitmap> part = shown->renderToBitmap(Rect(90, 10, 160, 50));
+	ASSERT_TRUE(part);
+	EXPECT_DOUBLE_EQ(part->getDefaultRepresentation().scale, 2.0);
+	EXPECT_EQ(part->getWidth(), 70);
+	EXPECT_EQ(part->getHeight(), 40);
+	EXPECT_EQ(ViewTesting::pixelOf(*part, 2 * 20, 2 * 20), 0xFF0000FFu);
+	EXPECT_NE(ViewTesting::pixelOf(*part, 2 * 5, 2 * 5), 0xFF0000FFu);
+}
+
+TEST_F(WindowDrawingTest, DrawRecordingAndFrameConstraintsReachThePlatformWindow)
+{
+	// Without a platform window nothing can record.
+	EXPECT_EQ(shown->setDrawCommandRecording(1), ResultNotImplemented);
+	shown->setPlatformFrameConstraint(1, 1);
+	HeadlessWindow* platform = openShown();
+	ASSERT_NE(platform, nullptr);
+
+	EXPECT_EQ(shown->setDrawCommandRecording(2), ResultOk);
+	EXPECT_EQ(platform->getDrawRecordingMode(), 2);
+	EXPECT_EQ(platform->getDrawRecorder(), static_cast<FUnknown*>(GTK::queryHiDPIBitmapDrawing()));
+	EXPECT_EQ(shown->setDrawCommandRecording(0), ResultOk);
+	EXPECT_EQ(platform->getDrawRecordingMode(), 0);
+
+	shown->setPlatformFrameConstraint(1, 1);
+	shown->setPlatformFrameConstraint(1, 0);
+	EXPECT_EQ(platform->getFrameConstraints(), (std::vector<std::pair<int32, int32>>{{1, 1}, {1, 0}}));
 }
 
 } // namespace

@@ -168,5 +168,23 @@ TEST_F(WindowFocusFrameTest, ARemovedOrDestroyedViewLeavesNoDanglingListener)
 	plain->closeAndRelease();
 }
 
+// The views paint themselves through ports of their own; the last one to draw must not cut the
+// ring, which lies outside it, out of the pass.
+TEST_F(WindowFocusFrameTest, TheRingShowsAroundViewsThatPaintThemselves)
+{
+	add(shown, Rect(10, 60, 40, 90), "before", 0xFF00AA00);
+	ViewTesting::PaintView* view = focusAt(Rect(100, 50, 140, 70));
+	view->fill = 0xFFFF0000;
+	HeadlessWindow* platform = show();
+	ASSERT_NE(platform, nullptr);
+	shown->setFocusView(view);
+	controller->flush();
+	EXPECT_EQ(platform->pixelAt(120, 60), 0xFFFF0000u) << "the view itself";
+	EXPECT_TRUE(tinted(platform->pixelAt(120, 48))) << "outer line above the view";
+	EXPECT_TRUE(tinted(platform->pixelAt(142, 60))) << "right of the view";
+	EXPECT_FALSE(tinted(platform->pixelAt(120, 40))) << "outside the ring";
+	EXPECT_EQ(platform->pixelAt(20, 70), 0xFF00AA00u);
+}
+
 } // namespace
 } // namespace Quillmark::HeadlessTesting

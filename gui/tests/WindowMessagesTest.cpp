@@ -4,6 +4,11 @@
 
 #include "base/FMessenger.h"
 #include "gui/app/UBaseView.h"
+#include "gui/commands/GCommandManager.h"
+#include "gui/menus/UMenuBar.h"
+#include "gui/menus/UMenuItem.h"
+#include "gui/undo/GAction.h"
+#include "ui/context/Focusable.h"
 
 namespace Quillmark::WindowTesting {
 namespace {
@@ -133,6 +138,181 @@ TEST_F(WindowCoreTest, ADeferredCloseArrivesOnceThroughTheMessenger)
 	gone->closeDeferred();
 	gone->closeAndRelease();
 	EXPECT_FALSE(FMessenger::instance()->hasMessages(gone->asUnknown(), "closeWindow"));
+}
+
+class FocusCommandHandler : public CmObject
+{
+public:
+	int32 notify(FMessage* message) override
+	{
+		names.push_back(message->getName());
+		return answer;
+	}
+	std::vector<std::string> names;
+	int32 answer = 0;
+};
+
+class FocusCommandView : public UI::FocusableAdapter
+{
+public:
+	FocusCommandView() { focusEnabled = true; }
+};
+
+TEST_F(WindowCoreTest, MenuItemsWithoutACommandShowTheWindowTheyName)
+{
+	IPtr<CountedWindow> window = makeWindow();
+	IPtr<CountedWindow> other = makeWindow(Rect(400, 100, 600, 250));
+	window->open();
+	other->open();
+	window->close();
+	ASSERT_FALSE(window->isOpen());
+
+	// The item tells its target itself, as a chosen menu entry does.
+	IPtr<UCommandMenuItem> forOther = owned(new UCommandMenuItem(u"other", 0, other.get()));
+	forOther->select();
+	EXPECT_FALSE(window->isOpen());
+	IPtr<FMessage> message = owned(new FMessage("MenuSelect"));
+	message->setObject("MenuItem", forOther.get(), 0);
+	EXPECT_EQ(window->notify(message), -1);
+
+	// An item that carries a command is the command's, never the window's.
+	GCommand* command = GCommandManager::instance().addCommand("Window", "Show", nullptr);
+	ASSERT_NE(command, nullptr);
+	IPtr<UCommandMenuItem> withCommand = owned(new UCommandMenuItem(u"command", 0, command));
+	message->setObject("MenuItem", withCommand.get(), 0);
+	EXPECT_EQ(window->notify(message), -1);
+	EXPECT_FALSE(window->isOpen());
+
+	IPtr<UCommandMenuItem> forWindow = owned(new UCommandMenuItem(u"window", 0, window.get()));
+	message->setObject("MenuItem", forWindow.get(), 0);
+	EXPECT_EQ(window->notify(message), 1);
+	EXPECT_TRUE(window->isOpen());
+	EXPECT_TRUE(platformOf(*window)->isVisible());
+	EXPECT_EQ(desktop->getActiveWindow(), window.get());
+
+	other->closeAndRelease();
+	window->closeAndRelease();
+}
+
+TEST_F(WindowCoreTest, TheMenuBarFollowsTheWindowsPlatformWindow)
+{
+	auto makeBar = []() {
+		IPtr<UMenuBar> bar = owned(new UMenuBar);
+		auto* file = new UMenu(u"File");
+		file->addCommandItem(u"Open", 1);
+		bar->addMenu(file);
+		return bar;
+	};
+	IPtr<UMenuBar> first = makeBar();
+	IPtr<UMenuBar> second = makeBar();
+	IPtr<CountedWindow> window = makeWindow();
+
+	// Set before the window is realised, it is attached once there is a platform window.
+	window->setMenuBar(first);
+	EXPECT_FALSE(first->isActive());
+	window->open();
+	HeadlessTesting::HeadlessWindow* platform = platformOf(*window);
+	ASSERT_NE(platform, nullptr);
+	EXPECT_TRUE(first->isActive());
+	ASSERT_NE(platform->getMenuBar(), nullptr);
+	EXPECT_EQ(platform->getMenuBar(), first->getPlatformMenuBar());
+
+	// A replacement detaches the old bar first.
+	window->setMenuBar(second);
+	EXPECT_FALSE(first->isActive());
+	EXPECT_TRUE(second->isActive());
+	EXPECT_EQ(platform->getMenuBar(), second->getPlatformMenuBar());
+	window->setMenuBar(nullptr);
+	EXPECT_FALSE(second->isActive());
+	EXPECT_EQ(platform->getMenuBar(), nullptr);
+
+	// The window's end detaches the bar it still holds.
+	window->setMenuBar(first);
+	EXPECT_TRUE(first->isActive());
+	window->closeAndRelease();
+	window.reset();
+	EXPECT_FALSE(first->isActive());
+}
+
+TEST_F(WindowCoreTest, FocusCommandsGoToTheDesktopOrActAsTheirKeys)
+{
+	struct Case
+	{
+		const char* category;
+		const char* name;
+		int32 handlerAnswer;
+		int32 controllerAnswer; // to "Interpret"
+		int32 answer;
+		const char* heard; // what the controller heard besides "Interpret", or the handler
+	};
+	const Case cases[] = {
+	    {"Focus", "Hit", 3, 0, 3, "handler FocusHit"},
+	    // Nobody takes it: Return in a close-on-enter window asks the controller.
+	    {"Focus", "Hit", 0, 0, 1, "MsgCloseEnter"},
+	    {"Focus", "Escape", 0, 0, 1, "MsgCloseEscape"},
+	    {"Focus", "Escape", 2, 0, 2, "handler FocusEscape"},
+	    // The controller goes first.
+	    {"Focus", "Hit", 3, 6, 6, ""},
+	    {"Focus", "Sideways", 3, 0, 0, ""},
+	    // Other categories are the controller's alone.
+	    {"Edit", "Hit", 3, 0, 0, ""},
+	};
+	for(const Case& each : cases)
+	{
+		SCOPED_TRACE(std::string(each.category) + "/" + each.name + " " + std::to_string(each.handlerAnswer));
+		IPtr<CountedWindow> window =
+		    makeWindow(Rect(100, 100, 300, 250), UWindow::kStyleCloseOnEnter | UWindow::kStyleCloseOnEscape);
+		IPtr<RecordingController> controller = owned(new RecordingController);
+		controller->answers = {{"Interpret", each.controllerAnswer}, {"MsgCloseEnter", 1}, {"MsgCloseEscape", 1}};
+		window->setController(controller);
+		FocusCommandHandler handler;
+		handler.answer = each.handlerAnswer;
+		desktop->setFocusHandler(&handler);
+		window->open();
+		controller->log.clear();
+
+		IPtr<GAction> action = owned(new GAction(each.category, each.name));
+		IPtr<FMessage> message = owned(new FMessage("Interpret"));
+		message->setObject("Action", action.get(), 0);
+		EXPECT_EQ(window->notify(message), each.answer);
+		std::string heard;
+		if(!handler.names.empty())
+			heard = "handler " + handler.names.front();
+		for(const std::string& name : controller->log)
+			if(name != "Interpret")
+				heard = name;
+		EXPECT_EQ(heard, each.heard);
+		EXPECT_FALSE(window->hasWindowFlag(UWindow::kClosing));
+		desktop->setFocusHandler(nullptr);
+		window->closeAndRelease();
+	}
+}
+
+TEST_F(WindowCoreTest, ForeAndBackFocusCommandsMoveTheKeyboardFocus)
+{
+	IPtr<CountedWindow> window = makeWindow();
+	FocusCommandView focusable;
+	auto* first = add(window, Rect(0, 0, 40, 40), "first");
+	auto* second = add(window, Rect(50, 0, 90, 40), "second");
+	first->focusable = &focusable;
+	second->focusable = &focusable;
+	window->open();
+	desktop->setActiveWindow(window);
+
+	auto send = [&](const char* name) {
+		IPtr<GAction> action = owned(new GAction("Focus", name));
+		IPtr<FMessage> message = owned(new FMessage("Interpret"));
+		message->setObject("Action", action.get(), 0);
+		return window->notify(message);
+	};
+	EXPECT_EQ(send("Fore"), 1);
+	EXPECT_EQ(desktop->getDesktopFocusView(), first);
+	EXPECT_EQ(send("Fore"), 1);
+	EXPECT_EQ(desktop->getDesktopFocusView(), second);
+	EXPECT_EQ(send("Back"), 1);
+	EXPECT_EQ(desktop->getDesktopFocusView(), first);
+	desktop->releaseFocus();
+	window->closeAndRelease();
 }
 
 } // namespace

@@ -83,10 +83,16 @@ TEST_F(WindowCoreTest, RenderScalesThatAreNotFiniteAndPositiveAreIgnored)
 		owner->setRenderScaleFactor(bad);
 	EXPECT_EQ(owner->getRenderScaleFactor(), 1.0);
 	EXPECT_TRUE(listener.log.empty());
+	// The platform's backing scale is held to the same rule.
+	for(double bad : {std::nan(""), std::numeric_limits<double>::infinity(), 0.0, -2.0})
+		owner->setBackingScale(bad);
+	EXPECT_EQ(owner->getPixelScaleFactor(), 1.0);
 
 	owner->setRenderScaleFactor(2.0);
 	EXPECT_EQ(owner->getRenderScaleFactor(), 2.0);
 	EXPECT_EQ(child->getRenderScaleFactor(), 2.0);
+	owner->setBackingScale(1.5);
+	EXPECT_EQ(owner->getPixelScaleFactor(), 3.0);
 	EXPECT_EQ(listener.log, (std::vector<std::string>{"render 1.000000>2.000000"}));
 	// The platform window hears it through its render-scalable face.
 	void* scaling = nullptr;

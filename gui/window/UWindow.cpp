@@ -21,6 +21,7 @@
 #include "gui/skin/IController.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
+#include "gui/menus/UMenuBar.h"
 #include "graphics/gtk/PhysicalDevice.h"
 #include "platform/host/flatcanvas/IDrawDevice.h"
 
@@ -151,6 +152,9 @@ void UWindow::destroyPlatformWindow()
 
 void UWindow::setBackingScale(double scale)
 {
+	// A platform that reports no usable scale leaves the last good one.
+	if(!std::isfinite(scale) || scale <= 0)
+		return;
 	if(UI::View* view = getUIView())
 		if(UI::IWindowContext* context = UI::getWindowContext(*view))
 			context->setBackingScale(scale);
@@ -221,6 +225,12 @@ UWindow::~UWindow()
 {
 	// Nothing here may take a reference on the window: it is going already.
 	forgetExclusiveRedraw();
+	if(UMenuBar* bar = menuBar)
+	{
+		menuBar = nullptr;
+		detachMenuBar(bar);
+		bar->release();
+	}
 	// The platform window goes first: its peer must not reach a window that is half gone.
 	destroyPlatformWindow();
 	if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop != this)
@@ -310,6 +320,8 @@ void UWindow::setTitle(const char16* text)
 	}
 	IPtr<FMessage> message = owned(newWindowMessage("MsgWindowTitle"));
 	sendToController(message);
+	if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop != this && desktop->containsWindow(this))
+		desktop->windowTitleChanged(this);
 }
 
 void UWindow::setOpacity(float value)
@@ -395,9 +407,8 @@ int32 UWindow::notify(FMessage* message)
 	if(!message)
 		return 0;
 	IPtr<UWindow> keep(this);
-	// Menu items address windows only once the window menus exist: no item is meant for one.
 	if(message->nameEquals("MenuSelect"))
-		return -1;
+		return selectFromMenu(message);
 	if(message->nameEquals("Activate"))
 	{
 		activate();
@@ -417,6 +428,12 @@ int32 UWindow::notify(FMessage* message)
 	{
 		IPtr<IController> hold(focusController);
 		if(int32 answer = hold->notify(message))
+			return answer;
+	}
+	if(message->nameEquals("Interpret"))
+	{
+		int32 answer = 0;
+		if(interpretFocusCommand(message, answer))
 			return answer;
 	}
 	if(controller)
@@ -486,6 +503,7 @@ bool UWindow::createPlatformWindow(UWindow* owner)
 		length++;
 	made->setTitle(units, length);
 	made->setOpacity(opacity);
+	attachMenuBar();
 	return true;
 }
 
@@ -592,6 +610,7 @@ void UWindow::showPlatformWindow(const OpenRecord& record)
 	}
 	if(getWindowType() == kDocumentWindow && !noActivate)
 		activate();
+	attachMenuBar();
 }
 
 bool UWindow::close()
@@ -681,6 +700,14 @@ void UWindow::doClose()
 		return;
 	IPtr<UWindow> keep(this);
 	setWindowFlag(kClosing, true);
+	// A modal loop of the window ends with it.
+	if(UI::Platform::IWindow* platform = getPlatformWindow(); platform && platform->getModalState() != 2)
+	{
+		if(UDesktop* desktop = UDesktop::getInstance())
+			desktop->endModal(this, 0);
+		else
+			platform->runModal(2);
+	}
 	// The window listeners hear of the hiding first.
 	if(isOpen())
 		close();
@@ -784,6 +811,8 @@ void UWindow::addChildWindow(UWindow* child)
 		previous->removeChildWindow(child);
 	childWindows.push_back(keep);
 	child->ownerWindow = this;
+	if(UDesktop* desktop = UDesktop::getInstance())
+		desktop->childWindowAdded(this, child);
 }
 
 void UWindow::removeChildWindow(UWindow* child)
@@ -795,6 +824,8 @@ void UWindow::removeChildWindow(UWindow* child)
 	childWindows.erase(it);
 	if(held->ownerWindow == this)
 		held->ownerWindow = nullptr;
+	if(UDesktop* desktop = UDesktop::getInstance())
+		desktop->childWindowRemoved(this, held);
 }
 
 void UWindow::setOwner(UWindow* owner)

@@ -22,6 +22,10 @@
 
 namespace Quillmark {
 
+namespace UI::Platform {
+class IPopupMenu;
+}
+
 namespace GTK {
 class IPhysicalDevice;
 class PhysicalDevice;
@@ -47,6 +51,8 @@ namespace Binding {
 class Value;
 }
 class UOverlayView;
+class UBitmap;
+class UMenuBar;
 
 class UWindow : public UView
 {
@@ -227,6 +233,17 @@ public:
 	bool isDrawingNow() const { return geometry.drawingNow; }
 	// The bounding rectangle of the last pass's dirty region.
 	const Geometry::Rect& getLastDirtyBounds() const { return geometry.dirtyBounds; }
+
+	// ---- capture and platform drawing ----
+	// The window's pixels (the whole window for an empty rectangle) at the backing scale times
+	// the render scale; null without a platform window or when the platform cannot capture.
+	IPtr<UBitmap> renderToBitmap(const Rect& rect);
+	using UView::renderToBitmap;
+	// Hands the mode to the platform window's draw-command recording; its answer, 3 when the
+	// platform window cannot record (or there is none).
+	tresult setDrawCommandRecording(int32 mode);
+	// Passed on to the platform window's frame constraint when there is one.
+	void setPlatformFrameConstraint(int32 flag, int32 value);
 
 	// ---- focus frame ----
 	// In "focusnavigation" windows a ring is drawn around the focus view, on an overlay that
@@ -504,6 +521,22 @@ public:
 	static bool runConfigurationHooks(UWindow* window);
 	static bool runBaseViewStateHooks(UBaseView* view, int32* state, int32* param1, int32* param2, void** data);
 
+	// ==== menu bar, menu and focus commands (UWindowMenus.cpp) ====
+	// Held; attached to the platform window while there is one, detached when replaced.
+	void setMenuBar(UMenuBar* bar);
+	UMenuBar* getMenuBar() const { return menuBar; }
+
+	// ==== popups and colours ====
+	// Shows the platform popup menu over the window at the rectangle (window coordinates): below
+	// it, or with the item of the default tag (not -1) at its corner. The menu's answer; 4
+	// without a platform window.
+	virtual int32 popupMenu(UI::Platform::IPopupMenu* menu, const Geometry::Rect& rect, int32 defaultTag);
+	// The window's own colour replaces the scheme's and reaches the platform window.
+	void setBackgroundColor(const GTK::Color& color);
+	bool hasOwnBackgroundColor() const { return hasWindowFlag(kOwnBackgroundColor); }
+	// The own colour when set, else the scheme's window background.
+	GTK::Color getBackgroundColor() const override;
+
 protected:
 	// Each close notification leaves the list, then hears of the close.
 	void notifyClosed();
@@ -712,6 +745,14 @@ private:
 	void dropSelfReference();
 	void tellRenderScalable(double factor);
 
+	void attachMenuBar();
+	void detachMenuBar(UMenuBar* bar);
+	// "MenuSelect": 1 when the item shows this window, else -1.
+	int32 selectFromMenu(FMessage* message);
+	// "Interpret" of a "Focus" command; false for any other message.
+	bool interpretFocusCommand(FMessage* message, int32& answer);
+
+	UMenuBar* menuBar = nullptr; // one reference
 	uint32 windowFlags = 0;
 	IPtr<IController> controller;
 	IPtr<IController> focusController;

@@ -10,6 +10,7 @@
 #include "gui/app/UBaseView.h"
 #include "gui/app/UDesktop.h"
 #include "gui/skin/IController.h"
+#include "gui/values/Value.h"
 #include "gui/window/IViewStorage.h"
 #include "gui/window/UWindow.h"
 #include "ui/platform/IWindowPeer.h"
@@ -208,8 +209,8 @@ bool UWindow::storeAttributes(FAttributes& attributes)
 		double x = 0, y = 0, width = 0, height = 0;
 		if(placementFace->getNormalFrame(x, y, width, height))
 			writeRectAttributes(attributes, "Placement",
-			                    Rect(truncateToInt32(x), truncateToInt32(y), truncateToInt32(x + width),
-			                         truncateToInt32(y + height)));
+			                    Rect(Binding::truncateToInt32(x), Binding::truncateToInt32(y), Binding::truncateToInt32(x + width),
+			                         Binding::truncateToInt32(y + height)));
 	}
 	if(hasWindowFlag(kHasWindowMenu) && menuFace)
 		attributes.setInt64("MenuHidden", menuFace->isMenuShown() ? 0 : 1);
@@ -445,8 +446,8 @@ void UWindow::writeDefaults()
 					double x = 0, y = 0, width = 0, height = 0;
 					if(maximized && placementFace && placementFace->getNormalFrame(x, y, width, height))
 						setCmRectSetting(group, "Placement",
-						                 Rect(truncateToInt32(x), truncateToInt32(y), truncateToInt32(x + width),
-						                      truncateToInt32(y + height)));
+						                 Rect(Binding::truncateToInt32(x), Binding::truncateToInt32(y), Binding::truncateToInt32(x + width),
+						                      Binding::truncateToInt32(y + height)));
 				}
 			if(hasStyle(kStyleRememberSize))
 				if(FDefaults* group = section.get(true))

@@ -12,6 +12,7 @@
 #include "gui/view/UViewCore.h"
 #include "gui/views/UOverlayView.h"
 #include "ui/context/Focusable.h"
+#include "ui/context/IDrawable.h"
 #include "ui/context/ViewListeners.h"
 
 #include <cmath>
@@ -127,7 +128,7 @@ public:
 		update();
 		view->addViewListener(this);
 		view->addVisibleSizeListener(this);
-		overlay->setDrawFunc([this](UOverlayView*, GTK::PortDevice& port, const Rect&) { draw(port); });
+		overlay->setDrawFunc([this](UOverlayView*, GTK::PortDevice& port, const Rect& update) { draw(port, update); });
 	}
 	~FocusViewListener() override { detach(false); }
 	FocusViewListener(const FocusViewListener&) = delete;
@@ -177,7 +178,7 @@ public:
 		overlay->invalid();
 	}
 
-	void draw(GTK::PortDevice& port)
+	void draw(GTK::PortDevice& port, const Rect& update)
 	{
 		UView* target = getView();
 		UI::IFocusable* adapter = target ? target->getFocusable() : nullptr;
@@ -210,6 +211,9 @@ public:
 		if(!device)
 			return;
 		device->saveState();
+		// The ring lies outside the focus view: the clip that the last view's own port left on
+		// the device would cut it away. The area to draw is the overlay's update rectangle.
+		device->setClipRect({double(update.left), double(update.top), double(update.getWidth()), double(update.getHeight())});
 		if(const UWindow::FocusRingProcedure& procedure = focusRingProcedure())
 			procedure(*device, path, origin, size, margin, {kRingMargin, kRingMargin});
 		else

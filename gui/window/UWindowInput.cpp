@@ -441,10 +441,8 @@ bool UWindow::handleMouseDown(UI::MouseEvent& event)
 		desktop->setMouseWindow(this);
 		if(!(event.modifiers & UI::MouseEvent::kCommand))
 		{
-			if(hasWindowFlag(kCanBecomeMain))
-				desktop->setActiveWindow(this);
 			if(hasWindowFlag(kCanBecomeKey))
-				desktop->activationChanged(this, true);
+				desktop->windowActivationChanged(this, true);
 		}
 	}
 

@@ -123,6 +123,7 @@ bool HelperRequest::encode(std::string& payload) const
 		putString(payload, path);
 		break;
 	case HelperMethod::moveRodaridFile:
+	case HelperMethod::moveRodaridFileWithResult:
 		if(holdsNul(path) || holdsNul(secondPath))
 			return false;
 		putString(payload, path);
@@ -160,6 +161,7 @@ bool HelperRequest::decode(const std::string& payload, HelperRequest& request)
 		reader.string(request.path);
 		break;
 	case HelperMethod::moveRodaridFile:
+	case HelperMethod::moveRodaridFileWithResult:
 		reader.string(request.path) && reader.string(request.secondPath) && reader.boolean(request.doCopy);
 		break;
 	case HelperMethod::getMoveResult:
@@ -190,6 +192,10 @@ void HelperReply::encode(std::string& payload) const
 	case HelperMethod::moveRodaridFile:
 		putInteger(payload, moveId);
 		break;
+	case HelperMethod::moveRodaridFileWithResult:
+		putInteger(payload, moveId);
+		putInteger(payload, value);
+		break;
 	case HelperMethod::getMoveResult:
 	case HelperMethod::doQuit:
 		putInteger(payload, value);
@@ -217,6 +223,9 @@ bool HelperReply::decode(const std::string& payload, HelperReply& reply)
 		break;
 	case HelperMethod::moveRodaridFile:
 		reader.integer(reply.moveId);
+		break;
+	case HelperMethod::moveRodaridFileWithResult:
+		reader.integer(reply.moveId) && reader.integer(reply.value);
 		break;
 	case HelperMethod::getMoveResult:
 	case HelperMethod::doQuit:

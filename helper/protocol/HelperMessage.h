@@ -19,7 +19,7 @@ struct HelperRequest
 	std::string secondPath; // createLink link path, move destination
 	std::string text;       // writeInstallTimesFile
 	int64_t moveId = 0;     // getMoveResult
-	bool doCopy = false;    // moveRodaridFile
+	bool doCopy = false;    // moveRodaridFile, moveRodaridFileWithResult
 
 	// Returns false when a string holds a NUL, which a C string cannot carry.
 	bool encode(std::string& payload) const;
@@ -30,8 +30,8 @@ struct HelperReply
 {
 	HelperMethod method = HelperMethod::getVersion;
 	bool success = false;   // createLink, createFolder, deleteRodaridFile, writeInstallTimesFile
-	int64_t moveId = 0;     // moveRodaridFile
-	int32_t value = 0;      // getMoveResult code, doQuit process id, getVersion major
+	int64_t moveId = 0;     // moveRodaridFile, moveRodaridFileWithResult
+	int32_t value = 0;      // getMoveResult and moveRodaridFileWithResult code, doQuit process id, getVersion major
 	int32_t minor = 0;      // getVersion
 
 	void encode(std::string& payload) const;

@@ -19,9 +19,12 @@ enum class HelperMethod : uint8_t
 	getVersion = 5,
 	writeInstallTimesFile = 6,
 	doQuit = 7,
+	// Since 1.13: a move whose reply carries its result as getMoveResult would answer it, so
+	// that a move that ends within the bounded wait costs one exchange.
+	moveRodaridFileWithResult = 8,
 };
 
-constexpr uint8_t kHelperMethodCount = 8;
+constexpr uint8_t kHelperMethodCount = 9;
 
 namespace HelperProtocol {
 
@@ -30,7 +33,10 @@ constexpr const char* kMachServiceName = "com.quillmark.CarvelLibraryInstallerHe
 constexpr const char* kProgramName = "CarvelLibraryInstallerHelper";
 
 constexpr int32_t kVersionMajor = 1;
-constexpr int32_t kVersionMinor = 12;
+constexpr int32_t kVersionMinor = 13;
+// The first minor version that answers moveRodaridFileWithResult; an older helper closes the
+// connection on it, so a client asks the version first.
+constexpr int32_t kMoveWithResultMinor = 13;
 
 // Move results as getMoveResult answers them.
 constexpr int32_t kMovePending = 0;

@@ -58,7 +58,7 @@ TEST_F(HelperConnections, StalledConnectionsAreBoundedInNumberAndMemory)
 	// While they stall, a further call is closed at once; once they end, calls are served again.
 	EXPECT_EQ(run({"version"}).output, "no reply\n");
 	EXPECT_EQ(stalling.finish(), 0);
-	EXPECT_EQ(run({"version"}).output, "version 1 12\n");
+	EXPECT_EQ(run({"version"}).output, "version 1 13\n");
 }
 
 TEST_F(HelperConnections, OneUserCannotHoldTheConnectionsOfOthers)
@@ -74,10 +74,10 @@ TEST_F(HelperConnections, OneUserCannotHoldTheConnectionsOfOthers)
 	// Another user is served at once, the first one not before its connections end.
 	RunAs other = user;
 	other.userId = kOtherUserId;
-	EXPECT_EQ(runAs(other, {"version"}).output, "version 1 12\n");
+	EXPECT_EQ(runAs(other, {"version"}).output, "version 1 13\n");
 	EXPECT_EQ(runAs(user, {"version"}).output, "no reply\n");
 	EXPECT_EQ(stalling.finish(), 0);
-	EXPECT_EQ(runAs(user, {"version"}).output, "version 1 12\n");
+	EXPECT_EQ(runAs(user, {"version"}).output, "version 1 13\n");
 }
 
 TEST_F(HelperConnections, AConnectionWithoutAWholeFrameIsClosedAfterTheIdleTime)
@@ -94,7 +94,7 @@ TEST_F(HelperConnections, AConnectionWithoutAWholeFrameIsClosedAfterTheIdleTime)
 
 TEST_F(HelperConnections, AThreadThatCannotBeMadeRefusesOnlyItsConnection)
 {
-	ASSERT_EQ(run({"version"}).output, "version 1 12\n");
+	ASSERT_EQ(run({"version"}).output, "version 1 13\n");
 	pid_t helper = helperPid();
 	ASSERT_GT(helper, 0);
 	// One connection held open uses the one thread stack the helper has made so far.
@@ -128,7 +128,7 @@ TEST_F(HelperConnections, AThreadThatCannotBeMadeRefusesOnlyItsConnection)
 	EXPECT_NE(::lstat(source.c_str(), &info), 0);
 	std::string line = "] cannot start the move of '" + source + "': Resource temporarily unavailable\n";
 	EXPECT_NE(helperLogWith(line).find(line), std::string::npos) << helperLog();
-	EXPECT_EQ(run({"version"}).output, "version 1 12\n");
+	EXPECT_EQ(run({"version"}).output, "version 1 13\n");
 	rlimit open{RLIM_INFINITY, RLIM_INFINITY};
 	::prlimit(helper, RLIMIT_AS, &open, nullptr);
 	EXPECT_EQ(::kill(helper, 0), 0) << "the helper must stay up";
@@ -167,13 +167,14 @@ TEST_F(HelperConnections, CallersCanNeitherForgeNorFloodTheLog)
 	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
 	int lines = 0;
 	long long counted = 0;
+	// Each refusal line is followed by its status block in a write of its own: wait for both.
 	do
 	{
 		log = helperLog();
 		lines = countOf(log, "] 4 381 -1\n");
 		counted = lines + sumOfCounts(log, "] (");
 		std::this_thread::sleep_for(std::chrono::milliseconds(5));
-	} while(counted < kRefusals + 1 && std::chrono::steady_clock::now() < deadline);
+	} while((counted < kRefusals + 1 || countOf(log, "crsutil status:") < lines) && std::chrono::steady_clock::now() < deadline);
 	EXPECT_EQ(counted, kRefusals + 1) << log;
 	EXPECT_LE(lines, took / std::chrono::milliseconds(100) + 2) << log;
 	EXPECT_EQ(countOf(log, "crsutil status:"), lines);

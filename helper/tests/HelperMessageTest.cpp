@@ -25,7 +25,7 @@ std::string frame(const std::string& payload)
 
 TEST(HelperMessage, EveryRequestAndReplySurvivesItsEncoding)
 {
-	HelperRequest requests[8];
+	HelperRequest requests[kHelperMethodCount];
 	for(uint8_t i = 0; i < kHelperMethodCount; i++)
 		requests[i].method = static_cast<HelperMethod>(i);
 	requests[0].path = "/a.kpxsound";
@@ -36,6 +36,8 @@ TEST(HelperMessage, EveryRequestAndReplySurvivesItsEncoding)
 	requests[3].doCopy = true;
 	requests[4].moveId = -0x123456789abcLL;
 	requests[6].text = std::string(70000, 't');
+	requests[8].path = "/from/s.kpxsound";
+	requests[8].secondPath = "/to/s.kpxsound";
 	for(const HelperRequest& request : requests)
 	{
 		std::string payload;
@@ -72,7 +74,8 @@ TEST(HelperMessage, MalformedPayloadsDoNotDecode)
 {
 	const std::string cases[] = {
 	    std::string(),                       // no method
-	    std::string("\x08", 1),              // beyond the last method
+	    std::string("\x09", 1),              // beyond the last method
+	    std::string("\x08" "a\0b\0", 5),     // the move with its result, without its copy flag
 	    std::string("\x05\x00", 2),          // bytes behind getVersion
 	    std::string("\x01" "abc", 4),        // path without its NUL
 	    std::string("\x00" "a\0", 3),        // createLink without its link path
@@ -87,6 +90,8 @@ TEST(HelperMessage, MalformedPayloadsDoNotDecode)
 	}
 	HelperReply reply;
 	EXPECT_FALSE(HelperReply::decode(std::string("\x05\x01\x00\x00\x00", 5), reply)) << "getVersion replies two values";
+	EXPECT_FALSE(HelperReply::decode(std::string("\x08\x01\x00\x00\x00\x00\x00\x00\x00", 9), reply))
+	    << "the move with its result replies its id and the result";
 }
 
 TEST(HelperMessage, TheFrameReaderWaitsForWholeFramesAndStopsAtABadOne)

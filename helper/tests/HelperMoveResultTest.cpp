@@ -1,5 +1,6 @@
-// getMoveResult over a connection: the helper holds the poll while the move runs and answers
-// "pending" only when the move outlasts the wait, then the result once the move has ended. The
+// getMoveResult over a connection, and the move that answers its result with its id: the helper
+// holds the answer while the move runs and says "pending" only when the move outlasts the wait,
+// then the result once the move has ended. The
 // helper's object serves one end of a socket pair in this process, so that a copy can be held
 // open between two of its entries.
 
@@ -65,39 +66,78 @@ TEST(HelperMoveResult, APollAnswersPendingWhileTheMoveRunsAndTheResultOnceItEnds
 	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/held.kpxsound").ok());
 	writeFile(base + "/held.kpxsound/entry", "entry");
 
-	HelperRequest move;
-	move.method = HelperMethod::moveRodaridFile;
-	move.path = base + "/held.kpxsound";
-	move.secondPath = base + "/copy.kpxsound";
-	move.doCopy = true;
-	HelperReply queued;
-	ASSERT_TRUE(callOver(ends[0], move, queued));
+	// The old verb answers the id and leaves the waiting to the poll; the newer one waits
+	// before it answers the id, with the same bound. Either way a held copy is "pending" once,
+	// then its result, then collected.
+	for(HelperMethod verb : {HelperMethod::moveRodaridFile, HelperMethod::moveRodaridFileWithResult})
 	{
-		std::unique_lock<std::mutex> guard(lock);
-		EXPECT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return copying; }));
+		SCOPED_TRACE(static_cast<int>(verb));
+		{
+			std::lock_guard<std::mutex> guard(lock);
+			copying = false;
+			released = false;
+		}
+		HelperFileManager::removeItem(base + "/copy.kpxsound");
+		HelperRequest move;
+		move.method = verb;
+		move.path = base + "/held.kpxsound";
+		move.secondPath = base + "/copy.kpxsound";
+		move.doCopy = true;
+		HelperReply queued;
+		ASSERT_TRUE(callOver(ends[0], move, queued));
+		{
+			std::unique_lock<std::mutex> guard(lock);
+			EXPECT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return copying; }));
+		}
+		HelperRequest poll;
+		poll.method = HelperMethod::getMoveResult;
+		poll.moveId = queued.moveId;
+		HelperReply answer;
+		if(verb == HelperMethod::moveRodaridFile)
+			ASSERT_TRUE(callOver(ends[0], poll, answer));
+		else
+			answer = queued;
+		EXPECT_EQ(answer.value, HelperProtocol::kMovePending);
+
+		{
+			std::lock_guard<std::mutex> guard(lock);
+			released = true;
+		}
+		changed.notify_all();
+		// The next poll is held until the copy ends (a loaded machine may take longer than the wait).
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+		do
+			ASSERT_TRUE(callOver(ends[0], poll, answer));
+		while(answer.value == HelperProtocol::kMovePending && std::chrono::steady_clock::now() < deadline);
+		EXPECT_EQ(answer.value, HelperProtocol::kMoveDone);
+		EXPECT_EQ(readFile(base + "/copy.kpxsound/entry"), "entry");
+		// Collected once; an id the table does not hold is answered at once.
+		ASSERT_TRUE(callOver(ends[0], poll, answer));
+		EXPECT_EQ(answer.value, HelperProtocol::kMoveFailed);
 	}
+
+	// A rename within one file system ends before the reply: one exchange carries it, and the
+	// result is collected with it. Refused paths answer no id and "failed".
+	HelperRequest rename;
+	rename.method = HelperMethod::moveRodaridFileWithResult;
+	rename.path = base + "/copy.kpxsound";
+	rename.secondPath = base + "/renamed.kpxsound";
+	HelperReply renamed;
+	ASSERT_TRUE(callOver(ends[0], rename, renamed));
+	EXPECT_EQ(renamed.value, HelperProtocol::kMoveDone);
+	EXPECT_EQ(readFile(base + "/renamed.kpxsound/entry"), "entry");
 	HelperRequest poll;
 	poll.method = HelperMethod::getMoveResult;
-	poll.moveId = queued.moveId;
+	poll.moveId = renamed.moveId;
 	HelperReply answer;
 	ASSERT_TRUE(callOver(ends[0], poll, answer));
-	EXPECT_EQ(answer.value, HelperProtocol::kMovePending);
-
-	{
-		std::lock_guard<std::mutex> guard(lock);
-		released = true;
-	}
-	changed.notify_all();
-	// The next poll is held until the copy ends (a loaded machine may take longer than the wait).
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-	do
-		ASSERT_TRUE(callOver(ends[0], poll, answer));
-	while(answer.value == HelperProtocol::kMovePending && std::chrono::steady_clock::now() < deadline);
-	EXPECT_EQ(answer.value, HelperProtocol::kMoveDone);
-	EXPECT_EQ(readFile(base + "/copy.kpxsound/entry"), "entry");
-	// Collected once; an id the table does not hold is answered at once.
-	ASSERT_TRUE(callOver(ends[0], poll, answer));
 	EXPECT_EQ(answer.value, HelperProtocol::kMoveFailed);
+	rename.path = base + "/renamed.kpxsound";
+	rename.secondPath = base + "/renamed.txt";
+	ASSERT_TRUE(callOver(ends[0], rename, renamed));
+	EXPECT_EQ(renamed.moveId, HelperProtocol::kNoMoveId);
+	EXPECT_EQ(renamed.value, HelperProtocol::kMoveFailed);
+	EXPECT_EQ(readFile(base + "/renamed.kpxsound/entry"), "entry");
 
 	HelperFileManager::setCopyEntryHook({});
 	::shutdown(ends[0], SHUT_RDWR);

@@ -1,5 +1,6 @@
 #include "archive/FAttributes.h"
 #include "archive/FNewArchive.h"
+#include "archive/FStreamProxy.h"
 #include "base/ClassFactory.h"
 #include "components/ApplicationVersionStrings.h"
 #include "files/FMemoryStream.h"
@@ -412,6 +413,28 @@ TEST(ArchiveInfoTest, ADocumentInMemoryReadsAsTheStreamReaderReadsIt)
 	    head + text("Version", "7"),
 	    head + "<string name=\"Version\" value=\"8\"",
 	    "",
+	    // Forms read straight from memory, and their near misses, which the tokenizer reads.
+	    "\r\n\t<?xml version='1.0' encoding=\"utf-8\"  ?>\r\n<ArchiveInfo >\t" + guid +
+	        "<string\tvalue='a&apos;b' wide='0'\r\nname='ShortName'/><string name=\"LongName\"value=\"x>y<z\" name=\"Comment\"/>"
+	        "<string name=\"Website\" value=\"&#x41;&#0;&bogus;&amp\" unknown=\"\"/></ArchiveInfo>\n\n",
+	    "<?xml version=\"1.0\"\n?>" + text("Version", "2") + "<ArchiveInfo>" + text("Version", "3") + "</ArchiveInfo>",
+	    "<?xml\nversion=\"1.0\"?><ArchiveInfo>" + text("Version", "3") + "</ArchiveInfo>",
+	    "<?xml?><ArchiveInfo>" + text("Version", "3") + "</ArchiveInfo>",
+	    head + "<string name = \"Version\" value= \"4\"/></ArchiveInfo>",
+	    head + "<string/>" + text("Version", "4") + "</ArchiveInfo>",
+	    head + "<stringx name=\"Version\" value=\"4\"/></ArchiveInfo>",
+	    head + text("Version", "5") + "</ArchiveInfoTail>",
+	    head + text("Version", "5") + "</ArchiveInfo>" + text("Comment", "after the root"),
+	    head + text("Version", "5") + "</ArchiveInfo> trailing text",
+	    head + text("Version", "5") + "</ArchiveInfo>\n" + std::string(1, '\0') + "<junk",
+	    head + "<string name=\"Version\" value=\"6" + std::string(1, '\0') + "\"/></ArchiveInfo>",
+	    head + "<string name=\"Version\" value=\"" + std::string(2047, '7') + "\"/></ArchiveInfo>",
+	    head + "<string name=\"Version\" value=\"" + std::string(2048, '7') + "\"/></ArchiveInfo>",
+	    head + "<string " + std::string(47, 'n') + "=\"\" name=\"Version\" value=\"8\"/></ArchiveInfo>",
+	    head + "<string " + std::string(48, 'n') + "=\"\" name=\"Version\" value=\"8\"/></ArchiveInfo>",
+	    head + "<string name=\"Version\" value=\"9\"/ ></ArchiveInfo>",
+	    "<ArchiveInfo/>" + text("Version", "9"),
+	    "\xEF\xBB\xBF" + head + text("Version", "9") + "</ArchiveInfo>",
 	};
 	for(const std::string& document : cases)
 		for(bool fresh : {true, false})
@@ -422,8 +445,16 @@ TEST(ArchiveInfoTest, ADocumentInMemoryReadsAsTheStreamReaderReadsIt)
 			bool streamRead = byStream.loadFromStream(stream);
 			stream->rewind();
 			EXPECT_EQ(inMemory.loadFromDocument(stream), streamRead) << document;
+			// Taken once: writing a record out for its state settles its substitute text.
+			const std::string expected = recordState(byStream);
+			EXPECT_EQ(recordState(inMemory), expected) << document;
+			// Through a stream that is not memory, the document goes to the tokenizer.
+			ArchiveInfo tokenized = fresh ? ArchiveInfo() : LibraryFixtures::sampleInfo(9);
+			auto* window = new FStreamProxy(stream, 0, static_cast<int64>(document.size()));
+			EXPECT_EQ(tokenized.loadFromDocument(window), streamRead) << document;
+			window->release();
 			stream->release();
-			EXPECT_EQ(recordState(inMemory), recordState(byStream)) << document;
+			EXPECT_EQ(recordState(tokenized), expected) << document;
 		}
 }
 

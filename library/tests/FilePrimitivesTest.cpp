@@ -71,6 +71,34 @@ TEST_F(FilePrimitivesTest, CreateDirAsksTheHelperOnlyForMissingFoldersAndLogsIt)
 	std::string log = appLog();
 	EXPECT_EQ(HelperTest::countOf(log, "\n"), 1);
 	EXPECT_NE(log.find("  createDir  ok:" + deep + "\n"), std::string::npos) << log;
+
+	// What stands at the path decides, not how it is named: a link to a folder is a folder, a
+	// file or a dangling link is none (the helper is asked, and refuses), and a file URI with
+	// escapes names the same folder.
+	ASSERT_EQ(::symlink(deep.c_str(), (root + "/content/to-two").c_str()), 0);
+	ASSERT_EQ(::symlink((root + "/nowhere").c_str(), (root + "/content/dangling").c_str()), 0);
+	writeFile(root + "/content/file", "x");
+	ASSERT_TRUE(HelperFileManager::createDirectory(root + "/content/with space").ok());
+	struct Case
+	{
+		std::string folder;
+		bool ok;
+		bool asked;
+	};
+	const Case cases[] = {
+	    {root + "/content/to-two", true, false},
+	    {root + "/content/file", false, true},
+	    {root + "/content/dangling", false, true},
+	    {"file://" + root + "/content/with%20space", true, false},
+	};
+	for(const Case& each : cases)
+	{
+		SCOPED_TRACE(each.folder);
+		std::string before = appLog();
+		EXPECT_EQ(WQD::createDir(Core::URI(each.folder)), each.ok);
+		EXPECT_EQ(appLog() != before, each.asked) << appLog();
+	}
+	EXPECT_EQ(readFile(root + "/content/file"), "x");
 }
 
 TEST_F(FilePrimitivesTest, RemoveFileTakesDanglingLinksAndIgnoresNothing)

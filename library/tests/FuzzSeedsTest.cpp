@@ -97,6 +97,15 @@ TEST(LibraryFuzzSeeds, WrittenWhenAsked)
 	for(int i = 0; i < 200; i++)
 		nested += "<member name=\"m\">";
 	seed("archiveinfo", "nested", nested);
+	// The common form, which is read straight from memory, and near misses that go to the tokenizer.
+	ArchiveInfo common = sampleInfo(4, "3");
+	common.set(ArchiveInfo::kLongName, String(u"Wide \u00e9 & \"quoted\" <name>"));
+	seed("archiveinfo", "plain", infoDocument(common));
+	seed("archiveinfo", "plain_spacing",
+	     "\r\n<?xml version='1.0' encoding=\"utf-8\"\t?>\r\n<ArchiveInfo >\t<string\tvalue='a&apos;b&#x41;&bad;'"
+	     " wide='1'\r\nname='ShortName'/><string name=\"LongName\"value=\"x>y\" name=\"Comment\"/></ArchiveInfo>\n");
+	seed("archiveinfo", "plain_near_miss",
+	     "<?xml version=\"1.0\"\n?><ArchiveInfo><string name = \"Version\" value=\"1\"/></ArchiveInfoTail> x");
 
 	// Bank files: descriptions and whole files.
 	const std::string description = bankDescription({{"FriendlyName", "Grand Strings"},

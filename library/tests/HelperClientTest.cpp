@@ -41,7 +41,7 @@ TEST_F(HelperClientTest, EveryCallReachesTheHelper)
 	int32 minor = -1;
 	WQD::getHelperVersion(major, minor);
 	EXPECT_EQ(major, 1);
-	EXPECT_EQ(minor, 12);
+	EXPECT_EQ(minor, 13);
 
 	std::string folder = root + "/content/a/b";
 	EXPECT_TRUE(WQD::helperCreateFolder(helperTestPath(folder)));
@@ -196,28 +196,32 @@ TEST_F(HelperClientStandInTest, ACallCutOffBeforeItsReplyIsSentAgainOnlyWhenThat
 		const char* name;
 		std::function<bool()> call;
 		bool repeated;
+		int sends;
+		int connections;
 	};
+	// The move asks the version first (answered here: the version's first request was cut off in
+	// its own case), which tells of a helper too old for the move with its result.
 	const Case cases[] = {
-	    {"version", [] { int32 major = -1, minor = -1; WQD::getHelperVersion(major, minor); return major != -1; }, true},
-	    {"folder", [&] { return WQD::helperCreateFolder(helperTestPath(root + "/f")); }, true},
-	    {"link", [&] { return WQD::helperCreateLink(helperTestPath(container), helperTestPath(root + "/l.kpxsound")); }, true},
-	    {"install times", [] { return WQD::helperWriteInstallTimes("key 1\n"); }, true},
-	    {"deletion", [&] { return WQD::helperDeleteFile(helperTestPath(container), false); }, false},
-	    {"move", [&] { return WQD::helperMoveFile(helperTestPath(container), helperTestPath(root + "/y.kpxsound"), false); }, false},
+	    {"version", [] { int32 major = -1, minor = -1; WQD::getHelperVersion(major, minor); return major != -1; }, true, 2, 2},
+	    {"folder", [&] { return WQD::helperCreateFolder(helperTestPath(root + "/f")); }, true, 2, 2},
+	    {"link", [&] { return WQD::helperCreateLink(helperTestPath(container), helperTestPath(root + "/l.kpxsound")); }, true, 2, 2},
+	    {"install times", [] { return WQD::helperWriteInstallTimes("key 1\n"); }, true, 2, 2},
+	    {"deletion", [&] { return WQD::helperDeleteFile(helperTestPath(container), false); }, false, 1, 1},
+	    {"move", [&] { return WQD::helperMoveFile(helperTestPath(container), helperTestPath(root + "/y.kpxsound"), false); }, false, 2, 1},
 	};
 	for(const Case& each : cases)
 	{
 		SCOPED_TRACE(each.name);
 		WQD::HelperSession session;
 		EXPECT_EQ(each.call(), each.repeated);
-		EXPECT_EQ(session.requestsSent(), each.repeated ? 2 : 1);
-		EXPECT_EQ(session.connectionsOpened(), session.requestsSent());
+		EXPECT_EQ(session.requestsSent(), each.sends);
+		EXPECT_EQ(session.connectionsOpened(), each.connections);
 	}
 	// The move's poll is the one call of a move that goes again; its start never does.
 	{
 		WQD::HelperSession session;
 		EXPECT_TRUE(WQD::helperMoveFile(helperTestPath(container), helperTestPath(root + "/y.kpxsound"), false));
-		EXPECT_EQ(session.requestsSent(), 3);
+		EXPECT_EQ(session.requestsSent(), 4);
 		EXPECT_EQ(session.connectionsOpened(), 2);
 	}
 	// Once again only: a helper that keeps closing fails the call as before.
@@ -351,4 +355,86 @@ TEST_F(HelperClientStandInTest, PlainQueriesOfTheCallingUser)
 	EXPECT_TRUE(WQD::isSameVolume(file, root + "/tmp"));
 	EXPECT_FALSE(WQD::isSameVolume(file, root + "/none"));
 	EXPECT_FALSE(WQD::isSameVolume(file, "/proc/self"));
+}
+
+TEST_F(HelperClientStandInTest, AMoveSpeaksTheVerbsOfTheHelperItFinds)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "the client speaks only to root's socket";
+	// A stand-in of the given minor version. One older than the move with its result closes the
+	// connection on it, as such a helper does on any request it cannot decode.
+	std::mutex lock;
+	std::vector<HelperMethod> seen;
+	int32 minor = 12;
+	int32 firstResult = HelperProtocol::kMoveDone;
+	bool cutOff = false;
+	StandInHelper helper([&](const HelperRequest& request, HelperReply& reply) {
+		std::lock_guard<std::mutex> guard(lock);
+		seen.push_back(request.method);
+		reply.method = request.method;
+		switch(request.method)
+		{
+			case HelperMethod::getVersion:
+				reply.value = 1;
+				reply.minor = minor;
+				return true;
+			case HelperMethod::moveRodaridFileWithResult:
+				if(minor < 13 || cutOff)
+					return false;
+				reply.moveId = 7;
+				reply.value = std::exchange(firstResult, HelperProtocol::kMoveDone);
+				return true;
+			case HelperMethod::moveRodaridFile:
+				reply.moveId = 7;
+				return true;
+			case HelperMethod::getMoveResult:
+				reply.value = request.moveId == 7 ? HelperProtocol::kMoveDone : HelperProtocol::kMoveFailed;
+				return true;
+			default:
+				return false;
+		}
+	});
+	helper.closeUnanswered();
+	ASSERT_TRUE(helper.listening());
+	using M = HelperMethod;
+	struct Case
+	{
+		const char* name;
+		int32 minor;
+		int32 firstResult;
+		bool cutOff;
+		bool moved;
+		std::vector<HelperMethod> methods;
+	};
+	const Case cases[] = {
+	    {"an older helper: the move, then its poll", 12, 0, false, true,
+	     {M::getVersion, M::moveRodaridFile, M::getMoveResult, M::moveRodaridFile, M::getMoveResult}},
+	    {"the result with the move", 13, HelperProtocol::kMoveDone, false, true,
+	     {M::getVersion, M::moveRodaridFileWithResult, M::moveRodaridFileWithResult}},
+	    {"pending with the move, then polled", 13, HelperProtocol::kMovePending, false, true,
+	     {M::getVersion, M::moveRodaridFileWithResult, M::getMoveResult, M::moveRodaridFileWithResult}},
+	    {"failed with the move", 13, HelperProtocol::kMoveFailed, false, false,
+	     {M::getVersion, M::moveRodaridFileWithResult, M::moveRodaridFileWithResult}},
+	    {"cut off: never sent twice", 13, 0, true, false, {M::getVersion, M::moveRodaridFileWithResult}},
+	};
+	std::string container = root + "/x.kpxsound";
+	for(const Case& each : cases)
+	{
+		SCOPED_TRACE(each.name);
+		{
+			std::lock_guard<std::mutex> guard(lock);
+			seen.clear();
+			minor = each.minor;
+			firstResult = each.firstResult;
+			cutOff = each.cutOff;
+		}
+		// Two moves in one session: the version is asked once for its connection.
+		WQD::HelperSession session;
+		EXPECT_EQ(WQD::helperMoveFile(helperTestPath(container), helperTestPath(root + "/y.kpxsound"), false), each.moved);
+		if(!each.cutOff)
+			EXPECT_TRUE(WQD::helperMoveFile(helperTestPath(container), helperTestPath(root + "/y.kpxsound"), false));
+		std::lock_guard<std::mutex> guard(lock);
+		EXPECT_EQ(seen, each.methods);
+		EXPECT_EQ(session.connectionsOpened(), 1);
+	}
 }

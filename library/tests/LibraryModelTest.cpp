@@ -122,6 +122,26 @@ TEST(LibraryModelTest, WalkQueriesSkipAbsentContainers)
 	    other.findOrAddManufacturer("C Maker")->removeLibrary(foreign);
 	EXPECT_EQ(state.findKPXSoundByGUID(modelTestGUID(11)), far);
 	EXPECT_EQ(state.findKPXSoundByGUID(modelTestGUID(12)), nullptr);
+
+	// Filed through addLibrary: one of this model's own is found by what it tells the model,
+	// and one of another model's (or one put over a library of the same key) is asked as well.
+	WQDState filed;
+	WQDManufacturer* maker = filed.findOrAddManufacturer("D Maker");
+	EXPECT_EQ(filed.findKPXSoundByGUID(modelTestGUID(13)), nullptr) << "looked up once before any library";
+	WQDLibrary* own = maker->addLibrary("Own", std::make_unique<WQDLibrary>(maker, "Own", "Carvel", CmUID(), 0, ""));
+	WQDKPXSound* near = modelTestAdd(*own, "/f/one.kpxsound", 4, 13);
+	EXPECT_EQ(filed.findKPXSoundByGUID(modelTestGUID(13)), near);
+	WQDState third;
+	WQDLibrary* stranger = modelTestLibrary(third, "D Maker", "Stranger");
+	WQDKPXSound* farther = modelTestAdd(*stranger, "/g/one.kpxsound", 6, 14);
+	EXPECT_EQ(maker->addLibrary("Stranger", third.findOrAddManufacturer("D Maker")->removeLibrary(stranger)), stranger);
+	EXPECT_EQ(filed.findKPXSoundByGUID(modelTestGUID(14)), farther);
+	WQDState fourth;
+	WQDLibrary* replacing = modelTestLibrary(fourth, "D Maker", "Own");
+	WQDKPXSound* replacement = modelTestAdd(*replacing, "/h/one.kpxsound", 7, 15);
+	maker->addLibrary("Own", fourth.findOrAddManufacturer("D Maker")->removeLibrary(replacing));
+	EXPECT_EQ(filed.findKPXSoundByGUID(modelTestGUID(15)), replacement);
+	EXPECT_EQ(filed.findKPXSoundByGUID(modelTestGUID(13)), nullptr) << "the replaced library is gone";
 }
 
 TEST(LibraryModelTest, ContainerKeysIgnoreCaseOfThePath)

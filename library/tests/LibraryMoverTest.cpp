@@ -452,8 +452,8 @@ TEST_F(LibraryMoverFaultTest, AMoveWhoseAnswerWasLostHappenedAllTheSame)
 		switch(request.method)
 		{
 			case HelperMethod::getVersion:
-				reply.value = 1;
-				reply.minor = 12;
+				reply.value = HelperProtocol::kVersionMajor;
+				reply.minor = HelperProtocol::kVersionMinor;
 				return true;
 			case HelperMethod::createFolder:
 				reply.success = HelperFileManager::createDirectory(request.path).ok();
@@ -465,8 +465,10 @@ TEST_F(LibraryMoverFaultTest, AMoveWhoseAnswerWasLostHappenedAllTheSame)
 				reply.success = ::unlink(request.path.c_str()) == 0;
 				return true;
 			case HelperMethod::moveRodaridFile:
+			case HelperMethod::moveRodaridFileWithResult:
 				reply.moveId = 1;
-				return ::rename(request.path.c_str(), request.secondPath.c_str()) == 0;
+				return ::rename(request.path.c_str(), request.secondPath.c_str()) == 0 &&
+				       request.method == HelperMethod::moveRodaridFile;
 			default:
 				return false;
 		}
@@ -603,8 +605,8 @@ private:
 		switch(request.method)
 		{
 			case HelperMethod::getVersion:
-				reply.value = 1;
-				reply.minor = 12;
+				reply.value = HelperProtocol::kVersionMajor;
+				reply.minor = HelperProtocol::kVersionMinor;
 				return true;
 			case HelperMethod::createFolder:
 				reply.success = HelperFileManager::createDirectory(request.path).ok();
@@ -616,10 +618,12 @@ private:
 				reply.success = ::unlink(request.path.c_str()) == 0;
 				return true;
 			case HelperMethod::moveRodaridFile:
+			case HelperMethod::moveRodaridFileWithResult:
 			{
 				std::lock_guard<std::mutex> guard(lock);
 				moveConnections.insert(helper.connections());
 				reply.moveId = ::rename(request.path.c_str(), request.secondPath.c_str()) == 0 ? ++lastId : -1;
+				reply.value = reply.moveId > 0 ? HelperProtocol::kMoveDone : HelperProtocol::kMoveFailed;
 				return true;
 			}
 			case HelperMethod::getMoveResult:

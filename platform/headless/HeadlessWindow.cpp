@@ -100,6 +100,10 @@ tresult HeadlessWindow::queryInterface(const FUID& iid, void** object)
 		return answer(static_cast<IWindowPlacement*>(this), object);
 	if(kind != kWindowKindOverlay && iid == IWindowMenuBar::iid)
 		return answer(static_cast<IWindowMenuBar*>(this), object);
+	if(kind != kWindowKindOverlay && iid == IWindowRecordDrawCommands::iid)
+		return answer(static_cast<IWindowRecordDrawCommands*>(this), object);
+	if(kind != kWindowKindOverlay && iid == IWindowFrameConstraint::iid)
+		return answer(static_cast<IWindowFrameConstraint*>(this), object);
 	if(kind == kWindowKindOverlay && iid == IWindowOpacityAnimationSupport::iid)
 		return answer(static_cast<IWindowOpacityAnimationSupport*>(this), object);
 	return refuse(object);
@@ -112,12 +116,25 @@ tresult HeadlessWindow::setMenuBar(IMenu* bar, uint32 barFlags)
 	return ResultOk;
 }
 
+tresult HeadlessWindow::recordDrawCommands(FUnknown* recorder, int32 mode)
+{
+	drawRecordingMode = mode;
+	drawRecorder = recorder;
+	return ResultOk;
+}
+
+void HeadlessWindow::setFrameConstraint(int32 flag, int32 value)
+{
+	frameConstraints.emplace_back(flag, value);
+}
+
 void HeadlessWindow::destroy()
 {
 	if(destroyed)
 		return;
 	destroyed = true;
 	visible = false;
+	drawRecorder = nullptr;
 	menuBar = nullptr;
 	if(modalState != 2)
 		runModal(2);

@@ -12,6 +12,7 @@
 #include "ui/platform/ScrollGeometry.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quillmark::UI::Platform::Headless {
@@ -19,7 +20,8 @@ namespace Quillmark::UI::Platform::Headless {
 class Controller;
 
 class HeadlessWindow : public CountedPlatformObject<IWindow, IWindowScaling, IWindowPixelScrollRect, IOverlay,
-                                                   IWindowOpacityAnimationSupport, IWindowPlacement, IWindowMenuBar>
+                                                   IWindowOpacityAnimationSupport, IWindowPlacement, IWindowMenuBar,
+                                                   IWindowRecordDrawCommands, IWindowFrameConstraint>
 {
 public:
 	// Answered by headless windows only, so that an object handed in as a parent or handle is
@@ -94,6 +96,14 @@ public:
 	// The native menu bar shown (held), null when none.
 	IMenu* getMenuBar() const { return menuBar; }
 	uint32 getMenuBarFlags() const { return menuBarFlags; }
+
+	// ---- IWindowRecordDrawCommands, IWindowFrameConstraint: recorded for the tests ----
+	tresult recordDrawCommands(FUnknown* recorder, int32 mode) override;
+	void setFrameConstraint(int32 flag, int32 value) override;
+	int32 getDrawRecordingMode() const { return drawRecordingMode; }
+	FUnknown* getDrawRecorder() const { return drawRecorder; }
+	// Flag and value of each frame constraint, in order.
+	const std::vector<std::pair<int32, int32>>& getFrameConstraints() const { return frameConstraints; }
 
 	// ---- for the platform and the tests ----
 	// Draws the pending areas through the peer (and the stand-ins over them).
@@ -183,6 +193,9 @@ private:
 	INativeStandIn* trackingStandIn = nullptr;
 	IPtr<IMenu> menuBar;
 	uint32 menuBarFlags = 0;
+	int32 drawRecordingMode = 0;
+	IPtr<FUnknown> drawRecorder;
+	std::vector<std::pair<int32, int32>> frameConstraints;
 };
 
 } // namespace Quillmark::UI::Platform::Headless

@@ -191,7 +191,7 @@ tresult Context::setModifiers(uint32 modifiers)
 
 tresult Context::quit(int32 flag)
 {
-	return UController::instance().quit(flag) ? ResultOk : ResultFalse;
+	return UController::instance().quit(flag != 0) ? ResultOk : ResultFalse;
 }
 
 tresult Context::openDocument(const char16*, int32)
@@ -199,9 +199,10 @@ tresult Context::openDocument(const char16*, int32)
 	return ResultFalse;
 }
 
-tresult Context::setApplicationActive(bool)
+tresult Context::setApplicationActive(bool active)
 {
-	// Only the application tells its windows; without it nothing changes.
+	// Without an application object nothing changes.
+	UController::instance().applicationActivated(active);
 	return ResultOk;
 }
 

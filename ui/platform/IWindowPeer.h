@@ -294,6 +294,33 @@ protected:
 	~IWindowMenuBar() = default;
 };
 
+// Records what a window draws as commands (for draw inspection) instead of only painting it.
+class IWindowRecordDrawCommands : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x9D41C7E2, 0x0B6A4E15, 0xA3F8726C, 0x51E0D94B)
+
+	// The mode (0 stops recording) with the object of the bitmap drawing service, or null;
+	// answers a result code.
+	virtual tresult recordDrawCommands(FUnknown* recorder, int32 mode) = 0;
+
+protected:
+	~IWindowRecordDrawCommands() = default;
+};
+
+// A constraint the platform applies to the window's frame while a window layout is restored
+// (for example: keep the frame as it is set, not as the window system would adjust it).
+class IWindowFrameConstraint : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x46B2E803, 0x7F1D4C9A, 0xB05E3A17, 0xC28D6F40)
+
+	virtual void setFrameConstraint(int32 flag, int32 value) = 0;
+
+protected:
+	~IWindowFrameConstraint() = default;
+};
+
 // A reference-counted platform object: starts at 1, runs its pre-destruction step when the
 // count reaches 0, then deletes itself.
 template <class... Interfaces>

@@ -1,5 +1,7 @@
 #include "ui/platform/WindowPeer.h"
 
+#include "base/ToUtf8String.h"
+#include "core/Logging.h"
 #include "graphics/gtk/PhysicalDevice.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
@@ -14,7 +16,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace Quillmark::UI::Platform {
@@ -39,10 +43,69 @@ int32 mapDragKind(int32 kind)
 	}
 }
 
+// The window's name in trace lines: its title, else its view name.
+std::string traceName(UWindow& window)
+{
+	const String& title = window.getTitle();
+	return toUtf8String(title.isEmpty() ? window.getName() : title);
+}
+
+// Trace lines go to the platform's logger channel; pointer moves at the lowest level, all
+// other lines at the next.
+void writeTrace(const std::string& line, bool lowest)
+{
+	Logging::ILogger* logger = Logging::getLogger("Quillmark::Platform::Logger");
+	if(!logger)
+		return;
+	logger->log(lowest ? 0 : 1, line.c_str());
+	Logging::releaseLogger(logger);
+}
+
+std::string traceMouse(UWindow& window, const MouseEventRecord& event)
+{
+	const char* kind = "";
+	switch(event.kind)
+	{
+	case MouseEventRecord::kDown: kind = "Down"; break;
+	case MouseEventRecord::kUp: kind = "Up"; break;
+	case MouseEventRecord::kMove: kind = "Move"; break;
+	case MouseEventRecord::kLeave: kind = "Leave"; break;
+	default: break;
+	}
+	char text[256];
+	std::snprintf(text, sizeof text, " | Mouse %s | %g | %g | %u | %d | 0x%" PRIx32, kind, event.x, event.y,
+	              unsigned(event.buttons), int(event.modifiers), event.flags);
+	return std::to_string(event.time) + " | " + traceName(window) + text;
+}
+
+std::string traceWheel(UWindow& window, const WheelEventRecord& event)
+{
+	char text[256];
+	std::snprintf(text, sizeof text, " | MouseWheel | %g | %g | %g | %g | %g | %g | ", event.deltaX, event.deltaY,
+	              event.preciseDeltaX, event.preciseDeltaY, event.x, event.y);
+	// The phase byte goes in as it is, one raw character.
+	return std::to_string(event.time) + " | " + traceName(window) + text + char(event.phase) + " | ";
+}
+
+std::string traceKey(UWindow& window, const KeyEventRecord& event)
+{
+	const UKeyCode key(event.key);
+	String name;
+	key.getDisplayString(name, false);
+	char text[128];
+	std::snprintf(text, sizeof text, " | Key %s | 0x%x | 0x%x | 0x%x | ",
+	              event.kind == KeyEventRecord::kDown ? "Down" : event.kind == KeyEventRecord::kUp ? "Up" : "",
+	              unsigned(key.character), unsigned(key.virtualKey), unsigned(key.modifiers));
+	return std::to_string(event.time) + " | " + traceName(window) + text + toUtf8String(name);
+}
+
 } // namespace WindowPeerDetail
 
 void setEventTracing(bool on)
 {
+	// Logging is set up once, when tracing is first switched on.
+	if(on && !WindowPeerDetail::tracing)
+		Logging::initialize();
 	WindowPeerDetail::tracing = on;
 }
 
@@ -211,11 +274,11 @@ tresult WindowPeerImpl::onActivate(bool active)
 	IPtr<UWindow> keep(window);
 	UDesktop* desktop = UDesktop::getInstance();
 	if(active && desktop)
-		desktop->moveWindowToFront(window);
+		desktop->moveToFront(window);
 	if(window->isVisible())
 	{
 		if(desktop)
-			desktop->activationChanged(window, active);
+			desktop->windowActivationChanged(window, active);
 		window->onActivate(active);
 	}
 	return ResultOk;
@@ -292,6 +355,8 @@ tresult WindowPeerImpl::onMouseEvent(const MouseEventRecord& event)
 {
 	if(!window)
 		return ResultFalse;
+	if(WindowPeerDetail::tracing)
+		WindowPeerDetail::writeTrace(WindowPeerDetail::traceMouse(*window, event), event.kind == MouseEventRecord::kMove);
 	double scale = renderScale();
 	Geometry::Point where{event.x / scale, event.y / scale};
 	int32 kind = 0;
@@ -311,6 +376,8 @@ tresult WindowPeerImpl::onMouseWheel(const WheelEventRecord& event)
 {
 	if(!window)
 		return ResultFalse;
+	if(WindowPeerDetail::tracing)
+		WindowPeerDetail::writeTrace(WindowPeerDetail::traceWheel(*window, event), false);
 	UI::MouseEvent wheel;
 	wheel.time = std::chrono::duration_cast<std::chrono::milliseconds>(
 	                 std::chrono::system_clock::now().time_since_epoch())
@@ -337,6 +404,8 @@ tresult WindowPeerImpl::onKeyEvent(const KeyEventRecord& event)
 {
 	if(!window)
 		return ResultFalse;
+	if(WindowPeerDetail::tracing)
+		WindowPeerDetail::writeTrace(WindowPeerDetail::traceKey(*window, event), false);
 	UKeyCode key(event.key);
 	IPtr<UWindow> keep(window);
 	if(event.kind == KeyEventRecord::kDown)

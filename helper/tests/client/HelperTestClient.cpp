@@ -5,6 +5,8 @@
 //   helper_test_client version | quit | folder PATH | delete PATH | result ID | times TEXT
 //   helper_test_client link TARGET LINK
 //   helper_test_client move SOURCE DESTINATION copy|move [poll]
+//   helper_test_client movewait SOURCE DESTINATION copy|move [poll]   (the move that answers its
+//                                    result with its id)
 //   helper_test_client raw HEX      (sends the bytes as they are and waits for one frame)
 //   helper_test_client versions N   (N calls of getVersion, each on a connection of its own)
 //   helper_test_client hold         (getVersion, prints its connection's descriptor, then keeps
@@ -205,9 +207,9 @@ int main(int argc, char** argv)
 		request.path = argv[2];
 		request.secondPath = argv[3];
 	}
-	else if(command == "move" && (argc == 5 || (argc == 6 && std::strcmp(argv[5], "poll") == 0)))
+	else if((command == "move" || command == "movewait") && (argc == 5 || (argc == 6 && std::strcmp(argv[5], "poll") == 0)))
 	{
-		request.method = HelperMethod::moveRodaridFile;
+		request.method = command == "move" ? HelperMethod::moveRodaridFile : HelperMethod::moveRodaridFileWithResult;
 		request.path = argv[2];
 		request.secondPath = argv[3];
 		request.doCopy = std::strcmp(argv[4], "copy") == 0;
@@ -246,6 +248,9 @@ int main(int argc, char** argv)
 		break;
 	case HelperMethod::moveRodaridFile:
 		std::printf("id %lld\n", static_cast<long long>(reply.moveId));
+		break;
+	case HelperMethod::moveRodaridFileWithResult:
+		std::printf("id %lld result %d\n", static_cast<long long>(reply.moveId), reply.value);
 		break;
 	default:
 		std::printf("%s\n", reply.success ? "YES" : "NO");

@@ -1,5 +1,7 @@
 #include "HeadlessTestSupport.h"
 
+#include "core/Logging.h"
+#include "gui/menus/UKeyCode.h"
 #include "ui/platform/NoFactory.h"
 #include "ui/platform/WindowPeer.h"
 
@@ -11,6 +13,47 @@ namespace {
 using UI::Platform::DragEventRecord;
 using UI::Platform::KeyEventRecord;
 using UI::Platform::MouseEventRecord;
+using UI::Platform::WheelEventRecord;
+
+// A logging component whose one logger keeps the lines of its channel with their levels.
+struct TraceLogger : Logging::NopLogger
+{
+	const char8* name() override { return channel.c_str(); }
+	int32 log(int32 level, const char8* message) override
+	{
+		lines.push_back({level, message});
+		return 0;
+	}
+	std::string channel;
+	std::vector<std::pair<int32, std::string>> lines;
+};
+
+struct TraceComponent : Logging::ILoggingComponent
+{
+	tresult queryInterface(const FUID& iid, void** obj) override
+	{
+		*obj = iid == Logging::ILoggingComponent::iid ? static_cast<Logging::ILoggingComponent*>(this) : nullptr;
+		return *obj ? ResultOk : ResultNoInterface;
+	}
+	uint32 addRef() override { return 1; }
+	uint32 release() override { return 1; }
+	tresult initialize(FUnknown*) override { return ResultOk; }
+	tresult terminate() override { return ResultOk; }
+	int32 releaseLogger(Logging::ILogger*) override { return 0; }
+	Logging::ILogger* getLogger(const char8* channel) override
+	{
+		logger.channel = channel;
+		return &logger;
+	}
+	TraceLogger logger;
+};
+
+TraceComponent traceComponent;
+
+FUnknown* findTraceService(const FUID& classId)
+{
+	return classId == Logging::ILoggingComponent::iid ? &traceComponent : nullptr;
+}
 
 class WindowPeerTest : public HeadlessTest
 {
@@ -95,6 +138,55 @@ TEST_F(WindowPeerTest, KeyKindsAndDropAnswers)
 	DragEventRecord move;
 	move.kind = DragEventRecord::kMove;
 	EXPECT_EQ(peer->onDragEvent(move, result), ResultOk);
+}
+
+TEST_F(WindowPeerTest, TracingWritesOneLinePerEventOnThePlatformChannel)
+{
+	openWindow(1.0);
+	IPtr<UI::Platform::IWindowPeer> peer(platform->getPeer());
+	Logging::shutdown();
+	Logging::Detail::setServiceFinder(&findTraceService);
+	UI::Platform::setEventTracing(true);
+	EXPECT_TRUE(UI::Platform::isEventTracing());
+
+	MouseEventRecord down;
+	down.kind = MouseEventRecord::kDown;
+	down.x = 12.5;
+	down.y = 7;
+	down.buttons = 1;
+	down.modifiers = 4;
+	down.flags = 0x1F;
+	down.time = 1000;
+	peer->onMouseEvent(down);
+	MouseEventRecord move = down;
+	move.kind = MouseEventRecord::kMove;
+	peer->onMouseEvent(move);
+	WheelEventRecord wheel;
+	wheel.deltaY = -1;
+	wheel.preciseDeltaY = -2.5;
+	wheel.x = 3;
+	wheel.y = 4;
+	wheel.phase = 'B';
+	wheel.time = 1001;
+	peer->onMouseWheel(wheel);
+	KeyEventRecord key;
+	key.kind = KeyEventRecord::kUp;
+	key.key = UKeyCode(u'a', 0, 0).getRaw();
+	key.time = 1002;
+	peer->onKeyEvent(key);
+	UI::Platform::setEventTracing(false);
+	peer->onMouseEvent(down);
+
+	Logging::shutdown();
+	Logging::Detail::setServiceFinder(nullptr);
+	EXPECT_EQ(traceComponent.logger.channel, "Quillmark::Platform::Logger");
+	const auto& lines = traceComponent.logger.lines;
+	ASSERT_EQ(lines.size(), 4u);
+	EXPECT_EQ(lines[0], (std::pair<int32, std::string>{1, "1000 | peer | Mouse Down | 12.5 | 7 | 1 | 4 | 0x1f"}));
+	EXPECT_EQ(lines[1], (std::pair<int32, std::string>{0, "1000 | peer | Mouse Move | 12.5 | 7 | 1 | 4 | 0x1f"}));
+	EXPECT_EQ(lines[2], (std::pair<int32, std::string>{1, "1001 | peer | MouseWheel | 0 | -1 | 0 | -2.5 | 3 | 4 | B | "}));
+	EXPECT_EQ(lines[3].first, 1);
+	EXPECT_EQ(lines[3].second.rfind("1002 | peer | Key Up | 0x61 | 0x0 | 0x0 | ", 0), 0u);
 }
 
 TEST_F(WindowPeerTest, ADestroyedWindowsPeerReachesNothing)

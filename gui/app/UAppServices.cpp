@@ -1,0 +1,204 @@
+#include "gui/app/UAppServices.h"
+
+#include "core/ComponentRegistry.h"
+#include "gui/ProgressHook.h"
+#include "gui/app/UController.h"
+#include "gui/app/UDesktop.h"
+#include "gui/window/UWindow.h"
+#include "ui/context/Context.h"
+#include "ui/platform/IAlert.h"
+#include "ui/platform/IFactory.h"
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+namespace Quillmark {
+
+namespace UAppServicesDetail {
+
+double gScaleFactor = 1.0;
+
+void yieldThroughController()
+{
+	UController::instance().yieldToEvents();
+}
+
+int64 steadyMilliseconds()
+{
+	using namespace std::chrono;
+	return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+const int64 gProcessStart = steadyMilliseconds();
+
+// Lives on the stack for one alert; its count is fixed.
+class AlertAnswer : public UI::Platform::Alert::ICallback
+{
+public:
+	tresult queryInterface(const FUID& iid, void** obj) override
+	{
+		if(iid == FUnknown::iid || iid == ICallback::iid)
+		{
+			*obj = static_cast<ICallback*>(this);
+			return ResultOk;
+		}
+		*obj = nullptr;
+		return ResultNoInterface;
+	}
+	uint32 addRef() override { return 1; }
+	uint32 release() override { return 1; }
+	void onResult(int32 button, bool suppressed) override
+	{
+		if(button >= -1 && button <= 3)
+			result.answer = button;
+		result.suppressionState = suppressed ? 1 : 0;
+	}
+	Alert::Result result;
+};
+
+UI::Platform::Alert::IDialog* nativeAlerts()
+{
+	UI::Platform::IFactory* factory = UI::Platform::getFactory();
+	return factory ? static_cast<UI::Platform::Alert::IDialog*>(factory->getPlatformService(UI::Platform::Alert::IDialog::iid))
+	               : nullptr;
+}
+
+UI::Platform::Alert::AlertText textOf(const std::u16string& text)
+{
+	return {text.c_str(), uint64(text.size())};
+}
+
+} // namespace UAppServicesDetail
+
+int64 UProcessClock::nanoseconds()
+{
+	using namespace std::chrono;
+	return duration_cast<std::chrono::nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int64 UProcessClock::milliseconds()
+{
+	return UAppServicesDetail::steadyMilliseconds();
+}
+
+uint32 UProcessClock::processMilliseconds()
+{
+	return Time::wrapProcessMilliseconds(UAppServicesDetail::steadyMilliseconds(), UAppServicesDetail::gProcessStart);
+}
+
+bool QueueWorker::isWorkerThread()
+{
+	return UController::instance().isMainThread();
+}
+
+namespace UI::Platform::Alert {
+
+::Quillmark::Alert::Result AlertBinding::run(const ::Quillmark::Alert::Configuration& configuration)
+{
+	using namespace UAppServicesDetail;
+	UAppServicesDetail::AlertAnswer answer;
+	::Quillmark::UI::Platform::Alert::IDialog* dialog = nativeAlerts();
+	if(!dialog)
+		return answer.result;
+	static const std::u16string kOk = u"OK";
+	AlertDescription request;
+	request.style = configuration.kind == 1 ? AlertDescription::kWarning
+	              : configuration.kind == 2 ? AlertDescription::kInformation
+	                                        : AlertDescription::kError;
+	request.message = textOf(configuration.message);
+	request.buttons[0] = textOf(configuration.firstButton.empty() ? kOk : configuration.firstButton);
+	if(!configuration.secondButton.empty())
+		request.buttons[1] = textOf(configuration.secondButton);
+	if(!configuration.thirdButton.empty())
+		request.buttons[2] = textOf(configuration.thirdButton);
+	request.showSuppressionBox = configuration.showSuppression != 0;
+	request.callback = &answer;
+	dialog->run(request);
+	return answer.result;
+}
+
+} // namespace UI::Platform::Alert
+
+namespace UAppServices {
+
+void installProcessHooks()
+{
+	setProgressIdleCallback(&UAppServicesDetail::yieldThroughController);
+}
+
+void removeProcessHooks()
+{
+	if(getProgressIdleCallback() == &UAppServicesDetail::yieldThroughController)
+		setProgressIdleCallback(nullptr);
+}
+
+QueueWorker& queueWorker()
+{
+	static QueueWorker worker;
+	return worker;
+}
+
+void registerAlertDialog(Core::IComponentRegistry& registry)
+{
+	using Binding = UI::Platform::Alert::AlertBinding;
+	const char8* name = ::Quillmark::Alert::IDialog::interfaceName;
+	if(!UAppServicesDetail::nativeAlerts() || UI::ContextDetail::findExactly(registry, name))
+		return;
+	auto* binding = new Binding;
+	registry.set(Core::ProviderRecord(name, static_cast<::Quillmark::Alert::IDialog*>(binding),
+	                                  [](void* object) { delete static_cast<Binding*>(static_cast<::Quillmark::Alert::IDialog*>(object)); }));
+}
+
+void registerWaitStatus(Core::IComponentRegistry&)
+{
+}
+
+double getScaleFactor()
+{
+	return UAppServicesDetail::gScaleFactor;
+}
+
+void applyScaleFactor(double factor)
+{
+	// Equal (and unordered) factors change nothing; a factor no window can take is refused.
+	if(!std::isfinite(factor) || factor <= 0 || !(factor < UAppServicesDetail::gScaleFactor || factor > UAppServicesDetail::gScaleFactor))
+		return;
+	UAppServicesDetail::gScaleFactor = factor;
+	UDesktop* desktop = UDesktop::getInstance();
+	if(!desktop)
+		return;
+	IPtr<UDesktop> keep(desktop);
+	desktop->setRenderScaleFactor(factor);
+	std::vector<IPtr<UWindow>> windows(desktop->getWindowOrder().begin(), desktop->getWindowOrder().end());
+	for(const IPtr<UWindow>& window : windows)
+	{
+		if(window->getWindowType() == UWindow::kChildWindow)
+			continue;
+		window->setRenderScaleFactor(factor);
+		// Out of the minimised state and back, so that the platform window follows.
+		if(window->isMinimized())
+		{
+			window->minimize(false);
+			window->minimize(true);
+		}
+	}
+}
+
+void scaleAddedWindow(UWindow* window)
+{
+	if(window && window->getWindowType() != UWindow::kChildWindow)
+		window->setRenderScaleFactor(UAppServicesDetail::gScaleFactor);
+}
+
+void initScaleHandler()
+{
+}
+
+void exitScaleHandler()
+{
+}
+
+} // namespace UAppServices
+
+} // namespace Quillmark
