@@ -53,6 +53,9 @@ public:
 	virtual bool getShortcutKey(UKeyCode& key) const { return false; }
 	virtual bool setShortcutKey(const UKeyCode& key) { return false; }
 
+	// Whether the user can change the value through the control; displays answer false.
+	virtual bool takesUserInput() const { return true; }
+
 	virtual void setTag(int32 newTag) { tag = newTag; }
 	virtual int32 getTag() const { return tag; }
 
