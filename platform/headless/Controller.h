@@ -90,6 +90,8 @@ public:
 	Geometry::Point getMousePosition() const { return mousePosition; }
 	void setMousePosition(const Geometry::Point& point) { mousePosition = point; }
 	uint32 getMouseButtons() const { return mouseButtons; }
+	// Holds buttons down without an event, for code that only reads the state.
+	void setMouseButtons(uint32 buttons) { mouseButtons = buttons; }
 	uint32 getModifiers() const { return modifiers; }
 	void setUserCancel(bool on) { userCancel = on; }
 	bool checkUserCancel() const { return userCancel; }
