@@ -12,6 +12,7 @@
 #include "gui/values/IntValue.h"
 #include "gui/window/UWindow.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Quillmark {

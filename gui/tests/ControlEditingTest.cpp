@@ -171,8 +171,7 @@ TEST_F(ControlEditingTest, TheResetModifierIsCommandWithTheLeftButtonAlone)
 	};
 	for(const Case& c : std::vector<Case>{{4, 1, true}, {4, 4, false}, {5, 1, false}, {0, 1, false}, {4, 3, false}})
 	{
-		IPtr<Binding::IntValue> value = owned(new Binding::IntValue(0, 100));
-		value->setDefault(30);
+		IPtr<Binding::IntDefValue> value = owned(new Binding::IntDefValue(0, 100, 30));
 		value->setValue(70);
 		IPtr<UControl> control = owned(new UControl(Rect(0, 0, 10, 10), nullptr, value, 0));
 		UController::instance().setModifiers(c.modifiers);

@@ -21,11 +21,11 @@ protected:
 		UI::Platform::Headless::Monitor main;
 		main.frame = {{0, 0}, {1920, 1080}};
 		main.workArea = {{0, 25}, {1920, 1055}};
-		main.name = u"Studio Display";
 		UI::Platform::Headless::Monitor left;
 		left.frame = {{-1440.5, 100.25}, {1440.5, 900.9}};
 		left.workArea = left.frame;
 		controller->setMonitors({main, left});
+		controller->setMonitorNames({u"Studio Display"});
 	}
 };
 

@@ -108,6 +108,12 @@ public:
 	// ---- monitors ----
 	const std::vector<Monitor>& getMonitors() const { return monitors; }
 	void setMonitors(const std::vector<Monitor>& table);
+	// Answered as the monitor attribute "name"; monitors without one are nameless.
+	void setMonitorNames(const std::vector<std::u16string>& names) { monitorNames = names; }
+	const std::u16string* getMonitorName(size_t index) const
+	{
+		return index < monitorNames.size() && !monitorNames[index].empty() ? &monitorNames[index] : nullptr;
+	}
 	// The work area (or frame) of the monitor containing the point, else of the first one.
 	Geometry::Rect getWorkAreaAt(const Geometry::Point& point, bool frameArea) const;
 
@@ -156,6 +162,7 @@ private:
 	Options options;
 	Graphics::IFactory* graphics = nullptr; // one reference
 	std::vector<Monitor> monitors;
+	std::vector<std::u16string> monitorNames;
 	uint64 clock = 0;
 	std::deque<Event> queue;
 	std::vector<HeadlessWindow*> windows; // front first; not held

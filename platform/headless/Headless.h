@@ -22,8 +22,6 @@ struct Monitor
 	Geometry::Rect frame;
 	Geometry::Rect workArea;
 	double scale = 1.0;
-	// Answered as the monitor attribute "name" when not empty.
-	std::u16string name;
 };
 
 struct Options

@@ -114,8 +114,8 @@ tresult HeadlessMonitorInfo::getMonitorAttributes(int32 index, IAttributeList* a
 	const auto& monitors = controller.getMonitors();
 	if(!attributes || index < 0 || size_t(index) >= monitors.size())
 		return ResultFalse;
-	if(!monitors[size_t(index)].name.empty())
-		attributes->setString("name", monitors[size_t(index)].name.c_str());
+	if(const std::u16string* name = controller.getMonitorName(size_t(index)))
+		attributes->setString("name", name->c_str());
 	return ResultOk;
 }
 
