@@ -24,13 +24,13 @@ void editTo(Binding::Value* value, int32 to)
 } // namespace RadioGroupDetail
 
 RadioGroup::RadioGroup(const Rect& rect, const char16* title, Binding::IntValue* value, uint32 style)
-: UControl(rect, title, value, 0), style(style)
+: UControl(rect, title, value, int32(style))
 {
 	groupEnabled = getValue()->isEnabled();
 }
 
 RadioGroup::RadioGroup(const RadioGroup& other)
-: UControl(other), style(other.style), rangeOnAttach(other.rangeOnAttach), groupEnabled(other.groupEnabled)
+: UControl(other), rangeOnAttach(other.rangeOnAttach), groupEnabled(other.groupEnabled)
 {
 }
 
@@ -49,7 +49,7 @@ Binding::Value* RadioGroup::getMember(int32 index) const
 void RadioGroup::addMember(UView* view)
 {
 	UControl* control = castTo<UControl>(view);
-	if(!control || !control->takesUserInput())
+	if(!control || !control->isPluggable())
 		return;
 	Binding::Value* member = control->getValue();
 	for(const IPtr<Binding::Value>& existing : members)

@@ -41,7 +41,6 @@ public:
 
 	int32 getMemberCount() const { return int32(members.size()); }
 	Binding::Value* getMember(int32 index) const;
-	uint32 getStyle() const { return style; }
 
 	// 0: the maximum of the group's value grows with the members; 1: it becomes (member count
 	// - 1) when the group is attached.
@@ -53,7 +52,6 @@ private:
 	void groupValueChanged();
 
 	std::vector<IPtr<Binding::Value>> members;
-	uint32 style = 0;
 	uint8 rangeOnAttach = 0;
 	bool groupEnabled = true;
 };

@@ -2,6 +2,7 @@
 
 #include "core/ProcessClock.h"
 #include "gui/app/UController.h"
+#include "gui/controls/UControl.h"
 #include "gui/preferences/PreferenceManager.h"
 #include "gui/values/FloatValue.h"
 #include "gui/values/Value.h"
@@ -238,6 +239,9 @@ bool SliderLogicImpl::onMouseDown(const Point& point)
 	}
 	if(tracking || !value->isEnabled())
 		return true;
+	if(UControl* control = castTo<UControl>(component->getControl()))
+		if(control->handleResetToDefault())
+			return true;
 
 	const uint32 keys = modifiers();
 	bounds = component->getBounds();

@@ -35,7 +35,7 @@ class DisplayStandIn : public UControl
 {
 public:
 	DisplayStandIn() : UControl(Rect(0, 0, 20, 20), u"display", nullptr, 0) {}
-	bool takesUserInput() const override { return false; }
+	bool isPluggable() const override { return false; }
 };
 
 class RadioGroupTest : public ViewTest

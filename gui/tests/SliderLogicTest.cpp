@@ -11,6 +11,7 @@
 #include "gui/values/FloatValue.h"
 #include "gui/values/IntValue.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
+#include "ui/platform/IWindowPeer.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -462,13 +463,13 @@ TEST_F(SliderWindowTest, AScriptedDragDrawsTheHandleWhereThePointerLeftIt)
 	EXPECT_EQ(platform->pixelAt(80, 30), 0xFFFFFFFFu);
 
 	// Grab the handle at its middle and pull it 45 points to the right.
-	mouse(UWindow::kMouseMove, 25, 30, 0);
-	mouse(UWindow::kMouseDown, 25, 30, 1);
+	mouse(UI::Platform::MouseEventRecord::kMove, 25, 30, 0);
+	mouse(UI::Platform::MouseEventRecord::kDown, 25, 30, 1);
 	EXPECT_TRUE(slider->getLogic().isTracking());
 	EXPECT_EQ(subject->getMouseCaptureView(), slider);
-	mouse(UWindow::kMouseMove, 50, 30, 1);
-	mouse(UWindow::kMouseMove, 70, 30, 1);
-	mouse(UWindow::kMouseUp, 70, 30, 0);
+	mouse(UI::Platform::MouseEventRecord::kMove, 50, 30, 1);
+	mouse(UI::Platform::MouseEventRecord::kMove, 70, 30, 1);
+	mouse(UI::Platform::MouseEventRecord::kUp, 70, 30, 0);
 	EXPECT_FALSE(slider->getLogic().isTracking());
 	EXPECT_FALSE(value->isEditing());
 	EXPECT_NEAR(value->getNormalized(), 45.f / 90, 1e-5);
@@ -487,21 +488,21 @@ TEST_F(SliderWindowTest, ANewStyleDuringAGestureEndsIt)
 {
 	IPtr<Binding::FloatValue> value = floatValue(0.f);
 	SliderStandIn* slider = openWithSlider(value, 0, SliderLogicImpl::kJump);
-	mouse(UWindow::kMouseMove, 25, 30, 0);
-	mouse(UWindow::kMouseDown, 25, 30, 1);
+	mouse(UI::Platform::MouseEventRecord::kMove, 25, 30, 0);
+	mouse(UI::Platform::MouseEventRecord::kDown, 25, 30, 1);
 	ASSERT_TRUE(value->isEditing());
 	slider->replaceLogic(SliderLogicImpl::kVertical, SliderLogicImpl::kJump);
 	EXPECT_FALSE(value->isEditing());
 	EXPECT_EQ(subject->getMouseCaptureView(), nullptr);
-	mouse(UWindow::kMouseUp, 25, 30, 0);
+	mouse(UI::Platform::MouseEventRecord::kUp, 25, 30, 0);
 	// A control leaving its window ends its gesture too.
 	slider->replaceLogic(0, SliderLogicImpl::kJump);
-	mouse(UWindow::kMouseDown, 25, 30, 1);
+	mouse(UI::Platform::MouseEventRecord::kDown, 25, 30, 1);
 	ASSERT_TRUE(slider->getLogic().isTracking());
 	slider->getLogic().removed();
 	EXPECT_FALSE(slider->getLogic().isTracking());
 	EXPECT_FALSE(value->isEditing());
-	mouse(UWindow::kMouseUp, 25, 30, 0);
+	mouse(UI::Platform::MouseEventRecord::kUp, 25, 30, 0);
 }
 
 } // namespace SliderLogicTesting
