@@ -37,6 +37,10 @@ class UScheme;
 class UViewCore;
 class UWindow;
 
+namespace Binding {
+class Value;
+}
+
 namespace UI {
 class IAction;
 class IDrawable;
@@ -444,7 +448,13 @@ public:
 	virtual IController* getController() const;
 	virtual bool isWindowLive() const;
 	virtual void setEnabled(bool enabled);
-	virtual bool getPlugValue() { return false; }
+	// The value this view edits at the point (its own coordinates) and the value's name, for
+	// hosts that ask what lies under the mouse; candidatesOnly passes over views that do not
+	// take part in such look-ups. The value is not referenced.
+	virtual bool getPlugValue(const Point& where, bool candidatesOnly, Binding::Value** value, String& name)
+	{
+		return false;
+	}
 	virtual bool storesOwnSubViewState() const { return false; }
 	virtual void getWindowOffset(Point& offset) const;
 	virtual void getWindowOffset(Geometry::Point& offset) const;
