@@ -11,6 +11,7 @@
 #include "files/FNFileSystem.h"
 #include "gui/app/UApplication.h"
 #include "gui/app/UController.h"
+#include "gui/preferences/PathBrowser.h"
 #include "gui/view/UScheme.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,12 @@ struct StartupRecordingAlerts : Alert::IDialog
 		return {};
 	}
 	std::vector<std::u16string> messages;
+};
+
+// A path dialog a program registered before start-up.
+struct StartupOwnPathDialog : PathBrowser::IDialog
+{
+	PathBrowser::PathSet run(const PathBrowser::Request&) override { return {}; }
 };
 
 struct StartupDummyResources : Resource::IManager
@@ -237,6 +244,27 @@ TEST(AppTimeStampTest, StampsAreSixtyFourBitAndStrictlyIncreasing)
 		const int64 next = UApplication::getUniqueTimeStamp();
 		ASSERT_GT(next, previous);
 		previous = next;
+	}
+}
+
+} // namespace Quillmark
+
+namespace Quillmark {
+
+TEST_F(AppStartupTest, PathDialogIsRegisteredOnlyWhenTheProgramHasNone)
+{
+	using namespace AppStartupTesting;
+	StartupOwnPathDialog own;
+	Core::IComponentRegistry& registry = Core::getAppContext()->registry();
+	registry.set(Core::makeBorrowedRecord<PathBrowser::IDialog>(&own));
+	ApplicationDescription description;
+	{
+		StartupRecordingApplication application(description);
+		ASSERT_TRUE(application.initialize(description));
+		// The program's dialog stays, and it is the one every caller gets.
+		EXPECT_EQ(registry.find(PathBrowser::IDialog::interfaceName).object,
+		          static_cast<void*>(static_cast<PathBrowser::IDialog*>(&own)));
+		EXPECT_EQ(PathBrowser::getFactory(), &own);
 	}
 }
 
