@@ -448,13 +448,9 @@ public:
 	virtual IController* getController() const;
 	virtual bool isWindowLive() const;
 	virtual void setEnabled(bool enabled);
-	// The value this view edits at the point (its own coordinates) and the value's name, for
-	// hosts that ask what lies under the mouse; candidatesOnly passes over views that do not
-	// take part in such look-ups. The value is not referenced.
-	virtual bool getPlugValue(const Point& where, bool candidatesOnly, Binding::Value** value, String& name)
-	{
-		return false;
-	}
+	// The value a host may plug at the location (view coordinates) and its name; the plain view
+	// offers none.
+	virtual bool getPlugValue(const Point& where, bool candidatesOnly, Binding::Value** value, String& name) { return false; }
 	virtual bool storesOwnSubViewState() const { return false; }
 	virtual void getWindowOffset(Point& offset) const;
 	virtual void getWindowOffset(Geometry::Point& offset) const;
