@@ -453,7 +453,7 @@ TEST_F(LibraryMoverFaultTest, AMoveWhoseAnswerWasLostHappenedAllTheSame)
 		{
 			case HelperMethod::getVersion:
 				reply.value = HelperProtocol::kVersionMajor;
-				reply.minor = HelperProtocol::kVersionMinor;
+				reply.minor = HelperProtocol::kMoveWithResultMinor; // a 1.13 helper: one container at a time
 				return true;
 			case HelperMethod::createFolder:
 				reply.success = HelperFileManager::createDirectory(request.path).ok();
@@ -606,7 +606,7 @@ private:
 		{
 			case HelperMethod::getVersion:
 				reply.value = HelperProtocol::kVersionMajor;
-				reply.minor = HelperProtocol::kVersionMinor;
+				reply.minor = HelperProtocol::kMoveWithResultMinor; // a 1.13 helper: one container at a time
 				return true;
 			case HelperMethod::createFolder:
 				reply.success = HelperFileManager::createDirectory(request.path).ok();
