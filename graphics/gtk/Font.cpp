@@ -155,6 +155,15 @@ IPtr<Graphics::IFontFace> lookUp(const FaceKey& key, Make make)
 	return made;
 }
 
+// "System" names the desktop's own interface font, which the library answers as its default
+// family; every other name must be a family that is really there.
+const char16* familyToAsk(const String& name)
+{
+	if(name.isEmpty() || name.compare(String(u"System")) == 0)
+		return u"default";
+	return name.text16();
+}
+
 IPtr<Graphics::IFontFace> lookUpFamily(const String& name, int32 style, float size)
 {
 	FaceKey key{name, sizeKeyOf(size), uint16(style)};
@@ -162,7 +171,7 @@ IPtr<Graphics::IFontFace> lookUpFamily(const String& name, int32 style, float si
 		Graphics::IFontCollection* fonts = getFontCollection();
 		if(!fonts)
 			return nullptr;
-		IPtr<Graphics::IFontFamily> family = owned(fonts->getFamily(name.isEmpty() ? u"default" : name.text16()));
+		IPtr<Graphics::IFontFamily> family = owned(fonts->getFamily(familyToAsk(name)));
 		if(!family)
 			return nullptr;
 		return family->createFace(Font::faceFlagsOf(style), float(key.sizeKey) / 100);

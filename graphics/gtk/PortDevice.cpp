@@ -84,16 +84,19 @@ uint8 PortDevice::attachClient()
 PortDevice::~PortDevice()
 {
 	undoTranslation();
+	auto& ports = PortDeviceDetail::activePorts();
+	auto entry = std::find_if(ports.begin(), ports.end(), [this](const auto& e) { return e.port == this; });
 	if(physical)
 	{
-		if(!savedClip.isEmpty())
+		// An empty clip is put back too when no port lies beneath this one: nobody else would
+		// take the port's bounds off a device its owner had clipped to nothing.
+		bool outermost = entry == ports.begin() || ports.empty();
+		if(!savedClip.isEmpty() || outermost)
 			physical->setClipRect(savedClip);
 		physical.reset();
 	}
 	// A port ended out of order leaves no entry behind (the next pop would otherwise reach
 	// this port after its end); only the end of the innermost one brings the outer one back.
-	auto& ports = PortDeviceDetail::activePorts();
-	auto entry = std::find_if(ports.begin(), ports.end(), [this](const auto& e) { return e.port == this; });
 	if(entry == ports.end())
 		return;
 	bool wasInnermost = entry + 1 == ports.end();
@@ -103,6 +106,9 @@ PortDevice::~PortDevice()
 	PortDeviceDetail::ActivePort& top = ports.back();
 	if(top.port->physical)
 		top.port->physical->setClipBound(top.visible);
+	// The inner port's clip replaced the outer one's bounds, also where no translation had to
+	// be undone.
+	top.port->needsApply = true;
 	top.port->applyOrigin();
 }
 

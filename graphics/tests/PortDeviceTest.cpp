@@ -76,6 +76,27 @@ TEST(PortDevices, TranslateClipAndRestore)
 	EXPECT_EQ(PortDevice::countActivePorts(), 0u);
 }
 
+TEST(PortDevices, AnEmptyClipOfTheOwnerComesBackWhenTheOutermostPortEnds)
+{
+	Recorded r;
+	r.physical->setClipRect(Rect(30, 30, 30, 30));
+	TestClient outerClient(r.physical, {0, 0}, Rect(0, 0, 50, 50));
+	TestClient innerClient(r.physical, {0, 0}, Rect(5, 5, 20, 20));
+	{
+		auto outer = Core::ReferencePtr<PortDevice>::adopt(new PortDevice(&outerClient));
+		{
+			// The inner port saw the outer port's clip, which comes back when it ends.
+			auto inner = Core::ReferencePtr<PortDevice>::adopt(new PortDevice(&innerClient));
+		}
+		EXPECT_EQ(clipOf(*r.physical), Rect(0, 0, 50, 50));
+	}
+	// Nothing may draw through the device afterwards, as before the port.
+	EXPECT_TRUE(clipOf(*r.physical).isEmpty());
+	r.device.take();
+	r.physical->fillRect(Rect(0, 0, 100, 100));
+	EXPECT_TRUE(r.device.take().empty());
+}
+
 TEST(PortDevices, ClipsAreIntersectedWithTheBounds)
 {
 	Recorded r;

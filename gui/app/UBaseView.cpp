@@ -79,6 +79,13 @@ bool UBaseView::isCollapsible() const
 	return frame.left == 0 && frame.top == 0;
 }
 
+void UBaseView::closeWindow()
+{
+	// Hiding alone would leave the window registered and holding itself for good.
+	if(UWindow* window = getOwnWindow())
+		window->closeAndRelease();
+}
+
 UWindow* UBaseView::getOwnWindow() const
 {
 	UView* parent = getParent();

@@ -78,6 +78,10 @@ public:
 
 	// The own window when the view is the only content of a window, else null.
 	UWindow* getOwnWindow() const;
+	// A window whose only content the view is hands its agreed close here. The window ends for
+	// good (notifications, defaults written, self-reference given up); a view may close in a
+	// way of its own instead.
+	virtual void closeWindow();
 
 	// A collapsible view without limits, scheme or window of its own and with exactly one child
 	// at (0, 0).

@@ -233,13 +233,15 @@ TEST_F(WindowAttributesTest, FullScreenWindowsRememberTheirMonitor)
 	EXPECT_EQ(monitor, 1);
 	EXPECT_EQ(getCmPointSetting(section, "Location"), nullptr);
 
-	// An index the monitor table lacks leaves the next window where it is.
+	// An index the monitor table lacks leaves the next window on its own monitor (a full-screen
+	// window takes the origin of the monitor it lies on as it is realised).
 	section->setInt("MonitorIndex", 7);
 	windows.push_back(owned(static_cast<UWindow*>(new FullScreenWindow(Rect(100, 100, 400, 300), kRemember, u"full"))));
 	UWindow* next = windows.back();
 	next->setWindowTypeName("Full");
 	next->open();
-	EXPECT_EQ(next->getPosition(), Point(100, 100));
+	EXPECT_EQ(next->getPosition(), Point(0, 0));
+	EXPECT_EQ(next->getMonitorIndex(), 0);
 }
 
 TEST_F(WindowAttributesTest, AMinimizedMaximizedWindowIsRememberedMaximized)

@@ -8,8 +8,10 @@
 #include "gui/window/UWindowResizeAnimation.h"
 #include "ui/context/WindowContext.h"
 #include "ui/platform/DirtyRectList.h"
+#include "ui/platform/IWindowPeer.h"
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <thread>
 
@@ -127,20 +129,71 @@ public:
 	bool drewAfterJob = false;
 };
 
-// Runs apply's indexes on threads of its own, all at once.
+// A fixed scale reaches the platform window as a function it asks each time; values that
+// are not finite or below 0 are refused.
+TEST_F(WindowCompanionsTest, AFixedScaleIsAskedOfTheWindowWhenThePlatformScales)
+{
+	IPtr<CountedWindow> unscaled = makeWindow();
+	unscaled->open();
+	EXPECT_EQ(platformOf(*unscaled)->getCustomScalingFunction(), nullptr);
+	unscaled->closeAndRelease();
+
+	IPtr<CountedWindow> window = makeWindow();
+	window->setFixedScaleFactor(1.5);
+	window->open();
+	UI::Platform::ICustomScalingFunction* function = platformOf(*window)->getCustomScalingFunction();
+	ASSERT_NE(function, nullptr);
+	EXPECT_EQ(function->getScaleFactor(), 1.5);
+	for(double refused : {std::nan(""), double(INFINITY), -1.0})
+		window->setFixedScaleFactor(refused);
+	EXPECT_EQ(window->getFixedScaleFactor(), 1.5);
+	window->setFixedScaleFactor(2.0);
+	function = platformOf(*window)->getCustomScalingFunction();
+	ASSERT_NE(function, nullptr);
+	EXPECT_EQ(function->getScaleFactor(), 2.0);
+	window->closeAndRelease();
+}
+
+// Runs every queued job on a thread of its own at once; a synchronous job waits for all of
+// them first.
 class ThreadDispatcher : public Dispatcher
 {
 public:
+	~ThreadDispatcher() override { joinAll(); }
 	void apply(QoS, size_t count, const std::function<void(size_t)>& function) override
 	{
-		calls++;
-		std::vector<std::thread> threads;
 		for(size_t index = 0; index < count; index++)
-			threads.emplace_back([&function, index] { function(index); });
+			function(index);
+	}
+	QueueHandle createQueue(const char8* name, QueueKind kind, QoS) override
+	{
+		queueName = name;
+		queueKind = kind;
+		return this;
+	}
+	void releaseQueue(QueueHandle handle) override { released += handle == this ? 1 : 100; }
+	void dispatchAsync(QueueHandle, std::function<void()>&& job) override
+	{
+		threads.emplace_back([job = std::move(job)] { job(); });
+	}
+	void dispatchSync(QueueHandle, std::function<void()>&& job) override
+	{
+		joinAll();
+		syncCalls++;
+		job();
+	}
+	void joinAll()
+	{
 		for(std::thread& thread : threads)
 			thread.join();
+		threads.clear();
 	}
-	std::atomic<int32> calls{0};
+
+	std::string queueName;
+	QueueKind queueKind = QueueKind::kSerial;
+	int32 syncCalls = 0;
+	int32 released = 0;
+	std::vector<std::thread> threads;
 };
 
 TEST_F(WindowCompanionsTest, PreRenderJobsRunInlineWithoutADispatcherAndAreAwaitedWithOne)
@@ -156,8 +209,13 @@ TEST_F(WindowCompanionsTest, PreRenderJobsRunInlineWithoutADispatcherAndAreAwait
 		EXPECT_EQ(queue.getCount(), 3);
 	}
 
+	// Start-up makes the parallel "UWindow PreRender" queue of the installed dispatcher.
 	auto dispatcher = std::make_shared<ThreadDispatcher>();
 	Dispatcher::setInstance(dispatcher);
+	EXPECT_TRUE(initParallelQueue());
+	ASSERT_NE(getPreRenderQueue(), nullptr);
+	EXPECT_EQ(dispatcher->queueName, "UWindow PreRender");
+	EXPECT_EQ(dispatcher->queueKind, Dispatcher::QueueKind::kParallel);
 	IPtr<CountedWindow> window = makeWindow(Rect(0, 0, 40, 40));
 	window->open();
 	JobListener listener;
@@ -174,14 +232,19 @@ TEST_F(WindowCompanionsTest, PreRenderJobsRunInlineWithoutADispatcherAndAreAwait
 	EXPECT_TRUE(slowDone);
 	EXPECT_GT(view->draws, 0);
 	EXPECT_TRUE(view->drewAfterJob);
-	EXPECT_EQ(dispatcher->calls, 1);
+	EXPECT_EQ(dispatcher->syncCalls, 1);
 
-	// A pass without jobs does not wait on the dispatcher.
+	// A pass without jobs does not wait on the queue.
 	listener.jobs.clear();
 	window->invalidRect(window->getClientBounds());
 	controller->flush();
-	EXPECT_EQ(dispatcher->calls, 1);
+	EXPECT_EQ(dispatcher->syncCalls, 1);
 	UWindow::removePreRenderListener(window, &listener);
+
+	// The end step hands the queue back to its dispatcher; later passes run inline again.
+	endPreRenderQueue();
+	EXPECT_EQ(dispatcher->released, 1);
+	EXPECT_TRUE(ParallelQueue().isInline());
 	Dispatcher::setInstance(nullptr);
 	window->closeAndRelease();
 }

@@ -183,6 +183,47 @@ TEST_F(WindowCoreTest, CloseRequestsAreRefusedByListenersTheControllerAndChildre
 	}
 }
 
+// A root view that closes its window in a way of its own (as the main window quits).
+class KeepingRootView : public UBaseView
+{
+public:
+	KeepingRootView() : UBaseView(Rect(0, 0, 200, 150)) {}
+	void closeWindow() override { closes++; }
+	int32 closes = 0;
+};
+
+// An agreed close of a window that shows a template's root view is that view's to carry out.
+TEST_F(WindowCoreTest, AnAgreedCloseIsHandedToTheTemplatesRootView)
+{
+	for(bool ownClose : {false, true})
+	{
+		SCOPED_TRACE(ownClose);
+		IPtr<CountedWindow> window = makeWindow();
+		IPtr<RecordingController> recorder = owned(new RecordingController);
+		window->setController(recorder);
+		KeepingRootView* keeping = ownClose ? new KeepingRootView : nullptr;
+		window->addView(keeping ? keeping : new UBaseView(Rect(0, 0, 200, 150)));
+		ASSERT_NE(window->getContentBaseView(), nullptr);
+		window->open();
+		EXPECT_TRUE(window->requestClose());
+		EXPECT_EQ(recorder->count("MsgCloseRequest"), 1);
+		if(keeping)
+		{
+			EXPECT_EQ(keeping->closes, 1);
+			EXPECT_TRUE(window->isOpen());
+			EXPECT_FALSE(window->hasWindowFlag(UWindow::kClosing));
+			window->closeAndRelease();
+		}
+		else
+		{
+			// By default the window ends for good and gives up its self-reference (the
+			// fixture counts it).
+			EXPECT_TRUE(window->hasWindowFlag(UWindow::kClosing));
+			EXPECT_EQ(recorder->count("Before Close"), 1);
+		}
+	}
+}
+
 // Each path ends with the test dropping its own reference: the window must then be gone,
 // released neither too often (ASan) nor too rarely (the fixture's count).
 TEST_F(WindowCoreTest, EveryOpenAndClosePathReleasesTheWindowExactlyOnce)
@@ -327,17 +368,26 @@ TEST_F(WindowCoreTest, StyleWordsFollowTheirRulesBeforeAndAfterRealisation)
 	EXPECT_EQ(window->getStyle(), 0x45u);
 	window->setInitialStyle(0x45 | 0x8);
 	window->open();
+	// Only a change of the fixed bits that may still change reaches the platform window.
 	struct Case
 	{
 		uint32 mask;
 		bool on;
 		uint32 expected;
+		bool told;
 	};
-	for(const Case& c : {Case{0x4, false, 0x49}, Case{0x1, false, 0x49}, Case{0x20000, true, 0x20049},
-	                     Case{0x8000000, true, 0x20049}, Case{0x2, true, 0x2004b}})
+	HeadlessTesting::HeadlessWindow* platform = platformOf(*window);
+	ASSERT_NE(platform, nullptr);
+	for(const Case& c : {Case{0x4, false, 0x49, true}, Case{0x1, false, 0x49, false},
+	                     Case{0x20000, true, 0x20049, false}, Case{0x8000000, true, 0x20049, false},
+	                     Case{0x2, true, 0x2004b, true}, Case{0x2, true, 0x2004b, false}})
 	{
+		const int32 before = platform->getStyleChangeCount();
 		window->setStyle(c.mask, c.on);
 		EXPECT_EQ(window->getStyle(), c.expected) << std::hex << c.mask;
+		EXPECT_EQ(platform->getStyleChangeCount() - before, c.told ? 1 : 0) << std::hex << c.mask;
+		if(c.told)
+			EXPECT_EQ((uint32(platform->getStyle()) & c.mask) != 0, c.on);
 	}
 	window->setInitialStyle(0);
 	EXPECT_EQ(window->getStyle(), 0x2004bu);

@@ -7,7 +7,10 @@
 #include "gui/commands/GCommandManager.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
+#include "gui/undo/ActionContext.h"
 #include "gui/undo/GAction.h"
+#include "gui/undo/GUndoManager.h"
+#include "gui/undo/IActionProcessorProvider.h"
 #include "ui/context/Focusable.h"
 
 namespace Quillmark::WindowTesting {
@@ -115,6 +118,73 @@ TEST_F(WindowCoreTest, TheControllerHearsTheWindowsEventsWithTheWindowAttached)
 	unopened->setController(controller);
 	unopened->closeAndRelease();
 	EXPECT_EQ(seen.back(), "Window Canceled");
+}
+
+// A controller that names its action processor and action context.
+class ActionContextController : public RecordingController, public IActionProcessorProvider
+{
+public:
+	tresult queryInterface(const FUID& iid, void** object) override
+	{
+		if(iid == IActionProcessorProvider::iid)
+		{
+			addRef();
+			*object = static_cast<IActionProcessorProvider*>(this);
+			return ResultOk;
+		}
+		return RecordingController::queryInterface(iid, object);
+	}
+	uint32 addRef() override { return RecordingController::addRef(); }
+	uint32 release() override { return RecordingController::release(); }
+	UndoRedo::IUndoManager* getActionProcessor() override { return &undo; }
+	const char8* getActionContextName() override { return "Editor"; }
+
+	GUndoManager undo;
+};
+
+class ActionContextLog : public IActionContextListener
+{
+public:
+	void actionContextChanged(const std::string& name) override { log.push_back(name); }
+	std::vector<std::string> log;
+};
+
+TEST_F(WindowCoreTest, TheActiveWindowsControllerNamesTheActionContext)
+{
+	ActionContextLog heard;
+	ActionContext::addListener(&heard);
+	IPtr<CountedWindow> editor = makeWindow();
+	IPtr<ActionContextController> provider = owned(new ActionContextController);
+	editor->setController(provider);
+	IPtr<CountedWindow> plain = makeWindow();
+	IPtr<RecordingController> recorder = owned(new RecordingController);
+	plain->setController(recorder);
+	editor->open();
+	plain->open();
+	heard.log.clear();
+	provider->log.clear();
+
+	editor->windowActivated();
+	EXPECT_EQ(ActionContext::getCurrent(), "Editor");
+	// The message follows the context, and a controller without the face leaves it alone.
+	EXPECT_EQ(provider->count("MsgWindowOnActivate"), 1);
+	plain->windowActivated();
+	EXPECT_EQ(ActionContext::getCurrent(), "Editor");
+	editor->windowDeactivated();
+	EXPECT_EQ(ActionContext::getCurrent(), "");
+	EXPECT_EQ(heard.log, (std::vector<std::string>{"Editor", ""}));
+
+	// The window whose controller records into an undo manager is found by it.
+	EXPECT_EQ(editor->getActionProcessor(), &provider->undo);
+	EXPECT_EQ(plain->getActionProcessor(), nullptr);
+	UWindowActionProcessorFilter filter(&provider->undo);
+	EXPECT_TRUE(filter.matches(editor));
+	EXPECT_FALSE(filter.matches(plain));
+	EXPECT_FALSE(UWindowActionProcessorFilter(nullptr).matches(plain));
+
+	ActionContext::removeListener(&heard);
+	editor->closeAndRelease();
+	plain->closeAndRelease();
 }
 
 TEST_F(WindowCoreTest, ADeferredCloseArrivesOnceThroughTheMessenger)

@@ -325,6 +325,17 @@ TEST_F(WindowPopupTest, MessageColoursReachTheLabelAndTheBackground)
 	ASSERT_NE(label, nullptr);
 	EXPECT_EQ(label->getFont().getColor(), GTK::Color(0xFF00FF00u));
 	EXPECT_EQ(message->getBackgroundColor(), GTK::Color(0xFF0000FFu));
+	// The text is drawn with the desktop's font: the corner shows the background, and the
+	// middle row crosses green letters.
+	HeadlessWindow* platform = platformOf(*message);
+	ASSERT_NE(platform, nullptr);
+	platform->flush();
+	EXPECT_EQ(platform->pixelAt(1, 1), 0xFF0000FFu);
+	const Geometry::Size size = platform->getClientSize();
+	int32 textPixels = 0;
+	for(double x = 0.5; x < size.width; x += 1)
+		textPixels += (platform->pixelAt(x, size.height / 2) & 0x0000FF00u) >= 0x00008000u;
+	EXPECT_GT(textPixels, 5);
 	message->closeAndRelease();
 }
 

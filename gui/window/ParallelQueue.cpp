@@ -1,20 +1,95 @@
 #include "gui/window/ParallelQueue.h"
 
+#include "base/OneTimeProcedure.h"
+#include "core/SingletonList.h"
+
+#include <mutex>
+
 namespace Quillmark {
 
-ParallelQueue::ParallelQueue() : dispatcher(Dispatcher::getInstance()) {}
+namespace ParallelQueueDetail {
+
+std::mutex& queueLock()
+{
+	static std::mutex lock;
+	return lock;
+}
+
+std::shared_ptr<Dispatcher::Queue>& preRenderQueue()
+{
+	static std::shared_ptr<Dispatcher::Queue> queue;
+	return queue;
+}
+
+void replaceQueue(std::shared_ptr<Dispatcher::Queue> queue)
+{
+	std::shared_ptr<Dispatcher::Queue> old;
+	{
+		std::lock_guard guard(queueLock());
+		old = std::move(preRenderQueue());
+		preRenderQueue() = std::move(queue);
+	}
+	// The old queue goes back to its dispatcher outside the lock.
+}
+
+class PreRenderQueueEnd : public Core::ISingleton
+{
+public:
+	bool terminate() override
+	{
+		endPreRenderQueue();
+		return true;
+	}
+};
+
+const OneTimeProcedure startUp(&initParallelQueue, "ParallelQueue", 50);
+
+} // namespace ParallelQueueDetail
+
+std::shared_ptr<Dispatcher::Queue> getPreRenderQueue()
+{
+	std::lock_guard guard(ParallelQueueDetail::queueLock());
+	return ParallelQueueDetail::preRenderQueue();
+}
+
+bool initParallelQueue()
+{
+	std::shared_ptr<Dispatcher> dispatcher = Dispatcher::getInstance();
+	if(!dispatcher)
+		return true;
+	Dispatcher::QueueHandle handle =
+	    dispatcher->createQueue("UWindow PreRender", Dispatcher::QueueKind::kParallel, Dispatcher::QoS::kDefault);
+	if(!handle)
+		return true;
+	ParallelQueueDetail::replaceQueue(
+	    std::make_shared<Dispatcher::Queue>(dispatcher, handle, true, Dispatcher::QueueKind::kParallel));
+	static bool endRegistered = false;
+	if(!endRegistered)
+	{
+		endRegistered = true;
+		Core::registerSingleton(std::make_unique<ParallelQueueDetail::PreRenderQueueEnd>());
+	}
+	return true;
+}
+
+void endPreRenderQueue()
+{
+	ParallelQueueDetail::replaceQueue(nullptr);
+}
+
+ParallelQueue::ParallelQueue() : queue(getPreRenderQueue()) {}
 
 void ParallelQueue::addJob(std::function<void()>&& job)
 {
 	if(!job)
 		return;
 	count++;
-	if(!dispatcher)
+	if(!queue)
 	{
 		job();
 		return;
 	}
-	pending.push_back(std::move(job));
+	queue->dispatchAsync([job = std::move(job)]() { job(); });
 }
 
 void ParallelQueue::addJob(const std::function<void()>& job)
@@ -24,15 +99,10 @@ void ParallelQueue::addJob(const std::function<void()>& job)
 
 void ParallelQueue::finish()
 {
-	if(pending.empty() || !dispatcher)
+	if(count == 0 || !queue)
 		return;
-	// The jobs are taken out first: one that adds more to this queue while it runs must not
-	// grow the list the workers index.
-	std::vector<std::function<void()>> jobs;
-	jobs.swap(pending);
-	dispatcher->apply(Dispatcher::QoS::kDefault, jobs.size(), [&jobs](size_t index) { jobs[index](); });
-	// Jobs added meanwhile wait for their own round.
-	finish();
+	// The queue's synchronous submission is its barrier: every job added before has run.
+	queue->dispatchSync([] {});
 }
 
 } // namespace Quillmark

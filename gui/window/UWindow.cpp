@@ -17,6 +17,8 @@
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "gui/app/UBaseView.h"
+#include "gui/undo/ActionContext.h"
+#include "gui/undo/IActionProcessorProvider.h"
 #include "gui/values/StringValue.h"
 #include "gui/skin/IController.h"
 #include "gui/app/UController.h"
@@ -184,6 +186,14 @@ void UWindow::preRender(UI::ViewDrawData& data)
 
 namespace WindowCoreDetail {
 
+IPtr<IActionProcessorProvider> actionProviderOf(IController* controller)
+{
+	void* face = nullptr;
+	if(controller && controller->queryInterface(IActionProcessorProvider::iid, &face) == ResultOk && face)
+		return owned(static_cast<IActionProcessorProvider*>(face));
+	return {};
+}
+
 bool& childrenFollowMinimize()
 {
 	static bool on = false;
@@ -285,6 +295,8 @@ void UWindow::setStyle(uint32 mask, bool on)
 	if(on ? (style & mask) != 0 : (style & mask) == 0)
 		return;
 	style = on ? style | mask : style & ~mask;
+	if(UI::Platform::IWindow* window = getPlatformWindow(); window && fixed != 0)
+		window->setStyleFlags(mask, on);
 }
 
 void UWindow::setInitialStyle(uint32 newStyle)
@@ -452,12 +464,27 @@ void UWindow::closeDeferred(UWindow* target)
 		messenger->postMessage(receiver->asUnknown(), new FMessage("closeWindow"), true, 0);
 }
 
+bool UWindowActionProcessorFilter::matches(CmObject* object)
+{
+	UWindow* window = castTo<UWindow>(object);
+	return window && processor && window->getActionProcessor() == processor;
+}
+
+UndoRedo::IUndoManager* UWindow::getActionProcessor() const
+{
+	IPtr<IActionProcessorProvider> provider = WindowCoreDetail::actionProviderOf(controller.get());
+	return provider ? provider->getActionProcessor() : nullptr;
+}
+
 void UWindow::onActivate(bool on)
 {
 	IPtr<UWindow> keep(this);
 	active = on;
 	if(controller)
 	{
+		// The active window's controller decides where key commands are looked up.
+		if(IPtr<IActionProcessorProvider> provider = WindowCoreDetail::actionProviderOf(controller.get()))
+			ActionContext::setCurrent(on ? provider->getActionContextName() : nullptr);
 		IPtr<FMessage> message = owned(newWindowMessage("MsgWindowOnActivate"));
 		message->setInt("State", on ? 1 : 0);
 		sendToController(message);
@@ -488,6 +515,9 @@ void UWindow::endSizing()
 bool UWindow::createPlatformWindow(UWindow* owner)
 {
 	runConfigurationHooks(this);
+	Point origin = getPosition();
+	if(keepOnScreen(origin))
+		setFrameOrigin(origin);
 	UWindow* ownerToUse = owner ? owner : ownerWindow;
 	IPtr<UI::Platform::IWindow> window = owned(
 	    UI::Platform::createWindow(this, nullptr, ownerToUse ? ownerToUse->getNativeWindow() : nullptr, 1));
@@ -495,6 +525,7 @@ bool UWindow::createPlatformWindow(UWindow* owner)
 	UI::Platform::IWindow* made = getPlatformWindow();
 	if(!made)
 		return false;
+	applyFixedScalingToPlatformWindow();
 	made->setCanBecomeMain(hasWindowFlag(kCanBecomeMain));
 	made->setCanBecomeKey(hasWindowFlag(kCanBecomeKey));
 	const char16* units = title.text16();
@@ -502,6 +533,7 @@ bool UWindow::createPlatformWindow(UWindow* owner)
 	while(units && units[length])
 		length++;
 	made->setTitle(units, length);
+	made->setBackgroundColor(getBackgroundColor().toARGB());
 	made->setOpacity(opacity);
 	attachMenuBar();
 	return true;
@@ -661,6 +693,13 @@ bool UWindow::requestClose()
 			return false;
 		if(!childWindows.empty() && childWindows.front() == child)
 			return false;
+	}
+	// A template's root view closes its window as it sees fit (the main window quits).
+	if(UBaseView* base = getContentBaseView())
+	{
+		IPtr<UBaseView> hold(base);
+		hold->closeWindow();
+		return true;
 	}
 	if(hasWindowFlag(kOpening))
 		return true;

@@ -4,6 +4,7 @@
 // its frame origin, and a drawing pass renders a list of rectangles into a device that the
 // caller hands in (an offscreen here).
 
+#include "base/CmContainer.h"
 #include "graphics/gtk/Brush.h"
 #include "gui/view/IInnerResizeHandler.h"
 #include "gui/view/UScheme.h"
@@ -53,6 +54,9 @@ class Value;
 class UOverlayView;
 class UBitmap;
 class UMenuBar;
+namespace UndoRedo {
+class IUndoManager;
+}
 
 class UWindow : public UView
 {
@@ -119,6 +123,14 @@ public:
 	void rememberView(UView* view);
 	void forgetView(UView* view);
 	bool remembersView(const UView* view) const;
+
+	// A scale the content keeps whatever the monitor's (0: none); not finite or below 0 is
+	// refused. The platform window asks the window for it whenever it scales.
+	void setFixedScaleFactor(double factor);
+	double getFixedScaleFactor() const;
+	// Hands a realised window's platform window the function that answers the fixed scale,
+	// when there is one and the platform window can use it.
+	void applyFixedScalingToPlatformWindow();
 
 	double getRenderScaleFactor() const { return renderScale; }
 	// Scales that are not finite or not above 0 are refused; the platform window follows.
@@ -454,6 +466,8 @@ public:
 	int32 sendToController(FMessage* message) const;
 	// The window's only content when that is a UBaseView, else null.
 	UBaseView* getContentBaseView() const;
+	// The action processor the controller names through its provider face; null without.
+	UndoRedo::IUndoManager* getActionProcessor() const;
 	// The FUnknown under which the window is known to notifications and the messenger.
 	FUnknown* asUnknown() const
 	{
@@ -768,6 +782,17 @@ private:
 	// Taken at the first successful open and given up exactly once when the window ends.
 	bool selfReferenced = false;
 	bool wasMaximized = false;
+};
+
+// Matches the windows whose controller's action processor is the one given.
+class UWindowActionProcessorFilter : public CmObjectFilter
+{
+public:
+	explicit UWindowActionProcessorFilter(UndoRedo::IUndoManager* processor) : processor(processor) {}
+	bool matches(CmObject* object) override;
+
+private:
+	UndoRedo::IUndoManager* processor;
 };
 
 // Runs the callback once when the window closes (after the current event, unless the

@@ -6,6 +6,11 @@
 #include "core/NoEventQueue.h"
 #include "gui/UAnimator.h"
 #include "gui/app/UController.h"
+#include "gui/window/GuardedPtr.h"
+#include "ui/context/IWindowContext.h"
+#include "ui/context/WindowContext.h"
+#include "ui/platform/IWindow.h"
+#include "ui/platform/IWindowPeer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +35,7 @@ int32 edgeBetween(int32 from, int32 to, double x)
 }
 
 // Runs its callback once when the window closes, then deletes itself.
-class WindowCloseObserver : public ICloseWindowNotification
+class WindowCloseObserver final : public ICloseWindowNotification
 {
 public:
 	explicit WindowCloseObserver(std::function<void()>&& callback) : callback(std::move(callback)) {}
@@ -57,7 +62,77 @@ private:
 	std::function<void()> callback;
 };
 
+// Answers the window's fixed scale each time the platform window asks; a window that went
+// meanwhile answers none.
+class FixedScaleFunction : public UI::Platform::CountedPlatformObject<UI::Platform::ICustomScalingFunction>
+{
+public:
+	explicit FixedScaleFunction(UWindow* window) : window(window) {}
+
+	tresult queryInterface(const FUID& iid, void** object) override
+	{
+		if(!object)
+			return ResultInvalidArgument;
+		if(iid == UI::Platform::ICustomScalingFunction::iid || iid == FUnknown::iid)
+		{
+			addRef();
+			*object = static_cast<UI::Platform::ICustomScalingFunction*>(this);
+			return ResultOk;
+		}
+		*object = nullptr;
+		return ResultNoInterface;
+	}
+
+	double getScaleFactor() override
+	{
+		UWindow* alive = window.get();
+		return alive ? alive->getFixedScaleFactor() : 0.0;
+	}
+
+private:
+	GuardedPtr<UWindow> window;
+};
+
+UI::IWindowContext* windowContextOf(const UWindow& window)
+{
+	UI::View* view = window.getUIView();
+	return view ? UI::getWindowContext(*view) : nullptr;
+}
+
 } // namespace WindowCompanionsDetail
+
+// ---- fixed scaling ----
+
+void UWindow::setFixedScaleFactor(double factor)
+{
+	if(!std::isfinite(factor) || factor < 0)
+		return;
+	UI::IWindowContext* context = WindowCompanionsDetail::windowContextOf(*this);
+	if(!context || !context->setSecondScale(factor))
+		return;
+	applyFixedScalingToPlatformWindow();
+}
+
+double UWindow::getFixedScaleFactor() const
+{
+	UI::IWindowContext* context = WindowCompanionsDetail::windowContextOf(*this);
+	return context ? context->getSecondScale() : 0.0;
+}
+
+void UWindow::applyFixedScalingToPlatformWindow()
+{
+	UI::Platform::IWindow* platform = getPlatformWindow();
+	if(!platform || !(getFixedScaleFactor() > 0))
+		return;
+	void* face = nullptr;
+	if(platform->queryInterface(UI::Platform::IWindowCustomScaling::iid, &face) != ResultOk || !face)
+		return;
+	IPtr<UI::Platform::IWindowCustomScaling> scaling = owned(static_cast<UI::Platform::IWindowCustomScaling*>(face));
+	auto* function = new WindowCompanionsDetail::FixedScaleFunction(this);
+	scaling->setCustomScalingFunction(function);
+	// The platform window keeps the only lasting reference.
+	function->release();
+}
 
 // ---- configuration hooks ----
 

@@ -102,6 +102,8 @@ tresult HeadlessWindow::queryInterface(const FUID& iid, void** object)
 		return answer(static_cast<IWindowMenuBar*>(this), object);
 	if(kind != kWindowKindOverlay && iid == IWindowRecordDrawCommands::iid)
 		return answer(static_cast<IWindowRecordDrawCommands*>(this), object);
+	if(kind != kWindowKindOverlay && iid == IWindowCustomScaling::iid)
+		return answer(static_cast<IWindowCustomScaling*>(this), object);
 	if(kind != kWindowKindOverlay && iid == IWindowFrameConstraint::iid)
 		return answer(static_cast<IWindowFrameConstraint*>(this), object);
 	if(kind == kWindowKindOverlay && iid == IWindowOpacityAnimationSupport::iid)
@@ -123,6 +125,12 @@ tresult HeadlessWindow::recordDrawCommands(FUnknown* recorder, int32 mode)
 	return ResultOk;
 }
 
+void HeadlessWindow::setStyleFlags(uint32 mask, bool on)
+{
+	style = int32(on ? uint32(style) | mask : uint32(style) & ~mask);
+	styleChanges++;
+}
+
 void HeadlessWindow::setFrameConstraint(int32 flag, int32 value)
 {
 	frameConstraints.emplace_back(flag, value);
@@ -136,6 +144,7 @@ void HeadlessWindow::destroy()
 	visible = false;
 	drawRecorder = nullptr;
 	menuBar = nullptr;
+	customScaling = nullptr;
 	if(modalState != 2)
 		runModal(2);
 	controller.unregisterWindow(this);

@@ -19,9 +19,10 @@ namespace Quillmark::UI::Platform::Headless {
 
 class Controller;
 
-class HeadlessWindow : public CountedPlatformObject<IWindow, IWindowScaling, IWindowPixelScrollRect, IOverlay,
-                                                   IWindowOpacityAnimationSupport, IWindowPlacement, IWindowMenuBar,
-                                                   IWindowRecordDrawCommands, IWindowFrameConstraint>
+class HeadlessWindow
+: public CountedPlatformObject<IWindow, IWindowScaling, IWindowPixelScrollRect, IOverlay, IWindowOpacityAnimationSupport,
+                               IWindowPlacement, IWindowMenuBar, IWindowRecordDrawCommands, IWindowFrameConstraint,
+                               IWindowCustomScaling>
 {
 public:
 	// Answered by headless windows only, so that an object handed in as a parent or handle is
@@ -49,7 +50,7 @@ public:
 	void* getNativeHandle() override { return destroyed ? nullptr : static_cast<void*>(this); }
 	void convertToScreen(Geometry::Point& point) override;
 	void convertFromScreen(Geometry::Point& point) override;
-	void reservedB() override {}
+	void setStyleFlags(uint32 mask, bool on) override;
 	void setBackgroundColor(uint32 argb) override { background = argb; }
 	void setOpacity(double value) override;
 	void scrollRect(const Geometry::Rect& rect, double dx, double dy) override { invalidateRect(rect); }
@@ -96,6 +97,12 @@ public:
 	// The native menu bar shown (held), null when none.
 	IMenu* getMenuBar() const { return menuBar; }
 	uint32 getMenuBarFlags() const { return menuBarFlags; }
+
+	// ---- IWindowCustomScaling: kept for the tests ----
+	void setCustomScalingFunction(ICustomScalingFunction* function) override { customScaling = function; }
+	ICustomScalingFunction* getCustomScalingFunction() const { return customScaling; }
+	// How many style changes the toolkit passed on after creation.
+	int32 getStyleChangeCount() const { return styleChanges; }
 
 	// ---- IWindowRecordDrawCommands, IWindowFrameConstraint: recorded for the tests ----
 	tresult recordDrawCommands(FUnknown* recorder, int32 mode) override;
@@ -198,6 +205,8 @@ private:
 	int32 drawRecordingMode = 0;
 	IPtr<FUnknown> drawRecorder;
 	std::vector<std::pair<int32, int32>> frameConstraints;
+	IPtr<ICustomScalingFunction> customScaling;
+	int32 styleChanges = 0;
 };
 
 } // namespace Quillmark::UI::Platform::Headless

@@ -70,7 +70,8 @@ public:
 	virtual void* getNativeHandle() = 0;
 	virtual void convertToScreen(Geometry::Point& point) = 0;
 	virtual void convertFromScreen(Geometry::Point& point) = 0;
-	virtual void reservedB() = 0;
+	// Style bits that may still change after creation (the window's style words).
+	virtual void setStyleFlags(uint32 mask, bool on) = 0;
 	virtual void setBackgroundColor(uint32 argb) = 0;
 	virtual void setOpacity(double opacity) = 0;
 	virtual void scrollRect(const Geometry::Rect& rect, double dx, double dy) = 0;

@@ -205,6 +205,31 @@ protected:
 	~IWindowScaling() = default;
 };
 
+// The scale a window's content keeps whatever the monitor's backing scale; the platform window
+// asks it every time it needs it.
+class ICustomScalingFunction : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x01937B1F, 0xE94A49D5, 0xB3A79032, 0xA2098335)
+
+	virtual double getScaleFactor() = 0;
+
+protected:
+	~ICustomScalingFunction() = default;
+};
+
+// Platform windows that can scale their content by such a function (held; null drops it).
+class IWindowCustomScaling : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0xE1BD4713, 0x182E46EE, 0xAA76A741, 0xFB5954FD)
+
+	virtual void setCustomScalingFunction(ICustomScalingFunction* function) = 0;
+
+protected:
+	~IWindowCustomScaling() = default;
+};
+
 // A layer drawn above a window.
 class IOverlay : public FUnknown
 {

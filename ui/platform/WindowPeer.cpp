@@ -529,10 +529,10 @@ void WindowDelegate::convertFromScreen(Geometry::Point& point)
 	if(wrapped)
 		wrapped->convertFromScreen(point);
 }
-void WindowDelegate::reservedB()
+void WindowDelegate::setStyleFlags(uint32 mask, bool on)
 {
 	if(wrapped)
-		wrapped->reservedB();
+		wrapped->setStyleFlags(mask, on);
 }
 void WindowDelegate::setBackgroundColor(uint32 argb)
 {

@@ -86,7 +86,7 @@ public:
 	void* getNativeHandle() override;
 	void convertToScreen(Geometry::Point& point) override;
 	void convertFromScreen(Geometry::Point& point) override;
-	void reservedB() override;
+	void setStyleFlags(uint32 mask, bool on) override;
 	void setBackgroundColor(uint32 argb) override;
 	void setOpacity(double opacity) override;
 	void scrollRect(const Geometry::Rect& rect, double dx, double dy) override;
