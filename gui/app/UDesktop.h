@@ -317,7 +317,7 @@ public:
 	bool dispatchMouseWheel(UView* view, const UI::MouseEvent& event);
 	// A wheel event of now at the point (the view's coordinates) through the view's window.
 	bool dispatchMouseWheelAt(const Point& where, UView* view, double deltaX, double deltaY);
-	UView* getWheelTarget() const { return wheelTarget.get(); }
+	UView* getWheelTarget() const { return wheelTarget; }
 	// The view and every visible descendant containing the point (the root's coordinates),
 	// a view before its children, each held; with openOnly closed views are passed over.
 	static void collectViewsAt(UView* root, const Geometry::Point& point, bool openOnly,
@@ -351,7 +351,9 @@ private:
 		UView* owner = nullptr;
 	};
 	std::vector<SavedCursor> cursorStack;
-	GuardedPtr<UView> wheelTarget;
+	// Not held: every view that goes tells the desktop (forgetView), which drops it then; a
+	// plain pointer keeps the wheel's fast path free of the weak-reference table.
+	UView* wheelTarget = nullptr;
 	uint32 lastWheelTime = 0;
 	Geometry::Point lastWheelPosition;
 

@@ -166,7 +166,7 @@ void UDesktop::forgetCursorOwner(UView* view)
 	for(SavedCursor& saved : cursorStack)
 		if(saved.owner == view)
 			saved.owner = nullptr;
-	if(wheelTarget.address() == view)
+	if(wheelTarget == view)
 		wheelTarget = nullptr;
 }
 
@@ -213,6 +213,7 @@ bool UDesktop::dispatchMouseWheel(UView* view, const UI::MouseEvent& event)
 	using namespace UDesktopCursorDetail;
 	if(!view || !view->isVisible())
 		return false;
+	// A handler may close the view's window; the search below still walks it.
 	IPtr<UView> keep(view);
 	// Gestures are measured in the window's coordinates, so that one stays one whichever
 	// view of the window reports it.
@@ -221,17 +222,22 @@ bool UDesktop::dispatchMouseWheel(UView* view, const UI::MouseEvent& event)
 	Time::IProcessClock* clock = Time::getProcessClock();
 	const uint32 now = clock ? clock->processMilliseconds() : 0;
 
-	if(IPtr<UView> target = wheelTarget.get())
+	// The fast path of a running gesture: the target's own dispatch holds the target for its
+	// call, and the target is not used after it.
+	if(UView* target = wheelTarget)
 	{
 		const double dx = inWindow.x - lastWheelPosition.x;
 		const double dy = inWindow.y - lastWheelPosition.y;
-		// Unsigned: the process clock may wrap between two events.
-		if(uint32(now - lastWheelTime) <= kWheelGestureTime && std::sqrt(dx * dx + dy * dy) <= kWheelGestureDistance)
+		// Unsigned: the process clock may wrap between two events. Squared distances compare
+		// as the distances do (an unordered one passes neither).
+		if(uint32(now - lastWheelTime) <= kWheelGestureTime &&
+		   dx * dx + dy * dy <= kWheelGestureDistance * kWheelGestureDistance)
 		{
 			UI::MouseEvent copy = event;
 			copy.position = inWindow;
 			copy.consumed = 0;
-			if(UWindow* window = view->getWindow(); window && target->getWindow() != window)
+			UWindow* window = view->getWindow();
+			if(window && target->getWindow() != window)
 			{
 				window->localToScreen(copy.position);
 				target->screenToLocal(copy.position);

@@ -149,9 +149,10 @@ bool UView::dispatchMouseWheel(UI::MouseEvent& event)
 {
 	if(!isVisible())
 		return false;
+	// Held from the first listener on: any of them may let the view go.
+	IPtr<UView> keep(this);
 	if(UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseWheelMoved))
 		return true;
-	IPtr<UView> keep(this);
 	onMouseWheel(event);
 	auto sendWheel = [this, &event](double distance, double precise, int32 axis) {
 		IPtr<FMessage> message = owned(new FMessage("Wheel"));
