@@ -101,6 +101,10 @@ public:
 	void sleepUntil(uint32 processMilliseconds);
 	bool isMainThread() const;
 	bool checkUserCancel() const;
+	// The desktop's wait cursor and platform cursors; nothing (false) without a desktop.
+	void setWaitCursor(bool on);
+	bool isWaitCursorShown() const;
+	void setCursor(int32 platformCursorId);
 
 	// Idle handlers (not held): 0, or 2 when already listed / not listed.
 	int32 addIdleHandler(IIdleHandler* handler);
