@@ -8,6 +8,7 @@
 #include "core/IResourceManager.h"
 #include "gui/app/UApplication.h"
 #include "gui/app/UController.h"
+#include "gui/preferences/PathBrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,12 @@ public:
 	}
 	bool abortInPreInit = false;
 	ComponentRegistry::IListener* updaterSeen = nullptr;
+};
+
+// A path dialog a program registered before start-up.
+struct StartupOwnPathDialog : PathBrowser::IDialog
+{
+	PathBrowser::PathSet run(const PathBrowser::Request&) override { return {}; }
 };
 
 struct StartupDummyResources : Resource::IManager
@@ -181,6 +188,27 @@ TEST(AppTimeStampTest, StampsAreSixtyFourBitAndStrictlyIncreasing)
 		const int64 next = UApplication::getUniqueTimeStamp();
 		ASSERT_GT(next, previous);
 		previous = next;
+	}
+}
+
+} // namespace Quillmark
+
+namespace Quillmark {
+
+TEST_F(AppStartupTest, PathDialogIsRegisteredOnlyWhenTheProgramHasNone)
+{
+	using namespace AppStartupTesting;
+	StartupOwnPathDialog own;
+	Core::IComponentRegistry& registry = Core::getAppContext()->registry();
+	registry.set(Core::makeBorrowedRecord<PathBrowser::IDialog>(&own));
+	ApplicationDescription description;
+	{
+		StartupRecordingApplication application(description);
+		ASSERT_TRUE(application.initialize(description));
+		// The program's dialog stays, and it is the one every caller gets.
+		EXPECT_EQ(registry.find(PathBrowser::IDialog::interfaceName).object,
+		          static_cast<void*>(static_cast<PathBrowser::IDialog*>(&own)));
+		EXPECT_EQ(PathBrowser::getFactory(), &own);
 	}
 }
 

@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessSystemServices.h"
 
+#include "base/FAttributeValue.h"
 #include "platform/headless/Controller.h"
 #include "platform/host/HostAppearance.h"
 #include "platform/host/flatcanvas/IDrawDevice.h"
@@ -106,6 +107,16 @@ bool HeadlessMonitorInfo::getMonitorRect(int32 index, int32 areaKind, Geometry::
 		return false;
 	rect = areaKind != 0 ? monitors[size_t(index)].workArea : monitors[size_t(index)].frame;
 	return true;
+}
+
+tresult HeadlessMonitorInfo::getMonitorAttributes(int32 index, IAttributeList* attributes)
+{
+	const auto& monitors = controller.getMonitors();
+	if(!attributes || index < 0 || size_t(index) >= monitors.size())
+		return ResultFalse;
+	if(const std::u16string* name = controller.getMonitorName(size_t(index)))
+		attributes->setString("name", name->c_str());
+	return ResultOk;
 }
 
 double HeadlessMonitorInfo::getRefreshRate(int32 index)

@@ -27,7 +27,8 @@ public:
 	bool getMonitorRect(int32 index, int32 areaKind, Geometry::Rect& rect) override;
 	// 60 for a monitor, 0 for an index outside the table.
 	double getRefreshRate(int32 index) override;
-	tresult getMonitorAttributes(int32, IAttributeList*) override { return ResultNotImplemented; }
+	// The monitor's name as "name"; nothing for a nameless one.
+	tresult getMonitorAttributes(int32 index, IAttributeList* attributes) override;
 	bool getDesktopRect(Geometry::Rect& rect) override;
 	bool getMainScreenAreas(Geometry::Rect& frame, Geometry::Rect& visible) override;
 	uint32 getMonitorFlags() override { return 0; }

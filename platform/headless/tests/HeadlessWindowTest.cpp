@@ -1,5 +1,8 @@
 #include "HeadlessTestSupport.h"
 
+#include "files/FMemoryStream.h"
+#include "graphics/gtk/ImageDecoder.h"
+#include "platform/headless/PngWriter.h"
 #include "ui/platform/WindowPeer.h"
 
 #include <limits>
@@ -94,6 +97,31 @@ TEST_F(HeadlessWindowTest, InvalidatedViewsAreRedrawnAtTheNextEventStep)
 	controller->processNextEvent();
 	EXPECT_FALSE(platform->hasPendingDraw());
 	EXPECT_EQ(platform->pixelAt(20, 20), 0xFF0000FFu);
+}
+
+TEST_F(HeadlessWindowTest, ACaptureSavedAsPngReadsBackWithTheSamePixels)
+{
+	openWindow();
+	IPtr<Graphics::IPlatformBitmap> shot = platform->capture();
+	std::string png;
+	ASSERT_TRUE(UI::Platform::Headless::PngWriter::encode(shot, png));
+	IPtr<FMemoryStream> stream = owned(new FMemoryStream(png.data(), int64(png.size())));
+	IPtr<Graphics::IPlatformBitmap> decoded = GTK::decodeBitmap(stream);
+	ASSERT_TRUE(decoded);
+	double width = 0, height = 0;
+	decoded->getPixelSize(width, height);
+	EXPECT_EQ(width, 200);
+	EXPECT_EQ(height, 100);
+	IPtr<Graphics::IPixelAccess> access = owned(decoded->lock(1));
+	ASSERT_TRUE(access);
+	auto pixel = [&](int32 x, int32 y) {
+		const uint8* p = access->getRow(y) + x * 4;
+		return uint32(p[3]) << 24 | uint32(p[2]) << 16 | uint32(p[1]) << 8 | uint32(p[0]);
+	};
+	EXPECT_EQ(pixel(20, 20), platform->pixelAt(20, 20));
+	EXPECT_EQ(pixel(5, 5), platform->pixelAt(5, 5));
+	EXPECT_FALSE(UI::Platform::Headless::PngWriter::encode(nullptr, png));
+	EXPECT_FALSE(UI::Platform::Headless::PngWriter::write(shot, "/nonexistent-folder/shot.png"));
 }
 
 TEST_F(HeadlessWindowTest, ClosingTheToolkitWindowDestroysThePlatformWindow)
