@@ -3,6 +3,7 @@
 // wait status on the desktop's wait cursor, the desktop's interfaces for modules, files dropped
 // on the desktop and the custom scale for windows that join it.
 
+#include "base/ClassFactory.h"
 #include "base/ToUtf8String.h"
 #include "core/ComponentContext.h"
 #include "core/WaitStatus.h"
@@ -14,6 +15,7 @@
 #include "gui/app/IModalModeNotification.h"
 #include "gui/app/IModalModeNotificationRegistry.h"
 #include "gui/app/IMouseCursorProvider.h"
+#include "gui/app/IPlatform.h"
 #include "gui/app/UAppServices.h"
 #include "gui/app/UApplication.h"
 #include "gui/app/UController.h"
@@ -380,6 +382,54 @@ TEST_F(AppCoreWiringTest, WindowsThatJoinTheDesktopTakeTheCustomScale)
 	listed->closeAndRelease();
 	joining->closeAndRelease();
 	later->closeAndRelease();
+}
+
+TEST_F(AppCoreWiringTest, TheControllerAnswersItsPlatformInterfacesAlsoWhenCreatedById)
+{
+	UController& controller = UController::instance();
+	FUnknown* made = ClassFactory::instance()->createByCID(IPlatform::iid);
+	ASSERT_NE(made, nullptr);
+	auto* platform = static_cast<IPlatform2*>(made);
+	void* asked = nullptr;
+	ASSERT_EQ(controller.queryInterface(IPlatform2::iid, &asked), ResultOk);
+	EXPECT_EQ(asked, static_cast<void*>(platform)) << "one part answers both versions";
+	EXPECT_EQ(platform->addRef(), 1u);
+	EXPECT_EQ(platform->release(), 1u);
+
+	// Wait cursor and modal state reach the desktop.
+	platform->setWaitCursor(true);
+	EXPECT_TRUE(desktop->isWaitCursorShown());
+	EXPECT_TRUE(platform->isWaitCursorShown());
+	platform->setWaitCursor(false);
+	EXPECT_EQ(shown(), "arrow");
+	IModalModeNotificationRegistry* modes = nullptr;
+	ASSERT_EQ(controller.queryInterface(IModalModeNotificationRegistry::iid, reinterpret_cast<void**>(&modes)), ResultOk);
+	WiringModalNotification notification;
+	modes->addModalModeListener(&notification);
+	EXPECT_FALSE(platform->isModal());
+	desktop->updateModalMode(true, nullptr);
+	EXPECT_TRUE(platform->isModal());
+	desktop->updateModalMode(false, nullptr);
+	EXPECT_EQ(notification.entered, 1);
+	EXPECT_EQ(notification.left, 1);
+	modes->removeModalModeListener(&notification);
+
+	// A custom progress dialog must be a window; the application's own is not offered yet.
+	IPtr<FObject> notAWindow = owned(new FObject);
+	EXPECT_EQ(platform->openCustomProgressDialog(notAWindow), ResultInvalidArgument);
+	EXPECT_EQ(platform->openProgressDialog(u"busy"), ResultNotImplemented);
+	EXPECT_EQ(platform->closeProgressDialog(), ResultInternalError);
+
+	IMouseButtonsProvider* buttons = nullptr;
+	ASSERT_EQ(controller.queryInterface(IMouseButtonsProvider::iid, reinterpret_cast<void**>(&buttons)), ResultOk);
+	controller.setMouseDown({12.7, -3.2}, 1);
+	int32 x = 0;
+	int32 y = 0;
+	buttons->getMouseDownPosition(x, y);
+	EXPECT_EQ(x, 12);
+	EXPECT_EQ(y, -3);
+	EXPECT_EQ(buttons->getMouseDownButtons(), 1u);
+	controller.setMouseUp(0);
 }
 
 } // namespace Quillmark
