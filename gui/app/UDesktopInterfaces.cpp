@@ -8,7 +8,12 @@
 #include "gui/app/IModalLoopHandler.h"
 #include "gui/app/IModalModeNotificationRegistry.h"
 #include "gui/app/IMouseCursorProvider.h"
+#include "base/IString.h"
+#include "base/String.h"
 #include "gui/IValue.h"
+#include "gui/values/Value.h"
+
+#include <cstdint>
 
 namespace Quillmark {
 
@@ -31,7 +36,17 @@ public:
 	FUnknown* getFirstPanel() override { return unknownOf(desktop.getFirstPanel()); }
 	tresult getValueUnderMouseWithName(IValue** value, IString* name) override
 	{
-		return desktop.getValueUnderMouseWithName(value, name);
+		// The marker 1 (search without hit testing) passes through unchanged.
+		Binding::Value* found = value && reinterpret_cast<uintptr_t>(*value) == 1 ? reinterpret_cast<Binding::Value*>(1) : nullptr;
+		String text;
+		const tresult result = desktop.getValueUnderMouseWithName(value ? &found : nullptr, name ? &text : nullptr);
+		if(result != ResultOk)
+			return result;
+		if(value)
+			*value = found;
+		if(name)
+			name->setText16(text.text16());
+		return ResultOk;
 	}
 	tresult getMousePosition(int32* x, int32* y) override
 	{
@@ -143,16 +158,6 @@ tresult UDesktop::queryInterface(const FUID& iid, void** obj)
 	addRef();
 	*obj = answer;
 	return ResultOk;
-}
-
-IValue* UDesktop::getValueUnderMouse()
-{
-	return nullptr;
-}
-
-tresult UDesktop::getValueUnderMouseWithName(IValue**, IString*)
-{
-	return ResultFalse;
 }
 
 void UDesktop::destroyModuleInterfaces()
