@@ -3,6 +3,7 @@
 #include "core/ComponentRegistry.h"
 #include "files/FNFileSystem.h"
 #include "gui/ProgressHook.h"
+#include "gui/app/IDesktopWindowListener.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/window/UWindow.h"
@@ -73,6 +74,18 @@ UI::Platform::Alert::IDialog* nativeAlerts()
 	               : nullptr;
 }
 
+// Gives every window that joins the desktop the custom factor.
+class ScaleWindowListener : public DesktopWindowListenerAdapter
+{
+public:
+	void windowAdded(UWindow* window) override { UAppServices::scaleAddedWindow(window); }
+};
+
+ScaleWindowListener gScaleListener;
+// The desktop the listener was added to (not held: a desktop that went took its list along),
+// null while not added.
+UDesktop* gScaleDesktop = nullptr;
+
 UI::Platform::Alert::AlertText textOf(const std::u16string& text)
 {
 	return {text.c_str(), uint64(text.size())};
@@ -99,6 +112,24 @@ uint32 UProcessClock::processMilliseconds()
 bool QueueWorker::isWorkerThread()
 {
 	return UController::instance().isMainThread();
+}
+
+bool UWaitStatus::isWaiting()
+{
+	UDesktop* desktop = UDesktop::getInstance();
+	return desktop && desktop->isWaitCursorShown();
+}
+
+void UWaitStatus::setWaiting(bool waiting)
+{
+	if(UDesktop* desktop = UDesktop::getInstance())
+		desktop->showWaitCursor(waiting);
+}
+
+void UWaitStatus::refresh()
+{
+	if(UDesktop* desktop = UDesktop::getInstance())
+		desktop->applyCursor();
 }
 
 namespace UI::Platform::Alert {
@@ -162,8 +193,14 @@ void registerAlertDialog(Core::IComponentRegistry& registry)
 	                                  [](void* object) { delete static_cast<Binding*>(static_cast<::Quillmark::Alert::IDialog*>(object)); }));
 }
 
-void registerWaitStatus(Core::IComponentRegistry&)
+void registerWaitStatus(Core::IComponentRegistry& registry)
 {
+	const char8* name = Model::IWaitStatus::interfaceName;
+	if(UI::ContextDetail::findExactly(registry, name))
+		return;
+	auto* status = new UWaitStatus;
+	registry.set(Core::ProviderRecord(name, static_cast<Model::IWaitStatus*>(status),
+	                                  [](void* object) { delete static_cast<UWaitStatus*>(static_cast<Model::IWaitStatus*>(object)); }));
 }
 
 double getScaleFactor()
@@ -205,10 +242,26 @@ void scaleAddedWindow(UWindow* window)
 
 void initScaleHandler()
 {
+	using namespace UAppServicesDetail;
+	UDesktop* desktop = UDesktop::getInstance();
+	if(!desktop || desktop == gScaleDesktop)
+		return;
+	gScaleDesktop = desktop;
+	desktop->addWindowListener(&gScaleListener);
 }
 
 void exitScaleHandler()
 {
+	using namespace UAppServicesDetail;
+	UDesktop* desktop = gScaleDesktop;
+	gScaleDesktop = nullptr;
+	if(desktop && desktop == UDesktop::getInstance())
+		desktop->removeWindowListener(&gScaleListener);
+}
+
+bool isScaleHandlerActive()
+{
+	return UAppServicesDetail::gScaleDesktop != nullptr;
 }
 
 } // namespace UAppServices

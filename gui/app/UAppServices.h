@@ -6,6 +6,7 @@
 #include "core/AlertDialog.h"
 #include "core/IEventQueue.h"
 #include "core/ProcessClock.h"
+#include "core/WaitStatus.h"
 
 namespace Quillmark {
 
@@ -32,6 +33,19 @@ public:
 	bool isWorkerThread() override;
 };
 
+// The core's wait indication on the desktop's wait cursor; nothing (not waiting) without a
+// desktop.
+class UWaitStatus : public Model::IWaitStatus
+{
+public:
+	virtual ~UWaitStatus() = default;
+	bool isWaiting() override;
+	// The desktop's default "wait" cursor, or off again.
+	void setWaiting(bool waiting) override;
+	// Shows the desktop's current cursor again.
+	void refresh() override;
+};
+
 namespace UI::Platform::Alert {
 
 // "Alert::IDialog" on the platform's native alerts.
@@ -53,6 +67,7 @@ void removeProcessHooks();
 QueueWorker& queueWorker();
 // An AlertBinding when the platform offers native alerts, unless a dialog is registered.
 void registerAlertDialog(Core::IComponentRegistry& registry);
+// A UWaitStatus unless a wait status is registered.
 void registerWaitStatus(Core::IComponentRegistry& registry);
 
 // The custom scale factor every window but child windows gets (1 at first).
@@ -61,8 +76,11 @@ double getScaleFactor();
 void applyScaleFactor(double factor);
 // A window that joined the desktop gets the factor unless it is a child window.
 void scaleAddedWindow(UWindow* window);
+// Windows that join the desktop from now on get the factor; undone by the second (also when
+// the desktop went meanwhile).
 void initScaleHandler();
 void exitScaleHandler();
+bool isScaleHandlerActive();
 
 } // namespace UAppServices
 

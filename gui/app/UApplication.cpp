@@ -17,6 +17,7 @@
 #include "gui/UpdateTimer.h"
 #include "gui/app/UAppServices.h"
 #include "gui/app/UController.h"
+#include "gui/app/ZRVUINotification.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuCommandMenus.h"
@@ -115,6 +116,7 @@ UApplication::UApplication(const ApplicationDescription& description) : UApplica
 
 UApplication::~UApplication()
 {
+	UAppServices::exitScaleHandler();
 	// Ending the root context runs the terminator once: the services go, the controller ends.
 	if(installedContext && installedContext == static_cast<void*>(Core::getAppContext()))
 		Core::getAppContext()->terminate();
@@ -205,6 +207,7 @@ bool UApplication::installServices(Core::IComponentRegistry& registry)
 	PathBrowser::registerDialog(context);
 	UAppServices::registerAlertDialog(registry);
 	UAppServices::registerWaitStatus(registry);
+	ZRVUINotification::registerUINotification();
 
 	UpdateHandler::instance(true);
 	UController::instance().install();

@@ -23,6 +23,7 @@ namespace Quillmark {
 class FMessage;
 class FNPath;
 class IKeyboardHook;
+class IModalModeNotification;
 class UApplication;
 class UMenuBar;
 class UWindow;
@@ -47,6 +48,14 @@ public:
 	uint32 addRef() override { return 1; }
 	uint32 release() override { return 1; }
 	CmObject* clone() const override { return nullptr; }
+	// IPlatform and IPlatform2, IMouseButtonsProvider and IModalModeNotificationRegistry, each
+	// a part of the controller; other ids as any object (UControllerInterfaces.cpp).
+	tresult queryInterface(const FUID& iid, void** obj) override;
+	// The desktop's modal count is above 0.
+	bool isModal() const;
+	// Forwarded to the desktop; 0.
+	tresult addModalModeListener(IModalModeNotification* notification);
+	tresult removeModalModeListener(IModalModeNotification* notification);
 
 	// ---- the application's controller: life, quitting, main loop, idle, progress ----
 	// The application's controller between `install` and `shutDown`, else null.
@@ -101,6 +110,10 @@ public:
 	void sleepUntil(uint32 processMilliseconds);
 	bool isMainThread() const;
 	bool checkUserCancel() const;
+	// The desktop's wait cursor and platform cursors; nothing (false) without a desktop.
+	void setWaitCursor(bool on);
+	bool isWaitCursorShown() const;
+	void setCursor(int32 platformCursorId);
 
 	// Idle handlers (not held): 0, or 2 when already listed / not listed.
 	int32 addIdleHandler(IIdleHandler* handler);
@@ -305,6 +318,9 @@ private:
 	UKeyCode recordedKey;                       // empty when no key is held
 	int16 mouseDownClickCount = -1;             // -1 unknown
 	int32 dragDelay = 200;
+
+	class PlatformInterfaces;
+	PlatformInterfaces* platformInterfaces = nullptr; // made on the first query, kept for good
 };
 
 } // namespace Quillmark

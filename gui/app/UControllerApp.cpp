@@ -147,6 +147,13 @@ bool UController::quit(bool force)
 	if(UApplication* application = UApplication::getApplication())
 		if(!application->canQuit(force))
 			return quitting;
+	// A quit asked for while the windows close for an earlier one does not close them again.
+	if(UDesktop* desktop = UDesktop::getInstance(); desktop && !desktop->isClosingAllWindows())
+	{
+		IPtr<UDesktop> keep(desktop);
+		if(!desktop->closeAllWindows())
+			return false;
+	}
 	forceQuit();
 	return true;
 }
@@ -161,6 +168,24 @@ void UController::forceQuit()
 	}
 	if(UI::Platform::IEventHandler* handler = UI::Platform::getEventHandler())
 		handler->quit();
+}
+
+void UController::setWaitCursor(bool on)
+{
+	if(UDesktop* desktop = UDesktop::getInstance())
+		desktop->showWaitCursor(on);
+}
+
+bool UController::isWaitCursorShown() const
+{
+	UDesktop* desktop = UDesktop::getInstance();
+	return desktop && desktop->isWaitCursorShown();
+}
+
+void UController::setCursor(int32 platformCursorId)
+{
+	if(UDesktop* desktop = UDesktop::getInstance())
+		desktop->setPlatformCursor(platformCursorId);
 }
 
 void UController::postQuit(CmObject* target)

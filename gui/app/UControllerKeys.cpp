@@ -4,7 +4,9 @@
 #include "gui/app/UController.h"
 
 #include "core/ProcessClock.h"
+#include "gui/app/IEventHandler.h"
 #include "gui/app/IKeyboardHook.h"
+#include "gui/app/UApplication.h"
 #include "gui/app/UDesktop.h"
 #include "gui/commands/GCommandManager.h"
 #include "gui/menus/UKeyCode.h"
@@ -102,6 +104,8 @@ bool UController::keyDown(const UKeyCode& key)
 {
 	using namespace UControllerKeysDetail;
 	recordedKey = key;
+	if(gEventHandler && gEventHandler->onKeyDown(key))
+		return true;
 	if(offerToHooks(keyboardHooks, [&key](IKeyboardHook& hook) { return hook.onKeyDown(key); }))
 		return true;
 	if(isModifierKey(key) && offerToViewsUnderMouse([&key](UView& view) { return view.onKeyDown(key); }))
@@ -128,6 +132,8 @@ bool UController::keyUp(const UKeyCode& key)
 {
 	using namespace UControllerKeysDetail;
 	recordedKey = UKeyCode();
+	if(gEventHandler && gEventHandler->onKeyUp(key))
+		return true;
 	if(offerToHooks(keyboardHooks, [&key](IKeyboardHook& hook) { return hook.onKeyUp(key); }))
 		return true;
 	if(isModifierKey(key) && offerToViewsUnderMouse([&key](UView& view) { return view.onKeyUp(key); }))
@@ -235,6 +241,8 @@ void UController::applicationActivated(bool active)
 			                      int64(Time::getSystemMilliseconds()));
 		}
 	}
+	if(UApplication* app = UApplication::getApplication())
+		app->activate(active);
 	if(desktop)
 		desktop->applicationActivated(active);
 }

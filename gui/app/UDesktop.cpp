@@ -44,6 +44,7 @@ UDesktop::~UDesktop()
 	modalStack.clear();
 	for(IPtr<UWindow>& window : listed)
 		window->closeAndRelease();
+	destroyModuleInterfaces();
 }
 
 UDesktop* UDesktop::getInstance()

@@ -20,6 +20,8 @@ class IEventHandler;
 class CmContainer;
 class CmObjectFilter;
 class IController;
+class IString;
+class IValue;
 class UKeyCode;
 
 class UDesktop : public UWindow
@@ -173,6 +175,8 @@ public:
 	// Otherwise every window closes once; one that stays listed, is closing already or is a
 	// child window in a view is unlinked. The desktop stays closing afterwards.
 	bool closeAllWindows();
+	// From a close-all that went through until the desktop goes.
+	bool isClosingAllWindows() const { return hasWindowFlag(kClosing); }
 	// Closing the desktop only tells its close listeners.
 	void doClose() override;
 
@@ -339,6 +343,20 @@ public:
 	// 1 when nothing answered (*value untouched).
 	int32 getValueUnderMouseWithName(Binding::Value** value, String* name);
 
+	// ---- the desktop as modules see it (UDesktopInterfaces.cpp) ----
+	// IDesktop to IDesktop4, IMouseCursorProvider, IModalModeNotificationRegistry and
+	// IModalLoopHandler, each a part of the desktop; other ids as any window.
+	tresult queryInterface(const FUID& iid, void** obj) override;
+
+	// ---- file drops (UDesktopDrops.cpp) ----
+	// Every drag is welcome; one is accepted while it carries a file the application can open.
+	bool onDragEnter(UI::IDragInfo* data) override;
+	bool onDragLeave(UI::IDragInfo* data) override;
+	bool onDragMove(UI::IDragInfo* data) override;
+	bool canAcceptDrop(UI::IDragInfo* data) override;
+	// The application opens every carried file: 2 when it opened any, else 0.
+	uint8 onDrop(UI::IDragInfo* data) override;
+
 private:
 	void showCursorOnPlatform(UCursor* shown);
 	void forgetCursorOwner(UView* view);
@@ -396,6 +414,9 @@ private:
 	UI::Platform::IEventHandler* platformModalHandler = nullptr;
 	GuardedPtr<UView> mouseView;
 	CmObject* focusHandler = nullptr;
+	class ModuleInterfaces;
+	ModuleInterfaces* moduleInterfaces = nullptr; // owned, made on first query
+	void destroyModuleInterfaces();
 };
 
 } // namespace Quillmark

@@ -3,6 +3,7 @@
 #include "gui/app/UDesktop.h"
 
 #include "core/ProcessClock.h"
+#include "gui/app/IEventHandler.h"
 #include "gui/app/UValueGuard.h"
 #include "gui/values/Value.h"
 #include "platform/host/flatcanvas/IPlatformBitmap.h"
@@ -18,6 +19,18 @@ namespace UDesktopCursorDetail {
 
 constexpr uint32 kWheelGestureTime = 1000;
 constexpr double kWheelGestureDistance = 5.0;
+
+// Truncated toward zero; what does not fit (or is no number) is held at the nearest end.
+int32 wheelInteger(double value)
+{
+	if(!(value == value))
+		return 0;
+	if(value >= 2147483647.0)
+		return 2147483647;
+	if(value <= -2147483648.0)
+		return int32(-2147483647 - 1);
+	return int32(value);
+}
 
 // The all-ones pointer that callers pass for "no change".
 bool isInvalidCursorPointer(const UCursor* cursor)
@@ -219,6 +232,13 @@ bool UDesktop::dispatchMouseWheel(UView* view, const UI::MouseEvent& event)
 	// view of the window reports it.
 	Geometry::Point inWindow = event.position;
 	view->localToWindow(inWindow);
+	if(gEventHandler)
+	{
+		UWindow* window = view->getWindow();
+		if(gEventHandler->onMouseWheel(window ? window : castTo<UWindow>(view), wheelInteger(inWindow.x),
+		                               wheelInteger(inWindow.y), wheelInteger(event.deltaX), wheelInteger(event.deltaY)))
+			return true;
+	}
 	Time::IProcessClock* clock = Time::getProcessClock();
 	const uint32 now = clock ? clock->processMilliseconds() : 0;
 

@@ -6,6 +6,7 @@
 
 #include "base/FMessage.h"
 #include "gui/app/IEditControlListener.h"
+#include "gui/app/IEventHandler.h"
 #include "gui/app/UController.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/view/ViewFilters.h"
@@ -339,6 +340,8 @@ bool UDesktop::applicationActivated(bool active)
 		else if(focusView)
 			releaseFocus();
 	}
+	if(gEventHandler)
+		gEventHandler->onApplicationActivate(active);
 	if(UWindow* main = getMainWindow())
 	{
 		IPtr<UWindow> keep(main);

@@ -100,6 +100,33 @@ TEST_F(AppControllerTest, QuitAsksTheApplicationOnceAndTheQuitMessageIsAlwaysHan
 	controller.install();
 }
 
+TEST_F(AppControllerTest, QuitClosesEveryWindowUnlessTheDesktopRefusesItsClose)
+{
+	UController& controller = UController::instance();
+	ControllerQuitApplication application;
+	IPtr<CountedWindow> first = makeWindow();
+	IPtr<CountedWindow> second = makeWindow();
+	first->open();
+	second->open();
+	RecordingController refusing;
+	refusing.answers["MsgCloseRequest"] = -1;
+	desktop->setController(&refusing);
+
+	EXPECT_FALSE(controller.quit(false));
+	EXPECT_FALSE(controller.isQuitting());
+	EXPECT_EQ(desktop->getWindowCount(), 2) << "a refused close leaves every window open";
+	EXPECT_FALSE(desktop->isClosingAllWindows());
+
+	desktop->setController(nullptr);
+	EXPECT_TRUE(controller.quit(false));
+	EXPECT_TRUE(controller.isQuitting());
+	EXPECT_EQ(desktop->getWindowCount(), 0);
+	EXPECT_FALSE(first->isOpen());
+	EXPECT_FALSE(second->isOpen());
+	EXPECT_TRUE(controller.quit(false));
+	EXPECT_EQ(application.asked, 2) << "the second quit asks nobody";
+}
+
 TEST_F(AppControllerTest, NotificationsAnswerHandledAsTheirKindSays)
 {
 	UController& controller = UController::instance();
