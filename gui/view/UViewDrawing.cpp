@@ -149,7 +149,15 @@ UBitmap* UView::renderToBitmap(bool withFrame)
 	UBitmap* bitmap = UViewDrawingDetail::createRenderBitmap(source, scale);
 	if(!bitmap)
 		return nullptr;
-	UViewDrawingDetail::renderInto(inWindow ? *static_cast<UView*>(window) : *this, *bitmap, source);
+	if(!inWindow)
+	{
+		UViewDrawingDetail::renderInto(*this, *bitmap, source);
+		return bitmap;
+	}
+	IPtr<UWindow> keepWindow(window);
+	window->willRenderIntoBitmap();
+	UViewDrawingDetail::renderInto(*window, *bitmap, source);
+	window->didRenderIntoBitmap();
 	return bitmap;
 }
 

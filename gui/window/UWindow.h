@@ -223,6 +223,9 @@ public:
 	// Hooks around each drawing pass.
 	virtual void willDraw(const std::vector<Geometry::Rect>& rects) {}
 	virtual void didDraw() {}
+	// Hooks around rendering the window (or a view in it) into a bitmap.
+	virtual void willRenderIntoBitmap() {}
+	virtual void didRenderIntoBitmap() {}
 	// A remembered view that covers the area draws instead of the tree.
 	int32 draw(const Rect& updateRect) override;
 	bool hasBeenDrawn() const { return hasWindowFlag(kDrawn); }

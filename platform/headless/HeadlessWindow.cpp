@@ -515,16 +515,16 @@ void HeadlessWindow::flush()
 	dirty.removeAll();
 	device->saveState();
 	device->concatTransform({backingScale, 0, 0, backingScale, 0, 0});
-	device->setFillColor(background);
-	for(uint32 index = 0; index < pending.count(); index++)
-	{
-		device->clearRect(HeadlessWindowDetail::toRectF(pending.at(index)));
-		device->drawRect(HeadlessWindowDetail::toRectF(pending.at(index)), 2);
-	}
+	// An opaque window paints every area it is asked to, its background first, so its areas
+	// are erased only when it drew nothing; a see-through one is drawn over the erased areas.
+	const bool seeThrough = kind == kWindowKindOverlay || (uint32(style) & kWindowTransparent) != 0;
+	if(seeThrough)
+		erase(*device, pending);
 	DrawEventRecord event;
 	event.device = device;
 	event.dirty = &pending;
-	IPtr<IWindowPeer>(peer)->onDraw(event);
+	if(IPtr<IWindowPeer>(peer)->onDraw(event) != ResultOk && !seeThrough)
+		erase(*device, pending);
 	Geometry::Rect bounds = pending.getBounds();
 	for(INativeStandIn* standIn : std::vector<INativeStandIn*>(standIns))
 	{
@@ -539,6 +539,16 @@ void HeadlessWindow::flush()
 		device->restoreState();
 	}
 	device->restoreState();
+}
+
+void HeadlessWindow::erase(Graphics::IDrawDevice& device, const DirtyRectList& areas) const
+{
+	device.setFillColor(background);
+	for(uint32 index = 0; index < areas.count(); index++)
+	{
+		device.clearRect(HeadlessWindowDetail::toRectF(areas.at(index)));
+		device.drawRect(HeadlessWindowDetail::toRectF(areas.at(index)), 2);
+	}
 }
 
 IPtr<Graphics::IPlatformBitmap> HeadlessWindow::capture()

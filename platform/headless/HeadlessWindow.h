@@ -158,6 +158,8 @@ private:
 	// Keeps the corner on a monitor's work area (not for overlays) and tells the peer.
 	void applyFrame(bool keepOnScreen, double x, double y, double width, double height);
 	void ensureBackBuffer();
+	// The areas cleared and filled with the platform background.
+	void erase(Graphics::IDrawDevice& device, const DirtyRectList& areas) const;
 	void compositeOverlays(Graphics::IPlatformBitmap* target);
 
 	Controller& controller;

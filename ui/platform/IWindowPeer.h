@@ -45,6 +45,7 @@ enum WindowFlag : uint32
 	kWindowModalLevel = 0x200000,
 	kWindowAlertAnimation = 0x400000,
 	kWindowNoShadow = 0x1000000,
+	kWindowTransparent = 0x4000000,
 	kWindowFullScreenPrimary = 0x10000000,
 	kWindowFullScreenAuxiliary = 0x20000000,
 	kWindowNormalLevel = 0x40000000

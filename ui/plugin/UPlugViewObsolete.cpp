@@ -4,6 +4,7 @@
 #include "gui/app/UController.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/window/UWindow.h"
+#include "ui/plugin/UHostPlugViewObsolete.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -55,6 +56,9 @@ UView* UPlugViewObsolete::create(IPlugViewObsolete* view)
 {
 	if(!view)
 		return nullptr;
+	// One of our own views offered through the older interface needs no embedding.
+	if(UHostPlugViewObsolete* host = objectCast<UHostPlugViewObsolete>(view))
+		return host->takeView();
 	PlugViewRect rect;
 	void* object = nullptr;
 	if(view->queryInterface(IPlugView2Obsolete::iid, &object) == ResultOk && object)

@@ -22,7 +22,8 @@ public:
 
 	// A new view sized from the plug view's rectangle (0 x 0 without the second interface);
 	// null without a plug view or for a size beyond the integer range. The caller keeps its
-	// reference.
+	// reference. A host of one of our own views hands that view out instead (null when it has
+	// none to give).
 	static UView* create(IPlugViewObsolete* plugView);
 
 	CmObject* clone() const override { return nullptr; }

@@ -99,6 +99,40 @@ TEST_F(HeadlessWindowTest, InvalidatedViewsAreRedrawnAtTheNextEventStep)
 	EXPECT_EQ(platform->pixelAt(20, 20), 0xFF0000FFu);
 }
 
+TEST_F(HeadlessWindowTest, OnlySeeThroughWindowsAndWindowsThatDrewNothingAreErased)
+{
+	// A half-transparent blue background over the platform's erased areas, or over nothing.
+	constexpr uint32 kHalfBlue = 0x800000FFu;
+	struct Case
+	{
+		uint32 style;
+		uint32 expected;
+	};
+	const Case cases[] = {
+	    {0, 0x80000080u},                          // opaque: drawn straight into the fresh buffer
+	    {UWindow::kStyleTransparent, 0xFF7F7FFFu}, // see-through: over the platform background
+	};
+	for(const Case& c : cases)
+	{
+		IPtr<UWindow> window = owned(new UWindow(Rect(50, 60, 250, 160), c.style, u"glass"));
+		window->setBackgroundBrush(GTK::Brush(GTK::Color(kHalfBlue)));
+		window->open();
+		HeadlessWindow* glass = platformOf(*window);
+		ASSERT_NE(glass, nullptr);
+		EXPECT_EQ(glass->pixelAt(100, 50), c.expected) << c.style;
+		window->closeAndRelease();
+	}
+
+	// A window that drew nothing shows the platform background in the areas it was asked for.
+	openWindow();
+	controller->flush();
+	toolkitWindow->close();
+	platform->show(true, UI::Platform::IWindow::kDoNotActivate);
+	platform->setBackgroundColor(0xFF00FF00u);
+	platform->invalidateRect({{0, 0}, {30, 30}});
+	EXPECT_EQ(platform->pixelAt(20, 20), 0xFF00FF00u);
+}
+
 TEST_F(HeadlessWindowTest, ACaptureSavedAsPngReadsBackWithTheSamePixels)
 {
 	openWindow();

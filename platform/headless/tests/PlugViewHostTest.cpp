@@ -13,6 +13,9 @@
 #include "ui/platform/IControlFactory.h"
 #include "ui/plugin/UPlugView.h"
 #include "ui/plugin/UPlugViewObsolete.h"
+#include "ui/plugin/UHostPlugViewObsolete.h"
+#include "gui/app/UDesktop.h"
+#include "gui/window/UChildWindow.h"
 
 #include <functional>
 #include <stdexcept>
@@ -636,6 +639,126 @@ TEST_F(PlugViewHostTest, AnObsoletePlugViewIsSizedIdledAndResizesItsWindow)
 	EXPECT_EQ(old->frame, nullptr);
 	EXPECT_EQ(std::count(old->calls.begin(), old->calls.end(), "removed"), 1);
 	view->release();
+}
+
+// ---- our own view offered through the older interface ----
+
+// Content that takes key downs with the character 'k'.
+class ObsoleteHostedContent : public UBaseView
+{
+public:
+	explicit ObsoleteHostedContent(const Rect& rect) : UBaseView(rect) {}
+	bool onKeyDown(const UKeyCode& key) override
+	{
+		keys.push_back(key.character);
+		return key.character == u'k';
+	}
+	std::vector<char16> keys;
+};
+
+class RecordingObsoleteFrame : public CountedPlatformObject<IPlugFrameObsolete>
+{
+public:
+	tresult queryInterface(const FUID& iid, void** object) override
+	{
+		if(iid == FUnknown::iid || iid == IPlugFrameObsolete::iid)
+			return answer(static_cast<IPlugFrameObsolete*>(this), object);
+		return refuse(object);
+	}
+	tresult resizeView(IPlugViewObsolete*, PlugViewRect*) override { return ResultOk; }
+};
+
+TEST_F(PlugViewHostTest, AHostedViewAnswersNothingButItsSizeBeforeItIsAttached)
+{
+	IPtr<ObsoleteHostedContent> content = owned(new ObsoleteHostedContent(Rect(5, 5, 85, 45)));
+	IPtr<UHostPlugViewObsolete> host = owned(new UHostPlugViewObsolete(content));
+	EXPECT_TRUE(host->isTypeOf("UHostPlugViewObsolete", false));
+	PlugViewRect rect{};
+	EXPECT_EQ(host->getRect(&rect), ResultOk);
+	EXPECT_EQ(rect.right, 80);
+	EXPECT_EQ(rect.bottom, 40);
+	EXPECT_EQ(host->getRect(nullptr), ResultInvalidArgument);
+	EXPECT_EQ(host->removed(), ResultInternalError);
+	EXPECT_EQ(host->setRect(&rect), ResultInternalError);
+	EXPECT_EQ(host->onFocus(1), ResultInternalError);
+	EXPECT_EQ(host->onKeyDown('k', 0, 0), ResultFalse);
+	EXPECT_EQ(host->onKeyUp('k', 0, 0), ResultFalse);
+	EXPECT_EQ(host->idle(), ResultOk);
+	EXPECT_EQ(host->onWheel(1.0f), ResultOk);
+
+	// The frame is held until another replaces it.
+	IPtr<RecordingObsoleteFrame> frame = owned(new RecordingObsoleteFrame);
+	const auto references = [&frame] {
+		frame->addRef();
+		return frame->release();
+	};
+	EXPECT_EQ(host->setFrame(frame), ResultOk);
+	EXPECT_EQ(references(), 2u);
+	EXPECT_EQ(host->setFrame(nullptr), ResultOk);
+	EXPECT_EQ(references(), 1u);
+
+	// An embedder of the older interface gets our view back unwrapped, once.
+	IPtr<UView> unwrapped = owned(UPlugViewObsolete::create(host));
+	EXPECT_EQ(unwrapped.get(), content.get());
+	EXPECT_EQ(host->getView(), nullptr);
+	EXPECT_EQ(UPlugViewObsolete::create(host), nullptr);
+	EXPECT_EQ(host->getRect(&rect), ResultInternalError);
+	EXPECT_EQ(host->attached(nullptr), ResultInternalError);
+}
+
+TEST_F(PlugViewHostTest, AttachedToANativeParentTheViewLivesInAChildWindowThere)
+{
+	HeadlessWindow* parentPlatform = openWith(new UView(Rect(0, 0, 10, 10), nullptr));
+	ASSERT_NE(parentPlatform, nullptr);
+	void* nativeParent = toolkitWindow->getNativeWindow();
+	IPtr<ObsoleteHostedContent> content = owned(new ObsoleteHostedContent(Rect(5, 5, 85, 45)));
+	IPtr<UHostPlugViewObsolete> host = owned(new UHostPlugViewObsolete(content));
+
+	ASSERT_EQ(host->attached(nativeParent), ResultOk);
+	IPtr<UChildWindow> child(host->getChildWindow());
+	ASSERT_TRUE(child);
+	EXPECT_EQ(child->getParentHandle(), nativeParent);
+	EXPECT_EQ(child->getFrameRect(), Rect(5, 5, 85, 45));
+	EXPECT_EQ(content->getParent(), child.get());
+	EXPECT_EQ(content->getFlags() & UView::kAttachMask, uint32(UView::kAttachMask));
+	EXPECT_TRUE(child->isOpen());
+	EXPECT_TRUE(desktop->containsWindow(child));
+	EXPECT_EQ(UPlugViewObsolete::create(host), nullptr) << "the view stays while it is embedded";
+
+	// Attached twice: refused, the first window stays.
+	EXPECT_EQ(host->attached(nativeParent), ResultInternalError);
+	EXPECT_EQ(host->getChildWindow(), child.get());
+
+	PlugViewRect rect{};
+	ASSERT_EQ(host->getRect(&rect), ResultOk);
+	EXPECT_EQ(rect.right, 80);
+	EXPECT_EQ(rect.bottom, 40);
+	EXPECT_EQ(host->setRect(nullptr), ResultInvalidArgument);
+	PlugViewRect wanted{0, 0, 120, 90};
+	EXPECT_EQ(host->setRect(&wanted), ResultOk);
+	EXPECT_EQ(child->getFrameRect(), Rect(0, 0, 120, 90));
+	EXPECT_EQ(content->getFrameRect().getWidth(), 120) << "the view follows on all four sides";
+	ASSERT_EQ(host->getRect(&rect), ResultOk);
+	EXPECT_EQ(rect.right, 120);
+
+	// Keys reach the window's content; the character's sign-extended byte is the character.
+	EXPECT_EQ(host->onKeyDown('k', 0, 0), ResultOk);
+	EXPECT_EQ(host->onKeyDown('x', 0, 0), ResultFalse);
+	EXPECT_EQ(host->onKeyDown(-23, 0, 0), ResultFalse);
+	EXPECT_EQ(content->keys, (std::vector<char16>{u'k', u'x', u'\u00E9'}));
+	EXPECT_EQ(host->onFocus(1), ResultOk);
+	EXPECT_EQ(host->onFocus(0), ResultOk);
+
+	EXPECT_EQ(host->removed(), ResultOk);
+	EXPECT_EQ(host->getChildWindow(), nullptr);
+	EXPECT_EQ(content->getParent(), nullptr);
+	EXPECT_FALSE(desktop->containsWindow(child));
+	EXPECT_EQ(child->getPlatformWindow(), nullptr);
+	EXPECT_EQ(host->removed(), ResultInternalError);
+	// Free again, it may be attached anew.
+	ASSERT_EQ(host->attached(nativeParent), ResultOk);
+	EXPECT_NE(host->getChildWindow(), child.get());
+	EXPECT_EQ(host->removed(), ResultOk);
 }
 
 } // namespace
