@@ -1,8 +1,10 @@
 #pragma once
 // The base of every control: a view bound to exactly one value (never null; a placeholder takes
-// the place of a value that dies) and a 32-bit tag word whose bits each control defines. The
-// control is a dependent of its value and follows the value's enabled flag. It takes keyboard
-// focus through its own focusable adapter, off after construction.
+// the place of a value that dies) and a 32-bit style word whose bits each control defines. The
+// control is a dependent of its value and follows the value's enabled flag. It edits the value
+// with the mouse wheel, resets it to its default on the reset modifier, asks its controller or
+// its assigned command for tool tips, tells hosts which value it edits, and takes keyboard focus
+// through its own focusable adapter, off after construction.
 
 #include "gui/values/Value.h"
 #include "gui/view/UView.h"
@@ -22,11 +24,15 @@ public:
 	// read as a signed number.
 	static constexpr uint32 kPlaceholderMaximum = 0xBADDC0DE;
 
+	// The edit-modifier set and action through which users assign the reset modifier.
+	static constexpr const char8* kModifierSetName = "Controls";
+	static constexpr const char8* kResetActionName = "Reset to Default Value";
+
 	// Not bound: the value is a fresh IntValue 0..100 that the control does not watch.
 	UControl();
 	// A null value is replaced by an IntValue 0..100; the control keeps its own reference to the
 	// value it binds and becomes its dependent.
-	UControl(const Rect& rect, const char16* title, Binding::Value* value, int32 tag);
+	UControl(const Rect& rect, const char16* name, Binding::Value* value, int32 style);
 	UControl(const UControl& other);
 	~UControl() override;
 
@@ -45,6 +51,11 @@ public:
 	// control.
 	void updateFromValue();
 
+	// "Wheel" messages edit the value; every other message is left unhandled (0).
+	int32 notify(FMessage* message) override;
+	// True when the wheel message edited the value.
+	bool handleWheel(FMessage* message);
+
 	// ---- the default-button protocol; the base answers "not a default button" ----
 	// Only redraws.
 	virtual void setDefaultControl(bool isDefault);
@@ -53,17 +64,45 @@ public:
 	virtual bool getShortcutKey(UKeyCode& key) const { return false; }
 	virtual bool setShortcutKey(const UKeyCode& key) { return false; }
 
-	virtual void setTag(int32 newTag) { tag = newTag; }
-	virtual int32 getTag() const { return tag; }
+	virtual void setStyle(int32 newStyle) { style = newStyle; }
+	virtual int32 getStyle() const { return style; }
+	void addStyle(int32 bits);
+	void removeStyle(int32 bits);
+
+	virtual bool acceptsHorizontalWheel() const { return false; }
+	// False for controls that only show their value: hosts then skip them when they look for
+	// values to plug.
+	virtual bool isPluggable() const { return true; }
+
+	// The dialog's standard default control; only controls that can be default take the mark.
+	void setStdDefControl(bool on);
+	bool isStdDefControl() const;
+
+	// The current modifiers equal the assigned reset modifiers and the left button alone is down.
+	static bool isResetToDefaultModifier();
+	// Resets the value when the reset modifier is held; true when it did.
+	bool handleResetToDefault();
+	// Registers the "Controls" edit-modifier set with its reset action (Command); the start-up
+	// procedure calls it, and a set already there is kept.
+	static bool registerEditModifiers();
 
 	UI::IFocusable* getFocusable() override { return this; }
+	bool hasTooltip() const override;
+	// The controller's answer to "GetToolTip", else the assigned command's tool tip, else the
+	// view's own text.
+	bool getTooltip(String& text) const override;
+	bool getTooltip(const Point& where, String& text) const;
+	bool getAssignedCommand(String& category, String& commandName) const override;
+	bool getPlugValue(const Point& where, bool candidatesOnly, Binding::Value** value, String& name) override;
 
 private:
 	IPtr<Binding::Value> value;
-	int32 tag = 0;
+	int32 style = 0;
 
 	void bind(Binding::Value* newValue);
 	void followEnabledFlag();
+	// The window's controller as an object, else null.
+	CmObject* windowController() const;
 };
 
 } // namespace Quillmark

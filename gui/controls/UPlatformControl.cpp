@@ -349,18 +349,18 @@ UPlatformProgressBar::UPlatformProgressBar(const Rect& rect, Binding::Value* val
 {
 	if(!value)
 		getValue()->release();
-	UPlatformProgressBar::setTag(style);
+	UPlatformProgressBar::setStyle(style);
 }
 
 UPlatformProgressBar::UPlatformProgressBar(const Rect& rect, int32 style) : UPlatformProgressBar(rect, nullptr, style)
 {
 }
 
-void UPlatformProgressBar::setTag(int32 tag)
+void UPlatformProgressBar::setStyle(int32 style)
 {
-	UPlatformControl::setTag(tag);
+	UPlatformControl::setStyle(style);
 	if(IProgressBar* bar = nativeAs<IProgressBar>())
-		bar->setMode((tag & kIndeterminateStyle) ? UI::Platform::kIndeterminate : UI::Platform::kDeterminate);
+		bar->setMode((style & kIndeterminateStyle) ? UI::Platform::kIndeterminate : UI::Platform::kDeterminate);
 }
 
 void UPlatformProgressBar::pushValue()

@@ -122,14 +122,14 @@ public:
 	SW_OBJECT_CLASS(UPlatformProgressBar, UPlatformControl)
 	SW_CLASS_RECORD
 
-	// The tag's bit 4 asks for an indeterminate bar.
+	// The style's bit 4 asks for an indeterminate bar.
 	static constexpr int32 kIndeterminateStyle = 4;
 
 	UPlatformProgressBar(const Rect& rect, Binding::Value* value, int32 style);
 	UPlatformProgressBar(const Rect& rect, int32 style);
 
 	CmObject* clone() const override { return nullptr; }
-	void setTag(int32 tag) override;
+	void setStyle(int32 style) override;
 
 protected:
 	void pushValue() override;

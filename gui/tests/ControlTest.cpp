@@ -29,7 +29,7 @@ TEST_F(ControlTest, BindsAFreshValueWhenNoneIsGivenAndKeepsItsOwnReference)
 	EXPECT_EQ(value->getMin(), 0);
 	EXPECT_EQ(value->getMax(), 100);
 	EXPECT_EQ(value->getValue(), 0);
-	EXPECT_EQ(unbound->getTag(), 7);
+	EXPECT_EQ(unbound->getStyle(), 7);
 
 	IPtr<Binding::IntValue> shared = owned(new Binding::IntValue(0, 5));
 	{
@@ -56,6 +56,75 @@ TEST_F(ControlTest, ADestroyedValueLeavesAPlaceholderThatRebindsNormally)
 	control->setValue(next);
 	EXPECT_EQ(control->getValue(), next.get());
 	EXPECT_EQ(next->getRefCount(), 2);
+}
+
+TEST_F(ControlTest, AValueDyingWhileBoundLeavesAWatchedPlaceholder)
+{
+	struct EnabledControl : UControl
+	{
+		using UControl::UControl;
+		void setEnabled(bool on) override { enabled = on; }
+		bool enabled = true;
+	};
+	IPtr<EnabledControl> control;
+	{
+		// A value embedded in its owner dies with it, whatever references others hold.
+		Binding::IntValue member(0, 5);
+		control = owned(new EnabledControl(Rect(0, 0, 10, 10), nullptr, &member, 0));
+		EXPECT_EQ(control->getValue(), &member);
+	}
+	IPtr<Binding::Value> placeholder(control->getValue());
+	EXPECT_EQ(placeholder->getMin(), 0);
+	EXPECT_EQ(uint32(placeholder->getMax()), UControl::kPlaceholderMaximum);
+	EXPECT_EQ(placeholder->getRefCount(), 2);
+	// The control watches the placeholder: its enabled flag reaches the control.
+	placeholder->setImmediateUpdate(true);
+	placeholder->setEnabled(false);
+	EXPECT_FALSE(control->enabled);
+
+	IPtr<Binding::IntValue> next = owned(new Binding::IntValue(0, 3));
+	control->setValue(next);
+	EXPECT_EQ(placeholder->getRefCount(), 1);
+	EXPECT_EQ(next->getRefCount(), 2);
+	// A null value binds a fresh 0..100.
+	control->setValue(nullptr);
+	EXPECT_EQ(next->getRefCount(), 1);
+	EXPECT_EQ(control->getValue()->getMax(), 100);
+}
+
+TEST_F(ControlTest, StyleBitsAndTheDefaultMarkOnlyChangeWhenThereIsSomethingToChange)
+{
+	struct CountingControl : UControl
+	{
+		using UControl::UControl;
+		void setStyle(int32 style) override
+		{
+			calls++;
+			UControl::setStyle(style);
+		}
+		int32 calls = 0;
+	};
+	struct DefaultCapable : UControl
+	{
+		using UControl::UControl;
+		bool canBeDefaultControl() const override { return true; }
+	};
+	IPtr<CountingControl> control = owned(new CountingControl(Rect(0, 0, 10, 10), nullptr, nullptr, 1));
+	control->addStyle(1);
+	control->removeStyle(2);
+	EXPECT_EQ(control->calls, 0);
+	control->addStyle(6);
+	control->removeStyle(1);
+	EXPECT_EQ(control->calls, 2);
+	EXPECT_EQ(control->getStyle(), 6);
+
+	control->setStdDefControl(true);
+	EXPECT_FALSE(control->isStdDefControl());
+	IPtr<DefaultCapable> button = owned(new DefaultCapable(Rect(0, 0, 10, 10), nullptr, nullptr, 0));
+	button->setStdDefControl(true);
+	EXPECT_TRUE(button->isStdDefControl());
+	button->setStdDefControl(false);
+	EXPECT_FALSE(button->isStdDefControl());
 }
 
 TEST_F(ControlTest, RebindingTheSameValueSendsNothing)

@@ -2,6 +2,7 @@
 #include "core/ComponentContext.h"
 #include "core/ProcessClock.h"
 #include "gui/app/UController.h"
+#include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/views/ULabel.h"
 #include "gui/window/UPopupWindow.h"

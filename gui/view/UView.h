@@ -37,6 +37,10 @@ class UScheme;
 class UViewCore;
 class UWindow;
 
+namespace Binding {
+class Value;
+}
+
 namespace UI {
 class IAction;
 class IDrawable;
@@ -444,7 +448,9 @@ public:
 	virtual IController* getController() const;
 	virtual bool isWindowLive() const;
 	virtual void setEnabled(bool enabled);
-	virtual bool getPlugValue() { return false; }
+	// The value a host may plug at the location (view coordinates) and its name; the plain view
+	// offers none.
+	virtual bool getPlugValue(const Point& where, bool candidatesOnly, Binding::Value** value, String& name) { return false; }
 	virtual bool storesOwnSubViewState() const { return false; }
 	virtual void getWindowOffset(Point& offset) const;
 	virtual void getWindowOffset(Geometry::Point& offset) const;

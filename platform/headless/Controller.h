@@ -90,6 +90,8 @@ public:
 	Geometry::Point getMousePosition() const { return mousePosition; }
 	void setMousePosition(const Geometry::Point& point) { mousePosition = point; }
 	uint32 getMouseButtons() const { return mouseButtons; }
+	// Holds buttons down without an event, for code that only reads the state.
+	void setMouseButtons(uint32 buttons) { mouseButtons = buttons; }
 	uint32 getModifiers() const { return modifiers; }
 	void setUserCancel(bool on) { userCancel = on; }
 	bool checkUserCancel() const { return userCancel; }
@@ -106,6 +108,12 @@ public:
 	// ---- monitors ----
 	const std::vector<Monitor>& getMonitors() const { return monitors; }
 	void setMonitors(const std::vector<Monitor>& table);
+	// Answered as the monitor attribute "name"; monitors without one are nameless.
+	void setMonitorNames(const std::vector<std::u16string>& names) { monitorNames = names; }
+	const std::u16string* getMonitorName(size_t index) const
+	{
+		return index < monitorNames.size() && !monitorNames[index].empty() ? &monitorNames[index] : nullptr;
+	}
 	// The work area (or frame) of the monitor containing the point, else of the first one.
 	Geometry::Rect getWorkAreaAt(const Geometry::Point& point, bool frameArea) const;
 
@@ -154,6 +162,7 @@ private:
 	Options options;
 	Graphics::IFactory* graphics = nullptr; // one reference
 	std::vector<Monitor> monitors;
+	std::vector<std::u16string> monitorNames;
 	uint64 clock = 0;
 	std::deque<Event> queue;
 	std::vector<HeadlessWindow*> windows; // front first; not held

@@ -27,13 +27,17 @@ public:
 	bool getMonitorRect(int32 index, int32 areaKind, Geometry::Rect& rect) override;
 	// 60 for a monitor, 0 for an index outside the table.
 	double getRefreshRate(int32 index) override;
-	tresult getMonitorAttributes(int32, IAttributeList*) override { return ResultNotImplemented; }
+	// The monitor's name as "name"; nothing for a nameless one.
+	tresult getMonitorAttributes(int32 index, IAttributeList* attributes) override;
 	bool getDesktopRect(Geometry::Rect& rect) override;
 	bool getMainScreenAreas(Geometry::Rect& frame, Geometry::Rect& visible) override;
 	uint32 getMonitorFlags() override { return 0; }
 	int32 getColorDepth() override { return 32; }
 	void update() override {}
-	FUnknown* captureScreenRect(FUnknown*, const Geometry::Rect&) override { return nullptr; }
+	// The screen as the windows show it: their pictures (overlays included) at their frames,
+	// back to front, at one pixel per point; transparent where no window lies. A bitmap of the
+	// graphics back end (one reference), null for a rectangle without whole pixels.
+	FUnknown* captureScreenRect(FUnknown* bitmapMaker, const Geometry::Rect& rect) override;
 
 private:
 	Controller& controller;

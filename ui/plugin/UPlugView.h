@@ -156,8 +156,7 @@ public:
 
 	// The value bound at a point (view coordinates) that a controller of an ancestor finds
 	// for the embedded view.
-	bool getPlugValue(const Point& where, bool candidatesOnly, Binding::Value** value, String& name);
-	using UView::getPlugValue;
+	bool getPlugValue(const Point& where, bool candidatesOnly, Binding::Value** value, String& name) override;
 
 	// ---- UView ----
 	bool attached(UView* parent) override;

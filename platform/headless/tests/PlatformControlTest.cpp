@@ -265,7 +265,7 @@ TEST_F(PlatformControlTest, AProgressBarShowsNoFractionForAValueWithoutRange)
 	int32 mode = -1;
 	native->getMode(mode);
 	EXPECT_EQ(mode, kIndeterminate);
-	bar->setTag(0);
+	bar->setStyle(0);
 	native->getMode(mode);
 	EXPECT_EQ(mode, kDeterminate);
 	double fraction = -1;

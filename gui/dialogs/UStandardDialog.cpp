@@ -1,0 +1,182 @@
+#include "gui/dialogs/UStandardDialog.h"
+
+#include "base/FMessage.h"
+#include "gui/app/UBaseView.h"
+#include "gui/controls/UControl.h"
+#include "gui/skin/IController.h"
+#include "gui/values/Value.h"
+#include "gui/view/UScheme.h"
+
+#include <climits>
+
+namespace Quillmark {
+
+namespace UStandardDialogDetail {
+
+int32 sendToDialogController(UWindow& dialog, const char8* name)
+{
+	IPtr<FMessage> message = owned(new FMessage(name));
+	return dialog.sendToController(message);
+}
+
+} // namespace UStandardDialogDetail
+
+UStandardDialog::UStandardDialog(UView* content, uint32 style, bool hasCancel, const char16* title, const char8* helpId,
+                                 IController* controller)
+: UModalDialog(content ? content->getFrameRect() : Rect(), style,
+               title && *title ? title : (content ? content->getName().text16() : u"")),
+  withCancel(hasCancel)
+{
+	if(controller)
+	{
+		setController(controller);
+		if(auto* base = castTo<UBaseView>(content))
+			if(UScheme* scheme = base->getScheme())
+				setScheme(scheme);
+	}
+	if(content)
+	{
+		const Rect frame = content->getFrameRect();
+		content->setFrameRect(Rect(0, 0, frame.right - frame.left, frame.bottom - frame.top));
+		content->setAttachFlags(kAttachMask);
+		addView(content);
+	}
+	if(!(controller && controller->getFlag("skipAddStandardButtons")))
+		addStandardButtons(kOkTag, hasCancel ? kCancelTag : kNoCancel, helpId);
+	else
+		addHelpButton(helpId);
+	if(content)
+		setWindowTypeName(content->isA());
+	const Point size = getClientSize();
+	setSizeConstraints(Rect(size.x, size.y, INT_MAX, INT_MAX));
+}
+
+UStandardDialog::~UStandardDialog()
+{
+	// The values may outlive the dialog; their next edit must not reach it.
+	for(const IPtr<Binding::Value>& value : listenedValues)
+		if(value->getListener() == asUnknown())
+			value->setListener(nullptr, 0, false);
+}
+
+void UStandardDialog::listenTo(Binding::Value* value, int32 tag)
+{
+	if(!value)
+		return;
+	value->setListener(asUnknown(), tag, false);
+	listenedValues.emplace_back(value);
+}
+
+bool UStandardDialog::run(UView* content, uint32 style, bool hasCancel, const char16* title, IController* controller)
+{
+	// On the heap: the modal stack, posted messages, the focus and the controller hold
+	// references while the loop runs.
+	IPtr<UStandardDialog> dialog = owned(new UStandardDialog(content, style, hasCancel, title, nullptr, controller));
+	const bool shown = dialog->beginModal();
+	const bool confirmed = shown && (!hasCancel || !dialog->isCancelled());
+	if(!dialog->isOpening())
+		dialog->closeAndRelease();
+	return confirmed;
+}
+
+CmObject* UStandardDialog::clone() const
+{
+	// A dialog is built around its one content view; the copy is an empty dialog of the same
+	// frame and result, without default button.
+	auto* copy = new UStandardDialog(nullptr, getStyle(), withCancel, getTitle().text16(), nullptr, nullptr);
+	copy->cancelled = cancelled;
+	return copy;
+}
+
+void UStandardDialog::update(CmObject* changed, int32 message)
+{
+	auto* value = castTo<Binding::Value>(changed);
+	if(!value || value->getValue() <= 0)
+	{
+		if(!value)
+			UModalDialog::update(changed, message);
+		return;
+	}
+	IPtr<UStandardDialog> keep(this);
+	const int32 tag = value->getTag();
+	if(tag == kOkTag)
+	{
+		if(UStandardDialogDetail::sendToDialogController(*this, "modal apply") != -1)
+		{
+			cancelled = false;
+			closeAndRelease();
+		}
+	}
+	else if(tag == kCancelTag)
+	{
+		if(UStandardDialogDetail::sendToDialogController(*this, "modal cancel") != -1)
+		{
+			cancelled = true;
+			requestClose();
+		}
+	}
+}
+
+int32 UStandardDialog::notify(FMessage* message)
+{
+	if(message && message->nameEquals("modal ok"))
+	{
+		cancelled = false;
+		return 1;
+	}
+	if(message && message->nameEquals("modal cancel"))
+	{
+		cancelled = true;
+		return 1;
+	}
+	return UModalDialog::notify(message);
+}
+
+bool UStandardDialog::attached(UView* parent)
+{
+	const bool result = UModalDialog::attached(parent);
+	if(UControl* button = getDefaultButton())
+		if(UView* row = button->getParent(); row && row->isTypeOf("URowColumn", true) && row->getChild(0) != button)
+		{
+			IPtr<UView> keep(button);
+			row->removeView(button);
+			row->insertView(0, keep);
+		}
+	return result;
+}
+
+// ---- the button row ----
+
+DialogButtonContainer::DialogButtonContainer(UView* dialog)
+: UView(Rect(), nullptr), layouter(UViewLayouter::kHorizontal | UViewLayouter::kAlignCenter | UViewLayouter::kAlignFar)
+{
+	UScheme* scheme = getScheme();
+	auto metric = [&](const char8* name) {
+		const int32 index = UScheme::findMetricIndex(name);
+		return scheme && index >= 0 ? scheme->getMetric(index) : 0;
+	};
+	const int32 insetH = metric("dlg.btn.inset.h");
+	const int32 insetV = metric("dlg.btn.inset.v");
+	const int32 spacing = metric("dlg.btn.spacing");
+	const int32 width = dialog ? dialog->getWidth() : 0;
+	const int32 height = dialog ? dialog->getHeight() : 0;
+	setFrameRect(Rect(0, height, width, height + metric("buttonheight") + 2 * insetV));
+	setAttachFlags(kAttachLeft | kAttachRight | kAttachBottom);
+	layouter.setMargins(insetH, insetV, spacing, spacing);
+}
+
+bool DialogButtonContainer::insertView(int32 index, UView* child)
+{
+	const bool result = UView::insertView(index, child);
+	layouter.layout(this);
+	return result;
+}
+
+bool DialogButtonContainer::onSized(const Rect& oldClient)
+{
+	const bool result = UView::onSized(oldClient);
+	layouter.layout(this);
+	return result;
+}
+
+} // namespace Quillmark

@@ -1,0 +1,291 @@
+#include "gui/tests/WindowTestSupport.h"
+
+#include "gui/app/UDesktop.h"
+#include "gui/controls/UPlatformControl.h"
+#include "gui/dialogs/UStandardDialog.h"
+#include "gui/menus/UKeyCode.h"
+#include "gui/skin/FViewNode.h"
+#include "gui/skin/UIWizard.h"
+#include "gui/values/IntValue.h"
+
+#include <string>
+#include <vector>
+
+namespace Quillmark::WindowTesting {
+
+namespace {
+
+// A text button named after its skin node, bound to the controller's value of that name.
+UView* makeDialogTestButton(FViewNode* node, IController* controller)
+{
+	Binding::Value* value = controller ? controller->getValue(node->getName()) : nullptr;
+	String title(node->getName());
+	return new UPlatformTextButton(node->getRect(), value, title.text16());
+}
+
+class DialogController : public RecordingController
+{
+public:
+	Binding::Value* getValue(const char8* name) override
+	{
+		auto found = values.find(name ? name : "");
+		return found == values.end() ? nullptr : found->second.get();
+	}
+	std::map<std::string, IPtr<Binding::Value>> values;
+};
+
+constexpr UKeyCode kReturn(0, 4, 0);
+constexpr UKeyCode kEscape(0, 6, 0);
+
+class ModalDialogTest : public WindowCoreTest
+{
+protected:
+	void SetUp() override
+	{
+		WindowCoreTest::SetUp();
+		static const bool registered = UIWizard::registerControlCreator("DialogTestButton", makeDialogTestButton);
+		(void)registered;
+		dialogController = owned(new DialogController);
+		ASSERT_TRUE(wizard.parseDescription(
+		    "<skin><templates>"
+		    "<template name='Ask' title='Ask' buttons='ok cancel' size='0,0,200,80'><view size='0,0,200,80'/></template>"
+		    "<template name='Tell' buttons='ok' size='0,0,200,80'><view size='0,0,200,80'/></template>"
+		    "<template name='Careful' buttons='ok cancel cancel-is-default' size='0,0,200,80'/>"
+		    "<template name='Choose' buttons='ok' size='0,0,300,80'>"
+		    "<control class='DialogTestButton' name='Open' size='10,10,80,30'/>"
+		    "<control class='DialogTestButton' name='Options' size='90,10,160,30'/>"
+		    "</template>"
+		    "<template name='Limited' buttons='ok cancel' sizelimit='100,50,900,700' style='sizable' size='0,0,200,80'/>"
+		    "</templates></skin>"));
+	}
+	void TearDown() override
+	{
+		// A loop left running by a failed test ends here.
+		while(!desktop->getModalStack().empty())
+			desktop->getModalStack().back()->closeAndRelease();
+		dialogController.reset();
+		WindowCoreTest::TearDown();
+	}
+
+	// Runs the template with the given steps posted into its loop; each step gets the dialog
+	// then on top of the modal stack (null when none).
+	bool run(const char8* name, std::vector<std::function<void(UModalDialog*)>> steps)
+	{
+		for(auto& step : steps)
+			controller->postJob([this, step] {
+				const auto& stack = desktop->getModalStack();
+				step(stack.empty() ? nullptr : castTo<UModalDialog>(stack.back()));
+			});
+		// Whatever the steps left open closes as cancelled.
+		controller->postJob([this] {
+			if(!desktop->getModalStack().empty())
+				desktop->getModalStack().back()->requestClose();
+		});
+		const bool confirmed = UModalDialog::runTemplate(name, dialogController, 0, nullptr, &wizard);
+		// Steps left behind by a dialog that closed early must not reach the next one.
+		controller->processAll();
+		return confirmed;
+	}
+
+	static std::function<void(UModalDialog*)> press(UKeyCode key)
+	{
+		return [key](UModalDialog* dialog) {
+			ASSERT_NE(dialog, nullptr);
+			dialog->onKeyDown(key);
+		};
+	}
+
+	UIWizard wizard;
+	IPtr<DialogController> dialogController;
+};
+
+} // namespace
+
+TEST_F(ModalDialogTest, KeysConfirmOrCancelAsTheTemplatesButtonsSay)
+{
+	struct Case
+	{
+		const char* name;
+		const char8* templateName;
+		UKeyCode key;
+		bool confirmed;
+		const char* controllerHears;
+	};
+	const std::vector<Case> cases{
+	    {"Return presses OK", "Ask", kReturn, true, "modal apply"},
+	    {"Enter presses OK", "Ask", UKeyCode(0, 19, 0), true, "modal apply"},
+	    {"Escape cancels", "Ask", kEscape, false, "MsgCloseRequest"},
+	    {"Command-W cancels", "Ask", UKeyCode(u'w', 0, UKeyCode::kCommand), false, "MsgCloseRequest"},
+	    {"Command-period cancels", "Ask", UKeyCode(u'.', 0, UKeyCode::kCommand), false, "MsgCloseRequest"},
+	    {"without Cancel, Escape still confirms", "Tell", kEscape, true, "MsgCloseRequest"},
+	    {"Cancel as the default", "Careful", kReturn, false, "modal cancel"},
+	};
+	for(const Case& c : cases)
+	{
+		dialogController->log.clear();
+		EXPECT_EQ(run(c.templateName, {press(c.key)}), c.confirmed) << c.name;
+		EXPECT_EQ(dialogController->count(c.controllerHears), 1) << c.name;
+		EXPECT_EQ(dialogController->count("Window beginModal"), 1) << c.name;
+		EXPECT_TRUE(desktop->getModalStack().empty()) << c.name;
+	}
+
+	// Command-Shift-W is no close key; the dialog stays until the final Escape.
+	dialogController->log.clear();
+	bool stillOpen = false;
+	EXPECT_FALSE(run("Ask", {press(UKeyCode(u'w', 0, UKeyCode::kCommand | UKeyCode::kShift)),
+	                         [&](UModalDialog* dialog) { stillOpen = dialog != nullptr; }, press(kEscape)}));
+	EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(ModalDialogTest, AControllerRefusingTheApplyKeepsTheDialogOpen)
+{
+	dialogController->answers["modal apply"] = -1;
+	bool stillOpen = false;
+	EXPECT_FALSE(run("Ask", {press(kReturn), [&](UModalDialog* dialog) { stillOpen = dialog != nullptr; }, press(kEscape)}));
+	EXPECT_TRUE(stillOpen);
+	EXPECT_EQ(dialogController->count("modal apply"), 1);
+
+	// "modal ok" sets the result without closing.
+	dialogController->answers.clear();
+	EXPECT_TRUE(run("Ask", {[](UModalDialog* dialog) {
+		                        IPtr<FMessage> ok = owned(new FMessage("modal ok"));
+		                        EXPECT_EQ(dialog->notify(ok), 1);
+		                    },
+	                        [](UModalDialog* dialog) { EXPECT_NE(dialog, nullptr); }, press(kEscape)}));
+}
+
+TEST_F(ModalDialogTest, ButtonsGetCommandLettersAndTheDefaultMarkFollowsTheFocus)
+{
+	std::vector<std::u16string> keys;
+	bool marks[4] = {};
+	EXPECT_TRUE(run("Choose", {[&](UModalDialog* dialog) {
+		                           ASSERT_NE(dialog, nullptr);
+		                           std::vector<UPlatformTextButton*> buttons;
+		                           std::function<void(UView*)> collect = [&](UView* view) {
+			                           for(int32 i = 0; i < view->getChildCount(); i++)
+			                           {
+				                           if(auto* button = castTo<UPlatformTextButton>(view->getChild(i)))
+					                           buttons.push_back(button);
+				                           collect(view->getChild(i));
+			                           }
+		                           };
+		                           collect(dialog);
+		                           ASSERT_EQ(buttons.size(), 3u);
+		                           for(auto* button : buttons)
+		                           {
+			                           UKeyCode key;
+			                           button->getShortcutKey(key);
+			                           EXPECT_EQ(key.modifiers, UKeyCode::kCommand);
+			                           keys.push_back(std::u16string(1, key.character));
+		                           }
+		                           UControl* ok = dialog->getDefaultButton();
+		                           ASSERT_EQ(ok, buttons[2]);
+		                           IPtr<FMessage> take = owned(new FMessage("OnViewTakeFocus"));
+		                           take->setObject("View", buttons[0], 0);
+		                           dialog->notify(take);
+		                           marks[0] = buttons[0]->isDefaultControl();
+		                           marks[1] = ok->isDefaultControl();
+		                           // A view that cannot be default gives the mark back.
+		                           take->setObject("View", dialog->getChild(0), 0);
+		                           dialog->notify(take);
+		                           marks[2] = ok->isDefaultControl();
+		                           IPtr<FMessage> loose = owned(new FMessage("OnViewLooseFocus"));
+		                           loose->setObject("View", buttons[0], 0);
+		                           dialog->notify(loose);
+		                           marks[3] = buttons[0]->isDefaultControl();
+	                           },
+	                           // Command-P presses Options: its value goes to the maximum and back.
+	                           press(UKeyCode(u'p', 0, UKeyCode::kCommand)), press(kReturn)}));
+	EXPECT_EQ(keys, (std::vector<std::u16string>{u"o", u"p", u"k"}));
+	EXPECT_TRUE(marks[0]);
+	EXPECT_FALSE(marks[1]);
+	EXPECT_TRUE(marks[2]);
+	EXPECT_FALSE(marks[3]);
+}
+
+TEST_F(ModalDialogTest, FittingWithoutExtraWidthKeepsTheWidthAndWidensTheLimits)
+{
+	Rect before, after, limits;
+	int32 rowTop = 0, rowHeight = 0;
+	EXPECT_FALSE(run("Limited", {[&](UModalDialog* dialog) {
+		             ASSERT_NE(dialog, nullptr);
+		             before = Rect(0, 0, dialog->getWidth(), dialog->getHeight());
+		             UView* content = dialog->getChild(0);
+		             content->setFrameRect(Rect(0, 0, 150, 900));
+		             dialog->sizeToFit(-1, 0);
+		             after = Rect(0, 0, dialog->getWidth(), dialog->getHeight());
+		             limits = dialog->getSizeConstraints();
+		             UView* row = nullptr;
+		             findChildViewOfClass(dialog, ViewClassFilter{"DialogButtonContainer"}, row);
+		             ASSERT_NE(row, nullptr);
+		             rowTop = row->getFrameRect().top;
+		             rowHeight = row->getHeight();
+	             },
+	                             press(kEscape)}));
+	EXPECT_EQ(after.right, before.right);
+	EXPECT_EQ(rowTop, 900);
+	EXPECT_EQ(after.bottom, 900 + rowHeight);
+	EXPECT_GE(limits.bottom, after.bottom);
+	EXPECT_LE(limits.top, after.bottom);
+}
+
+TEST_F(ModalDialogTest, HoldersOfTheDialogAndOfItsValuesOutliveItQuietly)
+{
+	// The controller keeps the dialog past the call; its OK value outlives the dialog.
+	IPtr<UWindow> kept;
+	dialogController->onMessage = [&](FMessage* message) {
+		if(message->nameEquals("Window beginModal"))
+			kept = castTo<UWindow>(message->getObject("UWindow"));
+	};
+	IPtr<Binding::IntValue> okValue = owned(new Binding::IntValue(0, 1));
+	dialogController->values["ok"] = okValue;
+	EXPECT_TRUE(run("Ask", {press(kReturn)}));
+	ASSERT_NE(kept, nullptr);
+	EXPECT_EQ(okValue->getListener(), kept->asUnknown());
+	kept.reset();
+	EXPECT_EQ(okValue->getListener(), nullptr);
+	dialogController->onMessage = nullptr;
+	// An edit after the dialog died reaches nobody.
+	okValue->performEdit(0);
+	okValue->performEdit(1);
+	EXPECT_EQ(dialogController->count("modal apply"), 1);
+}
+
+TEST_F(ModalDialogTest, UnknownTemplatesAndClonesStartWithoutAnything)
+{
+	EXPECT_FALSE(UModalDialog::runTemplate("Missing", dialogController, 0, nullptr, &wizard));
+	EXPECT_TRUE(dialogController->log.empty());
+
+	auto* button = new UPlatformTextButton(Rect(0, 0, 40, 20), nullptr, u"Go");
+	IPtr<UModalDialog> dialog = owned(new UModalDialog(Rect(0, 0, 100, 100), 0, u"Original"));
+	dialog->addView(button);
+	dialog->setDefaultButton(button);
+	EXPECT_EQ(dialog->getStyle() & 0xF0, 0xF0u);
+	IPtr<CmObject> copy = owned(dialog->clone());
+	auto* copied = castTo<UModalDialog>(copy.get());
+	ASSERT_NE(copied, nullptr);
+	EXPECT_EQ(copied->getDefaultButton(), nullptr);
+	EXPECT_STREQ(copied->isA(), "UModalDialog");
+	EXPECT_TRUE(copied->isTypeOf("UWindow", true));
+}
+
+} // namespace Quillmark::WindowTesting
+
+namespace Quillmark::ViewTesting {
+
+using ModalDialogNullPlatformTest = ViewTest;
+
+TEST_F(ModalDialogNullPlatformTest, ADialogThatCannotShowIsNotConfirmed)
+{
+	UIWizard wizard;
+	ASSERT_TRUE(wizard.parseDescription("<skin><templates><template name='Tell' buttons='ok' size='0,0,50,50'/>"
+	                                    "</templates></skin>"));
+	IPtr<WindowTesting::RecordingController> controller = owned(new WindowTesting::RecordingController);
+	EXPECT_FALSE(UModalDialog::runTemplate("Tell", controller, 0, nullptr, &wizard));
+	EXPECT_EQ(controller->count("modal apply"), 0);
+	auto* content = new UView(Rect(0, 0, 20, 20), u"content");
+	EXPECT_FALSE(UStandardDialog::run(content, 0, false, nullptr, controller));
+	EXPECT_TRUE(desktop->getModalStack().empty());
+}
+
+} // namespace Quillmark::ViewTesting
