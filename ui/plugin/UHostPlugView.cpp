@@ -546,7 +546,7 @@ tresult UHostPlugView::findParameterAt(int32 x, int32 y, int32* tag)
 	for(auto it = collected.rbegin(); it != collected.rend(); ++it)
 		if(UControl* control = castTo<UControl>(it->get()))
 		{
-			*tag = control->getTag();
+			*tag = control->getValue()->getTag();
 			return ResultOk;
 		}
 	return ResultFalse;

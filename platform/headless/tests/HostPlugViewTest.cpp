@@ -2,6 +2,7 @@
 
 #include "gui/app/UBaseView.h"
 #include "gui/controls/UControl.h"
+#include "gui/values/Value.h"
 #include "gui/window/UChildWindow.h"
 #include "ui/plugin/UHostPlugView.h"
 #include "ui/plugin/UPlugView.h"
@@ -159,7 +160,9 @@ TEST_F(HostPlugViewTest, RenderScaleWhileDetachedIsAppliedAtAttachAndForgottenAt
 	EXPECT_FALSE(host->isRenderScalePending());
 
 	// At scale 2 the point (5, 5) is halved and rounded half away from zero to (3, 3).
-	auto* control = new UControl(Rect(3, 3, 4, 4), nullptr, nullptr, 7);
+	IPtr<Binding::Value> tagged = owned(new Binding::Value);
+	tagged->setTag(7);
+	auto* control = new UControl(Rect(3, 3, 4, 4), nullptr, tagged, 0);
 	view->addView(owned(static_cast<UView*>(control)));
 	int32 tag = 0;
 	EXPECT_EQ(host->findParameterAt(5, 5, &tag), ResultOk);
