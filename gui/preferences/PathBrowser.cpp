@@ -1,5 +1,7 @@
 #include "gui/preferences/PathBrowser.h"
 
+#include "ui/plugin/UHostPlugView.h"
+
 #include "base/CmString.h"
 #include "base/FMessage.h"
 #include "base/ToUtf8String.h"
@@ -290,9 +292,15 @@ PathSet UIPathBrowser::run(const Request& given)
 		configuration.startPathLength = uint32(startText.size());
 		configuration.startPathKindUnknown = startPath->isPlainFile();
 	}
-	// Hosting a view inside the platform's chooser needs the plug-view host, which is not
-	// there yet: the view only hears the messages.
-	configuration.accessoryView = nullptr;
+	// The accessory view goes to the chooser as a plug view that hosts it; the host takes its
+	// own reference, so the view stays the caller's after the run.
+	IPtr<IPlugView> hostedAccessory;
+	if(accessory)
+	{
+		accessory->addRef();
+		hostedAccessory = owned(UHostPlugView::create(accessory, false, false));
+	}
+	configuration.accessoryView = hostedAccessory.get();
 	configuration.parentWindow = parent ? parent->getPlatformWindow() : nullptr;
 	configuration.settings = settings.get();
 	configuration.callback = platformCallback.get();

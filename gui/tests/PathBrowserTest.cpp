@@ -279,6 +279,23 @@ TEST_F(PathBrowserRun, FileSelectorMessagesOnlyWithoutACallback)
 	EXPECT_EQ(view->heard, (std::vector<std::string>{"kCancelClicked"}));
 }
 
+TEST_F(PathBrowserRun, TheAccessoryViewReachesTheChooserHostedAndStaysTheCallers)
+{
+	IPtr<FileSelectorView> view = owned(new FileSelectorView);
+	Request request;
+	dialogs().answerPathBrowser(PathBrowserAnswer{false});
+	browser.run(request);
+	EXPECT_FALSE(dialogs().getPathBrowsers().back().hasAccessoryView);
+
+	request.accessoryView = view.get();
+	dialogs().answerPathBrowser(PathBrowserAnswer{false});
+	browser.run(request);
+	EXPECT_TRUE(dialogs().getPathBrowsers().back().hasAccessoryView);
+	// The host gave the view back: it sits in no window.
+	EXPECT_EQ(view->getParent(), nullptr);
+	EXPECT_EQ(view->getWindow(), nullptr);
+}
+
 TEST_F(PathBrowserRun, CancelAndFailureStoreNothingAndTheBusyFlag)
 {
 	Request request;

@@ -1,5 +1,8 @@
 #include "ui/plugin/UPlugView.h"
 
+#include "ui/plugin/UHostPlugView.h"
+#include "ui/plugin/UPluginController.h"
+
 #include "base/FMessage.h"
 #include "components/FComponentDescription.h"
 #include "core/AlertDialog.h"
@@ -248,6 +251,14 @@ UView* UPlugView::createForPlatformView(IPlugView* view, double scale)
 	if(!view)
 		return nullptr;
 	const bool resizable = view->allowsResize() == ResultOk;
+	// One of our own view trees is inserted as it is, unless it follows the render scale itself.
+	if(UHostPlugView* own = objectCast<UHostPlugView>(view); own && !answers<IPlugViewRenderScaleSupport>(view))
+	{
+		UView* tree = own->takeView();
+		if(tree && resizable)
+			tree->setInt("CanResize", 1);
+		return tree;
+	}
 	if(view->supportsPlatformType(kPlatformTypeNSView) != ResultOk)
 		return nullptr;
 	// A content scale of 0 or not finite is 1.
@@ -272,6 +283,18 @@ UView* UPlugView::createForPlatformView(IPlugView* view, double scale)
 	if(resizable)
 		host->setInt("CanResize", 1);
 	return host;
+}
+
+bool UPlugView::setFallbackController(IController* controller)
+{
+	UHostPlugView* own = objectCast<UHostPlugView>(plugView.get());
+	UBaseView* base = own ? castTo<UBaseView>(own->getView()) : nullptr;
+	IController* current = base ? base->getController() : nullptr;
+	UPluginController* pluginController = objectCast<UPluginController>(current);
+	if(!pluginController)
+		return false;
+	pluginController->setFallbackController(controller);
+	return true;
 }
 
 tresult UPlugView::queryInterface(const FUID& iid, void** object)

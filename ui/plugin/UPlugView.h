@@ -19,6 +19,7 @@
 namespace Quillmark {
 
 class FComponentDescription;
+class IController;
 class UPlugView;
 
 namespace Binding {
@@ -143,6 +144,10 @@ public:
 	double getRenderScale() const { return renderScale; }
 	// The wrapper's size, by content scale / render scale when the two differ.
 	Geometry::Size convertWrapperSize(double width, double height);
+
+	// When the embedded plug view is one of our own view trees whose root is controlled by a
+	// plug-in's controller: gives that controller the fallback and answers true.
+	bool setFallbackController(IController* controller);
 
 	// 5 without a wrapper.
 	tresult setRodaridScale(double scale);

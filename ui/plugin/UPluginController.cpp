@@ -9,6 +9,7 @@
 #include "ui/plugin/FViewNodeWrapper.h"
 #include "ui/plugin/IPlugControllerFaces.h"
 #include "ui/plugin/PluginBoundary.h"
+#include "ui/plugin/UHostPlugView.h"
 #include "ui/plugin/UPlugView.h"
 #include "ui/plugin/UPlugViewObsolete.h"
 #include "ui/plugin/UPluginValue.h"
@@ -247,7 +248,12 @@ UView* UPluginController::createPluginView(FViewNode* node)
 	if(older)
 		return new UPlugViewObsolete(rect, title, older.detach());
 	if(plugView)
+	{
+		// One of our own view trees is answered as it is.
+		if(UHostPlugView* own = objectCast<UHostPlugView>(plugView.get()))
+			return own->takeView();
 		return new UPlugView(rect, title, plugView);
+	}
 	return nullptr;
 }
 
