@@ -195,31 +195,67 @@ void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultC
 	moveEnded.notify_all();
 }
 
-void RodaridInstallerHelperObject::getMoveResult(int64_t moveId, const Int32Reply& reply)
+int32_t RodaridInstallerHelperObject::waitForMoveResult(int64_t moveId, std::chrono::steady_clock::time_point deadline)
 {
 	int32_t answer = HelperProtocol::kMoveFailed;
-	{
-		std::unique_lock<std::mutex> guard(mutex);
-		auto find = [&] {
-			auto entry = moveResults.begin();
-			while(entry != moveResults.end() && entry->first != moveId)
-				++entry;
-			return entry;
-		};
-		// Entries come and go while the mutex is let go: each look finds the entry anew.
-		moveEnded.wait_for(guard, kMoveResultWait, [&] {
-			auto entry = find();
-			return entry == moveResults.end() || entry->second > 0;
-		});
+	std::unique_lock<std::mutex> guard(mutex);
+	auto find = [&] {
+		auto entry = moveResults.begin();
+		while(entry != moveResults.end() && entry->first != moveId)
+			++entry;
+		return entry;
+	};
+	// Entries come and go while the mutex is let go: each look finds the entry anew.
+	moveEnded.wait_until(guard, deadline, [&] {
 		auto entry = find();
-		if(entry != moveResults.end())
+		return entry == moveResults.end() || entry->second > 0;
+	});
+	auto entry = find();
+	if(entry != moveResults.end())
+	{
+		answer = entry->second;
+		if(answer > 0)
+			moveResults.erase(entry);
+	}
+	return answer;
+}
+
+void RodaridInstallerHelperObject::getMoveResult(int64_t moveId, const Int32Reply& reply)
+{
+	reply(waitForMoveResult(moveId, std::chrono::steady_clock::now() + kMoveResultWait));
+}
+
+void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperBatchItem>& items,
+                                                      std::vector<HelperBatchResult>& results)
+{
+	results.assign(items.size(), HelperBatchResult());
+	for(size_t i = 0; i < items.size(); i++)
+	{
+		const HelperBatchItem& item = items[i];
+		HelperBatchResult& result = results[i];
+		result.method = item.method;
+		switch(item.method)
 		{
-			answer = entry->second;
-			if(answer > 0)
-				moveResults.erase(entry);
+		case HelperMethod::createLink:
+			createLink(item.path.c_str(), item.secondPath.c_str(), [&](bool ok) { result.success = ok; });
+			break;
+		case HelperMethod::deleteRodaridFile:
+			deleteRodaridFile(item.path.c_str(), [&](bool ok) { result.success = ok; });
+			break;
+		case HelperMethod::moveRodaridFile:
+			moveRodaridFile(item.path.c_str(), item.secondPath.c_str(), [&](int64_t id) { result.moveId = id; }, item.doCopy);
+			result.value = HelperProtocol::kMoveFailed;
+			break;
+		default:
+			// The decoder lets no other method into a batch.
+			break;
 		}
 	}
-	reply(answer);
+	// One bound for all the batch's moves: the thread is held no longer than they take plus it.
+	auto deadline = std::chrono::steady_clock::now() + kMoveResultWait;
+	for(HelperBatchResult& result : results)
+		if(result.method == HelperMethod::moveRodaridFile && result.moveId != HelperProtocol::kNoMoveId)
+			result.value = waitForMoveResult(result.moveId, deadline);
 }
 
 void RodaridInstallerHelperObject::moveRodaridFileWithResult(const char* source, const char* destination,
@@ -307,6 +343,10 @@ void RodaridInstallerHelperObject::perform(const HelperRequest& request, const s
 		break;
 	case HelperMethod::writeInstallTimesFile:
 		writeInstallTimesFile(request.text.c_str(), sendBool);
+		break;
+	case HelperMethod::performRodaridBatch:
+		performRodaridBatch(request.items, reply.results);
+		send(reply);
 		break;
 	case HelperMethod::doQuit:
 		doQuit(sendInt);

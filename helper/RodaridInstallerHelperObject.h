@@ -48,6 +48,12 @@ public:
 	// result after the same bounded wait. A move still running then answers pending, and its
 	// id is polled as any other; a refused one answers kNoMoveId and failed.
 	void moveRodaridFileWithResult(const char* source, const char* destination, const MoveResultReply& reply, bool doCopy);
+	// Carries out the items in order, each exactly as its own method would (the same checks,
+	// a move queued as moveRodaridFile queues it), then waits for the batch's moves to end with
+	// one bound of kMoveResultWait for them all, and answers every item: a move with its id and
+	// the result getMoveResult would have answered (a result of done or failed is collected, a
+	// pending one stays to be polled).
+	void performRodaridBatch(const std::vector<HelperBatchItem>& items, std::vector<HelperBatchResult>& results);
 	void getVersion(const VersionReply& reply);
 	void writeInstallTimesFile(const char* text, const BoolReply& reply);
 	// Replies the process id, then ends the process with status 0; running moves are abandoned.
@@ -77,6 +83,8 @@ public:
 
 private:
 	static void setMovedItemMode(const std::string& destination);
+	// The result of the move once it ended or the deadline passed: done and failed are collected.
+	int32_t waitForMoveResult(int64_t moveId, std::chrono::steady_clock::time_point deadline);
 	static void moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId, bool doCopy);
 
 	std::vector<std::pair<int64_t, int32_t>> moveResults;

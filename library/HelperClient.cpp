@@ -1,6 +1,7 @@
 #include "library/HelperClient.h"
 
 #include "files/FNPath.h"
+#include "helper/protocol/HelperMessage.h"
 #include "helper/protocol/HelperProtocol.h"
 #include "library/HelperConnection.h"
 #include "library/HelperSession.h"
@@ -104,6 +105,36 @@ bool helperDeleteFile(const FNPath& file, bool tryTrash)
 	return askWithPath(HelperMethod::deleteRodaridFile, path);
 }
 
+namespace {
+
+// Asks for the move's end over the session until it comes.
+bool pollHelperMove(HelperSession& session, int64 moveId)
+{
+	HelperRequest poll;
+	poll.method = HelperMethod::getMoveResult;
+	poll.moveId = moveId;
+	for(;;)
+	{
+		HelperReply result;
+		auto asked = std::chrono::steady_clock::now();
+		// A helper that stopped answering ends the move: waiting on would hold the caller for
+		// ever, one deadline after another.
+		if(session.call(poll, result) != HelperConnection::Status::kAnswered)
+			return false;
+		if(result.value == HelperProtocol::kMoveDone)
+			return true;
+		if(result.value == HelperProtocol::kMoveFailed)
+			return false;
+		// The helper holds each poll until the move ends, or a quarter second: the next poll
+		// follows at once. Only a helper that answers "pending" without waiting (an older one)
+		// is given a pause, so that the loop does not spin.
+		if(result.value == HelperProtocol::kMovePending && std::chrono::steady_clock::now() - asked < kOldHelperPollAnswer)
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+}
+
+} // namespace
+
 bool helperMoveFile(const FPath& source, const FPath& destination, bool copy)
 {
 	HelperRequest request;
@@ -137,27 +168,55 @@ bool helperMoveFile(const FPath& source, const FPath& destination, bool copy)
 	}
 	else if(session.call(request, reply) != HelperConnection::Status::kAnswered)
 		return false;
-	HelperRequest poll;
-	poll.method = HelperMethod::getMoveResult;
-	poll.moveId = reply.moveId;
-	for(;;)
-	{
-		HelperReply result;
-		auto asked = std::chrono::steady_clock::now();
-		// A helper that stopped answering ends the move: waiting on would hold the caller for
-		// ever, one deadline after another.
-		if(session.call(poll, result) != HelperConnection::Status::kAnswered)
-			return false;
-		if(result.value == HelperProtocol::kMoveDone)
-			return true;
-		if(result.value == HelperProtocol::kMoveFailed)
-			return false;
-		// The helper holds each poll until the move ends, or a quarter second: the next poll
-		// follows at once. Only a helper that answers "pending" without waiting (an older one)
-		// is given a pause, so that the loop does not spin.
-		if(result.value == HelperProtocol::kMovePending && std::chrono::steady_clock::now() - asked < kOldHelperPollAnswer)
-			std::this_thread::sleep_for(std::chrono::milliseconds(10));
-	}
+	return pollHelperMove(session, reply.moveId);
+}
+
+bool helperWaitForMove(int64 moveId)
+{
+	std::optional<HelperSession> ownSession;
+	if(!HelperSession::current())
+		ownSession.emplace();
+	return pollHelperMove(*HelperSession::current(), moveId);
+}
+
+std::optional<bool> helperSpeaksBatches()
+{
+	std::optional<HelperSession> ownSession;
+	if(!HelperSession::current())
+		ownSession.emplace();
+	return HelperSession::current()->helperSpeaks(HelperProtocol::kBatchMinor);
+}
+
+HelperBatchOutcome helperBatch(const std::vector<HelperBatchItem>& items, std::vector<HelperBatchResult>& results)
+{
+	results.clear();
+	HelperRequest request;
+	request.method = HelperMethod::performRodaridBatch;
+	request.items = items;
+	for(const HelperBatchItem& item : items)
+		if(item.path.empty() || item.path.size() > kMaxNativePathLength || item.secondPath.size() > kMaxNativePathLength ||
+		   (item.method != HelperMethod::deleteRodaridFile && item.secondPath.empty()))
+			return HelperBatchOutcome::kNotSent;
+	if(!HelperConnection::isSendable(request))
+		return HelperBatchOutcome::kNotSent;
+	std::optional<HelperSession> ownSession;
+	if(!HelperSession::current())
+		ownSession.emplace();
+	HelperSession& session = *HelperSession::current();
+	std::optional<bool> speaks = session.helperSpeaks(HelperProtocol::kBatchMinor);
+	if(!speaks || !*speaks)
+		return HelperBatchOutcome::kNotSent;
+	HelperReply reply;
+	HelperConnection::Status status = session.call(request, reply);
+	if(status == HelperConnection::Status::kCannotCreate)
+		return HelperBatchOutcome::kNotSent;
+	if(status != HelperConnection::Status::kAnswered || reply.results.size() != items.size())
+		return HelperBatchOutcome::kNoAnswer;
+	for(size_t i = 0; i < items.size(); i++)
+		if(reply.results[i].method != items[i].method)
+			return HelperBatchOutcome::kNoAnswer;
+	results = std::move(reply.results);
+	return HelperBatchOutcome::kAnswered;
 }
 
 bool helperWriteInstallTimes(const char* text)

@@ -11,9 +11,12 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Quillmark {
 
+struct HelperBatchItem;
+struct HelperBatchResult;
 class FPath;
 class FNPath;
 
@@ -36,6 +39,24 @@ bool helperDeleteFile(const FNPath& file, bool tryTrash);
 // caller learns of the end at once. A poll that gets no reply (the deadline passed, or the
 // helper went away) ends the move with false.
 bool helperMoveFile(const FPath& source, const FPath& destination, bool copy);
+// Carries out the items in one exchange when the helper speaks batches (1.14 or later), over the
+// calling thread's session, and fills one result per item. Nothing is sent when the helper is
+// older or does not answer its version, or when the items cannot go in one frame (none, more
+// than HelperProtocol::kMaxBatchItems, a path too long). A batch is never sent twice: when no
+// answer came, nothing says which items were carried out, and the caller looks. A move still
+// pending in its result is polled with helperWaitForMove.
+enum class HelperBatchOutcome
+{
+	kAnswered,
+	kNotSent,  // nothing was sent: nothing happened
+	kNoAnswer, // sent, no answer: any item may have been carried out
+};
+HelperBatchOutcome helperBatch(const std::vector<HelperBatchItem>& items, std::vector<HelperBatchResult>& results);
+// Asks for the end of a queued move until it comes; false when it failed or no answer came.
+bool helperWaitForMove(int64 moveId);
+// Whether the helper of the calling thread's session speaks batches; nothing when it does not
+// answer.
+std::optional<bool> helperSpeaksBatches();
 // The whole new content of the install-times file. A text with a NUL, or one that does not fit a
 // frame, is refused before anything is sent.
 bool helperWriteInstallTimes(const char* text);

@@ -38,6 +38,8 @@ bool HelperSession::isSafeToRepeat(HelperMethod method)
 			return true;
 		case HelperMethod::moveRodaridFile:
 		case HelperMethod::moveRodaridFileWithResult:
+		// It holds moves and deletions.
+		case HelperMethod::performRodaridBatch:
 		case HelperMethod::deleteRodaridFile:
 		case HelperMethod::doQuit:
 			return false;

@@ -9,6 +9,8 @@
 #include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
 #include "library/HelperSession.h"
+#include "platform/host/HostFiles.h"
+#include "helper/protocol/HelperMessage.h"
 #include "library/LockedChange.h"
 #include "library/PrivilegedHelper.h"
 #include "library/RegistrationLayout.h"
@@ -20,6 +22,7 @@
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <utility>
 
 namespace Quillmark::WQD {
 
@@ -104,6 +107,10 @@ std::string destinationRefusesMore(const FNPath& destinationPath, const WQDKPXSo
 		return "The destination is full.";
 	return std::string();
 }
+
+// A batch's second exchange holds up to two items per container (an earlier link removed, the
+// new one made): half the items a batch may carry.
+constexpr size_t kMaxBatchedContainers = HelperProtocol::kMaxBatchItems / 2;
 
 } // namespace
 
@@ -223,6 +230,34 @@ void LibraryMover::work()
 	// Every helper call of this move goes over one connection.
 	HelperSession session;
 	bool holdsSemaphore = false;
+	// A failed container whose destination can take nothing more fails every container left:
+	// they stay where they are, registered there, and the move ends.
+	auto stopsTheMove = [this](const FNPath& target, const WQDKPXSound& container) {
+		std::string reason = destinationRefusesMore(target, container);
+		if(reason.empty())
+			return false;
+		// A failed file move has no reason of its own yet ("... failed!\n").
+		std::string text = getErrorText();
+		if(!text.empty() && text.back() == '\n')
+			setErrorText(text + reason);
+		log("LibraryMover stopped: " + reason + " The containers left stay where they are.", 0);
+		return true;
+	};
+	// Renames within one file system are gathered and done in batches, when the helper takes
+	// them; anything else goes one container at a time, in order.
+	std::optional<bool> batches;
+	std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>> batch;
+	size_t batchItems = 0;
+	auto flush = [&] {
+		if(batch.empty())
+			return false;
+		std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>> failed;
+		moveKPXSoundsWithinOneVolume(*this, batch, failed);
+		batch.clear();
+		batchItems = 0;
+		return !failed.empty() && stopsTheMove(*failed.front().second, *failed.front().first);
+	};
+	bool stopped = false;
 	for(WQDKPXSound* container : workList)
 	{
 		bool listed = newLocations.count(container) != 0;
@@ -238,21 +273,33 @@ void LibraryMover::work()
 			moveSemaphore()->wait(-1);
 			holdsSemaphore = true;
 		}
+		if(!copy && isBatchableMove(*container, *target))
+		{
+			if(!batches)
+				batches = helperSpeaksBatches().value_or(false);
+			if(*batches)
+			{
+				// Its links and its rename go in the first exchange, its new links in the second.
+				size_t items = container->getLinkLocations().size() + 1;
+				if(batchItems + items > HelperProtocol::kMaxBatchItems || batch.size() >= kMaxBatchedContainers)
+				{
+					if((stopped = flush()))
+						break;
+				}
+				batch.emplace_back(container, target);
+				batchItems += items;
+				continue;
+			}
+		}
+		if((stopped = flush()))
+			break;
 		if(moveKPXSound(*this, *container, *target, copy))
 			continue;
-		// A full or read-only destination fails every container left: they stay where they are,
-		// registered there, and the move ends now.
-		std::string reason = destinationRefusesMore(*target, *container);
-		if(!reason.empty())
-		{
-			// A failed file move has no reason of its own yet ("... failed!\n").
-			std::string text = getErrorText();
-			if(!text.empty() && text.back() == '\n')
-				setErrorText(text + reason);
-			log("LibraryMover stopped: " + reason + " The containers left stay where they are.", 0);
+		if((stopped = stopsTheMove(*target, *container)))
 			break;
-		}
 	}
+	if(!stopped)
+		flush();
 	if(holdsSemaphore)
 		moveSemaphore()->signal(1);
 	finished = true;
@@ -395,6 +442,218 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	registerAt(container, destinationText);
 	log("moveKPXSound OK:" + destination.getFilePath(), 0);
 	return true;
+}
+
+// Batched moves within one file system -----------------------------------------------------------
+
+bool isBatchableMove(const WQDKPXSound& container, const FNPath& destinationPath)
+{
+	std::string sourceText = container.getFileLocation().getFilePath();
+	std::string destinationText = destinationPath.getText8();
+	if(sourceText.empty() || destinationText.empty() || somethingAt(destinationText) ||
+	   locationTextsEqualIgnoringCase(container.getFileLocation().toString(), Core::URI::fromPath(destinationText).toString()))
+		return false;
+	std::string folderText(Core::parentPath(destinationText));
+	struct stat source;
+	struct stat folder;
+	return ::lstat(sourceText.c_str(), &source) == 0 && createDir(Core::URI::fromPath(folderText)) &&
+	       ::stat(folderText.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) && source.st_dev == folder.st_dev;
+}
+
+namespace {
+
+struct BatchedMove
+{
+	WQDKPXSound* container = nullptr;
+	IPtr<FNPath> target;
+	std::string sourceText;
+	std::string destinationText;
+	std::vector<Core::URI> oldLinks;
+	// The batch's items of this container: its old links' removals, then its move.
+	size_t firstItem = 0;
+	// Nothing was at the destination just before the move went out.
+	bool destinationWasFree = false;
+	bool moved = false;
+};
+
+// Registers each container at the path given with it, their links made in one exchange; the
+// links of a batch that got no answer are made one by one (making a link twice does no harm).
+void registerBatchAt(const std::vector<std::pair<WQDKPXSound*, std::string>>& registrations)
+{
+	struct Registration
+	{
+		KPXSoundLinkPlan plan;
+		size_t linkItem = 0;
+	};
+	std::vector<Registration> plans(registrations.size());
+	std::vector<HelperBatchItem> items;
+	for(size_t i = 0; i < registrations.size(); i++)
+	{
+		WQDKPXSound& container = *registrations[i].first;
+		IPtr<FNPath> file = owned(new FNPath(registrations[i].second, FPath::kFile));
+		bool hasWord = !container.isLegacy() || !container.getLocationWord().empty();
+		RodaridInfo info(file, container.getArchiveInfo(), false, container.getLocationWord(), hasWord, nullptr, false,
+		                 container.getDenyRemove(), std::string());
+		plans[i].plan = planKPXSoundLink(info, nullptr);
+		if(plans[i].plan.kind != KPXSoundLinkPlan::kMakeLink)
+			continue;
+		HelperBatchItem item;
+		if(plans[i].plan.replaceEarlierLink)
+		{
+			item.method = HelperMethod::deleteRodaridFile;
+			item.path = plans[i].plan.linkText;
+			items.push_back(item);
+		}
+		item.method = HelperMethod::createLink;
+		item.path = nativePathText(*file);
+		item.secondPath = plans[i].plan.linkText;
+		plans[i].linkItem = items.size();
+		items.push_back(item);
+	}
+	std::vector<HelperBatchResult> results;
+	bool answered = items.empty() || helperBatch(items, results) == HelperBatchOutcome::kAnswered;
+	for(size_t i = 0; i < registrations.size(); i++)
+	{
+		WQDKPXSound& container = *registrations[i].first;
+		if(!answered)
+		{
+			registerAt(container, registrations[i].second);
+			continue;
+		}
+		const KPXSoundLinkPlan& plan = plans[i].plan;
+		bool made = plan.kind == KPXSoundLinkPlan::kMakeLink && results[plans[i].linkItem].success;
+		std::vector<std::string> failedLinks;
+		Core::URI link;
+		bool linked = finishKPXSoundLink(plan, made, failedLinks, link);
+		changeUnderLibraryLock(container, [&] { container.addLink(linked ? link : Core::URI(), true); });
+	}
+}
+
+} // namespace
+
+void moveKPXSoundsWithinOneVolume(LibraryMover& mover, const std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& moves,
+                                  std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& failed)
+{
+	std::vector<BatchedMove> batch;
+	std::vector<HelperBatchItem> items;
+	for(const auto& [container, target] : moves)
+	{
+		BatchedMove entry;
+		entry.container = container;
+		entry.target = target;
+		entry.sourceText = container->getFileLocation().getFilePath();
+		entry.destinationText = target->getText8();
+		entry.oldLinks = container->getLinkLocations();
+		entry.firstItem = items.size();
+		log("moveKPXSound:" + entry.sourceText, 0);
+		HelperBatchItem item;
+		item.method = HelperMethod::deleteRodaridFile;
+		for(auto link = entry.oldLinks.rbegin(); link != entry.oldLinks.rend(); ++link)
+		{
+			// Only a link goes: a recorded place that holds something else now is left alone.
+			item.path = link->getFilePath();
+			items.push_back(item);
+		}
+		if(beforeHelperMoveHook())
+			beforeHelperMoveHook()(entry.sourceText, entry.destinationText);
+		entry.destinationWasFree = !somethingAt(entry.destinationText);
+		item.method = HelperMethod::moveRodaridFile;
+		item.path = entry.sourceText;
+		item.secondPath = entry.destinationText;
+		item.doCopy = false;
+		items.push_back(item);
+		batch.push_back(std::move(entry));
+	}
+	// Links whose place holds something other than a link now are not asked for.
+	std::vector<bool> skipped(items.size(), false);
+	for(const BatchedMove& entry : batch)
+		for(size_t i = 0; i < entry.oldLinks.size(); i++)
+			skipped[entry.firstItem + i] = Host::itemKind(items[entry.firstItem + i].path.c_str(), false) != Host::ItemKind::kLink;
+	std::vector<HelperBatchItem> sent;
+	std::vector<size_t> sentIndex(items.size(), SIZE_MAX);
+	for(size_t i = 0; i < items.size(); i++)
+		if(!skipped[i])
+		{
+			sentIndex[i] = sent.size();
+			sent.push_back(items[i]);
+		}
+
+	std::vector<HelperBatchResult> results;
+	HelperBatchOutcome outcome = helperBatch(sent, results);
+	if(outcome == HelperBatchOutcome::kNotSent)
+	{
+		// Nothing happened yet (the helper was replaced by an older one): one at a time.
+		for(const BatchedMove& entry : batch)
+			if(!moveKPXSound(mover, *entry.container, *entry.target, false))
+				failed.emplace_back(entry.container, entry.target);
+		return;
+	}
+	bool answered = outcome == HelperBatchOutcome::kAnswered;
+
+	std::vector<std::pair<WQDKPXSound*, std::string>> registrations;
+	for(BatchedMove& entry : batch)
+	{
+		WQDKPXSound& container = *entry.container;
+		for(size_t i = 0; i < entry.oldLinks.size(); i++)
+		{
+			size_t at = sentIndex[entry.firstItem + entry.oldLinks.size() - 1 - i];
+			const Core::URI& link = entry.oldLinks[i];
+			bool ok = at == SIZE_MAX ? Host::itemKind(link.getFilePath().c_str(), false) == Host::ItemKind::kNone
+			                         : answered && results[at].success;
+			logFileResult("  removeKPXSoundLink ", link, ok);
+		}
+		changeUnderLibraryLock(container, [&] { container.addLink(Core::URI(), true); });
+
+		size_t moveAt = sentIndex[entry.firstItem + entry.oldLinks.size()];
+		if(answered)
+		{
+			const HelperBatchResult& result = results[moveAt];
+			entry.moved = result.value == HelperProtocol::kMoveDone ||
+			              (result.value == HelperProtocol::kMovePending && helperWaitForMove(result.moveId));
+		}
+		std::string moveText = "move '" + entry.sourceText + "' -> '" + entry.destinationText + "'";
+		// As for a single move: a copy left by a move cut short goes again, and a move whose
+		// answer was lost happened when the file is there and not here.
+		if(!entry.moved && entry.destinationWasFree && somethingAt(entry.sourceText) && somethingAt(entry.destinationText))
+		{
+			bool removed = helperDeleteFile(*entry.target, false);
+			log(std::string(removed ? "movefile cut short; removed the copy at the destination:"
+			                        : "movefile cut short; the copy at the destination could not be removed:") +
+			        moveText,
+			    0);
+		}
+		if(!entry.moved && !somethingAt(entry.sourceText) && somethingAt(entry.destinationText))
+		{
+			log("movefile reply lost; the file was moved:" + moveText, 0);
+			entry.moved = true;
+		}
+		else
+			log(std::string("movefile ") + (entry.moved ? "ok:" : "FAILED:") + moveText, 0);
+		if(!entry.moved)
+		{
+			registrations.emplace_back(&container, entry.sourceText);
+			continue;
+		}
+		Core::URI destination = Core::URI::fromPath(entry.destinationText);
+		changeUnderLibraryLock(container, [&] { container.setFileLocation(destination); });
+		if(WQDLibrary* library = container.getLibrary())
+			library->rekeyKPXSound(&container);
+		registrations.emplace_back(&container, entry.destinationText);
+	}
+	registerBatchAt(registrations);
+	for(const BatchedMove& entry : batch)
+	{
+		if(entry.moved)
+		{
+			log("moveKPXSound OK:" + entry.destinationText, 0);
+			continue;
+		}
+		std::string text = "Move '" + entry.sourceText + "' to '" + std::string(Core::parentPath(entry.destinationText)) +
+		                   "' failed!\n";
+		mover.setErrorText(text);
+		log("moveKPXSound FAILED:" + text, 0);
+		failed.emplace_back(entry.container, entry.target);
+	}
 }
 
 } // namespace Quillmark::WQD

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -94,6 +95,18 @@ private:
 // name there, and registers it at its new place; false (with the mover's error text) on failure,
 // when the container stays where it was, registered there.
 bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& destinationPath, bool copy);
+
+// Moves many containers within one file system in two exchanges with the helper: their links go
+// and their files are renamed in one, their new links are made in the next. Each container ends
+// as moveKPXSound would leave it; one that is not a plain rename (its destination is taken, it
+// lies there already, another file system) is moved by moveKPXSound. The containers that failed
+// are put in failed, in order.
+void moveKPXSoundsWithinOneVolume(LibraryMover& mover, const std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& moves,
+                                  std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& failed);
+// Whether moving the container's file to the path is a rename on one file system that the
+// batched move may do: the destination's folder exists (or is made now), nothing is at the
+// destination, and both lie on one device.
+bool isBatchableMove(const WQDKPXSound& container, const FNPath& destinationPath);
 
 // Whether two location texts name the same place for the moves' "already in place" and
 // overwrite checks, which ignore ASCII case on every file system.

@@ -13,7 +13,7 @@
 namespace Quillmark::WQD {
 
 constexpr int32 kRequiredHelperMajor = 1;
-constexpr int32 kRequiredHelperMinor = 13;
+constexpr int32 kRequiredHelperMinor = 14;
 
 // Whether a helper process runs: with -1 any process of the installed helper program, else
 // that process id when it is one. Processes that have ended (zombies) do not count.

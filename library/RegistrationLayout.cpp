@@ -156,45 +156,70 @@ IPtr<FNPath> getRegistrationFolderForKPXSound(const WQDKPXSound& container, std:
 	                             isUpdateContainer(container.getArchiveInfo()));
 }
 
-bool createKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders,
-                        std::vector<std::string>& failedLinks, Core::URI& linkLocation)
+KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders)
 {
-	std::string target = "!!unresolved!!";
-	std::string containerText = info.path ? info.path->getText8() : std::string();
+	KPXSoundLinkPlan plan;
+	plan.containerText = info.path ? info.path->getText8() : std::string();
+	if(info.path)
+	{
+		String name;
+		info.path->getNameWithoutExtension(name, false);
+		plan.shortName = toUtf8String(name);
+	}
 	std::string manufacturer = toUtf8String(info.archiveInfo.get(QuMedia::ArchiveInfo::kManufacturer));
 	IPtr<FNPath> folder = getRegistrationFolder(info.hasLocationWord ? &info.locationWord : nullptr, manufacturer,
 	                                            failedFolders, true, isUpdateContainer(info.archiveInfo));
-	if(folder && info.path)
+	if(!folder || !info.path)
+		return plan;
+	FNPath ownFolder(*info.path);
+	ownFolder.ascend();
+	if(folder->isEqual(&ownFolder) || isUserFactoryRodaridLocation(*info.path) || isFactoryRodaridLocation(*info.path))
 	{
-		FNPath ownFolder(*info.path);
-		ownFolder.ascend();
-		if(folder->isEqual(&ownFolder))
-			return true;
-		if(isUserFactoryRodaridLocation(*info.path) || isFactoryRodaridLocation(*info.path))
-			return true;
-
-		std::string linkText = folder->getText8() + "/" + toUtf8String(info.path->getName());
-		linkLocation = Core::URI::fromPath(linkText);
-		target = linkText;
-		// Only an earlier link gives way: a file or folder of that name is somebody's data.
-		Host::ItemKind present = Host::itemKind(linkText.c_str(), false);
-		if(present == Host::ItemKind::kLink)
-			removeFile(linkLocation);
-		// A link the helper made before its answer was cut off is the registration asked for.
-		if((present == Host::ItemKind::kLink || present == Host::ItemKind::kNone) &&
-		   (helperCreateLink(*info.path, FNPath(linkText, FPath::kFile)) || isLinkToContainer(linkText, containerText)))
-		{
-			log("  create link ok : " + linkText + " -> " + containerText, 0);
-			return true;
-		}
+		plan.kind = KPXSoundLinkPlan::kNoLinkNeeded;
+		return plan;
 	}
-	String name;
-	if(info.path)
-		info.path->getNameWithoutExtension(name, false);
-	std::string shortName = toUtf8String(name);
-	failedLinks.push_back(shortName);
-	log("  create link FAILED : '" + target + "' -> " + shortName, 0);
+	plan.linkText = folder->getText8() + "/" + toUtf8String(info.path->getName());
+	plan.target = plan.linkText;
+	// Only an earlier link gives way: a file or folder of that name is somebody's data.
+	Host::ItemKind present = Host::itemKind(plan.linkText.c_str(), false);
+	if(present == Host::ItemKind::kLink || present == Host::ItemKind::kNone)
+	{
+		plan.kind = KPXSoundLinkPlan::kMakeLink;
+		plan.replaceEarlierLink = present == Host::ItemKind::kLink;
+	}
+	return plan;
+}
+
+bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std::string>& failedLinks,
+                        Core::URI& linkLocation)
+{
+	if(plan.kind == KPXSoundLinkPlan::kNoLinkNeeded)
+		return true;
+	if(!plan.linkText.empty())
+		linkLocation = Core::URI::fromPath(plan.linkText);
+	// A link the helper made before its answer was cut off is the registration asked for.
+	if(plan.kind == KPXSoundLinkPlan::kMakeLink && (made || isLinkToContainer(plan.linkText, plan.containerText)))
+	{
+		log("  create link ok : " + plan.linkText + " -> " + plan.containerText, 0);
+		return true;
+	}
+	failedLinks.push_back(plan.shortName);
+	log("  create link FAILED : '" + plan.target + "' -> " + plan.shortName, 0);
 	return false;
+}
+
+bool createKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders,
+                        std::vector<std::string>& failedLinks, Core::URI& linkLocation)
+{
+	KPXSoundLinkPlan plan = planKPXSoundLink(info, failedFolders);
+	bool made = false;
+	if(plan.kind == KPXSoundLinkPlan::kMakeLink)
+	{
+		if(plan.replaceEarlierLink)
+			removeFile(Core::URI::fromPath(plan.linkText));
+		made = helperCreateLink(*info.path, FNPath(plan.linkText, FPath::kFile));
+	}
+	return finishKPXSoundLink(plan, made, failedLinks, linkLocation);
 }
 
 void removeKPXSoundLink(WQDKPXSound& container, bool removeEmptyFolders)

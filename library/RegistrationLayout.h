@@ -44,6 +44,28 @@ IPtr<FNPath> getRegistrationFolderForKPXSound(const WQDKPXSound& container, std:
 // written to linkLocation when a link was attempted.
 bool createKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders,
                         std::vector<std::string>& failedLinks, Core::URI& linkLocation);
+// createKPXSoundLink in two steps, so that the links of many containers can be made in one
+// exchange with the helper: the plan says whether a link is needed, where, and whether an
+// earlier link there must go first; finishing it with whether the helper made the link gives
+// createKPXSoundLink's answer.
+struct KPXSoundLinkPlan
+{
+	enum Kind
+	{
+		kNoLinkNeeded, // registered where it lies
+		kFailed,       // no registration folder, or somebody's data at the link's place
+		kMakeLink,
+	};
+	Kind kind = kFailed;
+	bool replaceEarlierLink = false;
+	std::string linkText;
+	std::string containerText;
+	std::string target = "!!unresolved!!";
+	std::string shortName;
+};
+KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders);
+bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std::string>& failedLinks,
+                        Core::URI& linkLocation);
 // Removes every recorded registration link of the container (only while it is a symbolic link)
 // and empties its list.
 void removeKPXSoundLink(WQDKPXSound& container, bool removeEmptyFolders);

@@ -1,6 +1,7 @@
 #include "gui/app/UAppServices.h"
 
 #include "core/ComponentRegistry.h"
+#include "files/FNFileSystem.h"
 #include "gui/ProgressHook.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
@@ -22,6 +23,14 @@ double gScaleFactor = 1.0;
 void yieldThroughController()
 {
 	UController::instance().yieldToEvents();
+}
+
+// The file system calls it during long operations, also on worker threads: only the main
+// thread may run the event step.
+void flushThroughController()
+{
+	if(UController::instance().isMainThread())
+		UController::instance().flushEvents();
 }
 
 int64 steadyMilliseconds()
@@ -125,12 +134,15 @@ namespace UAppServices {
 void installProcessHooks()
 {
 	setProgressIdleCallback(&UAppServicesDetail::yieldThroughController);
+	FNFileSystem::setIdleCallback(&UAppServicesDetail::flushThroughController);
 }
 
 void removeProcessHooks()
 {
 	if(getProgressIdleCallback() == &UAppServicesDetail::yieldThroughController)
 		setProgressIdleCallback(nullptr);
+	if(FNFileSystem::getIdleCallback() == &UAppServicesDetail::flushThroughController)
+		FNFileSystem::setIdleCallback(nullptr);
 }
 
 QueueWorker& queueWorker()

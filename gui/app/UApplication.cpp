@@ -4,6 +4,7 @@
 #include "base/UpdateHandler.h"
 #include "components/FComponentRegistry.h"
 #include "components/FModule.h"
+#include "core/AlertDialog.h"
 #include "core/ApplicationIdentity.h"
 #include "core/ComponentContext.h"
 #include "core/ICommandLine.h"
@@ -11,6 +12,7 @@
 #include "core/System.h"
 #include "components/Translator.h"
 #include "files/ResourceManager.h"
+#include "graphics/UFont.h"
 #include "files/fs/LegacyFilesystemHandler.h"
 #include "gui/UpdateTimer.h"
 #include "gui/app/UAppServices.h"
@@ -20,6 +22,7 @@
 #include "gui/menus/UMenuCommandMenus.h"
 #include "gui/preferences/PathBrowser.h"
 #include "gui/view/ULayoutGateway.h"
+#include "gui/view/UScheme.h"
 #include "gui/view/UUIGateway.h"
 #include "gui/window/UWindow.h"
 #include "ui/context/Context.h"
@@ -242,7 +245,9 @@ bool UApplication::prerun()
 		return false;
 	}
 	SplashUpdaterScope splash(*this, splashUpdater);
-	createScheme();
+	UFont::loadApplicationFonts();
+	if(createScheme())
+		resetSchemes();
 	if(Translator* translator = Translator::createInstance())
 		translator->loadLanguage(!gTranslationEnabled);
 	const uint32 t0 = Time::getProcessClock()->processMilliseconds();
@@ -273,6 +278,38 @@ bool UApplication::prerun()
 		return false;
 	postInit();
 	return true;
+}
+
+void UApplication::resetSchemes()
+{
+	UScheme* current = UScheme::getCurrent(nullptr);
+	UScheme* fallback = UScheme::getDefault();
+	for(UScheme* scheme : {current, fallback == current ? nullptr : fallback})
+	{
+		if(!scheme)
+			continue;
+		scheme->resetColors();
+		scheme->resetFonts();
+		scheme->resetMetrics();
+	}
+}
+
+void UApplication::showAbout(bool atStartup)
+{
+	if(atStartup)
+		return;
+	String name(getApplicationIdentity().productName.c_str());
+	Alert::showInformation(name.text16());
+}
+
+String UApplication::getVersion()
+{
+	return String(getApplicationIdentity().version.c_str());
+}
+
+String UApplication::getBuild()
+{
+	return String(getApplicationIdentity().shortVersion.c_str());
 }
 
 bool UApplication::preInit()

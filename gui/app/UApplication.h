@@ -65,6 +65,15 @@ public:
 	const String& getApplicationName() const { return applicationName; }
 	void setApplicationName(const String& text) { applicationName = text; }
 	int32 getKind() const { return kind; }
+	// Two further product texts (empty by default) that hosted plug-in views are offered as
+	// the host's product information.
+	void setProductInfo1(const String& text) { productInfo1 = text; }
+	void setProductInfo2(const String& text) { productInfo2 = text; }
+	const String& getProductInfo1() const { return productInfo1; }
+	const String& getProductInfo2() const { return productInfo2; }
+	// The identity set at installation: name, version, build and company.
+	static String getVersion();
+	static String getBuild();
 
 	// Menus shown in the menu bars built from now on (held).
 	void addMenu(UMenu* menu);
@@ -115,8 +124,9 @@ public:
 	virtual bool skinLoaded() { return true; }
 	// Asked by the controller before quitting; false refuses.
 	virtual bool canQuit(bool force) { return true; }
-	// At start-up (true) a subclass may show its about box as a splash; nothing here.
-	virtual void showAbout(bool atStartup) {}
+	// At start-up (true) a subclass may show its about box as a splash; nothing here. Later
+	// (false) an alert tells the application's name.
+	virtual void showAbout(bool atStartup);
 	// Closes the splash window, when there is one, and forgets it.
 	virtual void closeSplash();
 	virtual void setSplashText(const String& text) {}
@@ -136,10 +146,14 @@ private:
 	bool removeServices(Core::IComponentRegistry& registry);
 	// Closes the splash and drops the one-time procedure lists; false.
 	bool abortPrerun();
+	// Colours, fonts and metrics of the current and the default scheme read afresh.
+	void resetSchemes();
 
 	int32 kind = 0;
 	bool startAborted = false;
 	String applicationName;
+	String productInfo1;
+	String productInfo2;
 	std::vector<IPtr<UMenu>> extraMenus;
 	ApplicationDescription* description = nullptr;
 	UWindow* splashWindow = nullptr; // one reference

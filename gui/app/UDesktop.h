@@ -325,6 +325,20 @@ public:
 	// A new bitmap (scale 1) of that screen area, or null.
 	UBitmap* takeSnapshot(const Rect& rect);
 
+	// ---- the value under the mouse (UDesktopCursor.cpp) ----
+	// Asks the open views of the mouse window under the mouse, the innermost first, for the
+	// value they edit there; false without a mouse window that knows the mouse location or
+	// when no view answers. With hitTest only views that take part in such look-ups answer.
+	// The value is not referenced.
+	bool findValueUnderMouse(Binding::Value*& value, String& name, bool hitTest);
+	// A new guard (one reference for the caller) on the value under the mouse, else null.
+	Binding::Value* getValueUnderMouse();
+	// 0 when something answered: *value receives a new guard (one reference for the caller)
+	// on the found value, or null when the view named none, and name the value's name. A
+	// *value that comes in as 1 asks every view, not only those taking part in look-ups.
+	// 1 when nothing answered (*value untouched).
+	int32 getValueUnderMouseWithName(Binding::Value** value, String* name);
+
 private:
 	void showCursorOnPlatform(UCursor* shown);
 	void forgetCursorOwner(UView* view);

@@ -3,6 +3,7 @@
 #include "gui/app/UDesktop.h"
 
 #include "core/ProcessClock.h"
+#include "gui/app/UValueGuard.h"
 #include "gui/values/Value.h"
 #include "platform/host/flatcanvas/IPlatformBitmap.h"
 #include "ui/platform/IEventHandler.h"
@@ -296,6 +297,57 @@ bool UDesktop::dispatchMouseWheelAt(const Point& where, UView* view, double delt
 bool UDesktop::dispatchWheel(UWindow* window, UI::MouseEvent& event, double)
 {
 	return dispatchMouseWheel(window, event);
+}
+
+// ---- the value under the mouse ----
+
+bool UDesktop::findValueUnderMouse(Binding::Value*& value, String& name, bool hitTest)
+{
+	IPtr<UWindow> window = getMouseWindow();
+	Point where;
+	if(!window || !window->getMouseLocation(where))
+		return false;
+	std::vector<IPtr<UView>> views;
+	collectViewsAt(window, {double(where.x), double(where.y)}, true, views);
+	for(auto it = views.rbegin(); it != views.rend(); ++it)
+	{
+		UView* view = it->get();
+		Point local = where;
+		if(view != window.get())
+			view->windowToLocal(local);
+		Binding::Value* found = nullptr;
+		String foundName;
+		if(view->getPlugValue(local, hitTest, &found, foundName))
+		{
+			value = found;
+			name = foundName;
+			return true;
+		}
+	}
+	return false;
+}
+
+Binding::Value* UDesktop::getValueUnderMouse()
+{
+	Binding::Value* value = nullptr;
+	String name;
+	if(!findValueUnderMouse(value, name, true) || !value)
+		return nullptr;
+	return new UValueGuard(value);
+}
+
+int32 UDesktop::getValueUnderMouseWithName(Binding::Value** value, String* name)
+{
+	const bool hitTest = !(value && reinterpret_cast<uintptr_t>(*value) == 1);
+	Binding::Value* found = nullptr;
+	String foundName;
+	if(!findValueUnderMouse(found, foundName, hitTest))
+		return 1;
+	if(value)
+		*value = found ? new UValueGuard(found) : nullptr;
+	if(name)
+		*name = foundName;
+	return 0;
 }
 
 // ---- snapshots ----

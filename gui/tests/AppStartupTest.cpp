@@ -5,16 +5,21 @@
 #include "base/OneTimeProcedure.h"
 #include "components/FComponentRegistry.h"
 #include "core/ComponentContext.h"
+#include "core/AlertDialog.h"
+#include "core/ApplicationIdentity.h"
 #include "core/IResourceManager.h"
+#include "files/FNFileSystem.h"
 #include "gui/app/UApplication.h"
 #include "gui/app/UController.h"
 #include "gui/preferences/PathBrowser.h"
+#include "gui/view/UScheme.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Quillmark {
@@ -69,6 +74,16 @@ public:
 	}
 	bool abortInPreInit = false;
 	ComponentRegistry::IListener* updaterSeen = nullptr;
+};
+
+struct StartupRecordingAlerts : Alert::IDialog
+{
+	Alert::Result run(const Alert::Configuration& configuration) override
+	{
+		messages.push_back(configuration.message);
+		return {};
+	}
+	std::vector<std::u16string> messages;
 };
 
 // A path dialog a program registered before start-up.
@@ -175,6 +190,48 @@ TEST_F(AppStartupTest, PrerunRunsInOrderAndEveryAbortRemovesTheSplashUpdater)
 			EXPECT_FALSE(FComponentRegistry::instance()->hasListener(application.updaterSeen)) << entry.kind;
 		}
 	}
+}
+
+TEST_F(AppStartupTest, ProcessHooksProductTextsAboutAlertAndSchemesReadAfresh)
+{
+	ApplicationDescription description;
+	description.name = "Tape Shelf";
+	{
+		StartupRecordingApplication application(description);
+		// Long file-system operations give the main thread's events a turn; on a worker
+		// thread the hook does nothing.
+		FNFileSystem::IdleCallback busy = FNFileSystem::getIdleCallback();
+		ASSERT_NE(busy, nullptr);
+		busy();
+		std::thread worker(busy);
+		worker.join();
+
+		ASSERT_TRUE(application.initialize(description));
+		EXPECT_EQ(application.getProductInfo1().length(), 0);
+		application.setProductInfo1(String("Shelf Pro"));
+		application.setProductInfo2(String("2.1"));
+		EXPECT_EQ(application.getProductInfo1().compare(ConstString("Shelf Pro")), 0);
+		EXPECT_EQ(application.getProductInfo2().compare(ConstString("2.1")), 0);
+
+		StartupRecordingAlerts alerts;
+		Core::getAppContext()->registry().set(Core::makeBorrowedRecord<Alert::IDialog>(&alerts));
+		Alert::getDialog(true);
+		application.showAbout(true);
+		EXPECT_TRUE(alerts.messages.empty());
+		application.showAbout(false);
+		ASSERT_EQ(alerts.messages.size(), 1u);
+		EXPECT_EQ(alerts.messages[0], std::u16string(String(getApplicationIdentity().productName.c_str()).text16()));
+		Core::getAppContext()->registry().remove(Alert::IDialog::interfaceName);
+		Alert::getDialog(true);
+
+		// A colour changed before start-up is read afresh by prerun.
+		UScheme* scheme = UScheme::getDefault();
+		const GTK::Color original = scheme->getColor(0).getColor();
+		scheme->setColor(0, GTK::Color(original.toARGB() ^ 0x00FFFFFFu));
+		ASSERT_TRUE(application.prerun());
+		EXPECT_TRUE(scheme->getColor(0).getColor() == original);
+	}
+	EXPECT_EQ(FNFileSystem::getIdleCallback(), nullptr);
 }
 
 TEST(AppTimeStampTest, StampsAreSixtyFourBitAndStrictlyIncreasing)

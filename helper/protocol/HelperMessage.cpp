@@ -102,6 +102,66 @@ bool holdsNul(const std::string& value)
 	return value.find('\0') != std::string::npos;
 }
 
+// The methods a batch may carry.
+bool isBatchMethod(HelperMethod method)
+{
+	return method == HelperMethod::createLink || method == HelperMethod::deleteRodaridFile ||
+	       method == HelperMethod::moveRodaridFile;
+}
+
+bool isBatchCount(size_t count)
+{
+	return count >= 1 && count <= HelperProtocol::kMaxBatchItems;
+}
+
+bool encodeBatchItem(std::string& payload, const HelperBatchItem& item)
+{
+	if(!isBatchMethod(item.method) || holdsNul(item.path))
+		return false;
+	payload.push_back(static_cast<char>(item.method));
+	putString(payload, item.path);
+	if(item.method == HelperMethod::deleteRodaridFile)
+		return true;
+	if(holdsNul(item.secondPath))
+		return false;
+	putString(payload, item.secondPath);
+	if(item.method == HelperMethod::moveRodaridFile)
+		putBool(payload, item.doCopy);
+	return true;
+}
+
+bool decodeBatchItem(PayloadReader& reader, HelperBatchItem& item)
+{
+	if(!reader.method(item.method) || !isBatchMethod(item.method) || !reader.string(item.path))
+		return false;
+	if(item.method == HelperMethod::deleteRodaridFile)
+		return true;
+	if(!reader.string(item.secondPath))
+		return false;
+	return item.method != HelperMethod::moveRodaridFile || reader.boolean(item.doCopy);
+}
+
+void encodeBatchResult(std::string& payload, const HelperBatchResult& result)
+{
+	payload.push_back(static_cast<char>(result.method));
+	if(result.method == HelperMethod::moveRodaridFile)
+	{
+		putInteger(payload, result.moveId);
+		putInteger(payload, result.value);
+	}
+	else
+		putBool(payload, result.success);
+}
+
+bool decodeBatchResult(PayloadReader& reader, HelperBatchResult& result)
+{
+	if(!reader.method(result.method) || !isBatchMethod(result.method))
+		return false;
+	if(result.method == HelperMethod::moveRodaridFile)
+		return reader.integer(result.moveId) && reader.integer(result.value);
+	return reader.boolean(result.success);
+}
+
 } // namespace
 
 bool HelperRequest::encode(std::string& payload) const
@@ -138,6 +198,14 @@ bool HelperRequest::encode(std::string& payload) const
 			return false;
 		putString(payload, text);
 		break;
+	case HelperMethod::performRodaridBatch:
+		if(!isBatchCount(items.size()))
+			return false;
+		putInteger(payload, static_cast<uint16_t>(items.size()));
+		for(const HelperBatchItem& item : items)
+			if(!encodeBatchItem(payload, item))
+				return false;
+		break;
 	case HelperMethod::getVersion:
 	case HelperMethod::doQuit:
 		break;
@@ -170,6 +238,22 @@ bool HelperRequest::decode(const std::string& payload, HelperRequest& request)
 	case HelperMethod::writeInstallTimesFile:
 		reader.string(request.text);
 		break;
+	case HelperMethod::performRodaridBatch:
+	{
+		uint16_t count = 0;
+		if(!reader.integer(count) || !isBatchCount(count))
+			return false;
+		// Each item takes at least two bytes: a count the payload cannot hold reserves nothing.
+		if(count <= payload.size() / 2)
+			request.items.reserve(count);
+		for(uint16_t i = 0; i < count; i++)
+		{
+			request.items.emplace_back();
+			if(!decodeBatchItem(reader, request.items.back()))
+				return false;
+		}
+		break;
+	}
 	case HelperMethod::getVersion:
 	case HelperMethod::doQuit:
 		break;
@@ -204,6 +288,11 @@ void HelperReply::encode(std::string& payload) const
 		putInteger(payload, value);
 		putInteger(payload, minor);
 		break;
+	case HelperMethod::performRodaridBatch:
+		putInteger(payload, static_cast<uint16_t>(results.size()));
+		for(const HelperBatchResult& result : results)
+			encodeBatchResult(payload, result);
+		break;
 	}
 }
 
@@ -234,6 +323,21 @@ bool HelperReply::decode(const std::string& payload, HelperReply& reply)
 	case HelperMethod::getVersion:
 		reader.integer(reply.value) && reader.integer(reply.minor);
 		break;
+	case HelperMethod::performRodaridBatch:
+	{
+		uint16_t count = 0;
+		if(!reader.integer(count) || !isBatchCount(count))
+			return false;
+		if(count <= payload.size() / 2)
+			reply.results.reserve(count);
+		for(uint16_t i = 0; i < count; i++)
+		{
+			reply.results.emplace_back();
+			if(!decodeBatchResult(reader, reply.results.back()))
+				return false;
+		}
+		break;
+	}
 	}
 	return reader.finished();
 }

@@ -22,9 +22,12 @@ enum class HelperMethod : uint8_t
 	// Since 1.13: a move whose reply carries its result as getMoveResult would answer it, so
 	// that a move that ends within the bounded wait costs one exchange.
 	moveRodaridFileWithResult = 8,
+	// Since 1.14: many createLink, deleteRodaridFile and moveRodaridFile calls in one frame,
+	// carried out in order, each as its own method does it, answered together in one reply.
+	performRodaridBatch = 9,
 };
 
-constexpr uint8_t kHelperMethodCount = 9;
+constexpr uint8_t kHelperMethodCount = 10;
 
 namespace HelperProtocol {
 
@@ -33,10 +36,14 @@ constexpr const char* kMachServiceName = "com.quillmark.CarvelLibraryInstallerHe
 constexpr const char* kProgramName = "CarvelLibraryInstallerHelper";
 
 constexpr int32_t kVersionMajor = 1;
-constexpr int32_t kVersionMinor = 13;
+constexpr int32_t kVersionMinor = 14;
 // The first minor version that answers moveRodaridFileWithResult; an older helper closes the
 // connection on it, so a client asks the version first.
 constexpr int32_t kMoveWithResultMinor = 13;
+// The first minor version that answers performRodaridBatch.
+constexpr int32_t kBatchMinor = 14;
+// A batch carries 1 to this many items (and, like every request, fits one frame).
+constexpr uint32_t kMaxBatchItems = 256;
 
 // Move results as getMoveResult answers them.
 constexpr int32_t kMovePending = 0;

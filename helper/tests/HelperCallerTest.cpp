@@ -79,7 +79,7 @@ TEST_F(HelperCallers, OnlyTheApplicationRunningWithItsGroupGetsIn)
 {
 	RunAs user;
 	user.user = true;
-	EXPECT_EQ(runAs(user, {"version"}).output, "version 1 13\n") << helperLog();
+	EXPECT_EQ(runAs(user, {"version"}).output, "version 1 14\n") << helperLog();
 
 	// Without the set-group-id bit the user's own group reaches the helper.
 	ASSERT_EQ(::chmod(client.c_str(), 0755), 0);
@@ -96,7 +96,7 @@ TEST_F(HelperCallers, OnlyTheApplicationRunningWithItsGroupGetsIn)
 	std::string mark = root + "/shared/mark";
 	RunAs preloaded = user;
 	preloaded.environment = {"LD_PRELOAD=" + library, "SHELFWRIGHT_PRELOAD_MARK=" + mark};
-	EXPECT_EQ(runAs(preloaded, {"version"}).output, "version 1 13\n");
+	EXPECT_EQ(runAs(preloaded, {"version"}).output, "version 1 14\n");
 	EXPECT_EQ(readFile(mark), "") << "the preloaded library ran inside the application";
 	EXPECT_EQ(runAs(preloaded, {}, "/bin/true").status, 0);
 	EXPECT_EQ(readFile(mark), "ran\n") << "the test library does not run even where it may";
@@ -135,7 +135,7 @@ TEST_F(HelperCallers, ConnectingBeforeExecutingTheApplicationIsRefused)
 TEST_F(HelperCallers, RefusalsAreCheapAndTheApplicationIsHashedOncePerChange)
 {
 	restartLauncher({"SHELFWRIGHT_HELPER_REFUSAL_LOG_MS=0"});
-	ASSERT_EQ(run({"version"}).output, "version 1 13\n");
+	ASSERT_EQ(run({"version"}).output, "version 1 14\n");
 	pid_t helper = helperPid();
 	ASSERT_GT(helper, 0);
 	// The first refusal of a helper process runs the status program; the ones after it are what
@@ -184,7 +184,7 @@ TEST_F(HelperCallers, RefusalsAreCheapAndTheApplicationIsHashedOncePerChange)
 	EXPECT_EQ(countOf(helperLog(), hashed), 1) << helperLog();
 	// A change of the file (here only of its status) asks for the hash again.
 	ASSERT_EQ(::chmod(client.c_str(), 02755), 0);
-	EXPECT_EQ(run({"version"}).output, "version 1 13\n");
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n");
 	EXPECT_EQ(countOf(helperLog(), hashed), 2) << helperLog();
 }
 
@@ -192,7 +192,7 @@ TEST_F(HelperCallers, EachConnectionFollowsTheRecordAsItIsNow)
 {
 	RunAs user;
 	user.user = true;
-	ASSERT_EQ(runAs(user, {"version"}).output, "version 1 13\n") << helperLog();
+	ASSERT_EQ(runAs(user, {"version"}).output, "version 1 14\n") << helperLog();
 	std::string recordFile = HelperPaths::clientRecordPath();
 	std::string record = readFile(recordFile);
 
@@ -206,7 +206,7 @@ TEST_F(HelperCallers, EachConnectionFollowsTheRecordAsItIsNow)
 	EXPECT_EQ(runAs(user, {"version"}).output, "no reply\n");
 	EXPECT_NE(helperLogWith("] 4 381 -5\n").find("] 4 381 -5\n"), std::string::npos) << helperLog();
 	writeFile(recordFile, record);
-	EXPECT_EQ(runAs(user, {"version"}).output, "version 1 13\n") << helperLog();
+	EXPECT_EQ(runAs(user, {"version"}).output, "version 1 14\n") << helperLog();
 
 	// A record that others may change is no record, even one read before.
 	ASSERT_EQ(::chmod(recordFile.c_str(), 0664), 0);
@@ -214,7 +214,7 @@ TEST_F(HelperCallers, EachConnectionFollowsTheRecordAsItIsNow)
 	EXPECT_NE(helperLogWith("] 3 371 1\n").find("] 3 371 1\n"), std::string::npos) << helperLog();
 	EXPECT_TRUE(waitForLauncher("ended by signal 6")) << launcherLog();
 	ASSERT_EQ(::chmod(recordFile.c_str(), 0644), 0);
-	EXPECT_EQ(runAs(user, {"version"}).output, "version 1 13\n") << helperLog();
+	EXPECT_EQ(runAs(user, {"version"}).output, "version 1 14\n") << helperLog();
 }
 
 TEST_F(HelperCallers, HashingStopsWhenTheCallerGoesAway)

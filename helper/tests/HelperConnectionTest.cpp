@@ -58,7 +58,7 @@ TEST_F(HelperConnections, StalledConnectionsAreBoundedInNumberAndMemory)
 	// While they stall, a further call is closed at once; once they end, calls are served again.
 	EXPECT_EQ(run({"version"}).output, "no reply\n");
 	EXPECT_EQ(stalling.finish(), 0);
-	EXPECT_EQ(run({"version"}).output, "version 1 13\n");
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n");
 }
 
 TEST_F(HelperConnections, OneUserCannotHoldTheConnectionsOfOthers)
@@ -74,10 +74,10 @@ TEST_F(HelperConnections, OneUserCannotHoldTheConnectionsOfOthers)
 	// Another user is served at once, the first one not before its connections end.
 	RunAs other = user;
 	other.userId = kOtherUserId;
-	EXPECT_EQ(runAs(other, {"version"}).output, "version 1 13\n");
+	EXPECT_EQ(runAs(other, {"version"}).output, "version 1 14\n");
 	EXPECT_EQ(runAs(user, {"version"}).output, "no reply\n");
 	EXPECT_EQ(stalling.finish(), 0);
-	EXPECT_EQ(runAs(user, {"version"}).output, "version 1 13\n");
+	EXPECT_EQ(runAs(user, {"version"}).output, "version 1 14\n");
 }
 
 TEST_F(HelperConnections, AConnectionWithoutAWholeFrameIsClosedAfterTheIdleTime)
@@ -94,7 +94,7 @@ TEST_F(HelperConnections, AConnectionWithoutAWholeFrameIsClosedAfterTheIdleTime)
 
 TEST_F(HelperConnections, AThreadThatCannotBeMadeRefusesOnlyItsConnection)
 {
-	ASSERT_EQ(run({"version"}).output, "version 1 13\n");
+	ASSERT_EQ(run({"version"}).output, "version 1 14\n");
 	pid_t helper = helperPid();
 	ASSERT_GT(helper, 0);
 	// One connection held open uses the one thread stack the helper has made so far.
@@ -128,7 +128,7 @@ TEST_F(HelperConnections, AThreadThatCannotBeMadeRefusesOnlyItsConnection)
 	EXPECT_NE(::lstat(source.c_str(), &info), 0);
 	std::string line = "] cannot start the move of '" + source + "': Resource temporarily unavailable\n";
 	EXPECT_NE(helperLogWith(line).find(line), std::string::npos) << helperLog();
-	EXPECT_EQ(run({"version"}).output, "version 1 13\n");
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n");
 	rlimit open{RLIM_INFINITY, RLIM_INFINITY};
 	::prlimit(helper, RLIMIT_AS, &open, nullptr);
 	EXPECT_EQ(::kill(helper, 0), 0) << "the helper must stay up";

@@ -38,6 +38,9 @@ TEST(HelperMessage, EveryRequestAndReplySurvivesItsEncoding)
 	requests[6].text = std::string(70000, 't');
 	requests[8].path = "/from/s.kpxsound";
 	requests[8].secondPath = "/to/s.kpxsound";
+	requests[9].items = {{HelperMethod::deleteRodaridFile, "/old/link.kpxsound", "", false},
+	                     {HelperMethod::moveRodaridFile, "/from/s.kpxsound", "/to/s.kpxsound", true},
+	                     {HelperMethod::createLink, "/to/s.kpxsound", "/links/s.kpxsound", false}};
 	for(const HelperRequest& request : requests)
 	{
 		std::string payload;
@@ -50,6 +53,14 @@ TEST(HelperMessage, EveryRequestAndReplySurvivesItsEncoding)
 		EXPECT_EQ(decoded.text, request.text);
 		EXPECT_EQ(decoded.moveId, request.moveId);
 		EXPECT_EQ(decoded.doCopy, request.doCopy);
+		ASSERT_EQ(decoded.items.size(), request.items.size());
+		for(size_t i = 0; i < request.items.size(); i++)
+		{
+			EXPECT_EQ(decoded.items[i].method, request.items[i].method);
+			EXPECT_EQ(decoded.items[i].path, request.items[i].path);
+			EXPECT_EQ(decoded.items[i].secondPath, request.items[i].secondPath);
+			EXPECT_EQ(decoded.items[i].doCopy, request.items[i].doCopy);
+		}
 
 		HelperReply reply;
 		reply.method = request.method;
@@ -57,11 +68,35 @@ TEST(HelperMessage, EveryRequestAndReplySurvivesItsEncoding)
 		reply.moveId = 0x7fffffffffffffffLL;
 		reply.value = -7;
 		reply.minor = 12;
+		for(const HelperBatchItem& item : request.items)
+			reply.results.push_back({item.method, true, item.method == HelperMethod::moveRodaridFile ? 77 : 0, 1});
 		reply.encode(payload);
 		HelperReply back;
 		ASSERT_TRUE(HelperReply::decode(payload, back));
 		EXPECT_EQ(back.method, reply.method);
+		ASSERT_EQ(back.results.size(), reply.results.size());
+		for(size_t i = 0; i < reply.results.size(); i++)
+		{
+			EXPECT_EQ(back.results[i].method, reply.results[i].method);
+			EXPECT_EQ(back.results[i].moveId, reply.results[i].moveId);
+		}
 	}
+
+	// A batch of the most items it may carry fits a frame, with paths as long as the client sends.
+	HelperRequest full;
+	full.method = HelperMethod::performRodaridBatch;
+	full.items.assign(HelperProtocol::kMaxBatchItems,
+	                  {HelperMethod::moveRodaridFile, std::string(1022, 'a'), std::string(1022, 'b'), false});
+	std::string fullPayload;
+	ASSERT_TRUE(full.encode(fullPayload));
+	EXPECT_TRUE(HelperFrameReader::isAcceptableLength(fullPayload.size()));
+	full.items.push_back(full.items.front());
+	EXPECT_FALSE(full.encode(fullPayload)) << "one item more than a batch carries";
+	HelperRequest nested;
+	nested.method = HelperMethod::performRodaridBatch;
+	EXPECT_FALSE(nested.encode(fullPayload)) << "an empty batch";
+	nested.items = {{HelperMethod::getVersion, "", "", false}};
+	EXPECT_FALSE(nested.encode(fullPayload)) << "a method no batch carries";
 
 	HelperRequest withNul;
 	withNul.method = HelperMethod::createFolder;
@@ -74,7 +109,7 @@ TEST(HelperMessage, MalformedPayloadsDoNotDecode)
 {
 	const std::string cases[] = {
 	    std::string(),                       // no method
-	    std::string("\x09", 1),              // beyond the last method
+	    std::string("\x0a", 1),              // beyond the last method
 	    std::string("\x08" "a\0b\0", 5),     // the move with its result, without its copy flag
 	    std::string("\x05\x00", 2),          // bytes behind getVersion
 	    std::string("\x01" "abc", 4),        // path without its NUL
@@ -82,6 +117,18 @@ TEST(HelperMessage, MalformedPayloadsDoNotDecode)
 	    std::string("\x03" "a\0b\0\x02", 6), // a BOOL that is neither 0 nor 1
 	    std::string("\x03" "a\0b\0", 5),     // move without its copy flag
 	    std::string("\x04\x01\x02\x03", 4),  // a short move id
+	    // Batches: no count, a count of none or of more than it may carry, fewer items than
+	    // counted, more bytes than the items, an item of a method no batch carries (a batch in a
+	    // batch too), an item without its values.
+	    std::string("\x09", 1),
+	    std::string("\x09\x00\x00", 3),
+	    std::string("\x09\x01\x01" "\x02" "a\0", 6),
+	    std::string("\x09\x02\x00" "\x02" "a\0", 6),
+	    std::string("\x09\x01\x00" "\x02" "a\0" "x", 7),
+	    std::string("\x09\x01\x00" "\x05", 4),
+	    std::string("\x09\x01\x00" "\x09\x01\x00" "\x02" "a\0", 9),
+	    std::string("\x09\x01\x00" "\x03" "a\0b\0", 8),
+	    std::string("\x09\xff\xff", 3),
 	};
 	for(const std::string& payload : cases)
 	{
@@ -92,6 +139,10 @@ TEST(HelperMessage, MalformedPayloadsDoNotDecode)
 	EXPECT_FALSE(HelperReply::decode(std::string("\x05\x01\x00\x00\x00", 5), reply)) << "getVersion replies two values";
 	EXPECT_FALSE(HelperReply::decode(std::string("\x08\x01\x00\x00\x00\x00\x00\x00\x00", 9), reply))
 	    << "the move with its result replies its id and the result";
+	EXPECT_FALSE(HelperReply::decode(std::string("\x09\x01\x00" "\x03" "\x01\x00\x00\x00\x00\x00\x00\x00", 12), reply))
+	    << "a batch's move replies its id and its result";
+	EXPECT_FALSE(HelperReply::decode(std::string("\x09\x00\x00", 3), reply)) << "a batch answers at least one item";
+	EXPECT_TRUE(HelperReply::decode(std::string("\x09\x01\x00" "\x00\x01", 5), reply));
 }
 
 TEST(HelperMessage, TheFrameReaderWaitsForWholeFramesAndStopsAtABadOne)

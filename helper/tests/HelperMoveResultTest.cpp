@@ -15,6 +15,7 @@
 
 #include <condition_variable>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 using namespace Quillmark;
 using namespace Quillmark::HelperTest;
@@ -138,6 +139,100 @@ TEST(HelperMoveResult, APollAnswersPendingWhileTheMoveRunsAndTheResultOnceItEnds
 	EXPECT_EQ(renamed.moveId, HelperProtocol::kNoMoveId);
 	EXPECT_EQ(renamed.value, HelperProtocol::kMoveFailed);
 	EXPECT_EQ(readFile(base + "/renamed.kpxsound/entry"), "entry");
+
+	HelperFileManager::setCopyEntryHook({});
+	::shutdown(ends[0], SHUT_RDWR);
+	served.join();
+	::close(ends[0]);
+	HelperFileManager::removeItem(base);
+}
+
+TEST(HelperMoveResult, ABatchCarriesOutItsItemsInOrderAndAnswersEachAsItsOwnMethodWould)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "the helper's caller check needs root";
+	char pattern[] = "/tmp/swh-batch-XXXXXX";
+	ASSERT_NE(::mkdtemp(pattern), nullptr);
+	const std::string base = pattern;
+	std::string record = base + "/client";
+	char self[4096];
+	ssize_t length = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
+	ASSERT_GT(length, 0);
+	std::string error;
+	ASSERT_TRUE(AuthorizedClientRecord::write(record, std::string(self, static_cast<size_t>(length)), ::getegid(), error)) << error;
+	RodaridInstallerHelperObject helper;
+	helper.clientRecordFile = record;
+	int ends[2];
+	ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+	std::thread served([&] { HelperListener::serveConnection(ends[1], helper, 10000); });
+
+	// A copy in the batch is held until the test lets it go on, so that it outlasts the wait.
+	std::mutex lock;
+	std::condition_variable changed;
+	bool released = false;
+	HelperFileManager::setCopyEntryHook([&](const std::string&) {
+		std::unique_lock<std::mutex> guard(lock);
+		changed.wait_for(guard, std::chrono::seconds(10), [&] { return released; });
+	});
+	writeFile(base + "/a.kpxsound", "a");
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/held.kpxsound").ok());
+	writeFile(base + "/held.kpxsound/entry", "entry");
+	ASSERT_EQ(::symlink((base + "/a.kpxsound").c_str(), (base + "/old-link.kpxsound").c_str()), 0);
+	writeFile(base + "/taken.kpxsound", "taken");
+
+	using M = HelperMethod;
+	HelperRequest batch;
+	batch.method = M::performRodaridBatch;
+	batch.items = {
+	    {M::deleteRodaridFile, base + "/old-link.kpxsound", "", false},
+	    {M::moveRodaridFile, base + "/a.kpxsound", base + "/b.kpxsound", false},
+	    // In order: the link is made to where the file was just moved.
+	    {M::createLink, base + "/b.kpxsound", base + "/new-link.kpxsound", false},
+	    {M::moveRodaridFile, base + "/b.kpxsound", base + "/b.txt", false},
+	    {M::createLink, base + "/b.kpxsound", base + "/taken.kpxsound", false},
+	    {M::moveRodaridFile, base + "/held.kpxsound", base + "/copy.kpxsound", true},
+	};
+	HelperReply reply;
+	ASSERT_TRUE(callOver(ends[0], batch, reply));
+	ASSERT_EQ(reply.results.size(), batch.items.size());
+	EXPECT_TRUE(reply.results[0].success);
+	EXPECT_EQ(reply.results[1].value, HelperProtocol::kMoveDone);
+	EXPECT_NE(reply.results[1].moveId, HelperProtocol::kNoMoveId);
+	EXPECT_TRUE(reply.results[2].success);
+	EXPECT_EQ(reply.results[3].moveId, HelperProtocol::kNoMoveId) << "the move's own checks hold in a batch";
+	EXPECT_EQ(reply.results[3].value, HelperProtocol::kMoveFailed);
+	EXPECT_FALSE(reply.results[4].success) << "a link never replaces anything";
+	EXPECT_EQ(reply.results[5].value, HelperProtocol::kMovePending) << "the copy outlasts the batch's wait";
+	struct stat gone;
+	EXPECT_NE(::lstat((base + "/old-link.kpxsound").c_str(), &gone), 0);
+	EXPECT_EQ(readFile(base + "/new-link.kpxsound"), "a");
+	EXPECT_EQ(readFile(base + "/taken.kpxsound"), "taken");
+
+	// The done move was collected with the batch; the pending one is polled as any other.
+	HelperRequest poll;
+	poll.method = M::getMoveResult;
+	poll.moveId = reply.results[1].moveId;
+	HelperReply answer;
+	ASSERT_TRUE(callOver(ends[0], poll, answer));
+	EXPECT_EQ(answer.value, HelperProtocol::kMoveFailed);
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		released = true;
+	}
+	changed.notify_all();
+	poll.moveId = reply.results[5].moveId;
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	do
+		ASSERT_TRUE(callOver(ends[0], poll, answer));
+	while(answer.value == HelperProtocol::kMovePending && std::chrono::steady_clock::now() < deadline);
+	EXPECT_EQ(answer.value, HelperProtocol::kMoveDone);
+	EXPECT_EQ(readFile(base + "/copy.kpxsound/entry"), "entry");
+
+	// A malformed batch has no reply that could answer it: the connection ends.
+	std::string bad = HelperFrameReader::encodeFrame(std::string("\x09\x01\x00\x05", 4));
+	ASSERT_EQ(::write(ends[0], bad.data(), bad.size()), static_cast<ssize_t>(bad.size()));
+	std::string payload;
+	EXPECT_NE(HelperFrameReader::readFrame(ends[0], payload, 10000), HelperFrameReader::kFrame);
 
 	HelperFileManager::setCopyEntryHook({});
 	::shutdown(ends[0], SHUT_RDWR);

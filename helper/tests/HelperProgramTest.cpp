@@ -28,7 +28,7 @@ TEST_F(HelperProgram, QuitEndsTheProcessAndTheNextCallStartsAFreshOne)
 {
 	ClientRun version = run({"version"});
 	EXPECT_EQ(version.status, 0);
-	EXPECT_EQ(version.output, "version 1 13\n");
+	EXPECT_EQ(version.output, "version 1 14\n");
 
 	// A move whose result nobody collects before the helper quits.
 	writeFile(root + "/a.kpxsound", "content");
@@ -97,7 +97,7 @@ TEST_F(HelperProgram, RefusesEveryCallerButTheRecordedUntracedApplication)
 		EXPECT_EQ(countOf(log, "crsutil status:\nnot available"), rejections) << log;
 
 		// Refusals leave the helper serving the application.
-		EXPECT_EQ(run({"version"}).output, "version 1 13\n") << c.what;
+		EXPECT_EQ(run({"version"}).output, "version 1 14\n") << c.what;
 	}
 }
 
@@ -110,7 +110,7 @@ TEST_F(HelperProgram, AMissingRecordOfTheApplicationEndsTheHelper)
 	EXPECT_TRUE(waitForLauncher("ended by signal 6")) << launcherLog();
 
 	recordClient();
-	EXPECT_EQ(run({"version"}).output, "version 1 13\n");
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n");
 }
 
 TEST_F(HelperProgram, BadFramesEndTheirConnectionOnly)
@@ -126,7 +126,7 @@ TEST_F(HelperProgram, BadFramesEndTheirConnectionOnly)
 	for(size_t i = 0; i + 1 < std::size(frames); i++)
 		EXPECT_EQ(run({"raw", frames[i]}).status, 3) << frames[i];
 	EXPECT_EQ(run({"raw", frames[std::size(frames) - 1]}).output, "frame 9\n");
-	EXPECT_EQ(run({"version"}).output, "version 1 13\n");
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n");
 }
 
 TEST_F(HelperProgram, ContainerPathsMustEndInTheExtension)
@@ -324,7 +324,7 @@ TEST_F(HelperProgram, ALogThatCannotBeOpenedIsReportedWithItsOwnErrorUntilItCan)
 	EXPECT_TRUE(waitForLauncher("cannot open the helper's log " + log + ": Is a directory\n")) << launcherLog();
 	// The waiting call is served once the log can be opened.
 	ASSERT_TRUE(HelperFileManager::removeItem(log).ok());
-	EXPECT_EQ(waiting.readLine(), "version 1 13");
+	EXPECT_EQ(waiting.readLine(), "version 1 14");
 	EXPECT_EQ(waiting.finish(), 0);
 }
 

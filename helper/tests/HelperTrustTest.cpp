@@ -106,7 +106,7 @@ TEST_F(HelperTrust, TheLauncherRefusesToStartWhatAUserCouldHaveSwapped)
 	}
 	// Root's alone again, the same launcher serves.
 	startLauncher();
-	EXPECT_EQ(run({"version"}).output, "version 1 13\n");
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n");
 }
 
 TEST_F(HelperTrust, TheLauncherLooksAgainBeforeEveryStartOfTheHelper)

@@ -41,7 +41,7 @@ TEST_F(HelperClientTest, EveryCallReachesTheHelper)
 	int32 minor = -1;
 	WQD::getHelperVersion(major, minor);
 	EXPECT_EQ(major, 1);
-	EXPECT_EQ(minor, 13);
+	EXPECT_EQ(minor, 14);
 
 	std::string folder = root + "/content/a/b";
 	EXPECT_TRUE(WQD::helperCreateFolder(helperTestPath(folder)));

@@ -4,6 +4,7 @@
 // in one place, registered there.
 
 #include "core/UniqueFunction.h"
+#include "helper/protocol/HelperMessage.h"
 #include "library/LibraryMover.h"
 #include "library/PrivilegedHelper.h"
 #include "library/RunSwitches.h"
@@ -31,6 +32,24 @@ SoundContainer moved(uint8 guid, const std::string& library = "Strings", size_t 
 	container.library = library;
 	container.payload = payload;
 	return container;
+}
+
+// What a stand-in helper does with one item of a batch: plain calls, answered as the helper would.
+HelperBatchResult carryOutBatchItem(const HelperBatchItem& item)
+{
+	HelperBatchResult result;
+	result.method = item.method;
+	if(item.method == HelperMethod::moveRodaridFile)
+	{
+		bool ok = ::rename(item.path.c_str(), item.secondPath.c_str()) == 0;
+		result.moveId = ok ? 1 : HelperProtocol::kNoMoveId;
+		result.value = ok ? HelperProtocol::kMoveDone : HelperProtocol::kMoveFailed;
+	}
+	else if(item.method == HelperMethod::createLink)
+		result.success = ::symlink(item.path.c_str(), item.secondPath.c_str()) == 0;
+	else
+		result.success = ::unlink(item.path.c_str()) == 0;
+	return result;
 }
 
 bool waitForMover(const WQD::LibraryMover& mover, int seconds = 60)
@@ -469,6 +488,18 @@ TEST_F(LibraryMoverFaultTest, AMoveWhoseAnswerWasLostHappenedAllTheSame)
 				reply.moveId = 1;
 				return ::rename(request.path.c_str(), request.secondPath.c_str()) == 0 &&
 				       request.method == HelperMethod::moveRodaridFile;
+			case HelperMethod::performRodaridBatch:
+			{
+				// A batch with a move is carried out and its answer lost; the links' batch is answered.
+				bool holdsMove = false;
+				reply.results.clear();
+				for(const HelperBatchItem& item : request.items)
+				{
+					reply.results.push_back(carryOutBatchItem(item));
+					holdsMove = holdsMove || item.method == HelperMethod::moveRodaridFile;
+				}
+				return !holdsMove;
+			}
 			default:
 				return false;
 		}
@@ -629,6 +660,18 @@ private:
 			case HelperMethod::getMoveResult:
 				reply.value = request.moveId > 0 ? HelperProtocol::kMoveDone : HelperProtocol::kMoveFailed;
 				return true;
+			case HelperMethod::performRodaridBatch:
+			{
+				std::lock_guard<std::mutex> guard(lock);
+				reply.results.clear();
+				for(const HelperBatchItem& item : request.items)
+				{
+					if(item.method == HelperMethod::moveRodaridFile)
+						moveConnections.insert(helper.connections());
+					reply.results.push_back(carryOutBatchItem(item));
+				}
+				return true;
+			}
 			default:
 				return false;
 		}
@@ -659,20 +702,26 @@ TEST_F(LibraryMoverFaultTest, OneConnectionCarriesTheMoveAndOneTheHelperClosedIs
 		expectRegisteredAt(container, root + "/dest/" + name);
 	EXPECT_EQ(standIn.takeMoveConnections().size(), 1u) << "each container was moved over a connection of its own";
 
-	// Before each file move the stand-in closes the connection for its idle time, as the helper
-	// does: the next call goes over a new connection instead of failing.
+	// Before the files' moves go out the stand-in closes the connection for its idle time, as the
+	// helper does: the moves go over a new connection instead of failing.
+	int closedOn = 0;
 	WQD::LibraryMover::setBeforeHelperMoveHook([&](const std::string&, const std::string&) {
+		if(closedOn)
+			return;
 		int closed = standIn.helper.closedWhenIdle();
 		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
 		while(standIn.helper.closedWhenIdle() == closed && std::chrono::steady_clock::now() < deadline)
 			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		closedOn = standIn.helper.connections();
 	});
 	mover = moveTo(*library("Strings"), root + "/again");
 	ASSERT_NE(mover, nullptr);
 	EXPECT_EQ(mover->getErrorText(), "");
 	for(const auto& [name, container] : containers)
 		expectRegisteredAt(container, root + "/again/" + name);
-	EXPECT_EQ(standIn.takeMoveConnections().size(), 3u);
+	std::set<int> again = standIn.takeMoveConnections();
+	ASSERT_EQ(again.size(), 1u);
+	EXPECT_GT(*again.begin(), closedOn) << "the moves went over the connection the helper had closed";
 }
 
 namespace {
@@ -814,4 +863,124 @@ TEST_F(LibraryMoverFaultTest, AFullDestinationStopsTheMoveAtOnce)
 	EXPECT_EQ(log.find("(fallback to copy)"), std::string::npos) << log;
 	EXPECT_EQ(HelperTest::countOf(appLog(), "moveKPXSound:"), moved + 1) << appLog();
 	EXPECT_NE(appLog().find("LibraryMover stopped: The destination is full."), std::string::npos) << appLog();
+}
+
+namespace {
+
+// In the place of a helper that takes batches: carries out every item by plain calls and counts
+// the requests; the batch numbered cutBatch (from 1) is cut off after cutAfterMoves of its moves,
+// as a helper that ends then would leave it.
+class BatchingStandIn
+{
+public:
+	BatchingStandIn() : helper([this](const HelperRequest& request, HelperReply& reply) { return answer(request, reply); })
+	{
+		helper.closeUnanswered();
+	}
+
+	int cutBatch = 0;
+	size_t cutAfterMoves = 0;
+	std::atomic<int> requests{0};
+	std::atomic<int> batches{0};
+	StandInHelper helper;
+
+private:
+	bool answer(const HelperRequest& request, HelperReply& reply)
+	{
+		requests++;
+		reply = HelperReply();
+		reply.method = request.method;
+		switch(request.method)
+		{
+			case HelperMethod::getVersion:
+				reply.value = HelperProtocol::kVersionMajor;
+				reply.minor = HelperProtocol::kBatchMinor;
+				return true;
+			case HelperMethod::createFolder:
+				reply.success = HelperFileManager::createDirectory(request.path).ok();
+				return true;
+			case HelperMethod::deleteRodaridFile:
+				reply.success = ::unlink(request.path.c_str()) == 0;
+				return true;
+			case HelperMethod::performRodaridBatch:
+			{
+				bool cut = ++batches == cutBatch;
+				size_t moves = 0;
+				for(const HelperBatchItem& item : request.items)
+				{
+					if(item.method == HelperMethod::moveRodaridFile && cut && moves++ == cutAfterMoves)
+						return false;
+					reply.results.push_back(carryOutBatchItem(item));
+				}
+				return true;
+			}
+			default:
+				return false;
+		}
+	}
+};
+
+} // namespace
+
+TEST_F(LibraryMoverTest, ALibraryMovesWithinOneVolumeInAFewExchangesWithTheHelper)
+{
+	// More containers than one batch takes.
+	std::vector<std::string> files;
+	for(int i = 0; i < 150; i++)
+		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1), "Strings", 512)));
+	registerAndScan(files);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	ASSERT_EQ(containers.size(), files.size());
+	stopLauncher();
+	BatchingStandIn standIn;
+	ASSERT_TRUE(standIn.helper.listening());
+
+	auto mover = moveTo(*library("Strings"), root + "/dest");
+	ASSERT_NE(mover, nullptr);
+	EXPECT_EQ(mover->getErrorText(), "");
+	for(const auto& [name, container] : containers)
+		expectRegisteredAt(container, root + "/dest/" + name);
+	EXPECT_EQ(standIn.batches.load(), 4) << "two batches of links and renames, two of new links";
+	EXPECT_LE(standIn.requests.load(), 8);
+}
+
+TEST_F(LibraryMoverFaultTest, ABatchCutOffMidWayLeavesEveryContainerWholeInOnePlaceAndRegisteredThere)
+{
+	std::vector<std::string> files;
+	for(int i = 0; i < 6; i++)
+		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1))));
+	registerAndScan(files);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	std::map<std::string, std::string> bytes;
+	for(const auto& [name, container] : containers)
+		bytes[name] = readFile(container->getFileLocation().getFilePath());
+	stopLauncher();
+	BatchingStandIn standIn;
+	ASSERT_TRUE(standIn.helper.listening());
+	// The helper ends after the third rename of the first batch, without an answer.
+	standIn.cutBatch = 1;
+	standIn.cutAfterMoves = 3;
+
+	auto mover = moveTo(*library("Strings"), root + "/dest");
+	ASSERT_NE(mover, nullptr);
+	EXPECT_NE(mover->getErrorText(), "");
+	int movedCount = 0;
+	for(const auto& [name, container] : containers)
+	{
+		std::string source = root + "/disk/strings/" + name;
+		std::string destination = root + "/dest/" + name;
+		EXPECT_NE(existsAt(source), existsAt(destination)) << name << " must lie in exactly one place";
+		bool there = existsAt(destination);
+		movedCount += there ? 1 : 0;
+		expectRegisteredAt(container, there ? destination : source);
+		EXPECT_EQ(readFile(there ? destination : source), bytes[name]);
+	}
+	EXPECT_EQ(movedCount, 3);
+
+	// Moved again, the rest follows.
+	mover = moveTo(*library("Strings"), root + "/dest");
+	ASSERT_NE(mover, nullptr);
+	EXPECT_EQ(mover->getErrorText(), "");
+	for(const auto& [name, container] : containers)
+		expectRegisteredAt(container, root + "/dest/" + name);
 }

@@ -251,8 +251,8 @@ TEST_F(PrivilegedHelperTest, AHelperOfAnotherVersionIsLoggedAndAlerted)
 	ErrorCapture errors(root + "/stderr");
 	EXPECT_FALSE(WQD::ensurePrivilegedHelper());
 	std::string log = errors.text();
-	EXPECT_NE(log.find("Shelfwright privileged helper is out of date. found(1.11) needed(1.13)"), std::string::npos) << log;
-	EXPECT_NE(log.find("Shelfwright privileged helper still is out of date. found(1.11) needed(1.13)"), std::string::npos)
+	EXPECT_NE(log.find("Shelfwright privileged helper is out of date. found(1.11) needed(1.14)"), std::string::npos) << log;
+	EXPECT_NE(log.find("Shelfwright privileged helper still is out of date. found(1.11) needed(1.14)"), std::string::npos)
 		<< log;
 	ASSERT_EQ(capture.alerts.messages.size(), 1u);
 	EXPECT_EQ(capture.alerts.messages[0], u"Shelfwright privileged helper has wrong version (1.11).\n"
@@ -350,7 +350,7 @@ TEST_F(PrivilegedHelperTest, StoppingEndsTheHelperProcess)
 	int32 major = -1;
 	int32 minor = -1;
 	WQD::getHelperVersion(major, minor);
-	ASSERT_EQ(minor, 13);
+	ASSERT_EQ(minor, 14);
 	EXPECT_TRUE(WQD::isHelperRunning(-1));
 	EXPECT_TRUE(WQD::stopHelper());
 	EXPECT_FALSE(WQD::isHelperRunning(-1));

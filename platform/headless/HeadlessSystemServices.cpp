@@ -2,6 +2,7 @@
 
 #include "base/FAttributeValue.h"
 #include "platform/headless/Controller.h"
+#include "platform/headless/HeadlessWindow.h"
 #include "platform/host/HostAppearance.h"
 #include "platform/host/flatcanvas/IDrawDevice.h"
 #include "platform/host/flatcanvas/IFactory.h"
@@ -143,6 +144,52 @@ bool HeadlessMonitorInfo::getMainScreenAreas(Geometry::Rect& frame, Geometry::Re
 	frame = monitors.front().frame;
 	visible = monitors.front().workArea;
 	return true;
+}
+
+FUnknown* HeadlessMonitorInfo::captureScreenRect(FUnknown*, const Geometry::Rect& rect)
+{
+	const double width = std::round(rect.size.width);
+	const double height = std::round(rect.size.height);
+	if(!std::isfinite(rect.origin.x) || !std::isfinite(rect.origin.y) || !std::isfinite(width) ||
+	   !std::isfinite(height) || width < 1 || height < 1 || width > 32767 || height > 32767)
+		return nullptr;
+	Graphics::IFactory* graphics = controller.getGraphics();
+	Graphics::IHiDPIBitmapDrawing* service = graphics ? graphics->getBitmapService() : nullptr;
+	if(!service)
+		return nullptr;
+	IPtr<Graphics::IPlatformBitmap> snapshot = owned(service->createBitmap(width, height));
+	if(!snapshot)
+		return nullptr;
+	// Each window's picture is taken before the snapshot is drawn into: taking it may draw
+	// pending areas of that window.
+	// Held, as drawing a window may close another.
+	std::vector<IPtr<HeadlessWindow>> windows;
+	for(HeadlessWindow* window : controller.getWindows())
+		windows.emplace_back(window);
+	std::vector<std::pair<IPtr<Graphics::IPlatformBitmap>, HeadlessWindow*>> layers;
+	for(auto it = windows.rbegin(); it != windows.rend(); ++it)
+	{
+		HeadlessWindow* window = it->get();
+		// Overlays come with the window they lie on; minimized windows show nothing.
+		if(window->isDestroyed() || !window->isVisible() || window->getParentWindow() ||
+		   window->getKind() == kWindowKindOverlay || window->getWindowState() == 1)
+			continue;
+		if(IPtr<Graphics::IPlatformBitmap> picture = window->capture())
+			layers.emplace_back(picture, window);
+	}
+	IPtr<Graphics::IDrawDevice> device = owned(graphics->createDrawDevice(snapshot));
+	if(!device)
+		return nullptr;
+	for(const auto& [picture, window] : layers)
+	{
+		const Geometry::Rect& frame = window->getFrame();
+		device->drawBitmap(picture,
+		                   {frame.origin.x - rect.origin.x, frame.origin.y - rect.origin.y, frame.size.width,
+		                    frame.size.height},
+		                   window->getOpacity());
+	}
+	device.reset();
+	return snapshot.detach();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -34,7 +34,10 @@ public:
 	uint32 getMonitorFlags() override { return 0; }
 	int32 getColorDepth() override { return 32; }
 	void update() override {}
-	FUnknown* captureScreenRect(FUnknown*, const Geometry::Rect&) override { return nullptr; }
+	// The screen as the windows show it: their pictures (overlays included) at their frames,
+	// back to front, at one pixel per point; transparent where no window lies. A bitmap of the
+	// graphics back end (one reference), null for a rectangle without whole pixels.
+	FUnknown* captureScreenRect(FUnknown* bitmapMaker, const Geometry::Rect& rect) override;
 
 private:
 	Controller& controller;
