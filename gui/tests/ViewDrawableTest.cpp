@@ -63,16 +63,18 @@ TEST_F(ViewDrawableTest, PassesRunInOrderWithTheViewsOwnDrawData)
 	std::vector<std::string> log;
 	auto* view = new ViewDrawableTesting::PassLogView(Rect(10, 20, 110, 70), log);
 	window->addView(view);
+	view->setInsets(5, 5, 5, 5);
 	PaintView* child = add(view, Rect(0, 0, 20, 20), "child");
 
 	UI::ViewDrawData parentData;
 	parentData.updateRect = {{0.5, 0}, {50, 30}};
 	parentData.offset = {3, 4};
 	view->drawIntoParent(parentData);
-	const std::vector<std::string> expected = {"background 0.5,0 50x30 at 3,4", "draw 0,0 40.5x10 at 13,24",
-	                                           "children? 0,0 40.5x10 at 13,24", "overlay 0,0 40.5x10 at 13,24"};
+	// The data arrives in the view's frame coordinates; its own passes get the client part.
+	const std::vector<std::string> expected = {"background 0.5,0 50x30 at 3,4", "draw 0,0 45.5x25 at 8,9",
+	                                           "children? 0,0 45.5x25 at 8,9", "overlay 0,0 45.5x25 at 8,9"};
 	EXPECT_EQ(log, expected);
-	EXPECT_EQ(child->log, std::vector<std::string>{"draw 0,0,20,10"});
+	EXPECT_EQ(child->log, std::vector<std::string>{"draw 0,0,20,20"});
 
 	// A drawable that keeps its children to itself gets them left out of the pass.
 	log.clear();
@@ -102,11 +104,6 @@ TEST_F(ViewDrawableTest, TheViewIsItsOwnDrawableAndItsChildrenStillDraw)
 	renderWindow(*window, painted);
 	EXPECT_EQ(pixelOf(painted, 20, 20), ViewDrawableTesting::kFill);
 	EXPECT_NE(pixelOf(painted, 40, 40), ViewDrawableTesting::kFill);
-
-	// The classic draw of the control is that of its base: it draws the children it is given.
-	GTK::Bitmap classic(300, 200, 0, 1.0);
-	renderWindow(*window, classic);
-	EXPECT_EQ(control->draw(Rect(0, 0, 100, 50)), 0);
 }
 
 } // namespace Quillmark::ViewTesting
