@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace Quillmark {
 
@@ -104,10 +105,39 @@ UBitmap* UBitmap::create(int32 width, int32 height, double scale)
 	return bitmap;
 }
 
+namespace BitmapDetail {
+
+std::atomic<UBitmap::VectorFileLoader>& vectorFileLoader()
+{
+	static std::atomic<UBitmap::VectorFileLoader> loader{nullptr};
+	return loader;
+}
+
+bool isVectorFileName(const char8* path)
+{
+	size_t length = std::strlen(path);
+	if(length < 4)
+		return false;
+	const char8* end = path + length - 4;
+	return end[0] == '.' && (end[1] | 0x20) == 's' && (end[2] | 0x20) == 'v' && (end[3] | 0x20) == 'g';
+}
+
+} // namespace BitmapDetail
+
+void UBitmap::setVectorFileLoader(VectorFileLoader loader)
+{
+	BitmapDetail::vectorFileLoader().store(loader);
+}
+
 UBitmap* UBitmap::createFromFile(const char8* path)
 {
 	if(!path || !*path)
 		return nullptr;
+	if(BitmapDetail::isVectorFileName(path))
+	{
+		VectorFileLoader loader = BitmapDetail::vectorFileLoader().load();
+		return loader ? loader(path) : nullptr;
+	}
 	Core::ReferencePtr<FileSystemAdapter> files = Core::ReferencePtr<FileSystemAdapter>::adopt(
 	    FileSystemAdapter::create(FNFileSystem::instance()));
 	Core::ReferencePtr<ScaledBitmapProvider> provider =

@@ -81,6 +81,10 @@ public:
 	// The picture of a file (and its scale variants beside it, name_2.00x.png); null when the
 	// file cannot be read as a picture.
 	static UBitmap* createFromFile(const char8* path);
+	// Reads the pictures whose names end in ".svg" for createFromFile; without one they give
+	// no bitmap. The layer that draws such pictures installs it at start.
+	using VectorFileLoader = UBitmap* (*)(const char8* path);
+	static void setVectorFileLoader(VectorFileLoader loader);
 
 	using CmObject::addRef;
 	using CmObject::release;
