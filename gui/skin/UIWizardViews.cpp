@@ -12,6 +12,7 @@
 #include "gui/UAnimation.h"
 #include "gui/values/Value.h"
 #include "gui/app/UBaseView.h"
+#include "gui/controls/RadioGroup.h"
 #include "gui/controls/UContainer.h"
 #include "gui/skin/FLayoutEnvironment.h"
 #include "gui/skin/GuiValues.h"
@@ -254,6 +255,28 @@ bool adoptInto(UView* parent, UView* view)
 		return true;
 	view->release();
 	return false;
+}
+
+// Every control below the group, each child before its descendants, becomes one of its choices;
+// one whose style names neither of the two lowest bits is marked as a group member.
+void adoptGroupChoices(RadioGroup* group)
+{
+	std::vector<UView*> pending;
+	for(int32 i = group->getChildCount() - 1; i >= 0; i--)
+		pending.push_back(group->getChild(i));
+	while(!pending.empty())
+	{
+		UView* view = pending.back();
+		pending.pop_back();
+		if(auto* control = castTo<UControl>(view))
+		{
+			group->addMember(control);
+			if((control->getStyle() & 3) == 0)
+				control->setStyle(control->getStyle() + 2);
+		}
+		for(int32 i = view->getChildCount() - 1; i >= 0; i--)
+			pending.push_back(view->getChild(i));
+	}
 }
 
 } // namespace
@@ -562,7 +585,9 @@ UView* UIWizard::createViewTree(UView* parent, FViewNode* node, IController* con
 		return nullptr;
 	CreationScope scope(this);
 	UView* view = createViewItem(parent, node, controller);
-	if(view && withChildren)
+	// A radio group made from a control element has made its controls already.
+	const bool childrenMade = view && node->isKind(kSkinControl) && castTo<RadioGroup>(view);
+	if(view && withChildren && !childrenMade)
 		createChildViews(view, node, controller);
 	if(view && node->getKind() != kSkinView && castTo<UContainer>(view))
 		buildLayout(node, view);
@@ -608,6 +633,21 @@ UView* UIWizard::createViewItem(UView* parent, FViewNode* node, IController* con
 	if(id && *id)
 		view->setUIViewName(id);
 	applyItemInfo(node, view);
+
+	if(node->isKind(kSkinControl))
+		if(auto* control = castTo<UControl>(view))
+		{
+			static const SkinKeyword defaultTable[] = {{"default", 1}, {nullptr, 0}};
+			if(control->canBeDefaultControl() && flagsOf(node, "style", defaultTable))
+				control->setStdDefControl(true);
+			if(auto* group = castTo<RadioGroup>(view))
+			{
+				// The walk does not descend into a group: its controls are made here so that
+				// the group can take every one of them, however deeply nested, as a choice.
+				createChildViews(group, node, controller);
+				adoptGroupChoices(group);
+			}
+		}
 
 	if(!node->getTip().isEmpty())
 	{

@@ -1,6 +1,7 @@
 #include "gui/tests/ViewCreationSupport.h"
 
 #include "files/tests/FilesTestSupport.h"
+#include "gui/controls/RadioGroup.h"
 #include "gui/controls/UContainer.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/view/URowColumn.h"
@@ -200,6 +201,74 @@ TEST_F(SkinViewCreationTest, ControllersRefuseMakeAndReplaceViews)
 	                      "  StandInView '' 0,0,7,7 kind=replacement\n"
 	                      "    UView '' 0,0,2,2\n");
 	EXPECT_EQ(controller->askedFor("child"), 0);
+}
+
+// Controls the controller makes for the radio-group test: the group, plain choices and one
+// control that can be a dialog's default.
+class GroupMakingController : public RecordingController
+{
+public:
+	class DefaultCapable : public UControl
+	{
+	public:
+		using UControl::UControl;
+		bool canBeDefaultControl() const override { return true; }
+	};
+
+	UView* createView(FViewNode* node, UIDescription* description) override
+	{
+		const std::string name = node->getName();
+		if(name == "group")
+			return new RadioGroup(node->getRect(), u"group", nullptr, 0);
+		if(name == "ok" || name == "plainDefault")
+			return new DefaultCapable(node->getRect(), u"ok", nullptr, 0);
+		if(name.rfind("choice", 0) == 0)
+			return new UControl(node->getRect(), u"choice", nullptr, name == "choiceStyled" ? 1 : 0);
+		return RecordingController::createView(node, description);
+	}
+};
+
+TEST_F(SkinViewCreationTest, RadioGroupsTakeEveryNestedControlAndDefaultControlsTheirMark)
+{
+	IPtr<GroupMakingController> groupController = owned(new GroupMakingController);
+	load("<template name='t' size='0,0,100,100'>"
+	     "<control name='group' size='0,0,80,80'>"
+	     "<view name='box' size='0,0,40,40'><control name='choiceA' size='0,0,5,5'/>"
+	     "<control name='choiceStyled' size='0,10,5,5'/></view>"
+	     "<control name='choiceB' size='50,0,5,5'/>"
+	     "</control>"
+	     "<control name='ok' style='default' size='0,90,10,10'/>"
+	     "<control name='plainDefault' size='20,90,10,10'/>"
+	     "</template>");
+	IPtr<UView> root = owned(wizard.createView("t", groupController, nullptr));
+	ASSERT_TRUE(root);
+	auto* group = castTo<RadioGroup>(root->getChild(0));
+	ASSERT_NE(group, nullptr);
+	// Made once each: the walk leaves the group's subtree to the group.
+	ASSERT_EQ(group->getChildCount(), 2);
+	UView* box = group->getChild(0);
+	ASSERT_EQ(box->getChildCount(), 2);
+	auto* choiceA = castTo<UControl>(box->getChild(0));
+	auto* choiceStyled = castTo<UControl>(box->getChild(1));
+	auto* choiceB = castTo<UControl>(group->getChild(1));
+	ASSERT_TRUE(choiceA && choiceStyled && choiceB);
+	// The direct child joined as it was added; the nested ones after, depth first.
+	ASSERT_EQ(group->getMemberCount(), 3);
+	EXPECT_EQ(group->getMember(0), choiceB->getValue());
+	EXPECT_EQ(group->getMember(1), choiceA->getValue());
+	EXPECT_EQ(group->getMember(2), choiceStyled->getValue());
+	EXPECT_EQ(choiceA->getStyle(), 2);
+	EXPECT_EQ(choiceB->getStyle(), 2);
+	EXPECT_EQ(choiceStyled->getStyle(), 1);
+
+	EXPECT_TRUE(castTo<UControl>(root->getChild(1))->isStdDefControl());
+	EXPECT_FALSE(castTo<UControl>(root->getChild(2))->isStdDefControl());
+
+	// Built as a tree of its own, the group's controls are still made once.
+	IPtr<UView> tree = owned(wizard.createViewTree(nullptr, static_cast<FViewNode*>(wizard.getDescription()->getTemplate("t")->getChildren()[0]),
+	                                               groupController, true));
+	ASSERT_TRUE(castTo<RadioGroup>(tree.get()));
+	EXPECT_EQ(tree->getChildCount(), 2);
 }
 
 TEST_F(SkinViewCreationTest, CommonSettingsCommandsTipIdsCursorsAndFocus)
