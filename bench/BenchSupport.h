@@ -80,6 +80,15 @@ inline double secondsSince(std::chrono::steady_clock::time_point start)
 	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The seconds a piece of work took.
+template<typename Work>
+double secondsOf(Work work)
+{
+	auto start = std::chrono::steady_clock::now();
+	work();
+	return secondsSince(start);
+}
+
 // The seconds a piece of work took, -1 when it failed.
 template<typename Work>
 double timed(Work work)

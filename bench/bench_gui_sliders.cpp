@@ -13,14 +13,6 @@ using namespace Quillmark;
 
 namespace {
 
-template <class Work>
-double secondsOf(Work work)
-{
-	auto start = std::chrono::steady_clock::now();
-	work();
-	return Bench::secondsSince(start);
-}
-
 // A slider 100 points wide with a handle of 10.
 class BenchSlider : public ISliderComponent
 {
@@ -62,13 +54,13 @@ void BM_SliderDragMoves(benchmark::State& state)
 		value->setFloat(0.f);
 		// Grab the handle at its middle: the grab offset is 5.
 		logic->onMouseDown(Point(5, 10));
-		ours += secondsOf([&] {
+		ours += Bench::secondsOf([&] {
 			for(int32 i = 0; i < kMoves; i++)
 				logic->onMouseMoved(Point(pointerAt(i), 10));
 		});
 		logic->onMouseUp(Point(0, 0));
 		checksum += value->getFloat();
-		theirs += secondsOf([&] {
+		theirs += Bench::secondsOf([&] {
 			for(int32 i = 0; i < kMoves; i++)
 			{
 				float w = std::clamp(float(pointerAt(i) - 5) / 90.f, 0.f, 1.f);

@@ -4,6 +4,7 @@
 // "vs_plain" and "vs_cairo" are ours over the baseline's time.
 
 #include "bench/BenchSupport.h"
+#include "bench/GuiBenchSupport.h"
 #include "graphics/gtk/Bitmap.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/gtk/Offscreen.h"
@@ -92,23 +93,6 @@ bool graphicsInstalled()
 	return ok;
 }
 
-// A view that fills its client area with its colour.
-class FilledView : public UView
-{
-public:
-	FilledView(const Rect& frame, uint32 argb) : UView(frame, nullptr), colour(argb) {}
-	int32 draw(const Rect& updateRect) override
-	{
-		GTK::PortDevice port(this);
-		port.setBrush(GTK::Brush(GTK::Color(colour)));
-		port.fillRect(getClientBounds());
-		return UView::draw(updateRect);
-	}
-
-private:
-	uint32 colour;
-};
-
 // 1,000 views of 30 × 20 in a 512 × 512 window, drawn in one pass.
 void BM_RenderWindow(benchmark::State& state)
 {
@@ -121,7 +105,7 @@ void BM_RenderWindow(benchmark::State& state)
 	{
 		Rect r(i * 7 % 480, i * 13 % 490, i * 7 % 480 + 30, i * 13 % 490 + 20);
 		rects.push_back(r);
-		window->addView(static_cast<UView*>(new FilledView(r, 0xFF000000u | uint32(i * 1234567))));
+		window->addView(static_cast<UView*>(new Bench::FilledView(r, 0xFF000000u | uint32(i * 1234567))));
 	}
 	GTK::Bitmap canvas(512, 512, 0, 1.0);
 	auto device = Core::ReferencePtr<GTK::Offscreen>::adopt(new GTK::Offscreen(&canvas));

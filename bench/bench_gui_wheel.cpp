@@ -11,14 +11,6 @@ using namespace Quillmark;
 
 namespace {
 
-template <class Work>
-double secondsOf(Work work)
-{
-	auto start = std::chrono::steady_clock::now();
-	work();
-	return Bench::secondsSince(start);
-}
-
 class WheelCountingView : public UView
 {
 public:
@@ -62,11 +54,11 @@ void BM_WheelToRememberedView(benchmark::State& state)
 	double ours = 0, theirs = 0;
 	for(auto _ : state)
 	{
-		ours += secondsOf([&] {
+		ours += Bench::secondsOf([&] {
 			for(int32 i = 0; i < kWheelEvents; i++)
 				desktop->dispatchMouseWheel(window, event);
 		});
-		theirs += secondsOf([&] {
+		theirs += Bench::secondsOf([&] {
 			for(int32 i = 0; i < kWheelEvents; i++)
 			{
 				UI::MouseEvent copy = direct;

@@ -4,6 +4,7 @@
 // rectangles on an image surface. "vs_cairo" is ours over Cairo's time.
 
 #include "bench/BenchSupport.h"
+#include "bench/GuiBenchSupport.h"
 #include "graphics/gtk/Bitmap.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/gtk/PortDevice.h"
@@ -18,14 +19,6 @@ using namespace Quillmark;
 
 namespace {
 
-template <class Work>
-double secondsOf(Work work)
-{
-	auto start = std::chrono::steady_clock::now();
-	work();
-	return Bench::secondsSince(start);
-}
-
 Graphics::IFactory* graphicsFactory()
 {
 	static IPtr<Graphics::IFactory> factory = [] {
@@ -35,23 +28,6 @@ Graphics::IFactory* graphicsFactory()
 	}();
 	return factory;
 }
-
-// A view that fills its client area with its colour.
-class FilledWindowView : public UView
-{
-public:
-	FilledWindowView(const Rect& frame, uint32 argb) : UView(frame, nullptr), colour(argb) {}
-	int32 draw(const Rect& updateRect) override
-	{
-		GTK::PortDevice port(this);
-		port.setBrush(GTK::Brush(GTK::Color(colour)));
-		port.fillRect(getClientBounds());
-		return UView::draw(updateRect);
-	}
-
-private:
-	uint32 colour;
-};
 
 uint32 colourOf(int32 index)
 {
@@ -71,7 +47,7 @@ void BM_DrawWindowDirtyRects(benchmark::State& state)
 	{
 		Rect r(i * 7 % 480, i * 13 % 490, i * 7 % 480 + 30, i * 13 % 490 + 20);
 		views.push_back(r);
-		window->addView(static_cast<UView*>(new FilledWindowView(r, colourOf(i))));
+		window->addView(static_cast<UView*>(new Bench::FilledView(r, colourOf(i))));
 	}
 	window->open();
 	DirtyRectList dirty;
@@ -89,8 +65,8 @@ void BM_DrawWindowDirtyRects(benchmark::State& state)
 	for(auto _ : state)
 	{
 		DirtyRectList drawn;
-		ours += secondsOf([&] { window->drawWindow(device, dirty, &drawn); });
-		theirs += secondsOf([&] {
+		ours += Bench::secondsOf([&] { window->drawWindow(device, dirty, &drawn); });
+		theirs += Bench::secondsOf([&] {
 			for(uint32 d = 0; d < dirty.count(); d++)
 			{
 				const Geometry::Rect& area = dirty.at(d);

@@ -5,6 +5,7 @@
 // time; the goal is at most 1.3.
 
 #include "bench/BenchSupport.h"
+#include "bench/GuiBenchSupport.h"
 #include "core/ComponentContext.h"
 #include "graphics/UBitmap.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
@@ -19,31 +20,6 @@
 using namespace Quillmark;
 
 namespace {
-
-template <class Work>
-double drawSeconds(Work work)
-{
-	auto start = std::chrono::steady_clock::now();
-	work();
-	return Bench::secondsSince(start);
-}
-
-// A view that fills its client area with its colour.
-class HeadlessFilledView : public UView
-{
-public:
-	HeadlessFilledView(const Rect& frame, uint32 argb) : UView(frame, nullptr), colour(argb) {}
-	int32 draw(const Rect& updateRect) override
-	{
-		GTK::PortDevice port(this);
-		port.setBrush(GTK::Brush(GTK::Color(colour)));
-		port.fillRect(getClientBounds());
-		return UView::draw(updateRect);
-	}
-
-private:
-	uint32 colour;
-};
 
 // 1,000 views of 30 x 20 in a 512 x 512 window.
 void BM_HeadlessDraw(benchmark::State& state)
@@ -68,7 +44,7 @@ void BM_HeadlessDraw(benchmark::State& state)
 		for(int32 i = 0; i < 1000; i++)
 		{
 			Rect r(i * 7 % 480, i * 13 % 490, i * 7 % 480 + 30, i * 13 % 490 + 20);
-			auto* view = new HeadlessFilledView(r, 0xFF000000u | uint32(i * 1234567));
+			auto* view = new Bench::FilledView(r, 0xFF000000u | uint32(i * 1234567));
 			views.push_back(view);
 			window->addView(view);
 		}
@@ -77,12 +53,12 @@ void BM_HeadlessDraw(benchmark::State& state)
 		double ours = 0, theirs = 0;
 		for(auto _ : state)
 		{
-			ours += drawSeconds([&] {
+			ours += Bench::secondsOf([&] {
 				for(UView* view : views)
 					view->invalid();
 				controller->flush();
 			});
-			theirs += drawSeconds([&] {
+			theirs += Bench::secondsOf([&] {
 				UBitmap* bitmap = window->renderToBitmap(false);
 				benchmark::DoNotOptimize(bitmap);
 				if(bitmap)

@@ -6,6 +6,7 @@
 // results are checked after each timed run, so that a read path that loses data cannot pass for a
 // faster one. "memory": 100,000 containers filed into a model, reported as bytes per container.
 #include "base/ToUtf8String.h"
+#include "bench/BenchSupport.h"
 #include "files/SystemFolders.h"
 #include "library/RodaridPack.h"
 #include "library/WQDLibrary.h"
@@ -133,13 +134,6 @@ bool readContainerMinimally(const std::string& path, std::string& info)
 	return ok;
 }
 
-double secondsOf(const std::function<void()>& work)
-{
-	auto start = std::chrono::steady_clock::now();
-	work();
-	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Every generated container filed once, under its manufacturer and library, with what its
 // information and text entries say; empty when all is well, else what went wrong first.
 std::string modelMismatch(const WQDState& model, const Fixtures::ContentTree& tree)
@@ -203,10 +197,10 @@ void BM_ScanGeneratedTree(benchmark::State& state)
 	for(auto _ : state)
 	{
 		auto model = std::make_unique<WQDState>();
-		scanTime += secondsOf([&] { model->scan(nullptr); });
+		scanTime += Bench::secondsOf([&] { model->scan(nullptr); });
 		size_t read = 0;
 		size_t guidsSeen = 0;
-		readerTime += secondsOf([&] {
+		readerTime += Bench::secondsOf([&] {
 			std::string info;
 			for(const std::string& rootFolder : {tree.tree.localRodarid, tree.tree.userRodarid})
 				for(const auto& item : std::filesystem::recursive_directory_iterator(rootFolder))

@@ -6,6 +6,7 @@
 #include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"
 #include "ui/platform/IWindow.h"
+#include "ui/platform/UncountedListener.h"
 
 #include <algorithm>
 #include <memory>
@@ -15,26 +16,10 @@ namespace Quillmark {
 
 // Hears the platform's modal periods: the modal count follows them, and while a native panel
 // (a period without a window) runs, the popup below keeps its auto-close rule suspended.
-class UDesktop::PlatformModalModeListener : public UI::Platform::IModalModeListener
+class UDesktop::PlatformModalModeListener : public UI::Platform::UncountedListener<UI::Platform::IModalModeListener>
 {
 public:
 	explicit PlatformModalModeListener(UDesktop& desktop) : desktop(desktop) {}
-
-	tresult queryInterface(const FUID& iid, void** object) override
-	{
-		if(!object)
-			return ResultInvalidArgument;
-		if(iid == FUnknown::iid)
-		{
-			*object = static_cast<FUnknown*>(this);
-			return ResultOk;
-		}
-		*object = nullptr;
-		return ResultNoInterface;
-	}
-	// The desktop owns it.
-	uint32 addRef() override { return 1000; }
-	uint32 release() override { return 1000; }
 
 	void modalModeChanged(UI::Platform::IWindow* window, bool entering) override
 	{

@@ -368,34 +368,38 @@ UWindow* UDesktop::findWindowByName(const String& name) const
 	return nullptr;
 }
 
+namespace UDesktopWindowsDetail {
+
+// The first window in the desktop's order that both filters accept.
+UWindow* findWindowMatchingBoth(const UDesktop& desktop, CmObjectFilter& first, CmObjectFilter& second)
+{
+	CmMacroFilter filter(CmMacroFilter::kAll);
+	filter.add(&first);
+	filter.add(&second);
+	return desktop.findWindow(filter);
+}
+
+} // namespace UDesktopWindowsDetail
+
 UWindow* UDesktop::findWindowByDefaultIdAndModel(const char8* id, CmObject* model) const
 {
 	UWindowDefaultIdFilter idFilter(id);
 	UWindowModelFilter modelFilter(model, "Model");
-	CmMacroFilter filter(CmMacroFilter::kAll);
-	filter.add(&idFilter);
-	filter.add(&modelFilter);
-	return findWindow(filter);
+	return UDesktopWindowsDetail::findWindowMatchingBoth(*this, idFilter, modelFilter);
 }
 
 UWindow* UDesktop::findWindowByClassAndModel(const char8* className, CmObject* model) const
 {
 	UWindowClassFilter classFilter(className);
 	UWindowModelFilter modelFilter(model, "Model");
-	CmMacroFilter filter(CmMacroFilter::kAll);
-	filter.add(&classFilter);
-	filter.add(&modelFilter);
-	return findWindow(filter);
+	return UDesktopWindowsDetail::findWindowMatchingBoth(*this, classFilter, modelFilter);
 }
 
 UWindow* UDesktop::findWindowByClassAndModels(const char8* className, CmContainer* models) const
 {
 	UWindowClassFilter classFilter(className);
 	UWindowModelFilter modelFilter(models, "Models");
-	CmMacroFilter filter(CmMacroFilter::kAll);
-	filter.add(&classFilter);
-	filter.add(&modelFilter);
-	return findWindow(filter);
+	return UDesktopWindowsDetail::findWindowMatchingBoth(*this, classFilter, modelFilter);
 }
 
 bool UDesktop::isFirstWindowOfType(const UWindow* window) const

@@ -8,6 +8,7 @@
 #include "gui/view/UScrollValue.h"
 #include "gui/window/UWindow.h"
 #include "ui/platform/IFactory.h"
+#include "ui/platform/UncountedListener.h"
 #include "ui/plugin/UPlugView.h"
 
 #include <cmath>
@@ -40,32 +41,9 @@ int32 saturateToInt32(int64 value)
 	return int32(value);
 }
 
-// The records that the views hand to their native controls as listeners: owned by the view,
-// never counted, cleared from the native control before they go.
-template <class I>
-class UncountedListener : public I
-{
-public:
-	tresult queryInterface(const FUID& iid, void** object) override
-	{
-		if(!object)
-			return ResultInvalidArgument;
-		if(iid == FUnknown::iid)
-		{
-			*object = static_cast<FUnknown*>(this);
-			return ResultOk;
-		}
-		*object = nullptr;
-		return ResultNoInterface;
-	}
-	uint32 addRef() override { return 1000; }
-	uint32 release() override { return 1000; }
-};
-
 } // namespace UPlatformControlDetail
 
 using UPlatformControlDetail::saturateToInt32;
-using UPlatformControlDetail::UncountedListener;
 
 // ---------------------------------------------------------------------------------------------
 
@@ -212,6 +190,8 @@ void UPlatformControl::onNativeFocusChanged(bool focused)
 
 // ---------------------------------------------------------------------------------------------
 
+// The records that the views hand to their native controls as listeners: owned by the view,
+// cleared from the native control before they go.
 struct UPlatformButton::Record final : UncountedListener<IButtonListener>
 {
 	std::function<void(ButtonState)> stateCallback;

@@ -103,23 +103,23 @@ TEST_F(HeadlessWindowTest, OnlySeeThroughWindowsAndWindowsThatDrewNothingAreEras
 {
 	// A half-transparent blue background over the platform's erased areas, or over nothing.
 	constexpr uint32 kHalfBlue = 0x800000FFu;
-	struct Case
-	{
-		uint32 style;
-		uint32 expected;
+	// That blue over an opaque colour, as the graphics library composes it.
+	auto halfBlueOver = [](uint32 background) {
+		auto channel = [background](int shift, uint32 source) {
+			return (source + (((background >> shift) & 0xFF) * 127 + 127) / 255) << shift;
+		};
+		return 0xFF000000u | channel(16, 0) | channel(8, 0) | channel(0, 0x80);
 	};
-	const Case cases[] = {
-	    {0, 0x80000080u},                          // opaque: drawn straight into the fresh buffer
-	    {UWindow::kStyleTransparent, 0xFF7F7FFFu}, // see-through: over the platform background
-	};
-	for(const Case& c : cases)
+	for(uint32 style : {uint32(0), uint32(UWindow::kStyleTransparent)})
 	{
-		IPtr<UWindow> window = owned(new UWindow(Rect(50, 60, 250, 160), c.style, u"glass"));
+		IPtr<UWindow> window = owned(new UWindow(Rect(50, 60, 250, 160), style, u"glass"));
 		window->setBackgroundBrush(GTK::Brush(GTK::Color(kHalfBlue)));
 		window->open();
 		HeadlessWindow* glass = platformOf(*window);
 		ASSERT_NE(glass, nullptr);
-		EXPECT_EQ(glass->pixelAt(100, 50), c.expected) << c.style;
+		// Opaque: drawn straight into the fresh buffer; see-through: over the platform background.
+		const uint32 expected = style == 0 ? 0x80000080u : halfBlueOver(glass->getBackgroundColor());
+		EXPECT_EQ(glass->pixelAt(100, 50), expected) << style;
 		window->closeAndRelease();
 	}
 
