@@ -49,7 +49,7 @@ public:
 namespace UI::Platform::Alert {
 
 // "Alert::IDialog" on the platform's native alerts.
-class AlertBinding : public ::Quillmark::Alert::IDialog
+class AlertBinding final : public ::Quillmark::Alert::IDialog
 {
 public:
 	// Answer -1 without a native alert service, and for answers outside -1 to 3.

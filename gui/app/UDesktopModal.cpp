@@ -16,7 +16,7 @@ namespace Quillmark {
 
 // Hears the platform's modal periods: the modal count follows them, and while a native panel
 // (a period without a window) runs, the popup below keeps its auto-close rule suspended.
-class UDesktop::PlatformModalModeListener : public UI::Platform::UncountedListener<UI::Platform::IModalModeListener>
+class UDesktop::PlatformModalModeListener final : public UI::Platform::UncountedListener<UI::Platform::IModalModeListener>
 {
 public:
 	explicit PlatformModalModeListener(UDesktop& desktop) : desktop(desktop) {}

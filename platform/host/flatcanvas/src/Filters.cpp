@@ -42,12 +42,6 @@ Straight unpremultiply(const uint8* p)
 }
 
 // Compiles to min and max instructions where std::clamp may branch.
-inline double clamp01(double value)
-{
-	value = value > 0.0 ? value : 0.0;
-	return value < 1.0 ? value : 1.0;
-}
-
 inline float clamp01f(float value)
 {
 	value = value > 0.0f ? value : 0.0f;
