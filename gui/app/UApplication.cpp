@@ -9,15 +9,20 @@
 #include "core/ComponentContext.h"
 #include "core/ICommandLine.h"
 #include "core/ProcessClock.h"
+#include "core/StartupHooks.h"
 #include "core/System.h"
 #include "components/Translator.h"
+#include "files/FNFileSystem.h"
+#include "files/FNPath.h"
 #include "files/ResourceManager.h"
 #include "graphics/UFont.h"
 #include "files/fs/LegacyFilesystemHandler.h"
 #include "gui/UpdateTimer.h"
 #include "gui/app/UAppServices.h"
 #include "gui/app/UController.h"
+#include "gui/app/UDesktop.h"
 #include "gui/app/ZRVUINotification.h"
+#include "gui/commands/GCommandManager.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuCommandMenus.h"
@@ -26,6 +31,7 @@
 #include "gui/view/UScheme.h"
 #include "gui/view/UUIGateway.h"
 #include "gui/window/UWindow.h"
+#include "gui/window/WindowDrawVisualizer.h"
 #include "ui/context/Context.h"
 
 #include <algorithm>
@@ -97,6 +103,21 @@ private:
 	ComponentRegistry::IListener*& slot;
 };
 
+bool startCoreHooks()
+{
+	return UApplication::runCoreStartHooks();
+}
+
+void stopCoreHooks()
+{
+	UApplication::runCoreShutDownHooks();
+}
+
+OneTimeProcedure gCoreHooksStart(&startCoreHooks, "CoreHooks", 50);
+OneTimeProcedure gCoreHooksStop(&stopCoreHooks, "CoreHooks", 50);
+
+constexpr int32 kSkinLoadPollStep = 100;
+
 } // namespace UApplicationDetail
 
 UApplication::UApplication(const char8* name)
@@ -154,9 +175,18 @@ void UApplication::installRootContext()
 	Core::getAppContext();
 }
 
+IPtr<UAppConfig> UAppConfig::getOrCreate(ApplicationDescription& description)
+{
+	if(!description.config)
+		description.config = owned(new UAppConfig(&description));
+	description.config->setDescription(&description);
+	return description.config;
+}
+
 bool UApplication::initialize(ApplicationDescription& newDescription)
 {
 	description = &newDescription;
+	UAppConfig::getOrCreate(newDescription);
 	auto* context = dynamic_cast<Core::AppContext*>(Core::getAppContext());
 	if(!context)
 		return false;
@@ -195,7 +225,8 @@ bool UApplication::installServices(Core::IComponentRegistry& registry)
 	else
 		Time::useStdProcessClock();
 
-	Model::FeatureRegistry::install(registry, std::move(d.features));
+	IPtr<UAppConfig> config = UAppConfig::getOrCreate(d);
+	Model::FeatureRegistry::install(registry, std::move(config->features));
 	UI::ContextDetail::installOnce<Resource::IManager>(registry, [] { return new ResourceManager; });
 	Model::registerDefaultEventQueue(context, &UAppServices::queueWorker());
 
@@ -325,6 +356,17 @@ void UApplication::postInit()
 	OneTimeProcedure::runAll(100);
 	if(kind != 2)
 		UAppServices::initScaleHandler();
+	// Bundle-relative look-ups work from the bundle's contents folder.
+	if(IPtr<FNPath> contents = owned(UController::getApplicationPath()))
+		if(FNFileSystem* files = FNFileSystem::instance())
+			files->setCurrentFolder(contents);
+	if(getSkinLoadState() != -2)
+	{
+		while(getSkinLoadState() == 1)
+			UController::instance().sleep(UApplicationDetail::kSkinLoadPollStep);
+		if(getSkinLoadState() == -1)
+			UController::instance().quit(false);
+	}
 	closeSplash();
 }
 
@@ -347,6 +389,39 @@ void UApplication::setSplashWindow(UWindow* window)
 	splashWindow = window;
 	if(old)
 		old->release();
+}
+
+bool UApplication::runCoreStartHooks()
+{
+	return Core::runStartupHooks();
+}
+
+void UApplication::runCoreShutDownHooks()
+{
+	Core::runShutdownHooks();
+}
+
+void UApplication::setDrawVisualizer(bool on)
+{
+	if(on == WindowDrawVisualizer::isEnabled())
+		return;
+	WindowDrawVisualizer::setEnabled(on);
+	UDesktop* desktop = UDesktop::getInstance();
+	if(!desktop)
+		return;
+	// Collected first: a window may come or go while another one changes.
+	for(IPtr<UWindow>& window : desktop->collectWindowsIf([](UWindow*) { return true; }))
+		window->showDrawVisualizer(on);
+}
+
+bool UApplication::runKeyCommand(const UKeyCode& key)
+{
+	GCommandManager& commands = GCommandManager::instance();
+	if(!commands.getKeyCommands().empty())
+		return commands.handleKey(key);
+	if(IPtr<UMenuBar> bar = UController::instance().getMenuBar())
+		return bar->handleKey(key);
+	return false;
 }
 
 bool UApplication::openFiles(const std::vector<String>& paths)

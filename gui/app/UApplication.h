@@ -6,14 +6,16 @@
 
 #include "base/CmObject.h"
 #include "base/String.h"
-#include "core/FeatureRegistry.h"
+#include "gui/app/UAppConfig.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Quillmark {
 
+class UKeyCode;
 class UMenu;
 class UMenuBar;
 class UWindow;
@@ -37,11 +39,13 @@ struct ApplicationDescription
 	// Empty: the name names the application's folders.
 	std::string folderName;
 	uint32 flags = 0;
-	// Handed over to the feature registry at installation (an empty one when null).
-	std::unique_ptr<Model::FeatureRegistry::Context> features;
 	int32 nullContextFlag = 0;
+	// The high-resolution display setting's default when nothing is stored.
+	bool highResolutionDefault = true;
 	// Set at installation when the platform's event handling could not start.
 	bool startFailed = false;
+	// The configuration object (with the feature table), made on first use.
+	IPtr<UAppConfig> config;
 };
 
 class UApplication : public CmObject
@@ -99,6 +103,20 @@ public:
 	static void setSplashMinimumTime(int32 milliseconds);
 	static void setTranslationEnabled(bool state);
 
+	// The background skin load: -2 none started, 1 loading, 0 loaded, -1 failed. postInit waits
+	// while it is 1 and quits on -1. Any thread may set it.
+	int32 getSkinLoadState() const { return skinLoadState.load(); }
+	void setSkinLoadState(int32 state) { skinLoadState.store(state); }
+
+	// The draw visualiser on every window of the desktop and every other open window, when the
+	// switch changes.
+	static void setDrawVisualizer(bool on);
+
+	// The "CoreHooks" one-time procedures (order 50): the core's start-up hooks (false fails
+	// the start) and its shut-down hooks.
+	static bool runCoreStartHooks();
+	static void runCoreShutDownHooks();
+
 	// Strictly increasing 64-bit stamps of the wall clock in milliseconds, the process
 	// milliseconds giving the part below the second.
 	static int64 getUniqueTimeStamp();
@@ -135,6 +153,11 @@ public:
 	virtual bool openFiles(const std::vector<String>& paths);
 	// Asked by the desktop for dropped files.
 	virtual bool canOpenFile(const String& path) { return false; }
+	// The last step of the key dispatch: the key commands of the command manager while it
+	// has any, else the key equivalents of the controller's menu bar. True when one took it.
+	virtual bool handleKeyCommand(const UKeyCode& key) { return runKeyCommand(key); }
+	// handleKeyCommand's default, also used while no application exists.
+	static bool runKeyCommand(const UKeyCode& key);
 
 	// The window shown as splash (held), set by a subclass that shows one.
 	void setSplashWindow(UWindow* window);
@@ -151,6 +174,7 @@ private:
 
 	int32 kind = 0;
 	bool startAborted = false;
+	std::atomic<int32> skinLoadState{-2};
 	String applicationName;
 	String productInfo1;
 	String productInfo2;

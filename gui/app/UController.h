@@ -105,6 +105,21 @@ public:
 	// folder, 5 home, 6 music, 7 documents, 8 movies, 9 pictures; null for other kinds.
 	FNPath* getFolder(int32 kind) const;
 	static void setProcessFolder(const std::string& utf8);
+	// The application's identity name and company.
+	static String getApplicationName();
+	static String getCompanyName();
+	// The bundle's file name ("Shelfwright.app").
+	static String getBundleName();
+	// New folder paths (the caller's): the bundle's contents folder, the user's preferences
+	// folder of the application, its application support folder (empty when it has none) and
+	// the temporary folder.
+	static FNPath* getApplicationPath();
+	static FNPath* getPreferencesPath();
+	static FNPath* getApplicationSupportPath();
+	static FNPath* getTempPath();
+	// Waits up to the time given for the platform's next event, without taking it; true when one
+	// is pending. 0 or less only looks.
+	bool waitForEvent(int32 milliseconds);
 	// Negative: for ever.
 	void sleep(int32 milliseconds);
 	void sleepUntil(uint32 processMilliseconds);

@@ -11,6 +11,7 @@
 #include "base/OneTimeProcedure.h"
 #include "base/UpdateHandler.h"
 #include "core/AlertDialog.h"
+#include "core/ApplicationIdentity.h"
 #include "core/ProcessClock.h"
 #include "core/System.h"
 #include "files/FNPath.h"
@@ -335,6 +336,61 @@ void UController::setProcessFolder(const std::string& utf8)
 	UControllerAppDetail::gProcessFolder = utf8;
 }
 
+String UController::getApplicationName()
+{
+	return String(getApplicationIdentity().productName.c_str());
+}
+
+String UController::getCompanyName()
+{
+	return String(getApplicationIdentity().companyName.c_str());
+}
+
+String UController::getBundleName()
+{
+	String name;
+	name.fromUTF8(System::getAppName().bundleFileName.c_str());
+	return name;
+}
+
+FNPath* UController::getApplicationPath()
+{
+	return FNPath::createFolder(System::getAppName().contentsFolder.c_str());
+}
+
+FNPath* UController::getPreferencesPath()
+{
+	return FNPath::createFolder(System::getAppName().preferencesFolder.c_str());
+}
+
+FNPath* UController::getApplicationSupportPath()
+{
+	return FNPath::createFolder(System::getAppName().applicationSupportFolder.c_str());
+}
+
+FNPath* UController::getTempPath()
+{
+	return new FNPath(SystemFolders::getTemporaryFolder());
+}
+
+bool UController::waitForEvent(int32 milliseconds)
+{
+	UI::Platform::IEventHandler* handler = UControllerAppDetail::eventLoop();
+	if(!handler)
+		return false;
+	// Each look waits about a millisecond on a real platform; counting the looks as well as
+	// the clock ends the wait also where the clock stands still (a test clock).
+	const int64 start = Time::getProcessClock()->milliseconds();
+	for(int32 looks = 0;; looks++)
+	{
+		if(handler->hasPendingEvent())
+			return true;
+		if(looks >= milliseconds || Time::getProcessClock()->milliseconds() - start >= int64(milliseconds))
+			return false;
+		Base::Thread::FThread::sleep(1);
+	}
+}
+
 void UController::sleep(int32 milliseconds)
 {
 	Base::Thread::FThread::sleep(milliseconds);
@@ -414,7 +470,9 @@ void UController::releaseDeferred()
 
 int32 UController::openCustomProgressDialog(UWindow* dialog)
 {
-	if(!dialog)
+	UDesktop* desktop = UDesktop::getInstance();
+	// The desktop itself is no dialog.
+	if(!dialog || dialog == desktop)
 		return ResultInvalidArgument;
 	if(progressDialog)
 		return ResultInternalError;
@@ -422,8 +480,10 @@ int32 UController::openCustomProgressDialog(UWindow* dialog)
 	progressDialog = dialog;
 	progressCancel = 0;
 	dialog->open();
-	if(UDesktop* desktop = UDesktop::getInstance())
-		desktop->updateModalMode(true, dialog);
+	// The dialog's non-blocking modal state: the platform window's modal session and the
+	// desktop's modal count.
+	if(desktop)
+		desktop->setModal(dialog, true);
 	return ResultOk;
 }
 
@@ -435,7 +495,7 @@ int32 UController::closeProgressDialog()
 	progressDialog = nullptr;
 	progressCancel = 0;
 	if(UDesktop* desktop = UDesktop::getInstance())
-		desktop->updateModalMode(false, dialog);
+		desktop->setModal(dialog, false);
 	dialog->close();
 	dialog->release();
 	return ResultOk;

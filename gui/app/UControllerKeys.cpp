@@ -8,12 +8,11 @@
 #include "gui/app/IKeyboardHook.h"
 #include "gui/app/UApplication.h"
 #include "gui/app/UDesktop.h"
-#include "gui/commands/GCommandManager.h"
 #include "gui/menus/UKeyCode.h"
-#include "gui/menus/UMenuBar.h"
 #include "gui/window/UWindow.h"
 #include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"
+#include "ui/platform/IWindow.h"
 
 #include <algorithm>
 
@@ -70,19 +69,14 @@ bool offerToViewsUnderMouse(Call call)
 	return false;
 }
 
-// The application's key commands: the command manager's while it has any, else the menu
-// bar's key equivalents.
-bool handleKeyCommand(const UKeyCode& key, UMenuBar* menuBar)
+// Asked after the windows: the main window's platform part may hold the key itself (0 or 1).
+bool platformTookKey(UWindow& main)
 {
-	GCommandManager& commands = GCommandManager::instance();
-	if(!commands.getKeyCommands().empty())
-		return commands.handleKey(key);
-	if(menuBar)
-	{
-		IPtr<UMenuBar> keep(menuBar);
-		return menuBar->handleKey(key);
-	}
-	return false;
+	IPtr<UI::Platform::IWindow> platform(main.getPlatformWindow());
+	if(!platform)
+		return false;
+	const int32 state = platform->getKeyState();
+	return state == 0 || state == 1;
 }
 
 } // namespace UControllerKeysDetail
@@ -122,10 +116,17 @@ bool UController::keyDown(const UKeyCode& key)
 		if(active && active.get() != desktop && active->onKeyDown(key))
 			return true;
 		IPtr<UWindow> main(desktop->getMainWindow());
-		if(main && main != active && main.get() != desktop && main->onKeyDown(key))
-			return true;
+		if(main && main.get() != desktop)
+		{
+			if(main != active && main->onKeyDown(key))
+				return true;
+			if(platformTookKey(*main))
+				return true;
+		}
 	}
-	return handleKeyCommand(key, menuBar);
+	if(UApplication* application = UApplication::getApplication())
+		return application->handleKeyCommand(key);
+	return UApplication::runKeyCommand(key);
 }
 
 bool UController::keyUp(const UKeyCode& key)

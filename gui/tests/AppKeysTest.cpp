@@ -5,6 +5,7 @@
 #include "core/ComponentContext.h"
 #include "core/ProcessClock.h"
 #include "gui/app/IKeyboardHook.h"
+#include "gui/app/UApplication.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
@@ -112,6 +113,20 @@ struct ClockInstall
 	Core::IAppContext* application;
 };
 
+// Records what reaches the application's key commands and answers as told.
+class KeyCommandApplication : public UApplication
+{
+public:
+	explicit KeyCommandApplication(Log& log) : UApplication("Keys"), keyLog(log) {}
+	bool handleKeyCommand(const UKeyCode&) override
+	{
+		keyLog.push_back("key command");
+		return answer;
+	}
+	Log& keyLog;
+	bool answer = true;
+};
+
 class AppKeysTest : public HeadlessTesting::HeadlessTest
 {
 protected:
@@ -203,6 +218,52 @@ TEST_F(AppKeysTest, KeyDownGoesToHooksFocusViewActiveAndMainWindowInTurn)
 	desktop->setMainWindow(nullptr);
 	desktop->windowRemoved(active);
 	desktop->windowRemoved(main);
+}
+
+TEST_F(AppKeysTest, AKeyNobodyTookGoesToTheMainWindowsPlatformPartThenToTheKeyCommands)
+{
+	UController& keys = UController::instance();
+	Log log;
+	RecordingHook hook("hook", log);
+	keys.addKeyboardHook(&hook);
+	HeadlessTesting::HeadlessWindow* platform = openSubject();
+	ASSERT_NE(platform, nullptr);
+	desktop->setMainWindow(subject);
+	ASSERT_EQ(desktop->getMainWindow(), subject.get());
+	const UKeyCode key('s', 0, UKeyCode::kCommand);
+
+	const struct
+	{
+		int32 keyState;
+		bool commandAnswer;
+		bool result;
+		Log down;
+	} cases[] = {
+	    {-1, true, true, {"hook down", "key command"}},
+	    {-1, false, false, {"hook down", "key command"}},
+	    {0, true, true, {"hook down"}},
+	    {1, true, true, {"hook down"}},
+	    {2, false, false, {"hook down", "key command"}},
+	};
+	{
+		KeyCommandApplication app(log);
+		for(const auto& entry : cases)
+		{
+			SCOPED_TRACE(entry.keyState);
+			platform->setKeyState(entry.keyState);
+			app.answer = entry.commandAnswer;
+			log.clear();
+			EXPECT_EQ(keys.keyDown(key), entry.result);
+			EXPECT_EQ(log, entry.down);
+			// Key up asks neither the platform part nor the key commands.
+			log.clear();
+			EXPECT_FALSE(keys.keyUp(key));
+			EXPECT_EQ(log, (Log{"hook up"}));
+		}
+	}
+	platform->setKeyState(-1);
+	keys.removeKeyboardHook(&hook);
+	desktop->setMainWindow(nullptr);
 }
 
 TEST_F(AppKeysTest, ShiftAloneReachesTheViewsUnderTheMouseInnermostFirst)

@@ -8,15 +8,20 @@
 #include "core/AlertDialog.h"
 #include "core/ApplicationIdentity.h"
 #include "core/IResourceManager.h"
+#include "core/StartupHooks.h"
+#include "core/System.h"
 #include "files/FNFileSystem.h"
 #include "gui/app/UApplication.h"
+#include "gui/app/UAppConfig.h"
 #include "gui/app/UController.h"
 #include "gui/preferences/PathBrowser.h"
 #include "gui/view/UScheme.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -102,6 +107,7 @@ class AppStartupTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
+		workingFolder = std::filesystem::current_path();
 		Core::createAppContext();
 		// This program's own procedures stay out of the sequence under test.
 		OneTimeProcedure::clear();
@@ -117,9 +123,26 @@ protected:
 		OneTimeProcedure::clear();
 		procedures.clear();
 		Core::createAppContext();
+		// postInit moves into the bundle; the next test starts where this one did.
+		std::filesystem::current_path(workingFolder);
 	}
 	std::vector<std::unique_ptr<OneTimeProcedure>> procedures;
+	std::filesystem::path workingFolder;
 };
+
+std::vector<std::string> gCoreHookLog;
+bool gCoreHookAnswer = true;
+
+bool coreStartHook()
+{
+	gCoreHookLog.push_back("core start");
+	return gCoreHookAnswer;
+}
+bool coreStopHook()
+{
+	gCoreHookLog.push_back("core stop");
+	return true;
+}
 
 } // namespace AppStartupTesting
 
@@ -233,6 +256,105 @@ TEST_F(AppStartupTest, ProcessHooksProductTextsAboutAlertAndSchemesReadAfresh)
 		EXPECT_TRUE(scheme->getColor(0).getColor() == original);
 	}
 	EXPECT_EQ(FNFileSystem::getIdleCallback(), nullptr);
+}
+
+TEST_F(AppStartupTest, TheDescriptionKeepsOneConfigurationThatHandsItsFeaturesOver)
+{
+	ApplicationDescription description;
+	EXPECT_TRUE(description.highResolutionDefault);
+	IPtr<UAppConfig> config = UAppConfig::getOrCreate(description);
+	ASSERT_NE(config, nullptr);
+	EXPECT_TRUE(config->isTypeOf("UAppConfig", false));
+	EXPECT_TRUE(config->isTypeOf("FObject"));
+	config->features = std::make_unique<Model::FeatureRegistry::Context>();
+	{
+		StartupRecordingApplication application(description);
+		ASSERT_TRUE(application.initialize(description));
+		EXPECT_EQ(description.config, config) << "the one made before is kept";
+		EXPECT_EQ(config->features, nullptr) << "handed to the feature registry";
+	}
+	// Another description that takes the configuration over becomes its description.
+	ApplicationDescription next;
+	next.config = config;
+	EXPECT_EQ(UAppConfig::getOrCreate(next), config);
+	EXPECT_EQ(config->getDescription(), &next);
+}
+
+TEST_F(AppStartupTest, TheCoreHooksRunWithTheOneTimeProceduresAndAFailingOneStopsTheStart)
+{
+	// The static records of the application were dropped by the fixture; the same two
+	// procedures are registered again at their order.
+	procedures.push_back(std::make_unique<OneTimeProcedure>(&UApplication::runCoreStartHooks, "CoreHooks", 50));
+	procedures.push_back(std::make_unique<OneTimeProcedure>(&UApplication::runCoreShutDownHooks, "CoreHooks", 50));
+	Core::addStartupHook(&coreStartHook);
+	Core::addShutdownHook(&coreStopHook);
+	for(const bool answer : {true, false})
+	{
+		SCOPED_TRACE(answer);
+		gCoreHookLog.clear();
+		gStartupLog.clear();
+		gCoreHookAnswer = answer;
+		ApplicationDescription description;
+		{
+			StartupRecordingApplication application(description);
+			ASSERT_TRUE(application.initialize(description));
+			EXPECT_EQ(application.prerun(), answer);
+			EXPECT_EQ(application.isStartAborted(), !answer);
+			EXPECT_EQ(gCoreHookLog, (std::vector<std::string>{"core start"}));
+			EXPECT_EQ(gStartupLog.back(), answer ? "late" : "middle") << "a failing hook stops the start";
+		}
+		if(answer)
+			EXPECT_EQ(gCoreHookLog, (std::vector<std::string>{"core start", "core stop"}));
+		TearDown();
+		SetUp();
+		procedures.push_back(std::make_unique<OneTimeProcedure>(&UApplication::runCoreStartHooks, "CoreHooks", 50));
+		procedures.push_back(std::make_unique<OneTimeProcedure>(&UApplication::runCoreShutDownHooks, "CoreHooks", 50));
+	}
+	Core::removeStartupHook(&coreStartHook);
+	Core::removeShutdownHook(&coreStopHook);
+	EXPECT_TRUE(Core::runStartupHooks());
+}
+
+TEST_F(AppStartupTest, PostInitMovesIntoTheBundleAndWaitsForTheBackgroundSkinLoad)
+{
+	const std::filesystem::path contents = System::getAppName().contentsFolder.c_str();
+	enum Load
+	{
+		kNone,
+		kLoads,
+		kFails
+	};
+	for(const Load load : {kNone, kLoads, kFails})
+	{
+		SCOPED_TRACE(int(load));
+		ApplicationDescription description;
+		{
+			StartupRecordingApplication application(description);
+			ASSERT_TRUE(application.initialize(description));
+			std::thread loader;
+			if(load == kLoads)
+			{
+				application.setSkinLoadState(1);
+				loader = std::thread([&application] {
+					std::this_thread::sleep_for(std::chrono::milliseconds(150));
+					application.setSkinLoadState(0);
+				});
+			}
+			if(load == kFails)
+				application.setSkinLoadState(-1);
+			application.postInit();
+			if(loader.joinable())
+				loader.join();
+			EXPECT_EQ(application.getSkinLoadState(), load == kNone ? -2 : load == kLoads ? 0 : -1);
+			EXPECT_EQ(UController::instance().isQuitting(), load == kFails) << "a failed load quits";
+			std::error_code error;
+			if(std::filesystem::is_directory(contents, error))
+				EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), contents, error));
+			else
+				EXPECT_EQ(std::filesystem::current_path(), workingFolder);
+		}
+		std::filesystem::current_path(workingFolder);
+	}
 }
 
 TEST(AppTimeStampTest, StampsAreSixtyFourBitAndStrictlyIncreasing)

@@ -16,6 +16,7 @@
 #include "ui/platform/WindowPeer.h"
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
+#include "gui/app/IEventHandler.h"
 #include "gui/app/UBaseView.h"
 #include "gui/undo/ActionContext.h"
 #include "gui/undo/IActionProcessorProvider.h"
@@ -559,6 +560,7 @@ bool UWindow::open()
 	}
 	bool wasRegistered = hasWindowFlag(kRegistered);
 	bool wasOpening = hasWindowFlag(kOpening);
+	const bool wasShown = isOpen();
 	setWindowFlag(kOpening, true);
 	if(!wasRegistered)
 	{
@@ -593,6 +595,8 @@ bool UWindow::open()
 	invalidRect(getClientBounds());
 	if(UI::View* root = WindowCoreDetail::rootOf(this))
 		UI::WindowEvents::opened(*root, this, wasRegistered);
+	if(!wasShown && isOpen() && gEventHandler)
+		gEventHandler->onWindowOpen(this, true);
 	return true;
 }
 
@@ -660,6 +664,8 @@ bool UWindow::close()
 		platform->show(false, 0);
 		setFlag(kOpen, false);
 		notifyViewListeners(&UI::IViewListener::viewClosed);
+		if(gEventHandler)
+			gEventHandler->onWindowOpen(this, false);
 	}
 	if(UI::View* root = WindowCoreDetail::rootOf(this))
 		UI::WindowEvents::closed(*root, this);

@@ -135,6 +135,10 @@ public:
 	double getRenderScaleFactor() const { return renderScale; }
 	// Scales that are not finite or not above 0 are refused; the platform window follows.
 	void setRenderScaleFactor(double factor);
+	// Attaches (true) or removes the draw visualiser of the window, a diagnostic aid switched
+	// for all windows at once (WindowDrawVisualizer.h).
+	void showDrawVisualizer(bool on) { drawVisualizerShown = on; }
+	bool isDrawVisualizerShown() const { return drawVisualizerShown; }
 	// The backing scale of the window's context times the render scale.
 	double getPixelScaleFactor() const;
 
@@ -781,6 +785,7 @@ private:
 	float opacity = 1.0f;
 	// Taken at the first successful open and given up exactly once when the window ends.
 	bool selfReferenced = false;
+	bool drawVisualizerShown = false;
 	bool wasMaximized = false;
 };
 

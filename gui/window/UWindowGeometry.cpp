@@ -6,6 +6,7 @@
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "graphics/gtk/PhysicalDevice.h"
+#include "gui/app/IEventHandler.h"
 #include "gui/app/UDesktop.h"
 #include "gui/view/UViewCore.h"
 #include "gui/view/ViewDrawPortFactory.h"
@@ -491,9 +492,15 @@ void UWindow::frameChanged(const Rect& frame, const Rect& client)
 		onSized(oldClient);
 		notifyAncestorSizeDependents();
 	}
-	if(oldOrigin != getPosition())
+	const bool moved = oldOrigin != getPosition();
+	if(moved)
 		onMoved();
 	changed(kSizedMessage);
+	// The watchers hear of it once the window has taken its new frame.
+	if(sized && gEventHandler)
+		gEventHandler->onWindowSized(this);
+	if(moved && gEventHandler)
+		gEventHandler->onWindowMoved(this);
 	if(root)
 		UI::WindowEvents::frameChanged(*root, this, isSizing());
 }

@@ -8,6 +8,7 @@
 #include "core/JobQueue.h"
 #include "graphics/UCursor.h"
 #include "gui/app/IDragSession.h"
+#include "gui/app/IEventHandler.h"
 #include "gui/app/UBaseView.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
@@ -187,6 +188,17 @@ bool UWindow::dispatchMouse(int32 kind, const Geometry::Point& where, uint32 but
 		UI::MouseEvent move = event;
 		move.kind = 0;
 		handleMouseMove(move);
+	}
+	// The registered watchers see the press, the release and the move before the window does;
+	// a press or release they take goes no further, a move always reaches the window.
+	if(IEventHandler* watchers = gEventHandler)
+	{
+		if(kind == kMouseDown && watchers->onMouseDown(this, uint16(buttons)))
+			return true;
+		if(kind == kMouseUp && watchers->onMouseUp(this, uint16(buttons)))
+			return true;
+		if(kind == kMouseMove)
+			watchers->onMouseMoved(this);
 	}
 	switch(kind)
 	{
@@ -572,6 +584,8 @@ bool UWindow::handleMouseExit(UI::MouseEvent& event)
 	UDesktop* desktop = UDesktop::getInstance();
 	if(desktop && desktop != this && desktop->getMouseWindow() != this)
 		return false;
+	if(gEventHandler)
+		gEventHandler->onMouseExit(this);
 	if(IPtr<UView> capture = input.captureView)
 	{
 		UI::MouseEvent converted = event;

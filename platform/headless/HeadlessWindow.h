@@ -66,6 +66,9 @@ public:
 	FUnknown* captureImage(double& scale, const Geometry::Rect* rect) override;
 	tresult embedPlugView(IPlugView* view, const Geometry::Rect& rect) override;
 	tresult startDrag(IDataSource*, FUnknown*, FUnknown*) override { return ResultNotImplemented; }
+	// -1 (the key is not taken) unless a test sets an answer.
+	int32 getKeyState() override { return keyState; }
+	void setKeyState(int32 state) { keyState = state; }
 
 	// ---- IWindowScaling ----
 	int32 isScalable() override { return 1; }
@@ -207,6 +210,7 @@ private:
 	std::vector<std::pair<int32, int32>> frameConstraints;
 	IPtr<ICustomScalingFunction> customScaling;
 	int32 styleChanges = 0;
+	int32 keyState = -1;
 };
 
 } // namespace Quillmark::UI::Platform::Headless

@@ -92,6 +92,10 @@ public:
 	virtual FUnknown* captureImage(double& scale, const Geometry::Rect* rect) = 0;
 	virtual tresult embedPlugView(IPlugView* view, const Geometry::Rect& rect) = 0;
 	virtual tresult startDrag(IDataSource* data, FUnknown* callback, FUnknown* image) = 0;
+	// Asked after the windows were offered a key: 0 or 1 when the window's own key handling
+	// (text being composed by an input method, say) has taken the key, -1 when it has not, so
+	// that the application's key commands get it.
+	virtual int32 getKeyState() = 0;
 
 protected:
 	~IWindow() = default;

@@ -592,6 +592,10 @@ int32 WindowDelegate::reservedC()
 {
 	return wrapped ? wrapped->reservedC() : 0;
 }
+int32 WindowDelegate::getKeyState()
+{
+	return wrapped ? wrapped->getKeyState() : -1;
+}
 FUnknown* WindowDelegate::captureImage(double& scale, const Geometry::Rect* rect)
 {
 	return wrapped ? wrapped->captureImage(scale, rect) : nullptr;

@@ -102,6 +102,7 @@ public:
 	FUnknown* captureImage(double& scale, const Geometry::Rect* rect) override;
 	tresult embedPlugView(IPlugView* view, const Geometry::Rect& rect) override;
 	tresult startDrag(IDataSource* data, FUnknown* callback, FUnknown* image) override;
+	int32 getKeyState() override;
 
 protected:
 	void beforeDestruction() override;
