@@ -328,6 +328,26 @@ TEST_F(OverlayWindowTest, RemovalAndCopiesLeaveTheWindowsListenersAndTheListClea
 	EXPECT_TRUE(UOverlayView::getAttachedOverlays().empty());
 }
 
+// The overlay has no mouse of its own: clicks on the window reach the views inside it, and the
+// window below lets go of a view inside it when the overlay leaves.
+TEST_F(OverlayWindowTest, TheWindowBelowHandsClicksInAndLetsGoOfRemovedViews)
+{
+	ASSERT_NE(open(), nullptr);
+	UOverlayView* overlay = addBar(holder);
+	ViewTesting::PaintView* inside = add(overlay, Rect(5, 6, 25, 16), "inside");
+	controller->postClick(platform, 40, 40);
+	controller->processAll();
+	ASSERT_FALSE(inside->log.empty());
+	EXPECT_EQ(inside->log.front(), "down 5,4");
+
+	shown->setMouseCaptureView(inside);
+	ASSERT_EQ(shown->getMouseCaptureView(), inside);
+	IPtr<UView> kept(overlay);
+	ASSERT_TRUE(holder->removeView(overlay));
+	overlay->release();
+	EXPECT_EQ(shown->getMouseCaptureView(), nullptr);
+}
+
 TEST(OverlayViewSkinTest, TheSkinCreatorBuildsAnOverlayFromTheNodesRectangle)
 {
 	UIWizard::ViewCreator creator = UIWizard::findViewCreator("overlayview");
