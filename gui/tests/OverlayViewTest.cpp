@@ -3,6 +3,7 @@
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/views/UOverlayView.h"
+#include "gui/view/UScrollView.h"
 #include "gui/views/UPanel.h"
 #include "platform/headless/PngWriter.h"
 
@@ -346,6 +347,42 @@ TEST_F(OverlayWindowTest, TheWindowBelowHandsClicksInAndLetsGoOfRemovedViews)
 	ASSERT_TRUE(holder->removeView(overlay));
 	overlay->release();
 	EXPECT_EQ(shown->getMouseCaptureView(), nullptr);
+}
+
+// Scroll bars drawn by the scheme: dark grey strips.
+class OverlayBarScheme : public UScheme
+{
+public:
+	OverlayBarScheme() { resetToDefaults(); }
+	UView* createControl(int32 kind, const Rect& rect, int32, Binding::Value*, const char16*) override
+	{
+		return kind == 4 ? new ViewTesting::PaintView(rect, "bar", 0xFF404040u) : nullptr;
+	}
+};
+
+// The fading bar of a scroll view floats in an overlay: invisible while idle, shown over the
+// content once the content scrolls.
+TEST_F(OverlayWindowTest, AScrollViewsFadingBarShowsOverTheContentWhenItScrolls)
+{
+	OverlayBarScheme scheme;
+	UScheme::ScopedCurrent current(&scheme);
+	ASSERT_NE(open(), nullptr);
+	auto* content = new ViewTesting::PaintView(Rect(0, 0, 100, 400), "content", kOverlayBlue);
+	auto* view = new UScrollView(Rect(0, 0, 100, 100), content, UScrollView::kVScroll | UScrollView::kOverlayScrollbars, 0);
+	holder->addView(view);
+	auto* overlay = static_cast<UOverlayView*>(view->getVScrollOverlay());
+	ASSERT_NE(overlay, nullptr);
+	ASSERT_NE(platformOverlay(overlay), nullptr);
+	// The strip lies along the right edge: x 85 to 100 in the scroll view, 105 to 120 in the window.
+	EXPECT_EQ(platform->pixelAt(110, 50), kOverlayBlue);
+	view->setVScrollPosition(30);
+	view->barMessage(1, "VerticalScroll");
+	EXPECT_FLOAT_EQ(overlay->getAlpha(), 1.0f);
+	savePicture("overlay-scroll-bar.png");
+	EXPECT_EQ(platform->pixelAt(110, 50), 0xFF404040u);
+	EXPECT_EQ(platform->pixelAt(100, 50), kOverlayBlue);
+	holder->removeView(view);
+	view->release();
 }
 
 TEST(OverlayViewSkinTest, TheSkinCreatorBuildsAnOverlayFromTheNodesRectangle)
