@@ -30,6 +30,7 @@
 #include "gui/view/ULayoutGateway.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UUIGateway.h"
+#include "gui/views/UOverlayView.h"
 #include "gui/window/UWindow.h"
 #include "gui/window/WindowDrawVisualizer.h"
 #include "ui/context/Context.h"
@@ -406,11 +407,15 @@ void UApplication::setDrawVisualizer(bool on)
 	if(on == WindowDrawVisualizer::isEnabled())
 		return;
 	WindowDrawVisualizer::setEnabled(on);
-	UDesktop* desktop = UDesktop::getInstance();
-	if(!desktop)
-		return;
 	// Collected first: a window may come or go while another one changes.
-	for(IPtr<UWindow>& window : desktop->collectWindowsIf([](UWindow*) { return true; }))
+	std::vector<IPtr<UWindow>> windows;
+	if(UDesktop* desktop = UDesktop::getInstance())
+		windows = desktop->collectWindowsIf([](UWindow*) { return true; });
+	// The overlays over the windows are windows of their own, not listed with the desktop.
+	for(IPtr<UOverlayView>& overlay : UOverlayView::getAttachedOverlays())
+		if(std::find(windows.begin(), windows.end(), overlay.get()) == windows.end())
+			windows.emplace_back(overlay.get());
+	for(IPtr<UWindow>& window : windows)
 		window->showDrawVisualizer(on);
 }
 

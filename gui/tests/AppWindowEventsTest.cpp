@@ -1,7 +1,7 @@
 // What the windows tell the event-handler registry (presses, releases, moves and exits of the
 // mouse, their own moves, sizes, showing and hiding), the controller's name and folder queries
 // and its wait for events, the custom progress dialog's modal state on the platform, and the
-// draw-visualiser switch over the desktop's windows.
+// draw-visualiser switch over the desktop's windows and the overlays.
 
 #include "base/ToUtf8String.h"
 #include "core/ApplicationIdentity.h"
@@ -12,6 +12,7 @@
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/app/UEventHandlerRegistry.h"
+#include "gui/views/UOverlayView.h"
 #include "gui/window/WindowDrawVisualizer.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
@@ -203,10 +204,14 @@ TEST_F(AppWindowEventsTest, TheDrawVisualizerSwitchReachesEveryWindowOfTheDeskto
 	using namespace AppWindowEventsTesting;
 	IPtr<UWindow> second = owned(new UWindow(Rect(10, 10, 100, 100), 0, u"second"));
 	second->open();
+	auto* overlay = new UOverlayView(Rect(10, 10, 60, 40));
+	second->addView(overlay);
+	ASSERT_EQ(UOverlayView::getAttachedOverlays().size(), 1u);
 	ASSERT_FALSE(WindowDrawVisualizer::isEnabled());
 	UApplication::setDrawVisualizer(true);
 	EXPECT_TRUE(WindowDrawVisualizer::isEnabled());
 	EXPECT_TRUE(second->isDrawVisualizerShown());
+	EXPECT_TRUE(overlay->isDrawVisualizerShown());
 
 	// Unchanged switch: the windows are left as they are.
 	second->showDrawVisualizer(false);
@@ -217,6 +222,7 @@ TEST_F(AppWindowEventsTest, TheDrawVisualizerSwitchReachesEveryWindowOfTheDeskto
 	UApplication::setDrawVisualizer(false);
 	EXPECT_FALSE(WindowDrawVisualizer::isEnabled());
 	EXPECT_FALSE(second->isDrawVisualizerShown());
+	EXPECT_FALSE(overlay->isDrawVisualizerShown());
 	second->closeAndRelease();
 }
 
