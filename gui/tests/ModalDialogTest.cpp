@@ -280,6 +280,17 @@ TEST_F(ModalDialogTest, TheStandardButtonsSitAtTheFarSideOfTheirRow)
 		EXPECT_NE(shot->nearPixel, kButtonFace) << "nothing at the left of the row";
 	}
 	EXPECT_EQ(widened.width, built.width + 150);
+
+	// A button added later, attached left, goes to the near side; OK stays at the far one.
+	IPtr<UStandardDialog> dialog =
+	    owned(new UStandardDialog(new UView(Rect(0, 0, 300, 80), u"content"), 0, true, u"Later", nullptr, nullptr));
+	auto* extra = new UPlatformTextButton(Rect(), nullptr, u"More");
+	dialog->addButton(extra, UView::kAttachLeft);
+	Point extraStart(0, 0), okEnd(dialog->getDefaultButton()->getWidth(), 0);
+	extra->localToWindow(extraStart);
+	dialog->getDefaultButton()->localToWindow(okEnd);
+	EXPECT_EQ(extraStart.x, 8);
+	EXPECT_EQ(okEnd.x, 300 - 8);
 }
 
 TEST_F(ModalDialogTest, HoldersOfTheDialogAndOfItsValuesOutliveItQuietly)
