@@ -136,6 +136,24 @@ TEST_F(WindowCoreTest, TheLocalSchemeIsTheNamedOneElseTheContents)
 	USchemeClass::unregisterScheme(named);
 }
 
+TEST_F(WindowCoreTest, HidingTheWindowViewHidesItsPlatformWindow)
+{
+	IPtr<CountedWindow> window = makeWindow();
+	window->setVisible(false);
+	EXPECT_FALSE(window->isVisible()) << "before realisation only the view";
+	window->setVisible(true);
+	ASSERT_TRUE(window->open());
+	HeadlessTesting::HeadlessWindow* platform = platformOf(*window);
+	ASSERT_NE(platform, nullptr);
+	ASSERT_TRUE(platform->isVisible());
+	window->setVisible(false);
+	EXPECT_FALSE(window->isVisible());
+	EXPECT_FALSE(platform->isVisible());
+	window->setVisible(true);
+	EXPECT_TRUE(platform->isVisible());
+	window->closeAndRelease();
+}
+
 TEST_F(WindowCoreTest, RememberedViewsAreCounted)
 {
 	IPtr<CountedWindow> window = makeWindow();

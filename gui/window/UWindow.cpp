@@ -84,6 +84,14 @@ void UWindow::setScheme(UScheme* value)
 	scheme = value;
 }
 
+void UWindow::setVisible(bool visible)
+{
+	IPtr<UWindow> keep(this);
+	UView::setVisible(visible);
+	if(UI::Platform::IWindow* window = getPlatformWindow())
+		window->show(visible, UI::Platform::IWindow::kDoNotActivate);
+}
+
 UWindow* UWindow::getWindow() const
 {
 	if(getWindowType() == kChildWindow)

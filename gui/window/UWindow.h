@@ -120,6 +120,8 @@ public:
 	bool close() override;
 	bool isOpen() const override { return hasFlag(kOpen); }
 	bool isVisible() const override { return !hasFlag(kHidden); }
+	// The platform window shows or hides with the view (without taking the focus).
+	void setVisible(bool visible) override;
 	void drawBackground(const Rect& updateRect) override;
 	// A child window inside a parent view belongs to the parent's window; others are their own.
 	UWindow* getWindow() const override;
