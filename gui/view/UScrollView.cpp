@@ -4,6 +4,7 @@
 #include "core/ProcessClock.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/view/UScheme.h"
+#include "gui/skin/IController.h"
 #include "gui/views/UOverlayView.h"
 #include "platform/host/RunLoop.h"
 #include "ui/context/ViewListeners.h"

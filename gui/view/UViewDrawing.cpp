@@ -209,7 +209,9 @@ const UI::ViewDrawData* UView::getDrawData() const
 
 void UView::drawIntoParent(const UI::ViewDrawData& data)
 {
-	if(!isParentDrawn())
+	// A window's own pass draws it even where its parent's pass leaves it out; parents never
+	// reach a window that is not parent drawn, as they pass over such children.
+	if(!isParentDrawn() && !windowObject)
 		return;
 	// Drawing may release the last other reference.
 	IPtr<UView> keep(this);

@@ -1,46 +1,53 @@
 #pragma once
-// A transparent view floating over other content, as far as drawn scroll bars and window
-// decorations need it: an alpha the platform overlay fades to over the opacity-animation
-// duration, a controller that hears the messages of what it holds, a draw function that the
-// owner installs to paint it (through a port, or from the raw draw data), and a stacking level.
+// A window that is used like a view: added under any view of an ordinary window, it floats as a
+// borderless, transparent platform overlay exactly over the area it would take in that window.
+// Owners paint it through a callback, so that transient decorations (scroll bars that fade,
+// drag feedback, focus rings) lie above the view tree without invalidating it. It follows the
+// moves and resizes of its ancestors and the render scale of the window below it; a fade
+// duration and a stacking level reach the platform overlay.
+//
+// The parent's drawing pass never draws it: its own platform overlay does. Under a window that
+// is not realised yet it gets no platform overlay until it is removed and added again.
 
 #include "graphics/gtk/PortDevice.h"
-#include "gui/skin/IController.h"
-#include "gui/view/UView.h"
 #include "gui/views/UViewDrawable.h"
+#include "gui/window/UWindow.h"
 
 #include <functional>
+#include <vector>
 
 namespace Quillmark {
 
-class UOverlayView : public UViewDrawable<UView>
+class UOverlayView : public UViewDrawable<UWindow>
 {
 public:
-	SW_OBJECT_CLASS(UOverlayView, UView)
+	SW_OBJECT_CLASS(UOverlayView, UWindow)
 
-	explicit UOverlayView(const Rect& rect) : UViewDrawable<UView>(rect, nullptr) {}
-	~UOverlayView() override { setController(nullptr); }
+	class ParentWindowRenderScaleListener;
 
-	CmObject* clone() const override { return nullptr; }
+	// Open from the start, borderless, never key or main; it follows its ancestors' moves and
+	// sizes.
+	explicit UOverlayView(const Rect& frame);
+	~UOverlayView() override;
 
-	float getAlpha() const { return alpha; }
-	void setAlpha(float value) { alpha = value; }
-	// Seconds over which a change of the alpha is faded.
-	float getOpacityAnimationDuration() const { return duration; }
-	void setOpacityAnimationDuration(float seconds) { duration = seconds; }
-	// Held with a reference; null clears.
-	void setController(IController* newController)
-	{
-		if(newController)
-			newController->addRef();
-		if(controller)
-			controller->release();
-		controller = newController;
-	}
-	IController* getController() const override { return controller; }
-	// Messages of the views inside go to the controller.
-	int32 notify(FMessage* message) override { return controller ? controller->notify(message) : 0; }
+	// A detached copy with the same settings and callbacks: no platform overlay, no listener.
+	CmObject* clone() const override;
 
+	// ---- opacity, fade and level ----
+	// The window opacity, 0 to 1.
+	float getAlpha() const { return getOpacity(); }
+	void setAlpha(float value) { setOpacity(value); }
+	// Seconds over which the platform overlay animates later opacity changes; 0 is immediate.
+	float getOpacityAnimationDuration() const { return opacityAnimationDuration; }
+	void setOpacityAnimationDuration(float seconds);
+	// Stacking level codes 1 to 4; a higher one lies above a lower one, others count as 0.
+	void setWindowLevel(int32 level);
+	int32 getWindowLevel() const { return windowLevel; }
+	// The platform overlay's stacking value of a level code: 10, 100, 1000, 10000, else 0.
+	static int32 mapWindowLevel(int32 level);
+	int32 getPlatformLevel() const { return mapWindowLevel(windowLevel); }
+
+	// ---- painting ----
 	// Paints the overlay; the rectangle is the area to redraw, its edges truncated to whole
 	// points. An empty function clears it. Setting one does not redraw.
 	using DrawFunc = std::function<void(UOverlayView* overlay, GTK::PortDevice& port, const Rect& rect)>;
@@ -50,62 +57,69 @@ public:
 	using DrawDataFunc = std::function<void(UOverlayView* overlay, const UI::ViewDrawData& data)>;
 	void setDrawDataFunc(DrawDataFunc function) { drawDataFunc = std::move(function); }
 
-	using UViewDrawable<UView>::draw;
-	void draw(const UI::ViewDrawData& data) override
-	{
-		// A function may replace itself while it draws.
-		if(drawDataFunc)
-		{
-			DrawDataFunc running = drawDataFunc;
-			running(this, data);
-			return;
-		}
-		if(!drawFunc)
-			return;
-		DrawFunc running = drawFunc;
-		const Geometry::Rect& area = data.updateRect;
-		Rect rect(truncated(area.origin.x), truncated(area.origin.y), truncated(area.origin.x + area.size.width),
-		          truncated(area.origin.y + area.size.height));
-		GTK::PortDevice port(this);
-		running(this, port, rect);
-	}
+	// ---- the process-wide list ----
+	// Every overlay that is attached with a platform overlay, in attach order (one reference
+	// each), so that the caller may iterate while overlays come and go.
+	static std::vector<IPtr<UOverlayView>> getAttachedOverlays();
 
-	// Stacking level codes 1 to 4; a higher one lies above a lower one, others count as 0.
-	void setWindowLevel(int32 level) { windowLevel = level; }
-	int32 getWindowLevel() const { return windowLevel; }
-	// The platform overlay's stacking value of a level code: 10, 100, 1000, 10000, else 0.
-	static int32 mapWindowLevel(int32 level)
-	{
-		switch(level)
-		{
-		case 1: return 10;
-		case 2: return 100;
-		case 3: return 1000;
-		case 4: return 10000;
-		default: return 0;
-		}
-	}
-	int32 getPlatformLevel() const { return mapWindowLevel(windowLevel); }
+	// The frame last handed to the platform overlay, in the parent window's coordinates.
+	const Geometry::Rect& getLastFrame() const { return lastFrame; }
+	// Computes the frame over the parent window and hands it to the platform overlay; a new
+	// size redraws the whole overlay.
+	void updatePlatformFrame();
+
+	// ---- window and view operations ----
+	int32 getWindowType() const override { return kOverlayWindow; }
+	UWindow* getWindow() const override { return const_cast<UOverlayView*>(this); }
+	// The platform overlay is managed by attach and removal, not by opening.
+	bool open() override { return true; }
+	bool close() override { return true; }
+	bool invalid() override;
+	// In the overlay's own coordinates.
+	bool invalidRect(const Rect& rect) override;
+	bool invalidRect(const Geometry::Rect& rect) override;
+	// In the coordinates of the window below (as the views inside compute them).
+	void invalidateWindowRect(const Geometry::Rect& rect) override;
+	void onActivate(bool active) override { UView::onActivate(active); }
+	bool onKeyDown(const UKeyCode& key) override { return UView::onKeyDown(key); }
+	bool onKeyUp(const UKeyCode& key) override { return UView::onKeyUp(key); }
+	// Where the nearest window below that is no overlay has the mouse.
+	bool getMouseLocation(Point& where) const override;
+	int32 checkSizeRequest(Geometry::Rect& rect, bool invalidate) override;
+	bool sizeRequestDone(bool ok, Geometry::Rect& rect, bool invalidate) override;
+	void onMoved() override;
+	bool onSized(const Rect& oldClient) override;
+	void getWindowOffset(Point& offset) const override;
+	void getWindowOffset(Geometry::Point& offset) const override;
+	bool attached(UView* parent) override;
+	bool removed(UView* parent) override;
+	void releaseMouseCapture(UView* view) override;
+	void willRenderIntoBitmap() override { setParentDrawn(true); }
+	void didRenderIntoBitmap() override { setParentDrawn(false); }
+
+	// ---- the drawable face ----
+	using UViewDrawable<UWindow>::draw;
+	using UViewDrawable<UWindow>::drawBackground;
+	void draw(const UI::ViewDrawData& data) override;
+	// Transparent where nothing is painted.
+	void drawBackground(const UI::ViewDrawData& data) override;
+
+	// Style of the platform overlay: "noactivate".
+	static constexpr uint32 kOverlayStyle = 0x10000;
 
 private:
-	// Towards zero, held to the int32 range; not a number gives 0.
-	static int32 truncated(double value)
-	{
-		if(!(value == value))
-			return 0;
-		if(value >= 2147483647.0)
-			return 2147483647;
-		if(value <= -2147483648.0)
-			return -2147483647 - 1;
-		return static_cast<int32>(value);
-	}
+	// The overlay's client area in the parent window, empty without a parent or area.
+	Geometry::Rect computeFrame() const;
+	void dropListener();
+	void leaveAttachedList();
 
+	bool framePending = false;
+	float opacityAnimationDuration = 0.0f;
+	int32 windowLevel = 0;
 	DrawFunc drawFunc;
 	DrawDataFunc drawDataFunc;
-	int32 windowLevel = 0;
-	float alpha = 1.0f;
-	float duration = 0.0f;
-	IController* controller = nullptr;
+	ParentWindowRenderScaleListener* listener = nullptr; // one reference
+	Geometry::Rect lastFrame;
 };
 
 } // namespace Quillmark

@@ -617,7 +617,7 @@ public:
 	void setMouseCaptureView(UView* view);
 	UView* getMouseCaptureView() const { return input.captureView; }
 	// Also when a view leaves the window: it stops capturing and holding the focus.
-	void releaseMouseCapture(UView* view);
+	virtual void releaseMouseCapture(UView* view);
 	// The window that receives this window's mouse events instead (not held); null replays the
 	// last mouse position here. Refused when the window would redirect back to this one.
 	bool setMouseRedirectWindow(UWindow* window);

@@ -99,8 +99,8 @@ private:
 	double left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// The overlay that carries the ring: it takes no mouse and is drawn by the window after the
-// view tree, so that the ring lies above the content.
+// The overlay that carries the ring: it takes no mouse and lies above the content, drawn by its
+// own platform overlay or, in a window that had none to give it, by the window after the tree.
 class FocusFrameOverlay : public UOverlayView
 {
 public:
@@ -335,7 +335,8 @@ void UWindow::showFocusFrame(UView* view)
 void UWindow::drawFocusFrame(const UI::ViewDrawData& data)
 {
 	UOverlayView* overlay = focusFrame.overlay;
-	if(!overlay || !overlay->isOpen() || overlay->getParent() != this)
+	// An overlay with a platform overlay of its own draws the ring there.
+	if(!overlay || !overlay->isOpen() || overlay->getParent() != this || overlay->getPlatformWindow())
 		return;
 	const Geometry::Rect& client = getPreciseClientRect();
 	const Geometry::Rect& frame = overlay->getPreciseFrameRect();

@@ -283,7 +283,8 @@ void HeadlessWindow::applyFrame(bool keepOnScreen, double x, double y, double wi
 		parentWindow->invalidateRect(old);
 		parentWindow->invalidateRect(frame);
 	}
-	if(peer)
+	// An overlay is a layer of its parent: its owner places it, and no frame is reported back.
+	if(peer && kind != kWindowKindOverlay)
 	{
 		IPtr<HeadlessWindow> keep(this);
 		IPtr<IWindowPeer>(peer)->onFrameChanged(frame, {{0, 0}, frame.size});
@@ -385,8 +386,17 @@ void HeadlessWindow::setOpacity(double value)
 	if(!std::isfinite(value))
 		return;
 	opacity = std::clamp(value, 0.0, 1.0);
+	lastOpacityChangeDuration = opacityAnimationDuration;
 	if(parentWindow)
 		parentWindow->invalidateRect(frame);
+}
+
+tresult HeadlessWindow::setOpacityAnimationDuration(float seconds)
+{
+	if(!std::isfinite(seconds))
+		return ResultInvalidArgument;
+	opacityAnimationDuration = std::max(seconds, 0.0f);
+	return ResultOk;
 }
 
 tresult HeadlessWindow::setZPosition(int32 z)

@@ -82,7 +82,11 @@ public:
 
 	// ---- IOverlay, IWindowOpacityAnimationSupport ----
 	tresult setZPosition(int32 z) override;
-	tresult setOpacityAnimationDuration(float) override { return ResultOk; }
+	// Recorded: the platform itself shows every opacity at once.
+	tresult setOpacityAnimationDuration(float seconds) override;
+	// The duration set last, and the one that was in force at the last opacity change.
+	float getOpacityAnimationDuration() const { return opacityAnimationDuration; }
+	float getLastOpacityChangeDuration() const { return lastOpacityChangeDuration; }
 
 	// ---- IWindowPlacement: the frame the window had when it was last maximized, or the one set ----
 	bool getNormalFrame(double& x, double& y, double& width, double& height) override;
@@ -184,6 +188,8 @@ private:
 	int32 modalState = 2;
 	int32 windowState = 0;
 	double opacity = 1.0;
+	float opacityAnimationDuration = 0.0f;
+	float lastOpacityChangeDuration = 0.0f;
 	Geometry::Rect normalFrame;
 	bool normalFrameValid = false;
 	bool menuHidden = false;
