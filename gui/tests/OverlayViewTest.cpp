@@ -234,6 +234,9 @@ TEST_F(OverlayWindowTest, TheFrameFollowsAncestorsAndOnlyANewSizeRedrawsTheWhole
 	shown->setRenderScaleFactor(2.0);
 	EXPECT_DOUBLE_EQ(overlay->getRenderScaleFactor(), 2.0);
 	EXPECT_EQ(layer->getFrame(), (Geometry::Rect{{120, 120}, {240, 100}}));
+	savePicture("overlay-scaled.png");
+	EXPECT_EQ(platform->pixelAt(355, 215), kOverlayRed);
+	EXPECT_EQ(platform->pixelAt(125, 125), kOverlayRed);
 }
 
 TEST_F(OverlayWindowTest, LevelAndFadeReachThePlatformOverlay)
