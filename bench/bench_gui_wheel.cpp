@@ -6,6 +6,7 @@
 #include "bench/BenchSupport.h"
 #include "gui/app/UDesktop.h"
 #include "gui/view/URenderWindow.h"
+#include "ui/context/UIEvents.h"
 
 using namespace Quillmark;
 
@@ -46,6 +47,8 @@ void BM_WheelToRememberedView(benchmark::State& state)
 	UI::MouseEvent event;
 	event.position = {double(frame.left + 5), double(frame.top + 5)};
 	event.deltaY = 1;
+	// Stamped as the window's peer stamps every wheel event it hands on.
+	event.time = UI::eventTime();
 	if(!desktop->dispatchMouseWheel(window, event) || desktop->getWheelTarget() != target)
 		return state.SkipWithError("the wheel found no target");
 	UI::MouseEvent direct = event;

@@ -2,6 +2,7 @@
 // every template, resource, colour, definition and header entry the description holds, and
 // applies its scheme section to a scheme.
 #include "gui/skin/FLayoutItemNode.h"
+#include "gui/skin/FViewNode.h"
 #include "gui/skin/SkinNodes.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIParser.h"
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		{
 			const char8* name = child->getName();
 			sum += description->findResource(name) != nullptr;
-			sum += description->getTemplate(name) != nullptr;
+			if(FTemplateNode* found = description->getTemplate(name))
+				sum += static_cast<uint32>(found->getWindowOptions() ^ found->getDialogOptions());
 			GTK::Color color;
 			sum += description->findColor(name, color);
 			sum += description->getDefinition(name) != nullptr;

@@ -239,8 +239,16 @@ bool UDesktop::dispatchMouseWheel(UView* view, const UI::MouseEvent& event)
 		                               wheelInteger(inWindow.y), wheelInteger(event.deltaX), wheelInteger(event.deltaY)))
 			return true;
 	}
-	Time::IProcessClock* clock = Time::getProcessClock();
-	const uint32 now = clock ? clock->processMilliseconds() : 0;
+	// Gestures are timed on the process clock. Every wheel event the toolkit makes carries its
+	// stamp from that clock (UI::eventTime), so the stamp serves as the time and the clock is
+	// read only for events that come without one. Stamps and readings both keep their low 32
+	// bits, compared unsigned below.
+	uint32 now = uint32(uint64(event.time));
+	if(event.time == 0)
+	{
+		Time::IProcessClock* clock = Time::getProcessClock();
+		now = clock ? uint32(uint64(clock->milliseconds())) : 0;
+	}
 
 	// The fast path of a running gesture: the target's own dispatch holds the target for its
 	// call, and the target is not used after it.

@@ -8,6 +8,7 @@
 #include "gui/app/IModalLoopHandler.h"
 #include "gui/app/IModalModeNotificationRegistry.h"
 #include "gui/app/IMouseCursorProvider.h"
+#include "base/ClassFactory.h"
 #include "base/IString.h"
 #include "base/String.h"
 #include "gui/IValue.h"
@@ -136,6 +137,26 @@ private:
 
 	UDesktop& desktop;
 };
+
+namespace UDesktopInterfacesDetail {
+
+// Modules that know the desktop only by its interfaces get it from the class registry, by any
+// of the four versions' ids; they receive the latest version with a reference of their own.
+FUnknown* createDesktopFace()
+{
+	UDesktop* desktop = UDesktop::getInstance();
+	void* face = nullptr;
+	if(!desktop || desktop->queryInterface(IDesktop4::iid, &face) != ResultOk)
+		return nullptr;
+	return static_cast<IDesktop4*>(face);
+}
+
+MetaClass gDesktopEntry(nullptr, &createDesktopFace, &IDesktop::iid);
+MetaClass gDesktop2Entry(nullptr, &createDesktopFace, &IDesktop2::iid);
+MetaClass gDesktop3Entry(nullptr, &createDesktopFace, &IDesktop3::iid);
+MetaClass gDesktop4Entry(nullptr, &createDesktopFace, &IDesktop4::iid);
+
+} // namespace UDesktopInterfacesDetail
 
 tresult UDesktop::queryInterface(const FUID& iid, void** obj)
 {

@@ -117,6 +117,11 @@ void UControl::followEnabledFlag()
 			window->setFocusView(nullptr);
 }
 
+bool UControl::isEnabled() const
+{
+	return value->isEnabled() && UView::isEnabled();
+}
+
 void UControl::updateFromValue()
 {
 	followEnabledFlag();

@@ -69,6 +69,9 @@ public:
 	void addStyle(int32 bits);
 	void removeStyle(int32 bits);
 
+	// The bound value is enabled, and so is the parent.
+	bool isEnabled() const override;
+
 	virtual bool acceptsHorizontalWheel() const { return false; }
 	// False for controls that only show their value: hosts then skip them when they look for
 	// values to plug.

@@ -535,7 +535,8 @@ void UModalDialog::sizeToFit(int32 extraWidth, int32 extraHeight)
 	if(extraHeight >= 0)
 		size.y = content.bottom + extraHeight;
 	const int32 rowHeight = row->getHeight();
-	row->setFrameRect(Rect(content.left, content.bottom, content.right, content.bottom + rowHeight));
+	// Through the row's sizing, so that its buttons follow their attach flags.
+	row->setRect(Rect(content.left, content.bottom, content.right, content.bottom + rowHeight), true);
 	size.y += rowHeight;
 	if(size != old)
 	{

@@ -168,14 +168,17 @@ DialogButtonContainer::DialogButtonContainer(UView* dialog)
 bool DialogButtonContainer::insertView(int32 index, UView* child)
 {
 	const bool result = UView::insertView(index, child);
+	// The layouter lines the buttons up from the left and shrinks the row around them. The row
+	// then takes its width back, and its buttons follow their attach flags: OK and Cancel
+	// (attached right) move to the far side, a button attached left stays where it is.
+	const Rect before = getFrameRect();
 	layouter.layout(this);
-	return result;
-}
-
-bool DialogButtonContainer::onSized(const Rect& oldClient)
-{
-	const bool result = UView::onSized(oldClient);
-	layouter.layout(this);
+	Rect after = getFrameRect();
+	if(after.getWidth() < before.getWidth())
+	{
+		after.right = after.left + before.getWidth();
+		setRect(after, true);
+	}
 	return result;
 }
 

@@ -60,8 +60,9 @@ public:
 
 	CmObject* clone() const override { return nullptr; }
 	using UView::insertView;
+	// Lays the row out again; it keeps its width. Resizing the row moves the buttons by their
+	// attach flags.
 	bool insertView(int32 index, UView* child) override;
-	bool onSized(const Rect& oldClient) override;
 
 private:
 	UViewLayouter layouter;

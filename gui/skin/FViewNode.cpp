@@ -1,6 +1,7 @@
 #include "gui/skin/FViewNode.h"
 
 #include "graphics/UFont.h"
+#include "gui/skin/SkinKeywords.h"
 #include "gui/skin/SkinNodes.h"
 #include "gui/view/UScheme.h"
 
@@ -14,6 +15,17 @@ namespace {
 
 const SkinKeyword attachTable[] = {{"left", 0x100}, {"top", 0x200},  {"right", 0x400},
                                    {"bottom", 0x800}, {"all", 0xF00}, {nullptr, 0}};
+
+const SkinKeyword windowStyleTable[] = {
+    {"sizable", 0x1},          {"noautohide", 0x2},        {"maximize", 0x4},        {"minimize", 0x8},
+    {"closebutton", 0x10},     {"menu", 0x20},             {"title", 0x40},          {"frame", 0x80},
+    {"noerase", 0x200},        {"focusnavigation", 0x400}, {"remembersize", 0x1000}, {"rememberpos", 0x2000},
+    {"rememberviews", 0x4000}, {"clientmovable", 0x8000},  {"noactivate", 0x10000},  {"close-on-enter", 0x20000},
+    {"close-on-escape", 0x40000}, {"closewindow", 0x60000}, {"transparent", 0x4000000}, {"customlook", 0x8000000},
+    {"windowstyle", 0xFD},     {"panelstyle", 0xD0},       {"dialogstyle", 0xF0},    {"skinstyle", 0x8200},
+    {nullptr, 0}};
+
+const SkinKeyword dialogButtonTable[] = {{"ok", 0x1}, {"cancel", 0x2}, {"cancel-is-default", 0x80}, {nullptr, 0}};
 
 bool isExpressionNameChar(char8 c)
 {
@@ -53,6 +65,25 @@ void findEarlierNamed(const FTagNode& scope, const FTagNode* self, const std::st
 const SkinKeyword* attachKeywords()
 {
 	return attachTable;
+}
+
+const SkinKeyword* windowStyleKeywords()
+{
+	return windowStyleTable;
+}
+
+int32 FTemplateNode::getWindowOptions() const
+{
+	int32 options = 0;
+	parseKeywordFlags(findAttribute("style"), windowStyleTable, options);
+	return options;
+}
+
+int32 FTemplateNode::getDialogOptions() const
+{
+	int32 options = 0;
+	parseKeywordFlags(findAttribute("buttons"), dialogButtonTable, options);
+	return options;
 }
 
 bool FViewNode::readAttributes(const CmArray& list)

@@ -13,6 +13,9 @@ class UFont;
 
 // The "attach" keywords: "left" 0x100, "top" 0x200, "right" 0x400, "bottom" 0x800, "all" 0xf00.
 const SkinKeyword* attachKeywords();
+// The window style keywords of a template's "style" ("sizable" 0x1, "title" 0x40, "frame" 0x80,
+// "rememberpos" 0x2000, "dialogstyle" 0xf0, ...).
+const SkinKeyword* windowStyleKeywords();
 
 class FViewNode : public FTagNode
 {
@@ -110,6 +113,14 @@ class FTemplateNode : public FViewNode
 public:
 	SW_SKIN_NODE(FTemplateNode, FViewNode, kSkinTemplate)
 	const char8* getHelp() const { return findAttribute("help"); }
+
+	// Titled, framed or remembered-position windows (any of these bits) keep their own place.
+	static constexpr int32 kKeepsOwnPosition = 0x20C0;
+	// The "style" keywords as window style bits.
+	int32 getWindowOptions() const;
+	// The "buttons" keywords: "ok" 0x1, "cancel" 0x2, "cancel-is-default" 0x80. Not 0: the
+	// template is shown as a dialog; 0x2: with a Cancel button.
+	int32 getDialogOptions() const;
 };
 
 // A view node that keeps its element's attributes as a generic list (null without any).

@@ -96,15 +96,6 @@ private:
 
 namespace {
 
-const SkinKeyword windowStyleTable[] = {
-    {"sizable", 0x1},          {"noautohide", 0x2},        {"maximize", 0x4},        {"minimize", 0x8},
-    {"closebutton", 0x10},     {"menu", 0x20},             {"title", 0x40},          {"frame", 0x80},
-    {"noerase", 0x200},        {"focusnavigation", 0x400}, {"remembersize", 0x1000}, {"rememberpos", 0x2000},
-    {"rememberviews", 0x4000}, {"clientmovable", 0x8000},  {"noactivate", 0x10000},  {"close-on-enter", 0x20000},
-    {"close-on-escape", 0x40000}, {"closewindow", 0x60000}, {"transparent", 0x4000000}, {"customlook", 0x8000000},
-    {"windowstyle", 0xFD},     {"panelstyle", 0xD0},       {"dialogstyle", 0xF0},    {"skinstyle", 0x8200},
-    {nullptr, 0}};
-
 const SkinKeyword viewStyleTable[] = {{"focusController", 0x1},
                                       {"allowStripping", 0x2},
                                       {"alwaysResizeToRodarid", 0x4},
@@ -404,7 +395,7 @@ UView* UIWizard::createTemplateView(FTemplateNode* node, IController* controller
 		if(IController* sub = findControllerByPath(controller, data))
 			controller = sub;
 
-	root->setWindowStyle(flagsOf(node, "style", windowStyleTable));
+	root->setWindowStyle(flagsOf(node, "style", windowStyleKeywords()));
 	int32 limits[4] = {0, 0, 0, 0};
 	if(parseCommaSeparatedInts(node->findAttribute("sizelimit"), limits, 4) > 0 &&
 	   (limits[0] || limits[1] || limits[2] || limits[3]))

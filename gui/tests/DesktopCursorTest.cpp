@@ -28,9 +28,30 @@ public:
 	void onMouseWheel(UI::MouseEvent& event) override
 	{
 		++wheels;
+		lastTime = event.time;
 		event.consumed = 1;
 	}
 	int32 wheels = 0;
+	int64 lastTime = -1;
+};
+
+// The manual clock as the process clock for one test.
+struct InstalledWheelClock
+{
+	explicit InstalledWheelClock(Core::IAppContext* application) : application(application)
+	{
+		Time::installDefaultProcessClock();
+		application->registry().set(Core::makeBorrowedRecord<Time::IProcessClock>(&clock));
+	}
+	~InstalledWheelClock()
+	{
+		application->registry().remove(Time::IProcessClock::interfaceName);
+		Time::installDefaultProcessClock();
+	}
+	InstalledWheelClock(const InstalledWheelClock&) = delete;
+	InstalledWheelClock& operator=(const InstalledWheelClock&) = delete;
+	Core::IAppContext* application;
+	ManualClock clock;
 };
 
 class DesktopCursorTest : public HeadlessTesting::HeadlessTest
@@ -162,6 +183,62 @@ TEST_F(DesktopCursorTest, WheelGestureStaysWithItsViewWithin1000MsAnd5Units)
 	clock.now += 2000;
 	EXPECT_FALSE(wheelAt(100, 100));
 	EXPECT_FALSE(desktop->dispatchMouseWheel(nullptr, UI::MouseEvent()));
+}
+
+TEST_F(DesktopCursorTest, WheelEventsAreTimedByTheStampTheyCarry)
+{
+	InstalledWheelClock installed(application);
+	ManualClock& clock = installed.clock;
+	auto* left = new WheelView(Rect(0, 0, 12, 40), "left");
+	auto* right = new WheelView(Rect(12, 0, 40, 40), "right");
+	window->addView(left);
+	window->addView(right);
+
+	// A stamp is the event's time whatever the clock says; an event without one is timed by the
+	// clock, whose readings are what stamps are made of.
+	const struct
+	{
+		int64 stamp;
+		uint32 clockNow;
+		double x;
+		const char* expected;
+		const char* what;
+	} steps[] = {
+	    {10000, 5000, 10, "left", "the first event searches"},
+	    {10999, 5000, 14, "left", "stamped 999 ms later: the same view, the clock not looked at"},
+	    {11500, 90000, 14, "left", "stamped 501 ms later, though the clock is far on"},
+	    {12501, 12501, 14, "right", "stamped 1001 ms later: a new search"},
+	    {0, 13500, 10, "right", "unstamped, 999 ms later on the clock"},
+	    {0, 14501, 10, "left", "unstamped, 1001 ms later on the clock: a new search"},
+	    {15000, 0, 14, "left", "stamped 499 ms after that clock reading"},
+	};
+	for(const auto& step : steps)
+	{
+		SCOPED_TRACE(step.what);
+		clock.now = step.clockNow;
+		const int32 leftBefore = left->wheels;
+		UI::MouseEvent event;
+		event.position = {step.x, 10};
+		event.deltaY = 1;
+		event.time = step.stamp;
+		EXPECT_TRUE(desktop->dispatchMouseWheel(window, event));
+		WheelView* reached = left->wheels != leftBefore ? left : right;
+		EXPECT_EQ(reached->label, step.expected);
+	}
+
+	// The window's peer stamps what the platform delivers from the same clock.
+	IPtr<UWindow> opened = owned(new UWindow(Rect(100, 100, 200, 160), 0, u"wheel"));
+	auto* stamped = new WheelView(Rect(0, 0, 100, 60), "stamped");
+	opened->addView(stamped);
+	opened->open();
+	HeadlessTesting::HeadlessWindow* platform = platformOf(*opened);
+	ASSERT_NE(platform, nullptr);
+	clock.now = 70000;
+	controller->postWheel(platform, 5, 10, 0, 1);
+	controller->processAll();
+	EXPECT_EQ(stamped->wheels, 1);
+	EXPECT_EQ(stamped->lastTime, 70000);
+	opened->close();
 }
 
 } // namespace Quillmark

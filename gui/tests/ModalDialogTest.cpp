@@ -229,6 +229,70 @@ TEST_F(ModalDialogTest, FittingWithoutExtraWidthKeepsTheWidthAndWidensTheLimits)
 	EXPECT_LE(limits.top, after.bottom);
 }
 
+TEST_F(ModalDialogTest, TheStandardButtonsSitAtTheFarSideOfTheirRow)
+{
+	// The stand-in buttons' face; the dialog's own background is something else.
+	constexpr uint32 kButtonFace = 0xFFE8E8E8;
+	struct Shot
+	{
+		int32 width = 0, okRight = 0, cancelRight = 0, okLeft = 0, rowMiddle = 0;
+		uint32 farPixel = 0, nearPixel = 0;
+	};
+	auto look = [&](Shot& shot) {
+		return [&shot, this](UModalDialog* dialog) {
+			ASSERT_NE(dialog, nullptr);
+			UControl* ok = dialog->getDefaultButton();
+			ASSERT_NE(ok, nullptr);
+			UView* row = ok->getParent();
+			ASSERT_NE(row, nullptr);
+			UControl* cancel = castTo<UControl>(row->getChild(0));
+			ASSERT_NE(cancel, nullptr);
+			Point okCorner(ok->getWidth(), ok->getHeight() / 2), okStart(0, 0), cancelCorner(cancel->getWidth(), 0);
+			ok->localToWindow(okCorner);
+			ok->localToWindow(okStart);
+			cancel->localToWindow(cancelCorner);
+			shot.width = dialog->getWidth();
+			shot.okRight = okCorner.x;
+			shot.okLeft = okStart.x;
+			shot.cancelRight = cancelCorner.x;
+			shot.rowMiddle = okCorner.y;
+			auto* platform = platformOf(*dialog);
+			ASSERT_NE(platform, nullptr);
+			shot.farPixel = platform->pixelAt(shot.width - 12, shot.rowMiddle);
+			shot.nearPixel = platform->pixelAt(12, shot.rowMiddle);
+		};
+	};
+
+	// As built, and after the user widened the dialog.
+	Shot built, widened;
+	EXPECT_FALSE(run("Limited", {look(built),
+	                             [](UModalDialog* dialog) {
+		                             ASSERT_NE(dialog, nullptr);
+		                             dialog->setSize(Point(dialog->getWidth() + 150, dialog->getHeight()));
+	                             },
+	                             look(widened), press(kEscape)}));
+	for(const Shot* shot : {&built, &widened})
+	{
+		SCOPED_TRACE(shot == &built ? "built" : "widened");
+		EXPECT_EQ(shot->okRight, shot->width - 8) << "OK ends one inset before the right edge";
+		EXPECT_LT(shot->cancelRight, shot->okLeft) << "Cancel before OK";
+		EXPECT_EQ(shot->farPixel, kButtonFace);
+		EXPECT_NE(shot->nearPixel, kButtonFace) << "nothing at the left of the row";
+	}
+	EXPECT_EQ(widened.width, built.width + 150);
+
+	// A button added later, attached left, goes to the near side; OK stays at the far one.
+	IPtr<UStandardDialog> dialog =
+	    owned(new UStandardDialog(new UView(Rect(0, 0, 300, 80), u"content"), 0, true, u"Later", nullptr, nullptr));
+	auto* extra = new UPlatformTextButton(Rect(), nullptr, u"More");
+	dialog->addButton(extra, UView::kAttachLeft);
+	Point extraStart(0, 0), okEnd(dialog->getDefaultButton()->getWidth(), 0);
+	extra->localToWindow(extraStart);
+	dialog->getDefaultButton()->localToWindow(okEnd);
+	EXPECT_EQ(extraStart.x, 8);
+	EXPECT_EQ(okEnd.x, 300 - 8);
+}
+
 TEST_F(ModalDialogTest, HoldersOfTheDialogAndOfItsValuesOutliveItQuietly)
 {
 	// The controller keeps the dialog past the call; its OK value outlives the dialog.

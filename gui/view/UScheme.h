@@ -114,6 +114,8 @@ public:
 	virtual void drawColumnTitle(GTK::IDevice& device, const Rect& rect, const char16* text);
 	virtual void drawSortMarker(GTK::IDevice& device, const Rect& rect, bool down);
 	virtual void drawEdge(GTK::IDevice& device, const Rect& rect, bool raised);
+	// A sunken edge with a raised one inset by 1 inside it.
+	virtual void drawEngravedFrame(GTK::IDevice& device, const Rect& rect);
 	virtual void drawCrossMark(GTK::IDevice& device, const Rect& rect, const GTK::Color& color);
 	virtual void drawCheckMark(GTK::IDevice& device, const Rect& rect, const GTK::Color& color);
 	// States: 0 empty, 1 marked, 2 marked at half the mark colour's alpha.

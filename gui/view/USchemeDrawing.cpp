@@ -417,6 +417,12 @@ void UScheme::drawEdge(GTK::IDevice& device, const Rect& rect, bool raised)
 	lines(device, *this, raised ? kFrameBottom : kFrameTop, {{L + 1, B1}, {R1, B1}, {R1, T}});
 }
 
+void UScheme::drawEngravedFrame(GTK::IDevice& device, const Rect& rect)
+{
+	drawEdge(device, rect, false);
+	drawEdge(device, Rect(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1), true);
+}
+
 void UScheme::drawCrossMark(GTK::IDevice& device, const Rect& rect, const GTK::Color& color)
 {
 	Rect square = rect;

@@ -448,6 +448,9 @@ public:
 	virtual IController* getController() const;
 	virtual bool isWindowLive() const;
 	virtual void setEnabled(bool enabled);
+	// A plain view keeps no enabled state of its own (controls follow their values): it is
+	// enabled as long as its parent is.
+	virtual bool isEnabled() const;
 	// The value a host may plug at the location (view coordinates) and its name; the plain view
 	// offers none.
 	virtual bool getPlugValue(const Point& where, bool candidatesOnly, Binding::Value** value, String& name) { return false; }

@@ -527,6 +527,11 @@ void UView::setEnabled(bool enabled)
 			child->setEnabled(enabled);
 }
 
+bool UView::isEnabled() const
+{
+	return parent ? parent->isEnabled() : true;
+}
+
 bool UView::makePointVisible(const Point& point, uint32 visibleFlags)
 {
 	return makeRectVisible(Rect(point.x, point.y, point.x, point.y), visibleFlags);

@@ -43,7 +43,12 @@ Filter isScrollable()
 
 Filter canFocus()
 {
-	return [](const UView* view) { return view && const_cast<UView*>(view)->canTakeFocus(); };
+	return [](const UView* view) {
+		if(!view)
+			return false;
+		UI::IFocusable* focusable = const_cast<UView*>(view)->getFocusable();
+		return focusable && focusable->acceptsFocus(0) && view->isEnabled();
+	};
 }
 
 Filter wantsRightMouse()

@@ -33,6 +33,7 @@ struct ContainsPoint
 };
 
 Filter isScrollable();
+// Has a focusable adapter that accepts the focus, and is enabled.
 Filter canFocus();
 Filter wantsRightMouse();
 

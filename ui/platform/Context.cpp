@@ -1,21 +1,32 @@
 #include "ui/platform/Context.h"
 
 #include "base/FMessenger.h"
+#include "base/String.h"
+#include "components/FDefaultPool.h"
 #include "components/HostClasses.h"
 #include "components/Translator.h"
 #include "core/ICommandLine.h"
 #include "core/System.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/gtk/Renderer.h"
+#include "gui/app/UApplication.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
+#include "gui/commands/GCommand.h"
+#include "gui/commands/GCommandManager.h"
 #include "gui/menus/UKeyCode.h"
+#include "gui/window/UWindow.h"
 #include "ui/platform/MacFactory.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace Quillmark::UI::Platform {
 
@@ -62,6 +73,25 @@ public:
 		return kind == 3 && result == 3 ? ResultFalse : ResultOk;
 	}
 };
+
+// The command manager's face for commands by name, or null while no manager is installed.
+IActionManager2* commandManager()
+{
+	return getCommandManager()->getActionManager();
+}
+
+// Window places are kept in whole screen units; a place the platform cannot express as one
+// is kept at the nearest representable value rather than overflowing the conversion.
+int32 placeCoordinate(double value)
+{
+	if(!std::isfinite(value))
+		return 0;
+	constexpr double lowest = double(std::numeric_limits<int32>::min());
+	constexpr double highest = double(std::numeric_limits<int32>::max());
+	return int32(std::lround(std::clamp(value, lowest, highest)));
+}
+
+const char8* const kLocationSetting = "Location";
 
 // The marker whose existence means that the platform is started.
 std::unique_ptr<uint8>& marker()
@@ -137,15 +167,21 @@ tresult Context::createDesktopDragPeer(IDragPeer** peer)
 	return ResultOk;
 }
 
-tresult Context::canExecuteCommand(const char8*, const char8*)
+tresult Context::canExecuteCommand(const char8* category, const char8* name)
 {
-	// The command manager comes with the application; without it nothing may run.
-	return ResultFalse;
+	// Without a command manager (or without a command to ask about) nothing may run.
+	IActionManager2* manager = ContextDetail::commandManager();
+	if(!manager || !category || !name)
+		return ResultFalse;
+	return manager->canPerformCommand(category, name) == ResultOk ? ResultOk : ResultFalse;
 }
 
-tresult Context::executeCommand(const char8*, const char8*)
+tresult Context::executeCommand(const char8* category, const char8* name)
 {
-	return ResultFalse;
+	IActionManager2* manager = ContextDetail::commandManager();
+	if(!manager || !category || !name)
+		return ResultFalse;
+	return manager->performCommand(category, name) == ResultOk ? ResultOk : ResultFalse;
 }
 
 FUnknown* Context::createHostClasses()
@@ -159,15 +195,26 @@ const char16* Context::translate(const char16* text)
 	return translator && text ? translator->translate16(text) : text;
 }
 
-tresult Context::storeWindowLocation(const char8*, const Geometry::Point&)
+tresult Context::storeWindowLocation(const char8* group, const Geometry::Point& point)
 {
-	// The settings of window places belong to the application.
-	return ResultFalse;
+	FDefaultPool* pool = UWindow::getDefaultPool();
+	FDefaults* defaults = pool && group ? pool->getDefaults(group, true) : nullptr;
+	if(!defaults)
+		return ResultFalse;
+	const Point place(ContextDetail::placeCoordinate(point.x), ContextDetail::placeCoordinate(point.y));
+	return setCmPointSetting(defaults, ContextDetail::kLocationSetting, place) ? ResultOk : ResultFalse;
 }
 
-tresult Context::loadWindowLocation(const char8*, Geometry::Point&)
+tresult Context::loadWindowLocation(const char8* group, Geometry::Point& point)
 {
-	return ResultFalse;
+	// Reading makes no group: a name never stored stays unknown to the settings.
+	FDefaultPool* pool = UWindow::getDefaultPool();
+	FDefaults* defaults = pool && group ? pool->findDefaults(group) : nullptr;
+	const Point* place = defaults ? getCmPointSetting(defaults, ContextDetail::kLocationSetting) : nullptr;
+	if(!place)
+		return ResultFalse;
+	point = {double(place->x), double(place->y)};
+	return ResultOk;
 }
 
 tresult Context::writeDump()
@@ -189,14 +236,36 @@ tresult Context::setModifiers(uint32 modifiers)
 	return ResultOk;
 }
 
+tresult Context::performStartupActions()
+{
+	if(UApplication* application = UApplication::getApplication())
+	{
+		IPtr<UApplication> keep(application);
+		application->performStartupActions();
+	}
+	return ResultOk;
+}
+
 tresult Context::quit(int32 flag)
 {
 	return UController::instance().quit(flag != 0) ? ResultOk : ResultFalse;
 }
 
-tresult Context::openDocument(const char16*, int32)
+tresult Context::releaseApplication()
 {
-	return ResultFalse;
+	if(UApplication* application = UApplication::getApplication())
+		application->release();
+	return ResultOk;
+}
+
+tresult Context::openDocument(const char16* path, int32 length)
+{
+	UApplication* application = UApplication::getApplication();
+	if(!application || !path || length <= 0)
+		return ResultFalse;
+	IPtr<UApplication> keep(application);
+	const std::vector<String> paths{String(path, length, false)};
+	return application->openFiles(paths) ? ResultOk : ResultFalse;
 }
 
 tresult Context::setApplicationActive(bool active)
@@ -214,12 +283,24 @@ tresult Context::setControllerFlag(uint8 flag)
 
 tresult Context::showAboutBox()
 {
-	return ResultFalse;
+	UApplication* application = UApplication::getApplication();
+	if(!application)
+		return ResultFalse;
+	IPtr<UApplication> keep(application);
+	application->showAbout(false);
+	return ResultOk;
 }
 
-tresult Context::getApplicationName(IStringResult*)
+tresult Context::getApplicationName(IStringResult* result)
 {
-	return ResultFalse;
+	if(!result)
+		return ResultInvalidArgument;
+	UApplication* application = UApplication::getApplication();
+	if(!application)
+		return ResultFalse;
+	// 8-bit names are UTF-8 here, whatever the system code page.
+	const std::u16string name = toStdU16String(application->getApplicationName());
+	return result->setText(name.c_str(), uint32(name.size()));
 }
 
 tresult Context::setMessagesBlocked(bool& flag)

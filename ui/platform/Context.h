@@ -38,9 +38,9 @@ public:
 	tresult writeDump() override;
 	tresult doIdle(int32 flag) override;
 	tresult setModifiers(uint32 modifiers) override;
-	tresult performStartupActions() override { return ResultOk; }
+	tresult performStartupActions() override;
 	tresult quit(int32 flag) override;
-	tresult releaseApplication() override { return ResultOk; }
+	tresult releaseApplication() override;
 	tresult openDocument(const char16* path, int32 length) override;
 	tresult setApplicationActive(bool active) override;
 	tresult setControllerFlag(uint8 flag) override;

@@ -379,9 +379,8 @@ tresult WindowPeerImpl::onMouseWheel(const WheelEventRecord& event)
 	if(WindowPeerDetail::tracing)
 		WindowPeerDetail::writeTrace(WindowPeerDetail::traceWheel(*window, event), false);
 	UI::MouseEvent wheel;
-	wheel.time = std::chrono::duration_cast<std::chrono::milliseconds>(
-	                 std::chrono::system_clock::now().time_since_epoch())
-	                 .count();
+	// The stamp every toolkit event carries; the desktop times wheel gestures by it.
+	wheel.time = UI::eventTime();
 	wheel.position = {event.x, event.y};
 	double scale = renderScale();
 	if(!isSameScale(scale, 1.0))
