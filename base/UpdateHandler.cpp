@@ -1,6 +1,7 @@
 #include "base/UpdateHandler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -43,12 +44,19 @@ tresult UpdateHandler::queryInterface(const FUID& iid, void** obj)
 	return FObject::queryInterface(iid, obj);
 }
 
-IPtr<FUnknown> UpdateHandler::keyOf(FUnknown* subject)
+IPtr<FUnknown> UpdateHandler::keyOf(FUnknown* subject, bool* isObject)
 {
+	if(isObject)
+		*isObject = false;
 	if(!subject)
 		return {};
 	void* found = nullptr;
-	if(subject->queryInterface(FObject::getFUnknownID(), &found) != ResultOk || !found)
+	if(subject->queryInterface(FObject::getFUnknownID(), &found) == ResultOk && found)
+	{
+		if(isObject)
+			*isObject = true;
+	}
+	else
 	{
 		found = nullptr;
 		if(subject->queryInterface(FUnknown::iid, &found) != ResultOk || !found)
@@ -57,17 +65,9 @@ IPtr<FUnknown> UpdateHandler::keyOf(FUnknown* subject)
 	return owned(static_cast<FUnknown*>(found));
 }
 
-UpdateHandler::Bucket& UpdateHandler::bucketOf(Bucket* buckets, FUnknown* key)
-{
-	// Address bits 12 to 19 spread objects that live on different memory pages.
-	return buckets[(reinterpret_cast<std::uintptr_t>(key) >> 12) & (kBucketCount - 1)];
-}
-
 UpdateHandler::DependentList* UpdateHandler::dependentsOf(FUnknown* key)
 {
-	Bucket& bucket = bucketOf(buckets, key);
-	auto found = bucket.find(key);
-	return found == bucket.end() ? nullptr : &found->second;
+	return dependents.find(key);
 }
 
 bool UpdateHandler::isDelivering(FUnknown* key) const
@@ -84,10 +84,11 @@ void UpdateHandler::removeQueued(FUnknown* key)
 	               deferred.end());
 }
 
-void UpdateHandler::tellDone(FUnknown* key, int32 message)
+void UpdateHandler::tellDone(FUnknown* key, bool isObject, int32 message)
 {
-	if(FObject* object = objectCast(key))
-		object->updateDone(message);
+	// The key came from the FObject query itself, and the caller holds its reference.
+	if(isObject)
+		static_cast<FObject*>(static_cast<IDependent*>(key))->updateDone(message);
 }
 
 tresult UpdateHandler::addDependent(FUnknown* subject, IDependent* dependent)
@@ -96,7 +97,7 @@ tresult UpdateHandler::addDependent(FUnknown* subject, IDependent* dependent)
 	if(!key || !dependent)
 		return ResultFalse;
 	FGuard guard(lock);
-	bucketOf(buckets, key)[key].push_back(dependent);
+	dependents.obtain(key).add(dependent);
 	return ResultOk;
 }
 
@@ -111,45 +112,31 @@ tresult UpdateHandler::removeDependent(FUnknown* subject, IDependent* dependent)
 		if(!key || delivery.key == key.get())
 			for(int32 i = 0; i < delivery.count; i++)
 				if(delivery.dependents[i] == dependent)
-					delivery.dependents[i] = nullptr;
+					std::atomic_ref<IDependent*>(delivery.dependents[i]).store(nullptr);
 
 	if(key)
 	{
-		Bucket& bucket = bucketOf(buckets, key);
-		auto found = bucket.find(key);
-		if(found != bucket.end())
+		bool hasList = false;
+		if(DependentList* list = dependents.find(key.get()))
 		{
-			DependentList& list = found->second;
 			if(dependent)
-				list.erase(std::remove(list.begin(), list.end(), dependent), list.end());
-			if(!dependent || list.empty())
-			{
-				bucket.erase(found);
-				found = bucket.end();
-			}
+				list->remove(dependent);
+			hasList = dependent != nullptr && !list->empty();
+			if(!hasList)
+				dependents.erase(key.get());
 		}
-		if(found == bucket.end())
+		if(!hasList)
 			removeQueued(key);
 	}
 	else
-	{
-		for(Bucket& bucket : buckets)
-			for(auto it = bucket.begin(); it != bucket.end();)
-			{
-				DependentList& list = it->second;
-				list.erase(std::remove(list.begin(), list.end(), dependent), list.end());
-				if(list.empty())
-					it = bucket.erase(it);
-				else
-					++it;
-			}
-	}
+		dependents.removeEverywhere(dependent);
 	return ResultOk;
 }
 
 tresult UpdateHandler::triggerUpdates(FUnknown* subject, int32 message)
 {
-	IPtr<FUnknown> key = keyOf(subject);
+	bool isObject = false;
+	IPtr<FUnknown> key = keyOf(subject, &isObject);
 	if(!key)
 		return ResultFalse;
 
@@ -181,13 +168,9 @@ tresult UpdateHandler::triggerUpdates(FUnknown* subject, int32 message)
 
 	for(int32 i = 0; i < count; i++)
 	{
-		IDependent* dependent;
-		{
-			// Entries are nulled under the lock by removals made meanwhile.
-			FGuard guard(lock);
-			dependent = snapshot[i];
-		}
-		if(dependent)
+		// Removals made meanwhile null entries (under the lock, with an atomic store), so one
+		// atomic load sees them without taking the lock for every dependent.
+		if(IDependent* dependent = std::atomic_ref<IDependent*>(snapshot[i]).load())
 			dependent->update(key, message);
 	}
 
@@ -203,13 +186,14 @@ tresult UpdateHandler::triggerUpdates(FUnknown* subject, int32 message)
 	}
 
 	if(message != kDestroyed)
-		tellDone(key, message);
+		tellDone(key, isObject, message);
 	return count > 0 ? ResultOk : ResultFalse;
 }
 
 tresult UpdateHandler::deferUpdates(FUnknown* subject, int32 message)
 {
-	IPtr<FUnknown> key = keyOf(subject);
+	bool isObject = false;
+	IPtr<FUnknown> key = keyOf(subject, &isObject);
 	if(!key)
 		return ResultFalse;
 	FGuard guard(lock);
@@ -222,7 +206,7 @@ tresult UpdateHandler::deferUpdates(FUnknown* subject, int32 message)
 		deferred.push_back({key.get(), message});
 	}
 	else if(message != kDestroyed)
-		tellDone(key, message);
+		tellDone(key, isObject, message);
 	return ResultOk;
 }
 

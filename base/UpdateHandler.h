@@ -1,13 +1,13 @@
 #pragma once
 // The process's register of dependents and its queue of deferred change messages.
 
+#include "base/DependentTable.h"
 #include "base/FLock.h"
 #include "base/FObject.h"
 #include "base/IUpdateHandler.h"
 #include "platform/host/RunLoop.h"
 
 #include <deque>
-#include <map>
 #include <vector>
 
 namespace Quillmark {
@@ -50,24 +50,22 @@ private:
 		IDependent** dependents;
 		int32 count;
 	};
-	using DependentList = std::vector<IDependent*>;
-	using Bucket = std::map<FUnknown*, DependentList>;
-
-	static constexpr int kBucketCount = 256;
+	using DependentList = DependentTable::List;
 
 	Base::Thread::FLock lock{"FLock"};
-	Bucket buckets[kBucketCount];
+	DependentTable dependents;
 	std::deque<Change> deferred;
 	std::vector<Delivery> deliveries;
 	// The installed handler's place in the main loop's idle work.
 	Host::RunLoop::Id idleHandler = 0;
 
-	static IPtr<FUnknown> keyOf(FUnknown* subject);
-	static Bucket& bucketOf(Bucket* buckets, FUnknown* key);
+	// The key object of a subject (with the query's reference); `isObject` tells whether the
+	// key is an FObject.
+	static IPtr<FUnknown> keyOf(FUnknown* subject, bool* isObject = nullptr);
 	DependentList* dependentsOf(FUnknown* key);
 	bool isDelivering(FUnknown* key) const;
 	void removeQueued(FUnknown* key);
-	static void tellDone(FUnknown* key, int32 message);
+	static void tellDone(FUnknown* key, bool isObject, int32 message);
 
 	static std::atomic<UpdateHandler*> gInstance;
 };

@@ -562,6 +562,15 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 	return HelperFileResult::fromErrno(error);
 }
 
+bool HelperFileManager::onDifferentDevices(const std::string& source, const std::string& destination)
+{
+	size_t slash = destination.rfind('/');
+	std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : destination.substr(0, slash);
+	struct stat item;
+	struct stat holder;
+	return ::lstat(source.c_str(), &item) == 0 && ::stat(folder.c_str(), &holder) == 0 && item.st_dev != holder.st_dev;
+}
+
 HelperFileResult HelperFileManager::moveItem(const std::string& source, const std::string& destination)
 {
 	FileDescriptor fromFolder, toFolder;

@@ -38,6 +38,9 @@ public:
 	static HelperFileResult moveItem(const std::string& source, const std::string& destination);
 	// The rename step of moveItem alone: never copies, and answers EXDEV across file systems.
 	static HelperFileResult renameItem(const std::string& source, const std::string& destination);
+	// Whether the item and the folder that is to hold the destination lie on different devices,
+	// so that no rename can move it; false when either cannot be looked at.
+	static bool onDifferentDevices(const std::string& source, const std::string& destination);
 	// Removes a file or link, or a folder with everything inside it; links inside are removed,
 	// never followed.
 	static HelperFileResult removeItem(const std::string& path);

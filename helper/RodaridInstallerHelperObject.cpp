@@ -6,6 +6,7 @@
 #include "helper/HelperPaths.h"
 #include "helper/HelperThread.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -92,15 +94,20 @@ void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const Boo
 
 void RodaridInstallerHelperObject::moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy)
 {
+	reply(startMove(source, destination, doCopy, nullptr));
+}
+
+int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* destination, bool doCopy,
+                                                std::vector<QueuedMove>* queue)
+{
 	if(!hasContainerExtension(source) || !hasContainerExtension(destination))
-	{
-		reply(HelperProtocol::kNoMoveId);
-		return;
-	}
+		return HelperProtocol::kNoMoveId;
 	// A move within one file system is a rename, done before the answer: its first poll finds
 	// the result, and no thread is started for it. Anything else (another file system, a
-	// failure the retry table may mend) goes to a thread of its own as before.
-	bool renamed = !doCopy && HelperFileManager::renameItem(source, destination).ok();
+	// failure the retry table may mend) goes to a thread as before; a move that cannot be a
+	// rename is not tried as one.
+	bool renamed = !doCopy && !HelperFileManager::onDifferentDevices(source, destination) &&
+	               HelperFileManager::renameItem(source, destination).ok();
 	if(renamed)
 		setMovedItemMode(destination);
 	int64_t moveId;
@@ -110,9 +117,11 @@ void RodaridInstallerHelperObject::moveRodaridFile(const char* source, const cha
 		moveResults.emplace_back(moveId, renamed ? HelperProtocol::kMoveDone : HelperProtocol::kMovePending);
 	}
 	if(renamed)
+		return moveId;
+	if(queue)
 	{
-		reply(moveId);
-		return;
+		queue->push_back(QueuedMove{source, destination, moveId, doCopy});
+		return moveId;
 	}
 	int error = HelperThread::startDetached(
 	    [this, from = std::string(source), to = std::string(destination), moveId, doCopy] { moveWorkBlock(this, from, to, moveId, doCopy); });
@@ -121,7 +130,7 @@ void RodaridInstallerHelperObject::moveRodaridFile(const char* source, const cha
 		HelperLog::log("cannot start the move of '%s': %s", HelperLog::escaped(source).c_str(), std::strerror(error));
 		setMoveResult(moveId, HelperProtocol::kMoveFailed);
 	}
-	reply(moveId);
+	return moveId;
 }
 
 namespace {
@@ -135,7 +144,7 @@ bool isLastingMoveFailure(int code)
 
 } // namespace
 
-void RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId, bool doCopy)
+bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId, bool doCopy)
 {
 	bool lasting = false;
 	auto attempt = [&](bool copy, int retry) {
@@ -167,6 +176,28 @@ void RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 		resultCode = HelperProtocol::kMoveDone;
 	}
 	object->setMoveResult(moveId, resultCode);
+	return lasting;
+}
+
+void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* object, const std::vector<QueuedMove>& moves)
+{
+	// A destination that is full or read-only takes none of the moves left into it: they fail at
+	// once, untried, and their sources stay as they are.
+	std::vector<dev_t> refusing;
+	for(const QueuedMove& move : moves)
+	{
+		size_t slash = move.destination.rfind('/');
+		std::string folder = slash == std::string::npos || slash == 0 ? "/" : move.destination.substr(0, slash);
+		struct stat holder;
+		bool known = ::stat(folder.c_str(), &holder) == 0;
+		if(known && std::find(refusing.begin(), refusing.end(), holder.st_dev) != refusing.end())
+		{
+			object->setMoveResult(move.moveId, HelperProtocol::kMoveFailed);
+			continue;
+		}
+		if(moveWorkBlock(object, move.source, move.destination, move.moveId, move.doCopy) && known)
+			refusing.push_back(holder.st_dev);
+	}
 }
 
 void RodaridInstallerHelperObject::setMovedItemMode(const std::string& destination)
@@ -229,6 +260,9 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
                                                       std::vector<HelperBatchResult>& results)
 {
 	results.assign(items.size(), HelperBatchResult());
+	// The batch's moves that are not renames run one after another on one thread of their own,
+	// in order: copies side by side would only compete for the same disks.
+	std::vector<QueuedMove> queued;
 	for(size_t i = 0; i < items.size(); i++)
 	{
 		const HelperBatchItem& item = items[i];
@@ -243,12 +277,22 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 			deleteRodaridFile(item.path.c_str(), [&](bool ok) { result.success = ok; });
 			break;
 		case HelperMethod::moveRodaridFile:
-			moveRodaridFile(item.path.c_str(), item.secondPath.c_str(), [&](int64_t id) { result.moveId = id; }, item.doCopy);
+			result.moveId = startMove(item.path.c_str(), item.secondPath.c_str(), item.doCopy, &queued);
 			result.value = HelperProtocol::kMoveFailed;
 			break;
 		default:
 			// The decoder lets no other method into a batch.
 			break;
+		}
+	}
+	if(!queued.empty())
+	{
+		int error = HelperThread::startDetached([this, moves = queued] { runQueuedMoves(this, moves); });
+		if(error)
+		{
+			HelperLog::log("cannot start the batch's moves: %s", std::strerror(error));
+			for(const QueuedMove& move : queued)
+				setMoveResult(move.moveId, HelperProtocol::kMoveFailed);
 		}
 	}
 	// One bound for all the batch's moves: the thread is held no longer than they take plus it.

@@ -85,7 +85,21 @@ private:
 	static void setMovedItemMode(const std::string& destination);
 	// The result of the move once it ended or the deadline passed: done and failed are collected.
 	int32_t waitForMoveResult(int64_t moveId, std::chrono::steady_clock::time_point deadline);
-	static void moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId, bool doCopy);
+	struct QueuedMove
+	{
+		std::string source;
+		std::string destination;
+		int64_t moveId = 0;
+		bool doCopy = false;
+	};
+	// Checks and records the move and renames it at once when it can; anything else starts on a
+	// thread of its own, or is put in the queue when one is given. Answers its id, or kNoMoveId
+	// when it is refused.
+	int64_t startMove(const char* source, const char* destination, bool doCopy, std::vector<QueuedMove>* queue);
+	// Carries out one move with its retries and records its result; true when it failed in a way
+	// no retry mends (the destination is full or read-only).
+	static bool moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId, bool doCopy);
+	static void runQueuedMoves(RodaridInstallerHelperObject* object, const std::vector<QueuedMove>& moves);
 
 	std::vector<std::pair<int64_t, int32_t>> moveResults;
 	std::mutex mutex;

@@ -86,7 +86,45 @@ int openLogFile(const std::string& path, bool& created)
 	return fd;
 }
 
+// The entries the thread's batches gather, and how many batches are open on it.
+thread_local std::string logBatchEntries;
+thread_local int logBatchDepth = 0;
+constexpr size_t kLogBatchFlushSize = 64 * 1024;
+
+// One write per call: appends of several threads and processes land whole.
+void appendToLog(const std::string& entries)
+{
+	if(entries.empty())
+		return;
+	bool created = false;
+	int fd = openLogFile(logFilePath(), created);
+	if(fd < 0)
+		return;
+	ssize_t written;
+	do
+		written = ::write(fd, entries.data(), entries.size());
+	while(written < 0 && errno == EINTR);
+	// The log is shared by every user who runs the application; only its maker opens it up.
+	if(created)
+		::fchmod(fd, 0666);
+	::close(fd);
+}
+
 } // namespace
+
+LogBatch::LogBatch()
+{
+	logBatchDepth++;
+}
+
+LogBatch::~LogBatch()
+{
+	if(--logBatchDepth > 0)
+		return;
+	appendToLog(logBatchEntries);
+	logBatchEntries.clear();
+	logBatchEntries.shrink_to_fit();
+}
 
 std::string logFilePath()
 {
@@ -136,20 +174,17 @@ void log(const std::string& message, int32 level)
 			entry += c;
 	}
 	entry += '\n';
-
-	bool created = false;
-	int fd = openLogFile(logFilePath(), created);
-	if(fd < 0)
+	if(logBatchDepth > 0)
+	{
+		logBatchEntries += entry;
+		if(logBatchEntries.size() >= kLogBatchFlushSize)
+		{
+			appendToLog(logBatchEntries);
+			logBatchEntries.clear();
+		}
 		return;
-	// One write per entry: appends of several threads and processes land whole.
-	ssize_t written;
-	do
-		written = ::write(fd, entry.data(), entry.size());
-	while(written < 0 && errno == EINTR);
-	// The log is shared by every user who runs the application; only its maker opens it up.
-	if(created)
-		::fchmod(fd, 0666);
-	::close(fd);
+	}
+	appendToLog(entry);
 }
 
 } // namespace Quillmark::WQD

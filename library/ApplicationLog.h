@@ -13,6 +13,18 @@ namespace Quillmark::WQD {
 // visibly: a log that cannot be written drops the message.
 void log(const std::string& message, int32 level = 0);
 
+// While one lives on a thread, that thread's entries are gathered and appended together, in one
+// write, when the outermost one ends (or once they fill 64 KiB): a batch of many containers then
+// opens the log once, not once per entry. Entries keep their order and stay whole.
+class LogBatch
+{
+public:
+	LogBatch();
+	~LogBatch();
+	LogBatch(const LogBatch&) = delete;
+	LogBatch& operator=(const LogBatch&) = delete;
+};
+
 // The configured level: 0 until the command line's "-logLevel" gives one of 1 to 9.
 int32 getLogLevel();
 // Takes a level from 1 to 9; any other value leaves the level as it is (answers false).

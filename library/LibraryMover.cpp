@@ -243,16 +243,19 @@ void LibraryMover::work()
 		log("LibraryMover stopped: " + reason + " The containers left stay where they are.", 0);
 		return true;
 	};
-	// Renames within one file system are gathered and done in batches, when the helper takes
-	// them; anything else goes one container at a time, in order.
+	// Moves to a free place are gathered and done in batches, when the helper takes them (it
+	// renames within one file system and copies across two, one container after another);
+	// anything else goes one container at a time, in order.
 	std::optional<bool> batches;
+	// The destination folder last found ready: a library's containers mostly share one.
+	std::string readyFolder;
 	std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>> batch;
 	size_t batchItems = 0;
 	auto flush = [&] {
 		if(batch.empty())
 			return false;
 		std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>> failed;
-		moveKPXSoundsWithinOneVolume(*this, batch, failed);
+		moveKPXSoundsInBatch(*this, batch, failed);
 		batch.clear();
 		batchItems = 0;
 		return !failed.empty() && stopsTheMove(*failed.front().second, *failed.front().first);
@@ -273,7 +276,7 @@ void LibraryMover::work()
 			moveSemaphore()->wait(-1);
 			holdsSemaphore = true;
 		}
-		if(!copy && isBatchableMove(*container, *target))
+		if(!copy && isBatchableMove(*container, *target, &readyFolder))
 		{
 			if(!batches)
 				batches = helperSpeaksBatches().value_or(false);
@@ -444,20 +447,27 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	return true;
 }
 
-// Batched moves within one file system -----------------------------------------------------------
+// Batched moves -----------------------------------------------------------
 
-bool isBatchableMove(const WQDKPXSound& container, const FNPath& destinationPath)
+bool isBatchableMove(const WQDKPXSound& container, const FNPath& destinationPath, std::string* knownFolder)
 {
 	std::string sourceText = container.getFileLocation().getFilePath();
 	std::string destinationText = destinationPath.getText8();
 	if(sourceText.empty() || destinationText.empty() || somethingAt(destinationText) ||
 	   locationTextsEqualIgnoringCase(container.getFileLocation().toString(), Core::URI::fromPath(destinationText).toString()))
 		return false;
-	std::string folderText(Core::parentPath(destinationText));
+	std::string_view folderText = Core::parentPath(destinationText);
 	struct stat source;
-	struct stat folder;
-	return ::lstat(sourceText.c_str(), &source) == 0 && createDir(Core::URI::fromPath(folderText)) &&
-	       ::stat(folderText.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) && source.st_dev == folder.st_dev;
+	if(::lstat(sourceText.c_str(), &source) != 0)
+		return false;
+	if(knownFolder && !knownFolder->empty() && *knownFolder == folderText)
+		return true;
+	std::string folder(folderText);
+	struct stat info;
+	bool ready = createDir(Core::URI::fromPath(folder)) && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+	if(knownFolder)
+		*knownFolder = ready ? folder : std::string();
+	return ready;
 }
 
 namespace {
@@ -487,6 +497,7 @@ void registerBatchAt(const std::vector<std::pair<WQDKPXSound*, std::string>>& re
 	};
 	std::vector<Registration> plans(registrations.size());
 	std::vector<HelperBatchItem> items;
+	RegistrationFolderCache folders;
 	for(size_t i = 0; i < registrations.size(); i++)
 	{
 		WQDKPXSound& container = *registrations[i].first;
@@ -494,7 +505,7 @@ void registerBatchAt(const std::vector<std::pair<WQDKPXSound*, std::string>>& re
 		bool hasWord = !container.isLegacy() || !container.getLocationWord().empty();
 		RodaridInfo info(file, container.getArchiveInfo(), false, container.getLocationWord(), hasWord, nullptr, false,
 		                 container.getDenyRemove(), std::string());
-		plans[i].plan = planKPXSoundLink(info, nullptr);
+		plans[i].plan = planKPXSoundLink(info, nullptr, &folders);
 		if(plans[i].plan.kind != KPXSoundLinkPlan::kMakeLink)
 			continue;
 		HelperBatchItem item;
@@ -531,9 +542,10 @@ void registerBatchAt(const std::vector<std::pair<WQDKPXSound*, std::string>>& re
 
 } // namespace
 
-void moveKPXSoundsWithinOneVolume(LibraryMover& mover, const std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& moves,
+void moveKPXSoundsInBatch(LibraryMover& mover, const std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& moves,
                                   std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& failed)
 {
+	LogBatch logBatch;
 	std::vector<BatchedMove> batch;
 	std::vector<HelperBatchItem> items;
 	for(const auto& [container, target] : moves)

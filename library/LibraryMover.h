@@ -96,17 +96,17 @@ private:
 // when the container stays where it was, registered there.
 bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& destinationPath, bool copy);
 
-// Moves many containers within one file system in two exchanges with the helper: their links go
-// and their files are renamed in one, their new links are made in the next. Each container ends
-// as moveKPXSound would leave it; one that is not a plain rename (its destination is taken, it
-// lies there already, another file system) is moved by moveKPXSound. The containers that failed
-// are put in failed, in order.
-void moveKPXSoundsWithinOneVolume(LibraryMover& mover, const std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& moves,
+// Moves many containers in two exchanges with the helper: their links go and their files are
+// moved (renamed within one file system, copied across two) in one, their new links are made in
+// the next. Each container ends as moveKPXSound would leave it; one whose destination is taken
+// or which lies there already is moved by moveKPXSound. The containers that failed are put in
+// failed, in order.
+void moveKPXSoundsInBatch(LibraryMover& mover, const std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& moves,
                                   std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& failed);
-// Whether moving the container's file to the path is a rename on one file system that the
-// batched move may do: the destination's folder exists (or is made now), nothing is at the
-// destination, and both lie on one device.
-bool isBatchableMove(const WQDKPXSound& container, const FNPath& destinationPath);
+// Whether the batched move may move the container's file to the path: the destination's folder
+// exists (or is made now) and nothing is at the destination. knownFolder, when given, holds the
+// folder an earlier call found ready (it is not looked at again) and is set to this one's.
+bool isBatchableMove(const WQDKPXSound& container, const FNPath& destinationPath, std::string* knownFolder = nullptr);
 
 // Whether two location texts name the same place for the moves' "already in place" and
 // overwrite checks, which ignore ASCII case on every file system.

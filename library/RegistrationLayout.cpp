@@ -156,7 +156,8 @@ IPtr<FNPath> getRegistrationFolderForKPXSound(const WQDKPXSound& container, std:
 	                             isUpdateContainer(container.getArchiveInfo()));
 }
 
-KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders)
+KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders,
+                                  RegistrationFolderCache* cache)
 {
 	KPXSoundLinkPlan plan;
 	plan.containerText = info.path ? info.path->getText8() : std::string();
@@ -167,8 +168,20 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
 		plan.shortName = toUtf8String(name);
 	}
 	std::string manufacturer = toUtf8String(info.archiveInfo.get(QuMedia::ArchiveInfo::kManufacturer));
-	IPtr<FNPath> folder = getRegistrationFolder(info.hasLocationWord ? &info.locationWord : nullptr, manufacturer,
-	                                            failedFolders, true, isUpdateContainer(info.archiveInfo));
+	bool update = isUpdateContainer(info.archiveInfo);
+	IPtr<FNPath> folder;
+	// A folder that could not be had is looked for again, so that each container notes it.
+	auto key = std::make_tuple(info.locationWord, manufacturer, info.hasLocationWord, update);
+	if(cache)
+		if(auto known = cache->folders.find(key); known != cache->folders.end())
+			folder = known->second;
+	if(!folder)
+	{
+		folder = getRegistrationFolder(info.hasLocationWord ? &info.locationWord : nullptr, manufacturer, failedFolders, true,
+		                               update);
+		if(cache && folder)
+			cache->folders.emplace(key, folder);
+	}
 	if(!folder || !info.path)
 		return plan;
 	FNPath ownFolder(*info.path);

@@ -7,7 +7,9 @@
 #include "base/FUnknown.h"
 #include "files/FNPath.h"
 
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Quillmark {
@@ -63,7 +65,14 @@ struct KPXSoundLinkPlan
 	std::string target = "!!unresolved!!";
 	std::string shortName;
 };
-KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders);
+// The registration folders found during one batch of plans, by location word, manufacturer and
+// whether the container is an update: many containers of a library share one.
+struct RegistrationFolderCache
+{
+	std::map<std::tuple<std::string, std::string, bool, bool>, IPtr<FNPath>> folders;
+};
+KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders,
+                                  RegistrationFolderCache* cache = nullptr);
 bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std::string>& failedLinks,
                         Core::URI& linkLocation);
 // Removes every recorded registration link of the container (only while it is a symbolic link)

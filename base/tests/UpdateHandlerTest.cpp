@@ -324,3 +324,23 @@ TEST(UpdateHandler, ThreadsAddTriggerAndRemoveTogether)
 		thread.join();
 	EXPECT_GE(heard.load(), 800);
 }
+
+TEST_F(UpdateHandlerTest, ManySubjectsMadeTogetherAreEachToldAndForgotten)
+{
+	// Objects made one after another share their high address bits.
+	std::vector<IPtr<Subject>> subjects;
+	for(int32 i = 0; i < 3000; i++)
+		subjects.push_back(owned(new Subject));
+	for(IPtr<Subject>& each : subjects)
+		handler->addDependent(each->unknown(), first);
+	for(size_t i = 0; i < subjects.size(); i += 2)
+		handler->removeDependent(subjects[i]->unknown(), first);
+	for(IPtr<Subject>& each : subjects)
+		handler->triggerUpdates(each->unknown(), 1);
+	ASSERT_EQ(log.size(), subjects.size() / 2);
+	for(size_t i = 0; i < log.size(); i++)
+		EXPECT_EQ(log[i], (Heard{subjects[2 * i + 1]->unknown(), 1, 1}));
+	handler->removeDependent(nullptr, first);
+	for(IPtr<Subject>& each : subjects)
+		EXPECT_EQ(handler->triggerUpdates(each->unknown(), 1), ResultFalse);
+}

@@ -205,6 +205,34 @@ TEST_F(PlatformContextAppTest, TheApplicationRowsReachTheApplicationObject)
 	EXPECT_EQ(context->releaseApplication(), ResultOk);
 }
 
+TEST_F(PlatformContextAppTest, TheControllerRowsReachOnlyTheApplicationsController)
+{
+	UController& controller = UController::instance();
+	ASSERT_EQ(UController::getInstance(), nullptr);
+	const uint8 flagBefore = controller.getControllerFlag();
+	const uint32 modifiersBefore = controller.getModifiers();
+	// Outside the controller's span: neutral answers, nothing changes.
+	EXPECT_EQ(context->quit(0), ResultOk);
+	EXPECT_FALSE(controller.isQuitting());
+	EXPECT_EQ(context->doIdle(0), ResultFalse);
+	EXPECT_EQ(context->setModifiers(modifiersBefore ^ 4u), ResultOk);
+	EXPECT_EQ(controller.getModifiers(), modifiersBefore);
+	EXPECT_EQ(context->setControllerFlag(uint8(flagBefore + 1)), ResultOk);
+	EXPECT_EQ(controller.getControllerFlag(), flagBefore);
+
+	controller.install();
+	EXPECT_EQ(context->setControllerFlag(2), ResultOk);
+	EXPECT_EQ(controller.getControllerFlag(), 2);
+	EXPECT_EQ(context->setModifiers(4), ResultOk);
+	EXPECT_EQ(controller.getModifiers(), 4u);
+	EXPECT_EQ(context->setModifiers(0), ResultOk);
+	EXPECT_EQ(context->quit(0), ResultOk);
+	EXPECT_TRUE(controller.isQuitting());
+	controller.setControllerFlag(flagBefore);
+	controller.shutDown();
+	EXPECT_FALSE(controller.isQuitting());
+}
+
 TEST_F(PlatformContextAppTest, ModulesCreateTheDesktopByEachOfItsInterfaceIds)
 {
 	void* expected = nullptr;

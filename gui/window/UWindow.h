@@ -576,6 +576,12 @@ public:
 	void setLastMouse(const Point& position, uint32 buttons);
 	// The button of the click in progress, as the click tracker counts it.
 	uint8 getTrackedMouseButton() const;
+	// 2 after a double click, else the click tracker's count of the press in progress.
+	int32 getClickCount()
+	{
+		UI::MouseClickCountTracker* tracker = getClickTracker();
+		return tracker ? tracker->getClickState() : 0;
+	}
 	// The view that gets every mouse event of the window (held); the old one hears the mouse
 	// leave.
 	void setMouseCaptureView(UView* view);

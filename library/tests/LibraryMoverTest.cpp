@@ -861,7 +861,7 @@ TEST_F(LibraryMoverFaultTest, AFullDestinationStopsTheMoveAtOnce)
 	std::string log = helperLog();
 	EXPECT_EQ(HelperTest::countOf(log, "Error: 28 "), 1) << log;
 	EXPECT_EQ(log.find("(fallback to copy)"), std::string::npos) << log;
-	EXPECT_EQ(HelperTest::countOf(appLog(), "moveKPXSound:"), moved + 1) << appLog();
+	EXPECT_EQ(HelperTest::countOf(appLog(), "moveKPXSound OK:"), moved) << appLog();
 	EXPECT_NE(appLog().find("LibraryMover stopped: The destination is full."), std::string::npos) << appLog();
 }
 

@@ -224,15 +224,22 @@ tresult Context::writeDump()
 	return ResultOk;
 }
 
+// The controller rows reach the application's controller only: outside its span (before
+// installation, after teardown) they give the neutral answers and touch nothing.
+
 tresult Context::doIdle(int32 flag)
 {
+	UController* controller = UController::getInstance();
+	if(!controller)
+		return ResultFalse;
 	// The idle timer's turns are throttled; mouse tracking asks for a full turn.
-	return UController::instance().doIdle(flag == 0) ? ResultOk : ResultFalse;
+	return controller->doIdle(flag == 0) ? ResultOk : ResultFalse;
 }
 
 tresult Context::setModifiers(uint32 modifiers)
 {
-	UController::instance().setModifiers(modifiers);
+	if(UController* controller = UController::getInstance())
+		controller->setModifiers(modifiers);
 	return ResultOk;
 }
 
@@ -248,7 +255,10 @@ tresult Context::performStartupActions()
 
 tresult Context::quit(int32 flag)
 {
-	return UController::instance().quit(flag != 0) ? ResultOk : ResultFalse;
+	UController* controller = UController::getInstance();
+	if(!controller)
+		return ResultOk;
+	return controller->quit(flag != 0) ? ResultOk : ResultFalse;
 }
 
 tresult Context::releaseApplication()
@@ -271,13 +281,15 @@ tresult Context::openDocument(const char16* path, int32 length)
 tresult Context::setApplicationActive(bool active)
 {
 	// Without an application object nothing changes.
-	UController::instance().applicationActivated(active);
+	if(UController* controller = UController::getInstance())
+		controller->applicationActivated(active);
 	return ResultOk;
 }
 
 tresult Context::setControllerFlag(uint8 flag)
 {
-	UController::instance().setControllerFlag(flag);
+	if(UController* controller = UController::getInstance())
+		controller->setControllerFlag(flag);
 	return ResultOk;
 }
 

@@ -19,8 +19,8 @@ public:
 	tresult getArgument(int32 index, const char8*& text, int32& length) override;
 };
 
-// Every operation goes to a process-wide object of the toolkit; without the application or the
-// command manager the neutral answer is given.
+// Every operation goes to a process-wide object of the toolkit; without the application, the
+// application's controller or the command manager the neutral answer is given.
 class Context : public CountedPlatformObject<IContext>
 {
 public:

@@ -56,9 +56,12 @@ TEST(PlatformContextTest, WithoutApplicationTheContextAnswersNeutrally)
 	StartupStringResult display;
 	EXPECT_EQ(context->getKeyDisplayString(UKeyCode(u'A', 145, UKeyCode::kCommand).getRaw(), &display), ResultOk);
 	EXPECT_FALSE(display.text.empty());
-	context->setControllerFlag(3);
-	EXPECT_EQ(UController::instance().getControllerFlag(), 3);
-	context->setControllerFlag(0);
+	// No application's controller exists here: the controller rows touch nothing.
+	const uint8 flagBefore = UController::instance().getControllerFlag();
+	context->setControllerFlag(uint8(flagBefore + 3));
+	EXPECT_EQ(UController::instance().getControllerFlag(), flagBefore);
+	EXPECT_EQ(context->quit(0), ResultOk);
+	EXPECT_FALSE(UController::instance().isQuitting());
 }
 
 TEST(PlatformStartupTest, StartingBuildsTheRegisteredPlatformOnceAndStoppingRemovesIt)
