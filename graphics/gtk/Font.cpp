@@ -164,6 +164,15 @@ const char16* familyToAsk(const String& name)
 	return name.text16();
 }
 
+// The fixed-width family that the schemes name is rarely installed here; the desktop's own
+// fixed-width font takes its place, so that text in those roles is drawn at all.
+const char16* standInFamily(const String& name)
+{
+	if(name.compare(String(u"Monaco")) == 0)
+		return u"monospace";
+	return nullptr;
+}
+
 IPtr<Graphics::IFontFace> lookUpFamily(const String& name, int32 style, float size)
 {
 	FaceKey key{name, sizeKeyOf(size), uint16(style)};
@@ -172,6 +181,9 @@ IPtr<Graphics::IFontFace> lookUpFamily(const String& name, int32 style, float si
 		if(!fonts)
 			return nullptr;
 		IPtr<Graphics::IFontFamily> family = owned(fonts->getFamily(familyToAsk(name)));
+		if(!family)
+			if(const char16* standIn = standInFamily(name))
+				family = owned(fonts->getFamily(standIn));
 		if(!family)
 			return nullptr;
 		return family->createFace(Font::faceFlagsOf(style), float(key.sizeKey) / 100);

@@ -149,6 +149,18 @@ void UControl::update(CmObject* changed, int32 message)
 	}
 }
 
+void UControl::update(FUnknown* changed, int32 message)
+{
+	// The handler hands over the value's own key object; every value change passes here, so
+	// it is recognised by address instead of by an interface query and class-name tests.
+	if(message == 1 && changed && changed == value->asUnknown())
+	{
+		update(static_cast<CmObject*>(value.get()), message);
+		return;
+	}
+	CmObject::update(changed, message);
+}
+
 void UControl::setDefaultControl(bool)
 {
 	invalid();

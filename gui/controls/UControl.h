@@ -47,6 +47,8 @@ public:
 	// Message 2 from the value binds a placeholder; message 1 follows its enabled flag and
 	// redraws. Other senders and messages do nothing.
 	void update(CmObject* changed, int32 message) override;
+	// Changes of the bound value reach the one above without asking the sender what it is.
+	void update(FUnknown* changed, int32 message) override;
 	// Follows the value's enabled flag; a disabled value takes the window's focus from the
 	// control.
 	void updateFromValue();

@@ -8,6 +8,7 @@ class FUnknown;
 class ICloseWindowNotification
 {
 public:
+	// The window's IWindow face (gui/window/IWindow.h); objectCast finds the window behind it.
 	virtual void windowClosed(FUnknown* window) = 0;
 
 protected:

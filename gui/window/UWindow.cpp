@@ -4,12 +4,14 @@
 #include "gui/view/InnerResizeHandler.h"
 #include "gui/view/UViewCore.h"
 #include "gui/view/ViewDrawPortFactory.h"
+#include "gui/window/IWindow.h"
 #include "gui/window/ParallelQueue.h"
 #include "ui/context/IParallelJobQueue.h"
 #include "ui/context/IWindowContext.h"
 #include "ui/context/ViewListeners.h"
 #include "ui/context/WindowContext.h"
 #include "ui/platform/DirtyRectList.h"
+#include "ui/platform/IEventHandler.h"
 #include "ui/platform/IWindow.h"
 #include "ui/platform/IWindowPeer.h"
 #include "ui/platform/MacFactory.h"
@@ -21,6 +23,7 @@
 #include "gui/undo/IActionProcessorProvider.h"
 #include "gui/values/StringValue.h"
 #include "gui/skin/IController.h"
+#include "gui/skin/UIWizard.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/menus/UMenuBar.h"
@@ -79,6 +82,30 @@ UScheme* UWindow::getScheme() const
 void UWindow::setScheme(UScheme* value)
 {
 	scheme = value;
+}
+
+void UWindow::setVisible(bool visible)
+{
+	IPtr<UWindow> keep(this);
+	UView::setVisible(visible);
+	if(UI::Platform::IWindow* window = getPlatformWindow())
+		window->show(visible, UI::Platform::IWindow::kDoNotActivate);
+}
+
+UWindow* UWindow::getWindow() const
+{
+	if(getWindowType() == kChildWindow)
+		if(UView* parentView = getParent())
+			return parentView->getWindow();
+	return const_cast<UWindow*>(this);
+}
+
+UScheme* UWindow::getLocalScheme() const
+{
+	if(!schemeName.empty())
+		return USchemeClass::findRegisteredScheme(schemeName.c_str());
+	UBaseView* base = getContentBaseView();
+	return base ? base->getLocalScheme() : nullptr;
 }
 
 void UWindow::drawBackground(const Rect& updateRect)
@@ -273,7 +300,7 @@ void UWindow::notifyClosed()
 	{
 		ICloseWindowNotification* notification = closeNotifications.front();
 		closeNotifications.erase(closeNotifications.begin());
-		notification->windowClosed(asUnknown());
+		notification->windowClosed(getWindowFace());
 	}
 }
 
@@ -572,7 +599,13 @@ bool UWindow::open()
 		if(UI::Platform::IWindow* window = getPlatformWindow())
 			window->show(true, 0);
 	}
-	else if(!isOpen())
+	else
+	{
+		if(!wasRegistered)
+			if(IPtr<UI::Platform::IWindowEventNotices> notices = getWindowEventNotices())
+				notices->windowCreated(getWindowFace());
+	}
+	if(getWindowType() != kChildWindow && !isOpen() && !hasWindowFlag(kClosing))
 	{
 		UController::instance().windowWillOpen(this);
 		OpenRecord record;
@@ -792,6 +825,8 @@ void UWindow::beforeClose()
 	writeDefaults();
 	if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop != this)
 		desktop->windowRemoved(this);
+	if(IPtr<UI::Platform::IWindowEventNotices> notices = getWindowEventNotices())
+		notices->windowGone(getWindowFace());
 }
 
 bool UWindow::canCloseAll()
@@ -1174,11 +1209,17 @@ IPtr<Binding::Value> UWindow::getWindowProperty(const char8* name) const
 	}
 	if(key == "templateName")
 	{
-		UBaseView* base = getContentBaseView();
-		if(!base || base->getTemplateName().empty())
-			return {};
+		// The kind's settings name when one was given, else the content's template.
+		const std::string* name = &attrState.typeName;
+		if(name->empty())
+		{
+			UBaseView* base = getContentBaseView();
+			if(!base || base->getTemplateName().empty())
+				return {};
+			name = &base->getTemplateName();
+		}
 		String text;
-		text.assign(base->getTemplateName().c_str());
+		text.assign(name->c_str());
 		return owned(static_cast<Binding::Value*>(new Binding::StringValue(text.text16())));
 	}
 	IController* own = getController();

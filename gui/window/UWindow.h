@@ -25,6 +25,7 @@ namespace Quillmark {
 
 namespace UI::Platform {
 class IPopupMenu;
+class IWindowEventNotices;
 }
 
 namespace GTK {
@@ -41,6 +42,8 @@ class IDirtyRectList;
 class IGraphicsPath;
 } // namespace Graphics
 class IDataSource;
+// The window's face for outside code (gui/window/IWindow.h), not the platform window.
+class IWindow;
 class FAttributes;
 class FDefaultPool;
 class UKeyCode;
@@ -84,6 +87,30 @@ public:
 	UWindow& operator=(const UWindow&) = delete;
 	~UWindow() override;
 
+	// ---- interfaces ----
+	// The window answers its IWindow face besides what every object answers.
+	tresult queryInterface(const FUID& iid, void** obj) override;
+	// That face (borrowed; it lives as long as the window).
+	IWindow* getWindowFace() const;
+	// The platform event handler's ear for window events; null when it does not listen.
+	static IPtr<UI::Platform::IWindowEventNotices> getWindowEventNotices();
+	// The symbol drawing of the newer control layer keeps per-window state in a service object
+	// that the installed provider makes on the window's first request (one reference, owned by
+	// the window until it goes). Without a provider there is none.
+	using SymbolServiceProvider = FUnknown* (*)(UWindow& window);
+	static void setSymbolServiceProvider(SymbolServiceProvider provider);
+	FUnknown* getSymbolService();
+
+	// A window inside another view's tree (a child window) lets the mouse entering it through
+	// unhandled and takes its leaving.
+	int32 mouseEntered(UI::MouseEvent&) override { return kNotHandled; }
+	int32 mouseExited(UI::MouseEvent&) override { return kHandled; }
+
+	// The controller hears "MsgWindowSized" and the platform event handler is told.
+	bool onSized(const Rect& oldClient) override;
+	// The platform event handler is told before the view handles the move.
+	void onMoved() override;
+
 	// ---- view operations ----
 	// In the window's local coordinates.
 	bool invalidRect(const Rect& rect) override;
@@ -93,8 +120,11 @@ public:
 	bool close() override;
 	bool isOpen() const override { return hasFlag(kOpen); }
 	bool isVisible() const override { return !hasFlag(kHidden); }
+	// The platform window shows or hides with the view (without taking the focus).
+	void setVisible(bool visible) override;
 	void drawBackground(const Rect& updateRect) override;
-	UWindow* getWindow() const override { return const_cast<UWindow*>(this); }
+	// A child window inside a parent view belongs to the parent's window; others are their own.
+	UWindow* getWindow() const override;
 	// The window's own scheme when it has one.
 	UScheme* getScheme() const override;
 	// True while a platform window with a native window exists.
@@ -116,6 +146,11 @@ public:
 
 	// Holds a reference; null returns to the inherited scheme.
 	void setScheme(UScheme* value);
+	// The name of a registered scheme; empty takes the content's.
+	void setSchemeName(const char8* name) { schemeName = name ? name : ""; }
+	const std::string& getSchemeName() const { return schemeName; }
+	// The registered scheme of that name, else the content's own; null when neither has one.
+	UScheme* getLocalScheme() const override;
 	void setBackgroundBrush(const GTK::Brush& brush) { background = brush; }
 	const GTK::Brush& getBackgroundBrush() const { return background; }
 
@@ -123,6 +158,7 @@ public:
 	void rememberView(UView* view);
 	void forgetView(UView* view);
 	bool remembersView(const UView* view) const;
+	bool hasRememberedViews() const { return !registeredViews.empty(); }
 
 	// A scale the content keeps whatever the monitor's (0: none); not finite or below 0 is
 	// refused. The platform window asks the window for it whenever it scales.
@@ -738,6 +774,7 @@ private:
 	String title;
 	uint32 style = 0;
 	IPtr<UScheme> scheme;
+	std::string schemeName;
 	std::vector<UView*> registeredViews;
 	DirtyRectList dirtyRects;
 	GTK::Brush background;
@@ -753,6 +790,26 @@ private:
 		IPtr<UI::Platform::IWindow> window;
 	};
 	PlatformSlot platformSlot;
+	// The IWindow face, made on first use; a copy of the window makes its own.
+	class WindowFace;
+	struct FaceSlot
+	{
+		FaceSlot() = default;
+		FaceSlot(const FaceSlot&) {}
+		FaceSlot& operator=(const FaceSlot&) { return *this; }
+		~FaceSlot();
+		mutable WindowFace* face = nullptr;
+	};
+	FaceSlot faceSlot;
+	// Made on first request; a copy of the window makes its own.
+	struct SymbolServiceSlot
+	{
+		SymbolServiceSlot() = default;
+		SymbolServiceSlot(const SymbolServiceSlot&) {}
+		SymbolServiceSlot& operator=(const SymbolServiceSlot&) { return *this; }
+		IPtr<FUnknown> service;
+	};
+	SymbolServiceSlot symbolService;
 	int32 windowState = 0;
 	bool active = false;
 

@@ -3,6 +3,7 @@
 
 #include "gui/window/UWindow.h"
 
+#include "base/CmPoint.h"
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "graphics/gtk/PhysicalDevice.h"
@@ -12,6 +13,7 @@
 #include "platform/host/flatcanvas/IDrawDevice.h"
 #include "ui/context/WindowContext.h"
 #include "ui/platform/IDirtyRectList.h"
+#include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"
 #include "ui/platform/IWindowPeer.h"
 #include "ui/platform/PlatformServices.h"
@@ -465,6 +467,35 @@ void UWindow::setCollectUpdates(bool on)
 	if(keepOnScreen(origin))
 		setFrameOrigin(origin);
 	notifyFrameRequest();
+}
+
+bool UWindow::onSized(const Rect& oldClient)
+{
+	IPtr<UWindow> keep(this);
+	// The view core calls this for moves too; only a new client size is a size change.
+	const Rect& client = getClientRect();
+	bool resized = client.getWidth() != oldClient.getWidth() || client.getHeight() != oldClient.getHeight();
+	if(resized)
+		if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop != this)
+			if(UView* edit = desktop->getEditControl(); edit && edit->getWindow() == this)
+				desktop->endEditing(this);
+	bool answer = UView::onSized(oldClient);
+	if(!resized)
+		return answer;
+	IPtr<FMessage> message = owned(newWindowMessage("MsgWindowSized"));
+	message->setObject("OldSize", new CmPoint(Point(oldClient.getWidth(), oldClient.getHeight())), 1);
+	sendToController(message);
+	if(IPtr<UI::Platform::IWindowEventNotices> notices = getWindowEventNotices())
+		notices->windowSized(getWindowFace());
+	return answer;
+}
+
+void UWindow::onMoved()
+{
+	IPtr<UWindow> keep(this);
+	if(IPtr<UI::Platform::IWindowEventNotices> notices = getWindowEventNotices())
+		notices->windowMoved(getWindowFace());
+	UView::onMoved();
 }
 
 void UWindow::frameChanged(const Rect& frame, const Rect& client)

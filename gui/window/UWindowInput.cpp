@@ -15,6 +15,7 @@
 #include "gui/view/IInnerResizeHandler.h"
 #include "gui/view/UViewCore.h"
 #include "gui/view/ViewFilters.h"
+#include "gui/views/ViewContextMenu.h"
 #include "gui/window/UWindow.h"
 #include "gui/window/WindowBorderHitTest.h"
 #include "ui/context/Focusable.h"
@@ -396,6 +397,8 @@ bool UWindow::handleMouseHover(UI::MouseEvent& event)
 			return true;
 		}
 	}
+	if(IPtr<UI::Platform::IWindowEventNotices> notices = getWindowEventNotices())
+		notices->mouseOverWindow(getWindowFace(), event.position);
 	UDesktop* desktop = UDesktop::getInstance();
 	// The deepest view under the point that takes the move; the hovered view follows it.
 	std::vector<IPtr<UView>> views = UWindowInputDetail::viewsUnder(this, event.position);
@@ -467,6 +470,13 @@ bool UWindow::handleMouseDown(UI::MouseEvent& event)
 			return true;
 		}
 	}
+
+	if(IPtr<UI::Platform::IWindowEventNotices> notices = getWindowEventNotices())
+		if(notices->takeMouseClick(getWindowFace(), event.position, event.buttons))
+		{
+			event.consumed = 1;
+			return true;
+		}
 
 	bool before = controller.setMouseDownActive(true);
 	if(desktop && desktop != this)
@@ -584,6 +594,8 @@ bool UWindow::handleMouseExit(UI::MouseEvent& event)
 			return false;
 		releaseMouseCapture(capture);
 	}
+	if(IPtr<UI::Platform::IWindowEventNotices> notices = getWindowEventNotices())
+		notices->mouseLeftWindow(getWindowFace());
 	if(!input.innerResizeDisabled)
 		if(IInnerResizeHandler* handler = getInnerResizeHandler())
 			handler->onMouseMoved(event);
@@ -633,7 +645,13 @@ bool UWindow::handleRightMouseDown(UI::MouseEvent& event)
 			return true;
 		}
 	}
-	// The views themselves: the normal press dispatch, which offers them the right button too.
+	// The view's context menu; a view that takes the right button itself still gets the press
+	// when no menu was shown.
+	if(UView* view = target.get(); view && popupViewContextMenu(view, true))
+	{
+		event.consumed = 1;
+		return true;
+	}
 	return dispatchMouseDown(event);
 }
 

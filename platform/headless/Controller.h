@@ -10,6 +10,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Quillmark::UI::Platform::Headless {
 
@@ -117,6 +119,21 @@ public:
 	// The work area (or frame) of the monitor containing the point, else of the first one.
 	Geometry::Rect getWorkAreaAt(const Geometry::Point& point, bool frameArea) const;
 
+	// ---- what the event handler heard of the toolkit's windows ----
+	// "created", "gone", "moved", "sized", "over", "left" and "click", in order; the window is
+	// the toolkit window's face as it was handed in (not held).
+	struct WindowNotice
+	{
+		std::string what;
+		FUnknown* window = nullptr;
+	};
+	void recordWindowNotice(const char* what, FUnknown* window) { windowNotices.push_back({what, window}); }
+	const std::vector<WindowNotice>& getWindowNotices() const { return windowNotices; }
+	void clearWindowNotices() { windowNotices.clear(); }
+	// While set, the event handler takes every press it is offered.
+	void setTakesWindowClicks(bool on) { takeClicks = on; }
+	bool takesWindowClicks() const { return takeClicks; }
+
 	// ---- failures ----
 	void fail(const std::string& text);
 	size_t getFailureCount() const { return failures; }
@@ -182,6 +199,8 @@ private:
 	IMouseCursor* cursor = nullptr; // one reference
 	int32 hideDepth = 0;
 	size_t failures = 0;
+	std::vector<WindowNotice> windowNotices;
+	bool takeClicks = false;
 };
 
 } // namespace Quillmark::UI::Platform::Headless

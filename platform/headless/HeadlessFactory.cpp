@@ -16,6 +16,8 @@ tresult HeadlessEventHandler::queryInterface(const FUID& iid, void** object)
 		*object = static_cast<IEventHandler*>(this);
 	else if(iid == IModalStateHandler::iid)
 		*object = static_cast<IModalStateHandler*>(this);
+	else if(iid == IWindowEventNotices::iid)
+		*object = static_cast<IWindowEventNotices*>(this);
 	else
 	{
 		*object = nullptr;

@@ -12,7 +12,7 @@
 
 namespace Quillmark::UI::Platform::Headless {
 
-class HeadlessEventHandler : public IEventHandler, public IModalStateHandler
+class HeadlessEventHandler : public IEventHandler, public IModalStateHandler, public IWindowEventNotices
 {
 public:
 	explicit HeadlessEventHandler(Controller& controller) : controller(controller) {}
@@ -54,6 +54,22 @@ public:
 	{
 		controller.modalStateChanged(window, entering);
 		return ResultOk;
+	}
+
+	// ---- IWindowEventNotices: recorded by the controller ----
+	void windowCreated(FUnknown* window) override { controller.recordWindowNotice("created", window); }
+	void windowGone(FUnknown* window) override { controller.recordWindowNotice("gone", window); }
+	void windowMoved(FUnknown* window) override { controller.recordWindowNotice("moved", window); }
+	void windowSized(FUnknown* window) override { controller.recordWindowNotice("sized", window); }
+	void mouseOverWindow(FUnknown* window, const Geometry::Point&) override
+	{
+		controller.recordWindowNotice("over", window);
+	}
+	void mouseLeftWindow(FUnknown* window) override { controller.recordWindowNotice("left", window); }
+	bool takeMouseClick(FUnknown* window, const Geometry::Point&, uint32) override
+	{
+		controller.recordWindowNotice("click", window);
+		return controller.takesWindowClicks();
 	}
 
 private:

@@ -140,6 +140,29 @@ protected:
 	~ICaptureKeyboardEvents() = default;
 };
 
+// What the event handler hears of the toolkit's windows. An event handler that wants to know
+// answers this face; `window` is the toolkit window's own face, valid for the call.
+class IWindowEventNotices : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x3B7E52D1, 0xC6094A8E, 0x91F4D3A7, 0x58E2B06C)
+
+	// The window was opened for the first time; it is gone when it is closed for good.
+	virtual void windowCreated(FUnknown* window) = 0;
+	virtual void windowGone(FUnknown* window) = 0;
+	virtual void windowMoved(FUnknown* window) = 0;
+	virtual void windowSized(FUnknown* window) = 0;
+	// The mouse (window coordinates) is over the window, or has left it.
+	virtual void mouseOverWindow(FUnknown* window, const Geometry::Point& where) = 0;
+	virtual void mouseLeftWindow(FUnknown* window) = 0;
+	// A press in the window (window coordinates); true when the handler takes it, and then
+	// nobody else sees it.
+	virtual bool takeMouseClick(FUnknown* window, const Geometry::Point& where, uint32 buttons) = 0;
+
+protected:
+	~IWindowEventNotices() = default;
+};
+
 class IWaitWindowClosedHandler : public FUnknown
 {
 public:

@@ -79,7 +79,8 @@ public:
 	virtual int32 countFonts() = 0;
 	// No reference added; null outside the collection.
 	virtual IFontDescription* getFontDescription(int32 index) = 0;
-	// A family with one reference for the caller; "default" is the system's sans-serif family.
+	// A family with one reference for the caller; "default" is the system's sans-serif family,
+	// "monospace" its fixed-width one.
 	virtual IFontFamily* getFamily(const char16* name) = 0;
 	// Makes the fonts of a file available to this process; 0 when accepted.
 	virtual tresult registerFontFile(const char8* path) = 0;

@@ -217,9 +217,11 @@ IFontFamily* FontCollection::getFamily(const char16* name)
 	if(wanted.empty())
 		return nullptr;
 	std::string family;
-	if(wanted == "default")
+	// The two generic names stand for the desktop's choice of font.
+	const char* generic = wanted == "default" ? "sans-serif" : wanted == "monospace" ? "monospace" : nullptr;
+	if(generic)
 	{
-		FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+		FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(generic));
 		FcConfigSubstitute(config, pattern, FcMatchPattern);
 		FcDefaultSubstitute(pattern);
 		FcResult result;
