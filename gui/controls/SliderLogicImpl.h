@@ -74,6 +74,8 @@ public:
 	bool isTracking() const { return tracking; }
 	bool isRamping() const { return ramping; }
 	int16 getMode() const { return mode; }
+	// The mode the control configured; kFollowPreference reads the preference at each press.
+	int16 getModeSetting() const { return modeSetting; }
 	float getCachedPosition() const { return cachedPosition; }
 
 private:

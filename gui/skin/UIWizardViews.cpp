@@ -14,6 +14,7 @@
 #include "gui/app/UBaseView.h"
 #include "gui/controls/RadioGroup.h"
 #include "gui/controls/UContainer.h"
+#include "gui/controls/USlider.h"
 #include "gui/skin/FLayoutEnvironment.h"
 #include "gui/skin/GuiValues.h"
 #include "gui/skin/IController.h"
@@ -153,6 +154,19 @@ const SkinKeyword scrollViewStyleTable[] = {
     {"scrollwheelhorizontal", 0x1000}, {"displaceneighbours", 0x2000}, {"keepeditcontrol", 0x4000},
     {"autohidehorizontal", 0x8000}, {"autohidevertical", 0x10000}, {"adjusttargetwidth", 0x20000},
     {"adjusttargetheight", 0x40000}, {nullptr, 0}};
+
+// The "style" keywords of "slider".
+const SkinKeyword sliderStyleTable[] = {
+    {"vertical", 0x1}, {"horizontal", 0x2}, {"vertical-small", 0x21}, {"horizontal-small", 0x22},
+    {"vertical-small-reversed", 0x25}, {"horizontal-small-reversed", 0x26}, {"no-reverse", 0x8},
+    {"invert", 0x10}, {"border", 0x40}, {"volume", 0x80}, {"no-background", 0x100}, {"jump", 0x200},
+    {"touch", 0x400}, {"ramp", 0x800}, {"relative", 0x1000}, {"popup", 0x2000},
+    {"lightstriplinear", 0x4000}, {"lightstriplinearmax", 0x8000}, {"lightstripbilinear", 0x10000},
+    {"lightstripauto", 0x20000}, {"mousetransparent", 0x40000}, {"message-loop", 0x80000},
+    {"show-automated-state", 0x100000}, {"stretch-split-top", 0x200000}, {"scale", 0x800000},
+    {"tiled", 0x1000000}, {"segments", 0x2000000}, {"showvalue", 0x4000000}, {"split", 0x8000000},
+    {"split-centered", 0x10000000}, {"split-reversed", 0x20000000}, {"lightstriphandle", 0x40000000},
+    {"multi-handle", int32(0x80000000)}, {nullptr, 0}};
 
 int32 flagsOf(const FTagNode* node, const char8* attribute, const SkinKeyword* table)
 {
@@ -805,6 +819,32 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		fillHeight(rect, kMetricRadioButtonHeight);
 		String text = substitutedTitle(node->shouldTranslate());
 		return currentScheme()->createControl(kRadioButton, rect, 0, value, text.text16());
+	}
+	case 62: // "slider"
+	{
+		// Sliders with bitmaps are the bitmap variants; the plain one comes from the scheme.
+		const char8* handle = node->findAttribute("handle");
+		const char8* background = node->findAttribute("background");
+		if((handle && *handle) || (background && *background))
+			return nullptr;
+		UView* view = currentScheme()->createControl(5, rect, flagsOf(node, "style", sliderStyleTable), value, nullptr);
+		auto* slider = castTo<USlider>(view);
+		if(!slider)
+			return view;
+		GTK::Color color;
+		if(resolveColor(node->findAttribute("bgcolor"), color))
+			slider->setBackgroundColor(color);
+		if(resolveColor(node->findAttribute("fgcolor"), color))
+			slider->setForegroundColor(color);
+		if(resolveColor(node->findAttribute("handlecolor"), color))
+			slider->setHandleColor(color);
+		const int32 handleSize = intOf(node, "handlesize", -1);
+		if(handleSize >= 0)
+			slider->setHandleSize(handleSize);
+		const int32 rampSize = intOf(node, "rampsize", 0);
+		if(rampSize > 0)
+			slider->setRampSize(rampSize);
+		return slider;
 	}
 	case 85: // "progressbar"
 		return currentScheme()->createControl(kProgressBar, rect, flagsOf(node, "style", progressBarStyleTable), value, nullptr);

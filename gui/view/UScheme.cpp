@@ -1,6 +1,7 @@
 #include "gui/view/UScheme.h"
 
 #include "gui/controls/UPlatformControl.h"
+#include "gui/controls/USlider.h"
 #include "gui/skin/UIWizard.h"
 
 #include <cstring>
@@ -131,9 +132,14 @@ UScheme::UScheme()
 		metrics[i] = USchemeDetail::metricTable[i].value;
 }
 
-UView* UScheme::createControl(int32 type, const Rect& rect, int32, Binding::Value* value, const char16* title)
+UView* UScheme::createControl(int32 type, const Rect& rect, int32 style, Binding::Value* value, const char16* title)
 {
-	return type == 0 ? new UPlatformTextButton(rect, value, title) : nullptr;
+	switch(type)
+	{
+	case 0: return new UPlatformTextButton(rect, value, title);
+	case 5: return new USlider(rect, style, value);
+	default: return nullptr;
+	}
 }
 
 UScheme::~UScheme()
