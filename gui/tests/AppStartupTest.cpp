@@ -317,7 +317,6 @@ TEST_F(AppStartupTest, TheCoreHooksRunWithTheOneTimeProceduresAndAFailingOneStop
 
 TEST_F(AppStartupTest, PostInitMovesIntoTheBundleAndWaitsForTheBackgroundSkinLoad)
 {
-	const std::filesystem::path contents = System::getAppName().contentsFolder.c_str();
 	enum Load
 	{
 		kNone,
@@ -342,6 +341,8 @@ TEST_F(AppStartupTest, PostInitMovesIntoTheBundleAndWaitsForTheBackgroundSkinLoa
 			}
 			if(load == kFails)
 				application.setSkinLoadState(-1);
+			// The contents folder is known once the application has set up its folders.
+			const std::filesystem::path contents = System::getAppName().contentsFolder.c_str();
 			application.postInit();
 			if(loader.joinable())
 				loader.join();

@@ -4,6 +4,7 @@
 #include "ValueTestSupport.h"
 
 #include "base/FMessage.h"
+#include "base/UpdateHandler.h"
 #include "gui/controls/UScale.h"
 #include "gui/controls/UZoomValue.h"
 
@@ -191,6 +192,8 @@ TEST(Scale, ZoomAndUnzoomTruncateAndSaturate)
 
 TEST(Scale, AnnouncesTabAndZoomChangesWhileNotifying)
 {
+	// Dependents are kept by the process's update handler; run alone, nothing has made it yet.
+	UpdateHandler::instance(true);
 	IPtr<UScale> scale = owned(new UScale);
 	RecordingDependent dependent;
 	scale->addDependent(&dependent);
@@ -299,6 +302,7 @@ TEST(Scale, CopyEqualsItsOriginalAndListensToAZoomValueOfItsOwn)
 
 TEST(Scale, CopyAndBoundValueOutliveTheOriginal)
 {
+	UpdateHandler::instance(true);
 	IPtr<UScale> original = ScaleTestDetail::makeTabbedScale();
 	IPtr<UScale> copy = owned(static_cast<UScale*>(original->clone()));
 	// A slider bound to the original's zoom value keeps it past the scale.
