@@ -3,6 +3,7 @@
 
 #include "gui/app/UDesktop.h"
 
+#include "base/Saturate.h"
 #include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"
 #include "ui/platform/PlatformServices.h"
@@ -16,11 +17,6 @@ namespace Quillmark {
 namespace DesktopScreensDetail {
 
 constexpr int64 kPlacementInset = 8;
-
-int32 clampToInt32(int64 value)
-{
-	return int32(std::clamp<int64>(value, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max()));
-}
 
 int64 wholeUnits(double value)
 {
@@ -69,8 +65,8 @@ int32 mouseMonitor()
 // Moves the rectangle by the offset, saturating.
 void moveBy(Rect& rect, int64 dx, int64 dy)
 {
-	rect = {clampToInt32(rect.left + dx), clampToInt32(rect.top + dy), clampToInt32(rect.right + dx),
-	        clampToInt32(rect.bottom + dy)};
+	rect = {saturateInt32(rect.left + dx), saturateInt32(rect.top + dy), saturateInt32(rect.right + dx),
+	        saturateInt32(rect.bottom + dy)};
 }
 
 } // namespace DesktopScreensDetail
@@ -91,9 +87,9 @@ void UDesktop::updateBounds()
 	const int64 bottom = wholeUnits(rect.bottom());
 	if(right < left || bottom < top)
 		return;
-	Rect frame{clampToInt32(left), clampToInt32(top), clampToInt32(right), clampToInt32(bottom)};
+	Rect frame{saturateInt32(left), saturateInt32(top), saturateInt32(right), saturateInt32(bottom)};
 	setFrameRect(frame, false);
-	setClientRect(Rect{0, 0, clampToInt32(right - left), clampToInt32(bottom - top)});
+	setClientRect(Rect{0, 0, saturateInt32(right - left), saturateInt32(bottom - top)});
 }
 
 Rect UDesktop::getBounds() const
@@ -107,7 +103,7 @@ Rect UDesktop::getMainWorkArea() const
 	Area area;
 	if(!monitorArea(0, 1, area))
 		return getFrameRect();
-	return {clampToInt32(area.left), clampToInt32(area.top), clampToInt32(area.right), clampToInt32(area.bottom)};
+	return {saturateInt32(area.left), saturateInt32(area.top), saturateInt32(area.right), saturateInt32(area.bottom)};
 }
 
 void UDesktop::centerOnMouseMonitor(Rect& rect) const

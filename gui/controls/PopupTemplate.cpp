@@ -1,5 +1,6 @@
 #include "gui/controls/PopupTemplate.h"
 
+#include "base/Saturate.h"
 #include "components/FComponentRegistry.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UControl.h"
@@ -44,11 +45,6 @@ FUnknown* object(const UControl& control, const char8* key)
 int64 clampLowWins(int64 position, int64 low, int64 high)
 {
 	return std::max(low, std::min(position, high));
-}
-
-int32 saturate(int64 value)
-{
-	return int32(std::clamp<int64>(value, INT32_MIN, INT32_MAX));
 }
 
 // The work area of the first monitor that holds the point; the desktop's bounds when no
@@ -121,13 +117,13 @@ Point fitPopupAnchor(const Point& anchor, const Point& size, const Rect& area)
 			top = innerTop;
 		else if(top + height > innerBottom)
 			top = innerBottom - height;
-		return {saturate(left), saturate(top)};
+		return {saturateInt32(left), saturateInt32(top)};
 	}
 	// Too big for the inner area: held inside the area itself, the near edges winning, so that
 	// the popup's top-left always stays on the monitor.
 	const int64 left = clampLowWins(anchor.x, area.left, int64(area.right) - width);
 	const int64 top = clampLowWins(anchor.y, area.top, int64(area.bottom) - height);
-	return {saturate(left), saturate(top)};
+	return {saturateInt32(left), saturateInt32(top)};
 }
 
 bool preparePopupTemplate(UControl* control, PopupTemplateOpening& opening)

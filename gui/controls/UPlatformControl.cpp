@@ -2,6 +2,7 @@
 
 #include "base/CmString.h"
 #include "base/FMessage.h"
+#include "base/Saturate.h"
 #include "gui/values/StringListValue.h"
 #include "gui/app/UDesktop.h"
 #include "gui/view/UScheme.h"
@@ -29,21 +30,6 @@ SW_DEFINE_ABSTRACT_CLASS(UPlatformRadioButton, UPlatformControl)
 SW_DEFINE_ABSTRACT_CLASS(UPlatformProgressBar, UPlatformControl)
 SW_DEFINE_ABSTRACT_CLASS(UPlatformScrollBar, UPlatformControl)
 SW_DEFINE_ABSTRACT_CLASS(UPlatformListBox, UPlatformControl)
-
-namespace UPlatformControlDetail {
-
-int32 saturateToInt32(int64 value)
-{
-	if(value > std::numeric_limits<int32>::max())
-		return std::numeric_limits<int32>::max();
-	if(value < std::numeric_limits<int32>::min())
-		return std::numeric_limits<int32>::min();
-	return int32(value);
-}
-
-} // namespace UPlatformControlDetail
-
-using UPlatformControlDetail::saturateToInt32;
 
 // ---------------------------------------------------------------------------------------------
 
@@ -150,7 +136,7 @@ void UPlatformControl::sizeToFit(int32, int32)
 	}
 	if(height != old.getHeight())
 		bottom = top + height;
-	const Rect fitted(saturateToInt32(left), saturateToInt32(top), saturateToInt32(right), saturateToInt32(bottom));
+	const Rect fitted(saturateInt32(left), saturateInt32(top), saturateInt32(right), saturateInt32(bottom));
 	if(fitted == old)
 		return;
 	if(UView* parentView = getParent())
@@ -453,7 +439,7 @@ void UPlatformScrollBar::onGesture(ScrollBarGesture gesture, int32 position)
 	case kToEnd: target = value->getMax(); break;
 	default: break;
 	}
-	const int32 constrained = value->constrain(saturateToInt32(target));
+	const int32 constrained = value->constrain(saturateInt32(target));
 	if(constrained == current)
 		return;
 	value->performEdit(constrained);

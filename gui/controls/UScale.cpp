@@ -1,24 +1,12 @@
 #include "gui/controls/UScale.h"
 
 #include "base/FMessage.h"
+#include "base/Saturate.h"
 #include "gui/controls/UZoomValue.h"
 
 #include <cmath>
 
 namespace Quillmark {
-
-namespace {
-
-int32 saturateScaleInt(int64 value)
-{
-	if(value > INT32_MAX)
-		return INT32_MAX;
-	if(value < INT32_MIN)
-		return INT32_MIN;
-	return static_cast<int32>(value);
-}
-
-} // namespace
 
 UScale::UScale(double initialZoom, double minimumZoom, double maximumZoom)
 : zoomValue(new UZoomValue(minimumZoom, maximumZoom))
@@ -177,7 +165,7 @@ void UScale::updateEnds() const
 	for(UTab& tab : tabs)
 	{
 		sum += tab.width;
-		tab.end = saturateScaleInt(sum);
+		tab.end = saturateInt32(sum);
 	}
 	state |= kEndsValid;
 }
@@ -194,7 +182,7 @@ bool UScale::getTabPosition(int32 number, int32& position) const
 	int64 end = count > 0 ? tabs.at(number < count ? number - 1 : count - 1).end : 0;
 	if(number > count)
 		end += (int64(number) - count) * int64(defaultWidth);
-	position = saturateScaleInt(end);
+	position = saturateInt32(end);
 	return true;
 }
 
@@ -233,7 +221,7 @@ bool UScale::findTab(int32 position, int32& index) const
 		// Only tabs of negative width leave the ends out of order; the position then lies in none.
 		return false;
 	}
-	index = saturateScaleInt(int64(count) + (int64(position) - lastEnd) / defaultWidth);
+	index = saturateInt32(int64(count) + (int64(position) - lastEnd) / defaultWidth);
 	return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/FMessage.h"
 #include "base/IString.h"
+#include "base/Saturate.h"
 #include "graphics/UFormatString.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/commands/GCommand.h"
@@ -61,11 +62,6 @@ const GTK::Color& defaultValueColor()
 	return color;
 }
 
-int32 clampToInt32(int64 value)
-{
-	return int32(std::clamp<int64>(value, INT32_MIN, INT32_MAX));
-}
-
 } // namespace UTextDisplayDetail
 
 UTextDisplay::UTextDisplay() : UControl(Rect(0, 0, 0, 0), nullptr, owned(new Binding::StringValue).get(), 0)
@@ -113,11 +109,11 @@ void UTextDisplay::initialize()
 			int64 taken = int64(titleWidth()) + 6;
 			if(style & kFramed)
 				taken = (style & kThinFrame) ? int64(titleWidth()) + 7 : taken + 2 * int64(border);
-			textWidth = clampToInt32(int64(getFrameSize().x) - taken);
+			textWidth = saturateInt32(int64(getFrameSize().x) - taken);
 		}
 		else
 			textWidth = 100;
-		textWidth = std::min(textWidth, clampToInt32(int64(getWidth()) - 20));
+		textWidth = std::min(textWidth, saturateInt32(int64(getWidth()) - 20));
 		alignment = kAlignLeft;
 	}
 	getText(displayedText);
@@ -196,7 +192,7 @@ int32 UTextDisplay::getTextInset() const
 		else
 			inset += left ? 3 : 0;
 	}
-	return UTextDisplayDetail::clampToInt32(inset);
+	return saturateInt32(inset);
 }
 
 void UTextDisplay::getTextToDraw(String& text, bool& placeholderMode)
@@ -280,7 +276,7 @@ void UTextDisplay::drawText(GTK::IDevice& device, const Rect& rect)
 	if(mode >= 0)
 	{
 		Rect fit = rect;
-		fit.right = UTextDisplayDetail::clampToInt32(int64(fit.right) - inset);
+		fit.right = saturateInt32(int64(fit.right) - inset);
 		UFormatString::shortenString(text, fit, device, mode);
 	}
 	if(alignment & kFormatted)
@@ -351,7 +347,7 @@ void UTextDisplay::drawBackground(const Rect& updateRect)
 	else
 	{
 		title.left = reference.right;
-		title.right = clampToInt32(int64(title.left) + width + 5);
+		title.right = saturateInt32(int64(title.left) + width + 5);
 		port.drawStringInRect(getName().text16(), title, GTK::IDevice::kCenterV, 5);
 	}
 }
@@ -384,12 +380,12 @@ void UTextDisplay::updateClientRect()
 	if(textWidth >= 1)
 	{
 		if(style & kTitleLeft)
-			client.left = UTextDisplayDetail::clampToInt32(int64(client.right) - textWidth);
+			client.left = saturateInt32(int64(client.right) - textWidth);
 		else
-			client.right = UTextDisplayDetail::clampToInt32(int64(client.left) + textWidth);
+			client.right = saturateInt32(int64(client.left) + textWidth);
 	}
 	else if(style & kTitleLeft)
-		client.left = UTextDisplayDetail::clampToInt32(int64(client.left) + titleWidth() + 6);
+		client.left = saturateInt32(int64(client.left) + titleWidth() + 6);
 	if(client.right < client.left)
 		client.right = client.left;
 	if(client.bottom < client.top)
@@ -402,7 +398,7 @@ int32 UTextDisplay::checkSizeRequest(Geometry::Rect& rect, bool invalidate)
 	if((getStyle() & kTitleTakesFrame) && hasTitle() && textWidth >= 1)
 	{
 		const double change = rect.size.width - double(getFrameSize().x);
-		textWidth = UTextDisplayDetail::clampToInt32(std::max<int64>(0, int64(textWidth) + int64(std::clamp(change, -4e9, 4e9))));
+		textWidth = saturateInt32(std::max<int64>(0, int64(textWidth) + int64(std::clamp(change, -4e9, 4e9))));
 	}
 	return UControl::checkSizeRequest(rect, invalidate);
 }
@@ -462,9 +458,9 @@ void UTextDisplay::sizeToFit(int32 extraRight, int32 extraBottom)
 	if(width == frame.getWidth())
 		return;
 	if(hasTitle() && (style & kTitleLeft))
-		frame.left = clampToInt32(int64(frame.right) - width);
+		frame.left = saturateInt32(int64(frame.right) - width);
 	else
-		frame.right = clampToInt32(int64(frame.left) + width);
+		frame.right = saturateInt32(int64(frame.left) + width);
 	if(UView* parent = getParent())
 		parent->setChildViewRect(this, frame, isOpen());
 	else

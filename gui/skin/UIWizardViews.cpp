@@ -4,6 +4,7 @@
 #include "gui/skin/UIWizard.h"
 
 #include "base/FMessage.h"
+#include "base/Saturate.h"
 #include "base/ToUtf8String.h"
 #include "core/Logging.h"
 #include "graphics/UBitmap.h"
@@ -211,11 +212,6 @@ std::vector<std::string> splitTrimmed(const char8* text, char8 separator)
 		part = first == std::string::npos ? std::string() : part.substr(first, last - first + 1);
 	}
 	return parts;
-}
-
-int32 saturate(int64 value)
-{
-	return static_cast<int32>(std::clamp<int64>(value, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max()));
 }
 
 // Kinds whose name names no value binding.
@@ -981,7 +977,7 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		if(parseCommaSeparatedInts(node->findAttribute("clip"), clip, 4) == 4 && clip[2] > 0 && clip[3] > 0)
 		{
 			const int64 right = int64(clip[0]) + clip[2], bottom = int64(clip[1]) + clip[3];
-			bitmap = owned(bitmap->createSection(Rect(clip[0], clip[1], saturate(right), saturate(bottom))));
+			bitmap = owned(bitmap->createSection(Rect(clip[0], clip[1], saturateInt32(right), saturateInt32(bottom))));
 			if(!bitmap)
 				return nullptr;
 		}
@@ -989,7 +985,7 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		if(scale != 100 && scale > 0)
 		{
 			const int64 width = int64(bitmap->getWidth()) * scale / 100, height = int64(bitmap->getHeight()) * scale / 100;
-			bitmap = owned(bitmap->createResized(Point(saturate(std::max<int64>(width, 1)), saturate(std::max<int64>(height, 1)))));
+			bitmap = owned(bitmap->createResized(Point(saturateInt32(std::max<int64>(width, 1)), saturateInt32(std::max<int64>(height, 1)))));
 			if(!bitmap)
 				return nullptr;
 		}
@@ -1205,10 +1201,10 @@ void UIWizard::expandForLoop(UView* parent, FTagNode* node, IController* control
 			int64 newStep = 0;
 			if(message->getInt("first", newFirst) == ResultOk && message->getInt("final", newFinal) == ResultOk)
 			{
-				first = saturate(newFirst);
-				final = saturate(newFinal);
+				first = saturateInt32(newFirst);
+				final = saturateInt32(newFinal);
 				if(message->getInt("step", newStep) == ResultOk)
-					step = saturate(newStep);
+					step = saturateInt32(newStep);
 			}
 		}
 		message->release();
@@ -1261,8 +1257,8 @@ void UIWizard::expandForLoop(UView* parent, FTagNode* node, IController* control
 			{
 				UView* child = parent->getChild(i);
 				Rect frame = child->getFrameRect();
-				Rect moved(saturate(frame.left + offsetX), saturate(frame.top + offsetY),
-				           saturate(frame.right + offsetX), saturate(frame.bottom + offsetY));
+				Rect moved(saturateInt32(frame.left + offsetX), saturateInt32(frame.top + offsetY),
+				           saturateInt32(frame.right + offsetX), saturateInt32(frame.bottom + offsetY));
 				child->setRect(moved, true);
 			}
 		offsetX += offset[0];

@@ -1,21 +1,9 @@
 #include "gui/values/RationalValue.h"
 
 #include "base/CmRational.h"
+#include "base/Saturate.h"
 
 namespace Quillmark::Binding {
-
-namespace {
-
-int32 saturate(int64 value)
-{
-	if(value > INT32_MAX)
-		return INT32_MAX;
-	if(value < INT32_MIN)
-		return INT32_MIN;
-	return static_cast<int32>(value);
-}
-
-} // namespace
 
 MetaClass RationalValue::classRecord("URationalValue", newInstanceOf<RationalValue>, nullptr, &Value::classRecord);
 
@@ -77,7 +65,7 @@ void RationalValue::fromString(const char16* text)
 	int64 d = 1;
 	if(!CmRational::fromText(text, n, d))
 		return;
-	performEditRational(saturate(n), saturate(d));
+	performEditRational(saturateInt32(n), saturateInt32(d));
 }
 
 void RationalValue::setNumerator(int32 n)
@@ -127,8 +115,8 @@ void RationalValue::normalizeRational(int32& n, int32& d)
 	int64 wideN = n;
 	int64 wideD = d;
 	CmRational::validate(wideN, wideD, (options & kPositiveOnly) != 0);
-	n = saturate(wideN);
-	d = saturate(wideD);
+	n = saturateInt32(wideN);
+	d = saturateInt32(wideD);
 }
 
 } // namespace Quillmark::Binding

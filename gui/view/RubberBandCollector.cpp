@@ -1,5 +1,6 @@
 #include "gui/view/RubberBandCollector.h"
 
+#include "base/Saturate.h"
 #include "graphics/gtk/DrawBatch.h"
 #include "gui/values/Value.h"
 #include "gui/view/URubberBand.h"
@@ -14,22 +15,16 @@ namespace Quillmark {
 
 namespace RubberBandCollectorDetail {
 
-// Band geometry lives in int32 anywhere; moving and growing it saturates instead of wrapping.
-int32 clamped(int64 value)
-{
-	return int32(std::clamp<int64>(value, INT32_MIN, INT32_MAX));
-}
-
 Rect moved(const Rect& rect, const Point& offset)
 {
-	return {clamped(int64(rect.left) + offset.x), clamped(int64(rect.top) + offset.y),
-	        clamped(int64(rect.right) + offset.x), clamped(int64(rect.bottom) + offset.y)};
+	return {saturateInt32(int64(rect.left) + offset.x), saturateInt32(int64(rect.top) + offset.y),
+	        saturateInt32(int64(rect.right) + offset.x), saturateInt32(int64(rect.bottom) + offset.y)};
 }
 
 Rect grown(const Rect& rect, int32 by)
 {
-	return {clamped(int64(rect.left) - by), clamped(int64(rect.top) - by), clamped(int64(rect.right) + by),
-	        clamped(int64(rect.bottom) + by)};
+	return {saturateInt32(int64(rect.left) - by), saturateInt32(int64(rect.top) - by), saturateInt32(int64(rect.right) + by),
+	        saturateInt32(int64(rect.bottom) + by)};
 }
 
 GTK::Color withAlpha(GTK::Color color, uint16 alpha)

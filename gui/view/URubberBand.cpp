@@ -1,5 +1,6 @@
 #include "gui/view/URubberBand.h"
 
+#include "base/Saturate.h"
 #include "gui/view/RubberBandCollector.h"
 
 #include <algorithm>
@@ -10,12 +11,6 @@ namespace Quillmark {
 
 namespace URubberBandDetail {
 
-// Mouse points and limits may lie anywhere in int32: sums are taken in 64 bits.
-int32 clamped(int64 value)
-{
-	return int32(std::clamp<int64>(value, INT32_MIN, INT32_MAX));
-}
-
 // The position on one axis at which an extent starting there stays inside [low, high]: low
 // first, then high, so that high wins.
 int32 placeInside(int64 position, int64 extent, int32 low, int32 high)
@@ -23,14 +18,14 @@ int32 placeInside(int64 position, int64 extent, int32 low, int32 high)
 	position = std::max<int64>(position, low);
 	if(position + extent > high)
 		position = int64(high) - extent;
-	return clamped(position);
+	return saturateInt32(position);
 }
 
 } // namespace URubberBandDetail
 
 URubberBand::URubberBand(UView* view, const Rect& rect, const Point& start, uint16 mode)
 : rect(rect),
-  grabOffset(URubberBandDetail::clamped(int64(start.x) - rect.left), URubberBandDetail::clamped(int64(start.y) - rect.top)),
+  grabOffset(saturateInt32(int64(start.x) - rect.left), saturateInt32(int64(start.y) - rect.top)),
   mode(mode)
 {
 	RubberBandCollector::instance().add(this, view);
@@ -94,13 +89,13 @@ void URubberBand::trackLine(const Point& point)
 
 void URubberBand::trackMove(const Point& point)
 {
-	Point topLeft(URubberBandDetail::clamped(int64(point.x) - grabOffset.x),
-	              URubberBandDetail::clamped(int64(point.y) - grabOffset.y));
+	Point topLeft(saturateInt32(int64(point.x) - grabOffset.x),
+	              saturateInt32(int64(point.y) - grabOffset.y));
 	clampToLimits(topLeft);
 	int64 width = int64(rect.right) - rect.left;
 	int64 height = int64(rect.bottom) - rect.top;
-	rect = Rect(topLeft.x, topLeft.y, URubberBandDetail::clamped(topLeft.x + width),
-	            URubberBandDetail::clamped(topLeft.y + height));
+	rect = Rect(topLeft.x, topLeft.y, saturateInt32(topLeft.x + width),
+	            saturateInt32(topLeft.y + height));
 }
 
 void URubberBand::trackEdges(const Point& point)
@@ -169,8 +164,8 @@ void URubberBand::setRect(const Rect& newRect, const Point& point, bool redraw)
 		collector.invalidateAll();
 	rect = newRect;
 	if(mode & kMove)
-		grabOffset = Point(URubberBandDetail::clamped(int64(point.x) - rect.left),
-		                   URubberBandDetail::clamped(int64(point.y) - rect.top));
+		grabOffset = Point(saturateInt32(int64(point.x) - rect.left),
+		                   saturateInt32(int64(point.y) - rect.top));
 	if(redraw)
 		collector.invalidateAll();
 }

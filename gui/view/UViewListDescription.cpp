@@ -1,5 +1,6 @@
 #include "gui/view/UViewListDescription.h"
 
+#include "base/Saturate.h"
 #include "gui/values/Value.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/SkinKeywords.h"
@@ -13,12 +14,6 @@ namespace Quillmark {
 
 namespace UViewListDetail {
 
-// Sums of skin sizes in 64 bits, clamped back into the 32-bit range.
-int32 clamped(int64 value)
-{
-	return int32(std::clamp<int64>(value, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max()));
-}
-
 void readInt(const FTagNode& node, const char8* name, int32& out)
 {
 	const char8* text = node.findAttribute(name);
@@ -27,7 +22,7 @@ void readInt(const FTagNode& node, const char8* name, int32& out)
 	char* end = nullptr;
 	const long long value = std::strtoll(text, &end, 10);
 	if(end != text)
-		out = clamped(value);
+		out = saturateInt32(value);
 }
 
 } // namespace UViewListDetail
@@ -141,7 +136,7 @@ int32 UViewListItemSizeCalculator::getMinimumTotal() const
 	int64 sum = 0;
 	for(const Item& entry : items)
 		sum += minimumOf(entry);
-	return clamped(sum);
+	return saturateInt32(sum);
 }
 
 int32 UViewListItemSizeCalculator::getMaximumTotal() const
@@ -155,7 +150,7 @@ int32 UViewListItemSizeCalculator::getMaximumTotal() const
 			return -1;
 		sum += entry.item->maxSize;
 	}
-	return clamped(sum);
+	return saturateInt32(sum);
 }
 
 int32 UViewListItemSizeCalculator::getMinimumBefore(const UViewListItem* item) const
@@ -167,7 +162,7 @@ int32 UViewListItemSizeCalculator::getMinimumBefore(const UViewListItem* item) c
 			break;
 		sum += minimumOf(entry);
 	}
-	return clamped(sum);
+	return saturateInt32(sum);
 }
 
 int32 UViewListItemSizeCalculator::getMinimumAfter(const UViewListItem* item) const
@@ -181,7 +176,7 @@ int32 UViewListItemSizeCalculator::getMinimumAfter(const UViewListItem* item) co
 		if(entry.item == item)
 			after = true;
 	}
-	return clamped(sum);
+	return saturateInt32(sum);
 }
 
 int32 UViewListItemSizeCalculator::getTotal() const
@@ -189,7 +184,7 @@ int32 UViewListItemSizeCalculator::getTotal() const
 	int64 sum = 0;
 	for(const Item& entry : items)
 		sum += entry.size;
-	return clamped(sum);
+	return saturateInt32(sum);
 }
 
 int32 UViewListItemSizeCalculator::getSize(const UViewListItem* item) const
@@ -224,7 +219,7 @@ void UViewListItemSizeCalculator::distribute(Rect& bounds, bool upstream, UViewL
 	const bool growing = diff > 0;
 	auto resize = [](Item& entry, int64 newSize) {
 		const int64 change = newSize - entry.size;
-		entry.size = clamped(newSize);
+		entry.size = saturateInt32(newSize);
 		return change;
 	};
 	auto hasBest = [](const Item& entry) {
@@ -290,9 +285,9 @@ void UViewListItemSizeCalculator::distribute(Rect& bounds, bool upstream, UViewL
 	if(upstream)
 	{
 		if(horizontal)
-			bounds.right = clamped(int64(bounds.right) - diff);
+			bounds.right = saturateInt32(int64(bounds.right) - diff);
 		else
-			bounds.bottom = clamped(int64(bounds.bottom) - diff);
+			bounds.bottom = saturateInt32(int64(bounds.bottom) - diff);
 	}
 	else if(!ordered.empty())
 	{

@@ -5,6 +5,7 @@
 #include "archive/FAttributes.h"
 #include "base/CmPoint.h"
 #include "base/CmRect.h"
+#include "base/Saturate.h"
 #include "components/FDefaultPool.h"
 #include "components/FGlobalDefaultPool.h"
 #include "gui/app/UBaseView.h"
@@ -37,11 +38,6 @@ bool fitsInt32(int64 value)
 	return value >= std::numeric_limits<int32>::min() && value <= std::numeric_limits<int32>::max();
 }
 
-int32 saturated(int64 value)
-{
-	return int32(std::clamp<int64>(value, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max()));
-}
-
 // A stored point: both coordinates present and integers.
 bool readWidePoint(FAttributes& attributes, const char8* name, int64& x, int64& y)
 {
@@ -55,7 +51,7 @@ bool readPosition(FAttributes& attributes, const char8* name, Point& point)
 	int64 x = 0, y = 0;
 	if(!readWidePoint(attributes, name, x, y))
 		return false;
-	point = {saturated(x), saturated(y)};
+	point = {saturateInt32(x), saturateInt32(y)};
 	return true;
 }
 

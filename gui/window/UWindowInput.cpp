@@ -5,6 +5,7 @@
 #include "base/CmPoint.h"
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
+#include "base/Saturate.h"
 #include "core/JobQueue.h"
 #include "graphics/UCursor.h"
 #include "gui/app/IDragSession.h"
@@ -75,11 +76,6 @@ uint8 pressedButton(uint32 buttons)
 Point truncated(const Geometry::Point& point)
 {
 	return {truncateToInt32(point.x), truncateToInt32(point.y)};
-}
-
-int32 saturated(int64 value)
-{
-	return int32(std::clamp<int64>(value, INT32_MIN, INT32_MAX));
 }
 
 template <class Face>
@@ -323,8 +319,8 @@ bool UWindow::handleMouseMove(UI::MouseEvent& event)
 		Geometry::Point screen = event.position;
 		convertToScreen(screen);
 		const Point& offset = UWindowInputDetail::clientMoveOffset();
-		setPosition({UWindowInputDetail::saturated(int64(truncateToInt32(screen.x)) + offset.x),
-		             UWindowInputDetail::saturated(int64(truncateToInt32(screen.y)) + offset.y)});
+		setPosition({saturateInt32(int64(truncateToInt32(screen.x)) + offset.x),
+		             saturateInt32(int64(truncateToInt32(screen.y)) + offset.y)});
 		event.consumed = 1;
 		return true;
 	}
@@ -365,13 +361,13 @@ bool UWindow::handleMouseHover(UI::MouseEvent& event)
 			const Rect& start = frameless->frameAtDown;
 			Rect rect = start;
 			if(frameless->dragEdge & 1)
-				rect.left = UWindowInputDetail::saturated(start.left + dx);
+				rect.left = saturateInt32(start.left + dx);
 			if(frameless->dragEdge & 4)
-				rect.right = UWindowInputDetail::saturated(start.right + dx);
+				rect.right = saturateInt32(start.right + dx);
 			if(frameless->dragEdge & 2)
-				rect.top = UWindowInputDetail::saturated(start.top + dy);
+				rect.top = saturateInt32(start.top + dy);
 			if(frameless->dragEdge & 8)
-				rect.bottom = UWindowInputDetail::saturated(start.bottom + dy);
+				rect.bottom = saturateInt32(start.bottom + dy);
 			Geometry::Rect request = toPreciseRect(rect);
 			checkSizeRequest(request, false);
 			frameless->dragRect = truncatedRect(request);
@@ -764,8 +760,8 @@ void UWindow::beginClientMove(const Point& where)
 	Point screen = where;
 	convertToScreen(screen);
 	Point position = getPosition();
-	UWindowInputDetail::clientMoveOffset() = {UWindowInputDetail::saturated(int64(position.x) - screen.x),
-	                                          UWindowInputDetail::saturated(int64(position.y) - screen.y)};
+	UWindowInputDetail::clientMoveOffset() = {saturateInt32(int64(position.x) - screen.x),
+	                                          saturateInt32(int64(position.y) - screen.y)};
 	setWindowFlag(kMovingByMouse, true);
 }
 
@@ -777,8 +773,8 @@ void UWindow::endClientMove(const Point& where)
 	Point screen = where;
 	convertToScreen(screen);
 	const Point& offset = UWindowInputDetail::clientMoveOffset();
-	setPosition({UWindowInputDetail::saturated(int64(screen.x) + offset.x),
-	             UWindowInputDetail::saturated(int64(screen.y) + offset.y)});
+	setPosition({saturateInt32(int64(screen.x) + offset.x),
+	             saturateInt32(int64(screen.y) + offset.y)});
 }
 
 // ---- keys ----
