@@ -5,10 +5,8 @@
 #include "gui/views/UOverlayView.h"
 #include "gui/view/UScrollView.h"
 #include "gui/views/UPanel.h"
-#include "platform/headless/PngWriter.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace Quillmark::ViewTesting {
 
@@ -144,13 +142,7 @@ protected:
 		std::vector<IPtr<UOverlayView>> all = UOverlayView::getAttachedOverlays();
 		return std::any_of(all.begin(), all.end(), [overlay](const IPtr<UOverlayView>& each) { return each == overlay; });
 	}
-	// Writes the composited window where SHELFWRIGHT_PICTURE_DIR names a folder, to look at.
-	void savePicture(const char* name)
-	{
-		const char* folder = std::getenv("SHELFWRIGHT_PICTURE_DIR");
-		if(folder && platform)
-			UI::Platform::Headless::PngWriter::write(platform->capture(), std::string(folder) + "/" + name);
-	}
+	void savePicture(const char* name) { HeadlessTest::savePicture(platform, name); }
 
 	IPtr<UWindow> shown;
 	UView* holder = nullptr;

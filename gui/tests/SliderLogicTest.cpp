@@ -5,7 +5,6 @@
 #include "core/ComponentContext.h"
 #include "core/ProcessClock.h"
 #include "graphics/gtk/PortDevice.h"
-#include "graphics/tests/PictureTestSupport.h"
 #include "gui/app/UController.h"
 #include "gui/controls/SliderLogicImpl.h"
 #include "gui/values/FloatValue.h"
@@ -14,7 +13,6 @@
 #include "ui/platform/IWindowPeer.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace Quillmark::HeadlessTesting {
 
@@ -440,15 +438,7 @@ protected:
 		controller->postMouse(platform, kind, x, y, buttons, 0);
 		controller->processAll();
 	}
-	// Writes the window's pixels where SHELFWRIGHT_PICTURE_DIR names a folder, to look at.
-	void savePicture(const char* name)
-	{
-		const char* folder = std::getenv("SHELFWRIGHT_PICTURE_DIR");
-		if(!folder || !platform)
-			return;
-		PictureTesting::writeFile(std::string(folder) + "/" + name,
-		                          PictureTesting::makePng(160, 60, [this](int32 x, int32 y) { return platform->pixelAt(x, y); }));
-	}
+	void savePicture(const char* name) { HeadlessTest::savePicture(platform, name); }
 
 	IPtr<UWindow> subject;
 	HeadlessWindow* platform = nullptr;

@@ -5,7 +5,6 @@
 
 #include "base/FMessage.h"
 #include "core/ComponentContext.h"
-#include "graphics/tests/PictureTestSupport.h"
 #include "gui/app/UController.h"
 #include "gui/controls/SliderLogicImpl.h"
 #include "gui/controls/USlider.h"
@@ -14,7 +13,6 @@
 #include "platform/headless/tests/HeadlessTestSupport.h"
 #include "ui/platform/IWindowPeer.h"
 
-#include <cstdlib>
 
 namespace Quillmark::HeadlessTesting {
 
@@ -86,14 +84,7 @@ protected:
 		controller->postMouse(platform, kind, x, y, buttons, 0);
 		controller->processAll();
 	}
-	void savePicture(const char* name)
-	{
-		const char* folder = std::getenv("SHELFWRIGHT_PICTURE_DIR");
-		if(!folder || !platform)
-			return;
-		PictureTesting::writeFile(std::string(folder) + "/" + name,
-		                          PictureTesting::makePng(200, 60, [this](int32 x, int32 y) { return platform->pixelAt(x, y); }));
-	}
+	void savePicture(const char* name) { HeadlessTest::savePicture(platform, name); }
 
 	IPtr<UWindow> window;
 	HeadlessWindow* platform = nullptr;

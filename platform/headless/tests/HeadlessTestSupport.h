@@ -6,7 +6,11 @@
 #include "graphics/tests/GraphicsTestSupport.h"
 #include "platform/headless/Controller.h"
 #include "platform/headless/Headless.h"
+#include "platform/headless/PngWriter.h"
 #include "ui/platform/MacFactory.h"
+
+#include <cstdlib>
+#include <string>
 
 namespace Quillmark::HeadlessTesting {
 
@@ -43,6 +47,15 @@ protected:
 	HeadlessWindow* platformOf(UWindow& toolkitWindow)
 	{
 		return controller->findWindow(toolkitWindow.getNativeWindow());
+	}
+
+	// Writes the window's composited pixels where SHELFWRIGHT_PICTURE_DIR names a folder, so that
+	// a run can be looked at; nothing otherwise.
+	static void savePicture(HeadlessWindow* window, const char* name)
+	{
+		const char* folder = std::getenv("SHELFWRIGHT_PICTURE_DIR");
+		if(folder && window)
+			UI::Platform::Headless::PngWriter::write(window->capture(), std::string(folder) + "/" + name);
 	}
 
 	Controller* controller = nullptr;
