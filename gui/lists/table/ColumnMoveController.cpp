@@ -137,10 +137,17 @@ void ColumnMoveController::stopTimer()
 
 void ColumnMoveController::move(const UI::MouseEvent& event)
 {
+	follow(event, false);
+}
+
+void ColumnMoveController::follow(const UI::MouseEvent& event, bool tick)
+{
 	if(!overlay || !rowView || !overlayParent)
 		return;
 	const double dx = event.position.x - lastX;
-	if(GTK::nearlyZero(dx))
+	// A tick scrolls on even when the replayed pointer caught up with the scrolled content;
+	// otherwise the scrolling would stall one pixel a tick before the end.
+	if(GTK::nearlyZero(dx) && !tick)
 		return;
 	// The row view and the header may go while the move goes on.
 	Core::ReferencePtr<ColumnMoveController> keep(this);
@@ -271,7 +278,7 @@ void ColumnMoveController::onTimer(Timer*)
 	Core::ReferencePtr<ColumnMoveController> keep(this);
 	scrollEvent.position.x += scrollStep;
 	UI::MouseEvent event = scrollEvent;
-	move(event);
+	follow(event, true);
 }
 
 } // namespace Quillmark::TableView

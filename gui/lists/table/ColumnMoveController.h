@@ -46,6 +46,7 @@ public:
 	uint32 getTimerStarts() const { return timerStarts; }
 
 private:
+	void follow(const UI::MouseEvent& event, bool tick);
 	void autoScroll(const UI::MouseEvent& event);
 	void stopTimer();
 	// The moved column's title drawn into the overlay's pass.

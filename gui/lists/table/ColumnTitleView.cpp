@@ -12,6 +12,7 @@
 #include "gui/view/UScrollView.h"
 #include "gui/view/UViewCore.h"
 #include "gui/window/GuardedPtr.h"
+#include "gui/window/UWindow.h"
 
 namespace Quillmark::TableView {
 
@@ -124,6 +125,9 @@ int32 ColumnTitleView::mouseDown(UI::MouseEvent& event)
 		pressRect = Rect(where.x, where.y, where.x, where.y);
 		pressRect.inset(-dragThreshold);
 		pressTime = ColumnTitleDetail::now();
+		// A drag that starts here goes on over the other titles.
+		if(UWindow* window = getWindow())
+			window->setMouseCaptureView(this);
 		return kHandled;
 	}
 	return kNotHandled;

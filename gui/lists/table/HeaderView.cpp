@@ -8,6 +8,7 @@
 #include "gui/view/UScheme.h"
 #include "gui/view/UScrollView.h"
 #include "gui/view/UViewCore.h"
+#include "gui/window/UWindow.h"
 
 #include <cmath>
 
@@ -160,8 +161,12 @@ void ColumnResizeHandler::forward(UI::MouseEvent& event, uint8 phase)
 		event.consumed = 1;
 		if(phase == kResizePress)
 		{
+			// The drag goes on when the pointer leaves the thin handle.
 			event.keepTracking = 1;
 			dragging = true;
+			UView* handle = handles[*index];
+			if(UWindow* window = handle->getWindow())
+				window->setMouseCaptureView(handle);
 		}
 	}
 	if(phase == kResizeRelease)
