@@ -1,11 +1,11 @@
-#include "platform/host/picturemill/PictureMill.h"
+#include "platform/picturemill/PictureMill.h"
 
 #include "archive/xml/XmlDocument.h"
 #include "base/ToUtf8String.h"
 #include "components/IList.h"
 #include "files/FMemoryStream.h"
-#include "platform/host/flatcanvas/IFactory.h"
-#include "platform/host/flatcanvas/IPlatformBitmap.h"
+#include "platform/flatcanvas/IFactory.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
 
 #include <atomic>
 #include <cairo.h>

@@ -2,8 +2,8 @@
 // The factory's picture decoder and image-size reader: PNG through Cairo, with the header
 // checked against the library's bounds before anything is decoded.
 
-#include "platform/host/flatcanvas/IImageDecoder.h"
-#include "platform/host/flatcanvas/src/Counted.h"
+#include "platform/flatcanvas/IImageDecoder.h"
+#include "platform/flatcanvas/src/Counted.h"
 
 namespace Quillmark::Graphics::FlatCanvas {
 

@@ -2,8 +2,8 @@
 // The named pixel filters: "AdjustHSL", "Desaturate", "Tint", "Mirror", "Rotate" and
 // "PNMScale". Each works on a copy of its input and hands the copy out as its result.
 
-#include "platform/host/flatcanvas/IBitmapFilter.h"
-#include "platform/host/flatcanvas/src/Counted.h"
+#include "platform/flatcanvas/IBitmapFilter.h"
+#include "platform/flatcanvas/src/Counted.h"
 
 namespace Quillmark::Graphics::FlatCanvas {
 

@@ -1,7 +1,7 @@
-#include "platform/host/flatcanvas/src/Filters.h"
+#include "platform/flatcanvas/src/Filters.h"
 
-#include "platform/host/flatcanvas/IPlatformBitmap.h"
-#include "platform/host/flatcanvas/src/ImageBitmap.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
+#include "platform/flatcanvas/src/ImageBitmap.h"
 
 #include <algorithm>
 #include <cmath>

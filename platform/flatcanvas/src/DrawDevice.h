@@ -1,8 +1,8 @@
 #pragma once
 // The draw device over a Cairo context on one of the library's bitmaps.
 
-#include "platform/host/flatcanvas/IDrawDevice.h"
-#include "platform/host/flatcanvas/src/Counted.h"
+#include "platform/flatcanvas/IDrawDevice.h"
+#include "platform/flatcanvas/src/Counted.h"
 
 #include <cairo.h>
 #include <vector>

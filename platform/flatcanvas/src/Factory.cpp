@@ -1,12 +1,12 @@
 // The library's factory and its exported entry point.
 
-#include "platform/host/flatcanvas/IFactory.h"
-#include "platform/host/flatcanvas/src/DrawDevice.h"
-#include "platform/host/flatcanvas/src/Filters.h"
-#include "platform/host/flatcanvas/src/Fonts.h"
-#include "platform/host/flatcanvas/src/ImageBitmap.h"
-#include "platform/host/flatcanvas/src/ImageDecoder.h"
-#include "platform/host/flatcanvas/src/Path.h"
+#include "platform/flatcanvas/IFactory.h"
+#include "platform/flatcanvas/src/DrawDevice.h"
+#include "platform/flatcanvas/src/Filters.h"
+#include "platform/flatcanvas/src/Fonts.h"
+#include "platform/flatcanvas/src/ImageBitmap.h"
+#include "platform/flatcanvas/src/ImageDecoder.h"
+#include "platform/flatcanvas/src/Path.h"
 
 #include <cstring>
 

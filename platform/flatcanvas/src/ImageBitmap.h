@@ -2,8 +2,8 @@
 // Platform bitmaps as Cairo image surfaces (premultiplied ARGB32, pixel format 3), their pixel
 // access, and the bitmap service with its copiers and codec list.
 
-#include "platform/host/flatcanvas/IPlatformBitmap.h"
-#include "platform/host/flatcanvas/src/Counted.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
+#include "platform/flatcanvas/src/Counted.h"
 
 #include <cairo.h>
 

@@ -1,10 +1,10 @@
-#include "platform/host/flatcanvas/src/DrawDevice.h"
+#include "platform/flatcanvas/src/DrawDevice.h"
 
 #include "graphics/gtk/DashPattern.h"
-#include "platform/host/flatcanvas/IFontFace.h"
-#include "platform/host/flatcanvas/src/Fonts.h"
-#include "platform/host/flatcanvas/src/ImageBitmap.h"
-#include "platform/host/flatcanvas/src/Path.h"
+#include "platform/flatcanvas/IFontFace.h"
+#include "platform/flatcanvas/src/Fonts.h"
+#include "platform/flatcanvas/src/ImageBitmap.h"
+#include "platform/flatcanvas/src/Path.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "platform/host/flatcanvas/src/ImageBitmap.h"
+#include "platform/flatcanvas/src/ImageBitmap.h"
 
 #include "components/IList.h"
 

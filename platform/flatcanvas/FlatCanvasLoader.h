@@ -3,7 +3,7 @@
 // from its own folder; tests, fuzz targets and benchmarks load it from the bundle in the build tree.
 
 #include "platform/host/HostLibrary.h"
-#include "platform/host/flatcanvas/IFactory.h"
+#include "platform/flatcanvas/IFactory.h"
 
 namespace Quillmark::Graphics {
 

@@ -1,4 +1,4 @@
-#include "platform/host/flatcanvas/src/Fonts.h"
+#include "platform/flatcanvas/src/Fonts.h"
 
 #include <algorithm>
 #include <cairo-ft.h>

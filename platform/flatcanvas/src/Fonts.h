@@ -3,8 +3,8 @@
 // registered font files stay private to it) and faces as Cairo scaled fonts over FreeType.
 // Metrics are unhinted, so measures scale with the size.
 
-#include "platform/host/flatcanvas/IFontFace.h"
-#include "platform/host/flatcanvas/src/Counted.h"
+#include "platform/flatcanvas/IFontFace.h"
+#include "platform/flatcanvas/src/Counted.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>

@@ -3,7 +3,7 @@
 // with its optional copiers and its list of image codecs.
 
 #include "base/FUnknown.h"
-#include "platform/host/flatcanvas/GraphicsTypes.h"
+#include "platform/flatcanvas/GraphicsTypes.h"
 
 namespace Quillmark {
 class IList;

@@ -1,4 +1,4 @@
-#include "platform/host/flatcanvas/src/Path.h"
+#include "platform/flatcanvas/src/Path.h"
 
 #include <cmath>
 

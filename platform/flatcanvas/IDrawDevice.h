@@ -3,8 +3,8 @@
 // Every coordinate is in the device's current user space (doubles); colours are packed
 // 0xAARRGGBB; operations answer 0 on success.
 
-#include "platform/host/flatcanvas/IGraphicsPath.h"
-#include "platform/host/flatcanvas/IPlatformBitmap.h"
+#include "platform/flatcanvas/IGraphicsPath.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
 
 namespace Quillmark::GTK {
 struct DashPattern;

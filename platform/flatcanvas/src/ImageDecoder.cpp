@@ -1,6 +1,6 @@
-#include "platform/host/flatcanvas/src/ImageDecoder.h"
+#include "platform/flatcanvas/src/ImageDecoder.h"
 
-#include "platform/host/flatcanvas/src/ImageBitmap.h"
+#include "platform/flatcanvas/src/ImageBitmap.h"
 
 #include <cairo.h>
 

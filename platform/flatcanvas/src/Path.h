@@ -1,8 +1,8 @@
 #pragma once
 // A recorded path: its elements in order, replayed into Cairo or into another accessor.
 
-#include "platform/host/flatcanvas/IGraphicsPath.h"
-#include "platform/host/flatcanvas/src/Counted.h"
+#include "platform/flatcanvas/IGraphicsPath.h"
+#include "platform/flatcanvas/src/Counted.h"
 
 #include <cairo.h>
 #include <vector>

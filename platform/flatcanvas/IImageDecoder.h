@@ -5,7 +5,7 @@
 // (docs/GRAPHICS.md).
 
 #include "files/IBStream.h"
-#include "platform/host/flatcanvas/IPlatformBitmap.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
 
 namespace Quillmark::Graphics {
 

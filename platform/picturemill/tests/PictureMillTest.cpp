@@ -1,12 +1,12 @@
 // The image generator stand-in on documents the tests write: reading, sizes, rendering through
 // librsvg into the graphics library's bitmaps, attributes on clones, effects, and refusals.
 
-#include "platform/host/picturemill/PictureMill.h"
+#include "platform/picturemill/PictureMill.h"
 
 #include "components/HostClasses.h"
 #include "files/FMemoryStream.h"
-#include "platform/host/flatcanvas/FlatCanvasLoader.h"
-#include "platform/host/flatcanvas/IPlatformBitmap.h"
+#include "platform/flatcanvas/FlatCanvasLoader.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
 
 #include <cairo.h>
 #include <cmath>

@@ -2,9 +2,9 @@
 // The graphics library's factory and its entry point. The library lies beside the program
 // ("libflatcanvas.so.2" in Rodarids/MacOS) and is loaded at run time; see docs/GRAPHICS.md.
 
-#include "platform/host/flatcanvas/IBitmapFilter.h"
-#include "platform/host/flatcanvas/IDrawDevice.h"
-#include "platform/host/flatcanvas/IFontFace.h"
+#include "platform/flatcanvas/IBitmapFilter.h"
+#include "platform/flatcanvas/IDrawDevice.h"
+#include "platform/flatcanvas/IFontFace.h"
 
 namespace Quillmark::Graphics {
 

@@ -3,7 +3,7 @@
 // accessor through which a path is built from or replayed into other code.
 
 #include "base/FUnknown.h"
-#include "platform/host/flatcanvas/GraphicsTypes.h"
+#include "platform/flatcanvas/GraphicsTypes.h"
 
 #include <type_traits>
 
