@@ -4,8 +4,8 @@
 // saves the target's state, concatenates the identity and saves again; the last release restores
 // twice. Copies would give the target's state back twice, so there are none.
 
-#include "platform/host/flatcanvas/IDrawDevice.h"
-#include "platform/host/flatcanvas/IRecording.h"
+#include "platform/flatcanvas/IDrawDevice.h"
+#include "platform/flatcanvas/IRecording.h"
 
 #include <atomic>
 

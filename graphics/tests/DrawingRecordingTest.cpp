@@ -4,7 +4,7 @@
 
 #include "graphics/painters/DrawDeviceOffsetLayer.h"
 #include "graphics/tests/GraphicsTestSupport.h"
-#include "platform/host/flatcanvas/IRecording.h"
+#include "platform/flatcanvas/IRecording.h"
 
 #include <gtest/gtest.h>
 

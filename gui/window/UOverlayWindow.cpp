@@ -7,7 +7,7 @@
 #include "graphics/painters/DrawDeviceOffsetLayer.h"
 #include "gui/values/Value.h"
 #include "gui/view/UScrollView.h"
-#include "platform/host/flatcanvas/IRecording.h"
+#include "platform/flatcanvas/IRecording.h"
 #include "ui/platform/WindowPeer.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // window; they are composited over it by z order and opacity when the parent is captured.
 
 #include "platform/headless/INativeStandIn.h"
-#include "platform/host/flatcanvas/IPlatformBitmap.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
 #include "ui/platform/IWindow.h"
 #include "ui/platform/IMenu.h"
 #include "ui/platform/IWindowPeer.h"
