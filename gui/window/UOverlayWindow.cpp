@@ -7,6 +7,7 @@
 #include "graphics/painters/DrawDeviceOffsetLayer.h"
 #include "gui/values/Value.h"
 #include "gui/view/UScrollView.h"
+#include "ui/context/IDrawable.h"
 #include "platform/flatcanvas/IRecording.h"
 #include "ui/platform/WindowPeer.h"
 
