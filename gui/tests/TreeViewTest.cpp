@@ -2,6 +2,7 @@
 
 #include "gui/app/UController.h"
 #include "gui/lists/tree/CellView.h"
+#include "gui/lists/tree/TextEditSession.h"
 #include "gui/lists/tree/View.h"
 #include "gui/tests/TreeViewTestSupport.h"
 #include "gui/view/UScrollView.h"
