@@ -148,6 +148,8 @@ UValueBox::~UValueBox()
 void UValueBox::setUpBox()
 {
 	arrowState = kNoArrow;
+	// The fit starts from the client rectangle without the gadget, so that it fits once.
+	updateClientRect();
 	if(hasTitle() && !(getStyle() & kSizeDisplay))
 		sizeToFit(0, 0);
 	updateClientRect();

@@ -130,7 +130,8 @@ public:
 		rightButton = event.kind == UI::MouseEvent::kRightButton || (event.buttons & UI::MouseEvent::kRightButton);
 		delays[0] = UController::instance().getDoubleClickTime();
 		next = 0;
-		restart();
+		releaseTimer(timer);
+		timer = ControlTimer::create(this, delays[0]);
 		open();
 		event.consumed = 1;
 	}
