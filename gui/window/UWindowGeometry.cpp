@@ -11,7 +11,7 @@
 #include "gui/app/UDesktop.h"
 #include "gui/view/UViewCore.h"
 #include "gui/view/ViewDrawPortFactory.h"
-#include "platform/host/flatcanvas/IDrawDevice.h"
+#include "platform/flatcanvas/IDrawDevice.h"
 #include "ui/context/WindowContext.h"
 #include "ui/platform/IDirtyRectList.h"
 #include "ui/platform/IEventHandler.h"
