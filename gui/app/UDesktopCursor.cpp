@@ -6,7 +6,7 @@
 #include "gui/app/IEventHandler.h"
 #include "gui/app/UValueGuard.h"
 #include "gui/values/Value.h"
-#include "platform/host/flatcanvas/IPlatformBitmap.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
 #include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"
 #include "ui/platform/PlatformServices.h"

@@ -101,6 +101,16 @@ void USlider::setPopupOpener(PopupOpener opener)
 	USliderDetail::gPopupOpener = opener;
 }
 
+bool USlider::openPopup(UView* control, const Point& screenAnchor, Binding::Value* value, int32 orientation)
+{
+	if(!USliderDetail::gPopupOpener)
+		return false;
+	// The popup runs its own drag; the control stays until it returns.
+	IPtr<UView> keep(control);
+	USliderDetail::gPopupOpener(control, screenAnchor, value, orientation);
+	return true;
+}
+
 USlider::USlider(const Rect& rect, int32 style, Binding::Value* value) : UControl(rect, nullptr, value, style)
 {
 	if(value)

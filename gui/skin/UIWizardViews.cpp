@@ -18,6 +18,7 @@
 #include "gui/controls/PopupTemplate.h"
 #include "gui/controls/USlider.h"
 #include "gui/controls/USwitch.h"
+#include "gui/menus/UKeyCommandMemo.h"
 #include "gui/skin/FLayoutEnvironment.h"
 #include "gui/skin/GuiValues.h"
 #include "gui/skin/IController.h"
@@ -1083,6 +1084,15 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		if(!description)
 			return nullptr;
 		return new UViewListView(rect, description.get(), controller);
+	}
+	case 101: // "keycommandmemo"
+	{
+		auto* memo = new UKeyCommandMemo(rect, rawTitle);
+		// The command may also be named by the element's own attributes.
+		for(const char8* key : {"commandCategory", "commandName"})
+			if(const char8* text = node->findAttribute(key); text && *text)
+				memo->setString8(key, substituteVariables(text, false));
+		return memo;
 	}
 	case 115: // "container"
 		return new UContainer(rect, rawTitle);

@@ -12,7 +12,7 @@
 #include "gui/view/UViewCore.h"
 #include "gui/view/ViewDrawPortFactory.h"
 #include "gui/window/IWindow.h"
-#include "platform/host/flatcanvas/IDrawDevice.h"
+#include "platform/flatcanvas/IDrawDevice.h"
 #include "ui/context/WindowContext.h"
 #include "ui/platform/IDirtyRectList.h"
 #include "ui/platform/IEventHandler.h"

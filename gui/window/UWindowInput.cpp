@@ -17,6 +17,7 @@
 #include "gui/view/IInnerResizeHandler.h"
 #include "gui/view/UViewCore.h"
 #include "gui/view/ViewFilters.h"
+#include "gui/window/IWindow.h"
 #include "gui/views/ViewContextMenu.h"
 #include "gui/window/IWindow.h"
 #include "gui/window/UWindow.h"
