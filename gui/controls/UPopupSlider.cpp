@@ -7,6 +7,7 @@
 #include "gui/controls/UControl.h"
 #include "gui/controls/USlider.h"
 #include "gui/skin/FViewNode.h"
+#include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/view/UScheme.h"
 
