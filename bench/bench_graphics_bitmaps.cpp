@@ -7,7 +7,7 @@
 #include "graphics/UFilmStrip.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/gtk/Offscreen.h"
-#include "platform/host/flatcanvas/FlatCanvasLoader.h"
+#include "platform/flatcanvas/FlatCanvasLoader.h"
 
 #include <cairo.h>
 

@@ -5,7 +5,7 @@
 #include "bench/BenchSupport.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/painters/DrawDeviceOffsetLayer.h"
-#include "platform/host/flatcanvas/FlatCanvasLoader.h"
+#include "platform/flatcanvas/FlatCanvasLoader.h"
 
 using namespace Quillmark;
 using namespace Quillmark::Graphics;

@@ -8,7 +8,7 @@
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/painters/PainterRegistry.h"
 #include "graphics/painters/SVGPainter.h"
-#include "platform/host/flatcanvas/FlatCanvasLoader.h"
+#include "platform/flatcanvas/FlatCanvasLoader.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>

@@ -11,7 +11,7 @@
 #include "graphics/gtk/PortDevice.h"
 #include "gui/view/URenderWindow.h"
 #include "gui/view/URowColumn.h"
-#include "platform/host/flatcanvas/FlatCanvasLoader.h"
+#include "platform/flatcanvas/FlatCanvasLoader.h"
 
 #include <cairo.h>
 

@@ -9,8 +9,8 @@
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/view/URenderWindow.h"
-#include "platform/host/flatcanvas/FlatCanvasLoader.h"
-#include "platform/host/flatcanvas/IFactory.h"
+#include "platform/flatcanvas/FlatCanvasLoader.h"
+#include "platform/flatcanvas/IFactory.h"
 #include "ui/platform/DirtyRectList.h"
 
 #include <cairo.h>

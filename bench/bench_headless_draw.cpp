@@ -14,7 +14,7 @@
 #include "gui/window/UWindow.h"
 #include "platform/headless/Controller.h"
 #include "platform/headless/Headless.h"
-#include "platform/host/flatcanvas/FlatCanvasLoader.h"
+#include "platform/flatcanvas/FlatCanvasLoader.h"
 #include "ui/context/Context.h"
 
 using namespace Quillmark;

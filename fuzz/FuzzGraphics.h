@@ -3,7 +3,7 @@
 // installed as the process's factory.
 
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
-#include "platform/host/flatcanvas/FlatCanvasLoader.h"
+#include "platform/flatcanvas/FlatCanvasLoader.h"
 
 #include <cstdlib>
 

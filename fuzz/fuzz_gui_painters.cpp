@@ -11,7 +11,7 @@
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIParser.h"
 #include "gui/skin/UIWizard.h"
-#include "platform/host/flatcanvas/FlatCanvasLoader.h"
+#include "platform/flatcanvas/FlatCanvasLoader.h"
 
 #include <cstdint>
 #include <cstdlib>

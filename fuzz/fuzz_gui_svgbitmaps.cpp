@@ -7,7 +7,7 @@
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/painters/PainterRegistry.h"
 #include "gui/painters/SVGBitmap.h"
-#include "platform/host/flatcanvas/FlatCanvasLoader.h"
+#include "platform/flatcanvas/FlatCanvasLoader.h"
 
 #include <cstdlib>
 #include <string>

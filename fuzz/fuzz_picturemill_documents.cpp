@@ -2,8 +2,8 @@
 // rendered at a small size, and their effects listed and applied.
 
 #include "files/FMemoryStream.h"
-#include "platform/host/flatcanvas/FlatCanvasLoader.h"
-#include "platform/host/picturemill/PictureMill.h"
+#include "platform/flatcanvas/FlatCanvasLoader.h"
+#include "platform/picturemill/PictureMill.h"
 #include "components/IList.h"
 
 #include <cstdlib>

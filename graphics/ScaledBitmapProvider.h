@@ -4,7 +4,7 @@
 // pictures decoded by the graphics library when a bitmap is asked for.
 
 #include "graphics/IFileSystemScaledBitmapProvider.h"
-#include "platform/host/flatcanvas/IImageDecoder.h"
+#include "platform/flatcanvas/IImageDecoder.h"
 
 #include <string>
 #include <vector>

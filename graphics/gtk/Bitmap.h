@@ -8,8 +8,8 @@
 #include "core/Geometry.h"
 #include "core/IReference.h"
 #include "graphics/gtk/Color.h"
-#include "platform/host/flatcanvas/IBitmapFilter.h"
-#include "platform/host/flatcanvas/IDrawDevice.h"
+#include "platform/flatcanvas/IBitmapFilter.h"
+#include "platform/flatcanvas/IDrawDevice.h"
 
 #include <memory>
 #include <vector>

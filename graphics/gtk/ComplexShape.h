@@ -8,7 +8,7 @@
 #include "core/Polygon.h"
 #include "graphics/gtk/DashPattern.h"
 #include "graphics/gtk/RoundRect.h"
-#include "platform/host/flatcanvas/IGraphicsPath.h"
+#include "platform/flatcanvas/IGraphicsPath.h"
 
 #include <atomic>
 #include <vector>

@@ -4,7 +4,7 @@
 
 #include "base/Rect.h"
 #include "core/Polygon.h"
-#include "platform/host/flatcanvas/IGraphicsPath.h"
+#include "platform/flatcanvas/IGraphicsPath.h"
 
 #include <vector>
 

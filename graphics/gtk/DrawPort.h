@@ -5,8 +5,8 @@
 
 #include "core/FunctionRef.h"
 #include "graphics/gtk/DashPattern.h"
-#include "platform/host/flatcanvas/IDrawDevice.h"
-#include "platform/host/flatcanvas/IFontFace.h"
+#include "platform/flatcanvas/IDrawDevice.h"
+#include "platform/flatcanvas/IFontFace.h"
 
 #include <deque>
 

@@ -7,7 +7,7 @@
 #include "base/String.h"
 #include "core/Geometry.h"
 #include "graphics/gtk/Color.h"
-#include "platform/host/flatcanvas/IFontFace.h"
+#include "platform/flatcanvas/IFontFace.h"
 
 #include <functional>
 

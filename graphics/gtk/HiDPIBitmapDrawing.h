@@ -4,7 +4,7 @@
 // the first window draws and an empty one at shutdown; without a factory everything the toolkit
 // makes is inert.
 
-#include "platform/host/flatcanvas/IFactory.h"
+#include "platform/flatcanvas/IFactory.h"
 
 namespace Quillmark::GTK {
 

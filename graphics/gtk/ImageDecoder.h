@@ -3,7 +3,7 @@
 // image-size reader for sizes without decoding. Without a factory (or when the factory offers
 // neither) nothing is read.
 
-#include "platform/host/flatcanvas/IImageDecoder.h"
+#include "platform/flatcanvas/IImageDecoder.h"
 
 namespace Quillmark::GTK {
 

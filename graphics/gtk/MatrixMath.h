@@ -2,7 +2,7 @@
 // Affine matrices of the draw devices: the bounding box of a rectangle's mapped corners, and the
 // inverse.
 
-#include "platform/host/flatcanvas/GraphicsTypes.h"
+#include "platform/flatcanvas/GraphicsTypes.h"
 
 namespace Quillmark {
 

@@ -2,7 +2,7 @@
 // Walks the pixels of a platform bitmap row by row under one lock, with the channel offsets of
 // the bitmap's pixel format. The lock ends with the iterator.
 
-#include "platform/host/flatcanvas/IPlatformBitmap.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
 
 namespace Quillmark::GTK {
 

@@ -3,7 +3,7 @@
 // where only objects pass, such as a filter's object parameters. Every setter announces a change.
 
 #include "base/FObject.h"
-#include "platform/host/flatcanvas/IBitmapFilter.h"
+#include "platform/flatcanvas/IBitmapFilter.h"
 
 namespace Quillmark::Graphics {
 

@@ -5,7 +5,7 @@
 #include "base/FLock.h"
 #include "core/Geometry.h"
 #include "core/IReference.h"
-#include "platform/host/flatcanvas/IPlatformBitmap.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
 
 #include <atomic>
 #include <deque>

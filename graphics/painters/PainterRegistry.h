@@ -4,7 +4,7 @@
 
 #include "core/Geometry.h"
 #include "core/RefPtr.h"
-#include "platform/host/picturemill/PictureMill.h"
+#include "platform/picturemill/PictureMill.h"
 
 #include <map>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "graphics/tests/RecordingDrawDevice.h"
 
 #include "components/IList.h"
-#include "platform/host/flatcanvas/IPlatformBitmap.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "graphics/tests/GraphicsTestSupport.h"
 
-#include "platform/host/flatcanvas/FlatCanvasLoader.h"
+#include "platform/flatcanvas/FlatCanvasLoader.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

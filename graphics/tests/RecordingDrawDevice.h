@@ -4,7 +4,7 @@
 
 #include "graphics/gtk/DashPattern.h"
 #include "graphics/gtk/PhysicalDevice.h"
-#include "platform/host/flatcanvas/IDrawDevice.h"
+#include "platform/flatcanvas/IDrawDevice.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "gui/app/IEventHandler.h"
 #include "gui/app/UValueGuard.h"
 #include "gui/values/Value.h"
-#include "platform/host/flatcanvas/IPlatformBitmap.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
 #include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"
 #include "ui/platform/PlatformServices.h"
@@ -111,6 +111,12 @@ void UDesktop::setMousePosition(const Point& position)
 {
 	if(UI::Platform::IEventHandler* handler = UI::Platform::getEventHandler())
 		handler->setMousePosition({double(position.x), double(position.y)});
+}
+
+void UDesktop::showMouseCursor(bool show)
+{
+	if(UI::Platform::IEventHandler* handler = UI::Platform::getEventHandler())
+		handler->showCursor(show);
 }
 
 UWindow* UDesktop::findHostWindow(UWindow* window)

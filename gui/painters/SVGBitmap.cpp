@@ -6,7 +6,7 @@
 #include "files/FNPath.h"
 #include "files/FStream.h"
 #include "graphics/painters/PainterRegistry.h"
-#include "platform/host/flatcanvas/IPlatformBitmap.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include "core/IReference.h"
 #include "graphics/UBitmap.h"
 #include "graphics/gtk/Bitmap.h"
-#include "platform/host/picturemill/PictureMill.h"
+#include "platform/picturemill/PictureMill.h"
 #include "components/IList.h"
 
 #include <atomic>

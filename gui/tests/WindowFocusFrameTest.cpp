@@ -1,7 +1,7 @@
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
 #include "gui/views/UOverlayView.h"
-#include "platform/host/flatcanvas/IGraphicsPath.h"
+#include "platform/flatcanvas/IGraphicsPath.h"
 #include "ui/context/Focusable.h"
 
 namespace Quillmark::HeadlessTesting {

@@ -29,7 +29,7 @@
 #include "gui/app/UDesktop.h"
 #include "gui/menus/UMenuBar.h"
 #include "graphics/gtk/PhysicalDevice.h"
-#include "platform/host/flatcanvas/IDrawDevice.h"
+#include "platform/flatcanvas/IDrawDevice.h"
 
 #include <cmath>
 

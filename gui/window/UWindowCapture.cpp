@@ -5,7 +5,7 @@
 
 #include "graphics/UBitmap.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
-#include "platform/host/flatcanvas/IPlatformBitmap.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
 #include "ui/platform/IWindowPeer.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // drive it through its Controller.
 
 #include "core/Geometry.h"
-#include "platform/host/flatcanvas/IFactory.h"
+#include "platform/flatcanvas/IFactory.h"
 
 #include <chrono>
 #include <functional>

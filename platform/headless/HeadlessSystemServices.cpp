@@ -4,9 +4,9 @@
 #include "platform/headless/Controller.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/host/HostAppearance.h"
-#include "platform/host/flatcanvas/IDrawDevice.h"
-#include "platform/host/flatcanvas/IFactory.h"
-#include "platform/host/flatcanvas/IPlatformBitmap.h"
+#include "platform/flatcanvas/IDrawDevice.h"
+#include "platform/flatcanvas/IFactory.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
 #include "ui/platform/IFactory.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // A native control of the headless platform: drawn by its window over the views and hit by
 // mouse events before them.
 
-#include "platform/host/flatcanvas/IDrawDevice.h"
+#include "platform/flatcanvas/IDrawDevice.h"
 #include "ui/platform/IWindowPeer.h"
 
 namespace Quillmark::UI::Platform::Headless {

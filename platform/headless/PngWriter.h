@@ -2,7 +2,7 @@
 // Writes a bitmap of the graphics library as a PNG file, so that a test or a session can look at
 // what a headless window shows.
 
-#include "platform/host/flatcanvas/IPlatformBitmap.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
 
 #include <string>
 

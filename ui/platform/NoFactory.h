@@ -4,7 +4,7 @@
 // nothing and every result-code operation "not implemented". The objects have no state, are
 // never destroyed and may be used from any thread.
 
-#include "platform/host/flatcanvas/IFactory.h"
+#include "platform/flatcanvas/IFactory.h"
 #include "ui/platform/IControlFactory.h"
 #include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"

@@ -7,7 +7,7 @@
 #include "gui/app/UDesktop.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/window/UWindow.h"
-#include "platform/host/flatcanvas/IDrawDevice.h"
+#include "platform/flatcanvas/IDrawDevice.h"
 #include "ui/context/UIEvents.h"
 #include "ui/platform/DirtyRectList.h"
 #include "ui/platform/IFactory.h"

@@ -3,7 +3,7 @@
 // accessor, which keeps it in a plug view drawer).
 
 #include "base/FUnknown.h"
-#include "platform/host/flatcanvas/IDrawDevice.h"
+#include "platform/flatcanvas/IDrawDevice.h"
 
 namespace Quillmark {
 

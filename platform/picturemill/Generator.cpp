@@ -1,0 +1,604 @@
+#include "platform/picturemill/PictureMill.h"
+
+#include "archive/xml/XmlDocument.h"
+#include "base/ToUtf8String.h"
+#include "components/IList.h"
+#include "files/FMemoryStream.h"
+#include "platform/flatcanvas/IFactory.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
+
+#include <atomic>
+#include <cairo.h>
+#include <charconv>
+#include <cmath>
+#include <cctype>
+#include <cstring>
+#include <librsvg/rsvg.h>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace Quillmark::PictureMill {
+
+namespace GeneratorDetail {
+
+// A document larger than this is not read.
+constexpr int64 kMaximumDocumentBytes = 64 * 1024 * 1024;
+// The XML tree is copied, written and destroyed recursively: deeper documents are refused.
+constexpr int32 kMaximumDepth = 256;
+// Text is laid out glyph by glyph, which takes seconds for long runs: documents holding more
+// text than a picture needs are refused.
+constexpr int64 kMaximumTextBytes = 2048;
+
+template <class... Interfaces>
+class Counted : public Interfaces...
+{
+public:
+	Counted() = default;
+	Counted(const Counted&) = delete;
+	Counted& operator=(const Counted&) = delete;
+	virtual ~Counted() = default;
+
+	uint32 addRef() override { return ++count; }
+	uint32 release() override
+	{
+		uint32 now = --count;
+		if(now == 0)
+			delete this;
+		return now;
+	}
+	tresult queryInterface(const FUID& iid, void** obj) override
+	{
+		if(!obj)
+			return ResultInvalidArgument;
+		*obj = nullptr;
+		using First = std::tuple_element_t<0, std::tuple<Interfaces...>>;
+		if(iid == FUnknown::iid)
+			*obj = static_cast<FUnknown*>(static_cast<First*>(this));
+		else
+			(void)((iid == Interfaces::iid ? (*obj = static_cast<Interfaces*>(this), true) : false) || ...);
+		if(!*obj)
+			return ResultNoInterface;
+		addRef();
+		return ResultOk;
+	}
+
+private:
+	std::atomic<uint32> count{1};
+};
+
+template <class I>
+IPtr<I> queryAs(FUnknown* object)
+{
+	void* result = nullptr;
+	if(object && object->queryInterface(I::iid, &result) == ResultOk && result)
+		return owned(static_cast<I*>(result));
+	return {};
+}
+
+String wide(const char8* utf8)
+{
+	String text;
+	text.fromUTF8(utf8 ? utf8 : "");
+	text.toWideString();
+	return text;
+}
+
+std::string attributeOf(const Xml::Element* element, const char8* name)
+{
+	Xml::Attribute* attribute = element->findAttribute(wide(name).text16());
+	return attribute ? toUtf8String(attribute->value) : std::string();
+}
+
+bool isNamed(const Xml::Element* element, const char8* name)
+{
+	std::string own = toUtf8String(element->name);
+	// A prefixed name ("svg:filter") counts by its local part.
+	size_t colon = own.rfind(':');
+	return (colon == std::string::npos ? own : own.substr(colon + 1)) == name;
+}
+
+// Every element below (and with) the root, in document order, without recursion.
+template <class Function>
+void forEachElement(Xml::Element* root, Function&& function)
+{
+	std::vector<Xml::Element*> pending{root};
+	while(!pending.empty())
+	{
+		Xml::Element* element = pending.back();
+		pending.pop_back();
+		if(!function(element))
+			return;
+		for(int32 i = element->countChildren() - 1; i >= 0; i--)
+			if(auto* child = dynamic_cast<Xml::Element*>(element->getChild(i)))
+				pending.push_back(child);
+	}
+}
+
+Xml::Element* findById(Xml::Element* root, const std::string& id)
+{
+	Xml::Element* found = nullptr;
+	forEachElement(root, [&](Xml::Element* element) {
+		if(attributeOf(element, "id") == id)
+			found = element;
+		return found == nullptr;
+	});
+	return found;
+}
+
+// A length as SVG writes it, in pixels at 96 per inch; NaN when it is none (or a percentage).
+double parseLength(const std::string& text)
+{
+	const char* begin = text.data();
+	const char* end = begin + text.size();
+	while(begin < end && (*begin == ' ' || *begin == '\t' || *begin == '\n' || *begin == '\r'))
+		begin++;
+	double value = 0;
+	auto [rest, error] = std::from_chars(begin, end, value);
+	if(error != std::errc() || !std::isfinite(value))
+		return NAN;
+	std::string unit(rest, end);
+	while(!unit.empty() && (unit.back() == ' ' || unit.back() == '\t' || unit.back() == '\n' || unit.back() == '\r'))
+		unit.pop_back();
+	static const std::pair<const char*, double> units[] = {{"", 1.0},         {"px", 1.0},        {"pt", 96.0 / 72.0},
+	                                                       {"pc", 16.0},       {"mm", 96.0 / 25.4}, {"cm", 96.0 / 2.54},
+	                                                       {"in", 96.0}};
+	for(const auto& [name, factor] : units)
+		if(unit == name)
+			return value * factor;
+	return NAN;
+}
+
+bool parseViewBox(const std::string& text, double& width, double& height)
+{
+	double numbers[4];
+	const char* p = text.data();
+	const char* end = p + text.size();
+	for(double& number : numbers)
+	{
+		while(p < end && (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n' || *p == '\r'))
+			p++;
+		auto [rest, error] = std::from_chars(p, end, number);
+		if(error != std::errc() || !std::isfinite(number))
+			return false;
+		p = rest;
+	}
+	if(numbers[2] <= 0 || numbers[3] <= 0)
+		return false;
+	width = numbers[2];
+	height = numbers[3];
+	return true;
+}
+
+bool isTextElement(const char8* name)
+{
+	const char8* colon = std::strrchr(name, ':');
+	std::string local = colon ? colon + 1 : name;
+	return local == "text" || local == "tspan" || local == "textPath" || local == "tref";
+}
+
+// Stops the parse as soon as elements nest deeper, or texts grow longer, than allowed.
+class DepthCheck : public FObject, public INewXmlHandler
+{
+public:
+	SW_OBJECT_CLASS_NAMED("PictureMillDepthCheck", FObject)
+
+	tresult queryInterface(const FUID& iid, void** obj) override
+	{
+		SW_QUERY_INTERFACE(iid, obj, INewXmlHandler)
+		return FObject::queryInterface(iid, obj);
+	}
+	uint32 addRef() override { return FObject::addRef(); }
+	uint32 release() override { return FObject::release(); }
+
+	void startElement(INewXmlParser* parser, const char8* name, const char8**) override
+	{
+		if(isTextElement(name))
+			textDepth++;
+		if(++depth > kMaximumDepth)
+			refuse(parser);
+	}
+	void endElement(INewXmlParser*, const char8* name) override
+	{
+		depth--;
+		if(isTextElement(name) && textDepth > 0)
+			textDepth--;
+	}
+	void characterData(INewXmlParser* parser, const char8*, int32 length) override
+	{
+		if(textDepth > 0 && (textBytes += length) > kMaximumTextBytes)
+			refuse(parser);
+	}
+	void comment(INewXmlParser*, const char8*) override {}
+
+	void refuse(INewXmlParser* parser)
+	{
+		tooDeep = true;
+		parser->stop();
+	}
+
+	int32 depth = 0;
+	int32 textDepth = 0;
+	int64 textBytes = 0;
+	bool tooDeep = false;
+};
+
+bool readAll(IBStream* stream, std::string& bytes)
+{
+	char block[65536];
+	for(;;)
+	{
+		int32 got = 0;
+		if(stream->read(block, sizeof(block), &got) != ResultOk && got <= 0)
+			return !bytes.empty();
+		if(got <= 0)
+			return true;
+		if(static_cast<int64>(bytes.size()) + got > kMaximumDocumentBytes)
+			return false;
+		bytes.append(block, static_cast<size_t>(got));
+	}
+}
+
+IPtr<Xml::Document> parseDocument(std::string& bytes)
+{
+	{
+		auto* check = new DepthCheck;
+		auto* parser = new FXmlParser2(check, nullptr);
+		FMemoryStream stream(bytes.data(), static_cast<int64>(bytes.size()));
+		bool ok = parser->parse(&stream);
+		bool tooDeep = check->tooDeep;
+		parser->release();
+		check->release();
+		if(!ok || tooDeep)
+			return {};
+	}
+	FMemoryStream stream(bytes.data(), static_cast<int64>(bytes.size()));
+	IPtr<Xml::Document> document = owned(new Xml::Document);
+	if(!document->load(&stream, false) || !isNamed(document->getRoot(), "svg"))
+		return {};
+	return document;
+}
+
+std::string serialize(const Xml::Element* root)
+{
+	Buffer out;
+	if(!root->writeTo(out))
+		return {};
+	return std::string(out.str8(), out.getFill());
+}
+
+std::string base64(const std::string& bytes)
+{
+	static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+	std::string out;
+	out.reserve((bytes.size() + 2) / 3 * 4);
+	size_t i = 0;
+	for(; i + 2 < bytes.size(); i += 3)
+	{
+		uint32 v = uint32(uint8(bytes[i])) << 16 | uint32(uint8(bytes[i + 1])) << 8 | uint8(bytes[i + 2]);
+		out += digits[v >> 18];
+		out += digits[(v >> 12) & 63];
+		out += digits[(v >> 6) & 63];
+		out += digits[v & 63];
+	}
+	if(i < bytes.size())
+	{
+		uint32 v = uint32(uint8(bytes[i])) << 16 | (i + 1 < bytes.size() ? uint32(uint8(bytes[i + 1])) << 8 : 0);
+		out += digits[v >> 18];
+		out += digits[(v >> 12) & 63];
+		out += i + 1 < bytes.size() ? digits[(v >> 6) & 63] : '=';
+		out += '=';
+	}
+	return out;
+}
+
+// The pixels of a locked platform bitmap as a Cairo surface (format 3 is Cairo's ARGB32).
+struct LockedSurface
+{
+	LockedSurface(Graphics::IPlatformBitmap* bitmap, int32 mode)
+	{
+		double w = 0, h = 0;
+		bitmap->getPixelSize(w, h);
+		width = static_cast<int32>(w);
+		height = static_cast<int32>(h);
+		access = owned(bitmap->lock(mode));
+		if(!access || width < 1 || height < 1 || access->getFormat() != Graphics::kPixelBGRA)
+			return;
+		surface = cairo_image_surface_create_for_data(access->getRow(0), CAIRO_FORMAT_ARGB32, width, height,
+		                                              access->getBytesPerRow());
+		if(cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+		{
+			cairo_surface_destroy(surface);
+			surface = nullptr;
+		}
+	}
+	~LockedSurface()
+	{
+		if(surface)
+		{
+			cairo_surface_flush(surface);
+			cairo_surface_destroy(surface);
+		}
+	}
+
+	int32 width = 0;
+	int32 height = 0;
+	IPtr<Graphics::IPixelAccess> access;
+	cairo_surface_t* surface = nullptr;
+};
+
+// Renders SVG bytes fitted into the surface; false when librsvg refuses them. The handle has
+// no base file, so it loads nothing from outside (data: URLs only).
+bool renderInto(const std::string& bytes, cairo_surface_t* surface, int32 width, int32 height)
+{
+	GError* error = nullptr;
+	RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
+	if(!handle)
+	{
+		if(error)
+			g_error_free(error);
+		return false;
+	}
+	cairo_t* cr = cairo_create(surface);
+	RsvgRectangle viewport{0, 0, double(width), double(height)};
+	bool ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
+	if(error)
+		g_error_free(error);
+	cairo_destroy(cr);
+	g_object_unref(handle);
+	return ok;
+}
+
+cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length)
+{
+	static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+	return CAIRO_STATUS_SUCCESS;
+}
+
+class ElementAttribute : public Counted<IElementAttribute>
+{
+public:
+	ElementAttribute(const char8* name, const char8* value) : name(name), value(value ? value : "") {}
+
+	const char8* getAttributeName() override { return name.c_str(); }
+	const char8* getAttributeValue() override { return value.c_str(); }
+
+private:
+	std::string name;
+	std::string value;
+};
+
+class EffectEntry : public Counted<IEffectEntry>
+{
+public:
+	explicit EffectEntry(std::string name) : name(std::move(name)) {}
+
+	int32 reservedSlot1() override { return 0; }
+	int32 reservedSlot2() override { return 0; }
+	const char8* getEffectName() override { return name.c_str(); }
+
+private:
+	std::string name;
+};
+
+// Documents are only read while they render or are cloned, so several threads may do that at
+// once; attributes are set on clones only, which no other thread sees yet.
+class SvgDocument : public Counted<IDocument>
+{
+public:
+	SvgDocument(Graphics::IFactory* factory, IPtr<Xml::Document> document)
+	: factory(factory), document(std::move(document))
+	{
+	}
+
+	Graphics::IPlatformBitmap* renderDocument(double width, double height) override
+	{
+		if(!(width >= 1 && height >= 1) || !factory)
+			return nullptr;
+		Graphics::IHiDPIBitmapDrawing* service = factory->getBitmapService();
+		IPtr<Graphics::IPlatformBitmap> bitmap = service ? owned(service->createBitmap(width, height)) : nullptr;
+		if(!bitmap)
+			return nullptr;
+		std::string bytes = serialize(document->getRoot());
+		{
+			LockedSurface target(bitmap, Graphics::kLockWrite);
+			if(!target.surface || !renderInto(bytes, target.surface, target.width, target.height))
+				return nullptr;
+		}
+		return bitmap.detach();
+	}
+
+	void getDocumentSize(double& width, double& height) override
+	{
+		Xml::Element* root = document->getRoot();
+		width = parseLength(attributeOf(root, "width"));
+		height = parseLength(attributeOf(root, "height"));
+		double boxWidth = 0, boxHeight = 0;
+		bool box = parseViewBox(attributeOf(root, "viewBox"), boxWidth, boxHeight);
+		if(!(width > 0))
+			width = box ? boxWidth : 0;
+		if(!(height > 0))
+			height = box ? boxHeight : 0;
+	}
+
+	tresult applyEffect(const char8* effectName, Graphics::IPlatformBitmap* bitmap) override
+	{
+		if(!effectName || !*effectName || !bitmap)
+			return ResultInvalidArgument;
+		// The name goes into "url(#...)": only plain identifier characters are taken.
+		for(const char8* p = effectName; *p; p++)
+			if(!(std::isalnum(static_cast<unsigned char>(*p)) || *p == '-' || *p == '_' || *p == '.'))
+				return ResultInvalidArgument;
+		bool known = false;
+		forEachElement(document->getRoot(), [&](Xml::Element* element) {
+			known = isNamed(element, "filter") && attributeOf(element, "id") == effectName;
+			return !known;
+		});
+		if(!known)
+			return ResultFalse;
+
+		std::string png;
+		int32 width = 0, height = 0;
+		{
+			LockedSurface source(bitmap, Graphics::kLockRead);
+			if(!source.surface ||
+			   cairo_surface_write_to_png_stream(source.surface, appendPng, &png) != CAIRO_STATUS_SUCCESS)
+				return ResultFalse;
+			width = source.width;
+			height = source.height;
+		}
+		std::string bytes = effectDocument(effectName, png, width, height);
+
+		cairo_surface_t* result = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+		bool ok = cairo_surface_status(result) == CAIRO_STATUS_SUCCESS && renderInto(bytes, result, width, height);
+		if(ok)
+		{
+			cairo_surface_flush(result);
+			LockedSurface target(bitmap, Graphics::kLockWrite);
+			ok = target.surface != nullptr;
+			if(ok)
+			{
+				const uint8* from = cairo_image_surface_get_data(result);
+				int32 stride = cairo_image_surface_get_stride(result);
+				for(int32 y = 0; y < height; y++)
+					std::memcpy(target.access->getRow(y), from + size_t(y) * stride, size_t(width) * 4);
+			}
+		}
+		cairo_surface_destroy(result);
+		return ok ? ResultOk : ResultFalse;
+	}
+
+	tresult listEffects(IList* list) override
+	{
+		if(!list)
+			return ResultInvalidArgument;
+		forEachElement(document->getRoot(), [&](Xml::Element* element) {
+			if(isNamed(element, "filter"))
+				if(std::string id = attributeOf(element, "id"); !id.empty())
+				{
+					auto* entry = new EffectEntry(id);
+					list->append(static_cast<IEffectEntry*>(entry));
+					entry->release();
+				}
+			return true;
+		});
+		return ResultOk;
+	}
+
+	tresult setElementAttributes(const char8* elementId, IList* attributes) override
+	{
+		if(!elementId || !attributes)
+			return ResultInvalidArgument;
+		Xml::Element* element = findById(document->getRoot(), elementId);
+		if(!element)
+			return ResultFalse;
+		for(int32 i = 0; i < attributes->getCount(); i++)
+		{
+			IPtr<IElementAttribute> attribute = queryAs<IElementAttribute>(attributes->getAt(i));
+			if(!attribute || !attribute->getAttributeName() || !*attribute->getAttributeName())
+				continue;
+			String name = wide(attribute->getAttributeName());
+			String value = wide(attribute->getAttributeValue());
+			if(Xml::Attribute* existing = element->findAttribute(name.text16()))
+				existing->value = value;
+			else
+			{
+				auto* added = new Xml::Attribute(name.text16(), value.text16());
+				element->addAttribute(added);
+				added->release();
+			}
+		}
+		return ResultOk;
+	}
+
+	IDocument* cloneDocument() override
+	{
+		auto* root = new Xml::Element(*document->getRoot());
+		IPtr<Xml::Document> copy = owned(new Xml::Document(root));
+		root->release();
+		return new SvgDocument(factory, std::move(copy));
+	}
+
+private:
+	// The picture as a data: image drawn through the filter, with the document's definitions.
+	std::string effectDocument(const char8* effectName, const std::string& png, int32 width, int32 height)
+	{
+		IPtr<Xml::Element> root = owned(new Xml::Element(wide("svg").text16()));
+		auto set = [](Xml::Element* element, const char8* name, const std::string& value) {
+			auto* attribute = new Xml::Attribute(wide(name).text16(), wide(value.c_str()).text16());
+			element->addAttribute(attribute);
+			attribute->release();
+		};
+		set(root, "xmlns", "http://www.w3.org/2000/svg");
+		set(root, "xmlns:xlink", "http://www.w3.org/1999/xlink");
+		set(root, "width", std::to_string(width));
+		set(root, "height", std::to_string(height));
+		set(root, "viewBox", "0 0 " + std::to_string(width) + " " + std::to_string(height));
+		Xml::Element* own = document->getRoot();
+		for(int32 i = 0; i < own->countChildren(); i++)
+			if(auto* child = dynamic_cast<Xml::Element*>(own->getChild(i));
+			   child && (isNamed(child, "defs") || isNamed(child, "filter")))
+			{
+				auto* copy = new Xml::Element(*child);
+				root->addChild(copy);
+				copy->release();
+			}
+		auto* image = new Xml::Element(wide("image").text16());
+		set(image, "x", "0");
+		set(image, "y", "0");
+		set(image, "width", std::to_string(width));
+		set(image, "height", std::to_string(height));
+		set(image, "preserveAspectRatio", "none");
+		set(image, "xlink:href", "data:image/png;base64," + base64(png));
+		set(image, "filter", std::string("url(#") + effectName + ")");
+		root->addChild(image);
+		image->release();
+		return serialize(root);
+	}
+
+	IPtr<Graphics::IFactory> factory;
+	IPtr<Xml::Document> document;
+};
+
+class Generator : public Counted<IGenerator>
+{
+public:
+	explicit Generator(Graphics::IFactory* factory) : factory(factory) {}
+
+	IElementAttribute* createAttribute(const char8* name, const char8* value) override
+	{
+		if(!name || !*name)
+			return nullptr;
+		return new ElementAttribute(name, value);
+	}
+
+	IDocument* loadDocument(IFileAccessor* accessor, const char8* path) override
+	{
+		if(!accessor || !path)
+			return nullptr;
+		IBStream* stream = nullptr;
+		if(accessor->openFile(path, &stream) != ResultOk || !stream)
+			return nullptr;
+		std::string bytes;
+		bool read = readAll(stream, bytes);
+		accessor->closeFile(stream);
+		if(!read)
+			return nullptr;
+		IPtr<Xml::Document> document = parseDocument(bytes);
+		if(!document)
+			return nullptr;
+		return new SvgDocument(factory, std::move(document));
+	}
+
+private:
+	IPtr<Graphics::IFactory> factory;
+};
+
+} // namespace GeneratorDetail
+
+IGenerator* createGenerator(Graphics::IFactory* factory)
+{
+	return new GeneratorDetail::Generator(factory);
+}
+
+} // namespace Quillmark::PictureMill
