@@ -176,5 +176,18 @@ TEST_F(TableViewRowViewTest, ATableWithRowsButNoColumnsLaysOutEmptyRows)
 	EXPECT_GT(scroll->getVScrollPosition(), 0);
 }
 
+TEST_F(TableViewRowViewTest, ANegativeRowCountIsNoneAndTheDelegateForgetsABodyThatGoes)
+{
+	build({100}, -5);
+	show();
+	EXPECT_EQ(rows()->countRows(), 0u);
+	EXPECT_EQ(delegate->getView(), static_cast<TableView::IView*>(rows()));
+	// A body that never was in a window still takes itself off the delegate when it goes.
+	auto* body = new TableView::RowView(Rect(0, 0, 10, 10), delegate.get());
+	delegate->attachView(body);
+	static_cast<UView*>(body)->release();
+	EXPECT_EQ(delegate->getView(), nullptr);
+}
+
 } // namespace
 } // namespace Quillmark::TableViewTesting
