@@ -5,6 +5,8 @@
 
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
+#include "TableViewColumns.h"
+
 #include "base/UpdateHandler.h"
 #include "core/ProcessClock.h"
 #include "gui/lists/table/BasicTableViewDelegate.h"
@@ -66,17 +68,6 @@ public:
 
 constexpr uint32 kColumnColours[] = {0xFFE0A0A0u, 0xFFA0E0A0u, 0xFFA0A0E0u, 0xFFE0E0A0u, 0xFFA0E0E0u};
 
-inline Column tableColumn(uint64 id, double width, uint32 flags, double minWidth = 20, double maxWidth = 400)
-{
-	Column column;
-	column.id = id;
-	column.width = width;
-	column.defaultWidth = width;
-	column.minWidth = minWidth;
-	column.maxWidth = maxWidth;
-	column.flags = flags;
-	return column;
-}
 
 // A window of 400 × 300 on white at (40, 30) with a table of 300 × 200 at (10, 10) in it.
 class TableTest : public HeadlessTesting::HeadlessTest
