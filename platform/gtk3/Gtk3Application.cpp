@@ -11,9 +11,26 @@
 
 namespace Quillmark::UI::Platform::Gtk3 {
 
+namespace Gtk3ApplicationDetail {
+
+gboolean onUnmap(GSignalInvocationHint*, guint count, const GValue* values, gpointer self)
+{
+	if(count > 0)
+		if(GTK_IS_WINDOW(g_value_peek_pointer(values)))
+			static_cast<Gtk3Application*>(self)->focusChanged();
+	return true;
+}
+
+} // namespace Gtk3ApplicationDetail
+
 Gtk3Application::Gtk3Application(Gtk3EventHandler& owner, IContext* own) : handler(owner), context(own)
 {
 	signalSource = g_unix_signal_add(SIGTERM, reinterpret_cast<GSourceFunc>(&Gtk3Application::onTerminationSignal), this);
+	// A window that goes away while it has the focus reports no focus change.
+	widgetClass = g_type_class_ref(GTK_TYPE_WIDGET);
+	unmapSignal = g_signal_lookup("unmap", GTK_TYPE_WIDGET);
+	if(unmapSignal)
+		unmapHook = g_signal_add_emission_hook(unmapSignal, 0, &Gtk3ApplicationDetail::onUnmap, this, nullptr);
 }
 
 Gtk3Application::~Gtk3Application()
@@ -24,6 +41,10 @@ Gtk3Application::~Gtk3Application()
 			loop.removeTimer(timer);
 	if(signalSource)
 		g_source_remove(signalSource);
+	if(unmapHook)
+		g_signal_remove_emission_hook(unmapSignal, unmapHook);
+	if(widgetClass)
+		g_type_class_unref(widgetClass);
 }
 
 int Gtk3Application::onTerminationSignal(void* self)
@@ -66,7 +87,7 @@ void Gtk3Application::checkActivity()
 	bool nowActive = false;
 	GList* windows = gtk_window_list_toplevels();
 	for(GList* item = windows; item; item = item->next)
-		if(gtk_window_is_active(GTK_WINDOW(item->data)))
+		if(gtk_widget_get_mapped(GTK_WIDGET(item->data)) && gtk_window_is_active(GTK_WINDOW(item->data)))
 			nowActive = true;
 	g_list_free(windows);
 	if(nowActive == active)

@@ -65,6 +65,9 @@ private:
 	Host::RunLoop::Id activityTimer = 0;
 	Host::RunLoop::Id retryTimer = 0;
 	uint32 signalSource = 0;
+	void* widgetClass = nullptr;
+	uint32 unmapSignal = 0;
+	unsigned long unmapHook = 0;
 	std::function<int32()> popupCloser;
 };
 

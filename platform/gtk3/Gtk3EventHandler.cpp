@@ -25,6 +25,7 @@ constexpr auto kEventWait = std::chrono::milliseconds(16);    // 1/60 s
 constexpr auto kTrackingWait = std::chrono::milliseconds(8);  // 1/120 s
 constexpr int64 kQuitRetryNanoseconds = 100000000;            // 100 ms
 constexpr double kClickSlop = 4.0;
+constexpr auto kDeltaPeriod = std::chrono::milliseconds(8);
 
 GdkDevice* pointerDevice()
 {
@@ -103,6 +104,16 @@ struct Gtk3EventHandler::ClickWait
 	double startY = 0;
 	bool done = false;
 	int32 result = 0;
+
+	// Movement beyond the slop makes it a drag.
+	void moved(double x, double y)
+	{
+		if(std::abs(startX - x) + std::abs(startY - y) > kClickSlop)
+		{
+			done = true;
+			result = 0;
+		}
+	}
 };
 
 Gtk3EventHandler::Gtk3EventHandler(uint8 platformMode, IContext* platformContext)
@@ -122,7 +133,7 @@ Gtk3EventHandler::~Gtk3EventHandler()
 	for(Host::RunLoop::Id timer : idleTimers)
 		loop.removeTimer(timer);
 	idleTimers.clear();
-	for(Host::RunLoop::Id timer : {hostedIdleTimer, quitRetryTimer})
+	for(Host::RunLoop::Id timer : {hostedIdleTimer, quitRetryTimer, deltaTimer})
 		if(timer)
 			loop.removeTimer(timer);
 	if(ownsGdkHandler)
@@ -462,28 +473,12 @@ bool Gtk3EventHandler::filterEvent(GdkEvent* event)
 		// The press that made it a multiple one was taken by a click wait.
 		return swallowMultiPress || (clickWait && !clickWait->done);
 	case GDK_MOTION_NOTIFY:
-	{
-		const double x = event->motion.x_root;
-		const double y = event->motion.y_root;
-		if(deltaTracing && isX11())
-		{
-			deltaX += x - anchorX;
-			deltaY += y - anchorY;
-			if(x != anchorX || y != anchorY)
-				if(GdkDevice* pointer = pointerDevice())
-					gdk_device_warp(pointer, gdk_screen_get_default(), int(anchorX), int(anchorY));
-		}
 		if(clickWait && !clickWait->done)
 		{
-			if(std::abs(clickWait->startX - x) + std::abs(clickWait->startY - y) > kClickSlop)
-			{
-				clickWait->done = true;
-				clickWait->result = 0;
-			}
+			clickWait->moved(event->motion.x_root, event->motion.y_root);
 			return true;
 		}
 		return false;
-	}
 	default: return false;
 	}
 }
@@ -521,6 +516,12 @@ int32 Gtk3EventHandler::trackClickOrDrag()
 		if(wait.done || left <= 0)
 			break;
 		oneRound(std::min(kEventWait, std::chrono::milliseconds((left + 999999) / 1000000)));
+		// The pointer moves over other programs' windows too.
+		double x = 0;
+		double y = 0;
+		GdkModifierType mask{};
+		if(!wait.done && queryPointer(x, y, mask))
+			wait.moved(x, y);
 	}
 	clickWait = outer;
 	return wait.done ? wait.result : 0;
@@ -612,21 +613,45 @@ tresult Gtk3EventHandler::setDeltaMouseTracing(bool on)
 {
 	if(on == deltaTracing)
 		return ResultFalse;
+	Host::RunLoop& loop = Host::RunLoop::main();
 	if(on)
 	{
 		deltaX = 0;
 		deltaY = 0;
 		GdkModifierType mask{};
 		queryPointer(anchorX, anchorY, mask);
+		// The pointer is looked at wherever it is, over our windows or not, and put back.
+		deltaTimer = loop.addTimer(kDeltaPeriod, kDeltaPeriod, [this] { traceDelta(); });
+	}
+	else if(deltaTimer)
+	{
+		loop.removeTimer(deltaTimer);
+		deltaTimer = 0;
 	}
 	deltaTracing = on;
 	return ResultOk;
+}
+
+void Gtk3EventHandler::traceDelta()
+{
+	double x = 0;
+	double y = 0;
+	GdkModifierType mask{};
+	if(!deltaTracing || !queryPointer(x, y, mask) || (x == anchorX && y == anchorY))
+		return;
+	deltaX += x - anchorX;
+	deltaY += y - anchorY;
+	// Only X lets a program move the pointer.
+	if(isX11())
+		if(GdkDevice* pointer = pointerDevice())
+			gdk_device_warp(pointer, gdk_screen_get_default(), int(anchorX), int(anchorY));
 }
 
 tresult Gtk3EventHandler::getMouseDelta(double& x, double& y)
 {
 	if(!deltaTracing)
 		return ResultFalse;
+	traceDelta();
 	x = deltaX;
 	y = deltaY;
 	deltaX = 0;

@@ -136,6 +136,7 @@ private:
 	void removeLastIdleTimer();
 	void scheduleQuitRetry(bool nestedLoopEnded);
 	void oneRound(std::chrono::milliseconds maxWait);
+	void traceDelta();
 
 	uint8 mode;
 	IContext* context; // the factory's context, borrowed
@@ -163,6 +164,7 @@ private:
 	double deltaY = 0;
 	double anchorX = 0;
 	double anchorY = 0;
+	Host::RunLoop::Id deltaTimer = 0;
 	IPtr<IKeyboardCaptureHandler> keyboardCapture;
 	KeyWait* keyWait = nullptr;
 	ClickWait* clickWait = nullptr;

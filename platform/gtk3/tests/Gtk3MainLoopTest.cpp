@@ -147,9 +147,11 @@ TEST(Gtk3MainLoop, TheHostedModeRunsInsideAForeignGlibLoop)
 		loop.runUntil([&] { return nestedGlib; }, milliseconds(1000));
 		g_main_loop_quit(host);
 	});
-	g_timeout_add(3000, [](gpointer loopToEnd) -> gboolean { g_main_loop_quit(static_cast<GMainLoop*>(loopToEnd)); return G_SOURCE_REMOVE; },
-	              host);
+	const guint guard = g_timeout_add(
+	    3000, [](gpointer loopToEnd) -> gboolean { g_main_loop_quit(static_cast<GMainLoop*>(loopToEnd)); return G_SOURCE_REMOVE; },
+	    host);
 	g_main_loop_run(host);
+	g_source_remove(guard);
 	g_main_loop_unref(host);
 	EXPECT_TRUE(timerFired);
 	EXPECT_TRUE(nestedGlib);

@@ -1,12 +1,15 @@
 #include "platform/gtk3/tests/Gtk3TestSupport.h"
 
+#include "platform/gtk3/Gtk3MainLoop.h"
 #include "platform/host/RunLoop.h"
+#include "ui/platform/MacFactory.h"
 
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace Quillmark::Gtk3Testing {
 
@@ -48,6 +51,10 @@ bool hasDisplay()
 
 bool pumpFor(std::chrono::milliseconds time, const std::function<bool()>& done)
 {
+	// Without a platform GLib joins the loop for the while.
+	std::unique_ptr<UI::Platform::Gtk3::Gtk3MainLoop> glib;
+	if(!Host::RunLoop::main().getPollPartner())
+		glib = std::make_unique<UI::Platform::Gtk3::Gtk3MainLoop>(false);
 	if(done)
 		return Host::RunLoop::main().runUntil(done, time) == Host::RunLoop::RunResult::finished;
 	Host::RunLoop::main().run(time);
@@ -174,6 +181,44 @@ int32 RecordingContext::count(const std::string& what) const
 		if(entry == what)
 			found++;
 	return found;
+}
+
+void Gtk3PlatformTest::SetUp()
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	UI::Platform::Gtk3::registerPlatform();
+	UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath(SW_FLATCANVAS_PATH);
+	ASSERT_TRUE(UI::Platform::MacFactory::install(&context, mode(), 0));
+	factory = UI::Platform::Gtk3::Gtk3Factory::get();
+	ASSERT_NE(factory, nullptr);
+}
+
+void Gtk3PlatformTest::TearDown()
+{
+	if(factory)
+		UI::Platform::destroyMacFactory();
+	UI::Platform::setPlatformMaker(nullptr, nullptr);
+	UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath({});
+}
+
+void postKey(GtkWidget* window, unsigned keyValue, bool press)
+{
+	GdkDisplay* display = gdk_display_get_default();
+	GdkWindow* own = window ? gtk_widget_get_window(window) : nullptr;
+	if(!display || !own)
+		return;
+	GdkEvent* event = gdk_event_new(press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
+	event->key.window = GDK_WINDOW(g_object_ref(own));
+	event->key.time = GDK_CURRENT_TIME;
+	event->key.keyval = keyValue;
+	GdkKeymapKey* keys = nullptr;
+	gint count = 0;
+	if(gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyValue, &keys, &count) && count > 0)
+		event->key.hardware_keycode = guint16(keys[0].keycode);
+	g_free(keys);
+	gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+	gdk_display_put_event(display, event);
+	gdk_event_free(event);
 }
 
 std::string screenshot(GtkWidget* window, const char* name)

@@ -4,6 +4,7 @@
 // folder SHELFWRIGHT_SCREENSHOT_DIR names.
 
 #include "platform/gtk3/Gtk3Display.h"
+#include "platform/gtk3/Gtk3Factory.h"
 #include "ui/platform/IContext.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,9 @@ GtkWidget* showWindow(const char* title, int width, int height, int x = -1, int 
 void fakeKey(unsigned keySymbol, bool press);
 void fakeButton(unsigned button, bool press);
 void fakeMotion(int x, int y);
+// Puts a key event for the window into GDK's queue, as the display would deliver it (an
+// auto-repeat is a press while the key is down, which XTest cannot fake).
+void postKey(GtkWidget* window, unsigned keyValue, bool press);
 // Writes the window's pixels as "<name>.png" into the screenshot folder; the path, or empty.
 std::string screenshot(GtkWidget* window, const char* name);
 
@@ -83,6 +87,18 @@ public:
 	UI::Platform::ICommandLine* commandLine = nullptr;
 
 	int32 count(const std::string& what) const;
+};
+
+// The GTK platform installed as the running one around each test, with a recording context.
+class Gtk3PlatformTest : public testing::Test
+{
+protected:
+	void SetUp() override;
+	void TearDown() override;
+	virtual uint8 mode() const { return 1; }
+
+	RecordingContext context;
+	UI::Platform::Gtk3::Gtk3Factory* factory = nullptr;
 };
 
 } // namespace Quillmark::Gtk3Testing
