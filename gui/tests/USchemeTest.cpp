@@ -44,7 +44,6 @@ TEST(UScheme, ResetLoadsTheTablesAndKeepsTheMetrics)
 TEST(UScheme, MakesNoLooksForListViewsItCannotBuild)
 {
 	IPtr<UScheme> scheme = owned(new UScheme);
-	EXPECT_EQ(scheme->createMatrixScheme(), nullptr);
 	EXPECT_EQ(scheme->createColumnScheme(), nullptr);
 	EXPECT_EQ(scheme->createTreeScheme(), nullptr);
 }

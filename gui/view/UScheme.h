@@ -138,9 +138,10 @@ public:
 	virtual bool resetFonts();
 	// The metrics keep what skins and setMetric gave them.
 	virtual bool resetMetrics() { return true; }
-	// The looks of matrix, column-header and tree views (one reference for the caller). Their
-	// classes are not there yet, so no look is made and the views keep their own defaults.
-	virtual UMatrixScheme* createMatrixScheme() { return nullptr; }
+	// The looks of matrix, column-header and tree views (one reference for the caller). A
+	// matrix view gets the default matrix looks; the column-header and tree classes are not
+	// there yet, so those views keep their own defaults.
+	virtual UMatrixScheme* createMatrixScheme();
 	virtual UColumnScheme* createColumnScheme() { return nullptr; }
 	virtual ITreeScheme* createTreeScheme() { return nullptr; }
 
