@@ -36,8 +36,11 @@ UView* createLabeledTextEdit(FViewNode* node, IController* controller)
 	UIWizard* wizard = UIWizard::getActiveWizard();
 	if(!node || !wizard)
 		return nullptr;
+	UIDescription* description = node->getDescription();
+	if(!description)
+		description = wizard->getDescription();
 	const char8* bitmapName = node->findAttribute("labelBitmap");
-	UBitmap* bitmap = bitmapName && *bitmapName ? wizard->getDescription()->getBitmap(bitmapName) : nullptr;
+	UBitmap* bitmap = bitmapName && *bitmapName ? description->getBitmap(bitmapName) : nullptr;
 	if(!bitmap)
 		return nullptr;
 	int32 style = 0;
