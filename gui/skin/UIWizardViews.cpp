@@ -22,6 +22,7 @@
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UUpDownBox.h"
 #include "gui/controls/UValueBox.h"
+#include "gui/controls/USwitch.h"
 #include "gui/menus/UKeyCommandMemo.h"
 #include "gui/skin/FLayoutEnvironment.h"
 #include "gui/skin/GuiValues.h"
@@ -201,12 +202,45 @@ enum TextMetric : int32
 	kMetricDataFieldHeight = 3,
 	kMetricDataFieldWidth = 4
 };
+// The kinds of "switch" (the low byte of its style) and its flags above them.
+const SkinKeyword switchKindTable[] = {
+    {"push", 0},      {"onoff", 1},        {"on", 2},       {"off", 3},       {"button", 4},
+    {"increment", 5}, {"decrement", 6},    {"menu", 7},     {"commandmenu", 8}, {"repeat", 9},
+    {"multiple", 10}, {"notify", 11},      {"postmessage", 12}, {nullptr, 0}};
+const SkinKeyword switchFlagTable[] = {
+    {"immediate", 0x100}, {"hide-inactive", 0x200}, {"rollover", 0x400}, {"dimmable", 0x800},
+    {"focusable", 0x1000}, {"nodraw", 0x2000}, {"modifiedclick", 0x4000}, {"doubleclick", 0x8000},
+    {"clickthrough", 0x10000}, {"shaped", 0x20000}, {"scheme", 0x40000}, {"firecommand", 0x80000},
+    {"respectwidth", 0x100000}, {"respectheight", 0x200000}, {"invert", 0x400000},
+    {"off-on-remove", 0x800000}, {"blend", 0x1000000}, {"sizable", 0x2000000},
+    {"dragtransparent", 0x4000000}, {"autowidth", 0x8000000}, {"autotextcolor", 0x10000000},
+    {"allcaps", 0x20000000}, {"edit", 0x40000000}, {nullptr, 0}};
 
 int32 flagsOf(const FTagNode* node, const char8* attribute, const SkinKeyword* table)
 {
 	int32 flags = 0;
 	parseKeywordFlags(node->findAttribute(attribute), table, flags);
 	return flags;
+}
+
+// One kind ("push" when none is named) and any flags, from "style", else from "type".
+int32 switchStyleOf(const FTagNode* node)
+{
+	const char8* text = node->findAttribute("style");
+	if(!text)
+		text = node->findAttribute("type");
+	if(!text)
+		return 0;
+	int32 style = 0;
+	parseKeywordFlags(text, switchFlagTable, style);
+	for(const SkinKeyword* kind = switchKindTable; kind->keyword; kind++)
+	{
+		int32 found = 0;
+		const SkinKeyword single[] = {{kind->keyword, 1}, {nullptr, 0}};
+		if(parseKeywordFlags(text, single, found) && found)
+			return style | kind->value;
+	}
+	return style;
 }
 
 int32 intOf(const FTagNode* node, const char8* attribute, int32 defaultValue)
@@ -909,6 +943,54 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		fillHeight(rect, kMetricRadioButtonHeight);
 		String text = substitutedTitle(node->shouldTranslate());
 		return currentScheme()->createControl(kRadioButton, rect, 0, value, text.text16());
+	}
+	case 57: // "switch"
+	{
+		const int32 style = switchStyleOf(node);
+		if(style & USwitchBase::kScheme)
+			if(UView* view = currentScheme()->createControl(7, rect, style, value, nullptr))
+				return view;
+		UIDescription* skin = getDescription();
+		auto bitmapOf = [&](const char8* attribute) -> UBitmap* {
+			std::string bitmapName = substituteVariables(node->getAttributeText(attribute), false);
+			return bitmapName.empty() ? nullptr : skin->getBitmap(bitmapName.c_str());
+		};
+		UView* view = nullptr;
+		if(!node->getTitle().isEmpty())
+		{
+			fillWidth(rect, kMetricButtonWidth);
+			fillHeight(rect, kMetricButtonHeight);
+			// A plain titled push button is the scheme's text button; the text switches that the
+			// other titled forms make are not built here.
+			String title = substitutedTitle(false);
+			Binding::Value* stringValue =
+			    controller ? resolveValue(controller, title.text8()) : nullptr;
+			const bool plainPush = (style & ~int32(USwitchBase::kButton)) == 0 &&
+			                       rect.getHeight() == currentScheme()->getMetric(kMetricButtonHeight);
+			if(!bitmapOf("bitmap") && !bitmapOf("icon") && !stringValue && plainPush)
+				view = currentScheme()->createControl(kTextButton, rect, 0, value, rawTitle);
+			if(stringValue)
+				stringValue->release();
+		}
+		else
+		{
+			UBitmap* bitmap = bitmapOf("bitmap");
+			const char8* blink = node->findAttribute("blink");
+			// Blinking, icon and transparent switches are the other switch kinds.
+			if(bitmap && !bitmapOf("icon") && !bitmapOf("icon2") && !(blink && *blink))
+				view = new USwitch(rect, value, bitmap, style);
+		}
+		if(!view)
+			return nullptr;
+		const int32 opacity = intOf(node, "opacity", -1);
+		if(opacity >= 0)
+			if(auto* switchBase = castTo<USwitchBase>(view))
+				switchBase->setOpacity(opacity & 0xFF);
+		const char8* popupTemplate = node->findAttribute("template");
+		if(popupTemplate && *popupTemplate)
+			if(auto* control = castTo<UControl>(view))
+				setPopupTemplateAttributes(control, popupTemplate, controller, node->findAttribute("controller-id"));
+		return view;
 	}
 	case 62: // "slider"
 	{
