@@ -1,10 +1,12 @@
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
 #include "gui/app/UController.h"
+#include "gui/app/UDesktop.h"
 #include "gui/lists/tree/CellView.h"
 #include "gui/lists/tree/TextEditSession.h"
 #include "gui/lists/tree/View.h"
 #include "gui/tests/TreeViewTestSupport.h"
+#include "gui/view/UScheme.h"
 #include "gui/view/UScrollView.h"
 
 namespace Quillmark::HeadlessTesting {
@@ -380,6 +382,165 @@ TEST_F(TreeViewTest, ScriptedClicksReachTheContext)
 	// A click on the parent's expander collapses it.
 	click(10, 10);
 	EXPECT_EQ(rowFrames(), (std::vector<std::string>{"0-20", "-", "20-40"}));
+}
+
+} // namespace Quillmark::HeadlessTesting
+
+namespace Quillmark::HeadlessTesting {
+
+namespace TreeViewViewTesting {
+
+uint8 redOf(uint32 argb)
+{
+	return uint8(argb >> 16);
+}
+uint8 greenOf(uint32 argb)
+{
+	return uint8(argb >> 8);
+}
+uint8 blueOf(uint32 argb)
+{
+	return uint8(argb);
+}
+
+// Sets scheme colours of the default scheme for a test and puts them back.
+class SchemeColors
+{
+public:
+	SchemeColors(std::initializer_list<std::pair<const char8*, uint32>> colors)
+	{
+		UScheme* scheme = UScheme::getDefault();
+		for(const auto& [name, argb] : colors)
+		{
+			const int32 index = UScheme::findColorIndex(name);
+			saved.push_back({index, scheme->getColor(index).getColor()});
+			scheme->setColor(index, GTK::Color(argb));
+		}
+	}
+	~SchemeColors()
+	{
+		for(const auto& [index, color] : saved)
+			UScheme::getDefault()->setColor(index, color);
+	}
+
+private:
+	std::vector<std::pair<int32, GTK::Color>> saved;
+};
+
+} // namespace TreeViewViewTesting
+
+TEST_F(TreeViewTest, RowsDrawChecksExpandersTextsAndStates)
+{
+	SchemeColors colors{{"listfore", 0xFF0000FFu}, {"focus", 0xFF00C000u}};
+	// Rows: a marked collapsed parent, an unmarked expanded parent with a child, a leaf.
+	makeContext({{0, u"Marked"}, {1, u"hidden"}, {0, u"Open"}, {1, u"Child"}, {0, u"Leaf"}});
+	context->setDefaultRenderer(std::make_shared<DefaultColumnRenderer>(
+	    std::vector<Column>{{Column::kCheckColumn, 20, false},
+	                        {Column::kExpanderColumn, 20, true},
+	                        {Column::kTextColumn, 200, true}},
+	    -1));
+	context->modifyCell(0, [](ColumnCellData& cell) {
+		cell.marked = true;
+		cell.expanded = 0;
+	});
+	auto handler = Core::ReferencePtr<RecordingFocusHandler>::adopt(new RecordingFocusHandler);
+	context->setFocusHandler(handler.get());
+	openTree();
+	ASSERT_NE(platform, nullptr);
+	EXPECT_EQ(rowFrames(), (std::vector<std::string>{"0-20", "-", "20-40", "40-60", "60-80"}));
+	scroll->setClientBackground(GTK::Brush(GTK::Color(0xFF808080u)));
+	scroll->invalidateClient();
+	controller->flush();
+	savePicture("tree-states.png");
+	auto isBlue = [this](int32 x, int32 y) {
+		const uint32 p = platform->pixelAt(x, y);
+		return blueOf(p) > 200 && redOf(p) < 100 && greenOf(p) < 100;
+	};
+	auto bluePixels = [&](const Rect& rect) {
+		int32 count = 0;
+		for(int32 y = rect.top; y < rect.bottom; y++)
+			for(int32 x = rect.left; x < rect.right; x++)
+				count += isBlue(x, y) ? 1 : 0;
+		return count;
+	};
+	// Check boxes: the marked row shows the black check, the others a white box.
+	auto isDark = [this](int32 x, int32 y) {
+		const uint32 p = platform->pixelAt(x, y);
+		return redOf(p) < 0x40 && greenOf(p) < 0x40 && blueOf(p) < 0x40;
+	};
+	EXPECT_TRUE(isDark(10, 10));
+	EXPECT_EQ(platform->pixelAt(10, 30), 0xFFFFFFFFu);
+	EXPECT_TRUE(isDark(3, 26)) << "the frame";
+	// Expanders in "listfore": right for the collapsed parent, down for the open one, none for
+	// rows without children; the child's expander is indented by 15.
+	EXPECT_TRUE(isBlue(28, 11));
+	EXPECT_FALSE(isBlue(31, 9));
+	EXPECT_TRUE(isBlue(31, 29));
+	EXPECT_FALSE(isBlue(28, 31));
+	EXPECT_EQ(bluePixels(Rect(20, 40, 55, 60)), 0) << "a child without children";
+	EXPECT_EQ(bluePixels(Rect(20, 60, 40, 80)), 0) << "a leaf";
+	// Texts in "listfore", indented with their depth.
+	EXPECT_GT(bluePixels(Rect(40, 20, 120, 40)), 20);
+	EXPECT_EQ(bluePixels(Rect(40, 40, 55, 60)), 0) << "the child's text starts at 55";
+	EXPECT_GT(bluePixels(Rect(55, 40, 120, 60)), 20);
+
+	// Hover and focus fill the row with white at 6553 and 19660 of 65535 over the grey.
+	const uint32 plain = platform->pixelAt(250, 70);
+	EXPECT_EQ(redOf(plain), 0x80);
+	context->setHoverRow(4, true);
+	controller->flush();
+	const int32 hovered = redOf(platform->pixelAt(250, 70));
+	EXPECT_NEAR(hovered, 128 + 127 * 6553 / 65535, 2);
+	context->setHoverRow(4, false);
+	context->setFocusRow(4, true);
+	controller->flush();
+	const int32 focused = redOf(platform->pixelAt(250, 70));
+	EXPECT_NEAR(focused, 128 + 127 * 19660 / 65535, 2);
+	// The focus frame shows only while the tree has the keyboard focus: around the focus
+	// column (the check column) of the focus row, in "focus".
+	EXPECT_NE(platform->pixelAt(10, 60), 0xFF00C000u);
+	UDesktop::getInstance()->chaseFocusFromView(tree);
+	ASSERT_TRUE(tree->isFocusView());
+	tree->invalid();
+	controller->flush();
+	savePicture("tree-focus.png");
+	EXPECT_EQ(platform->pixelAt(10, 60), 0xFF00C000u);
+	EXPECT_EQ(platform->pixelAt(0, 70), 0xFF00C000u);
+	EXPECT_NE(platform->pixelAt(30, 60), 0xFF00C000u);
+	EXPECT_EQ(handler->log.front(), "row 4 on");
+	EXPECT_EQ(handler->log.back(), "gained");
+}
+
+} // namespace Quillmark::HeadlessTesting
+
+namespace Quillmark::HeadlessTesting {
+
+TEST_F(TreeViewTest, TheStretchColumnTakesTheRestOfTheRowAndKeepsIt)
+{
+	makeContext(numberedRows(2));
+	auto wide = std::make_shared<DefaultColumnRenderer>(
+	    std::vector<Column>{{Column::kExpanderColumn, 20, true}, {Column::kTextColumn, 100, true}, {Column::kTextColumn, 50, false}},
+	    1);
+	context->setDefaultRenderer(wide);
+	openTree();
+	const int32 rowWidth = tree->getRowView(0)->getWidth();
+	ASSERT_GT(rowWidth, 170);
+	EXPECT_EQ(wide->getColumns()[1].width, rowWidth - 70);
+	EXPECT_EQ(wide->getTotalWidth(), rowWidth);
+	// Hit testing sees the widened column.
+	EXPECT_EQ(wide->hitTest(Point(rowWidth - 60, 5), 0, 20).index, 1);
+	EXPECT_EQ(wide->hitTest(Point(rowWidth - 40, 5), 0, 20).index, 2);
+
+	// Fixed columns wider than the row leave the stretch column empty, never negative.
+	auto narrow = std::make_shared<DefaultColumnRenderer>(
+	    std::vector<Column>{{Column::kExpanderColumn, 200, false}, {Column::kTextColumn, 100, false}, {Column::kTextColumn, 200, false}},
+	    1);
+	context->setDefaultRenderer(narrow);
+	context->allRowsChanged();
+	tree->invalid();
+	controller->flush();
+	EXPECT_EQ(narrow->getColumns()[1].width, 0);
+	EXPECT_EQ(narrow->getTotalWidth(), 400);
 }
 
 } // namespace Quillmark::HeadlessTesting
