@@ -37,6 +37,8 @@ tresult DelegatedDrawDevice::queryInterface(const FUID& iid, void** obj)
 		*obj = static_cast<IDrawDeviceGradient*>(this);
 	else if(iid == IBitmapInterpolationDrawing::iid && targetHas(iid))
 		*obj = static_cast<IBitmapInterpolationDrawing*>(this);
+	else if(iid == IPictureDrawing::iid && targetHas(iid))
+		*obj = static_cast<IPictureDrawing*>(this);
 	if(!*obj)
 		return ResultNoInterface;
 	addRef();
@@ -211,6 +213,12 @@ tresult DelegatedDrawDevice::setInterpolationMode(int32 mode)
 {
 	IPtr<IBitmapInterpolationDrawing> extension = targetExtension<IBitmapInterpolationDrawing>();
 	return extension ? extension->setInterpolationMode(mode) : ResultNotImplemented;
+}
+
+tresult DelegatedDrawDevice::drawPicture(IPicture* picture)
+{
+	IPtr<IPictureDrawing> extension = targetExtension<IPictureDrawing>();
+	return extension ? extension->drawPicture(picture) : ResultNotImplemented;
 }
 
 } // namespace Quillmark::Graphics

@@ -5,6 +5,7 @@
 // twice. Copies would give the target's state back twice, so there are none.
 
 #include "platform/flatcanvas/IDrawDevice.h"
+#include "platform/flatcanvas/IRecording.h"
 
 #include <atomic>
 
@@ -14,7 +15,8 @@ class DelegatedDrawDevice : public IDrawDevice,
                             public IDrawDeviceExt1,
                             public IDrawDeviceExt2,
                             public IDrawDeviceGradient,
-                            public IBitmapInterpolationDrawing
+                            public IBitmapInterpolationDrawing,
+                            public IPictureDrawing
 {
 public:
 	// The device starts with one reference; the target gets one of its own.
@@ -60,6 +62,7 @@ public:
 	tresult drawBitmapScaled(IPlatformBitmap* bitmap, const RectF& source, PointF destination, double scale,
 	                         double alpha) override;
 	tresult setInterpolationMode(int32 mode) override;
+	tresult drawPicture(IPicture* picture) override;
 
 	IDrawDevice* getTarget() const { return target; }
 

@@ -311,6 +311,19 @@ tresult DrawDeviceOffsetLayer::drawBitmapScaled(IPlatformBitmap* bitmap, const R
 	return DelegatedDrawDevice::drawBitmapScaled(bitmap, source, moved(destination), scale, alpha);
 }
 
+tresult DrawDeviceOffsetLayer::drawPicture(IPicture* picture)
+{
+	if(!hasOffset())
+		return DelegatedDrawDevice::drawPicture(picture);
+	PointF offset = moved(PointF{0, 0});
+	IDrawDevice* inner = getTarget();
+	inner->saveState();
+	inner->concatTransform({1, 0, 0, 1, offset.x, offset.y});
+	tresult result = DelegatedDrawDevice::drawPicture(picture);
+	inner->restoreState();
+	return result;
+}
+
 tresult DrawDeviceOffsetLayer::fillMesh(const float* vertices, int32 count)
 {
 	IPtr<IDrawDeviceMesh> mesh = targetExtension<IDrawDeviceMesh>();

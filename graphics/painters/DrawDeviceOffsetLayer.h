@@ -49,6 +49,8 @@ public:
 	// Whole (x, y) pairs are moved in a copy; a negative count is refused.
 	tresult fillMesh(const float* vertices, int32 count) override;
 	tresult drawPath(const DrawParameters& parameters) override;
+	// The picture moved by the offset.
+	tresult drawPicture(IPicture* picture) override;
 
 	bool hasOffset() const { return absorbed.has_value(); }
 	PointF moved(PointF point) const;

@@ -155,8 +155,9 @@ void RubberBandCollector::draw(const Rect& updateRect)
 	using namespace RubberBandCollectorDetail;
 	if(!overlay)
 		return;
-	Core::ReferencePtr<GTK::PortDevice> port = overlay->createDrawDevice();
-	port->prepareClient();
+	// Recorded in the overlay's coordinates, which are the window's; the overlay replays it over
+	// its children.
+	Core::ReferencePtr<UOverlayWindow::OverlayRecordPort> port = overlay->createRecordPort(nullptr);
 	if(geometryFlag)
 	{
 		// What lay below moved: nothing drawn before may stay.

@@ -61,6 +61,20 @@ IWindow* HeadlessWindowFactory::createWindow(const WindowDescription& descriptio
 {
 	if(description.kind == kWindowKindDesktop)
 		return nullptr;
+	// An overlay window owned by a window is a layer of that window, placed in screen
+	// coordinates like any window.
+	if(description.kind == kWindowKindOverlay && description.owner)
+		if(HeadlessWindow* owner = controller.findWindow(description.owner); owner && !owner->isDestroyed())
+		{
+			Geometry::Point origin = description.frame.origin;
+			owner->convertFromScreen(origin);
+			OverlayDescription layer;
+			layer.peer = description.peer;
+			layer.rect = {origin, description.client.size};
+			layer.parent = static_cast<IWindow*>(owner);
+			layer.style = description.style;
+			return new HeadlessWindow(controller, layer, owner, true);
+		}
 	return new HeadlessWindow(controller, description);
 }
 

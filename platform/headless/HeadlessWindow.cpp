@@ -65,9 +65,11 @@ HeadlessWindow::HeadlessWindow(Controller& controller, const WindowDescription& 
 	controller.registerWindow(this);
 }
 
-HeadlessWindow::HeadlessWindow(Controller& controller, const OverlayDescription& description, HeadlessWindow* parent)
+HeadlessWindow::HeadlessWindow(Controller& controller, const OverlayDescription& description, HeadlessWindow* parent,
+                               bool screenFrames)
 : controller(controller), peer(description.peer), kind(kWindowKindOverlay), style(description.style),
-  frame(description.rect), backingScale(controller.getOptions().backingScale), parentWindow(parent)
+  frame(description.rect), backingScale(controller.getOptions().backingScale), parentWindow(parent),
+  framedOnScreen(screenFrames)
 {
 	if(peer)
 		peer->addRef();
@@ -229,6 +231,13 @@ void HeadlessWindow::setFrame(double x, double y, double width, double height)
 	if(destroyed)
 		return;
 	frameRequests++;
+	if(framedOnScreen && parentWindow)
+	{
+		Geometry::Point origin{x, y};
+		parentWindow->convertFromScreen(origin);
+		x = origin.x;
+		y = origin.y;
+	}
 	if(framesDeferred)
 	{
 		deferredFrame = {{x, y}, {width, height}};

@@ -30,7 +30,10 @@ public:
 	SW_INTERFACE_IID(0x5E1A0B77, 0x3C6D4F28, 0x9A41E0B2, 0x7D83C615)
 
 	HeadlessWindow(Controller& controller, const WindowDescription& description);
-	HeadlessWindow(Controller& controller, const OverlayDescription& description, HeadlessWindow* parent);
+	// A layer over the parent; `framedOnScreen` takes later frames in screen coordinates (an
+	// overlay window), else in the parent's.
+	HeadlessWindow(Controller& controller, const OverlayDescription& description, HeadlessWindow* parent,
+	               bool framedOnScreen = false);
 
 	tresult queryInterface(const FUID& iid, void** object) override;
 	uint32 addRef() override { return CountedPlatformObject::addRef(); }
@@ -206,6 +209,7 @@ private:
 	int32 zPosition = 0;
 	int32 frameRequests = 0;
 	HeadlessWindow* parentWindow = nullptr; // overlays: held by a reference
+	bool framedOnScreen = false;
 	std::vector<HeadlessWindow*> overlays; // not held
 	Graphics::IPlatformBitmap* backBuffer = nullptr; // one reference
 	DirtyRects dirty;

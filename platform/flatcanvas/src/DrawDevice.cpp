@@ -5,6 +5,7 @@
 #include "platform/flatcanvas/src/Fonts.h"
 #include "platform/flatcanvas/src/ImageBitmap.h"
 #include "platform/flatcanvas/src/Path.h"
+#include "platform/flatcanvas/src/Recording.h"
 
 #include <cmath>
 #include <numbers>
@@ -113,9 +114,82 @@ DrawDevice::DrawDevice(IPlatformBitmap* bitmap, cairo_t* context) : target(bitma
 	cairo_set_fill_rule(context, CAIRO_FILL_RULE_WINDING);
 }
 
+DrawDevice* DrawDevice::createRecording(double width, double height)
+{
+	if(!std::isfinite(width) || !std::isfinite(height) || width < 0 || height < 0)
+		return nullptr;
+	cairo_rectangle_t extents{0, 0, width, height};
+	cairo_surface_t* drawn = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+	cairo_surface_t* erasedAreas = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, &extents);
+	cairo_t* context = cairo_create(drawn);
+	cairo_t* erasing = cairo_create(erasedAreas);
+	cairo_surface_destroy(erasedAreas);
+	if(cairo_status(context) != CAIRO_STATUS_SUCCESS || cairo_status(erasing) != CAIRO_STATUS_SUCCESS)
+	{
+		cairo_destroy(context);
+		cairo_destroy(erasing);
+		cairo_surface_destroy(drawn);
+		return nullptr;
+	}
+	auto* device = new DrawDevice(nullptr, context);
+	device->recording = drawn;
+	device->erasing = erasing;
+	return device;
+}
+
 DrawDevice::~DrawDevice()
 {
 	cairo_destroy(context);
+	if(erasing)
+		cairo_destroy(erasing);
+	if(recording)
+		cairo_surface_destroy(recording);
+}
+
+Picture* DrawDevice::endRecording()
+{
+	if(!recording)
+		return nullptr;
+	auto* picture = new Picture(recording, erased ? cairo_get_target(erasing) : nullptr);
+	cairo_destroy(context);
+	cairo_destroy(erasing);
+	cairo_surface_destroy(recording);
+	recording = nullptr;
+	erasing = nullptr;
+	// Whatever comes later lands on a surface without pixels.
+	cairo_surface_t* nothing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
+	context = cairo_create(nothing);
+	cairo_surface_destroy(nothing);
+	states = {State{}};
+	openSaves = 0;
+	return picture;
+}
+
+tresult DrawDevice::drawPicture(IPicture* given)
+{
+	// Pictures are only ever made by this library's recording devices.
+	auto* picture = dynamic_cast<Picture*>(given);
+	if(!picture)
+		return 2;
+	const RectF& area = picture->bounds();
+	if(!(area.width > 0 && area.height > 0))
+		return ResultOk;
+	cairo_save(context);
+	// Painting a recording renders it into a scratch surface of the area painted: the clip
+	// keeps that to what the picture touches.
+	rectangle(context, area);
+	cairo_clip(context);
+	if(cairo_surface_t* erasedAreas = picture->getErased())
+	{
+		cairo_set_operator(context, CAIRO_OPERATOR_DEST_OUT);
+		cairo_set_source_surface(context, erasedAreas, 0, 0);
+		cairo_paint(context);
+	}
+	cairo_set_operator(context, CAIRO_OPERATOR_OVER);
+	cairo_set_source_surface(context, picture->getDrawn(), 0, 0);
+	cairo_paint(context);
+	cairo_restore(context);
+	return ResultOk;
 }
 
 void DrawDevice::setSource(uint32 color)
@@ -295,7 +369,40 @@ tresult DrawDevice::clearRect(const RectF& rect)
 	rectangle(context, rect);
 	cairo_fill(context);
 	cairo_restore(context);
+	if(erasing)
+		recordErase(rect);
 	return ResultOk;
+}
+
+void DrawDevice::recordErase(const RectF& rect)
+{
+	// The erased area, under the drawing's transform and clip, becomes opaque in the mask.
+	cairo_matrix_t matrix;
+	cairo_get_matrix(context, &matrix);
+	cairo_identity_matrix(erasing);
+	cairo_reset_clip(erasing);
+	cairo_set_matrix(erasing, &matrix);
+	cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(context);
+	if(clips->status == CAIRO_STATUS_SUCCESS)
+	{
+		for(int index = 0; index < clips->num_rectangles; index++)
+		{
+			const cairo_rectangle_t& clip = clips->rectangles[index];
+			cairo_rectangle(erasing, clip.x, clip.y, clip.width, clip.height);
+		}
+	}
+	else
+	{
+		double left = 0, top = 0, right = 0, bottom = 0;
+		cairo_clip_extents(context, &left, &top, &right, &bottom);
+		cairo_rectangle(erasing, left, top, right - left, bottom - top);
+	}
+	cairo_rectangle_list_destroy(clips);
+	cairo_clip(erasing);
+	rectangle(erasing, rect);
+	cairo_set_source_rgba(erasing, 0, 0, 0, 1);
+	cairo_fill(erasing);
+	erased = true;
 }
 
 tresult DrawDevice::setAntialias(bool on)

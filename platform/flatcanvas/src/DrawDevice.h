@@ -2,6 +2,7 @@
 // The draw device over a Cairo context on one of the library's bitmaps.
 
 #include "platform/flatcanvas/IDrawDevice.h"
+#include "platform/flatcanvas/IRecording.h"
 #include "platform/flatcanvas/src/Counted.h"
 
 #include <cairo.h>
@@ -9,13 +10,24 @@
 
 namespace Quillmark::Graphics::FlatCanvas {
 
+class Picture;
+
 class DrawDevice : public Counted<IDrawDevice, IDrawDeviceExt2, IBitmapInterpolationDrawing, IDrawDeviceMesh,
-                                  IDrawDeviceOneTimePathDrawing, IDrawDevicePatternFill>
+                                  IDrawDeviceOneTimePathDrawing, IDrawDevicePatternFill, IPictureDrawing>
 {
 public:
 	// Null when the bitmap is not one of the library's.
 	static DrawDevice* create(IPlatformBitmap* bitmap);
+	// A device over two recording surfaces of the size: one takes the drawing, the other the
+	// areas erased, so that a replay erases them on its target too (a painted recording only
+	// composites over what lies below). Null when a side is not finite or below 0.
+	static DrawDevice* createRecording(double width, double height);
 	~DrawDevice() override;
+
+	// The picture of a recording device (null for any other or when ended); the device draws
+	// nothing afterwards.
+	Picture* endRecording();
+	tresult drawPicture(IPicture* picture) override;
 
 	tresult drawLine(PointF from, PointF to) override;
 	tresult drawRect(const RectF& rect, int32 mode) override;
@@ -64,9 +76,14 @@ private:
 	// Fills and strokes the context's current path as the mode says, then clears it.
 	void finish(int32 mode);
 	tresult paintSurface(cairo_surface_t* surface, double alpha, bool repeat = false);
+	void recordErase(const RectF& rect);
 
 	IPtr<IPlatformBitmap> target;
 	cairo_t* context;
+	// Recording devices only: the surface of the drawing and the context of the erased areas.
+	cairo_surface_t* recording = nullptr;
+	cairo_t* erasing = nullptr;
+	bool erased = false;
 	std::vector<State> states{State{}};
 	int32 openSaves = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/flatcanvas/src/ImageBitmap.h"
 #include "platform/flatcanvas/src/ImageDecoder.h"
 #include "platform/flatcanvas/src/Path.h"
+#include "platform/flatcanvas/src/Recording.h"
 
 #include <cstring>
 
@@ -14,7 +15,7 @@ namespace Quillmark::Graphics::FlatCanvas {
 
 namespace {
 
-class Factory : public Counted<IFactory, IImageDecoder, IImageSizeReader>
+class Factory : public Counted<IFactory, IImageDecoder, IImageSizeReader, IDrawingRecording>
 {
 public:
 	IGraphicsPath* createPath() override { return new Path; }
@@ -27,6 +28,14 @@ public:
 	{
 		return FlatCanvas::readImageSize(stream, width, height);
 	}
+	// No platform draw-command recorder is offered.
+	FUnknown* createDrawCommandRecorder() override { return nullptr; }
+	IDrawDevice* createRecordingDevice(double width, double height) override
+	{
+		return DrawDevice::createRecording(width, height);
+	}
+	IPicture* endRecording(IDrawDevice* device) override { return endRecordingOf(device); }
+	IPicturePlayer* createPlayer() override { return new PicturePlayer; }
 
 private:
 	IPtr<BitmapService> bitmaps = owned(new BitmapService);
