@@ -331,6 +331,34 @@ TEST_F(ValueBoxTest, AHeldArrowRepeatsPausesOffTheArrowAndClosesItsBracket)
 	EXPECT_EQ(value->getValue(), 48);
 }
 
+TEST_F(ValueBoxTest, AnArrowRepeatEndsWhenTheWindowClosesUnderIt)
+{
+	IPtr<Binding::IntValue> value = intValue(0, 100, 50);
+	Testing::RecordingListener* heard = listen(value);
+	openBox(Rect(20, 10, 80, 30), 0, value);
+	bool closing = false;
+	const uint64 start = timers.now;
+	timers.stepPerRead = 1;
+	timers.onRead = [&](uint64 now) {
+		if(!closing && now >= start + 260)
+		{
+			closing = true;
+			controller->postJob([this] { boxWindow->closeAndRelease(); });
+		}
+	};
+	press(75, 15);
+	timers.stepPerRead = 0;
+	timers.onRead = nullptr;
+	// The button is still down: the loop ended because the box left its window.
+	EXPECT_TRUE(closing);
+	EXPECT_FALSE(boxWindow->isWindowLive());
+	EXPECT_FALSE(value->isEditing());
+	EXPECT_EQ(value->getValue(), 53);
+	EXPECT_EQ(heard->messages, (std::vector<std::string>{"BeginEdit", "EndEdit"}));
+	boxWindow.reset();
+	controller->setMouseButtons(0);
+}
+
 TEST_F(ValueBoxTest, TheValueBarFillsFromTheLeftOrFromItsMiddle)
 {
 	IPtr<UScheme> scheme = owned(static_cast<UScheme*>(UScheme::getDefault()->clone()));
