@@ -13,6 +13,8 @@
 #include "gui/values/IntValue.h"
 #include "gui/view/UScheme.h"
 
+#include <limits>
+
 namespace Quillmark::HeadlessTesting {
 
 namespace ValueBoxTesting {
@@ -202,6 +204,34 @@ TEST_F(ValueBoxTest, TheWheelStepsByOnePercentOfWideRangesAndByOneOnNarrowOnes)
 	IPtr<UValueBox> box = owned(new UValueBox(Rect(0, 0, 60, 20), 0, disabled, nullptr));
 	EXPECT_EQ(box->notify(wheel(1, 1.0)), 1);
 	EXPECT_EQ(disabled->getValue(), 50);
+}
+
+// A value whose position in its range is not a number.
+class UnplacedValue : public Binding::IntValue
+{
+public:
+	UnplacedValue() : Binding::IntValue(0, 100) {}
+	float getNormalized() override { return std::numeric_limits<float>::quiet_NaN(); }
+};
+
+TEST_F(ValueBoxTest, FullRangesAndUnplacedValuesStayInBounds)
+{
+	// The widest range steps by its share without overflowing.
+	IPtr<Binding::IntValue> full = intValue(INT32_MIN, INT32_MAX, 0);
+	UValueBox::stepValue(3, full, false);
+	EXPECT_GT(full->getValue(), 0);
+	UValueBox::stepValue(-1000, full, false);
+	EXPECT_EQ(full->getValue(), INT32_MIN);
+
+	// Without a position the bar's handle stands at its start and a step starts from there.
+	IPtr<UnplacedValue> unplaced = owned(new UnplacedValue);
+	IPtr<UValueBox> box = owned(new UValueBox(Rect(0, 0, 101, 24), UValueBox::kValueBar, unplaced, nullptr));
+	const Rect handle = box->getValueBarHandle();
+	EXPECT_EQ(handle.left, 1);
+	EXPECT_EQ(handle.getWidth(), 3);
+	IPtr<Binding::IntValue> plain = intValue(0, 1000, 0);
+	IPtr<UValueBox> drawn = owned(new UValueBox(Rect(0, 0, 101, 24), UValueBox::kValueBar, plain, nullptr));
+	EXPECT_EQ(drawn->getValueBarHandle(), handle);
 }
 
 TEST_F(ValueBoxTest, FocusActionsStepInOneBracket)
