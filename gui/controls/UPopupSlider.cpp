@@ -59,6 +59,9 @@ UPopupSlider::UPopupSlider(Binding::Value* editedValue, int32 style)
 {
 	using namespace UPopupSliderDetail;
 	const bool vertical = (style & kVertical) != 0;
+	// Placed where the opening puts it: only the coordinate across the anchor is held on the
+	// work area.
+	setPopupFlag(kAllowOffScreen, true);
 	Rect limits = getSizeConstraints();
 	limits.left = kMinimumSize;
 	limits.top = kMinimumSize;

@@ -162,6 +162,17 @@ TEST_F(TreeViewTest, RowsStackAndHiddenRowsTakeNoRoom)
 	EXPECT_EQ(tree->getRowRect(3), Rect(0, 20, tree->getWidth(), 40));
 	EXPECT_EQ(tree->getRowRect(9), Rect());
 
+	// Every row filtered out, the view keeps its width, so the rows come back as wide as before.
+	IPtr<View> standalone = owned(View::create(Rect(0, 0, 200, 0), context.get()));
+	context->applyFilter(u"nothing", 7);
+	EXPECT_EQ(standalone->getHeight(), 0);
+	EXPECT_EQ(standalone->getWidth(), 200);
+	context->applyFilter(u"", 0);
+	EXPECT_EQ(standalone->getRowRect(0), Rect(0, 0, 200, 20)) << "a tree outside a window lays out too";
+	standalone.reset();
+	context->setTreeContextListener(tree->asListener());
+	context->setTreeViewAccessor(tree->asAccessor());
+
 	// A taller row height applies to every row at the next layout; a negative one counts as 0.
 	context->setRowHeight(30);
 	context->allRowsChanged();

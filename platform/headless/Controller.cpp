@@ -2,6 +2,7 @@
 
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "platform/host/RunLoop.h"
+#include "ui/platform/KeyCode.h"
 #include "ui/platform/PlatformServices.h"
 
 #include <algorithm>
@@ -18,27 +19,7 @@ namespace ControllerDetail {
 constexpr int32 kLeftButton = 1;
 constexpr double kClickSlop = 4.0;
 
-// The toolkit's virtual keys of letters and digits: the upper-case character plus 80.
 constexpr uint32 kSpaceKey = 7;
-
-uint32 normalizeKey(uint32 raw)
-{
-	char16 character = static_cast<char16>(raw & 0xFFFF);
-	uint32 virtualKey = (raw >> 16) & 0xFF;
-	uint32 modifiers = (raw >> 24) & 0xFF;
-	char16 upper = static_cast<char16>(std::towupper(character));
-	char16 lower = static_cast<char16>(std::towlower(character));
-	if(virtualKey == 0)
-	{
-		if(upper == u' ')
-			virtualKey = kSpaceKey;
-		else if((upper >= u'A' && upper <= u'Z') || (upper >= u'0' && upper <= u'9'))
-			virtualKey = uint32(upper) + 80;
-	}
-	if(modifiers == 1 && virtualKey == 0)
-		modifiers = (lower != upper || character == 0) ? 1 : 0;
-	return modifiers << 24 | virtualKey << 16 | (virtualKey == 0 ? uint32(upper) : 0);
-}
 
 } // namespace ControllerDetail
 
@@ -430,7 +411,7 @@ char16 Controller::translateVirtualKey(uint32 virtualKey)
 
 bool Controller::isSameKey(uint32 a, uint32 b)
 {
-	return ControllerDetail::normalizeKey(a) == ControllerDetail::normalizeKey(b);
+	return UI::Platform::isSameKey(a, b);
 }
 
 // ---- routing ----
