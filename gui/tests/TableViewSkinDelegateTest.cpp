@@ -600,4 +600,53 @@ TEST_F(SkinTableTest, WithoutADropHandlerNoDragIsTaken)
 	EXPECT_FALSE(delegate->getDragTarget());
 }
 
+// ---- drags out ---------------------------------------------------------------------------------
+
+TEST_F(SkinTableTest, DraggingOutCarriesTheSelectedRows)
+{
+	makeDelegate();
+	show();
+	delegate->setRowSelection({1, 2});
+	UI::MouseEvent event;
+	event.position = {20, 30};
+	event.buttons = UI::MouseEvent::kLeftButton;
+	// Without a package there is no drag and nothing to finish.
+	EXPECT_FALSE(delegate->startDrag(event));
+	EXPECT_TRUE(controller->dragResults.empty());
+	EXPECT_EQ(controller->dragRows, (std::vector<uint32>{1, 2}));
+
+	controller->dragPackage = owned(static_cast<CmObject*>(new Binding::StringValue(u"rows")));
+	// The trash takes the rows only when the platform flag allows dragging out.
+	for(int32 flags : {TableView::kDragWithPlatformFlag | TableView::kDragImageFirstColumnOnly, 0})
+	{
+		controller->dragFlags = flags;
+		HeadlessTest::controller->postDragEnd(3);
+		EXPECT_TRUE(delegate->startDrag(event));
+		ASSERT_FALSE(controller->dragResults.empty());
+		EXPECT_EQ(controller->dragResults.back(), flags ? 3 : 0) << flags;
+	}
+	EXPECT_EQ(controller->dragResults.size(), 2u);
+}
+
+TEST_F(SkinTableTest, ATableClosedDuringItsDragIsKeptUntilTheDragEnds)
+{
+	makeDelegate();
+	show();
+	delegate->setRowSelection({0});
+	controller->dragPackage = owned(static_cast<CmObject*>(new Binding::StringValue(u"row")));
+	UIWizardTableViewDelegate* table = delegate.get();
+	HeadlessTest::controller->postJob([this]() {
+		shown->closeAndRelease();
+		shown.reset();
+		scroll.reset();
+		delegate.reset();
+	});
+	HeadlessTest::controller->postDragEnd(1);
+	UI::MouseEvent event;
+	event.position = {20, 10};
+	EXPECT_TRUE(table->startDrag(event));
+	EXPECT_EQ(controller->dragResults.size(), 1u);
+	EXPECT_FALSE(delegate);
+}
+
 } // namespace Quillmark::TableViewSkinTesting

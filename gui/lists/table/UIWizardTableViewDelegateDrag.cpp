@@ -50,11 +50,15 @@ bool UIWizardTableViewDelegate::startDrag(const UI::MouseEvent& event)
 	IPtr<IDataPackage> dataPackage;
 	if(data->queryInterface(IDataPackage::iid, &found) == ResultOk && found)
 		dataPackage = owned(static_cast<IDataPackage*>(found));
+	// Either a ready package or one object to carry.
+	CmObject* object = dataPackage ? nullptr : CmObject::fromUnknown(data);
+	if(!dataPackage && !object)
+		return false;
 	UScrollView* scroll = getScrollView();
 	IPtr<UView> source(scroll ? scroll->getClientView() : nullptr);
 	int16 dragFlags = (flags & kDragWithPlatformFlag) ? int16(UDragPack::kDragOutAllowed) : int16(0);
 	IPtr<UDragPack> drag = dataPackage ? owned(new UDragPack(dataPackage, source.get(), dragFlags))
-	                                   : owned(new UDragPack(static_cast<CmObject*>(nullptr), source.get(), dragFlags));
+	                                   : owned(new UDragPack(object, source.get(), dragFlags));
 	Core::ReferencePtr<IView> keepView(getView());
 	DragImage image;
 	if(keepView)
