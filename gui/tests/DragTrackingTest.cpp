@@ -9,6 +9,7 @@
 #include "gui/app/UDataConverter.h"
 #include "gui/app/UDragPack.h"
 #include "gui/app/UGlobalDragObserverView.h"
+#include "gui/app/UStandardDragFeedback.h"
 #include "gui/app/UStdDataPackage.h"
 #include "gui/view/UScrollView.h"
 #include "platform/headless/HeadlessClipboard.h"
@@ -415,6 +416,67 @@ TEST_F(DragTrackingTest, TheObserverViewTurnsDragsIntoMessages)
 	EXPECT_EQ(observer->log, (std::vector<std::string>{"GDOVDragStarted", "GDOVOnDragEnter", "GDOVOnDragInside",
 	                                                   "GDOVOnDrop", "GDOVDragFinished", "GDOVOnDragLeave"}));
 	EXPECT_TRUE(loose->log.empty());
+}
+
+} // namespace
+} // namespace Quillmark::WindowTesting
+
+namespace Quillmark::WindowTesting {
+namespace {
+
+class DragFeedbackTest : public WindowCoreTest
+{
+protected:
+	void SetUp() override
+	{
+		WindowCoreTest::SetUp();
+		host = makeWindow(Rect(0, 0, 300, 200));
+		target = new ViewTesting::PaintView(Rect(0, 0, 300, 200), "target", kContent);
+		host->addView(target);
+		ASSERT_TRUE(host->open());
+	}
+	void TearDown() override
+	{
+		host->closeAndRelease();
+		host.reset();
+		WindowCoreTest::TearDown();
+	}
+	static constexpr uint32 kContent = 0xFF20A040u;
+	IPtr<CountedWindow> host;
+	UView* target = nullptr;
+};
+
+TEST_F(DragFeedbackTest, ATwoLineLabelNearTheTopLeftCornerStartsAtTheTop)
+{
+	UDragPack pack(nullptr, nullptr, 0);
+	// The mouse near the corner: the block would start above the view, and is held at 0.
+	host->setLastMouse(Point(5, 5), 1);
+	UStandardDragFeedback feedback(String(u"Two libraries\nto the trash"));
+	feedback.show(&pack, target);
+	feedback.move(&pack, target, Point(5, 5));
+	const Rect drawn = feedback.getDrawnRect();
+	EXPECT_EQ(drawn.top, 0);
+	EXPECT_EQ(drawn.left, 7);
+	EXPECT_GT(drawn.getHeight(), 10);
+	HeadlessTesting::HeadlessWindow* platform = platformOf(*host);
+	controller->flush();
+	savePicture(platform, "drag-feedback.png");
+	// The label covers the content from the first row down; beside it the content shows.
+	EXPECT_NE(platform->pixelAt(drawn.left + 2, 0), kContent);
+	EXPECT_NE(platform->pixelAt(drawn.left + 2, drawn.bottom - 2), kContent);
+	EXPECT_EQ(platform->pixelAt(drawn.right + 20, 5), kContent);
+	EXPECT_EQ(platform->pixelAt(drawn.left + 2, drawn.bottom + 10), kContent);
+	feedback.hide(&pack, target);
+	controller->flush();
+	EXPECT_EQ(platform->pixelAt(drawn.left + 2, 0), kContent);
+	EXPECT_TRUE(feedback.getDrawnRect().isEmpty());
+
+	// An empty label draws nothing at all.
+	UStandardDragFeedback empty((String()));
+	empty.move(&pack, target, Point(5, 5));
+	EXPECT_TRUE(empty.getDrawnRect().isEmpty());
+	controller->flush();
+	EXPECT_EQ(platform->pixelAt(10, 2), kContent);
 }
 
 } // namespace
