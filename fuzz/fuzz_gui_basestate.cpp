@@ -9,13 +9,9 @@
 #include "base/FMessage.h"
 #include "components/FDefaults.h"
 #include "components/FGlobalDefaultPool.h"
-#include "core/ComponentContext.h"
-#include "fuzz/FuzzGraphics.h"
+#include "fuzz/FuzzHeadlessDesktop.h"
 #include "gui/app/UBaseView.h"
-#include "gui/app/UDesktop.h"
 #include "gui/window/UWindow.h"
-#include "platform/headless/Headless.h"
-#include "ui/context/Context.h"
 
 #include <cstdint>
 #include <cstring>
@@ -32,25 +28,13 @@ namespace {
 
 constexpr const char8* kSettings = "FuzzBaseView";
 
-bool setUpOnce()
+UI::Platform::Headless::Options twoMonitors()
 {
-	static bool ready = [] {
-		Core::IAppContext* application = Core::createAppContext();
-		static UI::Config config;
-		UI::registerContext(application->registry(), config);
-		if(!FuzzGraphics::installFactory())
-			return false;
-		UI::Platform::Headless::Options options;
-		options.onFailure = [](const std::string&) {};
-		UI::Platform::Headless::Monitor main{{{0, 0}, {1920, 1080}}, {{0, 25}, {1920, 1055}}};
-		UI::Platform::Headless::Monitor side{{{1920, 0}, {1280, 1024}}, {{1920, 0}, {1280, 1024}}};
-		options.monitors = {main, side};
-		if(!UI::Platform::Headless::install(options))
-			return false;
-		static IPtr<UDesktop> desktop = owned(new UDesktop);
-		return true;
-	}();
-	return ready;
+	UI::Platform::Headless::Options options;
+	UI::Platform::Headless::Monitor main{{{0, 0}, {1920, 1080}}, {{0, 25}, {1920, 1055}}};
+	UI::Platform::Headless::Monitor side{{{1920, 0}, {1280, 1024}}, {{1920, 0}, {1280, 1024}}};
+	options.monitors = {main, side};
+	return options;
 }
 
 struct Reader
@@ -74,7 +58,7 @@ struct Reader
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	if(!setUpOnce())
+	if(!FuzzHeadlessDesktop::setUpOnce(twoMonitors()))
 		return 0;
 	Reader reader{data, size};
 	const int32 stored = reader.take<int32>();
