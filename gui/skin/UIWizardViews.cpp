@@ -23,6 +23,8 @@
 #include "gui/controls/UUpDownBox.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/controls/USwitch.h"
+#include "gui/lists/UColumnList.h"
+#include "gui/lists/UMatrixView.h"
 #include "gui/menus/UKeyCommandMemo.h"
 #include "gui/skin/FLayoutEnvironment.h"
 #include "gui/skin/GuiValues.h"
@@ -1192,6 +1194,19 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		if(!description)
 			return nullptr;
 		return new UViewListView(rect, description.get(), controller);
+	}
+	case 93: // "matrix"
+	{
+		// The controller makes the list with its definition and columns; the element's
+		// properties are its looks, applied at every attachment.
+		UView* view = controller ? controller->createView(node, getDescription()) : nullptr;
+		if(auto* matrix = castTo<UMatrixView>(view))
+		{
+			matrix->setSchemeProperties(UMatrixView::propertiesFromNode(node));
+			if(const char8* setup = node->findAttribute("columnsetup"); setup && *setup && matrix->getColumnList())
+				matrix->getColumnList()->setSetupString(setup);
+		}
+		return view;
 	}
 	case 101: // "keycommandmemo"
 	{
