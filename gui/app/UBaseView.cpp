@@ -372,7 +372,10 @@ IPtr<UWindow> UBaseView::setWindowState(int32 state, int32 center, int32 open, U
 		int64 stored = -1;
 		if(FStringIDAttribute* attribute = find("monitor"))
 			stored = attribute->getInt();
-		monitor = stored >= 0 && stored < int64(kMaxMonitorItems) ? int32(stored) : -1;
+		// A monitor beyond the ones there are selects none: the one under the view is taken.
+		UI::IMonitors* monitors = UMonitors::instance();
+		const int64 count = monitors ? monitors->getCount() : 0;
+		monitor = stored >= 0 && stored < std::min<int64>(count, kMaxMonitorItems) ? int32(stored) : -1;
 		const int32 style = windowStyle | (state == kFullScreenExclusive ? int32(0x40000000) : 0);
 		if(gFullScreenMaker)
 			window = gFullScreenMaker(frame, style, name, monitor);
