@@ -193,6 +193,19 @@ TEST_F(DragTrackingTest, AHighlightedDragMarksTheCandidatesOnlyWhileItRuns)
 	source->release();
 }
 
+TEST_F(DragTrackingTest, ADragEndsWhenTheSourceWindowLosesItsPlatformWindow)
+{
+	controller->postMouse(platformOf(*left), 3, 150, 50, 1);
+	controller->postJob([this] { left->destroyPlatformWindow(); });
+	// Never reached: the drag has ended before.
+	controller->postMouse(platformOf(*right), 3, 50, 50, 1);
+	UDragPack pack(item, source, 0);
+	EXPECT_EQ(pack.startDrag(), 0);
+	EXPECT_EQ(rightTarget->count("drop"), 0);
+	EXPECT_FALSE(controller->isDragging());
+	controller->processAll();
+}
+
 TEST_F(DragTrackingTest, ARefusingViewIsSkippedForTheViewAroundIt)
 {
 	auto* outer = new TargetView(Rect(10, 10, 190, 140), "outer");

@@ -127,7 +127,7 @@ TEST_F(MatrixInputTest, PressesReportTheRowFirstAndMissesBelowTheRows)
 TEST_F(MatrixInputTest, DragSelectionAutoScrollsAndShiftRangesLeaveEarlierRows)
 {
 	using namespace MatrixInputTesting;
-	open(Rect(0, 0, 200, 100), UMatrixView::kSelectable | UScrollView::kVScroll, {200}, 20);
+	open(Rect(0, 0, 200, 100), UMatrixView::kSelectable | uint64(UScrollView::kVScroll), {200}, 20);
 	mouse(MouseKind::kMove, 50, 30, 0);
 	mouse(MouseKind::kDown, 50, 30, 1);
 	mouse(MouseKind::kMove, 50, 50, 1);
