@@ -9,6 +9,7 @@
 #include "gui/app/UDataConverter.h"
 #include "gui/app/UDragPack.h"
 #include "gui/app/UGlobalDragObserverView.h"
+#include "gui/app/UStandardDragFeedback.h"
 #include "gui/app/UStdDataPackage.h"
 #include "gui/view/UScrollView.h"
 #include "platform/headless/HeadlessClipboard.h"
@@ -53,6 +54,13 @@ public:
 		UI::DragDetails details;
 		info->getDragInfo(details);
 		log.push_back("move " + std::to_string(int(details.position.x)) + "," + std::to_string(int(details.position.y)));
+		if(removeOnMove && getParent())
+		{
+			IPtr<UView> keep(this);
+			IPtr<UView> given = owned<UView>(this);
+			getParent()->removeView(this);
+			removedSelf = given;
+		}
 		return accepts;
 	}
 	bool onDragLeave(UI::IDragInfo*) override
@@ -81,6 +89,8 @@ public:
 	uint8 dropAnswer = 1;
 	int32 constrainAnswer = 1;
 	FeedbackCounts* feedback = nullptr;
+	bool removeOnMove = false;
+	IPtr<UView> removedSelf; // the window's reference, once the view took itself out
 };
 
 class DragTrackingTest : public WindowCoreTest
@@ -183,6 +193,19 @@ TEST_F(DragTrackingTest, AHighlightedDragMarksTheCandidatesOnlyWhileItRuns)
 	source->release();
 }
 
+TEST_F(DragTrackingTest, ADragEndsWhenTheSourceWindowLosesItsPlatformWindow)
+{
+	controller->postMouse(platformOf(*left), 3, 150, 50, 1);
+	controller->postJob([this] { left->destroyPlatformWindow(); });
+	// Never reached: the drag has ended before.
+	controller->postMouse(platformOf(*right), 3, 50, 50, 1);
+	UDragPack pack(item, source, 0);
+	EXPECT_EQ(pack.startDrag(), 0);
+	EXPECT_EQ(rightTarget->count("drop"), 0);
+	EXPECT_FALSE(controller->isDragging());
+	controller->processAll();
+}
+
 TEST_F(DragTrackingTest, ARefusingViewIsSkippedForTheViewAroundIt)
 {
 	auto* outer = new TargetView(Rect(10, 10, 190, 140), "outer");
@@ -202,6 +225,25 @@ TEST_F(DragTrackingTest, ARefusingViewIsSkippedForTheViewAroundIt)
 	outer->dropAnswer = 0;
 	EXPECT_EQ(UDragPack::dragDropped(right, 0, 30, 30), 0);
 	EXPECT_EQ(outer->count("drop"), 1);
+}
+
+TEST_F(DragTrackingTest, ATargetThatTakesItselfOutIsForgottenBeforeTheNextStep)
+{
+	UDragPack pack(item, source, 0);
+	UDragPack::dragEntered(new UDataConverter(pack.getData(), UDataConverter::kIncoming), right, 50, 50);
+	UDragPack::dragOver(right, 0, false, 50, 50);
+	ASSERT_EQ(pack.getTargetView(), rightTarget);
+	IPtr<UView> held(rightTarget);
+	rightTarget->removeOnMove = true;
+	UDragPack::dragOver(right, 0, false, 51, 50);
+	EXPECT_NE(pack.getTargetView(), rightTarget);
+	EXPECT_FALSE(pack.isAccepted());
+	rightTarget->log.clear();
+	UDragPack::dragOver(right, 0, false, 52, 50);
+	EXPECT_EQ(rightTarget->count("move 42,40"), 0);
+	EXPECT_EQ(UDragPack::dragDropped(right, 0, 52, 50), 0);
+	EXPECT_EQ(rightTarget->count("drop"), 0);
+	rightTarget->removedSelf.reset();
 }
 
 TEST_F(DragTrackingTest, HoldingToOneAxisFollowsTheFlagsTheModifierAndTheTarget)
@@ -415,6 +457,67 @@ TEST_F(DragTrackingTest, TheObserverViewTurnsDragsIntoMessages)
 	EXPECT_EQ(observer->log, (std::vector<std::string>{"GDOVDragStarted", "GDOVOnDragEnter", "GDOVOnDragInside",
 	                                                   "GDOVOnDrop", "GDOVDragFinished", "GDOVOnDragLeave"}));
 	EXPECT_TRUE(loose->log.empty());
+}
+
+} // namespace
+} // namespace Quillmark::WindowTesting
+
+namespace Quillmark::WindowTesting {
+namespace {
+
+class DragFeedbackTest : public WindowCoreTest
+{
+protected:
+	void SetUp() override
+	{
+		WindowCoreTest::SetUp();
+		host = makeWindow(Rect(0, 0, 300, 200));
+		target = new ViewTesting::PaintView(Rect(0, 0, 300, 200), "target", kContent);
+		host->addView(target);
+		ASSERT_TRUE(host->open());
+	}
+	void TearDown() override
+	{
+		host->closeAndRelease();
+		host.reset();
+		WindowCoreTest::TearDown();
+	}
+	static constexpr uint32 kContent = 0xFF20A040u;
+	IPtr<CountedWindow> host;
+	UView* target = nullptr;
+};
+
+TEST_F(DragFeedbackTest, ATwoLineLabelNearTheTopLeftCornerStartsAtTheTop)
+{
+	UDragPack pack(nullptr, nullptr, 0);
+	// The mouse near the corner: the block would start above the view, and is held at 0.
+	host->setLastMouse(Point(5, 5), 1);
+	UStandardDragFeedback feedback(String(u"Two libraries\nto the trash"));
+	feedback.show(&pack, target);
+	feedback.move(&pack, target, Point(5, 5));
+	const Rect drawn = feedback.getDrawnRect();
+	EXPECT_EQ(drawn.top, 0);
+	EXPECT_EQ(drawn.left, 7);
+	EXPECT_GT(drawn.getHeight(), 10);
+	HeadlessTesting::HeadlessWindow* platform = platformOf(*host);
+	controller->flush();
+	savePicture(platform, "drag-feedback.png");
+	// The label covers the content from the first row down; beside it the content shows.
+	EXPECT_NE(platform->pixelAt(drawn.left + 2, 0), kContent);
+	EXPECT_NE(platform->pixelAt(drawn.left + 2, drawn.bottom - 2), kContent);
+	EXPECT_EQ(platform->pixelAt(drawn.right + 20, 5), kContent);
+	EXPECT_EQ(platform->pixelAt(drawn.left + 2, drawn.bottom + 10), kContent);
+	feedback.hide(&pack, target);
+	controller->flush();
+	EXPECT_EQ(platform->pixelAt(drawn.left + 2, 0), kContent);
+	EXPECT_TRUE(feedback.getDrawnRect().isEmpty());
+
+	// An empty label draws nothing at all.
+	UStandardDragFeedback empty((String()));
+	empty.move(&pack, target, Point(5, 5));
+	EXPECT_TRUE(empty.getDrawnRect().isEmpty());
+	controller->flush();
+	EXPECT_EQ(platform->pixelAt(10, 2), kContent);
 }
 
 } // namespace
