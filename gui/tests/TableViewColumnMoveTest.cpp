@@ -45,6 +45,8 @@ TEST_F(TableViewColumnMoveTest, AColumnSwapsWithANeighbourPastItsMiddle)
 	EXPECT_EQ(move()->getOrder(), (std::vector<uint32>{0, 1, 2}));
 	drag(-51);
 	EXPECT_EQ(move()->getOrder(), (std::vector<uint32>{1, 0, 2}));
+	controller->flush();
+	savePicture(platform, "table-column-move.png");
 	EXPECT_DOUBLE_EQ(rows()->getHeaderView()->getTitleView(0)->getPreciseFrameRect().origin.x, 120);
 	// Back: now its right edge must enter the right half of the column it passed.
 	drag(0);

@@ -212,6 +212,34 @@ TEST_F(TableViewHeaderTest, WithTheMenuSwitchedOffTheContextClickIsLeftAlone)
 	EXPECT_TRUE(menus().getPopups().empty());
 }
 
+TEST_F(TableViewHeaderTest, AHeaderCellFactoryPlacesItsViewsInsideTheTitles)
+{
+	std::vector<IPtr<UView>> made;
+	int32 calls = 0;
+	delegate->setHeaderCellViewFactory([&made, &calls](uint64 id, const Geometry::Rect& rect, IPtr<UView> current,
+	                                                   TableView::BasicTableViewDelegate&) -> IPtr<UView> {
+		calls++;
+		EXPECT_EQ(rect.origin.x, 0);
+		if(current)
+			return current;
+		made.push_back(owned(static_cast<UView*>(new ColouredCell(kColumnColours[(id + 2) % 5], 0))));
+		return made.back();
+	});
+	TableView::HeaderView* header = rows()->getHeaderView();
+	header->layout();
+	ASSERT_EQ(made.size(), 3u);
+	EXPECT_EQ(title(1)->getFirstChild(), made[1]);
+	EXPECT_EQ(made[1]->getPreciseFrameRect(), (Geometry::Rect{{0, 0}, {120, 20}}));
+	EXPECT_EQ(made[1]->getAttachFlags(), uint32(UView::kAttachMask));
+	// The same view again: the title keeps it as it is.
+	header->layout();
+	EXPECT_EQ(made.size(), 3u);
+	EXPECT_EQ(title(1)->getChildCount(), 1);
+	EXPECT_EQ(calls, 6);
+	savePicture(platform, "table-header-cells.png");
+	EXPECT_EQ(platform->pixelAt(10 + 160, 10 + 10), kColumnColours[4]);
+}
+
 TEST_F(TableViewHeaderTest, ATitleViewGoneDuringAMoveLeavesTheRegistry)
 {
 	controller->setTime(100);

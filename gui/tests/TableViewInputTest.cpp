@@ -164,5 +164,22 @@ TEST_F(TableViewInputTest, TraversalVisitsFocusableCellsAndWrapsAround)
 	EXPECT_EQ(walk->getNextFocusView(cell(4, 0), 2), cell(3, 0));
 }
 
+TEST_F(TableViewInputTest, FocusingACellMakesItsViewAndGivesItTheFocus)
+{
+	focusableCells = true;
+	build({100, 120}, 40);
+	show();
+	EXPECT_FALSE(rows()->getCellView({30, 1}));
+	delegate->focusCell({30, 1});
+	ASSERT_TRUE(cell(30, 1));
+	EXPECT_EQ(shown->getFocusView(), cell(30, 1));
+	// Out of range: nothing happens.
+	delegate->focusCell({40, 0});
+	delegate->focusCell({3, 2});
+	EXPECT_EQ(shown->getFocusView(), cell(30, 1));
+	delegate->scrollToCell({30, 1});
+	EXPECT_GE(scroll->getVScrollPosition(), 30 * 20 + 20 - 200);
+}
+
 } // namespace
 } // namespace Quillmark::TableViewTesting

@@ -10,6 +10,19 @@ class TableViewRowViewTest : public TableTest
 {
 };
 
+// Records the rectangles it invalidates.
+class RecordingRowView : public TableView::RowView
+{
+public:
+	using RowView::RowView;
+	bool invalidRect(const Geometry::Rect& rect) override
+	{
+		rects.push_back(rect);
+		return RowView::invalidRect(rect);
+	}
+	std::vector<Geometry::Rect> rects;
+};
+
 TEST_F(TableViewRowViewTest, OnlyVisibleCellsHoldViewsAndScrolledOutViewsAreOfferedAgain)
 {
 	build({100, 100, 100}, 100);
@@ -174,6 +187,32 @@ TEST_F(TableViewRowViewTest, ATableWithRowsButNoColumnsLaysOutEmptyRows)
 	EXPECT_EQ(rows()->countCells(29), 1u);
 	rows()->scrollToCell({29, 0});
 	EXPECT_GT(scroll->getVScrollPosition(), 0);
+}
+
+TEST_F(TableViewRowViewTest, InvalidatingARowCoversHalfTheLineBelowIt)
+{
+	build({100, 80}, 10);
+	auto* body = new RecordingRowView(Rect(0, 0, 300, 200), delegate.get());
+	scroll = owned(new UScrollView(Rect(10, 10, 310, 210), body, 0, 16));
+	shown->addView(IPtr<UView>(scroll.get()));
+	shown->open();
+	const Geometry::Rect lastRow{{0, 180}, {180, 20.5}};
+	// Every pass that shows the last row repaints its line.
+	EXPECT_NE(std::find(body->rects.begin(), body->rects.end(), lastRow), body->rects.end());
+	body->rects.clear();
+	body->invalidateRows(3, 2);
+	ASSERT_EQ(body->rects.size(), 1u);
+	EXPECT_EQ(body->rects[0], (Geometry::Rect{{0, 40}, {180, 20.5}}));
+	// Past the rows nothing is invalidated; without lines the row alone.
+	body->rects.clear();
+	body->invalidateRows(10, 40);
+	EXPECT_TRUE(body->rects.empty());
+	delegate->getMutableSetup().horizontalLines = false;
+	delegate->setupChanged();
+	body->rects.clear();
+	body->invalidateRows(2, 3);
+	ASSERT_EQ(body->rects.size(), 1u);
+	EXPECT_EQ(body->rects[0], (Geometry::Rect{{0, 40}, {180, 20}}));
 }
 
 TEST_F(TableViewRowViewTest, ANegativeRowCountIsNoneAndTheDelegateForgetsABodyThatGoes)

@@ -2,6 +2,7 @@
 
 #include "platform/gtk3/Gtk3Display.h"
 #include "platform/gtk3/Gtk3Keys.h"
+#include "platform/gtk3/Gtk3LiveObjects.h"
 #include "platform/host/HostClock.h"
 #include "ui/platform/IContext.h"
 #include "ui/platform/IWindowPeer.h"
@@ -120,7 +121,11 @@ Gtk3EventHandler::Gtk3EventHandler(uint8 platformMode, IContext* platformContext
 : mode(platformMode), context(platformContext), mainLoop(platformMode == 3)
 {
 	if(isHosted())
+	{
+		// The host holds on to what we make: our objects are recorded from now on.
+		setLiveObjectTracking(true);
 		return;
+	}
 	application = std::make_unique<Gtk3Application>(*this, context);
 	// Inside another program its own handler stays; ours sees every event first.
 	gdk_event_handler_set(&Gtk3EventHandler::handleGdkEvent, this, nullptr);

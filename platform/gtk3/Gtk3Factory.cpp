@@ -2,6 +2,7 @@
 
 #include "platform/flatcanvas/FlatCanvasLoader.h"
 #include "platform/gtk3/Gtk3Display.h"
+#include "platform/gtk3/Gtk3LiveObjects.h"
 #include "ui/platform/MacFactory.h"
 #include "ui/platform/NoFactory.h"
 
@@ -98,6 +99,9 @@ Gtk3Factory::Gtk3Factory(IContext* givenContext, uint8 platformMode, uint8 platf
 Gtk3Factory::~Gtk3Factory()
 {
 	scheme.setListener(nullptr);
+	// Inside another program, what it still holds of ours calls nothing of ours any more.
+	if(mode == 3)
+		releaseLiveObjects();
 	graphics = nullptr;
 	if(alive == this)
 		alive = nullptr;

@@ -2,6 +2,7 @@
 
 #include <gdk/gdk.h>
 
+#include <array>
 #include <cwctype>
 
 namespace Quillmark::UI::Platform::Gtk3 {
@@ -57,19 +58,117 @@ constexpr UsKey kUsKeys[] = {
     {10, u'1'}, {11, u'2'}, {12, u'3'}, {13, u'4'}, {14, u'5'}, {15, u'6'}, {16, u'7'}, {17, u'8'}, {18, u'9'},
 };
 
-bool isLatinKey(char16 upper)
+constexpr uint8 modifierOfKey(uint32 keyValue)
+{
+	switch(keyValue)
+	{
+	case GDK_KEY_Shift_L:
+	case GDK_KEY_Shift_R: return kShift;
+	case GDK_KEY_Alt_L:
+	case GDK_KEY_Alt_R:
+	case GDK_KEY_Meta_L:
+	case GDK_KEY_Meta_R: return kOption;
+	case GDK_KEY_Control_L:
+	case GDK_KEY_Control_R: return kCommand;
+	case GDK_KEY_Super_L:
+	case GDK_KEY_Super_R: return kControl;
+	default: return 0;
+	}
+}
+
+// Shift is bit 0 in both, Control bit 2 (the toolkit's Command), Alt (Mod1) bit 3 becomes
+// Option's bit 1, and Super or Mod4 the toolkit's Control.
+constexpr uint8 modifiersOf(uint32 state)
+{
+	return uint8((state & GDK_SHIFT_MASK) | ((state & GDK_MOD1_MASK) >> 2) | (state & GDK_CONTROL_MASK) |
+	             ((state & (GDK_SUPER_MASK | GDK_MOD4_MASK)) != 0 ? kControl : 0));
+}
+static_assert(GDK_SHIFT_MASK == 1 && GDK_CONTROL_MASK == 4 && GDK_MOD1_MASK == 8);
+
+// The tables above by index, built by the compiler: function keys by the low byte of their
+// 0xFF00 key values (with the character they keep), keypad and US keys by hardware code.
+struct KeyTables
+{
+	struct Function
+	{
+		uint8 virtualKey = 0;
+		uint8 modifier = 0;
+		char16 character = 0;
+	};
+	std::array<Function, 256> functions{};
+	std::array<int8, 256> keypad{};
+	std::array<char16, 256> usKeys{};
+};
+
+constexpr KeyTables makeKeyTables()
+{
+	KeyTables tables;
+	for(int8& row : tables.keypad)
+		row = -1;
+	for(const FunctionKey& key : kFunctionKeys)
+		if((key.keyValue & 0xFF00) == 0xFF00)
+			tables.functions[key.keyValue & 0xFF] = {key.virtualKey, 0,
+			                                         key.keepsCharacter ? char16(key.keyValue & 0x1F) : char16(0)};
+	for(uint32 keyValue = 0xFF00; keyValue <= 0xFFFF; keyValue++)
+		tables.functions[keyValue & 0xFF].modifier = modifierOfKey(keyValue);
+	for(uint32 index = 0; index < 24; index++)
+		tables.functions[(GDK_KEY_F1 + index) & 0xFF].virtualKey = uint8(index < 12 ? kF1 + index : kF13 + index - 12);
+	for(size_t index = 0; index < sizeof kKeypadKeys / sizeof kKeypadKeys[0]; index++)
+		tables.keypad[kKeypadKeys[index].hardwareCode & 0xFF] = int8(index);
+	for(const UsKey& key : kUsKeys)
+		tables.usKeys[key.hardwareCode & 0xFF] = key.character;
+	return tables;
+}
+
+constexpr KeyTables kKeyTables = makeKeyTables();
+
+bool isLatinKey(char16 upper);
+char16 upperCase(char16 character);
+char16 characterOf(uint32 keyValue);
+char16 latinOnKey(const KeymapLookup& keymap, uint16 hardwareCode, int32 group);
+
+// Letters, digits and characters as the layout has them on the key.
+[[gnu::noinline]] KeyCode layoutKeyCode(const KeyInput& input, const KeymapLookup* keymap, uint8 modifiers)
+{
+	const char16 remembered = characterOf(input.keyValue);
+	char16 latin = 0;
+	char16 translated = 0;
+	if(keymap)
+	{
+		// Without a level modifier the event's key value is the layout's plain one.
+		const bool plainLevel = (input.state & (GDK_SHIFT_MASK | GDK_LOCK_MASK | GDK_MOD5_MASK)) == 0 && remembered != 0;
+		translated = upperCase(plainLevel ? remembered : characterOf(keymap->keyValueAt(input.hardwareCode, input.group, 0)));
+		latin = isLatinKey(translated) ? translated : latinOnKey(*keymap, input.hardwareCode, input.group);
+	}
+	if(latin == 0 && input.hardwareCode < 256)
+		latin = kKeyTables.usKeys[input.hardwareCode];
+	const uint8 virtualKey = latin ? uint8(latin + 80) : uint8(0);
+	const char16 character = remembered != 0 || virtualKey != 0 ? remembered : translated;
+	return {character, virtualKey, modifiers};
+}
+
+inline bool isLatinKey(char16 upper)
 {
 	return (upper >= u'A' && upper <= u'Z') || (upper >= u'0' && upper <= u'9');
 }
 
 // The key value's character as one UTF-16 unit; 0 for keys without one or beyond that plane.
-char16 characterOf(uint32 keyValue)
+inline char16 characterOf(uint32 keyValue)
 {
+	// Latin-1 key values are their characters, and "U+" key values carry theirs; only the
+	// rest needs GDK's table.
+	if((keyValue >= 0x20 && keyValue <= 0x7E) || (keyValue >= 0xA0 && keyValue <= 0xFF))
+		return char16(keyValue);
+	if((keyValue & 0xFF000000) == 0x01000000)
+	{
+		const uint32 code = keyValue & 0x00FFFFFF;
+		return code <= 0xFFFF ? char16(code) : 0;
+	}
 	const uint32 code = gdk_keyval_to_unicode(keyValue);
 	return code <= 0xFFFF ? char16(code) : 0;
 }
 
-char16 upperCase(char16 character)
+inline char16 upperCase(char16 character)
 {
 	return character >= u'a' && character <= u'z' ? char16(character - u'a' + u'A') : character;
 }
@@ -92,15 +191,7 @@ char16 latinOnKey(const KeymapLookup& keymap, uint16 hardwareCode, int32 group)
 	return 0;
 }
 
-char16 usKeyOf(uint16 hardwareCode)
-{
-	for(const UsKey& key : kUsKeys)
-		if(key.hardwareCode == hardwareCode)
-			return key.character;
-	return 0;
-}
-
-uint8 modifierKeyVirtualKey(uint8 modifiers)
+inline uint8 modifierKeyVirtualKey(uint8 modifiers)
 {
 	switch(modifiers)
 	{
@@ -116,71 +207,46 @@ uint8 modifierKeyVirtualKey(uint8 modifiers)
 
 uint8 modifiersFromState(uint32 state)
 {
-	uint8 modifiers = 0;
-	if(state & GDK_SHIFT_MASK)
-		modifiers |= kShift;
-	if(state & GDK_MOD1_MASK)
-		modifiers |= kOption;
-	if(state & GDK_CONTROL_MASK)
-		modifiers |= kCommand;
-	if(state & (GDK_SUPER_MASK | GDK_MOD4_MASK))
-		modifiers |= kControl;
-	return modifiers;
+	return Gtk3KeysDetail::modifiersOf(state);
 }
 
 uint8 modifierOfKeyValue(uint32 keyValue)
 {
-	switch(keyValue)
-	{
-	case GDK_KEY_Shift_L:
-	case GDK_KEY_Shift_R: return kShift;
-	case GDK_KEY_Alt_L:
-	case GDK_KEY_Alt_R:
-	case GDK_KEY_Meta_L:
-	case GDK_KEY_Meta_R: return kOption;
-	case GDK_KEY_Control_L:
-	case GDK_KEY_Control_R: return kCommand;
-	case GDK_KEY_Super_L:
-	case GDK_KEY_Super_R: return kControl;
-	default: return 0;
-	}
+	return Gtk3KeysDetail::modifierOfKey(keyValue);
 }
 
 KeyCode keyCodeFromKey(const KeyInput& input, const KeymapLookup* keymap)
 {
 	using namespace Gtk3KeysDetail;
-	uint8 modifiers = modifiersFromState(input.state);
-	// A modifier key alone: the state after the change names the key.
-	if(const uint8 own = modifierOfKeyValue(input.keyValue))
+	const KeyTables& tables = kKeyTables;
+	uint8 modifiers = modifiersOf(input.state);
+	if((input.keyValue & 0xFFFFFF00) == 0xFF00)
 	{
-		modifiers = input.release ? uint8(modifiers & ~own) : uint8(modifiers | own);
-		return {0, modifierKeyVirtualKey(modifiers), modifiers};
-	}
-	for(const FunctionKey& key : kFunctionKeys)
-		if(key.keyValue == input.keyValue)
-			return {key.keepsCharacter ? characterOf(input.keyValue) : char16(0), key.virtualKey, modifiers};
-	if(input.keyValue >= GDK_KEY_F1 && input.keyValue <= GDK_KEY_F24)
-	{
-		const uint32 index = input.keyValue - GDK_KEY_F1;
-		return {0, uint8(index < 12 ? kF1 + index : kF13 + index - 12), modifiers};
-	}
-	// The keypad keeps its keys whatever NumLock and the layout say.
-	for(const KeypadKey& key : kKeypadKeys)
-		if(key.hardwareCode == input.hardwareCode)
+		const KeyTables::Function& key = tables.functions[input.keyValue & 0xFF];
+		// A modifier key alone: the state after the change names the key.
+		if(key.modifier)
+		{
+			modifiers = input.release ? uint8(modifiers & ~key.modifier) : uint8(modifiers | key.modifier);
+			return {0, modifierKeyVirtualKey(modifiers), modifiers};
+		}
+		if(key.virtualKey)
 			return {key.character, key.virtualKey, modifiers};
-	const char16 remembered = characterOf(input.keyValue);
-	char16 latin = 0;
-	char16 translated = 0;
-	if(keymap)
-	{
-		translated = upperCase(characterOf(keymap->keyValueAt(input.hardwareCode, input.group, 0)));
-		latin = latinOnKey(*keymap, input.hardwareCode, input.group);
 	}
-	if(latin == 0)
-		latin = usKeyOf(input.hardwareCode);
-	const uint8 virtualKey = latin ? uint8(latin + 80) : uint8(0);
-	const char16 character = remembered != 0 || virtualKey != 0 ? remembered : translated;
-	return {character, virtualKey, modifiers};
+	else if(input.keyValue == GDK_KEY_ISO_Left_Tab)
+		return {0, 2, modifiers};
+	else if(input.keyValue == GDK_KEY_space)
+		return {u' ', 7, modifiers};
+	// The keypad keeps its keys whatever NumLock and the layout say.
+	if(input.hardwareCode < 256)
+		if(const int8 row = tables.keypad[input.hardwareCode]; row >= 0)
+			return {kKeypadKeys[row].character, kKeypadKeys[row].virtualKey, modifiers};
+	// Typing's common case, a Latin letter or digit at the layout's plain level, needs no
+	// look-up: the event's key value is the layout's own.
+	const uint32 value = input.keyValue;
+	if(keymap && (input.state & (GDK_SHIFT_MASK | GDK_LOCK_MASK | GDK_MOD5_MASK)) == 0 && value >= 0x20 && value <= 0x7E)
+		if(const char16 upper = upperCase(char16(value)); isLatinKey(upper))
+			return {char16(value), uint8(upper + 80), modifiers};
+	return layoutKeyCode(input, keymap, modifiers);
 }
 
 uint32 keyEquivalentFromKeyCode(uint32 key)

@@ -149,6 +149,7 @@ void HeadlessWindow::destroy()
 	customScaling = nullptr;
 	if(modalState != 2)
 		runModal(2);
+	controller.dragWindowGone(*this);
 	controller.unregisterWindow(this);
 	for(HeadlessWindow* overlay : overlays)
 		overlay->parentWindow = nullptr; // its reference on us goes when it is destroyed
@@ -740,6 +741,15 @@ void HeadlessWindow::removeStandIn(INativeStandIn* standIn)
 	standIns.erase(std::remove(standIns.begin(), standIns.end(), standIn), standIns.end());
 	if(trackingStandIn == standIn)
 		trackingStandIn = nullptr;
+}
+
+tresult HeadlessWindow::startDrag(IDataSource* data, FUnknown* callback, FUnknown*)
+{
+	IStartDragCallback* ended = nullptr;
+	if(!callback || callback->queryInterface(IStartDragCallback::iid, reinterpret_cast<void**>(&ended)) != ResultOk)
+		return ResultFalse;
+	IPtr<IStartDragCallback> held = owned(ended);
+	return controller.beginDrag(*this, data, ended) ? ResultOk : ResultFalse;
 }
 
 } // namespace Quillmark::UI::Platform::Headless

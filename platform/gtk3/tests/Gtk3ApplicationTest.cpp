@@ -1,4 +1,6 @@
 #include "platform/gtk3/Gtk3Factory.h"
+#include "platform/gtk3/Gtk3LiveObjects.h"
+#include "ui/platform/MacFactory.h"
 #include "platform/gtk3/tests/Gtk3TestSupport.h"
 
 #include <gtk/gtk.h>
@@ -128,6 +130,57 @@ TEST_F(Gtk3ApplicationTest, TheApplicationMenusItemsReachTheContext)
 	handler().modalStateChanged(nullptr, false);
 	application().showPreferences();
 	EXPECT_EQ(context.count("command Edit Preferences"), 1);
+}
+
+} // namespace Quillmark::UI::Platform::Gtk3
+
+namespace Quillmark::UI::Platform::Gtk3 {
+
+// Inside another program: what the host still holds of ours after our teardown calls nothing
+// of ours, and our widgets are gone.
+TEST(Gtk3LiveObjects, TeardownInsideAHostDisconnectsOurHandlersAndDestroysOurWidgets)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	registerPlatform();
+	Gtk3Testing::RecordingContext context;
+	ASSERT_TRUE(MacFactory::install(&context, 3, 0));
+	EXPECT_TRUE(isLiveObjectTracking());
+	GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+	// The host's own reference and handler.
+	g_object_ref(window);
+	int32 destroyed = 0;
+	g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer count) { ++*static_cast<int32*>(count); }),
+	                 &destroyed);
+	int32 ourNotices = 0;
+	connectLiveHandler(G_OBJECT(window), "notify::title",
+	                   reinterpret_cast<void (*)()>(+[](GObject*, GParamSpec*, gpointer count) { ++*static_cast<int32*>(count); }),
+	                   &ourNotices);
+	EXPECT_EQ(getLiveObjectCount(), 1u);
+	gtk_window_set_title(GTK_WINDOW(window), "first");
+	EXPECT_EQ(ourNotices, 1);
+	destroyMacFactory();
+	setPlatformMaker(nullptr, nullptr);
+	EXPECT_EQ(destroyed, 1);
+	EXPECT_EQ(getLiveObjectCount(), 0u);
+	EXPECT_FALSE(isLiveObjectTracking());
+	gtk_window_set_title(GTK_WINDOW(window), "second");
+	EXPECT_EQ(ourNotices, 1);
+	g_object_unref(window);
+
+	// Objects that go by themselves leave the record; without tracking nothing is recorded.
+	setLiveObjectTracking(true);
+	GtkWidget* label = gtk_label_new("x");
+	g_object_ref_sink(label);
+	registerLiveObject(G_OBJECT(label));
+	EXPECT_EQ(getLiveObjectCount(), 1u);
+	g_object_unref(label);
+	EXPECT_EQ(getLiveObjectCount(), 0u);
+	setLiveObjectTracking(false);
+	GtkWidget* other = gtk_label_new("y");
+	g_object_ref_sink(other);
+	registerLiveObject(G_OBJECT(other));
+	EXPECT_EQ(getLiveObjectCount(), 0u);
+	g_object_unref(other);
 }
 
 } // namespace Quillmark::UI::Platform::Gtk3
