@@ -1,8 +1,11 @@
 #pragma once
-// What the window and view benchmarks share: a view that paints itself in one colour.
+// What the window and view benchmarks share: a view that paints itself in one colour, and the
+// graphics library loaded once for the programs that draw.
 
+#include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/view/UView.h"
+#include "platform/flatcanvas/FlatCanvasLoader.h"
 
 namespace Quillmark::Bench {
 
@@ -22,5 +25,16 @@ public:
 private:
 	uint32 colour;
 };
+
+// Loads the graphics library once; false when it cannot be loaded.
+inline bool loadGraphicsOnce()
+{
+	static const bool loaded = [] {
+		IPtr<Graphics::IFactory> factory = Graphics::loadFlatCanvas(SW_FLATCANVAS_PATH);
+		GTK::setHiDPIBitmapDrawing(factory);
+		return factory != nullptr;
+	}();
+	return loaded;
+}
 
 } // namespace Quillmark::Bench

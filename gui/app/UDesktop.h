@@ -298,6 +298,8 @@ public:
 	bool getMousePosition(Point& position) const;
 	// Moves the pointer (screen coordinates).
 	void setMousePosition(const Point& position);
+	// Hides the pointer, or shows it again; each hide wants its own show.
+	void showMouseCursor(bool show);
 	// The window itself, or for an overlay window the window of its parent view (repeated);
 	// null when a parent is missing.
 	static UWindow* findHostWindow(UWindow* window);

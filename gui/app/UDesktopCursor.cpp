@@ -113,6 +113,12 @@ void UDesktop::setMousePosition(const Point& position)
 		handler->setMousePosition({double(position.x), double(position.y)});
 }
 
+void UDesktop::showMouseCursor(bool show)
+{
+	if(UI::Platform::IEventHandler* handler = UI::Platform::getEventHandler())
+		handler->showCursor(show);
+}
+
 UWindow* UDesktop::findHostWindow(UWindow* window)
 {
 	while(window && window->getWindowType() == kOverlayWindow)

@@ -47,9 +47,9 @@ int64 clampLowWins(int64 position, int64 low, int64 high)
 	return std::max(low, std::min(position, high));
 }
 
-// The work area of the first monitor that holds the point; the desktop's bounds when no
-// monitor does or its area cannot be had.
-bool workAreaAt(const Point& point, Rect& area)
+} // namespace PopupTemplateDetail
+
+bool monitorWorkAreaAt(const Point& point, Rect& area)
 {
 	UI::IMonitors* monitors = UMonitors::instance();
 	const int32 count = monitors ? monitors->getCount() : 0;
@@ -68,8 +68,6 @@ bool workAreaAt(const Point& point, Rect& area)
 	area = desktop->getBounds();
 	return true;
 }
-
-} // namespace PopupTemplateDetail
 
 void setPopupTemplateAttributes(UControl* control, const char8* templateName, IController* controller,
                                 const char8* createControllerName)
@@ -174,7 +172,7 @@ bool preparePopupTemplate(UControl* control, PopupTemplateOpening& opening)
 	const FTemplateNode* node = description ? description->getTemplate(templateName) : nullptr;
 	opening.keepsPosition = node && (node->getWindowOptions() & FTemplateNode::kKeepsOwnPosition) != 0;
 	Rect area;
-	if(!opening.keepsPosition && workAreaAt(anchor, area))
+	if(!opening.keepsPosition && monitorWorkAreaAt(anchor, area))
 		anchor = fitPopupAnchor(anchor, opening.content->getFrameSize(), area);
 	opening.anchor = anchor;
 

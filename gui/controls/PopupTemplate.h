@@ -52,6 +52,10 @@ bool preparePopupTemplate(UControl* control, PopupTemplateOpening& opening);
 // True when a window was opened.
 bool openPopupTemplate(UControl* control);
 
+// The work area of the first monitor that holds the screen point; the desktop's bounds when no
+// monitor does or its area cannot be had. False without a desktop.
+bool monitorWorkAreaAt(const Point& point, Rect& area);
+
 // Fits a popup of the size at the anchor into the area: inside it with 8 units to spare on
 // every side when it fits so; otherwise held inside the area itself, its left and top edges
 // winning when the popup is wider or taller than the area.

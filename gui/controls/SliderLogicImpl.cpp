@@ -395,8 +395,11 @@ void SliderLogicImpl::runModalGesture()
 		}
 		else
 		{
-			readMouse();
-			dragMove(mouse);
+			// Read into a point of its own: the drag compares it with the last position it took.
+			Point where = mouse;
+			if(UView* control = component ? component->getControl() : nullptr)
+				control->getMouseLocation(where);
+			dragMove(where);
 		}
 		controller.processPendingEvents();
 	} while(controller.getMouseButtons() != 0 && !controller.isQuitting() && controlInWindow());

@@ -39,6 +39,10 @@ public:
 	void setComponent(ISliderComponent* newComponent) { component = newComponent; }
 	ISliderComponent* getComponent() const { return component; }
 
+	// Tracking the next press in a loop of its own (kModal), as a popup slider's logic does.
+	void setModal(bool on) { style = on ? (style | kModal) : (style & ~int32(kModal)); }
+	int32 getStyle() const { return style; }
+
 	// -1 is ignored.
 	void setHandleSize(int32 size);
 	int32 getHandleSize() const { return handleSize; }

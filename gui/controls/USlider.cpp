@@ -6,6 +6,7 @@
 #include "graphics/gtk/Pen.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/controls/SliderLogicImpl.h"
+#include "gui/controls/UPopupSlider.h"
 #include "gui/view/UScheme.h"
 
 #include <algorithm>
@@ -98,6 +99,16 @@ IPtr<FMessage> wheelMessage(FMessage* original, int64 axis, double distance)
 void USlider::setPopupOpener(PopupOpener opener)
 {
 	USliderDetail::gPopupOpener = opener;
+}
+
+bool USlider::openPopup(UView* control, const Point& screenAnchor, Binding::Value* value, int32 orientation)
+{
+	if(!USliderDetail::gPopupOpener)
+		return false;
+	// The popup runs its own drag; the control stays until it returns.
+	IPtr<UView> keep(control);
+	USliderDetail::gPopupOpener(control, screenAnchor, value, orientation);
+	return true;
 }
 
 USlider::USlider(const Rect& rect, int32 style, Binding::Value* value) : UControl(rect, nullptr, value, style)
@@ -249,12 +260,13 @@ bool USlider::onMouseDown(const Point& where)
 	{
 		Point anchor = getPopupAnchor();
 		localToScreen(anchor);
+		// The popup runs its own drag; the slider stays until it returns.
+		IPtr<UView> keep(this);
+		const int32 orientation = (getStyle() & kVertical) ? 1 : 2;
 		if(USliderDetail::gPopupOpener)
-		{
-			// The popup runs its own drag; the slider stays until it returns.
-			IPtr<UView> keep(this);
-			USliderDetail::gPopupOpener(this, anchor, getValue(), (getStyle() & kVertical) ? 1 : 2);
-		}
+			USliderDetail::gPopupOpener(this, anchor, getValue(), orientation);
+		else
+			UPopupSlider::open(this, anchor, getValue(), orientation == 1 ? UPopupSlider::kVertical : 0);
 		return true;
 	}
 	IPtr<UView> keep(this);

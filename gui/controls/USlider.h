@@ -58,10 +58,12 @@ public:
 	static constexpr uint32 kValueBipolar = 0x1000000;
 
 	// Opens the temporary popup slider at a screen point for a control's value (orientation 1
-	// vertical, 2 horizontal). The popup slider installs it; without one a popup-style press is
-	// taken and nothing opens.
+	// vertical, 2 horizontal) in place of the popup slider window, which opens when none is set.
 	using PopupOpener = void (*)(UView* control, const Point& screenAnchor, Binding::Value* value, int32 orientation);
 	static void setPopupOpener(PopupOpener opener);
+	// Through the installed opener, for any control that opens a popup slider; false when none
+	// is installed.
+	static bool openPopup(UView* control, const Point& screenAnchor, Binding::Value* value, int32 orientation);
 
 	// A null value gets an IntValue 0..100.
 	USlider(const Rect& rect, int32 style, Binding::Value* value);

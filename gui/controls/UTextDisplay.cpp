@@ -326,8 +326,16 @@ void UTextDisplay::drawBackground(const Rect& updateRect)
 		else
 			current.drawPart(port, reference, getValue()->isEnabled() ? 7 : 8, nullptr);
 	}
-	if(!hasTitle())
-		return;
+	if(hasTitle())
+		drawTitle(port, reference);
+}
+
+void UTextDisplay::drawTitle(GTK::IDevice& port, const Rect& reference)
+{
+	using namespace UTextDisplayDetail;
+	UScheme& current = scheme();
+	const int32 style = getStyle();
+	const int32 border = current.getMetric(kMetricBorder);
 	GTK::Font font = current.getFont(kFontLabel);
 	if(ownFlags & kOwnTitleColor)
 		font.setColor(titleColor);

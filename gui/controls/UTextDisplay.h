@@ -106,6 +106,9 @@ protected:
 	int32 titleWidth() const;
 	bool isAutoSize() const { return (getStyle() & 0x50080) == kAutoSize; }
 	bool valueShown() const;
+	// The title beside a reference rectangle (frame coordinates, the frame included) on a
+	// device prepared for the frame.
+	void drawTitle(GTK::IDevice& device, const Rect& reference);
 
 	GTK::Font ownStyle;
 	GTK::Color titleColor;

@@ -288,6 +288,11 @@ public:
 	// The view object of a view node (one reference for the caller), null for kinds that make
 	// no view here.
 	UView* createViewFromNode(FViewNode* node, IController* controller, Binding::Value* value);
+	// The "text", "edit" and "valuebox" elements' display (one reference for the caller).
+	UView* createTextDisplay(FViewNode* node, Binding::Value* value);
+	// What the walk gives every text display of a text element: background brush, popup
+	// template and placeholder.
+	void applyTextDisplaySettings(FViewNode* node, UView* view, IController* controller);
 	// Replaces a collapsible root view by its only child (the caller's reference moves to it).
 	static UView* collapseSingleChildContainer(UView* view);
 	static void assignDefaultTipExID(UView* view, FViewNode* node);

@@ -15,7 +15,16 @@
 #include "gui/app/UBaseView.h"
 #include "gui/controls/RadioGroup.h"
 #include "gui/controls/UContainer.h"
+#include "gui/controls/PopupTemplate.h"
+#include "gui/controls/URationalValueBox.h"
 #include "gui/controls/USlider.h"
+#include "gui/controls/UTextDisplay.h"
+#include "gui/controls/UTextEdit.h"
+#include "gui/controls/UUpDownBox.h"
+#include "gui/controls/UValueBox.h"
+#include "gui/controls/USwitch.h"
+#include "gui/lists/UColumnList.h"
+#include "gui/lists/UMatrixView.h"
 #include "gui/menus/UKeyCommandMemo.h"
 #include "gui/skin/FLayoutEnvironment.h"
 #include "gui/skin/GuiValues.h"
@@ -33,6 +42,7 @@
 #include "gui/views/UAnimatedImage.h"
 #include "gui/views/UCursorView.h"
 #include "gui/views/UImage.h"
+#include "components/Translator.h"
 #include "ui/context/Focusable.h"
 #include "ui/layout/IManager.h"
 
@@ -170,11 +180,69 @@ const SkinKeyword sliderStyleTable[] = {
     {"split-centered", 0x10000000}, {"split-reversed", 0x20000000}, {"lightstriphandle", 0x40000000},
     {"multi-handle", int32(0x80000000)}, {nullptr, 0}};
 
+// The "style" keywords of the text elements; "edit" and "valuebox" add theirs.
+const SkinKeyword textStyleTable[] = {
+    {"border", 0x1}, {"no-title", 0x2}, {"title-right", 0x4}, {"hide-inactive", 0x8}, {"size-display", 0x10},
+    {"led", 0x20}, {"autotextcolor", 0x40}, {"fit-string", 0x80}, {"fit-left-string", 0x100},
+    {"no-navigation", 0x200}, {"transparent", 0x400}, {"showdefault", 0x800}, {"double-click", 0x1000},
+    {"autotooltip", 0x2000}, {"nodraw", 0x4000}, {"fit-path", 0x10000}, {"right-click", 0x20000},
+    {"autowidth", 0x40000}, {nullptr, 0}};
+const SkinKeyword editStyleTable[] = {
+    {"immediate", 0x80000}, {"always-notify", 0x100000}, {"no-focus-rightclick", 0x800000}, {nullptr, 0}};
+const SkinKeyword valueBoxStyleTable[] = {
+    {"close-on-return-escape", 0x200000}, {"no-updown", 0x1000000}, {"popup-slider", 0x2000000},
+    {"popup-verti-slider", 0x4000000}, {"no-slider", 0x8000000}, {"horiz-valuebar", 0x10000000},
+    {"bilinear", 0x20000000}, {"close-after-change", 0x40000000}, {"alt-popup-horiz-slider", int32(0x80000000u)},
+    {nullptr, 0}};
+const SkinKeyword upDownStyleTable[] = {
+    {"updown", 0x1}, {"leftright", 0x2}, {"up", 0x4},           {"down", 0x8},
+    {"left", 0x10},  {"right", 0x20},    {"transparent", 0x40}, {"repeat", 0x80}, {nullptr, 0}};
+
+// Scheme metrics of the text elements.
+enum TextMetric : int32
+{
+	kMetricDataFieldHeight = 3,
+	kMetricDataFieldWidth = 4
+};
+// The kinds of "switch" (the low byte of its style) and its flags above them.
+const SkinKeyword switchKindTable[] = {
+    {"push", 0},      {"onoff", 1},        {"on", 2},       {"off", 3},       {"button", 4},
+    {"increment", 5}, {"decrement", 6},    {"menu", 7},     {"commandmenu", 8}, {"repeat", 9},
+    {"multiple", 10}, {"notify", 11},      {"postmessage", 12}, {nullptr, 0}};
+const SkinKeyword switchFlagTable[] = {
+    {"immediate", 0x100}, {"hide-inactive", 0x200}, {"rollover", 0x400}, {"dimmable", 0x800},
+    {"focusable", 0x1000}, {"nodraw", 0x2000}, {"modifiedclick", 0x4000}, {"doubleclick", 0x8000},
+    {"clickthrough", 0x10000}, {"shaped", 0x20000}, {"scheme", 0x40000}, {"firecommand", 0x80000},
+    {"respectwidth", 0x100000}, {"respectheight", 0x200000}, {"invert", 0x400000},
+    {"off-on-remove", 0x800000}, {"blend", 0x1000000}, {"sizable", 0x2000000},
+    {"dragtransparent", 0x4000000}, {"autowidth", 0x8000000}, {"autotextcolor", 0x10000000},
+    {"allcaps", 0x20000000}, {"edit", 0x40000000}, {nullptr, 0}};
+
 int32 flagsOf(const FTagNode* node, const char8* attribute, const SkinKeyword* table)
 {
 	int32 flags = 0;
 	parseKeywordFlags(node->findAttribute(attribute), table, flags);
 	return flags;
+}
+
+// One kind ("push" when none is named) and any flags, from "style", else from "type".
+int32 switchStyleOf(const FTagNode* node)
+{
+	const char8* text = node->findAttribute("style");
+	if(!text)
+		text = node->findAttribute("type");
+	if(!text)
+		return 0;
+	int32 style = 0;
+	parseKeywordFlags(text, switchFlagTable, style);
+	for(const SkinKeyword* kind = switchKindTable; kind->keyword; kind++)
+	{
+		int32 found = 0;
+		const SkinKeyword single[] = {{kind->keyword, 1}, {nullptr, 0}};
+		if(parseKeywordFlags(text, single, found) && found)
+			return style | kind->value;
+	}
+	return style;
 }
 
 int32 intOf(const FTagNode* node, const char8* attribute, int32 defaultValue)
@@ -635,6 +703,7 @@ UView* UIWizard::createViewItem(UView* parent, FViewNode* node, IController* con
 	if(id && *id)
 		view->setUIViewName(id);
 	applyItemInfo(node, view);
+	applyTextDisplaySettings(node, view, controller);
 
 	if(node->isKind(kSkinControl))
 		if(auto* control = castTo<UControl>(view))
@@ -742,6 +811,66 @@ UView* UIWizard::createViewItem(UView* parent, FViewNode* node, IController* con
 
 // ---- the factory ------------------------------------------------------------------------------
 
+UView* UIWizard::createTextDisplay(FViewNode* node, Binding::Value* value)
+{
+	const SkinNodeKind kind = node->getKind();
+	Rect rect = node->getRect();
+	fillWidth(rect, kMetricDataFieldWidth);
+	fillHeight(rect, kMetricDataFieldHeight);
+	int32 displayWidth = intOf(node, "displaywidth", -1);
+	if(displayWidth == -1)
+		displayWidth = kind == 66 ? -1 : 0;
+	const String text = text16(substituteVariables(node->getTitle().getText8(), node->shouldTranslate()));
+	int32 style = flagsOf(node, "style", textStyleTable);
+	if(kind != 66)
+		style |= flagsOf(node, "style", editStyleTable);
+	if(kind == 68)
+		style |= flagsOf(node, "style", valueBoxStyleTable);
+	UTextDisplay* display = nullptr;
+	if(kind == 68)
+		display = new UValueBox(rect, style, value, text.text16(), displayWidth);
+	else if(kind == 67)
+		display = new UTextEdit(rect, style, value, text.text16(), displayWidth);
+	else
+		display = new UTextDisplay(rect, style, value, text.text16(), displayWidth);
+	GTK::Color color;
+	if(resolveColor(node->findAttribute("titlecolor"), color))
+		display->setTitleColor(color);
+	display->setPlaceholder(text16(node->findAttribute("placeholder")).text16());
+	display->setAlignment(static_cast<FTextDisplayNode*>(node)->getJustification());
+	int32 offset[2] = {0, 0};
+	if(parseCommaSeparatedInts(node->findAttribute("offset"), offset, 2) > 0)
+		display->setInset(Point(offset[0], offset[1]));
+	const char8* units = node->findAttribute("units");
+	if(units && *units)
+	{
+		String unitText = text16(substituteVariables(units, true));
+		const char16* shown = unitText.text16();
+		if(Translator* translator = Translator::instance())
+			if(const char16* translated = translator->translate16(shown))
+				shown = translated;
+		display->setUnits(shown);
+	}
+	return display;
+}
+
+void UIWizard::applyTextDisplaySettings(FViewNode* node, UView* view, IController* controller)
+{
+	auto* display = castTo<UTextDisplay>(view);
+	const SkinNodeKind kind = node->getKind();
+	if(!display || kind < 66 || kind > 73)
+		return;
+	GTK::Color color;
+	const char8* background = node->findAttribute("bgcolor");
+	if(background && *background && resolveColor(background, color))
+		display->setBackgroundBrush(GTK::Brush(color, false));
+	const char8* templateName = node->findAttribute("template");
+	if(templateName && *templateName)
+		setPopupTemplateAttributes(display, templateName, controller, node->getAttributeText("controller-id"));
+	display->setPlaceholder(text16(node->findAttribute("placeholder")).text16());
+}
+
+
 UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Binding::Value* value)
 {
 	if(!node)
@@ -817,6 +946,54 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		String text = substitutedTitle(node->shouldTranslate());
 		return currentScheme()->createControl(kRadioButton, rect, 0, value, text.text16());
 	}
+	case 57: // "switch"
+	{
+		const int32 style = switchStyleOf(node);
+		if(style & USwitchBase::kScheme)
+			if(UView* view = currentScheme()->createControl(7, rect, style, value, nullptr))
+				return view;
+		UIDescription* skin = getDescription();
+		auto bitmapOf = [&](const char8* attribute) -> UBitmap* {
+			std::string bitmapName = substituteVariables(node->getAttributeText(attribute), false);
+			return bitmapName.empty() ? nullptr : skin->getBitmap(bitmapName.c_str());
+		};
+		UView* view = nullptr;
+		if(!node->getTitle().isEmpty())
+		{
+			fillWidth(rect, kMetricButtonWidth);
+			fillHeight(rect, kMetricButtonHeight);
+			// A plain titled push button is the scheme's text button; the text switches that the
+			// other titled forms make are not built here.
+			String title = substitutedTitle(false);
+			Binding::Value* stringValue =
+			    controller ? resolveValue(controller, title.text8()) : nullptr;
+			const bool plainPush = (style & ~int32(USwitchBase::kButton)) == 0 &&
+			                       rect.getHeight() == currentScheme()->getMetric(kMetricButtonHeight);
+			if(!bitmapOf("bitmap") && !bitmapOf("icon") && !stringValue && plainPush)
+				view = currentScheme()->createControl(kTextButton, rect, 0, value, rawTitle);
+			if(stringValue)
+				stringValue->release();
+		}
+		else
+		{
+			UBitmap* bitmap = bitmapOf("bitmap");
+			const char8* blink = node->findAttribute("blink");
+			// Blinking, icon and transparent switches are the other switch kinds.
+			if(bitmap && !bitmapOf("icon") && !bitmapOf("icon2") && !(blink && *blink))
+				view = new USwitch(rect, value, bitmap, style);
+		}
+		if(!view)
+			return nullptr;
+		const int32 opacity = intOf(node, "opacity", -1);
+		if(opacity >= 0)
+			if(auto* switchBase = castTo<USwitchBase>(view))
+				switchBase->setOpacity(opacity & 0xFF);
+		const char8* popupTemplate = node->findAttribute("template");
+		if(popupTemplate && *popupTemplate)
+			if(auto* control = castTo<UControl>(view))
+				setPopupTemplateAttributes(control, popupTemplate, controller, node->findAttribute("controller-id"));
+		return view;
+	}
 	case 62: // "slider"
 	{
 		// Sliders with bitmaps are the bitmap variants; the plain one comes from the scheme.
@@ -843,6 +1020,23 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 			slider->setRampSize(rampSize);
 		return slider;
 	}
+	case 66: // "text"
+	case 67: // "edit"
+	case 68: // "valuebox"
+		return createTextDisplay(node, value);
+	case 69: // "rationalbox"
+	{
+		fillWidth(rect, kMetricButtonWidth);
+		fillHeight(rect, kMetricButtonHeight);
+		auto* box = new URationalValueBox(rect, flagsOf(node, "style", textStyleTable), rawTitle, value);
+		box->setAlignment(static_cast<FTextDisplayNode*>(node)->getJustification());
+		box->setPlaceholder(text16(node->findAttribute("placeholder")).text16());
+		return box;
+	}
+	case 70: // "updownbox"
+		fillWidth(rect, kMetricButtonHeight);
+		fillHeight(rect, kMetricButtonHeight);
+		return new UUpDownBox(rect, flagsOf(node, "style", upDownStyleTable), value, rawTitle);
 	case 85: // "progressbar"
 		return currentScheme()->createControl(kProgressBar, rect, flagsOf(node, "style", progressBarStyleTable), value, nullptr);
 	case 84: // "listbox"
@@ -1000,6 +1194,19 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		if(!description)
 			return nullptr;
 		return new UViewListView(rect, description.get(), controller);
+	}
+	case 93: // "matrix"
+	{
+		// The controller makes the list with its definition and columns; the element's
+		// properties are its looks, applied at every attachment.
+		UView* view = controller ? controller->createView(node, getDescription()) : nullptr;
+		if(auto* matrix = castTo<UMatrixView>(view))
+		{
+			matrix->setSchemeProperties(UMatrixView::propertiesFromNode(node));
+			if(const char8* setup = node->findAttribute("columnsetup"); setup && *setup && matrix->getColumnList())
+				matrix->getColumnList()->setSetupString(setup);
+		}
+		return view;
 	}
 	case 101: // "keycommandmemo"
 	{

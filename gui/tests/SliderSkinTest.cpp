@@ -3,7 +3,6 @@
 
 #include "gui/tests/ViewCreationSupport.h"
 
-#include "files/tests/FilesTestSupport.h"
 #include "gui/controls/SliderLogicImpl.h"
 #include "gui/controls/USlider.h"
 
@@ -11,22 +10,8 @@ namespace Quillmark::ViewCreationTesting {
 
 namespace SliderSkinDetail {
 
-class SliderSkinTest : public Testing::TemporaryRoot
+class SliderSkinTest : public WizardFixture
 {
-protected:
-	void SetUp() override
-	{
-		TemporaryRoot::SetUp();
-		controller = new RecordingController;
-	}
-	void TearDown() override
-	{
-		controller->release();
-		TemporaryRoot::TearDown();
-	}
-
-	UIWizard wizard;
-	RecordingController* controller = nullptr;
 };
 
 TEST_F(SliderSkinTest, PlainSliderElementsMakeConfiguredSliders)

@@ -198,7 +198,7 @@ TEST_F(SliderControlTest, PopupStyleOpensThePopupBesideTheSlider)
 	IPtr<USlider> vertical = SliderControlTesting::makeSlider(Rect(0, 0, 20, 100), USlider::kVertical | USlider::kPopup);
 	EXPECT_EQ(vertical->getPopupAnchor(), Point(30, 50));
 
-	// Without a popup slider installed the press is taken and nothing else happens.
+	// With no button down the popup slider that the press opens closes at once; the press is taken.
 	EXPECT_TRUE(horizontal->onMouseDown(Point(10, 10)));
 
 	USlider* slider = new USlider(Rect(20, 10, 120, 30), USlider::kHorizontal | USlider::kPopup, nullptr);

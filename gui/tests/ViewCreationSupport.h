@@ -4,6 +4,7 @@
 // tree.
 
 #include "base/FMessage.h"
+#include "files/tests/FilesTestSupport.h"
 #include "base/ToUtf8String.h"
 #include "gui/values/Value.h"
 #include "gui/app/UBaseView.h"
@@ -183,6 +184,25 @@ inline void dumpView(const UView* view, std::string& out, int32 depth = 0)
 	for(int32 i = 0; i < view->getChildCount(); i++)
 		dumpView(view->getChild(i), out, depth + 1);
 }
+
+// A temporary root with a wizard and a recording controller, for tests that build skins.
+class WizardFixture : public Testing::TemporaryRoot
+{
+protected:
+	void SetUp() override
+	{
+		TemporaryRoot::SetUp();
+		controller = new RecordingController;
+	}
+	void TearDown() override
+	{
+		controller->release();
+		TemporaryRoot::TearDown();
+	}
+
+	UIWizard wizard;
+	RecordingController* controller = nullptr;
+};
 
 inline std::string dump(const UView* view)
 {

@@ -5,6 +5,7 @@
 #include "gui/app/UDesktop.h"
 #include "gui/commands/GCommand.h"
 #include "gui/menus/UKeyCode.h"
+#include "gui/view/IViewHilitePlane.h"
 #include "gui/view/UUtil.h"
 #include "gui/view/UView.h"
 #include "gui/view/UScrollView.h"
@@ -665,7 +666,19 @@ void UView::changeViewState(uint32 state, bool on, int32 hiliteKind)
 	UI::ViewContext::setViewFlag(*core, state, on);
 	if(hiliteKind == 0)
 		return;
-	// No hilite plane draws the states yet: the view shows them in its frame.
+	// The nearest plane above the view draws its hilites and tells it; without one the view
+	// shows them in its own frame.
+	for(UView* ancestor = parent; ancestor; ancestor = ancestor->parent)
+	{
+		IViewHilitePlane* plane = nullptr;
+		if(ancestor->queryInterface(IViewHilitePlane::iid, reinterpret_cast<void**>(&plane)) == ResultOk && plane)
+		{
+			IPtr<UView> keep(this);
+			plane->hiliteChanged(this, hiliteKind, on);
+			plane->release();
+			return;
+		}
+	}
 	onHiliteStateChanged(hiliteKind);
 	invalidFrame();
 }

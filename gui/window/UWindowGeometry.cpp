@@ -12,6 +12,7 @@
 #include "gui/app/UDesktop.h"
 #include "gui/view/UViewCore.h"
 #include "gui/view/ViewDrawPortFactory.h"
+#include "gui/window/IWindow.h"
 #include "platform/flatcanvas/IDrawDevice.h"
 #include "ui/context/WindowContext.h"
 #include "ui/platform/IDirtyRectList.h"

@@ -19,6 +19,7 @@
 #include "gui/view/ViewFilters.h"
 #include "gui/window/IWindow.h"
 #include "gui/views/ViewContextMenu.h"
+#include "gui/window/IWindow.h"
 #include "gui/window/UWindow.h"
 #include "gui/window/WindowBorderHitTest.h"
 #include "ui/context/Focusable.h"

@@ -61,7 +61,8 @@ void StaticColumnRenderer::fillWhite(GTK::IDevice& device, const Rect& rect, uin
 
 void StaticColumnRenderer::frameFocus(GTK::IDevice& device, const Rect& rect)
 {
-	UScheme* scheme = UScheme::getCurrent(nullptr);
+	// The current scheme is the default one outside a scope that makes another current.
+	UScheme* scheme = UScheme::getCurrent(UScheme::getDefault());
 	GTK::Color color(GTK::kRedColor);
 	if(scheme)
 		scheme->getNamedColor("focus", UScheme::findColorIndex("focus"), color);
