@@ -176,6 +176,9 @@ private:
 	void resetSchemes();
 
 	int32 kind = 0;
+	// The platform's null context was started by the application's services (and is ended with
+	// them).
+	bool startedPlatform = false;
 	bool startAborted = false;
 	std::atomic<int32> skinLoadState{-2};
 	String applicationName;
