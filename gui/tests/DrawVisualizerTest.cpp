@@ -137,3 +137,22 @@ TEST_F(DrawVisualizerTest, APassForTheOverlaysOwnRedrawAddsNoFlash)
 }
 
 } // namespace Quillmark::WindowTesting
+
+namespace Quillmark::WindowTesting {
+
+// Windows and overlays that come while the switch is on get their visualiser as they come.
+TEST_F(DrawVisualizerTest, WindowsAndOverlaysThatComeLaterGetAVisualizerToo)
+{
+	IPtr<CountedWindow> later = makeWindow(Rect(150, 150, 250, 250));
+	EXPECT_FALSE(later->isDrawVisualizerShown());
+	later->open();
+	EXPECT_TRUE(later->isDrawVisualizerShown());
+	auto* overlay = new UOverlayView(Rect(10, 10, 60, 40));
+	later->addView(overlay);
+	EXPECT_TRUE(overlay->isDrawVisualizerShown());
+	EXPECT_FALSE(later->getDrawVisualizer()->getOverlay()->isDrawVisualizerShown());
+	// The window goes before its overlay's own overlay: nothing of either is left behind.
+	later->closeAndRelease();
+}
+
+} // namespace Quillmark::WindowTesting

@@ -606,6 +606,9 @@ bool UWindow::open()
 		if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop != this)
 			desktop->windowAdded(this);
 		setWindowFlag(kRegistered, true);
+		// A window that opens while the draw visualiser is on shows its redraws from the start.
+		if(WindowDrawVisualizer::isEnabled())
+			showDrawVisualizer(true);
 	}
 	if(getWindowType() == kChildWindow)
 	{
