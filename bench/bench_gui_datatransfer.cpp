@@ -1,7 +1,9 @@
 // Reading 10,000 file paths that another program put on the clipboard through an incoming
 // converter (count, then every path as a path object), against copying the same path texts into
-// a plain vector of strings.
+// a plain vector of strings read from the same source.
 
+#include "base/IString.h"
+#include "base/ToUtf8String.h"
 #include "files/FPath.h"
 #include "gui/app/UDataConverter.h"
 #include "platform/headless/HeadlessClipboard.h"
@@ -43,24 +45,31 @@ void incomingConverterPaths(benchmark::State& state)
 }
 BENCHMARK(incomingConverterPaths)->Unit(benchmark::kMillisecond);
 
-// The baseline: the path texts copied into a vector of strings.
+// The baseline: the same path texts read from the same source and copied into a vector of
+// strings (UTF-8).
 void plainPathCopy(benchmark::State& state)
 {
-	std::vector<std::string> texts;
+	IPtr<UI::Platform::Headless::SimpleDataSource> source = owned(new UI::Platform::Headless::SimpleDataSource);
 	for(int index = 0; index < kPaths; ++index)
-	{
-		std::u16string wide = pathText(index);
-		texts.emplace_back(wide.begin(), wide.end());
-	}
+		source->addFile(pathText(index));
 	int64 units = 0;
 	for(auto _ : state)
 	{
 		std::vector<std::string> copy;
-		copy.reserve(texts.size());
-		for(const std::string& text : texts)
-			copy.push_back(text);
-		for(const std::string& text : copy)
-			units += int64(text.size());
+		const uint32 count = source->getFileCount();
+		copy.reserve(count);
+		for(uint32 index = 0; index < count; ++index)
+		{
+			IString* text = nullptr;
+			FUnknown* file = source->getFile(index);
+			if(!file || file->queryInterface(IString::iid, reinterpret_cast<void**>(&text)) != ResultOk)
+				continue;
+			IPtr<IString> held = owned(text);
+			const char16* units = text->getText16();
+			copy.push_back(utf16ToUtf8(units, std::char_traits<char16>::length(units)));
+		}
+		for(const std::string& each : copy)
+			units += int64(each.size());
 		benchmark::DoNotOptimize(copy.data());
 	}
 	benchmark::DoNotOptimize(units);

@@ -4,6 +4,7 @@
 // loop computing the same rectangles and visibility and moving the same number of views.
 // "vs_plain" is ours over the baseline's time.
 
+#include "base/UpdateHandler.h"
 #include "bench/BenchSupport.h"
 #include "gui/lists/table/BasicTableViewDelegate.h"
 #include "gui/lists/table/RowView.h"
@@ -69,7 +70,12 @@ void BM_ScrollTablePages(benchmark::State& state)
 	{
 		page = (page + 1) % pages;
 		const double top = page * kViewHeight;
-		ours += seconds([&] { scroll->setVScrollPosition(int32(top)); });
+		ours += seconds([&] {
+			scroll->setVScrollPosition(int32(top));
+			// The scroll value reaches the body with the deferred updates.
+			if(UpdateHandler* handler = UpdateHandler::instance(true))
+				handler->triggerDeferredUpdates();
+		});
 		theirs += seconds([&] {
 			size_t next = 0;
 			const double bottom = top + kViewHeight;
@@ -90,6 +96,8 @@ void BM_ScrollTablePages(benchmark::State& state)
 			benchmark::DoNotOptimize(next);
 		});
 	}
+	auto* body = static_cast<TableView::RowView*>(scroll->getClientView());
+	state.counters["passes"] = double(body->getPassCount());
 	state.SetItemsProcessed(int64(state.iterations()));
 	Bench::reportAgainst(state, "ours", ours, "plain", theirs);
 	window->removeView(scroll.get());

@@ -8,12 +8,8 @@
 #include "base/CmPoint.h"
 #include "base/CmRect.h"
 #include "components/FDefaultPool.h"
-#include "core/ComponentContext.h"
-#include "fuzz/FuzzGraphics.h"
-#include "gui/app/UDesktop.h"
+#include "fuzz/FuzzHeadlessDesktop.h"
 #include "gui/window/UWindow.h"
-#include "platform/headless/Headless.h"
-#include "ui/context/Context.h"
 
 #include <cstdint>
 #include <cstring>
@@ -47,24 +43,6 @@ public:
 private:
 	int32 type;
 };
-
-bool setUpOnce()
-{
-	static bool ready = [] {
-		Core::IAppContext* application = Core::createAppContext();
-		static UI::Config config;
-		UI::registerContext(application->registry(), config);
-		if(!FuzzGraphics::installFactory())
-			return false;
-		UI::Platform::Headless::Options options;
-		options.onFailure = [](const std::string&) {};
-		if(!UI::Platform::Headless::install(options))
-			return false;
-		static IPtr<UDesktop> desktop = owned(new UDesktop);
-		return true;
-	}();
-	return ready;
-}
 
 struct Reader
 {
@@ -156,7 +134,7 @@ void store(FAttributes* set, FDefaults* group, const char8* key, uint8_t kind, R
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	if(!setUpOnce() || size < 2)
+	if(!FuzzHeadlessDesktop::setUpOnce() || size < 2)
 		return 0;
 	Reader reader{data, size};
 	const uint32 style = uint32(reader.byte()) << 24 | uint32(reader.byte()) << 8 | reader.byte();

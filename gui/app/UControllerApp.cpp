@@ -3,6 +3,7 @@
 // progress dialog.
 
 #include "gui/app/UController.h"
+#include "gui/app/UDragPack.h"
 
 #include "base/CmString.h"
 #include "base/FMessage.h"
@@ -83,6 +84,7 @@ void UController::install()
 	platformStartFailed = false;
 	if(!UDesktop::getInstance())
 		gOwnDesktop = new UDesktop;
+	UDragPack::installTracking(true);
 	UI::Platform::IEventHandler* handler = UI::Platform::getEventHandler();
 	if(!handler || !handler->initialize())
 	{
@@ -98,6 +100,7 @@ void UController::shutDown()
 	if(!installed)
 		return;
 	OneTimeProcedure::runTerminators();
+	UDragPack::installTracking(false);
 	if(!platformStartFailed)
 		if(UI::Platform::IEventHandler* handler = UI::Platform::getEventHandler())
 			handler->terminate();

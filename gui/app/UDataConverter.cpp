@@ -66,10 +66,18 @@ IPtr<FPath> UDataConverter::pathFromPlatform(FUnknown* file)
 	if(file->queryInterface(IString::iid, reinterpret_cast<void**>(&text)) == ResultOk && text)
 	{
 		IPtr<IString> held = owned(text);
-		IPtr<CmString> copy = copyText(text);
-		if(!copy || copy->isEmpty())
+		if(text->isWideString())
+		{
+			const char16* units = text->getText16();
+			if(!units || !*units)
+				return nullptr;
+			return owned<FPath>(new FNPath(units, FPath::kFile));
+		}
+		const char8* bytes = text->getText8();
+		if(!bytes || !*bytes)
 			return nullptr;
-		return owned<FPath>(new FNPath(copy->text16(), FPath::kFile));
+		// 8-bit texts of the platform are UTF-8.
+		return owned<FPath>(new FNPath(std::string(bytes), FPath::kFile));
 	}
 	return nullptr;
 }

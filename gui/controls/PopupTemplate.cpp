@@ -2,14 +2,17 @@
 
 #include "base/Saturate.h"
 #include "components/FComponentRegistry.h"
+#include "gui/app/UBaseView.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UControl.h"
+#include "gui/dialogs/UModalDialog.h"
 #include "gui/dialogs/UMonitors.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/values/Value.h"
+#include "gui/window/UPopupWindow.h"
 #include "gui/window/UWindow.h"
 
 #include <algorithm>
@@ -188,9 +191,40 @@ bool openPopupTemplate(UControl* control)
 	PopupTemplateOpening opening;
 	if(!preparePopupTemplate(control, opening))
 		return false;
-	// The dialog or popup window of an opening is built by the root view's window states,
-	// which the window layer does not offer yet: nothing opens until it does.
-	return false;
+	UBaseView* base = castTo<UBaseView>(opening.content.get());
+	if(!base)
+		return false;
+	IPtr<UBaseView> keepBase(base);
+	if(opening.asDialog)
+	{
+		IPtr<UWindow> made = base->setWindowState(UBaseView::kModalDialog, 0, 0, opening.parentWindow, -1);
+		auto* dialog = castTo<UModalDialog>(made.get());
+		if(!dialog)
+			return false;
+		dialog->addStandardButtons(UModalDialog::kOkTag, opening.cancelTag, nullptr);
+		if(!opening.keepsPosition)
+		{
+			dialog->setPosition(opening.anchor);
+			dialog->setWindowFlag(UWindow::kDefaultsApplied, true);
+		}
+		dialog->beginModal();
+		return true;
+	}
+	IPtr<UWindow> made = base->setWindowState(UBaseView::kPopup, 0, 0, opening.parentWindow, -1);
+	auto* popup = castTo<UPopupWindow>(made.get());
+	if(!popup)
+		return false;
+	// The popup does not take over a controller the template already had.
+	if(!opening.ownController)
+		popup->setController(nullptr);
+	if(!opening.keepsPosition)
+		popup->setPosition(opening.anchor);
+	popup->setStyle(UWindow::kStyleCloseOnEnter, true);
+	popup->setStyle(UWindow::kStyleCloseOnEscape, true);
+	popup->setCanBecomeKey(true);
+	popup->setFocusView(popup->findDeepestLastViewIf([](const UView* view) { return const_cast<UView*>(view)->canTakeFocus(); }));
+	popup->openPopup();
+	return true;
 }
 
 } // namespace Quillmark

@@ -101,14 +101,14 @@ void USlider::setPopupOpener(PopupOpener opener)
 	USliderDetail::gPopupOpener = opener;
 }
 
-bool USlider::openPopup(UView* control, const Point& screenAnchor, Binding::Value* value, int32 orientation)
+void USlider::openPopup(UView* control, const Point& screenAnchor, Binding::Value* value, int32 orientation)
 {
-	if(!USliderDetail::gPopupOpener)
-		return false;
 	// The popup runs its own drag; the control stays until it returns.
 	IPtr<UView> keep(control);
-	USliderDetail::gPopupOpener(control, screenAnchor, value, orientation);
-	return true;
+	if(USliderDetail::gPopupOpener)
+		USliderDetail::gPopupOpener(control, screenAnchor, value, orientation);
+	else
+		UPopupSlider::open(castTo<UControl>(control), screenAnchor, value, orientation == 1 ? UPopupSlider::kVertical : 0);
 }
 
 USlider::USlider(const Rect& rect, int32 style, Binding::Value* value) : UControl(rect, nullptr, value, style)
@@ -260,13 +260,7 @@ bool USlider::onMouseDown(const Point& where)
 	{
 		Point anchor = getPopupAnchor();
 		localToScreen(anchor);
-		// The popup runs its own drag; the slider stays until it returns.
-		IPtr<UView> keep(this);
-		const int32 orientation = (getStyle() & kVertical) ? 1 : 2;
-		if(USliderDetail::gPopupOpener)
-			USliderDetail::gPopupOpener(this, anchor, getValue(), orientation);
-		else
-			UPopupSlider::open(this, anchor, getValue(), orientation == 1 ? UPopupSlider::kVertical : 0);
+		openPopup(this, anchor, getValue(), (getStyle() & kVertical) ? 1 : 2);
 		return true;
 	}
 	IPtr<UView> keep(this);

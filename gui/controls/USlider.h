@@ -61,9 +61,9 @@ public:
 	// vertical, 2 horizontal) in place of the popup slider window, which opens when none is set.
 	using PopupOpener = void (*)(UView* control, const Point& screenAnchor, Binding::Value* value, int32 orientation);
 	static void setPopupOpener(PopupOpener opener);
-	// Through the installed opener, for any control that opens a popup slider; false when none
-	// is installed.
-	static bool openPopup(UView* control, const Point& screenAnchor, Binding::Value* value, int32 orientation);
+	// The popup slider for any control that opens one: through the installed opener, else the
+	// toolkit's own popup slider.
+	static void openPopup(UView* control, const Point& screenAnchor, Binding::Value* value, int32 orientation);
 
 	// A null value gets an IntValue 0..100.
 	USlider(const Rect& rect, int32 style, Binding::Value* value);

@@ -603,7 +603,8 @@ int32 UValueBox::trackArrows(UI::MouseEvent& event, const Rect& upper, const Rec
 		}
 		controller.processPendingEvents();
 		UWindow* current = window.get();
-		if(!current || getWindow() != current || controller.isQuitting() || getMouseButtons() == 0)
+		if(!current || getWindow() != current || !current->isWindowLive() || controller.isQuitting() ||
+		   getMouseButtons() == 0)
 			break;
 		Point mouse;
 		if(getMouseLocation(mouse))

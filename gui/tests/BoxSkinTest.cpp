@@ -22,23 +22,7 @@ namespace Quillmark::ViewCreationTesting {
 
 namespace BoxSkinDetail {
 
-class BoxSkinTest : public Testing::TemporaryRoot
-{
-protected:
-	void SetUp() override
-	{
-		TemporaryRoot::SetUp();
-		controller = new RecordingController;
-	}
-	void TearDown() override
-	{
-		controller->release();
-		TemporaryRoot::TearDown();
-	}
-
-	UIWizard wizard;
-	RecordingController* controller = nullptr;
-};
+using BoxSkinTest = WizardFixture;
 
 TEST_F(BoxSkinTest, TextElementsMakeTheirDisplaysWithKeywordsSizesAndTexts)
 {

@@ -1,6 +1,7 @@
 #include "gui/tests/WindowTestSupport.h"
 
 #include "components/FComponentRegistry.h"
+#include "gui/app/UDesktop.h"
 #include "gui/controls/ControlFilters.h"
 #include "gui/controls/PopupTemplate.h"
 #include "gui/controls/UControl.h"
@@ -222,6 +223,29 @@ TEST_F(PopupTemplateTest, NothingOpensWithoutEnabledValueNameControllerWindowOrT
 	EXPECT_FALSE(preparePopupTemplate(loose, opening));
 	EXPECT_FALSE(preparePopupTemplate(nullptr, opening));
 	EXPECT_EQ(opening.controller, nullptr);
+}
+
+TEST_F(PopupTemplateTest, AnOpeningShowsTheTemplateAsAPopupAtTheAnchor)
+{
+	UControl* control = placeControl(Point(300, 200));
+	setPopupTemplateAttributes(control, "Picker", owner, nullptr);
+	PopupTemplateOpening opening;
+	ASSERT_TRUE(preparePopupTemplate(control, opening));
+	const Point anchor = opening.anchor;
+	opening = PopupTemplateOpening();
+	ASSERT_TRUE(openPopupTemplate(control));
+	UDesktop* desktop = UDesktop::getInstance();
+	UDesktop::WindowList popups =
+	    desktop->collectWindowsIf([](UWindow* each) { return each->getWindowType() == UWindow::kPopupWindow; });
+	ASSERT_EQ(popups.size(), 1u);
+	UWindow* popup = popups.front();
+	EXPECT_TRUE(popup->isOpen());
+	EXPECT_EQ(popup->getPosition(), anchor);
+	// The template's existing controller stays with the template, not the popup.
+	EXPECT_EQ(popup->getController(), nullptr);
+	EXPECT_TRUE(popup->hasStyle(UWindow::kStyleCloseOnEnter) && popup->hasStyle(UWindow::kStyleCloseOnEscape));
+	EXPECT_EQ(popup->getOwnerWindow(), static_cast<UWindow*>(window.get()));
+	popup->closeAndRelease();
 }
 
 TEST_F(PopupTemplateTest, ThePopupStaysOnTheWorkAreaOfTheControlsMonitor)

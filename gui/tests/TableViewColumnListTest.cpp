@@ -3,6 +3,8 @@
 
 #include "gui/lists/table/ColumnList.h"
 
+#include "TableViewColumns.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,14 +17,7 @@ constexpr uint32 kFlex = Column::kCompressible | Column::kMoveable | Column::kHi
 
 Column makeColumn(uint64 id, double width, double minWidth, double maxWidth, uint32 flags)
 {
-	Column column;
-	column.id = id;
-	column.width = width;
-	column.defaultWidth = width;
-	column.minWidth = minWidth;
-	column.maxWidth = maxWidth;
-	column.flags = flags;
-	return column;
+	return TableViewTesting::tableColumn(id, width, flags, minWidth, maxWidth);
 }
 
 // Three columns of 100 filling 300: a fixed-limit first one, two compressible ones.

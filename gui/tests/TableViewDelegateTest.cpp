@@ -6,6 +6,8 @@
 #include "gui/lists/table/BasicTableViewDelegate.h"
 #include "gui/lists/table/ColumnResizeController.h"
 
+#include "TableViewColumns.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -55,17 +57,6 @@ public:
 	std::vector<uint32> rowCounts;
 };
 
-Column tableColumn(uint64 id, double width, uint32 flags, double minWidth = 20, double maxWidth = 400)
-{
-	Column column;
-	column.id = id;
-	column.width = width;
-	column.defaultWidth = width;
-	column.minWidth = minWidth;
-	column.maxWidth = maxWidth;
-	column.flags = flags;
-	return column;
-}
 
 class TableViewDelegateTest : public ::testing::Test
 {
@@ -74,9 +65,9 @@ protected:
 	{
 		BasicTableViewDelegate::create(delegate);
 		ColumnList& list = *delegate->getColumnList();
-		list.addColumn(tableColumn(10, 100, Column::kMoveable | Column::kSortable));
-		list.addColumn(tableColumn(20, 100, Column::kCompressible | Column::kHideable));
-		list.addColumn(tableColumn(30, 100, Column::kCompressible | Column::kSortable));
+		list.addColumn(TableViewTesting::tableColumn(10, 100, Column::kMoveable | Column::kSortable));
+		list.addColumn(TableViewTesting::tableColumn(20, 100, Column::kCompressible | Column::kHideable));
+		list.addColumn(TableViewTesting::tableColumn(30, 100, Column::kCompressible | Column::kSortable));
 		list.setTitle(10, u"Name");
 		list.setTitle(30, u"Size");
 		delegate->getMutableSetup().rowCount = 10;
@@ -281,7 +272,7 @@ TEST_F(TableViewDelegateTest, TheStoredStateComesBackAndTheFlagForTitleViewsKeep
 	Core::ReferencePtr<BasicTableViewDelegate> other;
 	BasicTableViewDelegate::create(other);
 	for(uint64 id : {10, 20, 30})
-		other->getColumnList()->addColumn(tableColumn(id, 100, Column::kCompressible));
+		other->getColumnList()->addColumn(TableViewTesting::tableColumn(id, 100, Column::kCompressible));
 	ASSERT_EQ(other->readState(*stored), 0);
 	const std::vector<Column>& read = other->getColumnList()->getColumns();
 	EXPECT_EQ(read[0].id, 30u);

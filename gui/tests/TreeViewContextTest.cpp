@@ -6,9 +6,7 @@
 
 #include <functional>
 
-namespace Quillmark::TreeViewTesting {
-
-namespace TreeViewContextTesting {
+namespace Quillmark::TreeViewTesting::TreeViewContextTesting {
 
 using namespace TreeView;
 
@@ -55,9 +53,6 @@ public:
 
 const std::vector<RowSpec> kTree{{0, u"Alpha"}, {1, u"Beta"}, {2, u"Gamma"}, {2, u"Delta"}, {1, u"Epsilon"}, {0, u"Zeta"}};
 
-} // namespace TreeViewContextTesting
-
-using namespace TreeViewContextTesting;
 
 TEST(TreeViewContextTest, DefaultsOfTheContextAndOfTheAdapter)
 {
@@ -519,4 +514,4 @@ TEST(TreeViewContextTest, EditingGoesThroughTheAccessor)
 	EXPECT_EQ(accessor.ended, 1);
 }
 
-} // namespace Quillmark::TreeViewTesting
+} // namespace Quillmark::TreeViewTesting::TreeViewContextTesting

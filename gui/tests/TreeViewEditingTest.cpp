@@ -8,9 +8,7 @@
 #include "gui/tests/TreeViewTestSupport.h"
 #include "gui/view/UScrollView.h"
 
-namespace Quillmark::HeadlessTesting {
-
-namespace TreeViewEditingTesting {
+namespace Quillmark::HeadlessTesting::TreeViewEditingTesting {
 
 using namespace TreeView;
 using namespace TreeViewTesting;
@@ -34,9 +32,6 @@ public:
 	std::function<void(ITextEditAccessor*, const UKeyCode&)> onKeyDo;
 };
 
-} // namespace TreeViewEditingTesting
-
-using namespace TreeViewEditingTesting;
 
 // A window of 300 × 200 with the tree view in a scroll view; the tree takes the focus.
 class TreeViewEditingTest : public HeadlessTest
@@ -317,4 +312,4 @@ TEST_F(TreeViewEditingTest, EmptyCallablesAndAViewThatGoes)
 	EXPECT_EQ(context->getTreeViewAccessor(), nullptr);
 }
 
-} // namespace Quillmark::HeadlessTesting
+} // namespace Quillmark::HeadlessTesting::TreeViewEditingTesting

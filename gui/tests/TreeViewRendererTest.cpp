@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace Quillmark::TreeViewTesting {
+namespace Quillmark::TreeViewTesting::TreeViewRendererTesting {
 
 using namespace TreeView;
 
@@ -101,4 +101,4 @@ TEST(TreeViewRendererTest, CountingAndFocusableColumnWalks)
 	EXPECT_EQ(madeDefault->getStretchColumn(), 0);
 }
 
-} // namespace Quillmark::TreeViewTesting
+} // namespace Quillmark::TreeViewTesting::TreeViewRendererTesting

@@ -6,12 +6,16 @@
 #include "gui/lists/tree/TextEditSession.h"
 #include "gui/lists/tree/View.h"
 #include "gui/tests/TreeViewTestSupport.h"
+#include "graphics/tests/PictureTestSupport.h"
+#include "gui/skin/UIDescription.h"
+#include "gui/skin/UIWizard.h"
 #include "gui/view/UScheme.h"
+
+#include <cstdlib>
+#include <fstream>
 #include "gui/view/UScrollView.h"
 
-namespace Quillmark::HeadlessTesting {
-
-namespace TreeViewViewTesting {
+namespace Quillmark::HeadlessTesting::TreeViewViewTesting {
 
 using namespace TreeView;
 using namespace TreeViewTesting;
@@ -69,9 +73,6 @@ std::vector<RowSpec> numberedRows(int32 count)
 	return rows;
 }
 
-} // namespace TreeViewViewTesting
-
-using namespace TreeViewViewTesting;
 
 // A window of 300 × 200 holding a vertical scroll view over the tree view.
 class TreeViewTest : public HeadlessTest
@@ -161,6 +162,17 @@ TEST_F(TreeViewTest, RowsStackAndHiddenRowsTakeNoRoom)
 	EXPECT_EQ(tree->getRowRect(1), Rect());
 	EXPECT_EQ(tree->getRowRect(3), Rect(0, 20, tree->getWidth(), 40));
 	EXPECT_EQ(tree->getRowRect(9), Rect());
+
+	// Every row filtered out, the view keeps its width, so the rows come back as wide as before.
+	IPtr<View> standalone = owned(View::create(Rect(0, 0, 200, 0), context.get()));
+	context->applyFilter(u"nothing", 7);
+	EXPECT_EQ(standalone->getHeight(), 0);
+	EXPECT_EQ(standalone->getWidth(), 200);
+	context->applyFilter(u"", 0);
+	EXPECT_EQ(standalone->getRowRect(0), Rect(0, 0, 200, 20)) << "a tree outside a window lays out too";
+	standalone.reset();
+	context->setTreeContextListener(tree->asListener());
+	context->setTreeViewAccessor(tree->asAccessor());
 
 	// A taller row height applies to every row at the next layout; a negative one counts as 0.
 	context->setRowHeight(30);
@@ -384,11 +396,6 @@ TEST_F(TreeViewTest, ScriptedClicksReachTheContext)
 	EXPECT_EQ(rowFrames(), (std::vector<std::string>{"0-20", "-", "20-40"}));
 }
 
-} // namespace Quillmark::HeadlessTesting
-
-namespace Quillmark::HeadlessTesting {
-
-namespace TreeViewViewTesting {
 
 uint8 redOf(uint32 argb)
 {
@@ -427,7 +434,6 @@ private:
 	std::vector<std::pair<int32, GTK::Color>> saved;
 };
 
-} // namespace TreeViewViewTesting
 
 TEST_F(TreeViewTest, RowsDrawChecksExpandersTextsAndStates)
 {
@@ -511,9 +517,6 @@ TEST_F(TreeViewTest, RowsDrawChecksExpandersTextsAndStates)
 	EXPECT_EQ(handler->log.back(), "gained");
 }
 
-} // namespace Quillmark::HeadlessTesting
-
-namespace Quillmark::HeadlessTesting {
 
 TEST_F(TreeViewTest, TheStretchColumnTakesTheRestOfTheRowAndKeepsIt)
 {
@@ -543,4 +546,77 @@ TEST_F(TreeViewTest, TheStretchColumnTakesTheRestOfTheRowAndKeepsIt)
 	EXPECT_EQ(narrow->getTotalWidth(), 400);
 }
 
-} // namespace Quillmark::HeadlessTesting
+
+TEST_F(TreeViewTest, ScriptedHoverAndDragMarking)
+{
+	makeContext({{0, u"a"}, {0, u"b"}, {0, u"c"}, {0, u"d"}, {0, u"e"}});
+	context->setDefaultRenderer(std::make_shared<DefaultColumnRenderer>(
+	    std::vector<Column>{{Column::kCheckColumn, 20, false}, {Column::kTextColumn, 200, false}}, -1));
+	context->enableHoverTracking();
+	// Row 2 is hidden: row 3 lies at 40-60.
+	context->modifyCell(2, [](ColumnCellData& cell) { cell.visible = false; });
+	context->modifyCell(3, [](ColumnCellData& cell) { cell.marked = true; });
+	openTree();
+	ASSERT_EQ(rowFrames(), (std::vector<std::string>{"0-20", "20-40", "-", "40-60", "60-80"}));
+
+	// Moving over the rows lights each row entered and clears the one left.
+	mouse(UI::Platform::MouseEventRecord::kMove, 100, 10, 0);
+	EXPECT_TRUE(tree->getRowView(0)->isMouseHilite());
+	mouse(UI::Platform::MouseEventRecord::kMove, 100, 30, 0);
+	EXPECT_FALSE(tree->getRowView(0)->isMouseHilite());
+	EXPECT_TRUE(tree->getRowView(1)->isMouseHilite());
+	EXPECT_EQ(tree->getRowView(1)->getTooltipText().length(), 0) << "no tool tips in this row";
+
+	// A press in the check column of row 0 and a drag down to row 4: every row passed gets the
+	// mark of the first, the already marked row 3 is left alone, the hidden row untouched.
+	ClickLog clicks;
+	context->addClickListener(&clicks);
+	mouse(UI::Platform::MouseEventRecord::kMove, 10, 10, 0);
+	mouse(UI::Platform::MouseEventRecord::kDown, 10, 10, 1);
+	mouse(UI::Platform::MouseEventRecord::kMove, 10, 30, 1);
+	mouse(UI::Platform::MouseEventRecord::kMove, 10, 50, 1);
+	mouse(UI::Platform::MouseEventRecord::kMove, 10, 70, 1);
+	mouse(UI::Platform::MouseEventRecord::kUp, 10, 70, 0);
+	EXPECT_EQ(marks(*context), "11011");
+	EXPECT_EQ(clicks.texts(), (std::vector<std::string>{"100 -1 0 1 0 on", "101 -1 0 1 0 on", "104 -1 0 1 0 on"}));
+	context->removeClickListener(&clicks);
+}
+
+
+TEST_F(TreeViewTest, IconsShowOnlyInMarkedRows)
+{
+	// A skin with one red bitmap of 8 × 8.
+	char folderName[] = "/tmp/sw-tree-icons-XXXXXX";
+	ASSERT_NE(mkdtemp(folderName), nullptr);
+	const std::string folder = folderName;
+	PictureTesting::writeFile(folder + "/dot.png", PictureTesting::makePng(8, 8, 0xFFFF0000u));
+	std::ofstream(folder + "/skin.xml", std::ios::trunc) << "<skin><resources><bitmap name='dot' file='dot.png'/></resources></skin>";
+	UIWizard* wizard = UIWizard::getInstance();
+	ASSERT_TRUE(wizard->loadSkin(folder + "/skin.xml"));
+
+	makeContext({{0, u"marked"}, {0, u"plain"}, {0, u"unknown"}});
+	context->setDefaultRenderer(std::make_shared<DefaultColumnRenderer>(
+	    std::vector<Column>{{Column::kIconColumn, 20, false}, {Column::kTextColumn, 200, false}}, -1));
+	context->modifyCell(0, [](ColumnCellData& cell) {
+		cell.marked = true;
+		cell.icons.push_back({"dot", u"a dot"});
+	});
+	context->modifyCell(1, [](ColumnCellData& cell) { cell.icons.push_back({"dot", u""}); });
+	context->modifyCell(2, [](ColumnCellData& cell) {
+		cell.marked = true;
+		cell.icons.push_back({"nothing", u""});
+	});
+	openTree();
+	savePicture("tree-icons.png");
+	EXPECT_EQ(platform->pixelAt(4, 4), 0xFFFF0000u) << "the marked row's icon, at the row's top";
+	EXPECT_EQ(platform->pixelAt(4, 24), 0xFFFFFFFFu) << "no icon in an unmarked row";
+	EXPECT_EQ(platform->pixelAt(4, 44), 0xFFFFFFFFu) << "no icon for a name the skin lacks";
+
+	host->closeAndRelease();
+	host.reset();
+	IPtr<UIDescription> empty = owned(new UIDescription);
+	wizard->setDescription(empty);
+	std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+} // namespace Quillmark::HeadlessTesting::TreeViewViewTesting

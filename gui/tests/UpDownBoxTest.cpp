@@ -1,63 +1,31 @@
 // The arrow-button control: stepping and repeating on a test clock, the momentary one-arrow
 // forms, copies, transparent boxes, arrow sizes and the drawn arrows.
 
-#include "ManualTimers.h"
+#include "ControlWindowTestSupport.h"
 #include "ValueTestSupport.h"
 
-#include "core/ComponentContext.h"
 #include "gui/controls/UUpDownBox.h"
 #include "gui/values/IntValue.h"
-#include "platform/headless/tests/HeadlessTestSupport.h"
-#include "ui/platform/IWindowPeer.h"
 
 namespace Quillmark::HeadlessTesting {
 
 namespace UpDownBoxTesting {
 
-using Record = UI::Platform::MouseEventRecord;
-
-class UpDownBoxTest : public HeadlessTest
+class UpDownBoxTest : public ControlWindowTest
 {
 protected:
-	void TearDown() override
-	{
-		if(boxWindow)
-			boxWindow->closeAndRelease();
-		boxWindow.reset();
-		HeadlessTest::TearDown();
-	}
-
 	IPtr<Binding::IntValue> makeValue(int32 minimum, int32 maximum, int32 start)
 	{
 		IPtr<Binding::IntValue> value = owned(new Binding::IntValue(minimum, maximum));
 		value->setValue(start);
 		return value;
 	}
-	// The box at (20, 10) in a window 120 × 80, open and drawn.
+	// The box at (20, 10) in a window 120 × 80.
 	UUpDownBox* openBox(const Rect& size, int32 style, Binding::Value* value)
 	{
-		auto* box = new UUpDownBox(Rect(20, 10, 20 + size.getWidth(), 10 + size.getHeight()), style, value, nullptr);
-		boxWindow = owned(new UWindow(Rect(100, 100, 220, 180), 0, u"updown"));
-		boxWindow->addView(box);
-		boxWindow->open();
-		platform = platformOf(*boxWindow);
-		controller->flush();
-		return box;
+		return openInWindow(new UUpDownBox(Rect(20, 10, 20 + size.getWidth(), 10 + size.getHeight()), style, value, nullptr),
+		                    120, 80);
 	}
-	void mouse(int32 kind, double x, double y, uint16 buttons)
-	{
-		controller->postMouse(platform, kind, x, y, buttons, 0);
-		controller->processAll();
-	}
-	void press(double x, double y)
-	{
-		mouse(Record::kMove, x, y, 0);
-		mouse(Record::kDown, x, y, 1);
-	}
-
-	Testing::ManualTimers timers;
-	IPtr<UWindow> boxWindow;
-	HeadlessWindow* platform = nullptr;
 };
 
 TEST_F(UpDownBoxTest, AHeldArrowStepsAtOnceThenAfterThreeDelayTicksEveryFiftyMilliseconds)
@@ -228,8 +196,7 @@ TEST_F(UpDownBoxTest, ACopyStartsWithoutTheOriginalsTimerAndOutlivesIt)
 	EXPECT_EQ(copy->getValue(), value.get());
 	EXPECT_EQ(copy->getHeldPart(), UUpDownBox::kFirstPart);
 	mouse(Record::kUp, 28, 15, 0);
-	boxWindow->closeAndRelease();
-	boxWindow.reset();
+	closeWindow();
 
 	// The copy steps and repeats on its own timer once the original is gone.
 	EXPECT_TRUE(copy->onMouseDown(Point(5, 2)));

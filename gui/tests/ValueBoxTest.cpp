@@ -2,26 +2,22 @@
 // value bar's pixels and presses, the popup paths, the three mouse-editing gestures on a test
 // clock, and value brackets that survive a rebinding or the box's end.
 
-#include "ManualTimers.h"
+#include "ControlWindowTestSupport.h"
 #include "ValueTestSupport.h"
 
 #include "base/FMessage.h"
-#include "core/ComponentContext.h"
-#include "gui/app/UController.h"
 #include "gui/controls/USlider.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/controls/ValueBoxMouseEditing.h"
 #include "gui/preferences/PreferenceManager.h"
 #include "gui/values/IntValue.h"
 #include "gui/view/UScheme.h"
-#include "platform/headless/tests/HeadlessTestSupport.h"
-#include "ui/platform/IWindowPeer.h"
+
+#include <limits>
 
 namespace Quillmark::HeadlessTesting {
 
 namespace ValueBoxTesting {
-
-using Record = UI::Platform::MouseEventRecord;
 
 struct PopupCall
 {
@@ -61,15 +57,12 @@ IPtr<Binding::IntValue> intValue(int32 minimum, int32 maximum, int32 start)
 	return value;
 }
 
-class ValueBoxTest : public HeadlessTest
+class ValueBoxTest : public ControlWindowTest
 {
 protected:
 	void SetUp() override
 	{
-		HeadlessTest::SetUp();
-		Time::installDefaultProcessClock();
-		application->registry().set(Core::makeBorrowedRecord<Time::IProcessClock>(&timers));
-		UController::instance().setModifiers(0);
+		ControlWindowTest::SetUp();
 		UValueBox::setMouseMode(UValueBox::kTextInputOnClick);
 		USlider::setPopupOpener(&recordPopup);
 		popups() = {};
@@ -78,27 +71,15 @@ protected:
 	{
 		USlider::setPopupOpener(nullptr);
 		UValueBox::setMouseMode(UValueBox::kTextInputOnClick);
-		UController::instance().setModifiers(0);
 		if(listened)
 			listened->setListener(nullptr, 0, false);
-		if(boxWindow && boxWindow->isWindowLive())
-			boxWindow->closeAndRelease();
-		boxWindow.reset();
-		timers.onRead = nullptr;
-		HeadlessTest::TearDown();
-		Time::installDefaultProcessClock();
+		ControlWindowTest::TearDown();
 	}
 
-	// The box at (20, 10) in a window 200 × 100, open and drawn.
+	// The box in a window 200 × 100.
 	UValueBox* openBox(const Rect& frame, int32 style, Binding::Value* value)
 	{
-		auto* box = new UValueBox(frame, style, value, nullptr);
-		boxWindow = owned(new UWindow(Rect(100, 100, 300, 200), 0, u"valuebox"));
-		boxWindow->addView(box);
-		boxWindow->open();
-		platform = platformOf(*boxWindow);
-		controller->flush();
-		return box;
+		return openInWindow(new UValueBox(frame, style, value, nullptr), 200, 100);
 	}
 	Testing::RecordingListener* listen(Binding::Value* value)
 	{
@@ -108,22 +89,7 @@ protected:
 		listened = value;
 		return listener.get();
 	}
-	void mouse(int32 kind, double x, double y, uint16 buttons, int16 modifiers = 0)
-	{
-		controller->postMouse(platform, kind, x, y, buttons, modifiers);
-		controller->processAll();
-	}
-	// Far enough from the last press not to count as a double click.
-	void press(double x, double y, uint16 buttons = 1, int16 modifiers = 0)
-	{
-		controller->advanceTime(2000);
-		mouse(Record::kMove, x, y, 0, modifiers);
-		mouse(Record::kDown, x, y, buttons, modifiers);
-	}
 
-	Testing::ManualTimers timers;
-	IPtr<UWindow> boxWindow;
-	HeadlessWindow* platform = nullptr;
 	IPtr<Testing::RecordingListener> listener;
 	IPtr<Binding::Value> listened;
 };
@@ -240,6 +206,34 @@ TEST_F(ValueBoxTest, TheWheelStepsByOnePercentOfWideRangesAndByOneOnNarrowOnes)
 	EXPECT_EQ(disabled->getValue(), 50);
 }
 
+// A value whose position in its range is not a number.
+class UnplacedValue : public Binding::IntValue
+{
+public:
+	UnplacedValue() : Binding::IntValue(0, 100) {}
+	float getNormalized() override { return std::numeric_limits<float>::quiet_NaN(); }
+};
+
+TEST_F(ValueBoxTest, FullRangesAndUnplacedValuesStayInBounds)
+{
+	// The widest range steps by its share without overflowing.
+	IPtr<Binding::IntValue> full = intValue(INT32_MIN, INT32_MAX, 0);
+	UValueBox::stepValue(3, full, false);
+	EXPECT_GT(full->getValue(), 0);
+	UValueBox::stepValue(-1000, full, false);
+	EXPECT_EQ(full->getValue(), INT32_MIN);
+
+	// Without a position the bar's handle stands at its start and a step starts from there.
+	IPtr<UnplacedValue> unplaced = owned(new UnplacedValue);
+	IPtr<UValueBox> box = owned(new UValueBox(Rect(0, 0, 101, 24), UValueBox::kValueBar, unplaced, nullptr));
+	const Rect handle = box->getValueBarHandle();
+	EXPECT_EQ(handle.left, 1);
+	EXPECT_EQ(handle.getWidth(), 3);
+	IPtr<Binding::IntValue> plain = intValue(0, 1000, 0);
+	IPtr<UValueBox> drawn = owned(new UValueBox(Rect(0, 0, 101, 24), UValueBox::kValueBar, plain, nullptr));
+	EXPECT_EQ(drawn->getValueBarHandle(), handle);
+}
+
 TEST_F(ValueBoxTest, FocusActionsStepInOneBracket)
 {
 	IPtr<Binding::IntValue> value = intValue(0, 100, 50);
@@ -331,6 +325,34 @@ TEST_F(ValueBoxTest, AHeldArrowRepeatsPausesOffTheArrowAndClosesItsBracket)
 	EXPECT_EQ(value->getValue(), 48);
 }
 
+TEST_F(ValueBoxTest, AnArrowRepeatEndsWhenTheWindowClosesUnderIt)
+{
+	IPtr<Binding::IntValue> value = intValue(0, 100, 50);
+	Testing::RecordingListener* heard = listen(value);
+	openBox(Rect(20, 10, 80, 30), 0, value);
+	bool closing = false;
+	const uint64 start = timers.now;
+	timers.stepPerRead = 1;
+	timers.onRead = [&](uint64 now) {
+		if(!closing && now >= start + 260)
+		{
+			closing = true;
+			controller->postJob([this] { controlWindow->closeAndRelease(); });
+		}
+	};
+	press(75, 15);
+	timers.stepPerRead = 0;
+	timers.onRead = nullptr;
+	// The button is still down: the loop ended because the box left its window.
+	EXPECT_TRUE(closing);
+	EXPECT_FALSE(controlWindow->isWindowLive());
+	EXPECT_FALSE(value->isEditing());
+	EXPECT_EQ(value->getValue(), 53);
+	EXPECT_EQ(heard->messages, (std::vector<std::string>{"BeginEdit", "EndEdit"}));
+	controlWindow.reset();
+	controller->setMouseButtons(0);
+}
+
 TEST_F(ValueBoxTest, TheValueBarFillsFromTheLeftOrFromItsMiddle)
 {
 	IPtr<UScheme> scheme = owned(static_cast<UScheme*>(UScheme::getDefault()->clone()));
@@ -365,8 +387,7 @@ TEST_F(ValueBoxTest, TheValueBarFillsFromTheLeftOrFromItsMiddle)
 		EXPECT_EQ(box->getValueBarHandle().top, 21);
 		EXPECT_EQ(platform->pixelAt(20 + c.x, 31), c.pixel) << std::hex << c.style << std::dec << " at " << c.value << " x " << c.x;
 		EXPECT_EQ(platform->pixelAt(20 + c.x, 32), c.pixel) << std::hex << c.style << std::dec << " at " << c.value << " x " << c.x;
-		boxWindow->closeAndRelease();
-		boxWindow.reset();
+		closeWindow();
 	}
 }
 
@@ -434,8 +455,7 @@ TEST_F(ValueBoxTest, PopupStylesAndOptionClicksOpenTheirSliders)
 			EXPECT_EQ(popups().control, box);
 		}
 		EXPECT_FALSE(value->isEditing());
-		boxWindow->closeAndRelease();
-		boxWindow.reset();
+		closeWindow();
 	}
 }
 
@@ -570,7 +590,7 @@ TEST_F(ValueBoxTest, CloseAfterChangeClosesTheWindowAfterEveryGesture)
 	mouse(Record::kUp, 30, 20, 0);
 	UController::instance().processPendingEvents();
 	EXPECT_EQ(value->getValue(), 50);
-	EXPECT_FALSE(boxWindow->isWindowLive());
+	EXPECT_FALSE(controlWindow->isWindowLive());
 }
 
 TEST_F(ValueBoxTest, AGestureClosesItsBracketOnItsOwnValueWhenTheBoxIsReboundOrGoes)
@@ -594,8 +614,7 @@ TEST_F(ValueBoxTest, AGestureClosesItsBracketOnItsOwnValueWhenTheBoxIsReboundOrG
 	UValueBox::setMouseMode(UValueBox::kStepOnLeftRightClick);
 	press(30, 20);
 	EXPECT_TRUE(second->isEditing());
-	boxWindow->closeAndRelease();
-	boxWindow.reset();
+	closeWindow();
 	EXPECT_FALSE(second->isEditing());
 	timers.advance(2000);
 	EXPECT_EQ(second->getValue(), 50);

@@ -1280,7 +1280,12 @@ void UScrollView::applyValueChange()
 			moved = alignToPixels(*scrollClient, moved);
 		const Rect next = roundedOut(moved);
 		if(next != frame)
+		{
 			clientView->setFrameRect(next);
+			// The client hears that it moved (and the scroll client with it, which switches
+			// to its offset layer for far positions).
+			clientView->onMoved();
+		}
 	}
 }
 

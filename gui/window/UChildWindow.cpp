@@ -1,5 +1,7 @@
 #include "gui/window/UChildWindow.h"
 
+#include "base/Saturate.h"
+
 #include "gui/app/UDesktop.h"
 #include "ui/context/IWindowContext.h"
 #include "ui/context/WindowContext.h"
@@ -18,12 +20,6 @@ namespace UChildWindowDetail {
 // The view flags every embedded view sets: it hears when an ancestor is resized or moved, so
 // that its platform view follows.
 constexpr uint32 kEmbeddedViewFlags = UView::kWantsAncestorSize | UView::kWantsAncestorMove;
-
-int32 saturatedSum(int32 a, int32 b)
-{
-	const int64 sum = int64(a) + int64(b);
-	return int32(std::clamp<int64>(sum, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max()));
-}
 
 } // namespace UChildWindowDetail
 
@@ -143,8 +139,8 @@ bool UChildWindow::setStoredSize(int32 width, int32 height)
 	if(width == storedWidth && height == storedHeight)
 		return true;
 	const Rect& frame = getFrameRect();
-	setRect(Rect(frame.left, frame.top, UChildWindowDetail::saturatedSum(frame.left, width),
-	             UChildWindowDetail::saturatedSum(frame.top, height)),
+	setRect(Rect(frame.left, frame.top, saturateInt32(int64(frame.left) + width),
+	             saturateInt32(int64(frame.top) + height)),
 	        true);
 	storedWidth = width;
 	storedHeight = height;

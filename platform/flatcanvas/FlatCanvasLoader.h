@@ -7,15 +7,16 @@
 
 namespace Quillmark::Graphics {
 
-// The factory of the library's "default" back end; empty when the library, its entry point or
-// the factory is missing. The library stays loaded for the rest of the process.
-inline IPtr<IFactory> loadFlatCanvas(const char* path)
+// The factory of the library's back end of that name ("default" for null); empty when the
+// library, its entry point or the factory is missing. The library stays loaded for the rest of
+// the process.
+inline IPtr<IFactory> loadFlatCanvas(const char* path, const char8* backEndName = "default")
 {
 	void* library = Host::openLibrary(path);
 	auto create = reinterpret_cast<CreateGraphicsFactoryFunction>(Host::findSymbol(library, kCreateGraphicsFactoryName));
 	if(!create)
 		return {};
-	IPtr<FUnknown> object = owned(create(&IFactory::iid, "default"));
+	IPtr<FUnknown> object = owned(create(&IFactory::iid, backEndName ? backEndName : "default"));
 	void* factory = nullptr;
 	if(!object || object->queryInterface(IFactory::iid, &factory) != ResultOk)
 		return {};

@@ -2,6 +2,7 @@
 
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "platform/host/RunLoop.h"
+#include "ui/platform/KeyCode.h"
 #include "ui/platform/PlatformServices.h"
 
 #include <algorithm>
@@ -18,27 +19,7 @@ namespace ControllerDetail {
 constexpr int32 kLeftButton = 1;
 constexpr double kClickSlop = 4.0;
 
-// The toolkit's virtual keys of letters and digits: the upper-case character plus 80.
 constexpr uint32 kSpaceKey = 7;
-
-uint32 normalizeKey(uint32 raw)
-{
-	char16 character = static_cast<char16>(raw & 0xFFFF);
-	uint32 virtualKey = (raw >> 16) & 0xFF;
-	uint32 modifiers = (raw >> 24) & 0xFF;
-	char16 upper = static_cast<char16>(std::towupper(character));
-	char16 lower = static_cast<char16>(std::towlower(character));
-	if(virtualKey == 0)
-	{
-		if(upper == u' ')
-			virtualKey = kSpaceKey;
-		else if((upper >= u'A' && upper <= u'Z') || (upper >= u'0' && upper <= u'9'))
-			virtualKey = uint32(upper) + 80;
-	}
-	if(modifiers == 1 && virtualKey == 0)
-		modifiers = (lower != upper || character == 0) ? 1 : 0;
-	return modifiers << 24 | virtualKey << 16 | (virtualKey == 0 ? uint32(upper) : 0);
-}
 
 } // namespace ControllerDetail
 
@@ -275,7 +256,9 @@ size_t Controller::processAll(size_t limit)
 
 bool Controller::processNextEvent()
 {
-	if(!queue.empty())
+	if(queue.empty() && isDragging())
+		dragPointer(mousePosition, true, int16(modifiers));
+	else if(!queue.empty())
 	{
 		Event event = std::move(queue.front());
 		queue.pop_front();
@@ -430,7 +413,7 @@ char16 Controller::translateVirtualKey(uint32 virtualKey)
 
 bool Controller::isSameKey(uint32 a, uint32 b)
 {
-	return ControllerDetail::normalizeKey(a) == ControllerDetail::normalizeKey(b);
+	return UI::Platform::isSameKey(a, b);
 }
 
 // ---- routing ----
@@ -528,6 +511,13 @@ void Controller::dispatchMouse(Event& event)
 		mouseButtons |= record.buttons;
 	else if(record.kind == MouseEventRecord::kUp)
 		mouseButtons &= ~uint32(record.buttons);
+	// A running drag takes the pointer: the windows hear drag events instead.
+	if(isDragging())
+	{
+		if(record.kind == MouseEventRecord::kMove || record.kind == MouseEventRecord::kUp)
+			dragPointer(screen, record.kind == MouseEventRecord::kUp, record.modifiers);
+		return;
+	}
 
 	HeadlessWindow* eventWindow = event.window ? event.window.get() : findWindowAt(screen);
 	if(eventWindow && eventWindow->isDestroyed())
@@ -570,6 +560,93 @@ void Controller::dispatchMouse(Event& event)
 	sendMouse(*target, record);
 	if(record.kind == MouseEventRecord::kUp && mouseButtons == 0)
 		trackingWindow = nullptr;
+}
+
+// ---- the platform drag ----
+
+bool Controller::beginDrag(HeadlessWindow& source, IDataSource* data, IStartDragCallback* callback)
+{
+	if(isDragging() || !callback || source.isDestroyed())
+		return false;
+	drag.data = data;
+	drag.callback = callback;
+	drag.source = &source;
+	drag.over = nullptr;
+	return true;
+}
+
+int32 Controller::sendDrag(HeadlessWindow& window, int32 kind, const Geometry::Point& screen, int16 dragModifiers)
+{
+	IPtr<HeadlessWindow> keep(&window);
+	if(window.isDestroyed() || !window.getPeer())
+		return 3;
+	DragEventRecord record;
+	record.kind = kind;
+	record.data = drag.data.get();
+	Geometry::Point local = toWindow(window, screen);
+	record.x = local.x;
+	record.y = local.y;
+	record.value = dragModifiers;
+	int32 result = 3;
+	IPtr<IWindowPeer>(window.getPeer())->onDragEvent(record, result);
+	return result;
+}
+
+void Controller::dragPointer(const Geometry::Point& screen, bool release, int16 dragModifiers)
+{
+	HeadlessWindow* under = findWindowAt(screen);
+	if(under != drag.over.get())
+	{
+		if(IPtr<HeadlessWindow> left = drag.over)
+		{
+			drag.over = nullptr;
+			sendDrag(*left, 0, screen, dragModifiers);
+		}
+		if(!isDragging())
+			return;
+		drag.over = under;
+		if(under)
+			sendDrag(*under, DragEventRecord::kEnter, screen, dragModifiers);
+	}
+	if(!isDragging())
+		return;
+	if(IPtr<HeadlessWindow> over = drag.over)
+	{
+		const int32 operation = sendDrag(*over, release ? DragEventRecord::kDrop : DragEventRecord::kMove, screen,
+		                                 dragModifiers);
+		if(release)
+		{
+			// The drop ended the visit already; the window hears no leave.
+			drag.over = nullptr;
+			endDrag(operation == 1 ? 1 : operation == 2 ? 2 : operation == 4 ? 3 : 0);
+		}
+	}
+	else if(release)
+		endDrag(0);
+}
+
+void Controller::endDrag(int32 outcome)
+{
+	if(!isDragging())
+		return;
+	ActiveDrag ended = std::move(drag);
+	drag = ActiveDrag();
+	if(ended.over)
+		sendDrag(*ended.over, 0, mousePosition, int16(modifiers));
+	ended.callback->onDragEnded(outcome);
+}
+
+void Controller::postDragEnd(int32 outcome)
+{
+	postJob([this, outcome] { endDrag(outcome); });
+}
+
+void Controller::dragWindowGone(HeadlessWindow& window)
+{
+	if(drag.over.get() == &window)
+		drag.over = nullptr;
+	if(isDragging() && drag.source == &window)
+		endDrag(0);
 }
 
 void Controller::dispatchKey(Event& event)

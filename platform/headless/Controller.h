@@ -5,6 +5,7 @@
 
 #include "platform/headless/Headless.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "ui/platform/IDragSource.h"
 #include "ui/platform/IEventHandler.h"
 
 #include <deque>
@@ -65,6 +66,22 @@ public:
 	size_t getPendingEventCount() const { return queue.size(); }
 	// Takes events until the queue is empty (or the limit is reached); answers how many.
 	size_t processAll(size_t limit = 10000);
+
+	// ---- the platform drag a window started (HeadlessWindow::startDrag) ----
+	// While it runs, the scripted pointer drives it: a move reaches the window under the pointer
+	// as entered (and the one it left as left) and moved; a release drops there and ends the
+	// drag with the drop's operation (nothing outside every window). When the script runs out,
+	// the drag is released where the pointer is. False while another drag runs.
+	bool beginDrag(HeadlessWindow& source, IDataSource* data, IStartDragCallback* callback);
+	bool isDragging() const { return bool(drag.callback); }
+	IDataSource* getDragData() const { return drag.data.get(); }
+	// Ends the running drag with the platform's outcome (0 nothing, 1 moved, 2 copied, 3 the
+	// data was dropped on the trash); the window under the pointer hears it leave.
+	void endDrag(int32 outcome);
+	// A scripted end, as when the user drops on the trash.
+	void postDragEnd(int32 outcome);
+	// A window that goes ends the drag it started (with nothing) and is no longer under it.
+	void dragWindowGone(HeadlessWindow& window);
 
 	// ---- the event loop (the event handler's operations) ----
 	// One queued event, else one main-loop round waiting at most 1/60 s; then the windows
@@ -168,7 +185,18 @@ private:
 		std::function<void()> job;
 	};
 
+	struct ActiveDrag
+	{
+		IPtr<IDataSource> data;
+		IPtr<IStartDragCallback> callback;
+		HeadlessWindow* source = nullptr; // not held
+		IPtr<HeadlessWindow> over;
+	};
+
 	void dispatch(Event& event);
+	// The pointer of a running drag at a screen point: moved, or (release) dropped.
+	void dragPointer(const Geometry::Point& screen, bool release, int16 modifiers);
+	int32 sendDrag(HeadlessWindow& window, int32 kind, const Geometry::Point& screen, int16 modifiers);
 	void dispatchMouse(Event& event);
 	void dispatchKey(Event& event);
 	// Sends a mouse record in the window's coordinates; stand-ins are hit first.
@@ -201,6 +229,7 @@ private:
 	size_t failures = 0;
 	std::vector<WindowNotice> windowNotices;
 	bool takeClicks = false;
+	ActiveDrag drag;
 };
 
 } // namespace Quillmark::UI::Platform::Headless

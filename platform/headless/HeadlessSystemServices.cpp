@@ -7,6 +7,7 @@
 #include "platform/flatcanvas/IDrawDevice.h"
 #include "platform/flatcanvas/IFactory.h"
 #include "platform/flatcanvas/IPlatformBitmap.h"
+#include "ui/platform/CursorCreatorBase.h"
 #include "ui/platform/IFactory.h"
 
 #include <algorithm>
@@ -69,20 +70,6 @@ constexpr IconName kIconNames[] = {
     {"kIconApplication", 0xFF3D84F7},     {"kIconDesktop", 0xFF6A9955},   {"kIconGenericOpenFolder", 0xFF71B1E6},
     {"kIconGenericClosedFolder", 0xFF5B9BD5}, {"kIconMyComputer", 0xFF808080}, {"kIconTrash", 0xFFA0A0A0},
     {"kIconFullTrash", 0xFF707070},
-};
-
-struct CursorName
-{
-	const char8* name;
-	int32 number;
-};
-
-constexpr CursorName kCursorNames[] = {
-    {"arrow", 0},           {"cross", 1},           {"no", 2},          {"help", 3},
-    {"beam", 4},            {"size-horizontal", 5}, {"split-horizontal", 5}, {"size-vertical", 6},
-    {"split-vertical", 6},  {"size-nw-se", 7},      {"size-sw-ne", 8},  {"size-all", 9},
-    {"wait", 10},           {"copy", 11},           {"pointhand", 12},  {"pencil", 12},
-    {"movehand", 13},
 };
 
 } // namespace HeadlessSystemServicesDetail
@@ -304,42 +291,7 @@ tresult HeadlessCursor::queryInterface(const FUID& iid, void** object)
 
 int32 HeadlessCursor::standardOf(const char8* cursorName)
 {
-	if(cursorName)
-		for(const CursorName& entry : kCursorNames)
-			if(std::strcmp(entry.name, cursorName) == 0)
-				return entry.number;
-	return kArrow;
-}
-
-tresult HeadlessCursorCreator::queryInterface(const FUID& iid, void** object)
-{
-	if(!object)
-		return ResultInvalidArgument;
-	if(iid == IMouseCursorCreator::iid || iid == FUnknown::iid)
-		return answer(static_cast<IMouseCursorCreator*>(this), object);
-	return refuse(object);
-}
-
-tresult HeadlessCursorCreator::addBitmap(FUnknown* bitmap, double scale)
-{
-	if(!bitmap || !std::isfinite(scale) || scale <= 0)
-		return ResultInvalidArgument;
-	void* object = nullptr;
-	if(bitmap->queryInterface(Graphics::IPlatformBitmap::iid, &object) != ResultOk || !object)
-		return ResultInvalidArgument;
-	auto* platformBitmap = static_cast<Graphics::IPlatformBitmap*>(object);
-	double width = 0;
-	double height = 0;
-	platformBitmap->getPixelSize(width, height);
-	platformBitmap->release();
-	constexpr double kTolerance = 2.220446049250313e-16;
-	if(std::fabs(width - size.width * scale) > kTolerance || std::fabs(height - size.height * scale) > kTolerance)
-		return ResultInvalidArgument;
-	for(const Entry& entry : entries)
-		if(std::fabs(entry.scale - scale) <= kTolerance)
-			return ResultInvalidArgument;
-	entries.push_back({IPtr<FUnknown>(bitmap), scale});
-	return ResultOk;
+	return standardCursorNumber(cursorName);
 }
 
 IMouseCursor* HeadlessCursorCreator::createCursor()

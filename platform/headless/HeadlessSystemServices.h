@@ -2,6 +2,7 @@
 // The headless platform's smaller services: the monitor table's answers, the scheme over the
 // host's switchable appearance, the system icons and the mouse cursors.
 
+#include "ui/platform/CursorCreatorBase.h"
 #include "ui/platform/IWindowPeer.h"
 #include "ui/platform/PlatformServices.h"
 
@@ -133,25 +134,12 @@ private:
 	std::vector<double> scales;
 };
 
-class HeadlessCursorCreator : public CountedPlatformObject<IMouseCursorCreator>
+class HeadlessCursorCreator : public CursorCreatorBase
 {
 public:
-	HeadlessCursorCreator(Geometry::IntSize size, Geometry::IntPoint hotSpot) : size(size), hotSpot(hotSpot) {}
+	using CursorCreatorBase::CursorCreatorBase;
 
-	tresult queryInterface(const FUID& iid, void** object) override;
-
-	tresult addBitmap(FUnknown* bitmap, double scale) override;
 	IMouseCursor* createCursor() override;
-
-private:
-	struct Entry
-	{
-		IPtr<FUnknown> bitmap;
-		double scale = 1.0;
-	};
-	Geometry::IntSize size;
-	Geometry::IntPoint hotSpot;
-	std::vector<Entry> entries;
 };
 
 class HeadlessCursorFactory : public IMouseCursorFactory

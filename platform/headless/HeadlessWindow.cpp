@@ -149,6 +149,7 @@ void HeadlessWindow::destroy()
 	customScaling = nullptr;
 	if(modalState != 2)
 		runModal(2);
+	controller.dragWindowGone(*this);
 	controller.unregisterWindow(this);
 	// Overlays that outlive this window no longer point at it: the reference each held on it is
 	// given back here (last, below), since they cannot do it any more.
@@ -748,6 +749,15 @@ void HeadlessWindow::removeStandIn(INativeStandIn* standIn)
 	standIns.erase(std::remove(standIns.begin(), standIns.end(), standIn), standIns.end());
 	if(trackingStandIn == standIn)
 		trackingStandIn = nullptr;
+}
+
+tresult HeadlessWindow::startDrag(IDataSource* data, FUnknown* callback, FUnknown*)
+{
+	IStartDragCallback* ended = nullptr;
+	if(!callback || callback->queryInterface(IStartDragCallback::iid, reinterpret_cast<void**>(&ended)) != ResultOk)
+		return ResultFalse;
+	IPtr<IStartDragCallback> held = owned(ended);
+	return controller.beginDrag(*this, data, ended) ? ResultOk : ResultFalse;
 }
 
 } // namespace Quillmark::UI::Platform::Headless

@@ -68,7 +68,9 @@ public:
 	int32 reservedC() override { return 0; }
 	FUnknown* captureImage(double& scale, const Geometry::Rect* rect) override;
 	tresult embedPlugView(IPlugView* view, const Geometry::Rect& rect) override;
-	tresult startDrag(IDataSource*, FUnknown*, FUnknown*) override { return ResultNotImplemented; }
+	// The scripted pointer drives the drag (Controller::beginDrag); the image is not drawn.
+	// ResultFalse while another drag runs or without a callback.
+	tresult startDrag(IDataSource* data, FUnknown* callback, FUnknown* image) override;
 	// -1 (the key is not taken) unless a test sets an answer.
 	int32 getKeyState() override { return keyState; }
 	void setKeyState(int32 state) { keyState = state; }

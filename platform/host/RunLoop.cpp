@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/timerfd.h>
@@ -285,8 +286,31 @@ void RunLoop::wake()
 
 void RunLoop::waitAndDispatch(int timeoutMs)
 {
+	PollRound round;
+	std::vector<pollfd> descriptors;
+	int epollTimeout = timeoutMs;
+	if(PollPartner* partner = pollPartner)
+	{
+		descriptors.push_back({epollFd, POLLIN, 0});
+		round.descriptors = &descriptors;
+		round.timeoutMs = timeoutMs;
+		partner->prepare(round);
+		if(round.takesPart)
+		{
+			// An interrupted wait (a signal) reports nothing; the next round looks again.
+			if(::poll(descriptors.data(), nfds_t(descriptors.size()), round.timeoutMs) < 0)
+				for(pollfd& descriptor : descriptors)
+					descriptor.revents = 0;
+			// Our own descriptors are read below without waiting again.
+			epollTimeout = 0;
+			const bool ownReady = descriptors.front().revents != 0;
+			partner->dispatch(round);
+			if(!ownReady)
+				return;
+		}
+	}
 	epoll_event events[16];
-	const int count = epoll_wait(epollFd, events, 16, timeoutMs);
+	const int count = epoll_wait(epollFd, events, 16, epollTimeout);
 	for(int i = 0; i < count; i++)
 	{
 		const uint64 token = events[i].data.u64;
@@ -307,6 +331,45 @@ void RunLoop::waitAndDispatch(int timeoutMs)
 				entry->callback(events[i].events);
 		}
 	}
+}
+
+void RunLoop::setPollPartner(PollPartner* partner)
+{
+	pollPartner = partner;
+}
+
+int RunLoop::getNextTimerDelay() const
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	if(timers.empty())
+		return -1;
+	int64 earliest = INT64_MAX;
+	for(const auto& [id, entry] : timers)
+		earliest = std::min(earliest, entry->deadline);
+	const int64 left = earliest - monotonicNanoseconds();
+	return int(std::clamp<int64>((left + 999999) / 1000000, 0, INT32_MAX));
+}
+
+void RunLoop::runOnce(std::chrono::milliseconds maxWait)
+{
+	if(!isValid() || !isLoopThread())
+		return;
+	Frame frame;
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		frames.push_back(&frame);
+	}
+	runDepth++;
+	fireDueTimers();
+	if(!frame.stopped)
+	{
+		const bool more = runIdle();
+		if(!frame.stopped)
+			waitAndDispatch(more ? 0 : int(std::clamp<int64>(maxWait.count(), 0, INT32_MAX)));
+	}
+	runDepth--;
+	std::lock_guard<std::mutex> guard(mutex);
+	frames.erase(std::find(frames.begin(), frames.end(), &frame));
 }
 
 RunLoop::RunResult RunLoop::run(std::chrono::milliseconds timeout)

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <vector>
 
+struct pollfd;
+
 namespace Quillmark::Host {
 
 class RunLoop
@@ -37,6 +39,27 @@ public:
 		stopped,   // stop() was called for this level (or run was called off the loop thread)
 		timedOut,  // the time given to run passed
 		finished,  // runUntil: the condition became true
+	};
+
+	// What another event loop (a toolkit's) needs to take part in every round of this one: before
+	// the wait it names the descriptors it waits for and may shorten the wait; after the wait it
+	// hears what they reported and dispatches its own events. Partners live on the loop thread.
+	struct PollRound
+	{
+		std::vector<struct pollfd>* descriptors = nullptr;
+		// Milliseconds; -1 waits without limit. The partner only ever lowers it.
+		int timeoutMs = -1;
+		// The partner's own state for the round, handed back after the wait.
+		int32 priority = 0;
+		bool takesPart = false;
+	};
+	class PollPartner
+	{
+	public:
+		virtual ~PollPartner() = default;
+		virtual void prepare(PollRound& round) = 0;
+		// Called after the wait of every round the partner took part in.
+		virtual void dispatch(PollRound& round) = 0;
 	};
 
 	// The loop of the process's main thread. It lives until the process ends.
@@ -81,6 +104,18 @@ public:
 	// Runs until `done` answers true (checked after every round) or the timeout passes.
 	RunResult runUntil(const std::function<bool()>& done,
 	                   std::chrono::milliseconds timeout = std::chrono::milliseconds(-1));
+	// One round: the due timers, the idle work, a wait of at most maxWait (none while idle work
+	// is left) and what arrived in it.
+	void runOnce(std::chrono::milliseconds maxWait);
+	// Null removes it. Loop thread only; the partner stays valid while it is set.
+	void setPollPartner(PollPartner* partner);
+	PollPartner* getPollPartner() const { return pollPartner; }
+	// Readable whenever the loop has something to do (a due timer, a wake-up, a watched
+	// descriptor): another loop may wait for it and then run a round without waiting.
+	int getPollDescriptor() const { return epollFd; }
+	// The time until the next timer is due in milliseconds, rounded up; -1 without timers.
+	int getNextTimerDelay() const;
+
 	// Ends the innermost run of the loop. Any thread; ignored when the loop is not running.
 	void stop();
 	// The number of runs of this loop under way (nested runs counted).
@@ -115,6 +150,7 @@ private:
 	std::map<Id, std::shared_ptr<WatchEntry>> watches;
 	std::vector<std::shared_ptr<IdleEntry>> idleHandlers;
 	std::vector<Frame*> frames;
+	PollPartner* pollPartner = nullptr;
 };
 
 } // namespace Quillmark::Host

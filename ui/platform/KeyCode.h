@@ -5,6 +5,8 @@
 
 #include "base/Types.h"
 
+#include <cwctype>
+
 namespace Quillmark::UI::Platform {
 
 struct KeyCode
@@ -21,6 +23,34 @@ struct KeyCode
 	bool isEmpty() const { return toNumber() == 0; }
 	friend bool operator==(const KeyCode& a, const KeyCode& b) { return a.toNumber() == b.toNumber(); }
 };
+
+// The form in which two keys compare as one: keys with a virtual key (letters and digits get
+// theirs from the character) by virtual key and modifiers, other keys by their upper-case
+// character and modifiers; Shift counts only for characters that have case, so Shift with "?"
+// is "?".
+inline uint32 normalizedKey(uint32 number)
+{
+	const char16 character = char16(number & 0xFFFF);
+	uint32 virtualKey = (number >> 16) & 0xFF;
+	uint32 modifiers = (number >> 24) & 0xFF;
+	const char16 upper = char16(std::towupper(character));
+	const char16 lower = char16(std::towlower(character));
+	if(virtualKey == 0)
+	{
+		if(upper == u' ')
+			virtualKey = 7;
+		else if((upper >= u'A' && upper <= u'Z') || (upper >= u'0' && upper <= u'9'))
+			virtualKey = uint32(upper) + 80;
+	}
+	if(modifiers == 1 && virtualKey == 0)
+		modifiers = (lower != upper || character == 0) ? 1 : 0;
+	return modifiers << 24 | virtualKey << 16 | (virtualKey == 0 ? uint32(upper) : 0);
+}
+
+inline bool isSameKey(uint32 a, uint32 b)
+{
+	return normalizedKey(a) == normalizedKey(b);
+}
 
 enum KeyModifier : uint8
 {

@@ -838,7 +838,8 @@ void RowView::renderScaleChanged(const UI::ScaleEvent&)
 IPtr<UScrollView> createTableScrollView(const Geometry::Rect& rect, IDelegate* delegate)
 {
 	Rect frame = toTruncatedRect(rect);
-	auto* rowView = new RowView(frame, delegate);
+	// The body is the scroll view's client: it starts at the client area's origin.
+	auto* rowView = new RowView(Rect(0, 0, frame.getWidth(), frame.getHeight()), delegate);
 	auto* policy = new RowView::TraversalPolicy(rowView);
 	rowView->setFocusTraversalPolicy(policy);
 	policy->release();

@@ -178,6 +178,10 @@ void View::layoutRows()
 	Rect wanted(frame.left, frame.top, frame.left, frame.top);
 	if(any)
 		wanted = Rect(frame.left + bounds.left, frame.top + bounds.top, frame.left + bounds.right, frame.top + bounds.bottom);
+	// The rows take their width from the view: a view whose rows are all hidden keeps its
+	// width, or its rows would come back with none.
+	if(count > 0)
+		wanted.right = std::max(wanted.right, wanted.left + width);
 	if(wanted == frame)
 		return;
 	if(auto* scroll = castTo<UScrollView>(findParentScrollView(3)); scroll && scroll->getClientView() == this &&
@@ -289,7 +293,8 @@ void View::updateFocusable()
 Rect View::getRowRect(uint32 row)
 {
 	CellView* cell = getRowView(row);
-	if(!cell || !cell->isOpen())
+	// Laid out as shown: a tree that is not in a window yet has its rows placed all the same.
+	if(!cell || !cell->hasFlag(kOpen))
 		return {};
 	return cell->getFrameRect();
 }

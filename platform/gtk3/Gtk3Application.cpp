@@ -1,0 +1,149 @@
+#include "platform/gtk3/Gtk3Application.h"
+
+#include "platform/gtk3/Gtk3EventHandler.h"
+#include "ui/platform/IContext.h"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace Quillmark::UI::Platform::Gtk3 {
+
+namespace Gtk3ApplicationDetail {
+
+gboolean onUnmap(GSignalInvocationHint*, guint count, const GValue* values, gpointer self)
+{
+	if(count > 0)
+		if(GTK_IS_WINDOW(g_value_peek_pointer(values)))
+			static_cast<Gtk3Application*>(self)->focusChanged();
+	return true;
+}
+
+} // namespace Gtk3ApplicationDetail
+
+Gtk3Application::Gtk3Application(Gtk3EventHandler& owner, IContext* own) : handler(owner), context(own)
+{
+	signalSource = g_unix_signal_add(SIGTERM, reinterpret_cast<GSourceFunc>(&Gtk3Application::onTerminationSignal), this);
+	// A window that goes away while it has the focus reports no focus change.
+	widgetClass = g_type_class_ref(GTK_TYPE_WIDGET);
+	unmapSignal = g_signal_lookup("unmap", GTK_TYPE_WIDGET);
+	if(unmapSignal)
+		unmapHook = g_signal_add_emission_hook(unmapSignal, 0, &Gtk3ApplicationDetail::onUnmap, this, nullptr);
+}
+
+Gtk3Application::~Gtk3Application()
+{
+	Host::RunLoop& loop = Host::RunLoop::main();
+	for(Host::RunLoop::Id timer : {launchTimer, activityTimer, retryTimer})
+		if(timer)
+			loop.removeTimer(timer);
+	if(signalSource)
+		g_source_remove(signalSource);
+	if(unmapHook)
+		g_signal_remove_emission_hook(unmapSignal, unmapHook);
+	if(widgetClass)
+		g_type_class_unref(widgetClass);
+}
+
+int Gtk3Application::onTerminationSignal(void* self)
+{
+	static_cast<Gtk3Application*>(self)->terminate();
+	return G_SOURCE_CONTINUE;
+}
+
+void Gtk3Application::loopStarted()
+{
+	if(launched || launchTimer)
+		return;
+	launchTimer = Host::RunLoop::main().addTimer(std::chrono::nanoseconds(0), std::chrono::nanoseconds(0), [this] {
+		launchTimer = 0;
+		launched = true;
+		if(context)
+			context->performStartupActions();
+	});
+}
+
+void Gtk3Application::focusChanged()
+{
+	if(activityTimer)
+		return;
+	activityTimer = Host::RunLoop::main().addTimer(std::chrono::nanoseconds(0), std::chrono::nanoseconds(0), [this] {
+		activityTimer = 0;
+		checkActivity();
+	});
+}
+
+void Gtk3Application::checkActivity()
+{
+	// The window losing the focus and the one gaining it report apart: only once both are in
+	// does the application's activity count.
+	if(gdk_events_pending())
+	{
+		focusChanged();
+		return;
+	}
+	bool nowActive = false;
+	GList* windows = gtk_window_list_toplevels();
+	for(GList* item = windows; item; item = item->next)
+		if(gtk_widget_get_mapped(GTK_WIDGET(item->data)) && gtk_window_is_active(GTK_WINDOW(item->data)))
+			nowActive = true;
+	g_list_free(windows);
+	if(nowActive == active)
+		return;
+	active = nowActive;
+	if(context)
+		context->setApplicationActive(active);
+}
+
+bool Gtk3Application::terminate()
+{
+	// Asked again while the context decides (the framework quitting in answer): the outer
+	// question stands.
+	if(terminating)
+		return false;
+	terminating = true;
+	const int32 popups = closeAllPopups();
+	if(popups > 0 && popupRetries == 0)
+	{
+		// Asked again once the popups had a round to go.
+		popupRetries++;
+		terminating = false;
+		if(!retryTimer)
+			retryTimer = Host::RunLoop::main().addTimer(std::chrono::nanoseconds(0), std::chrono::nanoseconds(0), [this] {
+				retryTimer = 0;
+				terminate();
+			});
+		return false;
+	}
+	if(popups > 0)
+		std::fprintf(stderr, "Shelfwright: %d popup window(s) did not close; asking to quit all the same\n", int(popups));
+	popupRetries = 0;
+	const bool ends = !context || context->quit(0) == ResultOk;
+	terminating = false;
+	if(ends)
+		handler.endRun();
+	return ends;
+}
+
+void Gtk3Application::showAbout()
+{
+	if(context)
+		context->showAboutBox();
+}
+
+bool Gtk3Application::canShowPreferences()
+{
+	if(handler.isInModalMode() || !context)
+		return false;
+	return context->canExecuteCommand("Edit", "Preferences") == ResultOk;
+}
+
+void Gtk3Application::showPreferences()
+{
+	if(context)
+		context->executeCommand("Edit", "Preferences");
+}
+
+} // namespace Quillmark::UI::Platform::Gtk3

@@ -1,0 +1,74 @@
+#pragma once
+// The application's life on GTK, as the program's own plain object (no GtkApplication): the
+// launch is over with the first loop round, the application is active while one of its
+// top-level windows is (looked at once the focus events of a change are all in), termination
+// (SIGTERM, the Quit item, the window manager) closes the popups and then asks the context,
+// and the application menu's About and Preferences items reach the context. Files to open come
+// on the command line.
+
+#include "base/Types.h"
+#include "platform/host/RunLoop.h"
+
+#include <functional>
+
+namespace Quillmark::UI::Platform {
+class IContext;
+}
+
+namespace Quillmark::UI::Platform::Gtk3 {
+
+class Gtk3EventHandler;
+
+class Gtk3Application
+{
+public:
+	Gtk3Application(Gtk3EventHandler& handler, IContext* context);
+	virtual ~Gtk3Application();
+	Gtk3Application(const Gtk3Application&) = delete;
+	Gtk3Application& operator=(const Gtk3Application&) = delete;
+
+	// The application's loop starts: the launch ends with its first round.
+	void loopStarted();
+	bool isLaunched() const { return launched; }
+
+	// A top-level window's focus changed: activity is looked at again once the display has no
+	// further events for us.
+	void focusChanged();
+	bool isActive() const { return active; }
+
+	// Asks to terminate: open popups are asked to close first (and the question is asked again
+	// once they are gone); then the context decides. True when the application ends.
+	bool terminate();
+	bool isTerminating() const { return terminating; }
+
+	// Closes every open popup window; answers how many there were. The window factory
+	// installs it; without one there are none.
+	void setPopupCloser(std::function<int32()> closer) { popupCloser = std::move(closer); }
+	virtual int32 closeAllPopups() { return popupCloser ? popupCloser() : 0; }
+
+	// The application menu's items.
+	void showAbout();
+	bool canShowPreferences();
+	void showPreferences();
+
+private:
+	void checkActivity();
+	static int onTerminationSignal(void* self);
+
+	Gtk3EventHandler& handler;
+	IContext* context;
+	bool launched = false;
+	bool active = false;
+	bool terminating = false;
+	int32 popupRetries = 0;
+	Host::RunLoop::Id launchTimer = 0;
+	Host::RunLoop::Id activityTimer = 0;
+	Host::RunLoop::Id retryTimer = 0;
+	uint32 signalSource = 0;
+	void* widgetClass = nullptr;
+	uint32 unmapSignal = 0;
+	unsigned long unmapHook = 0;
+	std::function<int32()> popupCloser;
+};
+
+} // namespace Quillmark::UI::Platform::Gtk3

@@ -1,0 +1,19 @@
+#pragma once
+// Pixels between GDK and the graphics library: theme icons and screen captures come as GDK
+// pixbufs (straight RGBA), the library's bitmaps hold premultiplied B, G, R, A, which is also
+// Cairo's image format, so cursors go to GDK as Cairo surfaces.
+
+#include "platform/flatcanvas/IFactory.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
+
+typedef struct _GdkPixbuf GdkPixbuf;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace Quillmark::UI::Platform::Gtk3 {
+
+// A new bitmap of the graphics back end with the pixbuf's pixels (one reference), or null.
+Graphics::IPlatformBitmap* bitmapFromPixbuf(Graphics::IFactory* graphics, GdkPixbuf* pixbuf);
+// A new Cairo image surface with the bitmap's pixels (the caller destroys it), or null.
+cairo_surface_t* surfaceFromBitmap(FUnknown* bitmap);
+
+} // namespace Quillmark::UI::Platform::Gtk3

@@ -1,0 +1,96 @@
+#pragma once
+// The Linux platform's factory on GTK 3: one exists while the platform is started. It owns the
+// event handler (with the application's life), the monitors, icons, cursors and the scheme,
+// and the graphics back end; the services that GTK windows, controls, menus and dialogs will
+// bring answer as the null platform does until then.
+
+#include "platform/gtk3/Gtk3Cursors.h"
+#include "platform/gtk3/Gtk3EventHandler.h"
+#include "platform/gtk3/Gtk3IconFactory.h"
+#include "platform/gtk3/Gtk3MonitorInfo.h"
+#include "platform/gtk3/Gtk3Scheme.h"
+#include "ui/platform/IContext.h"
+#include "ui/platform/IFactory.h"
+
+#include <string>
+
+namespace Quillmark::UI::Platform::Gtk3 {
+
+// How windows draw, as "--windowbackbuffer" chose: into a bitmap of their own, or directly
+// into the window; the default leaves it to the windows.
+enum class BackBufferChoice
+{
+	kDefault,
+	kBitmap,
+	kWindow
+};
+
+// Non-destroyable (counts answer 1000); ended by its destroy function.
+class Gtk3Factory : public IFactory
+{
+public:
+	Gtk3Factory(IContext* context, uint8 mode, uint8 flag);
+	virtual ~Gtk3Factory();
+	Gtk3Factory(const Gtk3Factory&) = delete;
+	Gtk3Factory& operator=(const Gtk3Factory&) = delete;
+
+	// The maker that MacFactory::install calls: starts GTK (once per process) and answers null,
+	// the reason logged, without a display.
+	static IFactory* make(IContext* context, uint8 mode, uint8 flag);
+	static void destroy(IFactory* factory);
+	// The factory alive now, or null.
+	static Gtk3Factory* get();
+
+	tresult queryInterface(const FUID& iid, void** object) override;
+	uint32 addRef() override { return 1000; }
+	uint32 release() override { return 1000; }
+
+	FUnknown* getExtensions() override { return static_cast<IFactory*>(this); }
+	Graphics::IFactory* getGraphicsFactory() override;
+	IWindowFactory* getWindowFactory() override;
+	IControlFactory* getControlFactory() override;
+	IMenuFactory* getMenuFactory() override;
+	IMouseCursorFactory* getMouseCursorFactory() override { return &cursors; }
+	IEventHandler* getEventHandler() override { return &eventHandler; }
+	IMonitorInfo* getMonitorInfo() override { return &monitors; }
+	IClipboard* getClipboard() override;
+	IIconFactory* getIconFactory() override { return &icons; }
+	IPrinter* getPrinter() override;
+	IColorSelector* getColorSelector() override;
+	IScheme* getScheme() override { return &scheme; }
+	void* getPlatformService(const FUID& iid) override;
+	IPlugViewWrapperView* createPlugViewWrapper(const PlugViewHostDescription&) override { return nullptr; }
+	FUnknown* createScope(uint8) override { return nullptr; }
+	tresult runPathBrowser(const PathBrowserConfiguration* configuration, PathBrowserResult* result) override;
+	// Loads the graphics library beside the program (or where setGraphicsLibraryPath says).
+	Graphics::IFactory* createGraphicsFactory(const char8* backEndName) override;
+
+	Gtk3EventHandler& getGtk3EventHandler() { return eventHandler; }
+	Gtk3Scheme& getGtk3Scheme() { return scheme; }
+	IContext* getContext() const { return context; }
+	uint8 getMode() const { return mode; }
+	uint8 getFlag() const { return flag; }
+
+	// "--windowbackbuffer" followed by "bitmap" or "window", compared exactly; later ones win,
+	// a value missing or unknown changes nothing.
+	static BackBufferChoice readBackBufferOption(ICommandLine* commandLine, BackBufferChoice current);
+	static BackBufferChoice getBackBufferChoice();
+	// Where createGraphicsFactory finds the graphics library; empty: beside the program.
+	static void setGraphicsLibraryPath(const std::string& path);
+
+private:
+	IPtr<IContext> context;
+	uint8 mode;
+	uint8 flag;
+	Gtk3EventHandler eventHandler;
+	Gtk3MonitorInfo monitors;
+	Gtk3IconFactory icons;
+	Gtk3MouseCursorFactory cursors;
+	Gtk3Scheme scheme;
+	IPtr<Graphics::IFactory> graphics;
+};
+
+// Registers the GTK platform as the one startPlatform builds.
+void registerPlatform();
+
+} // namespace Quillmark::UI::Platform::Gtk3

@@ -1,0 +1,191 @@
+#include "platform/gtk3/Gtk3EventHandler.h"
+#include "platform/gtk3/Gtk3MainLoop.h"
+#include "platform/gtk3/tests/Gtk3TestSupport.h"
+#include "platform/host/HostClock.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Quillmark::UI::Platform::Gtk3 {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+struct LoopRecord
+{
+	std::vector<std::string> order;
+};
+
+gboolean recordGlib(gpointer data)
+{
+	auto* entry = static_cast<std::pair<LoopRecord*, const char*>*>(data);
+	entry->first->order.push_back(entry->second);
+	return G_SOURCE_REMOVE;
+}
+
+} // namespace
+
+TEST(Gtk3MainLoop, GlibSourcesInterleaveWithTheMainLoopsTimersAndIdleWorkInOrder)
+{
+	Gtk3MainLoop glib(false);
+	Host::RunLoop& loop = Host::RunLoop::main();
+	LoopRecord record;
+	std::pair<LoopRecord*, const char*> idle{&record, "glib idle"};
+	std::pair<LoopRecord*, const char*> at20{&record, "glib 20"};
+	std::pair<LoopRecord*, const char*> at60{&record, "glib 60"};
+	g_timeout_add(60, &recordGlib, &at60);
+	g_timeout_add(20, &recordGlib, &at20);
+	g_idle_add(&recordGlib, &idle);
+	bool posted = true;
+	const Host::RunLoop::Id message = loop.addIdleHandler(Host::RunLoop::kIdlePostedMessages, [&] {
+		if(posted)
+			record.order.push_back("posted");
+		posted = false;
+		return false;
+	});
+	loop.addTimer(milliseconds(40), milliseconds(0), [&] { record.order.push_back("timer 40"); });
+	loop.addTimer(milliseconds(80), milliseconds(0), [&] {
+		record.order.push_back("timer 80");
+		loop.stop();
+	});
+	const uint64 roundsBefore = glib.getRoundCount();
+	loop.run(milliseconds(2000));
+	loop.removeIdleHandler(message);
+	const std::vector<std::string> expected{"posted", "glib idle", "glib 20", "timer 40", "glib 60", "timer 80"};
+	EXPECT_EQ(record.order, expected);
+	// Waiting, not spinning: a few rounds per source.
+	EXPECT_LT(glib.getRoundCount() - roundsBefore, 40u);
+}
+
+TEST(Gtk3MainLoop, ANestedEventLoopKeepsGlibAndTheMainLoopAlive)
+{
+	Gtk3Testing::RecordingContext context;
+	Gtk3EventHandler handler(1, &context);
+	Host::RunLoop& loop = Host::RunLoop::main();
+	bool glibFired = false;
+	bool timerFired = false;
+	bool nestedDone = false;
+	loop.addTimer(milliseconds(5), milliseconds(0), [&] {
+		// A modal loop of the framework: one event round after the other.
+		g_timeout_add(30, [](gpointer fired) -> gboolean { *static_cast<bool*>(fired) = true; return G_SOURCE_REMOVE; },
+		              &glibFired);
+		loop.addTimer(milliseconds(40), milliseconds(0), [&] { timerFired = true; });
+		const int64 end = Host::monotonicNanoseconds() + 2000000000;
+		while(!(glibFired && timerFired) && Host::monotonicNanoseconds() < end)
+			handler.processNextEvent();
+		nestedDone = true;
+	});
+	loop.runUntil([&] { return nestedDone; }, milliseconds(3000));
+	EXPECT_TRUE(glibFired);
+	EXPECT_TRUE(timerFired);
+}
+
+// Quit asked for while a modal loop runs inside the idle tick: the application ends once the
+// loop is over, and the waiting loop is not kept spinning meanwhile.
+TEST(Gtk3MainLoop, QuitDuringAModalLoopEndsAfterItWithoutSpinning)
+{
+	Gtk3Testing::RecordingContext context;
+	Gtk3EventHandler handler(1, &context);
+	int32 modalRounds = 0;
+	int32 quitCallsInModal = 0;
+	bool inModal = false;
+	int64 modalEnded = 0;
+	context.onIdle = [&](int32) {
+		if(inModal || modalRounds > 0)
+			return;
+		inModal = true;
+		const int64 end = Host::monotonicNanoseconds() + 300000000;
+		while(Host::monotonicNanoseconds() < end)
+		{
+			handler.processNextEvent();
+			if(++modalRounds == 3)
+			{
+				handler.quit();
+				quitCallsInModal = context.count("release");
+			}
+		}
+		EXPECT_EQ(handler.getIdleTimerCount(), 2u);
+		modalEnded = Host::monotonicNanoseconds();
+		inModal = false;
+	};
+	const uint64 roundsBefore = handler.getMainLoop().getRoundCount();
+	handler.run();
+	const int64 ended = Host::monotonicNanoseconds();
+	EXPECT_EQ(quitCallsInModal, 0);
+	EXPECT_EQ(context.count("release"), 1);
+	EXPECT_EQ(context.count("quit"), 1);
+	EXPECT_EQ(handler.getIdleTimerCount(), 0u);
+	// 300 ms of rounds that each wait for something: far from a spinning loop.
+	EXPECT_LT(modalRounds, 80);
+	EXPECT_LT(handler.getMainLoop().getRoundCount() - roundsBefore, 200u);
+	EXPECT_LT(ended - modalEnded, 250000000);
+	// A later quit does nothing.
+	handler.quit();
+	EXPECT_EQ(context.count("release"), 1);
+}
+
+TEST(Gtk3MainLoop, TheHostedModeRunsInsideAForeignGlibLoop)
+{
+	Gtk3Testing::RecordingContext context;
+	Gtk3EventHandler handler(3, &context);
+	ASSERT_TRUE(handler.getMainLoop().isHosted());
+	EXPECT_EQ(handler.getApplication(), nullptr);
+	handler.initialize();
+	GMainLoop* host = g_main_loop_new(nullptr, false);
+	Host::RunLoop& loop = Host::RunLoop::main();
+	bool nestedGlib = false;
+	bool timerFired = false;
+	loop.addTimer(milliseconds(30), milliseconds(0), [&] {
+		timerFired = true;
+		// A loop of ours nested in the host's: it serves the host's context itself.
+		g_timeout_add(10, [](gpointer fired) -> gboolean { *static_cast<bool*>(fired) = true; return G_SOURCE_REMOVE; },
+		              &nestedGlib);
+		loop.runUntil([&] { return nestedGlib; }, milliseconds(1000));
+		g_main_loop_quit(host);
+	});
+	const guint guard = g_timeout_add(
+	    3000, [](gpointer loopToEnd) -> gboolean { g_main_loop_quit(static_cast<GMainLoop*>(loopToEnd)); return G_SOURCE_REMOVE; },
+	    host);
+	g_main_loop_run(host);
+	g_source_remove(guard);
+	g_main_loop_unref(host);
+	EXPECT_TRUE(timerFired);
+	EXPECT_TRUE(nestedGlib);
+	// The hosted idle tick ran meanwhile.
+	EXPECT_GT(context.idleTurns, 0);
+	handler.terminate();
+	// Without an application loop of its own, quitting does nothing.
+	handler.quit();
+	EXPECT_EQ(context.count("release"), 0);
+}
+
+TEST(Gtk3MainLoop, ModalPhasesAreCountedAndNeverGoBelowZero)
+{
+	Gtk3Testing::RecordingContext context;
+	Gtk3EventHandler handler(1, &context);
+	struct Listener : IModalModeListener
+	{
+		tresult queryInterface(const FUID&, void**) override { return ResultNoInterface; }
+		uint32 addRef() override { return 1; }
+		uint32 release() override { return 1; }
+		void modalModeChanged(IWindow*, bool entering) override { heard.push_back(entering); }
+		std::vector<bool> heard;
+	} listener;
+	handler.addModalModeListener(&listener);
+	handler.modalStateChanged(nullptr, false);
+	EXPECT_FALSE(handler.isInModalMode());
+	handler.modalStateChanged(nullptr, true);
+	EXPECT_TRUE(handler.isInModalMode());
+	handler.modalStateChanged(nullptr, false);
+	EXPECT_FALSE(handler.isInModalMode());
+	EXPECT_EQ(listener.heard, (std::vector<bool>{true, false}));
+	handler.removeModalModeListener(&listener);
+	handler.modalStateChanged(nullptr, true);
+	EXPECT_EQ(listener.heard.size(), 2u);
+}
+
+} // namespace Quillmark::UI::Platform::Gtk3
