@@ -13,6 +13,7 @@
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <strings.h>
 #include <unistd.h>
@@ -59,11 +60,20 @@ bool endsWithSlash(const String& text)
 
 std::string toUtf8(const ConstString& text)
 {
-	String copy(text);
-	const char16* units = copy.text16();
+	// A wide text is read in place; only an 8-bit one needs a wide copy first.
+	String copy;
+	if(!text.isWideString())
+		copy = text;
+	const ConstString& wide = text.isWideString() ? text : copy;
+	const char16* units = wide.text16();
 	std::string out;
-	if(units)
-		Host::encodeText(Host::kTextEncodingUTF8, units, size_t(copy.length()), out, true);
+	if(!units)
+		return out;
+	// Most paths are ASCII, whose UTF-8 is the units themselves: no converter for them.
+	const size_t length = size_t(wide.length());
+	if(std::all_of(units, units + length, [](char16 unit) { return unit < 0x80; }))
+		return std::string(units, units + length);
+	Host::encodeText(Host::kTextEncodingUTF8, units, length, out, true);
 	return out;
 }
 
@@ -278,10 +288,17 @@ void FNPath::setPosixPath(const char8* utf8)
 	if(!utf8)
 		return;
 	std::string bytes(utf8);
-	std::u16string units = decodeLossy(bytes);
-	std::u16string composed;
-	if(Host::normalizeText(Host::NormalizationForm::NFC, units.data(), units.size(), composed))
-		units = composed;
+	std::u16string units;
+	// ASCII decodes to itself and is composed already.
+	if(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+		units.assign(bytes.begin(), bytes.end());
+	else
+	{
+		units = decodeLossy(bytes);
+		std::u16string composed;
+		if(Host::normalizeText(Host::NormalizationForm::NFC, units.data(), units.size(), composed))
+			units = composed;
+	}
 
 	// The same clean-up on the text and on the bytes: both only touch ASCII.
 	if(units.find(u'/') == std::u16string::npos && units.find(u'\\') != std::u16string::npos)

@@ -372,7 +372,10 @@ IPtr<UWindow> UBaseView::setWindowState(int32 state, int32 center, int32 open, U
 		int64 stored = -1;
 		if(FStringIDAttribute* attribute = find("monitor"))
 			stored = attribute->getInt();
-		monitor = stored >= 0 && stored < int64(kMaxMonitorItems) ? int32(stored) : -1;
+		// A monitor beyond the ones there are selects none: the one under the view is taken.
+		UI::IMonitors* monitors = UMonitors::instance();
+		const int64 count = monitors ? monitors->getCount() : 0;
+		monitor = stored >= 0 && stored < std::min<int64>(count, kMaxMonitorItems) ? int32(stored) : -1;
 		const int32 style = windowStyle | (state == kFullScreenExclusive ? int32(0x40000000) : 0);
 		if(gFullScreenMaker)
 			window = gFullScreenMaker(frame, style, name, monitor);
@@ -689,6 +692,27 @@ int32 UBaseView::checkSizeRequest(Geometry::Rect& rect, bool invalidate)
 		return UView::checkSizeRequest(rect, invalidate);
 	sizeLimited = limitSize(rect);
 	return UView::checkSizeRequest(rect, invalidate);
+}
+
+bool UBaseView::setChildViewRect(UView* child, const Rect& rect, bool invalidate)
+{
+	IPtr<UBaseView> keep(this);
+	const bool placed = UView::setChildViewRect(child, rect, invalidate);
+	UView* parent = getParent();
+	if(!parent || !(getChildCount() == 1 || hasBaseFlag(kAlwaysResizeToRodarid)))
+		return placed;
+	int32 right = 0, bottom = 0;
+	for(int32 index = 0; index < getChildCount(); ++index)
+	{
+		const Rect& frame = getChild(index)->getFrameRect();
+		right = std::max(right, frame.right);
+		bottom = std::max(bottom, frame.bottom);
+	}
+	const Rect& frame = getFrameRect();
+	const Rect fitted(frame.left, frame.top, saturateInt32(int64(frame.left) + right), saturateInt32(int64(frame.top) + bottom));
+	if(!(fitted == frame))
+		parent->setChildViewRect(this, fitted, invalidate);
+	return placed;
 }
 
 bool UBaseView::rectRequestDone(bool ok, Rect& rect, bool invalidate)

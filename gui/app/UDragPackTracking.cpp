@@ -335,7 +335,8 @@ void UDragPack::searchTarget(const Point& where)
 		if(!candidate->isVisible())
 			continue;
 		setTargetView(candidate);
-		if(candidate->onDragEnter(this) && targetView == candidate)
+		// A candidate that left the window during its enter is no target.
+		if(candidate->onDragEnter(this) && targetView == candidate && topWindowOf(candidate) == searched.get())
 		{
 			if(targetAccepts(where) && !(flags & kNoFeedbackOnEnter))
 				showFeedback();

@@ -119,7 +119,9 @@ bool UMatrixClient::onMouseDown(const Point& where)
 		const bool handled = def->cellClicked(cell, column, -1, UMatrixDef::kMouseClick);
 		if(!handled && styled(UMatrixView::kHoldBackPress) && !styled(UMatrixView::kNeverEmpty))
 			owner->deselectAll();
-		return handled;
+		// The client is the last to see a press on the list: one left unconsumed would be
+		// handed to it again by the ancestors and select or toggle twice.
+		return true;
 	}
 	def->cellPressed(row, column, true);
 	removeEditControl();
@@ -253,7 +255,7 @@ bool UMatrixClient::onMouseDown(const Point& where)
 			editor->windowToLocal(inEditor);
 			editor->onMouseDown(inEditor);
 		}
-		return handled;
+		return true;
 	}
 	return true;
 }

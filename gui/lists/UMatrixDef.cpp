@@ -6,6 +6,7 @@
 #include "gui/app/UController.h"
 #include "gui/controls/UScale.h"
 #include "gui/controls/UTextEdit.h"
+#include "gui/controls/UValueBox.h"
 #include "gui/lists/UMatrixClient.h"
 #include "gui/lists/UMatrixView.h"
 #include "gui/lists/UMtrxStandardFeedback.h"
@@ -141,10 +142,12 @@ void UMatrixDef::beginValueEdit(Binding::Value* value, int32 tag, int32 state, c
 	value->setValue(state);
 	if(!editor)
 	{
-		// The option menu of string lists and the value box of numbers come with their
-		// classes; texts are edited in place now.
+		// The option menu of string lists comes with its class; texts and numbers are edited
+		// in place now.
 		if(value->isTypeOf("Binding::StringValue"))
 			editor = new UTextEdit(rect, 0, value, nullptr);
+		else if(!value->isTypeOf("Binding::StringListValue"))
+			editor = new UValueBox(rect, 0x1000003, value, nullptr);
 	}
 	if(!editor)
 	{

@@ -95,6 +95,9 @@ public:
 	bool getTooltipAt(const Point& where, String& text, Rect& cell) const;
 	bool onSized(const Rect& oldClient) override;
 	bool attached(UView* parent) override;
+	// Presses go to the client as they are: the scroll view's hand scrolling (taken while the
+	// controller's input state has bit 2 set, which Command sets) would swallow Command-clicks.
+	bool onMouseDown(const Point& where) override { return UView::onMouseDown(where); }
 
 	// ---- the row model ----
 	virtual int32 getColumnCount() const;

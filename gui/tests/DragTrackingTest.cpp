@@ -54,6 +54,13 @@ public:
 		UI::DragDetails details;
 		info->getDragInfo(details);
 		log.push_back("move " + std::to_string(int(details.position.x)) + "," + std::to_string(int(details.position.y)));
+		if(removeOnMove && getParent())
+		{
+			IPtr<UView> keep(this);
+			IPtr<UView> given = owned<UView>(this);
+			getParent()->removeView(this);
+			removedSelf = given;
+		}
 		return accepts;
 	}
 	bool onDragLeave(UI::IDragInfo*) override
@@ -82,6 +89,8 @@ public:
 	uint8 dropAnswer = 1;
 	int32 constrainAnswer = 1;
 	FeedbackCounts* feedback = nullptr;
+	bool removeOnMove = false;
+	IPtr<UView> removedSelf; // the window's reference, once the view took itself out
 };
 
 class DragTrackingTest : public WindowCoreTest
@@ -184,6 +193,19 @@ TEST_F(DragTrackingTest, AHighlightedDragMarksTheCandidatesOnlyWhileItRuns)
 	source->release();
 }
 
+TEST_F(DragTrackingTest, ADragEndsWhenTheSourceWindowLosesItsPlatformWindow)
+{
+	controller->postMouse(platformOf(*left), 3, 150, 50, 1);
+	controller->postJob([this] { left->destroyPlatformWindow(); });
+	// Never reached: the drag has ended before.
+	controller->postMouse(platformOf(*right), 3, 50, 50, 1);
+	UDragPack pack(item, source, 0);
+	EXPECT_EQ(pack.startDrag(), 0);
+	EXPECT_EQ(rightTarget->count("drop"), 0);
+	EXPECT_FALSE(controller->isDragging());
+	controller->processAll();
+}
+
 TEST_F(DragTrackingTest, ARefusingViewIsSkippedForTheViewAroundIt)
 {
 	auto* outer = new TargetView(Rect(10, 10, 190, 140), "outer");
@@ -203,6 +225,25 @@ TEST_F(DragTrackingTest, ARefusingViewIsSkippedForTheViewAroundIt)
 	outer->dropAnswer = 0;
 	EXPECT_EQ(UDragPack::dragDropped(right, 0, 30, 30), 0);
 	EXPECT_EQ(outer->count("drop"), 1);
+}
+
+TEST_F(DragTrackingTest, ATargetThatTakesItselfOutIsForgottenBeforeTheNextStep)
+{
+	UDragPack pack(item, source, 0);
+	UDragPack::dragEntered(new UDataConverter(pack.getData(), UDataConverter::kIncoming), right, 50, 50);
+	UDragPack::dragOver(right, 0, false, 50, 50);
+	ASSERT_EQ(pack.getTargetView(), rightTarget);
+	IPtr<UView> held(rightTarget);
+	rightTarget->removeOnMove = true;
+	UDragPack::dragOver(right, 0, false, 51, 50);
+	EXPECT_NE(pack.getTargetView(), rightTarget);
+	EXPECT_FALSE(pack.isAccepted());
+	rightTarget->log.clear();
+	UDragPack::dragOver(right, 0, false, 52, 50);
+	EXPECT_EQ(rightTarget->count("move 42,40"), 0);
+	EXPECT_EQ(UDragPack::dragDropped(right, 0, 52, 50), 0);
+	EXPECT_EQ(rightTarget->count("drop"), 0);
+	rightTarget->removedSelf.reset();
 }
 
 TEST_F(DragTrackingTest, HoldingToOneAxisFollowsTheFlagsTheModifierAndTheTarget)

@@ -2,6 +2,7 @@
 // What the list tests share: the headless fixture with the process clock driven by the headless
 // controller's test clock, so that type-ahead pauses and drag timings follow the script.
 
+#include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "core/ComponentContext.h"
 #include "graphics/gtk/PortDevice.h"

@@ -248,6 +248,35 @@ TEST_F(PopupTemplateTest, AnOpeningShowsTheTemplateAsAPopupAtTheAnchor)
 	popup->closeAndRelease();
 }
 
+TEST_F(PopupTemplateTest, ADialogTemplateWithAControllerOfItsOwnRunsAsAModalDialog)
+{
+	FComponentRegistry* registry = FComponentRegistry::instance();
+	ASSERT_NE(registry, nullptr);
+	registry->registerComponent("IController", u"PopupTestController", makePopupTestController, 1,
+	                            kPopupTestControllerId);
+	UControl* control = placeControl(Point(300, 200));
+	setPopupTemplateAttributes(control, "PickerDialog", owner, "PopupTestController");
+	PopupTemplateOpening opening;
+	ASSERT_TRUE(preparePopupTemplate(control, opening));
+	ASSERT_TRUE(opening.asDialog);
+	const Point anchor = opening.anchor;
+	opening = PopupTemplateOpening();
+	UDesktop* desktop = UDesktop::getInstance();
+	bool seen = false;
+	controller->postJob([&] {
+		ASSERT_FALSE(desktop->getModalStack().empty());
+		UWindow* dialog = desktop->getModalStack().back();
+		seen = dialog->isTypeOf("UModalDialog") && dialog->getPosition() == anchor &&
+		       dialog->getOwnerWindow() == static_cast<UWindow*>(window.get());
+		dialog->requestClose();
+	});
+	EXPECT_TRUE(openPopupTemplate(control));
+	EXPECT_TRUE(seen);
+	EXPECT_TRUE(desktop->getModalStack().empty());
+	controller->processAll();
+	EXPECT_EQ(MadePopupController::alive(), 0);
+}
+
 TEST_F(PopupTemplateTest, ThePopupStaysOnTheWorkAreaOfTheControlsMonitor)
 {
 	struct Case

@@ -2,6 +2,7 @@
 // the keyboard's Hit, control messages, fired commands, removal, shaped hit tests, fades,
 // stretched strips and the drawn frames of a headless window.
 
+#include "CommandTestSupport.h"
 #include "ValueTestSupport.h"
 
 #include "base/FMessage.h"
@@ -363,14 +364,22 @@ TEST_F(SwitchTest, PostedMessagesKeepValueAndSwitch)
 
 TEST_F(SwitchTest, FireCommandResetsTheValueAndOffOnRemoveResetsSilently)
 {
+	CommandTesting::resetCommandManager();
+	CommandTesting::Log commands;
+	CommandTesting::LogHandler handler("h", commands, 1);
+	GCommandManager::instance().addCommandHandler(&handler);
 	IPtr<Binding::IntValue> value = owned(new Binding::IntValue(0, 1));
 	value->setImmediateUpdate(true);
 	auto* control = new USwitch(Rect(20, 20, 60, 40), value, nullptr, USwitchBase::kOnOff | USwitchBase::kFireCommand);
 	control->setString8("commandCategory", "Test");
-	control->setString8("commandName", "Nothing");
+	control->setString8("commandName", "Fire");
 	openWith(control);
 	click(30, 30, 30, 30);
+	click(30, 30, 30, 30);
 	EXPECT_EQ(value->getValue(), 0) << "a non-zero value fires and goes back to 0";
+	EXPECT_EQ(commands, (CommandTesting::Log{"h: Test/Fire", "h: Test/Fire"})) << "once per click";
+	GCommandManager::instance().removeCommandHandler(&handler);
+	CommandTesting::resetCommandManager();
 
 	IPtr<Binding::IntValue> kept = owned(new Binding::IntValue(0, 1));
 	IPtr<SwitchTesting::SwitchEditLog> listener = owned(new SwitchTesting::SwitchEditLog);
@@ -525,6 +534,9 @@ TEST_F(SwitchTest, SizableStripsStretchWithFixedMargins)
 	EXPECT_EQ(control->getBitmap()->getWidth(), 90);
 	EXPECT_EQ(control->getBitmap()->getHeight(), 180);
 	EXPECT_NE(control->find("Bitmap"), nullptr) << "the unstretched strip is kept";
+	IPtr<USwitch> copy = owned(static_cast<USwitch*>(control->clone()));
+	EXPECT_EQ(copy->find("Bitmap"), nullptr) << "the original's strip stays with the original";
+	EXPECT_EQ(copy->getBitmap(), control->getBitmap());
 	// Margins of 10 at the sides; the middle is tiled; the top band keeps its 3 rows.
 	EXPECT_EQ(platform->pixelAt(25, 30), 0xFFFF0000u);
 	EXPECT_EQ(platform->pixelAt(65, 30), 0xFF00FF00u);

@@ -5,6 +5,9 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -186,6 +189,117 @@ TEST(Gtk3MainLoop, ModalPhasesAreCountedAndNeverGoBelowZero)
 	handler.removeModalModeListener(&listener);
 	handler.modalStateChanged(nullptr, true);
 	EXPECT_EQ(listener.heard.size(), 2u);
+}
+
+} // namespace Quillmark::UI::Platform::Gtk3
+
+namespace Quillmark::UI::Platform::Gtk3 {
+
+TEST(Gtk3EventHandlerLife, DestroyingTheHandlerLeavesNoTimerBehind)
+{
+	Host::RunLoop& loop = Host::RunLoop::main();
+	ASSERT_EQ(loop.getNextTimerDelay(), -1);
+	{
+		Gtk3Testing::RecordingContext context;
+		Gtk3EventHandler hosted(3, &context);
+		hosted.initialize();
+		hosted.setFastTimerMode(true);
+		EXPECT_NE(loop.getNextTimerDelay(), -1);
+	}
+	EXPECT_EQ(loop.getNextTimerDelay(), -1);
+	{
+		// Destroyed while its loop's idle tick has nested loops of its own, and a quit waits.
+		Gtk3Testing::RecordingContext context;
+		auto handler = std::make_unique<Gtk3EventHandler>(1, &context);
+		context.onIdle = [&](int32) {
+			if(context.idleTurns != 1)
+				return;
+			handler->processNextEvent();
+			EXPECT_EQ(handler->getIdleTimerCount(), 2u);
+			handler->quit();
+			handler->endRun();
+		};
+		handler->run();
+		handler.reset();
+	}
+	EXPECT_EQ(loop.getNextTimerDelay(), -1);
+}
+
+TEST(Gtk3EventHandlerLife, PendingEventsAreSeenWithoutBeingTaken)
+{
+	Gtk3Testing::RecordingContext context;
+	Gtk3EventHandler handler(1, &context);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(20));
+	EXPECT_FALSE(handler.hasPendingEvent());
+	bool ran = false;
+	g_idle_add([](gpointer flag) -> gboolean { *static_cast<bool*>(flag) = true; return G_SOURCE_REMOVE; }, &ran);
+	EXPECT_TRUE(handler.hasPendingEvent());
+	EXPECT_FALSE(ran);
+	handler.processNextEvent();
+	EXPECT_TRUE(ran);
+	handler.wakeUp();
+	EXPECT_TRUE(handler.hasPendingEvent());
+	EXPECT_TRUE(handler.isMainThread());
+}
+
+TEST(Gtk3EventHandlerLife, WaitingForAWindowToCloseServesTheLoopUntilItIsHidden)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	Gtk3Testing::RecordingContext context;
+	Gtk3EventHandler handler(1, &context);
+	// A platform window of ours as far as waiting for it goes; without a GTK window it stands
+	// for a window of another platform.
+	struct FakeWindow : CountedPlatformObject<IWindow, IGtk3Window>
+	{
+		tresult queryInterface(const FUID& iid, void** object) override
+		{
+			if(iid == IGtk3Window::iid && window)
+				return answer(static_cast<IGtk3Window*>(this), object);
+			return refuse(object);
+		}
+		GtkWindow* getGtkWindow() override { return window; }
+		void destroy() override {}
+		void show(bool, uint32) override {}
+		void setTitle(const char16*, uint32) override {}
+		void setFrame(double, double, double, double) override {}
+		void updateNow() override {}
+		void center() override {}
+		void bringToFront() override {}
+		void reservedA() override {}
+		void invalidateRect(const Geometry::Rect&) override {}
+		void setWindowState(int32) override {}
+		void* getNativeHandle() override { return window; }
+		void convertToScreen(Geometry::Point&) override {}
+		void convertFromScreen(Geometry::Point&) override {}
+		void setStyleFlags(uint32, bool) override {}
+		void setBackgroundColor(uint32) override {}
+		void setOpacity(double) override {}
+		void scrollRect(const Geometry::Rect&, double, double) override {}
+		void getRodaridRect(int32, Geometry::Rect&) override {}
+		void runModal(int32) override {}
+		int32 getModalState() override { return 2; }
+		void setCanBecomeMain(bool) override {}
+		void setCanBecomeKey(bool) override {}
+		void makeMainWindow() override {}
+		void makeKeyWindow() override {}
+		void setDeferFrameUpdates(bool) override {}
+		int32 reservedC() override { return 0; }
+		FUnknown* captureImage(double&, const Geometry::Rect*) override { return nullptr; }
+		tresult embedPlugView(IPlugView*, const Geometry::Rect&) override { return ResultNotImplemented; }
+		tresult startDrag(IDataSource*, FUnknown*, FUnknown*) override { return ResultNotImplemented; }
+		int32 getKeyState() override { return -1; }
+		GtkWindow* window = nullptr;
+	};
+	IPtr<FakeWindow> fake = owned(new FakeWindow);
+	GtkWidget* window = Gtk3Testing::showWindow("closing", 120, 80);
+	fake->window = GTK_WINDOW(window);
+	Host::RunLoop::main().addTimer(std::chrono::milliseconds(60), std::chrono::milliseconds(0), [window] { gtk_widget_hide(window); });
+	EXPECT_EQ(handler.waitWindowClosed(fake), ResultOk);
+	EXPECT_FALSE(gtk_widget_get_visible(window));
+	IPtr<FakeWindow> other = owned(new FakeWindow);
+	EXPECT_EQ(handler.waitWindowClosed(other), ResultInvalidArgument);
+	EXPECT_EQ(handler.waitWindowClosed(nullptr), ResultInvalidArgument);
+	gtk_widget_destroy(window);
 }
 
 } // namespace Quillmark::UI::Platform::Gtk3
