@@ -694,6 +694,27 @@ int32 UBaseView::checkSizeRequest(Geometry::Rect& rect, bool invalidate)
 	return UView::checkSizeRequest(rect, invalidate);
 }
 
+bool UBaseView::setChildViewRect(UView* child, const Rect& rect, bool invalidate)
+{
+	IPtr<UBaseView> keep(this);
+	const bool placed = UView::setChildViewRect(child, rect, invalidate);
+	UView* parent = getParent();
+	if(!parent || !(getChildCount() == 1 || hasBaseFlag(kAlwaysResizeToRodarid)))
+		return placed;
+	int32 right = 0, bottom = 0;
+	for(int32 index = 0; index < getChildCount(); ++index)
+	{
+		const Rect& frame = getChild(index)->getFrameRect();
+		right = std::max(right, frame.right);
+		bottom = std::max(bottom, frame.bottom);
+	}
+	const Rect& frame = getFrameRect();
+	const Rect fitted(frame.left, frame.top, saturateInt32(int64(frame.left) + right), saturateInt32(int64(frame.top) + bottom));
+	if(!(fitted == frame))
+		parent->setChildViewRect(this, fitted, invalidate);
+	return placed;
+}
+
 bool UBaseView::rectRequestDone(bool ok, Rect& rect, bool invalidate)
 {
 	const bool done = UView::rectRequestDone(ok, rect, invalidate);

@@ -171,6 +171,9 @@ public:
 	bool writeAttributes(FAttributes& attributes) override;
 	bool readAttributes(FAttributes& attributes) override;
 	int32 checkSizeRequest(Geometry::Rect& rect, bool invalidate) override;
+	// With a parent and a single child (or flag kAlwaysResizeToRodarid) the view fits its
+	// children after one is placed, and asks its parent to place it so.
+	bool setChildViewRect(UView* child, const Rect& rect, bool invalidate) override;
 	bool rectRequestDone(bool ok, Rect& rect, bool invalidate) override;
 
 private:

@@ -208,6 +208,32 @@ TEST_F(BaseViewWindowTest, SizeLimitsRefuseARequestBeyondThem)
 	view->release();
 }
 
+TEST_F(BaseViewWindowTest, AViewWithOneChildFitsItWhenTheChildIsPlaced)
+{
+	IPtr<UView> parent = owned(new UView(Rect(0, 0, 600, 400), nullptr));
+	IPtr<UBaseView> view = makeView(0);
+	parent->addView(IPtr<UView>(view));
+	auto* child = new UView(Rect(0, 0, 50, 20), nullptr);
+	view->addView(child);
+	view->setChildViewRect(child, Rect(5, 5, 155, 65), true);
+	EXPECT_EQ(view->getFrameRect(), Rect(30, 40, 185, 105));
+	// Two children fit only with the flag; without a parent nothing follows.
+	auto* second = new UView(Rect(0, 0, 10, 10), nullptr);
+	view->addView(second);
+	view->setChildViewRect(second, Rect(0, 0, 10, 200), true);
+	EXPECT_EQ(view->getFrameRect(), Rect(30, 40, 185, 105));
+	view->setBaseFlag(UBaseView::kAlwaysResizeToRodarid, true);
+	view->setChildViewRect(second, Rect(0, 0, 10, 210), true);
+	EXPECT_EQ(view->getFrameRect(), Rect(30, 40, 185, 250));
+	IPtr<UBaseView> loose = makeView(0);
+	auto* only = new UView(Rect(0, 0, 10, 10), nullptr);
+	loose->addView(only);
+	loose->setChildViewRect(only, Rect(0, 0, 500, 500), true);
+	EXPECT_EQ(loose->getFrameRect(), Rect(30, 40, 230, 140));
+	parent->removeView(view);
+	view->release();
+}
+
 TEST_F(BaseViewWindowTest, AViewHeldOnlyByItsWindowSurvivesTheChange)
 {
 	UBaseView* view = makeView().detach();

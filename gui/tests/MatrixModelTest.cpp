@@ -7,6 +7,9 @@
 
 #include "graphics/UBitmap.h"
 #include "gui/lists/UColumnView.h"
+#include "gui/lists/TeaExposed.h"
+
+#include <variant>
 
 #include <limits>
 
@@ -138,8 +141,8 @@ TEST_F(MatrixModelTest, CellsScrollIntoViewKeepingAMostlyVisibleColumnWithBit51)
 	};
 	const Case cases[] = {
 	    {UScrollView::kHScroll, 1, 0, 60, 0},
-	    {UScrollView::kHScroll | UMatrixView::kKeepHorizontal, 1, 0, 0, 0},
-	    {UScrollView::kHScroll | UMatrixView::kKeepHorizontal, 2, 5, 140, -1},
+	    {uint64(UScrollView::kHScroll) | UMatrixView::kKeepHorizontal, 1, 0, 0, 0},
+	    {uint64(UScrollView::kHScroll) | UMatrixView::kKeepHorizontal, 2, 5, 140, -1},
 	    {UScrollView::kHScroll, -1, 5, 0, -1},
 	};
 	for(const Case& c : cases)
@@ -174,7 +177,7 @@ TEST_F(MatrixModelTest, TheDragImageHoldsAtMostTwentyRows)
 TEST_F(MatrixModelTest, AHundredMillionRowsOfThirtyPointsNeitherWrapNorMisplace)
 {
 	constexpr int32 kRows = 100000000;
-	open(Rect(0, 0, 200, 100), UScrollView::kVScroll | UMatrixView::kSelectable, {200}, kRows, 30);
+	open(Rect(0, 0, 200, 100), uint64(UScrollView::kVScroll) | UMatrixView::kSelectable, {200}, kRows, 30);
 	EXPECT_EQ(list->getRowPosition(kRows), int64(kRows) * 30);
 	EXPECT_EQ(list->getClient()->getFrameRect().getHeight(), std::numeric_limits<int32>::max());
 	EXPECT_EQ(list->getRowAt(int64(2000000000)), 66666666);
@@ -197,6 +200,73 @@ TEST_F(MatrixModelTest, AHundredMillionRowsOfThirtyPointsNeitherWrapNorMisplace)
 	EXPECT_TRUE(list->isRowSelected(kRows - 1));
 	list->deselectAll();
 	EXPECT_EQ(list->getFirstSelectedRow(), -1);
+}
+
+TEST_F(MatrixModelTest, CopiesShareNoOwnedStateAndTheCurrentObjectsHandedInAreReleased)
+{
+	open(Rect(0, 0, 200, 100), UMatrixView::kSelectable, {200}, 3);
+	EXPECT_EQ(list->clone(), nullptr) << "scroll views are not copied";
+	EXPECT_EQ(list->getClient()->clone(), nullptr) << "a client belongs to its view";
+	IPtr<UMatrixDef> copy = owned(static_cast<UMatrixDef*>(definition->clone()));
+	EXPECT_EQ(copy->getMatrixView(), nullptr);
+	EXPECT_EQ(definition->getMatrixView(), list);
+
+	// The reference handed in with the current definition or column list is the view's to drop.
+	const int32 definitionCount = definition->getRefCount();
+	definition->addRef();
+	list->setMatrixDef(definition.get());
+	EXPECT_EQ(definition->getRefCount(), definitionCount);
+	UColumnList* columns = list->getColumnList();
+	const int32 columnCount = columns->getRefCount();
+	columns->addRef();
+	list->setColumnList(columns);
+	EXPECT_EQ(columns->getRefCount(), columnCount);
+
+	// A replaced definition is told it left; a gone view leaves its definition without view.
+	IPtr<GridDef> other = owned(new GridDef);
+	other->addRef();
+	list->setMatrixDef(other.get());
+	EXPECT_EQ(definition->getMatrixView(), nullptr);
+	EXPECT_EQ(other->getMatrixView(), list);
+	window->closeAndRelease();
+	window.reset();
+	list = nullptr;
+	EXPECT_EQ(other->getMatrixView(), nullptr);
+	EXPECT_EQ(other->getTextWidth(u"text", 0), 0);
+}
+
+TEST_F(MatrixModelTest, TheClientExposesItsEditRowAndSmallStateDotsDrawNothing)
+{
+	open(Rect(0, 0, 200, 100), UMatrixView::kSelectable, {200}, 3);
+	list->setFocusRow(2);
+	DevAzuva::Expose::ITeaExposed* exposed = nullptr;
+	ASSERT_EQ(list->getClient()->queryInterface(DevAzuva::Expose::ITeaExposed::iid, reinterpret_cast<void**>(&exposed)), ResultOk);
+	ASSERT_NE(exposed, nullptr);
+	const DevAzuva::Expose::PropList& properties = exposed->getExposedProperties();
+	ASSERT_EQ(properties.size(), 1u);
+	EXPECT_EQ(properties[0].name, "edit_row_index");
+	EXPECT_EQ(std::get<int64>(properties[0].getter(*exposed)), 2);
+	exposed->release();
+
+	// A dot in a square below one point is not drawn; a larger one is, in the text colour.
+	struct DotDef : GridDef
+	{
+		bool drawCell(GTK::PortDevice& device, const Rect& cell, int32 column, int32 row) override
+		{
+			GTK::Font font = device.getFont();
+			font.setColor(GTK::Color(0xFFFF0000u));
+			device.setFont(font);
+			drawStateDot(device, Rect(cell.left, cell.top, cell.left + 2, cell.top + 2), false);
+			drawStateDot(device, Rect(cell.left + 100, cell.top, cell.left + 120, cell.top + 20), row == 1);
+			return true;
+		}
+	};
+	auto* dots = new DotDef;
+	list->setMatrixDef(dots);
+	redraw();
+	EXPECT_EQ(pixel(1, 1), 0xFFFFFFFFu);
+	EXPECT_EQ(pixel(110, 10), 0xFFFF0000u) << "a filled dot";
+	EXPECT_EQ(pixel(110, 30), 0xFFFFFFFFu) << "a ring is empty inside";
 }
 
 } // namespace Quillmark::HeadlessTesting
