@@ -3,6 +3,7 @@
 // menu when they hear "ContextMenu", and the menu shows at the mouse (or at the view).
 
 #include "base/CmObject.h"
+#include "base/Point.h"
 
 #include <functional>
 
