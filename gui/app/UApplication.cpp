@@ -33,6 +33,9 @@
 #include "gui/views/UOverlayView.h"
 #include "gui/window/UWindow.h"
 #include "gui/window/WindowDrawVisualizer.h"
+#include "graphics/gtk/HiDPIBitmapDrawing.h"
+#include "ui/platform/MacFactory.h"
+#include "ui/platform/Context.h"
 #include "ui/context/Context.h"
 
 #include <algorithm>
@@ -231,6 +234,16 @@ bool UApplication::installServices(Core::IComponentRegistry& registry)
 	UI::ContextDetail::installOnce<Resource::IManager>(registry, [] { return new ResourceManager; });
 	Model::registerDefaultEventQueue(context, &UAppServices::queueWorker());
 
+	// The platform's null context. A platform or graphics back end that someone else installed
+	// (a host of the framework, a test) is left alone: ending the one started here clears the
+	// process-wide graphics settings, which theirs relies on.
+	if(!UI::Platform::MacFactory::get() && !GTK::getHiDPIBitmapDrawing() && !UI::Platform::isPlatformStarted())
+	{
+		const uint8 mode = d.kind >= 0 && d.kind < 4 ? uint8(d.kind + 1) : 0;
+		UI::Platform::startPlatform(mode, uint8(d.nullContextFlag));
+		startedPlatform = true;
+	}
+
 	ULayoutGateway::install();
 	UUIGateway::install(registry);
 	UI::Config uiConfig;
@@ -253,6 +266,11 @@ bool UApplication::removeServices(Core::IComponentRegistry& registry)
 	UController::instance().shutDown();
 	OneTimeProcedure::clear();
 	UI::unregisterContext(registry);
+	if(startedPlatform)
+	{
+		startedPlatform = false;
+		UI::Platform::stopPlatform();
+	}
 	registry.clear();
 	return true;
 }

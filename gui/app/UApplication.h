@@ -111,6 +111,9 @@ public:
 	// The draw visualiser on every window of the desktop and every other open window, when the
 	// switch changes.
 	static void setDrawVisualizer(bool on);
+	// Opens the browser of the open windows; there is none in this application yet, so nothing
+	// opens.
+	static void openWindowsDialog() {}
 
 	// The "CoreHooks" one-time procedures (order 50): the core's start-up hooks (false fails
 	// the start) and its shut-down hooks.
@@ -173,6 +176,9 @@ private:
 	void resetSchemes();
 
 	int32 kind = 0;
+	// The platform's null context was started by the application's services (and is ended with
+	// them).
+	bool startedPlatform = false;
 	bool startAborted = false;
 	std::atomic<int32> skinLoadState{-2};
 	String applicationName;

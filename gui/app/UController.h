@@ -207,6 +207,9 @@ public:
 	uint32 getModifiers() const { return inputState & 0xF; }
 	void setModifiers(uint32 modifiers) { inputState = (inputState & ~0xFu) | (modifiers & 0xF); }
 	bool isQuitting() const { return quitting; }
+	// Set while a window's full redraw is measured.
+	void setMeasuringRedraw(bool on) { measuringRedraw = on; }
+	bool isMeasuringRedraw() const { return measuringRedraw; }
 	void setControllerFlag(uint8 flag) { controllerFlag = flag; }
 	uint8 getControllerFlag() const { return controllerFlag; }
 
@@ -327,6 +330,7 @@ private:
 	std::vector<FUnknown*> deferredReleases; // one reference each
 	UWindow* progressDialog = nullptr;      // one reference
 	uint8 progressCancel = 0;
+	bool measuringRedraw = false;
 
 	// Key dispatch and mouse state.
 	std::vector<IKeyboardHook*> keyboardHooks; // newest first

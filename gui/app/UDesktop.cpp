@@ -1,5 +1,7 @@
 #include "gui/app/UDesktop.h"
 
+#include "gui/window/WindowsMenu.h"
+
 #include "base/FMessage.h"
 #include "base/Timer.h"
 #include "gui/view/ViewFilters.h"
@@ -26,11 +28,29 @@ UDesktop::UDesktop()
 	updateBounds();
 	UDesktopDetail::instance() = this;
 	installPlatformModalListener();
+	windowsMenu = new WindowsMenu;
+	addWindowListener(windowsMenu);
+}
+
+UMenu* UDesktop::getWindowsMenu(UWindow* topWindow)
+{
+	return windowsMenu ? windowsMenu->getMenu(topWindow) : nullptr;
+}
+
+int32 UDesktop::notifyWindowsMenu(FMessage* message)
+{
+	return windowsMenu ? windowsMenu->notify(message) : -1;
 }
 
 UDesktop::~UDesktop()
 {
 	removePlatformModalListener();
+	if(WindowsMenu* menu = windowsMenu)
+	{
+		windowsMenu = nullptr;
+		removeWindowListener(menu);
+		menu->release();
+	}
 	// Nothing may reach (and hold) the desktop while it goes.
 	if(UDesktopDetail::instance() == this)
 		UDesktopDetail::instance() = nullptr;

@@ -23,6 +23,8 @@ class IController;
 class IString;
 class IValue;
 class UKeyCode;
+class UMenu;
+class WindowsMenu;
 
 class UDesktop : public UWindow
 {
@@ -133,9 +135,12 @@ public:
 	// and those added meanwhile get nothing); 1.
 	int32 notify(FMessage* message) override;
 
-	// The Windows menu mirrors the window list; until the application has one these do nothing.
+	// The Windows menu mirrors the window list once something asks for it: a new clone of it
+	// (one reference for the caller). Messages handed to it answer -1 until it is built.
+	UMenu* getWindowsMenu(UWindow* topWindow);
+	WindowsMenu* getWindowsMenuOwner() const { return windowsMenu; }
 	void updateWindowsMenuTitle(UView* window) {}
-	int32 notifyWindowsMenu(FMessage* message) { return 0; }
+	int32 notifyWindowsMenu(FMessage* message);
 
 	// Look-ups walk the list front to back; the first match, or null.
 	UWindow* findWindow(CmObjectFilter& filter) const;
@@ -411,6 +416,7 @@ private:
 	void removePlatformModalListener();
 	void storeMainWindow(UWindow* window);
 	std::vector<IDesktopWindowListener*> windowListeners;
+	WindowsMenu* windowsMenu = nullptr; // one reference
 	std::vector<IModalModeNotification*> modalModeListeners;
 	PlatformModalModeListener* platformModalListener = nullptr; // owned
 	UI::Platform::IEventHandler* platformModalHandler = nullptr;

@@ -97,7 +97,7 @@ UPopupSlider::UPopupSlider(Binding::Value* editedValue, int32 style)
 UPopupSlider::~UPopupSlider()
 {
 	value.reset();
-	if(UDesktop* desktop = UDesktop::getInstance())
+	if(UDesktop* desktop = UDesktop::getInstance(); desktop && mouseSaved)
 		desktop->setMousePosition(savedMouse);
 }
 
@@ -143,8 +143,8 @@ void UPopupSlider::placePointer(bool vertical)
 	UDesktop* desktop = UDesktop::getInstance();
 	if(!desktop)
 		return;
-	desktop->getMousePosition(savedMouse);
-	if(!inner)
+	mouseSaved = desktop->getMousePosition(savedMouse);
+	if(!inner || !mouseSaved)
 		return;
 	const Rect& frame = inner->getFrameRect();
 	float position = value->getNormalized();

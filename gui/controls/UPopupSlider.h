@@ -66,6 +66,8 @@ private:
 	USlider* inner = nullptr;
 	IPtr<Binding::Value> value;
 	Point savedMouse;
+	// Only a pointer the popup moved goes back.
+	bool mouseSaved = false;
 	bool closed = false;
 };
 

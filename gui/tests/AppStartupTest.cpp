@@ -16,6 +16,8 @@
 #include "gui/app/UController.h"
 #include "gui/preferences/PathBrowser.h"
 #include "gui/view/UScheme.h"
+#include "platform/headless/tests/HeadlessTestSupport.h"
+#include "ui/platform/Context.h"
 
 #include <gtest/gtest.h>
 
@@ -390,6 +392,51 @@ TEST_F(AppStartupTest, PathDialogIsRegisteredOnlyWhenTheProgramHasNone)
 		          static_cast<void*>(static_cast<PathBrowser::IDialog*>(&own)));
 		EXPECT_EQ(PathBrowser::getFactory(), &own);
 	}
+}
+
+} // namespace Quillmark
+
+namespace Quillmark {
+
+// The services start the platform's null context only when nothing is installed, and end only
+// the one they started: a test's (or a host's) platform and graphics stay as they were.
+using AppStartupTesting::AppStartupTest;
+
+TEST_F(AppStartupTest, TheServicesStartAndEndOnlyAPlatformOfTheirOwn)
+{
+	using AppStartupTesting::StartupRecordingApplication;
+	IPtr<Graphics::IFactory> graphics = GTK::getHiDPIBitmapDrawing();
+	ASSERT_TRUE(graphics);
+	ASSERT_TRUE(UI::Platform::Headless::install(HeadlessTesting::testOptions()));
+	UI::Platform::IFactory* theirs = UI::Platform::MacFactory::get();
+	{
+		ApplicationDescription description;
+		StartupRecordingApplication application(description);
+		ASSERT_TRUE(application.initialize(description));
+		EXPECT_FALSE(UI::Platform::isPlatformStarted());
+	}
+	EXPECT_EQ(UI::Platform::MacFactory::get(), theirs);
+	EXPECT_EQ(GTK::getHiDPIBitmapDrawing(), graphics);
+	UI::Platform::Headless::uninstall();
+
+	// Nothing installed: the registered platform is built with the kind's mode, and ends with
+	// the services.
+	Core::createAppContext();
+	GTK::setHiDPIBitmapDrawing(nullptr);
+	UI::Platform::Headless::registerMaker(HeadlessTesting::testOptions());
+	{
+		ApplicationDescription description;
+		description.kind = 1;
+		StartupRecordingApplication application(description);
+		ASSERT_TRUE(application.initialize(description));
+		EXPECT_TRUE(UI::Platform::isPlatformStarted());
+		EXPECT_NE(UI::Platform::MacFactory::get(), nullptr);
+		EXPECT_EQ(UI::Platform::MacFactory::getMode(), 2);
+	}
+	EXPECT_FALSE(UI::Platform::isPlatformStarted());
+	EXPECT_EQ(UI::Platform::MacFactory::get(), nullptr);
+	UI::Platform::setPlatformMaker(nullptr, nullptr);
+	GTK::setHiDPIBitmapDrawing(graphics);
 }
 
 } // namespace Quillmark

@@ -10,6 +10,7 @@
 #include "gui/lists/UMtrxStandardFeedback.h"
 #include "gui/lists/USelectAllNoneView.h"
 #include "gui/menus/UMenu.h"
+#include "gui/skin/FViewNode.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/views/UOverlayView.h"

@@ -239,4 +239,34 @@ TEST_F(MatrixDrawingTest, TheLastColumnStretchesToTheClientWidth)
 	EXPECT_EQ(cell, Rect(100, 0, 200, 20));
 }
 
+TEST_F(MatrixDrawingTest, AListOfTextsWithHeaderGridSelectionAndFocus)
+{
+	// Texts in the cells, as a list of names and sizes shows them.
+	struct TextDef : GridDef
+	{
+		bool drawCell(GTK::PortDevice& device, const Rect& cell, int32 column, int32 row) override
+		{
+			String text((column == 0 ? "Item " + std::to_string(row + 1) : std::to_string((row + 1) * 128) + " KB").c_str());
+			device.drawStringInRect(text.text16(), cell, GTK::IDevice::kCenterV, 4);
+			return true;
+		}
+	};
+	definition = owned(new TextDef);
+	definition->addRef();
+	list = new UMatrixView(Rect(10, 10, 290, 190), UMatrixView::kHeader | UMatrixView::kSelectable | UMatrixView::kVerticalGrid |
+	                                               UMatrixView::kHorizontalGrid | UMatrixView::kStriped | UMatrixView::kStretchLast,
+	                       definition.get(), makeColumns({140, 100}), 18);
+	list->getColumnList()->setColumnTitle(0, u"Name");
+	list->getColumnList()->setColumnTitle(1, u"Size");
+	list->setSchemeProperties({{"backColor", "#FFFFFF"}, {"selectColor", "#3070D0"}, {"lineColor1", "#D0D0D0"},
+	                           {"stripedRowColor", "#F2F2F2"}});
+	list->setRowCount(12);
+	list->selectRow(2);
+	openWith(list);
+	savePicture(platform, "matrix-text-list.png");
+	const int32 headerBottom = 10 + 18;
+	// The selected third row is filled behind its text, right of the text.
+	EXPECT_EQ(pixel(200, headerBottom + 2 * list->getRowHeight() + list->getRowHeight() / 2), 0xFF3070D0u);
+}
+
 } // namespace Quillmark::HeadlessTesting

@@ -427,4 +427,34 @@ TEST_F(MatrixInputTest, AClientRemovedByAPostedJobEndsItsDragSelection)
 	EXPECT_EQ(window->getChildCount() > 0 ? castTo<UMatrixView>(window->getChild(0)) : nullptr, nullptr);
 }
 
+TEST_F(MatrixInputTest, RowDragsReportTheirTargetNeverAbove127AndNothingWhenCancelled)
+{
+	using namespace MatrixInputTesting;
+	open(Rect(0, 0, 200, 160), 0, {200}, 300, 1);
+	int32 target = -1;
+	bool moved = false;
+	definition->onClick = [&](const Rect&, int32, int32 row, int32) {
+		moved = definition->trackRowDrag(row, target);
+		return true;
+	};
+	mouse(MouseKind::kMove, 50, 5, 0);
+	mouse(MouseKind::kDown, 50, 5, 1);
+	mouse(MouseKind::kMove, 50, 60, 1);
+	mouse(MouseKind::kMove, 50, 150, 1);
+	mouse(MouseKind::kUp, 50, 150, 1);
+	controller->processAll();
+	EXPECT_TRUE(moved);
+	EXPECT_EQ(target, 127) << "rows of one point: y 150 is row 150, but the drag stops at 127";
+	EXPECT_EQ(list->getClient()->getChildCount(), 0) << "the marker went";
+
+	controller->setUserCancel(true);
+	controller->advanceTime(1000);
+	mouse(MouseKind::kDown, 50, 5, 1);
+	mouse(MouseKind::kMove, 50, 60, 1);
+	mouse(MouseKind::kUp, 50, 60, 1);
+	controller->processAll();
+	controller->setUserCancel(false);
+	EXPECT_FALSE(moved) << "a cancelled drag moves nothing";
+}
+
 } // namespace Quillmark::HeadlessTesting

@@ -28,11 +28,12 @@ TEST_F(SwitchSkinTest, PlainSwitchElementsMakeBitmapSwitches)
 	    "<switch name='bare' size='0,0,20,20' style='onoff'/>"
 	    "<switch name='blinking' bitmap='strip' blink='power'/>"
 	    "<switch name='push' title='Go' size='0,40,80,0'/>"
+	    "<switch name='schemed' bitmap='strip' style='onoff scheme'/>"
 	    "</template></templates></skin>"))
 	    << utf8(wizard.getErrorText());
 	UView* root = wizard.createView("t", controller, nullptr);
 	ASSERT_NE(root, nullptr);
-	ASSERT_EQ(root->getChildCount(), 4) << "switches without bitmap, and blinking ones, are other kinds";
+	ASSERT_EQ(root->getChildCount(), 5) << "switches without bitmap, and blinking ones, are other kinds";
 
 	auto* power = castTo<USwitch>(root->getChild(0));
 	ASSERT_NE(power, nullptr);
@@ -56,6 +57,11 @@ TEST_F(SwitchSkinTest, PlainSwitchElementsMakeBitmapSwitches)
 	EXPECT_EQ(castTo<USwitch>(push), nullptr);
 	EXPECT_TRUE(castTo<UControl>(push) != nullptr) << "the scheme's text button";
 	EXPECT_EQ(push->getFrameRect().getHeight(), UScheme::getDefault()->getMetric(1));
+
+	// The base scheme makes no switch of its own: "scheme" falls back to the bitmap switch.
+	auto* schemed = castTo<USwitch>(root->getChild(4));
+	ASSERT_NE(schemed, nullptr);
+	EXPECT_EQ(schemed->getStyle(), USwitchBase::kOnOff | USwitchBase::kScheme);
 	root->release();
 }
 

@@ -416,6 +416,19 @@ TEST_F(SwitchTest, ShapedSwitchesTakeOnlyOpaquePixels)
 	// The pressed frame is transparent everywhere.
 	control->setMarked(true);
 	EXPECT_FALSE(control->hitTestBitmap(Point(10, 5)));
+
+	// The optical client rect is the part of the client over pixels above the threshold; the
+	// wheel is not taken.
+	IPtr<FMessage> optical = owned(new FMessage("GetOpticalClientRect"));
+	optical->setFloat("Threshold", 0.0);
+	EXPECT_EQ(control->notify(optical), 1);
+	ASSERT_NE(optical->getAttributes().getCmRect("OpticalClient"), nullptr);
+	EXPECT_EQ(*optical->getAttributes().getCmRect("OpticalClient"), Rect(10, 0, 11, 10));
+	IPtr<FMessage> wheel = owned(new FMessage("Wheel"));
+	wheel->setInt("Axis", 1);
+	wheel->setFloat("Distance", 1.0);
+	EXPECT_EQ(control->notify(wheel), 0);
+	EXPECT_EQ(value->getValue(), 0);
 }
 
 TEST_F(SwitchTest, FramesDrawAndAStripTooShortDrawsNothing)

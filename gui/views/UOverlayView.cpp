@@ -1,5 +1,7 @@
 #include "gui/views/UOverlayView.h"
 
+#include "gui/window/WindowDrawVisualizer.h"
+
 #include "graphics/gtk/IDevice.h"
 #include "graphics/gtk/ViewDrawPort.h"
 #include "gui/skin/FViewNode.h"
@@ -371,6 +373,9 @@ bool UOverlayView::attached(UView* newParent)
 		platform->show(true, 0);
 		UOverlayViewDetail::attachedOverlays().push_back(this);
 		updatePlatformFrame();
+		// An overlay that floats while the draw visualiser is on shows its redraws too.
+		if(WindowDrawVisualizer::isEnabled())
+			showDrawVisualizer(true);
 	}
 	return UWindow::attached(newParent);
 }

@@ -2,6 +2,7 @@
 
 #include "base/FMessenger.h"
 #include "base/Saturate.h"
+#include "base/UpdateHandler.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/gtk/PhysicalDevice.h"
 #include "graphics/painters/DrawDeviceOffsetLayer.h"
@@ -139,6 +140,9 @@ void UOverlayWindow::watchAnchor(bool on)
 	if(on == impl->watching)
 		return;
 	impl->watching = on;
+	// Dependents are kept by the update handler: it must exist.
+	if(on)
+		UpdateHandler::instance(true);
 	UView* anchorView = anchor.get();
 	UView* scroller = on ? (anchorView ? anchorView->findParentScrollView(UOverlayWindowDetail::kScrollViewLevels)
 	                                   : nullptr)

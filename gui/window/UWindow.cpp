@@ -1,5 +1,7 @@
 #include "gui/window/UWindow.h"
 
+#include "gui/window/WindowDrawVisualizer.h"
+
 #include "graphics/gtk/PortDevice.h"
 #include "gui/view/InnerResizeHandler.h"
 #include "gui/view/UViewCore.h"
@@ -156,6 +158,14 @@ void* UWindow::getNativeWindow() const
 }
 
 
+void UWindow::showDrawVisualizer(bool on)
+{
+	if(!on)
+		drawVisualizer = nullptr;
+	else if(!drawVisualizer)
+		drawVisualizer = WindowDrawVisualizer::create(this);
+}
+
 void UWindow::setPlatformWindow(UI::Platform::IWindow* window)
 {
 	if(window == getPlatformWindow())
@@ -263,6 +273,8 @@ UWindow::~UWindow()
 {
 	// Nothing here may take a reference on the window: it is going already.
 	forgetExclusiveRedraw();
+	if(IPtr<WindowDrawVisualizer> visualizer = std::move(drawVisualizer))
+		visualizer->forgetWindow();
 	if(UMenuBar* bar = menuBar)
 	{
 		menuBar = nullptr;
@@ -594,6 +606,9 @@ bool UWindow::open()
 		if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop != this)
 			desktop->windowAdded(this);
 		setWindowFlag(kRegistered, true);
+		// A window that opens while the draw visualiser is on shows its redraws from the start.
+		if(WindowDrawVisualizer::isEnabled())
+			showDrawVisualizer(true);
 	}
 	if(getWindowType() == kChildWindow)
 	{

@@ -55,6 +55,7 @@ namespace Binding {
 class Value;
 }
 class UOverlayView;
+class WindowDrawVisualizer;
 class UBitmap;
 class UMenuBar;
 namespace UndoRedo {
@@ -172,9 +173,11 @@ public:
 	// Scales that are not finite or not above 0 are refused; the platform window follows.
 	void setRenderScaleFactor(double factor);
 	// Attaches (true) or removes the draw visualiser of the window, a diagnostic aid switched
-	// for all windows at once (WindowDrawVisualizer.h).
-	void showDrawVisualizer(bool on) { drawVisualizerShown = on; }
-	bool isDrawVisualizerShown() const { return drawVisualizerShown; }
+	// for all windows at once (WindowDrawVisualizer.h): while the switch is off, and for a
+	// visualiser's own overlay, none is attached.
+	void showDrawVisualizer(bool on);
+	bool isDrawVisualizerShown() const { return drawVisualizer.get() != nullptr; }
+	WindowDrawVisualizer* getDrawVisualizer() const { return drawVisualizer.get(); }
 	// The backing scale of the window's context times the render scale.
 	double getPixelScaleFactor() const;
 
@@ -848,7 +851,9 @@ private:
 	float opacity = 1.0f;
 	// Taken at the first successful open and given up exactly once when the window ends.
 	bool selfReferenced = false;
-	bool drawVisualizerShown = false;
+	IPtr<WindowDrawVisualizer> drawVisualizer;
+	// The window asked its platform window for a redraw since its last drawing pass.
+	bool invalidatedSincePass = false;
 	bool wasMaximized = false;
 };
 

@@ -2,6 +2,7 @@
 // window and comes back, and how it draws its view tree when the platform asks.
 
 #include "gui/window/UWindow.h"
+#include "gui/window/WindowDrawVisualizer.h"
 
 #include "base/CmPoint.h"
 #include "base/FMessage.h"
@@ -643,6 +644,7 @@ void UWindow::invalidateWindowRect(const Geometry::Rect& rect)
 	if(gExclusiveRedrawWindow && gExclusiveRedrawWindow != this && getWindowType() != kOverlayWindow)
 		return;
 	// The platform window keeps the pending areas, in client coordinates.
+	invalidatedSincePass = true;
 	const Geometry::Rect& client = getPreciseClientRect();
 	getPlatformWindow()->invalidateRect({{rect.origin.x - client.origin.x, rect.origin.y - client.origin.y}, rect.size});
 }
@@ -709,6 +711,13 @@ bool UWindow::drawWindow(Graphics::IDrawDevice* device, const Graphics::IDirtyRe
 		geometry.dirtyBounds = first ? rect : uniteRects(geometry.dirtyBounds, rect);
 		first = false;
 	}
+	// A pass the window did not ask for while its visualiser's overlay waits to redraw is that
+	// overlay's redraw (platforms that compose overlays into the window's pass): flashing it
+	// would flash the fading itself for ever.
+	if(IPtr<WindowDrawVisualizer> visualizer = drawVisualizer)
+		if(invalidatedSincePass || !visualizer->hasOwnRedrawPending())
+			visualizer->addRedraw(rects);
+	invalidatedSincePass = false;
 	auto physical = Core::ReferencePtr<GTK::PhysicalDevice>::adopt(new GTK::PhysicalDevice(device));
 	UI::ViewDrawPortFactory factory(physical.get());
 	willDraw(rects);

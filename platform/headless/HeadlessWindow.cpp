@@ -151,8 +151,12 @@ void HeadlessWindow::destroy()
 		runModal(2);
 	controller.dragWindowGone(*this);
 	controller.unregisterWindow(this);
-	for(HeadlessWindow* overlay : overlays)
-		overlay->parentWindow = nullptr; // its reference on us goes when it is destroyed
+	// Overlays that outlive this window no longer point at it: the reference each held on it is
+	// given back here (last, below), since they cannot do it any more.
+	std::vector<HeadlessWindow*> orphans = std::move(overlays);
+	overlays.clear();
+	for(HeadlessWindow* overlay : orphans)
+		overlay->parentWindow = nullptr;
 	if(HeadlessWindow* parent = parentWindow)
 	{
 		parentWindow = nullptr;
@@ -174,6 +178,10 @@ void HeadlessWindow::destroy()
 		backBuffer = nullptr;
 		buffer->release();
 	}
+	// Each orphan held a reference, so this is never the window's last one while it is being
+	// destroyed for good.
+	for(size_t index = 0; index < orphans.size(); index++)
+		release();
 }
 
 void HeadlessWindow::forgetOverlay(HeadlessWindow* overlay)
