@@ -4,6 +4,7 @@
 
 #include "base/Rect.h"
 #include "base/Types.h"
+#include "gui/skin/FViewNode.h"
 
 #include <functional>
 
@@ -27,11 +28,21 @@ public:
 	IController* getController() const { return controller; }
 	// The pixel rectangle of the node.
 	const Rect& getRect() const { return rect; }
+	// The node's attribute text, the empty text (never null) when absent.
+	const char8* getAttribute(const char8* name) const { return node ? node->getAttributeText(name) : ""; }
 
 private:
 	FTagNode* node;
 	IController* controller;
 	Rect rect;
+};
+
+// A control node of the newer layer: attributes it does not know are kept as name and value.
+class AppControlNode : public FControlNode
+{
+public:
+	// Its own elements carry no "class".
+	bool isValid() const override { return true; }
 };
 
 // A new view (one reference for the caller) or null.

@@ -37,6 +37,8 @@ bool formatKeywordValue(int32 value, const SkinKeyword* table, std::string& out)
 // Justification bits: "center" 0, "left" 1, "right" 2, "top" 0x10, "bottom" 0x20,
 // "wordwrap" 0x40, "pathwrap" 0x80.
 const SkinKeyword* justificationKeywords();
+// The "style" keywords of "scrollview": the bits of the scroll view's styles.
+const SkinKeyword* scrollViewStyleKeywords();
 // "center" gives 0; other texts are read as keyword flags, where 0 keeps the default.
 int32 parseJustification(const char8* text, int32 defaultValue);
 void formatJustification(int32 justification, std::string& out);

@@ -1523,4 +1523,9 @@ void UIWizard::expandMutable(UView* parent, FTagNode* node, IController* control
 		undefineSymbol(symbol.c_str());
 }
 
+const SkinKeyword* scrollViewStyleKeywords()
+{
+	return scrollViewStyleTable;
+}
+
 } // namespace Quillmark

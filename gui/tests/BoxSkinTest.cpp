@@ -1,6 +1,6 @@
 // The skin's text elements and boxes: "text", "edit", "valuebox", "rationalbox", "updownbox"
 // and the "ULabeledTextEdit" control class, made by the wizard with their keywords, sizes and
-// texts, bound to a value container and drawn.
+// texts.
 
 #include "gui/tests/ViewCreationSupport.h"
 
@@ -11,10 +11,6 @@
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UUpDownBox.h"
 #include "gui/controls/UValueBox.h"
-#include "gui/controls/UValueContainer.h"
-#include "gui/values/RationalValue.h"
-#include "gui/values/StringValue.h"
-#include "platform/headless/tests/HeadlessTestSupport.h"
 
 #include <fstream>
 
@@ -139,65 +135,3 @@ TEST_F(BoxSkinTest, TheLabeledTextEditClassNeedsItsBitmap)
 } // namespace BoxSkinDetail
 
 } // namespace Quillmark::ViewCreationTesting
-
-namespace Quillmark::HeadlessTesting {
-
-namespace BoxSkinRendering {
-
-// The boxes of a small skin bound to a value container, in a headless window.
-class BoxSkinRenderTest : public HeadlessTest
-{
-protected:
-	UIWizard wizard;
-};
-
-TEST_F(BoxSkinRenderTest, BoxesBoundToAValueContainerDrawTheirValues)
-{
-	IPtr<UValueContainer> values = owned(new UValueContainer);
-	values->addIntValue(0, 1000, nullptr, 1, "gain")->setValue(250);
-	values->addIntValue(0, 10, nullptr, 2, "steps")->setValue(4);
-	values->addStringValue(nullptr, 3, "title")->fromString(u"Shelf");
-	auto* ratio = new Binding::RationalValue;
-	ratio->setRational(3, 4);
-	values->insertValue(ratio, nullptr, 4, "ratio");
-	ASSERT_TRUE(wizard.parseDescription(
-	    "<skin><templates><template name='boxes' size='0,0,240,130'>"
-	    "<text name='title' size='10,10,100,20' style='border'/>"
-	    "<valuebox name='gain' size='10,40,100,24' style='horiz-valuebar'/>"
-	    "<rationalbox name='ratio' size='120,40,82,28'/>"
-	    "<edit name='title' size='10,80,100,20'/>"
-	    "<updownbox name='steps' size='120,80,16,20' style='updown'/>"
-	    "</template></templates></skin>"));
-	UView* root = wizard.createView("boxes", values, nullptr);
-	ASSERT_NE(root, nullptr);
-	ASSERT_EQ(root->getChildCount(), 5);
-	auto* gain = castTo<UValueBox>(root->getChild(1));
-	ASSERT_NE(gain, nullptr);
-	EXPECT_EQ(gain->getValue(), values->getValue("gain"));
-	auto* steps = castTo<UUpDownBox>(root->getChild(4));
-	ASSERT_NE(steps, nullptr);
-
-	IPtr<UWindow> window = owned(new UWindow(Rect(100, 100, 340, 230), 0, u"boxes"));
-	window->addView(root);
-	window->open();
-	HeadlessWindow* platform = platformOf(*window);
-	controller->flush();
-	savePicture(platform, "box-skin.png");
-	// The value bar's handle stands a quarter along its stripe.
-	const Rect handle = gain->getValueBarHandle();
-	Point at(handle.left + 1, handle.top);
-	gain->frameToWindow(at);
-	EXPECT_EQ(platform->pixelAt(at.x, at.y), 0xFF00FF00u);
-
-	// A click on the arrow box steps the container's value.
-	controller->postMouse(platform, UI::Platform::MouseEventRecord::kMove, 128, 84, 0, 0);
-	controller->postMouse(platform, UI::Platform::MouseEventRecord::kDown, 128, 84, 1, 0);
-	controller->postMouse(platform, UI::Platform::MouseEventRecord::kUp, 128, 84, 0, 0);
-	controller->processAll();
-	EXPECT_EQ(values->getNamedValue("steps"), 5);
-	window->closeAndRelease();
-}
-
-} // namespace BoxSkinRendering
-
-} // namespace Quillmark::HeadlessTesting

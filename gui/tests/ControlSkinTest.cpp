@@ -6,11 +6,15 @@
 #include "base/ToUtf8String.h"
 #include "graphics/gtk/Brush.h"
 #include "graphics/gtk/Offscreen.h"
+#include "gui/controls/URationalValueBox.h"
 #include "gui/controls/USlider.h"
 #include "gui/controls/USwitch.h"
+#include "gui/controls/UUpDownBox.h"
+#include "gui/controls/UValueBox.h"
 #include "gui/controls/UValueContainer.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
+#include "gui/values/RationalValue.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
 namespace Quillmark::HeadlessTesting {
@@ -27,6 +31,13 @@ constexpr const char8* kControlSkin =
     "<slider name='level' size='100,40,180,16' style='horizontal popup'"
     " fgcolor='#0080E0' bgcolor='#404040' handlecolor='#FFFFFF'/>"
     "<slider name='pan' size='10,70,280,20' style='horizontal jump'/>"
+    "</template>"
+    "<template name='boxes' size='0,0,240,130'>"
+    "<text name='title' size='10,10,100,20' style='border'/>"
+    "<valuebox name='level' size='10,40,100,24' style='horiz-valuebar'/>"
+    "<rationalbox name='ratio' size='120,40,82,28'/>"
+    "<edit name='title' size='10,80,100,20'/>"
+    "<updownbox name='mode' size='120,80,16,20' style='updown'/>"
     "</template></templates></skin>";
 
 // Fills a strip of frames of the given height, one colour each.
@@ -125,6 +136,48 @@ TEST_F(ControlSkinTest, TheWizardBuildsAndDrawsControlsOfTheContainersValues)
 	EXPECT_EQ(platform->pixelAt(70, 20), 0xFFC030C0u) << "mode 2";
 	EXPECT_EQ(platform->pixelAt(150, 18), 0xFF202020u) << "the strip shrank with the level";
 	EXPECT_EQ(platform->pixelAt(150, 48), 0xFF404040u);
+}
+
+TEST_F(ControlSkinTest, TheWizardBuildsAndDrawsBoxesOfTheContainersValues)
+{
+	container->addStringValue(nullptr, 5, "title")->fromString(u"Shelf");
+	auto* ratio = new Binding::RationalValue;
+	ratio->setRational(3, 4);
+	container->insertValue(ratio, nullptr, 6, "ratio");
+	IPtr<UView> boxes = owned(wizard.createView("boxes", container, nullptr));
+	ASSERT_NE(boxes, nullptr);
+	ASSERT_EQ(boxes->getChildCount(), 5);
+	auto* level = castTo<UValueBox>(boxes->getChild(1));
+	auto* fraction = castTo<URationalValueBox>(boxes->getChild(2));
+	auto* arrows = castTo<UUpDownBox>(boxes->getChild(4));
+	ASSERT_TRUE(level && fraction && arrows);
+	EXPECT_EQ(level->getValue(), container->getValue("level"));
+	EXPECT_EQ(fraction->getRational(), ratio);
+
+	shown = owned(new UWindow(Rect(100, 100, 340, 230), 0, u"boxes"));
+	shown->addView(boxes);
+	shown->open();
+	platform = platformOf(*shown);
+	controller->flush();
+	savePicture(platform, "box-skin.png");
+	// The value bar's handle (green without skin colours) at 60 % of its stripe.
+	const Rect handle = level->getValueBarHandle();
+	Point at(handle.left + 1, handle.top);
+	level->frameToWindow(at);
+	EXPECT_EQ(platform->pixelAt(at.x, at.y), 0xFF00FF00u);
+
+	// The arrow box and the fraction's denominator arrows step the container's values.
+	controller->postClick(platform, 128, 84);
+	controller->processAll();
+	EXPECT_EQ(container->getNamedValue("mode"), 1);
+	fraction->getDenominatorBox()->increment();
+	String text;
+	ratio->toString(text);
+	EXPECT_EQ(std::u16string(text.text16()), u"3/5");
+	// A new level moves the bar's handle.
+	container->setNamedValue("level", 0);
+	refresh();
+	EXPECT_LT(level->getValueBarHandle().left, handle.left);
 }
 
 } // namespace ControlSkinTesting

@@ -7,7 +7,9 @@
 #include "gui/lists/table/ControllerAdapter.h"
 #include "gui/lists/table/RowSelectionController.h"
 #include "gui/lists/table/RowView.h"
+#include "gui/lists/table/TableViewUIWizardIntegration.h"
 #include "gui/lists/table/UIWizardTableViewDelegate.h"
+#include "gui/skin/AppViewRegistry.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIDescription.h"
@@ -647,6 +649,167 @@ TEST_F(SkinTableTest, ATableClosedDuringItsDragIsKeptUntilTheDragEnds)
 	EXPECT_TRUE(table->startDrag(event));
 	EXPECT_EQ(controller->dragResults.size(), 1u);
 	EXPECT_FALSE(delegate);
+}
+
+// ---- the "table-view" element ------------------------------------------------------------------
+
+// The skin controller of a table: its table face is the recording controller.
+class SkinTableViewController : public FController
+{
+public:
+	explicit SkinTableViewController(RecordingTableController* table) : table(table) {}
+	tresult queryInterface(const FUID& iid, void** obj) override
+	{
+		if(iid == TableView::ITableViewController::iid)
+			return table->queryInterface(iid, obj);
+		return FController::queryInterface(iid, obj);
+	}
+
+	IPtr<RecordingTableController> table;
+};
+
+// Accepts exactly one column, id 0.
+class OneColumnController : public RecordingTableController
+{
+public:
+	int32 checkColumns(uint32 count, const uint64* ids) override
+	{
+		return count == 1 && ids[0] == 0 ? ResultOk : ResultFalse;
+	}
+};
+
+class SkinTableElementTest : public SkinTableTest
+{
+protected:
+	void SetUp() override
+	{
+		SkinTableTest::SetUp();
+		ASSERT_TRUE(UIWizard::getInstance()->parseDescription(
+		    "<skin><templates>"
+		    "<template name='cols' unit-size='12,1'>"
+		    "<control class='TableTestCell' colID='name' def-unit-width='4' title='Name' flags='sortable | moveable'/>"
+		    "<control class='TableTestCell' colID='42' min-unit-width='2' max-unit-width='8' flags='sortable|bogus'/>"
+		    "<control class='TableTestCell' colID='x' def-unit-width='1e999' min-unit-width='-3' flags='bogus sortable'/>"
+		    "</template>"
+		    "<template name='row' unit-size='12,0.8'><locale>"
+		    "<control class='TableTestCell' size='0,0,100,20'/><control class='TableTestCell' size='0,0,100,20'/>"
+		    "<control class='TableTestCell' size='0,0,100,20'/>"
+		    "</locale></template>"
+		    "<template name='two'><view size='0,0,10,10'/><view size='0,0,10,10'/></template>"
+		    "<template name='one' unit-size='4,1'><control class='TableTestCell'/></template>"
+		    "<template name='onerow' unit-size='4,1'><control class='TableTestCell' size='0,0,100,20'/></template>"
+		    "</templates></skin>"));
+	}
+	void TearDown() override
+	{
+		table.reset();
+		SkinTableTest::TearDown();
+	}
+	IPtr<UView> build(const std::vector<std::pair<const char8*, const char8*>>& attributes, RecordingTableController* using_ = nullptr)
+	{
+		node = std::make_unique<AppUI::AppControlNode>();
+		for(const auto& [name, value] : attributes)
+			node->setAttribute(name, value);
+		IPtr<SkinTableViewController> skinController =
+		    owned(new SkinTableViewController(using_ ? using_ : controller.get()));
+		AppUI::CreatorParams params(node.get(), skinController.get(), Rect(10, 10, 310, 210));
+		return owned(TableView::createWizardTableView(params));
+	}
+	UIWizardTableViewDelegate* delegateOf(UView* area)
+	{
+		auto* scrollView = dynamic_cast<UScrollView*>(area ? area->getChild(0) : nullptr);
+		auto* body = scrollView ? dynamic_cast<TableView::RowView*>(scrollView->getClientView()) : nullptr;
+		return body ? dynamic_cast<UIWizardTableViewDelegate*>(body->getDelegate()) : nullptr;
+	}
+
+	std::unique_ptr<AppUI::AppControlNode> node;
+	IPtr<UView> table;
+};
+
+TEST_F(SkinTableElementTest, TheElementBuildsTheTableFromItsTemplates)
+{
+	table = build({{"column-def", "cols"},
+	               {"row-def", "row"},
+	               {"style", "vertical-lines"},
+	               {"line-width", "150"},
+	               {"selection-model", "Single"},
+	               {"scrollview-style", "title|vscroll"}});
+	ASSERT_TRUE(table);
+	EXPECT_TRUE(table->isTypeOf("TableViewSceneArea", false));
+	EXPECT_EQ(table->getFrameRect(), Rect(10, 10, 310, 210));
+	UIWizardTableViewDelegate* built = delegateOf(table.get());
+	ASSERT_NE(built, nullptr);
+	const std::vector<Column>& columns = built->getColumnList()->getColumns();
+	ASSERT_EQ(columns.size(), 3u);
+	EXPECT_EQ(columns[0].id, 0x6E616D65u);
+	EXPECT_EQ(columns[1].id, 42u);
+	EXPECT_EQ(columns[2].id, 0u);
+	EXPECT_EQ(columns[0].defaultWidth, 100);
+	EXPECT_EQ(columns[1].minWidth, 50);
+	EXPECT_EQ(columns[1].maxWidth, 200);
+	// Lengths that are not finite or below 0 keep the defaults.
+	EXPECT_EQ(columns[2].defaultWidth, 100);
+	EXPECT_EQ(columns[2].minWidth, 100);
+	EXPECT_EQ(columns[0].flags, uint32(Column::kSortable | Column::kMoveable));
+	EXPECT_EQ(columns[1].flags, uint32(Column::kSortable | Column::kResizable));
+	EXPECT_EQ(columns[2].flags, 0u);
+	EXPECT_EQ(built->getColumnList()->getTitle(columns[0].id), std::optional<std::u16string>(u"Name"));
+
+	const TableView::Setup& setup = built->getStoredSetup();
+	EXPECT_EQ(setup.headerHeight, 25);
+	EXPECT_EQ(setup.rowHeight, 20);
+	EXPECT_EQ(setup.resizeHandleWidth, 6.0);
+	EXPECT_TRUE(setup.verticalLines);
+	EXPECT_FALSE(setup.horizontalLines);
+	EXPECT_EQ(setup.lineWidth, 1.0);
+	EXPECT_EQ(built->getSelectionController(), nullptr);
+	EXPECT_EQ(built->getColumnList()->getSortColumn(), (std::pair<uint64, int32>(0x6E616D65u, 1)));
+	auto* scrollView = static_cast<UScrollView*>(table->getChild(0));
+	EXPECT_TRUE(scrollView->getStyle() & UScrollView::kVScroll);
+	EXPECT_FALSE(scrollView->getStyle() & UScrollView::kTitle);
+	EXPECT_EQ(scrollView->getAttachFlags(), uint32(UView::kAttachMask));
+	// No drop handler: the indication stays hidden.
+	EXPECT_FALSE(built->getDropIndicatorStyle().visible);
+	FStringIDAttribute* id = built->getHeaderViews()[1]->find(TableView::kHeaderColumnIdAttribute);
+	ASSERT_NE(id, nullptr);
+	EXPECT_EQ(id->getInt(), 42);
+}
+
+TEST_F(SkinTableElementTest, SortsSelectionAndDropsFollowTheAttributes)
+{
+	controller->dropping = true;
+	table = build({{"column-def", "cols"}, {"row-def", "row"}, {"init-sort-colID", "77"}, {"selection-model", "multi"},
+	               {"style", "horizontal-lines"}, {"line-width", "3"}});
+	UIWizardTableViewDelegate* built = delegateOf(table.get());
+	ASSERT_NE(built, nullptr);
+	EXPECT_EQ(built->getColumnList()->getSortColumn(), (std::pair<uint64, int32>(77, 0)));
+	EXPECT_NE(dynamic_cast<TableView::MultiRowSelectionController*>(built->getSelectionController()), nullptr);
+	EXPECT_EQ(built->getStoredSetup().lineWidth, 3);
+	EXPECT_TRUE(built->getDropIndicatorStyle().visible);
+	EXPECT_EQ(built->getDropIndicatorStyle().lineWidth, 2.0);
+}
+
+TEST_F(SkinTableElementTest, MismatchesAndRefusedColumnsBuildNothing)
+{
+	EXPECT_FALSE(build({{"column-def", "cols"}, {"row-def", "two"}}));
+	EXPECT_FALSE(build({{"column-def", "cols"}}));
+	EXPECT_FALSE(build({{"column-def", "missing"}, {"row-def", "row"}}));
+	IPtr<OneColumnController> single = owned(new OneColumnController);
+	IPtr<UView> one = build({{"column-def", "one"}, {"row-def", "onerow"}}, single.get());
+	EXPECT_TRUE(one);
+	EXPECT_FALSE(build({{"column-def", "cols"}, {"row-def", "row"}}, single.get()));
+}
+
+TEST(TableViewSkinNumbers, ColumnIdsKeywordsAndUnits)
+{
+	EXPECT_EQ(TableView::parseColumnId("abcd"), 0x61626364u);
+	EXPECT_EQ(TableView::parseColumnId("\xC1" "bcd"), 0xFFFFFFFFC1626364ull);
+	EXPECT_EQ(TableView::parseColumnId("42"), 42u);
+	EXPECT_EQ(TableView::parseColumnId("a"), 0u);
+	EXPECT_EQ(TableView::parseColumnId("12ab"), 0x31326162u);
+	EXPECT_EQ(TableView::parseUnitLength("4"), std::optional<double>(100));
+	for(const char8* ignored : {"", "x", "1e999", "-1", "10001", "nan"})
+		EXPECT_FALSE(TableView::parseUnitLength(ignored)) << ignored;
 }
 
 } // namespace Quillmark::TableViewSkinTesting

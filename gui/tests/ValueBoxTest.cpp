@@ -459,6 +459,28 @@ TEST_F(ValueBoxTest, PopupStylesAndOptionClicksOpenTheirSliders)
 	}
 }
 
+TEST_F(ValueBoxTest, APopupStyleBoxOpensTheToolkitsPopupSlider)
+{
+	USlider::setPopupOpener(nullptr);
+	IPtr<Binding::IntValue> value = intValue(0, 100, 50);
+	openBox(Rect(20, 10, 80, 30), UValueBox::kPopupSlider, value);
+	// The press opens the popup, whose drag runs the queued job: it looks and lets go.
+	bool sawPopup = false;
+	controller->advanceTime(2000);
+	controller->postMouse(platform, Record::kMove, 30, 20, 0, 0);
+	controller->postMouse(platform, Record::kDown, 30, 20, 1, 0);
+	controller->postJob([&] {
+		sawPopup = controller->getFrontPopup() != nullptr;
+		controller->setMouseButtons(0);
+	});
+	controller->processAll();
+	mouse(Record::kUp, 30, 20, 0);
+	EXPECT_TRUE(sawPopup);
+	EXPECT_EQ(controller->getFrontPopup(), nullptr);
+	EXPECT_FALSE(value->isEditing());
+	EXPECT_EQ(controller->getCursorHideDepth(), 0);
+}
+
 TEST_F(ValueBoxTest, HoldingTheLeftButtonInModeOneStepsDownAfterTheDoubleClickInterval)
 {
 	UValueBox::setMouseMode(UValueBox::kStepOnLeftRightClick);

@@ -1,0 +1,23 @@
+// The start-up step that registers the skin elements of the view families with the creator
+// registry. Each family's registration comes before the table's, which runs last.
+
+#include "base/OneTimeProcedure.h"
+#include "gui/lists/table/TableViewUIWizardIntegration.h"
+#include "gui/view/UWebView.h"
+
+namespace Quillmark {
+
+namespace UIWizardLinkerHelperDetail {
+
+bool linkViewFamilies()
+{
+	UWebView::registerWithUIWizard();
+	TableView::installUIWizardIntegration();
+	return true;
+}
+
+OneTimeProcedure linkerHelper(linkViewFamilies, "UIWizardLinkerHelper", 50);
+
+} // namespace UIWizardLinkerHelperDetail
+
+} // namespace Quillmark
