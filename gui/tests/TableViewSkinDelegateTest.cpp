@@ -396,7 +396,7 @@ TEST_F(SkinTableTest, TheSetupAccessorRefusesValuesThatWouldBreakTheTable)
 		    setup.addRowRange(12, 2, false, false, 30), // overlaps
 		    setup.addRowRange(2, 2, false, false, 30), // out of order
 		    setup.addRowRange(0xFFFFFFF0u, 0x20, false, false, 30), // past 2^32
-		    setup.addRowRange(20, 1, false, false, nan),
+		    setup.addRowRange(20, 1, false, false, std::numeric_limits<double>::infinity()),
 		    setup.setColumnWidth(9, nan),
 		    setup.setColumnWidth(9, 49.99),
 		    setup.setColumnWidth(9, 200.01),
@@ -407,13 +407,15 @@ TEST_F(SkinTableTest, TheSetupAccessorRefusesValuesThatWouldBreakTheTable)
 			refusedCount += answer == ResultInvalidArgument;
 		EXPECT_EQ(setup.setColumnWidth(7, 50), ResultOk);
 		EXPECT_EQ(setup.setColumnWidth(7, 200), ResultOk);
-		EXPECT_EQ(setup.addRowRange(15, 0xFFFFFFFFull - 14, true, false, -1), ResultOk);
+		EXPECT_EQ(setup.addRowRange(15, 5, true, false, nan), ResultOk);
+		EXPECT_EQ(setup.addRowRange(20, 0xFFFFFFFFull - 19, true, false, -1), ResultOk);
 	});
 	EXPECT_EQ(refusedCount, 10);
 	EXPECT_EQ(result, ResultOk);
 	EXPECT_EQ(delegate->getSetup().rowCount, 5);
-	ASSERT_EQ(delegate->getStoredSetup().rowRanges.size(), 2u);
+	ASSERT_EQ(delegate->getStoredSetup().rowRanges.size(), 3u);
 	EXPECT_EQ(delegate->getStoredSetup().rowRanges[1].height, 20);
+	EXPECT_EQ(delegate->getStoredSetup().rowRanges[2].height, 20);
 	// The later width of column 7 won; the columns were then fitted to their earlier total.
 	const std::vector<Column>& columns = delegate->getColumnList()->getColumns();
 	EXPECT_EQ(columns[0].width + columns[1].width, 200);

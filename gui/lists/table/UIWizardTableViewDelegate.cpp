@@ -102,8 +102,8 @@ public:
 	int32 addRowRange(uint32 firstRow, uint64 count, bool singleCell, bool verticalLines, double height) override
 	{
 		// The row walk takes the ranges in list order: they must stay sorted, apart and within
-		// 32-bit rows.
-		if(std::isnan(height) || std::isinf(height))
+		// 32-bit rows; an endless row could not be laid out.
+		if(std::isinf(height))
 			return ResultInvalidArgument;
 		if(count > (uint64(1) << 32) - firstRow)
 			return ResultInvalidArgument;
@@ -114,7 +114,7 @@ public:
 				return ResultInvalidArgument;
 		}
 		RowRange range;
-		range.height = height >= 0 ? height : -1;
+		range.height = height >= 0 ? height : -1; // also for NaN
 		range.firstRow = firstRow;
 		range.count = count;
 		range.singleCell = singleCell;
