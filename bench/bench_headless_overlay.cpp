@@ -56,18 +56,19 @@ void BM_HeadlessOverlay(benchmark::State& state)
 		overlay->open();
 		controller->flush();
 		cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 512, 512);
-		double ours = 0, theirs = 0;
+		double ours = 0, theirs = 0, recording = 0;
 		for(auto _ : state)
 		{
-			ours += Bench::secondsOf([&] {
+			double recorded = Bench::secondsOf([&] {
 				for(const OverlayRect& each : rects)
 				{
 					Core::ReferencePtr<UOverlayWindow::OverlayRecordPort> port = overlay->createRecordPort(nullptr);
 					port->setBrush(GTK::Brush(GTK::Color(each.colour)));
 					port->fillRect(each.rect);
 				}
-				controller->flush();
 			});
+			recording += recorded;
+			ours += recorded + Bench::secondsOf([&] { controller->flush(); });
 			theirs += Bench::secondsOf([&] {
 				cairo_t* context = cairo_create(surface);
 				for(const OverlayRect& each : rects)
@@ -85,6 +86,8 @@ void BM_HeadlessOverlay(benchmark::State& state)
 		cairo_surface_destroy(surface);
 		state.SetItemsProcessed(int64(state.iterations()) * int64(rects.size()));
 		Bench::reportAgainst(state, "ours", ours, "cairo", theirs);
+		// The share of our time spent recording (the rest is the overlay's pass).
+		state.counters["recording_share"] = ours > 0 ? recording / ours : 0;
 		overlay->closeAndRelease();
 		window->closeAndRelease();
 	}

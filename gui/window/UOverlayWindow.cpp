@@ -259,7 +259,8 @@ void UOverlayWindow::drawOnTopOfChildren(const UI::ViewDrawData& data)
 		return;
 	// Drawing may end the last other reference.
 	IPtr<UOverlayWindow> keep(this);
-	std::vector<IPtr<Graphics::IPicture>> pictures = impl->pictures;
+	// Playing adds and removes no picture.
+	const std::vector<IPtr<Graphics::IPicture>>& pictures = impl->pictures;
 	if(impl->player)
 	{
 		GTK::PortDevice port(this);

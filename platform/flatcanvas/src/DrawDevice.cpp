@@ -120,20 +120,16 @@ DrawDevice* DrawDevice::createRecording(double width, double height)
 		return nullptr;
 	cairo_rectangle_t extents{0, 0, width, height};
 	cairo_surface_t* drawn = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-	cairo_surface_t* erasedAreas = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, &extents);
 	cairo_t* context = cairo_create(drawn);
-	cairo_t* erasing = cairo_create(erasedAreas);
-	cairo_surface_destroy(erasedAreas);
-	if(cairo_status(context) != CAIRO_STATUS_SUCCESS || cairo_status(erasing) != CAIRO_STATUS_SUCCESS)
+	if(cairo_status(context) != CAIRO_STATUS_SUCCESS)
 	{
 		cairo_destroy(context);
-		cairo_destroy(erasing);
 		cairo_surface_destroy(drawn);
 		return nullptr;
 	}
 	auto* device = new DrawDevice(nullptr, context);
 	device->recording = drawn;
-	device->erasing = erasing;
+	device->recordingSize = {0, 0, width, height};
 	return device;
 }
 
@@ -150,16 +146,16 @@ Picture* DrawDevice::endRecording()
 {
 	if(!recording)
 		return nullptr;
-	auto* picture = new Picture(recording, erased ? cairo_get_target(erasing) : nullptr);
+	auto* picture = new Picture(recording, erasing ? cairo_get_target(erasing) : nullptr);
 	cairo_destroy(context);
-	cairo_destroy(erasing);
+	if(erasing)
+		cairo_destroy(erasing);
 	cairo_surface_destroy(recording);
 	recording = nullptr;
 	erasing = nullptr;
 	// Whatever comes later lands on a surface without pixels.
-	cairo_surface_t* nothing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
+	static cairo_surface_t* const nothing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
 	context = cairo_create(nothing);
-	cairo_surface_destroy(nothing);
 	states = {State{}};
 	openSaves = 0;
 	return picture;
@@ -369,14 +365,22 @@ tresult DrawDevice::clearRect(const RectF& rect)
 	rectangle(context, rect);
 	cairo_fill(context);
 	cairo_restore(context);
-	if(erasing)
+	if(recording)
 		recordErase(rect);
 	return ResultOk;
 }
 
 void DrawDevice::recordErase(const RectF& rect)
 {
-	// The erased area, under the drawing's transform and clip, becomes opaque in the mask.
+	// The erased area, under the drawing's transform and clip, becomes opaque in the mask, made
+	// with the first erase.
+	if(!erasing)
+	{
+		cairo_rectangle_t extents{recordingSize.x, recordingSize.y, recordingSize.width, recordingSize.height};
+		cairo_surface_t* mask = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, &extents);
+		erasing = cairo_create(mask);
+		cairo_surface_destroy(mask);
+	}
 	cairo_matrix_t matrix;
 	cairo_get_matrix(context, &matrix);
 	cairo_identity_matrix(erasing);
@@ -402,7 +406,6 @@ void DrawDevice::recordErase(const RectF& rect)
 	rectangle(erasing, rect);
 	cairo_set_source_rgba(erasing, 0, 0, 0, 1);
 	cairo_fill(erasing);
-	erased = true;
 }
 
 tresult DrawDevice::setAntialias(bool on)

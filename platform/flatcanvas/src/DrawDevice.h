@@ -82,8 +82,8 @@ private:
 	cairo_t* context;
 	// Recording devices only: the surface of the drawing and the context of the erased areas.
 	cairo_surface_t* recording = nullptr;
-	cairo_t* erasing = nullptr;
-	bool erased = false;
+	cairo_t* erasing = nullptr; // made with the first erase
+	RectF recordingSize{0, 0, 0, 0};
 	std::vector<State> states{State{}};
 	int32 openSaves = 0;
 };
