@@ -117,7 +117,8 @@ TEST_F(TextEditorViewTest, ValueAndEditorExchangeTextAtTheChosenMoments)
 	EXPECT_EQ(toStdU16String(text), u"replaced");
 
 	// "sync-on-detach" takes the editor's text when the view leaves its window.
-	window->removeView(view);
+	ASSERT_TRUE(window->removeView(view));
+	view->release(); // the window hands its reference back
 	value->toString(text);
 	EXPECT_EQ(toStdU16String(text), u"typed");
 }
