@@ -5,6 +5,8 @@
 
 #include "base/Types.h"
 
+#include <algorithm>
+
 namespace Quillmark::Geometry {
 
 template <class T>
@@ -41,6 +43,17 @@ struct VRect
 	bool operator==(const VRect& other) const { return origin == other.origin && size == other.size; }
 	bool operator!=(const VRect& other) const { return !(*this == other); }
 };
+
+// The smallest rectangle that holds both; an empty rectangle counts by its corners like any other.
+template <class T>
+VRect<T> unite(const VRect<T>& a, const VRect<T>& b)
+{
+	const T left = std::min(a.left(), b.left());
+	const T top = std::min(a.top(), b.top());
+	const T right = std::max(a.right(), b.right());
+	const T bottom = std::max(a.bottom(), b.bottom());
+	return {{left, top}, {right - left, bottom - top}};
+}
 
 using Point = VPoint<double>;
 using IntPoint = VPoint<int32>;

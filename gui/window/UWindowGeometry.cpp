@@ -92,13 +92,6 @@ bool isFiniteRect(const Geometry::Rect& rect)
 	       std::isfinite(rect.size.height);
 }
 
-Geometry::Rect uniteRects(const Geometry::Rect& a, const Geometry::Rect& b)
-{
-	double left = std::min(a.left(), b.left());
-	double top = std::min(a.top(), b.top());
-	return {{left, top}, {std::max(a.right(), b.right()) - left, std::max(a.bottom(), b.bottom()) - top}};
-}
-
 // Not held: a window that closes or goes clears it.
 UWindow* gExclusiveRedrawWindow = nullptr;
 
@@ -708,7 +701,7 @@ bool UWindow::drawWindow(Graphics::IDrawDevice* device, const Graphics::IDirtyRe
 		if(!isFiniteRect(rect) || !(rect.size.width > 0 && rect.size.height > 0))
 			continue;
 		rects.push_back(rect);
-		geometry.dirtyBounds = first ? rect : uniteRects(geometry.dirtyBounds, rect);
+		geometry.dirtyBounds = first ? rect : Geometry::unite(geometry.dirtyBounds, rect);
 		first = false;
 	}
 	// A pass the window did not ask for while its visualiser's overlay waits to redraw is that

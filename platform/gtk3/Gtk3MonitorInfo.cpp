@@ -121,16 +121,7 @@ bool Gtk3MonitorInfo::getDesktopRect(Geometry::Rect& rect)
 		Geometry::Rect frame;
 		if(!getMonitorRect(index, 0, frame) || isEmpty(frame))
 			continue;
-		if(isEmpty(rect))
-		{
-			rect = frame;
-			continue;
-		}
-		const double left = std::min(rect.origin.x, frame.origin.x);
-		const double top = std::min(rect.origin.y, frame.origin.y);
-		const double right = std::max(rect.origin.x + rect.size.width, frame.origin.x + frame.size.width);
-		const double bottom = std::max(rect.origin.y + rect.size.height, frame.origin.y + frame.size.height);
-		rect = {{left, top}, {right - left, bottom - top}};
+		rect = isEmpty(rect) ? frame : Geometry::unite(rect, frame);
 	}
 	return true;
 }

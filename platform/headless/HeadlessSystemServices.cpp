@@ -33,15 +33,6 @@ tresult answerStatic(I* face, const FUID& iid, void** object)
 	return ResultNoInterface;
 }
 
-Geometry::Rect unite(const Geometry::Rect& a, const Geometry::Rect& b)
-{
-	const double left = std::min(a.left(), b.left());
-	const double top = std::min(a.top(), b.top());
-	const double right = std::max(a.right(), b.right());
-	const double bottom = std::max(a.bottom(), b.bottom());
-	return Geometry::Rect{{left, top}, {right - left, bottom - top}};
-}
-
 // A square bitmap of the graphics back end filled with the colour; null without a back end.
 FUnknown* makeIconBitmap(uint32 argb)
 {
@@ -119,7 +110,7 @@ bool HeadlessMonitorInfo::getDesktopRect(Geometry::Rect& rect)
 		return false;
 	rect = monitors.front().frame;
 	for(const Monitor& monitor : monitors)
-		rect = unite(rect, monitor.frame);
+		rect = Geometry::unite(rect, monitor.frame);
 	return true;
 }
 

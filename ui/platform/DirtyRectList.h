@@ -23,11 +23,7 @@ public:
 			bounds = rect;
 			return;
 		}
-		auto left = std::min(bounds.left(), rect.left());
-		auto top = std::min(bounds.top(), rect.top());
-		auto right = std::max(bounds.right(), rect.right());
-		auto bottom = std::max(bounds.bottom(), rect.bottom());
-		bounds = {{left, top}, {right - left, bottom - top}};
+		bounds = Geometry::unite(bounds, rect);
 	}
 	uint32 count() const { return static_cast<uint32>(rects.count()); }
 	// The index must be below the count.

@@ -44,15 +44,6 @@ bool contains(const Geometry::Rect& outer, const Geometry::Rect& inner)
 	       inner.bottom() <= outer.bottom();
 }
 
-Geometry::Rect unite(const Geometry::Rect& a, const Geometry::Rect& b)
-{
-	double left = std::min(a.left(), b.left());
-	double top = std::min(a.top(), b.top());
-	double right = std::max(a.right(), b.right());
-	double bottom = std::max(a.bottom(), b.bottom());
-	return {{left, top}, {right - left, bottom - top}};
-}
-
 double area(const Geometry::Rect& rect)
 {
 	return rect.size.width * rect.size.height;
@@ -90,7 +81,7 @@ bool addRectMerged(DirtyRects& list, const Geometry::Rect& rect)
 			index = 0;
 			continue;
 		}
-		Geometry::Rect joined = unite(listed, adding);
+		Geometry::Rect joined = Geometry::unite(listed, adding);
 		if(area(listed) + area(adding) >= area(joined))
 		{
 			list.removeAt(index);
@@ -104,7 +95,7 @@ bool addRectMerged(DirtyRects& list, const Geometry::Rect& rect)
 	{
 		// Collapse into the bounds, so that a burst of scattered areas cannot make every
 		// later merge rescan a long list.
-		Geometry::Rect all = unite(list.getBounds(), adding);
+		Geometry::Rect all = Geometry::unite(list.getBounds(), adding);
 		list.removeAll();
 		list.add(all);
 		return true;
@@ -150,9 +141,9 @@ void shiftDirtyRects(DirtyRects& list, const Geometry::Point& offset, const Geom
 		{
 			if(moves)
 			{
-				Geometry::Rect grown = unite(rect, {{rect.origin.x + offset.x, rect.origin.y + offset.y}, rect.size});
+				Geometry::Rect grown = Geometry::unite(rect, {{rect.origin.x + offset.x, rect.origin.y + offset.y}, rect.size});
 				// A move beyond the doubles can only have touched the area itself.
-				rect = isFinite(grown) ? grown : unite(rect, area);
+				rect = isFinite(grown) ? grown : Geometry::unite(rect, area);
 			}
 		}
 		list.replaceAt(index, rect);
@@ -167,7 +158,7 @@ void shiftDirtyRects(DirtyRects& list, const Geometry::Point& offset, const Geom
 			list.removeAt(index);
 			continue;
 		}
-		bounds = any ? unite(bounds, rect) : rect;
+		bounds = any ? Geometry::unite(bounds, rect) : rect;
 		any = true;
 		index++;
 	}

@@ -32,15 +32,6 @@ bool isZeroRect(const Geometry::Rect& rect)
 	return rect.origin.x == 0 && rect.origin.y == 0 && rect.size.width == 0 && rect.size.height == 0;
 }
 
-Geometry::Rect unite(const Geometry::Rect& a, const Geometry::Rect& b)
-{
-	double left = std::min(a.left(), b.left());
-	double top = std::min(a.top(), b.top());
-	double right = std::max(a.right(), b.right());
-	double bottom = std::max(a.bottom(), b.bottom());
-	return {{left, top}, {right - left, bottom - top}};
-}
-
 // Switches a scroll value to immediate change notices for its lifetime.
 class ImmediateValue
 {
@@ -383,7 +374,7 @@ void RowView::invalidateRows(uint32 first, uint32 last)
 		const std::vector<CellLayout>& rowCells = cells[r];
 		if(rowCells.empty())
 			continue;
-		Geometry::Rect rect = RowViewDetail::unite(rowCells.front().rect, rowCells.back().rect);
+		Geometry::Rect rect = Geometry::unite(rowCells.front().rect, rowCells.back().rect);
 		if(std::abs(rect.size.width * rect.size.height) <= kWidthEpsilon)
 			continue;
 		if(setup->horizontalLines && setup->lineWidth > 0)
@@ -566,7 +557,7 @@ Geometry::Rect RowView::getColumnRect(uint32 column)
 {
 	if(cells.empty() || column >= cells.front().size())
 		return {};
-	return RowViewDetail::unite(cells.front()[column].rect, cells.back()[column].rect);
+	return Geometry::unite(cells.front()[column].rect, cells.back()[column].rect);
 }
 
 // ---- view overrides ----
@@ -657,7 +648,7 @@ void RowView::draw(const UI::ViewDrawData& data)
 			{
 				if(RowViewDetail::isZeroRect(cell.rect))
 					continue;
-				rect = any ? RowViewDetail::unite(rect, cell.rect) : cell.rect;
+				rect = any ? Geometry::unite(rect, cell.rect) : cell.rect;
 				any = true;
 			}
 			if(any && RowViewDetail::meets(rect, data.updateRect))

@@ -61,14 +61,7 @@ DragImage RowView::createDragImage(const UI::MouseEvent& event, std::optional<ui
 				continue;
 			realizeCellView({row, c}, true);
 			const Geometry::Rect& rect = cells[row][c].rect;
-			if(!any)
-				bounds = rect;
-			else
-			{
-				double left = std::min(bounds.left(), rect.left()), up = std::min(bounds.top(), rect.top());
-				double right = std::max(bounds.right(), rect.right()), down = std::max(bounds.bottom(), rect.bottom());
-				bounds = {{left, up}, {right - left, down - up}};
-			}
+			bounds = any ? Geometry::unite(bounds, rect) : rect;
 			any = true;
 		}
 	if(!any)
