@@ -11,9 +11,6 @@ namespace Quillmark::UI {
 
 namespace MenuModelDetail {
 
-using ChangedList = Structures::ArrayList<IMenuModel::ChangedNode>;
-using ChangedIterable = Structures::STLIterable<IMenuModel::ChangedNode>;
-
 // True when the node is the menu or lies below it.
 bool isWithin(const IMenuNode* node, const IMenuNode* menu)
 {
@@ -185,9 +182,31 @@ bool MenuModel::detachFromParent(IMenuNode* node)
 	return true;
 }
 
-void MenuModel::notify(const ChangeEvent& event)
+void MenuModel::send(int32 type, const ChangedList& nodes, const ChangedList& effective, int32 first, int32 second)
 {
+	Structures::STLIterable<ChangedNode> nodeIterable(nodes), effectiveIterable(effective);
+	ChangeEvent event;
+	event.model = this;
+	event.type = type;
+	event.nodes = &nodeIterable;
+	event.effectiveNodes = &effectiveIterable;
+	event.firstPosition = first;
+	event.secondPosition = second;
 	listeners.forEach([&event](Listener* listener) { listener->onChange(event); });
+}
+
+void MenuModel::reportAdded(IMenuNode* node)
+{
+	ChangedList list;
+	list.add({node, nullptr, node->getParent(), 0, node->getIndex()});
+	send(kAdded, list, list, node->getIndex(), node->getIndex());
+}
+
+void MenuModel::reportRemoved(IMenuNode* node)
+{
+	ChangedList list;
+	list.add(MenuModelDetail::removalEntry(node));
+	send(kRemoved, list, list, 0, 0);
 }
 
 // ---- creating ----------------------------------------------------------------------------------
@@ -202,25 +221,6 @@ IMenuItem* MenuModel::addItem(IMenu* parent, const String& title, const char8* n
 	return insertItem(parent, parent && heldMenu(parent) ? heldMenu(parent)->countChildren() : -1, title, name);
 }
 
-namespace MenuModelDetail {
-
-void reportAdded(IMenuModel* model, IMenuNode* node, const std::function<void(const IMenuModel::ChangeEvent&)>& deliver)
-{
-	ChangedList list;
-	list.add({node, nullptr, node->getParent(), 0, node->getIndex()});
-	ChangedIterable iterable(list);
-	IMenuModel::ChangeEvent event;
-	event.model = model;
-	event.type = IMenuModel::kAdded;
-	event.nodes = &iterable;
-	event.effectiveNodes = &iterable;
-	event.firstPosition = node->getIndex();
-	event.secondPosition = node->getIndex();
-	deliver(event);
-}
-
-} // namespace MenuModelDetail
-
 IMenu* MenuModel::insertMenu(IMenu* parent, const String& title, int32 index)
 {
 	IMenu* menu = heldMenu(parent);
@@ -231,7 +231,7 @@ IMenu* MenuModel::insertMenu(IMenu* parent, const String& title, int32 index)
 	created->setIndex(index);
 	Menu::insertAndRenumber(*menu, created, index);
 	enterId(created);
-	MenuModelDetail::reportAdded(this, created, [this](const ChangeEvent& event) { notify(event); });
+	reportAdded(created);
 	return created;
 }
 
@@ -246,7 +246,7 @@ IMenuItem* MenuModel::insertItem(IMenu* parent, int32 index, const String& title
 	Menu::insertAndRenumber(*menu, created, index);
 	enterId(created);
 	enterName(created);
-	MenuModelDetail::reportAdded(this, created, [this](const ChangeEvent& event) { notify(event); });
+	reportAdded(created);
 	return created;
 }
 
@@ -256,7 +256,7 @@ IMenuNode* MenuModel::addSeparator(IMenu* parent)
 	if(!menu)
 		return nullptr;
 	IMenuNode* separator = menu->addSeparator();
-	MenuModelDetail::reportAdded(this, separator, [this](const ChangeEvent& event) { notify(event); });
+	reportAdded(separator);
 	return separator;
 }
 
@@ -267,7 +267,7 @@ IMenuNode* MenuModel::insertSeparator(IMenu* parent, int32 index)
 		return nullptr;
 	IMenuNode* separator = menu->insertSeparator(index);
 	if(separator)
-		MenuModelDetail::reportAdded(this, separator, [this](const ChangeEvent& event) { notify(event); });
+		reportAdded(separator);
 	return separator;
 }
 
@@ -285,7 +285,7 @@ bool MenuModel::moveNode(IMenu* parent, IMenuNode* node, int32 index)
 	int32 oldIndex = node->getIndex();
 	int32 position = oldParent && oldParent->getId() == target->getId() && oldIndex < index ? index - 1 : index;
 
-	MenuModelDetail::ChangedList list;
+	ChangedList list;
 	list.add({node, oldParent, target, oldIndex, index});
 	if(!detachFromParent(node))
 		return false;
@@ -293,14 +293,7 @@ bool MenuModel::moveNode(IMenu* parent, IMenuNode* node, int32 index)
 	node->setIndex(position);
 	Menu::insertAndRenumber(*target, node, position);
 
-	MenuModelDetail::ChangedIterable iterable(list);
-	ChangeEvent event;
-	event.model = this;
-	event.type = kMoved;
-	event.nodes = &iterable;
-	event.effectiveNodes = &iterable;
-	event.firstPosition = index;
-	notify(event);
+	send(kMoved, list, list, index, 0);
 	return true;
 }
 
@@ -327,7 +320,7 @@ bool MenuModel::moveNodes(IMenu* parent, const NodeList& nodes, int32 index)
 			before++;
 	int32 position = index - before;
 
-	MenuModelDetail::ChangedList namedList, effectiveList;
+	ChangedList namedList, effectiveList;
 	for(size_t i = 0; i < named.size(); i++)
 		namedList.add({named[i], named[i]->getParent(), target, named[i]->getIndex(), index + static_cast<int32>(i)});
 	for(size_t i = 0; i < effective.size(); i++)
@@ -350,14 +343,7 @@ bool MenuModel::moveNodes(IMenu* parent, const NodeList& nodes, int32 index)
 		target->insertChild(position + static_cast<int32>(i), effective[i]);
 	Menu::renumberFrom(*target, position);
 
-	MenuModelDetail::ChangedIterable namedIterable(namedList), effectiveIterable(effectiveList);
-	ChangeEvent event;
-	event.model = this;
-	event.type = kMoved;
-	event.nodes = &namedIterable;
-	event.effectiveNodes = &effectiveIterable;
-	event.firstPosition = index;
-	notify(event);
+	send(kMoved, namedList, effectiveList, index, 0);
 	return true;
 }
 
@@ -398,28 +384,11 @@ void MenuModel::deleteWithoutEvent(IMenuNode* node)
 	}
 }
 
-namespace MenuModelDetail {
-
-void reportRemoved(IMenuModel* model, IMenuNode* node, const std::function<void(const IMenuModel::ChangeEvent&)>& deliver)
-{
-	ChangedList list;
-	list.add(removalEntry(node));
-	ChangedIterable iterable(list);
-	IMenuModel::ChangeEvent event;
-	event.model = model;
-	event.type = IMenuModel::kRemoved;
-	event.nodes = &iterable;
-	event.effectiveNodes = &iterable;
-	deliver(event);
-}
-
-} // namespace MenuModelDetail
-
 void MenuModel::deleteItem(IMenuItem* item)
 {
 	if(!item || !isHeld(item))
 		return;
-	MenuModelDetail::reportRemoved(this, item, [this](const ChangeEvent& event) { notify(event); });
+	reportRemoved(item);
 	deleteWithoutEvent(item);
 }
 
@@ -427,7 +396,7 @@ void MenuModel::deleteMenu(IMenu* menu)
 {
 	if(!menu || static_cast<IMenuNode*>(menu) == static_cast<IMenuNode*>(root) || !isHeld(menu))
 		return;
-	MenuModelDetail::reportRemoved(this, menu, [this](const ChangeEvent& event) { notify(event); });
+	reportRemoved(menu);
 	deleteWithoutEvent(menu);
 }
 
@@ -435,7 +404,7 @@ void MenuModel::deleteSeparator(IMenuNode* separator)
 {
 	if(!separator || separator->getType() != IMenuNode::kSeparator || !isHeld(separator))
 		return;
-	MenuModelDetail::reportRemoved(this, separator, [this](const ChangeEvent& event) { notify(event); });
+	reportRemoved(separator);
 	deleteWithoutEvent(separator);
 }
 
@@ -467,18 +436,12 @@ void MenuModel::deleteNodes(const NodeList& nodes)
 	std::vector<IMenuNode*> effective = MenuModelDetail::effectiveNodes(named);
 	if(effective.empty())
 		return;
-	MenuModelDetail::ChangedList namedList, effectiveList;
+	ChangedList namedList, effectiveList;
 	for(IMenuNode* node : named)
 		namedList.add(MenuModelDetail::removalEntry(node));
 	for(IMenuNode* node : effective)
 		effectiveList.add(MenuModelDetail::removalEntry(node));
-	MenuModelDetail::ChangedIterable namedIterable(namedList), effectiveIterable(effectiveList);
-	ChangeEvent event;
-	event.model = this;
-	event.type = kRemoved;
-	event.nodes = &namedIterable;
-	event.effectiveNodes = &effectiveIterable;
-	notify(event);
+	send(kRemoved, namedList, effectiveList, 0, 0);
 	for(IMenuNode* node : effective)
 		deleteWithoutEvent(node);
 }
@@ -535,15 +498,9 @@ void MenuModel::setTitle(IMenuNode* node, const String& title)
 	if(!entry)
 		return;
 	entry->setTitle(title);
-	MenuModelDetail::ChangedList list;
+	ChangedList list;
 	list.add({held, held->getParent(), held->getParent(), held->getIndex(), held->getIndex()});
-	MenuModelDetail::ChangedIterable iterable(list);
-	ChangeEvent event;
-	event.model = this;
-	event.type = kChanged;
-	event.nodes = &iterable;
-	event.effectiveNodes = &iterable;
-	notify(event);
+	send(kChanged, list, list, 0, 0);
 }
 
 void MenuModel::renumberAll()

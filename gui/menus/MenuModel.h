@@ -175,7 +175,10 @@ private:
 	// Takes a node out of its held parent and renumbers the followers; false when the parent
 	// is not held.
 	bool detachFromParent(IMenuNode* node);
-	void notify(const ChangeEvent& event);
+	using ChangedList = Structures::ArrayList<ChangedNode>;
+	void send(int32 type, const ChangedList& nodes, const ChangedList& effective, int32 first, int32 second);
+	void reportAdded(IMenuNode* node);
+	void reportRemoved(IMenuNode* node);
 	void deleteWithoutEvent(IMenuNode* node);
 	// A node this model holds under its own id (null when it is not, or is the root).
 	bool isHeld(const IMenuNode* node) const;
