@@ -40,8 +40,11 @@
 #include "gui/view/UScheme.h"
 #include "gui/view/UWordWrapContainer.h"
 #include "gui/views/UAnimatedImage.h"
+#include "gui/views/UCheckBoxBase.h"
 #include "gui/views/UCursorView.h"
 #include "gui/views/UImage.h"
+#include "gui/views/ULabel.h"
+#include "gui/views/ULegacyContainer.h"
 #include "components/Translator.h"
 #include "ui/context/Focusable.h"
 #include "ui/layout/IManager.h"
@@ -140,13 +143,15 @@ enum SchemeMetric : int32
 	kMetricMargin = 0,
 	kMetricButtonHeight = 1,
 	kMetricButtonWidth = 2,
-	kMetricRadioButtonHeight = 8
+	kMetricRadioButtonHeight = 8,
+	kMetricCheckBoxHeight = 9
 };
 
 // Scheme control types.
 enum ControlType : int32
 {
 	kTextButton = 0,
+	kCheckBox = 2,
 	kRadioButton = 3,
 	kProgressBar = 8,
 	kListBox = 9
@@ -204,6 +209,17 @@ enum TextMetric : int32
 	kMetricDataFieldHeight = 3,
 	kMetricDataFieldWidth = 4
 };
+// The "style" keywords of "checkbox": the cross kind and the flags.
+enum CheckBoxStyle : int32
+{
+	kCheckBoxCross = 1,
+	kCheckBoxRadio = 2,
+	kCheckBoxUseFont = 4,
+	kCheckBoxPush = 8
+};
+const SkinKeyword checkBoxStyleTable[] = {
+    {"cross", kCheckBoxCross}, {"radio", kCheckBoxRadio}, {"usefont", kCheckBoxUseFont}, {"push", kCheckBoxPush}, {nullptr, 0}};
+const SkinKeyword labelStyleTable[] = {{"autowidth", 1}, {"autoheight", 2}, {nullptr, 0}};
 // The kinds of "switch" (the low byte of its style) and its flags above them.
 const SkinKeyword switchKindTable[] = {
     {"push", 0},      {"onoff", 1},        {"on", 2},       {"off", 3},       {"button", 4},
@@ -946,6 +962,34 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		String text = substitutedTitle(node->shouldTranslate());
 		return currentScheme()->createControl(kRadioButton, rect, 0, value, text.text16());
 	}
+	case 58: // "checkbox"
+	{
+		fillWidth(rect, kMetricCheckBoxHeight);
+		fillHeight(rect, kMetricCheckBoxHeight);
+		String text = substitutedTitle(node->shouldTranslate());
+		int32 style = 0;
+		parseKeywordFlags(node->findAttribute("style"), checkBoxStyleTable, style);
+		std::string bitmapName = substituteVariables(node->getAttributeText("bitmap"), false);
+		UBitmap* bitmap = bitmapName.empty() ? nullptr : getDescription()->getBitmap(bitmapName.c_str());
+		UView* view = nullptr;
+		if(bitmap)
+			view = new UBitmapCheckBox(rect, value, text.text16(), bitmap);
+		else if(style & kCheckBoxCross)
+			view = new UCrossBox(rect, value, text.text16());
+		else
+			view = currentScheme()->createControl(kCheckBox, rect, 0, value, text.text16());
+		if(auto* box = castTo<UCheckBoxBase>(view))
+		{
+			if(style & kCheckBoxRadio)
+				box->setFlags(UCheckBoxBase::kRadio);
+			if(style & kCheckBoxPush)
+				box->setFlags(UCheckBoxBase::kMomentary);
+			UFont font;
+			if((style & kCheckBoxUseFont) && static_cast<FViewNode*>(node)->findEnclosingFont(font))
+				box->setFont(font);
+		}
+		return view;
+	}
 	case 57: // "switch"
 	{
 		const int32 style = switchStyleOf(node);
@@ -1217,6 +1261,18 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 				memo->setString8(key, substituteVariables(text, false));
 		return memo;
 	}
+	case 75: // "label"
+	{
+		fillWidth(rect, kMetricDataFieldWidth);
+		fillHeight(rect, kMetricDataFieldHeight);
+		String text = substitutedTitle(node->shouldTranslate());
+		if(value)
+			value->toString(text);
+		const int32 autosize = flagsOf(node, "style", labelStyleTable);
+		return new ULabel(rect, text.text16(), parseJustification(node->findAttribute("just"), 0), autosize);
+	}
+	case 132: // "legacy-container"
+		return new ULegacyContainer(rect);
 	case 115: // "container"
 		return new UContainer(rect, rawTitle);
 	case 133: // "word-wrap-container"
