@@ -15,6 +15,8 @@ public:
 	// Rates outside this range have no usable interval: the switch does not blink.
 	static constexpr int64 kMinimumRate = 1;
 	static constexpr int64 kMaximumRate = 60000;
+	// Beats per minute when the skin names no rate.
+	static constexpr int32 kDefaultRate = 120;
 
 	// Never blinks.
 	UBlinkSwitch() = default;
