@@ -13,6 +13,7 @@
 #include "gui/UAnimation.h"
 #include "gui/values/Value.h"
 #include "gui/app/UBaseView.h"
+#include "gui/app/UHelpButton.h"
 #include "gui/controls/RadioGroup.h"
 #include "gui/controls/UContainer.h"
 #include "gui/controls/PopupTemplate.h"
@@ -957,6 +958,14 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		fillWidth(rect, kMetricButtonWidth);
 		fillHeight(rect, kMetricButtonHeight);
 		return currentScheme()->createControl(kTextButton, rect, 0, value, rawTitle);
+	case 56: // "helpbutton"
+	{
+		fillWidth(rect, kMetricButtonWidth);
+		fillHeight(rect, kMetricButtonHeight);
+		String text = substitutedTitle(node->shouldTranslate());
+		const char8* topic = node->findAttribute("topic");
+		return new UHelpButton(rect, text.isEmpty() ? nullptr : text.text16(), topic);
+	}
 	case 59: // "radiobutton"
 	case 86: // "bitmapradiobutton"
 	{
