@@ -14,6 +14,7 @@
 #include "gui/values/Value.h"
 #include "gui/app/UBaseView.h"
 #include "gui/app/UHelpButton.h"
+#include "gui/app/ULinkView.h"
 #include "gui/controls/RadioGroup.h"
 #include "gui/controls/UContainer.h"
 #include "gui/controls/PopupTemplate.h"
@@ -965,6 +966,15 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		String text = substitutedTitle(node->shouldTranslate());
 		const char8* topic = node->findAttribute("topic");
 		return new UHelpButton(rect, text.isEmpty() ? nullptr : text.text16(), topic);
+	}
+	case 87: // "a"
+	{
+		String url = text16(substituteVariables(node->getAttributeText("url"), false));
+		std::string bitmapName = substituteVariables(node->getAttributeText("bitmap"), false);
+		if(UBitmap* bitmap = bitmapName.empty() ? nullptr : getDescription()->getBitmap(bitmapName.c_str()))
+			return ULinkView::createImageLink(rect, bitmap, url.text16());
+		String title = substitutedTitle(node->shouldTranslate());
+		return ULinkView::createTextLink(rect, title.text16(), url.text16());
 	}
 	case 59: // "radiobutton"
 	case 86: // "bitmapradiobutton"

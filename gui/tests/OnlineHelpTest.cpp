@@ -1,5 +1,6 @@
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
+#include "base/FMessage.h"
 #include "components/Translator.h"
 #include "files/FMemoryStream.h"
 #include "files/FNPath.h"
