@@ -22,7 +22,10 @@
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UUpDownBox.h"
 #include "gui/controls/UValueBox.h"
+#include "gui/controls/UBlinkSwitch.h"
+#include "gui/controls/UIconSwitch.h"
 #include "gui/controls/USwitch.h"
+#include "gui/controls/UTransparentButton.h"
 #include "gui/lists/UColumnList.h"
 #include "gui/lists/UMatrixView.h"
 #include "gui/menus/UKeyCommandMemo.h"
@@ -969,7 +972,9 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 			    controller ? resolveValue(controller, title.text8()) : nullptr;
 			const bool plainPush = (style & ~int32(USwitchBase::kButton)) == 0 &&
 			                       rect.getHeight() == currentScheme()->getMetric(kMetricButtonHeight);
-			if(!bitmapOf("bitmap") && !bitmapOf("icon") && !stringValue && plainPush)
+			if(UBitmap* icon = bitmapOf("icon"))
+				view = new UTransparentButton(rect, value, icon, style, substitutedTitle(node->shouldTranslate()).text16());
+			else if(!bitmapOf("bitmap") && !stringValue && plainPush)
 				view = currentScheme()->createControl(kTextButton, rect, 0, value, rawTitle);
 			if(stringValue)
 				stringValue->release();
@@ -977,10 +982,38 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		else
 		{
 			UBitmap* bitmap = bitmapOf("bitmap");
-			const char8* blink = node->findAttribute("blink");
-			// Blinking, icon and transparent switches are the other switch kinds.
-			if(bitmap && !bitmapOf("icon") && !bitmapOf("icon2") && !(blink && *blink))
-				view = new USwitch(rect, value, bitmap, style);
+			UBitmap* icon = bitmapOf("icon");
+			UBitmap* icon2 = bitmapOf("icon2");
+			std::string blinkName = substituteVariables(node->getAttributeText("blink"), false);
+			Binding::Value* blink = bitmap && controller && !blinkName.empty() ? resolveValue(controller, blinkName.c_str()) : nullptr;
+			if(blink)
+			{
+				// The rate is a value of the controller, else a number, else 120 per minute.
+				std::string rateText = substituteVariables(node->getAttributeText("rate"), false);
+				Binding::Value* rateValue = rateText.empty() ? nullptr : resolveValue(controller, rateText.c_str());
+				int32 rate = UBlinkSwitch::kDefaultRate;
+				if(!rateValue && !rateText.empty() && !parseSkinInt(rateText.c_str(), rate))
+					rate = UBlinkSwitch::kDefaultRate;
+				view = new UBlinkSwitch(rect, bitmap, value, blink, rateValue, uint32(rate));
+				blink->release();
+				if(rateValue)
+					rateValue->release();
+			}
+			else if(bitmap || icon2)
+			{
+				if(icon || icon2)
+					view = new UIconSwitch(rect, bitmap, icon, icon2, style, value);
+				else
+					view = new USwitch(rect, value, bitmap, style);
+			}
+			else
+				view = new UTransparentButton(rect, value, icon, style, nullptr);
+			if(auto* iconSwitch = castTo<UIconSwitch>(view))
+			{
+				int32 offset[2] = {0, 0};
+				parseCommaSeparatedInts(node->findAttribute("offset"), offset, 2);
+				iconSwitch->setIconOffset(Point(offset[0], offset[1]));
+			}
 		}
 		if(!view)
 			return nullptr;
