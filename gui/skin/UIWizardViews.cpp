@@ -20,6 +20,8 @@
 #include "gui/controls/USlider.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
+#include "gui/controls/UTextEditorView.h"
+#include "gui/controls/UTextView.h"
 #include "gui/controls/UUpDownBox.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/controls/USwitch.h"
@@ -125,6 +127,9 @@ const SkinKeyword animationModeTable[] = {{"once", 0},           {"repeat", 1}, 
                                           {"done-draw-nothing", 0x200}, {nullptr, 0}};
 
 const SkinKeyword progressBarStyleTable[] = {{"border", 1}, {"nodigits", 2}, {"animated", 4}, {nullptr, 0}};
+const SkinKeyword textViewStyleTable[] = {{"edit", 0x1000}, {"fit-string", 0x2000}, {"auto-size", 0x4000}, {nullptr, 0}};
+const SkinKeyword textEditorStyleTable[] = {
+    {"border", 1}, {"wordwrap", 2}, {"sync-on-detach", 4}, {"sync-on-focus", 8}, {nullptr, 0}};
 const SkinKeyword forLoopStyleTable[] = {{"failskip", 1}, {"failspace", 2}, {nullptr, 0}};
 const SkinKeyword focusTable[] = {{"no", 1}, {"noRemote", 2}, {nullptr, 0}};
 
@@ -1037,6 +1042,29 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		fillWidth(rect, kMetricButtonHeight);
 		fillHeight(rect, kMetricButtonHeight);
 		return new UUpDownBox(rect, flagsOf(node, "style", upDownStyleTable), value, rawTitle);
+	case 76: // "textview"
+	{
+		int32 just = parseJustification(node->findAttribute("just"), 0);
+		if(just <= 0)
+			just = UTextView::kAlignLeft;
+		auto* view = new UTextView(rect, rawTitle, just | flagsOf(node, "style", textViewStyleTable), value,
+		                           intOf(node, "maxwidth", 0));
+		UFont font;
+		if(static_cast<FViewNode*>(node)->findEnclosingFont(font))
+			view->setFont(font);
+		return view;
+	}
+	case 90: // "texteditor"
+	{
+		auto* editor = new UTextEditorView(rect, value, flagsOf(node, "style", textEditorStyleTable));
+		GTK::Color background;
+		if(parseSkinColor(node->findAttribute("bgcolor"), background))
+			editor->setBackgroundColor(UColor(background));
+		UFont font;
+		if(static_cast<FViewNode*>(node)->findEnclosingFont(font))
+			editor->setFont(font);
+		return editor;
+	}
 	case 85: // "progressbar"
 		return currentScheme()->createControl(kProgressBar, rect, flagsOf(node, "style", progressBarStyleTable), value, nullptr);
 	case 84: // "listbox"
