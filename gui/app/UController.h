@@ -197,8 +197,15 @@ public:
 	}
 	void setWindowWillOpenHook(std::function<void(UWindow*)> hook) { windowOpenHook = std::move(hook); }
 
-	// Whether views may animate.
-	bool allowsAnimation() const { return true; }
+	// Whether views may animate: the application's animation switch, on at start. Answers
+	// the switch's previous state.
+	bool allowsAnimation() const { return animationAllowed; }
+	bool setAnimationAllowed(bool on)
+	{
+		const bool previous = animationAllowed;
+		animationAllowed = on;
+		return previous;
+	}
 
 	void onTimer(Timer* timer) override { sendIdle(); }
 
@@ -339,6 +346,7 @@ private:
 	UWindow* progressDialog = nullptr;      // one reference
 	uint8 progressCancel = 0;
 	bool measuringRedraw = false;
+	bool animationAllowed = true;
 
 	// Key dispatch and mouse state.
 	std::vector<IKeyboardHook*> keyboardHooks; // newest first
