@@ -19,6 +19,7 @@
 #include "files/fs/LegacyFilesystemHandler.h"
 #include "gui/UpdateTimer.h"
 #include "gui/app/DisplaySettings.h"
+#include "gui/app/FSkinManager.h"
 #include "gui/app/UAppServices.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
@@ -142,6 +143,8 @@ UApplication::UApplication(const ApplicationDescription& description) : UApplica
 
 UApplication::~UApplication()
 {
+	// A background load holds this application: it ends before anything goes.
+	finishSkinLoading();
 	UAppServices::exitScaleHandler();
 	// Ending the root context runs the terminator once: the services go, the controller ends.
 	if(installedContext && installedContext == static_cast<void*>(Core::getAppContext()))
@@ -252,6 +255,7 @@ bool UApplication::installServices(Core::IComponentRegistry& registry)
 bool UApplication::removeServices(Core::IComponentRegistry& registry)
 {
 	OneTimeProcedure::runTerminators();
+	FSkinManager::deleteInstance();
 	UController::instance().shutDown();
 	OneTimeProcedure::clear();
 	DisplaySettings::releaseOptions();
@@ -373,6 +377,7 @@ void UApplication::postInit()
 	{
 		while(getSkinLoadState() == 1)
 			UController::instance().sleep(UApplicationDetail::kSkinLoadPollStep);
+		finishSkinLoading();
 		if(getSkinLoadState() == -1)
 			UController::instance().quit(false);
 	}
