@@ -9,6 +9,7 @@
 #include "files/FVFileSystem.h"
 #include "graphics/UBitmap.h"
 #include "gui/app/UApplication.h"
+#include "gui/app/MessageText.h"
 #include "gui/app/UController.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuValue.h"
@@ -77,24 +78,6 @@ bool ascend(std::string& path)
 		return false;
 	path = parent.string();
 	return !(parent == parent.root_path());
-}
-
-// The pattern with its first "%s" replaced by the text as it is.
-String substitute(const char16* pattern, const String& value)
-{
-	String message(pattern);
-	message.toWideString();
-	String text(value);
-	text.toWideString();
-	message.replace(u"%s", text.text16() ? text.text16() : u"");
-	return message;
-}
-
-void showMessage(const String& message)
-{
-	String text(message);
-	text.toWideString();
-	Alert::showError(text.text16());
 }
 
 } // namespace FSkinManagerDetail
@@ -346,7 +329,7 @@ bool FSkinManager::validateSkin(FSkinPack& pack, bool showMessages)
 			String line;
 			parser.getErrorLine(line);
 			message.append(line);
-			showMessage(message);
+			MessageText::showError(message);
 		}
 	}
 	fileSystem->closeFile(stream);
@@ -358,7 +341,7 @@ bool FSkinManager::validateSkin(FSkinPack& pack, bool showMessages)
 		pack.readInfo(description);
 		description->release();
 		if(showMessages && !valid)
-			showMessage(substitute(u"'%s' is no valid skin file for this application!", path->getName()));
+			MessageText::showError(MessageText::withValue(u"'%s' is no valid skin file for this application!", path->getName()));
 	}
 	fileSystem->release();
 	return valid;

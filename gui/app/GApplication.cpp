@@ -14,6 +14,7 @@
 #include "files/UniqueFilename.h"
 #include "gui/GRecentDocumentPaths.h"
 #include "gui/app/GDocument.h"
+#include "gui/app/MessageText.h"
 #include "gui/app/ReplaceFile.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
@@ -108,16 +109,6 @@ bool same(const String& text, const char8* name)
 	String copy(text);
 	copy.toMultiByte(kCP_UTF8);
 	return copy.text8() && std::strcmp(copy.text8(), name) == 0;
-}
-
-String substitute(const char16* pattern, const String& value)
-{
-	String message(pattern);
-	message.toWideString();
-	String text(value);
-	text.toWideString();
-	message.replace(u"%s", text.text16() ? text.text16() : u"");
-	return message;
 }
 
 const char16* wide(String& text)
@@ -438,7 +429,7 @@ bool GApplication::checkRecentDocument(CmObject* path)
 		return true;
 	if(getRecentDocumentPaths().contains(native))
 	{
-		String question = substitute(text(kMissingQuestion).text(), native->getName());
+		String question = MessageText::withValue(text(kMissingQuestion).text(), native->getName());
 		// The alert's own loop may change the list: the entry is looked up again by path.
 		if(Alert::show(Alert::kWarning, wide(question), text(kRemoveButton).text(), text(kKeepButton).text()) == 0)
 			if(getRecentDocumentPaths().removeEntry(native))

@@ -3,6 +3,7 @@
 // gathered while a document loads.
 
 #include "gui/app/UApplication.h"
+#include "gui/app/MessageText.h"
 
 #include "base/FThread.h"
 #include "components/FGlobalDefaultPool.h"
@@ -30,25 +31,6 @@ namespace UApplicationSkinDetail {
 
 constexpr const char8* kSettingsGroup = "UApplication";
 constexpr const char8* kLastSkinEntry = "LastSkinfile";
-
-// The pattern with its first "%s" replaced by the text as it is: a name holding "%s" or "%n"
-// is shown unchanged.
-String substitute(const char16* pattern, const String& value)
-{
-	String message(pattern);
-	message.toWideString();
-	String text(value);
-	text.toWideString();
-	message.replace(u"%s", text.text16() ? text.text16() : u"");
-	return message;
-}
-
-void showMessage(const String& message)
-{
-	String text(message);
-	text.toWideString();
-	Alert::showError(text.text16() ? text.text16() : u"");
-}
 
 String fullText(const FPath& path)
 {
@@ -142,7 +124,7 @@ bool UApplication::checkSkinCandidate(const FNPath& path, bool showMessages)
 	if(!files || !files->fileExists(&probe))
 	{
 		if(showMessages)
-			showMessage(substitute(u"Skin file '%s' not found!", fullText(path)));
+			MessageText::showError(MessageText::withValue(u"Skin file '%s' not found!", fullText(path)));
 		return false;
 	}
 	if(FSkinManager* manager = FSkinManager::getInstance())
@@ -152,7 +134,7 @@ bool UApplication::checkSkinCandidate(const FNPath& path, bool showMessages)
 		if(!manager->containsSkin(path))
 		{
 			if(showMessages)
-				showMessage(substitute(u"'%s' is not a valid skin file for this application!", path.getName()));
+				MessageText::showError(MessageText::withValue(u"'%s' is not a valid skin file for this application!", path.getName()));
 			return false;
 		}
 	}
@@ -177,7 +159,7 @@ UIDescription* UApplication::parseSkinFile(UIWizard& wizard, const FNPath& path,
 			message.append(u": ").append(wizard.getErrorText());
 		if(!wizard.getErrorPosition().isEmpty())
 			message.append(u"\n").append(u"Context:").append(u" ").append(wizard.getErrorPosition());
-		UApplicationSkinDetail::showMessage(message);
+		MessageText::showError(message);
 	}
 	return loaded;
 }
@@ -318,7 +300,7 @@ void UApplication::addUnsupportedDataWarning(const char8* key, const char16* dat
 		if(!UApplicationSkinDetail::warnedKeys().insert(key).second)
 			return;
 	}
-	addWarning(UApplicationSkinDetail::substitute(UApplicationSkinDetail::unsupportedText(ignored).text(), String(dataName)));
+	addWarning(MessageText::withValue(UApplicationSkinDetail::unsupportedText(ignored).text(), String(dataName)));
 }
 
 void UApplication::clearWarnings()
