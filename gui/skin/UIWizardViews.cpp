@@ -146,6 +146,7 @@ enum SchemeMetric : int32
 	kMetricMargin = 0,
 	kMetricButtonHeight = 1,
 	kMetricButtonWidth = 2,
+	kMetricScrollBarWidth = 6,
 	kMetricRadioButtonHeight = 8,
 	kMetricCheckBoxHeight = 9
 };
@@ -156,6 +157,7 @@ enum ControlType : int32
 	kTextButton = 0,
 	kCheckBox = 2,
 	kRadioButton = 3,
+	kScrollBar = 4,
 	kProgressBar = 8,
 	kListBox = 9
 };
@@ -222,6 +224,7 @@ enum CheckBoxStyle : int32
 };
 const SkinKeyword checkBoxStyleTable[] = {
     {"cross", kCheckBoxCross}, {"radio", kCheckBoxRadio}, {"usefont", kCheckBoxUseFont}, {"push", kCheckBoxPush}, {nullptr, 0}};
+const SkinKeyword scrollBarStyleTable[] = {{"horizontal", 0}, {"vertical", 1}, {nullptr, 0}};
 const SkinKeyword labelStyleTable[] = {{"autowidth", 1}, {"autoheight", 2}, {nullptr, 0}};
 // The kinds of "switch" (the low byte of its style) and its flags above them.
 const SkinKeyword switchKindTable[] = {
@@ -1069,6 +1072,19 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		if(popupTemplate && *popupTemplate)
 			if(auto* control = castTo<UControl>(view))
 				setPopupTemplateAttributes(control, popupTemplate, controller, node->findAttribute("controller-id"));
+		return view;
+	}
+	case 61: // "scrollbar"
+	{
+		// Scroll bars drawn from a bitmap collection are the bitmap bars.
+		const char8* bitmaps = node->findAttribute("bitmaps");
+		if(bitmaps && *bitmaps && getDescription()->getBitmapCollection(bitmaps))
+			return nullptr;
+		fillWidth(rect, kMetricScrollBarWidth);
+		fillHeight(rect, kMetricScrollBarWidth);
+		UView* view = currentScheme()->createControl(kScrollBar, rect, flagsOf(node, "style", scrollBarStyleTable), value, nullptr);
+		if(view)
+			view->setName(rawTitle);
 		return view;
 	}
 	case 62: // "slider"
