@@ -337,55 +337,44 @@ TEST_F(PopupSelectorTest, APressOnAControlInARowReachesTheControl)
 	EXPECT_FALSE(outcome.accepted);
 }
 
-// The owner's window closes while the press is held: the tracking ends with the popup, which
-// reports no choice.
-TEST_F(PopupSelectorTest, TheOwnerWindowClosingDuringTrackingEndsIt)
+// While the press is held the owner's window closes, or the application's cancel check fires:
+// the tracking ends, the popup closes and reports no choice.
+TEST_F(PopupSelectorTest, TrackingEndsWhenTheOwnerClosesOrTheUserCancels)
 {
-	makeList(10);
-	UPopupSelectorWindow* popup = popupAt(Point(400, 300));
-	ASSERT_NE(popup, nullptr);
-	const Point inside = inWindow(10, 30);
-	post(Record::kMove, inside, 0);
-	post(Record::kDown, inside, 1);
-	bool closed = false;
-	timers.stepPerRead = 1;
-	timers.onRead = [&](uint64) {
-		if(!closed)
-		{
-			closed = true;
-			controller->postJob([this] { ownerWindow->closeAndRelease(); });
-		}
+	// The owner's window goes last: the fixture makes only one.
+	const std::function<void()> interruptions[] = {
+	    [this] { controller->setUserCancel(true); },
+	    [this] { controller->postJob([this] { ownerWindow->closeAndRelease(); }); },
 	};
-	controller->processAll();
-	timers.onRead = nullptr;
-	timers.stepPerRead = 0;
-	ownerWindow.reset();
-	// The button is still down; the popup went with its owner.
-	controller->postMouse(nullptr, Record::kUp, 0, 0, 1);
-	settle();
-	EXPECT_EQ(findPopup(), nullptr);
-	EXPECT_EQ(outcome.calls, 1);
-	EXPECT_FALSE(outcome.accepted);
-}
-
-// The application's cancel check ends the tracking unaccepted.
-TEST_F(PopupSelectorTest, TheCancelCheckEndsTheTracking)
-{
-	makeList(10);
-	UPopupSelectorWindow* popup = popupAt(Point(400, 300));
-	ASSERT_NE(popup, nullptr);
-	const Point inside = inWindow(10, 30);
-	post(Record::kMove, inside, 0);
-	post(Record::kDown, inside, 1);
-	timers.onRead = [&](uint64) { controller->setUserCancel(true); };
-	controller->processAll();
-	timers.onRead = nullptr;
-	controller->setUserCancel(false);
-	controller->postMouse(nullptr, Record::kUp, 0, 0, 1);
-	settle();
-	EXPECT_EQ(findPopup(), nullptr);
-	EXPECT_EQ(outcome.calls, 1);
-	EXPECT_FALSE(outcome.accepted);
+	for(const auto& interrupt : interruptions)
+	{
+		outcome = Outcome();
+		makeList(10);
+		UPopupSelectorWindow* popup = popupAt(Point(400, 300));
+		ASSERT_NE(popup, nullptr);
+		const Point inside = inWindow(10, 30);
+		post(Record::kMove, inside, 0);
+		post(Record::kDown, inside, 1);
+		bool done = false;
+		timers.stepPerRead = 1;
+		timers.onRead = [&](uint64) {
+			if(!done)
+			{
+				done = true;
+				interrupt();
+			}
+		};
+		controller->processAll();
+		timers.onRead = nullptr;
+		timers.stepPerRead = 0;
+		controller->setUserCancel(false);
+		// The button is still down.
+		controller->postMouse(nullptr, Record::kUp, 0, 0, 1);
+		settle();
+		EXPECT_EQ(findPopup(), nullptr);
+		EXPECT_EQ(outcome.calls, 1);
+		EXPECT_FALSE(outcome.accepted);
+	}
 }
 
 } // namespace Quillmark::HeadlessTesting
