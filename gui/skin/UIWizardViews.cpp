@@ -17,9 +17,12 @@
 #include "gui/controls/UContainer.h"
 #include "gui/controls/PopupTemplate.h"
 #include "gui/controls/URationalValueBox.h"
+#include "gui/controls/USeparatorView.h"
 #include "gui/controls/USlider.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
+#include "gui/controls/UTextEditorView.h"
+#include "gui/controls/UTextView.h"
 #include "gui/controls/UUpDownBox.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/controls/UBlinkSwitch.h"
@@ -132,6 +135,9 @@ const SkinKeyword animationModeTable[] = {{"once", 0},           {"repeat", 1}, 
                                           {"done-draw-nothing", 0x200}, {nullptr, 0}};
 
 const SkinKeyword progressBarStyleTable[] = {{"border", 1}, {"nodigits", 2}, {"animated", 4}, {nullptr, 0}};
+const SkinKeyword textViewStyleTable[] = {{"edit", 0x1000}, {"fit-string", 0x2000}, {"auto-size", 0x4000}, {nullptr, 0}};
+const SkinKeyword textEditorStyleTable[] = {
+    {"border", 1}, {"wordwrap", 2}, {"sync-on-detach", 4}, {"sync-on-focus", 8}, {nullptr, 0}};
 const SkinKeyword forLoopStyleTable[] = {{"failskip", 1}, {"failspace", 2}, {nullptr, 0}};
 const SkinKeyword focusTable[] = {{"no", 1}, {"noRemote", 2}, {nullptr, 0}};
 
@@ -1151,6 +1157,29 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		fillWidth(rect, kMetricButtonHeight);
 		fillHeight(rect, kMetricButtonHeight);
 		return new UUpDownBox(rect, flagsOf(node, "style", upDownStyleTable), value, rawTitle);
+	case 76: // "textview"
+	{
+		int32 just = parseJustification(node->findAttribute("just"), 0);
+		if(just <= 0)
+			just = UTextView::kAlignLeft;
+		auto* view = new UTextView(rect, rawTitle, just | flagsOf(node, "style", textViewStyleTable), value,
+		                           intOf(node, "maxwidth", 0));
+		UFont font;
+		if(static_cast<FViewNode*>(node)->findEnclosingFont(font))
+			view->setFont(font);
+		return view;
+	}
+	case 90: // "texteditor"
+	{
+		auto* editor = new UTextEditorView(rect, value, flagsOf(node, "style", textEditorStyleTable));
+		GTK::Color background;
+		if(parseSkinColor(node->findAttribute("bgcolor"), background))
+			editor->setBackgroundColor(UColor(background));
+		UFont font;
+		if(static_cast<FViewNode*>(node)->findEnclosingFont(font))
+			editor->setFont(font);
+		return editor;
+	}
 	case 85: // "progressbar"
 		return currentScheme()->createControl(kProgressBar, rect, flagsOf(node, "style", progressBarStyleTable), value, nullptr);
 	case 84: // "listbox"
@@ -1513,7 +1542,32 @@ void UIWizard::createScrollView(UView* parent, FTagNode* node, IController* cont
 
 void UIWizard::createSeparatedViews(UView* parent, FTagNode* node, IController* controller)
 {
-	// Separated views come with the separator class; until then the element makes nothing.
+	if(!parent)
+		return;
+	// "simple" stands twice: it sets both of its bits.
+	static const SkinKeyword separatorStyleTable[] = {
+	    {"horizontal", 0x0}, {"vertical", 0x1},      {"tl-max", 0x2},         {"br-max", 0x4},
+	    {"keep-tl", 0x8},    {"keep-br", 0x10},      {"attach-tl", 0x20},     {"update", 0x40},
+	    {"multiple", 0x80},  {"invisible", 0x100},   {"simple", 0x100},       {"simple", 0x200},
+	    {"no-touch", 0x800}, {"reset-dclick", 0x1000}, {"sep-beneath", 0x4000}, {nullptr, 0}};
+	const int32 before = parent->getChildCount();
+	createChildViews(parent, node, controller);
+	const int32 after = parent->getChildCount();
+	std::vector<IPtr<UView>> made;
+	for(int32 index = before; index < after; index++)
+		made.emplace_back(parent->getChild(index));
+	const int32 style = flagsOf(node, "style", separatorStyleTable);
+	std::string bitmapName = substituteVariables(node->getAttributeText("bitmap"), false);
+	UBitmap* bitmap = bitmapName.empty() ? nullptr : getDescription()->getBitmap(bitmapName.c_str());
+	const int32 minTopLeft = intOf(node, "min-topleft", USeparatorView::kDefaultMinSize);
+	const int32 minBottomRight = intOf(node, "min-bottomright", USeparatorView::kDefaultMinSize);
+	for(size_t index = 0; index + 1 < made.size(); index++)
+	{
+		auto* separator = new USeparatorView(made[index].get(), made[index + 1].get(), style, bitmap, -1);
+		separator->setMinTopLeft(minTopLeft);
+		separator->setMinBottomRight(minBottomRight);
+		adoptInto(parent, separator);
+	}
 }
 
 void UIWizard::expandForLoop(UView* parent, FTagNode* node, IController* controller)
