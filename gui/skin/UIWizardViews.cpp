@@ -17,6 +17,7 @@
 #include "gui/controls/UContainer.h"
 #include "gui/controls/PopupTemplate.h"
 #include "gui/controls/URationalValueBox.h"
+#include "gui/controls/USeparatorView.h"
 #include "gui/controls/USlider.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
@@ -48,6 +49,7 @@
 #include "gui/views/UCheckBoxBase.h"
 #include "gui/views/UCursorView.h"
 #include "gui/views/UImage.h"
+#include "gui/views/UKnob.h"
 #include "gui/views/ULabel.h"
 #include "gui/views/ULegacyContainer.h"
 #include "components/Translator.h"
@@ -151,6 +153,7 @@ enum SchemeMetric : int32
 	kMetricMargin = 0,
 	kMetricButtonHeight = 1,
 	kMetricButtonWidth = 2,
+	kMetricScrollBarWidth = 6,
 	kMetricRadioButtonHeight = 8,
 	kMetricCheckBoxHeight = 9
 };
@@ -161,6 +164,8 @@ enum ControlType : int32
 	kTextButton = 0,
 	kCheckBox = 2,
 	kRadioButton = 3,
+	kScrollBar = 4,
+	kKnob = 6,
 	kProgressBar = 8,
 	kListBox = 9
 };
@@ -227,6 +232,10 @@ enum CheckBoxStyle : int32
 };
 const SkinKeyword checkBoxStyleTable[] = {
     {"cross", kCheckBoxCross}, {"radio", kCheckBoxRadio}, {"usefont", kCheckBoxUseFont}, {"push", kCheckBoxPush}, {nullptr, 0}};
+const SkinKeyword scrollBarStyleTable[] = {{"horizontal", 0}, {"vertical", 1}, {nullptr, 0}};
+const SkinKeyword knobStyleTable[] = {
+    {"popup-slider", 0x2}, {"alphaDial", 0x4}, {"invert", 0x8}, {"linear", 0x10}, {"nodraw", 0x20}, {"sizable", 0x40},
+    {"shaped", 0x80}, {"no-background", 0x80}, {"rotate-handle", 0x100}, {"showvalue", 0x200}, {nullptr, 0}};
 const SkinKeyword labelStyleTable[] = {{"autowidth", 1}, {"autoheight", 2}, {nullptr, 0}};
 // The kinds of "switch" (the low byte of its style) and its flags above them.
 const SkinKeyword switchKindTable[] = {
@@ -1076,6 +1085,19 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 				setPopupTemplateAttributes(control, popupTemplate, controller, node->findAttribute("controller-id"));
 		return view;
 	}
+	case 61: // "scrollbar"
+	{
+		// Scroll bars drawn from a bitmap collection are the bitmap bars.
+		const char8* bitmaps = node->findAttribute("bitmaps");
+		if(bitmaps && *bitmaps && getDescription()->getBitmapCollection(bitmaps))
+			return nullptr;
+		fillWidth(rect, kMetricScrollBarWidth);
+		fillHeight(rect, kMetricScrollBarWidth);
+		UView* view = currentScheme()->createControl(kScrollBar, rect, flagsOf(node, "style", scrollBarStyleTable), value, nullptr);
+		if(view)
+			view->setName(rawTitle);
+		return view;
+	}
 	case 62: // "slider"
 	{
 		// Sliders with bitmaps are the bitmap variants; the plain one comes from the scheme.
@@ -1101,6 +1123,22 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		if(rampSize > 0)
 			slider->setRampSize(rampSize);
 		return slider;
+	}
+	case 64: // "knob"
+	{
+		// Knobs drawn from a film strip or from background and handle bitmaps are the bitmap
+		// knobs.
+		std::string stripName = substituteVariables(node->getAttributeText("bitmap"), false);
+		UBitmap* strip = stripName.empty() ? nullptr : getDescription()->getBitmap(stripName.c_str());
+		std::string backgroundName = substituteVariables(node->getAttributeText("background"), false);
+		if((strip && strip->isTypeOf("UFilmStrip", true)) || (!backgroundName.empty() && getDescription()->getBitmap(backgroundName.c_str())))
+			return nullptr;
+		const int32 style = flagsOf(node, "style", knobStyleTable);
+		UView* view = currentScheme()->createControl(kKnob, rect, style, value, nullptr);
+		if(!view)
+			view = new UKnob(rect, style, value);
+		view->setName(substitutedTitle(false).text16());
+		return view;
 	}
 	case 66: // "text"
 	case 67: // "edit"
@@ -1504,7 +1542,32 @@ void UIWizard::createScrollView(UView* parent, FTagNode* node, IController* cont
 
 void UIWizard::createSeparatedViews(UView* parent, FTagNode* node, IController* controller)
 {
-	// Separated views come with the separator class; until then the element makes nothing.
+	if(!parent)
+		return;
+	// "simple" stands twice: it sets both of its bits.
+	static const SkinKeyword separatorStyleTable[] = {
+	    {"horizontal", 0x0}, {"vertical", 0x1},      {"tl-max", 0x2},         {"br-max", 0x4},
+	    {"keep-tl", 0x8},    {"keep-br", 0x10},      {"attach-tl", 0x20},     {"update", 0x40},
+	    {"multiple", 0x80},  {"invisible", 0x100},   {"simple", 0x100},       {"simple", 0x200},
+	    {"no-touch", 0x800}, {"reset-dclick", 0x1000}, {"sep-beneath", 0x4000}, {nullptr, 0}};
+	const int32 before = parent->getChildCount();
+	createChildViews(parent, node, controller);
+	const int32 after = parent->getChildCount();
+	std::vector<IPtr<UView>> made;
+	for(int32 index = before; index < after; index++)
+		made.emplace_back(parent->getChild(index));
+	const int32 style = flagsOf(node, "style", separatorStyleTable);
+	std::string bitmapName = substituteVariables(node->getAttributeText("bitmap"), false);
+	UBitmap* bitmap = bitmapName.empty() ? nullptr : getDescription()->getBitmap(bitmapName.c_str());
+	const int32 minTopLeft = intOf(node, "min-topleft", USeparatorView::kDefaultMinSize);
+	const int32 minBottomRight = intOf(node, "min-bottomright", USeparatorView::kDefaultMinSize);
+	for(size_t index = 0; index + 1 < made.size(); index++)
+	{
+		auto* separator = new USeparatorView(made[index].get(), made[index + 1].get(), style, bitmap, -1);
+		separator->setMinTopLeft(minTopLeft);
+		separator->setMinBottomRight(minBottomRight);
+		adoptInto(parent, separator);
+	}
 }
 
 void UIWizard::expandForLoop(UView* parent, FTagNode* node, IController* controller)
