@@ -1,5 +1,6 @@
 #include "gui/app/UApplication.h"
 
+#include "base/NetworkMessengerHook.h"
 #include "base/OneTimeProcedure.h"
 #include "base/UpdateHandler.h"
 #include "components/FComponentRegistry.h"
@@ -27,6 +28,7 @@
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuCommandMenus.h"
 #include "gui/preferences/PathBrowser.h"
+#include "gui/skin/UIWizard.h"
 #include "gui/view/ULayoutGateway.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UUIGateway.h"
@@ -262,7 +264,13 @@ bool UApplication::installServices(Core::IComponentRegistry& registry)
 
 bool UApplication::removeServices(Core::IComponentRegistry& registry)
 {
+	// A running network messenger first: its threads may still post into what ends below.
+	NetworkMessengerHook::stopRunning();
 	OneTimeProcedure::runTerminators();
+	if(FComponentRegistry* components = FComponentRegistry::instance())
+		components->terminate();
+	// The window manager and the skin manager go before the wizard, once they exist.
+	UIWizard::deleteInstance();
 	UController::instance().shutDown();
 	OneTimeProcedure::clear();
 	UI::unregisterContext(registry);
