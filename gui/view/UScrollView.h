@@ -82,6 +82,9 @@ class UScrollView : public UView, public IScrollView
 {
 	friend class UScroller;
 public:
+	// The button (of the controller's recorded press) that scrolls the client by hand.
+	static constexpr uint32 kHandScrollButton = 0x4;
+
 	SW_OBJECT_CLASS(UScrollView, UView)
 
 	enum Style : uint64
