@@ -153,7 +153,7 @@ void BM_BuildSkinTable(benchmark::State& state)
 				for(int32 c = 0; c < kColumns; ++c)
 				{
 					const Rect rect(c * kColumnWidth, 25 + r * kRowHeight, (c + 1) * kColumnWidth, 25 + (r + 1) * kRowHeight);
-					IPtr<UView> text = owned(new UTextDisplay(rect, 0, table->valueAt(r, c), nullptr, -1));
+					IPtr<UView> text = owned(static_cast<UView*>(new UTextDisplay(rect, 0, table->valueAt(r, c), nullptr, -1)));
 					plainParent->addView(text);
 				}
 		});
