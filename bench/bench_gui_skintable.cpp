@@ -66,18 +66,6 @@ public:
 	IPtr<CellValues> table;
 };
 
-TableView::UIWizardTableViewDelegate* delegateIn(UView* view)
-{
-	if(!view)
-		return nullptr;
-	if(auto* rows = dynamic_cast<TableView::RowView*>(view))
-		return dynamic_cast<TableView::UIWizardTableViewDelegate*>(rows->getDelegate());
-	for(int32 index = 0; index < view->getChildCount(); ++index)
-		if(auto* found = delegateIn(view->getChild(index)))
-			return found;
-	return nullptr;
-}
-
 TableView::RowView* rowsIn(UView* view)
 {
 	if(!view)
@@ -88,14 +76,6 @@ TableView::RowView* rowsIn(UView* view)
 		if(auto* found = rowsIn(view->getChild(index)))
 			return found;
 	return nullptr;
-}
-
-template <class Work>
-double seconds(Work work)
-{
-	auto start = std::chrono::steady_clock::now();
-	work();
-	return Bench::secondsSince(start);
 }
 
 void BM_BuildSkinTable(benchmark::State& state)
@@ -133,10 +113,11 @@ void BM_BuildSkinTable(benchmark::State& state)
 	for(auto _ : state)
 	{
 		IPtr<UView> built;
-		ours += seconds([&] {
+		ours += Bench::secondsOf([&] {
 			built = owned(wizard->createView("panel", controller.get(), nullptr));
-			if(TableView::UIWizardTableViewDelegate* delegate = delegateIn(built.get()))
-				delegate->changeSetupWith([](TableView::ITableViewSetupAccessor& setup) { setup.setRowCount(kRows); });
+			if(TableView::RowView* body = rowsIn(built.get()))
+				if(auto* delegate = dynamic_cast<TableView::UIWizardTableViewDelegate*>(body->getDelegate()))
+					delegate->changeSetupWith([](TableView::ITableViewSetupAccessor& setup) { setup.setRowCount(kRows); });
 			if(built)
 				window->addView(built);
 		});
@@ -148,7 +129,7 @@ void BM_BuildSkinTable(benchmark::State& state)
 		}
 		cells += kRows * kColumns;
 
-		theirs += seconds([&] {
+		theirs += Bench::secondsOf([&] {
 			for(int32 r = 0; r < kRows; ++r)
 				for(int32 c = 0; c < kColumns; ++c)
 				{
