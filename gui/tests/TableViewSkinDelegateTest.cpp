@@ -823,32 +823,33 @@ TEST_F(SkinTableElementTest, ATableViewElementOfASkinFileBecomesATable)
 	PictureTesting::TemporaryFolder folder;
 	std::ofstream(folder.path() + "/skin.xml", std::ios::trunc)
 	    << "<skin><templates>"
-	    << "<template name='cols' unit-size='12,1'>"
+	    << "<template name='fileCols' unit-size='12,1'>"
 	    << "<control class='TableTestCell' colID='name' def-unit-width='6' title='Name' flags='sortable'/>"
 	    << "<control class='TableTestCell' colID='size' def-unit-width='4' title='Size'/>"
 	    << "</template>"
-	    << "<template name='row' unit-size='10,0.8'><text size='0,0,150,20'/><text size='0,0,100,20'/></template>"
-	    << "<template name='panel' size='0,0,320,240'>"
-	    << "<table-view data='ignored' column-def='cols' row-def='row' size='10,10,300,200' style='horizontal-lines'"
+	    << "<template name='fileRow' unit-size='10,0.8'><text size='0,0,150,20'/><text size='0,0,100,20'/></template>"
+	    << "<template name='filePanel' size='0,0,320,240'>"
+	    << "<table-view data='ignored' column-def='fileCols' row-def='fileRow' size='10,10,300,200' style='horizontal-lines'"
 	    << " init-sort-colID='name'/>"
 	    << "<not-a-type size='0,0,10,10'><view name='inside' size='0,220,20,20'/></not-a-type>"
 	    << "</template></templates></skin>";
 	UIWizard* shared = UIWizard::getInstance();
 	ASSERT_TRUE(shared->loadSkin(folder.path() + "/skin.xml")) << toUtf8String(shared->getErrorText());
 
+	// (Names of its own: the next test's skin is merged into what this one loaded.)
 	// The parser made the type's node: a control node that keeps the element's attributes and
 	// holds the type name; a name nobody registered stays a plain, transparent element.
-	FTemplateNode* panel = shared->getDescription()->getTemplate("panel");
+	FTemplateNode* panel = shared->getDescription()->getTemplate("filePanel");
 	ASSERT_NE(panel, nullptr);
 	FTagNode* element = panel->getChild(0);
 	ASSERT_NE(element, nullptr);
 	EXPECT_EQ(element->getKind(), kSkinControl);
 	EXPECT_STREQ(element->getData(), "table-view");
-	EXPECT_STREQ(element->getAttributeText("column-def"), "cols");
+	EXPECT_STREQ(element->getAttributeText("column-def"), "fileCols");
 	EXPECT_EQ(panel->getChild(1)->getKind(), kSkinUnknown);
 
 	IPtr<SkinTableViewController> skinController = owned(new SkinTableViewController(controller.get()));
-	IPtr<UView> built = owned(shared->createView("panel", skinController.get(), nullptr));
+	IPtr<UView> built = owned(shared->createView("filePanel", skinController.get(), nullptr));
 	ASSERT_TRUE(built);
 	UView* area = findViewOfClass(built.get(), "TableViewSceneArea");
 	ASSERT_NE(area, nullptr);
