@@ -30,20 +30,6 @@ constexpr int32 kMetricBorder = 5;
 constexpr uint8 kOwnStyle = 0x02;
 constexpr uint8 kOwnTitleColor = 0x04;
 
-uint32 textFlags(int32 alignment)
-{
-	uint32 flags = 0;
-	if(alignment & UTextDisplay::kAlignRight)
-		flags |= GTK::IDevice::kRight;
-	else if(!(alignment & UTextDisplay::kAlignLeft))
-		flags |= GTK::IDevice::kCenterH;
-	if(alignment & UTextDisplay::kAlignBottom)
-		flags |= GTK::IDevice::kBottom;
-	else if(!(alignment & UTextDisplay::kAlignTop))
-		flags |= GTK::IDevice::kCenterV;
-	return flags;
-}
-
 // Black on bright backgrounds, white on dark ones.
 GTK::Color contrastTo(const GTK::Color& background)
 {
@@ -63,6 +49,20 @@ const GTK::Color& defaultValueColor()
 }
 
 } // namespace UTextDisplayDetail
+
+uint32 UTextDisplay::deviceTextFlags(int32 alignment)
+{
+	uint32 flags = 0;
+	if(alignment & kAlignRight)
+		flags |= GTK::IDevice::kRight;
+	else if(!(alignment & kAlignLeft))
+		flags |= GTK::IDevice::kCenterH;
+	if(alignment & kAlignBottom)
+		flags |= GTK::IDevice::kBottom;
+	else if(!(alignment & kAlignTop))
+		flags |= GTK::IDevice::kCenterV;
+	return flags;
+}
 
 UTextDisplay::UTextDisplay() : UControl(Rect(0, 0, 0, 0), nullptr, owned(new Binding::StringValue).get(), 0)
 {
@@ -282,7 +282,7 @@ void UTextDisplay::drawText(GTK::IDevice& device, const Rect& rect)
 	if(alignment & kFormatted)
 		UFormatString::drawString(device, text.text16(), rect, font, alignment & 0x33);
 	else
-		device.drawStringInRect(text.text16(), rect, UTextDisplayDetail::textFlags(alignment), inset);
+		device.drawStringInRect(text.text16(), rect, deviceTextFlags(alignment), inset);
 }
 
 int32 UTextDisplay::draw(const Rect& updateRect)

@@ -44,6 +44,8 @@ public:
 		kAlignBottom = 0x20,
 		kFormatted = 0x40
 	};
+	// The drawing device's text flags of the justification bits above (none: centred).
+	static uint32 deviceTextFlags(int32 alignment);
 
 	UTextDisplay();
 	// A null value binds a new empty text value; the name is the title.

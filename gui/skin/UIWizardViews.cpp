@@ -17,12 +17,18 @@
 #include "gui/controls/UContainer.h"
 #include "gui/controls/PopupTemplate.h"
 #include "gui/controls/URationalValueBox.h"
+#include "gui/controls/USeparatorView.h"
 #include "gui/controls/USlider.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
+#include "gui/controls/UTextEditorView.h"
+#include "gui/controls/UTextView.h"
 #include "gui/controls/UUpDownBox.h"
 #include "gui/controls/UValueBox.h"
+#include "gui/controls/UBlinkSwitch.h"
+#include "gui/controls/UIconSwitch.h"
 #include "gui/controls/USwitch.h"
+#include "gui/controls/UTransparentButton.h"
 #include "gui/lists/UColumnList.h"
 #include "gui/lists/UMatrixView.h"
 #include "gui/menus/UKeyCommandMemo.h"
@@ -41,8 +47,11 @@
 #include "gui/view/UScheme.h"
 #include "gui/view/UWordWrapContainer.h"
 #include "gui/views/UAnimatedImage.h"
+#include "gui/views/UCheckBoxBase.h"
 #include "gui/views/UCursorView.h"
 #include "gui/views/UImage.h"
+#include "gui/views/ULabel.h"
+#include "gui/views/ULegacyContainer.h"
 #include "components/Translator.h"
 #include "ui/context/Focusable.h"
 #include "ui/layout/IManager.h"
@@ -126,6 +135,9 @@ const SkinKeyword animationModeTable[] = {{"once", 0},           {"repeat", 1}, 
                                           {"done-draw-nothing", 0x200}, {nullptr, 0}};
 
 const SkinKeyword progressBarStyleTable[] = {{"border", 1}, {"nodigits", 2}, {"animated", 4}, {nullptr, 0}};
+const SkinKeyword textViewStyleTable[] = {{"edit", 0x1000}, {"fit-string", 0x2000}, {"auto-size", 0x4000}, {nullptr, 0}};
+const SkinKeyword textEditorStyleTable[] = {
+    {"border", 1}, {"wordwrap", 2}, {"sync-on-detach", 4}, {"sync-on-focus", 8}, {nullptr, 0}};
 const SkinKeyword forLoopStyleTable[] = {{"failskip", 1}, {"failspace", 2}, {nullptr, 0}};
 const SkinKeyword focusTable[] = {{"no", 1}, {"noRemote", 2}, {nullptr, 0}};
 
@@ -141,13 +153,15 @@ enum SchemeMetric : int32
 	kMetricMargin = 0,
 	kMetricButtonHeight = 1,
 	kMetricButtonWidth = 2,
-	kMetricRadioButtonHeight = 8
+	kMetricRadioButtonHeight = 8,
+	kMetricCheckBoxHeight = 9
 };
 
 // Scheme control types.
 enum ControlType : int32
 {
 	kTextButton = 0,
+	kCheckBox = 2,
 	kRadioButton = 3,
 	kProgressBar = 8,
 	kListBox = 9
@@ -205,6 +219,17 @@ enum TextMetric : int32
 	kMetricDataFieldHeight = 3,
 	kMetricDataFieldWidth = 4
 };
+// The "style" keywords of "checkbox": the cross kind and the flags.
+enum CheckBoxStyle : int32
+{
+	kCheckBoxCross = 1,
+	kCheckBoxRadio = 2,
+	kCheckBoxUseFont = 4,
+	kCheckBoxPush = 8
+};
+const SkinKeyword checkBoxStyleTable[] = {
+    {"cross", kCheckBoxCross}, {"radio", kCheckBoxRadio}, {"usefont", kCheckBoxUseFont}, {"push", kCheckBoxPush}, {nullptr, 0}};
+const SkinKeyword labelStyleTable[] = {{"autowidth", 1}, {"autoheight", 2}, {nullptr, 0}};
 // The kinds of "switch" (the low byte of its style) and its flags above them.
 const SkinKeyword switchKindTable[] = {
     {"push", 0},      {"onoff", 1},        {"on", 2},       {"off", 3},       {"button", 4},
@@ -950,6 +975,34 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		String text = substitutedTitle(node->shouldTranslate());
 		return currentScheme()->createControl(kRadioButton, rect, 0, value, text.text16());
 	}
+	case 58: // "checkbox"
+	{
+		fillWidth(rect, kMetricCheckBoxHeight);
+		fillHeight(rect, kMetricCheckBoxHeight);
+		String text = substitutedTitle(node->shouldTranslate());
+		int32 style = 0;
+		parseKeywordFlags(node->findAttribute("style"), checkBoxStyleTable, style);
+		std::string bitmapName = substituteVariables(node->getAttributeText("bitmap"), false);
+		UBitmap* bitmap = bitmapName.empty() ? nullptr : getDescription()->getBitmap(bitmapName.c_str());
+		UView* view = nullptr;
+		if(bitmap)
+			view = new UBitmapCheckBox(rect, value, text.text16(), bitmap);
+		else if(style & kCheckBoxCross)
+			view = new UCrossBox(rect, value, text.text16());
+		else
+			view = currentScheme()->createControl(kCheckBox, rect, 0, value, text.text16());
+		if(auto* box = castTo<UCheckBoxBase>(view))
+		{
+			if(style & kCheckBoxRadio)
+				box->setFlags(UCheckBoxBase::kRadio);
+			if(style & kCheckBoxPush)
+				box->setFlags(UCheckBoxBase::kMomentary);
+			UFont font;
+			if((style & kCheckBoxUseFont) && static_cast<FViewNode*>(node)->findEnclosingFont(font))
+				box->setFont(font);
+		}
+		return view;
+	}
 	case 57: // "switch"
 	{
 		const int32 style = switchStyleOf(node);
@@ -973,7 +1026,9 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 			    controller ? resolveValue(controller, title.text8()) : nullptr;
 			const bool plainPush = (style & ~int32(USwitchBase::kButton)) == 0 &&
 			                       rect.getHeight() == currentScheme()->getMetric(kMetricButtonHeight);
-			if(!bitmapOf("bitmap") && !bitmapOf("icon") && !stringValue && plainPush)
+			if(UBitmap* icon = bitmapOf("icon"))
+				view = new UTransparentButton(rect, value, icon, style, substitutedTitle(node->shouldTranslate()).text16());
+			else if(!bitmapOf("bitmap") && !stringValue && plainPush)
 				view = currentScheme()->createControl(kTextButton, rect, 0, value, rawTitle);
 			if(stringValue)
 				stringValue->release();
@@ -981,10 +1036,38 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		else
 		{
 			UBitmap* bitmap = bitmapOf("bitmap");
-			const char8* blink = node->findAttribute("blink");
-			// Blinking, icon and transparent switches are the other switch kinds.
-			if(bitmap && !bitmapOf("icon") && !bitmapOf("icon2") && !(blink && *blink))
-				view = new USwitch(rect, value, bitmap, style);
+			UBitmap* icon = bitmapOf("icon");
+			UBitmap* icon2 = bitmapOf("icon2");
+			std::string blinkName = substituteVariables(node->getAttributeText("blink"), false);
+			Binding::Value* blink = bitmap && controller && !blinkName.empty() ? resolveValue(controller, blinkName.c_str()) : nullptr;
+			if(blink)
+			{
+				// The rate is a value of the controller, else a number, else 120 per minute.
+				std::string rateText = substituteVariables(node->getAttributeText("rate"), false);
+				Binding::Value* rateValue = rateText.empty() ? nullptr : resolveValue(controller, rateText.c_str());
+				int32 rate = UBlinkSwitch::kDefaultRate;
+				if(!rateValue && !rateText.empty() && !parseSkinInt(rateText.c_str(), rate))
+					rate = UBlinkSwitch::kDefaultRate;
+				view = new UBlinkSwitch(rect, bitmap, value, blink, rateValue, uint32(rate));
+				blink->release();
+				if(rateValue)
+					rateValue->release();
+			}
+			else if(bitmap || icon2)
+			{
+				if(icon || icon2)
+					view = new UIconSwitch(rect, bitmap, icon, icon2, style, value);
+				else
+					view = new USwitch(rect, value, bitmap, style);
+			}
+			else
+				view = new UTransparentButton(rect, value, icon, style, nullptr);
+			if(auto* iconSwitch = castTo<UIconSwitch>(view))
+			{
+				int32 offset[2] = {0, 0};
+				parseCommaSeparatedInts(node->findAttribute("offset"), offset, 2);
+				iconSwitch->setIconOffset(Point(offset[0], offset[1]));
+			}
 		}
 		if(!view)
 			return nullptr;
@@ -1041,6 +1124,29 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		fillWidth(rect, kMetricButtonHeight);
 		fillHeight(rect, kMetricButtonHeight);
 		return new UUpDownBox(rect, flagsOf(node, "style", upDownStyleTable), value, rawTitle);
+	case 76: // "textview"
+	{
+		int32 just = parseJustification(node->findAttribute("just"), 0);
+		if(just <= 0)
+			just = UTextView::kAlignLeft;
+		auto* view = new UTextView(rect, rawTitle, just | flagsOf(node, "style", textViewStyleTable), value,
+		                           intOf(node, "maxwidth", 0));
+		UFont font;
+		if(static_cast<FViewNode*>(node)->findEnclosingFont(font))
+			view->setFont(font);
+		return view;
+	}
+	case 90: // "texteditor"
+	{
+		auto* editor = new UTextEditorView(rect, value, flagsOf(node, "style", textEditorStyleTable));
+		GTK::Color background;
+		if(parseSkinColor(node->findAttribute("bgcolor"), background))
+			editor->setBackgroundColor(UColor(background));
+		UFont font;
+		if(static_cast<FViewNode*>(node)->findEnclosingFont(font))
+			editor->setFont(font);
+		return editor;
+	}
 	case 85: // "progressbar"
 		return currentScheme()->createControl(kProgressBar, rect, flagsOf(node, "style", progressBarStyleTable), value, nullptr);
 	case 84: // "listbox"
@@ -1221,6 +1327,18 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 				memo->setString8(key, substituteVariables(text, false));
 		return memo;
 	}
+	case 75: // "label"
+	{
+		fillWidth(rect, kMetricDataFieldWidth);
+		fillHeight(rect, kMetricDataFieldHeight);
+		String text = substitutedTitle(node->shouldTranslate());
+		if(value)
+			value->toString(text);
+		const int32 autosize = flagsOf(node, "style", labelStyleTable);
+		return new ULabel(rect, text.text16(), parseJustification(node->findAttribute("just"), 0), autosize);
+	}
+	case 132: // "legacy-container"
+		return new ULegacyContainer(rect);
 	case 115: // "container"
 		return new UContainer(rect, rawTitle);
 	case 133: // "word-wrap-container"
@@ -1391,7 +1509,32 @@ void UIWizard::createScrollView(UView* parent, FTagNode* node, IController* cont
 
 void UIWizard::createSeparatedViews(UView* parent, FTagNode* node, IController* controller)
 {
-	// Separated views come with the separator class; until then the element makes nothing.
+	if(!parent)
+		return;
+	// "simple" stands twice: it sets both of its bits.
+	static const SkinKeyword separatorStyleTable[] = {
+	    {"horizontal", 0x0}, {"vertical", 0x1},      {"tl-max", 0x2},         {"br-max", 0x4},
+	    {"keep-tl", 0x8},    {"keep-br", 0x10},      {"attach-tl", 0x20},     {"update", 0x40},
+	    {"multiple", 0x80},  {"invisible", 0x100},   {"simple", 0x100},       {"simple", 0x200},
+	    {"no-touch", 0x800}, {"reset-dclick", 0x1000}, {"sep-beneath", 0x4000}, {nullptr, 0}};
+	const int32 before = parent->getChildCount();
+	createChildViews(parent, node, controller);
+	const int32 after = parent->getChildCount();
+	std::vector<IPtr<UView>> made;
+	for(int32 index = before; index < after; index++)
+		made.emplace_back(parent->getChild(index));
+	const int32 style = flagsOf(node, "style", separatorStyleTable);
+	std::string bitmapName = substituteVariables(node->getAttributeText("bitmap"), false);
+	UBitmap* bitmap = bitmapName.empty() ? nullptr : getDescription()->getBitmap(bitmapName.c_str());
+	const int32 minTopLeft = intOf(node, "min-topleft", USeparatorView::kDefaultMinSize);
+	const int32 minBottomRight = intOf(node, "min-bottomright", USeparatorView::kDefaultMinSize);
+	for(size_t index = 0; index + 1 < made.size(); index++)
+	{
+		auto* separator = new USeparatorView(made[index].get(), made[index + 1].get(), style, bitmap, -1);
+		separator->setMinTopLeft(minTopLeft);
+		separator->setMinBottomRight(minBottomRight);
+		adoptInto(parent, separator);
+	}
 }
 
 void UIWizard::expandForLoop(UView* parent, FTagNode* node, IController* controller)

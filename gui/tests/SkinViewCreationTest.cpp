@@ -7,7 +7,9 @@
 #include "gui/view/URowColumn.h"
 #include "gui/views/UCursorView.h"
 #include "gui/skin/UPropertyCollection.h"
+#include "gui/views/UCheckBoxBase.h"
 #include "gui/views/UImage.h"
+#include "gui/views/ULabel.h"
 
 using namespace Quillmark;
 using namespace Quillmark::ViewCreationTesting;
@@ -378,6 +380,50 @@ TEST_F(SkinViewCreationTest, StandardControlsComeFromTheTemplateScheme)
 	root->release();
 	// The base scheme makes the text button only, a native push button.
 	EXPECT_EQ(build("base"), "UBaseView '' 0,0,82,28 id=base\n  UPlatformTextButton 'OK' 0,0,82,28\n");
+}
+
+// Check boxes come from the scheme unless the element asks for the cross; their options set
+// the radio and momentary flags. Labels take the title (or the value's text) with "just" as
+// their alignment, and legacy containers keep their children where they were put.
+TEST_F(SkinViewCreationTest, CheckBoxesLabelsAndLegacyContainers)
+{
+	controller->addValue("on");
+	load("<template name='t' size='0,0,300,200'>"
+	     "<checkbox name='on' title='Plain' size='0,0,10,20'/>"
+	     "<checkbox name='c' title='Cross' style='cross radio push' size='0,30,10,50'/>"
+	     "<checkbox name='c2' bitmap='missing' size='0,60,0,0'/>"
+	     "<label title='Text' just='right' style='autowidth' size='200,0,100,20'/>"
+	     "<label name='on' size='0,100,0,0'/>"
+	     "<legacy-container size='10,120,110,180'><view size='40,5,60,25'/></legacy-container>"
+	     "</template>");
+	UView* root = wizard.createView("t", controller, nullptr);
+	ASSERT_NE(root, nullptr);
+	auto* plain = castTo<UCustomCheckBox>(root->getChild(0));
+	ASSERT_NE(plain, nullptr);
+	EXPECT_EQ(plain->getFlags(), 0);
+	auto* cross = castTo<UCrossBox>(root->getChild(1));
+	ASSERT_NE(cross, nullptr);
+	EXPECT_EQ(cross->getFlags(), UCheckBoxBase::kRadio | UCheckBoxBase::kMomentary);
+	// An unknown bitmap makes the scheme's box; width and height 0 take the check-box metric.
+	auto* fallback = castTo<UCustomCheckBox>(root->getChild(2));
+	ASSERT_NE(fallback, nullptr);
+	EXPECT_EQ(fallback->getHeight(), UScheme::getDefault()->getMetric(9));
+	auto* label = castTo<ULabel>(root->getChild(3));
+	ASSERT_NE(label, nullptr);
+	EXPECT_EQ(utf8(label->getName()), "Text");
+	EXPECT_EQ(label->getAlignment(), ULabel::kAlignRight);
+	EXPECT_EQ(label->getFrameRect().right, 300);
+	EXPECT_EQ(label->getWidth(), label->getFont().getStringSize(u"Text").width);
+	auto* valueLabel = castTo<ULabel>(root->getChild(4));
+	ASSERT_NE(valueLabel, nullptr);
+	String expected;
+	controller->getValue("on")->toString(expected);
+	EXPECT_EQ(utf8(valueLabel->getName()), utf8(expected));
+	EXPECT_EQ(valueLabel->getHeight(), UScheme::getDefault()->getMetric(3));
+	UView* legacy = root->getChild(5);
+	ASSERT_TRUE(legacy && legacy->isTypeOf("ULegacyContainer", false));
+	EXPECT_EQ(legacy->getChild(0)->getFrameRect(), Rect(40, 5, 100, 30));
+	root->release();
 }
 
 TEST_F(SkinViewCreationTest, ImagesTakeTheirBitmapsFromTheSkin)

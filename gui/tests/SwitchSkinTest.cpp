@@ -5,7 +5,11 @@
 #include "gui/tests/ViewCreationSupport.h"
 
 #include "gui/controls/PopupTemplate.h"
+#include "gui/controls/UBlinkSwitch.h"
+#include "gui/controls/UIconSwitch.h"
 #include "gui/controls/USwitch.h"
+#include "gui/controls/UTransparentButton.h"
+#include "gui/values/IntValue.h"
 
 namespace Quillmark::ViewCreationTesting {
 
@@ -33,7 +37,7 @@ TEST_F(SwitchSkinTest, PlainSwitchElementsMakeBitmapSwitches)
 	    << utf8(wizard.getErrorText());
 	UView* root = wizard.createView("t", controller, nullptr);
 	ASSERT_NE(root, nullptr);
-	ASSERT_EQ(root->getChildCount(), 5) << "switches without bitmap, and blinking ones, are other kinds";
+	ASSERT_EQ(root->getChildCount(), 7);
 
 	auto* power = castTo<USwitch>(root->getChild(0));
 	ASSERT_NE(power, nullptr);
@@ -53,15 +57,69 @@ TEST_F(SwitchSkinTest, PlainSwitchElementsMakeBitmapSwitches)
 	EXPECT_EQ(plain->getType(), USwitchBase::kPush);
 	EXPECT_DOUBLE_EQ(plain->getBitmap()->getAlpha(), 1.0);
 
-	UView* push = root->getChild(3);
+	EXPECT_NE(castTo<UTransparentButton>(root->getChild(3)), nullptr) << "without bitmap: a transparent button";
+	auto* blinking = castTo<UBlinkSwitch>(root->getChild(4));
+	ASSERT_NE(blinking, nullptr);
+	EXPECT_EQ(blinking->getBlinkValue(), controller->values["power"]);
+	EXPECT_EQ(blinking->getInterval(), 500) << "120 per minute without a rate";
+
+	UView* push = root->getChild(5);
 	EXPECT_EQ(castTo<USwitch>(push), nullptr);
 	EXPECT_TRUE(castTo<UControl>(push) != nullptr) << "the scheme's text button";
 	EXPECT_EQ(push->getFrameRect().getHeight(), UScheme::getDefault()->getMetric(1));
 
 	// The base scheme makes no switch of its own: "scheme" falls back to the bitmap switch.
-	auto* schemed = castTo<USwitch>(root->getChild(4));
+	auto* schemed = castTo<USwitch>(root->getChild(6));
 	ASSERT_NE(schemed, nullptr);
 	EXPECT_EQ(schemed->getStyle(), USwitchBase::kOnOff | USwitchBase::kScheme);
+	root->release();
+}
+
+TEST_F(SwitchSkinTest, IconsBlinkRatesAndTitlesChooseTheOtherKinds)
+{
+	controller->addValue("on");
+	controller->addValue("blinkoff");
+	auto* tempo = new Binding::IntValue(1, 1000);
+	tempo->setValue(300);
+	controller->values["tempo"] = tempo;
+	ASSERT_TRUE(wizard.parseDescription(
+	    "<skin><resources><dbitmap name='strip' size='30,80'/><dbitmap name='glyph' size='8,8'/></resources>"
+	    "<templates><template name='t' size='0,0,300,100'>"
+	    "<switch name='on' bitmap='strip' icon='glyph' offset='2,-1' style='onoff'/>"
+	    "<switch name='on' icon2='glyph'/>"
+	    "<switch name='on' bitmap='strip' blink='blinkoff' rate='tempo'/>"
+	    "<switch name='on' bitmap='strip' blink='blinkoff' rate='30'/>"
+	    "<switch name='on' bitmap='strip' blink='nosuchvalue'/>"
+	    "<switch name='on' icon='glyph' size='0,0,20,20'/>"
+	    "<switch name='on' icon='glyph' title='Play'/>"
+	    "</template></templates></skin>"))
+	    << utf8(wizard.getErrorText());
+	UView* root = wizard.createView("t", controller, nullptr);
+	ASSERT_NE(root, nullptr);
+	ASSERT_EQ(root->getChildCount(), 7);
+	auto* icon = castTo<UIconSwitch>(root->getChild(0));
+	ASSERT_NE(icon, nullptr);
+	EXPECT_EQ(icon->getIconOffset(), Point(2, -1));
+	EXPECT_NE(icon->getIcon(), nullptr);
+	auto* second = castTo<UIconSwitch>(root->getChild(1));
+	ASSERT_NE(second, nullptr);
+	EXPECT_EQ(second->getIcon(), nullptr);
+	EXPECT_NE(second->getIcon2(), nullptr);
+	auto* ruled = castTo<UBlinkSwitch>(root->getChild(2));
+	ASSERT_NE(ruled, nullptr);
+	EXPECT_EQ(ruled->getRateValue(), controller->values["tempo"]);
+	EXPECT_EQ(ruled->getInterval(), 200);
+	auto* numbered = castTo<UBlinkSwitch>(root->getChild(3));
+	ASSERT_NE(numbered, nullptr);
+	EXPECT_EQ(numbered->getInterval(), 2000);
+	EXPECT_EQ(castTo<UBlinkSwitch>(root->getChild(4)), nullptr) << "a blink value the controller lacks makes a plain switch";
+	EXPECT_NE(castTo<USwitch>(root->getChild(4)), nullptr);
+	auto* flat = castTo<UTransparentButton>(root->getChild(5));
+	ASSERT_NE(flat, nullptr);
+	EXPECT_NE(flat->getBitmap(), nullptr);
+	auto* titled = castTo<UTransparentButton>(root->getChild(6));
+	ASSERT_NE(titled, nullptr);
+	EXPECT_EQ(utf8(titled->getName()), "Play");
 	root->release();
 }
 

@@ -3,6 +3,7 @@
 #include "gui/controls/UPlatformControl.h"
 #include "gui/controls/USlider.h"
 #include "gui/skin/UIWizard.h"
+#include "gui/views/UCheckBoxBase.h"
 
 #include <cstring>
 
@@ -137,6 +138,8 @@ UView* UScheme::createControl(int32 type, const Rect& rect, int32 style, Binding
 	switch(type)
 	{
 	case 0: return new UPlatformTextButton(rect, value, title);
+	case 2: return new UCustomCheckBox(rect, value, title);
+	case 3: return new UCustomRadioButton(rect, value, title);
 	case 5: return new USlider(rect, style, value);
 	default: return nullptr;
 	}

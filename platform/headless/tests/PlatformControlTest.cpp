@@ -305,7 +305,11 @@ TEST_F(PlatformControlTest, SchemesMakeTheNativeControls)
 	IPtr<UView> textButton = owned(plain->createControl(0, Rect(0, 0, 80, 20), 0, nullptr, u"OK"));
 	ASSERT_TRUE(textButton);
 	EXPECT_STREQ(textButton->isA(), "UPlatformTextButton");
-	EXPECT_EQ(plain->createControl(2, Rect(0, 0, 80, 20), 0, nullptr, u"x"), nullptr);
+	// The base scheme draws its own check box; the system scheme's native one overrides it.
+	IPtr<UView> drawnBox = owned(plain->createControl(2, Rect(0, 0, 80, 20), 0, nullptr, u""));
+	ASSERT_TRUE(drawnBox);
+	EXPECT_STREQ(drawnBox->isA(), "UCustomCheckBox");
+	EXPECT_EQ(plain->createControl(6, Rect(0, 0, 80, 20), 0, nullptr, u"x"), nullptr);
 
 	IPtr<UScheme> system = owned<UScheme>(new USystemScheme);
 	struct Row
