@@ -114,15 +114,19 @@ TEST_F(HandScrollTest, TheDragEndsOnReleaseOnQuittingAndWhenTheViewLeavesItsWind
 	}
 }
 
-TEST_F(HandScrollTest, APressWithCommandHeldIsAnOrdinaryPress)
+TEST_F(HandScrollTest, PressesWithCommandHeldOrOfTheRightButtonAreOrdinaryOnes)
 {
-	// Command is a modifier key, not the hand-scroll button: nothing waits for a release.
-	press(1, 4);
-	controller->processAll();
-	EXPECT_TRUE(shown->messages.empty());
-	EXPECT_EQ(position(), 0);
-	controller->postMouse(platform, UI::Platform::MouseEventRecord::kUp, 20, 120, 0, 4);
-	controller->processAll();
+	// Command is a modifier key, not the hand-scroll button, and the right button opens context
+	// menus: nothing waits for a release.
+	for(auto [buttons, modifiers] : {std::pair<uint16, int16>{1, 4}, {4, 0}})
+	{
+		press(buttons, modifiers);
+		controller->processAll();
+		EXPECT_TRUE(shown->messages.empty()) << buttons;
+		EXPECT_EQ(position(), 0) << buttons;
+		controller->postMouse(platform, UI::Platform::MouseEventRecord::kUp, 20, 120, 0, modifiers);
+		controller->processAll();
+	}
 }
 
 } // namespace Quillmark::WindowTesting

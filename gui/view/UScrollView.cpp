@@ -1437,8 +1437,7 @@ void UScrollView::onMouseWheel(UI::MouseEvent& event)
 bool UScrollView::onMouseDown(const Point& where)
 {
 	UController& controller = UController::instance();
-	// The buttons the controller recorded for this press (not the modifier keys): the third
-	// one scrolls by hand.
+	// The buttons the controller recorded for this press (not the modifier keys).
 	if(!(controller.getMouseDownButtons() & kHandScrollButton))
 		return UView::onMouseDown(where);
 	UWindow* window = getWindow();
