@@ -20,6 +20,7 @@
 #include "files/fs/LegacyFilesystemHandler.h"
 #include "gui/UpdateTimer.h"
 #include "gui/app/DisplaySettings.h"
+#include "gui/app/FSkinManager.h"
 #include "gui/app/UAppServices.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
@@ -144,6 +145,8 @@ UApplication::UApplication(const ApplicationDescription& description) : UApplica
 
 UApplication::~UApplication()
 {
+	// A background load holds this application: it ends before anything goes.
+	finishSkinLoading();
 	UAppServices::exitScaleHandler();
 	// Ending the root context runs the terminator once: the services go, the controller ends.
 	if(installedContext && installedContext == static_cast<void*>(Core::getAppContext()))
@@ -258,7 +261,8 @@ bool UApplication::removeServices(Core::IComponentRegistry& registry)
 	OneTimeProcedure::runTerminators();
 	if(FComponentRegistry* components = FComponentRegistry::instance())
 		components->terminate();
-	// The window manager and the skin manager go before the wizard, once they exist.
+	// The window manager goes before the skin manager, once it exists.
+	FSkinManager::deleteInstance();
 	UIWizard::deleteInstance();
 	UController::instance().shutDown();
 	OneTimeProcedure::clear();
@@ -381,6 +385,7 @@ void UApplication::postInit()
 	{
 		while(getSkinLoadState() == 1)
 			UController::instance().sleep(UApplicationDetail::kSkinLoadPollStep);
+		finishSkinLoading();
 		if(getSkinLoadState() == -1)
 			UController::instance().quit(false);
 	}

@@ -50,6 +50,7 @@
 #include "gui/views/UCheckBoxBase.h"
 #include "gui/views/UCursorView.h"
 #include "gui/views/UImage.h"
+#include "gui/views/UKnob.h"
 #include "gui/views/ULabel.h"
 #include "gui/views/ULegacyContainer.h"
 #include "components/Translator.h"
@@ -153,6 +154,7 @@ enum SchemeMetric : int32
 	kMetricMargin = 0,
 	kMetricButtonHeight = 1,
 	kMetricButtonWidth = 2,
+	kMetricScrollBarWidth = 6,
 	kMetricRadioButtonHeight = 8,
 	kMetricCheckBoxHeight = 9
 };
@@ -163,6 +165,8 @@ enum ControlType : int32
 	kTextButton = 0,
 	kCheckBox = 2,
 	kRadioButton = 3,
+	kScrollBar = 4,
+	kKnob = 6,
 	kProgressBar = 8,
 	kListBox = 9
 };
@@ -229,6 +233,10 @@ enum CheckBoxStyle : int32
 };
 const SkinKeyword checkBoxStyleTable[] = {
     {"cross", kCheckBoxCross}, {"radio", kCheckBoxRadio}, {"usefont", kCheckBoxUseFont}, {"push", kCheckBoxPush}, {nullptr, 0}};
+const SkinKeyword scrollBarStyleTable[] = {{"horizontal", 0}, {"vertical", 1}, {nullptr, 0}};
+const SkinKeyword knobStyleTable[] = {
+    {"popup-slider", 0x2}, {"alphaDial", 0x4}, {"invert", 0x8}, {"linear", 0x10}, {"nodraw", 0x20}, {"sizable", 0x40},
+    {"shaped", 0x80}, {"no-background", 0x80}, {"rotate-handle", 0x100}, {"showvalue", 0x200}, {nullptr, 0}};
 const SkinKeyword labelStyleTable[] = {{"autowidth", 1}, {"autoheight", 2}, {nullptr, 0}};
 // The kinds of "switch" (the low byte of its style) and its flags above them.
 const SkinKeyword switchKindTable[] = {
@@ -1081,6 +1089,19 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 				setPopupTemplateAttributes(control, popupTemplate, controller, node->findAttribute("controller-id"));
 		return view;
 	}
+	case 61: // "scrollbar"
+	{
+		// Scroll bars drawn from a bitmap collection are the bitmap bars.
+		const char8* bitmaps = node->findAttribute("bitmaps");
+		if(bitmaps && *bitmaps && getDescription()->getBitmapCollection(bitmaps))
+			return nullptr;
+		fillWidth(rect, kMetricScrollBarWidth);
+		fillHeight(rect, kMetricScrollBarWidth);
+		UView* view = currentScheme()->createControl(kScrollBar, rect, flagsOf(node, "style", scrollBarStyleTable), value, nullptr);
+		if(view)
+			view->setName(rawTitle);
+		return view;
+	}
 	case 62: // "slider"
 	{
 		// Sliders with bitmaps are the bitmap variants; the plain one comes from the scheme.
@@ -1106,6 +1127,22 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		if(rampSize > 0)
 			slider->setRampSize(rampSize);
 		return slider;
+	}
+	case 64: // "knob"
+	{
+		// Knobs drawn from a film strip or from background and handle bitmaps are the bitmap
+		// knobs.
+		std::string stripName = substituteVariables(node->getAttributeText("bitmap"), false);
+		UBitmap* strip = stripName.empty() ? nullptr : getDescription()->getBitmap(stripName.c_str());
+		std::string backgroundName = substituteVariables(node->getAttributeText("background"), false);
+		if((strip && strip->isTypeOf("UFilmStrip", true)) || (!backgroundName.empty() && getDescription()->getBitmap(backgroundName.c_str())))
+			return nullptr;
+		const int32 style = flagsOf(node, "style", knobStyleTable);
+		UView* view = currentScheme()->createControl(kKnob, rect, style, value, nullptr);
+		if(!view)
+			view = new UKnob(rect, style, value);
+		view->setName(substitutedTitle(false).text16());
+		return view;
 	}
 	case 66: // "text"
 	case 67: // "edit"

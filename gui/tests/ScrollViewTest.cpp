@@ -175,8 +175,9 @@ TEST(ScrollValueTest, PositionsStepsAndSnapping)
 TEST_F(ScrollViewTest, RowsMoveUnderTheScrolledArea)
 {
 	UScrollView* view = addScrollView(UScrollView::kVScroll, 100, 50, 85, 100);
-	// No bars from the default scheme; the vertical bar's room is kept all the same.
-	EXPECT_EQ(view->getVScrollBar(), nullptr);
+	// The default scheme's bar is the drawn one, bound to the view's value.
+	ASSERT_NE(view->getVScrollBar(), nullptr);
+	EXPECT_STREQ(view->getVScrollBar()->isA(), "UCustomScrollBar");
 	EXPECT_DOUBLE_EQ(view->getVisibleWidth(), 85);
 	EXPECT_DOUBLE_EQ(view->getVisibleHeight(), 50);
 	auto* value = static_cast<UScrollValue*>(view->getVScrollValue());

@@ -4,6 +4,7 @@
 #include "gui/controls/USlider.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/views/UCheckBoxBase.h"
+#include "gui/views/UCustomScrollBar.h"
 
 #include <cstring>
 
@@ -140,6 +141,7 @@ UView* UScheme::createControl(int32 type, const Rect& rect, int32 style, Binding
 	case 0: return new UPlatformTextButton(rect, value, title);
 	case 2: return new UCustomCheckBox(rect, value, title);
 	case 3: return new UCustomRadioButton(rect, value, title);
+	case 4: return new UCustomScrollBar(rect, value, style);
 	case 5: return new USlider(rect, style, value);
 	default: return nullptr;
 	}
