@@ -33,6 +33,7 @@
 #include "gui/lists/UColumnList.h"
 #include "gui/lists/UMatrixView.h"
 #include "gui/menus/UKeyCommandMemo.h"
+#include "gui/skin/AppViewRegistry.h"
 #include "gui/skin/FLayoutEnvironment.h"
 #include "gui/skin/GuiValues.h"
 #include "gui/skin/IController.h"
@@ -724,10 +725,13 @@ UView* UIWizard::createViewItem(UView* parent, FViewNode* node, IController* con
 	UView* view = nullptr;
 	if(kind == kSkinView || kind == kSkinControl || kind == 112)
 	{
-		if(controller)
 		{
 			NodeNameSubstitution substitution(this, node);
-			view = controller->createView(node, getDescription());
+			if(controller)
+				view = controller->createView(node, getDescription());
+			// A node whose data text names a type of the newer control layer is that type's.
+			if(!view && *node->getData())
+				view = AppUI::createAppView(node, controller, node->getRect());
 		}
 		if(!view)
 			view = createViewFromNode(node, controller, value);
