@@ -1,5 +1,6 @@
 #include "gui/app/UApplication.h"
 
+#include "base/NetworkMessengerHook.h"
 #include "base/OneTimeProcedure.h"
 #include "base/UpdateHandler.h"
 #include "components/FComponentRegistry.h"
@@ -30,6 +31,7 @@
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuCommandMenus.h"
 #include "gui/preferences/PathBrowser.h"
+#include "gui/skin/UIWizard.h"
 #include "gui/view/ULayoutGateway.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UUIGateway.h"
@@ -257,8 +259,14 @@ bool UApplication::installServices(Core::IComponentRegistry& registry)
 
 bool UApplication::removeServices(Core::IComponentRegistry& registry)
 {
+	// A running network messenger first: its threads may still post into what ends below.
+	NetworkMessengerHook::stopRunning();
 	OneTimeProcedure::runTerminators();
+	if(FComponentRegistry* components = FComponentRegistry::instance())
+		components->terminate();
+	// The window manager goes before the skin manager, once it exists.
 	FSkinManager::deleteInstance();
+	UIWizard::deleteInstance();
 	UController::instance().shutDown();
 	OneTimeProcedure::clear();
 	DisplaySettings::releaseOptions();
