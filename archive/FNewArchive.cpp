@@ -114,8 +114,7 @@ bool FNewArchive::writeHeader(int64 marker, const MetaClass* metaClass)
 {
 	bool ok = writeOffset(marker);
 	ok = ok && stream->writeStr8(nameOf(metaClass));
-	// Classes carry no version of their own: every header stores 0.
-	ok = ok && stream->writeInt16(0);
+	ok = ok && stream->writeInt16(metaClass->version);
 	return ok;
 }
 

@@ -16,7 +16,8 @@
 namespace Quillmark {
 
 // Its class record carries 1 where the other path classes carry 0.
-MetaClass FUrl::classRecord(FUrl::kClassName, newInstanceOf<FUrl>, nullptr, &FPath::classRecord, 1);
+// Form 1 added the user and the password's slot.
+MetaClass FUrl::classRecord(FUrl::kClassName, newInstanceOf<FUrl>, nullptr, &FPath::classRecord, 0, 1);
 
 namespace {
 

@@ -38,14 +38,6 @@ std::string textOf(const FUrl& url)
 	return u8(text);
 }
 
-// Reports a stored class version of 1, as archives of the newer object form do.
-class VersionedArchive : public FNewArchive
-{
-public:
-	using FNewArchive::FNewArchive;
-	int32 getClassVersion(const char8* className) override { return 1; }
-};
-
 } // namespace
 
 TEST_F(FUrlRegistry, ParsesAndComposes)
@@ -226,12 +218,18 @@ TEST_F(FUrlRegistry, NeverStoresThePassword)
 	}
 	std::string bytes(reinterpret_cast<const char*>(stream.getData()), size_t(stream.getSize()));
 	EXPECT_EQ(bytes.find("secret"), std::string::npos);
-	stream.rewind();
-	FUrl back;
+	// As an object the class header carries the form with the user, which the reader is given.
+	FMemoryStream objectStream;
 	{
-		VersionedArchive archive(&stream, false);
-		EXPECT_TRUE(back.read(archive));
+		FNewArchive archive(&objectStream, true);
+		EXPECT_TRUE(archive.writeObject(&url, false));
 	}
+	objectStream.rewind();
+	FNewArchive reader(&objectStream, false);
+	IPtr<CmObject> read = owned(reader.readObject("FUrl"));
+	ASSERT_NE(read, nullptr);
+	FUrl& back = *static_cast<FUrl*>(read.get());
+	EXPECT_EQ(reader.getClassVersion("FUrl"), 1);
 	EXPECT_EQ(textOf(back), "ftp://host:21/dir/a.txt");
 	EXPECT_EQ(u8(back.getUser()), "me");
 	EXPECT_TRUE(back.getPassword().isEmpty());

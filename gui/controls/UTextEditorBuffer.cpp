@@ -65,7 +65,8 @@ char8 lowerAscii(char8 c)
 
 } // namespace TextEditorBufferDetail
 
-SW_DEFINE_CLASS(UTextEditorBuffer, CmBuffer)
+// Form 1 is the attribute tree behind five reserved words; form 0 the legacy record.
+SW_DEFINE_CLASS_VERSION(UTextEditorBuffer, CmBuffer, 1)
 
 UTextEditorBuffer::UTextEditorBuffer(bool wideText) : wide(wideText ? 1 : 0) {}
 

@@ -63,10 +63,12 @@ struct UTextEditorView::Impl final : UI::Platform::UncountedListener<UI::Platfor
 	UTextEditorView* owner = nullptr;
 	String findText;
 	int32 findFlags = 0;
-	GTK::Font font;
-	GTK::Color background;
+	UFont font;
+	// A scheme without a list background leaves the editor white.
+	UColor background{GTK::kWhiteColor};
 	std::vector<UKeyCode> passKeys;
 	std::vector<std::pair<UKeyCode, int32>> editKeys;
+	bool dispatchingKeyUp = false;
 
 	void onFocusChanged(IPlugView*, bool focused) override
 	{
@@ -87,7 +89,7 @@ UTextEditorView::UTextEditorView(const Rect& rect, UTextEditorBuffer* buffer, in
 	init();
 }
 
-UTextEditorView::UTextEditorView(const Rect& rect, UTextEditorValue* value, int32 style)
+UTextEditorView::UTextEditorView(const Rect& rect, Binding::Value* value, int32 style)
 : UPlatformControl(rect, nullptr, value ? value : new UTextEditorValue, TextEditorViewDetail::makeEditor(style))
 {
 	if(!value)
@@ -96,7 +98,7 @@ UTextEditorView::UTextEditorView(const Rect& rect, UTextEditorValue* value, int3
 	init();
 }
 
-UTextEditorView::UTextEditorView(const Rect& rect, int32 style) : UTextEditorView(rect, static_cast<UTextEditorValue*>(nullptr), style) {}
+UTextEditorView::UTextEditorView(const Rect& rect, int32 style) : UTextEditorView(rect, static_cast<Binding::Value*>(nullptr), style) {}
 
 UTextEditorView::~UTextEditorView()
 {
@@ -123,7 +125,7 @@ void UTextEditorView::init()
 	UScheme* scheme = UScheme::getCurrent(nullptr);
 	if(scheme)
 	{
-		impl->font = scheme->getFont(TextEditorViewDetail::listFontRole());
+		impl->font = UFont(scheme->getFont(TextEditorViewDetail::listFontRole()));
 		impl->font.setSize(12);
 		const int32 back = UScheme::findColorIndex("listback");
 		if(back >= 0)
@@ -142,7 +144,7 @@ void UTextEditorView::init()
 	}
 }
 
-void UTextEditorView::setFont(const GTK::Font& font)
+void UTextEditorView::setFont(const UFont& font)
 {
 	impl->font = font;
 	if(auto* editor = nativeAs<UI::Platform::ITextEditor>())
@@ -152,12 +154,12 @@ void UTextEditorView::setFont(const GTK::Font& font)
 	}
 }
 
-const GTK::Font& UTextEditorView::getFont() const
+const UFont& UTextEditorView::getFont() const
 {
 	return impl->font;
 }
 
-void UTextEditorView::setBackgroundColor(const GTK::Color& color)
+void UTextEditorView::setBackgroundColor(const UColor& color)
 {
 	impl->background = color;
 	if(auto* editor = nativeAs<UI::Platform::ITextEditor>())
@@ -387,7 +389,15 @@ int32 UTextEditorView::onNativeKey(uint32 packedKey, bool keyDown)
 	const UKeyCode key(packedKey);
 	if(keyDown)
 		return onKeyDown(key) ? 0 : 1;
-	return UController::instance().dispatchKeyUp(key) ? 0 : 1;
+	// The controller hands a release to the focus view, which is this editor again: the
+	// release it passes back is the editor's own.
+	if(impl->dispatchingKeyUp)
+		return 1;
+	impl->dispatchingKeyUp = true;
+	const bool taken = UController::instance().dispatchKeyUp(key);
+	if(impl)
+		impl->dispatchingKeyUp = false;
+	return taken ? 0 : 1;
 }
 
 bool UTextEditorView::onKeyDown(const UKeyCode& key)

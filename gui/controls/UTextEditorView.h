@@ -3,7 +3,8 @@
 // copies its value's text into the editor and takes it back at chosen moments, maps the Edit
 // key commands onto the editor's own operations, and offers selection and find.
 
-#include "graphics/gtk/Font.h"
+#include "graphics/UColor.h"
+#include "graphics/UFont.h"
 #include "gui/controls/UPlatformControl.h"
 #include "gui/controls/UTextEditorValue.h"
 
@@ -36,14 +37,15 @@ public:
 	static int32 nativeStyleFor(int32 style) { return 26 + (style & kBorder) + ((style & kWordWrap) ? 0 : 2); }
 
 	UTextEditorView(const Rect& rect, UTextEditorBuffer* buffer, int32 style);
-	UTextEditorView(const Rect& rect, UTextEditorValue* value, int32 style);
+	// Any value shows its text form; an editor value (a new one without) shows its buffer.
+	UTextEditorView(const Rect& rect, Binding::Value* value, int32 style);
 	UTextEditorView(const Rect& rect, int32 style);
 	~UTextEditorView() override;
 
 	void init();
-	void setFont(const GTK::Font& font);
-	const GTK::Font& getFont() const;
-	void setBackgroundColor(const GTK::Color& color);
+	void setFont(const UFont& font);
+	const UFont& getFont() const;
+	void setBackgroundColor(const UColor& color);
 
 	UTextEditorBuffer* getBuffer() const;
 	void refreshFromValue();

@@ -3,6 +3,8 @@
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UTextEditorDialog.h"
+#include "gui/controls/UTextEditorPanel.h"
+#include "gui/controls/UTextEditorWindow.h"
 #include "gui/controls/UTextEditorView.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/values/Value.h"
@@ -226,6 +228,54 @@ TEST_F(TextEditorDialogTest, ACopyHasNoEditorAndStillKeepsItsText)
 	copy->setFont(UFont());
 	EXPECT_EQ(std::u16string(copy->getText()), u"other");
 	EXPECT_TRUE(copy->isTypeOf("UModalDialog", true));
+}
+
+TEST_F(TextEditorDialogTest, EditorWindowsAnswerForTheirBufferOnly)
+{
+	IPtr<UTextEditorBuffer> shown = owned(new UTextEditorBuffer);
+	IPtr<UTextEditorBuffer> other = owned(new UTextEditorBuffer);
+	const UFont big(kCourierFont, 0, 0, 20.f, 1.f);
+	IPtr<UTextEditorWindow> window =
+	    owned(new UTextEditorWindow(Rect(50, 50, 450, 350), u"Notes", shown, 0, &big));
+	IPtr<UTextEditorValue> value = owned(new UTextEditorValue(nullptr));
+	value->setBuffer(nullptr);
+	IPtr<UTextEditorPanel> panel = owned(new UTextEditorPanel(Rect(60, 60, 360, 260), u"Log", value.get(), 0, nullptr));
+
+	ASSERT_NE(window->getEditor(), nullptr);
+	EXPECT_EQ(window->getEditor()->getFont().getSize(), 20.f);
+	EXPECT_EQ(window->getEditor()->getFrameRect(), Rect(0, 0, 400, 300)) << "it fills the client area";
+	EXPECT_EQ(window->getEditor()->getAttachFlags(), uint32(UView::kAttachMask));
+	UView* focus = window->getFocusView();
+	EXPECT_TRUE(focus == window->getEditor() || window->getEditor()->isParentOf(focus)) << "the editor has the focus";
+	EXPECT_TRUE(panel->hasOwnBackgroundColor());
+	EXPECT_EQ(panel->getBackgroundColor().toARGB(), GTK::Color(GTK::kWhiteColor).toARGB());
+
+	auto compare = [](UWindow& target, CmObject* model) {
+		IPtr<FMessage> message = owned(new FMessage("ModelCompare"));
+		if(model)
+			message->setObject("Model", model, 0);
+		return target.notify(message);
+	};
+	EXPECT_EQ(compare(*window, shown), 1);
+	EXPECT_EQ(compare(*window, other), 0);
+	EXPECT_EQ(compare(*window, nullptr), 0);
+	EXPECT_EQ(compare(*panel, nullptr), 1) << "no model matches an editor without buffer";
+	EXPECT_EQ(compare(*panel, shown), 0);
+
+	// The desktop finds the window by its buffer once it is open.
+	window->open();
+	panel->open();
+	EXPECT_EQ(desktop->findWindowByClassAndModel("UTextEditorWindow", shown), window.get());
+	EXPECT_EQ(desktop->findWindowByClassAndModel("UTextEditorWindow", other), nullptr);
+
+	IPtr<UTextEditorWindow> copy = owned(static_cast<UTextEditorWindow*>(window->clone()));
+	EXPECT_EQ(copy->getChildCount(), 0);
+	EXPECT_EQ(copy->getStyle(), window->getStyle());
+	EXPECT_EQ(compare(*copy, shown), 0) << "a window without editor matches nothing";
+	IPtr<UTextEditorPanel> panelCopy = owned(static_cast<UTextEditorPanel*>(panel->clone()));
+	EXPECT_EQ(panelCopy->getEditor(), nullptr);
+	window->closeAndRelease();
+	panel->closeAndRelease();
 }
 
 } // namespace Quillmark::WindowTesting

@@ -8,6 +8,8 @@
 #include "gui/controls/UTextEditorDialog.h"
 #include "gui/controls/UTextEditorView.h"
 #include "gui/controls/UTextView.h"
+#include "gui/controls/UValueContainer.h"
+#include "gui/skin/UIWizard.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/values/StringValue.h"
@@ -234,6 +236,37 @@ TEST_F(TextViewTest, DrawsItsLinesInTheLabelFont)
 	EXPECT_GT(inkIn(10, 10, 120, 10 + lineHeight), 10);
 	EXPECT_GT(inkIn(10, 10 + lineHeight, 120, 10 + 2 * lineHeight), 10);
 	EXPECT_EQ(inkIn(10, 10 + 2 * lineHeight + 2, 300, 120), 0);
+}
+
+TEST_F(TextViewTest, TheSkinMakesTextViewsAndEditorsFromTheirElements)
+{
+	IPtr<UValueContainer> values = owned(new UValueContainer);
+	values->addStringValue(nullptr, 1, "info")->fromString(u"from the value");
+	values->insertValue(new UTextEditorValue, nullptr, 2, "notes")->fromString(u"notes text");
+	UIWizard wizard;
+	ASSERT_TRUE(wizard.parseDescription(
+	    "<skin><templates><template name='texts' size='0,0,400,300'>"
+	    "<textview name='info' size='10,10,200,20' style='edit auto-size' just='right' maxwidth='300'/>"
+	    "<textview name='plain' title='Plain' size='10,40,200,20'/>"
+	    "<font name='fixed' face='Courier' size='17'>"
+	    "<texteditor name='notes' size='10,70,300,200' style='border wordwrap sync-on-focus' bgcolor='#102030'/>"
+	    "</font>"
+	    "</template></templates></skin>"));
+	IPtr<UView> root = owned(wizard.createView("texts", values, nullptr));
+	ASSERT_NE(root, nullptr);
+	ASSERT_EQ(root->getChildCount(), 3);
+	auto* info = castTo<UTextView>(root->getChild(0));
+	auto* plain = castTo<UTextView>(root->getChild(1));
+	auto* notes = castTo<UTextEditorView>(root->getChild(2));
+	ASSERT_TRUE(info && plain && notes);
+	EXPECT_EQ(info->getStyle(), UTextView::kAlignRight | UTextView::kEditable | UTextView::kHeightFollowsText);
+	EXPECT_EQ(info->getMaxWidth(), 300);
+	EXPECT_EQ(nameOf(*info), u"from the value");
+	EXPECT_EQ(plain->getStyle(), UTextView::kAlignLeft) << "left unless the element says otherwise";
+	EXPECT_EQ(nameOf(*plain), u"Plain");
+	EXPECT_EQ(notes->getStyle(), UTextEditorView::kBorder | UTextEditorView::kWordWrap | UTextEditorView::kSyncOnFocus);
+	EXPECT_EQ(notes->getValue(), values->getValue("notes"));
+	EXPECT_EQ(notes->getFont().getSize(), 17.f) << "the enclosing font";
 }
 
 } // namespace Quillmark::WindowTesting

@@ -17,12 +17,17 @@ CmObject* UDocWindow::clone() const
 {
 	// The copy is a window of its own: no platform window, not open, attached or listed.
 	auto* copy = new UDocWindow(getFrameRect(), getStyle(), getTitle().text16());
-	copy->setName(getName().text16());
-	static_cast<FStrIDAttributeList&>(*copy) = static_cast<const FStrIDAttributeList&>(*this);
-	constexpr uint32 kWindowState = kOpen | kAttached | kRegisteredWithWindow;
-	copy->setFlag(~kWindowState, false);
-	copy->setFlag(getFlags() & ~kWindowState, true);
+	copyAttributesInto(*copy);
 	return copy;
+}
+
+void UDocWindow::copyAttributesInto(UWindow& copy) const
+{
+	copy.setName(getName().text16());
+	static_cast<FStrIDAttributeList&>(copy) = static_cast<const FStrIDAttributeList&>(*this);
+	constexpr uint32 kWindowState = kOpen | kAttached | kRegisteredWithWindow;
+	copy.setFlag(~kWindowState, false);
+	copy.setFlag(getFlags() & ~kWindowState, true);
 }
 
 } // namespace Quillmark

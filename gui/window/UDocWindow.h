@@ -21,6 +21,10 @@ public:
 	CmObject* clone() const override;
 
 	int32 getWindowType() const override { return kDocumentWindow; }
+
+protected:
+	// The name, the attributes and the flags that are no window state go to a copy.
+	void copyAttributesInto(UWindow& copy) const;
 };
 
 } // namespace Quillmark

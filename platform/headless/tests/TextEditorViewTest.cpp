@@ -1,6 +1,8 @@
 #include "HeadlessTestSupport.h"
 
+#include "gui/app/Clipboard.h"
 #include "gui/commands/GCommandManager.h"
+#include "gui/undo/GAction.h"
 #include "gui/controls/UTextEditorView.h"
 #include "base/FMessenger.h"
 #include "gui/values/StringValue.h"
@@ -185,6 +187,56 @@ TEST_F(TextEditorViewTest, EditKeysReachTheEditorAndEscapeClosesWhenAsked)
 	EXPECT_TRUE(!open->isOpen() || open->hasWindowFlag(UWindow::kClosing));
 	window.reset();
 	manager.removeKeysOf("Edit", "Select All");
+}
+
+// Counts the commands the manager hands it and takes them.
+class TextEditorCommandLog : public CmObject
+{
+public:
+	int32 notify(FMessage* message) override
+	{
+		auto* action = castTo<GAction>(message ? message->getObject("Action") : nullptr);
+		if(!action || message->nameEquals("CanInterpret"))
+			return action ? 1 : 0;
+		names.push_back(std::string(action->getCategory().text8()) + "/" + action->getName().text8());
+		return 1;
+	}
+	std::vector<std::string> names;
+};
+
+TEST_F(TextEditorViewTest, CopyReachesTheEditorFindGoesToTheCommandsAndKeyUpsToTheController)
+{
+	GCommandManager& manager = GCommandManager::instance();
+	manager.addCommand("Edit", "Copy", u"Copy");
+	manager.addCommand("Edit", "Find", u"Find");
+	const UKeyCode copyKey(u'C', 0, UKeyCode::kCommand);
+	const UKeyCode findKey(u'F', 0, UKeyCode::kCommand);
+	ASSERT_TRUE(manager.assignKey("Edit", "Copy", copyKey));
+	ASSERT_TRUE(manager.assignKey("Edit", "Find", findKey));
+	TextEditorCommandLog commands;
+	manager.addCommandHandler(&commands);
+
+	auto* view = new UTextEditorView(Rect(10, 10, 300, 200), 0);
+	openWith(view);
+	view->getValue()->fromString(u"copy these words");
+	view->onNativeFocus(true);
+	view->setSelection(5, 10);
+	Clipboard::clear();
+	EXPECT_EQ(view->onNativeKey(copyKey.getRaw(), true), 0);
+	IDataSource* copied = Clipboard::getDataSource();
+	ASSERT_TRUE(copied && copied->hasString());
+	EXPECT_EQ(std::u16string(copied->getString()->getText16()), u"these");
+	EXPECT_TRUE(commands.names.empty()) << "the editor copies by itself";
+
+	EXPECT_EQ(view->onNativeKey(findKey.getRaw(), true), 0) << "Find never reaches the editor";
+	EXPECT_EQ(commands.names, std::vector<std::string>{"Edit/Find"});
+
+	// A key release nobody takes goes on to the editor; the window survives it.
+	EXPECT_EQ(view->onNativeKey(UKeyCode(u'x', 0, 0).getRaw(), false), 1);
+
+	manager.removeCommandHandler(&commands);
+	manager.removeKeysOf("Edit", "Copy");
+	manager.removeKeysOf("Edit", "Find");
 }
 
 } // namespace
