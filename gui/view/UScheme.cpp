@@ -1,5 +1,6 @@
 #include "gui/view/UScheme.h"
 
+#include "gui/controls/UCustomProgressBar.h"
 #include "gui/controls/UPlatformControl.h"
 #include "gui/controls/USlider.h"
 #include "gui/skin/UIWizard.h"
@@ -141,6 +142,7 @@ UView* UScheme::createControl(int32 type, const Rect& rect, int32 style, Binding
 	case 2: return new UCustomCheckBox(rect, value, title);
 	case 3: return new UCustomRadioButton(rect, value, title);
 	case 5: return new USlider(rect, style, value);
+	case 8: return new UCustomProgressBar(rect, value, style);
 	default: return nullptr;
 	}
 }
