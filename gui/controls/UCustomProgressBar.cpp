@@ -10,7 +10,7 @@ namespace Quillmark {
 
 // ---- the animation ----
 
-UProgressAnimation::UProgressAnimation(UCustomProgressBar* bar) : UAnimation(bar, kInterval), bar(bar) {}
+UProgressAnimation::UProgressAnimation(UCustomProgressBar* bar) : UAnimation(bar, kInterval) {}
 
 void UProgressAnimation::step()
 {

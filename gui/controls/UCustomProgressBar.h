@@ -26,7 +26,6 @@ public:
 	bool isRising() const { return rising; }
 
 private:
-	UCustomProgressBar* bar;
 	float position = 0.f;
 	float stepSize = kStep;
 	bool rising = true;
