@@ -18,6 +18,7 @@
 #include "graphics/UFont.h"
 #include "files/fs/LegacyFilesystemHandler.h"
 #include "gui/UpdateTimer.h"
+#include "gui/app/DisplaySettings.h"
 #include "gui/app/UAppServices.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
@@ -161,19 +162,6 @@ UApplication* UApplication::getApplication()
 	return castTo<UApplication>(UController::instance().getApplication());
 }
 
-void UApplication::addMenu(UMenu* menu)
-{
-	if(menu)
-		extraMenus.emplace_back(menu);
-}
-
-void UApplication::removeMenu(UMenu* menu)
-{
-	auto found = std::find_if(extraMenus.begin(), extraMenus.end(), [menu](const IPtr<UMenu>& held) { return held == menu; });
-	if(found != extraMenus.end())
-		extraMenus.erase(found);
-}
-
 void UApplication::installRootContext()
 {
 	Core::getAppContext();
@@ -248,6 +236,7 @@ bool UApplication::installServices(Core::IComponentRegistry& registry)
 	UUIGateway::install(registry);
 	UI::Config uiConfig;
 	UI::registerContext(registry, uiConfig);
+	DisplaySettings::installOptions(d.highResolutionDefault);
 
 	PathBrowser::registerDialog(context);
 	UAppServices::registerAlertDialog(registry);
@@ -265,6 +254,7 @@ bool UApplication::removeServices(Core::IComponentRegistry& registry)
 	OneTimeProcedure::runTerminators();
 	UController::instance().shutDown();
 	OneTimeProcedure::clear();
+	DisplaySettings::releaseOptions();
 	UI::unregisterContext(registry);
 	if(startedPlatform)
 	{

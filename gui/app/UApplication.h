@@ -16,8 +16,10 @@
 namespace Quillmark {
 
 class UKeyCode;
+class FMessage;
 class UMenu;
 class UMenuBar;
+class UMenuItem;
 class UWindow;
 
 namespace Core {
@@ -79,11 +81,24 @@ public:
 	static String getVersion();
 	static String getBuild();
 
-	// Menus shown in the menu bars built from now on (held).
+	// ---- standard menus and menu bars ----
+	// A menu appended to every menu bar built from now on (not held: a menu that goes leaves
+	// the list); the bars are rebuilt.
 	void addMenu(UMenu* menu);
-	// Removes the first entry of the menu; nothing when absent.
+	// Removes the first entry of the menu (nothing when absent); the bars are rebuilt.
 	void removeMenu(UMenu* menu);
-	const std::vector<IPtr<UMenu>>& getExtraMenus() const { return extraMenus; }
+	const std::vector<UMenu*>& getExtraMenus() const { return extraMenus; }
+	UMenu* getFileMenu() const { return fileMenu; }
+	UMenu* getEditMenu() const { return editMenu; }
+	// While the menu bars are rebuilt, a bar's own insertions are not reported back.
+	bool isRebuildingMenuBars() const { return rebuildingMenuBars; }
+	// Whether the platform shows a menu bar in each window.
+	static bool hasWindowMenuBars();
+	// Told by every menu from its destructor: it leaves the extra menus, then menuDestroyed.
+	void menuGone(UMenu* menu);
+
+	// "MenuSelect" and "MenuCanSelect" of the About (17) and Quit (8) items.
+	int32 notify(FMessage* message) override;
 
 	// ---- start-up and teardown ----
 	// Makes sure a root context exists before the application does.
@@ -135,9 +150,16 @@ public:
 	virtual void postInit();
 	// Told when the application becomes active or inactive.
 	virtual bool activate(bool active) { return true; }
-	virtual void createStandardMenus() {}
-	// The application's menu bar (one reference for the caller), or null.
-	virtual UMenuBar* createMenuBar() { return nullptr; }
+	// The File and Edit menus, built afresh.
+	virtual void createStandardMenus();
+	// A new menu bar (one reference for the caller): clones of the File and the Edit menu, when
+	// built, then of each extra menu.
+	virtual UMenuBar* createMenuBar();
+	// Where the platform shows a menu bar in each window: a document window gets its own.
+	virtual void installMenuBar(UWindow* window);
+	// Tags 1 to 8 in the File menu, 9 to 16 in the Edit menu, 17 in the root menu of the
+	// controller's menu bar; null otherwise.
+	virtual UMenuItem* getStandardMenuItem(int32 tag);
 	// Called by every menu while it is destroyed; nothing here.
 	virtual void menuDestroyed(UMenu* menu) {}
 	virtual bool createScheme() { return true; }
@@ -174,6 +196,8 @@ private:
 	bool abortPrerun();
 	// Colours, fonts and metrics of the current and the default scheme read afresh.
 	void resetSchemes();
+	// After the extra menus changed, where windows have menu bars of their own.
+	void rebuildMenuBars();
 
 	int32 kind = 0;
 	// The platform's null context was started by the application's services (and is ended with
@@ -184,7 +208,10 @@ private:
 	String applicationName;
 	String productInfo1;
 	String productInfo2;
-	std::vector<IPtr<UMenu>> extraMenus;
+	IPtr<UMenu> fileMenu;
+	IPtr<UMenu> editMenu;
+	std::vector<UMenu*> extraMenus;
+	bool rebuildingMenuBars = false;
 	ApplicationDescription* description = nullptr;
 	UWindow* splashWindow = nullptr; // one reference
 	ComponentRegistry::IListener* splashUpdater = nullptr;

@@ -13,6 +13,8 @@
 #include "base/Types.h"
 #include "core/Geometry.h"
 #include "gui/menus/UKeyCode.h"
+#include "gui/preferences/PreferencePath.h"
+#include "gui/preferences/StandardController.h"
 
 #include <functional>
 #include <string>
@@ -37,7 +39,7 @@ public:
 };
 
 // One per process and not reference counted: adding and releasing a reference answer 1.
-class UController : public CmObject, public ITimerCallback
+class UController : public CmObject, public ITimerCallback, public Preferences::IPreferenceValueChangedListener
 {
 public:
 	SW_OBJECT_CLASS(UController, CmObject)
@@ -296,6 +298,12 @@ public:
 	void setModifierBit(uint32 mask, bool on);
 	int32 getDragDelay() const { return dragDelay; }
 	void setDragDelay(int32 milliseconds) { dragDelay = milliseconds; }
+	// Files "Drag Delay" (0 to 500 ms, 200 by default, also kept as "GApplication" / "Drag
+	// Delay") with the preferences manager, the controller listening; nothing without one.
+	void registerDragDelayPreference();
+	static const Preferences::Path& dragDelayPath();
+	// A new integer for the drag delay's preference becomes the drag delay.
+	void preferenceValueChanged(std::u16string_view name, const Preferences::Value& value) override;
 	// The application became active or inactive: going inactive, held keys and buttons are
 	// released first. The application object and the desktop are told.
 	void applicationActivated(bool active);

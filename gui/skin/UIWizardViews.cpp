@@ -17,6 +17,7 @@
 #include "gui/controls/UContainer.h"
 #include "gui/controls/PopupTemplate.h"
 #include "gui/controls/URationalValueBox.h"
+#include "gui/controls/USeparatorView.h"
 #include "gui/controls/USlider.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
@@ -1504,7 +1505,32 @@ void UIWizard::createScrollView(UView* parent, FTagNode* node, IController* cont
 
 void UIWizard::createSeparatedViews(UView* parent, FTagNode* node, IController* controller)
 {
-	// Separated views come with the separator class; until then the element makes nothing.
+	if(!parent)
+		return;
+	// "simple" stands twice: it sets both of its bits.
+	static const SkinKeyword separatorStyleTable[] = {
+	    {"horizontal", 0x0}, {"vertical", 0x1},      {"tl-max", 0x2},         {"br-max", 0x4},
+	    {"keep-tl", 0x8},    {"keep-br", 0x10},      {"attach-tl", 0x20},     {"update", 0x40},
+	    {"multiple", 0x80},  {"invisible", 0x100},   {"simple", 0x100},       {"simple", 0x200},
+	    {"no-touch", 0x800}, {"reset-dclick", 0x1000}, {"sep-beneath", 0x4000}, {nullptr, 0}};
+	const int32 before = parent->getChildCount();
+	createChildViews(parent, node, controller);
+	const int32 after = parent->getChildCount();
+	std::vector<IPtr<UView>> made;
+	for(int32 index = before; index < after; index++)
+		made.emplace_back(parent->getChild(index));
+	const int32 style = flagsOf(node, "style", separatorStyleTable);
+	std::string bitmapName = substituteVariables(node->getAttributeText("bitmap"), false);
+	UBitmap* bitmap = bitmapName.empty() ? nullptr : getDescription()->getBitmap(bitmapName.c_str());
+	const int32 minTopLeft = intOf(node, "min-topleft", USeparatorView::kDefaultMinSize);
+	const int32 minBottomRight = intOf(node, "min-bottomright", USeparatorView::kDefaultMinSize);
+	for(size_t index = 0; index + 1 < made.size(); index++)
+	{
+		auto* separator = new USeparatorView(made[index].get(), made[index + 1].get(), style, bitmap, -1);
+		separator->setMinTopLeft(minTopLeft);
+		separator->setMinBottomRight(minBottomRight);
+		adoptInto(parent, separator);
+	}
 }
 
 void UIWizard::expandForLoop(UView* parent, FTagNode* node, IController* controller)

@@ -366,10 +366,11 @@ TEST_F(AppCoreWiringTest, WindowsThatJoinTheDesktopTakeTheCustomScale)
 {
 	IPtr<UWindow> listed = owned(new UWindow(Rect(0, 0, 30, 30), 0, u"listed"));
 	listed->open();
-	UAppServices::applyScaleFactor(2.0);
-	EXPECT_EQ(listed->getRenderScaleFactor(), 2.0);
+	// The handler starts at the custom-scale setting's factor; a factor applied later holds.
 	UAppServices::initScaleHandler();
 	EXPECT_TRUE(UAppServices::isScaleHandlerActive());
+	UAppServices::applyScaleFactor(2.0);
+	EXPECT_EQ(listed->getRenderScaleFactor(), 2.0);
 	IPtr<UWindow> joining = owned(new UWindow(Rect(0, 0, 30, 30), 0, u"joining"));
 	joining->open();
 	EXPECT_EQ(joining->getRenderScaleFactor(), 2.0);

@@ -409,6 +409,10 @@ bool UWindow::handleMouseHover(UI::MouseEvent& event)
 	}
 	if(IPtr<UI::Platform::IWindowEventNotices> notices = getWindowEventNotices())
 		notices->mouseOverWindow(getWindowFace(), event.position);
+	// The window sees the move before its views (popups that follow the mouse); one that
+	// consumes it keeps it from them.
+	if(mouseMoved(event) == kHandled && event.consumed)
+		return true;
 	UDesktop* desktop = UDesktop::getInstance();
 	// The deepest view under the point that takes the move; the hovered view follows it.
 	std::vector<IPtr<UView>> views = UWindowInputDetail::viewsUnder(this, event.position);

@@ -1,5 +1,8 @@
 #include "platform/gtk3/Gtk3Application.h"
 
+#include "platform/gtk3/Gtk3PopupWatch.h"
+#include "platform/gtk3/Gtk3Window.h"
+
 #include "platform/gtk3/Gtk3EventHandler.h"
 #include "ui/platform/IContext.h"
 
@@ -93,6 +96,10 @@ void Gtk3Application::checkActivity()
 	if(nowActive == active)
 		return;
 	active = nowActive;
+	// Popups close, and floating windows hide, while another program has the user.
+	if(!active)
+		Gtk3PopupWatch::applicationDeactivated();
+	Gtk3Window::applicationActivityChanged(active);
 	if(context)
 		context->setApplicationActive(active);
 }

@@ -1,8 +1,12 @@
 #include "platform/gtk3/Gtk3EventHandler.h"
 
+#include "platform/gtk3/Gtk3BaseWindow.h"
 #include "platform/gtk3/Gtk3Display.h"
 #include "platform/gtk3/Gtk3Keys.h"
 #include "platform/gtk3/Gtk3LiveObjects.h"
+#include "platform/gtk3/Gtk3PopupWatch.h"
+#include "platform/gtk3/Gtk3View.h"
+#include "platform/gtk3/Gtk3Window.h"
 #include "platform/host/HostClock.h"
 #include "ui/platform/IContext.h"
 #include "ui/platform/IWindowPeer.h"
@@ -352,18 +356,67 @@ tresult Gtk3EventHandler::waitWindowClosed(IWindow* window)
 	if(!window)
 		return ResultInvalidArgument;
 	void* face = nullptr;
-	if(window->queryInterface(IGtk3Window::iid, &face) != ResultOk || !face)
+	if(window->queryInterface(IGtk3BaseWindow::iid, &face) != ResultOk || !face)
 		return ResultInvalidArgument;
-	auto* own = static_cast<IGtk3Window*>(face);
-	GtkWindow* native = own->getGtkWindow();
+	auto* own = static_cast<IGtk3BaseWindow*>(face);
+	GtkWindow* native = own->getNativeWindow();
 	own->release();
 	if(!native)
 		return ResultInvalidArgument;
+	// The window waited for takes input even while another one is modal.
+	Gtk3BaseWindow* peer = Gtk3BaseWindow::fromGtkWindow(native);
+	Gtk3Window* topLevel = peer ? peer->asGtk3Window() : nullptr;
+	Gtk3Window* modal = Gtk3Window::frontModalWindow();
+	const bool wasWorking = topLevel && topLevel->worksWhenModal();
+	if(topLevel && modal && modal != topLevel)
+		topLevel->setWorksWhenModal(true);
+	IPtr<Gtk3BaseWindow> keep(peer);
 	g_object_ref(native);
 	while(gtk_widget_get_visible(GTK_WIDGET(native)))
 		processNextEvent();
 	g_object_unref(native);
+	if(topLevel && !wasWorking && topLevel->getKind() != kWindowKindPopup)
+		topLevel->setWorksWhenModal(false);
 	return ResultOk;
+}
+
+void Gtk3EventHandler::runNestedLoop(const std::function<bool()>& done)
+{
+	// Without the application's loop (or the host's) no idle tick would come.
+	Host::RunLoop::Id ownIdle = 0;
+	if(!running && !hostedIdleTimer && idleDepth == 0)
+		ownIdle = Host::RunLoop::main().addTimer(kIdlePeriod, kIdlePeriod, [this] { onIdleTick(); });
+	while(!done())
+		processNextEvent();
+	if(ownIdle)
+		Host::RunLoop::main().removeTimer(ownIdle);
+}
+
+// ---- full-screen windows ----
+
+void Gtk3EventHandler::registerFullScreenWindow(Gtk3Window* window)
+{
+	if(!window)
+		return;
+	if(savedPresentationOptions == ~uint64(0))
+		savedPresentationOptions = presentationOptions;
+	fullScreenWindows.push_back(window);
+	if(window->ownMonitorIndex() == 0)
+		presentationOptions = savedPresentationOptions | kAutoHideDock | kAutoHideMenuBar;
+}
+
+void Gtk3EventHandler::unregisterFullScreenWindow(Gtk3Window* window)
+{
+	if(fullScreenWindows.empty())
+		return;
+	auto found = std::find(fullScreenWindows.begin(), fullScreenWindows.end(), window);
+	if(found != fullScreenWindows.end())
+		fullScreenWindows.erase(found);
+	for(Gtk3Window* remaining : fullScreenWindows)
+		if(remaining->ownMonitorIndex() == 0)
+			return;
+	if(savedPresentationOptions != ~uint64(0))
+		presentationOptions = savedPresentationOptions;
 }
 
 // ---- modal phases ----
@@ -400,8 +453,111 @@ void Gtk3EventHandler::removeModalModeListener(IModalModeListener* listener)
 
 void Gtk3EventHandler::handleGdkEvent(GdkEvent* event, void* self)
 {
-	if(!static_cast<Gtk3EventHandler*>(self)->filterEvent(event))
+	auto* handler = static_cast<Gtk3EventHandler*>(self);
+	if(!handler->filterEvent(event) && !handler->routeInputEvent(event))
 		gtk_main_do_event(event);
+}
+
+namespace Gtk3EventHandlerDetail {
+
+Gtk3BaseWindow* peerOfEvent(GdkEvent* event)
+{
+	GdkWindow* window = event->any.window;
+	GdkWindow* top = window ? gdk_window_get_toplevel(window) : nullptr;
+	gpointer widget = nullptr;
+	if(top)
+		gdk_window_get_user_data(top, &widget);
+	return widget && GTK_IS_WINDOW(widget) ? Gtk3BaseWindow::fromGtkWindow(GTK_WINDOW(widget)) : nullptr;
+}
+
+// The event as if it had come to the target's view: pointer positions become its view's.
+bool deliverTo(Gtk3BaseWindow& target, GdkEvent* event)
+{
+	Gtk3View* view = target.getView();
+	if(!view || !target.getPeer())
+		return true;
+	IPtr<Gtk3BaseWindow> keep(&target);
+	GdkEvent* copy = gdk_event_copy(event);
+	double rootX = 0;
+	double rootY = 0;
+	if(gdk_event_get_root_coords(copy, &rootX, &rootY))
+	{
+		Geometry::Point local{rootX, rootY};
+		view->screenToView(local);
+		switch(copy->type)
+		{
+		case GDK_BUTTON_PRESS:
+		case GDK_BUTTON_RELEASE:
+			copy->button.x = local.x;
+			copy->button.y = local.y;
+			break;
+		case GDK_MOTION_NOTIFY:
+			copy->motion.x = local.x;
+			copy->motion.y = local.y;
+			break;
+		case GDK_SCROLL:
+			copy->scroll.x = local.x;
+			copy->scroll.y = local.y;
+			break;
+		default: break;
+		}
+	}
+	switch(copy->type)
+	{
+	case GDK_BUTTON_PRESS: view->onButtonPress(copy->button); break;
+	case GDK_BUTTON_RELEASE: view->onButtonRelease(copy->button); break;
+	case GDK_MOTION_NOTIFY: view->onMotion(copy->motion); break;
+	case GDK_SCROLL: view->onScroll(copy->scroll); break;
+	case GDK_KEY_PRESS:
+	case GDK_KEY_RELEASE: view->onKey(copy->key); break;
+	default: break;
+	}
+	gdk_event_free(copy);
+	return true;
+}
+
+} // namespace Gtk3EventHandlerDetail
+
+bool Gtk3EventHandler::routeInputEvent(GdkEvent* event)
+{
+	switch(event->type)
+	{
+	case GDK_BUTTON_PRESS:
+	case GDK_BUTTON_RELEASE:
+	case GDK_MOTION_NOTIFY:
+	case GDK_SCROLL:
+	case GDK_KEY_PRESS:
+	case GDK_KEY_RELEASE: break;
+	default: return false;
+	}
+	// Only events for our own windows are routed; GTK's menus and dialogs keep theirs.
+	Gtk3BaseWindow* eventWindow = peerOfEvent(event);
+	if(!eventWindow)
+		return false;
+	if(event->type == GDK_BUTTON_PRESS)
+		Gtk3PopupWatch::pressIn(eventWindow->getNativeWindow());
+	Gtk3BaseWindow* tracking = Gtk3BaseWindow::getMouseTrackingWindow();
+	Gtk3Window* modal = Gtk3Window::frontModalWindow();
+	if(tracking)
+	{
+		if(tracking == eventWindow)
+			return false;
+		if(event->type != GDK_BUTTON_PRESS)
+			return deliverTo(*tracking, event);
+		// The tracking window learns of the press outside first.
+		IPtr<Gtk3BaseWindow> held(tracking);
+		deliverTo(*tracking, event);
+		if(modal && modal != eventWindow)
+			return deliverTo(*modal, event);
+		return false;
+	}
+	if(!modal || modal == eventWindow)
+		return false;
+	Gtk3Window* popup = Gtk3BaseWindow::findFrontmostWindowOfKind(kWindowKindPopup);
+	Gtk3Window* topLevel = eventWindow->asGtk3Window();
+	if((popup && popup == topLevel) || (topLevel && topLevel->worksWhenModal()))
+		return false;
+	return deliverTo(*modal, event);
 }
 
 bool Gtk3EventHandler::filterEvent(GdkEvent* event)

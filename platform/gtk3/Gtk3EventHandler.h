@@ -11,6 +11,7 @@
 #include "ui/platform/IWindow.h"
 #include "ui/platform/PlatformServices.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,18 +25,6 @@ class IContext;
 
 namespace Quillmark::UI::Platform::Gtk3 {
 
-// What the GTK window peers answer, so that the event handler can wait for one to close.
-class IGtk3Window : public FUnknown
-{
-public:
-	SW_INTERFACE_IID(0x5B1E07C2, 0x7D3A4F18, 0xA2C94E6B, 0x31F8D5A0)
-
-	virtual GtkWindow* getGtkWindow() = 0;
-
-protected:
-	~IGtk3Window() = default;
-};
-
 // What our cursors answer: the GDK cursor they wrap (borrowed).
 class IGtk3Cursor : public FUnknown
 {
@@ -47,6 +36,8 @@ public:
 protected:
 	~IGtk3Cursor() = default;
 };
+
+class Gtk3Window;
 
 class Gtk3EventHandler : public IEventHandler,
                          public IApplicationPresentation,
@@ -119,6 +110,16 @@ public:
 	// The idle timers on the stack (the application loop's first).
 	size_t getIdleTimerCount() const { return idleTimers.size(); }
 	uint32 getPreviousModifiers() const { return previousModifiers; }
+	// Rounds of the loop until `done` answers true: the modal loops of windows. Idle ticks go
+	// on (by a timer of the loop's own while the application's loop does not run).
+	void runNestedLoop(const std::function<bool()>& done);
+	// Full-screen windows; while one is on the primary monitor the presentation options hide
+	// the dock and the menu bar (kept as values: there is no such thing to hide here).
+	void registerFullScreenWindow(Gtk3Window* window);
+	void unregisterFullScreenWindow(Gtk3Window* window);
+	size_t getFullScreenWindowCount() const { return fullScreenWindows.size(); }
+	static constexpr uint64 kAutoHideDock = 1;
+	static constexpr uint64 kAutoHideMenuBar = 4;
 	uint32 getCurrentModifiers() const { return currentModifiers; }
 
 private:
@@ -128,6 +129,9 @@ private:
 	static void handleGdkEvent(GdkEvent* event, void* self);
 	// True when the event was taken and goes no further.
 	bool filterEvent(GdkEvent* event);
+	// Input for another window than the one it came to: the one tracking a press, the modal
+	// window, the frontmost popup. True when the event went there (and goes no further).
+	bool routeInputEvent(GdkEvent* event);
 	void onIdleTick();
 	// Inside an idle tick a nested loop needs an idle timer of its own; pushed once per level.
 	void pushNestedIdleTimer();
@@ -154,6 +158,8 @@ private:
 	int64 lastQuitAttempt = 0;
 	std::vector<IModalModeListener*> modalModeListeners; // not held
 	uint64 presentationOptions = 0;
+	uint64 savedPresentationOptions = ~uint64(0);
+	std::vector<Gtk3Window*> fullScreenWindows; // not held: they unregister when they go
 	uint32 previousModifiers = 0;
 	uint32 currentModifiers = 0;
 	IPtr<IMouseCursor> cursor;

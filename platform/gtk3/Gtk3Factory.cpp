@@ -94,6 +94,8 @@ Gtk3Factory::Gtk3Factory(IContext* givenContext, uint8 platformMode, uint8 platf
 	alive = this;
 	backBuffer = readBackBufferOption(context->getCommandLine(), backBuffer);
 	graphics = owned(createGraphicsFactory("default"));
+	if(Gtk3Application* application = eventHandler.getApplication())
+		application->setPopupCloser([] { return Gtk3BaseWindow::closeAllPopups(); });
 }
 
 Gtk3Factory::~Gtk3Factory()
@@ -147,7 +149,7 @@ Graphics::IFactory* Gtk3Factory::getGraphicsFactory()
 
 IWindowFactory* Gtk3Factory::getWindowFactory()
 {
-	return NoFactory::instance().getWindowFactory();
+	return &windows;
 }
 
 IControlFactory* Gtk3Factory::getControlFactory()

@@ -1,9 +1,10 @@
 #pragma once
 // The Linux platform's factory on GTK 3: one exists while the platform is started. It owns the
 // event handler (with the application's life), the monitors, icons, cursors and the scheme,
-// and the graphics back end; the services that GTK windows, controls, menus and dialogs will
+// the windows and the graphics back end; the services that GTK controls, menus and dialogs will
 // bring answer as the null platform does until then.
 
+#include "platform/gtk3/Gtk3BaseWindow.h"
 #include "platform/gtk3/Gtk3Cursors.h"
 #include "platform/gtk3/Gtk3EventHandler.h"
 #include "platform/gtk3/Gtk3IconFactory.h"
@@ -87,6 +88,7 @@ private:
 	Gtk3IconFactory icons;
 	Gtk3MouseCursorFactory cursors;
 	Gtk3Scheme scheme;
+	Gtk3WindowFactory windows;
 	IPtr<Graphics::IFactory> graphics;
 };
 

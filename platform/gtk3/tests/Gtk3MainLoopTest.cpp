@@ -1,3 +1,4 @@
+#include "platform/gtk3/Gtk3BaseWindow.h"
 #include "platform/gtk3/Gtk3EventHandler.h"
 #include "platform/gtk3/Gtk3MainLoop.h"
 #include "platform/gtk3/tests/Gtk3TestSupport.h"
@@ -249,15 +250,15 @@ TEST(Gtk3EventHandlerLife, WaitingForAWindowToCloseServesTheLoopUntilItIsHidden)
 	Gtk3EventHandler handler(1, &context);
 	// A platform window of ours as far as waiting for it goes; without a GTK window it stands
 	// for a window of another platform.
-	struct FakeWindow : CountedPlatformObject<IWindow, IGtk3Window>
+	struct FakeWindow : CountedPlatformObject<IWindow, IGtk3BaseWindow>
 	{
 		tresult queryInterface(const FUID& iid, void** object) override
 		{
-			if(iid == IGtk3Window::iid && window)
-				return answer(static_cast<IGtk3Window*>(this), object);
+			if(iid == IGtk3BaseWindow::iid && window)
+				return answer(static_cast<IGtk3BaseWindow*>(this), object);
 			return refuse(object);
 		}
-		GtkWindow* getGtkWindow() override { return window; }
+		GtkWindow* getNativeWindow() override { return window; }
 		void destroy() override {}
 		void show(bool, uint32) override {}
 		void setTitle(const char16*, uint32) override {}

@@ -1,6 +1,9 @@
 #include "platform/gtk3/tests/Gtk3TestSupport.h"
 
+#include "platform/flatcanvas/IDrawDevice.h"
 #include "platform/gtk3/Gtk3MainLoop.h"
+#include "ui/platform/IDirtyRectList.h"
+#include "ui/platform/IWindow.h"
 #include "platform/host/RunLoop.h"
 #include "ui/platform/MacFactory.h"
 
@@ -8,6 +11,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -234,6 +238,183 @@ std::string screenshot(GtkWidget* window, const char* name)
 	const bool saved = gdk_pixbuf_save(pixels, path.c_str(), "png", nullptr, nullptr);
 	g_object_unref(pixels);
 	return saved ? path : std::string();
+}
+
+int64 pixelAt(GtkWidget* window, int x, int y)
+{
+	GdkWindow* own = window ? gtk_widget_get_window(window) : nullptr;
+	if(!own || x < 0 || y < 0)
+		return -1;
+	GdkPixbuf* pixels = gdk_pixbuf_get_from_window(own, x, y, 1, 1);
+	if(!pixels)
+		return -1;
+	const guchar* p = gdk_pixbuf_get_pixels(pixels);
+	const int64 value = int64(p[0]) << 16 | int64(p[1]) << 8 | int64(p[2]);
+	g_object_unref(pixels);
+	return value;
+}
+
+tresult RecordingPeer::queryInterface(const FUID& iid, void** object)
+{
+	if(!object)
+		return ResultInvalidArgument;
+	if(iid == UI::Platform::IWindowPeer::iid || iid == UI::Platform::IDragPeer::iid || iid == FUnknown::iid)
+		return answer(static_cast<UI::Platform::IWindowPeer*>(this), object);
+	return refuse(object);
+}
+
+int32 RecordingPeer::count(const std::string& what) const
+{
+	return int32(std::count(heard.begin(), heard.end(), what));
+}
+
+tresult RecordingPeer::onDragEvent(const UI::Platform::DragEventRecord& event, int32& result)
+{
+	drags.push_back(event);
+	heard.push_back("drag " + std::to_string(event.kind) + (event.data ? " data" : ""));
+	result = dragEffect;
+	return dragAnswer;
+}
+
+tresult RecordingPeer::onFrameChanged(const Geometry::Rect& frame, const Geometry::Rect& client)
+{
+	frames.emplace_back(frame, client);
+	return ResultOk;
+}
+
+tresult RecordingPeer::onBackingScaleChanged(double scale)
+{
+	heard.push_back("scale " + std::to_string(int(scale)));
+	return ResultOk;
+}
+
+tresult RecordingPeer::onWindowStateChanged(uint8 state, double)
+{
+	heard.push_back("state " + std::to_string(int(state)));
+	return ResultOk;
+}
+
+tresult RecordingPeer::onSizingBegin()
+{
+	heard.push_back("sizing begin");
+	return ResultOk;
+}
+
+tresult RecordingPeer::onSizingEnd()
+{
+	heard.push_back("sizing end");
+	return ResultOk;
+}
+
+tresult RecordingPeer::onActivate(bool active)
+{
+	heard.push_back(active ? "activate 1" : "activate 0");
+	return ResultOk;
+}
+
+tresult RecordingPeer::onShown(bool visible)
+{
+	heard.push_back(visible ? "shown 1" : "shown 0");
+	return ResultOk;
+}
+
+tresult RecordingPeer::onCloseRequest()
+{
+	heard.push_back("close");
+	if(onClose)
+		onClose();
+	return closeAnswer;
+}
+
+tresult RecordingPeer::onConstrainFrame(Geometry::Rect&)
+{
+	return ResultOk;
+}
+
+void RecordingPeer::paint(Graphics::IDrawDevice& device, const std::vector<Geometry::Rect>& areas) const
+{
+	device.setFillColor(colour);
+	for(const Geometry::Rect& area : areas)
+		device.drawRect({area.origin.x, area.origin.y, area.size.width, area.size.height}, 2);
+	for(const auto& [rect, fill] : children)
+	{
+		device.setFillColor(fill);
+		device.drawRect({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height}, 2);
+	}
+}
+
+tresult RecordingPeer::onDraw(const UI::Platform::DrawEventRecord& event)
+{
+	draws++;
+	lastDirty.clear();
+	for(uint32 index = 0; event.dirty && index < event.dirty->getCount(); index++)
+		lastDirty.push_back(event.dirty->getRect(index));
+	if(event.device)
+		paint(*event.device, lastDirty);
+	return ResultOk;
+}
+
+tresult RecordingPeer::onRenderInto(Graphics::IDrawDevice* device, const Geometry::Rect& rect)
+{
+	heard.push_back("render");
+	if(device)
+		paint(*device, {rect});
+	return ResultOk;
+}
+
+tresult RecordingPeer::onMouseEvent(const UI::Platform::MouseEventRecord& event)
+{
+	mice.push_back(event);
+	if(onMouse)
+		onMouse(event);
+	return ResultOk;
+}
+
+tresult RecordingPeer::onMouseWheel(const UI::Platform::WheelEventRecord& event)
+{
+	wheels.push_back(event);
+	return ResultOk;
+}
+
+tresult RecordingPeer::onKeyEvent(const UI::Platform::KeyEventRecord& event)
+{
+	keys.push_back(event);
+	if(onKey)
+		onKey(event);
+	return keyAnswer;
+}
+
+tresult RecordingPeer::getSizeConstraints(Geometry::Size& min, Geometry::Size& max)
+{
+	min = minimum;
+	max = maximum;
+	return constraintsAnswer;
+}
+
+tresult RecordingPeer::getFrameAndClientRect(Geometry::Rect& frame, Geometry::Rect& client)
+{
+	if(frames.empty())
+		return ResultFalse;
+	frame = frames.back().first;
+	client = frames.back().second;
+	return ResultOk;
+}
+
+UI::Platform::IWindow* makeWindow(UI::Platform::IWindowPeer* peer, uint8 kind, uint32 flags, const Geometry::Rect& frame,
+                                  void* owner, void* parent)
+{
+	UI::Platform::Gtk3::Gtk3Factory* factory = UI::Platform::Gtk3::Gtk3Factory::get();
+	if(!factory)
+		return nullptr;
+	UI::Platform::WindowDescription description;
+	description.peer = peer;
+	description.owner = owner;
+	description.parent = parent;
+	description.kind = kind;
+	description.style = int32(flags);
+	description.frame = frame;
+	description.client = {{0, 0}, frame.size};
+	return factory->getWindowFactory()->createWindow(description);
 }
 
 } // namespace Quillmark::Gtk3Testing

@@ -6,6 +6,7 @@
 #include "platform/gtk3/Gtk3Display.h"
 #include "platform/gtk3/Gtk3Factory.h"
 #include "ui/platform/IContext.h"
+#include "ui/platform/IWindowPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,67 @@ void fakeMotion(int x, int y);
 void postKey(GtkWidget* window, unsigned keyValue, bool press);
 // Writes the window's pixels as "<name>.png" into the screenshot folder; the path, or empty.
 std::string screenshot(GtkWidget* window, const char* name);
+// The window's pixel at a point of its GDK window (pixels), 0xRRGGBB; -1 when it has none.
+int64 pixelAt(GtkWidget* window, int x, int y);
+
+// A window peer that records what its platform window tells it, and draws itself in its colour
+// with coloured child rectangles over it.
+class RecordingPeer : public UI::Platform::CountedPlatformObject<UI::Platform::IWindowPeer>
+{
+public:
+	tresult queryInterface(const FUID& iid, void** object) override;
+
+	tresult onDragEvent(const UI::Platform::DragEventRecord& event, int32& result) override;
+	tresult onFrameChanged(const Geometry::Rect& frame, const Geometry::Rect& client) override;
+	tresult onBackingScaleChanged(double scale) override;
+	tresult onWindowStateChanged(uint8 state, double value) override;
+	tresult onSizingBegin() override;
+	tresult onSizingEnd() override;
+	tresult onActivate(bool active) override;
+	tresult onShown(bool visible) override;
+	tresult onCloseRequest() override;
+	tresult onConstrainFrame(Geometry::Rect& rect) override;
+	tresult onDraw(const UI::Platform::DrawEventRecord& event) override;
+	tresult onRenderInto(Graphics::IDrawDevice* device, const Geometry::Rect& rect) override;
+	tresult onMouseEvent(const UI::Platform::MouseEventRecord& event) override;
+	tresult onMouseWheel(const UI::Platform::WheelEventRecord& event) override;
+	tresult onKeyEvent(const UI::Platform::KeyEventRecord& event) override;
+	tresult getSizeConstraints(Geometry::Size& minimum, Geometry::Size& maximum) override;
+	tresult getFrameAndClientRect(Geometry::Rect& frame, Geometry::Rect& client) override;
+
+	// What was heard in order ("activate 1", "close", "state 2", "sizing begin" ...).
+	std::vector<std::string> heard;
+	int32 count(const std::string& what) const;
+	std::vector<std::pair<Geometry::Rect, Geometry::Rect>> frames;
+	std::vector<UI::Platform::MouseEventRecord> mice;
+	std::vector<UI::Platform::WheelEventRecord> wheels;
+	std::vector<UI::Platform::KeyEventRecord> keys;
+	std::vector<UI::Platform::DragEventRecord> drags;
+	int32 draws = 0;
+	// The dirty rectangles of the last draw.
+	std::vector<Geometry::Rect> lastDirty;
+
+	uint32 colour = 0xFF3366CC;
+	std::vector<std::pair<Geometry::Rect, uint32>> children;
+	tresult closeAnswer = ResultFalse;
+	std::function<void()> onClose;
+	std::function<void(const UI::Platform::MouseEventRecord&)> onMouse;
+	std::function<void(const UI::Platform::KeyEventRecord&)> onKey;
+	tresult keyAnswer = ResultOk;
+	tresult constraintsAnswer = ResultFalse;
+	Geometry::Size minimum;
+	Geometry::Size maximum;
+	int32 dragEffect = 2;
+	tresult dragAnswer = ResultOk;
+
+private:
+	void paint(Graphics::IDrawDevice& device, const std::vector<Geometry::Rect>& areas) const;
+};
+
+// A platform window of the running factory for the peer: kind, style flags, frame (outer
+// corner and client size); one reference for the caller.
+UI::Platform::IWindow* makeWindow(UI::Platform::IWindowPeer* peer, uint8 kind, uint32 flags, const Geometry::Rect& frame,
+                                  void* owner = nullptr, void* parent = nullptr);
 
 // A platform context that records what the platform tells the application.
 class RecordingContext : public UI::Platform::IContext

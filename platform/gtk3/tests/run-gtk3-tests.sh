@@ -39,7 +39,16 @@ if command -v openbox >/dev/null 2>&1; then
   manager=$!
 fi
 mkdir -p "$screenshots"
-GDK_BACKEND=x11 GTK_THEME=Adwaita GDK_SCALE=1 NO_AT_BRIDGE=1 \
-  SHELFWRIGHT_SCREENSHOT_DIR="$screenshots" \
-  LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-  "$program" "$@"
+run() {
+  scale=$1
+  shift
+  GDK_BACKEND=x11 GTK_THEME=Adwaita GDK_SCALE=$scale NO_AT_BRIDGE=1 \
+    SHELFWRIGHT_SCREENSHOT_DIR="$screenshots" \
+    LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+    "$program" "$@"
+}
+run 1 "$@" || exit $?
+# The drawing once more on a display of twice the pixels per point (GDK reads the scale at start).
+if [ $# -eq 0 ]; then
+  run 2 --gtest_filter='Gtk3ViewTest.ColouredChildViews*'
+fi

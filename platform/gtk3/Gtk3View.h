@@ -1,0 +1,173 @@
+#pragma once
+// The view widget that hosts a window's toolkit views (a GtkDrawingArea of our own type that
+// takes the focus): what the user does in it becomes mouse, wheel, key and drag records for
+// the window's peer, and what the peer draws arrives through its onDraw into a draw device of
+// the graphics library, whose premultiplied pixels Cairo paints as they are. Drawing is direct
+// (the draw signal has the peer draw the clip's rectangles into a scratch bitmap painted at
+// once) or through a back buffer of the window's pixel size into which only the accumulated
+// dirty rectangles are drawn. The Edit and File menu actions are the window's actions
+// ("win.undo", ...), forwarded to the platform context.
+
+#include "platform/flatcanvas/IDrawDevice.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
+#include "ui/platform/IWindowPeer.h"
+#include "ui/platform/ScrollGeometry.h"
+
+#include <string>
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkEventButton GdkEventButton;
+typedef struct _GdkEventMotion GdkEventMotion;
+typedef struct _GdkEventCrossing GdkEventCrossing;
+typedef struct _GdkEventScroll GdkEventScroll;
+typedef struct _GdkEventKey GdkEventKey;
+typedef struct _GdkDragContext GdkDragContext;
+typedef struct _GtkSelectionData GtkSelectionData;
+typedef struct _GtkGesture GtkGesture;
+typedef struct _GSimpleActionGroup GSimpleActionGroup;
+typedef struct _cairo cairo_t;
+
+namespace Quillmark::UI::Platform::Gtk3 {
+
+class Gtk3BaseWindow;
+
+enum class Gtk3DrawMode
+{
+	kDirect, // the draw signal draws the clip's rectangles at once
+	kBackBuffer // a persistent bitmap collects what was drawn
+};
+
+class Gtk3View
+{
+public:
+	// The view belongs to the window peer (not held; it outlives the view).
+	explicit Gtk3View(Gtk3BaseWindow& window);
+	~Gtk3View();
+	Gtk3View(const Gtk3View&) = delete;
+	Gtk3View& operator=(const Gtk3View&) = delete;
+
+	GtkWidget* getWidget() const { return widget; }
+	Gtk3BaseWindow& getWindow() const { return window; }
+
+	// The mode new views take: "--windowbackbuffer window" draws directly, everything else
+	// through the back buffer; a test may choose (kDefault: as the options say).
+	static Gtk3DrawMode getDefaultDrawMode();
+	static void setDrawModeForTesting(int32 mode);
+	Gtk3DrawMode getDrawMode() const { return mode; }
+	// True while a back buffer exists (it may have failed: the view then draws directly).
+	bool hasBackBuffer() const { return backBuffer != nullptr; }
+
+	// Marks the area (view coordinates) for drawing; rectangles that are not finite are
+	// refused, infinite ones mean the whole view.
+	void invalidate(const Geometry::Rect& rect);
+	// Draws what is pending into the back buffer now (direct mode: nothing to do).
+	void flushBackBuffer();
+	const DirtyRects& getPendingRects() const { return dirty; }
+	// A new bitmap of the view's pixels (the back buffer's, or rendered through the peer), or
+	// of the rectangle of it; null when there is nothing to copy.
+	Graphics::IPlatformBitmap* capture(const Geometry::Rect* rect);
+	// The background painted under what the peer draws: 0 alpha is clear, the system window
+	// colour leaves the theme's.
+	void setBackground(uint32 argb, bool themeColour);
+
+	// The client size in points (the widget's allocation).
+	Geometry::Size getSize() const;
+	// A view point to the screen and back (through the widget's own GDK window).
+	bool viewToScreen(Geometry::Point& point) const;
+	bool screenToView(Geometry::Point& point) const;
+
+	// The peer's window let go of its peer: every later event passes on to GTK.
+	void tearDown();
+
+	// ---- the menu actions ----
+	// The window actions: "win.undo" ... "win.revert" (the File ones outside the hosted mode).
+	GSimpleActionGroup* getActions() const { return actions; }
+	// Asks the context which actions may run now; an action outside the table answers false.
+	bool validateAction(const char* name);
+	void refreshActions();
+	static const char* const* getActionNames();
+
+	// ---- input, also as the event handler routes it here from other windows ----
+	// Dispatches a mouse record to the tracking window when another one tracks the press (in
+	// its view coordinates), else to the own peer: 0 not handled, 1 by the own window, 2 by
+	// another one.
+	int32 dispatchMouse(MouseEventRecord record);
+	bool onButtonPress(const GdkEventButton& event);
+	bool onButtonRelease(const GdkEventButton& event);
+	bool onMotion(const GdkEventMotion& event);
+	bool onEnter(const GdkEventCrossing& event);
+	bool onLeave(const GdkEventCrossing& event);
+	bool onScroll(const GdkEventScroll& event);
+	bool onKey(const GdkEventKey& event);
+	// Keypad keys, and every key during a modal phase, go to the view before the menu
+	// accelerators; true when the peer took it.
+	bool onKeyBeforeAccelerators(const GdkEventKey& event);
+	void onPinch(double scaleChange, double x, double y);
+	bool isMouseInside() const { return inside; }
+	// True while a view dispatches a press: a popup shown then takes over the tracking.
+	static bool isPressBeingDispatched();
+
+	// ---- the drop target ----
+	// The targets a drop may offer: UTF8_STRING, text/uri-list, text/rtf, image/png and ours.
+	static const char* const* getDropTargetNames();
+	// The effect the peer answered mapped to GDK's action: 1 move, 2 copy, others none.
+	static int32 dropActionForEffect(int32 effect, bool entering);
+
+private:
+	bool draw(cairo_t* cr);
+	void drawDirect(cairo_t* cr, const DirtyRectList& clip);
+	void drawThroughBackBuffer(cairo_t* cr, const DirtyRectList& clip);
+	void ensureBackBuffer();
+	void dropBackBuffer();
+	void sizeChanged();
+	void mapped();
+	void paintBackground(cairo_t* cr, const DirtyRectList& clip) const;
+	IWindowPeer* peerOrNull() const;
+	int32 modifiersNow() const;
+	void sendFlagsChanged(uint32 time);
+	void buildActions();
+	void performAction(const char* name);
+
+	// Drop target.
+	bool dragMotion(GdkDragContext* context, int x, int y, uint32 time);
+	void dragLeave(GdkDragContext* context);
+	bool dragDrop(GdkDragContext* context, int x, int y, uint32 time);
+	void dragDataReceived(GdkDragContext* context, int x, int y, GtkSelectionData* data, uint32 time);
+	int32 sendDrag(int32 kind, double x, double y, IDataSource* data, bool& accepted);
+	bool dropRefused() const;
+	void setUpDropTarget();
+	void endDropVisit();
+	void sendLeave();
+
+public:
+	// Makes the data package of a drop from GTK's selection data (one reference), or null; the
+	// clipboard installs it. Without one, drops carry no data.
+	using DropReader = IDataSource* (*)(GtkSelectionData* data);
+	static void setDropReader(DropReader reader);
+
+private:
+
+	Gtk3BaseWindow& window;
+	GtkWidget* widget = nullptr;
+	GtkGesture* pinch = nullptr;
+	Gtk3DrawMode mode;
+	bool inside = false;
+	bool torn = false;
+	double lastPinchScale = 1.0;
+	uint32 background = 0xFFFFFFFF;
+	bool themeBackground = true;
+	Graphics::IPlatformBitmap* backBuffer = nullptr; // one reference
+	Graphics::IDrawDevice* backBufferDevice = nullptr; // one reference
+	double backBufferScale = 1.0;
+	DirtyRects dirty;
+	GSimpleActionGroup* actions = nullptr;
+
+	// The drag over the view: its data is fetched at the first motion, so that the enter
+	// message carries it.
+	struct DropVisit;
+	std::unique_ptr<DropVisit> drop;
+
+	friend struct Gtk3ViewSignals;
+};
+
+} // namespace Quillmark::UI::Platform::Gtk3

@@ -1,0 +1,965 @@
+#include "platform/gtk3/Gtk3Window.h"
+
+#include "platform/gtk3/Gtk3EventHandler.h"
+#include "platform/gtk3/Gtk3Factory.h"
+#include "platform/gtk3/Gtk3LiveObjects.h"
+#include "platform/gtk3/Gtk3MonitorInfo.h"
+#include "platform/gtk3/Gtk3PopupWatch.h"
+#include "platform/gtk3/Gtk3View.h"
+#include "platform/gtk3/Gtk3WindowDelegate.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quillmark::UI::Platform::Gtk3 {
+
+namespace Gtk3WindowDetail {
+
+constexpr uint32 kSystemWindowColour = 33;
+
+Gtk3EventHandler* eventHandler()
+{
+	Gtk3Factory* factory = Gtk3Factory::get();
+	return factory ? &factory->getGtk3EventHandler() : nullptr;
+}
+
+// The window a new one is transient for: only our own windows are taken, the handle is never
+// trusted as a GtkWindow by itself.
+GtkWindow* ownGtkWindow(void* handle)
+{
+	Gtk3BaseWindow* found = Gtk3BaseWindow::fromNativeHandle(handle);
+	return found ? found->getNativeWindow() : nullptr;
+}
+
+// The windows in a modal phase, the latest first; not held.
+std::vector<Gtk3Window*>& modalWindows()
+{
+	static std::vector<Gtk3Window*> list;
+	return list;
+}
+
+void forgetModal(Gtk3Window* window)
+{
+	auto& list = modalWindows();
+	list.erase(std::remove(list.begin(), list.end(), window), list.end());
+}
+
+void setModalHint(GtkWindow* window, bool on)
+{
+	if(GdkWindow* native = window ? gtk_widget_get_window(GTK_WIDGET(window)) : nullptr)
+		gdk_window_set_modal_hint(native, on);
+}
+
+void onParentMapped(GtkWidget*, gpointer self)
+{
+	static_cast<Gtk3Window*>(self)->show(true, IWindow::kDoNotActivate);
+}
+
+void onParentDestroyed(GtkWidget*, gpointer self)
+{
+	static_cast<Gtk3Window*>(self)->nativeWindowGone();
+}
+
+void onDestroyed(GtkWidget*, gpointer self)
+{
+	static_cast<Gtk3Window*>(self)->nativeWindowGone();
+}
+
+void emptyInputShape(GtkWidget* widget, gpointer)
+{
+	if(GdkWindow* native = gtk_widget_get_window(widget))
+	{
+		cairo_region_t* empty = cairo_region_create();
+		gdk_window_input_shape_combine_region(native, empty, 0, 0);
+		cairo_region_destroy(empty);
+	}
+}
+
+bool windowDecorated(uint32 flags)
+{
+	return (flags & kWindowTitle) && (flags & (kWindowSizable | kWindowFrame));
+}
+
+} // namespace Gtk3WindowDetail
+
+using namespace Gtk3WindowDetail;
+
+Gtk3Window* Gtk3Window::frontModalWindow()
+{
+	return modalWindows().empty() ? nullptr : modalWindows().front();
+}
+
+Gtk3Window::Gtk3Window(const WindowDescription& description)
+: Gtk3BaseWindow(description.peer, description.kind, uint32(description.style)), parentHandle(description.parent),
+  ownerHandle(description.owner)
+{
+	if(kind == kWindowKindDesktop)
+		return;
+	build(description);
+}
+
+void Gtk3Window::build(const WindowDescription& description)
+{
+	const bool popupType = kind == kWindowKindPopup || kind == kWindowKindOverlay;
+	window = GTK_WINDOW(gtk_window_new(popupType ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL));
+	registerLiveObject(G_OBJECT(window));
+	g_object_ref(window);
+	GtkWindow* owner = ownGtkWindow(ownerHandle);
+	parentWindow = ownGtkWindow(parentHandle);
+	applyKindSettings(parentWindow ? parentWindow : owner);
+	// Undecorated windows zoom themselves; the window manager zooms the decorated ones.
+	ownZoom = !windowDecorated(flags) && kind != kWindowKindFullScreen && kind != kWindowKindOverlay;
+
+	overlay = gtk_overlay_new();
+	GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+	menuBarSlot = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+	view = std::make_unique<Gtk3View>(*this);
+	gtk_box_pack_start(GTK_BOX(column), menuBarSlot, false, false, 0);
+	gtk_box_pack_start(GTK_BOX(column), view->getWidget(), true, true, 0);
+	gtk_container_add(GTK_CONTAINER(overlay), column);
+	plugLayer = gtk_fixed_new();
+	gtk_overlay_add_overlay(GTK_OVERLAY(overlay), plugLayer);
+	gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay), plugLayer, true);
+	gtk_container_add(GTK_CONTAINER(window), overlay);
+	gtk_widget_show_all(overlay);
+	gtk_widget_insert_action_group(GTK_WIDGET(window), "win", G_ACTION_GROUP(view->getActions()));
+
+	connectLiveHandler(G_OBJECT(window), "destroy", G_CALLBACK(onDestroyed), this);
+	delegate = std::make_unique<Gtk3WindowDelegate>(*this, window);
+	if(kind == kWindowKindPopup)
+		popupWatch = std::make_unique<Gtk3PopupWatch>(*this);
+	if(kind == kWindowKindFullScreen)
+		if(Gtk3EventHandler* handler = eventHandler())
+		{
+			handler->registerFullScreenWindow(this);
+			fullScreenRegistered = true;
+		}
+
+	applyFrame(kind != kWindowKindOverlay, description.frame.origin.x, description.frame.origin.y,
+	           description.client.size.width, description.client.size.height);
+	if(peer && getBackingScaleFactor() != 1.0)
+		IPtr<IWindowPeer>(peer)->onBackingScaleChanged(getBackingScaleFactor());
+	reportFrame(false);
+}
+
+void Gtk3Window::applyKindSettings(GtkWindow* transientParent)
+{
+	const bool decorated = windowDecorated(flags);
+	gtk_window_set_decorated(window, decorated);
+	gtk_window_set_deletable(window, (flags & kWindowCloseButton) && kind != kWindowKindDialog);
+	gtk_window_set_resizable(window, (flags & kWindowSizable) != 0);
+	gtk_window_set_gravity(window, GDK_GRAVITY_NORTH_WEST);
+	switch(kind)
+	{
+	case kWindowKindPanel:
+		gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
+		if(transientParent)
+			gtk_window_set_transient_for(window, transientParent);
+		break;
+	case kWindowKindDialog:
+		gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
+		if(transientParent)
+			gtk_window_set_transient_for(window, transientParent);
+		break;
+	case kWindowKindPopup:
+		if(transientParent)
+			gtk_window_set_transient_for(window, transientParent);
+		break;
+	case kWindowKindFullScreen: gtk_window_set_decorated(window, false); break;
+	case kWindowKindOverlay:
+	{
+		if(GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(GTK_WIDGET(window))))
+			gtk_widget_set_visual(GTK_WIDGET(window), visual);
+		gtk_widget_set_app_paintable(GTK_WIDGET(window), true);
+		gtk_window_set_accept_focus(window, false);
+		gtk_window_set_focus_on_map(window, false);
+		if(transientParent)
+		{
+			gtk_window_set_transient_for(window, transientParent);
+			// Clicks pass through to the window below.
+			connectLiveHandler(G_OBJECT(window), "realize", G_CALLBACK(emptyInputShape), nullptr);
+		}
+		break;
+	}
+	default: break;
+	}
+	if(!canBeKey())
+		gtk_window_set_accept_focus(window, false);
+}
+
+Gtk3Window::~Gtk3Window()
+{
+	destroy();
+}
+
+tresult Gtk3Window::queryInterface(const FUID& iid, void** object)
+{
+	if(!object)
+		return ResultInvalidArgument;
+	if(iid == IWindowAddOns::iid)
+		return answer(static_cast<IWindowAddOns*>(this), object);
+	if(iid == IWindowRecordDrawCommands::iid)
+		return answer(static_cast<IWindowRecordDrawCommands*>(this), object);
+	if(iid == IWindowMoveByMouseDownOnBackground::iid)
+		return answer(static_cast<IWindowMoveByMouseDownOnBackground*>(this), object);
+	if(iid == IWindowResizableWithoutOSFrame::iid)
+		return answer(static_cast<IWindowResizableWithoutOSFrame*>(this), object);
+	return Gtk3BaseWindow::queryInterface(iid, object);
+}
+
+void Gtk3Window::destroy()
+{
+	IPtr<Gtk3Window> keep(this);
+	// A modal loop of this window ends first; it holds the window until it is out.
+	endModal();
+	forgetModal(this);
+	if(fullScreenRegistered)
+	{
+		fullScreenRegistered = false;
+		if(Gtk3EventHandler* handler = eventHandler())
+			handler->unregisterFullScreenWindow(this);
+	}
+	if(popupWatch)
+		popupWatch->close();
+	forgetParent();
+	if(delegate)
+		delegate->disconnect();
+	Gtk3BaseWindow::destroy();
+	if(GtkWindow* native = window)
+	{
+		g_signal_handlers_disconnect_by_data(native, this);
+		window = nullptr;
+		gtk_widget_destroy(GTK_WIDGET(native));
+		g_object_unref(native);
+	}
+	view.reset();
+	menuBarSlot = nullptr;
+	plugLayer = nullptr;
+	overlay = nullptr;
+}
+
+void Gtk3Window::nativeWindowGone()
+{
+	// The parent we were to attach to went: there is nothing to wait for.
+	if(parentWindow && (!window || !gtk_widget_get_realized(GTK_WIDGET(parentWindow)) ||
+	                    gtk_widget_in_destruction(GTK_WIDGET(parentWindow))))
+	{
+		forgetParent();
+		return;
+	}
+	if(!window || !gtk_widget_in_destruction(GTK_WIDGET(window)))
+		return;
+	// Destroyed from outside: what is left does nothing any more.
+	endModal();
+	forgetModal(this);
+	if(popupWatch)
+		popupWatch->close();
+	forgetParent();
+	if(delegate)
+		delegate->disconnect();
+	if(view)
+		view->tearDown();
+	g_signal_handlers_disconnect_by_data(window, this);
+	GtkWindow* native = window;
+	window = nullptr;
+	g_object_unref(native);
+	view.reset();
+}
+
+void Gtk3Window::forgetParent()
+{
+	if(parentWindow)
+	{
+		if(parentMapHandler)
+			g_signal_handler_disconnect(parentWindow, parentMapHandler);
+		if(parentDestroyHandler)
+			g_signal_handler_disconnect(parentWindow, parentDestroyHandler);
+	}
+	parentMapHandler = 0;
+	parentDestroyHandler = 0;
+	parentWindow = nullptr;
+	attached = false;
+}
+
+// ---- showing ----
+
+bool Gtk3Window::canBeKey() const
+{
+	if(kind == kWindowKindOverlay || kind == kWindowKindDesktop)
+		return false;
+	if((kind == kWindowKindPanel || kind == kWindowKindPopup) && hasFlag(kWindowNoActivate))
+		return false;
+	return canBecomeKey;
+}
+
+bool Gtk3Window::attachToParent()
+{
+	if(!parentWindow || !window)
+		return false;
+	if(gtk_widget_get_mapped(GTK_WIDGET(parentWindow)))
+	{
+		if(parentMapHandler)
+			g_signal_handler_disconnect(parentWindow, parentMapHandler);
+		parentMapHandler = 0;
+		gtk_window_set_transient_for(window, parentWindow);
+		attached = true;
+		return true;
+	}
+	// Attached once the parent maps (never by polling); given up when either window goes.
+	if(!parentMapHandler)
+		parentMapHandler = connectLiveHandler(G_OBJECT(parentWindow), "map", G_CALLBACK(onParentMapped), this);
+	if(!parentDestroyHandler)
+		parentDestroyHandler =
+		    connectLiveHandler(G_OBJECT(parentWindow), "destroy", G_CALLBACK(onParentDestroyed), this);
+	return false;
+}
+
+void Gtk3Window::show(bool visible, uint32 options)
+{
+	if(!window || tornDown)
+	{
+		shownState = visible;
+		return;
+	}
+	IPtr<Gtk3Window> keep(this);
+	if(!visible)
+	{
+		shownState = false;
+		attached = false;
+		if(popupWatch)
+			popupWatch->close();
+		if(gtk_widget_get_visible(GTK_WIDGET(window)))
+		{
+			gtk_widget_hide(GTK_WIDGET(window));
+			if(peer)
+				IPtr<IWindowPeer>(peer)->onShown(false);
+		}
+		return;
+	}
+	const bool wasVisible = gtk_widget_get_visible(GTK_WIDGET(window));
+	shownState = true;
+	if((options & kZoom) && !isZoomed())
+		setWindowState(2);
+	if(view)
+		view->invalidate({{0, 0}, view->getSize()});
+	const bool activate = !(options & kDoNotActivate) && canBeKey();
+	gtk_window_set_focus_on_map(window, activate);
+	if(parentWindow && !attachToParent())
+		gtk_widget_show(GTK_WIDGET(window));
+	else if(activate)
+		gtk_window_present(window);
+	else
+		gtk_widget_show(GTK_WIDGET(window));
+	if(kind == kWindowKindFullScreen)
+	{
+		GdkMonitor* monitor = Gtk3MonitorInfo::monitorAt(std::max(ownMonitorIndex(), 0));
+		GdkDisplay* display = gdk_display_get_default();
+		for(int index = 0; display && monitor && index < gdk_display_get_n_monitors(display); index++)
+			if(gdk_display_get_monitor(display, index) == monitor)
+				gtk_window_fullscreen_on_monitor(window, gtk_widget_get_screen(GTK_WIDGET(window)), index);
+	}
+	applyLevel();
+	if(popupWatch)
+		popupWatch->setUp();
+	// A popup opened by a press takes the mouse for the rest of it.
+	if(kind == kWindowKindPopup && Gtk3View::isPressBeingDispatched())
+		setMouseTrackingWindow(this);
+	moveToFront(this);
+	if(view && activate)
+		gtk_widget_grab_focus(view->getWidget());
+	if(!wasVisible && peer)
+		IPtr<IWindowPeer>(peer)->onShown(true);
+	reportFrame(false);
+}
+
+void Gtk3Window::applyLevel()
+{
+	// The modal-panel and status levels keep the window above the others; the normal level
+	// lets it go.
+	if(hasFlag(kWindowModalLevel))
+		keepAbove = true;
+	else if(hasFlag(kWindowNormalLevel))
+		keepAbove = false;
+	gtk_window_set_keep_above(window, keepAbove);
+}
+
+void Gtk3Window::setTitle(const char16* text, uint32 length)
+{
+	if(!window)
+		return;
+	gchar* utf8 = text ? g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text), glong(length), nullptr, nullptr, nullptr)
+	                   : nullptr;
+	gtk_window_set_title(window, utf8 ? utf8 : "");
+	g_free(utf8);
+}
+
+// ---- frames ----
+
+std::vector<MonitorArea> Gtk3Window::monitorTable()
+{
+	std::vector<MonitorArea> table;
+	Gtk3MonitorInfo monitors;
+	const int32 count = monitors.getMonitorCount();
+	for(int32 index = 0; index < count; index++)
+	{
+		MonitorArea area;
+		monitors.getMonitorRect(index, 0, area.frame);
+		monitors.getMonitorRect(index, 1, area.workArea);
+		table.push_back(area);
+	}
+	return table;
+}
+
+int32 Gtk3Window::ownMonitorIndex() const
+{
+	GdkDisplay* display = gdk_display_get_default();
+	GdkWindow* native = window ? gtk_widget_get_window(GTK_WIDGET(window)) : nullptr;
+	GdkMonitor* own = display && native ? gdk_display_get_monitor_at_window(display, native) : nullptr;
+	Gtk3MonitorInfo monitors;
+	for(int32 index = 0; own && index < monitors.getMonitorCount(); index++)
+		if(Gtk3MonitorInfo::monitorAt(index) == own)
+			return index;
+	return monitors.getMonitorCount() > 0 ? 0 : -1;
+}
+
+void Gtk3Window::setFrame(double x, double y, double width, double height)
+{
+	if(!window || tornDown)
+		return;
+	if(inFullScreen)
+	{
+		// The window manager holds the frame; the toolkit hears the real one.
+		reportFrame(true);
+		return;
+	}
+	if(framesDeferred)
+	{
+		if(isFiniteRect({{x, y}, {width, height}}))
+			deferredFrame = {{x, y}, {width, height}};
+		return;
+	}
+	applyFrame(kind != kWindowKindOverlay, x, y, width, height);
+}
+
+void Gtk3Window::setDeferFrameUpdates(bool flag)
+{
+	if(!flag && deferredFrame.size.width > 0 && deferredFrame.size.height > 0)
+	{
+		framesDeferred = false;
+		applyFrame(kind != kWindowKindOverlay, deferredFrame.origin.x, deferredFrame.origin.y,
+		           deferredFrame.size.width, deferredFrame.size.height);
+	}
+	if(!flag)
+		deferredFrame = {{-1, -1}, {-1, -1}};
+	framesDeferred = flag;
+}
+
+void Gtk3Window::applyFrame(bool keepOnScreen, double x, double y, double width, double height)
+{
+	if(!window || !sanitizeFrame(x, y, width, height))
+		return;
+	Geometry::Point corner{x, y};
+	if(keepOnScreen)
+		corner = keepCornerOnScreen(kind, x, y, monitorTable(), ownMonitorIndex());
+	const int32 menuHeight = menuBarSlot ? std::max(gtk_widget_get_allocated_height(menuBarSlot), 0) : 0;
+	const int32 w = std::max(int32(width), 1);
+	const int32 h = std::max(int32(height), 1) + (menuHeight > 1 ? menuHeight : 0);
+	requestedFrame = {corner, {width, height}};
+	if(delegate)
+		delegate->expectSize(w, h);
+	gtk_window_move(window, int(corner.x), int(corner.y));
+	gtk_window_resize(window, w, h);
+	if(fullScreenRegistered)
+		if(Gtk3EventHandler* handler = eventHandler())
+		{
+			// The monitor it is on now decides.
+			handler->unregisterFullScreenWindow(this);
+			handler->registerFullScreenWindow(this);
+		}
+	reportRequestedFrame();
+}
+
+bool Gtk3Window::getCurrentFrame(Geometry::Rect& frame, Geometry::Rect& client) const
+{
+	if(!window || !view)
+		return false;
+	GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
+	GdkWindow* own = gtk_widget_get_window(view->getWidget());
+	const Geometry::Size size = view->getSize();
+	if(!native || !own || !gtk_widget_get_mapped(GTK_WIDGET(window)))
+	{
+		frame = {requestedFrame.origin, requestedFrame.size};
+		client = {{0, 0}, requestedFrame.size};
+		return true;
+	}
+	GdkRectangle outer{};
+	gdk_window_get_frame_extents(native, &outer);
+	gint viewX = 0;
+	gint viewY = 0;
+	gdk_window_get_origin(own, &viewX, &viewY);
+	frame = {{double(outer.x), double(outer.y)}, {double(outer.width), double(outer.height)}};
+	client = {{double(viewX - outer.x), double(viewY - outer.y)}, size};
+	return true;
+}
+
+void Gtk3Window::reportRequestedFrame()
+{
+	if(!peer)
+		return;
+	// What the toolkit asked for, with the borders the window has; the window manager's answer
+	// is reported when it comes.
+	Geometry::Rect frame;
+	Geometry::Rect client;
+	getCurrentFrame(frame, client);
+	const double borderWidth = std::max(frame.size.width - client.size.width, 0.0);
+	const double borderHeight = std::max(frame.size.height - client.size.height, 0.0);
+	client.size = requestedFrame.size;
+	frame = {requestedFrame.origin, {client.size.width + borderWidth, client.size.height + borderHeight}};
+	IPtr<Gtk3Window> keep(this);
+	IPtr<IWindowPeer>(peer)->onFrameChanged(frame, client);
+}
+
+void Gtk3Window::reportFrame(bool withState)
+{
+	if(!peer)
+		return;
+	IPtr<Gtk3Window> keep(this);
+	Geometry::Rect frame;
+	Geometry::Rect client;
+	if(!getCurrentFrame(frame, client))
+		return;
+	updateSizeHints();
+	if(!peer)
+		return;
+	IPtr<IWindowPeer>(peer)->onFrameChanged(frame, client);
+	if(withState && peer)
+		IPtr<IWindowPeer>(peer)->onWindowStateChanged(minimized ? 1 : isZoomed() ? 2 : 0, 0);
+}
+
+void Gtk3Window::updateSizeHints()
+{
+	if(!peer || !window || !hasFlag(kWindowSizable))
+		return;
+	Geometry::Size minimum;
+	Geometry::Size maximum;
+	if(IPtr<IWindowPeer>(peer)->getSizeConstraints(minimum, maximum) != ResultOk)
+		return;
+	if(!isFiniteRect({{0, 0}, minimum}) || !isFiniteRect({{0, 0}, maximum}))
+		return;
+	const int32 menuHeight = menuBarSlot ? std::max(gtk_widget_get_allocated_height(menuBarSlot), 0) : 0;
+	const int32 extra = menuHeight > 1 ? menuHeight : 0;
+	GdkGeometry hints{};
+	int mask = 0;
+	if(minimum.width > 0 || minimum.height > 0)
+	{
+		hints.min_width = int(std::clamp(minimum.width, 0.0, 32767.0));
+		hints.min_height = int(std::clamp(minimum.height, 0.0, 32767.0)) + extra;
+		mask |= GDK_HINT_MIN_SIZE;
+	}
+	if(maximum.width > 0 && maximum.height > 0)
+	{
+		hints.max_width = std::max(int(std::clamp(maximum.width, 0.0, 32767.0)), hints.min_width);
+		hints.max_height = std::max(int(std::clamp(maximum.height, 0.0, 32767.0)) + extra, hints.min_height);
+		mask |= GDK_HINT_MAX_SIZE;
+	}
+	const std::array<int32, 4> values{hints.min_width, hints.min_height, hints.max_width, hints.max_height};
+	if(mask != appliedHintMask || values != appliedHints)
+	{
+		appliedHintMask = mask;
+		appliedHints = values;
+		gtk_window_set_geometry_hints(window, nullptr, &hints, GdkWindowHints(mask));
+	}
+}
+
+void Gtk3Window::center()
+{
+	if(!window)
+		return;
+	std::vector<MonitorArea> monitors = monitorTable();
+	const int32 own = ownMonitorIndex();
+	if(own < 0 || size_t(own) >= monitors.size())
+		return;
+	const Geometry::Rect& area = monitors[size_t(own)].workArea;
+	Geometry::Rect frame;
+	Geometry::Rect client;
+	getCurrentFrame(frame, client);
+	const double width = std::max(frame.size.width, requestedFrame.size.width);
+	const double height = std::max(frame.size.height, requestedFrame.size.height);
+	setFrame(area.origin.x + (area.size.width - width) / 2, area.origin.y + (area.size.height - height) / 2,
+	         requestedFrame.size.width, requestedFrame.size.height);
+}
+
+void Gtk3Window::bringToFront()
+{
+	if(!window)
+		return;
+	if(minimized)
+		gtk_window_deiconify(window);
+	if(!gtk_widget_get_visible(GTK_WIDGET(window)))
+		return;
+	moveToFront(this);
+	if(canBeKey() && !frontModalWindow())
+		gtk_window_present(window);
+	else if(GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window)))
+		gdk_window_raise(native);
+}
+
+bool Gtk3Window::isZoomed() const
+{
+	if(ownZoom)
+		return zoom.zoomed;
+	return window && gtk_window_is_maximized(window);
+}
+
+void Gtk3Window::setWindowState(int32 state)
+{
+	if(!window || framesDeferred)
+		return;
+	switch(state)
+	{
+	case 2:
+		if(ownZoom)
+		{
+			if(!zoom.zoomed)
+				toggleOwnZoom();
+		}
+		else if(!isZoomed())
+			gtk_window_maximize(window);
+		break;
+	case 1:
+		if(!minimized)
+			gtk_window_iconify(window);
+		break;
+	case 0:
+		if(ownZoom)
+		{
+			if(zoom.zoomed)
+				toggleOwnZoom();
+		}
+		else if(isZoomed())
+			gtk_window_unmaximize(window);
+		if(minimized)
+			gtk_window_deiconify(window);
+		break;
+	default: break;
+	}
+}
+
+Geometry::Rect Gtk3Window::zoomReference() const
+{
+	std::vector<MonitorArea> monitors = monitorTable();
+	const int32 own = ownMonitorIndex();
+	if(own < 0 || size_t(own) >= monitors.size())
+		return {};
+	return monitors[size_t(own)].workArea;
+}
+
+void Gtk3Window::checkZoomState()
+{
+	if(!ownZoom)
+		return;
+	const Geometry::Rect reference = zoomReference();
+	if(reference.size.width <= 0)
+		return;
+	Geometry::Rect frame;
+	Geometry::Rect client;
+	getCurrentFrame(frame, client);
+	Gtk3::checkZoomState(zoom, frame, reference);
+}
+
+void Gtk3Window::toggleOwnZoom()
+{
+	const Geometry::Rect reference = zoomReference();
+	if(reference.size.width <= 0 || !peer)
+		return;
+	Geometry::Rect frame;
+	Geometry::Rect client;
+	getCurrentFrame(frame, client);
+	// The toolkit may narrow the zoomed frame; it hears the state before the zoom first.
+	Geometry::Size minimum;
+	Geometry::Size maximum;
+	const bool limits = IPtr<IWindowPeer>(peer)->getSizeConstraints(minimum, maximum) == ResultOk;
+	Geometry::Rect target = zoom.zoomed ? zoom.preZoom : standardFrame(reference, frame.origin, limits, maximum);
+	if(!zoom.zoomed && peer)
+	{
+		Geometry::Rect constrained = target;
+		if(IPtr<IWindowPeer>(peer)->onConstrainFrame(constrained) == ResultFalse && isFiniteRect(constrained))
+			target = constrained;
+	}
+	if(peer)
+		IPtr<IWindowPeer>(peer)->onWindowStateChanged(zoom.zoomed ? 2 : 0, 0);
+	Gtk3::toggleZoom(zoom, frame, target);
+	applyFrame(false, target.origin.x, target.origin.y, target.size.width, target.size.height);
+	if(peer)
+		IPtr<IWindowPeer>(peer)->onWindowStateChanged(zoom.zoomed ? 2 : 0, 0);
+}
+
+// ---- colour and opacity ----
+
+void Gtk3Window::setBackgroundColor(uint32 argb)
+{
+	if(kind == kWindowKindOverlay || !view)
+		return;
+	background = argb;
+	bool themeColour = false;
+	if(Gtk3Factory* factory = Gtk3Factory::get())
+	{
+		uint32 system = 0;
+		themeColour = factory->getGtk3Scheme().getSystemColor(kSystemWindowColour, system) == ResultOk && system == argb;
+	}
+	view->setBackground(argb, themeColour);
+}
+
+void Gtk3Window::setOpacity(double value)
+{
+	if(kind == kWindowKindOverlay || !window || !std::isfinite(value))
+		return;
+	opacity = std::clamp(value, 0.0, 1.0);
+	// Fully opaque only over an opaque background.
+	opaque = opacity == 1.0 && (background >> 24) == 0xFF;
+	gtk_widget_set_opacity(GTK_WIDGET(window), opacity);
+}
+
+void Gtk3Window::getRodaridRect(int32, Geometry::Rect&)
+{
+	// Utility and normal windows carry the same decorations here: nothing to adjust.
+}
+
+// ---- modal phases ----
+
+void Gtk3Window::runModal(int32 mode)
+{
+	Gtk3EventHandler* handler = eventHandler();
+	if(!window || tornDown || !handler)
+	{
+		if(mode != 0 && mode != 1)
+			endModal();
+		return;
+	}
+	IPtr<Gtk3Window> keep(this);
+	if(mode == 1)
+	{
+		if(modalState != 2)
+			return;
+		modalState = 1;
+		modalWindows().insert(modalWindows().begin(), this);
+		setModalHint(window, true);
+		handler->modalStateChanged(this, true);
+		return;
+	}
+	if(mode == 0)
+	{
+		if(modalState != 2)
+			return;
+		IPtr<IWindowPeer> heldPeer = peer;
+		modalState = 0;
+		modalWindows().insert(modalWindows().begin(), this);
+		setModalHint(window, true);
+		handler->modalStateChanged(this, true);
+		handler->runNestedLoop([this] { return modalState != 0 || tornDown; });
+		if(modalState == 0)
+			modalState = 2;
+		forgetModal(this);
+		setModalHint(window, false);
+		if(Gtk3EventHandler* still = eventHandler())
+			still->modalStateChanged(this, false);
+		return;
+	}
+	endModal();
+	modalState = mode;
+}
+
+void Gtk3Window::endModal()
+{
+	if(modalState == 1)
+	{
+		modalState = 2;
+		forgetModal(this);
+		setModalHint(window, false);
+		if(Gtk3EventHandler* handler = eventHandler())
+			handler->modalStateChanged(this, false);
+	}
+	else if(modalState == 0)
+	{
+		// The running loop sees it and ends; it reports the end itself.
+		modalState = 2;
+		if(Gtk3EventHandler* handler = eventHandler())
+			handler->wakeUp();
+	}
+}
+
+// ---- key and main ----
+
+void Gtk3Window::setCanBecomeKey(bool flag)
+{
+	if(kind != kWindowKindPanel && kind != kWindowKindFullScreen)
+		return;
+	if(flag && hasFlag(kWindowNoActivate))
+		return;
+	canBecomeKey = flag;
+	if(window)
+		gtk_window_set_accept_focus(window, canBeKey());
+}
+
+void Gtk3Window::makeMainWindow()
+{
+	makeKeyWindow();
+}
+
+void Gtk3Window::makeKeyWindow()
+{
+	if(window && canBeKey() && gtk_widget_get_visible(GTK_WIDGET(window)))
+	{
+		moveToFront(this);
+		gtk_window_present(window);
+	}
+}
+
+void Gtk3Window::beginFieldEditing()
+{
+	if(!window || kind != kWindowKindPanel || canBeKey())
+		return;
+	// The window that had the keyboard gets it back when the editing ends (if it is still there).
+	GtkWindow* previous = nullptr;
+	for(Gtk3Window* candidate : windowsFrontToBack())
+		if(candidate != this && candidate->window && gtk_window_is_active(candidate->window))
+			previous = candidate->window;
+	setPreviousKeyWindow(previous);
+	canBecomeKey = true;
+	gtk_window_set_accept_focus(window, true);
+	gtk_window_present(window);
+}
+
+void Gtk3Window::endFieldEditing()
+{
+	if(!previousKeyWindow && canBecomeKey)
+	{
+		if(kind == kWindowKindPanel && hasFlag(kWindowNoActivate))
+		{
+			canBecomeKey = false;
+			if(window)
+				gtk_window_set_accept_focus(window, false);
+		}
+		return;
+	}
+	GtkWindow* previous = previousKeyWindow;
+	setPreviousKeyWindow(nullptr);
+	if(kind == kWindowKindPanel && hasFlag(kWindowNoActivate))
+	{
+		canBecomeKey = false;
+		if(window)
+			gtk_window_set_accept_focus(window, false);
+	}
+	if(previous)
+		gtk_window_present(previous);
+}
+
+void Gtk3Window::setPreviousKeyWindow(GtkWindow* previous)
+{
+	if(previousKeyWindow)
+		g_object_remove_weak_pointer(G_OBJECT(previousKeyWindow), reinterpret_cast<gpointer*>(&previousKeyWindow));
+	previousKeyWindow = previous;
+	if(previousKeyWindow)
+		g_object_add_weak_pointer(G_OBJECT(previousKeyWindow), reinterpret_cast<gpointer*>(&previousKeyWindow));
+}
+
+// ---- drawing ----
+
+void Gtk3Window::updateNow()
+{
+	if(!view || !window || !gtk_widget_get_visible(GTK_WIDGET(window)))
+		return;
+	view->flushBackBuffer();
+	if(GdkWindow* native = gtk_widget_get_window(view->getWidget()))
+	{
+		G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+		gdk_window_process_updates(native, true);
+		G_GNUC_END_IGNORE_DEPRECATIONS
+	}
+}
+
+FUnknown* Gtk3Window::captureImage(double& scale, const Geometry::Rect* rect)
+{
+	if(!view || tornDown)
+		return nullptr;
+	if(rect && !isFiniteRect(*rect))
+		return nullptr;
+	Graphics::IPlatformBitmap* image = view->capture(rect);
+	if(image)
+		scale = getBackingScaleFactor();
+	return image;
+}
+
+// ---- add-ons ----
+
+bool Gtk3Window::setRepresentedFile(const char16* path)
+{
+	representedFile = path ? std::u16string(path) : std::u16string();
+	return true;
+}
+
+bool Gtk3Window::setDocumentEdited(bool edited)
+{
+	documentEdited = edited;
+	return true;
+}
+
+tresult Gtk3Window::recordDrawCommands(FUnknown* recorder, int32 mode)
+{
+	if(!peer)
+		return ResultInternalError;
+	drawRecorder = recorder;
+	drawRecordingMode = mode;
+	return ResultOk;
+}
+
+tresult Gtk3Window::moveByMouseDown()
+{
+	if(!window)
+		return ResultFalse;
+	GdkEvent* event = gtk_get_current_event();
+	tresult result = ResultFalse;
+	if(event && event->type == GDK_BUTTON_PRESS && event->button.button == 1)
+	{
+		gtk_window_begin_move_drag(window, 1, int(event->button.x_root), int(event->button.y_root),
+		                           event->button.time);
+		result = ResultOk;
+	}
+	if(event)
+		gdk_event_free(event);
+	return result;
+}
+
+void Gtk3Window::applicationActivityChanged(bool active)
+{
+	for(Gtk3Window* candidate : windowsFrontToBack())
+	{
+		if(candidate->kind != kWindowKindPanel || candidate->hasFlag(kWindowNoAutoHide) || !candidate->window)
+			continue;
+		GtkWidget* widget = GTK_WIDGET(candidate->window);
+		if(!active && candidate->shownState && gtk_widget_get_visible(widget))
+		{
+			candidate->hiddenWhileInactive = true;
+			gtk_widget_hide(widget);
+		}
+		else if(active && candidate->hiddenWhileInactive)
+		{
+			candidate->hiddenWhileInactive = false;
+			if(candidate->shownState)
+				gtk_widget_show(widget);
+		}
+	}
+}
+
+void Gtk3Window::popupClosed()
+{
+	if(peer)
+	{
+		IPtr<Gtk3Window> keep(this);
+		IPtr<IWindowPeer>(peer)->onActivate(false);
+	}
+}
+
+} // namespace Quillmark::UI::Platform::Gtk3

@@ -1,0 +1,174 @@
+#pragma once
+// The window peer of every toolkit window with a window of its own (kinds 1 to 7): a GtkWindow
+// of the kind's type, hints and decorations, holding a GtkOverlay with the in-window menu bar's
+// place, the view widget and a layer for plug-view containers. It places the window for the
+// toolkit's frames (keeping its corner on a monitor), shows, hides, minimises, maximises and
+// zooms it, runs modal phases in nested rounds of the main loop, colours and fades it, and
+// reports frames, states, activation and close requests back through its delegate.
+
+#include "platform/gtk3/Gtk3BaseWindow.h"
+#include "platform/gtk3/Gtk3FrameMath.h"
+
+#include <array>
+#include <string>
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace Quillmark::UI::Platform::Gtk3 {
+
+class Gtk3WindowDelegate;
+class Gtk3PopupWatch;
+
+class Gtk3Window : public Gtk3BaseWindow,
+                   public IWindowAddOns,
+                   public IWindowRecordDrawCommands,
+                   public IWindowMoveByMouseDownOnBackground,
+                   public IWindowResizableWithoutOSFrame
+{
+public:
+	Gtk3Window(const WindowDescription& description);
+
+	tresult queryInterface(const FUID& iid, void** object) override;
+	uint32 addRef() override { return Gtk3BaseWindow::addRef(); }
+	uint32 release() override { return Gtk3BaseWindow::release(); }
+	Gtk3Window* asGtk3Window() override { return this; }
+
+	// ---- IWindow ----
+	void destroy() override;
+	void show(bool visible, uint32 options) override;
+	void setTitle(const char16* text, uint32 length) override;
+	void setFrame(double x, double y, double width, double height) override;
+	void updateNow() override;
+	void center() override;
+	void bringToFront() override;
+	void setWindowState(int32 state) override;
+	void setBackgroundColor(uint32 argb) override;
+	void setOpacity(double opacity) override;
+	void getRodaridRect(int32 styleType, Geometry::Rect& rect) override;
+	void runModal(int32 mode) override;
+	int32 getModalState() override { return modalState; }
+	void setCanBecomeKey(bool flag) override;
+	void makeMainWindow() override;
+	void makeKeyWindow() override;
+	void setDeferFrameUpdates(bool flag) override;
+	FUnknown* captureImage(double& scale, const Geometry::Rect* rect) override;
+
+	// ---- IWindowAddOns: recorded only ----
+	bool setRepresentedFile(const char16* path) override;
+	bool setDocumentEdited(bool edited) override;
+	// ---- IWindowRecordDrawCommands ----
+	tresult recordDrawCommands(FUnknown* recorder, int32 mode) override;
+	// ---- IWindowMoveByMouseDownOnBackground: a window drag while the left button is down ----
+	tresult moveByMouseDown() override;
+
+	// ---- for the platform and its tests ----
+	// Tells the peer the window's frame (outer top-left corner and size) and its client
+	// rectangle (inside the frame, without the menu bar), and with the state its size state.
+	void reportFrame(bool withState);
+	// The outer frame and the client rectangle as the window system has them now.
+	bool getCurrentFrame(Geometry::Rect& frame, Geometry::Rect& client) const;
+	GtkWidget* getMenuBarSlot() const { return menuBarSlot; }
+	GtkWidget* getPlugLayer() const { return plugLayer; }
+	bool isShown() const { return shownState; }
+	bool isZoomed() const;
+	bool isMinimized() const { return minimized; }
+	bool isInFullScreen() const { return inFullScreen; }
+	bool canBeKey() const;
+	bool keepsAbove() const { return keepAbove; }
+	bool worksWhenModal() const { return kind == 4 || modalWorking; }
+	// A window waited for while another one is modal still takes input.
+	void setWorksWhenModal(bool on) { modalWorking = on; }
+	uint32 getBackgroundColor() const { return background; }
+	double getOpacity() const { return opacity; }
+	const std::u16string& getRepresentedFile() const { return representedFile; }
+	bool isDocumentEdited() const { return documentEdited; }
+	bool isAttachedToParent() const { return attached; }
+	Gtk3WindowDelegate* getDelegate() const { return delegate.get(); }
+	// Size limits from the peer as geometry hints; refreshed at every frame report.
+	void updateSizeHints();
+	// Applies the frame: the corner kept on a monitor unless `keepOnScreen` is false.
+	void applyFrame(bool keepOnScreen, double x, double y, double width, double height);
+	// Zooms an undecorated window to the work area and back (the window manager zooms the
+	// others).
+	void toggleOwnZoom();
+	bool handlesOwnZoom() const { return ownZoom; }
+	const OwnZoomState& getZoomState() const { return zoom; }
+	void checkZoomState();
+	// Ends the window's modal phase, whichever it is.
+	void endModal();
+	// The monitors in GDK's order with the primary one first (as the monitor service has them).
+	static std::vector<MonitorArea> monitorTable();
+	int32 ownMonitorIndex() const;
+
+	// The window's native parts went (destroyed from outside): operations do nothing more.
+	void nativeWindowGone();
+	// Floating windows without "noautohide" hide while the application is inactive.
+	static void applicationActivityChanged(bool active);
+	// The window in the latest modal phase, or null.
+	static Gtk3Window* frontModalWindow();
+	bool isOpaque() const { return opaque; }
+	// A text field of a panel that never takes the keyboard begins editing: the panel takes it
+	// for the while, and hands it back to the window that had it when the editing ends.
+	void beginFieldEditing();
+	void endFieldEditing();
+	GtkWindow* getPreviousKeyWindow() const { return previousKeyWindow; }
+	const Geometry::Rect& getRequestedFrame() const { return requestedFrame; }
+	FUnknown* getDrawRecorder() const { return drawRecorder; }
+	int32 getDrawRecordingMode() const { return drawRecordingMode; }
+	void setMinimized(bool on) { minimized = on; }
+	void setInFullScreen(bool on) { inFullScreen = on; }
+	void setOccludedState(bool hidden) { setOccluded(hidden); }
+	void popupClosed();
+
+protected:
+	~Gtk3Window() override;
+
+private:
+	void build(const WindowDescription& description);
+	void applyKindSettings(GtkWindow* transientParent);
+	bool attachToParent();
+	void forgetParent();
+	void applyLevel();
+	void reportRequestedFrame();
+	Geometry::Rect zoomReference() const;
+	// Weakly held: cleared when that window goes.
+	void setPreviousKeyWindow(GtkWindow* previous);
+
+	void* parentHandle = nullptr;
+	void* ownerHandle = nullptr;
+	GtkWindow* parentWindow = nullptr; // our top-level behind the parent handle, not held
+	unsigned long parentMapHandler = 0;
+	unsigned long parentDestroyHandler = 0;
+	bool attached = false;
+	GtkWidget* overlay = nullptr;
+	GtkWidget* menuBarSlot = nullptr;
+	GtkWidget* plugLayer = nullptr;
+	std::unique_ptr<Gtk3WindowDelegate> delegate;
+	std::unique_ptr<Gtk3PopupWatch> popupWatch;
+	bool fullScreenRegistered = false;
+	int32 modalState = 2;
+	bool inFullScreen = false;
+	bool minimized = false;
+	bool framesDeferred = false;
+	Geometry::Rect deferredFrame{{-1, -1}, {-1, -1}};
+	bool shownState = false;
+	bool canBecomeKey = true;
+	bool keepAbove = false;
+	bool modalWorking = false;
+	bool ownZoom = false;
+	OwnZoomState zoom;
+	uint32 background = 0xFFFFFFFF;
+	double opacity = 1.0;
+	bool opaque = true;
+	bool hiddenWhileInactive = false;
+	Geometry::Rect requestedFrame;
+	int32 appliedHintMask = -1;
+	std::array<int32, 4> appliedHints{};
+	GtkWindow* previousKeyWindow = nullptr;
+	IPtr<FUnknown> drawRecorder;
+	int32 drawRecordingMode = 0;
+	std::u16string representedFile;
+	bool documentEdited = false;
+};
+
+} // namespace Quillmark::UI::Platform::Gtk3
