@@ -20,6 +20,7 @@
 #include "files/fs/LegacyFilesystemHandler.h"
 #include "gui/UpdateTimer.h"
 #include "gui/app/DisplaySettings.h"
+#include "gui/app/FGUIThread.h"
 #include "gui/app/FSkinManager.h"
 #include "gui/app/UAppServices.h"
 #include "gui/app/UController.h"
@@ -182,6 +183,8 @@ IPtr<UAppConfig> UAppConfig::getOrCreate(ApplicationDescription& description)
 
 bool UApplication::initialize(ApplicationDescription& newDescription)
 {
+	if(!guiThread)
+		guiThread = std::make_unique<FGUIThread>();
 	description = &newDescription;
 	UAppConfig::getOrCreate(newDescription);
 	auto* context = dynamic_cast<Core::AppContext*>(Core::getAppContext());

@@ -17,6 +17,7 @@
 namespace Quillmark {
 
 class UKeyCode;
+class FGUIThread;
 class FMessage;
 class FNPath;
 class FPath;
@@ -116,6 +117,8 @@ public:
 	// The start-up sequence; false when the main loop must not run.
 	bool prerun();
 	bool isStartAborted() const { return startAborted; }
+	// The thread object of the main thread, made by initialize; null before.
+	FGUIThread* getGUIThread() const { return guiThread.get(); }
 	// Only from false to true.
 	void abortStart() { startAborted = true; }
 	// While `prerun` runs, the splash updater listening to the component registry; else null.
@@ -271,6 +274,7 @@ private:
 		void operator()(SkinLoadThread* thread) const;
 	};
 	std::unique_ptr<SkinLoadThread, SkinThreadDeleter> skinThread;
+	std::unique_ptr<FGUIThread> guiThread;
 	ApplicationDescription* description = nullptr;
 	UWindow* splashWindow = nullptr; // one reference
 	ComponentRegistry::IListener* splashUpdater = nullptr;

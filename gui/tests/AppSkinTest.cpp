@@ -10,6 +10,7 @@
 #include "components/FGlobalDefaultPool.h"
 #include "core/ApplicationIdentity.h"
 #include "core/ComponentContext.h"
+#include "gui/app/FGUIThread.h"
 #include "gui/app/FSkinManager.h"
 #include "gui/app/UApplication.h"
 #include "gui/app/UController.h"
@@ -318,7 +319,7 @@ TEST_F(AppSkinTest, TheBackgroundLoadParsesOnItsThreadAndTheMainThreadTakesItOve
 	EXPECT_EQ(failing.getSkinLoadState(), -1);
 }
 
-TEST_F(AppSkinTest, TheTeardownDeletesTheSkinManager)
+TEST_F(AppSkinTest, TheTeardownDeletesTheSkinManagerAndTheMainThreadObjectStays)
 {
 	Core::createAppContext();
 	OneTimeProcedure::clear();
@@ -326,8 +327,14 @@ TEST_F(AppSkinTest, TheTeardownDeletesTheSkinManager)
 	ApplicationDescription description;
 	{
 		UApplication application(description);
+		EXPECT_EQ(application.getGUIThread(), nullptr);
 		ASSERT_TRUE(application.initialize(description));
 		FSkinManager::setInstance(new CountedSkinManager(gone));
+		// The main thread's stand-in runs and is never cancelled when it goes.
+		ASSERT_NE(application.getGUIThread(), nullptr);
+		EXPECT_STREQ(application.getGUIThread()->getName(), "GUI");
+		EXPECT_EQ(application.getGUIThread()->getState(), Base::Thread::FThreadBase::kStarted);
+		EXPECT_TRUE(application.getGUIThread()->isCallingThread());
 	}
 	EXPECT_TRUE(gone);
 	EXPECT_EQ(FSkinManager::getInstance(), nullptr);

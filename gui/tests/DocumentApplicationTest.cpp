@@ -236,6 +236,40 @@ TEST_F(DocumentApplicationTest, TheStandardItemsAreBoundToTheirCommandsWithTheLa
 	commands.removeKeysOf("Edit", "Select None");
 }
 
+TEST_F(DocumentApplicationTest, TheStandardCommandTablesCarryTheirKeys)
+{
+	GCommandManager& commands = GCommandManager::instance();
+	GApplication::registerStandardCommands(1 | 2 | 4 | 8);
+	const struct
+	{
+		const char* category;
+		const char* name;
+		std::vector<UKeyCode> keys;
+	} rows[] = {
+	    {"File", "Save New Version", {UKeyCode(u'S', 0, UKeyCode::kCommand | UKeyCode::kOption)}},
+	    {"File", "Save As", {UKeyCode(u'S', 0, UKeyCode::kCommand | UKeyCode::kShift)}},
+	    {"File", "Revert", {}},
+	    {"Edit", "Redo", {UKeyCode(u'Z', 0, UKeyCode::kCommand | UKeyCode::kShift)}},
+	    {"Edit", "Delete", {UKeyCode(0, 22, 0), UKeyCode(0, 1, 0)}},
+	    {"Navigate", "Add Down", {UKeyCode(0, 14, UKeyCode::kShift)}},
+	    {"Focus", "Previous", {UKeyCode(0, 2, UKeyCode::kShift)}},
+	    {"Focus", "Increase", {}},
+	};
+	for(const auto& row : rows)
+	{
+		SCOPED_TRACE(std::string(row.category) + "/" + row.name);
+		GCommand* command = commands.findCommand(row.category, row.name);
+		ASSERT_NE(command, nullptr);
+		ASSERT_EQ(command->countKeys(), int32(row.keys.size()));
+		for(size_t i = 0; i < row.keys.size(); ++i)
+			EXPECT_EQ(command->getKey(int32(i)), row.keys[i]);
+	}
+	for(const char* category : {"Navigate", "Focus"})
+		ASSERT_NE(commands.findCategory(category), nullptr);
+	commands.removeCategory("Navigate");
+	commands.removeCategory("Focus");
+}
+
 TEST_F(DocumentApplicationTest, TheCommandTableAnswersWithAndWithoutDocumentPathAndModalState)
 {
 	RecordingDocumentApplication application;
