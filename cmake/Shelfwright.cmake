@@ -9,6 +9,9 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 if(SHELFWRIGHT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The instrumented test and fuzz programs keep their debug information for the sanitizers'
+  # reports, compressed: some eighty of them uncompressed fill a build machine's disk.
+  add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
 # With the sanitizers on as well, one build serves the tests and the fuzz targets: the code is

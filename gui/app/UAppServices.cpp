@@ -3,6 +3,7 @@
 #include "core/ComponentRegistry.h"
 #include "files/FNFileSystem.h"
 #include "gui/ProgressHook.h"
+#include "gui/app/DisplaySettings.h"
 #include "gui/app/IDesktopWindowListener.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
@@ -248,12 +249,15 @@ void initScaleHandler()
 		return;
 	gScaleDesktop = desktop;
 	desktop->addWindowListener(&gScaleListener);
+	CustomScaleSetting::instance().setScaleCallback(&applyScaleFactor);
 }
 
 void exitScaleHandler()
 {
 	using namespace UAppServicesDetail;
 	UDesktop* desktop = gScaleDesktop;
+	if(desktop)
+		CustomScaleSetting::instance().setScaleCallback({});
 	gScaleDesktop = nullptr;
 	if(desktop && desktop == UDesktop::getInstance())
 		desktop->removeWindowListener(&gScaleListener);

@@ -9,6 +9,7 @@
 #include "gui/app/UAppConfig.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,15 @@
 namespace Quillmark {
 
 class UKeyCode;
+class FGUIThread;
+class FMessage;
+class FNPath;
+class FPath;
+class UIDescription;
+class UIWizard;
 class UMenu;
 class UMenuBar;
+class UMenuItem;
 class UWindow;
 
 namespace Core {
@@ -79,11 +87,24 @@ public:
 	static String getVersion();
 	static String getBuild();
 
-	// Menus shown in the menu bars built from now on (held).
+	// ---- standard menus and menu bars ----
+	// A menu appended to every menu bar built from now on (not held: a menu that goes leaves
+	// the list); the bars are rebuilt.
 	void addMenu(UMenu* menu);
-	// Removes the first entry of the menu; nothing when absent.
+	// Removes the first entry of the menu (nothing when absent); the bars are rebuilt.
 	void removeMenu(UMenu* menu);
-	const std::vector<IPtr<UMenu>>& getExtraMenus() const { return extraMenus; }
+	const std::vector<UMenu*>& getExtraMenus() const { return extraMenus; }
+	UMenu* getFileMenu() const { return fileMenu; }
+	UMenu* getEditMenu() const { return editMenu; }
+	// While the menu bars are rebuilt, a bar's own insertions are not reported back.
+	bool isRebuildingMenuBars() const { return rebuildingMenuBars; }
+	// Whether the platform shows a menu bar in each window.
+	static bool hasWindowMenuBars();
+	// Told by every menu from its destructor: it leaves the extra menus, then menuDestroyed.
+	void menuGone(UMenu* menu);
+
+	// "MenuSelect" and "MenuCanSelect" of the About (17) and Quit (8) items.
+	int32 notify(FMessage* message) override;
 
 	// ---- start-up and teardown ----
 	// Makes sure a root context exists before the application does.
@@ -96,6 +117,8 @@ public:
 	// The start-up sequence; false when the main loop must not run.
 	bool prerun();
 	bool isStartAborted() const { return startAborted; }
+	// The thread object of the main thread, made by initialize; null before.
+	FGUIThread* getGUIThread() const { return guiThread.get(); }
 	// Only from false to true.
 	void abortStart() { startAborted = true; }
 	// While `prerun` runs, the splash updater listening to the component registry; else null.
@@ -107,6 +130,40 @@ public:
 	// while it is 1 and quits on -1. Any thread may set it.
 	int32 getSkinLoadState() const { return skinLoadState.load(); }
 	void setSkinLoadState(int32 state) { skinLoadState.store(state); }
+
+	// ---- the skin ----
+	// One skin file: it must exist and, while a skin manager exists, be one of its valid
+	// skins; then it is parsed, becomes the wizard's description, the skin's dependents hear of
+	// it, and it is stored as the last skin. Messages only with showMessages.
+	bool loadSkinFile(const FPath& path, bool showMessages);
+	// The stored last skin, else the manager's default, else its first pack; never one path
+	// twice. False without a skin manager.
+	bool loadLastSkin(bool showMessages);
+	// The same, parsed on the thread "SkinLoadThread"; postInit waits for it and the main thread
+	// takes the result over.
+	void startSkinLoading();
+	// Waits for a background load and takes its skin over (or marks the load failed).
+	void finishSkinLoading();
+
+	// ---- load warnings ----
+	void setCollectWarnings(bool state);
+	bool isCollectingWarnings() const { return collectWarnings; }
+	void addWarning(const String& text);
+	// At most one warning per key until the warnings are cleared.
+	void addWarningOnce(const char8* key, const String& text);
+	static bool wasWarned(const char8* key);
+	void addUnsupportedDataWarning(const char8* key, const char16* dataName, bool ignored);
+	void clearWarnings();
+	const std::vector<String>& getWarnings() const { return warnings; }
+	// One line per warning, at least 10 and at most 20 lines high.
+	static int32 getWarningsListHeight(int32 count);
+	static constexpr int32 kWarningLineHeight = 20;
+	static constexpr int32 kWarningsListWidth = 600;
+	// Shows the warnings in one alert whose second button exports them; they are cleared.
+	void showWarnings(const String& documentTitle = String(), const String& documentPath = String());
+	// The export: UTF-16 with its byte-order mark, lines ended by carriage returns, written
+	// beside the file and renamed over it.
+	bool exportWarnings(const std::string& file, const String& documentPath);
 
 	// The draw visualiser on every window of the desktop and every other open window, when the
 	// switch changes.
@@ -135,9 +192,16 @@ public:
 	virtual void postInit();
 	// Told when the application becomes active or inactive.
 	virtual bool activate(bool active) { return true; }
-	virtual void createStandardMenus() {}
-	// The application's menu bar (one reference for the caller), or null.
-	virtual UMenuBar* createMenuBar() { return nullptr; }
+	// The File and Edit menus, built afresh.
+	virtual void createStandardMenus();
+	// A new menu bar (one reference for the caller): clones of the File and the Edit menu, when
+	// built, then of each extra menu.
+	virtual UMenuBar* createMenuBar();
+	// Where the platform shows a menu bar in each window: a document window gets its own.
+	virtual void installMenuBar(UWindow* window);
+	// Tags 1 to 8 in the File menu, 9 to 16 in the Edit menu, 17 in the root menu of the
+	// controller's menu bar; null otherwise.
+	virtual UMenuItem* getStandardMenuItem(int32 tag);
 	// Called by every menu while it is destroyed; nothing here.
 	virtual void menuDestroyed(UMenu* menu) {}
 	virtual bool createScheme() { return true; }
@@ -151,6 +215,8 @@ public:
 	// Closes the splash window, when there is one, and forgets it.
 	virtual void closeSplash();
 	virtual void setSplashText(const String& text) {}
+	virtual bool createDocument(CmObject* folder) { return false; }
+	virtual bool saveDocument(FUnknown* document, CmObject* path) { return false; }
 	virtual bool openFile(const String& path, CmObject* folder) { return false; }
 	// openFile for every path; true when any answered true.
 	virtual bool openFiles(const std::vector<String>& paths);
@@ -174,6 +240,19 @@ private:
 	bool abortPrerun();
 	// Colours, fonts and metrics of the current and the default scheme read afresh.
 	void resetSchemes();
+	// After the extra menus changed, where windows have menu bars of their own.
+	void rebuildMenuBars();
+
+	class SkinLoadThread;
+	friend class SkinLoadThread;
+	// The checks before a skin file is parsed (messages with showMessages).
+	bool checkSkinCandidate(const FNPath& path, bool showMessages);
+	// Parses with the given wizard; a new description (one reference) or null.
+	UIDescription* parseSkinFile(UIWizard& wizard, const FNPath& path, bool showMessages);
+	// On the main thread: the description becomes the skin.
+	bool adoptSkin(const FNPath& path, UIDescription* description);
+	// The fall-back chain, loading each candidate with the function.
+	bool findLastSkin(bool showMessages, const std::function<bool(const FNPath& path)>& load);
 
 	int32 kind = 0;
 	// The platform's null context was started by the application's services (and is ended with
@@ -184,7 +263,18 @@ private:
 	String applicationName;
 	String productInfo1;
 	String productInfo2;
-	std::vector<IPtr<UMenu>> extraMenus;
+	IPtr<UMenu> fileMenu;
+	IPtr<UMenu> editMenu;
+	std::vector<UMenu*> extraMenus;
+	bool rebuildingMenuBars = false;
+	bool collectWarnings = false;
+	std::vector<String> warnings;
+	struct SkinThreadDeleter
+	{
+		void operator()(SkinLoadThread* thread) const;
+	};
+	std::unique_ptr<SkinLoadThread, SkinThreadDeleter> skinThread;
+	std::unique_ptr<FGUIThread> guiThread;
 	ApplicationDescription* description = nullptr;
 	UWindow* splashWindow = nullptr; // one reference
 	ComponentRegistry::IListener* splashUpdater = nullptr;

@@ -13,6 +13,8 @@
 #include "base/Types.h"
 #include "core/Geometry.h"
 #include "gui/menus/UKeyCode.h"
+#include "gui/preferences/PreferencePath.h"
+#include "gui/preferences/StandardController.h"
 
 #include <functional>
 #include <string>
@@ -37,7 +39,7 @@ public:
 };
 
 // One per process and not reference counted: adding and releasing a reference answer 1.
-class UController : public CmObject, public ITimerCallback
+class UController : public CmObject, public ITimerCallback, public Preferences::IPreferenceValueChangedListener
 {
 public:
 	SW_OBJECT_CLASS(UController, CmObject)
@@ -140,10 +142,12 @@ public:
 	// One progress dialog for the process: 0, 2 (no usable window) or 4 (one is open / none
 	// is open). The window is held until it is closed.
 	int32 openCustomProgressDialog(UWindow* dialog);
+	// The busy dialog: an animated bar under the text (or "Application Disabled"), with Abort.
+	int32 openProgressDialog(const char16* text);
 	int32 closeProgressDialog();
 	UWindow* getProgressDialog() const { return progressDialog; }
-	// Set to 1 when the user cancels the progress dialog.
-	uint8* getProgressCancelFlag() { return &progressCancel; }
+	// Set when the user cancels the progress dialog.
+	bool* getProgressCancelFlag() { return &progressCancel; }
 
 	uint32 getInputState() const { return inputState; }
 	// Called where platform events are read.
@@ -294,6 +298,12 @@ public:
 	void setModifierBit(uint32 mask, bool on);
 	int32 getDragDelay() const { return dragDelay; }
 	void setDragDelay(int32 milliseconds) { dragDelay = milliseconds; }
+	// Files "Drag Delay" (0 to 500 ms, 200 by default, also kept as "GApplication" / "Drag
+	// Delay") with the preferences manager, the controller listening; nothing without one.
+	void registerDragDelayPreference();
+	static const Preferences::Path& dragDelayPath();
+	// A new integer for the drag delay's preference becomes the drag delay.
+	void preferenceValueChanged(std::u16string_view name, const Preferences::Value& value) override;
 	// The application became active or inactive: going inactive, held keys and buttons are
 	// released first. The application object and the desktop are told.
 	void applicationActivated(bool active);
@@ -336,7 +346,7 @@ private:
 	std::vector<IIdleHandler*> idleHandlers;
 	std::vector<FUnknown*> deferredReleases; // one reference each
 	UWindow* progressDialog = nullptr;      // one reference
-	uint8 progressCancel = 0;
+	bool progressCancel = false;
 	bool measuringRedraw = false;
 	bool animationAllowed = true;
 

@@ -95,7 +95,7 @@ UMenu::~UMenu()
 	// Items that survive the menu see their parent gone from here on.
 	Core::WeakAddressRef::remove(Core::WeakGuard::address());
 	if(UApplication* application = UApplication::getApplication())
-		application->menuDestroyed(this);
+		application->menuGone(this);
 	if(UMenuDetail::orphanedItems)
 	{
 		// Released along with a menu above, whose release of the native menus covered this

@@ -430,7 +430,8 @@ tresult UMenuBar::addPluginMenu(IMenu* menu)
 	if(!addMenu(copy))
 		copy->release();
 	if(UApplication* application = UApplication::getApplication())
-		application->addMenu(object);
+		if(!application->isRebuildingMenuBars())
+			application->addMenu(object);
 	return ResultOk;
 }
 
@@ -441,7 +442,8 @@ tresult UMenuBar::removePluginMenu(IMenu* menu)
 		return ResultFalse;
 	IPtr<UMenu> keep(object);
 	if(UApplication* application = UApplication::getApplication())
-		application->removeMenu(object);
+		if(!application->isRebuildingMenuBars())
+			application->removeMenu(object);
 	// The bar holds a clone of a plug-in's menu, or the menu itself.
 	std::vector<IPtr<UMenu>> list = menus();
 	for(auto& held : list)

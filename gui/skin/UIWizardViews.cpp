@@ -13,10 +13,14 @@
 #include "gui/UAnimation.h"
 #include "gui/values/Value.h"
 #include "gui/app/UBaseView.h"
+#include "gui/app/UHelpButton.h"
+#include "gui/app/ULinkView.h"
 #include "gui/controls/RadioGroup.h"
+#include "gui/controls/UHoverPad.h"
 #include "gui/controls/UContainer.h"
 #include "gui/controls/PopupTemplate.h"
 #include "gui/controls/URationalValueBox.h"
+#include "gui/controls/USeparatorView.h"
 #include "gui/controls/USlider.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
@@ -31,6 +35,7 @@
 #include "gui/lists/UColumnList.h"
 #include "gui/lists/UMatrixView.h"
 #include "gui/menus/UKeyCommandMemo.h"
+#include "gui/skin/AppViewRegistry.h"
 #include "gui/skin/FLayoutEnvironment.h"
 #include "gui/skin/GuiValues.h"
 #include "gui/skin/IController.h"
@@ -47,7 +52,9 @@
 #include "gui/views/UAnimatedImage.h"
 #include "gui/views/UCheckBoxBase.h"
 #include "gui/views/UCursorView.h"
+#include "gui/views/UExtensibleView.h"
 #include "gui/views/UImage.h"
+#include "gui/views/UKnob.h"
 #include "gui/views/ULabel.h"
 #include "gui/views/ULegacyContainer.h"
 #include "components/Translator.h"
@@ -151,6 +158,7 @@ enum SchemeMetric : int32
 	kMetricMargin = 0,
 	kMetricButtonHeight = 1,
 	kMetricButtonWidth = 2,
+	kMetricScrollBarWidth = 6,
 	kMetricRadioButtonHeight = 8,
 	kMetricCheckBoxHeight = 9
 };
@@ -161,6 +169,8 @@ enum ControlType : int32
 	kTextButton = 0,
 	kCheckBox = 2,
 	kRadioButton = 3,
+	kScrollBar = 4,
+	kKnob = 6,
 	kProgressBar = 8,
 	kListBox = 9
 };
@@ -227,6 +237,17 @@ enum CheckBoxStyle : int32
 };
 const SkinKeyword checkBoxStyleTable[] = {
     {"cross", kCheckBoxCross}, {"radio", kCheckBoxRadio}, {"usefont", kCheckBoxUseFont}, {"push", kCheckBoxPush}, {nullptr, 0}};
+const SkinKeyword scrollBarStyleTable[] = {{"horizontal", 0}, {"vertical", 1}, {nullptr, 0}};
+const SkinKeyword knobStyleTable[] = {
+    {"popup-slider", 0x2}, {"alphaDial", 0x4}, {"invert", 0x8}, {"linear", 0x10}, {"nodraw", 0x20}, {"sizable", 0x40},
+    {"shaped", 0x80}, {"no-background", 0x80}, {"rotate-handle", 0x100}, {"showvalue", 0x200}, {nullptr, 0}};
+const SkinKeyword hoverPadStyleTable[] = {
+    {"hesitate", 0x1}, {"persist", 0x2}, {"modified", 0x4}, {"off-on-remove", 0x8}, {nullptr, 0}};
+const SkinKeyword extensibleStyleTable[] = {
+    {"separator", 0x1}, {"inv", 0x2}, {"resize", 0x4}, {"top", 0x8}, {"bottom", 0x10}, {"left", 0x20}, {"right", 0x40},
+    {"full-sep", 0x80}, {"reset-sep", 0x100}, {"remember-ext", 0x200}, {"adjust-extbase", 0x400}, {"no-defsize", 0x800},
+    {"no-topleft-enlarge", 0x1000}, {"no-bottomright-enlarge", 0x2000}, {"sep-beneath-ext", 0x4000},
+    {"adjust-windowpos", 0x8000}, {nullptr, 0}};
 const SkinKeyword labelStyleTable[] = {{"autowidth", 1}, {"autoheight", 2}, {nullptr, 0}};
 // The kinds of "switch" (the low byte of its style) and its flags above them.
 const SkinKeyword switchKindTable[] = {
@@ -706,10 +727,13 @@ UView* UIWizard::createViewItem(UView* parent, FViewNode* node, IController* con
 	UView* view = nullptr;
 	if(kind == kSkinView || kind == kSkinControl || kind == 112)
 	{
-		if(controller)
 		{
 			NodeNameSubstitution substitution(this, node);
-			view = controller->createView(node, getDescription());
+			if(controller)
+				view = controller->createView(node, getDescription());
+			// A node whose data text names a type of the newer control layer is that type's.
+			if(!view && *node->getData())
+				view = AppUI::createAppView(node, controller, node->getRect());
 		}
 		if(!view)
 			view = createViewFromNode(node, controller, value);
@@ -962,6 +986,23 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		fillWidth(rect, kMetricButtonWidth);
 		fillHeight(rect, kMetricButtonHeight);
 		return currentScheme()->createControl(kTextButton, rect, 0, value, rawTitle);
+	case 56: // "helpbutton"
+	{
+		fillWidth(rect, kMetricButtonWidth);
+		fillHeight(rect, kMetricButtonHeight);
+		String text = substitutedTitle(node->shouldTranslate());
+		const char8* topic = node->findAttribute("topic");
+		return new UHelpButton(rect, text.isEmpty() ? nullptr : text.text16(), topic);
+	}
+	case 87: // "a"
+	{
+		String url = text16(substituteVariables(node->getAttributeText("url"), false));
+		std::string bitmapName = substituteVariables(node->getAttributeText("bitmap"), false);
+		if(UBitmap* bitmap = bitmapName.empty() ? nullptr : getDescription()->getBitmap(bitmapName.c_str()))
+			return ULinkView::createImageLink(rect, bitmap, url.text16());
+		String title = substitutedTitle(node->shouldTranslate());
+		return ULinkView::createTextLink(rect, title.text16(), url.text16());
+	}
 	case 59: // "radiobutton"
 	case 86: // "bitmapradiobutton"
 	{
@@ -1076,6 +1117,19 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 				setPopupTemplateAttributes(control, popupTemplate, controller, node->findAttribute("controller-id"));
 		return view;
 	}
+	case 61: // "scrollbar"
+	{
+		// Scroll bars drawn from a bitmap collection are the bitmap bars.
+		const char8* bitmaps = node->findAttribute("bitmaps");
+		if(bitmaps && *bitmaps && getDescription()->getBitmapCollection(bitmaps))
+			return nullptr;
+		fillWidth(rect, kMetricScrollBarWidth);
+		fillHeight(rect, kMetricScrollBarWidth);
+		UView* view = currentScheme()->createControl(kScrollBar, rect, flagsOf(node, "style", scrollBarStyleTable), value, nullptr);
+		if(view)
+			view->setName(rawTitle);
+		return view;
+	}
 	case 62: // "slider"
 	{
 		// Sliders with bitmaps are the bitmap variants; the plain one comes from the scheme.
@@ -1101,6 +1155,22 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		if(rampSize > 0)
 			slider->setRampSize(rampSize);
 		return slider;
+	}
+	case 64: // "knob"
+	{
+		// Knobs drawn from a film strip or from background and handle bitmaps are the bitmap
+		// knobs.
+		std::string stripName = substituteVariables(node->getAttributeText("bitmap"), false);
+		UBitmap* strip = stripName.empty() ? nullptr : getDescription()->getBitmap(stripName.c_str());
+		std::string backgroundName = substituteVariables(node->getAttributeText("background"), false);
+		if((strip && strip->isTypeOf("UFilmStrip", true)) || (!backgroundName.empty() && getDescription()->getBitmap(backgroundName.c_str())))
+			return nullptr;
+		const int32 style = flagsOf(node, "style", knobStyleTable);
+		UView* view = currentScheme()->createControl(kKnob, rect, style, value, nullptr);
+		if(!view)
+			view = new UKnob(rect, style, value);
+		view->setName(substitutedTitle(false).text16());
+		return view;
 	}
 	case 66: // "text"
 	case 67: // "edit"
@@ -1334,6 +1404,41 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 	}
 	case 132: // "legacy-container"
 		return new ULegacyContainer(rect);
+	case 96: // "extensible"
+	{
+		UIDescription* skin = getDescription();
+		std::string baseName = substituteVariables(node->getAttributeText("base"), false);
+		FTemplateNode* baseTemplate = skin && !baseName.empty() ? skin->getTemplate(baseName.c_str()) : nullptr;
+		if(!baseTemplate)
+			return nullptr;
+		IController* use = controller;
+		if(controller && *node->getData())
+			if(IController* sub = findControllerByPath(controller, node->getData()))
+				use = sub;
+		UView* base = collapseSingleChildContainer(createTemplateView(baseTemplate, use, nullptr));
+		if(!base)
+			return nullptr;
+		UExtensibleView::Description description;
+		description.rect = rect;
+		description.extendValue = value;
+		description.style = flagsOf(node, "style", extensibleStyleTable);
+		description.baseView = base;
+		description.controller = use;
+		description.templateName = substituteVariables(node->getAttributeText("extension"), false);
+		description.separatorSize = intOf(node, "separator-size", 0);
+		description.minTopLeft = intOf(node, "min-topleft", -1);
+		description.minBottomRight = intOf(node, "min-bottomright", -1);
+		std::string sizeName = substituteVariables(node->getAttributeText("separator-value"), false);
+		IPtr<Binding::Value> sizeValue = owned(use && !sizeName.empty() ? resolveValue(use, sizeName.c_str()) : nullptr);
+		description.sizeValue = sizeValue.get();
+		description.wizard = this != UIWizard::getInstance() ? this : nullptr;
+		UExtensibleView* view = UExtensibleView::create(description);
+		view->setName(substitutedTitle(false).text16());
+		return view;
+	}
+	case 98: // "hoverpad"
+		return new UHoverPad(rect, value, flagsOf(node, "style", hoverPadStyleTable), intOf(node, "show-delay", -1),
+		                     intOf(node, "hide-delay", -1), intOf(node, "setting", 1));
 	case 115: // "container"
 		return new UContainer(rect, rawTitle);
 	case 133: // "word-wrap-container"
@@ -1504,7 +1609,32 @@ void UIWizard::createScrollView(UView* parent, FTagNode* node, IController* cont
 
 void UIWizard::createSeparatedViews(UView* parent, FTagNode* node, IController* controller)
 {
-	// Separated views come with the separator class; until then the element makes nothing.
+	if(!parent)
+		return;
+	// "simple" stands twice: it sets both of its bits.
+	static const SkinKeyword separatorStyleTable[] = {
+	    {"horizontal", 0x0}, {"vertical", 0x1},      {"tl-max", 0x2},         {"br-max", 0x4},
+	    {"keep-tl", 0x8},    {"keep-br", 0x10},      {"attach-tl", 0x20},     {"update", 0x40},
+	    {"multiple", 0x80},  {"invisible", 0x100},   {"simple", 0x100},       {"simple", 0x200},
+	    {"no-touch", 0x800}, {"reset-dclick", 0x1000}, {"sep-beneath", 0x4000}, {nullptr, 0}};
+	const int32 before = parent->getChildCount();
+	createChildViews(parent, node, controller);
+	const int32 after = parent->getChildCount();
+	std::vector<IPtr<UView>> made;
+	for(int32 index = before; index < after; index++)
+		made.emplace_back(parent->getChild(index));
+	const int32 style = flagsOf(node, "style", separatorStyleTable);
+	std::string bitmapName = substituteVariables(node->getAttributeText("bitmap"), false);
+	UBitmap* bitmap = bitmapName.empty() ? nullptr : getDescription()->getBitmap(bitmapName.c_str());
+	const int32 minTopLeft = intOf(node, "min-topleft", USeparatorView::kDefaultMinSize);
+	const int32 minBottomRight = intOf(node, "min-bottomright", USeparatorView::kDefaultMinSize);
+	for(size_t index = 0; index + 1 < made.size(); index++)
+	{
+		auto* separator = new USeparatorView(made[index].get(), made[index + 1].get(), style, bitmap, -1);
+		separator->setMinTopLeft(minTopLeft);
+		separator->setMinBottomRight(minBottomRight);
+		adoptInto(parent, separator);
+	}
 }
 
 void UIWizard::expandForLoop(UView* parent, FTagNode* node, IController* controller)

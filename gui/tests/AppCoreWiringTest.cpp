@@ -366,10 +366,11 @@ TEST_F(AppCoreWiringTest, WindowsThatJoinTheDesktopTakeTheCustomScale)
 {
 	IPtr<UWindow> listed = owned(new UWindow(Rect(0, 0, 30, 30), 0, u"listed"));
 	listed->open();
-	UAppServices::applyScaleFactor(2.0);
-	EXPECT_EQ(listed->getRenderScaleFactor(), 2.0);
+	// The handler starts at the custom-scale setting's factor; a factor applied later holds.
 	UAppServices::initScaleHandler();
 	EXPECT_TRUE(UAppServices::isScaleHandlerActive());
+	UAppServices::applyScaleFactor(2.0);
+	EXPECT_EQ(listed->getRenderScaleFactor(), 2.0);
 	IPtr<UWindow> joining = owned(new UWindow(Rect(0, 0, 30, 30), 0, u"joining"));
 	joining->open();
 	EXPECT_EQ(joining->getRenderScaleFactor(), 2.0);
@@ -414,10 +415,12 @@ TEST_F(AppCoreWiringTest, TheControllerAnswersItsPlatformInterfacesAlsoWhenCreat
 	EXPECT_EQ(notification.left, 1);
 	modes->removeModalModeListener(&notification);
 
-	// A custom progress dialog must be a window; the application's own is not offered yet.
+	// A custom progress dialog must be a window; the application's own opens once.
 	IPtr<FObject> notAWindow = owned(new FObject);
 	EXPECT_EQ(platform->openCustomProgressDialog(notAWindow), ResultInvalidArgument);
-	EXPECT_EQ(platform->openProgressDialog(u"busy"), ResultNotImplemented);
+	EXPECT_EQ(platform->openProgressDialog(u"busy"), ResultOk);
+	EXPECT_EQ(platform->openProgressDialog(u"again"), ResultInternalError);
+	EXPECT_EQ(platform->closeProgressDialog(), ResultOk);
 	EXPECT_EQ(platform->closeProgressDialog(), ResultInternalError);
 
 	IMouseButtonsProvider* buttons = nullptr;

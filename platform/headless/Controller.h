@@ -150,6 +150,9 @@ public:
 	// While set, the event handler takes every press it is offered.
 	void setTakesWindowClicks(bool on) { takeClicks = on; }
 	bool takesWindowClicks() const { return takeClicks; }
+	// While set, the platform says that each window shows a menu bar of its own.
+	void setWindowMenuBars(bool on) { windowMenuBars = on; }
+	bool hasWindowMenuBars() const { return windowMenuBars; }
 
 	// ---- failures ----
 	void fail(const std::string& text);
@@ -229,6 +232,7 @@ private:
 	size_t failures = 0;
 	std::vector<WindowNotice> windowNotices;
 	bool takeClicks = false;
+	bool windowMenuBars = false;
 	ActiveDrag drag;
 };
 

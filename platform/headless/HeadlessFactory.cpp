@@ -18,6 +18,8 @@ tresult HeadlessEventHandler::queryInterface(const FUID& iid, void** object)
 		*object = static_cast<IModalStateHandler*>(this);
 	else if(iid == IWindowEventNotices::iid)
 		*object = static_cast<IWindowEventNotices*>(this);
+	else if(iid == IWindowMenuBars::iid)
+		*object = static_cast<IWindowMenuBars*>(this);
 	else
 	{
 		*object = nullptr;

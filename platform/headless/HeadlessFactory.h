@@ -12,7 +12,7 @@
 
 namespace Quillmark::UI::Platform::Headless {
 
-class HeadlessEventHandler : public IEventHandler, public IModalStateHandler, public IWindowEventNotices
+class HeadlessEventHandler : public IEventHandler, public IModalStateHandler, public IWindowEventNotices, public IWindowMenuBars
 {
 public:
 	explicit HeadlessEventHandler(Controller& controller) : controller(controller) {}
@@ -71,6 +71,8 @@ public:
 		controller.recordWindowNotice("click", window);
 		return controller.takesWindowClicks();
 	}
+
+	bool hasWindowMenuBars() override { return controller.hasWindowMenuBars(); }
 
 private:
 	Controller& controller;

@@ -86,6 +86,19 @@ protected:
 // More companions of the event handler; the platform's event handler object answers them
 // through queryInterface.
 
+// Answered where the platform shows a menu bar in each window rather than one for the whole
+// application.
+class IWindowMenuBars : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x8E3B5C14, 0x7A2F4D90, 0xB61C0E37, 0x25D9A4F8)
+
+	virtual bool hasWindowMenuBars() = 0;
+
+protected:
+	~IWindowMenuBars() = default;
+};
+
 // The key record that the platform hands to window peers (IWindowPeer.h).
 struct KeyEventRecord;
 
