@@ -39,7 +39,7 @@ Gtk3Application::Gtk3Application(Gtk3EventHandler& owner, IContext* own) : handl
 Gtk3Application::~Gtk3Application()
 {
 	Host::RunLoop& loop = Host::RunLoop::main();
-	for(Host::RunLoop::Id timer : {launchTimer, activityTimer, retryTimer})
+	for(Host::RunLoop::Id timer : {launchTimer, activityTimer, retryTimer, deactivationTimer})
 		if(timer)
 			loop.removeTimer(timer);
 	if(signalSource)
@@ -78,6 +78,17 @@ void Gtk3Application::focusChanged()
 	});
 }
 
+bool Gtk3Application::hasActiveWindow()
+{
+	bool found = false;
+	GList* windows = gtk_window_list_toplevels();
+	for(GList* item = windows; item; item = item->next)
+		if(gtk_widget_get_mapped(GTK_WIDGET(item->data)) && gtk_window_is_active(GTK_WINDOW(item->data)))
+			found = true;
+	g_list_free(windows);
+	return found;
+}
+
 void Gtk3Application::checkActivity()
 {
 	// The window losing the focus and the one gaining it report apart: only once both are in
@@ -87,14 +98,31 @@ void Gtk3Application::checkActivity()
 		focusChanged();
 		return;
 	}
-	bool nowActive = false;
-	GList* windows = gtk_window_list_toplevels();
-	for(GList* item = windows; item; item = item->next)
-		if(gtk_widget_get_mapped(GTK_WIDGET(item->data)) && gtk_window_is_active(GTK_WINDOW(item->data)))
-			nowActive = true;
-	g_list_free(windows);
+	bool nowActive = hasActiveWindow();
+	if(nowActive && deactivationTimer)
+	{
+		Host::RunLoop::main().removeTimer(deactivationTimer);
+		deactivationTimer = 0;
+	}
 	if(nowActive == active)
 		return;
+	if(nowActive)
+	{
+		setActivity(true);
+		return;
+	}
+	// A busy window manager may hand the focus on from one of our windows to the next some
+	// time after taking it away: only a loss that lasts deactivates the application.
+	if(!deactivationTimer)
+		deactivationTimer = Host::RunLoop::main().addTimer(kDeactivationGrace, std::chrono::nanoseconds(0), [this] {
+			deactivationTimer = 0;
+			if(active && !hasActiveWindow())
+				setActivity(false);
+		});
+}
+
+void Gtk3Application::setActivity(bool nowActive)
+{
 	active = nowActive;
 	// Popups close, and floating windows hide, while another program has the user.
 	if(!active)

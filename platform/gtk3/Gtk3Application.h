@@ -53,6 +53,9 @@ public:
 
 private:
 	void checkActivity();
+	static bool hasActiveWindow();
+	void setActivity(bool nowActive);
+	static constexpr std::chrono::milliseconds kDeactivationGrace{250};
 	static int onTerminationSignal(void* self);
 
 	Gtk3EventHandler& handler;
@@ -64,6 +67,7 @@ private:
 	Host::RunLoop::Id launchTimer = 0;
 	Host::RunLoop::Id activityTimer = 0;
 	Host::RunLoop::Id retryTimer = 0;
+	Host::RunLoop::Id deactivationTimer = 0;
 	uint32 signalSource = 0;
 	void* widgetClass = nullptr;
 	uint32 unmapSignal = 0;

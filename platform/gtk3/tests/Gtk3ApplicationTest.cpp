@@ -111,7 +111,7 @@ TEST_F(Gtk3ApplicationTest, ActivityFollowsOurWindowsWithoutFlickerBetweenThem)
 	Gtk3Testing::screenshot(second, "activation-second");
 	gtk_widget_destroy(first);
 	gtk_widget_destroy(second);
-	Gtk3Testing::pumpFor(milliseconds(300), [&] { return !application().isActive(); });
+	Gtk3Testing::pumpFor(milliseconds(1000), [&] { return !application().isActive(); });
 	EXPECT_FALSE(application().isActive());
 	EXPECT_EQ(context.count("active 0"), 1);
 }
