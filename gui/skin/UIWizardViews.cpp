@@ -26,6 +26,7 @@
 #include "gui/controls/UUpDownBox.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/menus/UOptionMenu.h"
+#include "gui/menus/UPopupOverlayGadget.h"
 #include "gui/controls/UBlinkSwitch.h"
 #include "gui/controls/UIconSwitch.h"
 #include "gui/controls/USwitch.h"
@@ -1100,6 +1101,20 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 			if(auto* control = castTo<UControl>(view))
 				setPopupTemplateAttributes(control, popupTemplate, controller, node->findAttribute("controller-id"));
 		return view;
+	}
+	case 100: // "popupoverlaygadget"
+	{
+		UIDescription* skin = getDescription();
+		auto bitmapOf = [&](const char8* attribute) -> UBitmap* {
+			std::string bitmapName = substituteVariables(node->getAttributeText(attribute), false);
+			return bitmapName.empty() ? nullptr : skin->getBitmap(bitmapName.c_str());
+		};
+		GTK::Color mask;
+		if(!resolveColor(node->findAttribute("maskcolor"), mask))
+			mask = GTK::Color(GTK::kBlackColor);
+		std::string templateName = substituteVariables(node->getAttributeText("template"), false);
+		return new UPopupOverlayGadget(rect, switchStyleOf(node), bitmapOf("bitmap"), bitmapOf("icon"), controller,
+		                               templateName.c_str(), UColor(mask));
 	}
 	case 62: // "slider"
 	{
