@@ -6,6 +6,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/GuiBenchSupport.h"
+#include "graphics/gtk/Bitmap.h"
 #include "graphics/gtk/Offscreen.h"
 #include "gui/menus/UOptionMenu.h"
 #include "gui/values/IntValue.h"
