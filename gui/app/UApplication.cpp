@@ -1,5 +1,6 @@
 #include "gui/app/UApplication.h"
 
+#include "base/NetworkMessengerHook.h"
 #include "base/OneTimeProcedure.h"
 #include "base/UpdateHandler.h"
 #include "components/FComponentRegistry.h"
@@ -19,6 +20,8 @@
 #include "files/fs/LegacyFilesystemHandler.h"
 #include "gui/UpdateTimer.h"
 #include "gui/app/DisplaySettings.h"
+#include "gui/app/FGUIThread.h"
+#include "gui/app/FSkinManager.h"
 #include "gui/app/UAppServices.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
@@ -28,6 +31,7 @@
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuCommandMenus.h"
 #include "gui/preferences/PathBrowser.h"
+#include "gui/skin/UIWizard.h"
 #include "gui/view/ULayoutGateway.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UUIGateway.h"
@@ -142,6 +146,8 @@ UApplication::UApplication(const ApplicationDescription& description) : UApplica
 
 UApplication::~UApplication()
 {
+	// A background load holds this application: it ends before anything goes.
+	finishSkinLoading();
 	UAppServices::exitScaleHandler();
 	// Ending the root context runs the terminator once: the services go, the controller ends.
 	if(installedContext && installedContext == static_cast<void*>(Core::getAppContext()))
@@ -177,6 +183,8 @@ IPtr<UAppConfig> UAppConfig::getOrCreate(ApplicationDescription& description)
 
 bool UApplication::initialize(ApplicationDescription& newDescription)
 {
+	if(!guiThread)
+		guiThread = std::make_unique<FGUIThread>();
 	description = &newDescription;
 	UAppConfig::getOrCreate(newDescription);
 	auto* context = dynamic_cast<Core::AppContext*>(Core::getAppContext());
@@ -251,7 +259,14 @@ bool UApplication::installServices(Core::IComponentRegistry& registry)
 
 bool UApplication::removeServices(Core::IComponentRegistry& registry)
 {
+	// A running network messenger first: its threads may still post into what ends below.
+	NetworkMessengerHook::stopRunning();
 	OneTimeProcedure::runTerminators();
+	if(FComponentRegistry* components = FComponentRegistry::instance())
+		components->terminate();
+	// The window manager goes before the skin manager, once it exists.
+	FSkinManager::deleteInstance();
+	UIWizard::deleteInstance();
 	UController::instance().shutDown();
 	OneTimeProcedure::clear();
 	DisplaySettings::releaseOptions();
@@ -373,6 +388,7 @@ void UApplication::postInit()
 	{
 		while(getSkinLoadState() == 1)
 			UController::instance().sleep(UApplicationDetail::kSkinLoadPollStep);
+		finishSkinLoading();
 		if(getSkinLoadState() == -1)
 			UController::instance().quit(false);
 	}
