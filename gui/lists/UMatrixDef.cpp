@@ -10,6 +10,7 @@
 #include "gui/lists/UMatrixClient.h"
 #include "gui/lists/UMatrixView.h"
 #include "gui/lists/UMtrxStandardFeedback.h"
+#include "gui/menus/UOptionMenu.h"
 #include "gui/values/Value.h"
 #include "gui/view/UScheme.h"
 #include "gui/views/UOverlayView.h"
@@ -142,11 +143,14 @@ void UMatrixDef::beginValueEdit(Binding::Value* value, int32 tag, int32 state, c
 	value->setValue(state);
 	if(!editor)
 	{
-		// The option menu of string lists comes with its class; texts and numbers are edited
-		// in place now.
-		if(value->isTypeOf("Binding::StringValue"))
+		// A list of texts is chosen from in a borderless option menu; texts and numbers are
+		// edited in place.
+		if(value->isTypeOf("Binding::StringListValue"))
+			editor = new UOptionMenu(rect, UOptionMenu::kRollover | UOptionMenu::kNoDropDown | UTextDisplay::kNoTitle,
+			                         value, nullptr, 0);
+		else if(value->isTypeOf("Binding::StringValue"))
 			editor = new UTextEdit(rect, 0, value, nullptr);
-		else if(!value->isTypeOf("Binding::StringListValue"))
+		else
 			editor = new UValueBox(rect, 0x1000003, value, nullptr);
 	}
 	if(!editor)

@@ -28,6 +28,8 @@
 #include "gui/controls/UTextView.h"
 #include "gui/controls/UUpDownBox.h"
 #include "gui/controls/UValueBox.h"
+#include "gui/menus/UOptionMenu.h"
+#include "gui/menus/UPopupOverlayGadget.h"
 #include "gui/controls/UBlinkSwitch.h"
 #include "gui/controls/UIconSwitch.h"
 #include "gui/controls/USwitch.h"
@@ -219,6 +221,13 @@ const SkinKeyword valueBoxStyleTable[] = {
     {"popup-verti-slider", 0x4000000}, {"no-slider", 0x8000000}, {"horiz-valuebar", 0x10000000},
     {"bilinear", 0x20000000}, {"close-after-change", 0x40000000}, {"alt-popup-horiz-slider", int32(0x80000000u)},
     {nullptr, 0}};
+const SkinKeyword optionMenuStyleTable[] = {
+    {"transparent", 0x400},       {"nodropdown", 0x80000},      {"commandmenu", 0x100000},
+    {"testselectable", 0x200000}, {"menubreak", 0x400000},      {"popupselect", 0x800000},
+    {"rollover", 0x1000000},      {"invisible", 0x2000000},     {"nodraw", 0x2000000},
+    {"hidefirst", 0x4000000},     {"alwaysnotify", 0x8000000},  {"usemousecoords", 0x10000000},
+    {"nowheel", 0x20000000},      {"popuptree", 0x40000000},    {nullptr, 0}};
+const SkinKeyword optionToggleStyleTable[] = {{"decrement", 0x80000}, {nullptr, 0}};
 const SkinKeyword upDownStyleTable[] = {
     {"updown", 0x1}, {"leftright", 0x2}, {"up", 0x4},           {"down", 0x8},
     {"left", 0x10},  {"right", 0x20},    {"transparent", 0x40}, {"repeat", 0x80}, {nullptr, 0}};
@@ -878,15 +887,31 @@ UView* UIWizard::createTextDisplay(FViewNode* node, Binding::Value* value)
 		displayWidth = kind == 66 ? -1 : 0;
 	const String text = text16(substituteVariables(node->getTitle().getText8(), node->shouldTranslate()));
 	int32 style = flagsOf(node, "style", textStyleTable);
-	if(kind != 66)
+	if(kind == 67 || kind == 68)
 		style |= flagsOf(node, "style", editStyleTable);
 	if(kind == 68)
 		style |= flagsOf(node, "style", valueBoxStyleTable);
+	if(kind == 71)
+		style |= flagsOf(node, "style", optionMenuStyleTable);
+	if(kind == 72)
+		style |= flagsOf(node, "style", optionToggleStyleTable);
 	UTextDisplay* display = nullptr;
 	if(kind == 68)
 		display = new UValueBox(rect, style, value, text.text16(), displayWidth);
 	else if(kind == 67)
 		display = new UTextEdit(rect, style, value, text.text16(), displayWidth);
+	else if(kind == 71)
+	{
+		auto* menu = new UOptionMenu(rect, uint32(style), value, text.text16(), displayWidth);
+		// "x,y,width,height", kept as left, top, right and bottom.
+		int32 size[4] = {0, 0, 0, 0};
+		if(parseCommaSeparatedInts(node->findAttribute("popup-size"), size, 4) == 4)
+			menu->setPopupSize(Rect(size[0], size[1], saturateInt32(int64(size[0]) + size[2]),
+			                        saturateInt32(int64(size[1]) + size[3])));
+		display = menu;
+	}
+	else if(kind == 72)
+		display = new UOptionToggle(rect, uint32(style), value, text.text16(), displayWidth);
 	else
 		display = new UTextDisplay(rect, style, value, text.text16(), displayWidth);
 	GTK::Color color;
@@ -1125,6 +1150,20 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 				setPopupTemplateAttributes(control, popupTemplate, controller, node->findAttribute("controller-id"));
 		return view;
 	}
+	case 100: // "popupoverlaygadget"
+	{
+		UIDescription* skin = getDescription();
+		auto bitmapOf = [&](const char8* attribute) -> UBitmap* {
+			std::string bitmapName = substituteVariables(node->getAttributeText(attribute), false);
+			return bitmapName.empty() ? nullptr : skin->getBitmap(bitmapName.c_str());
+		};
+		GTK::Color mask;
+		if(!resolveColor(node->findAttribute("maskcolor"), mask))
+			mask = GTK::Color(GTK::kBlackColor);
+		std::string templateName = substituteVariables(node->getAttributeText("template"), false);
+		return new UPopupOverlayGadget(rect, switchStyleOf(node), bitmapOf("bitmap"), bitmapOf("icon"), controller,
+		                               templateName.c_str(), UColor(mask));
+	}
 	case 61: // "scrollbar"
 	{
 		// Scroll bars drawn from a bitmap collection are the bitmap bars.
@@ -1183,6 +1222,8 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 	case 66: // "text"
 	case 67: // "edit"
 	case 68: // "valuebox"
+	case 71: // "optmenu"
+	case 72: // "opttoggle"
 		return createTextDisplay(node, value);
 	case 69: // "rationalbox"
 	{

@@ -5,7 +5,12 @@
 #include "gui/app/UController.h"
 #include "gui/controls/UControl.h"
 #include "gui/menus/UKeyCode.h"
+#include "gui/menus/UOptionMenu.h"
+#include "gui/menus/UPopupOverlayGadget.h"
 #include "gui/menus/UPopupOverlayHandler.h"
+#include "gui/controls/UValueContainer.h"
+#include "gui/skin/UIDescription.h"
+#include "gui/skin/UIWizard.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
 namespace Quillmark::HeadlessTesting {
@@ -263,6 +268,61 @@ TEST_F(PopupOverlayTest, AResizeRequestIsCutToTheMaximumHeightAndAppliedOnce)
 	popup->onKeyDown(UKeyCode(0, UKeyCode::kEscape, 0));
 	settle();
 	EXPECT_EQ(handler->getPopup(), nullptr);
+}
+
+// The skin's gadget: switched on it resets itself, builds its template for its controller and
+// opens the overlay; a template without any control disables its value and opens nothing.
+TEST_F(PopupOverlayTest, TheSkinsGadgetOpensItsTemplateAsTheOverlay)
+{
+	// The gadget builds its template with the shared wizard.
+	UIWizard& wizard = *UIWizard::getInstance();
+	ASSERT_TRUE(wizard.parseDescription("<skin><templates><template name='panel' size='0,0,200,100'>"
+	                                    "<popupoverlaygadget name='more' size='150,70,20,20' template='options'"
+	                                    " maskcolor='#102030'/>"
+	                                    "<popupoverlaygadget name='empty' size='10,70,20,20' template='nothing'/>"
+	                                    "</template><template name='options' size='0,0,120,50'>"
+	                                    "<optmenu name='mode' size='10,10,100,20'/></template>"
+	                                    "<template name='nothing' size='0,0,50,50'><view size='0,0,10,10'/></template>"
+	                                    "</templates></skin>"));
+	IPtr<UValueContainer> values = owned(new UValueContainer);
+	values->addIntValue(0, 3, nullptr, 1, "mode");
+	UView* panel = wizard.createView("panel", values, nullptr);
+	ASSERT_NE(panel, nullptr);
+	host->addView(panel);
+	auto* more = objectCast<UPopupOverlayGadget>(panel->getChild(0));
+	auto* empty = objectCast<UPopupOverlayGadget>(panel->getChild(1));
+	ASSERT_TRUE(more && empty);
+	EXPECT_EQ(more->getTemplateName().compare(ConstString("options")), 0);
+	EXPECT_EQ(more->getMaskColor().getColor().toARGB(), 0xFF102030u);
+	controller->flush();
+
+	more->getValue()->setValue(1);
+	more->update(more->getValue(), FObject::kChanged);
+	EXPECT_EQ(more->getValue()->getValue(), 0) << "a push button";
+	settle();
+	UPopupOverlayHandler* handler = UPopupOverlayHandler::instance();
+	UPopupOverlayOptionPopup* popup = handler->getPopup();
+	ASSERT_NE(popup, nullptr);
+	EXPECT_EQ(handler->getGadget(), more);
+	EXPECT_EQ(handler->getColor().getColor().toARGB(), 0xFF102030u);
+	EXPECT_NE(objectCast<UOptionMenu>(handler->getOverlayView()->getChild(0)), nullptr);
+	popup->onKeyDown(UKeyCode(0, UKeyCode::kReturn, 0));
+	settle();
+
+	empty->getValue()->setValue(1);
+	empty->update(empty->getValue(), FObject::kChanged);
+	settle();
+	EXPECT_EQ(handler->getPopup(), nullptr);
+	EXPECT_FALSE(empty->getValue()->isEnabled());
+
+	// A press marks the gadget as pressed with the mouse.
+	more->onMouseDown(Point(5, 5));
+	EXPECT_TRUE(more->find(UPopupOverlayHandler::kMouseInitiated));
+	settle();
+	if(UPopupOverlayOptionPopup* open = handler->getPopup())
+		open->onKeyDown(UKeyCode(0, UKeyCode::kEscape, 0));
+	settle();
+	wizard.setDescription(owned(new UIDescription));
 }
 
 } // namespace Quillmark::HeadlessTesting
