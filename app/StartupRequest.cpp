@@ -1,6 +1,7 @@
 #include "app/StartupRequest.h"
 
 #include "app/AppSwitches.h"
+#include "app/ProgramEntry.h"
 #include "core/ICommandLine.h"
 #include "files/fs/Resolver.h"
 #include "gui/skin/UIWizard.h"
@@ -81,24 +82,11 @@ constexpr OptionName kOptionTable[] = {
     {"-logLevel", Option::kLogLevel},
 };
 
-char lowerAscii(char c)
-{
-	return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 Option findOption(const std::string& argument)
 {
 	for(const OptionName& entry : kOptionTable)
-	{
-		std::string_view name(entry.name);
-		if(name.size() != argument.size())
-			continue;
-		bool same = true;
-		for(size_t i = 0; i < name.size() && same; i++)
-			same = lowerAscii(name[i]) == lowerAscii(argument[i]);
-		if(same)
+		if(isOptionName(argument, entry.name))
 			return entry.option;
-	}
 	return Option::kNone;
 }
 
