@@ -538,7 +538,9 @@ bool FUrl::read(FArchive& archive)
 	readStringFromArchive(host, &archive);
 	stream->readInt16u(port);
 	readStringFromArchive(file, &archive);
-	if(archive.getClassVersion(kClassName) >= 1)
+	// URLs written before the class had a form number carry 0 in front of the user's fields:
+	// a body that goes on holds them.
+	if(archive.getClassVersion(kClassName) >= 1 || archive.getRemainingBodySize() > 0)
 	{
 		readStringFromArchive(user, &archive);
 		readStringFromArchive(password, &archive);

@@ -73,12 +73,17 @@ public:
 	{
 		ownVersion = archive.getVersion();
 		baseVersion = archive.getClassVersion("ArchiveFormBase");
-		return archive.getStream()->readInt32(value);
+		remainingBefore = archive.getRemainingBodySize();
+		const bool ok = archive.getStream()->readInt32(value);
+		remainingAfter = archive.getRemainingBodySize();
+		return ok;
 	}
 
 	int32 value = 0;
 	int32 ownVersion = -1;
 	int32 baseVersion = -1;
+	int64 remainingBefore = -2;
+	int64 remainingAfter = -2;
 };
 
 SW_DEFINE_CLASS_VERSION(ArchiveFormBase, CmObject, 2)
@@ -235,7 +240,10 @@ TEST(FNewArchive, HeadersCarryEachClassesFormAndReadersGetTheStoredOne)
 			EXPECT_EQ(item->value, 41);
 			EXPECT_EQ(item->ownVersion, own) << pass;
 			EXPECT_EQ(item->baseVersion, base) << pass;
+			EXPECT_EQ(item->remainingBefore, 4) << "the body is one int32";
+			EXPECT_EQ(item->remainingAfter, 0);
 		}
+		EXPECT_EQ(archive.getRemainingBodySize(), -1) << "outside a body";
 		EXPECT_EQ(archive.getVersion(), 0) << "the version is the object's only while it reads";
 		EXPECT_EQ(archive.getClassVersion("ArchiveFormItem"), own);
 	};

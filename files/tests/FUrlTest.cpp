@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace Quillmark;
 using Quillmark::Testing::u16;
 using Quillmark::Testing::u8;
@@ -234,6 +237,23 @@ TEST_F(FUrlRegistry, NeverStoresThePassword)
 	EXPECT_EQ(u8(back.getUser()), "me");
 	EXPECT_TRUE(back.getPassword().isEmpty());
 	EXPECT_EQ(u8(back.getFolder()), "ftp://host:21/dir");
+
+	// Written before the class had its form number (0 in the header), the body still holds the
+	// user, which is read.
+	{
+		std::vector<uint8> bytes(objectStream.getData(), objectStream.getData() + objectStream.getSize());
+		const std::string name = "FUrl";
+		auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+		ASSERT_NE(at, bytes.end());
+		objectStream.seek(int64(at - bytes.begin()) + int64(name.size()) + 1, IBStream::kSeekSet);
+		objectStream.writeInt16(0);
+		objectStream.rewind();
+		FNewArchive unnumbered(&objectStream, false);
+		IPtr<CmObject> older = owned(unnumbered.readObject("FUrl"));
+		ASSERT_NE(older, nullptr);
+		EXPECT_EQ(unnumbered.getClassVersion("FUrl"), 0);
+		EXPECT_EQ(u8(static_cast<FUrl*>(older.get())->getUser()), "me");
+	}
 
 	// Without the class version the user stays out too.
 	stream.rewind();

@@ -13,6 +13,8 @@
 #include "gui/UAnimation.h"
 #include "gui/values/Value.h"
 #include "gui/app/UBaseView.h"
+#include "gui/app/UHelpButton.h"
+#include "gui/app/ULinkView.h"
 #include "gui/controls/RadioGroup.h"
 #include "gui/controls/UHoverPad.h"
 #include "gui/controls/UContainer.h"
@@ -984,6 +986,23 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		fillWidth(rect, kMetricButtonWidth);
 		fillHeight(rect, kMetricButtonHeight);
 		return currentScheme()->createControl(kTextButton, rect, 0, value, rawTitle);
+	case 56: // "helpbutton"
+	{
+		fillWidth(rect, kMetricButtonWidth);
+		fillHeight(rect, kMetricButtonHeight);
+		String text = substitutedTitle(node->shouldTranslate());
+		const char8* topic = node->findAttribute("topic");
+		return new UHelpButton(rect, text.isEmpty() ? nullptr : text.text16(), topic);
+	}
+	case 87: // "a"
+	{
+		String url = text16(substituteVariables(node->getAttributeText("url"), false));
+		std::string bitmapName = substituteVariables(node->getAttributeText("bitmap"), false);
+		if(UBitmap* bitmap = bitmapName.empty() ? nullptr : getDescription()->getBitmap(bitmapName.c_str()))
+			return ULinkView::createImageLink(rect, bitmap, url.text16());
+		String title = substitutedTitle(node->shouldTranslate());
+		return ULinkView::createTextLink(rect, title.text16(), url.text16());
+	}
 	case 59: // "radiobutton"
 	case 86: // "bitmapradiobutton"
 	{

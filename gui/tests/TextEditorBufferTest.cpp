@@ -285,6 +285,21 @@ TEST(TextEditorBuffer, ArchiveRoundTripNewForm)
 		ASSERT_EQ(restored->getFill(), source->getFill());
 		EXPECT_EQ(std::memcmp(restored->data(), source->data(), source->getFill()), 0);
 
+		// Written before the class had its form number (0 in the header): the body still holds
+		// the newer form behind the five zero words, and reads back whole.
+		const int64 versionAt = treeAt - 20 - 4 - 2;
+		stream.seek(versionAt, 0);
+		stream.writeInt16(0);
+		stream.seek(0, 0);
+		FNewArchive unnumbered(&stream, false);
+		IPtr<CmObject> older = owned(unnumbered.readObject("UTextEditorBuffer"));
+		ASSERT_NE(older, nullptr);
+		EXPECT_EQ(unnumbered.getClassVersion("UTextEditorBuffer"), 0);
+		auto* olderBuffer = static_cast<UTextEditorBuffer*>(older.get());
+		ASSERT_EQ(olderBuffer->getFill(), source->getFill());
+		EXPECT_EQ(std::memcmp(olderBuffer->data(), source->data(), source->getFill()), 0);
+		EXPECT_EQ(olderBuffer->getCursor(), 2);
+
 		// A tree that cannot be read fails the object: nothing half read is handed out.
 		stream.seek(treeAt, 0);
 		stream.writeInt32(0x7FFFFFFF);

@@ -1,5 +1,8 @@
 #include "gui/view/UScheme.h"
 
+#include "gui/app/UHelpButton.h"
+#include "gui/controls/UCustomProgressBar.h"
+#include "gui/controls/UListBox.h"
 #include "gui/controls/UPlatformControl.h"
 #include "gui/controls/USlider.h"
 #include "gui/skin/UIWizard.h"
@@ -139,10 +142,13 @@ UView* UScheme::createControl(int32 type, const Rect& rect, int32 style, Binding
 	switch(type)
 	{
 	case 0: return new UPlatformTextButton(rect, value, title);
+	case 1: return new UHelpButton(rect);
 	case 2: return new UCustomCheckBox(rect, value, title);
 	case 3: return new UCustomRadioButton(rect, value, title);
 	case 4: return new UCustomScrollBar(rect, value, style);
 	case 5: return new USlider(rect, style, value);
+	case 8: return new UCustomProgressBar(rect, value, style);
+	case 9: return new UListBox(rect, title, value);
 	default: return nullptr;
 	}
 }
