@@ -144,6 +144,11 @@ bool setLogLevel(int32 level)
 	return true;
 }
 
+void resetLogLevel()
+{
+	configuredLogLevel.store(0);
+}
+
 bool setLogLevel(const std::string& text)
 {
 	if(text.empty())

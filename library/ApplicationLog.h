@@ -31,6 +31,8 @@ int32 getLogLevel();
 bool setLogLevel(int32 level);
 // The same for the text after "-logLevel": decimal digits of a value from 1 to 9.
 bool setLogLevel(const std::string& text);
+// Back to 0, the level before any "-logLevel".
+void resetLogLevel();
 
 // Where the log lies: "/tmp/Shelfwright.log" under the path root.
 std::string logFilePath();

@@ -31,17 +31,6 @@ std::string utf8Of(const std::u16string& text)
 
 using namespace HeadlessDialogsDetail;
 
-void announceModalPhase(bool entering)
-{
-	IEventHandler* handler = getEventHandler();
-	void* object = nullptr;
-	if(!handler || handler->queryInterface(IModalStateHandler::iid, &object) != ResultOk || !object)
-		return;
-	auto* modal = static_cast<IModalStateHandler*>(object);
-	modal->modalStateChanged(nullptr, entering);
-	modal->release();
-}
-
 tresult HeadlessDialogs::queryInterface(const FUID& iid, void** object)
 {
 	if(!object)

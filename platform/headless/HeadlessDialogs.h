@@ -110,8 +110,4 @@ private:
 	std::vector<PathBrowserRecord> pathBrowsers;
 };
 
-// Tells the installed platform's event handler that a modal phase without window begins or
-// ends (nothing without one that counts modal phases).
-void announceModalPhase(bool entering);
-
 } // namespace Quillmark::UI::Platform::Headless

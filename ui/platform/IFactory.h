@@ -68,6 +68,9 @@ protected:
 IFactory* getFactory();
 // The chosen factory's event handler and control factory.
 IEventHandler* getEventHandler();
+// Tells the chosen factory's event handler that a modal phase without window begins or ends;
+// nothing when the handler counts no modal phases.
+void announceModalPhase(bool entering);
 IControlFactory* getControlFactory();
 
 } // namespace Quillmark::UI::Platform

@@ -1,6 +1,7 @@
 #include "ui/platform/NoFactory.h"
 
 #include "core/ComponentProvider.h"
+#include "ui/platform/IEventHandler.h"
 #include "ui/platform/MacFactory.h"
 
 namespace Quillmark::UI::Platform {
@@ -21,6 +22,17 @@ IFactory* getFactory()
 IEventHandler* getEventHandler()
 {
 	return getFactory()->getEventHandler();
+}
+
+void announceModalPhase(bool entering)
+{
+	IEventHandler* handler = getEventHandler();
+	void* object = nullptr;
+	if(!handler || handler->queryInterface(IModalStateHandler::iid, &object) != ResultOk || !object)
+		return;
+	auto* modal = static_cast<IModalStateHandler*>(object);
+	modal->modalStateChanged(nullptr, entering);
+	modal->release();
 }
 
 IControlFactory* getControlFactory()

@@ -1,0 +1,51 @@
+#pragma once
+// The pieces of the program's entry that decide without running anything: the process limits,
+// the helper-install command, the trace lines of the start-up steps and the exit status.
+
+#include "core/ICommandLine.h"
+
+#include <string>
+#include <string_view>
+
+namespace Quillmark::WQD {
+
+// Option names match without regard to case, character by character.
+bool isOptionName(std::string_view argument, std::string_view name);
+
+// Up to 10240 open files and the whole stack the hard limits allow; a limit that cannot be
+// read or set stays as it is.
+void raiseProcessLimits();
+
+// "-installHelper" anywhere after the program path.
+bool asksToInstallHelper(const Model::ICommandLine& commandLine);
+
+// "\n DBG: <name>" as a start-up step begins and " DBG: <name> done" as it ends, at log level
+// 1000, which no "-logLevel" reaches.
+class TraceScope
+{
+public:
+	explicit TraceScope(std::string name);
+	~TraceScope();
+	TraceScope(const TraceScope&) = delete;
+	TraceScope& operator=(const TraceScope&) = delete;
+
+private:
+	std::string name;
+};
+
+// What went wrong in a run whose loop ended normally. An installer or a script learns of each
+// from the exit status; a question the user cancelled is no failure.
+struct RunFailures
+{
+	bool movesFailed = false;
+	bool listNotWritten = false;
+	bool installInfoNotWritten = false;
+	bool deletionFailed = false;
+};
+
+// 1 when anything of the run failed, else 0.
+int exitStatus(const RunFailures& failures);
+// "-installHelper": 0 when the helper is in place, else -1 (255 for the shell).
+int helperInstallExitStatus(bool installed);
+
+} // namespace Quillmark::WQD

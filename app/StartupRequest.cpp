@@ -1,0 +1,369 @@
+#include "app/StartupRequest.h"
+
+#include "app/AppSwitches.h"
+#include "app/ProgramEntry.h"
+#include "core/ICommandLine.h"
+#include "files/fs/Resolver.h"
+#include "gui/skin/UIWizard.h"
+#include "library/ApplicationLog.h"
+#include "library/FilePrimitives.h"
+#include "library/ProductFamilies.h"
+#include "library/RunSwitches.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace Quillmark::WQD {
+
+namespace startuprequest_detail {
+
+// In the order in which the first match decides.
+enum class Option
+{
+	kAutoClose,
+	kCreateInstallInfoFile,
+	kVerbose,
+	kProgressFile,
+	kUnattended,
+	kHide,
+	kShowCreationDate,
+	kShowAll,
+	kCorrectDefaultPath,
+	kNoCopy,
+	kMoveTo,
+	kCopyTo,
+	kAskMove,
+	kRemoveDuplicates,
+	kLibrarySubFolder,
+	kManufacturerSubFolder,
+	kProductSubFolder,
+	kMoveLibrary,
+	kDelete,
+	kCreateList,
+	kCreateMissingList,
+	kSupportAnyFamily,
+	kInstaller,
+	kParallelMoves,
+	kLogLevel,
+	kNone
+};
+
+struct OptionName
+{
+	const char* name;
+	Option option;
+};
+
+constexpr OptionName kOptionTable[] = {
+    {"-autoclose", Option::kAutoClose},
+    {"-CreateInstallInfoFile", Option::kCreateInstallInfoFile},
+    {"-Verbose", Option::kVerbose},
+    {"-progressFile", Option::kProgressFile},
+    {"-unattended", Option::kUnattended},
+    {"-hide", Option::kHide},
+    {"-showcreationdate", Option::kShowCreationDate},
+    {"-showall", Option::kShowAll},
+    {"-correctdefaultpath", Option::kCorrectDefaultPath},
+    {"-nocopy", Option::kNoCopy},
+    {"-moveto", Option::kMoveTo},
+    {"-copyto", Option::kCopyTo},
+    {"-askmove", Option::kAskMove},
+    {"-removeDuplicates", Option::kRemoveDuplicates},
+    {"-LibrarySubFolder", Option::kLibrarySubFolder},
+    {"-ManufacturerSubFolder", Option::kManufacturerSubFolder},
+    {"-ProductSubFolder", Option::kProductSubFolder},
+    {"-movelibrary", Option::kMoveLibrary},
+    {"-delete", Option::kDelete},
+    {"-createlist", Option::kCreateList},
+    {"-createmissinglist", Option::kCreateMissingList},
+    {"-supportanyfamily", Option::kSupportAnyFamily},
+    {"-installer", Option::kInstaller},
+    {"-parallelMoves", Option::kParallelMoves},
+    {"-logLevel", Option::kLogLevel},
+};
+
+Option findOption(const std::string& argument)
+{
+	for(const OptionName& entry : kOptionTable)
+		if(isOptionName(argument, entry.name))
+			return entry.option;
+	return Option::kNone;
+}
+
+// A path as given (relative ones count from the working folder), or a URI text with a scheme.
+Core::URI uriOfArgument(const std::string& text)
+{
+	if(text.find("://") != std::string::npos)
+		return Core::URI(text);
+	std::string path = text;
+	if(!path.empty() && path.front() != '/')
+	{
+		std::error_code error;
+		std::filesystem::path working = std::filesystem::current_path(error);
+		if(!error)
+			path = working.string() + "/" + path;
+	}
+	return Core::URI::fromPath(path);
+}
+
+bool answeredYes(const FS::Result<bool>& answer)
+{
+	return answer.hasValue() && answer.value();
+}
+
+// The value of the leading decimal digits; false when the text does not start with one. Large
+// values stay large enough to be refused.
+bool leadingNumber(const std::string& text, int32& value)
+{
+	if(text.empty() || text.front() < '0' || text.front() > '9')
+		return false;
+	value = 0;
+	for(char c : text)
+	{
+		if(c < '0' || c > '9')
+			break;
+		value = std::min<int32>(value * 10 + (c - '0'), 1000);
+	}
+	return true;
+}
+
+bool isHexadecimalId(const std::string& text)
+{
+	if(text.size() != 32)
+		return false;
+	for(char c : text)
+		if(!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+			return false;
+	return true;
+}
+
+// A folder gets the list's file name; any other path gets the extension "json". A file left
+// there by an earlier run goes at once, so that a run ending early leaves no stale list. Only a
+// plain file or a link is removed: a folder, a device or a pipe of that name stays untouched.
+Core::URI listPath(const std::string& value, const char* fileName)
+{
+	FS::IFilesystem* filesystem = FS::getFilesystem();
+	Core::URI location = uriOfArgument(value);
+	std::string path = location.path();
+	if(answeredYes(filesystem->isDirectory(location)))
+	{
+		if(path.empty() || path.back() != '/')
+			path += '/';
+		path += fileName;
+		location = Core::uriWithPath(location, path);
+	}
+	else
+	{
+		Core::StringView extension = Core::pathExtension(Core::StringView(path));
+		if(extension.view() != ".json")
+		{
+			path = path.substr(0, path.size() - extension.size()) + ".json";
+			location = Core::uriWithPath(location, path);
+		}
+	}
+	FS::Result<FS::FileType> type = filesystem->status(location, false);
+	if(type.hasValue() && (type.value() == FS::FileType::regular || type.value() == FS::FileType::symlink))
+		filesystem->remove(location);
+	return location;
+}
+
+} // namespace startuprequest_detail
+
+AppCommands& StartupRequest::makeRunSettings()
+{
+	if(!runSettings)
+		runSettings = std::make_unique<AppCommands>();
+	return *runSettings;
+}
+
+int32 readCommandLine(StartupRequest& request)
+{
+	using namespace startuprequest_detail;
+	Model::ICommandLine* commandLine = Model::getCommandLine();
+	if(!commandLine || commandLine->count() == 0)
+		return 0;
+	std::vector<std::string> arguments(commandLine->begin(), commandLine->end());
+
+	std::string joined;
+	for(size_t i = 1; i < arguments.size(); i++)
+	{
+		if(i > 1)
+			joined += ' ';
+		joined += arguments[i];
+	}
+	log("readCommandLine : '" + joined + "'", 0);
+
+	FS::IFilesystem* filesystem = FS::getFilesystem();
+	AppSwitches& switches = getAppSwitches();
+	bool noCopy = false;
+	bool askMove = false;
+	size_t index = 1;
+	// The value after the option, consumed; false when there is none.
+	auto takeValue = [&](std::string& value) {
+		if(index + 1 >= arguments.size())
+			return false;
+		value = arguments[++index];
+		return true;
+	};
+
+	for(bool reading = true; reading && index < arguments.size(); index++)
+	{
+		const std::string& argument = arguments[index];
+		std::string value;
+		Option option = findOption(argument);
+		switch(option)
+		{
+		case Option::kAutoClose:
+			request.makeRunSettings().autoClose = 1;
+			break;
+		case Option::kCreateInstallInfoFile:
+			if(!(reading = takeValue(value)))
+				break;
+			switches.installInfoFilePath = value;
+			break;
+		case Option::kVerbose:
+			switches.detailedOutput = true;
+			break;
+		case Option::kProgressFile:
+			if(!(reading = takeValue(value)))
+				break;
+			request.makeRunSettings().progressFile = uriOfArgument(value);
+			break;
+		case Option::kUnattended:
+			request.makeRunSettings().unattended = 1;
+			break;
+		case Option::kHide:
+			switches.hideWindow = true;
+			request.makeRunSettings().autoClose = 1;
+			break;
+		case Option::kShowCreationDate:
+			UIWizard::getInstance()->defineSymbol("ShowCreationDate");
+			break;
+		case Option::kShowAll:
+			setShowAll(true);
+			break;
+		case Option::kCorrectDefaultPath:
+			request.makeRunSettings().correctDefaultPath = 1;
+			break;
+		case Option::kNoCopy:
+			noCopy = true;
+			break;
+		case Option::kMoveTo:
+		case Option::kCopyTo:
+		{
+			if(!(reading = takeValue(value)))
+				break;
+			AppCommands& settings = request.makeRunSettings();
+			settings.ask = 0;
+			if(option == Option::kCopyTo)
+				settings.transferMode = AppCommands::kCopy;
+			if(value == "default")
+				settings.useDefault = 1;
+			else if(value == "configured")
+				settings.useConfigured = 1;
+			else if(value == "updateonly")
+				settings.updateOnly = settings.useConfigured = 1;
+			else
+			{
+				Core::URI location = uriOfArgument(value);
+				if(isFactoryRodaridLocationURI(location) || getSystemFolderKind(location))
+					settings.useDefault = 1;
+				else
+				{
+					settings.destination = location;
+					collectRodaridFiles(location, request.filesAtDestinations);
+				}
+			}
+			break;
+		}
+		case Option::kAskMove:
+			askMove = true;
+			break;
+		case Option::kRemoveDuplicates:
+			request.makeRunSettings().removeDuplicates = 1;
+			break;
+		case Option::kLibrarySubFolder:
+			request.makeRunSettings().subFolderScheme.push_back(AppCommands::kLibrarySubFolder);
+			break;
+		case Option::kManufacturerSubFolder:
+			request.makeRunSettings().subFolderScheme.push_back(AppCommands::kManufacturerSubFolder);
+			break;
+		case Option::kProductSubFolder:
+			request.makeRunSettings().subFolderScheme.push_back(AppCommands::kProductSubFolder);
+			break;
+		case Option::kMoveLibrary:
+		{
+			std::string library;
+			std::string destinationText;
+			if(!(reading = takeValue(library) && takeValue(destinationText)))
+				break;
+			Core::URI destination;
+			if(destinationText != "default")
+			{
+				destination = uriOfArgument(destinationText);
+				if(!answeredYes(filesystem->exists(destination)))
+					break;
+			}
+			AppCommands& settings = request.makeRunSettings();
+			if(isHexadecimalId(library))
+			{
+				FUID id;
+				id.fromString(library.c_str());
+				settings.libraryMovesById.push_back({id, destination});
+			}
+			else if(!library.empty())
+				settings.libraryMovesByName.push_back({library, destination});
+			if(!destination.isEmpty())
+				collectRodaridFiles(destination, request.filesAtDestinations);
+			break;
+		}
+		case Option::kDelete:
+			switches.deleteContent = true;
+			break;
+		case Option::kCreateList:
+			if(!(reading = takeValue(value)))
+				break;
+			request.contentListPath = listPath(value, "contentlist.json");
+			break;
+		case Option::kCreateMissingList:
+			if(!(reading = takeValue(value)))
+				break;
+			request.missingListPath = listPath(value, "missinglist.json");
+			break;
+		case Option::kSupportAnyFamily:
+			setSupportAnyFamily(true);
+			break;
+		case Option::kInstaller:
+			switches.installerDialog = true;
+			break;
+		case Option::kParallelMoves:
+		case Option::kLogLevel:
+		{
+			if(!(reading = takeValue(value)))
+				break;
+			// A value that does not start with a digit is no count at all: it is ignored, as
+			// 0 and values above 9 are.
+			int32 number = 0;
+			if(!leadingNumber(value, number))
+				break;
+			if(option == Option::kParallelMoves)
+				setParallelMoves(number);
+			else
+				setLogLevel(number);
+			break;
+		}
+		case Option::kNone:
+			if(!argument.empty())
+				collectRodaridFiles(uriOfArgument(argument), request.filesToInstall, &request.filesAtDestinations);
+			break;
+		}
+	}
+
+	if(noCopy && request.runSettings && request.runSettings->transferMode == AppCommands::kMove)
+		request.runSettings->transferMode = AppCommands::kRegisterInPlace;
+	if(askMove)
+		request.makeRunSettings().ask = 1;
+	return 0;
+}
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,32 @@
+#pragma once
+// What the command line asks of one run: the run settings, the content to install and the lists
+// to write. The application object keeps it from `initialize` until its startup actions.
+
+#include "app/AppCommands.h"
+
+#include <memory>
+#include <vector>
+
+namespace Quillmark::WQD {
+
+struct StartupRequest
+{
+	// Null while no option asked for run settings.
+	std::unique_ptr<AppCommands> runSettings;
+	// Folders whose containers are to be installed.
+	std::vector<Core::URI> filesToInstall;
+	// Folders of containers already at the destinations; never installed again.
+	std::vector<Core::URI> filesAtDestinations;
+	// "-createlist" and "-createmissinglist"; empty when not asked for.
+	Core::URI contentListPath;
+	Core::URI missingListPath;
+
+	AppCommands& makeRunSettings();
+};
+
+// Reads the process's command line (Model::getCommandLine) into the request and the program's
+// switches (AppSwitches, RunSwitches, the log level). Does nothing for an empty command line.
+// Answers 0.
+int32 readCommandLine(StartupRequest& request);
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,339 @@
+// The command line as an installer gives it: each case runs readCommandLine on a scripted
+// command line inside a temporary root and compares the run settings, the switches and the
+// request's paths field by field.
+#include "app/AppSwitches.h"
+#include "app/StartupRequest.h"
+#include "core/ComponentProvider.h"
+#include "core/ICommandLine.h"
+#include "core/System.h"
+#include "files/SystemFolders.h"
+#include "gui/skin/UIWizard.h"
+#include "library/ApplicationLog.h"
+#include "library/RunSwitches.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+
+namespace Quillmark::WQD {
+
+namespace startuprequest_test {
+
+class ScriptedCommandLine final : public System::CommandLineBase
+{
+public:
+	void set(const std::vector<std::string>& texts) { arguments.assign(texts.begin(), texts.end()); }
+};
+
+class ScriptedCommandLineProvider final : public Core::ITProvider<Model::ICommandLine>
+{
+public:
+	Model::ICommandLine* get() override { return &commandLine; }
+	ScriptedCommandLine commandLine;
+};
+
+// Every switch the command line sets, wherever it is kept.
+struct SwitchState
+{
+	AppSwitches app;
+	bool showAll = false;
+	bool supportAnyFamily = false;
+	int32 parallelMoves = 1;
+	int32 logLevel = 0;
+	bool showCreationDate = false;
+
+	static SwitchState current()
+	{
+		SwitchState state;
+		state.app = getAppSwitches();
+		state.showAll = getShowAll();
+		state.supportAnyFamily = getSupportAnyFamily();
+		state.parallelMoves = getParallelMoves();
+		state.logLevel = getLogLevel();
+		state.showCreationDate = UIWizard::getInstance()->isSymbolDefined("ShowCreationDate");
+		return state;
+	}
+};
+
+std::vector<std::string> texts(const std::vector<Core::URI>& locations)
+{
+	std::vector<std::string> out;
+	for(const Core::URI& location : locations)
+		out.push_back(location.toString());
+	return out;
+}
+
+void expectSameRunSettings(const AppCommands& expected, const AppCommands& actual)
+{
+	EXPECT_EQ(expected.correctDefaultPath, actual.correctDefaultPath);
+	EXPECT_EQ(expected.secondFlag, actual.secondFlag);
+	EXPECT_EQ(expected.autoClose, actual.autoClose);
+	EXPECT_EQ(expected.unattended, actual.unattended);
+	EXPECT_EQ(expected.ask, actual.ask);
+	EXPECT_EQ(expected.useDefault, actual.useDefault);
+	EXPECT_EQ(expected.useConfigured, actual.useConfigured);
+	EXPECT_EQ(expected.removeDuplicates, actual.removeDuplicates);
+	EXPECT_EQ(expected.updateOnly, actual.updateOnly);
+	EXPECT_EQ(expected.destination.toString(), actual.destination.toString());
+	EXPECT_TRUE(expected.pendingContainers == actual.pendingContainers);
+	EXPECT_EQ(expected.libraryMovesById.size(), actual.libraryMovesById.size());
+	EXPECT_TRUE(expected.libraryMovesById == actual.libraryMovesById);
+	EXPECT_TRUE(expected.containerMoves == actual.containerMoves);
+	ASSERT_EQ(expected.libraryMovesByName.size(), actual.libraryMovesByName.size());
+	for(size_t i = 0; i < expected.libraryMovesByName.size(); i++)
+	{
+		EXPECT_EQ(expected.libraryMovesByName[i].library, actual.libraryMovesByName[i].library);
+		EXPECT_EQ(expected.libraryMovesByName[i].destination.toString(), actual.libraryMovesByName[i].destination.toString());
+	}
+	EXPECT_EQ(expected.transferMode, actual.transferMode);
+	EXPECT_EQ(expected.progressFile.toString(), actual.progressFile.toString());
+	EXPECT_EQ(expected.subFolderScheme, actual.subFolderScheme);
+}
+
+void expectSameSwitches(const SwitchState& expected, const SwitchState& actual)
+{
+	EXPECT_EQ(expected.app.installInfoFilePath, actual.app.installInfoFilePath);
+	EXPECT_EQ(expected.app.detailedOutput, actual.app.detailedOutput);
+	EXPECT_EQ(expected.app.hideWindow, actual.app.hideWindow);
+	EXPECT_EQ(expected.app.installerDialog, actual.app.installerDialog);
+	EXPECT_EQ(expected.app.deleteContent, actual.app.deleteContent);
+	EXPECT_EQ(expected.showAll, actual.showAll);
+	EXPECT_EQ(expected.supportAnyFamily, actual.supportAnyFamily);
+	EXPECT_EQ(expected.parallelMoves, actual.parallelMoves);
+	EXPECT_EQ(expected.logLevel, actual.logLevel);
+	EXPECT_EQ(expected.showCreationDate, actual.showCreationDate);
+}
+
+class CommandLineRoot : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		char pattern[] = "/tmp/sw-app-XXXXXX";
+		ASSERT_NE(::mkdtemp(pattern), nullptr);
+		root = pattern;
+		const char* home = std::getenv("HOME");
+		savedHome = home ? std::optional<std::string>(home) : std::nullopt;
+		::setenv("SHELFWRIGHT_ROOT", root.c_str(), 1);
+		::setenv("HOME", (root + "/home").c_str(), 1);
+		for(const char* folder : {"/home", "/tmp", "/dest", "/content", "/lists"})
+			::mkdir((root + folder).c_str(), 0755);
+		SystemFolders::resetCaches();
+		savedProvider = Core::currentProvider<Model::ICommandLine>;
+		Core::currentProvider<Model::ICommandLine> = &provider;
+		resetAppSwitches();
+		UIWizard::getInstance()->undefineSymbol("ShowCreationDate");
+	}
+
+	void TearDown() override
+	{
+		Core::currentProvider<Model::ICommandLine> = savedProvider;
+		resetAppSwitches();
+		UIWizard::getInstance()->undefineSymbol("ShowCreationDate");
+		if(savedHome)
+			::setenv("HOME", savedHome->c_str(), 1);
+		::unsetenv("SHELFWRIGHT_ROOT");
+		SystemFolders::resetCaches();
+		std::error_code error;
+		std::filesystem::remove_all(root, error);
+	}
+
+	// Arguments after the program path; "@" at the start stands for the root.
+	void read(const std::vector<std::string>& arguments)
+	{
+		std::vector<std::string> all;
+		if(!arguments.empty() || !emptyCommandLine)
+			all.push_back("/opt/Shelfwright/Shelfwright");
+		for(const std::string& argument : arguments)
+			all.push_back(!argument.empty() && argument[0] == '@' ? root + argument.substr(1) : argument);
+		provider.commandLine.set(all);
+		request = StartupRequest();
+		EXPECT_EQ(readCommandLine(request), 0);
+	}
+
+	Core::URI at(const std::string& path) const { return Core::URI::fromPath(root + path); }
+
+	std::string root;
+	std::optional<std::string> savedHome;
+	ScriptedCommandLineProvider provider;
+	Core::ITProvider<Model::ICommandLine>* savedProvider = nullptr;
+	StartupRequest request;
+	bool emptyCommandLine = false;
+};
+
+using RunSettingsChange = std::function<void(AppCommands&)>;
+
+struct CommandLineCase
+{
+	const char* name = "";
+	std::vector<std::string> arguments{};
+	// Null: no run settings are made. Otherwise applied to the defaults.
+	RunSettingsChange settings{};
+	std::function<void(SwitchState&)> switches{};
+	std::vector<Core::URI> filesToInstall{};
+	std::vector<Core::URI> filesAtDestinations{};
+	Core::URI contentList{};
+	Core::URI missingList{};
+};
+
+} // namespace startuprequest_test
+
+using namespace startuprequest_test;
+
+TEST_F(CommandLineRoot, OptionsFillTheRunSettingsAndSwitches)
+{
+	std::string working = std::filesystem::current_path().string();
+	const std::string id = "0123456789ABCDEF0123456789abcdef";
+	FUID libraryId;
+	ASSERT_TRUE(libraryId.fromString(id.c_str()));
+	const std::string nonHexId = "0123456789ABCDEF0123456789abcdeg";
+
+	const CommandLineCase cases[] = {
+	    {"no options", {}, nullptr, nullptr},
+	    {"option names ignore case", {"-MOVETO", "default"}, [](AppCommands& s) { s.ask = 0, s.useDefault = 1; }, nullptr},
+	    {"the three words are case-sensitive", {"-moveto", "Default"},
+	     [&](AppCommands& s) { s.ask = 0, s.destination = Core::URI::fromPath(working + "/Default"); }, nullptr},
+	    {"configured", {"-moveto", "configured"}, [](AppCommands& s) { s.ask = 0, s.useConfigured = 1; }, nullptr},
+	    {"update only also uses the configured path", {"-moveto", "updateonly"},
+	     [](AppCommands& s) { s.ask = 0, s.updateOnly = 1, s.useConfigured = 1; }, nullptr},
+	    {"a destination folder", {"-moveto", "@/dest"}, [&](AppCommands& s) { s.ask = 0, s.destination = at("/dest"); }, nullptr,
+	     {}, {at("/dest")}},
+	    {"a folder in the system content folder means the default location",
+	     {"-moveto", "@/Library/Application Support/Quillmark/Rodarid/Extra"}, [](AppCommands& s) { s.ask = 0, s.useDefault = 1; },
+	     nullptr},
+	    {"copy stays copy after -nocopy", {"-copyto", "@/dest", "-nocopy"},
+	     [&](AppCommands& s) { s.ask = 0, s.transferMode = AppCommands::kCopy, s.destination = at("/dest"); }, nullptr, {}, {at("/dest")}},
+	    {"copy stays copy after -moveto", {"-copyto", "@/dest", "-moveto", "default"},
+	     [&](AppCommands& s) { s.ask = 0, s.transferMode = AppCommands::kCopy, s.destination = at("/dest"), s.useDefault = 1; },
+	     nullptr, {}, {at("/dest")}},
+	    {"unattended without copy registers in place", {"-unattended", "-nocopy"},
+	     [](AppCommands& s) { s.unattended = 1, s.transferMode = AppCommands::kRegisterInPlace; }, nullptr},
+	    {"-nocopy counts at the end", {"-nocopy", "-autoclose"},
+	     [](AppCommands& s) { s.autoClose = 1, s.transferMode = AppCommands::kRegisterInPlace; }, nullptr},
+	    {"-nocopy alone makes no run settings", {"-nocopy"}, nullptr, nullptr},
+	    {"-askmove keeps the destination choice and asks", {"-moveto", "default", "-askmove"},
+	     [](AppCommands& s) { s.ask = 1, s.useDefault = 1; }, nullptr},
+	    {"-askmove alone makes the run settings", {"-askmove"}, [](AppCommands&) {}, nullptr},
+	    {"-hide closes by itself", {"-hide"}, [](AppCommands& s) { s.autoClose = 1; }, [](SwitchState& w) { w.app.hideWindow = true; }},
+	    {"flags of the run settings", {"-removeDuplicates", "-correctdefaultpath", "-progressFile", "@/progress.txt"},
+	     [&](AppCommands& s) { s.removeDuplicates = 1, s.correctDefaultPath = 1, s.progressFile = at("/progress.txt"); }, nullptr},
+	    {"sub-folders in the order given", {"-ProductSubFolder", "-LibrarySubFolder", "-ManufacturerSubFolder", "-librarysubfolder"},
+	     [](AppCommands& s) { s.subFolderScheme = {2, 1, 4, 1}; }, nullptr},
+	    {"process switches",
+	     {"-Verbose", "-installer", "-DELETE", "-supportanyfamily", "-showall", "-showcreationdate", "-CreateInstallInfoFile", "@/info.txt"},
+	     nullptr,
+	     [&](SwitchState& w) {
+		     w.app.detailedOutput = w.app.installerDialog = w.app.deleteContent = true;
+		     w.app.installInfoFilePath = root + "/info.txt";
+		     w.supportAnyFamily = w.showAll = w.showCreationDate = true;
+	     }},
+	    {"counts from 1 to 9, leading digits", {"-parallelMoves", "4", "-logLevel", "3rd"}, nullptr,
+	     [](SwitchState& w) { w.parallelMoves = 4, w.logLevel = 3; }},
+	    {"counts out of range are ignored", {"-parallelMoves", "0", "-logLevel", "12", "-parallelMoves", "99999999999999"}, nullptr,
+	     nullptr},
+	    {"counts that do not start with a digit are ignored", {"-parallelMoves", "x5", "-logLevel", "-3", "-logLevel", " 4"}, nullptr,
+	     nullptr},
+	    {"a library by id", {"-movelibrary", id, "default"}, [&](AppCommands& s) { s.libraryMovesById.push_back({libraryId, {}}); },
+	     nullptr},
+	    {"a library by name", {"-movelibrary", nonHexId, "@/dest"},
+	     [&](AppCommands& s) { s.libraryMovesByName.push_back({nonHexId, at("/dest")}); }, nullptr, {}, {at("/dest")}},
+	    {"a library move to nowhere is ignored", {"-movelibrary", "Strings", "@/nowhere", "-unattended"},
+	     [](AppCommands& s) { s.unattended = 1; }, nullptr},
+	    {"a library move without destination ends the reading", {"-unattended", "-movelibrary", "Strings"},
+	     [](AppCommands& s) { s.unattended = 1; }, nullptr},
+	    {"a missing value ends the reading", {"-autoclose", "-progressFile"}, [](AppCommands& s) { s.autoClose = 1; }, nullptr},
+	    {"a missing destination makes no run settings", {"-moveto"}, nullptr, nullptr},
+	    {"a missing count changes nothing", {"-Verbose", "-logLevel"}, nullptr, [](SwitchState& w) { w.app.detailedOutput = true; }},
+	    {"a value is taken even when it looks like an option", {"-CreateInstallInfoFile", "-unattended"}, nullptr,
+	     [](SwitchState& w) { w.app.installInfoFilePath = "-unattended"; }},
+	    {"paths to install, each once; nothing for a missing one", {"@/content", "@/content/", "@/missing", "-autoclosex"}, nullptr,
+	     nullptr, {at("/content")}},
+	    {"content at the destination is not installed", {"-moveto", "@/content", "@/content"},
+	     [&](AppCommands& s) { s.ask = 0, s.destination = at("/content"); }, nullptr, {}, {at("/content")}},
+	    {"list paths", {"-createlist", "@/lists", "-createmissinglist", "@/lists/missing.txt"}, nullptr, nullptr, {}, {},
+	     at("/lists/contentlist.json"), at("/lists/missing.json")},
+	    {"list paths ending in json stay", {"-createlist", "@/a.json", "-createmissinglist", "@/lists"}, nullptr, nullptr, {}, {},
+	     at("/a.json"), at("/lists/missinglist.json")},
+	    {"a list path without extension", {"-createlist", "@/list"}, nullptr, nullptr, {}, {}, at("/list.json")},
+	};
+
+	for(const CommandLineCase& entry : cases)
+	{
+		SCOPED_TRACE(entry.name);
+		resetAppSwitches();
+		UIWizard::getInstance()->undefineSymbol("ShowCreationDate");
+		read(entry.arguments);
+		if(entry.settings)
+		{
+			AppCommands expected;
+			entry.settings(expected);
+			EXPECT_TRUE(request.runSettings);
+			if(request.runSettings)
+				expectSameRunSettings(expected, *request.runSettings);
+		}
+		else
+			EXPECT_FALSE(request.runSettings);
+		SwitchState expectedSwitches;
+		if(entry.switches)
+			entry.switches(expectedSwitches);
+		expectSameSwitches(expectedSwitches, SwitchState::current());
+		EXPECT_EQ(texts(entry.filesToInstall), texts(request.filesToInstall));
+		EXPECT_EQ(texts(entry.filesAtDestinations), texts(request.filesAtDestinations));
+		EXPECT_EQ(entry.contentList.toString(), request.contentListPath.toString());
+		EXPECT_EQ(entry.missingList.toString(), request.missingListPath.toString());
+	}
+}
+
+TEST_F(CommandLineRoot, AnEmptyCommandLineIsNotRead)
+{
+	emptyCommandLine = true;
+	read({});
+	EXPECT_FALSE(request.runSettings);
+	std::ifstream log(logFilePath());
+	std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+	EXPECT_EQ(text.find("readCommandLine"), std::string::npos);
+}
+
+TEST_F(CommandLineRoot, TheArgumentsAreLoggedAsOneLine)
+{
+	read({"-hide", "@/content"});
+	std::ifstream log(logFilePath());
+	std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+	EXPECT_NE(text.find("readCommandLine : '-hide " + root + "/content'"), std::string::npos) << text;
+}
+
+// A list left by an earlier run is gone right after start-up; whatever else has the list's
+// name stays.
+TEST_F(CommandLineRoot, OnlyAPlainFileOrALinkAtAListPathIsRemoved)
+{
+	auto write = [](const std::string& path) { std::ofstream(path) << "[]"; };
+	write(root + "/lists/contentlist.json");
+	write(root + "/target.txt");
+	std::filesystem::create_symlink(root + "/target.txt", root + "/link.json");
+	std::filesystem::create_directory(root + "/folder.json");
+	ASSERT_EQ(::mkfifo((root + "/pipe.json").c_str(), 0600), 0);
+	std::filesystem::create_directories(root + "/nested/contentlist.json");
+
+	read({"-createlist", "@/lists"});
+	EXPECT_FALSE(std::filesystem::exists(root + "/lists/contentlist.json"));
+
+	read({"-createmissinglist", "@/link.json"});
+	EXPECT_FALSE(std::filesystem::is_symlink(root + "/link.json"));
+	EXPECT_TRUE(std::filesystem::exists(root + "/target.txt"));
+
+	read({"-createlist", "@/nested", "-createmissinglist", "@/pipe.txt"});
+	EXPECT_TRUE(std::filesystem::is_fifo(root + "/pipe.json"));
+	EXPECT_TRUE(std::filesystem::is_directory(root + "/nested/contentlist.json"));
+	EXPECT_EQ(request.contentListPath.toString(), at("/nested/contentlist.json").toString());
+
+	// A folder that ends in ".json" is a folder: the list goes into it.
+	read({"-createlist", "@/folder.json"});
+	EXPECT_TRUE(std::filesystem::is_directory(root + "/folder.json"));
+	EXPECT_EQ(request.contentListPath.toString(), at("/folder.json/contentlist.json").toString());
+}
+
+} // namespace Quillmark::WQD
