@@ -1,5 +1,7 @@
 #include "gui/app/UApplication.h"
 
+#include "gui/controls/UToolTipHandler.h"
+
 #include "base/OneTimeProcedure.h"
 #include "base/UpdateHandler.h"
 #include "components/FComponentRegistry.h"
@@ -245,6 +247,9 @@ bool UApplication::installServices(Core::IComponentRegistry& registry)
 
 	UpdateHandler::instance(true);
 	UController::instance().install();
+	// The tool-tip handler hears the events from the start; its preference is its own.
+	UToolTipHandler::instance(true);
+	UToolTipHandler::registerPreference();
 	d.startFailed = UController::instance().isQuitting();
 	return true;
 }
