@@ -248,7 +248,8 @@ bool UApplication::installServices(Core::IComponentRegistry& registry)
 	UpdateHandler::instance(true);
 	UController::instance().install();
 	// The tool-tip handler hears the events from the start; its preference is its own.
-	UToolTipHandler::instance(true);
+	if(UToolTipHandler* tips = UToolTipHandler::instance(true))
+		tips->attachToEvents();
 	UToolTipHandler::registerPreference();
 	d.startFailed = UController::instance().isQuitting();
 	return true;
@@ -257,6 +258,8 @@ bool UApplication::installServices(Core::IComponentRegistry& registry)
 bool UApplication::removeServices(Core::IComponentRegistry& registry)
 {
 	OneTimeProcedure::runTerminators();
+	if(UToolTipHandler* tips = UToolTipHandler::instance(false))
+		tips->detachFromEvents();
 	UController::instance().shutDown();
 	OneTimeProcedure::clear();
 	DisplaySettings::releaseOptions();

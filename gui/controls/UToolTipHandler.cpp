@@ -138,13 +138,12 @@ std::atomic<UToolTipHandler*> UToolTipHandler::single{nullptr};
 UToolTipHandler::UToolTipHandler()
 {
 	tipTable.setOwnership(CmContainer::kOwned);
-	UEventHandler::registerHandler(this);
+	attachToEvents();
 }
 
 UToolTipHandler::~UToolTipHandler()
 {
-	if(enabled)
-		UEventHandler::unregisterHandler(this);
+	detachFromEvents();
 	dropTimer();
 	closeTipWindow();
 	tipTable.removeAll();
@@ -153,6 +152,20 @@ UToolTipHandler::~UToolTipHandler()
 UToolTipHandler* UToolTipHandler::instance(bool create)
 {
 	return Singleton::instance(single, create);
+}
+
+void UToolTipHandler::attachToEvents()
+{
+	if(enabled && !registered)
+		registered = UEventHandler::registerHandler(this);
+}
+
+void UToolTipHandler::detachFromEvents()
+{
+	hideTip(true);
+	if(registered)
+		UEventHandler::unregisterHandler(this);
+	registered = false;
 }
 
 void UToolTipHandler::notifyViewRemoved(UView* view)
@@ -534,12 +547,9 @@ void UToolTipHandler::preferenceValueChanged(std::u16string_view, const Preferen
 		return;
 	enabled = *on;
 	if(enabled)
-		UEventHandler::registerHandler(this);
+		attachToEvents();
 	else
-	{
-		hideTip(true);
-		UEventHandler::unregisterHandler(this);
-	}
+		detachFromEvents();
 }
 
 // ---- extended tips ----

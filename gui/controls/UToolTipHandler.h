@@ -60,6 +60,10 @@ public:
 	static void expandMarkup(String& text);
 
 	bool isEnabled() const { return enabled; }
+	// The application's start and end: the handler hears events only while an application
+	// runs (and tips are on).
+	void attachToEvents();
+	void detachFromEvents();
 	void viewRemoved(UView* view);
 	void hideTip(bool reset);
 	bool isMouseOverTip() const;
@@ -107,6 +111,7 @@ private:
 	UView* createTipView(UTipExItem* item, UView* view);
 
 	bool enabled = true;
+	bool registered = false;
 	GuardedPtr<UView> currentView;
 	String currentText;
 	Rect hotRect;
