@@ -18,7 +18,12 @@
 #include "gui/controls/PopupTemplate.h"
 #include "gui/controls/URationalValueBox.h"
 #include "gui/controls/USeparatorView.h"
+#include "gui/controls/URadioGroup.h"
+#include "gui/controls/URadioGroupControl.h"
 #include "gui/controls/USlider.h"
+#include "gui/controls/UTextSwitch.h"
+#include "gui/values/IntValue.h"
+#include "gui/values/StringListValue.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UTextEditorView.h"
@@ -681,7 +686,7 @@ UView* UIWizard::createViewTree(UView* parent, FViewNode* node, IController* con
 	CreationScope scope(this);
 	UView* view = createViewItem(parent, node, controller);
 	// A radio group made from a control element has made its controls already.
-	const bool childrenMade = view && node->isKind(kSkinControl) && castTo<RadioGroup>(view);
+	const bool childrenMade = view && (node->isKind(kSkinControl) || node->getKind() == 60) && castTo<RadioGroup>(view);
 	if(view && withChildren && !childrenMade)
 		createChildViews(view, node, controller);
 	if(view && node->getKind() != kSkinView && castTo<UContainer>(view))
@@ -1026,6 +1031,20 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 				view = new UTransparentButton(rect, value, icon, style, substitutedTitle(node->shouldTranslate()).text16());
 			else if(!bitmapOf("bitmap") && !stringValue && plainPush)
 				view = currentScheme()->createControl(kTextButton, rect, 0, value, rawTitle);
+			else
+			{
+				// A text value named like the title is shared as the title.
+				UTextSwitch* text = nullptr;
+				if(stringValue && stringValue->isTypeOf("Binding::StringValue", true))
+					text = new UTextSwitch(rect, bitmapOf("bitmap"), style, value, stringValue);
+				else
+					text = new UTextSwitch(rect, bitmapOf("bitmap"), substitutedTitle(node->shouldTranslate()).text16(), style, value);
+				int32 offset[2] = {0, 0};
+				parseCommaSeparatedInts(node->findAttribute("offset"), offset, 2);
+				text->setTextOffset(Point(offset[0], offset[1]));
+				text->setJustification(parseJustification(node->findAttribute("just"), 0));
+				view = text;
+			}
 			if(stringValue)
 				stringValue->release();
 		}
@@ -1076,6 +1095,27 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 			if(auto* control = castTo<UControl>(view))
 				setPopupTemplateAttributes(control, popupTemplate, controller, node->findAttribute("controller-id"));
 		return view;
+	}
+	case 60: // "radiogroup"
+	{
+		const int32 style = flagsOf(node, "style", rowColumnStyleKeywords());
+		if(auto* list = value && node->countChildren() == 0 ? castTo<Binding::StringListValue>(value) : nullptr)
+		{
+			std::string collectionName = substituteVariables(node->getAttributeText("bitmaps"), false);
+			UBitmapCollection* collection =
+			    collectionName.empty() ? nullptr : getDescription()->getBitmapCollection(collectionName.c_str());
+			return new URadioGroupControl(rect, (style & 0x1) ? URadioGroupControl::kHorizontal : URadioGroupControl::kVertical,
+			                              list, collection);
+		}
+		auto* group = new URadioGroup(rect, rawTitle, castTo<Binding::IntValue>(value), style, intOf(node, "itemheight", -1));
+		int32 spacing[4] = {0, 0, 0, 0};
+		parseCommaSeparatedInts(node->findAttribute("spacing"), spacing, 4);
+		group->setSpacing(spacing[0], spacing[1], spacing[2], spacing[3]);
+		// The walk does not descend into radio groups: the buttons are made here.
+		createChildViews(group, node, controller);
+		adoptGroupChoices(group);
+		group->relayout();
+		return group;
 	}
 	case 62: // "slider"
 	{
