@@ -18,7 +18,11 @@
 #include "gui/controls/PopupTemplate.h"
 #include "gui/controls/URationalValueBox.h"
 #include "gui/controls/USeparatorView.h"
+#include "graphics/UFilmStrip.h"
+#include "gui/controls/UBitmapSlider.h"
+#include "gui/controls/UMultiHandleBitmapSlider.h"
 #include "gui/controls/URadioGroup.h"
+#include "gui/controls/URibbonSlider.h"
 #include "gui/controls/URadioGroupControl.h"
 #include "gui/controls/USlider.h"
 #include "gui/controls/UTextSwitch.h"
@@ -1122,8 +1126,46 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		// Sliders with bitmaps are the bitmap variants; the plain one comes from the scheme.
 		const char8* handle = node->findAttribute("handle");
 		const char8* background = node->findAttribute("background");
+		UIDescription* skin = getDescription();
+		auto bitmapNamed = [&](const std::string& name) -> UBitmap* {
+			std::string resolved = substituteVariables(name.c_str(), false);
+			return resolved.empty() ? nullptr : skin->getBitmap(resolved.c_str());
+		};
+		const int32 sliderStyle = flagsOf(node, "style", sliderStyleTable);
+		if(auto* ribbon = castTo<UFilmStrip>(bitmapNamed(node->getAttributeText("bitmap"))))
+		{
+			if(rect.isEmpty())
+				rect = Rect(rect.left, rect.top, rect.left + ribbon->getFrameWidth(), rect.top + ribbon->getFrameHeight());
+			return new URibbonSlider(rect, sliderStyle, value, ribbon, intOf(node, "rotary-multiplier", 0),
+			                         bitmapNamed(node->getAttributeText("handle")));
+		}
 		if((handle && *handle) || (background && *background))
-			return nullptr;
+		{
+			std::vector<std::string> handles = splitTrimmed(handle, ',');
+			UBitmap* first = handles.empty() ? nullptr : bitmapNamed(handles.front());
+			UBitmap* track = bitmapNamed(node->getAttributeText("background"));
+			int32 offset[2] = {0, 0};
+			parseCommaSeparatedInts(node->findAttribute("offset"), offset, 2);
+			const int32 style = sliderStyle | (track ? 0 : USlider::kNoBackground);
+			if(uint32(sliderStyle) & 0x80000000u)
+			{
+				auto* multi = new UMultiHandleBitmapSlider(rect, style, value, first, track, Point(offset[0], offset[1]));
+				for(size_t i = 1; i < handles.size(); i++)
+					multi->addHandle(bitmapNamed(handles[i]));
+				for(const std::string& name : splitTrimmed(node->findAttribute("selector"), ','))
+					if(Binding::Value* selector = name.empty() || !controller ? nullptr : resolveValue(controller, name.c_str()))
+					{
+						multi->addSelector(selector);
+						selector->release();
+					}
+				return multi;
+			}
+			auto* slider = new UBitmapSlider(rect, style, value, first, track, Point(offset[0], offset[1]));
+			GTK::Color strip;
+			if(resolveColor(node->findAttribute("stripcolor"), strip))
+				slider->setStripColor(strip);
+			return slider;
+		}
 		UView* view = currentScheme()->createControl(5, rect, flagsOf(node, "style", sliderStyleTable), value, nullptr);
 		auto* slider = castTo<USlider>(view);
 		if(!slider)
