@@ -215,6 +215,11 @@ void UToolTipHandler::unescapeText(String& text)
 
 void UToolTipHandler::expandMarkup(String& text)
 {
+	expandMarkup(text, UToolTipHandlerDetail::clickText());
+}
+
+void UToolTipHandler::expandMarkup(String& text, const String& clickWord)
+{
 	using namespace UToolTipHandlerDetail;
 	// Each pass replaces inside the first bracket pair at or after the last replaced one.
 	int32 searchFrom = 0;
@@ -231,7 +236,7 @@ void UToolTipHandler::expandMarkup(String& text)
 		end = replaceWord(text, open + 1, end, u"ALT", modifierText(UKeyCode::kOption), replaced);
 		end = replaceWord(text, open + 1, end, u"SHIFT", modifierText(UKeyCode::kShift), replaced);
 		end = replaceWord(text, open + 1, end, u"CTRL", modifierText(UKeyCode::kCommand), replaced);
-		end = replaceWord(text, open + 1, end, u"CLICK", clickText(), replaced);
+		end = replaceWord(text, open + 1, end, u"CLICK", clickWord, replaced);
 		if(!replaced)
 			return;
 		text.setChar16(uint32(open), u'<');

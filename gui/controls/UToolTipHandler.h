@@ -58,6 +58,8 @@ public:
 	static void unescapeText(String& text);
 	// The bracketed modifier and click words of a tip text as the user sees them.
 	static void expandMarkup(String& text);
+	// With the word a click is called by.
+	static void expandMarkup(String& text, const String& clickWord);
 
 	bool isEnabled() const { return enabled; }
 	// The application's start and end: the handler hears events only while an application

@@ -104,6 +104,15 @@ TEST(ToolTipText, EscapesAndBracketMarkup)
 	}
 }
 
+TEST(ToolTipText, AClickWordHoldingTheMarkupEndsTheExpansion)
+{
+	String text(u"Open with [CLICK] or [ALT]");
+	UToolTipHandler::expandMarkup(text, String(u"[CLICK]"));
+	String alt;
+	UKeyCode(0, 0, UKeyCode::kOption).getDisplayString(alt, true, true);
+	EXPECT_EQ(utf8(text), "Open with <[CLICK]> or <" + utf8(alt) + ">");
+}
+
 TEST(ToolTipText, TheTipFileFormat)
 {
 	CmHashTable table(10);
