@@ -26,6 +26,7 @@
 #include "gui/controls/URadioGroupControl.h"
 #include "gui/controls/USlider.h"
 #include "gui/controls/UTextSwitch.h"
+#include "gui/controls/UTipEx.h"
 #include "gui/values/IntValue.h"
 #include "gui/values/StringListValue.h"
 #include "gui/controls/UTextDisplay.h"
@@ -760,8 +761,15 @@ UView* UIWizard::createViewItem(UView* parent, FViewNode* node, IController* con
 		view->setTooltip(text16(substituteVariables(node->getTip().getText8(), translate)).text16());
 	}
 	const char8* tipEx = node->getTipExId();
-	if(tipEx && *tipEx)
+	if(tipEx && std::strcmp(tipEx, "off") == 0)
+	{
+		if(UTipEx::isAutoAssign())
+			UTipEx::disableAutoAssign(view);
+	}
+	else if(tipEx && *tipEx)
 		view->setTipExID(tipEx);
+	else
+		UTipEx::setViewName(view, node->getName());
 
 	UPropertyCollection* properties = nullptr;
 	for(FTagNode* child : node->getChildren())

@@ -12,6 +12,7 @@
 #include "gui/controls/URadioGroup.h"
 #include "gui/controls/URadioGroupControl.h"
 #include "gui/controls/UTextSwitch.h"
+#include "gui/controls/UTipEx.h"
 #include "gui/values/IntValue.h"
 #include "gui/values/StringListValue.h"
 #include "gui/values/StringValue.h"
@@ -166,6 +167,27 @@ TEST_F(SwitchSkinTest, TitledSwitchesAreTextSwitchesAndRadioGroupsMakeTheirButto
 	ASSERT_NE(group, nullptr);
 	EXPECT_EQ(group->getChildCount(), 2);
 	EXPECT_EQ(group->getMemberCount(), 2);
+	root->release();
+}
+
+TEST_F(SwitchSkinTest, TheAutomaticTipModeMarksViewsFromTheSkin)
+{
+	ASSERT_TRUE(wizard.parseDescription(
+	    "<skin><templates><template name='t' size='0,0,300,100'>"
+	    "<view name='quiet' size='0,0,10,10' tipexID='off'/><view name='named' size='0,20,10,30'/>"
+	    "<view name='given' size='0,40,10,50' tipexID='Mixer/Gain'/>"
+	    "</template></templates></skin>"))
+	    << utf8(wizard.getErrorText());
+	UTipEx::setAutoAssign(true);
+	UView* root = wizard.createView("t", controller, nullptr);
+	UTipEx::setAutoAssign(false);
+	ASSERT_NE(root, nullptr);
+	ASSERT_EQ(root->getChildCount(), 3);
+	EXPECT_NE(root->getChild(0)->find("NoTipExAutoAssign"), nullptr);
+	FStringIDAttribute* name = root->getChild(1)->find("ViewName");
+	ASSERT_NE(name, nullptr);
+	EXPECT_STREQ(name->getString8(), "named");
+	EXPECT_STREQ(root->getChild(2)->getTipExID(), "Mixer/Gain");
 	root->release();
 }
 
