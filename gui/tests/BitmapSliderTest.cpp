@@ -2,8 +2,8 @@
 // columns carry their index, the split and segment halves at a position, the disabled dimming,
 // the value-text handle size, ribbon frames with a multiplier, and the selected handle.
 
+#include "ControlWindowTestSupport.h"
 #include "ValueTestSupport.h"
-#include "platform/headless/tests/HeadlessTestSupport.h"
 
 #include "graphics/UFilmStrip.h"
 #include "graphics/gtk/Brush.h"
@@ -47,28 +47,11 @@ IPtr<UBitmap> filled(int32 width, int32 height, uint32 colour)
 
 using namespace BitmapSliderTesting;
 
-class BitmapSliderTest : public HeadlessTest
+class BitmapSliderTest : public ControlWindowTest
 {
 protected:
-	void TearDown() override
-	{
-		if(shown)
-			shown->closeAndRelease();
-		shown.reset();
-		HeadlessTest::TearDown();
-	}
-	void openWith(UView* view)
-	{
-		shown = owned(new UWindow(Rect(100, 100, 400, 200), 0, u"sliders"));
-		shown->addView(view);
-		shown->open();
-		platform = platformOf(*shown);
-		controller->flush();
-	}
+	void openWith(UView* view) { openInWindow(view, 300, 100); }
 	uint32 pixel(int32 x, int32 y) { return platform->pixelAt(x, y); }
-
-	IPtr<UWindow> shown;
-	HeadlessWindow* platform = nullptr;
 };
 
 TEST_F(BitmapSliderTest, TiledTracksKeepTheirCapsAndRepeatTheMiddle)
@@ -92,7 +75,7 @@ TEST_F(BitmapSliderTest, TiledTracksKeepTheirCapsAndRepeatTheMiddle)
 	// A middle of no width is no endless loop: no tiles.
 	auto* narrow = new UBitmapSlider(Rect(0, 40, 250, 60), USlider::kHorizontal | UBitmapSlider::kTiled, value,
 	                                 filled(20, 4, 0xFFFFFFFF), columnBitmap(20, 20), Point());
-	shown->addView(narrow);
+	controlWindow->addView(narrow);
 	controller->flush();
 }
 
@@ -105,7 +88,7 @@ TEST_F(BitmapSliderTest, SplitAndSegmentsLightTheTrackUpToThePosition)
 	auto* segments = new UBitmapSlider(Rect(0, 20, 100, 30), USlider::kHorizontal | UBitmapSlider::kSegments, value, nullptr,
 	                                   columnBitmap(100, 20), Point());
 	openWith(split);
-	shown->addView(segments);
+	controlWindow->addView(segments);
 	controller->flush();
 	// Lit (the bitmap's bottom half) before the position, unlit after it.
 	EXPECT_EQ(pixel(20, 5), 0xFF008014u);
