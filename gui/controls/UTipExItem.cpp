@@ -1,6 +1,6 @@
 #include "gui/controls/UTipExItem.h"
 
-#include "base/CmString.h"
+#include "base/ConstString.h"
 
 #include <cstring>
 
@@ -23,7 +23,9 @@ int32 UTipExItem::compare(const CmObject* other) const
 
 uint32 UTipExItem::hash(uint32 tableSize) const
 {
-	return CmString(id.c_str()).hash(tableSize);
+	if(id.empty())
+		return 0;
+	return ConstString::hashString8(id.c_str(), tableSize);
 }
 
 } // namespace Quillmark
