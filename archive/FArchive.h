@@ -50,6 +50,9 @@ public:
 	virtual CmObject* readObject(const char8* expectedClass, bool shared) = 0;
 	virtual int32 getVersion() const { return version; }
 	virtual int32 getClassVersion(const char8* className) { return 0; }
+	// The bytes left of the body of the object being read; -1 where the form does not frame
+	// bodies or no object is being read.
+	virtual int64 getRemainingBodySize() const { return -1; }
 	virtual bool addObjectReference(CmObject* object) { return false; }
 	virtual bool writeClass(const MetaClass* metaClass) = 0;
 	virtual const MetaClass* readClass() = 0;

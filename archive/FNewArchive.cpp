@@ -114,8 +114,7 @@ bool FNewArchive::writeHeader(int64 marker, const MetaClass* metaClass)
 {
 	bool ok = writeOffset(marker);
 	ok = ok && stream->writeStr8(nameOf(metaClass));
-	// Classes carry no version of their own: every header stores 0.
-	ok = ok && stream->writeInt16(0);
+	ok = ok && stream->writeInt16(metaClass->version);
 	return ok;
 }
 
@@ -487,10 +486,13 @@ CmObject* FNewArchive::readObject(const char8* expectedClass, bool shared)
 	loadedObjects.insert(place, LoadedObject{offset, object, 1});
 	int32 savedVersion = version;
 	version = classVersion;
+	const int64 savedBodyEnd = bodyEnd;
+	bodyEnd = size <= uint64(INT64_MAX - bodyStart) ? bodyStart + int64(size) : INT64_MAX;
 
 	depth++;
 	bool ok = object->read(*this);
 	depth--;
+	bodyEnd = savedBodyEnd;
 	if(!ok)
 	{
 		if(LoadedObject* record = findLoadedObject(offset))
@@ -521,6 +523,14 @@ int32 FNewArchive::getClassVersion(const char8* className)
 		if(record.metaClass && nameOf(record.metaClass) && std::strcmp(nameOf(record.metaClass), className) == 0)
 			return record.version;
 	return 0;
+}
+
+int64 FNewArchive::getRemainingBodySize() const
+{
+	if(storing || !stream || bodyEnd < 0)
+		return -1;
+	const int64 here = stream->tell();
+	return here < bodyEnd ? bodyEnd - here : 0;
 }
 
 bool FNewArchive::addObjectReference(CmObject* object)

@@ -32,6 +32,7 @@ public:
 	bool writeObject(CmObject* object, bool shared) override;
 	CmObject* readObject(const char8* expectedClass, bool shared) override;
 	int32 getClassVersion(const char8* className) override;
+	int64 getRemainingBodySize() const override;
 	bool addObjectReference(CmObject* object) override;
 	bool writeClass(const MetaClass* metaClass) override;
 	const MetaClass* readClass() override;
@@ -94,6 +95,8 @@ private:
 	int64 start;
 	int32 offsetForm;
 	int32 depth = 0;
+	// The stream position where the body being read ends; -1 outside a body.
+	int64 bodyEnd = -1;
 	std::vector<LoadedObject> loadedObjects;
 	std::vector<LoadedClass> loadedClasses;
 	std::unordered_map<const void*, int64> written;

@@ -62,7 +62,7 @@ bool FSimpleArchive::writeClass(const MetaClass* metaClass)
 	auto found = numbers.find(metaClass);
 	if(found != numbers.end())
 		return stream->writeInt32(static_cast<int32>(kClassTagBit + static_cast<uint32>(found->second)));
-	bool ok = stream->writeInt32(kNewClassTag) && stream->writeStr8(metaClass->className) && stream->writeInt16(0);
+	bool ok = stream->writeInt32(kNewClassTag) && stream->writeStr8(metaClass->className) && stream->writeInt16(metaClass->version);
 	numbers[metaClass] = nextNumber++;
 	return ok;
 }

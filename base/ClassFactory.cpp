@@ -5,13 +5,14 @@
 namespace Quillmark {
 
 MetaClass::MetaClass(const char8* name, CreateFunction createFunction, const FUID* classId,
-                     const MetaClass* baseClass, int32 flags)
+                     const MetaClass* baseClass, int32 flags, int16 version)
 : className(name),
   secondName(name),
   classId(classId ? *classId : FUID()),
   createFunction(createFunction),
   baseClass(baseClass),
-  flags(flags)
+  flags(flags),
+  version(version)
 {
 	if(createFunction || baseClass)
 		if(ClassFactory* factory = ClassFactory::instance(true))
@@ -24,7 +25,8 @@ MetaClass::MetaClass(MetaClass& existing, const char8* secondName)
   classId(),
   createFunction(existing.createFunction),
   baseClass(nullptr),
-  flags(0)
+  flags(0),
+  version(existing.version)
 {
 	existing.secondName = secondName;
 	if(createFunction)

@@ -13,9 +13,11 @@ public:
 	// Makes a new instance holding one reference for the caller.
 	using CreateFunction = FUnknown* (*)();
 
-	// Registers itself when it has a create function or a base class.
+	// Registers itself when it has a create function or a base class. The version is the form
+	// in which objects of the class write themselves now; object archives store it with the
+	// class and hand the stored one back while such an object reads itself.
 	MetaClass(const char8* name, CreateFunction createFunction, const FUID* classId = nullptr,
-	          const MetaClass* baseClass = nullptr, int32 flags = 0);
+	          const MetaClass* baseClass = nullptr, int32 flags = 0, int16 version = 0);
 	// A second name under which an existing class can be created; the existing record then
 	// reports that name as its second name.
 	MetaClass(MetaClass& existing, const char8* secondName);
@@ -31,6 +33,7 @@ public:
 	CreateFunction createFunction;
 	const MetaClass* baseClass;
 	int32 flags;
+	int16 version;
 };
 
 // The create function of a class that is made with `new`.

@@ -21,6 +21,11 @@ class FMessage;
 #define SW_DEFINE_CLASS(ClassName, BaseClass)                                                    \
 	::Quillmark::MetaClass ClassName::classRecord(ClassName::kClassName, ::Quillmark::newInstanceOf<ClassName>, \
 	                                              nullptr, &BaseClass::classRecord);
+// As SW_DEFINE_CLASS, for a class whose objects write themselves in form Version (archives store
+// it and readers branch on the stored one).
+#define SW_DEFINE_CLASS_VERSION(ClassName, BaseClass, Version)                                   \
+	::Quillmark::MetaClass ClassName::classRecord(ClassName::kClassName, ::Quillmark::newInstanceOf<ClassName>, \
+	                                              nullptr, &BaseClass::classRecord, 0, Version);
 // An abstract class: known by name, never created.
 #define SW_DEFINE_ABSTRACT_CLASS(ClassName, BaseClass)                                           \
 	::Quillmark::MetaClass ClassName::classRecord(ClassName::kClassName, nullptr, nullptr, &BaseClass::classRecord);

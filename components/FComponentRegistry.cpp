@@ -1,6 +1,7 @@
 #include "components/FComponentRegistry.h"
 
 #include "components/ComponentSettings.h"
+#include "components/FModule.h"
 #include "components/PluginFactory.h"
 #include "archive/ResourceCompression.h"
 #include "files/FCompressionEngine.h"
@@ -296,6 +297,12 @@ void FComponentRegistry::releaseModules()
 			description->release();
 	categories.clear();
 	FModuleManager::releaseModules();
+}
+
+void FComponentRegistry::terminate()
+{
+	setModulesTerminating();
+	releaseModules();
 }
 
 // Look-ups.

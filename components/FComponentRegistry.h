@@ -134,6 +134,10 @@ public:
 	// Stores the availability of every description of the category in the global settings.
 	void saveAvailability(const char8* category);
 	void releaseModules() override;
+	// The application's teardown: from now on released modules keep their executables (other
+	// threads may still run code of theirs), then every description and module goes. The
+	// registry stays usable: registering again starts the categories anew.
+	void terminate();
 
 	// Look-ups; borrowed pointers, null when nothing matches. Categories match exactly.
 	FComponentDescription* getDescription(const char8* category, int32 index) const;

@@ -16,7 +16,8 @@
 namespace Quillmark {
 
 // Its class record carries 1 where the other path classes carry 0.
-MetaClass FUrl::classRecord(FUrl::kClassName, newInstanceOf<FUrl>, nullptr, &FPath::classRecord, 1);
+// Form 1 added the user and the password's slot.
+MetaClass FUrl::classRecord(FUrl::kClassName, newInstanceOf<FUrl>, nullptr, &FPath::classRecord, 0, 1);
 
 namespace {
 
@@ -537,7 +538,9 @@ bool FUrl::read(FArchive& archive)
 	readStringFromArchive(host, &archive);
 	stream->readInt16u(port);
 	readStringFromArchive(file, &archive);
-	if(archive.getClassVersion(kClassName) >= 1)
+	// URLs written before the class had a form number carry 0 in front of the user's fields:
+	// a body that goes on holds them.
+	if(archive.getClassVersion(kClassName) >= 1 || archive.getRemainingBodySize() > 0)
 	{
 		readStringFromArchive(user, &archive);
 		readStringFromArchive(password, &archive);

@@ -2,6 +2,7 @@
 
 #include "base/CmString.h"
 #include "base/FMessage.h"
+#include "base/NetworkMessengerHook.h"
 #include "base/OneTimeProcedure.h"
 #include "components/FWorkerThread.h"
 #include "files/FUrl.h"
@@ -130,6 +131,7 @@ NMessenger* NMessenger::getNetMessenger()
 
 void NMessenger::shutDown()
 {
+	NetworkMessengerHook::remove(shutDownNetMessenger);
 	NMessenger* messenger = gNetMessenger.exchange(nullptr);
 	if(!messenger)
 		return;
@@ -144,6 +146,9 @@ bool NMessenger::start(bool checkOwnName)
 {
 	if(messageReceiver)
 		return true;
+	// The application's teardown stops the process's messenger first of all.
+	if(gNetMessenger.load() == this)
+		NetworkMessengerHook::install(shutDownNetMessenger);
 	setMessagePort(NMessengerState::kPortUnknown);
 	if(checkOwnName)
 	{

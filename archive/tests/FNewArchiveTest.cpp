@@ -54,6 +54,41 @@ public:
 SW_DEFINE_CLASS(ArchiveTestBase, CmObject)
 SW_DEFINE_CLASS(ArchiveTestItem, ArchiveTestBase)
 
+// Classes in their second and third forms; the item notes what the archive tells it.
+class ArchiveFormBase : public CmObject
+{
+public:
+	SW_OBJECT_CLASS(ArchiveFormBase, CmObject)
+	SW_CLASS_RECORD
+};
+
+class ArchiveFormItem : public ArchiveFormBase
+{
+public:
+	SW_OBJECT_CLASS(ArchiveFormItem, ArchiveFormBase)
+	SW_CLASS_RECORD
+
+	bool write(FArchive& archive) override { return archive.getStream()->writeInt32(value); }
+	bool read(FArchive& archive) override
+	{
+		ownVersion = archive.getVersion();
+		baseVersion = archive.getClassVersion("ArchiveFormBase");
+		remainingBefore = archive.getRemainingBodySize();
+		const bool ok = archive.getStream()->readInt32(value);
+		remainingAfter = archive.getRemainingBodySize();
+		return ok;
+	}
+
+	int32 value = 0;
+	int32 ownVersion = -1;
+	int32 baseVersion = -1;
+	int64 remainingBefore = -2;
+	int64 remainingAfter = -2;
+};
+
+SW_DEFINE_CLASS_VERSION(ArchiveFormBase, CmObject, 2)
+SW_DEFINE_CLASS_VERSION(ArchiveFormItem, ArchiveFormBase, 3)
+
 class Listener : public IArchiveListener
 {
 public:
@@ -168,6 +203,59 @@ TEST(FNewArchive, SharedObjectsAndClassReferences)
 	}
 	first->release();
 	second->release();
+}
+
+TEST(FNewArchive, HeadersCarryEachClassesFormAndReadersGetTheStoredOne)
+{
+	IPtr<ArchiveFormItem> source = owned(new ArchiveFormItem);
+	source->value = 41;
+	FMemoryStream stream;
+	{
+		FNewArchive archive(&stream, true);
+		ASSERT_TRUE(archive.writeObject(source.get()));
+		ASSERT_TRUE(archive.writeObject(source.get(), false));
+	}
+	std::vector<uint8> bytes = contentOf(stream);
+	auto versionAt = [&](size_t at) {
+		int16 version;
+		std::memcpy(&version, bytes.data() + at, 2);
+		return version;
+	};
+	// The base's header, CmObject's (form 0), then the item's.
+	const size_t baseVersion = 8 + sizeof "ArchiveFormBase";
+	const size_t rootVersion = baseVersion + 2 + 8 + sizeof "CmObject";
+	const size_t itemVersion = rootVersion + 2 + 8 + sizeof "ArchiveFormItem";
+	EXPECT_EQ(versionAt(baseVersion), 2);
+	EXPECT_EQ(versionAt(rootVersion), 0);
+	EXPECT_EQ(versionAt(itemVersion), 3);
+
+	auto readBoth = [](FMemoryStream& from, int32 own, int32 base) {
+		from.rewind();
+		FNewArchive archive(&from, false);
+		for(int pass = 0; pass < 2; pass++)
+		{
+			IPtr<CmObject> read = owned(archive.readObject("ArchiveFormItem"));
+			auto* item = static_cast<ArchiveFormItem*>(read.get());
+			ASSERT_NE(item, nullptr) << pass;
+			EXPECT_EQ(item->value, 41);
+			EXPECT_EQ(item->ownVersion, own) << pass;
+			EXPECT_EQ(item->baseVersion, base) << pass;
+			EXPECT_EQ(item->remainingBefore, 4) << "the body is one int32";
+			EXPECT_EQ(item->remainingAfter, 0);
+		}
+		EXPECT_EQ(archive.getRemainingBodySize(), -1) << "outside a body";
+		EXPECT_EQ(archive.getVersion(), 0) << "the version is the object's only while it reads";
+		EXPECT_EQ(archive.getClassVersion("ArchiveFormItem"), own);
+	};
+	readBoth(stream, 3, 2);
+
+	// A file written before the classes had forms of their own stores 0, and reads as form 0.
+	for(size_t at : {baseVersion, itemVersion})
+	{
+		stream.seek(int64(at), IBStream::kSeekSet);
+		stream.writeInt16(0);
+	}
+	readBoth(stream, 0, 0);
 }
 
 TEST(FNewArchive, UnknownClassIsSkipped)

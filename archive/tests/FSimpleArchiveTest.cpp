@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace Quillmark;
 
 namespace {
@@ -22,6 +24,23 @@ public:
 };
 
 SW_DEFINE_CLASS(SimplePoint, CmObject)
+
+// A point in its second form.
+class SimpleFormPoint : public SimplePoint
+{
+public:
+	SW_OBJECT_CLASS(SimpleFormPoint, SimplePoint)
+	SW_CLASS_RECORD
+
+	bool read(FArchive& archive) override
+	{
+		seenVersion = archive.getVersion();
+		return SimplePoint::read(archive);
+	}
+	int32 seenVersion = -1;
+};
+
+SW_DEFINE_CLASS_VERSION(SimpleFormPoint, SimplePoint, 2)
 
 std::vector<uint8> bytesOf(FMemoryStream* stream)
 {
@@ -69,6 +88,27 @@ TEST(FSimpleArchiveTest, WritesClassesOnceAndObjectsAsBackReferences)
 	a->release();
 	b->release();
 	stream->release();
+}
+
+TEST(FSimpleArchiveTest, TheClassTagCarriesTheClassesForm)
+{
+	IPtr<FMemoryStream> stream = owned(new FMemoryStream);
+	IPtr<SimpleFormPoint> point = owned(new SimpleFormPoint);
+	point->x = 3;
+	{
+		FSimpleArchive archive(stream.get(), 1);
+		ASSERT_TRUE(archive.writeObject(point.get()));
+	}
+	std::vector<uint8> bytes = bytesOf(stream.get());
+	int16 stored = 0;
+	std::memcpy(&stored, bytes.data() + 8 + sizeof "SimpleFormPoint", 2);
+	EXPECT_EQ(stored, 2);
+	stream->rewind();
+	FSimpleArchive archive(stream.get(), 0);
+	IPtr<CmObject> read = owned(archive.readObject("SimpleFormPoint"));
+	ASSERT_NE(read, nullptr);
+	EXPECT_EQ(static_cast<SimpleFormPoint*>(read.get())->seenVersion, 2);
+	EXPECT_EQ(static_cast<SimpleFormPoint*>(read.get())->x, 3);
 }
 
 TEST(FSimpleArchiveTest, DamagedTagsGiveBadReferences)

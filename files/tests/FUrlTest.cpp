@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace Quillmark;
 using Quillmark::Testing::u16;
 using Quillmark::Testing::u8;
@@ -37,14 +40,6 @@ std::string textOf(const FUrl& url)
 	url.getText(text);
 	return u8(text);
 }
-
-// Reports a stored class version of 1, as archives of the newer object form do.
-class VersionedArchive : public FNewArchive
-{
-public:
-	using FNewArchive::FNewArchive;
-	int32 getClassVersion(const char8* className) override { return 1; }
-};
 
 } // namespace
 
@@ -226,16 +221,39 @@ TEST_F(FUrlRegistry, NeverStoresThePassword)
 	}
 	std::string bytes(reinterpret_cast<const char*>(stream.getData()), size_t(stream.getSize()));
 	EXPECT_EQ(bytes.find("secret"), std::string::npos);
-	stream.rewind();
-	FUrl back;
+	// As an object the class header carries the form with the user, which the reader is given.
+	FMemoryStream objectStream;
 	{
-		VersionedArchive archive(&stream, false);
-		EXPECT_TRUE(back.read(archive));
+		FNewArchive archive(&objectStream, true);
+		EXPECT_TRUE(archive.writeObject(&url, false));
 	}
+	objectStream.rewind();
+	FNewArchive reader(&objectStream, false);
+	IPtr<CmObject> read = owned(reader.readObject("FUrl"));
+	ASSERT_NE(read, nullptr);
+	FUrl& back = *static_cast<FUrl*>(read.get());
+	EXPECT_EQ(reader.getClassVersion("FUrl"), 1);
 	EXPECT_EQ(textOf(back), "ftp://host:21/dir/a.txt");
 	EXPECT_EQ(u8(back.getUser()), "me");
 	EXPECT_TRUE(back.getPassword().isEmpty());
 	EXPECT_EQ(u8(back.getFolder()), "ftp://host:21/dir");
+
+	// Written before the class had its form number (0 in the header), the body still holds the
+	// user, which is read.
+	{
+		std::vector<uint8> bytes(objectStream.getData(), objectStream.getData() + objectStream.getSize());
+		const std::string name = "FUrl";
+		auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+		ASSERT_NE(at, bytes.end());
+		objectStream.seek(int64(at - bytes.begin()) + int64(name.size()) + 1, IBStream::kSeekSet);
+		objectStream.writeInt16(0);
+		objectStream.rewind();
+		FNewArchive unnumbered(&objectStream, false);
+		IPtr<CmObject> older = owned(unnumbered.readObject("FUrl"));
+		ASSERT_NE(older, nullptr);
+		EXPECT_EQ(unnumbered.getClassVersion("FUrl"), 0);
+		EXPECT_EQ(u8(static_cast<FUrl*>(older.get())->getUser()), "me");
+	}
 
 	// Without the class version the user stays out too.
 	stream.rewind();

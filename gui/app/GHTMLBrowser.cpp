@@ -196,7 +196,8 @@ bool GHTMLBrowser::openFile(const FNPath& path, const char16* anchor)
 		if(converted.text16())
 			wide = converted.text16();
 	}
-	launch(launchableURL(wide.c_str()));
+	// Through the URL handler like every other URL.
+	openURL(wide.c_str());
 	return true;
 }
 

@@ -41,8 +41,8 @@ public:
 	// Opens "mailto:" (unless the address holds it already), the address and, when given,
 	// "?subject=..." and "body=..." joined by "&", unescaped. Always true.
 	bool mailTo(const char16* address, const char16* subject = nullptr, const char16* body = nullptr);
-	// Opens the file's URL, with "#" and the anchor when one is given. A missing file shows the
-	// file-not-found alert and answers false.
+	// Opens the file's URL (offered to the URL handler first), with "#" and the anchor when one
+	// is given. A missing file shows the file-not-found alert and answers false.
 	bool openFile(const FNPath& path, const char16* anchor = nullptr);
 
 	// A scheme before the first ":", a "/" somewhere, and after two characters past the first

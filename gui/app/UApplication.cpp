@@ -1,7 +1,6 @@
 #include "gui/app/UApplication.h"
 
-#include "gui/controls/UToolTipHandler.h"
-
+#include "base/NetworkMessengerHook.h"
 #include "base/OneTimeProcedure.h"
 #include "base/UpdateHandler.h"
 #include "components/FComponentRegistry.h"
@@ -21,15 +20,19 @@
 #include "files/fs/LegacyFilesystemHandler.h"
 #include "gui/UpdateTimer.h"
 #include "gui/app/DisplaySettings.h"
+#include "gui/app/FGUIThread.h"
+#include "gui/app/FSkinManager.h"
 #include "gui/app/UAppServices.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/app/ZRVUINotification.h"
 #include "gui/commands/GCommandManager.h"
+#include "gui/controls/UToolTipHandler.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuCommandMenus.h"
 #include "gui/preferences/PathBrowser.h"
+#include "gui/skin/UIWizard.h"
 #include "gui/view/ULayoutGateway.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UUIGateway.h"
@@ -144,6 +147,8 @@ UApplication::UApplication(const ApplicationDescription& description) : UApplica
 
 UApplication::~UApplication()
 {
+	// A background load holds this application: it ends before anything goes.
+	finishSkinLoading();
 	UAppServices::exitScaleHandler();
 	// Ending the root context runs the terminator once: the services go, the controller ends.
 	if(installedContext && installedContext == static_cast<void*>(Core::getAppContext()))
@@ -179,6 +184,8 @@ IPtr<UAppConfig> UAppConfig::getOrCreate(ApplicationDescription& description)
 
 bool UApplication::initialize(ApplicationDescription& newDescription)
 {
+	if(!guiThread)
+		guiThread = std::make_unique<FGUIThread>();
 	description = &newDescription;
 	UAppConfig::getOrCreate(newDescription);
 	auto* context = dynamic_cast<Core::AppContext*>(Core::getAppContext());
@@ -257,9 +264,16 @@ bool UApplication::installServices(Core::IComponentRegistry& registry)
 
 bool UApplication::removeServices(Core::IComponentRegistry& registry)
 {
+	// A running network messenger first: its threads may still post into what ends below.
+	NetworkMessengerHook::stopRunning();
 	OneTimeProcedure::runTerminators();
 	if(UToolTipHandler* tips = UToolTipHandler::instance(false))
 		tips->detachFromEvents();
+	if(FComponentRegistry* components = FComponentRegistry::instance())
+		components->terminate();
+	// The window manager goes before the skin manager, once it exists.
+	FSkinManager::deleteInstance();
+	UIWizard::deleteInstance();
 	UController::instance().shutDown();
 	OneTimeProcedure::clear();
 	DisplaySettings::releaseOptions();
@@ -381,6 +395,7 @@ void UApplication::postInit()
 	{
 		while(getSkinLoadState() == 1)
 			UController::instance().sleep(UApplicationDetail::kSkinLoadPollStep);
+		finishSkinLoading();
 		if(getSkinLoadState() == -1)
 			UController::instance().quit(false);
 	}

@@ -9,6 +9,7 @@
 #include "gui/app/UAppConfig.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,12 @@
 namespace Quillmark {
 
 class UKeyCode;
+class FGUIThread;
 class FMessage;
+class FNPath;
+class FPath;
+class UIDescription;
+class UIWizard;
 class UMenu;
 class UMenuBar;
 class UMenuItem;
@@ -111,6 +117,8 @@ public:
 	// The start-up sequence; false when the main loop must not run.
 	bool prerun();
 	bool isStartAborted() const { return startAborted; }
+	// The thread object of the main thread, made by initialize; null before.
+	FGUIThread* getGUIThread() const { return guiThread.get(); }
 	// Only from false to true.
 	void abortStart() { startAborted = true; }
 	// While `prerun` runs, the splash updater listening to the component registry; else null.
@@ -122,6 +130,40 @@ public:
 	// while it is 1 and quits on -1. Any thread may set it.
 	int32 getSkinLoadState() const { return skinLoadState.load(); }
 	void setSkinLoadState(int32 state) { skinLoadState.store(state); }
+
+	// ---- the skin ----
+	// One skin file: it must exist and, while a skin manager exists, be one of its valid
+	// skins; then it is parsed, becomes the wizard's description, the skin's dependents hear of
+	// it, and it is stored as the last skin. Messages only with showMessages.
+	bool loadSkinFile(const FPath& path, bool showMessages);
+	// The stored last skin, else the manager's default, else its first pack; never one path
+	// twice. False without a skin manager.
+	bool loadLastSkin(bool showMessages);
+	// The same, parsed on the thread "SkinLoadThread"; postInit waits for it and the main thread
+	// takes the result over.
+	void startSkinLoading();
+	// Waits for a background load and takes its skin over (or marks the load failed).
+	void finishSkinLoading();
+
+	// ---- load warnings ----
+	void setCollectWarnings(bool state);
+	bool isCollectingWarnings() const { return collectWarnings; }
+	void addWarning(const String& text);
+	// At most one warning per key until the warnings are cleared.
+	void addWarningOnce(const char8* key, const String& text);
+	static bool wasWarned(const char8* key);
+	void addUnsupportedDataWarning(const char8* key, const char16* dataName, bool ignored);
+	void clearWarnings();
+	const std::vector<String>& getWarnings() const { return warnings; }
+	// One line per warning, at least 10 and at most 20 lines high.
+	static int32 getWarningsListHeight(int32 count);
+	static constexpr int32 kWarningLineHeight = 20;
+	static constexpr int32 kWarningsListWidth = 600;
+	// Shows the warnings in one alert whose second button exports them; they are cleared.
+	void showWarnings(const String& documentTitle = String(), const String& documentPath = String());
+	// The export: UTF-16 with its byte-order mark, lines ended by carriage returns, written
+	// beside the file and renamed over it.
+	bool exportWarnings(const std::string& file, const String& documentPath);
 
 	// The draw visualiser on every window of the desktop and every other open window, when the
 	// switch changes.
@@ -173,6 +215,8 @@ public:
 	// Closes the splash window, when there is one, and forgets it.
 	virtual void closeSplash();
 	virtual void setSplashText(const String& text) {}
+	virtual bool createDocument(CmObject* folder) { return false; }
+	virtual bool saveDocument(FUnknown* document, CmObject* path) { return false; }
 	virtual bool openFile(const String& path, CmObject* folder) { return false; }
 	// openFile for every path; true when any answered true.
 	virtual bool openFiles(const std::vector<String>& paths);
@@ -199,6 +243,17 @@ private:
 	// After the extra menus changed, where windows have menu bars of their own.
 	void rebuildMenuBars();
 
+	class SkinLoadThread;
+	friend class SkinLoadThread;
+	// The checks before a skin file is parsed (messages with showMessages).
+	bool checkSkinCandidate(const FNPath& path, bool showMessages);
+	// Parses with the given wizard; a new description (one reference) or null.
+	UIDescription* parseSkinFile(UIWizard& wizard, const FNPath& path, bool showMessages);
+	// On the main thread: the description becomes the skin.
+	bool adoptSkin(const FNPath& path, UIDescription* description);
+	// The fall-back chain, loading each candidate with the function.
+	bool findLastSkin(bool showMessages, const std::function<bool(const FNPath& path)>& load);
+
 	int32 kind = 0;
 	// The platform's null context was started by the application's services (and is ended with
 	// them).
@@ -212,6 +267,14 @@ private:
 	IPtr<UMenu> editMenu;
 	std::vector<UMenu*> extraMenus;
 	bool rebuildingMenuBars = false;
+	bool collectWarnings = false;
+	std::vector<String> warnings;
+	struct SkinThreadDeleter
+	{
+		void operator()(SkinLoadThread* thread) const;
+	};
+	std::unique_ptr<SkinLoadThread, SkinThreadDeleter> skinThread;
+	std::unique_ptr<FGUIThread> guiThread;
 	ApplicationDescription* description = nullptr;
 	UWindow* splashWindow = nullptr; // one reference
 	ComponentRegistry::IListener* splashUpdater = nullptr;

@@ -1,5 +1,9 @@
 #include "gui/controls/UContainer.h"
 
+#include "archive/FAttributes.h"
+#include "base/CmRect.h"
+#include "graphics/gtk/PortDevice.h"
+#include "gui/view/UScheme.h"
 #include "gui/window/UWindow.h"
 #include "ui/context/Context.h"
 #include "ui/context/Layouter.h"
@@ -218,6 +222,79 @@ bool UContainer::attached(UView* parent)
 {
 	UContainerRegistry::update(getWindow());
 	return UView::attached(parent);
+}
+
+bool UContainer::persists() const
+{
+	const char8* name = getUIViewName();
+	UI::View* core = getUIView();
+	return name && *name && core && core->layout && core->layout->isPersistent();
+}
+
+bool UContainer::writeAttributes(FAttributes& attributes)
+{
+	if(!persists())
+		return UView::writeAttributes(attributes);
+	FAttributes* list = attributes.getAttributes(kPersistenceKey);
+	if(!list)
+	{
+		attributes.setObject(kPersistenceKey, new FAttributes, 1);
+		list = attributes.getAttributes(kPersistenceKey);
+	}
+	if(!list)
+		return false;
+	const char8* name = getUIViewName();
+	for(int32 i = 0; i < getChildCount(); i++)
+		list->addToObjectList(name, new CmRect(getChild(i)->getFrameRect()), true);
+	return true;
+}
+
+bool UContainer::readAttributes(FAttributes& attributes)
+{
+	if(!persists())
+		return UView::readAttributes(attributes);
+	FAttributes* list = attributes.getAttributes(kPersistenceKey);
+	if(!list)
+		return true;
+	const char8* name = getUIViewName();
+	list->rewindList(name);
+	const int32 stored = list->countListItems(name);
+	for(int32 i = 0; i < getChildCount() && i < stored; i++)
+	{
+		IPtr<CmObject> object = owned(list->nextFromObjectList(name, "CmRect"));
+		auto* rect = castTo<CmRect>(object.get());
+		if(!rect)
+			break;
+		// Stored attributes come from outside: a frame no child could have is dropped.
+		const int64 width = int64(rect->right) - rect->left, height = int64(rect->bottom) - rect->top;
+		if(width < 0 || height < 0 || width > kMaximumStoredExtent || height > kMaximumStoredExtent)
+			continue;
+		UView* child = getChild(i);
+		UI::SizeLimits spec = child->getLayoutSpec();
+		if(spec.size.width != double(width) || spec.size.height != double(height))
+		{
+			spec.size = {double(width), double(height)};
+			child->setLayoutSpec(spec);
+		}
+	}
+	list->rewindList(name);
+	finishCreation();
+	return true;
+}
+
+int32 UContainer::draw(const Rect& updateRect)
+{
+	const int32 result = UView::draw(updateRect);
+	std::vector<ResizeHandle> handles;
+	if(collectResizeHandles(this, handles, 2))
+	{
+		GTK::PortDevice port(this);
+		UScheme* scheme = getScheme();
+		for(const ResizeHandle& handle : handles)
+			if(scheme)
+				scheme->drawSeparator(port, handle.rect);
+	}
+	return result;
 }
 
 } // namespace Quillmark

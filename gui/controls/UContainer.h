@@ -34,9 +34,25 @@ public:
 	static bool collectResizeHandles(UView* view, std::vector<ResizeHandle>& handles, int32 thickness);
 	static void invalidateResizeHandles(UView* view);
 
+	// The children's frames under the container's view name in "LayoutPersistence", when the
+	// container has a name and its layout keeps sizes.
+	bool writeAttributes(FAttributes& attributes) override;
+	// Each child in order takes the next stored frame as its layout size, up to the first child
+	// without one; frames with negative or oversized extents are refused.
+	bool readAttributes(FAttributes& attributes) override;
+	// The children, then the handles over the gaps.
+	int32 draw(const Rect& updateRect) override;
 	bool onSized(const Rect& oldClient) override;
 	bool removed(UView* parent) override;
 	bool attached(UView* parent) override;
+
+	static constexpr const char8* kPersistenceKey = "LayoutPersistence";
+	// The largest extent a stored frame may give a child.
+	static constexpr int32 kMaximumStoredExtent = 1 << 20;
+
+private:
+	// Named, with a layout that keeps sizes.
+	bool persists() const;
 };
 
 // Which containers lie in which window: each window's list is rebuilt from its view tree when

@@ -65,7 +65,8 @@ char8 lowerAscii(char8 c)
 
 } // namespace TextEditorBufferDetail
 
-SW_DEFINE_CLASS(UTextEditorBuffer, CmBuffer)
+// Form 1 is the attribute tree behind five reserved words; form 0 the legacy record.
+SW_DEFINE_CLASS_VERSION(UTextEditorBuffer, CmBuffer, 1)
 
 UTextEditorBuffer::UTextEditorBuffer(bool wideText) : wide(wideText ? 1 : 0) {}
 
@@ -444,13 +445,37 @@ bool UTextEditorBuffer::write(FArchive& archive)
 	return tree->write(archive);
 }
 
+namespace TextEditorBufferDetail {
+
+// Buffers written before the class had a form number carry 0 in front of the newer form: five
+// zero words with the tree behind them. A legacy record that begins with five zero words is an
+// empty one and ends there, so more body behind them tells the two apart.
+bool isUnnumberedNewForm(FArchive& archive)
+{
+	constexpr int64 kReservedBytes = 20;
+	FStream* stream = archive.getStream();
+	if(!stream || archive.getRemainingBodySize() <= kReservedBytes)
+		return false;
+	const int64 start = stream->tell();
+	bool zeros = true;
+	for(int i = 0; i < 5 && zeros; i++)
+	{
+		int32 word = 0;
+		zeros = stream->readInt32(word) && word == 0;
+	}
+	stream->seek(start, IBStream::kSeekSet);
+	return zeros;
+}
+
+} // namespace TextEditorBufferDetail
+
 bool UTextEditorBuffer::read(FArchive& archive)
 {
 	using namespace TextEditorBufferDetail;
 	FStream* stream = archive.getStream();
 	if(!stream)
 		return false;
-	if(archive.getClassVersion(kClassName) >= 1)
+	if(archive.getClassVersion(kClassName) >= 1 || TextEditorBufferDetail::isUnnumberedNewForm(archive))
 	{
 		int32 word = 0;
 		for(int i = 0; i < 5; i++)

@@ -22,9 +22,17 @@ public:
 	enum VirtualKey : uint8
 	{
 		kNoKey = 0,
+		kTab = 2,
+		kReturn = 4,
+		kEscape = 6,
 		kSpace = 7,
+		kLeftArrow = 11,
+		kUpArrow = 12,
+		kRightArrow = 13,
+		kDownArrow = 14,
 		kPageUp = 15,
 		kPageDown = 16,
+		kEnter = 19,
 		kShiftKey = 54,
 		kCommandKey = 55,
 		kOptionKey = 56,

@@ -50,4 +50,26 @@ const AppViewEntry* findAppView(const char8* typeName)
 	return found == entries().end() ? nullptr : &found->second;
 }
 
+FTagNode* createAppNode(const char8* tagName, const CmArray& attributes)
+{
+	NodeFactory factory;
+	if(const AppViewEntry* entry = findAppView(tagName))
+		factory = entry->createNode;
+	FTagNode* node = factory ? factory() : nullptr;
+	if(!node)
+		return nullptr;
+	node->readAttributes(attributes);
+	node->setData(tagName);
+	return node;
+}
+
+UView* createAppView(FTagNode* node, IController* controller, const Rect& rect)
+{
+	ViewCreator creator;
+	if(const AppViewEntry* entry = node ? findAppView(node->getData()) : nullptr)
+		creator = entry->createView;
+	// Called outside the lock: a creator builds views, which may ask the registry again.
+	return creator ? creator(CreatorParams(node, controller, rect)) : nullptr;
+}
+
 } // namespace Quillmark::AppUI

@@ -10,6 +10,7 @@
 
 namespace Quillmark {
 
+class CmArray;
 class FTagNode;
 class IController;
 class UView;
@@ -61,6 +62,13 @@ uint64 hashTypeName(const char8* name);
 bool registerAppView(const char8* typeName, ViewCreator creator, NodeFactory nodeFactory);
 // Null when the type is unknown.
 const AppViewEntry* findAppView(const char8* typeName);
+// The skin parser's node for an element name its own table does not hold: the type's node,
+// which has read the attributes and holds the type name as its data text (a "data" attribute is
+// overwritten). Null when no type of that name makes nodes.
+FTagNode* createAppNode(const char8* tagName, const CmArray& attributes);
+// The view of a node that names a type (its data text); null when the type makes no views or
+// the creator made nothing.
+UView* createAppView(FTagNode* node, IController* controller, const Rect& rect);
 
 } // namespace AppUI
 } // namespace Quillmark

@@ -1,6 +1,7 @@
 #include "gui/skin/UIParser.h"
 
 #include "files/FMemoryStream.h"
+#include "gui/skin/AppViewRegistry.h"
 #include "gui/skin/SkinTagTable.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
@@ -150,8 +151,14 @@ bool UIParser::startElement(const char8* name, CmArray& attributes, bool isEmpty
 	}
 	else
 	{
-		node = SkinTagTable::createNodeForElement(name);
-		node->readAttributes(attributes);
+		// Names outside the tag table may be types of the newer control layer.
+		if(kind < 0)
+			node = AppUI::createAppNode(name, attributes);
+		if(!node)
+		{
+			node = SkinTagTable::createNodeForElement(name);
+			node->readAttributes(attributes);
+		}
 		if(!openNodes.empty())
 			openNodes.back()->addChild(node);
 		else if(kind == kSkinTemplate)

@@ -251,12 +251,18 @@ UIWizard::UIWizard(const UIWizard& other)
 		variable->addRef();
 }
 
-UIWizard::~UIWizard()
+void UIWizard::detachDependents()
 {
-	for(ISkinDependent* dependent : dependents)
+	std::vector<ISkinDependent*> detached;
+	detached.swap(dependents);
+	for(ISkinDependent* dependent : detached)
 		if(dependent)
 			dependent->detachFromWizard();
-	dependents.clear();
+}
+
+UIWizard::~UIWizard()
+{
+	detachDependents();
 	if(description)
 		description->release();
 	for(UIWizardVariable* variable : variables)
@@ -276,6 +282,20 @@ UIWizard* UIWizard::getInstance()
 		wizardStack().insert(wizardStack().begin(), shared);
 	}
 	return shared;
+}
+
+void UIWizard::deleteInstance()
+{
+	UIWizard*& shared = sharedWizard();
+	UIWizard* wizard = shared;
+	if(!wizard)
+		return;
+	shared = nullptr;
+	auto& stack = wizardStack();
+	stack.erase(std::remove(stack.begin(), stack.end(), wizard), stack.end());
+	// Whoever still holds the wizard keeps an object that no dependent relies on any more.
+	wizard->detachDependents();
+	wizard->release();
 }
 
 UIWizard* UIWizard::getCurrentWizard()

@@ -197,6 +197,9 @@ public:
 
 	// ---- instance and description ----
 	static UIWizard* getInstance();
+	// The application's teardown lets the shared wizard go (its dependents are detached); a
+	// later getInstance makes a new, empty one.
+	static void deleteInstance();
 	// The top of the wizard stack, null when it is empty.
 	static UIWizard* getCurrentWizard();
 	// The current wizard, else the shared one.
@@ -329,6 +332,7 @@ private:
 
 private:
 	void adoptDescription(UIDescription* newDescription, bool prepare);
+	void detachDependents();
 	bool parseInto(class UIParser& parser, UIDescription*& result, bool createMissing);
 
 	UIDescription* description = nullptr;

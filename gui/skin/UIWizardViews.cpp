@@ -13,7 +13,10 @@
 #include "gui/UAnimation.h"
 #include "gui/values/Value.h"
 #include "gui/app/UBaseView.h"
+#include "gui/app/UHelpButton.h"
+#include "gui/app/ULinkView.h"
 #include "gui/controls/RadioGroup.h"
+#include "gui/controls/UHoverPad.h"
 #include "gui/controls/UContainer.h"
 #include "gui/controls/PopupTemplate.h"
 #include "gui/controls/URationalValueBox.h"
@@ -42,6 +45,7 @@
 #include "gui/lists/UColumnList.h"
 #include "gui/lists/UMatrixView.h"
 #include "gui/menus/UKeyCommandMemo.h"
+#include "gui/skin/AppViewRegistry.h"
 #include "gui/skin/FLayoutEnvironment.h"
 #include "gui/skin/GuiValues.h"
 #include "gui/skin/IController.h"
@@ -58,7 +62,9 @@
 #include "gui/views/UAnimatedImage.h"
 #include "gui/views/UCheckBoxBase.h"
 #include "gui/views/UCursorView.h"
+#include "gui/views/UExtensibleView.h"
 #include "gui/views/UImage.h"
+#include "gui/views/UKnob.h"
 #include "gui/views/ULabel.h"
 #include "gui/views/ULegacyContainer.h"
 #include "components/Translator.h"
@@ -162,6 +168,7 @@ enum SchemeMetric : int32
 	kMetricMargin = 0,
 	kMetricButtonHeight = 1,
 	kMetricButtonWidth = 2,
+	kMetricScrollBarWidth = 6,
 	kMetricRadioButtonHeight = 8,
 	kMetricCheckBoxHeight = 9
 };
@@ -172,6 +179,8 @@ enum ControlType : int32
 	kTextButton = 0,
 	kCheckBox = 2,
 	kRadioButton = 3,
+	kScrollBar = 4,
+	kKnob = 6,
 	kProgressBar = 8,
 	kListBox = 9
 };
@@ -238,6 +247,17 @@ enum CheckBoxStyle : int32
 };
 const SkinKeyword checkBoxStyleTable[] = {
     {"cross", kCheckBoxCross}, {"radio", kCheckBoxRadio}, {"usefont", kCheckBoxUseFont}, {"push", kCheckBoxPush}, {nullptr, 0}};
+const SkinKeyword scrollBarStyleTable[] = {{"horizontal", 0}, {"vertical", 1}, {nullptr, 0}};
+const SkinKeyword knobStyleTable[] = {
+    {"popup-slider", 0x2}, {"alphaDial", 0x4}, {"invert", 0x8}, {"linear", 0x10}, {"nodraw", 0x20}, {"sizable", 0x40},
+    {"shaped", 0x80}, {"no-background", 0x80}, {"rotate-handle", 0x100}, {"showvalue", 0x200}, {nullptr, 0}};
+const SkinKeyword hoverPadStyleTable[] = {
+    {"hesitate", 0x1}, {"persist", 0x2}, {"modified", 0x4}, {"off-on-remove", 0x8}, {nullptr, 0}};
+const SkinKeyword extensibleStyleTable[] = {
+    {"separator", 0x1}, {"inv", 0x2}, {"resize", 0x4}, {"top", 0x8}, {"bottom", 0x10}, {"left", 0x20}, {"right", 0x40},
+    {"full-sep", 0x80}, {"reset-sep", 0x100}, {"remember-ext", 0x200}, {"adjust-extbase", 0x400}, {"no-defsize", 0x800},
+    {"no-topleft-enlarge", 0x1000}, {"no-bottomright-enlarge", 0x2000}, {"sep-beneath-ext", 0x4000},
+    {"adjust-windowpos", 0x8000}, {nullptr, 0}};
 const SkinKeyword labelStyleTable[] = {{"autowidth", 1}, {"autoheight", 2}, {nullptr, 0}};
 // The kinds of "switch" (the low byte of its style) and its flags above them.
 const SkinKeyword switchKindTable[] = {
@@ -717,10 +737,13 @@ UView* UIWizard::createViewItem(UView* parent, FViewNode* node, IController* con
 	UView* view = nullptr;
 	if(kind == kSkinView || kind == kSkinControl || kind == 112)
 	{
-		if(controller)
 		{
 			NodeNameSubstitution substitution(this, node);
-			view = controller->createView(node, getDescription());
+			if(controller)
+				view = controller->createView(node, getDescription());
+			// A node whose data text names a type of the newer control layer is that type's.
+			if(!view && *node->getData())
+				view = AppUI::createAppView(node, controller, node->getRect());
 		}
 		if(!view)
 			view = createViewFromNode(node, controller, value);
@@ -980,6 +1003,23 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		fillWidth(rect, kMetricButtonWidth);
 		fillHeight(rect, kMetricButtonHeight);
 		return currentScheme()->createControl(kTextButton, rect, 0, value, rawTitle);
+	case 56: // "helpbutton"
+	{
+		fillWidth(rect, kMetricButtonWidth);
+		fillHeight(rect, kMetricButtonHeight);
+		String text = substitutedTitle(node->shouldTranslate());
+		const char8* topic = node->findAttribute("topic");
+		return new UHelpButton(rect, text.isEmpty() ? nullptr : text.text16(), topic);
+	}
+	case 87: // "a"
+	{
+		String url = text16(substituteVariables(node->getAttributeText("url"), false));
+		std::string bitmapName = substituteVariables(node->getAttributeText("bitmap"), false);
+		if(UBitmap* bitmap = bitmapName.empty() ? nullptr : getDescription()->getBitmap(bitmapName.c_str()))
+			return ULinkView::createImageLink(rect, bitmap, url.text16());
+		String title = substitutedTitle(node->shouldTranslate());
+		return ULinkView::createTextLink(rect, title.text16(), url.text16());
+	}
 	case 59: // "radiobutton"
 	case 86: // "bitmapradiobutton"
 	{
@@ -1129,6 +1169,19 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		group->relayout();
 		return group;
 	}
+	case 61: // "scrollbar"
+	{
+		// Scroll bars drawn from a bitmap collection are the bitmap bars.
+		const char8* bitmaps = node->findAttribute("bitmaps");
+		if(bitmaps && *bitmaps && getDescription()->getBitmapCollection(bitmaps))
+			return nullptr;
+		fillWidth(rect, kMetricScrollBarWidth);
+		fillHeight(rect, kMetricScrollBarWidth);
+		UView* view = currentScheme()->createControl(kScrollBar, rect, flagsOf(node, "style", scrollBarStyleTable), value, nullptr);
+		if(view)
+			view->setName(rawTitle);
+		return view;
+	}
 	case 62: // "slider"
 	{
 		// Sliders with bitmaps are the bitmap variants; the plain one comes from the scheme.
@@ -1192,6 +1245,22 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		if(rampSize > 0)
 			slider->setRampSize(rampSize);
 		return slider;
+	}
+	case 64: // "knob"
+	{
+		// Knobs drawn from a film strip or from background and handle bitmaps are the bitmap
+		// knobs.
+		std::string stripName = substituteVariables(node->getAttributeText("bitmap"), false);
+		UBitmap* strip = stripName.empty() ? nullptr : getDescription()->getBitmap(stripName.c_str());
+		std::string backgroundName = substituteVariables(node->getAttributeText("background"), false);
+		if((strip && strip->isTypeOf("UFilmStrip", true)) || (!backgroundName.empty() && getDescription()->getBitmap(backgroundName.c_str())))
+			return nullptr;
+		const int32 style = flagsOf(node, "style", knobStyleTable);
+		UView* view = currentScheme()->createControl(kKnob, rect, style, value, nullptr);
+		if(!view)
+			view = new UKnob(rect, style, value);
+		view->setName(substitutedTitle(false).text16());
+		return view;
 	}
 	case 66: // "text"
 	case 67: // "edit"
@@ -1425,6 +1494,41 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 	}
 	case 132: // "legacy-container"
 		return new ULegacyContainer(rect);
+	case 96: // "extensible"
+	{
+		UIDescription* skin = getDescription();
+		std::string baseName = substituteVariables(node->getAttributeText("base"), false);
+		FTemplateNode* baseTemplate = skin && !baseName.empty() ? skin->getTemplate(baseName.c_str()) : nullptr;
+		if(!baseTemplate)
+			return nullptr;
+		IController* use = controller;
+		if(controller && *node->getData())
+			if(IController* sub = findControllerByPath(controller, node->getData()))
+				use = sub;
+		UView* base = collapseSingleChildContainer(createTemplateView(baseTemplate, use, nullptr));
+		if(!base)
+			return nullptr;
+		UExtensibleView::Description description;
+		description.rect = rect;
+		description.extendValue = value;
+		description.style = flagsOf(node, "style", extensibleStyleTable);
+		description.baseView = base;
+		description.controller = use;
+		description.templateName = substituteVariables(node->getAttributeText("extension"), false);
+		description.separatorSize = intOf(node, "separator-size", 0);
+		description.minTopLeft = intOf(node, "min-topleft", -1);
+		description.minBottomRight = intOf(node, "min-bottomright", -1);
+		std::string sizeName = substituteVariables(node->getAttributeText("separator-value"), false);
+		IPtr<Binding::Value> sizeValue = owned(use && !sizeName.empty() ? resolveValue(use, sizeName.c_str()) : nullptr);
+		description.sizeValue = sizeValue.get();
+		description.wizard = this != UIWizard::getInstance() ? this : nullptr;
+		UExtensibleView* view = UExtensibleView::create(description);
+		view->setName(substitutedTitle(false).text16());
+		return view;
+	}
+	case 98: // "hoverpad"
+		return new UHoverPad(rect, value, flagsOf(node, "style", hoverPadStyleTable), intOf(node, "show-delay", -1),
+		                     intOf(node, "hide-delay", -1), intOf(node, "setting", 1));
 	case 115: // "container"
 		return new UContainer(rect, rawTitle);
 	case 133: // "word-wrap-container"

@@ -2,8 +2,10 @@
 // (and the ones a program put there first), the controller's span, prerun's order and its abort
 // paths with the splash updater, and the unique time stamps.
 
+#include "base/NetworkMessengerHook.h"
 #include "base/OneTimeProcedure.h"
 #include "components/FComponentRegistry.h"
+#include "components/FModule.h"
 #include "core/ComponentContext.h"
 #include "core/AlertDialog.h"
 #include "core/ApplicationIdentity.h"
@@ -15,6 +17,7 @@
 #include "gui/app/UAppConfig.h"
 #include "gui/app/UController.h"
 #include "gui/preferences/PathBrowser.h"
+#include "gui/skin/UIWizard.h"
 #include "gui/view/UScheme.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 #include "ui/platform/Context.h"
@@ -146,9 +149,81 @@ bool coreStopHook()
 	return true;
 }
 
+// What each teardown step finds of the others.
+std::vector<std::string> gTeardownLog;
+const FUID kTeardownComponentId(0x5EA7D0A1, 0x11224477, 0x8899AABB, 0xCCDDEE01);
+
+FUnknown* makeTeardownComponent(FUnknown*, FComponentDescription*)
+{
+	return static_cast<FObject*>(new CmObject);
+}
+
+std::string teardownState()
+{
+	const bool component = FComponentRegistry::instance()->findDescription(kTeardownComponentId) != nullptr;
+	return std::string(component ? " component" : "") + (UController::getInstance() ? " controller" : "");
+}
+
+void stopRecordedMessenger()
+{
+	gTeardownLog.push_back("messenger" + teardownState());
+}
+
+void teardownProcedure()
+{
+	gTeardownLog.push_back("shut-down" + teardownState());
+}
+
+struct TeardownDependent : ISkinDependent
+{
+	void skinChanged() override {}
+};
+
 } // namespace AppStartupTesting
 
 using namespace AppStartupTesting;
+
+TEST_F(AppStartupTest, TeardownStopsTheMessengerEndsTheComponentsThenTheWizardAndTheController)
+{
+	gTeardownLog.clear();
+	OneTimeProcedure shutDown(&teardownProcedure, "TeardownTest", 10);
+	FComponentRegistry* components = FComponentRegistry::instance();
+	ApplicationDescription description;
+	auto dependent = std::make_unique<TeardownDependent>();
+	{
+		StartupRecordingApplication application(description);
+		ASSERT_TRUE(application.initialize(description));
+		ASSERT_TRUE(OneTimeProcedure::runAll(100));
+		components->registerComponent("Teardown Test", u"Teardown", makeTeardownComponent, 1, kTeardownComponentId);
+		NetworkMessengerHook::install(&stopRecordedMessenger);
+		UIWizard::getInstance()->defineSymbol("TeardownTest");
+		ASSERT_EQ(dependent->getWizard(), UIWizard::getInstance());
+	}
+	EXPECT_EQ(gTeardownLog, (std::vector<std::string>{"messenger component controller", "shut-down component controller"}));
+	EXPECT_FALSE(NetworkMessengerHook::isInstalled());
+	EXPECT_EQ(components->findDescription(kTeardownComponentId), nullptr);
+	EXPECT_EQ(components->countClasses("Teardown Test"), 0);
+	EXPECT_TRUE(areModulesTerminating());
+	EXPECT_EQ(dependent->getWizard(), nullptr) << "the wizard let its dependents go";
+	EXPECT_EQ(UController::getInstance(), nullptr);
+
+	// The process goes on (as later tests do): the registry takes components anew, a new wizard
+	// starts empty and a second application starts and ends as the first did.
+	EXPECT_FALSE(UIWizard::getInstance()->isSymbolDefined("TeardownTest"));
+	EXPECT_TRUE(UIWizard::getInstance()->parseDescription("<skin><templates><template name='t'/></templates></skin>"));
+	components->registerComponent("Teardown Test", u"Teardown", makeTeardownComponent, 1, kTeardownComponentId);
+	IPtr<FUnknown> made = owned(components->createInstanceByClassName(nullptr, "Teardown Test", "Teardown"));
+	EXPECT_TRUE(made);
+	components->removeComponent(kTeardownComponentId);
+	ApplicationDescription second;
+	{
+		StartupRecordingApplication application(second);
+		ASSERT_TRUE(application.initialize(second));
+		EXPECT_EQ(UController::getInstance(), &UController::instance());
+		EXPECT_TRUE(application.prerun());
+	}
+	EXPECT_EQ(UController::getInstance(), nullptr);
+}
 
 TEST_F(AppStartupTest, InitializeInstallsTheServicesKeepingPreRegisteredOnesAndTeardownRemovesThem)
 {

@@ -1,5 +1,8 @@
 #include "gui/tests/ViewTestSupport.h"
 
+#include "archive/FAttributes.h"
+#include "base/CmRect.h"
+
 #include "graphics/UCursor.h"
 #include "gui/controls/UContainer.h"
 #include "gui/view/InnerResizeHandler.h"
@@ -164,6 +167,41 @@ TEST_F(InnerResizeTest, ResizeHandlesCoverTheDraggableGaps)
 		EXPECT_EQ(rects, c.rects) << c.what;
 		EXPECT_EQ(orientations, c.orientations) << c.what;
 	}
+}
+
+// A named container whose layout keeps sizes stores its children's frames under its name in
+// "LayoutPersistence" and gives them back as layout sizes; without a name nothing is stored,
+// frames no child could have are refused, and reading stops at the first child without one.
+TEST_F(InnerResizeTest, ChildSizesRoundTripThroughLayoutPersistence)
+{
+	UContainer* container = split(window, Rect(0, 0, 200, 100), Geometry::kHorizontal);
+	auto* flow = static_cast<UI::Layout::LayoutBase*>(container->getUIView()->layout);
+	IPtr<FAttributes> unnamed = owned(new FAttributes);
+	container->writeAttributes(*unnamed);
+	EXPECT_EQ(unnamed->getAttributes(UContainer::kPersistenceKey), nullptr);
+	container->setUIViewName("split");
+	flow->persistent = true;
+	IPtr<FAttributes> stored = owned(new FAttributes);
+	ASSERT_TRUE(container->writeAttributes(*stored));
+	FAttributes* list = stored->getAttributes(UContainer::kPersistenceKey);
+	ASSERT_NE(list, nullptr);
+	EXPECT_EQ(list->countListItems("split"), 2);
+
+	// Another frame for the first child, a refused one for the second.
+	IPtr<FAttributes> changed = owned(new FAttributes);
+	changed->setObject(UContainer::kPersistenceKey, new FAttributes, 1);
+	FAttributes* entries = changed->getAttributes(UContainer::kPersistenceKey);
+	entries->addToObjectList("split", new CmRect(Rect(0, 0, 60, 100)), true);
+	entries->addToObjectList("split", new CmRect(Rect(0, 0, -40, 100)), true);
+	const double secondBefore = container->getChild(1)->getLayoutSpec().size.width;
+	ASSERT_TRUE(container->readAttributes(*changed));
+	EXPECT_DOUBLE_EQ(container->getChild(0)->getLayoutSpec().size.width, 60);
+	EXPECT_DOUBLE_EQ(container->getChild(1)->getLayoutSpec().size.width, secondBefore);
+
+	// The stored frames put the first sizes back.
+	ASSERT_TRUE(container->readAttributes(*stored));
+	EXPECT_NE(container->getChild(0)->getLayoutSpec().size.width, 60);
+	EXPECT_EQ(container->clone(), nullptr);
 }
 
 TEST_F(InnerResizeTest, ADragThroughTheWindowsMouseEventsMovesTheGap)

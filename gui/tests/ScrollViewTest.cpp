@@ -175,8 +175,9 @@ TEST(ScrollValueTest, PositionsStepsAndSnapping)
 TEST_F(ScrollViewTest, RowsMoveUnderTheScrolledArea)
 {
 	UScrollView* view = addScrollView(UScrollView::kVScroll, 100, 50, 85, 100);
-	// No bars from the default scheme; the vertical bar's room is kept all the same.
-	EXPECT_EQ(view->getVScrollBar(), nullptr);
+	// The default scheme's bar is the drawn one, bound to the view's value.
+	ASSERT_NE(view->getVScrollBar(), nullptr);
+	EXPECT_STREQ(view->getVScrollBar()->isA(), "UCustomScrollBar");
 	EXPECT_DOUBLE_EQ(view->getVisibleWidth(), 85);
 	EXPECT_DOUBLE_EQ(view->getVisibleHeight(), 50);
 	auto* value = static_cast<UScrollValue*>(view->getVScrollValue());
@@ -529,8 +530,9 @@ TEST_F(ScrollViewTest, OverlayBarsFadeAndWiden)
 TEST_F(ScrollViewTest, HandScrollFollowsTheMouseUntilRelease)
 {
 	UScrollView* view = addScrollView(UScrollView::kVScroll, 100, 50, 85, 100);
-	// Without the button of bit 2 the press is the view's ordinary one.
-	UController::instance().setInputState(1);
+	// Without the hand-scroll button the press is the view's ordinary one, also with Command held.
+	UController::instance().setInputState(4);
+	UController::instance().setMouseDown(Geometry::Point{20, 40}, 1);
 	view->onMouseDown(Point(20, 40));
 	EXPECT_EQ(view->getVScrollPosition(), 0);
 
@@ -543,20 +545,21 @@ TEST_F(ScrollViewTest, HandScrollFollowsTheMouseUntilRelease)
 		{
 			++tick;
 			if(tick == 1)
-				window->setLastMouse(Point(20, 20), 4);
+				window->setLastMouse(Point(20, 20), UScrollView::kHandScrollButton);
 			else if(tick == 2)
 				window->setLastMouse(Point(20, 10), 0);
 		}
 	} steps;
 	steps.window = window.get();
-	window->setLastMouse(Point(20, 40), 4);
-	UController::instance().setInputState(4);
+	window->setLastMouse(Point(20, 40), UScrollView::kHandScrollButton);
+	UController::instance().setInputState(0);
+	UController::instance().setMouseDown(Geometry::Point{20, 40}, UScrollView::kHandScrollButton);
 	Timer* timer = Timer::create(&steps, 20);
 	ASSERT_NE(timer, nullptr);
 	EXPECT_TRUE(view->onMouseDown(Point(20, 40)));
 	timer->stop();
 	timer->release();
-	UController::instance().setInputState(0);
+	UController::instance().setMouseUp(0);
 	deliverChanges();
 	EXPECT_EQ(view->getVScrollPosition(), 30);
 	EXPECT_EQ(client->getFrameRect().top, -30);

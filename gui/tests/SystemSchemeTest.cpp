@@ -567,14 +567,14 @@ TEST_F(FlatLookTest, ColumnHeadersAndEdges)
 
 TEST(SystemSchemeControls, TheNativeControlKindsAndNothingElse)
 {
-	// Text buttons, check boxes, radio buttons, scroll bars, progress bars and list boxes are the
-	// platform's own controls; the slider is drawn by the scheme; help buttons, knobs and
+	// Text and help buttons, check boxes, radio buttons, scroll bars, progress bars and list
+	// boxes are the platform's own controls; the slider is drawn by the scheme; knobs and
 	// switches are not made yet.
 	USystemScheme& scheme = systemScheme();
 	for(int32 type = -1; type <= 10; ++type)
 	{
 		IPtr<UView> control = owned(scheme.createControl(type, Rect(0, 0, 20, 20), 0, nullptr, u"x"));
-		const bool native = type == 0 || type == 2 || type == 3 || type == 4 || type == 8 || type == 9;
+		const bool native = type == 0 || type == 1 || type == 2 || type == 3 || type == 4 || type == 8 || type == 9;
 		EXPECT_EQ(bool(control), native || type == 5) << type;
 		if(control)
 			EXPECT_TRUE(control->isTypeOf(native ? "UPlatformControl" : "USlider", true)) << type;

@@ -1,6 +1,9 @@
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
+#include "graphics/tests/PictureTestSupport.h"
+
 #include "archive/FAttributes.h"
+#include "base/ToUtf8String.h"
 #include "components/FGlobalDefaultPool.h"
 #include "core/IEventQueue.h"
 #include "gui/controls/UControl.h"
@@ -21,6 +24,7 @@
 
 #include <cmath>
 #include <deque>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
@@ -800,6 +804,78 @@ TEST_F(SkinTableElementTest, MismatchesAndRefusedColumnsBuildNothing)
 	IPtr<UView> one = build({{"column-def", "one"}, {"row-def", "onerow"}}, single.get());
 	EXPECT_TRUE(one);
 	EXPECT_FALSE(build({{"column-def", "cols"}, {"row-def", "row"}}, single.get()));
+}
+
+// The first view of the class in the tree, depth first.
+UView* findViewOfClass(UView* view, const char8* className)
+{
+	if(!view || view->isTypeOf(className, true))
+		return view;
+	for(int32 index = 0; index < view->getChildCount(); ++index)
+		if(UView* found = findViewOfClass(view->getChild(index), className))
+			return found;
+	return nullptr;
+}
+
+TEST_F(SkinTableElementTest, ATableViewElementOfASkinFileBecomesATable)
+{
+	TableView::installUIWizardIntegration();
+	PictureTesting::TemporaryFolder folder;
+	std::ofstream(folder.path() + "/skin.xml", std::ios::trunc)
+	    << "<skin><templates>"
+	    << "<template name='fileCols' unit-size='12,1'>"
+	    << "<control class='TableTestCell' colID='name' def-unit-width='6' title='Name' flags='sortable'/>"
+	    << "<control class='TableTestCell' colID='size' def-unit-width='4' title='Size'/>"
+	    << "</template>"
+	    << "<template name='fileRow' unit-size='10,0.8'><text size='0,0,150,20'/><text size='0,0,100,20'/></template>"
+	    << "<template name='filePanel' size='0,0,320,240'>"
+	    << "<table-view data='ignored' column-def='fileCols' row-def='fileRow' size='10,10,300,200' style='horizontal-lines'"
+	    << " init-sort-colID='name'/>"
+	    << "<not-a-type size='0,0,10,10'><view name='inside' size='0,220,20,20'/></not-a-type>"
+	    << "</template></templates></skin>";
+	UIWizard* shared = UIWizard::getInstance();
+	ASSERT_TRUE(shared->loadSkin(folder.path() + "/skin.xml")) << toUtf8String(shared->getErrorText());
+
+	// (Names of its own: the next test's skin is merged into what this one loaded.)
+	// The parser made the type's node: a control node that keeps the element's attributes and
+	// holds the type name; a name nobody registered stays a plain, transparent element.
+	FTemplateNode* panel = shared->getDescription()->getTemplate("filePanel");
+	ASSERT_NE(panel, nullptr);
+	FTagNode* element = panel->getChild(0);
+	ASSERT_NE(element, nullptr);
+	EXPECT_EQ(element->getKind(), kSkinControl);
+	EXPECT_STREQ(element->getData(), "table-view");
+	EXPECT_STREQ(element->getAttributeText("column-def"), "fileCols");
+	EXPECT_EQ(panel->getChild(1)->getKind(), kSkinUnknown);
+
+	IPtr<SkinTableViewController> skinController = owned(new SkinTableViewController(controller.get()));
+	IPtr<UView> built = owned(shared->createView("filePanel", skinController.get(), nullptr));
+	ASSERT_TRUE(built);
+	UView* area = findViewOfClass(built.get(), "TableViewSceneArea");
+	ASSERT_NE(area, nullptr);
+	EXPECT_EQ(area->getFrameRect(), Rect(10, 10, 310, 210));
+	UIWizardTableViewDelegate* made = delegateOf(area);
+	ASSERT_NE(made, nullptr);
+	const std::vector<Column>& columns = made->getColumnList()->getColumns();
+	ASSERT_EQ(columns.size(), 2u);
+	EXPECT_EQ(columns[0].id, 0x6E616D65u);
+	EXPECT_EQ(columns[0].defaultWidth, 150);
+	EXPECT_TRUE(made->getStoredSetup().horizontalLines);
+	EXPECT_EQ(made->getColumnList()->getSortColumn(), (std::pair<uint64, int32>(0x6E616D65u, 0)));
+	EXPECT_EQ(made->changeSetupWith([](TableView::ITableViewSetupAccessor& setup) { setup.setRowCount(4); }), ResultOk);
+	bool insideMade = false;
+	for(int32 index = 0; index < built->getChildCount(); ++index)
+		insideMade = insideMade || built->getChild(index)->getFrameRect() == Rect(0, 220, 20, 240);
+	EXPECT_TRUE(insideMade) << "the unknown element's children are still made";
+
+	// Shown, the rows ask for their cells' values.
+	shown->addView(built);
+	shown->open();
+	controller_flush();
+	EXPECT_FALSE(controller->asked.empty());
+	savePicture(platformOf(*shown), "skin-file-table.png");
+	if(shown->removeView(built.get()))
+		built->release();
 }
 
 TEST(TableViewSkinNumbers, ColumnIdsKeywordsAndUnits)

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 using namespace Quillmark;
 using namespace Quillmark::Testing;
@@ -37,13 +39,6 @@ std::u16string wideTextOf(const UTextEditorBuffer& buffer)
 	EXPECT_EQ(buffer.str16()[buffer.getFill() / 2 - 1], 0) << "the terminator is counted in the fill";
 	return std::u16string(buffer.str16(), buffer.getTextLength());
 }
-
-class EditorBufferVersionedArchive : public FNewArchive
-{
-public:
-	using FNewArchive::FNewArchive;
-	int32 getClassVersion(const char8* className) override { return 1; }
-};
 
 // The legacy record: allocated, filled, the bytes, cursor, two skipped words.
 void writeLegacyRecord(FMemoryStream& stream, int32 allocated, int32 filled, const char* bytes, uint32 byteCount,
@@ -242,43 +237,77 @@ TEST(TextEditorBuffer, ArchiveRoundTripNewForm)
 {
 	for(bool wide : {true, false})
 	{
-		UTextEditorBuffer source(wide);
+		IPtr<UTextEditorBuffer> source = owned(new UTextEditorBuffer(wide));
 		if(wide)
-			source.setText(u"w\u00E9de", 4);
+			source->setText(u"w\u00E9de", 4);
 		else
-			source.setText8("narrow", 6);
-		source.setCursor(2);
+			source->setText8("narrow", 6);
+		source->setCursor(2);
 		FMemoryStream stream;
 		{
-			EditorBufferVersionedArchive archive(&stream, true);
-			ASSERT_TRUE(source.write(archive));
+			FNewArchive archive(&stream, true);
+			ASSERT_TRUE(archive.writeObject(source.get()));
 		}
-		int32 word = -1;
+		// Behind the base classes' headers (-2) the class header carries the form the buffer
+		// wrote: -1, the name, version 1, the body size, then the five reserved words.
 		stream.seek(0, 0);
+		int32 word = 0;
+		int16 version = -1;
+		std::string name;
+		do
+		{
+			ASSERT_TRUE(stream.readInt32(word));
+			char8* text = stream.readStr8();
+			ASSERT_NE(text, nullptr);
+			name = text;
+			std::free(text);
+			ASSERT_TRUE(stream.readInt16(version));
+		} while(word == -2);
+		EXPECT_EQ(word, -1);
+		EXPECT_EQ(name, "UTextEditorBuffer");
+		EXPECT_EQ(version, 1);
+		ASSERT_TRUE(stream.readInt32(word));
+		const int64 treeAt = stream.tell() + 20;
 		for(int i = 0; i < 5; i++)
 		{
 			ASSERT_TRUE(stream.readInt32(word));
 			EXPECT_EQ(word, 0);
 		}
+
 		stream.seek(0, 0);
-		EditorBufferVersionedArchive archive(&stream, false);
-		UTextEditorBuffer restored;
-		ASSERT_TRUE(restored.read(archive));
-		EXPECT_EQ(restored.isWide(), wide);
-		EXPECT_EQ(restored.getCursor(), 2);
-		EXPECT_EQ(restored.getFill(), source.getFill());
+		FNewArchive reader(&stream, false);
+		IPtr<CmObject> read = owned(reader.readObject("UTextEditorBuffer"));
+		auto* restored = static_cast<UTextEditorBuffer*>(read.get());
+		ASSERT_NE(restored, nullptr);
+		EXPECT_EQ(reader.getResult(), FArchive::kOk);
+		EXPECT_EQ(restored->isWide(), wide);
+		EXPECT_EQ(restored->getCursor(), 2);
+		ASSERT_EQ(restored->getFill(), source->getFill());
+		EXPECT_EQ(std::memcmp(restored->data(), source->data(), source->getFill()), 0);
+
+		// Written before the class had its form number (0 in the header): the body still holds
+		// the newer form behind the five zero words, and reads back whole.
+		const int64 versionAt = treeAt - 20 - 4 - 2;
+		stream.seek(versionAt, 0);
+		stream.writeInt16(0);
+		stream.seek(0, 0);
+		FNewArchive unnumbered(&stream, false);
+		IPtr<CmObject> older = owned(unnumbered.readObject("UTextEditorBuffer"));
+		ASSERT_NE(older, nullptr);
+		EXPECT_EQ(unnumbered.getClassVersion("UTextEditorBuffer"), 0);
+		auto* olderBuffer = static_cast<UTextEditorBuffer*>(older.get());
+		ASSERT_EQ(olderBuffer->getFill(), source->getFill());
+		EXPECT_EQ(std::memcmp(olderBuffer->data(), source->data(), source->getFill()), 0);
+		EXPECT_EQ(olderBuffer->getCursor(), 2);
+
+		// A tree that cannot be read fails the object: nothing half read is handed out.
+		stream.seek(treeAt, 0);
+		stream.writeInt32(0x7FFFFFFF);
+		stream.seek(0, 0);
+		FNewArchive broken(&stream, false);
+		EXPECT_EQ(broken.readObject("UTextEditorBuffer"), nullptr);
+		EXPECT_EQ(broken.getResult(), FArchive::kBadObject);
 	}
-	// A tree that cannot be read is a failure and changes nothing.
-	FMemoryStream truncated;
-	for(int i = 0; i < 5; i++)
-		truncated.writeInt32(0);
-	truncated.writeInt32(0x7FFFFFFF);
-	truncated.seek(0, 0);
-	EditorBufferVersionedArchive archive(&truncated, false);
-	UTextEditorBuffer untouched;
-	untouched.setText(u"keep", 4);
-	EXPECT_FALSE(untouched.read(archive));
-	EXPECT_EQ(wideTextOf(untouched), u"keep");
 }
 
 TEST(TextEditorBuffer, LegacyRecordIsCheckedAgainstTheStream)

@@ -1,9 +1,12 @@
 #include "gui/view/UScheme.h"
 
+#include "gui/app/UHelpButton.h"
+#include "gui/controls/UListBox.h"
 #include "gui/controls/UPlatformControl.h"
 #include "gui/controls/USlider.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/views/UCheckBoxBase.h"
+#include "gui/views/UCustomScrollBar.h"
 
 #include <cstring>
 
@@ -138,9 +141,12 @@ UView* UScheme::createControl(int32 type, const Rect& rect, int32 style, Binding
 	switch(type)
 	{
 	case 0: return new UPlatformTextButton(rect, value, title);
+	case 1: return new UHelpButton(rect);
 	case 2: return new UCustomCheckBox(rect, value, title);
 	case 3: return new UCustomRadioButton(rect, value, title);
+	case 4: return new UCustomScrollBar(rect, value, style);
 	case 5: return new USlider(rect, style, value);
+	case 9: return new UListBox(rect, title, value);
 	default: return nullptr;
 	}
 }

@@ -84,7 +84,8 @@ public:
 	// A standard control (one reference for the caller): 0 text button, 1 help button, 2 check
 	// box, 3 radio button, 4 scroll bar, 5 slider, 6 knob, 7 switch, 8 progress bar, 9 list
 	// box. Null for a type whose control this scheme does not make; the base makes the text
-	// button (a native push button) and the slider.
+	// button (a native push button), the help button, the drawn check box, radio button and
+	// scroll bar, the slider and the list box (a skin-built table).
 	virtual UView* createControl(int32 type, const Rect& rect, int32 style, Binding::Value* value, const char16* title);
 	// Draws the standard part that a frame-style code names; true for every code.
 	virtual bool drawPart(GTK::IDevice& device, const Rect& rect, int32 code, const char16* text);

@@ -1436,7 +1436,9 @@ void UScrollView::onMouseWheel(UI::MouseEvent& event)
 
 bool UScrollView::onMouseDown(const Point& where)
 {
-	if(!(UController::instance().getInputState() & 0x4))
+	UController& controller = UController::instance();
+	// The buttons the controller recorded for this press (not the modifier keys).
+	if(!(controller.getMouseDownButtons() & kHandScrollButton))
 		return UView::onMouseDown(where);
 	UWindow* window = getWindow();
 	if(!window)
@@ -1453,13 +1455,17 @@ bool UScrollView::onMouseDown(const Point& where)
 			return UView::onMouseDown(where);
 	}
 	IPtr<UView> keep(this);
+	IPtr<UWindow> heldWindow(window);
+	const bool wasOpen = window->isOpen();
 	IPtr<FMessage> willScroll = owned(new FMessage("WillScroll"));
 	window->notify(willScroll);
 	const int32 vStart = vScrollValue ? vScrollValue->getValue() : 0;
 	const int32 hStart = hScrollValue ? hScrollValue->getValue() : 0;
 	setCursor("movehand");
 	Point last = where;
-	while(true)
+	// Ends on release, when the application quits and when the view leaves its window (or the
+	// window closes).
+	while(!controller.isQuitting() && getWindow() == window && (!wasOpen || window->isOpen()))
 	{
 		Point mouse;
 		if(getMouseLocation(mouse) && mouse != last)
@@ -1472,13 +1478,19 @@ bool UScrollView::onMouseDown(const Point& where)
 		}
 		if(getMouseButtons() == 0)
 			break;
-		// One round of the main loop: timers, events and the deferred updates run.
-		if(Host::RunLoop::main().run(std::chrono::milliseconds(10)) == Host::RunLoop::RunResult::stopped)
+		// The platform's events first (the release among them), else one round of the main loop:
+		// timers, waiting for input and the deferred updates.
+		if(controller.hasPendingEvents())
+		{
+			if(!controller.processEventOrMessages())
+				break;
+		}
+		else if(Host::RunLoop::main().run(std::chrono::milliseconds(10)) == Host::RunLoop::RunResult::stopped)
 			break;
 	}
 	resetCursor();
 	IPtr<FMessage> done = owned(new FMessage("ScrollDone"));
-	window->notify(done);
+	heldWindow->notify(done);
 	return true;
 }
 

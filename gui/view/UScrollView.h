@@ -82,6 +82,10 @@ class UScrollView : public UView, public IScrollView
 {
 	friend class UScroller;
 public:
+	// The button of the controller's recorded press that scrolls the client by hand: the third
+	// button of the press's button byte, the middle one (the right one opens context menus).
+	static constexpr uint32 kHandScrollButton = 0x2;
+
 	SW_OBJECT_CLASS(UScrollView, UView)
 
 	enum Style : uint64

@@ -13,6 +13,7 @@
 #include "gui/app/UBaseView.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
+#include "gui/app/UOnlineHelp.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/view/IInnerResizeHandler.h"
 #include "gui/view/UViewCore.h"
@@ -36,6 +37,7 @@ namespace UWindowInputDetail {
 constexpr uint8 kVirtualReturn = 4;
 constexpr uint8 kVirtualEscape = 6;
 constexpr uint8 kVirtualEnter = 19;
+constexpr uint8 kVirtualF1 = 40;
 // A click that asks a focusable for the focus.
 constexpr uint32 kClickFocusRequest = 4;
 
@@ -409,6 +411,10 @@ bool UWindow::handleMouseHover(UI::MouseEvent& event)
 	}
 	if(IPtr<UI::Platform::IWindowEventNotices> notices = getWindowEventNotices())
 		notices->mouseOverWindow(getWindowFace(), event.position);
+	// The window sees the move before its views (popups that follow the mouse); one that
+	// consumes it keeps it from them.
+	if(mouseMoved(event) == kHandled && event.consumed)
+		return true;
 	UDesktop* desktop = UDesktop::getInstance();
 	// The deepest view under the point that takes the move; the hovered view follows it.
 	std::vector<IPtr<UView>> views = UWindowInputDetail::viewsUnder(this, event.position);
@@ -801,7 +807,11 @@ bool UWindow::onKeyDown(const UKeyCode& key)
 		return handleCloseKey("MsgCloseEscape");
 	if((key.virtualKey == kVirtualReturn || key.virtualKey == kVirtualEnter) && hasStyle(kStyleCloseOnEnter))
 		return handleCloseKey("MsgCloseEnter");
-	// No online help exists: F1 is left to the views.
+	// F1, alone or with Shift + Option + Command (the Help Locator), asks the online help; what
+	// it does not show is left to the views.
+	if(key.virtualKey == kVirtualF1 && (key.modifiers == 0 || key.modifiers == 7))
+		if(UOnlineHelp::showHelpForWindow(this))
+			return true;
 	if(UBaseView* base = getContentBaseView())
 	{
 		IPtr<UBaseView> hold(base);

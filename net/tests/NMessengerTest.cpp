@@ -3,6 +3,7 @@
 
 #include "base/CmString.h"
 #include "base/FMessenger.h"
+#include "base/NetworkMessengerHook.h"
 #include "net/NImportantMessageThread.h"
 #include "net/NMessenger.h"
 #include "net/NMessengerState.h"
@@ -330,6 +331,29 @@ TEST_F(NMessengerTest, StopEndsAConnectionThatSendsNothing)
 	EXPECT_EQ(FMessenger::instance()->deliverToNamed(NMessenger::kRegisteredName, nullptr, false), 0);
 	close(silent);
 	messenger->release();
+}
+
+TEST_F(NMessengerTest, StartingLeavesTheTeardownAHookThatStopsTheProcessMessenger)
+{
+	auto* messenger = static_cast<NMessenger*>(NMessenger::create());
+	EXPECT_FALSE(NetworkMessengerHook::isInstalled()) << "made but not started";
+	ASSERT_TRUE(messenger->start(false));
+	EXPECT_TRUE(NetworkMessengerHook::isInstalled());
+	// What the application's teardown calls: the receivers end and the port is free again.
+	EXPECT_TRUE(NetworkMessengerHook::stopRunning());
+	EXPECT_EQ(NMessenger::getNetMessenger(), nullptr);
+	EXPECT_EQ(FMessenger::instance()->getRemoteMessenger(), nullptr);
+	EXPECT_EQ(FMessenger::instance()->deliverToNamed(NMessenger::kRegisteredName, nullptr, false), 0);
+	EXPECT_LT(connectFrom("127.0.0.1", "127.0.0.1", 6991), 0);
+	EXPECT_FALSE(NetworkMessengerHook::stopRunning());
+	messenger->release();
+
+	// A shut-down by other means takes the hook back.
+	auto* again = static_cast<NMessenger*>(NMessenger::create());
+	ASSERT_TRUE(again->start(false));
+	NMessenger::shutDown();
+	EXPECT_FALSE(NetworkMessengerHook::isInstalled());
+	again->release();
 }
 
 TEST_F(NMessengerTest, ASecondMessengerKeepsToItsOwnChannel)

@@ -308,12 +308,15 @@ bool RowView::updateCellViews(bool force)
 				if(result)
 				{
 					removeFromParent(result);
+					// Placed before it joins: a view that is not attached yet draws nothing
+					// twice, and joining invalidates its place anyway.
+					result->setRect(rect, true);
 					addView(result);
 					result->setSelectHilite(selected.count(r) != 0);
 				}
 				cell.view = result;
 			}
-			if(cell.view)
+			if(cell.view && cell.view->getPreciseFrameRect() != rect)
 				cell.view->setRect(rect, true);
 		}
 		if(anyVisible)
