@@ -114,7 +114,7 @@ bool UController::doIdle(bool throttled)
 	if(progressDialog)
 	{
 		processEvents();
-		if(progressCancel == 1)
+		if(progressCancel)
 			closeProgressDialog();
 	}
 	return true;

@@ -142,10 +142,12 @@ public:
 	// One progress dialog for the process: 0, 2 (no usable window) or 4 (one is open / none
 	// is open). The window is held until it is closed.
 	int32 openCustomProgressDialog(UWindow* dialog);
+	// The busy dialog: an animated bar under the text (or "Application Disabled"), with Abort.
+	int32 openProgressDialog(const char16* text);
 	int32 closeProgressDialog();
 	UWindow* getProgressDialog() const { return progressDialog; }
-	// Set to 1 when the user cancels the progress dialog.
-	uint8* getProgressCancelFlag() { return &progressCancel; }
+	// Set when the user cancels the progress dialog.
+	bool* getProgressCancelFlag() { return &progressCancel; }
 
 	uint32 getInputState() const { return inputState; }
 	// Called where platform events are read.
@@ -344,7 +346,7 @@ private:
 	std::vector<IIdleHandler*> idleHandlers;
 	std::vector<FUnknown*> deferredReleases; // one reference each
 	UWindow* progressDialog = nullptr;      // one reference
-	uint8 progressCancel = 0;
+	bool progressCancel = false;
 	bool measuringRedraw = false;
 	bool animationAllowed = true;
 

@@ -16,6 +16,7 @@
 #include "core/ProcessClock.h"
 #include "core/System.h"
 #include "files/FNPath.h"
+#include "gui/controls/UProgressDialog.h"
 #include "files/fs/NativeUserFolders.h"
 #include "gui/app/UApplication.h"
 #include "gui/app/UDesktop.h"
@@ -490,13 +491,34 @@ int32 UController::openCustomProgressDialog(UWindow* dialog)
 	return ResultOk;
 }
 
+int32 UController::openProgressDialog(const char16* text)
+{
+	if(progressDialog)
+		return ResultInternalError;
+	progressCancel = false;
+	static const char16* const kDisabledText = u"Application Disabled";
+	auto* dialog = new UProgressDialog(kDisabledText, &progressCancel, UProgressDialog::kAnimatedBar);
+	dialog->setInfo(text && *text ? text : kDisabledText);
+	progressDialog = dialog;
+	dialog->open();
+	return ResultOk;
+}
+
 int32 UController::closeProgressDialog()
 {
 	UWindow* dialog = progressDialog;
 	if(!dialog)
 		return ResultInternalError;
 	progressDialog = nullptr;
-	progressCancel = 0;
+	progressCancel = false;
+	if(auto* progress = castTo<UProgressDialog>(dialog))
+	{
+		// It leaves its own modal mode as it closes.
+		progress->setAbortFlag(nullptr);
+		progress->closeAndRelease();
+		dialog->release();
+		return ResultOk;
+	}
 	if(UDesktop* desktop = UDesktop::getInstance())
 		desktop->setModal(dialog, false);
 	dialog->close();

@@ -34,7 +34,7 @@ public:
 	void setCursor(int32 id) override { controller.setCursor(id); }
 	// The application's own progress dialog comes with the dialogs; until then only a custom
 	// one can be opened.
-	tresult openProgressDialog(const char16*) override { return ResultNotImplemented; }
+	tresult openProgressDialog(const char16* text) override { return controller.openProgressDialog(text); }
 	tresult openCustomProgressDialog(FUnknown* dialog) override
 	{
 		UWindow* window = dialog ? objectCast<UWindow>(dialog) : nullptr;

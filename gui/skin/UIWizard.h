@@ -312,6 +312,22 @@ public:
 	// written to the "skin" log channel.
 	const std::vector<std::string>& getCreationLog() const { return creationLog; }
 	void clearCreationLog() { creationLog.clear(); }
+	// Views that build their content after creation count their nested builds process-wide;
+	// a build deeper than kMaxTemplateNesting is refused and logged. The scope answers whether
+	// it may build.
+	class ContentBuildScope
+	{
+	public:
+		ContentBuildScope(UIWizard* wizard, const char8* templateName);
+		~ContentBuildScope();
+		ContentBuildScope(const ContentBuildScope&) = delete;
+		ContentBuildScope& operator=(const ContentBuildScope&) = delete;
+		bool mayBuild() const { return allowed; }
+		static int32 getDepth();
+
+	private:
+		bool allowed = false;
+	};
 
 private:
 	friend class CreationScope;

@@ -52,6 +52,7 @@
 #include "gui/skin/SplitString.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UPropertyCollection.h"
+#include "gui/skin/UTagList.h"
 #include "gui/view/URackView.h"
 #include "gui/view/UTexture.h"
 #include "gui/view/UViewListView.h"
@@ -59,6 +60,7 @@
 #include "gui/view/UScrollView.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UWordWrapContainer.h"
+#include "gui/views/UAlternateView.h"
 #include "gui/views/UAnimatedImage.h"
 #include "gui/views/UCheckBoxBase.h"
 #include "gui/views/UCursorView.h"
@@ -258,6 +260,12 @@ const SkinKeyword extensibleStyleTable[] = {
     {"full-sep", 0x80}, {"reset-sep", 0x100}, {"remember-ext", 0x200}, {"adjust-extbase", 0x400}, {"no-defsize", 0x800},
     {"no-topleft-enlarge", 0x1000}, {"no-bottomright-enlarge", 0x2000}, {"sep-beneath-ext", 0x4000},
     {"adjust-windowpos", 0x8000}, {nullptr, 0}};
+const SkinKeyword alternativeStyleTable[] = {
+    {"resizeToChild", 0x1}, {"resizeParents", 0x2}, {"requestParentResize", 0x4}, {"alwaysActive", 0x8},
+    {"limitLast", 0x10}, {"animated", 0x40}, {nullptr, 0}};
+const SkinKeyword exchangeableStyleTable[] = {
+    {"resizeToChild", 0x1}, {"resizeParents", 0x2}, {"notifyParentsOnResize", 0x4}, {"requestParentResize", 0x8},
+    {"alwaysActive", 0x10}, {"animated", 0x20}, {"removeBeforeCreate", 0x40}, {nullptr, 0}};
 const SkinKeyword labelStyleTable[] = {{"autowidth", 1}, {"autoheight", 2}, {nullptr, 0}};
 // The kinds of "switch" (the low byte of its style) and its flags above them.
 const SkinKeyword switchKindTable[] = {
@@ -1529,6 +1537,22 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 	case 98: // "hoverpad"
 		return new UHoverPad(rect, value, flagsOf(node, "style", hoverPadStyleTable), intOf(node, "show-delay", -1),
 		                     intOf(node, "hide-delay", -1), intOf(node, "setting", 1));
+	case 54: // "alternative"
+		return new UAlternateView(rect, value, flagsOf(node, "style", alternativeStyleTable));
+	case 108: // "exchangeable"
+	{
+		IPtr<UTagList> tags;
+		std::string listName = substituteVariables(node->getAttributeText("templatelist"), false);
+		if(!listName.empty() && getDescription())
+			if(UTagList* named = getDescription()->getTagList(listName.c_str()))
+				tags = named;
+		if(!tags)
+			tags = owned(UTagList::fromNode(*node));
+		if(!tags)
+			return nullptr;
+		return new UExchangeableView(tags, rect, value, flagsOf(node, "style", exchangeableStyleTable), controller,
+		                             this != UIWizard::getInstance() ? this : nullptr);
+	}
 	case 115: // "container"
 		return new UContainer(rect, rawTitle);
 	case 133: // "word-wrap-container"
@@ -1537,6 +1561,41 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		// The other kinds make their views with the classes that come later.
 		return nullptr;
 	}
+}
+
+namespace UIWizardContentBuild {
+
+int32& depth()
+{
+	static int32 nested = 0;
+	return nested;
+}
+
+} // namespace UIWizardContentBuild
+
+UIWizard::ContentBuildScope::ContentBuildScope(UIWizard* wizard, const char8* templateName)
+{
+	int32& depth = UIWizardContentBuild::depth();
+	if(depth >= kMaxTemplateNesting)
+	{
+		if(wizard)
+			wizard->logCreation(std::string("content of template \"") + (templateName ? templateName : "") +
+			                    "\" refused: nested content builds are deeper than " + std::to_string(kMaxTemplateNesting));
+		return;
+	}
+	depth++;
+	allowed = true;
+}
+
+UIWizard::ContentBuildScope::~ContentBuildScope()
+{
+	if(allowed)
+		UIWizardContentBuild::depth()--;
+}
+
+int32 UIWizard::ContentBuildScope::getDepth()
+{
+	return UIWizardContentBuild::depth();
 }
 
 UView* UIWizard::collapseSingleChildContainer(UView* view)

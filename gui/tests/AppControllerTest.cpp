@@ -7,6 +7,8 @@
 #include "gui/app/UApplication.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
+#include "gui/controls/UProgressDialog.h"
+#include "gui/menus/UKeyCode.h"
 #include "gui/tests/WindowTestSupport.h"
 
 #include <functional>
@@ -205,6 +207,43 @@ TEST_F(AppControllerTest, TheProgressDialogIsHeldUntilItCloses)
 	EXPECT_FALSE(dialog->isOpen());
 	EXPECT_EQ(controller.closeProgressDialog(), ResultInternalError);
 	keep->closeAndRelease();
+}
+
+TEST_F(AppControllerTest, TheBusyDialogIsAnAnimatedProgressDialogThatEscapeCloses)
+{
+	UController& controller = UController::instance();
+	const int32 before = desktop->getModalCount();
+	EXPECT_EQ(controller.openProgressDialog(nullptr), ResultOk);
+	auto* dialog = castTo<UProgressDialog>(controller.getProgressDialog());
+	ASSERT_NE(dialog, nullptr);
+	EXPECT_EQ(controller.openProgressDialog(u"second"), ResultInternalError) << "the first stays";
+	EXPECT_EQ(controller.getProgressDialog(), dialog);
+	EXPECT_EQ(toStdU16String(dialog->getTitle()), u"Application Disabled");
+	String info;
+	dialog->getProcessController()->getValue("info")->toString(info);
+	EXPECT_EQ(toStdU16String(info), u"Application Disabled");
+	EXPECT_EQ(dialog->getProgressStyle(), UProgressDialog::kAnimatedBar);
+	EXPECT_TRUE(dialog->isOpen());
+	EXPECT_GT(desktop->getModalCount(), before);
+	EXPECT_NE(dialog->getAbortControl(), nullptr);
+
+	// Escape sets the controller's flag; the next idle turn closes the dialog.
+	IPtr<UProgressDialog> keep(dialog);
+	dialog->onKeyDown(UKeyCode(0, 6, 0));
+	EXPECT_TRUE(*controller.getProgressCancelFlag());
+	controller.doIdle(false);
+	EXPECT_EQ(controller.getProgressDialog(), nullptr);
+	EXPECT_FALSE(*controller.getProgressCancelFlag());
+	EXPECT_FALSE(keep->isOpen());
+	EXPECT_EQ(desktop->getModalCount(), before);
+
+	EXPECT_EQ(controller.openProgressDialog(u"Copying"), ResultOk);
+	auto* next = castTo<UProgressDialog>(controller.getProgressDialog());
+	ASSERT_NE(next, nullptr);
+	next->getProcessController()->getValue("info")->toString(info);
+	EXPECT_EQ(toStdU16String(info), u"Copying");
+	EXPECT_EQ(controller.closeProgressDialog(), ResultOk);
+	EXPECT_EQ(desktop->getModalCount(), before);
 }
 
 TEST_F(AppControllerTest, ARunModalLoopEndsByItsEndTheWindowClosingOrQuitting)

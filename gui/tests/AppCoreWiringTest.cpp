@@ -415,10 +415,12 @@ TEST_F(AppCoreWiringTest, TheControllerAnswersItsPlatformInterfacesAlsoWhenCreat
 	EXPECT_EQ(notification.left, 1);
 	modes->removeModalModeListener(&notification);
 
-	// A custom progress dialog must be a window; the application's own is not offered yet.
+	// A custom progress dialog must be a window; the application's own opens once.
 	IPtr<FObject> notAWindow = owned(new FObject);
 	EXPECT_EQ(platform->openCustomProgressDialog(notAWindow), ResultInvalidArgument);
-	EXPECT_EQ(platform->openProgressDialog(u"busy"), ResultNotImplemented);
+	EXPECT_EQ(platform->openProgressDialog(u"busy"), ResultOk);
+	EXPECT_EQ(platform->openProgressDialog(u"again"), ResultInternalError);
+	EXPECT_EQ(platform->closeProgressDialog(), ResultOk);
 	EXPECT_EQ(platform->closeProgressDialog(), ResultInternalError);
 
 	IMouseButtonsProvider* buttons = nullptr;

@@ -1,6 +1,7 @@
 #include "gui/view/UScheme.h"
 
 #include "gui/app/UHelpButton.h"
+#include "gui/controls/UCustomProgressBar.h"
 #include "gui/controls/UListBox.h"
 #include "gui/controls/UPlatformControl.h"
 #include "gui/controls/USlider.h"
@@ -146,6 +147,7 @@ UView* UScheme::createControl(int32 type, const Rect& rect, int32 style, Binding
 	case 3: return new UCustomRadioButton(rect, value, title);
 	case 4: return new UCustomScrollBar(rect, value, style);
 	case 5: return new USlider(rect, style, value);
+	case 8: return new UCustomProgressBar(rect, value, style);
 	case 9: return new UListBox(rect, title, value);
 	default: return nullptr;
 	}
