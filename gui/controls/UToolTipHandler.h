@@ -7,6 +7,7 @@
 
 #include "base/CmHashTable.h"
 #include "base/FObject.h"
+#include "base/Rect.h"
 #include "base/String.h"
 #include "base/Timer.h"
 #include "gui/app/IEventHandler.h"
