@@ -470,6 +470,9 @@ void Gtk3Window::applyFrame(bool keepOnScreen, double x, double y, double width,
 	if(delegate)
 		delegate->expectSize(w, h);
 	gtk_window_move(window, int(corner.x), int(corner.y));
+	// GTK sizes a window the user may not resize by what its content asks for.
+	if(view && !gtk_window_get_resizable(window))
+		gtk_widget_set_size_request(view->getWidget(), w, std::max(int32(height), 1));
 	gtk_window_resize(window, w, h);
 	if(fullScreenRegistered)
 		if(Gtk3EventHandler* handler = eventHandler())
@@ -731,6 +734,9 @@ void Gtk3Window::getRodaridRect(int32, Geometry::Rect&)
 
 void Gtk3Window::runModal(int32 mode)
 {
+	// Overlays are layers of another window: never modal.
+	if(kind == kWindowKindOverlay)
+		return;
 	Gtk3EventHandler* handler = eventHandler();
 	if(!window || tornDown || !handler)
 	{

@@ -424,4 +424,93 @@ TEST_F(Gtk3WindowTest, FullScreenWindowsHideTheDockWhileOneIsOnThePrimaryMonitor
 	(void)second;
 }
 
+TEST_F(Gtk3WindowTest, OcclusionListenersMayLeaveWhileBeingTold)
+{
+	IPtr<Gtk3Testing::RecordingPeer> peer = owned(new Gtk3Testing::RecordingPeer);
+	Gtk3Window* window = open(peer, kWindowKindDocument, kDecoratedFlags, {{100, 100}, {200, 100}});
+	std::vector<std::string> told;
+	int32 second = 0;
+	const int32 first = window->addOcclusionListener([&](bool hidden) {
+		told.push_back(hidden ? "first hidden" : "first shown");
+		window->removeOcclusionListener(second);
+	});
+	second = window->addOcclusionListener([&](bool hidden) { told.push_back(hidden ? "second hidden" : "second shown"); });
+	EXPECT_EQ(first, 1);
+	EXPECT_EQ(second, 2);
+	window->setOccludedState(true);
+	EXPECT_TRUE(window->isOccluded());
+	// The second was emptied while the first was told, and is gone afterwards.
+	EXPECT_EQ(told, (std::vector<std::string>{"first hidden"}));
+	EXPECT_EQ(window->getOcclusionListenerCount(), 1u);
+	window->removeOcclusionListener(first);
+	window->removeOcclusionListener(99);
+	EXPECT_EQ(window->getOcclusionListenerCount(), 0u);
+
+	// Minimising hides the window for the listeners too.
+	bool hidden = false;
+	window->addOcclusionListener([&](bool now) { hidden = now; });
+	window->setOccludedState(false);
+	showAndWait(window);
+	window->setWindowState(1);
+	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(2000), [&] { return hidden; }));
+	EXPECT_GT(peer->count("state 1"), 0);
+	window->bringToFront();
+	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(2000), [&] { return !hidden; }));
+}
+
+TEST_F(Gtk3WindowTest, SizingByTheUserBeginsWithTheFirstChangeAndEndsAfterTheLast)
+{
+	IPtr<Gtk3Testing::RecordingPeer> peer = owned(new Gtk3Testing::RecordingPeer);
+	Gtk3Window* window = open(peer, kWindowKindDocument, kDecoratedFlags, {{100, 100}, {300, 200}});
+	showAndWait(window);
+	EXPECT_EQ(peer->count("sizing begin"), 0);
+	// Sizes nobody asked for come in a burst, as a drag at the border makes them.
+	Gtk3WindowDelegate* delegate = window->getDelegate();
+	delegate->configured(310, 200);
+	delegate->configured(320, 210);
+	delegate->configured(330, 220);
+	EXPECT_EQ(peer->count("sizing begin"), 1);
+	EXPECT_TRUE(delegate->isSizing());
+	EXPECT_EQ(peer->count("sizing end"), 0);
+	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(1000), [&] { return peer->count("sizing end") == 1; }));
+	// A size the toolkit asked for is no sizing.
+	window->setFrame(100, 100, 350, 250);
+	Gtk3Testing::pumpFor(milliseconds(500));
+	EXPECT_EQ(peer->count("sizing begin"), 1);
+}
+
+TEST_F(Gtk3WindowTest, UndecoratedWindowsZoomToTheWorkAreaAndBack)
+{
+	IPtr<Gtk3Testing::RecordingPeer> peer = owned(new Gtk3Testing::RecordingPeer);
+	Gtk3Window* window = open(peer, kWindowKindDocument, 0, {{200, 200}, {300, 200}});
+	showAndWait(window);
+	ASSERT_TRUE(window->handlesOwnZoom());
+	const Geometry::Rect work = Gtk3Window::monitorTable().front().workArea;
+	window->setWindowState(2);
+	EXPECT_TRUE(window->isZoomed());
+	EXPECT_EQ(window->getRequestedFrame(), work);
+	EXPECT_GT(peer->count("state 2"), 0);
+	window->setWindowState(0);
+	EXPECT_FALSE(window->isZoomed());
+	EXPECT_EQ(window->getRequestedFrame(), (Geometry::Rect{{200, 200}, {300, 200}}));
+	// Decorated windows are the window manager's to zoom.
+	Gtk3Window* decorated = open(peer, kWindowKindDocument, kDecoratedFlags, {{200, 200}, {300, 200}});
+	EXPECT_FALSE(decorated->handlesOwnZoom());
+}
+
+TEST_F(Gtk3WindowTest, APointerInsideAlreadyGivesAFirstMove)
+{
+	IPtr<Gtk3Testing::RecordingPeer> peer = owned(new Gtk3Testing::RecordingPeer);
+	Gtk3Window* window = open(peer, kWindowKindPopup, kWindowNoActivate, {{500, 400}, {200, 150}});
+	Gtk3Testing::fakeMotion(560, 450);
+	Gtk3Testing::pumpFor(milliseconds(50));
+	showAndWait(window, IWindow::kDoNotActivate);
+	ASSERT_FALSE(peer->mice.empty());
+	EXPECT_EQ(peer->mice.front().kind, MouseEventRecord::kMove);
+	EXPECT_EQ(peer->mice.front().buttons, 0);
+	EXPECT_TRUE(window->getView()->isMouseInside());
+	Gtk3Testing::fakeMotion(5, 5);
+	Gtk3Testing::pumpFor(milliseconds(100));
+}
+
 } // namespace Quillmark::UI::Platform::Gtk3
