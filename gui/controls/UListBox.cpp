@@ -2,6 +2,7 @@
 
 #include "base/FMessage.h"
 #include "core/ArrayList.h"
+#include "gui/app/UBaseView.h"
 #include "gui/lists/table/ControllerAdapter.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
@@ -59,7 +60,8 @@ public:
 	void selectionChanged(TableView::RowList selected) override
 	{
 		Binding::Value* bound = boundValue();
-		if(bound && selected.count == 1)
+		// What the table reports while it takes this controller's setup is its own doing.
+		if(bound && selected.count == 1 && !updating)
 			bound->setValue(int32(int64(bound->getMin()) + selected.rows[0]));
 	}
 
@@ -82,8 +84,12 @@ public:
 		TableView::ITableView* table = getTable();
 		if(!table)
 			return;
+		int64 row = int64(bound->getValue()) - int64(bound->getMin());
+		bool wasUpdating = updating;
+		updating = true;
 		// The row count and the selection mode first: a selection of rows the table does not
-		// have yet would be refused.
+		// have yet would be refused. A mode that keeps a row selected picks one of its own,
+		// which must not reach the value.
 		int32 changed = table->changeSetupWith([&](TableView::ITableViewSetupAccessor& accessor) {
 			accessor.setRowCount(int32(count));
 			if(enabled != lastEnabled)
@@ -96,7 +102,6 @@ public:
 			table->reloadData();
 		uint32 selected = 0;
 		TableView::RowList selection;
-		int64 row = int64(bound->getValue()) - int64(bound->getMin());
 		if(enabled && row >= 0 && row < count)
 		{
 			selected = uint32(row);
@@ -104,6 +109,7 @@ public:
 			selection.count = 1;
 		}
 		table->setSelection(selection);
+		updating = wasUpdating;
 	}
 
 	size_t countRows() const { return rows.count(); }
@@ -114,6 +120,7 @@ private:
 	UListBox* listBox;
 	Structures::ArrayList<IPtr<Binding::StringValue>> rows;
 	bool lastEnabled = false;
+	bool updating = false;
 };
 
 const char8* UListBox::builtInTemplates()
@@ -142,8 +149,15 @@ UListBox::UListBox(const Rect& rect, const char16* name, Binding::Value* value)
 		table = wizard->createView("UListBoxTableView", face, nullptr);
 	if(!table)
 		return;
-	table = UIWizard::collapseSingleChildContainer(table);
-	table->setFrameRect(Rect(0, 0, getWidth(), getHeight()));
+	// The window root view's step: a plain container of one view gives way to that view.
+	if(UView* inner = UBaseView::collapseForSkin(table, true); inner != table)
+	{
+		// The container's reference on its child becomes this one's.
+		castTo<UBaseView>(table)->removeView(inner);
+		table->release();
+		table = inner;
+	}
+	table->setRect(Rect(0, 0, getWidth(), getHeight()), false);
 	table->setAttachFlags(UView::kAttachMask);
 	addView(owned(table));
 }
@@ -165,6 +179,23 @@ void UListBox::update(CmObject* changed, int32 message)
 		return;
 	}
 	UControl::update(changed, message);
+}
+
+TableView::ITableViewController* UListBox::getTableController() const
+{
+	return controller;
+}
+
+int32 UListBox::countRows() const
+{
+	return static_cast<int32>(controller->countRows());
+}
+
+bool UListBox::attached(UView* parentView)
+{
+	bool result = UControl::attached(parentView);
+	controller->updateValues();
+	return result;
 }
 
 int32 UListBox::notify(FMessage* message)

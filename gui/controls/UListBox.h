@@ -10,6 +10,9 @@
 namespace Quillmark {
 
 class UListBoxTableViewController;
+namespace TableView {
+class ITableViewController;
+}
 
 class UListBox : public UControl
 {
@@ -27,11 +30,15 @@ public:
 	CmObject* clone() const override { return nullptr; }
 
 	void update(CmObject* changed, int32 message) override;
+	// The table shows the value's row once it is in a window.
+	bool attached(UView* parent) override;
 	// The wheel never changes the value: every "Wheel" message is taken as handled.
 	int32 notify(FMessage* message) override;
 
 	// The table's controller (borrowed).
-	UListBoxTableViewController* getTableController() const { return controller; }
+	TableView::ITableViewController* getTableController() const;
+	// The rows the list shows now.
+	int32 countRows() const;
 	// The table view inside, null when none could be made.
 	UView* getTableView() const { return getChild(0); }
 
