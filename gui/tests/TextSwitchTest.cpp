@@ -4,6 +4,7 @@
 
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
+#include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "gui/controls/UStateTextSwitch.h"
 #include "gui/controls/UTextEdit.h"
