@@ -27,6 +27,7 @@
 #include "gui/app/UDesktop.h"
 #include "gui/app/ZRVUINotification.h"
 #include "gui/commands/GCommandManager.h"
+#include "gui/controls/UToolTipHandler.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuCommandMenus.h"
@@ -253,6 +254,10 @@ bool UApplication::installServices(Core::IComponentRegistry& registry)
 
 	UpdateHandler::instance(true);
 	UController::instance().install();
+	// The tool-tip handler hears the events from the start; its preference is its own.
+	if(UToolTipHandler* tips = UToolTipHandler::instance(true))
+		tips->attachToEvents();
+	UToolTipHandler::registerPreference();
 	d.startFailed = UController::instance().isQuitting();
 	return true;
 }
@@ -262,6 +267,8 @@ bool UApplication::removeServices(Core::IComponentRegistry& registry)
 	// A running network messenger first: its threads may still post into what ends below.
 	NetworkMessengerHook::stopRunning();
 	OneTimeProcedure::runTerminators();
+	if(UToolTipHandler* tips = UToolTipHandler::instance(false))
+		tips->detachFromEvents();
 	if(FComponentRegistry* components = FComponentRegistry::instance())
 		components->terminate();
 	// The window manager goes before the skin manager, once it exists.

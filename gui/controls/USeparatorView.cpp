@@ -299,14 +299,15 @@ bool USeparatorView::containsView(UView* view) const
 
 void USeparatorView::setMinTopLeft(int32 size)
 {
+	// A negative minimum would let the view turn inside out.
 	if(!(style & kBottomRightMax))
-		minTopLeft = size;
+		minTopLeft = std::max(size, 0);
 }
 
 void USeparatorView::setMinBottomRight(int32 size)
 {
 	if(!(style & kTopLeftMax))
-		minBottomRight = size;
+		minBottomRight = std::max(size, 0);
 }
 
 int32 USeparatorView::getPosition() const
@@ -445,7 +446,9 @@ bool USeparatorView::getLimits(int64& lower, int64& upper)
 		upper = lower + minBottomRight;
 	else
 	{
-		upper = int64(axis.farOf(second->getFrameRect())) - minBottomRight;
+		// However small the minimum, the second view keeps a size of at least nothing.
+		const int64 gap = std::max<int64>(int64(axis.nearOf(second->getFrameRect())) - getPosition(), 0);
+		upper = int64(axis.farOf(second->getFrameRect())) - std::max<int64>(minBottomRight, gap);
 		if(style & kBottomRightMax)
 			lower = upper - minTopLeft;
 	}

@@ -10,6 +10,7 @@
 
 namespace Quillmark {
 
+class FNPath;
 class FStream;
 class UTextStreamViewer;
 

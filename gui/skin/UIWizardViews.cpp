@@ -21,7 +21,17 @@
 #include "gui/controls/PopupTemplate.h"
 #include "gui/controls/URationalValueBox.h"
 #include "gui/controls/USeparatorView.h"
+#include "graphics/UFilmStrip.h"
+#include "gui/controls/UBitmapSlider.h"
+#include "gui/controls/UMultiHandleBitmapSlider.h"
+#include "gui/controls/URadioGroup.h"
+#include "gui/controls/URibbonSlider.h"
+#include "gui/controls/URadioGroupControl.h"
 #include "gui/controls/USlider.h"
+#include "gui/controls/UTextSwitch.h"
+#include "gui/controls/UTipEx.h"
+#include "gui/values/IntValue.h"
+#include "gui/values/StringListValue.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UTextEditorView.h"
@@ -718,7 +728,7 @@ UView* UIWizard::createViewTree(UView* parent, FViewNode* node, IController* con
 	CreationScope scope(this);
 	UView* view = createViewItem(parent, node, controller);
 	// A radio group made from a control element has made its controls already.
-	const bool childrenMade = view && node->isKind(kSkinControl) && castTo<RadioGroup>(view);
+	const bool childrenMade = view && (node->isKind(kSkinControl) || node->getKind() == 60) && castTo<RadioGroup>(view);
 	if(view && withChildren && !childrenMade)
 		createChildViews(view, node, controller);
 	if(view && node->getKind() != kSkinView && castTo<UContainer>(view))
@@ -791,8 +801,15 @@ UView* UIWizard::createViewItem(UView* parent, FViewNode* node, IController* con
 		view->setTooltip(text16(substituteVariables(node->getTip().getText8(), translate)).text16());
 	}
 	const char8* tipEx = node->getTipExId();
-	if(tipEx && *tipEx)
+	if(tipEx && std::strcmp(tipEx, "off") == 0)
+	{
+		if(UTipEx::isAutoAssign())
+			UTipEx::disableAutoAssign(view);
+	}
+	else if(tipEx && *tipEx)
 		view->setTipExID(tipEx);
+	else
+		UTipEx::setViewName(view, node->getName());
 
 	UPropertyCollection* properties = nullptr;
 	for(FTagNode* child : node->getChildren())
@@ -1099,6 +1116,20 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 				view = new UTransparentButton(rect, value, icon, style, substitutedTitle(node->shouldTranslate()).text16());
 			else if(!bitmapOf("bitmap") && !stringValue && plainPush)
 				view = currentScheme()->createControl(kTextButton, rect, 0, value, rawTitle);
+			else
+			{
+				// A text value named like the title is shared as the title.
+				UTextSwitch* text = nullptr;
+				if(stringValue && stringValue->isTypeOf("Binding::StringValue", true))
+					text = new UTextSwitch(rect, bitmapOf("bitmap"), style, value, stringValue);
+				else
+					text = new UTextSwitch(rect, bitmapOf("bitmap"), substitutedTitle(node->shouldTranslate()).text16(), style, value);
+				int32 offset[2] = {0, 0};
+				parseCommaSeparatedInts(node->findAttribute("offset"), offset, 2);
+				text->setTextOffset(Point(offset[0], offset[1]));
+				text->setJustification(parseJustification(node->findAttribute("just"), 0));
+				view = text;
+			}
 			if(stringValue)
 				stringValue->release();
 		}
@@ -1164,6 +1195,27 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		return new UPopupOverlayGadget(rect, switchStyleOf(node), bitmapOf("bitmap"), bitmapOf("icon"), controller,
 		                               templateName.c_str(), UColor(mask));
 	}
+	case 60: // "radiogroup"
+	{
+		const int32 style = flagsOf(node, "style", rowColumnStyleKeywords());
+		if(auto* list = value && node->countChildren() == 0 ? castTo<Binding::StringListValue>(value) : nullptr)
+		{
+			std::string collectionName = substituteVariables(node->getAttributeText("bitmaps"), false);
+			UBitmapCollection* collection =
+			    collectionName.empty() ? nullptr : getDescription()->getBitmapCollection(collectionName.c_str());
+			return new URadioGroupControl(rect, (style & 0x1) ? URadioGroupControl::kHorizontal : URadioGroupControl::kVertical,
+			                              list, collection);
+		}
+		auto* group = new URadioGroup(rect, rawTitle, castTo<Binding::IntValue>(value), style, intOf(node, "itemheight", -1));
+		int32 spacing[4] = {0, 0, 0, 0};
+		parseCommaSeparatedInts(node->findAttribute("spacing"), spacing, 4);
+		group->setSpacing(spacing[0], spacing[1], spacing[2], spacing[3]);
+		// The walk does not descend into radio groups: the buttons are made here.
+		createChildViews(group, node, controller);
+		adoptGroupChoices(group);
+		group->relayout();
+		return group;
+	}
 	case 61: // "scrollbar"
 	{
 		// Scroll bars drawn from a bitmap collection are the bitmap bars.
@@ -1182,8 +1234,46 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		// Sliders with bitmaps are the bitmap variants; the plain one comes from the scheme.
 		const char8* handle = node->findAttribute("handle");
 		const char8* background = node->findAttribute("background");
+		UIDescription* skin = getDescription();
+		auto bitmapNamed = [&](const std::string& name) -> UBitmap* {
+			std::string resolved = substituteVariables(name.c_str(), false);
+			return resolved.empty() ? nullptr : skin->getBitmap(resolved.c_str());
+		};
+		const int32 sliderStyle = flagsOf(node, "style", sliderStyleTable);
+		if(auto* ribbon = castTo<UFilmStrip>(bitmapNamed(node->getAttributeText("bitmap"))))
+		{
+			if(rect.isEmpty())
+				rect = Rect(rect.left, rect.top, rect.left + ribbon->getFrameWidth(), rect.top + ribbon->getFrameHeight());
+			return new URibbonSlider(rect, sliderStyle, value, ribbon, intOf(node, "rotary-multiplier", 0),
+			                         bitmapNamed(node->getAttributeText("handle")));
+		}
 		if((handle && *handle) || (background && *background))
-			return nullptr;
+		{
+			std::vector<std::string> handles = splitTrimmed(handle, ',');
+			UBitmap* first = handles.empty() ? nullptr : bitmapNamed(handles.front());
+			UBitmap* track = bitmapNamed(node->getAttributeText("background"));
+			int32 offset[2] = {0, 0};
+			parseCommaSeparatedInts(node->findAttribute("offset"), offset, 2);
+			const int32 style = sliderStyle | (track ? 0 : USlider::kNoBackground);
+			if(uint32(sliderStyle) & 0x80000000u)
+			{
+				auto* multi = new UMultiHandleBitmapSlider(rect, style, value, first, track, Point(offset[0], offset[1]));
+				for(size_t i = 1; i < handles.size(); i++)
+					multi->addHandle(bitmapNamed(handles[i]));
+				for(const std::string& name : splitTrimmed(node->findAttribute("selector"), ','))
+					if(Binding::Value* selector = name.empty() || !controller ? nullptr : resolveValue(controller, name.c_str()))
+					{
+						multi->addSelector(selector);
+						selector->release();
+					}
+				return multi;
+			}
+			auto* slider = new UBitmapSlider(rect, style, value, first, track, Point(offset[0], offset[1]));
+			GTK::Color strip;
+			if(resolveColor(node->findAttribute("stripcolor"), strip))
+				slider->setStripColor(strip);
+			return slider;
+		}
 		UView* view = currentScheme()->createControl(5, rect, flagsOf(node, "style", sliderStyleTable), value, nullptr);
 		auto* slider = castTo<USlider>(view);
 		if(!slider)

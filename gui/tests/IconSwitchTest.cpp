@@ -2,7 +2,7 @@
 // blink phases on the test clock with their start and stop rules and bad rates, copies of a
 // blink switch, the custom draw callback's pressed flag and the transparent button's pixels.
 
-#include "ListTestSupport.h"
+#include "ControlWindowTestSupport.h"
 #include "ValueTestSupport.h"
 
 #include "graphics/gtk/Brush.h"
@@ -44,33 +44,16 @@ struct CustomDrawLog
 
 using namespace IconSwitchTesting;
 
-class IconSwitchTest : public ListTest
+class IconSwitchTest : public ControlWindowTest
 {
 protected:
-	void TearDown() override
-	{
-		if(shown)
-			shown->closeAndRelease();
-		shown.reset();
-		ListTest::TearDown();
-	}
-	void openWith(UView* view)
-	{
-		shown = owned(new UWindow(Rect(100, 100, 300, 200), 0, u"switch"));
-		shown->addView(view);
-		shown->open();
-		platform = platformOf(*shown);
-		controller->flush();
-	}
+	void openWith(UView* view) { openInWindow(view, 200, 100); }
 	// The idle turn at a time of the test clock.
 	void idleAt(uint64 time)
 	{
-		controller->advanceTime(time - controller->now());
+		timers.advance(uint32(time - timers.now));
 		UController::instance().sendIdle();
 	}
-
-	IPtr<UWindow> shown;
-	HeadlessWindow* platform = nullptr;
 };
 
 TEST_F(IconSwitchTest, TheIconFollowsTheValueAndItsEnabledFlag)
@@ -119,7 +102,7 @@ TEST_F(IconSwitchTest, BlinkingAt120PerMinuteIsPressedInTheSecondHalf)
 	EXPECT_TRUE(control->isBlinking());
 	EXPECT_TRUE(UController::instance().hasListener(control));
 
-	const uint64 start = (controller->now() / 500 + 1) * 500;
+	const uint64 start = (timers.now / 500 + 1) * 500;
 	const std::pair<uint64, bool> phases[] = {{0, false}, {100, false}, {250, false}, {251, true}, {499, true}, {500, false}, {760, true}};
 	for(const auto& [offset, pressed] : phases)
 	{
@@ -257,7 +240,7 @@ TEST_F(IconSwitchTest, TheTransparentButtonDrawsItsIconTextAndFrame)
 	// "nodraw" without icon draws nothing and still takes clicks.
 	IPtr<Binding::Value> toggled = owned(new Binding::Value);
 	auto* hidden = new UTransparentButton(Rect(140, 20, 180, 40), toggled, nullptr, USwitchBase::kOnOff | USwitchBase::kNoDraw, nullptr);
-	shown->addView(hidden);
+	controlWindow->addView(hidden);
 	controller->flush();
 	EXPECT_EQ(platform->pixelAt(150, 30), platform->pixelAt(190, 30));
 	controller->postMouse(platform, UI::Platform::MouseEventRecord::kMove, 150, 30, 0, 0);

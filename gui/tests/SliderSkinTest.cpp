@@ -4,6 +4,7 @@
 #include "gui/tests/ViewCreationSupport.h"
 
 #include "gui/controls/SliderLogicImpl.h"
+#include "gui/controls/UBitmapSlider.h"
 #include "gui/controls/USlider.h"
 
 namespace Quillmark::ViewCreationTesting {
@@ -27,7 +28,10 @@ TEST_F(SliderSkinTest, PlainSliderElementsMakeConfiguredSliders)
 	    << utf8(wizard.getErrorText());
 	UView* root = wizard.createView("t", controller, nullptr);
 	ASSERT_NE(root, nullptr);
-	ASSERT_EQ(root->getChildCount(), 2) << "sliders with bitmaps are the bitmap variants";
+	ASSERT_EQ(root->getChildCount(), 3);
+	auto* knobby = castTo<UBitmapSlider>(root->getChild(2));
+	ASSERT_NE(knobby, nullptr) << "sliders with bitmaps are the bitmap variants";
+	EXPECT_EQ(knobby->getBackground(), nullptr);
 
 	auto* level = castTo<USlider>(root->getChild(0));
 	ASSERT_NE(level, nullptr);

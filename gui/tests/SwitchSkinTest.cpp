@@ -9,7 +9,13 @@
 #include "gui/controls/UIconSwitch.h"
 #include "gui/controls/USwitch.h"
 #include "gui/controls/UTransparentButton.h"
+#include "gui/controls/URadioGroup.h"
+#include "gui/controls/URadioGroupControl.h"
+#include "gui/controls/UTextSwitch.h"
+#include "gui/controls/UTipEx.h"
 #include "gui/values/IntValue.h"
+#include "gui/values/StringListValue.h"
+#include "gui/values/StringValue.h"
 
 namespace Quillmark::ViewCreationTesting {
 
@@ -120,6 +126,68 @@ TEST_F(SwitchSkinTest, IconsBlinkRatesAndTitlesChooseTheOtherKinds)
 	auto* titled = castTo<UTransparentButton>(root->getChild(6));
 	ASSERT_NE(titled, nullptr);
 	EXPECT_EQ(utf8(titled->getName()), "Play");
+	root->release();
+}
+
+TEST_F(SwitchSkinTest, TitledSwitchesAreTextSwitchesAndRadioGroupsMakeTheirButtons)
+{
+	controller->addValue("go");
+	auto* label = new Binding::StringValue(u"Shared");
+	controller->values["Label"] = label;
+	static const char16* const entries[] = {u"A", u"B", u"C", nullptr};
+	controller->values["pick"] = new Binding::StringListValue(entries);
+	controller->values["mode"] = new Binding::IntValue(0, 2);
+	ASSERT_TRUE(wizard.parseDescription(
+	    "<skin><resources><dbitmap name='strip' size='30,80'/></resources>"
+	    "<templates><template name='t' size='0,0,300,300'>"
+	    "<switch name='go' title='Start' bitmap='strip' style='onoff' offset='3,1' just='left'/>"
+	    "<switch name='go' title='Label' style='onoff'/>"
+	    "<radiogroup name='pick' size='0,100,100,190'/>"
+	    "<radiogroup name='mode' size='0,200,300,230' style='horizontal'>"
+	    "<switch name='m0' bitmap='strip'/><switch name='m1' bitmap='strip'/>"
+	    "</radiogroup>"
+	    "</template></templates></skin>"))
+	    << utf8(wizard.getErrorText());
+	UView* root = wizard.createView("t", controller, nullptr);
+	ASSERT_NE(root, nullptr);
+	ASSERT_EQ(root->getChildCount(), 4);
+	auto* titled = castTo<UTextSwitch>(root->getChild(0));
+	ASSERT_NE(titled, nullptr);
+	EXPECT_EQ(utf8(titled->getName()), "Start");
+	EXPECT_EQ(titled->getTextOffset(), Point(3, 1));
+	EXPECT_EQ(titled->getJustification(), 1);
+	auto* shared = castTo<UTextSwitch>(root->getChild(1));
+	ASSERT_NE(shared, nullptr);
+	EXPECT_EQ(shared->getTitleValue(), label);
+	EXPECT_EQ(utf8(shared->getName()), "Shared");
+	auto* list = castTo<URadioGroupControl>(root->getChild(2));
+	ASSERT_NE(list, nullptr);
+	EXPECT_EQ(list->getChildCount(), 3);
+	auto* group = castTo<URadioGroup>(root->getChild(3));
+	ASSERT_NE(group, nullptr);
+	EXPECT_EQ(group->getChildCount(), 2);
+	EXPECT_EQ(group->getMemberCount(), 2);
+	root->release();
+}
+
+TEST_F(SwitchSkinTest, TheAutomaticTipModeMarksViewsFromTheSkin)
+{
+	ASSERT_TRUE(wizard.parseDescription(
+	    "<skin><templates><template name='t' size='0,0,300,100'>"
+	    "<view name='quiet' size='0,0,10,10' tipexID='off'/><view name='named' size='0,20,10,30'/>"
+	    "<view name='given' size='0,40,10,50' tipexID='Mixer/Gain'/>"
+	    "</template></templates></skin>"))
+	    << utf8(wizard.getErrorText());
+	UTipEx::setAutoAssign(true);
+	UView* root = wizard.createView("t", controller, nullptr);
+	UTipEx::setAutoAssign(false);
+	ASSERT_NE(root, nullptr);
+	ASSERT_EQ(root->getChildCount(), 3);
+	EXPECT_NE(root->getChild(0)->find("NoTipExAutoAssign"), nullptr);
+	FStringIDAttribute* name = root->getChild(1)->find("ViewName");
+	ASSERT_NE(name, nullptr);
+	EXPECT_STREQ(name->getString8(), "named");
+	EXPECT_STREQ(root->getChild(2)->getTipExID(), "Mixer/Gain");
 	root->release();
 }
 

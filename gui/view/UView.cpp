@@ -1,5 +1,7 @@
 #include "gui/view/UView.h"
 
+#include "gui/controls/UToolTipHandler.h"
+
 #include "base/FMessage.h"
 #include "gui/app/UDesktop.h"
 #include "gui/view/UViewCore.h"
@@ -36,6 +38,7 @@ UView::UView(const UView& other)
 
 UView::~UView()
 {
+	UToolTipHandler::notifyViewRemoved(this);
 	if(hasFlag(kRegisteredWithWindow) && core->window)
 		core->window->forgetView(this);
 	destroyChildren();

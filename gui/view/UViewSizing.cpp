@@ -5,6 +5,8 @@
 #include "gui/app/UDesktop.h"
 #include "gui/view/ULayoutCallback.h"
 #include "gui/view/UView.h"
+
+#include "gui/controls/UToolTipHandler.h"
 #include "gui/view/UViewCore.h"
 #include "gui/window/UWindow.h"
 #include "ui/context/Context.h"
@@ -103,6 +105,7 @@ bool UView::open()
 
 bool UView::close()
 {
+	UToolTipHandler::notifyViewRemoved(this);
 	UI::ViewContext::setShown(*core, false);
 	if(!hasFlag(kOpen))
 		return true;
@@ -163,6 +166,7 @@ bool UView::attached(UView* attachParent)
 
 bool UView::removed(UView* removeParent)
 {
+	UToolTipHandler::notifyViewRemoved(this);
 	notifyViewListeners(&UI::IViewListener::viewRemoving);
 	if(hasFlag(kRegisteredWithWindow) && core->window)
 	{
