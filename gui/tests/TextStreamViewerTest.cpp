@@ -15,6 +15,7 @@
 #include "gui/controls/UTextEditController.h"
 #include "gui/controls/UTextStreamViewer.h"
 #include "gui/preferences/PathBrowser.h"
+#include "gui/skin/UIWizard.h"
 #include "gui/view/UScrollView.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "ui/platform/IFactory.h"
