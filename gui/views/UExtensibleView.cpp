@@ -647,25 +647,27 @@ void UExtensibleView::setExtendedRects(int32 a)
 	writeStoredRect(getState(), kExtendedBaseRect, base);
 }
 
-int32 UExtensibleView::sizeFromValue(double x)
+void UExtensibleView::getSizeRange(double& smallest, double& largest)
 {
-	double c = 0, b = 0;
-	const int32 extent = extentOf(getClientBounds());
 	UView* extension = findExtension();
 	if(auto* limited = extension ? castTo<UBaseView>(extension) : nullptr; limited && limited->hasSizeLimits())
 	{
 		int32 limits[4];
 		limited->getSizeLimits(limits);
-		c = isHorizontal() ? limits[0] : limits[1];
-		b = isHorizontal() ? limits[2] : limits[3];
+		smallest = isHorizontal() ? limits[0] : limits[1];
+		largest = isHorizontal() ? limits[2] : limits[3];
+		return;
 	}
-	else
-	{
-		const int32 own = isExtensionBefore() ? minTopLeft : minBottomRight;
-		const int32 other = isExtensionBefore() ? minBottomRight : minTopLeft;
-		c = std::max(own, 0);
-		b = double(extent) - std::max(other, 0);
-	}
+	const int32 own = isExtensionBefore() ? minTopLeft : minBottomRight;
+	const int32 other = isExtensionBefore() ? minBottomRight : minTopLeft;
+	smallest = std::max(own, 0);
+	largest = double(extentOf(getClientBounds())) - std::max(other, 0);
+}
+
+int32 UExtensibleView::sizeFromValue(double x)
+{
+	double c = 0, b = 0;
+	getSizeRange(c, b);
 	x = std::clamp(std::isfinite(x) ? x : 0.0, 0.0, 1.0);
 	if(style & (kRight | kTop))
 		x = 1 - x;
@@ -675,20 +677,7 @@ int32 UExtensibleView::sizeFromValue(double x)
 double UExtensibleView::valueFromSize(int32 e)
 {
 	double c = 0, b = 0;
-	const int32 extent = extentOf(getClientBounds());
-	UView* extension = findExtension();
-	if(auto* limited = extension ? castTo<UBaseView>(extension) : nullptr; limited && limited->hasSizeLimits())
-	{
-		int32 limits[4];
-		limited->getSizeLimits(limits);
-		c = isHorizontal() ? limits[0] : limits[1];
-		b = isHorizontal() ? limits[2] : limits[3];
-	}
-	else
-	{
-		c = std::max(isExtensionBefore() ? minTopLeft : minBottomRight, 0);
-		b = double(extent) - std::max(isExtensionBefore() ? minBottomRight : minTopLeft, 0);
-	}
+	getSizeRange(c, b);
 	// Equal or inverted bounds leave no range to divide.
 	double x = b - c > 0 ? (e < c ? 0.0 : std::min(double(e), b) - c) / (b - c) : 0.0;
 	if(style & (kRight | kTop))

@@ -106,6 +106,8 @@ public:
 	void moveSeparatorTo(int32 extent);
 	// The extension's extent for a normalized position, and back; equal or inverted bounds
 	// give 0.
+	// The extension's smallest and largest size along the view's direction.
+	void getSizeRange(double& smallest, double& largest);
 	int32 sizeFromValue(double position);
 	double valueFromSize(int32 extent);
 	int32 getSeparatorStyle() const;
