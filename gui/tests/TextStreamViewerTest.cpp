@@ -67,7 +67,7 @@ protected:
 		PathBrowser::registerDialog(*application);
 		application->registry().set(Core::makeBorrowedRecord<Alert::IDialog>(&alerts));
 		Alert::getDialog(true);
-		char pattern[] = "/tmp/i55-viewer-XXXXXX";
+		char pattern[] = "/tmp/sw-viewer-XXXXXX";
 		folder = mkdtemp(pattern) ? pattern : "";
 		ASSERT_FALSE(folder.empty());
 	}

@@ -158,7 +158,7 @@ protected:
 	{
 		HeadlessTest::SetUp();
 		application->registry().set(Core::makeBorrowedRecord<Time::IProcessClock>(&timers));
-		root = std::filesystem::temp_directory_path() / ("i57-tips-" + std::to_string(::getpid()));
+		root = std::filesystem::temp_directory_path() / ("sw-tips-" + std::to_string(::getpid()));
 		std::filesystem::remove_all(root);
 	}
 	void TearDown() override
