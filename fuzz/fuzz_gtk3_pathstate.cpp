@@ -12,7 +12,7 @@ using namespace Quillmark::UI::Platform::Gtk3;
 
 namespace {
 
-class FuzzTypes : public IFileTypeArray
+class PathStateFuzzTypes : public IFileTypeArray
 {
 public:
 	tresult queryInterface(const FUID&, void** obj) override
@@ -39,7 +39,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	FuzzTypes types;
+	PathStateFuzzTypes types;
 	for(bool saving : {false, true})
 	{
 		PathBrowserState state = readPathBrowserState(data, size, &types, saving);
