@@ -60,6 +60,8 @@ protected:
 	void SetUp() override
 	{
 		HeadlessTest::SetUp();
+		// The controller's own change announcements reach dependents through the handler.
+		UpdateHandler::instance(true);
 		PathBrowser::registerDialog(*application);
 		FGlobalDefaultPool::instance().removeDefaults(SingleFileSelectController::kSettingsSection);
 		char pattern[] = "/tmp/sw-fileselect-XXXXXX";
