@@ -42,7 +42,7 @@ mkdir -p "$screenshots"
 run() {
   scale=$1
   shift
-  GDK_BACKEND=x11 GTK_THEME=Adwaita GDK_SCALE=$scale NO_AT_BRIDGE=1 \
+  GDK_BACKEND=x11 GTK_THEME=Adwaita GDK_SCALE=$scale NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 \
     SHELFWRIGHT_SCREENSHOT_DIR="$screenshots" \
     LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
     "$program" "$@"
