@@ -142,6 +142,8 @@ tresult Gtk3Factory::queryInterface(const FUID& iid, void** object)
 		*object = static_cast<IFactory*>(this);
 		return ResultOk;
 	}
+	if(iid == IGPUAccelerationOption::iid)
+		return gpuOption.queryInterface(iid, object);
 	*object = nullptr;
 	return ResultNoInterface;
 }
