@@ -21,6 +21,12 @@ float unitShare(double share)
 	return float(share < 0 ? 0 : share > 1 ? 1 : share);
 }
 
+// Toward zero; the operands keep the result far inside 64 bits.
+int64 truncated(double value)
+{
+	return std::isfinite(value) ? int64(std::trunc(value)) : 0;
+}
+
 // The minimum share of a value's room when the skin gives none: its minimum over its maximum.
 float rangeShare(Binding::Value* value)
 {
@@ -172,15 +178,15 @@ void UStretchView::stretchAxis(int32& low, int32& high, int32 room, float positi
 	if(moveLow && moveHigh)
 	{
 		const int64 half = room / 2;
-		const int64 k = Binding::truncateToInt32(m * double(half));
-		const int64 right = Binding::truncateToInt32(double(k) + double(half - k) * p + double(half));
-		high = int32(right);
+		const int64 k = UStretchViewDetail::truncated(m * double(half));
+		const int64 right = UStretchViewDetail::truncated(double(k) + double(half - k) * p + double(half));
+		high = Binding::truncateToInt32(double(right));
 		low = Binding::truncateToInt32(double(2 * half - right));
 	}
 	else if(moveLow)
 	{
 		const int64 right = high;
-		const int64 k = Binding::truncateToInt32(m * double(right));
+		const int64 k = UStretchViewDetail::truncated(m * double(right));
 		const double d = double(right - k);
 		low = Binding::truncateToInt32(d - p * d);
 	}
@@ -188,7 +194,7 @@ void UStretchView::stretchAxis(int32& low, int32& high, int32 room, float positi
 	{
 		const int64 left = low;
 		const int64 space = int64(room) - left;
-		const int64 k = Binding::truncateToInt32(m * double(space));
+		const int64 k = UStretchViewDetail::truncated(m * double(space));
 		high = Binding::truncateToInt32(double(k) + double(space - k) * p + double(left));
 	}
 }

@@ -11,7 +11,11 @@
 #include "gui/preferences/PreferenceManager.h"
 #include "gui/preferences/StandardPreference.h"
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace Quillmark::ViewTesting {
@@ -41,6 +45,17 @@ protected:
 		application->registry().set(Core::makeBorrowedRecord<Alert::IDialog>(&alerts));
 		Alert::getDialog(true);
 		savedLanguage = System::getLanguage();
+		// The translator keeps the choice in the preferences folder of a home of the test's own.
+		const char* home = std::getenv("HOME");
+		savedHome = home ? std::optional<std::string>(home) : std::nullopt;
+		root = std::filesystem::temp_directory_path() /
+		       ("sw-language-" + std::to_string(::getpid()) + "-" +
+		        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+		std::filesystem::remove_all(root);
+		std::filesystem::create_directories(root);
+		setenv("HOME", root.c_str(), 1);
+		System::initAppFolders("Shelfwright");
+		std::filesystem::create_directories(System::getAppName().preferencesFolder.c_str());
 		manager = new Preferences::Manager;
 		Preferences::setManager(manager);
 	}
@@ -49,6 +64,12 @@ protected:
 		Preferences::setManager(nullptr);
 		manager->release();
 		System::setLanguage(savedLanguage);
+		if(savedHome)
+			setenv("HOME", savedHome->c_str(), 1);
+		else
+			unsetenv("HOME");
+		System::initAppFolders("Shelfwright");
+		std::filesystem::remove_all(root);
 		application->registry().remove(Alert::IDialog::interfaceName);
 		Alert::getDialog(true);
 		ViewTest::TearDown();
@@ -63,6 +84,8 @@ protected:
 	LanguagePreferenceDetail::RecordedAlerts alerts;
 	Preferences::Manager* manager = nullptr;
 	int32 savedLanguage = 0;
+	std::optional<std::string> savedHome;
+	std::filesystem::path root;
 };
 
 TEST_F(LanguagePreferenceTest, WithoutLanguagesTheBuiltInNameIsTheOnlyChoice)
@@ -95,14 +118,15 @@ TEST_F(LanguagePreferenceTest, OnlyAnotherLanguageSwitchesAndAsksForARestart)
 	// The current language again: no switch, no notice.
 	UTranslatorPreference::languageChosen(&translator, Preferences::Value(translator.getCurrentLanguageIndex()));
 	EXPECT_TRUE(alerts.messages.empty());
-	const int32 before = System::getLanguage();
 
 	EXPECT_TRUE(manager->setValue(path, Preferences::Value(int32(1))));
 	ASSERT_EQ(alerts.messages.size(), 1u);
 	EXPECT_EQ(alerts.messages[0], u"You must restart the application for the language switch to take effect.");
 	EXPECT_EQ(alerts.buttons[0], u"");
-	EXPECT_EQ(System::getLanguage(), System::findLanguage("de"));
-	EXPECT_NE(System::getLanguage(), before);
+	std::ifstream stored(std::string(System::getAppName().preferencesFolder.c_str()) + "/lang.cfg");
+	std::string code;
+	stored >> code;
+	EXPECT_EQ(code, "de") << "the translator keeps the choice";
 }
 
 TEST_F(LanguagePreferenceTest, WithoutAManagerNothingIsFiledOrShown)

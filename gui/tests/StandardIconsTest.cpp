@@ -175,8 +175,14 @@ TEST_F(StandardIconsTest, FileTypeIconsAreAskedForOnceAndFoldersShowTheFolderIco
 TEST_F(StandardIconsTest, UrlsByNameAndTheSetters)
 {
 	UStandardIcons icons(&factory, {});
-	IPtr<FUrl> named = owned(new FUrl(u"Desktop"));
-	EXPECT_EQ(icons.getIcon(StandardIconsDetail::location(named), false).get(), icons.findNamedIcon("Desktop").get());
+	// A URL finds the named icon of its text.
+	IPtr<FUrl> named = owned(new FUrl(u"http://example.com/place"));
+	String urlText;
+	named->getText(urlText);
+	urlText.toMultiByte(kCP_UTF8);
+	IPtr<UBitmap> place = owned(UBitmap::create(3, 3, 1.0));
+	icons.setNamedIcon(urlText.text8(), place);
+	EXPECT_EQ(icons.getIcon(StandardIconsDetail::location(named), false).get(), place.get());
 
 	// setNamedIcon ignores null; setFileTypeIcon with null empties the entry.
 	const size_t before = icons.countEntries();

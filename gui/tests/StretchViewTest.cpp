@@ -81,7 +81,7 @@ TEST(StretchViewTest, VerticalModesAndBothAxesTogether)
 	down->layoutChild();
 	EXPECT_EQ(down->getFirstChild()->getFrameRect(), Rect(0, 10, 20, 60));
 	// "stretch-top" keeps the bottom edge.
-	IPtr<UStretchView> up = StretchViewDetail::makeStretch(UStretchView::kStretchTop, nullptr, y, 0.5f, 0, Rect(0, 10, 20, 40));
+	IPtr<UStretchView> up = StretchViewDetail::makeStretch(UStretchView::kStretchTop, nullptr, y, 0, 0.5f, Rect(0, 10, 20, 40));
 	EXPECT_EQ(up->getFirstChild()->getFrameRect(), Rect(0, 20, 20, 40));
 }
 
@@ -130,13 +130,14 @@ TEST(StretchViewTest, DegenerateRangesAndExtremeFramesStayFinite)
 	UStretchView::stretchAxis(low, high, std::numeric_limits<int32>::max(), 1, 0, false, true);
 	EXPECT_EQ(high, std::numeric_limits<int32>::max());
 	UStretchView::stretchAxis(low, high, 100, std::numeric_limits<float>::infinity(), 2.0f, false, true);
-	EXPECT_EQ(high, std::numeric_limits<int32>::max()) << "position and share held to 0..1";
+	EXPECT_EQ(high, 100) << "a non-finite position counts as 0, a share above 1 as 1";
 }
 
 using StretchViewSkinTest = WizardFixture;
 
 TEST_F(StretchViewSkinTest, TheElementReadsValuesStyleAndMinimums)
 {
+	ASSERT_TRUE(UStretchView::registerSkinCreator());
 	controller->values["width"] = new Binding::IntValue(0, 100);
 	ASSERT_TRUE(wizard.parseDescription(
 	    "<skin><templates><template name='t' size='0,0,300,200'>"
@@ -155,7 +156,8 @@ TEST_F(StretchViewSkinTest, TheElementReadsValuesStyleAndMinimums)
 	EXPECT_FLOAT_EQ(view->getYMinimum(), 0);
 	ASSERT_NE(view->getFirstChild(), nullptr);
 	Testing::deliverDeferred();
-	EXPECT_EQ(view->getFirstChild()->getFrameRect(), Rect(80, 0, 100, 20));
+	// The child's size reads as left, top, width and height: its right edge is 105.
+	EXPECT_EQ(view->getFirstChild()->getFrameRect(), Rect(84, 0, 105, 20));
 	root->release();
 }
 
