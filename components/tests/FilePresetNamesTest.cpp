@@ -96,7 +96,7 @@ TEST_F(FilePresetNames, TypedNamesStayInsideAndComeBack)
 		}
 	}
 	EXPECT_TRUE(FFilePresetList(FNPath(folder.string(), FPath::kFolder)).acceptsName(std::u16string(246, u'a').c_str()));
-	EXPECT_FALSE(FFilePresetList(FNPath(folder.string(), FPath::kFolder)).acceptsName(std::u16string(82, u'/').c_str()))
+	EXPECT_FALSE(FFilePresetList(FNPath(folder.string(), FPath::kFolder)).acceptsName(std::u16string(83, u'/').c_str()))
 	    << "each slash takes three bytes";
 	// Nothing outside the folder, and nothing but the files.
 	EXPECT_FALSE(fs::exists(root / "x.xml"));

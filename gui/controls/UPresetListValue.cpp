@@ -7,6 +7,7 @@
 #include "components/IList.h"
 #include "components/TranslatedString.h"
 #include "core/AlertDialog.h"
+#include "gui/dialogs/UCommonDialogController.h"
 #include "gui/menus/UMenu.h"
 
 #include <cstring>
@@ -15,10 +16,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#if __has_include("gui/dialogs/UCommonDialogController.h")
-#include "gui/dialogs/UCommonDialogController.h"
-#define SW_PRESET_NAME_DIALOG 1
-#endif
 
 namespace Quillmark {
 
@@ -111,17 +108,9 @@ bool sameName(const char16* a, const char16* b)
 	return std::u16string_view(a ? a : u"") == std::u16string_view(b ? b : u"");
 }
 
-// The common text input; without it every question counts as cancelled.
 bool askName(const char16* title, const char16* initial, String& name)
 {
-#ifdef SW_PRESET_NAME_DIALOG
 	return UCommonDialogController::runStringInput(title, nameText(), initial, name);
-#else
-	(void)title;
-	(void)initial;
-	(void)name;
-	return false;
-#endif
 }
 
 // One menu per list of the tree, the flat (breadth first) or the hierarchical (depth first)
@@ -847,5 +836,3 @@ bool UPresetControllerHook::selectItem(int32 index, FUnknown*, IPresetStorage*)
 }
 
 } // namespace Quillmark
-
-#undef SW_PRESET_NAME_DIALOG

@@ -157,19 +157,27 @@ TEST_F(RangeSliderTest, BesideTheRangeTheNearerHandleJumps)
 	EXPECT_NEAR(high->getFloat(), 175.0 / 190, 1e-5);
 }
 
+// While a press is handled, a handle that passes the other pushes it along with "no-reverse";
+// without it the handles cross. The handle's move comes from a job that runs inside the press.
 TEST_F(RangeSliderTest, HandlesCrossOnlyWithoutNoReverse)
 {
-	// The low handle (38..48) dragged far past the high one (67..77).
-	open(0.2f, 0.35f, URangeSliderView::kHorizontal | URangeSliderView::kNoReverse);
-	gesture({{43, 10}, {80, 10}, {150, 10}});
-	EXPECT_GT(low->getFloat(), 0.35f);
-	EXPECT_FLOAT_EQ(high->getFloat(), low->getFloat()) << "the high handle was pushed along";
-	closeWindow();
-
-	open(0.2f, 0.35f, URangeSliderView::kHorizontal);
-	gesture({{43, 10}, {80, 10}, {150, 10}});
-	EXPECT_GT(low->getFloat(), 0.6f);
-	EXPECT_FLOAT_EQ(high->getFloat(), 0.35f);
+	for(const bool noReverse : {true, false})
+	{
+		open(0.2f, 0.35f, URangeSliderView::kHorizontal | (noReverse ? URangeSliderView::kNoReverse : 0));
+		controller->advanceTime(2000);
+		controller->postMouse(platform, Record::kMove, 50, 10, 0);
+		controller->postMouse(platform, Record::kDown, 50, 10, 1);
+		controller->postJob([this] { low->setFloat(0.5f); });
+		controller->postMouse(platform, Record::kUp, 50, 10, 1);
+		controller->processAll();
+		EXPECT_FLOAT_EQ(low->getFloat(), 0.5f);
+		EXPECT_FLOAT_EQ(high->getFloat(), noReverse ? 0.5f : 0.35f) << noReverse;
+		// Outside a press nothing is pushed.
+		low->setFloat(0.9f);
+		Testing::deliverDeferred();
+		EXPECT_FLOAT_EQ(high->getFloat(), noReverse ? 0.5f : 0.35f);
+		closeWindow();
+	}
 }
 
 TEST_F(RangeSliderTest, TheWheelMovesTheNearerHandle)

@@ -131,19 +131,21 @@ TEST_F(ScrollDisplayTest, PauseModeAndTextsThatFit)
 
 TEST_F(ScrollDisplayTest, DraggingWrapsAroundAndCopiesBuildTheirOwnParts)
 {
-	UScrollDisplay* display = open(u"A ticker text far wider than its display", 0);
+	// Pause mode: no timer moves the text while the test drags it.
+	UScrollDisplay* display = open(u"A ticker text far wider than its display", UScrollDisplay::kPauseMode);
 	const int32 wrap = display->getWrapPoint();
-	// Right past 0 wraps to the end.
+	// 30 pixels to the right start the drag, back to 7 right of the press: past 0, so the
+	// position wraps to the end of the text.
 	controller->advanceTime(2000);
 	controller->postMouse(platform, Record::kMove, 30, 10, 0);
 	controller->postMouse(platform, Record::kDown, 30, 10, 1);
-	controller->postMouse(platform, Record::kMove, 40, 10, 1);
+	controller->postMouse(platform, Record::kMove, 60, 10, 1);
 	controller->postMouse(platform, Record::kMove, 37, 10, 1);
 	controller->postMouse(platform, Record::kUp, 37, 10, 1);
 	controller->processAll();
 	EXPECT_EQ(position(display), wrap - 7);
-	EXPECT_GE(position(display), 0);
-	EXPECT_TRUE(display->isRunning()) << "running again after the drag";
+	EXPECT_FALSE(display->isRunning());
+	EXPECT_EQ(display->getTimer(), nullptr);
 	EXPECT_FALSE(display->getScrollValue()->isEditing());
 
 	IPtr<UScrollDisplay> copy = owned(static_cast<UScrollDisplay*>(display->clone()));
