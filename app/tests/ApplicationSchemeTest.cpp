@@ -6,6 +6,8 @@
 #include "gui/app/UApplication.h"
 #include "gui/app/UController.h"
 #include "gui/controls/UPlatformControl.h"
+#include "files/tests/FilesTestSupport.h"
+#include "gui/appui/core/DialogButton.h"
 #include "gui/skin/AppViewRegistry.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/values/Value.h"
@@ -49,7 +51,12 @@ protected:
 			skin << "<definitions><define name='Use Native Scrollbars' value='" << nativeScrollbars << "'/></definitions>";
 		skin << "</skin>";
 		skin.close();
-		return UIWizard::getInstance()->loadSkin(folder + "/skin.xml");
+		// As the application adopts a skin: its dependents hear of it.
+		UIWizard* wizard = UIWizard::getInstance();
+		if(!wizard->loadSkin(folder + "/skin.xml"))
+			return false;
+		wizard->notifyDependents();
+		return true;
 	}
 
 	std::string folder;
@@ -157,13 +164,13 @@ TEST_F(SchemeTest, ClosingTheMainWindowQuitsUnlessTheQuitIsRefused)
 		mainWindow->closeWindow();
 		EXPECT_EQ(application.asked, 1);
 		EXPECT_FALSE(controller.isQuitting());
-		EXPECT_EQ(view->getOwnWindow(), mainWindow.get()) << "a refused quit keeps the window";
+		EXPECT_TRUE(mainWindow->isOpen()) << "a refused quit keeps the window";
 
 		application.allow = true;
 		mainWindow->closeWindow();
 		EXPECT_EQ(application.asked, 2);
 		EXPECT_TRUE(controller.isQuitting());
-		EXPECT_EQ(view->getOwnWindow(), nullptr) << "the quit closed the main window";
+		EXPECT_FALSE(mainWindow->isOpen()) << "the quit closed the main window";
 	}
 	controller.shutDown();
 }
