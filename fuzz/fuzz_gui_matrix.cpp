@@ -23,12 +23,6 @@ using namespace Quillmark;
 
 namespace {
 
-// Fontconfig keeps the caches of its font look-ups until the process ends.
-extern "C" const char* __lsan_default_suppressions()
-{
-	return "leak:libfontconfig.so\n";
-}
-
 constexpr int32 kMaxSide = 1024;
 constexpr int32 kMaxRows = 500;
 
