@@ -3,6 +3,8 @@
 #include "platform/flatcanvas/FlatCanvasLoader.h"
 #include "platform/gtk3/Gtk3Display.h"
 #include "platform/gtk3/Gtk3LiveObjects.h"
+#include "platform/gtk3/Gtk3PathBrowser.h"
+#include "platform/gtk3/Gtk3View.h"
 #include "ui/platform/MacFactory.h"
 #include "ui/platform/NoFactory.h"
 
@@ -96,6 +98,8 @@ Gtk3Factory::Gtk3Factory(IContext* givenContext, uint8 platformMode, uint8 platf
 	graphics = owned(createGraphicsFactory("default"));
 	if(Gtk3Application* application = eventHandler.getApplication())
 		application->setPopupCloser([] { return Gtk3BaseWindow::closeAllPopups(); });
+	// Drops read what they carry as the clipboard reads other programs' data.
+	Gtk3View::setDropReader([](GtkSelectionData* data) -> IDataSource* { return Gtk3DataPackage::forSelection(data); });
 }
 
 Gtk3Factory::~Gtk3Factory()
@@ -138,6 +142,8 @@ tresult Gtk3Factory::queryInterface(const FUID& iid, void** object)
 		*object = static_cast<IFactory*>(this);
 		return ResultOk;
 	}
+	if(iid == IGPUAccelerationOption::iid)
+		return gpuOption.queryInterface(iid, object);
 	*object = nullptr;
 	return ResultNoInterface;
 }
@@ -162,11 +168,6 @@ IMenuFactory* Gtk3Factory::getMenuFactory()
 	return NoFactory::instance().getMenuFactory();
 }
 
-IClipboard* Gtk3Factory::getClipboard()
-{
-	return NoFactory::instance().getClipboard();
-}
-
 IPrinter* Gtk3Factory::getPrinter()
 {
 	return NoFactory::instance().getPrinter();
@@ -184,7 +185,7 @@ void* Gtk3Factory::getPlatformService(const FUID&)
 
 tresult Gtk3Factory::runPathBrowser(const PathBrowserConfiguration* configuration, PathBrowserResult* result)
 {
-	return NoFactory::instance().runPathBrowser(configuration, result);
+	return runGtk3PathBrowser(configuration, result, &eventHandler, context.get());
 }
 
 Graphics::IFactory* Gtk3Factory::createGraphicsFactory(const char8* backEndName)
