@@ -34,6 +34,7 @@
 #include "gui/controls/UTipEx.h"
 #include "gui/values/IntValue.h"
 #include "gui/values/StringListValue.h"
+#include "gui/values/StringValue.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UTextEditorView.h"
@@ -46,6 +47,7 @@
 #include "gui/controls/UIconSwitch.h"
 #include "gui/controls/USwitch.h"
 #include "gui/controls/UTransparentButton.h"
+#include "gui/dialogs/UPathSelectorView.h"
 #include "gui/lists/UColumnList.h"
 #include "gui/lists/UMatrixView.h"
 #include "gui/menus/UKeyCommandMemo.h"
@@ -1637,6 +1639,14 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 			return nullptr;
 		return new UExchangeableView(tags, rect, value, flagsOf(node, "style", exchangeableStyleTable), controller,
 		                             this != UIWizard::getInstance() ? this : nullptr);
+	}
+	case 91: // "pathselector"
+	{
+		static const SkinKeyword pathSelectorStyleTable[] = {
+		    {"lable-top", 0x1},  {"hide-inactive", 0x2}, {"path-must-exists", 0x4}, {"allow-open-packages", 0x8},
+		    {"files-only", 0x10}, {"dirs-only", 0x20},   {nullptr, 0}};
+		return new UPathSelectorView(rect, flagsOf(node, "style", pathSelectorStyleTable), nullptr, rawTitle,
+		                             UPathSelectorView::getBrowseText(), castTo<Binding::StringValue>(value));
 	}
 	case 115: // "container"
 		return new UContainer(rect, rawTitle);
