@@ -6,11 +6,14 @@
 #include "components/FGlobalDefaultPool.h"
 #include "gui/app/UController.h"
 #include "gui/skin/FViewNode.h"
+#include "gui/skin/UIDescription.h"
+#include "gui/skin/UIWizard.h"
 #include "gui/values/IntValue.h"
 #include "gui/values/StringListValue.h"
 #include "gui/values/StringValue.h"
 #include "gui/view/UView.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace Quillmark::WQD {
@@ -32,6 +35,14 @@ RodaridManagerViewController::RodaridManagerViewController(WQDState* model, WQDS
 {
 	CmObject* self = static_cast<CmObject*>(this);
 	pages = owned(new Binding::IntValue(0, 2));
+	// The value keeps its pages 0 to 2 unless the skin offers more of the list's pages.
+	if(UIDescription* description = UIWizard::getActiveWizard()->peekDescription())
+		if(const char8* widest = description->getDefinition("RodaridPagesMax"))
+		{
+			int32 maximum = std::atoi(widest);
+			if(maximum > 2 && maximum <= ProductInfoListController::kAllRowsPage)
+				pages->setMax(maximum);
+		}
 	pages->setType(1);
 	pages->setListener(self, 0, false);
 	pages->setValue(0);
