@@ -96,7 +96,7 @@ public:
 	}
 
 private:
-	static IDataPackage* dataOf(UI::DragEvent& event) { return reinterpret_cast<IDataPackage*>(event.details.data); }
+	static IDataSource* dataOf(UI::DragEvent& event) { return event.details.data; }
 	ProductInfoListController& list;
 };
 
@@ -293,19 +293,17 @@ void ProductInfoListController::onTimer(Timer* timer)
 
 // ---- drops ----
 
-bool ProductInfoListController::canAcceptDrop(IDataPackage* data)
+bool ProductInfoListController::canAcceptDrop(IDataSource* source)
 {
-	auto* source = reinterpret_cast<IDataSource*>(data);
 	if(!source || !source->hasFiles())
 		return false;
 	return !isScanning() && !progressTimer && !closeWhenDone && moveRequests.empty();
 }
 
-int32 ProductInfoListController::drop(IDataPackage* data)
+int32 ProductInfoListController::drop(IDataSource* source)
 {
-	if(!canAcceptDrop(data))
+	if(!canAcceptDrop(source))
 		return 0;
-	auto* source = reinterpret_cast<IDataSource*>(data);
 	std::vector<std::string> paths;
 	for(uint32 index = 0; index < source->getFileCount(); index++)
 	{

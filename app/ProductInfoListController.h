@@ -23,7 +23,7 @@
 
 namespace Quillmark {
 
-class IDataPackage;
+class IDataSource;
 class URowColumn;
 class UScrollView;
 class UView;
@@ -108,9 +108,9 @@ public:
 	void onTimer(Timer* timer) override;
 
 	// ---- drops ----
-	bool canAcceptDrop(IDataPackage* data);
+	bool canAcceptDrop(IDataSource* data);
 	// Hands every dropped file or folder to the application, one by one; 0.
-	int32 drop(IDataPackage* data);
+	int32 drop(IDataSource* data);
 
 	// ---- the list ----
 	void setPage(int32 page);
