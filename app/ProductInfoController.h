@@ -88,6 +88,8 @@ public:
 	// Asks a running move to stop after the container in flight, so that the row can go
 	// without waiting for the whole library.
 	void requestMoveStop();
+	// The move timer's tick: the progress, and the end of the task.
+	void onMoveTick();
 
 	Binding::Value* getValue(const char8* name) override;
 	UView* createView(FViewNode* node, UIDescription* description) override;
@@ -109,7 +111,6 @@ private:
 	void updateProductImage();
 	void fillKPXSoundList();
 	void appendContainerLine(KPXSoundInfoController* row);
-	void onMoveTick();
 	void enableButtonsAfterMove();
 
 	IPtr<Binding::StringValue> libraryName;

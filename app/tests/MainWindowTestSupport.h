@@ -11,6 +11,8 @@
 #include "app/DisabledView.h"
 #include "app/ProductPictures.h"
 #include "core/AlertDialog.h"
+#include "core/JobQueue.h"
+#include "core/NoEventQueue.h"
 #include "core/ComponentContext.h"
 #include "core/ComponentRegistry.h"
 #include "files/SystemFolders.h"
@@ -27,9 +29,28 @@
 
 namespace Quillmark::MainWindowTesting {
 
+// Jobs posted for the main thread reach the process-wide queue while it lives; runJobs runs
+// those pending, as the main loop's idle work does.
+class QueuedJobs
+{
+public:
+	QueuedJobs() { Core::getAppContext()->registry().set(Core::makeBorrowedRecord<Model::IEventQueue>(&queue)); }
+	~QueuedJobs()
+	{
+		Threading::getJobQueue().clear();
+		Core::getAppContext()->registry().remove(Model::IEventQueue::interfaceName);
+	}
+	QueuedJobs(const QueuedJobs&) = delete;
+	QueuedJobs& operator=(const QueuedJobs&) = delete;
+	void runJobs() { Threading::getJobQueue().processAll(); }
+
+private:
+	Threading::EventQueue queue;
+};
+
 // The alert service of the window's tests, registered in the test's own application context:
 // each alert is recorded and answered with the next scripted button text (none: closed).
-class WindowAlerts : public Alert::IDialog
+class WindowAlerts final : public Alert::IDialog
 {
 public:
 	struct Shown
