@@ -11,6 +11,7 @@
 #include "library/tests/support/OperationsFixture.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -266,6 +267,70 @@ TEST_F(MainWindowMovesTest, ARowThatGoesWhileItsLibraryMovesDoesNotWaitForTheWho
 	// The mover stopped after the container in flight instead of copying the whole library.
 	EXPECT_LT(copied, 6);
 	EXPECT_LT(waited, std::chrono::seconds(5));
+}
+
+TEST_F(MainWindowMovesTest, TheResolveActionsRepairTheTreeAndTouchNothingElse)
+{
+	auto sound = [](uint8 guid, const std::string& name) {
+		LibraryFixtures::SoundContainer container;
+		container.guid = guid;
+		container.library = name;
+		return container;
+	};
+	// "Strings" lies in two folders (scattered); "Brass" is present twice (a duplicate).
+	std::vector<std::string> files = {write("disk/a/strings1.kpxsound", sound(1, "Strings")),
+	                                  write("disk/b/strings2.kpxsound", sound(2, "Strings")),
+	                                  write("disk/brass/brass.kpxsound", sound(9, "Brass")),
+	                                  write("disk/copy/brass-copy.kpxsound", sound(9, "Brass"))};
+	registerAndScan(files);
+	// Something outside the content folders that nothing may touch.
+	std::string bystander = root + "/disk/keep/notes.txt";
+	ASSERT_TRUE(HelperFileManager::createDirectory(root + "/disk/keep").ok());
+	HelperTest::writeFile(bystander, "mine");
+	// A registration whose container has gone, and one that is not where it should be.
+	std::string links = registrationFolder();
+	std::string dangling = links + "/gone.kpxsound";
+	ASSERT_EQ(::symlink((root + "/disk/nowhere.kpxsound").c_str(), dangling.c_str()), 0);
+	model->getBrokenLinks()[Core::URI::fromPath(dangling)] = Core::URI::fromPath(root + "/disk/nowhere.kpxsound");
+	std::string misplaced = links + "/old.lnk.kpxsound";
+	std::string preferred = root + "/disk/preferred/old.kpxsound";
+	ASSERT_TRUE(HelperFileManager::createDirectory(root + "/disk/preferred").ok());
+	HelperTest::writeFile(preferred, "y");
+	ASSERT_EQ(::symlink(preferred.c_str(), misplaced.c_str()), 0);
+	model->getMisplacedLinks()[Core::URI::fromPath(misplaced)] = Core::URI::fromPath(preferred);
+
+	openWindow();
+	list->_updateIssues();
+	EXPECT_EQ(list->getIssueFlags(), uint32(WQD::ProductInfoListController::kIssueMask));
+	std::set<std::string> scattered;
+	for(WQDLibrary* library : list->getScatteredLibraries())
+		scattered.insert(library->getName());
+	EXPECT_EQ(scattered, (std::set<std::string>{"Brass", "Strings"}));
+
+	std::string gathered = root + "/disk/gathered";
+	ASSERT_TRUE(HelperFileManager::createDirectory(gathered).ok());
+	alerts->then("OK").then("OK").then("OK");
+	list->setResolveActions(WQD::ProductInfoListController::kIssueMask, Core::URI::fromPath(gathered));
+	list->tick();
+	EXPECT_EQ(list->getResolveActions(), 0u);
+	ASSERT_TRUE(finishMoves());
+
+	// No broken registration is left, and the misplaced one was made anew.
+	EXPECT_FALSE(LibraryTest::existsAt(dangling));
+	EXPECT_TRUE(model->getBrokenLinks().empty());
+	EXPECT_FALSE(LibraryTest::existsAt(misplaced));
+	EXPECT_TRUE(LibraryTest::isLinkTo(links + "/old.kpxsound", preferred));
+	// One copy of the duplicate is left, wherever the scattered moves took it.
+	int32 copies = 0;
+	for(const std::string& path : {files[2], files[3], gathered + "/brass.kpxsound", gathered + "/brass-copy.kpxsound"})
+		copies += LibraryTest::existsAt(path) ? 1 : 0;
+	EXPECT_EQ(copies, 1);
+	// The scattered library lies in one folder now.
+	EXPECT_TRUE(LibraryTest::existsAt(gathered + "/strings1.kpxsound"));
+	EXPECT_TRUE(LibraryTest::existsAt(gathered + "/strings2.kpxsound"));
+	EXPECT_FALSE(LibraryTest::existsAt(files[0]));
+	EXPECT_FALSE(LibraryTest::existsAt(files[1]));
+	EXPECT_EQ(readWhole(bystander), "mine");
 }
 
 } // namespace Quillmark::MainWindowTesting
