@@ -18,12 +18,6 @@
 
 using namespace Quillmark;
 
-// The font caches of the graphics library stay until exit; the leak checker takes them for leaks.
-extern "C" const char* __lsan_default_suppressions()
-{
-	return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 constexpr const char8* kSettings = "FuzzBaseView";

@@ -23,12 +23,6 @@
 
 using namespace Quillmark;
 
-// The font caches of the graphics library stay until exit; the leak checker takes them for leaks.
-extern "C" const char* __lsan_default_suppressions()
-{
-	return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 const char8* const kRectKeys[] = {"BaseViewRect", "ExtBaseViewRect", "ExtendedViewRect", "SeparatorExtBaseDelta",

@@ -24,12 +24,6 @@
 
 using namespace Quillmark;
 
-// The font caches of the graphics library stay until exit; the leak checker takes them for leaks.
-extern "C" const char* __lsan_default_suppressions()
-{
-	return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 // The next text up to a zero byte (or the end), with the characters that would end an XML

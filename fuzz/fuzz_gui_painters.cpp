@@ -24,12 +24,6 @@ using namespace Quillmark;
 
 namespace {
 
-// librsvg lays out text through fontconfig, whose caches the leak checker takes for leaks.
-extern "C" const char* __lsan_default_suppressions()
-{
-	return "leak:libfontconfig.so\n";
-}
-
 FFileSystem* skinFolder()
 {
 	static FFileSystem* fileSystem = [] {

@@ -21,12 +21,6 @@
 
 using namespace Quillmark;
 
-// The font caches of the graphics library stay until exit; the leak checker takes them for leaks.
-extern "C" const char* __lsan_default_suppressions()
-{
-	return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 // One text value per cell and value index; every column set accepted.

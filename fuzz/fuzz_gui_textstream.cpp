@@ -16,12 +16,6 @@ using namespace Quillmark;
 
 namespace {
 
-// Fontconfig keeps the caches of its font look-ups until the process ends.
-extern "C" const char* __lsan_default_suppressions()
-{
-	return "leak:libfontconfig.so\n";
-}
-
 constexpr size_t kMaxInput = 1 << 16;
 
 std::u16string wordAt(const uint8_t* data, size_t size, size_t from)

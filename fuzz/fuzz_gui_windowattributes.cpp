@@ -16,12 +16,6 @@
 
 using namespace Quillmark;
 
-// The font caches of the graphics library stay until exit; the leak checker takes them for leaks.
-extern "C" const char* __lsan_default_suppressions()
-{
-	return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 const char8* const kKeys[] = {"Placement", "MenuHidden", "MenubarLines", "Position", "Size", "Minimized",

@@ -75,12 +75,6 @@ public:
 
 } // namespace Quillmark::FuzzPictureMill
 
-// librsvg lays out text through fontconfig, whose caches the leak checker takes for leaks.
-extern "C" const char* __lsan_default_suppressions()
-{
-	return "leak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	using namespace Quillmark;

@@ -32,12 +32,6 @@
 using namespace Quillmark;
 using namespace Quillmark::UI::Platform;
 
-// Fonts are laid out through fontconfig, whose caches the leak checker takes for leaks.
-extern "C" const char* __lsan_default_suppressions()
-{
-	return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 struct PlugReader

@@ -358,12 +358,59 @@ void registerDialog(Core::IComponentContext& context)
 	context.registry().set(Core::makeOwningRecord<IDialog>(new UIPathBrowser));
 }
 
-IDialog* getFactory()
+namespace PathBrowserDetail {
+
+// Keeps the dialog found in the root context and listens there for its replacement. A root
+// context other than the one asked before (tests make new ones) is asked afresh.
+class DialogLookup : public Core::ITComponentUpdate<IDialog>
 {
-	if(IDialog* dialog = Core::lookupComponent<IDialog>(nullptr))
-		return dialog;
-	static NoDialog none;
-	return &none;
+public:
+	IDialog* get(bool refresh)
+	{
+		Core::IAppContext* root = currentRoot();
+		if(refresh || !bound || root != boundRoot)
+		{
+			// Only the root asked before can still hold our listener; one listener is enough.
+			if(root && root == boundRoot)
+				root->removeListener(Core::StringView(IDialog::interfaceName),
+				                     static_cast<Core::ITComponentUpdate<IDialog>*>(this));
+			found = Core::lookupComponent<IDialog>(this);
+			boundRoot = root;
+			bound = true;
+		}
+		if(found)
+			return found;
+		static NoDialog none;
+		return &none;
+	}
+
+	bool update(IDialog* object) override
+	{
+		found = object;
+		// A removal may come from a registry being cleared, which also drops its listeners:
+		// ask again next time rather than miss a later registration.
+		if(!object)
+			bound = false;
+		return true;
+	}
+
+private:
+	static Core::IAppContext* currentRoot()
+	{
+		Core::ITProvider<Core::IAppContext>* provider = Core::currentProvider<Core::IAppContext>;
+		return provider ? provider->get() : nullptr;
+	}
+
+	IDialog* found = nullptr;
+	Core::IAppContext* boundRoot = nullptr;
+	bool bound = false;
+};
+
+} // namespace PathBrowserDetail
+
+IDialog* getFactory(bool refresh)
+{
+	return Core::processStatic<PathBrowserDetail::DialogLookup>().get(refresh);
 }
 
 } // namespace Quillmark::PathBrowser

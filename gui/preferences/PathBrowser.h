@@ -100,8 +100,9 @@ public:
 
 // Registers a UIPathBrowser under "PathBrowser::IDialog" unless the name is taken.
 void registerDialog(Core::IComponentContext& context);
-// The dialog of the application's context, else a NoDialog; never null.
-IDialog* getFactory();
+// The dialog of the application's context, else a NoDialog; never null. The answer is kept
+// and follows later registrations; refresh looks it up afresh.
+IDialog* getFactory(bool refresh = false);
 
 // Sends a view the chooser's events as "FileSelector" messages; holds the view raw, so the
 // run that made it cuts the link before it returns.

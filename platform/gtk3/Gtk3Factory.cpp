@@ -3,6 +3,7 @@
 #include "platform/flatcanvas/FlatCanvasLoader.h"
 #include "platform/gtk3/Gtk3Display.h"
 #include "platform/gtk3/Gtk3LiveObjects.h"
+#include "platform/gtk3/Gtk3PathBrowser.h"
 #include "ui/platform/MacFactory.h"
 #include "ui/platform/NoFactory.h"
 
@@ -138,6 +139,8 @@ tresult Gtk3Factory::queryInterface(const FUID& iid, void** object)
 		*object = static_cast<IFactory*>(this);
 		return ResultOk;
 	}
+	if(iid == IGPUAccelerationOption::iid)
+		return gpuOption.queryInterface(iid, object);
 	*object = nullptr;
 	return ResultNoInterface;
 }
@@ -184,7 +187,7 @@ void* Gtk3Factory::getPlatformService(const FUID&)
 
 tresult Gtk3Factory::runPathBrowser(const PathBrowserConfiguration* configuration, PathBrowserResult* result)
 {
-	return NoFactory::instance().runPathBrowser(configuration, result);
+	return runGtk3PathBrowser(configuration, result, &eventHandler, context.get());
 }
 
 Graphics::IFactory* Gtk3Factory::createGraphicsFactory(const char8* backEndName)

@@ -6,6 +6,8 @@
 
 #include "platform/gtk3/Gtk3BaseWindow.h"
 #include "platform/gtk3/Gtk3Cursors.h"
+#include "platform/gtk3/Gtk3DrawBackendMenu.h"
+#include "platform/gtk3/Gtk3DrawOptions.h"
 #include "platform/gtk3/Gtk3EventHandler.h"
 #include "platform/gtk3/Gtk3IconFactory.h"
 #include "platform/gtk3/Gtk3MonitorInfo.h"
@@ -68,6 +70,7 @@ public:
 
 	Gtk3EventHandler& getGtk3EventHandler() { return eventHandler; }
 	Gtk3Scheme& getGtk3Scheme() { return scheme; }
+	Gtk3DrawBackendMenu& getDrawBackendMenu() { return drawBackendMenu; }
 	IContext* getContext() const { return context; }
 	uint8 getMode() const { return mode; }
 	uint8 getFlag() const { return flag; }
@@ -90,6 +93,9 @@ private:
 	Gtk3Scheme scheme;
 	Gtk3WindowFactory windows;
 	IPtr<Graphics::IFactory> graphics;
+	// Made with the factory: reads the stored draw options.
+	Gtk3DrawBackendMenu drawBackendMenu;
+	Gtk3GPUAccelerationOption gpuOption;
 };
 
 // Registers the GTK platform as the one startPlatform builds.

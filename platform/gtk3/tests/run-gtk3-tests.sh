@@ -42,7 +42,7 @@ mkdir -p "$screenshots"
 run() {
   scale=$1
   shift
-  GDK_BACKEND=x11 GTK_THEME=Adwaita GDK_SCALE=$scale NO_AT_BRIDGE=1 \
+  GDK_BACKEND=x11 GTK_THEME=Adwaita GDK_SCALE=$scale NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 \
     SHELFWRIGHT_SCREENSHOT_DIR="$screenshots" \
     LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
     "$program" "$@"
@@ -50,5 +50,5 @@ run() {
 run 1 "$@" || exit $?
 # The drawing once more on a display of twice the pixels per point (GDK reads the scale at start).
 if [ $# -eq 0 ]; then
-  run 2 --gtest_filter='Gtk3ViewTest.ColouredChildViews*'
+  run 2 --gtest_filter='Gtk3ViewTest.ColouredChildViews*:Gtk3DrawStrategyTest.PixelScrollsOfTheWindow*'
 fi
