@@ -2,6 +2,7 @@
 
 #include "app/AppTexts.h"
 #include "app/ProductInfoListController.h"
+#include "app/SingleFileSelectController.h"
 #include "base/FMessage.h"
 #include "components/FGlobalDefaultPool.h"
 #include "gui/app/UController.h"
@@ -65,6 +66,10 @@ RodaridManagerViewController::RodaridManagerViewController(WQDState* model, WQDS
 	loadDefaultPath();
 	if(model)
 		listController = owned(new ProductInfoListController(this, *model, scanner));
+	auto* chooser = new SingleFileSelectController("DefaultPath", defaultPath, SingleFileSelectController::kChooseFolder);
+	chooser->setTitle(String(u"Choose Library Destination Folder Default"));
+	pathController = owned(static_cast<FController*>(chooser));
+	setDefaultPathMissingValue(chooser->getValue("NotExisting"));
 }
 
 RodaridManagerViewController::~RodaridManagerViewController()

@@ -205,8 +205,12 @@ TEST_F(LibraryListTest, RunSettingsTakeTheConfiguredFolder)
 	std::string folder = scratch->path() + "/destination";
 	std::filesystem::create_directories(folder);
 	controller->setDefaultPath(folder);
-	IPtr<Binding::Value> missing = owned(new Binding::Value);
-	controller->setDefaultPathMissingValue(missing);
+	Testing::deliverDeferred();
+	// The path controller publishes the folder and tells whether it exists.
+	auto* chooser = static_cast<IController*>(controller->getObject("PathController"));
+	ASSERT_TRUE(chooser);
+	EXPECT_EQ(text(chooser->getValue("Path")), folder);
+	EXPECT_EQ(chooser->getValue("NotExisting")->getValue(), 0);
 	std::unique_ptr<WQD::AppCommands> made(controller->prepareRunSettings(nullptr));
 	ASSERT_TRUE(made);
 	EXPECT_EQ(made->destination.getFilePath(), folder);
@@ -219,11 +223,13 @@ TEST_F(LibraryListTest, RunSettingsTakeTheConfiguredFolder)
 	EXPECT_EQ(controller->prepareRunSettings(given.get()), given.get());
 	EXPECT_EQ(given->destination.getFilePath(), "/elsewhere");
 	EXPECT_EQ(given->ask, 0);
-	// A missing default folder gives no destination.
-	missing->setValue(1);
+	// A default folder that does not exist gives no destination.
+	controller->setDefaultPath(folder + "/gone");
+	Testing::deliverDeferred();
+	EXPECT_EQ(chooser->getValue("NotExisting")->getValue(), 1);
 	std::unique_ptr<WQD::AppCommands> without(controller->prepareRunSettings(nullptr));
 	EXPECT_TRUE(without->destination.isEmpty());
-	controller->setDefaultPathMissingValue(nullptr);
+	EXPECT_EQ(without->ask, 1);
 }
 
 TEST_F(LibraryListTest, TheWindowPublishesItsValuesByExactName)
