@@ -428,7 +428,9 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 		if(!line)
 			continue;
 		row->setLineView(line);
-		list->addView(IPtr<UView>(owned(line)));
+		// The column lays its children out again on every addition: the lines are added
+		// plainly and laid out once at the end.
+		list->UView::addView(IPtr<UView>(owned(line)));
 		count++;
 		bytes += library->getTotalSize();
 		int32 height = line->getHeight();
@@ -439,10 +441,11 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 		if(UView* line = makeLine(page == 2 ? "NoProductLine" : "NoRegisteredProductLine", nullptr, width))
 		{
 			placeholder = line;
-			list->addView(IPtr<UView>(owned(line)));
+			list->UView::addView(IPtr<UView>(owned(line)));
 		}
 	if(UView* line = makeLine("ProductInfoLastLine", nullptr, width))
-		list->addView(IPtr<UView>(owned(line)));
+		list->UView::addView(IPtr<UView>(owned(line)));
+	list->relayout();
 	list->sizeToFit(0, 0);
 	if(rowHeight > 0)
 		if(UScrollView* scroll = scrollView.get())

@@ -1,6 +1,6 @@
 // The main window's library list for 2,000 libraries: the list view built from the program's
 // skin (one line per library, with its picture, texts, badges and buttons) and laid out, against
-// 2,000 plain rows of fixed size laid out in one column. "vs_plain" is ours over the baseline's
+// 2,000 plain rows of fixed size added to one column and laid out once. "vs_plain" is ours over the baseline's
 // time; the goal is at most 2.
 
 #include "app/DisabledView.h"
@@ -41,15 +41,19 @@ void fillModel(WQDState& model)
 		container->setFileLocation(Core::URI::fromPath("/nowhere/" + name + ".kpxsound"));
 		container->setFileSize(1000 + i);
 		library->addKPXSound(std::move(container));
-		maker->addLibrary(WQDManufacturer::libraryKey(*library), std::move(library));
+		std::string key = WQDManufacturer::libraryKey(*library);
+		maker->addLibrary(key, std::move(library));
 	}
 }
 
 void BM_LibraryList(benchmark::State& state)
 {
-	if(!Bench::loadGraphicsOnce())
+	IPtr<Graphics::IFactory> factory = Graphics::loadFlatCanvas(SW_FLATCANVAS_PATH);
+	if(!factory)
 		return state.SkipWithError("no graphics library");
+	GTK::setHiDPIBitmapDrawing(factory);
 	UI::Platform::Headless::Options options;
+	options.graphics = factory;
 	if(!UI::Platform::Headless::install(options))
 		return state.SkipWithError("no headless platform");
 	Core::IAppContext* application = Core::createAppContext();
@@ -82,8 +86,9 @@ void BM_LibraryList(benchmark::State& state)
 			});
 			plain += Bench::secondsOf([&] {
 				IPtr<URowColumn> column = owned(new URowColumn(Rect(0, 0, 880, 400), URowColumn::kVertical));
+				// Added plainly and laid out once, as the list adds its lines.
 				for(int32 i = 0; i < kLibraries + 1; i++)
-					column->addView(new UView(Rect(0, 0, 880, 72), nullptr));
+					column->UView::addView(IPtr<UView>(owned(new UView(Rect(0, 0, 880, 72), nullptr))));
 				column->relayout();
 				benchmark::DoNotOptimize(column.get());
 			});
