@@ -1,0 +1,27 @@
+#pragma once
+// Where the maker's content belongs: the default installation folder, the test whether a path
+// lies in one of the maker's folders, and whether a library has containers that a move plan
+// places elsewhere.
+
+#include "library/LibraryMover.h"
+
+#include <string>
+
+namespace Quillmark {
+
+class FPath;
+class WQDLibrary;
+
+namespace WQD {
+
+// The local domain's content folder of the maker (created by nobody here) as a path text;
+// empty when the domain has none.
+std::string getDefaultRodaridPath();
+// The path is, or lies in, the maker's folder of the user's or of the local Application
+// Support.
+bool isInVendorFolder(const FPath& path);
+// One of the library's containers is a key of the plan.
+bool contains(const WQDLibrary& library, const NewLocations& locations);
+
+} // namespace WQD
+} // namespace Quillmark
