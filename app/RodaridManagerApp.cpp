@@ -202,7 +202,7 @@ bool RodaridManagerApp::initSkin()
 		bundle.erase(dot);
 	if(!bundle.empty())
 		UIWizard::getInstance()->defineSymbol(bundle.c_str());
-	skins->findSkins(u"skin");
+	skins->findSkins(u"Shelfwright");
 	if(!loadLastSkin(false))
 	{
 		log("\nError loading skin", 0);
