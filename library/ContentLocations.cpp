@@ -7,12 +7,6 @@
 
 namespace Quillmark::WQD {
 
-std::string getDefaultRodaridPath()
-{
-	const FNPath* folder = SystemFolders::getVendorFolder(2, false);
-	return folder ? folder->getPosixText() : std::string();
-}
-
 bool isInVendorFolder(const FPath& path)
 {
 	for(const FNPath* support : {SystemFolders::getUserApplicationSupport(), SystemFolders::getLocalApplicationSupport()})

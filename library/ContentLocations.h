@@ -1,7 +1,6 @@
 #pragma once
-// Where the maker's content belongs: the default installation folder, the test whether a path
-// lies in one of the maker's folders, and whether a library has containers that a move plan
-// places elsewhere.
+// Where the maker's content belongs: the test whether a path lies in one of the maker's folders,
+// and whether a library has containers that a move plan places elsewhere.
 
 #include "library/LibraryMover.h"
 
@@ -14,9 +13,6 @@ class WQDLibrary;
 
 namespace WQD {
 
-// The local domain's content folder of the maker (created by nobody here) as a path text;
-// empty when the domain has none.
-std::string getDefaultRodaridPath();
 // The path is, or lies in, the maker's folder of the user's or of the local Application
 // Support.
 bool isInVendorFolder(const FPath& path);
