@@ -97,6 +97,8 @@ private:
 	std::unique_ptr<ULinkCollection> links;
 	bool activeState = false;
 	IPtr<RodaridManagerWindowView> mainWindow;
+	// The controller of the main window's content; made with the window.
+	IPtr<CmObject> mainController;
 	StartupRequest request;
 	std::unique_ptr<WQDStateScanner> scanner;
 	WQDState model;

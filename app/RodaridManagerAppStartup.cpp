@@ -3,6 +3,9 @@
 #include "app/AppSwitches.h"
 #include "app/ProgramEntry.h"
 #include "app/RodaridManagerApp.h"
+#include "app/AppTexts.h"
+#include "app/ProductInfoListController.h"
+#include "app/RodaridManagerViewController.h"
 #include "app/RodaridManagerWindowView.h"
 #include "components/FDefaults.h"
 #include "components/FGlobalDefaultPool.h"
@@ -15,6 +18,7 @@
 #include "library/ContentCollection.h"
 #include "library/InstalledContentReport.h"
 #include "library/LibraryDeletion.h"
+#include "library/LibraryMover.h"
 #include "library/MissingDependencyReport.h"
 #include "library/PrivilegedHelper.h"
 #include "library/RodaridInfo.h"
@@ -128,8 +132,19 @@ void RodaridManagerApp::createMainWindow()
 		mainWindow->setController(nullptr);
 	mainWindow = owned(new RodaridManagerWindowView(RodaridManagerWindowView::kMainWindowRect,
 	                                                RodaridManagerWindowView::kMainWindowStyle));
+	auto* controller = new WQD::RodaridManagerViewController(&model, scanner.get());
+	mainController = owned(static_cast<CmObject*>(controller));
+	WQD::ProductInfoListController::Hooks& hooks = WQD::ProductInfoListController::hooks();
+	if(!hooks.openFile)
+		hooks.openFile = [this](const std::string& path) { openFile(WQD::wideText(path), nullptr); };
+	if(!hooks.askMoveDestination)
+		hooks.askMoveDestination = [](const std::string& proposal, const std::vector<WQDLibrary*>& libraries,
+		                              Core::URI& destination) {
+			std::vector<const WQDLibrary*> chosen(libraries.begin(), libraries.end());
+			return WQD::askMoveDestination(WQD::wideText(proposal), chosen, destination);
+		};
 	if(UIWizard* wizard = UIWizard::getInstance())
-		if(UView* made = wizard->createView("RodaridManager", nullptr, mainWindow))
+		if(UView* made = wizard->createView("RodaridManager", controller, mainWindow))
 			if(made != mainWindow.get())
 				made->release();
 	if(!getAppSwitches().hideWindow)
