@@ -57,7 +57,7 @@ void BM_DrawMatrixMiddle(benchmark::State& state)
 	window->setBackgroundBrush(GTK::Brush(GTK::Color(0xFFFFFFFFu)));
 	auto* columns = new UColumnList;
 	for(int32 c = 0; c < kColumns; c++)
-		columns->addColumn(kColumnWidth, u"", 0, UColumn::kVisible);
+		columns->addColumn(kColumnWidth, u"", 0, 0, nullptr, UColumnList::kNoMaximum);
 	auto* list = new UMatrixView(Rect(0, 0, kWidth, kHeight), UMatrixView::kVerticalGrid | UMatrixView::kHorizontalGrid,
 	                             new TextDef, columns, 0);
 	list->setRowHeight(kRowHeight);

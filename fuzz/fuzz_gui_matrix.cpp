@@ -67,7 +67,7 @@ public:
 					if(column->getKind() == 95 && columns->getColumnCount() < 64)
 						columns->addColumn(std::clamp(attributeInt(column, "width", 50), 0, kMaxSide), u"",
 						                   std::clamp(attributeInt(column, "minwidth", 0), 0, kMaxSide),
-						                   uint32(attributeInt(column, "flags", 2)));
+						                   uint32(attributeInt(column, "flags", 0)), nullptr, UColumnList::kNoMaximum);
 		auto* view = new UMatrixView(rect, UMatrixView::styleFromNode(node), new ColourDef, columns, -1);
 		view->setRowHeight(std::clamp(attributeInt(node, "rowheight", 16), 0, 200));
 		view->setRowCount(std::clamp(attributeInt(node, "rows", 30), 0, kMaxRows));

@@ -34,7 +34,7 @@ UColumnList* titledColumns(const char16* title)
 	if(!title)
 		return nullptr;
 	auto* list = new UColumnList(3);
-	list->addColumn(kInitialColumnWidth, title, 0, UColumn::kVisible | 1);
+	list->addColumn(kInitialColumnWidth, title, 0, 0, nullptr, UColumnList::kNoMaximum);
 	return list;
 }
 

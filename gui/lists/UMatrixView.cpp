@@ -69,7 +69,7 @@ UMatrixView::UMatrixView(const Rect& rect, uint64 styleBits, UMatrixDef* definit
 	if(!list)
 	{
 		list = new UColumnList(3);
-		list->addColumn(100, nullptr, 0, UColumn::kVisible | 1);
+		list->addColumn(100, nullptr, 0, 0, nullptr, UColumnList::kNoMaximum);
 	}
 	columnList = list;
 	columnList->addDependent(this);

@@ -131,7 +131,7 @@ inline UColumnList* makeColumns(std::initializer_list<int32> widths, uint32 flag
 {
 	auto* list = new UColumnList(flags);
 	for(int32 width : widths)
-		list->addColumn(width, u"", 0, UColumn::kVisible);
+		list->addColumn(width, u"", 0, 0, nullptr, UColumnList::kNoMaximum);
 	return list;
 }
 

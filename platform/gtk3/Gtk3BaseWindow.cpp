@@ -51,6 +51,8 @@ tresult Gtk3BaseWindow::queryInterface(const FUID& iid, void** object)
 		return answer(static_cast<IWindowScaling*>(this), object);
 	if(iid == IGtk3BaseWindow::iid)
 		return answer(static_cast<IGtk3BaseWindow*>(this), object);
+	if(iid == IWindowPixelScrollRect::iid)
+		return answer(static_cast<IWindowPixelScrollRect*>(this), object);
 	return refuse(object);
 }
 
@@ -68,6 +70,19 @@ void Gtk3BaseWindow::invalidateRect(const Geometry::Rect& rect)
 {
 	if(view && !tornDown)
 		view->invalidate(rect);
+}
+
+void Gtk3BaseWindow::scrollRect(const Geometry::Rect& rect, double dx, double dy)
+{
+	if(view && !tornDown)
+		view->scroll(rect, dx, dy);
+}
+
+tresult Gtk3BaseWindow::scrollPixelRect(Geometry::Rect& scrolled, const Geometry::Rect& rect, double dx, double dy)
+{
+	if(!view || tornDown)
+		return ResultNotImplemented;
+	return view->scrollPixels(scrolled, rect, dx, dy);
 }
 
 void Gtk3BaseWindow::convertToScreen(Geometry::Point& point)
@@ -139,6 +154,9 @@ void Gtk3BaseWindow::setOccluded(bool hidden)
 		return;
 	occluded = hidden;
 	IPtr<Gtk3BaseWindow> keep(this);
+	// The own view first: what collected while hidden is drawn.
+	if(view)
+		view->occlusionChanged(hidden);
 	dispatching = true;
 	for(auto& [token, listener] : occlusionListeners)
 		if(listener)

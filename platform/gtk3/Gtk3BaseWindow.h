@@ -34,7 +34,7 @@ protected:
 	~IGtk3BaseWindow() = default;
 };
 
-class Gtk3BaseWindow : public CountedPlatformObject<IWindow, IWindowScaling, IGtk3BaseWindow>
+class Gtk3BaseWindow : public CountedPlatformObject<IWindow, IWindowScaling, IWindowPixelScrollRect, IGtk3BaseWindow>
 {
 public:
 	Gtk3BaseWindow(IWindowPeer* peer, uint8 kind, uint32 flags);
@@ -61,7 +61,8 @@ public:
 	void setStyleFlags(uint32, bool) override {}
 	void setBackgroundColor(uint32) override {}
 	void setOpacity(double) override {}
-	void scrollRect(const Geometry::Rect& rect, double, double) override { invalidateRect(rect); }
+	// Moves the view's drawn pixels (the back-buffer strategy); direct drawing draws again.
+	void scrollRect(const Geometry::Rect& rect, double dx, double dy) override;
 	void getRodaridRect(int32, Geometry::Rect&) override {}
 	void runModal(int32) override {}
 	int32 getModalState() override { return 2; }
@@ -87,6 +88,9 @@ public:
 	double getBackingScaleFactor() override;
 	void reserved1() override {}
 	void reserved2() override {}
+
+	// ---- IWindowPixelScrollRect: by whole device pixels; 3 while drawing directly ----
+	tresult scrollPixelRect(Geometry::Rect& scrolled, const Geometry::Rect& rect, double dx, double dy) override;
 
 	// ---- IGtk3BaseWindow ----
 	GtkWindow* getNativeWindow() override { return window; }

@@ -77,4 +77,40 @@ cairo_surface_t* surfaceFromBitmap(FUnknown* bitmap)
 	return surface;
 }
 
+Gtk3BitmapSurface::Gtk3BitmapSurface(Graphics::IPlatformBitmap* bitmap, double scale)
+{
+	if(!bitmap)
+		return;
+	double width = 0;
+	double height = 0;
+	bitmap->getPixelSize(width, height);
+	access = owned(bitmap->lock(Graphics::kLockRead));
+	const int w = int(width);
+	const int h = int(height);
+	uint8* first = access ? access->getRow(0) : nullptr;
+	const int stride = access ? access->getBytesPerRow() : 0;
+	const bool contiguous = h <= 1 || (access && access->getRow(1) == first + stride);
+	if(first && access->getFormat() == Graphics::kPixelBGRA && contiguous &&
+	   stride >= cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) && stride % 4 == 0)
+		surface = cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, w, h, stride);
+	else
+	{
+		access = nullptr;
+		surface = surfaceFromBitmap(bitmap);
+	}
+	if(surface && cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+	{
+		cairo_surface_destroy(surface);
+		surface = nullptr;
+	}
+	if(surface)
+		cairo_surface_set_device_scale(surface, scale, scale);
+}
+
+Gtk3BitmapSurface::~Gtk3BitmapSurface()
+{
+	if(surface)
+		cairo_surface_destroy(surface);
+}
+
 } // namespace Quillmark::UI::Platform::Gtk3

@@ -16,12 +16,12 @@ bool containsPoint(const Geometry::Rect& rect, double x, double y)
 	return x >= rect.left() && x < rect.left() + rect.size.width && y >= rect.top() && y < rect.top() + rect.size.height;
 }
 
+} // namespace Gtk3FrameMathDetail
+
 double usableScale(double scale)
 {
 	return std::isfinite(scale) && scale > 0 ? scale : 1.0;
 }
-
-} // namespace Gtk3FrameMathDetail
 
 using namespace Gtk3FrameMathDetail;
 

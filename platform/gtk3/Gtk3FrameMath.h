@@ -53,6 +53,8 @@ Geometry::Rect toggleZoom(OwnZoomState& state, const Geometry::Rect& frame, cons
 // A client point to the screen and back, given where the client's top-left lies on it.
 Geometry::Point clientToScreen(const Geometry::Point& point, const Geometry::Point& clientOrigin);
 Geometry::Point screenToClient(const Geometry::Point& point, const Geometry::Point& clientOrigin);
+// Scales that are not finite or not above 0 count as 1.
+double usableScale(double scale);
 // Points and backing pixels; scales that are not finite or not above 0 count as 1.
 Geometry::Rect toBacking(const Geometry::Rect& rect, double scale);
 Geometry::Rect fromBacking(const Geometry::Rect& rect, double scale);

@@ -3,6 +3,7 @@
 #include "platform/flatcanvas/IFactory.h"
 #include "platform/gtk3/Gtk3BaseWindow.h"
 #include "platform/gtk3/Gtk3Bitmaps.h"
+#include "platform/gtk3/Gtk3DrawOptions.h"
 #include "platform/gtk3/Gtk3EventHandler.h"
 #include "platform/gtk3/Gtk3Factory.h"
 #include "platform/gtk3/Gtk3FrameMath.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 // The view widget's own type: a drawing area that takes the focus.
@@ -40,6 +42,18 @@ namespace Quillmark::UI::Platform::Gtk3 {
 namespace Gtk3ViewDetail {
 
 int32 drawModeForTesting = -1;
+int32 pacedForTesting = -1;
+// Once the application's loop has been seen running, it stays seen.
+bool loopSeenRunning = false;
+
+// The frame-rate display's place and look.
+constexpr double kFPSLeft = 4;
+constexpr double kFPSTop = 4;
+constexpr double kFPSWidth = 80;
+constexpr double kFPSHeight = 17;
+constexpr double kFPSMinimumWidth = 80;
+constexpr double kFPSMinimumHeight = 20;
+const DirtyRects kNoRects;
 
 struct ActionRow
 {
@@ -99,49 +113,6 @@ Geometry::Rect intersection(const Geometry::Rect& a, const Geometry::Rect& b)
 	return {{left, top}, {right - left, bottom - top}};
 }
 
-// The bitmap's pixels as a Cairo surface, without a copy where the layout allows (premultiplied
-// B, G, R, A rows, as Cairo's own format is); the access stays locked while the surface lives.
-struct BitmapSurface
-{
-	IPtr<Graphics::IPixelAccess> access;
-	cairo_surface_t* surface = nullptr;
-
-	BitmapSurface(Graphics::IPlatformBitmap* bitmap, double scale)
-	{
-		double width = 0;
-		double height = 0;
-		bitmap->getPixelSize(width, height);
-		access = owned(bitmap->lock(Graphics::kLockRead));
-		const int w = int(width);
-		const int h = int(height);
-		uint8* first = access ? access->getRow(0) : nullptr;
-		const int stride = access ? access->getBytesPerRow() : 0;
-		const bool contiguous = h <= 1 || (access && access->getRow(1) == first + stride);
-		if(first && access->getFormat() == Graphics::kPixelBGRA && contiguous &&
-		   stride >= cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) && stride % 4 == 0)
-			surface = cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, w, h, stride);
-		else
-		{
-			access = nullptr;
-			surface = surfaceFromBitmap(bitmap);
-		}
-		if(surface && cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
-		{
-			cairo_surface_destroy(surface);
-			surface = nullptr;
-		}
-		if(surface)
-			cairo_surface_set_device_scale(surface, scale, scale);
-	}
-	~BitmapSurface()
-	{
-		if(surface)
-			cairo_surface_destroy(surface);
-	}
-	BitmapSurface(const BitmapSurface&) = delete;
-	BitmapSurface& operator=(const BitmapSurface&) = delete;
-};
-
 void fillRects(cairo_t* cr, const DirtyRectList& rects)
 {
 	for(uint32 index = 0; index < rects.count(); index++)
@@ -163,6 +134,14 @@ struct Gtk3ViewSignals
 	static void allocated(GtkWidget*, GdkRectangle*, gpointer self) { static_cast<Gtk3View*>(self)->sizeChanged(); }
 	static void scaleChanged(GObject*, GParamSpec*, gpointer self) { static_cast<Gtk3View*>(self)->sizeChanged(); }
 	static void mapped(GtkWidget*, gpointer self) { static_cast<Gtk3View*>(self)->mapped(); }
+	static gboolean tick(GtkWidget*, GdkFrameClock*, gpointer self)
+	{
+		return static_cast<Gtk3View*>(self)->onTick() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+	}
+	static gboolean fpsTimer(gpointer self)
+	{
+		return static_cast<Gtk3View*>(self)->fpsTimerFired() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+	}
 	static gboolean press(GtkWidget*, GdkEventButton* event, gpointer self)
 	{
 		return static_cast<Gtk3View*>(self)->onButtonPress(*event);
@@ -246,6 +225,10 @@ Gtk3View::Gtk3View(Gtk3BaseWindow& owner) : window(owner), mode(getDefaultDrawMo
 
 	setUpDropTarget();
 	buildActions();
+
+	optionsToken = Gtk3DrawOptions::addChangeListener([this](ChangeType change) { drawOptionChanged(int32(change)); });
+	if(mode == Gtk3DrawMode::kBackBuffer && Gtk3DrawOptions::getFPSMode() != kFPSModeOff)
+		showFPS(true);
 }
 
 Gtk3View::~Gtk3View()
@@ -269,7 +252,13 @@ void Gtk3View::tearDown()
 		return;
 	torn = true;
 	endDropVisit();
-	dirty.removeAll();
+	stopTicks();
+	showFPS(false);
+	if(strategy)
+		strategy->discardPending();
+	if(optionsToken)
+		Gtk3DrawOptions::removeChangeListener(optionsToken);
+	optionsToken = 0;
 	if(widget)
 		g_signal_handlers_disconnect_by_data(widget, this);
 	if(pinch)
@@ -299,8 +288,37 @@ Gtk3DrawMode Gtk3View::getDefaultDrawMode()
 		return Gtk3DrawMode::kDirect;
 	if(drawModeForTesting == int32(Gtk3DrawMode::kBackBuffer))
 		return Gtk3DrawMode::kBackBuffer;
-	return Gtk3Factory::getBackBufferChoice() == BackBufferChoice::kWindow ? Gtk3DrawMode::kDirect
-	                                                                        : Gtk3DrawMode::kBackBuffer;
+	switch(Gtk3Factory::getBackBufferChoice())
+	{
+	case BackBufferChoice::kWindow:
+		return Gtk3DrawMode::kDirect;
+	case BackBufferChoice::kBitmap:
+		return Gtk3DrawMode::kBackBuffer;
+	default:
+		return Gtk3DrawOptions::drawsThroughBackBuffer() ? Gtk3DrawMode::kBackBuffer : Gtk3DrawMode::kDirect;
+	}
+}
+
+bool Gtk3View::isPaced()
+{
+	if(pacedForTesting >= 0)
+		return pacedForTesting != 0;
+	if(!loopSeenRunning)
+	{
+		Gtk3Factory* factory = Gtk3Factory::get();
+		loopSeenRunning = factory && factory->getGtk3EventHandler().isRunning();
+	}
+	return loopSeenRunning;
+}
+
+void Gtk3View::setPacedForTesting(int32 paced)
+{
+	pacedForTesting = paced;
+}
+
+const DirtyRects& Gtk3View::getPendingRects() const
+{
+	return strategy ? strategy->getDirtyRects() : kNoRects;
 }
 
 void Gtk3View::setDrawModeForTesting(int32 value)
@@ -366,8 +384,21 @@ void Gtk3View::invalidate(const Geometry::Rect& rect)
 	area = intersection(area, bounds);
 	if(area.size.width <= 0 || area.size.height <= 0)
 		return;
-	if(mode == Gtk3DrawMode::kBackBuffer)
-		addRectMerged(dirty, area);
+	if(mode != Gtk3DrawMode::kBackBuffer)
+	{
+		queueArea(area);
+		return;
+	}
+	if(!strategy)
+		strategy = std::make_unique<BackBufferDrawStrategy>(graphicsFactory());
+	strategy->addDirtyRect(area);
+	requestFrame(area);
+}
+
+void Gtk3View::queueArea(const Geometry::Rect& area)
+{
+	if(!widget)
+		return;
 	const int left = int(std::floor(area.left()));
 	const int top = int(std::floor(area.top()));
 	const int right = int(std::ceil(area.left() + area.size.width));
@@ -375,84 +406,300 @@ void Gtk3View::invalidate(const Geometry::Rect& rect)
 	gtk_widget_queue_draw_area(widget, left, top, right - left, bottom - top);
 }
 
+void Gtk3View::requestFrame(const Geometry::Rect& area)
+{
+	if(torn || !widget)
+		return;
+	// Before the loop runs, the draw signal draws what is pending at once.
+	if(!isPaced() && Gtk3DrawOptions::getFPSMode() != kFPSModeGameMode)
+	{
+		queueArea(area);
+		return;
+	}
+	if(tickCallback == 0)
+		tickCallback = gtk_widget_add_tick_callback(widget, Gtk3ViewSignals::tick, this, nullptr);
+}
+
+void Gtk3View::occlusionChanged(bool hidden)
+{
+	// What collected while hidden is drawn at once.
+	if(!hidden && !torn && strategy && strategy->hasPendingDraw())
+		requestFrame({{0, 0}, getSize()});
+}
+
+void Gtk3View::stopTicks()
+{
+	if(tickCallback && widget)
+		gtk_widget_remove_tick_callback(widget, tickCallback);
+	tickCallback = 0;
+}
+
+bool Gtk3View::onTick()
+{
+	if(torn || mode != Gtk3DrawMode::kBackBuffer)
+	{
+		tickCallback = 0;
+		return false;
+	}
+	// Hidden: the rectangles only collect; showing the window again asks for a frame.
+	if(window.isOccluded())
+	{
+		tickCallback = 0;
+		return false;
+	}
+	const bool gameMode = Gtk3DrawOptions::getFPSMode() == kFPSModeGameMode;
+	// The continuous redraw: exactly one frame per tick of the clock.
+	if(gameMode && strategy)
+		strategy->addDirtyRect({{0, 0}, {1, 1}});
+	runStrategy();
+	if(gameMode)
+		return true;
+	tickCallback = 0;
+	return false;
+}
+
+void Gtk3View::runStrategy()
+{
+	if(mode != Gtk3DrawMode::kBackBuffer || torn)
+		return;
+	ensureBackBuffer();
+	IWindowPeer* peer = peerOrNull();
+	if(!hasBackBuffer() || !peer || !strategy->hasPendingDraw())
+		return;
+	IPtr<Gtk3BaseWindow> keepWindow(&window);
+	IPtr<IWindowPeer> keepPeer(peer);
+	lastQueued = strategy->draw([peer](Graphics::IDrawDevice& device, const DirtyRectList& dirty, DirtyRectList& painted) {
+		DrawEventRecord event;
+		event.device = &device;
+		event.dirty = &dirty;
+		event.drawn = &painted;
+		peer->onDraw(event);
+	});
+	if(fpsSampling)
+		fpsFrames++;
+	for(const Geometry::Rect& rect : lastQueued)
+	{
+		// Inside the draw signal what its clip covers is shown by it already.
+		bool shownNow = false;
+		for(uint32 index = 0; drawingClip && index < drawingClip->count() && !shownNow; index++)
+		{
+			const Geometry::Rect& clip = drawingClip->at(index);
+			shownNow = rect.left() >= clip.left() && rect.top() >= clip.top() &&
+			           rect.left() + rect.size.width <= clip.left() + clip.size.width &&
+			           rect.top() + rect.size.height <= clip.top() + clip.size.height;
+		}
+		if(!shownNow)
+			queueArea(rect);
+	}
+}
+
+void Gtk3View::scroll(const Geometry::Rect& area, double dx, double dy)
+{
+	if(torn || !widget)
+		return;
+	const double scale = double(gtk_widget_get_scale_factor(widget));
+	const bool wholePixels = std::isfinite(dx) && std::isfinite(dy) &&
+	                         std::fabs(dx * scale - std::round(dx * scale)) <= 1e-9 &&
+	                         std::fabs(dy * scale - std::round(dy * scale)) <= 1e-9;
+	if(mode != Gtk3DrawMode::kBackBuffer || !isFiniteRect(area) || !wholePixels)
+	{
+		invalidate(area);
+		return;
+	}
+	ensureBackBuffer();
+	if(!hasBackBuffer())
+	{
+		invalidate(area);
+		return;
+	}
+	strategy->scroll([this](const Geometry::Rect& strip) { strategy->addDirtyRect(strip); },
+	                 {std::round(dx * scale) / scale, std::round(dy * scale) / scale}, area);
+	requestFrame(area);
+}
+
+tresult Gtk3View::scrollPixels(Geometry::Rect& scrolled, const Geometry::Rect& area, double dx, double dy)
+{
+	if(torn || !widget || mode != Gtk3DrawMode::kBackBuffer)
+		return ResultNotImplemented;
+	ensureBackBuffer();
+	if(!hasBackBuffer())
+		return ResultNotImplemented;
+	const double scale = usableScale(double(gtk_widget_get_scale_factor(widget)));
+	const PixelScrollInfo info = computePixelScroll({dx, dy}, scale, area);
+	scrolled = fromBacking(info.area, scale);
+	if(info.offset.x == 0 && info.offset.y == 0)
+	{
+		// Nothing moves; what could not be given in pixels is drawn again.
+		for(const Geometry::Rect& strip : info.exposed)
+			invalidate(fromBacking(strip, scale));
+		return ResultOk;
+	}
+	strategy->scroll({}, {info.offset.x / scale, info.offset.y / scale}, scrolled);
+	for(const Geometry::Rect& strip : info.exposed)
+		strategy->addDirtyRect(intersection(fromBacking(strip, scale), {{0, 0}, getSize()}));
+	requestFrame(scrolled);
+	return ResultOk;
+}
+
 void Gtk3View::sizeChanged()
 {
 	if(mode != Gtk3DrawMode::kBackBuffer || torn)
 		return;
+	const double scale = widget ? double(gtk_widget_get_scale_factor(widget)) : 1.0;
 	int32 width = 0;
 	int32 height = 0;
-	const double scale = widget ? double(gtk_widget_get_scale_factor(widget)) : 1.0;
-	if(backBuffer && backBufferPixelSize(getSize(), scale, width, height))
-	{
-		double have = 0;
-		double haveHeight = 0;
-		backBuffer->getPixelSize(have, haveHeight);
-		if(int32(have) == width && int32(haveHeight) == height && scale == backBufferScale)
-			return;
-	}
+	if(hasBackBuffer() && backBufferPixelSize(getSize(), scale, width, height) &&
+	   strategy->getBitmap().getPixelWidth() == width && strategy->getBitmap().getPixelHeight() == height &&
+	   strategy->getScale() == scale)
+		return;
 	dropBackBuffer();
 	invalidate({{0, 0}, getSize()});
 }
 
 void Gtk3View::dropBackBuffer()
 {
-	if(backBufferDevice)
-		backBufferDevice->release();
-	backBufferDevice = nullptr;
-	if(backBuffer)
-		backBuffer->release();
-	backBuffer = nullptr;
+	strategy.reset();
 }
 
 void Gtk3View::ensureBackBuffer()
 {
-	if(backBuffer || mode != Gtk3DrawMode::kBackBuffer || torn)
+	if(mode != Gtk3DrawMode::kBackBuffer || torn)
 		return;
-	Graphics::IFactory* graphics = graphicsFactory();
-	Graphics::IHiDPIBitmapDrawing* service = graphics ? graphics->getBitmapService() : nullptr;
-	const double scale = double(gtk_widget_get_scale_factor(widget));
-	int32 width = 0;
-	int32 height = 0;
+	if(!strategy)
+		strategy = std::make_unique<BackBufferDrawStrategy>(graphicsFactory());
+	if(strategy->isReady())
+		return;
 	// Beyond 32,767 pixels, or when the bitmap cannot be made, the view draws directly.
-	if(!service || !backBufferPixelSize(getSize(), scale, width, height))
+	if(!strategy->resize(double(gtk_widget_get_scale_factor(widget)), getSize()))
 		return;
-	backBuffer = service->createBitmap(width, height);
-	if(!backBuffer)
-		return;
-	backBufferDevice = graphics->createDrawDevice(backBuffer);
-	if(!backBufferDevice)
-	{
-		dropBackBuffer();
-		return;
-	}
-	backBufferScale = scale;
-	dirty.removeAll();
-	dirty.add({{0, 0}, getSize()});
+	strategy->addDirtyRect({{0, 0}, getSize()});
 }
 
 void Gtk3View::flushBackBuffer()
 {
-	if(mode != Gtk3DrawMode::kBackBuffer || torn)
+	runStrategy();
+}
+
+void Gtk3View::setMode(Gtk3DrawMode newMode)
+{
+	// A backend choice rebuilds the drawing even when it stays the same.
+	stopTicks();
+	showFPS(false);
+	dropBackBuffer();
+	mode = newMode;
+	if(mode == Gtk3DrawMode::kBackBuffer && Gtk3DrawOptions::getFPSMode() != kFPSModeOff)
+		showFPS(true);
+	invalidate({{0, 0}, getSize()});
+}
+
+void Gtk3View::drawOptionChanged(int32 change)
+{
+	if(torn)
 		return;
-	ensureBackBuffer();
-	IWindowPeer* peer = peerOrNull();
-	if(!backBuffer || !backBufferDevice || !peer || dirty.count() == 0)
+	switch(ChangeType(change))
+	{
+	case ChangeType::kBackend:
+	case ChangeType::kDevice:
+		if(drawModeForTesting < 0)
+			setMode(Gtk3DrawOptions::drawsThroughBackBuffer() ? Gtk3DrawMode::kBackBuffer : Gtk3DrawMode::kDirect);
+		break;
+	case ChangeType::kFPSMode:
+		showFPS(mode == Gtk3DrawMode::kBackBuffer && Gtk3DrawOptions::getFPSMode() != kFPSModeOff);
+		break;
+	case ChangeType::kMSAA:
+		invalidate({{0, 0}, getSize()});
+		break;
+	default:
+		break;
+	}
+}
+
+// ---- the frame-rate display ----
+
+bool Gtk3View::isFPSShown() const
+{
+	const Geometry::Size size = getSize();
+	return fpsSampling && size.width >= kFPSMinimumWidth && size.height >= kFPSMinimumHeight;
+}
+
+void Gtk3View::showFPS(bool on)
+{
+	const Geometry::Rect place{{kFPSLeft, kFPSTop}, {kFPSWidth, kFPSHeight}};
+	if(!on)
+	{
+		if(fpsTimer)
+			g_source_remove(fpsTimer);
+		fpsTimer = 0;
+		if(fpsSampling && !torn)
+			invalidate(place);
+		fpsSampling = false;
+		fpsText.clear();
 		return;
-	IPtr<Gtk3BaseWindow> keepWindow(&window);
-	IPtr<IWindowPeer> keepPeer(peer);
-	IPtr<Graphics::IDrawDevice> device(backBufferDevice);
-	// Areas invalidated while the peer draws wait for the next pass.
-	DirtyRectList pending;
-	for(uint32 index = 0; index < dirty.count(); index++)
-		pending.add(dirty.at(index));
-	dirty.removeAll();
-	device->saveState();
-	device->concatTransform({backBufferScale, 0, 0, backBufferScale, 0, 0});
-	DrawEventRecord event;
-	event.device = device;
-	event.dirty = &pending;
-	peer->onDraw(event);
-	device->restoreState();
+	}
+	fpsSampleStart = g_get_monotonic_time();
+	fpsFrames = 0;
+	fpsSampling = true;
+	fpsText = "FPS:  0.0";
+	if(!fpsTimer)
+		fpsTimer = g_timeout_add(1000, Gtk3ViewSignals::fpsTimer, this);
+	// Starts drawing, so that frames are counted.
+	invalidate({{0, 0}, {1, 1}});
+	invalidate(place);
+}
+
+bool Gtk3View::fpsTimerFired()
+{
+	if(!fpsSampling || torn)
+	{
+		fpsTimer = 0;
+		return false;
+	}
+	const int64 now = g_get_monotonic_time();
+	const int64 elapsed = (now - fpsSampleStart) / 1000;
+	const int64 frames = fpsFrames;
+	fpsSampleStart = now;
+	fpsFrames = 0;
+	double fps = elapsed > 0 ? double(frames) * 1000.0 / double(elapsed) : 0.0;
+	fps = std::round(fps * 10.0) / 10.0;
+	char text[32];
+	std::snprintf(text, sizeof text, "FPS:%5.1f", fps);
+	fpsText = text;
+	invalidate({{kFPSLeft, kFPSTop}, {kFPSWidth, kFPSHeight}});
+	return true;
+}
+
+void Gtk3View::paintFPS(cairo_t* cr) const
+{
+	if(!isFPSShown())
+		return;
+	cairo_save(cr);
+	const double radius = 3;
+	const double x = kFPSLeft + 0.5;
+	const double y = kFPSTop + 0.5;
+	const double w = kFPSWidth - 1;
+	const double h = kFPSHeight - 1;
+	cairo_new_sub_path(cr);
+	cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
+	cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
+	cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
+	cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
+	cairo_close_path(cr);
+	cairo_set_source_rgba(cr, 0, 0, 0, 0.8);
+	cairo_fill_preserve(cr);
+	cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
+	cairo_set_line_width(cr, 1);
+	cairo_stroke(cr);
+	cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+	cairo_set_font_size(cr, 13);
+	cairo_text_extents_t extents;
+	cairo_text_extents(cr, fpsText.c_str(), &extents);
+	cairo_font_extents_t font;
+	cairo_font_extents(cr, &font);
+	cairo_move_to(cr, kFPSLeft + (kFPSWidth - extents.x_advance) / 2,
+	              kFPSTop + (kFPSHeight - (font.ascent + font.descent)) / 2 + font.ascent);
+	cairo_set_source_rgba(cr, 1, 1, 0, 1);
+	cairo_show_text(cr, fpsText.c_str());
+	cairo_restore(cr);
 }
 
 void Gtk3View::paintBackground(cairo_t* cr, const DirtyRectList& clip) const
@@ -494,9 +741,10 @@ bool Gtk3View::draw(cairo_t* cr)
 	if(mode == Gtk3DrawMode::kBackBuffer)
 	{
 		ensureBackBuffer();
-		if(backBuffer)
+		if(hasBackBuffer())
 		{
 			drawThroughBackBuffer(cr, clip);
+			paintFPS(cr);
 			return true;
 		}
 	}
@@ -506,16 +754,16 @@ bool Gtk3View::draw(cairo_t* cr)
 
 void Gtk3View::drawThroughBackBuffer(cairo_t* cr, const DirtyRectList& clip)
 {
-	flushBackBuffer();
-	if(!backBuffer)
-		return;
-	BitmapSurface pixels(backBuffer, backBufferScale);
-	if(!pixels.surface)
-		return;
-	cairo_save(cr);
-	cairo_set_source_surface(cr, pixels.surface, 0, 0);
-	fillRects(cr, clip);
-	cairo_restore(cr);
+	// What the frame clock has not drawn yet (before the loop runs, or exposed with it) is
+	// drawn now, unless the window is hidden.
+	if(!window.isOccluded())
+	{
+		drawingClip = &clip;
+		runStrategy();
+		drawingClip = nullptr;
+	}
+	if(hasBackBuffer())
+		strategy->getBitmap().paint(cr, clip);
 }
 
 void Gtk3View::drawDirect(cairo_t* cr, const DirtyRectList& clip)
@@ -546,7 +794,7 @@ void Gtk3View::drawDirect(cairo_t* cr, const DirtyRectList& clip)
 	event.dirty = &clip;
 	peer->onDraw(event);
 	device.reset();
-	BitmapSurface pixels(scratch, scale);
+	Gtk3BitmapSurface pixels(scratch, scale);
 	if(!pixels.surface)
 		return;
 	cairo_save(cr);
@@ -566,8 +814,8 @@ Graphics::IPlatformBitmap* Gtk3View::capture(const Geometry::Rect* rect)
 	if(mode == Gtk3DrawMode::kBackBuffer)
 	{
 		flushBackBuffer();
-		if(backBuffer)
-			image = backBuffer;
+		if(hasBackBuffer())
+			image = strategy->getBitmap().getBitmap();
 	}
 	if(!image)
 	{

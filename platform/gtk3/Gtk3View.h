@@ -4,16 +4,23 @@
 // the window's peer, and what the peer draws arrives through its onDraw into a draw device of
 // the graphics library, whose premultiplied pixels Cairo paints as they are. Drawing is direct
 // (the draw signal has the peer draw the clip's rectangles into a scratch bitmap painted at
-// once) or through a back buffer of the window's pixel size into which only the accumulated
-// dirty rectangles are drawn. The Edit and File menu actions are the window's actions
-// ("win.undo", ...), forwarded to the platform context.
+// once) or through the back-buffer strategy: a bitmap of the window's pixel size into which only
+// the accumulated dirty rectangles are drawn, once per tick of the window's frame clock, where
+// scrolling moves pixels instead of drawing them again, and which the draw signal only shows.
+// Before the application's loop has first run, drawing is immediate (start-up windows appear
+// without waiting for the display); while the window is hidden nothing is drawn. The Edit and
+// File menu actions are the window's actions ("win.undo", ...), forwarded to the platform
+// context.
 
 #include "platform/flatcanvas/IDrawDevice.h"
 #include "platform/flatcanvas/IPlatformBitmap.h"
+#include "platform/gtk3/BackBufferDrawStrategy.h"
 #include "ui/platform/IWindowPeer.h"
 #include "ui/platform/ScrollGeometry.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkEventButton GdkEventButton;
@@ -26,6 +33,7 @@ typedef struct _GtkSelectionData GtkSelectionData;
 typedef struct _GtkGesture GtkGesture;
 typedef struct _GSimpleActionGroup GSimpleActionGroup;
 typedef struct _cairo cairo_t;
+typedef struct _GdkFrameClock GdkFrameClock;
 
 namespace Quillmark::UI::Platform::Gtk3 {
 
@@ -55,14 +63,36 @@ public:
 	static void setDrawModeForTesting(int32 mode);
 	Gtk3DrawMode getDrawMode() const { return mode; }
 	// True while a back buffer exists (it may have failed: the view then draws directly).
-	bool hasBackBuffer() const { return backBuffer != nullptr; }
+	bool hasBackBuffer() const { return strategy && strategy->isReady(); }
+	BackBufferDrawStrategy* getStrategy() const { return strategy.get(); }
 
 	// Marks the area (view coordinates) for drawing; rectangles that are not finite are
 	// refused, infinite ones mean the whole view.
 	void invalidate(const Geometry::Rect& rect);
 	// Draws what is pending into the back buffer now (direct mode: nothing to do).
 	void flushBackBuffer();
-	const DirtyRects& getPendingRects() const { return dirty; }
+	const DirtyRects& getPendingRects() const;
+
+	// ---- scrolling: moves drawn pixels in the back buffer (direct mode: draws again) ----
+	// The offset in view units; one that is not whole device pixels draws the area again.
+	void scroll(const Geometry::Rect& area, double dx, double dy);
+	// The offset rounded towards zero to whole device pixels; the strips uncovered are drawn.
+	// 0, the area in whole pixels (view units) in `scrolled`; 3 in direct mode.
+	tresult scrollPixels(Geometry::Rect& scrolled, const Geometry::Rect& area, double dx, double dy);
+
+	// ---- frame pacing and the frame-rate display ----
+	// True once the application's loop has been seen running: drawing then waits for the frame
+	// clock. A test may decide (-1: as it is).
+	static bool isPaced();
+	static void setPacedForTesting(int32 paced);
+	// Frames the strategy drew, and the rectangles the last one queued for the draw signal.
+	int64 getFrameCount() const { return strategy ? strategy->getFrameCount() : 0; }
+	const std::vector<Geometry::Rect>& getLastQueuedRects() const { return lastQueued; }
+	// The frame-rate text ("FPS:%5.1f"), empty while none is shown.
+	const std::string& getFPSText() const { return fpsText; }
+	bool isFPSShown() const;
+	// The window became hidden or visible again.
+	void occlusionChanged(bool hidden);
 	// A new bitmap of the view's pixels (the back buffer's, or rendered through the peer), or
 	// of the rectangle of it; null when there is nothing to copy.
 	Graphics::IPlatformBitmap* capture(const Geometry::Rect* rect);
@@ -119,6 +149,16 @@ private:
 	void drawThroughBackBuffer(cairo_t* cr, const DirtyRectList& clip);
 	void ensureBackBuffer();
 	void dropBackBuffer();
+	void runStrategy();
+	void requestFrame(const Geometry::Rect& area);
+	void queueArea(const Geometry::Rect& area);
+	bool onTick();
+	void stopTicks();
+	void setMode(Gtk3DrawMode newMode);
+	void drawOptionChanged(int32 change);
+	void showFPS(bool on);
+	bool fpsTimerFired();
+	void paintFPS(cairo_t* cr) const;
 	void sizeChanged();
 	void mapped();
 	void paintBackground(cairo_t* cr, const DirtyRectList& clip) const;
@@ -156,10 +196,17 @@ private:
 	double lastPinchScale = 1.0;
 	uint32 background = 0xFFFFFFFF;
 	bool themeBackground = true;
-	Graphics::IPlatformBitmap* backBuffer = nullptr; // one reference
-	Graphics::IDrawDevice* backBufferDevice = nullptr; // one reference
-	double backBufferScale = 1.0;
-	DirtyRects dirty;
+	std::unique_ptr<BackBufferDrawStrategy> strategy;
+	std::vector<Geometry::Rect> lastQueued;
+	const DirtyRectList* drawingClip = nullptr; // while the draw signal runs the strategy
+	uint32 tickCallback = 0;
+	int32 optionsToken = 0;
+	// The frame-rate display: frames counted since the sample began, the text the 1 s timer makes.
+	bool fpsSampling = false;
+	int64 fpsSampleStart = 0; // microseconds, monotonic
+	int64 fpsFrames = 0;
+	std::string fpsText;
+	uint32 fpsTimer = 0;
 	GSimpleActionGroup* actions = nullptr;
 
 	// The drag over the view: its data is fetched at the first motion, so that the enter

@@ -50,5 +50,5 @@ run() {
 run 1 "$@" || exit $?
 # The drawing once more on a display of twice the pixels per point (GDK reads the scale at start).
 if [ $# -eq 0 ]; then
-  run 2 --gtest_filter='Gtk3ViewTest.ColouredChildViews*'
+  run 2 --gtest_filter='Gtk3ViewTest.ColouredChildViews*:Gtk3DrawStrategyTest.PixelScrollsOfTheWindow*'
 fi
