@@ -23,7 +23,10 @@
 #include "gui/views/UExpandView.h"
 #include "gui/views/UExpansionBox.h"
 #include "gui/views/UExtensibleView.h"
+#include "DocumentAppTestSupport.h"
 #include "ValueTestSupport.h"
+#include "base/CmString.h"
+#include "gui/app/Clipboard.h"
 
 #include <filesystem>
 #include <functional>
@@ -351,6 +354,31 @@ TEST_F(ToolTipTest, ATipWithABriefOpensItsDescriptionFromTheExpansionBox)
 	EXPECT_GT(brief->getHeight(), 0);
 	EXPECT_EQ(tip->getFrameRect().getHeight(), closedHeight + brief->getHeight());
 	savePicture(platformOf(*tip), "tool-tip-brief.png");
+}
+
+TEST_F(ToolTipTest, TheSpyKeyShowsTheTipIDUnderTheMouseAndCopiesIt)
+{
+	DocumentAppTesting::RecordingAlerts alerts;
+	auto* tipped = new UView(Rect(20, 20, 220, 120), nullptr);
+	tipped->setTipExID("knob");
+	openWith(tipped);
+	moveTo(50, 50);
+	EXPECT_FALSE(UTipEx::spyKeyDown(40, 2)) << "only Option and Command with F1";
+
+	alerts.answers.push_back(1);
+	EXPECT_TRUE(UTipEx::spyKeyDown(40, 6));
+	ASSERT_EQ(alerts.messages.size(), 1u);
+	EXPECT_EQ(alerts.messages[0], u"TipExID: knob");
+	EXPECT_EQ(alerts.buttons[0].second, u"Copy");
+	auto* copied = castTo<CmString>(Clipboard::getObject("CmString"));
+	ASSERT_NE(copied, nullptr) << "Copy put the ID on the clipboard";
+	EXPECT_EQ(std::string(copied->text8()), "knob");
+
+	// Away from every view with a tip the spy says so.
+	moveTo(5, 5);
+	EXPECT_TRUE(UTipEx::spyKeyDown(40, 6));
+	ASSERT_EQ(alerts.messages.size(), 2u);
+	EXPECT_EQ(alerts.messages[1], u"No TipEx");
 }
 
 TEST_F(ToolTipTest, AControlsTipSitsUnderItAndAGoneViewIsForgotten)
