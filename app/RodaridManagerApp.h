@@ -104,6 +104,8 @@ private:
 	WQDState model;
 	bool busy = false;
 	bool inPostInit = false;
+	// The install flow registered content during this run's startup actions.
+	bool contentChangedThisRun = false;
 	IPtr<Timer> deferredInstall;
 	IPtr<TScheme> scheme;
 	std::unique_ptr<UScheme::ScopedCurrent> schemeScope;

@@ -110,7 +110,8 @@ void RodaridManagerApp::performStartupActions()
 		if(!request.filesToInstall.empty())
 		{
 			std::vector<Core::URI> files = request.filesToInstall;
-			installGivenRodarid(files);
+			if(installGivenRodarid(files) > 0)
+				contentChangedThisRun = true;
 			request.filesToInstall.clear();
 			request.filesAtDestinations.clear();
 		}
@@ -163,9 +164,15 @@ void RodaridManagerApp::writeLists()
 {
 	if(request.contentListPath.isEmpty() && request.missingListPath.isEmpty())
 		return;
+	// The scan begun at start-up describes the content as it is unless this run installed
+	// some: only then does it start again (a restart would cancel it and scan everything twice).
 	if(!scanner)
+	{
 		scanner = std::make_unique<WQDStateScanner>(&model);
-	scanner->start();
+		scanner->start();
+	}
+	else if(contentChangedThisRun)
+		scanner->start();
 	waitForScan();
 	if(!request.missingListPath.isEmpty())
 	{
