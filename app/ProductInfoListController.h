@@ -136,6 +136,7 @@ public:
 	bool canCloseAll(bool quitting);
 	void removeRow(ProductInfoController* row);
 	std::string getDefaultPath() const;
+	WQDState& getModel() const { return model; }
 	const std::vector<IPtr<ProductInfoController>>& getPageRows() const;
 	const std::vector<IPtr<ProductInfoController>>& getFamilyGroup(int32 index) const { return groups[index]; }
 	const std::vector<IPtr<ProductInfoController>>& getAllRows() const { return allRows; }
@@ -168,7 +169,6 @@ public:
 	{
 		listedDuplicates = std::make_unique<std::vector<std::pair<std::string, std::vector<std::string>>>>(pairs);
 	}
-	WQDState& getModel() const { return model; }
 	void markOptimizeRegistrations() { resolveActions |= kNotOptimized; }
 	void setResolveActions(uint32 actions, const Core::URI& destination);
 	void runResolveDialog();
