@@ -7,6 +7,7 @@
 #include "app/RodaridManagerViewController.h"
 #include "app/SupportInformation.h"
 #include "gui/dialogs/UModalDialog.h"
+#include "gui/values/Value.h"
 
 namespace Quillmark::WQD {
 
