@@ -1,5 +1,6 @@
 #include "platform/gtk3/Gtk3BaseWindow.h"
 
+#include "platform/gtk3/Gtk3ChildWindow.h"
 #include "platform/gtk3/Gtk3FrameMath.h"
 #include "platform/gtk3/Gtk3View.h"
 #include "platform/gtk3/Gtk3Window.h"
@@ -254,6 +255,8 @@ tresult Gtk3WindowFactory::queryInterface(const FUID& iid, void** object)
 
 IWindow* Gtk3WindowFactory::createWindow(const WindowDescription& description)
 {
+	if(description.kind == kWindowKindChild)
+		return Gtk3ChildWindow::create(description);
 	if(description.kind < kWindowKindDocument || description.kind > kWindowKindOverlay)
 		return nullptr;
 	return new Gtk3Window(description);

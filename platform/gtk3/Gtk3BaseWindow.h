@@ -149,7 +149,7 @@ private:
 };
 
 // Makes the platform windows: kinds 1 to 7 are top-level peers (kind 6 without a window of
-// its own). Child windows and overlays come with their own peers; until then none is made.
+// its own), kind 8 a child window inside a host; overlays are layers over their parent.
 class Gtk3WindowFactory : public IWindowFactory
 {
 public:
