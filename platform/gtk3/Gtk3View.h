@@ -71,6 +71,9 @@ public:
 	void invalidate(const Geometry::Rect& rect);
 	// Draws what is pending into the back buffer now (direct mode: nothing to do).
 	void flushBackBuffer();
+	// The area (view coordinates) is shown again as it is, with the overlay layers over it;
+	// nothing is drawn by the peer for it.
+	void queueComposite(const Geometry::Rect& rect);
 	const DirtyRects& getPendingRects() const;
 
 	// ---- scrolling: moves drawn pixels in the back buffer (direct mode: draws again) ----
@@ -159,6 +162,7 @@ private:
 	void showFPS(bool on);
 	bool fpsTimerFired();
 	void paintFPS(cairo_t* cr) const;
+	void paintOverlays(cairo_t* cr) const;
 	void sizeChanged();
 	void mapped();
 	void paintBackground(cairo_t* cr, const DirtyRectList& clip) const;
