@@ -4,6 +4,7 @@
 #include "platform/gtk3/Gtk3Display.h"
 #include "platform/gtk3/Gtk3LiveObjects.h"
 #include "platform/gtk3/Gtk3PathBrowser.h"
+#include "platform/gtk3/Gtk3View.h"
 #include "ui/platform/MacFactory.h"
 #include "ui/platform/NoFactory.h"
 
@@ -97,6 +98,8 @@ Gtk3Factory::Gtk3Factory(IContext* givenContext, uint8 platformMode, uint8 platf
 	graphics = owned(createGraphicsFactory("default"));
 	if(Gtk3Application* application = eventHandler.getApplication())
 		application->setPopupCloser([] { return Gtk3BaseWindow::closeAllPopups(); });
+	// Drops read what they carry as the clipboard reads other programs' data.
+	Gtk3View::setDropReader([](GtkSelectionData* data) -> IDataSource* { return Gtk3DataPackage::forSelection(data); });
 }
 
 Gtk3Factory::~Gtk3Factory()
@@ -163,11 +166,6 @@ IControlFactory* Gtk3Factory::getControlFactory()
 IMenuFactory* Gtk3Factory::getMenuFactory()
 {
 	return NoFactory::instance().getMenuFactory();
-}
-
-IClipboard* Gtk3Factory::getClipboard()
-{
-	return NoFactory::instance().getClipboard();
 }
 
 IPrinter* Gtk3Factory::getPrinter()

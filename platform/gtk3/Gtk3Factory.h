@@ -5,6 +5,7 @@
 // bring answer as the null platform does until then.
 
 #include "platform/gtk3/Gtk3BaseWindow.h"
+#include "platform/gtk3/Gtk3Clipboard.h"
 #include "platform/gtk3/Gtk3Cursors.h"
 #include "platform/gtk3/Gtk3DrawBackendMenu.h"
 #include "platform/gtk3/Gtk3DrawOptions.h"
@@ -56,7 +57,7 @@ public:
 	IMouseCursorFactory* getMouseCursorFactory() override { return &cursors; }
 	IEventHandler* getEventHandler() override { return &eventHandler; }
 	IMonitorInfo* getMonitorInfo() override { return &monitors; }
-	IClipboard* getClipboard() override;
+	IClipboard* getClipboard() override { return &clipboard; }
 	IIconFactory* getIconFactory() override { return &icons; }
 	IPrinter* getPrinter() override;
 	IColorSelector* getColorSelector() override;
@@ -69,6 +70,7 @@ public:
 	Graphics::IFactory* createGraphicsFactory(const char8* backEndName) override;
 
 	Gtk3EventHandler& getGtk3EventHandler() { return eventHandler; }
+	Gtk3Clipboard& getGtk3Clipboard() { return clipboard; }
 	Gtk3Scheme& getGtk3Scheme() { return scheme; }
 	Gtk3DrawBackendMenu& getDrawBackendMenu() { return drawBackendMenu; }
 	IContext* getContext() const { return context; }
@@ -92,6 +94,7 @@ private:
 	Gtk3MouseCursorFactory cursors;
 	Gtk3Scheme scheme;
 	Gtk3WindowFactory windows;
+	Gtk3Clipboard clipboard;
 	IPtr<Graphics::IFactory> graphics;
 	// Made with the factory: reads the stored draw options.
 	Gtk3DrawBackendMenu drawBackendMenu;

@@ -2,6 +2,7 @@
 #include "platform/gtk3/Gtk3EventHandler.h"
 #include "platform/gtk3/Gtk3Factory.h"
 #include "platform/gtk3/Gtk3LiveObjects.h"
+#include "platform/gtk3/Gtk3TransferData.h"
 #include "platform/gtk3/Gtk3View.h"
 #include "platform/gtk3/Gtk3Window.h"
 #include "platform/host/RunLoop.h"
@@ -15,9 +16,14 @@ namespace Gtk3ViewDropDetail {
 
 Gtk3View::DropReader dropReader = nullptr;
 
-// The private target carries the program's own objects between its windows.
-const char* const kDropTargets[] = {"UTF8_STRING", "text/uri-list", "text/rtf", "image/png",
-                                    "application/x-shelfwright-objects", nullptr};
+// A drop reads one target, the first of these that the source offers: our own objects first
+// (the private target of this process), then files, pictures, rich and plain text.
+const char* const* dropTargets()
+{
+	static const char* targets[] = {nullptr, kTargetUriList, kTargetPng, kTargetRtf, kTargetUtf8String, nullptr};
+	targets[0] = privateTargetName();
+	return targets;
+}
 
 int32 currentModifiers()
 {
@@ -56,7 +62,7 @@ void Gtk3View::setDropReader(DropReader reader)
 
 const char* const* Gtk3View::getDropTargetNames()
 {
-	return kDropTargets;
+	return dropTargets();
 }
 
 int32 Gtk3View::dropActionForEffect(int32 effect, bool)
@@ -73,7 +79,7 @@ int32 Gtk3View::dropActionForEffect(int32 effect, bool)
 void Gtk3View::setUpDropTarget()
 {
 	std::vector<GtkTargetEntry> entries;
-	for(const char* const* name = kDropTargets; *name; name++)
+	for(const char* const* name = dropTargets(); *name; name++)
 		entries.push_back({const_cast<gchar*>(*name), 0, guint(entries.size())});
 	gtk_drag_dest_set(widget, GtkDestDefaults(0), entries.data(), gint(entries.size()),
 	                  GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE));
