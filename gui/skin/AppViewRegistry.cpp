@@ -72,4 +72,12 @@ UView* createAppView(FTagNode* node, IController* controller, const Rect& rect)
 	return creator ? creator(CreatorParams(node, controller, rect)) : nullptr;
 }
 
+UView* createControlFromDesc(const CreatorParams& params)
+{
+	ViewCreator creator;
+	if(const AppViewEntry* entry = findAppView(params.typeName.c_str()))
+		creator = entry->createView;
+	return creator ? creator(params) : nullptr;
+}
+
 } // namespace Quillmark::AppUI

@@ -27,11 +27,14 @@
 #include "gui/controls/URadioGroup.h"
 #include "gui/controls/URibbonSlider.h"
 #include "gui/controls/URadioGroupControl.h"
+#include "gui/controls/URangeSliderView.h"
+#include "gui/controls/UScrollDisplay.h"
 #include "gui/controls/USlider.h"
 #include "gui/controls/UTextSwitch.h"
 #include "gui/controls/UTipEx.h"
 #include "gui/values/IntValue.h"
 #include "gui/values/StringListValue.h"
+#include "gui/values/StringValue.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UTextEditorView.h"
@@ -44,6 +47,7 @@
 #include "gui/controls/UIconSwitch.h"
 #include "gui/controls/USwitch.h"
 #include "gui/controls/UTransparentButton.h"
+#include "gui/dialogs/UPathSelectorView.h"
 #include "gui/lists/UColumnList.h"
 #include "gui/lists/UMatrixView.h"
 #include "gui/menus/UKeyCommandMemo.h"
@@ -1293,6 +1297,26 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 			slider->setRampSize(rampSize);
 		return slider;
 	}
+	case 63: // "rangeslider"
+	{
+		static const SkinKeyword rangeStyleTable[] = {
+		    {"vertical", URangeSliderView::kVertical},         {"horizontal", URangeSliderView::kHorizontal},
+		    {"no-reverse", URangeSliderView::kNoReverse},       {"jump", URangeSliderView::kJump},
+		    {"relative", URangeSliderView::kRelative},          {"respectheight", URangeSliderView::kRespectHeight},
+		    {"respectwidth", URangeSliderView::kRespectWidth},  {nullptr, 0}};
+		UIDescription* skin = getDescription();
+		auto bitmapOf = [&](const char8* attribute) -> UBitmap* {
+			std::string resolved = substituteVariables(node->getAttributeText(attribute), false);
+			return resolved.empty() ? nullptr : skin->getBitmap(resolved.c_str());
+		};
+		const std::string secondName = substituteVariables(node->getAttributeText("name2"), false);
+		IPtr<Binding::Value> second =
+		    secondName.empty() || !controller ? nullptr : owned(resolveValue(controller, secondName.c_str()));
+		int32 offset[2] = {0, 0};
+		parseCommaSeparatedInts(node->findAttribute("offset"), offset, 2);
+		return new URangeSliderView(rect, flagsOf(node, "style", rangeStyleTable), value, bitmapOf("handle"),
+		                            bitmapOf("background"), second, bitmapOf("handle2"), Point(offset[0], offset[1]));
+	}
 	case 64: // "knob"
 	{
 		// Knobs drawn from a film strip or from background and handle bitmaps are the bitmap
@@ -1339,6 +1363,28 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		if(static_cast<FViewNode*>(node)->findEnclosingFont(font))
 			view->setFont(font);
 		return view;
+	}
+	case 89: // "scrolldisplay"
+	{
+		static const SkinKeyword scrollDisplayStyleTable[] = {
+		    {"clickthrough", UScrollDisplay::kClickThrough},     {"nodrag", UScrollDisplay::kNoDrag},
+		    {"scroll-via-modeval", UScrollDisplay::kPauseMode},  {"scroll-on-hover", UScrollDisplay::kScrollOnHover},
+		    {"only-if-hidden", UScrollDisplay::kOnlyIfHidden},   {nullptr, 0}};
+		const char8* modeName = node->findAttribute("modeval");
+		IPtr<Binding::Value> mode = modeName && *modeName ? owned(findIntValue(modeName, controller)) : nullptr;
+		auto* display = new UScrollDisplay(rect, value, 0, nullptr, mode, rawTitle,
+		                                   flagsOf(node, "style", scrollDisplayStyleTable));
+		UFont font;
+		if(static_cast<FViewNode*>(node)->findEnclosingFont(font))
+			display->setTextStyle(font);
+		// Zero leaves the display's own step, gap and rate.
+		if(const int32 step = intOf(node, "step", 1))
+			display->setStep(step);
+		if(const int32 distance = intOf(node, "distance", 0))
+			display->setGap(distance);
+		if(const int32 rate = intOf(node, "rate", 0))
+			display->setInterval(rate);
+		return display;
 	}
 	case 90: // "texteditor"
 	{
@@ -1593,6 +1639,14 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 			return nullptr;
 		return new UExchangeableView(tags, rect, value, flagsOf(node, "style", exchangeableStyleTable), controller,
 		                             this != UIWizard::getInstance() ? this : nullptr);
+	}
+	case 91: // "pathselector"
+	{
+		static const SkinKeyword pathSelectorStyleTable[] = {
+		    {"lable-top", 0x1},  {"hide-inactive", 0x2}, {"path-must-exists", 0x4}, {"allow-open-packages", 0x8},
+		    {"files-only", 0x10}, {"dirs-only", 0x20},   {nullptr, 0}};
+		return new UPathSelectorView(rect, flagsOf(node, "style", pathSelectorStyleTable), nullptr, rawTitle,
+		                             UPathSelectorView::getBrowseText(), castTo<Binding::StringValue>(value));
 	}
 	case 115: // "container"
 		return new UContainer(rect, rawTitle);

@@ -1,0 +1,88 @@
+#include "app/TScheme.h"
+
+#include "gui/USkinBitmapCollection.h"
+#include "gui/appui/core/DialogButton.h"
+#include "gui/skin/AppViewRegistry.h"
+#include "gui/skin/UIDescription.h"
+#include "gui/skin/UIWizard.h"
+
+#include <cstdlib>
+
+namespace Quillmark::WQD {
+
+namespace tscheme_detail {
+
+constexpr const char8* kNativeScrollbarsDefinition = "Use Native Scrollbars";
+constexpr const char8* kScrollBarResource = "scrollbar";
+constexpr const char8* kScrollBarWidthMetric = "scrollbarwidth";
+
+} // namespace tscheme_detail
+
+TScheme::TScheme()
+{
+	AppUI::registerDialogButton();
+}
+
+int32 TScheme::getNativeScrollbarsDefinition()
+{
+	UIWizard* wizard = UIWizard::getInstance();
+	UIDescription* description = wizard ? wizard->peekDescription() : nullptr;
+	const char8* text = description ? description->getDefinition(tscheme_detail::kNativeScrollbarsDefinition) : nullptr;
+	return text ? int32(std::strtol(text, nullptr, 10)) : 0;
+}
+
+USkinBitmapCollection& TScheme::getScrollBarBitmaps()
+{
+	// Made once; a collection whose wizard went (the framework's teardown) is made again for
+	// the wizard that took its place.
+	static IPtr<USkinBitmapCollection> collection;
+	if(!collection || collection->getWizard() != UIWizard::getInstance())
+		collection = owned(new USkinBitmapCollection(tscheme_detail::kScrollBarResource));
+	return *collection;
+}
+
+bool TScheme::usesBitmapScrollBars()
+{
+	return getNativeScrollbarsDefinition() == 0 && getScrollBarBitmaps().getCount() >= kLeastScrollBarBitmaps;
+}
+
+void TScheme::describeTextButton(AppUI::CreatorParams& params, const Rect& rect, Binding::Value* value,
+                                 const char16* title)
+{
+	if(title)
+		params.title.assign(title);
+	params.value = value;
+	if(rect.isEmpty())
+	{
+		params.width = 0;
+		params.height = 0;
+		params.minimumWidthUnits = 3.0;
+		params.minimumHeightUnits = 1.0;
+	}
+	else
+		params.setRect(rect);
+}
+
+UView* TScheme::createControl(int32 type, const Rect& rect, int32 style, Binding::Value* value, const char16* title)
+{
+	if(type == kTextButton)
+	{
+		AppUI::CreatorParams params(AppUI::kDialogButtonType);
+		describeTextButton(params, rect, value, title);
+		if(UView* button = AppUI::createControlFromDesc(params))
+			return button;
+	}
+	// The bitmap scroll bar is not part of the toolkit yet: until it is, scroll bars are the
+	// toolkit's own even where the skin's pictures would draw them.
+	return UScheme::createControl(type, rect, style, value, title);
+}
+
+bool TScheme::resetMetrics()
+{
+	if(getNativeScrollbarsDefinition() != 0)
+		return UScheme::resetMetrics();
+	setMetric(findMetricIndex(tscheme_detail::kScrollBarWidthMetric), kBitmapScrollBarWidth);
+	return true;
+}
+
+} // namespace Quillmark::WQD
