@@ -214,8 +214,18 @@ private:
 	GSimpleActionGroup* actions = nullptr;
 
 	// The drag over the view: its data is fetched at the first motion, so that the enter
-	// message carries it.
-	struct DropVisit;
+	// message carries it. Complete here, so that every source that makes or ends a view can.
+	struct DropVisit
+	{
+		GdkDragContext* context = nullptr; // held
+		bool requested = false;
+		bool entered = false;
+		double x = 0;
+		double y = 0;
+		uint32 time = 0;
+		uint64 leaveTimer = 0; // a timer of the main run loop
+		~DropVisit();
+	};
 	std::unique_ptr<DropVisit> drop;
 
 	friend struct Gtk3ViewSignals;
