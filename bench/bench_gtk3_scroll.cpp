@@ -74,8 +74,7 @@ public:
 				for(int column = 0; column < 4; column++)
 				{
 					device.setFillColor(0xFF000000u | uint32((row * 977 + column * 131) & 0x7F7F7F));
-					device.drawRoundRect({60 + column * 280.0, y + 6, 60 + double((row * 37 + column * 53) % 180), 10},
-					                     3, 3, 2);
+					device.drawRect({60 + column * 280.0, y + 6, 60 + double((row * 37 + column * 53) % 180), 10}, 2);
 				}
 			}
 			device.restoreState();
