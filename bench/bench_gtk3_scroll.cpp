@@ -16,6 +16,7 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 
@@ -32,7 +33,7 @@ constexpr double kStep = 20;
 constexpr double kRowHeight = 22;
 
 // A list of rows seen through a scroll offset: each row a background, an icon, a check mark
-// and four column cells, drawn only where a dirty rectangle reaches, as a list view draws.
+// and four columns of text, drawn only where a dirty rectangle reaches, as a list view draws.
 class ListPeer : public CountedPlatformObject<IWindowPeer>
 {
 public:
@@ -73,8 +74,10 @@ public:
 				device.drawRect({30, y + 5, 12, 12}, 1);
 				for(int column = 0; column < 4; column++)
 				{
-					device.setFillColor(0xFF000000u | uint32((row * 977 + column * 131) & 0x7F7F7F));
-					device.drawRect({60 + column * 280.0, y + 6, 60 + double((row * 37 + column * 53) % 180), 10}, 2);
+					char text[64];
+					std::snprintf(text, sizeof text, "Library %lld, column %d: %lld items", static_cast<long long>(row),
+					              column, static_cast<long long>((row * 37 + column * 53) % 1000));
+					device.drawText(text, {60 + column * 280.0, y + 2, 270, kRowHeight - 4}, face, 0xFF202020, 0);
 				}
 			}
 			device.restoreState();
@@ -89,6 +92,7 @@ public:
 	tresult getFrameAndClientRect(Geometry::Rect&, Geometry::Rect&) override { return ResultFalse; }
 
 	double offset = 0;
+	Graphics::IFontFace* face = nullptr; // held by the scene
 };
 
 struct Scene
@@ -96,6 +100,7 @@ struct Scene
 	std::unique_ptr<Gtk3Factory> factory;
 	IPtr<ListPeer> peer;
 	IPtr<Gtk3Window> window;
+	IPtr<Graphics::IFontFace> face;
 
 	bool open()
 	{
@@ -104,6 +109,10 @@ struct Scene
 		Gtk3Factory::setGraphicsLibraryPath(SW_FLATCANVAS_PATH);
 		factory = std::make_unique<Gtk3Factory>(nullptr, 1, 0);
 		peer = owned(new ListPeer);
+		if(Graphics::IFontCollection* fonts = factory->getGraphicsFactory()->getFontCollection())
+			if(IPtr<Graphics::IFontFamily> family = owned(fonts->getFamily(u"DejaVu Sans")))
+				face = owned(family->createFace(0, 12));
+		peer->face = face;
 		WindowDescription description;
 		description.peer = peer;
 		description.kind = kWindowKindDocument;
@@ -136,8 +145,9 @@ Scene& scene()
 	return shared;
 }
 
+// With `shown`, every step is also painted to the window; without, only the back buffer works.
 template <class Step>
-void scrollSteps(benchmark::State& state, Step step)
+void scrollSteps(benchmark::State& state, bool shown, Step step)
 {
 	Scene& shared = scene();
 	if(!shared.window || !shared.window->getView()->hasBackBuffer())
@@ -151,22 +161,50 @@ void scrollSteps(benchmark::State& state, Step step)
 		{
 			shared.peer->offset += kStep;
 			step(*shared.window, whole);
+			if(!shown)
+			{
+				shared.window->getView()->flushBackBuffer();
+				continue;
+			}
 			shared.window->updateNow();
 			gdk_display_flush(gdk_display_get_default());
 		}
 	state.SetItemsProcessed(int64_t(state.iterations()) * kSteps);
 }
 
+void moveStep(Gtk3Window& window, const Geometry::Rect& whole)
+{
+	window.scrollRect(whole, 0, -kStep);
+}
+
+void redrawStep(Gtk3Window& window, const Geometry::Rect& whole)
+{
+	window.invalidateRect(whole);
+}
+
 void BM_ListScrollsByMovingPixels(benchmark::State& state)
 {
-	scrollSteps(state, [](Gtk3Window& window, const Geometry::Rect& whole) { window.scrollRect(whole, 0, -kStep); });
+	scrollSteps(state, false, moveStep);
 }
 BENCHMARK(BM_ListScrollsByMovingPixels)->Unit(benchmark::kMillisecond);
 
 void BM_ListScrollsByRedrawingEverything(benchmark::State& state)
 {
-	scrollSteps(state, [](Gtk3Window& window, const Geometry::Rect& whole) { window.invalidateRect(whole); });
+	scrollSteps(state, false, redrawStep);
 }
 BENCHMARK(BM_ListScrollsByRedrawingEverything)->Unit(benchmark::kMillisecond);
+
+// The same, each step painted to the window as well (the same painting in both).
+void BM_ShownListScrollsByMovingPixels(benchmark::State& state)
+{
+	scrollSteps(state, true, moveStep);
+}
+BENCHMARK(BM_ShownListScrollsByMovingPixels)->Unit(benchmark::kMillisecond);
+
+void BM_ShownListScrollsByRedrawingEverything(benchmark::State& state)
+{
+	scrollSteps(state, true, redrawStep);
+}
+BENCHMARK(BM_ShownListScrollsByRedrawingEverything)->Unit(benchmark::kMillisecond);
 
 } // namespace
