@@ -1,6 +1,8 @@
 #include "platform/gtk3/Gtk3BaseWindow.h"
 
+#include "platform/gtk3/Gtk3ChildWindow.h"
 #include "platform/gtk3/Gtk3FrameMath.h"
+#include "platform/gtk3/Gtk3OverlayLayer.h"
 #include "platform/gtk3/Gtk3View.h"
 #include "platform/gtk3/Gtk3Window.h"
 
@@ -33,6 +35,7 @@ Gtk3BaseWindow::Gtk3BaseWindow(IWindowPeer* givenPeer, uint8 windowKind, uint32 
 
 Gtk3BaseWindow::~Gtk3BaseWindow()
 {
+	detachSublayers();
 	auto& list = windows();
 	list.erase(std::remove(list.begin(), list.end(), this), list.end());
 	if(trackingWindow == this)
@@ -59,6 +62,7 @@ tresult Gtk3BaseWindow::queryInterface(const FUID& iid, void** object)
 void Gtk3BaseWindow::destroy()
 {
 	tornDown = true;
+	detachSublayers();
 	if(view)
 		view->tearDown();
 	if(trackingWindow == this)
@@ -179,6 +183,43 @@ Gtk3BaseWindow* Gtk3BaseWindow::fromGtkWindow(GtkWindow* native)
 	return nullptr;
 }
 
+void Gtk3BaseWindow::addSublayer(Gtk3OverlayLayer* layer)
+{
+	if(layer && std::find(sublayers.begin(), sublayers.end(), layer) == sublayers.end())
+		sublayers.push_back(layer);
+}
+
+void Gtk3BaseWindow::removeSublayer(Gtk3OverlayLayer* layer)
+{
+	sublayers.erase(std::remove(sublayers.begin(), sublayers.end(), layer), sublayers.end());
+}
+
+std::vector<Gtk3OverlayLayer*> Gtk3BaseWindow::sublayersByZ() const
+{
+	std::vector<Gtk3OverlayLayer*> ordered = sublayers;
+	std::stable_sort(ordered.begin(), ordered.end(),
+	                 [](Gtk3OverlayLayer* a, Gtk3OverlayLayer* b) { return a->getZPosition() < b->getZPosition(); });
+	return ordered;
+}
+
+void Gtk3BaseWindow::detachSublayers()
+{
+	std::vector<Gtk3OverlayLayer*> leaving;
+	leaving.swap(sublayers);
+	for(Gtk3OverlayLayer* layer : leaving)
+		layer->parentGone();
+}
+
+Gtk3BaseWindow* Gtk3BaseWindow::fromInterface(IGtk3BaseWindow* face)
+{
+	if(!face)
+		return nullptr;
+	for(Gtk3BaseWindow* candidate : windows())
+		if(static_cast<IGtk3BaseWindow*>(candidate) == face)
+			return candidate;
+	return nullptr;
+}
+
 Gtk3BaseWindow* Gtk3BaseWindow::fromNativeHandle(void* handle)
 {
 	return handle ? fromGtkWindow(static_cast<GtkWindow*>(handle)) : nullptr;
@@ -254,6 +295,8 @@ tresult Gtk3WindowFactory::queryInterface(const FUID& iid, void** object)
 
 IWindow* Gtk3WindowFactory::createWindow(const WindowDescription& description)
 {
+	if(description.kind == kWindowKindChild)
+		return Gtk3ChildWindow::create(description);
 	if(description.kind < kWindowKindDocument || description.kind > kWindowKindOverlay)
 		return nullptr;
 	return new Gtk3Window(description);
@@ -262,11 +305,7 @@ IWindow* Gtk3WindowFactory::createWindow(const WindowDescription& description)
 IWindow* Gtk3WindowFactory::createOverlay(const OverlayDescription& description)
 {
 	// Only a parent that is one of our peers could carry an overlay.
-	void* face = nullptr;
-	if(!description.parent || description.parent->queryInterface(IGtk3BaseWindow::iid, &face) != ResultOk || !face)
-		return nullptr;
-	static_cast<IGtk3BaseWindow*>(face)->release();
-	return nullptr;
+	return Gtk3OverlayLayer::create(description);
 }
 
 } // namespace Quillmark::UI::Platform::Gtk3

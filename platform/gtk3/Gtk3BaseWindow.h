@@ -19,6 +19,7 @@ typedef struct _GtkWidget GtkWidget;
 
 namespace Quillmark::UI::Platform::Gtk3 {
 
+class Gtk3OverlayLayer;
 class Gtk3View;
 class Gtk3Window;
 
@@ -105,6 +106,7 @@ public:
 	bool hasFlag(uint32 flag) const { return (flags & flag) != 0; }
 	Gtk3View* getView() const { return view.get(); }
 	virtual Gtk3Window* asGtk3Window() { return nullptr; }
+	virtual Gtk3OverlayLayer* asOverlay() { return nullptr; }
 	// The top-level peer this one belongs to, or null.
 	Gtk3Window* findGtk3Window() { return asGtk3Window(); }
 
@@ -115,11 +117,21 @@ public:
 	bool isOccluded() const { return occluded; }
 	size_t getOcclusionListenerCount() const { return occlusionListeners.size(); }
 
+	// Overlay layers over this peer, in the order they came (not held: each leaves when it
+	// goes, and they are detached when this peer goes).
+	void addSublayer(Gtk3OverlayLayer* layer);
+	void removeSublayer(Gtk3OverlayLayer* layer);
+	const std::vector<Gtk3OverlayLayer*>& getSublayers() const { return sublayers; }
+	// By z position, equal ones in the order they came.
+	std::vector<Gtk3OverlayLayer*> sublayersByZ() const;
+
 	// ---- process-wide ----
 	// Our peer behind a GtkWindow or a native handle; null for anything else (a handle is only
 	// compared, never trusted).
 	static Gtk3BaseWindow* fromGtkWindow(GtkWindow* window);
 	static Gtk3BaseWindow* fromNativeHandle(void* handle);
+	// Our peer behind the interface, or null (only compared).
+	static Gtk3BaseWindow* fromInterface(IGtk3BaseWindow* face);
 	// Our top-level windows, the most recently shown or activated first.
 	static std::vector<Gtk3Window*> windowsFrontToBack();
 	static Gtk3Window* findFrontmostWindowOfKind(uint8 kind);
@@ -143,6 +155,9 @@ protected:
 	bool tornDown = false;
 
 private:
+	void detachSublayers();
+
+	std::vector<Gtk3OverlayLayer*> sublayers;
 	bool occluded = false;
 	int32 nextListenerToken = 1;
 	std::map<int32, std::function<void(bool)>> occlusionListeners;
@@ -150,7 +165,7 @@ private:
 };
 
 // Makes the platform windows: kinds 1 to 7 are top-level peers (kind 6 without a window of
-// its own). Child windows and overlays come with their own peers; until then none is made.
+// its own), kind 8 a child window inside a host; overlays are layers over their parent.
 class Gtk3WindowFactory : public IWindowFactory
 {
 public:

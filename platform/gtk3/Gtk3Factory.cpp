@@ -4,6 +4,7 @@
 #include "platform/gtk3/Gtk3Display.h"
 #include "platform/gtk3/Gtk3LiveObjects.h"
 #include "platform/gtk3/Gtk3PathBrowser.h"
+#include "platform/gtk3/Gtk3PlugViewWrapper.h"
 #include "platform/gtk3/Gtk3View.h"
 #include "ui/platform/MacFactory.h"
 #include "ui/platform/NoFactory.h"
@@ -171,6 +172,11 @@ IMenuFactory* Gtk3Factory::getMenuFactory()
 IPrinter* Gtk3Factory::getPrinter()
 {
 	return NoFactory::instance().getPrinter();
+}
+
+IPlugViewWrapperView* Gtk3Factory::createPlugViewWrapper(const PlugViewHostDescription& description)
+{
+	return Gtk3PlugViewWrapper::create(description);
 }
 
 void* Gtk3Factory::getPlatformService(const FUID&)

@@ -64,7 +64,8 @@ public:
 	IColorSelector* getColorSelector() override { return &colors; }
 	IScheme* getScheme() override { return &scheme; }
 	void* getPlatformService(const FUID& iid) override;
-	IPlugViewWrapperView* createPlugViewWrapper(const PlugViewHostDescription&) override { return nullptr; }
+	// Plug views go into our top-level windows only.
+	IPlugViewWrapperView* createPlugViewWrapper(const PlugViewHostDescription& description) override;
 	FUnknown* createScope(uint8) override { return nullptr; }
 	tresult runPathBrowser(const PathBrowserConfiguration* configuration, PathBrowserResult* result) override;
 	// Loads the graphics library beside the program (or where setGraphicsLibraryPath says).

@@ -8,6 +8,7 @@
 #include "platform/gtk3/Gtk3Factory.h"
 #include "platform/gtk3/Gtk3FrameMath.h"
 #include "platform/gtk3/Gtk3LiveObjects.h"
+#include "platform/gtk3/Gtk3OverlayLayer.h"
 #include "ui/platform/IContext.h"
 
 #include <gtk/gtk.h>
@@ -406,6 +407,15 @@ void Gtk3View::queueArea(const Geometry::Rect& area)
 	gtk_widget_queue_draw_area(widget, left, top, right - left, bottom - top);
 }
 
+void Gtk3View::queueComposite(const Geometry::Rect& rect)
+{
+	if(torn || !widget || !isFiniteRect(rect))
+		return;
+	const Geometry::Rect area = intersection(rect, {{0, 0}, getSize()});
+	if(area.size.width > 0 && area.size.height > 0)
+		queueArea(area);
+}
+
 void Gtk3View::requestFrame(const Geometry::Rect& area)
 {
 	if(torn || !widget)
@@ -744,12 +754,21 @@ bool Gtk3View::draw(cairo_t* cr)
 		if(hasBackBuffer())
 		{
 			drawThroughBackBuffer(cr, clip);
+			paintOverlays(cr);
 			paintFPS(cr);
 			return true;
 		}
 	}
 	drawDirect(cr, clip);
+	paintOverlays(cr);
 	return true;
+}
+
+void Gtk3View::paintOverlays(cairo_t* cr) const
+{
+	// After the content, by z position; each layer brings its own layers.
+	for(Gtk3OverlayLayer* layer : window.sublayersByZ())
+		layer->composite(cr);
 }
 
 void Gtk3View::drawThroughBackBuffer(cairo_t* cr, const DirtyRectList& clip)

@@ -71,6 +71,9 @@ public:
 	void invalidate(const Geometry::Rect& rect);
 	// Draws what is pending into the back buffer now (direct mode: nothing to do).
 	void flushBackBuffer();
+	// The area (view coordinates) is shown again as it is, with the overlay layers over it;
+	// nothing is drawn by the peer for it.
+	void queueComposite(const Geometry::Rect& rect);
 	const DirtyRects& getPendingRects() const;
 
 	// ---- scrolling: moves drawn pixels in the back buffer (direct mode: draws again) ----
@@ -159,6 +162,7 @@ private:
 	void showFPS(bool on);
 	bool fpsTimerFired();
 	void paintFPS(cairo_t* cr) const;
+	void paintOverlays(cairo_t* cr) const;
 	void sizeChanged();
 	void mapped();
 	void paintBackground(cairo_t* cr, const DirtyRectList& clip) const;
@@ -210,8 +214,18 @@ private:
 	GSimpleActionGroup* actions = nullptr;
 
 	// The drag over the view: its data is fetched at the first motion, so that the enter
-	// message carries it.
-	struct DropVisit;
+	// message carries it. Complete here, so that every source that makes or ends a view can.
+	struct DropVisit
+	{
+		GdkDragContext* context = nullptr; // held
+		bool requested = false;
+		bool entered = false;
+		double x = 0;
+		double y = 0;
+		uint32 time = 0;
+		uint64 leaveTimer = 0; // a timer of the main run loop
+		~DropVisit();
+	};
 	std::unique_ptr<DropVisit> drop;
 
 	friend struct Gtk3ViewSignals;

@@ -36,24 +36,13 @@ int32 currentModifiers()
 using namespace Gtk3ViewDropDetail;
 
 // One drag over the view, from its first motion to its leave or drop.
-struct Gtk3View::DropVisit
+Gtk3View::DropVisit::~DropVisit()
 {
-	GdkDragContext* context = nullptr; // held
-	bool requested = false;
-	bool entered = false;
-	double x = 0;
-	double y = 0;
-	uint32 time = 0;
-	Host::RunLoop::Id leaveTimer = 0;
-
-	~DropVisit()
-	{
-		if(leaveTimer)
-			Host::RunLoop::main().removeTimer(leaveTimer);
-		if(context)
-			g_object_unref(context);
-	}
-};
+	if(leaveTimer)
+		Host::RunLoop::main().removeTimer(leaveTimer);
+	if(context)
+		g_object_unref(context);
+}
 
 void Gtk3View::setDropReader(DropReader reader)
 {
