@@ -667,6 +667,12 @@ void UIWizard::createChildViews(UView* parent, FTagNode* node, IController* cont
 		case 40:
 			createFrameView(parent, child, controller);
 			break;
+		// Until decorations and alignment have views of their own, their content stands in a
+		// column, so that templates using them (the columns dialog's) keep their controls.
+		case 52:
+		case 82:
+			createFrameView(parent, child, controller);
+			break;
 		case kSkinVariant:
 			if(!*child->getName() || evaluateCondition(child->getName(), controller))
 				createChildViews(parent, child, controller);

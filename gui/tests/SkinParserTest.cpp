@@ -6,6 +6,7 @@
 #include "gui/skin/UIWizard.h"
 #include "gui/skin/UPropertyCollection.h"
 #include "gui/view/UScheme.h"
+#include "gui/views/UColumnsController.h"
 
 #include <memory>
 
@@ -53,16 +54,8 @@ const char* const kAlertBox =
     "name=\"button3\" /> </variant> <button name=\"button1\" style=\"default\" /> </rowcol> </rowcol> </rowcol> "
     "</template>";
 
-const char* const kColumnsDialog =
-    "<template name=\"chooseColumnsDlg\" title=\"Choose Columns\"> <col style=\"equalsize\"> <decor "
-    "style=\"dialogframe\"> <col> <row><label title=\"Select the columns you want to display.\"/></row> <row> <view "
-    "name=\"columns\" size=\"0,0,200,300\"/> <col margin=\"0\" style=\"equalsize\"> <button name=\"up\" title=\"Move "
-    "Up\"/> <button name=\"down\" title=\"Move Down\"/> <button name=\"show\" title=\"Show\"/> <button name=\"hide\" "
-    "title=\"Hide\"/> </col> </row> <row> <label title=\"Width of selected column (in pixels):\"/> <edit "
-    "name=\"width\" style=\"border\" size=\"0,0,40,0\"/> </row> </col> </decor> <align style=\"right\" "
-    "attach=\"all\"> <row attach=\"bottom left right\" margin=\"0\"> <button name=\"ok\" title=\"OK\" "
-    "attach=\"right\"/> <button name=\"cancel\" title=\"Cancel\" attach=\"right\"/> </row> </align> </col> "
-    "</template>";
+// The columns dialog's own text, as it parses it.
+const char* const kColumnsDialog = UColumnsController::getTemplateText();
 
 const char* const kFindDialog =
     "<template name=\"FindTextDialog\" title=\"Find\" style=\"panelstyle|rememberpos|focusnavigation\" "
