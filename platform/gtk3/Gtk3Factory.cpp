@@ -163,16 +163,6 @@ IControlFactory* Gtk3Factory::getControlFactory()
 	return NoFactory::instance().getControlFactory();
 }
 
-IMenuFactory* Gtk3Factory::getMenuFactory()
-{
-	return NoFactory::instance().getMenuFactory();
-}
-
-IPrinter* Gtk3Factory::getPrinter()
-{
-	return NoFactory::instance().getPrinter();
-}
-
 void* Gtk3Factory::getPlatformService(const FUID&)
 {
 	return nullptr;
