@@ -164,16 +164,6 @@ IControlFactory* Gtk3Factory::getControlFactory()
 	return NoFactory::instance().getControlFactory();
 }
 
-IMenuFactory* Gtk3Factory::getMenuFactory()
-{
-	return NoFactory::instance().getMenuFactory();
-}
-
-IPrinter* Gtk3Factory::getPrinter()
-{
-	return NoFactory::instance().getPrinter();
-}
-
 IPlugViewWrapperView* Gtk3Factory::createPlugViewWrapper(const PlugViewHostDescription& description)
 {
 	return Gtk3PlugViewWrapper::create(description);

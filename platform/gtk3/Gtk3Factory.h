@@ -7,11 +7,13 @@
 #include "platform/gtk3/Gtk3BaseWindow.h"
 #include "platform/gtk3/Gtk3Clipboard.h"
 #include "platform/gtk3/Gtk3ColorSelector.h"
+#include "platform/gtk3/Gtk3Printer.h"
 #include "platform/gtk3/Gtk3Cursors.h"
 #include "platform/gtk3/Gtk3DrawBackendMenu.h"
 #include "platform/gtk3/Gtk3DrawOptions.h"
 #include "platform/gtk3/Gtk3EventHandler.h"
 #include "platform/gtk3/Gtk3IconFactory.h"
+#include "platform/gtk3/Gtk3Menus.h"
 #include "platform/gtk3/Gtk3MonitorInfo.h"
 #include "platform/gtk3/Gtk3Scheme.h"
 #include "ui/platform/IContext.h"
@@ -54,13 +56,13 @@ public:
 	Graphics::IFactory* getGraphicsFactory() override;
 	IWindowFactory* getWindowFactory() override;
 	IControlFactory* getControlFactory() override;
-	IMenuFactory* getMenuFactory() override;
+	IMenuFactory* getMenuFactory() override { return &menus; }
 	IMouseCursorFactory* getMouseCursorFactory() override { return &cursors; }
 	IEventHandler* getEventHandler() override { return &eventHandler; }
 	IMonitorInfo* getMonitorInfo() override { return &monitors; }
 	IClipboard* getClipboard() override { return &clipboard; }
 	IIconFactory* getIconFactory() override { return &icons; }
-	IPrinter* getPrinter() override;
+	IPrinter* getPrinter() override { return &printer; }
 	IColorSelector* getColorSelector() override { return &colors; }
 	IScheme* getScheme() override { return &scheme; }
 	void* getPlatformService(const FUID& iid) override;
@@ -98,7 +100,9 @@ private:
 	Gtk3Scheme scheme;
 	Gtk3WindowFactory windows;
 	Gtk3Clipboard clipboard;
+	Gtk3MenuFactory menus;
 	Gtk3ColorSelector colors;
+	Gtk3Printer printer;
 	IPtr<Graphics::IFactory> graphics;
 	// Made with the factory: reads the stored draw options.
 	Gtk3DrawBackendMenu drawBackendMenu;

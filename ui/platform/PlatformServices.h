@@ -41,8 +41,26 @@ protected:
 };
 
 // Objects whose operations come with the platform's printing and colour panel.
+// The pages a print job is to print.
+struct PageRange
+{
+	int32 firstPage = 0;
+	int32 pageCount = 0;
+	bool selectionOnly = false;
+};
+
 class IPrintJob : public FUnknown
 {
+public:
+	SW_INTERFACE_IID(0x1C84E3A7, 0x6B0F4D52, 0x93E8A41D, 0x7C25F09B)
+
+	// A device to draw the page into, one unit a printer dot; owned by the job until endPage.
+	// Null without a running document.
+	virtual Graphics::IDrawDevice* beginPage() = 0;
+	// 1 when no page is open or it could not be ended.
+	virtual tresult endPage() = 0;
+	virtual tresult getPageRange(PageRange& range) = 0;
+
 protected:
 	~IPrintJob() = default;
 };
@@ -128,11 +146,25 @@ protected:
 	~IIconFactory() = default;
 };
 
-// The paper and the printable area of a page.
+// One page as the printer sees it. The horizontal fields are in horizontal dots, the vertical
+// ones in vertical dots (points times resolution / 72); the imageable origin lies at the paper's
+// lower-left corner.
 struct PageInfo
 {
-	Geometry::Size paper;
-	Geometry::Rect printable;
+	double imageableX = 0;
+	double imageableY = 0;
+	double imageableWidth = 0;
+	double imageableHeight = 0;
+	double paperWidth = 0;
+	double paperHeight = 0;
+	double leftMargin = 0;
+	double bottomMargin = 0;
+	double rightMargin = 0;
+	double topMargin = 0;
+	int32 landscape = 0;
+	double resolutionX = 72;
+	double resolutionY = 72;
+	double millimetresPerDot = 25.4 / 72;
 };
 
 class IPrinter : public FUnknown
