@@ -217,6 +217,21 @@ TEST_F(RangeSliderTest, NoTravelMeansNoMove)
 	EXPECT_EQ(slider->getFlags() & URangeSliderView::kPressing, 0);
 }
 
+// "respectheight" stretches each band to the view's height; a bitmap too small for end caps
+// (height / 10 - 1 below 0) stretches without them.
+TEST_F(RangeSliderTest, BandsAreStretchedToTheHeightEvenWithoutRoomForCaps)
+{
+	for(const int32 sourceHeight : {100, 5})
+	{
+		IPtr<UBitmap> track = owned(UBitmap::create(200, sourceHeight, 1.0));
+		IPtr<URangeSliderView> slider = owned(new URangeSliderView(Rect(0, 0, 200, 30), URangeSliderView::kRespectHeight,
+		                                                           nullptr, nullptr, track, nullptr, nullptr, Point(0, 0)));
+		ASSERT_NE(slider->getBackground(), nullptr);
+		EXPECT_EQ(slider->getBackground()->getHeight(), 150) << sourceHeight;
+		EXPECT_EQ(slider->getBackground()->getWidth(), 200);
+	}
+}
+
 TEST_F(RangeSliderTest, HandlesTakeTheConvertedStyleAndCopiesBuildTheirOwn)
 {
 	EXPECT_EQ(URangeSliderView::handleStyle(URangeSliderView::kVertical | URangeSliderView::kNoReverse |
