@@ -7,11 +7,13 @@
 #include "files/FMemoryStream.h"
 #include "files/FNPath.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Quillmark {
@@ -48,6 +50,27 @@ std::string lastComponent(const std::string& path)
 	return slash == std::string::npos ? clean : clean.substr(slash + 1);
 }
 
+// Device and inode of a folder (links followed); false when it cannot be asked.
+bool presetFolderId(const std::string& path, std::pair<uint64, uint64>& id)
+{
+	struct stat status = {};
+	if(::stat(path.c_str(), &status) != 0)
+		return false;
+	id = {uint64(status.st_dev), uint64(status.st_ino)};
+	return true;
+}
+
+int presetHexDigit(char c)
+{
+	if(c >= '0' && c <= '9')
+		return c - '0';
+	if(c >= 'a' && c <= 'f')
+		return c - 'a' + 10;
+	if(c >= 'A' && c <= 'F')
+		return c - 'A' + 10;
+	return -1;
+}
+
 bool isPresetFileName(const std::string& name)
 {
 	size_t dot = name.rfind('.');
@@ -75,6 +98,52 @@ bool FFilePresetList::writeXmlFile(const std::string& path, const char8* root, F
 	return FGlobalDefaultPool::writeFileWhole(path, nullptr, &tree, root);
 }
 
+std::string FFilePresetList::encodeFileName(const char16* name)
+{
+	static const char8 digits[] = "0123456789ABCDEF";
+	const std::string utf8 = presetListUtf8(name);
+	std::string encoded;
+	encoded.reserve(utf8.size());
+	for(size_t i = 0; i < utf8.size(); i++)
+	{
+		const auto byte = static_cast<unsigned char>(utf8[i]);
+		if(byte == '/' || byte == '%' || byte < 0x20 || byte == 0x7F || (i == 0 && byte == '.'))
+		{
+			encoded += '%';
+			encoded += digits[byte >> 4];
+			encoded += digits[byte & 0xF];
+		}
+		else
+			encoded += char(byte);
+	}
+	return encoded;
+}
+
+std::u16string FFilePresetList::decodeFileName(const std::string& fileName)
+{
+	std::string bytes;
+	bytes.reserve(fileName.size());
+	for(size_t i = 0; i < fileName.size(); i++)
+	{
+		if(fileName[i] == '%' && i + 2 < fileName.size() && presetHexDigit(fileName[i + 1]) >= 0 &&
+		   presetHexDigit(fileName[i + 2]) >= 0)
+		{
+			bytes += char(presetHexDigit(fileName[i + 1]) * 16 + presetHexDigit(fileName[i + 2]));
+			i += 2;
+		}
+		else
+			bytes += fileName[i];
+	}
+	return toUtf16(bytes);
+}
+
+bool FFilePresetList::acceptsName(const char16* text)
+{
+	if(!text || !*text)
+		return false;
+	return encodeFileName(text).size() + 4 <= kMaxFileNameBytes;
+}
+
 FFilePresetList::FFilePresetList() = default;
 
 FFilePresetList::FFilePresetList(const FNPath& folderPath, const char8* listTag)
@@ -95,7 +164,7 @@ FFilePresetList::FFilePresetList(const FNPath& folderPath, const char8* listTag)
 }
 
 FFilePresetList::FFilePresetList(const FFilePresetList& other)
-: FPresetList(other), folder(other.folder), scanned(other.scanned), tag(other.tag)
+: FPresetList(other), ancestry(other.ancestry), folder(other.folder), scanned(other.scanned), tag(other.tag)
 {
 	if(folder)
 		folder->addRef();
@@ -129,6 +198,12 @@ void FFilePresetList::scan()
 	std::error_code error;
 	if(base.empty() || !fs::is_directory(base, error))
 		return;
+	if(ancestry.empty())
+	{
+		FolderId own;
+		if(presetFolderId(base, own))
+			ancestry.push_back(own);
+	}
 	// Advanced with an error code: a listing that fails part way ends the walk, nothing throws.
 	for(fs::directory_iterator at(base, error), last; !error && at != last; at.increment(error))
 	{
@@ -138,12 +213,22 @@ void FFilePresetList::scan()
 		std::string fileName = entry.path().filename().string();
 		if(entry.is_directory(entryError))
 		{
-			items.push_back(new FFilePresetList(FNPath(path, FPath::kFolder), tag.c_str()));
+			// A link back to this folder or to one above it would make the tree endless.
+			FolderId id;
+			if(ancestry.size() >= kMaxDepth || !presetFolderId(path, id) ||
+			   std::find(ancestry.begin(), ancestry.end(), id) != ancestry.end())
+				continue;
+			auto* list = new FFilePresetList(FNPath(path, FPath::kFolder), tag.c_str());
+			list->ancestry = ancestry;
+			list->ancestry.push_back(id);
+			std::u16string listName = decodeFileName(fileName);
+			list->setName(listName.c_str());
+			items.push_back(list);
 			continue;
 		}
 		if(!entry.is_regular_file(entryError) || !isPresetFileName(fileName))
 			continue;
-		std::u16string presetName = toUtf16(fileName.substr(0, fileName.rfind('.')));
+		std::u16string presetName = decodeFileName(fileName.substr(0, fileName.rfind('.')));
 		FPreset* preset = new FPreset(new FNPath(path, FPath::kFile), presetName.c_str());
 		IPtr<FAttributes> tree(new FAttributes, false);
 		bool canModify = true;
@@ -187,14 +272,14 @@ bool FFilePresetList::renamePreset(int32 index, const char16* newName)
 {
 	scan();
 	FPreset* preset = getPreset(index);
-	if(!preset || !preset->canModify() || !newName || !*newName)
+	if(!preset || !preset->canModify() || !acceptsName(newName))
 		return false;
 	std::string oldPath = presetFile(index);
 	if(oldPath.empty())
 		return false;
 	fs::path oldFile(oldPath);
 	std::string extension = oldFile.extension().string();
-	fs::path newFile = oldFile.parent_path() / (presetListUtf8(newName) + extension);
+	fs::path newFile = oldFile.parent_path() / (encodeFileName(newName) + extension);
 	std::error_code error;
 	if(fs::exists(newFile, error))
 		return false;
@@ -226,9 +311,9 @@ void FFilePresetList::clearRenamed(int32 index)
 
 int32 FFilePresetList::addPreset(CmObject* object, const char16* presetName, bool canModify, int32)
 {
-	if(!presetName || !*presetName || !folder)
+	if(!acceptsName(presetName) || !folder)
 		return -1;
-	std::string fileName = presetListUtf8(presetName) + ".xml";
+	std::string fileName = encodeFileName(presetName) + ".xml";
 	std::string path = folderText() + "/" + fileName;
 	std::error_code error;
 	if(fs::exists(path, error))
@@ -253,6 +338,22 @@ int32 FFilePresetList::addPreset(CmObject* object, const char16* presetName, boo
 			index++;
 	}
 	return index;
+}
+
+bool FFilePresetList::replacePreset(int32 index, CmObject* object)
+{
+	scan();
+	FPreset* preset = getPreset(index);
+	if(!preset || !preset->canModify())
+		return false;
+	std::string path = presetFile(index);
+	if(path.empty())
+		return false;
+	IPtr<FAttributes> tree(new FAttributes, false);
+	tree->setInt64("Can Modify", 1);
+	if(object)
+		tree->setObject("Preset", object, FAttributes::kShared);
+	return writeXmlFile(path, rootName().c_str(), *tree);
 }
 
 bool FFilePresetList::removePreset(int32 index)
@@ -297,8 +398,21 @@ FPresetList* FFilePresetList::newSubList(const char16* text)
 	scan();
 	if(!text || !folder)
 		return nullptr;
-	std::string own = presetListUtf8(text);
-	FFilePresetList* list = new FFilePresetList(FNPath(folderText() + "/" + own, FPath::kFolder), own.c_str());
+	std::string own = encodeFileName(text);
+	if(own.empty() || own.size() > kMaxFileNameBytes || ancestry.size() >= kMaxDepth)
+		return nullptr;
+	// The folder is made now, so that the new list's presets have a place to be written.
+	const std::string path = folderText() + "/" + own;
+	std::error_code error;
+	fs::create_directory(path, error);
+	FolderId id;
+	if(error || !presetFolderId(path, id))
+		return nullptr;
+	FFilePresetList* list = new FFilePresetList(FNPath(path, FPath::kFolder), tag.c_str());
+	list->ancestry = ancestry;
+	list->ancestry.push_back(id);
+	list->scanned = 0;
+	list->setName(text);
 	items.push_back(list);
 	return list;
 }

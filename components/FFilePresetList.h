@@ -5,6 +5,8 @@
 #include "components/FPresetList.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Quillmark {
 
@@ -35,6 +37,10 @@ public:
 	// whose file exists, or a file that cannot be made.
 	int32 addPreset(CmObject* object, const char16* name, bool canModify, int32 index) override;
 	bool removePreset(int32 index) override;
+	// Writes the new state beside the preset's file and renames it over the old one.
+	bool replacePreset(int32 index, CmObject* object) override;
+	// Names whose file name would pass kMaxFileNameBytes are refused.
+	bool acceptsName(const char16* name) override;
 	bool collectObjects(CmContainer& container) override { return false; }
 	void retainList() override { addRef(); }
 	// At the last reference the list leaves the preset pool's registry.
@@ -57,10 +63,26 @@ public:
 	static bool readXmlFile(const std::string& path, const char8* rootName, FAttributes& tree);
 	static bool writeXmlFile(const std::string& path, const char8* rootName, FAttributes& tree);
 
+	// Preset and sub-list names as file names: "/", "%", control characters and a leading "."
+	// become "%XX", so that no name leaves the folder or hides its file, and every name comes
+	// back exactly. Decoding turns "%XX" back into its byte and leaves a "%" without two hex
+	// digits after it as it is (older files may hold one).
+	static std::string encodeFileName(const char16* name);
+	static std::u16string decodeFileName(const std::string& fileName);
+	// The longest file name a preset or sub-list gets, extension included.
+	static constexpr size_t kMaxFileNameBytes = 250;
+	// Sub-folders deeper than this are not read, nor folders that are the list's own folder or
+	// one above it (reached through a link).
+	static constexpr size_t kMaxDepth = 32;
+
 private:
 	std::string folderText() const;
 	std::string rootName() const { return tag + "Preset"; }
 	std::string presetFile(int32 index) const;
+
+	// Device and inode of this list's folder and of those above it, outermost first.
+	using FolderId = std::pair<uint64, uint64>;
+	std::vector<FolderId> ancestry;
 
 	FNPath* folder = nullptr;
 	int32 scanned = 1;

@@ -212,6 +212,18 @@ bool FPresetList::removePreset(int32 index)
 	return removeEntry(preset, false);
 }
 
+bool FPresetList::replacePreset(int32 index, CmObject* object)
+{
+	FPreset* preset = getPreset(index);
+	if(!preset || !preset->canModify())
+		return false;
+	if(object && object == preset->getObject())
+		object->release();
+	else
+		preset->setObject(object);
+	return true;
+}
+
 bool FPresetList::removeFixedPresets()
 {
 	bool removed = false;

@@ -48,6 +48,12 @@ public:
 	// when it could not be added.
 	virtual int32 addPreset(CmObject* object, const char16* name, bool canModify, int32 index);
 	virtual bool removePreset(int32 index);
+	// Replaces the stored state of a preset that may be modified, keeping its name and place.
+	// Takes over the caller's reference on success (a folder-backed list keeps none); on
+	// failure the list is unchanged and the caller keeps it.
+	virtual bool replacePreset(int32 index, CmObject* object);
+	// Whether a preset or sub-list may carry the name (not every name fits every store).
+	virtual bool acceptsName(const char16* name) { return name && *name; }
 	virtual bool removeFixedPresets();
 	virtual bool collectObjects(CmContainer& container);
 	virtual void retainList() {}

@@ -263,6 +263,13 @@ void LibraryMover::work()
 	bool stopped = false;
 	for(WQDKPXSound* container : workList)
 	{
+		if(stopRequest.load())
+		{
+			// Gathered containers of an unsent batch were not touched yet: they stay too.
+			log("LibraryMover stopped on request. The containers left stay where they are.", 0);
+			stopped = true;
+			break;
+		}
 		bool listed = newLocations.count(container) != 0;
 		bool notMovable = container->getDenyMove();
 		if(notMovable && getSystemFolderKind(container->getFileLocation()) && !listed)

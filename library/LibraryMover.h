@@ -62,6 +62,10 @@ public:
 	void move();
 
 	bool isFinished() const { return finished.load(); }
+	// Asks the worker to stop before the next container (or batch): the one in flight completes,
+	// so nothing is left half moved. The containers not reached stay where they are.
+	void requestStop() { stopRequest = true; }
+	bool isStopRequested() const { return stopRequest.load(); }
 	// The description of the last failed container; empty while none failed.
 	std::string getErrorText() const;
 	void setErrorText(const std::string& text);
@@ -85,6 +89,7 @@ private:
 	bool toDefaultLocation = false;
 	bool copy = false;
 	std::atomic<bool> finished{false};
+	std::atomic<bool> stopRequest{false};
 	mutable std::mutex errorLock;
 	std::string errorText;
 	NewLocations newLocations;

@@ -18,6 +18,7 @@
 #include "files/ResourceManager.h"
 #include "graphics/UFont.h"
 #include "files/fs/LegacyFilesystemHandler.h"
+#include "gui/controls/UTranslatorPreference.h"
 #include "gui/UpdateTimer.h"
 #include "gui/app/DisplaySettings.h"
 #include "gui/app/FGUIThread.h"
@@ -315,6 +316,7 @@ bool UApplication::prerun()
 		resetSchemes();
 	if(Translator* translator = Translator::createInstance())
 		translator->loadLanguage(!gTranslationEnabled);
+	UTranslatorPreference::init();
 	const uint32 t0 = Time::getProcessClock()->processMilliseconds();
 	preStart();
 	if(startAborted)

@@ -27,6 +27,8 @@
 #include "gui/controls/URadioGroup.h"
 #include "gui/controls/URibbonSlider.h"
 #include "gui/controls/URadioGroupControl.h"
+#include "gui/controls/URangeSliderView.h"
+#include "gui/controls/UScrollDisplay.h"
 #include "gui/controls/USlider.h"
 #include "gui/controls/UTextSwitch.h"
 #include "gui/controls/UTipEx.h"
@@ -1307,6 +1309,26 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 			slider->setRampSize(rampSize);
 		return slider;
 	}
+	case 63: // "rangeslider"
+	{
+		static const SkinKeyword rangeStyleTable[] = {
+		    {"vertical", URangeSliderView::kVertical},         {"horizontal", URangeSliderView::kHorizontal},
+		    {"no-reverse", URangeSliderView::kNoReverse},       {"jump", URangeSliderView::kJump},
+		    {"relative", URangeSliderView::kRelative},          {"respectheight", URangeSliderView::kRespectHeight},
+		    {"respectwidth", URangeSliderView::kRespectWidth},  {nullptr, 0}};
+		UIDescription* skin = getDescription();
+		auto bitmapOf = [&](const char8* attribute) -> UBitmap* {
+			std::string resolved = substituteVariables(node->getAttributeText(attribute), false);
+			return resolved.empty() ? nullptr : skin->getBitmap(resolved.c_str());
+		};
+		const std::string secondName = substituteVariables(node->getAttributeText("name2"), false);
+		IPtr<Binding::Value> second =
+		    secondName.empty() || !controller ? nullptr : owned(resolveValue(controller, secondName.c_str()));
+		int32 offset[2] = {0, 0};
+		parseCommaSeparatedInts(node->findAttribute("offset"), offset, 2);
+		return new URangeSliderView(rect, flagsOf(node, "style", rangeStyleTable), value, bitmapOf("handle"),
+		                            bitmapOf("background"), second, bitmapOf("handle2"), Point(offset[0], offset[1]));
+	}
 	case 64: // "knob"
 	{
 		// Knobs drawn from a film strip or from background and handle bitmaps are the bitmap
@@ -1354,6 +1376,28 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		if(static_cast<FViewNode*>(node)->findEnclosingFont(font))
 			view->setFont(font);
 		return view;
+	}
+	case 89: // "scrolldisplay"
+	{
+		static const SkinKeyword scrollDisplayStyleTable[] = {
+		    {"clickthrough", UScrollDisplay::kClickThrough},     {"nodrag", UScrollDisplay::kNoDrag},
+		    {"scroll-via-modeval", UScrollDisplay::kPauseMode},  {"scroll-on-hover", UScrollDisplay::kScrollOnHover},
+		    {"only-if-hidden", UScrollDisplay::kOnlyIfHidden},   {nullptr, 0}};
+		const char8* modeName = node->findAttribute("modeval");
+		IPtr<Binding::Value> mode = modeName && *modeName ? owned(findIntValue(modeName, controller)) : nullptr;
+		auto* display = new UScrollDisplay(rect, value, 0, nullptr, mode, rawTitle,
+		                                   flagsOf(node, "style", scrollDisplayStyleTable));
+		UFont font;
+		if(static_cast<FViewNode*>(node)->findEnclosingFont(font))
+			display->setTextStyle(font);
+		// Zero leaves the display's own step, gap and rate.
+		if(const int32 step = intOf(node, "step", 1))
+			display->setStep(step);
+		if(const int32 distance = intOf(node, "distance", 0))
+			display->setGap(distance);
+		if(const int32 rate = intOf(node, "rate", 0))
+			display->setInterval(rate);
+		return display;
 	}
 	case 90: // "texteditor"
 	{

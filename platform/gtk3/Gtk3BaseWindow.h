@@ -75,7 +75,8 @@ public:
 	FUnknown* captureImage(double&, const Geometry::Rect*) override { return nullptr; }
 	tresult embedPlugView(IPlugView*, const Geometry::Rect&) override { return ResultNotImplemented; }
 	// The drag source comes with the clipboard.
-	tresult startDrag(IDataSource*, FUnknown*, FUnknown*) override { return ResultNotImplemented; }
+	// From the current press or motion in the view (Gtk3DragSource).
+	tresult startDrag(IDataSource* data, FUnknown* callback, FUnknown* image) override;
 	int32 getKeyState() override { return -1; }
 
 	// ---- IWindowScaling ----

@@ -173,11 +173,6 @@ IPrinter* Gtk3Factory::getPrinter()
 	return NoFactory::instance().getPrinter();
 }
 
-IColorSelector* Gtk3Factory::getColorSelector()
-{
-	return NoFactory::instance().getColorSelector();
-}
-
 void* Gtk3Factory::getPlatformService(const FUID&)
 {
 	return nullptr;

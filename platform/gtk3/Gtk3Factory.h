@@ -6,6 +6,7 @@
 
 #include "platform/gtk3/Gtk3BaseWindow.h"
 #include "platform/gtk3/Gtk3Clipboard.h"
+#include "platform/gtk3/Gtk3ColorSelector.h"
 #include "platform/gtk3/Gtk3Cursors.h"
 #include "platform/gtk3/Gtk3DrawBackendMenu.h"
 #include "platform/gtk3/Gtk3DrawOptions.h"
@@ -60,7 +61,7 @@ public:
 	IClipboard* getClipboard() override { return &clipboard; }
 	IIconFactory* getIconFactory() override { return &icons; }
 	IPrinter* getPrinter() override;
-	IColorSelector* getColorSelector() override;
+	IColorSelector* getColorSelector() override { return &colors; }
 	IScheme* getScheme() override { return &scheme; }
 	void* getPlatformService(const FUID& iid) override;
 	IPlugViewWrapperView* createPlugViewWrapper(const PlugViewHostDescription&) override { return nullptr; }
@@ -71,6 +72,7 @@ public:
 
 	Gtk3EventHandler& getGtk3EventHandler() { return eventHandler; }
 	Gtk3Clipboard& getGtk3Clipboard() { return clipboard; }
+	Gtk3ColorSelector& getGtk3ColorSelector() { return colors; }
 	Gtk3Scheme& getGtk3Scheme() { return scheme; }
 	Gtk3DrawBackendMenu& getDrawBackendMenu() { return drawBackendMenu; }
 	IContext* getContext() const { return context; }
@@ -95,6 +97,7 @@ private:
 	Gtk3Scheme scheme;
 	Gtk3WindowFactory windows;
 	Gtk3Clipboard clipboard;
+	Gtk3ColorSelector colors;
 	IPtr<Graphics::IFactory> graphics;
 	// Made with the factory: reads the stored draw options.
 	Gtk3DrawBackendMenu drawBackendMenu;

@@ -179,13 +179,19 @@ tresult Gtk3Scheme::getSystemColor(int32 index, uint32& argb)
 {
 	if(index < 0 || index >= 40 || !kColorNames[index])
 		return ResultFalse;
-	const char8* platformName = kColorNames[index];
-	for(const ThemeColor& entry : kThemeColors)
-		if(std::strcmp(entry.platformName, platformName) == 0 && themeColor(entry.themeName, argb))
-			return ResultOk;
-	if(Host::appearanceNamedColor(platformName, argb) || Host::appearanceColor(index, argb))
+	if(styleColor(kColorNames[index], argb) || Host::appearanceColor(index, argb))
 		return ResultOk;
 	return ResultFalse;
+}
+
+bool Gtk3Scheme::styleColor(const char8* platformName, uint32& argb)
+{
+	if(!platformName)
+		return false;
+	for(const ThemeColor& entry : kThemeColors)
+		if(std::strcmp(entry.platformName, platformName) == 0 && themeColor(entry.themeName, argb))
+			return true;
+	return Host::appearanceNamedColor(platformName, argb);
 }
 
 tresult Gtk3Scheme::getMetric(int32 metric, double& value)

@@ -38,6 +38,8 @@ public:
 
 	// The theme as GTK uses it: GTK_THEME ("name[:variant]") first, else the settings.
 	static void currentTheme(std::string& name, std::string& variant);
+	// A style colour by its platform name ("textColor", ...): the theme's, else the appearance's.
+	bool styleColor(const char8* platformName, uint32& argb);
 	// A theme colour ("theme_bg_color", ...) as 0xAARRGGBB; false when the theme lacks it.
 	bool themeColor(const char8* name, uint32& argb);
 

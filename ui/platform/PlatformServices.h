@@ -49,6 +49,14 @@ protected:
 
 class IColorSelectorCallback : public FUnknown
 {
+public:
+	SW_INTERFACE_IID(0x3E7B5C19, 0x84D24A6F, 0xB1C90E27, 0x5F6A83D4)
+
+	// A colour the user picked, 0xAARRGGBB.
+	virtual void colorPicked(uint32 argb) = 0;
+	// The session ended: closed, or replaced by another.
+	virtual void sessionEnded() = 0;
+
 protected:
 	~IColorSelectorCallback() = default;
 };

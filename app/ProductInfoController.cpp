@@ -1,0 +1,705 @@
+#include "app/ProductInfoController.h"
+
+#include "app/AppTexts.h"
+#include "app/KPXSoundInfoController.h"
+#include "app/ProductInfoListController.h"
+#include "app/ProductPictures.h"
+#include "base/CmDate.h"
+#include "base/FMessage.h"
+#include "base/FMessenger.h"
+#include "core/IEventQueue.h"
+#include "core/NoEventQueue.h"
+#include "graphics/UBitmap.h"
+#include "gui/app/UController.h"
+#include "gui/skin/FViewNode.h"
+#include "gui/skin/UIWizard.h"
+#include "gui/values/FloatValue.h"
+#include "gui/values/StringValue.h"
+#include "gui/view/URowColumn.h"
+#include "gui/view/UTimer.h"
+#include "gui/views/UAlternateView.h"
+#include "gui/views/UImageViewer.h"
+#include "library/ApplicationLog.h"
+#include "library/LibraryAlerts.h"
+#include "library/LibraryChecks.h"
+#include "library/LibraryDeletion.h"
+#include "library/PrivilegedHelper.h"
+#include "library/VendorWebAddress.h"
+#include "library/WQDKPXSound.h"
+#include "library/WQDLibrary.h"
+#include "library/WQDManufacturer.h"
+#include "library/WQDState.h"
+
+#include <cstring>
+#include <spawn.h>
+
+extern char** environ;
+
+namespace Quillmark::WQD {
+
+namespace ProductInfoDetail {
+
+constexpr uint32 kOptionKey = 2;
+// One Option-click on "Details" opens the details of every row of the page; the rows it edits
+// must not spread the click again.
+bool detailsPropagating = false;
+
+std::function<void()>& privacyOpener()
+{
+	static std::function<void()> opener;
+	return opener;
+}
+
+bool optionKeyHeld()
+{
+	UController* controller = UController::getInstance();
+	return controller && (controller->getModifiers() & kOptionKey) != 0;
+}
+
+void postJob(std::function<void()> job)
+{
+	Model::JobPtr pending = Model::makeJob(std::move(job));
+	if(Model::IEventQueue* queue = Model::getEventQueue())
+		queue->post(pending);
+}
+
+const char8* const kFailureText =
+    "\n\nThe library might be in an unusable state.\nMake sure that\n- processes that may use this library are "
+    "closed.\n- all files permissions allow read and write access.\n- the Shelfwright has 'Full Disk Access'\n- Restart "
+    "your system if necessary\nFinally restart the Shelfwright to move the library.";
+
+} // namespace ProductInfoDetail
+
+ProductInfoController::ProductInfoController(ProductInfoListController* parent)
+: manufacturerName(owned(new Binding::StringValue)), parent(parent)
+{
+	libraryName = owned(new Binding::StringValue);
+	totalSize = owned(new Binding::StringValue);
+	showProgress = owned(new Binding::Value);
+	progress = owned(new Binding::FloatValue(0.0f, 1.0f));
+	progress->setFloatValue(1.0f, false);
+	moveButton = owned(new Binding::Value);
+	moveButton->setEnabled(false);
+	deleteButton = owned(new Binding::Value);
+	deleteButton->setEnabled(false);
+	details = owned(new Binding::Value);
+	selected = owned(new Binding::Value);
+	installDate = owned(new Binding::StringValue);
+	selected->setEnabled(false);
+	for(Binding::Value* value : {selected.get(), moveButton.get(), deleteButton.get(), details.get()})
+		value->setListener(static_cast<CmObject*>(this), 0, false);
+	openUrl = owned(new Binding::Value);
+	openUrl->setListener(static_cast<CmObject*>(this), 0, false);
+	hasUrl = owned(new Binding::Value);
+	hasIssues = owned(new Binding::Value);
+	isScattered = owned(new Binding::Value);
+}
+
+ProductInfoController::~ProductInfoController()
+{
+	if(FMessenger* messenger = FMessenger::instance())
+		messenger->removeMessages(static_cast<FUnknown*>(static_cast<CmObject*>(this)));
+	if(moveTimer)
+	{
+		moveTimer->kill();
+		moveTimer = nullptr;
+	}
+	// The mover's end waits for its worker: asked to stop first, it waits only for the
+	// container in flight.
+	if(moveTask)
+		moveTask->requestStop();
+	moveTask.reset();
+	lineView = nullptr;
+	containerList = nullptr;
+	for(auto& row : containerRows)
+	{
+		row->setKPXSound(nullptr);
+		row->forgetParent();
+	}
+	containerRows.clear();
+	pictureView = nullptr;
+	if(productPicture)
+		productPicture->release();
+	for(Binding::Value* value : {selected.get(), moveButton.get(), deleteButton.get(), details.get(), openUrl.get()})
+		value->setListener(nullptr, 0, false);
+}
+
+bool ProductInfoController::setLibrary(WQDLibrary& newLibrary)
+{
+	library = &newLibrary;
+	containerCount = library->getKPXSoundCount();
+	std::vector<WQDKPXSound*> containers;
+	library->forEachKPXSoundMutable([&](WQDKPXSound* container) {
+		containers.push_back(container);
+		return false;
+	});
+	for(WQDKPXSound* container : containers)
+		createKPXSoundRow(container);
+	updateNames();
+	updateProductImage();
+	updateTotals();
+	return true;
+}
+
+KPXSoundInfoController* ProductInfoController::createKPXSoundRow(WQDKPXSound* container)
+{
+	if(!container)
+		return nullptr;
+	if(container->isHidden() && !container->hasIssueText())
+		return nullptr;
+	if(container->getFileSize() < 1)
+		return nullptr;
+	if(container->getDenyMove())
+		denyMove = true;
+	if(container->getDenyRemove())
+		denyDelete = true;
+	IPtr<KPXSoundInfoController> row = owned(new KPXSoundInfoController(this));
+	containerRows.push_back(row);
+	row->setKPXSound(container);
+	return row;
+}
+
+void ProductInfoController::updateNames()
+{
+	if(!library)
+		return;
+	WQDManufacturer* manufacturer = library->getManufacturer();
+	manufacturerName->setString(wideText(manufacturer ? manufacturer->getName() : std::string()).text16());
+	libraryName->setString(wideText(library->getName()).text16());
+	webAddress = library->getWebAddress();
+	normalizeWebAddress(webAddress);
+	hasUrl->setValue(!webAddress.empty() && hasValidUrl(wideText(webAddress)) ? 1 : 0);
+}
+
+void ProductInfoController::updateTotals()
+{
+	if(!library)
+		return;
+	String sizeText;
+	formatSize(sizeText, 4, static_cast<double>(library->getTotalSize()));
+	totalSize->setString(sizeText.text16());
+	hasIssues->setValue(library->hasIssues() ? 1 : 0);
+	isScattered->setValue(library->isScattered() ? 1 : 0);
+}
+
+void ProductInfoController::updateInstallDate()
+{
+	if(!library)
+		return;
+	uint32 seconds = library->getInstallTime().getSeconds();
+	if(seconds == 0)
+	{
+		installDate->setString(u"");
+		return;
+	}
+	CmDate day;
+	day.setFromTime(library->getInstallTime());
+	String dayText;
+	day.toLocalizedString(dayText, 2);
+	String timeText;
+	library->getInstallTime().toLocalizedString(timeText, 0);
+	String text(u"Installed: ");
+	text.append(dayText);
+	text.append(u"  ");
+	text.append(timeText);
+	installDate->setString(text.text16());
+}
+
+bool ProductInfoController::updateIssues()
+{
+	if(library)
+	{
+		WQDState* state = library->getState();
+		WQDState::ModelGuard guard = state ? state->lockModel() : WQDState::ModelGuard();
+		library->removeMissingKPXSounds();
+		isScattered->setValue(library->isScattered() ? 1 : 0);
+		std::string tooltip;
+		if(library->hasIssues())
+		{
+			hasIssues->setValue(1);
+			if(lineView.get())
+				for(const auto& entry : library->getMissingDependencies())
+				{
+					if(!tooltip.empty())
+						tooltip += "\n";
+					tooltip += utf8Text(entry.second.get(QuMedia::ArchiveInfo::kLongName)) + " is missing";
+				}
+		}
+		else
+			hasIssues->setValue(0);
+		if(UView* line = lineView.get())
+			line->setTooltip(wideText(tooltip).text16());
+	}
+	for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
+		row->updateValues();
+	return hasIssuesOrScattered();
+}
+
+void ProductInfoController::addKPXSound(WQDKPXSound* container)
+{
+	if(!library || !container)
+		return;
+	for(auto& row : containerRows)
+		if(row->getKPXSound() == container)
+			return;
+	updateTotals();
+	if(KPXSoundInfoController* row = createKPXSoundRow(container))
+		if(URowColumn* list = containerList.get())
+		{
+			appendContainerLine(row);
+			list->sizeToFit(0, 0);
+		}
+	if(container->getArchiveInfo().isBrowseableValue() && !pictureIsFinal)
+	{
+		if(productPicture)
+			productPicture->release();
+		productPicture = nullptr;
+		updateProductImage();
+	}
+}
+
+void ProductInfoController::notifyRemove(KPXSoundInfoController* row)
+{
+	std::vector<IPtr<KPXSoundInfoController>> removed;
+	for(auto& entry : containerRows)
+		if(entry.get() == row || (entry->getKPXSound() && entry->getKPXSound()->getFileSize() < 1))
+			removed.push_back(entry);
+	if(removed.empty())
+		return;
+	for(auto& entry : removed)
+	{
+		entry->setKPXSound(nullptr);
+		entry->forgetParent();
+		for(size_t i = 0; i < containerRows.size(); i++)
+			if(containerRows[i] == entry)
+			{
+				containerRows[i] = containerRows.back();
+				containerRows.pop_back();
+				break;
+			}
+	}
+	if(containerList.get())
+	{
+		GuardedPtr<ProductInfoController> self(this);
+		ProductInfoDetail::postJob([self]() {
+			ProductInfoController* row = self.get();
+			if(!row)
+				return;
+			if(URowColumn* list = row->containerList.get())
+			{
+				list->removeAllViews();
+				list->setRect(row->containerListFrame, true);
+				row->fillKPXSoundList();
+			}
+		});
+	}
+	if(library)
+		if(FMessenger* messenger = FMessenger::instance())
+			messenger->postMessage(static_cast<FUnknown*>(static_cast<CmObject*>(this)), new FMessage(kIssueUpdateMessage),
+			                       true, 0);
+}
+
+void ProductInfoController::appendContainerLine(KPXSoundInfoController* row)
+{
+	URowColumn* list = containerList.get();
+	if(!list || !row)
+		return;
+	UView* line = UIWizard::getActiveWizard()->createView("KPXSoundInfoLine", row, nullptr);
+	if(!line)
+		return;
+	Rect frame = line->getFrameRect();
+	frame.right = frame.left + list->getWidth();
+	line->setRect(frame, false);
+	line->setAttachFlags(UView::kAttachLeft | UView::kAttachRight);
+	list->addView(IPtr<UView>(owned(line)));
+}
+
+void ProductInfoController::fillKPXSoundList()
+{
+	URowColumn* list = containerList.get();
+	if(!list)
+		return;
+	for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
+		if(row->getKPXSound() && row->getKPXSound()->getFileSize() > 0)
+			appendContainerLine(row);
+	list->sizeToFit(0, 0);
+}
+
+void ProductInfoController::updateProductImage()
+{
+	if(!productPicture && library)
+		productPicture = ProductPictures::findProductPicture(*library, pictureIsFinal);
+	if(UImageViewer* view = pictureView.get())
+		view->setBitmap(productPicture);
+}
+
+Binding::Value* ProductInfoController::getValue(const char8* name)
+{
+	if(!name)
+		return nullptr;
+	const struct
+	{
+		const char8* name;
+		Binding::Value* value;
+	} table[] = {{"LibraryName", libraryName}, {"ManufacturerName", manufacturerName},
+	             {"TotalSize", totalSize},     {"showProgress", showProgress},
+	             {"Progress", progress},       {"HasIssues", hasIssues},
+	             {"IsScattered", isScattered}, {"Move", moveButton},
+	             {"Delete", deleteButton},     {"Details", details},
+	             {"Selected", selected},       {"OpenUrl", openUrl},
+	             {"HasUrl", hasUrl},           {"InstallDate", installDate}};
+	for(const auto& entry : table)
+		if(std::strcmp(entry.name, name) == 0)
+			return entry.value;
+	return nullptr;
+}
+
+UView* ProductInfoController::createView(FViewNode* node, UIDescription*)
+{
+	if(!node)
+		return nullptr;
+	if(std::strcmp(node->getName(), "ProductImage") == 0)
+	{
+		auto* view = new UImageViewer(node->getRect());
+		pictureView = view;
+		view->setOptions(0xf);
+		if(productPicture)
+			view->setBitmap(productPicture);
+		return view;
+	}
+	if(std::strcmp(node->getName(), "KPXSoundList") == 0)
+	{
+		auto* view = new URowColumn(node->getRect(), 0x80002);
+		containerList = view;
+		containerListFrame = node->getRect();
+		view->setAttachFlags(UView::kAttachLeft | UView::kAttachRight);
+		fillKPXSoundList();
+		return view;
+	}
+	return nullptr;
+}
+
+UView* ProductInfoController::verifyView(UView* view, FViewNode*)
+{
+	if(auto* alternate = castTo<UAlternateView>(view))
+		if(alternate->hasFlag(0x8000))
+			alternate->setFlag(0x8000, false);
+	return view;
+}
+
+void ProductInfoController::setEnabled(bool on)
+{
+	bool allowed = on && canChangeLibraries();
+	moveButton->setEnabled(allowed && !denyMove);
+	selected->setEnabled(allowed && !denyMove);
+	deleteButton->setEnabled(allowed && !denyDelete);
+}
+
+bool ProductInfoController::isLineViewOpen() const
+{
+	UView* line = lineView.get();
+	return line && line->isOpen();
+}
+
+bool ProductInfoController::isSelected() const
+{
+	return selected->getValue() != 0;
+}
+
+void ProductInfoController::setSelected(bool on)
+{
+	selected->setValue(on ? 1 : 0);
+}
+
+bool ProductInfoController::hasIssuesOrScattered() const
+{
+	return hasIssues->getValue() != 0 || isScattered->getValue() != 0;
+}
+
+bool ProductInfoController::isDeleted() const
+{
+	return utf8Text(totalSize->getText()) == kDeletedText;
+}
+
+void ProductInfoController::setLineView(UView* view)
+{
+	lineView = view;
+}
+
+void ProductInfoController::update(CmObject* changed, int32 message)
+{
+	if(!library || !changed)
+		return;
+	if(changed == static_cast<CmObject*>(selected.get()))
+	{
+		if(ProductInfoDetail::optionKeyHeld() && parent)
+			parent->selectAll(isSelected());
+	}
+	else if(changed == static_cast<CmObject*>(moveButton.get()))
+	{
+		if(moveButton->getValue() == 0)
+			return;
+		moveButton->setValue(0);
+		if(isSelected())
+		{
+			if(parent)
+				parent->moveSelectedLibraries();
+			return;
+		}
+		Core::URI destination;
+		std::vector<WQDLibrary*> libraries{library};
+		if(parent && parent->askDestination(parent->getDefaultPath(), libraries, destination))
+		{
+			MoveOptions options;
+			moveTo(destination, options);
+		}
+	}
+	else if(changed == static_cast<CmObject*>(deleteButton.get()))
+	{
+		if(deleteButton->getValue() == 0)
+			return;
+		deleteButton->setValue(0);
+		if(deleteLibrary(*library))
+		{
+			moveButton->setEnabled(false);
+			deleteButton->setEnabled(false);
+			totalSize->setString(wideText(kDeletedText).text16());
+			GuardedPtr<ProductInfoController> self(this);
+			ProductInfoDetail::postJob([self]() {
+				if(ProductInfoController* row = self.get())
+				{
+					IPtr<ProductInfoController> keep(row);
+					row->removeLineView(true);
+				}
+			});
+		}
+	}
+	else if(changed == static_cast<CmObject*>(details.get()))
+	{
+		if(ProductInfoDetail::optionKeyHeld() && !ProductInfoDetail::detailsPropagating)
+		{
+			ProductInfoDetail::detailsPropagating = true;
+			if(parent)
+				parent->showDetails(details->getValue() != 0);
+			ProductInfoDetail::detailsPropagating = false;
+			return;
+		}
+		if(details->getValue() != 0)
+		{
+			for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
+				row->updateValues();
+			if(URowColumn* list = containerList.get())
+				list->makeRectVisible(list->getFrameBounds(), 2);
+		}
+	}
+	else if(changed == static_cast<CmObject*>(openUrl.get()))
+	{
+		if(openUrl->getValue() != 0)
+		{
+			openUrl->setValue(0);
+			WQD::openUrl(wideText(webAddress));
+		}
+	}
+}
+
+int32 ProductInfoController::notify(FMessage* message)
+{
+	if(!message)
+		return 0;
+	if(message->nameEquals("Timer"))
+	{
+		CmObject* timer = message->getObject("Timer");
+		if(!moveTimer || timer != static_cast<CmObject*>(moveTimer) || !library)
+			return 0;
+		onMoveTick();
+		return 0;
+	}
+	if(message->nameEquals(kInfoUpdateMessage))
+	{
+		if(library && library->getKPXSoundCount() != containerCount)
+		{
+			if(productPicture)
+				productPicture->release();
+			productPicture = nullptr;
+			updateNames();
+			updateTotals();
+			updateProductImage();
+		}
+		return 0;
+	}
+	if(message->nameEquals(kIssueUpdateMessage))
+	{
+		updateIssues();
+		return 0;
+	}
+	return FController::notify(message);
+}
+
+void ProductInfoController::removeLineView(bool deleted)
+{
+	UView* line = lineView.get();
+	if(!line)
+		return;
+	auto* list = castTo<URowColumn>(line->getParent());
+	if(!list)
+		return;
+	// The parent's reference comes back with the removal.
+	if(list->removeView(line))
+		line->release();
+	lineView = nullptr;
+	if(deleted && library)
+	{
+		WQDState* state = library->getState();
+		bool removeRow = false;
+		{
+			WQDState::ModelGuard guard = state ? state->lockModel() : WQDState::ModelGuard();
+			for(auto& row : containerRows)
+			{
+				row->setKPXSound(nullptr);
+				row->forgetParent();
+			}
+			containerRows.clear();
+			library->removeMissingKPXSounds();
+			if(library->getKPXSoundCount() == 0)
+			{
+				if(WQDManufacturer* manufacturer = library->getManufacturer())
+					manufacturer->removeLibrary(library);
+				library = nullptr;
+				removeRow = true;
+			}
+		}
+		if(removeRow && parent)
+			parent->removeRow(this);
+	}
+	if(list->getChildCount() <= 1 && parent)
+		parent->refreshList();
+}
+
+// ---- moves ----
+
+bool ProductInfoController::startMoveTask(FNPath* destination, int32 toDefault, const NewLocations* containerMap,
+                                          MoveOptions& options)
+{
+	if(moveTask || !library)
+		return false;
+	IPtr<FNPath> folder(destination);
+	moveTask = moveLibrary(*library, folder, toDefault != 0, containerMap, options);
+	if(!moveTask)
+	{
+		log("move task create FAILED:'" + library->getName() + "'", 1);
+		return false;
+	}
+	log("move task create:'" + library->getName() + "'", 1);
+	showProgress->setValue(1);
+	progress->setFloatValue(0.0f, false);
+	moveButton->setEnabled(false);
+	selected->setEnabled(false);
+	deleteButton->setEnabled(false);
+	if(!moveTimer)
+		moveTimer = new UTimer(this, 0, kMoveTimerInterval);
+	moveTask->move();
+	return true;
+}
+
+bool ProductInfoController::moveTo(const Core::URI& destination, MoveOptions& options)
+{
+	IPtr<FNPath> folder;
+	if(!destination.isEmpty())
+		folder = owned(new FNPath(destination.getFilePath()));
+	return startMoveTask(folder, destination.isEmpty() ? 1 : 0, nullptr, options);
+}
+
+bool ProductInfoController::moveContainers(const NewLocations& containerMap, MoveOptions& options)
+{
+	return startMoveTask(nullptr, 0, &containerMap, options);
+}
+
+bool ProductInfoController::moveToPath(FNPath* folder, MoveOptions& options)
+{
+	return startMoveTask(folder, 0, nullptr, options);
+}
+
+uint64 ProductInfoController::getMoveSize() const
+{
+	return moveTask ? moveTask->getTotalSize() : 0;
+}
+
+void ProductInfoController::requestMoveStop()
+{
+	if(moveTask)
+		moveTask->requestStop();
+}
+
+bool ProductInfoController::canClose()
+{
+	if(!moveTask)
+		return true;
+	runAlert(1, "The Shelfwright cannot be closed while moving libraries!", "OK");
+	return false;
+}
+
+void ProductInfoController::enableButtonsAfterMove()
+{
+	bool allowed = canChangeLibraries();
+	moveButton->setEnabled(allowed && !denyMove);
+	selected->setEnabled(allowed && !denyMove);
+	deleteButton->setEnabled(allowed && !denyDelete);
+}
+
+void ProductInfoController::onMoveTick()
+{
+	float ratio = 1.0f;
+	if(moveTask)
+	{
+		std::string error = moveTask->getErrorText();
+		if(error.empty())
+		{
+			bytesMoved = static_cast<int64>(moveTask->getBytesDone());
+			int64 total = library->getTotalSize();
+			if(total > 0)
+				ratio = static_cast<float>(bytesMoved) / static_cast<float>(total);
+		}
+		if(moveTask->isFinished())
+		{
+			moveTimer->kill();
+			moveTimer = nullptr;
+			moveTask.reset();
+			log("move task close:'" + library->getName() + "'", 1);
+			showProgress->setValue(0);
+			enableButtonsAfterMove();
+			if(!error.empty())
+			{
+				int32 answer = runAlert(0, error + ProductInfoDetail::kFailureText, "OK", "Open 'Security & Privacy'-Settings");
+				if(answer == 2)
+				{
+					if(ProductInfoDetail::privacyOpener())
+						ProductInfoDetail::privacyOpener()();
+					else
+					{
+						// A fixed command without a shell: nothing of the error reaches it.
+						char program[] = "gnome-control-center";
+						char page[] = "privacy";
+						char* arguments[] = {program, page, nullptr};
+						pid_t child = 0;
+						::posix_spawnp(&child, program, nullptr, nullptr, arguments, environ);
+					}
+				}
+			}
+			for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
+				row->updateValues();
+		}
+	}
+	progress->setFloatValue(ratio, false);
+}
+
+const char8* ProductInfoController::getPrivacySettingsCommand()
+{
+	return "gnome-control-center privacy";
+}
+
+void ProductInfoController::setPrivacySettingsOpener(std::function<void()> opener)
+{
+	ProductInfoDetail::privacyOpener() = std::move(opener);
+}
+
+} // namespace Quillmark::WQD

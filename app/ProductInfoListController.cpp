@@ -1,0 +1,681 @@
+#include "app/ProductInfoListController.h"
+
+#include "app/AppTexts.h"
+#include "app/ProductInfoController.h"
+#include "app/RodaridManagerViewController.h"
+#include "base/FMessenger.h"
+#include "files/FNPath.h"
+#include "gui/app/UController.h"
+#include "gui/app/UDataConverter.h"
+#include "gui/skin/FViewNode.h"
+#include "gui/skin/UIWizard.h"
+#include "gui/values/FloatValue.h"
+#include "gui/values/StringValue.h"
+#include "gui/view/URowColumn.h"
+#include "gui/view/UScrollView.h"
+#include "library/LibraryAlerts.h"
+#include "library/LibraryChecks.h"
+#include "library/WQDKPXSound.h"
+#include "library/WQDLibrary.h"
+#include "library/WQDManufacturer.h"
+#include "library/WQDState.h"
+#include "library/WQDStateThreadProgress.h"
+#include "ui/context/ViewContext.h"
+#include "ui/context/ViewListeners.h"
+#include "ui/platform/IDataSource.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace Quillmark::WQD {
+
+namespace ProductListDetail {
+
+std::string lowered(const std::string& text)
+{
+	std::string out = text;
+	for(char& c : out)
+		c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+	return out;
+}
+
+std::vector<std::string> splitWords(const std::string& text)
+{
+	std::vector<std::string> words;
+	std::string word;
+	for(char c : text)
+		if(c == ' ' || c == '\t')
+		{
+			if(!word.empty())
+				words.push_back(word);
+			word.clear();
+		}
+		else
+			word += c;
+	if(!word.empty())
+		words.push_back(word);
+	return words;
+}
+
+// A dropped item that is a file or folder on disk; empty for one that names nothing.
+std::string droppedPath(FUnknown* item)
+{
+	IPtr<FPath> path = UDataConverter::pathFromPlatform(item);
+	if(!path)
+		return std::string();
+	std::string text = path->getText8();
+	std::error_code error;
+	if(text.empty())
+		return std::string();
+	auto status = std::filesystem::status(text, error);
+	if(error || !(std::filesystem::is_regular_file(status) || std::filesystem::is_directory(status)))
+		return std::string();
+	return text;
+}
+
+} // namespace ProductListDetail
+
+// Hands the scroll view's drags to the list controller.
+class ProductInfoListController::DragAdapter : public UI::IDragAdapter<UI::IDragObserver>
+{
+public:
+	explicit DragAdapter(ProductInfoListController& list) : list(list) {}
+	bool dragEnter(UI::DragEvent& event) override { return list.canAcceptDrop(dataOf(event)); }
+	bool dragLeave(UI::DragEvent& event) override { return list.canAcceptDrop(dataOf(event)); }
+	bool dragMove(UI::DragEvent& event) override { return list.canAcceptDrop(dataOf(event)); }
+	bool canAcceptDrop(UI::DragEvent& event) override { return list.canAcceptDrop(dataOf(event)); }
+	uint8 drop(UI::DragEvent& event) override
+	{
+		if(!list.canAcceptDrop(dataOf(event)))
+			return kDropRefused;
+		list.drop(dataOf(event));
+		return kDropAccepted;
+	}
+
+private:
+	static IDataSource* dataOf(UI::DragEvent& event) { return event.details.data; }
+	ProductInfoListController& list;
+};
+
+ProductInfoListController::Hooks& ProductInfoListController::hooks()
+{
+	static Hooks installed;
+	return installed;
+}
+
+ProductInfoListController::ProductInfoListController(RodaridManagerViewController* owner, WQDState& state,
+                                                     WQDStateThreadProgress* progress)
+: model(state), scanner(progress), owner(owner)
+{
+	overallProgress = owned(new Binding::FloatValue(0.0f, 1.0f));
+	showOverallProgress = owned(new Binding::Value);
+	overallProgressText = owned(new Binding::StringValue);
+	overallProgressText->setEnabled(false);
+	running = owned(new Binding::Value);
+	running->setValue(1);
+	refresh = owned(new Binding::Value);
+	refresh->setListener(static_cast<CmObject*>(this), 0, false);
+	resolveIssues = owned(new Binding::Value);
+	resolveIssues->setListener(static_cast<CmObject*>(this), 0, false);
+	resolveIssues->setEnabled(false);
+	hasIssues = owned(new Binding::Value);
+	total = owned(new Binding::StringValue);
+	dragAdapter = std::make_unique<DragAdapter>(*this);
+	mainTimer = Timer::create(this, kTickInterval);
+	buildRows();
+}
+
+ProductInfoListController::~ProductInfoListController()
+{
+	if(FMessenger* messenger = FMessenger::instance())
+		messenger->removeMessages(static_cast<FUnknown*>(static_cast<CmObject*>(this)));
+	moveRequests.clear();
+	if(mainTimer)
+	{
+		mainTimer->stop();
+		mainTimer->release();
+		mainTimer = nullptr;
+	}
+	stopProgressTimer();
+	libraryFilter.reset();
+	writeProgressFile(kProgressComplete);
+	if(UScrollView* scroll = scrollView.get())
+		if(scroll->getUIView())
+			UI::ViewContext::setDragObserver(*scroll->getUIView(), nullptr);
+	refresh->setListener(nullptr, 0, false);
+	resolveIssues->setListener(nullptr, 0, false);
+	// The rows go before the lists that hold their line views may still ask them.
+	for(auto& group : groups)
+		group.clear();
+	allRows.clear();
+	releasedRows.clear();
+	resolveDialogController.reset();
+}
+
+void ProductInfoListController::stopProgressTimer()
+{
+	if(progressTimer)
+	{
+		progressTimer->stop();
+		progressTimer->release();
+		progressTimer = nullptr;
+	}
+}
+
+Binding::Value* ProductInfoListController::getValue(const char8* name)
+{
+	if(!name)
+		return nullptr;
+	const struct
+	{
+		const char8* name;
+		Binding::Value* value;
+	} table[] = {{"Refresh", refresh},
+	             {"Running", running},
+	             {"HasIssues", hasIssues},
+	             {"ResolveIssues", resolveIssues},
+	             {"OverallProgress", overallProgress},
+	             {"ShowOverallProgress", showOverallProgress},
+	             {"OverallProgressText", overallProgressText},
+	             {"Total", total}};
+	for(const auto& entry : table)
+		if(std::strcmp(entry.name, name) == 0)
+			return entry.value;
+	return nullptr;
+}
+
+void ProductInfoListController::buildRows()
+{
+	// The model lock keeps the scan's insertions out while the rows are made (the scan's result
+	// lock is held for a whole scan and would stop the window until the scan ends).
+	WQDState::ModelGuard guard = model.lockModel();
+	for(const auto& manufacturer : model.getManufacturers())
+		for(const auto& entry : manufacturer.second->getLibraries())
+		{
+			IPtr<ProductInfoController> row = owned(new ProductInfoController(this));
+			row->setLibrary(*entry.second);
+			insertSorted(groups[groupOf(entry.second->getFamilyIndex())], row);
+			insertSorted(allRows, row);
+		}
+}
+
+void ProductInfoListController::insertSorted(std::vector<IPtr<ProductInfoController>>& list, ProductInfoController* row)
+{
+	auto position = std::upper_bound(list.begin(), list.end(), row,
+	                                 [this](ProductInfoController* a, const IPtr<ProductInfoController>& b) {
+		                                 return sortsBefore(a, b.get(), sortMode);
+	                                 });
+	list.insert(position, IPtr<ProductInfoController>(row));
+}
+
+bool ProductInfoListController::sortsBefore(const ProductInfoController* a, const ProductInfoController* b, int32 mode)
+{
+	WQDLibrary* la = a ? a->getLibrary() : nullptr;
+	WQDLibrary* lb = b ? b->getLibrary() : nullptr;
+	auto nameOf = [](WQDLibrary* library) {
+		return library ? ProductListDetail::lowered(library->getName()) : std::string();
+	};
+	switch(mode)
+	{
+	case kSortBySize:
+	{
+		uint64 sa = la ? static_cast<uint64>(la->getTotalSize()) : 0;
+		if(!lb)
+			return sa != 0;
+		return sa > static_cast<uint64>(lb->getTotalSize());
+	}
+	case kSortByDate:
+	{
+		uint32 da = la ? la->getInstallTime().getSeconds() : 0;
+		uint32 db = lb ? lb->getInstallTime().getSeconds() : 0;
+		return da > db;
+	}
+	case kSortByIssue:
+	{
+		bool ia = a && a->hasIssuesOrScattered();
+		bool ib = b && b->hasIssuesOrScattered();
+		if(ia != ib)
+			return ia;
+		return nameOf(la) < nameOf(lb);
+	}
+	default:
+		return nameOf(la) < nameOf(lb);
+	}
+}
+
+UView* ProductInfoListController::createView(FViewNode* node, UIDescription*)
+{
+	if(!node || std::strcmp(node->getName(), "ProductList") != 0)
+		return nullptr;
+	Rect rect = node->getRect();
+	auto* scroll = new UScrollView(rect, nullptr, UScrollView::kVScroll | UScrollView::kTransparent, 0);
+	auto* list = new URowColumn(rect, URowColumn::kVertical);
+	list->setAttachFlags(UView::kAttachLeft | UView::kAttachRight);
+	scroll->setClientView(list);
+	scrollView = scroll;
+	listView = list;
+	rebuildList(rect.getWidth(), false);
+	if(UI::View* core = scroll->getUIView())
+		UI::ViewContext::setDragObserver(*core, dragAdapter.get());
+	return scroll;
+}
+
+void ProductInfoListController::update(CmObject* changed, int32)
+{
+	if(changed == static_cast<CmObject*>(refresh.get()))
+	{
+		if(refresh->getValue() != 0)
+		{
+			refresh->setValue(0);
+			refreshList();
+		}
+	}
+	else if(changed == static_cast<CmObject*>(resolveIssues.get()))
+	{
+		if(resolveIssues->getValue() > 0)
+		{
+			resolveIssues->setValue(0);
+			runResolveDialog();
+		}
+	}
+}
+
+void ProductInfoListController::onTimer(Timer* timer)
+{
+	if(timer && timer == mainTimer)
+		tick();
+	else if(timer && timer == progressTimer)
+		progressTick();
+}
+
+// ---- drops ----
+
+bool ProductInfoListController::canAcceptDrop(IDataSource* source)
+{
+	if(!source || !source->hasFiles())
+		return false;
+	return !isScanning() && !progressTimer && !closeWhenDone && moveRequests.empty();
+}
+
+int32 ProductInfoListController::drop(IDataSource* source)
+{
+	if(!canAcceptDrop(source))
+		return 0;
+	std::vector<std::string> paths;
+	for(uint32 index = 0; index < source->getFileCount(); index++)
+	{
+		// Items that name nothing, or nothing that is a file or folder, are passed over.
+		std::string path = ProductListDetail::droppedPath(source->getFile(index));
+		if(!path.empty())
+			paths.push_back(path);
+	}
+	for(const std::string& path : paths)
+		if(hooks().openFile)
+			hooks().openFile(path);
+	return 0;
+}
+
+// ---- the list ----
+
+void ProductInfoListController::setPage(int32 newPage)
+{
+	if(static_cast<uint32>(newPage) > static_cast<uint32>(kAllRowsPage))
+		return;
+	page = newPage;
+	refreshList();
+}
+
+const std::vector<IPtr<ProductInfoController>>& ProductInfoListController::getPageRows() const
+{
+	return page == kAllRowsPage ? allRows : groups[page];
+}
+
+void ProductInfoListController::setSortMode(int32 mode)
+{
+	if(mode == sortMode)
+		return;
+	sortMode = mode;
+	auto order = [mode](const IPtr<ProductInfoController>& a, const IPtr<ProductInfoController>& b) {
+		return sortsBefore(a.get(), b.get(), mode);
+	};
+	for(auto& group : groups)
+		std::sort(group.begin(), group.end(), order);
+	std::sort(allRows.begin(), allRows.end(), order);
+	refreshList();
+}
+
+void ProductInfoListController::setNameFilter(const std::string& text)
+{
+	if(text == nameFilter)
+		return;
+	nameFilter = ProductListDetail::lowered(text);
+	filterWords = ProductListDetail::splitWords(nameFilter);
+	refreshList();
+}
+
+bool ProductInfoListController::matchesNameFilter(const ProductInfoController& row) const
+{
+	if(filterWords.empty())
+		return true;
+	WQDLibrary* library = row.getLibrary();
+	if(!library)
+		return false;
+	std::string name = ProductListDetail::lowered(library->getName());
+	std::string maker = library->getManufacturer() ? ProductListDetail::lowered(library->getManufacturer()->getName())
+	                                               : std::string();
+	for(const std::string& word : filterWords)
+		if(name.find(word) == std::string::npos && (!library->getManufacturer() || maker.find(word) == std::string::npos))
+			return false;
+	return true;
+}
+
+void ProductInfoListController::setLibraryFilter(std::set<FUID>* filter)
+{
+	libraryFilter.reset(filter);
+	refreshList();
+}
+
+bool ProductInfoListController::isInLibraryFilter(const WQDLibrary* library) const
+{
+	if(!libraryFilter)
+		return true;
+	return library && libraryFilter->count(library->getRodaridSetID()) != 0;
+}
+
+void ProductInfoListController::refreshList()
+{
+	URowColumn* list = listView.get();
+	UScrollView* scroll = scrollView.get();
+	if(!list || !scroll)
+		return;
+	list->removeAllViews();
+	rebuildList(scroll->getWidth(), false);
+}
+
+UView* ProductInfoListController::makeLine(const char8* templateName, IController* controller, int32 width)
+{
+	UView* line = UIWizard::getActiveWizard()->createView(templateName, controller, nullptr);
+	if(!line)
+		return nullptr;
+	Rect frame = line->getFrameRect();
+	frame.right = frame.left + width;
+	line->setRect(frame, false);
+	line->setAttachFlags(UView::kAttachLeft | UView::kAttachRight);
+	return line;
+}
+
+void ProductInfoListController::rebuildList(int32 width, bool showAll)
+{
+	URowColumn* list = listView.get();
+	if(!list)
+		return;
+	int32 count = 0;
+	int64 bytes = 0;
+	int32 rowHeight = -1;
+	for(const auto& row : std::vector<IPtr<ProductInfoController>>(getPageRows()))
+	{
+		WQDLibrary* library = row->getLibrary();
+		if(!library || !library->hasVisibleKPXSound())
+			continue;
+		if(!showAll && row->isDeleted())
+			continue;
+		if(!isInLibraryFilter(library) || !matchesNameFilter(*row))
+			continue;
+		UView* line = makeLine("ProductInfoLine", row, width);
+		if(!line)
+			continue;
+		row->setLineView(line);
+		// The column lays its children out again on every addition: the lines are added
+		// plainly and laid out once at the end.
+		list->UView::addView(IPtr<UView>(owned(line)));
+		count++;
+		bytes += library->getTotalSize();
+		int32 height = line->getHeight();
+		if(rowHeight < 0 || height < rowHeight)
+			rowHeight = height;
+	}
+	if(count == 0 && !isScanning())
+		if(UView* line = makeLine(page == 2 ? "NoProductLine" : "NoRegisteredProductLine", nullptr, width))
+		{
+			placeholder = line;
+			list->UView::addView(IPtr<UView>(owned(line)));
+		}
+	if(UView* line = makeLine("ProductInfoLastLine", nullptr, width))
+		list->UView::addView(IPtr<UView>(owned(line)));
+	list->relayout();
+	list->sizeToFit(0, 0);
+	if(rowHeight > 0)
+		if(UScrollView* scroll = scrollView.get())
+			scroll->setScrollSteps(-1, rowHeight);
+	String text;
+	formatSize(text, 4, static_cast<double>(bytes));
+	std::string totalText = utf8Text(text);
+	if(count > 0)
+		totalText += " in " + std::to_string(count) + " Libraries";
+	total->setString(wideText(totalText).text16());
+}
+
+void ProductInfoListController::showNewRow(ProductInfoController* row)
+{
+	URowColumn* list = listView.get();
+	UScrollView* scroll = scrollView.get();
+	WQDLibrary* library = row ? row->getLibrary() : nullptr;
+	if(!list || !scroll || !library)
+		return;
+	if(page != kAllRowsPage && page != groupOf(library->getFamilyIndex()))
+		return;
+	if(!library->hasVisibleKPXSound() || !isInLibraryFilter(library))
+		return;
+	UView* line = makeLine("ProductInfoLine", row, scroll->getWidth());
+	if(!line)
+		return;
+	row->setLineView(line);
+	const auto& rows = getPageRows();
+	int32 index = 0;
+	for(const auto& entry : rows)
+	{
+		if(entry.get() == row)
+			break;
+		index++;
+	}
+	index = std::min(index, list->getChildCount());
+	list->insertView(index, IPtr<UView>(owned(line)));
+	if(UView* empty = placeholder.get())
+	{
+		if(list->removeView(empty))
+			empty->release();
+		placeholder = nullptr;
+	}
+}
+
+// ---- rows ----
+
+void ProductInfoListController::startScan()
+{
+	if(scanner)
+		scanner->start();
+}
+
+bool ProductInfoListController::isScanning() const
+{
+	return scanner && scanner->isRunning();
+}
+
+bool ProductInfoListController::canCloseAll(bool)
+{
+	for(auto& group : groups)
+		for(auto& row : std::vector<IPtr<ProductInfoController>>(group))
+			if(!row->canClose())
+				return false;
+	return true;
+}
+
+void ProductInfoListController::removeRow(ProductInfoController* row)
+{
+	if(!row)
+		return;
+	releasedRows.emplace_back(row);
+	auto drop = [row](std::vector<IPtr<ProductInfoController>>& list) {
+		list.erase(std::remove_if(list.begin(), list.end(), [row](const IPtr<ProductInfoController>& entry) {
+			           return entry.get() == row;
+		           }),
+		           list.end());
+	};
+	for(auto& group : groups)
+		drop(group);
+	drop(allRows);
+}
+
+std::string ProductInfoListController::getDefaultPath() const
+{
+	return owner ? owner->getDefaultPath() : std::string();
+}
+
+void ProductInfoListController::selectAll(bool on)
+{
+	for(auto& row : std::vector<IPtr<ProductInfoController>>(getPageRows()))
+		if(row->isLineViewOpen())
+			row->setSelected(on);
+}
+
+void ProductInfoListController::showDetails(bool on)
+{
+	for(auto& row : std::vector<IPtr<ProductInfoController>>(getPageRows()))
+		if(row->isLineViewOpen())
+			if(Binding::Value* details = row->getValue("Details"))
+				details->performEdit(on ? 1 : 0);
+}
+
+ProductInfoController* ProductInfoListController::findRowByLibraryName(const std::string& name) const
+{
+	for(const auto& group : groups)
+		for(const auto& row : group)
+			if(row->getLibrary() && row->getLibrary()->getName() == name)
+				return row;
+	return nullptr;
+}
+
+ProductInfoController* ProductInfoListController::findRowByLibraryID(const FUID& id) const
+{
+	for(const auto& group : groups)
+		for(const auto& row : group)
+			if(row->getLibrary() && FUID(row->getLibrary()->getRodaridSetID()) == id)
+				return row;
+	return nullptr;
+}
+
+ProductInfoController* ProductInfoListController::findRowByKPXSound(const WQDKPXSound* container) const
+{
+	for(const auto& group : groups)
+		for(const auto& row : group)
+			if(row->getLibrary() && row->getLibrary()->containsKPXSound(container))
+				return row;
+	return nullptr;
+}
+
+bool ProductInfoListController::askDestination(const std::string& proposal, const std::vector<WQDLibrary*>& libraries,
+                                               Core::URI& destination)
+{
+	return hooks().askMoveDestination && hooks().askMoveDestination(proposal, libraries, destination);
+}
+
+void ProductInfoListController::addScannedKPXSound(WQDKPXSound* container)
+{
+	WQDLibrary* library = container ? container->getLibrary() : nullptr;
+	if(!library)
+		return;
+	if(library->hasVisibleKPXSound() && owner)
+		owner->showFamily(library->getFamilyIndex());
+	auto& group = groups[groupOf(library->getFamilyIndex())];
+	for(auto& row : group)
+		if(row->getLibrary() == library)
+		{
+			row->addKPXSound(container);
+			return;
+		}
+	IPtr<ProductInfoController> row = owned(new ProductInfoController(this));
+	row->setLibrary(*library);
+	insertSorted(group, row);
+	insertSorted(allRows, row);
+	row->setEnabled(!scanWasRunning);
+	showNewRow(row);
+}
+
+void ProductInfoListController::tick()
+{
+	bool scanning = isScanning();
+	std::vector<WQDKPXSound*> found;
+	if(scanner)
+		scanner->takeReportedItems(found);
+	for(WQDKPXSound* container : found)
+		addScannedKPXSound(container);
+	if(!found.empty() && !scanning && !scanWasRunning)
+		scanWasRunning = true;
+	if(scanning != scanWasRunning)
+	{
+		bool finished = scanWasRunning && !scanning;
+		running->setValue(scanning ? 1 : 0);
+		refresh->setEnabled(!scanning);
+		for(auto& row : std::vector<IPtr<ProductInfoController>>(allRows))
+			row->setEnabled(!scanning);
+		scanWasRunning = scanning;
+		if(finished)
+		{
+			_updateInstallationDates();
+			refreshList();
+			if(!closeWhenDone)
+				issuesWanted = true;
+		}
+	}
+	bool modal = hooks().isModal ? hooks().isModal() : (UController::getInstance() && UController::getInstance()->isModal());
+	if(!scanning && !modal)
+	{
+		_startNextMoveRequest();
+		if(!isAnyRowMoving() && !closeWhenDone && performResolveActions())
+			issuesWanted = true;
+		if(isAnyRowMoving() && !progressTimer)
+		{
+			writeProgressFile(0);
+			showOverallProgress->setValue(1);
+			overallProgress->setFloatValue(0.0f, false);
+			overallProgressText->setString(u"");
+			progressTimer = Timer::create(this, kProgressInterval);
+			progressStart = Quillmark::getSystemMilliseconds();
+			rowsInProgressRun.clear();
+		}
+		if(!isAnyRowMoving())
+		{
+			if(progressTimer)
+			{
+				stopProgressTimer();
+				writeProgressFile(kProgressComplete);
+				issuesWanted = true;
+			}
+			showOverallProgress->setValue(0);
+			if(!messageBuffer.empty())
+			{
+				std::string text;
+				text.swap(messageBuffer);
+				runAlert(text.find('!') != std::string::npos ? 0 : 2, text, std::string());
+			}
+			if(closeWhenDone && moveRequests.empty())
+			{
+				if(hooks().quit)
+					hooks().quit();
+				else if(UController* controller = UController::getInstance())
+					controller->quit();
+			}
+		}
+	}
+	releasedRows.clear();
+	if(issuesWanted && !closeWhenDone)
+	{
+		issuesWanted = false;
+		_updateIssues();
+	}
+}
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,239 @@
+#pragma once
+// The controller behind the main window's library list: one row controller per library, kept
+// in seven family groups and one list of all rows in the current sort order; the scrolling
+// list view with its filters; the one-second tick that takes newly scanned containers, follows
+// the scan and starts queued moves and resolve actions; the installation dates, issue flags and
+// resolve actions; the overall progress of moves and the progress file.
+
+#include "app/AppCommands.h"
+#include "base/Timer.h"
+#include "gui/skin/IController.h"
+#include "gui/window/GuardedPtr.h"
+#include "library/LibraryMover.h"
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace Quillmark {
+
+class IDataSource;
+class URowColumn;
+class UScrollView;
+class UView;
+class WQDKPXSound;
+class WQDLibrary;
+class WQDState;
+class WQDStateThreadProgress;
+
+namespace Binding {
+class FloatValue;
+class StringValue;
+class Value;
+} // namespace Binding
+
+namespace WQD {
+
+class ProductInfoController;
+class ProductInfoListController;
+class RodaridManagerViewController;
+
+// Runs the resolve dialog over the list: false when it was not confirmed; else the chosen
+// action bits and the destination of the scattered libraries.
+bool runResolveDialog(ProductInfoListController& list, uint32& actions, Core::URI& scatteredDestination);
+
+class ProductInfoListController : public FController, public ITimerCallback
+{
+public:
+	SW_OBJECT_CLASS(ProductInfoListController, FController)
+
+	static constexpr int32 kFamilyGroups = 7;
+	static constexpr int32 kAllRowsPage = 7;
+	static constexpr int32 kTickInterval = 1000;
+	static constexpr int32 kProgressInterval = 100;
+	static constexpr int32 kProgressComplete = 101;
+
+	enum IssueBits : uint32
+	{
+		kDuplicates = 1,
+		kNotOptimized = 2,
+		kScattered = 4,
+		kBroken = 8,
+		kIssueMask = 15
+	};
+
+	enum SortMode : int32
+	{
+		kSortByName = 0,
+		kSortBySize = 1,
+		kSortByDate = 2,
+		kSortByIssue = 3
+	};
+
+	// What the list needs of its surroundings; each has a default that needs nothing.
+	struct Hooks
+	{
+		// The move dialog: a destination for the libraries, false when cancelled.
+		std::function<bool(const std::string& proposal, const std::vector<WQDLibrary*>& libraries, Core::URI& destination)>
+		    askMoveDestination;
+		// The application's install of dropped content, one path at a time.
+		std::function<void(const std::string& path)> openFile;
+		// The resolve dialog: false when not confirmed; else the chosen action bits and the
+		// destination of scattered libraries.
+		std::function<bool(ProductInfoListController& list, uint32& actions, Core::URI& scatteredDestination)>
+		    runResolveDialog;
+		// Quitting the application when a move request asked for it.
+		std::function<void()> quit;
+		// Whether a modal dialog is open.
+		std::function<bool()> isModal;
+	};
+	static Hooks& hooks();
+
+	ProductInfoListController(RodaridManagerViewController* owner, WQDState& state, WQDStateThreadProgress* progress);
+	~ProductInfoListController() override;
+
+	CmObject* clone() const override { return nullptr; }
+
+	// "Refresh", "Running", "HasIssues", "ResolveIssues", "OverallProgress",
+	// "ShowOverallProgress", "OverallProgressText", "Total".
+	Binding::Value* getValue(const char8* name) override;
+	UView* createView(FViewNode* node, UIDescription* description) override;
+	void update(CmObject* changed, int32 message) override;
+	void onTimer(Timer* timer) override;
+
+	// ---- drops ----
+	bool canAcceptDrop(IDataSource* data);
+	// Hands every dropped file or folder to the application, one by one; 0.
+	int32 drop(IDataSource* data);
+
+	// ---- the list ----
+	void setPage(int32 page);
+	int32 getPage() const { return page; }
+	void setSortMode(int32 mode);
+	int32 getSortMode() const { return sortMode; }
+	void setNameFilter(const std::string& text);
+	const std::vector<std::string>& getFilterWords() const { return filterWords; }
+	bool matchesNameFilter(const ProductInfoController& row) const;
+	void setLibraryFilter(std::set<FUID>* filter);
+	bool isInLibraryFilter(const WQDLibrary* library) const;
+	void refreshList();
+	void rebuildList(int32 width, bool showAll);
+	URowColumn* getListView() const { return listView.get(); }
+	UScrollView* getScrollView() const { return scrollView.get(); }
+	UView* getPlaceholder() const { return placeholder.get(); }
+	// True when a sorts before b in the mode.
+	static bool sortsBefore(const ProductInfoController* a, const ProductInfoController* b, int32 mode);
+
+	// ---- rows ----
+	void startScan();
+	bool isScanning() const;
+	bool canCloseAll(bool quitting);
+	void removeRow(ProductInfoController* row);
+	std::string getDefaultPath() const;
+	const std::vector<IPtr<ProductInfoController>>& getPageRows() const;
+	const std::vector<IPtr<ProductInfoController>>& getFamilyGroup(int32 index) const { return groups[index]; }
+	const std::vector<IPtr<ProductInfoController>>& getAllRows() const { return allRows; }
+	static int32 groupOf(int32 familyIndex) { return familyIndex >= 0 && familyIndex < kFamilyGroups ? familyIndex : 2; }
+	void selectAll(bool on);
+	void showDetails(bool on);
+	ProductInfoController* findRowByLibraryName(const std::string& name) const;
+	ProductInfoController* findRowByLibraryID(const FUID& id) const;
+	ProductInfoController* findRowByKPXSound(const WQDKPXSound* container) const;
+	void addScannedKPXSound(WQDKPXSound* container);
+	bool askDestination(const std::string& proposal, const std::vector<WQDLibrary*>& libraries, Core::URI& destination);
+
+	// ---- dates, issues and resolve actions ----
+	void _updateInstallationDates();
+	void _updateIssues();
+	uint32 getIssueFlags() const { return issueFlags; }
+	uint32 getResolveActions() const { return resolveActions; }
+	int32 rankContainer(const WQDKPXSound& container) const;
+	bool getDuplicatesArray(std::vector<std::pair<std::string, std::vector<std::string>>>& result);
+	std::vector<WQDLibrary*> getScatteredLibraries() const;
+	void markRemoveDuplicates() { resolveActions |= kDuplicates; }
+	void markOptimizeRegistrations() { resolveActions |= kNotOptimized; }
+	void setResolveActions(uint32 actions, const Core::URI& destination);
+	void runResolveDialog();
+	bool performResolveActions();
+
+	// ---- moves and progress ----
+	void queueMoveRequest(AppCommands* request);
+	size_t countQueuedRequests() const { return moveRequests.size(); }
+	void appendMessage(const std::string& text);
+	const std::string& getMessageBuffer() const { return messageBuffer; }
+	void moveSelectedLibraries();
+	void _startNextMoveRequest();
+	float computeOverallProgress(int64& done, int64& total);
+	void writeProgressFile(int32 percent);
+	bool isAnyRowMoving() const;
+	bool hasProgressTimer() const { return progressTimer != nullptr; }
+	bool isCloseWhenDone() const { return closeWhenDone; }
+
+	// The handler of the remove-duplicates action: the copies but the keeper go, unless the
+	// keeper's own file has gone since the scan.
+	static bool removeDuplicateKeepingOne(WQDKPXSound& keeper, std::vector<WQDKPXSound*>& copies);
+	// Reads the creation moment of a file, or of a link itself, in the framework's seconds.
+	using CreationTimeReader = std::function<bool(const std::string& path, bool ofLink, uint32& seconds)>;
+	static CreationTimeReader& creationTimeReader();
+
+	// The one-second tick (tests drive it directly).
+	void tick();
+	void progressTick();
+
+private:
+	class DragAdapter;
+
+	void buildRows();
+	void insertSorted(std::vector<IPtr<ProductInfoController>>& list, ProductInfoController* row);
+	void showNewRow(ProductInfoController* row);
+	UView* makeLine(const char8* templateName, IController* controller, int32 width);
+	void stopProgressTimer();
+
+	std::string messageBuffer;
+	IPtr<Binding::FloatValue> overallProgress;
+	IPtr<Binding::Value> showOverallProgress;
+	IPtr<Binding::StringValue> overallProgressText;
+	IPtr<Binding::Value> running;
+	IPtr<Binding::Value> refresh;
+	IPtr<Binding::Value> resolveIssues;
+	IPtr<Binding::Value> hasIssues;
+	IPtr<Binding::StringValue> total;
+	bool scanWasRunning = true;
+	WQDState& model;
+	WQDStateThreadProgress* scanner;
+	std::array<std::vector<IPtr<ProductInfoController>>, kFamilyGroups> groups;
+	std::vector<IPtr<ProductInfoController>> releasedRows;
+	IPtr<FController> resolveDialogController;
+	std::vector<IPtr<ProductInfoController>> allRows;
+	GuardedPtr<URowColumn> listView;
+	GuardedPtr<UScrollView> scrollView;
+	int32 page = 0;
+	int32 sortMode = 0;
+	std::string nameFilter;
+	std::vector<std::string> filterWords;
+	Timer* mainTimer = nullptr;
+	Timer* progressTimer = nullptr;
+	uint64 progressStart = 0;
+	GuardedPtr<UView> placeholder;
+	std::deque<std::unique_ptr<AppCommands>> moveRequests;
+	std::unique_ptr<std::set<FUID>> libraryFilter;
+	bool closeWhenDone = false;
+	Core::URI progressFile;
+	int32 lastProgressWritten = -1;
+	uint32 issueFlags = 0;
+	uint32 resolveActions = 0;
+	Core::URI scatteredDestination;
+	std::unordered_set<ProductInfoController*> rowsInProgressRun;
+	RodaridManagerViewController* owner;
+	bool issuesWanted = false;
+	std::unique_ptr<DragAdapter> dragAdapter;
+};
+
+} // namespace WQD
+} // namespace Quillmark

@@ -1,0 +1,323 @@
+// The moves the library list starts and follows: queued move requests of the command line, the
+// move of the selected libraries, the overall progress with its remaining time, the progress
+// file an installer watches, the closing alert and quitting when the request asked for it.
+
+#include "app/ProductInfoListController.h"
+
+#include "app/AppTexts.h"
+#include "app/ProductInfoController.h"
+#include "base/Timer.h"
+#include "gui/values/FloatValue.h"
+#include "gui/values/StringValue.h"
+#include "library/ApplicationLog.h"
+#include "library/LibraryChecks.h"
+#include "library/WQDKPXSound.h"
+#include "library/WQDLibrary.h"
+#include "library/WQDManufacturer.h"
+#include "library/WQDState.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+
+namespace Quillmark::WQD {
+
+namespace ProductListMovesDetail {
+
+MoveOptions libraryMoveOptions(const AppCommands& request)
+{
+	MoveOptions options;
+	options.accessCheck = 0;
+	options.overwriteWithoutAsking = request.unattended != 0;
+	return options;
+}
+
+// The whole content goes to a file beside the target, which then takes the target's place: an
+// installer that polls the file never reads it empty or half written.
+bool replaceFileContent(const std::string& path, const std::string& content)
+{
+	std::string temporary = path + ".writing-" + std::to_string(::getpid());
+	int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+	if(file < 0)
+		return false;
+	size_t written = 0;
+	while(written < content.size())
+	{
+		ssize_t count = ::write(file, content.data() + written, content.size() - written);
+		if(count <= 0)
+			break;
+		written += static_cast<size_t>(count);
+	}
+	bool ok = written == content.size() && ::fsync(file) == 0;
+	ok = ::close(file) == 0 && ok;
+	if(ok && ::rename(temporary.c_str(), path.c_str()) == 0)
+		return true;
+	::unlink(temporary.c_str());
+	return false;
+}
+
+} // namespace ProductListMovesDetail
+
+void ProductInfoListController::queueMoveRequest(AppCommands* request)
+{
+	if(request)
+		moveRequests.emplace_back(request);
+}
+
+void ProductInfoListController::appendMessage(const std::string& text)
+{
+	if(text.empty() || messageBuffer.find(text) != std::string::npos)
+		return;
+	messageBuffer += text + "\n";
+}
+
+bool ProductInfoListController::isAnyRowMoving() const
+{
+	for(const auto& group : groups)
+		for(const auto& row : group)
+			if(row->isMoving())
+				return true;
+	return false;
+}
+
+void ProductInfoListController::_startNextMoveRequest()
+{
+	if(moveRequests.empty())
+		return;
+	std::unique_ptr<AppCommands> request = std::move(moveRequests.front());
+	moveRequests.pop_front();
+
+	progressFile = request->progressFile;
+	closeWhenDone = request->autoClose != 0;
+	resolveActions = (resolveActions & ~uint32(kDuplicates)) | (request->removeDuplicates ? kDuplicates : 0);
+
+	if(libraryFilter)
+	{
+		*libraryFilter = request->pendingContainers;
+		for(const auto& move : request->libraryMovesById)
+			libraryFilter->insert(move.library);
+		for(const auto& move : request->libraryMovesByName)
+			if(WQDLibrary* library = model.findLibraryByName(move.library))
+				libraryFilter->insert(library->getRodaridSetID());
+		refreshList();
+	}
+
+	int32 failures = 0;
+	std::unordered_set<ProductInfoController*> triggered;
+	auto rowsInOrder = [this] {
+		std::vector<IPtr<ProductInfoController>> rows;
+		for(const auto& group : groups)
+			rows.insert(rows.end(), group.begin(), group.end());
+		return rows;
+	};
+
+	for(const auto& move : request->libraryMovesById)
+	{
+		ProductInfoController* row = findRowByLibraryID(move.library);
+		if(!row)
+		{
+			log("FAILED library controller lookup", 0);
+			continue;
+		}
+		std::string name = row->getLibrary() ? row->getLibrary()->getName() : std::string();
+		if(model.hasConflictingRodaridSetID(move.library))
+		{
+			log("FAILED moved due to inconsistent content set id : " + name, 0);
+			failures++;
+			continue;
+		}
+		if(!triggered.insert(row).second)
+			continue;
+		MoveOptions options = ProductListMovesDetail::libraryMoveOptions(*request);
+		if(!row->moveTo(move.destination, options))
+		{
+			log("FAILED start uid move: " + name, 0);
+			failures++;
+		}
+	}
+
+	if(request->libraryMovesByName.size() == 1 && request->libraryMovesByName.front().library == "*")
+	{
+		const auto& move = request->libraryMovesByName.front();
+		for(const auto& row : rowsInOrder())
+		{
+			if(!triggered.insert(row.get()).second)
+				continue;
+			WQDLibrary* library = row->getLibrary();
+			std::string name = library ? library->getName() : std::string();
+			Core::URI destination = move.destination;
+			if(!destination.isEmpty() && library)
+			{
+				std::string path = destination.path();
+				for(int32 part : request->subFolderScheme)
+				{
+					std::string component;
+					if(part == AppCommands::kLibrarySubFolder)
+						component = library->getName();
+					else if(part == AppCommands::kProductSubFolder)
+						component = library->getFamilyDisplayName() ? library->getFamilyDisplayName() : "";
+					else if(part == AppCommands::kManufacturerSubFolder)
+						component = library->getManufacturer() ? library->getManufacturer()->getName() : std::string();
+					else
+						continue;
+					path += "/" + component;
+				}
+				destination.setPath(path);
+			}
+			MoveOptions options = ProductListMovesDetail::libraryMoveOptions(*request);
+			if(!row->moveTo(destination, options))
+			{
+				log("FAILED start * move: " + name, 0);
+				failures++;
+			}
+		}
+	}
+	else
+		for(const auto& move : request->libraryMovesByName)
+		{
+			ProductInfoController* row = findRowByLibraryName(move.library);
+			if(!row || !triggered.insert(row).second)
+				continue;
+			MoveOptions options = ProductListMovesDetail::libraryMoveOptions(*request);
+			if(!row->moveTo(move.destination, options))
+			{
+				log("FAILED start name move: " + move.library, 0);
+				failures++;
+			}
+		}
+
+	std::map<WQDKPXSound*, Core::URI> containerGroups;
+	for(const auto& move : request->containerMoves)
+	{
+		WQDKPXSound* container = model.findKPXSoundByGUID(move.container);
+		if(!container)
+		{
+			log("FAILED library lookup for: " + move.destination.getFilePath(), 0);
+			continue;
+		}
+		containerGroups[container] = move.destination;
+	}
+	for(const auto& entry : containerGroups)
+	{
+		NewLocations map;
+		map[entry.first] = entry.second;
+		for(const auto& row : rowsInOrder())
+		{
+			WQDLibrary* library = row->getLibrary();
+			if(!library || !library->containsKPXSound(entry.first))
+				continue;
+			std::string name = library->getName();
+			if(!triggered.insert(row.get()).second)
+			{
+				log("Warning! Already triggered: " + name, 0);
+				continue;
+			}
+			MoveOptions options;
+			options.accessCheck = request->transferMode;
+			options.overwriteWithoutAsking = request->unattended != 0;
+			if(!row->moveContainers(map, options))
+			{
+				log("FAILED start move: " + name, 0);
+				failures++;
+			}
+		}
+	}
+
+	if(failures > 0)
+		appendMessage("Some KPX Sound files could not be moved to the desired location!");
+}
+
+float ProductInfoListController::computeOverallProgress(int64& done, int64& totalBytes)
+{
+	done = 0;
+	totalBytes = 0;
+	int32 counted = 0;
+	for(const auto& group : groups)
+		for(const auto& row : group)
+		{
+			if(row->isMoving())
+			{
+				done += row->getBytesMoved();
+				totalBytes += static_cast<int64>(row->getMoveSize());
+				rowsInProgressRun.insert(row.get());
+				counted++;
+			}
+			else if(rowsInProgressRun.count(row.get()))
+			{
+				done += row->getBytesMoved();
+				totalBytes += row->getBytesMoved();
+				counted++;
+			}
+		}
+	if(counted == 0)
+		return 1.0f;
+	if(totalBytes < 1)
+		return 0.0f;
+	return static_cast<float>(static_cast<double>(done) / static_cast<double>(totalBytes));
+}
+
+void ProductInfoListController::writeProgressFile(int32 percent)
+{
+	if(percent == lastProgressWritten)
+		return;
+	if(percent > kProgressComplete || progressFile.isEmpty())
+		return;
+	std::string path = progressFile.getFilePath();
+	std::string line = percent > 100 ? std::string("complete\n") : std::to_string(percent) + "\n";
+	if(path.empty() || !ProductListMovesDetail::replaceFileContent(path, line))
+		return;
+	lastProgressWritten = percent;
+}
+
+void ProductInfoListController::progressTick()
+{
+	int64 done = 0;
+	int64 totalBytes = 0;
+	float fraction = computeOverallProgress(done, totalBytes);
+	overallProgress->setFloatValue(fraction, false);
+	writeProgressFile(static_cast<int32>(fraction * 100.0f));
+	double elapsed = static_cast<double>(Quillmark::getSystemMilliseconds() - progressStart) * 0.001;
+	if(elapsed > 0)
+	{
+		double rate = static_cast<double>(done) / elapsed;
+		double remaining = rate > 0 ? static_cast<double>(totalBytes - done) / rate : 0.0;
+		overallProgressText->setString(formatDuration(static_cast<float>(remaining)).text16());
+	}
+	else
+		overallProgressText->setString(u"--");
+	if(fraction == 1.0f && !isAnyRowMoving())
+	{
+		stopProgressTimer();
+		showOverallProgress->setValue(0);
+		rowsInProgressRun.clear();
+		writeProgressFile(kProgressComplete);
+		if(!closeWhenDone)
+			_updateIssues();
+	}
+}
+
+void ProductInfoListController::moveSelectedLibraries()
+{
+	std::vector<WQDLibrary*> libraries;
+	for(const auto& group : groups)
+		for(const auto& row : group)
+			if(row->isSelected() && row->isLineViewOpen() && row->getLibrary())
+				libraries.push_back(row->getLibrary());
+	Core::URI destination;
+	if(!askDestination(getDefaultPath(), libraries, destination))
+		return;
+	for(auto& group : groups)
+		for(auto& row : std::vector<IPtr<ProductInfoController>>(group))
+		{
+			if(!row->isSelected() || !row->isLineViewOpen())
+				continue;
+			MoveOptions options;
+			options.overwriteWithoutAsking = true;
+			if(!row->moveTo(destination, options))
+				break;
+		}
+}
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,259 @@
+// The main window built from the program's skin over a hand-made model: the family groups and
+// their pages with the totals, the name filter, the four sort orders, the family switches and
+// the page rules, and the values the window publishes.
+
+#include "MainWindowTestSupport.h"
+
+#include "base/FMessage.h"
+#include "gui/values/IntValue.h"
+#include "gui/values/StringListValue.h"
+
+#include <algorithm>
+
+namespace Quillmark::MainWindowTesting {
+
+class LibraryListTest : public MainWindowTest
+{
+protected:
+	void addFourLibraries()
+	{
+		addLibrary({"Acme Audio", "Strings", 0, 2, 1100, 1, 300});
+		addLibrary({"Acme Audio", "Brass", 1, 1, 5000, 10, 100});
+		addLibrary({"Piano Works", "Grand", 9, 1, 3000, 20, 0});
+		addLibrary({"Other Maker", "Piano", -1, 1, 2000, 30, 200});
+	}
+	Binding::Value* value(const char8* name) { return controller->getValue(name); }
+	void setPage(int32 page)
+	{
+		list->setPage(page);
+	}
+};
+
+TEST_F(LibraryListTest, TheFamilyGroupsAndTheirTotals)
+{
+	addFourLibraries();
+	openWindow();
+	// Families outside 0 to 6 belong to group 2.
+	EXPECT_EQ(list->getFamilyGroup(0).size(), 1u);
+	EXPECT_EQ(list->getFamilyGroup(1).size(), 1u);
+	EXPECT_EQ(list->getFamilyGroup(2).size(), 2u);
+	EXPECT_EQ(list->getAllRows().size(), 4u);
+
+	struct Case
+	{
+		int32 page;
+		std::vector<std::string> names;
+		std::string total;
+	};
+	const Case cases[] = {
+	    {0, {"Strings"}, "2.15 KB in 1 Libraries"},
+	    {1, {"Brass"}, "4.88 KB in 1 Libraries"},
+	    {2, {"Grand", "Piano"}, "4.88 KB in 2 Libraries"},
+	    {7, {"Brass", "Grand", "Piano", "Strings"}, "11.91 KB in 4 Libraries"},
+	    {3, {}, "0 Bytes"},
+	};
+	for(const Case& c : cases)
+	{
+		setPage(c.page);
+		EXPECT_EQ(shownLibraries(), c.names) << c.page;
+		EXPECT_EQ(text(list->getValue("Total")), c.total) << c.page;
+	}
+	// An empty page without a running scan shows its placeholder and the closing line.
+	EXPECT_TRUE(list->getPlaceholder());
+	EXPECT_EQ(list->getListView()->getChildCount(), 2);
+	// Page 8 (and a negative page) is ignored: the page stays.
+	setPage(8);
+	setPage(-1);
+	EXPECT_EQ(list->getPage(), 3);
+}
+
+TEST_F(LibraryListTest, TypingIntoTheFilterShowsMatchingLines)
+{
+	addFourLibraries();
+	openWindow();
+	setPage(7);
+	auto* filter = castTo<Binding::StringValue>(value("NameFilter"));
+	ASSERT_TRUE(filter);
+	struct Case
+	{
+		const char16* text;
+		std::vector<std::string> names;
+		std::vector<std::string> words;
+	};
+	const Case cases[] = {
+	    // Words split at blanks and tabs; each word may match either the library or the maker.
+	    {u" \t piano  \tGRAND ", {"Grand"}, {"piano", "grand"}},
+	    {u"piano", {"Grand", "Piano"}, {"piano"}},
+	    {u"acme", {"Brass", "Strings"}, {"acme"}},
+	    {u"acme piano", {}, {"acme", "piano"}},
+	    {u"", {"Brass", "Grand", "Piano", "Strings"}, {}},
+	};
+	for(const Case& c : cases)
+	{
+		filter->setStringAndCommit(c.text);
+		Testing::deliverDeferred();
+		EXPECT_EQ(shownLibraries(), c.names) << WQD::utf8Text(String(c.text));
+		EXPECT_EQ(list->getFilterWords(), c.words);
+		EXPECT_EQ(value("FilterIsActive")->getValue(), c.words.empty() ? 0 : 1);
+	}
+	// The reset button clears the filter.
+	filter->setStringAndCommit(u"brass");
+	Testing::deliverDeferred();
+	EXPECT_EQ(shownLibraries().size(), 1u);
+	value("ResetFilter")->performEdit(1);
+	Testing::deliverDeferred();
+	EXPECT_EQ(text(filter), "");
+	EXPECT_EQ(value("FilterIsActive")->getValue(), 0);
+	EXPECT_EQ(shownLibraries().size(), 4u);
+}
+
+TEST_F(LibraryListTest, TheFourSortOrders)
+{
+	addFourLibraries();
+	openWindow();
+	setPage(7);
+	auto* sort = castTo<Binding::StringListValue>(value("SortMode"));
+	ASSERT_TRUE(sort);
+	EXPECT_EQ(sort->getCount(), 4);
+	// Names are case-sensitive.
+	EXPECT_EQ(controller->getValue("sortMode"), nullptr);
+	EXPECT_EQ(controller->getValue(""), nullptr);
+
+	// "Grand" shows an issue.
+	WQD::ProductInfoController* grand = list->findRowByLibraryName("Grand");
+	ASSERT_TRUE(grand);
+	grand->getValue("HasIssues")->setValue(1);
+
+	struct Case
+	{
+		int32 mode;
+		std::vector<std::string> names;
+	};
+	const Case cases[] = {
+	    {1, {"Brass", "Grand", "Strings", "Piano"}}, // size: 5000, 3000, 2 × 1100, 2000
+	    {2, {"Strings", "Piano", "Brass", "Grand"}}, // newest first; no date last
+	    {3, {"Grand", "Brass", "Piano", "Strings"}}, // issues first, then by name
+	    {0, {"Brass", "Grand", "Piano", "Strings"}},
+	};
+	for(const Case& c : cases)
+	{
+		sort->performEdit(c.mode);
+		Testing::deliverDeferred();
+		EXPECT_EQ(list->getSortMode(), c.mode);
+		EXPECT_EQ(shownLibraries(), c.names) << c.mode;
+	}
+	// Every family group keeps the order too.
+	sort->performEdit(1);
+	Testing::deliverDeferred();
+	setPage(2);
+	EXPECT_EQ(shownLibraries(), (std::vector<std::string>{"Grand", "Piano"}));
+}
+
+TEST_F(LibraryListTest, ShowingAFamilyOpensItsSwitchAndChoosesThePage)
+{
+	openWindow();
+	for(int32 slot = 0; slot < WQD::RodaridManagerViewController::kFamilySwitches; slot++)
+	{
+		ASSERT_TRUE(controller->getFamilySwitch(slot)) << slot;
+		EXPECT_FALSE(controller->getFamilySwitch(slot)->isOpen()) << slot;
+	}
+	auto* pages = castTo<Binding::IntValue>(value("RodaridPages"));
+	ASSERT_TRUE(pages);
+	// The skin offers every page of the list.
+	EXPECT_EQ(pages->getMax(), 7);
+	struct Case
+	{
+		int32 family;
+		int32 pageAfter;
+		std::vector<int32> open; // slots open afterwards
+	};
+	const Case cases[] = {
+	    // The first family opens its switch and the all-families switch and becomes the page.
+	    {1, 1, {1, 7}},
+	    // A higher family whose switch is new while the page's switch is open keeps the page.
+	    {3, 1, {1, 3, 7}},
+	    // A lower family changes the page.
+	    {0, 0, {0, 1, 3, 7}},
+	    // Families without a switch of their own only reach the all-families switch: nothing new
+	    // opens, so nothing changes.
+	    {9, 0, {0, 1, 3, 7}},
+	    // An open switch of a higher family keeps the page.
+	    {3, 0, {0, 1, 3, 7}},
+	};
+	for(const Case& c : cases)
+	{
+		controller->showFamily(c.family);
+		Testing::deliverDeferred();
+		EXPECT_EQ(pages->getValue(), c.pageAfter) << c.family;
+		EXPECT_EQ(list->getPage(), c.pageAfter) << c.family;
+		for(int32 slot = 0; slot < WQD::RodaridManagerViewController::kFamilySwitches; slot++)
+			EXPECT_EQ(controller->getFamilySwitch(slot)->isOpen(),
+			          std::find(c.open.begin(), c.open.end(), slot) != c.open.end())
+			    << c.family << " slot " << slot;
+	}
+	// When the current page's switch is hidden, any family becomes the page.
+	controller->getFamilySwitch(0)->close();
+	controller->getFamilySwitch(5)->close();
+	controller->showFamily(5);
+	Testing::deliverDeferred();
+	EXPECT_EQ(pages->getValue(), 5);
+}
+
+TEST_F(LibraryListTest, RunSettingsTakeTheConfiguredFolder)
+{
+	openWindow();
+	std::string folder = scratch->path() + "/destination";
+	std::filesystem::create_directories(folder);
+	controller->setDefaultPath(folder);
+	Testing::deliverDeferred();
+	// The path controller publishes the folder and tells whether it exists.
+	auto* chooser = static_cast<IController*>(controller->getObject("PathController"));
+	ASSERT_TRUE(chooser);
+	EXPECT_EQ(text(chooser->getValue("Path")), folder);
+	EXPECT_EQ(chooser->getValue("NotExisting")->getValue(), 0);
+	std::unique_ptr<WQD::AppCommands> made(controller->prepareRunSettings(nullptr));
+	ASSERT_TRUE(made);
+	EXPECT_EQ(made->destination.getFilePath(), folder);
+	EXPECT_EQ(made->ask, 1);
+	EXPECT_EQ(made->transferMode, WQD::AppCommands::kMove);
+	// A destination given already stays, and the ask flag is not touched.
+	auto given = std::make_unique<WQD::AppCommands>();
+	given->destination = Core::URI::fromPath("/elsewhere");
+	given->ask = 0;
+	EXPECT_EQ(controller->prepareRunSettings(given.get()), given.get());
+	EXPECT_EQ(given->destination.getFilePath(), "/elsewhere");
+	EXPECT_EQ(given->ask, 0);
+	// A default folder that does not exist gives no destination.
+	controller->setDefaultPath(folder + "/gone");
+	Testing::deliverDeferred();
+	EXPECT_EQ(chooser->getValue("NotExisting")->getValue(), 1);
+	std::unique_ptr<WQD::AppCommands> without(controller->prepareRunSettings(nullptr));
+	EXPECT_TRUE(without->destination.isEmpty());
+	EXPECT_EQ(without->ask, 1);
+}
+
+TEST_F(LibraryListTest, TheWindowPublishesItsValuesByExactName)
+{
+	openWindow();
+	for(const char8* name : {"RodaridPages", "SortMode", "NameFilter", "FilterIsActive", "ResetFilter", "RegisterProgress",
+	                         "ShowAbout", "SendSupportMail", "ShowOptions"})
+		EXPECT_TRUE(controller->getValue(name)) << name;
+	EXPECT_EQ(controller->getValue("nameFilter"), nullptr);
+	EXPECT_EQ(controller->getObject("ProductInfoListController"), static_cast<FUnknown*>(static_cast<IController*>(list)));
+	EXPECT_EQ(controller->getObject("Other"), nullptr);
+	for(const char8* name : {"Refresh", "Running", "HasIssues", "ResolveIssues", "OverallProgress", "ShowOverallProgress",
+	                         "OverallProgressText", "Total"})
+		EXPECT_TRUE(list->getValue(name)) << name;
+	EXPECT_EQ(list->getValue("total"), nullptr);
+	// The progress line shows only when asked.
+	controller->setProgressText(true, "Found: Strings");
+	EXPECT_EQ(text(value("RegisterProgress")), "Found: Strings");
+	controller->setProgressText(false, "ignored");
+	EXPECT_EQ(text(value("RegisterProgress")), "");
+	// Without moves the window may close.
+	IPtr<FMessage> close = owned(new FMessage("MsgCloseRequest"));
+	EXPECT_NE(controller->notify(close), -1);
+	EXPECT_TRUE(controller->canClose(true));
+}
+
+} // namespace Quillmark::MainWindowTesting

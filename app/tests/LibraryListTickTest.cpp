@@ -1,0 +1,352 @@
+// The list's one-second tick over a scripted scanner: containers handed over while and after a
+// scan, the end-of-scan steps, drops, move requests that cannot start, the closing alert and
+// auto close, the progress file, installation dates, the issue flags and the container rank.
+
+#include "MainWindowTestSupport.h"
+
+#include "files/FNPath.h"
+#include "gui/app/UStdDataPackage.h"
+#include "helper/protocol/HelperProtocol.h"
+#include "library/DuplicateDetection.h"
+#include "library/InstallTimes.h"
+#include "library/WQDStateThreadProgress.h"
+#include "platform/host/HostInfo.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace Quillmark::MainWindowTesting {
+
+// A scanner whose state and findings the test sets.
+class ScriptedScanner : public WQDStateThreadProgress
+{
+public:
+	void reportItem(WQDKPXSound* container) override { reported.push_back(container); }
+	void takeReportedItems(std::vector<WQDKPXSound*>& items) override
+	{
+		items.insert(items.end(), reported.begin(), reported.end());
+		reported.clear();
+	}
+	bool start() override
+	{
+		starts++;
+		running = true;
+		return true;
+	}
+	bool isCancelled() override { return false; }
+	void lockItems() override {}
+	void unlockItems() override {}
+	bool isRunning() override { return running; }
+	void lockResults() override {}
+	void unlockResults() override {}
+
+	bool running = true;
+	int32 starts = 0;
+	std::vector<WQDKPXSound*> reported;
+};
+
+std::string readWhole(const std::string& path)
+{
+	std::ifstream file(path);
+	std::stringstream text;
+	text << file.rdbuf();
+	return text.str();
+}
+
+class LibraryListTickTest : public MainWindowTest
+{
+protected:
+	void openWithScanner()
+	{
+		controller = owned(new WQD::RodaridManagerViewController(&state(), &scanner));
+		root = owned(wizard.createView("RodaridManager", controller, nullptr));
+		ASSERT_TRUE(root);
+		window->addView(IPtr<UView>(root));
+		list = controller->getListController();
+		ASSERT_TRUE(list);
+	}
+	ScriptedScanner scanner;
+};
+
+TEST_F(LibraryListTickTest, TheScanFillsTheListAndItsEndEnablesTheRows)
+{
+	openWithScanner();
+	list->setPage(7);
+	EXPECT_EQ(list->getValue("Running")->getValue(), 1);
+	// While the scan runs an empty page shows only the closing line.
+	EXPECT_FALSE(list->getPlaceholder());
+	EXPECT_EQ(list->getListView()->getChildCount(), 1);
+
+	WQDLibrary* strings = addLibrary({"Acme Audio", "Strings", 0, 2, 100, 1, 0});
+	std::vector<WQDKPXSound*> containers;
+	strings->forEachKPXSoundMutable([&](WQDKPXSound* container) {
+		containers.push_back(container);
+		return false;
+	});
+	// A container reported twice is shown once.
+	scanner.reported = {containers[0], containers[0], containers[1]};
+	list->tick();
+	ASSERT_EQ(list->getAllRows().size(), 1u);
+	WQD::ProductInfoController* row = list->findRowByLibraryName("Strings");
+	ASSERT_TRUE(row);
+	EXPECT_EQ(row->getContainerRows().size(), 2u);
+	EXPECT_EQ(shownLibraries(), std::vector<std::string>{"Strings"});
+	// Found while scanning: not yet enabled; its family switch is open.
+	EXPECT_FALSE(row->getValue("Move")->isEnabled());
+	EXPECT_TRUE(controller->getFamilySwitch(0)->isOpen());
+
+	// The scan ends between two ticks: the next one runs the end-of-scan steps.
+	scanner.running = false;
+	list->tick();
+	EXPECT_EQ(list->getValue("Running")->getValue(), 0);
+	EXPECT_TRUE(list->getValue("Refresh")->isEnabled());
+	EXPECT_TRUE(row->getValue("Move")->isEnabled());
+	EXPECT_EQ(shownLibraries(), std::vector<std::string>{"Strings"});
+	// Without any issue the page stays.
+	EXPECT_EQ(list->getValue("HasIssues")->getValue(), 0);
+	EXPECT_FALSE(list->getValue("ResolveIssues")->isEnabled());
+
+	controller->startScan();
+	EXPECT_EQ(scanner.starts, 1);
+}
+
+TEST_F(LibraryListTickTest, AModelWithABrokenLinkShowsAllLibrariesIssuesFirst)
+{
+	addLibrary({"Acme Audio", "Strings", 0, 1, 100, 1, 0});
+	state().getBrokenLinks()[Core::URI::fromPath(scratch->path() + "/links/gone.kpxsound")] =
+	    Core::URI::fromPath(scratch->path() + "/nowhere.kpxsound");
+	scanner.running = false;
+	openWithScanner();
+	list->tick();
+	EXPECT_EQ(list->getIssueFlags(), uint32(WQD::ProductInfoListController::kBroken));
+	EXPECT_EQ(list->getValue("HasIssues")->getValue(), 1);
+	EXPECT_TRUE(list->getValue("ResolveIssues")->isEnabled());
+	Testing::deliverDeferred();
+	EXPECT_EQ(controller->getValue("RodaridPages")->getValue(), 7);
+	EXPECT_EQ(controller->getValue("SortMode")->getValue(), 3);
+	EXPECT_EQ(list->getPage(), 7);
+	EXPECT_EQ(list->getSortMode(), 3);
+}
+
+TEST_F(LibraryListTickTest, DropsAreRefusedWhileSomethingIsPending)
+{
+	scanner.running = false;
+	openWithScanner();
+	std::vector<std::string> opened;
+	WQD::ProductInfoListController::hooks().openFile = [&opened](const std::string& path) { opened.push_back(path); };
+	std::string folder = scratch->path() + "/dropped";
+	std::filesystem::create_directories(folder + "/sub");
+	LibraryFixtures::writeBytes(folder + "/a.kpxsound", "a");
+	LibraryFixtures::writeBytes(folder + "/b.kpxsound", "b");
+	IPtr<IDataPackage> package = owned(UStdDataPackage::create());
+	for(std::string path : {folder + "/a.kpxsound", folder + "/missing.kpxsound", folder + "/sub", folder + "/b.kpxsound"})
+		package->addPath(new FNPath(path)); // the package takes the reference
+	IDataSource* data = package.get();
+	ASSERT_TRUE(list->canAcceptDrop(data));
+	list->drop(data);
+	// One call per file or folder; an item that names nothing is passed over.
+	EXPECT_EQ(opened, (std::vector<std::string>{folder + "/a.kpxsound", folder + "/sub", folder + "/b.kpxsound"}));
+	// A queued request, and a running scan, refuse drops.
+	list->queueMoveRequest(new WQD::AppCommands);
+	EXPECT_FALSE(list->canAcceptDrop(data));
+	opened.clear();
+	list->drop(data);
+	EXPECT_TRUE(opened.empty());
+	list->tick();
+	EXPECT_TRUE(list->canAcceptDrop(data));
+	scanner.running = true;
+	EXPECT_FALSE(list->canAcceptDrop(data));
+	EXPECT_FALSE(list->canAcceptDrop(nullptr));
+}
+
+TEST_F(LibraryListTickTest, RequestsThatCannotStartEndWithOneErrorAlertAndQuit)
+{
+	addLibrary({"Acme Audio", "Strings", 0, 1, 100, 1, 0});
+	addLibrary({"Acme Audio", "Brass", 1, 1, 100, 10, 0});
+	scanner.running = false;
+	openWithScanner();
+	list->tick();
+	WindowAlerts alerts;
+	auto* request = new WQD::AppCommands;
+	request->autoClose = 1;
+	request->libraryMovesById.push_back({ReportModel::reportGuid(77), Core::URI::fromPath("/x")});
+	request->libraryMovesByName.push_back({"Strings", Core::URI::fromPath(scratch->path() + "/moved")});
+	request->libraryMovesByName.push_back({"No Such Library", Core::URI::fromPath(scratch->path() + "/moved")});
+	request->progressFile = Core::URI::fromPath(scratch->path() + "/progress.txt");
+	controller->queueMoveRequest(request);
+	// Queuing clears the filter so that every library shows.
+	EXPECT_EQ(text(controller->getValue("NameFilter")), "");
+	// The helper does not run here: the move of "Strings" cannot start.
+	list->tick();
+	EXPECT_EQ(list->countQueuedRequests(), 0u);
+	EXPECT_TRUE(list->isCloseWhenDone());
+	// The library operations explain the missing helper themselves; the list adds its summary
+	// once, as an error (the text holds "!").
+	ASSERT_FALSE(alerts.shown.empty());
+	EXPECT_EQ(alerts.shown.back().kind, 0);
+	EXPECT_EQ(alerts.shown.back().message, "Some KPX Sound files could not be moved to the desired location!\n");
+	int32 summaries = 0;
+	for(const auto& alert : alerts.shown)
+		summaries += alert.message.find("could not be moved to the desired location") != std::string::npos ? 1 : 0;
+	EXPECT_EQ(summaries, 1);
+	EXPECT_EQ(quitRequests, 1);
+	// No move ran: the progress file was never written.
+	EXPECT_FALSE(std::filesystem::exists(scratch->path() + "/progress.txt"));
+	// The same text is not added twice while it waits.
+	list->appendMessage("Done.");
+	list->appendMessage("Done.");
+	list->appendMessage("");
+	EXPECT_EQ(list->getMessageBuffer(), "Done.\n");
+}
+
+TEST_F(LibraryListTickTest, TheProgressFileIsReplacedWholeAndWrittenOncePerValue)
+{
+	openWithScanner();
+	std::string path = scratch->path() + "/progress.txt";
+	// Without a progress file nothing is written.
+	list->writeProgressFile(0);
+	auto* request = new WQD::AppCommands;
+	request->progressFile = Core::URI::fromPath(path);
+	list->queueMoveRequest(request);
+	list->_startNextMoveRequest();
+	list->writeProgressFile(0);
+	EXPECT_EQ(readWhole(path), "0\n");
+	list->writeProgressFile(50);
+	EXPECT_EQ(readWhole(path), "50\n");
+	// The same value again leaves the file alone.
+	std::filesystem::remove(path);
+	list->writeProgressFile(50);
+	EXPECT_FALSE(std::filesystem::exists(path));
+	list->writeProgressFile(102);
+	EXPECT_FALSE(std::filesystem::exists(path));
+	list->writeProgressFile(WQD::ProductInfoListController::kProgressComplete);
+	EXPECT_EQ(readWhole(path), "complete\n");
+	// No temporary is left beside it.
+	int32 files = 0;
+	for(const auto& item : std::filesystem::directory_iterator(scratch->path()))
+		files += item.path().filename().string().rfind("progress.txt", 0) == 0 ? 1 : 0;
+	EXPECT_EQ(files, 1);
+	int64 done = -1, total = -1;
+	EXPECT_EQ(list->computeOverallProgress(done, total), 1.0f);
+	EXPECT_EQ(done, 0);
+	EXPECT_EQ(total, 0);
+}
+
+TEST_F(LibraryListTickTest, InstallationDatesComeFromTheFileTheLinksOrTheFiles)
+{
+	WQDLibrary* listed = addLibrary({"Acme Audio", "Listed", 0, 1, 100, 1, 0});
+	WQDLibrary* zeroKey = addLibrary({"Acme Audio", "Zero Key", 0, 1, 100, 10, 0});
+	WQDLibrary* known = addLibrary({"Acme Audio", "Known", 0, 1, 100, 20, 555});
+	WQDLibrary* linked = addLibrary({"Acme Audio", "Linked", 0, 2, 100, 30, 0});
+	WQDLibrary* filed = addLibrary({"Acme Audio", "Filed", 0, 2, 100, 40, 0});
+	std::string times = WQD::makeInstallTimesKey(listed->getRodaridSetID(), "Listed") + ":1000\n" +
+	                    std::string(26, '0') + " Zero Key:2000\n" +
+	                    WQD::makeInstallTimesKey(known->getRodaridSetID(), "Known") + ":3000\n";
+	std::string timesPath = Host::systemPath(HelperProtocol::kInstallTimesPath);
+	std::filesystem::create_directories(std::filesystem::path(timesPath).parent_path());
+	ASSERT_TRUE(LibraryFixtures::writeBytes(timesPath, times));
+	// Two links of "Linked" were made at 100 and 50; the files of "Filed" at 100 and 50.
+	std::map<std::string, uint32> created;
+	int32 index = 0;
+	linked->forEachKPXSoundMutable([&](WQDKPXSound* container) {
+		std::string link = scratch->path() + "/link" + std::to_string(index);
+		container->addLink(Core::URI::fromPath(link), false);
+		created[link] = index++ == 0 ? 100 : 50;
+		return false;
+	});
+	index = 0;
+	filed->forEachKPXSoundMutable([&](WQDKPXSound* container) {
+		created[container->getFileLocation().getFilePath()] = index++ == 0 ? 100 : 50;
+		return false;
+	});
+	auto saved = WQD::ProductInfoListController::creationTimeReader();
+	WQD::ProductInfoListController::creationTimeReader() = [&created](const std::string& path, bool, uint32& seconds) {
+		auto found = created.find(path);
+		if(found == created.end())
+			return false;
+		seconds = found->second;
+		return true;
+	};
+	openWindow();
+	list->setSortMode(2);
+	list->_updateInstallationDates();
+	WQD::ProductInfoListController::creationTimeReader() = saved;
+	EXPECT_EQ(listed->getInstallTime().getSeconds(), 1000u);
+	EXPECT_EQ(zeroKey->getInstallTime().getSeconds(), 2000u);
+	EXPECT_EQ(known->getInstallTime().getSeconds(), 555u);
+	EXPECT_EQ(linked->getInstallTime().getSeconds(), 50u);
+	EXPECT_EQ(filed->getInstallTime().getSeconds(), 100u);
+	// The lists were sorted again by the new dates.
+	list->setPage(7);
+	EXPECT_EQ(shownLibraries(), (std::vector<std::string>{"Zero Key", "Listed", "Known", "Filed", "Linked"}));
+	WQD::ProductInfoController* row = list->findRowByLibraryName("Listed");
+	ASSERT_TRUE(row);
+	EXPECT_EQ(text(row->getValue("InstallDate")).rfind("Installed: ", 0), 0u);
+}
+
+TEST_F(LibraryListTickTest, TheContainerRankAndTheDuplicatesArray)
+{
+	std::string defaultFolder = scratch->path() + "/default";
+	WQDLibrary* library = nullptr;
+	// Two copies of one archive: one in the default folder inside a folder named after the
+	// manufacturer's registration folder, one elsewhere.
+	for(const std::string& folder : {defaultFolder + "/KPX Sound - Acme Audio", scratch->path() + "/elsewhere"})
+	{
+		std::filesystem::create_directories(folder);
+		ReportModel::Spec spec;
+		spec.manufacturer = "Acme Audio";
+		spec.library = "Strings";
+		spec.guid = ReportModel::reportGuid(5);
+		spec.setId = ReportModel::reportGuid(6);
+		spec.path = folder + "/strings.kpxsound";
+		spec.write = true;
+		library = ReportModel::addContainer(state(), spec)->getLibrary();
+	}
+	ASSERT_TRUE(library);
+	openWindow();
+	controller->setDefaultPath(defaultFolder);
+	std::vector<int32> ranks;
+	library->forEachKPXSound([&](const WQDKPXSound* container) {
+		ranks.push_back(list->rankContainer(*container));
+		return false;
+	});
+	std::sort(ranks.begin(), ranks.end());
+	// Default folder 2, manufacturer's folder 1, no "inconsistent" 1; elsewhere only the last.
+	EXPECT_EQ(ranks, (std::vector<int32>{1, 4}));
+	std::vector<std::pair<std::string, std::vector<std::string>>> pairs;
+	EXPECT_TRUE(list->getDuplicatesArray(pairs));
+	ASSERT_EQ(pairs.size(), 1u);
+	EXPECT_EQ(pairs[0].first, defaultFolder + "/KPX Sound - Acme Audio/strings.kpxsound");
+	EXPECT_EQ(pairs[0].second, std::vector<std::string>{"Remove:  '" + scratch->path() + "/elsewhere/strings.kpxsound'"});
+}
+
+TEST_F(LibraryListTickTest, TheKeeperThatHasGoneKeepsItsWholeGroup)
+{
+	std::vector<std::string> paths;
+	for(const std::string& folder : {scratch->path() + "/one", scratch->path() + "/two"})
+	{
+		std::filesystem::create_directories(folder);
+		ReportModel::Spec spec;
+		spec.guid = ReportModel::reportGuid(5);
+		spec.path = folder + "/strings.kpxsound";
+		spec.write = true;
+		ReportModel::addContainer(state(), spec);
+		paths.push_back(spec.path);
+	}
+	std::string removedKeeper;
+	int32 groups = WQD::processDuplicates(
+	    state(),
+	    [&](WQDKPXSound& keeper, std::vector<WQDKPXSound*>& copies) {
+		    removedKeeper = keeper.getFileLocation().getFilePath();
+		    std::filesystem::remove(removedKeeper);
+		    return WQD::ProductInfoListController::removeDuplicateKeepingOne(keeper, copies);
+	    },
+	    [](const WQDKPXSound&) { return 0; });
+	EXPECT_EQ(groups, 1);
+	// The keeper vanished after the scan: the other copy is the only one left and stays.
+	for(const std::string& path : paths)
+		if(path != removedKeeper)
+			EXPECT_TRUE(std::filesystem::exists(path)) << path;
+}
+
+} // namespace Quillmark::MainWindowTesting

@@ -1,0 +1,199 @@
+// Library and container rows: the containers that get lines, the texts of a container line,
+// the explanation an issue button gives and the repair it offers, bursts of container changes
+// collapsing into one row update, removed container rows, and the weak hold of posted jobs.
+
+#include "MainWindowTestSupport.h"
+
+#include "app/ContainerFileSystemAdapter.h"
+#include "app/KPXSoundInfoController.h"
+#include "base/FMessage.h"
+#include "base/FMessenger.h"
+
+namespace Quillmark::MainWindowTesting {
+
+class LibraryRowsTest : public MainWindowTest
+{
+};
+
+// Counts the update messages the row receives.
+class CountingRow : public WQD::ProductInfoController
+{
+public:
+	using ProductInfoController::ProductInfoController;
+	int32 notify(FMessage* message) override
+	{
+		if(message && message->nameEquals(kInfoUpdateMessage))
+			infoUpdates++;
+		if(message && message->nameEquals(kIssueUpdateMessage))
+			issueUpdates++;
+		return ProductInfoController::notify(message);
+	}
+	int32 infoUpdates = 0;
+	int32 issueUpdates = 0;
+};
+
+void deliverMessages(int32 passes)
+{
+	for(int32 i = 0; i < passes; i++)
+		if(FMessenger* messenger = FMessenger::instance())
+			messenger->deliverMessages();
+}
+
+TEST_F(LibraryRowsTest, HiddenContainersWithoutIssuesAndEmptyOnesGetNoLines)
+{
+	WQDLibrary* library = addLibrary({"Acme Audio", "Strings", 0, 3, 100, 1, 0});
+	std::vector<WQDKPXSound*> containers;
+	library->forEachKPXSoundMutable([&](WQDKPXSound* container) {
+		containers.push_back(container);
+		return false;
+	});
+	ASSERT_EQ(containers.size(), 3u);
+	containers[0]->setHidden(true);
+	containers[1]->setFileSize(0);
+	containers[2]->setHidden(true);
+	containers[2]->setDuplicateText("Strings duplicates another copy");
+	containers[2]->setDenyRemove(true);
+	openWindow();
+	WQD::ProductInfoController* row = list->findRowByLibraryName("Strings");
+	ASSERT_TRUE(row);
+	// Only the hidden container with an issue is listed; it forbids removing.
+	ASSERT_EQ(row->getContainerRows().size(), 1u);
+	EXPECT_EQ(row->getContainerRows().front()->getKPXSound(), containers[2]);
+	row->setEnabled(true);
+	EXPECT_TRUE(row->getValue("Move")->isEnabled());
+	EXPECT_FALSE(row->getValue("Delete")->isEnabled());
+	// "InstallDate" is empty for an unknown time, and the default picture shows.
+	EXPECT_EQ(text(row->getValue("InstallDate")), "");
+	EXPECT_TRUE(row->getProductPicture());
+	EXPECT_TRUE(row->getPictureView());
+	// A container handed twice is listed once.
+	row->addKPXSound(containers[2]);
+	EXPECT_EQ(row->getContainerRows().size(), 1u);
+}
+
+TEST_F(LibraryRowsTest, AContainerLineShowsItsTexts)
+{
+	addLibrary({"Acme Audio", "Strings", 0, 1, 2048, 1, 0});
+	openWindow();
+	WQD::ProductInfoController* row = list->findRowByLibraryName("Strings");
+	ASSERT_TRUE(row);
+	ASSERT_EQ(row->getContainerRows().size(), 1u);
+	WQD::KPXSoundInfoController* line = row->getContainerRows().front();
+	EXPECT_EQ(text(line->getValue("Version")), "v1");
+	EXPECT_EQ(text(line->getValue("Name")), "");
+	EXPECT_EQ(text(line->getValue("FileSize")), "2.00 KB");
+	EXPECT_NE(text(line->getValue("Path")).find("/part0.kpxsound"), std::string::npos);
+	EXPECT_EQ(line->getValue("HasIssues")->getValue(), 0);
+	EXPECT_FALSE(line->getValue("ShowIssues")->isEnabled());
+	EXPECT_EQ(line->getValue("name"), nullptr);
+
+	struct Case
+	{
+		std::string stamp;
+		std::string shown;
+	};
+	const Case dates[] = {
+	    {"2024-03-05T10:20:30Z", "2024-03-05 10:20:30 "},
+	    {"", std::string(20, ' ')},
+	    {"2024-03-05", "2024-03-05          "},
+	    {"2024-03-05T10:20:30Z+more", "2024-03-05 10:20:30 +more"},
+	};
+	for(const Case& c : dates)
+		EXPECT_EQ(WQD::KPXSoundInfoController::displayDate(c.stamp), c.shown) << c.stamp;
+}
+
+TEST_F(LibraryRowsTest, TheIssueButtonExplainsAndOffersTheRepair)
+{
+	addLibrary({"Acme Audio", "Strings", 0, 1, 100, 1, 0});
+	openWindow();
+	WQD::ProductInfoController* row = list->findRowByLibraryName("Strings");
+	ASSERT_TRUE(row);
+	WQD::KPXSoundInfoController* line = row->getContainerRows().front();
+	WQDKPXSound* container = line->getKPXSound();
+
+	struct Case
+	{
+		std::string duplicateText;
+		std::string misplacedText;
+		std::string pressed;
+		std::vector<std::string> buttons;
+		uint32 actions;
+		bool mentionsReinstall;
+	};
+	const Case cases[] = {
+	    // A broken registration is explained even when the text names a duplicate too.
+	    {"Strings duplicates another copy", "The registration is broken", "", {}, 0, true},
+	    {"Strings duplicates another copy", "", "Cancel", {"Remove Duplicates", "Cancel"}, 0, false},
+	    {"Strings duplicates another copy", "", "Remove Duplicates", {"Remove Duplicates", "Cancel"}, 1, false},
+	    {"", "The registration is not optimized", "Optimize Registrations", {"Optimize Registrations", "Cancel"}, 2, false},
+	    {"Something else entirely", "", "", {}, 0, false},
+	};
+	for(const Case& c : cases)
+	{
+		list->setResolveActions(0, Core::URI());
+		container->setDuplicateText(c.duplicateText);
+		container->setMisplacedText(c.misplacedText);
+		line->updateValues();
+		EXPECT_EQ(line->getValue("HasIssues")->getValue(), 1);
+		WindowAlerts alerts;
+		alerts.then(c.pressed);
+		line->getValue("ShowIssues")->setValue(1);
+		line->update(static_cast<Binding::Value*>(line->getValue("ShowIssues")), 1);
+		line->getValue("ShowIssues")->setValue(0);
+		ASSERT_EQ(alerts.shown.size(), 1u) << c.duplicateText;
+		EXPECT_EQ(alerts.shown[0].buttons, c.buttons) << c.duplicateText;
+		EXPECT_EQ(alerts.shown[0].message.find("Try reinstalling the library.") != std::string::npos, c.mentionsReinstall);
+		EXPECT_EQ(list->getResolveActions(), c.actions) << c.duplicateText;
+	}
+}
+
+TEST_F(LibraryRowsTest, ABurstOfContainerChangesGivesOneRowUpdate)
+{
+	WQDLibrary* library = addLibrary({"Acme Audio", "Strings", 0, 1, 100, 1, 0});
+	IPtr<CountingRow> row = owned(new CountingRow(nullptr));
+	row->setLibrary(*library);
+	ASSERT_EQ(row->getContainerRows().size(), 1u);
+	WQDKPXSound* container = row->getContainerRows().front()->getKPXSound();
+	deliverMessages(200);
+	row->infoUpdates = 0;
+	for(int32 i = 0; i < 10; i++)
+		container->broadcastChange();
+	deliverMessages(200);
+	EXPECT_EQ(row->infoUpdates, 1);
+	// An issue that appears is told once as well.
+	container->setDuplicateText("Strings duplicates another copy");
+	for(int32 i = 0; i < 10; i++)
+		container->broadcastChange();
+	deliverMessages(200);
+	EXPECT_EQ(row->issueUpdates, 1);
+}
+
+TEST_F(LibraryRowsTest, RemovedContainerRowsAndPendingWork)
+{
+	WQDLibrary* library = addLibrary({"Acme Audio", "Strings", 0, 3, 100, 1, 0});
+	IPtr<CountingRow> row = owned(new CountingRow(nullptr));
+	row->setLibrary(*library);
+	ASSERT_EQ(row->getContainerRows().size(), 3u);
+	std::vector<WQD::KPXSoundInfoController*> before;
+	for(const auto& entry : row->getContainerRows())
+		before.push_back(entry);
+	// The last row fills the place of the removed first one.
+	row->notifyRemove(before[0]);
+	ASSERT_EQ(row->getContainerRows().size(), 2u);
+	EXPECT_EQ(row->getContainerRows()[0].get(), before[2]);
+	EXPECT_EQ(row->getContainerRows()[1].get(), before[1]);
+	// A row destroyed with messages queued for it is never reached by them.
+	row->getContainerRows()[0]->getKPXSound()->broadcastChange();
+	row.reset();
+	deliverMessages(200);
+}
+
+TEST_F(LibraryRowsTest, TheContainerAdapterStaysInsideItsContainer)
+{
+	for(const char8* path : {"/.AppData/Quillmark/LibraryInfo/a.png", "LibraryInfo/a.png"})
+		EXPECT_TRUE(WQD::ContainerFileSystemAdapter::isSafeEntryPath(path)) << path;
+	for(const char8* path : {"", "/../outside.png", "/a/../../b.png", "/a//b.png", "/a/./b.png", "..", "/a\\..\\b", "/a/"})
+		EXPECT_FALSE(WQD::ContainerFileSystemAdapter::isSafeEntryPath(path)) << path;
+}
+
+} // namespace Quillmark::MainWindowTesting

@@ -1,0 +1,209 @@
+#include "platform/gtk3/Gtk3DragSource.h"
+
+#include "base/ClassFactory.h"
+#include "base/StringObject.h"
+#include "base/ToUtf8String.h"
+#include "files/IPath.h"
+#include "platform/gtk3/Gtk3TransferData.h"
+#include "platform/gtk3/Gtk3View.h"
+#include "platform/gtk3/Gtk3Window.h"
+#include "platform/gtk3/tests/Gtk3TestSupport.h"
+
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace Quillmark::UI::Platform::Gtk3 {
+
+namespace Gtk3DragSourceTestDetail {
+
+using std::chrono::milliseconds;
+
+class DraggedData : public CountedPlatformObject<IDataSource>
+{
+public:
+	tresult queryInterface(const FUID& iid, void** object) override
+	{
+		if(iid == IDataSource::iid || iid == FUnknown::iid)
+			return answer(static_cast<IDataSource*>(this), object);
+		return refuse(object);
+	}
+	bool hasObjects() override { return !objects.empty(); }
+	uint32 getObjectCount() override { return uint32(objects.size()); }
+	FUnknown* getObject(uint32 index) override { return index < objects.size() ? objects[index].get() : nullptr; }
+	bool hasString() override { return bool(text); }
+	IString* getString() override { return text; }
+	bool hasRTF() override { return false; }
+	IString* getRTF() override { return nullptr; }
+	bool hasFiles() override { return !files.empty(); }
+	uint32 getFileCount() override { return uint32(files.size()); }
+	FUnknown* getFile(uint32 index) override { return index < files.size() ? files[index].get() : nullptr; }
+	bool hasBitmap() override { return false; }
+	FUnknown* getBitmap() override { return nullptr; }
+
+	void addFile(const std::string& path)
+	{
+		FUnknown* made = ClassFactory::instance()->createByCID(IPath2::iid);
+		IPath* face = nullptr;
+		made->queryInterface(IPath::iid, reinterpret_cast<void**>(&face));
+		made->release();
+		std::u16string wide(path.begin(), path.end());
+		face->setPath(wide.c_str(), IPath::kFile);
+		files.push_back(owned<FUnknown>(face));
+	}
+
+	std::vector<IPtr<FUnknown>> objects;
+	IPtr<IString> text;
+	std::vector<IPtr<FUnknown>> files;
+};
+
+class EndRecorder : public CountedPlatformObject<IStartDragCallback>
+{
+public:
+	tresult queryInterface(const FUID& iid, void** object) override
+	{
+		if(iid == IStartDragCallback::iid || iid == FUnknown::iid)
+			return answer(static_cast<IStartDragCallback*>(this), object);
+		return refuse(object);
+	}
+	void onDragEnded(int32 result) override { results.push_back(result); }
+	std::vector<int32> results;
+};
+
+std::vector<std::string> namesOf(const std::vector<DragTarget>& targets)
+{
+	std::vector<std::string> names;
+	for(const DragTarget& target : targets)
+		names.push_back(target.name + (target.flags & GTK_TARGET_SAME_APP ? " (same program)" : ""));
+	return names;
+}
+
+class Gtk3DragSourceTest : public Gtk3Testing::Gtk3PlatformTest
+{
+protected:
+	void TearDown() override
+	{
+		for(IPtr<Gtk3Window>& window : windows)
+			window->destroy();
+		windows.clear();
+		Gtk3Testing::pumpFor(milliseconds(30));
+		Gtk3PlatformTest::TearDown();
+	}
+	Gtk3Window* open(Gtk3Testing::RecordingPeer* peer, const Geometry::Rect& frame)
+	{
+		IWindow* made = Gtk3Testing::makeWindow(peer, kWindowKindDocument,
+		                                        kWindowSizable | kWindowCloseButton | kWindowTitle | kWindowFrame, frame);
+		auto* window = static_cast<Gtk3Window*>(made);
+		windows.push_back(owned(window));
+		window->show(true, 0);
+		GtkWidget* view = window->getView()->getWidget();
+		Gtk3Testing::pumpFor(milliseconds(3000), [&] {
+			GdkWindow* own = gtk_widget_get_window(view);
+			return own && gdk_window_is_viewable(own) && window->getView()->getSize().width > 1;
+		});
+		Gtk3Testing::pumpFor(milliseconds(150));
+		return window;
+	}
+	static Geometry::Point onScreen(Gtk3Window* window, int x, int y)
+	{
+		int ox = 0, oy = 0;
+		gdk_window_get_origin(gtk_widget_get_window(window->getView()->getWidget()), &ox, &oy);
+		return {double(ox + x), double(oy + y)};
+	}
+
+	// Presses in the source, which starts the drag from that press, moves over the target in
+	// steps and lets go there. The start's answer, or -1 when the press never came.
+	tresult dragFromTo(Gtk3Window* from, Gtk3Testing::RecordingPeer* fromPeer, Gtk3Window* to, IDataSource* data,
+	                   IStartDragCallback* callback, FUnknown* image = nullptr)
+	{
+		tresult started = -1;
+		// As views do, the drag starts from the first move with the button down.
+		bool pressed = false;
+		fromPeer->onMouse = [&](const MouseEventRecord& record) {
+			if(record.kind == MouseEventRecord::kDown)
+				pressed = true;
+			else if(record.kind == MouseEventRecord::kMove && pressed && started == -1)
+				started = from->startDrag(data, callback, image);
+		};
+		const Geometry::Point start = onScreen(from, 40, 40), end = onScreen(to, 60, 50);
+		Gtk3Testing::fakeMotion(int(start.x), int(start.y));
+		Gtk3Testing::pumpFor(milliseconds(100));
+		Gtk3Testing::fakeButton(1, true);
+		Gtk3Testing::pumpFor(milliseconds(200), [&] { return pressed; });
+		Gtk3Testing::fakeMotion(int(start.x) + 8, int(start.y) + 4);
+		Gtk3Testing::pumpFor(milliseconds(300), [&] { return started != -1; });
+		fromPeer->onMouse = nullptr;
+		for(int step = 1; step <= 10; ++step)
+		{
+			Gtk3Testing::fakeMotion(int(start.x + (end.x - start.x) * step / 10), int(start.y + (end.y - start.y) * step / 10));
+			Gtk3Testing::pumpFor(milliseconds(40));
+		}
+		Gtk3Testing::pumpFor(milliseconds(200));
+		Gtk3Testing::fakeButton(1, false);
+		return started;
+	}
+
+	std::vector<IPtr<Gtk3Window>> windows;
+};
+
+} // namespace Gtk3DragSourceTestDetail
+
+using namespace Gtk3DragSourceTestDetail;
+
+TEST(Gtk3DragSourceRules, TargetsResultsAndImageSizes)
+{
+	const std::string own = privateTargetName();
+	IPtr<DraggedData> object = owned(new DraggedData);
+	IPtr<DraggedData> objectsOnly = owned(new DraggedData);
+	objectsOnly->objects.push_back(IPtr<FUnknown>(static_cast<IDataSource*>(object.get())));
+	EXPECT_EQ(namesOf(dragTargetsFor(objectsOnly)), std::vector<std::string>{own + " (same program)"});
+	IPtr<DraggedData> mixed = owned(new DraggedData);
+	mixed->objects.push_back(IPtr<FUnknown>(static_cast<IDataSource*>(object.get())));
+	mixed->addFile("/a.wav");
+	mixed->addFile("/b.wav");
+	mixed->text = owned<IString>(new StringObject(u"two"));
+	EXPECT_EQ(namesOf(dragTargetsFor(mixed)),
+	          (std::vector<std::string>{"text/uri-list", own, "UTF8_STRING", "text/plain;charset=utf-8"}));
+	EXPECT_TRUE(dragTargetsFor(nullptr).empty());
+
+	// {action, result}: no delete on Linux, copy and link are copies.
+	const int32 actions[][2] = {{GDK_ACTION_COPY, 2}, {GDK_ACTION_LINK, 2}, {GDK_ACTION_MOVE, 1},
+	                            {GDK_ACTION_ASK, 0},  {0, 0},               {GDK_ACTION_PRIVATE, 0}};
+	for(const auto& entry : actions)
+		EXPECT_EQ(dragResultOfAction(entry[0]), entry[1]) << entry[0];
+
+	const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+	EXPECT_TRUE(usableDragImageSize(16, 8));
+	EXPECT_TRUE(usableDragImageSize(32767, 1));
+	for(const auto& size : {std::pair{0.0, 8.0}, {16.0, 0.0}, {-1.0, 5.0}, {32768.0, 5.0}, {5.0, 40000.0}, {nan, 5.0},
+	                        {5.0, inf}})
+		EXPECT_FALSE(usableDragImageSize(size.first, size.second)) << size.first << " " << size.second;
+}
+
+TEST_F(Gtk3DragSourceTest, TextAloneAndKeysStartNothing)
+{
+	IPtr<Gtk3Testing::RecordingPeer> sourcePeer = owned(new Gtk3Testing::RecordingPeer);
+	Gtk3Window* source = open(sourcePeer, {{100, 200}, {300, 200}});
+	IPtr<DraggedData> text = owned(new DraggedData);
+	text->text = owned<IString>(new StringObject(u"words"));
+	IPtr<EndRecorder> ended = owned(new EndRecorder);
+	EXPECT_EQ(dragFromTo(source, sourcePeer, source, text, ended), ResultFalse);
+	// Outside any event handling there is no press to start from.
+	IPtr<DraggedData> files = owned(new DraggedData);
+	files->addFile("/x.wav");
+	EXPECT_EQ(source->startDrag(files, ended, nullptr), ResultFalse);
+	Gtk3Testing::pumpFor(milliseconds(200));
+	EXPECT_TRUE(ended->results.empty());
+
+	// Files start a drag from the move with the button down, and its end is told once.
+	EXPECT_EQ(dragFromTo(source, sourcePeer, source, files, ended), ResultOk);
+	Gtk3Testing::pumpFor(milliseconds(2000), [&] { return !ended->results.empty(); });
+	Gtk3Testing::pumpFor(milliseconds(200));
+	EXPECT_EQ(ended->results.size(), 1u);
+}
+
+} // namespace Quillmark::UI::Platform::Gtk3
