@@ -5,6 +5,17 @@ namespace Quillmark::Alert {
 Configuration::~Configuration()
 {
 	setCallback(nullptr);
+	setAccessoryView(nullptr);
+}
+
+void Configuration::setAccessoryView(FUnknown* view)
+{
+	if(view)
+		view->addRef();
+	FUnknown* old = accessoryView;
+	accessoryView = view;
+	if(old)
+		old->release();
 }
 
 void Configuration::setCallback(FUnknown* newCallback)

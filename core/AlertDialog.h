@@ -29,6 +29,10 @@ public:
 	// Holds a reference on the callback (null allowed).
 	void setCallback(FUnknown* newCallback);
 	FUnknown* getCallback() const { return callback; }
+	// A view shown below the message (a reference is held; null allowed). Dialogs that cannot
+	// show views leave it out.
+	void setAccessoryView(FUnknown* view);
+	FUnknown* getAccessoryView() const { return accessoryView; }
 
 	int32 kind = kCritical;
 	std::u16string message;
@@ -39,6 +43,7 @@ public:
 
 private:
 	FUnknown* callback = nullptr;
+	FUnknown* accessoryView = nullptr;
 };
 
 struct Result

@@ -1,5 +1,7 @@
 #include "library/ContentRegistration.h"
 
+#include "core/AlertDialog.h"
+
 #include "library/ApplicationLog.h"
 #include "library/HelperClient.h"
 #include "library/InstallTimes.h"
@@ -7,6 +9,7 @@
 #include "library/LockedChange.h"
 #include "library/PrivilegedHelper.h"
 #include "library/RegistrationLayout.h"
+#include "library/ReportAlert.h"
 #include "library/RodaridInfo.h"
 #include "library/WQDLibrary.h"
 #include "library/WQDManufacturer.h"
@@ -124,6 +127,12 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 		}
 		if(report)
 			*report = std::move(sections);
+		else
+		{
+			Alert::Configuration alert;
+			alert.kind = Alert::kCritical;
+			showReportAlert(alert, sections);
+		}
 	}
 	else if(!quiet)
 		message = "KPX Sounds registered successfully.";

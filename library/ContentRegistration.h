@@ -28,7 +28,7 @@ struct ReportSection
 
 // Handles every record and answers their number (0 when the helper is not available). On full
 // success, unless quiet, message is "KPX Sounds registered successfully."; otherwise the report's
-// sections are in report.
+// sections are handed back in report, or shown in an alert when no report is asked for.
 int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std::vector<RodaridInfo>& records, bool quiet,
                       std::string& message, std::vector<ReportSection>* report = nullptr);
 

@@ -8,6 +8,8 @@
 #include "library/LibraryAlerts.h"
 #include "library/LibraryChecks.h"
 #include "library/PrivilegedHelper.h"
+#include "library/RegisterSettings.h"
+#include "library/RodaridInfo.h"
 #include "library/WQDKPXSound.h"
 #include "library/WQDLibrary.h"
 
@@ -59,6 +61,36 @@ bool checkAccess(WQDLibrary& library, const NewLocations* newLocations, int32 ac
 
 } // namespace
 
+bool askMoveDestination(const String& initialPath, const std::vector<const WQDLibrary*>& libraries, Core::URI& destination)
+{
+	std::vector<RodaridInfo> contents;
+	for(const WQDLibrary* library : libraries)
+		if(library)
+			library->forEachKPXSound([&](const WQDKPXSound* container) {
+				IPtr<FNPath> file = owned(new FNPath(std::string(container->getFileLocation().getFilePath()), FPath::kFile));
+				contents.emplace_back(file.get(), container->getArchiveInfo(), false, std::string(), false,
+				                      const_cast<WQDKPXSound*>(container), true, false, std::string());
+				return false;
+			});
+	RegisterSettings settings;
+	settings.mode = initialPath.isEmpty() ? RegisterSettings::kInstallToDefault : RegisterSettings::kInstallToPath;
+	settings.path = initialPath;
+	RegisterSettings answer = runRegisterDialog(contents, settings, "MoveDialog");
+	std::string text;
+	if(answer.mode != RegisterSettings::kInstallToDefault)
+	{
+		// A folder was asked for but none given: nothing to move to.
+		if(answer.path.isEmpty())
+			return false;
+		text = toUtf8String(answer.path);
+	}
+	if(!answer.confirmed)
+		return false;
+	// Taken as a path: "#", "?" or "%" in a folder name must not become parts of a URI.
+	destination = text.empty() ? Core::URI() : Core::URI::fromPath(text);
+	return true;
+}
+
 std::unique_ptr<LibraryMover> moveLibrary(WQDLibrary& library, IPtr<FNPath>& destinationFolder, bool useDefaultLocation,
                                           const NewLocations* newLocations, MoveOptions& options)
 {
@@ -70,9 +102,11 @@ std::unique_ptr<LibraryMover> moveLibrary(WQDLibrary& library, IPtr<FNPath>& des
 		return nullptr;
 	if(!newLocations && !destinationFolder && !useDefaultLocation)
 	{
-		// Asking for a destination is the move dialog's, which comes with the main window.
-		log("moveLibrary: no destination for " + library.getName(), 0);
-		return nullptr;
+		Core::URI chosen;
+		if(!askMoveDestination(String(), {&library}, chosen))
+			return nullptr;
+		useDefaultLocation = chosen.isEmpty();
+		destinationFolder = useDefaultLocation ? nullptr : owned(new FNPath(std::string(chosen.getFilePath()), FPath::kFolder));
 	}
 
 	std::vector<const WQDKPXSound*> containers;

@@ -117,9 +117,15 @@ bool isBatchableMove(const WQDKPXSound& container, const FNPath& destinationPath
 // overwrite checks, which ignore ASCII case on every file system.
 bool locationTextsEqualIgnoringCase(const std::string& a, const std::string& b);
 
+// Asks where the libraries go with the move dialog (the register dialog's "MoveDialog"),
+// proposing initialPath (the default location when it is empty); the dialog shows what their
+// containers need and what the chosen place has free. True when the user confirmed, with the
+// destination set: an empty URI for the default location.
+bool askMoveDestination(const String& initialPath, const std::vector<const WQDLibrary*>& libraries, Core::URI& destination);
+
 // Checks and asks as the options say, then makes the mover (not started yet); null when the
-// helper is not available, the user refused, the library cannot be moved or no destination is
-// known. A library that is not checked, or found not movable with accessCheck 1, is copied.
+// helper is not available, the user refused or cancelled, or the library cannot be moved.
+// Without a map, folder or default location it asks for the destination. A library that is not checked, or found not movable with accessCheck 1, is copied.
 std::unique_ptr<LibraryMover> moveLibrary(WQDLibrary& library, IPtr<FNPath>& destinationFolder, bool useDefaultLocation,
                                           const NewLocations* newLocations, MoveOptions& options);
 

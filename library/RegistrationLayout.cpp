@@ -90,6 +90,11 @@ bool isEmptyRegistrationFolder(const std::string& path)
 
 } // namespace
 
+std::string getDefaultRodaridPath()
+{
+	return localRodaridFolderText();
+}
+
 std::string makeRegistrationFolderName(const std::string& manufacturer)
 {
 	if(manufacturer.find("Quillmark") != std::string::npos)

@@ -28,6 +28,9 @@ namespace WQD {
 
 struct RodaridInfo;
 
+// The default installation folder: the maker's content folder of the local domain (the one every
+// registration folder lies below); empty when the local domain has none.
+std::string getDefaultRodaridPath();
 // "KPX Sound - " and the manufacturer; empty (no sub-folder) for the maker's own content.
 std::string makeRegistrationFolderName(const std::string& manufacturer);
 // An update or content-set container of the maker.

@@ -11,6 +11,7 @@
 #include "ui/context/Context.h"
 #include "ui/platform/IAlert.h"
 #include "ui/platform/IFactory.h"
+#include "ui/plugin/UHostPlugView.h"
 
 #include <chrono>
 #include <cmath>
@@ -155,6 +156,15 @@ namespace UI::Platform::Alert {
 		request.buttons[2] = textOf(configuration.thirdButton);
 	request.showSuppressionBox = configuration.showSuppression != 0;
 	request.callback = &answer;
+	// A view goes to the platform as a plug view that hosts it; the host takes its own
+	// reference, so the view stays the caller's after the run.
+	IPtr<IPlugView> accessory;
+	if(auto* view = castTo<UView>(CmObject::fromUnknown(configuration.getAccessoryView())))
+	{
+		view->addRef();
+		accessory = owned(UHostPlugView::create(view, false, false));
+	}
+	request.accessoryView = accessory.get();
 	dialog->run(request);
 	return answer.result;
 }

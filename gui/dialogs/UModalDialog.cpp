@@ -215,7 +215,7 @@ void UModalDialog::addButton(UControl* button, uint32 attachFlags)
 bool UModalDialog::pressButton(UControl* button)
 {
 	Binding::Value* value = button ? button->getValue() : nullptr;
-	if(!value)
+	if(!value || !value->isEnabled())
 		return false;
 	IPtr<UControl> keepButton(button);
 	IPtr<Binding::Value> keepValue(value);
@@ -429,7 +429,8 @@ bool UModalDialog::onKeyDown(const UKeyCode& key)
 	if(defaultButton && plain && (key.virtualKey == kReturnKey || key.virtualKey == kEnterKey))
 	{
 		IPtr<UControl> button(defaultButton);
-		if(Binding::Value* value = button->getValue())
+		// A disabled default (an OK whose input is not acceptable yet) is not pressed.
+		if(Binding::Value* value = button->getValue(); value && value->isEnabled())
 		{
 			IPtr<Binding::Value> keepValue(value);
 			value->performEdit(value->getMax());

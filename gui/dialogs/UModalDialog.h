@@ -77,7 +77,8 @@ public:
 	bool canClose() override { return true; }
 
 protected:
-	// Presses a button as the user would: its maximum, then back to its minimum.
+	// Presses a button as the user would: its maximum, then back to its minimum. A button whose
+	// value is disabled is not pressed (false).
 	static bool pressButton(UControl* button);
 
 private:

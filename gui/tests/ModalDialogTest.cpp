@@ -137,6 +137,19 @@ TEST_F(ModalDialogTest, KeysConfirmOrCancelAsTheTemplatesButtonsSay)
 	EXPECT_TRUE(stillOpen);
 }
 
+TEST_F(ModalDialogTest, ADisabledOkIsNotPressedByReturn)
+{
+	// The controller's "ok" value is the OK button's: disabled while the input is not acceptable.
+	IPtr<Binding::Value> ok = owned(new Binding::Value);
+	ok->setEnabled(false);
+	dialogController->values["ok"] = ok;
+	bool stillOpen = false;
+	EXPECT_TRUE(run("Ask", {press(kReturn), [&](UModalDialog* dialog) { stillOpen = dialog != nullptr; },
+	                        [&](UModalDialog*) { ok->setEnabled(true); }, press(kReturn)}));
+	EXPECT_TRUE(stillOpen);
+	EXPECT_EQ(dialogController->count("modal apply"), 1);
+}
+
 TEST_F(ModalDialogTest, AControllerRefusingTheApplyKeepsTheDialogOpen)
 {
 	dialogController->answers["modal apply"] = -1;

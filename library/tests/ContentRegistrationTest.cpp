@@ -8,6 +8,11 @@
 #include "library/InstallTimes.h"
 #include "library/WQDStateThreadProgress.h"
 #include "support/OperationsFixture.h"
+#include "support/ScriptedAlerts.h"
+
+#include "base/ToUtf8String.h"
+#include "gui/controls/UTextDisplay.h"
+#include "gui/view/UScrollView.h"
 
 using namespace Quillmark;
 using namespace Quillmark::LibraryTest;
@@ -167,6 +172,40 @@ TEST_F(ContentRegistrationTest, WhenEveryLinkFailsTheReportListsThemAndNoSuccess
 	EXPECT_EQ(report[1].title, "Cannot register the following KPX Sounds:");
 	EXPECT_EQ(report[1].items, (std::vector<std::string>{"s1", "s2"}));
 	EXPECT_EQ(readFile(registrationFolder()), "in the way");
+}
+
+TEST_F(ContentRegistrationTest, WithoutAReportTheFailuresAreShownInAnAlert)
+{
+	rescan();
+	write("downloads/s1.kpxsound", installed(1, "Strings"));
+	writeFile(registrationFolder(), "in the way");
+	WQDState temporary;
+	std::vector<WQD::RodaridInfo> records = collect(root + "/downloads", temporary);
+	ScriptedAlerts alerts;
+	std::string message;
+	EXPECT_EQ(WQD::registerRodarid(*model, nullptr, records, false, message), 1);
+	std::vector<ShownAlert> shown = alerts.alerts();
+	ASSERT_EQ(shown.size(), 1u);
+	EXPECT_EQ(shown[0].kind, Alert::kCritical);
+	EXPECT_EQ(shown[0].message, "");
+	// The sections, in a scrolling column below the message: each title, then its items.
+	auto* scroll = castTo<UScrollView>(CmObject::fromUnknown(shown[0].accessory));
+	ASSERT_NE(scroll, nullptr);
+	UView* column = scroll->getClientView();
+	ASSERT_NE(column, nullptr);
+	std::vector<std::string> lines;
+	for(int32 index = 0; index < column->getChildCount(); index++)
+		if(auto* line = castTo<UTextDisplay>(column->getChild(index)))
+		{
+			String text;
+			line->getText(text);
+			lines.push_back(toUtf8String(text));
+		}
+	EXPECT_EQ(lines, (std::vector<std::string>{"Cannot create the following folders:", "  - KPX Sound - Acme Audio",
+	                                            "Cannot register the following KPX Sounds:", "  - s1"}));
+	const Rect size = scroll->getFrameRect();
+	EXPECT_GE(size.getHeight(), 60);
+	EXPECT_GT(size.getWidth(), 0);
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include "helper/protocol/HelperMessage.h"
 #include "library/LibraryMover.h"
 #include "library/PrivilegedHelper.h"
+#include "library/RegisterSettings.h"
+#include "library/RodaridInfo.h"
 #include "library/RunSwitches.h"
 #include "support/OperationsFixture.h"
 #include "support/ScriptedAlerts.h"
@@ -155,6 +157,80 @@ TEST_F(LibraryMoverTest, MovesWithinOneVolumeAndAcrossTwo)
 	for(const auto& [name, container] : before)
 		expectRegisteredAt(container, volume + "/strings/" + name);
 	EXPECT_NE(appLog().find("ok. Already in place."), std::string::npos);
+}
+
+namespace {
+
+// The register dialog as the move question sees it: each run is recorded and answered by the
+// test.
+struct AskedMove
+{
+	std::string templateName;
+	std::vector<std::string> files;
+	WQD::RegisterSettings proposed;
+};
+std::vector<AskedMove> gAskedMoves;
+WQD::RegisterSettings gMoveAnswer;
+
+WQD::RegisterSettings answerMoveQuestion(const std::vector<WQD::RodaridInfo>& contents, const WQD::RegisterSettings& settings,
+                                         const char8* templateName)
+{
+	AskedMove asked{templateName ? templateName : "", {}, settings};
+	for(const WQD::RodaridInfo& info : contents)
+		asked.files.push_back(info.path ? info.path->getText8() : std::string());
+	gAskedMoves.push_back(asked);
+	return gMoveAnswer;
+}
+
+} // namespace
+
+TEST_F(LibraryMoverTest, AMoveWithoutDestinationAsksForOne)
+{
+	std::string file = write("disk/strings/s1.kpxsound", moved(1));
+	registerAndScan({file});
+	WQDKPXSound* container = containersOf(*library("Strings"))["s1.kpxsound"];
+	WQD::setRegisterDialogRunner(&answerMoveQuestion);
+	struct Case
+	{
+		const char* name;
+		int32 mode;
+		std::string path;
+		bool confirmed;
+		bool moves;
+	};
+	const std::vector<Case> cases = {
+	    {"cancelled", 1, root + "/asked", false, false},
+	    {"a folder mode without a folder", 1, "", true, false},
+	    {"the chosen folder", 1, root + "/asked", true, true},
+	};
+	for(const Case& c : cases)
+	{
+		gAskedMoves.clear();
+		gMoveAnswer = WQD::RegisterSettings();
+		gMoveAnswer.mode = c.mode;
+		gMoveAnswer.path = String(c.path.c_str());
+		gMoveAnswer.confirmed = c.confirmed;
+		IPtr<FNPath> none;
+		WQD::MoveOptions options;
+		auto mover = WQD::moveLibrary(*library("Strings"), none, false, nullptr, options);
+		ASSERT_EQ(gAskedMoves.size(), 1u) << c.name;
+		EXPECT_EQ(gAskedMoves[0].templateName, "MoveDialog") << c.name;
+		EXPECT_EQ(gAskedMoves[0].files, std::vector<std::string>{container->getFileLocation().getFilePath()}) << c.name;
+		// No folder is proposed: the dialog starts at the default location.
+		EXPECT_EQ(gAskedMoves[0].proposed.mode, WQD::RegisterSettings::kInstallToDefault) << c.name;
+		EXPECT_EQ(mover != nullptr, c.moves) << c.name;
+		if(mover)
+		{
+			mover->move();
+			EXPECT_TRUE(waitForMover(*mover));
+			expectRegisteredAt(container, root + "/asked/s1.kpxsound");
+		}
+	}
+	WQD::setRegisterDialogRunner(nullptr);
+	// Without any dialog the move is not asked for, and does not start.
+	IPtr<FNPath> none;
+	WQD::MoveOptions options;
+	EXPECT_EQ(WQD::moveLibrary(*library("Strings"), none, false, nullptr, options), nullptr);
 }
 
 TEST_F(LibraryMoverTest, CopiesWhenNotChecked)

@@ -24,6 +24,8 @@ struct ShownAlert
 	std::string message;
 	std::vector<std::string> buttons; // the non-empty ones, in order
 	bool offeredSuppression = false;
+	// The view shown below the message, held.
+	IPtr<FUnknown> accessory;
 };
 
 class ScriptedAlerts : public Alert::IDialog
@@ -66,6 +68,7 @@ public:
 			if(!text->empty())
 				alert.buttons.push_back(utf8Of(*text));
 		alert.offeredSuppression = configuration.showSuppression != 0;
+		alert.accessory = configuration.getAccessoryView();
 		shown.push_back(alert);
 
 		Alert::Result result;

@@ -1,0 +1,253 @@
+#include "app/RegisterDialogViewController.h"
+
+#include "app/SingleFileSelectController.h"
+#include "base/ToUtf8String.h"
+#include "files/FPath.h"
+#include "gui/controls/UValueContainer.h"
+#include "gui/dialogs/UModalDialog.h"
+#include "gui/skin/FViewNode.h"
+#include "gui/values/StringValue.h"
+#include "gui/view/URowColumn.h"
+#include "gui/view/UScheme.h"
+#include "gui/view/UScrollView.h"
+#include "library/ContentCollection.h"
+#include "library/ContentRegistration.h"
+#include "library/FilePrimitives.h"
+#include "library/HelperClient.h"
+#include "library/LibraryChecks.h"
+#include "library/RegistrationLayout.h"
+#include "library/ReportAlert.h"
+#include "library/WQDKPXSound.h"
+
+#include <cstring>
+
+namespace Quillmark::WQD {
+
+namespace RegisterDialogDetail {
+
+// The dialogs run modally with these window flags.
+constexpr int32 kDialogStyle = 129;
+// The largest unit of the size texts (gigabytes).
+constexpr int32 kLargestUnit = 4;
+
+String sizeText(double bytes)
+{
+	String text;
+	if(!formatSize(text, kLargestUnit, bytes))
+		text = String();
+	return text;
+}
+
+String utf16(const std::string& text)
+{
+	return String(text.c_str(), uint32(kCP_UTF8), -1, true);
+}
+
+std::string trimmed(const std::string& text)
+{
+	const char* blanks = " \t\r\n\f\v";
+	size_t first = text.find_first_not_of(blanks);
+	if(first == std::string::npos)
+		return std::string();
+	size_t last = text.find_last_not_of(blanks);
+	return text.substr(first, last - first + 1);
+}
+
+RegisterSettings runRegisterDialogFromSkin(const std::vector<RodaridInfo>& contents, const RegisterSettings& settings,
+                                           const char8* templateName)
+{
+	return showRegisterDialog(contents, settings, templateName);
+}
+
+// The library operations ask through the program's dialog.
+[[maybe_unused]] const bool runnerInstalled = [] {
+	setRegisterDialogRunner(&runRegisterDialogFromSkin);
+	return true;
+}();
+
+} // namespace RegisterDialogDetail
+
+RegisterDialogViewController::RegisterDialogViewController(const std::vector<RodaridInfo>& given,
+                                                           const RegisterSettings& settings)
+: values(owned(new UValueContainer)), contents(given)
+{
+	FUnknown* self = static_cast<IDependent*>(static_cast<FObject*>(this));
+	mode = values->addIntValue(0, 2, self, 1, "RegisterMode");
+	mode->setValue(settings.mode);
+	ok = values->addValue(nullptr, 2, "ok");
+	ok->addRef();
+	values->addValue(self, 3, "RegisterInplace");
+	values->addValue(self, 4, "InstallToDefault");
+	values->addValue(self, 5, "InstallToPath");
+	values->addStringValue(self, 6, "DiskSpaceNeeded");
+	values->addStringValue(self, 7, "DiskSpaceAvailable");
+	values->addStringValue(self, 8, "Warning");
+	path = castTo<Binding::StringValue>(values->addStringValue(self, 9, "Path"));
+	path->setString(settings.path.text16());
+	keepInstallationFiles = values->addValue(self, 10, "KeepInstallationFiles");
+	keepInstallationFiles->setValue(settings.keepInstallationFiles ? 1 : 0);
+	values->addStringValue(self, 11, "Size");
+	Binding::Value* volatileFiles = values->addValue(self, 12, "hasVolatileFiles");
+
+	pathController = owned(new SingleFileSelectController("DestinationPath", path, SingleFileSelectController::kChooseFolder));
+	pathController->setTitle(String(u"Choose Library Destination Folder"));
+
+	installSize = WQD::getInstallSize(contents);
+	values->setString(11, RegisterDialogDetail::sizeText(double(installSize)).text16());
+	updateMode(mode->getValue());
+	for(const RodaridInfo& entry : contents)
+		if(entry.path && isTemporaryLocation(*entry.path))
+		{
+			volatileFiles->setValue(1);
+			break;
+		}
+}
+
+RegisterDialogViewController::~RegisterDialogViewController()
+{
+	if(ok)
+		ok->release();
+	contents.clear();
+	pathController.reset();
+	// The container takes this controller away from the values that listen to it.
+	values.reset();
+}
+
+Binding::Value* RegisterDialogViewController::getValue(const char8* name)
+{
+	return name ? values->getValue(name) : nullptr;
+}
+
+FUnknown* RegisterDialogViewController::getObject(const char8* name)
+{
+	if(name && std::strcmp(name, "PathController") == 0)
+		return pathController ? static_cast<IController*>(pathController.get()) : nullptr;
+	return FController::getObject(name);
+}
+
+void RegisterDialogViewController::update(CmObject* changed, int32 message)
+{
+	if(message != kChanged || !changed)
+		return;
+	if(changed == mode)
+		updateMode(mode->getValue());
+	else if(changed == path || changed == keepInstallationFiles)
+		updateDiskSpace(mode->getValue());
+}
+
+void RegisterDialogViewController::updateMode(int32 newMode)
+{
+	Binding::Value* browse = pathController->getValue("Browse");
+	Binding::Value* chosen = pathController->getValue("Path");
+	const bool toPath = newMode == RegisterSettings::kInstallToPath;
+	chosen->setEnabled(toPath);
+	browse->setEnabled(toPath);
+	keepInstallationFiles->setEnabled(newMode != RegisterSettings::kRegisterInPlace);
+	updateDiskSpace(newMode);
+	// A chosen folder is asked for at once while there is none.
+	if(toPath && path->getText().isEmpty())
+	{
+		browse->performEdit(1);
+		browse->performEdit(0);
+	}
+}
+
+std::string RegisterDialogViewController::destinationOf(int32 currentMode) const
+{
+	if(currentMode != RegisterSettings::kInstallToPath)
+		return getDefaultRodaridPath();
+	// A relative or empty text would name a folder of whatever the working folder is.
+	std::string text = RegisterDialogDetail::trimmed(toUtf8String(path->getText()));
+	return !text.empty() && text.front() == '/' ? text : std::string();
+}
+
+void RegisterDialogViewController::updateDiskSpace(int32 currentMode)
+{
+	using namespace RegisterDialogDetail;
+	if(currentMode == RegisterSettings::kRegisterInPlace)
+	{
+		ok->setEnabled(true);
+		values->setString("Warning", u"");
+		values->setString("DiskSpaceAvailable", u"");
+		values->setString("DiskSpaceNeeded", u"");
+		return;
+	}
+	const bool keep = keepInstallationFiles->getValue() != 0;
+	const std::string destination = destinationOf(currentMode);
+	const bool validTarget = !destination.empty();
+	const uint64 available = validTarget ? getFreeDiskSpace(destination).value_or(0) : 0;
+
+	std::vector<Core::URI> locations;
+	locations.reserve(contents.size());
+	for(const RodaridInfo& entry : contents)
+	{
+		if(entry.path)
+			locations.push_back(Core::URI::fromPath(entry.path->getText8()));
+		else if(entry.existing)
+			locations.push_back(entry.existing->getFileLocation());
+	}
+	const uint64 needed = getSpaceNeededForFiles(locations, Core::URI::fromPath(destination), keep);
+
+	const bool warn = !validTarget || available < needed;
+	ok->setEnabled(!warn);
+	values->setString("Warning", warn ? utf16(kWarningText).text16() : u"");
+	values->setString("DiskSpaceAvailable", sizeText(double(available)).text16());
+	values->setString("DiskSpaceNeeded", sizeText(double(needed)).text16());
+}
+
+UView* RegisterDialogViewController::createView(FViewNode* node, UIDescription*)
+{
+	if(!node || std::strcmp(node->getName(), "list") != 0)
+		return nullptr;
+	std::vector<std::string> names;
+	for(const RodaridInfo& entry : contents)
+		if(entry.path)
+		{
+			String name;
+			entry.path->getNameWithoutExtension(name, false);
+			names.push_back(toUtf8String(name));
+		}
+	auto* column = new URowColumn(Rect(0, 0, 400, 20), UViewLayouter::kVertical);
+	appendTextLines(*column, names, std::string(), -1);
+	return makeTextLinesView(column, node->getRect());
+}
+
+void readRegisterSettings(IController& controller, RegisterSettings& settings)
+{
+	if(Binding::Value* keep = controller.getValue("KeepInstallationFiles"))
+		settings.keepInstallationFiles = keep->getValue() != 0;
+	if(Binding::Value* mode = controller.getValue("RegisterMode"))
+		settings.mode = mode->getValue();
+	if(auto* path = castTo<Binding::StringValue>(controller.getValue("Path")))
+		settings.path = RegisterDialogDetail::utf16(RegisterDialogDetail::trimmed(toUtf8String(path->getText())));
+}
+
+RegisterSettings showRegisterDialog(const std::vector<RodaridInfo>& contents, const RegisterSettings& settings,
+                                    const char8* templateName)
+{
+	RegisterSettings answer = settings;
+	answer.confirmed = false;
+	IPtr<RegisterDialogViewController> controller = owned(new RegisterDialogViewController(contents, settings));
+	if(UModalDialog::runTemplate(templateName, controller, RegisterDialogDetail::kDialogStyle))
+		answer.confirmed = true;
+	readRegisterSettings(*controller, answer);
+	return answer;
+}
+
+void appendTextLines(URowColumn& column, const std::vector<std::string>& lines, const std::string& heading, int32 fontRole)
+{
+	addReportSection(column, ReportSection{heading, lines}, fontRole);
+}
+
+UView* makeTextLinesView(URowColumn* column, const Rect& rect)
+{
+	column->sizeToFit(0, 0);
+
+	Rect content = column->getFrameRect();
+	const int32 bar = UScheme::getCurrent(UScheme::getDefault())->getMetric(UScrollView::kScrollbarWidthMetric);
+	content.bottom += bar;
+	column->setRect(content, false);
+	return makeReportScrollView(column, rect);
+}
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,394 @@
+// The register dialog on the headless platform, built from the program's skin: the disk figures
+// and the warning of each mode, the folder chooser that a chosen-folder mode asks at once, the
+// container list, and the answers of its runs (confirmed, cancelled, the move question of the
+// library operations).
+#include "app/RegisterDialogViewController.h"
+#include "app/SingleFileSelectController.h"
+
+#include "base/ToUtf8String.h"
+#include "base/UpdateHandler.h"
+#include "components/FGlobalDefaultPool.h"
+#include "files/FNPath.h"
+#include "files/SystemFolders.h"
+#include "gui/app/UDesktop.h"
+#include "gui/controls/UTextDisplay.h"
+#include "gui/dialogs/UModalDialog.h"
+#include "gui/menus/UKeyCode.h"
+#include "gui/preferences/PathBrowser.h"
+#include "gui/skin/UIWizard.h"
+#include "gui/values/StringValue.h"
+#include "gui/view/URowColumn.h"
+#include "gui/view/UScrollView.h"
+#include "library/LibraryChecks.h"
+#include "library/LibraryMover.h"
+#include "library/RegistrationLayout.h"
+#include "platform/headless/HeadlessDialogs.h"
+#include "platform/headless/tests/HeadlessTestSupport.h"
+#include "ui/platform/IFactory.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace Quillmark::WQD::registerdialog_test {
+
+using UI::Platform::Headless::HeadlessDialogs;
+using UI::Platform::Headless::PathBrowserAnswer;
+
+std::string utf8(const String& text)
+{
+	return toUtf8String(text);
+}
+
+String text16(const std::string& text)
+{
+	return String(text.c_str(), uint32(kCP_UTF8), -1, true);
+}
+
+std::string sizeText(double bytes)
+{
+	String text;
+	formatSize(text, 4, bytes);
+	return utf8(text);
+}
+
+// The texts of the text lines in a list view (a scroll view around a column).
+std::vector<std::string> listLines(UView* list)
+{
+	std::vector<std::string> lines;
+	auto* scroll = castTo<UScrollView>(list);
+	UView* column = scroll ? scroll->getClientView() : nullptr;
+	for(int32 index = 0; column && index < column->getChildCount(); index++)
+		if(auto* line = castTo<UTextDisplay>(column->getChild(index)))
+		{
+			String text;
+			line->getText(text);
+			lines.push_back(utf8(text));
+		}
+	return lines;
+}
+
+constexpr UKeyCode kReturn(0, 4, 0);
+constexpr UKeyCode kEscape(0, 6, 0);
+
+class RegisterDialogTest : public HeadlessTesting::HeadlessTest
+{
+protected:
+	void SetUp() override
+	{
+		HeadlessTest::SetUp();
+		UpdateHandler::instance(true);
+		char pattern[] = "/tmp/sw-register-XXXXXX";
+		ASSERT_NE(::mkdtemp(pattern), nullptr);
+		root = pattern;
+		const char* home = std::getenv("HOME");
+		savedHome = home ? home : "";
+		::setenv("SHELFWRIGHT_ROOT", root.c_str(), 1);
+		::setenv("HOME", (root + "/home").c_str(), 1);
+		SystemFolders::resetCaches();
+		for(const char* folder : {"/home", "/downloads", "/music", "/destination"})
+			std::filesystem::create_directories(root + folder);
+		write("/downloads/Strings.kpxsound", 1000);
+		write("/downloads/Brass.kpxsound", 3000);
+		write("/music/Keys.kpxsound", 500);
+		FGlobalDefaultPool::instance().removeDefaults(SingleFileSelectController::kSettingsSection);
+		PathBrowser::registerDialog(*application);
+		ASSERT_TRUE(wizard.loadSkin(SHELFWRIGHT_APP_SKIN_DIR "/Dialogs.xml"));
+	}
+	void TearDown() override
+	{
+		while(!desktop->getModalStack().empty())
+			desktop->getModalStack().back()->closeAndRelease();
+		FGlobalDefaultPool::instance().removeDefaults(SingleFileSelectController::kSettingsSection);
+		::setenv("HOME", savedHome.c_str(), 1);
+		::unsetenv("SHELFWRIGHT_ROOT");
+		SystemFolders::resetCaches();
+		std::filesystem::remove_all(root);
+		HeadlessTest::TearDown();
+	}
+
+	void write(const std::string& name, size_t bytes) { std::ofstream(root + name) << std::string(bytes, 'x'); }
+	std::vector<RodaridInfo> contentsOf(const std::vector<std::string>& names) const
+	{
+		std::vector<RodaridInfo> contents;
+		for(const std::string& name : names)
+		{
+			IPtr<FNPath> path = owned(new FNPath(root + name, FPath::kFile));
+			contents.emplace_back(path.get(), QuMedia::ArchiveInfo(), false, std::string(), false, nullptr, false, false,
+			                      std::string());
+		}
+		return contents;
+	}
+	std::vector<RodaridInfo> downloads() const { return contentsOf({"/downloads/Strings.kpxsound", "/downloads/Brass.kpxsound"}); }
+	static RegisterSettings settingsOf(int32 mode, const std::string& path, bool keep)
+	{
+		RegisterSettings settings;
+		settings.mode = mode;
+		settings.path = text16(path);
+		settings.keepInstallationFiles = keep;
+		return settings;
+	}
+	static HeadlessDialogs& dialogs()
+	{
+		auto* service = UI::Platform::getFactory()->getPlatformService(UI::Platform::Alert::IDialog::iid);
+		return *static_cast<HeadlessDialogs*>(static_cast<UI::Platform::Alert::IDialog*>(service));
+	}
+	static std::string text(IController& controller, const char8* name)
+	{
+		auto* value = castTo<Binding::StringValue>(controller.getValue(name));
+		return value ? utf8(value->getText()) : std::string("(none)");
+	}
+	static bool okEnabled(IController& controller) { return controller.getValue("ok")->isEnabled(); }
+
+	// Runs the dialog through the library's entry with the steps posted into its loop; each
+	// gets the dialog's controller. Whatever the steps leave open closes as cancelled.
+	RegisterSettings run(const std::vector<RodaridInfo>& contents, const RegisterSettings& settings, const char8* templateName,
+	                     std::vector<std::function<void(UModalDialog&, IController&)>> steps)
+	{
+		for(auto& step : steps)
+			controller->postJob([this, step] {
+				const auto& stack = desktop->getModalStack();
+				auto* dialog = stack.empty() ? nullptr : castTo<UModalDialog>(stack.back());
+				ASSERT_NE(dialog, nullptr);
+				ASSERT_NE(dialog->getController(), nullptr);
+				step(*dialog, *dialog->getController());
+			});
+		controller->postJob([this] {
+			if(!desktop->getModalStack().empty())
+				desktop->getModalStack().back()->requestClose();
+		});
+		UIWizard::AlternateWizard alternate(&wizard);
+		RegisterSettings answer = runRegisterDialog(contents, settings, templateName);
+		controller->processAll();
+		return answer;
+	}
+	static std::function<void(UModalDialog&, IController&)> press(UKeyCode key)
+	{
+		return [key](UModalDialog& dialog, IController&) { dialog.onKeyDown(key); };
+	}
+	static std::function<void(UModalDialog&, IController&)> edit(const char8* name, int32 value)
+	{
+		return [name, value](UModalDialog&, IController& controller) { controller.getValue(name)->performEdit(value); };
+	}
+	static std::function<void(UModalDialog&, IController&)> type(const std::string& path)
+	{
+		return [path](UModalDialog&, IController& controller) {
+			controller.getValue("Path")->fromString(text16(path).text16());
+		};
+	}
+
+	UIWizard wizard;
+	std::string root;
+	std::string savedHome;
+};
+
+TEST_F(RegisterDialogTest, TheDiskFiguresAndTheWarningFollowTheChoice)
+{
+	std::filesystem::create_directories(getDefaultRodaridPath());
+	const std::string warning = RegisterDialogViewController::kWarningText;
+	struct Case
+	{
+		const char* name;
+		std::vector<std::string> files;
+		int32 mode;
+		std::string path;
+		bool keep;
+		std::string needed;
+		bool warns;
+	};
+	const std::vector<Case> cases = {
+	    {"copies need their size", {"/downloads/Strings.kpxsound", "/downloads/Brass.kpxsound"}, 1, "/destination", true,
+	     sizeText(4000), false},
+	    {"a move within the volume needs nothing", {"/downloads/Strings.kpxsound", "/music/Keys.kpxsound"}, 1, "/destination",
+	     false, sizeText(0), false},
+	    {"the default location", {"/downloads/Strings.kpxsound"}, 0, "", true, sizeText(1000), false},
+	    {"a folder that does not exist has no room", {"/downloads/Strings.kpxsound"}, 1, "/nowhere", true, sizeText(1000), true},
+	    {"a file that cannot be read costs nothing", {"/downloads/gone.kpxsound"}, 1, "/nowhere", true, sizeText(0), false},
+	    {"nothing to install needs nothing", {}, 1, "/nowhere", true, sizeText(0), false},
+	    // A typed relative or blank folder would resolve against the working folder.
+	    {"a relative folder is no target", {"/downloads/Strings.kpxsound"}, 1, "relative/folder", true, sizeText(1000), true},
+	    {"a blank folder is no target", {}, 1, "   ", true, sizeText(0), true},
+	};
+	for(const Case& c : cases)
+	{
+		const std::string path = c.path.empty() || c.path.front() != '/' ? c.path : root + c.path;
+		IPtr<RegisterDialogViewController> dialog =
+		    owned(new RegisterDialogViewController(contentsOf(c.files), settingsOf(c.mode, path, c.keep)));
+		EXPECT_EQ(text(*dialog, "DiskSpaceNeeded"), c.needed) << c.name;
+		EXPECT_EQ(text(*dialog, "Warning"), c.warns ? warning : "") << c.name;
+		EXPECT_EQ(okEnabled(*dialog), !c.warns) << c.name;
+		EXPECT_NE(text(*dialog, "DiskSpaceAvailable"), "") << c.name;
+
+		// Registering in place needs no room anywhere: all three texts go, OK is enabled.
+		dialog->getValue("RegisterMode")->performEdit(2);
+		for(const char8* name : {"Warning", "DiskSpaceNeeded", "DiskSpaceAvailable"})
+			EXPECT_EQ(text(*dialog, name), "") << c.name << " " << name;
+		EXPECT_TRUE(okEnabled(*dialog)) << c.name;
+		EXPECT_FALSE(dialog->getValue("KeepInstallationFiles")->isEnabled()) << c.name;
+		EXPECT_FALSE(dialog->getPathController()->getValue("Browse")->isEnabled()) << c.name;
+	}
+	// No chooser was needed: every chosen-folder case had a folder text.
+	EXPECT_TRUE(dialogs().getPathBrowsers().empty());
+}
+
+TEST_F(RegisterDialogTest, EditsRecomputeTheFiguresAndAnEmptyChosenFolderIsAskedForAtOnce)
+{
+	IPtr<RegisterDialogViewController> dialog = owned(new RegisterDialogViewController(downloads(), settingsOf(0, "", false)));
+	EXPECT_TRUE(dialog->getValue("KeepInstallationFiles")->isEnabled());
+	EXPECT_FALSE(dialog->getValue("Path")->isEnabled());
+
+	// To a chosen folder while none is known: the chooser opens, for a folder, and its answer
+	// is the path.
+	PathBrowserAnswer chosen;
+	chosen.paths.push_back(text16(root + "/destination").text16());
+	dialogs().answerPathBrowser(chosen);
+	dialog->getValue("RegisterMode")->performEdit(1);
+	ASSERT_EQ(dialogs().getPathBrowsers().size(), 1u);
+	EXPECT_EQ(dialogs().getPathBrowsers()[0].kind, PathBrowser::Request::kChooseFolder);
+	EXPECT_EQ(dialogs().getPathBrowsers()[0].title, "Choose Library Destination Folder");
+	EXPECT_EQ(text(*dialog, "Path"), root + "/destination");
+	EXPECT_TRUE(dialog->getValue("Path")->isEnabled());
+	EXPECT_EQ(text(*dialog, "DiskSpaceNeeded"), sizeText(0));
+
+	// Keeping the files makes them cost their size; a typed folder that is missing warns.
+	dialog->getValue("KeepInstallationFiles")->performEdit(1);
+	EXPECT_EQ(text(*dialog, "DiskSpaceNeeded"), sizeText(4000));
+	EXPECT_TRUE(okEnabled(*dialog));
+	dialog->getValue("Path")->fromString(text16(root + "/missing").text16());
+	EXPECT_EQ(text(*dialog, "Warning"), RegisterDialogViewController::kWarningText);
+	EXPECT_FALSE(okEnabled(*dialog));
+	EXPECT_EQ(text(*dialog, "DiskSpaceAvailable"), sizeText(0));
+
+	// Back to a chosen folder with a folder set asks nothing.
+	dialog->getValue("RegisterMode")->performEdit(0);
+	dialog->getValue("RegisterMode")->performEdit(1);
+	EXPECT_EQ(dialogs().getPathBrowsers().size(), 1u);
+}
+
+TEST_F(RegisterDialogTest, SizeVolatileFilesAndTheContainerList)
+{
+	IPtr<RegisterDialogViewController> fromDownloads =
+	    owned(new RegisterDialogViewController(downloads(), settingsOf(2, "", false)));
+	EXPECT_EQ(text(*fromDownloads, "Size"), sizeText(4000));
+	EXPECT_EQ(fromDownloads->getValue("hasVolatileFiles")->getValue(), 1);
+	// Only the path is looked at (the test's own folder lies in a temporary one).
+	IPtr<FNPath> kept = owned(new FNPath(std::string("/srv/music/Keys.kpxsound"), FPath::kFile));
+	std::vector<RodaridInfo> music;
+	music.emplace_back(kept.get(), QuMedia::ArchiveInfo(), false, std::string(), false, nullptr, false, false, std::string());
+	IPtr<RegisterDialogViewController> fromMusic = owned(new RegisterDialogViewController(music, settingsOf(2, "", false)));
+	EXPECT_EQ(fromMusic->getValue("hasVolatileFiles")->getValue(), 0);
+	EXPECT_EQ(fromMusic->getValue("hasvolatilefiles"), nullptr);
+
+	// The list: one empty heading line, then a line per container name.
+	ASSERT_TRUE(wizard.parseDescription("<skin><templates><template name='Only' size='0,0,300,200'>"
+	                                    "<view name='list' size='0,0,300,200'/><view name='other' size='0,0,10,10'/>"
+	                                    "</template></templates></skin>"));
+	IPtr<UView> root = owned(wizard.createView("Only", fromDownloads, nullptr));
+	ASSERT_TRUE(root);
+	ASSERT_EQ(root->getChildCount(), 2);
+	EXPECT_EQ(listLines(root->getChild(0)), (std::vector<std::string>{"", "  - Strings", "  - Brass"}));
+	EXPECT_EQ(castTo<UScrollView>(root->getChild(1)), nullptr);
+	IPtr<RegisterDialogViewController> empty = owned(new RegisterDialogViewController({}, settingsOf(2, "", false)));
+	IPtr<UView> emptyRoot = owned(wizard.createView("Only", empty, nullptr));
+	EXPECT_EQ(listLines(emptyRoot->getChild(0)), std::vector<std::string>{""});
+	EXPECT_EQ(text(*empty, "Size"), sizeText(0));
+}
+
+TEST_F(RegisterDialogTest, RunsAnswerWhatTheDialogShowedWhenItClosed)
+{
+	// The three modes as the user picks them, confirmed with Return (the default location
+	// exists, so that it has room).
+	std::filesystem::create_directories(getDefaultRodaridPath());
+	struct Case
+	{
+		int32 mode;
+		bool keep;
+	};
+	for(const Case& c : {Case{0, false}, Case{1, true}, Case{2, false}})
+	{
+		RegisterSettings answer = run(downloads(), settingsOf(0, root + "/destination", false), "RegisterDialog",
+		                              {edit("KeepInstallationFiles", c.keep ? 1 : 0), edit("RegisterMode", c.mode),
+		                               type("  " + root + "/destination\t"), press(kReturn)});
+		EXPECT_TRUE(answer.confirmed) << c.mode;
+		EXPECT_EQ(answer.mode, c.mode);
+		EXPECT_EQ(answer.keepInstallationFiles, c.keep) << c.mode;
+		// Trimmed of its blanks.
+		EXPECT_EQ(utf8(answer.path), root + "/destination") << c.mode;
+	}
+
+	// An invalid folder keeps OK disabled: Return does not confirm, the dialog stays until
+	// the folder is valid.
+	bool stayed = false;
+	RegisterSettings fixed = run(downloads(), settingsOf(1, "relative", true), "InstallerDialog",
+	                             {press(kReturn),
+	                              [&](UModalDialog& shown, IController& dialog) {
+		                              stayed = !okEnabled(dialog);
+		                              savePicture(platformOf(shown), "InstallerDialog.png");
+	                              },
+	                              type(root + "/destination"), press(kReturn)});
+	EXPECT_TRUE(stayed);
+	EXPECT_TRUE(fixed.confirmed);
+	EXPECT_EQ(utf8(fixed.path), root + "/destination");
+
+	// Cancelling answers the values as they stood, unconfirmed.
+	RegisterSettings cancelled =
+	    run(downloads(), settingsOf(0, "", false), "RegisterDialog", {edit("RegisterMode", 2), press(kEscape)});
+	EXPECT_FALSE(cancelled.confirmed);
+	EXPECT_EQ(cancelled.mode, 2);
+
+	// The extra interface travels with the answer.
+	RegisterSettings withExtra = settingsOf(2, "", false);
+	IPtr<CmObject> extra = owned(new CmObject);
+	withExtra.extra = static_cast<FObject*>(extra.get());
+	EXPECT_EQ(run({}, withExtra, "MoveDialog", {press(kReturn)}).extra.get(), withExtra.extra.get());
+
+	// A template the skin lacks shows nothing and confirms nothing.
+	EXPECT_FALSE(run(downloads(), settingsOf(2, "", false), "NoSuchDialog", {}).confirmed);
+}
+
+TEST_F(RegisterDialogTest, TheMoveQuestionProposesTheFolderAndAnswersTheDestination)
+{
+	UIWizard::AlternateWizard alternate(&wizard);
+	struct Case
+	{
+		const char* name;
+		std::string initial;
+		std::vector<std::function<void(UModalDialog&, IController&)>> steps;
+		bool confirmed;
+		std::string destination;
+		// Choosing a folder mode without a folder opens the chooser at once: it is cancelled.
+		bool chooser = false;
+	};
+	const std::string folder = root + "/destination";
+	const std::vector<Case> cases = {
+	    {"the proposed folder", folder, {press(kReturn)}, true, folder},
+	    {"the default location", folder, {edit("RegisterMode", 0), press(kReturn)}, true, ""},
+	    {"no proposal: the default location", "", {press(kReturn)}, true, ""},
+	    {"a folder typed with a '#'", "", {edit("RegisterMode", 1), type(folder + "/A#B"), press(kReturn)}, true, folder + "/A#B",
+	     true},
+	    {"cancelled", folder, {press(kEscape)}, false, ""},
+	};
+	for(const Case& c : cases)
+	{
+		std::vector<std::function<void(UModalDialog&, IController&)>> steps = c.steps;
+		for(auto& step : steps)
+			controller->postJob([this, step] {
+				auto* dialog = castTo<UModalDialog>(desktop->getModalStack().empty() ? nullptr : desktop->getModalStack().back());
+				ASSERT_NE(dialog, nullptr);
+				step(*dialog, *dialog->getController());
+			});
+		Core::URI destination;
+		if(c.chooser)
+		{
+			PathBrowserAnswer none;
+			none.ok = false;
+			dialogs().answerPathBrowser(none);
+		}
+		EXPECT_EQ(askMoveDestination(text16(c.initial), {}, destination), c.confirmed) << c.name;
+		EXPECT_EQ(std::string(destination.getFilePath()), c.destination) << c.name;
+		controller->processAll();
+		EXPECT_TRUE(desktop->getModalStack().empty()) << c.name;
+		EXPECT_EQ(dialogs().pendingPathBrowserAnswers(), 0u) << c.name;
+	}
+}
+
+} // namespace Quillmark::WQD::registerdialog_test
