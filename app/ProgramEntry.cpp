@@ -63,6 +63,12 @@ TraceScope::~TraceScope()
 	log(" DBG: " + name + " done", 1000);
 }
 
+RunFailures& getRunFailures()
+{
+	static RunFailures failures;
+	return failures;
+}
+
 int exitStatus(const RunFailures& failures)
 {
 	return failures.movesFailed || failures.listNotWritten || failures.installInfoNotWritten || failures.deletionFailed ? 1 : 0;

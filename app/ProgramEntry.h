@@ -43,6 +43,9 @@ struct RunFailures
 	bool deletionFailed = false;
 };
 
+// The failures of this process's run, for the exit status.
+RunFailures& getRunFailures();
+
 // 1 when anything of the run failed, else 0.
 int exitStatus(const RunFailures& failures);
 // "-installHelper": 0 when the helper is in place, else -1 (255 for the shell).

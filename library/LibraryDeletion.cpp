@@ -11,6 +11,8 @@
 #include "library/PrivilegedHelper.h"
 #include "library/RegistrationLayout.h"
 #include "library/WQDLibrary.h"
+#include "library/WQDManufacturer.h"
+#include "library/WQDState.h"
 
 #include <algorithm>
 #include <mutex>
@@ -128,6 +130,24 @@ bool deleteLibrary(WQDLibrary& library)
 		return failed;
 	});
 	return !failed;
+}
+
+std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& installed)
+{
+	std::vector<WQDKPXSound*> twins;
+	WQDState::ModelGuard givenGuard = given.lockModel();
+	WQDState::ModelGuard installedGuard = installed.lockModel();
+	for(const auto& [name, manufacturer] : given.getManufacturers())
+		for(const auto& [key, library] : manufacturer->getLibraries())
+			library->forEachKPXSound([&](const WQDKPXSound* container) {
+				WQDKPXSound* twin = installed.findKPXSoundByGUID(container->getArchiveInfo().getGUID());
+				// Two given copies of one archive name the same twin: it is removed once, so that
+				// the second removal cannot fail the whole deletion.
+				if(twin && std::find(twins.begin(), twins.end(), twin) == twins.end())
+					twins.push_back(twin);
+				return false;
+			});
+	return twins;
 }
 
 } // namespace Quillmark::WQD

@@ -11,6 +11,7 @@ namespace Quillmark {
 
 class WQDKPXSound;
 class WQDLibrary;
+class WQDState;
 
 namespace WQD {
 
@@ -23,6 +24,11 @@ bool deleteKPXSound(WQDKPXSound& container, bool moveToTrash, bool ignoreDenyRem
 // The number removed; 0 when one failed (the rest are left untouched), the helper is not
 // available or the list is empty.
 int32 deleteKPXSounds(const std::vector<WQDKPXSound*>& containers, bool moveToTrash, bool includeDenyRemove);
+
+// The installed twins of the given content: for each container of the given model, in walk
+// order, the installed container with its archive GUID; containers without one are skipped and
+// a twin is listed once.
+std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& installed);
 
 } // namespace WQD
 } // namespace Quillmark

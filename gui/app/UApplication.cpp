@@ -24,6 +24,7 @@
 #include "gui/app/FGUIThread.h"
 #include "gui/app/FSkinManager.h"
 #include "gui/app/UAppServices.h"
+#include "gui/app/UStepProgressFactory.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/app/ZRVUINotification.h"
@@ -251,6 +252,8 @@ bool UApplication::installServices(Core::IComponentRegistry& registry)
 	PathBrowser::registerDialog(context);
 	UAppServices::registerAlertDialog(registry);
 	UAppServices::registerWaitStatus(registry);
+	// Workers on any thread report step progress into dialogs through it.
+	UI::ContextDetail::installOnce<StepProgressDialog::IFactory>(registry, [] { return new UStepProgressFactory; });
 	ZRVUINotification::registerUINotification();
 
 	UpdateHandler::instance(true);

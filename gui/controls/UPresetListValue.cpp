@@ -218,8 +218,7 @@ UPresetListValue::UPresetListValue(CmObject* target, FPresetList* list, uint16 f
 : presetList(list), noPresetText(u"-"), styleFlags(flags), presetPointer(new FPresetPointer(nullptr, this))
 {
 	makeHookList();
-	if(presetList)
-		presetList->retainList();
+	keepList();
 	if(target)
 	{
 		presetPointer->reset(target, this);
@@ -234,8 +233,7 @@ UPresetListValue::UPresetListValue(FUnknown* presetOwner, FPresetList* list, IPr
   presetPointer(new FPresetPointer(nullptr, this)), owner(presetOwner), storage(presetStorage)
 {
 	makeHookList();
-	if(presetList)
-		presetList->retainList();
+	keepList();
 }
 
 UPresetListValue::UPresetListValue(const UPresetListValue& other)
@@ -246,8 +244,7 @@ UPresetListValue::UPresetListValue(const UPresetListValue& other)
 	// The copy keeps the list open for itself; hooks belong to the value they were added to.
 	if(other.hooks)
 		makeHookList();
-	if(presetList)
-		presetList->retainList();
+	keepList();
 	if(CmObject* target = other.getTarget())
 		presetPointer->reset(target, this);
 }
@@ -255,7 +252,12 @@ UPresetListValue::UPresetListValue(const UPresetListValue& other)
 UPresetListValue::~UPresetListValue()
 {
 	if(presetList)
+	{
+		// The value's own reference goes first, so that a folder-backed list sees its last
+		// user leave in releaseList.
+		presetList->release();
 		presetList->releaseList();
+	}
 	if(hooks)
 	{
 		// The adders' references go too: they only forget their hooks once the value is gone.
@@ -269,6 +271,15 @@ UPresetListValue::~UPresetListValue()
 	}
 	presetPointer->reset(nullptr, nullptr);
 	presetPointer->release();
+}
+
+void UPresetListValue::keepList()
+{
+	if(!presetList)
+		return;
+	presetList->retainList();
+	// The list stays alive as long as the value points at it, whoever else lets it go.
+	presetList->addRef();
 }
 
 void UPresetListValue::makeHookList()
@@ -766,7 +777,12 @@ bool UPresetListValue::isCurrentPresetWritable()
 
 UMenu* UPresetListValue::createMenu()
 {
-	UMenu* menu = buildMenu(presetList, (styleFlags & kHierarchicalMenu) != 0, currentIndex, this);
+	return createMenu((styleFlags & kHierarchicalMenu) != 0);
+}
+
+UMenu* UPresetListValue::createMenu(bool hierarchical)
+{
+	UMenu* menu = buildMenu(presetList, hierarchical, currentIndex, this);
 	int32 base = countTreePresets(presetList);
 	for(int32 i = 0, n = countHooks(); i < n; i++)
 	{

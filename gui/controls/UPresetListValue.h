@@ -117,8 +117,10 @@ public:
 	// The presets of the whole tree (as far as the walk goes).
 	static int32 countTreePresets(FPresetList* root);
 
-	// The preset menu with the hook entries, with one reference for the caller.
+	// The preset menu with the hook entries, with one reference for the caller; the value's
+	// flag chooses the build, or the caller does.
 	UMenu* createMenu();
+	UMenu* createMenu(bool hierarchical);
 	// The flat menu of a list at a screen point: the chosen preset's data (a new reference for
 	// a folder-backed list, else borrowed from the list), or null when cancelled.
 	static CmObject* popupPresetMenu(const Point& where, FPresetList* list);
@@ -159,6 +161,7 @@ protected:
 private:
 	uint16 mode() const { return styleFlags & kModeMask; }
 	void makeHookList();
+	void keepList();
 	void followTarget();
 };
 

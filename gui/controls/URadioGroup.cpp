@@ -2,6 +2,8 @@
 
 #include "base/FMessage.h"
 #include "gui/values/IntValue.h"
+#include "gui/view/UViewCore.h"
+#include "ui/context/View.h"
 
 namespace Quillmark {
 
@@ -46,6 +48,9 @@ bool URadioGroup::addView(UView* child)
 
 bool URadioGroup::attached(UView* parent)
 {
+	// A row of buttons is a grouped view: the layout engine sizes it as one.
+	if(getStyle() & kArrangeHorizontal)
+		UI::ViewContext::setLayoutMode(*getCore(), UI::kDimensionNone);
 	if(arranges())
 		relayout();
 	return RadioGroup::attached(parent);

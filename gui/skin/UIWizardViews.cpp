@@ -76,6 +76,7 @@
 #include "gui/views/UAnimatedImage.h"
 #include "gui/views/UCheckBoxBase.h"
 #include "gui/views/UCursorView.h"
+#include "gui/views/UExpandView.h"
 #include "gui/views/UExtensibleView.h"
 #include "gui/views/UImage.h"
 #include "gui/views/UKnob.h"
@@ -279,6 +280,9 @@ const SkinKeyword extensibleStyleTable[] = {
     {"full-sep", 0x80}, {"reset-sep", 0x100}, {"remember-ext", 0x200}, {"adjust-extbase", 0x400}, {"no-defsize", 0x800},
     {"no-topleft-enlarge", 0x1000}, {"no-bottomright-enlarge", 0x2000}, {"sep-beneath-ext", 0x4000},
     {"adjust-windowpos", 0x8000}, {nullptr, 0}};
+const SkinKeyword expandableStyleTable[] = {
+    {"vertical", 0x1}, {"start-expand", 0x2}, {"static-expand", 0x4}, {"title-expand", 0x8}, {"overlap", 0x10},
+    {"animationDeny", 0x20}, {"always-open", 0x40}, {"no-showrect", 0x80}, {"showrect-reset", 0x100}, {nullptr, 0}};
 const SkinKeyword alternativeStyleTable[] = {
     {"resizeToChild", 0x1}, {"resizeParents", 0x2}, {"requestParentResize", 0x4}, {"alwaysActive", 0x8},
     {"limitLast", 0x10}, {"animated", 0x40}, {nullptr, 0}};
@@ -1602,6 +1606,14 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 	}
 	case 132: // "legacy-container"
 		return new ULegacyContainer(rect);
+	case 77: // "expandable"
+	{
+		const std::string base = substituteVariables(node->getAttributeText("base"), false);
+		const std::string expansion = substituteVariables(node->getAttributeText("expandtemplate"), false);
+		const std::string id = substituteVariables(node->getAttributeText("id"), false);
+		return new UExpandView(rect, flagsOf(node, "style", expandableStyleTable), substitutedTitle(false).text16(),
+		                       base.c_str(), expansion.c_str(), controller, value, id.c_str());
+	}
 	case 96: // "extensible"
 	{
 		UIDescription* skin = getDescription();

@@ -237,7 +237,8 @@ TEST_F(AppStartupTest, InitializeInstallsTheServicesKeepingPreRegisteredOnesAndT
 		ASSERT_TRUE(application.initialize(description));
 		EXPECT_EQ(registry.find("Resource::IManager").object, static_cast<void*>(static_cast<Resource::IManager*>(&resources)));
 		for(const char8* name :
-		    {"Model::IEventQueue", "UI::IContext", "UI::IFrontendGateway", "PathBrowser::IDialog", "Model::IWaitStatus"})
+		    {"Model::IEventQueue", "UI::IContext", "UI::IFrontendGateway", "PathBrowser::IDialog", "Model::IWaitStatus",
+		     "StepProgressDialog::IFactory"})
 			EXPECT_NE(registry.find(name).object, nullptr) << name;
 		EXPECT_EQ(UController::getInstance(), &UController::instance());
 		EXPECT_FALSE(description.startFailed);

@@ -118,13 +118,13 @@ protected:
 				plugView->release();
 				plugView->handleKeyDown(0, 4, 0); // Return in the field ends its edit
 			});
-		// Return in the dialog confirms it; a dialog already closed leaves the stack as it is.
-		if(text)
-			controller->postJob([this] {
-				const auto& stack = desktop->getModalStack();
-				if(auto* dialog = stack.empty() ? nullptr : castTo<UModalDialog>(stack.back()))
-					dialog->onKeyDown(UKeyCode(0, 4, 0));
-			});
+			// Return in the dialog confirms it; a dialog already closed leaves the stack as it is.
+			if(text)
+				controller->postJob([this] {
+					const auto& stack = desktop->getModalStack();
+					if(auto* dialog = stack.empty() ? nullptr : castTo<UModalDialog>(stack.back()))
+						dialog->onKeyDown(UKeyCode(0, 4, 0));
+				});
 		}
 	}
 

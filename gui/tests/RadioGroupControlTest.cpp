@@ -6,6 +6,7 @@
 
 #include "base/FMessage.h"
 #include "gui/controls/URadioGroup.h"
+#include "gui/view/UViewCore.h"
 #include "gui/controls/URadioGroupControl.h"
 #include "gui/values/IntValue.h"
 #include "gui/values/StringListValue.h"
@@ -90,6 +91,13 @@ TEST_F(RadioGroupControlTest, AGroupOfChildButtonsLeavesTheWheelAlongItsRow)
 	EXPECT_EQ(group->notify(wheel), 0);
 	EXPECT_EQ(value->getValue(), 0);
 	EXPECT_TRUE(group->isLayoutContainer());
+	// Attached, a row of buttons becomes a grouped view for the layout engine.
+	EXPECT_NE(group->getCore()->sizingDimensions, UI::kDimensionNone);
+	window->addView(group.get());
+	group->addRef();
+	EXPECT_EQ(group->getCore()->sizingDimensions, UI::kDimensionNone);
+	window->removeView(group.get());
+	group->release();
 	group->setSpacing(2, 3);
 	EXPECT_EQ(group->getLayouter().marginH, 2);
 	EXPECT_EQ(group->getLayouter().spacingV, 3);

@@ -3,6 +3,9 @@
 #include "archive/FAttributes.h"
 #include "base/BitSet.h"
 #include "base/FMessage.h"
+#include "gui/app/UController.h"
+#include "gui/skin/IController.h"
+#include "gui/skin/UIWizard.h"
 #include "gui/view/URackView.h"
 #include "gui/view/UWordWrapContainer.h"
 #include "gui/views/UExpandView.h"
@@ -82,15 +85,28 @@ TEST_F(RowColumnTest, ACopyStartsEmptyAndDetachedWithTheLayouterSettings)
 	EXPECT_TRUE(rowCopy->isHorizontal());
 }
 
+// Sections with a title and a content from the skin, expanding without animation.
 class RackViewTest : public RowColumnTest
 {
 protected:
 	void SetUp() override
 	{
 		RowColumnTest::SetUp();
+		ASSERT_TRUE(wizard.parseDescription("<skin><templates>"
+		                                    "<template name='rack-title' size='0,0,100,20'><view size='0,0,100,20'/></template>"
+		                                    "<template name='rack-body' size='0,0,100,30'><view size='0,0,100,30'/></template>"
+		                                    "</templates></skin>"));
+		animations = UController::instance().setAnimationAllowed(false);
+		controller = owned(new FController);
 		rack = addTo(window.get(), new URackView(Rect(0, 0, 100, 100), 0, nullptr));
 		for(const char16* name : {u"a", u"b", u"c"})
-			sections.push_back(addTo(rack, new UExpandView(Rect(0, 0, 100, 20), name)));
+			sections.push_back(addTo(rack, new UExpandView(Rect(0, 0, 100, 20), UExpandView::kVertical, name, "rack-title",
+			                                               "rack-body", controller.get(), nullptr, "")));
+	}
+	void TearDown() override
+	{
+		UController::instance().setAnimationAllowed(animations);
+		RowColumnTest::TearDown();
 	}
 	std::vector<bool> states() const
 	{
@@ -100,6 +116,10 @@ protected:
 		return result;
 	}
 
+	UIWizard wizard;
+	UIWizard::AlternateWizard current{&wizard};
+	IPtr<FController> controller;
+	bool animations = true;
 	URackView* rack = nullptr;
 	std::vector<UExpandView*> sections;
 };

@@ -20,8 +20,16 @@
 #include "gui/values/Value.h"
 #include "gui/window/UPopupWindow.h"
 #include "gui/window/UWindow.h"
+#include "gui/views/UExpandView.h"
+#include "gui/views/UExpansionBox.h"
+#include "gui/views/UExtensibleView.h"
+#include "DocumentAppTestSupport.h"
+#include "ValueTestSupport.h"
+#include "base/CmString.h"
+#include "gui/app/Clipboard.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -301,6 +309,76 @@ TEST_F(ToolTipTest, ATipShowsAfterTheDelayBelowTheMouseAndAPressHidesIt)
 	EXPECT_FALSE(handler->isEnabled());
 	EXPECT_EQ(handler->getCurrentView(), nullptr);
 	handler->preferenceValueChanged(u"", Preferences::Value(true));
+}
+
+TEST_F(ToolTipTest, ATipWithABriefOpensItsDescriptionFromTheExpansionBox)
+{
+	ASSERT_TRUE(UExpandView::registerSkinCreators());
+	writeTips(System::getLanguageCode(System::getLanguage()),
+	          "<tips><tip ID='knob'><title>Knob</title><brief>Turns the volume</brief></tip></tips>");
+	ASSERT_TRUE(handler->loadTipEx(root.string().c_str()));
+	auto* tipped = new UView(Rect(20, 20, 220, 120), nullptr);
+	tipped->setTipExID("knob");
+	openWith(tipped);
+	moveTo(50, 50);
+	timers.advance(UToolTipHandler::kShowDelay);
+	UPopupWindow* tip = handler->getTipWindow();
+	ASSERT_NE(tip, nullptr);
+
+	UExpansionBox* box = nullptr;
+	UExtensibleView* extensible = nullptr;
+	std::function<void(UView*)> walk = [&](UView* view) {
+		if(auto* found = castTo<UExpansionBox>(view))
+			box = found;
+		if(auto* found = castTo<UExtensibleView>(view))
+			extensible = found;
+		for(int32 i = 0; i < view->getChildCount(); i++)
+			walk(view->getChild(i));
+	};
+	walk(tip);
+	ASSERT_NE(box, nullptr) << "the title comes with its expansion box";
+	ASSERT_NE(extensible, nullptr);
+	EXPECT_EQ(extensible->findExtension(), nullptr);
+	EXPECT_FALSE(box->showsExpanded());
+	const int32 closedHeight = tip->getFrameRect().getHeight();
+
+	// Opening the box shows the brief below the title: the tip grows by its line.
+	box->getValue()->setValue(1);
+	Testing::deliverDeferred();
+	EXPECT_TRUE(box->showsExpanded());
+	ASSERT_NE(extensible->findExtension(), nullptr);
+	controller->processAll();
+	controller->flush();
+	UView* brief = extensible->findExtension();
+	EXPECT_GE(brief->getFrameRect().top, 15) << "below the title row";
+	EXPECT_GT(brief->getHeight(), 0);
+	EXPECT_EQ(tip->getFrameRect().getHeight(), closedHeight + brief->getHeight());
+	savePicture(platformOf(*tip), "tool-tip-brief.png");
+}
+
+TEST_F(ToolTipTest, TheSpyKeyShowsTheTipIDUnderTheMouseAndCopiesIt)
+{
+	DocumentAppTesting::RecordingAlerts alerts;
+	auto* tipped = new UView(Rect(20, 20, 220, 120), nullptr);
+	tipped->setTipExID("knob");
+	openWith(tipped);
+	moveTo(50, 50);
+	EXPECT_FALSE(UTipEx::spyKeyDown(40, 2)) << "only Option and Command with F1";
+
+	alerts.answers.push_back(1);
+	EXPECT_TRUE(UTipEx::spyKeyDown(40, 6));
+	ASSERT_EQ(alerts.messages.size(), 1u);
+	EXPECT_EQ(alerts.messages[0], u"TipExID: knob");
+	EXPECT_EQ(alerts.buttons[0].second, u"Copy");
+	auto* copied = castTo<CmString>(Clipboard::getObject("CmString"));
+	ASSERT_NE(copied, nullptr) << "Copy put the ID on the clipboard";
+	EXPECT_EQ(std::string(copied->text8()), "knob");
+
+	// Away from every view with a tip the spy says so.
+	moveTo(5, 5);
+	EXPECT_TRUE(UTipEx::spyKeyDown(40, 6));
+	ASSERT_EQ(alerts.messages.size(), 2u);
+	EXPECT_EQ(alerts.messages[1], u"No TipEx");
 }
 
 TEST_F(ToolTipTest, AControlsTipSitsUnderItAndAGoneViewIsForgotten)

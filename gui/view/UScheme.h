@@ -108,6 +108,10 @@ public:
 	virtual void drawSeparator(GTK::IDevice& device, const Rect& rect);
 	virtual void drawFieldEdges(GTK::IDevice& device, const Rect& rect, bool sidesOnly);
 	virtual void drawMarkRect(GTK::IDevice& device, const Rect& rect, bool flag);
+	// A collapsible section's box: filled with the back colour when opaque, framed, with a
+	// minus across its middle and, while collapsed, the stroke that makes it a plus.
+	virtual void drawExpansionBox(GTK::IDevice& device, const Rect& rect, bool expanded, const GTK::Color& pen,
+	                              const GTK::Color& back, bool opaque);
 	virtual void drawProgressBar(GTK::IDevice& device, const Rect& rect, bool indeterminate, const char16* text, float fraction);
 	virtual void drawProgressBarWith(GTK::IDevice& device, const Rect& rect, bool indeterminate, const char16* text,
 	                                 const GTK::Brush& brush, const GTK::Font& font, float fraction);

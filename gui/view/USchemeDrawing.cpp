@@ -336,6 +336,29 @@ void UScheme::drawMarkRect(GTK::IDevice& device, const Rect& rect, bool flag)
 	device.fillRect(rect);
 }
 
+void UScheme::drawExpansionBox(GTK::IDevice& device, const Rect& rect, bool expanded, const GTK::Color& pen,
+                               const GTK::Color& back, bool opaque)
+{
+	if(opaque)
+	{
+		device.setBrush(GTK::Brush(back));
+		device.fillRect(rect);
+	}
+	device.setPen(GTK::Pen(pen, 1, false));
+	device.frameRect(rect);
+	const int32 centerX = rect.left + rect.getWidth() / 2;
+	const int32 centerY = rect.top + rect.getHeight() / 2;
+	const int32 armX = rect.getWidth() / 5;
+	const int32 armY = rect.getHeight() / 5;
+	device.moveTo(Point(centerX - armX, centerY));
+	device.lineTo(Point(centerX + armX + 1, centerY));
+	if(!expanded)
+	{
+		device.moveTo(Point(centerX, centerY - armY));
+		device.lineTo(Point(centerX, centerY + armY + 1));
+	}
+}
+
 void UScheme::drawProgressBar(GTK::IDevice& device, const Rect& rect, bool indeterminate, const char16* text, float fraction)
 {
 	GTK::Font font(getFont(USchemeDrawingDetail::kDataFont));

@@ -3,6 +3,7 @@
 #include "core/System.h"
 #include "platform/gtk3/Gtk3Bitmaps.h"
 #include "platform/host/HostLibrary.h"
+#include "platform/host/HostVolumes.h"
 #include "ui/platform/IFactory.h"
 
 #include <gio/gio.h>
@@ -102,10 +103,27 @@ FUnknown* Gtk3IconFactory::createIcon(const char8* name)
 	return fromPixbuf(*themeName ? loadThemeIcon(themeName) : loadApplicationIcon());
 }
 
+const char8* Gtk3IconFactory::volumeIconName(const char8* path)
+{
+	Host::VolumeFacts facts;
+	if(!path || !*path || !Host::volumeOfPath(path, facts) || facts.mount.mountPoint != path)
+		return nullptr;
+	if(facts.media == Host::VolumeMedia::kOptical)
+		return "media-optical";
+	if(facts.media == Host::VolumeMedia::kNetwork)
+		return "network-server";
+	if(facts.removable || facts.ejectable)
+		return "media-floppy";
+	return "drive-harddisk";
+}
+
 FUnknown* Gtk3IconFactory::createFileIcon(const char8* path)
 {
 	if(!path || !*path || !gdk_screen_get_default())
 		return nullptr;
+	if(const char8* drive = volumeIconName(path))
+		if(FUnknown* icon = fromPixbuf(loadThemeIcon(drive)))
+			return icon;
 	GFile* file = g_file_new_for_path(path);
 	GFileInfo* info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_ICON, G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
 	g_object_unref(file);

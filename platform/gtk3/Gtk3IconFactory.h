@@ -19,11 +19,14 @@ public:
 
 	// Names are exact; null for names it does not know.
 	FUnknown* createIcon(const char8* name) override;
-	// Null for a path that does not exist.
+	// Null for a path that does not exist; a volume's root shows its kind of drive.
 	FUnknown* createFileIcon(const char8* path) override;
 
 	// The theme icon a system name shows, "" for the application icon, null for unknown names.
 	const char8* themeIconName(const char8* name) const;
+	// The theme icon of a volume's root by the volume's kind: optical media, network shares,
+	// removable media and other disks; null for a path that is no volume's root.
+	static const char8* volumeIconName(const char8* path);
 
 	static constexpr int32 kIconSize = 32;
 

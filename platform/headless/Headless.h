@@ -39,6 +39,9 @@ struct Options
 	// Told of such failures; empty: the text goes to the standard error stream and the
 	// process aborts.
 	std::function<void(const std::string& text)> onFailure;
+	// Told the texts (UTF-8) of an alert that no script answers, before it answers its first
+	// button; empty: they go to the standard error stream.
+	std::function<void(const std::string& text)> onUnansweredAlert;
 };
 
 // Publishes a new headless factory as the installed platform; false when a platform is

@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessDialogs.h"
 
 #include "files/IBStream.h"
+#include "platform/host/HostText.h"
 #include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"
 
@@ -91,8 +92,22 @@ tresult HeadlessDialogs::run(const Alert::AlertDescription& description)
 	}
 	else
 	{
-		std::fprintf(stderr, "Unanswered alert: \"%s\" \"%s\" -> first button\n", utf8Of(record.message).c_str(),
-		             utf8Of(record.informativeText).c_str());
+		if(unansweredAlert)
+		{
+			std::string text;
+			Host::encodeText(Host::kTextEncodingUTF8, record.message.data(), record.message.size(), text, true);
+			if(!record.informativeText.empty())
+			{
+				std::string informative;
+				Host::encodeText(Host::kTextEncodingUTF8, record.informativeText.data(), record.informativeText.size(),
+				                 informative, true);
+				text += "\n" + informative;
+			}
+			unansweredAlert(text);
+		}
+		else
+			std::fprintf(stderr, "Unanswered alert: \"%s\" \"%s\" -> first button\n", utf8Of(record.message).c_str(),
+			             utf8Of(record.informativeText).c_str());
 		answer.suppress = record.suppressionChecked;
 	}
 	// An alert without titles shows one default button.

@@ -91,6 +91,12 @@ public:
 	// The platform's chooser run (IFactory::runPathBrowser): 2 without configuration or result.
 	tresult runPathBrowser(const PathBrowserConfiguration* configuration, PathBrowserResult* result);
 
+	// Where the texts of an alert that no script answers go (UTF-8); empty: standard error.
+	void setUnansweredAlertHandler(std::function<void(const std::string& text)> handler)
+	{
+		unansweredAlert = std::move(handler);
+	}
+
 	// Scripted answers, taken in order.
 	void answerAlert(AlertAnswer answer);
 	void answerAlert(AlertFunction function);
@@ -105,6 +111,7 @@ public:
 
 private:
 	std::deque<AlertFunction> alertAnswers;
+	std::function<void(const std::string& text)> unansweredAlert;
 	std::deque<PathBrowserFunction> pathBrowserAnswers;
 	std::vector<AlertRecord> alerts;
 	std::vector<PathBrowserRecord> pathBrowsers;

@@ -97,6 +97,8 @@ IWindow* HeadlessWindowFactory::createOverlay(const OverlayDescription& descript
 HeadlessFactory::HeadlessFactory(const Options& options)
 : controller(options), eventHandler(controller), windowFactory(controller)
 {
+	if(options.onUnansweredAlert)
+		services.dialogs.setUnansweredAlertHandler(options.onUnansweredAlert);
 }
 
 HeadlessFactory::~HeadlessFactory() = default;

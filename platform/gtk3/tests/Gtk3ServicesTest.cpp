@@ -309,6 +309,11 @@ TEST_F(Gtk3ServicesTest, IconsComeFromTheThemeAt32Pixels)
 	EXPECT_NE(owned(icons->createFileIcon(SW_FLATCANVAS_PATH)), nullptr);
 	EXPECT_EQ(owned(icons->createFileIcon("/nonexistent/file.txt")), nullptr);
 	EXPECT_EQ(icons->createFileIcon(nullptr), nullptr);
+	// The root file system's root shows a drive; a folder inside it does not.
+	EXPECT_NE(Gtk3IconFactory::volumeIconName("/"), nullptr);
+	EXPECT_NE(owned(icons->createFileIcon("/")), nullptr);
+	EXPECT_EQ(Gtk3IconFactory::volumeIconName("/nonexistent/folder"), nullptr);
+	EXPECT_EQ(Gtk3IconFactory::volumeIconName(nullptr), nullptr);
 }
 
 TEST_F(Gtk3ServicesTest, CursorCreatorsTakeOneBitmapPerScaleOfTheRightSize)

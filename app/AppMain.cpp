@@ -1,0 +1,131 @@
+#include "app/AppMain.h"
+
+#include "app/ProgramEntry.h"
+#include "app/RodaridManagerApp.h"
+#include "core/ICommandLine.h"
+#include "gui/app/UController.h"
+#include "graphics/gtk/HiDPIBitmapDrawing.h"
+#include "library/ApplicationLog.h"
+#include "library/PrivilegedHelper.h"
+#include "platform/flatcanvas/FlatCanvasLoader.h"
+#include "platform/gtk3/Gtk3Display.h"
+#include "platform/gtk3/Gtk3Factory.h"
+#include "platform/headless/Controller.h"
+#include "platform/headless/Headless.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#ifndef SHELFWRIGHT_VERSION
+#define SHELFWRIGHT_VERSION "0.0.0"
+#endif
+#ifndef SHELFWRIGHT_BUILD
+#define SHELFWRIGHT_BUILD "0"
+#endif
+
+namespace Quillmark::WQD {
+
+namespace appmain_detail {
+
+// A headless run waits for nobody: its loops may run as long as its moves take.
+constexpr std::chrono::hours kHeadlessLoopGuard{24 * 365};
+
+std::string besideTheProgram(const char* name)
+{
+	char path[4096];
+	const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+	if(length <= 0)
+		return name;
+	std::string program(path, size_t(length));
+	const size_t slash = program.rfind('/');
+	return (slash == std::string::npos ? std::string(".") : program.substr(0, slash)) + "/" + name;
+}
+
+bool hasDisplay()
+{
+	const char* x11 = std::getenv("DISPLAY");
+	const char* wayland = std::getenv("WAYLAND_DISPLAY");
+	return (x11 && *x11) || (wayland && *wayland);
+}
+
+bool headlessRun = false;
+
+} // namespace appmain_detail
+
+const char* choosePlatform()
+{
+	using namespace appmain_detail;
+	const char* forced = std::getenv("SHELFWRIGHT_PLATFORM");
+	const bool wantsHeadless = forced && std::strcmp(forced, "headless") == 0;
+	if(!wantsHeadless && hasDisplay() && UI::Platform::Gtk3::startGtk())
+	{
+		UI::Platform::Gtk3::registerPlatform();
+		headlessRun = false;
+		log("Platform: GTK", 0);
+		return "gtk";
+	}
+	UI::Platform::Headless::Options options;
+	static IPtr<Graphics::IFactory> graphics;
+	if(!graphics)
+		graphics = Graphics::loadFlatCanvas(besideTheProgram("libflatcanvas.so.2").c_str());
+	options.graphics = graphics;
+	options.loopGuard = kHeadlessLoopGuard;
+	options.onFailure = [](const std::string& text) { log("Headless platform: " + text, 0); };
+	// Nobody can answer: the alert is logged and said on standard error, and its first button
+	// is the answer.
+	options.onUnansweredAlert = [](const std::string& text) {
+		log("Alert: " + text, 0);
+		std::fprintf(stderr, "Shelfwright: %s\n", text.c_str());
+	};
+	UI::Platform::Headless::registerMaker(options);
+	headlessRun = true;
+	log(wantsHeadless ? "Platform: headless (SHELFWRIGHT_PLATFORM)" : "Platform: headless (no display)", 0);
+	return "headless";
+}
+
+int AppMain()
+{
+	TraceScope trace("AppMain");
+	Model::ICommandLine* commandLine = Model::getCommandLine();
+	if(commandLine && asksToInstallHelper(*commandLine))
+	{
+		const int status = runInstallHelperOption(stdout);
+		log(status == 0 ? "\nInstall Helper success." : "\nInstall Helper failed.", 0);
+		return status;
+	}
+
+	choosePlatform();
+	ApplicationDescription description;
+	description.kind = 0;
+	description.name = "Shelfwright";
+	description.version = SHELFWRIGHT_VERSION;
+	description.build = SHELFWRIGHT_BUILD;
+	description.flags = 256;
+	{
+		IPtr<RodaridManagerApp> application = owned(new RodaridManagerApp(description));
+		application->initialize(description);
+		if(application->prerun())
+		{
+			// The headless platform has no launch of its own to report: the startup actions
+			// are the first thing its loop does.
+			if(appmain_detail::headlessRun)
+				if(UI::Platform::Headless::Controller* controller = UI::Platform::Headless::getController())
+				{
+					RodaridManagerApp* app = application.get();
+					controller->postJob([app] { app->performStartupActions(); });
+				}
+			UController::instance().run(application.get());
+		}
+	}
+	stopHelper();
+	const int status = exitStatus(getRunFailures());
+	if(status != 0)
+		log("Exit status 1: a requested step of the run failed.", 0);
+	return status;
+}
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,15 @@
+#pragma once
+// One whole life of the program: the helper-install command, or the platform, the application
+// object, its start-up and main loop, and the helper told to quit afterwards.
+
+namespace Quillmark::WQD {
+
+// The process exit status: 0, or 1 when a move, a list, the install information or the
+// deletion failed; for "-installHelper" 0 or -1.
+int AppMain();
+
+// Which platform a run gets: "headless" when SHELFWRIGHT_PLATFORM says so or no display can be
+// opened, else "gtk". Registers it as the one the framework starts and logs the choice.
+const char* choosePlatform();
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,315 @@
+#include "app/RodaridManagerApp.h"
+
+#include "app/AppSwitches.h"
+#include "app/ProgramEntry.h"
+#include "app/RodaridManagerWindowView.h"
+#include "archive/FResourceArchive.h"
+#include "components/FGlobalDefaultPool.h"
+#include "components/TranslatedString.h"
+#include "core/ApplicationIdentity.h"
+#include "core/System.h"
+#include "files/FCompressionStream.h"
+#include "files/FNFileSystem.h"
+#include "files/FNPath.h"
+#include "gui/app/FSkinManager.h"
+#include "gui/app/ULinkCollection.h"
+#include "gui/app/UController.h"
+#include "gui/commands/GCommand.h"
+#include "gui/commands/GCommandManager.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuBar.h"
+#include "gui/preferences/PreferenceManager.h"
+#include "gui/skin/UIWizard.h"
+#include "library/ApplicationLog.h"
+#include "library/FilePrimitives.h"
+#include "library/RodaridPack.h"
+#include "library/WQDStateScanner.h"
+#include "library/ZLibEngine.h"
+
+namespace Quillmark::WQD {
+
+namespace rodaridmanagerapp_detail {
+
+// Close, Key Commands and Quit; Command-W and Command-Q.
+constexpr uint8 kCommandModifier = 4;
+const CommandRecord kKeyCommands[] = {
+    {"File", "Close", 'W', 0, kCommandModifier, nullptr, nullptr, nullptr},
+    {"File", "Key Commands", 0, 0, 0, nullptr, nullptr, nullptr},
+    {"File", "Quit", 'Q', 0, kCommandModifier, nullptr, nullptr, nullptr},
+};
+
+const TranslatedString& helpText()
+{
+	static const TranslatedString text(u"Help", "RodaridManagerApp");
+	return text;
+}
+
+const TranslatedString& loadSkinText()
+{
+	static const TranslatedString text(u"Load Skin", "RodaridManagerApp");
+	return text;
+}
+
+const Preferences::Path& dontAskForQuitPath()
+{
+	static const TranslatedString general(u"General", "RodaridManagerApp");
+	static const TranslatedString dontAsk(u"Don't Ask when Quit", "RodaridManagerApp");
+	static const Preferences::Path path = Preferences::Path(general).setName(dontAsk);
+	return path;
+}
+
+// Filed once a manager exists; its value lives in the settings "Application" / "DontAskForQuit".
+void fileDontAskForQuit()
+{
+	Preferences::IManager* manager = Preferences::getManager();
+	if(!manager || manager->findPreference(dontAskForQuitPath()))
+		return;
+	Preferences::Definition definition{Preferences::Value(false)};
+	definition.defaultsGroup = "Application";
+	definition.defaultsKey = "DontAskForQuit";
+	manager->addPreference(definition, dontAskForQuitPath());
+}
+
+RodaridManagerApp* gInstance = nullptr;
+
+} // namespace rodaridmanagerapp_detail
+
+using namespace rodaridmanagerapp_detail;
+
+RodaridManagerApp::RodaridManagerApp(const ApplicationDescription& description) : GApplication(description)
+{
+	gInstance = this;
+	// Every text shows its built-in default: no translation is loaded.
+	UApplication::setTranslationEnabled(false);
+	// An archive compressed in a way this program cannot read is closed without an alert.
+	FCompressionStream::setCompressionAlerts(false);
+}
+
+RodaridManagerApp::~RodaridManagerApp()
+{
+	if(mainWindow)
+		mainWindow->setController(nullptr);
+	mainWindow.reset();
+	scanner.reset();
+	request.runSettings.reset();
+	FGlobalDefaultPool::instance().save(true);
+	if(deferredInstall)
+		deferredInstall->stop();
+	deferredInstall.reset();
+	log("--- closed ----", 0);
+	schemeScope.reset();
+	if(gInstance == this)
+		gInstance = nullptr;
+}
+
+RodaridManagerApp* RodaridManagerApp::getInstance()
+{
+	return gInstance;
+}
+
+void RodaridManagerApp::setDontAskForQuit(bool state)
+{
+	fileDontAskForQuit();
+	Preferences::setValue(dontAskForQuitPath(), Preferences::Value(state));
+}
+
+bool RodaridManagerApp::getDontAskForQuit()
+{
+	Preferences::IManager* manager = Preferences::getManager();
+	std::optional<Preferences::Value> value = manager ? manager->getValue(dontAskForQuitPath()) : std::nullopt;
+	return value && value->getBool();
+}
+
+bool RodaridManagerApp::initialize(ApplicationDescription& description)
+{
+	TraceScope trace("RodaridManagerApp::initialize");
+	stepReached("RodaridManagerApp::initialize");
+	const bool initialized = GApplication::initialize(description);
+	if(!initialized || description.startFailed)
+	{
+		log("\nError init appilcation", 0);
+		// Quitting asks nothing: there is nothing the user could keep.
+		Preferences::Manager::install();
+		setDontAskForQuit(true);
+		UController::instance().quit(false);
+		return initialized;
+	}
+	const ApplicationIdentity& identity = getApplicationIdentity();
+	log("\n========================   " + std::string(identity.productName.c_str()) + " " +
+	        std::string(identity.version.c_str()) + "." + description.build +
+	        "    ===========================",
+	    0);
+	readCommandLine(request);
+	return true;
+}
+
+bool RodaridManagerApp::preInit()
+{
+	TraceScope trace("RodaridManagerApp::preInit");
+	stepReached("RodaridManagerApp::preInit");
+	Preferences::Manager::install();
+	ZLib::ZLibEngine::registerEngine();
+	FResourceArchive::registerType();
+	QuMedia::RodaridPack::registerTypes();
+
+	// The scan runs on its own thread while the rest of start-up goes on.
+	scanner = std::make_unique<WQDStateScanner>(&model);
+	scanner->start();
+	stepReached("scan started");
+
+	GCommandManager& commands = GCommandManager::instance();
+	commands.registerCommands(kKeyCommands, int32(std::size(kKeyCommands)));
+	commands.setLocked(true);
+
+	const bool result = GApplication::preInit();
+	fileDontAskForQuit();
+	FGlobalDefaultPool::instance().load();
+
+	if(IPtr<FNPath> contents = owned(UController::getApplicationPath()))
+	{
+		FNPath urls(*contents);
+		urls.descend(u"help", FPath::kFolder);
+		urls.descend(u"urls.xml", FPath::kFile);
+		if(FNFileSystem* files = FNFileSystem::instance())
+			if(FStream* stream = files->openFile(&urls, FFileSystem::kModeRead, nullptr))
+			{
+				links = std::make_unique<ULinkCollection>();
+				links->load(stream);
+				files->closeFile(stream);
+			}
+	}
+
+	if(!FSkinManager::getInstance())
+		FSkinManager::setInstance(new FSkinManager);
+	initSkin();
+	if(UController::instance().isQuitting())
+		log(" DBG : gController->isDone ()!!!", 0);
+	return result;
+}
+
+bool RodaridManagerApp::initSkin()
+{
+	TraceScope trace("RodaridManagerApp::initSkin");
+	stepReached("RodaridManagerApp::initSkin");
+	FSkinManager* skins = FSkinManager::getInstance();
+	if(!skins)
+		return false;
+	createScheme();
+	setSplashText(String(loadSkinText().text()));
+	// The bundle's file name less its extension is a condition the skin may test.
+	std::string bundle = System::getAppName().bundleFileName.c_str();
+	if(size_t dot = bundle.rfind('.'); dot != std::string::npos)
+		bundle.erase(dot);
+	if(!bundle.empty())
+		UIWizard::getInstance()->defineSymbol(bundle.c_str());
+	skins->findSkins(u"Shelfwright");
+	if(!loadLastSkin(false))
+	{
+		log("\nError loading skin", 0);
+		stepReached("skin failed");
+		setDontAskForQuit(true);
+		UController::instance().quit(false);
+		return false;
+	}
+	stepReached("skin loaded");
+	return true;
+}
+
+bool RodaridManagerApp::createScheme()
+{
+	if(scheme)
+		return true;
+	scheme = owned(new TScheme);
+	schemeScope = std::make_unique<UScheme::ScopedCurrent>(scheme.get());
+	return true;
+}
+
+void RodaridManagerApp::postInit()
+{
+	TraceScope trace("RodaridManagerApp::postInit");
+	stepReached("RodaridManagerApp::postInit");
+	inPostInit = true;
+	GCommandManager::instance().setLocked(false);
+	GApplication::postInit();
+	FGlobalDefaultPool::instance().finishLoading();
+	inPostInit = false;
+	UApplication::closeSplash();
+}
+
+void RodaridManagerApp::closeSplash()
+{
+	if(!inPostInit)
+		UApplication::closeSplash();
+}
+
+bool RodaridManagerApp::activate(bool active)
+{
+	if(active == activeState)
+		return true;
+	activeState = active;
+	return UApplication::activate(active);
+}
+
+UMenuBar* RodaridManagerApp::createMenuBar()
+{
+	GCommandManager& commands = GCommandManager::instance();
+	commands.setLocked(false);
+	auto* bar = new UMenuBar;
+	auto* help = new UMenu(helpText().text());
+	help->setName("Help");
+	// The bar takes the menu's one reference.
+	if(!bar->addMenu(help))
+		help->release();
+	commands.setLocked(true);
+	stepReached("createMenuBar");
+	return bar;
+}
+
+bool RodaridManagerApp::canQuit(bool force)
+{
+	// The main window's controller decides once it exists; until then nothing needs keeping.
+	return true;
+}
+
+void RodaridManagerApp::showAbout(bool atStartup)
+{
+	if(atStartup)
+		return;
+	initSkin();
+}
+
+bool RodaridManagerApp::openFile(const String& path, CmObject* folder)
+{
+	if(busy)
+		return false;
+	busy = true;
+	String text(path);
+	text.toMultiByte(kCP_UTF8);
+	Core::URI location = text.text8() ? Core::URI::fromPath(text.text8()) : Core::URI();
+	collectRodaridFiles(location, request.filesToInstall, &request.filesAtDestinations);
+	if(mainWindow && !request.filesToInstall.empty() && !deferredInstall)
+		deferredInstall = owned(Timer::create(this, kDeferredInstallMilliseconds));
+	busy = false;
+	return true;
+}
+
+void RodaridManagerApp::onTimer(Timer* timer)
+{
+	if(deferredInstall)
+		deferredInstall->stop();
+	deferredInstall.reset();
+	if(!mainWindow || request.filesToInstall.empty())
+		return;
+	const bool wasBusy = busy;
+	busy = true;
+	// Fresh run settings: the configured default path (when set) as destination, asking.
+	request.runSettings = std::make_unique<AppCommands>();
+	std::vector<Core::URI> files = request.filesToInstall;
+	installGivenRodarid(files);
+	request.runSettings.reset();
+	request.filesToInstall.clear();
+	request.filesAtDestinations.clear();
+	busy = wasBusy;
+}
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,112 @@
+#pragma once
+// Shelfwright's application object: it owns the library model and its scanner, the main window,
+// the run settings the command line asked for and the files handed to the program, and runs
+// the start-up steps the framework calls in their fixed order, the startup actions once the
+// platform has launched, and the install flow for given content.
+
+#include "app/StartupRequest.h"
+#include "app/TScheme.h"
+#include "base/Timer.h"
+#include "gui/app/GApplication.h"
+#include "library/WQDState.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Quillmark {
+
+class ULinkCollection;
+class WQDStateScanner;
+
+namespace WQD {
+
+class RodaridManagerWindowView;
+
+class RodaridManagerApp : public GApplication, public ITimerCallback
+{
+public:
+	SW_OBJECT_CLASS(RodaridManagerApp, GApplication)
+
+	// The period of the deferred install of opened files, and of the wait for the scan before
+	// the lists are written.
+	static constexpr uint32 kDeferredInstallMilliseconds = 500;
+	static constexpr uint32 kScanPollMilliseconds = 50;
+	static constexpr size_t kWarningsShown = 1000;
+
+	explicit RodaridManagerApp(const ApplicationDescription& description);
+	~RodaridManagerApp() override;
+
+	static RodaridManagerApp* getInstance();
+
+	// ---- the framework's steps ----
+	bool initialize(ApplicationDescription& description) override;
+	void performStartupActions() override;
+	bool preInit() override;
+	void postInit() override;
+	bool activate(bool active) override;
+	UMenuBar* createMenuBar() override;
+	bool createScheme() override;
+	bool canQuit(bool force) override;
+	void showAbout(bool atStartup) override;
+	void closeSplash() override;
+	bool openFile(const String& path, CmObject* folder) override;
+	void onTimer(Timer* timer) override;
+
+	// Loads the skin; false (and the quit asked for) when it cannot be loaded.
+	bool initSkin();
+	// Installs the containers found in the files; answers how many were registered.
+	int32 installGivenRodarid(const std::vector<Core::URI>& files);
+
+	// ---- what it owns ----
+	StartupRequest& getStartupRequest() { return request; }
+	WQDState& getModel() { return model; }
+	WQDStateScanner* getScanner() const { return scanner.get(); }
+	RodaridManagerWindowView* getMainWindow() const { return mainWindow.get(); }
+	const ULinkCollection* getLinks() const { return links.get(); }
+	bool isBusy() const { return busy; }
+	// The result message of the last install flow.
+	const std::string& getResultMessage() const { return resultMessage; }
+
+	// The user's configured default path: the settings "WQD" / "DefaultPath"; empty when none.
+	static std::string getConfiguredDefaultPath();
+
+	// The warnings as the alert shows them: at most 1,000 bytes, cut where a character begins,
+	// then "...".
+	static std::string shortenWarnings(const std::string& warnings);
+
+	// "General" / "Don't Ask when Quit".
+	static void setDontAskForQuit(bool state);
+	static bool getDontAskForQuit();
+
+protected:
+	// Told as each start-up step begins (its trace name) and at its marks ("scan started",
+	// "skin loaded", "skin failed", "main window"); nothing here.
+	virtual void stepReached(const char* step) {}
+
+private:
+	void createMainWindow();
+	void writeLists();
+	void writeInstallInformation();
+	void deleteGivenRodarid();
+	// The content collection's flags from the run settings.
+	int64 collectionFlags() const;
+	// Waits while the scanner runs.
+	void waitForScan();
+
+	std::unique_ptr<ULinkCollection> links;
+	bool activeState = false;
+	IPtr<RodaridManagerWindowView> mainWindow;
+	StartupRequest request;
+	std::unique_ptr<WQDStateScanner> scanner;
+	WQDState model;
+	bool busy = false;
+	bool inPostInit = false;
+	IPtr<Timer> deferredInstall;
+	IPtr<TScheme> scheme;
+	std::unique_ptr<UScheme::ScopedCurrent> schemeScope;
+	std::string resultMessage;
+};
+
+} // namespace WQD
+} // namespace Quillmark

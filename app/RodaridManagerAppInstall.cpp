@@ -1,0 +1,189 @@
+// The install flow for given content: collect, show the warnings, decide the destination,
+// register in place and queue the copies and moves that the library list carries out.
+#include "app/AppSwitches.h"
+#include "app/RodaridManagerApp.h"
+#include "core/AlertDialog.h"
+#include "files/FNPath.h"
+#include "gui/app/UController.h"
+#include "library/ApplicationLog.h"
+#include "library/ContentCollection.h"
+#include "library/ContentRegistration.h"
+#include "library/FilePrimitives.h"
+#include "library/RodaridInfo.h"
+#include "library/WQDStateScanner.h"
+
+#include <filesystem>
+
+namespace Quillmark::WQD {
+
+namespace rodaridmanagerinstall_detail {
+
+String utf16(const std::string& utf8)
+{
+	String text;
+	text.fromUTF8(utf8.c_str());
+	return text;
+}
+
+const char* flagText(bool on)
+{
+	return on ? "1" : "0";
+}
+
+void logSettings(const AppCommands* settings)
+{
+	if(!settings)
+	{
+		log("appCommands:null\n", 0);
+		return;
+	}
+	const std::string path = settings->destination.isEmpty() ? "empty" : settings->destination.getFilePath().c_str();
+	log(std::string("appCommands: ask:") + flagText(settings->ask) + ", default:" + flagText(settings->useDefault) +
+	        ", user default:" + flagText(settings->useConfigured) + ", path:" + path,
+	    0);
+}
+
+} // namespace rodaridmanagerinstall_detail
+
+using namespace rodaridmanagerinstall_detail;
+
+std::string RodaridManagerApp::shortenWarnings(const std::string& warnings)
+{
+	if(warnings.size() <= kWarningsShown)
+		return warnings;
+	// Cut where a character begins, never inside one: the alert shows valid UTF-8.
+	size_t cut = kWarningsShown;
+	while(cut > 0 && (static_cast<unsigned char>(warnings[cut]) & 0xC0) == 0x80)
+		cut--;
+	return warnings.substr(0, cut) + "...";
+}
+
+int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files)
+{
+	AppCommands* settings = request.runSettings.get();
+	const bool unattended = settings && settings->unattended;
+	UController& controller = UController::instance();
+	resultMessage.clear();
+
+	if(!unattended)
+		controller.setWaitCursor(true);
+	WQDState temporary;
+	std::vector<RodaridInfo> records;
+	int32 alreadyInstalled = 0;
+	std::string warnings;
+	int32 result = collectRodaridToBeInstalled(temporary, records, alreadyInstalled, files, scanner.get(), model, nullptr,
+	                                           &warnings, collectionFlags());
+	if(!unattended)
+		controller.setWaitCursor(false);
+
+	// The warnings are shown also when unattended: they say what will not be installed.
+	if(!warnings.empty())
+	{
+		log("Warnings:\n" + warnings, 0);
+		const String shown = utf16(shortenWarnings(warnings));
+		if(records.empty())
+		{
+			Alert::show(1, shown.text16(), u"Ok");
+			return 0;
+		}
+		if(Alert::show(1, shown.text16(), u"Continue", u"Cancel") != 0)
+			return 0;
+	}
+
+	bool registerInPlace = false;
+	if(records.empty())
+	{
+		log("No files processed. Already installed files:" + std::to_string(alreadyInstalled), 0);
+		if(alreadyInstalled > 0 && !unattended)
+			resultMessage = "No action was performed! The corresponding KPX Sounds are already registered.";
+	}
+	else
+	{
+		log(std::string("unattended:") + flagText(unattended), 0);
+		logSettings(settings);
+		if(settings && settings->useConfigured)
+		{
+			const std::string configured = getConfiguredDefaultPath();
+			settings->ask = 0;
+			settings->useDefault = 0;
+			settings->destination = configured.empty() ? Core::URI() : Core::URI::fromPath(configured);
+			std::string line = "Configured default path: '" + configured + "'";
+			if(configured.empty())
+				settings->useDefault = 1;
+			else if(std::error_code error; !std::filesystem::is_directory(configured, error))
+			{
+				if(createDir(settings->destination))
+					line += " created successfully.";
+				else
+				{
+					line += " failed to create, fallbacking to system default.";
+					settings->useDefault = 1;
+					settings->destination = Core::URI();
+				}
+			}
+			log(line, 0);
+		}
+		const bool ask = !unattended && (!settings || settings->ask || (settings->destination.isEmpty() && !settings->useDefault));
+		// The register dialog is not part of the program yet: a question it would ask counts as
+		// cancelled, and nothing is installed.
+		if(ask)
+			records.clear();
+	}
+
+	if(!records.empty())
+	{
+		registerRodarid(temporary, scanner.get(), records, unattended, resultMessage);
+		removeObsoleteContainers(model, temporary, scanner.get());
+	}
+	else
+		result = 0;
+	if(!resultMessage.empty())
+		log(resultMessage, 0);
+
+	if(result > 0 && settings)
+	{
+		log("File to copy/move:", 1);
+		for(const RodaridInfo& record : records)
+		{
+			const FUID& id = record.archiveInfo.getGUID();
+			const size_t queued = settings->containerMoves.size();
+			const std::string source = record.path ? FNPath(*record.path).getPosixText() : std::string();
+			if(record.useFamilyFolder)
+			{
+				settings->pendingContainers.insert(id);
+				settings->containerMoves.push_back({id, Core::URI()});
+			}
+			else if(!registerInPlace)
+			{
+				if(settings->useDefault)
+				{
+					settings->pendingContainers.insert(id);
+					settings->containerMoves.push_back({id, Core::URI()});
+				}
+				else if(!settings->destination.isEmpty() && record.path)
+				{
+					FNPath folder(settings->destination.getFilePath().c_str(), FPath::kFolder);
+					if(!isSameOrInside(*record.path, folder))
+					{
+						std::string target = settings->destination.getFilePath().c_str();
+						if(!target.empty() && target.back() != '/')
+							target += '/';
+						target += source.substr(source.rfind('/') + 1);
+						settings->pendingContainers.insert(id);
+						settings->containerMoves.push_back({id, Core::URI::fromPath(target)});
+					}
+				}
+			}
+			if(getLogLevel() > 0)
+			{
+				if(settings->containerMoves.size() > queued)
+					log(source + " -> " + settings->containerMoves.back().destination.getFilePath().c_str(), 1);
+				else
+					log(source + " skipped ", 1);
+			}
+		}
+	}
+	return result;
+}
+
+} // namespace Quillmark::WQD

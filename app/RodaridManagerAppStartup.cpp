@@ -1,0 +1,215 @@
+// The startup actions: the install information, the deletion of given content, or the main
+// window with the install of given content and the lists the command line asked for.
+#include "app/AppSwitches.h"
+#include "app/ProgramEntry.h"
+#include "app/RodaridManagerApp.h"
+#include "app/RodaridManagerWindowView.h"
+#include "components/FDefaults.h"
+#include "components/FGlobalDefaultPool.h"
+#include "core/ProcessClock.h"
+#include "files/FMemoryStream.h"
+#include "gui/app/ReplaceFile.h"
+#include "gui/app/UController.h"
+#include "gui/skin/UIWizard.h"
+#include "library/ApplicationLog.h"
+#include "library/ContentCollection.h"
+#include "library/InstalledContentReport.h"
+#include "library/LibraryDeletion.h"
+#include "library/MissingDependencyReport.h"
+#include "library/PrivilegedHelper.h"
+#include "library/RodaridInfo.h"
+#include "library/WQDStateScanner.h"
+
+#include <chrono>
+#include <thread>
+
+namespace Quillmark::WQD {
+
+namespace rodaridmanagerstartup_detail {
+
+// The detail of the content list: file names and keys with "-Verbose".
+constexpr int64 kVerboseListFlags = kListFileNames | kListEncryptionKeys;
+
+std::string streamText(FMemoryStream& stream)
+{
+	return std::string(reinterpret_cast<const char*>(stream.getData()), size_t(stream.getSize()));
+}
+
+// The whole text beside the target, then renamed over it: an interrupted run never leaves a
+// half-written file.
+bool writeWhole(const Core::URI& target, const std::string& text)
+{
+	const std::string path = target.getFilePath().c_str();
+	if(path.empty())
+		return false;
+	const bool written = ReplaceFile::write(path, text.data(), text.size());
+	if(!written)
+		log("Could not write '" + path + "'", 0);
+	return written;
+}
+
+} // namespace rodaridmanagerstartup_detail
+
+using namespace rodaridmanagerstartup_detail;
+
+std::string RodaridManagerApp::getConfiguredDefaultPath()
+{
+	FDefaults* settings = FGlobalDefaultPool::instance().findDefaults("WQD");
+	const char8* text = settings ? settings->getString8("DefaultPath") : nullptr;
+	return text ? text : "";
+}
+
+int64 RodaridManagerApp::collectionFlags() const
+{
+	const AppCommands* settings = request.runSettings.get();
+	int64 flags = 0;
+	if(!settings || settings->secondFlag)
+		flags |= kAllowLegacy;
+	if(settings && settings->updateOnly)
+		flags |= kUpdateOnly;
+	return flags;
+}
+
+void RodaridManagerApp::performStartupActions()
+{
+	TraceScope trace("performStartupActions");
+	stepReached("performStartupActions");
+	const bool wasBusy = busy;
+	busy = true;
+	closeSplash();
+	const AppSwitches& switches = getAppSwitches();
+	if(!switches.installInfoFilePath.empty())
+	{
+		writeInstallInformation();
+		UController::instance().quit(false);
+	}
+	else if(switches.deleteContent)
+	{
+		deleteGivenRodarid();
+		UController::instance().quit(false);
+	}
+	else
+	{
+		createMainWindow();
+		if(!request.runSettings)
+			request.runSettings = std::make_unique<AppCommands>();
+		AppCommands& settings = *request.runSettings;
+		if(settings.destination.isEmpty() && !settings.useDefault)
+		{
+			const std::string configured = getConfiguredDefaultPath();
+			if(!configured.empty())
+			{
+				settings.destination = Core::URI::fromPath(configured);
+				settings.ask = 1;
+			}
+		}
+		if(!request.filesToInstall.empty())
+		{
+			std::vector<Core::URI> files = request.filesToInstall;
+			installGivenRodarid(files);
+			request.filesToInstall.clear();
+			request.filesAtDestinations.clear();
+		}
+		// The main window's library list carries the queued copies and moves out and quits
+		// after them with auto close; without one nothing is left to wait for.
+		const bool autoClose = settings.autoClose != 0;
+		request.runSettings.reset();
+		writeLists();
+		if(autoClose)
+			UController::instance().quit(false);
+	}
+	busy = wasBusy;
+}
+
+void RodaridManagerApp::createMainWindow()
+{
+	log("\nDEVELOPMENT: Creating main window", 0);
+	if(mainWindow)
+		mainWindow->setController(nullptr);
+	mainWindow = owned(new RodaridManagerWindowView(RodaridManagerWindowView::kMainWindowRect,
+	                                                RodaridManagerWindowView::kMainWindowStyle));
+	if(UIWizard* wizard = UIWizard::getInstance())
+		if(UView* made = wizard->createView("RodaridManager", nullptr, mainWindow))
+			if(made != mainWindow.get())
+				made->release();
+	if(!getAppSwitches().hideWindow)
+		mainWindow->setWindowState(UBaseView::kDocument);
+	mainWindow->sizeToFit(0, 0);
+	stepReached("main window");
+}
+
+void RodaridManagerApp::waitForScan()
+{
+	while(scanner && scanner->isRunning())
+		std::this_thread::sleep_for(std::chrono::milliseconds(kScanPollMilliseconds));
+}
+
+void RodaridManagerApp::writeLists()
+{
+	if(request.contentListPath.isEmpty() && request.missingListPath.isEmpty())
+		return;
+	if(!scanner)
+		scanner = std::make_unique<WQDStateScanner>(&model);
+	scanner->start();
+	waitForScan();
+	if(!request.missingListPath.isEmpty())
+	{
+		FMemoryStream stream;
+		logMissingDependencies(&stream, model);
+		if(!writeWhole(request.missingListPath, streamText(stream)))
+			getRunFailures().listNotWritten = true;
+	}
+	if(!request.contentListPath.isEmpty())
+	{
+		FMemoryStream stream;
+		logInstalledRodarid(&stream, model, getAppSwitches().detailedOutput ? kVerboseListFlags : 0);
+		if(!writeWhole(request.contentListPath, streamText(stream)))
+			getRunFailures().listNotWritten = true;
+	}
+}
+
+void RodaridManagerApp::writeInstallInformation()
+{
+	const AppSwitches& switches = getAppSwitches();
+	InstallStatistics statistics;
+	WQDState temporary;
+	if(!request.filesToInstall.empty())
+		statistics = computeInstallStatistics(request.filesToInstall, model, scanner.get(), collectionFlags(), &temporary);
+	std::string text = "bytes required: " + std::to_string(statistics.bytes);
+	text += "\noverall file count: " + std::to_string(statistics.totalFiles);
+	text += "\ninstall file count: " + std::to_string(statistics.newFiles);
+	text += "\nupdate file count: " + std::to_string(statistics.updateFiles);
+	const std::string defaultPath = getConfiguredDefaultPath();
+	if(!defaultPath.empty())
+		text += "\ndefault path: " + defaultPath;
+	// The verbose report is part of the one write, not a second opening that appends.
+	if(switches.detailedOutput)
+	{
+		FMemoryStream stream;
+		logInstalledRodarid(&stream, temporary, kVerboseListFlags);
+		text += "\n" + streamText(stream);
+	}
+	Core::URI target = Core::URI::fromPath(switches.installInfoFilePath);
+	if(!writeWhole(target, text))
+		getRunFailures().installInfoNotWritten = true;
+}
+
+void RodaridManagerApp::deleteGivenRodarid()
+{
+	if(request.filesToInstall.empty())
+		return;
+	waitForScan();
+	WQDState temporary;
+	std::vector<RodaridInfo> records;
+	int32 alreadyInstalled = 0;
+	collectRodaridToBeInstalled(temporary, records, alreadyInstalled, request.filesToInstall, scanner.get(), model,
+	                            nullptr, nullptr, collectionFlags());
+	std::vector<WQDKPXSound*> twins = deleteRodarid(temporary, model);
+	if(twins.empty())
+		return;
+	PrivilegedScope privileged;
+	if(deleteKPXSounds(twins, true, true) != int32(twins.size()))
+		getRunFailures().deletionFailed = true;
+}
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,152 @@
+// The application object's start-up on the headless platform, in this process: the steps in
+// their order as a recording (the scan starts before the skin loads; the main window comes
+// with the startup actions only), a skin that fails to load quitting without a quit question,
+// and the warnings cut for the alert.
+#include "app/AppSwitches.h"
+#include "app/RodaridManagerApp.h"
+#include "app/RodaridManagerWindowView.h"
+#include "core/ComponentContext.h"
+#include "gui/app/FSkinManager.h"
+#include "gui/app/UController.h"
+#include "gui/skin/UIWizard.h"
+#include "library/WQDStateScanner.h"
+#include "platform/headless/tests/HeadlessTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace Quillmark::WQD {
+
+namespace applicationstartup_test {
+
+class RecordingApp : public RodaridManagerApp
+{
+public:
+	explicit RecordingApp(const ApplicationDescription& description) : RodaridManagerApp(description) {}
+
+	std::vector<std::string> steps;
+	// Whether the scanner had started when the skin was asked for.
+	bool scanningAtSkin = false;
+
+protected:
+	void stepReached(const char* step) override
+	{
+		steps.push_back(step);
+		if(std::string(step) == "RodaridManagerApp::initSkin")
+			scanningAtSkin = getScanner() != nullptr;
+	}
+};
+
+class ApplicationStartupTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		ASSERT_TRUE(UI::Platform::Headless::install(HeadlessTesting::testOptions()));
+		Core::createAppContext();
+		workingFolder = std::filesystem::current_path();
+		char pattern[] = "/tmp/sw-app-XXXXXX";
+		folder = mkdtemp(pattern);
+		for(const char* name : {"HOME", "SHELFWRIGHT_ROOT"})
+		{
+			const char* value = std::getenv(name);
+			saved.emplace_back(name, value ? value : "");
+		}
+		std::filesystem::create_directories(folder + "/home");
+		std::filesystem::create_directories(folder + "/root/tmp");
+		setenv("HOME", (folder + "/home").c_str(), 1);
+		setenv("SHELFWRIGHT_ROOT", (folder + "/root").c_str(), 1);
+		resetAppSwitches();
+	}
+	void TearDown() override
+	{
+		FSkinManager::deleteInstance();
+		Core::createAppContext();
+		std::filesystem::current_path(workingFolder);
+		for(const auto& [name, value] : saved)
+			setenv(name.c_str(), value.c_str(), 1);
+		std::system(("rm -rf '" + folder + "'").c_str());
+		resetAppSwitches();
+		UI::Platform::Headless::uninstall();
+	}
+	// A skin of the program's kind, offered to the application's skin manager before start-up.
+	void offerSkin()
+	{
+		std::filesystem::create_directories(folder + "/skin");
+		std::ofstream(folder + "/skin/skin.xml")
+		    << "<skin><templates><template name='RodaridManager' size='0,0,1000,700'>"
+		       "<view size='0,0,1000,700'/></template></templates></skin>";
+		auto* manager = new FSkinManager;
+		FNPath path(folder + "/skin/skin.xml", FPath::kFile);
+		ASSERT_TRUE(manager->addSkin(path));
+		FSkinManager::setInstance(manager);
+	}
+
+	std::string folder;
+	std::filesystem::path workingFolder;
+	std::vector<std::pair<std::string, std::string>> saved;
+};
+
+} // namespace applicationstartup_test
+
+using namespace applicationstartup_test;
+
+TEST_F(ApplicationStartupTest, TheScanStartsBeforeTheSkinAndTheWindowComesWithTheStartupActions)
+{
+	offerSkin();
+	ApplicationDescription description;
+	description.name = "Shelfwright";
+	{
+		IPtr<RecordingApp> application = owned(new RecordingApp(description));
+		ASSERT_TRUE(application->initialize(description));
+		ASSERT_TRUE(application->prerun());
+		EXPECT_TRUE(application->scanningAtSkin);
+		EXPECT_EQ(application->getMainWindow(), nullptr) << "no window before the launch";
+		EXPECT_EQ(application->steps, (std::vector<std::string>{"RodaridManagerApp::initialize", "RodaridManagerApp::preInit",
+		                                                        "scan started", "RodaridManagerApp::initSkin",
+		                                                        "skin loaded", "createMenuBar",
+		                                                        "RodaridManagerApp::postInit"}));
+		application->performStartupActions();
+		ASSERT_NE(application->getMainWindow(), nullptr);
+		EXPECT_EQ(application->getMainWindow()->getFrameRect().getWidth(), 1000);
+		EXPECT_EQ(application->getMainWindow()->getFrameRect().getHeight(), 700);
+		EXPECT_NE(application->getMainWindow()->getOwnWindow(), nullptr) << "the window opened";
+		EXPECT_EQ(application->steps.back(), "main window");
+		EXPECT_FALSE(UController::instance().isQuitting());
+		EXPECT_FALSE(RodaridManagerApp::getDontAskForQuit());
+		UController::instance().quit(false);
+	}
+}
+
+TEST_F(ApplicationStartupTest, ASkinThatFailsQuitsWithoutAQuitQuestion)
+{
+	ApplicationDescription description;
+	description.name = "Shelfwright";
+	{
+		IPtr<RecordingApp> application = owned(new RecordingApp(description));
+		ASSERT_TRUE(application->initialize(description));
+		EXPECT_FALSE(application->prerun()) << "no main loop after a failed skin";
+		EXPECT_EQ(application->steps, (std::vector<std::string>{"RodaridManagerApp::initialize", "RodaridManagerApp::preInit",
+		                                                        "scan started", "RodaridManagerApp::initSkin",
+		                                                        "skin failed", "createMenuBar"}));
+		EXPECT_TRUE(RodaridManagerApp::getDontAskForQuit());
+		EXPECT_TRUE(UController::instance().isQuitting());
+	}
+}
+
+TEST(ApplicationWarnings, AreCutAtACharacterBoundaryOfTheirUtf8Text)
+{
+	const std::string ascii(1001, 'a');
+	EXPECT_EQ(RodaridManagerApp::shortenWarnings(ascii), std::string(1000, 'a') + "...");
+	EXPECT_EQ(RodaridManagerApp::shortenWarnings(std::string(1000, 'b')), std::string(1000, 'b'));
+	// "é" is two bytes: at bytes 999 and 1000 it would be cut in half.
+	const std::string split = std::string(999, 'c') + "\xC3\xA9" + "tail";
+	EXPECT_EQ(RodaridManagerApp::shortenWarnings(split), std::string(999, 'c') + "...");
+	// A four-byte character at 998 to 1001.
+	const std::string wide = std::string(998, 'd') + "\xF0\x9F\x8E\xB5" + "x";
+	EXPECT_EQ(RodaridManagerApp::shortenWarnings(wide), std::string(998, 'd') + "...");
+}
+
+} // namespace Quillmark::WQD

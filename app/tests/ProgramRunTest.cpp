@@ -1,0 +1,193 @@
+// The Shelfwright program itself, run as an installer or a script runs it: headless, in a
+// temporary root with content written by the tests, judged by its exit status and the files it
+// leaves. The lists are compared with what the library layer writes for the same tree.
+#include "files/FMemoryStream.h"
+#include "files/SystemFolders.h"
+#include "library/InstalledContentReport.h"
+#include "library/MissingDependencyReport.h"
+#include "library/WQDState.h"
+#include "library/WQDStateScanner.h"
+#include "library/tests/LibraryTestSupport.h"
+#include "library/tests/support/ContainerFixtures.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace Quillmark::WQD {
+
+namespace programrun_test {
+
+namespace Fixtures = LibraryFixtures;
+
+std::string fileText(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
+class ProgramRunTest : public LibraryTest::TemporaryRoot
+{
+protected:
+	void SetUp() override
+	{
+		TemporaryRoot::SetUp();
+		SystemFolders::resetCaches();
+	}
+	void TearDown() override
+	{
+		SystemFolders::resetCaches();
+		TemporaryRoot::TearDown();
+	}
+
+	struct Outcome
+	{
+		int status = -1;
+		std::string output;
+	};
+
+	// Runs the program headless with the arguments; its standard output is kept. With
+	// unprivileged set a run as root drops to an unprivileged user first; a search path
+	// replaces PATH.
+	Outcome run(const std::vector<std::string>& arguments, const char* searchPath = nullptr, bool unprivileged = false)
+	{
+		const std::string outputPath = root + "/program-output";
+		pid_t child = ::fork();
+		if(child == 0)
+		{
+			::setenv("SHELFWRIGHT_PLATFORM", "headless", 1);
+			::unsetenv("DISPLAY");
+			::unsetenv("WAYLAND_DISPLAY");
+			if(searchPath)
+				::setenv("PATH", searchPath, 1);
+			FILE* output = std::freopen(outputPath.c_str(), "w", stdout);
+			(void)output;
+			if(unprivileged && ::geteuid() == 0)
+				if(::setgid(LibraryTest::kUnprivilegedUser) != 0 || ::setuid(LibraryTest::kUnprivilegedUser) != 0)
+					::_exit(120);
+			std::vector<char*> argv{const_cast<char*>(SHELFWRIGHT_PROGRAM)};
+			for(const std::string& argument : arguments)
+				argv.push_back(const_cast<char*>(argument.c_str()));
+			argv.push_back(nullptr);
+			::execv(SHELFWRIGHT_PROGRAM, argv.data());
+			::_exit(121);
+		}
+		Outcome outcome;
+		int status = 0;
+		if(child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+			outcome.status = WEXITSTATUS(status);
+		outcome.output = fileText(outputPath);
+		return outcome;
+	}
+
+	std::string programLog() const { return fileText(root + "/tmp/Shelfwright.log"); }
+
+	// The lists as the library layer writes them for the content under the root now.
+	void expectedLists(std::string& content, std::string& missing)
+	{
+		WQDState state;
+		{
+			WQDStateScanner scanner(&state);
+			EXPECT_TRUE(scanner.start());
+			while(scanner.isRunning())
+				std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		}
+		FMemoryStream contentStream;
+		logInstalledRodarid(&contentStream, state, 0);
+		content.assign(reinterpret_cast<const char*>(contentStream.getData()), size_t(contentStream.getSize()));
+		FMemoryStream missingStream;
+		logMissingDependencies(&missingStream, state);
+		missing.assign(reinterpret_cast<const char*>(missingStream.getData()), size_t(missingStream.getSize()));
+	}
+
+	// Containers that are installed nowhere yet, in a folder of their own.
+	std::string givenContent(int count)
+	{
+		const std::string folder = root + "/given";
+		std::filesystem::create_directories(folder);
+		for(int i = 0; i < count; i++)
+		{
+			Fixtures::SoundContainer container;
+			container.guid = uint8(0x40 + i);
+			container.library = "Given " + std::to_string(i);
+			EXPECT_TRUE(Fixtures::writeSoundContainer(folder + "/given" + std::to_string(i) + ".kpxsound", container));
+		}
+		return folder;
+	}
+};
+
+} // namespace programrun_test
+
+using namespace programrun_test;
+
+TEST_F(ProgramRunTest, BothListsOfOneRunEqualTheLibraryLayersOwn)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 3;
+	options.containersPerLibrary = 2;
+	options.allTextEntries = true;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	const std::string lists = root + "/lists";
+	std::filesystem::create_directories(lists);
+	// A list left from an earlier run goes before anything is written.
+	std::ofstream(lists + "/contentlist.json") << "stale";
+
+	Outcome outcome = run({"-hide", "-createlist", lists, "-createmissinglist", lists});
+	EXPECT_EQ(outcome.status, 0) << programLog();
+
+	std::string content, missing;
+	expectedLists(content, missing);
+	EXPECT_FALSE(content.empty());
+	EXPECT_EQ(fileText(lists + "/contentlist.json"), content);
+	EXPECT_EQ(fileText(lists + "/missinglist.json"), missing);
+	for(const auto& entry : std::filesystem::directory_iterator(lists))
+		EXPECT_EQ(entry.path().extension(), ".json") << "no temporary file is left: " << entry.path();
+}
+
+TEST_F(ProgramRunTest, AListThatCannotBeWrittenFailsTheRun)
+{
+	Outcome outcome = run({"-hide", "-createlist", root + "/missing-folder/list.json"});
+	EXPECT_EQ(outcome.status, 1);
+	EXPECT_NE(programLog().find("Could not write '" + root + "/missing-folder/list.json'"), std::string::npos);
+}
+
+TEST_F(ProgramRunTest, TheInstallInformationCountsTheGivenContentAndEndsTheRun)
+{
+	const std::string info = root + "/info.txt";
+	Outcome none = run({"-CreateInstallInfoFile", info});
+	EXPECT_EQ(none.status, 0) << programLog();
+	EXPECT_EQ(fileText(info), "bytes required: 0\noverall file count: 0\ninstall file count: 0\nupdate file count: 0");
+
+	const std::string given = givenContent(2);
+	// With "-delete" too the information is written and nothing is deleted.
+	Outcome two = run({"-CreateInstallInfoFile", info, "-delete", given});
+	EXPECT_EQ(two.status, 0) << programLog();
+	const std::string text = fileText(info);
+	EXPECT_NE(text.find("\noverall file count: 2\ninstall file count: 2\nupdate file count: 0"), std::string::npos) << text;
+	EXPECT_EQ(text.find("default path"), std::string::npos) << "no default path is configured";
+	EXPECT_TRUE(std::filesystem::exists(given + "/given0.kpxsound"));
+
+	Outcome unwritable = run({"-CreateInstallInfoFile", root + "/no-folder/info.txt"});
+	EXPECT_EQ(unwritable.status, 1);
+}
+
+TEST_F(ProgramRunTest, TheHelperInstallWithoutPkexecFails)
+{
+	const std::string empty = root + "/no-programs";
+	std::filesystem::create_directories(empty);
+	::chmod(root.c_str(), 0755);
+	Outcome outcome = run({"-hide", "-installHelper"}, empty.c_str(), true);
+	EXPECT_EQ(outcome.status, 255) << "-1 as the shell sees it";
+	EXPECT_EQ(outcome.output, "\nInstall Helper failed.");
+}
+
+} // namespace Quillmark::WQD
