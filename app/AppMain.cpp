@@ -118,7 +118,16 @@ int AppMain()
 					RodaridManagerApp* app = application.get();
 					controller->postJob([app] { app->performStartupActions(); });
 				}
+			// The GTK platform ends its loop by releasing the application, as the owner of one
+			// reference: it gets one of its own, so that the object lives until it is released
+			// here, after the loop. A loop that ended another way leaves that reference to us.
+			const bool platformReleases = !appmain_detail::headlessRun;
+			if(platformReleases)
+				application->addRef();
+			const int32 held = application->getRefCount();
 			UController::instance().run(application.get());
+			if(platformReleases && application->getRefCount() == held)
+				application->release();
 		}
 	}
 	stopHelper();

@@ -445,7 +445,6 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 		}
 	if(UView* line = makeLine("ProductInfoLastLine", nullptr, width))
 		list->UView::addView(IPtr<UView>(owned(line)));
-	list->relayout();
 	list->sizeToFit(0, 0);
 	if(rowHeight > 0)
 		if(UScrollView* scroll = scrollView.get())

@@ -136,6 +136,7 @@ public:
 	bool canCloseAll(bool quitting);
 	void removeRow(ProductInfoController* row);
 	std::string getDefaultPath() const;
+	WQDState& getModel() const { return model; }
 	const std::vector<IPtr<ProductInfoController>>& getPageRows() const;
 	const std::vector<IPtr<ProductInfoController>>& getFamilyGroup(int32 index) const { return groups[index]; }
 	const std::vector<IPtr<ProductInfoController>>& getAllRows() const { return allRows; }

@@ -1,7 +1,9 @@
 #include "app/RodaridManagerApp.h"
 
 #include "app/AppSwitches.h"
+#include "app/ProductInfoListController.h"
 #include "app/ProgramEntry.h"
+#include "app/RodaridManagerViewController.h"
 #include "app/RodaridManagerWindowView.h"
 #include "archive/FResourceArchive.h"
 #include "components/FGlobalDefaultPool.h"
@@ -90,6 +92,9 @@ RodaridManagerApp::~RodaridManagerApp()
 	if(mainWindow)
 		mainWindow->setController(nullptr);
 	mainWindow.reset();
+	// The list's rows refer to the model and the scanner: the controller goes first.
+	mainController.reset();
+	WQD::ProductInfoListController::hooks() = {};
 	scanner.reset();
 	request.runSettings.reset();
 	FGlobalDefaultPool::instance().save(true);
@@ -267,7 +272,9 @@ UMenuBar* RodaridManagerApp::createMenuBar()
 
 bool RodaridManagerApp::canQuit(bool force)
 {
-	// The main window's controller decides once it exists; until then nothing needs keeping.
+	// The main window's controller decides once it exists: no quitting while a library moves.
+	if(auto* controller = castTo<WQD::RodaridManagerViewController>(mainController.get()))
+		return controller->canClose(true);
 	return true;
 }
 

@@ -97,11 +97,15 @@ private:
 	std::unique_ptr<ULinkCollection> links;
 	bool activeState = false;
 	IPtr<RodaridManagerWindowView> mainWindow;
+	// The controller of the main window's content; made with the window.
+	IPtr<CmObject> mainController;
 	StartupRequest request;
 	std::unique_ptr<WQDStateScanner> scanner;
 	WQDState model;
 	bool busy = false;
 	bool inPostInit = false;
+	// The install flow registered content during this run's startup actions.
+	bool contentChangedThisRun = false;
 	IPtr<Timer> deferredInstall;
 	IPtr<TScheme> scheme;
 	std::unique_ptr<UScheme::ScopedCurrent> schemeScope;

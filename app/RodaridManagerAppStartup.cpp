@@ -3,6 +3,9 @@
 #include "app/AppSwitches.h"
 #include "app/ProgramEntry.h"
 #include "app/RodaridManagerApp.h"
+#include "app/AppTexts.h"
+#include "app/ProductInfoListController.h"
+#include "app/RodaridManagerViewController.h"
 #include "app/RodaridManagerWindowView.h"
 #include "components/FDefaults.h"
 #include "components/FGlobalDefaultPool.h"
@@ -15,6 +18,7 @@
 #include "library/ContentCollection.h"
 #include "library/InstalledContentReport.h"
 #include "library/LibraryDeletion.h"
+#include "library/LibraryMover.h"
 #include "library/MissingDependencyReport.h"
 #include "library/PrivilegedHelper.h"
 #include "library/RodaridInfo.h"
@@ -106,7 +110,8 @@ void RodaridManagerApp::performStartupActions()
 		if(!request.filesToInstall.empty())
 		{
 			std::vector<Core::URI> files = request.filesToInstall;
-			installGivenRodarid(files);
+			if(installGivenRodarid(files) > 0)
+				contentChangedThisRun = true;
 			request.filesToInstall.clear();
 			request.filesAtDestinations.clear();
 		}
@@ -128,8 +133,19 @@ void RodaridManagerApp::createMainWindow()
 		mainWindow->setController(nullptr);
 	mainWindow = owned(new RodaridManagerWindowView(RodaridManagerWindowView::kMainWindowRect,
 	                                                RodaridManagerWindowView::kMainWindowStyle));
+	auto* controller = new WQD::RodaridManagerViewController(&model, scanner.get());
+	mainController = owned(static_cast<CmObject*>(controller));
+	WQD::ProductInfoListController::Hooks& hooks = WQD::ProductInfoListController::hooks();
+	if(!hooks.openFile)
+		hooks.openFile = [this](const std::string& path) { openFile(WQD::wideText(path), nullptr); };
+	if(!hooks.askMoveDestination)
+		hooks.askMoveDestination = [](const std::string& proposal, const std::vector<WQDLibrary*>& libraries,
+		                              Core::URI& destination) {
+			std::vector<const WQDLibrary*> chosen(libraries.begin(), libraries.end());
+			return WQD::askMoveDestination(WQD::wideText(proposal), chosen, destination);
+		};
 	if(UIWizard* wizard = UIWizard::getInstance())
-		if(UView* made = wizard->createView("RodaridManager", nullptr, mainWindow))
+		if(UView* made = wizard->createView("RodaridManager", controller, mainWindow))
 			if(made != mainWindow.get())
 				made->release();
 	if(!getAppSwitches().hideWindow)
@@ -148,9 +164,15 @@ void RodaridManagerApp::writeLists()
 {
 	if(request.contentListPath.isEmpty() && request.missingListPath.isEmpty())
 		return;
+	// The scan begun at start-up describes the content as it is unless this run installed
+	// some: only then does it start again (a restart would cancel it and scan everything twice).
 	if(!scanner)
+	{
 		scanner = std::make_unique<WQDStateScanner>(&model);
-	scanner->start();
+		scanner->start();
+	}
+	else if(contentChangedThisRun)
+		scanner->start();
 	waitForScan();
 	if(!request.missingListPath.isEmpty())
 	{

@@ -9,6 +9,7 @@
 #include "gui/app/Clipboard.h"
 #include "gui/app/IDataPackage.h"
 #include "gui/app/UDesktop.h"
+#include "gui/controls/UControl.h"
 #include "gui/controls/UTextEditorDialog.h"
 #include "gui/menus/UKeyCode.h"
 #include "library/WQDState.h"

@@ -1,0 +1,140 @@
+// The GUI start test's probe on the test's own X display: waits for Shelfwright's top-level
+// window, reports its client size, keeps a screenshot of it as a PNG and asks the window
+// manager's way to close it (WM_DELETE_WINDOW), as a user's click on the close box does.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+bool hasName(Display* display, Window window, const char* wanted)
+{
+	char* name = nullptr;
+	bool match = false;
+	if(XFetchName(display, window, &name) && name)
+	{
+		match = std::strcmp(name, wanted) == 0;
+		XFree(name);
+	}
+	return match;
+}
+
+Window findWindow(Display* display, Window parent, const char* wanted)
+{
+	Window root = 0, up = 0;
+	Window* children = nullptr;
+	unsigned int count = 0;
+	if(!XQueryTree(display, parent, &root, &up, &children, &count))
+		return 0;
+	Window found = 0;
+	for(unsigned int i = 0; i < count && !found; i++)
+	{
+		XWindowAttributes attributes;
+		if(XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+		   hasName(display, children[i], wanted))
+			found = children[i];
+		else
+			found = findWindow(display, children[i], wanted);
+	}
+	if(children)
+		XFree(children);
+	return found;
+}
+
+void appendChunk(std::string& out, const char* type, const std::string& data)
+{
+	auto be32 = [&](uint32_t value) {
+		for(int shift = 24; shift >= 0; shift -= 8)
+			out.push_back(char((value >> shift) & 0xFF));
+	};
+	be32(uint32_t(data.size()));
+	std::string body = std::string(type, 4) + data;
+	out += body;
+	be32(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+}
+
+bool writePng(const std::string& path, XImage* image, int width, int height)
+{
+	std::string raw;
+	for(int y = 0; y < height; y++)
+	{
+		raw.push_back(0);
+		for(int x = 0; x < width; x++)
+		{
+			unsigned long pixel = XGetPixel(image, x, y);
+			raw.push_back(char((pixel >> 16) & 0xFF));
+			raw.push_back(char((pixel >> 8) & 0xFF));
+			raw.push_back(char(pixel & 0xFF));
+		}
+	}
+	uLongf size = compressBound(uLong(raw.size()));
+	std::string packed(size, '\0');
+	if(compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size())) != Z_OK)
+		return false;
+	packed.resize(size);
+	std::string header;
+	for(uint32_t value : {uint32_t(width), uint32_t(height)})
+		for(int shift = 24; shift >= 0; shift -= 8)
+			header.push_back(char((value >> shift) & 0xFF));
+	header += std::string("\x08\x02\x00\x00\x00", 5);
+	std::string png("\x89PNG\r\n\x1a\n", 8);
+	appendChunk(png, "IHDR", header);
+	appendChunk(png, "IDAT", packed);
+	appendChunk(png, "IEND", std::string());
+	FILE* file = std::fopen(path.c_str(), "wb");
+	if(!file)
+		return false;
+	const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+	return std::fclose(file) == 0 && written;
+}
+
+} // namespace
+
+// probe <window name> <screenshot.png>: prints "size W H" and exits 0 once the window was
+// asked to close; 1 when it did not appear within a minute.
+int main(int argc, char** argv)
+{
+	if(argc < 3)
+		return 2;
+	Display* display = XOpenDisplay(nullptr);
+	if(!display)
+		return 3;
+	Window window = 0;
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	while(!(window = findWindow(display, DefaultRootWindow(display), argv[1])))
+	{
+		if(std::chrono::steady_clock::now() > deadline)
+			return 1;
+		std::this_thread::sleep_for(std::chrono::milliseconds(100));
+	}
+	// The first drawing has a moment to arrive.
+	std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+	XWindowAttributes attributes;
+	XGetWindowAttributes(display, window, &attributes);
+	std::printf("size %d %d\n", attributes.width, attributes.height);
+	if(XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap))
+	{
+		writePng(argv[2], image, attributes.width, attributes.height);
+		XDestroyImage(image);
+	}
+	XEvent event{};
+	event.xclient.type = ClientMessage;
+	event.xclient.window = window;
+	event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+	event.xclient.format = 32;
+	event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+	event.xclient.data.l[1] = CurrentTime;
+	XSendEvent(display, window, False, NoEventMask, &event);
+	XFlush(display);
+	XCloseDisplay(display);
+	return 0;
+}

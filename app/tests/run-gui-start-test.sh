@@ -1,0 +1,76 @@
+#!/bin/sh
+# Starts Shelfwright on an X server of its own (with a window manager) in a temporary root: the
+# main window must open from the program's skin, made at 1000 x 700 and sized to the skin's
+# "RodaridManager" template, and closing it must end the program with exit status 0. The
+# window's screenshot is kept in the folder given third.
+# Answers 77 (skipped) where no virtual X server is installed.
+program=$1
+probe=$2
+screenshots=$3
+suppressions=$4
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "no Xvfb: the GUI start test is skipped"
+  exit 77
+fi
+session=$(mktemp -d)
+server=""
+manager=""
+shelfwright=""
+finish() {
+  [ -n "$shelfwright" ] && kill "$shelfwright" 2>/dev/null
+  [ -n "$manager" ] && kill "$manager" 2>/dev/null
+  [ -n "$server" ] && kill "$server" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$session"
+}
+trap finish EXIT INT TERM
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$session/display" >"$session/server.log" 2>&1 &
+server=$!
+tries=0
+while [ ! -s "$session/display" ]; do
+  tries=$((tries + 1))
+  if [ $tries -gt 200 ] || ! kill -0 "$server" 2>/dev/null; then
+    echo "the X server did not start:"; cat "$session/server.log"
+    exit 1
+  fi
+  sleep 0.05
+done
+DISPLAY=:$(head -n 1 "$session/display")
+export DISPLAY
+unset WAYLAND_DISPLAY SHELFWRIGHT_PLATFORM
+if command -v openbox >/dev/null 2>&1; then
+  openbox --sm-disable >"$session/manager.log" 2>&1 &
+  manager=$!
+fi
+mkdir -p "$screenshots" "$session/root/tmp" "$session/home"
+SHELFWRIGHT_ROOT="$session/root" HOME="$session/home" GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 \
+  GTK_USE_PORTAL=0 LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+  "$program" >"$session/program.log" 2>&1 &
+shelfwright=$!
+size=$("$probe" Shelfwright "$screenshots/shelfwright-main-window.png")
+probed=$?
+if [ $probed -ne 0 ]; then
+  echo "the main window did not appear ($probed):"; cat "$session/program.log" "$session/root/tmp/Shelfwright.log"
+  exit 1
+fi
+echo "$size"
+tries=0
+while kill -0 "$shelfwright" 2>/dev/null; do
+  tries=$((tries + 1))
+  if [ $tries -gt 600 ]; then
+    echo "closing the main window did not end the program:"; cat "$session/root/tmp/Shelfwright.log"
+    exit 1
+  fi
+  sleep 0.1
+done
+wait "$shelfwright"
+status=$?
+shelfwright=""
+grep -q "Platform: GTK" "$session/root/tmp/Shelfwright.log" || { echo "not the GTK platform:"; cat "$session/root/tmp/Shelfwright.log"; exit 1; }
+# The size the skin's main window template names ("0,0,width,height").
+skin="$(dirname "$program")/../Skins/Shelfwright/skin.xml"
+expected=$(sed -n 's/.*<template name="RodaridManager" size="0,0,\([0-9]*\),\([0-9]*\)".*/size \1 \2/p' "$skin" | head -n 1)
+[ -n "$expected" ] || expected="size 1000 700"
+[ "$size" = "$expected" ] || { echo "the main window is not the template's size ($expected)"; exit 1; }
+[ $status -eq 0 ] || { echo "exit status $status:"; cat "$session/program.log"; exit 1; }
+echo "main window opened ($size) and closing it quit; screenshot in $screenshots"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Starts Shelfwright on a generated demo content tree under a temporary root, so that nothing of
+# the machine's own content or settings is touched. PRESET names the build (default "default",
+# which scripts/build.sh makes); the root is removed when the program ends. Extra arguments go
+# to the program (for example "-hide -createlist /tmp/lists").
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${PRESET:-default}
+build=build/$preset
+if [ ! -d "$build" ]; then
+  cmake --preset "$preset"
+fi
+cmake --build "$build" --target Shelfwright shelfwright_demo_content
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+mkdir -p "$root/home" "$root/tmp"
+export SHELFWRIGHT_ROOT=$root HOME=$root/home
+"$build/app/shelfwright_demo_content"
+echo "demo root: $root (the log is $root/tmp/Shelfwright.log)"
+"$build/Shelfwright.app/Rodarids/MacOS/Shelfwright" "$@"
