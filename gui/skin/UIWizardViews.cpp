@@ -673,10 +673,9 @@ void UIWizard::createChildViews(UView* parent, FTagNode* node, IController* cont
 		case 40:
 			createFrameView(parent, child, controller);
 			break;
-		// Until decorations and alignment have views of their own, their content stands in a
-		// column, so that templates using them (the columns dialog's) keep their controls.
+		// Until alignment has a view of its own, its content stands in a column, so that
+		// templates using it (the columns dialog's) keep their controls.
 		case 52:
-		case 82:
 			createFrameView(parent, child, controller);
 			break;
 		case kSkinVariant:

@@ -5,7 +5,7 @@
 #include "gui/tests/ViewTestSupport.h"
 
 #include "base/FMessage.h"
-#include "gui/app/ActionGroupRegistry.h"
+#include "gui/menus/ActionGroupRegistry.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/views/ViewContextMenu.h"
@@ -82,7 +82,7 @@ protected:
 	void TearDown() override
 	{
 		for(const char* name : registered)
-			UI::ActionGroupRegistry::unregisterGroup(name);
+			UI::ActionGroupRegistry::instance().setGroup(String(name), nullptr);
 		ViewTest::TearDown();
 	}
 	// An action on the view under the name, with its group text when one is given.
@@ -95,7 +95,7 @@ protected:
 		action->release();
 		if(group)
 		{
-			UI::ActionGroupRegistry::registerGroup(name, group);
+			UI::ActionGroupRegistry::instance().setGroup(String(name), group);
 			registered.push_back(name);
 		}
 		return action;

@@ -4,7 +4,7 @@
 #include "base/FMessage.h"
 #include "components/TranslatedString.h"
 #include "core/System.h"
-#include "gui/app/ActionGroupRegistry.h"
+#include "gui/menus/ActionGroupRegistry.h"
 #include "gui/app/UDesktop.h"
 #include "gui/commands/GCommand.h"
 #include "gui/commands/GCommandManager.h"
@@ -109,7 +109,7 @@ public:
 				if(GCommandManager::instance().collectKeys(category.c_str(), command.c_str(), keys) && !keys.empty())
 					item->setKey(keys.front()->getKey());
 			}
-			entries.push_back({UI::ActionGroupRegistry::getGroup(name.c_str()), item});
+			entries.push_back({UI::ActionGroupRegistry::instance().getGroup(String(name.c_str())), item});
 		}
 		std::stable_sort(entries.begin(), entries.end(),
 		                 [](const Entry& a, const Entry& b) { return a.sortTitle < b.sortTitle; });
