@@ -1,5 +1,7 @@
 #include "app/ProductInfoListController.h"
 
+#include "library/LibraryMover.h"
+
 #include "app/AppTexts.h"
 #include "app/ProductInfoController.h"
 #include "app/RodaridManagerViewController.h"
@@ -578,7 +580,11 @@ ProductInfoController* ProductInfoListController::findRowByKPXSound(const WQDKPX
 bool ProductInfoListController::askDestination(const std::string& proposal, const std::vector<WQDLibrary*>& libraries,
                                                Core::URI& destination)
 {
-	return hooks().askMoveDestination && hooks().askMoveDestination(proposal, libraries, destination);
+	if(hooks().askMoveDestination)
+		return hooks().askMoveDestination(proposal, libraries, destination);
+	// The move dialog of the library operations.
+	const std::vector<const WQDLibrary*> asked(libraries.begin(), libraries.end());
+	return WQD::askMoveDestination(String(proposal.c_str(), uint32(kCP_UTF8), -1, true), asked, destination);
 }
 
 void ProductInfoListController::addScannedKPXSound(WQDKPXSound* container)

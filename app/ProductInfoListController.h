@@ -157,7 +157,18 @@ public:
 	int32 rankContainer(const WQDKPXSound& container) const;
 	bool getDuplicatesArray(std::vector<std::pair<std::string, std::vector<std::string>>>& result);
 	std::vector<WQDLibrary*> getScatteredLibraries() const;
-	void markRemoveDuplicates() { resolveActions |= kDuplicates; }
+	// A row's own removal takes every copy but the keeper, whatever a resolve dialog listed.
+	void markRemoveDuplicates()
+	{
+		resolveActions |= kDuplicates;
+		listedDuplicates.reset();
+	}
+	// The pairs the resolve dialog listed: its removal takes only copies listed under their
+	// keeper (a scan that ended since may have found others, which are logged and left).
+	void setListedDuplicates(const std::vector<std::pair<std::string, std::vector<std::string>>>& pairs)
+	{
+		listedDuplicates = std::make_unique<std::vector<std::pair<std::string, std::vector<std::string>>>>(pairs);
+	}
 	void markOptimizeRegistrations() { resolveActions |= kNotOptimized; }
 	void setResolveActions(uint32 actions, const Core::URI& destination);
 	void runResolveDialog();
@@ -229,6 +240,7 @@ private:
 	int32 lastProgressWritten = -1;
 	uint32 issueFlags = 0;
 	uint32 resolveActions = 0;
+	std::unique_ptr<std::vector<std::pair<std::string, std::vector<std::string>>>> listedDuplicates;
 	Core::URI scatteredDestination;
 	std::unordered_set<ProductInfoController*> rowsInProgressRun;
 	RodaridManagerViewController* owner;

@@ -6,12 +6,14 @@
 
 #include "app/AppTexts.h"
 #include "app/ProductInfoController.h"
+#include "app/ResolveDialogController.h"
 #include "app/RodaridManagerViewController.h"
 #include "base/CmTime.h"
 #include "base/CmUID.h"
 #include "files/FNPath.h"
 #include "files/SystemFolders.h"
 #include "gui/values/Value.h"
+#include "library/ApplicationLog.h"
 #include "library/DuplicateDetection.h"
 #include "library/FilePrimitives.h"
 #include "library/InstallTimes.h"
@@ -263,9 +265,25 @@ bool ProductInfoListController::performResolveActions()
 	if(resolveActions & kDuplicates)
 	{
 		resolveActions &= ~uint32(kDuplicates);
-		processDuplicates(model, removeDuplicateKeepingOne, [this](const WQDKPXSound& container) {
-			return rankContainer(container);
-		});
+		std::unique_ptr<std::vector<std::pair<std::string, std::vector<std::string>>>> listed = std::move(listedDuplicates);
+		processDuplicates(
+		    model,
+		    [&listed](WQDKPXSound& keeper, std::vector<WQDKPXSound*>& copies) {
+			    if(!listed)
+				    return removeDuplicateKeepingOne(keeper, copies);
+			    const std::string keeperPath = keeper.getFileLocation().getFilePath();
+			    std::vector<WQDKPXSound*> shown;
+			    for(WQDKPXSound* copy : copies)
+			    {
+				    const std::string copyPath = copy->getFileLocation().getFilePath();
+				    if(wasListedForRemoval(*listed, keeperPath, copyPath))
+					    shown.push_back(copy);
+				    else
+					    log("Duplicate not listed, left: " + copyPath, 0);
+			    }
+			    return !shown.empty() && removeDuplicateKeepingOne(keeper, shown);
+		    },
+		    [this](const WQDKPXSound& container) { return rankContainer(container); });
 		recompute = true;
 		refreshList();
 	}

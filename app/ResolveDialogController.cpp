@@ -221,13 +221,19 @@ Core::URI ResolveDialogController::getDestination() const
 	return Core::URI::fromPath(toUtf8String(settings.path));
 }
 
-bool ResolveDialogController::wasListedForRemoval(const std::string& keptPath, const std::string& copyPath) const
+bool wasListedForRemoval(const std::vector<IResolveIssuesSource::DuplicatePair>& pairs, const std::string& keptPath,
+                         const std::string& copyPath)
 {
-	const std::string line = removeLine(copyPath);
-	for(const IResolveIssuesSource::DuplicatePair& pair : duplicates)
+	const std::string line = ResolveDialogController::removeLine(copyPath);
+	for(const IResolveIssuesSource::DuplicatePair& pair : pairs)
 		if(pair.first == keptPath && std::find(pair.second.begin(), pair.second.end(), line) != pair.second.end())
 			return true;
 	return false;
+}
+
+bool ResolveDialogController::wasListedForRemoval(const std::string& keptPath, const std::string& copyPath) const
+{
+	return WQD::wasListedForRemoval(duplicates, keptPath, copyPath);
 }
 
 } // namespace Quillmark::WQD

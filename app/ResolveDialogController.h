@@ -42,6 +42,10 @@ public:
 	virtual WQDState* getModel() = 0;
 };
 
+// Whether the pairs list the copy for removal under that keeper.
+bool wasListedForRemoval(const std::vector<IResolveIssuesSource::DuplicatePair>& pairs, const std::string& keptPath,
+                         const std::string& copyPath);
+
 class ResolveDialogController : public FController
 {
 public:

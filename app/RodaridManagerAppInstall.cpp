@@ -2,6 +2,8 @@
 // register in place and queue the copies and moves that the library list carries out.
 #include "app/AppSwitches.h"
 #include "app/RodaridManagerApp.h"
+#include "app/RodaridManagerViewController.h"
+#include "base/ToUtf8String.h"
 #include "core/AlertDialog.h"
 #include "files/FNPath.h"
 #include "gui/app/UController.h"
@@ -9,6 +11,7 @@
 #include "library/ContentCollection.h"
 #include "library/ContentRegistration.h"
 #include "library/FilePrimitives.h"
+#include "library/RegisterSettings.h"
 #include "library/RodaridInfo.h"
 #include "library/WQDStateScanner.h"
 
@@ -124,10 +127,64 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 			log(line, 0);
 		}
 		const bool ask = !unattended && (!settings || settings->ask || (settings->destination.isEmpty() && !settings->useDefault));
-		// The register dialog is not part of the program yet: a question it would ask counts as
-		// cancelled, and nothing is installed.
-		if(ask)
-			records.clear();
+		std::string currentPath = getConfiguredDefaultPath();
+		while(ask)
+		{
+			RegisterSettings proposed;
+			proposed.mode = RegisterSettings::kInstallToDefault;
+			proposed.path = utf16(currentPath);
+			const RegisterSettings answer =
+			    runRegisterDialog(records, proposed, getAppSwitches().installerDialog ? "InstallerDialog" : "RegisterDialog");
+			const std::string chosen = toUtf8String(answer.path);
+			if(!chosen.empty())
+				currentPath = chosen;
+			if(!answer.confirmed)
+			{
+				records.clear();
+				break;
+			}
+			if(!settings && answer.mode != RegisterSettings::kRegisterInPlace)
+			{
+				request.runSettings = std::make_unique<AppCommands>();
+				settings = request.runSettings.get();
+			}
+			if(answer.mode == RegisterSettings::kRegisterInPlace)
+			{
+				registerInPlace = true;
+				if(settings)
+				{
+					settings->useDefault = 0;
+					settings->destination = Core::URI();
+					settings->transferMode = AppCommands::kCopy;
+				}
+				break;
+			}
+			settings->transferMode = answer.keepInstallationFiles ? AppCommands::kCopy : AppCommands::kMove;
+			if(answer.mode == RegisterSettings::kInstallToDefault)
+			{
+				settings->useDefault = 1;
+				settings->destination = Core::URI();
+				break;
+			}
+			settings->useDefault = 0;
+			settings->destination = Core::URI::fromPath(chosen);
+			std::error_code error;
+			if(!std::filesystem::is_directory(chosen, error))
+			{
+				Alert::show(0, utf16(chosen + "\nis not a valid path!\n").text16(), u"Ok");
+				continue;
+			}
+			auto* window = castTo<RodaridManagerViewController>(mainController.get());
+			const std::string configured = window ? window->getDefaultPath() : std::string();
+			if(window && (configured.empty() || !std::filesystem::exists(configured, error)) &&
+			   Alert::show(1,
+			               utf16("Do you want to use\n'" + chosen +
+			                     "'\nas custom installation path for future library installations?")
+			                   .text16(),
+			               u"Yes", u"No") == 0)
+				window->setDefaultPath(chosen);
+			break;
+		}
 	}
 
 	if(!records.empty())

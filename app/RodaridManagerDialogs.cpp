@@ -1,6 +1,7 @@
 // The dialogs the main window opens: the support information, the about box and the resolve
-// dialog over the library list.
+// dialog.
 
+#include "app/AboutBox.h"
 #include "app/ProductInfoListController.h"
 #include "app/ResolveDialogController.h"
 #include "app/RodaridManagerViewController.h"
@@ -10,33 +11,29 @@
 
 namespace Quillmark::WQD {
 
-namespace MainWindowDialogsDetail {
+namespace RodaridManagerDialogsDetail {
 
-// What the resolve dialog reads of the library list.
-class ListIssues : public IResolveIssuesSource
+// The resolve dialog's questions, answered by the library list.
+class ListResolveSource : public IResolveIssuesSource
 {
 public:
-	explicit ListIssues(ProductInfoListController& list) : list(list) {}
+	ListResolveSource(ProductInfoListController& list, WQDState& model) : list(list), model(model) {}
+
 	bool getDuplicatesArray(std::vector<DuplicatePair>& pairs) override { return list.getDuplicatesArray(pairs); }
 	std::vector<WQDLibrary*> getScatteredLibraries() override { return list.getScatteredLibraries(); }
-	bool hasScatteredLibraries() override
-	{
-		return (list.getIssueFlags() & ProductInfoListController::kScattered) != 0;
-	}
+	bool hasScatteredLibraries() override { return (list.getIssueFlags() & ProductInfoListController::kScattered) != 0; }
 	std::string getDefaultPath() override { return list.getDefaultPath(); }
-	WQDState* getModel() override { return &list.getModel(); }
+	WQDState* getModel() override { return &model; }
 
 private:
 	ProductInfoListController& list;
+	WQDState& model;
 };
 
-bool counts(FController& controller, const char8* name)
-{
-	Binding::Value* value = controller.getValue(name);
-	return value && value->getValue() > 0;
-}
+// The dialogs run modally with these window flags.
+constexpr int32 kResolveDialogStyle = 129;
 
-} // namespace MainWindowDialogsDetail
+} // namespace RodaridManagerDialogsDetail
 
 void RodaridManagerViewController::sendSupportMail()
 {
@@ -44,27 +41,37 @@ void RodaridManagerViewController::sendSupportMail()
 		showSupportInformation(*model);
 }
 
-// The application shows the about box; the main window has no picture of its own for it.
-void RodaridManagerViewController::showAboutBox() {}
+void RodaridManagerViewController::showAboutBox()
+{
+	WQD::showAboutBox();
+}
 
 bool runResolveDialog(ProductInfoListController& list, uint32& actions, Core::URI& scatteredDestination)
 {
-	MainWindowDialogsDetail::ListIssues source(list);
+	using namespace RodaridManagerDialogsDetail;
+	ListResolveSource source(list, list.getModel());
 	IPtr<ResolveDialogController> dialog = owned(new ResolveDialogController(source));
-	if(!UModalDialog::runTemplate("ResolveDialog", dialog, 129))
+	if(!UModalDialog::runTemplate("ResolveDialog", dialog, kResolveDialogStyle))
 		return false;
 	actions = 0;
-	if(MainWindowDialogsDetail::counts(*dialog, "RemoveDuplicates"))
+	auto chosen = [&](const char8* name) {
+		Binding::Value* value = dialog->getValue(name);
+		return value && value->getValue() > 0;
+	};
+	if(chosen("RemoveDuplicates"))
 		actions |= ProductInfoListController::kDuplicates;
-	if(MainWindowDialogsDetail::counts(*dialog, "UnregisterMissing"))
+	if(chosen("UnregisterMissing"))
 		actions |= ProductInfoListController::kBroken;
-	if(MainWindowDialogsDetail::counts(*dialog, "OptimizeRegistration"))
+	if(chosen("OptimizeRegistration"))
 		actions |= ProductInfoListController::kNotOptimized;
-	if(MainWindowDialogsDetail::counts(*dialog, "OptimizeScatteredLibraries"))
+	if(chosen("OptimizeScatteredLibraries"))
 	{
 		actions |= ProductInfoListController::kScattered;
 		scatteredDestination = dialog->getDestination();
 	}
+	// A scan that ends before the removal runs may find other copies: only those the user saw
+	// listed go.
+	list.setListedDuplicates(dialog->getListedDuplicates());
 	return true;
 }
 

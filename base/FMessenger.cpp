@@ -145,17 +145,26 @@ bool FMessenger::matches(const FPostedMessage* entry, FUnknown* receiver, const 
 
 void FMessenger::removeMessages(FUnknown* receiver, FMessage* like)
 {
+	const char8* name = like ? like->getName() : nullptr;
+	removeQueued([&](const FPostedMessage* entry) { return entry->receiver == receiver && (!like || sameName(entry->message, name)); });
+}
+
+void FMessenger::removeAllMessages()
+{
+	removeQueued([](const FPostedMessage*) { return true; });
+}
+
+template <class Predicate>
+void FMessenger::removeQueued(Predicate remove)
+{
 	FGuard deliveryGuard(deliveryLock);
 	std::vector<FPostedMessage*> removed;
 	{
 		FGuard pendingGuard(pendingLock);
 		if(pending.empty() && delivering.empty())
 			return;
-		const char8* name = like ? like->getName() : nullptr;
 		auto collect = [&](Queue& queue) {
-			auto keep = std::stable_partition(queue.begin(), queue.end(), [&](FPostedMessage* entry) {
-				return !(entry->receiver == receiver && (!like || sameName(entry->message, name)));
-			});
+			auto keep = std::stable_partition(queue.begin(), queue.end(), [&](FPostedMessage* entry) { return !remove(entry); });
 			removed.insert(removed.end(), keep, queue.end());
 			queue.erase(keep, queue.end());
 		};

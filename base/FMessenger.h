@@ -92,6 +92,9 @@ public:
 	// A delay of n delivers it in the (n+1)-th round.
 	void postMessage(FUnknown* receiver, FMessage* message, bool unique, int32 delay);
 	void removeMessages(FUnknown* receiver, FMessage* like = nullptr);
+	// Every queued message, for every receiver: what an application leaves queued as it ends
+	// is never delivered.
+	void removeAllMessages();
 	bool hasMessages(FUnknown* receiver, const char8* name);
 
 	// IMessenger
@@ -131,6 +134,8 @@ private:
 	using Queue = std::deque<FPostedMessage*>;
 
 	void enqueue(FUnknown* receiver, FMessage* message, int32 delay);
+	template <class Predicate>
+	void removeQueued(Predicate remove);
 	static bool matches(const FPostedMessage* entry, FUnknown* receiver, const char8* name);
 
 	Base::Thread::FLock pendingLock;

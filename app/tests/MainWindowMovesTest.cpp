@@ -334,3 +334,41 @@ TEST_F(MainWindowMovesTest, TheResolveActionsRepairTheTreeAndTouchNothingElse)
 }
 
 } // namespace Quillmark::MainWindowTesting
+
+namespace Quillmark::MainWindowTesting {
+
+TEST_F(MainWindowMovesTest, TheResolveDialogsRemovalTakesOnlyTheCopiesItListed)
+{
+	LibraryFixtures::SoundContainer brass;
+	brass.guid = 9;
+	brass.library = "Brass";
+	std::vector<std::string> files = {write("disk/brass/brass.kpxsound", brass), write("disk/copy1/brass-one.kpxsound", brass),
+	                                  write("disk/copy2/brass-two.kpxsound", brass)};
+	registerAndScan(files);
+	openWindow();
+	std::vector<std::pair<std::string, std::vector<std::string>>> pairs;
+	ASSERT_TRUE(list->getDuplicatesArray(pairs));
+	ASSERT_EQ(pairs.size(), 1u);
+	ASSERT_EQ(pairs[0].second.size(), 2u);
+	// The dialog showed the keeper with only one of its copies (a scan found the other later).
+	const std::string keeper = pairs[0].first;
+	const std::string listedLine = pairs[0].second[0];
+	const std::string listed = listedLine.substr(std::string("Remove:  '").size(), listedLine.size() - 11);
+	const std::string unlisted = pairs[0].second[1].substr(10, pairs[0].second[1].size() - 11);
+	list->setListedDuplicates({{keeper, {listedLine}}});
+	list->setResolveActions(WQD::ProductInfoListController::kDuplicates, Core::URI());
+	list->tick();
+	EXPECT_TRUE(LibraryTest::existsAt(keeper));
+	EXPECT_FALSE(LibraryTest::existsAt(listed)) << listed;
+	EXPECT_TRUE(LibraryTest::existsAt(unlisted)) << unlisted;
+	EXPECT_NE(appLog().find("Duplicate not listed, left: " + unlisted), std::string::npos) << appLog();
+
+	// A row's own removal is not limited by what a dialog listed before.
+	list->setListedDuplicates({{keeper, {}}});
+	list->markRemoveDuplicates();
+	list->tick();
+	EXPECT_TRUE(LibraryTest::existsAt(keeper));
+	EXPECT_FALSE(LibraryTest::existsAt(unlisted));
+}
+
+} // namespace Quillmark::MainWindowTesting

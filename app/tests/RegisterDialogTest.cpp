@@ -92,7 +92,7 @@ protected:
 		write("/music/Keys.kpxsound", 500);
 		FGlobalDefaultPool::instance().removeDefaults(SingleFileSelectController::kSettingsSection);
 		PathBrowser::registerDialog(*application);
-		ASSERT_TRUE(wizard.loadSkin(SHELFWRIGHT_APP_SKIN_DIR "/Dialogs.xml"));
+		ASSERT_TRUE(wizard.loadSkin(SHELFWRIGHT_SKIN_DIR "/Dialogs.xml"));
 	}
 	void TearDown() override
 	{

@@ -100,7 +100,7 @@ protected:
 		std::filesystem::create_directories(root + "/scattered/b");
 		// The default location exists, so that it has room for what is gathered there.
 		std::filesystem::create_directories(getDefaultRodaridPath());
-		ASSERT_TRUE(wizard.loadSkin(SHELFWRIGHT_APP_SKIN_DIR "/Dialogs.xml"));
+		ASSERT_TRUE(wizard.loadSkin(SHELFWRIGHT_SKIN_DIR "/Dialogs.xml"));
 	}
 	void TearDown() override
 	{

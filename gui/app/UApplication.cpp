@@ -1,5 +1,6 @@
 #include "gui/app/UApplication.h"
 
+#include "base/FMessenger.h"
 #include "base/NetworkMessengerHook.h"
 #include "base/OneTimeProcedure.h"
 #include "base/UpdateHandler.h"
@@ -275,6 +276,10 @@ bool UApplication::removeServices(Core::IComponentRegistry& registry)
 		tips->detachFromEvents();
 	if(FComponentRegistry* components = FComponentRegistry::instance())
 		components->terminate();
+	// The process's messenger outlives the application (it is made before main); what the
+	// application left queued for its own objects goes with it.
+	if(FMessenger* messenger = FMessenger::instance())
+		messenger->removeAllMessages();
 	// The window manager goes before the skin manager, once it exists.
 	FSkinManager::deleteInstance();
 	UIWizard::deleteInstance();

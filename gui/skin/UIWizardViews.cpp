@@ -48,6 +48,12 @@
 #include "gui/controls/USwitch.h"
 #include "gui/controls/UTransparentButton.h"
 #include "gui/dialogs/UPathSelectorView.h"
+#include "gui/views/UBitmapDisplay.h"
+#include "gui/views/UBitmapScrollBar.h"
+#include "gui/views/UBitmapTextDisplay.h"
+#include "gui/views/UBmpTextButton.h"
+#include "gui/views/UDrawnScale.h"
+#include "gui/views/UFrame.h"
 #include "gui/lists/UColumnList.h"
 #include "gui/lists/UMatrixView.h"
 #include "gui/menus/UKeyCommandMemo.h"
@@ -937,6 +943,8 @@ UView* UIWizard::createTextDisplay(FViewNode* node, Binding::Value* value)
 	}
 	else if(kind == 72)
 		display = new UOptionToggle(rect, uint32(style), value, text.text16(), displayWidth);
+	else if(UBitmapFont* font = kind == 73 ? getDescription()->getBitmapFont(substituteVariables(node->getAttributeText("bitmapfont"), false)) : nullptr)
+		display = new UBitmapTextDisplay(rect, style, value, font, text.text16(), displayWidth);
 	else
 		display = new UTextDisplay(rect, style, value, text.text16(), displayWidth);
 	GTK::Color color;
@@ -1228,10 +1236,14 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 	{
 		// Scroll bars drawn from a bitmap collection are the bitmap bars.
 		const char8* bitmaps = node->findAttribute("bitmaps");
-		if(bitmaps && *bitmaps && getDescription()->getBitmapCollection(bitmaps))
-			return nullptr;
 		fillWidth(rect, kMetricScrollBarWidth);
 		fillHeight(rect, kMetricScrollBarWidth);
+		if(UBitmapCollection* collection = bitmaps && *bitmaps ? getDescription()->getBitmapCollection(bitmaps) : nullptr)
+		{
+			auto* bar = new UBitmapScrollBar(rect, value, flagsOf(node, "style", scrollBarStyleTable), collection);
+			bar->setName(rawTitle);
+			return bar;
+		}
 		UView* view = currentScheme()->createControl(kScrollBar, rect, flagsOf(node, "style", scrollBarStyleTable), value, nullptr);
 		if(view)
 			view->setName(rawTitle);
@@ -1342,6 +1354,7 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 	case 68: // "valuebox"
 	case 71: // "optmenu"
 	case 72: // "opttoggle"
+	case 73: // "bitmaptext"
 		return createTextDisplay(node, value);
 	case 69: // "rationalbox"
 	{
@@ -1651,6 +1664,108 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 			return nullptr;
 		return new UExchangeableView(tags, rect, value, flagsOf(node, "style", exchangeableStyleTable), controller,
 		                             this != UIWizard::getInstance() ? this : nullptr);
+	}
+	case 80: // "bitmapscale"
+	{
+		static const SkinKeyword scaleStyleTable[] = {
+		    {"horizontal", 0}, {"vertical", 0x1}, {"manipulate", 0x2}, {"sizable", 0x4}, {nullptr, 0}};
+		UIDescription* skin = getDescription();
+		auto bitmapNamed = [&](const char8* attribute) -> UBitmap* {
+			const char8* name = node->findAttribute(attribute);
+			return name && *name ? skin->getBitmap(name) : nullptr;
+		};
+		UBitmap* level = bitmapNamed("bitmap");
+		UBitmap* rest = bitmapNamed("background");
+		const char8* maximumName = node->findAttribute("maximum");
+		IPtr<Binding::Value> peak = owned(maximumName && *maximumName && controller ? resolveValue(controller, maximumName) : nullptr);
+		const int32 style = flagsOf(node, "style", scaleStyleTable);
+		UDrawnScale* scale = nullptr;
+		if(level && rest)
+		{
+			int32 offset[2] = {0, 0};
+			parseCommaSeparatedInts(node->findAttribute("offset"), offset, 2);
+			scale = new UBitmapScale(rect, value, peak.get(), style, level, rest, Point(offset[0], offset[1]));
+		}
+		else
+			scale = new UDrawnScale(rect, value, peak.get(), style);
+		scale->setPixelStep(intOf(node, "segmentsize", 1));
+		scale->setName(rawTitle);
+		return scale;
+	}
+	case 81: // "bitmapdisplay"
+	{
+		static const SkinKeyword displayStyleTable[] = {
+		    {"inactive-dimmed", 0x1}, {"inactive-nodraw", 0x2}, {"horizontal", 0x4}, {"blink", 0x8}, {nullptr, 0}};
+		UIDescription* skin = getDescription();
+		auto bitmapNamed = [&](const char8* attribute) -> UBitmap* {
+			std::string name = substituteVariables(node->getAttributeText(attribute), false);
+			return name.empty() ? nullptr : skin->getBitmap(name.c_str());
+		};
+		UBitmap* frames = bitmapNamed("bitmap");
+		if(!frames)
+			return nullptr;
+		UBitmap* icon = bitmapNamed("icon");
+		UBitmap* iconOn = bitmapNamed("icon2");
+		auto* display = new UBitmapDisplay(rect, value, frames, flagsOf(node, "style", displayStyleTable), icon, iconOn);
+		int32 offset[2] = {0, 0};
+		parseCommaSeparatedInts(node->findAttribute("offset"), offset, 2);
+		display->setOverlayOffset(Point(offset[0], offset[1]));
+		display->setName(rawTitle);
+		return display;
+	}
+	case 82: // "decor"
+	{
+		static const SkinKeyword frameKindTable[] = {
+		    {"workarea", 0},         {"dialogframe", 2},        {"groupframe", 3},      {"toptab-inactive", 14},
+		    {"separator", 17},       {"menuarrow", 18},         {"solidrect", -1},      {"solidroundrect", -2},
+		    {"solidoval", -3},       {"framerect", -4},         {"framedottedrect", -5}, {"frameroundrect", -6},
+		    {"frameoval", -7},       {"invisible", -8},         {"mousedowntrue", -9},  {"wheelmovetrue", -10},
+		    {nullptr, 0}};
+		int32 kind = 0;
+		if(const char8* styleText = node->findAttribute("style"))
+			for(const SkinKeyword* entry = frameKindTable; entry->keyword; entry++)
+			{
+				int32 found = 0;
+				const SkinKeyword single[] = {{entry->keyword, 1}, {nullptr, 0}};
+				if(parseKeywordFlags(styleText, single, found) && found)
+				{
+					kind = entry->value;
+					break;
+				}
+			}
+		auto* frame = new UFrame(rect, kind, nullptr);
+		GTK::Color colour;
+		if(resolveColor(node->findAttribute("bgcolor"), colour))
+			frame->setFrameColor(colour);
+		const int32 radius = intOf(node, "radius", 0);
+		if(radius > 0)
+			frame->setCornerRadius(radius);
+		const int32 penWidth = intOf(node, "pen-width", 0);
+		if(penWidth != 0)
+			frame->setLineWidth(penWidth);
+		String title = substitutedTitle(false);
+		if(!title.isEmpty())
+			frame->setName(title.text16());
+		return frame;
+	}
+	case 105: // "bitmaptextswitch"
+	{
+		std::string bitmapName = substituteVariables(node->getAttributeText("bitmap"), false);
+		UBitmap* bitmap = bitmapName.empty() ? nullptr : getDescription()->getBitmap(bitmapName.c_str());
+		auto* view = new UBitmapTextSwitch(rect, bitmap, substitutedTitle(false).text16(), switchStyleOf(node), value);
+		int32 offset[2] = {0, 0};
+		parseCommaSeparatedInts(node->findAttribute("offset"), offset, 2);
+		view->setTextOffset(Point(offset[0], offset[1]));
+		view->setTextMargin(intOf(node, "margin", 0));
+		view->setJustification(parseJustification(node->findAttribute("just"), 0));
+		view->setFontsFromNode(*node, *getDescription());
+		const char8* fontNames = node->findAttribute("fontNames");
+		if(UPropertyCollection* fonts = fontNames && *fontNames ? getDescription()->getPropertyCollection(fontNames) : nullptr)
+		{
+			view->setFontsFromNode(*fonts, *getDescription());
+			fonts->release();
+		}
+		return view;
 	}
 	case 91: // "pathselector"
 	{

@@ -3,6 +3,7 @@
 // paths with the splash updater, and the unique time stamps.
 
 #include "base/NetworkMessengerHook.h"
+#include "base/FMessenger.h"
 #include "base/OneTimeProcedure.h"
 #include "components/FComponentRegistry.h"
 #include "components/FModule.h"
@@ -190,6 +191,7 @@ TEST_F(AppStartupTest, TeardownStopsTheMessengerEndsTheComponentsThenTheWizardAn
 	FComponentRegistry* components = FComponentRegistry::instance();
 	ApplicationDescription description;
 	auto dependent = std::make_unique<TeardownDependent>();
+	IPtr<CmObject> leftover = owned(new CmObject);
 	{
 		StartupRecordingApplication application(description);
 		ASSERT_TRUE(application.initialize(description));
@@ -198,7 +200,11 @@ TEST_F(AppStartupTest, TeardownStopsTheMessengerEndsTheComponentsThenTheWizardAn
 		NetworkMessengerHook::install(&stopRecordedMessenger);
 		UIWizard::getInstance()->defineSymbol("TeardownTest");
 		ASSERT_EQ(dependent->getWizard(), UIWizard::getInstance());
+		// A message still queued for one of the application's objects as it ends.
+		FMessenger::instance()->postMessage(leftover.get(), new FMessage("Late"), false, 0);
+		ASSERT_TRUE(FMessenger::instance()->hasMessages(leftover.get(), "Late"));
 	}
+	EXPECT_FALSE(FMessenger::instance()->hasMessages(leftover.get(), "Late")) << "dropped with the application";
 	EXPECT_EQ(gTeardownLog, (std::vector<std::string>{"messenger component controller", "shut-down component controller"}));
 	EXPECT_FALSE(NetworkMessengerHook::isInstalled());
 	EXPECT_EQ(components->findDescription(kTeardownComponentId), nullptr);

@@ -112,6 +112,7 @@ public:
 	double getTrackLength() const { return trackLength; }
 	double getThumbLength() const { return thumbLength; }
 	double getButtonLength() const { return buttonLength; }
+	double getButtonBreadth() const { return buttonBreadth; }
 	bool isThumbHidden() const { return thumbHidden; }
 	bool doButtonsOverlap() const { return buttonsOverlap; }
 	int32 getLineStep() const { return lineStep; }

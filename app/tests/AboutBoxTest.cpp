@@ -1,0 +1,64 @@
+// The about box on the headless platform: its version line, its labels where the box places
+// them, its fade and its modal run.
+#include "app/AboutBox.h"
+
+#include "base/ToUtf8String.h"
+#include "gui/app/UDesktop.h"
+#include "gui/dialogs/UAboutDialog.h"
+#include "gui/views/ULabel.h"
+#include "platform/headless/tests/HeadlessTestSupport.h"
+
+#include <regex>
+
+namespace Quillmark::WQD::aboutbox_test {
+
+class AboutBoxTest : public HeadlessTesting::HeadlessTest
+{
+};
+
+TEST_F(AboutBoxTest, TheVersionLineNamesTheProductVersionBuildAndTheBuildsMoment)
+{
+	EXPECT_TRUE(std::regex_match(buildDate(), std::regex("[0-9]{4}-(0[1-9]|1[0-2])-[0-3][0-9]"))) << buildDate();
+	EXPECT_TRUE(std::regex_match(buildTime(), std::regex("[0-2][0-9]:[0-5][0-9]:[0-6][0-9]"))) << buildTime();
+	const std::string line = aboutVersionLine();
+	EXPECT_TRUE(std::regex_match(line, std::regex("Shelfwright - Version [0-9]+\\.[0-9]+\\.[0-9]+ Build [0-9]+ \\(.*\\)"))) << line;
+	EXPECT_EQ(line.substr(line.size() - buildDate().size() - buildTime().size() - 3), "(" + buildDate() + " " + buildTime() + ")");
+}
+
+TEST_F(AboutBoxTest, TheBoxShowsItsThreeLabelsAndFades)
+{
+	std::vector<std::pair<std::string, Rect>> labels;
+	std::string animation;
+	bool hasStatus = false;
+	controller->postJob([&] {
+		auto* box = castTo<UAboutDialog>(desktop->getModalStack().empty() ? nullptr : desktop->getModalStack().back());
+		ASSERT_NE(box, nullptr);
+		if(auto* attribute = box->find("CoreAnimationClass"))
+			animation = attribute->getString8() ? attribute->getString8() : "";
+		for(int32 index = 0; index < box->getChildCount(); index++)
+			if(auto* label = castTo<ULabel>(box->getChild(index)))
+				labels.emplace_back(toUtf8String(label->getName()), label->getFrameRect());
+		hasStatus = box->getStatusLabel() != nullptr;
+		box->requestClose();
+	});
+	showAboutBox();
+	controller->processAll();
+	EXPECT_TRUE(desktop->getModalStack().empty());
+	EXPECT_EQ(animation, "DissolveViewAnimation");
+	EXPECT_TRUE(hasStatus);
+	ASSERT_GE(labels.size(), 3u);
+	const auto& name = labels[labels.size() - 3];
+	const auto& version = labels[labels.size() - 2];
+	const auto& notice = labels[labels.size() - 1];
+	EXPECT_EQ(name.first, "Shelfwright");
+	EXPECT_EQ(version.first, aboutVersionLine());
+	EXPECT_FALSE(notice.first.empty());
+	EXPECT_EQ(notice.first.back(), ' ');
+	// From the bottom: the name on the last 20 points, the notice above it, the version above.
+	EXPECT_EQ(name.second.getHeight(), 20);
+	EXPECT_EQ(version.second.bottom, name.second.bottom - 36);
+	EXPECT_EQ(notice.second.bottom, name.second.bottom - 18);
+	EXPECT_EQ(version.second.left, name.second.left);
+}
+
+} // namespace Quillmark::WQD::aboutbox_test
