@@ -85,6 +85,7 @@ protected:
 	virtual void stepReached(const char* step) {}
 
 private:
+	void prepareRunSettingsWithoutWindow();
 	void createMainWindow();
 	void writeLists();
 	void writeInstallInformation();

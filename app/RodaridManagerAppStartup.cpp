@@ -95,35 +95,49 @@ void RodaridManagerApp::performStartupActions()
 	else
 	{
 		createMainWindow();
-		if(!request.runSettings)
-			request.runSettings = std::make_unique<AppCommands>();
-		AppCommands& settings = *request.runSettings;
-		if(settings.destination.isEmpty() && !settings.useDefault)
-		{
-			const std::string configured = getConfiguredDefaultPath();
-			if(!configured.empty())
-			{
-				settings.destination = Core::URI::fromPath(configured);
-				settings.ask = 1;
-			}
-		}
+		auto* mainView = castTo<WQD::RodaridManagerViewController>(mainController.get());
+		if(mainView)
+			request.runSettings.reset(mainView->prepareRunSettings(request.runSettings.release()));
+		else
+			prepareRunSettingsWithoutWindow();
 		if(!request.filesToInstall.empty())
 		{
 			std::vector<Core::URI> files = request.filesToInstall;
 			if(installGivenRodarid(files) > 0)
-				contentChangedThisRun = true;
+			{
+				// The list scans the content again; the lists below wait for that scan.
+				if(mainView)
+					mainView->startScan();
+				else
+					contentChangedThisRun = true;
+			}
 			request.filesToInstall.clear();
 			request.filesAtDestinations.clear();
 		}
-		// The main window's library list carries the queued copies and moves out and quits
-		// after them with auto close; without one nothing is left to wait for.
-		const bool autoClose = settings.autoClose != 0;
+		// The library list carries the queued copies and moves out and, with auto close, quits
+		// once they have ended; without a list nothing is left to wait for.
+		const bool autoClose = request.runSettings && request.runSettings->autoClose != 0;
+		if(mainView)
+			mainView->queueMoveRequest(request.runSettings.release());
 		request.runSettings.reset();
 		writeLists();
-		if(autoClose)
+		if(!mainView && autoClose)
 			UController::instance().quit(false);
 	}
 	busy = wasBusy;
+}
+
+void RodaridManagerApp::prepareRunSettingsWithoutWindow()
+{
+	if(!request.runSettings)
+		request.runSettings = std::make_unique<AppCommands>();
+	AppCommands& settings = *request.runSettings;
+	if(!settings.destination.isEmpty() || settings.useDefault)
+		return;
+	const std::string configured = getConfiguredDefaultPath();
+	if(!configured.empty())
+		settings.destination = Core::URI::fromPath(configured);
+	settings.ask = 1;
 }
 
 void RodaridManagerApp::createMainWindow()
@@ -135,6 +149,10 @@ void RodaridManagerApp::createMainWindow()
 	                                                RodaridManagerWindowView::kMainWindowStyle));
 	auto* controller = new WQD::RodaridManagerViewController(&model, scanner.get());
 	mainController = owned(static_cast<CmObject*>(controller));
+	// An unattended run that moves or asks shows only the libraries it touches.
+	if(const AppCommands* settings = request.runSettings.get())
+		if(settings->autoClose && (settings->ask || !settings->destination.isEmpty()))
+			controller->setLibraryFilter(new std::set<FUID>);
 	WQD::ProductInfoListController::Hooks& hooks = WQD::ProductInfoListController::hooks();
 	if(!hooks.openFile)
 		hooks.openFile = [this](const std::string& path) { openFile(WQD::wideText(path), nullptr); };
