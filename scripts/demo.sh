@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts Shelfwright on a generated demo content tree under a temporary root, so that nothing of
+# Sets up the machine, builds Shelfwright and starts it on a generated demo content tree under a temporary root, so that nothing of
 # the machine's own content or settings is touched. PRESET names the build (default "default",
 # which scripts/build.sh makes); the root is removed when the program ends. Extra arguments go
 # to the program (for example "-hide -createlist /tmp/lists").
@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${PRESET:-default}
 build=build/$preset
+bash scripts/deps.sh
 if [ ! -d "$build" ]; then
   cmake --preset "$preset"
 fi
