@@ -12,36 +12,16 @@ if ! command -v Xvfb >/dev/null 2>&1; then
   echo "no Xvfb: the GUI start test is skipped"
   exit 77
 fi
-session=$(mktemp -d)
-server=""
-manager=""
+. "$(dirname "$0")/../../scripts/xsession.sh"
+session=$x_session
 shelfwright=""
 finish() {
   [ -n "$shelfwright" ] && kill "$shelfwright" 2>/dev/null
-  [ -n "$manager" ] && kill "$manager" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$session"
+  stop_x_session
 }
 trap finish EXIT INT TERM
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$session/display" >"$session/server.log" 2>&1 &
-server=$!
-tries=0
-while [ ! -s "$session/display" ]; do
-  tries=$((tries + 1))
-  if [ $tries -gt 200 ] || ! kill -0 "$server" 2>/dev/null; then
-    echo "the X server did not start:"; cat "$session/server.log"
-    exit 1
-  fi
-  sleep 0.05
-done
-DISPLAY=:$(head -n 1 "$session/display")
-export DISPLAY
+start_x_session
 unset WAYLAND_DISPLAY SHELFWRIGHT_PLATFORM
-if command -v openbox >/dev/null 2>&1; then
-  openbox --sm-disable >"$session/manager.log" 2>&1 &
-  manager=$!
-fi
 mkdir -p "$screenshots" "$session/root/tmp" "$session/home"
 SHELFWRIGHT_ROOT="$session/root" HOME="$session/home" GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 \
   GTK_USE_PORTAL=0 LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \

@@ -1,0 +1,35 @@
+# Sourced by the test scripts that need an X server: start_x_session starts a virtual X server
+# of its own (on a free display that the server picks itself, so parallel runs never collide)
+# and, where one is installed, a window manager, which maximising, minimising, work areas and
+# decorations need; stop_x_session ends both and removes the session folder, which the caller
+# may use for its own files as "$x_session".
+x_session=$(mktemp -d)
+x_server=""
+x_manager=""
+
+stop_x_session() {
+  [ -n "$x_manager" ] && kill "$x_manager" 2>/dev/null
+  [ -n "$x_server" ] && kill "$x_server" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$x_session"
+}
+
+start_x_session() {
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$x_session/display" >"$x_session/server.log" 2>&1 &
+  x_server=$!
+  tries=0
+  while [ ! -s "$x_session/display" ]; do
+    tries=$((tries + 1))
+    if [ $tries -gt 200 ] || ! kill -0 "$x_server" 2>/dev/null; then
+      echo "the X server did not start:"; cat "$x_session/server.log"
+      exit 1
+    fi
+    sleep 0.05
+  done
+  DISPLAY=:$(head -n 1 "$x_session/display")
+  export DISPLAY
+  if command -v openbox >/dev/null 2>&1; then
+    openbox --sm-disable >"$x_session/manager.log" 2>&1 &
+    x_manager=$!
+  fi
+}
