@@ -56,11 +56,15 @@ endfunction()
 # their own).
 function(sw_layer name)
   cmake_parse_arguments(L "" "" "DEPS;PCH;EXCLUDE" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
-  list(FILTER _srcs EXCLUDE REGEX "/tests/")
+  # Filtered on paths relative to the layer, so that a checkout whose own path holds "/tests/" or
+  # an excluded folder's name keeps its sources.
+  file(GLOB _rel RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+  list(FILTER _rel EXCLUDE REGEX "^tests/")
   foreach(_excluded ${L_EXCLUDE})
-    list(FILTER _srcs EXCLUDE REGEX "/${_excluded}/")
+    list(FILTER _rel EXCLUDE REGEX "^${_excluded}/")
   endforeach()
+  list(TRANSFORM _rel PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE _srcs)
   if(NOT _srcs)
     # A layer that has no code yet still gives its dependants a target to link.
     add_library(${name} INTERFACE)
