@@ -76,14 +76,15 @@ protected:
 		ASSERT_TRUE(UI::Platform::Headless::install(HeadlessTesting::testOptions()));
 		Core::createAppContext();
 		resetAppSwitches();
-		auto* manager = new FSkinManager;
-		FNPath skin(std::string(SHELFWRIGHT_SKIN_DIR) + "/skin.xml", FPath::kFile);
-		ASSERT_TRUE(manager->addSkin(skin));
-		FSkinManager::setInstance(manager);
 		ApplicationDescription description;
 		description.name = "Shelfwright";
 		application = owned(new RodaridManagerApp(description));
 		ASSERT_TRUE(application->initialize(description));
+		// The program's skin, which names the application its header does.
+		auto* manager = new FSkinManager;
+		FSkinManager::setInstance(manager);
+		FNPath skin(std::string(SHELFWRIGHT_SKIN_DIR) + "/skin.xml", FPath::kFile);
+		ASSERT_TRUE(manager->addSkin(skin));
 		ASSERT_TRUE(application->prerun());
 		// The window and its controller, as a start without given files makes them.
 		application->performStartupActions();

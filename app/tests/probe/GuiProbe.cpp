@@ -150,6 +150,8 @@ int main(int argc, char** argv)
 	Display* display = XOpenDisplay(nullptr);
 	if(!display)
 		return 3;
+	// A window that goes while the tree is walked is no failure: it is simply not found.
+	XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 	Window window = 0;
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
 	while(!(window = findWindow(display, DefaultRootWindow(display), argv[1])))
