@@ -19,9 +19,18 @@ const char8* attributeOf(const char8** attributes, const char8* name)
 	return nullptr;
 }
 
-bool named(const char8* name, const char8* wanted)
+// Compared in place: every element of a large tip file passes through several of these, and
+// most differ at the first character.
+inline bool named(const char8* name, const char8* wanted)
 {
-	return name && std::strcmp(name, wanted) == 0;
+	if(!name)
+		return false;
+	while(*wanted && *name == *wanted)
+	{
+		name++;
+		wanted++;
+	}
+	return *name == *wanted;
 }
 
 bool isSpace(char8 c)

@@ -76,6 +76,19 @@ public:
 	std::u16string classID;
 };
 
+// Controllers whose class texts come out shorter than two characters.
+class QController : public UMixerController
+{
+public:
+	SW_OBJECT_CLASS(QController, UMixerController)
+};
+
+class Controller42 : public UMixerController
+{
+public:
+	SW_OBJECT_CLASS(Controller42, UMixerController)
+};
+
 } // namespace ToolTipTesting
 
 using namespace ToolTipTesting;
@@ -262,6 +275,25 @@ TEST_F(ToolTipTest, AutomaticIDsComeFromTheControllerOrTheCommand)
 	IPtr<UTextDisplay> second = owned(new UTextDisplay(Rect(0, 0, 50, 20), 0, value, nullptr));
 	EXPECT_TRUE(UTipEx::autoAssignID(second));
 	EXPECT_STREQ(second->getTipExID(), "Desk/Volume");
+
+	// A class text of one character keeps it; one of none leaves the value ID alone.
+	IPtr<QController> single = owned(new QController);
+	IPtr<Controller42> numbered = owned(new Controller42);
+	const struct
+	{
+		UMixerController* controller;
+		const char* id;
+	} shortClasses[] = {{single, "Q/Level"}, {numbered, "Level"}};
+	for(const auto& row : shortClasses)
+	{
+		row.controller->valueID = u"level";
+		IPtr<Binding::Value> level = owned(new Binding::Value);
+		level->setListener(static_cast<IDependent*>(static_cast<FObject*>(row.controller)), 1, false);
+		IPtr<UTextDisplay> shown = owned(new UTextDisplay(Rect(0, 0, 50, 20), 0, level, nullptr));
+		EXPECT_TRUE(UTipEx::autoAssignID(shown)) << row.id;
+		EXPECT_STREQ(shown->getTipExID(), row.id);
+		level->setListener(nullptr, 0, false);
+	}
 
 	IPtr<UView> bare = owned(new UView(Rect(0, 0, 10, 10), nullptr));
 	EXPECT_FALSE(UTipEx::autoAssignID(bare));
