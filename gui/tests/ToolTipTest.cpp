@@ -147,9 +147,10 @@ TEST(ToolTipText, TheTipFileFormat)
 	                     "<link ID='empty'>  </link>"
 	                     "<tip><title>no id</title></tip>"
 	                     "<other><title>ignored</title></other>"
+	                     "<tip ID='d'><title>\n\t Gr\xC3\xB6\xC3\x9F""e \xE2\x82\xAC\t</title></tip>"
 	                     "</tips>",
 	                     table, error));
-	EXPECT_EQ(table.count(), 4);
+	EXPECT_EQ(table.count(), 5);
 	UTipExItem* a = find(table, "a");
 	ASSERT_NE(a, nullptr);
 	EXPECT_EQ(utf8(a->getTitle()), "Alpha");
@@ -163,6 +164,17 @@ TEST(ToolTipText, TheTipFileFormat)
 	ASSERT_NE(find(table, "only"), nullptr);
 	EXPECT_EQ(find(table, "only")->getFlags(), UTipExItem::kLinkOnly);
 	EXPECT_EQ(find(table, "empty"), nullptr);
+
+	// Texts beyond ASCII come through whole, trimmed of the white space around them, also in a
+	// copy made before anyone read them.
+	UTipExItem* d = find(table, "d");
+	ASSERT_NE(d, nullptr);
+	IPtr<UTipExItem> copy = owned(static_cast<UTipExItem*>(d->clone()));
+	EXPECT_EQ(std::u16string(d->getTitle().text16()), u"Gr\u00F6\u00DFe \u20AC");
+	EXPECT_EQ(std::u16string(copy->getTitle().text16()), u"Gr\u00F6\u00DFe \u20AC");
+	copy->setTitle(String(u"Other"));
+	EXPECT_EQ(utf8(copy->getTitle()), "Other");
+	EXPECT_EQ(std::u16string(d->getTitle().text16()), u"Gr\u00F6\u00DFe \u20AC");
 
 	// A tip inside a tip, and broken XML, are errors.
 	CmHashTable second(10);
