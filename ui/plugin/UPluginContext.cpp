@@ -2,6 +2,7 @@
 
 #include "components/StandardPluginContext.h"
 #include "ui/plugin/UHostMenuBar.h"
+#include "ui/plugin/UMatrixValue.h"
 
 namespace Quillmark {
 
@@ -34,6 +35,7 @@ UPluginContext& UPluginContext::instance()
 void UPluginContext::linkClassRecords()
 {
 	UHostMenuBar::linkClassRecords();
+	UMatrixValue::linkClassRecords();
 }
 
 UPluginContext::~UPluginContext()
