@@ -222,6 +222,9 @@ TEST_F(PlugFileSysTest, SkinViewsAreBuiltFromThePluginsOwnSkin)
 	// A name written to the last byte of its buffer is ended there.
 	plugin.fillWholeName = true;
 	EXPECT_EQ(createPluginSkinView(plugin.asUnknown(), 1, nullptr), nullptr);
+	// A skin text above the limit is never asked for.
+	plugin.skin.resize(size_t(kMaxPluginSkinBytes) + 1, ' ');
+	EXPECT_EQ(createPluginSkinView(plugin.asUnknown(), 1, nullptr), nullptr);
 	// Skin text that is no skin.
 	plugin.fillWholeName = false;
 	plugin.templateName = "card";

@@ -285,6 +285,12 @@ TEST_F(PlugMatrixTest, RowNumbersAndStripCellsAreDrawn)
 	ASSERT_TRUE(definition->getCellText(1, 1, number));
 	number.toMultiByte(kCP_UTF8);
 	EXPECT_STREQ(number.text8(), "2");
+	// A text cell is read up to its terminator, within the bound.
+	source.names[0] = std::u16string(size_t(kMaxMatrixText + 100), u'w');
+	String longText;
+	ASSERT_TRUE(definition->getCellText(0, 0, longText));
+	EXPECT_EQ(longText.length(), kMaxMatrixText);
+	source.names[0] = u"alpha";
 	// The strip's upper half for off, its lower half for on, centred in the cell.
 	EXPECT_EQ(pixelAtCell(2, 0), kStripOff);
 	EXPECT_EQ(pixelAtCell(2, 1), kStripOn);
