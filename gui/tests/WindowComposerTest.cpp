@@ -13,6 +13,7 @@
 #include "gui/values/IntValue.h"
 #include "gui/values/StringValue.h"
 #include "gui/zones/UWindowComposer.h"
+#include "gui/tests/ValueTestSupport.h"
 #include "gui/zones/UWindowComposerView.h"
 
 #include <memory>
@@ -79,6 +80,10 @@ constexpr const char* kComposerSkin =
     "<item name='G1' location='bottom' style='optional default-show' exclusive='g' title='G1'/>"
     "<item name='G2' location='bottom' style='optional default-show' exclusive='g' title='G2'/>"
     "<item name='G3' location='bottom' style='optional' exclusive='g' title='G3'/>"
+    "</windowcomposer>"
+    "<windowcomposer name='nocenter'>"
+    "<item name='TopT' location='top' style='optional default-show' title='Top T'/>"
+    "<item name='Side' location='right' style='optional default-show' title='Side'/>"
     "</windowcomposer>"
     "<windowcomposer name='side'>"
     "<item name='Center' location='center'/>"
@@ -225,6 +230,156 @@ TEST_F(WindowComposerTest, TheBuiltInSetupTemplateComesOnlyWhenTheSkinLacksOne)
 		IPtr<UWindowComposerController> kept = owned(new UWindowComposerController(description, outer));
 	}
 	EXPECT_EQ(other.getDescription()->getTemplate("WindowComposer")->getChildren().size(), 0u);
+}
+
+
+uint32 fillOf(UView* view)
+{
+	if(!view)
+		return 0;
+	if(auto* paint = dynamic_cast<ViewTesting::PaintView*>(view))
+		return paint->fill;
+	for(int32 i = 0; i < view->getChildCount(); i++)
+		if(uint32 found = fillOf(view->getChild(i)))
+			return found;
+	return 0;
+}
+
+TEST_F(WindowComposerTest, PartsWrapTheCentreInnerSidesFirst)
+{
+	IPtr<UWindowComposerController> controller = make("ordered");
+	IPtr<UView> composed = owned(UWindowComposerView::composeView(controller, Rect(0, 0, 400, 300)));
+	// Centre, then the inner top part T around it, then B, then A outermost.
+	auto* a = castTo<UWindowComposerItemView>(composed.get());
+	ASSERT_NE(a, nullptr);
+	EXPECT_EQ(fillOf(a->findExtension()), 0xFF00FF00u);
+	EXPECT_TRUE(a->getStyle() & UExtensibleView::kLeft);
+	auto* b = castTo<UWindowComposerItemView>(a->getBaseView());
+	ASSERT_NE(b, nullptr);
+	EXPECT_EQ(fillOf(b->findExtension()), 0xFF0000FFu);
+	auto* t = castTo<UWindowComposerItemView>(b->getBaseView());
+	ASSERT_NE(t, nullptr);
+	EXPECT_TRUE(t->getStyle() & UExtensibleView::kTop);
+	EXPECT_EQ(fillOf(t->getBaseView()), 0xFFFF0000u);
+	EXPECT_EQ(castTo<UWindowComposerItemView>(t->getBaseView()), nullptr);
+
+	// Without a centre the first side part in composition order is the innermost view.
+	IPtr<UWindowComposerController> sides = make("nocenter");
+	IPtr<UView> noCenter = owned(UWindowComposerView::composeView(sides, Rect(0, 0, 400, 300)));
+	auto* top = castTo<UWindowComposerItemView>(noCenter.get());
+	ASSERT_NE(top, nullptr);
+	EXPECT_TRUE(top->getStyle() & UExtensibleView::kTop);
+	EXPECT_EQ(fillOf(top->getBaseView()), 0xFF00FFFFu);
+}
+
+class WindowComposerViewTest : public WindowComposerTest
+{
+protected:
+	void SetUp() override
+	{
+		WindowComposerTest::SetUp();
+		host = makeWindow(Rect(100, 100, 360, 220));
+		host->setWindowTypeName("ComposerHost");
+	}
+	void TearDown() override
+	{
+		host->closeAndRelease();
+		host.reset();
+		WindowComposerTest::TearDown();
+	}
+	UWindowComposerView* place(const char8* resource)
+	{
+		IPtr<UWindowComposerController> controller = make(resource);
+		auto* view = new UWindowComposerView(Rect(0, 0, 260, 120), controller);
+		host->addView(view);
+		return view;
+	}
+	IPtr<CountedWindow> host;
+};
+
+TEST_F(WindowComposerViewTest, ASidePartShowsAndHidesInThePixels)
+{
+	UWindowComposerView* view = place("side");
+	ASSERT_TRUE(host->open());
+	EXPECT_TRUE(view->isComposed());
+	controller->flush();
+	HeadlessTesting::HeadlessWindow* platform = platformOf(*host);
+	ASSERT_NE(platform, nullptr);
+	savePicture(platform, "composer-side-shown.png");
+	EXPECT_EQ(platform->pixelAt(20, 60), 0xFFFF0000u);
+	EXPECT_EQ(platform->pixelAt(250, 60), 0xFF00FFFFu);
+	view->getController()->getValue("show-right0")->performEdit(0);
+	Testing::deliverDeferred();
+	host->invalid();
+	controller->flush();
+	savePicture(platform, "composer-side-hidden.png");
+	EXPECT_NE(platform->pixelAt(250, 60), 0xFF00FFFFu);
+}
+
+TEST_F(WindowComposerViewTest, ShowStatesAndSizesGoWithTheViewAttributes)
+{
+	UWindowComposerView* view = place("exclusive");
+	ASSERT_TRUE(host->open());
+	IPtr<FAttributes> written = owned(new FAttributes);
+	EXPECT_TRUE(view->writeAttributes(*written));
+	EXPECT_EQ(written->getInt64Value("G1"), 1);
+	EXPECT_EQ(written->getInt64Value("G3"), 0);
+	ASSERT_NE(written->getAttributes("ViewAttr"), nullptr);
+
+	// Read after attaching: a stored exclusive part switches the others off at once.
+	IPtr<FAttributes> stored = owned(static_cast<FAttributes*>(written->clone()));
+	stored->setInt64("G3", 1);
+	EXPECT_TRUE(view->readAttributes(*stored));
+	UWindowComposerController* controller = view->getController();
+	EXPECT_EQ(controller->getValue("show-bottom2")->getValue(), 1);
+	EXPECT_EQ(controller->getValue("show-bottom0")->getValue(), 0);
+	EXPECT_EQ(controller->getValue("show-bottom1")->getValue(), 0);
+
+	// Read before attaching: kept until the content is composed.
+	IPtr<UWindowComposerController> later = make("exclusive");
+	auto* detached = new UWindowComposerView(Rect(0, 0, 260, 120), later);
+	EXPECT_TRUE(detached->readAttributes(*stored));
+	EXPECT_FALSE(detached->isComposed());
+	EXPECT_EQ(later->getValue("show-bottom0")->getValue(), 0);
+	host->addView(detached);
+	EXPECT_TRUE(detached->isComposed());
+	EXPECT_EQ(detached->getFrameRect(), Rect(0, 0, 260, 120));
+
+	// Without "ViewAttr" the stored show states are not read either.
+	IPtr<FAttributes> bare = owned(new FAttributes);
+	bare->setInt64("G1", 1);
+	EXPECT_TRUE(view->readAttributes(*bare));
+	EXPECT_EQ(controller->getValue("show-bottom0")->getValue(), 0);
+}
+
+TEST_F(WindowComposerViewTest, APartWithoutTitleStoresUnderTheEmptyName)
+{
+	UWindowComposerView* view = place("named");
+	ASSERT_TRUE(host->open());
+	IPtr<FAttributes> written = owned(new FAttributes);
+	EXPECT_TRUE(view->writeAttributes(*written));
+	EXPECT_TRUE(written->contains("")) << "Left1 has no title";
+	EXPECT_TRUE(written->contains("One"));
+}
+
+TEST_F(WindowComposerViewTest, ACorruptedPartDropsTheWindowTypesDefaults)
+{
+	UWindowComposerView* view = place("side");
+	ASSERT_TRUE(host->open());
+	FDefaultPool* pool = UWindow::getDefaultPool();
+	ASSERT_NE(pool, nullptr);
+	pool->getDefaults("ComposerHost")->setInt("Kept", 1);
+	auto* item = castTo<UWindowComposerItemView>(view->getChild(0));
+	ASSERT_NE(item, nullptr);
+	EXPECT_FALSE(view->checkSubViewSizeCorruption());
+	item->FStrIDAttributeList::setInt(UWindowComposerItemView::kCorruptedKey, 1);
+	IPtr<FAttributes> written = owned(new FAttributes);
+	EXPECT_TRUE(view->writeAttributes(*written));
+	EXPECT_EQ(written->countListItems("ViewAttr"), 0);
+	EXPECT_FALSE(written->contains("ViewAttr"));
+	controller->processAll();
+	Testing::deliverDeferred();
+	EXPECT_EQ(pool->findDefaults("ComposerHost"), nullptr);
 }
 
 } // namespace

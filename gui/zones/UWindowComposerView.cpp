@@ -394,6 +394,9 @@ bool UWindowComposerView::checkSubViewSizeCorruption()
 			});
 			if(Model::IEventQueue* queue = Model::getEventQueue())
 				queue->post(job);
+			// A queue that took no job leaves it here: the defaults go now.
+			if(job)
+				job->call();
 		}
 		return true;
 	}
