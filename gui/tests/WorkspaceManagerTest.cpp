@@ -4,6 +4,7 @@
 
 #include "base/FMessage.h"
 #include "gui/commands/GCommandManager.h"
+#include "gui/menus/UKeyCode.h"
 #include "gui/menus/UMenu.h"
 #include "gui/undo/GAction.h"
 #include "gui/workspace/IWorkspaceChangedNotification.h"
@@ -323,6 +324,28 @@ TEST_F(WorkspaceManagerTest, CommandsAndSelectionsReachTheWorkspaces)
 	EXPECT_EQ(nameOf(manager->getAppliedLayout()), "G1");
 	EXPECT_EQ(interpret(manager, "Interpret", "Window Layout", "Layout 2"), 1);
 	EXPECT_EQ(nameOf(manager->getAppliedLayout()), "G2");
+}
+
+TEST_F(WorkspaceManagerTest, WorkspaceXAsksForTheNumber)
+{
+	fill(3, 1);
+	manager->install();
+	manager->enableWorkspaces();
+	EXPECT_EQ(interpret(manager, "Interpret", "Workspaces", "Workspace X"), 1);
+	controller->processAll();
+	auto stroke = [&](char16 character, uint8 virtualKey) {
+		controller->postKeyStroke(UKeyCode(character, virtualKey, 0).getRaw());
+		controller->processAll();
+	};
+	stroke(u'4', 0);
+	stroke(0, UKeyCode::kReturn);
+	EXPECT_EQ(nameOf(manager->getActiveWorkspace()), "P1");
+	// A number that names no workspace changes nothing.
+	EXPECT_EQ(interpret(manager, "Interpret", "Workspaces", "Workspace X"), 1);
+	controller->processAll();
+	stroke(u'9', 0);
+	stroke(0, UKeyCode::kReturn);
+	EXPECT_EQ(nameOf(manager->getActiveWorkspace()), "P1");
 }
 
 TEST_F(WorkspaceManagerTest, InstallRegistersTheWorkspaceCommands)
