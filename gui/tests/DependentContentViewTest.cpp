@@ -187,3 +187,40 @@ TEST_F(DependentContentViewTest, ACopyBuildsItsOwnContentWhenAttached)
 }
 
 } // namespace Quillmark::ViewTesting
+
+namespace Quillmark::ViewTesting {
+
+namespace DependentContentTesting {
+
+// A controller that is no object: nothing announces its end, so the view keeps it alive.
+struct PlainController : IController
+{
+	tresult queryInterface(const FUID& iid, void** object) override
+	{
+		*object = nullptr;
+		return ResultNoInterface;
+	}
+	uint32 addRef() override { return ++references; }
+	uint32 release() override { return --references; }
+	int32 notify(FMessage*) override { return 0; }
+	Binding::Value* getValue(const char8*) override { return nullptr; }
+	FUnknown* getObject(const char8*) override { return nullptr; }
+	bool setObject(FUnknown*, const char8*, bool) override { return false; }
+	uint32 references = 1;
+};
+
+} // namespace DependentContentTesting
+
+TEST_F(DependentContentViewTest, AControllerWithoutObjectIsHeldUntilTheViewGoes)
+{
+	PlainController plain;
+	{
+		IPtr<UDependentRodaridView> view =
+		    owned(new UDependentRodaridView(Rect(0, 0, 10, 10), value, "c", &plain, nullptr, &wizard, 0));
+		EXPECT_GE(plain.references, 2u) << "held by the view (and by the content built for it)";
+		ASSERT_NE(view->getContent(), nullptr);
+	}
+	EXPECT_EQ(plain.references, 1u);
+}
+
+} // namespace Quillmark::ViewTesting

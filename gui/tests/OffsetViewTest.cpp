@@ -2,6 +2,7 @@
 
 #include "ValueTestSupport.h"
 #include "ViewCreationSupport.h"
+#include "ViewTestSupport.h"
 
 #include "gui/skin/UIWizard.h"
 #include "gui/values/FloatValue.h"
