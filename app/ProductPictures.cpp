@@ -1,4 +1,5 @@
 #include "app/ProductPictures.h"
+#include "gui/app/FSkinManager.h"
 
 #include "app/AppTexts.h"
 #include "app/ContainerFileSystemAdapter.h"
@@ -167,6 +168,20 @@ std::string getIconContainerFolder()
 	auto& state = PictureDetail::state();
 	if(!state.iconFolder.empty())
 		return state.iconFolder;
+	// The icon containers lie beside the first skin pack the skin manager lists: a pack is a
+	// folder holding "skin.xml" (or that file itself), and the description's own path is one
+	// inside the pack's file system.
+	if(FSkinManager* skins = FSkinManager::getInstance())
+		if(FSkinPack* pack = skins->countSkins() > 0 ? skins->getSkin(0) : nullptr)
+			if(FNPath* path = pack->getPath())
+			{
+				std::filesystem::path folder(path->getPosixText());
+				std::error_code error;
+				if(std::filesystem::is_regular_file(folder, error))
+					folder = folder.parent_path();
+				if(!folder.empty())
+					return folder.parent_path().string();
+			}
 	UIDescription* description = UIWizard::getActiveWizard()->peekDescription();
 	if(!description)
 		return std::string();

@@ -18,6 +18,24 @@ int main(int argc, char** argv)
 	Translator::createInstance()->loadLanguage(true);
 	ZLib::ZLibEngine::registerEngine();
 	QuMedia::RodaridPack::registerTypes();
+	if(argc == 3 && std::strcmp(argv[1], "--icons") == 0)
+	{
+		// The skin's icon containers: found beside the skin folder, with no picture of their own
+		// for these libraries (the skin's default picture shows).
+		const std::string folder = argv[2];
+		const char* names[] = {"Instrument Icons.kpxsound", "Expansion Icons.kpxsound"};
+		for(int i = 0; i < 2; i++)
+		{
+			LibraryFixtures::SoundContainer container;
+			container.guid = uint8(0xE0 + i);
+			container.manufacturer = "Quillmark";
+			container.library = i == 0 ? "Instrument Icons" : "Expansion Icons";
+			container.payload = 64;
+			if(!LibraryFixtures::writeSoundContainer(folder + "/" + names[i], container))
+				return 1;
+		}
+		return 0;
+	}
 	if(argc == 3 && std::strcmp(argv[1], "--given") == 0)
 	{
 		const std::string folder = argv[2];

@@ -109,6 +109,8 @@ TEST_F(ProgramRunTest, BothListsOfOneRunEqualTheLibraryLayersOwn)
 
 	Outcome outcome = run({"-hide", "-createlist", lists, "-createmissinglist", lists});
 	EXPECT_EQ(outcome.status, 0) << programLog();
+	// The skin's icon containers lie beside the skin in the bundle, where the pictures look.
+	EXPECT_EQ(programLog().find("icon container"), std::string::npos) << programLog();
 
 	std::string content, missing;
 	expectedLists(content, missing);
