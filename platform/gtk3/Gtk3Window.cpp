@@ -86,6 +86,45 @@ bool windowDecorated(uint32 flags)
 
 using namespace Gtk3WindowDetail;
 
+namespace Gtk3WindowPlugLayerDetail {
+
+void shapePlugLayer(GtkWidget* layer)
+{
+	// The layer's own window, which the overlay makes for it (never the window under it).
+	GdkWindow* own = gtk_widget_get_window(layer);
+	GtkWidget* overlay = gtk_widget_get_parent(layer);
+	if(!own || !overlay || own == gtk_widget_get_window(overlay))
+		return;
+	cairo_region_t* shape = cairo_region_create();
+	GList* children = gdk_window_peek_children(own);
+	for(GList* at = children; at; at = at->next)
+	{
+		auto* child = static_cast<GdkWindow*>(at->data);
+		if(!gdk_window_is_visible(child))
+			continue;
+		cairo_rectangle_int_t rect{0, 0, 0, 0};
+		gdk_window_get_geometry(child, &rect.x, &rect.y, &rect.width, &rect.height);
+		cairo_region_union_rectangle(shape, &rect);
+	}
+	gdk_window_input_shape_combine_region(own, shape, 0, 0);
+	cairo_region_destroy(shape);
+}
+
+void plugLayerAllocated(GtkWidget* layer, GdkRectangle*, gpointer)
+{
+	shapePlugLayer(layer);
+}
+
+void plugLayerMapped(GtkWidget* layer, gpointer)
+{
+	shapePlugLayer(layer);
+}
+
+} // namespace Gtk3WindowPlugLayerDetail
+
+using Gtk3WindowPlugLayerDetail::plugLayerAllocated;
+using Gtk3WindowPlugLayerDetail::plugLayerMapped;
+
 Gtk3Window* Gtk3Window::frontModalWindow()
 {
 	return modalWindows().empty() ? nullptr : modalWindows().front();
@@ -121,7 +160,12 @@ void Gtk3Window::build(const WindowDescription& description)
 	gtk_container_add(GTK_CONTAINER(overlay), column);
 	plugLayer = gtk_fixed_new();
 	gtk_overlay_add_overlay(GTK_OVERLAY(overlay), plugLayer);
-	gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay), plugLayer, true);
+	// Presses outside the plug views reach the view beneath: the layer takes input only where
+	// its children are. (GDK's pass-through windows would do that too, but they pick the widgets
+	// inside a child at coordinates that miss the child's offset: a button at (20, 20) would not
+	// hear most clicks.)
+	connectLiveHandler(G_OBJECT(plugLayer), "size-allocate", G_CALLBACK(plugLayerAllocated), nullptr);
+	g_signal_connect_after(plugLayer, "map", G_CALLBACK(plugLayerMapped), nullptr);
 	gtk_container_add(GTK_CONTAINER(window), overlay);
 	gtk_widget_show_all(overlay);
 	gtk_widget_insert_action_group(GTK_WIDGET(window), "win", G_ACTION_GROUP(view->getActions()));
