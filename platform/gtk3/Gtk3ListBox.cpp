@@ -191,6 +191,7 @@ void Gtk3ListBox::selectQuietly(int32 row)
 		gtk_tree_path_free(path);
 	}
 	g_signal_handler_unblock(selection, selectionHandler);
+	knownRow = getSelectedRow();
 }
 
 tresult Gtk3ListBox::selectRow(uint32 row)
@@ -232,13 +233,19 @@ tresult Gtk3ListBox::reloadData()
 	g_signal_handler_unblock(selection, selectionHandler);
 	if(count > 0)
 		selectQuietly(std::clamp<int32>(selected, 0, int32(count) - 1));
+	else
+		knownRow = -1;
 	return ResultOk;
 }
 
 void Gtk3ListBox::selectionChanged()
 {
 	IPtr<IListBoxListener> told = listener;
+	// GTK announces a click on the selected row as a change too.
 	const int32 row = getSelectedRow();
+	if(row == knownRow)
+		return;
+	knownRow = row;
 	if(!told || row < 0)
 		return;
 	IPtr<IPlugView> held(static_cast<IPlugView*>(this));

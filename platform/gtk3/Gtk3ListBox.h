@@ -74,6 +74,7 @@ private:
 	GtkCellRenderer* renderer = nullptr; // the column's
 	void* selection = nullptr; // the tree view's GtkTreeSelection
 	unsigned long selectionHandler = 0;
+	int32 knownRow = -1; // the selected row the listener knows of
 	int32 rowHeight = -1;
 	std::string fontName;
 };

@@ -5,6 +5,7 @@
 #include "platform/gtk3/Gtk3TextUnits.h"
 #include "platform/gtk3/Gtk3View.h"
 #include "platform/gtk3/tests/Gtk3ControlTestSupport.h"
+#include "platform/gtk3/tests/Gtk3TestFontFace.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
@@ -52,32 +53,6 @@ public:
 	Gtk3Testing::Heard downs;
 	std::function<bool(const KeyCode&)> consume;
 	bool passUp = true;
-};
-
-// A face of the drawing layer as the toolkit's fonts hand it over.
-class FakeFace : public CountedPlatformObject<Graphics::IFontFace, Graphics::IFontDescription>
-{
-public:
-	FakeFace(const char16* family, float faceSize, int32 faceFlags) : name(family), size(faceSize), flags(faceFlags) {}
-	tresult queryInterface(const FUID& iid, void** object) override
-	{
-		if(iid == Graphics::IFontFace::iid || iid == FUnknown::iid)
-			return answer(static_cast<Graphics::IFontFace*>(this), object);
-		return refuse(object);
-	}
-	uint32 addRef() override { return CountedPlatformObject::addRef(); }
-	uint32 release() override { return CountedPlatformObject::release(); }
-	Graphics::IFontDescription* getDescription() override { return this; }
-	tresult getMetrics(Graphics::FontMetrics&, Graphics::IDrawDevice*) override { return ResultOk; }
-	float getSize() override { return size; }
-	int32 getFlags() override { return flags; }
-	tresult getTextWidth(const char16*, int32, double&) override { return ResultNotImplemented; }
-	const char16* getFamilyName() override { return name.c_str(); }
-	Graphics::IFontFace* createFace(int32, float) override { return nullptr; }
-
-	std::u16string name;
-	float size;
-	int32 flags;
 };
 
 class Gtk3TextEditFieldTest : public Gtk3Testing::Gtk3ControlTest
@@ -335,7 +310,7 @@ TEST_F(Gtk3TextEditFieldTest, ColoursSelectionColoursFontAndRenderScale)
 	EXPECT_GT((plain >> 16) & 0xFF, 0xE0);
 
 	EXPECT_EQ(field->setFont(nullptr), ResultInvalidArgument);
-	IPtr<FakeFace> face = owned(new FakeFace(u"Monospace", 14, Graphics::kFaceBold));
+	IPtr<Gtk3Testing::TestFontFace> face = owned(new Gtk3Testing::TestFontFace(u"Monospace", 14, Graphics::kFaceBold));
 	int minimum = 0;
 	int before = 0;
 	gtk_widget_get_preferred_height(field->getWidget(), &minimum, &before);
