@@ -1,5 +1,7 @@
 #include "platform/gtk3/Gtk3Window.h"
 
+#include "platform/gtk3/Gtk3Menus.h"
+
 #include "platform/gtk3/Gtk3EventHandler.h"
 #include "platform/gtk3/Gtk3Factory.h"
 #include "platform/gtk3/Gtk3LiveObjects.h"
@@ -156,6 +158,8 @@ void Gtk3Window::build(const WindowDescription& description)
 	menuBarSlot = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
 	view = std::make_unique<Gtk3View>(*this);
 	gtk_box_pack_start(GTK_BOX(column), menuBarSlot, false, false, 0);
+	accelGroup = gtk_accel_group_new();
+	gtk_window_add_accel_group(window, accelGroup);
 	gtk_box_pack_start(GTK_BOX(column), view->getWidget(), true, true, 0);
 	gtk_container_add(GTK_CONTAINER(overlay), column);
 	plugLayer = gtk_fixed_new();
@@ -244,6 +248,8 @@ tresult Gtk3Window::queryInterface(const FUID& iid, void** object)
 		return ResultInvalidArgument;
 	if(iid == IWindowAddOns::iid)
 		return answer(static_cast<IWindowAddOns*>(this), object);
+	if(iid == IWindowMenuBar::iid && menuBarSlot)
+		return answer(static_cast<IWindowMenuBar*>(this), object);
 	if(iid == IWindowRecordDrawCommands::iid)
 		return answer(static_cast<IWindowRecordDrawCommands*>(this), object);
 	if(iid == IWindowMoveByMouseDownOnBackground::iid)
@@ -270,6 +276,8 @@ void Gtk3Window::destroy()
 	forgetParent();
 	if(delegate)
 		delegate->disconnect();
+	// The menu bar lives on with the toolkit (and may go to another window): it leaves first.
+	setMenuBar(nullptr, 0);
 	Gtk3BaseWindow::destroy();
 	if(GtkWindow* native = window)
 	{
@@ -280,6 +288,9 @@ void Gtk3Window::destroy()
 	}
 	view.reset();
 	menuBarSlot = nullptr;
+	if(accelGroup)
+		g_object_unref(accelGroup);
+	accelGroup = nullptr;
 	plugLayer = nullptr;
 	overlay = nullptr;
 }
@@ -1010,6 +1021,55 @@ void Gtk3Window::popupClosed()
 		IPtr<Gtk3Window> keep(this);
 		IPtr<IWindowPeer>(peer)->onActivate(false);
 	}
+}
+
+// ---- the menu bar ----
+
+IMenu* Gtk3Window::getMenuBar() const
+{
+	Gtk3Menu* bar = Gtk3Menu::fromInterface(menuBar.get());
+	return bar && menuBarSlot && gtk_widget_get_parent(bar->getShell()) == menuBarSlot ? menuBar.get() : nullptr;
+}
+
+tresult Gtk3Window::setMenuBar(IMenu* given, uint32)
+{
+	if(!menuBarSlot)
+		return given ? ResultFalse : ResultOk;
+	Gtk3Menu* bar = given ? Gtk3Menu::fromInterface(given) : nullptr;
+	if(given && (!bar || bar->getKind() != Gtk3Menu::kMenuBar))
+		return ResultInvalidArgument;
+	// The bar shown so far leaves, unless another window took it already.
+	if(Gtk3Menu* shown = Gtk3Menu::fromInterface(menuBar.get()); shown && shown != bar)
+	{
+		if(gtk_widget_get_parent(shown->getShell()) == menuBarSlot)
+			gtk_container_remove(GTK_CONTAINER(menuBarSlot), shown->getShell());
+		if(shown->getAccelGroup() == accelGroup)
+			shown->setAccelGroup(nullptr);
+	}
+	menuBar = given;
+	if(!bar)
+		return ResultOk;
+	GtkWidget* shell = bar->getShell();
+	if(GtkWidget* parent = gtk_widget_get_parent(shell); parent && parent != menuBarSlot)
+		gtk_container_remove(GTK_CONTAINER(parent), shell);
+	if(!gtk_widget_get_parent(shell))
+		gtk_box_pack_start(GTK_BOX(menuBarSlot), shell, false, false, 0);
+	bar->setAccelGroup(accelGroup);
+	gtk_widget_show(shell);
+	gtk_widget_set_visible(menuBarSlot, !menuHidden);
+	return ResultOk;
+}
+
+void Gtk3Window::setMenuHidden(bool hidden)
+{
+	menuHidden = hidden;
+	if(menuBarSlot)
+		gtk_widget_set_visible(menuBarSlot, !hidden);
+}
+
+bool Gtk3Window::isMenuShown()
+{
+	return !menuHidden && getMenuBar() != nullptr;
 }
 
 } // namespace Quillmark::UI::Platform::Gtk3
