@@ -34,7 +34,7 @@ tresult Gtk3StackString::queryInterface(const FUID& iid, void** object)
 
 tresult Gtk3StackString::setText(const char16* value, uint32 length)
 {
-	text = utf8FromUnits(value, value ? length : 0);
+	utf8FromUnitsInto(text, value, value ? length : 0);
 	return ResultOk;
 }
 
@@ -221,9 +221,10 @@ tresult Gtk3ListBox::reloadData()
 	g_object_ref(rows);
 	gtk_tree_view_set_model(tree, nullptr);
 	gtk_list_store_clear(rows);
+	Gtk3StackString text;
 	for(uint32 row = 0; row < count; row++)
 	{
-		Gtk3StackString text;
+		text.text.clear();
 		if(source->getRowText(this, row, &text) != ResultOk)
 			text.text.clear();
 		gtk_list_store_insert_with_values(rows, nullptr, -1, 0, text.text.c_str(), -1);

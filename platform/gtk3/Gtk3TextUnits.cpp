@@ -65,8 +65,15 @@ using namespace Gtk3TextUnitsDetail;
 std::string utf8FromUnits(const char16* text, size_t count)
 {
 	std::string out;
+	utf8FromUnitsInto(out, text, count);
+	return out;
+}
+
+void utf8FromUnitsInto(std::string& out, const char16* text, size_t count)
+{
+	out.clear();
 	if(!text)
-		return out;
+		return;
 	out.reserve(count);
 	for(size_t i = 0; i < count; i++)
 	{
@@ -81,7 +88,6 @@ std::string utf8FromUnits(const char16* text, size_t count)
 		else
 			appendUtf8(out, unit);
 	}
-	return out;
 }
 
 std::u16string unitsFromUtf8(const char* text, size_t length)

@@ -14,6 +14,8 @@ namespace Quillmark::UI::Platform::Gtk3 {
 // UTF-8 of `count` units; unpaired surrogates (and U+0000, which GTK's texts cannot hold)
 // become U+FFFD.
 std::string utf8FromUnits(const char16* text, size_t count);
+// The same into `out` (replacing what it held, keeping its storage).
+void utf8FromUnitsInto(std::string& out, const char16* text, size_t count);
 // UTF-16 units of UTF-8 text; invalid bytes become U+FFFD.
 std::u16string unitsFromUtf8(const char* text, size_t length);
 
