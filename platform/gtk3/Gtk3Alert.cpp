@@ -96,6 +96,16 @@ GtkWidget* Gtk3Alert::getRunningDialog()
 	return runningDialog;
 }
 
+const char* Gtk3Alert::titleOf(int32 style)
+{
+	switch(style)
+	{
+	case Alert::AlertDescription::kWarning: return "Warning";
+	case Alert::AlertDescription::kInformation: return "Information";
+	default: return "Error";
+	}
+}
+
 const char* Gtk3Alert::iconNameOf(int32 style)
 {
 	switch(style)
@@ -115,7 +125,8 @@ tresult Gtk3Alert::run(const Alert::AlertDescription& description)
 
 	GtkWidget* dialog = gtk_dialog_new();
 	g_object_ref_sink(dialog);
-	gtk_window_set_title(GTK_WINDOW(dialog), "");
+	// The title says what kind of message it is (window lists and the window manager show it).
+	gtk_window_set_title(GTK_WINDOW(dialog), titleOf(description.style));
 	gtk_window_set_resizable(GTK_WINDOW(dialog), false);
 	gtk_window_set_modal(GTK_WINDOW(dialog), true);
 	if(GtkWindow* parent = parentWindow())

@@ -32,8 +32,9 @@ public:
 	// ---- for the tests ----
 	// The dialog while an alert runs, else null.
 	static GtkWidget* getRunningDialog();
-	// The icon name the style shows.
+	// The icon name the style shows, and the window's title.
 	static const char* iconNameOf(int32 style);
+	static const char* titleOf(int32 style);
 
 private:
 	Gtk3EventHandler* eventHandler; // the factory's, borrowed

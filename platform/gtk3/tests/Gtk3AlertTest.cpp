@@ -218,6 +218,7 @@ TEST_F(Gtk3AlertTest, MessageIconSuppressionAndTheModalPhase)
 	EXPECT_STREQ(Gtk3Alert::iconNameOf(1), "dialog-warning");
 	EXPECT_STREQ(Gtk3Alert::iconNameOf(2), "dialog-information");
 	EXPECT_STREQ(Gtk3Alert::iconNameOf(7), "dialog-error");
+	EXPECT_STREQ(Gtk3Alert::titleOf(1), "Warning");
 	RecordingModalListener modal;
 	Gtk3EventHandler& handler = factory->getGtk3EventHandler();
 	handler.addModalModeListener(&modal);
@@ -241,6 +242,7 @@ TEST_F(Gtk3AlertTest, MessageIconSuppressionAndTheModalPhase)
 		int32 idleDuring = 0;
 		run(description, [&](GtkWidget* dialog) {
 			transient = gtk_window_get_transient_for(GTK_WINDOW(dialog)) == window->getNativeWindow();
+			EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(dialog)), "Error");
 			EXPECT_EQ(handler.getModalDepth(), 1);
 			Gtk3Testing::pumpFor(milliseconds(200));
 			idleDuring = context.idleTurns - idleBefore;
