@@ -49,6 +49,13 @@ struct Gtk3TextEditFieldSignals
 		static_cast<Gtk3TextEditField*>(self)->deleted(start, end);
 	}
 	static void changed(GtkEditable*, gpointer self) { static_cast<Gtk3TextEditField*>(self)->changed(); }
+	static void pasting(GtkEntry* entry, gpointer self)
+	{
+		// The pasted text comes later, after the key: a secure field asks while the key is down.
+		auto* field = static_cast<Gtk3TextEditField*>(self);
+		if(field->secure && !field->changeAllowed(0, 0))
+			g_signal_stop_emission_by_name(entry, "paste-clipboard");
+	}
 	static gboolean keyAfter(GtkWidget*, GdkEventKey* event, gpointer self)
 	{
 		return static_cast<Gtk3TextEditField*>(self)->keyEquivalent(*event);
@@ -81,6 +88,7 @@ Gtk3TextEditField::Gtk3TextEditField(TextEditFieldStyle fieldStyle) : secure(fie
 	deleteHandler = connectSignal(entry, "delete-text", G_CALLBACK(Gtk3TextEditFieldSignals::deleted));
 	changedHandler = connectSignal(entry, "changed", G_CALLBACK(Gtk3TextEditFieldSignals::changed));
 	connectSignal(entry, "key-press-event", G_CALLBACK(Gtk3TextEditFieldSignals::keyAfter), true);
+	connectSignal(entry, "paste-clipboard", G_CALLBACK(Gtk3TextEditFieldSignals::pasting));
 	connectSignal(entry, "event-after", G_CALLBACK(Gtk3TextEditFieldSignals::eventDone));
 	connectSignal(entry, "notify::cursor-position", G_CALLBACK(Gtk3TextEditFieldSignals::caretMoved));
 	addEventFilter(GDK_KEY_PRESS, [this](const GdkEventKey& event) { return keyPressed(event); });

@@ -354,6 +354,17 @@ TEST_F(Gtk3TextEditFieldTest, ASecureFieldAsksForChangesOfOneUnitAndHidesItsText
 	EXPECT_EQ(listener->downs.count("161/0/113"), asked);
 	// And nothing typed into it is kept for undo.
 	EXPECT_FALSE(field->undo());
+
+	// A paste of three characters at the caret asks with the key, and a taken key pastes nothing.
+	gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "xyz", -1);
+	listener->consume = [](const KeyCode& key) { return key.modifiers == kCommand; };
+	typeKey(GDK_KEY_v, false, true);
+	Gtk3Testing::pumpFor(milliseconds(200));
+	EXPECT_EQ(text(), u"q");
+	EXPECT_NE(listener->downs.last().find("/4/"), std::string::npos);
+	listener->consume = {};
+	typeKey(GDK_KEY_v, false, true);
+	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(1000), [&] { return text() == u"qxyz"; }));
 }
 
 TEST_F(Gtk3TextEditFieldTest, APlainFieldAsksForOneUnitOverASelection)
@@ -367,6 +378,15 @@ TEST_F(Gtk3TextEditFieldTest, APlainFieldAsksForOneUnitOverASelection)
 	EXPECT_EQ(listener->downs.count("161/0/113"), 1);
 	// Refused before anything changed: the selected text stays.
 	EXPECT_EQ(text(), u"abc");
+
+	// A paste of three characters asks nobody in a plain field.
+	gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "xyz", -1);
+	listener->consume = [](const KeyCode&) { return true; };
+	const size_t asked = listener->downs.lines.size();
+	typeKey(GDK_KEY_End);
+	typeKey(GDK_KEY_v, false, true);
+	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(1000), [&] { return text() == u"abcxyz"; }));
+	EXPECT_EQ(listener->downs.lines.size(), asked);
 }
 
 } // namespace Quillmark::UI::Platform::Gtk3
