@@ -122,8 +122,14 @@ void plugLayerMapped(GtkWidget* layer, gpointer)
 	shapePlugLayer(layer);
 }
 
+void menuSlotAllocated(GtkWidget*, GdkRectangle* area, gpointer self)
+{
+	static_cast<Gtk3Window*>(self)->menuBarHeightChanged(area ? area->height : 0);
+}
+
 } // namespace Gtk3WindowPlugLayerDetail
 
+using Gtk3WindowPlugLayerDetail::menuSlotAllocated;
 using Gtk3WindowPlugLayerDetail::plugLayerAllocated;
 using Gtk3WindowPlugLayerDetail::plugLayerMapped;
 
@@ -160,6 +166,8 @@ void Gtk3Window::build(const WindowDescription& description)
 	gtk_box_pack_start(GTK_BOX(column), menuBarSlot, false, false, 0);
 	accelGroup = gtk_accel_group_new();
 	gtk_window_add_accel_group(window, accelGroup);
+	// A menu bar coming or going changes the client area without the window changing size.
+	connectLiveHandler(G_OBJECT(menuBarSlot), "size-allocate", G_CALLBACK(menuSlotAllocated), this);
 	gtk_box_pack_start(GTK_BOX(column), view->getWidget(), true, true, 0);
 	gtk_container_add(GTK_CONTAINER(overlay), column);
 	plugLayer = gtk_fixed_new();
@@ -1058,6 +1066,14 @@ tresult Gtk3Window::setMenuBar(IMenu* given, uint32)
 	gtk_widget_show(shell);
 	gtk_widget_set_visible(menuBarSlot, !menuHidden);
 	return ResultOk;
+}
+
+void Gtk3Window::menuBarHeightChanged(int32 height)
+{
+	if(height == menuBarHeight)
+		return;
+	menuBarHeight = height;
+	reportFrame(false);
 }
 
 void Gtk3Window::setMenuHidden(bool hidden)

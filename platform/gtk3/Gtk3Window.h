@@ -82,6 +82,8 @@ public:
 	// The menu bar packed in the window now, or null.
 	IMenu* getMenuBar() const;
 	GtkAccelGroup* getAccelGroup() const { return accelGroup; }
+	// The slot's height changed: the peer hears of its smaller (or larger) client area.
+	void menuBarHeightChanged(int32 height);
 	GtkWidget* getPlugLayer() const { return plugLayer; }
 	bool isShown() const { return shownState; }
 	bool isZoomed() const;
@@ -160,6 +162,7 @@ private:
 	GtkAccelGroup* accelGroup = nullptr; // one reference
 	bool menuHidden = false;
 	int32 menuBarLines = 1;
+	int32 menuBarHeight = -1;
 	GtkWidget* plugLayer = nullptr;
 	std::unique_ptr<Gtk3WindowDelegate> delegate;
 	std::unique_ptr<Gtk3PopupWatch> popupWatch;

@@ -109,16 +109,19 @@ protected:
 		menu->release();
 		return menu;
 	}
+	// Ctrl-S in the window, once it has the keyboard; waits a while for an item to be chosen.
 	void pressControlS(Gtk3Window* window)
 	{
 		gtk_window_present(window->getNativeWindow());
 		Gtk3Testing::pumpFor(milliseconds(2000), [&] { return gtk_window_is_active(window->getNativeWindow()); });
+		Gtk3Testing::pumpFor(milliseconds(200));
 		gtk_widget_grab_focus(window->getView()->getWidget());
+		const size_t before = chosen->chosen.size();
 		Gtk3Testing::fakeKey(GDK_KEY_Control_L, true);
 		Gtk3Testing::fakeKey(GDK_KEY_s, true);
 		Gtk3Testing::fakeKey(GDK_KEY_s, false);
 		Gtk3Testing::fakeKey(GDK_KEY_Control_L, false);
-		Gtk3Testing::pumpFor(milliseconds(200));
+		Gtk3Testing::pumpFor(milliseconds(600), [&] { return chosen->chosen.size() != before; });
 	}
 
 	IPtr<ChosenItems> chosen = owned(new ChosenItems);
@@ -148,6 +151,9 @@ TEST_F(Gtk3WindowMenuBarTest, ADocumentWindowPacksTheBarAndItsShortcutsWork)
 	Gtk3Testing::pumpFor(milliseconds(200));
 	Gtk3Testing::screenshot(GTK_WIDGET(first->getNativeWindow()), "window-menu-bar");
 	EXPECT_GT(gtk_widget_get_allocated_height(first->getMenuBarSlot()), 10);
+	// The peer knows of the client area under the bar.
+	ASSERT_FALSE(peers[0]->frames.empty());
+	EXPECT_EQ(peers[0]->frames.back().second.size.height, gtk_widget_get_allocated_height(first->getView()->getWidget()));
 
 	pressControlS(first);
 	EXPECT_EQ(chosen->chosen, (std::vector<std::string>{"10 key"}));
