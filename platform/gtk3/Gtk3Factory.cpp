@@ -1,6 +1,7 @@
 #include "platform/gtk3/Gtk3Factory.h"
 
 #include "platform/flatcanvas/FlatCanvasLoader.h"
+#include "platform/gtk3/Gtk3ControlFactory.h"
 #include "platform/gtk3/Gtk3Display.h"
 #include "platform/gtk3/Gtk3LiveObjects.h"
 #include "platform/gtk3/Gtk3PathBrowser.h"
@@ -97,6 +98,7 @@ Gtk3Factory::Gtk3Factory(IContext* givenContext, uint8 platformMode, uint8 platf
 	alive = this;
 	backBuffer = readBackBufferOption(context->getCommandLine(), backBuffer);
 	graphics = owned(createGraphicsFactory("default"));
+	controls = owned(createGtk3ControlFactory());
 	if(Gtk3Application* application = eventHandler.getApplication())
 		application->setPopupCloser([] { return Gtk3BaseWindow::closeAllPopups(); });
 	// Drops read what they carry as the clipboard reads other programs' data.
@@ -161,7 +163,7 @@ IWindowFactory* Gtk3Factory::getWindowFactory()
 
 IControlFactory* Gtk3Factory::getControlFactory()
 {
-	return NoFactory::instance().getControlFactory();
+	return controls.get();
 }
 
 IPlugViewWrapperView* Gtk3Factory::createPlugViewWrapper(const PlugViewHostDescription& description)
@@ -169,8 +171,10 @@ IPlugViewWrapperView* Gtk3Factory::createPlugViewWrapper(const PlugViewHostDescr
 	return Gtk3PlugViewWrapper::create(description);
 }
 
-void* Gtk3Factory::getPlatformService(const FUID&)
+void* Gtk3Factory::getPlatformService(const FUID& iid)
 {
+	if(iid == Alert::IDialog::iid)
+		return static_cast<Alert::IDialog*>(&alert);
 	return nullptr;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The Linux platform's factory on GTK 3: one exists while the platform is started. It owns the
 // event handler (with the application's life), the monitors, icons, cursors and the scheme,
-// the windows and the graphics back end; the services that GTK controls, menus and dialogs will
-// bring answer as the null platform does until then.
+// the windows, the native controls and the graphics back end.
 
+#include "platform/gtk3/Gtk3Alert.h"
 #include "platform/gtk3/Gtk3BaseWindow.h"
 #include "platform/gtk3/Gtk3Clipboard.h"
 #include "platform/gtk3/Gtk3ColorSelector.h"
@@ -78,6 +78,7 @@ public:
 	Gtk3ColorSelector& getGtk3ColorSelector() { return colors; }
 	Gtk3Scheme& getGtk3Scheme() { return scheme; }
 	Gtk3DrawBackendMenu& getDrawBackendMenu() { return drawBackendMenu; }
+	Gtk3Alert& getAlert() { return alert; }
 	IContext* getContext() const { return context; }
 	uint8 getMode() const { return mode; }
 	uint8 getFlag() const { return flag; }
@@ -103,7 +104,9 @@ private:
 	Gtk3MenuFactory menus;
 	Gtk3ColorSelector colors;
 	Gtk3Printer printer;
+	Gtk3Alert alert{&eventHandler};
 	IPtr<Graphics::IFactory> graphics;
+	IPtr<IControlFactory> controls;
 	// Made with the factory: reads the stored draw options.
 	Gtk3DrawBackendMenu drawBackendMenu;
 	Gtk3GPUAccelerationOption gpuOption;

@@ -236,8 +236,27 @@ private:
 	Gtk3Menu& menu;
 };
 
+namespace Gtk3MenusLiveDetail {
+
+std::vector<Gtk3Menu*>& liveMenus()
+{
+	static std::vector<Gtk3Menu*> menus;
+	return menus;
+}
+
+} // namespace Gtk3MenusLiveDetail
+
+Gtk3Menu* Gtk3Menu::fromInterface(IMenu* menu)
+{
+	for(Gtk3Menu* live : Gtk3MenusLiveDetail::liveMenus())
+		if(static_cast<IMenu*>(live) == menu)
+			return live;
+	return nullptr;
+}
+
 Gtk3Menu::Gtk3Menu(Kind menuKind, IMenuListener* menuListener) : kind(menuKind), listener(menuListener)
 {
+	Gtk3MenusLiveDetail::liveMenus().push_back(this);
 	shell = kind == kMenuBar ? gtk_menu_bar_new() : gtk_menu_new();
 	g_object_ref_sink(shell);
 	if(kind != kMenuBar)
@@ -255,6 +274,8 @@ Gtk3Menu::~Gtk3Menu() = default;
 
 void Gtk3Menu::beforeDestruction()
 {
+	auto& live = Gtk3MenusLiveDetail::liveMenus();
+	live.erase(std::remove(live.begin(), live.end(), this), live.end());
 	g_signal_handlers_disconnect_by_data(shell, this);
 	for(Item& item : items)
 	{
@@ -299,22 +320,47 @@ std::string Gtk3Menu::shownTitle(int32 tag) const
 	return label ? label : "";
 }
 
+void Gtk3Menu::moveAccelerator(Item& item, GtkAccelGroup* from, GtkAccelGroup* to)
+{
+	if(!item.widget || !GTK_IS_MENU_ITEM(item.widget))
+		return;
+	if(from && item.boundKey)
+		gtk_widget_remove_accelerator(item.widget, from, item.boundKey, GdkModifierType(item.boundModifiers));
+	item.boundKey = 0;
+	item.boundModifiers = 0;
+	const guint keyValue = item.key.isEmpty() ? 0 : keyEquivalentFromKeyCode(item.key.toNumber());
+	if(!to || !keyValue)
+		return;
+	const GdkModifierType modifiers = modifiersOf(item.key.modifiers);
+	gtk_widget_add_accelerator(item.widget, "activate", to, keyValue, modifiers, GTK_ACCEL_VISIBLE);
+	item.boundKey = keyValue;
+	item.boundModifiers = uint32(modifiers);
+}
+
 void Gtk3Menu::setAccelGroup(GtkAccelGroup* group)
 {
+	if(group == accelGroup)
+		return;
+	GtkAccelGroup* previous = accelGroup;
+	for(Item& item : items)
+		moveAccelerator(item, previous, group);
 	if(group)
 		g_object_ref(group);
-	if(accelGroup)
-		g_object_unref(accelGroup);
 	accelGroup = group;
-	if(kind != kMenuBar && accelGroup)
+	if(kind != kMenuBar)
 		gtk_menu_set_accel_group(GTK_MENU(shell), accelGroup);
 	for(Item& item : items)
 		if(item.submenu)
 			item.submenu->setAccelGroup(group);
+	if(previous)
+		g_object_unref(previous);
 }
 
 void Gtk3Menu::makeWidget(Item& item, int32 index)
 {
+	// A new widget starts without the old one's accelerator.
+	item.boundKey = 0;
+	item.boundModifiers = 0;
 	GtkWidget* old = item.widget;
 	if(item.flags & MenuItemInfo::kSeparator)
 		item.widget = gtk_separator_menu_item_new();
@@ -416,6 +462,8 @@ tresult Gtk3Menu::applyItem(Item& item, const MenuItemInfo& info, uint32 mask)
 	}
 	if(mask & kUpdateShortcut)
 	{
+		// The shortcut it had goes first: a changed one would otherwise fire both.
+		moveAccelerator(item, accelGroup, nullptr);
 		item.key = info.key;
 		GtkWidget* label = gtk_bin_get_child(GTK_BIN(item.widget));
 		const guint keyValue = info.key.isEmpty() ? 0 : keyEquivalentFromKeyCode(info.key.toNumber());
@@ -423,8 +471,7 @@ tresult Gtk3Menu::applyItem(Item& item, const MenuItemInfo& info, uint32 mask)
 		const GdkModifierType modifiers = keyValue ? modifiersOf(info.key.modifiers) : GdkModifierType(0);
 		if(GTK_IS_ACCEL_LABEL(label))
 			gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), keyValue, modifiers);
-		if(accelGroup && keyValue)
-			gtk_widget_add_accelerator(item.widget, "activate", accelGroup, keyValue, modifiers, GTK_ACCEL_VISIBLE);
+		moveAccelerator(item, nullptr, accelGroup);
 	}
 	if((mask & kUpdateIcon) && info.icon)
 	{

@@ -69,6 +69,9 @@ public:
 		IPtr<IMenuIconProvider> icon;
 		GtkWidget* widget = nullptr; // held
 		IPtr<Gtk3Menu> submenu;
+		// The accelerator installed on the widget (key value 0: none).
+		uint32 boundKey = 0;
+		uint32 boundModifiers = 0;
 	};
 
 	Kind getKind() const { return kind; }
@@ -79,8 +82,12 @@ public:
 	int32 indexOfTag(int32 tag) const;
 	// The item's title as the menu shows it.
 	std::string shownTitle(int32 tag) const;
-	// Shortcuts go through this group (the window's); null keeps them as labels only.
+	// Shortcuts go through this group (the window's); null keeps them as labels only. The
+	// items' accelerators move from the group before to this one, submenus' too.
 	void setAccelGroup(GtkAccelGroup* group);
+	GtkAccelGroup* getAccelGroup() const { return accelGroup; }
+	// Our menu behind the interface, or null (only compared).
+	static Gtk3Menu* fromInterface(IMenu* menu);
 	double getFontScale() const { return fontScale; }
 	// The application's name now in the template's titles.
 	const std::u16string& getApplicationName() const { return applicationName; }
@@ -97,6 +104,8 @@ private:
 
 	// Builds or rebuilds the item's widget at its place.
 	void makeWidget(Item& item, int32 index);
+	// The item's shortcut leaves the one group and goes into the other (either may be null).
+	static void moveAccelerator(Item& item, GtkAccelGroup* from, GtkAccelGroup* to);
 	tresult applyItem(Item& item, const MenuItemInfo& info, uint32 mask);
 	void activated(int32 tag);
 	void opened();

@@ -1,5 +1,7 @@
 #include "platform/gtk3/Gtk3Window.h"
 
+#include "platform/gtk3/Gtk3Menus.h"
+
 #include "platform/gtk3/Gtk3EventHandler.h"
 #include "platform/gtk3/Gtk3Factory.h"
 #include "platform/gtk3/Gtk3LiveObjects.h"
@@ -86,6 +88,51 @@ bool windowDecorated(uint32 flags)
 
 using namespace Gtk3WindowDetail;
 
+namespace Gtk3WindowPlugLayerDetail {
+
+void shapePlugLayer(GtkWidget* layer)
+{
+	// The layer's own window, which the overlay makes for it (never the window under it).
+	GdkWindow* own = gtk_widget_get_window(layer);
+	GtkWidget* overlay = gtk_widget_get_parent(layer);
+	if(!own || !overlay || own == gtk_widget_get_window(overlay))
+		return;
+	cairo_region_t* shape = cairo_region_create();
+	GList* children = gdk_window_peek_children(own);
+	for(GList* at = children; at; at = at->next)
+	{
+		auto* child = static_cast<GdkWindow*>(at->data);
+		if(!gdk_window_is_visible(child))
+			continue;
+		cairo_rectangle_int_t rect{0, 0, 0, 0};
+		gdk_window_get_geometry(child, &rect.x, &rect.y, &rect.width, &rect.height);
+		cairo_region_union_rectangle(shape, &rect);
+	}
+	gdk_window_input_shape_combine_region(own, shape, 0, 0);
+	cairo_region_destroy(shape);
+}
+
+void plugLayerAllocated(GtkWidget* layer, GdkRectangle*, gpointer)
+{
+	shapePlugLayer(layer);
+}
+
+void plugLayerMapped(GtkWidget* layer, gpointer)
+{
+	shapePlugLayer(layer);
+}
+
+void menuSlotAllocated(GtkWidget*, GdkRectangle* area, gpointer self)
+{
+	static_cast<Gtk3Window*>(self)->menuBarHeightChanged(area ? area->height : 0);
+}
+
+} // namespace Gtk3WindowPlugLayerDetail
+
+using Gtk3WindowPlugLayerDetail::menuSlotAllocated;
+using Gtk3WindowPlugLayerDetail::plugLayerAllocated;
+using Gtk3WindowPlugLayerDetail::plugLayerMapped;
+
 Gtk3Window* Gtk3Window::frontModalWindow()
 {
 	return modalWindows().empty() ? nullptr : modalWindows().front();
@@ -117,11 +164,20 @@ void Gtk3Window::build(const WindowDescription& description)
 	menuBarSlot = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
 	view = std::make_unique<Gtk3View>(*this);
 	gtk_box_pack_start(GTK_BOX(column), menuBarSlot, false, false, 0);
+	accelGroup = gtk_accel_group_new();
+	gtk_window_add_accel_group(window, accelGroup);
+	// A menu bar coming or going changes the client area without the window changing size.
+	connectLiveHandler(G_OBJECT(menuBarSlot), "size-allocate", G_CALLBACK(menuSlotAllocated), this);
 	gtk_box_pack_start(GTK_BOX(column), view->getWidget(), true, true, 0);
 	gtk_container_add(GTK_CONTAINER(overlay), column);
 	plugLayer = gtk_fixed_new();
 	gtk_overlay_add_overlay(GTK_OVERLAY(overlay), plugLayer);
-	gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay), plugLayer, true);
+	// Presses outside the plug views reach the view beneath: the layer takes input only where
+	// its children are. (GDK's pass-through windows would do that too, but they pick the widgets
+	// inside a child at coordinates that miss the child's offset: a button at (20, 20) would not
+	// hear most clicks.)
+	connectLiveHandler(G_OBJECT(plugLayer), "size-allocate", G_CALLBACK(plugLayerAllocated), nullptr);
+	g_signal_connect_after(plugLayer, "map", G_CALLBACK(plugLayerMapped), nullptr);
 	gtk_container_add(GTK_CONTAINER(window), overlay);
 	gtk_widget_show_all(overlay);
 	gtk_widget_insert_action_group(GTK_WIDGET(window), "win", G_ACTION_GROUP(view->getActions()));
@@ -200,6 +256,8 @@ tresult Gtk3Window::queryInterface(const FUID& iid, void** object)
 		return ResultInvalidArgument;
 	if(iid == IWindowAddOns::iid)
 		return answer(static_cast<IWindowAddOns*>(this), object);
+	if(iid == IWindowMenuBar::iid && menuBarSlot)
+		return answer(static_cast<IWindowMenuBar*>(this), object);
 	if(iid == IWindowRecordDrawCommands::iid)
 		return answer(static_cast<IWindowRecordDrawCommands*>(this), object);
 	if(iid == IWindowMoveByMouseDownOnBackground::iid)
@@ -228,6 +286,8 @@ void Gtk3Window::destroy()
 	forgetParent();
 	if(delegate)
 		delegate->disconnect();
+	// The menu bar lives on with the toolkit (and may go to another window): it leaves first.
+	setMenuBar(nullptr, 0);
 	Gtk3BaseWindow::destroy();
 	if(GtkWindow* native = window)
 	{
@@ -238,6 +298,9 @@ void Gtk3Window::destroy()
 	}
 	view.reset();
 	menuBarSlot = nullptr;
+	if(accelGroup)
+		g_object_unref(accelGroup);
+	accelGroup = nullptr;
 	plugLayer = nullptr;
 	overlay = nullptr;
 }
@@ -985,6 +1048,63 @@ void Gtk3Window::popupClosed()
 		IPtr<Gtk3Window> keep(this);
 		IPtr<IWindowPeer>(peer)->onActivate(false);
 	}
+}
+
+// ---- the menu bar ----
+
+IMenu* Gtk3Window::getMenuBar() const
+{
+	Gtk3Menu* bar = Gtk3Menu::fromInterface(menuBar.get());
+	return bar && menuBarSlot && gtk_widget_get_parent(bar->getShell()) == menuBarSlot ? menuBar.get() : nullptr;
+}
+
+tresult Gtk3Window::setMenuBar(IMenu* given, uint32)
+{
+	if(!menuBarSlot)
+		return given ? ResultFalse : ResultOk;
+	Gtk3Menu* bar = given ? Gtk3Menu::fromInterface(given) : nullptr;
+	if(given && (!bar || bar->getKind() != Gtk3Menu::kMenuBar))
+		return ResultInvalidArgument;
+	// The bar shown so far leaves, unless another window took it already.
+	if(Gtk3Menu* shown = Gtk3Menu::fromInterface(menuBar.get()); shown && shown != bar)
+	{
+		if(gtk_widget_get_parent(shown->getShell()) == menuBarSlot)
+			gtk_container_remove(GTK_CONTAINER(menuBarSlot), shown->getShell());
+		if(shown->getAccelGroup() == accelGroup)
+			shown->setAccelGroup(nullptr);
+	}
+	menuBar = given;
+	if(!bar)
+		return ResultOk;
+	GtkWidget* shell = bar->getShell();
+	if(GtkWidget* parent = gtk_widget_get_parent(shell); parent && parent != menuBarSlot)
+		gtk_container_remove(GTK_CONTAINER(parent), shell);
+	if(!gtk_widget_get_parent(shell))
+		gtk_box_pack_start(GTK_BOX(menuBarSlot), shell, false, false, 0);
+	bar->setAccelGroup(accelGroup);
+	gtk_widget_show(shell);
+	gtk_widget_set_visible(menuBarSlot, !menuHidden);
+	return ResultOk;
+}
+
+void Gtk3Window::menuBarHeightChanged(int32 height)
+{
+	if(height == menuBarHeight)
+		return;
+	menuBarHeight = height;
+	reportFrame(false);
+}
+
+void Gtk3Window::setMenuHidden(bool hidden)
+{
+	menuHidden = hidden;
+	if(menuBarSlot)
+		gtk_widget_set_visible(menuBarSlot, !hidden);
+}
+
+bool Gtk3Window::isMenuShown()
+{
+	return !menuHidden && getMenuBar() != nullptr;
 }
 
 } // namespace Quillmark::UI::Platform::Gtk3

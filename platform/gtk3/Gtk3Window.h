@@ -14,6 +14,8 @@
 
 typedef struct _GtkWidget GtkWidget;
 
+typedef struct _GtkAccelGroup GtkAccelGroup;
+
 namespace Quillmark::UI::Platform::Gtk3 {
 
 class Gtk3WindowDelegate;
@@ -21,6 +23,7 @@ class Gtk3PopupWatch;
 
 class Gtk3Window : public Gtk3BaseWindow,
                    public IWindowAddOns,
+                   public IWindowMenuBar,
                    public IWindowRecordDrawCommands,
                    public IWindowMoveByMouseDownOnBackground,
                    public IWindowResizableWithoutOSFrame,
@@ -63,6 +66,14 @@ public:
 	bool requestFullScreen(int32 monitor) override;
 	// ---- IWindowMoveByMouseDownOnBackground: a window drag while the left button is down ----
 	tresult moveByMouseDown() override;
+	// ---- IWindowMenuBar: there is no global menu bar; the window packs the bar it is handed
+	// above its view (taking it from the window that showed it before) and binds its shortcuts
+	// to the window's accelerators ----
+	tresult setMenuBar(IMenu* menuBar, uint32 flags) override;
+	void setMenuHidden(bool hidden) override;
+	bool isMenuShown() override;
+	void setMenuBarLines(int32 lines) override { menuBarLines = lines; }
+	int32 getMenuBarLines() override { return menuBarLines; }
 
 	// ---- for the platform and its tests ----
 	// Tells the peer the window's frame (outer top-left corner and size) and its client
@@ -71,6 +82,11 @@ public:
 	// The outer frame and the client rectangle as the window system has them now.
 	bool getCurrentFrame(Geometry::Rect& frame, Geometry::Rect& client) const;
 	GtkWidget* getMenuBarSlot() const { return menuBarSlot; }
+	// The menu bar packed in the window now, or null.
+	IMenu* getMenuBar() const;
+	GtkAccelGroup* getAccelGroup() const { return accelGroup; }
+	// The slot's height changed: the peer hears of its smaller (or larger) client area.
+	void menuBarHeightChanged(int32 height);
 	GtkWidget* getPlugLayer() const { return plugLayer; }
 	bool isShown() const { return shownState; }
 	bool isZoomed() const;
@@ -145,6 +161,11 @@ private:
 	bool attached = false;
 	GtkWidget* overlay = nullptr;
 	GtkWidget* menuBarSlot = nullptr;
+	IPtr<IMenu> menuBar; // the bar handed last; packed while its shell is in the slot
+	GtkAccelGroup* accelGroup = nullptr; // one reference
+	bool menuHidden = false;
+	int32 menuBarLines = 1;
+	int32 menuBarHeight = -1;
 	GtkWidget* plugLayer = nullptr;
 	std::unique_ptr<Gtk3WindowDelegate> delegate;
 	std::unique_ptr<Gtk3PopupWatch> popupWatch;

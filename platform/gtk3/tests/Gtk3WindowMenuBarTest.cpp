@@ -1,0 +1,216 @@
+#include "platform/gtk3/Gtk3Menus.h"
+#include "platform/gtk3/Gtk3View.h"
+#include "platform/gtk3/Gtk3Window.h"
+#include "platform/gtk3/tests/Gtk3TestSupport.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Quillmark::UI::Platform::Gtk3 {
+
+namespace Gtk3WindowMenuBarTesting {
+
+using std::chrono::milliseconds;
+
+class ChosenItems : public CountedPlatformObject<IMenuListener>
+{
+public:
+	tresult queryInterface(const FUID& iid, void** object) override
+	{
+		if(iid == IMenuListener::iid || iid == FUnknown::iid)
+			return answer(static_cast<IMenuListener*>(this), object);
+		return refuse(object);
+	}
+	tresult isItemEnabled(IMenu*, int32) override { return ResultOk; }
+	void itemSelected(IMenu*, int32 tag, const KeyCode* key) override
+	{
+		chosen.push_back(std::to_string(tag) + (key ? " key" : ""));
+	}
+	void itemHighlighted(IMenu*, int32) override {}
+	void menuWillOpen(IMenu*) override {}
+	void menuDidClose(IMenu*) override {}
+
+	std::vector<std::string> chosen;
+};
+
+class Updater : public CountedPlatformObject<IMenuUpdater>
+{
+public:
+	explicit Updater(std::function<tresult(IMenuAccessor&)> edit) : edit(std::move(edit)) {}
+	tresult queryInterface(const FUID&, void** object) override { return refuse(object); }
+	tresult updateMenu(IMenu*, IMenuAccessor* accessor) override { return edit(*accessor); }
+	std::function<tresult(IMenuAccessor&)> edit;
+};
+
+MenuItemInfo entry(int32 tag, const char16* title, KeyCode key = {})
+{
+	MenuItemInfo info;
+	info.tag = tag;
+	info.title = title;
+	info.titleLength = uint32(std::char_traits<char16>::length(title));
+	info.flags = MenuItemInfo::kEnabled;
+	info.key = key;
+	return info;
+}
+
+class Gtk3WindowMenuBarTest : public Gtk3Testing::Gtk3PlatformTest
+{
+protected:
+	void TearDown() override
+	{
+		for(auto& window : windows)
+			window->destroy();
+		windows.clear();
+		bar = nullptr;
+		Gtk3Testing::pumpFor(milliseconds(30));
+		Gtk3PlatformTest::TearDown();
+	}
+	Gtk3Window* open(int x)
+	{
+		IPtr<Gtk3Testing::RecordingPeer> peer = owned(new Gtk3Testing::RecordingPeer);
+		peer->keyAnswer = ResultFalse;
+		peers.push_back(peer);
+		IWindow* made = Gtk3Testing::makeWindow(peer, kWindowKindDocument, kWindowTitle | kWindowFrame, {{double(x), 200}, {300, 200}});
+		if(!made)
+			return nullptr;
+		windows.push_back(owned(static_cast<Gtk3Window*>(made)));
+		made->show(true, 0);
+		Gtk3Window* window = windows.back();
+		Gtk3Testing::pumpFor(milliseconds(3000), [&] { return gtk_window_is_active(window->getNativeWindow()); });
+		return window;
+	}
+	// A bar with File > Save (Ctrl-S).
+	void makeBar()
+	{
+		bar = owned(factory->getMenuFactory()->createMenuBar(chosen));
+		IPtr<Updater> fill = owned(new Updater([&](IMenuAccessor& accessor) {
+			accessor.insertItem(entry(1, u"File"), -1);
+			file = owned(accessor.createSubmenu(1, chosen));
+			return ResultOk;
+		}));
+		bar->runUpdater(fill);
+		IPtr<Updater> items = owned(new Updater([&](IMenuAccessor& accessor) {
+			accessor.insertItem(entry(10, u"Save", KeyCode{u'S', 0, kCommand}), -1);
+			accessor.insertItem(entry(11, u"Close"), -1);
+			return ResultOk;
+		}));
+		file->runUpdater(items);
+	}
+	static IWindowMenuBar* menuFace(Gtk3Window* window)
+	{
+		void* face = nullptr;
+		if(window->queryInterface(IWindowMenuBar::iid, &face) != ResultOk)
+			return nullptr;
+		auto* menu = static_cast<IWindowMenuBar*>(face);
+		menu->release();
+		return menu;
+	}
+	// Ctrl-S in the window, once it has the keyboard; waits a while for an item to be chosen.
+	void pressControlS(Gtk3Window* window)
+	{
+		gtk_window_present(window->getNativeWindow());
+		Gtk3Testing::pumpFor(milliseconds(2000), [&] { return gtk_window_is_active(window->getNativeWindow()); });
+		Gtk3Testing::pumpFor(milliseconds(200));
+		gtk_widget_grab_focus(window->getView()->getWidget());
+		const size_t before = chosen->chosen.size();
+		Gtk3Testing::fakeKey(GDK_KEY_Control_L, true);
+		Gtk3Testing::fakeKey(GDK_KEY_s, true);
+		Gtk3Testing::fakeKey(GDK_KEY_s, false);
+		Gtk3Testing::fakeKey(GDK_KEY_Control_L, false);
+		Gtk3Testing::pumpFor(milliseconds(600), [&] { return chosen->chosen.size() != before; });
+	}
+
+	IPtr<ChosenItems> chosen = owned(new ChosenItems);
+	IPtr<IMenu> bar;
+	IPtr<IMenu> file;
+	std::vector<IPtr<Gtk3Testing::RecordingPeer>> peers;
+	std::vector<IPtr<Gtk3Window>> windows;
+};
+
+} // namespace Gtk3WindowMenuBarTesting
+
+using namespace Gtk3WindowMenuBarTesting;
+
+TEST_F(Gtk3WindowMenuBarTest, ADocumentWindowPacksTheBarAndItsShortcutsWork)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	Gtk3Window* first = open(100);
+	ASSERT_NE(first, nullptr);
+	makeBar();
+	IWindowMenuBar* face = menuFace(first);
+	ASSERT_NE(face, nullptr);
+	EXPECT_FALSE(face->isMenuShown());
+	EXPECT_EQ(face->setMenuBar(bar, 0), ResultOk);
+	GtkWidget* shell = static_cast<Gtk3Menu*>(bar.get())->getShell();
+	EXPECT_EQ(gtk_widget_get_parent(shell), first->getMenuBarSlot());
+	EXPECT_TRUE(face->isMenuShown());
+	Gtk3Testing::pumpFor(milliseconds(200));
+	Gtk3Testing::screenshot(GTK_WIDGET(first->getNativeWindow()), "window-menu-bar");
+	EXPECT_GT(gtk_widget_get_allocated_height(first->getMenuBarSlot()), 10);
+	// The peer knows of the client area under the bar.
+	ASSERT_FALSE(peers[0]->frames.empty());
+	EXPECT_EQ(peers[0]->frames.back().second.size.height, gtk_widget_get_allocated_height(first->getView()->getWidget()));
+
+	pressControlS(first);
+	EXPECT_EQ(chosen->chosen, (std::vector<std::string>{"10 key"}));
+
+	// The bar goes to the window that shows it now; the first window's keys do nothing.
+	Gtk3Window* second = open(500);
+	ASSERT_NE(second, nullptr);
+	EXPECT_EQ(menuFace(second)->setMenuBar(bar, 0), ResultOk);
+	EXPECT_EQ(gtk_widget_get_parent(shell), second->getMenuBarSlot());
+	EXPECT_FALSE(face->isMenuShown());
+	pressControlS(second);
+	EXPECT_EQ(chosen->chosen.size(), 2u);
+	pressControlS(first);
+	EXPECT_EQ(chosen->chosen.size(), 2u);
+
+	// Hidden, then none: the bar leaves the window and its keys with it.
+	menuFace(second)->setMenuHidden(true);
+	EXPECT_FALSE(menuFace(second)->isMenuShown());
+	EXPECT_FALSE(gtk_widget_get_visible(second->getMenuBarSlot()));
+	menuFace(second)->setMenuHidden(false);
+	EXPECT_EQ(menuFace(second)->setMenuBar(nullptr, 0), ResultOk);
+	EXPECT_EQ(gtk_widget_get_parent(shell), nullptr);
+	pressControlS(second);
+	EXPECT_EQ(chosen->chosen.size(), 2u);
+	menuFace(second)->setMenuBarLines(2);
+	EXPECT_EQ(menuFace(second)->getMenuBarLines(), 2);
+
+	// Only our menu bars go in: a popup menu is refused.
+	IPtr<IMenu> popup = owned(factory->getMenuFactory()->createPopupMenu(chosen));
+	EXPECT_EQ(menuFace(second)->setMenuBar(popup, 0), ResultInvalidArgument);
+}
+
+TEST_F(Gtk3WindowMenuBarTest, AChangedShortcutReplacesTheOldOne)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	Gtk3Window* window = open(100);
+	ASSERT_NE(window, nullptr);
+	makeBar();
+	menuFace(window)->setMenuBar(bar, 0);
+	IPtr<Updater> rekey = owned(new Updater([&](IMenuAccessor& accessor) {
+		return accessor.updateItem(10, entry(10, u"Save", KeyCode{u'D', 0, kCommand}), kUpdateShortcut);
+	}));
+	file->runUpdater(rekey);
+	pressControlS(window);
+	EXPECT_TRUE(chosen->chosen.empty());
+	gtk_widget_grab_focus(window->getView()->getWidget());
+	Gtk3Testing::fakeKey(GDK_KEY_Control_L, true);
+	Gtk3Testing::fakeKey(GDK_KEY_d, true);
+	Gtk3Testing::fakeKey(GDK_KEY_d, false);
+	Gtk3Testing::fakeKey(GDK_KEY_Control_L, false);
+	Gtk3Testing::pumpFor(milliseconds(200));
+	EXPECT_EQ(chosen->chosen, (std::vector<std::string>{"10 key"}));
+	// The window going leaves the bar whole for the next window.
+	window->destroy();
+	windows.clear();
+	EXPECT_EQ(gtk_widget_get_parent(static_cast<Gtk3Menu*>(bar.get())->getShell()), nullptr);
+	EXPECT_EQ(static_cast<Gtk3Menu*>(bar.get())->getAccelGroup(), nullptr);
+}
+
+} // namespace Quillmark::UI::Platform::Gtk3
