@@ -5,6 +5,7 @@
 #include "gui/skin/AppViewRegistry.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
+#include "gui/views/UBitmapScrollBar.h"
 
 #include <cstdlib>
 
@@ -72,8 +73,8 @@ UView* TScheme::createControl(int32 type, const Rect& rect, int32 style, Binding
 		if(UView* button = AppUI::createControlFromDesc(params))
 			return button;
 	}
-	// The bitmap scroll bar is not part of the toolkit yet: until it is, scroll bars are the
-	// toolkit's own even where the skin's pictures would draw them.
+	if(type == kScrollBar && usesBitmapScrollBars())
+		return new UBitmapScrollBar(rect, value, style, &getScrollBarBitmaps());
 	return UScheme::createControl(type, rect, style, value, title);
 }
 

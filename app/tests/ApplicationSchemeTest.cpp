@@ -11,6 +11,7 @@
 #include "gui/skin/AppViewRegistry.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/values/Value.h"
+#include "gui/views/UBitmapScrollBar.h"
 #include "gui/views/UCustomScrollBar.h"
 #include "gui/window/UWindow.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
@@ -105,7 +106,12 @@ TEST_F(SchemeTest, ScrollBarsComeFromTwelveSkinPicturesUnlessTheSkinAsksForNativ
 		EXPECT_TRUE(scheme->resetMetrics()) << label;
 		EXPECT_EQ(scheme->getMetric(6), c.scrollBarWidth) << label;
 		IPtr<UView> bar = owned(scheme->createControl(TScheme::kScrollBar, Rect(0, 0, 15, 100), 0, nullptr, nullptr));
-		EXPECT_TRUE(bar && bar->isTypeOf("UView", true)) << label;
+		ASSERT_TRUE(bar) << label;
+		auto* drawn = castTo<UBitmapScrollBar>(bar.get());
+		EXPECT_EQ(drawn != nullptr, c.bitmapScrollBars) << label;
+		EXPECT_TRUE(castTo<UCustomScrollBar>(bar.get())) << label;
+		if(drawn)
+			EXPECT_EQ(drawn->getBitmaps(), &TScheme::getScrollBarBitmaps()) << label;
 	}
 }
 
