@@ -111,7 +111,7 @@ TEST_F(SchemeTest, ScrollBarsComeFromTwelveSkinPicturesUnlessTheSkinAsksForNativ
 		EXPECT_EQ(drawn != nullptr, c.bitmapScrollBars) << label;
 		EXPECT_TRUE(castTo<UCustomScrollBar>(bar.get())) << label;
 		if(drawn)
-			EXPECT_EQ(drawn->getBitmaps(), &TScheme::getScrollBarBitmaps()) << label;
+			EXPECT_EQ(drawn->getBitmaps(), static_cast<UBitmapCollection*>(&TScheme::getScrollBarBitmaps())) << label;
 	}
 }
 
