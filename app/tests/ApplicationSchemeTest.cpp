@@ -11,6 +11,7 @@
 #include "gui/skin/AppViewRegistry.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/values/Value.h"
+#include "gui/USkinBitmapCollection.h"
 #include "gui/views/UBitmapScrollBar.h"
 #include "gui/views/UCustomScrollBar.h"
 #include "gui/window/UWindow.h"
