@@ -369,10 +369,11 @@ void UScrollDisplay::dragScroll(const Point& where)
 	{
 		UController& controller = UController::instance();
 		scrollValue->beginEdit();
-		while(controller.getMouseButtons() != 0 && !controller.isQuitting() && getWindow())
+		// Ends with the button, and when the window goes or closes (its views stay, detached).
+		while(controller.getMouseButtons() != 0 && !controller.isQuitting() && getWindow() && isAttached())
 		{
 			controller.processPendingEvents();
-			if(!getWindow())
+			if(!getWindow() || !isAttached())
 				break;
 			Point mouse;
 			if(!getMouseLocation(mouse))

@@ -260,6 +260,21 @@ TEST_F(BitmapDisplayTest, EditingSpansTheWholeInt32Range)
 	}
 }
 
+// A press whose release never comes: the drag ends when the scale's window closes.
+TEST_F(BitmapDisplayTest, EditingEndsWhenTheWindowCloses)
+{
+	IPtr<Binding::IntValue> value = intValue(0, 127, 0);
+	openInWindow(new UDrawnScale(Rect(0, 0, 20, 100), value, UDrawnScale::kScaleVertical | UDrawnScale::kScaleEditable),
+	             20, 100);
+	controller->advanceTime(2000);
+	mouse(Record::kMove, 10, 50, 0);
+	controller->postMouse(platform, Record::kDown, 10, 50, 1);
+	controller->postJob([this] { closeWindow(); });
+	controller->processAll();
+	EXPECT_EQ(value->getValue(), 63);
+	EXPECT_FALSE(value->isEditing()) << "the edit ended with the loop";
+}
+
 namespace BitmapDisplayTesting {
 
 // Keeps the rectangles it invalidates.

@@ -115,6 +115,16 @@ TEST_F(BitmapTextButtonTest, OnlyAReleaseInsideSetsTheMaximum)
 	controller->flush();
 	EXPECT_EQ(platform->pixelAt(2, 2), GTK::Color(GTK::StandardColor(7)).toARGB() | 0xFF000000u);
 	EXPECT_EQ(button->notify(owned(new FMessage("Wheel")).get()), 0);
+
+	// A press whose release never comes ends with the window, and sets nothing.
+	value->setValue(0);
+	IPtr<UBmpTextButton> kept(button);
+	controller->advanceTime(2000);
+	mouse(Record::kMove, 10, 10, 0);
+	controller->postMouse(platform, Record::kDown, 10, 10, 1);
+	controller->postJob([this] { closeWindow(); });
+	controller->processAll();
+	EXPECT_EQ(value->getValue(), 0);
 }
 
 // The title goes through an offscreen of the client's size; a client wider than 4096 gets none

@@ -161,6 +161,18 @@ TEST_F(ScrollDisplayTest, DraggingWrapsAroundAndCopiesBuildTheirOwnParts)
 	EXPECT_EQ(copy->getValue(), display->getValue());
 	EXPECT_FALSE(copy->isPluggable());
 
+	// A drag whose release never comes ends when the window closes.
+	closeWindow();
+	display = open(u"A ticker text far wider than its display", UScrollDisplay::kPauseMode);
+	IPtr<UScrollDisplay> held(display);
+	controller->advanceTime(2000);
+	controller->postMouse(platform, Record::kMove, 30, 10, 0);
+	controller->postMouse(platform, Record::kDown, 30, 10, 1);
+	controller->postMouse(platform, Record::kMove, 60, 10, 1);
+	controller->postJob([this] { closeWindow(); });
+	controller->processAll();
+	EXPECT_FALSE(display->getScrollValue()->isEditing());
+
 	// Click-through leaves clicks alone.
 	closeWindow();
 	UScrollDisplay* through = open(u"x", UScrollDisplay::kClickThrough);
