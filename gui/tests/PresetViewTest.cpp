@@ -3,6 +3,7 @@
 // remove, drawn on the headless platform.
 
 #include "ControlWindowTestSupport.h"
+#include "ValueTestSupport.h"
 
 #include "base/CmString.h"
 #include "gui/controls/UPresetController.h"
@@ -63,13 +64,32 @@ TEST_F(PresetViewTest, TheCompactViewStacksItsPartsAndItsButtonsCommand)
 	const Rect menu = view->getPresetMenu()->getFrameRect();
 	EXPECT_EQ(menu.getHeight(), 18);
 	EXPECT_EQ(menu.left, 4);
+	UView* box = view->getChild(0);
+	ASSERT_EQ(box->getChildCount(), 3);
+	UView* store = box->getChild(1);
+	UView* remove = box->getChild(2);
+	// Inside the frame's client area: "Store" above "Remove" at the bottom, each one button high.
+	EXPECT_EQ(remove->getFrameRect().getHeight(), 20);
+	EXPECT_EQ(store->getFrameRect().bottom + 4, remove->getFrameRect().top);
+	EXPECT_LT(menu.bottom, store->getFrameRect().top);
+	controller->flush();
 	savePicture(platform, "preset-view.png");
-	// "Remove" removes the current preset.
+	// The menu's ground differs from the window's outside the view.
+	Point inMenu(menu.left + 4, menu.top + menu.getHeight() / 2);
+	view->getPresetMenu()->getParent()->localToWindow(inMenu);
+	EXPECT_NE(platform->pixelAt(inMenu.x, inMenu.y), platform->pixelAt(110, 100));
+
+	// A click on "Remove" removes the current preset.
 	value->setValue(0);
-	IPtr<Binding::Value> remove = owned(new Binding::Value);
-	remove->setListener(static_cast<CmObject*>(view), UPresetView::kRemoveTag, false);
-	remove->setValue(1);
-	view->update(static_cast<CmObject*>(remove.get()), 1);
+	auto clickOn = [&](UView* button) {
+		Point centre(button->getWidth() / 2, button->getHeight() / 2);
+		button->localToWindow(centre);
+		controller->advanceTime(2000);
+		controller->postClick(platform, centre.x, centre.y);
+		controller->processAll();
+		Testing::deliverDeferred();
+	};
+	clickOn(remove);
 	EXPECT_EQ(list->countPresets(false), 0);
 	EXPECT_EQ(value->getValue(), -1);
 }
