@@ -4,10 +4,12 @@
 #include "app/RodaridManagerApp.h"
 #include "core/ICommandLine.h"
 #include "gui/app/UController.h"
+#include "app/ZNRDApplication.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "library/ApplicationLog.h"
 #include "library/PrivilegedHelper.h"
 #include "platform/flatcanvas/FlatCanvasLoader.h"
+#include "platform/gtk3/Gtk3Application.h"
 #include "platform/gtk3/Gtk3Display.h"
 #include "platform/gtk3/Gtk3Factory.h"
 #include "platform/headless/Controller.h"
@@ -63,6 +65,9 @@ const char* choosePlatform()
 	const bool wantsHeadless = forced && std::strcmp(forced, "headless") == 0;
 	if(!wantsHeadless && hasDisplay() && UI::Platform::Gtk3::startGtk())
 	{
+		// Our application class is the GTK platform's application object, made and held by it.
+		UI::Platform::Gtk3::Gtk3Application::setPrincipalFactory(
+		    [] { return std::unique_ptr<UI::Platform::Gtk3::IPrincipalApplication>(new WQD::ZNRDApplication); });
 		UI::Platform::Gtk3::registerPlatform();
 		headlessRun = false;
 		log("Platform: GTK", 0);

@@ -4,6 +4,7 @@
 #include "app/KPXSoundInfoController.h"
 #include "app/ProductInfoListController.h"
 #include "app/ProductPictures.h"
+#include "app/ProgramEntry.h"
 #include "base/CmDate.h"
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
@@ -52,8 +53,8 @@ std::function<void()>& privacyOpener()
 
 bool optionKeyHeld()
 {
-	UController* controller = UController::getInstance();
-	return controller && (controller->getModifiers() & kOptionKey) != 0;
+	// The process's controller keeps the modifier state the platform reports.
+	return (UController::instance().getModifiers() & kOptionKey) != 0;
 }
 
 void postJob(std::function<void()> job)
@@ -669,6 +670,8 @@ void ProductInfoController::onMoveTick()
 			enableButtonsAfterMove();
 			if(!error.empty())
 			{
+				// The run's exit status tells an installer that a move failed.
+				getRunFailures().movesFailed = true;
 				int32 answer = runAlert(0, error + ProductInfoDetail::kFailureText, "OK", "Open 'Security & Privacy'-Settings");
 				if(answer == 2)
 				{

@@ -6,6 +6,7 @@
 
 #include "app/AppTexts.h"
 #include "app/ProductInfoController.h"
+#include "app/ProgramEntry.h"
 #include "base/Timer.h"
 #include "gui/values/FloatValue.h"
 #include "gui/values/StringValue.h"
@@ -199,34 +200,50 @@ void ProductInfoListController::_startNextMoveRequest()
 		}
 		containerGroups[container] = move.destination;
 	}
+	// Every container of the request that one library holds goes in that library's one move: a
+	// library reached by a second container would otherwise leave that container behind at its
+	// source (a download folder an installer removes next), while the run reports success. Only
+	// a library that a library move of this request already started is passed over.
+	std::vector<ProductInfoController*> plannedRows;
+	std::map<ProductInfoController*, NewLocations> plans;
 	for(const auto& entry : containerGroups)
 	{
-		NewLocations map;
-		map[entry.first] = entry.second;
 		for(const auto& row : rowsInOrder())
 		{
 			WQDLibrary* library = row->getLibrary();
 			if(!library || !library->containsKPXSound(entry.first))
 				continue;
-			std::string name = library->getName();
-			if(!triggered.insert(row.get()).second)
+			auto plan = plans.find(row.get());
+			if(plan == plans.end())
 			{
-				log("Warning! Already triggered: " + name, 0);
-				continue;
+				if(!triggered.insert(row.get()).second)
+				{
+					log("Warning! Already triggered: " + library->getName(), 0);
+					continue;
+				}
+				plan = plans.emplace(row.get(), NewLocations()).first;
+				plannedRows.push_back(row.get());
 			}
-			MoveOptions options;
-			options.accessCheck = request->transferMode;
-			options.overwriteWithoutAsking = request->unattended != 0;
-			if(!row->moveContainers(map, options))
-			{
-				log("FAILED start move: " + name, 0);
-				failures++;
-			}
+			plan->second[entry.first] = entry.second;
+		}
+	}
+	for(ProductInfoController* row : plannedRows)
+	{
+		MoveOptions options;
+		options.accessCheck = request->transferMode;
+		options.overwriteWithoutAsking = request->unattended != 0;
+		if(!row->moveContainers(plans[row], options))
+		{
+			log("FAILED start move: " + (row->getLibrary() ? row->getLibrary()->getName() : std::string()), 0);
+			failures++;
 		}
 	}
 
 	if(failures > 0)
+	{
+		getRunFailures().movesFailed = true;
 		appendMessage("Some KPX Sound files could not be moved to the desired location!");
+	}
 }
 
 float ProductInfoListController::computeOverallProgress(int64& done, int64& totalBytes)

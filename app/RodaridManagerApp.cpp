@@ -1,4 +1,5 @@
 #include "app/RodaridManagerApp.h"
+#include "app/DisabledView.h"
 
 #include "app/AppSwitches.h"
 #include "app/ProductInfoListController.h"
@@ -85,6 +86,9 @@ RodaridManagerApp::RodaridManagerApp(const ApplicationDescription& description) 
 	UApplication::setTranslationEnabled(false);
 	// An archive compressed in a way this program cannot read is closed without an alert.
 	FCompressionStream::setCompressionAlerts(false);
+	// The skin's "disabledview" elements: without their creator the views inside them would
+	// stand in their parents' corners, shown whatever their parameter says.
+	DisabledView::registerCreator();
 }
 
 RodaridManagerApp::~RodaridManagerApp()

@@ -28,10 +28,8 @@ class RodaridManagerApp : public GApplication, public ITimerCallback
 public:
 	SW_OBJECT_CLASS(RodaridManagerApp, GApplication)
 
-	// The period of the deferred install of opened files, and of the wait for the scan before
-	// the lists are written.
+	// The period of the deferred install of opened files.
 	static constexpr uint32 kDeferredInstallMilliseconds = 500;
-	static constexpr uint32 kScanPollMilliseconds = 50;
 	static constexpr size_t kWarningsShown = 1000;
 
 	explicit RodaridManagerApp(const ApplicationDescription& description);
@@ -63,6 +61,8 @@ public:
 	WQDState& getModel() { return model; }
 	WQDStateScanner* getScanner() const { return scanner.get(); }
 	RodaridManagerWindowView* getMainWindow() const { return mainWindow.get(); }
+	// The main window's controller (a RodaridManagerViewController); null before the window.
+	CmObject* getMainWindowController() const { return mainController.get(); }
 	const ULinkCollection* getLinks() const { return links.get(); }
 	bool isBusy() const { return busy; }
 	// The result message of the last install flow.

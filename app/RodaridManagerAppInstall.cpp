@@ -196,6 +196,11 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 		result = 0;
 	if(!resultMessage.empty())
 		log(resultMessage, 0);
+	if(auto* window = castTo<RodaridManagerViewController>(mainController.get()))
+	{
+		window->appendMessage(resultMessage);
+		window->setProgressText(false, std::string());
+	}
 
 	if(result > 0 && settings)
 	{

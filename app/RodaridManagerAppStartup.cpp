@@ -24,8 +24,6 @@
 #include "library/RodaridInfo.h"
 #include "library/WQDStateScanner.h"
 
-#include <chrono>
-#include <thread>
 
 namespace Quillmark::WQD {
 
@@ -174,8 +172,10 @@ void RodaridManagerApp::createMainWindow()
 
 void RodaridManagerApp::waitForScan()
 {
-	while(scanner && scanner->isRunning())
-		std::this_thread::sleep_for(std::chrono::milliseconds(kScanPollMilliseconds));
+	// The scan's own end, not a check every few milliseconds: the lists are written the moment
+	// it is done.
+	if(scanner)
+		scanner->waitForEnd();
 }
 
 void RodaridManagerApp::writeLists()

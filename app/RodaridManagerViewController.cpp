@@ -146,8 +146,7 @@ void RodaridManagerViewController::update(CmObject* changed, int32)
 	{
 		if(showAbout->getValue() != 0)
 		{
-			UController* controller = UController::getInstance();
-			if(controller && (controller->getModifiers() & MainWindowDetail::kOptionKey))
+			if(UController::instance().getModifiers() & MainWindowDetail::kOptionKey)
 				sendSupportMail();
 			else
 				showAboutBox();

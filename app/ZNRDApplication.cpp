@@ -1,6 +1,7 @@
 #include "app/ZNRDApplication.h"
 
 #include "core/ApplicationIdentity.h"
+#include "files/FNPath.h"
 #include "gui/app/GApplication.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
@@ -70,6 +71,29 @@ void ZNRDApplication::finishLaunching(UMenuBar* bar, UMenu* helpMenu, const std:
 	if(bar && UController::instance().getApplication())
 		if(UMenu* first = bar->getMenuAt(0))
 			first->setTitle(String(getApplicationIdentity().productName.c_str()).text16());
+}
+
+std::string ZNRDApplication::findHelpBookFolder()
+{
+	IPtr<FNPath> contents = owned(UController::getApplicationPath());
+	if(!contents)
+		return std::string();
+	FNPath folder(*contents);
+	folder.descend(u"help", FPath::kFolder);
+	const std::string path = folder.getPosixText();
+	std::error_code error;
+	return std::filesystem::is_directory(path, error) ? path : std::string();
+}
+
+void ZNRDApplication::finishLaunching()
+{
+	UMenuBar* bar = UController::instance().getMenuBar();
+	setupHelp(bar ? bar->findMenu("Help") : nullptr, findHelpBookFolder());
+	// The bar's first menu here is the program's own Help menu, which keeps its title: only a
+	// real application menu is named after the application.
+	if(bar && UController::instance().getApplication())
+		if(UMenu* applicationMenu = bar->getApplicationMenu())
+			applicationMenu->setTitle(String(getApplicationIdentity().productName.c_str()).text16());
 }
 
 bool ZNRDApplication::isModalWindowUp()

@@ -1,11 +1,12 @@
 #pragma once
 // The program's platform application object on Linux: a plain object of ours, not a toolkit
-// application class. It wires the help command into the Help menu, enables and runs Save, Save
+// application class, which the GTK platform makes and holds as the program's application class. It wires the help command into the Help menu, enables and runs Save, Save
 // As and Close All through the command manager, keeps a record of every native modal phase
 // (sheets, modal runs, modal sessions) so that the platform's modal-state handler hears each
 // begin and end, and lets an action that nothing else handles reach a given target.
 
 #include "library/ModalSessionAndWindow.h"
+#include "platform/gtk3/Gtk3Application.h"
 
 #include <functional>
 #include <string>
@@ -17,7 +18,7 @@ class UMenuBar;
 
 namespace WQD {
 
-class ZNRDApplication
+class ZNRDApplication : public UI::Platform::Gtk3::IPrincipalApplication
 {
 public:
 	// The menu actions the application answers itself.
@@ -34,6 +35,7 @@ public:
 	static constexpr const char8* kShowHelpItemName = "showHelp";
 
 	ZNRDApplication() = default;
+	~ZNRDApplication() override = default;
 	ZNRDApplication(const ZNRDApplication&) = delete;
 	ZNRDApplication& operator=(const ZNRDApplication&) = delete;
 
@@ -46,6 +48,12 @@ public:
 	void showHelp();
 	// setupHelp, then the first menu of the bar takes the application's name.
 	void finishLaunching(UMenuBar* bar, UMenu* helpMenu, const std::string& helpBookFolder = std::string());
+	// As the platform's launch ends: the help command reaches the controller's menu bar's "Help"
+	// menu (with the application folder's "help" folder as the book when there is one), and the
+	// bar's application menu, when it has one, takes the application's name.
+	void finishLaunching() override;
+	// The application folder's "help" folder; empty when there is none.
+	static std::string findHelpBookFolder();
 
 	// Whether the item of the action may be chosen now, starting from the toolkit's answer.
 	bool validateMenuItem(Action action, bool toolkitAnswer) const;

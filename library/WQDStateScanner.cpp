@@ -25,6 +25,14 @@ void WQDStateScanner::stopThread()
 	thread.reset();
 }
 
+void WQDStateScanner::waitForEnd()
+{
+	if(!thread)
+		return;
+	thread->join();
+	thread.reset();
+}
+
 void WQDStateScanner::reportItem(WQDKPXSound* container)
 {
 	Threading::MutexGuard guard(&listLock);

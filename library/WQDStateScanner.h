@@ -30,6 +30,9 @@ public:
 	void takeReportedItems(std::vector<WQDKPXSound*>& items) override;
 	// Cancels and joins the previous scan first; true when the new thread was made and started.
 	bool start() override;
+	// Waits until a running scan has ended by itself (nothing is cancelled); at once when none
+	// runs. The caller must not hold the model's lock, which the scan takes.
+	void waitForEnd();
 	bool isCancelled() override { return cancelRequest.load(); }
 	void lockItems() override;
 	void unlockItems() override;

@@ -5,6 +5,8 @@
 #include "base/ToUtf8String.h"
 #include "gui/app/UDesktop.h"
 #include "gui/dialogs/UAboutDialog.h"
+#include "gui/skin/UIDescription.h"
+#include "gui/skin/UIWizard.h"
 #include "gui/views/ULabel.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
@@ -59,6 +61,27 @@ TEST_F(AboutBoxTest, TheBoxShowsItsThreeLabelsAndFades)
 	EXPECT_EQ(version.second.bottom, name.second.bottom - 36);
 	EXPECT_EQ(notice.second.bottom, name.second.bottom - 18);
 	EXPECT_EQ(version.second.left, name.second.left);
+}
+
+TEST_F(AboutBoxTest, WithTheProgramsSkinTheBoxShowsItsPicture)
+{
+	UIWizard wizard;
+	UIWizard::AlternateWizard scope(&wizard);
+	ASSERT_TRUE(wizard.loadSkin(std::string(SHELFWRIGHT_SKIN_DIR) + "/skin.xml"));
+	ASSERT_TRUE(wizard.peekDescription()->getBitmap("bmAbout"));
+	Rect client;
+	controller->postJob([&] {
+		auto* box = castTo<UAboutDialog>(desktop->getModalStack().empty() ? nullptr : desktop->getModalStack().back());
+		ASSERT_NE(box, nullptr);
+		client = box->getClientRect();
+		savePicture(platformOf(*box), "about-box.png");
+		box->requestClose();
+	});
+	showAboutBox();
+	controller->processAll();
+	// The box takes the picture's size (440 x 260) instead of the plain name box's 400 x 200.
+	EXPECT_EQ(client.getWidth(), 440);
+	EXPECT_EQ(client.getHeight(), 260);
 }
 
 } // namespace Quillmark::WQD::aboutbox_test

@@ -28,7 +28,7 @@ TEST_F(MainWindowPictureTest, TheWindowDrawsItsHeaderLinesBadgesAndFooter)
 	WQD::ProductInfoController* grand = list->findRowByLibraryName("Grand");
 	ASSERT_TRUE(grand);
 	grand->getValue("HasIssues")->setValue(1);
-	IPtr<UWindow> main = owned(new UWindow(Rect(100, 100, 1000, 740), 0, u"Shelfwright"));
+	IPtr<UWindow> main = owned(new UWindow(Rect(100, 100, 1100, 800), 0, u"Shelfwright"));
 	root = owned(wizard.createView("RodaridManager", controller, nullptr));
 	ASSERT_TRUE(root);
 	main->addView(IPtr<UView>(root));
@@ -44,7 +44,7 @@ TEST_F(MainWindowPictureTest, TheWindowDrawsItsHeaderLinesBadgesAndFooter)
 	EXPECT_EQ(rgbOf(platform->pixelAt(3, 3)), 0xE6EAF0u);
 	EXPECT_EQ(rgbOf(platform->pixelAt(3, 55)), 0x2F6FD0u);
 	EXPECT_EQ(rgbOf(platform->pixelAt(300, 56 + 66)), 0xFAFBFDu);
-	EXPECT_EQ(rgbOf(platform->pixelAt(890, 636)), 0xE8EBF1u);
+	EXPECT_EQ(rgbOf(platform->pixelAt(990, 696)), 0xE8EBF1u);
 	// The lines are sorted by name: Brass, Grand, Strings. Grand's issue badge is red at its
 	// centre; Brass shows none there.
 	const int32 badgeX = 538 + 8;

@@ -2,7 +2,10 @@
 // command, sheets on two windows end in any order, each modal phase is told to the platform,
 // and an action nobody took reaches a target that takes it.
 #include "app/ZNRDApplication.h"
+#include "base/ToUtf8String.h"
+#include "gui/app/UController.h"
 #include "gui/commands/GCommandManager.h"
+#include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
@@ -37,6 +40,31 @@ TEST_F(PlatformApplicationTest, TheHelpItemFollowsTheHelpCommand)
 	EXPECT_TRUE(application.setupHelp(help));
 	EXPECT_TRUE(application.hasHelpAction());
 	EXPECT_NE(help->findItemByName(ZNRDApplication::kShowHelpItemName), nullptr);
+	commands.removeCommand("File", "Help");
+}
+
+TEST_F(PlatformApplicationTest, TheLaunchWiresHelpIntoTheControllersHelpMenuAndKeepsItsTitle)
+{
+	GCommandManager& commands = GCommandManager::instance();
+	const bool locked = commands.isLocked();
+	commands.setLocked(false);
+	ASSERT_NE(commands.addCommand("File", "Help", static_cast<const char16*>(nullptr)), nullptr);
+	commands.setLocked(locked);
+	IPtr<UMenuBar> bar = owned(new UMenuBar);
+	// As the application makes its Help menu.
+	auto* help = new UMenu(u"Help");
+	help->setName("Help");
+	ASSERT_TRUE(bar->addMenu(help));
+	UMenuBar* previous = UController::instance().getMenuBar();
+	UController::instance().setMenuBar(bar);
+
+	ZNRDApplication application;
+	application.finishLaunching();
+	EXPECT_TRUE(application.hasHelpAction());
+	EXPECT_NE(help->findItemByName(ZNRDApplication::kShowHelpItemName), nullptr);
+	EXPECT_EQ(toUtf8String(help->getTitle()), "Help") << "the first menu is no application menu here";
+
+	UController::instance().setMenuBar(previous);
 	commands.removeCommand("File", "Help");
 }
 

@@ -1,6 +1,8 @@
 // The Shelfwright program itself, run as an installer or a script runs it: headless, in a
 // temporary root with content written by the tests, judged by its exit status and the files it
 // leaves. The lists are compared with what the library layer writes for the same tree.
+#include "ProgramRunSupport.h"
+
 #include "files/FMemoryStream.h"
 #include "files/SystemFolders.h"
 #include "library/InstalledContentReport.h"
@@ -26,13 +28,8 @@ namespace programrun_test {
 
 namespace Fixtures = LibraryFixtures;
 
-std::string fileText(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	std::stringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
+using ProgramRunTesting::fileText;
+using ProgramRunTesting::Outcome;
 
 class ProgramRunTest : public LibraryTest::TemporaryRoot
 {
@@ -48,44 +45,13 @@ protected:
 		TemporaryRoot::TearDown();
 	}
 
-	struct Outcome
-	{
-		int status = -1;
-		std::string output;
-	};
-
 	// Runs the program headless with the arguments; its standard output is kept. With
 	// unprivileged set a run as root drops to an unprivileged user first; a search path
 	// replaces PATH.
 	Outcome run(const std::vector<std::string>& arguments, const char* searchPath = nullptr, bool unprivileged = false)
 	{
-		const std::string outputPath = root + "/program-output";
-		pid_t child = ::fork();
-		if(child == 0)
-		{
-			::setenv("SHELFWRIGHT_PLATFORM", "headless", 1);
-			::unsetenv("DISPLAY");
-			::unsetenv("WAYLAND_DISPLAY");
-			if(searchPath)
-				::setenv("PATH", searchPath, 1);
-			FILE* output = std::freopen(outputPath.c_str(), "w", stdout);
-			(void)output;
-			if(unprivileged && ::geteuid() == 0)
-				if(::setgid(LibraryTest::kUnprivilegedUser) != 0 || ::setuid(LibraryTest::kUnprivilegedUser) != 0)
-					::_exit(120);
-			std::vector<char*> argv{const_cast<char*>(SHELFWRIGHT_PROGRAM)};
-			for(const std::string& argument : arguments)
-				argv.push_back(const_cast<char*>(argument.c_str()));
-			argv.push_back(nullptr);
-			::execv(SHELFWRIGHT_PROGRAM, argv.data());
-			::_exit(121);
-		}
-		Outcome outcome;
-		int status = 0;
-		if(child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
-			outcome.status = WEXITSTATUS(status);
-		outcome.output = fileText(outputPath);
-		return outcome;
+		return ProgramRunTesting::runProgram(SHELFWRIGHT_PROGRAM, arguments, root + "/program-output", searchPath,
+		                                     unprivileged ? int(LibraryTest::kUnprivilegedUser) : -1);
 	}
 
 	std::string programLog() const { return fileText(root + "/tmp/Shelfwright.log"); }

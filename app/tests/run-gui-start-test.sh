@@ -1,7 +1,8 @@
 #!/bin/sh
 # Starts Shelfwright on an X server of its own (with a window manager) in a temporary root: the
 # main window must open from the program's skin, made at 1000 x 700 and sized to the skin's
-# "RodaridManager" template, and closing it must end the program with exit status 0. The
+# "RodaridManager" template, with the views its hidden parts hold hidden, and closing it must
+# end the program with exit status 0. The
 # window's screenshot is kept in the folder given third.
 # Answers 77 (skipped) where no virtual X server is installed.
 program=$1
@@ -27,8 +28,11 @@ SHELFWRIGHT_ROOT="$session/root" HOME="$session/home" GDK_BACKEND=x11 GTK_THEME=
   GTK_USE_PORTAL=0 LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
   "$program" >"$session/program.log" 2>&1 &
 shelfwright=$!
-size=$("$probe" Shelfwright "$screenshots/shelfwright-main-window.png")
+# The header's ground at its left edge: the footer's overall progress bar, hidden while nothing
+# moves, must not stand there.
+probed_lines=$("$probe" Shelfwright "$screenshots/shelfwright-main-window.png" --pixel 3 30 --pixel 3 45)
 probed=$?
+size=$(echo "$probed_lines" | head -n 1)
 if [ $probed -ne 0 ]; then
   echo "the main window did not appear ($probed):"; cat "$session/program.log" "$session/root/tmp/Shelfwright.log"
   exit 1
@@ -52,5 +56,9 @@ skin="$(dirname "$program")/../Skins/Shelfwright/skin.xml"
 expected=$(sed -n 's/.*<template name="RodaridManager" size="0,0,\([0-9]*\),\([0-9]*\)".*/size \1 \2/p' "$skin" | head -n 1)
 [ -n "$expected" ] || expected="size 1000 700"
 [ "$size" = "$expected" ] || { echo "the main window is not the template's size ($expected)"; exit 1; }
+for point in "3 30" "3 45"; do
+  echo "$probed_lines" | grep -q "^pixel $point E6EAF0$" ||
+    { echo "the header is covered at $point:"; echo "$probed_lines"; exit 1; }
+done
 [ $status -eq 0 ] || { echo "exit status $status:"; cat "$session/program.log"; exit 1; }
 echo "main window opened ($size) and closing it quit; screenshot in $screenshots"

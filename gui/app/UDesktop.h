@@ -214,6 +214,12 @@ public:
 	// Drops every reference to the view without notification.
 	void forgetView(UView* view);
 
+	// ---- views resizing their windows ----
+	// While suppressed, views that would grow or shrink their window to fit their content
+	// leave the window as it is.
+	void setWindowResizingSuppressed(bool on) { windowResizingSuppressed = on; }
+	bool isWindowResizingSuppressed() const { return windowResizingSuppressed; }
+
 	// ---- mouse information ----
 	void registerMouseInfo(UView* view, bool add);
 	bool isMouseInfoView(const UView* view) const;
@@ -344,6 +350,11 @@ public:
 	bool findValueUnderMouse(Binding::Value*& value, String& name, bool hitTest);
 	// A new guard (one reference for the caller) on the value under the mouse, else null.
 	Binding::Value* getValueUnderMouse();
+	// The control under the mouse that would take a press there: of the open views of the mouse
+	// window under the mouse, the innermost first, the first control that is neither `asking`
+	// nor one of its ancestors; `where` gets the mouse in its coordinates. False without a
+	// mouse window that knows the mouse location, or when no control lies there. Not referenced.
+	bool findViewAtMouse(UView*& view, Point& where, const UView* asking = nullptr);
 	// 0 when something answered: *value receives a new guard (one reference for the caller)
 	// on the found value, or null when the view named none, and name the value's name. A
 	// *value that comes in as 1 asks every view, not only those taking part in look-ups.
@@ -385,12 +396,17 @@ private:
 private:
 	// Drops every focus reference to a view that goes, without notification.
 	void forgetFocusView(UView* view);
+	// Asks the open views of the mouse window under the mouse, the innermost first, until one
+	// answers true (given the view and the mouse in its coordinates); false without a mouse
+	// window that knows the mouse location.
+	bool askViewsUnderMouse(const std::function<bool(UView*, const Point&)>& ask);
 
 	GuardedPtr<UView> returnFocusView;
 	GuardedPtr<UView> previousFocusGuard;
 	GuardedPtr<UView> nextFocusGuard;
 
 	bool restoring = false;
+	bool windowResizingSuppressed = false;
 	int32 modalResult = 0;
 	UView* focusView = nullptr;
 	UWindow* activeWindow = nullptr;

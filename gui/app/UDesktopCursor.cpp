@@ -341,7 +341,7 @@ bool UDesktop::dispatchWheel(UWindow* window, UI::MouseEvent& event, double)
 
 // ---- the value under the mouse ----
 
-bool UDesktop::findValueUnderMouse(Binding::Value*& value, String& name, bool hitTest)
+bool UDesktop::askViewsUnderMouse(const std::function<bool(UView*, const Point&)>& ask)
 {
 	IPtr<UWindow> window = getMouseWindow();
 	Point where;
@@ -355,16 +355,37 @@ bool UDesktop::findValueUnderMouse(Binding::Value*& value, String& name, bool hi
 		Point local = where;
 		if(view != window.get())
 			view->windowToLocal(local);
-		Binding::Value* found = nullptr;
-		String foundName;
-		if(view->getPlugValue(local, hitTest, &found, foundName))
-		{
-			value = found;
-			name = foundName;
+		if(ask(view, local))
 			return true;
-		}
 	}
 	return false;
+}
+
+bool UDesktop::findValueUnderMouse(Binding::Value*& value, String& name, bool hitTest)
+{
+	return askViewsUnderMouse([&](UView* view, const Point& local) {
+		Binding::Value* found = nullptr;
+		String foundName;
+		if(!view->getPlugValue(local, hitTest, &found, foundName))
+			return false;
+		value = found;
+		name = foundName;
+		return true;
+	});
+}
+
+bool UDesktop::findViewAtMouse(UView*& view, Point& where, const UView* asking)
+{
+	UWindow* window = getMouseWindow();
+	return askViewsUnderMouse([&](UView* candidate, const Point& local) {
+		if(candidate == window || !candidate->isTypeOf("UControl", true))
+			return false;
+		if(asking && (candidate == asking || UView::isDescendant(asking, candidate)))
+			return false;
+		view = candidate;
+		where = local;
+		return true;
+	});
 }
 
 Binding::Value* UDesktop::getValueUnderMouse()

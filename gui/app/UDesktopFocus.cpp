@@ -8,6 +8,7 @@
 #include "gui/app/IEditControlListener.h"
 #include "gui/app/IEventHandler.h"
 #include "gui/app/UController.h"
+#include "gui/controls/FocusNavigation.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/view/ViewFilters.h"
 #include "ui/context/Focusable.h"
@@ -28,14 +29,6 @@ constexpr int32 kReasonOther = 0;
 constexpr int32 kReasonMouse = 1;
 constexpr int32 kReasonKeyboard = 2;
 constexpr int32 kReasonActivation = 4;
-
-// Navigation codes of keys: 1 next, 2 previous; the others are for the focused view itself.
-constexpr uint8 kVirtualTab = 2;
-constexpr uint8 kVirtualReturn = 4;
-constexpr uint8 kVirtualLeft = 11;
-constexpr uint8 kVirtualUp = 12;
-constexpr uint8 kVirtualRight = 13;
-constexpr uint8 kVirtualDown = 14;
 
 class FlagScope
 {
@@ -83,27 +76,11 @@ void tellEditControlListeners(UView* view, Call call)
 	}
 }
 
-// The codes a key stands for in focus navigation.
+// The codes a key stands for in focus navigation: the built-in key table.
 std::vector<uint32> navigationCodes(const UKeyCode& key)
 {
-	const uint8 modifiers = key.modifiers;
-	if(key.character != 0 && key.virtualKey == 0)
-		return {};
-	const bool shift = modifiers == UKeyCode::kShift;
-	if(modifiers != 0 && !shift)
-		return {};
-	switch(key.virtualKey)
-	{
-	case kVirtualTab: return shift ? std::vector<uint32>{2} : std::vector<uint32>{1};
-	case kVirtualReturn: return shift ? std::vector<uint32>{} : std::vector<uint32>{3, 4};
-	case kVirtualLeft: return {shift ? 15u : 7u};
-	case kVirtualRight: return {shift ? 16u : 8u};
-	case kVirtualUp: return {shift ? 17u : 9u};
-	case kVirtualDown: return {shift ? 18u : 10u};
-	case UKeyCode::kPageUp: return shift ? std::vector<uint32>{} : std::vector<uint32>{13};
-	case UKeyCode::kPageDown: return shift ? std::vector<uint32>{} : std::vector<uint32>{14};
-	default: return {};
-	}
+	const UI::NavigationCodes codes = UI::focusNavigationDirections(key, true);
+	return std::vector<uint32>(codes.begin(), codes.end());
 }
 
 // Views of windows that are not realised on the platform (off-screen and render windows) hear

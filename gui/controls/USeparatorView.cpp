@@ -10,6 +10,7 @@
 #include "graphics/gtk/Brush.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/app/UController.h"
+#include "gui/app/UDesktop.h"
 #include "gui/views/UOverlayView.h"
 #include "gui/window/UWindow.h"
 
@@ -529,22 +530,15 @@ bool USeparatorView::onMouseMoved(const Point& where)
 		return false;
 	if(!(style & kBeneath))
 		return true;
-	// Lying over a neighbour's edge, the separator yields to a control under the pointer.
-	for(const ViewList* list : {&firstViews, &secondViews})
-		for(const GuardedPtr<UView>& entry : *list)
-			if(UView* view = entry.get())
-			{
-				Point local = where;
-				localToWindow(local);
-				view->windowToLocal(local);
-				if(!view->getClientBounds().pointInside(local))
-					continue;
-				if(view->findLastViewAtIf(local, [](const UView* v) { return v->isTypeOf("UControl", true); }, true))
-				{
-					resetCursor();
-					return false;
-				}
-			}
+	// Lying beneath the neighbours' edges, the separator yields to a control under the pointer.
+	UDesktop* desktop = UDesktop::getInstance();
+	UView* found = nullptr;
+	Point at;
+	if(desktop && desktop->findViewAtMouse(found, at, this))
+	{
+		resetCursor();
+		return false;
+	}
 	setSplitCursor();
 	return true;
 }

@@ -38,6 +38,9 @@ public:
 	void setTitle(const String& text) { title = text; }
 	void setBrief(const String& text) { brief = text; }
 	void setLink(const String& text) { link = text; }
+	void setTitle(String&& text) { title = std::move(text); }
+	void setBrief(String&& text) { brief = std::move(text); }
+	void setLink(String&& text) { link = std::move(text); }
 	void addFlags(uint8 bits) { flags |= bits; }
 	bool isTemporary() const { return (flags & kTemporary) != 0; }
 

@@ -2,6 +2,7 @@
 
 #include "base/CmContainer.h"
 #include "base/CmString.h"
+#include "base/StringConvert.h"
 #include "gui/controls/UTipExItem.h"
 
 #include <cstring>
@@ -23,10 +24,26 @@ bool named(const char8* name, const char8* wanted)
 	return name && std::strcmp(name, wanted) == 0;
 }
 
-String trimmedText(const std::string& utf8)
+bool isSpace(char8 c)
 {
-	String text(utf8.c_str(), kCP_UTF8, int32(utf8.size()), true);
-	text.trim();
+	return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The collected text without the white space around it, converted once: white space is ASCII,
+// so trimming the UTF-8 bytes trims the same characters.
+String trimmedText(const std::string& utf8, std::u16string& scratch)
+{
+	size_t first = 0, last = utf8.size();
+	while(first < last && isSpace(utf8[first]))
+		first++;
+	while(last > first && isSpace(utf8[last - 1]))
+		last--;
+	String text;
+	if(first == last)
+		return text;
+	// The parser hands over valid UTF-8; a text that does not convert stays empty.
+	if(StringConvert::toUtf16(utf8.data() + first, last - first, kCP_UTF8, scratch))
+		text.assign(scratch.data(), int32(scratch.size()), false);
 	return text;
 }
 
@@ -90,7 +107,7 @@ void UTipexXmlHandler::endElement(INewXmlParser*, const char8* name)
 {
 	using namespace UTipexXmlHandlerDetail;
 	const bool wasCollecting = collecting;
-	const String text = wasCollecting ? trimmedText(collected) : String();
+	String text = wasCollecting ? trimmedText(collected, converted) : String();
 	collecting = false;
 	collected.clear();
 	if(!open)
@@ -107,16 +124,17 @@ void UTipexXmlHandler::endElement(INewXmlParser*, const char8* name)
 	if(!wasCollecting)
 		return;
 	if(named(name, "title"))
-		open->setTitle(text);
+		open->setTitle(std::move(text));
 	else if(named(name, "brief"))
-		open->setBrief(text);
+		open->setBrief(std::move(text));
 	else if(named(name, "link"))
 	{
-		if(!text.isEmpty())
-			open->setLink(text);
+		const bool hasLink = !text.isEmpty();
+		if(hasLink)
+			open->setLink(std::move(text));
 		if(open->getFlags() & UTipExItem::kLinkOnly)
 		{
-			if(!text.isEmpty())
+			if(hasLink)
 				table.add(open);
 			else
 				open->release();

@@ -5,6 +5,8 @@
 
 #include "archive/xml/FXmlParser2.h"
 
+#include <string>
+
 namespace Quillmark {
 
 class CmContainer;
@@ -31,6 +33,8 @@ private:
 	CmContainer& table;
 	UTipExItem* open = nullptr;
 	std::string collected;
+	// Kept between texts so that converting needs no buffer of its own each time.
+	std::u16string converted;
 	bool collecting = false;
 };
 

@@ -22,6 +22,7 @@ public:
 	enum VirtualKey : uint8
 	{
 		kNoKey = 0,
+		kBackspace = 1,
 		kTab = 2,
 		kReturn = 4,
 		kEscape = 6,
@@ -33,6 +34,9 @@ public:
 		kPageUp = 15,
 		kPageDown = 16,
 		kEnter = 19,
+		kDelete = 22,
+		kPad0 = 24,
+		kPad9 = 33,
 		kShiftKey = 54,
 		kCommandKey = 55,
 		kOptionKey = 56,

@@ -7,6 +7,7 @@
 
 #include "gui/UAnimator.h"
 #include "gui/app/UController.h"
+#include "gui/app/UDesktop.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/values/IntValue.h"
@@ -15,6 +16,7 @@
 #include "gui/views/UExpandView.h"
 #include "gui/views/UExpansionBox.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
+#include "ui/context/Focusable.h"
 
 #include <string>
 #include <vector>
@@ -45,6 +47,13 @@ constexpr const char8* kSkin =
     "<template name='section'><expandable name='open' size='0,0,200,20' base='title' expandtemplate='body' id='s1'"
     " style='vertical title-expand'/></template>"
     "</templates></skin>";
+
+// Takes the keyboard focus.
+class TakesFocus : public UI::FocusableAdapter
+{
+public:
+	TakesFocus() { focusEnabled = true; }
+};
 
 } // namespace ExpandTesting
 
@@ -315,6 +324,74 @@ TEST_F(ExpandViewTest, TheExpansionBoxAndTheDoubleClickHandlerFromTheSkin)
 	IPtr<DoubleClickHandler> handler = owned(new DoubleClickHandler(Rect(0, 0, 50, 50), u"dbl", true));
 	EXPECT_FALSE(handler->onMouseDown(Point(5, 5)));
 	EXPECT_FALSE(handler->onMouseDown(Point(5, 5))) << "click-through reports the press as unhandled";
+}
+
+TEST_F(ExpandViewTest, TheFocusRestorerFollowsTheRecordedPathIntoRebuiltViews)
+{
+	ExpandTesting::TakesFocus focusable;
+	// holder: a, b (b0, b1); each leaf takes focus.
+	ViewTesting::PaintView* holder = add(window, Rect(0, 0, 200, 100), "holder");
+	auto build = [&](const char* suffix) {
+		holder->removeAllViews();
+		std::vector<ViewTesting::PaintView*> leaves;
+		leaves.push_back(add(holder, Rect(0, 0, 50, 50), (std::string("a") + suffix).c_str()));
+		ViewTesting::PaintView* b = add(holder, Rect(50, 0, 200, 100), (std::string("b") + suffix).c_str());
+		leaves.push_back(add(b, Rect(0, 0, 50, 50), (std::string("b0") + suffix).c_str()));
+		leaves.push_back(add(b, Rect(50, 0, 100, 50), (std::string("b1") + suffix).c_str()));
+		for(ViewTesting::PaintView* leaf : leaves)
+			leaf->focusable = &focusable;
+		return leaves;
+	};
+	auto focusName = [this] {
+		auto* view = dynamic_cast<ViewTesting::PaintView*>(desktop->getDesktopFocusView());
+		return view ? view->label : std::string("none");
+	};
+	desktop->setActiveWindow(window);
+
+	// The path survives the views: the rebuilt tree gets the focus at the same place.
+	std::vector<ViewTesting::PaintView*> leaves = build("");
+	desktop->setDesktopFocusView(leaves[2]);
+	{
+		IPtr<UExpandView::FocusIndexPathRestorer> restorer = owned(new UExpandView::FocusIndexPathRestorer(holder));
+		EXPECT_EQ(restorer->getPath(), (std::vector<int32>{1, 1}));
+		build(" again");
+		desktop->setDesktopFocusView(nullptr);
+	}
+	EXPECT_EQ(focusName(), "b1 again");
+
+	// An index past the rebuilt children takes the first child; a leaf ends the walk early.
+	desktop->setDesktopFocusView(holder->getChild(1)->getChild(1));
+	{
+		IPtr<UExpandView::FocusIndexPathRestorer> restorer = owned(new UExpandView::FocusIndexPathRestorer(holder));
+		UView* gone = holder->getChild(1)->getChild(1);
+		holder->getChild(1)->removeView(gone);
+		gone->release();
+		desktop->setDesktopFocusView(nullptr);
+	}
+	EXPECT_EQ(focusName(), "b0 again");
+	desktop->setDesktopFocusView(holder->getChild(1)->getChild(0));
+	{
+		IPtr<UExpandView::FocusIndexPathRestorer> restorer = owned(new UExpandView::FocusIndexPathRestorer(holder));
+		holder->removeAllViews();
+		add(holder, Rect(0, 0, 50, 50), "only")->focusable = &focusable;
+		desktop->setDesktopFocusView(nullptr);
+	}
+	EXPECT_EQ(focusName(), "only");
+
+	// Focus outside the holder, or on the holder itself, records nothing and restores nothing.
+	ViewTesting::PaintView* outside = add(window, Rect(210, 0, 250, 40), "outside");
+	outside->focusable = &focusable;
+	for(UView* focus : {static_cast<UView*>(outside), static_cast<UView*>(holder)})
+	{
+		desktop->setDesktopFocusView(focus);
+		IPtr<UExpandView::FocusIndexPathRestorer> restorer = owned(new UExpandView::FocusIndexPathRestorer(holder));
+		EXPECT_TRUE(restorer->getPath().empty());
+		desktop->setDesktopFocusView(outside);
+		restorer.reset();
+		EXPECT_EQ(focusName(), "outside");
+	}
+	desktop->releaseFocus();
+	desktop->setActiveWindow(nullptr);
 }
 
 } // namespace Quillmark::HeadlessTesting

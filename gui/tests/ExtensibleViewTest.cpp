@@ -33,6 +33,29 @@ public:
 	std::vector<std::string> heard;
 };
 
+// A part that is never narrower than its minimum.
+class MinimumWidthView : public UView
+{
+public:
+	MinimumWidthView(const Rect& rect, int32 minimum) : UView(rect, nullptr), minimum(minimum) {}
+	bool constrainRect(Rect& rect) override
+	{
+		if(rect.getWidth() >= minimum)
+			return true;
+		rect.right = rect.left + minimum;
+		return false;
+	}
+	int32 minimum;
+};
+
+std::vector<UView*> childrenOf(UView& view)
+{
+	std::vector<UView*> children;
+	for(int32 i = 0; i < view.getChildCount(); i++)
+		children.push_back(view.getChild(i));
+	return children;
+}
+
 } // namespace ExtensibleTesting
 
 class ExtensibleViewTest : public HeadlessTest
@@ -56,13 +79,13 @@ protected:
 	}
 	// A view of 300 × 200 in the test window with a base view filling it.
 	UExtensibleView* make(int32 style, int32 minTopLeft = -1, int32 minBottomRight = -1, const Rect& rect = Rect(0, 0, 300, 200),
-	                      UWindow* into = nullptr)
+	                      UView* into = nullptr, UView* baseView = nullptr)
 	{
 		UExtensibleView::Description description;
 		description.rect = rect;
 		description.extendValue = extend;
 		description.style = style;
-		description.baseView = new UView(Rect(0, 0, 300, 200), nullptr);
+		description.baseView = baseView ? baseView : new UView(Rect(0, 0, 300, 200), nullptr);
 		description.controller = controller;
 		description.templateName = "ext";
 		description.minTopLeft = minTopLeft;
@@ -149,27 +172,58 @@ TEST_F(ExtensibleViewTest, CollapsingRestoresTheBaseRectangle)
 	EXPECT_EQ(controller->heard.back(), "Reset State");
 }
 
-// In window-resize mode the view and its window grow by the extension and shrink back.
+// In window-resize mode the view and its window grow by the extension on its side and shrink
+// back; "adjust-windowpos" keeps the base view where it was on the screen; a desktop that
+// suppresses window resizing keeps the window's size.
 TEST_F(ExtensibleViewTest, WindowResizeModeGrowsTheWindow)
 {
-	extend->setValue(0);
-	IPtr<UWindow> grown = owned(new UWindow(Rect(100, 100, 400, 300), 0, u"grown"));
-	grown->open();
-	UExtensibleView* view = make(UExtensibleView::kRight | UExtensibleView::kResize, -1, -1, Rect(0, 0, 300, 200), grown);
-	ASSERT_TRUE(view->isWindowResizeMode());
-	const Point windowSize = grown->getFrameSize();
-	extend->setValue(1);
-	Testing::deliverDeferred();
-	ASSERT_NE(view->findExtension(), nullptr);
-	EXPECT_EQ(view->getWidth(), 380);
-	EXPECT_EQ(grown->getFrameSize().x, windowSize.x + 80);
-	EXPECT_EQ(view->findExtension()->getFrameRect(), Rect(300, 0, 380, 200));
-	EXPECT_EQ(view->getBaseView()->getFrameRect(), Rect(0, 0, 300, 200));
-	extend->setValue(0);
-	Testing::deliverDeferred();
-	EXPECT_EQ(view->getWidth(), 300);
-	EXPECT_EQ(grown->getFrameSize().x, windowSize.x);
-	grown->closeAndRelease();
+	using E = UExtensibleView;
+	const struct
+	{
+		int32 style;
+		Rect extension;
+		Rect base;
+		Point growth;
+		Point moved;
+	} cases[] = {
+	    {E::kRight, Rect(300, 0, 380, 200), Rect(0, 0, 300, 200), Point(80, 0), Point()},
+	    {E::kLeft, Rect(0, 0, 80, 200), Rect(80, 0, 380, 200), Point(80, 0), Point()},
+	    {E::kTop, Rect(0, 0, 300, 60), Rect(0, 60, 300, 260), Point(0, 60), Point()},
+	    {E::kBottom, Rect(0, 200, 300, 260), Rect(0, 0, 300, 200), Point(0, 60), Point()},
+	    {E::kLeft | E::kAdjustWindowPosition, Rect(0, 0, 80, 200), Rect(80, 0, 380, 200), Point(80, 0), Point(-80, 0)},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.style);
+		extend->setValue(0);
+		IPtr<UWindow> grown = owned(new UWindow(Rect(100, 100, 400, 300), 0, u"grown"));
+		grown->open();
+		UExtensibleView* view = make(c.style | E::kResize, -1, -1, Rect(0, 0, 300, 200), grown);
+		ASSERT_TRUE(view->isWindowResizeMode());
+		const Point windowSize = grown->getFrameSize();
+		const Point windowAt(grown->getFrameRect().left, grown->getFrameRect().top);
+		extend->setValue(1);
+		Testing::deliverDeferred();
+		ASSERT_NE(view->findExtension(), nullptr);
+		EXPECT_EQ(view->findExtension()->getFrameRect(), c.extension);
+		EXPECT_EQ(view->getBaseView()->getFrameRect(), c.base);
+		EXPECT_EQ(grown->getFrameSize(), Point(windowSize.x + c.growth.x, windowSize.y + c.growth.y));
+		EXPECT_EQ(Point(grown->getFrameRect().left, grown->getFrameRect().top),
+		          Point(windowAt.x + c.moved.x, windowAt.y + c.moved.y));
+		extend->setValue(0);
+		Testing::deliverDeferred();
+		EXPECT_EQ(view->getFrameRect(), Rect(0, 0, 300, 200));
+		EXPECT_EQ(grown->getFrameSize(), windowSize);
+		EXPECT_EQ(Point(grown->getFrameRect().left, grown->getFrameRect().top), windowAt);
+
+		desktop->setWindowResizingSuppressed(true);
+		extend->setValue(1);
+		Testing::deliverDeferred();
+		EXPECT_NE(view->findExtension(), nullptr);
+		EXPECT_EQ(grown->getFrameSize(), windowSize);
+		desktop->setWindowResizingSuppressed(false);
+		grown->closeAndRelease();
+	}
 }
 
 // A size value at 0.25 with "top" lies three quarters of the way from the minimum to the
@@ -212,6 +266,142 @@ TEST_F(ExtensibleViewTest, SizeValueAndResetPosition)
 	shown->closeAndRelease();
 }
 
+// With "sep-beneath-ext" the extension keeps its whole extent and draws over the separator,
+// which takes its thickness out of the base view; a resize keeps that order.
+TEST_F(ExtensibleViewTest, ASeparatorBeneathTheExtensionLiesInTheBaseView)
+{
+	using E = UExtensibleView;
+	UExtensibleView* view = make(E::kBottom | E::kSeparator | E::kSeparatorBeneathExtension | E::kFullSeparator);
+	UView* extension = view->findExtension();
+	USeparatorView* separator = view->findSeparator();
+	ASSERT_NE(extension, nullptr);
+	ASSERT_NE(separator, nullptr);
+	EXPECT_EQ(extension->getFrameRect(), Rect(0, 140, 300, 200));
+	EXPECT_EQ(separator->getFrameRect(), Rect(0, 135, 300, 140));
+	EXPECT_EQ(ExtensibleTesting::childrenOf(*view), (std::vector<UView*>{view->getBaseView(), separator, extension}));
+	view->setRect(Rect(0, 0, 300, 180), false);
+	EXPECT_EQ(ExtensibleTesting::childrenOf(*view), (std::vector<UView*>{view->getBaseView(), separator, extension}));
+	// Without the option the separator lies over the extension's edge and draws last.
+	UExtensibleView* plain = make(E::kBottom | E::kSeparator | E::kFullSeparator);
+	EXPECT_EQ(plain->findExtension()->getFrameRect(), Rect(0, 145, 300, 200));
+	EXPECT_EQ(ExtensibleTesting::childrenOf(*plain).back(), plain->findSeparator());
+}
+
+// A proposed size goes to the part that stretches, within each part's limits; the separator
+// keeps its thickness.
+TEST_F(ExtensibleViewTest, ProposedSizesAreSplitAmongTheParts)
+{
+	using E = UExtensibleView;
+	// Extension 77, separator 3, base 220 at least 200.
+	UExtensibleView* view = make(E::kLeft | E::kSeparator, -1, -1, Rect(0, 0, 300, 200), nullptr,
+	                             new ExtensibleTesting::MinimumWidthView(Rect(0, 0, 300, 200), 200));
+	ASSERT_EQ(view->findExtension()->getWidth(), 77);
+	const struct
+	{
+		int32 width;
+		int32 accepted;
+		bool unchanged;
+	} cases[] = {{400, 400, true}, {280, 280, true}, {250, 280, false}, {10, 280, false}};
+	for(const auto& c : cases)
+	{
+		Rect rect(10, 20, 10 + c.width, 120);
+		EXPECT_EQ(view->constrainRect(rect), c.unchanged) << c.width;
+		EXPECT_EQ(rect, Rect(10, 20, 10 + c.accepted, 120)) << c.width;
+	}
+	// Without an extension the view's own answer holds: the base view's limit alone.
+	extend->setValue(0);
+	Testing::deliverDeferred();
+	Rect rect(0, 0, 10, 10);
+	EXPECT_FALSE(view->constrainRect(rect));
+	EXPECT_EQ(rect, Rect(0, 0, 200, 10));
+}
+
+// A part asking for room takes it from its partner first; what the partner cannot give grows
+// the view, the asking part alone stretching. Attachments are as before afterwards.
+TEST_F(ExtensibleViewTest, APartAskingForRoomTakesItFromItsPartnerThenFromTheView)
+{
+	using E = UExtensibleView;
+	IPtr<UView> root = owned(new UView(Rect(0, 0, 300, 200), nullptr));
+	UExtensibleView* view = make(E::kLeft | E::kSeparator, -1, -1, Rect(0, 0, 300, 200), root,
+	                             new ExtensibleTesting::MinimumWidthView(Rect(0, 0, 300, 200), 200));
+	view->setAttachFlags(UView::kAttachMask);
+	UView* extension = view->findExtension();
+	UView* base = view->getBaseView();
+	USeparatorView* separator = view->findSeparator();
+	const uint32 attachments[3] = {extension->getAttachFlags(), base->getAttachFlags(), separator->getAttachFlags()};
+
+	// The base view grows to the left: the extension gives way entirely.
+	Rect wider(80, 0, 330, 200);
+	EXPECT_TRUE(base->resizeTo(wider));
+	EXPECT_EQ(extension->getFrameRect(), Rect(0, 0, 47, 200));
+	EXPECT_EQ(separator->getFrameRect(), Rect(47, 0, 50, 200));
+	EXPECT_EQ(base->getFrameRect(), Rect(50, 0, 300, 200));
+	EXPECT_EQ(view->getWidth(), 300);
+
+	// The extension wants 70 more: the base view gives 50 down to its minimum, the view grows
+	// by the other 20 and only the extension stretches.
+	Rect more(0, 0, 117, 200);
+	EXPECT_TRUE(extension->resizeTo(more));
+	EXPECT_EQ(extension->getFrameRect(), Rect(0, 0, 117, 200));
+	EXPECT_EQ(separator->getFrameRect(), Rect(117, 0, 120, 200));
+	EXPECT_EQ(base->getFrameRect(), Rect(120, 0, 320, 200));
+	EXPECT_EQ(view->getWidth(), 320);
+	EXPECT_EQ(root->getWidth(), 320);
+	EXPECT_EQ(extension->getAttachFlags(), attachments[0]);
+	EXPECT_EQ(base->getAttachFlags(), attachments[1]);
+	EXPECT_EQ(separator->getAttachFlags(), attachments[2]);
+	EXPECT_FALSE(separator->hasFlag(UView::kRectLocked));
+
+	// A request across the axis is the view's plain one.
+	Rect taller(120, 0, 320, 230);
+	base->resizeTo(taller);
+	EXPECT_EQ(view->getHeight(), 230);
+	EXPECT_EQ(extension->getWidth(), 117);
+}
+
+// The window composer's fitting: the base view gives up its part first, the extension the
+// rest; the limits decide what is accepted.
+TEST_F(ExtensibleViewTest, FittingTakesTheChangeOutOfTheBaseViewFirst)
+{
+	using E = UExtensibleView;
+	UExtensibleView* view = make(E::kLeft, -1, -1, Rect(0, 0, 300, 200), nullptr,
+	                             new ExtensibleTesting::MinimumWidthView(Rect(0, 0, 300, 200), 200));
+	const Rect present = view->getFrameRect();
+	const struct
+	{
+		int32 width;
+		int32 fitted;
+		int32 extensionWidth;
+	} cases[] = {{300, 300, 80}, {250, 250, 50}, {200, 200, 0}, {150, 200, 0}, {340, 340, 80}};
+	for(const auto& c : cases)
+	{
+		Rect wanted(5, 5, 5 + c.width, 205);
+		Rect base, extended;
+		EXPECT_EQ(view->fitParts(present, wanted, base, extended), c.width == c.fitted) << c.width;
+		EXPECT_EQ(wanted, Rect(5, 5, 5 + c.fitted, 205)) << c.width;
+		EXPECT_EQ(extended.getWidth(), c.extensionWidth) << c.width;
+		EXPECT_EQ(base.left, extended.right) << c.width;
+	}
+}
+
+// Derived views have the parts checked against their limits when the extension comes: the
+// extension yields what the base view needs, and the window hears the room the parts take.
+TEST_F(ExtensibleViewTest, CheckedPartsYieldToTheBaseViewsLimits)
+{
+	using E = UExtensibleView;
+	extend->setValue(0);
+	UExtensibleView* view = make(E::kLeft | E::kCheckSizeLimits, -1, -1, Rect(0, 0, 300, 200), nullptr,
+	                             new ExtensibleTesting::MinimumWidthView(Rect(0, 0, 300, 200), 250));
+	extend->setValue(1);
+	Testing::deliverDeferred();
+	ASSERT_NE(view->findExtension(), nullptr);
+	EXPECT_EQ(view->findExtension()->getFrameRect(), Rect(0, 0, 50, 200));
+	EXPECT_EQ(view->getBaseView()->getFrameRect(), Rect(50, 0, 300, 200));
+	Rect* needed = window->getCmRect(E::kNeededRectKey);
+	ASSERT_NE(needed, nullptr);
+	EXPECT_EQ(*needed, Rect(0, 0, 300, 200));
+}
+
 // With "remember-ext" a dragged split survives collapsing, and a view rebuilt from the stored
 // attributes shows the same rectangles when it extends.
 TEST_F(ExtensibleViewTest, RememberedRectanglesRoundTrip)
@@ -250,6 +440,28 @@ TEST_F(ExtensibleViewTest, RememberedRectanglesRoundTrip)
 	auto* copied = static_cast<UExtensibleView*>(copy.get());
 	EXPECT_EQ(copied->getBaseView(), nullptr);
 	EXPECT_EQ(copied->getChildCount(), 0);
+}
+
+// Stored rectangles read while the extension shows put the separator back between the parts,
+// and the size value follows it.
+TEST_F(ExtensibleViewTest, StoredRectanglesOfAShownExtensionPlaceTheSeparatorBetweenThem)
+{
+	using E = UExtensibleView;
+	UExtensibleView* view = make(E::kLeft | E::kSeparator | E::kRememberExtension);
+	IPtr<Binding::FloatValue> size = owned(new Binding::FloatValue(0, 1));
+	view->setSizeValue(size);
+	IPtr<FAttributes> stored = owned(new FAttributes);
+	ASSERT_TRUE(view->writeAttributes(*stored));
+	FAttributes* state = stored->getAttributes(E::kStateKey);
+	ASSERT_NE(state, nullptr);
+	E::writeStoredRect(*state, "ExtendedViewRect", Rect(0, 0, 150, 200));
+	E::writeStoredRect(*state, "ExtBaseViewRect", Rect(153, 0, 300, 200));
+	ASSERT_TRUE(view->readAttributes(*stored));
+	Testing::deliverDeferred();
+	EXPECT_EQ(view->findExtension()->getFrameRect(), Rect(0, 0, 150, 200));
+	EXPECT_EQ(view->findSeparator()->getFrameRect(), Rect(150, 0, 153, 200));
+	EXPECT_EQ(view->getBaseView()->getFrameRect(), Rect(153, 0, 300, 200));
+	EXPECT_NEAR(size->getNormalized(), view->valueFromSize(150), 1e-6);
 }
 
 // Stored rectangles come from outside: negative extents and edges beyond int32 are refused.

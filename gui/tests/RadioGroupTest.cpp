@@ -3,9 +3,12 @@
 
 #include "base/FMessage.h"
 #include "gui/controls/RadioGroup.h"
+#include "gui/controls/URadioGroupContainer.h"
 #include "gui/tests/ValueTestSupport.h"
 #include "gui/tests/ViewTestSupport.h"
 #include "gui/values/IntValue.h"
+#include "ui/context/View.h"
+#include "ui/layout/Flow.h"
 
 namespace Quillmark::ViewTesting {
 
@@ -259,6 +262,46 @@ TEST_F(RadioGroupTest, ACopyDrivesOnlyItsOwnButtons)
 	EXPECT_EQ(copyValue->getValue(), 0);
 	EXPECT_EQ(states(copyButtons), (std::vector<int32>{1, 0}));
 	copy->removeAllViews();
+}
+
+TEST_F(RadioGroupTest, AContainerGroupLeavesItsButtonsToAPlainFlow)
+{
+	IPtr<Binding::IntValue> value = owned(new Binding::IntValue(0, 0));
+	IPtr<URadioGroupContainer> group = owned(new URadioGroupContainer(u"choice", value));
+	EXPECT_TRUE(group->getFrameRect().isEmpty());
+	EXPECT_TRUE(group->isTypeOf("RadioGroup", true));
+	auto* flow = dynamic_cast<UI::Layout::Flow*>(group->getCore()->layout);
+	ASSERT_NE(flow, nullptr) << "the layout manager's flow kind";
+	EXPECT_EQ(flow->dir, Geometry::kHorizontal);
+	EXPECT_EQ(flow->gap, 0);
+	EXPECT_EQ(group->getRangeOnAttach(), 1) << "a given value follows the choices";
+	EXPECT_EQ(owned(new URadioGroupContainer(nullptr, nullptr))->getRangeOnAttach(), 0);
+
+	std::vector<ButtonStandIn*> buttons = addButtons(*group, {0, 0, 0});
+	// What the layout engine reads of each button, as the builders give it.
+	for(ButtonStandIn* button : buttons)
+		button->setLayoutSpecToCurrentSize();
+	window->addView(group.get());
+	group->addRef();
+	group->sizeToFit(0, 0);
+	Testing::deliverDeferred();
+	EXPECT_EQ(value->getMax(), 2);
+	std::vector<Rect> frames;
+	for(ButtonStandIn* button : buttons)
+		frames.push_back(button->getFrameRect());
+	EXPECT_EQ(frames, (std::vector<Rect>{Rect(0, 0, 20, 20), Rect(20, 0, 40, 20), Rect(40, 0, 60, 20)}));
+
+	buttons[2]->getValue()->setValue(1);
+	Testing::deliverDeferred();
+	EXPECT_EQ(value->getValue(), 2);
+	EXPECT_EQ(states(buttons), (std::vector<int32>{0, 0, 1}));
+
+	// A copy is a group of its own, laid out by the same kind of flow.
+	IPtr<URadioGroupContainer> copy = owned(static_cast<URadioGroupContainer*>(group->clone()));
+	EXPECT_EQ(copy->getMemberCount(), 0);
+	EXPECT_NE(dynamic_cast<UI::Layout::Flow*>(copy->getCore()->layout), nullptr);
+	window->removeView(group.get());
+	group->release();
 }
 
 } // namespace RadioGroupTestDetail

@@ -6,7 +6,10 @@
 
 #include "archive/FAttributes.h"
 #include "base/FMessage.h"
+#include "gui/app/UDesktop.h"
+#include "gui/controls/UControl.h"
 #include "gui/controls/USeparatorView.h"
+#include "graphics/UCursor.h"
 #include "gui/tests/ViewCreationSupport.h"
 #include "gui/window/UWindow.h"
 
@@ -151,6 +154,49 @@ TEST_F(SeparatorViewTest, TheGapIsTheSeparatorsOwn)
 	EXPECT_EQ(USeparatorView::getThickness(0, 0), 5);
 	EXPECT_EQ(USeparatorView::getThickness(9, USeparatorView::kInvisible), 3);
 	EXPECT_EQ(USeparatorView::getThickness(9, USeparatorView::kInvisible | USeparatorView::kSimple), 4);
+}
+
+TEST_F(SeparatorViewTest, ASeparatorBeneathItsNeighboursYieldsToAControlUnderThePointer)
+{
+	// The separator lies over the second view's first 5 pixels; a control sits at its top.
+	arrange(USeparatorView::kBeneath);
+	auto* knob = new UControl(Rect(0, 0, 10, 50), u"knob", nullptr, 0);
+	second->addView(knob);
+	controller->flush();
+	struct Case
+	{
+		const char* name;
+		Point at;
+		bool split;
+	};
+	const Case cases[] = {
+	    {"over the control", Point(102, 20), false},
+	    {"over the neighbour alone", Point(102, 150), true},
+	    {"back over the control", Point(103, 40), false},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		mouse(UI::Platform::MouseEventRecord::kMove, c.at.x, c.at.y, 0);
+		controller->processAll();
+		EXPECT_EQ(desktop->getCursorOwner() == separator, c.split);
+		if(c.split)
+			EXPECT_EQ(desktop->getCursor(), UCursor::getNamedCursor("split-horizontal"));
+		UView* found = nullptr;
+		Point where;
+		EXPECT_EQ(desktop->findViewAtMouse(found, where, separator), !c.split);
+		if(!c.split)
+		{
+			EXPECT_EQ(found, knob);
+			EXPECT_EQ(where, Point(c.at.x - 100, c.at.y));
+		}
+	}
+	// Nothing is found for the control itself, nor without a window that knows the mouse.
+	UView* found = nullptr;
+	Point where;
+	EXPECT_FALSE(desktop->findViewAtMouse(found, where, knob));
+	desktop->clearMouseWindow();
+	EXPECT_FALSE(desktop->findViewAtMouse(found, where));
 }
 
 TEST_F(SeparatorViewTest, LiveAndShadowDragsStopAtTheMinimums)

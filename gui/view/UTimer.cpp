@@ -2,6 +2,7 @@
 
 #include "core/ProcessClock.h"
 #include "gui/app/UController.h"
+#include "gui/controls/ControlTimer.h"
 
 namespace Quillmark {
 
@@ -9,14 +10,14 @@ namespace Quillmark {
 
 UTimer::UTimer(CmObject* target, int32 tag, int32 interval) : target(target), tag(tag), interval(interval)
 {
-	platformTimer = Timer::create(this, uint32(std::max(interval, 0)));
+	platformTimer = ControlTimer::create(this, uint32(std::max(interval, 0)));
 }
 
 UTimer::UTimer(const UTimer& other) : CmObject(other), target(other.target), tag(other.tag), interval(other.interval)
 {
 	// Sharing the original's platform timer would release it twice.
 	if(other.platformTimer)
-		platformTimer = Timer::create(this, uint32(std::max(interval, 0)));
+		platformTimer = ControlTimer::create(this, uint32(std::max(interval, 0)));
 }
 
 UTimer::~UTimer()
@@ -38,7 +39,7 @@ bool UTimer::start(int32 newInterval)
 	releasePlatformTimer();
 	if(newInterval != 0)
 		interval = newInterval;
-	platformTimer = Timer::create(this, uint32(std::max(interval, 0)));
+	platformTimer = ControlTimer::create(this, uint32(std::max(interval, 0)));
 	return platformTimer != nullptr;
 }
 

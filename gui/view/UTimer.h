@@ -1,6 +1,6 @@
 #pragma once
-// Timers of the GUI toolkit: `UTimer` turns the main run loop's periodic ticks into "Timer"
-// messages to a target; `UMessageTimer` delivers one prepared message once a delay has passed,
+// Timers of the GUI toolkit: `UTimer` turns the main run loop's periodic ticks (or those of the
+// controls' timer source a test installed) into "Timer" messages to a target; `UMessageTimer` delivers one prepared message once a delay has passed,
 // driven by the application controller's "Idle" messages. The free functions compare times on
 // a 31-bit millisecond clock that wraps around.
 

@@ -45,6 +45,7 @@ namespace UI {
 class IAction;
 class IDrawable;
 class IFocusable;
+class IFocusNavigationProvider;
 class IFocusTraversalPolicy;
 class IKeyListener;
 class IMouseListener;
@@ -298,6 +299,9 @@ public:
 	void takeFocus();
 	void setFocusTraversalPolicy(UI::IFocusTraversalPolicy* policy);
 	UI::IFocusTraversalPolicy* getFocusTraversalPolicy() const;
+	// The core takes its own reference; null removes the view's provider.
+	void setFocusNavigationProvider(UI::IFocusNavigationProvider* provider);
+	UI::IFocusNavigationProvider* getFocusNavigationProvider() const;
 	void notifyFocusChanged(bool gained);
 
 	// Listeners at the view's context; the visible-size ones also join the ancestor chains.
@@ -523,8 +527,9 @@ public:
 	static UView* ofCore(UI::View* core) { return core ? core->owner : nullptr; }
 
 protected:
-	// Windows mark themselves, so that the parent walks can stop at them.
-	void markAsWindow() { windowObject = true; }
+	// Windows mark themselves, so that the parent walks can stop at them; the mark also gives
+	// the window's root the default focus navigation.
+	void markAsWindow();
 	bool isWindowObject() const { return windowObject; }
 	// Sets a state bit; when it changed, tells the hilite plane (kind) or repaints the frame.
 	void changeViewState(uint32 state, bool on, int32 hiliteKind);

@@ -4,6 +4,7 @@
 #include "ui/context/IAction.h"
 #include "ui/context/IDrawable.h"
 #include "ui/context/Focusable.h"
+#include "ui/context/IFocusNavigationProvider.h"
 #include "ui/context/IFocusTraversalPolicy.h"
 #include "ui/layout/SizeLimitOps.h"
 
@@ -44,6 +45,8 @@ UViewCore::~UViewCore()
 	delete focusable;
 	if(traversalPolicy)
 		traversalPolicy->release();
+	if(navigationProvider)
+		navigationProvider->release();
 	for(int32 table : {1, 0})
 	{
 		if(!actions[table])

@@ -20,6 +20,7 @@ namespace UI {
 class IAction;
 class IDrawable;
 class IFocusable;
+class IFocusNavigationProvider;
 class IFocusTraversalPolicy;
 struct ViewDrawData;
 } // namespace UI
@@ -82,6 +83,7 @@ public:
 	UWindow* window = nullptr;
 	ActionTable* actions[2] = {nullptr, nullptr};
 	UI::IFocusTraversalPolicy* traversalPolicy = nullptr;
+	UI::IFocusNavigationProvider* navigationProvider = nullptr; // one reference
 	UI::IFocusable* focusable = nullptr;
 	Rect clientCache;
 	Rect frameCache;

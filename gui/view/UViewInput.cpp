@@ -4,7 +4,9 @@
 #include "base/FMessage.h"
 #include "gui/app/UDesktop.h"
 #include "gui/commands/GCommand.h"
+#include "gui/controls/FocusNavigation.h"
 #include "gui/menus/UKeyCode.h"
+#include "gui/view/DefaultFocusNavigationProvider.h"
 #include "gui/view/IViewHilitePlane.h"
 #include "gui/view/UUtil.h"
 #include "gui/view/UView.h"
@@ -418,6 +420,8 @@ bool UView::onKeyDown(const UKeyCode& key)
 		UWindow* window = getWindow();
 		if(desktop && window && desktop->getActiveWindow() == window && !desktop->getDesktopFocusView())
 			desktop->chaseFocus(window);
+		if(UI::handleFocusNavigationKey(this, key, nullptr))
+			return true;
 	}
 	bool result = UI::ViewContext::dispatchKey(*core, UI::KeyEvent::kKeyDown, 0, key.getRaw());
 	if(result || key.modifiers != 0)
@@ -505,6 +509,27 @@ void UView::setFocusTraversalPolicy(UI::IFocusTraversalPolicy* policy)
 UI::IFocusTraversalPolicy* UView::getFocusTraversalPolicy() const
 {
 	return core->traversalPolicy;
+}
+
+void UView::setFocusNavigationProvider(UI::IFocusNavigationProvider* provider)
+{
+	if(provider)
+		provider->retain();
+	if(core->navigationProvider)
+		core->navigationProvider->release();
+	core->navigationProvider = provider;
+}
+
+UI::IFocusNavigationProvider* UView::getFocusNavigationProvider() const
+{
+	return core->navigationProvider;
+}
+
+void UView::markAsWindow()
+{
+	windowObject = true;
+	if(!core->navigationProvider)
+		setFocusNavigationProvider(&DefaultFocusNavigationProvider::instance());
 }
 
 void UView::notifyFocusChanged(bool gained)

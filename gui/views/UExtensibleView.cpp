@@ -4,6 +4,7 @@
 #include "base/FMessage.h"
 #include "base/Saturate.h"
 #include "gui/app/UBaseView.h"
+#include "gui/app/UDesktop.h"
 #include "gui/controls/USeparatorView.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
@@ -28,8 +29,6 @@ constexpr const char8* kSeparatorExtensionDelta = "SeparatorExtBaseDelta";
 constexpr const char8* kSeparatorBaseDelta = "SeparatorExtDelta";
 constexpr const char8* kDefaultSize = "defSize";
 constexpr const char8* kSubViewAttributes = "ExtendedSubViewAttributes";
-// The size the parts could not be fitted into, kept on the window for whoever sizes it.
-constexpr const char8* kNeededRectAttribute = "ExtensibleNeededRect";
 
 // The window-size guard: a window whose minimum and maximum sizes agree keeps its size.
 bool isWindowFixed(UWindow* window)
@@ -97,6 +96,88 @@ Rect cutAway(Rect from, const Rect& cut)
 	}
 	return from;
 }
+
+// Edges and extents along the arrangement axis ("near" is left or top) and across it.
+struct PartAxis
+{
+	bool horizontal;
+
+	int32 nearOf(const Rect& r) const { return horizontal ? r.left : r.top; }
+	int32 farOf(const Rect& r) const { return horizontal ? r.right : r.bottom; }
+	int64 extentOf(const Rect& r) const { return int64(farOf(r)) - nearOf(r); }
+	int64 crossOf(const Rect& r) const { return horizontal ? int64(r.bottom) - r.top : int64(r.right) - r.left; }
+	void setNear(Rect& r, int64 edge) const { (horizontal ? r.left : r.top) = saturateInt32(edge); }
+	void setFar(Rect& r, int64 edge) const { (horizontal ? r.right : r.bottom) = saturateInt32(edge); }
+	// Moves the rectangle along the axis.
+	void shift(Rect& r, int64 by) const
+	{
+		const int64 extent = extentOf(r);
+		setNear(r, nearOf(r) + by);
+		setFar(r, nearOf(r) + extent);
+	}
+	// A rectangle at `along` of that extent, spanning `cross` from 0.
+	Rect make(int64 along, int64 extent, int64 cross) const
+	{
+		const int32 a = saturateInt32(along), b = saturateInt32(along + extent), c = saturateInt32(cross);
+		return horizontal ? Rect(a, 0, b, c) : Rect(0, a, c, b);
+	}
+	uint32 nearSide() const { return horizontal ? kLeftSide : kTopSide; }
+	uint32 farSide() const { return horizontal ? kRightSide : kBottomSide; }
+	uint32 sides() const { return nearSide() | farSide(); }
+};
+
+Rect unionOf(const Rect& a, const Rect& b)
+{
+	return Rect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom));
+}
+
+// A part never gets a negative extent: an edge that would cross the opposite one stops at it.
+bool clampToEmpty(Rect& r)
+{
+	bool clamped = false;
+	if(r.right < r.left)
+	{
+		r.right = r.left;
+		clamped = true;
+	}
+	if(r.bottom < r.top)
+	{
+		r.bottom = r.top;
+		clamped = true;
+	}
+	return clamped;
+}
+
+// The attachments and the lock of the parts for the time of a size request.
+class AttachmentRestorer
+{
+public:
+	AttachmentRestorer(UView* a, UView* b, UView* separator) : views{a, b, separator}
+	{
+		for(int32 i = 0; i < 3; i++)
+			if(views[i])
+			{
+				attachments[i] = views[i]->getAttachFlags();
+				locked[i] = views[i]->hasFlag(UView::kRectLocked);
+			}
+	}
+	~AttachmentRestorer()
+	{
+		for(int32 i = 0; i < 3; i++)
+			if(views[i])
+			{
+				views[i]->setAttachFlags(attachments[i]);
+				views[i]->setFlag(UView::kRectLocked, locked[i]);
+			}
+	}
+	AttachmentRestorer(const AttachmentRestorer&) = delete;
+	AttachmentRestorer& operator=(const AttachmentRestorer&) = delete;
+
+private:
+	UView* views[3];
+	uint32 attachments[3] = {};
+	bool locked[3] = {};
+};
 
 } // namespace UExtensibleViewDetail
 
@@ -210,6 +291,28 @@ bool UExtensibleView::isWindowResizeMode()
 	return isRealised() && window && !UExtensibleViewDetail::isWindowFixed(window) && window->allowsAnimation();
 }
 
+bool UExtensibleView::growsWindow() const
+{
+	UDesktop* desktop = UDesktop::getInstance();
+	return !desktop || !desktop->isWindowResizingSuppressed();
+}
+
+UExtensibleView* UExtensibleView::findExtendedInner() const
+{
+	auto extended = [](UView* view) {
+		auto* inner = castTo<UExtensibleView>(view);
+		return inner && (inner->style & kAdjustExtensionBase) && inner->findExtension() ? inner : nullptr;
+	};
+	if(!baseView)
+		return nullptr;
+	if(UExtensibleView* inner = extended(baseView))
+		return inner;
+	for(int32 i = 0; i < baseView->getChildCount(); i++)
+		if(UExtensibleView* inner = extended(baseView->getChild(i)))
+			return inner;
+	return nullptr;
+}
+
 bool UExtensibleView::configure(const Description& description)
 {
 	using namespace UExtensibleViewDetail;
@@ -232,7 +335,18 @@ bool UExtensibleView::configure(const Description& description)
 	separatorThickness = (separatorStyle & 0x100) ? 3 : (description.separatorSize < 1 ? 5 : description.separatorSize);
 	if(description.baseView && description.baseView != baseView)
 		baseView = description.baseView;
-	if(baseView && !isChild(baseView))
+	if(UExtensibleView* inner = baseView && !isChild(baseView) ? findExtendedInner() : nullptr)
+	{
+		// An inner view that already shows its extension keeps its size; only its parts are
+		// laid out again.
+		baseView->setAttachFlags(kAllSides);
+		addView(baseView);
+		UView* innerExtension = inner->findExtension();
+		Rect innerBase, innerExtended;
+		inner->computeLayout(innerExtension, innerBase, innerExtended);
+		inner->applyLayout(innerExtension, innerBase, innerExtended);
+	}
+	else if(baseView && !isChild(baseView))
 	{
 		if(description.rect.isEmpty())
 		{
@@ -320,6 +434,13 @@ void UExtensibleView::extend()
 	extension->finishCreation();
 	Rect baseRect, extensionRect;
 	computeLayout(extension, baseRect, extensionRect);
+	if(style & kCheckSizeLimits)
+	{
+		Rect needed;
+		if(!constrainParts(extension, baseRect, extensionRect, needed))
+			if(UWindow* window = getWindow())
+				window->setCmRect(kNeededRectKey, needed);
+	}
 	writeStoredRect(getState(), kBaseRect, baseView->getFrameRect());
 	UWindow* window = getWindow();
 	const Point windowSize = window ? window->getFrameSize() : Point();
@@ -327,6 +448,9 @@ void UExtensibleView::extend()
 	applyLayout(extension, baseRect, extensionRect);
 	addView(extension);
 	createSeparator();
+	// The separator lies beneath the extension, which draws last.
+	if(style & kSeparatorBeneathExtension)
+		bringChildToTop(extension);
 	getState().setInt64(kDefaultSize, extentOf(extension->getFrameRect()));
 	if(extensionAttributes)
 	{
@@ -439,18 +563,22 @@ void UExtensibleView::computeLayout(UView* extension, Rect& baseRect, Rect& exte
 		}
 	}
 	else
-	{
-		if(style & kLeft)
-			baseRect = movedTo(baseRect, extensionRect.right, extensionRect.top);
-		else if(style & kRight)
-			extensionRect = movedTo(extensionRect, baseRect.right, baseRect.top);
-		else if(style & kTop)
-			baseRect = movedTo(baseRect, extensionRect.left, extensionRect.bottom);
-		else
-			extensionRect = movedTo(extensionRect, baseRect.left, baseRect.bottom);
-	}
+		makeAdjacent(baseRect, extensionRect);
 	if(!resizing)
 		baseRect = cutAway(baseRect, extensionRect);
+}
+
+void UExtensibleView::makeAdjacent(Rect& baseRect, Rect& extensionRect) const
+{
+	using namespace UExtensibleViewDetail;
+	if(style & kLeft)
+		baseRect = movedTo(baseRect, extensionRect.right, extensionRect.top);
+	else if(style & kRight)
+		extensionRect = movedTo(extensionRect, baseRect.right, baseRect.top);
+	else if(style & kTop)
+		baseRect = movedTo(baseRect, extensionRect.left, extensionRect.bottom);
+	else
+		extensionRect = movedTo(extensionRect, baseRect.left, baseRect.bottom);
 }
 
 void UExtensibleView::applyLayout(UView* extension, const Rect& baseRect, const Rect& extensionRect)
@@ -496,7 +624,7 @@ void UExtensibleView::applyLayout(UView* extension, const Rect& baseRect, const 
 		int32 dx = saturateInt32(int64(united.getWidth()) - getWidth());
 		int32 dy = saturateInt32(int64(united.getHeight()) - getHeight());
 		setNoAutosize(true, false);
-		if(dx || dy)
+		if((dx || dy) && growsWindow())
 		{
 			if(getParent())
 				resizeWithAncestors(dx, dy);
@@ -588,10 +716,13 @@ void UExtensibleView::restoreBase()
 			int32 dx = saturateInt32(int64(target.getWidth()) - getWidth());
 			int32 dy = saturateInt32(int64(target.getHeight()) - getHeight());
 			setNoAutosize(true, false);
-			if(getParent() && (dx || dy))
-				resizeWithAncestors(dx, dy);
-			else if(!getParent())
-				setRect(target, true);
+			if(growsWindow())
+			{
+				if(getParent() && (dx || dy))
+					resizeWithAncestors(dx, dy);
+				else if(!getParent())
+					setRect(target, true);
+			}
 			setNoAutosize(false, false);
 		}
 		baseView->setRect(Rect(0, 0, target.getWidth(), target.getHeight()), true);
@@ -773,7 +904,14 @@ bool UExtensibleView::onSized(const Rect& oldClient)
 		if(std::abs(x - sizeValue->getNormalized()) > 1e-6)
 			sizeValue->setNormalizedValue(float(x), true);
 	}
-	return onSizedHook(oldClient);
+	// The separator is beneath the extension: it goes to the top first, the extension after it.
+	USeparatorView* separator = (style & kSeparatorBeneathExtension) ? findSeparator() : nullptr;
+	if(separator && extension)
+		bringChildToTop(separator);
+	const bool result = onSizedHook(oldClient);
+	if(separator && extension && isChild(extension))
+		bringChildToTop(extension);
+	return result;
 }
 
 bool UExtensibleView::setChildViewRect(UView* child, const Rect& rect, bool invalidate)
@@ -874,6 +1012,7 @@ bool UExtensibleView::readAttributes(FAttributes& attributes)
 			baseView->setRect(base, true);
 			extension->setRect(extended, true);
 			setNoAutosize(false, true);
+			placeSeparator();
 		}
 	}
 	else if(baseView)
@@ -889,6 +1028,231 @@ bool UExtensibleView::readAttributes(FAttributes& attributes)
 			extensionAttributes = new FAttributes(*sub);
 	}
 	return true;
+}
+
+// ---- the parts within their limits ----
+
+bool UExtensibleView::constrainRect(Rect& rect)
+{
+	using namespace UExtensibleViewDetail;
+	UView* extension = findExtension();
+	if(!extension || !baseView)
+		return UView::constrainRect(rect);
+	const PartAxis axis{isHorizontal()};
+	UView* nearPart = isExtensionBefore() ? extension : baseView;
+	UView* farPart = isExtensionBefore() ? baseView : extension;
+	USeparatorView* separator = findSeparator();
+	const Rect nearFrame = nearPart->getFrameRect(), farFrame = farPart->getFrameRect();
+	// The separator's own room between the parts; none when it lies beneath one of them.
+	const int64 gap = separator ? std::max<int64>(0, int64(axis.nearOf(farFrame)) - axis.farOf(nearFrame)) : 0;
+	const int64 wanted = std::max<int64>(0, axis.extentOf(rect));
+	const int64 cross = std::max<int64>(0, axis.crossOf(rect));
+	int64 extents[2] = {axis.extentOf(nearFrame), axis.extentOf(farFrame)};
+	// The part that stretches with the view takes the change, as the separator attached them.
+	const bool nearStretches = ((style & kInvert) != 0) != !isExtensionBefore();
+	int64& stretching = extents[nearStretches ? 0 : 1];
+	stretching += wanted - (extents[0] + gap + extents[1]);
+	bool unchanged = true;
+	if(stretching < 0)
+	{
+		// No negative part: the proposal grows instead.
+		stretching = 0;
+		unchanged = false;
+	}
+	Rect parts[3] = {axis.make(0, extents[0], cross), axis.make(extents[0], gap, cross),
+	                 axis.make(extents[0] + gap, extents[1], cross)};
+	UView* views[3] = {nearPart, gap > 0 ? separator : nullptr, farPart};
+	int64 along = 0, across = 0;
+	for(int32 i = 0; i < 3; i++)
+	{
+		if(views[i] && !views[i]->constrainRect(parts[i]))
+			unchanged = false;
+		// The separator keeps its thickness whatever it answers.
+		along += i == 1 ? gap : std::max<int64>(0, axis.extentOf(parts[i]));
+		if(views[i])
+			across = std::max(across, axis.crossOf(parts[i]));
+	}
+	const Rect proposed = rect;
+	const Rect united = axis.make(0, along, across);
+	rect.right = saturateInt32(int64(rect.left) + united.getWidth());
+	rect.bottom = saturateInt32(int64(rect.top) + united.getHeight());
+	return unchanged && rect == proposed;
+}
+
+bool UExtensibleView::constrainParts(UView* extension, Rect& baseRect, Rect& extensionRect, Rect& needed)
+{
+	using namespace UExtensibleViewDetail;
+	const PartAxis axis{isHorizontal()};
+	// The separator will take its thickness out of the extension: check what is left of it.
+	const int32 taken = (style & kSeparator) && !(style & kSeparatorBeneathExtension) ? separatorThickness : 0;
+	Rect base = baseRect, extended = extensionRect;
+	axis.setFar(extended, std::max<int64>(axis.nearOf(extended), int64(axis.farOf(extended)) - taken));
+	const int64 baseExtent = axis.extentOf(base), extendedExtent = axis.extentOf(extended);
+	const bool baseAccepted = baseView->constrainRect(base);
+	const bool extensionAccepted = extension->constrainRect(extended);
+	// When one part moved its limit, the other takes up the difference along the axis.
+	if(baseAccepted != extensionAccepted)
+	{
+		Rect& other = baseAccepted ? base : extended;
+		const int64 change = baseAccepted ? axis.extentOf(extended) - extendedExtent : axis.extentOf(base) - baseExtent;
+		axis.setFar(other, std::max<int64>(axis.nearOf(other), int64(axis.farOf(other)) - change));
+		(baseAccepted ? baseView : extension)->constrainRect(other);
+	}
+	axis.setFar(extended, int64(axis.farOf(extended)) + taken);
+	makeAdjacent(base, extended);
+	baseRect = base;
+	extensionRect = extended;
+	needed = unionOf(base, extended);
+	return baseAccepted && extensionAccepted;
+}
+
+bool UExtensibleView::fitParts(const Rect& present, Rect& wanted, Rect& baseRect, Rect& extensionRect)
+{
+	using namespace UExtensibleViewDetail;
+	UView* extension = findExtension();
+	if(!extension || !baseView)
+		return UView::constrainRect(wanted);
+	const Rect asked = wanted;
+	UView* first = (style & kInvert) ? extension : baseView;
+	UView* second = first == baseView ? extension : baseView;
+	int64 dx = int64(present.getWidth()) - wanted.getWidth();
+	int64 dy = int64(present.getHeight()) - wanted.getHeight();
+	// Each part gives up what its limits let it; the second part is asked for the rest.
+	auto giveUp = [&dx, &dy](UView* part) {
+		const Rect frame = part->getFrameRect();
+		Rect rect = frame;
+		rect.right = saturateInt32(int64(rect.right) - dx);
+		rect.bottom = saturateInt32(int64(rect.bottom) - dy);
+		clampToEmpty(rect);
+		part->constrainRect(rect);
+		dx -= int64(frame.getWidth()) - rect.getWidth();
+		dy -= int64(frame.getHeight()) - rect.getHeight();
+		return rect;
+	};
+	const Rect firstRect = giveUp(first);
+	const Rect secondRect = giveUp(second);
+	baseRect = first == baseView ? firstRect : secondRect;
+	extensionRect = first == baseView ? secondRect : firstRect;
+	makeAdjacent(baseRect, extensionRect);
+	wanted = movedTo(unionOf(baseRect, extensionRect), asked.left, asked.top);
+	return wanted == asked;
+}
+
+// ---- size requests of the parts ----
+
+bool UExtensibleView::setChildRectForResize(UView* child, const Rect& rect, bool invalidate)
+{
+	using namespace UExtensibleViewDetail;
+	UView* extension = findExtension();
+	if(!extension || !baseView || (child != baseView && child != extension))
+		return UView::setChildRectForResize(child, rect, invalidate);
+	const Rect old = child->getFrameRect();
+	if(old == rect)
+		return true;
+	const PartAxis axis{isHorizontal()};
+	UView* partner = child == baseView ? extension : baseView;
+	const bool childBefore = (child == extension) == isExtensionBefore();
+	// The edge the parts share moved by this much; the partner's edge there follows it.
+	const int64 moved = childBefore ? int64(axis.farOf(rect)) - axis.farOf(old) : int64(axis.nearOf(rect)) - axis.nearOf(old);
+	Rect other = partner->getFrameRect();
+	if(childBefore)
+		axis.setNear(other, std::min<int64>(int64(axis.nearOf(other)) + moved, axis.farOf(other)));
+	else
+		axis.setFar(other, std::max<int64>(int64(axis.farOf(other)) + moved, axis.nearOf(other)));
+	USeparatorView* separator = findSeparator();
+	Rect line;
+	if(separator)
+	{
+		line = separator->getFrameRect();
+		axis.shift(line, moved);
+	}
+	baseView->setRect(child == baseView ? rect : other, invalidate);
+	extension->setRect(child == baseView ? other : rect, invalidate);
+	if(separator)
+	{
+		separator->setRect(line, invalidate);
+		if(sizeValue && !movingSeparator)
+			sizeValue->setNormalizedValue(float(valueFromSize(extentOf(extension->getFrameRect()))), true);
+	}
+	return true;
+}
+
+bool UExtensibleView::resizeBy(UView* requester, int32& dx, int32& dy)
+{
+	using namespace UExtensibleViewDetail;
+	UView* extension = findExtension();
+	const bool alongAxis = isHorizontal() ? dy == 0 : dx == 0;
+	if(!extension || !baseView || (requester != baseView && requester != extension) || !alongAxis)
+		return UView::resizeBy(requester, dx, dy);
+	IPtr<UExtensibleView> keep(this);
+	const PartAxis axis{isHorizontal()};
+	UView* partner = requester == baseView ? extension : baseView;
+	const bool partnerBefore = (partner == extension) == isExtensionBefore();
+
+	// The partner gives way first, as far as its limits let it, at the edge the parts share.
+	const Rect frame = partner->getFrameRect();
+	Rect given = frame;
+	given.right = saturateInt32(int64(given.right) - dx);
+	given.bottom = saturateInt32(int64(given.bottom) - dy);
+	const Rect asked = given;
+	const bool clamped = clampToEmpty(given);
+	const bool accepted = partner->constrainRect(given) && !clamped && given == asked;
+	const int64 took = axis.extentOf(frame) - axis.extentOf(given);
+	(isHorizontal() ? dx : dy) = saturateInt32(int64(isHorizontal() ? dx : dy) - took);
+	if(!partnerBefore)
+		axis.shift(given, int64(axis.farOf(frame)) - axis.farOf(given));
+	setChildRectForResize(partner, given, true);
+	if(accepted)
+		return true;
+
+	// The rest grows the view; the asking part alone stretches. Every path ends with the
+	// attachments and the separator's lock as they were.
+	USeparatorView* separator = findSeparator();
+	AttachmentRestorer restore(requester, partner, separator);
+	if(!(style & kInvert))
+	{
+		requester->setAttachFlags(requester->getAttachFlags() | axis.sides());
+		const uint32 partnerSide = partnerBefore ? axis.nearSide() : axis.farSide();
+		partner->setAttachFlags((partner->getAttachFlags() & ~axis.sides()) | partnerSide);
+		if(separator)
+		{
+			separator->setAttachFlags((separator->getAttachFlags() & ~axis.sides()) | partnerSide);
+			if((style & kTop) && requester == baseView)
+				separator->setFlag(kRectLocked, true);
+		}
+	}
+	UView::resizeBy(requester, dx, dy);
+	return true;
+}
+
+void UExtensibleView::placeSeparator()
+{
+	using namespace UExtensibleViewDetail;
+	UView* extension = findExtension();
+	USeparatorView* separator = findSeparator();
+	if(!extension || !separator || !baseView)
+		return;
+	const PartAxis axis{isHorizontal()};
+	const Rect nearFrame = (isExtensionBefore() ? extension : baseView)->getFrameRect();
+	const Rect farFrame = (isExtensionBefore() ? baseView : extension)->getFrameRect();
+	const int64 cross = axis.crossOf(getClientBounds());
+	// What the parts leave between them; lying beneath, the separator takes its thickness out of
+	// the base view's edge.
+	int64 from = axis.farOf(nearFrame), to = axis.nearOf(farFrame);
+	if(to <= from)
+	{
+		const int32 thickness = separator->getThickness();
+		if(isExtensionBefore())
+			to = from + thickness;
+		else
+			from = to - thickness;
+	}
+	separator->setRect(axis.make(from, to - from, cross), true);
+	if(sizeValue)
+	{
+		const int64 extent = isExtensionBefore() ? from : extentOf(getClientBounds()) - to;
+		sizeValue->setNormalizedValue(float(valueFromSize(saturateInt32(extent))), true);
+	}
 }
 
 } // namespace Quillmark

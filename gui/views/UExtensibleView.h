@@ -64,6 +64,8 @@ public:
 	};
 
 	static constexpr const char8* kStateKey = "AddedMembers";
+	// Where the window-size guard keeps the size that the parts could not be fitted into.
+	static constexpr const char8* kNeededRectKey = "ExtensibleNeededRect";
 
 	// A new view configured from the description.
 	static UExtensibleView* create(const Description& description);
@@ -87,7 +89,15 @@ public:
 	int32 notify(FMessage* message) override;
 	bool onSized(const Rect& oldClient) override;
 	bool setChildViewRect(UView* child, const Rect& rect, bool invalidate) override;
+	// The parts side by side, each within its own limits; the part that stretches with the view
+	// takes the change.
+	bool constrainRect(Rect& rect) override;
 	bool attached(UView* parent) override;
+	// A part that asks for room along the axis takes it from its partner first; the rest grows
+	// the view, the asking part alone stretching.
+	bool resizeBy(UView* requester, int32& dx, int32& dy) override;
+	// The partner's shared edge, and the separator, follow the part's new edge.
+	bool setChildRectForResize(UView* child, const Rect& rect, bool invalidate) override;
 	virtual bool onSizedHook(const Rect& oldClient) { return UView::onSized(oldClient); }
 
 	// ---- the parts ----
@@ -102,6 +112,15 @@ public:
 	UView* findExtension() const;
 	USeparatorView* findSeparator() const;
 	void setExtendedRects(int32 extent);
+	// Takes the change from `present` to `wanted` out of the parts, the base view first (with
+	// "inv" the extension), each within its limits; `wanted` becomes what they accept, at its
+	// own top-left. True when it stays as it was.
+	bool fitParts(const Rect& present, Rect& wanted, Rect& baseRect, Rect& extensionRect);
+	// Both parts within their limits, side by side again; `needed` is the room they take then.
+	// True when both accepted their rectangles.
+	bool constrainParts(UView* extension, Rect& baseRect, Rect& extensionRect, Rect& needed);
+	// Puts the separator between the parts as they are and lets the size value follow it.
+	void placeSeparator();
 	void setSizeValue(Binding::Value* value);
 	void moveSeparatorTo(int32 extent);
 	// The extension's extent for a normalized position, and back; equal or inverted bounds
@@ -148,6 +167,12 @@ private:
 	bool isExtendWanted();
 	void sendToController(const char8* name, const char8* key, CmObject* object);
 	void moveWindowBy(const Point& before, const Point& after);
+	// Moves the base rectangle against the extension's side of it (remembered rectangles).
+	void makeAdjacent(Rect& baseRect, Rect& extensionRect) const;
+	bool growsWindow() const;
+	// The base view that is, or holds, an extensible view showing an extension in
+	// "adjust-extbase" mode; null otherwise.
+	UExtensibleView* findExtendedInner() const;
 };
 
 } // namespace Quillmark

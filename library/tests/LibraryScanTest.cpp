@@ -660,6 +660,27 @@ TEST_F(LibraryScanTest, DestroyingARunningScannerJoinsIt)
 	EXPECT_LE(allContainers(state).size(), tree.containers.size());
 }
 
+TEST_F(LibraryScanTest, WaitingForTheEndLetsTheScanFinish)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 4;
+	options.containersPerLibrary = 5;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	WQDState state;
+	WQDStateScanner scanner(&state);
+	scanner.waitForEnd(); // none runs yet
+	ASSERT_TRUE(scanner.start());
+	scanner.waitForEnd();
+	EXPECT_FALSE(scanner.isRunning());
+	EXPECT_EQ(state.getProgress(), nullptr);
+	EXPECT_EQ(allContainers(state).size(), tree.containers.size()) << "nothing was cancelled";
+	// The scanner starts again after a wait.
+	ASSERT_TRUE(scanner.start());
+	scanner.waitForEnd();
+	EXPECT_EQ(allContainers(state).size(), tree.containers.size());
+}
+
 TEST_F(LibraryScanTest, ScanningAModelThatIsBeingScannedDoesNothing)
 {
 	Fixtures::ContentTreeOptions options;

@@ -24,10 +24,23 @@ gboolean onUnmap(GSignalInvocationHint*, guint count, const GValue* values, gpoi
 	return true;
 }
 
+Gtk3Application::PrincipalFactory& principalFactory()
+{
+	static Gtk3Application::PrincipalFactory factory;
+	return factory;
+}
+
 } // namespace Gtk3ApplicationDetail
+
+void Gtk3Application::setPrincipalFactory(PrincipalFactory factory)
+{
+	Gtk3ApplicationDetail::principalFactory() = std::move(factory);
+}
 
 Gtk3Application::Gtk3Application(Gtk3EventHandler& owner, IContext* own) : handler(owner), context(own)
 {
+	if(const PrincipalFactory& factory = Gtk3ApplicationDetail::principalFactory())
+		principal = factory();
 	signalSource = g_unix_signal_add(SIGTERM, reinterpret_cast<GSourceFunc>(&Gtk3Application::onTerminationSignal), this);
 	// A window that goes away while it has the focus reports no focus change.
 	widgetClass = g_type_class_ref(GTK_TYPE_WIDGET);
@@ -38,6 +51,8 @@ Gtk3Application::Gtk3Application(Gtk3EventHandler& owner, IContext* own) : handl
 
 Gtk3Application::~Gtk3Application()
 {
+	// The program's application object goes first: it may still speak to the platform.
+	principal.reset();
 	Host::RunLoop& loop = Host::RunLoop::main();
 	for(Host::RunLoop::Id timer : {launchTimer, activityTimer, retryTimer, deactivationTimer})
 		if(timer)
@@ -63,6 +78,8 @@ void Gtk3Application::loopStarted()
 	launchTimer = Host::RunLoop::main().addTimer(std::chrono::nanoseconds(0), std::chrono::nanoseconds(0), [this] {
 		launchTimer = 0;
 		launched = true;
+		if(principal)
+			principal->finishLaunching();
 		if(context)
 			context->performStartupActions();
 	});

@@ -10,6 +10,7 @@
 #include "platform/host/RunLoop.h"
 
 #include <functional>
+#include <memory>
 
 namespace Quillmark::UI::Platform {
 class IContext;
@@ -19,9 +20,23 @@ namespace Quillmark::UI::Platform::Gtk3 {
 
 class Gtk3EventHandler;
 
+// The program's own application class, named by the program before the platform starts, as a
+// bundle names its principal class: the platform's application makes it, holds it for its whole
+// life and tells it when the launch has finished, before the start-up actions run.
+class IPrincipalApplication
+{
+public:
+	virtual ~IPrincipalApplication() = default;
+	virtual void finishLaunching() {}
+};
+
 class Gtk3Application
 {
 public:
+	using PrincipalFactory = std::function<std::unique_ptr<IPrincipalApplication>()>;
+	// The factory of the program's application class; an empty one (the default) makes none.
+	static void setPrincipalFactory(PrincipalFactory factory);
+
 	Gtk3Application(Gtk3EventHandler& handler, IContext* context);
 	virtual ~Gtk3Application();
 	Gtk3Application(const Gtk3Application&) = delete;
@@ -45,6 +60,9 @@ public:
 	// installs it; without one there are none.
 	void setPopupCloser(std::function<int32()> closer) { popupCloser = std::move(closer); }
 	virtual int32 closeAllPopups() { return popupCloser ? popupCloser() : 0; }
+
+	// The program's application object; null when the program named none.
+	IPrincipalApplication* getPrincipal() const { return principal.get(); }
 
 	// The application menu's items.
 	void showAbout();
@@ -73,6 +91,7 @@ private:
 	uint32 unmapSignal = 0;
 	unsigned long unmapHook = 0;
 	std::function<int32()> popupCloser;
+	std::unique_ptr<IPrincipalApplication> principal;
 };
 
 } // namespace Quillmark::UI::Platform::Gtk3

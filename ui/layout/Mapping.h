@@ -57,6 +57,7 @@ public:
 		anchor = other.anchor;
 		fit = other.fit;
 		sequence = other.sequence;
+		reopen = other.reopen;
 	}
 
 	uint8 kind = kPlain;
@@ -69,6 +70,8 @@ public:
 	AnchorType anchor = kAnchorUnset; // unset: the layout's
 	FitType fit = kFitUnset; // unset: the layout's
 	int32 sequence = 0; // 1-based position of the item among the container's items
+	// Window zones open the area's linked content again when a window has no stored state.
+	bool reopen = false;
 };
 
 using MappingRef = Core::RefPtr<Mapping>;

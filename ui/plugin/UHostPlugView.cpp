@@ -9,6 +9,9 @@
 #include "gui/menus/UKeyCode.h"
 #include "gui/view/UScheme.h"
 #include "gui/window/UChildWindow.h"
+#include "ui/plugin/PluginBoundary.h"
+#include "ui/plugin/UChildWindowFwdResizeView.h"
+#include "ui/plugin/UHostPlugViewListener.h"
 #include "ui/context/Focusable.h"
 #include "ui/platform/IWindow.h"
 #include "ui/platform/IWindowPeer.h"
@@ -59,41 +62,6 @@ int32 roundedAway(double value)
 	return truncated(value + (value < 0 ? -0.49999999999999994 : 0.49999999999999994));
 }
 
-// The child window used when the embedder gave a frame: size changes made inside the window
-// reach the embedder through the host plug view.
-class ForwardingChildWindow : public UChildWindow, public UI::WindowAdapter<UI::IWindowListener>
-{
-public:
-	ForwardingChildWindow(void* parent, const Rect& rect, UHostPlugView* owner)
-	: UChildWindow(parent, rect, 0, nullptr), host(owner)
-	{
-	}
-
-	void unlink() { host = nullptr; }
-
-	bool constrainRect(Rect& rect) override
-	{
-		const double scale = getRenderScaleFactor() > 0 ? getRenderScaleFactor() : 1.0;
-		const Rect proposal = rect;
-		Rect scaled(rect.left, rect.top, rect.left + truncated(rect.getWidth() / scale),
-		            rect.top + truncated(rect.getHeight() / scale));
-		UChildWindow::constrainRect(scaled);
-		rect = Rect(scaled.left, scaled.top, scaled.left + truncated(scaled.getWidth() * scale),
-		            scaled.top + truncated(scaled.getHeight() * scale));
-		return rect.left == proposal.left && rect.top == proposal.top && rect.right == proposal.right &&
-		       rect.bottom == proposal.bottom;
-	}
-
-	void renderScaleChanged(const UI::ScaleEvent&) override
-	{
-		if(host)
-			host->requestWindowSize();
-	}
-
-private:
-	UHostPlugView* host;
-};
-
 FUnknown* unknownOf(UView* view)
 {
 	return static_cast<IDependent*>(static_cast<FObject*>(view));
@@ -117,7 +85,7 @@ UHostPlugView::~UHostPlugView()
 	if(IPlugFrame* old = frame)
 	{
 		frame = nullptr;
-		old->release();
+		PluginBoundary::run([&] { old->release(); });
 	}
 }
 
@@ -184,7 +152,7 @@ tresult UHostPlugView::attachToParent(void* parent, const char8* type)
 	const Rect rect = view->getFrameRect();
 	if(frame)
 	{
-		auto* forwarding = new HostPlugViewDetail::ForwardingChildWindow(parent, rect, this);
+		auto* forwarding = new UChildWindowFwdResizeView(parent, rect, this);
 		forwarding->setCanBecomeMain(false);
 		forwarding->setCanBecomeKey(false);
 		forwarding->addWindowListener(forwarding);
@@ -214,7 +182,7 @@ tresult UHostPlugView::detachFromParent()
 	UChildWindow* closing = window;
 	window = nullptr;
 	closing->removeWindowListener(this);
-	if(auto* forwarding = dynamic_cast<HostPlugViewDetail::ForwardingChildWindow*>(closing))
+	if(auto* forwarding = dynamic_cast<UChildWindowFwdResizeView*>(closing))
 	{
 		forwarding->removeWindowListener(forwarding);
 		forwarding->unlink();
@@ -254,7 +222,8 @@ tresult UHostPlugView::handleKeyDown(char16 character, int16 keyCode, int16 modi
 	if(application && application->getKind() == 2)
 	{
 		UController& controller = UController::instance();
-		key.modifiers = uint8(controller.getModifiers() | key.modifiers);
+		controller.setModifiers(controller.getModifiers() | key.modifiers);
+		key.modifiers = uint8(controller.getModifiers());
 		return controller.dispatchKeyDown(key) ? ResultOk : ResultFalse;
 	}
 	return window && window->onKeyDown(key) ? ResultOk : ResultFalse;
@@ -276,7 +245,8 @@ tresult UHostPlugView::handleKeyUp(char16 character, int16 keyCode, int16 modifi
 		case 77: cleared = 8; break;
 		default: break;
 		}
-		key.modifiers = uint8(controller.getModifiers() & ~cleared);
+		controller.setModifiers(controller.getModifiers() & ~cleared);
+		key.modifiers = uint8(controller.getModifiers());
 		return controller.dispatchKeyUp(key) ? ResultOk : ResultFalse;
 	}
 	return window && window->onKeyUp(key) ? ResultOk : ResultFalse;
@@ -302,11 +272,11 @@ tresult UHostPlugView::focusChanged(bool gained)
 tresult UHostPlugView::assignFrame(IPlugFrame* newFrame)
 {
 	if(newFrame)
-		newFrame->addRef();
+		PluginBoundary::run([&] { newFrame->addRef(); });
 	IPlugFrame* old = frame;
 	frame = newFrame;
 	if(old)
-		old->release();
+		PluginBoundary::run([&] { old->release(); });
 	return ResultOk;
 }
 
@@ -411,8 +381,10 @@ tresult UHostPlugView::requestHostResize(PlugViewRect* size)
 			toPlugRect(scaling->convertRectToBacking(HostPlugViewDetail::geometryRect(size->left, size->top, double(size->right) - size->left, double(size->bottom) - size->top)),
 			           asked);
 		}
+		// The frame is the embedder's code: it may drop itself, or throw.
 		IPtr<IPlugFrame> keepFrame(frame);
-		return keepFrame->requestViewResize(asPlugView(), &asked);
+		IPtr<UHostPlugView> keep(this);
+		return PluginBoundary::guarded<tresult>(ResultFalse, [&] { return keepFrame->requestViewResize(asPlugView(), &asked); });
 	}
 	if(!view)
 		return ResultFalse;
@@ -431,6 +403,11 @@ void UHostPlugView::requestWindowSize()
 	requestHostResize(&size);
 	if(window)
 		window->setNoAutosize(wasSuppressed, false);
+}
+
+PluginHostView::IViewAccessor* UHostPlugView::createViewAccessor(FUnknown* client)
+{
+	return view ? UHostPlugViewListener::create(view, client) : nullptr;
 }
 
 tresult UHostPlugView::applyRodaridScale(float factor)
@@ -461,7 +438,7 @@ tresult UHostPlugView::findFirstView(FUnknown* test, bool recursive, FUnknown** 
 	{
 		UView* current = pending.back();
 		pending.pop_back();
-		if(acceptor->accept(HostPlugViewDetail::unknownOf(current)))
+		if(PluginBoundary::guarded<bool>(false, [&] { return acceptor->accept(HostPlugViewDetail::unknownOf(current)); }))
 		{
 			current->addRef();
 			*found = HostPlugViewDetail::unknownOf(current);
@@ -487,7 +464,7 @@ tresult UHostPlugView::findAllViews(FUnknown* test, bool recursive, IList** view
 	{
 		UView* current = pending.back();
 		pending.pop_back();
-		if(acceptor->accept(HostPlugViewDetail::unknownOf(current)))
+		if(PluginBoundary::guarded<bool>(false, [&] { return acceptor->accept(HostPlugViewDetail::unknownOf(current)); }))
 			list->append(HostPlugViewDetail::unknownOf(current));
 		if(recursive)
 			for(UView* child = current->getLastChild(); child; child = current->prevView(child))

@@ -84,8 +84,8 @@ public:
 
 	// ---- IPluginHostView, IPluginHostView2 ----
 	tresult requestHostResize(PlugViewRect* size) override;
-	// No accessor is offered: null.
-	PluginHostView::IViewAccessor* createViewAccessor(FUnknown*) override { return nullptr; }
+	// A new accessor over the hosted view for the client; null without a view.
+	PluginHostView::IViewAccessor* createViewAccessor(FUnknown* client) override;
 
 	// ---- IContainer ----
 	tresult findFirstView(FUnknown* test, bool recursive, FUnknown** found) override;

@@ -1,14 +1,19 @@
-// The GUI start test's probe on the test's own X display: waits for Shelfwright's top-level
-// window, reports its client size, keeps a screenshot of it as a PNG and asks the window
-// manager's way to close it (WM_DELETE_WINDOW), as a user's click on the close box does.
+// The GUI tests' probe on the test's own X display: waits for one of Shelfwright's top-level
+// windows by its title, reports its client size, keeps a screenshot of it as a PNG, reports
+// chosen pixels, presses where asked as a user would (through the X server's test extension)
+// and asks the window manager's way to close it (WM_DELETE_WINDOW), as a user's click on the
+// close box does.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <zlib.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -97,10 +102,47 @@ bool writePng(const std::string& path, XImage* image, int width, int height)
 	return std::fclose(file) == 0 && written;
 }
 
+void clickAt(Display* display, Window window, int x, int y)
+{
+	int rootX = 0, rootY = 0;
+	Window child = 0;
+	XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+	XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+	XTestFakeButtonEvent(display, 1, True, CurrentTime);
+	XTestFakeButtonEvent(display, 1, False, 20);
+	XFlush(display);
+}
+
+void pressKey(Display* display, KeySym symbol)
+{
+	KeyCode code = XKeysymToKeycode(display, symbol);
+	XTestFakeKeyEvent(display, code, True, CurrentTime);
+	XTestFakeKeyEvent(display, code, False, 20);
+	XFlush(display);
+}
+
+void askToClose(Display* display, Window window)
+{
+	XEvent event{};
+	event.xclient.type = ClientMessage;
+	event.xclient.window = window;
+	event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+	event.xclient.format = 32;
+	event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+	event.xclient.data.l[1] = CurrentTime;
+	XSendEvent(display, window, False, NoEventMask, &event);
+	XFlush(display);
+}
+
 } // namespace
 
-// probe <window name> <screenshot.png>: prints "size W H" and exits 0 once the window was
-// asked to close; 1 when it did not appear within a minute.
+// probe <window name> <screenshot.png> [options]: prints "size W H" and exits 0 once the window
+// was handled; 1 when it did not appear within a minute. After the screenshot, in this order:
+//   --pixel X Y   prints "pixel X Y RRGGBB" of the screenshot (repeatable)
+//   --click X Y   presses and releases the first button there (window coordinates)
+//   --escape      presses Escape
+//   --keep        leaves the window open (else it is asked to close)
+//   --gone        waits (a minute at most) until the window has gone; exit 4 when it stays
 int main(int argc, char** argv)
 {
 	if(argc < 3)
@@ -108,6 +150,8 @@ int main(int argc, char** argv)
 	Display* display = XOpenDisplay(nullptr);
 	if(!display)
 		return 3;
+	// A window that goes while the tree is walked is no failure: it is simply not found.
+	XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 	Window window = 0;
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
 	while(!(window = findWindow(display, DefaultRootWindow(display), argv[1])))
@@ -121,20 +165,53 @@ int main(int argc, char** argv)
 	XWindowAttributes attributes;
 	XGetWindowAttributes(display, window, &attributes);
 	std::printf("size %d %d\n", attributes.width, attributes.height);
-	if(XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap))
-	{
+	XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+	if(image)
 		writePng(argv[2], image, attributes.width, attributes.height);
-		XDestroyImage(image);
+	bool keep = false;
+	bool waitGone = false;
+	for(int i = 3; i < argc; i++)
+	{
+		const std::string option = argv[i];
+		if(option == "--pixel" && i + 2 < argc)
+		{
+			const int x = std::atoi(argv[i + 1]);
+			const int y = std::atoi(argv[i + 2]);
+			i += 2;
+			unsigned long pixel = image && x >= 0 && y >= 0 && x < attributes.width && y < attributes.height ? XGetPixel(image, x, y) : 0;
+			std::printf("pixel %d %d %06lX\n", x, y, pixel & 0xFFFFFF);
+		}
+		else if(option == "--click" && i + 2 < argc)
+		{
+			clickAt(display, window, std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
+			i += 2;
+		}
+		else if(option == "--escape")
+			pressKey(display, XK_Escape);
+		else if(option == "--keep")
+			keep = true;
+		else if(option == "--gone")
+			waitGone = true;
 	}
-	XEvent event{};
-	event.xclient.type = ClientMessage;
-	event.xclient.window = window;
-	event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-	event.xclient.format = 32;
-	event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-	event.xclient.data.l[1] = CurrentTime;
-	XSendEvent(display, window, False, NoEventMask, &event);
-	XFlush(display);
+	std::fflush(stdout);
+	if(image)
+		XDestroyImage(image);
+	if(!keep)
+		askToClose(display, window);
+	int status = 0;
+	if(waitGone)
+	{
+		const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+		while(findWindow(display, DefaultRootWindow(display), argv[1]))
+		{
+			if(std::chrono::steady_clock::now() > until)
+			{
+				status = 4;
+				break;
+			}
+			std::this_thread::sleep_for(std::chrono::milliseconds(100));
+		}
+	}
 	XCloseDisplay(display);
-	return 0;
+	return status;
 }

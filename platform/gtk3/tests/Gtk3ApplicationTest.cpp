@@ -30,7 +30,66 @@ protected:
 	}
 };
 
+// The program's application class, recording what the platform tells it.
+struct PrincipalRecord
+{
+	int32 made = 0;
+	int32 finished = 0;
+	int32 startupsBeforeFinish = -1;
+	int32 destroyed = 0;
+};
+
+class RecordingPrincipal : public IPrincipalApplication
+{
+public:
+	RecordingPrincipal(PrincipalRecord& record, Gtk3Testing::RecordingContext& context) : record(record), context(context)
+	{
+		record.made++;
+	}
+	~RecordingPrincipal() override { record.destroyed++; }
+	void finishLaunching() override
+	{
+		record.finished++;
+		record.startupsBeforeFinish = context.count("startup");
+	}
+
+private:
+	PrincipalRecord& record;
+	Gtk3Testing::RecordingContext& context;
+};
+
+class Gtk3PrincipalApplicationTest : public Gtk3ApplicationTest
+{
+protected:
+	void SetUp() override
+	{
+		Gtk3Application::setPrincipalFactory(
+		    [this] { return std::unique_ptr<IPrincipalApplication>(new RecordingPrincipal(record, context)); });
+		Gtk3ApplicationTest::SetUp();
+	}
+	void TearDown() override
+	{
+		Gtk3ApplicationTest::TearDown();
+		Gtk3Application::setPrincipalFactory(nullptr);
+		EXPECT_EQ(record.destroyed, record.made) << "it goes with the platform";
+	}
+
+	PrincipalRecord record;
+};
+
 } // namespace
+
+TEST_F(Gtk3PrincipalApplicationTest, TheProgramsApplicationClassIsMadeHeldAndToldOfTheLaunchFirst)
+{
+	EXPECT_EQ(record.made, 1);
+	EXPECT_NE(application().getPrincipal(), nullptr);
+	context.onIdle = [&](int32) { handler().quit(); };
+	runApplication();
+	EXPECT_EQ(record.finished, 1);
+	EXPECT_EQ(record.startupsBeforeFinish, 0) << "told before the start-up actions";
+	EXPECT_EQ(context.count("startup"), 1);
+	EXPECT_EQ(record.destroyed, 0) << "held while the platform lives";
+}
 
 TEST_F(Gtk3ApplicationTest, TheLaunchEndsWithTheFirstLoopRoundAndTheQuitEndsTheLoop)
 {

@@ -1,12 +1,18 @@
 #include "HeadlessTestSupport.h"
 
+#include "gui/app/UApplication.h"
 #include "gui/app/UBaseView.h"
+#include "gui/app/UController.h"
+#include "gui/menus/UKeyCode.h"
 #include "gui/controls/UControl.h"
 #include "gui/values/Value.h"
 #include "gui/window/UChildWindow.h"
+#include "ui/plugin/UChildWindowFwdResizeView.h"
 #include "ui/plugin/UHostPlugView.h"
 #include "ui/plugin/UPlugView.h"
 #include "ui/plugin/UPluginController.h"
+
+#include <stdexcept>
 
 namespace Quillmark::HeadlessTesting {
 
@@ -32,11 +38,28 @@ public:
 	tresult requestViewResize(IPlugView*, PlugViewRect* proposed) override
 	{
 		requests.push_back(*proposed);
+		if(throws)
+			throw std::runtime_error("embedder failed");
 		return answer;
 	}
 	int32 references = 1;
 	tresult answer = ResultOk;
+	bool throws = false;
 	std::vector<PlugViewRect> requests;
+};
+
+// The window's content: takes every key and notes its virtual key and modifiers.
+class KeyTakingView final : public UBaseView
+{
+public:
+	KeyTakingView() : UBaseView(Rect(0, 0, 100, 80)) {}
+	bool onKeyDown(const UKeyCode& key) override
+	{
+		keys.push_back({key.virtualKey, key.modifiers});
+		return true;
+	}
+	bool onKeyUp(const UKeyCode& key) override { return onKeyDown(key); }
+	std::vector<std::pair<int32, int32>> keys;
 };
 
 // Some native parent view: the host only hands it on to its child window.
@@ -205,6 +228,70 @@ TEST_F(HostPlugViewTest, AnEmbeddingViewGivesThePluginControllerItsFallback)
 	plug = nullptr;
 	pluginController->release();
 	fallback->release();
+}
+
+TEST_F(HostPlugViewTest, KeysGoToTheChildWindowOrInApplicationKindTwoToTheController)
+{
+	auto* view = new KeyTakingView;
+	view->addRef();
+	IPtr<UHostPlugView> host = owned(static_cast<UHostPlugView*>(UHostPlugView::create(view, false, false)));
+	EXPECT_EQ(host->handleKeyDown('a', 0, 0), ResultFalse) << "not attached";
+	ASSERT_EQ(host->attachToParent(&gFakeParentView, kPlatformTypeNSView), ResultOk);
+	UController& controller = UController::instance();
+	controller.setModifiers(UKeyCode::kOption);
+
+	// Kind 0: the window takes the key as it came; the controller's modifiers stay.
+	EXPECT_EQ(host->handleKeyUp(0, 56, 0), ResultOk);
+	EXPECT_EQ(controller.getModifiers(), uint32(UKeyCode::kOption));
+	ASSERT_EQ(view->keys.size(), 1u);
+	EXPECT_EQ(view->keys[0], std::make_pair(56, 0));
+
+	// Kind 2: a key down adds its modifiers to the controller's; the key up of virtual key 56
+	// clears the Option bit, of another key nothing.
+	controller.setModifiers(0);
+	ApplicationDescription description;
+	description.kind = 2;
+	{
+		UApplication application(description);
+		host->handleKeyDown('a', 0x100 | 12, UKeyCode::kOption | 0x100);
+		EXPECT_EQ(controller.getModifiers(), uint32(UKeyCode::kOption));
+		host->handleKeyUp('a', 12, 0);
+		EXPECT_EQ(controller.getModifiers(), uint32(UKeyCode::kOption));
+		host->handleKeyUp(0, 56, 0);
+		EXPECT_EQ(controller.getModifiers(), 0u);
+	}
+	controller.setModifiers(0);
+	host->detachFromParent();
+	view->release();
+}
+
+TEST_F(HostPlugViewTest, WithAFrameTheChildWindowForwardsItsSizeAndAThrowingFrameIsAFailure)
+{
+	UView* view = makeView();
+	RecordingPlugFrame frame;
+	IPtr<UHostPlugView> host = owned(static_cast<UHostPlugView*>(UHostPlugView::create(view, false, false)));
+	host->assignFrame(&frame);
+	ASSERT_EQ(host->attachToParent(&gFakeParentView, kPlatformTypeNSView), ResultOk);
+	auto* forwarding = castTo<UChildWindowFwdResizeView>(host->getWindow());
+	ASSERT_NE(forwarding, nullptr);
+	EXPECT_TRUE(forwarding->isTypeOf("UChildWindow"));
+	EXPECT_EQ(forwarding->getWindowType(), UWindow::kChildWindow);
+	EXPECT_EQ(forwarding->clone(), nullptr);
+
+	// Fitting to a grown view asks the embedder for the new size, not the window directly.
+	view->setRect(Rect(0, 0, 140, 90), false);
+	forwarding->sizeToFit(0, 0);
+	ASSERT_EQ(frame.requests.size(), 1u);
+	EXPECT_EQ(frame.requests[0].right, 140);
+	EXPECT_EQ(frame.requests[0].bottom, 90);
+
+	frame.throws = true;
+	PlugViewRect asked{0, 0, 50, 50};
+	EXPECT_EQ(host->requestHostResize(&asked), ResultFalse);
+	host->detachFromParent();
+	host->assignFrame(nullptr);
+	EXPECT_EQ(frame.references, 1);
+	view->release();
 }
 
 } // namespace Quillmark::HeadlessTesting

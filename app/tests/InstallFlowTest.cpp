@@ -1,0 +1,214 @@
+// The install flow of given content with a person to ask, in this process on the headless
+// platform and with the real helper: the register dialog's answers (scripted), the loop that
+// shows the dialog again while the chosen folder does not exist, the question whether a chosen
+// folder becomes the custom installation path, and the copies and moves each answer queues.
+
+#include "MainWindowTestSupport.h"
+
+#include "app/AppSwitches.h"
+#include "app/RodaridManagerApp.h"
+#include "app/RodaridManagerViewController.h"
+#include "base/ToUtf8String.h"
+#include "core/ComponentContext.h"
+#include "gui/app/FSkinManager.h"
+#include "gui/app/UController.h"
+#include "library/RegisterSettings.h"
+#include "library/RodaridInfo.h"
+#include "library/tests/support/OperationsFixture.h"
+#include "platform/headless/tests/HeadlessTestSupport.h"
+
+#include <deque>
+#include <filesystem>
+
+namespace Quillmark::WQD {
+
+namespace installflow_test {
+
+// What the dialog was shown with, and the answers it gives in turn (none left: cancelled).
+struct DialogScript
+{
+	struct Shown
+	{
+		size_t contents = 0;
+		std::string proposedPath;
+		std::string templateName;
+	};
+	std::deque<RegisterSettings> answers;
+	std::vector<Shown> shown;
+};
+
+DialogScript& dialogScript()
+{
+	static DialogScript script;
+	return script;
+}
+
+RegisterSettings scriptedRegisterDialog(const std::vector<RodaridInfo>& contents, const RegisterSettings& settings,
+                                        const char8* templateName)
+{
+	DialogScript& script = dialogScript();
+	script.shown.push_back({contents.size(), toUtf8String(settings.path), templateName ? templateName : ""});
+	if(script.answers.empty())
+		return RegisterSettings();
+	RegisterSettings answer = script.answers.front();
+	script.answers.pop_front();
+	return answer;
+}
+
+RegisterSettings answerOf(int32 mode, const std::string& path, bool keep = false)
+{
+	RegisterSettings answer;
+	answer.mode = mode;
+	answer.path.fromUTF8(path.c_str());
+	answer.keepInstallationFiles = keep;
+	answer.confirmed = true;
+	return answer;
+}
+
+class InstallFlowTest : public LibraryTest::OperationsModelRoot
+{
+protected:
+	void SetUp() override
+	{
+		OperationsModelRoot::SetUp();
+		if(IsSkipped() || HasFatalFailure())
+			return;
+		ASSERT_TRUE(UI::Platform::Headless::install(HeadlessTesting::testOptions()));
+		Core::createAppContext();
+		resetAppSwitches();
+		ApplicationDescription description;
+		description.name = "Shelfwright";
+		application = owned(new RodaridManagerApp(description));
+		ASSERT_TRUE(application->initialize(description));
+		// The program's skin, which names the application its header does.
+		auto* manager = new FSkinManager;
+		FSkinManager::setInstance(manager);
+		FNPath skin(std::string(SHELFWRIGHT_SKIN_DIR) + "/skin.xml", FPath::kFile);
+		ASSERT_TRUE(manager->addSkin(skin));
+		ASSERT_TRUE(application->prerun());
+		// The window and its controller, as a start without given files makes them.
+		application->performStartupActions();
+		window = castTo<RodaridManagerViewController>(application->getMainWindowController());
+		ASSERT_TRUE(window);
+		dialogScript() = DialogScript();
+		savedRunner = getRegisterDialogRunner();
+		setRegisterDialogRunner(&scriptedRegisterDialog);
+		started = true;
+	}
+	void TearDown() override
+	{
+		if(started)
+		{
+			setRegisterDialogRunner(savedRunner);
+			UController::instance().quit(false);
+			application.reset();
+			FSkinManager::deleteInstance();
+			Core::createAppContext();
+			resetAppSwitches();
+			UI::Platform::Headless::uninstall();
+		}
+		OperationsModelRoot::TearDown();
+	}
+
+	// A folder of new containers, with GUIDs from the seed on.
+	std::string givenFolder(const std::string& name, uint8 seed, int count = 2)
+	{
+		const std::string folder = root + "/" + name;
+		for(int i = 0; i < count; i++)
+		{
+			LibraryFixtures::SoundContainer container;
+			container.guid = uint8(seed + i);
+			container.library = "Given " + name;
+			write(folder + "/part" + std::to_string(i) + ".kpxsound", container);
+		}
+		return folder;
+	}
+
+	// The install flow over the folder with fresh run settings that ask.
+	int32 install(const std::string& folder)
+	{
+		application->getStartupRequest().runSettings = std::make_unique<AppCommands>();
+		return application->installGivenRodarid({Core::URI::fromPath(folder)});
+	}
+	AppCommands& settings() { return *application->getStartupRequest().runSettings; }
+
+	IPtr<RodaridManagerApp> application;
+	RodaridManagerViewController* window = nullptr;
+	RegisterDialogRunner savedRunner = nullptr;
+	bool started = false;
+};
+
+} // namespace installflow_test
+
+using namespace installflow_test;
+
+TEST_F(InstallFlowTest, AMissingFolderBringsTheDialogBackAndAChosenOneMayBecomeTheCustomPath)
+{
+	const std::string given = givenFolder("given", 0x61);
+	const std::string missing = root + "/nowhere";
+	const std::string chosen = root + "/disk/Chosen";
+	std::filesystem::create_directories(chosen);
+	dialogScript().answers = {answerOf(RegisterSettings::kInstallToPath, missing),
+	                          answerOf(RegisterSettings::kInstallToPath, chosen)};
+	MainWindowTesting::WindowAlerts alerts;
+	alerts.then("Ok").then("Yes");
+
+	EXPECT_EQ(install(given), 2);
+
+	const std::vector<DialogScript::Shown>& shown = dialogScript().shown;
+	ASSERT_EQ(shown.size(), 2u);
+	EXPECT_EQ(shown[0].contents, 2u);
+	EXPECT_EQ(shown[1].contents, 2u) << "the same content again";
+	EXPECT_EQ(shown[0].templateName, "RegisterDialog");
+	EXPECT_EQ(shown[1].proposedPath, missing) << "the path typed last is proposed again";
+	const auto& asked = alerts.shown;
+	ASSERT_EQ(asked.size(), 2u);
+	EXPECT_EQ(asked[0].message, missing + "\nis not a valid path!\n");
+	EXPECT_EQ(asked[1].message,
+	          "Do you want to use\n'" + chosen + "'\nas custom installation path for future library installations?");
+	EXPECT_EQ(asked[1].buttons, (std::vector<std::string>{"Yes", "No"}));
+	EXPECT_EQ(window->getDefaultPath(), chosen);
+
+	EXPECT_EQ(settings().destination.getFilePath(), chosen);
+	EXPECT_EQ(settings().useDefault, 0);
+	EXPECT_EQ(settings().transferMode, AppCommands::kMove);
+	ASSERT_EQ(settings().containerMoves.size(), 2u);
+	EXPECT_EQ(settings().pendingContainers.size(), 2u);
+	for(const AppCommands::ContainerMove& move : settings().containerMoves)
+		EXPECT_EQ(move.destination.getFilePath().substr(0, chosen.size() + 1), chosen + "/");
+}
+
+TEST_F(InstallFlowTest, EachAnswerQueuesWhatItAsksFor)
+{
+	const struct
+	{
+		const char* name;
+		std::vector<RegisterSettings> answers;
+		int32 result;
+		size_t moves;
+		bool toDefault;
+		int32 transferMode;
+	} cases[] = {
+	    {"cancelled", {}, 0, 0, false, AppCommands::kMove},
+	    {"the default location, keeping the files", {answerOf(RegisterSettings::kInstallToDefault, "", true)}, 2, 2, true, AppCommands::kCopy},
+	    {"registered in place", {answerOf(RegisterSettings::kRegisterInPlace, "")}, 2, 0, false, AppCommands::kCopy},
+	};
+	uint8 seed = 0x70;
+	for(const auto& c : cases)
+	{
+		const std::string given = givenFolder(std::string("given-") + std::to_string(seed), seed);
+		seed = uint8(seed + 4);
+		dialogScript() = DialogScript();
+		dialogScript().answers.assign(c.answers.begin(), c.answers.end());
+		MainWindowTesting::WindowAlerts alerts;
+		EXPECT_EQ(install(given), c.result) << c.name;
+		EXPECT_EQ(dialogScript().shown.size(), 1u) << c.name;
+		EXPECT_TRUE(alerts.shown.empty()) << c.name;
+		EXPECT_EQ(settings().containerMoves.size(), c.moves) << c.name;
+		EXPECT_EQ(settings().transferMode, c.transferMode) << c.name;
+		for(const AppCommands::ContainerMove& move : settings().containerMoves)
+			EXPECT_EQ(move.destination.isEmpty(), c.toDefault) << c.name;
+	}
+}
+
+} // namespace Quillmark::WQD
