@@ -65,8 +65,7 @@ void installProcessHooks();
 void removeProcessHooks();
 
 QueueWorker& queueWorker();
-// Unless a dialog is registered: an AlertBinding when the platform offers native alerts, else
-// the skin-drawn alert box.
+// An AlertBinding when the platform offers native alerts, unless a dialog is registered.
 void registerAlertDialog(Core::IComponentRegistry& registry);
 // A UWaitStatus unless a wait status is registered.
 void registerWaitStatus(Core::IComponentRegistry& registry);

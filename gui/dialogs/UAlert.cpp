@@ -5,6 +5,7 @@
 #include "core/ComponentRegistry.h"
 #include "core/WaitStatus.h"
 #include "graphics/UBitmap.h"
+#include "gui/app/UApplication.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UControl.h"
@@ -220,8 +221,12 @@ int32 UAlertController::run()
 	if(!AlertDetail::hasTemplate(wizard, "AlertBox"))
 		wizard = builtInWizard();
 	UScheme::ScopedCurrent legacy(UIWizard::findScheme("legacyscheme"));
+	// Window managers show and list a window by its title: the box carries the application's
+	// name.
+	UApplication* application = UApplication::getApplication();
+	const char16* title = application ? application->getApplicationName().text16() : nullptr;
 	// A box that could not be shown was answered by nobody.
-	if(!UModalDialog::runTemplate("AlertBox", this, AlertDetail::kDialogStyle, nullptr, wizard))
+	if(!UModalDialog::runTemplate("AlertBox", this, AlertDetail::kDialogStyle, title, wizard))
 		return -1;
 	return result;
 }

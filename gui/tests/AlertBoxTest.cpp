@@ -1,7 +1,7 @@
 // Alert boxes drawn by the skin, run through the alert dialog service with scripted clicks and
 // keys: the button that answers, Escape with the not-again option, the one message value, no
 // message, the skin's template over the built-in one, the icon at a pixel, the older interface
-// and the registration where the platform has no alerts of its own.
+// and the registration of the box as the alert service.
 
 #include "gui/tests/WindowTestSupport.h"
 #include "gui/tests/ViewCreationSupport.h"
@@ -294,15 +294,15 @@ TEST_F(AlertBoxTest, TheOlderInterfaceAsksTheRegisteredDialog)
 	Alert::getDialog(true);
 }
 
-TEST(AlertBoxRegistration, WithoutNativeAlertsTheSkinDrawsThem)
+TEST(AlertBoxRegistration, TheSkinDrawnBoxIsRegisteredUnlessADialogIs)
 {
 	Core::ComponentContext context;
-	UAppServices::registerAlertDialog(context.registry());
+	UAlert::registerDialog(context.registry());
 	Core::FoundComponent found = context.find(Core::StringView(Alert::IDialog::interfaceName));
 	ASSERT_NE(found.object, nullptr);
 	EXPECT_NE(dynamic_cast<UAlert::DialogImpl*>(static_cast<Alert::IDialog*>(found.object)), nullptr);
 	// A registered dialog is left alone.
-	UAppServices::registerAlertDialog(context.registry());
+	UAlert::registerDialog(context.registry());
 	EXPECT_EQ(context.find(Core::StringView(Alert::IDialog::interfaceName)).object, found.object);
 }
 
