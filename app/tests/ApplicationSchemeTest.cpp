@@ -11,6 +11,7 @@
 #include "gui/skin/AppViewRegistry.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/values/Value.h"
+#include "gui/USkinBitmapCollection.h"
 #include "gui/views/UBitmapScrollBar.h"
 #include "gui/views/UCustomScrollBar.h"
 #include "gui/window/UWindow.h"
@@ -107,8 +108,11 @@ TEST_F(SchemeTest, ScrollBarsComeFromTwelveSkinPicturesUnlessTheSkinAsksForNativ
 		EXPECT_EQ(scheme->getMetric(6), c.scrollBarWidth) << label;
 		IPtr<UView> bar = owned(scheme->createControl(TScheme::kScrollBar, Rect(0, 0, 15, 100), 0, nullptr, nullptr));
 		ASSERT_TRUE(bar) << label;
-		EXPECT_EQ(castTo<UBitmapScrollBar>(bar.get()) != nullptr, c.bitmapScrollBars) << label;
+		auto* drawn = castTo<UBitmapScrollBar>(bar.get());
+		EXPECT_EQ(drawn != nullptr, c.bitmapScrollBars) << label;
 		EXPECT_TRUE(castTo<UCustomScrollBar>(bar.get())) << label;
+		if(drawn)
+			EXPECT_EQ(drawn->getBitmaps(), static_cast<UBitmapCollection*>(&TScheme::getScrollBarBitmaps())) << label;
 	}
 }
 

@@ -399,11 +399,12 @@ bool URangeSliderView::pressed(const Point& where)
 void URangeSliderView::rangeDrag(double s, double c, double l, double h, double u, double travel)
 {
 	UController& controller = UController::instance();
-	// The loop ends with the button, and when the window goes.
-	while(controller.getMouseButtons() != 0 && !controller.isQuitting() && getWindow())
+	// The loop ends with the button, and when the window goes or closes (a closed window keeps
+	// its views, detached).
+	while(controller.getMouseButtons() != 0 && !controller.isQuitting() && getWindow() && isAttached())
 	{
 		controller.processPendingEvents();
-		if(!getWindow())
+		if(!getWindow() || !isAttached())
 			break;
 		Point mouse;
 		if(!getMouseLocation(mouse))

@@ -4,6 +4,7 @@
 #include "graphics/gtk/PortDevice.h"
 #include "gui/app/UController.h"
 #include "gui/controls/UHoverPad.h"
+#include "gui/views/UBitmapTextDisplay.h"
 #include "gui/values/IntValue.h"
 #include "gui/values/StringValue.h"
 #include "gui/view/UScheme.h"
@@ -17,6 +18,7 @@
 namespace Quillmark {
 
 SW_DEFINE_CLASS(UScrollDisplayDef, CmObject)
+SW_DEFINE_CLASS(UBitmapScrollDisplayDef, UScrollDisplayDef)
 
 namespace UScrollDisplayDetail {
 
@@ -68,6 +70,40 @@ int32 UScrollDisplayDef::measureText(UView* view)
 	String text;
 	display->getText(text);
 	return display->getDrawFont().getStringWidth(text.text16());
+}
+
+UBitmapScrollDisplayDef::UBitmapScrollDisplayDef(UBitmapFont* bitmapFont) : font(bitmapFont)
+{
+	if(font)
+		font->addRef();
+}
+
+UBitmapScrollDisplayDef::UBitmapScrollDisplayDef(const UBitmapScrollDisplayDef& other)
+: UScrollDisplayDef(other), font(other.font)
+{
+	if(font)
+		font->addRef();
+}
+
+UBitmapScrollDisplayDef::~UBitmapScrollDisplayDef()
+{
+	if(font)
+		font->release();
+}
+
+UView* UBitmapScrollDisplayDef::createTextView(const Rect& rect, Binding::Value* value)
+{
+	return new UBitmapTextDisplay(rect, 0, value, font, nullptr, -1);
+}
+
+int32 UBitmapScrollDisplayDef::measureText(UView* view)
+{
+	auto* display = castTo<UBitmapTextDisplay>(view);
+	if(!display || !font)
+		return 0;
+	String text;
+	display->getDisplayText(text);
+	return font->getStringWidth(text.text16());
 }
 
 // ---- the ticker ----
@@ -333,10 +369,11 @@ void UScrollDisplay::dragScroll(const Point& where)
 	{
 		UController& controller = UController::instance();
 		scrollValue->beginEdit();
-		while(controller.getMouseButtons() != 0 && !controller.isQuitting() && getWindow())
+		// Ends with the button, and when the window goes or closes (its views stay, detached).
+		while(controller.getMouseButtons() != 0 && !controller.isQuitting() && getWindow() && isAttached())
 		{
 			controller.processPendingEvents();
-			if(!getWindow())
+			if(!getWindow() || !isAttached())
 				break;
 			Point mouse;
 			if(!getMouseLocation(mouse))

@@ -43,6 +43,30 @@ public:
 	virtual int32 measureText(UView* view);
 };
 
+class UBitmapFont;
+
+// Makes text displays drawn with a skin bitmap font and measures them by that font.
+class UBitmapScrollDisplayDef : public UScrollDisplayDef
+{
+public:
+	SW_OBJECT_CLASS(UBitmapScrollDisplayDef, UScrollDisplayDef)
+	SW_CLASS_RECORD
+
+	// Holds its own reference on the font (may be null: the displays draw nothing).
+	explicit UBitmapScrollDisplayDef(UBitmapFont* font = nullptr);
+	UBitmapScrollDisplayDef(const UBitmapScrollDisplayDef& other);
+	~UBitmapScrollDisplayDef() override;
+	CmObject* clone() const override { return new UBitmapScrollDisplayDef(*this); }
+
+	UView* createTextView(const Rect& rect, Binding::Value* value) override;
+	// The bitmap font's width of a bitmap text display's text, 0 for other views.
+	int32 measureText(UView* view) override;
+	UBitmapFont* getBitmapFont() const { return font; }
+
+private:
+	UBitmapFont* font = nullptr;
+};
+
 class UScrollDisplay : public UControl
 {
 public:

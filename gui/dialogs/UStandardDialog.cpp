@@ -138,9 +138,10 @@ bool UStandardDialog::attached(UView* parent)
 	if(UControl* button = getDefaultButton())
 		if(UView* row = button->getParent(); row && row->isTypeOf("URowColumn", true) && row->getChild(0) != button)
 		{
-			IPtr<UView> keep(button);
-			row->removeView(button);
-			row->insertView(0, keep);
+			// The removal hands the row's reference to us and the insertion gives it back; the
+			// dialog's own reference on its default button keeps it alive in between.
+			if(row->removeView(button) && !row->insertView(0, static_cast<UView*>(button)))
+				button->release();
 		}
 	return result;
 }

@@ -1481,11 +1481,26 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		    {"only-if-hidden", UScrollDisplay::kOnlyIfHidden},   {nullptr, 0}};
 		const char8* modeName = node->findAttribute("modeval");
 		IPtr<Binding::Value> mode = modeName && *modeName ? owned(findIntValue(modeName, controller)) : nullptr;
-		auto* display = new UScrollDisplay(rect, value, 0, nullptr, mode, rawTitle,
-		                                   flagsOf(node, "style", scrollDisplayStyleTable));
-		UFont font;
-		if(static_cast<FViewNode*>(node)->findEnclosingFont(font))
-			display->setTextStyle(font);
+		const int32 style = flagsOf(node, "style", scrollDisplayStyleTable);
+		UScrollDisplay* display = nullptr;
+		if(UBitmapFont* bitmapFont =
+		       getDescription()->getBitmapFont(substituteVariables(node->getAttributeText("bitmapfont"), false)))
+		{
+			// A font with see-through glyphs scrolls over what lies below; an opaque one over
+			// the list ground.
+			const bool seeThrough = bitmapFont->hasTransparency();
+			IPtr<UBitmapScrollDisplayDef> definition = owned(new UBitmapScrollDisplayDef(bitmapFont));
+			display = new UScrollDisplay(rect, value, seeThrough ? 0x880 : 0, definition, mode, rawTitle, style);
+			if(!seeThrough)
+				display->setBackgroundBrush(currentScheme()->getColor(UScheme::findColorIndex("listback")));
+		}
+		else
+		{
+			display = new UScrollDisplay(rect, value, 0, nullptr, mode, rawTitle, style);
+			UFont font;
+			if(static_cast<FViewNode*>(node)->findEnclosingFont(font))
+				display->setTextStyle(font);
+		}
 		// Zero leaves the display's own step, gap and rate.
 		if(const int32 step = intOf(node, "step", 1))
 			display->setStep(step);

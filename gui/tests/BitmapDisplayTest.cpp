@@ -224,6 +224,57 @@ TEST_F(BitmapDisplayTest, DraggingAnEditableScale)
 	EXPECT_EQ(value->getValue(), 5);
 }
 
+// The whole int32 range on 100 points: the products of position and range need 64 bits.
+TEST_F(BitmapDisplayTest, EditingSpansTheWholeInt32Range)
+{
+	constexpr int32 kMost = std::numeric_limits<int32>::max();
+	constexpr int32 kLeast = std::numeric_limits<int32>::min();
+	struct Case
+	{
+		const char* name;
+		int32 minimum;
+		int32 style;
+		int32 x, y;
+		int32 expected;
+	};
+	const Case cases[] = {
+	    // 75 × 2147483647 / 100.
+	    {"vertical, from 0", 0, UDrawnScale::kScaleVertical, 10, 25, 1610612735},
+	    {"vertical, the top", kLeast, UDrawnScale::kScaleVertical, 10, 0, kMost},
+	    // Half way: (0.5 × 2 × range + 1) / 2 above the minimum.
+	    {"horizontal, the middle", kLeast, 0, 50, 10, 0},
+	    {"horizontal, the right end", kLeast, 0, 99, 10, 2104533974},
+	};
+	for(const Case& c : cases)
+	{
+		IPtr<Binding::IntValue> value = intValue(c.minimum, kMost, c.minimum);
+		openInWindow(new UDrawnScale(Rect(0, 0, 100, 100), value, c.style | UDrawnScale::kScaleEditable), 100, 100);
+		controller->advanceTime(2000);
+		mouse(Record::kMove, c.x, c.y, 0);
+		controller->postMouse(platform, Record::kDown, c.x, c.y, 1);
+		controller->postMouse(platform, Record::kUp, c.x, c.y, 1);
+		controller->processAll();
+		Testing::deliverDeferred();
+		EXPECT_EQ(value->getValue(), c.expected) << c.name;
+		closeWindow();
+	}
+}
+
+// A press whose release never comes: the drag ends when the scale's window closes.
+TEST_F(BitmapDisplayTest, EditingEndsWhenTheWindowCloses)
+{
+	IPtr<Binding::IntValue> value = intValue(0, 127, 0);
+	openInWindow(new UDrawnScale(Rect(0, 0, 20, 100), value, UDrawnScale::kScaleVertical | UDrawnScale::kScaleEditable),
+	             20, 100);
+	controller->advanceTime(2000);
+	mouse(Record::kMove, 10, 50, 0);
+	controller->postMouse(platform, Record::kDown, 10, 50, 1);
+	controller->postJob([this] { closeWindow(); });
+	controller->processAll();
+	EXPECT_EQ(value->getValue(), 63);
+	EXPECT_FALSE(value->isEditing()) << "the edit ended with the loop";
+}
+
 namespace BitmapDisplayTesting {
 
 // Keeps the rectangles it invalidates.

@@ -115,6 +115,49 @@ TEST_F(BitmapTextButtonTest, OnlyAReleaseInsideSetsTheMaximum)
 	controller->flush();
 	EXPECT_EQ(platform->pixelAt(2, 2), GTK::Color(GTK::StandardColor(7)).toARGB() | 0xFF000000u);
 	EXPECT_EQ(button->notify(owned(new FMessage("Wheel")).get()), 0);
+
+	// A press whose release never comes ends with the window, and sets nothing.
+	value->setValue(0);
+	IPtr<UBmpTextButton> kept(button);
+	controller->advanceTime(2000);
+	mouse(Record::kMove, 10, 10, 0);
+	controller->postMouse(platform, Record::kDown, 10, 10, 1);
+	controller->postJob([this] { closeWindow(); });
+	controller->processAll();
+	EXPECT_EQ(value->getValue(), 0);
+}
+
+// The title goes through an offscreen of the client's size; a client wider than 4096 gets none
+// and its title is drawn in the outline font, and an empty one draws no title at all.
+TEST_F(BitmapTextButtonTest, OversizedButtonsDrawTheirTitleWithoutAnOffscreen)
+{
+	constexpr uint32 kGlyph = 0xFF20A040u;
+	IPtr<UBitmapFont> font = BitmapViewTesting::glyphFont(kGlyph);
+	struct Case
+	{
+		const char* name;
+		Rect frame;
+		bool bitmapTitle;
+	};
+	// Each frame centres its 48-wide title on x = 50 of the window; the glyphs' rows are 11..21.
+	const Case cases[] = {
+	    {"fits", Rect(0, 0, 100, 30), true},
+	    {"wider than 4096", Rect(-2450, 0, 2550, 30), false},
+	};
+	for(const Case& c : cases)
+	{
+		auto* button = openInWindow(new UBmpTextButton(c.frame, u"WWWWWWWW", nullptr, 0, nullptr), 100, 30);
+		button->setFonts(font, nullptr, nullptr, nullptr);
+		button->invalid();
+		controller->flush();
+		EXPECT_EQ(platform->pixelAt(50, 15) == kGlyph, c.bitmapTitle) << c.name;
+		closeWindow();
+	}
+	auto* empty = openInWindow(new UBmpTextButton(Rect(10, 10, 10, 10), u"W", nullptr, 0, nullptr), 100, 30);
+	empty->setFonts(font, nullptr, nullptr, nullptr);
+	empty->setRect(Rect(10, 10, 10, 10), true);
+	controller->flush();
+	EXPECT_NE(platform->pixelAt(10, 10), kGlyph);
 }
 
 TEST_F(BitmapTextButtonTest, TheShortcutIsUnderlinedAndAddedToTheTipOnce)

@@ -147,6 +147,20 @@ TEST_F(RangeSliderTest, ARangeDragMovesBothValues)
 	EXPECT_NEAR(high->getFloat(), startHigh + 5.0 / 190, 1e-5);
 }
 
+// A press whose release never comes: the range drag ends when the window closes.
+TEST_F(RangeSliderTest, ARangeDragEndsWhenTheWindowCloses)
+{
+	open(0.2f, 0.6f, URangeSliderView::kHorizontal);
+	controller->advanceTime(2000);
+	controller->postMouse(platform, Record::kMove, 80, 10, 0);
+	controller->postMouse(platform, Record::kDown, 80, 10, 1);
+	controller->postMouse(platform, Record::kMove, 100, 10, 1);
+	controller->postJob([this] { closeWindow(); });
+	controller->processAll();
+	EXPECT_FALSE(low->isEditing());
+	EXPECT_FALSE(high->isEditing());
+}
+
 TEST_F(RangeSliderTest, BesideTheRangeTheNearerHandleJumps)
 {
 	open(0.4f, 0.6f, URangeSliderView::kHorizontal | URangeSliderView::kJump);

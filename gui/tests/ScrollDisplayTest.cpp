@@ -3,6 +3,7 @@
 // timers, the drag that wraps around, clicks that toggle, copies with their own parts, and the
 // skin element's defaults. Ticks are the timer's "Timer" messages, sent by the test.
 
+#include "BitmapViewTestSupport.h"
 #include "ControlWindowTestSupport.h"
 #include "ValueTestSupport.h"
 #include "ViewCreationSupport.h"
@@ -11,7 +12,12 @@
 #include "gui/controls/UScrollDisplay.h"
 #include "gui/values/IntValue.h"
 #include "gui/values/StringValue.h"
+#include "graphics/tests/PictureTestSupport.h"
+#include "gui/skin/UIDescription.h"
+#include "gui/view/UScheme.h"
+#include "gui/view/UScrollView.h"
 #include "gui/view/UTimer.h"
+#include "gui/views/UBitmapTextDisplay.h"
 
 namespace Quillmark::HeadlessTesting {
 
@@ -155,10 +161,53 @@ TEST_F(ScrollDisplayTest, DraggingWrapsAroundAndCopiesBuildTheirOwnParts)
 	EXPECT_EQ(copy->getValue(), display->getValue());
 	EXPECT_FALSE(copy->isPluggable());
 
+	// A drag whose release never comes ends when the window closes.
+	closeWindow();
+	display = open(u"A ticker text far wider than its display", UScrollDisplay::kPauseMode);
+	IPtr<UScrollDisplay> held(display);
+	controller->advanceTime(2000);
+	controller->postMouse(platform, Record::kMove, 30, 10, 0);
+	controller->postMouse(platform, Record::kDown, 30, 10, 1);
+	controller->postMouse(platform, Record::kMove, 60, 10, 1);
+	controller->postJob([this] { closeWindow(); });
+	controller->processAll();
+	EXPECT_FALSE(display->getScrollValue()->isEditing());
+
 	// Click-through leaves clicks alone.
 	closeWindow();
 	UScrollDisplay* through = open(u"x", UScrollDisplay::kClickThrough);
 	EXPECT_FALSE(through->onMouseDown(Point(5, 5)));
+}
+
+// The bitmap-font definition: its text views are bitmap text displays in its font, measured by
+// that font, and drawn at chosen pixels; a copy holds the same font.
+TEST_F(ScrollDisplayTest, ABitmapFontTickerMeasuresAndDrawsInItsFont)
+{
+	constexpr uint32 kGlyph = 0xFF20A040u;
+	IPtr<UBitmapFont> font = BitmapViewTesting::glyphFont(kGlyph);
+	IPtr<UBitmapScrollDisplayDef> definition = owned(new UBitmapScrollDisplayDef(font));
+	text = owned(new Binding::StringValue(u"Twelve chars"));
+	auto* display = openInWindow(
+	    new UScrollDisplay(Rect(0, 0, 60, 20), text, 0, definition, nullptr, nullptr, UScrollDisplay::kPauseMode), 60, 20);
+	auto* first = castTo<UBitmapTextDisplay>(display->getFirstTextView());
+	ASSERT_NE(first, nullptr);
+	EXPECT_EQ(first->getBitmapFont(), font.get());
+	EXPECT_NE(castTo<UBitmapTextDisplay>(display->getSecondTextView()), nullptr);
+	EXPECT_EQ(first->getFrameRect().getWidth(), 12 * 6) << "twelve cells 6 wide";
+	EXPECT_EQ(display->getWrapPoint(), 12 * 6 + 10);
+	controller->flush();
+	savePicture(platform, "bitmap-ticker.png");
+	// Centred on 20 points of height: the glyphs cover rows 5..14, from x = 4 (the left margin).
+	EXPECT_EQ(platform->pixelAt(6, 10), kGlyph);
+	EXPECT_NE(platform->pixelAt(6, 17), kGlyph);
+
+	IPtr<UBitmapScrollDisplayDef> copy = owned(static_cast<UBitmapScrollDisplayDef*>(definition->clone()));
+	EXPECT_EQ(copy->getBitmapFont(), font.get());
+	IPtr<UBitmapScrollDisplayDef> bare = owned(new UBitmapScrollDisplayDef(nullptr));
+	IPtr<UView> made = owned(bare->createTextView(Rect(0, 0, 10, 10), text));
+	EXPECT_EQ(bare->measureText(made), 0) << "no font measures nothing";
+	IPtr<UView> other = owned(UScrollDisplayDef().createTextView(Rect(0, 0, 10, 10), text));
+	EXPECT_EQ(definition->measureText(other), 0) << "not a bitmap text display";
 }
 
 } // namespace Quillmark::HeadlessTesting
@@ -192,6 +241,56 @@ TEST_F(ScrollDisplaySkinTest, ZeroAttributesKeepTheDefaults)
 	EXPECT_EQ(tuned->getRunValue(), controller->values["mode"]);
 	EXPECT_EQ(tuned->getStyle(), UScrollDisplay::kPauseMode | UScrollDisplay::kOnlyIfHidden);
 	EXPECT_EQ(plain->getValue(), controller->values["news"]);
+	root->release();
+}
+
+// A "bitmapfont" of the skin makes the ticker draw with it: a font with see-through glyphs
+// scrolls over what lies below, an opaque one over the scheme's list ground.
+TEST_F(ScrollDisplaySkinTest, ABitmapFontMakesABitmapTicker)
+{
+	const std::string skin = folder + "/skin";
+	PictureTesting::writeFile(skin + "/opaque.png", PictureTesting::makePng(128, 60, 0xFFFFFFFFu));
+	touch(skin + "/skin.xml",
+	      "<skin><resources><bitmap name='opaque' file='opaque.png'/><dbitmap name='clear' size='128,60'/>"
+	      "<bitmapfont name='solid' bitmap='opaque' size='8,10' first='32' widths='6,6,6'/>"
+	      "<bitmapfont name='glass' bitmap='clear' size='8,10' first='32' widths='6,6,6'/></resources>"
+	      "<templates><template name='t' size='0,0,300,200'>"
+	      "<scrolldisplay name='news' size='0,0,100,20' bitmapfont='solid'/>"
+	      "<scrolldisplay name='news' size='0,30,100,20' bitmapfont='glass'/>"
+	      "<scrolldisplay name='news' size='0,60,100,20' bitmapfont='absent'/>"
+	      "</template></templates></skin>");
+	controller->values["news"] = new Binding::StringValue(u"!!");
+	UScheme* scheme = UScheme::getDefault();
+	const int32 listBack = UScheme::findColorIndex("listback");
+	const GTK::Color saved = scheme->getColor(listBack).getColor();
+	ASSERT_TRUE(wizard.loadSkin(skin + "/skin.xml")) << utf8(wizard.getErrorText());
+	scheme->setColor(listBack, GTK::Color(0xFF123456u));
+	UView* root = wizard.createView("t", controller, nullptr);
+	scheme->setColor(listBack, saved);
+	ASSERT_NE(root, nullptr);
+	struct Case
+	{
+		const char* name;
+		bool bitmapFont;
+		bool listGround;
+	};
+	const Case cases[] = {{"opaque", true, true}, {"see-through", true, false}, {"absent", false, false}};
+	for(int32 index = 0; index < 3; index++)
+	{
+		const Case& c = cases[index];
+		auto* display = castTo<UScrollDisplay>(root->getChild(index));
+		ASSERT_NE(display, nullptr) << c.name;
+		auto* bitmapText = castTo<UBitmapTextDisplay>(display->getFirstTextView());
+		EXPECT_EQ(bitmapText != nullptr, c.bitmapFont) << c.name;
+		EXPECT_EQ(castTo<UBitmapScrollDisplayDef>(display->getDefinition()) != nullptr, c.bitmapFont) << c.name;
+		if(bitmapText)
+			EXPECT_EQ(bitmapText->getFrameRect().getWidth(), 12) << "two cells 6 wide: " << c.name;
+		UScrollView* scroller = nullptr;
+		for(int32 i = 0; i < display->getChildCount() && !scroller; i++)
+			scroller = castTo<UScrollView>(display->getChild(i));
+		ASSERT_NE(scroller, nullptr) << c.name;
+		EXPECT_EQ(scroller->getClientBackgroundColor() == GTK::Color(0xFF123456u), c.listGround) << c.name;
+	}
 	root->release();
 }
 

@@ -229,6 +229,7 @@ bool UBmpTextButton::onMouseDown(const Point& where)
 	IPtr<UBmpTextButton> keep(this);
 	UController& controller = UController::instance();
 	bool inside = getClientBounds().pointInside(where);
+	bool released = false;
 	for(;;)
 	{
 		Point mouse;
@@ -239,12 +240,14 @@ bool UBmpTextButton::onMouseDown(const Point& where)
 			buttonFlags = inside ? uint16(buttonFlags | kPressed) : uint16(buttonFlags & ~kPressed);
 			invalid();
 		}
-		// A release that never comes must not keep the loop: it ends with the window too.
-		if(controller.getMouseButtons() == 0 || !getWindow() || controller.isQuitting())
+		// A release that never comes must not keep the loop: it ends with the window too (a
+		// closed window keeps its views, detached), and then the press counts for nothing.
+		released = controller.getMouseButtons() == 0;
+		if(released || !getWindow() || !isAttached() || controller.isQuitting())
 			break;
 		controller.processPendingEvents();
 	}
-	if(inside)
+	if(inside && released)
 		if(IPtr<Binding::Value> value = getValue())
 			value->performEdit(value->getMax());
 	buttonFlags &= uint16(~(kPressed | kMouseIn));

@@ -180,8 +180,9 @@ bool UDrawnScale::onMouseDown(const Point& where)
 		}
 		getMouseLocation(mouse);
 		controller.processPendingEvents();
-		// A release that never comes must not keep the loop: it ends with the window too.
-		if(controller.getMouseButtons() == 0 || !getWindow() || controller.isQuitting())
+		// A release that never comes must not keep the loop: it ends with the window too. A
+		// closed window keeps its views, but detached.
+		if(controller.getMouseButtons() == 0 || !getWindow() || !isAttached() || controller.isQuitting())
 			break;
 	}
 	value->endEdit(true);

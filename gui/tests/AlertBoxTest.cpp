@@ -1,0 +1,309 @@
+// Alert boxes drawn by the skin, run through the alert dialog service with scripted clicks and
+// keys: the button that answers, Escape with the not-again option, the one message value, no
+// message, the skin's template over the built-in one, the icon at a pixel, the older interface
+// and the registration of the box as the alert service.
+
+#include "gui/tests/WindowTestSupport.h"
+#include "gui/tests/ViewCreationSupport.h"
+
+#include "base/ClassFactory.h"
+#include "core/ComponentContext.h"
+#include "gui/app/UAppServices.h"
+#include "gui/app/UController.h"
+#include "gui/app/UDesktop.h"
+#include "gui/controls/UControl.h"
+#include "gui/dialogs/UAlert.h"
+#include "gui/dialogs/UImageView.h"
+#include "gui/dialogs/UModalDialog.h"
+#include "gui/menus/UKeyCode.h"
+#include "gui/skin/UIDescription.h"
+#include "gui/skin/UIWizard.h"
+#include "gui/values/StringValue.h"
+#include "gui/views/UCheckBoxBase.h"
+#include "platform/headless/HeadlessSystemServices.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Quillmark::WindowTesting {
+
+namespace AlertBoxTesting {
+
+// The controls of the box, by the tags of their values.
+UControl* controlOfTag(UView* root, int32 tag)
+{
+	if(!root)
+		return nullptr;
+	for(int32 index = 0; index < root->getChildCount(); index++)
+	{
+		UView* child = root->getChild(index);
+		if(auto* control = castTo<UControl>(child); control && control->getValue() && control->getValue()->getTag() == tag)
+			return control;
+		if(UControl* found = controlOfTag(child, tag))
+			return found;
+	}
+	return nullptr;
+}
+
+std::string nameOf(UView* view)
+{
+	return view ? std::string(view->getName().text8()) : std::string("(none)");
+}
+
+class AlertBoxTest : public WindowCoreTest
+{
+protected:
+	void TearDown() override
+	{
+		while(!desktop->getModalStack().empty())
+			desktop->getModalStack().back()->closeAndRelease();
+		IPtr<UIDescription> empty = owned(new UIDescription);
+		UIWizard::getInstance()->setDescription(empty);
+		WindowCoreTest::TearDown();
+	}
+
+	UModalDialog* topDialog() const
+	{
+		const auto& stack = desktop->getModalStack();
+		return stack.empty() ? nullptr : castTo<UModalDialog>(stack.back());
+	}
+
+	// Runs the configuration with the steps posted into the box's loop; whatever is left open
+	// closes with Escape.
+	Alert::Result run(Alert::Configuration& configuration, std::vector<std::function<void(UModalDialog*)>> steps)
+	{
+		for(auto& step : steps)
+			controller->postJob([this, step] { step(topDialog()); });
+		// Twice deferred: after the clicks the steps post.
+		controller->postJob([this] {
+			controller->postJob([this] {
+				if(UModalDialog* dialog = topDialog())
+					dialog->onKeyDown(UKeyCode(0, 6, 0));
+			});
+		});
+		Alert::Result result = dialogImpl.run(configuration);
+		controller->processAll();
+		return result;
+	}
+
+	// A real click in the middle of the control of that tag.
+	std::function<void(UModalDialog*)> click(int32 tag)
+	{
+		return [this, tag](UModalDialog* dialog) {
+			ASSERT_NE(dialog, nullptr);
+			UControl* control = controlOfTag(dialog, tag);
+			ASSERT_NE(control, nullptr) << tag;
+			Point centre(control->getWidth() / 2, control->getHeight() / 2);
+			control->localToWindow(centre);
+			controller->postClick(platformOf(*dialog), centre.x, centre.y);
+		};
+	}
+
+	static Alert::Configuration& configure(Alert::Configuration& configuration, int32 kind, const char16* message,
+	                                       const char16* first, const char16* second, const char16* third)
+	{
+		configuration.kind = kind;
+		configuration.message = message ? message : u"";
+		configuration.firstButton = first ? first : u"";
+		configuration.secondButton = second ? second : u"";
+		configuration.thirdButton = third ? third : u"";
+		return configuration;
+	}
+
+	UAlert::DialogImpl dialogImpl;
+};
+
+} // namespace AlertBoxTesting
+
+using namespace AlertBoxTesting;
+
+TEST_F(AlertBoxTest, TheButtonPressedIsTheAnswer)
+{
+	struct Case
+	{
+		const char* name;
+		const char16* buttons[3];
+		int32 pressed;
+	};
+	const Case cases[] = {
+	    {"one button", {nullptr, nullptr, nullptr}, 1},
+	    {"two buttons, the second", {u"Save", u"Discard", nullptr}, 2},
+	    {"two buttons, the first", {u"Save", u"Discard", nullptr}, 1},
+	    {"three buttons, the third", {u"Save", u"Discard", u"Cancel"}, 3},
+	    {"three buttons, the second", {u"Save", u"Discard", u"Cancel"}, 2},
+	};
+	for(const Case& c : cases)
+	{
+		Alert::Configuration configuration;
+		configure(configuration, 0, u"Keep the changes?", c.buttons[0], c.buttons[1], c.buttons[2]);
+		std::vector<std::string> titles;
+		bool defaultIsFirst = false;
+		Alert::Result result = run(configuration, {[&](UModalDialog* dialog) {
+			                                           ASSERT_NE(dialog, nullptr) << c.name;
+			                                           for(int32 tag = 101; tag <= 103; tag++)
+				                                           if(UControl* button = controlOfTag(dialog, tag))
+					                                           titles.push_back(nameOf(button));
+			                                           defaultIsFirst = dialog->getDefaultButton() == controlOfTag(dialog, 101);
+		                                           },
+		                                           click(100 + c.pressed)});
+		EXPECT_EQ(result.answer, c.pressed) << c.name;
+		std::vector<std::string> expected;
+		expected.push_back(c.buttons[0] ? std::string(String(c.buttons[0]).text8()) : "OK");
+		for(int32 index = 1; index < 3; index++)
+			if(c.buttons[index])
+				expected.push_back(String(c.buttons[index]).text8());
+		EXPECT_EQ(titles, expected) << c.name;
+		EXPECT_TRUE(defaultIsFirst) << c.name;
+		EXPECT_TRUE(desktop->getModalStack().empty()) << c.name;
+	}
+}
+
+TEST_F(AlertBoxTest, EscapeAnswersZeroAndTheNotAgainStateIsStillWritten)
+{
+	Alert::Configuration configuration;
+	configure(configuration, 1, u"Replace the file?", u"Replace", u"Keep", u"Cancel");
+	bool offered = false;
+	std::string boxText;
+	configuration.showSuppression = 1;
+	Alert::Result result = run(configuration, {[&](UModalDialog* dialog) {
+		                                           UControl* box = controlOfTag(dialog, 104);
+		                                           offered = box != nullptr;
+		                                           boxText = nameOf(box);
+	                                           },
+	                                           click(104)});
+	EXPECT_TRUE(offered);
+	EXPECT_EQ(boxText, "Please, don't ask again.");
+	EXPECT_EQ(result.answer, 0);
+	EXPECT_EQ(result.suppressionState, 1);
+
+	// Without the option the state stays as it was.
+	Alert::Configuration plain;
+	configure(plain, 2, u"Done.", nullptr, nullptr, nullptr);
+	result = run(plain, {});
+	EXPECT_EQ(result.answer, 0);
+	EXPECT_EQ(result.suppressionState, 0);
+}
+
+TEST_F(AlertBoxTest, TheMessageIsOneValueAndNoMessageShowsNothing)
+{
+	IPtr<UAlertController> alert = owned(new UAlertController(0, u"Hello", nullptr, nullptr, u"No", nullptr, true));
+	const int32 before = alert->getValueCount();
+	Binding::Value* message = alert->getValue("message");
+	ASSERT_NE(message, nullptr);
+	EXPECT_EQ(alert->getValue("messageVal"), message);
+	EXPECT_EQ(alert->getValue("message"), message);
+	EXPECT_EQ(alert->getValueCount(), before + 1);
+	String text;
+	message->toString(text);
+	EXPECT_EQ(std::string(text.text8()), "Hello");
+	EXPECT_EQ(message->getTag(), 100);
+	EXPECT_TRUE(alert->getFlag("hasButton2"));
+	EXPECT_FALSE(alert->getFlag("hasButton3"));
+	EXPECT_TRUE(alert->getFlag("hasNotAgainOption"));
+	EXPECT_TRUE(alert->getFlag("isWarning"));
+	EXPECT_TRUE(alert->getFlag("skipAddStandardButtons"));
+	EXPECT_FALSE(alert->getFlag("anything else"));
+	IPtr<UAlertController> silent = owned(new UAlertController(2, nullptr, nullptr, nullptr, nullptr, nullptr, false));
+	EXPECT_EQ(silent->getValue("message"), nullptr);
+
+	Alert::Configuration empty;
+	bool sawLoop = false;
+	controller->postJob([&] { sawLoop = topDialog() != nullptr; });
+	Alert::Result result = dialogImpl.run(empty);
+	controller->processAll();
+	EXPECT_EQ(result.answer, -1);
+	EXPECT_FALSE(sawLoop);
+	EXPECT_EQ(result.object, nullptr);
+}
+
+TEST_F(AlertBoxTest, TheSkinsTemplateWinsAndTheIconShows)
+{
+	Alert::Configuration configuration;
+	configure(configuration, 0, u"Built in", nullptr, nullptr, nullptr);
+	std::vector<uint32> iconPixels;
+	bool iconIsImage = false;
+	Alert::Result result = run(configuration, {[&](UModalDialog* dialog) {
+		                                           ASSERT_NE(dialog, nullptr);
+		                                           UView* icon = nullptr;
+		                                           findChildViewOfClass(dialog, ViewClassFilter{"UImageView"}, icon);
+		                                           iconIsImage = icon != nullptr;
+		                                           if(!icon)
+			                                           return;
+		                                           controller->flush();
+		                                           savePicture(platformOf(*dialog), "alert-box.png");
+		                                           Point middle(icon->getWidth() / 2, icon->getHeight() / 2);
+		                                           icon->localToWindow(middle);
+		                                           iconPixels.push_back(platformOf(*dialog)->pixelAt(middle.x, middle.y));
+	                                           },
+	                                           click(101)});
+	EXPECT_EQ(result.answer, 1);
+	EXPECT_TRUE(iconIsImage);
+	uint32 expected = 0;
+	ASSERT_TRUE(UI::Platform::Headless::HeadlessIconFactory::iconColor("kIconExclamation", expected));
+	EXPECT_EQ(iconPixels, std::vector<uint32>{expected});
+
+	ASSERT_TRUE(UIWizard::getInstance()->parseDescription(
+	    "<skin><templates><template name='AlertBox' size='0,0,240,90'>"
+	    "<textview name='message' size='10,10,230,40'/>"
+	    "<button name='button1' size='150,50,230,80'/>"
+	    "<button name='button2' size='50,50,130,80'/>"
+	    "</template></templates></skin>"));
+	configure(configuration, 2, u"From the skin", nullptr, u"Two", nullptr);
+	Point size;
+	result = run(configuration, {[&](UModalDialog* dialog) {
+		                             ASSERT_NE(dialog, nullptr);
+		                             size = dialog->getSize();
+	                             },
+	                             click(101)});
+	EXPECT_EQ(result.answer, 1);
+	EXPECT_EQ(size, Point(240, 90));
+}
+
+TEST_F(AlertBoxTest, TheOlderInterfaceAsksTheRegisteredDialog)
+{
+	IPtr<FUnknown> made = owned(ClassFactory::instance()->createByCID(IAlert::iid));
+	ASSERT_NE(made, nullptr);
+	IAlert* alert = nullptr;
+	ASSERT_EQ(made->queryInterface(IAlert::iid, reinterpret_cast<void**>(&alert)), ResultOk);
+	EXPECT_EQ(alert, static_cast<IAlert*>(&UAlertImp::instance()));
+	EXPECT_EQ(alert->alert(nullptr, u"OK", nullptr, nullptr), 0);
+
+	UController::instance().setIdleSuspended(true);
+	EXPECT_EQ(ClassFactory::instance()->createByCID(IAlert::iid), nullptr);
+	UController::instance().setIdleSuspended(false);
+
+	// With the skin-drawn box as the service, a question comes back with its state.
+	application->registry().set(Core::makeBorrowedRecord<Alert::IDialog>(&dialogImpl));
+	Alert::getDialog(true);
+	controller->postJob([this] {
+		if(UModalDialog* dialog = topDialog())
+			if(UControl* box = controlOfTag(dialog, 104))
+				box->getValue()->performEdit(1);
+	});
+	controller->postJob([this] {
+		if(UModalDialog* dialog = topDialog())
+			if(UControl* second = controlOfTag(dialog, 102))
+				second->getValue()->performEdit(1);
+	});
+	bool notAgain = false;
+	EXPECT_EQ(alert->ask(u"Again?", u"Yes", u"No", nullptr, &notAgain), 2);
+	EXPECT_TRUE(notAgain);
+	controller->processAll();
+	application->registry().remove(Alert::IDialog::interfaceName);
+	Alert::getDialog(true);
+}
+
+TEST(AlertBoxRegistration, TheSkinDrawnBoxIsRegisteredUnlessADialogIs)
+{
+	Core::ComponentContext context;
+	UAlert::registerDialog(context.registry());
+	Core::FoundComponent found = context.find(Core::StringView(Alert::IDialog::interfaceName));
+	ASSERT_NE(found.object, nullptr);
+	EXPECT_NE(dynamic_cast<UAlert::DialogImpl*>(static_cast<Alert::IDialog*>(found.object)), nullptr);
+	// A registered dialog is left alone.
+	UAlert::registerDialog(context.registry());
+	EXPECT_EQ(context.find(Core::StringView(Alert::IDialog::interfaceName)).object, found.object);
+}
+
+} // namespace Quillmark::WindowTesting
