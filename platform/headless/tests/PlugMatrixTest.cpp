@@ -82,6 +82,67 @@ public:
 	IMatrixSource* asSource() { return this; }
 };
 
+// A source that goes when its last reference does; asked whether a cell is enabled or told of a
+// click, it has the value replace it, as a listener of the plug-in might.
+class ReplacedSource final : public IMatrixSource, public IMatrixCellExtension
+{
+public:
+	ReplacedSource(IMatrix* matrix, bool* gone) : matrix(matrix), gone(gone) {}
+
+	tresult queryInterface(const FUID& iid, void** obj) override
+	{
+		*obj = iid == IMatrixCellExtension::iid ? static_cast<IMatrixCellExtension*>(this) : nullptr;
+		if(!*obj)
+			return ResultNoInterface;
+		addRef();
+		return ResultOk;
+	}
+	uint32 addRef() override { return uint32(++references); }
+	uint32 release() override
+	{
+		const int32 now = --references;
+		if(now == 0)
+		{
+			*gone = true;
+			delete this;
+		}
+		return uint32(now);
+	}
+	tresult getCellText(int32, const char8*, const char16** text) override
+	{
+		*text = label.c_str();
+		return ResultOk;
+	}
+	tresult setCellText(int32, const char8*, const char16*) override { return ResultOk; }
+	tresult getCellState(int32, const char8*, bool* state) override
+	{
+		*state = false;
+		return ResultOk;
+	}
+	tresult setCellState(int32, const char8*, bool) override { return ResultOk; }
+	int32 isCellEnabled(int32, const char8*) override
+	{
+		matrix->setDataSource(nullptr);
+		return 1;
+	}
+	tresult drawCell(Graphics::IDrawDevice*, const GTK::Color*, int32, const char8*, double, double, double, double) override
+	{
+		return ResultFalse;
+	}
+	tresult cellClicked(int32, const char8*) override
+	{
+		matrix->setDataSource(nullptr);
+		return ResultFalse;
+	}
+	tresult getCellIcon(int32, const char8*, const char8**) override { return ResultFalse; }
+
+private:
+	IMatrix* matrix;
+	bool* gone;
+	int32 references = 1;
+	std::u16string label = u"replaced";
+};
+
 constexpr uint32 kStripOff = 0xFFC02020u;
 constexpr uint32 kStripOn = 0xFF20C020u;
 
@@ -312,6 +373,25 @@ TEST_F(PlugMatrixTest, RowNumbersAndStripCellsAreDrawn)
 			inked += shown->pixelAt(x, y) != background;
 	EXPECT_GT(inked, 0);
 	savePicture(shown, "plug-matrix.png");
+}
+
+TEST_F(PlugMatrixTest, ASourceReplacedWhileItDrawsOrTakesAClickLivesUntilTheCallEnds)
+{
+	matrix->setRowCount(3);
+	show();
+	for(bool click : {false, true})
+	{
+		bool gone = false;
+		auto* replaced = new ReplacedSource(matrix, &gone);
+		matrix->setDataSource(replaced);
+		replaced->release();
+		if(click)
+			definition->cellClicked(cellOf(3, 0), 3, 0, UMatrixDef::kMouseClick);
+		else
+			pixelAtCell(0, 0);
+		EXPECT_TRUE(gone) << click;
+		EXPECT_EQ(definition->getDataSource(), nullptr);
+	}
 }
 
 } // namespace Quillmark::HeadlessTesting
