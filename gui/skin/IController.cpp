@@ -1,5 +1,6 @@
 #include "gui/skin/IController.h"
 
+#include "core/WeakAddressRef.h"
 #include "gui/IValue.h"
 #include "gui/values/Value.h"
 
@@ -11,7 +12,11 @@ FController::FController(const FController& other) : CmObject(other), attributes
 {
 }
 
-FController::~FController() = default;
+// Weak references to a controller (core/WeakAddressRef.h) read null once it is gone.
+FController::~FController()
+{
+	Core::WeakAddressRef::remove(this);
+}
 
 tresult FController::queryInterface(const FUID& iid, void** obj)
 {

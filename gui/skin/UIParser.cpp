@@ -128,7 +128,10 @@ bool UIParser::startElement(const char8* name, CmArray& attributes, bool isEmpty
 		return failWith("More than 1000000 elements in the skin");
 
 	SkinNodeKind kind = SkinTagTable::findKind(name);
-	if(!readsOwnCondition(kind))
+	// A window composer's item names a condition of the controller around the composer.
+	const bool composerItem =
+	    kind == kSkinItem && !openNodes.empty() && openNodes.back() && openNodes.back()->getKind() == kSkinWindowComposer;
+	if(!readsOwnCondition(kind) && !composerItem)
 		if(const char8* condition = XmlAttributeList::findValue(attributes, "condition"))
 		{
 			auto* wizard = static_cast<UIWizard*>(userData);

@@ -90,6 +90,7 @@
 #include "gui/values/UColorValue.h"
 #include "gui/views/ULabel.h"
 #include "gui/views/ULegacyContainer.h"
+#include "gui/zones/UWindowComposerView.h"
 #include "components/Translator.h"
 #include "ui/context/Focusable.h"
 #include "ui/layout/IManager.h"
@@ -1742,6 +1743,8 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		                     intOf(node, "hide-delay", -1), intOf(node, "setting", 1));
 	case 54: // "alternative"
 		return new UAlternateView(rect, value, flagsOf(node, "style", alternativeStyleTable));
+	case 107: // "windowcomposerview"
+		return UWindowComposerView::createFromNode(node, controller, rect);
 	case 108: // "exchangeable"
 	{
 		IPtr<UTagList> tags;

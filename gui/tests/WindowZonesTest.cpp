@@ -4,6 +4,7 @@
 #include "WindowTestSupport.h"
 
 #include "archive/FAttributes.h"
+#include "gui/app/UBaseView.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UContainer.h"
 #include "gui/undo/GAction.h"
@@ -428,10 +429,23 @@ TEST_F(WindowZonesTest, RestoringFallsBackOnTheNamedSetThenOnReopening)
 TEST_F(WindowZonesTest, ThePopupOfADialogStandsForTheDialog)
 {
 	WindowAccessor accessor;
-	RecordingController shared;
-	zoneWindow->setController(&shared);
+	IPtr<RecordingController> shared = owned(new RecordingController);
+	zoneWindow->setController(shared);
 	zoneWindow->activate();
 	EXPECT_EQ(accessor.getActiveWindow(), zoneWindow.get());
+
+	IPtr<UPopupWindow> popup = owned(new UPopupWindow(Rect(200, 200, 300, 250), 0, u"popup"));
+	auto* content = new UBaseView(Rect(0, 0, 100, 50), 0, u"content");
+	popup->addView(content);
+	ASSERT_TRUE(popup->open());
+	popup->setCanBecomeKey(true);
+	desktop->setActiveWindow(popup);
+	ASSERT_EQ(desktop->getActiveWindow(), popup.get());
+	EXPECT_EQ(accessor.getActiveWindow(), nullptr) << "a popup whose content has no controller";
+	content->setController(shared);
+	EXPECT_EQ(accessor.getActiveWindow(), zoneWindow.get());
+	popup->closeAndRelease();
+	content->setController(nullptr);
 	zoneWindow->setController(nullptr);
 }
 

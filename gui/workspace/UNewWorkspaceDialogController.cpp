@@ -49,7 +49,7 @@ bool UNewWorkspaceDialogController::getFlag(const char8* name)
 
 UView* UNewWorkspaceDialogController::verifyView(UView* view, FViewNode* node)
 {
-	if(view && view->getName().compare(ConstString("workspaceName")) == 0)
+	if(view && node && node->getName() && std::strcmp(node->getName(), "workspaceName") == 0)
 	{
 		dialogView = view;
 		keyListener = ViewVirtualKeyListener::create(view, {UKeyCode::kReturn, UKeyCode::kEnter}, [this]() {

@@ -118,6 +118,15 @@ void UWindowLayout::clearHandOver()
 
 // ---- records ----
 
+void UWindowLayout::takeGUID(const char8* text)
+{
+	FUID parsed;
+	if(UWindowLayoutDetail::isHexText(text) && parsed.fromString(text))
+		guid = parsed;
+	else
+		guid.generate();
+}
+
 bool UWindowLayout::writeAttributes(FAttributes& attributes)
 {
 	attributes.setString("Name", name);
@@ -176,14 +185,7 @@ bool UWindowLayout::readAttributes(FAttributes& attributes)
 	if(attributes.getInt64("BelongsToProject", project))
 		setBelongsToProject(project != 0);
 	if(attributes.contains("GUID"))
-	{
-		const char8* id = attributes.getString8("GUID");
-		FUID parsed;
-		if(UWindowLayoutDetail::isHexText(id) && parsed.fromString(id))
-			guid = parsed;
-		else
-			guid.generate();
-	}
+		takeGUID(attributes.getString8("GUID"));
 	return true;
 }
 
@@ -294,11 +296,7 @@ bool UWindowLayout::readFrom(FStream& stream)
 		// Read into 33 bytes; readString8 terminates within them whatever the stream holds.
 		char8 id[33] = {};
 		stream.readString8(id, sizeof(id));
-		FUID parsed;
-		if(UWindowLayoutDetail::isHexText(id) && parsed.fromString(id))
-			guid = parsed;
-		else
-			guid.generate();
+		takeGUID(id);
 	}
 	return true;
 }

@@ -99,7 +99,8 @@ private:
 	int32 screenHeight = 0;
 	FUID guid;
 
-	bool readOldForm(FStream& stream);
+	// 32 hexadecimal digits, else a new GUID.
+	void takeGUID(const char8* text);
 	bool readStates(FStream& stream, int32 version, int16 byteOrder);
 };
 

@@ -1,5 +1,6 @@
 #include "gui/workspace/UWindowManager.h"
 
+#include "archive/FArchive.h"
 #include "archive/FAttributes.h"
 #include "archive/FXmlArchive.h"
 #include "base/FMessage.h"
@@ -108,18 +109,7 @@ UWindowManager::UWindowManager() = default;
 
 UWindowManager::~UWindowManager()
 {
-	if(handlerRegistered)
-		UEventHandler::unregisterHandler(this);
-	unregisterCommands();
-	if(menu)
-		menu->removeAll();
-	menu = nullptr;
-	active = nullptr;
-	applied = nullptr;
-	globals.clear();
-	projects.clear();
-	factories.clear();
-	listeners.clear();
+	reset();
 }
 
 UWindowManager* UWindowManager::getInstance()
@@ -737,9 +727,8 @@ bool UWindowManager::removeProjectWorkspace(int32 index)
 	return true;
 }
 
-bool UWindowManager::renameGlobalWorkspace(int32 index, const String& name)
+bool UWindowManager::renameWorkspace(UWindowLayout* layout, const String& name)
 {
-	UWindowLayout* layout = getGlobalWorkspace(index);
 	if(!layout)
 		return false;
 	layout->setName(name);
@@ -748,15 +737,14 @@ bool UWindowManager::renameGlobalWorkspace(int32 index, const String& name)
 	return true;
 }
 
+bool UWindowManager::renameGlobalWorkspace(int32 index, const String& name)
+{
+	return renameWorkspace(getGlobalWorkspace(index), name);
+}
+
 bool UWindowManager::renameProjectWorkspace(int32 index, const String& name)
 {
-	UWindowLayout* layout = getProjectWorkspace(index);
-	if(!layout)
-		return false;
-	layout->setName(name);
-	setChanged();
-	refreshMenu();
-	return true;
+	return renameWorkspace(getProjectWorkspace(index), name);
 }
 
 String UWindowManager::getGlobalName(int32 index) const

@@ -221,6 +221,7 @@ private:
 	bool askForNewWorkspace(UWindowLayout& layout, bool global, bool allowTypeConfiguration);
 
 	void tellListeners();
+	bool renameWorkspace(UWindowLayout* layout, const String& name);
 	// The list and position of a workspace, or false.
 	bool locate(const UWindowLayout* layout, LayoutList*& list, int32& position);
 	// Clears the active and applied pointers that name the layout about to go.

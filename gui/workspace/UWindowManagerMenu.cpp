@@ -10,6 +10,8 @@
 #include "gui/menus/UMenu.h"
 #include "gui/preferences/PreferenceManager.h"
 #include "gui/undo/GAction.h"
+#include "gui/values/Value.h"
+#include "gui/views/UPopupInput.h"
 #include "gui/workspace/UNewWorkspaceDialogController.h"
 #include "gui/workspace/UWindowManager.h"
 
@@ -131,7 +133,22 @@ void UWindowManager::runOrganizer()
 	}
 }
 
-void UWindowManager::runNumberPopup() {}
+void UWindowManager::runNumberPopup()
+{
+	UPopupInput::NumberInputParams params;
+	params.title = UWindowManagerMenuDetail::activateText().text();
+	params.flags = UPopupInput::NumberInputParams::kEnabledMeansEntered;
+	params.width = 80;
+	params.timeout = 2500;
+	params.digitTimeout = 700;
+	UPopupInput::askNumber(params, [](bool accepted, Binding::Value* value) {
+		UWindowManager* manager = UWindowManager::peekInstance();
+		if(!accepted || !value || !manager)
+			return;
+		if(UWindowLayout* layout = manager->findWorkspaceByNumber(value->getValue()))
+			manager->activateWorkspace(layout, true);
+	});
+}
 
 IPtr<UMenu> UWindowManager::getWorkspacesMenu()
 {
