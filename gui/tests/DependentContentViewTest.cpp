@@ -224,3 +224,50 @@ TEST_F(DependentContentViewTest, AControllerWithoutObjectIsHeldUntilTheViewGoes)
 }
 
 } // namespace Quillmark::ViewTesting
+
+namespace Quillmark::ViewTesting {
+
+namespace DependentContentTesting {
+
+// Changes the watched value once while the content is being made, as a controller reacting to
+// its new views may; records how deeply nested each build ran.
+class ReactingController : public ViewCreationTesting::RecordingController
+{
+public:
+	void viewCreated(UView* view, FViewNode* node) override
+	{
+		RecordingController::viewCreated(view, node);
+		depths.push_back(UIWizard::ContentBuildScope::getDepth());
+		if(reactions-- > 0 && watched)
+			watched->changed(1);
+	}
+	Binding::Value* watched = nullptr;
+	int32 reactions = 0;
+	std::vector<int32> depths;
+};
+
+} // namespace DependentContentTesting
+
+TEST_F(DependentContentViewTest, AChangeDuringARebuildIsBuiltAfterIt)
+{
+	IPtr<ReactingController> reacting = owned(new ReactingController);
+	reacting->addValue("v");
+	reacting->flags.insert("small");
+	Binding::Value* watched = reacting->values["v"];
+	watched->setImmediateUpdate(true);
+	auto* view = new UDependentRodaridView(Rect(0, 0, 10, 10), watched, "c", reacting, nullptr, &wizard, 0);
+	window->addView(view);
+	reacting->watched = watched;
+	reacting->reactions = 1;
+	reacting->depths.clear();
+	watched->changed(1);
+	Testing::deliverDeferred();
+	ASSERT_EQ(reacting->depths.size(), 2u) << "the change inside the build made one more build";
+	EXPECT_EQ(reacting->depths[0], 1);
+	EXPECT_EQ(reacting->depths[1], 1) << "after the first build, not nested in it";
+	ASSERT_NE(view->getContent(), nullptr);
+	EXPECT_EQ(view->getChildCount(), 1);
+	window->removeAllViews();
+}
+
+} // namespace Quillmark::ViewTesting
