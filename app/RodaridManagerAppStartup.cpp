@@ -114,12 +114,19 @@ void RodaridManagerApp::performStartupActions()
 		}
 		// The library list carries the queued copies and moves out and, with auto close, quits
 		// once they have ended; without a list nothing is left to wait for.
-		const bool autoClose = request.runSettings && request.runSettings->autoClose != 0;
+		const AppCommands* settings = request.runSettings.get();
+		const bool autoClose = settings && settings->autoClose != 0;
+		const bool movesQueued = settings && (!settings->libraryMovesById.empty() || !settings->libraryMovesByName.empty() ||
+		                                      !settings->containerMoves.empty());
 		if(mainView)
 			mainView->queueMoveRequest(request.runSettings.release());
 		request.runSettings.reset();
 		writeLists();
-		if(!mainView && autoClose)
+		// With nothing to carry out and nothing to tell, an auto-closing run ends now instead of
+		// at the list's next one-second tick: a script that only wants the lists waits for no
+		// timer.
+		const ProductInfoListController* list = mainView ? mainView->getListController() : nullptr;
+		if(autoClose && (!mainView || (!movesQueued && list && list->getMessageBuffer().empty())))
 			UController::instance().quit(false);
 	}
 	busy = wasBusy;

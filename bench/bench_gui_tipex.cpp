@@ -1,5 +1,7 @@
 // Loading a "tipex.xml" of 10,000 tips into the tip table, against the landed expat layer
-// parsing the same bytes with a handler that does nothing (compare the two times).
+// parsing the same bytes with a handler that does nothing (compare the two times). The table
+// measure includes emptying the table again, as a reload does; the load-only measure leaves
+// that out of the time.
 #include "archive/xml/FXmlParser2.h"
 #include "base/CmHashTable.h"
 #include "files/FMemoryStream.h"
@@ -54,7 +56,25 @@ void BM_TipTable(benchmark::State& state)
 	}
 }
 
+void BM_TipTableLoadOnly(benchmark::State& state)
+{
+	const std::string& text = tipFile();
+	for(auto _ : state)
+	{
+		FMemoryStream stream(const_cast<char*>(text.data()), int64(text.size()));
+		auto* table = new CmHashTable(10);
+		table->setOwnership(CmContainer::kOwned);
+		String error;
+		benchmark::DoNotOptimize(UTipexXmlHandler::read(&stream, *table, error));
+		benchmark::DoNotOptimize(table->count());
+		state.PauseTiming();
+		table->release();
+		state.ResumeTiming();
+	}
+}
+
 } // namespace
 
 BENCHMARK(BM_EmptyHandler)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TipTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TipTableLoadOnly)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,15 @@
 // Feeds outside bytes to the skin parser and builds every template of the result for a
 // controller that answers every value, flag and sub-controller, so that loops, conditions,
-// scopes and nested templates run under the wizard's bounds.
+// scopes and nested templates run under the wizard's bounds; each view made is drawn once in a
+// window of fixed size.
+#include "fuzz/FuzzGraphics.h"
+#include "graphics/gtk/Bitmap.h"
+#include "graphics/gtk/Offscreen.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIParser.h"
 #include "gui/tests/ViewCreationSupport.h"
+#include "gui/view/URenderWindow.h"
+#include "ui/platform/DirtyRectList.h"
 
 #include <cstdint>
 #include <cstring>
@@ -22,11 +28,28 @@ public:
 	FUnknown* getObject(const char8* name) override { return static_cast<IController*>(this); }
 };
 
+constexpr int32 kCanvasSide = 320;
+
+// Draws the view once inside a render window of the canvas's size; the window lets it go.
+void render(UView* view)
+{
+	IPtr<URenderWindow> window = owned(new URenderWindow(Rect(0, 0, kCanvasSide, kCanvasSide), 0, nullptr));
+	window->addView(IPtr<UView>(view));
+	window->open();
+	GTK::Bitmap canvas(kCanvasSide, kCanvasSide, 0, 1.0);
+	auto device = Core::ReferencePtr<GTK::Offscreen>::adopt(new GTK::Offscreen(&canvas));
+	DirtyRectList all;
+	all.add({{0, 0}, {double(kCanvasSide), double(kCanvasSide)}});
+	window->drawWindow(*device, all);
+	window->closeAndRelease();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	registerStandIns();
+	const bool drawing = FuzzGraphics::installFactory();
 	UIParser parser(reinterpret_cast<const char8*>(data), static_cast<int32>(size));
 	if(!parser.parse(nullptr))
 		return 0;
@@ -45,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		if(view)
 		{
 			views += dump(view).size();
+			if(drawing)
+				render(view);
 			view->release();
 		}
 	}

@@ -6,6 +6,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "app/AppSwitches.h"
+#include "app/ProductInfoListController.h"
 #include "app/RodaridManagerApp.h"
 #include "app/RodaridManagerViewController.h"
 #include "base/ToUtf8String.h"
@@ -209,6 +210,25 @@ TEST_F(InstallFlowTest, EachAnswerQueuesWhatItAsksFor)
 		for(const AppCommands::ContainerMove& move : settings().containerMoves)
 			EXPECT_EQ(move.destination.isEmpty(), c.toDefault) << c.name;
 	}
+}
+
+TEST_F(InstallFlowTest, ContentAlreadyInstalledAsksNothingAndSaysSoInTheList)
+{
+	const std::string given = givenFolder("given", 0x90);
+	dialogScript().answers = {answerOf(RegisterSettings::kInstallToDefault, "")};
+	MainWindowTesting::WindowAlerts alerts;
+	ASSERT_EQ(install(given), 2);
+	// The scan finds what the first install registered; the same files again are installed.
+	application->getScanner()->start();
+	application->getScanner()->waitForEnd();
+	dialogScript() = DialogScript();
+	EXPECT_EQ(install(given), 0);
+	EXPECT_TRUE(dialogScript().shown.empty()) << "nothing to ask about";
+	EXPECT_TRUE(settings().containerMoves.empty());
+	const std::string message = "No action was performed! The corresponding KPX Sounds are already registered.";
+	EXPECT_EQ(application->getResultMessage(), message);
+	EXPECT_NE(window->getListController()->getMessageBuffer().find(message), std::string::npos)
+	    << "the list tells it once the moves have ended";
 }
 
 } // namespace Quillmark::WQD

@@ -2,7 +2,6 @@
 
 #include "base/CmContainer.h"
 #include "base/CmString.h"
-#include "base/StringConvert.h"
 #include "gui/controls/UTipExItem.h"
 
 #include <cstring>
@@ -19,9 +18,18 @@ const char8* attributeOf(const char8** attributes, const char8* name)
 	return nullptr;
 }
 
-bool named(const char8* name, const char8* wanted)
+// Compared in place: every element of a large tip file passes through several of these, and
+// most differ at the first character.
+inline bool named(const char8* name, const char8* wanted)
 {
-	return name && std::strcmp(name, wanted) == 0;
+	if(!name)
+		return false;
+	while(*wanted && *name == *wanted)
+	{
+		name++;
+		wanted++;
+	}
+	return *name == *wanted;
 }
 
 bool isSpace(char8 c)
@@ -29,22 +37,22 @@ bool isSpace(char8 c)
 	return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// The collected text without the white space around it, converted once: white space is ASCII,
-// so trimming the UTF-8 bytes trims the same characters.
-String trimmedText(const std::string& utf8, std::u16string& scratch)
+// The collected text without the white space around it. White space is ASCII, so the UTF-8
+// bytes are trimmed as they are; the item converts them when they are first shown.
+struct Trimmed
+{
+	const char8* text;
+	size_t length;
+};
+
+Trimmed trimmed(const std::string& utf8)
 {
 	size_t first = 0, last = utf8.size();
 	while(first < last && isSpace(utf8[first]))
 		first++;
 	while(last > first && isSpace(utf8[last - 1]))
 		last--;
-	String text;
-	if(first == last)
-		return text;
-	// The parser hands over valid UTF-8; a text that does not convert stays empty.
-	if(StringConvert::toUtf16(utf8.data() + first, last - first, kCP_UTF8, scratch))
-		text.assign(scratch.data(), int32(scratch.size()), false);
-	return text;
+	return {utf8.data() + first, last - first};
 }
 
 } // namespace UTipexXmlHandlerDetail
@@ -107,14 +115,11 @@ void UTipexXmlHandler::endElement(INewXmlParser*, const char8* name)
 {
 	using namespace UTipexXmlHandlerDetail;
 	const bool wasCollecting = collecting;
-	String text = wasCollecting ? trimmedText(collected, converted) : String();
 	collecting = false;
-	collected.clear();
-	if(!open)
-		return;
-	if(named(name, "tip"))
+	if(!open || named(name, "tip"))
 	{
-		if(!(open->getFlags() & UTipExItem::kLinkOnly))
+		collected.clear();
+		if(open && !(open->getFlags() & UTipExItem::kLinkOnly))
 		{
 			table.add(open);
 			open = nullptr;
@@ -122,16 +127,20 @@ void UTipexXmlHandler::endElement(INewXmlParser*, const char8* name)
 		return;
 	}
 	if(!wasCollecting)
+	{
+		collected.clear();
 		return;
+	}
+	const Trimmed text = trimmed(collected);
 	if(named(name, "title"))
-		open->setTitle(std::move(text));
+		open->setTitleUtf8(text.text, text.length);
 	else if(named(name, "brief"))
-		open->setBrief(std::move(text));
+		open->setBriefUtf8(text.text, text.length);
 	else if(named(name, "link"))
 	{
-		const bool hasLink = !text.isEmpty();
+		const bool hasLink = text.length > 0;
 		if(hasLink)
-			open->setLink(std::move(text));
+			open->setLinkUtf8(text.text, text.length);
 		if(open->getFlags() & UTipExItem::kLinkOnly)
 		{
 			if(hasLink)
@@ -141,6 +150,7 @@ void UTipexXmlHandler::endElement(INewXmlParser*, const char8* name)
 			open = nullptr;
 		}
 	}
+	collected.clear();
 }
 
 bool UTipexXmlHandler::read(IBStream* stream, CmContainer& table, String& error)

@@ -33,8 +33,6 @@ private:
 	CmContainer& table;
 	UTipExItem* open = nullptr;
 	std::string collected;
-	// Kept between texts so that converting needs no buffer of its own each time.
-	std::u16string converted;
 	bool collecting = false;
 };
 

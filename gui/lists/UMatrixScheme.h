@@ -51,8 +51,10 @@ public:
 	virtual void applyProperties(UScrollView* view, const SchemeProperties& properties) = 0;
 	// True when the scheme drew the view's background itself.
 	virtual bool drawBackground(GTK::IDevice& device, const Rect& size) = 0;
-	virtual void reserved11() = 0;
-	virtual void reserved12() = 0;
+	// The two state drawings of check and state cells (the state, and whether the cell is
+	// live); the default scheme draws nothing.
+	virtual void drawFirstState(GTK::IDevice& device, const Rect& cell, bool state, bool live) = 0;
+	virtual void drawSecondState(GTK::IDevice& device, const Rect& cell, bool state, bool live) = 0;
 	virtual void reserved13() = 0;
 
 	// Index 0 to 11; any other index answers the first colour.
@@ -81,8 +83,8 @@ public:
 	GTK::Font getFont() const override;
 	void applyProperties(UScrollView* view, const SchemeProperties& properties) override;
 	bool drawBackground(GTK::IDevice&, const Rect&) override { return false; }
-	void reserved11() override {}
-	void reserved12() override {}
+	void drawFirstState(GTK::IDevice&, const Rect&, bool, bool) override {}
+	void drawSecondState(GTK::IDevice&, const Rect&, bool, bool) override {}
 	void reserved13() override {}
 
 	// The skin property that sets a colour, null for colours no property sets.

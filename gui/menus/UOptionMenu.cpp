@@ -7,6 +7,7 @@
 #include "gui/controls/UStringList.h"
 #include "gui/menus/UMenuValue.h"
 #include "gui/menus/UPopupSelector.h"
+#include "gui/menus/ValueRangeTexts.h"
 #include "gui/skin/SkinColor.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UViewCore.h"
@@ -35,56 +36,7 @@ constexpr int32 kArrowDown = 3;
 constexpr uint32 kRangeMenuFlags = UMenuItem::kManualEnable | UMenuItem::kPlatformOption;
 constexpr uint32 kListViewStyle = 0x20000012;
 
-// Switches a value's change notifications off while its texts are read, and on again (as they
-// were) however the reading ends.
-class QuietTexts
-{
-public:
-	explicit QuietTexts(Binding::Value* value)
-	: value(value), wasSilent((value->getFlags() & Binding::Value::kSilent) != 0)
-	{
-		value->setNotify(false);
-	}
-	~QuietTexts() { value->setNotify(!wasSilent); }
-	QuietTexts(const QuietTexts&) = delete;
-	QuietTexts& operator=(const QuietTexts&) = delete;
-
-private:
-	IPtr<Binding::Value> value;
-	bool wasSilent;
-};
-
-// The number of integers of the value's range, in 64 bits (0 for an empty range).
-int64 rangeCount(Binding::Value& value)
-{
-	const int64 count = int64(value.getMax()) - value.getMin() + 1;
-	return count > 0 ? count : 0;
-}
-
-bool rangeFitsAMenu(Binding::Value& value)
-{
-	return rangeCount(value) <= UMenuValue::kMaxMenuRange;
-}
-
-// The value's text for every integer of its range, the value left as it was.
-std::vector<String> rangeTexts(Binding::Value& value)
-{
-	std::vector<String> texts;
-	QuietTexts quiet(&value);
-	const int64 low = value.getMin();
-	const int64 high = value.getMax();
-	const int32 current = value.getValue();
-	for(int64 number = low; number <= high; number++)
-	{
-		value.setValue(int32(number));
-		String text;
-		value.toString(text);
-		text.toWideString();
-		texts.push_back(text);
-	}
-	value.setValue(current);
-	return texts;
-}
+using namespace ValueRangeTexts;
 
 const char16* textOf(const String& text)
 {

@@ -4,6 +4,7 @@
 #include "base/OneTimeProcedure.h"
 #include "gui/lists/table/TableViewUIWizardIntegration.h"
 #include "gui/view/UWebView.h"
+#include "gui/views/UFlyView.h"
 
 namespace Quillmark {
 
@@ -12,6 +13,7 @@ namespace UIWizardLinkerHelperDetail {
 bool linkViewFamilies()
 {
 	UWebView::registerWithUIWizard();
+	UFlyView::registerAppViews();
 	TableView::installUIWizardIntegration();
 	return true;
 }

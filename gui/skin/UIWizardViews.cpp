@@ -79,7 +79,15 @@
 #include "gui/views/UExpandView.h"
 #include "gui/views/UExtensibleView.h"
 #include "gui/views/UImage.h"
+#include "gui/views/UAnimatedKnob.h"
+#include "gui/views/UBitmapKnob.h"
+#include "gui/views/UAlignView.h"
+#include "gui/views/UDependentRodaridView.h"
 #include "gui/views/UKnob.h"
+#include "gui/views/UMultiPane.h"
+#include "gui/views/URelativeAttachView.h"
+#include "gui/views/URingKnob.h"
+#include "gui/values/UColorValue.h"
 #include "gui/views/ULabel.h"
 #include "gui/views/ULegacyContainer.h"
 #include "gui/zones/UWindowComposerView.h"
@@ -274,6 +282,20 @@ const SkinKeyword scrollBarStyleTable[] = {{"horizontal", 0}, {"vertical", 1}, {
 const SkinKeyword knobStyleTable[] = {
     {"popup-slider", 0x2}, {"alphaDial", 0x4}, {"invert", 0x8}, {"linear", 0x10}, {"nodraw", 0x20}, {"sizable", 0x40},
     {"shaped", 0x80}, {"no-background", 0x80}, {"rotate-handle", 0x100}, {"showvalue", 0x200}, {nullptr, 0}};
+const SkinKeyword ringKnobStyleTable[] = {
+    {"popup-slider", 0x2}, {"alphaDial", 0x4}, {"invert", 0x8}, {"linear", 0x10}, {"nodraw", 0x20}, {"sizable", 0x40},
+    {"shaped", 0x80}, {"no-background", 0x80}, {"rotate-handle", 0x100}, {"showvalue", 0x200},
+    {"background-only", 0x400}, {"rollover", 0x800}, {"centered", 0x1000}, {"scale-center", 0x4000}, {nullptr, 0}};
+const SkinKeyword alignStyleTable[] = {
+    {"hcenter", 0x1}, {"vcenter", 0x2}, {"right", 0x4}, {"bottom", 0x8}, {"hcenterLimitLeft", 0x10},
+    {"hcenterLimitRight", 0x20}, {"vcenterLimitTop", 0x40}, {"vcenterLimitBottom", 0x80}, {"hideclipped", 0x100},
+    {"hadjust", 0x200}, {"vadjust", 0x400}, {"resizeToChild", 0x800}, {"fitInParentKeepRatio", 0x1000},
+    {"respectChildAttach", 0x2000}, {nullptr, 0}};
+const SkinKeyword multiPaneStyleTable[] = {
+    {"tabsTop", 0x1}, {"tabsBottom", 0x2}, {"hideTabs", 0x4}, {"hideFrame", 0x8}, {"skipResize", 0x10},
+    {"respectValue", 0x20}, {"noPlatformTabs", 0x40}, {nullptr, 0}};
+const SkinKeyword dependentContentStyleTable[] = {
+    {"sizewindow", 1}, {"sizechild", 2}, {"sizechildwidth", 3}, {"sizechildheight", 4}, {nullptr, 0}};
 const SkinKeyword hoverPadStyleTable[] = {
     {"hesitate", 0x1}, {"persist", 0x2}, {"modified", 0x4}, {"off-on-remove", 0x8}, {nullptr, 0}};
 const SkinKeyword extensibleStyleTable[] = {
@@ -672,11 +694,6 @@ void UIWizard::createChildViews(UView* parent, FTagNode* node, IController* cont
 		case 38:
 		case 39:
 		case 40:
-			createFrameView(parent, child, controller);
-			break;
-		// Until alignment has a view of its own, its content stands in a column, so that
-		// templates using it (the columns dialog's) keep their controls.
-		case 52:
 			createFrameView(parent, child, controller);
 			break;
 		case kSkinVariant:
@@ -1343,17 +1360,86 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 	{
 		// Knobs drawn from a film strip or from background and handle bitmaps are the bitmap
 		// knobs.
-		std::string stripName = substituteVariables(node->getAttributeText("bitmap"), false);
-		UBitmap* strip = stripName.empty() ? nullptr : getDescription()->getBitmap(stripName.c_str());
-		std::string backgroundName = substituteVariables(node->getAttributeText("background"), false);
-		if((strip && strip->isTypeOf("UFilmStrip", true)) || (!backgroundName.empty() && getDescription()->getBitmap(backgroundName.c_str())))
-			return nullptr;
+		auto bitmapOf = [&](const char8* attribute) -> UBitmap* {
+			std::string resolved = substituteVariables(node->getAttributeText(attribute), false);
+			return resolved.empty() ? nullptr : getDescription()->getBitmap(resolved.c_str());
+		};
 		const int32 style = flagsOf(node, "style", knobStyleTable);
-		UView* view = currentScheme()->createControl(kKnob, rect, style, value, nullptr);
-		if(!view)
+		UView* view = nullptr;
+		if(auto* strip = castTo<UFilmStrip>(bitmapOf("bitmap")))
+		{
+			if(rect.isEmpty())
+				rect = Rect(0, 0, strip->getFrameWidth(), strip->getFrameHeight());
+			view = new UAnimatedKnob(rect, style, value, strip);
+		}
+		else if(UBitmap* background = bitmapOf("background"))
+		{
+			int32 offset[2] = {0, 0};
+			parseCommaSeparatedInts(node->findAttribute("offset"), offset, 2);
+			view = new UBitmapKnob(rect, style, value, bitmapOf("handle"), background, Point(offset[0], offset[1]));
+		}
+		else if(!(view = currentScheme()->createControl(kKnob, rect, style, value, nullptr)))
 			view = new UKnob(rect, style, value);
 		view->setName(substitutedTitle(false).text16());
 		return view;
+	}
+	case 65: // "ringknob"
+	{
+		auto bitmapOf = [&](const char8* attribute) -> UBitmap* {
+			std::string resolved = substituteVariables(node->getAttributeText(attribute), false);
+			return resolved.empty() ? nullptr : getDescription()->getBitmap(resolved.c_str());
+		};
+		auto valueOf = [&](const char8* attribute) -> IPtr<Binding::Value> {
+			std::string resolved = substituteVariables(node->getAttributeText(attribute), false);
+			return resolved.empty() || !controller ? nullptr : owned(resolveValue(controller, resolved.c_str()));
+		};
+		UBitmap* strip = bitmapOf("bitmap");
+		auto* knob = new URingKnob(rect, value, valueOf("nameleft"), valueOf("nameright"), valueOf("namealt"),
+		                           flagsOf(node, "style", ringKnobStyleTable), bitmapOf("overlay"), bitmapOf("handle"),
+		                           bitmapOf("background"), castTo<UFilmStrip>(strip));
+		GTK::Color color;
+		if(resolveColor(node->findAttribute("backcolor"), color))
+			knob->setBackColor(color);
+		if(resolveColor(node->findAttribute("reversecolor"), color))
+			knob->setReverseColor(color);
+		if(resolveColor(node->findAttribute("ringcolor"), color))
+			knob->setRingColor(color);
+		else if(IPtr<Binding::Value> ringValue = valueOf("ringcolor"))
+			knob->setRingColorValue(castTo<UColorValue>(ringValue.get()));
+		knob->setInnerSize(intOf(node, "innersize", 0));
+		knob->setName(substitutedTitle(false).text16());
+		return knob;
+	}
+	case 52: // "align"
+		return new UAlignView(rect, flagsOf(node, "style", alignStyleTable), node->findAttribute("group"));
+	case 53: // "relativeattach"
+	{
+		const uint32 attach = node->getAttachFlags();
+		int32 edges = 0;
+		edges |= (attach & UView::kAttachLeft) ? URelativeAttachView::kLeft : 0;
+		edges |= (attach & UView::kAttachRight) ? URelativeAttachView::kRight : 0;
+		edges |= (attach & UView::kAttachTop) ? URelativeAttachView::kTop : 0;
+		edges |= (attach & UView::kAttachBottom) ? URelativeAttachView::kBottom : 0;
+		return new URelativeAttachView(rect, edges);
+	}
+	case 83: // "multipane"
+	{
+		auto* pane = new UMultiPane(rect, flagsOf(node, "style", multiPaneStyleTable));
+		if(rawTitle && *rawTitle)
+			pane->setName(substitutedTitle(false).text16());
+		pane->setValue(value);
+		if(int32 width = intOf(node, "tabwidth", 0); width > 0)
+			pane->setFixedTabWidth(width);
+		return pane;
+	}
+	case 99: // "dependentcontentview"
+	{
+		// The view exists to follow a value: without one there is nothing to show.
+		if(!value)
+			return nullptr;
+		const std::string templateName = substituteVariables(node->getAttributeText("template"), false);
+		return new UDependentRodaridView(rect, value, templateName.c_str(), controller, nullptr, this,
+		                                 flagsOf(node, "style", dependentContentStyleTable));
 	}
 	case 66: // "text"
 	case 67: // "edit"

@@ -79,7 +79,6 @@ TEST_F(BaseViewWindowTest, EachStateMakesItsWindowAndRemembersItself)
 	    {UBaseView::kRestore, 0, 0, UWindow::kDocumentWindow, 1},
 	    {UBaseView::kRestore, -7, 0, UWindow::kDocumentWindow, 1},
 	    {UBaseView::kEmbedded, -1, remember, -1, -1},                  // not in a window
-	    {UBaseView::kFullScreen, -1, remember, -1, -1},                // no full-screen windows yet
 	    {42, -1, remember, -1, -1},
 	};
 	for(const Case& c : cases)

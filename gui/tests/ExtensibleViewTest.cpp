@@ -442,6 +442,48 @@ TEST_F(ExtensibleViewTest, RememberedRectanglesRoundTrip)
 	EXPECT_EQ(copied->getChildCount(), 0);
 }
 
+// Remembered rectangles that no longer fill the view are dropped, but the extension keeps its
+// remembered size.
+TEST_F(ExtensibleViewTest, ARememberedExtensionKeepsItsSizeInAResizedView)
+{
+	using E = UExtensibleView;
+	UExtensibleView* view = make(E::kLeft | E::kSeparator | E::kRememberExtension);
+	view->moveSeparatorTo(120);
+	extend->setValue(0);
+	Testing::deliverDeferred();
+	view->setRect(Rect(0, 0, 400, 200), false);
+	extend->setValue(1);
+	Testing::deliverDeferred();
+	ASSERT_NE(view->findExtension(), nullptr);
+	EXPECT_EQ(view->findExtension()->getFrameRect(), Rect(0, 0, 120, 200));
+	EXPECT_EQ(view->getBaseView()->getFrameRect().right, 400);
+}
+
+// A base view that is an extended "adjust-extbase" view keeps its size; only its own parts
+// are laid out again.
+TEST_F(ExtensibleViewTest, AnExtendedInnerBaseViewKeepsItsSize)
+{
+	using E = UExtensibleView;
+	UExtensibleView* inner = make(E::kLeft | E::kAdjustExtensionBase, -1, -1, Rect(0, 0, 200, 100));
+	ASSERT_NE(inner->findExtension(), nullptr);
+	window->removeView(inner); // the outer view takes this reference
+	IPtr<Binding::IntValue> closed = owned(new Binding::IntValue(0, 1));
+	E::Description description;
+	description.rect = Rect(0, 0, 300, 200);
+	description.extendValue = closed;
+	description.style = E::kRight;
+	description.baseView = inner;
+	description.controller = controller;
+	description.templateName = "ext";
+	description.wizard = &wizard;
+	IPtr<UExtensibleView> outer = owned(E::create(description));
+	EXPECT_EQ(inner->getParent(), outer.get());
+	EXPECT_EQ(inner->getFrameRect(), Rect(0, 0, 200, 100));
+	EXPECT_EQ(inner->getAttachFlags(), uint32(UView::kAttachMask));
+	EXPECT_EQ(inner->findExtension()->getFrameRect(), Rect(0, 0, 80, 100));
+	EXPECT_EQ(inner->getBaseView()->getFrameRect(), Rect(80, 0, 200, 100));
+}
+
 // Stored rectangles read while the extension shows put the separator back between the parts,
 // and the size value follows it.
 TEST_F(ExtensibleViewTest, StoredRectanglesOfAShownExtensionPlaceTheSeparatorBetweenThem)

@@ -7,6 +7,7 @@
 
 #include "gui/app/IKeyboardHook.h"
 #include "gui/app/UDesktop.h"
+#include "gui/controls/UControl.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/values/IntValue.h"
 #include "gui/views/UPopupInput.h"

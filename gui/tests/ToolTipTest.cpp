@@ -76,6 +76,19 @@ public:
 	std::u16string classID;
 };
 
+// Controllers whose class texts come out shorter than two characters.
+class QController : public UMixerController
+{
+public:
+	SW_OBJECT_CLASS(QController, UMixerController)
+};
+
+class Controller42 : public UMixerController
+{
+public:
+	SW_OBJECT_CLASS(Controller42, UMixerController)
+};
+
 } // namespace ToolTipTesting
 
 using namespace ToolTipTesting;
@@ -134,9 +147,10 @@ TEST(ToolTipText, TheTipFileFormat)
 	                     "<link ID='empty'>  </link>"
 	                     "<tip><title>no id</title></tip>"
 	                     "<other><title>ignored</title></other>"
+	                     "<tip ID='d'><title>\n\t Gr\xC3\xB6\xC3\x9F""e \xE2\x82\xAC\t</title></tip>"
 	                     "</tips>",
 	                     table, error));
-	EXPECT_EQ(table.count(), 4);
+	EXPECT_EQ(table.count(), 5);
 	UTipExItem* a = find(table, "a");
 	ASSERT_NE(a, nullptr);
 	EXPECT_EQ(utf8(a->getTitle()), "Alpha");
@@ -150,6 +164,17 @@ TEST(ToolTipText, TheTipFileFormat)
 	ASSERT_NE(find(table, "only"), nullptr);
 	EXPECT_EQ(find(table, "only")->getFlags(), UTipExItem::kLinkOnly);
 	EXPECT_EQ(find(table, "empty"), nullptr);
+
+	// Texts beyond ASCII come through whole, trimmed of the white space around them, also in a
+	// copy made before anyone read them.
+	UTipExItem* d = find(table, "d");
+	ASSERT_NE(d, nullptr);
+	IPtr<UTipExItem> copy = owned(static_cast<UTipExItem*>(d->clone()));
+	EXPECT_EQ(std::u16string(d->getTitle().text16()), u"Gr\u00F6\u00DFe \u20AC");
+	EXPECT_EQ(std::u16string(copy->getTitle().text16()), u"Gr\u00F6\u00DFe \u20AC");
+	copy->setTitle(String(u"Other"));
+	EXPECT_EQ(utf8(copy->getTitle()), "Other");
+	EXPECT_EQ(std::u16string(d->getTitle().text16()), u"Gr\u00F6\u00DFe \u20AC");
 
 	// A tip inside a tip, and broken XML, are errors.
 	CmHashTable second(10);
@@ -262,6 +287,25 @@ TEST_F(ToolTipTest, AutomaticIDsComeFromTheControllerOrTheCommand)
 	IPtr<UTextDisplay> second = owned(new UTextDisplay(Rect(0, 0, 50, 20), 0, value, nullptr));
 	EXPECT_TRUE(UTipEx::autoAssignID(second));
 	EXPECT_STREQ(second->getTipExID(), "Desk/Volume");
+
+	// A class text of one character keeps it; one of none leaves the value ID alone.
+	IPtr<QController> single = owned(new QController);
+	IPtr<Controller42> numbered = owned(new Controller42);
+	const struct
+	{
+		UMixerController* controller;
+		const char* id;
+	} shortClasses[] = {{single, "Q/Level"}, {numbered, "Level"}};
+	for(const auto& row : shortClasses)
+	{
+		row.controller->valueID = u"level";
+		IPtr<Binding::Value> level = owned(new Binding::Value);
+		level->setListener(static_cast<IDependent*>(static_cast<FObject*>(row.controller)), 1, false);
+		IPtr<UTextDisplay> shown = owned(new UTextDisplay(Rect(0, 0, 50, 20), 0, level, nullptr));
+		EXPECT_TRUE(UTipEx::autoAssignID(shown)) << row.id;
+		EXPECT_STREQ(shown->getTipExID(), row.id);
+		level->setListener(nullptr, 0, false);
+	}
 
 	IPtr<UView> bare = owned(new UView(Rect(0, 0, 10, 10), nullptr));
 	EXPECT_FALSE(UTipEx::autoAssignID(bare));

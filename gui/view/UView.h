@@ -474,6 +474,8 @@ public:
 	virtual bool onMouseClick(UI::MouseEvent& event) { return true; }
 	virtual void onMouseWheel(UI::MouseEvent& event) {}
 	virtual void autosizeChildren(const Rect& oldClient);
+	// One child's part of that: its attached edges follow the parent's change of size.
+	static void autosizeChild(UView* child, int32 dw, int32 dh);
 	virtual bool resizeBy(UView* requester, int32& dx, int32& dy);
 	virtual bool setChildRectForResize(UView* child, const Rect& rect, bool invalidate);
 	virtual void computeSizeLimits(UI::SizeLimits& limits);

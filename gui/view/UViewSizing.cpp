@@ -499,31 +499,38 @@ void UView::autosizeChildren(const Rect& oldClient)
 		UView* child = ofCore(walker.current());
 		if(!child)
 			continue;
-		uint32 attach = child->getAttachFlags();
-		bool follows = child->hasFlag(kFollowsParentSize);
-		if((!attach && !follows) || (onlyOpen && !child->isOpen()))
+		if((!child->getAttachFlags() && !child->hasFlag(kFollowsParentSize)) || (onlyOpen && !child->isOpen()))
 			continue;
-		Rect rect = child->getFrameRect();
-		if(attach & kAttachRight)
-		{
-			rect.right = UViewSizingDetail::addEdge(rect.right, dw);
-			if(!(attach & kAttachLeft))
-				rect.left = UViewSizingDetail::addEdge(rect.left, dw);
-		}
-		if(attach & kAttachBottom)
-		{
-			rect.bottom = UViewSizingDetail::addEdge(rect.bottom, dh);
-			if(!(attach & kAttachTop))
-				rect.top = UViewSizingDetail::addEdge(rect.top, dh);
-		}
-		if(rect == child->getFrameRect())
-		{
-			if(follows)
-				child->onSized(child->getClientRect());
-			continue;
-		}
-		child->setRect(rect, child->isOpen());
+		autosizeChild(child, dw, dh);
 	}
+}
+
+void UView::autosizeChild(UView* child, int32 dw, int32 dh)
+{
+	const uint32 attach = child->getAttachFlags();
+	const bool follows = child->hasFlag(kFollowsParentSize);
+	if(!attach && !follows)
+		return;
+	Rect rect = child->getFrameRect();
+	if(attach & kAttachRight)
+	{
+		rect.right = UViewSizingDetail::addEdge(rect.right, dw);
+		if(!(attach & kAttachLeft))
+			rect.left = UViewSizingDetail::addEdge(rect.left, dw);
+	}
+	if(attach & kAttachBottom)
+	{
+		rect.bottom = UViewSizingDetail::addEdge(rect.bottom, dh);
+		if(!(attach & kAttachTop))
+			rect.top = UViewSizingDetail::addEdge(rect.top, dh);
+	}
+	if(rect == child->getFrameRect())
+	{
+		if(follows)
+			child->onSized(child->getClientRect());
+		return;
+	}
+	child->setRect(rect, child->isOpen());
 }
 
 // ---- size limits and constraints ----

@@ -13,6 +13,7 @@
 #include "gui/skin/IController.h"
 #include "gui/view/UScrollView.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace Quillmark {
@@ -45,6 +46,13 @@ bool registerExpandViewCreators()
 }
 
 const OneTimeProcedure gExpandViewCreators(&registerExpandViewCreators, "UExpandView", 50);
+
+// Set once by the plug-in layer's static initialisation, read by any build.
+std::atomic<UExpandView::PluginSkinCreator>& pluginSkinCreator()
+{
+	static std::atomic<UExpandView::PluginSkinCreator> creator{nullptr};
+	return creator;
+}
 
 } // namespace UExpandViewDetail
 
@@ -218,7 +226,15 @@ UView* UExpandView::createFromTemplate(const std::string& name, std::optional<UI
 	scope.emplace(wizard, name.c_str());
 	if(!scope->mayBuild())
 		return nullptr;
-	return UIWizard::collapseSingleChildContainer(wizard->createView(name.c_str(), controller, nullptr));
+	if(UView* made = UIWizard::collapseSingleChildContainer(wizard->createView(name.c_str(), controller, nullptr)))
+		return made;
+	PluginSkinCreator creator = UExpandViewDetail::pluginSkinCreator().load();
+	return creator ? creator(controller, name.c_str()) : nullptr;
+}
+
+void UExpandView::setPluginSkinCreator(PluginSkinCreator creator)
+{
+	UExpandViewDetail::pluginSkinCreator().store(creator);
 }
 
 void UExpandView::createBaseView()

@@ -70,6 +70,12 @@ public:
 	~UExpandView() override;
 
 	CmObject* clone() const override { return new UExpandView(*this); }
+
+	// Builds a template from the skin of a plug-in whose controller the section was given, when
+	// the current skin has none of that name (installed by the plug-in layer; null: none).
+	using PluginSkinCreator = UView* (*)(IController* controller, const char8* templateName);
+	static void setPluginSkinCreator(PluginSkinCreator creator);
+
 	tresult queryInterface(const FUID& iid, void** obj) override;
 	uint32 addRef() override { return UView::addRef(); }
 	uint32 release() override { return UView::release(); }

@@ -500,6 +500,8 @@ void UExtensibleView::computeLayout(UView* extension, Rect& baseRect, Rect& exte
 	const bool resizing = isWindowResizeMode();
 	const int32 w = getWidth(), h = getHeight();
 	bool saved = false;
+	// A remembered extension gives its size even where its rectangles do not fit any more.
+	Rect remembered = extensionRect;
 	if(style & kRememberExtension)
 	{
 		Rect x, b;
@@ -512,6 +514,8 @@ void UExtensibleView::computeLayout(UView* extension, Rect& baseRect, Rect& exte
 				x = addRects(x, dx);
 				b = addRects(b, db);
 			}
+			if(x.right >= x.left && x.bottom >= x.top)
+				remembered = x;
 			const bool fills = isHorizontal() ? (int64(x.getWidth()) + b.getWidth() == w && b.getHeight() == baseRect.getHeight())
 			                                  : (int64(x.getHeight()) + b.getHeight() == h && b.getWidth() == baseRect.getWidth());
 			if(resizing || fills)
@@ -525,7 +529,7 @@ void UExtensibleView::computeLayout(UView* extension, Rect& baseRect, Rect& exte
 	if(!saved)
 	{
 		const int32 t = separatorThickness;
-		const int32 ew = extensionRect.getWidth(), eh = extensionRect.getHeight();
+		const int32 ew = remembered.getWidth(), eh = remembered.getHeight();
 		if(resizing)
 		{
 			if(style & kLeft)

@@ -107,6 +107,9 @@ public:
 	const DragState& getDragState() const { return *drag; }
 
 protected:
+	// The skinned knobs size their circle by their bitmaps.
+	void setRadius(int32 value) { radius = value; }
+
 	Point lastHandlePoint{-1, -1};
 
 private:

@@ -674,15 +674,23 @@ void UWindow::prepareOpen(OpenRecord& record)
 		setPosition({UI::Platform::saturateToInt32(x), UI::Platform::saturateToInt32(y)});
 }
 
+bool UWindow::shouldActivateOnShow()
+{
+	UDesktop* desktop = UDesktop::getInstance();
+	const auto* noActivateAttribute = find("noActivateOnShow");
+	return !((noActivateAttribute && const_cast<FStringIDAttribute*>(noActivateAttribute)->getInt() == 1) ||
+	         (getWindowType() == kDocumentWindow && desktop && desktop->isInModalLoop()));
+}
+
 void UWindow::showPlatformWindow(const OpenRecord& record)
 {
 	UI::Platform::IWindow* window = getPlatformWindow();
 	if(!window)
 		return;
-	UDesktop* desktop = UDesktop::getInstance();
-	const auto* noActivateAttribute = find("noActivateOnShow");
-	bool noActivate = (noActivateAttribute && const_cast<FStringIDAttribute*>(noActivateAttribute)->getInt() == 1) ||
-	                  (getWindowType() == kDocumentWindow && desktop && desktop->isInModalLoop());
+	const bool noActivate = !shouldActivateOnShow();
+	window = getPlatformWindow();
+	if(!window)
+		return;
 	uint32 mode = noActivate ? UI::Platform::IWindow::kDoNotActivate : 0;
 	if(record.maximized)
 		mode |= UI::Platform::IWindow::kZoom;

@@ -195,7 +195,7 @@ public:
 	// ---- geometry, screens and drawing ----
 	// The frame origin is the window's screen position; the client size is its content size.
 	// An explicit position cancels centring on open; the point is kept on a monitor.
-	void setPosition(const Point& where);
+	virtual void setPosition(const Point& where);
 	Point getPosition() const;
 	// The client size, clamped to the size constraints.
 	void setSize(const Point& size);
@@ -220,7 +220,7 @@ public:
 	// changed the point.
 	bool keepOnScreen(Point& where) const;
 	// True when the window is on that monitor afterwards.
-	bool moveToMonitor(int32 index);
+	virtual bool moveToMonitor(int32 index);
 	// The monitor under the centre of the window, -1 when none.
 	int32 getMonitorIndex() const;
 
@@ -275,6 +275,8 @@ public:
 	                Graphics::IDirtyRectList* drawn);
 	// The same pass into a device of the toolkit, with the window's own list of rectangles.
 	void drawWindow(GTK::PhysicalDevice& device, const DirtyRectList& rects);
+	// Asked while the window is being shown: whether showing it takes the activation.
+	virtual bool shouldActivateOnShow();
 	// Hooks around each drawing pass.
 	virtual void willDraw(const std::vector<Geometry::Rect>& rects) {}
 	virtual void didDraw() {}

@@ -1,5 +1,6 @@
 #include "gui/workspace/UWindowManager.h"
 
+#include "archive/FArchive.h"
 #include "archive/FAttributes.h"
 #include "archive/FXmlArchive.h"
 #include "base/FMessage.h"

@@ -206,6 +206,8 @@ tresult Gtk3Window::queryInterface(const FUID& iid, void** object)
 		return answer(static_cast<IWindowMoveByMouseDownOnBackground*>(this), object);
 	if(iid == IWindowResizableWithoutOSFrame::iid)
 		return answer(static_cast<IWindowResizableWithoutOSFrame*>(this), object);
+	if(iid == IWindowFullScreen::iid)
+		return answer(static_cast<IWindowFullScreen*>(this), object);
 	return Gtk3BaseWindow::queryInterface(iid, object);
 }
 
@@ -936,6 +938,23 @@ tresult Gtk3Window::moveByMouseDown()
 	if(event)
 		gdk_event_free(event);
 	return result;
+}
+
+bool Gtk3Window::requestFullScreen(int32 monitor)
+{
+	GdkMonitor* target = Gtk3MonitorInfo::monitorAt(monitor);
+	if(!window || !target)
+		return false;
+	// Our monitor list puts the primary monitor first; GDK counts in its own order.
+	GdkDisplay* display = gdk_monitor_get_display(target);
+	const int count = gdk_display_get_n_monitors(display);
+	for(int index = 0; index < count; index++)
+		if(gdk_display_get_monitor(display, index) == target)
+		{
+			gtk_window_fullscreen_on_monitor(window, gtk_window_get_screen(window), index);
+			return true;
+		}
+	return false;
 }
 
 void Gtk3Window::applicationActivityChanged(bool active)

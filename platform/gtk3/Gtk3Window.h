@@ -23,7 +23,8 @@ class Gtk3Window : public Gtk3BaseWindow,
                    public IWindowAddOns,
                    public IWindowRecordDrawCommands,
                    public IWindowMoveByMouseDownOnBackground,
-                   public IWindowResizableWithoutOSFrame
+                   public IWindowResizableWithoutOSFrame,
+                   public IWindowFullScreen
 {
 public:
 	Gtk3Window(const WindowDescription& description);
@@ -58,6 +59,8 @@ public:
 	bool setDocumentEdited(bool edited) override;
 	// ---- IWindowRecordDrawCommands ----
 	tresult recordDrawCommands(FUnknown* recorder, int32 mode) override;
+	// ---- IWindowFullScreen: the window manager presents the window on the monitor ----
+	bool requestFullScreen(int32 monitor) override;
 	// ---- IWindowMoveByMouseDownOnBackground: a window drag while the left button is down ----
 	tresult moveByMouseDown() override;
 

@@ -106,6 +106,8 @@ tresult HeadlessWindow::queryInterface(const FUID& iid, void** object)
 		return answer(static_cast<IWindowRecordDrawCommands*>(this), object);
 	if(kind != kWindowKindOverlay && iid == IWindowCustomScaling::iid)
 		return answer(static_cast<IWindowCustomScaling*>(this), object);
+	if(kind != kWindowKindOverlay && iid == IWindowFullScreen::iid)
+		return answer(static_cast<IWindowFullScreen*>(this), object);
 	if(kind != kWindowKindOverlay && iid == IWindowFrameConstraint::iid)
 		return answer(static_cast<IWindowFrameConstraint*>(this), object);
 	if(kind == kWindowKindOverlay && iid == IWindowOpacityAnimationSupport::iid)

@@ -22,7 +22,7 @@ class Controller;
 class HeadlessWindow
 : public CountedPlatformObject<IWindow, IWindowScaling, IWindowPixelScrollRect, IOverlay, IWindowOpacityAnimationSupport,
                                IWindowPlacement, IWindowMenuBar, IWindowRecordDrawCommands, IWindowFrameConstraint,
-                               IWindowCustomScaling>
+                               IWindowCustomScaling, IWindowFullScreen>
 {
 public:
 	// Answered by headless windows only, so that an object handed in as a parent or handle is
@@ -115,6 +115,15 @@ public:
 	ICustomScalingFunction* getCustomScalingFunction() const { return customScaling; }
 	// How many style changes the toolkit passed on after creation.
 	int32 getStyleChangeCount() const { return styleChanges; }
+
+	// ---- IWindowFullScreen: recorded and declined, as a platform without it would ----
+	bool requestFullScreen(int32 monitor) override
+	{
+		fullScreenRequests.push_back(monitor);
+		return false;
+	}
+	// The monitor of every request, in order.
+	const std::vector<int32>& getFullScreenRequests() const { return fullScreenRequests; }
 
 	// ---- IWindowRecordDrawCommands, IWindowFrameConstraint: recorded for the tests ----
 	tresult recordDrawCommands(FUnknown* recorder, int32 mode) override;
@@ -220,6 +229,7 @@ private:
 	int32 drawRecordingMode = 0;
 	IPtr<FUnknown> drawRecorder;
 	std::vector<std::pair<int32, int32>> frameConstraints;
+	std::vector<int32> fullScreenRequests;
 	IPtr<ICustomScalingFunction> customScaling;
 	int32 styleChanges = 0;
 	int32 keyState = -1;

@@ -265,6 +265,20 @@ protected:
 	~IWindowAddOns() = default;
 };
 
+// A window that the platform can present full screen on a monitor of its own choosing.
+class IWindowFullScreen : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x5A81C3E2, 0x6F0B4D27, 0x93E4B1C8, 0x27D56A0F)
+
+	// True when the platform took the window over on that monitor (by index of the monitor
+	// list); false when it declines, and the toolkit places the window itself.
+	virtual bool requestFullScreen(int32 monitor) = 0;
+
+protected:
+	~IWindowFullScreen() = default;
+};
+
 class IWindowMoveByMouseDownOnBackground : public FUnknown
 {
 public:

@@ -4,6 +4,7 @@
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/undo/GAction.h"
+#include "gui/views/UExpandView.h"
 #include "gui/view/UView.h"
 #include "ui/context/View.h"
 #include "ui/plugin/FViewNodeWrapper.h"
@@ -26,7 +27,30 @@ bool messageIs(FMessage* message, const char8* name)
 	return message && message->getName() && std::strcmp(message->getName(), name) == 0;
 }
 
+// Expandable sections of a plug-in's views find their templates in the plug-in's own skin.
+struct PluginSkinCreatorInstaller
+{
+	PluginSkinCreatorInstaller() { UExpandView::setPluginSkinCreator(&UPluginController::createViewFromPluginSkin); }
+};
+
+PluginSkinCreatorInstaller gPluginSkinCreatorInstaller;
+
 } // namespace PluginControllerDetail
+
+UView* UPluginController::createViewFromPluginSkin(IController* controller, const char8* templateName)
+{
+	auto* self = controller && templateName ? objectCast<UPluginController>(controller) : nullptr;
+	if(!self || !self->plugin)
+		return nullptr;
+	// The object behind the plug-in's controller face: a skin wizard of its own, or nothing.
+	auto* wizard = PluginBoundary::guarded<UIWizard*>(nullptr, [&] { return objectCast<UIWizard>(self->plugin); });
+	if(!wizard)
+		return nullptr;
+	IPtr<UPluginController> keep(self);
+	IPtr<UIWizard> keepWizard(wizard);
+	UIWizard::AlternateWizard current(wizard);
+	return UIWizard::collapseSingleChildContainer(wizard->createView(templateName, controller, nullptr));
+}
 
 UPluginController::UPluginController(FUnknown* pluginController, FUnknown* ownerObject)
 : plugin(pluginController), owner(ownerObject)

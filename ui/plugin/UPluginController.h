@@ -37,6 +37,11 @@ public:
 	void setFallbackController(IController* controller);
 	IController* asController() { return static_cast<IController*>(this); }
 
+	// The template of a plug-in's own skin: when the controller is a plug-in controller whose
+	// plug-in object is a skin wizard, that wizard builds the template (as the current wizard
+	// while it does); null otherwise.
+	static UView* createViewFromPluginSkin(IController* controller, const char8* templateName);
+
 	// ---- IController ----
 	int32 notify(FMessage* message) override;
 	Binding::Value* getValue(const char8* name) override;
