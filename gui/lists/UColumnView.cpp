@@ -21,6 +21,7 @@
 #include "platform/host/RunLoop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 

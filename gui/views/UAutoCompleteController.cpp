@@ -19,6 +19,7 @@
 #include "gui/window/UPopupWindow.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Quillmark {
 

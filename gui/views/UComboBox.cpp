@@ -2,6 +2,7 @@
 
 #include "base/OneTimeProcedure.h"
 #include "base/Saturate.h"
+#include "graphics/UFont.h"
 #include "gui/controls/UStringList.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UUpDownBox.h"
@@ -16,6 +17,7 @@
 #include "gui/values/Value.h"
 #include "gui/view/UScheme.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Quillmark {
