@@ -5,6 +5,7 @@
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/values/StringValue.h"
+#include "gui/views/UAutoCompleteController.h"
 #include "gui/view/UScheme.h"
 #include "gui/window/UWindow.h"
 #include "ui/platform/IControlFactory.h"
@@ -309,7 +310,11 @@ bool UTextEdit::filterKey(UI::Platform::ITextEditField* from, const UI::Platform
 {
 	if(!isEditing())
 		return false;
-	return handleKey(UKeyCode(key.character, key.virtualKey, key.modifiers));
+	const UKeyCode code(key.character, key.virtualKey, key.modifiers);
+	// A running completion sees every key first.
+	if(UAutoCompleteController::handleKey(this, code))
+		return true;
+	return handleKey(code);
 }
 
 void UTextEdit::onTextChanged(UI::Platform::ITextEditField* from)
@@ -360,6 +365,7 @@ void UTextEdit::endEdit(bool commit, bool byKey)
 		for(UView* child : plugViews)
 			if(removeView(child))
 				child->release();
+		UAutoCompleteController::end(this);
 	}
 	if(changed)
 		applyText(text.text16());
@@ -525,7 +531,11 @@ int32 UTextEdit::notify(FMessage* message)
 {
 	using namespace UTextEditDetail;
 	if(nameIs(message, "Wheel"))
+	{
+		if(UAutoCompleteController::forwardWheel(this, message))
+			return 1;
 		return UControl::notify(message);
+	}
 	if(nameIs(message, "SyncValue"))
 	{
 		if(isEditing())

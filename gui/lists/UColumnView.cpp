@@ -69,6 +69,25 @@ bool trackingStep(UController& controller)
 	return Host::RunLoop::main().run(std::chrono::milliseconds(10)) != Host::RunLoop::RunResult::stopped;
 }
 
+// The slot takes a reference on the new object and watches it; the old one is let go.
+template <class T>
+void holdAndWatch(T*& slot, T* object, IDependent* watcher)
+{
+	if(object == slot)
+		return;
+	if(object)
+	{
+		object->addRef();
+		object->addDependent(watcher);
+	}
+	if(slot)
+	{
+		slot->removeDependent(watcher);
+		slot->release();
+	}
+	slot = object;
+}
+
 bool contains(const UColumnList* list, const UColumn* column)
 {
 	return list && column && list->getPosition(column) >= 0;
@@ -152,17 +171,7 @@ void UColumnView::setColumnList(UColumnList* list)
 {
 	if(list == columnList)
 		return;
-	if(list)
-	{
-		list->addRef();
-		list->addDependent(this);
-	}
-	if(columnList)
-	{
-		columnList->removeDependent(this);
-		columnList->release();
-	}
-	columnList = list;
+	ColumnViewDetail::holdAndWatch(columnList, list, this);
 	resizeTarget = moveTarget = nullptr;
 	if(isAttached())
 		invalid();
@@ -170,19 +179,7 @@ void UColumnView::setColumnList(UColumnList* list)
 
 void UColumnView::setOwner(UView* view)
 {
-	if(view == owner)
-		return;
-	if(view)
-	{
-		view->addRef();
-		view->addDependent(this);
-	}
-	if(owner)
-	{
-		owner->removeDependent(this);
-		owner->release();
-	}
-	owner = view;
+	ColumnViewDetail::holdAndWatch(owner, view, this);
 }
 
 void UColumnView::setBackgroundBrush(const GTK::Brush& brush)

@@ -172,8 +172,8 @@ TEST_F(ExtensibleViewTest, CollapsingRestoresTheBaseRectangle)
 	EXPECT_EQ(controller->heard.back(), "Reset State");
 }
 
-// In window-resize mode the view and its window grow by the extension on its side and shrink
-// back; "adjust-windowpos" keeps the base view where it was on the screen; a desktop that
+// In window-resize mode the view and its window grow by the extension on its side, with or
+// without a separator, and shrink back; "adjust-windowpos" keeps the base view where it was on the screen; a desktop that
 // suppresses window resizing keeps the window's size.
 TEST_F(ExtensibleViewTest, WindowResizeModeGrowsTheWindow)
 {
@@ -191,6 +191,9 @@ TEST_F(ExtensibleViewTest, WindowResizeModeGrowsTheWindow)
 	    {E::kTop, Rect(0, 0, 300, 60), Rect(0, 60, 300, 260), Point(0, 60), Point()},
 	    {E::kBottom, Rect(0, 200, 300, 260), Rect(0, 0, 300, 200), Point(0, 60), Point()},
 	    {E::kLeft | E::kAdjustWindowPosition, Rect(0, 0, 80, 200), Rect(80, 0, 380, 200), Point(80, 0), Point(-80, 0)},
+	    // The separator takes its thickness out of the extension's edge that faces the base.
+	    {E::kRight | E::kSeparator, Rect(303, 0, 380, 200), Rect(0, 0, 300, 200), Point(80, 0), Point()},
+	    {E::kTop | E::kSeparator, Rect(0, 0, 300, 57), Rect(0, 60, 300, 260), Point(0, 60), Point()},
 	};
 	for(const auto& c : cases)
 	{

@@ -55,6 +55,14 @@ public:
 	std::function<void()> onRemoved;
 };
 
+// A window whose minimum size can grow without resizing it, as a content's does.
+class ZoneTestWindow : public CountedWindow
+{
+public:
+	using CountedWindow::CountedWindow;
+	using UWindow::initMinimumSize;
+};
+
 class WindowZonesTest : public WindowCoreTest
 {
 protected:
@@ -64,7 +72,7 @@ protected:
 		UUIGateway::install(application->registry());
 		handler = Handler::instance();
 		handler->reset();
-		zoneWindow = makeWindow(Rect(200, 150, 600, 450), UWindow::kStyleSizable);
+		zoneWindow = owned(new ZoneTestWindow(Rect(200, 150, 600, 450), UWindow::kStyleSizable));
 		zoneWindow->setUIViewName("zone-window");
 		boxA = addBox("box-a", Rect(0, 0, 400, 150), {"list-area", "side-area"});
 		boxB = addBox("box-b", Rect(0, 150, 400, 300), {"pane-area"});
@@ -117,7 +125,7 @@ protected:
 	}
 
 	Handler* handler = nullptr;
-	IPtr<CountedWindow> zoneWindow;
+	IPtr<ZoneTestWindow> zoneWindow;
 	UContainer* boxA = nullptr;
 	UContainer* boxB = nullptr;
 	TestCreator creator;
@@ -261,22 +269,23 @@ TEST_F(WindowZonesTest, FittingANorthWestContentKeepsTheBottomRightCorner)
 	    // Not beyond the desktop's top-left corner.
 	    {Point(bounds.left + 20, bounds.top + 10), Point(500, 350), Point(bounds.left, bounds.top)},
 	};
+	int32 fitted = 0;
 	for(const Case& c : cases)
 	{
-		zoneWindow->setSizeConstraints(Rect(0, 0, 10000, 10000));
+		zoneWindow->initMinimumSize(Point(0, 0));
 		zoneWindow->setSize(Point(400, 300));
 		zoneWindow->setPosition(c.position);
 		Point frameBefore = zoneWindow->getFrameSize();
-		zoneWindow->setSizeConstraints(Rect(c.minimum.x, c.minimum.y, 10000, 10000));
-		zoneWindow->setSize(Point(400, 300));
+		ASSERT_EQ(zoneWindow->getSize(), Point(400, 300));
+		ASSERT_EQ(zoneWindow->getPosition(), c.position);
+		zoneWindow->initMinimumSize(c.minimum);
 		Point grow(c.minimum.x - 400, c.minimum.y - 300);
-		// The constraint may already have resized the window: put it back first.
-		if(zoneWindow->getSize() != Point(400, 300))
-			continue;
+		fitted++;
 		EXPECT_TRUE(handler->fitWindow(pane));
 		EXPECT_EQ(zoneWindow->getPosition(), c.expected);
 		EXPECT_EQ(zoneWindow->getFrameSize(), Point(frameBefore.x + grow.x, frameBefore.y + grow.y));
 	}
+	EXPECT_EQ(fitted, 2);
 	EXPECT_FALSE(handler->fitWindow(pane)) << "nothing to change";
 }
 

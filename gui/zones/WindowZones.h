@@ -12,6 +12,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace Quillmark {
 
@@ -76,7 +77,7 @@ public:
 	IWidgetProps& mapNameToRodarid(const char8* name, const char8* rodaridId) override;
 	IWidgetProps& mapNameToArea(const char8* name, const char8* areaId) override;
 
-	bool isLinked(const std::string& rodaridId) const { return rodaridToArea.count(rodaridId) != 0; }
+	bool isLinked(std::string_view rodaridId) const { return rodaridToArea.find(rodaridId) != rodaridToArea.end(); }
 	bool knowsName(const std::string& name) const { return nameToRodarid.count(name) || nameToArea.count(name); }
 
 	std::string identifier;
@@ -86,7 +87,7 @@ public:
 	// Own copies of the callers' texts.
 	std::map<std::string, std::string> nameToRodarid;
 	std::map<std::string, std::string> nameToArea;
-	std::map<std::string, std::string> rodaridToArea;
+	std::map<std::string, std::string, std::less<>> rodaridToArea;
 	std::map<std::string, std::string> areaToRodarid;
 };
 

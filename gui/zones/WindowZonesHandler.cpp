@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <unordered_map>
 
 namespace Quillmark::WindowZones {
 
@@ -462,7 +463,7 @@ void Handler::reopenLinkedRodarids(UView* window)
 	if(!finder || !core)
 		return;
 	IPtr<UView> keepWindow(window);
-	for(const auto& [rodarid, area] : std::map<std::string, std::string>(state->rodaridToArea))
+	for(const auto& [rodarid, area] : std::map<std::string, std::string, std::less<>>(state->rodaridToArea))
 	{
 		UI::Area found = finder->findLayoutArea(*core, area);
 		if(found.mapping && found.mapping->reopen)
@@ -530,9 +531,22 @@ void Handler::rescan(UView* window)
 	Entity::WidgetStatusRef state = findState(window);
 	if(!state)
 		return;
+	// Where each content's zones are now, so that moving one out of the other containers does
+	// not look through all of them for every child.
+	// (Stored states may list a content in several containers; then every container is looked
+	// through.)
+	std::unordered_map<std::string, Entity::Container*> holders;
+	bool heldTwice = false;
+	size_t zoneCount = 0;
+	for(auto& [id, container] : state->containers)
+		zoneCount += container->zones.size();
+	holders.reserve(zoneCount);
 	for(auto& [id, container] : state->containers)
 		for(auto& [zoneId, zone] : container->zones)
+		{
 			zone->exists = false;
+			heldTwice |= !holders.emplace(zoneId, container.get()).second;
+		}
 	std::vector<UContainer*> containers;
 	collectContainers(window, containers);
 	for(UContainer* view : containers)
@@ -547,15 +561,25 @@ void Handler::rescan(UView* window)
 		for(int32 i = 0; i < view->getChildCount(); i++)
 		{
 			UView* child = view->getChild(i);
-			std::string childId = idOf(child);
-			if(childId.empty())
+			const char8* name = child->getUIViewName();
+			// Only linked contents have zones: others have none to move.
+			if(!name || !*name || !state->isLinked(name))
 				continue;
+			std::string childId = name;
 			// A content lives in one container only.
-			for(auto& [otherId, other] : state->containers)
-				if(other.get() != container.get())
-					other->zones.erase(childId);
-			if(!state->isLinked(childId))
-				continue;
+			if(heldTwice)
+			{
+				for(auto& [otherId, other] : state->containers)
+					if(other.get() != container.get())
+						other->zones.erase(childId);
+			}
+			else
+			{
+				Entity::Container*& holder = holders[childId];
+				if(holder && holder != container.get())
+					holder->zones.erase(childId);
+				holder = container.get();
+			}
 			Entity::ZoneRef& zone = container->zones[childId];
 			if(!zone)
 				zone = Entity::ZoneRef::adopt(new Entity::Zone(childId));

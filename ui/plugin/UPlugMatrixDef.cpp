@@ -271,29 +271,60 @@ bool UPlugMatrixDef::getCellText(int32 column, int32 row, String& text)
 
 // ---- drawing ----
 
+void UPlugMatrixDef::preparePass(DrawPass& made, const GTK::Font& fallback) const
+{
+	UMatrixView* view = getMatrixView();
+	made.source = IPtr<IMatrixSource>(source);
+	made.extension = PluginBoundary::faceOf<IMatrixCellExtension>(source);
+	made.scheme = Core::ReferencePtr<UMatrixScheme>::adopt(view ? view->getMatrixScheme() : nullptr);
+	const GTK::Font font = made.scheme ? made.scheme->getFont() : fallback;
+	made.selected = made.enabled = made.dimmed = font;
+	made.selected.setColor(getColor(UMatrixScheme::kSelectedTextColor));
+	made.enabled.setColor(getColor(UMatrixScheme::kForeColor));
+	made.dimmed.setColor(getColor(UMatrixScheme::kDimmedTextColor));
+	made.valueEnabled = isValueEnabled();
+}
+
+void UPlugMatrixDef::beginDraw()
+{
+	pass.reset();
+	if(!getMatrixView() || !source)
+		return;
+	auto made = std::make_unique<DrawPass>();
+	preparePass(*made, GTK::Font());
+	// Without the list's looks each cell takes the font the client set.
+	if(made->scheme)
+		pass = std::move(made);
+}
+
+void UPlugMatrixDef::endDraw()
+{
+	pass.reset();
+}
+
 bool UPlugMatrixDef::drawCell(GTK::PortDevice& device, const Rect& cell, int32 column, int32 row)
 {
 	UMatrixView* view = getMatrixView();
 	UPlugColDef* definition = getColumn(column);
 	if(!source || !view || !definition)
 		return false;
+	// Outside a pass (or after the source changed in one) the cell prepares its own.
+	DrawPass local;
+	if(!pass || pass->source.get() != source)
+		preparePass(local, device.getFont());
+	const DrawPass& shared = pass && pass->source.get() == source ? *pass : local;
 	// A listener called from here may replace the source or drop the column.
-	IPtr<IMatrixSource> keep(source);
+	IPtr<IMatrixSource> keep(shared.source);
 	IPtr<UPlugColDef> keepColumn(definition);
 	const char8* id = definition->getId().c_str();
-	IPtr<IMatrixCellExtension> extension = PluginBoundary::faceOf<IMatrixCellExtension>(keep.get());
-	bool enabled = isValueEnabled();
+	IMatrixCellExtension* extension = shared.extension.get();
+	bool enabled = shared.valueEnabled;
 	if(enabled && extension)
 		enabled = PluginBoundary::guarded<int32>(0, [&] { return extension->isCellEnabled(row, id); }) != 0;
-	const bool selected = view->isRowSelected(row);
-
-	Core::ReferencePtr<UMatrixScheme> scheme = Core::ReferencePtr<UMatrixScheme>::adopt(view->getMatrixScheme());
-	const int32 colorIndex = selected ? UMatrixScheme::kSelectedTextColor
-	                                  : (enabled ? UMatrixScheme::kForeColor : UMatrixScheme::kDimmedTextColor);
-	GTK::Color textColor = getColor(colorIndex);
-	GTK::Font font = scheme ? scheme->getFont() : device.getFont();
-	font.setColor(textColor);
-	device.setFont(font);
+	const GTK::Font& font = view->isRowSelected(row) ? shared.selected : (enabled ? shared.enabled : shared.dimmed);
+	if(!(device.getFont() == font))
+		device.setFont(font);
+	GTK::Color textColor = font.getColor();
 
 	if(extension)
 		if(Graphics::IDrawDevice* target = device.DEPRECATED_toDrawDevice(PlugMatrixDefDetail::kPrepareAll))
@@ -306,16 +337,34 @@ bool UPlugMatrixDef::drawCell(GTK::PortDevice& device, const Rect& cell, int32 c
 		}
 
 	const int32 type = definition->getType();
-	if(type == UPlugColDef::kText || type == UPlugColDef::kRowNumber)
+	if(type == UPlugColDef::kRowNumber)
 	{
-		String text;
-		if(!getCellText(column, row, text))
-			return false;
-		text.toWideString();
-		device.drawStringInRect(text.text16() ? text.text16() : u"", cell, uint32(definition->getAlignment()),
-		                        type == UPlugColDef::kText ? kTextInset : kRowNumberInset);
+		char8 digits[16];
+		const int32 count = std::snprintf(digits, sizeof(digits), "%d", row + 1);
+		char16 number[16] = {};
+		for(int32 i = 0; i < count && i < 15; i++)
+			number[i] = char16(digits[i]);
+		device.drawStringInRect(number, cell, uint32(definition->getAlignment()), kRowNumberInset);
 		return true;
 	}
+	if(type == UPlugColDef::kText)
+	{
+		const char16* given = nullptr;
+		if(PluginBoundary::guarded<tresult>(ResultFalse, [&] { return keep->getCellText(row, id, &given); }) != ResultOk ||
+		   !given)
+			return false;
+		// A text that ends within the bound is drawn where it is; a longer one from a copy.
+		const int32 length = PlugMatrixDefDetail::boundedLength(given, kMaxMatrixText);
+		if(length < kMaxMatrixText)
+			device.drawStringInRect(given, cell, uint32(definition->getAlignment()), kTextInset);
+		else
+		{
+			std::u16string bounded(given, size_t(length));
+			device.drawStringInRect(bounded.c_str(), cell, uint32(definition->getAlignment()), kTextInset);
+		}
+		return true;
+	}
+	UMatrixScheme* scheme = shared.scheme.get();
 	if(type == UPlugColDef::kCheck || type == UPlugColDef::kCheckWhenOn || type == UPlugColDef::kState ||
 	   type == UPlugColDef::kBitmapStrip)
 	{

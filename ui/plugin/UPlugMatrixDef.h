@@ -9,6 +9,11 @@
 #include "ui/plugin/IMatrix.h"
 #include "ui/plugin/UPlugColDef.h"
 
+#include "core/IReference.h"
+#include "graphics/gtk/Font.h"
+#include "gui/lists/UMatrixScheme.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,11 +67,26 @@ public:
 	void getTooltip(int32 column, int32 row, String& text, const Rect& cell) override;
 	bool getCellText(int32 column, int32 row, String& text) override;
 	bool drawCell(GTK::PortDevice& device, const Rect& cell, int32 column, int32 row) override;
+	// A drawing pass asks the source for its extension and the list for its looks once.
+	void beginDraw() override;
+	void endDraw() override;
 	bool cellClicked(const Rect& cell, int32 column, int32 row, int32 kind) override;
 	using UMatrixDef::update;
 	void update(CmObject* changed, int32 message) override;
 
 private:
+	// What every cell of a drawing pass shares; held for the pass, since a listener may replace
+	// the source meanwhile.
+	struct DrawPass
+	{
+		IPtr<IMatrixSource> source;
+		IPtr<IMatrixCellExtension> extension;
+		Core::ReferencePtr<UMatrixScheme> scheme;
+		// The list's font in the text colour of selected, enabled and disabled rows.
+		GTK::Font selected, enabled, dimmed;
+		bool valueEnabled = false;
+	};
+
 	IMatrixSource* source = nullptr;
 	IMatrixSelectionListener* selectionListener = nullptr;
 	IMatrixSortListener* sortListener = nullptr;
@@ -78,6 +98,8 @@ private:
 	int32 editedColumn = -1;
 
 	bool isValueEnabled() const;
+	void preparePass(DrawPass& pass, const GTK::Font& fallback) const;
+	std::unique_ptr<DrawPass> pass;
 	// The source's text of the cell, bounded; false when it gave none.
 	bool readCellText(IMatrixSource& from, int32 row, const UPlugColDef& column, String& text) const;
 	void applyColors();
