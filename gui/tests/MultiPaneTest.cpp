@@ -4,6 +4,7 @@
 #include "ControlWindowTestSupport.h"
 #include "ValueTestSupport.h"
 
+#include "gui/menus/UKeyCode.h"
 #include "gui/values/IntValue.h"
 #include "gui/view/UScheme.h"
 #include "gui/views/UMultiPane.h"
@@ -150,6 +151,11 @@ TEST_F(MultiPaneTest, LeftAndRightStepThroughThePanes)
 	EXPECT_EQ(view->navigate(3), UView::kNotHandled);
 	EXPECT_TRUE(view->wantsNavigationKeys());
 	EXPECT_EQ(view->getFocusable(), static_cast<UI::IFocusable*>(view));
+	// The arrow keys reach it as navigation codes 7 and 8.
+	EXPECT_TRUE(view->onKeyDown(UKeyCode(0, UKeyCode::kRightArrow, 0)));
+	EXPECT_EQ(view->getActivePane(), 1);
+	EXPECT_TRUE(view->onKeyDown(UKeyCode(0, UKeyCode::kLeftArrow, 0)));
+	EXPECT_EQ(view->getActivePane(), 0);
 }
 
 TEST_F(MultiPaneTest, TheActiveTabIsDrawnApartAndHiddenTabsTakeNothing)

@@ -4,6 +4,7 @@
 #include "base/Saturate.h"
 #include "graphics/UFormatString.h"
 #include "graphics/gtk/PortDevice.h"
+#include "gui/controls/FocusNavigation.h"
 #include "gui/values/Value.h"
 #include "gui/view/UScheme.h"
 #include "gui/window/UWindow.h"
@@ -390,6 +391,14 @@ int32 UMultiPane::navigate(int32 code)
 		return kNotHandled;
 	invalidFrame();
 	return kHandled;
+}
+
+bool UMultiPane::onKeyDown(const UKeyCode& key)
+{
+	for(int32 code : UI::focusNavigationDirections(key, true))
+		if((code == kNavigatePrevious || code == kNavigateNext) && navigate(code) == kHandled)
+			return true;
+	return UView::onKeyDown(key);
 }
 
 tresult UMultiPane::handleFocusCommand(uint32 command)

@@ -68,6 +68,8 @@ public:
 	void updateClientRect() override;
 	bool attached(UView* parent) override;
 
+	// Left and Right (the built-in navigation keys) step through the panes; other keys go on.
+	bool onKeyDown(const UKeyCode& key) override;
 	// Navigation codes 7 (previous) and 8 (next): 0 when the pane changed, 1 when not handled.
 	int32 navigate(int32 code);
 	// The focusable face: the navigation codes step through the panes.
