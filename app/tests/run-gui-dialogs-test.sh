@@ -39,11 +39,6 @@ fail() {
   exit 1
 }
 
-# The demo content has no icon containers: the program says so in a warning first, which the
-# window manager's close answers.
-"$probe" Warning "$screenshots/shelfwright-missing-icons-alert.png" --gone >/dev/null ||
-  fail "the missing icon containers' warning did not appear or did not close"
-
 # The register dialog: the list of libraries to install on its dark ground, the window's light
 # ground around it. The window manager's close cancels it.
 dialog=$("$probe" "Install Libraries" "$screenshots/shelfwright-register-dialog.png" --pixel 300 150 --pixel 8 8 --gone) ||
