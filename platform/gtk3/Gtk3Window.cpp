@@ -168,8 +168,9 @@ void Gtk3Window::build(const WindowDescription& description)
 	gtk_window_add_accel_group(window, accelGroup);
 	// A menu bar coming or going changes the client area without the window changing size.
 	connectLiveHandler(G_OBJECT(menuBarSlot), "size-allocate", G_CALLBACK(menuSlotAllocated), this);
-	gtk_box_pack_start(GTK_BOX(column), view->getWidget(), true, true, 0);
-	gtk_container_add(GTK_CONTAINER(overlay), column);
+	// The plug views lie over the view alone, in its coordinates: the menu bar sits above both.
+	gtk_container_add(GTK_CONTAINER(overlay), view->getWidget());
+	gtk_box_pack_start(GTK_BOX(column), overlay, true, true, 0);
 	plugLayer = gtk_fixed_new();
 	gtk_overlay_add_overlay(GTK_OVERLAY(overlay), plugLayer);
 	// Presses outside the plug views reach the view beneath: the layer takes input only where
@@ -178,8 +179,8 @@ void Gtk3Window::build(const WindowDescription& description)
 	// hear most clicks.)
 	connectLiveHandler(G_OBJECT(plugLayer), "size-allocate", G_CALLBACK(plugLayerAllocated), nullptr);
 	g_signal_connect_after(plugLayer, "map", G_CALLBACK(plugLayerMapped), nullptr);
-	gtk_container_add(GTK_CONTAINER(window), overlay);
-	gtk_widget_show_all(overlay);
+	gtk_container_add(GTK_CONTAINER(window), column);
+	gtk_widget_show_all(column);
 	gtk_widget_insert_action_group(GTK_WIDGET(window), "win", G_ACTION_GROUP(view->getActions()));
 
 	connectLiveHandler(G_OBJECT(window), "destroy", G_CALLBACK(onDestroyed), this);
