@@ -33,3 +33,23 @@ start_x_session() {
     x_manager=$!
   fi
 }
+
+# For the tests that run the program: skips (77) where no virtual X server is installed, else
+# starts the session and, on every way out, ends the program whose process id the caller keeps
+# in $shelfwright, then the session. $1 names the test in the skip message.
+start_program_session() {
+  if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "no Xvfb: $1 is skipped"
+    rm -rf "$x_session"
+    exit 77
+  fi
+  shelfwright=""
+  trap finish_program_session EXIT INT TERM
+  start_x_session
+  unset WAYLAND_DISPLAY SHELFWRIGHT_PLATFORM
+}
+
+finish_program_session() {
+  [ -n "$shelfwright" ] && kill "$shelfwright" 2>/dev/null
+  stop_x_session
+}

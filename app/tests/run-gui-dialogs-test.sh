@@ -11,20 +11,9 @@ probe=$2
 demo=$3
 screenshots=$4
 suppressions=$5
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "no Xvfb: the GUI dialog test is skipped"
-  exit 77
-fi
 . "$(dirname "$0")/../../scripts/xsession.sh"
 session=$x_session
-shelfwright=""
-finish() {
-  [ -n "$shelfwright" ] && kill "$shelfwright" 2>/dev/null
-  stop_x_session
-}
-trap finish EXIT INT TERM
-start_x_session
-unset WAYLAND_DISPLAY SHELFWRIGHT_PLATFORM
+start_program_session "the GUI dialog test"
 mkdir -p "$screenshots" "$session/root/tmp" "$session/home" "$session/given"
 export SHELFWRIGHT_ROOT="$session/root" HOME="$session/home"
 "$demo" >/dev/null || { echo "no demo content"; exit 1; }

@@ -9,20 +9,9 @@ program=$1
 probe=$2
 screenshots=$3
 suppressions=$4
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "no Xvfb: the GUI start test is skipped"
-  exit 77
-fi
 . "$(dirname "$0")/../../scripts/xsession.sh"
 session=$x_session
-shelfwright=""
-finish() {
-  [ -n "$shelfwright" ] && kill "$shelfwright" 2>/dev/null
-  stop_x_session
-}
-trap finish EXIT INT TERM
-start_x_session
-unset WAYLAND_DISPLAY SHELFWRIGHT_PLATFORM
+start_program_session "the GUI start test"
 mkdir -p "$screenshots" "$session/root/tmp" "$session/home"
 SHELFWRIGHT_ROOT="$session/root" HOME="$session/home" GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 \
   GTK_USE_PORTAL=0 LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
