@@ -20,6 +20,7 @@
 #include "gui/preferences/PathBrowser.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/view/UScheme.h"
+#include "gui/views/ICursorLine.h"
 #include "gui/workspace/UWindowManager.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 #include "ui/platform/Context.h"
@@ -247,8 +248,9 @@ TEST_F(AppStartupTest, InitializeInstallsTheServicesKeepingPreRegisteredOnesAndT
 		EXPECT_EQ(registry.find("Resource::IManager").object, static_cast<void*>(static_cast<Resource::IManager*>(&resources)));
 		for(const char8* name :
 		    {"Model::IEventQueue", "UI::IContext", "UI::IFrontendGateway", "PathBrowser::IDialog", "Model::IWaitStatus",
-		     "StepProgressDialog::IFactory"})
+		     "StepProgressDialog::IFactory", "ICursorLineFactory"})
 			EXPECT_NE(registry.find(name).object, nullptr) << name;
+		EXPECT_TRUE(getCursorLineFactory(true)->usesOverlay()) << "overlay lines unless the kind is 2";
 		EXPECT_EQ(UController::getInstance(), &UController::instance());
 		EXPECT_FALSE(description.startFailed);
 		EXPECT_EQ(UApplication::getApplication(), &application);
@@ -259,6 +261,14 @@ TEST_F(AppStartupTest, InitializeInstallsTheServicesKeepingPreRegisteredOnesAndT
 	EXPECT_EQ(UController::getInstance(), nullptr);
 	EXPECT_EQ(registry.find("UI::IContext").object, nullptr);
 	EXPECT_EQ(registry.find("Resource::IManager").object, nullptr);
+
+	ApplicationDescription direct;
+	direct.kind = 2;
+	{
+		StartupRecordingApplication application(direct);
+		ASSERT_TRUE(application.initialize(direct));
+		EXPECT_FALSE(getCursorLineFactory(true)->usesOverlay()) << "kind 2 draws cursor lines into its views";
+	}
 }
 
 TEST_F(AppStartupTest, PrerunRunsInOrderAndEveryAbortRemovesTheSplashUpdater)
