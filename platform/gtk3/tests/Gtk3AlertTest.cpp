@@ -326,4 +326,32 @@ TEST_F(Gtk3AlertTest, TheAccessoryViewAttachesIntoTheAlert)
 	EXPECT_FALSE(box->isAttached());
 }
 
+class Gtk3AlertRecordsTest : public Gtk3Testing::WithModalRecords<Gtk3AlertTest>
+{
+};
+
+// An alert's modal run reaches the program's application object, inside the platform's own
+// modal phase, with the alert's dialog as its window.
+TEST_F(Gtk3AlertRecordsTest, TheAlertsRunIsRecordedByTheProgramsApplicationObject)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	ASSERT_NE(principal, nullptr);
+	ASSERT_TRUE(openWindow());
+	Alert::AlertDescription description;
+	description.message = textOf(u"Recorded");
+	std::vector<Gtk3Testing::ModalRecordingPrincipal::Record> inside;
+	const void* shown = nullptr;
+	run(description, [&](GtkWidget* dialog) {
+		inside = principal->open;
+		shown = dialog;
+		clickButton(dialog, 0);
+	});
+	ASSERT_EQ(inside.size(), 1u);
+	EXPECT_EQ(inside[0].window, shown);
+	EXPECT_EQ(inside[0].session, nullptr);
+	EXPECT_EQ(principal->depthsAtBegin, std::vector<int32>{1});
+	EXPECT_TRUE(principal->open.empty());
+	EXPECT_EQ(factory->getGtk3EventHandler().getModalDepth(), 0);
+}
+
 } // namespace Quillmark::UI::Platform::Gtk3
