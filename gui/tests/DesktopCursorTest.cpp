@@ -211,6 +211,10 @@ TEST_F(DesktopCursorTest, WheelEventsAreTimedByTheStampTheyCarry)
 	    {0, 13500, 10, "right", "unstamped, 999 ms later on the clock"},
 	    {0, 14501, 10, "left", "unstamped, 1001 ms later on the clock: a new search"},
 	    {15000, 0, 14, "left", "stamped 499 ms after that clock reading"},
+	    // Stamps keep their low 32 bits, which wrap: the time between two still counts.
+	    {0xFFFFFED4, 0, 14, "right", "far later, just before the wrap: a new search"},
+	    {0x100000200, 0, 10, "right", "812 ms later across the wrap: the same gesture"},
+	    {0x100000600, 0, 10, "left", "1024 ms after that: a new search"},
 	};
 	for(const auto& step : steps)
 	{

@@ -308,6 +308,39 @@ TEST_F(OnlineHelpTest, F1AndHelpButtonsAskForTheWindowsHelp)
 	shown->closeAndRelease();
 }
 
+// Handlers may leave (or bring others in) while they are asked: every one listed when the
+// request came is asked once, in order.
+TEST_F(OnlineHelpTest, HandlersThatComeAndGoDuringARequestDisturbNoOther)
+{
+	struct LeavingHandler : RecordingHelpHandler
+	{
+		using RecordingHelpHandler::RecordingHelpHandler;
+		bool showHelp(UWindow* window) override
+		{
+			UOnlineHelp::removeHelpHandler(this);
+			if(joining)
+				UOnlineHelp::addHelpHandler(joining);
+			return RecordingHelpHandler::showHelp(window);
+		}
+		IHelpHandler* joining = nullptr;
+	};
+	IPtr<UWindow> shown = owned(new UWindow(Rect(10, 10, 210, 110), 0, u"help"));
+	RecordingHelpHandler last(true), joined(true);
+	LeavingHandler leaving(false);
+	leaving.joining = &joined;
+	UOnlineHelp::addHelpHandler(&last);
+	UOnlineHelp::addHelpHandler(&leaving);
+	EXPECT_TRUE(UOnlineHelp::showHelpForWindow(shown.get()));
+	EXPECT_EQ(leaving.windows.size(), 1u);
+	EXPECT_EQ(last.windows.size(), 1u) << "the one after the leaving handler is still asked";
+	EXPECT_TRUE(joined.windows.empty()) << "one that came during the request waits for the next";
+	EXPECT_TRUE(UOnlineHelp::showHelpForWindow(shown.get()));
+	EXPECT_EQ(joined.windows.size(), 1u);
+	EXPECT_EQ(leaving.windows.size(), 1u);
+	UOnlineHelp::removeHelpHandler(&joined);
+	UOnlineHelp::removeHelpHandler(&last);
+}
+
 // ---- documentation and manuals -----------------------------------------------------------------
 
 class AnsweringEvaluator : public IConditionEvaluator
