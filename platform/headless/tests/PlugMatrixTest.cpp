@@ -1,4 +1,5 @@
 #include "HeadlessTestSupport.h"
+#include "PluginSkinTestSupport.h"
 
 #include "graphics/UBitmap.h"
 #include "graphics/gtk/Offscreen.h"
@@ -149,73 +150,6 @@ private:
 
 constexpr uint32 kStripOff = 0xFFC02020u;
 constexpr uint32 kStripOn = 0xFF20C020u;
-
-// A plug-in that describes its list in its own skin: the matrix element is bound to the matrix
-// value its controller hands out, its strip picture is one of its files.
-class MatrixSkinPlugin final : public IPluginSkinProvider, public IPluginFileAccess, public IPlugController
-{
-public:
-	std::string skin;
-	std::string templateName;
-	std::map<std::string, std::vector<uint8>> files;
-	FUnknown* rows = nullptr;
-	int32 references = 1;
-
-	FUnknown* asUnknown() { return static_cast<IPluginSkinProvider*>(this); }
-
-	tresult queryInterface(const FUID& iid, void** obj) override
-	{
-		*obj = nullptr;
-		if(iid == IPluginSkinProvider::iid)
-			*obj = static_cast<IPluginSkinProvider*>(this);
-		else if(iid == IPluginFileAccess::iid)
-			*obj = static_cast<IPluginFileAccess*>(this);
-		else if(iid == IPlugController::iid)
-			*obj = static_cast<IPlugController*>(this);
-		if(!*obj)
-			return ResultNoInterface;
-		addRef();
-		return ResultOk;
-	}
-	uint32 addRef() override { return uint32(++references); }
-	uint32 release() override { return uint32(--references); }
-
-	tresult getController(int32, FUnknown** controller) override
-	{
-		addRef();
-		*controller = static_cast<IPlugController*>(this);
-		return ResultOk;
-	}
-	tresult getSkin(int32, char8* name, char8* text, int32* size) override
-	{
-		if(name)
-			std::snprintf(name, kTemplateNameBytes, "%s", templateName.c_str());
-		if(size)
-			*size = int32(skin.size());
-		if(text)
-			std::memcpy(text, skin.data(), skin.size());
-		return ResultOk;
-	}
-	tresult reservedA() override { return ResultOk; }
-	tresult reservedB() override { return ResultOk; }
-	tresult readFile(const char8* path, void* buffer, int32* size) override
-	{
-		auto found = files.find(path);
-		if(found == files.end())
-			return ResultFalse;
-		const int32 n = buffer ? std::min(*size, int32(found->second.size())) : int32(found->second.size());
-		if(buffer)
-			std::memcpy(buffer, found->second.data(), size_t(n));
-		*size = n;
-		return ResultOk;
-	}
-	tresult getParameter(const char8* name, FUnknown** parameter) override
-	{
-		*parameter = name && std::string(name) == "rows" ? rows : nullptr;
-		return *parameter ? ResultOk : ResultFalse;
-	}
-	tresult valueChanged(IValue2*, int32) override { return ResultOk; }
-};
 
 constexpr const char8* kMatrixSkin =
     "<skin><resources><bitmap name='strip' file='strip.png'/></resources><templates>"
@@ -501,10 +435,13 @@ protected:
 		UPluginContext::linkClassRecords();
 		void* made = nullptr;
 		ASSERT_EQ(UPluginContext::instance().createInstance(UMatrixValue::kClassId, &made), ResultOk);
-		plugin.rows = static_cast<IValue2*>(made);
+		plugin.ownController = true;
+		plugin.parameters["rows"] = static_cast<IValue2*>(made);
 		value = IPtr<UMatrixValue>(static_cast<UMatrixValue*>(static_cast<Binding::Value*>(static_cast<IValue2*>(made))), false);
 		plugin.skin = kMatrixSkin;
-		plugin.files["/strip.png"] = PictureTesting::makePng(10, 20, [](int32, int32 y) { return y < 10 ? kStripOff : kStripOn; });
+		const std::vector<uint8> png =
+		    PictureTesting::makePng(10, 20, [](int32, int32 y) { return y < 10 ? kStripOff : kStripOn; });
+		plugin.files["/strip.png"] = std::string(png.begin(), png.end());
 		value->setDataSource(source.asSource());
 	}
 	void TearDown() override
@@ -513,7 +450,7 @@ protected:
 			listWindow->closeAndRelease();
 		listWindow = nullptr;
 		value = nullptr;
-		plugin.rows = nullptr;
+		plugin.parameters.clear();
 		HeadlessTest::TearDown();
 	}
 
@@ -546,7 +483,9 @@ protected:
 		return shown ? shown->pixelAt(centre.x, centre.y) : 0;
 	}
 
-	MatrixSkinPlugin plugin;
+	// Its list is described in its skin, bound to the matrix value its controller hands out; the
+	// strip picture is one of its files.
+	PluginSkinTesting::SkinPlugin plugin;
 	TestSource source;
 	IPtr<UMatrixValue> value;
 	IPtr<UWindow> listWindow;
@@ -681,7 +620,7 @@ TEST_F(PluginSkinMatrixTest, AListDescribedAgainTakesItsColumnsAnewAndTheLaterVi
 	// The plug-in lets its value go while the list still shows: the list draws on without it.
 	show(second.get());
 	value = nullptr;
-	plugin.rows = nullptr;
+	plugin.parameters.clear();
 	listWindow->invalid();
 	controller->flush();
 	listWindow->closeAndRelease();
