@@ -16,7 +16,9 @@
 #include "ui/plugin/UPlugMatrixDef.h"
 #include "ui/plugin/UPluginContext.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace Quillmark::HeadlessTesting {
@@ -151,6 +153,70 @@ private:
 constexpr uint32 kStripOff = 0xFFC02020u;
 constexpr uint32 kStripOn = 0xFF20C020u;
 
+// A source whose texts and names run on without a terminator, and whose tool tips claim any
+// length: the list reads them only within its bounds.
+class UnterminatedSource final : public IMatrixSource, public IMatrixCellExtension, public IMatrixToolTips
+{
+public:
+	UnterminatedSource()
+	: text(new char16[size_t(kMaxMatrixText) + 50]), glyph(new char8[size_t(kMaxMatrixName) + 44]),
+	  tip(new char16[size_t(kMaxMatrixText) + 100])
+	{
+		std::fill_n(text.get(), kMaxMatrixText + 50, u'w');
+		std::fill_n(glyph.get(), kMaxMatrixName + 44, 'g');
+		std::fill_n(tip.get(), kMaxMatrixText + 100, u't');
+	}
+
+	tresult queryInterface(const FUID& iid, void** obj) override
+	{
+		*obj = nullptr;
+		if(iid == IMatrixCellExtension::iid)
+			*obj = static_cast<IMatrixCellExtension*>(this);
+		else if(iid == IMatrixToolTips::iid)
+			*obj = static_cast<IMatrixToolTips*>(this);
+		if(!*obj)
+			return ResultNoInterface;
+		addRef();
+		return ResultOk;
+	}
+	uint32 addRef() override { return 1; }
+	uint32 release() override { return 1; }
+
+	tresult getCellText(int32, const char8*, const char16** cell) override
+	{
+		*cell = text.get();
+		return ResultOk;
+	}
+	tresult setCellText(int32, const char8*, const char16*) override { return ResultOk; }
+	tresult getCellState(int32, const char8*, bool*) override { return ResultFalse; }
+	tresult setCellState(int32, const char8*, bool) override { return ResultOk; }
+	int32 isCellEnabled(int32, const char8*) override { return 1; }
+	tresult drawCell(Graphics::IDrawDevice*, const GTK::Color*, int32, const char8*, double, double, double, double) override
+	{
+		return ResultFalse;
+	}
+	tresult cellClicked(int32, const char8*) override { return ResultFalse; }
+	tresult getCellIcon(int32, const char8*, const char8** name) override
+	{
+		iconsAsked++;
+		*name = glyph.get();
+		return ResultOk;
+	}
+	tresult getToolTip(int32, const char8*, IStringResultUTF16* result) override
+	{
+		result->setText(tip.get(), 1 << 30);
+		return ResultOk;
+	}
+
+	IMatrixSource* asSource() { return this; }
+	int32 iconsAsked = 0;
+
+private:
+	std::unique_ptr<char16[]> text;
+	std::unique_ptr<char8[]> glyph;
+	std::unique_ptr<char16[]> tip;
+};
+
 constexpr const char8* kMatrixSkin =
     "<skin><resources><bitmap name='strip' file='strip.png'/></resources><templates>"
     "<template name='list' size='0,0,320,120'>"
@@ -177,6 +243,16 @@ constexpr const char8* kMatrixSkin =
     "</templates></skin>";
 
 
+// A matrix value as plug-ins make it: by class id through the host classes.
+IPtr<UMatrixValue> makeMatrixValue()
+{
+	UPluginContext::linkClassRecords();
+	void* made = nullptr;
+	if(UPluginContext::instance().createInstance(UMatrixValue::kClassId, &made) != ResultOk || !made)
+		return {};
+	return IPtr<UMatrixValue>(static_cast<UMatrixValue*>(static_cast<Binding::Value*>(static_cast<IValue2*>(made))), false);
+}
+
 } // namespace PlugMatrixTesting
 
 using namespace PlugMatrixTesting;
@@ -187,10 +263,8 @@ protected:
 	void SetUp() override
 	{
 		HeadlessTest::SetUp();
-		UPluginContext::linkClassRecords();
-		void* made = nullptr;
-		ASSERT_EQ(UPluginContext::instance().createInstance(UMatrixValue::kClassId, &made), ResultOk);
-		value = IPtr<UMatrixValue>(static_cast<UMatrixValue*>(static_cast<Binding::Value*>(static_cast<IValue2*>(made))), false);
+		value = makeMatrixValue();
+		ASSERT_TRUE(value);
 		matrix = value.get();
 		definition = value->getDefinition();
 		strip = owned(UBitmap::create(10, 20, 1.0));
@@ -425,19 +499,16 @@ TEST_F(PlugMatrixTest, ASourceReplacedWhileItDrawsOrTakesAClickLivesUntilTheCall
 	}
 }
 
-
 class PluginSkinMatrixTest : public HeadlessTest
 {
 protected:
 	void SetUp() override
 	{
 		HeadlessTest::SetUp();
-		UPluginContext::linkClassRecords();
-		void* made = nullptr;
-		ASSERT_EQ(UPluginContext::instance().createInstance(UMatrixValue::kClassId, &made), ResultOk);
+		value = makeMatrixValue();
+		ASSERT_TRUE(value);
 		plugin.ownController = true;
-		plugin.parameters["rows"] = static_cast<IValue2*>(made);
-		value = IPtr<UMatrixValue>(static_cast<UMatrixValue*>(static_cast<Binding::Value*>(static_cast<IValue2*>(made))), false);
+		plugin.parameters["rows"] = static_cast<IValue2*>(value.get());
 		plugin.skin = kMatrixSkin;
 		const std::vector<uint8> png =
 		    PictureTesting::makePng(10, 20, [](int32, int32 y) { return y < 10 ? kStripOff : kStripOn; });
@@ -627,6 +698,25 @@ TEST_F(PluginSkinMatrixTest, AListDescribedAgainTakesItsColumnsAnewAndTheLaterVi
 	listWindow = nullptr;
 	second = nullptr;
 	EXPECT_EQ(plugin.references, 1) << "the views let the plug-in's controller go";
+}
+
+TEST_F(PluginSkinMatrixTest, TextsNamesAndTipsThatRunOnAreReadWithinTheirBounds)
+{
+	IPtr<UBaseView> root;
+	UMatrixView* view = build("list", root);
+	ASSERT_NE(view, nullptr);
+	UnterminatedSource unterminated;
+	value->setDataSource(unterminated.asSource());
+	value->setRowCount(2);
+	show(root.get());
+	EXPECT_GT(unterminated.iconsAsked, 0) << "the symbol column asked for its glyph";
+	UPlugMatrixDef* definition = value->getDefinition();
+	String text;
+	ASSERT_TRUE(definition->getCellText(0, 0, text));
+	EXPECT_EQ(text.length(), kMaxMatrixText);
+	definition->getTooltip(1, 0, text, Rect());
+	EXPECT_EQ(text.length(), kMaxMatrixText);
+	value->setDataSource(nullptr);
 }
 
 } // namespace Quillmark::HeadlessTesting
