@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -309,36 +310,47 @@ TEST_F(OnlineHelpTest, F1AndHelpButtonsAskForTheWindowsHelp)
 }
 
 // Handlers may leave (or bring others in) while they are asked: every one listed when the
-// request came is asked once, in order.
+// request came is asked once, in order, and none that came during it.
 TEST_F(OnlineHelpTest, HandlersThatComeAndGoDuringARequestDisturbNoOther)
 {
-	struct LeavingHandler : RecordingHelpHandler
+	struct ActingHandler : RecordingHelpHandler
 	{
 		using RecordingHelpHandler::RecordingHelpHandler;
 		bool showHelp(UWindow* window) override
 		{
-			UOnlineHelp::removeHelpHandler(this);
-			if(joining)
-				UOnlineHelp::addHelpHandler(joining);
+			if(act)
+				act(this);
 			return RecordingHelpHandler::showHelp(window);
 		}
-		IHelpHandler* joining = nullptr;
+		std::function<void(ActingHandler*)> act;
 	};
 	IPtr<UWindow> shown = owned(new UWindow(Rect(10, 10, 210, 110), 0, u"help"));
-	RecordingHelpHandler last(true), joined(true);
-	LeavingHandler leaving(false);
-	leaving.joining = &joined;
-	UOnlineHelp::addHelpHandler(&last);
-	UOnlineHelp::addHelpHandler(&leaving);
-	EXPECT_TRUE(UOnlineHelp::showHelpForWindow(shown.get()));
-	EXPECT_EQ(leaving.windows.size(), 1u);
-	EXPECT_EQ(last.windows.size(), 1u) << "the one after the leaving handler is still asked";
-	EXPECT_TRUE(joined.windows.empty()) << "one that came during the request waits for the next";
-	EXPECT_TRUE(UOnlineHelp::showHelpForWindow(shown.get()));
-	EXPECT_EQ(joined.windows.size(), 1u);
-	EXPECT_EQ(leaving.windows.size(), 1u);
-	UOnlineHelp::removeHelpHandler(&joined);
-	UOnlineHelp::removeHelpHandler(&last);
+	RecordingHelpHandler joined(true);
+	const struct
+	{
+		const char* what;
+		std::function<void(ActingHandler*)> act;
+	} cases[] = {
+	    {"the first leaves", [](ActingHandler* self) { UOnlineHelp::removeHelpHandler(self); }},
+	    {"the first brings another", [&joined](ActingHandler*) { UOnlineHelp::addHelpHandler(&joined); }},
+	};
+	for(const auto& each : cases)
+	{
+		SCOPED_TRACE(each.what);
+		RecordingHelpHandler middle(false), last(true);
+		ActingHandler first(false);
+		first.act = each.act;
+		UOnlineHelp::addHelpHandler(&last);
+		UOnlineHelp::addHelpHandler(&middle);
+		UOnlineHelp::addHelpHandler(&first);
+		EXPECT_TRUE(UOnlineHelp::showHelpForWindow(shown.get()));
+		EXPECT_EQ(first.windows.size(), 1u);
+		EXPECT_EQ(middle.windows.size(), 1u);
+		EXPECT_EQ(last.windows.size(), 1u);
+		EXPECT_TRUE(joined.windows.empty());
+		for(IHelpHandler* handler : std::initializer_list<IHelpHandler*>{&first, &middle, &last, &joined})
+			UOnlineHelp::removeHelpHandler(handler);
+	}
 }
 
 // ---- documentation and manuals -----------------------------------------------------------------
