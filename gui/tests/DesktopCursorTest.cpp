@@ -215,6 +215,8 @@ TEST_F(DesktopCursorTest, WheelEventsAreTimedByTheStampTheyCarry)
 	    {0xFFFFFED4, 0, 14, "right", "far later, just before the wrap: a new search"},
 	    {0x100000200, 0, 10, "right", "812 ms later across the wrap: the same gesture"},
 	    {0x100000600, 0, 10, "left", "1024 ms after that: a new search"},
+	    {0x1FFFFFF00, 0, 10, "left", "far later, just before the next wrap: a new search"},
+	    {0x200000400, 0, 14, "right", "1280 ms later across the wrap: a new search"},
 	};
 	for(const auto& step : steps)
 	{
