@@ -352,6 +352,21 @@ TEST_F(Gtk3OverlayLayerTest, ThePropertyObserverLetsGoOfWhatItWatches)
 		g_object_unref(label);
 		EXPECT_EQ(observer.getCount(), 0u);
 	}
+
+	// The observer goes first: the object's later changes reach nobody.
+	GtkWidget* kept = gtk_label_new("a");
+	g_object_ref_sink(kept);
+	told.clear();
+	{
+		Gtk3PropertyObserver observer;
+		observer.setCallback([&](const std::string& property, GObject*) { told.push_back(property); });
+		observer.addObserve(G_OBJECT(kept), "label");
+		observer.addObserve(G_OBJECT(kept), "angle");
+	}
+	gtk_label_set_text(GTK_LABEL(kept), "b");
+	gtk_label_set_angle(GTK_LABEL(kept), 90);
+	EXPECT_TRUE(told.empty());
+	g_object_unref(kept);
 }
 
 } // namespace Quillmark::UI::Platform::Gtk3
