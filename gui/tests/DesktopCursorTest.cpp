@@ -185,6 +185,43 @@ TEST_F(DesktopCursorTest, WheelGestureStaysWithItsViewWithin1000MsAnd5Units)
 	EXPECT_FALSE(desktop->dispatchMouseWheel(nullptr, UI::MouseEvent()));
 }
 
+// A view that takes itself out of its window while it handles a wheel event: the dispatch
+// holds it for the call and forgets it afterwards, on the searching and the gesture path.
+TEST_F(DesktopCursorTest, AWheelTargetThatGoesDuringItsOwnEventIsHeldForTheCall)
+{
+	InstalledWheelClock installed(application);
+	struct LeavingWheelView : WheelView
+	{
+		using WheelView::WheelView;
+		void onMouseWheel(UI::MouseEvent& event) override
+		{
+			WheelView::onMouseWheel(event);
+			if(wheels == leaveAt)
+			{
+				getWindow()->removeView(this);
+				release();
+			}
+		}
+		int32 leaveAt = 1;
+	};
+	for(int32 leaveAt : {1, 2})
+	{
+		SCOPED_TRACE(leaveAt);
+		installed.clock.now += 5000;
+		auto* leaving = new LeavingWheelView(Rect(0, 0, 40, 40), "leaving");
+		leaving->leaveAt = leaveAt;
+		window->addView(leaving);
+		UI::MouseEvent event;
+		event.position = {10, 10};
+		event.deltaY = 1;
+		for(int32 turn = 0; turn < leaveAt; turn++)
+			EXPECT_TRUE(desktop->dispatchMouseWheel(window, event));
+		EXPECT_EQ(desktop->getWheelTarget(), nullptr);
+		EXPECT_EQ(window->getChildCount(), 0);
+		EXPECT_FALSE(desktop->dispatchMouseWheel(window, event)) << "nothing left to reach";
+	}
+}
+
 TEST_F(DesktopCursorTest, WheelEventsAreTimedByTheStampTheyCarry)
 {
 	InstalledWheelClock installed(application);
