@@ -12,6 +12,7 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -204,6 +205,99 @@ TEST_F(Gtk3DragSourceTest, TextAloneAndKeysStartNothing)
 	Gtk3Testing::pumpFor(milliseconds(2000), [&] { return !ended->results.empty(); });
 	Gtk3Testing::pumpFor(milliseconds(200));
 	EXPECT_EQ(ended->results.size(), 1u);
+}
+
+TEST_F(Gtk3DragSourceTest, ADragIntoAnotherWindowGivesItsViewTheDataAndEndsAsTheDropChose)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	IPtr<Gtk3Testing::RecordingPeer> sourcePeer = owned(new Gtk3Testing::RecordingPeer);
+	IPtr<Gtk3Testing::RecordingPeer> targetPeer = owned(new Gtk3Testing::RecordingPeer);
+	Gtk3Window* source = open(sourcePeer, {{100, 200}, {300, 200}});
+	Gtk3Window* target = open(targetPeer, {{600, 200}, {300, 200}});
+	IPtr<DraggedData> object = owned(new DraggedData);
+	IPtr<DraggedData> mixed = owned(new DraggedData);
+	mixed->objects.push_back(IPtr<FUnknown>(static_cast<IDataSource*>(object.get())));
+	mixed->addFile("/music/a b.wav");
+	mixed->text = owned<IString>(new StringObject(u"two"));
+	IPtr<DraggedData> files = owned(new DraggedData);
+	files->addFile("/music/a b.wav");
+	files->addFile("/music/c.wav");
+	files->text = owned<IString>(new StringObject(u"two"));
+
+	// What the target's view hands its peer on entering: the drop reads our objects first, then
+	// the files.
+	std::string entered;
+	targetPeer->onDrag = [&](const DragEventRecord& record) {
+		if(record.kind != DragEventRecord::kEnter)
+			return;
+		entered.clear();
+		IDataSource* data = record.data;
+		if(!data)
+			return;
+		for(uint32 i = 0; i < data->getObjectCount(); ++i)
+			entered += data->getObject(i) == static_cast<IDataSource*>(object.get()) ? "our object;" : "other object;";
+		for(uint32 i = 0; i < data->getFileCount(); ++i)
+		{
+			IPath* path = nullptr;
+			char16 buffer[IPath::kPathBufferSize] = {};
+			if(FUnknown* file = data->getFile(i); file && file->queryInterface(IPath::iid, reinterpret_cast<void**>(&path)) == ResultOk)
+			{
+				path->getPath(buffer);
+				path->release();
+			}
+			entered += utf16ToUtf8(buffer, std::char_traits<char16>::length(buffer)) + ";";
+		}
+	};
+	const struct
+	{
+		const char* what;
+		DraggedData* data;
+		int32 effect; // the target's answer
+		tresult answer;
+		bool modal; // the source window is in a modal phase
+		int32 result;
+		const char* entered;
+		const char* last; // the last message the target heard
+	} cases[] = {
+	    {"copied", files, 2, ResultOk, false, IStartDragCallback::kCopied, "/music/a b.wav;/music/c.wav;", "drag 4"},
+	    {"moved", mixed, 1, ResultOk, false, IStartDragCallback::kMoved, "our object;", "drag 4"},
+	    {"not allowed", files, 3, ResultOk, false, IStartDragCallback::kNothing, "/music/a b.wav;/music/c.wav;", "drag 0"},
+	    {"refused", mixed, 2, ResultFalse, false, IStartDragCallback::kNothing, "our object;", "drag 0"},
+	    {"behind a modal window", files, 2, ResultOk, true, IStartDragCallback::kNothing, "", ""},
+	};
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.what);
+		targetPeer->dragEffect = entry.effect;
+		targetPeer->dragAnswer = entry.answer;
+		targetPeer->heard.clear();
+		entered.clear();
+		if(entry.modal)
+			source->runModal(1);
+		IPtr<EndRecorder> ended = owned(new EndRecorder);
+		EXPECT_EQ(dragFromTo(source, sourcePeer, target, entry.data, ended), ResultOk);
+		Gtk3Testing::pumpFor(milliseconds(3000), [&] { return !ended->results.empty(); });
+		Gtk3Testing::pumpFor(milliseconds(200));
+		if(entry.modal)
+			source->runModal(2);
+		EXPECT_EQ(ended->results, std::vector<int32>{entry.result});
+		EXPECT_EQ(entered, entry.entered);
+		std::vector<std::string> drags;
+		for(const std::string& heard : targetPeer->heard)
+			if(heard.rfind("drag", 0) == 0)
+				drags.push_back(heard);
+		if(*entry.last == 0)
+		{
+			EXPECT_TRUE(drags.empty());
+			continue;
+		}
+		ASSERT_GE(drags.size(), 3u);
+		// Enter (with the data), moves, and the drop or a leave.
+		EXPECT_EQ(drags.front(), "drag 2 data");
+		EXPECT_EQ(drags[1], "drag 3");
+		EXPECT_EQ(drags.back(), entry.last);
+		EXPECT_EQ(std::count(drags.begin(), drags.end(), std::string(entry.last)), 1);
+	}
 }
 
 } // namespace Quillmark::UI::Platform::Gtk3
