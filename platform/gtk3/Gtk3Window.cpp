@@ -13,6 +13,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace Quillmark::UI::Platform::Gtk3 {
@@ -823,6 +824,7 @@ void Gtk3Window::runModal(int32 mode)
 		modalState = 1;
 		modalWindows().insert(modalWindows().begin(), this);
 		setModalHint(window, true);
+		modalSession = Gtk3Application::beginModalSession(handler, this, this);
 		handler->modalStateChanged(this, true);
 		return;
 	}
@@ -835,7 +837,10 @@ void Gtk3Window::runModal(int32 mode)
 		modalWindows().insert(modalWindows().begin(), this);
 		setModalHint(window, true);
 		handler->modalStateChanged(this, true);
-		handler->runNestedLoop([this] { return modalState != 0 || tornDown; });
+		Gtk3Application::runModalForWindow(handler, this, [this, handler] {
+			handler->runNestedLoop([this] { return modalState != 0 || tornDown; });
+			return 0;
+		});
 		if(modalState == 0)
 			modalState = 2;
 		forgetModal(this);
@@ -855,7 +860,10 @@ void Gtk3Window::endModal()
 		modalState = 2;
 		forgetModal(this);
 		setModalHint(window, false);
-		if(Gtk3EventHandler* handler = eventHandler())
+		Gtk3EventHandler* handler = eventHandler();
+		if(const void* session = std::exchange(modalSession, nullptr))
+			Gtk3Application::endModalSession(handler, session);
+		if(handler)
 			handler->modalStateChanged(this, false);
 	}
 	else if(modalState == 0)

@@ -183,6 +183,8 @@ private:
 	std::unique_ptr<Gtk3PopupWatch> popupWatch;
 	bool fullScreenRegistered = false;
 	int32 modalState = 2;
+	// The modal session the program's application object knows this window's session by.
+	const void* modalSession = nullptr;
 	bool inFullScreen = false;
 	bool minimized = false;
 	bool framesDeferred = false;
