@@ -24,6 +24,7 @@
 #include "gui/app/DisplaySettings.h"
 #include "gui/app/FGUIThread.h"
 #include "gui/app/FSkinManager.h"
+#include "gui/workspace/UWindowManager.h"
 #include "gui/app/UAppServices.h"
 #include "gui/app/UStepProgressFactory.h"
 #include "gui/app/UController.h"
@@ -280,7 +281,8 @@ bool UApplication::removeServices(Core::IComponentRegistry& registry)
 	// application left queued for its own objects goes with it.
 	if(FMessenger* messenger = FMessenger::instance())
 		messenger->removeAllMessages();
-	// The window manager goes before the skin manager, once it exists.
+	// The window manager keeps windows and factories that the skin manager's skin built.
+	UWindowManager::deleteInstance();
 	FSkinManager::deleteInstance();
 	UIWizard::deleteInstance();
 	UController::instance().shutDown();

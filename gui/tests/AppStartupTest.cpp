@@ -20,6 +20,7 @@
 #include "gui/preferences/PathBrowser.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/view/UScheme.h"
+#include "gui/workspace/UWindowManager.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 #include "ui/platform/Context.h"
 
@@ -200,6 +201,7 @@ TEST_F(AppStartupTest, TeardownStopsTheMessengerEndsTheComponentsThenTheWizardAn
 		NetworkMessengerHook::install(&stopRecordedMessenger);
 		UIWizard::getInstance()->defineSymbol("TeardownTest");
 		ASSERT_EQ(dependent->getWizard(), UIWizard::getInstance());
+		ASSERT_NE(UWindowManager::getInstance(), nullptr);
 		// A message still queued for one of the application's objects as it ends.
 		FMessenger::instance()->postMessage(leftover.get(), new FMessage("Late"), false, 0);
 		ASSERT_TRUE(FMessenger::instance()->hasMessages(leftover.get(), "Late"));
@@ -212,6 +214,7 @@ TEST_F(AppStartupTest, TeardownStopsTheMessengerEndsTheComponentsThenTheWizardAn
 	EXPECT_TRUE(areModulesTerminating());
 	EXPECT_EQ(dependent->getWizard(), nullptr) << "the wizard let its dependents go";
 	EXPECT_EQ(UController::getInstance(), nullptr);
+	EXPECT_EQ(UWindowManager::peekInstance(), nullptr) << "the window manager went with the application";
 
 	// The process goes on (as later tests do): the registry takes components anew, a new wizard
 	// starts empty and a second application starts and ends as the first did.

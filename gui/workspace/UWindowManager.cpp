@@ -122,6 +122,12 @@ UWindowManager* UWindowManager::peekInstance()
 	return Singleton::instance(UWindowManagerDetail::gManager, false);
 }
 
+void UWindowManager::deleteInstance()
+{
+	if(UWindowManager* manager = UWindowManagerDetail::gManager.exchange(nullptr))
+		manager->release();
+}
+
 bool UWindowManager::isInstalled() const
 {
 	return installed;

@@ -56,6 +56,9 @@ public:
 	static UWindowManager* getInstance();
 	// The singleton without making it.
 	static UWindowManager* peekInstance();
+	// The application's teardown lets the manager go before the skin manager; a later
+	// getInstance makes a new one.
+	static void deleteInstance();
 	void install();
 	bool isInstalled() const;
 	// Back to the state of a new, uninstalled manager (for tests, which share the singleton).
