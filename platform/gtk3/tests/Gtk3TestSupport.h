@@ -93,6 +93,8 @@ public:
 	std::function<void()> onClose;
 	std::function<void(const UI::Platform::MouseEventRecord&)> onMouse;
 	std::function<void(const UI::Platform::KeyEventRecord&)> onKey;
+	// Told of each drag message while its data package is still there.
+	std::function<void(const UI::Platform::DragEventRecord&)> onDrag;
 	tresult keyAnswer = ResultOk;
 	tresult constraintsAnswer = ResultFalse;
 	Geometry::Size minimum;

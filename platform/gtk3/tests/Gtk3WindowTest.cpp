@@ -207,7 +207,8 @@ TEST_F(Gtk3WindowTest, FramesKeepTheirCornerOnTheWorkAreaAndDeferredOnesApplyThe
 	EXPECT_EQ(client.size, (Geometry::Size{310, 190}));
 	// The decorations lie around the client.
 	EXPECT_GE(frame.size.height, client.size.height);
-	EXPECT_GE(client.origin.y, 0);
+	// The toolkit's content starts at the view's corner, not below the title bar.
+	EXPECT_EQ(client.origin, (Geometry::Point{0, 0}));
 	Gtk3Testing::screenshot(GTK_WIDGET(window->getNativeWindow()), "window-frames");
 }
 
