@@ -19,6 +19,7 @@
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/preferences/PathBrowser.h"
+#include "gui/tests/CommandTestSupport.h"
 #include "gui/tests/DocumentAppTestSupport.h"
 #include "gui/tests/UndoTestSupport.h"
 #include "gui/tests/WindowTestSupport.h"
@@ -183,6 +184,8 @@ protected:
 		TestDocument::keep().clear();
 		GApplication::getRecentDocumentPaths().readAttributes(*owned(new FAttributes));
 		UController::instance().shutDown();
+		// The standard commands and keys registered here would answer later tests' keys.
+		CommandTesting::resetCommandManager();
 		WindowCoreTest::TearDown();
 	}
 	std::string file(const std::string& name) const { return home.folder + "/" + name; }

@@ -4,9 +4,11 @@
 #include "WindowTestSupport.h"
 
 #include "archive/FAttributes.h"
+#include "gui/app/UBaseView.h"
 #include "components/FDefaultPool.h"
 #include "core/NoEventQueue.h"
 #include "gui/controls/UPlatformControl.h"
+#include "gui/controls/USeparatorView.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
@@ -121,7 +123,7 @@ constexpr const char* kComposerSkin =
     "<windowcomposer name='limits'>"
     "<item name='LCenter' location='center'/>"
     "<item name='LFoot' location='bottom' style='optional default-show' title='Foot'/>"
-    "<item name='LSide' location='right' style='optional default-show' title='Side'/>"
+    "<item name='LSide' location='right' style='optional default-show sizable' title='Side'/>"
     "</windowcomposer>"
     "</resources><templates>"
     "<template name='LCenter' size='0,0,200,120'>"
@@ -385,7 +387,7 @@ TEST_F(WindowComposerViewTest, ASidePartShowsAndHidesInThePixels)
 	savePicture(platform, "composer-side-shown.png");
 	EXPECT_EQ(platform->pixelAt(20, 60), 0xFFFF0000u);
 	EXPECT_EQ(platform->pixelAt(250, 60), 0xFF00FFFFu);
-	view->getController()->getValue("show-right0")->performEdit(0);
+	view->getComposerController()->getValue("show-right0")->performEdit(0);
 	Testing::deliverDeferred();
 	host->invalid();
 	controller->flush();
@@ -409,7 +411,7 @@ TEST_F(WindowComposerViewTest, ShowStatesAndSizesGoWithTheViewAttributes)
 	IPtr<FAttributes> stored = owned(static_cast<FAttributes*>(written->clone()));
 	stored->setInt64("G3", 1);
 	EXPECT_TRUE(view->readAttributes(*stored));
-	UWindowComposerController* controller = view->getController();
+	UWindowComposerController* controller = view->getComposerController();
 	EXPECT_EQ(controller->getValue("show-bottom2")->getValue(), 1);
 	EXPECT_EQ(controller->getValue("show-bottom0")->getValue(), 0);
 	EXPECT_EQ(controller->getValue("show-bottom1")->getValue(), 0);
@@ -461,6 +463,25 @@ TEST_F(WindowComposerViewTest, ACorruptedPartDropsTheWindowTypesDefaults)
 	EXPECT_EQ(pool->findDefaults("ComposerHost"), nullptr);
 }
 
+// Views inside the composer were made for the surrounding controller and find it through
+// their parents, not the composer's own.
+TEST_F(WindowComposerViewTest, PartsFindTheSurroundingController)
+{
+	IPtr<UBaseView> root = owned(new UBaseView(Rect(0, 0, 260, 120)));
+	root->setController(outer);
+	host->addView(root);
+	IPtr<UWindowComposerController> composer = make("side");
+	auto* view = new UWindowComposerView(Rect(0, 0, 260, 120), composer);
+	root->addView(view);
+	ASSERT_TRUE(host->open());
+	auto* item = castTo<UWindowComposerItemView>(view->getChild(0));
+	ASSERT_NE(item, nullptr);
+	EXPECT_EQ(view->getController(), static_cast<IController*>(outer.get()));
+	EXPECT_EQ(item->getBaseView()->getController(), static_cast<IController*>(outer.get()));
+	EXPECT_EQ(view->getComposerController(), composer.get());
+	root->setController(nullptr);
+}
+
 // The item view's size check asks the parts: the centre gives way first, the side part the
 // rest along its axis, and across it both parts take the whole change.
 TEST_F(WindowComposerViewTest, TheSizeCheckAsksEveryPart)
@@ -503,8 +524,12 @@ TEST_F(WindowComposerViewTest, APartLayoutFollowsTheSize)
 	EXPECT_EQ(parts.centre->getFrameRect(), Rect(0, 0, 340, 220));
 	EXPECT_EQ(parts.side->getFrameRect(), Rect(340, 0, 400, 220));
 	EXPECT_EQ(parts.foot->getFrameRect(), Rect(0, 220, 400, 250));
+	// The side part's separator lies beneath it, over the centre's edge.
+	USeparatorView* separator = parts.inner->findSeparator();
+	ASSERT_NE(separator, nullptr);
+	EXPECT_EQ(separator->getFrameRect(), Rect(335, 0, 340, 220));
 
-	UWindowComposerController* composer = view->getController();
+	UWindowComposerController* composer = view->getComposerController();
 	composer->getValue("show-right0")->performEdit(0);
 	Testing::deliverDeferred();
 	EXPECT_EQ(parts.inner->findExtension(), nullptr);
@@ -522,6 +547,8 @@ TEST_F(WindowComposerViewTest, APartLayoutFollowsTheSize)
 	EXPECT_EQ(parts.centre->getFrameRect(), Rect(0, 0, 150, 80));
 	EXPECT_EQ(parts.side->getFrameRect(), Rect(150, 0, 190, 80));
 	EXPECT_EQ(parts.foot->getFrameRect(), Rect(0, 80, 190, 100));
+	ASSERT_NE(parts.inner->findSeparator(), nullptr);
+	EXPECT_EQ(parts.inner->findSeparator()->getFrameRect(), Rect(145, 0, 150, 80));
 	EXPECT_TRUE(parts.outer->isMarkedCorrupted());
 	EXPECT_FALSE(parts.inner->isMarkedCorrupted());
 	EXPECT_TRUE(view->checkSubViewSizeCorruption());

@@ -55,7 +55,9 @@ public:
 	// posted job.
 	bool checkSubViewSizeCorruption();
 
-	UWindowComposerController* getController() const { return controller.get(); }
+	// Not the views' getController: the parts and their views were made for the surrounding
+	// controller and go on finding it through their parents.
+	UWindowComposerController* getComposerController() const { return controller.get(); }
 	bool isComposed() const { return composed; }
 
 	// The skin element: null when no "windowcomposer" resource has the element's name.

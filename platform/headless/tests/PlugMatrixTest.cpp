@@ -1,4 +1,5 @@
 #include "HeadlessTestSupport.h"
+#include "PluginSkinTestSupport.h"
 
 #include "graphics/UBitmap.h"
 #include "graphics/gtk/Offscreen.h"
@@ -15,7 +16,9 @@
 #include "ui/plugin/UPlugMatrixDef.h"
 #include "ui/plugin/UPluginContext.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace Quillmark::HeadlessTesting {
@@ -150,71 +153,68 @@ private:
 constexpr uint32 kStripOff = 0xFFC02020u;
 constexpr uint32 kStripOn = 0xFF20C020u;
 
-// A plug-in that describes its list in its own skin: the matrix element is bound to the matrix
-// value its controller hands out, its strip picture is one of its files.
-class MatrixSkinPlugin final : public IPluginSkinProvider, public IPluginFileAccess, public IPlugController
+// A source whose texts and names run on without a terminator, and whose tool tips claim any
+// length: the list reads them only within its bounds.
+class UnterminatedSource final : public IMatrixSource, public IMatrixCellExtension, public IMatrixToolTips
 {
 public:
-	std::string skin;
-	std::string templateName;
-	std::map<std::string, std::vector<uint8>> files;
-	FUnknown* rows = nullptr;
-	int32 references = 1;
-
-	FUnknown* asUnknown() { return static_cast<IPluginSkinProvider*>(this); }
+	UnterminatedSource()
+	: text(new char16[size_t(kMaxMatrixText) + 50]), glyph(new char8[size_t(kMaxMatrixName) + 44]),
+	  tip(new char16[size_t(kMaxMatrixText) + 100])
+	{
+		std::fill_n(text.get(), kMaxMatrixText + 50, u'w');
+		std::fill_n(glyph.get(), kMaxMatrixName + 44, 'g');
+		std::fill_n(tip.get(), kMaxMatrixText + 100, u't');
+	}
 
 	tresult queryInterface(const FUID& iid, void** obj) override
 	{
 		*obj = nullptr;
-		if(iid == IPluginSkinProvider::iid)
-			*obj = static_cast<IPluginSkinProvider*>(this);
-		else if(iid == IPluginFileAccess::iid)
-			*obj = static_cast<IPluginFileAccess*>(this);
-		else if(iid == IPlugController::iid)
-			*obj = static_cast<IPlugController*>(this);
+		if(iid == IMatrixCellExtension::iid)
+			*obj = static_cast<IMatrixCellExtension*>(this);
+		else if(iid == IMatrixToolTips::iid)
+			*obj = static_cast<IMatrixToolTips*>(this);
 		if(!*obj)
 			return ResultNoInterface;
 		addRef();
 		return ResultOk;
 	}
-	uint32 addRef() override { return uint32(++references); }
-	uint32 release() override { return uint32(--references); }
+	uint32 addRef() override { return 1; }
+	uint32 release() override { return 1; }
 
-	tresult getController(int32, FUnknown** controller) override
+	tresult getCellText(int32, const char8*, const char16** cell) override
 	{
-		addRef();
-		*controller = static_cast<IPlugController*>(this);
+		*cell = text.get();
 		return ResultOk;
 	}
-	tresult getSkin(int32, char8* name, char8* text, int32* size) override
+	tresult setCellText(int32, const char8*, const char16*) override { return ResultOk; }
+	tresult getCellState(int32, const char8*, bool*) override { return ResultFalse; }
+	tresult setCellState(int32, const char8*, bool) override { return ResultOk; }
+	int32 isCellEnabled(int32, const char8*) override { return 1; }
+	tresult drawCell(Graphics::IDrawDevice*, const GTK::Color*, int32, const char8*, double, double, double, double) override
 	{
-		if(name)
-			std::snprintf(name, kTemplateNameBytes, "%s", templateName.c_str());
-		if(size)
-			*size = int32(skin.size());
-		if(text)
-			std::memcpy(text, skin.data(), skin.size());
+		return ResultFalse;
+	}
+	tresult cellClicked(int32, const char8*) override { return ResultFalse; }
+	tresult getCellIcon(int32, const char8*, const char8** name) override
+	{
+		iconsAsked++;
+		*name = glyph.get();
 		return ResultOk;
 	}
-	tresult reservedA() override { return ResultOk; }
-	tresult reservedB() override { return ResultOk; }
-	tresult readFile(const char8* path, void* buffer, int32* size) override
+	tresult getToolTip(int32, const char8*, IStringResultUTF16* result) override
 	{
-		auto found = files.find(path);
-		if(found == files.end())
-			return ResultFalse;
-		const int32 n = buffer ? std::min(*size, int32(found->second.size())) : int32(found->second.size());
-		if(buffer)
-			std::memcpy(buffer, found->second.data(), size_t(n));
-		*size = n;
+		result->setText(tip.get(), 1 << 30);
 		return ResultOk;
 	}
-	tresult getParameter(const char8* name, FUnknown** parameter) override
-	{
-		*parameter = name && std::string(name) == "rows" ? rows : nullptr;
-		return *parameter ? ResultOk : ResultFalse;
-	}
-	tresult valueChanged(IValue2*, int32) override { return ResultOk; }
+
+	IMatrixSource* asSource() { return this; }
+	int32 iconsAsked = 0;
+
+private:
+	std::unique_ptr<char16[]> text;
+	std::unique_ptr<char8[]> glyph;
+	std::unique_ptr<char16[]> tip;
 };
 
 constexpr const char8* kMatrixSkin =
@@ -243,6 +243,16 @@ constexpr const char8* kMatrixSkin =
     "</templates></skin>";
 
 
+// A matrix value as plug-ins make it: by class id through the host classes.
+IPtr<UMatrixValue> makeMatrixValue()
+{
+	UPluginContext::linkClassRecords();
+	void* made = nullptr;
+	if(UPluginContext::instance().createInstance(UMatrixValue::kClassId, &made) != ResultOk || !made)
+		return {};
+	return IPtr<UMatrixValue>(static_cast<UMatrixValue*>(static_cast<Binding::Value*>(static_cast<IValue2*>(made))), false);
+}
+
 } // namespace PlugMatrixTesting
 
 using namespace PlugMatrixTesting;
@@ -253,10 +263,8 @@ protected:
 	void SetUp() override
 	{
 		HeadlessTest::SetUp();
-		UPluginContext::linkClassRecords();
-		void* made = nullptr;
-		ASSERT_EQ(UPluginContext::instance().createInstance(UMatrixValue::kClassId, &made), ResultOk);
-		value = IPtr<UMatrixValue>(static_cast<UMatrixValue*>(static_cast<Binding::Value*>(static_cast<IValue2*>(made))), false);
+		value = makeMatrixValue();
+		ASSERT_TRUE(value);
 		matrix = value.get();
 		definition = value->getDefinition();
 		strip = owned(UBitmap::create(10, 20, 1.0));
@@ -491,20 +499,20 @@ TEST_F(PlugMatrixTest, ASourceReplacedWhileItDrawsOrTakesAClickLivesUntilTheCall
 	}
 }
 
-
 class PluginSkinMatrixTest : public HeadlessTest
 {
 protected:
 	void SetUp() override
 	{
 		HeadlessTest::SetUp();
-		UPluginContext::linkClassRecords();
-		void* made = nullptr;
-		ASSERT_EQ(UPluginContext::instance().createInstance(UMatrixValue::kClassId, &made), ResultOk);
-		plugin.rows = static_cast<IValue2*>(made);
-		value = IPtr<UMatrixValue>(static_cast<UMatrixValue*>(static_cast<Binding::Value*>(static_cast<IValue2*>(made))), false);
+		value = makeMatrixValue();
+		ASSERT_TRUE(value);
+		plugin.ownController = true;
+		plugin.parameters["rows"] = static_cast<IValue2*>(value.get());
 		plugin.skin = kMatrixSkin;
-		plugin.files["/strip.png"] = PictureTesting::makePng(10, 20, [](int32, int32 y) { return y < 10 ? kStripOff : kStripOn; });
+		const std::vector<uint8> png =
+		    PictureTesting::makePng(10, 20, [](int32, int32 y) { return y < 10 ? kStripOff : kStripOn; });
+		plugin.files["/strip.png"] = std::string(png.begin(), png.end());
 		value->setDataSource(source.asSource());
 	}
 	void TearDown() override
@@ -513,7 +521,7 @@ protected:
 			listWindow->closeAndRelease();
 		listWindow = nullptr;
 		value = nullptr;
-		plugin.rows = nullptr;
+		plugin.parameters.clear();
 		HeadlessTest::TearDown();
 	}
 
@@ -546,7 +554,9 @@ protected:
 		return shown ? shown->pixelAt(centre.x, centre.y) : 0;
 	}
 
-	MatrixSkinPlugin plugin;
+	// Its list is described in its skin, bound to the matrix value its controller hands out; the
+	// strip picture is one of its files.
+	PluginSkinTesting::SkinPlugin plugin;
 	TestSource source;
 	IPtr<UMatrixValue> value;
 	IPtr<UWindow> listWindow;
@@ -681,13 +691,32 @@ TEST_F(PluginSkinMatrixTest, AListDescribedAgainTakesItsColumnsAnewAndTheLaterVi
 	// The plug-in lets its value go while the list still shows: the list draws on without it.
 	show(second.get());
 	value = nullptr;
-	plugin.rows = nullptr;
+	plugin.parameters.clear();
 	listWindow->invalid();
 	controller->flush();
 	listWindow->closeAndRelease();
 	listWindow = nullptr;
 	second = nullptr;
 	EXPECT_EQ(plugin.references, 1) << "the views let the plug-in's controller go";
+}
+
+TEST_F(PluginSkinMatrixTest, TextsNamesAndTipsThatRunOnAreReadWithinTheirBounds)
+{
+	IPtr<UBaseView> root;
+	UMatrixView* view = build("list", root);
+	ASSERT_NE(view, nullptr);
+	UnterminatedSource unterminated;
+	value->setDataSource(unterminated.asSource());
+	value->setRowCount(2);
+	show(root.get());
+	EXPECT_GT(unterminated.iconsAsked, 0) << "the symbol column asked for its glyph";
+	UPlugMatrixDef* definition = value->getDefinition();
+	String text;
+	ASSERT_TRUE(definition->getCellText(0, 0, text));
+	EXPECT_EQ(text.length(), kMaxMatrixText);
+	definition->getTooltip(1, 0, text, Rect());
+	EXPECT_EQ(text.length(), kMaxMatrixText);
+	value->setDataSource(nullptr);
 }
 
 } // namespace Quillmark::HeadlessTesting
