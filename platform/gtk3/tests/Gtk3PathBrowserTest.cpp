@@ -545,9 +545,20 @@ TEST_F(Gtk3PathBrowserRecordsTest, TheChoosersRunIsRecordedByTheProgramsApplicat
 	ASSERT_NE(principal, nullptr);
 	PathBrowserConfiguration setup;
 	setup.kind = PathBrowserConfiguration::kChooseFolder;
+	// A small folder of the test's own, shown before the answer, so that no listing of a large
+	// one is still under way when the chooser goes.
+	const std::string start = folder.string();
+	setup.startPath = start.c_str();
+	setup.startPathLength = uint32(start.size());
 	size_t openInside = 0;
 	const void* recorded = nullptr;
 	ChooserScript script([&](GtkWidget* chooser) {
+		gchar* shown = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser));
+		const bool there = shown && start == shown;
+		g_free(shown);
+		if(!there)
+			return false;
+		Gtk3Testing::pumpFor(std::chrono::milliseconds(100));
 		openInside = principal->open.size();
 		recorded = openInside ? principal->open[0].window : nullptr;
 		gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
