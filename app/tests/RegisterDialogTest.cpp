@@ -5,20 +5,16 @@
 #include "app/RegisterDialogViewController.h"
 #include "app/SingleFileSelectController.h"
 
-#include "base/ToUtf8String.h"
-#include "base/UpdateHandler.h"
+#include "app/tests/DialogTestSupport.h"
+#include "../../gui/tests/ValueTestSupport.h"
 #include "components/FGlobalDefaultPool.h"
 #include "files/FNPath.h"
-#include "files/SystemFolders.h"
-#include "gui/app/UDesktop.h"
-#include "gui/controls/UTextDisplay.h"
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/preferences/PathBrowser.h"
-#include "gui/skin/UIWizard.h"
 #include "gui/values/StringValue.h"
 #include "gui/view/URowColumn.h"
-#include "gui/view/UScrollView.h"
+#include "gui/views/UCheckBoxBase.h"
 #include "library/LibraryChecks.h"
 #include "library/LibraryMover.h"
 #include "library/RegistrationLayout.h"
@@ -26,18 +22,14 @@
 #include "platform/headless/tests/HeadlessTestSupport.h"
 #include "ui/platform/IFactory.h"
 
-#include <filesystem>
 #include <fstream>
 
 namespace Quillmark::WQD::registerdialog_test {
 
+using DialogTesting::listLines;
+using DialogTesting::utf8;
 using UI::Platform::Headless::HeadlessDialogs;
 using UI::Platform::Headless::PathBrowserAnswer;
-
-std::string utf8(const String& text)
-{
-	return toUtf8String(text);
-}
 
 String text16(const std::string& text)
 {
@@ -51,59 +43,29 @@ std::string sizeText(double bytes)
 	return utf8(text);
 }
 
-// The texts of the text lines in a list view (a scroll view around a column).
-std::vector<std::string> listLines(UView* list)
-{
-	std::vector<std::string> lines;
-	auto* scroll = castTo<UScrollView>(list);
-	UView* column = scroll ? scroll->getClientView() : nullptr;
-	for(int32 index = 0; column && index < column->getChildCount(); index++)
-		if(auto* line = castTo<UTextDisplay>(column->getChild(index)))
-		{
-			String text;
-			line->getText(text);
-			lines.push_back(utf8(text));
-		}
-	return lines;
-}
-
 constexpr UKeyCode kReturn(0, 4, 0);
 constexpr UKeyCode kEscape(0, 6, 0);
 
-class RegisterDialogTest : public HeadlessTesting::HeadlessTest
+class RegisterDialogTest : public DialogTesting::DialogTest
 {
 protected:
 	void SetUp() override
 	{
-		HeadlessTest::SetUp();
-		UpdateHandler::instance(true);
-		char pattern[] = "/tmp/sw-register-XXXXXX";
-		ASSERT_NE(::mkdtemp(pattern), nullptr);
-		root = pattern;
-		const char* home = std::getenv("HOME");
-		savedHome = home ? home : "";
-		::setenv("SHELFWRIGHT_ROOT", root.c_str(), 1);
-		::setenv("HOME", (root + "/home").c_str(), 1);
-		SystemFolders::resetCaches();
-		for(const char* folder : {"/home", "/downloads", "/music", "/destination"})
+		DialogTest::SetUp();
+		if(HasFatalFailure())
+			return;
+		for(const char* folder : {"/downloads", "/music", "/destination"})
 			std::filesystem::create_directories(root + folder);
 		write("/downloads/Strings.kpxsound", 1000);
 		write("/downloads/Brass.kpxsound", 3000);
 		write("/music/Keys.kpxsound", 500);
 		FGlobalDefaultPool::instance().removeDefaults(SingleFileSelectController::kSettingsSection);
 		PathBrowser::registerDialog(*application);
-		ASSERT_TRUE(wizard.loadSkin(SHELFWRIGHT_SKIN_DIR "/Dialogs.xml"));
 	}
 	void TearDown() override
 	{
-		while(!desktop->getModalStack().empty())
-			desktop->getModalStack().back()->closeAndRelease();
 		FGlobalDefaultPool::instance().removeDefaults(SingleFileSelectController::kSettingsSection);
-		::setenv("HOME", savedHome.c_str(), 1);
-		::unsetenv("SHELFWRIGHT_ROOT");
-		SystemFolders::resetCaches();
-		std::filesystem::remove_all(root);
-		HeadlessTest::TearDown();
+		DialogTest::TearDown();
 	}
 
 	void write(const std::string& name, size_t bytes) { std::ofstream(root + name) << std::string(bytes, 'x'); }
@@ -175,10 +137,6 @@ protected:
 			controller.getValue("Path")->fromString(text16(path).text16());
 		};
 	}
-
-	UIWizard wizard;
-	std::string root;
-	std::string savedHome;
 };
 
 TEST_F(RegisterDialogTest, TheDiskFiguresAndTheWarningFollowTheChoice)
@@ -343,6 +301,71 @@ TEST_F(RegisterDialogTest, RunsAnswerWhatTheDialogShowedWhenItClosed)
 
 	// A template the skin lacks shows nothing and confirms nothing.
 	EXPECT_FALSE(run(downloads(), settingsOf(2, "", false), "NoSuchDialog", {}).confirmed);
+}
+
+// The check box and the radio buttons on the dialog's light ground: unticked ones are light
+// inside their frame, ticked ones carry the accent colour (the scheme's own boxes were filled
+// black either way).
+TEST_F(RegisterDialogTest, TheChoicesShowWhetherTheyAreTickedOnTheLightGround)
+{
+	std::filesystem::create_directories(getDefaultRodaridPath());
+	struct Box
+	{
+		bool on;
+		bool radio;
+		uint32 centre;
+		uint32 inside;
+	};
+	auto boxesOf = [this](UModalDialog& shown) {
+		Testing::deliverDeferred();
+		controller->flush();
+		HeadlessTesting::HeadlessWindow* platform = platformOf(shown);
+		std::vector<Box> boxes;
+		std::vector<UView*> pending{&shown};
+		while(platform && !pending.empty())
+		{
+			UView* view = pending.back();
+			pending.pop_back();
+			for(int32 index = 0; index < view->getChildCount(); index++)
+				pending.push_back(view->getChild(index));
+			auto* box = castTo<UCheckBoxBase>(view);
+			if(!box || !box->isVisible())
+				continue;
+			const Point at = box->getWindowOffset();
+			const int32 middle = box->getHeight() / 2;
+			// The middle of the box, and a point inside its frame clear of the tick and the dot.
+			boxes.push_back({box->isOn(), (box->getFlags() & UCheckBoxBase::kRadio) != 0,
+			                 platform->pixelAt(at.x + 8, at.y + middle) & 0xFFFFFF,
+			                 platform->pixelAt(at.x + 3, at.y + middle - 4) & 0xFFFFFF});
+		}
+		return boxes;
+	};
+	auto light = [](uint32 rgb) { return ((rgb >> 16) & 0xFF) >= 0xE0 && ((rgb >> 8) & 0xFF) >= 0xE0 && (rgb & 0xFF) >= 0xE0; };
+	auto accent = [](uint32 rgb) { return (rgb & 0xFF) >= 0xB0 && ((rgb >> 16) & 0xFF) <= 0x60; };
+	std::vector<Box> before;
+	std::vector<Box> after;
+	run(downloads(), settingsOf(0, root + "/destination", false), "RegisterDialog",
+	    {[&](UModalDialog& shown, IController&) {
+		     before = boxesOf(shown);
+		     savePicture(platformOf(shown), "RegisterDialog.png");
+	     },
+	     edit("KeepInstallationFiles", 1), edit("RegisterMode", 1),
+	     [&](UModalDialog& shown, IController&) { after = boxesOf(shown); }});
+	for(const std::vector<Box>* shown : {&before, &after})
+	{
+		ASSERT_EQ(shown->size(), 4u);
+		int32 ticked = 0;
+		for(const Box& box : *shown)
+		{
+			ticked += box.on ? 1 : 0;
+			if(box.on)
+				EXPECT_TRUE(accent(box.inside)) << std::hex << box.inside << (box.radio ? " radio" : " check box");
+			else
+				EXPECT_TRUE(light(box.centre) && light(box.inside))
+				    << std::hex << box.centre << " " << box.inside << (box.radio ? " radio" : " check box");
+		}
+		EXPECT_EQ(ticked, shown == &before ? 1 : 2);
+	}
 }
 
 TEST_F(RegisterDialogTest, TheMoveQuestionProposesTheFolderAndAnswersTheDestination)

@@ -4,47 +4,22 @@
 #include "app/RegisterDialogViewController.h"
 #include "app/ResolveDialogController.h"
 
-#include "base/ToUtf8String.h"
-#include "base/UpdateHandler.h"
-#include "files/SystemFolders.h"
-#include "gui/app/UDesktop.h"
-#include "gui/controls/UTextDisplay.h"
+#include "app/tests/DialogTestSupport.h"
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/menus/UKeyCode.h"
-#include "gui/skin/UIWizard.h"
 #include "gui/values/StringValue.h"
-#include "gui/view/UScrollView.h"
 #include "library/ArchiveInfo.h"
 #include "library/RegistrationLayout.h"
 #include "library/WQDKPXSound.h"
 #include "library/WQDLibrary.h"
 #include "library/WQDState.h"
-#include "platform/headless/tests/HeadlessTestSupport.h"
 
-#include <filesystem>
 #include <fstream>
 
 namespace Quillmark::WQD::resolvedialog_test {
 
-std::string utf8(const String& text)
-{
-	return toUtf8String(text);
-}
-
-std::vector<std::string> lineTexts(UView* list)
-{
-	std::vector<std::string> lines;
-	auto* scroll = castTo<UScrollView>(list);
-	UView* column = scroll ? scroll->getClientView() : nullptr;
-	for(int32 index = 0; column && index < column->getChildCount(); index++)
-		if(auto* line = castTo<UTextDisplay>(column->getChild(index)))
-		{
-			String text;
-			line->getText(text);
-			lines.push_back(utf8(text));
-		}
-	return lines;
-}
+using DialogTesting::listLines;
+using DialogTesting::utf8;
 
 QuMedia::ArchiveInfo missing(uint8 guid, const char* family, const char* name)
 {
@@ -80,37 +55,18 @@ public:
 
 constexpr UKeyCode kReturn(0, 4, 0);
 
-class ResolveDialogTest : public HeadlessTesting::HeadlessTest
+class ResolveDialogTest : public DialogTesting::DialogTest
 {
 protected:
 	void SetUp() override
 	{
-		HeadlessTest::SetUp();
-		UpdateHandler::instance(true);
-		char pattern[] = "/tmp/sw-resolve-XXXXXX";
-		ASSERT_NE(::mkdtemp(pattern), nullptr);
-		root = pattern;
-		const char* home = std::getenv("HOME");
-		savedHome = home ? home : "";
-		::setenv("SHELFWRIGHT_ROOT", root.c_str(), 1);
-		::setenv("HOME", (root + "/home").c_str(), 1);
-		SystemFolders::resetCaches();
-		std::filesystem::create_directories(root + "/home");
+		DialogTest::SetUp();
+		if(HasFatalFailure())
+			return;
 		std::filesystem::create_directories(root + "/scattered/a");
 		std::filesystem::create_directories(root + "/scattered/b");
 		// The default location exists, so that it has room for what is gathered there.
 		std::filesystem::create_directories(getDefaultRodaridPath());
-		ASSERT_TRUE(wizard.loadSkin(SHELFWRIGHT_SKIN_DIR "/Dialogs.xml"));
-	}
-	void TearDown() override
-	{
-		while(!desktop->getModalStack().empty())
-			desktop->getModalStack().back()->closeAndRelease();
-		::setenv("HOME", savedHome.c_str(), 1);
-		::unsetenv("SHELFWRIGHT_ROOT");
-		SystemFolders::resetCaches();
-		std::filesystem::remove_all(root);
-		HeadlessTest::TearDown();
 	}
 
 	// A library with a container in each of two folders.
@@ -140,15 +96,12 @@ protected:
 		IPtr<UView> root = owned(wizard.createView("Lists", &dialog, nullptr));
 		std::vector<std::vector<std::string>> texts;
 		for(int32 index = 0; root && index < 3 && index < root->getChildCount(); index++)
-			texts.push_back(lineTexts(root->getChild(index)));
+			texts.push_back(listLines(root->getChild(index)));
 		return texts;
 	}
 
-	UIWizard wizard;
 	ScriptedSource source;
 	WQDLibrary library;
-	std::string root;
-	std::string savedHome;
 };
 
 TEST_F(ResolveDialogTest, ProblemsPreselectTheirRepairsAndListWhatTheyTouch)

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Shelfwright on an X server of its own (with a window manager), handed containers that are
 # installed nowhere, without "-unattended": the register dialog opens over the main window and
-# is checked at chosen pixels (its dark list of the libraries to install, its light ground);
+# is checked at chosen pixels (its dark list of the libraries to install, its light ground, its
+# radio buttons and check box);
 # closing it by the window manager cancels the install, so nothing is registered and the given
 # files stay; closing the main window then ends the program with exit status 0. The dialog's and
 # the main window's screenshots are kept in the folder given fourth.
@@ -29,13 +30,23 @@ fail() {
 }
 
 # The register dialog: the list of libraries to install on its dark ground, the window's light
-# ground around it. The window manager's close cancels it.
-dialog=$("$probe" "Install Libraries" "$screenshots/shelfwright-register-dialog.png" --pixel 300 150 --pixel 8 8 --gone) ||
+# ground around it; the first mode's radio button ticked in the accent colour, the second one
+# and the check box below light inside (the drawn content may lie a menu bar's height lower
+# than the template says: the list's top edge tells). The window manager's close cancels it.
+dialog=$("$probe" "Install Libraries" "$screenshots/shelfwright-register-dialog.png" --pixel 300 150 --pixel 8 8 \
+  --pixel 300 50 --pixel 23 187 --pixel 28 213 --pixel 28 351 --pixel 23 207 --pixel 28 233 --pixel 28 371 --gone) ||
   fail "the register dialog did not appear or did not close"
 echo "$dialog"
+light="[E-F][0-9A-F][E-F][0-9A-F][E-F][0-9A-F]"
+accent="[0-5][0-9A-F][0-9A-F][0-9A-F][B-F][0-9A-F]"
 echo "$dialog" | grep -q "^size 560 " || fail "the register dialog is not the template's width"
 echo "$dialog" | grep -q "^pixel 300 150 6E6E6E$" || fail "the list of libraries is not on its dark ground"
 echo "$dialog" | grep -q "^pixel 8 8 [C-F][0-9A-F][C-F][0-9A-F][C-F][0-9A-F]$" || fail "the dialog's ground is not light"
+if echo "$dialog" | grep -q "^pixel 300 50 6E6E6E$"; then ticked="23 187"; unticked="28 213"; box="28 351"
+else ticked="23 207"; unticked="28 233"; box="28 371"; fi
+echo "$dialog" | grep -q "^pixel $ticked $accent$" || fail "the chosen mode's radio button is not ticked in the accent colour"
+echo "$dialog" | grep -q "^pixel $unticked $light$" || fail "an unticked radio button is not light inside"
+echo "$dialog" | grep -q "^pixel $box $light$" || fail "the unticked check box is not light inside"
 
 # The main window is still there; nothing was registered, the given files stay.
 main=$("$probe" Shelfwright "$screenshots/shelfwright-main-window-after-dialog.png" --gone) ||

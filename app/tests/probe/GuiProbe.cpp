@@ -5,6 +5,7 @@
 // close box does.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -102,8 +103,18 @@ bool writePng(const std::string& path, XImage* image, int width, int height)
 	return std::fclose(file) == 0 && written;
 }
 
+// Negative coordinates count from the window's right or bottom edge (-1 is the last pixel), so
+// that buttons kept at a corner are found whatever size the window has.
 void clickAt(Display* display, Window window, int x, int y)
 {
+	XWindowAttributes attributes;
+	if(XGetWindowAttributes(display, window, &attributes))
+	{
+		if(x < 0)
+			x += attributes.width;
+		if(y < 0)
+			y += attributes.height;
+	}
 	int rootX = 0, rootY = 0;
 	Window child = 0;
 	XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
@@ -113,12 +124,47 @@ void clickAt(Display* display, Window window, int x, int y)
 	XFlush(display);
 }
 
-void pressKey(Display* display, KeySym symbol)
+// A key with the modifiers held around it; a symbol that lies on the shifted level of its key
+// (capitals, "_") gets Shift as well.
+void pressKey(Display* display, KeySym symbol, const std::vector<KeySym>& modifiers = {})
 {
 	KeyCode code = XKeysymToKeycode(display, symbol);
+	if(!code)
+		return;
+	std::vector<KeyCode> held;
+	for(KeySym modifier : modifiers)
+		held.push_back(XKeysymToKeycode(display, modifier));
+	if(XkbKeycodeToKeysym(display, code, 0, 0) != symbol && XkbKeycodeToKeysym(display, code, 0, 1) == symbol)
+		held.push_back(XKeysymToKeycode(display, XK_Shift_L));
+	for(KeyCode modifier : held)
+		XTestFakeKeyEvent(display, modifier, True, CurrentTime);
 	XTestFakeKeyEvent(display, code, True, CurrentTime);
-	XTestFakeKeyEvent(display, code, False, 20);
+	XTestFakeKeyEvent(display, code, False, CurrentTime);
+	for(auto at = held.rbegin(); at != held.rend(); ++at)
+		XTestFakeKeyEvent(display, *at, False, CurrentTime);
 	XFlush(display);
+	std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+// "ctrl+l", "Return", "Escape": the modifiers before the last "+", then a key symbol's name.
+void pressNamedKey(Display* display, const std::string& name)
+{
+	std::vector<KeySym> modifiers;
+	size_t start = 0;
+	for(size_t plus = name.find('+'); plus != std::string::npos && plus + 1 < name.size(); plus = name.find('+', start))
+	{
+		const std::string modifier = name.substr(start, plus - start);
+		modifiers.push_back(modifier == "ctrl" ? XK_Control_L : modifier == "alt" ? XK_Alt_L : XK_Shift_L);
+		start = plus + 1;
+	}
+	pressKey(display, XStringToKeysym(name.substr(start).c_str()), modifiers);
+}
+
+// Each character as the key that makes it (Latin-1 characters name their key symbols).
+void typeText(Display* display, const std::string& text)
+{
+	for(unsigned char character : text)
+		pressKey(display, KeySym(character));
 }
 
 void askToClose(Display* display, Window window)
@@ -169,8 +215,12 @@ bool waitForChange(Display* display, Window window, int argc, char** argv)
 //   --until-not X Y RRGGBB   takes the screenshot only once that pixel has changed from that
 //                 colour (exit 5 when it did not within a minute)
 //   --pixel X Y   prints "pixel X Y RRGGBB" of the screenshot (repeatable)
-//   --click X Y   presses and releases the first button there (window coordinates)
+//   --click X Y   presses and releases the first button there (window coordinates; negative
+//                 ones count from the right or bottom edge)
 //   --escape      presses Escape
+//   --key NAME    presses a key by its key symbol's name, with "ctrl+", "alt+", "shift+" before
+//   --type TEXT   types the text key by key
+//   --wait MS     lets the program take its time (milliseconds) before the next step
 //   --keep        leaves the window open (else it is asked to close)
 //   --gone        waits (a minute at most) until the window has gone; exit 4 when it stays
 int main(int argc, char** argv)
@@ -187,7 +237,10 @@ int main(int argc, char** argv)
 	while(!(window = findWindow(display, DefaultRootWindow(display), argv[1])))
 	{
 		if(std::chrono::steady_clock::now() > deadline)
+		{
+			XCloseDisplay(display);
 			return 1;
+		}
 		std::this_thread::sleep_for(std::chrono::milliseconds(100));
 	}
 	// The first drawing has a moment to arrive.
@@ -225,6 +278,12 @@ int main(int argc, char** argv)
 			i += 3;
 		else if(option == "--escape")
 			pressKey(display, XK_Escape);
+		else if(option == "--key" && i + 1 < argc)
+			pressNamedKey(display, argv[++i]);
+		else if(option == "--type" && i + 1 < argc)
+			typeText(display, argv[++i]);
+		else if(option == "--wait" && i + 1 < argc)
+			std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[++i])));
 		else if(option == "--keep")
 			keep = true;
 		else if(option == "--gone")
