@@ -2,6 +2,7 @@
 // Runs the Shelfwright program as an installer or a script does: headless, in the path root the
 // test made, judged by its exit status and its standard output.
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,15 +29,24 @@ struct Outcome
 };
 
 // The program with the arguments, its standard output kept in outputPath. With unprivileged set
-// a run as root drops to the given unprivileged user first; a search path replaces PATH.
+// a run as root drops to the given unprivileged user first; a search path replaces PATH. On the
+// display, the program picks its platform as it would for a user on the X server of $DISPLAY,
+// and one that has not ended within the minute is killed (status -1), so a stuck run fails
+// rather than hangs.
 inline Outcome runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::string& outputPath, const char* searchPath = nullptr, int unprivileged = -1)
+                          const std::string& outputPath, const char* searchPath = nullptr, int unprivileged = -1,
+                          bool onDisplay = false)
 {
 	pid_t child = ::fork();
 	if(child == 0)
 	{
-		::setenv("SHELFWRIGHT_PLATFORM", "headless", 1);
-		::unsetenv("DISPLAY");
+		if(onDisplay)
+			::unsetenv("SHELFWRIGHT_PLATFORM");
+		else
+		{
+			::setenv("SHELFWRIGHT_PLATFORM", "headless", 1);
+			::unsetenv("DISPLAY");
+		}
 		::unsetenv("WAYLAND_DISPLAY");
 		if(searchPath)
 			::setenv("PATH", searchPath, 1);
@@ -54,7 +64,21 @@ inline Outcome runProgram(const std::string& program, const std::vector<std::str
 	}
 	Outcome outcome;
 	int status = 0;
-	if(child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+	pid_t ended = 0;
+	if(child > 0 && onDisplay)
+	{
+		for(int waited = 0; waited < 600 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; waited++)
+			::usleep(100 * 1000);
+		if(ended == 0)
+		{
+			::kill(child, SIGKILL);
+			::waitpid(child, &status, 0);
+			status = -1;
+		}
+	}
+	else if(child > 0)
+		ended = ::waitpid(child, &status, 0);
+	if(ended == child && status != -1 && WIFEXITED(status))
 		outcome.status = WEXITSTATUS(status);
 	outcome.output = fileText(outputPath);
 	return outcome;

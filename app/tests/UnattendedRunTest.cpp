@@ -10,6 +10,7 @@
 #include "library/HelperClient.h"
 #include "library/tests/support/OperationsFixture.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -38,10 +39,10 @@ protected:
 	}
 
 	// The helper admits the program for its run, and this test program again afterwards.
-	Outcome run(const std::vector<std::string>& arguments)
+	Outcome run(const std::vector<std::string>& arguments, bool onDisplay = false)
 	{
 		recordClient(program);
-		Outcome outcome = runProgram(program, arguments, root + "/program-output");
+		Outcome outcome = runProgram(program, arguments, root + "/program-output", nullptr, -1, onDisplay);
 		recordClient();
 		return outcome;
 	}
@@ -91,6 +92,39 @@ TEST_F(UnattendedRunTest, AnUnattendedInstallRegistersAndMovesTheGivenContent)
 	ASSERT_EQ(containers.size(), 2u);
 	EXPECT_EQ(containers[names[0]]->getFileLocation().getFilePath(), destination + "/" + names[0]);
 	EXPECT_TRUE(library("Given Brass"));
+}
+
+// On an X server (the GUI move test starts one and runs this test there) the GTK platform's
+// window, its main loop and its modal records take part: a move of given content and then a
+// move of the library it registered, each with the main window up, start, end and end the run.
+TEST_F(UnattendedRunTest, UnattendedMovesEndOnTheXServer)
+{
+	if(!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+		GTEST_SKIP() << "no X server: the GUI move test runs this one on its own";
+	const std::string given = root + "/given";
+	const std::string name = "strings1.kpxsound";
+	const std::string bytes = LibraryFixtures::readBytes(write(given + "/" + name, givenContainer(0x61, "Shown Strings")));
+	const std::string first = root + "/disk/Content";
+	const std::string second = root + "/disk/Elsewhere";
+	std::filesystem::create_directories(first);
+	std::filesystem::create_directories(second);
+	const std::string progress = root + "/progress.txt";
+
+	Outcome outcome = run({"-unattended", "-autoclose", "-moveto", first, "-progressFile", progress, given}, true);
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	EXPECT_NE(programLog().find("Platform: GTK"), std::string::npos) << programLog();
+	EXPECT_TRUE(isFile(first + "/" + name)) << programLog();
+	EXPECT_FALSE(isFile(given + "/" + name));
+	EXPECT_EQ(LibraryFixtures::readBytes(first + "/" + name), bytes);
+	EXPECT_EQ(fileText(progress), "complete\n");
+
+	std::filesystem::remove(progress);
+	outcome = run({"-unattended", "-autoclose", "-movelibrary", "Shown Strings", second, "-progressFile", progress}, true);
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	EXPECT_TRUE(isFile(second + "/" + name)) << programLog();
+	EXPECT_FALSE(isFile(first + "/" + name));
+	EXPECT_EQ(LibraryFixtures::readBytes(second + "/" + name), bytes);
+	EXPECT_EQ(fileText(progress), "complete\n");
 }
 
 TEST_F(UnattendedRunTest, AFullDestinationFailsTheRunAndLosesNothing)
