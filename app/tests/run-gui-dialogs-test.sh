@@ -11,6 +11,12 @@
 #   resolve: the program finds the demo content with its duplicated container: "Resolve…" in
 #     the main window's footer opens the resolve dialog with the removal ticked and the
 #     duplicate listed; its OK button moves the copy to the trash and keeps the other.
+#   chooser: the given containers again; choosing "Install into this folder:" without a folder
+#     opens the folder chooser at once, in the Documents folder: cancelled by its Cancel button
+#     it leaves the dialog without a folder and OK disabled; "Choose..." opens it again, a
+#     folder typed into its location field is taken with its Select button; OK installs the
+#     containers there once the question whether to keep the folder for later installs is
+#     answered.
 # The screenshots are kept in the folder given fourth.
 # Answers 77 (skipped) where no virtual X server is installed.
 program=$1
@@ -22,19 +28,19 @@ flow=${6:-register}
 . "$(dirname "$0")/../../scripts/xsession.sh"
 session=$x_session
 start_program_session "the GUI dialog test ($flow)"
-mkdir -p "$screenshots" "$session/root/tmp" "$session/home" "$session/given"
+mkdir -p "$screenshots" "$session/root/tmp" "$session/home/Documents" "$session/given" "$session/chosen"
 export SHELFWRIGHT_ROOT="$session/root" HOME="$session/home"
 unset XDG_DATA_HOME
 trash="$session/home/.local/share/Trash/files"
 "$demo" >/dev/null || { echo "no demo content"; exit 1; }
 given=""
-if [ "$flow" = register ]; then
+if [ "$flow" = register ] || [ "$flow" = chooser ]; then
   "$demo" --given "$session/given" || { echo "no given containers"; exit 1; }
   given="$session/given"
 fi
 containers() { find "$session/root" "$session/home" -name "*.kpxsound" ! -path "$trash/*" | sort; }
 containers >"$session/before"
-GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 \
+GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 GSETTINGS_BACKEND=memory \
   LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
   "$program" $given >"$session/program.log" 2>&1 &
 shelfwright=$!
@@ -45,6 +51,8 @@ fail() {
 }
 light="[E-F][0-9A-F][E-F][0-9A-F][E-F][0-9A-F]"
 accent="[0-5][0-9A-F][0-9A-F][0-9A-F][B-F][0-9A-F]"
+# The default button's blue, also while it fades in.
+bluish="[0-9A][0-9A-F][0-9A-F][0-9A-F][C-F][0-9A-F]"
 # The windows' drawn content may lie a title bar's height lower than the templates say: where
 # a landmark of the template shows tells by how much ($1 the probe's answer, $2 the landmark's
 # pixel when nothing is shifted, $3 its colour). pixel_at X Y DY names the pixel shifted.
@@ -95,6 +103,27 @@ resolve)
     sleep 0.1
   done
   ;;
+chooser)
+  # The native buttons of our dialogs and of GTK's keep to the windows' bottom right corner.
+  chooser="Choose Library Destination Folder"
+  "$probe" "Install Libraries" "$session/unused.png" --click 28 215 --keep >/dev/null ||
+    fail "the register dialog did not appear"
+  asked=$("$probe" "$chooser" "$screenshots/shelfwright-folder-chooser.png" --click -140 -24 --gone) ||
+    fail "choosing a folder mode without a folder did not open the folder chooser, or Cancel did not close it"
+  echo "$asked"
+  dialog=$("$probe" "Install Libraries" "$screenshots/shelfwright-register-dialog-without-folder.png" --pixel -50 -23 \
+    --click 490 267 --keep) || fail "the register dialog did not stay"
+  echo "$dialog"
+  echo "$dialog" | grep -q "^pixel -50 -23 $bluish$" && fail "OK is not disabled without a folder"
+  "$probe" "$chooser" "$screenshots/shelfwright-folder-chooser-typed.png" --key ctrl+l --wait 300 \
+    --type "$session/chosen" --wait 300 --click -50 -24 --gone >/dev/null ||
+    fail "Choose... did not open the folder chooser, or Select did not close it"
+  # The chosen folder enables OK; the dialog's own Cancel ends it without installing.
+  dialog=$("$probe" "Install Libraries" "$screenshots/shelfwright-register-dialog-with-folder.png" --pixel -50 -23 \
+    --click -140 -23 --gone) || fail "Cancel did not close the register dialog"
+  echo "$dialog"
+  echo "$dialog" | grep -q "^pixel -50 -23 $bluish$" || fail "OK is not enabled with the chosen folder"
+  ;;
 *)
   fail "no such flow: $flow"
   ;;
@@ -131,5 +160,13 @@ resolve)
   [ "$(ls "$trash" | wc -l)" -eq 1 ] || fail "not exactly one file is in the trash"
   [ -f "$trash/$(basename "$gone")" ] || fail "the container that went is not in the trash"
   echo "the resolve dialog opened over the main window and its OK moved the duplicate to the trash; screenshots in $screenshots"
+  ;;
+chooser)
+  # Nothing was installed; the chosen folder is remembered for the next choice.
+  grep -q "Register KPX Sounds" "$log" && fail "the cancelled install registered content"
+  [ "$(ls "$session/given" | wc -l)" -eq 3 ] || fail "the given files did not all stay"
+  grep -rl -- "$session/chosen" "$session/home" "$session/root" | grep -v "\.log$"
+  grep -rlq -- "$session/chosen" "$session/home" || fail "the chosen folder was not remembered"
+  echo "the folder chooser opened from the register dialog, was cancelled, then chose a typed folder; screenshots in $screenshots"
   ;;
 esac
