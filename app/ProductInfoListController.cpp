@@ -30,6 +30,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace Quillmark::WQD {
@@ -393,7 +394,11 @@ void ProductInfoListController::refreshList()
 	UScrollView* scroll = scrollView.get();
 	if(!list || !scroll)
 		return;
-	list->removeAllViews();
+	{
+		// Every removal would lay the column out again.
+		URowColumn::Suspender suspended(*list, list, false);
+		list->removeAllViews();
+	}
 	rebuildList(scroll->getWidth(), false);
 }
 
@@ -417,6 +422,9 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 	int32 count = 0;
 	int64 bytes = 0;
 	int32 rowHeight = -1;
+	// The column lays its children out again on every addition: the lines are added with its
+	// layout suspended and laid out once at the end.
+	std::optional<URowColumn::Suspender> suspended(std::in_place, *list, list, false);
 	for(const auto& row : std::vector<IPtr<ProductInfoController>>(getPageRows()))
 	{
 		WQDLibrary* library = row->getLibrary();
@@ -430,9 +438,7 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 		if(!line)
 			continue;
 		row->setLineView(line);
-		// The column lays its children out again on every addition: the lines are added
-		// plainly and laid out once at the end.
-		list->UView::addView(IPtr<UView>(owned(line)));
+		list->addView(IPtr<UView>(owned(line)));
 		count++;
 		bytes += library->getTotalSize();
 		int32 height = line->getHeight();
@@ -443,10 +449,12 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 		if(UView* line = makeLine(page == 2 ? "NoProductLine" : "NoRegisteredProductLine", nullptr, width))
 		{
 			placeholder = line;
-			list->UView::addView(IPtr<UView>(owned(line)));
+			list->addView(IPtr<UView>(owned(line)));
 		}
 	if(UView* line = makeLine("ProductInfoLastLine", nullptr, width))
-		list->UView::addView(IPtr<UView>(owned(line)));
+		list->addView(IPtr<UView>(owned(line)));
+	suspended.reset();
+	list->relayout();
 	list->sizeToFit(0, 0);
 	if(rowHeight > 0)
 		if(UScrollView* scroll = scrollView.get())

@@ -89,7 +89,7 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 			Alert::show(1, shown.text16(), u"Ok");
 			return 0;
 		}
-		if(Alert::show(1, shown.text16(), u"Continue", u"Cancel") != 0)
+		if(Alert::show(1, shown.text16(), u"Continue", u"Cancel") != 1)
 			return 0;
 	}
 
@@ -181,7 +181,7 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 			               utf16("Do you want to use\n'" + chosen +
 			                     "'\nas custom installation path for future library installations?")
 			                   .text16(),
-			               u"Yes", u"No") == 0)
+			               u"Yes", u"No") == 1)
 				window->setDefaultPath(chosen);
 			break;
 		}

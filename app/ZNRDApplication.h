@@ -64,11 +64,12 @@ public:
 	// ---- native modal phases ----
 	void beginSheet(const void* sheet) { sessions.begin(sheet); }
 	void endSheet(const void* sheet) { sessions.endWindow(sheet); }
-	// The window's modal loop (run by the caller's function), recorded while it runs.
-	int32 runModalForWindow(const void* window, const std::function<int32()>& loop);
-	// The session is recorded after the platform began it.
-	const void* beginModalSession(const void* window, const std::function<const void*()>& begin);
-	void endModalSession(const void* session) { sessions.endSession(session); }
+	// The window's modal loop (run by the caller's function), recorded while it runs. The GTK
+	// platform's modal loops, alerts and file and print dialogs come this way.
+	int32 runModalForWindow(const void* window, const std::function<int32()>& loop) override;
+	// The session is recorded after the platform began it (a GTK window's modal session).
+	const void* beginModalSession(const void* window, const std::function<const void*()>& begin) override;
+	void endModalSession(const void* session) override { sessions.endSession(session); }
 	const ModalSessions& getModalSessions() const { return sessions; }
 
 	// An action nobody on the usual way took: given to the target when it takes it. True when

@@ -690,7 +690,7 @@ bool FXmlArchive::saveDocument(const char16* name, bool ask, WriteBody writeBody
 		message.append(ConstString(name)).append(u"?");
 		message.toWideString();
 		// The first button replaces.
-		if(Alert::show(Alert::kWarning, message.text16(), u"Replace", u"Cancel") != 0)
+		if(Alert::show(Alert::kWarning, message.text16(), u"Replace", u"Cancel") != 1)
 			return false;
 	}
 

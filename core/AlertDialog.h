@@ -48,7 +48,8 @@ private:
 
 struct Result
 {
-	// Index of the chosen button, -1 for none.
+	// 1, 2 or 3 for the first, second or third button shown, 0 when the alert was closed
+	// another way, -1 when none could be shown.
 	int32 answer = -1;
 	// Handed to the caller, who releases it.
 	FUnknown* object = nullptr;
@@ -71,11 +72,11 @@ void showInformation(const char16* message);
 void showInformation(const char16* message, const char16* firstButton);
 void showError(const char16* message);
 void showError(const char16* message, const char16* firstButton);
-// True when the second button (answer 1) was chosen.
+// True when the first button (answer 1) was chosen.
 bool askCritical(const char16* message, const char16* firstButton, const char16* secondButton);
 bool askWarning(const char16* message, const char16* firstButton, const char16* secondButton);
 // Null button texts leave the buttons empty; with a suppression pointer the alert offers the
-// check box and its final state is written back. Answers the chosen button.
+// check box and its final state is written back. Answers the chosen button as Result does.
 int32 show(int32 kind, const char16* message, const char16* firstButton = nullptr,
            const char16* secondButton = nullptr, const char16* thirdButton = nullptr, bool* suppression = nullptr);
 int32 show(int32 kind, FUnknown* callback, const char16* firstButton = nullptr, const char16* secondButton = nullptr,

@@ -1,6 +1,8 @@
 // A plug-in whose skin text, template name, file sizes and bytes, parameter texts and cell texts
-// come from the input: a view is built from its skin, a value is looked up through its
-// controller and read as text, and a matrix fed by its data source is drawn. Nothing may crash,
+// come from the input: a view is built from its skin (a matrix element named "rows" is bound to
+// the plug-in's matrix value and its column elements describe the list, which is then drawn), a
+// value is looked up through its controller and read as text, and a matrix fed by its data
+// source is drawn. Nothing may crash,
 // read past what the plug-in wrote, allocate what it merely claims, or hang.
 
 #include "fuzz/FuzzHeadlessDesktop.h"
@@ -152,6 +154,7 @@ public:
 	std::vector<std::pair<std::string, std::string>> files;
 	std::vector<int32> claimedFileSizes;
 	FuzzedParameter* parameter = nullptr;
+	FUnknown* rows = nullptr;
 	int32 references = 1;
 
 	FUnknown* asUnknown() { return static_cast<IPluginSkinProvider*>(this); }
@@ -218,7 +221,10 @@ public:
 
 	tresult getParameter(const char8* name, FUnknown** object) override
 	{
-		*object = name && parameter ? static_cast<IValue*>(parameter) : nullptr;
+		if(name && rows && std::strcmp(name, "rows") == 0)
+			*object = rows;
+		else
+			*object = name && parameter ? static_cast<IValue*>(parameter) : nullptr;
 		return *object ? ResultOk : ResultFalse;
 	}
 	tresult valueChanged(IValue2*, int32) override { return ResultOk; }
@@ -263,6 +269,17 @@ std::u16string wideOf(const std::string& bytes)
 	for(size_t i = 0; i + 1 < bytes.size(); i += 2)
 		wide.push_back(char16(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
 	return wide;
+}
+
+void showInWindow(UView* view)
+{
+	IPtr<UWindow> window = owned(new UWindow(Rect(0, 0, 240, 160), 0, u"plug-in"));
+	window->addView(IPtr<UView>(view));
+	window->open();
+	window->invalid();
+	if(UI::Platform::Headless::Controller* controller = UI::Platform::Headless::getController())
+		controller->flush();
+	window->closeAndRelease();
 }
 
 void drawMatrix(FuzzedSource& source, SkinReader& input)
@@ -326,8 +343,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	plugin.skin = input.rest();
 	plugin.claimedSkinSize = claimsOwnSize ? int32(plugin.skin.size()) : claimed;
 
+	IPtr<UMatrixValue> rowsValue = owned(new UMatrixValue);
+	rowsValue->setDataSource(&source);
+	rowsValue->setRowCount(rows);
+	plugin.rows = static_cast<IValue2*>(rowsValue.get());
 	if(UBaseView* view = createPluginSkinView(plugin.asUnknown(), 1, nullptr))
+	{
+		// A list described by the skin is drawn with its columns.
+		if(rowsValue->getView())
+			showInWindow(view);
 		view->release();
+	}
+	plugin.rows = nullptr;
+	rowsValue = nullptr;
 
 	{
 		IPtr<UPluginController> controller = owned(new UPluginController(static_cast<IPlugController*>(&plugin)));

@@ -1,7 +1,6 @@
 #pragma once
-// The modal alerts of the library operations. The operations count answers as the platform's
-// alerts do, from 1 for the first button shown; the alert service counts from 0. This is the
-// one place that turns the one into the other.
+// The modal alerts of the library operations. They count answers as the alert service does, from
+// 1 for the first button shown, but fold every other end into one: no button chosen.
 
 #include "base/Types.h"
 
@@ -19,10 +18,11 @@ constexpr int32 kNoButton = 0;
 int32 runAlert(int32 kind, const std::string& message, const std::string& firstButton,
                const std::string& secondButton = std::string(), const std::string& thirdButton = std::string(),
                bool* suppression = nullptr);
-// The service's 0-based answer (-1 for none) as the operations count it.
+// The service's answer as the operations count it: a closed alert (0) and none shown (-1) alike
+// choose no button.
 constexpr int32 answerFromService(int32 serviceAnswer)
 {
-	return serviceAnswer >= 0 ? serviceAnswer + 1 : kNoButton;
+	return serviceAnswer >= 1 && serviceAnswer <= 3 ? serviceAnswer : kNoButton;
 }
 
 } // namespace Quillmark::WQD

@@ -8,6 +8,7 @@
 #include "library/SystemLog.h"
 #include "platform/host/HostInfo.h"
 
+#include <cerrno>
 #include <cctype>
 #include <chrono>
 #include <climits>
@@ -74,26 +75,36 @@ std::string readProcFile(const std::string& path, size_t limit)
 }
 
 // Whether the process is alive and runs the program: its executable when that can be read
-// (another user's process hides it), else the first argument it was started with.
+// (another user's process hides it), else the first argument it was started with. The
+// executable alone tells most processes apart (one link read each, as the whole process list
+// is looked through when the program ends); only a match or a hidden one reads more.
 bool processRunsProgram(const std::string& pid, const std::string& program, const std::string& resolvedProgram)
 {
-	std::string stat = readProcFile("/proc/" + pid + "/stat", 1024);
+	const std::string folder = "/proc/" + pid;
+	char executable[PATH_MAX];
+	ssize_t length = ::readlink((folder + "/exe").c_str(), executable, sizeof(executable) - 1);
+	if(length > 0)
+	{
+		std::string path(executable, static_cast<size_t>(length));
+		if(path != program && path != resolvedProgram)
+			return false;
+	}
+	else
+	{
+		// No executable at all: a kernel thread, or a process that has ended.
+		if(errno == ENOENT)
+			return false;
+		std::string arguments = readProcFile(folder + "/cmdline", PATH_MAX + 1);
+		std::string first = arguments.substr(0, arguments.find('\0'));
+		if(first.empty() || (first != program && first != resolvedProgram))
+			return false;
+	}
+	std::string stat = readProcFile(folder + "/stat", 1024);
 	size_t close = stat.rfind(')');
 	if(close == std::string::npos || close + 2 >= stat.size())
 		return false;
 	char state = stat[close + 2];
-	if(state == 'Z' || state == 'X' || state == 'x')
-		return false;
-	char executable[PATH_MAX];
-	ssize_t length = ::readlink(("/proc/" + pid + "/exe").c_str(), executable, sizeof(executable) - 1);
-	if(length > 0)
-	{
-		std::string path(executable, static_cast<size_t>(length));
-		return path == program || path == resolvedProgram;
-	}
-	std::string arguments = readProcFile("/proc/" + pid + "/cmdline", PATH_MAX + 1);
-	std::string first = arguments.substr(0, arguments.find('\0'));
-	return !first.empty() && (first == program || first == resolvedProgram);
+	return state != 'Z' && state != 'X' && state != 'x';
 }
 
 bool isProcessIdText(const char* name)

@@ -1,7 +1,8 @@
 // The install flow of given content with a person to ask, in this process on the headless
 // platform and with the real helper: the register dialog's answers (scripted), the loop that
 // shows the dialog again while the chosen folder does not exist, the question whether a chosen
-// folder becomes the custom installation path, and the copies and moves each answer queues.
+// folder becomes the custom installation path, the copies and moves each answer queues, and
+// the warnings asked about in the skin-drawn alert box where the platform has no alerts.
 
 #include "MainWindowTestSupport.h"
 
@@ -13,6 +14,8 @@
 #include "core/ComponentContext.h"
 #include "gui/app/FSkinManager.h"
 #include "gui/app/UController.h"
+#include "gui/dialogs/UAlert.h"
+#include "gui/tests/AlertBoxTestSupport.h"
 #include "library/RegisterSettings.h"
 #include "library/RodaridInfo.h"
 #include "library/tests/support/OperationsFixture.h"
@@ -74,7 +77,7 @@ protected:
 		OperationsModelRoot::SetUp();
 		if(IsSkipped() || HasFatalFailure())
 			return;
-		ASSERT_TRUE(UI::Platform::Headless::install(HeadlessTesting::testOptions()));
+		ASSERT_TRUE(UI::Platform::Headless::install(platformOptions()));
 		Core::createAppContext();
 		resetAppSwitches();
 		ApplicationDescription description;
@@ -111,6 +114,8 @@ protected:
 		OperationsModelRoot::TearDown();
 	}
 
+	virtual UI::Platform::Headless::Options platformOptions() { return HeadlessTesting::testOptions(); }
+
 	// A folder of new containers, with GUIDs from the seed on.
 	std::string givenFolder(const std::string& name, uint8 seed, int count = 2)
 	{
@@ -137,6 +142,18 @@ protected:
 	RodaridManagerViewController* window = nullptr;
 	RegisterDialogRunner savedRunner = nullptr;
 	bool started = false;
+};
+
+// A platform without alerts of its own: the application asks through the skin-drawn box.
+class InstallWithoutPlatformAlertsTest : public InstallFlowTest
+{
+protected:
+	UI::Platform::Headless::Options platformOptions() override
+	{
+		UI::Platform::Headless::Options options = HeadlessTesting::testOptions();
+		options.nativeAlerts = false;
+		return options;
+	}
 };
 
 } // namespace installflow_test
@@ -229,6 +246,33 @@ TEST_F(InstallFlowTest, ContentAlreadyInstalledAsksNothingAndSaysSoInTheList)
 	EXPECT_EQ(application->getResultMessage(), message);
 	EXPECT_NE(window->getListController()->getMessageBuffer().find(message), std::string::npos)
 	    << "the list tells it once the moves have ended";
+}
+
+TEST_F(InstallWithoutPlatformAlertsTest, TheSkinDrawnBoxAsksAboutWarningsAndOnlyContinueGoesOn)
+{
+	ASSERT_NE(dynamic_cast<UAlert::DialogImpl*>(Alert::getDialog(true)), nullptr);
+	// Its first button, "Continue", goes on to the register dialog; "Cancel" installs nothing.
+	for(const int32 button : {1, 2})
+	{
+		SCOPED_TRACE(button);
+		const uint8 seed = button == 1 ? 0xA1 : 0xB1;
+		const std::string given = givenFolder("warned-" + std::to_string(button), seed);
+		// An old bank file, which this run does not take: a warning.
+		char8 braced[40];
+		LibraryFixtures::seedGUID(uint8(seed + 8)).toRegistryString(braced);
+		ASSERT_TRUE(LibraryFixtures::writeBankFile(
+		    given + "/old.qzb", LibraryFixtures::bankDescription({{"FriendlyName", "Bank Program"}, {"ShortName", "Bank"},
+		                                                          {"GUID", braced}, {"Manufacturer", "Quillmark"}})));
+		dialogScript() = DialogScript();
+		dialogScript().answers = {answerOf(RegisterSettings::kRegisterInPlace, "")};
+		application->getStartupRequest().runSettings = std::make_unique<AppCommands>();
+		settings().secondFlag = 0;
+		auto clicked = std::make_shared<bool>(false);
+		WindowTesting::AlertBoxTesting::clickInNextAlert(100 + button, clicked);
+		EXPECT_EQ(application->installGivenRodarid({Core::URI::fromPath(given)}), button == 1 ? 2 : 0);
+		EXPECT_TRUE(*clicked) << "the box asked";
+		EXPECT_EQ(dialogScript().shown.size(), button == 1 ? 1u : 0u);
+	}
 }
 
 } // namespace Quillmark::WQD

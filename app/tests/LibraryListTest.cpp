@@ -191,6 +191,18 @@ TEST_F(LibraryListTest, ShowingAFamilyOpensItsSwitchAndChoosesThePage)
 			          std::find(c.open.begin(), c.open.end(), slot) != c.open.end())
 			    << c.family << " slot " << slot;
 	}
+	// The open switches stand side by side in the header; the closed ones take no place.
+	UView* group = controller->getFamilySwitch(0)->getParent();
+	ASSERT_TRUE(group);
+	int32 left = 0;
+	for(int32 slot : {0, 1, 3, 7})
+	{
+		Rect frame = controller->getFamilySwitch(slot)->getFrameRect();
+		EXPECT_EQ(frame.left, left) << slot;
+		EXPECT_GT(frame.getWidth(), 0) << slot;
+		left = frame.right;
+	}
+	EXPECT_EQ(group->getWidth(), left);
 	// When the current page's switch is hidden, any family becomes the page.
 	controller->getFamilySwitch(0)->close();
 	controller->getFamilySwitch(5)->close();

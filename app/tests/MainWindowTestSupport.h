@@ -95,7 +95,7 @@ public:
 		script.erase(script.begin());
 		for(size_t index = 0; index < alert.buttons.size(); index++)
 			if(alert.buttons[index] == button)
-				result.answer = static_cast<int32>(index);
+				result.answer = static_cast<int32>(index) + 1;
 		return result;
 	}
 

@@ -18,8 +18,9 @@ SHELFWRIGHT_ROOT="$session/root" HOME="$session/home" GDK_BACKEND=x11 GTK_THEME=
   "$program" >"$session/program.log" 2>&1 &
 shelfwright=$!
 # The header's ground at its left edge: the footer's overall progress bar, hidden while nothing
-# moves, must not stand there.
-probed_lines=$("$probe" Shelfwright "$screenshots/shelfwright-main-window.png" --pixel 3 30 --pixel 3 45)
+# moves, must not stand there. The header starts at the window's very top: nothing above the
+# content pushes it down and cuts the footer at the bottom.
+probed_lines=$("$probe" Shelfwright "$screenshots/shelfwright-main-window.png" --pixel 3 30 --pixel 3 45 --pixel 3 2)
 probed=$?
 size=$(echo "$probed_lines" | head -n 1)
 if [ $probed -ne 0 ]; then
@@ -49,5 +50,7 @@ for point in "3 30" "3 45"; do
   echo "$probed_lines" | grep -q "^pixel $point E6EAF0$" ||
     { echo "the header is covered at $point:"; echo "$probed_lines"; exit 1; }
 done
+echo "$probed_lines" | grep -q "^pixel 3 2 E6EAF0$" ||
+  { echo "the content does not start at the window's top:"; echo "$probed_lines"; exit 1; }
 [ $status -eq 0 ] || { echo "exit status $status:"; cat "$session/program.log"; exit 1; }
 echo "main window opened ($size) and closing it quit; screenshot in $screenshots"

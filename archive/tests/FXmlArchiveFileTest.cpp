@@ -1,6 +1,8 @@
 #include "archive/FXmlArchive.h"
 
 #include "archive/FAttributes.h"
+#include "core/AlertDialog.h"
+#include "core/ComponentContext.h"
 #include "core/System.h"
 #include "files/FNPath.h"
 
@@ -46,6 +48,20 @@ public:
 };
 
 SW_DEFINE_CLASS(XmlFileTestItem, CmObject)
+
+// Answers every alert with one button, counted from 1 as the alert service counts them.
+struct XmlFileAnsweringDialog : Alert::IDialog
+{
+	Alert::Result run(const Alert::Configuration& configuration) override
+	{
+		buttons.push_back(configuration.firstButton);
+		Alert::Result result;
+		result.answer = answer;
+		return result;
+	}
+	int32 answer = 1;
+	std::vector<std::u16string> buttons;
+};
 
 // Each test in a temporary HOME, whose preferences folder takes the documents.
 class XmlArchiveFiles : public ::testing::Test
@@ -177,6 +193,22 @@ TEST_F(XmlArchiveFiles, FailedWritesKeepThePreviousFile)
 	EXPECT_EQ(contents(file("Layouts.xml")), previous);
 	// Asked for a file that is not there yet: no question.
 	EXPECT_TRUE(FXmlArchive::saveToFile(u"Fresh", "Doc", &item, true));
+
+	// The second button ("Cancel") keeps the file; the first ("Replace") replaces it.
+	Core::IAppContext* context = Core::createAppContext();
+	XmlFileAnsweringDialog dialog;
+	context->registry().set(Core::makeBorrowedRecord<Alert::IDialog>(&dialog));
+	Alert::getDialog(true);
+	dialog.answer = 2;
+	EXPECT_FALSE(FXmlArchive::saveToFile(u"Layouts", "Doc", &item, true));
+	EXPECT_EQ(contents(file("Layouts.xml")), previous);
+	dialog.answer = 1;
+	EXPECT_TRUE(FXmlArchive::saveToFile(u"Layouts", "Doc", &item, true));
+	EXPECT_NE(contents(file("Layouts.xml")), previous);
+	EXPECT_EQ(dialog.buttons, (std::vector<std::u16string>{u"Replace", u"Replace"}));
+	context->registry().remove(Alert::IDialog::interfaceName);
+	Core::createAppContext();
+	Alert::getDialog(true);
 }
 
 TEST_F(XmlArchiveFiles, BackupAndRestore)

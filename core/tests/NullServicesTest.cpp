@@ -109,13 +109,14 @@ TEST_F(NullServicesTest, RegisteredDialogIsUsedUntilItIsRemoved)
 	root->registry().set(Core::makeBorrowedRecord<Alert::IDialog>(&dialog));
 	EXPECT_EQ(Alert::getDialog(), &dialog);
 
-	EXPECT_TRUE(Alert::askWarning(u"Move?", u"No", u"Yes"));
+	// Answer 1 is the first button.
+	EXPECT_TRUE(Alert::askWarning(u"Move?", u"Yes", u"No"));
 	bool suppressed = false;
 	EXPECT_EQ(Alert::show(Alert::kInformational, u"Note", nullptr, nullptr, nullptr, &suppressed), 1);
 	EXPECT_TRUE(suppressed);
 	ASSERT_EQ(dialog.seen.size(), 2u);
 	EXPECT_EQ(dialog.seen[0].kind, Alert::kWarning);
-	EXPECT_EQ(dialog.seen[0].second, u"Yes");
+	EXPECT_EQ(dialog.seen[0].second, u"No");
 	EXPECT_EQ(dialog.seen[0].suppression, 0);
 	EXPECT_EQ(dialog.seen[1].first, u"");
 	EXPECT_EQ(dialog.seen[1].suppression, 1);

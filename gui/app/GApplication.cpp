@@ -431,7 +431,7 @@ bool GApplication::checkRecentDocument(CmObject* path)
 	{
 		String question = MessageText::withValue(text(kMissingQuestion).text(), native->getName());
 		// The alert's own loop may change the list: the entry is looked up again by path.
-		if(Alert::show(Alert::kWarning, wide(question), text(kRemoveButton).text(), text(kKeepButton).text()) == 0)
+		if(Alert::show(Alert::kWarning, wide(question), text(kRemoveButton).text(), text(kKeepButton).text()) == 1)
 			if(getRecentDocumentPaths().removeEntry(native))
 				updateRecentDocumentsMenus(nullptr);
 	}
@@ -641,7 +641,7 @@ int32 GApplication::revert(GDocument* document)
 	using namespace GApplicationDetail;
 	IPtr<GDocument> keep(document);
 	IPtr<FNPath> path(document->getPath());
-	if(Alert::show(Alert::kWarning, text(kRevertQuestion).text(), text(kRevertButton).text(), text(kCancelButton).text()) != 0)
+	if(Alert::show(Alert::kWarning, text(kRevertQuestion).text(), text(kRevertButton).text(), text(kCancelButton).text()) != 1)
 		return -1;
 	UController& controller = UController::instance();
 	const bool wasWaiting = controller.isWaitCursorShown();

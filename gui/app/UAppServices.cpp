@@ -7,6 +7,7 @@
 #include "gui/app/IDesktopWindowListener.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
+#include "gui/dialogs/UAlert.h"
 #include "gui/window/UWindow.h"
 #include "ui/context/Context.h"
 #include "ui/platform/IAlert.h"
@@ -197,8 +198,14 @@ void registerAlertDialog(Core::IComponentRegistry& registry)
 {
 	using Binding = UI::Platform::Alert::AlertBinding;
 	const char8* name = ::Quillmark::Alert::IDialog::interfaceName;
-	if(!UAppServicesDetail::nativeAlerts() || UI::ContextDetail::findExactly(registry, name))
+	if(UI::ContextDetail::findExactly(registry, name))
 		return;
+	// Without the platform's own alerts the skin draws them.
+	if(!UAppServicesDetail::nativeAlerts())
+	{
+		UAlert::registerDialog(registry);
+		return;
+	}
 	auto* binding = new Binding;
 	registry.set(Core::ProviderRecord(name, static_cast<::Quillmark::Alert::IDialog*>(binding),
 	                                  [](void* object) { delete static_cast<Binding*>(static_cast<::Quillmark::Alert::IDialog*>(object)); }));

@@ -65,7 +65,8 @@ void installProcessHooks();
 void removeProcessHooks();
 
 QueueWorker& queueWorker();
-// An AlertBinding when the platform offers native alerts, unless a dialog is registered.
+// Unless a dialog is registered: an AlertBinding when the platform offers native alerts, else
+// the skin-drawn alert box.
 void registerAlertDialog(Core::IComponentRegistry& registry);
 // A UWaitStatus unless a wait status is registered.
 void registerWaitStatus(Core::IComponentRegistry& registry);

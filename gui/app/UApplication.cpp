@@ -27,6 +27,8 @@
 #include "gui/workspace/UWindowManager.h"
 #include "gui/app/UAppServices.h"
 #include "gui/app/UStepProgressFactory.h"
+#include "gui/views/NoOverlayLine.h"
+#include "gui/views/OverlayLine.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/app/ZRVUINotification.h"
@@ -256,6 +258,11 @@ bool UApplication::installServices(Core::IComponentRegistry& registry)
 	UAppServices::registerWaitStatus(registry);
 	// Workers on any thread report step progress into dialogs through it.
 	UI::ContextDetail::installOnce<StepProgressDialog::IFactory>(registry, [] { return new UStepProgressFactory; });
+	// Applications of kind 2 draw cursor lines into their views; the others use overlays.
+	if(d.kind == 2)
+		UI::ContextDetail::installOnce<ICursorLineFactory>(registry, [] { return new NoOverlayLineFactory; });
+	else
+		UI::ContextDetail::installOnce<ICursorLineFactory>(registry, [] { return new OverlayLineFactory; });
 	ZRVUINotification::registerUINotification();
 
 	UpdateHandler::instance(true);

@@ -80,7 +80,8 @@ void UApplication::showWarnings(const String& documentTitle, const String& docum
 	configuration.secondButton = exportText().text();
 	Alert::IDialog* dialog = Alert::getDialog();
 	const int32 answer = dialog ? dialog->run(configuration).answer : -1;
-	if(answer == 1)
+	// The second button exports.
+	if(answer == 2)
 	{
 		std::u16string proposal = wide(String(getApplicationIdentity().productName.c_str())) + u" Warnings";
 		if(!documentTitle.isEmpty())

@@ -84,12 +84,13 @@ public:
 	// Desktop window flags.
 	enum DesktopFlags : uint32
 	{
-		// While set, no focus chasing and no automatic focus moves happen.
+		// While set, no focus chasing and no automatic focus moves happen. It is the restoring
+		// mark as well, so that windows restoring their attributes see a restore running.
 		kFocusChaseBlocked = 0x20000,
 		// Set while the desktop activates a window (the focus moves for activation).
 		kActivating = 0x100000
 	};
-	bool isFocusChaseBlocked() const { return restoring || hasWindowFlag(kFocusChaseBlocked); }
+	bool isFocusChaseBlocked() const { return hasWindowFlag(kFocusChaseBlocked); }
 
 	UWindow* getActiveWindow() const { return activeWindow; }
 	// 0 done; 1 refused (null clears the role, or a window that may not become key); 2 for
@@ -280,9 +281,9 @@ public:
 	// The restoring mark: set while a window layout is restored. Meanwhile maximizing is
 	// deferred: a window that restores its maximized state stays normal with a pending mark,
 	// and showing a window does not maximize it.
-	void setRestoring(bool on) { restoring = on; }
-	bool isRestoring() const { return restoring; }
-	bool defersMaximizing() const { return restoring; }
+	void setRestoring(bool on) { setWindowFlag(kFocusChaseBlocked, on); }
+	bool isRestoring() const { return hasWindowFlag(kFocusChaseBlocked); }
+	bool defersMaximizing() const { return isRestoring(); }
 	// The desktop's frame becomes the bounding rectangle of all monitors and its client
 	// rectangle the same size at 0, 0; nothing changes when the platform cannot tell it.
 	void updateBounds();
@@ -405,7 +406,6 @@ private:
 	GuardedPtr<UView> previousFocusGuard;
 	GuardedPtr<UView> nextFocusGuard;
 
-	bool restoring = false;
 	bool windowResizingSuppressed = false;
 	int32 modalResult = 0;
 	UView* focusView = nullptr;

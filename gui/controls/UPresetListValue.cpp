@@ -627,11 +627,11 @@ int32 UPresetListValue::checkPresetName(FPresetList* list, const char16* name, b
 		if(!allowOverwrite || !list->canModifyPreset(i))
 		{
 			const std::u16string message = filledIn(readOnlyNotice(), u"%s", name);
-			return Alert::show(Alert::kWarning, message.c_str(), okText(), cancelText()) == 0 ? kNameAskAgain
+			return Alert::show(Alert::kWarning, message.c_str(), okText(), cancelText()) == 1 ? kNameAskAgain
 			                                                                                      : kNameCancelled;
 		}
 		const std::u16string message = filledIn(overwriteQuestion(), u"%s", name);
-		return Alert::show(Alert::kWarning, message.c_str(), overwriteText(), cancelText()) == 0 ? i : kNameCancelled;
+		return Alert::show(Alert::kWarning, message.c_str(), overwriteText(), cancelText()) == 1 ? i : kNameCancelled;
 	}
 	return kNameFree;
 }

@@ -56,6 +56,13 @@ bool URadioGroup::attached(UView* parent)
 	return RadioGroup::attached(parent);
 }
 
+bool URadioGroup::finishCreation()
+{
+	if(arranges())
+		relayout();
+	return RadioGroup::finishCreation();
+}
+
 bool URadioGroup::onSized(const Rect& oldClient)
 {
 	if(hasFlag(kNoAutosize))

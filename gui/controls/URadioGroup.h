@@ -26,6 +26,8 @@ public:
 	bool addView(UView* child) override;
 	using UView::addView;
 	bool attached(UView* parent) override;
+	// Buttons opened or closed after creation take their places again.
+	bool finishCreation() override;
 	bool onSized(const Rect& oldClient) override;
 	// A wheel along the arrangement is left to the enclosing views.
 	int32 notify(FMessage* message) override;

@@ -230,7 +230,8 @@ bool UTipEx::spyKeyDown(uint8 virtualKey, uint8 modifiers)
 	configuration.firstButton = okText().text();
 	configuration.secondButton = u"Copy";
 	Alert::IDialog* dialog = Alert::getDialog();
-	if(dialog && dialog->run(configuration).answer == 1)
+	// The second button copies.
+	if(dialog && dialog->run(configuration).answer == 2)
 		if(IDataPackage* package = Clipboard::newDataPackage())
 		{
 			package->setString(raw);

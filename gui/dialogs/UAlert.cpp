@@ -341,7 +341,9 @@ namespace UAlert {
 ::Quillmark::Alert::Result DialogImpl::run(const ::Quillmark::Alert::Configuration& configuration)
 {
 	::Quillmark::Alert::Result answer;
-	FUnknown* given = configuration.getCallback();
+	// Callers hand their view over either way: as the accessory view, as the platform's alerts
+	// take it, or in the callback of the view form of Alert::show.
+	FUnknown* given = configuration.getAccessoryView() ? configuration.getAccessoryView() : configuration.getCallback();
 	if(!given && configuration.message.empty())
 		return answer;
 	UView* view = castTo<UView>(given ? CmObject::fromUnknown(given) : nullptr);

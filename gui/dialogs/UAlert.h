@@ -83,7 +83,8 @@ class DialogImpl : public ::Quillmark::Alert::IDialog
 {
 public:
 	virtual ~DialogImpl() = default;
-	// -1 with nothing shown when there is neither a message nor a message view.
+	// The button pressed (1 to 3), 0 for any other end; -1 with nothing shown when there is
+	// neither a message nor a message view (the accessory view, else the callback).
 	::Quillmark::Alert::Result run(const ::Quillmark::Alert::Configuration& configuration) override;
 };
 

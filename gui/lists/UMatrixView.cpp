@@ -118,7 +118,9 @@ UMatrixView::~UMatrixView()
 	{
 		UMatrixDef* old = matrixDef;
 		matrixDef = nullptr;
-		old->setMatrixView(nullptr);
+		// A definition shown by a later view too stays with that one.
+		if(old->getMatrixView() == this)
+			old->setMatrixView(nullptr);
 		old->release();
 	}
 	if(rowScale)
@@ -639,7 +641,8 @@ void UMatrixView::setMatrixDef(UMatrixDef* definition)
 	{
 		UMatrixDef* old = matrixDef;
 		matrixDef = nullptr;
-		old->setMatrixView(nullptr);
+		if(old->getMatrixView() == this)
+			old->setMatrixView(nullptr);
 		old->release();
 	}
 	matrixDef = definition;

@@ -31,8 +31,9 @@ void UMtrxStandardFeedback::removeMarker()
 		return;
 	// The marker may outlive this feedback in other hands: it must not call back into it.
 	marker->setDrawFunc(nullptr);
-	if(UView* parent = markerParent.get(); parent && marker->getParent() == parent)
-		parent->removeView(marker);
+	// Taken out of its parent, the marker hands back the reference the parent held.
+	if(UView* parent = markerParent.get(); parent && marker->getParent() == parent && parent->removeView(marker))
+		marker->release();
 	marker->release();
 	marker = nullptr;
 }
@@ -64,9 +65,11 @@ void UMtrxStandardFeedback::dragEnter(UI::IDragInfo* data, UView* view, const Po
 		if(guard.get())
 			drawDropMarker(port, overlay->getClientBounds(), valid && !noMove);
 	});
+	// One reference for the feedback, one that the parent takes over.
 	marker->addRef();
 	markerParent = view;
-	view->addView(marker);
+	if(!view->addView(marker))
+		marker->release();
 	dragMove(data, view, position);
 }
 

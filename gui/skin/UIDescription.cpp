@@ -374,8 +374,19 @@ UBitmap* UIDescription::getNodeBitmap(FTagNode* node)
 	else if(node->getKind() == kSkinDynamicBitmap)
 	{
 		int32 size[2] = {0, 0};
-		if(parseCommaSeparatedInts(node->findAttribute("size"), size, 2) == 2)
+		const bool parsed = parseCommaSeparatedInts(node->findAttribute("size"), size, 2) == 2;
+		const bool bounded = size[0] > 0 && size[1] > 0 && size[0] <= kMaxDynamicBitmapSide &&
+		                     size[1] <= kMaxDynamicBitmapSide && int64(size[0]) * size[1] <= kMaxDynamicBitmapPixels;
+		if(parsed && bounded)
 			bitmap = UBitmap::create(size[0], size[1], 1.0);
+		else
+		{
+			const std::string reason = !parsed ? std::string("no size of two whole numbers")
+			                                   : "a size of " + std::to_string(size[0]) + " x " + std::to_string(size[1]) +
+			                                         " pixels, outside 1 to " + std::to_string(kMaxDynamicBitmapSide) +
+			                                         " a side or over " + std::to_string(kMaxDynamicBitmapPixels) + " in all";
+			logLoad("Skin resource \"" + std::string(node->getName()) + "\" refused: " + reason);
+		}
 	}
 	else
 	{

@@ -108,6 +108,12 @@ public:
 	// a file that is no picture.
 	UBitmap* getBitmap(const char8* name, bool load = true);
 	UBitmap* getNodeBitmap(FTagNode* node);
+	// A dynamic bitmap's "size" comes from the skin file, which users may bring themselves: it
+	// is bounded as decoded pictures are (each side 1 to 32,767 pixels, 8192 × 8192 pixels in
+	// all), so that a skin cannot make the program allocate gigabytes; a larger one is refused
+	// and logged.
+	static constexpr int32 kMaxDynamicBitmapSide = 32767;
+	static constexpr int64 kMaxDynamicBitmapPixels = int64(1) << 26;
 	// The bitmap the header's "Preview-Bitmap" names.
 	UBitmap* getPreviewBitmap() { return getBitmap(getHeaderInfo("Preview-Bitmap")); }
 	UBitmapCollection* getBitmapCollection(const char8* name);

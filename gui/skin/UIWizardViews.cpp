@@ -94,6 +94,8 @@
 #include "components/Translator.h"
 #include "ui/context/Focusable.h"
 #include "ui/layout/IManager.h"
+#include "ui/plugin/UMatrixValue.h"
+#include "ui/plugin/UPlugMatrixDef.h"
 
 #include <algorithm>
 #include <cstring>
@@ -456,6 +458,68 @@ void adoptGroupChoices(RadioGroup* group)
 		for(int32 i = view->getChildCount() - 1; i >= 0; i--)
 			pending.push_back(view->getChild(i));
 	}
+}
+
+
+// The "style" keywords of a matrix's "columns" element: the column list's flags.
+const SkinKeyword matrixColumnListStyleTable[] = {{"move", 0x1},     {"size", 0x2},     {"translate", 0x4},
+                                                  {"sort", 0x8},     {"hideable", 0x10}, {"compressible", 0x800},
+                                                  {nullptr, 0}};
+// A "column" element's "style": the cell type of a plug-in's column and how clicks count.
+const SkinKeyword matrixColumnStyleTable[] = {
+    {"text", UPlugColDef::kText},      {"counter", UPlugColDef::kRowNumber}, {"checkbox", UPlugColDef::kCheck},
+    {"checkmark", UPlugColDef::kCheckWhenOn}, {"crossbox", UPlugColDef::kState}, {"bitmap", UPlugColDef::kBitmapStrip},
+    {"symbol", UPlugColDef::kGlyph},   {"edit", UPlugColDef::kClickable},    {"doubleclick", UPlugColDef::kRestrictedClick},
+    {nullptr, 0}};
+// A "column" element's "disable": what the column may not do (the column list's column flags).
+const SkinKeyword matrixColumnDisableTable[] = {{"move", 0x1}, {"size", 0x2},  {"translate", 0x4}, {"sort", 0x8},
+                                                {"hide", 0x10}, {"compressible", 0x800}, {nullptr, 0}};
+
+// The list of a matrix bound to a plug-in's matrix value: one header column and one column of
+// the value's list model per "column" element of the first "columns" element. A column the
+// header refuses (no width, no title to measure) adds no model column either, so that every
+// cell stays under its own title. Built again, the list takes the element's columns anew.
+UView* createPlugMatrixView(UIWizard& wizard, FViewNode* node, UMatrixValue& value)
+{
+	UPlugMatrixDef* definition = value.getDefinition();
+	if(!definition)
+		return nullptr;
+	FTagNode* columnsNode = node->findChildOfKind(94);
+	UColumnList* columns = nullptr;
+	definition->removeColumns();
+	if(columnsNode)
+	{
+		columns = new UColumnList(uint32(flagsOf(columnsNode, "style", matrixColumnListStyleTable)));
+		for(FTagNode* column : columnsNode->getChildren())
+		{
+			if(column->getKind() != 95)
+				continue;
+			const String title = text16(wizard.substituteVariables(column->getAttributeText("title"), false));
+			const String tip = text16(wizard.substituteVariables(column->getAttributeText("tooltip"), false));
+			if(!columns->addColumn(intOf(column, "width", -1), title.isEmpty() ? nullptr : title.text16(),
+			                       intOf(column, "minwidth", -1), uint32(flagsOf(column, "disable", matrixColumnDisableTable)),
+			                       tip.isEmpty() ? nullptr : tip.text16(), -1))
+				continue;
+			const int32 style = flagsOf(column, "style", matrixColumnStyleTable);
+			// Skins name justification as the text views do; the model draws with device flags.
+			const int32 alignment = int32(UTextDisplay::deviceTextFlags(
+			    parseJustification(column->findAttribute("just"), UTextDisplay::kAlignLeft)));
+			const std::string data = wizard.substituteVariables(column->getData(), false);
+			UBitmap* bitmap = nullptr;
+			if((style & UPlugColDef::kTypeMask) == UPlugColDef::kBitmapStrip && !data.empty())
+				bitmap = wizard.getDescription() ? wizard.getDescription()->getBitmap(data.c_str()) : nullptr;
+			const bool symbol = (style & UPlugColDef::kTypeMask) == UPlugColDef::kGlyph;
+			const std::string name = wizard.substituteVariables(column->getName(), false);
+			definition->addColumn(new UPlugColDef(name.c_str(), style, alignment, bitmap, symbol ? data.c_str() : nullptr));
+		}
+	}
+	// The view keeps the model with a reference of its own.
+	definition->addRef();
+	auto* view = new UMatrixView(node->getRect(), UMatrixView::styleFromNode(node), definition, columns, -1);
+	if(columnsNode)
+		if(const char8* autosave = columnsNode->findAttribute("autosave"); autosave && *autosave)
+			view->getColumnList()->setSetupString(autosave);
+	return view;
 }
 
 } // namespace
@@ -1681,9 +1745,14 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 	}
 	case 93: // "matrix"
 	{
-		// The controller makes the list with its definition and columns; the element's
-		// properties are its looks, applied at every attachment.
-		UView* view = controller ? controller->createView(node, getDescription()) : nullptr;
+		// A plug-in's matrix value brings its list model, whose columns the element describes;
+		// otherwise the controller makes the list with its definition and columns. The
+		// element's properties are its looks, applied at every attachment.
+		UView* view = nullptr;
+		if(auto* matrixValue = castTo<UMatrixValue>(value))
+			view = createPlugMatrixView(*this, node, *matrixValue);
+		else if(controller)
+			view = controller->createView(node, getDescription());
 		if(auto* matrix = castTo<UMatrixView>(view))
 		{
 			matrix->setSchemeProperties(UMatrixView::propertiesFromNode(node));

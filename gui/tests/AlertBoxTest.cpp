@@ -1,9 +1,11 @@
 // Alert boxes drawn by the skin, run through the alert dialog service with scripted clicks and
-// keys: the button that answers, Escape with the not-again option, the one message value, no
-// message, the skin's template over the built-in one, the icon at a pixel, the older interface
-// and the registration of the box as the alert service.
+// keys: the button that answers, and the same answers from the platform's alerts, Escape with
+// the not-again option, the one message value, no message, a caller's view, texts shown as they
+// are given, the skin's template over the built-in one, the icon at a pixel, the older interface
+// and the registration where the platform has no alerts of its own.
 
 #include "gui/tests/WindowTestSupport.h"
+#include "gui/tests/AlertBoxTestSupport.h"
 #include "gui/tests/ViewCreationSupport.h"
 
 #include "base/ClassFactory.h"
@@ -20,6 +22,8 @@
 #include "gui/skin/UIWizard.h"
 #include "gui/values/StringValue.h"
 #include "gui/views/UCheckBoxBase.h"
+#include "platform/headless/HeadlessDialogs.h"
+#include "platform/headless/HeadlessFactory.h"
 #include "platform/headless/HeadlessSystemServices.h"
 
 #include <functional>
@@ -30,25 +34,20 @@ namespace Quillmark::WindowTesting {
 
 namespace AlertBoxTesting {
 
-// The controls of the box, by the tags of their values.
-UControl* controlOfTag(UView* root, int32 tag)
-{
-	if(!root)
-		return nullptr;
-	for(int32 index = 0; index < root->getChildCount(); index++)
-	{
-		UView* child = root->getChild(index);
-		if(auto* control = castTo<UControl>(child); control && control->getValue() && control->getValue()->getTag() == tag)
-			return control;
-		if(UControl* found = controlOfTag(child, tag))
-			return found;
-	}
-	return nullptr;
-}
-
 std::string nameOf(UView* view)
 {
 	return view ? std::string(view->getName().text8()) : std::string("(none)");
+}
+
+// The headless platform's alerts and path dialogs, also where it offers no alerts of its own.
+UI::Platform::Headless::HeadlessDialogs& headlessDialogs()
+{
+	return static_cast<UI::Platform::Headless::HeadlessFactory*>(UI::Platform::getFactory())->getServices().dialogs;
+}
+
+std::string utf8Of(const std::u16string& text)
+{
+	return String(text.c_str()).text8();
 }
 
 class AlertBoxTest : public WindowCoreTest
@@ -156,6 +155,107 @@ TEST_F(AlertBoxTest, TheButtonPressedIsTheAnswer)
 		EXPECT_EQ(titles, expected) << c.name;
 		EXPECT_TRUE(defaultIsFirst) << c.name;
 		EXPECT_TRUE(desktop->getModalStack().empty()) << c.name;
+	}
+}
+
+TEST_F(AlertBoxTest, TheSkinBoxAndThePlatformsAlertsNumberTheButtonsAlike)
+{
+	// Pressed 0: closed without a button (Escape here, another end on the platform).
+	struct Case
+	{
+		int32 buttons;
+		int32 pressed;
+	};
+	const Case cases[] = {{1, 1}, {2, 1}, {2, 2}, {3, 1}, {3, 2}, {3, 3}, {2, 0}};
+	const char16* titles[3] = {u"Continue", u"Skip", u"Cancel"};
+	UI::Platform::Alert::AlertBinding platformAlerts;
+	for(const Case& c : cases)
+	{
+		Alert::Configuration configuration;
+		configure(configuration, 1, u"Install the libraries?", titles[0], c.buttons > 1 ? titles[1] : nullptr,
+		          c.buttons > 2 ? titles[2] : nullptr);
+		std::vector<std::function<void(UModalDialog*)>> steps;
+		if(c.pressed > 0)
+			steps.push_back(click(100 + c.pressed));
+		const int32 drawn = run(configuration, steps).answer;
+		headlessDialogs().answerAlert(UI::Platform::Headless::AlertAnswer{c.pressed, false});
+		const int32 platform = platformAlerts.run(configuration).answer;
+		EXPECT_EQ(drawn, c.pressed) << c.buttons << " buttons, pressed " << c.pressed;
+		EXPECT_EQ(platform, c.pressed) << c.buttons << " buttons, pressed " << c.pressed;
+	}
+	ASSERT_EQ(headlessDialogs().getAlerts().size(), std::size(cases));
+	EXPECT_EQ(headlessDialogs().getAlerts().back().buttons, (std::vector<std::u16string>{u"Continue", u"Skip"}));
+
+	// A caller that goes on only on its first button goes on through either.
+	for(Alert::IDialog* service : {static_cast<Alert::IDialog*>(&dialogImpl), static_cast<Alert::IDialog*>(&platformAlerts)})
+	{
+		application->registry().set(Core::makeBorrowedRecord<Alert::IDialog>(service));
+		Alert::getDialog(true);
+		auto clicked = std::make_shared<bool>(false);
+		if(service == &dialogImpl)
+			clickInNextAlert(101, clicked);
+		else
+			headlessDialogs().answerAlert(UI::Platform::Headless::AlertAnswer{1, false});
+		EXPECT_EQ(Alert::show(1, u"Some files are old.", u"Continue", u"Cancel"), 1);
+		EXPECT_EQ(*clicked, service == &dialogImpl);
+		controller->processAll();
+		application->registry().remove(Alert::IDialog::interfaceName);
+		Alert::getDialog(true);
+	}
+}
+
+TEST_F(AlertBoxTest, TextsShowAsGivenAndAreNeverFormats)
+{
+	// Through the skin-drawn box and the platform's alerts alike.
+	const char16* message = u"%s %n %d%% %x";
+	const char16* title = u"%s %n";
+	Alert::Configuration configuration;
+	configure(configuration, 0, message, title, u"%n%n%n", nullptr);
+	std::string shownMessage;
+	std::vector<std::string> shownTitles;
+	Alert::Result result = run(configuration, {[&](UModalDialog* dialog) {
+		                                           ASSERT_NE(dialog, nullptr);
+		                                           UView* text = nullptr;
+		                                           findChildViewOfClass(dialog, ViewClassFilter{"UTextView"}, text);
+		                                           shownMessage = nameOf(text);
+		                                           for(int32 tag = 101; tag <= 102; tag++)
+			                                           shownTitles.push_back(nameOf(controlOfTag(dialog, tag)));
+	                                           },
+	                                           click(102)});
+	EXPECT_EQ(result.answer, 2);
+	EXPECT_EQ(shownMessage, "%s %n %d%% %x");
+	EXPECT_EQ(shownTitles, (std::vector<std::string>{"%s %n", "%n%n%n"}));
+
+	UI::Platform::Alert::AlertBinding platformAlerts;
+	headlessDialogs().answerAlert(UI::Platform::Headless::AlertAnswer{1, false});
+	EXPECT_EQ(platformAlerts.run(configuration).answer, 1);
+	ASSERT_FALSE(headlessDialogs().getAlerts().empty());
+	const UI::Platform::Headless::AlertRecord& shown = headlessDialogs().getAlerts().back();
+	EXPECT_EQ(utf8Of(shown.message), "%s %n %d%% %x");
+	EXPECT_EQ(shown.buttons, (std::vector<std::u16string>{u"%s %n", u"%n%n%n"}));
+}
+
+TEST_F(AlertBoxTest, ACallersViewShowsInPlaceOfTheMessage)
+{
+	// As the platform's alerts take it (the accessory view) and as the view form of show hands
+	// it over (the callback); no message is needed either way.
+	for(const bool asAccessory : {true, false})
+	{
+		IPtr<UView> content = owned(new UView(Rect(0, 0, 120, 40), u"report"));
+		Alert::Configuration configuration;
+		configure(configuration, 0, nullptr, nullptr, nullptr, nullptr);
+		if(asAccessory)
+			configuration.setAccessoryView(static_cast<FObject*>(content.get()));
+		else
+			configuration.setCallback(static_cast<FObject*>(content.get()));
+		bool inBox = false;
+		Alert::Result result = run(configuration, {[&](UModalDialog* dialog) {
+			                                           ASSERT_NE(dialog, nullptr);
+			                                           inBox = content->getWindow() == dialog;
+		                                           },
+		                                           click(101)});
+		EXPECT_EQ(result.answer, 1) << asAccessory;
+		EXPECT_TRUE(inBox) << asAccessory;
 	}
 }
 
@@ -294,16 +394,40 @@ TEST_F(AlertBoxTest, TheOlderInterfaceAsksTheRegisteredDialog)
 	Alert::getDialog(true);
 }
 
-TEST(AlertBoxRegistration, TheSkinDrawnBoxIsRegisteredUnlessADialogIs)
+TEST(AlertBoxRegistration, TheSkinDrawsTheAlertsWhereThePlatformHasNone)
 {
-	Core::ComponentContext context;
-	UAlert::registerDialog(context.registry());
-	Core::FoundComponent found = context.find(Core::StringView(Alert::IDialog::interfaceName));
-	ASSERT_NE(found.object, nullptr);
-	EXPECT_NE(dynamic_cast<UAlert::DialogImpl*>(static_cast<Alert::IDialog*>(found.object)), nullptr);
-	// A registered dialog is left alone.
-	UAlert::registerDialog(context.registry());
-	EXPECT_EQ(context.find(Core::StringView(Alert::IDialog::interfaceName)).object, found.object);
+	struct Case
+	{
+		const char* name;
+		bool platform;
+		bool nativeAlerts;
+		bool skinDrawn;
+	};
+	const Case cases[] = {
+	    {"no platform", false, true, true},
+	    {"a platform with alerts", true, true, false},
+	    {"a platform without alerts", true, false, true},
+	};
+	for(const Case& c : cases)
+	{
+		if(c.platform)
+		{
+			UI::Platform::Headless::Options options = HeadlessTesting::testOptions();
+			options.nativeAlerts = c.nativeAlerts;
+			EXPECT_TRUE(UI::Platform::Headless::install(options)) << c.name;
+		}
+		Core::ComponentContext context;
+		UAppServices::registerAlertDialog(context.registry());
+		auto* service = static_cast<Alert::IDialog*>(context.find(Core::StringView(Alert::IDialog::interfaceName)).object);
+		EXPECT_NE(service, nullptr) << c.name;
+		EXPECT_EQ(dynamic_cast<UAlert::DialogImpl*>(service) != nullptr, c.skinDrawn) << c.name;
+		EXPECT_EQ(dynamic_cast<UI::Platform::Alert::AlertBinding*>(service) != nullptr, !c.skinDrawn) << c.name;
+		// A registered dialog is left alone.
+		UAppServices::registerAlertDialog(context.registry());
+		EXPECT_EQ(context.find(Core::StringView(Alert::IDialog::interfaceName)).object, static_cast<void*>(service)) << c.name;
+		if(c.platform)
+			UI::Platform::Headless::uninstall();
+	}
 }
 
 } // namespace Quillmark::WindowTesting

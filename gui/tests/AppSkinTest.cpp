@@ -386,7 +386,7 @@ TEST_F(AppSkinTest, WarningsAreCollectedOncePerKeyAndExportedWhole)
 	ScriptedSaveDialog dialog;
 	dialog.answer = home.folder + "/chosen.txt";
 	Core::getAppContext()->registry().set(Core::makeBorrowedRecord<PathBrowser::IDialog>(&dialog));
-	alerts.answers.push_back(1);
+	alerts.answers.push_back(2);
 	application.showWarnings(String(u"Song"), String());
 	Core::getAppContext()->registry().remove(PathBrowser::IDialog::interfaceName);
 	EXPECT_TRUE(fs::exists(home.folder + "/chosen.txt"));

@@ -1,6 +1,7 @@
 // The application's start-up sequence and teardown: the services installed in the root context
-// (and the ones a program put there first), the controller's span, prerun's order and its abort
-// paths with the splash updater, and the unique time stamps.
+// (and the ones a program put there first), the alert service by what the platform offers, the
+// controller's span, prerun's order and its abort paths with the splash updater, and the unique
+// time stamps.
 
 #include "base/NetworkMessengerHook.h"
 #include "base/FMessenger.h"
@@ -16,11 +17,17 @@
 #include "files/FNFileSystem.h"
 #include "gui/app/UApplication.h"
 #include "gui/app/UAppConfig.h"
+#include "gui/app/UAppServices.h"
 #include "gui/app/UController.h"
+#include "gui/dialogs/UAlert.h"
 #include "gui/preferences/PathBrowser.h"
 #include "gui/skin/UIWizard.h"
+#include "gui/tests/AlertBoxTestSupport.h"
 #include "gui/view/UScheme.h"
+#include "gui/views/ICursorLine.h"
 #include "gui/workspace/UWindowManager.h"
+#include "platform/headless/HeadlessDialogs.h"
+#include "platform/headless/HeadlessFactory.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 #include "ui/platform/Context.h"
 
@@ -247,8 +254,9 @@ TEST_F(AppStartupTest, InitializeInstallsTheServicesKeepingPreRegisteredOnesAndT
 		EXPECT_EQ(registry.find("Resource::IManager").object, static_cast<void*>(static_cast<Resource::IManager*>(&resources)));
 		for(const char8* name :
 		    {"Model::IEventQueue", "UI::IContext", "UI::IFrontendGateway", "PathBrowser::IDialog", "Model::IWaitStatus",
-		     "StepProgressDialog::IFactory"})
+		     "StepProgressDialog::IFactory", "ICursorLineFactory"})
 			EXPECT_NE(registry.find(name).object, nullptr) << name;
+		EXPECT_TRUE(getCursorLineFactory(true)->usesOverlay()) << "overlay lines unless the kind is 2";
 		EXPECT_EQ(UController::getInstance(), &UController::instance());
 		EXPECT_FALSE(description.startFailed);
 		EXPECT_EQ(UApplication::getApplication(), &application);
@@ -259,6 +267,14 @@ TEST_F(AppStartupTest, InitializeInstallsTheServicesKeepingPreRegisteredOnesAndT
 	EXPECT_EQ(UController::getInstance(), nullptr);
 	EXPECT_EQ(registry.find("UI::IContext").object, nullptr);
 	EXPECT_EQ(registry.find("Resource::IManager").object, nullptr);
+
+	ApplicationDescription direct;
+	direct.kind = 2;
+	{
+		StartupRecordingApplication application(direct);
+		ASSERT_TRUE(application.initialize(direct));
+		EXPECT_FALSE(getCursorLineFactory(true)->usesOverlay()) << "kind 2 draws cursor lines into its views";
+	}
 }
 
 TEST_F(AppStartupTest, PrerunRunsInOrderAndEveryAbortRemovesTheSplashUpdater)
@@ -522,6 +538,93 @@ TEST_F(AppStartupTest, TheServicesStartAndEndOnlyAPlatformOfTheirOwn)
 	EXPECT_EQ(UI::Platform::MacFactory::get(), nullptr);
 	UI::Platform::setPlatformMaker(nullptr, nullptr);
 	GTK::setHiDPIBitmapDrawing(graphics);
+}
+
+} // namespace Quillmark
+
+namespace Quillmark {
+
+namespace AppStartupTesting {
+
+// The order in which services arrive under the names listened to.
+class StartupArrivals
+{
+public:
+	explicit StartupArrivals(std::vector<const char8*> names) : entries(names.size())
+	{
+		for(size_t index = 0; index < names.size(); index++)
+			entries[index] = {this, names[index]};
+	}
+	void listen(Core::IComponentRegistry& registry)
+	{
+		for(Entry& entry : entries)
+			registry.findAndListen(Core::StringView(entry.name), {&entry, &StartupArrivals::heard});
+	}
+	void stop(Core::IComponentRegistry& registry)
+	{
+		for(Entry& entry : entries)
+			registry.removeListener(Core::StringView(entry.name), &entry);
+	}
+	std::vector<std::string> order;
+
+private:
+	struct Entry
+	{
+		StartupArrivals* arrivals = nullptr;
+		const char8* name = nullptr;
+	};
+	static void heard(void* context, void* object, int32 cleared)
+	{
+		auto* entry = static_cast<Entry*>(context);
+		std::vector<std::string>& order = entry->arrivals->order;
+		if(object && !cleared && std::find(order.begin(), order.end(), entry->name) == order.end())
+			order.push_back(entry->name);
+	}
+	std::vector<Entry> entries;
+};
+
+} // namespace AppStartupTesting
+
+// After the path dialog and before the wait status the alert service arrives: the platform's
+// alerts where it has them, else the skin-drawn box; either answers 2 for the second button.
+TEST_F(AppStartupTest, TheAlertServiceIsThePlatformsOrElseTheSkinDrawnBox)
+{
+	using namespace AppStartupTesting;
+	for(const bool nativeAlerts : {true, false})
+	{
+		SCOPED_TRACE(nativeAlerts ? "native alerts" : "no native alerts");
+		UI::Platform::Headless::Options options = HeadlessTesting::testOptions();
+		options.nativeAlerts = nativeAlerts;
+		ASSERT_TRUE(UI::Platform::Headless::install(options));
+		Core::IComponentRegistry& registry = Core::getAppContext()->registry();
+		StartupArrivals arrivals({PathBrowser::IDialog::interfaceName, Alert::IDialog::interfaceName,
+		                          Model::IWaitStatus::interfaceName});
+		arrivals.listen(registry);
+		{
+			ApplicationDescription description;
+			StartupRecordingApplication application(description);
+			EXPECT_TRUE(application.initialize(description));
+			EXPECT_EQ(arrivals.order, (std::vector<std::string>{"PathBrowser::IDialog", "Alert::IDialog", "Model::IWaitStatus"}));
+			auto* service = static_cast<Alert::IDialog*>(registry.find(Alert::IDialog::interfaceName).object);
+			EXPECT_EQ(dynamic_cast<UAlert::DialogImpl*>(service) != nullptr, !nativeAlerts);
+			EXPECT_EQ(dynamic_cast<UI::Platform::Alert::AlertBinding*>(service) != nullptr, nativeAlerts);
+			EXPECT_EQ(Alert::getDialog(true), service);
+
+			auto clicked = std::make_shared<bool>(false);
+			auto* platform = static_cast<UI::Platform::Headless::HeadlessFactory*>(UI::Platform::getFactory());
+			if(nativeAlerts)
+				platform->getServices().dialogs.answerAlert(UI::Platform::Headless::AlertAnswer{2, false});
+			else
+				WindowTesting::AlertBoxTesting::clickInNextAlert(102, clicked);
+			EXPECT_EQ(Alert::show(1, u"Some files are old.", u"Continue", u"Skip", u"Cancel"), 2);
+			EXPECT_EQ(*clicked, !nativeAlerts);
+			EXPECT_EQ(platform->getServices().dialogs.getAlerts().size(), nativeAlerts ? 1u : 0u);
+		}
+		arrivals.stop(registry);
+		Alert::getDialog(true);
+		UI::Platform::Headless::uninstall();
+		Core::createAppContext();
+	}
 }
 
 } // namespace Quillmark

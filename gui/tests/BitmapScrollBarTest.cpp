@@ -6,6 +6,7 @@
 
 #include "gui/view/UScrollValue.h"
 #include "gui/views/UBitmapScrollBar.h"
+#include "graphics/UFilmStrip.h"
 
 namespace Quillmark::HeadlessTesting {
 
@@ -154,6 +155,34 @@ TEST_F(BitmapScrollBarTest, EmptyPartsDrawNothingInsteadOfTilingForEver)
 		EXPECT_EQ(platform->pixelAt(60, 6), indexColour(8)) << style;
 		closeWindow();
 	}
+}
+
+// A skin hands a vertical button's two looks over as a film strip of two frames: the button is
+// one frame long and its pressed look is the second frame.
+TEST_F(BitmapScrollBarTest, AFilmStripButtonIsOneFrameLongAndPressesIntoItsSecondFrame)
+{
+	std::vector<Point> sizes = partSizes();
+	IPtr<UBitmapCollection> parts = owned(new UBitmapCollection);
+	const uint32 normal = 0xFF2040A0u, pressed = 0xFFA04020u;
+	IPtr<UBitmap> looks = BitmapViewTesting::bands(15, 32, {normal, pressed});
+	IPtr<UFilmStrip> strip = owned(UFilmStrip::create(looks.get(), 2));
+	ASSERT_TRUE(strip);
+	parts->addBitmap(strip.get());
+	for(size_t i = 1; i < sizes.size(); i++)
+		parts->addBitmap(BitmapViewTesting::solid(sizes[i].x, sizes[i].y, indexColour(int32(i))).get());
+	IPtr<UScrollValue> value = scrollValue(200, 100, 0);
+	auto* bar = openInWindow(new UBitmapScrollBar(Rect(0, 0, 15, 200), value, UCustomScrollBar::kScrollBarVertical, parts),
+	                         15, 200);
+	controller->flush();
+	EXPECT_DOUBLE_EQ(bar->getButtonLength(), 16);
+	EXPECT_EQ(platform->pixelAt(7, 15), normal);
+	EXPECT_EQ(platform->pixelAt(7, 17), indexColour(4)) << "the thumb starts after one frame";
+	press(7, 5);
+	controller->flush();
+	EXPECT_EQ(platform->pixelAt(7, 5), pressed);
+	EXPECT_EQ(platform->pixelAt(7, 15), pressed);
+	mouse(Record::kUp, 7, 5, 1);
+	controller->flush();
 }
 
 } // namespace Quillmark::HeadlessTesting

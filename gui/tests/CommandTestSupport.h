@@ -53,6 +53,21 @@ public:
 	std::function<void()> onNotify;
 };
 
+// Puts back, when it goes, the command manager installed when it was made. The process-wide
+// manager installs itself once, when it is first made: a test that leaves none installed (or its
+// own) takes it away from every later test of the program.
+class KeepInstalledCommandManager
+{
+public:
+	KeepInstalledCommandManager() : previous(getCommandManager()) {}
+	~KeepInstalledCommandManager() { setCommandManager(previous); }
+	KeepInstalledCommandManager(const KeepInstalledCommandManager&) = delete;
+	KeepInstalledCommandManager& operator=(const KeepInstalledCommandManager&) = delete;
+
+private:
+	ICommandManager* previous;
+};
+
 inline UKeyCode ctrl(char16 character)
 {
 	return UKeyCode(character, 0, UKeyCode::kControl);

@@ -41,7 +41,7 @@ public:
 		messages.push_back(configuration.message);
 		buttons.push_back({configuration.firstButton, configuration.secondButton});
 		Alert::Result result;
-		result.answer = 0;
+		result.answer = 1;
 		if(!answers.empty())
 		{
 			result.answer = answers.front();
@@ -54,7 +54,7 @@ public:
 
 	std::vector<std::u16string> messages;
 	std::vector<std::pair<std::u16string, std::u16string>> buttons;
-	// Answers by button index from 0, taken in order; the first button without one.
+	// Answers as the service counts buttons, from 1, taken in order; the first button without one.
 	std::deque<int32> answers;
 	// Runs inside each alert, as its modal loop would run other work.
 	std::function<void()> during;

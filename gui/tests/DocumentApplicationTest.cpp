@@ -19,6 +19,7 @@
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/preferences/PathBrowser.h"
+#include "gui/tests/CommandTestSupport.h"
 #include "gui/tests/DocumentAppTestSupport.h"
 #include "gui/tests/UndoTestSupport.h"
 #include "gui/tests/WindowTestSupport.h"
@@ -183,6 +184,8 @@ protected:
 		TestDocument::keep().clear();
 		GApplication::getRecentDocumentPaths().readAttributes(*owned(new FAttributes));
 		UController::instance().shutDown();
+		// The standard commands and keys registered here would answer later tests' keys.
+		CommandTesting::resetCommandManager();
 		WindowCoreTest::TearDown();
 	}
 	std::string file(const std::string& name) const { return home.folder + "/" + name; }
@@ -375,7 +378,7 @@ TEST_F(DocumentApplicationTest, DocumentsRoundTripThroughSaveSaveAsNewVersionAnd
 	EXPECT_EQ(document->getPath()->getPosixText(), file("copy.song"));
 
 	// Revert: cancelled, then the stored version replaces the document.
-	alerts().answers.push_back(1);
+	alerts().answers.push_back(2);
 	EXPECT_EQ(application.notify(commandMessage(false, "File", "Revert")), -1);
 	EXPECT_FALSE(document->closed);
 	EXPECT_EQ(application.notify(commandMessage(false, "File", "Revert")), 1);
@@ -516,7 +519,7 @@ TEST_F(DocumentApplicationTest, RecentMenusShowThirtyItemsWithFoldersForSameName
 	EXPECT_EQ(utf8(menu->getItem(1)->getTitle()), "2 same.song (" + home.folder + ")");
 
 	// A missing file asks; "Remove" takes it off the list.
-	alerts().answers.push_back(0);
+	alerts().answers.push_back(1);
 	IPtr<FMessage> select = owned(new FMessage("MenuSelect"));
 	select->setInt("Tag", 0);
 	EXPECT_EQ(list.notify(select), 1);
@@ -528,7 +531,7 @@ TEST_F(DocumentApplicationTest, RecentMenusShowThirtyItemsWithFoldersForSameName
 	EXPECT_EQ(application.opens, 0);
 
 	// "Keep" keeps it; the alert's own loop emptying the list harms nothing.
-	alerts().answers.push_back(1);
+	alerts().answers.push_back(2);
 	alerts().during = [&list] { list.readAttributes(*owned(new FAttributes)); };
 	EXPECT_EQ(list.notify(select), 1);
 	alerts().during = nullptr;

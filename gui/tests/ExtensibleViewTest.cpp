@@ -387,6 +387,37 @@ TEST_F(ExtensibleViewTest, FittingTakesTheChangeOutOfTheBaseViewFirst)
 	}
 }
 
+// Across the axis both parts span the view: each takes the whole change, and a part that
+// cannot go lower holds both up.
+TEST_F(ExtensibleViewTest, FittingChangesBothPartsAcrossTheAxis)
+{
+	using E = UExtensibleView;
+	for(int32 side : {int32(E::kLeft), int32(E::kBottom)})
+	{
+		SCOPED_TRACE(side);
+		UExtensibleView* view = make(side);
+		const bool horizontal = side == E::kLeft;
+		const Rect present = view->getFrameRect();
+		for(int32 cross : {150, 260})
+		{
+			Rect wanted = horizontal ? Rect(0, 0, 300, cross) : Rect(0, 0, cross, 200);
+			Rect base, extended;
+			EXPECT_TRUE(view->fitParts(present, wanted, base, extended)) << cross;
+			EXPECT_EQ(horizontal ? base.getHeight() : base.getWidth(), cross);
+			EXPECT_EQ(horizontal ? extended.getHeight() : extended.getWidth(), cross);
+		}
+		window->removeView(view);
+		view->release();
+	}
+	auto* tall = new ExtensibleTesting::MinimumWidthView(Rect(0, 0, 80, 60), 70);
+	UExtensibleView* view = make(E::kBottom, -1, -1, Rect(0, 0, 300, 200), nullptr, tall);
+	Rect wanted(0, 0, 50, 200);
+	Rect base, extended;
+	EXPECT_FALSE(view->fitParts(view->getFrameRect(), wanted, base, extended));
+	EXPECT_EQ(wanted, Rect(0, 0, 70, 200));
+	EXPECT_EQ(extended.getWidth(), 70) << "the extension spans what the base view needs";
+}
+
 // Derived views have the parts checked against their limits when the extension comes: the
 // extension yields what the base view needs, and the window hears the room the parts take.
 TEST_F(ExtensibleViewTest, CheckedPartsYieldToTheBaseViewsLimits)

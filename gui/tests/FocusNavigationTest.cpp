@@ -3,6 +3,7 @@
 // controller that carries the focus out of its view, and the nearest provider deciding.
 
 #include "gui/app/UBaseView.h"
+#include "gui/tests/CommandTestSupport.h"
 #include "gui/commands/GCommand.h"
 #include "gui/controls/FocusNavigation.h"
 #include "gui/menus/UKeyCode.h"
@@ -129,6 +130,7 @@ protected:
 		return focus && focus->onKeyDown(UKeyCode(0, virtualKey, modifiers));
 	}
 	KeyTable keys;
+	CommandTesting::KeepInstalledCommandManager keepManager;
 };
 
 } // namespace FocusNavigationTesting

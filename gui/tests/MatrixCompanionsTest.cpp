@@ -216,8 +216,10 @@ TEST_F(MatrixCompanionsTest, TheMarkerComesAndGoesWithTheDragAndAGoneListEndsIt)
 	feedback->dragMove(&fromElsewhere, list, Point(20, 90));
 	EXPECT_EQ(feedback->getTargetRow(), 4);
 	EXPECT_EQ(feedback->getMarker()->getFrameRect().top, 4 * 20 - 1 - 1);
+	GuardedPtr<UView> marker(feedback->getMarker());
 	feedback->dragLeave(list);
 	EXPECT_EQ(feedback->getMarker(), nullptr);
+	EXPECT_EQ(marker.get(), nullptr) << "the marker is destroyed with the drag, not kept";
 
 	// Once the list is gone the feedback makes no marker and computes nothing.
 	window->closeAndRelease();

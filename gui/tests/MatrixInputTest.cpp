@@ -418,7 +418,11 @@ TEST_F(MatrixInputTest, AClientRemovedByAPostedJobEndsItsDragSelection)
 	open(Rect(0, 0, 200, 100), UMatrixView::kSelectable, {200}, 5);
 	mouse(MouseKind::kMove, 50, 10, 0);
 	mouse(MouseKind::kDown, 50, 10, 1);
-	controller->postJob([this] { window->removeView(list); });
+	// Taken out of its window, the list comes back with the window's reference: released here.
+	controller->postJob([this] {
+		if(window->removeView(list))
+			list->release();
+	});
 	mouse(MouseKind::kMove, 50, 50, 1);
 	mouse(MouseKind::kMove, 50, 70, 1);
 	mouse(MouseKind::kUp, 50, 70, 1);

@@ -317,7 +317,7 @@ TEST_F(PresetListValueTest, NamesAreCheckedAgainstTheList)
 	// Free, empty, and taken names with each answer.
 	EXPECT_EQ(UPresetListValue::checkPresetName(list, u"new", true), -1);
 	EXPECT_EQ(UPresetListValue::checkPresetName(list, u"", true), -3);
-	alerts.answers = {0, 1, 0, 1, 0};
+	alerts.answers = {1, 2, 1, 2, 1};
 	EXPECT_EQ(UPresetListValue::checkPresetName(list, u"mine", true), 0) << "Overwrite";
 	EXPECT_EQ(UPresetListValue::checkPresetName(list, u"mine", true), -2) << "Cancel";
 	EXPECT_EQ(UPresetListValue::checkPresetName(list, u"fixed", true), -3) << "read only, OK asks again";
@@ -341,7 +341,7 @@ TEST_F(PresetListValueTest, RenamingAndRemovingTheCurrentPreset)
 	value->setValue(0);
 	EXPECT_TRUE(value->renameCurrentPreset(u"a")) << "the same name";
 	EXPECT_FALSE(list->isPresetRenamed(0));
-	alerts.answers = {0};
+	alerts.answers = {1};
 	EXPECT_FALSE(value->renameCurrentPreset(u"b")) << "a taken name";
 	EXPECT_EQ(alerts.messages.size(), 1u);
 	EXPECT_TRUE(value->renameCurrentPreset(u"z"));

@@ -38,7 +38,8 @@ struct AnsweringAlerts : Alert::IDialog
 		return result;
 	}
 	std::vector<std::u16string> messages;
-	int32 answer = 0;
+	// The first button.
+	int32 answer = 1;
 };
 
 // Keeps a text as its state.
@@ -159,7 +160,7 @@ TEST_F(PresetStoreTest, ANewNameIsAddedAndSelected)
 TEST_F(PresetStoreTest, OverwriteReplacesThePresetInItsPlace)
 {
 	IPtr<UPresetListValue> value = owned(new UPresetListValue(target, list, 0));
-	alerts.answer = 0;
+	alerts.answer = 1;
 	answer({u"a"});
 	EXPECT_TRUE(value->storePreset(nullptr));
 	ASSERT_EQ(alerts.messages.size(), 1u);
@@ -171,7 +172,7 @@ TEST_F(PresetStoreTest, OverwriteReplacesThePresetInItsPlace)
 
 	// Declined: false, the list as it was.
 	target->assign(u"again");
-	alerts.answer = 1;
+	alerts.answer = 2;
 	answer({u"b"});
 	EXPECT_FALSE(value->storePreset(nullptr));
 	EXPECT_EQ(textOf(list->getPresetObject(1)), u"two");
@@ -192,7 +193,7 @@ TEST_F(PresetStoreTest, AnOverwriteThatCannotBeWrittenKeepsTheOldPreset)
 		fs::create_directory(folder / ("Keep.xml" + Leftovers::nameFor(".tmp", "")));
 	else
 		fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-	alerts.answer = 0;
+	alerts.answer = 1;
 	answer({u"Keep"});
 	EXPECT_FALSE(value->storePreset(nullptr));
 	fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);

@@ -103,4 +103,30 @@ TEST_F(RadioGroupControlTest, AGroupOfChildButtonsLeavesTheWheelAlongItsRow)
 	EXPECT_EQ(group->getLayouter().spacingV, 3);
 }
 
+TEST_F(RadioGroupControlTest, ButtonsOpenedAfterCreationTakeTheirPlacesWhenCreationIsFinished)
+{
+	// A row made with every button closed shrinks to nothing; opening some later and finishing
+	// the creation again must lay them out side by side and grow the row to hold them.
+	IPtr<Binding::IntValue> value = owned(new Binding::IntValue(0, 2));
+	IPtr<URadioGroup> group = owned(new URadioGroup(Rect(10, 5, 10, 5), nullptr, value, URadioGroup::kArrangeHorizontal, -1));
+	const int32 widths[] = {40, 50, 60};
+	for(int32 width : widths)
+	{
+		IPtr<UView> button = owned(new UView(Rect(0, 0, width, 20), nullptr));
+		button->close();
+		group->addView(button.get());
+		button->addRef();
+	}
+	window->addView(group.get());
+	group->addRef();
+	group->getChild(0)->open();
+	group->getChild(2)->open();
+	group->finishCreation();
+	EXPECT_EQ(group->getChild(0)->getFrameRect(), Rect(0, 0, 40, 20));
+	EXPECT_EQ(group->getChild(2)->getFrameRect(), Rect(40, 0, 100, 20));
+	EXPECT_EQ(group->getFrameRect(), Rect(10, 5, 110, 25));
+	window->removeView(group.get());
+	group->release();
+}
+
 } // namespace Quillmark::HeadlessTesting

@@ -104,4 +104,42 @@ TEST_F(SkinBitmapTest, FilmStripsWithoutFramesAreRefusedAndLogged)
 	EXPECT_NE(log[2].find("9 frames"), std::string::npos) << log[2];
 }
 
+// A skin is outside data: its dynamic bitmaps are bounded as decoded pictures, so that a skin
+// asking for 30000 × 30000 pixels is refused with a log line instead of allocating 3.6 GB.
+TEST_F(SkinBitmapTest, DynamicBitmapsOutsideThePictureBoundsAreRefusedAndLogged)
+{
+	struct Case
+	{
+		const char* name;
+		const char* size; // null: no size attribute
+		bool made;
+	};
+	const Case cases[] = {
+	    {"huge", "30000,30000", false}, {"wide", "32768,1", false}, {"area", "8193,8192", false},
+	    {"empty", "0,5", false},        {"negative", "-4,4", false}, {"unsized", nullptr, false},
+	    {"widest", "32767,1", true},    {"small", "15,4", true},
+	};
+	std::ofstream skin(folder + "/skin.xml", std::ios::trunc);
+	skin << "<skin><resources>";
+	for(const Case& c : cases)
+		skin << "<dbitmap name='" << c.name << "'" << (c.size ? std::string(" size='") + c.size + "'" : std::string()) << "/>";
+	skin << "</resources></skin>";
+	skin.close();
+	UIWizard wizard;
+	ASSERT_TRUE(wizard.loadSkin(folder + "/skin.xml"));
+	UIDescription* description = wizard.getDescription();
+	size_t refused = 0;
+	for(const Case& c : cases)
+	{
+		UBitmap* bitmap = description->getBitmap(c.name);
+		EXPECT_EQ(bitmap != nullptr, c.made) << c.name;
+		if(c.made)
+			continue;
+		const std::vector<std::string>& log = description->getLoadLog();
+		ASSERT_EQ(log.size(), ++refused) << c.name;
+		EXPECT_NE(log.back().find(std::string("\"") + c.name + "\" refused"), std::string::npos) << log.back();
+	}
+	EXPECT_EQ(description->getBitmap("widest")->getWidth(), 32767);
+}
+
 } // namespace Quillmark

@@ -409,7 +409,7 @@ TEST_F(ToolTipTest, TheSpyKeyShowsTheTipIDUnderTheMouseAndCopiesIt)
 	moveTo(50, 50);
 	EXPECT_FALSE(UTipEx::spyKeyDown(40, 2)) << "only Option and Command with F1";
 
-	alerts.answers.push_back(1);
+	alerts.answers.push_back(2);
 	EXPECT_TRUE(UTipEx::spyKeyDown(40, 6));
 	ASSERT_EQ(alerts.messages.size(), 1u);
 	EXPECT_EQ(alerts.messages[0], u"TipExID: knob");

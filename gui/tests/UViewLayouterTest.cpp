@@ -3,6 +3,8 @@
 #include "gui/view/MouseButtonMasks.h"
 #include "gui/view/UViewLayouter.h"
 
+#include <limits>
+
 using namespace Quillmark;
 using namespace Quillmark::ViewTesting;
 
@@ -145,6 +147,27 @@ TEST_F(ViewLayouterTest, StretchedViewsFillTheAreaAndKeepTheirFramesOnTheNextLay
 	EXPECT_EQ(first, (std::vector<Rect>{Rect(0, 0, 33, 30), Rect(33, 0, 66, 30), Rect(66, 0, 99, 30)}));
 	layouter.layout(container);
 	EXPECT_EQ(framesOf(container), first);
+}
+
+// Children as wide as the coordinates reach: every sum stops at the int32 limit instead of
+// wrapping (the sanitizer reports a wrap).
+TEST_F(ViewLayouterTest, ChildrenAsWideAsTheCoordinatesStopAtTheLimit)
+{
+	constexpr int32 kMost = std::numeric_limits<int32>::max();
+	UView* row = containerWith(Rect(0, 0, 100, 30), {{kMost, 10}, {10, 10}});
+	UViewLayouter stacking(UViewLayouter::kHorizontal);
+	stacking.setMargins(5, 5, 3, 3);
+	stacking.layout(row);
+	EXPECT_EQ(framesOf(row), (std::vector<Rect>{Rect(5, 5, kMost, 15), Rect(kMost, 5, kMost, 15)}));
+	EXPECT_EQ(row->getFrameRect().right, kMost);
+
+	// A child wider than int32 itself (from far left to far right) keeps its left edge.
+	UView* wide = containerWith(Rect(0, 0, 100, 30), {});
+	add(wide, Rect(std::numeric_limits<int32>::min() + 1, 0, kMost, 10));
+	UViewLayouter wrapping(UViewLayouter::kWordWrap);
+	wrapping.setMargins(2, 2, 0, 0);
+	wrapping.layout(wide);
+	EXPECT_EQ(framesOf(wide), (std::vector<Rect>{Rect(2, 2, kMost, 12)}));
 }
 
 TEST_F(ViewLayouterTest, ASuspendedLayouterLaysOutOnceAtTheEnd)

@@ -4,9 +4,11 @@
 #include "WindowTestSupport.h"
 
 #include "archive/FAttributes.h"
+#include "gui/app/UBaseView.h"
 #include "components/FDefaultPool.h"
 #include "core/NoEventQueue.h"
 #include "gui/controls/UPlatformControl.h"
+#include "gui/controls/USeparatorView.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
@@ -16,6 +18,8 @@
 #include "gui/tests/ValueTestSupport.h"
 #include "gui/zones/UWindowComposerView.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <set>
 
@@ -43,6 +47,33 @@ UView* makeComposerFill(FViewNode* node, IController*)
 {
 	uint32 fill = uint32(std::stoul(node->getAttributeText("data"), nullptr, 16));
 	return new ViewTesting::PaintView(node->getRect(), node->getName(), fill);
+}
+
+// A filled part that is never smaller than its minimums; "data" holds the colour and the
+// minimum width and height ("FFFF0000 150 80").
+class LimitedFill : public ViewTesting::PaintView
+{
+public:
+	LimitedFill(const Rect& rect, uint32 fill, int32 minWidth, int32 minHeight)
+	: PaintView(rect, "limited", fill), minWidth(minWidth), minHeight(minHeight)
+	{
+	}
+	bool constrainRect(Rect& rect) override
+	{
+		const bool fits = rect.getWidth() >= minWidth && rect.getHeight() >= minHeight;
+		rect.right = rect.left + std::max(rect.getWidth(), minWidth);
+		rect.bottom = rect.top + std::max(rect.getHeight(), minHeight);
+		return fits;
+	}
+	int32 minWidth, minHeight;
+};
+
+UView* makeComposerLimited(FViewNode* node, IController*)
+{
+	unsigned fill = 0;
+	int minWidth = 0, minHeight = 0;
+	std::sscanf(node->getAttributeText("data"), "%x %d %d", &fill, &minWidth, &minHeight);
+	return new LimitedFill(node->getRect(), fill, minWidth, minHeight);
 }
 
 // The template's controller: values by name, conditions as told, the messages it hears.
@@ -89,8 +120,19 @@ constexpr const char* kComposerSkin =
     "<item name='Center' location='center'/>"
     "<item name='Side' location='right' style='optional default-show' title='Side'/>"
     "</windowcomposer>"
+    "<windowcomposer name='limits'>"
+    "<item name='LCenter' location='center'/>"
+    "<item name='LFoot' location='bottom' style='optional default-show' title='Foot'/>"
+    "<item name='LSide' location='right' style='optional default-show sizable' title='Side'/>"
+    "</windowcomposer>"
     "</resources><templates>"
-    "<template name='Center' size='0,0,200,120'><view name='composer-fill' data='FFFF0000' size='0,0,200,120'/></template>"
+    "<template name='LCenter' size='0,0,200,120'>"
+    "<view name='composer-limited' data='FFFF0000 150 80' size='0,0,200,120' attach='all'/></template>"
+    "<template name='LSide' size='0,0,60,120'>"
+    "<view name='composer-limited' data='FF00FFFF 40 0' size='0,0,60,120' attach='all'/></template>"
+    "<template name='LFoot' size='0,0,260,30'>"
+    "<view name='composer-limited' data='FF0000FF 0 20' size='0,0,260,30' attach='all'/></template>"
+    "<template name='Center' size='0,0,200,120'><view name='composer-fill' data='FFFF0000' size='0,0,200,120' attach='all'/></template>"
     "<template name='LeftA' size='0,0,40,120'><view name='composer-fill' data='FF00FF00' size='0,0,40,120'/></template>"
     "<template name='LeftB' size='0,0,40,120'><view name='composer-fill' data='FF0000FF' size='0,0,40,120'/></template>"
     "<template name='TopT' size='0,0,200,30'><view name='composer-fill' data='FFFFFF00' size='0,0,200,30'/></template>"
@@ -105,7 +147,8 @@ protected:
 	{
 		WindowCoreTest::SetUp();
 		static const bool registered = UIWizard::registerControlCreator("surface::checkbox", makeComposerCheckBox) &&
-		                               UIWizard::registerViewCreator("composer-fill", makeComposerFill);
+		                               UIWizard::registerViewCreator("composer-fill", makeComposerFill) &&
+		                               UIWizard::registerViewCreator("composer-limited", makeComposerLimited);
 		(void)registered;
 		ASSERT_TRUE(wizard.parseDescription(kComposerSkin));
 		current = std::make_unique<UIWizard::AlternateWizard>(&wizard);
@@ -272,6 +315,32 @@ TEST_F(WindowComposerTest, PartsWrapTheCentreInnerSidesFirst)
 	EXPECT_EQ(fillOf(top->getBaseView()), 0xFF00FFFFu);
 }
 
+// The composed parts of the "limits" description: the centre and the right part inside the
+// bottom part's item view, which is the composer view's content.
+struct LimitsParts
+{
+	UWindowComposerItemView* outer = nullptr; // the bottom part around the rest
+	UWindowComposerItemView* inner = nullptr; // the right part around the centre
+	UView* centre = nullptr;
+	UView* side = nullptr;
+	UView* foot = nullptr;
+};
+
+LimitsParts limitsPartsOf(UWindowComposerView* view)
+{
+	LimitsParts parts;
+	parts.outer = view->getChildCount() ? castTo<UWindowComposerItemView>(view->getChild(0)) : nullptr;
+	parts.inner = parts.outer ? castTo<UWindowComposerItemView>(parts.outer->getBaseView()) : nullptr;
+	if(parts.outer)
+		parts.foot = parts.outer->findExtension();
+	if(parts.inner)
+	{
+		parts.centre = parts.inner->getBaseView();
+		parts.side = parts.inner->findExtension();
+	}
+	return parts;
+}
+
 class WindowComposerViewTest : public WindowComposerTest
 {
 protected:
@@ -287,12 +356,22 @@ protected:
 		host.reset();
 		WindowComposerTest::TearDown();
 	}
-	UWindowComposerView* place(const char8* resource)
+	UWindowComposerView* place(const char8* resource, const Rect& rect = Rect(0, 0, 260, 120))
 	{
 		IPtr<UWindowComposerController> controller = make(resource);
-		auto* view = new UWindowComposerView(Rect(0, 0, 260, 120), controller);
+		auto* view = new UWindowComposerView(rect, controller);
 		host->addView(view);
 		return view;
+	}
+	// The "limits" description composed in a 260 × 150 view of the opened host window; true
+	// when every part is there.
+	bool composeLimits(UWindowComposerView*& view, LimitsParts& parts)
+	{
+		view = place("limits", Rect(0, 0, 260, 150));
+		if(!host->open())
+			return false;
+		parts = limitsPartsOf(view);
+		return parts.inner && parts.centre && parts.side && parts.foot;
 	}
 	IPtr<CountedWindow> host;
 };
@@ -308,12 +387,14 @@ TEST_F(WindowComposerViewTest, ASidePartShowsAndHidesInThePixels)
 	savePicture(platform, "composer-side-shown.png");
 	EXPECT_EQ(platform->pixelAt(20, 60), 0xFFFF0000u);
 	EXPECT_EQ(platform->pixelAt(250, 60), 0xFF00FFFFu);
-	view->getController()->getValue("show-right0")->performEdit(0);
+	view->getComposerController()->getValue("show-right0")->performEdit(0);
 	Testing::deliverDeferred();
 	host->invalid();
 	controller->flush();
 	savePicture(platform, "composer-side-hidden.png");
 	EXPECT_NE(platform->pixelAt(250, 60), 0xFF00FFFFu);
+	// The centre takes the hidden part's room; its fill follows as the template attaches it.
+	EXPECT_EQ(platform->pixelAt(250, 60), 0xFFFF0000u);
 }
 
 TEST_F(WindowComposerViewTest, ShowStatesAndSizesGoWithTheViewAttributes)
@@ -330,7 +411,7 @@ TEST_F(WindowComposerViewTest, ShowStatesAndSizesGoWithTheViewAttributes)
 	IPtr<FAttributes> stored = owned(static_cast<FAttributes*>(written->clone()));
 	stored->setInt64("G3", 1);
 	EXPECT_TRUE(view->readAttributes(*stored));
-	UWindowComposerController* controller = view->getController();
+	UWindowComposerController* controller = view->getComposerController();
 	EXPECT_EQ(controller->getValue("show-bottom2")->getValue(), 1);
 	EXPECT_EQ(controller->getValue("show-bottom0")->getValue(), 0);
 	EXPECT_EQ(controller->getValue("show-bottom1")->getValue(), 0);
@@ -380,6 +461,99 @@ TEST_F(WindowComposerViewTest, ACorruptedPartDropsTheWindowTypesDefaults)
 	controller->processAll();
 	Testing::deliverDeferred();
 	EXPECT_EQ(pool->findDefaults("ComposerHost"), nullptr);
+}
+
+// Views inside the composer were made for the surrounding controller and find it through
+// their parents, not the composer's own.
+TEST_F(WindowComposerViewTest, PartsFindTheSurroundingController)
+{
+	IPtr<UBaseView> root = owned(new UBaseView(Rect(0, 0, 260, 120)));
+	root->setController(outer);
+	host->addView(root);
+	IPtr<UWindowComposerController> composer = make("side");
+	auto* view = new UWindowComposerView(Rect(0, 0, 260, 120), composer);
+	root->addView(view);
+	ASSERT_TRUE(host->open());
+	auto* item = castTo<UWindowComposerItemView>(view->getChild(0));
+	ASSERT_NE(item, nullptr);
+	EXPECT_EQ(view->getController(), static_cast<IController*>(outer.get()));
+	EXPECT_EQ(item->getBaseView()->getController(), static_cast<IController*>(outer.get()));
+	EXPECT_EQ(view->getComposerController(), composer.get());
+	root->setController(nullptr);
+}
+
+// The item view's size check asks the parts: the centre gives way first, the side part the
+// rest along its axis, and across it both parts take the whole change.
+TEST_F(WindowComposerViewTest, TheSizeCheckAsksEveryPart)
+{
+	UWindowComposerView* view = nullptr;
+	LimitsParts parts;
+	ASSERT_TRUE(composeLimits(view, parts));
+	EXPECT_EQ(parts.centre->getFrameRect(), Rect(0, 0, 200, 120));
+	EXPECT_EQ(parts.side->getFrameRect(), Rect(200, 0, 260, 120));
+	EXPECT_EQ(parts.foot->getFrameRect(), Rect(0, 120, 260, 150));
+	// Centre at least 150 × 80, side at least 40 wide, foot at least 20 high.
+	const struct
+	{
+		Point wanted;
+		Point accepted;
+	} cases[] = {
+	    {{260, 150}, {260, 150}}, {{230, 150}, {230, 150}}, {{200, 150}, {200, 150}}, {{180, 150}, {190, 150}},
+	    {{260, 110}, {260, 110}}, {{260, 90}, {260, 100}},  {{400, 300}, {400, 300}}, {{100, 50}, {190, 100}},
+	};
+	for(const auto& c : cases)
+	{
+		Rect rect(10, 20, 10 + c.wanted.x, 20 + c.wanted.y);
+		EXPECT_EQ(parts.outer->constrainRect(rect), c.wanted == c.accepted) << c.wanted.x << "x" << c.wanted.y;
+		EXPECT_EQ(rect, Rect(10, 20, 10 + c.accepted.x, 20 + c.accepted.y)) << c.wanted.x << "x" << c.wanted.y;
+	}
+	// Asking changes nothing.
+	EXPECT_EQ(parts.centre->getFrameRect(), Rect(0, 0, 200, 120));
+	EXPECT_FALSE(parts.outer->isMarkedCorrupted());
+}
+
+// After a size change the parts are laid out again by the same rule: every part spans the
+// view across its axis, a hidden side part gives the centre all of its room, and a size the
+// parts cannot take marks the item view.
+TEST_F(WindowComposerViewTest, APartLayoutFollowsTheSize)
+{
+	UWindowComposerView* view = nullptr;
+	LimitsParts parts;
+	ASSERT_TRUE(composeLimits(view, parts));
+	view->setRect(Rect(0, 0, 400, 250), true);
+	EXPECT_EQ(parts.centre->getFrameRect(), Rect(0, 0, 340, 220));
+	EXPECT_EQ(parts.side->getFrameRect(), Rect(340, 0, 400, 220));
+	EXPECT_EQ(parts.foot->getFrameRect(), Rect(0, 220, 400, 250));
+	// The side part's separator lies beneath it, over the centre's edge.
+	USeparatorView* separator = parts.inner->findSeparator();
+	ASSERT_NE(separator, nullptr);
+	EXPECT_EQ(separator->getFrameRect(), Rect(335, 0, 340, 220));
+
+	UWindowComposerController* composer = view->getComposerController();
+	composer->getValue("show-right0")->performEdit(0);
+	Testing::deliverDeferred();
+	EXPECT_EQ(parts.inner->findExtension(), nullptr);
+	EXPECT_EQ(parts.centre->getFrameRect(), Rect(0, 0, 400, 220));
+	composer->getValue("show-right0")->performEdit(1);
+	Testing::deliverDeferred();
+	parts = limitsPartsOf(view);
+	ASSERT_NE(parts.side, nullptr);
+	EXPECT_EQ(parts.centre->getFrameRect(), Rect(0, 0, 340, 220));
+	EXPECT_EQ(parts.side->getFrameRect(), Rect(340, 0, 400, 220));
+	EXPECT_FALSE(view->checkSubViewSizeCorruption());
+
+	// Too small: the parts keep their minimums and the outer item view marks itself.
+	view->setRect(Rect(0, 0, 180, 90), true);
+	EXPECT_EQ(parts.centre->getFrameRect(), Rect(0, 0, 150, 80));
+	EXPECT_EQ(parts.side->getFrameRect(), Rect(150, 0, 190, 80));
+	EXPECT_EQ(parts.foot->getFrameRect(), Rect(0, 80, 190, 100));
+	ASSERT_NE(parts.inner->findSeparator(), nullptr);
+	EXPECT_EQ(parts.inner->findSeparator()->getFrameRect(), Rect(145, 0, 150, 80));
+	EXPECT_TRUE(parts.outer->isMarkedCorrupted());
+	EXPECT_FALSE(parts.inner->isMarkedCorrupted());
+	EXPECT_TRUE(view->checkSubViewSizeCorruption());
+	controller->processAll();
+	Testing::deliverDeferred();
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "WorkspaceTestSupport.h"
 
 #include "base/ClassFactory.h"
+#include "gui/app/UBaseView.h"
+#include "gui/views/UFullScreenWindow.h"
 #include "gui/views/UPanel.h"
 #include "gui/window/IWindow.h"
 #include "gui/workspace/UPlugWindowManager.h"
@@ -18,6 +20,23 @@ protected:
 		IPtr<CountedWindow> made = factory->make(rect);
 		EXPECT_TRUE(made->open());
 		return made;
+	}
+	// A layout captured from one window of each factory, opened in that order (the last ends
+	// front-most) and prepared as told; the windows are closed again.
+	IPtr<UWindowLayout> capturedFrom(const std::vector<TestWindowFactory*>& factories,
+	                                 const std::function<void(CountedWindow&)>& prepare = {})
+	{
+		auto layout = owned(new UWindowLayout);
+		std::vector<IPtr<CountedWindow>> windows;
+		for(TestWindowFactory* factory : factories)
+		{
+			windows.push_back(openOf(factory));
+			if(prepare)
+				prepare(*windows.back());
+		}
+		EXPECT_TRUE(layout->capture(nullptr));
+		closeAll();
+		return layout;
 	}
 	static std::vector<std::string> idsOf(const UWindowLayout& layout)
 	{
@@ -202,6 +221,57 @@ TEST_F(WindowLayoutRestoreTest, AMinimizedRestoredWindowStaysBehind)
 	EXPECT_EQ(desktop->getActiveWindow()->getWindowTypeName(), "normal");
 }
 
+// While the restore runs a restored "Maximized" only waits; the window is maximized when the
+// windows come to the front. Windows already open leave their maximized state for the restore.
+TEST_F(WindowLayoutRestoreTest, AMaximizedWindowIsMaximizedAtTheEnd)
+{
+	TestWindowFactory* bigs = addFactory("big");
+	TestWindowFactory* laters = addFactory("later");
+	TestWindowFactory* others = addFactory("other");
+	others->accepts = false;
+	IPtr<UWindowLayout> layout = capturedFrom({laters, bigs}, [](CountedWindow& window) {
+		if(window.getWindowTypeName() == "big")
+			window.maximize(true);
+	});
+	ASSERT_EQ(idsOf(*layout), (std::vector<std::string>{"big", "later"}));
+	IPtr<CountedWindow> bystander = openOf(others);
+	bystander->maximize(true);
+	bool waiting = false;
+	laters->onCreate = [&]() {
+		for(UWindow* each : frontOrder())
+			if(each->getWindowTypeName() == "big")
+				waiting = !each->isMaximized() && each->hasWindowFlag(UWindow::kMaximizePending);
+	};
+	ASSERT_TRUE(layout->restore(nullptr));
+	EXPECT_TRUE(waiting) << "normal with the pending mark while the restore runs";
+	UWindow* restored = nullptr;
+	for(UWindow* each : frontOrder())
+		if(each->getWindowTypeName() == "big")
+			restored = each;
+	ASSERT_NE(restored, nullptr);
+	EXPECT_TRUE(restored->isMaximized());
+	EXPECT_FALSE(restored->hasWindowFlag(UWindow::kMaximizePending));
+	EXPECT_FALSE(bystander->isMaximized());
+	EXPECT_TRUE(bystander->isOpen());
+}
+
+// A reusable window that no state claims closes, but a restored window it owns is let go first.
+TEST_F(WindowLayoutRestoreTest, AnUnclaimedOwnerLetsItsRestoredChildGoBeforeItCloses)
+{
+	TestWindowFactory* owners = addFactory("owner");
+	TestWindowFactory* children = addFactory("child");
+	IPtr<UWindowLayout> layout = capturedFrom({children});
+	IPtr<CountedWindow> owner = openOf(owners);
+	IPtr<CountedWindow> child = openOf(children);
+	child->setOwner(owner);
+	ASSERT_TRUE(layout->restoreWindow(child));
+	ASSERT_TRUE(layout->restore(nullptr));
+	EXPECT_FALSE(owner->isOpen());
+	EXPECT_TRUE(child->isOpen());
+	EXPECT_EQ(children->created, 0) << "the handed-over window stands for the state";
+	EXPECT_EQ(child->getOwnerWindow(), nullptr);
+}
+
 TEST_F(WindowLayoutRestoreTest, RestoringOneWindowHandsItToTheNextRestore)
 {
 	TestWindowFactory* factory = addFactory("single");
@@ -332,6 +402,47 @@ TEST_F(WindowLayoutRestoreTest, APanelFactoryStoresAndTakesTheUserState)
 	EXPECT_EQ(reused.get(), made.get());
 	factory->reuse = nullptr;
 	made->closeAndRelease();
+	manager->removeFactory(factory);
+}
+
+// A panel whose root view was full screen is stored with that state, and a reused panel that
+// is not full screen is switched to it before it is shown. The headless platform records the
+// request and declines it, so the window covers its monitor itself.
+TEST_F(WindowLayoutRestoreTest, APanelStoredFullScreenComesBackFullScreen)
+{
+	UI::Platform::Headless::Monitor main{{{0, 0}, {1024, 768}}, {{0, 0}, {1024, 768}}};
+	controller->setMonitors({main});
+	auto factory = owned(new TestPanelFactory);
+	IPtr<UBaseView> root = owned(new UBaseView(Rect(100, 100, 300, 250), 0, u"panel"));
+	root->setBaseFlag(UBaseView::kFullScreenOffered, true);
+	IPtr<UWindow> full = root->setWindowState(UBaseView::kFullScreen, 0, 1);
+	ASSERT_TRUE(full);
+	auto written = owned(new FAttributes);
+	EXPECT_TRUE(factory->storeWindowState(full, *written, nullptr));
+	EXPECT_EQ(written->getInt64Value("PanelUserState"), int64(UBaseView::kFullScreen));
+
+	IPtr<UWindow> panel = root->setWindowState(UBaseView::kPanel, 0, 1);
+	ASSERT_TRUE(castTo<UPanel>(panel.get()));
+	factory->reuse = panel;
+	IPtr<UWindow> restored = owned(factory->createWindowFromState(*written, nullptr));
+	ASSERT_TRUE(restored);
+	EXPECT_NE(restored.get(), panel.get());
+	EXPECT_FALSE(panel->isOpen());
+	EXPECT_NE(castTo<UFullScreenWindow>(restored.get()), nullptr);
+	EXPECT_EQ(root->getOwnWindow(), restored.get());
+	EXPECT_EQ(root->getWindowState(), int32(UBaseView::kFullScreen));
+	EXPECT_TRUE(restored->isOpen());
+	HeadlessTesting::HeadlessWindow* platform = platformOf(*restored);
+	ASSERT_NE(platform, nullptr);
+	EXPECT_EQ(platform->getFullScreenRequests(), std::vector<int32>{0});
+	EXPECT_EQ(restored->getFrameRect(), Rect(0, 0, 1024, 768));
+
+	// Already full screen: reused as it is.
+	factory->reuse = restored;
+	IPtr<UWindow> again = owned(factory->createWindowFromState(*written, nullptr));
+	EXPECT_EQ(again.get(), restored.get());
+	factory->reuse = nullptr;
+	restored->closeAndRelease();
 	manager->removeFactory(factory);
 }
 

@@ -250,6 +250,46 @@ TEST_F(WindowZonesTest, StoredStateRestoresIntoTheContainersThereAreNow)
 	EXPECT_TRUE(handler->findState(zoneWindow)->containers.empty());
 }
 
+// A stored size is taken per dimension: only where the content may be resized and the size
+// lies within its limits, so a size outside them leaves that dimension alone.
+TEST_F(WindowZonesTest, StoredSizesApplyPerDimensionWithinTheLimits)
+{
+	handler->showRodarid("Pane", zoneWindow);
+	UView* pane = contentIn(boxB, "pane");
+	ASSERT_NE(pane, nullptr);
+	const UI::SizeLimits resizable{{100, 50}, {20, 30}, {300, 90}};
+	const UI::SizeLimits fixedHeight{{100, 50}, {20, 50}, {300, 50}};
+	const struct
+	{
+		UI::SizeLimits spec;
+		double width, height;
+		double takenWidth, takenHeight;
+	} cases[] = {
+	    {resizable, 150, 80, 150, 80}, {resizable, 400, 80, 100, 80}, {resizable, 150, 10, 150, 50},
+	    {resizable, 300, 30, 300, 30}, {fixedHeight, 150, 80, 150, 50},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+		pane->setLayoutSpec(c.spec);
+		IPtr<FAttributes> stored = owned(new FAttributes);
+		stored->setInt64("Version", 1);
+		auto* box = new FAttributes;
+		box->setString8("Container-identifier", "box-b");
+		auto* zone = new FAttributes;
+		zone->setString8("Zone-identifier", "pane");
+		zone->setInt64("ExistanceState", 1);
+		zone->setFloat("DefWidth", c.width);
+		zone->setFloat("DefHeight", c.height);
+		box->addToSubList("Zones", zone);
+		stored->addToSubList("Containers", box);
+		EXPECT_TRUE(handler->restoreState(zoneWindow, *stored));
+		ASSERT_EQ(contentIn(boxB, "pane"), pane);
+		EXPECT_DOUBLE_EQ(pane->getLayoutSpec().size.width, c.takenWidth);
+		EXPECT_DOUBLE_EQ(pane->getLayoutSpec().size.height, c.takenHeight);
+	}
+}
+
 TEST_F(WindowZonesTest, FittingANorthWestContentKeepsTheBottomRightCorner)
 {
 	handler->showRodarid("Pane", zoneWindow);

@@ -2,6 +2,7 @@
 // manager; window entries with their separator and indentation; the commands on the active
 // window; and "Close All" over windows that refuse or close later.
 
+#include "CommandTestSupport.h"
 #include "WindowTestSupport.h"
 
 #include "gui/app/UDesktop.h"
@@ -72,6 +73,11 @@ std::vector<std::string> titlesOf(const UMenu& menu)
 class WindowsMenuTest : public WindowCoreTest
 {
 protected:
+	void SetUp() override
+	{
+		WindowCoreTest::SetUp();
+		setCommandManager(nullptr);
+	}
 	void TearDown() override
 	{
 		setCommandManager(nullptr);
@@ -96,6 +102,7 @@ protected:
 	void requestMenu() { owned(desktop->getWindowsMenu(nullptr)); }
 
 	std::vector<IPtr<CountedWindow>> windows;
+	CommandTesting::KeepInstalledCommandManager keepManager;
 };
 
 TEST_F(WindowsMenuTest, NothingIsBuiltUntilTheMenuIsRequested)

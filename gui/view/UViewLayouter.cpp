@@ -1,5 +1,6 @@
 #include "gui/view/UViewLayouter.h"
 
+#include "base/Saturate.h"
 #include "gui/view/URowColumn.h"
 
 #include <cmath>
@@ -17,9 +18,16 @@ std::vector<UView*> childrenOf(UView* view)
 	return children;
 }
 
+// Children may be as wide as the coordinates reach (or wider, from far left to far right): the
+// far edges are taken in 64 bits and stop at the limit.
 Rect moved(const Rect& r, int32 x, int32 y)
 {
-	return {x, y, x + r.getWidth(), y + r.getHeight()};
+	return {x, y, saturateInt32(int64(x) + (int64(r.right) - r.left)), saturateInt32(int64(y) + (int64(r.bottom) - r.top))};
+}
+
+int32 advanced(int32 position, int32 by)
+{
+	return saturateInt32(int64(position) + by);
 }
 
 bool isNewLine(UView* child)
@@ -138,12 +146,12 @@ void UViewLayouter::stack(UView* view)
 		if(horizontal)
 		{
 			r = UViewLayouterDetail::moved(r, position, marginV);
-			position = (itemSize >= 0 ? r.left + itemSize : r.right) + spacingH;
+			position = UViewLayouterDetail::advanced(itemSize >= 0 ? UViewLayouterDetail::advanced(r.left, itemSize) : r.right, spacingH);
 		}
 		else
 		{
 			r = UViewLayouterDetail::moved(r, marginH, position);
-			position = (itemSize >= 0 ? r.top + itemSize : r.bottom) + spacingV;
+			position = UViewLayouterDetail::advanced(itemSize >= 0 ? UViewLayouterDetail::advanced(r.top, itemSize) : r.bottom, spacingV);
 		}
 		maxRight = std::max(maxRight, r.right);
 		maxBottom = std::max(maxBottom, r.bottom);
@@ -175,8 +183,10 @@ void UViewLayouter::stack(UView* view)
 	}
 	Rect frame = view->getFrameRect();
 	Point frameSize = view->getFrameSize();
-	frame.right = frame.left + std::max(maxRight + marginH, ownMinimum.x) + (frameSize.x - view->getWidth());
-	frame.bottom = frame.top + std::max(maxBottom + marginV, ownMinimum.y) + (frameSize.y - view->getHeight());
+	frame.right = saturateInt32(int64(frame.left) + std::max<int64>(int64(maxRight) + marginH, ownMinimum.x) +
+	                            (int64(frameSize.x) - view->getWidth()));
+	frame.bottom = saturateInt32(int64(frame.top) + std::max<int64>(int64(maxBottom) + marginV, ownMinimum.y) +
+	                             (int64(frameSize.y) - view->getHeight()));
 	resizeView(view, frame);
 	resizeParent(view);
 }
@@ -429,58 +439,60 @@ void UViewLayouter::sizeAncestors(UView* view)
 
 Rect UViewLayouter::place(UView* child, Cursor& cursor, const Extras& extras, bool allowBreak)
 {
+	using UViewLayouterDetail::advanced;
 	Rect r = child->getFrameRect();
 	if(has(kStretchViews))
 	{
-		r.right = r.left + 10;
-		r.bottom = r.top + 10;
+		r.right = advanced(r.left, 10);
+		r.bottom = advanced(r.top, 10);
 	}
 	bool indentLine = child->find("NewLineAndIndent") != nullptr;
 	bool newLine = allowBreak && UViewLayouterDetail::isNewLine(child);
-	int32 width = r.getWidth(), height = r.getHeight();
+	// Sums in 64 bits: a child may be as wide as the coordinates reach.
+	int32 width = saturateInt32(int64(r.right) - r.left), height = saturateInt32(int64(r.bottom) - r.top);
 	if(!isHorizontal())
 	{
-		bool holds = cursor.x != marginH + extras.leadH + indent;
-		if(allowBreak && holds && cursor.x + width + extras.growH > cursor.availW + extras.leadH + marginH)
+		bool holds = int64(cursor.x) != int64(marginH) + extras.leadH + indent;
+		if(allowBreak && holds && int64(cursor.x) + width + extras.growH > int64(cursor.availW) + extras.leadH + marginH)
 			newLine = true;
 		if(cursor.itemSize == -1)
 			cursor.itemSize = height;
-		int32 w = width + extras.growH;
+		int32 w = advanced(width, extras.growH);
 		if(newLine)
 		{
-			cursor.y += extras.growV + cursor.itemSize + extras.gapV + spacingV;
-			cursor.x = marginH + extras.leadH;
+			cursor.y = saturateInt32(int64(cursor.y) + extras.growV + cursor.itemSize + extras.gapV + spacingV);
+			cursor.x = advanced(marginH, extras.leadH);
 			if(indentLine)
-				indent = w + extras.gapH + spacingH;
+				indent = saturateInt32(int64(w) + extras.gapH + spacingH);
 			else
-				cursor.x += indent;
+				cursor.x = advanced(cursor.x, indent);
 		}
 		r = UViewLayouterDetail::moved(r, cursor.x, cursor.y);
-		cursor.x += w + extras.gapH + spacingH;
+		cursor.x = saturateInt32(int64(cursor.x) + w + extras.gapH + spacingH);
 		if(has(kStretchViews))
-			r = {r.left, r.top, r.left + w, r.top + cursor.itemSize + extras.growV};
+			r = {r.left, r.top, advanced(r.left, w), saturateInt32(int64(r.top) + cursor.itemSize + extras.growV)};
 	}
 	else
 	{
-		bool holds = cursor.y != marginV + extras.leadV + indent;
-		if(allowBreak && holds && cursor.y + height + extras.growV > cursor.availH + extras.leadV + marginV)
+		bool holds = int64(cursor.y) != int64(marginV) + extras.leadV + indent;
+		if(allowBreak && holds && int64(cursor.y) + height + extras.growV > int64(cursor.availH) + extras.leadV + marginV)
 			newLine = true;
 		if(cursor.itemSize == -1)
 			cursor.itemSize = width;
-		int32 h = height + extras.growV;
+		int32 h = advanced(height, extras.growV);
 		if(newLine)
 		{
-			cursor.x += extras.growH + cursor.itemSize + extras.gapH + spacingH;
-			cursor.y = marginV + extras.leadV;
+			cursor.x = saturateInt32(int64(cursor.x) + extras.growH + cursor.itemSize + extras.gapH + spacingH);
+			cursor.y = advanced(marginV, extras.leadV);
 			if(indentLine)
-				indent = h + extras.gapV + spacingV;
+				indent = saturateInt32(int64(h) + extras.gapV + spacingV);
 			else
-				cursor.y += indent;
+				cursor.y = advanced(cursor.y, indent);
 		}
 		r = UViewLayouterDetail::moved(r, cursor.x, cursor.y);
-		cursor.y += h + extras.gapV + spacingV;
+		cursor.y = saturateInt32(int64(cursor.y) + h + extras.gapV + spacingV);
 		if(has(kStretchViews))
-			r = {r.left, r.top, r.left + cursor.itemSize + extras.growH, r.top + h};
+			r = {r.left, r.top, saturateInt32(int64(r.left) + cursor.itemSize + extras.growH), advanced(r.top, h)};
 	}
 	return r;
 }

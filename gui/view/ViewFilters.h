@@ -17,6 +17,8 @@ namespace ViewFilters {
 using Filter = std::function<bool(const UView*)>;
 
 // Takes the focus, open, visible, shows something, and has none of the masked core flags.
+// Whether the view is enabled is not asked here: the callers that need it add the check (focus
+// navigation through WrappedIsFocusableFilter, canFocus).
 struct IsFocusable
 {
 	uint32 mask = 0;

@@ -1,5 +1,6 @@
 #include "gui/views/UBitmapScrollBar.h"
 
+#include "graphics/UFilmStrip.h"
 #include "graphics/gtk/ImageTiling.h"
 #include "graphics/gtk/PortDevice.h"
 #include "graphics/gtk/ViewDrawPort.h"
@@ -63,6 +64,9 @@ Geometry::Size UBitmapScrollBar::getButtonSize()
 	IPtr<UBitmap> button = bitmapAt(isVertical() ? kUpButton : kLeftButton);
 	if(!button)
 		return {0, 0};
+	// A skin gives a vertical button's two looks, stacked, as a film strip: one frame is one look.
+	if(auto* looks = castTo<UFilmStrip>(button.get()))
+		return {double(looks->getFrameWidth()), double(looks->getFrameHeight())};
 	return {double(button->getWidth()), double(button->getHeight())};
 }
 

@@ -1117,20 +1117,22 @@ bool UExtensibleView::fitParts(const Rect& present, Rect& wanted, Rect& baseRect
 	if(!extension || !baseView)
 		return UView::constrainRect(wanted);
 	const Rect asked = wanted;
+	const PartAxis axis{isHorizontal()};
 	UView* first = (style & kInvert) ? extension : baseView;
 	UView* second = first == baseView ? extension : baseView;
-	int64 dx = int64(present.getWidth()) - wanted.getWidth();
-	int64 dy = int64(present.getHeight()) - wanted.getHeight();
-	// Each part gives up what its limits let it; the second part is asked for the rest.
-	auto giveUp = [&dx, &dy](UView* part) {
+	// Along the axis each part gives up what its limits let it and the second part is asked
+	// for the rest; across it both parts span the view, so each takes the whole change.
+	int64 along = axis.extentOf(present) - axis.extentOf(asked);
+	const int64 across = axis.crossOf(present) - axis.crossOf(asked);
+	auto giveUp = [&](UView* part) {
 		const Rect frame = part->getFrameRect();
 		Rect rect = frame;
+		const int64 dx = axis.horizontal ? along : across, dy = axis.horizontal ? across : along;
 		rect.right = saturateInt32(int64(rect.right) - dx);
 		rect.bottom = saturateInt32(int64(rect.bottom) - dy);
 		clampToEmpty(rect);
 		part->constrainRect(rect);
-		dx -= int64(frame.getWidth()) - rect.getWidth();
-		dy -= int64(frame.getHeight()) - rect.getHeight();
+		along -= axis.extentOf(frame) - axis.extentOf(rect);
 		return rect;
 	};
 	const Rect firstRect = giveUp(first);
@@ -1138,6 +1140,10 @@ bool UExtensibleView::fitParts(const Rect& present, Rect& wanted, Rect& baseRect
 	baseRect = first == baseView ? firstRect : secondRect;
 	extensionRect = first == baseView ? secondRect : firstRect;
 	makeAdjacent(baseRect, extensionRect);
+	// A part that needs more room across the axis widens both.
+	const int64 cross = std::max(axis.crossOf(baseRect), axis.crossOf(extensionRect));
+	for(Rect* part : {&baseRect, &extensionRect})
+		(axis.horizontal ? part->bottom : part->right) = saturateInt32(int64(axis.horizontal ? part->top : part->left) + cross);
 	wanted = movedTo(unionOf(baseRect, extensionRect), asked.left, asked.top);
 	return wanted == asked;
 }

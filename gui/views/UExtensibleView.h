@@ -112,9 +112,10 @@ public:
 	UView* findExtension() const;
 	USeparatorView* findSeparator() const;
 	void setExtendedRects(int32 extent);
-	// Takes the change from `present` to `wanted` out of the parts, the base view first (with
-	// "inv" the extension), each within its limits; `wanted` becomes what they accept, at its
-	// own top-left. True when it stays as it was.
+	// Takes the change from `present` to `wanted` out of the parts, each within its limits:
+	// along the axis the base view first (with "inv" the extension) and the other part the rest,
+	// across it both parts the whole change. `wanted` becomes what they accept, at its own
+	// top-left. True when it stays as it was.
 	bool fitParts(const Rect& present, Rect& wanted, Rect& baseRect, Rect& extensionRect);
 	// Both parts within their limits, side by side again; `needed` is the room they take then.
 	// True when both accepted their rectangles.

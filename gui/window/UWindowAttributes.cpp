@@ -24,8 +24,6 @@ namespace Quillmark {
 namespace UWindowAttributesDetail {
 
 constexpr int32 kMaxMenubarLines = 16;
-// The desktop's mark while a layout restore runs: maximizing is deferred meanwhile.
-constexpr uint32 kRestoringMark = 0x20000;
 
 FDefaultPool*& installedPool()
 {
@@ -137,7 +135,7 @@ IViewStorage* viewStorageOf(IController* controller)
 bool defersMaximizing()
 {
 	UDesktop* desktop = UDesktop::getInstance();
-	return desktop && desktop->hasWindowFlag(kRestoringMark);
+	return desktop && desktop->defersMaximizing();
 }
 
 // The section of a window type, fetched once per call on first need.

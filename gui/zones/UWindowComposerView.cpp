@@ -118,6 +118,12 @@ bool UWindowComposerItemView::isMarkedCorrupted() const
 	return FStrIDAttributeList::find(kCorruptedKey) != nullptr;
 }
 
+bool UWindowComposerItemView::constrainRect(Rect& rect)
+{
+	Rect baseRect, extensionRect;
+	return fitParts(getFrameRect(), rect, baseRect, extensionRect);
+}
+
 bool UWindowComposerItemView::onSizedHook(const Rect& oldClient)
 {
 	UDesktop* desktop = UDesktop::getInstance();
@@ -125,14 +131,21 @@ bool UWindowComposerItemView::onSizedHook(const Rect& oldClient)
 	UView* base = getBaseView();
 	if((desktop && desktop->defersMaximizing()) || !extension || !base)
 		return UExtensibleView::onSizedHook(oldClient);
+	IPtr<UWindowComposerItemView> keep(this);
+	// The parts still fill what the view was; the change to what it is now comes out of them.
+	const Rect& baseFrame = base->getFrameRect();
+	const Rect& extensionFrame = extension->getFrameRect();
+	const Rect present(std::min(baseFrame.left, extensionFrame.left), std::min(baseFrame.top, extensionFrame.top),
+	                   std::max(baseFrame.right, extensionFrame.right), std::max(baseFrame.bottom, extensionFrame.bottom));
+	Rect settled = getClientBounds();
 	Rect baseRect, extensionRect;
-	computeLayout(extension, baseRect, extensionRect);
-	Rect settled(std::min(baseRect.left, extensionRect.left), std::min(baseRect.top, extensionRect.top),
-	             std::max(baseRect.right, extensionRect.right), std::max(baseRect.bottom, extensionRect.bottom));
-	if(settled != getClientBounds())
+	if(!fitParts(present, settled, baseRect, extensionRect) || settled != getClientBounds())
 		FStrIDAttributeList::setInt(kCorruptedKey, 1);
-	applyLayout(extension, baseRect, extensionRect);
-	return true;
+	base->setRect(baseRect, true);
+	extension->setRect(extensionRect, true);
+	placeSeparator();
+	// The rest of a size change, the parts being where they belong already.
+	return UExtensibleView::onSizedHook(getClientBounds());
 }
 
 // ---- composer view ----

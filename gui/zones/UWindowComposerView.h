@@ -27,7 +27,9 @@ public:
 	bool writeAttributes(FAttributes& attributes) override;
 	bool readAttributes(FAttributes& attributes) override;
 	bool storesOwnSubViewState() const override { return true; }
-	// Marks itself when the parts cannot take the size it was given.
+	// What both parts accept, the change from the present frame taken out of them.
+	bool constrainRect(Rect& rect) override;
+	// Lays the parts out for the new size; marks itself when they cannot take it.
 	bool onSizedHook(const Rect& oldClient) override;
 	bool isMarkedCorrupted() const;
 };
@@ -53,7 +55,9 @@ public:
 	// posted job.
 	bool checkSubViewSizeCorruption();
 
-	UWindowComposerController* getController() const { return controller.get(); }
+	// Not the views' getController: the parts and their views were made for the surrounding
+	// controller and go on finding it through their parents.
+	UWindowComposerController* getComposerController() const { return controller.get(); }
 	bool isComposed() const { return composed; }
 
 	// The skin element: null when no "windowcomposer" resource has the element's name.

@@ -1,5 +1,5 @@
-// The operations' alerts: texts and buttons reach the service as given, and its 0-based answers
-// come back counted from 1, with 0 for a closed alert.
+// The operations' alerts: texts and buttons reach the service as given, and its answers come
+// back counted from 1, with 0 for a closed alert and for none shown.
 
 #include "library/LibraryAlerts.h"
 #include "support/ScriptedAlerts.h"
@@ -12,8 +12,10 @@ using namespace Quillmark::LibraryTest;
 TEST(LibraryAlerts, AnswersCountFromOneAndTheCheckBoxComesBack)
 {
 	EXPECT_EQ(WQD::answerFromService(-1), WQD::kNoButton);
-	EXPECT_EQ(WQD::answerFromService(0), 1);
-	EXPECT_EQ(WQD::answerFromService(2), 3);
+	EXPECT_EQ(WQD::answerFromService(0), WQD::kNoButton);
+	EXPECT_EQ(WQD::answerFromService(1), 1);
+	EXPECT_EQ(WQD::answerFromService(3), 3);
+	EXPECT_EQ(WQD::answerFromService(4), WQD::kNoButton);
 
 	ScriptedAlerts alerts;
 	alerts.then("Retry").then("Open 'Security & Privacy'-Settings").then("OK", true).then("");

@@ -208,11 +208,14 @@ tresult Gtk3Alert::run(const Alert::AlertDescription& description)
 	gtk_widget_show_all(dialog);
 	if(GtkWidget* first = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), kFirstButtonResponse))
 		gtk_widget_grab_focus(first);
-	if(eventHandler)
-		eventHandler->runNestedLoop([&run] { return run.answered; });
-	else
-		while(!run.answered)
-			g_main_context_iteration(nullptr, true);
+	Gtk3Application::runModalForWindow(eventHandler, dialog, [this, &run] {
+		if(eventHandler)
+			eventHandler->runNestedLoop([&run] { return run.answered; });
+		else
+			while(!run.answered)
+				g_main_context_iteration(nullptr, true);
+		return 0;
+	});
 	runningDialog = previousDialog;
 	g_signal_handler_disconnect(dialog, responseHandler);
 

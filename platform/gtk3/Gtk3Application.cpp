@@ -65,6 +65,36 @@ Gtk3Application::~Gtk3Application()
 		g_type_class_unref(widgetClass);
 }
 
+namespace Gtk3ApplicationDetail {
+
+IPrincipalApplication* principalOf(Gtk3EventHandler* handler)
+{
+	Gtk3Application* application = handler ? handler->getApplication() : nullptr;
+	return application ? application->getPrincipal() : nullptr;
+}
+
+} // namespace Gtk3ApplicationDetail
+
+int32 Gtk3Application::runModalForWindow(Gtk3EventHandler* handler, const void* window, const std::function<int32()>& loop)
+{
+	if(IPrincipalApplication* principal = Gtk3ApplicationDetail::principalOf(handler))
+		return principal->runModalForWindow(window, loop);
+	return loop ? loop() : 0;
+}
+
+const void* Gtk3Application::beginModalSession(Gtk3EventHandler* handler, const void* window, const void* session)
+{
+	if(IPrincipalApplication* principal = Gtk3ApplicationDetail::principalOf(handler))
+		return principal->beginModalSession(window, [session] { return session; });
+	return session;
+}
+
+void Gtk3Application::endModalSession(Gtk3EventHandler* handler, const void* session)
+{
+	if(IPrincipalApplication* principal = Gtk3ApplicationDetail::principalOf(handler))
+		principal->endModalSession(session);
+}
+
 int Gtk3Application::onTerminationSignal(void* self)
 {
 	static_cast<Gtk3Application*>(self)->terminate();

@@ -28,6 +28,17 @@ class IPrincipalApplication
 public:
 	virtual ~IPrincipalApplication() = default;
 	virtual void finishLaunching() {}
+
+	// The platform's native modal phases pass through it as they run, so that it may keep its
+	// own record of each: a modal loop (of a window, an alert, a file or print dialog), which
+	// runs inside the call, and a window's modal session, from the session's begin (the session
+	// is begun inside the call and answered) to its end. By default they just run.
+	virtual int32 runModalForWindow(const void* window, const std::function<int32()>& loop) { return loop ? loop() : 0; }
+	virtual const void* beginModalSession(const void* window, const std::function<const void*()>& begin)
+	{
+		return begin ? begin() : nullptr;
+	}
+	virtual void endModalSession(const void* session) {}
 };
 
 class Gtk3Application
@@ -63,6 +74,13 @@ public:
 
 	// The program's application object; null when the program named none.
 	IPrincipalApplication* getPrincipal() const { return principal.get(); }
+
+	// A native modal phase, through the program's application object of the handler's
+	// application when there is one; otherwise the loop or the session's begin just runs. A
+	// null handler is one without application.
+	static int32 runModalForWindow(Gtk3EventHandler* handler, const void* window, const std::function<int32()>& loop);
+	static const void* beginModalSession(Gtk3EventHandler* handler, const void* window, const void* session);
+	static void endModalSession(Gtk3EventHandler* handler, const void* session);
 
 	// The application menu's items.
 	void showAbout();

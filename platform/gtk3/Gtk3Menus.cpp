@@ -878,7 +878,12 @@ tresult Gtk3MenuFactory::queryInterface(const FUID& iid, void** object)
 
 IMenu* Gtk3MenuFactory::createMenuBar(IMenuListener* listener)
 {
-	return new Gtk3Menu(Gtk3Menu::kMenuBar, listener);
+	auto* bar = new Gtk3Menu(Gtk3Menu::kMenuBar, listener);
+	// The application's menu bar carries the hidden "Draw Backend" menu when the user defaults
+	// enable it (the handler holds the bar it went into last).
+	if(Gtk3Factory* factory = Gtk3Factory::get())
+		factory->getDrawBackendMenu().attach(bar);
+	return bar;
 }
 
 IMenu* Gtk3MenuFactory::createPopupMenu(IMenuListener* listener)

@@ -433,11 +433,15 @@ tresult runGtk3PathBrowser(const PathBrowserConfiguration* configuration, PathBr
 		gtk_native_dialog_show(GTK_NATIVE_DIALOG(native));
 	else
 		gtk_widget_show(dialog);
-	if(eventHandler)
-		eventHandler->runNestedLoop([&run] { return run.responded; });
-	else
-		while(!run.responded)
-			g_main_context_iteration(nullptr, TRUE);
+	const void* modalWindow = native ? static_cast<const void*>(native) : static_cast<const void*>(dialog);
+	Gtk3Application::runModalForWindow(eventHandler, modalWindow, [eventHandler, &run] {
+		if(eventHandler)
+			eventHandler->runNestedLoop([&run] { return run.responded; });
+		else
+			while(!run.responded)
+				g_main_context_iteration(nullptr, TRUE);
+		return 0;
+	});
 
 	g_signal_handler_disconnect(chooser, selectionHandler);
 	g_signal_handler_disconnect(chooser, folderHandler);

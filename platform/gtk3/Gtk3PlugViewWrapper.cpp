@@ -56,23 +56,11 @@ namespace Quillmark::UI::Platform::Gtk3 {
 
 namespace Gtk3PlugViewWrapperDetail {
 
-int32 plugCoordinate(double value)
-{
-	if(!std::isfinite(value))
-		return 0;
-	return int32(std::clamp(value, -2147483648.0, 2147483647.0));
-}
-
 int containerPixels(double value)
 {
 	if(!std::isfinite(value))
 		return 0;
 	return int(std::clamp(std::round(value), -1e9, 1e9));
-}
-
-Geometry::Rect scaledBy(const Geometry::Rect& rect, double factor)
-{
-	return {{rect.origin.x * factor, rect.origin.y * factor}, {rect.size.width * factor, rect.size.height * factor}};
 }
 
 } // namespace Gtk3PlugViewWrapperDetail
@@ -125,7 +113,7 @@ Gtk3PlugViewWrapper::Gtk3PlugViewWrapper(const PlugViewHostDescription& descript
 	connectLiveHandler(G_OBJECT(container), "notify::height-request",
 	                   G_CALLBACK(Gtk3PlugViewWrapperSignals::requestChanged), this);
 	gtk_fixed_put(GTK_FIXED(layer), container, 0, 0);
-	placeContainer(scaledBy(description.rect, scale));
+	placeContainer(PlugViewPlacement::scaled(description.rect, scale));
 	gtk_widget_show(container);
 	// Child windows (and native controls) may go into it.
 	Gtk3ChildWindow::registerHostContainer(container);
@@ -192,10 +180,7 @@ tresult Gtk3PlugViewWrapper::resizeView(PlugViewRect* rect)
 {
 	if(!rect)
 		return ResultInvalidArgument;
-	PlugViewRect units = *rect;
-	if(scale != 1.0)
-		units = {plugCoordinate(rect->left / scale), plugCoordinate(rect->top / scale),
-		         plugCoordinate(rect->right / scale), plugCoordinate(rect->bottom / scale)};
+	PlugViewRect units = PlugViewPlacement::toUnits(*rect, scale);
 	const bool previous = resizing;
 	resizing = true;
 	const tresult result = host->resizeView(plugView, &units);
@@ -205,20 +190,14 @@ tresult Gtk3PlugViewWrapper::resizeView(PlugViewRect* rect)
 
 tresult Gtk3PlugViewWrapper::applyViewRect(const Geometry::Rect& plugRect, const Geometry::Rect& frame)
 {
-	const Geometry::Rect newFrame = scaledBy(frame, scale);
-	const Geometry::Rect relative{{plugRect.origin.x - frame.origin.x, plugRect.origin.y - frame.origin.y}, plugRect.size};
-	if(!resizing && toldOnce && containerFrame == newFrame && relative == lastPlugRect)
+	PlugViewPlacement::Step step;
+	if(!placement.next(plugRect, frame, scale, containerFrame, resizing, step))
 		return ResultFalse;
 	const bool previous = resizing;
 	resizing = true;
-	placeContainer(newFrame);
+	placeContainer(step.containerFrame);
 	resizing = previous;
-	const Geometry::Rect pixels = scale != 1.0 ? scaledBy(relative, scale) : relative;
-	PlugViewRect size{plugCoordinate(pixels.left()), plugCoordinate(pixels.top()),
-	                  plugCoordinate(pixels.left() + pixels.size.width), plugCoordinate(pixels.top() + pixels.size.height)};
-	lastPlugRect = relative;
-	toldOnce = true;
-	return guarded([&] { return plugView->applySize(&size); });
+	return guarded([&] { return plugView->applySize(&step.size); });
 }
 
 void Gtk3PlugViewWrapper::setFrame(const Geometry::Rect& rect, const Geometry::Rect& visible)
@@ -238,7 +217,7 @@ tresult Gtk3PlugViewWrapper::attach(double)
 		return result;
 	}
 	attached = true;
-	const Geometry::Rect units = scale != 1.0 ? scaledBy(containerFrame, 1.0 / scale) : containerFrame;
+	const Geometry::Rect units = PlugViewPlacement::scaled(containerFrame, 1.0 / scale);
 	const bool previous = resizing;
 	resizing = true;
 	applyViewRect(units, units);
@@ -302,28 +281,7 @@ tresult Gtk3PlugViewWrapper::onKeyUp(char16 character, int16 virtualKey, int16 m
 
 tresult Gtk3PlugViewWrapper::constrainSize(Geometry::Rect& rect)
 {
-	return guarded([&] {
-		if(plugView->allowsResize() != ResultOk)
-		{
-			PlugViewRect size;
-			if(plugView->querySize(&size) != ResultOk)
-				return ResultInternalError;
-			if(scale != 1.0)
-				size = {plugCoordinate(size.left / scale), plugCoordinate(size.top / scale),
-				        plugCoordinate(size.right / scale), plugCoordinate(size.bottom / scale)};
-			rect = {{double(size.left), double(size.top)},
-			        {double(size.right) - size.left, double(size.bottom) - size.top}};
-			return ResultOk;
-		}
-		const Geometry::Rect pixels = scale != 1.0 ? scaledBy(rect, scale) : rect;
-		PlugViewRect proposed{plugCoordinate(pixels.left()), plugCoordinate(pixels.top()),
-		                      plugCoordinate(pixels.left() + pixels.size.width),
-		                      plugCoordinate(pixels.top() + pixels.size.height)};
-		const tresult result = plugView->constrainSize(&proposed);
-		rect = {{proposed.left / scale, proposed.top / scale},
-		        {(double(proposed.right) - proposed.left) / scale, (double(proposed.bottom) - proposed.top) / scale}};
-		return result;
-	});
+	return guarded([&] { return PlugViewPlacement::constrainSize(*plugView, scale, rect); });
 }
 
 Geometry::Size Gtk3PlugViewWrapper::convertSize(double width, double height)

@@ -10,6 +10,7 @@
 
 #include "ui/platform/IPlugViewWrapperView.h"
 #include "ui/platform/IWindowPeer.h"
+#include "ui/platform/PlugViewPlacement.h"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkGesture GtkGesture;
@@ -75,8 +76,7 @@ private:
 	GtkWidget* container = nullptr; // one reference
 	GtkGesture* pressWatch = nullptr;
 	Geometry::Rect containerFrame;
-	Geometry::Rect lastPlugRect;
-	bool toldOnce = false;
+	PlugViewPlacement placement;
 	bool resizing = false;
 	bool attached = false;
 	double scale = 1.0;

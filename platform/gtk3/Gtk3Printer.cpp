@@ -35,11 +35,14 @@ int runDialog(GtkWidget* dialog)
 		factory->getGtk3EventHandler().modalStateChanged(nullptr, true);
 	gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
 	gtk_window_present(GTK_WINDOW(dialog));
-	if(factory)
-		factory->getGtk3EventHandler().runNestedLoop([&] { return answered; });
-	else
-		while(!answered)
-			g_main_context_iteration(nullptr, TRUE);
+	Gtk3Application::runModalForWindow(factory ? &factory->getGtk3EventHandler() : nullptr, dialog, [&] {
+		if(factory)
+			factory->getGtk3EventHandler().runNestedLoop([&] { return answered; });
+		else
+			while(!answered)
+				g_main_context_iteration(nullptr, TRUE);
+		return 0;
+	});
 	g_signal_handler_disconnect(dialog, handler);
 	gtk_widget_hide(dialog);
 	if(factory)

@@ -13,6 +13,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace Quillmark::UI::Platform::Gtk3 {
@@ -181,6 +182,8 @@ void Gtk3Window::build(const WindowDescription& description)
 	g_signal_connect_after(plugLayer, "map", G_CALLBACK(plugLayerMapped), nullptr);
 	gtk_container_add(GTK_CONTAINER(window), column);
 	gtk_widget_show_all(column);
+	// The menu bar's place shows with a bar.
+	gtk_widget_hide(menuBarSlot);
 	gtk_widget_insert_action_group(GTK_WIDGET(window), "win", G_ACTION_GROUP(view->getActions()));
 
 	connectLiveHandler(G_OBJECT(window), "destroy", G_CALLBACK(onDestroyed), this);
@@ -288,6 +291,7 @@ void Gtk3Window::destroy()
 	if(delegate)
 		delegate->disconnect();
 	// The menu bar lives on with the toolkit (and may go to another window): it leaves first.
+	closing = true;
 	setMenuBar(nullptr, 0);
 	Gtk3BaseWindow::destroy();
 	if(GtkWindow* native = window)
@@ -529,10 +533,11 @@ void Gtk3Window::applyFrame(bool keepOnScreen, double x, double y, double width,
 	Geometry::Point corner{x, y};
 	if(keepOnScreen)
 		corner = keepCornerOnScreen(kind, x, y, monitorTable(), ownMonitorIndex());
-	const int32 menuHeight = menuBarSlot ? std::max(gtk_widget_get_allocated_height(menuBarSlot), 0) : 0;
+	// The size is the view's: the menu bar comes on top of it.
 	const int32 w = std::max(int32(width), 1);
-	const int32 h = std::max(int32(height), 1) + (menuHeight > 1 ? menuHeight : 0);
+	const int32 h = std::max(int32(height), 1) + menuBarNeeds();
 	requestedFrame = {corner, {width, height}};
+	plannedMenuBarHeight = menuBarNeeds();
 	if(delegate)
 		delegate->expectSize(w, h);
 	gtk_window_move(window, int(corner.x), int(corner.y));
@@ -565,11 +570,11 @@ bool Gtk3Window::getCurrentFrame(Geometry::Rect& frame, Geometry::Rect& client) 
 	}
 	GdkRectangle outer{};
 	gdk_window_get_frame_extents(native, &outer);
-	gint viewX = 0;
-	gint viewY = 0;
-	gdk_window_get_origin(own, &viewX, &viewY);
 	frame = {{double(outer.x), double(outer.y)}, {double(outer.width), double(outer.height)}};
-	client = {{double(viewX - outer.x), double(viewY - outer.y)}, size};
+	// The client's corner is where the toolkit's content starts in its own coordinates: the
+	// view's corner. The title bar and the menu bar above the view only make the frame larger
+	// (an offset here would move the content down by them inside the view, cutting its bottom).
+	client = {{0, 0}, size};
 	return true;
 }
 
@@ -617,8 +622,8 @@ void Gtk3Window::updateSizeHints()
 		return;
 	if(!isFiniteRect({{0, 0}, minimum}) || !isFiniteRect({{0, 0}, maximum}))
 		return;
-	const int32 menuHeight = menuBarSlot ? std::max(gtk_widget_get_allocated_height(menuBarSlot), 0) : 0;
-	const int32 extra = menuHeight > 1 ? menuHeight : 0;
+	// The limits are the view's: the menu bar comes on top of them.
+	const int32 extra = menuBarNeeds();
 	GdkGeometry hints{};
 	int mask = 0;
 	if(minimum.width > 0 || minimum.height > 0)
@@ -818,6 +823,7 @@ void Gtk3Window::runModal(int32 mode)
 		modalState = 1;
 		modalWindows().insert(modalWindows().begin(), this);
 		setModalHint(window, true);
+		modalSession = Gtk3Application::beginModalSession(handler, this, this);
 		handler->modalStateChanged(this, true);
 		return;
 	}
@@ -830,7 +836,10 @@ void Gtk3Window::runModal(int32 mode)
 		modalWindows().insert(modalWindows().begin(), this);
 		setModalHint(window, true);
 		handler->modalStateChanged(this, true);
-		handler->runNestedLoop([this] { return modalState != 0 || tornDown; });
+		Gtk3Application::runModalForWindow(handler, this, [this, handler] {
+			handler->runNestedLoop([this] { return modalState != 0 || tornDown; });
+			return 0;
+		});
 		if(modalState == 0)
 			modalState = 2;
 		forgetModal(this);
@@ -850,7 +859,10 @@ void Gtk3Window::endModal()
 		modalState = 2;
 		forgetModal(this);
 		setModalHint(window, false);
-		if(Gtk3EventHandler* handler = eventHandler())
+		Gtk3EventHandler* handler = eventHandler();
+		if(const void* session = std::exchange(modalSession, nullptr))
+			Gtk3Application::endModalSession(handler, session);
+		if(handler)
 			handler->modalStateChanged(this, false);
 	}
 	else if(modalState == 0)
@@ -1076,7 +1088,10 @@ tresult Gtk3Window::setMenuBar(IMenu* given, uint32)
 	}
 	menuBar = given;
 	if(!bar)
+	{
+		showMenuBarSlot();
 		return ResultOk;
+	}
 	GtkWidget* shell = bar->getShell();
 	if(GtkWidget* parent = gtk_widget_get_parent(shell); parent && parent != menuBarSlot)
 		gtk_container_remove(GTK_CONTAINER(parent), shell);
@@ -1084,8 +1099,59 @@ tresult Gtk3Window::setMenuBar(IMenu* given, uint32)
 		gtk_box_pack_start(GTK_BOX(menuBarSlot), shell, false, false, 0);
 	bar->setAccelGroup(accelGroup);
 	gtk_widget_show(shell);
-	gtk_widget_set_visible(menuBarSlot, !menuHidden);
+	showMenuBarSlot();
 	return ResultOk;
+}
+
+int32 Gtk3Window::menuBarNeeds() const
+{
+	if(!menuBarSlot || !gtk_widget_get_visible(menuBarSlot))
+		return 0;
+	// What the bar asks for, known before it is ever allocated (a window sized before it shows
+	// would otherwise leave the bar's height to the view).
+	gint minimum = 0;
+	gint natural = 0;
+	gtk_widget_get_preferred_height(menuBarSlot, &minimum, &natural);
+	return std::max(natural, 0);
+}
+
+void Gtk3Window::showMenuBarSlot()
+{
+	if(!menuBarSlot)
+		return;
+	// Without a bar the place takes no room.
+	gtk_widget_set_visible(menuBarSlot, getMenuBar() && !menuHidden);
+	if(!closing)
+		keepViewSize();
+}
+
+void Gtk3Window::keepViewSize()
+{
+	const int32 needed = menuBarNeeds();
+	if(needed == plannedMenuBarHeight || !window || tornDown)
+		return;
+	const int32 change = needed - plannedMenuBarHeight;
+	plannedMenuBarHeight = needed;
+	// A window the window manager or the toolkit holds at its size lets the bar take its room
+	// from the view.
+	if(inFullScreen || minimized || isZoomed() || requestedFrame.size.width <= 0)
+		return;
+	gint width = 0;
+	gint height = 0;
+	gtk_window_get_size(window, &width, &height);
+	if(!gtk_widget_get_mapped(GTK_WIDGET(window)))
+	{
+		width = std::max(int32(requestedFrame.size.width), 1);
+		height = std::max(int32(requestedFrame.size.height), 1) + needed;
+	}
+	else
+		height = std::max(height + change, 1);
+	updateSizeHints();
+	if(view && !gtk_window_get_resizable(window))
+		return; // sized by its content: the view's size request holds
+	if(delegate)
+		delegate->expectSize(width, height);
+	gtk_window_resize(window, width, height);
 }
 
 void Gtk3Window::menuBarHeightChanged(int32 height)
@@ -1093,14 +1159,32 @@ void Gtk3Window::menuBarHeightChanged(int32 height)
 	if(height == menuBarHeight)
 		return;
 	menuBarHeight = height;
-	reportFrame(false);
+	// Once the allocation under way is done (the view is placed after the bar): the peer hears
+	// of the client where it is now, and when the bar's height changed by itself (its items or
+	// font) the window follows.
+	if(menuBarIdle)
+		return;
+	addRef();
+	menuBarIdle = g_idle_add_full(
+	    GDK_PRIORITY_REDRAW + 1,
+	    +[](gpointer self) -> gboolean {
+		    auto* window = static_cast<Gtk3Window*>(self);
+		    window->menuBarIdle = 0;
+		    if(window->window && !window->tornDown)
+		    {
+			    window->keepViewSize();
+			    window->reportFrame(false);
+		    }
+		    window->release();
+		    return G_SOURCE_REMOVE;
+	    },
+	    this, nullptr);
 }
 
 void Gtk3Window::setMenuHidden(bool hidden)
 {
 	menuHidden = hidden;
-	if(menuBarSlot)
-		gtk_widget_set_visible(menuBarSlot, !hidden);
+	showMenuBarSlot();
 }
 
 bool Gtk3Window::isMenuShown()

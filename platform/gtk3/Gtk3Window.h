@@ -76,8 +76,9 @@ public:
 	int32 getMenuBarLines() override { return menuBarLines; }
 
 	// ---- for the platform and its tests ----
-	// Tells the peer the window's frame (outer top-left corner and size) and its client
-	// rectangle (inside the frame, without the menu bar), and with the state its size state.
+	// Tells the peer the window's frame (outer top-left corner and size, with the decorations
+	// and the menu bar) and its client rectangle (the view's size, at the origin), and with the
+	// state its size state.
 	void reportFrame(bool withState);
 	// The outer frame and the client rectangle as the window system has them now.
 	bool getCurrentFrame(Geometry::Rect& frame, Geometry::Rect& client) const;
@@ -85,8 +86,11 @@ public:
 	// The menu bar packed in the window now, or null.
 	IMenu* getMenuBar() const;
 	GtkAccelGroup* getAccelGroup() const { return accelGroup; }
-	// The slot's height changed: the peer hears of its smaller (or larger) client area.
+	// The slot's height changed: the peer hears of its smaller (or larger) client area, and a
+	// window of the size it was given grows by the change, so that the view keeps its size.
 	void menuBarHeightChanged(int32 height);
+	// The height the menu bar takes above the view (0 when none shows).
+	int32 menuBarNeeds() const;
 	GtkWidget* getPlugLayer() const { return plugLayer; }
 	bool isShown() const { return shownState; }
 	bool isZoomed() const;
@@ -149,6 +153,10 @@ private:
 	void forgetParent();
 	void applyLevel();
 	void reportRequestedFrame();
+	// Shows the menu bar's place when it holds a menu to show, and resizes for it.
+	void showMenuBarSlot();
+	// The window grows or shrinks by the menu bar's change since the last frame applied.
+	void keepViewSize();
 	Geometry::Rect zoomReference() const;
 	// Weakly held: cleared when that window goes.
 	void setPreviousKeyWindow(GtkWindow* previous);
@@ -166,11 +174,17 @@ private:
 	bool menuHidden = false;
 	int32 menuBarLines = 1;
 	int32 menuBarHeight = -1;
+	// The bar's height the window's size counts in.
+	int32 plannedMenuBarHeight = 0;
+	unsigned int menuBarIdle = 0;
+	bool closing = false;
 	GtkWidget* plugLayer = nullptr;
 	std::unique_ptr<Gtk3WindowDelegate> delegate;
 	std::unique_ptr<Gtk3PopupWatch> popupWatch;
 	bool fullScreenRegistered = false;
 	int32 modalState = 2;
+	// The modal session the program's application object knows this window's session by.
+	const void* modalSession = nullptr;
 	bool inFullScreen = false;
 	bool minimized = false;
 	bool framesDeferred = false;

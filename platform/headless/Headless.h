@@ -42,6 +42,9 @@ struct Options
 	// Told the texts (UTF-8) of an alert that no script answers, before it answers its first
 	// button; empty: they go to the standard error stream.
 	std::function<void(const std::string& text)> onUnansweredAlert;
+	// False: the platform offers no alert service of its own, as a platform without message
+	// boxes does (the scripted path dialogs stay).
+	bool nativeAlerts = true;
 };
 
 // Publishes a new headless factory as the installed platform; false when a platform is

@@ -174,7 +174,7 @@ IScheme* HeadlessFactory::getScheme()
 
 void* HeadlessFactory::getPlatformService(const FUID& iid)
 {
-	if(iid == Alert::IDialog::iid)
+	if(iid == Alert::IDialog::iid && controller.getOptions().nativeAlerts)
 		return static_cast<Alert::IDialog*>(&services.dialogs);
 	return nullptr;
 }

@@ -25,24 +25,6 @@ std::vector<StandInContainer*>& liveContainers()
 	return containers;
 }
 
-int32 truncatedCoordinate(double value)
-{
-	if(!std::isfinite(value))
-		return 0;
-	return int32(std::clamp(value, -2147483648.0, 2147483647.0));
-}
-
-Geometry::Rect wrapperRect(double x, double y, double width, double height)
-{
-	return Geometry::Rect{{x, y}, {width, height}};
-}
-
-Geometry::Rect scaledRect(const Geometry::Rect& rect, double factor)
-{
-	return wrapperRect(rect.origin.x * factor, rect.origin.y * factor, rect.size.width * factor,
-	                   rect.size.height * factor);
-}
-
 } // namespace HeadlessWrapperDetail
 
 using namespace HeadlessWrapperDetail;
@@ -90,7 +72,7 @@ HeadlessPlugViewWrapper::HeadlessPlugViewWrapper(const PlugViewHostDescription& 
 : host(description.frame), plugView(description.plugView), container(window),
   scale(std::isfinite(description.scale) && description.scale > 0 ? description.scale : 1.0)
 {
-	container.setFrame(scaledRect(description.rect, scale));
+	container.setFrame(PlugViewPlacement::scaled(description.rect, scale));
 }
 
 HeadlessPlugViewWrapper::~HeadlessPlugViewWrapper() = default;
@@ -110,10 +92,7 @@ tresult HeadlessPlugViewWrapper::resizeView(PlugViewRect* rect)
 {
 	if(!rect)
 		return ResultInvalidArgument;
-	PlugViewRect units = *rect;
-	if(scale != 1.0)
-		units = {truncatedCoordinate(rect->left / scale), truncatedCoordinate(rect->top / scale),
-		         truncatedCoordinate(rect->right / scale), truncatedCoordinate(rect->bottom / scale)};
+	PlugViewRect units = PlugViewPlacement::toUnits(*rect, scale);
 	const bool previous = resizing;
 	resizing = true;
 	const tresult result = host->resizeView(plugView, &units);
@@ -123,17 +102,11 @@ tresult HeadlessPlugViewWrapper::resizeView(PlugViewRect* rect)
 
 tresult HeadlessPlugViewWrapper::applyViewRect(const Geometry::Rect& plugRect, const Geometry::Rect& frame)
 {
-	const Geometry::Rect newFrame = scaledRect(frame, scale);
-	const Geometry::Rect relative = wrapperRect(plugRect.origin.x - frame.origin.x, plugRect.origin.y - frame.origin.y,
-	                                            plugRect.size.width, plugRect.size.height);
-	if(!resizing && toldOnce && container.getFrame() == newFrame && relative == lastPlugRect)
+	PlugViewPlacement::Step step;
+	if(!placement.next(plugRect, frame, scale, container.getFrame(), resizing, step))
 		return ResultFalse;
-	container.setFrame(newFrame);
-	PlugViewRect size{truncatedCoordinate(relative.left() * scale), truncatedCoordinate(relative.top() * scale),
-	                  truncatedCoordinate(relative.right() * scale), truncatedCoordinate(relative.bottom() * scale)};
-	lastPlugRect = relative;
-	toldOnce = true;
-	return plugView->applySize(&size);
+	container.setFrame(step.containerFrame);
+	return plugView->applySize(&step.size);
 }
 
 void HeadlessPlugViewWrapper::setFrame(const Geometry::Rect& rect, const Geometry::Rect& visible)
@@ -151,7 +124,7 @@ tresult HeadlessPlugViewWrapper::attach(double)
 		return result;
 	}
 	attached = true;
-	const Geometry::Rect units = scaledRect(container.getFrame(), 1.0 / scale);
+	const Geometry::Rect units = PlugViewPlacement::scaled(container.getFrame(), 1.0 / scale);
 	const bool previous = resizing;
 	resizing = true;
 	applyViewRect(units, units);
@@ -189,23 +162,7 @@ tresult HeadlessPlugViewWrapper::onKeyUp(char16 character, int16 virtualKey, int
 
 tresult HeadlessPlugViewWrapper::constrainSize(Geometry::Rect& rect)
 {
-	if(plugView->allowsResize() != ResultOk)
-	{
-		PlugViewRect size;
-		if(plugView->querySize(&size) != ResultOk)
-			return ResultInternalError;
-		if(scale != 1.0)
-			size = {truncatedCoordinate(size.left / scale), truncatedCoordinate(size.top / scale),
-			        truncatedCoordinate(size.right / scale), truncatedCoordinate(size.bottom / scale)};
-		rect = wrapperRect(size.left, size.top, double(size.right) - size.left, double(size.bottom) - size.top);
-		return ResultOk;
-	}
-	PlugViewRect proposed{truncatedCoordinate(rect.left() * scale), truncatedCoordinate(rect.top() * scale),
-	                      truncatedCoordinate(rect.right() * scale), truncatedCoordinate(rect.bottom() * scale)};
-	const tresult result = plugView->constrainSize(&proposed);
-	rect = wrapperRect(proposed.left / scale, proposed.top / scale, (double(proposed.right) - proposed.left) / scale,
-	                   (double(proposed.bottom) - proposed.top) / scale);
-	return result;
+	return PlugViewPlacement::constrainSize(*plugView, scale, rect);
 }
 
 Geometry::Size HeadlessPlugViewWrapper::convertSize(double width, double height)

@@ -6,6 +6,7 @@
 
 #include "ui/platform/IPlugViewWrapperView.h"
 #include "ui/platform/IWindowPeer.h"
+#include "ui/platform/PlugViewPlacement.h"
 
 namespace Quillmark::UI::Platform::Headless {
 
@@ -76,8 +77,7 @@ private:
 	bool resizing = false;
 	bool attached = false;
 	double scale = 1.0;
-	Geometry::Rect lastPlugRect;
-	bool toldOnce = false;
+	PlugViewPlacement placement;
 
 	tresult applyViewRect(const Geometry::Rect& plugRect, const Geometry::Rect& frame);
 };

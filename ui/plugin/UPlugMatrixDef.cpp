@@ -132,6 +132,14 @@ void UPlugMatrixDef::addColumn(UPlugColDef* column)
 		columns.push_back(column);
 }
 
+void UPlugMatrixDef::removeColumns()
+{
+	std::vector<UPlugColDef*> gone;
+	gone.swap(columns);
+	for(UPlugColDef* column : gone)
+		column->release();
+}
+
 UPlugColDef* UPlugMatrixDef::getColumn(int32 number) const
 {
 	return number >= 0 && number < int32(columns.size()) ? columns[size_t(number)] : nullptr;

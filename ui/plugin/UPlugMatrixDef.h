@@ -54,6 +54,8 @@ public:
 	// ---- columns, by column number ----
 	// Takes over the caller's reference.
 	void addColumn(UPlugColDef* column);
+	// A skin that describes the list again brings all its columns anew.
+	void removeColumns();
 	int32 countColumns() const { return int32(columns.size()); }
 	UPlugColDef* getColumn(int32 number) const;
 	// The number of the column with that id; -1 when none.

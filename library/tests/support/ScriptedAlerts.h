@@ -1,8 +1,8 @@
 #pragma once
 // An alert service that answers from a script while it lives: each alert takes the next entry,
 // which names the button to press by its text (or none, as when the alert is closed) and the
-// state of the suppression check box. Every alert shown is recorded. Answers go back counted
-// from 0, as the real service counts them.
+// state of the suppression check box. Every alert shown is recorded. Answers go back as the
+// real service gives them: 1 for the first button shown, -1 when nothing was pressed.
 
 #include "base/String.h"
 #include "core/AlertDialog.h"
@@ -80,7 +80,7 @@ public:
 			step.action();
 		for(size_t index = 0; index < alert.buttons.size(); index++)
 			if(alert.buttons[index] == step.button)
-				result.answer = static_cast<int32>(index);
+				result.answer = static_cast<int32>(index) + 1;
 		result.suppressionState = step.suppress ? 1 : 0;
 		return result;
 	}

@@ -158,7 +158,13 @@ const cairo_font_options_t* textOptions()
 	return options;
 }
 
-FontCollection::FontCollection() : config(FcInitLoadConfigAndFonts()) {}
+FontCollection::FontCollection() = default;
+
+FcConfig* FontCollection::fontConfig()
+{
+	std::call_once(configLoad, [this] { config = FcInitLoadConfigAndFonts(); });
+	return config;
+}
 
 FontCollection::~FontCollection()
 {
@@ -173,11 +179,11 @@ void FontCollection::listFamilies()
 		return;
 	listed = true;
 	descriptions.clear();
-	if(!config)
+	if(!fontConfig())
 		return;
 	FcPattern* all = FcPatternCreate();
 	FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, nullptr);
-	FcFontSet* fonts = FcFontList(config, all, fields);
+	FcFontSet* fonts = FcFontList(fontConfig(), all, fields);
 	std::vector<std::string> names;
 	for(int i = 0; fonts && i < fonts->nfont; i++)
 	{
@@ -211,7 +217,7 @@ IFontDescription* FontCollection::getFontDescription(int32 index)
 
 IFontFamily* FontCollection::getFamily(const char16* name)
 {
-	if(!name || !config)
+	if(!name || !fontConfig())
 		return nullptr;
 	std::string wanted = toUtf8(name, int32(std::char_traits<char16>::length(name)));
 	if(wanted.empty())
@@ -222,10 +228,10 @@ IFontFamily* FontCollection::getFamily(const char16* name)
 	if(generic)
 	{
 		FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(generic));
-		FcConfigSubstitute(config, pattern, FcMatchPattern);
+		FcConfigSubstitute(fontConfig(), pattern, FcMatchPattern);
 		FcDefaultSubstitute(pattern);
 		FcResult result;
-		if(FcPattern* match = FcFontMatch(config, pattern, &result))
+		if(FcPattern* match = FcFontMatch(fontConfig(), pattern, &result))
 		{
 			family = familyOf(match);
 			FcPatternDestroy(match);
@@ -238,7 +244,7 @@ IFontFamily* FontCollection::getFamily(const char16* name)
 		FcPattern* pattern = FcPatternCreate();
 		FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted.c_str()));
 		FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, nullptr);
-		FcFontSet* fonts = FcFontList(config, pattern, fields);
+		FcFontSet* fonts = FcFontList(fontConfig(), pattern, fields);
 		if(fonts && fonts->nfont > 0)
 			family = familyOf(fonts->fonts[0]);
 		if(fonts)
@@ -253,9 +259,9 @@ IFontFamily* FontCollection::getFamily(const char16* name)
 
 tresult FontCollection::registerFontFile(const char8* path)
 {
-	if(!path || !*path || !config)
+	if(!path || !*path || !fontConfig())
 		return 2;
-	if(!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path)))
+	if(!FcConfigAppFontAddFile(fontConfig(), reinterpret_cast<const FcChar8*>(path)))
 		return ResultFalse;
 	listed = false;
 	return ResultOk;
@@ -263,9 +269,9 @@ tresult FontCollection::registerFontFile(const char8* path)
 
 tresult FontCollection::registerFontFolder(const char8* path)
 {
-	if(!path || !*path || !config)
+	if(!path || !*path || !fontConfig())
 		return 2;
-	if(!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(path)))
+	if(!FcConfigAppFontAddDir(fontConfig(), reinterpret_cast<const FcChar8*>(path)))
 		return ResultFalse;
 	listed = false;
 	return ResultOk;
@@ -273,16 +279,16 @@ tresult FontCollection::registerFontFolder(const char8* path)
 
 IFontFace* FontCollection::createFace(const std::string& family, int32 flags, float size)
 {
-	if(!config || !std::isfinite(size) || size <= 0 || size > kMaxFaceSize)
+	if(!fontConfig() || !std::isfinite(size) || size <= 0 || size > kMaxFaceSize)
 		return nullptr;
 	FcPattern* pattern = FcPatternCreate();
 	FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
 	FcPatternAddInteger(pattern, FC_WEIGHT, (flags & kFaceBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
 	FcPatternAddInteger(pattern, FC_SLANT, (flags & kFaceItalic) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-	FcConfigSubstitute(config, pattern, FcMatchPattern);
+	FcConfigSubstitute(fontConfig(), pattern, FcMatchPattern);
 	FcDefaultSubstitute(pattern);
 	FcResult result;
-	FcPattern* match = FcFontMatch(config, pattern, &result);
+	FcPattern* match = FcFontMatch(fontConfig(), pattern, &result);
 	FcPatternDestroy(pattern);
 	if(!match)
 		return nullptr;

@@ -8,6 +8,8 @@
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,8 +52,12 @@ public:
 
 private:
 	void listFamilies();
+	// The process's fontconfig configuration, loaded when fonts are first asked for: reading it
+	// takes a while, and a run that draws no text never needs it.
+	FcConfig* fontConfig();
 
-	FcConfig* config;
+	std::once_flag configLoad;
+	FcConfig* config = nullptr;
 	std::vector<IPtr<IFontDescription>> descriptions;
 	bool listed = false;
 };

@@ -1,4 +1,6 @@
 #include "platform/gtk3/Gtk3Alert.h"
+
+#include "gui/app/UAppServices.h"
 #include "platform/gtk3/Gtk3Button.h"
 #include "platform/gtk3/tests/Gtk3ControlTestSupport.h"
 #include "ui/platform/IEventHandler.h"
@@ -138,6 +140,31 @@ protected:
 		test->pending(dialog);
 		return G_SOURCE_CONTINUE;
 	}
+	// The same through the application's alert service on this platform; its answer.
+	int32 runThroughService(const ::Quillmark::Alert::Configuration& configuration, std::function<void(GtkWidget* dialog)> act)
+	{
+		acted = false;
+		pending = std::move(act);
+		const guint poll = g_timeout_add(30, &Gtk3AlertTest::poll, this);
+		Alert::AlertBinding service;
+		const int32 answer = service.run(configuration).answer;
+		g_source_remove(poll);
+		EXPECT_TRUE(acted);
+		EXPECT_EQ(Gtk3Alert::getRunningDialog(), nullptr);
+		return answer;
+	}
+	static void collectLabels(GtkWidget* widget, std::vector<std::string>& texts)
+	{
+		if(GTK_IS_LABEL(widget))
+			texts.push_back(gtk_label_get_text(GTK_LABEL(widget)));
+		else if(GTK_IS_CONTAINER(widget))
+		{
+			GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+			for(GList* child = children; child; child = child->next)
+				collectLabels(GTK_WIDGET(child->data), texts);
+			g_list_free(children);
+		}
+	}
 	// The button of the response, clicked through the X server.
 	void clickButton(GtkWidget* dialog, int32 index)
 	{
@@ -208,6 +235,45 @@ TEST_F(Gtk3AlertTest, ButtonsInTheOrderGivenClickedOrEscaped)
 		EXPECT_EQ(callback->results.back(), test.result) << test.escapeButton << " " << test.click;
 	}
 	EXPECT_EQ(callback->results.size(), std::size(cases));
+}
+
+// The application's alert service counts as the skin-drawn box and the headless platform do:
+// 1, 2, 3 for the first, second, third button, 0 for Escape. Texts are shown as given.
+TEST_F(Gtk3AlertTest, TheAlertServiceAnswersTheButtonsNumberFromOne)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	ASSERT_TRUE(openWindow());
+	struct Case
+	{
+		int32 buttons;
+		int32 pressed; // 0: Escape
+	};
+	const Case cases[] = {{1, 1}, {2, 1}, {2, 2}, {3, 1}, {3, 2}, {3, 3}, {2, 0}};
+	for(const Case& test : cases)
+	{
+		::Quillmark::Alert::Configuration configuration;
+		configuration.kind = 1;
+		configuration.message = u"Install the libraries? %s %n";
+		configuration.firstButton = u"%s %n";
+		if(test.buttons > 1)
+			configuration.secondButton = u"Skip";
+		if(test.buttons > 2)
+			configuration.thirdButton = u"Cancel";
+		std::vector<std::string> labels;
+		std::string firstTitle;
+		const int32 answer = runThroughService(configuration, [&](GtkWidget* dialog) {
+			collectLabels(dialog, labels);
+			if(GtkWidget* first = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), 1000))
+				firstTitle = gtk_button_get_label(GTK_BUTTON(first));
+			if(test.pressed == 0)
+				typeKey(GDK_KEY_Escape);
+			else
+				clickButton(dialog, test.pressed - 1);
+		});
+		EXPECT_EQ(answer, test.pressed) << test.buttons << " buttons";
+		EXPECT_NE(std::find(labels.begin(), labels.end(), "Install the libraries? %s %n"), labels.end());
+		EXPECT_EQ(firstTitle, "%s %n");
+	}
 }
 
 TEST_F(Gtk3AlertTest, MessageIconSuppressionAndTheModalPhase)
@@ -324,6 +390,34 @@ TEST_F(Gtk3AlertTest, TheAccessoryViewAttachesIntoTheAlert)
 	});
 	EXPECT_TRUE(inside);
 	EXPECT_FALSE(box->isAttached());
+}
+
+class Gtk3AlertRecordsTest : public Gtk3Testing::WithModalRecords<Gtk3AlertTest>
+{
+};
+
+// An alert's modal run reaches the program's application object, inside the platform's own
+// modal phase, with the alert's dialog as its window.
+TEST_F(Gtk3AlertRecordsTest, TheAlertsRunIsRecordedByTheProgramsApplicationObject)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	ASSERT_NE(principal, nullptr);
+	ASSERT_TRUE(openWindow());
+	Alert::AlertDescription description;
+	description.message = textOf(u"Recorded");
+	std::vector<Gtk3Testing::ModalRecordingPrincipal::Record> inside;
+	const void* shown = nullptr;
+	run(description, [&](GtkWidget* dialog) {
+		inside = principal->open;
+		shown = dialog;
+		clickButton(dialog, 0);
+	});
+	ASSERT_EQ(inside.size(), 1u);
+	EXPECT_EQ(inside[0].window, shown);
+	EXPECT_EQ(inside[0].session, nullptr);
+	EXPECT_EQ(principal->depthsAtBegin, std::vector<int32>{1});
+	EXPECT_TRUE(principal->open.empty());
+	EXPECT_EQ(factory->getGtk3EventHandler().getModalDepth(), 0);
 }
 
 } // namespace Quillmark::UI::Platform::Gtk3

@@ -1,5 +1,6 @@
 #include "platform/gtk3/Gtk3DrawBackendMenu.h"
 #include "platform/gtk3/Gtk3DrawOptions.h"
+#include "platform/gtk3/Gtk3Menus.h"
 #include "platform/gtk3/Gtk3UserDefaults.h"
 #include "platform/gtk3/tests/Gtk3TestSupport.h"
 #include "platform/headless/HeadlessMenus.h"
@@ -345,6 +346,60 @@ TEST_F(Gtk3GPUSwitchTest, TheFactorysSwitchSelectsDirectDrawingAndStoresIt)
 
 	// No platform offers the high-resolution switch.
 	EXPECT_EQ(factory->queryInterface(IHiDPIOption::iid, &face), ResultNoInterface);
+}
+
+class Gtk3DrawBackendMenuBarTest : public Gtk3GPUSwitchTest
+{
+protected:
+	void SetUp() override
+	{
+		home.emplace();
+		home->writeDefaults(entry("ZNRDEnableDrawBackendMenu", "YES"));
+		Gtk3PlatformTest::SetUp();
+	}
+};
+
+TEST_F(Gtk3DrawBackendMenuBarTest, TheApplicationsMenuBarCarriesTheMenuBeforeHelp)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	IPtr<IMenu> bar = owned(factory->getMenuFactory()->createMenuBar(nullptr));
+	auto* shown = Gtk3Menu::fromInterface(bar);
+	ASSERT_NE(shown, nullptr);
+	auto titles = [&] {
+		std::vector<std::string> list;
+		for(const Gtk3Menu::Item& item : shown->getItems())
+			list.push_back(shown->shownTitle(item.tag));
+		return list;
+	};
+	const std::string application = titles().front();
+	EXPECT_EQ(titles(), (std::vector<std::string>{application, "Draw Backend", "Help"}));
+	EXPECT_NE(factory->getDrawBackendMenu().getSubmenu(), nullptr);
+	// The toolkit's own menus go before Help too.
+	struct Append : IMenuUpdater
+	{
+		tresult queryInterface(const FUID&, void** object) override
+		{
+			*object = nullptr;
+			return ResultNoInterface;
+		}
+		uint32 addRef() override { return 1000; }
+		uint32 release() override { return 1000; }
+		tresult updateMenu(IMenu*, IMenuAccessor* accessor) override
+		{
+			MenuItemInfo info;
+			info.tag = 7;
+			info.title = u"File";
+			info.titleLength = 4;
+			info.flags = MenuItemInfo::kEnabled;
+			return accessor->insertItem(info, -1);
+		}
+	} append;
+	bar->runUpdater(&append);
+	EXPECT_EQ(titles(), (std::vector<std::string>{application, "Draw Backend", "File", "Help"}));
+	// A second bar takes the menu; the first one loses it.
+	IPtr<IMenu> second = owned(factory->getMenuFactory()->createMenuBar(nullptr));
+	EXPECT_EQ(titles(), (std::vector<std::string>{application, "File", "Help"}));
+	EXPECT_EQ(Gtk3Menu::fromInterface(second)->shownTitle(Gtk3DrawBackendMenu::kTagTop), "Draw Backend");
 }
 
 } // namespace Quillmark::UI::Platform::Gtk3

@@ -535,4 +535,31 @@ TEST_F(Gtk3PathBrowserTest, SavingOverAFileAsksFirst)
 	EXPECT_EQ(result.selectedFileType, 0);
 }
 
+class Gtk3PathBrowserRecordsTest : public Gtk3Testing::WithModalRecords<Gtk3PathBrowserTest>
+{
+};
+
+// A chooser's modal run reaches the program's application object while the chooser is up.
+TEST_F(Gtk3PathBrowserRecordsTest, TheChoosersRunIsRecordedByTheProgramsApplicationObject)
+{
+	ASSERT_NE(principal, nullptr);
+	PathBrowserConfiguration setup;
+	setup.kind = PathBrowserConfiguration::kChooseFolder;
+	size_t openInside = 0;
+	const void* recorded = nullptr;
+	ChooserScript script([&](GtkWidget* chooser) {
+		openInside = principal->open.size();
+		recorded = openInside ? principal->open[0].window : nullptr;
+		gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+		return true;
+	});
+	PathBrowserResult result;
+	EXPECT_EQ(run(setup, result), ResultOk);
+	EXPECT_FALSE(script.timedOut);
+	EXPECT_EQ(openInside, 1u);
+	EXPECT_NE(recorded, nullptr);
+	EXPECT_TRUE(principal->open.empty());
+	EXPECT_EQ(principal->ended, 1);
+}
+
 } // namespace Quillmark::UI::Platform::Gtk3

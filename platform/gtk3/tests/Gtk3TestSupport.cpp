@@ -272,6 +272,8 @@ tresult RecordingPeer::onDragEvent(const UI::Platform::DragEventRecord& event, i
 {
 	drags.push_back(event);
 	heard.push_back("drag " + std::to_string(event.kind) + (event.data ? " data" : ""));
+	if(onDrag)
+		onDrag(event);
 	result = dragEffect;
 	return dragAnswer;
 }

@@ -3,6 +3,7 @@
 // while, synthetic key and button presses through XTest, and screenshots as PNG files in the
 // folder SHELFWRIGHT_SCREENSHOT_DIR names.
 
+#include "platform/gtk3/Gtk3Application.h"
 #include "platform/gtk3/Gtk3Display.h"
 #include "platform/gtk3/Gtk3Factory.h"
 #include "ui/platform/IContext.h"
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,8 @@ public:
 	std::function<void()> onClose;
 	std::function<void(const UI::Platform::MouseEventRecord&)> onMouse;
 	std::function<void(const UI::Platform::KeyEventRecord&)> onKey;
+	// Told of each drag message while its data package is still there.
+	std::function<void(const UI::Platform::DragEventRecord&)> onDrag;
 	tresult keyAnswer = ResultOk;
 	tresult constraintsAnswer = ResultFalse;
 	Geometry::Size minimum;
@@ -161,6 +165,85 @@ protected:
 
 	RecordingContext context;
 	UI::Platform::Gtk3::Gtk3Factory* factory = nullptr;
+};
+
+// The program's application object as the platform's modal phases reach it: each running
+// modal loop or session is an open record, and an end takes the oldest match, as the program
+// keeps them. The modal depth is noted as each phase begins.
+class ModalRecordingPrincipal : public UI::Platform::Gtk3::IPrincipalApplication
+{
+public:
+	struct Record
+	{
+		const void* window = nullptr;
+		const void* session = nullptr;
+		bool operator==(const Record&) const = default;
+	};
+
+	int32 runModalForWindow(const void* window, const std::function<int32()>& loop) override
+	{
+		open.push_back({window, nullptr});
+		noteBegin();
+		const int32 result = loop ? loop() : 0;
+		endFirst([window](const Record& record) { return record.window == window && !record.session; });
+		return result;
+	}
+	const void* beginModalSession(const void* window, const std::function<const void*()>& begin) override
+	{
+		const void* session = begin ? begin() : nullptr;
+		open.push_back({window, session});
+		noteBegin();
+		return session;
+	}
+	void endModalSession(const void* session) override
+	{
+		endFirst([session](const Record& record) { return session && record.session == session; });
+	}
+
+	std::vector<Record> open;
+	std::vector<int32> depthsAtBegin;
+	int32 ended = 0;
+
+private:
+	void noteBegin()
+	{
+		auto* factory = UI::Platform::Gtk3::Gtk3Factory::get();
+		depthsAtBegin.push_back(factory ? factory->getGtk3EventHandler().getModalDepth() : -1);
+	}
+	void endFirst(const std::function<bool(const Record&)>& matches)
+	{
+		for(auto at = open.begin(); at != open.end(); ++at)
+			if(matches(*at))
+			{
+				open.erase(at);
+				ended++;
+				return;
+			}
+	}
+};
+
+// A platform test whose platform's application holds a ModalRecordingPrincipal.
+template<class Base>
+class WithModalRecords : public Base
+{
+protected:
+	void SetUp() override
+	{
+		UI::Platform::Gtk3::Gtk3Application::setPrincipalFactory([this] {
+			auto made = std::make_unique<ModalRecordingPrincipal>();
+			principal = made.get();
+			return std::unique_ptr<UI::Platform::Gtk3::IPrincipalApplication>(std::move(made));
+		});
+		Base::SetUp();
+	}
+	void TearDown() override
+	{
+		Base::TearDown();
+		UI::Platform::Gtk3::Gtk3Application::setPrincipalFactory(nullptr);
+		principal = nullptr;
+	}
+
+	ModalRecordingPrincipal* principal = nullptr;
 };
 
 } // namespace Quillmark::Gtk3Testing

@@ -186,6 +186,78 @@ TEST_F(Gtk3WindowMenuBarTest, ADocumentWindowPacksTheBarAndItsShortcutsWork)
 	EXPECT_EQ(menuFace(second)->setMenuBar(popup, 0), ResultInvalidArgument);
 }
 
+TEST_F(Gtk3WindowMenuBarTest, TheWindowGrowsByItsMenuBarAndTheViewKeepsItsSize)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	makeBar();
+	const struct
+	{
+		const char* what;
+		uint32 flags;
+		bool limited; // the toolkit's limits hold the view at its size
+		bool barFirst; // the bar comes before the window shows
+	} cases[] = {
+	    {"fixed size, bar after showing", kWindowTitle | kWindowFrame, false, false},
+	    {"fixed size, bar before showing", kWindowTitle | kWindowFrame, false, true},
+	    {"sizable, bar after showing", kWindowTitle | kWindowFrame | kWindowSizable, false, false},
+	    {"sizable, bar before showing", kWindowTitle | kWindowFrame | kWindowSizable, false, true},
+	    {"limited to its size, bar before showing", kWindowTitle | kWindowFrame | kWindowSizable, true, true},
+	    {"limited to its size, bar after showing", kWindowTitle | kWindowFrame | kWindowSizable, true, false},
+	};
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.what);
+		IPtr<Gtk3Testing::RecordingPeer> peer = owned(new Gtk3Testing::RecordingPeer);
+		if(entry.limited)
+		{
+			peer->constraintsAnswer = ResultOk;
+			peer->minimum = {320, 240};
+			peer->maximum = {320, 240};
+		}
+		IWindow* made = Gtk3Testing::makeWindow(peer, kWindowKindDocument, entry.flags, {{150, 150}, {320, 240}});
+		ASSERT_NE(made, nullptr);
+		IPtr<Gtk3Window> window = owned(static_cast<Gtk3Window*>(made));
+		GtkWidget* view = window->getView()->getWidget();
+		if(entry.barFirst)
+			EXPECT_EQ(menuFace(window)->setMenuBar(bar, 0), ResultOk);
+		window->show(true, 0);
+		Gtk3Testing::pumpFor(milliseconds(3000), [&] { return gtk_widget_get_mapped(view); });
+		Gtk3Testing::pumpFor(milliseconds(300));
+		if(!entry.barFirst)
+		{
+			EXPECT_EQ(menuFace(window)->setMenuBar(bar, 0), ResultOk);
+			Gtk3Testing::pumpFor(milliseconds(1000), [&] { return gtk_widget_get_allocated_height(view) == 240; });
+			Gtk3Testing::pumpFor(milliseconds(200));
+		}
+		const int barHeight = gtk_widget_get_allocated_height(window->getMenuBarSlot());
+		EXPECT_GT(barHeight, 10);
+		EXPECT_EQ(gtk_widget_get_allocated_width(view), 320);
+		EXPECT_EQ(gtk_widget_get_allocated_height(view), 240);
+		gint width = 0, height = 0;
+		gtk_window_get_size(window->getNativeWindow(), &width, &height);
+		EXPECT_EQ(height, 240 + barHeight);
+		// The toolkit hears of the client under the bar, of the size it asked for, its content
+		// starting at the view's corner; the frame holds the bar.
+		ASSERT_FALSE(peer->frames.empty());
+		EXPECT_EQ(peer->frames.back().second, (Geometry::Rect{{0, 0}, {320, 240}}));
+		EXPECT_GE(peer->frames.back().first.size.height, 240 + barHeight);
+		if(!entry.barFirst && !entry.limited && (entry.flags & kWindowSizable))
+			Gtk3Testing::screenshot(GTK_WIDGET(window->getNativeWindow()), "window-menu-bar-grown");
+
+		// Without the bar the window is the view's size again.
+		EXPECT_EQ(menuFace(window)->setMenuBar(nullptr, 0), ResultOk);
+		EXPECT_FALSE(gtk_widget_get_visible(window->getMenuBarSlot()));
+		Gtk3Testing::pumpFor(milliseconds(1000), [&] {
+			gtk_window_get_size(window->getNativeWindow(), &width, &height);
+			return height == 240;
+		});
+		EXPECT_EQ(height, 240);
+		EXPECT_EQ(gtk_widget_get_allocated_height(view), 240);
+		window->destroy();
+		Gtk3Testing::pumpFor(milliseconds(50));
+	}
+}
+
 TEST_F(Gtk3WindowMenuBarTest, AChangedShortcutReplacesTheOldOne)
 {
 	SW_GTK3_REQUIRE_DISPLAY();

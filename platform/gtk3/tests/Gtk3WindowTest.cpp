@@ -207,7 +207,8 @@ TEST_F(Gtk3WindowTest, FramesKeepTheirCornerOnTheWorkAreaAndDeferredOnesApplyThe
 	EXPECT_EQ(client.size, (Geometry::Size{310, 190}));
 	// The decorations lie around the client.
 	EXPECT_GE(frame.size.height, client.size.height);
-	EXPECT_GE(client.origin.y, 0);
+	// The toolkit's content starts at the view's corner, not below the title bar.
+	EXPECT_EQ(client.origin, (Geometry::Point{0, 0}));
 	Gtk3Testing::screenshot(GTK_WIDGET(window->getNativeWindow()), "window-frames");
 }
 
@@ -511,6 +512,48 @@ TEST_F(Gtk3WindowTest, APointerInsideAlreadyGivesAFirstMove)
 	EXPECT_TRUE(window->getView()->isMouseInside());
 	Gtk3Testing::fakeMotion(5, 5);
 	Gtk3Testing::pumpFor(milliseconds(100));
+}
+
+class Gtk3WindowRecordsTest : public Gtk3Testing::WithModalRecords<Gtk3WindowTest>
+{
+};
+
+// The program's application object keeps a record of every modal loop and session of a window,
+// as long as it runs; a session that the window's end closes ends its record too.
+TEST_F(Gtk3WindowRecordsTest, ModalLoopsAndSessionsReachTheProgramsApplicationObject)
+{
+	ASSERT_NE(principal, nullptr);
+	using Record = Gtk3Testing::ModalRecordingPrincipal::Record;
+	IPtr<Gtk3Testing::RecordingPeer> peer = owned(new Gtk3Testing::RecordingPeer);
+	Gtk3Window* dialog = open(peer, kWindowKindDialog, kDecoratedFlags, {{300, 200}, {200, 120}});
+	ASSERT_NE(dialog, nullptr);
+	showAndWait(dialog);
+	std::vector<Record> inside;
+	Host::RunLoop::main().addTimer(milliseconds(100), milliseconds(0), [&] {
+		inside = principal->open;
+		dialog->runModal(2);
+	});
+	dialog->runModal(0);
+	EXPECT_EQ(inside, (std::vector<Record>{{dialog, nullptr}}));
+	EXPECT_TRUE(principal->open.empty());
+
+	dialog->runModal(1);
+	ASSERT_EQ(principal->open.size(), 1u);
+	EXPECT_EQ(principal->open[0].window, dialog);
+	EXPECT_NE(principal->open[0].session, nullptr);
+	dialog->runModal(1);
+	EXPECT_EQ(principal->open.size(), 1u) << "a second begin of a running session adds nothing";
+	dialog->runModal(2);
+	EXPECT_TRUE(principal->open.empty());
+
+	Gtk3Window* second = open(peer, kWindowKindDialog, kDecoratedFlags, {{300, 200}, {200, 120}});
+	ASSERT_NE(second, nullptr);
+	second->runModal(1);
+	EXPECT_EQ(principal->open.size(), 1u);
+	second->destroy();
+	EXPECT_TRUE(principal->open.empty());
+	EXPECT_EQ(principal->ended, 3);
+	EXPECT_EQ(factory->getGtk3EventHandler().getModalDepth(), 0);
 }
 
 } // namespace Quillmark::UI::Platform::Gtk3

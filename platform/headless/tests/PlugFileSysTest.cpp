@@ -1,4 +1,5 @@
 #include "HeadlessTestSupport.h"
+#include "PluginSkinTestSupport.h"
 
 #include "base/Buffer.h"
 #include "files/FBufferStream.h"
@@ -17,80 +18,6 @@
 namespace Quillmark::HeadlessTesting {
 
 namespace PlugFileSysTesting {
-
-// A plug-in with files, a skin and a controller of its own; sizes may lie on purpose.
-class SkinPlugin final : public IPluginSkinProvider, public IPluginFileAccess
-{
-public:
-	std::map<std::string, std::string> files;
-	// Reported in place of the real size when set.
-	std::map<std::string, int32> reportedSizes;
-	std::string skin = "<skin><templates><template name='card'>"
-	                   "<view size='0,0,50,10'/><view size='0,0,60,10'/>"
-	                   "</template></templates></skin>";
-	std::string templateName = "card";
-	bool fillWholeName = false;
-	int32 reads = 0;
-	int32 references = 1;
-
-	FUnknown* asUnknown() { return static_cast<IPluginSkinProvider*>(this); }
-
-	tresult queryInterface(const FUID& iid, void** obj) override
-	{
-		*obj = nullptr;
-		if(iid == IPluginSkinProvider::iid)
-			*obj = static_cast<IPluginSkinProvider*>(this);
-		else if(iid == IPluginFileAccess::iid)
-			*obj = static_cast<IPluginFileAccess*>(this);
-		if(!*obj)
-			return ResultNoInterface;
-		addRef();
-		return ResultOk;
-	}
-	uint32 addRef() override { return uint32(++references); }
-	uint32 release() override { return uint32(--references); }
-
-	tresult getController(int32, FUnknown** controller) override
-	{
-		*controller = nullptr;
-		return ResultOk;
-	}
-	tresult getSkin(int32, char8* name, char8* text, int32* size) override
-	{
-		if(name)
-		{
-			if(fillWholeName)
-				std::memset(name, 'n', kTemplateNameBytes);
-			else
-				std::strncpy(name, templateName.c_str(), kTemplateNameBytes - 1);
-		}
-		if(size)
-			*size = int32(skin.size());
-		if(text)
-			std::memcpy(text, skin.data(), skin.size());
-		return ResultOk;
-	}
-
-	tresult reservedA() override { return ResultOk; }
-	tresult reservedB() override { return ResultOk; }
-	tresult readFile(const char8* path, void* buffer, int32* size) override
-	{
-		auto found = files.find(path);
-		if(found == files.end())
-			return ResultFalse;
-		if(!buffer)
-		{
-			auto lie = reportedSizes.find(path);
-			*size = lie != reportedSizes.end() ? lie->second : int32(found->second.size());
-			return ResultOk;
-		}
-		reads++;
-		const int32 n = std::min(*size, int32(found->second.size()));
-		std::memcpy(buffer, found->second.data(), size_t(n));
-		*size = n;
-		return ResultOk;
-	}
-};
 
 // An older plug-in: only a plug view of its own.
 class OlderPlugin final : public IPluginViewProvider
@@ -130,6 +57,10 @@ protected:
 	void SetUp() override
 	{
 		HeadlessTest::SetUp();
+		plugin.skin = "<skin><templates><template name='card'>"
+		              "<view size='0,0,50,10'/><view size='0,0,60,10'/>"
+		              "</template></templates></skin>";
+		plugin.templateName = "card";
 		plugin.files["/res/knob.png"] = "knob pixels";
 		plugin.files["/res/empty"] = "";
 	}
@@ -140,7 +71,7 @@ protected:
 		return owned(new UPlugFileSys(&plugin));
 	}
 
-	SkinPlugin plugin;
+	PluginSkinTesting::SkinPlugin plugin;
 };
 
 TEST_F(PlugFileSysTest, FilesAreReadWholeIntoMemoryAndOnlyForReading)

@@ -125,6 +125,33 @@ TEST_F(PluginContextTest, HostNameCountsOnlyWhenSetBeforeTheFirstQuestion)
 	EXPECT_EQ(std::u16string(after.getHostNameW()), u"Too Late");
 }
 
+TEST_F(PluginContextTest, TheFirstQuestionsMayComeFromSeveralThreadsAtOnce)
+{
+	TestHostApplication host;
+	host.setHostName(u"Outer Host");
+	constexpr int32 kAskers = 4;
+	std::vector<const char8*> names(kAskers), versions(kAskers);
+	std::vector<const char16*> wideNames(kAskers);
+	std::vector<std::thread> askers;
+	for(int32 index = 0; index < kAskers; index++)
+		askers.emplace_back([&, index] {
+			names[size_t(index)] = host.getHostNameA();
+			versions[size_t(index)] = host.getHostVersionA();
+			wideNames[size_t(index)] = host.getHostNameW();
+		});
+	for(std::thread& asker : askers)
+		asker.join();
+	// One copy each, made once: every thread holds the same text, and it stays valid.
+	for(int32 index = 1; index < kAskers; index++)
+	{
+		EXPECT_EQ(names[size_t(index)], names[0]);
+		EXPECT_EQ(versions[size_t(index)], versions[0]);
+		EXPECT_EQ(wideNames[size_t(index)], wideNames[0]);
+	}
+	EXPECT_STREQ(names[0], "Outer Host");
+	EXPECT_EQ(host.getHostNameA(), names[0]);
+}
+
 TEST_F(PluginContextTest, TextsAreWrittenOnlyWhenTheyFit)
 {
 	TestHostApplication host;
@@ -220,6 +247,51 @@ TEST_F(PluginContextTest, MenuItemsGoIntoTheirGroupInTitleOrderAndLeaveByExactOw
 	EXPECT_EQ(plugin->cleanupMenu(7), ResultOk);
 	EXPECT_EQ(titlesOf(*tools), (std::vector<std::string>{"a", "b", "-", "A", "-", "More"}));
 	EXPECT_EQ(titlesOf(*sub), std::vector<std::string>{"deeper"});
+	UController::instance().setMenuBar(nullptr);
+}
+
+
+TEST_F(PluginContextTest, ASubmenuSharedByTwoItemsIsCleanedOnce)
+{
+	IPtr<IHostMenuBar> plugin = makeMenuBar();
+	OpeningApplication application;
+	IPtr<UMenuBar> bar = owned(new UMenuBar);
+	UController::instance().setMenuBar(bar);
+	IPtr<UMenu> shared = owned(new UMenu(u"Shared"));
+	shared->setName("Shared");
+	shared->addCommandItem(u"keep", 1);
+	// Two menus of the bar hold the submenu, and one of them holds it twice.
+	for(const char16* title : {u"Tools", u"Window"})
+	{
+		IPtr<UMenu> menu = owned(new UMenu(title));
+		String name(title);
+		name.toMultiByte(kCP_UTF8);
+		menu->setName(name.text8());
+		for(int copies = title[0] == u'T' ? 2 : 1; copies > 0; copies--)
+		{
+			shared->addRef();
+			menu->addItem(static_cast<UMenuItem*>(shared.get()));
+		}
+		menu->addRef();
+		bar->addMenu(menu);
+	}
+	ASSERT_EQ(plugin->addMenuItem(7, "Tools/Shared", u"gone", 0, "Plug", "Gone"), ResultOk);
+	ASSERT_EQ(plugin->addMenuItem(7, "Window/Shared", u"also gone", 0, "Plug", "AlsoGone"), ResultOk);
+	ASSERT_EQ(plugin->addMenuItem(71, "Tools/Shared", u"stays", 0, "Plug", "Stays"), ResultOk);
+	ASSERT_EQ(titlesOf(*shared), (std::vector<std::string>{"keep", "gone", "also gone", "stays"}));
+	IPtr<UMenuItem> gone(shared->findItemByTitle(u"gone"));
+	ASSERT_TRUE(gone);
+	const int32 held = gone->getRefCount();
+	const int32 sharedHeld = shared->getRefCount();
+
+	EXPECT_EQ(plugin->cleanupMenu(7), ResultOk);
+	EXPECT_EQ(titlesOf(*shared), (std::vector<std::string>{"keep", "stays"}));
+	// The menu's one reference went, once: ours is the last.
+	EXPECT_EQ(gone->getRefCount(), held - 1);
+	EXPECT_EQ(gone->getRefCount(), 1);
+	EXPECT_EQ(shared->getRefCount(), sharedHeld) << "the submenu stays where it was";
+	EXPECT_EQ(plugin->cleanupMenu(7), ResultOk);
+	EXPECT_EQ(titlesOf(*shared), (std::vector<std::string>{"keep", "stays"}));
 	UController::instance().setMenuBar(nullptr);
 }
 
