@@ -6,6 +6,7 @@
 #include "app/SingleFileSelectController.h"
 
 #include "app/tests/DialogTestSupport.h"
+#include "../../gui/tests/ValueTestSupport.h"
 #include "components/FGlobalDefaultPool.h"
 #include "files/FNPath.h"
 #include "gui/dialogs/UModalDialog.h"

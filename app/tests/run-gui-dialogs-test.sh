@@ -13,10 +13,10 @@
 #     duplicate listed; its OK button moves the copy to the trash and keeps the other.
 #   chooser: the given containers again; choosing "Install into this folder:" without a folder
 #     opens the folder chooser at once, in the Documents folder: cancelled by its Cancel button
-#     it leaves the dialog without a folder and OK disabled; "Choose..." opens it again, a
-#     folder typed into its location field is taken with its Select button; OK installs the
-#     containers there once the question whether to keep the folder for later installs is
-#     answered.
+#     it leaves the dialog without a folder and OK disabled; with a folder typed into the
+#     dialog's path field "Choose..." opens it there, and the subfolder picked in its list is
+#     taken with its Select button: OK is enabled and the folder is remembered for the next
+#     choice. The dialog's own Cancel then ends it without installing.
 # The screenshots are kept in the folder given fourth.
 # Answers 77 (skipped) where no virtual X server is installed.
 program=$1
@@ -28,7 +28,7 @@ flow=${6:-register}
 . "$(dirname "$0")/../../scripts/xsession.sh"
 session=$x_session
 start_program_session "the GUI dialog test ($flow)"
-mkdir -p "$screenshots" "$session/root/tmp" "$session/home/Documents" "$session/given" "$session/chosen"
+mkdir -p "$screenshots" "$session/root/tmp" "$session/home/Documents" "$session/given" "$session/chosen/Libraries"
 export SHELFWRIGHT_ROOT="$session/root" HOME="$session/home"
 unset XDG_DATA_HOME
 trash="$session/home/.local/share/Trash/files"
@@ -112,12 +112,15 @@ chooser)
     fail "choosing a folder mode without a folder did not open the folder chooser, or Cancel did not close it"
   echo "$asked"
   dialog=$("$probe" "Install Libraries" "$screenshots/shelfwright-register-dialog-without-folder.png" --pixel -50 -23 \
-    --click 490 267 --keep) || fail "the register dialog did not stay"
+    --keep) || fail "the register dialog did not stay"
   echo "$dialog"
   echo "$dialog" | grep -q "^pixel -50 -23 $bluish$" && fail "OK is not disabled without a folder"
-  "$probe" "$chooser" "$screenshots/shelfwright-folder-chooser-typed.png" --key ctrl+l --wait 300 \
-    --type "$session/chosen" --wait 300 --click -50 -24 --gone >/dev/null ||
-    fail "Choose... did not open the folder chooser, or Select did not close it"
+  # A folder typed into the dialog's path field is where the chooser starts: its one subfolder
+  # is picked in the chooser's list and taken with Select.
+  "$probe" "Install Libraries" "$session/unused.png" --click 246 267 --wait 300 --type "$session/chosen" --key Tab \
+    --wait 300 --click 490 267 --keep >/dev/null || fail "the register dialog did not stay"
+  "$probe" "$chooser" "$screenshots/shelfwright-folder-chooser-picked.png" --click 400 85 --wait 300 --click -50 -24 \
+    --gone >/dev/null || fail "Choose... did not open the folder chooser, or Select did not close it"
   # The chosen folder enables OK; the dialog's own Cancel ends it without installing.
   dialog=$("$probe" "Install Libraries" "$screenshots/shelfwright-register-dialog-with-folder.png" --pixel -50 -23 \
     --click -140 -23 --gone) || fail "Cancel did not close the register dialog"
@@ -165,8 +168,7 @@ chooser)
   # Nothing was installed; the chosen folder is remembered for the next choice.
   grep -q "Register KPX Sounds" "$log" && fail "the cancelled install registered content"
   [ "$(ls "$session/given" | wc -l)" -eq 3 ] || fail "the given files did not all stay"
-  grep -rl -- "$session/chosen" "$session/home" "$session/root" | grep -v "\.log$"
-  grep -rlq -- "$session/chosen" "$session/home" || fail "the chosen folder was not remembered"
-  echo "the folder chooser opened from the register dialog, was cancelled, then chose a typed folder; screenshots in $screenshots"
+  grep -rlq -- "$session/chosen/Libraries" "$session/home/Library/Preferences" || fail "the chosen folder was not remembered"
+  echo "the folder chooser opened from the register dialog, was cancelled, then chose a folder; screenshots in $screenshots"
   ;;
 esac
