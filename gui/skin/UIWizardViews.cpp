@@ -460,20 +460,21 @@ void adoptGroupChoices(RadioGroup* group)
 	}
 }
 
-
 // The "style" keywords of a matrix's "columns" element: the column list's flags.
-const SkinKeyword matrixColumnListStyleTable[] = {{"move", 0x1},     {"size", 0x2},     {"translate", 0x4},
-                                                  {"sort", 0x8},     {"hideable", 0x10}, {"compressible", 0x800},
-                                                  {nullptr, 0}};
+const SkinKeyword matrixColumnListStyleTable[] = {
+    {"move", 0x1}, {"size", 0x2}, {"translate", 0x4}, {"sort", 0x8}, {"hideable", 0x10}, {"compressible", 0x800},
+    {nullptr, 0}};
 // A "column" element's "style": the cell type of a plug-in's column and how clicks count.
 const SkinKeyword matrixColumnStyleTable[] = {
-    {"text", UPlugColDef::kText},      {"counter", UPlugColDef::kRowNumber}, {"checkbox", UPlugColDef::kCheck},
-    {"checkmark", UPlugColDef::kCheckWhenOn}, {"crossbox", UPlugColDef::kState}, {"bitmap", UPlugColDef::kBitmapStrip},
-    {"symbol", UPlugColDef::kGlyph},   {"edit", UPlugColDef::kClickable},    {"doubleclick", UPlugColDef::kRestrictedClick},
-    {nullptr, 0}};
+    {"text", UPlugColDef::kText},           {"counter", UPlugColDef::kRowNumber},
+    {"checkbox", UPlugColDef::kCheck},      {"checkmark", UPlugColDef::kCheckWhenOn},
+    {"crossbox", UPlugColDef::kState},      {"bitmap", UPlugColDef::kBitmapStrip},
+    {"symbol", UPlugColDef::kGlyph},        {"edit", UPlugColDef::kClickable},
+    {"doubleclick", UPlugColDef::kRestrictedClick}, {nullptr, 0}};
 // A "column" element's "disable": what the column may not do (the column list's column flags).
-const SkinKeyword matrixColumnDisableTable[] = {{"move", 0x1}, {"size", 0x2},  {"translate", 0x4}, {"sort", 0x8},
-                                                {"hide", 0x10}, {"compressible", 0x800}, {nullptr, 0}};
+const SkinKeyword matrixColumnDisableTable[] = {
+    {"move", 0x1}, {"size", 0x2}, {"translate", 0x4}, {"sort", 0x8}, {"hide", 0x10}, {"compressible", 0x800},
+    {nullptr, 0}};
 
 // The list of a matrix bound to a plug-in's matrix value: one header column and one column of
 // the value's list model per "column" element of the first "columns" element. A column the
@@ -496,9 +497,9 @@ UView* createPlugMatrixView(UIWizard& wizard, FViewNode* node, UMatrixValue& val
 				continue;
 			const String title = text16(wizard.substituteVariables(column->getAttributeText("title"), false));
 			const String tip = text16(wizard.substituteVariables(column->getAttributeText("tooltip"), false));
+			const uint32 disabled = uint32(flagsOf(column, "disable", matrixColumnDisableTable));
 			if(!columns->addColumn(intOf(column, "width", -1), title.isEmpty() ? nullptr : title.text16(),
-			                       intOf(column, "minwidth", -1), uint32(flagsOf(column, "disable", matrixColumnDisableTable)),
-			                       tip.isEmpty() ? nullptr : tip.text16(), -1))
+			                       intOf(column, "minwidth", -1), disabled, tip.isEmpty() ? nullptr : tip.text16(), -1))
 				continue;
 			const int32 style = flagsOf(column, "style", matrixColumnStyleTable);
 			// Skins name justification as the text views do; the model draws with device flags.
@@ -510,7 +511,8 @@ UView* createPlugMatrixView(UIWizard& wizard, FViewNode* node, UMatrixValue& val
 				bitmap = wizard.getDescription() ? wizard.getDescription()->getBitmap(data.c_str()) : nullptr;
 			const bool symbol = (style & UPlugColDef::kTypeMask) == UPlugColDef::kGlyph;
 			const std::string name = wizard.substituteVariables(column->getName(), false);
-			definition->addColumn(new UPlugColDef(name.c_str(), style, alignment, bitmap, symbol ? data.c_str() : nullptr));
+			definition->addColumn(
+			    new UPlugColDef(name.c_str(), style, alignment, bitmap, symbol ? data.c_str() : nullptr));
 		}
 	}
 	// The view keeps the model with a reference of its own.

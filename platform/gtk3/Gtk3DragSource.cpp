@@ -26,6 +26,8 @@ struct DragRun
 	IPtr<IStartDragCallback> callback;
 	std::string uriList;
 	uint64 serial = 0;
+	// Our objects alone: no other program may take them.
+	bool privateOnly = false;
 	bool failed = false;
 	bool told = false;
 	gulong dataHandler = 0;
@@ -47,10 +49,20 @@ std::optional<std::string> dragText(IString* string)
 	return TransferWriter::text(string);
 }
 
+// The drop goes to a window of another program.
+bool dropsElsewhere(GdkDragContext* context)
+{
+	GdkWindow* destination = gdk_drag_context_get_dest_window(context);
+	return destination && gdk_window_get_window_type(destination) == GDK_WINDOW_FOREIGN;
+}
+
 void provideDragData(GtkWidget*, GdkDragContext* context, GtkSelectionData* selection, guint info, guint, gpointer data)
 {
 	auto* run = static_cast<DragRun*>(data);
 	if(run->context != context || !run->data)
+		return;
+	// GTK offers a target marked for this program to the others as well: they get nothing.
+	if(run->privateOnly && dropsElsewhere(context))
 		return;
 	IDataSource* source = run->data;
 	std::optional<std::string> bytes;
@@ -192,7 +204,11 @@ tresult startGtk3Drag(GtkWidget* view, IDataSource* data, IDragBitmapProvider* i
 		run->serial = PrivateSources::add(data);
 	GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
 	for(const DragTarget& target : dragTargetsFor(data))
+	{
 		gtk_target_list_add(targets, gdk_atom_intern(target.name.c_str(), FALSE), target.flags, target.flavour);
+		if(target.flags & GTK_TARGET_SAME_APP)
+			run->privateOnly = true;
+	}
 
 	run->dataHandler = g_signal_connect(view, "drag-data-get", G_CALLBACK(provideDragData), run);
 	run->failedHandler = g_signal_connect(
@@ -208,7 +224,8 @@ tresult startGtk3Drag(GtkWidget* view, IDataSource* data, IDragBitmapProvider* i
 		                                   if(run->context != context)
 			                                   return;
 		                                   const int32 action = int32(gdk_drag_context_get_selected_action(context));
-		                                   endDrag(run, run->failed ? IStartDragCallback::kNothing : dragResultOfAction(action));
+		                                   const bool refused = run->failed || (run->privateOnly && dropsElsewhere(context));
+		                                   endDrag(run, refused ? IStartDragCallback::kNothing : dragResultOfAction(action));
 		                                   finishRun(run);
 	                                   }),
 	                                   run);

@@ -386,12 +386,18 @@ void Gtk3Menu::makeWidget(Item& item, int32 index)
 		                 }),
 		                 this);
 		g_signal_connect(item.widget, "can-activate-accel", G_CALLBACK(+[](GtkWidget* widget, guint, gpointer self) -> gboolean {
-			                 // Shortcuts are validated by the listener, as an opening menu is.
+			                 // Shortcuts are validated by the listener, as an opening menu is. A
+			                 // refusal must stop the emission: GTK's own handler after ours would
+			                 // let the shortcut through.
 			                 auto* menu = static_cast<Gtk3Menu*>(self);
 			                 const int32 tag = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), "sw-tag"));
 			                 IPtr<IMenu> keep(menu);
 			                 IPtr<IMenuListener> told = menu->listener;
-			                 return gtk_widget_is_sensitive(widget) && (!told || told->isItemEnabled(menu, tag) == ResultOk);
+			                 const bool enabled = gtk_widget_is_sensitive(widget) && menu->isShortcutOfItem(tag) &&
+			                                      (!told || told->isItemEnabled(menu, tag) == ResultOk);
+			                 if(!enabled)
+				                 g_signal_stop_emission_by_name(widget, "can-activate-accel");
+			                 return enabled;
 		                 }),
 		                 this);
 	}
@@ -491,6 +497,29 @@ tresult Gtk3Menu::applyItem(Item& item, const MenuItemInfo& info, uint32 mask)
 		}
 	}
 	return ResultOk;
+}
+
+bool Gtk3Menu::isShortcutOfItem(int32 tag) const
+{
+	const int32 index = indexOfTag(tag);
+	GdkEvent* event = gtk_get_current_event();
+	if(index < 0 || !event)
+		return index >= 0;
+	bool same = true;
+	if(event->type == GDK_KEY_PRESS)
+	{
+		// The key pressed must be the item's own shortcut, modifiers and all (GTK would take
+		// Ctrl-Shift-F for Ctrl-F, the Shift being spent on the capital).
+		GdkKeymapLookup keymap;
+		const KeyCode pressed = keyCodeFromKey(
+		    {event->key.keyval, event->key.hardware_keycode, uint32(event->key.state), int32(event->key.group), false}, &keymap);
+		const Item& item = items[size_t(index)];
+		const guint keyValue = pressed.isEmpty() ? 0 : keyEquivalentFromKeyCode(pressed.toNumber());
+		const GdkModifierType modifiers = keyValue ? modifiersOf(pressed.modifiers) : GdkModifierType(0);
+		same = keyValue == item.boundKey && uint32(modifiers) == item.boundModifiers;
+	}
+	gdk_event_free(event);
+	return same;
 }
 
 void Gtk3Menu::activated(int32 tag)

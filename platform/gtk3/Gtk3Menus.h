@@ -82,6 +82,8 @@ public:
 	int32 indexOfTag(int32 tag) const;
 	// The item's title as the menu shows it.
 	std::string shownTitle(int32 tag) const;
+	// False when a key press under way is not the item's own shortcut.
+	bool isShortcutOfItem(int32 tag) const;
 	// Shortcuts go through this group (the window's); null keeps them as labels only. The
 	// items' accelerators move from the group before to this one, submenus' too.
 	void setAccelGroup(GtkAccelGroup* group);

@@ -262,6 +262,12 @@ void Gtk3View::tearDown()
 	optionsToken = 0;
 	if(widget)
 		g_signal_handlers_disconnect_by_data(widget, this);
+	if(dropProxy)
+	{
+		g_signal_handlers_disconnect_by_data(dropProxy, this);
+		g_object_remove_weak_pointer(G_OBJECT(dropProxy), reinterpret_cast<gpointer*>(&dropProxy));
+		dropProxy = nullptr;
+	}
 	if(pinch)
 		g_signal_handlers_disconnect_by_data(pinch, this);
 	if(GtkWindow* native = window.getNativeWindow())

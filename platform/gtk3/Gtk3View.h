@@ -145,6 +145,10 @@ public:
 	static const char* const* getDropTargetNames();
 	// The effect the peer answered mapped to GDK's action: 1 move, 2 copy, others none.
 	static int32 dropActionForEffect(int32 effect, bool entering);
+	// A widget laid over the whole view (the plug-view layer) takes drags for it, in the same
+	// coordinates: GTK looks for a drop site from the topmost widget under the pointer up, and
+	// would never reach the view beneath.
+	void addDropProxy(GtkWidget* over);
 
 private:
 	bool draw(cairo_t* cr);
@@ -180,6 +184,7 @@ private:
 	int32 sendDrag(int32 kind, double x, double y, IDataSource* data, bool& accepted);
 	bool dropRefused() const;
 	void setUpDropTarget();
+	void connectDropSite(GtkWidget* site);
 	void endDropVisit();
 	void sendLeave();
 
@@ -193,6 +198,7 @@ private:
 
 	Gtk3BaseWindow& window;
 	GtkWidget* widget = nullptr;
+	GtkWidget* dropProxy = nullptr; // not held: cleared when it goes
 	GtkGesture* pinch = nullptr;
 	Gtk3DrawMode mode;
 	bool inside = false;

@@ -67,12 +67,27 @@ int32 Gtk3View::dropActionForEffect(int32 effect, bool)
 
 void Gtk3View::setUpDropTarget()
 {
+	connectDropSite(widget);
+}
+
+void Gtk3View::addDropProxy(GtkWidget* over)
+{
+	if(!over || dropProxy || torn)
+		return;
+	dropProxy = over;
+	g_object_add_weak_pointer(G_OBJECT(dropProxy), reinterpret_cast<gpointer*>(&dropProxy));
+	connectDropSite(over);
+}
+
+void Gtk3View::connectDropSite(GtkWidget* site)
+{
 	std::vector<GtkTargetEntry> entries;
 	for(const char* const* name = dropTargets(); *name; name++)
 		entries.push_back({const_cast<gchar*>(*name), 0, guint(entries.size())});
-	gtk_drag_dest_set(widget, GtkDestDefaults(0), entries.data(), gint(entries.size()),
+	gtk_drag_dest_set(site, GtkDestDefaults(0), entries.data(), gint(entries.size()),
 	                  GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE));
-	GObject* object = G_OBJECT(widget);
+	// The data is asked for, and arrives, on the view itself.
+	GObject* object = G_OBJECT(site);
 	connectLiveHandler(object, "drag-motion", G_CALLBACK(+[](GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
 	                                                       gpointer self) -> gboolean {
 		                 return static_cast<Gtk3View*>(self)->dragMotion(context, x, y, time);
@@ -87,6 +102,8 @@ void Gtk3View::setUpDropTarget()
 		                 return static_cast<Gtk3View*>(self)->dragDrop(context, x, y, time);
 	                 }),
 	                 this);
+	if(site != widget)
+		return;
 	connectLiveHandler(object, "drag-data-received",
 	                 G_CALLBACK(+[](GtkWidget*, GdkDragContext* context, gint x, gint y, GtkSelectionData* data, guint,
 	                                guint time, gpointer self) {

@@ -180,6 +180,7 @@ void Gtk3Window::build(const WindowDescription& description)
 	// hear most clicks.)
 	connectLiveHandler(G_OBJECT(plugLayer), "size-allocate", G_CALLBACK(plugLayerAllocated), nullptr);
 	g_signal_connect_after(plugLayer, "map", G_CALLBACK(plugLayerMapped), nullptr);
+	view->addDropProxy(plugLayer);
 	gtk_container_add(GTK_CONTAINER(window), column);
 	gtk_widget_show_all(column);
 	// The menu bar's place shows with a bar.

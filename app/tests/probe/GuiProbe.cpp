@@ -180,10 +180,40 @@ void askToClose(Display* display, Window window)
 	XFlush(display);
 }
 
+// "--until-not X Y RRGGBB" (before the other options, at most once): the screenshot waits (a
+// minute at most) until that pixel shows another colour, so that a state the program shows only
+// for a moment is caught. False when the colour stayed.
+bool waitForChange(Display* display, Window window, int argc, char** argv)
+{
+	for(int i = 3; i + 3 < argc; i++)
+		if(std::string(argv[i]) == "--until-not")
+		{
+			const int x = std::atoi(argv[i + 1]);
+			const int y = std::atoi(argv[i + 2]);
+			const unsigned long colour = std::strtoul(argv[i + 3], nullptr, 16);
+			const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+			while(std::chrono::steady_clock::now() < until)
+			{
+				if(XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap))
+				{
+					const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+					XDestroyImage(image);
+					if(pixel != colour)
+						return true;
+				}
+				std::this_thread::sleep_for(std::chrono::milliseconds(10));
+			}
+			return false;
+		}
+	return true;
+}
+
 } // namespace
 
 // probe <window name> <screenshot.png> [options]: prints "size W H" and exits 0 once the window
 // was handled; 1 when it did not appear within a minute. After the screenshot, in this order:
+//   --until-not X Y RRGGBB   takes the screenshot only once that pixel has changed from that
+//                 colour (exit 5 when it did not within a minute)
 //   --pixel X Y   prints "pixel X Y RRGGBB" of the screenshot (repeatable; negative coordinates
 //                 count from the right or bottom edge, as those of --click)
 //   --click X Y   presses and releases the first button there (window coordinates; negative
@@ -216,6 +246,11 @@ int main(int argc, char** argv)
 	}
 	// The first drawing has a moment to arrive.
 	std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+	if(!waitForChange(display, window, argc, argv))
+	{
+		XCloseDisplay(display);
+		return 5;
+	}
 	XWindowAttributes attributes;
 	XGetWindowAttributes(display, window, &attributes);
 	std::printf("size %d %d\n", attributes.width, attributes.height);
@@ -242,6 +277,8 @@ int main(int argc, char** argv)
 			clickAt(display, window, std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
 			i += 2;
 		}
+		else if(option == "--until-not" && i + 3 < argc)
+			i += 3;
 		else if(option == "--escape")
 			pressKey(display, XK_Escape);
 		else if(option == "--key" && i + 1 < argc)

@@ -90,58 +90,17 @@ class OtherProgram
 {
 public:
 	explicit OtherProgram(const std::string& mode)
+	: program("Gtk3ClipboardOtherProgram.Serve", {{"SW_CLIPBOARD_SERVE", mode}, {"SW_CLIPBOARD_PRIVATE", privateTargetName()}})
 	{
-		int output[2];
-		if(pipe(output) != 0)
-			return;
-		child = fork();
-		if(child == 0)
-		{
-			dup2(output[1], 1);
-			close(output[0]);
-			setenv("SW_CLIPBOARD_SERVE", mode.c_str(), 1);
-			setenv("SW_CLIPBOARD_PRIVATE", privateTargetName(), 1);
-			execl("/proc/self/exe", "gtk3_tests", "--gtest_filter=Gtk3ClipboardOtherProgram.Serve", nullptr);
-			_exit(127);
-		}
-		close(output[1]);
-		reading = output[0];
 		// It says "ready" once it owns the clipboard.
-		std::string heard;
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(20000), [&] {
-			fd_set set;
-			FD_ZERO(&set);
-			FD_SET(reading, &set);
-			timeval none{0, 0};
-			if(select(reading + 1, &set, nullptr, nullptr, &none) > 0)
-			{
-				char chunk[256];
-				const ssize_t got = read(reading, chunk, sizeof(chunk));
-				if(got <= 0)
-					return true;
-				heard.append(chunk, size_t(got));
-			}
-			return heard.find("ready\n") != std::string::npos;
-		});
-		ready = heard.find("ready\n") != std::string::npos;
+		ready = program.waitForLine("ready", std::chrono::milliseconds(20000));
 		// Its taking of the clipboard reaches us as a change of owner.
 		Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
-	}
-	~OtherProgram()
-	{
-		if(child > 0)
-		{
-			kill(child, SIGTERM);
-			waitpid(child, nullptr, 0);
-		}
-		if(reading >= 0)
-			close(reading);
 	}
 	bool ready = false;
 
 private:
-	pid_t child = -1;
-	int reading = -1;
+	Gtk3Testing::OtherTestProgram program;
 };
 
 class Gtk3ClipboardTest : public Gtk3Testing::Gtk3PlatformTest

@@ -12,7 +12,10 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -120,6 +123,11 @@ protected:
 	tresult dragFromTo(Gtk3Window* from, Gtk3Testing::RecordingPeer* fromPeer, Gtk3Window* to, IDataSource* data,
 	                   IStartDragCallback* callback, FUnknown* image = nullptr)
 	{
+		return dragFromTo(from, fromPeer, onScreen(to, 60, 50), data, callback, image);
+	}
+	tresult dragFromTo(Gtk3Window* from, Gtk3Testing::RecordingPeer* fromPeer, const Geometry::Point& end,
+	                   IDataSource* data, IStartDragCallback* callback, FUnknown* image = nullptr)
+	{
 		tresult started = -1;
 		// As views do, the drag starts from the first move with the button down.
 		bool pressed = false;
@@ -129,7 +137,7 @@ protected:
 			else if(record.kind == MouseEventRecord::kMove && pressed && started == -1)
 				started = from->startDrag(data, callback, image);
 		};
-		const Geometry::Point start = onScreen(from, 40, 40), end = onScreen(to, 60, 50);
+		const Geometry::Point start = onScreen(from, 40, 40);
 		Gtk3Testing::fakeMotion(int(start.x), int(start.y));
 		Gtk3Testing::pumpFor(milliseconds(100));
 		Gtk3Testing::fakeButton(1, true);
@@ -204,6 +212,200 @@ TEST_F(Gtk3DragSourceTest, TextAloneAndKeysStartNothing)
 	Gtk3Testing::pumpFor(milliseconds(2000), [&] { return !ended->results.empty(); });
 	Gtk3Testing::pumpFor(milliseconds(200));
 	EXPECT_EQ(ended->results.size(), 1u);
+}
+
+TEST_F(Gtk3DragSourceTest, ADragIntoAnotherWindowGivesItsViewTheDataAndEndsAsTheDropChose)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	IPtr<Gtk3Testing::RecordingPeer> sourcePeer = owned(new Gtk3Testing::RecordingPeer);
+	IPtr<Gtk3Testing::RecordingPeer> targetPeer = owned(new Gtk3Testing::RecordingPeer);
+	Gtk3Window* source = open(sourcePeer, {{100, 200}, {300, 200}});
+	Gtk3Window* target = open(targetPeer, {{600, 200}, {300, 200}});
+	IPtr<DraggedData> object = owned(new DraggedData);
+	IPtr<DraggedData> mixed = owned(new DraggedData);
+	mixed->objects.push_back(IPtr<FUnknown>(static_cast<IDataSource*>(object.get())));
+	mixed->addFile("/music/a b.wav");
+	mixed->text = owned<IString>(new StringObject(u"two"));
+	IPtr<DraggedData> files = owned(new DraggedData);
+	files->addFile("/music/a b.wav");
+	files->addFile("/music/c.wav");
+	files->text = owned<IString>(new StringObject(u"two"));
+
+	// What the target's view hands its peer on entering: the drop reads our objects first, then
+	// the files.
+	std::string entered;
+	targetPeer->onDrag = [&](const DragEventRecord& record) {
+		if(record.kind != DragEventRecord::kEnter)
+			return;
+		entered.clear();
+		IDataSource* data = record.data;
+		if(!data)
+			return;
+		for(uint32 i = 0; i < data->getObjectCount(); ++i)
+			entered += data->getObject(i) == static_cast<IDataSource*>(object.get()) ? "our object;" : "other object;";
+		for(uint32 i = 0; i < data->getFileCount(); ++i)
+		{
+			IPath* path = nullptr;
+			char16 buffer[IPath::kPathBufferSize] = {};
+			if(FUnknown* file = data->getFile(i); file && file->queryInterface(IPath::iid, reinterpret_cast<void**>(&path)) == ResultOk)
+			{
+				path->getPath(buffer);
+				path->release();
+			}
+			entered += utf16ToUtf8(buffer, std::char_traits<char16>::length(buffer)) + ";";
+		}
+	};
+	const struct
+	{
+		const char* what;
+		DraggedData* data;
+		int32 effect; // the target's answer
+		tresult answer;
+		bool modal; // the source window is in a modal phase
+		int32 result;
+		const char* entered;
+		const char* last; // the last message the target heard
+	} cases[] = {
+	    {"copied", files, 2, ResultOk, false, IStartDragCallback::kCopied, "/music/a b.wav;/music/c.wav;", "drag 4"},
+	    {"moved", mixed, 1, ResultOk, false, IStartDragCallback::kMoved, "our object;", "drag 4"},
+	    {"not allowed", files, 3, ResultOk, false, IStartDragCallback::kNothing, "/music/a b.wav;/music/c.wav;", "drag 0"},
+	    {"refused", mixed, 2, ResultFalse, false, IStartDragCallback::kNothing, "our object;", "drag 0"},
+	    {"behind a modal window", files, 2, ResultOk, true, IStartDragCallback::kNothing, "", ""},
+	};
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.what);
+		targetPeer->dragEffect = entry.effect;
+		targetPeer->dragAnswer = entry.answer;
+		targetPeer->heard.clear();
+		entered.clear();
+		if(entry.modal)
+			source->runModal(1);
+		IPtr<EndRecorder> ended = owned(new EndRecorder);
+		EXPECT_EQ(dragFromTo(source, sourcePeer, target, entry.data, ended), ResultOk);
+		Gtk3Testing::pumpFor(milliseconds(3000), [&] { return !ended->results.empty(); });
+		Gtk3Testing::pumpFor(milliseconds(200));
+		if(entry.modal)
+			source->runModal(2);
+		EXPECT_EQ(ended->results, std::vector<int32>{entry.result});
+		EXPECT_EQ(entered, entry.entered);
+		std::vector<std::string> drags;
+		for(const std::string& heard : targetPeer->heard)
+			if(heard.rfind("drag", 0) == 0)
+				drags.push_back(heard);
+		if(*entry.last == 0)
+		{
+			EXPECT_TRUE(drags.empty());
+			continue;
+		}
+		ASSERT_GE(drags.size(), 3u);
+		// Enter (with the data), moves, and the drop or a leave.
+		EXPECT_EQ(drags.front(), "drag 2 data");
+		EXPECT_EQ(drags[1], "drag 3");
+		EXPECT_EQ(drags.back(), entry.last);
+		EXPECT_EQ(std::count(drags.begin(), drags.end(), std::string(entry.last)), 1);
+	}
+}
+
+TEST_F(Gtk3DragSourceTest, AnotherProgramGetsNothingOfOurObjectsAlone)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	IPtr<Gtk3Testing::RecordingPeer> sourcePeer = owned(new Gtk3Testing::RecordingPeer);
+	Gtk3Window* source = open(sourcePeer, {{100, 200}, {300, 200}});
+	Gtk3Testing::OtherTestProgram other("Gtk3DragOtherProgram.Receive", {{"SW_DROP_RECEIVE", "1"}});
+	ASSERT_TRUE(other.waitForLine("ready", milliseconds(20000))) << other.output();
+	int x = 0, y = 0;
+	const size_t at = other.output().find("\nat ");
+	ASSERT_NE(at, std::string::npos) << other.output();
+	ASSERT_EQ(std::sscanf(other.output().c_str() + at, "\nat %d %d", &x, &y), 2) << other.output();
+	const Geometry::Point over{double(x + 60), double(y + 50)};
+
+	IPtr<DraggedData> object = owned(new DraggedData);
+	IPtr<DraggedData> objects = owned(new DraggedData);
+	objects->objects.push_back(IPtr<FUnknown>(static_cast<IDataSource*>(object.get())));
+	IPtr<EndRecorder> ended = owned(new EndRecorder);
+	EXPECT_EQ(dragFromTo(source, sourcePeer, over, objects, ended), ResultOk);
+	Gtk3Testing::pumpFor(milliseconds(3000), [&] { return !ended->results.empty(); });
+	const std::string own = privateTargetName();
+	// It sees our target alone, asks for it and gets nothing; the drag moved nothing.
+	EXPECT_TRUE(other.waitForLine("received " + own + " -1", milliseconds(2000))) << other.output();
+	EXPECT_NE(other.output().find("targets " + own + "\n"), std::string::npos) << other.output();
+	EXPECT_EQ(ended->results, std::vector<int32>{IStartDragCallback::kNothing});
+
+	// With files it takes the files, a copy.
+	objects->addFile("/music/a b.wav");
+	ended = owned(new EndRecorder);
+	EXPECT_EQ(dragFromTo(source, sourcePeer, over, objects, ended), ResultOk);
+	Gtk3Testing::pumpFor(milliseconds(3000), [&] { return !ended->results.empty(); });
+	EXPECT_TRUE(other.waitForLine("received text/uri-list file:///music/a%20b.wav", milliseconds(2000))) << other.output();
+	EXPECT_EQ(ended->results, std::vector<int32>{IStartDragCallback::kCopied});
+}
+
+// The other program of the test above, a plain GTK window that takes any drop: it prints where
+// its drop area is, the targets of each drag and what it received. Runs only when started so.
+TEST(Gtk3DragOtherProgram, Receive)
+{
+	if(!std::getenv("SW_DROP_RECEIVE"))
+		GTEST_SKIP() << "started by the drag tests only";
+	SW_GTK3_REQUIRE_DISPLAY();
+	GtkWidget* window = Gtk3Testing::showWindow("drop area", 300, 200, 600, 200);
+	GtkWidget* area = gtk_drawing_area_new();
+	gtk_container_add(GTK_CONTAINER(window), area);
+	gtk_drag_dest_set(area, GtkDestDefaults(0), nullptr, 0, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE));
+	static GdkDragContext* listed = nullptr;
+	g_signal_connect(area, "drag-motion", G_CALLBACK(+[](GtkWidget*, GdkDragContext* context, gint, gint, guint time, gpointer) -> gboolean {
+		                 if(listed != context)
+		                 {
+			                 listed = context;
+			                 std::string names;
+			                 for(GList* at = gdk_drag_context_list_targets(context); at; at = at->next)
+			                 {
+				                 gchar* name = gdk_atom_name(GDK_POINTER_TO_ATOM(at->data));
+				                 names += std::string(names.empty() ? "" : ",") + name;
+				                 g_free(name);
+			                 }
+			                 std::printf("targets %s\n", names.c_str());
+			                 std::fflush(stdout);
+		                 }
+		                 gdk_drag_status(context, GDK_ACTION_COPY, time);
+		                 return TRUE;
+	                 }),
+	                 nullptr);
+	g_signal_connect(area, "drag-drop", G_CALLBACK(+[](GtkWidget* widget, GdkDragContext* context, gint, gint, guint time, gpointer) -> gboolean {
+		                 // Files when offered, else the first target.
+		                 GList* targets = gdk_drag_context_list_targets(context);
+		                 GdkAtom chosen = targets ? GDK_POINTER_TO_ATOM(targets->data) : GDK_NONE;
+		                 for(GList* at = targets; at; at = at->next)
+			                 if(GDK_POINTER_TO_ATOM(at->data) == gdk_atom_intern_static_string("text/uri-list"))
+				                 chosen = GDK_POINTER_TO_ATOM(at->data);
+		                 gtk_drag_get_data(widget, context, chosen, time);
+		                 return TRUE;
+	                 }),
+	                 nullptr);
+	g_signal_connect(area, "drag-data-received",
+	                 G_CALLBACK(+[](GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint, guint time, gpointer) {
+		                 gchar* target = gdk_atom_name(gtk_selection_data_get_target(data));
+		                 const gint length = gtk_selection_data_get_length(data);
+		                 std::string text = length > 0 ? std::string(reinterpret_cast<const char*>(gtk_selection_data_get_data(data)), size_t(length)) : std::to_string(length);
+		                 while(!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+			                 text.pop_back();
+		                 std::printf("received %s %s\n", target, text.c_str());
+		                 std::fflush(stdout);
+		                 g_free(target);
+		                 gtk_drag_finish(context, length > 0, FALSE, time);
+	                 }),
+	                 nullptr);
+	gtk_widget_show_all(window);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(3000), [&] {
+		GdkWindow* own = gtk_widget_get_window(area);
+		return own && gdk_window_is_viewable(own);
+	});
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
+	int x = 0, y = 0;
+	gdk_window_get_origin(gtk_widget_get_window(area), &x, &y);
+	std::printf("at %d %d\nready\n", x, y);
+	std::fflush(stdout);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(30000));
 }
 
 } // namespace Quillmark::UI::Platform::Gtk3

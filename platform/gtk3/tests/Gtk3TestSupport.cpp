@@ -12,8 +12,12 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <sys/select.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Quillmark::Gtk3Testing {
 
@@ -105,6 +109,64 @@ void fakeMotion(int x, int y)
 		XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
 		XSync(display, False);
 	}
+}
+
+OtherTestProgram::OtherTestProgram(const std::string& testFilter,
+                                   const std::vector<std::pair<std::string, std::string>>& environment)
+{
+	int output[2];
+	if(pipe(output) != 0)
+		return;
+	const std::string filter = "--gtest_filter=" + testFilter;
+	child = fork();
+	if(child == 0)
+	{
+		dup2(output[1], 1);
+		close(output[0]);
+		for(const auto& [name, value] : environment)
+			setenv(name.c_str(), value.c_str(), 1);
+		execl("/proc/self/exe", "gtk3_tests", filter.c_str(), nullptr);
+		_exit(127);
+	}
+	close(output[1]);
+	reading = output[0];
+}
+
+OtherTestProgram::~OtherTestProgram()
+{
+	if(child > 0)
+	{
+		kill(child, SIGTERM);
+		waitpid(child, nullptr, 0);
+	}
+	if(reading >= 0)
+		close(reading);
+}
+
+bool OtherTestProgram::readSome()
+{
+	if(reading < 0)
+		return false;
+	fd_set set;
+	FD_ZERO(&set);
+	FD_SET(reading, &set);
+	timeval none{0, 0};
+	if(select(reading + 1, &set, nullptr, nullptr, &none) <= 0)
+		return true;
+	char chunk[256];
+	const ssize_t got = read(reading, chunk, sizeof(chunk));
+	if(got <= 0)
+		return false;
+	heard.append(chunk, size_t(got));
+	return true;
+}
+
+bool OtherTestProgram::waitForLine(const std::string& line, std::chrono::milliseconds time)
+{
+	const std::string whole = line + "\n";
+	auto found = [&] { return heard.compare(0, whole.size(), whole) == 0 || heard.find("\n" + whole) != std::string::npos; };
+	pumpFor(time, [&] { return !readSome() || found(); });
+	return found();
 }
 
 tresult RecordingContext::queryInterface(const FUID& iid, void** object)

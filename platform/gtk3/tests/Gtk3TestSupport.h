@@ -50,6 +50,30 @@ std::string screenshot(GtkWidget* window, const char* name);
 // The window's pixel at a point of its GDK window (pixels), 0xRRGGBB; -1 when it has none.
 int64 pixelAt(GtkWidget* window, int x, int y);
 
+// A second program on the same display: this test program once more, running only the test
+// the filter names, with the environment variables given. What it writes to its standard
+// output is read while our loop is pumped; it is ended when this goes.
+class OtherTestProgram
+{
+public:
+	OtherTestProgram(const std::string& testFilter, const std::vector<std::pair<std::string, std::string>>& environment);
+	~OtherTestProgram();
+	OtherTestProgram(const OtherTestProgram&) = delete;
+	OtherTestProgram& operator=(const OtherTestProgram&) = delete;
+	// Pumps until the program wrote the whole line (or ended, or the time is up); true when it did.
+	bool waitForLine(const std::string& line, std::chrono::milliseconds time);
+	// Everything it wrote so far.
+	const std::string& output() const { return heard; }
+
+private:
+	// Reads what is there; false once the program closed its output.
+	bool readSome();
+
+	int child = -1;
+	int reading = -1;
+	std::string heard;
+};
+
 // A window peer that records what its platform window tells it, and draws itself in its colour
 // with coloured child rectangles over it.
 class RecordingPeer : public UI::Platform::CountedPlatformObject<UI::Platform::IWindowPeer>

@@ -7,6 +7,8 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,11 @@ public:
 			return answer(static_cast<IMenuListener*>(this), object);
 		return refuse(object);
 	}
-	tresult isItemEnabled(IMenu*, int32) override { return ResultOk; }
+	tresult isItemEnabled(IMenu*, int32 tag) override
+	{
+		asked.push_back(tag);
+		return tag == refusedTag ? ResultFalse : ResultOk;
+	}
 	void itemSelected(IMenu*, int32 tag, const KeyCode* key) override
 	{
 		chosen.push_back(std::to_string(tag) + (key ? " key" : ""));
@@ -35,6 +41,8 @@ public:
 	void menuDidClose(IMenu*) override {}
 
 	std::vector<std::string> chosen;
+	std::vector<int32> asked;
+	int32 refusedTag = -1;
 };
 
 class Updater : public CountedPlatformObject<IMenuUpdater>
@@ -46,9 +54,11 @@ public:
 	std::function<tresult(IMenuAccessor&)> edit;
 };
 
-MenuItemInfo entry(int32 tag, const char16* title, KeyCode key = {})
+MenuItemInfo entry(int32 tag, const char16* title, KeyCode key = {}, const char* id = nullptr)
 {
 	MenuItemInfo info;
+	info.id = id;
+	info.idLength = id ? uint32(std::strlen(id)) : 0;
 	info.tag = tag;
 	info.title = title;
 	info.titleLength = uint32(std::char_traits<char16>::length(title));
@@ -110,7 +120,8 @@ protected:
 		return menu;
 	}
 	// Ctrl-S in the window, once it has the keyboard; waits a while for an item to be chosen.
-	void pressControlS(Gtk3Window* window)
+	void pressControlS(Gtk3Window* window) { pressControl(window, GDK_KEY_s); }
+	void pressControl(Gtk3Window* window, unsigned key, bool shift = false)
 	{
 		gtk_window_present(window->getNativeWindow());
 		Gtk3Testing::pumpFor(milliseconds(2000), [&] { return gtk_window_is_active(window->getNativeWindow()); });
@@ -118,8 +129,12 @@ protected:
 		gtk_widget_grab_focus(window->getView()->getWidget());
 		const size_t before = chosen->chosen.size();
 		Gtk3Testing::fakeKey(GDK_KEY_Control_L, true);
-		Gtk3Testing::fakeKey(GDK_KEY_s, true);
-		Gtk3Testing::fakeKey(GDK_KEY_s, false);
+		if(shift)
+			Gtk3Testing::fakeKey(GDK_KEY_Shift_L, true);
+		Gtk3Testing::fakeKey(key, true);
+		Gtk3Testing::fakeKey(key, false);
+		if(shift)
+			Gtk3Testing::fakeKey(GDK_KEY_Shift_L, false);
 		Gtk3Testing::fakeKey(GDK_KEY_Control_L, false);
 		Gtk3Testing::pumpFor(milliseconds(600), [&] { return chosen->chosen.size() != before; });
 	}
@@ -184,6 +199,50 @@ TEST_F(Gtk3WindowMenuBarTest, ADocumentWindowPacksTheBarAndItsShortcutsWork)
 	// Only our menu bars go in: a popup menu is refused.
 	IPtr<IMenu> popup = owned(factory->getMenuFactory()->createPopupMenu(chosen));
 	EXPECT_EQ(menuFace(second)->setMenuBar(popup, 0), ResultInvalidArgument);
+}
+
+TEST_F(Gtk3WindowMenuBarTest, ShortcutsAskTheListenerAndStandardItemsGoToTheView)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	Gtk3Window* window = open(100);
+	ASSERT_NE(window, nullptr);
+	bar = owned(factory->getMenuFactory()->createMenuBar(chosen));
+	IPtr<IMenu> edit;
+	IPtr<Updater> fill = owned(new Updater([&](IMenuAccessor& accessor) {
+		accessor.insertItem(entry(2, u"Edit"), -1);
+		edit = owned(accessor.createSubmenu(2, chosen));
+		return ResultOk;
+	}));
+	bar->runUpdater(fill);
+	IPtr<Updater> items = owned(new Updater([&](IMenuAccessor& accessor) {
+		accessor.insertItem(entry(20, u"Copy", KeyCode{u'C', 0, kCommand}, "kCopyMenuItem"), -1);
+		accessor.insertItem(entry(21, u"Find", KeyCode{u'F', 0, kCommand}), -1);
+		return ResultOk;
+	}));
+	edit->runUpdater(items);
+	ASSERT_EQ(menuFace(window)->setMenuBar(bar, 0), ResultOk);
+
+	// A shortcut asks the listener first; a refused item is not chosen.
+	chosen->refusedTag = 21;
+	pressControl(window, GDK_KEY_f);
+	EXPECT_TRUE(chosen->chosen.empty());
+	EXPECT_NE(std::find(chosen->asked.begin(), chosen->asked.end(), 21), chosen->asked.end());
+	chosen->refusedTag = -1;
+	pressControl(window, GDK_KEY_f);
+	EXPECT_EQ(chosen->chosen, (std::vector<std::string>{"21 key"}));
+	// Only the item's own keys: Ctrl-Shift-F is not Ctrl-F.
+	pressControl(window, GDK_KEY_f, true);
+	EXPECT_EQ(chosen->chosen.size(), 1u);
+
+	// The copy item goes to the view's own command, by its key as by a click; the listener
+	// hears nothing of it.
+	context.heard.clear();
+	pressControl(window, GDK_KEY_c);
+	Gtk3Testing::pumpFor(milliseconds(200));
+	EXPECT_EQ(context.count("command Edit Copy"), 1);
+	EXPECT_EQ(edit->performItem(20), ResultOk);
+	EXPECT_EQ(context.count("command Edit Copy"), 2);
+	EXPECT_EQ(chosen->chosen.size(), 1u);
 }
 
 TEST_F(Gtk3WindowMenuBarTest, TheWindowGrowsByItsMenuBarAndTheViewKeepsItsSize)

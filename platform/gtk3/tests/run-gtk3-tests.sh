@@ -22,7 +22,18 @@ run() {
     LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
     "$program" "$@"
 }
-run 1 "$@" || exit $?
+if [ $# -eq 0 ]; then
+  # Each test suite in a process of its own: once a process's quarks outgrow 2,048, GLib keeps
+  # its first quark table for good (16 kB that no suppression can name, see lsan-gtk3.supp), and
+  # GTK with all the suites in one process goes past that.
+  suites=$(run 1 --gtest_list_tests | sed -n 's/^\([A-Za-z0-9_]*\)\.$/\1/p')
+  [ -n "$suites" ] || { echo "no test suites listed"; exit 1; }
+  for suite in $suites; do
+    run 1 --gtest_filter="$suite.*" || exit $?
+  done
+else
+  run 1 "$@" || exit $?
+fi
 # The drawing once more on a display of twice the pixels per point (GDK reads the scale at start).
 if [ $# -eq 0 ]; then
   run 2 --gtest_filter='Gtk3ViewTest.ColouredChildViews*:Gtk3DrawStrategyTest.PixelScrollsOfTheWindow*'

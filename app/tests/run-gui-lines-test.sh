@@ -1,0 +1,90 @@
+#!/bin/sh
+# Shelfwright on an X server of its own (with a window manager) over a generated content tree:
+# the main window's screenshot is compared at chosen pixels with the colours the same skin draws
+# on the headless platform (the header, its accent line, a line's background, the issue badge of
+# a library with an issue and its absence on one without, the footer), within a small
+# tolerance. The screenshot is kept in the folder given fourth.
+# Answers 77 (skipped) where no virtual X server is installed.
+program=$1
+probe=$2
+demo=$3
+screenshots=$4
+suppressions=$5
+. "$(dirname "$0")/../../scripts/xsession.sh"
+session=$x_session
+start_program_session "the GUI lines test"
+mkdir -p "$screenshots" "$session/root/tmp" "$session/home"
+export SHELFWRIGHT_ROOT="$session/root" HOME="$session/home"
+"$demo" >/dev/null || { echo "no demo content"; exit 1; }
+GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 \
+  LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+  "$program" >"$session/program.log" 2>&1 &
+shelfwright=$!
+log="$session/root/tmp/Shelfwright.log"
+fail() {
+  echo "$1"; cat "$session/program.log" "$log"
+  exit 1
+}
+
+# A bar above the window's view (a menu bar) moves the skin's drawing down: the header's accent
+# line, 54 pixels below the view's top, tells by how much.
+column=""
+y=40
+while [ $y -le 100 ]; do
+  column="$column --pixel 3 $y"
+  y=$((y + 1))
+done
+# shellcheck disable=SC2086
+first=$("$probe" Shelfwright "$screenshots/shelfwright-lines-first.png" $column --keep) ||
+  fail "the main window did not appear"
+accent=$(echo "$first" | sed -n 's/^pixel 3 \([0-9]*\) 2F6FD0$/\1/p' | head -n 1)
+[ -n "$accent" ] || { echo "$first"; fail "no accent line below the header"; }
+top=$((accent - 54))
+
+# The lines are sorted by name: "Library 0", to which the demo tree gives an issue, first,
+# "Library 1", which has none, second; each line is 72 pixels high below the 56 of the header.
+line0=$((top + 56))
+line1=$((line0 + 72))
+badge_x=546
+# The screenshot waits for the first line: until the scan has handed it over, the list's place
+# shows the window's own ground there.
+shot=$("$probe" Shelfwright "$screenshots/shelfwright-lines.png" --until-not 300 $((line0 + 66)) DEDEDE \
+  --pixel 3 $((top + 3)) --pixel 3 $((top + 55)) --pixel 300 $((line0 + 66)) \
+  --pixel $badge_x $((line0 + 15)) --pixel $badge_x $((line1 + 15)) --pixel 700 $((top + 655))) ||
+  fail "the main window did not stay, showed no lines or did not close"
+echo "$shot"
+
+# "pixel X Y RRGGBB" near the expected colour: each channel within the tolerance.
+near() {
+  got=$(echo "$shot" | sed -n "s/^pixel $1 $2 \([0-9A-F]*\)$/\1/p")
+  [ -n "$got" ] || return 1
+  for shift in 16 8 0; do
+    a=$(( (0x$got >> shift) & 255 ))
+    b=$(( (0x$3 >> shift) & 255 ))
+    d=$((a - b))
+    [ $d -lt 0 ] && d=$((-d))
+    [ $d -le 6 ] || return 1
+  done
+}
+near 3 $((top + 3)) E6EAF0 || fail "the header's ground differs from the skin's"
+near 3 $((top + 55)) 2F6FD0 || fail "the header's accent line differs from the skin's"
+near 300 $((line0 + 66)) FAFBFD || fail "the first line's background differs from the skin's"
+near $badge_x $((line1 + 15)) FAFBFD || fail "a library without issues shows the badge"
+near 700 $((top + 655)) E8EBF1 || fail "the footer's ground differs from the skin's"
+# The badge: the skin's red at its ring, whatever the edge smoothing.
+badge=$(echo "$shot" | sed -n "s/^pixel $badge_x $((line0 + 15)) \([0-9A-F]*\)$/\1/p")
+[ -n "$badge" ] && [ $(( (0x$badge >> 16) & 255 )) -gt 192 ] && [ $(( (0x$badge >> 8) & 255 )) -lt 96 ] ||
+  fail "the library with an issue shows no badge"
+
+tries=0
+while kill -0 "$shelfwright" 2>/dev/null; do
+  tries=$((tries + 1))
+  [ $tries -gt 600 ] && fail "closing the main window did not end the program"
+  sleep 0.1
+done
+wait "$shelfwright"
+status=$?
+shelfwright=""
+grep -q "Platform: GTK" "$log" || fail "not the GTK platform"
+[ $status -eq 0 ] || fail "exit status $status"
+echo "the main window's lines, badge, header and footer match the skin's colours; screenshots in $screenshots"
