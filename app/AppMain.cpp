@@ -10,8 +10,6 @@
 #include "library/PrivilegedHelper.h"
 #include "platform/flatcanvas/FlatCanvasLoader.h"
 #include "platform/gtk3/Gtk3Application.h"
-#include "platform/gtk3/Gtk3Display.h"
-#include "platform/gtk3/Gtk3Factory.h"
 #include "platform/headless/Controller.h"
 #include "platform/headless/Headless.h"
 
@@ -19,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <string>
 #include <unistd.h>
 
@@ -56,6 +55,33 @@ bool hasDisplay()
 
 bool headlessRun = false;
 
+// The GTK platform lives in the module beside the program, loaded only now that a display is
+// there; the module stays loaded for the process. False (logged) when it cannot be loaded or
+// GTK does not start on the display.
+bool startGtkPlatform()
+{
+	using Start = bool (*)(const UI::Platform::Gtk3::Gtk3Application::PrincipalFactory*);
+	const std::string path = besideTheProgram("libshelfwright-gtk3.so");
+	void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+	if(!module)
+	{
+		const char* error = ::dlerror();
+		log("The GTK platform could not be loaded: " + std::string(error ? error : path), 0);
+		return false;
+	}
+	auto start = reinterpret_cast<Start>(::dlsym(module, "shelfwrightStartGtkPlatform"));
+	if(!start)
+	{
+		log("The GTK platform module has no entry: " + path, 0);
+		return false;
+	}
+	// Our application class is the GTK platform's application object, made and held by it.
+	static const UI::Platform::Gtk3::Gtk3Application::PrincipalFactory principal = [] {
+		return std::unique_ptr<UI::Platform::Gtk3::IPrincipalApplication>(new WQD::ZNRDApplication);
+	};
+	return start(&principal);
+}
+
 } // namespace appmain_detail
 
 const char* choosePlatform()
@@ -63,12 +89,8 @@ const char* choosePlatform()
 	using namespace appmain_detail;
 	const char* forced = std::getenv("SHELFWRIGHT_PLATFORM");
 	const bool wantsHeadless = forced && std::strcmp(forced, "headless") == 0;
-	if(!wantsHeadless && hasDisplay() && UI::Platform::Gtk3::startGtk())
+	if(!wantsHeadless && hasDisplay() && startGtkPlatform())
 	{
-		// Our application class is the GTK platform's application object, made and held by it.
-		UI::Platform::Gtk3::Gtk3Application::setPrincipalFactory(
-		    [] { return std::unique_ptr<UI::Platform::Gtk3::IPrincipalApplication>(new WQD::ZNRDApplication); });
-		UI::Platform::Gtk3::registerPlatform();
 		headlessRun = false;
 		log("Platform: GTK", 0);
 		return "gtk";

@@ -79,4 +79,58 @@ TEST_F(MainWindowPictureTest, TheWindowDrawsItsHeaderLinesBadgesAndFooter)
 	main->closeAndRelease();
 }
 
+// A click on a line's "Details" box opens its container lines and leaves them open; a second
+// click closes them.
+TEST_F(MainWindowPictureTest, ClickingDetailsKeepsTheContainerLinesOpenUntilClickedAgain)
+{
+	addLibrary({"Acme Audio", "Strings", 0, 2, 1100, 1, 0});
+	controller = owned(new WQD::RodaridManagerViewController(&state(), nullptr));
+	list = controller->getListController();
+	IPtr<UWindow> main = owned(new UWindow(Rect(100, 100, 1100, 800), 0, u"Shelfwright"));
+	root = owned(wizard.createView("RodaridManager", controller, nullptr));
+	ASSERT_TRUE(root);
+	main->addView(IPtr<UView>(root));
+	list->setPage(7);
+	main->open();
+	Testing::deliverDeferred();
+	HeadlessTest::controller->flush();
+	HeadlessTesting::HeadlessWindow* platform = platformOf(*main);
+	ASSERT_TRUE(platform);
+	WQD::ProductInfoController* strings = list->findRowByLibraryName("Strings");
+	ASSERT_TRUE(strings);
+	Binding::Value* details = strings->getValue("Details");
+	UView* box = root->findLastViewIf(
+	    [details](const UView* view) {
+		    auto* control = castTo<UControl>(const_cast<UView*>(view));
+		    return control && control->getValue() == details;
+	    },
+	    true);
+	ASSERT_TRUE(box);
+	Point centre(box->getWidth() / 2, box->getHeight() / 2);
+	box->localToWindow(centre);
+	auto click = [&] {
+		using Record = UI::Platform::MouseEventRecord;
+		HeadlessTest::controller->advanceTime(2000);
+		HeadlessTest::controller->postMouse(platform, Record::kMove, centre.x, centre.y, 0, 0);
+		HeadlessTest::controller->postMouse(platform, Record::kDown, centre.x, centre.y, 1, 0);
+		HeadlessTest::controller->postMouse(platform, Record::kUp, centre.x, centre.y, 1, 0);
+		HeadlessTest::controller->processAll();
+		Testing::deliverDeferred();
+		HeadlessTest::controller->flush();
+	};
+	auto* lines = castTo<WQD::DisabledView>(strings->getContainerList()->getParent());
+	ASSERT_TRUE(lines);
+	click();
+	EXPECT_EQ(details->getValue(), 1);
+	EXPECT_TRUE(lines->isActive());
+	EXPECT_GE(lines->getFrameRect().getHeight(), 2 * 24);
+	click();
+	EXPECT_EQ(details->getValue(), 0);
+	EXPECT_FALSE(lines->isActive());
+	EXPECT_EQ(lines->getFrameRect().getHeight(), 0);
+	main->removeView(root);
+	root->release();
+	main->closeAndRelease();
+}
+
 } // namespace Quillmark::MainWindowTesting

@@ -3,7 +3,8 @@
 # the main window's screenshot is compared at chosen pixels with the colours the same skin draws
 # on the headless platform (the header, its accent line, a line's background, the issue badge of
 # a library with an issue and its absence on one without, the footer), within a small
-# tolerance. The screenshot is kept in the folder given fourth.
+# tolerance; a click on the first line's "Details" box opens its container lines, compared the
+# same way. The screenshots are kept in the folder given fourth.
 # Answers 77 (skipped) where no virtual X server is installed.
 program=$1
 probe=$2
@@ -47,34 +48,47 @@ line0=$((top + 56))
 line1=$((line0 + 72))
 badge_x=546
 # The screenshot waits for the first line: until the scan has handed it over, the list's place
-# shows the window's own ground there.
+# shows the window's own ground there. Then the first line's "Details" box, kept at the line's
+# right with the other buttons, is clicked.
 shot=$("$probe" Shelfwright "$screenshots/shelfwright-lines.png" --until-not 300 $((line0 + 66)) DEDEDE \
   --pixel 3 $((top + 3)) --pixel 3 $((top + 55)) --pixel 300 $((line0 + 66)) \
-  --pixel $badge_x $((line0 + 15)) --pixel $badge_x $((line1 + 15)) --pixel 700 $((top + 655))) ||
-  fail "the main window did not stay, showed no lines or did not close"
+  --pixel $badge_x $((line0 + 15)) --pixel $badge_x $((line1 + 15)) --pixel 700 $((top + 655)) \
+  --click 867 $((line0 + 35)) --keep) ||
+  fail "the main window did not stay or showed no lines"
 echo "$shot"
+# Opened, the details put the first line's container lines where the second line began.
+details=$("$probe" Shelfwright "$screenshots/shelfwright-lines-details.png" --until-not 300 $((line1 + 2)) FAFBFD \
+  --pixel 300 $((line1 + 2)) --pixel 300 $((line1 + 26))) ||
+  fail "the details of the first line did not open, or the window did not close"
+echo "$details"
 
-# "pixel X Y RRGGBB" near the expected colour: each channel within the tolerance.
+# The colour of "pixel X Y RRGGBB" in the probe's answer given first.
+colour() {
+  echo "$1" | sed -n "s/^pixel $2 $3 \([0-9A-F]*\)$/\1/p"
+}
+# The pixel near the expected colour: each channel within the tolerance.
 near() {
-  got=$(echo "$shot" | sed -n "s/^pixel $1 $2 \([0-9A-F]*\)$/\1/p")
+  got=$(colour "$1" "$2" "$3")
   [ -n "$got" ] || return 1
   for shift in 16 8 0; do
     a=$(( (0x$got >> shift) & 255 ))
-    b=$(( (0x$3 >> shift) & 255 ))
+    b=$(( (0x$4 >> shift) & 255 ))
     d=$((a - b))
     [ $d -lt 0 ] && d=$((-d))
     [ $d -le 6 ] || return 1
   done
 }
-near 3 $((top + 3)) E6EAF0 || fail "the header's ground differs from the skin's"
-near 3 $((top + 55)) 2F6FD0 || fail "the header's accent line differs from the skin's"
-near 300 $((line0 + 66)) FAFBFD || fail "the first line's background differs from the skin's"
-near $badge_x $((line1 + 15)) FAFBFD || fail "a library without issues shows the badge"
-near 700 $((top + 655)) E8EBF1 || fail "the footer's ground differs from the skin's"
+near "$shot" 3 $((top + 3)) E6EAF0 || fail "the header's ground differs from the skin's"
+near "$shot" 3 $((top + 55)) 2F6FD0 || fail "the header's accent line differs from the skin's"
+near "$shot" 300 $((line0 + 66)) FAFBFD || fail "the first line's background differs from the skin's"
+near "$shot" $badge_x $((line1 + 15)) FAFBFD || fail "a library without issues shows the badge"
+near "$shot" 700 $((top + 655)) E8EBF1 || fail "the footer's ground differs from the skin's"
 # The badge: the skin's red at its ring, whatever the edge smoothing.
-badge=$(echo "$shot" | sed -n "s/^pixel $badge_x $((line0 + 15)) \([0-9A-F]*\)$/\1/p")
+badge=$(colour "$shot" $badge_x $((line0 + 15)))
 [ -n "$badge" ] && [ $(( (0x$badge >> 16) & 255 )) -gt 192 ] && [ $(( (0x$badge >> 8) & 255 )) -lt 96 ] ||
   fail "the library with an issue shows no badge"
+near "$details" 300 $((line1 + 2)) ECF0F7 || fail "the first container line's ground differs from the skin's"
+near "$details" 300 $((line1 + 26)) ECF0F7 || fail "the second container line's ground differs from the skin's"
 
 tries=0
 while kill -0 "$shelfwright" 2>/dev/null; do
@@ -87,4 +101,4 @@ status=$?
 shelfwright=""
 grep -q "Platform: GTK" "$log" || fail "not the GTK platform"
 [ $status -eq 0 ] || fail "exit status $status"
-echo "the main window's lines, badge, header and footer match the skin's colours; screenshots in $screenshots"
+echo "the main window's lines, badge, header, footer and opened details match the skin's colours; screenshots in $screenshots"

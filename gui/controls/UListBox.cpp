@@ -48,8 +48,9 @@ public:
 	int32 getCellValue(uint32 row, uint64 columnId, int32 valueIndex, FUnknown*& value) override
 	{
 		Binding::Value* bound = boundValue();
+		// A cell this list box does not have, or no list box any more, is a wrong request.
 		if(!bound || columnId != 0 || valueIndex != 0 || row >= rows.count())
-			return ResultFalse;
+			return ResultInvalidArgument;
 		String text;
 		bound->toStringForValue(int32(int64(bound->getMin()) + row), text);
 		Binding::StringValue* rowValue = rows[row].get();

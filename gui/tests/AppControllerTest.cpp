@@ -278,4 +278,28 @@ TEST_F(AppControllerTest, ARunModalLoopEndsByItsEndTheWindowClosingOrQuitting)
 	EXPECT_TRUE(app.isQuitting());
 }
 
+// A held button that neither moves far nor comes up would keep the drag detection waiting
+// for ever: quitting ends the wait too.
+TEST_F(AppControllerTest, DetectDragEndsWhenTheProgramQuitsWhileTheButtonIsHeld)
+{
+	UController& app = UController::instance();
+	IPtr<CountedWindow> window = makeWindow();
+	ASSERT_TRUE(window->open());
+	HeadlessTesting::HeadlessWindow* platform = platformOf(*window);
+	ASSERT_NE(platform, nullptr);
+	controller->postMouse(platform, UI::Platform::MouseEventRecord::kDown, 40, 40, 1);
+	controller->processAll();
+	ASSERT_EQ(app.getMouseButtons(), 1u);
+	app.setMouseDown({140, 140}, 1);
+	controller->setMousePosition({141, 140});
+	controller->postJob([] { UController::instance().forceQuit(); });
+	EXPECT_FALSE(app.detectDrag());
+	EXPECT_FALSE(app.isDragStarted());
+	EXPECT_TRUE(app.isQuitting());
+	controller->postMouse(platform, UI::Platform::MouseEventRecord::kUp, 40, 40, 1);
+	controller->processAll();
+	app.setMouseUp(0);
+	window->closeAndRelease();
+}
+
 } // namespace Quillmark::WindowTesting

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -374,6 +375,13 @@ TEST_F(AppCoreWiringTest, WindowsThatJoinTheDesktopTakeTheCustomScale)
 	IPtr<UWindow> joining = owned(new UWindow(Rect(0, 0, 30, 30), 0, u"joining"));
 	joining->open();
 	EXPECT_EQ(joining->getRenderScaleFactor(), 2.0);
+	// A factor that is no size is not applied: the windows keep theirs.
+	for(double odd : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 0.0, -2.0})
+	{
+		UAppServices::applyScaleFactor(odd);
+		EXPECT_EQ(listed->getRenderScaleFactor(), 2.0) << odd;
+		EXPECT_EQ(joining->getRenderScaleFactor(), 2.0) << odd;
+	}
 	UAppServices::exitScaleHandler();
 	IPtr<UWindow> later = owned(new UWindow(Rect(0, 0, 30, 30), 0, u"later"));
 	later->open();

@@ -260,6 +260,8 @@ TEST_F(AppStartupTest, InitializeInstallsTheServicesKeepingPreRegisteredOnesAndT
 		EXPECT_EQ(UController::getInstance(), &UController::instance());
 		EXPECT_FALSE(description.startFailed);
 		EXPECT_EQ(UApplication::getApplication(), &application);
+		// The one application owns its GUI thread object and menus: there is no second one.
+		EXPECT_EQ(application.clone(), nullptr);
 		// A second initialisation of the same context installs nothing again.
 		EXPECT_TRUE(application.initialize(description));
 		EXPECT_GT(application.getApplicationName().length(), 0);

@@ -49,7 +49,11 @@ struct WindowEventRecorder : IEventHandler
 	void onMouseExit(UWindow* window) override { log.push_back(name(window) + " exit"); }
 	bool onMouseWheel(UWindow*, int32, int32, int32, int32) override { return false; }
 	bool onKeyDown(const UKeyCode&) override { return false; }
-	bool onKeyUp(const UKeyCode&) override { return false; }
+	bool onKeyUp(const UKeyCode&) override
+	{
+		log.push_back("key up");
+		return false;
+	}
 	void onWindowMoved(UWindow* window) override { log.push_back(name(window) + " window moved"); }
 	void onWindowSized(UWindow* window) override { log.push_back(name(window) + " window sized"); }
 	void onWindowOpen(UWindow* window, bool isOpen) override
@@ -137,6 +141,46 @@ TEST_F(AppWindowEventsTest, WindowsReportTheirMouseAndTheirOwnChangesToTheRegist
 	EXPECT_EQ(log, (Log{"subject hidden"})) << "closing for good hides once";
 	UEventHandler::unregisterHandler(&recorder);
 	EXPECT_EQ(gEventHandler, nullptr);
+}
+
+// Leaving the application while a key and a button are down: the windows would never hear
+// them come up, so the controller sends one release of each, once.
+TEST_F(AppWindowEventsTest, DeactivationReleasesTheHeldKeyAndButtonOnce)
+{
+	Log log;
+	WindowEventRecorder recorder(log);
+	UEventHandler::registerHandler(&recorder);
+	IPtr<UWindow> subject = owned(new UWindow(Rect(100, 100, 300, 250), 0, u"events"));
+	recorder.subject = subject;
+	subject->open();
+	UController& app = UController::instance();
+	CmObject application;
+	app.setApplication(&application);
+	app.keyDown(UKeyCode('q', 0, 0));
+	desktop->setMouseWindow(subject);
+	controller->setMouseButtons(1);
+	log.clear();
+
+	app.applicationActivated(false);
+	EXPECT_EQ(log, (Log{"key up", "subject up 0"}));
+	log.clear();
+	app.applicationActivated(false);
+	EXPECT_TRUE(log.empty()) << "already inactive: nothing more";
+	app.applicationActivated(true);
+	EXPECT_TRUE(log.empty());
+
+	// With no button down only the key comes up.
+	app.keyDown(UKeyCode('q', 0, 0));
+	controller->setMouseButtons(0);
+	log.clear();
+	app.applicationActivated(false);
+	EXPECT_EQ(log, (Log{"key up"}));
+
+	app.applicationActivated(true);
+	app.setApplication(nullptr);
+	desktop->setMouseWindow(desktop);
+	UEventHandler::unregisterHandler(&recorder);
+	subject->closeAndRelease();
 }
 
 TEST_F(AppWindowEventsTest, TheControllerAnswersNamesFoldersAndWaitsForEvents)

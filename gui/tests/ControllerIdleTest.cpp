@@ -109,6 +109,27 @@ TEST_F(ControllerIdleTest, ThrottledTurnsWaitTenMillisecondsUnthrottledOnesAlway
 	EXPECT_EQ(listener.idles, 5);
 }
 
+TEST_F(ControllerIdleTest, TheThrottleCountsOnAcrossTheClocksWrap)
+{
+	// The process clock's 32 bits wrap after 49.7 days (and pass the signed limit after 24.8):
+	// the interval is measured across both as anywhere else.
+	UController& controller = UController::instance();
+	for(uint32 start : {uint32(0x7FFFFFFA), uint32(0xFFFFFFFA)})
+	{
+		SCOPED_TRACE(start);
+		clock.now = start;
+		const int32 before = listener.idles;
+		EXPECT_TRUE(controller.doIdle(false));
+		EXPECT_EQ(listener.idles, before + 1);
+		clock.now += 3;
+		controller.doIdle(true);
+		EXPECT_EQ(listener.idles, before + 1) << "3 ms on, past the limit: still waiting";
+		clock.now += 4;
+		controller.doIdle(true);
+		EXPECT_EQ(listener.idles, before + 2) << "7 ms on: the turn runs";
+	}
+}
+
 TEST_F(ControllerIdleTest, ATurnIsNotReenteredButItsUpdatePassRuns)
 {
 	UController& controller = UController::instance();

@@ -185,6 +185,43 @@ TEST_F(DesktopCursorTest, WheelGestureStaysWithItsViewWithin1000MsAnd5Units)
 	EXPECT_FALSE(desktop->dispatchMouseWheel(nullptr, UI::MouseEvent()));
 }
 
+// A view that takes itself out of its window while it handles a wheel event: the dispatch
+// holds it for the call and forgets it afterwards, on the searching and the gesture path.
+TEST_F(DesktopCursorTest, AWheelTargetThatGoesDuringItsOwnEventIsHeldForTheCall)
+{
+	InstalledWheelClock installed(application);
+	struct LeavingWheelView : WheelView
+	{
+		using WheelView::WheelView;
+		void onMouseWheel(UI::MouseEvent& event) override
+		{
+			WheelView::onMouseWheel(event);
+			if(wheels == leaveAt)
+			{
+				getWindow()->removeView(this);
+				release();
+			}
+		}
+		int32 leaveAt = 1;
+	};
+	for(int32 leaveAt : {1, 2})
+	{
+		SCOPED_TRACE(leaveAt);
+		installed.clock.now += 5000;
+		auto* leaving = new LeavingWheelView(Rect(0, 0, 40, 40), "leaving");
+		leaving->leaveAt = leaveAt;
+		window->addView(leaving);
+		UI::MouseEvent event;
+		event.position = {10, 10};
+		event.deltaY = 1;
+		for(int32 turn = 0; turn < leaveAt; turn++)
+			EXPECT_TRUE(desktop->dispatchMouseWheel(window, event));
+		EXPECT_EQ(desktop->getWheelTarget(), nullptr);
+		EXPECT_EQ(window->getChildCount(), 0);
+		EXPECT_FALSE(desktop->dispatchMouseWheel(window, event)) << "nothing left to reach";
+	}
+}
+
 TEST_F(DesktopCursorTest, WheelEventsAreTimedByTheStampTheyCarry)
 {
 	InstalledWheelClock installed(application);
@@ -211,6 +248,12 @@ TEST_F(DesktopCursorTest, WheelEventsAreTimedByTheStampTheyCarry)
 	    {0, 13500, 10, "right", "unstamped, 999 ms later on the clock"},
 	    {0, 14501, 10, "left", "unstamped, 1001 ms later on the clock: a new search"},
 	    {15000, 0, 14, "left", "stamped 499 ms after that clock reading"},
+	    // Stamps keep their low 32 bits, which wrap: the time between two still counts.
+	    {0xFFFFFED4, 0, 14, "right", "far later, just before the wrap: a new search"},
+	    {0x100000200, 0, 10, "right", "812 ms later across the wrap: the same gesture"},
+	    {0x100000600, 0, 10, "left", "1024 ms after that: a new search"},
+	    {0x1FFFFFF00, 0, 10, "left", "far later, just before the next wrap: a new search"},
+	    {0x200000400, 0, 14, "right", "1280 ms later across the wrap: a new search"},
 	};
 	for(const auto& step : steps)
 	{

@@ -2,6 +2,7 @@
 
 #include "gui/app/UDesktop.h"
 #include "gui/app/UWindowFilters.h"
+#include "ui/context/Focusable.h"
 
 #include "base/CmArray.h"
 
@@ -127,6 +128,39 @@ TEST_F(DesktopWindowListTest, ThePlatformsActivationAndMinimizingReorderTheList)
 	EXPECT_EQ(roles(), "A/A");
 	a->minimize(true);
 	EXPECT_EQ(order(), "CBA");
+}
+
+// When the active window goes, the focus follows the window that comes forward: its own
+// focus view takes the keyboard again.
+TEST_F(DesktopWindowListTest, TheFocusIsChasedIntoTheWindowThatTakesOverFromAClosedOne)
+{
+	struct ChasedFocusable : UI::FocusableAdapter
+	{
+		ChasedFocusable() { focusEnabled = true; }
+	};
+	static ChasedFocusable focusable;
+	ListedWindow* back = open(u"A");
+	ListedWindow* front = open(u"B");
+	ViewTesting::PaintView* backField = add(back, Rect(0, 0, 40, 20), "back field");
+	ViewTesting::PaintView* frontField = add(front, Rect(0, 0, 40, 20), "front field");
+	backField->focusable = &focusable;
+	frontField->focusable = &focusable;
+	back->setFocusView(backField);
+	front->setFocusView(frontField);
+	// Each window that comes forward takes the focus to its own focus view.
+	controller->postActivation(platformOf(*back), true);
+	controller->processAll();
+	ASSERT_EQ(roles(), "A/A");
+	EXPECT_EQ(desktop->getDesktopFocusView(), backField);
+	controller->postActivation(platformOf(*front), true);
+	controller->processAll();
+	ASSERT_EQ(roles(), "B/B");
+	EXPECT_EQ(desktop->getDesktopFocusView(), frontField);
+
+	front->closeAndRelease();
+	EXPECT_EQ(roles(), "A/A");
+	EXPECT_EQ(desktop->getDesktopFocusView(), backField) << "chased into the window that came forward";
+	desktop->releaseFocus();
 }
 
 TEST_F(DesktopWindowListTest, RolesPassToTheFrontmostWindowThatMayTakeThem)

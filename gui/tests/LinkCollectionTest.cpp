@@ -361,4 +361,32 @@ TEST_F(LinkMenuTest, TextLinksShowTheHyperlinkColourAndPostTheirAddress)
 	shown->closeAndRelease();
 }
 
+TEST_F(LinkMenuTest, TheSkinsLinkElementMakesATextLinkWhenItHasNoPicture)
+{
+	UIWizard wizard;
+	ASSERT_TRUE(wizard.parseDescription("<skin><templates>"
+	                                    "<template name='t' size='0,0,200,60'>"
+	                                    "<a title='Visit' url='https://example.com/' size='0,0,120,20'/>"
+	                                    "<a title='Other' url='mailto:a@b.de' bitmap='missing' size='0,30,120,50'/>"
+	                                    "</template></templates></skin>"));
+	IPtr<UView> made = owned(wizard.createView("t", nullptr, nullptr));
+	ASSERT_TRUE(made);
+	ASSERT_EQ(made->getChildCount(), 2);
+	const struct
+	{
+		const char* title;
+		const char* url;
+	} expected[] = {{"Visit", "https://example.com/"}, {"Other", "mailto:a@b.de"}};
+	for(int32 index = 0; index < 2; index++)
+	{
+		SCOPED_TRACE(index);
+		auto* link = castTo<ULinkView>(made->getChild(index));
+		ASSERT_NE(link, nullptr);
+		EXPECT_EQ(utf8Of(link->getURL()), expected[index].url);
+		auto* label = castTo<ULabel>(link->getContentView());
+		ASSERT_NE(label, nullptr) << "a missing picture gives the text link";
+		EXPECT_EQ(utf8Of(label->getName()), expected[index].title);
+	}
+}
+
 } // namespace Quillmark::HeadlessTesting::LinkTesting

@@ -81,12 +81,12 @@ protected:
 		HeadlessTest::SetUp();
 		TableView::installUIWizardIntegration();
 	}
-	// The text the controller hands out for a row, or "<2>" when it refuses.
+	// The text the controller hands out for a row, or its answer in brackets when it refuses.
 	static std::string rowText(UListBox& box, uint32 row, uint64 column = 0, int32 index = 0)
 	{
 		FUnknown* value = nullptr;
-		if(box.getTableController()->getCellValue(row, column, index, value) != ResultOk)
-			return "<2>";
+		if(const int32 answer = box.getTableController()->getCellValue(row, column, index, value); answer != ResultOk)
+			return "<" + std::to_string(answer) + ">";
 		auto* text = dynamic_cast<Binding::StringValue*>(static_cast<FObject*>(value));
 		if(!text)
 			return "<?>";
@@ -203,7 +203,7 @@ TEST_F(ListBoxTest, EdgeRangesAndAListBoxThatIsGone)
 	IPtr<TableView::ITableViewController> kept(emptyBox->getTableController());
 	emptyBox.reset();
 	FUnknown* value = nullptr;
-	EXPECT_EQ(kept->getCellValue(0, 0, 0, value), ResultFalse);
+	EXPECT_EQ(kept->getCellValue(0, 0, 0, value), ResultInvalidArgument);
 	kept->selectionChanged({nullptr, 0});
 
 	EXPECT_EQ(plain->clone(), nullptr);

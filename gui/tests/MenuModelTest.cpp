@@ -254,6 +254,13 @@ TEST_F(MenuModelTest, CreationGivesIdsIndexesAndOneAddedEventEach)
 	EXPECT_EQ(model.getNextId(), next);
 	EXPECT_EQ(listener.events.size(), eventCount);
 	EXPECT_NE(model.insertItem(file, file->countChildren(), String("Last"), "last"), nullptr);
+
+	// The index keeps its own copy of a name: the caller's text may change or go.
+	std::string name = "temporary";
+	IMenuItem* named = model.addItem(file, String("T"), name.c_str());
+	name.assign(name.size(), 'x');
+	name.shrink_to_fit();
+	EXPECT_EQ(model.findItemByName(String("temporary")), named);
 }
 
 TEST_F(MenuModelTest, MovesReportOldPlacesAndTheRequestedPositions)

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -306,6 +307,50 @@ TEST_F(OnlineHelpTest, F1AndHelpButtonsAskForTheWindowsHelp)
 	IPtr<UView> standard = owned(scheme->createControl(1, Rect(0, 0, 60, 20), 0, nullptr, nullptr));
 	EXPECT_TRUE(standard && standard->isTypeOf("UHelpButton"));
 	shown->closeAndRelease();
+}
+
+// Handlers may leave (or bring others in) while they are asked: every one listed when the
+// request came is asked once, in order, and none that came during it.
+TEST_F(OnlineHelpTest, HandlersThatComeAndGoDuringARequestDisturbNoOther)
+{
+	struct ActingHandler : RecordingHelpHandler
+	{
+		using RecordingHelpHandler::RecordingHelpHandler;
+		bool showHelp(UWindow* window) override
+		{
+			if(act)
+				act(this);
+			return RecordingHelpHandler::showHelp(window);
+		}
+		std::function<void(ActingHandler*)> act;
+	};
+	IPtr<UWindow> shown = owned(new UWindow(Rect(10, 10, 210, 110), 0, u"help"));
+	RecordingHelpHandler joined(true);
+	const struct
+	{
+		const char* what;
+		std::function<void(ActingHandler*)> act;
+	} cases[] = {
+	    {"the first leaves", [](ActingHandler* self) { UOnlineHelp::removeHelpHandler(self); }},
+	    {"the first brings another", [&joined](ActingHandler*) { UOnlineHelp::addHelpHandler(&joined); }},
+	};
+	for(const auto& each : cases)
+	{
+		SCOPED_TRACE(each.what);
+		RecordingHelpHandler middle(false), last(true);
+		ActingHandler first(false);
+		first.act = each.act;
+		UOnlineHelp::addHelpHandler(&last);
+		UOnlineHelp::addHelpHandler(&middle);
+		UOnlineHelp::addHelpHandler(&first);
+		EXPECT_TRUE(UOnlineHelp::showHelpForWindow(shown.get()));
+		EXPECT_EQ(first.windows.size(), 1u);
+		EXPECT_EQ(middle.windows.size(), 1u);
+		EXPECT_EQ(last.windows.size(), 1u);
+		EXPECT_TRUE(joined.windows.empty());
+		for(IHelpHandler* handler : std::initializer_list<IHelpHandler*>{&first, &middle, &last, &joined})
+			UOnlineHelp::removeHelpHandler(handler);
+	}
 }
 
 // ---- documentation and manuals -----------------------------------------------------------------

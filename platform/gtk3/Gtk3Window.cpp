@@ -1088,6 +1088,8 @@ tresult Gtk3Window::setMenuBar(IMenu* given, uint32)
 			shown->setAccelGroup(nullptr);
 	}
 	menuBar = given;
+	// Our place holds a bar of its own again, or none.
+	gtk_widget_set_size_request(menuBarSlot, -1, -1);
 	if(!bar)
 	{
 		showMenuBarSlot();
@@ -1095,7 +1097,12 @@ tresult Gtk3Window::setMenuBar(IMenu* given, uint32)
 	}
 	GtkWidget* shell = bar->getShell();
 	if(GtkWidget* parent = gtk_widget_get_parent(shell); parent && parent != menuBarSlot)
+	{
+		// The window that showed it keeps the bar's room, so that neither it nor its view
+		// changes size each time the bar goes to the window in front.
+		gtk_widget_set_size_request(parent, -1, gtk_widget_get_allocated_height(parent));
 		gtk_container_remove(GTK_CONTAINER(parent), shell);
+	}
 	if(!gtk_widget_get_parent(shell))
 		gtk_box_pack_start(GTK_BOX(menuBarSlot), shell, false, false, 0);
 	bar->setAccelGroup(accelGroup);

@@ -77,6 +77,35 @@ public:
 	std::vector<int32> results;
 };
 
+class DragImage : public CountedPlatformObject<IDragBitmapProvider>
+{
+public:
+	DragImage(double width, double height) : width(width), height(height) {}
+	tresult queryInterface(const FUID& iid, void** object) override
+	{
+		if(iid == IDragBitmapProvider::iid || iid == FUnknown::iid)
+			return answer(static_cast<IDragBitmapProvider*>(this), object);
+		return refuse(object);
+	}
+	tresult getOffset(double* offset) override
+	{
+		offset[0] = -4;
+		offset[1] = -2;
+		return ResultOk;
+	}
+	tresult getSize(double* size) override
+	{
+		size[0] = width;
+		size[1] = height;
+		return ResultOk;
+	}
+	void draw(Graphics::IDrawDevice*, double, double) override { draws++; }
+
+	double width;
+	double height;
+	int draws = 0;
+};
+
 std::vector<std::string> namesOf(const std::vector<DragTarget>& targets)
 {
 	std::vector<std::string> names;
@@ -304,6 +333,36 @@ TEST_F(Gtk3DragSourceTest, ADragIntoAnotherWindowGivesItsViewTheDataAndEndsAsThe
 		EXPECT_EQ(drags[1], "drag 3");
 		EXPECT_EQ(drags.back(), entry.last);
 		EXPECT_EQ(std::count(drags.begin(), drags.end(), std::string(entry.last)), 1);
+	}
+}
+
+TEST_F(Gtk3DragSourceTest, TheIconIsTheProvidersDrawingOrTheFallbackSquare)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	IPtr<Gtk3Testing::RecordingPeer> sourcePeer = owned(new Gtk3Testing::RecordingPeer);
+	IPtr<Gtk3Testing::RecordingPeer> targetPeer = owned(new Gtk3Testing::RecordingPeer);
+	Gtk3Window* source = open(sourcePeer, {{100, 200}, {300, 200}});
+	Gtk3Window* target = open(targetPeer, {{600, 200}, {300, 200}});
+	IPtr<DraggedData> files = owned(new DraggedData);
+	files->addFile("/music/a.wav");
+	const double nan = std::numeric_limits<double>::quiet_NaN();
+	// The provider's size; sizes it cannot draw at give the transparent square, and the drag
+	// goes on with it.
+	const struct
+	{
+		double width, height;
+		bool drawn;
+	} cases[] = {{24, 16, true}, {0, 8, false}, {nan, 8, false}, {40000, 8, false}, {8, -3, false}};
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.width);
+		IPtr<DragImage> image = owned(new DragImage(entry.width, entry.height));
+		IPtr<EndRecorder> ended = owned(new EndRecorder);
+		EXPECT_EQ(dragFromTo(source, sourcePeer, target, files, ended, static_cast<IDragBitmapProvider*>(image.get())),
+		          ResultOk);
+		Gtk3Testing::pumpFor(milliseconds(3000), [&] { return !ended->results.empty(); });
+		EXPECT_EQ(ended->results, std::vector<int32>{IStartDragCallback::kCopied});
+		EXPECT_EQ(image->draws, entry.drawn ? 1 : 0);
 	}
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,55 @@ GtkWidget* widgetOf(Gtk3Menu* menu, int32 tag)
 {
 	const int32 index = menu->indexOfTag(tag);
 	return index < 0 ? nullptr : menu->getItems()[size_t(index)].widget;
+}
+
+// An icon of a given size that counts its drawings.
+class SizedIcon : public CountedPlatformObject<IMenuIconProvider>
+{
+public:
+	SizedIcon(double width, double height, tresult result = ResultOk) : width(width), height(height), result(result) {}
+	tresult queryInterface(const FUID& iid, void** object) override
+	{
+		if(iid == IMenuIconProvider::iid || iid == FUnknown::iid)
+			return answer(static_cast<IMenuIconProvider*>(this), object);
+		return refuse(object);
+	}
+	tresult getIconSize(double& w, double& h) override
+	{
+		w = width;
+		h = height;
+		return result;
+	}
+	void drawIcon(Graphics::IDrawDevice*, double, double) override { draws++; }
+	tresult isTemplateIcon() override { return ResultFalse; }
+
+	double width;
+	double height;
+	tresult result;
+	int draws = 0;
+};
+
+// The size of the picture an item shows beside its title, or {-1, -1} for none.
+std::pair<int, int> iconSizeOf(GtkWidget* item)
+{
+	GtkWidget* child = gtk_bin_get_child(GTK_BIN(item));
+	if(!GTK_IS_BOX(child))
+		return {-1, -1};
+	std::pair<int, int> size{-1, -1};
+	GList* parts = gtk_container_get_children(GTK_CONTAINER(child));
+	for(GList* at = parts; at; at = at->next)
+		if(GTK_IS_IMAGE(at->data))
+		{
+			cairo_surface_t* surface = nullptr;
+			g_object_get(at->data, "surface", &surface, nullptr);
+			if(surface)
+			{
+				size = {cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+				cairo_surface_destroy(surface);
+			}
+		}
+	g_list_free(parts);
+	return size;
 }
 
 class Gtk3MenusTest : public Gtk3Testing::Gtk3PlatformTest
@@ -180,6 +230,42 @@ TEST_F(Gtk3MenusTest, AccessorEditsTheModel)
 	EXPECT_EQ(made->performItem(7), ResultOk);
 	EXPECT_EQ(made->performItem(42), ResultInvalidArgument);
 	EXPECT_EQ(heard->heard.back(), "selected 7");
+}
+
+TEST_F(Gtk3MenusTest, IconsAreCappedAndUnusableSizesShowNone)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	const double nan = std::numeric_limits<double>::quiet_NaN();
+	const struct
+	{
+		double width, height;
+		tresult answer;
+		std::pair<int, int> shown;
+	} cases[] = {
+	    {20, 12, ResultOk, {20, 12}},
+	    {0, 0, ResultOk, {16, 16}}, // no size of its own: the font's
+	    {1000, 300, ResultOk, {256, 256}},
+	    {nan, 16, ResultOk, {-1, -1}},
+	    {16, std::numeric_limits<double>::infinity(), ResultOk, {-1, -1}},
+	    {-4, 16, ResultOk, {-1, -1}},
+	    {16, 16, ResultFalse, {-1, -1}},
+	};
+	IPtr<IMenu> made = owned(menus()->createPopupMenu(nullptr));
+	auto* menu = static_cast<Gtk3Menu*>(made.get());
+	int32 tag = 1;
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(tag);
+		IPtr<SizedIcon> icon = owned(new SizedIcon(entry.width, entry.height, entry.answer));
+		edit(made, [&](IMenuAccessor& accessor) {
+			MenuItemInfo info = item(tag, u"With icon");
+			info.icon = icon;
+			return accessor.insertItem(info, -1);
+		});
+		EXPECT_EQ(iconSizeOf(widgetOf(menu, tag)), entry.shown);
+		EXPECT_EQ(icon->draws, entry.shown.first > 0 ? 1 : 0);
+		tag++;
+	}
 }
 
 TEST_F(Gtk3MenusTest, ListenersMayReleaseTheMenuWhileTold)

@@ -248,6 +248,37 @@ TEST_F(Gtk3OverlayLayerTest, WidthZeroHidesPressesPassAndAParentMayGoFirst)
 	EXPECT_EQ(layer->setZPosition(3), ResultNotInitialized);
 }
 
+TEST_F(Gtk3OverlayLayerTest, ALayerLetGoMidFadeTakesItsTimersAndFreesItsOwnLayers)
+{
+	IPtr<Gtk3Testing::RecordingPeer> content = colouredPeer(0xFF3366CC);
+	Gtk3Window* window = openShown(content, {{100, 100}, {240, 160}});
+	ASSERT_NE(window, nullptr);
+	IPtr<Gtk3Testing::RecordingPeer> red = colouredPeer(0xFFE02020);
+	IPtr<Gtk3Testing::RecordingPeer> green = colouredPeer(0xFF20C040);
+	Gtk3OverlayLayer* layer = overlay(red, window, {{20, 20}, {100, 60}});
+	ASSERT_NE(layer, nullptr);
+	Gtk3OverlayLayer* nested = overlay(green, layer, {{10, 10}, {20, 20}});
+	ASSERT_NE(nested, nullptr);
+	settle();
+	GtkWidget* view = window->getView()->getWidget();
+	EXPECT_EQ(Gtk3Testing::pixelAt(view, 60, 60), 0xE02020);
+
+	// A fade and a paced redraw are both waiting when the last reference goes: neither may
+	// fire into the freed layer (the sanitizer sees it), and the window forgets it.
+	layer->setOpacityAnimationDuration(1);
+	layer->setOpacity(0.2f);
+	layer->invalidateRect({{0, 0}, {5, 5}});
+	ASSERT_TRUE(layer->isFading());
+	ASSERT_TRUE(layer->hasPendingRedraw());
+	overlays.erase(overlays.begin());
+	EXPECT_TRUE(window->getSublayers().empty());
+	// Its own layer lives on, parentless.
+	EXPECT_EQ(nested->getParent(), nullptr);
+	nested->invalidateRect({{0, 0}, {5, 5}});
+	Gtk3Testing::pumpFor(milliseconds(300));
+	EXPECT_EQ(Gtk3Testing::pixelAt(view, 60, 60), 0x3366CC);
+}
+
 TEST_F(Gtk3OverlayLayerTest, FramesAlignOutwardsToDevicePixels)
 {
 	struct Case
@@ -321,6 +352,21 @@ TEST_F(Gtk3OverlayLayerTest, ThePropertyObserverLetsGoOfWhatItWatches)
 		g_object_unref(label);
 		EXPECT_EQ(observer.getCount(), 0u);
 	}
+
+	// The observer goes first: the object's later changes reach nobody.
+	GtkWidget* kept = gtk_label_new("a");
+	g_object_ref_sink(kept);
+	told.clear();
+	{
+		Gtk3PropertyObserver observer;
+		observer.setCallback([&](const std::string& property, GObject*) { told.push_back(property); });
+		observer.addObserve(G_OBJECT(kept), "label");
+		observer.addObserve(G_OBJECT(kept), "angle");
+	}
+	gtk_label_set_text(GTK_LABEL(kept), "b");
+	gtk_label_set_angle(GTK_LABEL(kept), 90);
+	EXPECT_TRUE(told.empty());
+	g_object_unref(kept);
 }
 
 } // namespace Quillmark::UI::Platform::Gtk3

@@ -173,12 +173,21 @@ TEST_F(Gtk3WindowMenuBarTest, ADocumentWindowPacksTheBarAndItsShortcutsWork)
 	pressControlS(first);
 	EXPECT_EQ(chosen->chosen, (std::vector<std::string>{"10 key"}));
 
-	// The bar goes to the window that shows it now; the first window's keys do nothing.
+	// The bar goes to the window that shows it now; the first window's keys do nothing, and it
+	// keeps its size and its view's.
+	gint width = 0, height = 0;
+	gtk_window_get_size(first->getNativeWindow(), &width, &height);
+	const int viewHeight = gtk_widget_get_allocated_height(first->getView()->getWidget());
 	Gtk3Window* second = open(500);
 	ASSERT_NE(second, nullptr);
 	EXPECT_EQ(menuFace(second)->setMenuBar(bar, 0), ResultOk);
 	EXPECT_EQ(gtk_widget_get_parent(shell), second->getMenuBarSlot());
 	EXPECT_FALSE(face->isMenuShown());
+	Gtk3Testing::pumpFor(milliseconds(300));
+	gint widthAfter = 0, heightAfter = 0;
+	gtk_window_get_size(first->getNativeWindow(), &widthAfter, &heightAfter);
+	EXPECT_EQ(heightAfter, height);
+	EXPECT_EQ(gtk_widget_get_allocated_height(first->getView()->getWidget()), viewHeight);
 	pressControlS(second);
 	EXPECT_EQ(chosen->chosen.size(), 2u);
 	pressControlS(first);
