@@ -40,8 +40,16 @@ if [ "$flow" = register ] || [ "$flow" = chooser ]; then
 fi
 containers() { find "$session/root" "$session/home" -name "*.kpxsound" ! -path "$trash/*" | sort; }
 containers >"$session/before"
+# GTK's file chooser takes GLib past its first block of quarks: GLib then drops the block it
+# allocated when it was loaded (16 kB, on purpose). Only that allocation is let through, and
+# telling it apart needs the full stacks.
+leaks="suppressions=$suppressions"
+if [ "$flow" = chooser ]; then
+  { cat "$suppressions"; echo "leak:_dl_init"; } >"$session/lsan.supp"
+  leaks="suppressions=$session/lsan.supp:fast_unwind_on_malloc=0"
+fi
 GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 GSETTINGS_BACKEND=memory \
-  LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+  LSAN_OPTIONS="$leaks${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
   "$program" $given >"$session/program.log" 2>&1 &
 shelfwright=$!
 log="$session/root/tmp/Shelfwright.log"
