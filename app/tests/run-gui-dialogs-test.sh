@@ -1,55 +1,147 @@
 #!/bin/sh
-# Shelfwright on an X server of its own (with a window manager), handed containers that are
-# installed nowhere, without "-unattended": the register dialog opens over the main window and
-# is checked at chosen pixels (its dark list of the libraries to install, its light ground, its
-# radio buttons and check box);
-# closing it by the window manager cancels the install, so nothing is registered and the given
-# files stay; closing the main window then ends the program with exit status 0. The dialog's and
-# the main window's screenshots are kept in the folder given fourth.
+# Shelfwright's dialogs on an X server of its own (with a window manager), opened from the
+# program as a user opens them, checked at chosen pixels and answered through their own
+# buttons or the window manager; closing the main window then ends the program with exit
+# status 0. The sixth argument picks what is done:
+#   register (the default): the program is handed containers that are installed nowhere,
+#     without "-unattended": the register dialog opens over the main window (its dark list of
+#     the libraries to install, its light ground, its radio buttons and check box); closing it
+#     by the window manager cancels the install, so nothing is registered and the given files
+#     stay.
+#   resolve: the program finds the demo content with its duplicated container: "Resolve…" in
+#     the main window's footer opens the resolve dialog with the removal ticked and the
+#     duplicate listed; its OK button moves the copy to the trash and keeps the other.
+#   chooser: the given containers again; choosing "Install into this folder:" without a folder
+#     opens the folder chooser at once, in the Documents folder: cancelled by its Cancel button
+#     it leaves the dialog without a folder and OK disabled; with a folder typed into the
+#     dialog's path field "Choose..." opens it there, and the subfolder picked in its list is
+#     taken with its Select button: OK is enabled and the folder is remembered for the next
+#     choice. The dialog's own Cancel then ends it without installing.
+# The screenshots are kept in the folder given fourth.
 # Answers 77 (skipped) where no virtual X server is installed.
 program=$1
 probe=$2
 demo=$3
 screenshots=$4
 suppressions=$5
+flow=${6:-register}
 . "$(dirname "$0")/../../scripts/xsession.sh"
 session=$x_session
-start_program_session "the GUI dialog test"
-mkdir -p "$screenshots" "$session/root/tmp" "$session/home" "$session/given"
+start_program_session "the GUI dialog test ($flow)"
+mkdir -p "$screenshots" "$session/root/tmp" "$session/home/Documents" "$session/given" "$session/chosen/Libraries"
 export SHELFWRIGHT_ROOT="$session/root" HOME="$session/home"
+unset XDG_DATA_HOME
+trash="$session/home/.local/share/Trash/files"
 "$demo" >/dev/null || { echo "no demo content"; exit 1; }
-"$demo" --given "$session/given" || { echo "no given containers"; exit 1; }
-GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 \
-  LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-  "$program" "$session/given" >"$session/program.log" 2>&1 &
+given=""
+if [ "$flow" = register ] || [ "$flow" = chooser ]; then
+  "$demo" --given "$session/given" || { echo "no given containers"; exit 1; }
+  given="$session/given"
+fi
+containers() { find "$session/root" "$session/home" -name "*.kpxsound" ! -path "$trash/*" | sort; }
+containers >"$session/before"
+# GTK's file chooser takes GLib past its first block of quarks: GLib then drops the block it
+# allocated when it was loaded (16 kB, on purpose). Only that allocation is let through, and
+# telling it apart needs the full stacks.
+leaks="suppressions=$suppressions"
+if [ "$flow" = chooser ]; then
+  { cat "$suppressions"; echo "leak:_dl_init"; } >"$session/lsan.supp"
+  leaks="suppressions=$session/lsan.supp:fast_unwind_on_malloc=0"
+fi
+GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 GSETTINGS_BACKEND=memory \
+  LSAN_OPTIONS="$leaks${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+  "$program" $given >"$session/program.log" 2>&1 &
 shelfwright=$!
 log="$session/root/tmp/Shelfwright.log"
 fail() {
   echo "$1"; cat "$session/program.log" "$log"
   exit 1
 }
-
-# The register dialog: the list of libraries to install on its dark ground, the window's light
-# ground around it; the first mode's radio button ticked in the accent colour, the second one
-# and the check box below light inside (the drawn content may lie a menu bar's height lower
-# than the template says: the list's top edge tells). The window manager's close cancels it.
-dialog=$("$probe" "Install Libraries" "$screenshots/shelfwright-register-dialog.png" --pixel 300 150 --pixel 8 8 \
-  --pixel 300 50 --pixel 23 187 --pixel 28 213 --pixel 28 351 --pixel 23 207 --pixel 28 233 --pixel 28 371 --gone) ||
-  fail "the register dialog did not appear or did not close"
-echo "$dialog"
 light="[E-F][0-9A-F][E-F][0-9A-F][E-F][0-9A-F]"
 accent="[0-5][0-9A-F][0-9A-F][0-9A-F][B-F][0-9A-F]"
-echo "$dialog" | grep -q "^size 560 " || fail "the register dialog is not the template's width"
-echo "$dialog" | grep -q "^pixel 300 150 6E6E6E$" || fail "the list of libraries is not on its dark ground"
-echo "$dialog" | grep -q "^pixel 8 8 [C-F][0-9A-F][C-F][0-9A-F][C-F][0-9A-F]$" || fail "the dialog's ground is not light"
-if echo "$dialog" | grep -q "^pixel 300 50 6E6E6E$"; then ticked="23 187"; unticked="28 213"; box="28 351"
-else ticked="23 207"; unticked="28 233"; box="28 371"; fi
-echo "$dialog" | grep -q "^pixel $ticked $accent$" || fail "the chosen mode's radio button is not ticked in the accent colour"
-echo "$dialog" | grep -q "^pixel $unticked $light$" || fail "an unticked radio button is not light inside"
-echo "$dialog" | grep -q "^pixel $box $light$" || fail "the unticked check box is not light inside"
+# The default button's blue, also while it fades in.
+bluish="[0-9A][0-9A-F][0-9A-F][0-9A-F][C-F][0-9A-F]"
+# The windows' drawn content may lie a title bar's height lower than the templates say: where
+# a landmark of the template shows tells by how much ($1 the probe's answer, $2 the landmark's
+# pixel when nothing is shifted, $3 its colour). pixel_at X Y DY names the pixel shifted.
+shift_of() {
+  if echo "$1" | grep -q "^pixel $2 $3$"; then echo 0; else echo 20; fi
+}
+pixel_at() { echo "pixel $1 $(($2 + $3))"; }
 
-# The main window is still there; nothing was registered, the given files stay.
-main=$("$probe" Shelfwright "$screenshots/shelfwright-main-window-after-dialog.png" --gone) ||
+case "$flow" in
+register)
+  # The list's top edge tells the shift.
+  dialog=$("$probe" "Install Libraries" "$screenshots/shelfwright-register-dialog.png" --pixel 300 150 --pixel 8 8 \
+    --pixel 300 50 --pixel 23 187 --pixel 28 213 --pixel 28 351 --pixel 23 207 --pixel 28 233 --pixel 28 371 --gone) ||
+    fail "the register dialog did not appear or did not close"
+  echo "$dialog"
+  dy=$(shift_of "$dialog" "300 50" 6E6E6E)
+  echo "$dialog" | grep -q "^size 560 " || fail "the register dialog is not the template's width"
+  echo "$dialog" | grep -q "^pixel 300 150 6E6E6E$" || fail "the list of libraries is not on its dark ground"
+  echo "$dialog" | grep -q "^pixel 8 8 [C-F][0-9A-F][C-F][0-9A-F][C-F][0-9A-F]$" || fail "the dialog's ground is not light"
+  echo "$dialog" | grep -q "^$(pixel_at 23 187 $dy) $accent$" ||
+    fail "the chosen mode's radio button is not ticked in the accent colour"
+  echo "$dialog" | grep -q "^$(pixel_at 28 213 $dy) $light$" || fail "an unticked radio button is not light inside"
+  echo "$dialog" | grep -q "^$(pixel_at 28 351 $dy) $light$" || fail "the unticked check box is not light inside"
+  ;;
+resolve)
+  # The scan has a moment to find the duplicate. The native buttons may lie where the template
+  # says or as much lower as the drawn content: each click goes where both places overlap.
+  sleep 3
+  "$probe" Shelfwright "$screenshots/shelfwright-main-window-before-resolve.png" --click -145 686 --keep >/dev/null ||
+    fail "the main window did not appear"
+  # The dialog: the removal ticked, the kept container and its copy listed on the dark ground;
+  # OK (the default button at the bottom right) confirms.
+  dialog=$("$probe" "Resolve Issues" "$screenshots/shelfwright-resolve-dialog.png" --pixel 300 45 --pixel 23 23 \
+    --pixel 23 43 --pixel 28 161 --pixel 28 181 --pixel 300 120 --pixel 300 140 --keep) ||
+    fail "the resolve dialog did not appear"
+  echo "$dialog"
+  dy=$(shift_of "$dialog" "300 45" 6E6E6E)
+  echo "$dialog" | grep -q "^size 600 " || fail "the resolve dialog is not the template's width"
+  echo "$dialog" | grep -q "^$(pixel_at 23 23 $dy) $accent$" || fail "the removal of duplicates is not ticked"
+  echo "$dialog" | grep -q "^$(pixel_at 28 161 $dy) $light$" || fail "the unregistering of missing containers is ticked"
+  echo "$dialog" | grep -q "^$(pixel_at 300 120 $dy) 6E6E6E$" || fail "the list of duplicates is not on its dark ground"
+  "$probe" "Resolve Issues" "$screenshots/shelfwright-resolve-dialog-confirmed.png" --click -49 641 --keep \
+    >/dev/null
+  tries=0
+  while [ "$(ls "$trash" 2>/dev/null | wc -l)" -eq 0 ]; do
+    tries=$((tries + 1))
+    [ $tries -gt 300 ] && fail "OK in the resolve dialog moved nothing to the trash"
+    sleep 0.1
+  done
+  ;;
+chooser)
+  # The native buttons of our dialogs and of GTK's keep to the windows' bottom right corner.
+  chooser="Choose Library Destination Folder"
+  "$probe" "Install Libraries" "$session/unused.png" --click 28 215 --keep >/dev/null ||
+    fail "the register dialog did not appear"
+  asked=$("$probe" "$chooser" "$screenshots/shelfwright-folder-chooser.png" --click -140 -24 --gone) ||
+    fail "choosing a folder mode without a folder did not open the folder chooser, or Cancel did not close it"
+  echo "$asked"
+  dialog=$("$probe" "Install Libraries" "$screenshots/shelfwright-register-dialog-without-folder.png" --pixel -50 -23 \
+    --keep) || fail "the register dialog did not stay"
+  echo "$dialog"
+  echo "$dialog" | grep -q "^pixel -50 -23 $bluish$" && fail "OK is not disabled without a folder"
+  # A folder typed into the dialog's path field is where the chooser starts: its one subfolder
+  # is picked in the chooser's list and taken with Select.
+  "$probe" "Install Libraries" "$session/unused.png" --click 246 267 --wait 300 --type "$session/chosen" --key Tab \
+    --wait 300 --click 490 267 --keep >/dev/null || fail "the register dialog did not stay"
+  "$probe" "$chooser" "$screenshots/shelfwright-folder-chooser-picked.png" --click 400 85 --wait 300 --click -50 -24 \
+    --gone >/dev/null || fail "Choose... did not open the folder chooser, or Select did not close it"
+  # The chosen folder enables OK; the dialog's own Cancel ends it without installing.
+  dialog=$("$probe" "Install Libraries" "$screenshots/shelfwright-register-dialog-with-folder.png" --pixel -50 -23 \
+    --click -140 -23 --gone) || fail "Cancel did not close the register dialog"
+  echo "$dialog"
+  echo "$dialog" | grep -q "^pixel -50 -23 $bluish$" || fail "OK is not enabled with the chosen folder"
+  ;;
+*)
+  fail "no such flow: $flow"
+  ;;
+esac
+
+# The main window is still there; closing it ends the program.
+main=$("$probe" Shelfwright "$screenshots/shelfwright-main-window-after-$flow.png" --gone) ||
   fail "the main window did not stay or did not close"
 echo "$main"
 tries=0
@@ -62,6 +154,29 @@ wait "$shelfwright"
 status=$?
 shelfwright=""
 [ $status -eq 0 ] || fail "exit status $status"
-grep -q "Register KPX Sounds" "$log" && fail "the cancelled install registered content"
-[ "$(ls "$session/given" | wc -l)" -eq 3 ] || fail "the given files did not all stay"
-echo "the register dialog opened over the main window and cancelling it installed nothing; screenshots in $screenshots"
+
+case "$flow" in
+register)
+  grep -q "Register KPX Sounds" "$log" && fail "the cancelled install registered content"
+  [ "$(ls "$session/given" | wc -l)" -eq 3 ] || fail "the given files did not all stay"
+  echo "the register dialog opened over the main window and cancelling it installed nothing; screenshots in $screenshots"
+  ;;
+resolve)
+  # Exactly the listed copy went: one container fewer, that one in the trash.
+  containers >"$session/after"
+  gone=$(comm -23 "$session/before" "$session/after")
+  echo "moved to the trash: $gone"
+  [ "$(echo "$gone" | grep -c .)" -eq 1 ] || fail "not exactly one container went"
+  [ -z "$(comm -13 "$session/before" "$session/after")" ] || fail "containers appeared"
+  [ "$(ls "$trash" | wc -l)" -eq 1 ] || fail "not exactly one file is in the trash"
+  [ -f "$trash/$(basename "$gone")" ] || fail "the container that went is not in the trash"
+  echo "the resolve dialog opened over the main window and its OK moved the duplicate to the trash; screenshots in $screenshots"
+  ;;
+chooser)
+  # Nothing was installed; the chosen folder is remembered for the next choice.
+  grep -q "Register KPX Sounds" "$log" && fail "the cancelled install registered content"
+  [ "$(ls "$session/given" | wc -l)" -eq 3 ] || fail "the given files did not all stay"
+  grep -rlq -- "$session/chosen/Libraries" "$session/home/Library/Preferences" || fail "the chosen folder was not remembered"
+  echo "the folder chooser opened from the register dialog, was cancelled, then chose a folder; screenshots in $screenshots"
+  ;;
+esac

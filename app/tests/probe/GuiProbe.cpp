@@ -214,7 +214,8 @@ bool waitForChange(Display* display, Window window, int argc, char** argv)
 // was handled; 1 when it did not appear within a minute. After the screenshot, in this order:
 //   --until-not X Y RRGGBB   takes the screenshot only once that pixel has changed from that
 //                 colour (exit 5 when it did not within a minute)
-//   --pixel X Y   prints "pixel X Y RRGGBB" of the screenshot (repeatable)
+//   --pixel X Y   prints "pixel X Y RRGGBB" of the screenshot (repeatable; negative coordinates
+//                 count from the right or bottom edge, as those of --click)
 //   --click X Y   presses and releases the first button there (window coordinates; negative
 //                 ones count from the right or bottom edge)
 //   --escape      presses Escape
@@ -263,11 +264,13 @@ int main(int argc, char** argv)
 		const std::string option = argv[i];
 		if(option == "--pixel" && i + 2 < argc)
 		{
-			const int x = std::atoi(argv[i + 1]);
-			const int y = std::atoi(argv[i + 2]);
+			const int givenX = std::atoi(argv[i + 1]);
+			const int givenY = std::atoi(argv[i + 2]);
 			i += 2;
+			const int x = givenX < 0 ? givenX + attributes.width : givenX;
+			const int y = givenY < 0 ? givenY + attributes.height : givenY;
 			unsigned long pixel = image && x >= 0 && y >= 0 && x < attributes.width && y < attributes.height ? XGetPixel(image, x, y) : 0;
-			std::printf("pixel %d %d %06lX\n", x, y, pixel & 0xFFFFFF);
+			std::printf("pixel %d %d %06lX\n", givenX, givenY, pixel & 0xFFFFFF);
 		}
 		else if(option == "--click" && i + 2 < argc)
 		{
