@@ -22,20 +22,13 @@ TEST_F(MainWindowPictureTest, TheWindowDrawsItsHeaderLinesBadgesAndFooter)
 	addLibrary({"Acme Audio", "Strings", 0, 2, 1100, 1, 0});
 	addLibrary({"Acme Audio", "Brass", 1, 1, 5000, 10, 0});
 	addLibrary({"Piano Works", "Grand", 2, 1, 3000, 20, 0});
-	controller = owned(new WQD::RodaridManagerViewController(&state(), nullptr));
-	list = controller->getListController();
+	makeController();
 	// "Grand" shows an issue.
 	WQD::ProductInfoController* grand = list->findRowByLibraryName("Grand");
 	ASSERT_TRUE(grand);
 	grand->getValue("HasIssues")->setValue(1);
-	IPtr<UWindow> main = owned(new UWindow(Rect(100, 100, 1100, 800), 0, u"Shelfwright"));
-	root = owned(wizard.createView("RodaridManager", controller, nullptr));
-	ASSERT_TRUE(root);
-	main->addView(IPtr<UView>(root));
-	list->setPage(7);
-	main->open();
-	Testing::deliverDeferred();
-	HeadlessTest::controller->flush();
+	IPtr<UWindow> main = openMainWindow();
+	ASSERT_TRUE(main);
 	HeadlessTesting::HeadlessWindow* platform = platformOf(*main);
 	ASSERT_TRUE(platform);
 	savePicture(platform, "main-window.png");
@@ -84,16 +77,9 @@ TEST_F(MainWindowPictureTest, TheWindowDrawsItsHeaderLinesBadgesAndFooter)
 TEST_F(MainWindowPictureTest, ClickingDetailsKeepsTheContainerLinesOpenUntilClickedAgain)
 {
 	addLibrary({"Acme Audio", "Strings", 0, 2, 1100, 1, 0});
-	controller = owned(new WQD::RodaridManagerViewController(&state(), nullptr));
-	list = controller->getListController();
-	IPtr<UWindow> main = owned(new UWindow(Rect(100, 100, 1100, 800), 0, u"Shelfwright"));
-	root = owned(wizard.createView("RodaridManager", controller, nullptr));
-	ASSERT_TRUE(root);
-	main->addView(IPtr<UView>(root));
-	list->setPage(7);
-	main->open();
-	Testing::deliverDeferred();
-	HeadlessTest::controller->flush();
+	makeController();
+	IPtr<UWindow> main = openMainWindow();
+	ASSERT_TRUE(main);
 	HeadlessTesting::HeadlessWindow* platform = platformOf(*main);
 	ASSERT_TRUE(platform);
 	WQD::ProductInfoController* strings = list->findRowByLibraryName("Strings");

@@ -41,16 +41,9 @@ TEST_F(MainWindowScrollBarTest, TheListScrollsWithTheSkinsPictureBar)
 	// More lines than the list shows.
 	for(int32 i = 0; i < 12; i++)
 		addLibrary({"Acme Audio", "Library " + std::to_string(10 + i), 0, 1, 1000, uint8(1 + 2 * i), 0});
-	controller = owned(new WQD::RodaridManagerViewController(&state(), nullptr));
-	list = controller->getListController();
-	IPtr<UWindow> main = owned(new UWindow(Rect(100, 100, 1100, 800), 0, u"Shelfwright"));
-	root = owned(wizard.createView("RodaridManager", controller, nullptr));
-	ASSERT_TRUE(root);
-	main->addView(IPtr<UView>(root));
-	list->setPage(7);
-	main->open();
-	Testing::deliverDeferred();
-	HeadlessTest::controller->flush();
+	makeController();
+	IPtr<UWindow> main = openMainWindow();
+	ASSERT_TRUE(main);
 
 	UScrollView* scroll = list->getScrollView();
 	ASSERT_TRUE(scroll);

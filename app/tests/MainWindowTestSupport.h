@@ -20,6 +20,7 @@
 #include "gui/values/StringValue.h"
 #include "gui/view/URowColumn.h"
 #include "gui/view/UScrollView.h"
+#include "gui/window/UWindow.h"
 #include "library/tests/support/ReportModel.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
@@ -185,16 +186,39 @@ protected:
 		return library;
 	}
 
+	// The main view's controller and its list, before any window shows them.
+	void makeController()
+	{
+		controller = owned(new WQD::RodaridManagerViewController(&state(), nullptr));
+		list = controller->getListController();
+	}
 	// The controller and the window's content from the program's skin.
 	void openWindow()
 	{
-		controller = owned(new WQD::RodaridManagerViewController(&state(), nullptr));
+		makeController();
 		root = owned(wizard.createView("RodaridManager", controller, nullptr));
 		ASSERT_TRUE(root);
 		window->addView(IPtr<UView>(root));
-		list = controller->getListController();
 		ASSERT_TRUE(list);
 		ASSERT_TRUE(list->getListView());
+	}
+	// The program's own window: the content from the skin in a window of the skin's size on
+	// every family page, open and drawn once. Null (with a failure) when the skin makes no view.
+	IPtr<UWindow> openMainWindow()
+	{
+		IPtr<UWindow> main = owned(new UWindow(Rect(100, 100, 1100, 800), 0, u"Shelfwright"));
+		root = owned(wizard.createView("RodaridManager", controller, nullptr));
+		if(!root)
+		{
+			ADD_FAILURE() << "the skin made no main view";
+			return {};
+		}
+		main->addView(IPtr<UView>(root));
+		list->setPage(7);
+		main->open();
+		Testing::deliverDeferred();
+		HeadlessTest::controller->flush();
+		return main;
 	}
 	void closeWindow()
 	{
