@@ -1,6 +1,7 @@
 #include "gui/views/CursorLineBase.h"
 
 #include "graphics/gtk/Color.h"
+#include "gui/view/UView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,15 @@ uint32 CursorLineBase::automaticOutlineColor(uint32 value)
 {
 	// Brightness is the colour's alone, whatever its alpha.
 	return GTK::Color(value | 0xFF000000).isBrighterThan(0.45f) ? 0xCC000000 : 0xCCFFFFFF;
+}
+
+Geometry::Rect CursorLineBase::getViewBounds() const
+{
+	if(!view)
+		return {};
+	Geometry::Rect bounds{{0, 0}, {double(view->getWidth()), double(view->getHeight())}};
+	view->localRectToWindow(bounds);
+	return bounds;
 }
 
 bool CursorLineBase::storeLineWidth(double width)

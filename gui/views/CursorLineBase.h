@@ -15,6 +15,9 @@ public:
 	// Black outlines bright lines, white outlines dark ones.
 	static uint32 automaticOutlineColor(uint32 color);
 
+	// The view's client rectangle in window coordinates; all 0 while not shown.
+	Geometry::Rect getViewBounds() const override;
+
 	int32 getOrientation() const { return orientation; }
 	bool isVertical() const { return orientation == kVertical; }
 	double getLineWidth() const { return lineWidth; }
@@ -32,6 +35,8 @@ protected:
 	bool storeOutlineEnabled(bool enabled);
 	// The extent across the line of a rectangle in the line's orientation.
 	double acrossOf(const Geometry::Rect& rect) const { return isVertical() ? rect.size.width : rect.size.height; }
+
+	UView* view = nullptr; // not owned: the one the line is shown over
 
 private:
 	const int32 orientation;

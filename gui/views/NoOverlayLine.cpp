@@ -101,15 +101,6 @@ void NoOverlayLine::show(UView& target, bool erase)
 	last = {};
 }
 
-Geometry::Rect NoOverlayLine::getViewBounds() const
-{
-	if(!view)
-		return {};
-	Geometry::Rect bounds{{0, 0}, {double(view->getWidth()), double(view->getHeight())}};
-	view->localRectToWindow(bounds);
-	return bounds;
-}
-
 void NoOverlayLine::takeWidthOf(const Geometry::Rect& rect)
 {
 	if(storeLineWidth(acrossOf(rect)))

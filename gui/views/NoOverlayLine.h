@@ -24,7 +24,6 @@ public:
 	void setOutlineEnabled(bool enabled) override;
 	void show(UView& view, bool erase) override;
 	void hide() override {}
-	Geometry::Rect getViewBounds() const override;
 	void setPosition(const Geometry::Rect& line) override;
 	void draw(const Geometry::Rect& line, const Geometry::Rect& update) override;
 	void invalidate(const Geometry::Rect& rect) override;
@@ -41,7 +40,6 @@ private:
 	// A rectangle of the view's window coordinates invalidated in the view.
 	void invalidateInView(const Geometry::Rect& rect) const;
 
-	UView* view = nullptr; // not owned
 	Geometry::Rect last;
 	IPtr<UBitmap> tile;
 };

@@ -86,15 +86,6 @@ void OverlayLine::stopListening()
 	}
 }
 
-Geometry::Rect OverlayLine::getViewBounds() const
-{
-	if(!view)
-		return {};
-	Geometry::Rect bounds{{0, 0}, {double(view->getWidth()), double(view->getHeight())}};
-	view->localRectToWindow(bounds);
-	return bounds;
-}
-
 void OverlayLine::setPosition(const Geometry::Rect& line)
 {
 	UView* parent = overlay ? overlay->getParent() : nullptr;

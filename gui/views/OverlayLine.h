@@ -28,7 +28,6 @@ public:
 	void setOutlineEnabled(bool enabled) override;
 	void show(UView& view, bool erase) override;
 	void hide() override;
-	Geometry::Rect getViewBounds() const override;
 	void setPosition(const Geometry::Rect& line) override;
 	void draw(const Geometry::Rect& line, const Geometry::Rect& update) override { setPosition(line); }
 	void invalidate(const Geometry::Rect&) override {}
@@ -47,7 +46,6 @@ private:
 	void stopListening();
 	void paint(UOverlayView& on);
 
-	UView* view = nullptr; // not owned
 	UWindow* window = nullptr; // listened to
 	IPtr<UOverlayView> overlay;
 };
