@@ -49,6 +49,20 @@ start_program_session() {
   unset WAYLAND_DISPLAY SHELFWRIGHT_PLATFORM
 }
 
+# Waits up to 60 s for the program whose process id is in $shelfwright to end and leaves its
+# exit status in $status; answers 1 when it is still running by then.
+wait_program_end() {
+  local tries=0
+  while kill -0 "$shelfwright" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ $tries -gt 600 ] && return 1
+    sleep 0.1
+  done
+  wait "$shelfwright"
+  status=$?
+  shelfwright=""
+}
+
 finish_program_session() {
   [ -n "$shelfwright" ] && kill "$shelfwright" 2>/dev/null
   stop_x_session

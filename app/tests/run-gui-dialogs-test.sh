@@ -144,15 +144,7 @@ esac
 main=$("$probe" Shelfwright "$screenshots/shelfwright-main-window-after-$flow.png" --gone) ||
   fail "the main window did not stay or did not close"
 echo "$main"
-tries=0
-while kill -0 "$shelfwright" 2>/dev/null; do
-  tries=$((tries + 1))
-  [ $tries -gt 600 ] && fail "closing the main window did not end the program"
-  sleep 0.1
-done
-wait "$shelfwright"
-status=$?
-shelfwright=""
+wait_program_end || fail "closing the main window did not end the program"
 [ $status -eq 0 ] || fail "exit status $status"
 
 case "$flow" in

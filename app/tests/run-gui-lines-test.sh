@@ -90,15 +90,7 @@ badge=$(colour "$shot" $badge_x $((line0 + 15)))
 near "$details" 300 $((line1 + 2)) ECF0F7 || fail "the first container line's ground differs from the skin's"
 near "$details" 300 $((line1 + 26)) ECF0F7 || fail "the second container line's ground differs from the skin's"
 
-tries=0
-while kill -0 "$shelfwright" 2>/dev/null; do
-  tries=$((tries + 1))
-  [ $tries -gt 600 ] && fail "closing the main window did not end the program"
-  sleep 0.1
-done
-wait "$shelfwright"
-status=$?
-shelfwright=""
+wait_program_end || fail "closing the main window did not end the program"
 grep -q "Platform: GTK" "$log" || fail "not the GTK platform"
 [ $status -eq 0 ] || fail "exit status $status"
 echo "the main window's lines, badge, header, footer and opened details match the skin's colours; screenshots in $screenshots"

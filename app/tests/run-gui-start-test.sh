@@ -28,18 +28,10 @@ if [ $probed -ne 0 ]; then
   exit 1
 fi
 echo "$size"
-tries=0
-while kill -0 "$shelfwright" 2>/dev/null; do
-  tries=$((tries + 1))
-  if [ $tries -gt 600 ]; then
-    echo "closing the main window did not end the program:"; cat "$session/root/tmp/Shelfwright.log"
-    exit 1
-  fi
-  sleep 0.1
-done
-wait "$shelfwright"
-status=$?
-shelfwright=""
+if ! wait_program_end; then
+  echo "closing the main window did not end the program:"; cat "$session/root/tmp/Shelfwright.log"
+  exit 1
+fi
 grep -q "Platform: GTK" "$session/root/tmp/Shelfwright.log" || { echo "not the GTK platform:"; cat "$session/root/tmp/Shelfwright.log"; exit 1; }
 # The size the skin's main window template names ("0,0,width,height").
 skin="$(dirname "$program")/../Skins/Shelfwright/skin.xml"
