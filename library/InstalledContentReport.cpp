@@ -4,6 +4,7 @@
 #include "base/ToUtf8String.h"
 #include "library/ArchiveInfo.h"
 #include "library/JSonStreamWriter.h"
+#include "library/MemoryPrefetch.h"
 #include "library/WQDKPXSound.h"
 #include "library/WQDLibrary.h"
 #include "library/WQDManufacturer.h"
@@ -74,6 +75,19 @@ void writeArchive(JSonStreamWriter& writer, const WQDKPXSound& container, int64 
 	writer.endObject();
 }
 
+// A scanned model's texts lie apart from each other and from their container: asking for the
+// next archive's texts while this one is written lets their loads overlap with the work,
+// instead of each waiting for the one before.
+void prefetchArchive(const WQDKPXSound& container)
+{
+	const ArchiveInfo& info = container.getArchiveInfo();
+	for(ArchiveInfo::Field field : {ArchiveInfo::kShortName, ArchiveInfo::kRodaridSetGUID, ArchiveInfo::kVersion,
+	                                ArchiveInfo::kCreationDateTime, ArchiveInfo::kBrowseable, ArchiveInfo::kEncryptionKey})
+		prefetchLine(info.get(field).rawData());
+	prefetchLine(info.getGUIDText().rawData());
+	prefetchLine(container.getFileLocation().path().data());
+}
+
 // 32 upper-case hexadecimal digits and the terminator.
 struct HexText
 {
@@ -118,7 +132,9 @@ void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags)
 				writer.addString("id", HexText(library->getRodaridSetID()).digits);
 				writer.beginArray("archives");
 				bool anyArchive = false;
-				library->forEachKPXSound([&](const WQDKPXSound* container) {
+				library->forEachKPXSoundWithNext([&](const WQDKPXSound* container, const WQDKPXSound* next) {
+					if(next)
+						prefetchArchive(*next);
 					if(listMissing)
 					{
 						installed.insert(container->getArchiveInfo().getGUID());
