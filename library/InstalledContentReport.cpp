@@ -107,7 +107,8 @@ void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags)
 	std::set<FUID> replaced;
 
 	// Entries are written as they are visited. A vendor or library whose archives turn out to be
-	// none is taken back, and so is the whole document when no vendor stays.
+	// none is taken back, and so is the whole document when no vendor stays. Once an archive is
+	// written, every part around it is certain, and the text may go out while the walk goes on.
 	JSonStreamWriter writer(stream);
 	const JSonStreamWriter::Mark document = writer.mark();
 	writer.beginObject();
@@ -142,6 +143,8 @@ void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags)
 							needed.insert(container->getDependencies().begin(), container->getDependencies().end());
 						replaced.insert(container->getReplacements().begin(), container->getReplacements().end());
 					}
+					if(!anyArchive)
+						writer.keepAll();
 					writeArchive(writer, *container, flags, scratch);
 					anyArchive = true;
 					return false;
@@ -153,7 +156,6 @@ void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags)
 				}
 				writer.endArray();
 				writer.endObject();
-				writer.keep(entry);
 				anyLibrary = true;
 			}
 			if(!anyLibrary)
@@ -163,7 +165,6 @@ void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags)
 			}
 			writer.endArray();
 			writer.endObject();
-			writer.keep(vendor);
 			anyVendor = true;
 		}
 	}
@@ -176,6 +177,7 @@ void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags)
 				missing.push_back(guid);
 		if(!missing.empty())
 		{
+			writer.keepAll();
 			writer.beginObject();
 			writer.addString("name", "missing kpxsounds");
 			writer.beginArray("libraries");
@@ -204,7 +206,6 @@ void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags)
 	}
 	writer.endArray();
 	writer.endObject();
-	writer.keep(document);
 	writer.flush();
 }
 

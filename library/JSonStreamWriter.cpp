@@ -182,6 +182,12 @@ void JSonStreamWriter::keep(const Mark& mark)
 	flushIfLarge();
 }
 
+void JSonStreamWriter::keepAll()
+{
+	held.clear();
+	flushIfLarge();
+}
+
 void JSonStreamWriter::takeBack(const Mark& mark)
 {
 	if(!held.empty() && held.back() == mark.at)

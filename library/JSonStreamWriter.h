@@ -54,6 +54,9 @@ public:
 	void keep(const Mark& mark);
 	// Everything written since the mark goes, as if it had never been begun.
 	void takeBack(const Mark& mark);
+	// Every open mark stays: once a part is certain, so is everything around it. Keeping one of
+	// them later changes nothing.
+	void keepAll();
 
 	// Writes what no open mark holds back.
 	void flush();

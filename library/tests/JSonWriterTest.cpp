@@ -379,6 +379,27 @@ TEST(JSonStreamWriter, TakingBackLeavesNoTraceAndKeepingChangesNothing)
 	                     }),
 	          expected);
 
+	// Kept all at once, the open parts stay, a later keep changes nothing, and the text goes out
+	// while it grows; while a mark is open, nothing after it does.
+	FMemoryStream early;
+	{
+		JSonStreamWriter writer(&early);
+		JSonStreamWriter::Mark document = writer.mark();
+		writer.beginObject();
+		JSonStreamWriter::Mark part = writer.mark();
+		writer.beginArray("list");
+		stream(writer, largeArray("held"));
+		EXPECT_EQ(early.getSize(), 0);
+		writer.keepAll();
+		stream(writer, largeArray("inner"));
+		EXPECT_GT(early.getSize(), 0);
+		writer.endArray();
+		writer.keep(part);
+		writer.keep(document);
+		writer.endObject();
+	}
+	EXPECT_EQ(bytesOf(early), treeText({array("list", {largeArray("held"), largeArray("inner")})}));
+
 	// The whole document taken back writes nothing at all.
 	FMemoryStream nothing;
 	{
