@@ -21,7 +21,8 @@ enum InstalledContentFlags : int64
 	kListMissing = 8
 };
 
-// Writes the document; an empty model writes nothing.
+// Writes the document; an empty model writes nothing. The text goes to the stream during the
+// walk, under the model's lock: a memory stream keeps that short.
 void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags);
 
 } // namespace WQD
