@@ -127,6 +127,13 @@ ProductInfoController::~ProductInfoController()
 
 bool ProductInfoController::setLibrary(WQDLibrary& newLibrary)
 {
+	bindLibrary(newLibrary);
+	updateProductImage();
+	return true;
+}
+
+void ProductInfoController::bindLibrary(WQDLibrary& newLibrary)
+{
 	library = &newLibrary;
 	containerCount = library->getKPXSoundCount();
 	std::vector<WQDKPXSound*> containers;
@@ -137,9 +144,7 @@ bool ProductInfoController::setLibrary(WQDLibrary& newLibrary)
 	for(WQDKPXSound* container : containers)
 		createKPXSoundRow(container);
 	updateNames();
-	updateProductImage();
 	updateTotals();
-	return true;
 }
 
 KPXSoundInfoController* ProductInfoController::createKPXSoundRow(WQDKPXSound* container)

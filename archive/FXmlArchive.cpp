@@ -13,7 +13,6 @@
 #include "components/TranslatedString.h"
 #include "core/AlertDialog.h"
 #include "core/System.h"
-#include "files/FBufferedStream.h"
 #include "files/FFileStream.h"
 #include "files/FFileType.h"
 #include "files/FMemoryStream.h"
@@ -24,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <string>
@@ -531,7 +531,6 @@ bool FXmlArchive::loadObject(FStream* stream, const char8* rootName, CmObject* o
 
 namespace {
 
-constexpr uint32 kFileBufferSize = 65536;
 constexpr int32 kOpenForReading = 5;
 
 const TranslatedString& replaceQuestion()
@@ -614,6 +613,28 @@ bool completeFile(FFileStream& stream, int64 size)
 	return ::fstat(fd, &info) == 0 && info.st_size == size && ::fsync(fd) == 0;
 }
 
+bool fileHoldsExactly(const std::string& path, const uint8* data, int64 size)
+{
+	struct stat info;
+	if(::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != size)
+		return false;
+	FILE* file = std::fopen(path.c_str(), "rb");
+	if(!file)
+		return false;
+	bool same = true;
+	uint8 block[4096];
+	for(int64 done = 0; same && done < size;)
+	{
+		const size_t wanted = size_t(std::min<int64>(int64(sizeof(block)), size - done));
+		same = std::fread(block, 1, wanted, file) == wanted && std::memcmp(block, data + done, wanted) == 0;
+		done += int64(wanted);
+	}
+	// A file that grew while it was read is not the document.
+	same = same && std::fgetc(file) == EOF;
+	std::fclose(file);
+	return same;
+}
+
 void syncFolder(const std::string& path)
 {
 	std::string::size_type slash = path.rfind('/');
@@ -694,6 +715,20 @@ bool FXmlArchive::saveDocument(const char16* name, bool ask, WriteBody writeBody
 			return false;
 	}
 
+	// Settings are saved at every exit, mostly unchanged: a document equal to the file is not
+	// written and synced again.
+	FMemoryStream document;
+	if(!writeBody(&document) || !document.isValid())
+		return false;
+	int64 size = 0;
+	document.getStreamSize(&size);
+	if(exists && fileHoldsExactly(target, document.getData(), size))
+	{
+		// Leftovers of killed saves still go, as with every save.
+		XmlTemporaryForm(target).removeStale();
+		return true;
+	}
+
 	// The document is written under a temporary name beside the file and put in its place in
 	// one step once it is complete on the disk, so that a failed write leaves the previous file
 	// as it was.
@@ -701,17 +736,7 @@ bool FXmlArchive::saveDocument(const char16* name, bool ask, WriteBody writeBody
 	FFileStream* file = createTemporary(target, temporary);
 	if(!file)
 		return false;
-	FBufferedStream* buffered = FBufferedStream::create(file, kFileBufferSize);
-	bool ok = buffered && buffered->isUsable() && writeBody(buffered);
-	int64 size = 0;
-	if(buffered)
-	{
-		buffered->flush();
-		ok = ok && buffered->isUsable();
-		size = buffered->getStreamLength();
-		// Cuts the file back from whole blocks to the document's length.
-		buffered->release();
-	}
+	bool ok = size == 0 || file->writeRaw(document.getData(), size) == size;
 	ok = ok && completeFile(*file, size);
 	file->release();
 	if(!ok)

@@ -5,11 +5,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <thread>
+
 namespace Quillmark::Threading {
 
 namespace {
 
 thread_local uint32 appliedQoS = kQoSNone;
+constexpr int32 kStartSpinLimit = 2000;
 
 void applyQoS(uint32 qosClass)
 {
@@ -87,6 +90,7 @@ void* Thread::entry(void* argument)
 	// The system keeps 15 characters of a thread name.
 	std::string shortName = thread->name.substr(0, 15);
 	pthread_setname_np(pthread_self(), shortName.c_str());
+	thread->named.store(true, std::memory_order_release);
 	thread->startSemaphore->signal(1);
 	uint32 qos = thread->qosClass.load();
 	if(qos != kQoSNone)
@@ -102,6 +106,10 @@ void Thread::start()
 		return;
 	startSemaphore = Semaphore::create(0);
 	resumeSemaphore->signal(1);
+	// A short spin first. Asleep, the caller would be woken by the new thread's signal and then
+	// often take over that thread's processor, holding the new thread back for milliseconds.
+	for(int32 spin = 0; spin < kStartSpinLimit && !named.load(std::memory_order_acquire); spin++)
+		std::this_thread::yield();
 	if(startSemaphore)
 		startSemaphore->wait(-1);
 	startSemaphore.reset();

@@ -77,6 +77,7 @@ private:
 	// it before it does anything.
 	std::unique_ptr<Semaphore> resumeSemaphore;
 	std::atomic<bool> started{false};
+	std::atomic<bool> named{false};
 	// The system id of the running thread, 0 until it runs.
 	std::atomic<uint64> systemId{0};
 	std::atomic<bool> abandoned{false};

@@ -157,6 +157,33 @@ TEST_F(XmlArchiveFiles, SaveAndLoad)
 	EXPECT_TRUE(names().empty());
 }
 
+TEST_F(XmlArchiveFiles, AnUnchangedDocumentIsNotWrittenAgain)
+{
+	auto inodeOf = [](const std::string& path) {
+		struct stat info{};
+		return ::stat(path.c_str(), &info) == 0 ? info.st_ino : ino_t(0);
+	};
+	XmlFileTestItem item;
+	item.value = 7;
+	ASSERT_TRUE(FXmlArchive::saveToFile(u"Defaults", "Settings", &item));
+	const ino_t first = inodeOf(file("Defaults.xml"));
+	ASSERT_NE(first, ino_t(0));
+	ASSERT_TRUE(FXmlArchive::saveToFile(u"Defaults", "Settings", &item));
+	EXPECT_EQ(inodeOf(file("Defaults.xml")), first);
+
+	// Same length, other bytes: "8" in place of "7" is written.
+	item.value = 8;
+	ASSERT_TRUE(FXmlArchive::saveToFile(u"Defaults", "Settings", &item));
+	EXPECT_NE(inodeOf(file("Defaults.xml")), first);
+	EXPECT_NE(contents(file("Defaults.xml")).find("value=\"8\""), std::string::npos);
+
+	// A file edited by hand to other bytes is replaced, even when the document did not change.
+	put(file("Defaults.xml"), "<?xml version=\"1.0\"?><Settings/>");
+	ASSERT_TRUE(FXmlArchive::saveToFile(u"Defaults", "Settings", &item));
+	EXPECT_NE(contents(file("Defaults.xml")).find("value=\"8\""), std::string::npos);
+	EXPECT_EQ(names(), std::vector<std::string>{"Defaults.xml"});
+}
+
 TEST_F(XmlArchiveFiles, FailedWritesKeepThePreviousFile)
 {
 	XmlFileTestItem item;

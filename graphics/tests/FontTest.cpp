@@ -1,7 +1,12 @@
 #include "graphics/gtk/Font.h"
+#include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/tests/GraphicsTestSupport.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -110,6 +115,26 @@ TEST(FontFaces, WithoutAFactoryMeasuresByGuess)
 	EXPECT_EQ((std::array{metrics.height, metrics.ascent, metrics.descent, metrics.leading}), (std::array{10, 7, 3, 3}));
 	EXPECT_FALSE(font.setFromFamily(u"DejaVu Sans", 0, 12));
 	EXPECT_EQ(Font::findFontIndex(u"DejaVu Sans"), -1);
+}
+
+TEST(FontFaces, OnlyAnExistingFolderAddsApplicationFonts)
+{
+	Graphics::IFontCollection* fonts = getFontCollection();
+	ASSERT_NE(fonts, nullptr);
+	char pattern[] = "/tmp/sw-fonts-XXXXXX";
+	ASSERT_NE(::mkdtemp(pattern), nullptr);
+	const std::string folder = pattern;
+	const std::string file = folder + "/not-a-folder";
+	std::fclose(std::fopen(file.c_str(), "w"));
+	EXPECT_EQ(fonts->registerFontFolder((folder + "/missing").c_str()), ResultFalse);
+	EXPECT_EQ(fonts->registerFontFolder(file.c_str()), ResultFalse);
+	EXPECT_EQ(fonts->registerFontFolder(""), 2);
+	EXPECT_EQ(fonts->registerFontFolder(folder.c_str()), ResultOk);
+	// Faces still come from the system's fonts after a missing folder was asked for.
+	Font font;
+	EXPECT_TRUE(font.setFromFamily(u"DejaVu Sans", 0, 12));
+	std::remove(file.c_str());
+	::rmdir(folder.c_str());
 }
 
 } // namespace

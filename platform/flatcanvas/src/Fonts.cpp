@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cairo-ft.h>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace Quillmark::Graphics::FlatCanvas {
 
@@ -269,7 +270,14 @@ tresult FontCollection::registerFontFile(const char8* path)
 
 tresult FontCollection::registerFontFolder(const char8* path)
 {
-	if(!path || !*path || !fontConfig())
+	if(!path || !*path)
+		return 2;
+	// Most bundles bring no fonts: a missing folder is answered without loading the system's
+	// font configuration, which takes milliseconds and waits for the first text otherwise.
+	struct stat info;
+	if(::stat(path, &info) != 0 || !S_ISDIR(info.st_mode))
+		return ResultFalse;
+	if(!fontConfig())
 		return 2;
 	if(!FcConfigAppFontAddDir(fontConfig(), reinterpret_cast<const FcChar8*>(path)))
 		return ResultFalse;
