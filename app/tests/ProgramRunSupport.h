@@ -28,12 +28,11 @@ struct Outcome
 	std::string output;
 };
 
-// The program with the arguments, its standard output kept in outputPath. With unprivileged set
-// a run as root drops to the given unprivileged user first; a search path replaces PATH. On the
-// display, the program picks its platform as it would for a user on the X server of $DISPLAY,
-// and one that has not ended within the minute is killed (status -1), so a stuck run fails
-// rather than hangs.
-inline Outcome runProgram(const std::string& program, const std::vector<std::string>& arguments,
+// Starts the program with the arguments, its standard output kept in outputPath. With
+// unprivileged set a run as root drops to the given unprivileged user first; a search path
+// replaces PATH. On the display, the program picks its platform as it would for a user on the X
+// server of $DISPLAY; else it runs headless.
+inline pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& outputPath, const char* searchPath = nullptr, int unprivileged = -1,
                           bool onDisplay = false)
 {
@@ -62,12 +61,20 @@ inline Outcome runProgram(const std::string& program, const std::vector<std::str
 		::execv(program.c_str(), argv.data());
 		::_exit(121);
 	}
+	return child;
+}
+
+// The exit status of the started program (-1 when it did not exit by itself) and its output.
+// With a time limit (seconds) one that has not ended by then is killed, so that a stuck run
+// fails rather than hangs.
+inline Outcome finishProgram(pid_t child, const std::string& outputPath, int secondsLimit = 0)
+{
 	Outcome outcome;
 	int status = 0;
 	pid_t ended = 0;
-	if(child > 0 && onDisplay)
+	if(child > 0 && secondsLimit > 0)
 	{
-		for(int waited = 0; waited < 600 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; waited++)
+		for(int waited = 0; waited < secondsLimit * 10 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; waited++)
 			::usleep(100 * 1000);
 		if(ended == 0)
 		{
@@ -82,6 +89,15 @@ inline Outcome runProgram(const std::string& program, const std::vector<std::str
 		outcome.status = WEXITSTATUS(status);
 	outcome.output = fileText(outputPath);
 	return outcome;
+}
+
+// The program run to its end; one on the display that has not ended within the minute is killed.
+inline Outcome runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& outputPath, const char* searchPath = nullptr, int unprivileged = -1,
+                          bool onDisplay = false)
+{
+	return finishProgram(startProgram(program, arguments, outputPath, searchPath, unprivileged, onDisplay), outputPath,
+	                     onDisplay ? 60 : 0);
 }
 
 } // namespace Quillmark::ProgramRunTesting

@@ -10,9 +10,18 @@
 #include "library/HelperClient.h"
 #include "library/tests/support/OperationsFixture.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Quillmark::ProgramRunTesting {
 
@@ -125,6 +134,270 @@ TEST_F(UnattendedRunTest, UnattendedMovesEndOnTheXServer)
 	EXPECT_FALSE(isFile(first + "/" + name));
 	EXPECT_EQ(LibraryFixtures::readBytes(second + "/" + name), bytes);
 	EXPECT_EQ(fileText(progress), "complete\n");
+}
+
+namespace unattendedrun_test {
+
+// The GUI probe's answer: its exit status and the pixels it reported ("pixel X Y RRGGBB").
+struct ProbeShot
+{
+	int status = -1;
+	std::string output;
+	std::map<std::pair<int, int>, uint32> pixels;
+
+	// The pixel's colour, or a value no pixel has when the probe did not report it.
+	uint32 at(int x, int y) const
+	{
+		auto found = pixels.find({x, y});
+		return found == pixels.end() ? 0xFF000000u : found->second;
+	}
+};
+
+// Runs the probe on the main window with the arguments after the screenshot's path, its answer
+// written to the given file.
+ProbeShot probeMainWindow(const std::string& screenshot, const std::vector<std::string>& arguments,
+                          const std::string& answer)
+{
+	std::vector<std::string> all{"Shelfwright", screenshot};
+	all.insert(all.end(), arguments.begin(), arguments.end());
+	Outcome outcome = runProgram(SHELFWRIGHT_GUI_PROBE, all, answer, nullptr, -1, true);
+	ProbeShot shot;
+	shot.status = outcome.status;
+	shot.output = outcome.output;
+	std::istringstream lines(outcome.output);
+	std::string word;
+	int x = 0, y = 0;
+	std::string colour;
+	for(std::string line; std::getline(lines, line);)
+	{
+		std::istringstream fields(line);
+		if(fields >> word >> x >> y >> colour && word == "pixel")
+			shot.pixels[{x, y}] = uint32(std::stoul(colour, nullptr, 16));
+	}
+	return shot;
+}
+
+void addPixel(std::vector<std::string>& arguments, int x, int y)
+{
+	arguments.insert(arguments.end(), {"--pixel", std::to_string(x), std::to_string(y)});
+}
+
+// Bytes a second of a copy from one folder to another, synced to its medium as the helper syncs
+// the containers it copies; 0 when the trial file could not be copied.
+double syncedCopyRate(const std::string& from, const std::string& to)
+{
+	constexpr size_t kTrialBytes = size_t(64) << 20;
+	const std::string source = from + "/copy-trial", target = to + "/copy-trial";
+	{
+		std::ofstream out(source, std::ios::binary);
+		const std::string block(size_t(1) << 20, '\0');
+		for(size_t written = 0; written < kTrialBytes; written += block.size())
+			out.write(block.data(), std::streamsize(block.size()));
+	}
+	const auto started = std::chrono::steady_clock::now();
+	int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+	int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+	size_t copied = 0;
+	for(ssize_t n = 1; in >= 0 && out >= 0 && n > 0 && copied < kTrialBytes; copied += size_t(n > 0 ? n : 0))
+		n = ::sendfile(out, in, nullptr, kTrialBytes - copied);
+	const bool whole = copied == kTrialBytes && ::fsync(out) == 0;
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+	if(in >= 0)
+		::close(in);
+	if(out >= 0)
+		::close(out);
+	::unlink(source.c_str());
+	::unlink(target.c_str());
+	return whole && seconds > 0 ? double(kTrialBytes) / seconds : 0;
+}
+
+// Ends the started program when the test ends before it, and removes the large containers
+// wherever they lie then, so that a failed run keeps no gigabytes in the root it leaves behind.
+struct LargeMoveCleanup
+{
+	pid_t program = -1;
+	std::vector<std::string> folders;
+
+	~LargeMoveCleanup()
+	{
+		if(program > 0)
+		{
+			::kill(program, SIGKILL);
+			::waitpid(program, nullptr, 0);
+		}
+		std::error_code error;
+		for(const std::string& folder : folders)
+			std::filesystem::remove_all(folder, error);
+	}
+};
+
+std::string hexColour(uint32 colour)
+{
+	char text[8];
+	std::snprintf(text, sizeof text, "%06X", unsigned(colour & 0xFFFFFF));
+	return text;
+}
+
+} // namespace unattendedrun_test
+
+// On an X server (the GUI progress test starts one and runs this test there) a library's move
+// shows on its line: the line's progress bar appears with its empty track, its filled part
+// grows while the containers go one after another, and the bar is gone when the move has
+// ended; the other line never shows one. The library's containers lie on a second volume, so
+// that each is copied (not renamed) to the destination, and they are large enough for the move
+// to last seconds.
+TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
+{
+	if(!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+		GTEST_SKIP() << "no X server: the GUI progress test runs this one on its own";
+	const char* kept = std::getenv("SHELFWRIGHT_SCREENSHOTS");
+	const std::string screenshots = kept && *kept ? kept : root + "/screenshots";
+	std::filesystem::create_directories(screenshots);
+
+	// The helper copies the containers one after another, each taking its place whole, so the
+	// line's bar moves on in steps of a twelfth. How long a copy takes depends on the machine's
+	// disk: the containers are made as large as this machine copies in about 2.5 seconds (16 MB
+	// at least, 128 MB at most each), so that the line's half-second ticks see several steps.
+	constexpr int kContainers = 12;
+	constexpr size_t kLeast = size_t(16) << 20, kMost = size_t(128) << 20;
+	useSecondVolume(uint64(kContainers) * kMost + (uint64(80) << 20));
+	ASSERT_FALSE(HasFatalFailure());
+	const double rate = syncedCopyRate(volume, root + "/disk");
+	ASSERT_GT(rate, 0) << "no trial copy from " << volume << " to " << root << "/disk";
+	const size_t kContainerBytes = std::clamp(size_t(rate * 2.5 / kContainers), kLeast, kMost);
+	std::vector<std::string> files;
+	for(int i = 0; i < kContainers; i++)
+	{
+		LibraryFixtures::SoundContainer container = givenContainer(0x70, "Large Strings", kContainerBytes);
+		container.serial = uint32(i + 1);
+		container.zeroPayload = true;
+		files.push_back(write(volume + "/Large Strings/Part " + std::to_string(i) + ".kpxsound", container));
+	}
+	files.push_back(write("disk/Winds/Winds.kpxsound", givenContainer(0x6F, "Small Winds")));
+	registerAndScan(files);
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string destination = root + "/disk/Moved";
+	std::filesystem::create_directories(destination);
+	LargeMoveCleanup cleanup;
+	cleanup.folders = {destination, volume + "/Large Strings"};
+
+	recordClient(program);
+	const auto started = std::chrono::steady_clock::now();
+	// Printed before the program's start: its child would print what is still buffered again.
+	std::printf("%d containers of %zu MB; the disk takes %.0f MB a second\n", kContainers, kContainerBytes >> 20,
+	            rate / double(1 << 20));
+	std::fflush(stdout);
+	const pid_t shelfwright = startProgram(program, {"-movelibrary", "Large Strings", destination},
+	                                       root + "/program-output", nullptr, -1, true);
+	ASSERT_GT(shelfwright, 0);
+	cleanup.program = shelfwright;
+	auto shoot = [&](const std::string& name, const std::vector<std::string>& arguments) {
+		return probeMainWindow(screenshots + "/shelfwright-progress-" + name + ".png", arguments, root + "/probe-answer");
+	};
+	auto seconds = [&started] {
+		return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+	};
+
+	// A bar above the window's view (a menu bar) moves the skin's drawing down: the header's
+	// accent line, 54 pixels below the view's top, tells by how much.
+	std::vector<std::string> column{"--keep"};
+	for(int y = 40; y <= 100; y++)
+		addPixel(column, 3, y);
+	ProbeShot first = shoot("first", column);
+	int top = -1;
+	for(int y = 40; y <= 100 && top < 0; y++)
+		if(first.at(3, y) == 0x2F6FD0)
+			top = y - 54;
+	// The lines are sorted by name, "Large Strings" first; each line is 72 pixels high below the
+	// 56 of the header. Its bar lies 40 pixels below its top, right of the size: a frame of 156
+	// by 14 around the track, on which the percentage is written at the left, clear of the
+	// track's bottom row.
+	const int line0 = top + 56, line1 = line0 + 72;
+	const int barLeft = 420, barRight = barLeft + 155, barTop = line0 + 40, barBottom = barTop + 13;
+	const int trackLeft = barLeft + 1, trackRight = barRight - 1;
+	const int row = barBottom - 1;
+	// The line's ground beside the bar, and the same places of the second line.
+	const int beside = barRight + 4;
+	auto barPixels = [&](std::vector<std::string> arguments) {
+		for(int x = barLeft; x <= barRight; x++)
+			addPixel(arguments, x, row);
+		for(int y : {barTop, barTop + 6, barBottom})
+			for(int x : {barLeft, barLeft + 2, barLeft + 100})
+				addPixel(arguments, x, y);
+		addPixel(arguments, beside, row);
+		addPixel(arguments, barLeft + 100, line1 + 40 + 12);
+		addPixel(arguments, beside, line1 + 40 + 12);
+		return arguments;
+	};
+	// The filled part: the run of the fill's colour from the track's left end.
+	auto filled = [&](const ProbeShot& shot, uint32 fill) {
+		int width = 0;
+		while(trackLeft + width <= trackRight && shot.at(trackLeft + width, row) == fill)
+			width++;
+		return width;
+	};
+	auto report = [&](const ProbeShot& shot) {
+		return shot.output + "\n" + fileText(root + "/program-output") + programLog();
+	};
+	ASSERT_GE(top, 0) << "no accent line below the header\n" << report(first);
+
+	// The move starts once the scan has listed the libraries: the bar shows its frame in the
+	// separators' grey and its empty white track, up to its right end.
+	const uint32 frame = 0xD6DBE4, track = 0xFFFFFF, fill = 0x0000FF;
+	auto until = [](int x, int y, uint32 colour, const char* last) {
+		return std::vector<std::string>{"--at-once", "--until", std::to_string(x), std::to_string(y), hexColour(colour), last};
+	};
+	ProbeShot shown = shoot("shown", barPixels(until(trackRight, row, track, "--keep")));
+	ASSERT_EQ(shown.status, 0) << "the moving line showed no progress bar\n" << report(shown);
+	const double shownAt = seconds();
+	const uint32 ground = shown.at(beside, row);
+	for(int y : {barTop, barTop + 6, barBottom})
+		EXPECT_EQ(shown.at(barLeft, y), frame) << "the bar's left edge at " << y;
+	EXPECT_EQ(shown.at(barRight, row), frame) << "the bar's right edge";
+	EXPECT_EQ(shown.at(barLeft + 100, barTop), frame) << "the bar's top edge";
+	EXPECT_EQ(shown.at(barLeft + 100, barBottom), frame) << "the bar's bottom edge";
+	EXPECT_NE(ground, frame);
+	EXPECT_EQ(shown.at(barLeft + 100, line1 + 52), shown.at(beside, line1 + 52)) << "the line not moving shows a bar";
+
+	// The first containers arrive: the track fills from its left end, short of its right end.
+	ProbeShot filling = shoot("filling", barPixels(until(trackLeft, row, fill, "--keep")));
+	ASSERT_EQ(filling.status, 0) << "the bar never filled\n" << report(filling);
+	const int part = filled(filling, fill);
+	ASSERT_LT(part, trackRight - trackLeft + 1) << "the bar was full at once: the move was too quick to follow\n"
+	                                            << report(filling);
+	for(int x = trackLeft + part; x <= trackRight; x++)
+		ASSERT_EQ(filling.at(x, row), track) << "x " << x << ": the bar's empty part is not its track";
+	EXPECT_EQ(filling.at(barLeft, row), frame);
+	EXPECT_EQ(filling.at(barRight, row), frame);
+
+	// More containers arrive: the filled part grows.
+	ProbeShot grown = shoot("grown", barPixels(until(trackLeft + part + 1, row, fill, "--keep")));
+	ASSERT_EQ(grown.status, 0) << "the bar did not grow\n" << report(grown);
+	EXPECT_GT(filled(grown, fill), part);
+	const double grownAt = seconds();
+
+	// The move ends: the bar is gone, frame and all, the line's ground where it was; then the
+	// window's close ends the program.
+	ProbeShot done = shoot("done", barPixels(until(trackLeft, row, ground, "--gone")));
+	ASSERT_EQ(done.status, 0) << "the bar stayed after the move, or the window did not close\n" << report(done);
+	const double doneAt = seconds();
+	for(int x = barLeft; x <= barRight; x++)
+		ASSERT_EQ(done.at(x, row), ground) << "x " << x << ": the bar was left over after the move";
+	for(int y : {barTop, barTop + 6, barBottom})
+		EXPECT_EQ(done.at(barLeft + 2, y), ground) << "the bar's left end was left over at " << y;
+	Outcome outcome = finishProgram(shelfwright, root + "/program-output", 60);
+	cleanup.program = -1;
+	recordClient();
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	EXPECT_NE(programLog().find("Platform: GTK"), std::string::npos) << programLog();
+	for(int i = 0; i < kContainers; i++)
+	{
+		const std::string name = "Part " + std::to_string(i) + ".kpxsound";
+		EXPECT_TRUE(isFile(destination + "/" + name)) << name << "\n" << programLog();
+		EXPECT_FALSE(isFile(volume + "/Large Strings/" + name)) << name;
+	}
+	std::printf("bar shown at %.1f s, grown at %.1f s, gone at %.1f s; filled %d of %d pixels at first\n", shownAt,
+	            grownAt, doneAt, part, trackRight - trackLeft + 1);
 }
 
 TEST_F(UnattendedRunTest, AFullDestinationFailsTheRunAndLosesNothing)

@@ -180,32 +180,44 @@ void askToClose(Display* display, Window window)
 	XFlush(display);
 }
 
-// "--until-not X Y RRGGBB" (before the other options, at most once): the screenshot waits (a
-// minute at most) until that pixel shows another colour, so that a state the program shows only
-// for a moment is caught. False when the colour stayed.
-bool waitForChange(Display* display, Window window, int argc, char** argv)
+// "--until-not X Y RRGGBB" or "--until X Y RRGGBB" (before the other options, at most one of
+// them): the screenshot waits (a minute at most) until that pixel shows another colour, or
+// that colour, so that a state the program shows only for a moment is caught. False when the
+// pixel never did.
+bool waitForPixel(Display* display, Window window, int argc, char** argv)
 {
 	for(int i = 3; i + 3 < argc; i++)
-		if(std::string(argv[i]) == "--until-not")
+	{
+		const std::string option = argv[i];
+		if(option != "--until-not" && option != "--until")
+			continue;
+		const bool wantsIt = option == "--until";
+		const int x = std::atoi(argv[i + 1]);
+		const int y = std::atoi(argv[i + 2]);
+		const unsigned long colour = std::strtoul(argv[i + 3], nullptr, 16);
+		const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+		while(std::chrono::steady_clock::now() < until)
 		{
-			const int x = std::atoi(argv[i + 1]);
-			const int y = std::atoi(argv[i + 2]);
-			const unsigned long colour = std::strtoul(argv[i + 3], nullptr, 16);
-			const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-			while(std::chrono::steady_clock::now() < until)
+			if(XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap))
 			{
-				if(XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap))
-				{
-					const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
-					XDestroyImage(image);
-					if(pixel != colour)
-						return true;
-				}
-				std::this_thread::sleep_for(std::chrono::milliseconds(10));
+				const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+				XDestroyImage(image);
+				if((pixel == colour) == wantsIt)
+					return true;
 			}
-			return false;
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
 		}
+		return false;
+	}
 	return true;
+}
+
+bool hasOption(int argc, char** argv, const char* name)
+{
+	for(int i = 3; i < argc; i++)
+		if(std::strcmp(argv[i], name) == 0)
+			return true;
+	return false;
 }
 
 } // namespace
@@ -214,6 +226,8 @@ bool waitForChange(Display* display, Window window, int argc, char** argv)
 // was handled; 1 when it did not appear within a minute. After the screenshot, in this order:
 //   --until-not X Y RRGGBB   takes the screenshot only once that pixel has changed from that
 //                 colour (exit 5 when it did not within a minute)
+//   --until X Y RRGGBB   takes it only once that pixel shows that colour (exit 5 likewise)
+//   --at-once     skips the moment given to the first drawing, for a window drawn long before
 //   --pixel X Y   prints "pixel X Y RRGGBB" of the screenshot (repeatable; negative coordinates
 //                 count from the right or bottom edge, as those of --click)
 //   --click X Y   presses and releases the first button there (window coordinates; negative
@@ -245,8 +259,9 @@ int main(int argc, char** argv)
 		std::this_thread::sleep_for(std::chrono::milliseconds(100));
 	}
 	// The first drawing has a moment to arrive.
-	std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-	if(!waitForChange(display, window, argc, argv))
+	if(!hasOption(argc, argv, "--at-once"))
+		std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+	if(!waitForPixel(display, window, argc, argv))
 	{
 		XCloseDisplay(display);
 		return 5;
@@ -277,7 +292,7 @@ int main(int argc, char** argv)
 			clickAt(display, window, std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
 			i += 2;
 		}
-		else if(option == "--until-not" && i + 3 < argc)
+		else if((option == "--until-not" || option == "--until") && i + 3 < argc)
 			i += 3;
 		else if(option == "--escape")
 			pressKey(display, XK_Escape);

@@ -325,7 +325,8 @@ bool writeSoundContainer(const std::string& path, const SoundContainer& containe
 		fixture.textEntry("kpxsounddependencies.txt", guidLines(container.dependsOn));
 	if(!container.permissions.empty())
 		fixture.textEntry("permissions.txt", container.permissions);
-	fixture.add("content.bin", randomBytes(container.payload, container.guid));
+	fixture.add("content.bin", container.zeroPayload ? std::string(container.payload, '\0')
+	                                                 : randomBytes(container.payload, container.guid));
 	return writeContainer(path, fixture);
 }
 

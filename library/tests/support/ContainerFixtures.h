@@ -122,6 +122,7 @@ struct SoundContainer
 	std::vector<uint8> dependsOn;
 	std::string permissions;              // e.g. "DenyRemove\nDenyMove"
 	size_t payload = 4096;                // bytes of incompressible content
+	bool zeroPayload = false;             // zeros instead, quick to make for large containers
 };
 FUID seedGUID(uint8 seed);
 // The 32 hexadecimal digits of a seed GUID, as the text entries list them.
