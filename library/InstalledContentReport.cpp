@@ -43,35 +43,29 @@ std::string_view lastSegment(std::string_view path)
 	return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// Texts reused from archive to archive, so that writing one takes no allocation of its own.
-struct ArchiveScratch
-{
-	std::string text;
-	std::string path;
-};
-
-void writeArchive(JSonStreamWriter& writer, const WQDKPXSound& container, int64 flags, ArchiveScratch& scratch)
+// The scratch text is reused from archive to archive, so that the record's texts take no
+// allocation of their own.
+void writeArchive(JSonStreamWriter& writer, const WQDKPXSound& container, int64 flags, std::string& scratch)
 {
 	const ArchiveInfo& info = container.getArchiveInfo();
 	writer.beginObject();
-	writer.addString("name", utf8TextOf(info.get(ArchiveInfo::kShortName), scratch.text));
-	writer.addString("guid", utf8TextOf(info.getGUIDText(), scratch.text));
-	scratch.path = container.getFileLocation().toString();
-	writer.addString("path", scratch.path);
+	writer.addString("name", utf8TextOf(info.get(ArchiveInfo::kShortName), scratch));
+	writer.addString("guid", utf8TextOf(info.getGUIDText(), scratch));
+	writer.addString("path", container.getFileLocation().toString());
 	if(info.isBrowseable())
 		writer.addBool("browseable", true);
-	writer.addString("contentset", utf8TextOf(info.get(ArchiveInfo::kRodaridSetGUID), scratch.text));
+	writer.addString("contentset", utf8TextOf(info.get(ArchiveInfo::kRodaridSetGUID), scratch));
 	// atof reads a terminated text: an 8-bit one is copied into the scratch first.
 	const String& versionText = info.get(ArchiveInfo::kVersion);
-	std::string_view version = utf8TextOf(versionText, scratch.text);
+	std::string_view version = utf8TextOf(versionText, scratch);
 	if(!versionText.isWideString())
-		scratch.text.assign(version);
-	writer.addNumber("version", false, float(std::atof(scratch.text.c_str())));
-	writer.addString("creationDate", utf8TextOf(info.get(ArchiveInfo::kCreationDateTime), scratch.text));
+		scratch.assign(version);
+	writer.addNumber("version", false, float(std::atof(scratch.c_str())));
+	writer.addString("creationDate", utf8TextOf(info.get(ArchiveInfo::kCreationDateTime), scratch));
 	if(flags & kListFileNames)
 		writer.addString("filename", lastSegment(container.getFileLocation().path()));
 	if(flags & kListEncryptionKeys)
-		writer.addString("encryptionkey", utf8TextOf(info.get(ArchiveInfo::kEncryptionKey), scratch.text));
+		writer.addString("encryptionkey", utf8TextOf(info.get(ArchiveInfo::kEncryptionKey), scratch));
 	writer.endObject();
 }
 
@@ -114,7 +108,7 @@ void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags)
 	writer.beginObject();
 	writer.beginArray("vendors");
 	bool anyVendor = false;
-	ArchiveScratch scratch;
+	std::string scratch;
 	{
 		// The model lock first, then each library's: the scan must not change the maps meanwhile.
 		WQDState::ModelGuard guard = state.lockModel();

@@ -192,9 +192,10 @@ void JSonStreamWriter::takeBack(const Mark& mark)
 {
 	if(!held.empty() && held.back() == mark.at)
 		held.pop_back();
-	// A mark whose bytes went out already cannot be taken back; it never is, as flushing stops
-	// at the oldest open mark.
-	if(mark.at < flushed)
+	// Flushing stops at the oldest open mark, so an open mark's bytes are all still here. One
+	// whose bytes went out (all were kept since) or that lies past the text (an older one was
+	// taken back) takes nothing back.
+	if(mark.at < flushed || mark.at > flushed + pending.size())
 		return;
 	pending.resize(size_t(mark.at - flushed));
 	levels.resize(mark.depth);
