@@ -2,24 +2,30 @@
 
 namespace Quillmark {
 
-std::string utf16ToUtf8(const char16* text, size_t count)
+bool appendUtf16AsUtf8(std::string& out, const char16* text, size_t count)
 {
-	std::string out;
 	if(!text || count == 0)
-		return out;
-	out.reserve(count * 3);
+		return true;
+	const size_t start = out.size();
+	out.reserve(start + count * 3);
 	for(size_t i = 0; i < count; i++)
 	{
 		uint32 code = text[i];
 		if(code >= 0xD800 && code <= 0xDBFF)
 		{
 			if(i + 1 >= count || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
-				return std::string();
+			{
+				out.resize(start);
+				return false;
+			}
 			code = 0x10000 + ((code - 0xD800) << 10) + (uint32(text[i + 1]) - 0xDC00);
 			i++;
 		}
 		else if(code >= 0xDC00 && code <= 0xDFFF)
-			return std::string();
+		{
+			out.resize(start);
+			return false;
+		}
 		if(code < 0x80)
 			out.push_back(char(code));
 		else if(code < 0x800)
@@ -41,6 +47,13 @@ std::string utf16ToUtf8(const char16* text, size_t count)
 			out.push_back(char(0x80 | (code & 0x3F)));
 		}
 	}
+	return true;
+}
+
+std::string utf16ToUtf8(const char16* text, size_t count)
+{
+	std::string out;
+	appendUtf16AsUtf8(out, text, count);
 	return out;
 }
 

@@ -9,6 +9,9 @@ namespace Quillmark {
 
 // Empty for a count of 0 and for units that are not valid UTF-16 (an unpaired surrogate).
 std::string utf16ToUtf8(const char16* text, size_t count);
+// The same appended to the text, for writers that convert many texts into one buffer; for units
+// that are not valid UTF-16 nothing is appended and the answer is false.
+bool appendUtf16AsUtf8(std::string& out, const char16* text, size_t count);
 // A wide string through utf16ToUtf8 over its whole length; an 8-bit one byte for byte, its
 // code page unchanged.
 std::string toUtf8String(const String& text);

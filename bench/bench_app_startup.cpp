@@ -1,15 +1,12 @@
 // Program start to the end of its first scan: Shelfwright run headless with "-hide -createlist"
-// over a generated tree of 2,000 containers (each with all four hidden text entries), against
-// the library layer's own scan of the same tree into a model in this process. "startup_ratio" is
-// the program's time over the scan's (goal: at most 1.3). Both lists are checked afterwards, so a
-// run that wrote nothing cannot pass for a fast one.
+// over a generated tree of 2,000 containers (each with all four hidden text entries), against a
+// plain program that does only the library layer's own scan of the same tree. Both are timed
+// from their start to their end, as a script would see them. "startup_ratio" is the program's
+// time over the plain scan's (goal: at most 1.3). The list and the plain scan's count are
+// checked afterwards, so that a run that did nothing cannot pass for a fast one.
 #include "bench/BenchSupport.h"
 #include "files/SystemFolders.h"
 #include "library/RodaridPack.h"
-#include "library/WQDLibrary.h"
-#include "library/WQDManufacturer.h"
-#include "library/WQDState.h"
-#include "library/WQDStateScanner.h"
 #include "library/ZLibEngine.h"
 #include "library/tests/support/ContainerFixtures.h"
 
@@ -18,10 +15,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace Quillmark;
@@ -47,22 +42,33 @@ double runProgram(const std::string& listPath)
 	return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
-double scanInProcess(int64& containers)
+// The plain scan's time, or -1; `containers` gets the count it printed.
+double runPlainScan(int64& containers)
 {
+	int pipe[2];
+	if(::pipe(pipe) != 0)
+		return -1;
 	const auto start = std::chrono::steady_clock::now();
-	WQDState model;
+	pid_t child = ::fork();
+	if(child == 0)
 	{
-		WQDStateScanner scanner(&model);
-		scanner.start();
-		while(scanner.isRunning())
-			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		::dup2(pipe[1], STDOUT_FILENO);
+		::close(pipe[0]);
+		::close(pipe[1]);
+		::execl(PLAIN_SCAN_PROGRAM, PLAIN_SCAN_PROGRAM, nullptr);
+		::_exit(121);
 	}
+	::close(pipe[1]);
+	std::string printed;
+	char buffer[64];
+	for(ssize_t got; (got = ::read(pipe[0], buffer, sizeof(buffer))) > 0;)
+		printed.append(buffer, size_t(got));
+	::close(pipe[0]);
+	int status = 0;
+	::waitpid(child, &status, 0);
 	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-	containers = 0;
-	for(const auto& [name, manufacturer] : model.getManufacturers())
-		for(const auto& [key, library] : manufacturer->getLibraries())
-			containers += library->getKPXSoundCount();
-	return seconds;
+	containers = std::atoll(printed.c_str());
+	return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
 void BM_ProgramStartToFirstScan(benchmark::State& state)
@@ -94,8 +100,14 @@ void BM_ProgramStartToFirstScan(benchmark::State& state)
 			state.SkipWithError("the program did not write its list");
 			return;
 		}
+		const double plain = runPlainScan(containers);
+		if(plain < 0)
+		{
+			state.SkipWithError("the plain scan failed");
+			return;
+		}
 		program += seconds;
-		scan += scanInProcess(containers);
+		scan += plain;
 		state.SetIterationTime(seconds);
 	}
 	if(containers != total)

@@ -1,4 +1,4 @@
-// The content list of 10,000 containers written through the JSON tree and writer, against the
+// The content list of 10,000 containers written by the library's list writer, against the
 // same bytes appended to one string and written with fwrite; and the duplicate walk over 10,000
 // containers of which 1,000 are duplicated, against a plain std::map grouping of the same GUIDs.
 #include "BenchSupport.h"

@@ -5,13 +5,18 @@
 // "scan_us_per_container" shows whether the scan's time grows linearly with the tree). Both
 // results are checked after each timed run, so that a read path that loses data cannot pass for a
 // faster one. "memory": 100,000 containers filed into a model, reported as bytes per container.
+// "list and teardown": a scanned model of 2,000 containers written as the content list and then
+// destroyed, what a run with "-createlist" does after its scan, each against the scan's time.
 #include "base/ToUtf8String.h"
 #include "bench/BenchSupport.h"
+#include "files/FMemoryStream.h"
 #include "files/SystemFolders.h"
+#include "library/InstalledContentReport.h"
 #include "library/RodaridPack.h"
 #include "library/WQDLibrary.h"
 #include "library/WQDManufacturer.h"
 #include "library/WQDState.h"
+#include "library/WQDStateScanner.h"
 #include "library/ZLibEngine.h"
 #include "library/tests/support/ContainerFixtures.h"
 
@@ -282,7 +287,53 @@ void BM_ModelMemoryPerContainer(benchmark::State& state)
 	state.SetItemsProcessed(state.iterations() * count);
 }
 
+// The tree of 2,000 containers scanned on the scanner's thread, then, as the program does after
+// its scan, the content list written into memory and the model destroyed on this thread.
+// "list_over_scan" and "teardown_over_scan" are the shares the two add to a run that scans.
+void BM_ScannedModelListAndTeardown(benchmark::State& state)
+{
+	GeneratedTree& tree = generatedTree(int(state.range(0)) / kContainersPerLibrary);
+	if(!tree.ok)
+	{
+		state.SkipWithError("the content tree could not be written");
+		return;
+	}
+	double scanTime = 0;
+	double listTime = 0;
+	double teardownTime = 0;
+	int64 listBytes = 0;
+	for(auto _ : state)
+	{
+		auto model = std::make_unique<WQDState>();
+		scanTime += Bench::secondsOf([&] {
+			WQDStateScanner scanner(model.get());
+			scanner.start();
+			scanner.waitForEnd();
+		});
+		int64 containers = 0;
+		for(const auto& [name, manufacturer] : model->getManufacturers())
+			for(const auto& [key, library] : manufacturer->getLibraries())
+				containers += library->getKPXSoundCount();
+		if(containers != int64(tree.tree.containers.size()))
+		{
+			state.SkipWithError("the scan did not find every container");
+			return;
+		}
+		FMemoryStream list;
+		listTime += Bench::secondsOf([&] { WQD::logInstalledRodarid(&list, *model, 0); });
+		listBytes = list.getSize();
+		teardownTime += Bench::secondsOf([&] { model.reset(); });
+	}
+	state.counters["list_bytes"] = double(listBytes);
+	state.counters["list_ms"] = listTime * 1000 / double(state.iterations());
+	state.counters["list_over_scan"] = scanTime > 0 ? listTime / scanTime : 0;
+	state.counters["teardown_ms"] = teardownTime * 1000 / double(state.iterations());
+	state.counters["scan_ms"] = scanTime * 1000 / double(state.iterations());
+	state.counters["teardown_over_scan"] = scanTime > 0 ? teardownTime / scanTime : 0;
+}
+
 } // namespace
 
 BENCHMARK(BM_ScanGeneratedTree)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ModelMemoryPerContainer)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScannedModelListAndTeardown)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(10);

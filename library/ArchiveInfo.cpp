@@ -13,6 +13,7 @@
 #include "files/FNPath.h"
 #include "gui/values/ValueTexts.h"
 #include "library/MediaHelpers.h"
+#include "library/MemoryPrefetch.h"
 
 #include <climits>
 #include <cstring>
@@ -442,7 +443,13 @@ ArchiveInfo& ArchiveInfo::operator=(const ArchiveInfo& other)
 	return *this;
 }
 
-ArchiveInfo::~ArchiveInfo() = default;
+ArchiveInfo::~ArchiveInfo()
+{
+	// The texts are freed one after the other; asked for together, the blocks' loads overlap.
+	for(const String& text : texts)
+		prefetchHeapBlock(text.rawData());
+	prefetchHeapBlock(guidText.rawData());
+}
 
 const char8* ArchiveInfo::keyOf(Field field)
 {

@@ -3,7 +3,8 @@
 #include "base/CmUID.h"
 #include "base/ToUtf8String.h"
 #include "library/ArchiveInfo.h"
-#include "library/JSonWriter.h"
+#include "library/JSonStreamWriter.h"
+#include "library/MemoryPrefetch.h"
 #include "library/WQDKPXSound.h"
 #include "library/WQDLibrary.h"
 #include "library/WQDManufacturer.h"
@@ -11,6 +12,9 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Quillmark::WQD {
 
@@ -18,69 +22,119 @@ namespace {
 
 using QuMedia::ArchiveInfo;
 
-// The record's text in UTF-8, as every other text of the list; the writer ends it at its first
-// zero byte.
-std::string text8Of(const String& text)
+// A record's text in UTF-8, as toUtf8String gives it: an 8-bit text as it is stored, a wide
+// one converted into the scratch text (which the answer then points into).
+std::string_view utf8TextOf(const String& text, std::string& scratch)
 {
-	return toUtf8String(text);
+	if(text.isWideString())
+	{
+		scratch.clear();
+		appendUtf16AsUtf8(scratch, text.text16(), size_t(text.length()));
+		return scratch;
+	}
+	const char8* bytes = text.text8();
+	return bytes ? std::string_view(bytes, size_t(text.length())) : std::string_view();
 }
 
 // The path's last segment; empty for a root ("/", "C:/", "//host/"), which ends with "/".
-std::string lastSegment(const std::string& path)
+std::string_view lastSegment(std::string_view path)
 {
 	size_t slash = path.rfind('/');
-	return slash == std::string::npos ? path : path.substr(slash + 1);
+	return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-JSonObject* archiveObject(const WQDKPXSound& container, int64 flags)
+// Texts reused from archive to archive, so that writing one takes no allocation of its own.
+struct ArchiveScratch
+{
+	std::string text;
+	std::string path;
+};
+
+void writeArchive(JSonStreamWriter& writer, const WQDKPXSound& container, int64 flags, ArchiveScratch& scratch)
 {
 	const ArchiveInfo& info = container.getArchiveInfo();
-	auto* archive = new JSonObject;
-	JSonEntries& members = archive->members;
-	members.adopt(new JSonString("name", text8Of(info.get(ArchiveInfo::kShortName))));
-	members.adopt(new JSonString("guid", text8Of(info.getGUIDText())));
-	members.adopt(new JSonString("path", container.getFileLocation().toString()));
+	writer.beginObject();
+	writer.addString("name", utf8TextOf(info.get(ArchiveInfo::kShortName), scratch.text));
+	writer.addString("guid", utf8TextOf(info.getGUIDText(), scratch.text));
+	scratch.path = container.getFileLocation().toString();
+	writer.addString("path", scratch.path);
 	if(info.isBrowseable())
-		members.adopt(new JSonBool("browseable", true));
-	members.adopt(new JSonString("contentset", text8Of(info.get(ArchiveInfo::kRodaridSetGUID))));
-	float version = float(std::atof(text8Of(info.get(ArchiveInfo::kVersion)).c_str()));
-	members.adopt(new JSonNum("version", 0, version));
-	members.adopt(new JSonString("creationDate", text8Of(info.get(ArchiveInfo::kCreationDateTime))));
+		writer.addBool("browseable", true);
+	writer.addString("contentset", utf8TextOf(info.get(ArchiveInfo::kRodaridSetGUID), scratch.text));
+	// atof reads a terminated text: an 8-bit one is copied into the scratch first.
+	const String& versionText = info.get(ArchiveInfo::kVersion);
+	std::string_view version = utf8TextOf(versionText, scratch.text);
+	if(!versionText.isWideString())
+		scratch.text.assign(version);
+	writer.addNumber("version", false, float(std::atof(scratch.text.c_str())));
+	writer.addString("creationDate", utf8TextOf(info.get(ArchiveInfo::kCreationDateTime), scratch.text));
 	if(flags & kListFileNames)
-		members.adopt(new JSonString("filename", lastSegment(container.getFileLocation().path())));
+		writer.addString("filename", lastSegment(container.getFileLocation().path()));
 	if(flags & kListEncryptionKeys)
-		members.adopt(new JSonString("encryptionkey", text8Of(info.get(ArchiveInfo::kEncryptionKey))));
-	return archive;
+		writer.addString("encryptionkey", utf8TextOf(info.get(ArchiveInfo::kEncryptionKey), scratch.text));
+	writer.endObject();
 }
 
-std::string hexText(const FUID& guid)
+// A scanned model's texts lie apart from each other and from their container: asking for the
+// next archive's texts while this one is written lets their loads overlap with the work,
+// instead of each waiting for the one before.
+void prefetchArchive(const WQDKPXSound& container)
 {
-	char8 buffer[33];
-	guid.toString(buffer);
-	return buffer;
+	const ArchiveInfo& info = container.getArchiveInfo();
+	for(ArchiveInfo::Field field : {ArchiveInfo::kShortName, ArchiveInfo::kRodaridSetGUID, ArchiveInfo::kVersion,
+	                                ArchiveInfo::kCreationDateTime, ArchiveInfo::kBrowseable, ArchiveInfo::kEncryptionKey})
+		prefetchLine(info.get(field).rawData());
+	prefetchLine(info.getGUIDText().rawData());
+	prefetchLine(container.getFileLocation().path().data());
 }
+
+// 32 upper-case hexadecimal digits and the terminator.
+struct HexText
+{
+	explicit HexText(const FUID& guid) { guid.toString(digits); }
+	char8 digits[33];
+};
 
 } // namespace
 
 void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags)
 {
+	if(!stream)
+		return;
 	const bool listMissing = (flags & kListMissing) != 0;
 	std::set<FUID> installed;
 	std::set<FUID> needed;
 	std::set<FUID> replaced;
 
-	JSonWriter writer(stream);
-	auto* vendors = new JSonArray("vendors");
+	// Entries are written as they are visited. A vendor or library whose archives turn out to be
+	// none is taken back, and so is the whole document when no vendor stays.
+	JSonStreamWriter writer(stream);
+	const JSonStreamWriter::Mark document = writer.mark();
+	writer.beginObject();
+	writer.beginArray("vendors");
+	bool anyVendor = false;
+	ArchiveScratch scratch;
 	{
 		// The model lock first, then each library's: the scan must not change the maps meanwhile.
 		WQDState::ModelGuard guard = state.lockModel();
 		for(const auto& [manufacturerName, manufacturer] : state.getManufacturers())
 		{
-			auto* libraries = new JSonArray("libraries");
+			const JSonStreamWriter::Mark vendor = writer.mark();
+			writer.beginObject();
+			writer.addString("name", manufacturer->getName());
+			writer.beginArray("libraries");
+			bool anyLibrary = false;
 			for(const auto& [key, library] : manufacturer->getLibraries())
 			{
-				auto* archives = new JSonArray("archives");
-				library->forEachKPXSound([&](const WQDKPXSound* container) {
+				const JSonStreamWriter::Mark entry = writer.mark();
+				writer.beginObject();
+				writer.addString("name", library->getName());
+				writer.addString("id", HexText(library->getRodaridSetID()).digits);
+				writer.beginArray("archives");
+				bool anyArchive = false;
+				library->forEachKPXSoundWithNext([&](const WQDKPXSound* container, const WQDKPXSound* next) {
+					if(next)
+						prefetchArchive(*next);
 					if(listMissing)
 					{
 						installed.insert(container->getArchiveInfo().getGUID());
@@ -88,67 +142,70 @@ void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags)
 							needed.insert(container->getDependencies().begin(), container->getDependencies().end());
 						replaced.insert(container->getReplacements().begin(), container->getReplacements().end());
 					}
-					archives->elements.adopt(archiveObject(*container, flags));
+					writeArchive(writer, *container, flags, scratch);
+					anyArchive = true;
 					return false;
 				});
-				if(archives->elements.empty())
+				if(!anyArchive)
 				{
-					archives->release();
+					writer.takeBack(entry);
 					continue;
 				}
-				String id;
-				library->getRodaridSetID().toString(id);
-				auto* object = new JSonObject;
-				object->members.adopt(new JSonString("name", library->getName()));
-				object->members.adopt(new JSonString("id", toUtf8String(id)));
-				object->members.adopt(archives);
-				libraries->elements.adopt(object);
+				writer.endArray();
+				writer.endObject();
+				writer.keep(entry);
+				anyLibrary = true;
 			}
-			if(libraries->elements.empty())
+			if(!anyLibrary)
 			{
-				libraries->release();
+				writer.takeBack(vendor);
 				continue;
 			}
-			auto* vendor = new JSonObject;
-			vendor->members.adopt(new JSonString("name", manufacturer->getName()));
-			vendor->members.adopt(libraries);
-			vendors->elements.adopt(vendor);
+			writer.endArray();
+			writer.endObject();
+			writer.keep(vendor);
+			anyVendor = true;
 		}
 	}
 
 	if(listMissing)
 	{
-		auto* archives = new JSonArray("archives");
+		std::vector<FUID> missing;
 		for(const FUID& guid : needed)
+			if(!installed.count(guid) && !replaced.count(guid))
+				missing.push_back(guid);
+		if(!missing.empty())
 		{
-			if(installed.count(guid) || replaced.count(guid))
-				continue;
-			auto* archive = new JSonObject;
-			archive->members.adopt(new JSonString("guid", hexText(guid)));
-			archive->members.adopt(new JSonNum("version", 0, 0.0f));
-			archives->elements.adopt(archive);
-		}
-		if(archives->elements.empty())
-			archives->release();
-		else
-		{
-			auto* library = new JSonObject;
-			library->members.adopt(new JSonString("name", "Install Missing KPX Sounds"));
-			library->members.adopt(archives);
-			auto* libraries = new JSonArray("libraries");
-			libraries->elements.adopt(library);
-			auto* vendor = new JSonObject;
-			vendor->members.adopt(new JSonString("name", "missing kpxsounds"));
-			vendor->members.adopt(libraries);
-			vendors->elements.adopt(vendor);
+			writer.beginObject();
+			writer.addString("name", "missing kpxsounds");
+			writer.beginArray("libraries");
+			writer.beginObject();
+			writer.addString("name", "Install Missing KPX Sounds");
+			writer.beginArray("archives");
+			for(const FUID& guid : missing)
+			{
+				writer.beginObject();
+				writer.addString("guid", HexText(guid).digits);
+				writer.addNumber("version", false, 0.0f);
+				writer.endObject();
+			}
+			writer.endArray();
+			writer.endObject();
+			writer.endArray();
+			writer.endObject();
+			anyVendor = true;
 		}
 	}
 
-	if(vendors->elements.empty())
-		vendors->release();
-	else
-		writer.getRoot().members.adopt(vendors);
-	writer.write();
+	if(!anyVendor)
+	{
+		writer.takeBack(document);
+		return;
+	}
+	writer.endArray();
+	writer.endObject();
+	writer.keep(document);
+	writer.flush();
 }
 
 } // namespace Quillmark::WQD

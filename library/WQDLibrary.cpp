@@ -3,6 +3,7 @@
 #include "core/StringView.h"
 #include "files/fs/Resolver.h"
 #include "library/FilePrimitives.h"
+#include "library/MemoryPrefetch.h"
 #include "library/ProductFamilies.h"
 #include "library/WQDManufacturer.h"
 #include "library/WQDState.h"
@@ -43,6 +44,19 @@ WQDLibrary::~WQDLibrary()
 {
 	retired.clear();
 	std::lock_guard<std::recursive_mutex> guard(lock);
+	// The containers go in key order, each with the next one's memory asked for first: freeing a
+	// scanned model is a walk over scattered blocks, and waiting for each in turn is most of it.
+	for(auto entry = containers.begin(); entry != containers.end();)
+	{
+		auto current = entry++;
+		if(entry != containers.end())
+		{
+			prefetchHeapBlock(entry->second.get());
+			prefetchObject(entry->second.get(), sizeof(WQDKPXSound));
+			prefetchHeapBlock(entry->first.data());
+		}
+		current->second.reset();
+	}
 	containers.clear();
 }
 
@@ -100,6 +114,20 @@ bool WQDLibrary::forEachKPXSound(const std::function<bool(const WQDKPXSound*)>& 
 	for(const auto& entry : containers)
 		if(visitor(entry.second.get()))
 			return true;
+	return false;
+}
+
+bool WQDLibrary::forEachKPXSoundWithNext(
+    const std::function<bool(const WQDKPXSound*, const WQDKPXSound* next)>& visitor) const
+{
+	std::lock_guard<std::recursive_mutex> guard(lock);
+	for(auto entry = containers.begin(); entry != containers.end();)
+	{
+		const WQDKPXSound* container = entry->second.get();
+		++entry;
+		if(visitor(container, entry != containers.end() ? entry->second.get() : nullptr))
+			return true;
+	}
 	return false;
 }
 

@@ -70,6 +70,9 @@ public:
 	// but must not wait for another thread that needs it.
 	bool forEachKPXSound(const std::function<bool(const WQDKPXSound*)>& visitor) const;
 	bool forEachKPXSoundMutable(const std::function<bool(WQDKPXSound*)>& visitor);
+	// The same walk, telling the visitor also the container that comes next (null for the last),
+	// so that a long walk can ask for the next one's memory while it works on this one.
+	bool forEachKPXSoundWithNext(const std::function<bool(const WQDKPXSound*, const WQDKPXSound* next)>& visitor) const;
 	int64 getKPXSoundCount() const;
 	int64 getTotalSize() const;
 	bool containsKPXSound(const WQDKPXSound* container) const;

@@ -1,5 +1,7 @@
-// The JSON list text, byte for byte: layout, commas, null entries, numbers and escaped UTF-8 texts.
+// The JSON list text, byte for byte: layout, commas, null entries, numbers and escaped UTF-8 texts;
+// the stream writer gives the tree writer's bytes and takes back parts whole.
 #include "library/JSonWriter.h"
+#include "library/JSonStreamWriter.h"
 
 #include "files/FMemoryStream.h"
 
@@ -7,6 +9,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace Quillmark;
 
@@ -152,4 +156,244 @@ TEST(JSonWriter, WritingLeavesTheTreeAndCanRepeat)
 	EXPECT_FALSE(writer.writeObject(nullptr, 0, true));
 	EXPECT_FALSE(writer.writeArray(nullptr, 0, true));
 	EXPECT_EQ(bytesOf(stream), "\t\t{\n\t\t},\n");
+}
+
+namespace JSonStreamTest {
+
+// One value, given once and written both through the tree and through the stream writer.
+struct Value
+{
+	int32 kind = JSonType::kNull;
+	std::string name;
+	std::string text;
+	float number = 0;
+	bool isFloat = false;
+	bool flag = false;
+	std::vector<Value> entries;
+};
+
+Value object(std::vector<Value> entries)
+{
+	Value value;
+	value.kind = JSonType::kObject;
+	value.entries = std::move(entries);
+	return value;
+}
+
+Value array(const std::string& name, std::vector<Value> entries)
+{
+	Value value = object(std::move(entries));
+	value.kind = JSonType::kArray;
+	value.name = name;
+	return value;
+}
+
+Value text(const std::string& name, const std::string& body)
+{
+	Value value;
+	value.kind = JSonType::kString;
+	value.name = name;
+	value.text = body;
+	return value;
+}
+
+Value number(const std::string& name, bool isFloat, float amount)
+{
+	Value value;
+	value.kind = JSonType::kNumber;
+	value.name = name;
+	value.isFloat = isFloat;
+	value.number = amount;
+	return value;
+}
+
+Value boolean(const std::string& name, bool flag)
+{
+	Value value;
+	value.kind = JSonType::kBool;
+	value.name = name;
+	value.flag = flag;
+	return value;
+}
+
+JSonType* treeOf(const Value& value)
+{
+	switch(value.kind)
+	{
+		case JSonType::kObject:
+		case JSonType::kArray:
+		{
+			JSonObject* object = nullptr;
+			JSonArray* array = nullptr;
+			if(value.kind == JSonType::kObject)
+				object = new JSonObject;
+			else
+				array = new JSonArray(value.name);
+			JSonEntries& entries = object ? object->members : array->elements;
+			for(const Value& entry : value.entries)
+				entries.adopt(treeOf(entry));
+			return object ? static_cast<JSonType*>(object) : array;
+		}
+		case JSonType::kString: return new JSonString(value.name, value.text);
+		case JSonType::kNumber: return new JSonNum(value.name, value.isFloat ? 1 : 0, value.number);
+		case JSonType::kBool: return new JSonBool(value.name, value.flag);
+		default: return nullptr;
+	}
+}
+
+void stream(JSonStreamWriter& writer, const Value& value)
+{
+	switch(value.kind)
+	{
+		case JSonType::kObject:
+		case JSonType::kArray:
+			if(value.kind == JSonType::kObject)
+				writer.beginObject();
+			else
+				writer.beginArray(value.name);
+			for(const Value& entry : value.entries)
+				stream(writer, entry);
+			if(value.kind == JSonType::kObject)
+				writer.endObject();
+			else
+				writer.endArray();
+			return;
+		case JSonType::kString: writer.addString(value.name, value.text); return;
+		case JSonType::kNumber: writer.addNumber(value.name, value.isFloat, value.number); return;
+		case JSonType::kBool: writer.addBool(value.name, value.flag); return;
+		default: return;
+	}
+}
+
+std::string treeText(const std::vector<Value>& members)
+{
+	return written([&](JSonObject& root) {
+		for(const Value& member : members)
+			root.members.adopt(treeOf(member));
+	});
+}
+
+// The root with the members, streamed; `during` runs on the writer before the root closes.
+std::string streamText(const std::vector<Value>& members,
+                       const std::function<void(JSonStreamWriter&)>& during = nullptr)
+{
+	FMemoryStream memory;
+	{
+		JSonStreamWriter writer(&memory);
+		writer.beginObject();
+		for(const Value& member : members)
+			stream(writer, member);
+		if(during)
+			during(writer);
+		writer.endObject();
+	}
+	return bytesOf(memory);
+}
+
+// Enough entries that the text passes the flush size more than once.
+Value largeArray(const std::string& name)
+{
+	std::vector<Value> entries;
+	for(int i = 0; i < 4000; i++)
+		entries.push_back(object({text("name", "Entry \"" + std::to_string(i) + "\""), number("n", false, float(i))}));
+	return array(name, std::move(entries));
+}
+
+} // namespace JSonStreamTest
+
+TEST(JSonStreamWriter, WritesTheTreeWritersBytes)
+{
+	using namespace JSonStreamTest;
+	struct Case
+	{
+		const char* what;
+		std::vector<Value> members;
+	};
+	const Case cases[] = {
+	    {"one scalar of each kind", {text("a", "b"), number("i", false, -2.9f), number("f", true, 1.5f), boolean("t", true),
+	                                 boolean("f", false)}},
+	    {"empty containers, first, between and last",
+	     {array("", {}), array("l", {object({}), array("inner", {}), object({})}), object({})}},
+	    {"scalars inside arrays keep their names; nesting three deep",
+	     {array("outer", {text("name", "x"), object({array("mid", {object({text("deep", "y")})}), boolean("b", true)})})}},
+	    {"escapes, a zero byte, UTF-8 and bytes of no valid sequence, in names and texts",
+	     {text("q\"uote\\", "say \"hi\"\\\t\n\r\b\f\x01\x1f\x7f"), text(std::string("ze\0ro", 5), std::string("ab\0cd", 5)),
+	      text("\xCE\xA9", "\xE6\x97\xA5 \xF0\x9F\x8E\xB5 \xBD|\x80|\xE6\x97|\xC0\xAF|\xED\xA0\x80")}},
+	    {"numbers held to the integer range and NaN",
+	     {number("big", false, 1e10f), number("small", false, -1e10f), number("nan", false, std::nanf("")),
+	      number("huge", true, 3e38f)}},
+	    {"a text longer than the flush size", {text("long", std::string(JSonStreamWriter::kFlushSize + 100, 'x'))}},
+	    {"many entries across several flushes", {largeArray("many"), text("after", "z")}},
+	};
+	for(const Case& c : cases)
+		EXPECT_EQ(streamText(c.members), treeText(c.members)) << c.what;
+}
+
+TEST(JSonStreamWriter, TakingBackLeavesNoTraceAndKeepingChangesNothing)
+{
+	using namespace JSonStreamTest;
+	const std::vector<Value> kept = {text("first", "1"), array("list", {object({text("a", "b")})}), text("last", "2")};
+	const std::string expected = treeText(kept);
+
+	// A part taken back before the first member, between two, inside an array and after the last;
+	// one of them larger than the flush size, so that nothing it holds may have gone out early.
+	auto takenBack = [](JSonStreamWriter& writer, const Value& part) {
+		JSonStreamWriter::Mark mark = writer.mark();
+		stream(writer, part);
+		writer.takeBack(mark);
+	};
+	FMemoryStream memory;
+	{
+		JSonStreamWriter writer(&memory);
+		writer.beginObject();
+		takenBack(writer, text("gone", "x"));
+		stream(writer, kept[0]);
+		takenBack(writer, largeArray("gone"));
+		writer.beginArray("list");
+		takenBack(writer, object({text("gone", "y")}));
+		JSonStreamWriter::Mark entry = writer.mark();
+		writer.beginObject();
+		// An inner part taken back inside an outer one that stays.
+		takenBack(writer, text("gone", "z"));
+		writer.addString("a", "b");
+		writer.endObject();
+		writer.keep(entry);
+		takenBack(writer, object({}));
+		writer.endArray();
+		stream(writer, kept[2]);
+		takenBack(writer, array("gone", {text("k", "v")}));
+		writer.endObject();
+	}
+	EXPECT_EQ(bytesOf(memory), expected);
+
+	// An outer part taken back with an inner one kept: both go.
+	EXPECT_EQ(streamText(kept,
+	                     [](JSonStreamWriter& writer) {
+		                     JSonStreamWriter::Mark outer = writer.mark();
+		                     writer.beginArray("gone");
+		                     JSonStreamWriter::Mark inner = writer.mark();
+		                     writer.addString("kept", "inside");
+		                     writer.keep(inner);
+		                     writer.endArray();
+		                     writer.takeBack(outer);
+	                     }),
+	          expected);
+
+	// The whole document taken back writes nothing at all.
+	FMemoryStream nothing;
+	{
+		JSonStreamWriter writer(&nothing);
+		JSonStreamWriter::Mark document = writer.mark();
+		writer.beginObject();
+		stream(writer, largeArray("gone"));
+		writer.takeBack(document);
+	}
+	EXPECT_EQ(nothing.getSize(), 0);
+
+	// Without a stream nothing is written and nothing fails.
+	JSonStreamWriter idle(nullptr);
+	idle.beginObject();
+	stream(idle, largeArray("none"));
+	idle.endObject();
+	idle.flush();
 }

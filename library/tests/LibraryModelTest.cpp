@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace Quillmark;
 using namespace Quillmark::LibraryTest;
@@ -142,6 +144,32 @@ TEST(LibraryModelTest, WalkQueriesSkipAbsentContainers)
 	maker->addLibrary("Own", fourth.findOrAddManufacturer("D Maker")->removeLibrary(replacing));
 	EXPECT_EQ(filed.findKPXSoundByGUID(modelTestGUID(15)), replacement);
 	EXPECT_EQ(filed.findKPXSoundByGUID(modelTestGUID(13)), nullptr) << "the replaced library is gone";
+}
+
+TEST(LibraryModelTest, TheWalkWithTheNextContainerGoesInKeyOrderAndStops)
+{
+	WQDState state;
+	WQDLibrary* library = modelTestLibrary(state, "Maker", "Walked");
+	auto walk = [&](int stopAt) {
+		std::vector<std::pair<const WQDKPXSound*, const WQDKPXSound*>> pairs;
+		bool stopped = library->forEachKPXSoundWithNext([&](const WQDKPXSound* container, const WQDKPXSound* next) {
+			pairs.emplace_back(container, next);
+			return int(pairs.size()) == stopAt;
+		});
+		return std::make_pair(stopped, pairs);
+	};
+	EXPECT_EQ(walk(0), std::make_pair(false, decltype(walk(0).second){})) << "an empty library calls nothing";
+
+	WQDKPXSound* third = modelTestAdd(*library, "/c/C.kpxsound", 1);
+	WQDKPXSound* first = modelTestAdd(*library, "/c/a.kpxsound", 1);
+	WQDKPXSound* second = modelTestAdd(*library, "/c/B.kpxsound", 1);
+	auto [stopped, pairs] = walk(0);
+	EXPECT_FALSE(stopped);
+	const decltype(pairs) inOrder = {{first, second}, {second, third}, {third, nullptr}};
+	EXPECT_EQ(pairs, inOrder);
+	auto [stoppedEarly, partly] = walk(2);
+	EXPECT_TRUE(stoppedEarly);
+	EXPECT_EQ(partly, decltype(pairs)(inOrder.begin(), inOrder.begin() + 2));
 }
 
 TEST(LibraryModelTest, ContainerKeysIgnoreCaseOfThePath)

@@ -1,12 +1,17 @@
-// The missing list and the content list, byte for byte, from a model of real container files.
+// The missing list and the content list, byte for byte, from a model of real container files; the
+// content list of awkward models against the one value tree of the list written at once.
 #include "library/InstalledContentReport.h"
 #include "library/MissingDependencyReport.h"
 #include "library/tests/support/ReportModel.h"
 
 #include "base/ToUtf8String.h"
 #include "files/FMemoryStream.h"
+#include "library/JSonWriter.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +237,106 @@ private:
 	size_t at = 0;
 };
 
+// The content list built as a whole value tree and written once by the tree writer: the bytes
+// the list is checked against, whatever way it is written.
+std::string treeContentList(const WQDState& state, int64 flags)
+{
+	using QuMedia::ArchiveInfo;
+	std::set<FUID> installed, needed, replaced;
+	FMemoryStream stream;
+	{
+		JSonWriter writer(&stream);
+		auto* vendors = new JSonArray("vendors");
+		for(const auto& [makerName, manufacturer] : state.getManufacturers())
+		{
+			auto* libraries = new JSonArray("libraries");
+			for(const auto& [key, library] : manufacturer->getLibraries())
+			{
+				auto* archives = new JSonArray("archives");
+				library->forEachKPXSound([&](const WQDKPXSound* container) {
+					const ArchiveInfo& info = container->getArchiveInfo();
+					if(flags & WQD::kListMissing)
+					{
+						installed.insert(info.getGUID());
+						if(!container->getDenyRemove() && !container->isHidden())
+							needed.insert(container->getDependencies().begin(), container->getDependencies().end());
+						replaced.insert(container->getReplacements().begin(), container->getReplacements().end());
+					}
+					auto* archive = new JSonObject;
+					JSonEntries& members = archive->members;
+					members.adopt(new JSonString("name", toUtf8String(info.get(ArchiveInfo::kShortName))));
+					members.adopt(new JSonString("guid", toUtf8String(info.getGUIDText())));
+					members.adopt(new JSonString("path", container->getFileLocation().toString()));
+					if(info.isBrowseable())
+						members.adopt(new JSonBool("browseable", true));
+					members.adopt(new JSonString("contentset", toUtf8String(info.get(ArchiveInfo::kRodaridSetGUID))));
+					float version = float(std::atof(toUtf8String(info.get(ArchiveInfo::kVersion)).c_str()));
+					members.adopt(new JSonNum("version", 0, version));
+					members.adopt(new JSonString("creationDate", toUtf8String(info.get(ArchiveInfo::kCreationDateTime))));
+					if(flags & WQD::kListFileNames)
+					{
+						std::string path = container->getFileLocation().path();
+						members.adopt(new JSonString("filename", path.substr(path.rfind('/') + 1)));
+					}
+					if(flags & WQD::kListEncryptionKeys)
+						members.adopt(new JSonString("encryptionkey", toUtf8String(info.get(ArchiveInfo::kEncryptionKey))));
+					archives->elements.adopt(archive);
+					return false;
+				});
+				if(archives->elements.empty())
+				{
+					archives->release();
+					continue;
+				}
+				auto* object = new JSonObject;
+				object->members.adopt(new JSonString("name", library->getName()));
+				object->members.adopt(new JSonString("id", reportHex(library->getRodaridSetID())));
+				object->members.adopt(archives);
+				libraries->elements.adopt(object);
+			}
+			if(libraries->elements.empty())
+			{
+				libraries->release();
+				continue;
+			}
+			auto* vendor = new JSonObject;
+			vendor->members.adopt(new JSonString("name", manufacturer->getName()));
+			vendor->members.adopt(libraries);
+			vendors->elements.adopt(vendor);
+		}
+		auto* archives = new JSonArray("archives");
+		for(const FUID& guid : needed)
+		{
+			if(installed.count(guid) || replaced.count(guid))
+				continue;
+			auto* archive = new JSonObject;
+			archive->members.adopt(new JSonString("guid", reportHex(guid)));
+			archive->members.adopt(new JSonNum("version", 0, 0.0f));
+			archives->elements.adopt(archive);
+		}
+		if(archives->elements.empty())
+			archives->release();
+		else
+		{
+			auto* library = new JSonObject;
+			library->members.adopt(new JSonString("name", "Install Missing KPX Sounds"));
+			library->members.adopt(archives);
+			auto* libraries = new JSonArray("libraries");
+			libraries->elements.adopt(library);
+			auto* vendor = new JSonObject;
+			vendor->members.adopt(new JSonString("name", "missing kpxsounds"));
+			vendor->members.adopt(libraries);
+			vendors->elements.adopt(vendor);
+		}
+		if(vendors->elements.empty())
+			vendors->release();
+		else
+			writer.getRoot().members.adopt(vendors);
+		writer.write();
+	}
+	return streamText(stream);
+}
+
 class ListReport : public ::testing::Test
 {
 protected:
@@ -443,4 +548,104 @@ TEST(ListReportFileName, LastSegmentOfThePathOrNothingForARoot)
 		std::string text = streamText(stream);
 		EXPECT_NE(text.find(std::string("\"filename\" : \"") + name + "\"\n"), std::string::npos) << path << "\n" << text;
 	}
+}
+
+TEST_F(ListReport, ContentListIsTheValueTreesTextForAwkwardModels)
+{
+	using QuMedia::ArchiveInfo;
+	// Changes one text of the container's record.
+	auto retext = [](WQDKPXSound* container, ArchiveInfo::Field field, const String& text) {
+		ArchiveInfo info = container->getArchiveInfo();
+		info.set(field, text);
+		container->setArchiveInfo(info);
+	};
+	auto emptyLibrary = [](WQDState& state, const std::string& maker, const std::string& name) {
+		WQDManufacturer* manufacturer = state.findOrAddManufacturer(maker);
+		manufacturer->getLibraries()[name] = std::make_unique<WQDLibrary>(manufacturer, name, "", CmUID(), 2, "");
+	};
+	struct Case
+	{
+		const char* what;
+		std::function<void(WQDState&)> build;
+	};
+	const Case cases[] = {
+	    {"libraries and vendors without containers first, between and last",
+	     [&](WQDState& state) {
+		     emptyLibrary(state, "A empty maker", "Only");
+		     emptyLibrary(state, "Acme", "A none");
+		     ReportModel::addContainer(state, spec("one.kpxsound", "B one", 0x01));
+		     emptyLibrary(state, "Acme", "C none");
+		     ReportModel::addContainer(state, spec("two.kpxsound", "D two", 0x02));
+		     emptyLibrary(state, "Acme", "E none");
+		     emptyLibrary(state, "B empty maker", "Only");
+		     ReportModel::Spec other = spec("three.kpxsound", "Solo", 0x03);
+		     other.manufacturer = "C maker";
+		     ReportModel::addContainer(state, other);
+		     emptyLibrary(state, "D empty maker", "Only");
+	     }},
+	    {"wide and 8-bit texts: escapes, letters outside ASCII, an unpaired surrogate, a zero byte, "
+	     "a byte of no UTF-8 sequence; versions in wide text, negative, empty",
+	     [&](WQDState& state) {
+		     ReportModel::Spec odd = spec("\xCE\xA9 \"q\"\\.kpxsound", "\xE6\x97\xA5 \"lib\"", 0x01);
+		     odd.manufacturer = "Zo\xC3\xAB\t\\";
+		     odd.shortName = "\xCE\xA9mega \"Q\"\n\x01";
+		     odd.created = "2024\r\x7f";
+		     odd.contentSet = "set\\\"";
+		     odd.key = "caf\xE9";
+		     WQDKPXSound* container = ReportModel::addContainer(state, odd);
+		     const char16 lone[] = {u'a', 0xD800, u'b', 0};
+		     retext(container, ArchiveInfo::kShortName, String(lone));
+		     retext(container, ArchiveInfo::kRodaridSetGUID, String("before\0after", 12, false));
+		     retext(container, ArchiveInfo::kVersion, ReportModel::reportText("2.7"));
+		     ReportModel::Spec negative = spec("n.kpxsound", "\xE6\x97\xA5 \"lib\"", 0x02);
+		     negative.version = "-3.9";
+		     negative.browseable = "0";
+		     ReportModel::addContainer(state, negative);
+		     ReportModel::Spec empty = spec("e.kpxsound", "Plain", 0x03);
+		     empty.version = "";
+		     empty.shortName = "";
+		     ReportModel::addContainer(state, empty);
+	     }},
+	    {"missing archives after the last vendor, some replaced or declared only by hidden ones",
+	     [&](WQDState& state) {
+		     ReportModel::Spec needs = spec("needs.kpxsound", "Strings", 0x01);
+		     needs.dependencies = {reportGuid(0x40), reportGuid(0x41), reportGuid(0x02)};
+		     needs.replacements = {reportGuid(0x41)};
+		     ReportModel::addContainer(state, needs);
+		     ReportModel::addContainer(state, spec("given.kpxsound", "Strings", 0x02));
+		     ReportModel::Spec hidden = spec("hidden.kpxsound", "Brass", 0x03);
+		     hidden.manufacturer = "Zed";
+		     hidden.hidden = true;
+		     hidden.dependencies = {reportGuid(0x42)};
+		     ReportModel::addContainer(state, hidden);
+		     emptyLibrary(state, "Zz empty", "Only");
+	     }},
+	    {"a list longer than the flush size, whose last library is empty",
+	     [&](WQDState& state) {
+		     for(int i = 0; i < 600; i++)
+		     {
+			     ReportModel::Spec many = spec("many/" + std::to_string(i) + ".kpxsound", "Lib " + std::to_string(i % 3),
+			                                   uint8(i));
+			     many.dependencies = {reportGuid(uint8(255 - i % 7))};
+			     ReportModel::addContainer(state, many);
+		     }
+		     emptyLibrary(state, "Acme", "Zz none");
+	     }},
+	};
+	for(const Case& c : cases)
+	{
+		WQDState model;
+		c.build(model);
+		for(int64 flags : {0, 1, 4, 5, 8, 13})
+		{
+			std::string expected = treeContentList(model, flags);
+			ASSERT_FALSE(expected.empty()) << c.what;
+			EXPECT_EQ(contentList(model, flags), expected) << c.what << ", flags " << flags;
+		}
+	}
+	// A model of empty libraries only writes nothing, as an empty one does.
+	WQDState empty;
+	emptyLibrary(empty, "Acme", "None");
+	EXPECT_EQ(contentList(empty, 13), "");
+	EXPECT_EQ(treeContentList(empty, 13), "");
 }
