@@ -256,13 +256,14 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 
 	// The helper copies the containers one after another, each taking its place whole, so the
 	// line's bar moves on in steps of a twelfth. How long a copy takes depends on the machine's
-	// disk: the containers are made as large as this machine copies in about 2.5 seconds (16 MB
+	// disk: the containers are made as large as this machine copies in about 2.5 seconds (40 MB
 	// at least, 128 MB at most each), so that the line's half-second ticks see several steps.
+	// The faster of two trials counts: a trial slowed by other work would make the move too short.
 	constexpr int kContainers = 12;
-	constexpr size_t kLeast = size_t(16) << 20, kMost = size_t(128) << 20;
+	constexpr size_t kLeast = size_t(40) << 20, kMost = size_t(128) << 20;
 	useSecondVolume(uint64(kContainers) * kMost + (uint64(80) << 20));
 	ASSERT_FALSE(HasFatalFailure());
-	const double rate = syncedCopyRate(volume, root + "/disk");
+	const double rate = std::max(syncedCopyRate(volume, root + "/disk"), syncedCopyRate(volume, root + "/disk"));
 	ASSERT_GT(rate, 0) << "no trial copy from " << volume << " to " << root << "/disk";
 	const size_t kContainerBytes = std::clamp(size_t(rate * 2.5 / kContainers), kLeast, kMost);
 	std::vector<std::string> files;
@@ -327,6 +328,8 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 		addPixel(arguments, beside, row);
 		addPixel(arguments, barLeft + 100, line1 + 40 + 12);
 		addPixel(arguments, beside, line1 + 40 + 12);
+		addPixel(arguments, 760, top + 680);
+		addPixel(arguments, 716, line1 + 38);
 		return arguments;
 	};
 	// The filled part: the run of the fill's colour from the track's left end.
@@ -344,8 +347,12 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 	// The move starts once the scan has listed the libraries: the bar shows its frame in the
 	// separators' grey and its empty white track, up to its right end.
 	const uint32 frame = 0xD6DBE4, track = 0xFFFFFF, fill = 0x0000FF;
-	auto until = [](int x, int y, uint32 colour, const char* last) {
-		return std::vector<std::string>{"--at-once", "--until", std::to_string(x), std::to_string(y), hexColour(colour), last};
+	// The probe's wait for a pixel ("--until" or "--until-not"), with what it does last.
+	auto waitFor = [](const char* how, int x, int y, uint32 colour, const char* last) {
+		return std::vector<std::string>{"--at-once", how, std::to_string(x), std::to_string(y), hexColour(colour), last};
+	};
+	auto until = [&waitFor](int x, int y, uint32 colour, const char* last) {
+		return waitFor("--until", x, y, colour, last);
 	};
 	ProbeShot shown = shoot("shown", barPixels(until(trackRight, row, track, "--keep")));
 	ASSERT_EQ(shown.status, 0) << "the moving line showed no progress bar\n" << report(shown);
@@ -370,21 +377,46 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 	EXPECT_EQ(filling.at(barLeft, row), frame);
 	EXPECT_EQ(filling.at(barRight, row), frame);
 
-	// More containers arrive: the filled part grows.
-	ProbeShot grown = shoot("grown", barPixels(until(trackLeft + part + 1, row, fill, "--keep")));
-	ASSERT_EQ(grown.status, 0) << "the bar did not grow\n" << report(grown);
-	EXPECT_GT(filled(grown, fill), part);
+	// More containers arrive: the filled part grows. The first pixel of the empty part changes
+	// either way: to the fill's colour, or to the line's ground when the move ended within one
+	// tick, which a machine that copies far faster than its trial showed may do; then the fill
+	// between empty and full above is all that was seen of the move.
+	const int next = trackLeft + part;
+	ProbeShot grown = shoot("grown", barPixels(waitFor("--until-not", next, row, track, "--keep")));
+	ASSERT_EQ(grown.status, 0) << "the bar neither grew nor went\n" << report(grown);
 	const double grownAt = seconds();
+	const bool sawGrowth = grown.at(next, row) != ground;
+	if(sawGrowth)
+	{
+		EXPECT_EQ(grown.at(next, row), fill) << "the bar's track changed to another colour than its fill's";
+		EXPECT_GT(filled(grown, fill), part);
+		EXPECT_EQ(grown.at(barLeft, row), frame);
+	}
 
-	// The move ends: the bar is gone, frame and all, the line's ground where it was; then the
-	// window's close ends the program.
-	ProbeShot done = shoot("done", barPixels(until(trackLeft, row, ground, "--gone")));
-	ASSERT_EQ(done.status, 0) << "the bar stayed after the move, or the window did not close\n" << report(done);
+	// The move ends: the bar is gone, frame and all, the line's ground where it was.
+	ProbeShot done = shoot("done", barPixels(until(trackLeft, row, ground, "--keep")));
+	ASSERT_EQ(done.status, 0) << "the bar stayed after the move\n" << report(done);
 	const double doneAt = seconds();
 	for(int x = barLeft; x <= barRight; x++)
 		ASSERT_EQ(done.at(x, row), ground) << "x " << x << ": the bar was left over after the move";
 	for(int y : {barTop, barTop + 6, barBottom})
 		EXPECT_EQ(done.at(barLeft + 2, y), ground) << "the bar's left end was left over at " << y;
+
+	// Then the overall progress leaves the footer, and the line's Move and Delete buttons are
+	// enabled again: drawn as those of the other line, which were enabled all along. The
+	// window's close ends the program.
+	const int footerBar = top + 680, footerX = 406, moveX = 716, deleteX = 784, buttonY = 38;
+	const uint32 footer = shown.at(760, footerBar);
+	ProbeShot idle = shoot("idle", waitFor("--until", footerX, footerBar, footer, "--keep"));
+	ASSERT_EQ(idle.status, 0) << "the overall progress stayed in the footer after the move\n" << report(idle);
+	std::vector<std::string> buttons = waitFor("--until", moveX, line0 + buttonY, shown.at(moveX, line1 + buttonY), "--gone");
+	for(int x : {moveX, deleteX})
+		for(int line : {line0, line1})
+			addPixel(buttons, x, line + buttonY);
+	ProbeShot enabled = shoot("enabled", buttons);
+	ASSERT_EQ(enabled.status, 0) << "the line's Move button stayed disabled, or the window did not close\n"
+	                             << report(enabled);
+	EXPECT_EQ(enabled.at(deleteX, line0 + buttonY), enabled.at(deleteX, line1 + buttonY)) << "the Delete button";
 	Outcome outcome = finishProgram(shelfwright, root + "/program-output", 60);
 	cleanup.program = -1;
 	recordClient();
@@ -396,8 +428,9 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 		EXPECT_TRUE(isFile(destination + "/" + name)) << name << "\n" << programLog();
 		EXPECT_FALSE(isFile(volume + "/Large Strings/" + name)) << name;
 	}
-	std::printf("bar shown at %.1f s, grown at %.1f s, gone at %.1f s; filled %d of %d pixels at first\n", shownAt,
-	            grownAt, doneAt, part, trackRight - trackLeft + 1);
+	std::printf("bar shown at %.1f s, %s at %.1f s, gone at %.1f s; filled %d of %d pixels at first\n", shownAt,
+	            sawGrowth ? "grown" : "(the move ended before it grew again)", grownAt, doneAt, part,
+	            trackRight - trackLeft + 1);
 }
 
 TEST_F(UnattendedRunTest, AFullDestinationFailsTheRunAndLosesNothing)
