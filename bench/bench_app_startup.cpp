@@ -1,9 +1,11 @@
 // Program start to the end of its first scan: Shelfwright run headless with "-hide -createlist"
 // over a generated tree of 2,000 containers (each with all four hidden text entries), against a
-// plain program that does only the library layer's own scan of the same tree. Both are timed
-// from their start to their end, as a script would see them. "startup_ratio" is the program's
-// time over the plain scan's (goal: at most 1.3). The list and the plain scan's count are
-// checked afterwards, so that a run that did nothing cannot pass for a fast one.
+// plain program that does only the library layer's own scan of the same tree. The program's
+// scan has ended when its content list, made from the scan's model, is renamed into place; the
+// plain program's when it prints the number of containers it found. "startup_ratio" is the
+// first time over the second (goal: at most 1.3); "whole_run_ratio" compares the two runs up to
+// their exits, teardown included. The list and the count are checked, so that a run that did
+// nothing cannot pass for a fast one.
 #include "bench/BenchSupport.h"
 #include "files/SystemFolders.h"
 #include "library/RodaridPack.h"
@@ -16,6 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,8 +30,29 @@ namespace {
 
 constexpr int kContainersPerLibrary = 20;
 
-double runProgram(const std::string& listPath)
+struct RunTimes
 {
+	double scanEnded = -1; // seconds from the start; -1 when the run failed
+	double exited = -1;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The list is written beside its place and renamed into it: that rename is watched for.
+RunTimes runProgram(const std::string& folder, const std::string& listName)
+{
+	RunTimes times;
+	const int watch = ::inotify_init1(IN_CLOEXEC);
+	if(watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
+	{
+		if(watch >= 0)
+			::close(watch);
+		return times;
+	}
+	const std::string listPath = folder + "/" + listName;
 	const auto start = std::chrono::steady_clock::now();
 	pid_t child = ::fork();
 	if(child == 0)
@@ -36,18 +61,40 @@ double runProgram(const std::string& listPath)
 		::execl(SHELFWRIGHT_PROGRAM, SHELFWRIGHT_PROGRAM, "-hide", "-createlist", listPath.c_str(), nullptr);
 		::_exit(121);
 	}
+	// A program that ends without its list must not leave the benchmark waiting.
+	alignas(inotify_event) char events[4096];
+	double placed = -1;
 	int status = 0;
-	::waitpid(child, &status, 0);
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-	return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+	bool ended = false;
+	while(placed < 0 && !ended)
+	{
+		pollfd ready{watch, POLLIN, 0};
+		if(::poll(&ready, 1, 20) > 0)
+			if(const ssize_t got = ::read(watch, events, sizeof(events)); got > 0)
+				for(char* at = events; at < events + got;)
+				{
+					const auto* event = reinterpret_cast<const inotify_event*>(at);
+					if(event->len > 0 && listName == event->name)
+						placed = secondsSince(start);
+					at += sizeof(inotify_event) + event->len;
+				}
+		ended = ::waitpid(child, &status, WNOHANG) == child;
+	}
+	::close(watch);
+	if(!ended)
+		::waitpid(child, &status, 0);
+	if(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+		times = {placed, secondsSince(start)};
+	return times;
 }
 
-// The plain scan's time, or -1; `containers` gets the count it printed.
-double runPlainScan(int64& containers)
+// `containers` gets the count the plain scan printed.
+RunTimes runPlainScan(int64& containers)
 {
+	RunTimes times;
 	int pipe[2];
 	if(::pipe(pipe) != 0)
-		return -1;
+		return times;
 	const auto start = std::chrono::steady_clock::now();
 	pid_t child = ::fork();
 	if(child == 0)
@@ -60,15 +107,21 @@ double runPlainScan(int64& containers)
 	}
 	::close(pipe[1]);
 	std::string printed;
+	double said = -1;
 	char buffer[64];
 	for(ssize_t got; (got = ::read(pipe[0], buffer, sizeof(buffer))) > 0;)
+	{
 		printed.append(buffer, size_t(got));
+		if(said < 0 && printed.find('\n') != std::string::npos)
+			said = secondsSince(start);
+	}
 	::close(pipe[0]);
 	int status = 0;
 	::waitpid(child, &status, 0);
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 	containers = std::atoll(printed.c_str());
-	return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+	if(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+		times = {said, secondsSince(start)};
+	return times;
 }
 
 void BM_ProgramStartToFirstScan(benchmark::State& state)
@@ -88,33 +141,40 @@ void BM_ProgramStartToFirstScan(benchmark::State& state)
 		state.SkipWithError("the content tree could not be written");
 		return;
 	}
-	const std::string listPath = std::string(std::getenv("SHELFWRIGHT_ROOT")) + "/contentlist.json";
-	double program = 0;
-	double scan = 0;
+	const std::string folder = std::getenv("SHELFWRIGHT_ROOT");
+	const std::string listName = "contentlist.json";
+	const std::string listPath = folder + "/" + listName;
+	double program = 0, programRun = 0;
+	double scan = 0, scanRun = 0;
 	int64 containers = 0;
 	for(auto _ : state)
 	{
-		const double seconds = runProgram(listPath);
-		if(seconds < 0 || !std::filesystem::exists(listPath) || std::filesystem::file_size(listPath) == 0)
+		std::filesystem::remove(listPath);
+		const RunTimes times = runProgram(folder, listName);
+		if(times.scanEnded < 0 || !std::filesystem::exists(listPath) || std::filesystem::file_size(listPath) == 0)
 		{
 			state.SkipWithError("the program did not write its list");
 			return;
 		}
-		const double plain = runPlainScan(containers);
-		if(plain < 0)
+		const RunTimes plain = runPlainScan(containers);
+		if(plain.scanEnded < 0)
 		{
 			state.SkipWithError("the plain scan failed");
 			return;
 		}
-		program += seconds;
-		scan += plain;
-		state.SetIterationTime(seconds);
+		program += times.scanEnded;
+		programRun += times.exited;
+		scan += plain.scanEnded;
+		scanRun += plain.exited;
+		state.SetIterationTime(times.scanEnded);
 	}
 	if(containers != total)
 		state.SkipWithError("the scan did not find every container");
+	const double runs = double(state.iterations());
 	state.counters["startup_ratio"] = scan > 0 ? program / scan : 0;
-	state.counters["program_ms"] = program * 1000.0 / double(state.iterations());
-	state.counters["scan_ms"] = scan * 1000.0 / double(state.iterations());
+	state.counters["whole_run_ratio"] = scanRun > 0 ? programRun / scanRun : 0;
+	state.counters["program_ms"] = program * 1000.0 / runs;
+	state.counters["scan_ms"] = scan * 1000.0 / runs;
 }
 
 } // namespace
