@@ -333,6 +333,15 @@ void ProductInfoController::fillKPXSoundList()
 
 void ProductInfoController::updateProductImage()
 {
+	// While the list's scan runs, the picture waits for its end (the list's next tick looks it
+	// up): looking it up opens the library's containers, which held the scan up, and a library
+	// growing container by container had all its containers opened again for each one added.
+	if(parent && parent->isScanning())
+	{
+		pictureWaits = true;
+		return;
+	}
+	pictureWaits = false;
 	if(!productPicture && library)
 		productPicture = ProductPictures::findProductPicture(*library, pictureIsFinal);
 	if(UImageViewer* view = pictureView.get())

@@ -73,6 +73,8 @@ public:
 	UImageViewer* getPictureView() const { return pictureView.get(); }
 	UBitmap* getProductPicture() const { return productPicture; }
 	bool isPictureFinal() const { return pictureIsFinal; }
+	// The picture is looked up once the list's scan has ended.
+	bool isPictureWaiting() const { return pictureWaits; }
 	const std::vector<IPtr<KPXSoundInfoController>>& getContainerRows() const { return containerRows; }
 
 	// ---- moves ----
@@ -135,6 +137,7 @@ private:
 	bool denyDelete = false;
 	UBitmap* productPicture = nullptr;
 	bool pictureIsFinal = false;
+	bool pictureWaits = false;
 	GuardedPtr<UImageViewer> pictureView;
 	std::vector<IPtr<KPXSoundInfoController>> containerRows;
 	GuardedPtr<URowColumn> containerList;

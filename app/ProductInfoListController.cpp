@@ -209,6 +209,7 @@ void ProductInfoListController::buildRows()
 	}
 	// Pictures open containers: looked up under the model lock they would hold the scan up for
 	// as long. Libraries stay in the model while the scan runs, and each guards its containers.
+	// While the scan runs, they wait for its end.
 	for(ProductInfoController* row : made)
 		row->updateProductImage();
 }
@@ -633,6 +634,10 @@ void ProductInfoListController::tick()
 		scanner->takeReportedItems(found);
 	for(WQDKPXSound* container : found)
 		addScannedKPXSound(container);
+	if(!scanning)
+		for(auto& row : std::vector<IPtr<ProductInfoController>>(allRows))
+			if(row->isPictureWaiting())
+				row->updateProductImage();
 	if(!found.empty() && !scanning && !scanWasRunning)
 		scanWasRunning = true;
 	if(scanning != scanWasRunning)

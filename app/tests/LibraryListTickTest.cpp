@@ -91,9 +91,12 @@ TEST_F(LibraryListTickTest, TheScanFillsTheListAndItsEndEnablesTheRows)
 	ASSERT_TRUE(row);
 	EXPECT_EQ(row->getContainerRows().size(), 2u);
 	EXPECT_EQ(shownLibraries(), std::vector<std::string>{"Strings"});
-	// Found while scanning: not yet enabled; its family switch is open.
+	// Found while scanning: not yet enabled; its family switch is open; its picture, which opens
+	// the library's containers, waits for the scan's end.
 	EXPECT_FALSE(row->getValue("Move")->isEnabled());
 	EXPECT_TRUE(controller->getFamilySwitch(0)->isOpen());
+	EXPECT_TRUE(row->isPictureWaiting());
+	EXPECT_FALSE(row->getProductPicture());
 
 	// The scan ends between two ticks: the next one runs the end-of-scan steps.
 	scanner.running = false;
@@ -101,6 +104,8 @@ TEST_F(LibraryListTickTest, TheScanFillsTheListAndItsEndEnablesTheRows)
 	EXPECT_EQ(list->getValue("Running")->getValue(), 0);
 	EXPECT_TRUE(list->getValue("Refresh")->isEnabled());
 	EXPECT_TRUE(row->getValue("Move")->isEnabled());
+	EXPECT_FALSE(row->isPictureWaiting());
+	EXPECT_TRUE(row->getProductPicture());
 	EXPECT_EQ(shownLibraries(), std::vector<std::string>{"Strings"});
 	// Without any issue the page stays.
 	EXPECT_EQ(list->getValue("HasIssues")->getValue(), 0);
