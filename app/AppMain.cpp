@@ -19,6 +19,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #ifndef SHELFWRIGHT_VERSION
@@ -98,7 +99,13 @@ const char* choosePlatform()
 	UI::Platform::Headless::Options options;
 	static IPtr<Graphics::IFactory> graphics;
 	if(!graphics)
+	{
+		// The log's first time stamp loads the locale's data: that happens while the drawing
+		// library loads, both before the scan can start.
+		std::thread stamp(prepareLogTimeStamp);
 		graphics = Graphics::loadFlatCanvas(besideTheProgram("libflatcanvas.so.2").c_str());
+		stamp.join();
+	}
 	options.graphics = graphics;
 	options.loopGuard = kHeadlessLoopGuard;
 	options.onFailure = [](const std::string& text) { log("Headless platform: " + text, 0); };

@@ -163,6 +163,11 @@ bool setLogLevel(const std::string& text)
 	return setLogLevel(value);
 }
 
+void prepareLogTimeStamp()
+{
+	logTimeStamp();
+}
+
 void log(const std::string& message, int32 level)
 {
 	if(level > configuredLogLevel.load())

@@ -12,6 +12,9 @@ namespace Quillmark::WQD {
 // Appends the UTF-8 message when its level is not above the configured level. Never fails
 // visibly: a log that cannot be written drops the message.
 void log(const std::string& message, int32 level = 0);
+// Formats the time stamp of the current second ahead of the first entry: the first formatting
+// loads the locale's date and time data, which can happen on another thread meanwhile.
+void prepareLogTimeStamp();
 
 // While one lives on a thread, that thread's entries are gathered and appended together, in one
 // write, when the outermost one ends (or once they fill 64 KiB): a batch of many containers then
