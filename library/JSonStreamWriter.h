@@ -4,7 +4,8 @@
 // every scalar with its name, texts cut at their first zero byte and escaped as JSON string
 // bodies in UTF-8). A comma or line end after a value waits until the next value or the
 // closing bracket shows which it is. A part whose entries turn out empty can be taken back
-// whole, so that a report can leave out what holds nothing without looking ahead.
+// whole, so that a report can leave out what holds nothing without looking ahead; a report
+// that writes nothing for an empty root (as the tree writer does) takes its whole document back.
 
 #include "base/Types.h"
 
