@@ -127,13 +127,6 @@ ProductInfoController::~ProductInfoController()
 
 bool ProductInfoController::setLibrary(WQDLibrary& newLibrary)
 {
-	bindLibrary(newLibrary);
-	updateProductImage();
-	return true;
-}
-
-void ProductInfoController::bindLibrary(WQDLibrary& newLibrary)
-{
 	library = &newLibrary;
 	containerCount = library->getKPXSoundCount();
 	std::vector<WQDKPXSound*> containers;
@@ -144,7 +137,9 @@ void ProductInfoController::bindLibrary(WQDLibrary& newLibrary)
 	for(WQDKPXSound* container : containers)
 		createKPXSoundRow(container);
 	updateNames();
+	updateProductImage();
 	updateTotals();
+	return true;
 }
 
 KPXSoundInfoController* ProductInfoController::createKPXSoundRow(WQDKPXSound* container)

@@ -49,8 +49,8 @@ public:
 
 	CmObject* clone() const override { return nullptr; }
 
-	// Binds the library, makes a container row per listed container and looks up the picture.
-	// Always true.
+	// Binds the library, makes a container row per listed container and looks up the picture
+	// (once the list's scan has ended, when one runs). Always true.
 	bool setLibrary(WQDLibrary& library);
 	WQDLibrary* getLibrary() const { return library; }
 	ProductInfoListController* getParent() const { return parent; }
@@ -108,9 +108,6 @@ public:
 private:
 	friend class ProductInfoListController;
 
-	// setLibrary without the picture, which reads containers from disk: the list binds its rows
-	// under the model lock and looks their pictures up after letting the scan go on.
-	void bindLibrary(WQDLibrary& library);
 	KPXSoundInfoController* createKPXSoundRow(WQDKPXSound* container);
 	void updateNames();
 	void updateTotals();

@@ -192,26 +192,18 @@ Binding::Value* ProductInfoListController::getValue(const char8* name)
 
 void ProductInfoListController::buildRows()
 {
-	std::vector<ProductInfoController*> made;
-	{
-		// The model lock keeps the scan's insertions out while the rows are made (the scan's
-		// result lock is held for a whole scan and would stop the window until the scan ends).
-		WQDState::ModelGuard guard = model.lockModel();
-		for(const auto& manufacturer : model.getManufacturers())
-			for(const auto& entry : manufacturer.second->getLibraries())
-			{
-				IPtr<ProductInfoController> row = owned(new ProductInfoController(this));
-				row->bindLibrary(*entry.second);
-				insertSorted(groups[groupOf(entry.second->getFamilyIndex())], row);
-				insertSorted(allRows, row);
-				made.push_back(row);
-			}
-	}
-	// Pictures open containers: looked up under the model lock they would hold the scan up for
-	// as long. Libraries stay in the model while the scan runs, and each guards its containers.
-	// While the scan runs, they wait for its end.
-	for(ProductInfoController* row : made)
-		row->updateProductImage();
+	// The model lock keeps the scan's insertions out while the rows are made (the scan's result
+	// lock is held for a whole scan and would stop the window until the scan ends). While the
+	// scan runs, the rows' pictures wait for its end, so no container is opened under the lock.
+	WQDState::ModelGuard guard = model.lockModel();
+	for(const auto& manufacturer : model.getManufacturers())
+		for(const auto& entry : manufacturer.second->getLibraries())
+		{
+			IPtr<ProductInfoController> row = owned(new ProductInfoController(this));
+			row->setLibrary(*entry.second);
+			insertSorted(groups[groupOf(entry.second->getFamilyIndex())], row);
+			insertSorted(allRows, row);
+		}
 }
 
 void ProductInfoListController::insertSorted(std::vector<IPtr<ProductInfoController>>& list, ProductInfoController* row)
