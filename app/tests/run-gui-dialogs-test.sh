@@ -92,12 +92,14 @@ resolve)
   "$probe" Shelfwright "$screenshots/shelfwright-main-window-before-resolve.png" --click -145 686 --keep >/dev/null ||
     fail "the main window did not appear"
   # The dialog: the removal ticked, the kept container and its copy listed on the dark ground;
-  # OK (the default button at the bottom right) confirms.
-  dialog=$("$probe" "Resolve Issues" "$screenshots/shelfwright-resolve-dialog.png" --pixel 300 45 --pixel 23 23 \
+  # OK (the default button at the bottom right) confirms. The empty list of missing containers
+  # tells the shift: the duplicates' list holds paths of the random root, whose glyphs may fall
+  # on any pixel of its top.
+  dialog=$("$probe" "Resolve Issues" "$screenshots/shelfwright-resolve-dialog.png" --pixel 300 180 --pixel 23 23 \
     --pixel 23 43 --pixel 28 161 --pixel 28 181 --pixel 300 120 --pixel 300 140 --keep) ||
     fail "the resolve dialog did not appear"
   echo "$dialog"
-  dy=$(shift_of "$dialog" "300 45" 6E6E6E)
+  dy=$(shift_of "$dialog" "300 180" 6E6E6E)
   echo "$dialog" | grep -q "^size 600 " || fail "the resolve dialog is not the template's width"
   echo "$dialog" | grep -q "^$(pixel_at 23 23 $dy) $accent$" || fail "the removal of duplicates is not ticked"
   echo "$dialog" | grep -q "^$(pixel_at 28 161 $dy) $light$" || fail "the unregistering of missing containers is ticked"
