@@ -256,6 +256,71 @@ TEST_F(SwitchTest, OneClickPerType)
 	}
 }
 
+// A view under the switch that notes each press it is offered and leaves it to the views below.
+class SwitchUnderlay : public UView
+{
+public:
+	SwitchUnderlay(const Rect& frame, std::vector<std::string>& log) : UView(frame, u"under"), log(log) {}
+	bool onMouseDown(const Point&) override
+	{
+		log.push_back("under");
+		return false;
+	}
+	std::vector<std::string>& log;
+};
+
+// A click through the window acts once, with click-through on or off; with it the press also
+// reaches the view under the switch, once. The switches that wait for the release in a loop of
+// their own take the mouse-up there, inside the window's dispatch of the press.
+TEST_F(SwitchTest, OneClickThroughTheWindowActsOnceWithAndWithoutClickThrough)
+{
+	using S = USwitchBase;
+	struct Case
+	{
+		const char* name;
+		int32 type;
+		int32 start;
+		std::vector<std::string> log;
+	};
+	const Case cases[] = {
+	    {"push", S::kPush, 0, {"edit 1", "edit 0"}},
+	    {"button", S::kButton, 0, {"edit 1"}},
+	    {"onoff", S::kOnOff, 0, {"edit 1"}},
+	    {"on", S::kOn, 0, {"edit 1"}},
+	    {"off", S::kOff, 1, {"edit 0"}},
+	    {"increment", S::kIncrement, 0, {"edit 1"}},
+	    {"decrement", S::kDecrement, 0, {"edit 2"}},
+	    {"repeat", S::kRepeat, 0, {"edit 1", "edit 0"}},
+	    {"multiple", S::kMultiple, 0, {"edit 1"}},
+	    {"notify", S::kNotify, 0, {"Control Mouse Down"}},
+	};
+	for(const Case& c : cases)
+		for(bool through : {false, true})
+		{
+			SCOPED_TRACE(testing::Message() << c.name << (through ? " with click-through" : ""));
+			// "multiple", "increment" and "decrement" step through 0..2; the others pulse 0..1.
+			const bool steps = c.type == S::kMultiple || c.type == S::kIncrement || c.type == S::kDecrement;
+			IPtr<Binding::IntValue> value = owned(new Binding::IntValue(0, steps ? 2 : 1));
+			value->setValue(c.start);
+			IPtr<SwitchTesting::SwitchEditLog> listener = owned(new SwitchTesting::SwitchEditLog);
+			listener->attach(value);
+			shown = owned(new UWindow(Rect(100, 100, 300, 200), 0, u"switch"));
+			shown->addView(new SwitchUnderlay(Rect(10, 10, 100, 60), listener->log));
+			shown->addView(new USwitch(Rect(20, 20, 60, 40), value, nullptr, c.type | (through ? S::kClickThrough : 0)));
+			shown->open();
+			platform = platformOf(*shown);
+			controller->flush();
+			click(30, 30, 30, 30);
+			std::vector<std::string> expected = c.log;
+			if(through)
+				expected.push_back("under");
+			EXPECT_EQ(listener->log, expected);
+			value->setListener(nullptr, 0, false);
+			shown->closeAndRelease();
+			shown.reset();
+		}
+}
+
 TEST_F(SwitchTest, EditBracketsSurroundTheClickOfABracketedValue)
 {
 	IPtr<Binding::IntValue> value = owned(new Binding::IntValue(0, 1));

@@ -74,6 +74,51 @@ bool takenByInnerResize(UView* view, bool isWindow, UI::MouseEvent& event,
 	return true;
 }
 
+// One classic dispatch of a mouse down or up through a view: the copy of the event that the
+// classic handler works on, its pending mark and whether the handler sent it to the children
+// belong to this dispatch alone. A handler may run a loop of its own that dispatches the next
+// events through the same view (a switch waiting for its release takes the mouse-up there): that
+// dispatch keeps the marks of the one it interrupted and gives them back when it ends, so the
+// press is not handed to the children a second time when the loop's mouse-up cleared its mark.
+class ClassicDispatch
+{
+public:
+	ClassicDispatch(UViewCore& core, const UI::MouseEvent& event)
+	: core(core), outerEvent(core.storedEvent), outerPending(core.eventPending),
+	  outerDispatched((core.drawMode & UViewCore::kAlreadyDispatched) != 0)
+	{
+		core.storedEvent = event;
+		core.eventPending = true;
+		core.drawMode &= ~uint32(UViewCore::kAlreadyDispatched);
+	}
+	~ClassicDispatch()
+	{
+		core.storedEvent = outerEvent;
+		core.eventPending = outerPending;
+		if(outerDispatched)
+			core.drawMode |= UViewCore::kAlreadyDispatched;
+		else
+			core.drawMode &= ~uint32(UViewCore::kAlreadyDispatched);
+	}
+	ClassicDispatch(const ClassicDispatch&) = delete;
+	ClassicDispatch& operator=(const ClassicDispatch&) = delete;
+
+	// Hands what the classic handler learnt back to the caller's event; answers whether the
+	// handler sent the event to the children.
+	bool finish(UI::MouseEvent& event) const
+	{
+		event.consumed = core.storedEvent.consumed;
+		event.delivered = core.storedEvent.delivered;
+		return (core.drawMode & UViewCore::kAlreadyDispatched) != 0;
+	}
+
+private:
+	UViewCore& core;
+	UI::MouseEvent outerEvent;
+	bool outerPending;
+	bool outerDispatched;
+};
+
 } // namespace UViewInputDetail
 
 // ---- mouse ----
@@ -182,15 +227,14 @@ int32 UView::mouseDown(UI::MouseEvent& event)
 	if(!isVisible())
 		return kHandled;
 	IPtr<UView> keep(this);
-	core->storedEvent = event;
-	core->eventPending = true;
-	bool handled = onMouseDown(UViewInputDetail::integerPosition(event));
-	// The classic handler works on the stored copy; what it learnt goes back to the caller.
-	event.consumed = core->storedEvent.consumed;
-	event.delivered = core->storedEvent.delivered;
-	core->eventPending = false;
-	bool dispatched = (core->drawMode & UViewCore::kAlreadyDispatched) != 0;
-	core->drawMode &= ~uint32(UViewCore::kAlreadyDispatched);
+	bool handled = false;
+	bool dispatched = false;
+	{
+		// The classic handler works on the stored copy; what it learnt goes back to the caller.
+		UViewInputDetail::ClassicDispatch classic(*core, event);
+		handled = onMouseDown(UViewInputDetail::integerPosition(event));
+		dispatched = classic.finish(event);
+	}
 	if(handled)
 	{
 		event.consumed = 1;
@@ -209,14 +253,13 @@ int32 UView::mouseUp(UI::MouseEvent& event)
 	if(!isVisible())
 		return kHandled;
 	IPtr<UView> keep(this);
-	core->storedEvent = event;
-	core->eventPending = true;
-	bool handled = onMouseUp(UViewInputDetail::integerPosition(event));
-	event.consumed = core->storedEvent.consumed;
-	event.delivered = core->storedEvent.delivered;
-	core->eventPending = false;
-	bool dispatched = (core->drawMode & UViewCore::kAlreadyDispatched) != 0;
-	core->drawMode &= ~uint32(UViewCore::kAlreadyDispatched);
+	bool handled = false;
+	bool dispatched = false;
+	{
+		UViewInputDetail::ClassicDispatch classic(*core, event);
+		handled = onMouseUp(UViewInputDetail::integerPosition(event));
+		dispatched = classic.finish(event);
+	}
 	if(handled)
 	{
 		event.consumed = 1;
