@@ -6,6 +6,7 @@
 #include "components/FPresetPool.h"
 #include "files/FMemoryStream.h"
 #include "files/FNPath.h"
+#include "platform/host/HostText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -134,7 +135,18 @@ std::u16string FFilePresetList::decodeFileName(const std::string& fileName)
 		else
 			bytes += fileName[i];
 	}
-	return toUtf16(bytes);
+	std::u16string text;
+	if(Host::decodeText(Host::kTextEncodingUTF8, bytes.data(), bytes.size(), text))
+		return text;
+	// Older lists wrote names as they were typed, so a "%" with two hex digits whose byte makes
+	// no UTF-8 belongs to the name ("10%Bass"): the file name is the name. A file name that is
+	// no UTF-8 either came from another system; Mac Roman gives every byte a character of its
+	// own, so no name comes back empty and no two names become one.
+	if(Host::decodeText(Host::kTextEncodingUTF8, fileName.data(), fileName.size(), text))
+		return text;
+	if(!Host::decodeText(Host::kTextEncodingMacRoman, fileName.data(), fileName.size(), text))
+		text.clear();
+	return text;
 }
 
 bool FFilePresetList::acceptsName(const char16* text)

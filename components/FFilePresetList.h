@@ -66,7 +66,8 @@ public:
 	// Preset and sub-list names as file names: "/", "%", control characters and a leading "."
 	// become "%XX", so that no name leaves the folder or hides its file, and every name comes
 	// back exactly. Decoding turns "%XX" back into its byte and leaves a "%" without two hex
-	// digits after it as it is (older files may hold one).
+	// digits after it as it is (older files may hold one); when the decoded bytes make no UTF-8,
+	// the file name was an older list's name as typed and is the name itself.
 	static std::string encodeFileName(const char16* name);
 	static std::u16string decodeFileName(const std::string& fileName);
 	// The longest file name a preset or sub-list gets, extension included.

@@ -146,6 +146,34 @@ TEST_F(FilePresetNames, OlderFilesWithABarePercentKeepTheirNames)
 	EXPECT_EQ(FFilePresetList::decodeFileName("x%2"), u"x%2");
 }
 
+// Older lists wrote names as they were typed: a "%" and two hex digits whose byte makes no
+// UTF-8 is part of the name, never an empty one; such presets are still read and removed through
+// their own files.
+TEST_F(FilePresetNames, OlderNamesThatDecodeToNoUtf8KeepTheirFileNames)
+{
+	for(const char* name : {"10%Bass.xml", "Mix%Ad.xml", "Lead%FF.xml", "%FE.xml", "%FD.xml", "Caf%C3%A9%FF.xml",
+	                        "Raw\xFF.xml", "Raw\xFE.xml"})
+		std::ofstream(folder / name) << "<x/>";
+	fs::create_directory(folder / "Drum%Be");
+	FFilePresetList list(FNPath(folder.string(), FPath::kFolder));
+	std::vector<std::u16string> names;
+	for(int32 i = 0; i < list.countPresets(false); i++)
+		names.push_back(list.getPresetName(i));
+	std::sort(names.begin(), names.end());
+	// Bytes that are UTF-8 in no reading are taken as Mac Roman, which gives each its own letter.
+	EXPECT_EQ(names, (std::vector<std::u16string>{u"%FD", u"%FE", u"10%Bass", u"Caf%C3%A9%FF", u"Lead%FF", u"Mix%Ad",
+	                                              u"Raw\u02C7", u"Raw\u02DB"}));
+	ASSERT_EQ(list.countSubLists(), 1);
+	EXPECT_EQ(std::u16string(list.getSubList(0)->getName().text16()), u"Drum%Be");
+
+	int32 lead = 0;
+	while(lead < list.countPresets(false) && std::u16string(list.getPresetName(lead)) != u"Lead%FF")
+		lead++;
+	EXPECT_TRUE(list.removePreset(lead));
+	EXPECT_FALSE(fs::exists(folder / "Lead%FF.xml"));
+	EXPECT_TRUE(fs::exists(folder / "Mix%Ad.xml"));
+}
+
 TEST_F(FilePresetNames, ALinkToAnAncestorEndsTheTree)
 {
 	fs::create_directories(folder / "A" / "B");
