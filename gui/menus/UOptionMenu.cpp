@@ -246,14 +246,17 @@ void UOptionMenu::popupRange(const Point& at)
 	const int32 minimum = value->getMin();
 	const int32 current = value->getValue();
 	int32 defaultTag = kNoDefaultTag;
-	int32 number = minimum;
+	// Counted in 64 bits: a range may end at INT32_MAX.
+	int64 number = minimum;
 	for(const String& text : rangeTexts(*value))
 	{
 		if(commandMenu)
 			menu->addCommandItem(textOf(text), 0, nullptr, UMenuItem::Icon(), 0);
 		else
 		{
-			const int32 tag = saturateInt32(int64(number) + 1);
+			// The integer plus one, wrapping at INT32_MAX: no other integer of a range that fits
+			// a menu has INT32_MIN as its tag, so the current item stays the one its tag finds.
+			const int32 tag = int32(uint32(number) + 1u);
 			UCommandMenuItem* item = menu->addCommandItem(textOf(text), tag);
 			if(item && number == current)
 			{

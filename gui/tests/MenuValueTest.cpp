@@ -158,7 +158,8 @@ TEST_F(MenuValueTest, MakeMenuBuildsOneItemPerIntegerWithinBounds)
 		int32 items; // -1: no menu
 	};
 	const Case cases[] = {{0, 2147483647, 0, -1}, {INT32_MIN, INT32_MAX, 0, -1}, {1, 10000, 0, 10000},
-	                      {5, 4, 0, 0},           {0, 5, 3, 6}};
+	                      {5, 4, 0, 0},           {0, 5, 3, 6},
+	                      {INT32_MIN, INT32_MIN + 3, 0, 4}, {INT32_MAX - 3, INT32_MAX, 0, 4}};
 	for(const Case& c : cases)
 	{
 		IPtr<Binding::IntValue> range = owned(new Binding::IntValue(c.low, c.high));

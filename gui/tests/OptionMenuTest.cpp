@@ -347,6 +347,77 @@ TEST_F(OptionMenuTest, AHugeRangeOpensNothing)
 	}
 }
 
+// Ranges that end at the ends of int32, the value at either end of its range: the range menu
+// and popupValueMenu list all four integers and write the chosen one, the range menu opening at
+// the current one; the list selector shows them with the current row selected and writes it
+// back.
+TEST_F(OptionMenuTest, RangesAtTheEndsOfInt32ListEveryInteger)
+{
+	struct Case
+	{
+		int32 low;
+		int32 high;
+		int32 current;
+		const char* shown;
+	};
+	const Case cases[] = {
+	    {INT32_MIN, INT32_MIN + 3, INT32_MIN, "-2147483648* -2147483647 -2147483646 -2147483645"},
+	    {INT32_MIN, INT32_MIN + 3, INT32_MIN + 3, "-2147483648 -2147483647 -2147483646 -2147483645*"},
+	    {INT32_MAX - 3, INT32_MAX, INT32_MAX - 3, "2147483644* 2147483645 2147483646 2147483647"},
+	    {INT32_MAX - 3, INT32_MAX, INT32_MAX, "2147483644 2147483645 2147483646 2147483647*"},
+	};
+	for(const Case& test : cases)
+	{
+		SCOPED_TRACE(test.shown);
+		const int32 currentRow = test.current == test.low ? 0 : 3;
+		// The other end of the range is chosen.
+		const int32 choice = 3 - currentRow;
+		const int32 chosen = choice == 0 ? test.low : test.high;
+		IPtr<RecordingInt> value = owned(new RecordingInt(test.low, test.high));
+		for(bool valueMenu : {false, true})
+		{
+			value->setValue(test.current);
+			std::string shown;
+			int32 currentTag = 0;
+			factory().answerPopup([&](HeadlessMenu& native) {
+				shown = describe(native);
+				currentTag = native.getItems()[size_t(currentRow)].tag;
+				native.choose(native.getItems()[size_t(choice)].tag);
+			});
+			if(valueMenu)
+				EXPECT_EQ(UOptionMenu::popupValueMenu(Point(10, 10), value, 0, false), choice);
+			else
+			{
+				UOptionMenu* menu = add(0, value);
+				menu->onMouseDown(Point(0, 0));
+				drop(menu);
+			}
+			EXPECT_EQ(shown, test.shown) << (valueMenu ? "value menu" : "range menu");
+			if(!valueMenu)
+				EXPECT_EQ(factory().getPopups().back().positionTag, currentTag) << "opens at the current integer";
+			EXPECT_EQ(value->getValue(), chosen);
+			EXPECT_EQ(value->getFlags() & Binding::Value::kSilent, 0u);
+		}
+
+		value->setValue(test.current);
+		UOptionMenu* selecting = add(UOptionMenu::kPopupSelect, value);
+		selecting->onMouseDown(Point(0, 0));
+		UPopupSelectorWindow* selector = selectorWindow();
+		ASSERT_NE(selector, nullptr);
+		auto* list = objectCast<UStringList>(selector->getChild(0));
+		ASSERT_NE(list, nullptr);
+		ASSERT_EQ(list->getCount(), 4);
+		EXPECT_EQ(list->getFirstSelectedRow(), currentRow);
+		const std::string last = std::to_string(test.high);
+		EXPECT_EQ(std::u16string(list->getString(3).text16()), std::u16string(last.begin(), last.end()));
+		value->log.clear();
+		selector->onKeyDown(UKeyCode(0, UKeyCode::kReturn, 0));
+		settle();
+		EXPECT_EQ(value->joined(), "begin, edit " + std::to_string(test.current) + ", end");
+		drop(selecting);
+	}
+}
+
 // popupValueMenu with a current item checks it while the menu shows; without one nothing is
 // checked and the default tag is none.
 TEST_F(OptionMenuTest, ThePopupOfAValuesMenuWithAndWithoutCurrentItem)
