@@ -190,7 +190,10 @@ float SliderLogicImpl::gridOffset() const
 float SliderLogicImpl::snapToGrid(float x) const
 {
 	// The grid is laid where the plain value is a multiple of the step: shifted by the
-	// minimum's share of the range.
+	// minimum's share of the range. The shift comes before the rounding on purpose: rounding the
+	// unshifted position to a multiple of the step's share and subtracting the minimum's share
+	// only afterwards also lands on a multiple of the step, but on one that is off from the
+	// pointer by the minimum; shifted first, the value snaps to the multiple nearest the pointer.
 	const double offset = gridOffset();
 	const double shifted = x + offset;
 	double remainder = std::fmod(shifted, double(quantum));
