@@ -15,7 +15,9 @@
 #include "gui/app/UController.h"
 #include "gui/controls/USwitch.h"
 #include "gui/values/IntValue.h"
+#include "platform/headless/HeadlessMenus.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
+#include "ui/platform/IFactory.h"
 #include "ui/platform/IWindowPeer.h"
 
 #include <string>
@@ -293,7 +295,11 @@ TEST_F(SwitchTest, OneClickThroughTheWindowActsOnceWithAndWithoutClickThrough)
 	    {"repeat", S::kRepeat, 0, {"edit 1", "edit 0"}},
 	    {"multiple", S::kMultiple, 0, {"edit 1"}},
 	    {"notify", S::kNotify, 0, {"Control Mouse Down"}},
+	    {"postmessage", S::kPostMessage, 0, {"Control Mouse Down"}},
+	    {"menu", S::kMenu, 0, {"BeginEdit", "edit 1", "EndEdit"}},
+	    {"commandmenu", S::kCommandMenu, 0, {"BeginEdit", "edit 1", "EndEdit"}},
 	};
+	auto& menus = *static_cast<UI::Platform::Headless::HeadlessMenuFactory*>(UI::Platform::getFactory()->getMenuFactory());
 	for(const Case& c : cases)
 		for(bool through : {false, true})
 		{
@@ -310,7 +316,11 @@ TEST_F(SwitchTest, OneClickThroughTheWindowActsOnceWithAndWithoutClickThrough)
 			shown->open();
 			platform = platformOf(*shown);
 			controller->flush();
+			// The menus choose their second item.
+			if(c.type == S::kMenu || c.type == S::kCommandMenu)
+				menus.answerPopup([](UI::Platform::Headless::HeadlessMenu& native) { native.choose(native.getItems()[1].tag); });
 			click(30, 30, 30, 30);
+			FMessenger::instance()->deliverMessages();
 			std::vector<std::string> expected = c.log;
 			if(through)
 				expected.push_back("under");
