@@ -238,6 +238,8 @@ private:
 	bool closeWhenDone = false;
 	Core::URI progressFile;
 	int32 lastProgressWritten = -1;
+	// Why the progress file could not be written last time: each reason is logged once.
+	std::string progressFileFailure;
 	uint32 issueFlags = 0;
 	uint32 resolveActions = 0;
 	std::unique_ptr<std::vector<std::pair<std::string, std::vector<std::string>>>> listedDuplicates;

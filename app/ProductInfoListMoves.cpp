@@ -8,6 +8,7 @@
 #include "app/ProductInfoController.h"
 #include "app/ProgramEntry.h"
 #include "base/Timer.h"
+#include "gui/app/ReplaceFile.h"
 #include "gui/values/FloatValue.h"
 #include "gui/values/StringValue.h"
 #include "library/ApplicationLog.h"
@@ -33,30 +34,6 @@ MoveOptions libraryMoveOptions(const AppCommands& request)
 	options.accessCheck = 0;
 	options.overwriteWithoutAsking = request.unattended != 0;
 	return options;
-}
-
-// The whole content goes to a file beside the target, which then takes the target's place: an
-// installer that polls the file never reads it empty or half written.
-bool replaceFileContent(const std::string& path, const std::string& content)
-{
-	std::string temporary = path + ".writing-" + std::to_string(::getpid());
-	int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-	if(file < 0)
-		return false;
-	size_t written = 0;
-	while(written < content.size())
-	{
-		ssize_t count = ::write(file, content.data() + written, content.size() - written);
-		if(count <= 0)
-			break;
-		written += static_cast<size_t>(count);
-	}
-	bool ok = written == content.size() && ::fsync(file) == 0;
-	ok = ::close(file) == 0 && ok;
-	if(ok && ::rename(temporary.c_str(), path.c_str()) == 0)
-		return true;
-	::unlink(temporary.c_str());
-	return false;
 }
 
 } // namespace ProductListMovesDetail
@@ -283,8 +260,16 @@ void ProductInfoListController::writeProgressFile(int32 percent)
 		return;
 	std::string path = progressFile.getFilePath();
 	std::string line = percent > 100 ? std::string("complete\n") : std::to_string(percent) + "\n";
-	if(path.empty() || !ProductListMovesDetail::replaceFileContent(path, line))
+	// The whole line goes to a file beside the target, which then takes the target's place: an
+	// installer that polls the file never reads it empty or half written.
+	std::string reason;
+	if(path.empty() || !ReplaceFile::write(path, line.data(), line.size(), &reason, 0644))
+	{
+		if(!reason.empty() && reason != progressFileFailure)
+			log("Could not write the progress file: " + reason, 0);
+		progressFileFailure = reason;
 		return;
+	}
 	lastProgressWritten = percent;
 }
 

@@ -44,9 +44,10 @@ bool writeWhole(const Core::URI& target, const std::string& text)
 	const std::string path = target.getFilePath().c_str();
 	if(path.empty())
 		return false;
-	const bool written = ReplaceFile::write(path, text.data(), text.size());
+	std::string reason;
+	const bool written = ReplaceFile::write(path, text.data(), text.size(), &reason);
 	if(!written)
-		log("Could not write '" + path + "'", 0);
+		log("Could not write '" + path + "': " + reason, 0);
 	return written;
 }
 

@@ -4,6 +4,7 @@
 #include "app/ProgramEntry.h"
 #include "core/ICommandLine.h"
 #include "files/fs/Resolver.h"
+#include "gui/app/ReplaceFile.h"
 #include "gui/skin/UIWizard.h"
 #include "library/ApplicationLog.h"
 #include "library/FilePrimitives.h"
@@ -161,9 +162,11 @@ Core::URI listPath(const std::string& value, const char* fileName)
 			location = Core::uriWithPath(location, path);
 		}
 	}
-	FS::Result<FS::FileType> type = filesystem->status(location, false);
-	if(type.hasValue() && (type.value() == FS::FileType::regular || type.value() == FS::FileType::symlink))
-		filesystem->remove(location);
+	// Removed through its folder's descriptor: a folder on the way swapped for a link after the
+	// check cannot turn the removal elsewhere.
+	std::string reason;
+	if(!ReplaceFile::removeFileOrLink(location.getFilePath().c_str(), &reason))
+		log("Could not remove the old list: " + reason, 0);
 	return location;
 }
 

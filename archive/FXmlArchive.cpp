@@ -685,7 +685,14 @@ FStream* FXmlArchive::openFile(const char16* name)
 	};
 	std::string target = documentPath(name, FNPath::kPreferencesFolder).getPosixText();
 	if(!target.empty())
+	{
 		XmlTemporaryForm(target).removeStale();
+		// A document that is no plain file is not read (a pipe would hold the reader for good),
+		// and no other copy stands in for it: the caller keeps it aside as an unreadable one.
+		struct stat item;
+		if(::stat(target.c_str(), &item) == 0 && !S_ISREG(item.st_mode))
+			return nullptr;
+	}
 	if(FStream* stream = open(FNPath::kPreferencesFolder))
 		return stream;
 	// Without a bundle there is no copy to fall back on.

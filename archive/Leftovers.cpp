@@ -197,6 +197,34 @@ void removeStale(const std::string& folder, const std::string& prefix, const std
 	removeLeftoverItems(folder, stale);
 }
 
+void removeStaleIn(int folderHandle, const std::string& prefix, const std::string& suffix)
+{
+	if(folderHandle < 0 || prefix.empty())
+		return;
+	const int listingHandle = ::openat(folderHandle, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	DIR* listing = listingHandle < 0 ? nullptr : ::fdopendir(listingHandle);
+	if(!listing)
+	{
+		if(listingHandle >= 0)
+			::close(listingHandle);
+		return;
+	}
+	std::vector<std::string> stale;
+	while(dirent* item = ::readdir(listing))
+	{
+		const long owner = ownerOf(item->d_name, prefix, suffix);
+		if(owner > 0 && owner != ::getpid() && !isRunning(owner))
+			stale.emplace_back(item->d_name);
+	}
+	::closedir(listing);
+	for(const std::string& name : stale)
+	{
+		struct stat item;
+		if(::fstatat(folderHandle, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(item.st_mode))
+			::unlinkat(folderHandle, name.c_str(), 0);
+	}
+}
+
 void removeEndedOwners(const std::string& folder, const std::string& suffix, bool (*keep)(const std::string& name))
 {
 	std::vector<std::string> names;

@@ -29,6 +29,11 @@ long ownerOf(const std::string& name, const std::string& prefix, const std::stri
 // a running process, so that opening many files of one folder stays cheap.
 void removeStale(const std::string& folder, const std::string& prefix, const std::string& suffix);
 
+// The same for a folder held open by its descriptor (a folder someone else named, which may
+// be swapped while the program works in it): the names are read and removed through the
+// descriptor; only files and links go, never a folder.
+void removeStaleIn(int folderHandle, const std::string& prefix, const std::string& suffix);
+
 // Removes the leftovers of every prefix in the folder (names "<anything>.<pid>[-<digits>]" +
 // suffix) whose owner no longer runs, except the names keep holds on to. One listing, one
 // look at each owner: for a folder that holds nothing but leftovers of one kind.

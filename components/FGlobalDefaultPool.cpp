@@ -160,7 +160,18 @@ std::string FGlobalDefaultPool::groupFolder()
 
 bool FGlobalDefaultPool::loadSingleFile()
 {
-	return FXmlArchive::loadFromFile(u"Defaults", "Defaults", this);
+	if(FXmlArchive::loadFromFile(u"Defaults", "Defaults", this))
+		return true;
+	// A file that is there but cannot be read is kept aside, as the user preferences are, so
+	// that the next save does not overwrite what may still be recovered by hand.
+	if(FXmlArchive::fileExists(u"Defaults"))
+	{
+		FXmlArchive::deleteFile(u"Defaults_unreadable");
+		const bool moved = FXmlArchive::renameFile(u"Defaults", u"Defaults_unreadable.xml");
+		std::fprintf(stderr, moved ? "The defaults could not be read; the file is kept as \"Defaults_unreadable.xml\".\n"
+		                           : "The defaults could not be read, nor moved aside.\n");
+	}
+	return false;
 }
 
 bool FGlobalDefaultPool::load()

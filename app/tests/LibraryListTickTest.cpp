@@ -237,6 +237,25 @@ TEST_F(LibraryListTickTest, TheProgressFileIsReplacedWholeAndWrittenOncePerValue
 	EXPECT_EQ(total, 0);
 }
 
+TEST_F(LibraryListTickTest, AProgressPathThatIsNoFileIsLeftAsItIsAndTheLogSaysWhy)
+{
+	openWithScanner();
+	std::filesystem::create_directories(std::filesystem::path(WQD::logFilePath()).parent_path());
+	const std::string pipe = scratch->path() + "/progress.pipe";
+	ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+	auto* request = new WQD::AppCommands;
+	request->progressFile = Core::URI::fromPath(pipe);
+	list->queueMoveRequest(request);
+	list->_startNextMoveRequest();
+	list->writeProgressFile(10);
+	list->writeProgressFile(20);
+	EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+	const std::string log = readWhole(WQD::logFilePath());
+	const std::string line = "Could not write the progress file: '" + pipe + "' is a device, pipe or socket";
+	ASSERT_NE(log.find(line), std::string::npos) << log;
+	EXPECT_EQ(log.find(line), log.rfind(line)) << "each reason is logged once";
+}
+
 TEST_F(LibraryListTickTest, InstallationDatesComeFromTheFileTheLinksOrTheFiles)
 {
 	WQDLibrary* listed = addLibrary({"Acme Audio", "Listed", 0, 1, 100, 1, 0});

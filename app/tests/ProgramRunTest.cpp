@@ -128,6 +128,55 @@ TEST_F(ProgramRunTest, AListThatCannotBeWrittenFailsTheRun)
 	EXPECT_NE(programLog().find("Could not write '" + root + "/missing-folder/list.json'"), std::string::npos);
 }
 
+TEST_F(ProgramRunTest, RootsListsAndInstallInformationFollowNoLinkAUserPlanted)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "root writes for installers only when it runs as root";
+	// A folder of root's alone with a file of root's, and a folder an ordinary user owns, where
+	// the user planted links to root's file under the names the temporaries of the next few
+	// thousand processes would have had, and a link to root's folder.
+	const std::string own = root + "/rootonly", secret = own + "/contentlist.json", shared = root + "/shared";
+	std::filesystem::create_directories(own);
+	std::ofstream(secret) << "root's own";
+	::chmod(secret.c_str(), 0600);
+	std::filesystem::create_directories(shared);
+	ASSERT_EQ(::chown(shared.c_str(), LibraryTest::kUnprivilegedUser, LibraryTest::kUnprivilegedUser), 0);
+	long last = 0;
+	std::ifstream("/proc/sys/kernel/ns_last_pid") >> last;
+	for(long pid = last + 1; pid <= last + 3000; pid++)
+		for(const std::string& name : {".saving." + std::to_string(pid) + ".tmp", "info.txt.writing-" + std::to_string(pid)})
+			::symlink(secret.c_str(), (shared + "/" + name).c_str());
+	ASSERT_EQ(::symlink(own.c_str(), (shared + "/via").c_str()), 0);
+
+	struct Case
+	{
+		const char* option;
+		std::string path;
+		int status;
+		const char* written;
+	} cases[] = {
+	    {"-createlist", shared + "/contentlist.json", 0, ""},
+	    {"-CreateInstallInfoFile", shared + "/info.txt", 0, "bytes required: 0"},
+	    {"-createlist", shared + "/via/contentlist.json", 1, nullptr},
+	    {"-CreateInstallInfoFile", shared + "/via/contentlist.json", 1, nullptr},
+	};
+	for(const Case& c : cases)
+	{
+		Outcome outcome = run({"-hide", c.option, c.path});
+		EXPECT_EQ(outcome.status, c.status) << c.option << " " << c.path << "\n" << programLog();
+		EXPECT_EQ(fileText(secret), "root's own") << c.option << " " << c.path;
+		if(c.written)
+		{
+			EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(c.path))) << c.path;
+			EXPECT_NE(fileText(c.path).find(c.written), std::string::npos) << c.path;
+		}
+		else
+			EXPECT_NE(programLog().find("in a folder that other users can change"), std::string::npos) << programLog();
+	}
+	// Nothing was made in root's folder.
+	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(own), {}), 1);
+}
+
 TEST_F(ProgramRunTest, TheInstallInformationCountsTheGivenContentAndEndsTheRun)
 {
 	const std::string info = root + "/info.txt";

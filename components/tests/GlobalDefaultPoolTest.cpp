@@ -8,10 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Quillmark;
 namespace fs = std::filesystem;
@@ -368,4 +373,42 @@ TEST_F(GlobalDefaultPoolTest, CutFilesLeftoversAndTheTrash)
 	ASSERT_TRUE(single.moveToTrash());
 	EXPECT_TRUE(fs::exists(settings / "Defaults (Trashed).xml"));
 	EXPECT_FALSE(fs::exists(settings / "Defaults.xml"));
+}
+
+TEST_F(GlobalDefaultPoolTest, ADefaultsFileThatIsNoFileOrCannotBeReadIsKeptAsideWithAMessage)
+{
+	struct Case
+	{
+		const char* what;
+		bool pipe;
+		const char* text;
+	} cases[] = {{"a pipe", true, nullptr}, {"a damaged file", false, "<Defaults><Group"}};
+	for(const Case& c : cases)
+	{
+		const fs::path file = settings / "Defaults.xml", aside = settings / "Defaults_unreadable.xml";
+		fs::remove(aside);
+		if(c.pipe)
+			ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+		else
+			std::ofstream(file) << c.text;
+		::testing::internal::CaptureStderr();
+		// A reader that waits on the pipe is let go by a writer that comes and goes, so that
+		// the test ends either way.
+		auto loading = std::async(std::launch::async, [] {
+			FGlobalDefaultPool pool;
+			pool.setPerGroupFiles(false);
+			return pool.load();
+		});
+		const bool ended = loading.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+		if(!ended)
+			::close(::open(file.c_str(), O_WRONLY | O_NONBLOCK));
+		EXPECT_FALSE(loading.get()) << c.what;
+		const std::string message = ::testing::internal::GetCapturedStderr();
+		EXPECT_TRUE(ended) << c.what << ": the load waited on the file";
+		EXPECT_NE(message.find("The defaults could not be read; the file is kept as \"Defaults_unreadable.xml\"."),
+		          std::string::npos)
+		    << c.what << ": " << message;
+		EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << c.what;
+		EXPECT_EQ(fs::is_fifo(aside), c.pipe) << c.what;
+	}
 }

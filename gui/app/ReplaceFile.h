@@ -1,6 +1,10 @@
 #pragma once
 // Writes a whole file beside its target under a temporary name, puts it on the disk and renames
-// it over the target, so that a failed write leaves an existing file as it was.
+// it over the target, so that a failed write leaves an existing file as it was. The target is
+// often a path that someone else named (an installer's list or progress file, written by root):
+// all work happens inside the target's folder held open by its descriptor, the temporary gets a
+// name nobody can guess and is made only where no item of that name exists, and only a regular
+// file or a link of the target's name is replaced or removed, never a device, pipe or folder.
 
 #include "base/Types.h"
 
@@ -8,7 +12,13 @@
 
 namespace Quillmark::ReplaceFile {
 
-// False, the target untouched and the temporary gone, when any step failed.
-bool write(const std::string& target, const void* data, size_t size);
+// False, the target untouched and the temporary gone, when any step failed; the reason, in
+// words a user can act on, goes to reason when one is given. The new file gets mode & ~umask.
+bool write(const std::string& target, const void* data, size_t size, std::string* reason = nullptr,
+           uint32 mode = 0666);
+
+// Removes the regular file or link at target through its folder's descriptor; anything else of
+// that name stays. True when nothing of that kind is left there.
+bool removeFileOrLink(const std::string& target, std::string* reason = nullptr);
 
 } // namespace Quillmark::ReplaceFile

@@ -72,23 +72,24 @@ TEST_F(DependentContentViewTest, AClosedViewRebuildsOnceWhenAttachedAndKeepsTheP
 	EXPECT_EQ(view->getFrameRect(), Rect(0, 0, 40, 30)) << "the view fits itself to the content";
 	view->getContent()->setRect(Rect(5, 6, 45, 36), false);
 
-	UView* before = view->getContent();
+	// Held, so that a rebuilt content cannot be given the old one's address.
+	IPtr<UView> before(view->getContent());
 	setBig(true);
 	setBig(true);
 	EXPECT_TRUE(view->isRebuildPending());
-	EXPECT_EQ(view->getContent(), before) << "not open: nothing is built yet";
+	EXPECT_EQ(view->getContent(), before.get()) << "not open: nothing is built yet";
 
 	view->addRef();
 	window->addView(view);
 	EXPECT_FALSE(view->isRebuildPending());
-	ASSERT_NE(view->getContent(), before);
+	ASSERT_NE(view->getContent(), before.get());
 	EXPECT_EQ(view->getContent()->getFrameRect(), Rect(5, 6, 105, 86)) << "at the old content's place";
 	EXPECT_EQ(view->getChildCount(), 1);
 
 	// Open now, each change rebuilds at once.
-	UView* second = view->getContent();
+	IPtr<UView> second(view->getContent());
 	setBig(false);
-	EXPECT_NE(view->getContent(), second);
+	EXPECT_NE(view->getContent(), second.get());
 	EXPECT_EQ(view->getContent()->getFrameRect(), Rect(5, 6, 45, 36));
 }
 

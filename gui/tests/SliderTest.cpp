@@ -136,9 +136,12 @@ TEST_F(SliderControlTest, ANewStyleResetsHandleSizeAndColoursAndReversesTheValue
 	slider->setHandleSize(30);
 	slider->setForegroundColor(GTK::Color(0xFF123456u));
 	EXPECT_EQ(slider->getHandleSize(), 30);
+	// Held, so that the new logic cannot be given the old one's address.
 	SliderLogicImpl* before = slider->getLogic();
+	before->retain();
 	slider->setStyle(USlider::kHorizontal);
 	EXPECT_NE(slider->getLogic(), before);
+	before->release();
 	EXPECT_EQ(slider->getHandleSize(), 10);
 	EXPECT_EQ(slider->getForegroundColor(), GTK::Color(GTK::kGreenColor));
 

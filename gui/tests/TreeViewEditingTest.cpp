@@ -252,13 +252,14 @@ TEST_F(TreeViewEditingTest, AListenerHearsKeysAndTexts)
 TEST_F(TreeViewEditingTest, ASecondSessionCommitsTheFirst)
 {
 	ASSERT_TRUE(context->beginTextEdit(request(0, u"First")));
-	UView* firstField = tree->getSession()->getFieldView();
+	// Held, so that the second field cannot be given the first one's address.
+	IPtr<UView> firstField(tree->getSession()->getFieldView());
 	ASSERT_TRUE(context->beginTextEdit(request(2, u"Third")));
 	EXPECT_EQ(commits, std::vector<std::u16string>{u"First"});
 	EXPECT_EQ(tree->getRowView(0)->getChildCount(), 0);
 	ASSERT_NE(tree->getSession(), nullptr);
 	EXPECT_EQ(tree->getSession()->getRow(), 2u);
-	EXPECT_NE(tree->getSession()->getFieldView(), firstField);
+	EXPECT_NE(tree->getSession()->getFieldView(), firstField.get());
 	// The first session's field may still call: it finds nothing.
 	press(kReturnKey);
 	EXPECT_EQ(commits, (std::vector<std::u16string>{u"First", u"Third"}));
