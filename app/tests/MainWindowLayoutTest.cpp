@@ -204,4 +204,23 @@ TEST_F(MainWindowLayoutTest, TheSkinGivesTheMinimumAtWhichNoControlOverlapsAnoth
 	}
 }
 
+// A page switch is a radio choice: clicked while its page shows, it stays on.
+TEST_F(MainWindowLayoutTest, EachPageSwitchTurnsItsPageOnAndStaysOnWhenClickedAgain)
+{
+	addEveryFamily();
+	openProgramWindow();
+	ASSERT_FALSE(HasFatalFailure());
+	for(int32 slot : {6, 6, 0, 7, 7})
+	{
+		auto* page = castTo<UControl>(controller->getFamilySwitch(slot));
+		ASSERT_TRUE(page) << slot;
+		const Rect shown = inWindow(page);
+		HeadlessTest::controller->postClick(platform, shown.left + 8, shown.top + 8);
+		HeadlessTest::controller->processAll();
+		Testing::deliverDeferred();
+		EXPECT_EQ(list->getPage(), slot);
+		EXPECT_EQ(page->getValue()->getValue(), page->getValue()->getMax()) << slot << " shows on";
+	}
+}
+
 } // namespace Quillmark::MainWindowTesting

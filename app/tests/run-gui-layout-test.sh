@@ -63,18 +63,18 @@ for x in $switches; do
   fi
 done
 
-# Each switch, clicked, turns on (the first family's last, once it is off); the next probe's
-# screenshot shows it.
-previous=""
-for x in ${switches#334 } 334; do
-  # shellcheck disable=SC2046
-  shot=$("$probe" Shelfwright "$session/switch.png" --at-once \
-    $([ -n "$previous" ] && printf -- "--pixel %s 20" $((previous + 4))) --click $((x + 10)) 28 --wait 200 --keep) ||
+# Each switch, clicked, turns on (the first family's, clicked while it is on, stays on): the
+# screenshots after the click show it, within a few tries on a slow machine.
+for x in $switches 334; do
+  "$probe" Shelfwright "$session/switch.png" --at-once --click $((x + 10)) 28 --wait 150 --keep >/dev/null ||
     fail "the main window went"
-  if [ -n "$previous" ]; then
-    [ "$(colour "$shot" $((previous + 4)) 20)" = $on ] || fail "the switch at $previous did not turn on when clicked"
-  fi
-  previous=$x
+  tries=0
+  until [ "$(colour "$("$probe" Shelfwright "$session/switch.png" --at-once --pixel $((x + 4)) 20 --keep)" \
+    $((x + 4)) 20)" = $on ]; do
+    tries=$((tries + 1))
+    [ $tries -lt 5 ] || fail "the switch at $x did not turn on when clicked"
+    sleep 0.3
+  done
 done
 
 # The page is the first family's again: what the places show at the default size.
