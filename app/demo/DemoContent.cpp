@@ -1,8 +1,9 @@
 // Writes a demo content tree below the current roots ($SHELFWRIGHT_ROOT for the local domain,
 // $HOME for the user's): a few makers' libraries of sound containers, some reached through
 // links, one duplicate, for trying the program out. With "--given <folder>" it writes instead a
-// few containers that are installed nowhere into that folder, to hand to the program. Answers 0
-// when every file was written.
+// few containers that are installed nowhere into that folder, to hand to the program; with
+// "--families" one library of each of the seven product families, so that every page shows.
+// Answers 0 when every file was written.
 #include "components/Translator.h"
 #include "library/RodaridPack.h"
 #include "library/ZLibEngine.h"
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 int main(int argc, char** argv)
@@ -53,6 +55,31 @@ int main(int argc, char** argv)
 			}
 		}
 		return 0;
+	}
+	if(argc == 2 && std::strcmp(argv[1], "--families") == 0)
+	{
+		// Named so that the product-family rules give each its own family, 0 to 6.
+		const char* names[] = {"Carvel Keys", "Tessel Studio Drums", "Open Strings", "Brindle Pads",
+		                       "Deep Quarry", "Soft Lattice", "Warm Fennel"};
+		// A tree without libraries makes the scan roots and names them.
+		LibraryFixtures::ContentTreeOptions empty;
+		empty.libraries = 0;
+		LibraryFixtures::ContentTree tree;
+		bool written = LibraryFixtures::generateContentTree(empty, tree);
+		for(int i = 0; i < 7 && written; i++)
+		{
+			LibraryFixtures::SoundContainer container;
+			container.guid = uint8(0xC0 + i);
+			container.manufacturer = "Family Maker";
+			container.library = names[i];
+			const std::string folder = tree.localRodarid + "/KPX Sound/" + names[i];
+			std::error_code error;
+			std::filesystem::create_directories(folder, error);
+			written = LibraryFixtures::writeSoundContainer(folder + "/" + names[i] + ".kpxsound", container);
+		}
+		if(!written)
+			std::fputs("the family libraries could not be written\n", stderr);
+		return written ? 0 : 1;
 	}
 	LibraryFixtures::ContentTreeOptions options;
 	options.libraries = 6;

@@ -107,6 +107,8 @@ public:
 	Gtk3View* getView() const { return view.get(); }
 	virtual Gtk3Window* asGtk3Window() { return nullptr; }
 	virtual Gtk3OverlayLayer* asOverlay() { return nullptr; }
+	// The view widget was given its size (after the window manager's configure event).
+	virtual void viewAllocated() {}
 	// The top-level peer this one belongs to, or null.
 	Gtk3Window* findGtk3Window() { return asGtk3Window(); }
 

@@ -132,7 +132,13 @@ using namespace Gtk3ViewDetail;
 struct Gtk3ViewSignals
 {
 	static gboolean draw(GtkWidget*, cairo_t* cr, gpointer self) { return static_cast<Gtk3View*>(self)->draw(cr); }
-	static void allocated(GtkWidget*, GdkRectangle*, gpointer self) { static_cast<Gtk3View*>(self)->sizeChanged(); }
+	static void allocated(GtkWidget*, GdkRectangle*, gpointer self)
+	{
+		auto* view = static_cast<Gtk3View*>(self);
+		view->sizeChanged();
+		if(!view->torn)
+			view->window.viewAllocated();
+	}
 	static void scaleChanged(GObject*, GParamSpec*, gpointer self) { static_cast<Gtk3View*>(self)->sizeChanged(); }
 	static void mapped(GtkWidget*, gpointer self) { static_cast<Gtk3View*>(self)->mapped(); }
 	static gboolean tick(GtkWidget*, GdkFrameClock*, gpointer self)

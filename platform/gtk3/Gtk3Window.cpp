@@ -593,6 +593,7 @@ void Gtk3Window::reportRequestedFrame()
 	client.size = requestedFrame.size;
 	frame = {requestedFrame.origin, {client.size.width + borderWidth, client.size.height + borderHeight}};
 	IPtr<Gtk3Window> keep(this);
+	reportedClient = client.size;
 	IPtr<IWindowPeer>(peer)->onFrameChanged(frame, client);
 }
 
@@ -608,9 +609,18 @@ void Gtk3Window::reportFrame(bool withState)
 	updateSizeHints();
 	if(!peer)
 		return;
+	reportedClient = client.size;
 	IPtr<IWindowPeer>(peer)->onFrameChanged(frame, client);
 	if(withState && peer)
 		IPtr<IWindowPeer>(peer)->onWindowStateChanged(minimized ? 1 : isZoomed() ? 2 : 0, 0);
+}
+
+void Gtk3Window::viewAllocated()
+{
+	if(!peer || !window || tornDown || !view || !gtk_widget_get_mapped(GTK_WIDGET(window)))
+		return;
+	if(view->getSize() != reportedClient)
+		reportFrame(false);
 }
 
 void Gtk3Window::updateSizeHints()

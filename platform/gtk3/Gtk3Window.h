@@ -80,6 +80,10 @@ public:
 	// and the menu bar) and its client rectangle (the view's size, at the origin), and with the
 	// state its size state.
 	void reportFrame(bool withState);
+	// The window manager's configure event comes before the view has its new allocation, so a
+	// frame reported then still carries the old client size: the allocation reports again
+	// when the view's size is not the one the peer heard last.
+	void viewAllocated() override;
 	// The outer frame and the client rectangle as the window system has them now.
 	bool getCurrentFrame(Geometry::Rect& frame, Geometry::Rect& client) const;
 	GtkWidget* getMenuBarSlot() const { return menuBarSlot; }
@@ -177,6 +181,8 @@ private:
 	// The bar's height the window's size counts in.
 	int32 plannedMenuBarHeight = 0;
 	unsigned int menuBarIdle = 0;
+	// The client size told to the peer last (-1 before the first report).
+	Geometry::Size reportedClient{-1, -1};
 	bool closing = false;
 	GtkWidget* plugLayer = nullptr;
 	std::unique_ptr<Gtk3WindowDelegate> delegate;

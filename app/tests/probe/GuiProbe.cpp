@@ -167,6 +167,39 @@ void typeText(Display* display, const std::string& text)
 		pressKey(display, KeySym(character));
 }
 
+// The window manager resizes the window as it would for a user's drag of its border (keeping
+// it within its size limits); the probe waits until the size has changed (two seconds at
+// most), so that the next step sees it.
+void resizeWindow(Display* display, Window window, int width, int height)
+{
+	XWindowAttributes before{};
+	XGetWindowAttributes(display, window, &before);
+	XResizeWindow(display, window, unsigned(width), unsigned(height));
+	XFlush(display);
+	const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+	XWindowAttributes now = before;
+	while(XGetWindowAttributes(display, window, &now) && now.width == before.width && now.height == before.height &&
+	      std::chrono::steady_clock::now() < until)
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// Maximises (or restores) the window through the window manager, as its title bar's button does.
+void setMaximized(Display* display, Window window, bool on)
+{
+	XEvent event{};
+	event.xclient.type = ClientMessage;
+	event.xclient.window = window;
+	event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+	event.xclient.format = 32;
+	event.xclient.data.l[0] = on ? 1 : 0;
+	event.xclient.data.l[1] = long(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+	event.xclient.data.l[2] = long(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+	event.xclient.data.l[3] = 1;
+	XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+	XFlush(display);
+	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
 void askToClose(Display* display, Window window)
 {
 	XEvent event{};
@@ -235,6 +268,10 @@ bool hasOption(int argc, char** argv, const char* name)
 //   --escape      presses Escape
 //   --key NAME    presses a key by its key symbol's name, with "ctrl+", "alt+", "shift+" before
 //   --type TEXT   types the text key by key
+//   --resize W H  asks the window manager for that client size (waits for a change, two seconds
+//                 at most)
+//   --maximize, --restore   maximises the window or gives it its former size, through the
+//                 window manager
 //   --wait MS     lets the program take its time (milliseconds) before the next step
 //   --keep        leaves the window open (else it is asked to close)
 //   --gone        waits (a minute at most) until the window has gone; exit 4 when it stays
@@ -300,6 +337,13 @@ int main(int argc, char** argv)
 			pressNamedKey(display, argv[++i]);
 		else if(option == "--type" && i + 1 < argc)
 			typeText(display, argv[++i]);
+		else if(option == "--resize" && i + 2 < argc)
+		{
+			resizeWindow(display, window, std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
+			i += 2;
+		}
+		else if(option == "--maximize" || option == "--restore")
+			setMaximized(display, window, option == "--maximize");
 		else if(option == "--wait" && i + 1 < argc)
 			std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[++i])));
 		else if(option == "--keep")

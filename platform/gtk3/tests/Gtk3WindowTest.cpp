@@ -480,6 +480,41 @@ TEST_F(Gtk3WindowTest, SizingByTheUserBeginsWithTheFirstChangeAndEndsAfterTheLas
 	EXPECT_EQ(peer->count("sizing begin"), 1);
 }
 
+// The window manager's configure event arrives before the view has its new allocation: the
+// last client size the peer hears must be the one the view has now, after every change the
+// user makes, or the toolkit lays out for the size before.
+TEST_F(Gtk3WindowTest, ThePeerLastHearsTheClientSizeTheViewHasNow)
+{
+	IPtr<Gtk3Testing::RecordingPeer> peer = owned(new Gtk3Testing::RecordingPeer);
+	Gtk3Window* window = open(peer, kWindowKindDocument, kDecoratedFlags, {{100, 100}, {300, 200}});
+	ASSERT_NE(window, nullptr);
+	showAndWait(window);
+	GtkWindow* native = window->getNativeWindow();
+	struct Step
+	{
+		const char* name;
+		std::function<void()> act;
+	};
+	const Step steps[] = {
+	    {"maximised", [&] { gtk_window_maximize(native); }},
+	    {"restored", [&] { gtk_window_unmaximize(native); }},
+	    {"smaller", [&] { gtk_window_resize(native, 240, 160); }},
+	    {"larger", [&] { gtk_window_resize(native, 420, 330); }},
+	    {"wider", [&] { gtk_window_resize(native, 500, 330); }},
+	};
+	Geometry::Size before = window->getView()->getSize();
+	for(const Step& step : steps)
+	{
+		SCOPED_TRACE(step.name);
+		step.act();
+		ASSERT_TRUE(Gtk3Testing::pumpFor(milliseconds(3000), [&] { return window->getView()->getSize() != before; }));
+		Gtk3Testing::pumpFor(milliseconds(150));
+		before = window->getView()->getSize();
+		ASSERT_FALSE(peer->frames.empty());
+		EXPECT_EQ(peer->frames.back().second.size, before);
+	}
+}
+
 TEST_F(Gtk3WindowTest, UndecoratedWindowsZoomToTheWorkAreaAndBack)
 {
 	IPtr<Gtk3Testing::RecordingPeer> peer = owned(new Gtk3Testing::RecordingPeer);
