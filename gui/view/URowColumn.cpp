@@ -115,7 +115,17 @@ bool URowColumn::attached(UView* parent)
 {
 	if(!layoutDone)
 		relayout();
-	return UView::attached(parent);
+	if(isSuspended())
+		return UView::attached(parent);
+	// Children that size themselves as they attach would each lay the whole column out again:
+	// they attach with its layout suspended, and it is laid out once afterwards.
+	bool result = false;
+	{
+		Suspender suspended(*this, this, false);
+		result = UView::attached(parent);
+	}
+	relayout();
+	return result;
 }
 
 } // namespace Quillmark

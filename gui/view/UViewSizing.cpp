@@ -17,6 +17,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace Quillmark {
 
@@ -31,6 +33,22 @@ CmContainer* dependents(const UView& view, const char8* key)
 {
 	FStringIDAttribute* attribute = view.find(key);
 	return attribute ? castTo<CmContainer>(attribute->getObject()) : nullptr;
+}
+
+// The views of a dependents list, held while they are told: a walk with the list's iterator,
+// since looking each one up by index goes through the links from the head every time.
+std::vector<IPtr<UView>> heldDependents(const UView& view, const char8* key)
+{
+	std::vector<IPtr<UView>> held;
+	CmContainer* list = dependents(view, key);
+	if(!list)
+		return held;
+	held.reserve(size_t(list->count()));
+	std::unique_ptr<CmIterator> iterator(list->newIterator());
+	while(iterator && !iterator->done())
+		if(CmObject* object = iterator->next())
+			held.emplace_back(static_cast<UView*>(object));
+	return held;
 }
 
 // The minimum as the constraint reads it: rounded up unless its fraction is below 0.05.
@@ -266,13 +284,7 @@ void UView::notifyAncestorSizeDependents()
 	{
 		UView* view = stack.back();
 		stack.pop_back();
-		CmContainer* list = UViewSizingDetail::dependents(*view, UViewSizingDetail::kSizeDependents);
-		if(!list)
-			continue;
-		std::vector<IPtr<UView>> dependents;
-		for(int32 i = 0; i < list->count(); i++)
-			if(CmObject* object = list->at(i))
-				dependents.emplace_back(static_cast<UView*>(object));
+		std::vector<IPtr<UView>> dependents = UViewSizingDetail::heldDependents(*view, UViewSizingDetail::kSizeDependents);
 		for(auto it = dependents.rbegin(); it != dependents.rend(); ++it)
 		{
 			(*it)->onAncestorSized();
@@ -285,14 +297,7 @@ void UView::notifyAncestorSizeDependents()
 
 void UView::notifyAncestorMoveDependents()
 {
-	CmContainer* list = UViewSizingDetail::dependents(*this, UViewSizingDetail::kMoveDependents);
-	if(!list)
-		return;
-	std::vector<IPtr<UView>> dependents;
-	for(int32 i = 0; i < list->count(); i++)
-		if(CmObject* object = list->at(i))
-			dependents.emplace_back(static_cast<UView*>(object));
-	for(const IPtr<UView>& view : dependents)
+	for(const IPtr<UView>& view : UViewSizingDetail::heldDependents(*this, UViewSizingDetail::kMoveDependents))
 		view->onMoved();
 }
 
