@@ -146,6 +146,34 @@ TEST_F(LibraryListTickTest, AModelWithABrokenLinkShowsAllLibrariesIssuesFirst)
 	EXPECT_EQ(list->getSortMode(), 3);
 }
 
+TEST_F(LibraryListTickTest, AScanEndedBeforeTheWindowShowsTheOrderItKeepsAtOnce)
+{
+	addLibrary({"Acme Audio", "Brass", 0, 1, 100, 1, 0});
+	// A library in a downloads folder is scattered: it shows an issue and sorts first.
+	addLibrary({"Acme Audio", "Zither Download", 0, 1, 100, 10, 0});
+	state().getBrokenLinks()[Core::URI::fromPath(scratch->path() + "/links/gone.kpxsound")] =
+	    Core::URI::fromPath(scratch->path() + "/nowhere.kpxsound");
+	scanner.running = false;
+	openWithScanner();
+	// Before any tick: enabled lines on the page and in the order the scan's end chose.
+	EXPECT_EQ(list->getPage(), 7);
+	EXPECT_EQ(list->getSortMode(), 3);
+	EXPECT_EQ(shownLibraries(), (std::vector<std::string>{"Zither Download", "Brass"}));
+	EXPECT_TRUE(controller->getSortMenu()->isOpen());
+	std::vector<UView*> lines;
+	for(const auto& row : list->getAllRows())
+	{
+		EXPECT_TRUE(row->getValue("Move")->isEnabled());
+		lines.push_back(row->getLineView());
+	}
+	// The first tick keeps them.
+	list->tick();
+	Testing::deliverDeferred();
+	EXPECT_EQ(shownLibraries(), (std::vector<std::string>{"Zither Download", "Brass"}));
+	for(size_t index = 0; index < lines.size(); index++)
+		EXPECT_EQ(list->getAllRows()[index]->getLineView(), lines[index]);
+}
+
 TEST_F(LibraryListTickTest, DropsAreRefusedWhileSomethingIsPending)
 {
 	scanner.running = false;
