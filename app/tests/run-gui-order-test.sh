@@ -79,7 +79,7 @@ done
 wait_line=""
 [ "$ground" = "FAFBFD" ] || wait_line="--until-not 300 $((line0 + 66)) $ground"
 # shellcheck disable=SC2086
-painted=$("$probe" Shelfwright "$screenshots/shelfwright-order-first-line.png" $wait_line $points --keep) ||
+painted=$("$probe" Shelfwright "$screenshots/shelfwright-order-first-line.png" --at-once $wait_line $points --keep) ||
   fail "the main window showed no line"
 # Past the list's next ticks, which end the scan and choose the page and the order.
 sleep 2.5
