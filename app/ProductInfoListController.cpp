@@ -439,8 +439,10 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 	std::optional<URowColumn::Suspender> suspended(std::in_place, *list, list, false);
 	std::vector<UView*> front;
 	front.reserve(size_t(list->getChildCount()) + 2);
-	for(const auto& row : linesWaitForScan ? std::vector<IPtr<ProductInfoController>>()
-	                                       : std::vector<IPtr<ProductInfoController>>(getPageRows()))
+	std::vector<IPtr<ProductInfoController>> rows;
+	if(!linesWaitForScan)
+		rows = getPageRows();
+	for(const auto& row : rows)
 	{
 		WQDLibrary* library = row->getLibrary();
 		if(!library || !library->hasVisibleKPXSound())
