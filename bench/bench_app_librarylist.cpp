@@ -12,6 +12,8 @@
 // step: a filter change (clearing a filter that showed a few lines), a sort change (by size, then
 // back by name) and a page change (from one family back to all libraries), each timed as
 // "change" and set against building the same lines once ("vs_build"); the goal is at most 0.1.
+// "build_vs_plain" is that first build, drawn in the window, over plain rows laid out as they
+// are added (as "vs_plain" above; its goal, at most 2, is that of 2,000 libraries).
 
 #include "app/DisabledView.h"
 #include "app/ProductInfoListController.h"
@@ -142,6 +144,17 @@ private:
 	std::unique_ptr<UIWizard::AlternateWizard> scope;
 };
 
+// Plain rows of a line's size added to a column as it takes them, laid out on every addition.
+double plainRowsSeconds(int32 rows)
+{
+	return Bench::secondsOf([rows] {
+		IPtr<URowColumn> column = owned(new URowColumn(Rect(0, 0, 880, 400), URowColumn::kVertical));
+		for(int32 i = 0; i < rows; i++)
+			column->addView(IPtr<UView>(owned(new UView(Rect(0, 0, 880, 72), nullptr))));
+		benchmark::DoNotOptimize(column.get());
+	});
+}
+
 void BM_LibraryList(benchmark::State& state)
 {
 	ListScene scene(state);
@@ -156,12 +169,7 @@ void BM_LibraryList(benchmark::State& state)
 			IPtr<UView> view = scene.build(*list, lines);
 			benchmark::DoNotOptimize(view.get());
 		});
-		plain += Bench::secondsOf([&] {
-			IPtr<URowColumn> column = owned(new URowColumn(Rect(0, 0, 880, 400), URowColumn::kVertical));
-			for(int32 i = 0; i < kLibraries + 1; i++)
-				column->addView(IPtr<UView>(owned(new UView(Rect(0, 0, 880, 72), nullptr))));
-			benchmark::DoNotOptimize(column.get());
-		});
+		plain += plainRowsSeconds(kLibraries + 1);
 		plainSuspended += Bench::secondsOf([&] {
 			IPtr<URowColumn> column = owned(new URowColumn(Rect(0, 0, 880, 400), URowColumn::kVertical));
 			{
@@ -243,6 +251,8 @@ void BM_LibraryListChange(benchmark::State& state)
 	state.counters["build_s"] = build;
 	state.counters["change_s"] = changed / runs;
 	state.counters["vs_build"] = build > 0 ? changed / runs / build : 0;
+	const double plain = plainRowsSeconds(lines);
+	state.counters["build_vs_plain"] = plain > 0 ? build / plain : 0;
 }
 BENCHMARK(BM_LibraryListChange)
     ->ArgNames({"change", "libraries"})
