@@ -571,11 +571,14 @@ void ProductInfoListController::showNewRow(ProductInfoController* row)
 	UView* before = lastLine.get() && lastLine->getParent() == list ? lastLine.get() : nullptr;
 	const auto& rows = getPageRows();
 	for(auto entry = std::find(rows.begin(), rows.end(), row); entry != rows.end(); ++entry)
-		if(UView* next = (*entry)->getLineView(); next && next != line && next->getParent() == list && next->hasFlag(UView::kOpen))
+	{
+		UView* next = (*entry)->getLineView();
+		if(next && next != line && next->getParent() == list && next->hasFlag(UView::kOpen))
 		{
 			before = next;
 			break;
 		}
+	}
 	list->addViewBefore(line, before);
 	if(UView* empty = placeholder.get())
 	{

@@ -2,9 +2,10 @@
 // The controller behind the main window's library list: one row controller per library, kept
 // in seven family groups and one list of all rows in the current sort order; the scrolling
 // list view with its filters, which keeps each row's line once made and only orders, shows and
-// hides the lines when the page, a filter or the order changes; the one-second tick that takes newly scanned containers, follows
-// the scan and starts queued moves and resolve actions; the installation dates, issue flags and
-// resolve actions; the overall progress of moves and the progress file.
+// hides the lines when the page, a filter or the order changes; the one-second tick that takes
+// newly scanned containers, follows the scan and starts queued moves and resolve actions; the
+// installation dates, issue flags and resolve actions; the overall progress of moves and the
+// progress file.
 
 #include "app/AppCommands.h"
 #include "base/Timer.h"

@@ -47,7 +47,9 @@ StandInContainer* StandInContainer::find(const void* nativeView)
 	if(!nativeView)
 		return nullptr;
 	std::lock_guard<std::mutex> lock(containerMutex());
-	return liveContainers().count(nativeView) != 0 ? static_cast<StandInContainer*>(const_cast<void*>(nativeView)) : nullptr;
+	if(liveContainers().count(nativeView) == 0)
+		return nullptr;
+	return static_cast<StandInContainer*>(const_cast<void*>(nativeView));
 }
 
 // ---------------------------------------------------------------------------------------------
