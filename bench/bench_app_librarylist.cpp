@@ -8,12 +8,13 @@
 // column's layout suspended and laid out once, as the list adds its lines: what building the
 // lines costs beyond the rows.
 //
-// BM_LibraryListChange over 300 and 2,000 libraries, in an open window that is drawn after each
-// step: a filter change (clearing a filter that showed a few lines), a sort change (by size, then
-// back by name) and a page change (from one family back to all libraries), each timed as
-// "change" and set against building the same lines once ("vs_build"); the goal is at most 0.1.
-// "build_vs_plain" is that first build, drawn in the window, over plain rows laid out as they
-// are added (as "vs_plain" above; its goal, at most 2, is that of 2,000 libraries).
+// BM_LibraryListChange over 300 and 2,000 libraries, as built above and in an open window that
+// is drawn after each step: a filter change (clearing a filter that showed a few lines), a sort
+// change (by size, then back by name) and a page change (from one family back to all
+// libraries), each timed as "change" and set against building the same lines once
+// ("vs_build"); the goal is at most 0.1. "build_vs_plain" is that first build over plain rows
+// laid out as they are added (as "vs_plain" above; its goal, at most 2, is that of 2,000
+// libraries).
 
 #include "app/DisabledView.h"
 #include "app/ProductInfoListController.h"
@@ -194,23 +195,36 @@ enum ListChange : int64
 	kPageChange = 2
 };
 
-// Builds the window once, then repeats the change: the change's time against the build's.
+// Builds the window's content once, then repeats the change: the change's time against the
+// build's. With "window" 1 the content is in an open window, drawn after the build and after
+// each change (its lines attach to the window and leave it as they open and close).
 void BM_LibraryListChange(benchmark::State& state)
 {
 	ListScene scene(state);
 	if(!scene.ready)
 		return;
 	const int64 change = state.range(0);
+	const bool inWindow = state.range(2) != 0;
 	WQD::ProductInfoListController* list = scene.makeController(int32(state.range(1)));
 	UI::Platform::Headless::Controller* platform = UI::Platform::Headless::getController();
-	IPtr<UWindow> window = owned(new UWindow(Rect(100, 100, 1100, 800), 0, u"bench"));
-	window->open();
-	platform->flush();
+	auto settle = [&] {
+		if(inWindow)
+			platform->flush();
+	};
+	IPtr<UWindow> window;
+	if(inWindow)
+	{
+		window = owned(new UWindow(Rect(100, 100, 1100, 800), 0, u"bench"));
+		window->open();
+		settle();
+	}
 	int32 lines = 0;
+	IPtr<UView> view;
 	const double build = Bench::secondsOf([&] {
-		IPtr<UView> view = scene.build(*list, lines);
-		window->addView(IPtr<UView>(view));
-		platform->flush();
+		view = scene.build(*list, lines);
+		if(window)
+			window->addView(IPtr<UView>(view));
+		settle();
 	});
 	double changed = 0;
 	for(auto _ : state)
@@ -220,32 +234,34 @@ void BM_LibraryListChange(benchmark::State& state)
 		case kFilterChange:
 			// Typed first (a few lines stay), then cleared: every line shows again.
 			list->setNameFilter("library 1");
-			platform->flush();
+			settle();
 			changed += Bench::secondsOf([&] {
 				list->setNameFilter("");
-				platform->flush();
+				settle();
 			});
 			break;
 		case kSortChange:
 			changed += Bench::secondsOf([&] {
 				list->setSortMode(WQD::ProductInfoListController::kSortBySize);
-				platform->flush();
+				settle();
 				list->setSortMode(WQD::ProductInfoListController::kSortByName);
-				platform->flush();
+				settle();
 			}) / 2;
 			break;
 		default:
 			list->setPage(3);
-			platform->flush();
+			settle();
 			changed += Bench::secondsOf([&] {
 				list->setPage(WQD::ProductInfoListController::kAllRowsPage);
-				platform->flush();
+				settle();
 			});
 			break;
 		}
 		benchmark::DoNotOptimize(list->getListView());
 	}
-	window->closeAndRelease();
+	if(window)
+		window->closeAndRelease();
+	view.reset();
 	state.counters["lines"] = lines;
 	const double runs = double(state.iterations());
 	state.counters["build_s"] = build;
@@ -255,8 +271,8 @@ void BM_LibraryListChange(benchmark::State& state)
 	state.counters["build_vs_plain"] = plain > 0 ? build / plain : 0;
 }
 BENCHMARK(BM_LibraryListChange)
-    ->ArgNames({"change", "libraries"})
-    ->ArgsProduct({{kFilterChange, kSortChange, kPageChange}, {300, kLibraries}})
+    ->ArgNames({"change", "libraries", "window"})
+    ->ArgsProduct({{kFilterChange, kSortChange, kPageChange}, {300, kLibraries}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
