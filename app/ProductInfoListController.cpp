@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <unordered_set>
 
 namespace Quillmark::WQD {
 
@@ -111,7 +112,7 @@ ProductInfoListController::Hooks& ProductInfoListController::hooks()
 
 ProductInfoListController::ProductInfoListController(RodaridManagerViewController* owner, WQDState& state,
                                                      WQDStateThreadProgress* progress)
-: model(state), scanner(progress), owner(owner)
+: model(state), scanner(progress), linesWaitForScan(progress != nullptr), owner(owner)
 {
 	overallProgress = owned(new Binding::FloatValue(0.0f, 1.0f));
 	showOverallProgress = owned(new Binding::Value);
@@ -261,7 +262,12 @@ UView* ProductInfoListController::createView(FViewNode* node, UIDescription*)
 	scroll->setClientView(list);
 	scrollView = scroll;
 	listView = list;
-	rebuildList(rect.getWidth(), false);
+	// A scan that ended before the window was built ends here too, not at the next tick: the
+	// window's first paint then shows the page and the order it keeps.
+	if(scanner && scanWasRunning && !isScanning())
+		takeScanResults();
+	else
+		rebuildList(rect.getWidth(), false);
 	if(UI::View* core = scroll->getUIView())
 		UI::ViewContext::setDragObserver(*core, dragAdapter.get());
 	return scroll;
@@ -330,6 +336,7 @@ void ProductInfoListController::setPage(int32 newPage)
 		return;
 	page = newPage;
 	refreshList();
+	scrollToTop();
 }
 
 const std::vector<IPtr<ProductInfoController>>& ProductInfoListController::getPageRows() const
@@ -349,6 +356,7 @@ void ProductInfoListController::setSortMode(int32 mode)
 		std::sort(group.begin(), group.end(), order);
 	std::sort(allRows.begin(), allRows.end(), order);
 	refreshList();
+	scrollToTop();
 }
 
 void ProductInfoListController::setNameFilter(const std::string& text)
@@ -358,6 +366,7 @@ void ProductInfoListController::setNameFilter(const std::string& text)
 	nameFilter = ProductListDetail::lowered(text);
 	filterWords = ProductListDetail::splitWords(nameFilter);
 	refreshList();
+	scrollToTop();
 }
 
 bool ProductInfoListController::matchesNameFilter(const ProductInfoController& row) const
@@ -380,6 +389,7 @@ void ProductInfoListController::setLibraryFilter(std::set<FUID>* filter)
 {
 	libraryFilter.reset(filter);
 	refreshList();
+	scrollToTop();
 }
 
 bool ProductInfoListController::isInLibraryFilter(const WQDLibrary* library) const
@@ -393,14 +403,15 @@ void ProductInfoListController::refreshList()
 {
 	URowColumn* list = listView.get();
 	UScrollView* scroll = scrollView.get();
-	if(!list || !scroll)
+	if(!list || !scroll || refreshHeld)
 		return;
-	{
-		// Every removal would lay the column out again.
-		URowColumn::Suspender suspended(*list, list, false);
-		list->removeAllViews();
-	}
 	rebuildList(scroll->getWidth(), false);
+}
+
+void ProductInfoListController::scrollToTop()
+{
+	if(UScrollView* scroll = scrollView.get())
+		scroll->setVScrollPosition(0);
 }
 
 UView* ProductInfoListController::makeLine(const char8* templateName, IController* controller, int32 width)
@@ -423,10 +434,15 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 	int32 count = 0;
 	int64 bytes = 0;
 	int32 rowHeight = -1;
-	// The column lays its children out again on every addition: the lines are added with its
-	// layout suspended and laid out once at the end.
+	// The column lays its children out again on every change: the lines are ordered, opened and
+	// closed with its layout suspended and laid out once at the end.
 	std::optional<URowColumn::Suspender> suspended(std::in_place, *list, list, false);
-	for(const auto& row : std::vector<IPtr<ProductInfoController>>(getPageRows()))
+	std::vector<UView*> front;
+	front.reserve(size_t(list->getChildCount()) + 2);
+	std::vector<IPtr<ProductInfoController>> rows;
+	if(!linesWaitForScan)
+		rows = getPageRows();
+	for(const auto& row : rows)
 	{
 		WQDLibrary* library = row->getLibrary();
 		if(!library || !library->hasVisibleKPXSound())
@@ -435,25 +451,92 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 			continue;
 		if(!isInLibraryFilter(library) || !matchesNameFilter(*row))
 			continue;
-		UView* line = makeLine("ProductInfoLine", row, width);
-		if(!line)
-			continue;
-		row->setLineView(line);
-		list->addView(IPtr<UView>(owned(line)));
+		UView* line = row->getLineView();
+		if(line && line->getParent() == list)
+		{
+			if(line->getWidth() != width)
+			{
+				Rect frame = line->getFrameRect();
+				frame.right = frame.left + width;
+				line->setRect(frame, false);
+			}
+		}
+		else
+		{
+			line = makeLine("ProductInfoLine", row, width);
+			if(!line)
+				continue;
+			row->setLineView(line);
+			list->addView(IPtr<UView>(owned(line)));
+		}
+		front.push_back(line);
 		count++;
 		bytes += library->getTotalSize();
 		int32 height = line->getHeight();
 		if(rowHeight < 0 || height < rowHeight)
 			rowHeight = height;
 	}
-	if(count == 0 && !isScanning())
+	if(UView* old = placeholder.get())
+	{
+		placeholder = nullptr;
+		if(list->removeView(old))
+			old->release();
+	}
+	if(count == 0 && !isScanning() && !linesWaitForScan)
 		if(UView* line = makeLine(page == 2 ? "NoProductLine" : "NoRegisteredProductLine", nullptr, width))
 		{
 			placeholder = line;
 			list->addView(IPtr<UView>(owned(line)));
+			front.push_back(line);
 		}
-	if(UView* line = makeLine("ProductInfoLastLine", nullptr, width))
-		list->addView(IPtr<UView>(owned(line)));
+	UView* closing = lastLine.get();
+	if(!closing || closing->getParent() != list)
+		if((closing = makeLine("ProductInfoLastLine", nullptr, width)))
+		{
+			lastLine = closing;
+			list->addView(IPtr<UView>(owned(closing)));
+		}
+	if(closing)
+		front.push_back(closing);
+	// The lines of the rows not shown stay, closed, behind the closing line; a line whose row
+	// has gone goes with it.
+	std::unordered_set<UView*> shown(front.begin(), front.end());
+	std::unordered_set<UView*> rowLines;
+	for(const auto& row : allRows)
+		if(UView* line = row->getLineView())
+			rowLines.insert(line);
+	std::vector<UView*> order = front;
+	std::vector<UView*> orphans;
+	for(int32 index = 0; index < list->getChildCount(); index++)
+	{
+		UView* child = list->getChild(index);
+		if(shown.count(child) != 0)
+			continue;
+		if(rowLines.count(child) != 0)
+			order.push_back(child);
+		else
+			orphans.push_back(child);
+	}
+	for(UView* orphan : orphans)
+		if(list->removeView(orphan))
+			orphan->release();
+	bool reordered = false;
+	for(int32 index = 0; index < int32(order.size()) && !reordered; index++)
+		reordered = list->getChild(index) != order[size_t(index)];
+	if(reordered)
+	{
+		// The column keeps its references: only the order of its children changes.
+		list->removeAllChildCores();
+		for(UView* child : order)
+			list->appendChildCore(child);
+	}
+	for(size_t index = 0; index < order.size(); index++)
+	{
+		UView* child = order[index];
+		bool open = index < front.size();
+		if(open != child->hasFlag(UView::kOpen))
+			child->setOpen(open);
+	}
 	suspended.reset();
 	list->relayout();
 	list->sizeToFit(0, 0);
@@ -473,7 +556,7 @@ void ProductInfoListController::showNewRow(ProductInfoController* row)
 	URowColumn* list = listView.get();
 	UScrollView* scroll = scrollView.get();
 	WQDLibrary* library = row ? row->getLibrary() : nullptr;
-	if(!list || !scroll || !library)
+	if(!list || !scroll || !library || linesWaitForScan)
 		return;
 	if(page != kAllRowsPage && page != groupOf(library->getFamilyIndex()))
 		return;
@@ -483,16 +566,20 @@ void ProductInfoListController::showNewRow(ProductInfoController* row)
 	if(!line)
 		return;
 	row->setLineView(line);
+	// In front of the next shown line of the page, else of the closing line: the closed lines
+	// of rows not shown lie behind it.
+	UView* before = lastLine.get() && lastLine->getParent() == list ? lastLine.get() : nullptr;
 	const auto& rows = getPageRows();
-	int32 index = 0;
-	for(const auto& entry : rows)
+	for(auto entry = std::find(rows.begin(), rows.end(), row); entry != rows.end(); ++entry)
 	{
-		if(entry.get() == row)
+		UView* next = (*entry)->getLineView();
+		if(next && next != line && next->getParent() == list && next->hasFlag(UView::kOpen))
+		{
+			before = next;
 			break;
-		index++;
+		}
 	}
-	index = std::min(index, list->getChildCount());
-	list->insertView(index, IPtr<UView>(owned(line)));
+	list->addViewBefore(line, before);
 	if(UView* empty = placeholder.get())
 	{
 		if(list->removeView(empty))
@@ -618,7 +705,7 @@ void ProductInfoListController::addScannedKPXSound(WQDKPXSound* container)
 	showNewRow(row);
 }
 
-void ProductInfoListController::tick()
+bool ProductInfoListController::takeScanResults()
 {
 	bool scanning = isScanning();
 	std::vector<WQDKPXSound*> found;
@@ -632,22 +719,33 @@ void ProductInfoListController::tick()
 				row->updateProductImage();
 	if(!found.empty() && !scanning && !scanWasRunning)
 		scanWasRunning = true;
-	if(scanning != scanWasRunning)
-	{
-		bool finished = scanWasRunning && !scanning;
-		running->setValue(scanning ? 1 : 0);
-		refresh->setEnabled(!scanning);
-		for(auto& row : std::vector<IPtr<ProductInfoController>>(allRows))
-			row->setEnabled(!scanning);
-		scanWasRunning = scanning;
-		if(finished)
-		{
-			_updateInstallationDates();
-			refreshList();
-			if(!closeWhenDone)
-				issuesWanted = true;
-		}
-	}
+	if(scanning == scanWasRunning)
+		return scanning;
+	bool finished = scanWasRunning && !scanning;
+	running->setValue(scanning ? 1 : 0);
+	refresh->setEnabled(!scanning);
+	for(auto& row : std::vector<IPtr<ProductInfoController>>(allRows))
+		row->setEnabled(!scanning);
+	scanWasRunning = scanning;
+	if(!finished)
+		return scanning;
+	// The dates may re-sort the rows and the issues choose another page and order: the list
+	// takes them in one go, after both, instead of showing each step.
+	refreshHeld = true;
+	_updateInstallationDates();
+	if(!closeWhenDone)
+		_updateIssues();
+	refreshHeld = false;
+	linesWaitForScan = false;
+	refreshList();
+	if(owner)
+		owner->showSortMenu();
+	return scanning;
+}
+
+void ProductInfoListController::tick()
+{
+	bool scanning = takeScanResults();
 	bool modal = hooks().isModal ? hooks().isModal() : (UController::getInstance() && UController::getInstance()->isModal());
 	if(!scanning && !modal)
 	{

@@ -1,9 +1,11 @@
 #pragma once
 // The controller behind the main window's library list: one row controller per library, kept
 // in seven family groups and one list of all rows in the current sort order; the scrolling
-// list view with its filters; the one-second tick that takes newly scanned containers, follows
-// the scan and starts queued moves and resolve actions; the installation dates, issue flags and
-// resolve actions; the overall progress of moves and the progress file.
+// list view with its filters, which keeps each row's line once made and only orders, shows and
+// hides the lines when the page, a filter or the order changes; the one-second tick that takes
+// newly scanned containers, follows the scan and starts queued moves and resolve actions; the
+// installation dates, issue flags and resolve actions; the overall progress of moves and the
+// progress file.
 
 #include "app/AppCommands.h"
 #include "base/Timer.h"
@@ -123,7 +125,13 @@ public:
 	void setLibraryFilter(std::set<FUID>* filter);
 	bool isInLibraryFilter(const WQDLibrary* library) const;
 	void refreshList();
+	// Orders the column's lines as the page's shown rows, making the lines rows do not have yet;
+	// the lines of rows not shown stay, closed, behind the closing line.
 	void rebuildList(int32 width, bool showAll);
+	// True until the list's first scan has ended: the lines wait for it, so that the first
+	// order the window paints is the one it keeps (the end of the scan may choose another page
+	// and order).
+	bool areLinesWaitingForScan() const { return linesWaitForScan; }
 	URowColumn* getListView() const { return listView.get(); }
 	UScrollView* getScrollView() const { return scrollView.get(); }
 	UView* getPlaceholder() const { return placeholder.get(); }
@@ -202,6 +210,12 @@ private:
 	class DragAdapter;
 
 	void buildRows();
+	// The tick's scan steps: the containers found since the last one and, when the scan has
+	// ended, the rows enabled, the dates and issues brought up to date and the list ordered.
+	// Whether the scan runs.
+	bool takeScanResults();
+	// A new page, filter or order shows its first lines.
+	void scrollToTop();
 	void insertSorted(std::vector<IPtr<ProductInfoController>>& list, ProductInfoController* row);
 	void showNewRow(ProductInfoController* row);
 	UView* makeLine(const char8* templateName, IController* controller, int32 width);
@@ -233,6 +247,11 @@ private:
 	Timer* progressTimer = nullptr;
 	uint64 progressStart = 0;
 	GuardedPtr<UView> placeholder;
+	GuardedPtr<UView> lastLine;
+	bool linesWaitForScan = false;
+	// Set while the end of a scan updates dates and issues, which may change the page and the
+	// order: the list is ordered once afterwards.
+	bool refreshHeld = false;
 	std::deque<std::unique_ptr<AppCommands>> moveRequests;
 	std::unique_ptr<std::set<FUID>> libraryFilter;
 	bool closeWhenDone = false;

@@ -191,7 +191,20 @@ UView* RodaridManagerViewController::verifyView(UView* view, FViewNode* node)
 			// Every family switch starts hidden; the scan opens those it finds content for.
 			view->close();
 		}
+	if(std::strcmp(name, "SortMode") == 0)
+	{
+		sortMenu = view;
+		if(listController && listController->areLinesWaitingForScan())
+			view->close();
+	}
 	return view;
+}
+
+void RodaridManagerViewController::showSortMenu()
+{
+	if(UView* menu = sortMenu.get())
+		if(!menu->hasFlag(UView::kOpen))
+			menu->open();
 }
 
 void RodaridManagerViewController::startScan()

@@ -69,6 +69,9 @@ public:
 	void loadDefaultPath();
 	void storeDefaultPath();
 	void showFamily(int32 family);
+	// The sort menu waits, hidden, for the list's first scan: its end may choose another order.
+	void showSortMenu();
+	UView* getSortMenu() const { return sortMenu.get(); }
 	UView* getFamilySwitch(int32 slot) const { return familySwitches[slot].get(); }
 	// The path controller's "NotExisting" value, null without a path controller.
 	void setDefaultPathMissingValue(Binding::Value* value);
@@ -94,6 +97,7 @@ private:
 	WQDState* model;
 	WQDStateThreadProgress* scanner;
 	std::array<GuardedPtr<UView>, kFamilySwitches> familySwitches;
+	GuardedPtr<UView> sortMenu;
 };
 
 } // namespace WQD

@@ -9,6 +9,8 @@
 #include "gui/values/StringListValue.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 namespace Quillmark::MainWindowTesting {
 
@@ -60,7 +62,7 @@ TEST_F(LibraryListTest, TheFamilyGroupsAndTheirTotals)
 	}
 	// An empty page without a running scan shows its placeholder and the closing line.
 	EXPECT_TRUE(list->getPlaceholder());
-	EXPECT_EQ(list->getListView()->getChildCount(), 2);
+	EXPECT_EQ(openLines(), 2);
 	// Page 8 (and a negative page) is ignored: the page stays.
 	setPage(8);
 	setPage(-1);
@@ -147,6 +149,60 @@ TEST_F(LibraryListTest, TheFourSortOrders)
 	Testing::deliverDeferred();
 	setPage(2);
 	EXPECT_EQ(shownLibraries(), (std::vector<std::string>{"Grand", "Piano"}));
+}
+
+TEST_F(LibraryListTest, ChangesKeepTheLinesAndStartAtTheTop)
+{
+	// More lines than the list shows at once.
+	for(int32 i = 0; i < 24; i++)
+		addLibrary({i % 2 == 0 ? "Acme Audio" : "Other Maker", "Lib " + std::to_string(10 + i), i % 3 == 0 ? 1 : 0, 1,
+		            1000 + i, uint8(1 + 2 * i), 0});
+	openWindow();
+	setPage(7);
+	std::map<std::string, UView*> lines;
+	for(const auto& row : list->getAllRows())
+		lines[row->getLibrary()->getName()] = row->getLineView();
+	auto* filter = castTo<Binding::StringValue>(value("NameFilter"));
+	UScrollView* scroll = list->getScrollView();
+	ASSERT_TRUE(filter && scroll);
+	struct Case
+	{
+		const char8* change;
+		std::function<void()> apply;
+		size_t shown;
+	};
+	const Case cases[] = {
+	    {"filter", [&] { filter->setStringAndCommit(u"other"); }, 12},
+	    {"filter cleared", [&] { filter->setStringAndCommit(u""); }, 24},
+	    {"sort", [&] { list->setSortMode(WQD::ProductInfoListController::kSortBySize); }, 24},
+	    {"page", [&] { setPage(0); }, 16},
+	    {"page of all", [&] { setPage(7); }, 24},
+	};
+	for(const Case& c : cases)
+	{
+		scroll->setVScrollPosition(2);
+		ASSERT_EQ(scroll->getVScrollPosition(), 2) << c.change;
+		c.apply();
+		Testing::deliverDeferred();
+		EXPECT_EQ(scroll->getVScrollPosition(), 0) << c.change;
+		EXPECT_EQ(shownLibraries().size(), c.shown) << c.change;
+		// Every row keeps the line it was given, shown or not.
+		for(const auto& row : list->getAllRows())
+			EXPECT_EQ(row->getLineView(), lines[row->getLibrary()->getName()]) << c.change;
+	}
+	// The open lines stand one under the other in the order of the page; the others take no room.
+	std::vector<std::string> bySize;
+	for(int32 i = 23; i >= 0; i--)
+		bySize.push_back("Lib " + std::to_string(10 + i));
+	EXPECT_EQ(shownLibraries(), bySize);
+	int32 top = 0;
+	for(const std::string& name : bySize)
+	{
+		EXPECT_EQ(lines[name]->getFrameRect().top, top) << name;
+		top = lines[name]->getFrameRect().bottom;
+	}
+	EXPECT_EQ(openLines(), 25);
+	EXPECT_EQ(list->getListView()->getHeight(), top + 12);
 }
 
 TEST_F(LibraryListTest, ShowingAFamilyOpensItsSwitchAndChoosesThePage)

@@ -90,13 +90,17 @@ TEST_F(LibraryListTickTest, TheScanFillsTheListAndItsEndEnablesTheRows)
 	WQD::ProductInfoController* row = list->findRowByLibraryName("Strings");
 	ASSERT_TRUE(row);
 	EXPECT_EQ(row->getContainerRows().size(), 2u);
-	EXPECT_EQ(shownLibraries(), std::vector<std::string>{"Strings"});
-	// Found while scanning: not yet enabled; its family switch is open; its picture, which opens
-	// the library's containers, waits for the scan's end.
+	// Found while the first scan runs: not yet enabled; its family switch is open; its picture,
+	// which opens the library's containers, waits for the scan's end. Its line and the sort menu
+	// wait too, since the scan's end may choose another page and order.
 	EXPECT_FALSE(row->getValue("Move")->isEnabled());
 	EXPECT_TRUE(controller->getFamilySwitch(0)->isOpen());
 	EXPECT_TRUE(row->isPictureWaiting());
 	EXPECT_FALSE(row->getProductPicture());
+	EXPECT_TRUE(shownLibraries().empty());
+	EXPECT_EQ(openLines(), 1);
+	ASSERT_TRUE(controller->getSortMenu());
+	EXPECT_FALSE(controller->getSortMenu()->isOpen());
 
 	// The scan ends between two ticks: the next one runs the end-of-scan steps.
 	scanner.running = false;
@@ -107,12 +111,21 @@ TEST_F(LibraryListTickTest, TheScanFillsTheListAndItsEndEnablesTheRows)
 	EXPECT_FALSE(row->isPictureWaiting());
 	EXPECT_TRUE(row->getProductPicture());
 	EXPECT_EQ(shownLibraries(), std::vector<std::string>{"Strings"});
+	EXPECT_TRUE(controller->getSortMenu()->isOpen());
 	// Without any issue the page stays.
 	EXPECT_EQ(list->getValue("HasIssues")->getValue(), 0);
 	EXPECT_FALSE(list->getValue("ResolveIssues")->isEnabled());
 
+	// A later scan keeps the lines shown and adds those it finds at once, in their place.
 	controller->startScan();
 	EXPECT_EQ(scanner.starts, 1);
+	WQDLibrary* brass = addLibrary({"Acme Audio", "Brass", 0, 1, 100, 10, 0});
+	brass->forEachKPXSoundMutable([&](WQDKPXSound* container) {
+		scanner.reported.push_back(container);
+		return false;
+	});
+	list->tick();
+	EXPECT_EQ(shownLibraries(), (std::vector<std::string>{"Brass", "Strings"}));
 }
 
 TEST_F(LibraryListTickTest, AModelWithABrokenLinkShowsAllLibrariesIssuesFirst)
@@ -131,6 +144,34 @@ TEST_F(LibraryListTickTest, AModelWithABrokenLinkShowsAllLibrariesIssuesFirst)
 	EXPECT_EQ(controller->getValue("SortMode")->getValue(), 3);
 	EXPECT_EQ(list->getPage(), 7);
 	EXPECT_EQ(list->getSortMode(), 3);
+}
+
+TEST_F(LibraryListTickTest, AScanEndedBeforeTheWindowShowsTheOrderItKeepsAtOnce)
+{
+	addLibrary({"Acme Audio", "Brass", 0, 1, 100, 1, 0});
+	// A library in a downloads folder is scattered: it shows an issue and sorts first.
+	addLibrary({"Acme Audio", "Zither Download", 0, 1, 100, 10, 0});
+	state().getBrokenLinks()[Core::URI::fromPath(scratch->path() + "/links/gone.kpxsound")] =
+	    Core::URI::fromPath(scratch->path() + "/nowhere.kpxsound");
+	scanner.running = false;
+	openWithScanner();
+	// Before any tick: enabled lines on the page and in the order the scan's end chose.
+	EXPECT_EQ(list->getPage(), 7);
+	EXPECT_EQ(list->getSortMode(), 3);
+	EXPECT_EQ(shownLibraries(), (std::vector<std::string>{"Zither Download", "Brass"}));
+	EXPECT_TRUE(controller->getSortMenu()->isOpen());
+	std::vector<UView*> lines;
+	for(const auto& row : list->getAllRows())
+	{
+		EXPECT_TRUE(row->getValue("Move")->isEnabled());
+		lines.push_back(row->getLineView());
+	}
+	// The first tick keeps them.
+	list->tick();
+	Testing::deliverDeferred();
+	EXPECT_EQ(shownLibraries(), (std::vector<std::string>{"Zither Download", "Brass"}));
+	for(size_t index = 0; index < lines.size(); index++)
+		EXPECT_EQ(list->getAllRows()[index]->getLineView(), lines[index]);
 }
 
 TEST_F(LibraryListTickTest, DropsAreRefusedWhileSomethingIsPending)

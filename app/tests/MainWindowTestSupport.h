@@ -228,17 +228,30 @@ protected:
 		list = nullptr;
 	}
 
-	// The library names of the list's lines, in order (the placeholder and closing lines are
-	// left out).
+	// The library names of the list's open lines, in order (the placeholder and closing lines
+	// are left out).
 	std::vector<std::string> shownLibraries()
 	{
 		std::vector<std::string> names;
 		URowColumn* view = list->getListView();
 		for(int32 i = 0; view && i < view->getChildCount(); i++)
-			for(const auto& row : list->getAllRows())
-				if(row->getLineView() == view->getChild(i))
-					names.push_back(row->getLibrary()->getName());
+		{
+			UView* line = view->getChild(i);
+			if(line->hasFlag(UView::kOpen))
+				for(const auto& row : list->getAllRows())
+					if(row->getLineView() == line)
+						names.push_back(row->getLibrary()->getName());
+		}
 		return names;
+	}
+	// The list's open lines, the placeholder and closing lines with them.
+	int32 openLines()
+	{
+		int32 count = 0;
+		URowColumn* view = list->getListView();
+		for(int32 i = 0; view && i < view->getChildCount(); i++)
+			count += view->getChild(i)->hasFlag(UView::kOpen) ? 1 : 0;
+		return count;
 	}
 
 	std::string text(Binding::Value* value)

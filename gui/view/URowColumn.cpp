@@ -1,5 +1,7 @@
 #include "gui/view/URowColumn.h"
 
+#include <vector>
+
 namespace Quillmark {
 
 SW_DEFINE_CLASS(URowColumn, UView)
@@ -115,7 +117,25 @@ bool URowColumn::attached(UView* parent)
 {
 	if(!layoutDone)
 		relayout();
-	return UView::attached(parent);
+	if(isSuspended())
+		return UView::attached(parent);
+	// Children that size themselves as they attach would each lay the whole column out again:
+	// they attach with its layout suspended, and it is laid out once afterwards when one did.
+	std::vector<Point> sizes;
+	sizes.reserve(size_t(getChildCount()));
+	for(int32 index = 0; index < getChildCount(); index++)
+		sizes.push_back(getChild(index)->getFrameSize());
+	bool result = false;
+	{
+		Suspender suspended(*this, this, false);
+		result = UView::attached(parent);
+	}
+	bool resized = getChildCount() != int32(sizes.size());
+	for(int32 index = 0; index < getChildCount() && !resized; index++)
+		resized = getChild(index)->getFrameSize() != sizes[size_t(index)];
+	if(resized)
+		relayout();
+	return result;
 }
 
 } // namespace Quillmark

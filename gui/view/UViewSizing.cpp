@@ -1,7 +1,6 @@
 // The life cycle of a view (open, close, attach, remove), invalidation, the rect request
 // protocol, autosizing, size limits and constraints, fitting and growing.
 
-#include "base/CmLinkedList.h"
 #include "gui/app/UDesktop.h"
 #include "gui/view/ULayoutCallback.h"
 #include "gui/view/UView.h"
@@ -17,6 +16,9 @@
 
 #include <cmath>
 #include <limits>
+#include <list>
+#include <unordered_map>
+#include <vector>
 
 namespace Quillmark {
 
@@ -26,11 +28,47 @@ constexpr const char8* kSizeDependents = "AncestorSizeDependents";
 constexpr const char8* kMoveDependents = "AncestorMoveDependents";
 constexpr const char8* kConstraintsCorrupted = "ViewSizeContrainsCorrupted";
 
-// The dependents list stored under the key; null when absent or not a container.
-CmContainer* dependents(const UView& view, const char8* key)
+// The views that follow a view's size or place, in the order they registered. A list of many
+// lines has one per line, which registers and leaves as the line opens and closes: each is found
+// at once, not by a walk of the others.
+class DependentViews : public CmObject
+{
+public:
+	SW_OBJECT_CLASS(DependentViews, CmObject)
+
+	void add(UView* view)
+	{
+		if(places.count(view) == 0)
+			places.emplace(view, order.insert(order.end(), view));
+	}
+	void remove(UView* view)
+	{
+		auto found = places.find(view);
+		if(found == places.end())
+			return;
+		order.erase(found->second);
+		places.erase(found);
+	}
+	bool isEmpty() const { return order.empty(); }
+	// Held while they are told: a view told may make others leave.
+	std::vector<IPtr<UView>> held() const { return {order.begin(), order.end()}; }
+
+private:
+	std::list<UView*> order;
+	std::unordered_map<UView*, std::list<UView*>::iterator> places;
+};
+
+// The dependents stored under the key; null when absent.
+DependentViews* dependents(const UView& view, const char8* key)
 {
 	FStringIDAttribute* attribute = view.find(key);
-	return attribute ? castTo<CmContainer>(attribute->getObject()) : nullptr;
+	return attribute ? castTo<DependentViews>(attribute->getObject()) : nullptr;
+}
+
+std::vector<IPtr<UView>> heldDependents(const UView& view, const char8* key)
+{
+	DependentViews* list = dependents(view, key);
+	return list ? list->held() : std::vector<IPtr<UView>>();
 }
 
 // The minimum as the constraint reads it: rounded up unless its fraction is below 0.05.
@@ -227,14 +265,13 @@ void UView::registerInChain(bool sizeChain)
 	uint32 relays = sizeChain ? kRelaysAncestorSize : kRelaysAncestorMove;
 	for(UView* view = this; UView* chainParent = view->parent; view = chainParent)
 	{
-		CmContainer* list = UViewSizingDetail::dependents(*chainParent, key);
+		UViewSizingDetail::DependentViews* list = UViewSizingDetail::dependents(*chainParent, key);
 		if(!list)
 		{
-			list = new CmLinkedList;
+			list = new UViewSizingDetail::DependentViews;
 			chainParent->setObject(key, list, 1);
 		}
-		if(!list->contains(view))
-			list->add(view);
+		list->add(view);
 		if(chainParent->hasFlag(wants | relays))
 			return;
 		chainParent->setFlag(relays, true);
@@ -248,7 +285,7 @@ void UView::unregisterFromChain(UView* chainParent, bool sizeChain)
 	uint32 relays = sizeChain ? kRelaysAncestorSize : kRelaysAncestorMove;
 	for(UView* view = this; chainParent; view = chainParent, chainParent = chainParent->parent)
 	{
-		CmContainer* list = UViewSizingDetail::dependents(*chainParent, key);
+		UViewSizingDetail::DependentViews* list = UViewSizingDetail::dependents(*chainParent, key);
 		if(!list)
 			return;
 		list->remove(view);
@@ -266,13 +303,7 @@ void UView::notifyAncestorSizeDependents()
 	{
 		UView* view = stack.back();
 		stack.pop_back();
-		CmContainer* list = UViewSizingDetail::dependents(*view, UViewSizingDetail::kSizeDependents);
-		if(!list)
-			continue;
-		std::vector<IPtr<UView>> dependents;
-		for(int32 i = 0; i < list->count(); i++)
-			if(CmObject* object = list->at(i))
-				dependents.emplace_back(static_cast<UView*>(object));
+		std::vector<IPtr<UView>> dependents = UViewSizingDetail::heldDependents(*view, UViewSizingDetail::kSizeDependents);
 		for(auto it = dependents.rbegin(); it != dependents.rend(); ++it)
 		{
 			(*it)->onAncestorSized();
@@ -285,14 +316,7 @@ void UView::notifyAncestorSizeDependents()
 
 void UView::notifyAncestorMoveDependents()
 {
-	CmContainer* list = UViewSizingDetail::dependents(*this, UViewSizingDetail::kMoveDependents);
-	if(!list)
-		return;
-	std::vector<IPtr<UView>> dependents;
-	for(int32 i = 0; i < list->count(); i++)
-		if(CmObject* object = list->at(i))
-			dependents.emplace_back(static_cast<UView*>(object));
-	for(const IPtr<UView>& view : dependents)
+	for(const IPtr<UView>& view : UViewSizingDetail::heldDependents(*this, UViewSizingDetail::kMoveDependents))
 		view->onMoved();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 namespace Quillmark::UI::Platform::Headless {
@@ -12,16 +13,16 @@ namespace Quillmark::UI::Platform::Headless {
 namespace HeadlessWrapperDetail {
 
 // The containers handed out and still alive: a parent pointer is used only when it is one of
-// them.
+// them. A window of many lines has thousands, each looked up as its control attaches.
 std::mutex& containerMutex()
 {
 	static std::mutex mutex;
 	return mutex;
 }
 
-std::vector<StandInContainer*>& liveContainers()
+std::unordered_set<const void*>& liveContainers()
 {
-	static std::vector<StandInContainer*> containers;
+	static std::unordered_set<const void*> containers;
 	return containers;
 }
 
@@ -32,14 +33,13 @@ using namespace HeadlessWrapperDetail;
 StandInContainer::StandInContainer(HeadlessWindow* hostWindow) : window(hostWindow)
 {
 	std::lock_guard<std::mutex> lock(containerMutex());
-	liveContainers().push_back(this);
+	liveContainers().insert(this);
 }
 
 StandInContainer::~StandInContainer()
 {
 	std::lock_guard<std::mutex> lock(containerMutex());
-	auto& containers = liveContainers();
-	containers.erase(std::remove(containers.begin(), containers.end(), this), containers.end());
+	liveContainers().erase(this);
 }
 
 StandInContainer* StandInContainer::find(const void* nativeView)
@@ -47,10 +47,9 @@ StandInContainer* StandInContainer::find(const void* nativeView)
 	if(!nativeView)
 		return nullptr;
 	std::lock_guard<std::mutex> lock(containerMutex());
-	for(StandInContainer* container : liveContainers())
-		if(container == nativeView)
-			return container;
-	return nullptr;
+	if(liveContainers().count(nativeView) == 0)
+		return nullptr;
+	return static_cast<StandInContainer*>(const_cast<void*>(nativeView));
 }
 
 // ---------------------------------------------------------------------------------------------
