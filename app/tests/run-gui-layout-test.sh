@@ -53,15 +53,17 @@ shown=$("$probe" Shelfwright "$screenshots/shelfwright-layout-switches.png" --un
   fail "the main window did not appear or showed no lines"
 echo "$shown" | grep -q "^size 1000 700$" || { echo "$shown"; fail "the window does not open at the template's size"; }
 [ "$(colour "$shown" 3 54)" = 2F6FD0 ] || fail "the header's accent line is not where the skin puts it"
-# The first family's page is on, every other switch shows and is off.
+# The page the window chose at the scan's end is on, every other switch shows and is off.
+lit=0
 for x in $switches; do
   c=$(colour "$shown" $((x + 4)) 20)
-  if [ "$x" = 334 ]; then
-    [ "$c" = $on ] || fail "the first switch is not on ($c)"
+  if [ "$c" = $on ]; then
+    lit=$((lit + 1))
   else
     [ -n "$c" ] && [ $(( (0x$c >> 16) & 255 )) -gt 224 ] || fail "the switch at $x is not shown off ($c)"
   fi
 done
+[ $lit = 1 ] || fail "$lit switches are on, not one"
 
 # Each switch, clicked, turns on (the first family's, clicked while it is on, stays on): the
 # screenshots after the click show it, within a few tries on a slow machine.

@@ -60,8 +60,8 @@ ground=$(echo "$first" | sed -n "s/^pixel 300 $((line0 + 66)) \([0-9A-F]*\)$/\1/
 
 # The sort menu's title, the names of the first two lines and the first line's "Move" button.
 points=""
-x=844
-while [ $x -le 946 ]; do
+x=826
+while [ $x -le 932 ]; do
   points="$points --pixel $x $((top + 28))"
   x=$((x + 3))
 done
