@@ -6,8 +6,8 @@
 #include "base/CmTime.h"
 #include "base/CmUID.h"
 #include "base/String.h"
+#include "base/values/Value.h"
 #include "gui/values/FloatValue.h"
-#include "gui/values/Value.h"
 
 #include <algorithm>
 #include <cfloat>

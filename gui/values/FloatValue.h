@@ -2,7 +2,7 @@
 // The float value behind sliders, knobs and numeric boxes, with step and display precision; the
 // float value with a default; and the float value whose normalised form runs through a transform.
 
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 
 namespace Quillmark {
 
