@@ -2,11 +2,11 @@
 
 #include "app/SingleFileSelectController.h"
 #include "base/ToUtf8String.h"
-#include "base/values/StringValue.h"
 #include "files/FPath.h"
 #include "gui/controls/UValueContainer.h"
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/skin/FViewNode.h"
+#include "base/values/StringValue.h"
 #include "gui/view/URowColumn.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UScrollView.h"
@@ -16,7 +16,7 @@
 #include "library/HelperClient.h"
 #include "library/LibraryChecks.h"
 #include "library/RegistrationLayout.h"
-#include "library/ReportAlert.h"
+#include "app/ReportAlert.h"
 #include "library/WQDKPXSound.h"
 
 #include <cstring>

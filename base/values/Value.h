@@ -6,13 +6,14 @@
 #include "base/CmObject.h"
 #include "base/FMessenger.h"
 #include "base/IValue.h"
+#include "base/IVariantTarget.h"
 #include "base/String.h"
 
 #include <string>
 
 namespace Quillmark::Binding {
 
-class Value : public CmObject, public IValue2, public IStringRepresentationTarget
+class Value : public CmObject, public IValue2, public IStringRepresentationTarget, public IVariantTarget
 {
 public:
 	SW_OBJECT_CLASS_NAMED("Binding::Value", CmObject)
@@ -117,6 +118,10 @@ public:
 	virtual void toStringForNormalized(float normalized, String& text);
 	virtual void toStringTruncated(String& text, int32 maxLength);
 	void fromString(const char16* text) override;
+	// A variant handed over: its whole number through setValue, its text through fromString.
+	void takeInteger(int32 number) override { setValue(number); }
+	bool takeFloat(float) override { return false; }
+	void takeText(const char16* text) override { fromString(text); }
 	virtual void setType(int32 type);
 	virtual int32 getType();
 	int32 getIntValue() override;

@@ -106,6 +106,12 @@ public:
 	void setFloatDefault(float newDefault) override { setDefaultFloat(newDefault); }
 	bool getFloatDefault(float& out) override { return getDefaultFloat(out); }
 	void resetToDefault() override;
+	// A variant's float stays a float here.
+	bool takeFloat(float number) override
+	{
+		setFloat(number);
+		return true;
+	}
 
 	virtual float getFloat();
 	virtual void setFloat(float newValue);

@@ -1,4 +1,4 @@
-#include "library/ReportAlert.h"
+#include "app/ReportAlert.h"
 
 #include "core/AlertDialog.h"
 #include "gui/app/UController.h"
