@@ -1,11 +1,11 @@
 #include "app/DisabledView.h"
 
+#include "base/values/Value.h"
 #include "graphics/UBitmap.h"
 #include "gui/skin/AppViewRegistry.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/Value.h"
 #include "gui/view/UViewRenderIntoBitmapDrawable.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "app/ProductInfoListController.h"
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
-#include "gui/values/StringValue.h"
+#include "base/values/StringValue.h"
 #include "library/LibraryAlerts.h"
 #include "library/LibraryChecks.h"
 #include "library/WQDKPXSound.h"

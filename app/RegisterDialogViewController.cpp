@@ -6,7 +6,7 @@
 #include "gui/controls/UValueContainer.h"
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/skin/FViewNode.h"
-#include "gui/values/StringValue.h"
+#include "base/values/StringValue.h"
 #include "gui/view/URowColumn.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UScrollView.h"
@@ -16,7 +16,7 @@
 #include "library/HelperClient.h"
 #include "library/LibraryChecks.h"
 #include "library/RegistrationLayout.h"
-#include "library/ReportAlert.h"
+#include "app/ReportAlert.h"
 #include "library/WQDKPXSound.h"
 
 #include <cstring>

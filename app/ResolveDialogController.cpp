@@ -2,10 +2,10 @@
 
 #include "app/RegisterDialogViewController.h"
 #include "base/ToUtf8String.h"
+#include "base/values/StringValue.h"
 #include "files/FNPath.h"
 #include "gui/controls/UValueContainer.h"
 #include "gui/skin/FViewNode.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/URowColumn.h"
 #include "library/ArchiveInfo.h"
 #include "library/WQDKPXSound.h"

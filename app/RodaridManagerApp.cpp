@@ -4,6 +4,7 @@
 #include "app/AppSwitches.h"
 #include "app/ProductInfoListController.h"
 #include "app/ProgramEntry.h"
+#include "app/ReportAlert.h"
 #include "app/RodaridManagerViewController.h"
 #include "app/RodaridManagerWindowView.h"
 #include "archive/FResourceArchive.h"
@@ -25,6 +26,7 @@
 #include "gui/skin/UIWizard.h"
 #include "library/ApplicationLog.h"
 #include "library/FilePrimitives.h"
+#include "library/ReportAlertHandler.h"
 #include "library/RodaridPack.h"
 #include "library/WQDStateScanner.h"
 #include "library/ZLibEngine.h"
@@ -160,6 +162,7 @@ bool RodaridManagerApp::preInit()
 	ZLib::ZLibEngine::registerEngine();
 	FResourceArchive::registerType();
 	QuMedia::RodaridPack::registerTypes();
+	WQD::setReportAlertHandler(&WQD::showReportAlert);
 
 	// The scan runs on its own thread while the rest of start-up goes on.
 	scanner = std::make_unique<WQDStateScanner>(&model);

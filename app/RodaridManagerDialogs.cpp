@@ -6,8 +6,8 @@
 #include "app/ResolveDialogController.h"
 #include "app/RodaridManagerViewController.h"
 #include "app/SupportInformation.h"
+#include "base/values/Value.h"
 #include "gui/dialogs/UModalDialog.h"
-#include "gui/values/Value.h"
 
 namespace Quillmark::WQD {
 

@@ -4,14 +4,14 @@
 #include "app/ProductInfoListController.h"
 #include "app/SingleFileSelectController.h"
 #include "base/FMessage.h"
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "components/FGlobalDefaultPool.h"
 #include "gui/app/UController.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/IntValue.h"
 #include "gui/values/StringListValue.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/UView.h"
 
 #include <cstdlib>

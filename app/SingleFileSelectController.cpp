@@ -2,6 +2,7 @@
 
 #include "base/IString.h"
 #include "base/ToUtf8String.h"
+#include "base/values/StringValue.h"
 #include "components/FDefaults.h"
 #include "components/FGlobalDefaultPool.h"
 #include "components/TranslatedString.h"
@@ -10,7 +11,6 @@
 #include "files/IPath.h"
 #include "files/fs/NativeUserFolders.h"
 #include "gui/preferences/PathBrowser.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/UView.h"
 #include "ui/context/UIEvents.h"
 #include "ui/context/ViewContext.h"

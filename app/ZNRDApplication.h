@@ -5,7 +5,7 @@
 // (sheets, modal runs, modal sessions) so that the platform's modal-state handler hears each
 // begin and end, and lets an action that nothing else handles reach a given target.
 
-#include "library/ModalSessionAndWindow.h"
+#include "app/ModalSessionAndWindow.h"
 #include "platform/gtk3/Gtk3Application.h"
 
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveFileStream.h"
 #include "archive/Leftovers.h"
+#include "core/ProgressHook.h"
 #include "files/FBufferedStream.h"
 #include "files/FConsole.h"
 #include "files/FFileStream.h"
@@ -9,7 +10,6 @@
 #include "files/FNFolderWalker.h"
 #include "files/FNPath.h"
 #include "files/UniqueFilename.h"
-#include "gui/ProgressHook.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 
 #include "base/String.h"
 
-#if __has_include("gui/ProgressHook.h")
-#include "gui/ProgressHook.h"
+#if __has_include("core/ProgressHook.h")
+#include "core/ProgressHook.h"
 #define SW_RESOURCE_PROGRESS 1
 #endif
 

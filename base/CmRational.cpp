@@ -2,7 +2,7 @@
 
 #include "archive/FAttributes.h"
 #include "base/String.h"
-#include "gui/values/ValueTexts.h"
+#include "base/values/ValueTexts.h"
 
 #include <cmath>
 #include <cstdlib>

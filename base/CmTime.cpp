@@ -4,10 +4,10 @@
 #include "archive/FAttributes.h"
 #include "base/CmDate.h"
 #include "base/String.h"
+#include "base/values/ValueTexts.h"
 #include "components/TranslatedString.h"
 #include "components/Translator.h"
 #include "files/FStream.h"
-#include "gui/values/ValueTexts.h"
 #include "platform/host/HostDateFormat.h"
 
 #include <ctime>

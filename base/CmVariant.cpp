@@ -6,8 +6,6 @@
 #include "base/CmTime.h"
 #include "base/CmUID.h"
 #include "base/String.h"
-#include "gui/values/FloatValue.h"
-#include "gui/values/Value.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -436,38 +434,36 @@ void CmVariant::fromFVariant(const FVariant& variant, bool copy)
 	}
 }
 
-void CmVariant::assignToValue(Binding::Value* target) const
+void CmVariant::assignToValue(IVariantTarget* target) const
 {
 	if(!target)
 		return;
 	switch(getKind())
 	{
-	case kInteger: target->setValue(int32(getInt())); break;
+	case kInteger: target->takeInteger(int32(getInt())); break;
 	case kFloat:
-		if(target->isTypeOf("Binding::FloatValue", true))
-		{
-			// A double beyond float's range has no float to become: hold it at the limit.
-			double number = getFloat();
-			if(std::isfinite(number))
-				number = std::clamp(number, -double(FLT_MAX), double(FLT_MAX));
-			static_cast<Binding::FloatValue*>(target)->setFloat(float(number));
-		}
-		else
-			target->setValue(int32(getInt()));
+	{
+		// A double beyond float's range has no float to become: hold it at the limit.
+		double number = getFloat();
+		if(std::isfinite(number))
+			number = std::clamp(number, -double(FLT_MAX), double(FLT_MAX));
+		if(!target->takeFloat(float(number)))
+			target->takeInteger(int32(getInt()));
 		break;
-	case kString16: target->fromString(value.string16 ? value.string16 : u""); break;
+	}
+	case kString16: target->takeText(value.string16 ? value.string16 : u""); break;
 	case kString8:
 	{
 		String text;
 		text.assign(value.string8 ? value.string8 : "");
-		target->fromString(text.text16());
+		target->takeText(text.text16());
 		break;
 	}
 	default:
 	{
 		String text;
 		toString(text);
-		target->fromString(text.text16());
+		target->takeText(text.text16());
 		break;
 	}
 	}

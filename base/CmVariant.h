@@ -5,10 +5,7 @@
 
 #include "base/CmObject.h"
 #include "base/FVariant.h"
-
-namespace Quillmark::Binding {
-class Value;
-}
+#include "base/IVariantTarget.h"
 
 namespace Quillmark {
 
@@ -87,7 +84,7 @@ public:
 	void assignToFVariant(FVariant& out) const;
 	// Hands the variant to a bound value: numbers as numbers (floats stay floats for a float
 	// value), texts and everything else as text.
-	void assignToValue(Binding::Value* target) const;
+	void assignToValue(IVariantTarget* target) const;
 
 private:
 	uint16 type = kEmpty;

@@ -1,8 +1,8 @@
 #pragma once
 // Typed binary reading and writing on top of four raw stream operations.
 
+#include "base/IBStream.h"
 #include "base/Types.h"
-#include "files/IBStream.h"
 
 namespace Quillmark {
 

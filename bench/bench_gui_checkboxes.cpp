@@ -3,11 +3,11 @@
 // rounded squares and showing the same titles with its toy text calls. "vs_cairo" is our time
 // over Cairo's (goal: at most 3).
 
+#include "base/values/IntValue.h"
 #include "bench/BenchSupport.h"
 #include "bench/GuiBenchSupport.h"
 #include "graphics/gtk/Offscreen.h"
 #include "gui/app/UDesktop.h"
-#include "gui/values/IntValue.h"
 #include "gui/view/URenderWindow.h"
 #include "gui/views/UCheckBoxBase.h"
 

@@ -4,10 +4,10 @@
 // the window's list. The baseline adds the same 10,000 rectangles to a DirtyRectList in a loop.
 // "vs_plain" is the delivered time over the plain loop's time (goal: at most 5).
 
+#include "base/values/IntValue.h"
 #include "bench/BenchSupport.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UControl.h"
-#include "gui/values/IntValue.h"
 #include "gui/view/URenderWindow.h"
 
 #include <vector>

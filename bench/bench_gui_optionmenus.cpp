@@ -4,12 +4,12 @@
 // shows the same texts and strokes the same arrows. "vs_cairo" is ours over Cairo's time (goal:
 // at most 3).
 
+#include "base/values/IntValue.h"
 #include "bench/BenchSupport.h"
 #include "bench/GuiBenchSupport.h"
 #include "graphics/gtk/Bitmap.h"
 #include "graphics/gtk/Offscreen.h"
 #include "gui/menus/UOptionMenu.h"
-#include "gui/values/IntValue.h"
 #include "gui/view/URenderWindow.h"
 
 #include <cairo.h>

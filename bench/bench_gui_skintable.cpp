@@ -4,6 +4,7 @@
 // 800 text displays with the same values directly and adds them to a parent view.
 // "vs_plain" is ours over the baseline's time.
 
+#include "base/values/StringValue.h"
 #include "bench/BenchSupport.h"
 #include "bench/GuiBenchSupport.h"
 #include "gui/controls/UTextDisplay.h"
@@ -13,7 +14,6 @@
 #include "gui/lists/table/UIWizardTableViewDelegate.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/URenderWindow.h"
 #include "gui/view/UScrollView.h"
 

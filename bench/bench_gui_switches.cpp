@@ -5,12 +5,12 @@
 // time (goal: at most 2.5). The second benchmark draws the 400 dirty rectangles one by one, as
 // the window's own list holds them: each pass walks every child of the window.
 
+#include "base/values/IntValue.h"
 #include "bench/BenchSupport.h"
 #include "bench/GuiBenchSupport.h"
 #include "graphics/UBitmap.h"
 #include "graphics/gtk/Offscreen.h"
 #include "gui/controls/USwitch.h"
-#include "gui/values/IntValue.h"
 #include "gui/view/URenderWindow.h"
 
 #include <cairo.h>

@@ -11,9 +11,9 @@
 #include "gui/lists/UColumnList.h"
 #include "gui/lists/UMatrixClient.h"
 #include "gui/lists/UMatrixView.h"
+#include "gui/plugview/UMatrixValue.h"
+#include "gui/plugview/UPlugMatrixDef.h"
 #include "gui/view/URenderWindow.h"
-#include "ui/plugin/UMatrixValue.h"
-#include "ui/plugin/UPlugMatrixDef.h"
 
 #include <cstdio>
 #include <string>

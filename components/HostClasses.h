@@ -4,7 +4,7 @@
 // allocator, a loader of dynamic libraries and the process's update handler.
 
 #include "base/CmObject.h"
-#include "components/IList.h"
+#include "base/IList.h"
 
 #include <vector>
 

@@ -2,10 +2,10 @@
 
 #include "base/ClassFactory.h"
 #include "base/ConstString.h"
+#include "base/IBStream.h"
 #include "core/IResourceManager.h"
 #include "core/System.h"
 #include "files/FMemoryStream.h"
-#include "files/IBStream.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "core/BinaryStreaming.h"
 
-#include "files/IBStream.h"
+#include "base/IBStream.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,8 @@
 #include "files/FBufferedStream.h"
 
 #include "base/CmBufferPool.h"
+#include "core/ProgressHook.h"
 #include "files/FFileStream.h"
-#include "gui/ProgressHook.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // Compression engines and the per-stream compressor and decompressor objects they make.
 
 #include "base/CmObject.h"
-#include "files/IBStream.h"
+#include "base/IBStream.h"
 
 namespace Quillmark {
 

@@ -1,9 +1,9 @@
 #include "files/FCompressionStream.h"
 
 #include "base/CmBuffer.h"
+#include "core/ProgressHook.h"
 #include "files/FMemoryStream.h"
 #include "files/FStreamCounter.h"
-#include "gui/ProgressHook.h"
 
 #include <atomic>
 #include <cstring>

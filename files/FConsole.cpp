@@ -3,8 +3,8 @@
 #include "base/CmString.h"
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
-#include "gui/values/IntValue.h"
-#include "gui/values/StringValue.h"
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "platform/host/HostText.h"
 
 #include <cmath>

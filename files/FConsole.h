@@ -5,7 +5,7 @@
 
 #include "base/CmObject.h"
 #include "base/String.h"
-#include "gui/ProgressHook.h"
+#include "core/ProgressHook.h"
 
 #include <cstdarg>
 #include <cstdio>

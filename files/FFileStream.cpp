@@ -1,9 +1,9 @@
 #include "files/FFileStream.h"
 
 #include "base/String.h"
+#include "core/ProgressHook.h"
 #include "files/FNFileSystem.h"
 #include "files/FNPath.h"
-#include "gui/ProgressHook.h"
 #include "platform/host/HostFileIO.h"
 
 #include <cerrno>

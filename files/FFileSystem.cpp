@@ -1,11 +1,11 @@
 #include "files/FFileSystem.h"
 
+#include "base/values/ValueTexts.h"
 #include "components/TranslatedString.h"
+#include "core/ProgressHook.h"
 #include "files/FFileStream.h"
 #include "files/FPath.h"
 #include "files/FStream.h"
-#include "gui/ProgressHook.h"
-#include "gui/values/ValueTexts.h"
 
 #include <cstdio>
 #include <vector>

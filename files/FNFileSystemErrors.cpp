@@ -2,8 +2,8 @@
 
 #include "files/FNFileSystem.h"
 
+#include "base/values/ValueTexts.h"
 #include "components/TranslatedString.h"
-#include "gui/values/ValueTexts.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -4,8 +4,8 @@
 
 #include "base/CmObject.h"
 #include "base/FStreamer.h"
+#include "base/IBStream.h"
 #include "files/FFileType.h"
-#include "files/IBStream.h"
 
 namespace Quillmark {
 

@@ -1,10 +1,10 @@
 #include "files/FVFileSystem.h"
 
+#include "core/ProgressHook.h"
 #include "files/FFileStream.h"
 #include "files/FNFileSystem.h"
 #include "files/FNPath.h"
 #include "files/FVfsHandler.h"
-#include "gui/ProgressHook.h"
 
 #include <vector>
 

@@ -7,11 +7,11 @@
 // bytes read as 0).
 #include "archive/FAttributes.h"
 #include "base/CmRect.h"
+#include "base/values/IntValue.h"
 #include "fuzz/FuzzHeadlessDesktop.h"
 #include "gui/controls/UContainer.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/IntValue.h"
 #include "gui/views/UExtensibleView.h"
 #include "gui/window/UWindow.h"
 #include "ui/context/View.h"

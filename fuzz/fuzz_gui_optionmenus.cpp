@@ -4,6 +4,7 @@
 // actions. Each control is opened with the headless platform dismissing at once, and drawn.
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
+#include "base/values/IntValue.h"
 #include "fuzz/FuzzHeadlessDesktop.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UValueContainer.h"
@@ -13,7 +14,6 @@
 #include "gui/menus/UPopupOverlayHandler.h"
 #include "gui/menus/UPopupSelectorWindow.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/IntValue.h"
 #include "gui/window/UWindow.h"
 #include "platform/headless/Controller.h"
 #include "platform/headless/Headless.h"

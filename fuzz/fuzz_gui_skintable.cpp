@@ -3,6 +3,7 @@
 // element's attributes, and the rest is a binary attribute tree restored as the table's state.
 #include "archive/FAttributes.h"
 #include "archive/FBinArchive.h"
+#include "base/values/StringValue.h"
 #include "files/FMemoryStream.h"
 #include "fuzz/FuzzHeadlessDesktop.h"
 #include "gui/lists/table/ControllerAdapter.h"
@@ -12,7 +13,6 @@
 #include "gui/skin/AppViewRegistry.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/UScrollView.h"
 
 #include <cstdint>

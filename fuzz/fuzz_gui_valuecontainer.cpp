@@ -3,13 +3,13 @@
 // settings group. Whatever it holds, every value then reads inside its range and no float is NaN.
 #include "archive/FAttributes.h"
 #include "archive/FXmlArchive.h"
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "components/FDefaults.h"
 #include "files/FMemoryStream.h"
 #include "gui/controls/UValueContainer.h"
 #include "gui/values/FloatValue.h"
-#include "gui/values/IntValue.h"
 #include "gui/values/StringListValue.h"
-#include "gui/values/StringValue.h"
 #include "gui/values/ValueProxy.h"
 
 #include <cmath>

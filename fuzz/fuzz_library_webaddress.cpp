@@ -3,7 +3,7 @@
 // puts "http://" in front of it, and then only to make a valid URL; whatever passes the opener
 // check begins with a letter, has a scheme and holds no blank or control byte.
 #include "base/String.h"
-#include "gui/app/GHTMLBrowser.h"
+#include "components/GHTMLBrowser.h"
 #include "library/VendorWebAddress.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "files/FMemoryStream.h"
 #include "platform/flatcanvas/FlatCanvasLoader.h"
 #include "platform/picturemill/PictureMill.h"
-#include "components/IList.h"
+#include "base/IList.h"
 
 #include <cstdlib>
 #include <string>

@@ -5,19 +5,19 @@
 // source is drawn. Nothing may crash,
 // read past what the plug-in wrote, allocate what it merely claims, or hang.
 
+#include "base/values/Value.h"
 #include "fuzz/FuzzHeadlessDesktop.h"
 #include "gui/app/UBaseView.h"
 #include "gui/lists/UColumnList.h"
 #include "gui/lists/UMatrixView.h"
-#include "gui/values/Value.h"
+#include "gui/plugview/IPlugControllerFaces.h"
+#include "gui/plugview/UMatrixValue.h"
+#include "gui/plugview/UPlugMatrixDef.h"
+#include "gui/plugview/UPluginController.h"
 #include "gui/window/UWindow.h"
 #include "platform/headless/Controller.h"
-#include "ui/plugin/IPlugControllerFaces.h"
 #include "ui/plugin/IPluginSkin.h"
 #include "ui/plugin/PluginSkinView.h"
-#include "ui/plugin/UMatrixValue.h"
-#include "ui/plugin/UPlugMatrixDef.h"
-#include "ui/plugin/UPluginController.h"
 
 #include <algorithm>
 #include <cstddef>

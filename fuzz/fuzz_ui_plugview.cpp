@@ -11,14 +11,14 @@
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/menus/UKeyCode.h"
+#include "gui/plugview/UPlugView.h"
+#include "gui/plugview/UPlugViewObsolete.h"
 #include "gui/window/UWindow.h"
 #include "platform/headless/Controller.h"
 #include "platform/headless/Headless.h"
 #include "ui/context/Context.h"
 #include "ui/platform/IControlFactory.h"
 #include "ui/platform/IWindowPeer.h"
-#include "ui/plugin/UPlugView.h"
-#include "ui/plugin/UPlugViewObsolete.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "graphics/UBitmapResource.h"
 
+#include "base/IBStream.h"
 #include "base/StringConvert.h"
 #include "core/IResourceManager.h"
-#include "files/IBStream.h"
 #include "graphics/gtk/ImageDecoder.h"
 
 #include <string>

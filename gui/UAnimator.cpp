@@ -1,6 +1,6 @@
 #include "gui/UAnimator.h"
 
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/RunLoop.h"
 

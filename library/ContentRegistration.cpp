@@ -9,7 +9,7 @@
 #include "library/LockedChange.h"
 #include "library/PrivilegedHelper.h"
 #include "library/RegistrationLayout.h"
-#include "library/ReportAlert.h"
+#include "library/ReportAlertHandler.h"
 #include "library/RodaridInfo.h"
 #include "library/WQDLibrary.h"
 #include "library/WQDManufacturer.h"
@@ -131,7 +131,7 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 		{
 			Alert::Configuration alert;
 			alert.kind = Alert::kCritical;
-			showReportAlert(alert, sections);
+			raiseReportAlert(alert, sections);
 		}
 	}
 	else if(!quiet)

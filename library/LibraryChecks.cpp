@@ -1,9 +1,9 @@
 #include "library/LibraryChecks.h"
 
+#include "base/values/ValueTexts.h"
 #include "files/FNPath.h"
 #include "files/SystemFolders.h"
 #include "files/fs/Resolver.h"
-#include "gui/values/ValueTexts.h"
 #include "library/HelperClient.h"
 #include "library/WQDLibrary.h"
 

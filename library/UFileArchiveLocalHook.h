@@ -2,7 +2,7 @@
 // The progress of one entry inside an overall progress: positions are counted from the outer
 // hook's position when the entry started; the entry's own texts and range stay out of it.
 
-#include "gui/ProgressProxyHook.h"
+#include "core/ProgressProxyHook.h"
 
 namespace Quillmark {
 

@@ -1,7 +1,7 @@
 #include "library/VendorWebAddress.h"
 
 #include "base/String.h"
-#include "gui/app/GHTMLBrowser.h"
+#include "components/GHTMLBrowser.h"
 
 #include <strings.h>
 

@@ -10,7 +10,7 @@
 #include "gui/appui/core/DialogButton.h"
 #include "gui/skin/AppViewRegistry.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "gui/USkinBitmapCollection.h"
 #include "gui/views/UBitmapScrollBar.h"
 #include "gui/views/UCustomScrollBar.h"

@@ -6,8 +6,8 @@
 
 #include "../../gui/tests/ValueTestSupport.h"
 #include "../../gui/tests/ViewCreationSupport.h"
+#include "base/values/IntValue.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/IntValue.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
 #include <limits>

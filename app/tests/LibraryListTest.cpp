@@ -5,7 +5,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "base/FMessage.h"
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 #include "gui/values/StringListValue.h"
 
 #include <algorithm>

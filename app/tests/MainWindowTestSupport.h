@@ -17,7 +17,7 @@
 #include "core/ComponentRegistry.h"
 #include "files/SystemFolders.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/StringValue.h"
+#include "base/values/StringValue.h"
 #include "gui/view/URowColumn.h"
 #include "gui/view/UScrollView.h"
 #include "gui/window/UWindow.h"

@@ -12,7 +12,7 @@
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/preferences/PathBrowser.h"
-#include "gui/values/StringValue.h"
+#include "base/values/StringValue.h"
 #include "gui/view/URowColumn.h"
 #include "gui/views/UCheckBoxBase.h"
 #include "library/LibraryChecks.h"

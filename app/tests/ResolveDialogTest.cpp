@@ -5,9 +5,9 @@
 #include "app/ResolveDialogController.h"
 
 #include "app/tests/DialogTestSupport.h"
+#include "base/values/StringValue.h"
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/menus/UKeyCode.h"
-#include "gui/values/StringValue.h"
 #include "library/ArchiveInfo.h"
 #include "library/RegistrationLayout.h"
 #include "library/WQDKPXSound.h"

@@ -5,6 +5,7 @@
 
 #include "base/ToUtf8String.h"
 #include "base/UpdateHandler.h"
+#include "base/values/StringValue.h"
 #include "components/FDefaults.h"
 #include "components/FGlobalDefaultPool.h"
 #include "files/FNPath.h"
@@ -12,7 +13,6 @@
 #include "gui/app/UStdDataPackage.h"
 #include "gui/preferences/PathBrowser.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/UView.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"

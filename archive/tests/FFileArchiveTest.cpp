@@ -359,7 +359,7 @@ TEST_F(FileArchiveTest, EntryStreamsReadAlternatelyWithAndWithoutSeparateStreams
 	}
 }
 
-#include "gui/ProgressHook.h"
+#include "core/ProgressHook.h"
 
 namespace {
 
@@ -572,7 +572,7 @@ TEST_F(FileArchiveTest, NamesThatWouldBreakTheDirectoryAreRefused)
 	EXPECT_EQ(readFile(temp + "/a.vqa"), before);
 }
 
-#include "gui/ProgressHook.h"
+#include "core/ProgressHook.h"
 
 #include <chrono>
 #include <csignal>

@@ -632,7 +632,7 @@ TEST_F(ResourceArchiveTest, FailedWritesAreReportedAndLoseNothing)
 		EXPECT_NE(item.path().filename().string()[0], '~') << "temporary file left behind";
 }
 
-#include "gui/ProgressHook.h"
+#include "core/ProgressHook.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "base/Buffer.h"
 #include "base/CmArray.h"
 #include "base/CmObject.h"
-#include "files/IBStream.h"
+#include "base/IBStream.h"
 
 #include <expat.h>
 

@@ -4,8 +4,8 @@
 // passes the events as views to a processor.
 
 #include "base/FUnknown.h"
+#include "base/IBStream.h"
 #include "core/IReference.h"
-#include "files/IBStream.h"
 
 #include <deque>
 #include <string>

@@ -6,9 +6,9 @@
 #include "base/CmTime.h"
 #include "base/CmUID.h"
 #include "base/String.h"
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "gui/values/FloatValue.h"
-#include "gui/values/IntValue.h"
-#include "gui/values/StringValue.h"
 
 #include <gtest/gtest.h>
 

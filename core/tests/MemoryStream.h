@@ -1,7 +1,7 @@
 #pragma once
 // A byte stream over a vector for the serializer tests.
 
-#include "files/IBStream.h"
+#include "base/IBStream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,9 +2,9 @@
 // Lets code that reads and writes the classic byte-stream interface work on a stream of the
 // URI-addressed layer.
 
+#include "base/IBStream.h"
 #include "core/NonCopyable.h"
 #include "core/String.h"
-#include "files/IBStream.h"
 #include "files/fs/IStream.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 
 #include "files/FPath.h"
 #include "files/FStream.h"
-#include "gui/ProgressHook.h"
+#include "core/ProgressHook.h"
 #include "files/tests/FilesTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,11 +5,11 @@
 #include "base/CmString.h"
 #include "base/CmTime.h"
 #include "base/FMessenger.h"
+#include "core/ProgressHook.h"
 #include "files/FFileStream.h"
 #include "files/FNPath.h"
 #include "files/FUrl.h"
 #include "files/tests/FilesTestSupport.h"
-#include "gui/ProgressHook.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostVolumes.h"
 

@@ -4,10 +4,10 @@
 #include "base/CmLinkedList.h"
 #include "base/CmString.h"
 #include "base/CmTime.h"
+#include "base/IBStream.h"
 #include "files/FFileStream.h"
 #include "files/FNFileSystem.h"
 #include "files/FNPath.h"
-#include "files/IBStream.h"
 #include "files/tests/FilesTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "graphics/gtk/Bitmap.h"
 
 #include "base/ClassFactory.h"
-#include "components/IList.h"
+#include "base/IList.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/gtk/PixelIterator.h"
 #include "graphics/gtk/Rounding.h"

@@ -6,8 +6,8 @@
 
 #include "core/IReference.h"
 #include "core/Polygon.h"
-#include "graphics/gtk/DashPattern.h"
 #include "graphics/gtk/RoundRect.h"
+#include "platform/flatcanvas/DashPattern.h"
 #include "platform/flatcanvas/IGraphicsPath.h"
 
 #include <atomic>

@@ -4,7 +4,7 @@
 // sends a value to the draw device only when it changed and a drawing operation needs it.
 
 #include "core/FunctionRef.h"
-#include "graphics/gtk/DashPattern.h"
+#include "platform/flatcanvas/DashPattern.h"
 #include "platform/flatcanvas/IDrawDevice.h"
 #include "platform/flatcanvas/IFontFace.h"
 

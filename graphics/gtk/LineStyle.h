@@ -1,7 +1,7 @@
 #pragma once
 // A pen's line style: solid, dotted, or a custom dash record that the style owns.
 
-#include "graphics/gtk/DashPattern.h"
+#include "platform/flatcanvas/DashPattern.h"
 
 #include <memory>
 

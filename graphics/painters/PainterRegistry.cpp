@@ -1,6 +1,6 @@
 #include "graphics/painters/PainterRegistry.h"
 
-#include "components/IList.h"
+#include "base/IList.h"
 #include "core/SingletonList.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/gtk/Rounding.h"

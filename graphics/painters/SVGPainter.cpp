@@ -1,7 +1,7 @@
 #include "graphics/painters/SVGPainter.h"
 
 #include "base/ClassFactory.h"
-#include "components/IList.h"
+#include "base/IList.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 
 namespace Quillmark::Painters {

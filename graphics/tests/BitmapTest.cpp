@@ -4,7 +4,7 @@
 #include "graphics/tests/GraphicsTestSupport.h"
 #include "graphics/tests/RecordingDrawDevice.h"
 
-#include "components/IList.h"
+#include "base/IList.h"
 #include "platform/flatcanvas/IPlatformBitmap.h"
 
 #include <gtest/gtest.h>

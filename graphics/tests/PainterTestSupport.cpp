@@ -1,6 +1,6 @@
 #include "graphics/tests/PainterTestSupport.h"
 
-#include "components/IList.h"
+#include "base/IList.h"
 #include "files/FMemoryStream.h"
 #include "graphics/painters/PainterDirectory.h"
 #include "graphics/tests/GraphicsTestSupport.h"

@@ -2,8 +2,8 @@
 // A draw device that records every call it gets as a line of text, to show what the toolkit
 // sends to the graphics library.
 
-#include "graphics/gtk/DashPattern.h"
 #include "graphics/gtk/PhysicalDevice.h"
+#include "platform/flatcanvas/DashPattern.h"
 #include "platform/flatcanvas/IDrawDevice.h"
 
 #include <string>

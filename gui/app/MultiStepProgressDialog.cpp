@@ -1,12 +1,12 @@
 #include "gui/app/MultiStepProgressDialog.h"
 
+#include "base/values/IntValue.h"
 #include "components/TranslatedString.h"
 #include "core/IStepProgress.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UPlatformControl.h"
 #include "gui/controls/UTextDisplay.h"
-#include "gui/values/IntValue.h"
 #include "gui/view/URowColumn.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UViewLayouter.h"

@@ -5,7 +5,7 @@
 // they know), never as a toolkit class.
 
 #include "base/FObject.h"
-#include "gui/IApplicationEventHook.h"
+#include "base/IApplicationEventHook.h"
 #include "gui/app/IEventHandler.h"
 
 #include <atomic>

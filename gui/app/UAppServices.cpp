@@ -1,18 +1,18 @@
 #include "gui/app/UAppServices.h"
 
 #include "core/ComponentRegistry.h"
+#include "core/ProgressHook.h"
 #include "files/FNFileSystem.h"
-#include "gui/ProgressHook.h"
 #include "gui/app/DisplaySettings.h"
 #include "gui/app/IDesktopWindowListener.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/dialogs/UAlert.h"
+#include "gui/plugview/UHostPlugView.h"
 #include "gui/window/UWindow.h"
 #include "ui/context/Context.h"
 #include "ui/platform/IAlert.h"
 #include "ui/platform/IFactory.h"
-#include "ui/plugin/UHostPlugView.h"
 
 #include <chrono>
 #include <cmath>

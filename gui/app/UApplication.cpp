@@ -47,7 +47,7 @@
 #include "gui/window/WindowDrawVisualizer.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "ui/platform/MacFactory.h"
-#include "ui/platform/Context.h"
+#include "gui/app/Context.h"
 #include "ui/context/Context.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 
 #include "gui/app/UDesktop.h"
 
+#include "base/values/Value.h"
 #include "core/ProcessClock.h"
 #include "gui/app/IEventHandler.h"
 #include "gui/app/UValueGuard.h"
-#include "gui/values/Value.h"
 #include "platform/flatcanvas/IPlatformBitmap.h"
 #include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"

@@ -11,8 +11,8 @@
 #include "base/ClassFactory.h"
 #include "base/IString.h"
 #include "base/String.h"
-#include "gui/IValue.h"
-#include "gui/values/Value.h"
+#include "base/IValue.h"
+#include "base/values/Value.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "gui/app/UDialogHook.h"
 
+#include "base/values/IntValue.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UProgressDialog.h"
-#include "gui/values/IntValue.h"
 
 namespace Quillmark {
 

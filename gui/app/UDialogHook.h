@@ -5,7 +5,7 @@
 
 #include "base/String.h"
 #include "core/IReference.h"
-#include "gui/ProgressHook.h"
+#include "core/ProgressHook.h"
 #include "gui/app/SharedAbortFlag.h"
 
 namespace Quillmark {

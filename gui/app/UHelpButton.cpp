@@ -1,9 +1,9 @@
 #include "gui/app/UHelpButton.h"
 
+#include "base/values/Value.h"
 #include "components/TranslatedString.h"
 #include "components/Translator.h"
 #include "gui/app/UOnlineHelp.h"
-#include "gui/values/Value.h"
 #include "gui/window/UWindow.h"
 
 namespace Quillmark {

@@ -3,10 +3,10 @@
 #include "archive/xml/XmlDocument.h"
 #include "base/FMessage.h"
 #include "base/ToUtf8String.h"
+#include "components/GHTMLBrowser.h"
 #include "files/FNFileSystem.h"
 #include "files/FNPath.h"
 #include "files/FStream.h"
-#include "gui/app/GHTMLBrowser.h"
 #include "gui/app/UOnlineHelp.h"
 #include "gui/menus/UMenu.h"
 

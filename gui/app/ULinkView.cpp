@@ -1,6 +1,6 @@
 #include "gui/app/ULinkView.h"
 
-#include "gui/app/GHTMLBrowser.h"
+#include "components/GHTMLBrowser.h"
 #include "gui/view/UScheme.h"
 #include "gui/views/UImage.h"
 #include "gui/views/ULabel.h"

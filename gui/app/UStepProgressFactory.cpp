@@ -3,7 +3,7 @@
 #include "base/Saturate.h"
 #include "core/IEventQueue.h"
 #include "core/NoEventQueue.h"
-#include "gui/ProgressHook.h"
+#include "core/ProgressHook.h"
 #include "gui/app/MultiStepProgressDialog.h"
 #include "gui/controls/UProgressDialog.h"
 

@@ -1,10 +1,10 @@
 #include "gui/app/UWindowController.h"
 
 #include "base/FMessage.h"
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
+#include "base/values/Value.h"
 #include "gui/app/UDesktop.h"
-#include "gui/values/IntValue.h"
-#include "gui/values/StringValue.h"
-#include "gui/values/Value.h"
 #include "gui/window/UWindow.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "base/FMessage.h"
 #include "components/Translator.h"
 #include "files/FStream.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "gui/undo/GAction.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "gui/preferences/PreferenceManager.h"
 #include "base/FMessenger.h"
 #include "base/UpdateHandler.h"
-#include "gui/IApplicationEventHook.h"
+#include "base/IApplicationEventHook.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/views/Informer.h"

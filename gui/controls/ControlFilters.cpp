@@ -1,7 +1,7 @@
 #include "gui/controls/ControlFilters.h"
 
+#include "base/values/Value.h"
 #include "gui/controls/UControl.h"
-#include "gui/values/Value.h"
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 #include "gui/view/UScrollView.h"
 #include "gui/view/UView.h"
 #include "gui/window/UWindow.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "ui/context/IFocusNavigationHandler.h"
 #include "ui/context/IFocusNavigationProvider.h"
 

@@ -1,6 +1,7 @@
 #include "gui/controls/PopupTemplate.h"
 
 #include "base/Saturate.h"
+#include "base/values/Value.h"
 #include "components/FComponentRegistry.h"
 #include "gui/app/UBaseView.h"
 #include "gui/app/UDesktop.h"
@@ -11,7 +12,6 @@
 #include "gui/skin/IController.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/Value.h"
 #include "gui/window/UPopupWindow.h"
 #include "gui/window/UWindow.h"
 

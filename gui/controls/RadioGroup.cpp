@@ -1,7 +1,7 @@
 #include "gui/controls/RadioGroup.h"
 
 #include "base/FMessage.h"
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 #include "gui/window/UWindow.h"
 
 namespace Quillmark {

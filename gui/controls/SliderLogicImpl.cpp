@@ -1,11 +1,11 @@
 #include "gui/controls/SliderLogicImpl.h"
 
+#include "base/values/Value.h"
 #include "core/ProcessClock.h"
 #include "gui/app/UController.h"
 #include "gui/controls/UControl.h"
 #include "gui/preferences/PreferenceManager.h"
 #include "gui/values/FloatValue.h"
-#include "gui/values/Value.h"
 #include "gui/view/UView.h"
 #include "gui/window/UWindow.h"
 

@@ -4,12 +4,12 @@
 #include "base/CmString.h"
 #include "base/FMessage.h"
 #include "base/OneTimeProcedure.h"
+#include "base/values/IntValue.h"
 #include "gui/app/UBaseView.h"
 #include "gui/app/UController.h"
 #include "gui/commands/GCommandManager.h"
 #include "gui/skin/IController.h"
 #include "gui/undo/GEditModifiers.h"
-#include "gui/values/IntValue.h"
 #include "gui/window/UWindow.h"
 
 #include <algorithm>

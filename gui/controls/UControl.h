@@ -6,7 +6,7 @@
 // its assigned command for tool tips, tells hosts which value it edits, and takes keyboard focus
 // through its own focusable adapter, off after construction.
 
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "gui/view/UView.h"
 #include "ui/context/Focusable.h"
 

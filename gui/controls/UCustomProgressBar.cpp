@@ -1,7 +1,7 @@
 #include "gui/controls/UCustomProgressBar.h"
 
+#include "core/ProgressHook.h"
 #include "graphics/gtk/PortDevice.h"
-#include "gui/ProgressHook.h"
 #include "gui/view/UScheme.h"
 
 #include <cstdio>

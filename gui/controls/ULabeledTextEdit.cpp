@@ -1,6 +1,7 @@
 #include "gui/controls/ULabeledTextEdit.h"
 
 #include "base/OneTimeProcedure.h"
+#include "base/values/StringValue.h"
 #include "graphics/UCachedBitmap.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/app/UDesktop.h"
@@ -8,7 +9,6 @@
 #include "gui/skin/SkinKeywords.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/UScheme.h"
 
 namespace Quillmark {

@@ -1,13 +1,13 @@
 #include "gui/controls/UListBox.h"
 
 #include "base/FMessage.h"
+#include "base/values/StringValue.h"
+#include "base/values/Value.h"
 #include "core/ArrayList.h"
 #include "gui/app/UBaseView.h"
 #include "gui/lists/table/ControllerAdapter.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/StringValue.h"
-#include "gui/values/Value.h"
 
 namespace Quillmark {
 

@@ -10,7 +10,7 @@
 #include "gui/window/UWindow.h"
 #include "ui/platform/IFactory.h"
 #include "ui/platform/UncountedListener.h"
-#include "ui/plugin/UPlugView.h"
+#include "gui/plugview/UPlugView.h"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include "base/ClassFactory.h"
 #include "base/Saturate.h"
-#include "gui/ProgressHook.h"
+#include "core/ProgressHook.h"
 #include "gui/app/UController.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UProgressDialog.h"

@@ -6,6 +6,10 @@
 
 namespace Quillmark {
 
+namespace Binding {
+class Value;
+}
+
 class UProgressDialog;
 
 class UPlugProgress : public CmObject, public IProgress

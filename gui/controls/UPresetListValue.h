@@ -6,9 +6,9 @@
 // presets, follows the edited object, gives its text and builds the preset menu.
 
 #include "base/Point.h"
+#include "base/values/Value.h"
 #include "components/FPresetList.h"
 #include "gui/IPresetStorage.h"
-#include "gui/values/Value.h"
 
 #include <vector>
 

@@ -1,9 +1,10 @@
 #include "gui/controls/UProgressDialog.h"
 
 #include "base/FMessage.h"
+#include "base/values/StringValue.h"
 #include "components/TranslatedString.h"
 #include "core/ProcessClock.h"
-#include "gui/ProgressHook.h"
+#include "core/ProgressHook.h"
 #include "gui/app/UBaseView.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UControl.h"
@@ -13,7 +14,6 @@
 #include "gui/skin/SkinKeywords.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/UScheme.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "gui/controls/URadioGroup.h"
 
 #include "base/FMessage.h"
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 #include "gui/view/UViewCore.h"
 #include "ui/context/View.h"
 

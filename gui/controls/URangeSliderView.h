@@ -5,8 +5,8 @@
 // from a five-band bitmap and moves the whole range, or makes the nearer handle jump, on presses
 // beside the handles.
 
+#include "base/values/Value.h"
 #include "graphics/UBitmap.h"
-#include "gui/values/Value.h"
 #include "gui/view/UView.h"
 
 namespace Quillmark {

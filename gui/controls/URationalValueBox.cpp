@@ -1,8 +1,8 @@
 #include "gui/controls/URationalValueBox.h"
 
+#include "base/values/IntValue.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UUpDownBox.h"
-#include "gui/values/IntValue.h"
 #include "gui/values/RationalValue.h"
 #include "gui/values/ValueProxy.h"
 

@@ -5,9 +5,9 @@
 // click or a double click, drawn translated, and copied to the clipboard from the context menu.
 
 #include "base/CmLinkedList.h"
+#include "base/values/IntValue.h"
 #include "graphics/UFont.h"
 #include "gui/lists/UMatrixView.h"
-#include "gui/values/IntValue.h"
 
 namespace Quillmark {
 

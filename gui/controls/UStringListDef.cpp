@@ -2,13 +2,13 @@
 
 #include "base/CmLinkedList.h"
 #include "base/CmString.h"
+#include "base/values/StringValue.h"
 #include "components/Translator.h"
 #include "graphics/UFont.h"
 #include "graphics/gtk/Pen.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/controls/UStringList.h"
 #include "gui/controls/UTextEdit.h"
-#include "gui/values/StringValue.h"
 #include "gui/window/UWindow.h"
 
 namespace Quillmark {

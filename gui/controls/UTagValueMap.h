@@ -2,7 +2,7 @@
 // Values kept by tag for an owner that they report to (not retained), one reference held per
 // value.
 
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 
 #include <map>
 

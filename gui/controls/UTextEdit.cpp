@@ -4,13 +4,13 @@
 #include "gui/app/UDesktop.h"
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/menus/UKeyCode.h"
-#include "gui/values/StringValue.h"
+#include "base/values/StringValue.h"
 #include "gui/views/UAutoCompleteController.h"
 #include "gui/view/UScheme.h"
 #include "gui/window/UWindow.h"
 #include "ui/platform/IControlFactory.h"
 #include "ui/platform/IFactory.h"
-#include "ui/plugin/UPlugView.h"
+#include "gui/plugview/UPlugView.h"
 
 #include <cstring>
 #include <vector>

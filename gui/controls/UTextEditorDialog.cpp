@@ -1,7 +1,7 @@
 #include "gui/controls/UTextEditorDialog.h"
 
+#include "base/values/Value.h"
 #include "gui/controls/UTextEditorView.h"
-#include "gui/values/Value.h"
 #include "gui/view/UScheme.h"
 
 #include <climits>

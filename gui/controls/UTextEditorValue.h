@@ -2,8 +2,8 @@
 // The value behind the multi-line editor: it holds one counted editor buffer, which several
 // values may share.
 
+#include "base/values/Value.h"
 #include "gui/controls/UTextEditorBuffer.h"
-#include "gui/values/Value.h"
 
 namespace Quillmark {
 

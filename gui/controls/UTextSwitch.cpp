@@ -2,12 +2,12 @@
 
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
+#include "base/values/StringValue.h"
 #include "graphics/UColorCacheBase.h"
 #include "graphics/gtk/Brush.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/UScheme.h"
 #include "gui/window/UWindow.h"
 

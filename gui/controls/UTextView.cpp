@@ -1,6 +1,7 @@
 #include "gui/controls/UTextView.h"
 
 #include "base/FMessage.h"
+#include "base/values/Value.h"
 #include "components/TranslatedString.h"
 #include "graphics/UFormatString.h"
 #include "graphics/gtk/PortDevice.h"
@@ -8,7 +9,6 @@
 #include "gui/app/IDataPackage.h"
 #include "gui/controls/UTextEditorDialog.h"
 #include "gui/menus/UMenu.h"
-#include "gui/values/Value.h"
 #include "gui/view/UScheme.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "gui/controls/UTipEx.h"
 
 #include "base/FMessage.h"
+#include "base/values/Value.h"
 #include "components/TranslatedString.h"
 #include "core/AlertDialog.h"
 #include "gui/app/Clipboard.h"
@@ -14,7 +15,6 @@
 #include "gui/controls/UTextDisplay.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/skin/IController.h"
-#include "gui/values/Value.h"
 #include "gui/window/UWindow.h"
 
 #include <cstdlib>

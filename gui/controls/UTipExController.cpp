@@ -1,9 +1,9 @@
 #include "gui/controls/UTipExController.h"
 
+#include "base/values/StringValue.h"
 #include "gui/commands/GCommandManager.h"
 #include "gui/controls/UTipExItem.h"
 #include "gui/controls/UToolTipHandler.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/UView.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "gui/controls/UTotalProgressCalculator.h"
 
 #include "base/Saturate.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 
 #include <algorithm>
 

@@ -3,12 +3,12 @@
 #include "archive/FAttributes.h"
 #include "base/ConstString.h"
 #include "base/StringConvert.h"
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "components/FDefaults.h"
 #include "components/FGlobalDefaultPool.h"
 #include "gui/values/FloatValue.h"
-#include "gui/values/IntValue.h"
 #include "gui/values/StringListValue.h"
-#include "gui/values/StringValue.h"
 #include "gui/values/ValueProxy.h"
 
 #include <cfloat>

@@ -4,8 +4,8 @@
 // by the tag the value carried when it was added; a later entry under the same key hides the
 // earlier one, which still counts, iterates, saves and is released. Copies share the values.
 
+#include "base/values/Value.h"
 #include "gui/skin/IController.h"
-#include "gui/values/Value.h"
 
 #include <functional>
 #include <string>

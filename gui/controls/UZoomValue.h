@@ -3,7 +3,7 @@
 // factor's place in its range, so that a slider bound to it changes small factors finely and
 // large ones coarsely.
 
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 
 namespace Quillmark {
 

@@ -1,6 +1,7 @@
 #include "gui/dialogs/UAlert.h"
 
 #include "base/ClassFactory.h"
+#include "base/values/StringValue.h"
 #include "components/TranslatedString.h"
 #include "core/ComponentRegistry.h"
 #include "core/WaitStatus.h"
@@ -15,7 +16,6 @@
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/UScheme.h"
 #include "platform/flatcanvas/IPlatformBitmap.h"
 #include "ui/context/Context.h"

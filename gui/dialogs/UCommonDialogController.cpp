@@ -1,5 +1,7 @@
 #include "gui/dialogs/UCommonDialogController.h"
 
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "components/TranslatedString.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UValueBox.h"
@@ -10,8 +12,6 @@
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/values/FloatValue.h"
-#include "gui/values/IntValue.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/UScheme.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
+#include "base/values/Value.h"
 #include "components/TranslatedString.h"
 #include "components/Translator.h"
 #include "core/System.h"
@@ -14,7 +15,6 @@
 #include "gui/skin/SkinKeywords.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/Value.h"
 #include "gui/view/UScheme.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "gui/dialogs/UPathSelectorView.h"
 
+#include "base/values/StringValue.h"
 #include "components/TranslatedString.h"
 #include "files/FNFileSystem.h"
 #include "gui/app/UDesktop.h"
@@ -7,7 +8,6 @@
 #include "gui/controls/UTextEdit.h"
 #include "gui/preferences/PathBrowser.h"
 #include "gui/values/StringListValue.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/UScheme.h"
 #include "gui/views/ULabel.h"
 #include "gui/window/UWindow.h"

@@ -1,10 +1,10 @@
 #include "gui/dialogs/UStandardDialog.h"
 
 #include "base/FMessage.h"
+#include "base/values/Value.h"
 #include "gui/app/UBaseView.h"
 #include "gui/controls/UControl.h"
 #include "gui/skin/IController.h"
-#include "gui/values/Value.h"
 #include "gui/view/UScheme.h"
 
 #include <climits>

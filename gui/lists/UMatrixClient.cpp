@@ -5,6 +5,7 @@
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "base/Saturate.h"
+#include "base/values/Value.h"
 #include "graphics/UColor.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/app/UController.h"
@@ -15,7 +16,6 @@
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/undo/GAction.h"
-#include "gui/values/Value.h"
 #include "gui/view/UScheme.h"
 #include "gui/window/UWindow.h"
 

@@ -4,13 +4,13 @@
 #include "gui/lists/UMatrixClient.h"
 
 #include "base/Saturate.h"
+#include "base/values/IntValue.h"
 #include "gui/app/UController.h"
 #include "gui/commands/GCommandManager.h"
 #include "gui/lists/UColumnList.h"
 #include "gui/lists/UMatrixDef.h"
 #include "gui/lists/UMatrixView.h"
 #include "gui/menus/UKeyCode.h"
-#include "gui/values/IntValue.h"
 #include "gui/window/GuardedPtr.h"
 #include "gui/window/UWindow.h"
 

@@ -1,6 +1,7 @@
 #include "gui/lists/UMatrixDef.h"
 
 #include "base/Saturate.h"
+#include "base/values/Value.h"
 #include "graphics/UColor.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/app/UController.h"
@@ -11,7 +12,6 @@
 #include "gui/lists/UMatrixView.h"
 #include "gui/lists/UMtrxStandardFeedback.h"
 #include "gui/menus/UOptionMenu.h"
-#include "gui/values/Value.h"
 #include "gui/view/UScheme.h"
 #include "gui/views/UOverlayView.h"
 #include "gui/window/GuardedPtr.h"

@@ -3,8 +3,8 @@
 // index of the chosen item or, in tag mode, its tag; its range, text and stepping follow the
 // menu. It can tell its listener before and after the menu is shown.
 
+#include "base/values/IntValue.h"
 #include "gui/menus/UMenu.h"
-#include "gui/values/IntValue.h"
 
 namespace Quillmark {
 

@@ -5,7 +5,7 @@
 // notifications silenced meanwhile.
 
 #include "base/String.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 
 #include <vector>
 

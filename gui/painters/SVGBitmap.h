@@ -7,7 +7,7 @@
 #include "graphics/UBitmap.h"
 #include "graphics/gtk/Bitmap.h"
 #include "platform/picturemill/PictureMill.h"
-#include "components/IList.h"
+#include "base/IList.h"
 
 #include <atomic>
 #include <string>

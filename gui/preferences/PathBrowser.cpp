@@ -1,6 +1,6 @@
 #include "gui/preferences/PathBrowser.h"
 
-#include "ui/plugin/UHostPlugView.h"
+#include "gui/plugview/UHostPlugView.h"
 
 #include "base/CmString.h"
 #include "base/FMessage.h"

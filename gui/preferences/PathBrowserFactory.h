@@ -4,7 +4,7 @@
 // hands the chosen paths back as a list. The factory is in the class registry under the id of
 // IFactory, so any module creates it by that id.
 
-#include "components/IList.h"
+#include "base/IList.h"
 #include "gui/preferences/PathBrowser.h"
 
 #include <atomic>

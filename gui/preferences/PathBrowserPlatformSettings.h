@@ -4,7 +4,7 @@
 // dialog. The settings stream hands the platform the bytes of the previous run and collects
 // the bytes it writes during this one.
 
-#include "files/IBStream.h"
+#include "base/IBStream.h"
 
 #include <atomic>
 #include <string>

@@ -1,13 +1,13 @@
 #include "gui/preferences/StandardController.h"
 
 #include "base/String.h"
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "gui/appui/colors/LabColorValue.h"
 #include "gui/menus/UMenuValue.h"
 #include "gui/preferences/StandardPreference.h"
 #include "gui/values/FloatValue.h"
-#include "gui/values/IntValue.h"
 #include "gui/values/StringListValue.h"
-#include "gui/values/StringValue.h"
 #include "gui/values/UColorValue.h"
 
 namespace Quillmark::Preferences {

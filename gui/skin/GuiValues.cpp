@@ -2,9 +2,9 @@
 
 #include "components/FDefaults.h"
 #include "components/FGlobalDefaultPool.h"
-#include "gui/values/IntValue.h"
-#include "gui/values/StringValue.h"
-#include "gui/values/Value.h"
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
+#include "base/values/Value.h"
 #include "gui/skin/FTagNode.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"

@@ -1,8 +1,8 @@
 #include "gui/skin/IController.h"
 
+#include "base/IValue.h"
+#include "base/values/Value.h"
 #include "core/WeakAddressRef.h"
-#include "gui/IValue.h"
-#include "gui/values/Value.h"
 
 namespace Quillmark {
 

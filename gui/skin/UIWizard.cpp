@@ -11,7 +11,7 @@
 #include "files/FNPath.h"
 #include "files/FStream.h"
 #include "files/FVFileSystem.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "gui/skin/GuiValues.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/SkinScheme.h"

@@ -11,7 +11,7 @@
 #include "graphics/UBitmapCollection.h"
 #include "graphics/UCursor.h"
 #include "gui/UAnimation.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "gui/app/UBaseView.h"
 #include "gui/app/UHelpButton.h"
 #include "gui/app/ULinkView.h"
@@ -32,9 +32,9 @@
 #include "gui/controls/USlider.h"
 #include "gui/controls/UTextSwitch.h"
 #include "gui/controls/UTipEx.h"
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 #include "gui/values/StringListValue.h"
-#include "gui/values/StringValue.h"
+#include "base/values/StringValue.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UTextEditorView.h"
@@ -94,8 +94,8 @@
 #include "components/Translator.h"
 #include "ui/context/Focusable.h"
 #include "ui/layout/IManager.h"
-#include "ui/plugin/UMatrixValue.h"
-#include "ui/plugin/UPlugMatrixDef.h"
+#include "gui/plugview/UMatrixValue.h"
+#include "gui/plugview/UPlugMatrixDef.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,6 +9,7 @@
 #include "gui/tests/ViewCreationSupport.h"
 
 #include "base/ClassFactory.h"
+#include "base/values/StringValue.h"
 #include "core/ComponentContext.h"
 #include "gui/app/UAppServices.h"
 #include "gui/app/UController.h"
@@ -20,7 +21,6 @@
 #include "gui/menus/UKeyCode.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/StringValue.h"
 #include "gui/views/UCheckBoxBase.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "platform/headless/HeadlessFactory.h"

@@ -3,10 +3,10 @@
 // found by the tags of their values (101 to 103 the buttons, 104 the check box) and a click
 // posted on one of them once the box is up.
 
+#include "base/values/Value.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UControl.h"
 #include "gui/dialogs/UModalDialog.h"
-#include "gui/values/Value.h"
 #include "platform/headless/Controller.h"
 #include "platform/headless/Headless.h"
 

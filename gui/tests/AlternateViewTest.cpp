@@ -7,8 +7,8 @@
 #include "ViewCreationSupport.h"
 
 #include "base/FMessage.h"
+#include "base/values/IntValue.h"
 #include "gui/skin/UTagList.h"
-#include "gui/values/IntValue.h"
 #include "gui/values/StringListValue.h"
 #include "gui/views/UAlternateView.h"
 #include "gui/views/UCheckBoxBase.h"

@@ -3,7 +3,7 @@
 
 #include "ValueTestSupport.h"
 
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 #include "gui/UAnimator.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 // on the desktop and the custom scale for windows that join it.
 
 #include "base/ClassFactory.h"
+#include "base/IValue.h"
 #include "base/ToUtf8String.h"
 #include "core/ComponentContext.h"
 #include "core/WaitStatus.h"
-#include "gui/IValue.h"
 #include "gui/app/IDesktop.h"
 #include "gui/app/IEventHandler.h"
 #include "gui/app/IKeyboardHook.h"

@@ -29,7 +29,7 @@
 #include "platform/headless/HeadlessDialogs.h"
 #include "platform/headless/HeadlessFactory.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
-#include "ui/platform/Context.h"
+#include "gui/app/Context.h"
 
 #include <gtest/gtest.h>
 

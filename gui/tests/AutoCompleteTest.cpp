@@ -6,16 +6,16 @@
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
 #include "base/FMessenger.h"
+#include "base/values/StringValue.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/lists/UMatrixClient.h"
 #include "gui/lists/UMatrixView.h"
 #include "gui/menus/UKeyCode.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/UScheme.h"
 #include "gui/views/UAutoCompleteController.h"
 #include "gui/window/UPopupWindow.h"
-#include "ui/plugin/IPlugView.h"
+#include "ui/platform/IPlugView.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "ValueTestSupport.h"
 
 #include "base/FMessage.h"
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 #include "gui/view/UTimer.h"
 #include "gui/views/UBitmapDisplay.h"
 #include "gui/views/UDrawnScale.h"

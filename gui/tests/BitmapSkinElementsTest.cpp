@@ -3,8 +3,8 @@
 
 #include "ViewCreationSupport.h"
 
+#include "base/values/IntValue.h"
 #include "gui/skin/UIDescription.h"
-#include "gui/values/IntValue.h"
 #include "gui/views/UBitmapDisplay.h"
 #include "gui/views/UBitmapScrollBar.h"
 #include "gui/views/UBitmapTextDisplay.h"

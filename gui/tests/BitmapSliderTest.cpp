@@ -5,6 +5,7 @@
 #include "ControlWindowTestSupport.h"
 #include "ValueTestSupport.h"
 
+#include "base/values/IntValue.h"
 #include "graphics/UFilmStrip.h"
 #include "graphics/gtk/Brush.h"
 #include "graphics/gtk/Offscreen.h"
@@ -12,7 +13,6 @@
 #include "gui/controls/UMultiHandleBitmapSlider.h"
 #include "gui/controls/URibbonSlider.h"
 #include "gui/controls/UVolumeSlider.h"
-#include "gui/values/IntValue.h"
 #include "gui/view/UScheme.h"
 #include "gui/window/UWindow.h"
 

@@ -6,7 +6,7 @@
 #include "ControlWindowTestSupport.h"
 #include "ValueTestSupport.h"
 
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 #include "gui/views/UBmpTextButton.h"
 
 namespace Quillmark::HeadlessTesting {

@@ -5,7 +5,7 @@
 #include "ControlWindowTestSupport.h"
 #include "ValueTestSupport.h"
 
-#include "gui/values/StringValue.h"
+#include "base/values/StringValue.h"
 #include "gui/views/UBitmapTextDisplay.h"
 
 namespace Quillmark::HeadlessTesting {

@@ -5,9 +5,9 @@
 #include "ControlWindowTestSupport.h"
 #include "ValueTestSupport.h"
 
+#include "base/values/IntValue.h"
 #include "graphics/UBitmap.h"
 #include "graphics/gtk/Offscreen.h"
-#include "gui/values/IntValue.h"
 #include "gui/view/UScheme.h"
 #include "gui/views/UCheckBoxBase.h"
 

@@ -5,10 +5,10 @@
 #include "gui/tests/WindowTestSupport.h"
 
 #include "base/UpdateHandler.h"
+#include "base/values/Value.h"
 #include "gui/app/UDesktop.h"
 #include "gui/lists/UColumnList.h"
 #include "gui/lists/UMatrixView.h"
-#include "gui/values/Value.h"
 #include "gui/views/UColumnsController.h"
 
 #include <functional>

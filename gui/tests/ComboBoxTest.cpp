@@ -4,6 +4,8 @@
 
 #include "base/ToUtf8String.h"
 #include "base/UpdateHandler.h"
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "gui/controls/UStringList.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UValueContainer.h"
@@ -11,8 +13,6 @@
 #include "gui/menus/UMenuValue.h"
 #include "gui/menus/UPopupSelectorWindow.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/IntValue.h"
-#include "gui/values/StringValue.h"
 #include "gui/views/UComboBox.h"
 #include "platform/headless/HeadlessMenus.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"

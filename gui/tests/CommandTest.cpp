@@ -4,8 +4,8 @@
 #include "CommandTestSupport.h"
 
 #include "archive/FSimpleArchive.h"
+#include "base/values/IntValue.h"
 #include "files/FMemoryStream.h"
-#include "gui/values/IntValue.h"
 
 namespace Quillmark {
 

@@ -4,6 +4,7 @@
 
 #include "gui/tests/WindowTestSupport.h"
 
+#include "base/values/StringValue.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UValueBox.h"
@@ -12,9 +13,8 @@
 #include "gui/menus/UKeyCode.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/UScheme.h"
-#include "ui/plugin/IPlugView.h"
+#include "ui/platform/IPlugView.h"
 
 #include <functional>
 #include <string>

@@ -2,12 +2,12 @@
 
 #include "base/CmString.h"
 #include "base/FMessage.h"
+#include "base/values/IntValue.h"
 #include "gui/app/UController.h"
 #include "gui/commands/GCommandManager.h"
 #include "gui/controls/UControl.h"
 #include "gui/skin/IController.h"
 #include "gui/undo/GEditModifiers.h"
-#include "gui/values/IntValue.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 #include "gui/controls/UControl.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/tests/ViewTestSupport.h"

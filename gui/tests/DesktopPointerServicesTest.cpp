@@ -2,10 +2,10 @@
 // it, and snapshots of the screen.
 
 #include "ValueTestSupport.h"
+#include "base/values/IntValue.h"
 #include "graphics/UBitmap.h"
 #include "gui/app/UDesktop.h"
 #include "gui/app/UValueGuard.h"
-#include "gui/values/IntValue.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
 #include <gtest/gtest.h>

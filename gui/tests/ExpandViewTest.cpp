@@ -5,12 +5,12 @@
 #include "ValueTestSupport.h"
 #include "ViewCreationSupport.h"
 
+#include "base/values/IntValue.h"
 #include "gui/UAnimator.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/IntValue.h"
 #include "gui/view/URackView.h"
 #include "gui/views/DoubleClickHandler.h"
 #include "gui/views/UExpandView.h"

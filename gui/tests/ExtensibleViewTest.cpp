@@ -8,7 +8,7 @@
 
 #include "archive/FAttributes.h"
 #include "gui/controls/USeparatorView.h"
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 #include "gui/values/FloatValue.h"
 #include "gui/views/UExtensibleView.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"

@@ -5,10 +5,10 @@
 #include "ValueTestSupport.h"
 #include "ViewTestSupport.h"
 
+#include "base/values/IntValue.h"
 #include "gui/UAnimator.h"
 #include "gui/skin/AppViewRegistry.h"
 #include "gui/values/FloatValue.h"
-#include "gui/values/IntValue.h"
 #include "gui/views/UFlyView.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The browser service: URL and mail tests, mail links, what reaches the desktop's opener,
 // posted messages and the shared browser.
-#include "gui/app/GHTMLBrowser.h"
+#include "components/GHTMLBrowser.h"
 #include "gui/tests/RecordingOpener.h"
 
 #include "base/FMessage.h"

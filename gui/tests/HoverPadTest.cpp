@@ -5,9 +5,9 @@
 #include "ControlWindowTestSupport.h"
 #include "ValueTestSupport.h"
 
+#include "base/values/IntValue.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UHoverPad.h"
-#include "gui/values/IntValue.h"
 
 #include <functional>
 

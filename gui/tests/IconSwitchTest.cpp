@@ -5,13 +5,13 @@
 #include "ControlWindowTestSupport.h"
 #include "ValueTestSupport.h"
 
+#include "base/values/IntValue.h"
 #include "graphics/gtk/Brush.h"
 #include "graphics/gtk/Offscreen.h"
 #include "gui/controls/UBlinkSwitch.h"
 #include "gui/controls/UCustomSwitch.h"
 #include "gui/controls/UIconSwitch.h"
 #include "gui/controls/UTransparentButton.h"
-#include "gui/values/IntValue.h"
 #include "gui/view/UScheme.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "ValueTestSupport.h"
 #include "ViewTestSupport.h"
 
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 #include "graphics/UFilmStrip.h"
 #include "gui/UAnimator.h"
 #include "gui/views/DeviceView.h"

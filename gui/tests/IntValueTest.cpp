@@ -1,6 +1,6 @@
 #include "ValueTestSupport.h"
 
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 
 #include <gtest/gtest.h>
 

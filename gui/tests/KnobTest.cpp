@@ -6,7 +6,7 @@
 #include "ValueTestSupport.h"
 
 #include "base/FMessage.h"
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 #include "gui/values/FloatValue.h"
 #include "gui/views/UKnob.h"
 

@@ -2,11 +2,11 @@
 
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
+#include "components/GHTMLBrowser.h"
 #include "components/Translator.h"
 #include "core/Dispatcher.h"
 #include "files/FMemoryStream.h"
 #include "files/FNPath.h"
-#include "gui/app/GHTMLBrowser.h"
 #include "gui/app/ULinkCollection.h"
 #include "gui/app/ULinkView.h"
 #include "gui/app/UOnlineHelp.h"

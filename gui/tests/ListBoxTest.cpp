@@ -7,9 +7,9 @@
 #include "gui/lists/table/RowView.h"
 #include "gui/lists/table/UIWizardTableViewDelegate.h"
 #include "gui/view/UScrollView.h"
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 #include "gui/values/StringListValue.h"
-#include "gui/values/StringValue.h"
+#include "base/values/StringValue.h"
 #include "gui/view/UScheme.h"
 
 #include <limits>

@@ -7,10 +7,10 @@
 
 #include "base/CmPoint.h"
 #include "base/FMessage.h"
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/undo/GAction.h"
-#include "gui/values/IntValue.h"
-#include "gui/values/StringValue.h"
 #include "gui/window/UPopupWindow.h"
 
 namespace Quillmark::HeadlessTesting {

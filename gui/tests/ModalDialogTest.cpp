@@ -1,12 +1,12 @@
 #include "gui/tests/WindowTestSupport.h"
 
+#include "base/values/IntValue.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UPlatformControl.h"
 #include "gui/dialogs/UStandardDialog.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/IntValue.h"
 
 #include <string>
 #include <vector>

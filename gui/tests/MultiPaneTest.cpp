@@ -4,8 +4,8 @@
 #include "ControlWindowTestSupport.h"
 #include "ValueTestSupport.h"
 
+#include "base/values/IntValue.h"
 #include "gui/menus/UKeyCode.h"
-#include "gui/values/IntValue.h"
 #include "gui/view/UScheme.h"
 #include "gui/views/UMultiPane.h"
 

@@ -2,9 +2,9 @@
 // confirms only with a name, cancelling keeps what was typed for the caller to discard.
 #include "WorkspaceTestSupport.h"
 
+#include "base/values/StringValue.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/StringValue.h"
 #include "gui/workspace/UNewWorkspaceDialogController.h"
 #include "ui/context/ViewContext.h"
 

@@ -5,11 +5,11 @@
 #include "ControlWindowTestSupport.h"
 #include "ValueTestSupport.h"
 
+#include "base/values/IntValue.h"
 #include "gui/app/IKeyboardHook.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UControl.h"
 #include "gui/menus/UKeyCode.h"
-#include "gui/values/IntValue.h"
 #include "gui/views/UPopupInput.h"
 
 #include <limits>

@@ -11,7 +11,7 @@
 #include "gui/menus/UPopupSelectorWindow.h"
 #include "gui/controls/UValueContainer.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 #include "gui/values/StringListValue.h"
 #include "platform/headless/HeadlessMenus.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"

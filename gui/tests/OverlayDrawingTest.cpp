@@ -6,7 +6,7 @@
 #include "WindowTestSupport.h"
 
 #include "base/UpdateHandler.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "gui/view/UScrollView.h"
 #include "gui/views/UOverlayView.h"
 #include "gui/window/UOverlayDrawing.h"

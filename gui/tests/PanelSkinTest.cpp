@@ -3,10 +3,10 @@
 
 #include "ViewCreationSupport.h"
 
+#include "base/values/IntValue.h"
 #include "gui/app/UController.h"
 #include "gui/controls/UHoverPad.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/IntValue.h"
 #include "gui/views/UAlternateView.h"
 #include "gui/views/UExpandView.h"
 #include "gui/views/UExtensibleView.h"

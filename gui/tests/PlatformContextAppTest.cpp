@@ -13,7 +13,7 @@
 #include "CommandTestSupport.h"
 #include "gui/window/UWindow.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
-#include "ui/platform/Context.h"
+#include "gui/app/Context.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include "ValueTestSupport.h"
 
 #include "base/ClassFactory.h"
+#include "base/values/IntValue.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UPlugProgress.h"
 #include "gui/controls/UProgressDialog.h"
 #include "gui/controls/UTotalProgressCalculator.h"
-#include "gui/values/IntValue.h"
 
 namespace Quillmark::HeadlessTesting {
 

@@ -7,12 +7,12 @@
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "base/ToUtf8String.h"
+#include "base/values/IntValue.h"
 #include "gui/app/UController.h"
 #include "gui/controls/SliderLogicImpl.h"
 #include "gui/controls/UPopupSlider.h"
 #include "gui/controls/USlider.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/IntValue.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 #include "ui/platform/IWindowPeer.h"
 

@@ -1,5 +1,6 @@
 #include "gui/tests/WindowTestSupport.h"
 
+#include "base/values/IntValue.h"
 #include "components/FComponentRegistry.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/ControlFilters.h"
@@ -7,7 +8,6 @@
 #include "gui/controls/UControl.h"
 #include "gui/controls/UPlatformControl.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/IntValue.h"
 #include "gui/view/ViewFilters.h"
 
 #include <climits>

@@ -1,11 +1,11 @@
 #include "gui/preferences/StandardController.h"
 
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "gui/appui/colors/LabColorValue.h"
 #include "gui/preferences/StandardPreference.h"
 #include "gui/tests/PreferenceTestSupport.h"
 #include "gui/values/FloatValue.h"
-#include "gui/values/IntValue.h"
-#include "gui/values/StringValue.h"
 
 namespace Quillmark::Preferences {
 

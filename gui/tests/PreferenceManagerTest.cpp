@@ -2,10 +2,10 @@
 
 #include "gui/menus/UMenuValue.h"
 
+#include "base/values/IntValue.h"
 #include "gui/tests/PreferenceTestSupport.h"
 #include "gui/undo/GAction.h"
 #include "gui/undo/GUndoManager.h"
-#include "gui/values/IntValue.h"
 
 namespace Quillmark::Preferences {
 

@@ -16,7 +16,7 @@
 #include "gui/controls/UTextEdit.h"
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/menus/UKeyCode.h"
-#include "ui/plugin/IPlugView.h"
+#include "ui/platform/IPlugView.h"
 
 #include <filesystem>
 #include <functional>

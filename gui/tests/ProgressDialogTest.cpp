@@ -4,13 +4,13 @@
 #include "ControlWindowTestSupport.h"
 #include "ValueTestSupport.h"
 
+#include "base/values/IntValue.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UCustomProgressBar.h"
 #include "gui/controls/UProgressDialog.h"
 #include "gui/controls/UTextView.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/IntValue.h"
 #include "gui/view/UScheme.h"
 
 #include <string>

@@ -1,5 +1,5 @@
-#include "gui/ProgressHook.h"
-#include "gui/values/StringValue.h"
+#include "base/values/StringValue.h"
+#include "core/ProgressHook.h"
 
 #include <gtest/gtest.h>
 

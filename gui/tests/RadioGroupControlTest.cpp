@@ -8,7 +8,7 @@
 #include "gui/controls/URadioGroup.h"
 #include "gui/view/UViewCore.h"
 #include "gui/controls/URadioGroupControl.h"
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 #include "gui/values/StringListValue.h"
 
 #include <vector>

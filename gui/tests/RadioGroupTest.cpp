@@ -2,11 +2,11 @@
 // enabled state, wheel messages and copies.
 
 #include "base/FMessage.h"
+#include "base/values/IntValue.h"
 #include "gui/controls/RadioGroup.h"
 #include "gui/controls/URadioGroupContainer.h"
 #include "gui/tests/ValueTestSupport.h"
 #include "gui/tests/ViewTestSupport.h"
-#include "gui/values/IntValue.h"
 #include "ui/context/View.h"
 #include "ui/layout/Flow.h"
 

@@ -4,10 +4,10 @@
 
 #include "ValueTestSupport.h"
 
+#include "base/values/IntValue.h"
 #include "gui/controls/URationalValueBox.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UUpDownBox.h"
-#include "gui/values/IntValue.h"
 #include "gui/values/RationalValue.h"
 #include "gui/values/ValueProxy.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"

@@ -10,8 +10,8 @@
 
 #include "base/FMessage.h"
 #include "gui/controls/UScrollDisplay.h"
-#include "gui/values/IntValue.h"
-#include "gui/values/StringValue.h"
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "graphics/tests/PictureTestSupport.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/view/UScheme.h"

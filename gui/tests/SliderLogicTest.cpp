@@ -2,13 +2,13 @@
 // dragging, snapping to the default and the step grid, ramps on a test clock, controls without
 // a track, and a scripted drag drawn in a headless window.
 
+#include "base/values/IntValue.h"
 #include "core/ComponentContext.h"
 #include "core/ProcessClock.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/app/UController.h"
 #include "gui/controls/SliderLogicImpl.h"
 #include "gui/values/FloatValue.h"
-#include "gui/values/IntValue.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 #include "ui/platform/IWindowPeer.h"
 

@@ -4,11 +4,11 @@
 #include "ValueTestSupport.h"
 
 #include "base/FMessage.h"
+#include "base/values/IntValue.h"
 #include "core/ComponentContext.h"
 #include "gui/app/UController.h"
 #include "gui/controls/SliderLogicImpl.h"
 #include "gui/controls/USlider.h"
-#include "gui/values/IntValue.h"
 #include "gui/view/UScheme.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 #include "ui/platform/IWindowPeer.h"

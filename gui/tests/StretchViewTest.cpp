@@ -5,9 +5,9 @@
 #include "ValueTestSupport.h"
 #include "ViewCreationSupport.h"
 
+#include "base/values/IntValue.h"
 #include "gui/controls/UStretchView.h"
 #include "gui/values/FloatValue.h"
-#include "gui/values/IntValue.h"
 
 #include <cmath>
 #include <limits>

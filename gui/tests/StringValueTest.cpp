@@ -3,10 +3,10 @@
 #include "archive/FNewArchive.h"
 #include "base/CmArray.h"
 #include "base/CmString.h"
+#include "base/values/StringValue.h"
 #include "files/FMemoryStream.h"
 #include "gui/values/RationalValue.h"
 #include "gui/values/StringListValue.h"
-#include "gui/values/StringValue.h"
 
 #include <gtest/gtest.h>
 

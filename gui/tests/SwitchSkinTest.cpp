@@ -13,9 +13,9 @@
 #include "gui/controls/URadioGroupControl.h"
 #include "gui/controls/UTextSwitch.h"
 #include "gui/controls/UTipEx.h"
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 #include "gui/values/StringListValue.h"
-#include "gui/values/StringValue.h"
+#include "base/values/StringValue.h"
 
 namespace Quillmark::ViewCreationTesting {
 

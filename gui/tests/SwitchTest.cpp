@@ -7,6 +7,7 @@
 
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
+#include "base/values/IntValue.h"
 #include "core/ComponentContext.h"
 #include "core/ProcessClock.h"
 #include "graphics/gtk/Brush.h"
@@ -14,7 +15,6 @@
 #include "gui/UAnimator.h"
 #include "gui/app/UController.h"
 #include "gui/controls/USwitch.h"
-#include "gui/values/IntValue.h"
 #include "platform/headless/HeadlessMenus.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 #include "ui/platform/IFactory.h"

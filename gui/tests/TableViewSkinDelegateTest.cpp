@@ -4,6 +4,7 @@
 
 #include "archive/FAttributes.h"
 #include "base/ToUtf8String.h"
+#include "base/values/StringValue.h"
 #include "components/FGlobalDefaultPool.h"
 #include "core/IEventQueue.h"
 #include "gui/controls/UControl.h"
@@ -17,7 +18,6 @@
 #include "gui/skin/IController.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/UScrollValue.h"
 #include "gui/view/UScrollView.h"
 #include "gui/views/UOverlayView.h"

@@ -1,7 +1,7 @@
 #include "base/FMessage.h"
-#include "gui/IValue.h"
+#include "base/IValue.h"
+#include "base/values/IntValue.h"
 #include "gui/skin/IController.h"
-#include "gui/values/IntValue.h"
 
 #include <gtest/gtest.h>
 

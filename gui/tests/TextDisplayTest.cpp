@@ -1,9 +1,9 @@
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
 #include "base/FMessage.h"
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "gui/controls/UTextDisplay.h"
-#include "gui/values/IntValue.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/UScheme.h"
 #include "platform/headless/PngWriter.h"
 

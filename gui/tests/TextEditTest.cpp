@@ -1,12 +1,12 @@
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/values/FloatValue.h"
-#include "gui/values/IntValue.h"
-#include "gui/values/StringValue.h"
-#include "ui/plugin/IPlugView.h"
+#include "ui/platform/IPlugView.h"
 
 #include <string>
 #include <vector>

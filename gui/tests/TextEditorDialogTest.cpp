@@ -7,7 +7,7 @@
 #include "gui/controls/UTextEditorWindow.h"
 #include "gui/controls/UTextEditorView.h"
 #include "gui/menus/UKeyCode.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "platform/headless/HeadlessControls.h"
 #include "ui/platform/IWindowPeer.h"
 

@@ -6,10 +6,10 @@
 
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
+#include "base/values/StringValue.h"
 #include "gui/controls/UStateTextSwitch.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UTextSwitch.h"
-#include "gui/values/StringValue.h"
 #include "gui/window/UWindow.h"
 
 #include <string>

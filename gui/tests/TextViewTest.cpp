@@ -12,7 +12,7 @@
 #include "gui/skin/UIWizard.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
-#include "gui/values/StringValue.h"
+#include "base/values/StringValue.h"
 #include "platform/headless/HeadlessControls.h"
 #include "ui/platform/IDataSource.h"
 

@@ -17,7 +17,7 @@
 #include "gui/controls/UTextDisplay.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/preferences/PreferenceValue.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "gui/window/UPopupWindow.h"
 #include "gui/window/UWindow.h"
 #include "gui/views/UExpandView.h"

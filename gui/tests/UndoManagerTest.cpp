@@ -5,9 +5,9 @@
 
 #include "UndoTestSupport.h"
 
+#include "base/IApplicationEventHook.h"
 #include "core/ComponentContext.h"
 #include "core/ProcessClock.h"
-#include "gui/IApplicationEventHook.h"
 
 #include <functional>
 

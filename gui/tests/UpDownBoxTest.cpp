@@ -4,8 +4,8 @@
 #include "ControlWindowTestSupport.h"
 #include "ValueTestSupport.h"
 
+#include "base/values/IntValue.h"
 #include "gui/controls/UUpDownBox.h"
-#include "gui/values/IntValue.h"
 
 namespace Quillmark::HeadlessTesting {
 

@@ -4,7 +4,7 @@
 #include "core/ComponentContext.h"
 #include "core/JobQueue.h"
 #include "core/NoEventQueue.h"
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 #include "gui/UpdateTimer.h"
 #include "platform/host/RunLoop.h"
 

@@ -1,10 +1,10 @@
 #include "ValueTestSupport.h"
 
 #include "archive/FAttributes.h"
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "gui/values/FloatValue.h"
-#include "gui/values/IntValue.h"
 #include "gui/values/StringListValue.h"
-#include "gui/values/StringValue.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include "ValueTestSupport.h"
 
 #include "base/FMessage.h"
+#include "base/values/IntValue.h"
 #include "gui/controls/USlider.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/controls/ValueBoxMouseEditing.h"
 #include "gui/preferences/PreferenceManager.h"
-#include "gui/values/IntValue.h"
 #include "gui/view/UScheme.h"
 
 #include <limits>

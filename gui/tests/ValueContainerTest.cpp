@@ -1,5 +1,7 @@
 #include "archive/FAttributes.h"
 #include "base/FMessage.h"
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "components/FDefaults.h"
 #include "components/FGlobalDefaultPool.h"
 #include "gui/controls/FControllerList.h"
@@ -7,9 +9,7 @@
 #include "gui/controls/UTagValueMap.h"
 #include "gui/controls/UValueContainer.h"
 #include "gui/values/FloatValue.h"
-#include "gui/values/IntValue.h"
 #include "gui/values/StringListValue.h"
-#include "gui/values/StringValue.h"
 
 #include <gtest/gtest.h>
 

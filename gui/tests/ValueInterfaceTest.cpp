@@ -2,8 +2,8 @@
 
 #include "base/ClassFactory.h"
 #include "base/CmString.h"
+#include "base/values/IntValue.h"
 #include "gui/values/FloatValue.h"
-#include "gui/values/IntValue.h"
 #include "gui/values/StringListValue.h"
 
 #include <gtest/gtest.h>

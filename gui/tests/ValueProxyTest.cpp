@@ -1,7 +1,7 @@
 #include "ValueTestSupport.h"
 
-#include "gui/values/IntValue.h"
-#include "gui/values/StringValue.h"
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "gui/values/ValueProxy.h"
 
 #include <gtest/gtest.h>

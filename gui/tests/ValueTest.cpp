@@ -1,8 +1,8 @@
 #include "ValueTestSupport.h"
 
 #include "archive/FNewArchive.h"
+#include "base/values/IntValue.h"
 #include "files/FMemoryStream.h"
-#include "gui/values/IntValue.h"
 
 #include <gtest/gtest.h>
 

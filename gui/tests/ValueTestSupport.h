@@ -2,9 +2,9 @@
 // Listeners and watchers that record what bound values tell them.
 
 #include "base/FMessage.h"
+#include "base/IApplicationEventHook.h"
 #include "base/UpdateHandler.h"
-#include "gui/IApplicationEventHook.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "gui/values/ValueTexts.h"
+#include "base/values/ValueTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "base/FMessage.h"
 #include "files/tests/FilesTestSupport.h"
 #include "base/ToUtf8String.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "gui/app/UBaseView.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/IController.h"

@@ -6,7 +6,7 @@
 
 #include "archive/FAttributes.h"
 #include "base/UpdateHandler.h"
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 #include "gui/skin/SkinNodes.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/view/UViewListView.h"

@@ -3,10 +3,10 @@
 #include "WindowTestSupport.h"
 
 #include "base/FMessenger.h"
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "gui/app/UStandardLayouter.h"
 #include "gui/app/UWindowController.h"
-#include "gui/values/IntValue.h"
-#include "gui/values/StringValue.h"
 
 namespace Quillmark::WindowTesting {
 namespace {

@@ -3,9 +3,9 @@
 // window answers for.
 #include "WindowTestSupport.h"
 
+#include "base/values/Value.h"
 #include "gui/app/UBaseView.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/Value.h"
 #include "gui/window/IWindow.h"
 #include "gui/window/UChildWindow.h"
 

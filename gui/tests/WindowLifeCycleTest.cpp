@@ -6,7 +6,7 @@
 #include "gui/app/UController.h"
 #include "gui/app/UBaseView.h"
 #include "gui/app/UDesktop.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 
 namespace Quillmark::WindowTesting {
 namespace {

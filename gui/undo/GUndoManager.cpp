@@ -1,8 +1,8 @@
 #include "gui/undo/GUndoManager.h"
 
 #include "base/CmContainer.h"
+#include "base/IApplicationEventHook.h"
 #include "core/ProcessClock.h"
-#include "gui/IApplicationEventHook.h"
 
 #include <algorithm>
 #include <ctime>

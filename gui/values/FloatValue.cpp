@@ -2,8 +2,8 @@
 
 #include "archive/FArchive.h"
 #include "archive/FAttributes.h"
+#include "base/values/IntValue.h"
 #include "files/FStream.h"
-#include "gui/values/IntValue.h"
 #include "gui/values/RationalValue.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // The float value behind sliders, knobs and numeric boxes, with step and display precision; the
 // float value with a default; and the float value whose normalised form runs through a transform.
 
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 
 namespace Quillmark {
 
@@ -106,6 +106,12 @@ public:
 	void setFloatDefault(float newDefault) override { setDefaultFloat(newDefault); }
 	bool getFloatDefault(float& out) override { return getDefaultFloat(out); }
 	void resetToDefault() override;
+	// A variant's float stays a float here.
+	bool takeFloat(float number) override
+	{
+		setFloat(number);
+		return true;
+	}
 
 	virtual float getFloat();
 	virtual void setFloat(float newValue);

@@ -2,7 +2,7 @@
 // A fraction edited as text such as 3/4. As an integer it is packed as the numerator in the
 // upper 16 bits and the denominator in the lower ones.
 
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 
 namespace Quillmark::Binding {
 

@@ -3,7 +3,7 @@
 // and the capped most-recent-first list of entered texts.
 
 #include "base/CmLinkedList.h"
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 
 namespace Quillmark {
 

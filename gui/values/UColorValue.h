@@ -3,8 +3,8 @@
 // colour 0xAARRGGBB, its range the whole int32 range, and its text a colour name or
 // hexadecimal digits.
 
+#include "base/values/Value.h"
 #include "graphics/gtk/Color.h"
-#include "gui/values/Value.h"
 
 namespace Quillmark {
 

@@ -3,9 +3,9 @@
 #include "base/CmDate.h"
 #include "base/CmTime.h"
 #include "base/FString.h"
+#include "base/values/ValueTexts.h"
 #include "components/TranslatedString.h"
 #include "components/Translator.h"
-#include "gui/values/ValueTexts.h"
 #include "platform/host/HostDateFormat.h"
 
 #include <climits>

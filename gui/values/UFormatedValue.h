@@ -2,7 +2,7 @@
 // An integer value whose text is chosen by a kind: sample rates, channel counts, bit depths,
 // bit rates, byte sizes, points in time, durations or hexadecimal numbers.
 
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 
 namespace Quillmark {
 

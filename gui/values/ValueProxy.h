@@ -2,7 +2,7 @@
 // Values that stand for another value, their target: a proxy takes over the target's listener
 // and tag and can be re-pointed while controls stay bound to it; an alias keeps its own.
 
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 
 namespace Quillmark {
 

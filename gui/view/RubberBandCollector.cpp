@@ -1,8 +1,8 @@
 #include "gui/view/RubberBandCollector.h"
 
 #include "base/Saturate.h"
+#include "base/values/Value.h"
 #include "graphics/gtk/DrawBatch.h"
-#include "gui/values/Value.h"
 #include "gui/view/URubberBand.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UScrollView.h"

@@ -3,7 +3,7 @@
 #include "archive/FAttributes.h"
 #include "base/BitSet.h"
 #include "base/FMessage.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "gui/views/UExpandView.h"
 
 #include <algorithm>

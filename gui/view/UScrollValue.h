@@ -3,7 +3,7 @@
 // (page size), the line and page steps of keys and wheel, a precise fractional position, and an
 // optional provider that snaps positions to steps of its own.
 
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 
 namespace Quillmark {
 

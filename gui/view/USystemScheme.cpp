@@ -1,12 +1,12 @@
 #include "gui/view/USystemScheme.h"
 
-#include "graphics/gtk/DashPattern.h"
 #include "graphics/gtk/DevicePaths.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/gtk/IDevice.h"
 #include "gui/controls/UPlatformControl.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/view/PlatformSchemeListeners.h"
+#include "platform/flatcanvas/DashPattern.h"
 #include "ui/platform/IFactory.h"
 #include "ui/platform/PlatformServices.h"
 

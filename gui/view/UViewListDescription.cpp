@@ -1,7 +1,7 @@
 #include "gui/view/UViewListDescription.h"
 
 #include "base/Saturate.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/SkinKeywords.h"
 #include "gui/skin/SkinNodes.h"

@@ -1,7 +1,7 @@
 #include "gui/view/UViewListView.h"
 
 #include "archive/FAttributes.h"
-#include "gui/values/IntValue.h"
+#include "base/values/IntValue.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/window/UWindow.h"
 

@@ -1,7 +1,7 @@
 #include "gui/views/UAlignView.h"
 
 #include "base/CmString.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 
 
 namespace Quillmark {

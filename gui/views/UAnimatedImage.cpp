@@ -1,8 +1,8 @@
 #include "gui/views/UAnimatedImage.h"
 
+#include "base/values/Value.h"
 #include "graphics/UFilmStrip.h"
 #include "graphics/gtk/PortDevice.h"
-#include "gui/values/Value.h"
 
 namespace Quillmark {
 

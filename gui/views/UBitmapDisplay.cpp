@@ -2,8 +2,8 @@
 
 #include "base/FMessage.h"
 #include "base/Saturate.h"
+#include "base/values/Value.h"
 #include "graphics/gtk/PortDevice.h"
-#include "gui/values/Value.h"
 #include "gui/view/UTimer.h"
 
 #include <limits>

@@ -1,7 +1,7 @@
 #include "gui/views/UBitmapTextDisplay.h"
 
+#include "base/values/Value.h"
 #include "graphics/gtk/PortDevice.h"
-#include "gui/values/Value.h"
 
 namespace Quillmark {
 

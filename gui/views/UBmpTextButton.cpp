@@ -1,6 +1,7 @@
 #include "gui/views/UBmpTextButton.h"
 
 #include "base/FMessage.h"
+#include "base/values/Value.h"
 #include "core/System.h"
 #include "graphics/gtk/ImageTiling.h"
 #include "graphics/gtk/Offscreen.h"
@@ -10,7 +11,6 @@
 #include "gui/skin/SkinKeywords.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UPropertyCollection.h"
-#include "gui/values/Value.h"
 #include "gui/view/UScheme.h"
 
 #include <algorithm>

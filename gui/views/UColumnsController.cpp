@@ -1,5 +1,6 @@
 #include "gui/views/UColumnsController.h"
 
+#include "base/values/Value.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/app/UDesktop.h"
 #include "gui/dialogs/UModalDialog.h"
@@ -7,7 +8,6 @@
 #include "gui/lists/UMatrixView.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/Value.h"
 #include "gui/view/UScheme.h"
 #include "gui/window/UWindow.h"
 

@@ -2,6 +2,7 @@
 
 #include "base/OneTimeProcedure.h"
 #include "base/Saturate.h"
+#include "base/values/Value.h"
 #include "graphics/UFont.h"
 #include "gui/controls/UStringList.h"
 #include "gui/controls/UTextEdit.h"
@@ -14,7 +15,6 @@
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/SkinKeywords.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/Value.h"
 #include "gui/view/UScheme.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "gui/views/UDependentRodaridView.h"
 
 #include "base/Saturate.h"
+#include "base/values/Value.h"
 #include "gui/app/UBaseView.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/Value.h"
 #include "gui/view/UScheme.h"
 
 namespace Quillmark {

@@ -2,9 +2,9 @@
 
 #include "base/FMessage.h"
 #include "base/Saturate.h"
+#include "base/values/Value.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/app/UController.h"
-#include "gui/values/Value.h"
 
 #include <algorithm>
 #include <cmath>

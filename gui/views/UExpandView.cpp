@@ -6,7 +6,7 @@
 #include "gui/app/UDesktop.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "gui/views/DoubleClickHandler.h"
 #include "gui/views/UExpansionBox.h"
 #include "base/OneTimeProcedure.h"

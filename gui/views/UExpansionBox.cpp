@@ -1,9 +1,9 @@
 #include "gui/views/UExpansionBox.h"
 
+#include "base/values/Value.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/Value.h"
 #include "gui/view/UScheme.h"
 
 #include <cstring>

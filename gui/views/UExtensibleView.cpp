@@ -3,12 +3,12 @@
 #include "archive/FAttributes.h"
 #include "base/FMessage.h"
 #include "base/Saturate.h"
+#include "base/values/Value.h"
 #include "gui/app/UBaseView.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/USeparatorView.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/Value.h"
 #include "gui/view/UScheme.h"
 #include "gui/window/UWindow.h"
 

@@ -1,9 +1,9 @@
 #include "gui/views/UFlyView.h"
 
+#include "base/values/Value.h"
 #include "gui/UAnimator.h"
 #include "gui/skin/AppViewRegistry.h"
 #include "gui/values/FloatValue.h"
-#include "gui/values/Value.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "gui/views/UAnimatedImage.h"
 
+#include "base/values/Value.h"
 #include "graphics/gtk/ImageTiling.h"
 #include "graphics/gtk/PortDevice.h"
-#include "gui/values/Value.h"
 
 namespace Quillmark {
 

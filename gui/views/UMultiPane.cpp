@@ -2,10 +2,10 @@
 
 #include "base/FMessage.h"
 #include "base/Saturate.h"
+#include "base/values/Value.h"
 #include "graphics/UFormatString.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/controls/FocusNavigation.h"
-#include "gui/values/Value.h"
 #include "gui/view/UScheme.h"
 #include "gui/window/UWindow.h"
 

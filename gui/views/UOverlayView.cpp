@@ -7,10 +7,10 @@
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/view/UViewCore.h"
+#include "gui/window/WindowPeer.h"
 #include "ui/context/WindowListeners.h"
 #include "ui/platform/IWindow.h"
 #include "ui/platform/IWindowPeer.h"
-#include "ui/platform/WindowPeer.h"
 
 #include <algorithm>
 #include <atomic>

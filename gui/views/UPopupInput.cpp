@@ -1,12 +1,12 @@
 #include "gui/views/UPopupInput.h"
 
 #include "base/FMessage.h"
+#include "base/values/IntValue.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/IntValue.h"
 #include "gui/view/URowColumn.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UTimer.h"

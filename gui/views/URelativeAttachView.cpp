@@ -1,6 +1,6 @@
 #include "gui/views/URelativeAttachView.h"
 
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 
 namespace Quillmark {
 

@@ -3,10 +3,10 @@
 #include "base/Saturate.h"
 
 #include "gui/app/UDesktop.h"
+#include "gui/window/WindowPeer.h"
 #include "ui/context/IWindowContext.h"
 #include "ui/context/WindowContext.h"
 #include "ui/platform/IWindow.h"
-#include "ui/platform/WindowPeer.h"
 
 #include <algorithm>
 #include <limits>

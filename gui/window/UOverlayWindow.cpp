@@ -6,11 +6,11 @@
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/gtk/PhysicalDevice.h"
 #include "graphics/painters/DrawDeviceOffsetLayer.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "gui/view/UScrollView.h"
 #include "ui/context/IDrawable.h"
 #include "platform/flatcanvas/IRecording.h"
-#include "ui/platform/WindowPeer.h"
+#include "gui/window/WindowPeer.h"
 
 #include <cmath>
 #include <limits>

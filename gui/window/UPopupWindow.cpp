@@ -16,7 +16,7 @@
 #include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"
 #include "ui/platform/IMenu.h"
-#include "ui/plugin/IPlugView.h"
+#include "ui/platform/IPlugView.h"
 
 namespace Quillmark {
 

@@ -1,6 +1,6 @@
 #include "gui/window/UWindow.h"
 
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "gui/window/IWindow.h"
 #include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"

@@ -1,6 +1,6 @@
 #include "gui/window/UWindow.h"
 
-#include "ui/plugin/IPlugView.h"
+#include "ui/platform/IPlugView.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "gui/workspace/UNewWorkspaceDialogController.h"
 
 #include "base/FMessage.h"
+#include "base/values/StringValue.h"
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/skin/FViewNode.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/ViewFilters.h"
 #include "gui/window/UWindow.h"
 #include "gui/workspace/UWindowLayout.h"

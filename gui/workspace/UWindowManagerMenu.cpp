@@ -3,6 +3,7 @@
 // selections.
 
 #include "base/FMessage.h"
+#include "base/values/Value.h"
 #include "components/TranslatedString.h"
 #include "gui/app/GApplication.h"
 #include "gui/commands/GCommandManager.h"
@@ -10,7 +11,6 @@
 #include "gui/menus/UMenu.h"
 #include "gui/preferences/PreferenceManager.h"
 #include "gui/undo/GAction.h"
-#include "gui/values/Value.h"
 #include "gui/views/UPopupInput.h"
 #include "gui/workspace/UNewWorkspaceDialogController.h"
 #include "gui/workspace/UWindowManager.h"

@@ -1,13 +1,13 @@
 #include "gui/zones/UWindowComposer.h"
 
 #include "base/FMessage.h"
+#include "base/values/StringValue.h"
 #include "gui/skin/FTagNode.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/SkinKeywords.h"
 #include "gui/skin/SkinNodes.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/StringValue.h"
 #include "gui/view/UView.h"
 
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "gui/zones/UWindowComposerView.h"
 
+#include "base/values/Value.h"
 #include "components/FDefaultPool.h"
 #include "core/NoEventQueue.h"
 #include "gui/app/UDesktop.h"
@@ -7,7 +8,6 @@
 #include "gui/skin/SkinKeywords.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/Value.h"
 #include "gui/window/UWindow.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "library/VendorWebAddress.h"
 
 #include "base/String.h"
-#include "gui/app/GHTMLBrowser.h"
+#include "components/GHTMLBrowser.h"
 #include "gui/tests/RecordingOpener.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // answer is a bitmap or null, and no picture makes the library allocate more than its bounds
 // (docs/GRAPHICS.md).
 
-#include "files/IBStream.h"
+#include "base/IBStream.h"
 #include "platform/flatcanvas/IPlatformBitmap.h"
 
 namespace Quillmark::Graphics {

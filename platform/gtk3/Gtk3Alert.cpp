@@ -4,7 +4,7 @@
 #include "platform/gtk3/Gtk3EventHandler.h"
 #include "platform/gtk3/Gtk3TextUnits.h"
 #include "platform/gtk3/Gtk3Window.h"
-#include "ui/plugin/IPlugView.h"
+#include "ui/platform/IPlugView.h"
 
 #include <gtk/gtk.h>
 

@@ -1,11 +1,11 @@
 #include "platform/gtk3/Gtk3Clipboard.h"
 
 #include "base/ClassFactory.h"
+#include "base/IBStream.h"
 #include "base/StringConvert.h"
 #include "base/StringObject.h"
 #include "base/ToUtf8String.h"
 #include "components/HostClasses.h"
-#include "files/IBStream.h"
 #include "files/IPath.h"
 #include "platform/flatcanvas/IImageDecoder.h"
 #include "platform/gtk3/Gtk3Bitmaps.h"

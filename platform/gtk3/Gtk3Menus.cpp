@@ -6,7 +6,7 @@
 #include "platform/gtk3/Gtk3Factory.h"
 #include "platform/gtk3/Gtk3Keys.h"
 #include "platform/gtk3/Gtk3View.h"
-#include "ui/plugin/IPlugView.h"
+#include "ui/platform/IPlugView.h"
 
 #include <gtk/gtk.h>
 

@@ -1,13 +1,13 @@
 #include "platform/gtk3/Gtk3PathBrowser.h"
 
+#include "base/IBStream.h"
 #include "base/StringConvert.h"
 #include "base/ToUtf8String.h"
-#include "files/IBStream.h"
 #include "platform/gtk3/Gtk3BaseWindow.h"
 #include "platform/gtk3/Gtk3EventHandler.h"
 #include "platform/gtk3/Gtk3Window.h"
 #include "ui/platform/IContext.h"
-#include "ui/plugin/IPlugView.h"
+#include "ui/platform/IPlugView.h"
 
 #include <gtk/gtk.h>
 

@@ -1,6 +1,6 @@
 #include "platform/headless/HeadlessDialogs.h"
 
-#include "files/IBStream.h"
+#include "base/IBStream.h"
 #include "platform/host/HostText.h"
 #include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"

@@ -1,6 +1,6 @@
 #include "platform/headless/HeadlessMenus.h"
 
-#include "ui/plugin/IPlugView.h"
+#include "ui/platform/IPlugView.h"
 
 #include <algorithm>
 #include <cstring>

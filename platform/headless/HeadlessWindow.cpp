@@ -1,7 +1,7 @@
 #include "platform/headless/HeadlessWindow.h"
 
 #include "platform/headless/Controller.h"
-#include "ui/plugin/IPlugView.h"
+#include "ui/platform/IPlugView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "platform/picturemill/PictureMill.h"
 
 #include "archive/xml/XmlDocument.h"
+#include "base/IList.h"
 #include "base/ToUtf8String.h"
-#include "components/IList.h"
 #include "files/FMemoryStream.h"
 #include "platform/flatcanvas/IFactory.h"
 #include "platform/flatcanvas/IPlatformBitmap.h"

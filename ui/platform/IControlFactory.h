@@ -4,7 +4,7 @@
 // the toolkit hands to a control. Every control also answers IPlugView, through which it is
 // placed on screen. Text crosses the seam as UTF-16 units with an explicit length.
 
-#include "ui/plugin/IPlugView.h"
+#include "ui/platform/IPlugView.h"
 
 namespace Quillmark::UI::Platform {
 

@@ -2,7 +2,7 @@
 // The older plug-view interfaces, which some embedders and plug-ins still speak. Every
 // operation answers a result code, 0 meaning done or handled.
 
-#include "ui/plugin/IPlugView.h"
+#include "ui/platform/IPlugView.h"
 
 namespace Quillmark {
 

@@ -4,7 +4,7 @@
 // view offers the embedded view.
 
 #include "core/Geometry.h"
-#include "ui/plugin/IPlugView.h"
+#include "ui/platform/IPlugView.h"
 
 namespace Quillmark::UI::Platform {
 

@@ -5,7 +5,7 @@
 // a frame that did not change tells the plug view nothing.
 
 #include "core/Geometry.h"
-#include "ui/plugin/IPlugView.h"
+#include "ui/platform/IPlugView.h"
 
 namespace Quillmark::UI::Platform {
 

@@ -4,7 +4,7 @@
 // Every size the plug-in answers is checked before it is used.
 
 #include "base/FUnknown.h"
-#include "ui/plugin/IPlugView.h"
+#include "ui/platform/IPlugView.h"
 
 namespace Quillmark {
 

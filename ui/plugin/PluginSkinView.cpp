@@ -2,14 +2,14 @@
 
 #include "files/FPath.h"
 #include "gui/app/UBaseView.h"
+#include "gui/plugview/PluginBoundary.h"
+#include "gui/plugview/UPlugViewObsolete.h"
+#include "gui/plugview/UPluginController.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
 #include "ui/platform/IPlugViewObsolete.h"
 #include "ui/plugin/IPluginSkin.h"
-#include "ui/plugin/PluginBoundary.h"
 #include "ui/plugin/UPlugFileSys.h"
-#include "ui/plugin/UPlugViewObsolete.h"
-#include "ui/plugin/UPluginController.h"
 
 #include <vector>
 

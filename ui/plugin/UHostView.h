@@ -7,8 +7,8 @@
 
 #include "gui/view/UView.h"
 #include "ui/context/Focusable.h"
+#include "ui/platform/IPlugView.h"
 #include "ui/plugin/IHostView.h"
-#include "ui/plugin/IPlugView.h"
 
 namespace Quillmark {
 

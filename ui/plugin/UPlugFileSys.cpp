@@ -2,8 +2,8 @@
 
 #include "files/FMemoryStream.h"
 #include "files/FPath.h"
+#include "gui/plugview/PluginBoundary.h"
 #include "ui/plugin/IPluginSkin.h"
-#include "ui/plugin/PluginBoundary.h"
 
 #include <string>
 

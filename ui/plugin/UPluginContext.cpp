@@ -1,8 +1,8 @@
 #include "ui/plugin/UPluginContext.h"
 
 #include "components/StandardPluginContext.h"
+#include "gui/plugview/UMatrixValue.h"
 #include "ui/plugin/UHostMenuBar.h"
-#include "ui/plugin/UMatrixValue.h"
 
 namespace Quillmark {
 

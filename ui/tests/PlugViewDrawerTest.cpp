@@ -1,6 +1,6 @@
 #include "graphics/tests/RecordingDrawDevice.h"
+#include "gui/plugview/PlugViewDrawer.h"
 #include "gui/tests/ViewTestSupport.h"
-#include "ui/plugin/PlugViewDrawer.h"
 
 #include <gtest/gtest.h>
 

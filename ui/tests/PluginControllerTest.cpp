@@ -1,15 +1,15 @@
 #include "archive/FAttributes.h"
 #include "base/FMessage.h"
 #include "base/UpdateHandler.h"
+#include "base/values/Value.h"
+#include "gui/plugview/FViewNodeWrapper.h"
+#include "gui/plugview/IPlugControllerFaces.h"
+#include "gui/plugview/UPluginController.h"
+#include "gui/plugview/UPluginValue.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/SkinNodes.h"
 #include "gui/undo/GAction.h"
-#include "gui/values/Value.h"
 #include "gui/view/UView.h"
-#include "ui/plugin/FViewNodeWrapper.h"
-#include "ui/plugin/IPlugControllerFaces.h"
-#include "ui/plugin/UPluginController.h"
-#include "ui/plugin/UPluginValue.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include "gui/lists/table/ColumnMoveController.h"
 
+#include "base/values/Value.h"
 #include "graphics/gtk/Rounding.h"
 #include "gui/lists/table/HeaderView.h"
 #include "gui/lists/table/RowView.h"
 #include "gui/lists/table/TableViewSupport.h"
-#include "gui/values/Value.h"
 #include "gui/view/UScrollView.h"
 #include "gui/views/UOverlayView.h"
 

@@ -3,10 +3,10 @@
 
 #include "gui/lists/table/RowView.h"
 
+#include "base/values/Value.h"
 #include "gui/lists/table/ColumnMoveController.h"
 #include "gui/lists/table/TableDrawing.h"
 #include "gui/lists/table/TableViewSupport.h"
-#include "gui/values/Value.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UScrollView.h"
 #include "gui/view/UViewCore.h"

@@ -2,6 +2,7 @@
 
 #include "archive/IAttributes.h"
 #include "base/FVariant.h"
+#include "base/values/Value.h"
 #include "core/NoEventQueue.h"
 #include "gui/controls/UControl.h"
 #include "gui/lists/table/RowSelectionController.h"
@@ -10,7 +11,6 @@
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/Value.h"
 #include "gui/view/UScrollValue.h"
 #include "gui/view/UScrollView.h"
 #include "gui/views/UOverlayView.h"

@@ -2,10 +2,10 @@
 
 #include "gui/app/UDesktop.h"
 #include "gui/lists/tree/CellView.h"
+#include "gui/plugview/UPlugView.h"
 #include "ui/platform/IControlFactory.h"
 #include "ui/platform/IFactory.h"
-#include "ui/plugin/IPlugView.h"
-#include "ui/plugin/UPlugView.h"
+#include "ui/platform/IPlugView.h"
 
 #include <algorithm>
 #include <vector>

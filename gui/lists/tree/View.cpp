@@ -1,12 +1,12 @@
 #include "gui/lists/tree/View.h"
 
+#include "base/values/Value.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/lists/tree/CellView.h"
 #include "gui/lists/tree/ColumnTreeContext.h"
 #include "gui/lists/tree/DefaultColumnRenderer.h"
 #include "gui/lists/tree/TreeViewTextEditSession.h"
-#include "gui/values/Value.h"
 #include "gui/view/UScrollView.h"
 #include "ui/context/UIEvents.h"
 

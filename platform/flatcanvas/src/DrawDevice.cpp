@@ -1,6 +1,6 @@
 #include "platform/flatcanvas/src/DrawDevice.h"
 
-#include "graphics/gtk/DashPattern.h"
+#include "platform/flatcanvas/DashPattern.h"
 #include "platform/flatcanvas/IFontFace.h"
 #include "platform/flatcanvas/src/Fonts.h"
 #include "platform/flatcanvas/src/ImageBitmap.h"

@@ -1,6 +1,6 @@
 #include "platform/flatcanvas/src/ImageBitmap.h"
 
-#include "components/IList.h"
+#include "base/IList.h"
 
 #include <algorithm>
 #include <cmath>

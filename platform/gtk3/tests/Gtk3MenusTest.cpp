@@ -1,7 +1,7 @@
 #include "platform/gtk3/Gtk3Menus.h"
 
 #include "platform/gtk3/tests/Gtk3TestSupport.h"
-#include "ui/plugin/IPlugView.h"
+#include "ui/platform/IPlugView.h"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>

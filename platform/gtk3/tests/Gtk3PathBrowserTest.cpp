@@ -1,7 +1,7 @@
 #include "platform/gtk3/Gtk3PathBrowser.h"
 
+#include "base/IBStream.h"
 #include "base/ToUtf8String.h"
-#include "files/IBStream.h"
 #include "platform/gtk3/tests/Gtk3TestSupport.h"
 
 #include <gtk/gtk.h>

@@ -2,8 +2,8 @@
 
 #include "files/FMemoryStream.h"
 #include "graphics/gtk/ImageDecoder.h"
+#include "gui/window/WindowPeer.h"
 #include "platform/headless/PngWriter.h"
-#include "ui/platform/WindowPeer.h"
 
 #include <limits>
 

@@ -3,12 +3,12 @@
 #include "gui/controls/UControl.h"
 #include "gui/menus/UKeyCode.h"
 #include "ui/context/ViewContext.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "gui/view/UScheme.h"
 #include "gui/window/UWindow.h"
-#include "ui/plugin/PlugViewDrawer.h"
-#include "ui/plugin/UHostPlugView.h"
-#include "ui/plugin/UHostPlugViewListener.h"
+#include "gui/plugview/PlugViewDrawer.h"
+#include "gui/plugview/UHostPlugView.h"
+#include "gui/plugview/UHostPlugViewListener.h"
 
 #include <functional>
 #include <stdexcept>

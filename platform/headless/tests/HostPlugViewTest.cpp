@@ -5,12 +5,12 @@
 #include "gui/app/UController.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/controls/UControl.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "gui/window/UChildWindow.h"
-#include "ui/plugin/UChildWindowFwdResizeView.h"
-#include "ui/plugin/UHostPlugView.h"
-#include "ui/plugin/UPlugView.h"
-#include "ui/plugin/UPluginController.h"
+#include "gui/plugview/UChildWindowFwdResizeView.h"
+#include "gui/plugview/UHostPlugView.h"
+#include "gui/plugview/UPlugView.h"
+#include "gui/plugview/UPluginController.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 #include "HeadlessTestSupport.h"
 
+#include "gui/app/Context.h"
 #include "gui/app/UController.h"
 #include "gui/menus/UKeyCode.h"
-#include "ui/platform/Context.h"
 
 namespace Quillmark::HeadlessTesting {
 namespace {

@@ -6,11 +6,11 @@
 #include "files/FMemoryStream.h"
 #include "files/FNPath.h"
 #include "gui/app/UBaseView.h"
+#include "gui/plugview/UPlugViewObsolete.h"
 #include "ui/platform/IPlugViewObsolete.h"
 #include "ui/plugin/IPluginSkin.h"
 #include "ui/plugin/PluginSkinView.h"
 #include "ui/plugin/UPlugFileSys.h"
-#include "ui/plugin/UPlugViewObsolete.h"
 
 #include <cstring>
 #include <map>

@@ -1,6 +1,7 @@
 #include "HeadlessTestSupport.h"
 #include "PluginSkinTestSupport.h"
 
+#include "base/values/StringValue.h"
 #include "graphics/UBitmap.h"
 #include "graphics/gtk/Offscreen.h"
 #include "graphics/tests/PictureTestSupport.h"
@@ -9,11 +10,10 @@
 #include "gui/lists/UColumnList.h"
 #include "gui/lists/UMatrixClient.h"
 #include "gui/lists/UMatrixView.h"
-#include "gui/values/StringValue.h"
+#include "gui/plugview/UMatrixValue.h"
+#include "gui/plugview/UPlugMatrixDef.h"
 #include "ui/plugin/IPluginSkin.h"
 #include "ui/plugin/PluginSkinView.h"
-#include "ui/plugin/UMatrixValue.h"
-#include "ui/plugin/UPlugMatrixDef.h"
 #include "ui/plugin/UPluginContext.h"
 
 #include <algorithm>

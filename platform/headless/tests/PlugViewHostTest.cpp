@@ -11,9 +11,9 @@
 #include "gui/skin/IController.h"
 #include "platform/headless/HeadlessPlugViewWrapper.h"
 #include "ui/platform/IControlFactory.h"
-#include "ui/plugin/UPlugView.h"
-#include "ui/plugin/UPlugViewObsolete.h"
-#include "ui/plugin/UHostPlugViewObsolete.h"
+#include "gui/plugview/UPlugView.h"
+#include "gui/plugview/UPlugViewObsolete.h"
+#include "gui/plugview/UHostPlugViewObsolete.h"
 #include "gui/app/UDesktop.h"
 #include "gui/window/UChildWindow.h"
 

@@ -1,10 +1,10 @@
 #include "HeadlessTestSupport.h"
 
+#include "base/values/IntValue.h"
 #include "gui/app/UController.h"
+#include "gui/plugview/UPluginController.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/values/IntValue.h"
 #include "gui/views/UExpandView.h"
-#include "ui/plugin/UPluginController.h"
 
 namespace Quillmark::HeadlessTesting {
 

@@ -3,7 +3,7 @@
 // its file access (sizes may lie on purpose), and, when asked to, a controller of its own whose
 // parameters are the objects the test hands it.
 
-#include "gui/IValue.h"
+#include "base/IValue.h"
 #include "ui/plugin/IPluginSkin.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "gui/undo/GAction.h"
 #include "gui/controls/UTextEditorView.h"
 #include "base/FMessenger.h"
-#include "gui/values/StringValue.h"
+#include "base/values/StringValue.h"
 
 namespace Quillmark::HeadlessTesting {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "core/Logging.h"
 #include "gui/menus/UKeyCode.h"
+#include "gui/window/WindowPeer.h"
 #include "ui/platform/NoFactory.h"
-#include "ui/platform/WindowPeer.h"
 
 #include <limits>
 

@@ -1,0 +1,7 @@
+#include "base/IApplicationEventHook.h"
+
+namespace Quillmark {
+
+IApplicationEventHook* gApplicationEventHook = nullptr;
+
+} // namespace Quillmark

@@ -1,7 +1,0 @@
-#include "gui/IApplicationEventHook.h"
-
-namespace Quillmark {
-
-IApplicationEventHook* gApplicationEventHook = nullptr;
-
-} // namespace Quillmark
