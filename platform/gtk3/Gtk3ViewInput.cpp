@@ -66,7 +66,7 @@ MouseEventRecord mouseRecord(int32 kind, double x, double y, uint16 buttons, uin
 	record.x = x;
 	record.y = y;
 	record.buttons = buttons;
-	record.modifiers = int16(modifiersFromState(state));
+	record.modifiers = int16(pointerModifiersFromState(state));
 	record.flags = clicks;
 	record.time = time;
 	return record;
