@@ -17,6 +17,9 @@
 #     dialog's path field "Choose..." opens it there, and the subfolder picked in its list is
 #     taken with its Select button: OK is enabled and the folder is remembered for the next
 #     choice. The dialog's own Cancel then ends it without installing.
+#   support: the support information opens with the Option-click on "About", which GTK
+#     gives a Control-click (the window manager takes Alt-clicks for moving windows); the
+#     window manager's close ends it.
 # The screenshots are kept in the folder given fourth.
 # Answers 77 (skipped) where no virtual X server is installed.
 program=$1
@@ -137,6 +140,15 @@ chooser)
   echo "$dialog"
   echo "$dialog" | grep -q "^pixel -50 -23 $bluish$" || fail "OK is not enabled with the chosen folder"
   ;;
+support)
+  # "About" at the header's right end; the window may lie a title bar lower than the template.
+  sleep 2
+  "$probe" Shelfwright "$session/unused.png" --click-with ctrl -26 36 --keep >/dev/null ||
+    fail "the main window did not appear"
+  support=$("$probe" "System Information" "$screenshots/shelfwright-support-information.png" --gone) ||
+    fail "the Control-click on About did not open the support information, or it did not close"
+  echo "$support"
+  ;;
 *)
   fail "no such flow: $flow"
   ;;
@@ -165,6 +177,9 @@ resolve)
   [ "$(ls "$trash" | wc -l)" -eq 1 ] || fail "not exactly one file is in the trash"
   [ -f "$trash/$(basename "$gone")" ] || fail "the container that went is not in the trash"
   echo "the resolve dialog opened over the main window and its OK moved the duplicate to the trash; screenshots in $screenshots"
+  ;;
+support)
+  echo "the Control-click on About opened the support information; screenshots in $screenshots"
   ;;
 chooser)
   # Nothing was installed; the chosen folder is remembered for the next choice.
