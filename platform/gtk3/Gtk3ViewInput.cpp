@@ -380,4 +380,13 @@ bool Gtk3View::onKeyBeforeAccelerators(const GdkEventKey& event)
 	return onKey(event);
 }
 
+bool Gtk3View::onKeyNotTaken(const GdkEventKey& event)
+{
+	// A native control has the focus (a dialog's button, at first) and neither it nor GTK's
+	// window wanted Escape: the toolkit's window cancels with it, as while the view has it.
+	if(event.keyval != GDK_KEY_Escape || !peerOrNull() || !widget || gtk_widget_has_focus(widget))
+		return false;
+	return onKey(event);
+}
+
 } // namespace Quillmark::UI::Platform::Gtk3
