@@ -383,8 +383,18 @@ bool Gtk3View::onKeyBeforeAccelerators(const GdkEventKey& event)
 bool Gtk3View::onKeyNotTaken(const GdkEventKey& event)
 {
 	// A native control has the focus (a dialog's button, at first) and neither it nor GTK's
-	// window wanted Escape: the toolkit's window cancels with it, as while the view has it.
-	if(event.keyval != GDK_KEY_Escape || !peerOrNull() || !widget || gtk_widget_has_focus(widget))
+	// window wanted the key: Escape cancels the toolkit's dialog and the page, Home and End
+	// keys scroll its lists, as while the view has the focus.
+	switch(event.keyval)
+	{
+		case GDK_KEY_Escape:
+		case GDK_KEY_Page_Up:
+		case GDK_KEY_Page_Down:
+		case GDK_KEY_Home:
+		case GDK_KEY_End: break;
+		default: return false;
+	}
+	if(!peerOrNull() || !widget || gtk_widget_has_focus(widget))
 		return false;
 	return onKey(event);
 }
