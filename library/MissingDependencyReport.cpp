@@ -95,11 +95,23 @@ int getMissingDependencies(const WQDState& state, std::map<FUID, MissingDependen
 
 void updateMissingArchives(WQDState& state)
 {
+	// Archives missing already keep their description: the issues are judged again after every
+	// move and repair, and opening each declarer again would hold up the window each time.
+	std::map<FUID, QuMedia::ArchiveInfo> known;
+	{
+		WQDState::ModelGuard guard = state.lockModel();
+		known = state.getMissingArchives();
+	}
 	std::map<FUID, QuMedia::ArchiveInfo> table;
 	forEachMissingDependency(state, [&](const std::string&, const WQDKPXSound& container, const FUID& guid) {
 		if(table.count(guid))
 			return;
 		QuMedia::ArchiveInfo& entry = table[guid];
+		if(auto found = known.find(guid); found != known.end() && FUID(found->second.getGUID()) == guid)
+		{
+			entry = found->second;
+			return;
+		}
 		if(!describedArchive(container, guid, entry) || entry.get(QuMedia::ArchiveInfo::kLongName).isEmpty())
 		{
 			// Named by its GUID where no declarer describes it, so that its lines still say something.

@@ -155,8 +155,9 @@ std::string launcherReason(const std::string& error)
 	size_t end = error.find_last_not_of("\n");
 	if(end == std::string::npos)
 		return std::string();
-	size_t start = error.rfind('\n', end);
-	std::string line = error.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+	size_t newline = error.rfind('\n', end);
+	size_t start = newline == std::string::npos ? 0 : newline + 1;
+	std::string line = error.substr(start, end + 1 - start);
 	const std::string prefix = "cannot install the helper: ";
 	return line.compare(0, prefix.size(), prefix) == 0 ? line.substr(prefix.size()) : line;
 }
