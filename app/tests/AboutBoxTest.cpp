@@ -87,7 +87,7 @@ TEST_F(AboutBoxTest, TheNoticeSaysHowToCloseTheBoxAndEscapeOrAClickDoes)
 				UI::MouseEvent press;
 				press.buttons = UI::MouseEvent::kLeftButton;
 				press.buttonDown = 1;
-				press.position = Geometry::Point(20, 20);
+				press.position = Geometry::Point{20, 20};
 				box->mouseDown(press);
 			}
 		});

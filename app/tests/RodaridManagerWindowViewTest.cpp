@@ -22,10 +22,11 @@ TEST_F(RodaridManagerWindowViewTest, TheListScrollsByTheArrowPageHomeAndEndKeys)
 		addLibrary({"Acme Audio", "Library " + std::to_string(10 + i), 0, 1, 1000, uint8(1 + 2 * i), 0});
 	makeController();
 	IPtr<WQD::RodaridManagerWindowView> main = owned(new WQD::RodaridManagerWindowView);
-	root = owned(wizard.createView("RodaridManager", controller, main));
-	ASSERT_TRUE(root);
-	if(root.get() == main.get())
-		root->addRef();
+	// As the program builds it: the content goes into the root view.
+	UView* made = wizard.createView("RodaridManager", controller, main);
+	ASSERT_TRUE(made);
+	if(made != main.get())
+		made->release();
 	list->setPage(7);
 	IPtr<UWindow> window = main->setWindowState(UBaseView::kDocument);
 	Testing::deliverDeferred();
@@ -60,7 +61,11 @@ TEST_F(RodaridManagerWindowViewTest, TheListScrollsByTheArrowPageHomeAndEndKeys)
 	// With a modifier the key is not the list's.
 	EXPECT_FALSE(main->scrollListByKey(UKeyCode(0, 9, UKeyCode::kShift)));
 	EXPECT_EQ(position->getValue(), 0);
+	// The lines go while their containers are still there.
+	if(window->removeView(main))
+		main->release();
 	window->close();
+	main = nullptr;
 }
 
 } // namespace Quillmark::MainWindowTesting
