@@ -15,7 +15,8 @@ namespace AboutBoxDetail {
 
 constexpr const char* kProductName = "Shelfwright";
 constexpr const char16* kProductName16 = u"Shelfwright";
-constexpr const char* kNotice = "Copyright the Shelfwright authors. All rights reserved. ";
+// The box has no frame and no button: the notice says how it goes away.
+constexpr const char* kNotice = "\xC2\xA9 the Shelfwright authors. Click or press Esc to close. ";
 
 String utf16(const std::string& text)
 {

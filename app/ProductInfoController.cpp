@@ -1,6 +1,7 @@
 #include "app/ProductInfoController.h"
 
 #include "app/AppTexts.h"
+#include "app/DisabledView.h"
 #include "app/KPXSoundInfoController.h"
 #include "app/ProductInfoListController.h"
 #include "app/ProductPictures.h"
@@ -32,6 +33,7 @@
 #include "library/WQDState.h"
 
 #include <cstring>
+#include <set>
 #include <spawn.h>
 
 extern char** environ;
@@ -49,6 +51,27 @@ std::function<void()>& privacyOpener()
 {
 	static std::function<void()> opener;
 	return opener;
+}
+
+constexpr const char* kScatteredTip = "The containers of this library lie in more than one folder.";
+
+// The badge views that a value shows and hides (the line's "disabledview" elements bound to it)
+// get the text as their tooltip.
+void setBadgeTooltip(UView* view, Binding::Value* value, const std::string& text)
+{
+	if(!view || !value)
+		return;
+	const String tip = wideText(text);
+	std::vector<UView*> pending{view};
+	while(!pending.empty())
+	{
+		UView* next = pending.back();
+		pending.pop_back();
+		if(auto* badge = castTo<DisabledView>(next); badge && badge->getControllingValue() == value)
+			badge->setTooltip(tip.text16());
+		for(int32 index = 0; index < next->getChildCount(); index++)
+			pending.push_back(next->getChild(index));
+	}
 }
 
 bool optionKeyHeld()
@@ -229,10 +252,28 @@ bool ProductInfoController::updateIssues()
 		else
 			hasIssues->setValue(0);
 		if(UView* line = lineView.get())
+		{
 			line->setTooltip(wideText(tooltip).text16());
+			// The badges say which issues they stand for: the missing archives and the issue
+			// texts of the containers, each once.
+			std::string badge = tooltip;
+			std::set<std::string> issues;
+			library->forEachKPXSound([&](const WQDKPXSound* container) {
+				std::string text = container->getFileSize() > 0 ? container->getIssuesText() : std::string();
+				if(!text.empty() && issues.insert(text).second)
+					badge += (badge.empty() ? "" : "\n") + text;
+				return false;
+			});
+			ProductInfoDetail::setBadgeTooltip(line, hasIssues, badge);
+			ProductInfoDetail::setBadgeTooltip(line, isScattered, ProductInfoDetail::kScatteredTip);
+		}
 	}
 	for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
+	{
 		row->updateValues();
+		if(auto* issues = castTo<Binding::StringValue>(row->getValue("Issues")))
+			ProductInfoDetail::setBadgeTooltip(containerList.get(), row->getValue("HasIssues"), utf8Text(issues->getText()));
+	}
 	return hasIssuesOrScattered();
 }
 

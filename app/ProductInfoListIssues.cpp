@@ -17,6 +17,7 @@
 #include "library/DuplicateDetection.h"
 #include "library/FilePrimitives.h"
 #include "library/InstallTimes.h"
+#include "library/MissingDependencyReport.h"
 #include "library/ProductFamilies.h"
 #include "library/RegistrationLayout.h"
 #include "library/WQDKPXSound.h"
@@ -145,6 +146,9 @@ void ProductInfoListController::_updateInstallationDates()
 
 void ProductInfoListController::_updateIssues()
 {
+	// The rows' badges and notes and the resolve dialog read the model's table of missing
+	// archives, which nothing else fills: it follows the containers as the issues are judged.
+	updateMissingArchives(model);
 	issueFlags = 0;
 	int32 duplicates = processDuplicates(
 	    model, [](WQDKPXSound&, std::vector<WQDKPXSound*>&) { return true; }, [](const WQDKPXSound&) { return 0; });

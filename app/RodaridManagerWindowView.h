@@ -1,10 +1,17 @@
 #pragma once
 // The root view of Shelfwright's main window: closing the window quits the program (which the
-// application may still refuse, when the user declines the quit question).
+// application may still refuse, when the user declines the quit question), and the library list
+// scrolls by the arrow, page, Home and End keys that the focused control does not use.
 
 #include "gui/app/UBaseView.h"
 
-namespace Quillmark::WQD {
+#include <memory>
+
+namespace Quillmark {
+
+class UKeyCode;
+
+namespace WQD {
 
 class RodaridManagerWindowView : public UBaseView
 {
@@ -16,8 +23,18 @@ public:
 	static constexpr int32 kMainWindowStyle = 253;
 
 	explicit RodaridManagerWindowView(const Rect& rect = kMainWindowRect, int32 windowStyle = kMainWindowStyle);
+	~RodaridManagerWindowView() override;
 
 	void closeWindow() override;
+
+	// Up and Down scroll the list by a line, Page Up and Page Down by a page, Home and End to
+	// its ends; true when the key was one of them and the window holds the list.
+	bool scrollListByKey(const UKeyCode& key);
+
+private:
+	class ListKeys;
+	std::unique_ptr<ListKeys> listKeys;
 };
 
-} // namespace Quillmark::WQD
+} // namespace WQD
+} // namespace Quillmark

@@ -91,7 +91,8 @@ int64 getInstallSize(const std::vector<RodaridInfo>& records)
 	{
 		if(record.path)
 			bytes += static_cast<int64>(getFileSize(*record.path));
-		if(record.existing)
+		// A move names the container itself as the one it replaces: its own file stays counted.
+		if(record.existing && !(record.path && record.path->getText8() == std::string(record.existing->getFileLocation().getFilePath())))
 			bytes -= record.existing->getFileSize();
 	}
 	return bytes;

@@ -39,7 +39,8 @@ struct InstallStatistics
 int32 collectRodaridToBeInstalled(WQDState& temporary, std::vector<RodaridInfo>& records, int32& alreadyInstalled,
                                   const std::vector<Core::URI>& paths, WQDStateThreadProgress* progress,
                                   WQDState& installed, IRegisterFeedback* feedback, std::string* errorText, int64 flags);
-// The records' file sizes less the sizes of the containers they replace.
+// The records' file sizes less the sizes of the containers they replace (a record of an installed
+// container's own file, as a move makes, replaces nothing).
 int64 getInstallSize(const std::vector<RodaridInfo>& records);
 // Collects into the given temporary model, or into one of its own.
 InstallStatistics computeInstallStatistics(const std::vector<Core::URI>& paths, WQDState& installed,

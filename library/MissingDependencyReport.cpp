@@ -22,10 +22,10 @@ std::string guidText(const FUID& guid)
 	return toUtf8String(text);
 }
 
-// The long name of the missing archive as the declaring container describes it, or "".
-std::string describedName(const WQDKPXSound& declarer, const FUID& guid)
+// The missing archive as the declaring container describes it; false when it does not.
+bool describedArchive(const WQDKPXSound& declarer, const FUID& guid, QuMedia::ArchiveInfo& described)
 {
-	std::string name;
+	bool found = false;
 	auto* pack = new QuMedia::RodaridPack(std::string(declarer.getFileLocation().getFilePath()));
 	if(pack->open())
 	{
@@ -35,21 +35,24 @@ std::string describedName(const WQDKPXSound& declarer, const FUID& guid)
 			{
 				auto* description = new QuMedia::ArchiveInfo;
 				if(description->loadFromStream(entry))
-					name = toUtf8String(description->get(QuMedia::ArchiveInfo::kLongName));
+				{
+					described = *description;
+					found = true;
+				}
 				description->release();
 				entry->release();
 			}
 		pack->close();
 	}
 	pack->release();
-	return name;
+	return found;
 }
 
-} // namespace
-
-int getMissingDependencies(const WQDState& state, std::map<FUID, MissingDependency>& missing)
+// Calls visit(library key, declaring container, GUID) for every dependency that no present
+// container satisfies, in walk order, under the model's lock.
+template <typename Visitor>
+void forEachMissingDependency(const WQDState& state, Visitor&& visit)
 {
-	int added = 0;
 	// The model lock first, then each library's: the scan must not change the maps meanwhile.
 	WQDState::ModelGuard guard = state.lockModel();
 	for(const auto& [manufacturerName, manufacturer] : state.getManufacturers())
@@ -60,25 +63,66 @@ int getMissingDependencies(const WQDState& state, std::map<FUID, MissingDependen
 				if(container->isHidden() || container->getDenyMove())
 					return false;
 				for(const FUID& guid : container->getDependencies())
-				{
-					if(state.findKPXSoundByGUID(guid))
-						continue;
-					auto found = missing.find(guid);
-					if(found != missing.end())
-					{
-						found->second.dependentLibraries.insert(key);
-						continue;
-					}
-					added++;
-					MissingDependency entry;
-					entry.name = describedName(*container, guid);
-					entry.dependentLibraries.insert(key);
-					missing.emplace(guid, std::move(entry));
-				}
+					if(!state.findKPXSoundByGUID(guid))
+						visit(key, *container, guid);
 				return false;
 			});
 		}
+}
+
+} // namespace
+
+int getMissingDependencies(const WQDState& state, std::map<FUID, MissingDependency>& missing)
+{
+	int added = 0;
+	forEachMissingDependency(state, [&](const std::string& key, const WQDKPXSound& container, const FUID& guid) {
+		auto found = missing.find(guid);
+		if(found != missing.end())
+		{
+			found->second.dependentLibraries.insert(key);
+			return;
+		}
+		added++;
+		MissingDependency entry;
+		QuMedia::ArchiveInfo described;
+		if(describedArchive(container, guid, described))
+			entry.name = toUtf8String(described.get(QuMedia::ArchiveInfo::kLongName));
+		entry.dependentLibraries.insert(key);
+		missing.emplace(guid, std::move(entry));
+	});
 	return added;
+}
+
+void updateMissingArchives(WQDState& state)
+{
+	// Archives missing already keep their description: the issues are judged again after every
+	// move and repair, and opening each declarer again would hold up the window each time.
+	std::map<FUID, QuMedia::ArchiveInfo> known;
+	{
+		WQDState::ModelGuard guard = state.lockModel();
+		known = state.getMissingArchives();
+	}
+	std::map<FUID, QuMedia::ArchiveInfo> table;
+	forEachMissingDependency(state, [&](const std::string&, const WQDKPXSound& container, const FUID& guid) {
+		if(table.count(guid))
+			return;
+		QuMedia::ArchiveInfo& entry = table[guid];
+		if(auto found = known.find(guid); found != known.end() && FUID(found->second.getGUID()) == guid)
+		{
+			entry = found->second;
+			return;
+		}
+		if(!describedArchive(container, guid, entry) || entry.get(QuMedia::ArchiveInfo::kLongName).isEmpty())
+		{
+			// Named by its GUID where no declarer describes it, so that its lines still say something.
+			String text;
+			CmUID(guid).toString(text);
+			entry.set(QuMedia::ArchiveInfo::kLongName, text);
+		}
+		entry.setGUID(guid);
+	});
+	WQDState::ModelGuard guard = state.lockModel();
+	state.getMissingArchives().swap(table);
 }
 
 void logMissingDependencies(FStream* stream, const WQDState& state)

@@ -28,6 +28,11 @@ struct MissingDependency
 // present already gains library keys and is never replaced. Answers how many GUIDs were new.
 int getMissingDependencies(const WQDState& state, std::map<FUID, MissingDependency>& missing);
 
+// Fills the model's table of missing archives afresh: each dependency no present container
+// satisfies, described as its first declarer describes it (named by its GUID when none does).
+// The table is what the library lines' issue badges and the resolve dialog read.
+void updateMissingArchives(WQDState& state);
+
 // Collects afresh and writes the "missing kpxsounds" document to the stream.
 void logMissingDependencies(FStream* stream, const WQDState& state);
 

@@ -3,6 +3,7 @@
 #include "base/String.h"
 #include "core/AlertDialog.h"
 #include "helper/protocol/HelperProtocol.h"
+#include "library/ApplicationLog.h"
 #include "library/HelperClient.h"
 #include "library/SystemCall.h"
 #include "library/SystemLog.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -138,8 +140,53 @@ enum class InstallOutcome
 	kFailed,
 };
 
+// Why an installation failed, for the log and, with what to do about it, for the alert.
+struct InstallFailure
+{
+	std::string reason;
+	std::string advice;
+};
+
+constexpr const char* kReinstallAdvice = "Please get the latest Shelfwright and reinstall!";
+
+// The launcher's last line on its standard error names the cause; its own prefix adds nothing.
+std::string launcherReason(const std::string& error)
+{
+	size_t end = error.find_last_not_of("\n");
+	if(end == std::string::npos)
+		return std::string();
+	size_t newline = error.rfind('\n', end);
+	size_t start = newline == std::string::npos ? 0 : newline + 1;
+	std::string line = error.substr(start, end + 1 - start);
+	const std::string prefix = "cannot install the helper: ";
+	return line.compare(0, prefix.size(), prefix) == 0 ? line.substr(prefix.size()) : line;
+}
+
+InstallFailure failureOfStart(const std::string& program, int error)
+{
+	if(program == "pkexec" && error == ENOENT)
+		return {"pkexec, which asks for the administrator's right to install the helper, is not installed.",
+		        "Install pkexec (the Debian package \"pkexec\"), or install the helper as root with "
+		        "\"Shelfwright -installHelper\", and try again."};
+	return {"The helper's installer " + program + " could not be started: " + std::strerror(error) + ".", kReinstallAdvice};
+}
+
+InstallFailure failureOfInstaller(const std::string& error, int status)
+{
+	std::string reason = launcherReason(error);
+	if(reason.empty())
+		return {"The helper's installer ended with status " + std::to_string(status) + ".", kReinstallAdvice};
+	InstallFailure failure{"The helper could not be installed: " + reason + ".", kReinstallAdvice};
+	if(reason.find("is not root's alone") != std::string::npos)
+		failure.advice = "The helper is installed only where nobody but root can change the folders on the way from /, "
+		                 "and serves only a Shelfwright that only root can change. Make those folders root's and not "
+		                 "writable by group or others (chmod go-w), or install Shelfwright and its content root in such "
+		                 "folders, and try again.";
+	return failure;
+}
+
 // Has the launcher install the helper for this program below the path root.
-InstallOutcome installHelper(std::string& program, int& status)
+InstallOutcome installHelper(std::string& program, int& status, InstallFailure& failure)
 {
 	std::string application = getRealPath("/proc/self/exe");
 	std::string root = Host::pathRoot();
@@ -163,6 +210,7 @@ InstallOutcome installHelper(std::string& program, int& status)
 	if(call.start() < 0)
 	{
 		status = call.startError();
+		failure = failureOfStart(program, status);
 		return InstallOutcome::kFailed;
 	}
 	std::string output;
@@ -175,6 +223,7 @@ InstallOutcome installHelper(std::string& program, int& status)
 		return InstallOutcome::kRefused;
 	if(!error.empty())
 		systemLog("%s", error.c_str());
+	failure = failureOfInstaller(error, status);
 	return InstallOutcome::kFailed;
 }
 
@@ -266,7 +315,8 @@ bool ensurePrivilegedHelper()
 
 	std::string program;
 	int status = 0;
-	switch(installHelper(program, status))
+	InstallFailure failure;
+	switch(installHelper(program, status, failure))
 	{
 		case InstallOutcome::kRefused:
 			break;
@@ -287,8 +337,10 @@ bool ensurePrivilegedHelper()
 		{
 			std::string name = program.substr(program.rfind('/') + 1);
 			systemLog("Shelfwright failed to establish privileged helper! %s / %d", name.c_str(), status);
+			// The user reads the alert and the application log, rarely the terminal or syslog.
+			log("Shelfwright failed to establish privileged helper! " + failure.reason);
 			message += "Failed to establish privileged helper!";
-			message += "\n\nPlease get the latest Shelfwright and reinstall!";
+			message += "\n\n" + failure.reason + "\n\n" + failure.advice;
 			break;
 		}
 	}

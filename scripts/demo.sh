@@ -18,4 +18,5 @@ mkdir -p "$root/home" "$root/tmp"
 export SHELFWRIGHT_ROOT=$root HOME=$root/home
 "$build/app/shelfwright_demo_content"
 echo "demo root: $root (the log is $root/tmp/Shelfwright.log)"
+echo "Moving and deleting need the installed helper, which a root in /tmp cannot take: see the README."
 "$build/Shelfwright.app/Rodarids/MacOS/Shelfwright" "$@"

@@ -3,20 +3,81 @@
 // links, one duplicate, for trying the program out. With "--given <folder>" it writes instead a
 // few containers that are installed nowhere into that folder, to hand to the program; with
 // "--families" one library of each of the seven product families, so that every page shows.
-// Answers 0 when every file was written.
+// Answers 0 when every file was written, 2 for a wrong command line or roots that are the
+// machine's own.
 #include "components/Translator.h"
 #include "library/RodaridPack.h"
 #include "library/ZLibEngine.h"
 #include "library/tests/support/ContainerFixtures.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <pwd.h>
 #include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kDemoUsage = "usage: shelfwright_demo_content            the demo tree below $SHELFWRIGHT_ROOT and $HOME\n"
+                                   "       shelfwright_demo_content --given FOLDER  containers installed nowhere, into FOLDER\n"
+                                   "       shelfwright_demo_content --icons FOLDER  the skin's icon containers, into FOLDER\n"
+                                   "       shelfwright_demo_content --families      one library of each product family, below both roots\n"
+                                   "The demo tree needs a root of its own: SHELFWRIGHT_ROOT set to a folder other than /,\n"
+                                   "and HOME to a folder other than the account's home (scripts/demo.sh makes both).\n";
+
+std::string demoRealPath(const char* path)
+{
+	char resolved[PATH_MAX];
+	return path && *path && ::realpath(path, resolved) ? std::string(resolved) : std::string(path ? path : "");
+}
+
+// The tree is written below both roots: never into the machine's own content folders or the
+// account's own home, where it would mix with (and could overwrite) real content.
+const char* demoRootsRefusal()
+{
+	const char* root = std::getenv("SHELFWRIGHT_ROOT");
+	if(!root || !*root)
+		return "SHELFWRIGHT_ROOT is not set";
+	if(demoRealPath(root) == "/")
+		return "SHELFWRIGHT_ROOT is the machine's own root /";
+	const char* home = std::getenv("HOME");
+	if(!home || !*home)
+		return "HOME is not set";
+	std::string resolvedHome = demoRealPath(home);
+	if(resolvedHome == "/")
+		return "HOME is /";
+	if(const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir &&
+	                                                   resolvedHome == demoRealPath(account->pw_dir))
+		return "HOME is the account's own home folder";
+	return nullptr;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
 	using namespace Quillmark;
+	if(argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+	{
+		std::fputs(kDemoUsage, stdout);
+		return 0;
+	}
+	bool intoFolder = argc == 3 && (std::strcmp(argv[1], "--icons") == 0 || std::strcmp(argv[1], "--given") == 0);
+	const bool families = argc == 2 && std::strcmp(argv[1], "--families") == 0;
+	if(argc != 1 && !intoFolder && !families)
+	{
+		std::fputs(kDemoUsage, stderr);
+		return 2;
+	}
+	if(!intoFolder)
+		if(const char* refusal = demoRootsRefusal())
+		{
+			std::fprintf(stderr, "shelfwright_demo_content: %s; nothing was written.\n%s", refusal, kDemoUsage);
+			return 2;
+		}
 	Translator::createInstance()->loadLanguage(true);
 	ZLib::ZLibEngine::registerEngine();
 	QuMedia::RodaridPack::registerTypes();
@@ -56,7 +117,7 @@ int main(int argc, char** argv)
 		}
 		return 0;
 	}
-	if(argc == 2 && std::strcmp(argv[1], "--families") == 0)
+	if(families)
 	{
 		// Named so that the product-family rules give each its own family, 0 to 6.
 		const char* names[] = {"Carvel Keys", "Tessel Studio Drums", "Open Strings", "Brindle Pads",

@@ -5,6 +5,7 @@
 #include "base/ToUtf8String.h"
 #include "gui/app/UDesktop.h"
 #include "gui/dialogs/UAboutDialog.h"
+#include "gui/menus/UKeyCode.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/views/ULabel.h"
@@ -61,6 +62,43 @@ TEST_F(AboutBoxTest, TheBoxShowsItsThreeLabelsAndFades)
 	EXPECT_EQ(version.second.bottom, name.second.bottom - 36);
 	EXPECT_EQ(notice.second.bottom, name.second.bottom - 18);
 	EXPECT_EQ(version.second.left, name.second.left);
+}
+
+// Borderless and without a button, the box says how it closes, and closes so.
+TEST_F(AboutBoxTest, TheNoticeSaysHowToCloseTheBoxAndEscapeOrAClickDoes)
+{
+	const struct
+	{
+		const char* way;
+		UKeyCode key;
+	} ways[] = {{"Escape", UKeyCode(0, 6, 0)}, {"Command-W", UKeyCode(u'W', 0, UKeyCode::kCommand)}, {"a click", UKeyCode()}};
+	for(const auto& way : ways)
+	{
+		std::string notice;
+		bool closed = false;
+		controller->postJob([&] {
+			auto* box = castTo<UAboutDialog>(desktop->getModalStack().empty() ? nullptr : desktop->getModalStack().back());
+			ASSERT_NE(box, nullptr);
+			notice = toUtf8String(castTo<ULabel>(box->getChild(box->getChildCount() - 1))->getName());
+			if(!way.key.isEmpty())
+				box->onKeyDown(way.key);
+			else
+			{
+				UI::MouseEvent press;
+				press.buttons = UI::MouseEvent::kLeftButton;
+				press.buttonDown = 1;
+				press.position = Geometry::Point{20, 20};
+				box->mouseDown(press);
+			}
+		});
+		controller->postJob([&] { closed = desktop->getModalStack().empty(); });
+		showAboutBox();
+		controller->processAll();
+		EXPECT_NE(notice.find("Click or press Esc to close."), std::string::npos) << notice;
+		EXPECT_TRUE(closed) << way.way;
+		while(!desktop->getModalStack().empty())
+			desktop->getModalStack().back()->closeAndRelease();
+	}
 }
 
 TEST_F(AboutBoxTest, WithTheProgramsSkinTheBoxShowsItsPicture)

@@ -4,6 +4,9 @@
 
 #include "MainWindowTestSupport.h"
 
+#include "app/ResolveDialogController.h"
+#include "app/tests/DialogTestSupport.h"
+
 #include "files/FNPath.h"
 #include "gui/app/UStdDataPackage.h"
 #include "helper/protocol/HelperProtocol.h"
@@ -172,6 +175,57 @@ TEST_F(LibraryListTickTest, AScanEndedBeforeTheWindowShowsTheOrderItKeepsAtOnce)
 	EXPECT_EQ(shownLibraries(), (std::vector<std::string>{"Zither Download", "Brass"}));
 	for(size_t index = 0; index < lines.size(); index++)
 		EXPECT_EQ(list->getAllRows()[index]->getLineView(), lines[index]);
+}
+
+// The resolve dialog's view of the model, as the list hands it over.
+class MissingContentSource : public WQD::IResolveIssuesSource
+{
+public:
+	explicit MissingContentSource(WQDState& model) : model(model) {}
+	bool getDuplicatesArray(std::vector<DuplicatePair>&) override { return false; }
+	std::vector<WQDLibrary*> getScatteredLibraries() override { return {}; }
+	bool hasScatteredLibraries() override { return false; }
+	std::string getDefaultPath() override { return std::string(); }
+	WQDState* getModel() override { return &model; }
+	WQDState& model;
+};
+
+// A container declaring an archive that no installed one satisfies: once the scan has ended,
+// its line carries the badge and names what is missing, and the resolve dialog lists it.
+TEST_F(LibraryListTickTest, ADependencyNothingSatisfiesShowsOnItsLineAndInTheResolveDialog)
+{
+	addLibrary({"Acme Audio", "Strings", 0, 1, 100, 1, 0});
+	ReportModel::Spec needing;
+	needing.manufacturer = "Acme Audio";
+	needing.library = "Choir";
+	needing.guid = ReportModel::reportGuid(0x40);
+	needing.setId = ReportModel::reportGuid(0x41);
+	needing.path = scratch->path() + "/content/choir.kpxsound";
+	needing.write = true;
+	needing.dependencies = {ReportModel::reportGuid(0x30), ReportModel::reportGuid(1)};
+	needing.descriptions = {{ReportModel::reportGuid(0x30), "Cello Pack"}};
+	ReportModel::addContainer(state(), needing)->getLibrary()->setFamilyIndex(0);
+	openWithScanner();
+	list->setPage(7);
+	scanner.running = false;
+	list->tick();
+
+	WQD::ProductInfoController* choir = list->findRowByLibraryName("Choir");
+	WQD::ProductInfoController* strings = list->findRowByLibraryName("Strings");
+	ASSERT_TRUE(choir && strings);
+	EXPECT_EQ(choir->getValue("HasIssues")->getValue(), 1);
+	EXPECT_EQ(strings->getValue("HasIssues")->getValue(), 0);
+	ASSERT_TRUE(choir->getLineView());
+	EXPECT_EQ(WQD::utf8Text(choir->getLineView()->getTooltipText()), "Cello Pack is missing");
+
+	MissingContentSource source(state());
+	IPtr<WQD::ResolveDialogController> dialog = owned(new WQD::ResolveDialogController(source));
+	EXPECT_EQ(dialog->getValue("hasMissingDependencies")->getValue(), 1);
+	ASSERT_TRUE(wizard.parseDescription("<skin><templates><template name='Missing' size='0,0,300,100'>"
+	                                    "<view name='missingList' size='0,0,300,100'/></template></templates></skin>"));
+	IPtr<UView> shown = owned(wizard.createView("Missing", dialog, nullptr));
+	ASSERT_TRUE(shown && shown->getChildCount() == 1);
+	EXPECT_EQ(DialogTesting::listLines(shown->getChild(0)), (std::vector<std::string>{"", "  -    Cello Pack"}));
 }
 
 TEST_F(LibraryListTickTest, DropsAreRefusedWhileSomethingIsPending)

@@ -147,6 +147,48 @@ TEST_F(LibraryRowsTest, TheIssueButtonExplainsAndOffersTheRepair)
 	}
 }
 
+// The tooltips of the badge views that a value shows, below the given view.
+std::vector<std::string> badgeTips(UView* view, Binding::Value* value)
+{
+	std::vector<std::string> tips;
+	std::vector<UView*> pending{view};
+	while(view && !pending.empty())
+	{
+		UView* next = pending.back();
+		pending.pop_back();
+		if(auto* badge = castTo<WQD::DisabledView>(next); badge && badge->getControllingValue() == value)
+			tips.push_back(WQD::utf8Text(badge->getTooltipText()));
+		for(int32 index = 0; index < next->getChildCount(); index++)
+			pending.push_back(next->getChild(index));
+	}
+	return tips;
+}
+
+// Each badge names the issues it stands for: the library's the texts of its containers' issues,
+// the container line's its container's, the scattered badge what scattered means.
+TEST_F(LibraryRowsTest, TheBadgesTellTheirIssuesInTheirTooltips)
+{
+	addLibrary({"Acme Audio", "Strings", 0, 2, 100, 1, 0});
+	openWindow();
+	list->setPage(7);
+	WQD::ProductInfoController* row = list->findRowByLibraryName("Strings");
+	ASSERT_TRUE(row && row->getLineView());
+	WQD::KPXSoundInfoController* first = row->getContainerRows().front();
+	WQD::KPXSoundInfoController* second = row->getContainerRows().back();
+	first->getKPXSound()->setDuplicateText("Part 0 duplicates another copy");
+	second->getKPXSound()->setMisplacedText("The registration is not optimized");
+	row->updateIssues();
+	EXPECT_EQ(badgeTips(row->getLineView(), row->getValue("HasIssues")),
+	          std::vector<std::string>{"Part 0 duplicates another copy\nThe registration is not optimized"});
+	EXPECT_EQ(badgeTips(row->getContainerList(), first->getValue("HasIssues")),
+	          std::vector<std::string>{"Part 0 duplicates another copy"});
+	EXPECT_EQ(badgeTips(row->getContainerList(), second->getValue("HasIssues")),
+	          std::vector<std::string>{"The registration is not optimized"});
+	const std::vector<std::string> scattered = badgeTips(row->getLineView(), row->getValue("IsScattered"));
+	ASSERT_EQ(scattered.size(), 1u);
+	EXPECT_NE(scattered[0].find("more than one folder"), std::string::npos);
+}
+
 TEST_F(LibraryRowsTest, ABurstOfContainerChangesGivesOneRowUpdate)
 {
 	WQDLibrary* library = addLibrary({"Acme Audio", "Strings", 0, 1, 100, 1, 0});

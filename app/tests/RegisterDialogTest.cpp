@@ -18,6 +18,8 @@
 #include "library/LibraryChecks.h"
 #include "library/LibraryMover.h"
 #include "library/RegistrationLayout.h"
+#include "library/WQDKPXSound.h"
+#include "library/WQDLibrary.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 #include "ui/platform/IFactory.h"
@@ -412,6 +414,33 @@ TEST_F(RegisterDialogTest, TheMoveQuestionProposesTheFolderAndAnswersTheDestinat
 		EXPECT_TRUE(desktop->getModalStack().empty()) << c.name;
 		EXPECT_EQ(dialogs().pendingPathBrowserAnswers(), 0u) << c.name;
 	}
+}
+
+// The move form counts the library's own files: each container names itself as the one it
+// "replaces", which left every library at 0 bytes beside what the move needs.
+TEST_F(RegisterDialogTest, TheMoveQuestionShowsTheLibrarysTotalSize)
+{
+	UIWizard::AlternateWizard alternate(&wizard);
+	WQDLibrary library;
+	for(const std::string name : {"/music/Keys.kpxsound", "/downloads/Brass.kpxsound"})
+	{
+		auto container = std::make_unique<WQDKPXSound>();
+		container->setFileLocation(Core::URI::fromPath(root + name));
+		container->setFileSize(int64(std::filesystem::file_size(root + name)));
+		container->setLibrary(&library);
+		library.addKPXSound(std::move(container));
+	}
+	std::string shown;
+	controller->postJob([this, &shown] {
+		auto* dialog = castTo<UModalDialog>(desktop->getModalStack().empty() ? nullptr : desktop->getModalStack().back());
+		ASSERT_NE(dialog, nullptr);
+		shown = text(*dialog->getController(), "Size");
+		press(kEscape)(*dialog, *dialog->getController());
+	});
+	Core::URI destination;
+	EXPECT_FALSE(askMoveDestination(text16(root + "/destination"), {&library}, destination));
+	controller->processAll();
+	EXPECT_EQ(shown, sizeText(3500));
 }
 
 } // namespace Quillmark::WQD::registerdialog_test

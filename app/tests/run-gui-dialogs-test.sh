@@ -17,6 +17,11 @@
 #     dialog's path field "Choose..." opens it there, and the subfolder picked in its list is
 #     taken with its Select button: OK is enabled and the folder is remembered for the next
 #     choice. The dialog's own Cancel then ends it without installing.
+#   escape: the given containers again; Escape pressed as soon as the register dialog shows
+#     cancels it: nothing is registered.
+#   support: the support information opens with the Option-click on "About", which GTK
+#     gives a Control-click (the window manager takes Alt-clicks for moving windows); the
+#     window manager's close ends it.
 # The screenshots are kept in the folder given fourth.
 # Answers 77 (skipped) where no virtual X server is installed.
 program=$1
@@ -34,7 +39,7 @@ unset XDG_DATA_HOME
 trash="$session/home/.local/share/Trash/files"
 "$demo" >/dev/null || { echo "no demo content"; exit 1; }
 given=""
-if [ "$flow" = register ] || [ "$flow" = chooser ]; then
+if [ "$flow" = register ] || [ "$flow" = chooser ] || [ "$flow" = escape ]; then
   "$demo" --given "$session/given" || { echo "no given containers"; exit 1; }
   given="$session/given"
 fi
@@ -137,6 +142,22 @@ chooser)
   echo "$dialog"
   echo "$dialog" | grep -q "^pixel -50 -23 $bluish$" || fail "OK is not enabled with the chosen folder"
   ;;
+escape)
+  # Escape as soon as the dialog shows, before anything in it was clicked (a native button of
+  # it has GTK's focus), cancels it.
+  dialog=$("$probe" "Install Libraries" "$screenshots/shelfwright-register-dialog-escape.png" --escape --keep --gone) ||
+    fail "Escape did not close the register dialog as soon as it showed"
+  echo "$dialog"
+  ;;
+support)
+  # "About" at the header's right end; the window may lie a title bar lower than the template.
+  sleep 2
+  "$probe" Shelfwright "$session/unused.png" --click-with ctrl -26 36 --keep >/dev/null ||
+    fail "the main window did not appear"
+  support=$("$probe" "System Information" "$screenshots/shelfwright-support-information.png" --gone) ||
+    fail "the Control-click on About did not open the support information, or it did not close"
+  echo "$support"
+  ;;
 *)
   fail "no such flow: $flow"
   ;;
@@ -165,6 +186,14 @@ resolve)
   [ "$(ls "$trash" | wc -l)" -eq 1 ] || fail "not exactly one file is in the trash"
   [ -f "$trash/$(basename "$gone")" ] || fail "the container that went is not in the trash"
   echo "the resolve dialog opened over the main window and its OK moved the duplicate to the trash; screenshots in $screenshots"
+  ;;
+escape)
+  grep -q "Register KPX Sounds" "$log" && fail "the cancelled install registered content"
+  [ "$(ls "$session/given" | wc -l)" -eq 3 ] || fail "the given files did not all stay"
+  echo "Escape cancelled the register dialog as soon as it showed; screenshots in $screenshots"
+  ;;
+support)
+  echo "the Control-click on About opened the support information; screenshots in $screenshots"
   ;;
 chooser)
   # Nothing was installed; the chosen folder is remembered for the next choice.

@@ -42,8 +42,8 @@ accent=$(echo "$first" | sed -n 's/^pixel 3 \([0-9]*\) 2F6FD0$/\1/p' | head -n 1
 [ -n "$accent" ] || { echo "$first"; fail "no accent line below the header"; }
 top=$((accent - 54))
 
-# The lines are sorted by name: "Library 0", to which the demo tree gives an issue, first,
-# "Library 1", which has none, second; each line is 72 pixels high below the 56 of the header.
+# The lines are sorted by name: "Library 0", to which the demo tree gives a duplicate, first,
+# "Library 1" second; each line is 72 pixels high below the 56 of the header.
 line0=$((top + 56))
 line1=$((line0 + 72))
 badge_x=546
@@ -81,12 +81,14 @@ near() {
 near "$shot" 3 $((top + 3)) E6EAF0 || fail "the header's ground differs from the skin's"
 near "$shot" 3 $((top + 55)) 2F6FD0 || fail "the header's accent line differs from the skin's"
 near "$shot" 300 $((line0 + 66)) FAFBFD || fail "the first line's background differs from the skin's"
-near "$shot" $badge_x $((line1 + 15)) FAFBFD || fail "a library without issues shows the badge"
 near "$shot" 700 $((top + 655)) E8EBF1 || fail "the footer's ground differs from the skin's"
-# The badge: the skin's red at its ring, whatever the edge smoothing.
-badge=$(colour "$shot" $badge_x $((line0 + 15)))
-[ -n "$badge" ] && [ $(( (0x$badge >> 16) & 255 )) -gt 192 ] && [ $(( (0x$badge >> 8) & 255 )) -lt 96 ] ||
-  fail "the library with an issue shows no badge"
+# The badge: the skin's red at its ring, whatever the edge smoothing. The demo tree's
+# containers declare archives it does not hold, so the second line shows it too.
+for line in $line0 $line1; do
+  badge=$(colour "$shot" $badge_x $((line + 15)))
+  [ -n "$badge" ] && [ $(( (0x$badge >> 16) & 255 )) -gt 192 ] && [ $(( (0x$badge >> 8) & 255 )) -lt 96 ] ||
+    fail "the library with an issue at $line shows no badge"
+done
 near "$details" 300 $((line1 + 2)) ECF0F7 || fail "the first container line's ground differs from the skin's"
 near "$details" 300 $((line1 + 26)) ECF0F7 || fail "the second container line's ground differs from the skin's"
 

@@ -412,6 +412,45 @@ TEST_F(ListReport, MissingListNamesWhatIsNeededAndAbsentInGuidOrder)
 	EXPECT_EQ(WQD::getMissingDependencies(state, missing), 0);
 }
 
+// The table the lines' badges and the resolve dialog read follows the declared dependencies:
+// described by the declarer, named by the GUID where nothing describes it, emptied of what is
+// no longer missing.
+TEST_F(ListReport, TheModelsMissingArchivesFollowTheDeclaredDependencies)
+{
+	state.getMissingArchives()[reportGuid(0x77)] = QuMedia::ArchiveInfo();
+	ReportModel::addContainer(state, spec("present.kpxsound", "Brass", 0x10));
+	ReportModel::Spec strings = spec("strings.kpxsound", "Strings", 0x01);
+	strings.write = true;
+	strings.dependencies = {reportGuid(0x30), reportGuid(0x05), reportGuid(0x10)};
+	strings.descriptions = {{reportGuid(0x30), "Cello Pack"}};
+	ReportModel::addContainer(state, strings);
+	ReportModel::Spec hidden = spec("hidden.kpxsound", "Brass", 0x03);
+	hidden.hidden = true;
+	hidden.dependencies = {reportGuid(0x40)};
+	ReportModel::addContainer(state, hidden);
+
+	WQD::updateMissingArchives(state);
+	std::map<std::string, std::string> names;
+	for(const auto& [guid, info] : state.getMissingArchives())
+	{
+		EXPECT_EQ(FUID(info.getGUID()), guid);
+		names[reportHex(guid)] = toUtf8String(info.get(QuMedia::ArchiveInfo::kLongName));
+	}
+	EXPECT_EQ(names, (std::map<std::string, std::string>{{reportHex(reportGuid(0x05)), reportHex(reportGuid(0x05))},
+	                                                     {reportHex(reportGuid(0x30)), "Cello Pack"}}));
+	WQDLibrary* library = state.findLibraryByName("Strings");
+	ASSERT_NE(library, nullptr);
+	EXPECT_TRUE(library->hasMissingDependencies());
+	EXPECT_TRUE(library->hasIssues());
+	EXPECT_FALSE(state.findLibraryByName("Brass")->hasMissingDependencies());
+
+	// Once the archive is there, it is missing no more.
+	ReportModel::addContainer(state, spec("cello.kpxsound", "Cello", 0x30));
+	WQD::updateMissingArchives(state);
+	ASSERT_EQ(state.getMissingArchives().size(), 1u);
+	EXPECT_EQ(state.getMissingArchives().begin()->first, reportGuid(0x05));
+}
+
 TEST_F(ListReport, ContentListByFlags)
 {
 	EXPECT_EQ(contentList(state, 0), "") << "an empty model writes nothing";

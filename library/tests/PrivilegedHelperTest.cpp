@@ -1,6 +1,7 @@
 // Installing, checking and stopping the helper in a temporary root: the test starts the
 // launcher itself; nothing here touches /etc or systemctl.
 
+#include "base/ToUtf8String.h"
 #include "core/AlertDialog.h"
 #include "core/ComponentContext.h"
 #include "core/ComponentRegistry.h"
@@ -289,6 +290,55 @@ TEST_F(PrivilegedHelperTest, AnUnprivilegedUserAsksThroughPkexec)
 	std::string ran = readFile(standIns + "/pkexec.ran");
 	EXPECT_EQ(ran.substr(0, ran.find('\n')),
 	          std::string(HELPER_LAUNCHER) + " --install " + client + " --root " + root + " --group 0");
+}
+
+// The alert and the application log say why the installation failed, and what a user can do
+// about it; the terminal alone is not where a user looks.
+TEST_F(PrivilegedHelperTest, AFailedInstallationSaysWhyInTheAlertAndTheLog)
+{
+	std::string programFolder = client.substr(0, client.rfind('/'));
+	for(const std::string& path : {std::string(HELPER_LAUNCHER), std::string(HELPER_PROGRAM), programFolder})
+		if(!HelperProtectedPath::isProtectedFromUsers(path))
+			GTEST_SKIP() << path << " is not root's alone, so the installation refuses it first";
+	auto alertText = [](const std::u16string& text) { return utf16ToUtf8(text.c_str(), text.size()); };
+	// A folder on the way to the helper's place that others may change: the launcher refuses.
+	std::filesystem::create_directories(root + "/Library/PrivilegedHelperTools");
+	std::filesystem::create_directories(root + "/tmp");
+	::chmod((root + "/Library").c_str(), 0777);
+	WQD::setHelperLauncherPath(HELPER_LAUNCHER);
+	{
+		AlertCapture capture;
+		EXPECT_FALSE(WQD::ensurePrivilegedHelper());
+		ASSERT_EQ(capture.alerts.messages.size(), 1u);
+		std::string alert = alertText(capture.alerts.messages[0]);
+		const std::string reason = root + "/Library/PrivilegedHelperTools: a folder on its way from / is not root's alone";
+		EXPECT_EQ(alert.rfind("Failed to establish privileged helper!\n\nThe helper could not be installed: " + reason + ".", 0),
+		          0u)
+		    << alert;
+		EXPECT_NE(alert.find("chmod go-w"), std::string::npos) << alert;
+		EXPECT_EQ(alert.find("reinstall"), std::string::npos) << alert;
+		EXPECT_NE(readFile(root + "/tmp/Shelfwright.log").find(reason), std::string::npos);
+	}
+	::chmod((root + "/Library").c_str(), 0755);
+
+	// A user without pkexec learns that it is missing, not to reinstall.
+	std::string empty = root + "/stand-ins";
+	const char* path = std::getenv("PATH");
+	std::string savedPath = path ? path : "";
+	::setenv("PATH", empty.c_str(), 1);
+	AlertCapture capture;
+	int outcome = runUnprivileged([&] {
+		bool installed = WQD::ensurePrivilegedHelper();
+		if(installed || capture.alerts.messages.size() != 1)
+			return 1;
+		std::string alert = alertText(capture.alerts.messages[0]);
+		return alert.find("pkexec, which asks for the administrator's right") != std::string::npos &&
+		               alert.find("Shelfwright -installHelper") != std::string::npos
+		           ? 0
+		           : 2;
+	});
+	::setenv("PATH", savedPath.c_str(), 1);
+	EXPECT_EQ(outcome, 0);
 }
 
 TEST_F(PrivilegedHelperTest, TheInstallHelperOptionPrintsItsOutcome)

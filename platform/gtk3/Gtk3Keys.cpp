@@ -210,6 +210,12 @@ uint8 modifiersFromState(uint32 state)
 	return Gtk3KeysDetail::modifiersOf(state);
 }
 
+uint8 pointerModifiersFromState(uint32 state)
+{
+	const uint8 modifiers = Gtk3KeysDetail::modifiersOf(state);
+	return uint8((modifiers & kCommand) ? modifiers | kOption : modifiers);
+}
+
 uint8 modifierOfKeyValue(uint32 keyValue)
 {
 	return Gtk3KeysDetail::modifierOfKey(keyValue);

@@ -33,6 +33,11 @@ struct KeyInput
 // GDK modifier mask bits to the toolkit's: Shift 1, Alt 2, Control 4 (the toolkit's Command),
 // Super 8. Other bits are ignored.
 uint8 modifiersFromState(uint32 state);
+// The same for pointer events, where Control also stands for Alt (the toolkit's Option): window
+// managers take Alt with a button for moving and resizing windows by default (openbox, xfwm,
+// marco; others take Super), so an Alt-click never reaches the program, while a Control-click
+// does under all of them.
+uint8 pointerModifiersFromState(uint32 state);
 // The modifier bit a key value of a modifier key stands for, 0 for other keys.
 uint8 modifierOfKeyValue(uint32 keyValue);
 

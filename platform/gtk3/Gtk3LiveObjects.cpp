@@ -68,11 +68,12 @@ void unregisterLiveObject(GObject* object)
 	forgetFinalized(nullptr, object);
 }
 
-unsigned long connectLiveHandler(GObject* object, const char* signal, void (*callback)(), void* data)
+unsigned long connectLiveHandler(GObject* object, const char* signal, void (*callback)(), void* data, bool after)
 {
 	if(!object || !signal || !callback)
 		return 0;
-	const unsigned long handler = g_signal_connect(object, signal, G_CALLBACK(callback), data);
+	const unsigned long handler =
+	    g_signal_connect_data(object, signal, G_CALLBACK(callback), data, nullptr, after ? G_CONNECT_AFTER : GConnectFlags(0));
 	if(tracking && handler)
 	{
 		registerLiveObject(object);

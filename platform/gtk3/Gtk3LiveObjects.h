@@ -16,9 +16,9 @@ bool isLiveObjectTracking();
 // Records the object (once) while tracking is on; it is forgotten when it is finalized.
 void registerLiveObject(GObject* object);
 void unregisterLiveObject(GObject* object);
-// Connects the handler and, while tracking is on, records it with the object. Answers the
-// handler's id.
-unsigned long connectLiveHandler(GObject* object, const char* signal, void (*callback)(), void* data);
+// Connects the handler (after the signal's class handler with `after`) and, while tracking is
+// on, records it with the object. Answers the handler's id.
+unsigned long connectLiveHandler(GObject* object, const char* signal, void (*callback)(), void* data, bool after = false);
 size_t getLiveObjectCount();
 // Disconnects the recorded handlers, destroys the recorded widgets and forgets them all;
 // tracking goes off.

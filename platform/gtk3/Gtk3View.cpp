@@ -178,6 +178,10 @@ struct Gtk3ViewSignals
 	{
 		return static_cast<Gtk3View*>(self)->onKeyBeforeAccelerators(*event);
 	}
+	static gboolean windowKeyNotTaken(GtkWidget*, GdkEventKey* event, gpointer self)
+	{
+		return static_cast<Gtk3View*>(self)->onKeyNotTaken(*event);
+	}
 	static void pinchBegan(GtkGesture*, GdkEventSequence*, gpointer self)
 	{
 		static_cast<Gtk3View*>(self)->lastPinchScale = 1.0;
@@ -223,7 +227,10 @@ Gtk3View::Gtk3View(Gtk3BaseWindow& owner) : window(owner), mode(getDefaultDrawMo
 	connectLiveHandler(object, "key-press-event", G_CALLBACK(Gtk3ViewSignals::key), this);
 	connectLiveHandler(object, "key-release-event", G_CALLBACK(Gtk3ViewSignals::key), this);
 	if(GtkWindow* native = window.getNativeWindow())
+	{
 		connectLiveHandler(G_OBJECT(native), "key-press-event", G_CALLBACK(Gtk3ViewSignals::windowKey), this);
+		connectLiveHandler(G_OBJECT(native), "key-press-event", G_CALLBACK(Gtk3ViewSignals::windowKeyNotTaken), this, true);
+	}
 
 	pinch = gtk_gesture_zoom_new(widget);
 	gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(pinch), GTK_PHASE_BUBBLE);

@@ -135,6 +135,9 @@ public:
 	// Keypad keys, and every key during a modal phase, go to the view before the menu
 	// accelerators; true when the peer took it.
 	bool onKeyBeforeAccelerators(const GdkEventKey& event);
+	// Escape and the page, Home and End keys that the focused native control and the window
+	// left alone go to the toolkit.
+	bool onKeyNotTaken(const GdkEventKey& event);
 	void onPinch(double scaleChange, double x, double y);
 	bool isMouseInside() const { return inside; }
 	// True while a view dispatches a press: a popup shown then takes over the tracking.

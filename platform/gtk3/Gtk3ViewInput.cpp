@@ -66,7 +66,7 @@ MouseEventRecord mouseRecord(int32 kind, double x, double y, uint16 buttons, uin
 	record.x = x;
 	record.y = y;
 	record.buttons = buttons;
-	record.modifiers = int16(modifiersFromState(state));
+	record.modifiers = int16(pointerModifiersFromState(state));
 	record.flags = clicks;
 	record.time = time;
 	return record;
@@ -376,6 +376,25 @@ bool Gtk3View::onKeyBeforeAccelerators(const GdkEventKey& event)
 	Gtk3EventHandler* handler = inputEventHandler();
 	// Menus see keys first, except keypad keys and keys during a modal phase.
 	if(!isKeypadKey(event.keyval) && !(handler && handler->isInModalMode()))
+		return false;
+	return onKey(event);
+}
+
+bool Gtk3View::onKeyNotTaken(const GdkEventKey& event)
+{
+	// A native control has the focus (a dialog's button, at first) and neither it nor GTK's
+	// window wanted the key: Escape cancels the toolkit's dialog and the page, Home and End
+	// keys scroll its lists, as while the view has the focus.
+	switch(event.keyval)
+	{
+		case GDK_KEY_Escape:
+		case GDK_KEY_Page_Up:
+		case GDK_KEY_Page_Down:
+		case GDK_KEY_Home:
+		case GDK_KEY_End: break;
+		default: return false;
+	}
+	if(!peerOrNull() || !widget || gtk_widget_has_focus(widget))
 		return false;
 	return onKey(event);
 }

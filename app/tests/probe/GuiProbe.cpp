@@ -124,6 +124,19 @@ void clickAt(Display* display, Window window, int x, int y)
 	XFlush(display);
 }
 
+// A click with a modifier key ("ctrl", "alt", "shift") held around it.
+void clickWith(Display* display, Window window, const std::string& modifier, int x, int y)
+{
+	KeyCode held = XKeysymToKeycode(display, modifier == "ctrl" ? XK_Control_L : modifier == "alt" ? XK_Alt_L : XK_Shift_L);
+	XTestFakeKeyEvent(display, held, True, CurrentTime);
+	XFlush(display);
+	std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	clickAt(display, window, x, y);
+	std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	XTestFakeKeyEvent(display, held, False, CurrentTime);
+	XFlush(display);
+}
+
 // A key with the modifiers held around it; a symbol that lies on the shifted level of its key
 // (capitals, "_") gets Shift as well.
 void pressKey(Display* display, KeySym symbol, const std::vector<KeySym>& modifiers = {})
@@ -265,6 +278,7 @@ bool hasOption(int argc, char** argv, const char* name)
 //                 count from the right or bottom edge, as those of --click)
 //   --click X Y   presses and releases the first button there (window coordinates; negative
 //                 ones count from the right or bottom edge)
+//   --click-with MODIFIER X Y   the same with "ctrl", "alt" or "shift" held
 //   --escape      presses Escape
 //   --key NAME    presses a key by its key symbol's name, with "ctrl+", "alt+", "shift+" before
 //   --type TEXT   types the text key by key
@@ -328,6 +342,11 @@ int main(int argc, char** argv)
 		{
 			clickAt(display, window, std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
 			i += 2;
+		}
+		else if(option == "--click-with" && i + 3 < argc)
+		{
+			clickWith(display, window, argv[i + 1], std::atoi(argv[i + 2]), std::atoi(argv[i + 3]));
+			i += 3;
 		}
 		else if((option == "--until-not" || option == "--until") && i + 3 < argc)
 			i += 3;

@@ -106,6 +106,28 @@ TEST(Gtk3Keys, EventsBecomeTheToolkitsKeyCodes)
 	}
 }
 
+// Window managers take Alt-clicks for themselves: in a click Control gives Option as well, so
+// that the Option-clicks of the program reach it; keys keep Control as Command alone.
+TEST(Gtk3Keys, InAClickControlAlsoStandsForOption)
+{
+	const struct
+	{
+		uint32 state;
+		uint8 pointer;
+	} rows[] = {
+	    {0, 0},
+	    {GDK_SHIFT_MASK, kShift},
+	    {GDK_CONTROL_MASK, kCommand | kOption},
+	    {GDK_CONTROL_MASK | GDK_SHIFT_MASK, kCommand | kOption | kShift},
+	    {GDK_MOD1_MASK, kOption},
+	    {GDK_SUPER_MASK, kControl},
+	    {GDK_BUTTON1_MASK | GDK_MOD2_MASK, 0},
+	};
+	for(const auto& row : rows)
+		EXPECT_EQ(pointerModifiersFromState(row.state), row.pointer) << std::hex << row.state;
+	EXPECT_EQ(modifiersFromState(GDK_CONTROL_MASK), kCommand);
+}
+
 TEST(Gtk3Keys, LettersComeFromTheLayoutThenAnotherGroupThenTheUsPlaces)
 {
 	// A German layout puts Z where the US one has Y.

@@ -1,0 +1,71 @@
+// The main window's root view over more libraries than the list shows: the arrow, page, Home
+// and End keys scroll the list, as they reach the program through the controller's key
+// dispatch.
+
+#include "MainWindowTestSupport.h"
+
+#include "app/RodaridManagerWindowView.h"
+#include "gui/app/UController.h"
+#include "gui/app/UDesktop.h"
+#include "gui/menus/UKeyCode.h"
+#include "gui/values/Value.h"
+
+namespace Quillmark::MainWindowTesting {
+
+class RodaridManagerWindowViewTest : public MainWindowTest
+{
+};
+
+TEST_F(RodaridManagerWindowViewTest, TheListScrollsByTheArrowPageHomeAndEndKeys)
+{
+	for(int32 i = 0; i < 20; i++)
+		addLibrary({"Acme Audio", "Library " + std::to_string(10 + i), 0, 1, 1000, uint8(1 + 2 * i), 0});
+	makeController();
+	IPtr<WQD::RodaridManagerWindowView> main = owned(new WQD::RodaridManagerWindowView);
+	// As the program builds it: the content goes into the root view.
+	UView* made = wizard.createView("RodaridManager", controller, main);
+	ASSERT_TRUE(made);
+	if(made != main.get())
+		made->release();
+	list->setPage(7);
+	IPtr<UWindow> window = main->setWindowState(UBaseView::kDocument);
+	Testing::deliverDeferred();
+	HeadlessTest::controller->flush();
+	ASSERT_TRUE(window);
+	ASSERT_EQ(desktop->getActiveWindow(), window.get());
+	Binding::Value* position = list->getScrollView()->getVScrollValue();
+	ASSERT_TRUE(position);
+	ASSERT_GT(position->getMax(), 0);
+
+	const struct
+	{
+		const char* name;
+		UKeyCode key;
+		int32 expected; // -1: somewhere strictly between the ends
+	} keys[] = {
+	    {"End", UKeyCode(0, 9, 0), position->getMax()},
+	    {"Home", UKeyCode(0, 10, 0), 0},
+	    {"Down", UKeyCode(0, UKeyCode::kDownArrow, 0), -1},
+	    {"Up", UKeyCode(0, UKeyCode::kUpArrow, 0), 0},
+	    {"Page Down", UKeyCode(0, UKeyCode::kPageDown, 0), -1},
+	    {"Page Up", UKeyCode(0, UKeyCode::kPageUp, 0), 0},
+	};
+	for(const auto& entry : keys)
+	{
+		EXPECT_TRUE(UController::instance().keyDown(entry.key)) << entry.name;
+		if(entry.expected >= 0)
+			EXPECT_EQ(position->getValue(), entry.expected) << entry.name;
+		else
+			EXPECT_TRUE(position->getValue() > 0 && position->getValue() < position->getMax()) << entry.name;
+	}
+	// With a modifier the key is not the list's.
+	EXPECT_FALSE(main->scrollListByKey(UKeyCode(0, 9, UKeyCode::kShift)));
+	EXPECT_EQ(position->getValue(), 0);
+	// The lines go while their containers are still there.
+	if(window->removeView(main))
+		main->release();
+	window->close();
+	main = nullptr;
+}
+
+} // namespace Quillmark::MainWindowTesting
