@@ -22,11 +22,12 @@ std::string guidText(const FUID& guid)
 	return toUtf8String(text);
 }
 
-// The long name of the missing archive as the declaring container describes it, or "".
-std::string describedName(const WQDKPXSound& declarer, const FUID& guid)
+// The long name of the missing archive as the declaring container (at the path) describes it,
+// or "".
+std::string describedName(const std::string& declarerPath, const FUID& guid)
 {
 	std::string name;
-	auto* pack = new QuMedia::RodaridPack(std::string(declarer.getFileLocation().getFilePath()));
+	auto* pack = new QuMedia::RodaridPack(declarerPath);
 	if(pack->open())
 	{
 		std::string entryPath = "/.quillmark/kpxsounddependencies/" + guidText(guid);
@@ -50,33 +51,38 @@ std::string describedName(const WQDKPXSound& declarer, const FUID& guid)
 int getMissingDependencies(const WQDState& state, std::map<FUID, MissingDependency>& missing)
 {
 	int added = 0;
-	// The model lock first, then each library's: the scan must not change the maps meanwhile.
+	// The model lock first, so that the scan does not change the maps meanwhile. A library's
+	// lock is held only while its dependencies are gathered: the look-up of each takes the other
+	// libraries' locks, and holding two libraries' locks at once could deadlock against a
+	// thread that takes them the other way round; the declarer's path is taken along under it.
 	WQDState::ModelGuard guard = state.lockModel();
+	std::vector<std::pair<std::string, FUID>> dependencies;
 	for(const auto& [manufacturerName, manufacturer] : state.getManufacturers())
 		for(const auto& [libraryKey, library] : manufacturer->getLibraries())
 		{
-			const std::string key = libraryKey;
+			dependencies.clear();
 			library->forEachKPXSound([&](const WQDKPXSound* container) {
-				if(container->isHidden() || container->getDenyMove())
-					return false;
-				for(const FUID& guid : container->getDependencies())
-				{
-					if(state.findKPXSoundByGUID(guid))
-						continue;
-					auto found = missing.find(guid);
-					if(found != missing.end())
-					{
-						found->second.dependentLibraries.insert(key);
-						continue;
-					}
-					added++;
-					MissingDependency entry;
-					entry.name = describedName(*container, guid);
-					entry.dependentLibraries.insert(key);
-					missing.emplace(guid, std::move(entry));
-				}
+				if(!container->isHidden() && !container->getDenyMove())
+					for(const FUID& guid : container->getDependencies())
+						dependencies.emplace_back(std::string(container->getFileLocation().getFilePath()), guid);
 				return false;
 			});
+			for(const auto& [declarerPath, guid] : dependencies)
+			{
+				if(state.findKPXSoundByGUID(guid))
+					continue;
+				auto found = missing.find(guid);
+				if(found != missing.end())
+				{
+					found->second.dependentLibraries.insert(libraryKey);
+					continue;
+				}
+				added++;
+				MissingDependency entry;
+				entry.name = describedName(declarerPath, guid);
+				entry.dependentLibraries.insert(libraryKey);
+				missing.emplace(guid, std::move(entry));
+			}
 		}
 	return added;
 }
