@@ -32,14 +32,21 @@ public:
 	int32 value;
 };
 
-// One object per value, shared by every benchmark: containers hold them by plain pointer.
+// One object per value, shared by every benchmark: containers hold them by plain pointer. They
+// are deleted at exit, after the list of pointers.
 const std::vector<Number*>& numbers()
 {
-	static std::vector<Number*> all = [] {
-		std::vector<Number*> made;
+	static std::vector<std::unique_ptr<Number>> owned = [] {
+		std::vector<std::unique_ptr<Number>> made;
 		for(int32 i = 0; i < 1000000; i++)
-			made.push_back(new Number(i));
+			made.push_back(std::make_unique<Number>(i));
 		return made;
+	}();
+	static std::vector<Number*> all = [] {
+		std::vector<Number*> pointers;
+		for(const auto& number : owned)
+			pointers.push_back(number.get());
+		return pointers;
 	}();
 	return all;
 }

@@ -96,6 +96,10 @@ struct Scene
 	IPtr<FillingPeer> peer;
 	IPtr<Gtk3Window> window;
 
+	// Opened while it is made: the platform's statics that opening makes are then destroyed
+	// after the scene at exit, when its window still reaches them.
+	Scene() { open(); }
+
 	bool open()
 	{
 		if(!startGtk())
@@ -131,8 +135,6 @@ struct Scene
 Scene& scene()
 {
 	static Scene shared;
-	static bool opened = shared.open();
-	(void)opened;
 	return shared;
 }
 

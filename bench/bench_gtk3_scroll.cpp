@@ -102,6 +102,10 @@ struct Scene
 	IPtr<Gtk3Window> window;
 	IPtr<Graphics::IFontFace> face;
 
+	// Opened while it is made: the platform's statics that opening makes are then destroyed
+	// after the scene at exit, when its window still reaches them.
+	Scene() { open(); }
+
 	bool open()
 	{
 		if(!startGtk())
@@ -140,8 +144,6 @@ struct Scene
 Scene& scene()
 {
 	static Scene shared;
-	static bool opened = shared.open();
-	(void)opened;
 	return shared;
 }
 

@@ -69,7 +69,8 @@ void preferenceStore(benchmark::State& state)
 		definition.defaultsGroup = "Bench";
 		definition.defaultsKey = keyOf(index);
 		Path path;
-		path.setCategory(std::u16string_view(u"Bench")).setName(std::u16string_view(std::u16string(keyOf(index).begin(), keyOf(index).end())));
+		const std::string key = keyOf(index);
+		path.setCategory(std::u16string_view(u"Bench")).setName(std::u16string_view(std::u16string(key.begin(), key.end())));
 		manager->addPreference(definition, path);
 		paths.push_back(path);
 	}

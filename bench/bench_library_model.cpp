@@ -151,7 +151,7 @@ std::string modelMismatch(const WQDState& model, const Fixtures::ContentTree& tr
 	std::string problem;
 	for(const auto& [makerName, maker] : model.getManufacturers())
 		for(const auto& [key, library] : maker->getLibraries())
-			library->forEachKPXSound([&](const WQDKPXSound* container) {
+			library->forEachKPXSound([&, &makerName = makerName, &library = library](const WQDKPXSound* container) {
 				seen++;
 				std::string path = container->getFileLocation().getFilePath();
 				auto found = expected.find(path);

@@ -14,6 +14,15 @@ if(SHELFWRIGHT_SANITIZE)
   add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
+# ThreadSanitizer cannot share a program with AddressSanitizer: it is a build of its own.
+if(SHELFWRIGHT_TSAN)
+  if(SHELFWRIGHT_SANITIZE OR SHELFWRIGHT_FUZZ)
+    message(FATAL_ERROR "SHELFWRIGHT_TSAN excludes SHELFWRIGHT_SANITIZE and SHELFWRIGHT_FUZZ")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # With the sanitizers on as well, one build serves the tests and the fuzz targets: the code is
 # instrumented for libFuzzer, and only the fuzz programs link its driver.
 if(SHELFWRIGHT_FUZZ)
@@ -93,7 +102,8 @@ function(sw_layer_tests name)
   target_link_libraries(${name} PRIVATE ${L_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   sw_link_whole(${name})
   _sw_fast_build(${name} ${SW_TESTS_PCH} ${L_PCH})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SHELFWRIGHT_TEST=1")
+  # Labelled with the program's name, so that a preset can run the tests of some layers only.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SHELFWRIGHT_TEST=1" LABELS ${name})
 endfunction()
 
 # sw_link_seam(lower upper...): the lower layer also links the upper ones (static libraries may

@@ -214,15 +214,15 @@ void RodaridInstallerHelperObject::setMovedItemMode(const std::string& destinati
 
 void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultCode)
 {
-	{
-		std::lock_guard<std::mutex> guard(mutex);
-		auto entry = moveResults.begin();
-		while(entry != moveResults.end() && entry->first != moveId)
-			++entry;
-		if(entry == moveResults.end())
-			return;
-		entry->second = resultCode;
-	}
+	// Told under the mutex: a waiter that sees the result may end the object at once, and a
+	// notification after the unlock would then reach a destroyed condition.
+	std::lock_guard<std::mutex> guard(mutex);
+	auto entry = moveResults.begin();
+	while(entry != moveResults.end() && entry->first != moveId)
+		++entry;
+	if(entry == moveResults.end())
+		return;
+	entry->second = resultCode;
 	moveEnded.notify_all();
 }
 

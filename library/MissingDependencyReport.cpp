@@ -11,6 +11,9 @@
 #include "library/WQDManufacturer.h"
 #include "library/WQDState.h"
 
+#include <utility>
+#include <vector>
+
 namespace Quillmark::WQD {
 
 namespace {
@@ -49,24 +52,30 @@ bool describedArchive(const WQDKPXSound& declarer, const FUID& guid, QuMedia::Ar
 }
 
 // Calls visit(library key, declaring container, GUID) for every dependency that no present
-// container satisfies, in walk order, under the model's lock.
+// container satisfies, in walk order, under the model's lock, so that the scan does not change
+// the maps meanwhile. A library's lock is held only while its dependencies are gathered: the
+// look-up of each takes the other libraries' locks, and holding two libraries' locks at once
+// could deadlock against a thread that takes them the other way round. The gathered containers
+// stay valid under the model lock (a library retires its containers, never destroys them).
 template <typename Visitor>
 void forEachMissingDependency(const WQDState& state, Visitor&& visit)
 {
-	// The model lock first, then each library's: the scan must not change the maps meanwhile.
 	WQDState::ModelGuard guard = state.lockModel();
+	std::vector<std::pair<const WQDKPXSound*, FUID>> dependencies;
 	for(const auto& [manufacturerName, manufacturer] : state.getManufacturers())
 		for(const auto& [libraryKey, library] : manufacturer->getLibraries())
 		{
 			const std::string key = libraryKey;
+			dependencies.clear();
 			library->forEachKPXSound([&](const WQDKPXSound* container) {
-				if(container->isHidden() || container->getDenyMove())
-					return false;
-				for(const FUID& guid : container->getDependencies())
-					if(!state.findKPXSoundByGUID(guid))
-						visit(key, *container, guid);
+				if(!container->isHidden() && !container->getDenyMove())
+					for(const FUID& guid : container->getDependencies())
+						dependencies.emplace_back(container, guid);
 				return false;
 			});
+			for(const auto& [container, guid] : dependencies)
+				if(!state.findKPXSoundByGUID(guid))
+					visit(key, *container, guid);
 		}
 }
 

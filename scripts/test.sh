@@ -2,7 +2,8 @@
 # Builds and runs every test. PRESET=ci builds once, with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, and links the fuzz targets to libFuzzer, so that the tests replay
 # every fuzz corpus under libFuzzer. FUZZ=1 with another preset builds the fuzz preset as well
-# and replays the corpora with it.
+# and replays the corpora with it. PRESET=tsan builds the tests of the threaded layers only, with
+# clang and ThreadSanitizer, and runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${PRESET:-default}
