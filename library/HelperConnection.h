@@ -44,6 +44,10 @@ public:
 	// closed it since its last reply (its idle time passed, or it ended). Never sends anything.
 	bool isReusable() const;
 
+	// Why the gate refused the calling thread's last refused call, and forgets it; empty when
+	// none was refused since the last look.
+	static std::string takeRefusal();
+
 	// The helper's service socket below the path root.
 	static std::string socketPath();
 	// Whether the request can be sent at all: it encodes (no NUL inside a text) and fits a frame.
@@ -63,6 +67,7 @@ private:
 	bool peerClosed = false;
 	bool replyStarted = false;
 	bool requestSent = false;
+	bool viaGate = false;
 };
 
 } // namespace Quillmark::WQD
