@@ -7,6 +7,13 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/auxv.h>
+
+// The leak checker stops the world by tracing the process, which a set-group-id run forbids.
+extern "C" int __lsan_is_turned_off()
+{
+	return ::getauxval(AT_SECURE) ? 1 : 0;
+}
 
 int main()
 {
