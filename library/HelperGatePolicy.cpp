@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,11 +99,11 @@ public:
 		if(path.empty() || path[0] != '/' || name.empty() || name == "." || name == "..")
 			return refuse("'" + path + "' is not an absolute path of an item");
 		std::string folderText = slash == 0 ? std::string("/") : path.substr(0, slash);
-		int folder = HelperGatePolicy::openFolder(folderText);
-		if(folder < 0)
-			return refuseFolder(folderText, errno);
-		held.add(folder);
-		if(!isAtOrBelow(pathOf(folder), managed))
+		const Opened* opened = open(folderText);
+		if(!opened)
+			return false;
+		const int folder = opened->fd;
+		if(!opened->managed)
 		{
 			const char* what = nullptr;
 			if((role == kMadeHere || role == kRemovedHere || role == kMovedAway) && !realUserMay(folder, "", W_OK | X_OK))
@@ -113,7 +114,7 @@ public:
 				return refuse(userText() + " may not " + what + " '" + (std::strcmp(what, "read") == 0 ? path : folderText) +
 				              "'");
 		}
-		named = "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(folder) + "/" + name;
+		named = opened->rootsAlone ? path : throughDescriptor(folder, name);
 		return true;
 	}
 
@@ -124,17 +125,49 @@ public:
 		if(path.empty() || path[0] != '/')
 			return refuse("'" + path + "' is not an absolute path of a folder");
 		std::string missing;
-		int folder = HelperGatePolicy::openFolder(path, &missing);
+		bool rootsAlone = false;
+		int folder = HelperGatePolicy::openFolder(path, &missing, &rootsAlone);
 		if(folder < 0)
 			return refuseFolder(path, errno);
 		held.add(folder);
 		if(!missing.empty() && !isAtOrBelow(pathOf(folder), managed) && !realUserMay(folder, "", W_OK | X_OK))
 			return refuse(userText() + " may not write in '" + pathOf(folder) + "'");
-		named = "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(folder) + (missing.empty() ? "" : "/" + missing);
+		named = rootsAlone ? path : throughDescriptor(folder, missing);
 		return true;
 	}
 
 private:
+	struct Opened
+	{
+		int fd;
+		bool managed;
+		// No user but root can change any folder on its way: its text names it for good.
+		bool rootsAlone;
+	};
+
+	// The item as the helper reaches it through the gate's descriptor of its folder.
+	static std::string throughDescriptor(int folder, const std::string& rest)
+	{
+		return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(folder) + (rest.empty() ? "" : "/" + rest);
+	}
+
+	// The items of a batch mostly share their folders: each is opened and placed once.
+	const Opened* open(const std::string& folderText)
+	{
+		auto found = folders.find(folderText);
+		if(found != folders.end())
+			return &found->second;
+		bool rootsAlone = false;
+		int folder = HelperGatePolicy::openFolder(folderText, nullptr, &rootsAlone);
+		if(folder < 0)
+		{
+			refuseFolder(folderText, errno);
+			return nullptr;
+		}
+		held.add(folder);
+		return &folders.emplace(folderText, Opened{folder, isAtOrBelow(pathOf(folder), managed), rootsAlone}).first->second;
+	}
+
 	bool refuse(const std::string& text)
 	{
 		reason = text;
@@ -150,6 +183,7 @@ private:
 	const std::string& managed;
 	HelperGatePolicy::HeldFolders& held;
 	std::string& reason;
+	std::map<std::string, Opened> folders;
 };
 
 } // namespace
@@ -188,10 +222,16 @@ HelperGatePolicy::HelperGatePolicy(std::string folder)
 		::close(fd);
 }
 
-int HelperGatePolicy::openFolder(const std::string& path, std::string* missing)
+int HelperGatePolicy::openFolder(const std::string& path, std::string* missing, bool* rootsAlone)
 {
 	if(missing)
 		missing->clear();
+	if(rootsAlone)
+		*rootsAlone = true;
+	auto noteFolder = [rootsAlone](int folder) {
+		if(rootsAlone && *rootsAlone)
+			*rootsAlone = isRootsAlone(folder);
+	};
 	if(path.empty() || path[0] != '/')
 	{
 		errno = ENOENT;
@@ -200,6 +240,7 @@ int HelperGatePolicy::openFolder(const std::string& path, std::string* missing)
 	std::deque<std::string> parts;
 	splitInto(path, parts, false);
 	int current = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+	noteFolder(current);
 	int links = 0;
 	while(current >= 0 && !parts.empty())
 	{
@@ -230,6 +271,7 @@ int HelperGatePolicy::openFolder(const std::string& path, std::string* missing)
 		{
 			::close(current);
 			current = next;
+			noteFolder(current);
 			continue;
 		}
 		if(!S_ISLNK(info.st_mode) || !isRootsAlone(current) || ++links > kMaxLinks)

@@ -10,7 +10,8 @@
 // only where it lies in a folder that no user but root can change; the request then goes to the
 // helper with each folder named through the gate's own descriptor ("/proc/<pid>/fd/<n>/<name>"),
 // so a folder a user swaps for a link afterwards changes nothing: the helper acts in the folder
-// that was checked, or nowhere.
+// that was checked, or nowhere. A folder whose whole way only root can change keeps its text,
+// which no user can make name anything else.
 
 #include "helper/protocol/HelperMessage.h"
 
@@ -58,8 +59,9 @@ public:
 	// Opens the folder at the absolute path (O_PATH), following links only where they lie in a
 	// folder root's alone. -1 with errno set: ELOOP for a link a user could change, ENOTDIR,
 	// ENOENT. With missing set, a path whose end does not exist yet answers its nearest existing
-	// folder, and *missing the part below it ("" when the whole path exists).
-	static int openFolder(const std::string& path, std::string* missing = nullptr);
+	// folder, and *missing the part below it ("" when the whole path exists). rootsAlone tells
+	// whether every folder on the way, the one answered included, is one only root can change.
+	static int openFolder(const std::string& path, std::string* missing = nullptr, bool* rootsAlone = nullptr);
 
 private:
 	std::string managedFolder;
