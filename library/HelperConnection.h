@@ -2,7 +2,8 @@
 // One connection of the application to its privileged helper, over the helper's service socket
 // (docs/HELPER.md). Every call is bounded by one deadline of kTimeout that covers connecting
 // (for the first call of a connection), sending and the reply, so a helper that is missing,
-// hung or gone can hold the caller no longer than that.
+// hung or gone can hold the caller no longer than that. In a program split for its group
+// (HelperGate) the connection is a socket pair to the gate, which speaks to the helper for it.
 
 #include "helper/protocol/HelperMessage.h"
 
