@@ -8,11 +8,11 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace Quillmark::WQD {
@@ -66,7 +66,26 @@ bool forwardToHelper(const HelperRequest& request, HelperReply& reply)
 	return session && session->call(request, reply) == HelperConnection::Status::kAnswered;
 }
 
+constexpr int kMaxConnections = 32;
+std::atomic<int> servedConnections{0};
+
 } // namespace
+
+void* HelperGate::serveOnThread(void* argument)
+{
+	const int fd = int(reinterpret_cast<intptr_t>(argument));
+	onGateThread = true;
+	{
+		// Every request of the connection goes over one connection to the helper, as the
+		// program's session meant it.
+		HelperSession session;
+		HelperGate gate(&forwardToHelper);
+		gate.serveConnection(fd);
+	}
+	::close(fd);
+	servedConnections--;
+	return nullptr;
+}
 
 HelperGate::HelperGate(Forward forward, HelperGatePolicy policy) : forward(std::move(forward)), policy(std::move(policy)) {}
 
@@ -206,15 +225,24 @@ void HelperGate::serve(int channel)
 		int fd = receiveSocket(channel);
 		if(fd < 0)
 			return;
-		std::thread([fd] {
-			onGateThread = true;
-			// Every request of the connection goes over one connection to the helper, as the
-			// parent's session meant it.
-			HelperSession session;
-			HelperGate gate(&forwardToHelper);
-			gate.serveConnection(fd);
+		// A program that opens connections without end gets no more threads than this.
+		if(servedConnections.fetch_add(1) >= kMaxConnections)
+		{
+			servedConnections--;
 			::close(fd);
-		}).detach();
+			continue;
+		}
+		pthread_t thread;
+		pthread_attr_t attributes;
+		bool started = ::pthread_attr_init(&attributes) == 0;
+		started = started && ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0 &&
+		          ::pthread_create(&thread, &attributes, &serveOnThread, reinterpret_cast<void*>(intptr_t(fd))) == 0;
+		::pthread_attr_destroy(&attributes);
+		if(!started)
+		{
+			servedConnections--;
+			::close(fd);
+		}
 	}
 }
 

@@ -43,7 +43,7 @@ public:
 	static int openConnection();
 
 	// The gate's life: every socket that comes over the channel is served on a thread of its
-	// own. Returns when the channel ends.
+	// own, at most 32 at a time (one more is closed at once). Returns when the channel ends.
 	static void serve(int channel);
 
 	explicit HelperGate(Forward forward, HelperGatePolicy policy = HelperGatePolicy());
@@ -58,6 +58,7 @@ public:
 	static HelperReply failureReply(const HelperRequest& request);
 
 private:
+	static void* serveOnThread(void* fd);
 	void keepUntilDone(int64_t moveId, int32_t result, HelperGatePolicy::HeldFolders& held);
 
 	Forward forward;

@@ -411,8 +411,10 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	{
 		std::string moveText = std::string(copy ? "copy '" : "move '") + sourceText + "' -> '" + destinationText + "'";
 		std::string folderText(Core::parentPath(destinationText));
-		// The gate's reason when it refused a call of this container's move.
+		// The gate's reason when it refused a call of this container's move; one left from an
+		// earlier call is forgotten.
 		std::string refusal;
+		HelperConnection::takeRefusal();
 		if(!createDir(Core::URI::fromPath(folderText)))
 		{
 			refusal = HelperConnection::takeRefusal();
@@ -607,6 +609,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, const std::vector<std::pair<WQDKP
 		}
 
 	std::vector<HelperBatchResult> results;
+	HelperConnection::takeRefusal();
 	HelperBatchOutcome outcome = helperBatch(sent, results);
 	const std::string refusal = HelperConnection::takeRefusal();
 	if(!refusal.empty())
