@@ -105,14 +105,10 @@ public:
 		const int folder = opened->fd;
 		if(!opened->managed)
 		{
-			const char* what = nullptr;
-			if((role == kMadeHere || role == kRemovedHere || role == kMovedAway) && !realUserMay(folder, "", W_OK | X_OK))
-				what = "write in";
-			else if((role == kReadHere || role == kMovedAway) && !realUserMay(folder, name.c_str(), R_OK))
-				what = "read";
-			if(what)
-				return refuse(userText() + " may not " + what + " '" + (std::strcmp(what, "read") == 0 ? path : folderText) +
-				              "'");
+			if(role != kReadHere && !realUserMay(folder, "", W_OK | X_OK))
+				return refuse(userText() + " may not write in '" + folderText + "'");
+			if((role == kReadHere || role == kMovedAway) && !realUserMay(folder, name.c_str(), R_OK))
+				return refuse(userText() + " may not read '" + path + "'");
 		}
 		named = opened->rootsAlone ? path : throughDescriptor(folder, name);
 		return true;
