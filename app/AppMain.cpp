@@ -12,6 +12,7 @@
 #include "platform/gtk3/Gtk3Application.h"
 #include "platform/headless/Controller.h"
 #include "platform/headless/Headless.h"
+#include "platform/host/HostLibrary.h"
 
 #include <chrono>
 #include <cstdio>
@@ -63,14 +64,21 @@ bool startGtkPlatform()
 {
 	using Start = bool (*)(const UI::Platform::Gtk3::Gtk3Application::PrincipalFactory*);
 	const std::string path = besideTheProgram("libshelfwright-gtk3.so");
-	void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+	// The module runs with everything the program holds: in secure mode only from where no user
+	// but root can change it.
+	if(!Host::mayLoadCodeFrom(path))
+	{
+		log("The GTK platform is not loaded: users other than root can change " + path, 0);
+		return false;
+	}
+	void* module = Host::openLibrary(path.c_str());
 	if(!module)
 	{
 		const char* error = ::dlerror();
 		log("The GTK platform could not be loaded: " + std::string(error ? error : path), 0);
 		return false;
 	}
-	auto start = reinterpret_cast<Start>(::dlsym(module, "shelfwrightStartGtkPlatform"));
+	auto start = reinterpret_cast<Start>(Host::findSymbol(module, "shelfwrightStartGtkPlatform"));
 	if(!start)
 	{
 		log("The GTK platform module has no entry: " + path, 0);

@@ -2,7 +2,9 @@
 // again) against plain renames of the same files within one volume (1,000 containers of
 // 64 KiB), and across two volumes (1,000 of 64 KiB, and 20 of 50 MiB) against copy_file_range
 // (sendfile where the kernel refuses to copy between file system types), fsync and unlink of
-// copies of the same files, in the same direction. Needs root: the helper runs behind its
+// copies of the same files, in the same direction. The move within one volume also goes through
+// the gate of the split program (served in this process), against the mover straight to the
+// helper. Needs root: the helper runs behind its
 // launcher in a temporary root and admits this program; the second volume is a memory file
 // system mounted in a private mount namespace.
 #include "BenchSupport.h"
@@ -14,6 +16,7 @@
 #include "helper/protocol/HelperProtocol.h"
 #include "library/HelperClient.h"
 #include "library/HelperConnection.h"
+#include "library/HelperGate.h"
 #include "library/LibraryMover.h"
 #include "library/PrivilegedHelper.h"
 #include "library/WQDLibrary.h"
@@ -27,6 +30,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/sendfile.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -263,7 +267,55 @@ void moveLargeContainersAcrossVolumes(benchmark::State& state)
 {
 	moveLibrary(state, true, kLargeContainers);
 }
+// The same library moved by the mover with every helper call through a gate (a socket pair per
+// connection, each request checked and its folders held open), and straight to the helper.
+void moveThroughTheGate(benchmark::State& state)
+{
+	MoveBench bench;
+	int ends[2] = {-1, -1};
+	if(!bench.start() || ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
+	{
+		state.SkipWithError(bench.error.empty() ? "no channel for the gate" : bench.error.c_str());
+		bench.stop();
+		return;
+	}
+	std::thread gate([&] { WQD::HelperGate::serve(ends[1]); });
+	double gated = 0;
+	double direct = 0;
+	for(auto _ : state)
+	{
+		for(bool throughGate : {false, true})
+		{
+			state.PauseTiming();
+			auto model = std::make_unique<WQDState>();
+			std::string source = bench.root + "/disk/library";
+			std::string target = bench.root + "/moved";
+			bool made = makeLibrary(source, kSmallContainers, *model);
+			WQD::HelperGate::setChannel(throughGate ? ends[0] : -1);
+			state.ResumeTiming();
+			double seconds = made ? timedLibraryMove(*model->findLibraryByName("Bench"), target) : -1;
+			state.PauseTiming();
+			WQD::HelperGate::setChannel(-1);
+			model.reset();
+			Bench::runCommand("rm -rf '" + source + "' '" + target + "' '" + bench.root + "/Library/Application Support'");
+			state.ResumeTiming();
+			if(seconds < 0)
+			{
+				state.SkipWithError(!made ? "the library could not be made" : "the mover failed");
+				break;
+			}
+			(throughGate ? gated : direct) += seconds;
+		}
+	}
+	::close(ends[0]);
+	gate.join();
+	::close(ends[1]);
+	Bench::reportAgainst(state, "gate", gated, "direct", direct);
+	bench.stop();
+}
+
 BENCHMARK(moveWithinOneVolume)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(moveThroughTheGate)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(moveAcrossVolumes)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(moveLargeContainersAcrossVolumes)->Iterations(1)->Unit(benchmark::kSecond);
 

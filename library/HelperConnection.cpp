@@ -3,6 +3,7 @@
 #include "helper/protocol/HelperFrameReader.h"
 #include "helper/protocol/HelperProtocol.h"
 #include "helper/protocol/HelperSocket.h"
+#include "library/HelperGate.h"
 #include "platform/host/HostInfo.h"
 
 #include <cerrno>
@@ -37,7 +38,16 @@ bool waitForDescriptor(int fd, short events, std::chrono::steady_clock::time_poi
 	}
 }
 
+thread_local std::string lastRefusal;
+
 } // namespace
+
+std::string HelperConnection::takeRefusal()
+{
+	std::string reason = std::move(lastRefusal);
+	lastRefusal.clear();
+	return reason;
+}
 
 HelperConnection::~HelperConnection()
 {
@@ -67,6 +77,19 @@ void HelperConnection::fail()
 
 HelperConnection::Status HelperConnection::connect(Clock::time_point deadline)
 {
+	// A program split for its group reaches the helper only through its gate, which checks what
+	// it asks and speaks to the helper itself.
+	if(HelperGate::channel() >= 0)
+	{
+		fd = HelperGate::openConnection();
+		viaGate = fd >= 0;
+		if(fd < 0)
+		{
+			failed = true;
+			return Status::kNoAnswer;
+		}
+		return Status::kAnswered;
+	}
 	fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
 	if(fd < 0)
 	{
@@ -132,6 +155,13 @@ bool HelperConnection::receive(HelperReply& reply, HelperMethod method, Clock::t
 		switch(reader.next(payload))
 		{
 			case HelperFrameReader::kFrame:
+				// The gate's refusal comes before the failed call's reply.
+				if(viaGate && !payload.empty() && uint8_t(payload[0]) == HelperGate::kRefusalFrame)
+				{
+					lastRefusal.assign(payload.c_str() + 1);
+					wait = true;
+					continue;
+				}
 				return HelperReply::decode(payload, reply) && reply.method == method;
 			case HelperFrameReader::kBadFrame:
 				return false;

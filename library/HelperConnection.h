@@ -2,7 +2,8 @@
 // One connection of the application to its privileged helper, over the helper's service socket
 // (docs/HELPER.md). Every call is bounded by one deadline of kTimeout that covers connecting
 // (for the first call of a connection), sending and the reply, so a helper that is missing,
-// hung or gone can hold the caller no longer than that.
+// hung or gone can hold the caller no longer than that. In a program split for its group
+// (HelperGate) the connection is a socket pair to the gate, which speaks to the helper for it.
 
 #include "helper/protocol/HelperMessage.h"
 
@@ -44,6 +45,10 @@ public:
 	// closed it since its last reply (its idle time passed, or it ended). Never sends anything.
 	bool isReusable() const;
 
+	// Why the gate refused the calling thread's last refused call, and forgets it; empty when
+	// none was refused since the last look.
+	static std::string takeRefusal();
+
 	// The helper's service socket below the path root.
 	static std::string socketPath();
 	// Whether the request can be sent at all: it encodes (no NUL inside a text) and fits a frame.
@@ -63,6 +68,7 @@ private:
 	bool peerClosed = false;
 	bool replyStarted = false;
 	bool requestSent = false;
+	bool viaGate = false;
 };
 
 } // namespace Quillmark::WQD

@@ -8,6 +8,7 @@
 #include "library/ArchiveInfo.h"
 #include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
+#include "library/HelperConnection.h"
 #include "library/HelperSession.h"
 #include "platform/host/HostFiles.h"
 #include "helper/protocol/HelperMessage.h"
@@ -410,14 +411,24 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	{
 		std::string moveText = std::string(copy ? "copy '" : "move '") + sourceText + "' -> '" + destinationText + "'";
 		std::string folderText(Core::parentPath(destinationText));
+		// The gate's reason when it refused a call of this container's move; one left from an
+		// earlier call is forgotten.
+		std::string refusal;
+		HelperConnection::takeRefusal();
 		if(!createDir(Core::URI::fromPath(folderText)))
-			log("create target folder failed", 0);
+		{
+			refusal = HelperConnection::takeRefusal();
+			log("create target folder failed" + (refusal.empty() ? std::string() : ": " + refusal), 0);
+		}
 		else
 		{
 			if(beforeHelperMoveHook())
 				beforeHelperMoveHook()(sourceText, destinationText);
 			bool destinationWasFree = !somethingAt(destinationText);
 			moved = helperMoveFile(FNPath(sourceText, FPath::kFile), *target, copy);
+			refusal = HelperConnection::takeRefusal();
+			if(!refusal.empty())
+				log("movefile refused: " + refusal, 0);
 			// The helper gives a copy its name only when it is whole, and removes the source of a
 			// move only after that. Cut off in between (it ended, or its answer was lost), it
 			// leaves a whole second file: that goes again, so the container is in one place.
@@ -442,7 +453,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 		if(!moved)
 		{
 			registerAt(container, sourceText);
-			return fail(prefix);
+			return fail(prefix + refusal);
 		}
 	}
 
@@ -598,7 +609,11 @@ void moveKPXSoundsInBatch(LibraryMover& mover, const std::vector<std::pair<WQDKP
 		}
 
 	std::vector<HelperBatchResult> results;
+	HelperConnection::takeRefusal();
 	HelperBatchOutcome outcome = helperBatch(sent, results);
+	const std::string refusal = HelperConnection::takeRefusal();
+	if(!refusal.empty())
+		log("movefile refused: " + refusal, 0);
 	if(outcome == HelperBatchOutcome::kNotSent)
 	{
 		// Nothing happened yet (the helper was replaced by an older one): one at a time.
@@ -668,7 +683,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, const std::vector<std::pair<WQDKP
 			continue;
 		}
 		std::string text = "Move '" + entry.sourceText + "' to '" + std::string(Core::parentPath(entry.destinationText)) +
-		                   "' failed!\n";
+		                   "' failed!\n" + refusal;
 		mover.setErrorText(text);
 		log("moveKPXSound FAILED:" + text, 0);
 		failed.emplace_back(entry.container, entry.target);

@@ -2,9 +2,31 @@
 #include "app/AppMain.h"
 #include "app/ProgramEntry.h"
 #include "core/System.h"
+#include "library/HelperGate.h"
+#include "platform/host/HostSecureMode.h"
+
+#include <cstdio>
+#include <string>
+#include <sys/auxv.h>
+
+// The leak checker stops the world by tracing the process, which a set-group-id run forbids.
+extern "C" int __lsan_is_turned_off()
+{
+	return ::getauxval(AT_SECURE) ? 1 : 0;
+}
 
 int main()
 {
+	// Installed set-group-id, the program first forgets what would make it read a user's data
+	// or code, then splits: the gate keeps the group, and this process gives it up before it
+	// runs anything else.
+	Quillmark::Host::dropUnsafeEnvironment();
+	std::string error;
+	if(!Quillmark::WQD::HelperGate::splitProcess(error))
+	{
+		std::fprintf(stderr, "Shelfwright: %s\n", error.c_str());
+		return 1;
+	}
 	Quillmark::WQD::raiseProcessLimits();
 	Quillmark::System::installCommandLine();
 	return Quillmark::WQD::AppMain();

@@ -1,6 +1,7 @@
 #include "platform/host/HostLibrary.h"
 
 #include "platform/host/HostFiles.h"
+#include "platform/host/HostSecureMode.h"
 
 #include <gtest/gtest.h>
 
@@ -175,5 +176,31 @@ TEST(HostLibrary, InSecureModeCodeLoadsOnlyFromWhereNoUserCanChangeIt)
 			ASSERT_EQ(::chown(c.givenToUser.c_str(), 0, 0), 0);
 		ASSERT_EQ(::chmod(probe.c_str(), 02755), 0);
 	}
+	fs::remove_all(base);
+}
+
+TEST(HostLibrary, SecureModeDropsTheVariablesThatNameDataOrCode)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "installing a program set-group-id and running it as a user needs root";
+	std::string base = protectedLoaderFolder();
+	ASSERT_FALSE(base.empty()) << "no folder that only root can change";
+	std::string probe = base + "/probe";
+	fs::copy_file(HOST_LOAD_PROBE, probe);
+	ASSERT_EQ(::chown(probe.c_str(), 0, 47012), 0);
+	// Damaged ICU data, a module folder and a font configuration a user put in place.
+	for(std::string_view name : Host::unsafeEnvironmentNames())
+		::setenv(std::string(name).c_str(), "/home/someone/planted", 1);
+	std::string everyName;
+	for(std::string_view name : Host::unsafeEnvironmentNames())
+		everyName += "kept " + std::string(name) + "\n";
+	ASSERT_EQ(::chmod(probe.c_str(), 02755), 0);
+	EXPECT_EQ(runAsUser(probe, {"environment", "-"}), "secure 1\n");
+	ASSERT_EQ(::chmod(probe.c_str(), 0755), 0);
+	EXPECT_EQ(runAsUser(probe, {"environment", "-"}), "secure 0\n" + everyName) << "outside secure mode all stay";
+	for(std::string_view name : Host::unsafeEnvironmentNames())
+		::unsetenv(std::string(name).c_str());
+	for(const char* name : {"ICU_DATA", "GTK_PATH", "GIO_EXTRA_MODULES", "FONTCONFIG_FILE", "XDG_DATA_DIRS", "LOCPATH"})
+		EXPECT_NE(everyName.find(std::string("kept ") + name + "\n"), std::string::npos) << name;
 	fs::remove_all(base);
 }

@@ -1,0 +1,224 @@
+// The program as it is installed: the bundle copied into a root only root can change, its
+// program made set-group-id to the helper's callers by the launcher's install step, and run
+// headless as a user and as root against the real helper. The program's own process gives the
+// group up at its start and only its gate keeps it; what a user asks reaches the helper only
+// where the user may act, and root's moves land nowhere a user's link could point.
+
+#include "ProgramRunSupport.h"
+
+#include "library/SystemCall.h"
+#include "library/tests/support/OperationsFixture.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace Quillmark::ProgramRunTesting {
+
+namespace installedprogram_test {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kUser = HelperTest::kUserId;
+
+// The "Gid:" line of a process: real, effective, saved and file-system group.
+std::string groupsOf(pid_t pid)
+{
+	std::string status = fileText("/proc/" + std::to_string(pid) + "/status");
+	size_t at = status.find("\nGid:\t");
+	return at == std::string::npos ? std::string() : status.substr(at + 6, status.find('\n', at + 1) - at - 6);
+}
+
+class InstalledProgramTest : public LibraryTest::OperationsModelRoot
+{
+protected:
+	void SetUp() override
+	{
+		OperationsModelRoot::SetUp();
+		if(IsSkipped() || HasFatalFailure())
+			return;
+		const fs::path built = fs::path(SHELFWRIGHT_PROGRAM).parent_path().parent_path().parent_path();
+		const fs::path bundle = fs::path(root) / "Programs" / built.filename();
+		fs::create_directories(bundle.parent_path());
+		fs::copy(built, bundle, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+		program = (bundle / "Rodarids/MacOS/Shelfwright").string();
+		std::string output;
+		ASSERT_EQ(SystemCall::run(launcherProgram,
+		                          {"--install", program, "--root", root, "--group", std::to_string(HelperTest::applicationGroup()),
+		                           "--helper", helperProgram},
+		                          &output),
+		          0)
+		    << output;
+		struct stat info;
+		ASSERT_EQ(::stat(program.c_str(), &info), 0);
+		ASSERT_EQ(info.st_mode & 07777, 02755u);
+		::chmod((root + "/tmp").c_str(), 01777);
+		userHome = root + "/home/user";
+		fs::create_directories(userHome);
+		ASSERT_EQ(::chown(userHome.c_str(), kUser, HelperTest::kUserGroup), 0);
+	}
+
+	// Starts the installed program (or another path to it) headless, as the user or as root.
+	pid_t start(const std::vector<std::string>& arguments, bool asUser, const std::string& path = std::string(),
+	            const std::vector<std::string>& environment = {"SHELFWRIGHT_PLATFORM=headless"})
+	{
+		const std::string run = path.empty() ? program : path;
+		const std::string output = root + "/program-output";
+		// Each run's log on its own.
+		::unlink((root + "/tmp/Shelfwright.log").c_str());
+		pid_t child = ::fork();
+		if(child == 0)
+		{
+			::unsetenv("DISPLAY");
+			::unsetenv("WAYLAND_DISPLAY");
+			::unsetenv("SHELFWRIGHT_PLATFORM");
+			::setenv("HOME", asUser ? userHome.c_str() : (root + "/home").c_str(), 1);
+			for(const std::string& setting : environment)
+				::putenv(const_cast<char*>(setting.c_str()));
+			if(!std::freopen(output.c_str(), "w", stdout) || ::dup2(STDOUT_FILENO, STDERR_FILENO) < 0)
+				::_exit(119);
+			if(asUser && !HelperTest::becomeUser())
+				::_exit(120);
+			std::vector<char*> argv{const_cast<char*>(run.c_str())};
+			for(const std::string& argument : arguments)
+				argv.push_back(const_cast<char*>(argument.c_str()));
+			argv.push_back(nullptr);
+			::execv(run.c_str(), argv.data());
+			::_exit(121);
+		}
+		return child;
+	}
+	Outcome runInstalled(const std::vector<std::string>& arguments, bool asUser)
+	{
+		return finishProgram(start(arguments, asUser), root + "/program-output", 120);
+	}
+
+	// Two new containers of the user's in a folder of the user's.
+	std::string givenFolder(const std::string& name, uint8 seed)
+	{
+		const std::string folder = userHome + "/" + name;
+		for(int i = 0; i < 2; i++)
+		{
+			LibraryFixtures::SoundContainer container;
+			container.guid = uint8(seed + i);
+			container.library = "Given " + name;
+			write(folder + "/part" + std::to_string(i) + ".kpxsound", container);
+		}
+		for(const auto& entry : fs::recursive_directory_iterator(folder))
+			::chown(entry.path().c_str(), kUser, HelperTest::kUserGroup);
+		::chown(folder.c_str(), kUser, HelperTest::kUserGroup);
+		return folder;
+	}
+
+	static size_t entriesIn(const std::string& folder)
+	{
+		std::error_code error;
+		size_t count = 0;
+		for(fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+			count++;
+		return count;
+	}
+
+	std::string programLog() const { return fileText(root + "/tmp/Shelfwright.log"); }
+
+	std::string program;
+	std::string userHome;
+};
+
+} // namespace installedprogram_test
+
+using namespace installedprogram_test;
+
+TEST_F(InstalledProgramTest, AUsersMovesAndCopiesReachTheHelperOnlyWhereTheUserMayWrite)
+{
+	const std::string rootOnly = root + "/disk/RootOnly";
+	const std::string mine = userHome + "/Mine";
+	fs::create_directories(rootOnly);
+	fs::create_directories(mine);
+	ASSERT_EQ(::chown(mine.c_str(), kUser, HelperTest::kUserGroup), 0);
+	const struct
+	{
+		const char* option;
+		std::string destination;
+		bool admitted;
+	} cases[] = {{"-moveto", rootOnly, false}, {"-copyto", rootOnly, false}, {"-moveto", mine, true}};
+	uint8 seed = 0x31;
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.option) + " " + c.destination);
+		const std::string given = givenFolder("given-" + std::to_string(seed), seed);
+		seed = uint8(seed + 2);
+		Outcome outcome = runInstalled({"-unattended", "-hide", c.option, c.destination, given}, true);
+		const std::string log = programLog();
+		EXPECT_EQ(outcome.status, c.admitted ? 0 : 1) << outcome.output << log;
+		EXPECT_EQ(entriesIn(given), c.admitted ? 0u : 2u) << log;
+		EXPECT_EQ(entriesIn(c.destination), c.admitted ? 2u : 0u) << log;
+		if(c.admitted)
+			continue;
+		const std::string reason = "user 65534 may not write in '" + rootOnly + "'";
+		EXPECT_NE(log.find("movefile refused: " + reason), std::string::npos) << log;
+		EXPECT_NE(outcome.output.find("failed!\n" + reason), std::string::npos) << "the alert says why:\n" << outcome.output;
+	}
+}
+
+TEST_F(InstalledProgramTest, RootsMoveIntoAFolderAUserSwappedForALinkLandsNowhere)
+{
+	const std::string elsewhere = root + "/disk/Elsewhere";
+	fs::create_directories(elsewhere);
+	const std::string given = givenFolder("given", 0x51);
+	// Root's move names a folder of the user's, which the user has made a link to root's.
+	const std::string named = userHome + "/Destination";
+	ASSERT_EQ(::symlink(elsewhere.c_str(), named.c_str()), 0);
+	ASSERT_EQ(::lchown(named.c_str(), kUser, HelperTest::kUserGroup), 0);
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", named, given}, false);
+	const std::string log = programLog();
+	EXPECT_EQ(outcome.status, 1) << outcome.output << log;
+	EXPECT_EQ(entriesIn(elsewhere), 0u) << log;
+	EXPECT_EQ(entriesIn(given), 2u) << log;
+	EXPECT_NE(log.find("leads through a link that a user other than root can change"), std::string::npos) << log;
+}
+
+TEST_F(InstalledProgramTest, OnlyTheGateKeepsTheGroupAndCodeBesideAProgramInAUsersFolderIsNotLoaded)
+{
+	const std::string group = std::to_string(HelperTest::applicationGroup());
+	const std::string users = std::to_string(HelperTest::kUserGroup);
+	pid_t running = start({}, true);
+	ASSERT_GT(running, 0);
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+	pid_t gate = -1;
+	while(gate < 0 && std::chrono::steady_clock::now() < deadline)
+	{
+		std::string children = fileText("/proc/" + std::to_string(running) + "/task/" + std::to_string(running) + "/children");
+		if(!children.empty() && programLog().find("Creating main window") != std::string::npos)
+			gate = pid_t(std::stol(children));
+		else
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
+	ASSERT_GT(gate, 0) << programLog();
+	EXPECT_EQ(groupsOf(running), users + "\t" + users + "\t" + users + "\t" + users) << "the program runs without the group";
+	EXPECT_EQ(groupsOf(gate), users + "\t" + group + "\t" + group + "\t" + group) << "its gate keeps it";
+	::kill(running, SIGKILL);
+	finishProgram(running, root + "/program-output");
+	for(int waited = 0; waited < 100 && ::kill(gate, 0) == 0; waited++)
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	EXPECT_NE(::kill(gate, 0), 0) << "the gate ends with the program";
+
+	// The same program file, reached through a folder of the user's, beside a module the user put
+	// there: asked for a display, it does not load it.
+	const std::string folder = userHome + "/Copy";
+	fs::create_directories(folder);
+	ASSERT_EQ(::link(program.c_str(), (folder + "/Shelfwright").c_str()), 0);
+	fs::copy_file(fs::path(program).parent_path() / "libshelfwright-gtk3.so", folder + "/libshelfwright-gtk3.so");
+	ASSERT_EQ(::chown(folder.c_str(), kUser, HelperTest::kUserGroup), 0);
+	pid_t planted = start({"-unattended", "-hide"}, true, folder + "/Shelfwright", {"DISPLAY=:4242"});
+	Outcome outcome = finishProgram(planted, root + "/program-output", 30);
+	EXPECT_NE(programLog().find("The GTK platform is not loaded: users other than root can change " + folder +
+	                            "/libshelfwright-gtk3.so"),
+	          std::string::npos)
+	    << outcome.output << programLog();
+}
+
+} // namespace Quillmark::ProgramRunTesting

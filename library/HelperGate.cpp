@@ -1,0 +1,334 @@
+#include "library/HelperGate.h"
+
+#include "helper/protocol/HelperFrameReader.h"
+#include "helper/protocol/HelperProtocol.h"
+#include "library/HelperSession.h"
+#include "platform/host/HostSecureMode.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace Quillmark::WQD {
+
+namespace {
+
+std::atomic<int> parentChannel{-1};
+// Set on the gate's own threads: their calls go to the helper, never back into a gate.
+thread_local bool onGateThread = false;
+
+// Takes the next socket the parent handed over; -1 when the channel ended.
+int receiveSocket(int channel)
+{
+	for(;;)
+	{
+		char byte = 0;
+		iovec data{&byte, 1};
+		alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+		msghdr message{};
+		message.msg_iov = &data;
+		message.msg_iovlen = 1;
+		message.msg_control = control;
+		message.msg_controllen = sizeof control;
+		ssize_t n = ::recvmsg(channel, &message, MSG_CMSG_CLOEXEC);
+		if(n < 0 && errno == EINTR)
+			continue;
+		if(n <= 0)
+			return -1;
+		cmsghdr* header = CMSG_FIRSTHDR(&message);
+		if(!header || header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS ||
+		   header->cmsg_len != CMSG_LEN(sizeof(int)))
+			continue;
+		int fd = -1;
+		std::memcpy(&fd, CMSG_DATA(header), sizeof fd);
+		// Only a stream socket is a connection; anything else is put down unread.
+		int type = 0;
+		socklen_t size = sizeof type;
+		if(::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM)
+		{
+			::close(fd);
+			continue;
+		}
+		return fd;
+	}
+}
+
+// The gate's way to the helper: the connection of the serving thread's session.
+bool forwardToHelper(const HelperRequest& request, HelperReply& reply)
+{
+	HelperSession* session = HelperSession::current();
+	return session && session->call(request, reply) == HelperConnection::Status::kAnswered;
+}
+
+constexpr int kMaxConnections = 32;
+std::atomic<int> servedConnections{0};
+
+} // namespace
+
+void* HelperGate::serveOnThread(void* argument)
+{
+	const int fd = int(reinterpret_cast<intptr_t>(argument));
+	onGateThread = true;
+	{
+		// Every request of the connection goes over one connection to the helper, as the
+		// program's session meant it.
+		HelperSession session;
+		HelperGate gate(&forwardToHelper);
+		gate.serveConnection(fd);
+	}
+	::close(fd);
+	servedConnections--;
+	return nullptr;
+}
+
+HelperGate::HelperGate(Forward forward, HelperGatePolicy policy) : forward(std::move(forward)), policy(std::move(policy)) {}
+
+HelperReply HelperGate::failureReply(const HelperRequest& request)
+{
+	HelperReply reply;
+	reply.method = request.method;
+	switch(request.method)
+	{
+		case HelperMethod::moveRodaridFile:
+			reply.moveId = HelperProtocol::kNoMoveId;
+			break;
+		case HelperMethod::moveRodaridFileWithResult:
+			reply.moveId = HelperProtocol::kNoMoveId;
+			reply.value = HelperProtocol::kMoveFailed;
+			break;
+		case HelperMethod::getMoveResult:
+			reply.value = HelperProtocol::kMoveFailed;
+			break;
+		case HelperMethod::getVersion:
+		case HelperMethod::doQuit:
+			reply.value = -1;
+			reply.minor = -1;
+			break;
+		case HelperMethod::performRodaridBatch:
+			for(const HelperBatchItem& item : request.items)
+			{
+				HelperBatchResult result;
+				result.method = item.method;
+				result.moveId = HelperProtocol::kNoMoveId;
+				result.value = HelperProtocol::kMoveFailed;
+				reply.results.push_back(result);
+			}
+			break;
+		default:
+			break;
+	}
+	return reply;
+}
+
+void HelperGate::keepUntilDone(int64_t moveId, int32_t result, HelperGatePolicy::HeldFolders& held)
+{
+	if(moveId != HelperProtocol::kNoMoveId && result == HelperProtocol::kMovePending && !held.empty())
+		pendingMoves[moveId] = std::move(held);
+}
+
+bool HelperGate::answer(const std::string& payload, std::string& frames)
+{
+	HelperRequest request;
+	if(!HelperRequest::decode(payload, request))
+		return false;
+	HelperGatePolicy::Decision decision = policy.check(request);
+	std::string out;
+	if(!decision.admitted)
+	{
+		std::string refusal(1, char(kRefusalFrame));
+		refusal += decision.reason;
+		refusal.push_back('\0');
+		frames = HelperFrameReader::encodeFrame(refusal);
+		failureReply(request).encode(out);
+		frames += HelperFrameReader::encodeFrame(out);
+		return true;
+	}
+	HelperReply reply;
+	if(!forward(decision.request, reply) || reply.method != request.method)
+		return false;
+	switch(request.method)
+	{
+		case HelperMethod::moveRodaridFile:
+			// Its end is told by the polls.
+			keepUntilDone(reply.moveId, HelperProtocol::kMovePending, decision.held);
+			break;
+		case HelperMethod::moveRodaridFileWithResult:
+			keepUntilDone(reply.moveId, reply.value, decision.held);
+			break;
+		case HelperMethod::performRodaridBatch:
+			for(const HelperBatchResult& result : reply.results)
+				if(result.method == HelperMethod::moveRodaridFile && result.value == HelperProtocol::kMovePending)
+				{
+					// The batch's folders stay open while any of its moves runs.
+					keepUntilDone(result.moveId, HelperProtocol::kMovePending, decision.held);
+					break;
+				}
+			break;
+		case HelperMethod::getMoveResult:
+			if(reply.value != HelperProtocol::kMovePending)
+				pendingMoves.erase(request.moveId);
+			break;
+		default:
+			break;
+	}
+	reply.encode(out);
+	frames = HelperFrameReader::encodeFrame(out);
+	return true;
+}
+
+void HelperGate::serveConnection(int fd)
+{
+	HelperFrameReader reader;
+	std::string payload;
+	char buffer[4096];
+	for(;;)
+	{
+		HelperFrameReader::Status status = reader.next(payload);
+		if(status == HelperFrameReader::kBadFrame)
+			return;
+		if(status == HelperFrameReader::kFrame)
+		{
+			std::string frames;
+			if(!answer(payload, frames))
+				return;
+			size_t done = 0;
+			while(done < frames.size())
+			{
+				ssize_t n = ::send(fd, frames.data() + done, frames.size() - done, MSG_NOSIGNAL);
+				if(n < 0 && errno == EINTR)
+					continue;
+				if(n <= 0)
+					return;
+				done += size_t(n);
+			}
+			continue;
+		}
+		ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+		if(n < 0 && errno == EINTR)
+			continue;
+		if(n <= 0)
+			return;
+		reader.append(buffer, size_t(n));
+	}
+}
+
+void HelperGate::serve(int channel)
+{
+	for(;;)
+	{
+		int fd = receiveSocket(channel);
+		if(fd < 0)
+			return;
+		// A program that opens connections without end gets no more threads than this.
+		if(servedConnections.fetch_add(1) >= kMaxConnections)
+		{
+			servedConnections--;
+			::close(fd);
+			continue;
+		}
+		pthread_t thread;
+		pthread_attr_t attributes;
+		bool started = ::pthread_attr_init(&attributes) == 0;
+		started = started && ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0 &&
+		          ::pthread_create(&thread, &attributes, &serveOnThread, reinterpret_cast<void*>(intptr_t(fd))) == 0;
+		::pthread_attr_destroy(&attributes);
+		if(!started)
+		{
+			servedConnections--;
+			::close(fd);
+		}
+	}
+}
+
+int HelperGate::channel()
+{
+	return onGateThread ? -1 : parentChannel.load();
+}
+
+void HelperGate::setChannel(int fd)
+{
+	parentChannel.store(fd);
+}
+
+int HelperGate::openConnection()
+{
+	int channel = parentChannel.load();
+	if(channel < 0)
+	{
+		errno = ENOTCONN;
+		return -1;
+	}
+	int ends[2];
+	if(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+		return -1;
+	char byte = 0;
+	iovec data{&byte, 1};
+	alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+	msghdr message{};
+	message.msg_iov = &data;
+	message.msg_iovlen = 1;
+	message.msg_control = control;
+	message.msg_controllen = sizeof control;
+	cmsghdr* header = CMSG_FIRSTHDR(&message);
+	header->cmsg_level = SOL_SOCKET;
+	header->cmsg_type = SCM_RIGHTS;
+	header->cmsg_len = CMSG_LEN(sizeof(int));
+	std::memcpy(CMSG_DATA(header), &ends[1], sizeof(int));
+	ssize_t sent;
+	do
+		sent = ::sendmsg(channel, &message, MSG_NOSIGNAL);
+	while(sent < 0 && errno == EINTR);
+	int error = errno;
+	::close(ends[1]);
+	if(sent != 1)
+	{
+		::close(ends[0]);
+		errno = error;
+		return -1;
+	}
+	return ends[0];
+}
+
+bool HelperGate::splitProcess(std::string& error)
+{
+	if(!Host::holdsForeignGroup())
+		return true;
+	int ends[2];
+	if(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
+	{
+		error = std::string("no channel for the gate: ") + std::strerror(errno);
+		return false;
+	}
+	pid_t parent = ::getpid();
+	pid_t gate = ::fork();
+	if(gate < 0)
+	{
+		error = std::string("the gate could not be started: ") + std::strerror(errno);
+		return false;
+	}
+	if(gate == 0)
+	{
+		::close(ends[0]);
+		// The gate outlives no parent: it ends when the channel does, or when the parent dies
+		// before the channel was even read.
+		::prctl(PR_SET_PDEATHSIG, SIGKILL);
+		if(::getppid() != parent)
+			::_exit(0);
+		::close(STDIN_FILENO);
+		serve(ends[1]);
+		::_exit(0);
+	}
+	::close(ends[1]);
+	if(!Host::dropGroupForGood(error))
+		return false;
+	setChannel(ends[0]);
+	return true;
+}
+
+} // namespace Quillmark::WQD

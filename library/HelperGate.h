@@ -1,0 +1,70 @@
+#pragma once
+// The split of the set-group-id program (docs/HELPER.md, "The gate"). The program forks before
+// anything else: the child keeps the helper's group and becomes the gate, which never draws,
+// loads nothing and reads nothing of the user's but the request frames of its parent; the parent
+// gives the group up for good and runs everything else. Each of the parent's helper
+// connections is a socket pair whose other end it hands to the gate over their channel; the gate
+// checks each request against the real user's rights (HelperGatePolicy) and carries the admitted
+// ones to the helper over a connection of its own.
+//
+// A request the gate refuses is answered by a refusal frame (kRefusalFrame, then the reason as a
+// C string) followed by the reply a failed call of that method gets, so the operation fails as
+// it would in the helper, and the client learns why (HelperConnection::takeRefusal).
+
+#include "helper/protocol/HelperMessage.h"
+#include "library/HelperGatePolicy.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace Quillmark::WQD {
+
+class HelperGate
+{
+public:
+	static constexpr uint8_t kRefusalFrame = 0xEE;
+
+	// How an admitted request goes on to the helper: false when no answer came.
+	using Forward = std::function<bool(const HelperRequest&, HelperReply&)>;
+
+	// At the program's start: when the process holds a group that is not its real one, forks
+	// the gate and gives the group up in the parent. Returns in the parent (true, or false with
+	// the reason when the split or the drop failed: the program must then end); the gate ends
+	// its process when its parent's channel closes and never returns.
+	static bool splitProcess(std::string& error);
+	// The parent's channel to its gate; -1 when the process has none (and on the gate's own
+	// threads, which speak to the helper).
+	static int channel();
+	static void setChannel(int fd);
+	// A new connection through the gate: the parent's end of a socket pair whose other end the
+	// gate now serves; -1 (errno set) when the gate cannot be reached.
+	static int openConnection();
+
+	// The gate's life: every socket that comes over the channel is served on a thread of its
+	// own, at most 32 at a time (one more is closed at once). Returns when the channel ends.
+	static void serve(int channel);
+
+	explicit HelperGate(Forward forward, HelperGatePolicy policy = HelperGatePolicy());
+
+	// Serves one connection until it ends or breaks.
+	void serveConnection(int fd);
+	// The frames that answer one request's payload; false when the connection must end: the
+	// payload does not decode, or the helper did not answer.
+	bool answer(const std::string& payload, std::string& frames);
+
+	// The reply a failed call of the request's method gets.
+	static HelperReply failureReply(const HelperRequest& request);
+
+private:
+	static void* serveOnThread(void* fd);
+	void keepUntilDone(int64_t moveId, int32_t result, HelperGatePolicy::HeldFolders& held);
+
+	Forward forward;
+	HelperGatePolicy policy;
+	// The folders of moves the helper still works on, until their end is told.
+	std::map<int64_t, HelperGatePolicy::HeldFolders> pendingMoves;
+};
+
+} // namespace Quillmark::WQD

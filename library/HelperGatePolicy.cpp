@@ -1,0 +1,353 @@
+#include "library/HelperGatePolicy.h"
+
+#include "platform/host/HostInfo.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Quillmark::WQD {
+
+namespace {
+
+constexpr int kMaxLinks = 40;
+
+// A folder that only root can change: root's, and writable by neither group nor others.
+bool isRootsAlone(int folder)
+{
+	struct stat info;
+	return ::fstat(folder, &info) == 0 && info.st_uid == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+void splitInto(const std::string& path, std::deque<std::string>& parts, bool atFront)
+{
+	std::deque<std::string> found;
+	size_t start = 0;
+	while(start <= path.size())
+	{
+		size_t slash = path.find('/', start);
+		if(slash == std::string::npos)
+			slash = path.size();
+		if(slash > start)
+			found.push_back(path.substr(start, slash - start));
+		start = slash + 1;
+	}
+	if(atFront)
+		parts.insert(parts.begin(), found.begin(), found.end());
+	else
+		parts.insert(parts.end(), found.begin(), found.end());
+}
+
+// The folder's path as the kernel knows it.
+std::string pathOf(int fd)
+{
+	char text[PATH_MAX];
+	std::string link = "/proc/self/fd/" + std::to_string(fd);
+	ssize_t length = ::readlink(link.c_str(), text, sizeof text - 1);
+	return length > 0 ? std::string(text, size_t(length)) : std::string();
+}
+
+bool isAtOrBelow(const std::string& path, const std::string& folder)
+{
+	return !folder.empty() && path.compare(0, folder.size(), folder) == 0 &&
+	       (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// Whether the real user may do this to the item (access(2) answers for the real ids).
+bool realUserMay(int folder, const char* name, int mode)
+{
+	if(::faccessat(folder, name, mode, *name ? AT_SYMLINK_NOFOLLOW : AT_EMPTY_PATH) == 0)
+		return true;
+	if(errno != EINVAL || *name)
+		return false;
+	// A kernel without faccessat2 takes the folder through its descriptor's name.
+	return ::access(("/proc/self/fd/" + std::to_string(folder)).c_str(), mode) == 0;
+}
+
+std::string userText()
+{
+	return ::getuid() == 0 ? std::string("root") : "user " + std::to_string(::getuid());
+}
+
+// One path of a request, checked and named through a held folder.
+class PathCheck
+{
+public:
+	PathCheck(const std::string& managed, HelperGatePolicy::HeldFolders& held, std::string& reason)
+	    : managed(managed), held(held), reason(reason)
+	{
+	}
+
+	enum Role
+	{
+		kMadeHere,    // created in its folder (a move's or copy's destination, a link)
+		kRemovedHere, // removed from its folder
+		kReadHere,    // a copy's source
+		kMovedAway,   // a move's source: read, and removed from its folder
+	};
+
+	// The path as the helper is to see it; false (the reason set) when refused.
+	bool item(const std::string& path, Role role, std::string& named)
+	{
+		size_t slash = path.rfind('/');
+		std::string name = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+		if(path.empty() || path[0] != '/' || name.empty() || name == "." || name == "..")
+			return refuse("'" + path + "' is not an absolute path of an item");
+		std::string folderText = slash == 0 ? std::string("/") : path.substr(0, slash);
+		const Opened* opened = open(folderText);
+		if(!opened)
+			return false;
+		const int folder = opened->fd;
+		if(!opened->managed)
+		{
+			if(role != kReadHere && !realUserMay(folder, "", W_OK | X_OK))
+				return refuse(userText() + " may not write in '" + folderText + "'");
+			if((role == kReadHere || role == kMovedAway) && !realUserMay(folder, name.c_str(), R_OK))
+				return refuse(userText() + " may not read '" + path + "'");
+		}
+		named = opened->rootsAlone ? path : throughDescriptor(folder, name);
+		return true;
+	}
+
+	// A folder to be made with the missing ones above it: its nearest existing folder must be one
+	// the real user may write in (or lie in the managed folder).
+	bool folderToMake(const std::string& path, std::string& named)
+	{
+		if(path.empty() || path[0] != '/')
+			return refuse("'" + path + "' is not an absolute path of a folder");
+		std::string missing;
+		bool rootsAlone = false;
+		int folder = HelperGatePolicy::openFolder(path, &missing, &rootsAlone);
+		if(folder < 0)
+			return refuseFolder(path, errno);
+		held.add(folder);
+		if(!missing.empty() && !isAtOrBelow(pathOf(folder), managed) && !realUserMay(folder, "", W_OK | X_OK))
+			return refuse(userText() + " may not write in '" + pathOf(folder) + "'");
+		named = rootsAlone ? path : throughDescriptor(folder, missing);
+		return true;
+	}
+
+private:
+	struct Opened
+	{
+		int fd;
+		bool managed;
+		// No user but root can change any folder on its way: its text names it for good.
+		bool rootsAlone;
+	};
+
+	// The item as the helper reaches it through the gate's descriptor of its folder.
+	static std::string throughDescriptor(int folder, const std::string& rest)
+	{
+		return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(folder) + (rest.empty() ? "" : "/" + rest);
+	}
+
+	// The items of a batch mostly share their folders: each is opened and placed once.
+	const Opened* open(const std::string& folderText)
+	{
+		auto found = folders.find(folderText);
+		if(found != folders.end())
+			return &found->second;
+		bool rootsAlone = false;
+		int folder = HelperGatePolicy::openFolder(folderText, nullptr, &rootsAlone);
+		if(folder < 0)
+		{
+			refuseFolder(folderText, errno);
+			return nullptr;
+		}
+		held.add(folder);
+		return &folders.emplace(folderText, Opened{folder, isAtOrBelow(pathOf(folder), managed), rootsAlone}).first->second;
+	}
+
+	bool refuse(const std::string& text)
+	{
+		reason = text;
+		return false;
+	}
+	bool refuseFolder(const std::string& folder, int error)
+	{
+		if(error == ELOOP)
+			return refuse("the way to '" + folder + "' leads through a link that a user other than root can change");
+		return refuse("'" + folder + "' cannot be opened: " + std::strerror(error));
+	}
+
+	const std::string& managed;
+	HelperGatePolicy::HeldFolders& held;
+	std::string& reason;
+	std::map<std::string, Opened> folders;
+};
+
+} // namespace
+
+HelperGatePolicy::HeldFolders::~HeldFolders()
+{
+	for(int fd : descriptors)
+		::close(fd);
+}
+
+HelperGatePolicy::HeldFolders::HeldFolders(HeldFolders&& other) noexcept : descriptors(std::move(other.descriptors))
+{
+	other.descriptors.clear();
+}
+
+HelperGatePolicy::HeldFolders& HelperGatePolicy::HeldFolders::operator=(HeldFolders&& other) noexcept
+{
+	if(this != &other)
+	{
+		for(int fd : descriptors)
+			::close(fd);
+		descriptors = std::move(other.descriptors);
+		other.descriptors.clear();
+	}
+	return *this;
+}
+
+HelperGatePolicy::HelperGatePolicy() : HelperGatePolicy(Host::systemPath("/Library/Application Support/Quillmark")) {}
+
+HelperGatePolicy::HelperGatePolicy(std::string folder)
+{
+	// The folder as the kernel names it, so that paths through links to it compare alike.
+	int fd = openFolder(folder);
+	managedFolder = fd >= 0 ? pathOf(fd) : folder;
+	if(fd >= 0)
+		::close(fd);
+}
+
+int HelperGatePolicy::openFolder(const std::string& path, std::string* missing, bool* rootsAlone)
+{
+	if(missing)
+		missing->clear();
+	if(rootsAlone)
+		*rootsAlone = true;
+	auto noteFolder = [rootsAlone](int folder) {
+		if(rootsAlone && *rootsAlone)
+			*rootsAlone = isRootsAlone(folder);
+	};
+	if(path.empty() || path[0] != '/')
+	{
+		errno = ENOENT;
+		return -1;
+	}
+	std::deque<std::string> parts;
+	splitInto(path, parts, false);
+	int current = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+	noteFolder(current);
+	int links = 0;
+	while(current >= 0 && !parts.empty())
+	{
+		std::string part = parts.front();
+		parts.pop_front();
+		if(part == ".")
+			continue;
+		int next = ::openat(current, part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+		struct stat info;
+		if(next < 0 || ::fstat(next, &info) != 0)
+		{
+			int error = errno;
+			if(next >= 0)
+				::close(next);
+			if(error == ENOENT && missing)
+			{
+				std::string rest = part;
+				for(const std::string& left : parts)
+					rest += "/" + left;
+				*missing = rest;
+				return current;
+			}
+			::close(current);
+			errno = error;
+			return -1;
+		}
+		if(S_ISDIR(info.st_mode))
+		{
+			::close(current);
+			current = next;
+			noteFolder(current);
+			continue;
+		}
+		if(!S_ISLNK(info.st_mode) || !isRootsAlone(current) || ++links > kMaxLinks)
+		{
+			::close(next);
+			::close(current);
+			errno = S_ISLNK(info.st_mode) ? ELOOP : ENOTDIR;
+			return -1;
+		}
+		char target[PATH_MAX];
+		ssize_t length = ::readlinkat(next, "", target, sizeof target - 1);
+		::close(next);
+		if(length <= 0)
+		{
+			::close(current);
+			errno = ELOOP;
+			return -1;
+		}
+		std::string text(target, size_t(length));
+		splitInto(text, parts, true);
+		if(text[0] == '/')
+		{
+			::close(current);
+			current = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+		}
+	}
+	return current;
+}
+
+HelperGatePolicy::Decision HelperGatePolicy::check(const HelperRequest& request) const
+{
+	Decision decision;
+	decision.request = request;
+	PathCheck paths(managedFolder, decision.held, decision.reason);
+	HelperRequest& named = decision.request;
+	auto item = [&](HelperMethod method, bool doCopy, std::string& path, std::string& secondPath) {
+		switch(method)
+		{
+			case HelperMethod::createLink:
+				// The target is the link's text, never opened here.
+				return paths.item(secondPath, PathCheck::kMadeHere, secondPath);
+			case HelperMethod::deleteRodaridFile:
+				return paths.item(path, PathCheck::kRemovedHere, path);
+			case HelperMethod::moveRodaridFile:
+			case HelperMethod::moveRodaridFileWithResult:
+				return paths.item(path, doCopy ? PathCheck::kReadHere : PathCheck::kMovedAway, path) &&
+				       paths.item(secondPath, PathCheck::kMadeHere, secondPath);
+			default:
+				return false;
+		}
+	};
+	switch(request.method)
+	{
+		case HelperMethod::getVersion:
+		case HelperMethod::getMoveResult:
+		case HelperMethod::writeInstallTimesFile:
+		case HelperMethod::doQuit:
+			decision.admitted = true;
+			break;
+		case HelperMethod::createFolder:
+			decision.admitted = paths.folderToMake(request.path, named.path);
+			break;
+		case HelperMethod::createLink:
+		case HelperMethod::deleteRodaridFile:
+		case HelperMethod::moveRodaridFile:
+		case HelperMethod::moveRodaridFileWithResult:
+			decision.admitted = item(request.method, request.doCopy, named.path, named.secondPath);
+			break;
+		case HelperMethod::performRodaridBatch:
+			decision.admitted = !named.items.empty();
+			for(HelperBatchItem& entry : named.items)
+				if(!(decision.admitted = item(entry.method, entry.doCopy, entry.path, entry.secondPath)))
+					break;
+			break;
+	}
+	if(!decision.admitted && decision.reason.empty())
+		decision.reason = "the request is not one the application makes";
+	if(!decision.admitted)
+		decision.held = HeldFolders();
+	return decision;
+}
+
+} // namespace Quillmark::WQD

@@ -1,0 +1,70 @@
+#pragma once
+// What the gate lets through to the privileged helper (docs/HELPER.md, "The gate"): every call
+// the application's operations make, each held to the rights of the process's real user.
+// Inside the maker's folder of the local domain (content, registration folders, the
+// install-times file), where registering is the point, the helper acts for anyone; anywhere
+// else only where the real user could act: read a source, write the folder an item is made in,
+// moved out of or removed from. Root may do anything it asks.
+//
+// The folders a request names are opened here, one component after the other, following a link
+// only where it lies in a folder that no user but root can change; the request then goes to the
+// helper with each folder named through the gate's own descriptor ("/proc/<pid>/fd/<n>/<name>"),
+// so a folder a user swaps for a link afterwards changes nothing: the helper acts in the folder
+// that was checked, or nowhere. A folder whose whole way only root can change keeps its text,
+// which no user can make name anything else.
+
+#include "helper/protocol/HelperMessage.h"
+
+#include <string>
+#include <vector>
+
+namespace Quillmark::WQD {
+
+class HelperGatePolicy
+{
+public:
+	// The folders held open for one admitted request; closed with it.
+	class HeldFolders
+	{
+	public:
+		HeldFolders() = default;
+		~HeldFolders();
+		HeldFolders(HeldFolders&& other) noexcept;
+		HeldFolders& operator=(HeldFolders&& other) noexcept;
+		HeldFolders(const HeldFolders&) = delete;
+		HeldFolders& operator=(const HeldFolders&) = delete;
+
+		void add(int fd) { descriptors.push_back(fd); }
+		bool empty() const { return descriptors.empty(); }
+
+	private:
+		std::vector<int> descriptors;
+	};
+
+	struct Decision
+	{
+		bool admitted = false;
+		std::string reason;    // why not
+		HelperRequest request; // what goes to the helper when admitted
+		HeldFolders held;      // to be kept until the helper is done with the request
+	};
+
+	// The folder where the helper acts for every user: the maker's folder of the local domain
+	// below the path root.
+	HelperGatePolicy();
+	explicit HelperGatePolicy(std::string managedFolder);
+
+	Decision check(const HelperRequest& request) const;
+
+	// Opens the folder at the absolute path (O_PATH), following links only where they lie in a
+	// folder root's alone. -1 with errno set: ELOOP for a link a user could change, ENOTDIR,
+	// ENOENT. With missing set, a path whose end does not exist yet answers its nearest existing
+	// folder, and *missing the part below it ("" when the whole path exists). rootsAlone tells
+	// whether every folder on the way, the one answered included, is one only root can change.
+	static int openFolder(const std::string& path, std::string* missing = nullptr, bool* rootsAlone = nullptr);
+
+private:
+	std::string managedFolder;
+};
+
+} // namespace Quillmark::WQD
