@@ -6,7 +6,7 @@
 #include "gui/controls/UTextEdit.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/menus/UOptionMenu.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 #include "gui/view/UScrollView.h"
 
 #include <vector>

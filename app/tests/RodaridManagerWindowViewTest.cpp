@@ -8,7 +8,7 @@
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/menus/UKeyCode.h"
-#include "gui/values/Value.h"
+#include "base/values/Value.h"
 
 namespace Quillmark::MainWindowTesting {
 
