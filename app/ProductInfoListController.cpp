@@ -261,7 +261,7 @@ UView* ProductInfoListController::createView(FViewNode* node, UIDescription*)
 	scroll->setClientView(list);
 	scrollView = scroll;
 	listView = list;
-	rebuildList(rect.getWidth(), false);
+	rebuildList(lineWidth(), false);
 	if(UI::View* core = scroll->getUIView())
 		UI::ViewContext::setDragObserver(*core, dragAdapter.get());
 	return scroll;
@@ -400,7 +400,15 @@ void ProductInfoListController::refreshList()
 		URowColumn::Suspender suspended(*list, list, false);
 		list->removeAllViews();
 	}
-	rebuildList(scroll->getWidth(), false);
+	rebuildList(lineWidth(), false);
+}
+
+int32 ProductInfoListController::lineWidth() const
+{
+	// The lines end where the scroll bar begins: under it their right-hand buttons would be cut
+	// off, and a native button given less than it needs draws no title.
+	UScrollView* scroll = scrollView.get();
+	return scroll ? scroll->getWidth() - scroll->getVScrollBarWidth() : 0;
 }
 
 UView* ProductInfoListController::makeLine(const char8* templateName, IController* controller, int32 width)
@@ -479,7 +487,7 @@ void ProductInfoListController::showNewRow(ProductInfoController* row)
 		return;
 	if(!library->hasVisibleKPXSound() || !isInLibraryFilter(library))
 		return;
-	UView* line = makeLine("ProductInfoLine", row, scroll->getWidth());
+	UView* line = makeLine("ProductInfoLine", row, lineWidth());
 	if(!line)
 		return;
 	row->setLineView(line);
