@@ -4,7 +4,8 @@
 # bar shows the skin's track and thumb; the first library's container lines show their "Issue"
 # buttons with a title, clear of the scroll bar, and GTK never complains of a button given
 # less than it needs; the resolve dialog's list of duplicates, whose paths are wider than the
-# list, shows the skin's horizontal bar. The screenshots are kept in the folder given fourth.
+# list, shows the skin's horizontal bar; the window's icon is the skin's; text typed into the
+# filter field shows whole, descenders and all, in the skin's text colour. The screenshots are kept in the folder given fourth.
 # Answers 77 (skipped) where no virtual X server is installed.
 program=$1
 probe=$2
@@ -54,8 +55,11 @@ while [ $y -le 100 ]; do
   y=$((y + 1))
 done
 # shellcheck disable=SC2086
-first=$("$probe" Shelfwright "$screenshots/shelfwright-looks-first.png" $column --keep) ||
+first=$("$probe" Shelfwright "$screenshots/shelfwright-looks-first.png" $column --icon --keep) ||
   fail "the main window did not appear"
+# The window's icon is the skin's picture (64 × 64, opaque at its centre), not the window
+# manager's generic one.
+echo "$first" | grep -q "^icon 64 64 FF[0-9A-F]\{6\}$" || { echo "$first" | grep "^icon"; fail "the window shows no icon of the skin"; }
 accent=$(echo "$first" | sed -n 's/^pixel 3 \([0-9]*\) 2F6FD0$/\1/p' | head -n 1)
 [ -n "$accent" ] || { echo "$first"; fail "no accent line below the header"; }
 top=$((accent - 54))
@@ -106,6 +110,27 @@ echo "$dialog" | grep -q "^pixel 300 180 6E6E6E$" || dy=20
 "$probe" "Resolve Issues" "$session/unused.png" --at-once --click -140 641 --gone >/dev/null ||
   fail "Cancel did not close the resolve dialog"
 
+# Typed into the filter field (170, 16, 200 × 24), letters with descenders show whole, in the
+# skin's dark text colour: the field's line of the skin's small font lies 6 below its top,
+# the glyphs' bodies from 2 to 9 below that, the descenders from 10 to 12.
+"$probe" Shelfwright "$session/unused.png" --at-once --click 270 $((top + 28)) --wait 300 --type "gypq" --wait 500 \
+  --keep >/dev/null || fail "the main window did not stay"
+body=""
+tails=""
+x=172
+while [ $x -le 366 ]; do
+  body="$body --pixel $x $((top + 28))"
+  tails="$tails --pixel $x $((top + 33))"
+  x=$((x + 1))
+done
+# shellcheck disable=SC2086
+typed=$("$probe" Shelfwright "$screenshots/shelfwright-looks-filter.png" --at-once $body --keep) ||
+  fail "the main window did not stay"
+[ "$(darkest "$typed")" -lt 200 ] || fail "the typed filter is not drawn in the skin's dark text colour"
+# shellcheck disable=SC2086
+typed=$("$probe" Shelfwright "$session/unused.png" --at-once $tails --keep) || fail "the main window did not stay"
+[ "$(darkest "$typed")" -lt 400 ] || fail "the typed filter's descenders are cut off"
+
 "$probe" Shelfwright "$screenshots/shelfwright-looks-last.png" --at-once --gone >/dev/null ||
   fail "the main window did not close"
 wait_program_end || fail "closing the main window did not end the program"
@@ -114,4 +139,4 @@ if grep -q "Negative content" "$session/program.log"; then
   grep "Negative content" "$session/program.log" | head -n 3
   fail "GTK gave a native control less than it needs"
 fi
-echo "the list's and the resolve dialog's scroll bars, and the Issue buttons' titles, show; screenshots in $screenshots"
+echo "the window's icon, the list's and the resolve dialog's scroll bars and the Issue buttons' titles show; screenshots in $screenshots"
