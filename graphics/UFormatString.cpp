@@ -204,16 +204,6 @@ std::u16string middleCut(const GTK::Font& font, const std::u16string& text, int3
 
 } // namespace FormatStringDetail
 
-bool UFormatString::shortenMiddle(String& text, int32 width, const GTK::Font& font)
-{
-	using namespace FormatStringDetail;
-	const std::u16string original(text.text16() ? text.text16() : u"");
-	if(widthOf(font, original) <= width)
-		return false;
-	text.assign(middleCut(font, original, width).c_str());
-	return true;
-}
-
 bool UFormatString::shortenPath(String& text, int32 width, const GTK::Font& font)
 {
 	using namespace FormatStringDetail;

@@ -69,9 +69,6 @@ public:
 	// Strings.kpxsound"); a file name too wide by itself keeps its start and end around "...".
 	// True when it changed.
 	static bool shortenPath(String& text, int32 width, const GTK::Font& font);
-	// Shortens a text in place to the width by taking characters out of its middle, so that
-	// its start and end stay around "...". True when it changed.
-	static bool shortenMiddle(String& text, int32 width, const GTK::Font& font);
 
 private:
 	GTK::Font font;
