@@ -242,8 +242,9 @@ void RodaridManagerApp::showSkinIcon()
 	// The picture lies beside the skin's file (a skin folder's "skin.xml"); a packed skin keeps
 	// its pictures inside and gives no icon.
 	std::string folder = skinPath->getPosixText();
-	if(folder.size() > 4 && folder.compare(folder.size() - 4, 4, ".xml") == 0)
-		folder.erase(folder.rfind('/'));
+	const size_t slash = folder.rfind('/');
+	if(folder.size() > 4 && folder.compare(folder.size() - 4, 4, ".xml") == 0 && slash != std::string::npos)
+		folder.erase(slash);
 	const std::string picture = folder + "/" + file;
 	void* face = nullptr;
 	if(platform->queryInterface(UI::Platform::IApplicationIcon::iid, &face) != ResultOk || !face)
