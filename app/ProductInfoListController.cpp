@@ -267,7 +267,7 @@ UView* ProductInfoListController::createView(FViewNode* node, UIDescription*)
 	if(scanner && scanWasRunning && !isScanning())
 		takeScanResults();
 	else
-		rebuildList(rect.getWidth(), false);
+		rebuildList(lineWidth(), false);
 	if(UI::View* core = scroll->getUIView())
 		UI::ViewContext::setDragObserver(*core, dragAdapter.get());
 	return scroll;
@@ -405,7 +405,15 @@ void ProductInfoListController::refreshList()
 	UScrollView* scroll = scrollView.get();
 	if(!list || !scroll || refreshHeld)
 		return;
-	rebuildList(scroll->getWidth(), false);
+	rebuildList(lineWidth(), false);
+}
+
+int32 ProductInfoListController::lineWidth() const
+{
+	// The lines end where the scroll bar begins: under it their right-hand buttons would be cut
+	// off, and a native button given less than it needs draws no title.
+	UScrollView* scroll = scrollView.get();
+	return scroll ? scroll->getWidth() - scroll->getVScrollBarWidth() : 0;
 }
 
 void ProductInfoListController::scrollToTop()
@@ -562,7 +570,7 @@ void ProductInfoListController::showNewRow(ProductInfoController* row)
 		return;
 	if(!library->hasVisibleKPXSound() || !isInLibraryFilter(library))
 		return;
-	UView* line = makeLine("ProductInfoLine", row, scroll->getWidth());
+	UView* line = makeLine("ProductInfoLine", row, lineWidth());
 	if(!line)
 		return;
 	row->setLineView(line);

@@ -219,6 +219,8 @@ private:
 	void insertSorted(std::vector<IPtr<ProductInfoController>>& list, ProductInfoController* row);
 	void showNewRow(ProductInfoController* row);
 	UView* makeLine(const char8* templateName, IController* controller, int32 width);
+	// The width of a line: the list's, less its scroll bar.
+	int32 lineWidth() const;
 	void stopProgressTimer();
 
 	std::string messageBuffer;

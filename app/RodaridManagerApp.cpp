@@ -23,7 +23,10 @@
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/preferences/PreferenceManager.h"
+#include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
+#include "ui/platform/IEventHandler.h"
+#include "ui/platform/IFactory.h"
 #include "library/ApplicationLog.h"
 #include "library/FilePrimitives.h"
 #include "library/ReportAlertHandler.h"
@@ -224,7 +227,35 @@ bool RodaridManagerApp::initSkin()
 		return false;
 	}
 	stepReached("skin loaded");
+	showSkinIcon();
 	return true;
+}
+
+void RodaridManagerApp::showSkinIcon()
+{
+	UIDescription* description = UIWizard::getInstance()->peekDescription();
+	FTagNode* icon = description ? description->findResource("ApplicationIcon") : nullptr;
+	const char8* file = icon ? icon->findAttribute("file") : nullptr;
+	FSkinManager* skins = FSkinManager::getInstance();
+	FSkinPack* pack = skins ? skins->getCurrentSkin() : nullptr;
+	FNPath* skinPath = pack ? pack->getPath() : nullptr;
+	UI::Platform::IEventHandler* platform = UI::Platform::getEventHandler();
+	if(!file || !*file || !skinPath || !platform)
+		return;
+	// The picture lies beside the skin's file (a skin folder's "skin.xml"); a packed skin keeps
+	// its pictures inside and gives no icon.
+	std::string folder = skinPath->getPosixText();
+	const size_t slash = folder.rfind('/');
+	if(folder.size() > 4 && folder.compare(folder.size() - 4, 4, ".xml") == 0 && slash != std::string::npos)
+		folder.erase(slash);
+	const std::string picture = folder + "/" + file;
+	void* face = nullptr;
+	if(platform->queryInterface(UI::Platform::IApplicationIcon::iid, &face) != ResultOk || !face)
+		return;
+	auto* setter = static_cast<UI::Platform::IApplicationIcon*>(face);
+	if(setter->setApplicationIcon(picture.c_str()) != ResultOk)
+		log(("\nThe skin's icon could not be read: " + picture).c_str(), 0);
+	setter->release();
 }
 
 bool RodaridManagerApp::createScheme()

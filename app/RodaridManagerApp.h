@@ -53,6 +53,8 @@ public:
 
 	// Loads the skin; false (and the quit asked for) when it cannot be loaded.
 	bool initSkin();
+	// The skin's "ApplicationIcon" picture becomes the windows' icon, where the platform shows one.
+	void showSkinIcon();
 	// Installs the containers found in the files; answers how many were registered.
 	int32 installGivenRodarid(const std::vector<Core::URI>& files);
 

@@ -174,6 +174,63 @@ bool UFormatString::shortenString(String& text, int32 width, const GTK::Font& fo
 	return true;
 }
 
+namespace FormatStringDetail {
+
+// The text with characters taken out of its middle so that it fits (a text that fits stays):
+// as many as fit, the start getting the extra one; "..." alone (or as many of its dots as fit)
+// when nothing else does.
+std::u16string middleCut(const GTK::Font& font, const std::u16string& text, int32 width)
+{
+	if(widthOf(font, text) <= width)
+		return text;
+	const int32 room = width - widthOf(font, kEllipsis);
+	if(room < 0)
+		return kEllipsis.substr(0, fittingPrefix(font, kEllipsis, width, false));
+	auto cut = [&text](size_t kept) {
+		const size_t tail = kept / 2, head = kept - tail;
+		return text.substr(0, head) + kEllipsis + text.substr(text.size() - tail);
+	};
+	size_t low = 0, high = text.size();
+	while(low < high)
+	{
+		const size_t middle = (low + high + 1) / 2;
+		if(widthOf(font, cut(middle)) <= width)
+			low = middle;
+		else
+			high = middle - 1;
+	}
+	return cut(low);
+}
+
+} // namespace FormatStringDetail
+
+bool UFormatString::shortenPath(String& text, int32 width, const GTK::Font& font)
+{
+	using namespace FormatStringDetail;
+	const std::u16string original(text.text16() ? text.text16() : u"");
+	if(widthOf(font, original) <= width)
+		return false;
+	// The file name is what follows the last separator that has something after it.
+	size_t end = original.size();
+	while(end > 0 && original[end - 1] == u'/')
+		end--;
+	const size_t separator = end > 0 ? original.rfind(u'/', end - 1) : std::u16string::npos;
+	std::u16string result;
+	if(separator == std::u16string::npos || separator == 0)
+		result = middleCut(font, original, width);
+	else
+	{
+		const std::u16string name = original.substr(separator);
+		const int32 room = width - widthOf(font, kEllipsis + name);
+		if(room >= 0)
+			result = original.substr(0, fittingPrefix(font, original.substr(0, separator), room, false)) + kEllipsis + name;
+		else
+			result = middleCut(font, name.substr(1), width);
+	}
+	text.assign(result.c_str());
+	return true;
+}
+
 bool UFormatString::shortenString(String& text, const Rect& rect, GTK::IDevice& device, int32 mode)
 {
 	return shortenString(text, rect.getWidth(), device.getFont(), mode);

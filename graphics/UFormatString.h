@@ -64,6 +64,11 @@ public:
 	// stays as it is.
 	static bool shortenString(String& text, int32 width, const GTK::Font& font, int32 mode);
 	static bool shortenString(String& text, const Rect& rect, GTK::IDevice& device, int32 mode);
+	// Shortens a path in place to the width by taking characters out of its middle: the folders
+	// give way first, so that the start of the path and its file name stay ("/Library/Ap.../
+	// Strings.kpxsound"); a file name too wide by itself keeps its start and end around "...".
+	// True when it changed.
+	static bool shortenPath(String& text, int32 width, const GTK::Font& font);
 
 private:
 	GTK::Font font;

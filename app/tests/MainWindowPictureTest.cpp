@@ -48,8 +48,8 @@ TEST_F(MainWindowPictureTest, TheWindowDrawsItsHeaderLinesBadgesAndFooter)
 	EXPECT_LT((grandBadge >> 8) & 0xFF, 0x60u) << std::hex << grandBadge;
 	EXPECT_EQ(rgbOf(platform->pixelAt(badgeX, firstLine + 12 + 3)), 0xFAFBFDu);
 	// The closed "Details" box is light inside on the line's light ground (it stands at the
-	// right edge of the list, left of the scroll bar).
-	EXPECT_EQ(rgbOf(platform->pixelAt(854, firstLine + 22 + 13)), 0xFFFFFFu);
+	// right edge of the line, which ends where the scroll bar begins).
+	EXPECT_EQ(rgbOf(platform->pixelAt(836, firstLine + 22 + 13)), 0xFFFFFFu);
 
 	// "Details" opens the container lines of its library.
 	WQD::ProductInfoController* strings = list->findRowByLibraryName("Strings");

@@ -332,13 +332,24 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 		addPixel(arguments, 716, line1 + 38);
 		return arguments;
 	};
-	// The filled part: the run of the fill's colour from the track's left end.
+	// The filled part: from the track's left end to the last pixel of the fill's colour. The
+	// percentage, written over the bar's left end in the skin's font, reaches into every row of
+	// the track: its glyphs and their smoothed edges are passed over.
+	constexpr int kPercentageWidth = 40;
+	auto near = [](uint32 a, uint32 b) {
+		for(int shift : {16, 8, 0})
+			if(std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 12)
+				return false;
+		return true;
+	};
 	auto filled = [&](const ProbeShot& shot, uint32 fill) {
 		int width = 0;
-		while(trackLeft + width <= trackRight && shot.at(trackLeft + width, row) == fill)
-			width++;
+		for(int x = trackLeft; x <= trackRight; x++)
+			if(near(shot.at(x, row), fill))
+				width = x - trackLeft + 1;
 		return width;
 	};
+	auto underPercentage = [&](int x) { return x < trackLeft + kPercentageWidth; };
 	auto report = [&](const ProbeShot& shot) {
 		return shot.output + "\n" + fileText(root + "/program-output") + programLog();
 	};
@@ -346,7 +357,7 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 
 	// The move starts once the scan has listed the libraries: the bar shows its frame in the
 	// separators' grey and its empty white track, up to its right end.
-	const uint32 frame = 0xD6DBE4, track = 0xFFFFFF, fill = 0x0000FF;
+	const uint32 frame = 0xD6DBE4, track = 0xFFFFFF, fill = 0x8FB4EC;
 	// The probe's wait for a pixel ("--until" or "--until-not"), with what it does last.
 	auto waitFor = [](const char* how, int x, int y, uint32 colour, const char* last) {
 		return std::vector<std::string>{"--at-once", how, std::to_string(x), std::to_string(y), hexColour(colour), last};
@@ -373,22 +384,23 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 	ASSERT_LT(part, trackRight - trackLeft + 1) << "the bar was full at once: the move was too quick to follow\n"
 	                                            << report(filling);
 	for(int x = trackLeft + part; x <= trackRight; x++)
-		ASSERT_EQ(filling.at(x, row), track) << "x " << x << ": the bar's empty part is not its track";
+		if(!underPercentage(x))
+			ASSERT_EQ(filling.at(x, row), track) << "x " << x << ": the bar's empty part is not its track";
 	EXPECT_EQ(filling.at(barLeft, row), frame);
 	EXPECT_EQ(filling.at(barRight, row), frame);
 
-	// More containers arrive: the filled part grows. The first pixel of the empty part changes
-	// either way: to the fill's colour, or to the line's ground when the move ended within one
+	// More containers arrive: the filled part grows. The first pixel of the empty part right of
+	// the percentage changes either way: to the fill's colour, or to the line's ground when the move ended within one
 	// tick, which a machine that copies far faster than its trial showed may do; then the fill
 	// between empty and full above is all that was seen of the move.
-	const int next = trackLeft + part;
+	const int next = trackLeft + std::max(part, kPercentageWidth);
 	ProbeShot grown = shoot("grown", barPixels(waitFor("--until-not", next, row, track, "--keep")));
 	ASSERT_EQ(grown.status, 0) << "the bar neither grew nor went\n" << report(grown);
 	const double grownAt = seconds();
 	const bool sawGrowth = grown.at(next, row) != ground;
 	if(sawGrowth)
 	{
-		EXPECT_EQ(grown.at(next, row), fill) << "the bar's track changed to another colour than its fill's";
+		EXPECT_TRUE(near(grown.at(next, row), fill)) << "the bar's track changed to another colour than its fill's";
 		EXPECT_GT(filled(grown, fill), part);
 		EXPECT_EQ(grown.at(barLeft, row), frame);
 	}

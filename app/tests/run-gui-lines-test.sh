@@ -50,7 +50,7 @@ badge_x=546
 # The screenshot waits for the first line: until the scan has handed it over, the list's place
 # shows the window's own ground there. Then the first line's "Details" box, kept at the line's
 # right with the other buttons, is clicked.
-shot=$("$probe" Shelfwright "$screenshots/shelfwright-lines.png" --until-not 300 $((line0 + 66)) DEDEDE \
+shot=$("$probe" Shelfwright "$screenshots/shelfwright-lines.png" --until-not 300 $((line0 + 66)) F4F6FA \
   --pixel 3 $((top + 3)) --pixel 3 $((top + 55)) --pixel 300 $((line0 + 66)) \
   --pixel $badge_x $((line0 + 15)) --pixel $badge_x $((line1 + 15)) --pixel 700 $((top + 655)) \
   --click 867 $((line0 + 35)) --keep) ||

@@ -7,6 +7,7 @@
 #include "graphics/tests/RecordingDrawDevice.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 
 namespace Quillmark {
 
@@ -63,6 +64,35 @@ TEST(FormatString, ShortensByMode)
 		String text(u"Hello world again");
 		EXPECT_EQ(UFormatString::shortenString(text, entry.width, font, entry.mode), entry.width != 300);
 		EXPECT_STREQ(text.text8(), entry.result) << entry.width << " mode " << entry.mode;
+	}
+}
+
+// Without a graphics library every character is 12 wide: a width of 12 × n holds n characters.
+TEST(FormatString, PathsLoseTheirMiddleAndKeepTheFileName)
+{
+	GTK::Testing::NoFactoryScope noFaces;
+	GTK::Font font;
+	const struct
+	{
+		const char8* path;
+		int32 characters;
+		const char8* result;
+	} cases[] = {
+	    {"/Library/Sounds/Strings.kpx", 27, "/Library/Sounds/Strings.kpx"},
+	    {"/Library/Sounds/Strings.kpx", 20, "/Libr.../Strings.kpx"},
+	    {"/Library/Sounds/Strings.kpx", 15, ".../Strings.kpx"},
+	    // A file name too wide by itself keeps its start and end.
+	    {"/Library/Sounds/Strings.kpx", 9, "Str...kpx"},
+	    {"/Library/Sounds/", 10, "Sounds/"},
+	    {"NoFolders.kpx", 8, "NoF...px"},
+	    {"/Strings.kpx", 8, "/St...px"},
+	    {"/Library/Sounds/Strings.kpx", 2, ".."},
+	};
+	for(const auto& entry : cases)
+	{
+		String text(entry.path);
+		EXPECT_EQ(UFormatString::shortenPath(text, 12 * entry.characters, font), std::strcmp(entry.result, entry.path) != 0);
+		EXPECT_STREQ(text.text8(), entry.result) << entry.path << " in " << entry.characters;
 	}
 }
 

@@ -7,7 +7,9 @@
 #include "base/TArray.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 namespace Quillmark::GTK {
 namespace {
@@ -269,6 +271,35 @@ TEST(DevicePixels, TextStaysInsideItsMeasuredBox)
 				EXPECT_TRUE(x >= box.left && x < box.right && y >= box.top && y < box.bottom) << x << "," << y;
 			}
 	EXPECT_GT(inked, 30);
+}
+
+// DejaVu Sans has no Japanese: its characters come from the font fontconfig offers for them
+// (deps.sh installs one). Without that fallback every one of them is the same missing-glyph
+// box, so two different characters would draw the same pixels.
+TEST(DevicePixels, CharactersTheFaceLacksComeFromAFallbackFont)
+{
+	Font fallback;
+	if(!fallback.setFromFamily(u"Droid Sans Fallback", 0, 12))
+		GTEST_SKIP() << "no font with Japanese characters is installed (scripts/deps.sh installs one)";
+	Font font;
+	ASSERT_TRUE(font.setFromFamily(u"DejaVu Sans", 0, 16));
+	auto draw = [&font](const char16* text) {
+		auto canvas = std::make_unique<Canvas>(80, 30);
+		canvas->device->setFont(font);
+		canvas->device->drawString(text, {4, 22});
+		return canvas;
+	};
+	auto ink = [](const Canvas& c) {
+		std::vector<uint32> alpha;
+		for(int32 y = 0; y < 30; y++)
+			for(int32 x = 0; x < 80; x++)
+				alpha.push_back(c.at(x, y) >> 24);
+		return alpha;
+	};
+	const auto sun = draw(u"\u65E5"), book = draw(u"\u672C");
+	EXPECT_NE(ink(*sun), ink(*book)) << "two Japanese characters drew the same missing-glyph box";
+	// A mixed text measures as its parts in their fonts do, so that it fits where it is laid out.
+	EXPECT_NEAR(font.getStringWidth(u"Ab\u65E5\u672C"), font.getStringWidth(u"Ab") + font.getStringWidth(u"\u65E5\u672C"), 1);
 }
 
 } // namespace

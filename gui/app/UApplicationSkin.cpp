@@ -17,6 +17,7 @@
 #include "gui/app/UController.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
+#include "gui/view/UScheme.h"
 
 #include <algorithm>
 #include <memory>
@@ -170,6 +171,11 @@ bool UApplication::adoptSkin(const FNPath& path, UIDescription* description)
 	UIWizard* wizard = UIWizard::getInstance();
 	wizard->setDescription(description);
 	description->loadResources();
+	// The skin's colours and fonts hold from its first load on, not only after a reload: the
+	// scheme the program draws with is the current one (an application's own scheme, where it
+	// made one), else the main scheme.
+	if(description->hasSchemeDefinitions())
+		UScheme::getCurrent(UScheme::getDefault())->applySkinScheme(*description->getSchemeNode());
 	wizard->notifyDependents();
 	if(!skinLoaded())
 		return false;

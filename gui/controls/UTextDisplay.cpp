@@ -270,15 +270,14 @@ void UTextDisplay::drawText(GTK::IDevice& device, const Rect& rect)
 		mode = UFormatString::kAutomatic;
 	else if(style & kShortenCharacters)
 		mode = UFormatString::kCutCharacters;
-	else if(style & kShortenKeepFirst)
-		mode = UFormatString::kKeepFirst;
 	const int32 inset = getTextInset();
+	Rect fit = rect;
+	fit.right = saturateInt32(int64(fit.right) - inset);
 	if(mode >= 0)
-	{
-		Rect fit = rect;
-		fit.right = saturateInt32(int64(fit.right) - inset);
 		UFormatString::shortenString(text, fit, device, mode);
-	}
+	// A path cut at its end would lose its file name, which tells paths apart.
+	else if(style & kShortenPath)
+		UFormatString::shortenPath(text, fit.getWidth(), device.getFont());
 	if(alignment & kFormatted)
 		UFormatString::drawString(device, text.text16(), rect, font, alignment & 0x33);
 	else
@@ -427,7 +426,7 @@ bool UTextDisplay::onSized(const Rect& oldClient)
 	}
 	bool redraw = false;
 	if(widthChanged && ((alignment & kAlignRight) || alignment == 0x10 || alignment == 0x20 ||
-	                    (style & (kShortenAuto | kShortenKeepFirst))))
+	                    (style & (kShortenAuto | kShortenPath))))
 		redraw = true;
 	else if(heightChanged && (alignment == 1 || alignment == 2 || (alignment & kAlignBottom)))
 		redraw = true;

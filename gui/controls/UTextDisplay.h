@@ -32,7 +32,7 @@ public:
 		kTextInTooltip = 0x2000,
 		kNoContent = 0x4000,
 		kAcceptsDrop = 0x8000,
-		kShortenKeepFirst = 0x10000,
+		kShortenPath = 0x10000, // "fit-path": shortened in the middle, keeping the file name
 		kAutoSize = 0x40000
 	};
 	// Alignment byte.

@@ -231,6 +231,12 @@ bool UTextEdit::showPlatformEdit()
 	// The field's colours; a text colour too close to the background gets black or white.
 	const GTK::Font& font = getDrawFont();
 	GTK::Color text = font.getColor();
+	// An empty field draws its placeholder faded; what is typed is text, drawn in full.
+	String shown;
+	bool placeholderShown = false;
+	getTextToDraw(shown, placeholderShown);
+	if(placeholderShown)
+		text.alpha = 0xFFFF;
 	GTK::Color back = scheme().getColor(12).getColor();
 	if(text.getDistance(back) < 0.5f)
 		back = GTK::Color(text.isBrighterThan(0.45f) ? GTK::kBlackColor : GTK::kWhiteColor);

@@ -19,6 +19,7 @@
 #include "gui/skin/UIWizard.h"
 #include "gui/tests/DocumentAppTestSupport.h"
 #include "gui/values/StringListValue.h"
+#include "gui/view/UScheme.h"
 
 #include <cstring>
 #include <filesystem>
@@ -291,6 +292,25 @@ TEST_F(AppSkinTest, LoadMessagesTakeTheNameAsItIsAndNameTheParseFailure)
 	application.acceptSkin = true;
 	EXPECT_TRUE(application.loadSkinFile(FNPath(odd, FPath::kFile), false));
 	EXPECT_STREQ(UIWizard::getInstance()->getDescription()->getHeaderInfo("Skin-Name"), "Odd");
+}
+
+TEST_F(AppSkinTest, TheFirstLoadAppliesTheSkinsSchemeToTheSchemeTheProgramDrawsWith)
+{
+	// The program's own scheme is current, as an application that made one keeps it.
+	IPtr<UScheme> own = owned(new UScheme);
+	own->resetToDefaults();
+	UScheme::ScopedCurrent current(own.get());
+	const std::string path = skins() + "/Schemed.xml";
+	writeFile(path, "<skin><header><info name='Skin-Name' value='Schemed'/></header><resources/>"
+	                "<scheme><color name='windowback' color='#F4F6FA'/><color name='progressbar' color='#7FA7E6'/>"
+	                "<font name='label' face='DejaVu Sans' size='15'/></scheme></skin>");
+	LoadRecordingApplication application;
+	ASSERT_TRUE(application.loadSkinFile(FNPath(path, FPath::kFile), false));
+	const int32 windowBack = UScheme::findColorIndex("windowback");
+	EXPECT_EQ(own->getColor(windowBack).getColor().toARGB(), 0xFFF4F6FAu);
+	EXPECT_EQ(own->getColor(UScheme::findColorIndex("progressbar")).getColor().toARGB(), 0xFF7FA7E6u);
+	const GTK::Font& label = own->getFont(UScheme::findFontIndex("label"));
+	EXPECT_EQ(utf8(label.getName()), "DejaVu Sans");
 }
 
 TEST_F(AppSkinTest, TheBackgroundLoadParsesOnItsThreadAndTheMainThreadTakesItOver)

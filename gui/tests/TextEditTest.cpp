@@ -6,6 +6,7 @@
 #include "gui/controls/UTextEdit.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/values/FloatValue.h"
+#include "platform/headless/HeadlessControls.h"
 #include "ui/platform/IPlugView.h"
 
 #include <string>
@@ -106,6 +107,28 @@ TEST_F(TextEditTest, CommittingFollowsTheKeyAndTheStyle)
 		if(window->removeView(edit))
 			edit->release();
 		value->setListener(nullptr, 0, false);
+	}
+}
+
+// The placeholder is drawn faded while the field is empty; the field opened over it types in
+// the display's own colour, opaque.
+TEST_F(TextEditTest, AFieldOpenedOverItsPlaceholderTypesInTheFullTextColour)
+{
+	IPtr<Binding::StringValue> value = owned(new Binding::StringValue);
+	for(const char16* placeholder : {u"Filter by name", static_cast<const char16*>(nullptr)})
+	{
+		auto* edit = new UTextEdit(Rect(10, 10, 210, 34), UTextDisplay::kNoTitle, value, nullptr);
+		edit->setPlaceholder(placeholder);
+		window->addView(edit);
+		ASSERT_TRUE(edit->showPlatformEdit());
+		void* object = nullptr;
+		ASSERT_EQ(edit->getField()->queryInterface(UI::Platform::ITextEditField::iid, &object), ResultOk);
+		auto* field = static_cast<UI::Platform::Headless::StandInTextField*>(static_cast<UI::Platform::ITextEditField*>(object));
+		field->release();
+		EXPECT_EQ(field->getTextColor() >> 24, 0xFFu) << (placeholder ? "with" : "without") << " a placeholder";
+		edit->commitEdit();
+		if(window->removeView(edit))
+			edit->release();
 	}
 }
 

@@ -355,8 +355,12 @@ bool UOverlayView::attached(UView* newParent)
 	{
 		IPtr<UI::Platform::IWindow> made =
 		    owned(UI::Platform::createOverlay(this, static_cast<FUnknown*>(parentPlatform), computeFrame()));
-		// A platform that made nothing answers a wrapper that reaches nothing.
-		if(made && made->getNativeHandle())
+		// A platform that made nothing answers a wrapper that reaches nothing. What it wraps
+		// is asked, not a native handle: an overlay drawn as a layer of its parent's surface
+		// (the GTK platform's) has none, and without a platform overlay it would never be
+		// drawn, though it takes the mouse.
+		auto* wrapper = dynamic_cast<UI::Platform::WindowDelegate*>(made.get());
+		if(made && (wrapper ? wrapper->getWrapped() != nullptr : made->getNativeHandle() != nullptr))
 			setPlatformWindow(made);
 	}
 	if(UI::Platform::IWindow* platform = getPlatformWindow())

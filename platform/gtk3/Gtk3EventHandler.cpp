@@ -152,6 +152,18 @@ Gtk3EventHandler::~Gtk3EventHandler()
 		g_object_unref(blankCursor);
 }
 
+tresult Gtk3EventHandler::setApplicationIcon(const char8* path)
+{
+	if(!path || !*path)
+		return ResultInvalidArgument;
+	GError* error = nullptr;
+	if(gtk_window_set_default_icon_from_file(path, &error))
+		return ResultOk;
+	if(error)
+		g_error_free(error);
+	return ResultFalse;
+}
+
 tresult Gtk3EventHandler::queryInterface(const FUID& iid, void** object)
 {
 	if(!object)
@@ -160,6 +172,8 @@ tresult Gtk3EventHandler::queryInterface(const FUID& iid, void** object)
 		*object = static_cast<IEventHandler*>(this);
 	else if(iid == IApplicationPresentation::iid)
 		*object = static_cast<IApplicationPresentation*>(this);
+	else if(iid == IApplicationIcon::iid)
+		*object = static_cast<IApplicationIcon*>(this);
 	else if(iid == IDeltaMouseTracing::iid)
 		*object = static_cast<IDeltaMouseTracing*>(this);
 	else if(iid == IWaitWindowClosedHandler::iid)

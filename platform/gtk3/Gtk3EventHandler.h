@@ -41,6 +41,7 @@ class Gtk3Window;
 
 class Gtk3EventHandler : public IEventHandler,
                          public IApplicationPresentation,
+                         public IApplicationIcon,
                          public IDeltaMouseTracing,
                          public IWaitWindowClosedHandler,
                          public IModalStateHandler,
@@ -86,6 +87,8 @@ public:
 
 	uint64 getPresentationOptions() override { return presentationOptions; }
 	void setPresentationOptions(uint64 options) override { presentationOptions = options; }
+	// GTK's default icon: every window without an icon of its own, also those open already.
+	tresult setApplicationIcon(const char8* path) override;
 	tresult setDeltaMouseTracing(bool on) override;
 	tresult getMouseDelta(double& x, double& y) override;
 	tresult waitWindowClosed(IWindow* window) override;

@@ -37,11 +37,34 @@ static void sw_gtk3_plug_container_preferred_height(GtkWidget* widget, gint* min
 	*minimum = *natural = reinterpret_cast<SwGtk3PlugContainer*>(widget)->height;
 }
 
+// A container that shows nothing of its control (a line scrolled out of its list, a control
+// not laid out yet) is allocated a single pixel: its control then gets the size it needs,
+// clipped away by the container's own window, instead of that pixel, which GTK warns about
+// for every button.
+static void sw_gtk3_plug_container_size_allocate(GtkWidget* widget, GtkAllocation* allocation)
+{
+	GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget));
+	if(!child || !gtk_widget_get_visible(child) || (allocation->width > 1 && allocation->height > 1))
+	{
+		GTK_WIDGET_CLASS(sw_gtk3_plug_container_parent_class)->size_allocate(widget, allocation);
+		return;
+	}
+	gtk_widget_set_allocation(widget, allocation);
+	if(gtk_widget_get_realized(widget))
+		gdk_window_move_resize(gtk_widget_get_window(widget), allocation->x, allocation->y, allocation->width,
+		                       allocation->height);
+	GtkRequisition least{0, 0};
+	gtk_widget_get_preferred_size(child, &least, nullptr);
+	GtkAllocation inside{0, 0, std::max(allocation->width, least.width), std::max(allocation->height, least.height)};
+	gtk_widget_size_allocate(child, &inside);
+}
+
 static void sw_gtk3_plug_container_class_init(SwGtk3PlugContainerClass* type)
 {
 	GtkWidgetClass* widget = GTK_WIDGET_CLASS(type);
 	widget->get_preferred_width = sw_gtk3_plug_container_preferred_width;
 	widget->get_preferred_height = sw_gtk3_plug_container_preferred_height;
+	widget->size_allocate = sw_gtk3_plug_container_size_allocate;
 }
 
 static void sw_gtk3_plug_container_init(SwGtk3PlugContainer* self)

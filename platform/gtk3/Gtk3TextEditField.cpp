@@ -82,7 +82,10 @@ Gtk3TextEditField::Gtk3TextEditField(TextEditFieldStyle fieldStyle) : secure(fie
 		gtk_entry_set_visibility(GTK_ENTRY(entry), false);
 	setWidget(entry);
 	// Frameless: the toolkit draws what surrounds the field.
-	style = std::make_unique<Gtk3TextStyle>(entry, "entry", "border: none; box-shadow: none;");
+	// The field takes the height the toolkit gives it (a line of its font): the theme's
+	// minimum height and vertical padding would push the text down and cut off its descenders.
+	style = std::make_unique<Gtk3TextStyle>(entry, "entry",
+	                                        "border: none; box-shadow: none; min-height: 0; padding-top: 0; padding-bottom: 0;");
 	style->setOutlineHidden(false);
 	insertHandler = connectSignal(entry, "insert-text", G_CALLBACK(Gtk3TextEditFieldSignals::inserted));
 	deleteHandler = connectSignal(entry, "delete-text", G_CALLBACK(Gtk3TextEditFieldSignals::deleted));

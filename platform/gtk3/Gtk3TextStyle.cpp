@@ -197,8 +197,11 @@ void Gtk3TextStyle::apply()
 	}
 	if(fontSize > 0)
 	{
+		// The toolkit's points are the drawing's units (one to a pixel at scale 1), as the text
+		// the toolkit draws itself is measured: CSS points (4/3 of a pixel) would make the
+		// field's text taller than the line the toolkit gives it.
 		char size[48];
-		std::snprintf(size, sizeof size, "font-size: %.2fpt;", fontSize);
+		std::snprintf(size, sizeof size, "font-size: %.2fpx;", fontSize);
 		own += size;
 	}
 	if(bold)

@@ -298,6 +298,7 @@ public:
 	bool isSecure() const { return style == kSecure; }
 	bool isEditing() const { return focused; }
 	uint32 getAlignment() const { return alignment; }
+	uint32 getTextColor() const { return textColor; }
 	double getRenderScale() const { return renderScale; }
 
 protected:

@@ -114,6 +114,20 @@ protected:
 	~IApplicationPresentation() = default;
 };
 
+// The picture the program's windows show as their icon (title bars, window lists), for those
+// that have none of their own.
+class IApplicationIcon : public FUnknown
+{
+public:
+	SW_INTERFACE_IID(0x6B1F2E94, 0x3C7D4A08, 0x9E51B7C2, 0xD40A6F13)
+
+	// An image file (PNG); 1 when the platform cannot read it, 2 without a path.
+	virtual tresult setApplicationIcon(const char8* path) = 0;
+
+protected:
+	~IApplicationIcon() = default;
+};
+
 // While on, the cursor stays put and the mouse's raw movement accumulates.
 class IDeltaMouseTracing : public FUnknown
 {

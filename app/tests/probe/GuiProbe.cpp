@@ -258,6 +258,32 @@ bool waitForPixel(Display* display, Window window, int argc, char** argv)
 	return true;
 }
 
+// "icon W H ARGB": the size of the window's first _NET_WM_ICON picture and the colour at its
+// centre; "icon none" when the window names none.
+void printIcon(Display* display, Window window)
+{
+	Atom type = 0;
+	int format = 0;
+	unsigned long count = 0, after = 0;
+	unsigned char* data = nullptr;
+	const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+	if(XGetWindowProperty(display, window, icon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count, &after, &data) !=
+	       Success ||
+	   !data || format != 32 || count < 2)
+	{
+		std::printf("icon none\n");
+		if(data)
+			XFree(data);
+		return;
+	}
+	// Format 32 comes as longs: width, height, then the pixels row by row.
+	const auto* values = reinterpret_cast<const unsigned long*>(data);
+	const unsigned long width = values[0], height = values[1];
+	const unsigned long centre = 2 + (height / 2) * width + width / 2;
+	std::printf("icon %lu %lu %08lX\n", width, height, centre < count ? values[centre] & 0xFFFFFFFF : 0);
+	XFree(data);
+}
+
 bool hasOption(int argc, char** argv, const char* name)
 {
 	for(int i = 3; i < argc; i++)
@@ -287,6 +313,7 @@ bool hasOption(int argc, char** argv, const char* name)
 //   --maximize, --restore   maximises the window or gives it its former size, through the
 //                 window manager
 //   --wait MS     lets the program take its time (milliseconds) before the next step
+//   --icon        prints "icon W H AARRGGBB" of the window's icon (its centre), or "icon none"
 //   --keep        leaves the window open (else it is asked to close)
 //   --gone        waits (a minute at most) until the window has gone; exit 4 when it stays
 int main(int argc, char** argv)
@@ -365,6 +392,8 @@ int main(int argc, char** argv)
 			setMaximized(display, window, option == "--maximize");
 		else if(option == "--wait" && i + 1 < argc)
 			std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[++i])));
+		else if(option == "--icon")
+			printIcon(display, window);
 		else if(option == "--keep")
 			keep = true;
 		else if(option == "--gone")

@@ -326,29 +326,45 @@ tresult DrawDevice::drawText(const char8* text, const RectF& rect, IFontFace* fa
 	cairo_scaled_font_t* font = scaledFontOf(face);
 	if(!text || !font || !finite(rect))
 		return 2;
+	// Characters the face's font lacks are drawn with the fallback fontconfig offers, on the
+	// face's own baseline.
+	const std::vector<TextRun> runs = textRunsOf(face, text);
+	std::vector<double> advances;
+	double advance = 0;
+	for(const TextRun& run : runs)
+	{
+		cairo_text_extents_t extents;
+		cairo_scaled_font_text_extents(run.font, run.text.c_str(), &extents);
+		advances.push_back(extents.x_advance);
+		advance += extents.x_advance;
+	}
 	cairo_save(context);
 	cairo_set_scaled_font(context, font);
 	cairo_font_extents_t fontExtents;
 	cairo_font_extents(context, &fontExtents);
-	cairo_text_extents_t extents;
-	cairo_text_extents(context, text, &extents);
 	double x = rect.x;
 	if(flags & kTextCenterH)
-		x += (rect.width - extents.x_advance) / 2;
+		x += (rect.width - advance) / 2;
 	else if(flags & kTextRight)
-		x += rect.width - extents.x_advance;
+		x += rect.width - advance;
 	double baseline = rect.y + fontExtents.ascent;
 	if(flags & kTextCenterV)
 		baseline = rect.y + (rect.height - fontExtents.ascent - fontExtents.descent) / 2 + fontExtents.ascent;
 	else if(flags & kTextBottom)
 		baseline = rect.y + rect.height - fontExtents.descent;
 	setSource(color);
-	cairo_move_to(context, x, baseline);
-	cairo_show_text(context, text);
+	double pen = x;
+	for(size_t i = 0; i < runs.size(); i++)
+	{
+		cairo_set_scaled_font(context, runs[i].font);
+		cairo_move_to(context, pen, baseline);
+		cairo_show_text(context, runs[i].text.c_str());
+		pen += advances[i];
+	}
 	if(face->getFlags() & kFaceUnderline)
 	{
 		double thickness = std::max(face->getSize() / 14.0, 0.5);
-		cairo_rectangle(context, x, baseline + fontExtents.descent / 3, extents.x_advance, thickness);
+		cairo_rectangle(context, x, baseline + fontExtents.descent / 3, advance, thickness);
 		cairo_fill(context);
 	}
 	cairo_new_path(context);

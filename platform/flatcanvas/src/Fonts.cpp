@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cairo-ft.h>
 #include <cmath>
+#include <memory>
 #include <sys/stat.h>
+#include <unordered_map>
 
 namespace Quillmark::Graphics::FlatCanvas {
 
@@ -44,11 +46,120 @@ private:
 	std::string family;
 };
 
+// The next character of UTF-8 text from the position, which moves past it; a broken sequence
+// gives U+FFFD.
+uint32 nextCharacter(const std::string& text, size_t& at)
+{
+	const auto lead = static_cast<unsigned char>(text[at++]);
+	const int32 more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+	uint32 c = lead & (more == 3 ? 0x07 : more == 2 ? 0x0F : more == 1 ? 0x1F : 0x7F);
+	for(int32 i = 0; i < more; i++)
+	{
+		if(at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
+			return 0xFFFD;
+		c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
+	}
+	return c;
+}
+
+// Characters that belong to the one before them: combining marks, joiners, variation
+// selectors and skin-tone modifiers are drawn with its font.
+bool joinsPrevious(uint32 c)
+{
+	return (c >= 0x300 && c <= 0x36F) || c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) ||
+	       (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x20D0 && c <= 0x20FF);
+}
+
+// The fonts that draw what a face's own font lacks: fontconfig's fonts for the face's request,
+// best first, each made into a scaled font of the face's size when first needed.
+class FallbackFonts
+{
+public:
+	// Takes over the request and the own font's character set.
+	FallbackFonts(FcConfig* config, FcPattern* request, FcCharSet* own, float size)
+	: config(config), request(request), own(own), size(size)
+	{
+	}
+	~FallbackFonts()
+	{
+		for(cairo_scaled_font_t* font : made)
+			if(font)
+				cairo_scaled_font_destroy(font);
+		if(sorted)
+			FcFontSetDestroy(sorted);
+		FcPatternDestroy(request);
+		if(own)
+			FcCharSetDestroy(own);
+	}
+	FallbackFonts(const FallbackFonts&) = delete;
+	FallbackFonts& operator=(const FallbackFonts&) = delete;
+
+	bool ownFontHas(uint32 c) const { return !own || FcCharSetHasChar(own, c); }
+
+	// The fallback for a character the own font lacks; null where no font has it either.
+	cairo_scaled_font_t* fontFor(uint32 c)
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		if(auto known = chosen.find(c); known != chosen.end())
+			return known->second;
+		if(!sortDone)
+		{
+			sortDone = true;
+			FcResult result;
+			sorted = FcFontSort(config, request, FcTrue, nullptr, &result);
+			made.assign(sorted ? size_t(sorted->nfont) : 0, nullptr);
+		}
+		cairo_scaled_font_t* found = nullptr;
+		for(int i = 0; sorted && i < sorted->nfont && !found; i++)
+		{
+			FcCharSet* characters = nullptr;
+			if(FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &characters) != FcResultMatch ||
+			   !FcCharSetHasChar(characters, c))
+				continue;
+			if(!made[size_t(i)])
+				made[size_t(i)] = makeFont(sorted->fonts[i]);
+			found = made[size_t(i)];
+		}
+		chosen.emplace(c, found);
+		return found;
+	}
+
+private:
+	cairo_scaled_font_t* makeFont(FcPattern* font)
+	{
+		FcPattern* prepared = FcFontRenderPrepare(config, request, font);
+		if(!prepared)
+			return nullptr;
+		cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(prepared);
+		FcPatternDestroy(prepared);
+		cairo_matrix_t fontMatrix, identity;
+		cairo_matrix_init_scale(&fontMatrix, size, size);
+		cairo_matrix_init_identity(&identity);
+		cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &fontMatrix, &identity, textOptions());
+		cairo_font_face_destroy(face);
+		if(cairo_scaled_font_status(scaled) == CAIRO_STATUS_SUCCESS)
+			return scaled;
+		cairo_scaled_font_destroy(scaled);
+		return nullptr;
+	}
+
+	FcConfig* config;
+	FcPattern* request;
+	FcCharSet* own;
+	float size;
+	std::mutex lock;
+	bool sortDone = false;
+	FcFontSet* sorted = nullptr;
+	std::vector<cairo_scaled_font_t*> made; // by the sorted list's index
+	std::unordered_map<uint32, cairo_scaled_font_t*> chosen;
+};
+
 class FontFace : public Counted<IFontFace, IScaledFontHolder>
 {
 public:
-	FontFace(cairo_scaled_font_t* font, IFontDescription* description, int32 flags, float size)
-	: font(font), description(owned(description)), flags(flags), size(size)
+	FontFace(cairo_scaled_font_t* font, IFontDescription* description, int32 flags, float size,
+	         std::unique_ptr<FallbackFonts> fallbacks)
+	: font(font), description(owned(description)), flags(flags), size(size), fallbacks(std::move(fallbacks))
 	{
 	}
 	~FontFace() override { cairo_scaled_font_destroy(font); }
@@ -69,19 +180,43 @@ public:
 	{
 		if(!text || length < 0)
 			return 2;
-		std::string utf8 = toUtf8(text, length);
-		cairo_text_extents_t extents;
-		cairo_scaled_font_text_extents(font, utf8.c_str(), &extents);
-		width = extents.x_advance;
+		width = 0;
+		for(const TextRun& run : textRuns(toUtf8(text, length)))
+		{
+			cairo_text_extents_t extents;
+			cairo_scaled_font_text_extents(run.font, run.text.c_str(), &extents);
+			width += extents.x_advance;
+		}
 		return ResultOk;
 	}
 	cairo_scaled_font_t* scaledFont() override { return font; }
+	std::vector<TextRun> textRuns(const std::string& text) override
+	{
+		std::vector<TextRun> runs;
+		size_t at = 0;
+		while(at < text.size())
+		{
+			const size_t start = at;
+			const uint32 c = nextCharacter(text, at);
+			cairo_scaled_font_t* chosen = font;
+			if(!runs.empty() && joinsPrevious(c))
+				chosen = runs.back().font;
+			else if(fallbacks && !fallbacks->ownFontHas(c))
+				if(cairo_scaled_font_t* fallback = fallbacks->fontFor(c))
+					chosen = fallback;
+			if(runs.empty() || runs.back().font != chosen)
+				runs.push_back({chosen, {}});
+			runs.back().text.append(text, start, at - start);
+		}
+		return runs;
+	}
 
 private:
 	cairo_scaled_font_t* font;
 	IPtr<IFontDescription> description;
 	int32 flags;
 	float size;
+	std::unique_ptr<FallbackFonts> fallbacks;
 };
 
 std::string familyOf(FcPattern* pattern)
@@ -145,6 +280,12 @@ cairo_scaled_font_t* scaledFontOf(IFontFace* face)
 {
 	IPtr<IScaledFontHolder> holder = queryAs<IScaledFontHolder>(face);
 	return holder ? holder->scaledFont() : nullptr;
+}
+
+std::vector<TextRun> textRunsOf(IFontFace* face, const std::string& text)
+{
+	IPtr<IScaledFontHolder> holder = queryAs<IScaledFontHolder>(face);
+	return holder ? holder->textRuns(text) : std::vector<TextRun>();
 }
 
 const cairo_font_options_t* textOptions()
@@ -297,10 +438,16 @@ IFontFace* FontCollection::createFace(const std::string& family, int32 flags, fl
 	FcDefaultSubstitute(pattern);
 	FcResult result;
 	FcPattern* match = FcFontMatch(fontConfig(), pattern, &result);
-	FcPatternDestroy(pattern);
 	if(!match)
+	{
+		FcPatternDestroy(pattern);
 		return nullptr;
+	}
 	std::string matchedFamily = familyOf(match);
+	FcCharSet* own = nullptr;
+	if(FcCharSet* characters = nullptr; FcPatternGetCharSet(match, FC_CHARSET, 0, &characters) == FcResultMatch)
+		own = FcCharSetCopy(characters);
+	auto fallbacks = std::make_unique<FallbackFonts>(fontConfig(), pattern, own, size);
 	// The matched pattern names the font file, so Cairo loads exactly this font.
 	cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
 	FcPatternDestroy(match);
@@ -314,7 +461,8 @@ IFontFace* FontCollection::createFace(const std::string& family, int32 flags, fl
 		cairo_scaled_font_destroy(font);
 		return nullptr;
 	}
-	return new FontFace(font, new FontDescription(this, matchedFamily.empty() ? family : matchedFamily, true), flags, size);
+	return new FontFace(font, new FontDescription(this, matchedFamily.empty() ? family : matchedFamily, true), flags, size,
+	                    std::move(fallbacks));
 }
 
 } // namespace Quillmark::Graphics::FlatCanvas

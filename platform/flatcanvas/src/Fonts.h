@@ -15,6 +15,14 @@
 
 namespace Quillmark::Graphics::FlatCanvas {
 
+// A piece of a text drawn with one font: the face's own, or the fallback that has its
+// characters.
+struct TextRun
+{
+	cairo_scaled_font_t* font;
+	std::string text; // UTF-8
+};
+
 // Asked for by interface: the scaled font behind one of our faces.
 class IScaledFontHolder : public FUnknown
 {
@@ -22,6 +30,10 @@ public:
 	SW_INTERFACE_IID(0x7D2B5C18, 0xE4A3419F, 0x8B60F2D4, 0x31C9A7E6)
 
 	virtual cairo_scaled_font_t* scaledFont() = 0;
+	// The UTF-8 text in runs of one font each, in their order; characters that the face's own
+	// font lacks go to the first font fontconfig offers for the face that has them. The fonts
+	// live as long as the face.
+	virtual std::vector<TextRun> textRuns(const std::string& text) = 0;
 
 protected:
 	~IScaledFontHolder() = default;
@@ -29,6 +41,9 @@ protected:
 
 // The scaled font of a face made by this library; null for any other.
 cairo_scaled_font_t* scaledFontOf(IFontFace* face);
+// The text's runs with the face's fonts (see IScaledFontHolder); empty for a face of another
+// library.
+std::vector<TextRun> textRunsOf(IFontFace* face, const std::string& text);
 // The font options every face and draw device uses.
 const cairo_font_options_t* textOptions();
 

@@ -315,7 +315,7 @@ TEST_F(Gtk3TextEditFieldTest, ColoursSelectionColoursFontAndRenderScale)
 	int before = 0;
 	gtk_widget_get_preferred_height(field->getWidget(), &minimum, &before);
 	EXPECT_EQ(field->setFont(face->getDescription() ? static_cast<Graphics::IFontFace*>(face.get()) : nullptr), ResultOk);
-	EXPECT_NE(field->getStyle().getCss().find("font-family: \"Monospace\";font-size: 14.00pt;font-weight: bold;"),
+	EXPECT_NE(field->getStyle().getCss().find("font-family: \"Monospace\";font-size: 14.00px;font-weight: bold;"),
 	          std::string::npos);
 	EXPECT_EQ(field->applyRenderScale(2), ResultOk);
 	EXPECT_EQ(field->getStyle().getFontSize(), 28);

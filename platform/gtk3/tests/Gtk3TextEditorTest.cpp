@@ -288,7 +288,7 @@ TEST_F(Gtk3TextEditorTest, FontColoursAndRenderScale)
 	EXPECT_EQ(editor->setFont(static_cast<Graphics::IFontFace*>(face.get())), ResultOk);
 	editor->setColors(0xFF102030, 0xFFFFFFF0);
 	const std::string& css = editor->getStyle().getCss();
-	EXPECT_NE(css.find("textview text {font-family: \"Monospace\";font-size: 11.00pt;font-style: italic;"), std::string::npos);
+	EXPECT_NE(css.find("textview text {font-family: \"Monospace\";font-size: 11.00px;font-style: italic;"), std::string::npos);
 	EXPECT_NE(css.find("color: rgba(16,32,48,1.000)"), std::string::npos);
 	editor->applyRenderScale(1.5);
 	EXPECT_DOUBLE_EQ(editor->getStyle().getFontSize(), 16.5);
