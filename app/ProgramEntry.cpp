@@ -2,6 +2,7 @@
 
 #include "library/ApplicationLog.h"
 
+#include <cstdio>
 #include <sys/resource.h>
 
 namespace Quillmark::WQD {
@@ -69,9 +70,18 @@ RunFailures& getRunFailures()
 	return failures;
 }
 
+void reportRunFailure(const std::string& reason)
+{
+	log(reason, 0);
+	std::fprintf(stderr, "Shelfwright: %s\n", reason.c_str());
+}
+
 int exitStatus(const RunFailures& failures)
 {
-	return failures.movesFailed || failures.listNotWritten || failures.installInfoNotWritten || failures.deletionFailed ? 1 : 0;
+	return failures.movesFailed || failures.listNotWritten || failures.installInfoNotWritten || failures.deletionFailed ||
+	               failures.installFailed
+	           ? 1
+	           : 0;
 }
 
 int helperInstallExitStatus(bool installed)

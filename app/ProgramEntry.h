@@ -41,10 +41,16 @@ struct RunFailures
 	bool listNotWritten = false;
 	bool installInfoNotWritten = false;
 	bool deletionFailed = false;
+	// Given content that was not registered, or not where the command line asked for it.
+	bool installFailed = false;
 };
 
 // The failures of this process's run, for the exit status.
 RunFailures& getRunFailures();
+
+// A failed step's reason, in the log and as one line on standard error, so that a script that
+// started the run sees why it failed.
+void reportRunFailure(const std::string& reason);
 
 // 1 when anything of the run failed, else 0.
 int exitStatus(const RunFailures& failures);

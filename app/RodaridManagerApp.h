@@ -55,6 +55,11 @@ public:
 	bool initSkin();
 	// Installs the containers found in the files; answers how many were registered.
 	int32 installGivenRodarid(const std::vector<Core::URI>& files);
+	// Queues the moves of the given content's installed twins that lie outside the settings'
+	// destination.
+	void queueInstalledOutsideDestination(WQDState& given, AppCommands& settings);
+	// Fails the run when given content that lies at its destination is not registered there.
+	void checkGivenAtDestinations();
 
 	// ---- what it owns ----
 	StartupRequest& getStartupRequest() { return request; }

@@ -112,6 +112,9 @@ void RodaridManagerApp::performStartupActions()
 			request.filesToInstall.clear();
 			request.filesAtDestinations.clear();
 		}
+		else if(!request.givenAtDestinations.empty())
+			checkGivenAtDestinations();
+		request.givenAtDestinations.clear();
 		// The library list carries the queued copies and moves out and, with auto close, quits
 		// once they have ended; without a list nothing is left to wait for.
 		const AppCommands* settings = request.runSettings.get();
@@ -130,6 +133,23 @@ void RodaridManagerApp::performStartupActions()
 			UController::instance().quit(false);
 	}
 	busy = wasBusy;
+}
+
+void RodaridManagerApp::checkGivenAtDestinations()
+{
+	// Content given where it is to go is left where it is; it counts as installed only when it
+	// is registered there already.
+	waitForScan();
+	WQDState temporary;
+	std::vector<RodaridInfo> records;
+	int32 alreadyInstalled = 0;
+	collectRodaridToBeInstalled(temporary, records, alreadyInstalled, request.givenAtDestinations, scanner.get(), model,
+	                            nullptr, nullptr, collectionFlags());
+	if(records.empty())
+		return;
+	reportRunFailure("FAILED: " + std::to_string(records.size()) +
+	                 " given containers lie at the destination unregistered; nothing was installed.");
+	getRunFailures().installFailed = true;
 }
 
 void RodaridManagerApp::prepareRunSettingsWithoutWindow()

@@ -482,4 +482,80 @@ TEST_F(UnattendedRunTest, TheDeletionRemovesExactlyTheInstalledTwins)
 	EXPECT_TRUE(isFile(given + "/new.kpxsound"));
 }
 
+// A run that installs nothing, or not all it was given, ends with status 1 and says why on
+// standard error and in the log; what it was given stays where it was.
+TEST_F(UnattendedRunTest, ARunThatInstallsNothingFailsAndSaysWhy)
+{
+	const std::string given = root + "/given";
+	const std::string destination = root + "/disk/Content";
+	struct Case
+	{
+		const char* name;
+		std::vector<std::string> arguments;
+		const char* reason;
+		bool launcherDown = false;
+	};
+	const std::vector<Case> cases = {
+	    {"unknown library", {"-movelibrary", "No Such Library", destination}, "FAILED library lookup for: No Such Library"},
+	    {"empty destination", {"-moveto", "", given}, "FAILED: no destination for the given content"},
+	    {"given at the destination", {"-moveto", given, given}, "FAILED: 2 given containers lie at the destination unregistered"},
+	    {"no helper", {"-moveto", destination, given}, "FAILED to register 2 of 2 given containers", true},
+	};
+	for(const Case& entry : cases)
+	{
+		std::filesystem::remove_all(given);
+		std::filesystem::remove(root + "/tmp/Shelfwright.log");
+		write(given + "/a.kpxsound", givenContainer(0x21, "Given Strings"));
+		write(given + "/b.kpxsound", givenContainer(0x22, "Given Strings"));
+		std::filesystem::create_directories(destination);
+		if(entry.launcherDown)
+			stopLauncher();
+		std::vector<std::string> arguments{"-unattended", "-hide"};
+		arguments.insert(arguments.end(), entry.arguments.begin(), entry.arguments.end());
+		const std::string errors = root + "/program-errors";
+		recordClient(program);
+		const pid_t child = ::fork();
+		if(child == 0)
+		{
+			FILE* stream = std::freopen(errors.c_str(), "w", stderr);
+			(void)stream;
+			::_exit(runProgram(program, arguments, root + "/program-output").status);
+		}
+		int status = 0;
+		::waitpid(child, &status, 0);
+		recordClient();
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << entry.name << "\n" << programLog();
+		EXPECT_NE(programLog().find(entry.reason), std::string::npos) << entry.name << "\n" << programLog();
+		EXPECT_NE(fileText(errors).find(std::string("Shelfwright: ") + entry.reason), std::string::npos)
+		    << entry.name << "\n" << fileText(errors);
+		EXPECT_TRUE(isFile(given + "/a.kpxsound") && isFile(given + "/b.kpxsound")) << entry.name;
+		EXPECT_TRUE(std::filesystem::is_empty(destination)) << entry.name;
+	}
+}
+
+// Content that an earlier run registered and then failed to move counts as installed only at
+// the destination: the next run moves it there.
+TEST_F(UnattendedRunTest, ARerunMovesWhatAnEarlierRunRegisteredButLeftBehind)
+{
+	const std::string given = root + "/given";
+	registerAndScan({write(given + "/a.kpxsound", givenContainer(0x31, "Left Strings")),
+	                 write(given + "/b.kpxsound", givenContainer(0x32, "Left Strings"))});
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string destination = root + "/disk/Content";
+	std::filesystem::create_directories(destination);
+
+	Outcome outcome = run({"-unattended", "-hide", "-moveto", destination, given});
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	for(const char* name : {"a.kpxsound", "b.kpxsound"})
+	{
+		EXPECT_TRUE(isFile(destination + "/" + name)) << name << "\n" << programLog();
+		EXPECT_FALSE(isFile(given + "/" + name)) << name;
+	}
+	rescan();
+	WQDLibrary* strings = library("Left Strings");
+	ASSERT_TRUE(strings) << programLog();
+	for(const auto& [name, container] : containersOf(*strings))
+		EXPECT_EQ(container->getFileLocation().getFilePath(), destination + "/" + name);
+}
+
 } // namespace Quillmark::ProgramRunTesting
