@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -556,6 +557,39 @@ TEST_F(UnattendedRunTest, ARerunMovesWhatAnEarlierRunRegisteredButLeftBehind)
 	ASSERT_TRUE(strings) << programLog();
 	for(const auto& [name, container] : containersOf(*strings))
 		EXPECT_EQ(container->getFileLocation().getFilePath(), destination + "/" + name);
+}
+
+// A library that cannot be moved asks "Retry / Ok"; nobody answers a headless run, so the
+// question is asked twice and then ended with "Ok": the run fails in bounded time with a short
+// log, and the library stays whole where it was.
+TEST_F(UnattendedRunTest, ALibraryThatCannotBeMovedEndsTheRunInsteadOfRetryingForEver)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "no private mount to make read-only";
+	const std::string source = write(volume + "/Fixed Strings/fixed.kpxsound", givenContainer(0x35, "Fixed Strings"));
+	registerAndScan({source});
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+	const std::string destination = root + "/disk/Moved";
+	std::filesystem::create_directories(destination);
+
+	recordClient(program);
+	Outcome outcome = finishProgram(startProgram(program, {"-unattended", "-hide", "-movelibrary", "Fixed Strings", destination},
+	                                             root + "/program-output"),
+	                                root + "/program-output", 60);
+	recordClient();
+	const std::string log = programLog();
+	EXPECT_EQ(outcome.status, 1) << log.substr(0, 4000);
+	EXPECT_LT(log.size(), 64u * 1024) << log.substr(0, 4000);
+	size_t asked = 0;
+	for(size_t at = log.find("Fixed Strings cannot be moved."); at != std::string::npos; at = log.find("Fixed Strings cannot be moved.", at + 1))
+		asked++;
+	EXPECT_EQ(asked, 3u) << log.substr(0, 4000);
+	EXPECT_NE(log.find("(asked 3 times: answered \"Ok\" from now on)"), std::string::npos) << log.substr(0, 4000);
+	EXPECT_TRUE(isFile(source));
+	EXPECT_TRUE(std::filesystem::is_empty(destination));
 }
 
 } // namespace Quillmark::ProgramRunTesting
