@@ -276,7 +276,11 @@ void RodaridManagerApp::deleteGivenRodarid()
 		return;
 	PrivilegedScope privileged;
 	if(deleteKPXSounds(twins, true, true) != int32(twins.size()))
+	{
+		reportRunFailure("FAILED to delete " + std::to_string(twins.size()) +
+		                 " installed containers: no trash took them all; what is not in a trash stays where it was.");
 		getRunFailures().deletionFailed = true;
+	}
 }
 
 } // namespace Quillmark::WQD
