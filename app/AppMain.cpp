@@ -132,6 +132,7 @@ int AppMain()
 		return status;
 	}
 
+	catchStopSignals();
 	choosePlatform();
 	ApplicationDescription description;
 	description.kind = 0;

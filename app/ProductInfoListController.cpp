@@ -4,6 +4,7 @@
 
 #include "app/AppTexts.h"
 #include "app/ProductInfoController.h"
+#include "app/ProgramEntry.h"
 #include "app/RodaridManagerViewController.h"
 #include "base/FMessenger.h"
 #include "files/FNPath.h"
@@ -618,8 +619,25 @@ void ProductInfoListController::addScannedKPXSound(WQDKPXSound* container)
 	showNewRow(row);
 }
 
+void ProductInfoListController::stopOnSignal()
+{
+	const int signal = stopSignal();
+	if(!signal || stoppingOnSignal)
+		return;
+	stoppingOnSignal = true;
+	reportRunFailure("Stopped by signal " + std::to_string(signal) +
+	                 ": no further move starts; the moves under way end and are registered.");
+	getRunFailures().stoppedBySignal = true;
+	moveRequests.clear();
+	for(const auto& group : groups)
+		for(const auto& row : group)
+			row->requestMoveStop();
+	closeWhenDone = true;
+}
+
 void ProductInfoListController::tick()
 {
+	stopOnSignal();
 	bool scanning = isScanning();
 	std::vector<WQDKPXSound*> found;
 	if(scanner)

@@ -2,6 +2,8 @@
 
 #include "library/ApplicationLog.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -10,6 +12,15 @@ namespace Quillmark::WQD {
 namespace programentry_detail {
 
 constexpr rlim_t kOpenFilesWanted = 10240;
+
+std::atomic<int> caughtStopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler stores it");
+
+void noteStopSignal(int signal)
+{
+	int none = 0;
+	caughtStopSignal.compare_exchange_strong(none, signal);
+}
 
 char lowerAscii(char c)
 {
@@ -76,10 +87,25 @@ void reportRunFailure(const std::string& reason)
 	std::fprintf(stderr, "Shelfwright: %s\n", reason.c_str());
 }
 
+void catchStopSignals()
+{
+	struct sigaction action{};
+	action.sa_handler = programentry_detail::noteStopSignal;
+	sigemptyset(&action.sa_mask);
+	action.sa_flags = SA_RESTART;
+	for(int signal : {SIGTERM, SIGINT, SIGHUP})
+		::sigaction(signal, &action, nullptr);
+}
+
+int stopSignal()
+{
+	return programentry_detail::caughtStopSignal.load();
+}
+
 int exitStatus(const RunFailures& failures)
 {
 	return failures.movesFailed || failures.listNotWritten || failures.installInfoNotWritten || failures.deletionFailed ||
-	               failures.installFailed
+	               failures.installFailed || failures.stoppedBySignal
 	           ? 1
 	           : 0;
 }

@@ -43,6 +43,8 @@ struct RunFailures
 	bool deletionFailed = false;
 	// Given content that was not registered, or not where the command line asked for it.
 	bool installFailed = false;
+	// SIGTERM, SIGINT or SIGHUP ended the run before its work was done.
+	bool stoppedBySignal = false;
 };
 
 // The failures of this process's run, for the exit status.
@@ -51,6 +53,12 @@ RunFailures& getRunFailures();
 // A failed step's reason, in the log and as one line on standard error, so that a script that
 // started the run sees why it failed.
 void reportRunFailure(const std::string& reason);
+
+// SIGTERM, SIGINT and SIGHUP no longer end the process at once: they are noted, and the run
+// stops starting work, lets the moves under way end and be registered, and ends.
+void catchStopSignals();
+// The signal that asked the run to stop; 0 while none came.
+int stopSignal();
 
 // 1 when anything of the run failed, else 0.
 int exitStatus(const RunFailures& failures);

@@ -592,4 +592,58 @@ TEST_F(UnattendedRunTest, ALibraryThatCannotBeMovedEndsTheRunInsteadOfRetryingFo
 	EXPECT_TRUE(std::filesystem::is_empty(destination));
 }
 
+// Stopped while it moves given content to another volume, the run starts no further move,
+// lets the one under way end and registers what moved: every container lies whole in one
+// place and is registered there, and the status says that the run did not finish.
+TEST_F(UnattendedRunTest, AStopSignalDuringAMoveLeavesEveryContainerWholeAndRegistered)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	constexpr int kContainers = 150;
+	for(int signal : {SIGTERM, SIGINT})
+	{
+		const std::string given = root + "/given-" + std::to_string(signal);
+		const std::string library = "Stopped Strings " + std::to_string(signal);
+		std::map<std::string, std::string> bytes;
+		for(int i = 0; i < kContainers; i++)
+		{
+			LibraryFixtures::SoundContainer container = givenContainer(uint8(0x40 + signal), library, 128 * 1024);
+			container.serial = uint32(i + 1);
+			const std::string name = "part" + std::to_string(i) + ".kpxsound";
+			bytes[name] = LibraryFixtures::readBytes(write(given + "/" + name, container));
+		}
+		const std::string destination = volume + "/Moved-" + std::to_string(signal);
+		std::filesystem::create_directories(destination);
+
+		recordClient(program);
+		const pid_t child = startProgram(program, {"-unattended", "-hide", "-moveto", destination, given}, root + "/program-output");
+		for(int waited = 0; waited < 6000 && std::filesystem::is_empty(destination); waited++)
+			::usleep(5000);
+		::kill(child, signal);
+		Outcome outcome = finishProgram(child, root + "/program-output", 60);
+		recordClient();
+		const std::string log = programLog();
+		EXPECT_EQ(outcome.status, 1) << signal << "\n" << log;
+		EXPECT_NE(log.find("Stopped by signal " + std::to_string(signal)), std::string::npos) << log;
+
+		rescan();
+		WQDLibrary* found = this->library(library);
+		ASSERT_TRUE(found) << log;
+		std::map<std::string, WQDKPXSound*> registered = containersOf(*found);
+		int moved = 0;
+		for(const auto& [name, content] : bytes)
+		{
+			const bool atSource = isFile(given + "/" + name), atDestination = isFile(destination + "/" + name);
+			EXPECT_NE(atSource, atDestination) << name;
+			const std::string place = (atDestination ? destination : given) + "/" + name;
+			EXPECT_EQ(LibraryFixtures::readBytes(place), content) << name;
+			ASSERT_TRUE(registered.count(name)) << name << " is registered nowhere\n" << log;
+			EXPECT_EQ(registered[name]->getFileLocation().getFilePath(), place) << name;
+			moved += atDestination ? 1 : 0;
+		}
+		std::printf("signal %d: %d of %d moved\n", signal, moved, kContainers);
+		std::fflush(stdout);
+	}
+}
+
 } // namespace Quillmark::ProgramRunTesting
