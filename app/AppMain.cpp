@@ -147,6 +147,13 @@ int AppMain()
 		{
 			// The headless platform has no launch of its own to report: the startup actions
 			// are the first thing its loop does.
+			if(appmain_detail::headlessRun && !application->endsByItself())
+			{
+				const char* waiting = "headless without -hide or -autoclose: nobody can close this run; it ends on "
+				                      "SIGTERM, SIGINT or SIGHUP.";
+				log(std::string("Platform: ") + waiting, 0);
+				std::fprintf(stderr, "Shelfwright: %s\n", waiting);
+			}
 			if(appmain_detail::headlessRun)
 				if(UI::Platform::Headless::Controller* controller = UI::Platform::Headless::getController())
 				{

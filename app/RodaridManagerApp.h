@@ -51,6 +51,9 @@ public:
 	bool openFile(const String& path, CmObject* folder) override;
 	void onTimer(Timer* timer) override;
 
+	// Whether the run ends without anybody closing it: it closes when done ("-hide",
+	// "-autoclose"), or deletes or writes the install information and quits.
+	bool endsByItself() const;
 	// Loads the skin; false (and the quit asked for) when it cannot be loaded.
 	bool initSkin();
 	// Installs the containers found in the files; answers how many were registered.

@@ -135,6 +135,13 @@ void RodaridManagerApp::performStartupActions()
 	busy = wasBusy;
 }
 
+bool RodaridManagerApp::endsByItself() const
+{
+	const AppSwitches& switches = getAppSwitches();
+	return (request.runSettings && request.runSettings->autoClose) || switches.deleteContent ||
+	       !switches.installInfoFilePath.empty();
+}
+
 void RodaridManagerApp::checkGivenAtDestinations()
 {
 	// Content given where it is to go is left where it is; it counts as installed only when it

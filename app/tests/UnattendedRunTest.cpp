@@ -515,17 +515,10 @@ TEST_F(UnattendedRunTest, ARunThatInstallsNothingFailsAndSaysWhy)
 		arguments.insert(arguments.end(), entry.arguments.begin(), entry.arguments.end());
 		const std::string errors = root + "/program-errors";
 		recordClient(program);
-		const pid_t child = ::fork();
-		if(child == 0)
-		{
-			FILE* stream = std::freopen(errors.c_str(), "w", stderr);
-			(void)stream;
-			::_exit(runProgram(program, arguments, root + "/program-output").status);
-		}
-		int status = 0;
-		::waitpid(child, &status, 0);
+		const Outcome outcome = finishProgram(
+		    startProgram(program, arguments, root + "/program-output", nullptr, -1, false, errors), root + "/program-output", 60);
 		recordClient();
-		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << entry.name << "\n" << programLog();
+		EXPECT_EQ(outcome.status, 1) << entry.name << "\n" << programLog();
 		EXPECT_NE(programLog().find(entry.reason), std::string::npos) << entry.name << "\n" << programLog();
 		EXPECT_NE(fileText(errors).find(std::string("Shelfwright: ") + entry.reason), std::string::npos)
 		    << entry.name << "\n" << fileText(errors);
@@ -644,6 +637,25 @@ TEST_F(UnattendedRunTest, AStopSignalDuringAMoveLeavesEveryContainerWholeAndRegi
 		std::printf("signal %d: %d of %d moved\n", signal, moved, kContainers);
 		std::fflush(stdout);
 	}
+}
+
+// A headless run that neither hides nor closes by itself waits for ever: it says so at its start,
+// and a SIGTERM ends it with the log written.
+TEST_F(UnattendedRunTest, AHeadlessRunNobodyCanEndSaysSoAndEndsOnSigterm)
+{
+	const std::string errors = root + "/program-errors";
+	recordClient(program);
+	const pid_t child = startProgram(program, {}, root + "/program-output", nullptr, -1, false, errors);
+	const std::string said = "Shelfwright: headless without -hide or -autoclose";
+	for(int waited = 0; waited < 1000 && fileText(errors).find(said) == std::string::npos; waited++)
+		::usleep(10000);
+	EXPECT_NE(fileText(errors).find(said), std::string::npos) << fileText(errors);
+	::kill(child, SIGTERM);
+	Outcome outcome = finishProgram(child, root + "/program-output", 20);
+	recordClient();
+	EXPECT_EQ(outcome.status, 1) << programLog();
+	EXPECT_NE(programLog().find("Stopped by signal 15"), std::string::npos) << programLog();
+	EXPECT_NE(programLog().find("--- closed ----"), std::string::npos) << programLog();
 }
 
 } // namespace Quillmark::ProgramRunTesting
