@@ -133,6 +133,11 @@ int AppMain()
 	}
 
 	catchStopSignals();
+	if(!waitForOtherRuns())
+	{
+		reportRunFailure("Stopped by signal " + std::to_string(stopSignal()) + " while waiting for another run.");
+		return 1;
+	}
 	choosePlatform();
 	ApplicationDescription description;
 	description.kind = 0;

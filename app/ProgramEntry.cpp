@@ -5,7 +5,13 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include "platform/host/HostInfo.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace Quillmark::WQD {
 
@@ -100,6 +106,43 @@ void catchStopSignals()
 int stopSignal()
 {
 	return programentry_detail::caughtStopSignal.load();
+}
+
+bool waitForOtherRuns()
+{
+	// Opened for reading only, and made without following a link: the folder is everyone's, and
+	// a lock needs no writing.
+	// Held until the process ends; a process that runs again holds it already.
+	static int held = -1;
+	if(held >= 0)
+		return true;
+	const std::string path = Host::systemPath("/tmp/Shelfwright.lock");
+	int lock = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+	if(lock < 0 && errno == ENOENT)
+		lock = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+	if(lock < 0 && errno == EEXIST)
+		lock = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+	if(lock < 0)
+		return true;
+	if(::flock(lock, LOCK_EX | LOCK_NB) == 0)
+	{
+		held = lock;
+		return true;
+	}
+	const char* waiting = "another Shelfwright run is under way: this one waits until it has ended.";
+	log(waiting, 0);
+	std::fprintf(stderr, "Shelfwright: %s\n", waiting);
+	while(::flock(lock, LOCK_EX | LOCK_NB) != 0)
+	{
+		if(stopSignal())
+		{
+			::close(lock);
+			return false;
+		}
+		::usleep(100 * 1000);
+	}
+	held = lock;
+	return true;
 }
 
 int exitStatus(const RunFailures& failures)

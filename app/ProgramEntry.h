@@ -60,6 +60,11 @@ void catchStopSignals();
 // The signal that asked the run to stop; 0 while none came.
 int stopSignal();
 
+// One run at a time uses the helper (a run's end stops it): a second run waits, said on standard
+// error and in the log, until the first has ended, holding the run lock from then on. False
+// when a stop signal came while it waited.
+bool waitForOtherRuns();
+
 // 1 when anything of the run failed, else 0.
 int exitStatus(const RunFailures& failures);
 // "-installHelper": 0 when the helper is in place, else -1 (255 for the shell).

@@ -658,4 +658,34 @@ TEST_F(UnattendedRunTest, AHeadlessRunNobodyCanEndSaysSoAndEndsOnSigterm)
 	EXPECT_NE(programLog().find("--- closed ----"), std::string::npos) << programLog();
 }
 
+// A second run started while one is under way waits for it (the end of a run stops the helper
+// that the first still uses), then does its own work.
+TEST_F(UnattendedRunTest, ASecondRunWaitsForTheFirst)
+{
+	const std::string given = root + "/given";
+	write(given + "/a.kpxsound", givenContainer(0x37, "Second Strings"));
+	const std::string destination = root + "/disk/Content";
+	std::filesystem::create_directories(destination);
+	const std::string firstErrors = root + "/first-errors", secondErrors = root + "/second-errors";
+	recordClient(program);
+	const pid_t first = startProgram(program, {}, root + "/first-output", nullptr, -1, false, firstErrors);
+	for(int waited = 0; waited < 1000 && fileText(firstErrors).find("nobody can close") == std::string::npos; waited++)
+		::usleep(10000);
+	const pid_t second = startProgram(program, {"-unattended", "-hide", "-moveto", destination, given},
+	                                  root + "/second-output", nullptr, -1, false, secondErrors);
+	for(int waited = 0; waited < 1000 && fileText(secondErrors).find("waits until it has ended") == std::string::npos; waited++)
+		::usleep(10000);
+	EXPECT_NE(fileText(secondErrors).find("Shelfwright: another Shelfwright run is under way"), std::string::npos)
+	    << fileText(secondErrors);
+	EXPECT_EQ(::waitpid(second, nullptr, WNOHANG), 0) << "the second run did not wait";
+	EXPECT_TRUE(std::filesystem::is_empty(destination));
+
+	::kill(first, SIGTERM);
+	EXPECT_EQ(finishProgram(first, root + "/first-output", 20).status, 1);
+	Outcome outcome = finishProgram(second, root + "/second-output", 60);
+	recordClient();
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	EXPECT_TRUE(isFile(destination + "/a.kpxsound")) << programLog();
+}
+
 } // namespace Quillmark::ProgramRunTesting
