@@ -1,13 +1,12 @@
 #include "app/ProgramEntry.h"
 
 #include "library/ApplicationLog.h"
-
-#include <atomic>
-#include <csignal>
-#include <cstdio>
 #include "platform/host/HostInfo.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -110,12 +109,12 @@ int stopSignal()
 
 bool waitForOtherRuns()
 {
-	// Opened for reading only, and made without following a link: the folder is everyone's, and
-	// a lock needs no writing.
 	// Held until the process ends; a process that runs again holds it already.
 	static int held = -1;
 	if(held >= 0)
 		return true;
+	// Opened for reading only, and made without following a link: the folder is everyone's, and
+	// a lock needs no writing.
 	const std::string path = Host::systemPath("/tmp/Shelfwright.lock");
 	int lock = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
 	if(lock < 0 && errno == ENOENT)
