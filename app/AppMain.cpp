@@ -140,6 +140,12 @@ int AppMain()
 		return status;
 	}
 
+	catchStopSignals();
+	if(!waitForOtherRuns())
+	{
+		reportRunFailure("Stopped by signal " + std::to_string(stopSignal()) + " while waiting for another run.");
+		return 1;
+	}
 	choosePlatform();
 	ApplicationDescription description;
 	description.kind = 0;
@@ -154,6 +160,13 @@ int AppMain()
 		{
 			// The headless platform has no launch of its own to report: the startup actions
 			// are the first thing its loop does.
+			if(appmain_detail::headlessRun && !application->endsByItself())
+			{
+				const char* waiting = "headless without -hide or -autoclose: nobody can close this run; it ends on "
+				                      "SIGTERM, SIGINT or SIGHUP.";
+				log(std::string("Platform: ") + waiting, 0);
+				std::fprintf(stderr, "Shelfwright: %s\n", waiting);
+			}
 			if(appmain_detail::headlessRun)
 				if(UI::Platform::Headless::Controller* controller = UI::Platform::Headless::getController())
 				{

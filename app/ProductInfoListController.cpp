@@ -4,6 +4,7 @@
 
 #include "app/AppTexts.h"
 #include "app/ProductInfoController.h"
+#include "app/ProgramEntry.h"
 #include "app/RodaridManagerViewController.h"
 #include "base/FMessenger.h"
 #include "base/values/StringValue.h"
@@ -713,6 +714,22 @@ void ProductInfoListController::addScannedKPXSound(WQDKPXSound* container)
 	showNewRow(row);
 }
 
+void ProductInfoListController::stopOnSignal()
+{
+	const int signal = stopSignal();
+	if(!signal || stoppingOnSignal)
+		return;
+	stoppingOnSignal = true;
+	reportRunFailure("Stopped by signal " + std::to_string(signal) +
+	                 ": no further move starts; the moves under way end and are registered.");
+	getRunFailures().stoppedBySignal = true;
+	moveRequests.clear();
+	for(const auto& group : groups)
+		for(const auto& row : group)
+			row->requestMoveStop();
+	closeWhenDone = true;
+}
+
 bool ProductInfoListController::takeScanResults()
 {
 	bool scanning = isScanning();
@@ -753,6 +770,7 @@ bool ProductInfoListController::takeScanResults()
 
 void ProductInfoListController::tick()
 {
+	stopOnSignal();
 	bool scanning = takeScanResults();
 	bool modal = hooks().isModal ? hooks().isModal() : (UController::getInstance() && UController::getInstance()->isModal());
 	if(!scanning && !modal)

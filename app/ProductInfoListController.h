@@ -204,6 +204,9 @@ public:
 
 	// The one-second tick (tests drive it directly).
 	void tick();
+	// After a stop signal: starts no further move, asks the rows' moves to stop after what is
+	// under way, and quits once they have ended.
+	void stopOnSignal();
 	void progressTick();
 
 private:
@@ -257,6 +260,7 @@ private:
 	std::deque<std::unique_ptr<AppCommands>> moveRequests;
 	std::unique_ptr<std::set<FUID>> libraryFilter;
 	bool closeWhenDone = false;
+	bool stoppingOnSignal = false;
 	Core::URI progressFile;
 	int32 lastProgressWritten = -1;
 	// Why the progress file could not be written last time: each reason is logged once.

@@ -96,13 +96,16 @@ void ProductInfoListController::_startNextMoveRequest()
 		ProductInfoController* row = findRowByLibraryID(move.library);
 		if(!row)
 		{
-			log("FAILED library controller lookup", 0);
+			char id[33];
+			move.library.toString(id);
+			reportRunFailure(std::string("FAILED library controller lookup: ") + id);
+			failures++;
 			continue;
 		}
 		std::string name = row->getLibrary() ? row->getLibrary()->getName() : std::string();
 		if(model.hasConflictingRodaridSetID(move.library))
 		{
-			log("FAILED moved due to inconsistent content set id : " + name, 0);
+			reportRunFailure("FAILED moved due to inconsistent content set id : " + name);
 			failures++;
 			continue;
 		}
@@ -111,7 +114,7 @@ void ProductInfoListController::_startNextMoveRequest()
 		MoveOptions options = ProductListMovesDetail::libraryMoveOptions(*request);
 		if(!row->moveTo(move.destination, options))
 		{
-			log("FAILED start uid move: " + name, 0);
+			reportRunFailure("FAILED start uid move: " + name);
 			failures++;
 		}
 	}
@@ -147,7 +150,7 @@ void ProductInfoListController::_startNextMoveRequest()
 			MoveOptions options = ProductListMovesDetail::libraryMoveOptions(*request);
 			if(!row->moveTo(destination, options))
 			{
-				log("FAILED start * move: " + name, 0);
+				reportRunFailure("FAILED start * move: " + name);
 				failures++;
 			}
 		}
@@ -156,12 +159,18 @@ void ProductInfoListController::_startNextMoveRequest()
 		for(const auto& move : request->libraryMovesByName)
 		{
 			ProductInfoController* row = findRowByLibraryName(move.library);
-			if(!row || !triggered.insert(row).second)
+			if(!row)
+			{
+				reportRunFailure("FAILED library lookup for: " + move.library);
+				failures++;
+				continue;
+			}
+			if(!triggered.insert(row).second)
 				continue;
 			MoveOptions options = ProductListMovesDetail::libraryMoveOptions(*request);
 			if(!row->moveTo(move.destination, options))
 			{
-				log("FAILED start name move: " + move.library, 0);
+				reportRunFailure("FAILED start name move: " + move.library);
 				failures++;
 			}
 		}
@@ -172,7 +181,8 @@ void ProductInfoListController::_startNextMoveRequest()
 		WQDKPXSound* container = model.findKPXSoundByGUID(move.container);
 		if(!container)
 		{
-			log("FAILED library lookup for: " + move.destination.getFilePath(), 0);
+			reportRunFailure("FAILED library lookup for: " + move.destination.getFilePath());
+			failures++;
 			continue;
 		}
 		containerGroups[container] = move.destination;
@@ -211,7 +221,7 @@ void ProductInfoListController::_startNextMoveRequest()
 		options.overwriteWithoutAsking = request->unattended != 0;
 		if(!row->moveContainers(plans[row], options))
 		{
-			log("FAILED start move: " + (row->getLibrary() ? row->getLibrary()->getName() : std::string()), 0);
+			reportRunFailure("FAILED start move: " + (row->getLibrary() ? row->getLibrary()->getName() : std::string()));
 			failures++;
 		}
 	}

@@ -1,14 +1,31 @@
 #include "app/ProgramEntry.h"
 
 #include "library/ApplicationLog.h"
+#include "platform/host/HostInfo.h"
 
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace Quillmark::WQD {
 
 namespace programentry_detail {
 
 constexpr rlim_t kOpenFilesWanted = 10240;
+
+std::atomic<int> caughtStopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler stores it");
+
+void noteStopSignal(int signal)
+{
+	int none = 0;
+	caughtStopSignal.compare_exchange_strong(none, signal);
+}
 
 char lowerAscii(char c)
 {
@@ -69,9 +86,70 @@ RunFailures& getRunFailures()
 	return failures;
 }
 
+void reportRunFailure(const std::string& reason)
+{
+	log(reason, 0);
+	std::fprintf(stderr, "Shelfwright: %s\n", reason.c_str());
+}
+
+void catchStopSignals()
+{
+	struct sigaction action{};
+	action.sa_handler = programentry_detail::noteStopSignal;
+	sigemptyset(&action.sa_mask);
+	action.sa_flags = SA_RESTART;
+	for(int signal : {SIGTERM, SIGINT, SIGHUP})
+		::sigaction(signal, &action, nullptr);
+}
+
+int stopSignal()
+{
+	return programentry_detail::caughtStopSignal.load();
+}
+
+bool waitForOtherRuns()
+{
+	// Held until the process ends; a process that runs again holds it already.
+	static int held = -1;
+	if(held >= 0)
+		return true;
+	// Opened for reading only, and made without following a link: the folder is everyone's, and
+	// a lock needs no writing.
+	const std::string path = Host::systemPath("/tmp/Shelfwright.lock");
+	int lock = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+	if(lock < 0 && errno == ENOENT)
+		lock = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+	if(lock < 0 && errno == EEXIST)
+		lock = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+	if(lock < 0)
+		return true;
+	if(::flock(lock, LOCK_EX | LOCK_NB) == 0)
+	{
+		held = lock;
+		return true;
+	}
+	const char* waiting = "another Shelfwright run is under way: this one waits until it has ended.";
+	log(waiting, 0);
+	std::fprintf(stderr, "Shelfwright: %s\n", waiting);
+	while(::flock(lock, LOCK_EX | LOCK_NB) != 0)
+	{
+		if(stopSignal())
+		{
+			::close(lock);
+			return false;
+		}
+		::usleep(100 * 1000);
+	}
+	held = lock;
+	return true;
+}
+
 int exitStatus(const RunFailures& failures)
 {
-	return failures.movesFailed || failures.listNotWritten || failures.installInfoNotWritten || failures.deletionFailed ? 1 : 0;
+	return failures.movesFailed || failures.listNotWritten || failures.installInfoNotWritten || failures.deletionFailed ||
+	               failures.installFailed || failures.stoppedBySignal
+	           ? 1
+	           : 0;
 }
 
 int helperInstallExitStatus(bool installed)

@@ -41,10 +41,29 @@ struct RunFailures
 	bool listNotWritten = false;
 	bool installInfoNotWritten = false;
 	bool deletionFailed = false;
+	// Given content that was not registered, or not where the command line asked for it.
+	bool installFailed = false;
+	// SIGTERM, SIGINT or SIGHUP ended the run before its work was done.
+	bool stoppedBySignal = false;
 };
 
 // The failures of this process's run, for the exit status.
 RunFailures& getRunFailures();
+
+// A failed step's reason, in the log and as one line on standard error, so that a script that
+// started the run sees why it failed.
+void reportRunFailure(const std::string& reason);
+
+// SIGTERM, SIGINT and SIGHUP no longer end the process at once: they are noted, and the run
+// stops starting work, lets the moves under way end and be registered, and ends.
+void catchStopSignals();
+// The signal that asked the run to stop; 0 while none came.
+int stopSignal();
+
+// One run at a time uses the helper (a run's end stops it): a second run waits, said on standard
+// error and in the log, until the first has ended, holding the run lock from then on. False
+// when a stop signal came while it waited.
+bool waitForOtherRuns();
 
 // 1 when anything of the run failed, else 0.
 int exitStatus(const RunFailures& failures);

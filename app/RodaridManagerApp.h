@@ -51,12 +51,20 @@ public:
 	bool openFile(const String& path, CmObject* folder) override;
 	void onTimer(Timer* timer) override;
 
+	// Whether the run ends without anybody closing it: it closes when done ("-hide",
+	// "-autoclose"), or deletes or writes the install information and quits.
+	bool endsByItself() const;
 	// Loads the skin; false (and the quit asked for) when it cannot be loaded.
 	bool initSkin();
 	// The skin's "ApplicationIcon" picture becomes the windows' icon, where the platform shows one.
 	void showSkinIcon();
 	// Installs the containers found in the files; answers how many were registered.
 	int32 installGivenRodarid(const std::vector<Core::URI>& files);
+	// Queues the moves of the given content's installed twins that lie outside the settings'
+	// destination.
+	void queueInstalledOutsideDestination(WQDState& given, AppCommands& settings);
+	// Fails the run when given content that lies at its destination is not registered there.
+	void checkGivenAtDestinations();
 
 	// ---- what it owns ----
 	StartupRequest& getStartupRequest() { return request; }

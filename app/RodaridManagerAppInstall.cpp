@@ -1,6 +1,7 @@
 // The install flow for given content: collect, show the warnings, decide the destination,
 // register in place and queue the copies and moves that the library list carries out.
 #include "app/AppSwitches.h"
+#include "app/ProgramEntry.h"
 #include "app/RodaridManagerApp.h"
 #include "app/RodaridManagerViewController.h"
 #include "base/ToUtf8String.h"
@@ -13,9 +14,13 @@
 #include "library/FilePrimitives.h"
 #include "library/RegisterSettings.h"
 #include "library/RodaridInfo.h"
+#include "library/WQDKPXSound.h"
+#include "library/WQDLibrary.h"
+#include "library/WQDManufacturer.h"
 #include "library/WQDStateScanner.h"
 
 #include <filesystem>
+#include <set>
 
 namespace Quillmark::WQD {
 
@@ -59,6 +64,35 @@ std::string RodaridManagerApp::shortenWarnings(const std::string& warnings)
 	while(cut > 0 && (static_cast<unsigned char>(warnings[cut]) & 0xC0) == 0x80)
 		cut--;
 	return warnings.substr(0, cut) + "...";
+}
+
+void RodaridManagerApp::queueInstalledOutsideDestination(WQDState& given, AppCommands& settings)
+{
+	// An earlier run that registered the content and then failed to move it left it behind; the
+	// run asked for the destination, so it moves there now rather than counting as installed.
+	const std::string folderText = settings.destination.getFilePath().c_str();
+	const FNPath folder(folderText.c_str(), FPath::kFolder);
+	WQDState::ModelGuard installedGuard = model.lockModel();
+	WQDState::ModelGuard guard = given.lockModel();
+	for(const auto& [name, manufacturer] : given.getManufacturers())
+		for(const auto& [key, library] : manufacturer->getLibraries())
+			library->forEachKPXSound([&](const WQDKPXSound* container) {
+				const FUID& id = container->getArchiveInfo().getGUID();
+				const WQDKPXSound* twin = model.findKPXSoundByGUID(id);
+				if(!twin || settings.pendingContainers.count(id))
+					return false;
+				const std::string path = twin->getFileLocation().getFilePath();
+				if(isSameOrInside(FNPath(path.c_str(), FPath::kFile), folder))
+					return false;
+				std::string target = folderText;
+				if(!target.empty() && target.back() != '/')
+					target += '/';
+				target += path.substr(path.rfind('/') + 1);
+				log("Installed outside the destination, moved: " + path + " -> " + target, 0);
+				settings.pendingContainers.insert(id);
+				settings.containerMoves.push_back({id, Core::URI::fromPath(target)});
+				return false;
+			});
 }
 
 int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files)
@@ -187,13 +221,36 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 		}
 	}
 
+	// Nobody is asked when unattended: content meant to move without a destination would stay
+	// registered where it was given (a download folder an installer removes next).
+	if(!records.empty() && unattended && settings->transferMode != AppCommands::kRegisterInPlace &&
+	   settings->destination.isEmpty() && !settings->useDefault)
+	{
+		reportRunFailure("FAILED: no destination for the given content; nothing was registered or moved.");
+		getRunFailures().installFailed = true;
+		records.clear();
+	}
 	if(!records.empty())
 	{
-		registerRodarid(temporary, scanner.get(), records, unattended, resultMessage);
+		std::set<FUID> refused;
+		registerRodarid(temporary, scanner.get(), records, unattended, resultMessage, nullptr, &refused);
 		removeObsoleteContainers(model, temporary, scanner.get());
+		// A container without its registration is not moved: moved, nothing would find it.
+		if(!refused.empty())
+		{
+			reportRunFailure("FAILED to register " + std::to_string(refused.size()) + " of " +
+			                 std::to_string(records.size()) + " given containers; they stay where they are.");
+			getRunFailures().installFailed = true;
+			std::erase_if(records, [&refused](const RodaridInfo& record) { return refused.count(record.archiveInfo.getGUID()) > 0; });
+			result = static_cast<int32>(records.size());
+		}
 	}
 	else
+	{
+		if(alreadyInstalled > 0 && unattended && !settings->destination.isEmpty())
+			queueInstalledOutsideDestination(temporary, *settings);
 		result = 0;
+	}
 	if(!resultMessage.empty())
 		log(resultMessage, 0);
 	if(auto* window = castTo<RodaridManagerViewController>(mainController.get()))

@@ -113,6 +113,9 @@ void RodaridManagerApp::performStartupActions()
 			request.filesToInstall.clear();
 			request.filesAtDestinations.clear();
 		}
+		else if(!request.givenAtDestinations.empty())
+			checkGivenAtDestinations();
+		request.givenAtDestinations.clear();
 		// The library list carries the queued copies and moves out and, with auto close, quits
 		// once they have ended; without a list nothing is left to wait for.
 		const AppCommands* settings = request.runSettings.get();
@@ -131,6 +134,30 @@ void RodaridManagerApp::performStartupActions()
 			UController::instance().quit(false);
 	}
 	busy = wasBusy;
+}
+
+bool RodaridManagerApp::endsByItself() const
+{
+	const AppSwitches& switches = getAppSwitches();
+	return (request.runSettings && request.runSettings->autoClose) || switches.deleteContent ||
+	       !switches.installInfoFilePath.empty();
+}
+
+void RodaridManagerApp::checkGivenAtDestinations()
+{
+	// Content given where it is to go is left where it is; it counts as installed only when it
+	// is registered there already.
+	waitForScan();
+	WQDState temporary;
+	std::vector<RodaridInfo> records;
+	int32 alreadyInstalled = 0;
+	collectRodaridToBeInstalled(temporary, records, alreadyInstalled, request.givenAtDestinations, scanner.get(), model,
+	                            nullptr, nullptr, collectionFlags());
+	if(records.empty())
+		return;
+	reportRunFailure("FAILED: " + std::to_string(records.size()) +
+	                 " given containers lie at the destination unregistered; nothing was installed.");
+	getRunFailures().installFailed = true;
 }
 
 void RodaridManagerApp::prepareRunSettingsWithoutWindow()
@@ -257,7 +284,11 @@ void RodaridManagerApp::deleteGivenRodarid()
 		return;
 	PrivilegedScope privileged;
 	if(deleteKPXSounds(twins, true, true) != int32(twins.size()))
+	{
+		reportRunFailure("FAILED to delete " + std::to_string(twins.size()) +
+		                 " installed containers: no trash took them all; what is not in a trash stays where it was.");
 		getRunFailures().deletionFailed = true;
+	}
 }
 
 } // namespace Quillmark::WQD

@@ -357,7 +357,13 @@ int32 readCommandLine(StartupRequest& request)
 		}
 		case Option::kNone:
 			if(!argument.empty())
-				collectRodaridFiles(uriOfArgument(argument), request.filesToInstall, &request.filesAtDestinations);
+			{
+				const size_t collected = request.filesToInstall.size();
+				const Core::URI location = uriOfArgument(argument);
+				if(collectRodaridFiles(location, request.filesToInstall, &request.filesAtDestinations) &&
+				   request.filesToInstall.size() == collected)
+					request.givenAtDestinations.push_back(location);
+			}
 			break;
 		}
 	}

@@ -17,6 +17,8 @@ struct StartupRequest
 	std::vector<Core::URI> filesToInstall;
 	// Folders of containers already at the destinations; never installed again.
 	std::vector<Core::URI> filesAtDestinations;
+	// Given paths that added no folder to install (one at a destination, or one given twice).
+	std::vector<Core::URI> givenAtDestinations;
 	// "-createlist" and "-createmissinglist"; empty when not asked for.
 	Core::URI contentListPath;
 	Core::URI missingListPath;

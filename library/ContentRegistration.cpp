@@ -74,11 +74,16 @@ void describeNewFile(WQDState& installed, WQDKPXSound& existing, const RodaridIn
 } // namespace
 
 int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std::vector<RodaridInfo>& records, bool quiet,
-                      std::string& message, std::vector<ReportSection>* report)
+                      std::string& message, std::vector<ReportSection>* report, std::set<FUID>* refused)
 {
 	PrivilegedScope scope;
 	if(!scope.isAvailable)
+	{
+		if(refused)
+			for(const RodaridInfo& record : records)
+				refused->insert(record.archiveInfo.getGUID());
 		return 0;
+	}
 	log("Register KPX Sounds...", 0);
 	std::vector<std::string> failedFolders;
 	std::vector<std::string> failedContainers;
@@ -103,6 +108,8 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 		if(!createKPXSoundLink(record, &failedFolders, failedContainers, link))
 		{
 			allLinked = false;
+			if(refused)
+				refused->insert(record.archiveInfo.getGUID());
 			continue;
 		}
 		registered.push_back(record);
@@ -131,6 +138,10 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 		{
 			Alert::Configuration alert;
 			alert.kind = Alert::kCritical;
+			// The message says what failed also where the report below it cannot be shown.
+			const std::string summary = "Registration failed: " + std::to_string(failedContainers.size()) + " of " +
+			                            std::to_string(records.size()) + " KPX Sounds could not be registered.";
+			alert.message.assign(summary.begin(), summary.end());
 			raiseReportAlert(alert, sections);
 		}
 	}

@@ -4,8 +4,10 @@
 // on, and the install-times file is stamped. Installed containers that newer content declares
 // obsolete are removed afterwards.
 
+#include "base/FUnknown.h"
 #include "base/Types.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,9 +30,12 @@ struct ReportSection
 
 // Handles every record and answers their number (0 when the helper is not available). On full
 // success, unless quiet, message is "KPX Sounds registered successfully."; otherwise the report's
-// sections are handed back in report, or shown in an alert when no report is asked for.
+// sections are handed back in report, or shown in an alert when no report is asked for. The
+// archive ids of the records that got no registration (all of them without the helper) are
+// added to refused when it is given.
 int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std::vector<RodaridInfo>& records, bool quiet,
-                      std::string& message, std::vector<ReportSection>* report = nullptr);
+                      std::string& message, std::vector<ReportSection>* report = nullptr,
+                      std::set<FUID>* refused = nullptr);
 
 // True when new content declares replacements and every obsolete container was removed.
 bool removeObsoleteContainers(WQDState& installed, WQDState& newRodarid, WQDStateThreadProgress* progress);

@@ -3,12 +3,14 @@
 #include "files/FNPath.h"
 #include "helper/protocol/HelperMessage.h"
 #include "helper/protocol/HelperProtocol.h"
+#include "library/ApplicationLog.h"
 #include "library/HelperConnection.h"
 #include "library/HelperSession.h"
 #include "platform/host/HostTrash.h"
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <thread>
@@ -100,8 +102,16 @@ bool helperDeleteFile(const FNPath& file, bool tryTrash)
 	std::string path = nativePathText(file);
 	if(path.empty())
 		return false;
-	if(tryTrash && Host::moveToTrash(path.c_str(), true) == Host::TrashResult::kMoved)
-		return true;
+	// A trashing that fails is a failed deletion: the helper would remove the item for good,
+	// also one of another user whom this user could never give it back to.
+	if(tryTrash)
+	{
+		int error = 0;
+		if(Host::moveToTrash(path.c_str(), true, nullptr, &error) == Host::TrashResult::kMoved)
+			return true;
+		log("  no trash takes " + path + ": " + std::strerror(error), 0);
+		return false;
+	}
 	return askWithPath(HelperMethod::deleteRodaridFile, path);
 }
 

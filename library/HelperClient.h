@@ -31,8 +31,8 @@ void getHelperVersion(int32& major, int32& minor);
 bool helperCreateLink(const FPath& target, const FPath& link);
 // With all missing folders above it.
 bool helperCreateFolder(const FNPath& folder);
-// With tryTrash the calling user's trash is tried first: success there answers true without
-// asking the helper. The helper deletes only ".kpxsound" items.
+// With tryTrash the item goes to the calling user's trash, without the helper; when no trash
+// takes it the answer is false and the item stays. The helper deletes only ".kpxsound" items.
 bool helperDeleteFile(const FNPath& file, bool tryTrash);
 // Queues the move or copy and asks for its end over the same connection until it comes; the
 // helper holds each of these polls until the move ends (at most a quarter second), so the

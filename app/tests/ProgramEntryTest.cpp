@@ -44,13 +44,15 @@ TEST(ProgramEntry, TheHelperInstallIsAskedForByItsNameInAnyCase)
 TEST(ProgramEntry, AnyFailureOfTheRunGivesExitStatusOne)
 {
 	EXPECT_EQ(exitStatus({}), 0);
-	for(int failure = 0; failure < 4; failure++)
+	for(int failure = 0; failure < 6; failure++)
 	{
 		RunFailures failures;
 		failures.movesFailed = failure == 0;
 		failures.listNotWritten = failure == 1;
 		failures.installInfoNotWritten = failure == 2;
 		failures.deletionFailed = failure == 3;
+		failures.installFailed = failure == 4;
+		failures.stoppedBySignal = failure == 5;
 		EXPECT_EQ(exitStatus(failures), 1) << failure;
 	}
 	EXPECT_EQ(helperInstallExitStatus(true), 0);

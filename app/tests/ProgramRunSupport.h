@@ -31,10 +31,10 @@ struct Outcome
 // Starts the program with the arguments, its standard output kept in outputPath. With
 // unprivileged set a run as root drops to the given unprivileged user first; a search path
 // replaces PATH. On the display, the program picks its platform as it would for a user on the X
-// server of $DISPLAY; else it runs headless.
+// server of $DISPLAY; else it runs headless. With an error path its standard error goes there.
 inline pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& outputPath, const char* searchPath = nullptr, int unprivileged = -1,
-                          bool onDisplay = false)
+                          bool onDisplay = false, const std::string& errorPath = std::string())
 {
 	pid_t child = ::fork();
 	if(child == 0)
@@ -50,6 +50,8 @@ inline pid_t startProgram(const std::string& program, const std::vector<std::str
 		if(searchPath)
 			::setenv("PATH", searchPath, 1);
 		FILE* output = std::freopen(outputPath.c_str(), "w", stdout);
+		if(!errorPath.empty())
+			output = std::freopen(errorPath.c_str(), "w", stderr);
 		(void)output;
 		if(unprivileged >= 0 && ::geteuid() == 0)
 			if(::setgid(gid_t(unprivileged)) != 0 || ::setuid(uid_t(unprivileged)) != 0)

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -492,6 +493,211 @@ TEST_F(UnattendedRunTest, TheDeletionRemovesExactlyTheInstalledTwins)
 	EXPECT_TRUE(isFile(b));
 	EXPECT_TRUE(isFile(given + "/a-copy.kpxsound")) << "the given files stay";
 	EXPECT_TRUE(isFile(given + "/new.kpxsound"));
+}
+
+// A run that installs nothing, or not all it was given, ends with status 1 and says why on
+// standard error and in the log; what it was given stays where it was.
+TEST_F(UnattendedRunTest, ARunThatInstallsNothingFailsAndSaysWhy)
+{
+	const std::string given = root + "/given";
+	const std::string destination = root + "/disk/Content";
+	struct Case
+	{
+		const char* name;
+		std::vector<std::string> arguments;
+		const char* reason;
+		bool launcherDown = false;
+	};
+	const std::vector<Case> cases = {
+	    {"unknown library", {"-movelibrary", "No Such Library", destination}, "FAILED library lookup for: No Such Library"},
+	    {"empty destination", {"-moveto", "", given}, "FAILED: no destination for the given content"},
+	    {"given at the destination", {"-moveto", given, given}, "FAILED: 2 given containers lie at the destination unregistered"},
+	    {"no helper", {"-moveto", destination, given}, "FAILED to register 2 of 2 given containers", true},
+	};
+	for(const Case& entry : cases)
+	{
+		std::filesystem::remove_all(given);
+		std::filesystem::remove(root + "/tmp/Shelfwright.log");
+		write(given + "/a.kpxsound", givenContainer(0x21, "Given Strings"));
+		write(given + "/b.kpxsound", givenContainer(0x22, "Given Strings"));
+		std::filesystem::create_directories(destination);
+		if(entry.launcherDown)
+			stopLauncher();
+		std::vector<std::string> arguments{"-unattended", "-hide"};
+		arguments.insert(arguments.end(), entry.arguments.begin(), entry.arguments.end());
+		const std::string errors = root + "/program-errors";
+		recordClient(program);
+		const Outcome outcome = finishProgram(
+		    startProgram(program, arguments, root + "/program-output", nullptr, -1, false, errors), root + "/program-output", 60);
+		recordClient();
+		EXPECT_EQ(outcome.status, 1) << entry.name << "\n" << programLog();
+		EXPECT_NE(programLog().find(entry.reason), std::string::npos) << entry.name << "\n" << programLog();
+		EXPECT_NE(fileText(errors).find(std::string("Shelfwright: ") + entry.reason), std::string::npos)
+		    << entry.name << "\n" << fileText(errors);
+		EXPECT_TRUE(isFile(given + "/a.kpxsound") && isFile(given + "/b.kpxsound")) << entry.name;
+		EXPECT_TRUE(std::filesystem::is_empty(destination)) << entry.name;
+	}
+}
+
+// Content that an earlier run registered and then failed to move counts as installed only at
+// the destination: the next run moves it there.
+TEST_F(UnattendedRunTest, ARerunMovesWhatAnEarlierRunRegisteredButLeftBehind)
+{
+	const std::string given = root + "/given";
+	registerAndScan({write(given + "/a.kpxsound", givenContainer(0x31, "Left Strings")),
+	                 write(given + "/b.kpxsound", givenContainer(0x32, "Left Strings"))});
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string destination = root + "/disk/Content";
+	std::filesystem::create_directories(destination);
+
+	Outcome outcome = run({"-unattended", "-hide", "-moveto", destination, given});
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	for(const char* name : {"a.kpxsound", "b.kpxsound"})
+	{
+		EXPECT_TRUE(isFile(destination + "/" + name)) << name << "\n" << programLog();
+		EXPECT_FALSE(isFile(given + "/" + name)) << name;
+	}
+	rescan();
+	WQDLibrary* strings = library("Left Strings");
+	ASSERT_TRUE(strings) << programLog();
+	for(const auto& [name, container] : containersOf(*strings))
+		EXPECT_EQ(container->getFileLocation().getFilePath(), destination + "/" + name);
+}
+
+// A library that cannot be moved asks "Retry / Ok"; nobody answers a headless run, so the
+// question is asked twice and then ended with "Ok": the run fails in bounded time with a short
+// log, and the library stays whole where it was.
+TEST_F(UnattendedRunTest, ALibraryThatCannotBeMovedEndsTheRunInsteadOfRetryingForEver)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "no private mount to make read-only";
+	const std::string source = write(volume + "/Fixed Strings/fixed.kpxsound", givenContainer(0x35, "Fixed Strings"));
+	registerAndScan({source});
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+	const std::string destination = root + "/disk/Moved";
+	std::filesystem::create_directories(destination);
+
+	recordClient(program);
+	Outcome outcome = finishProgram(startProgram(program, {"-unattended", "-hide", "-movelibrary", "Fixed Strings", destination},
+	                                             root + "/program-output"),
+	                                root + "/program-output", 60);
+	recordClient();
+	const std::string log = programLog();
+	EXPECT_EQ(outcome.status, 1) << log.substr(0, 4000);
+	EXPECT_LT(log.size(), 64u * 1024) << log.substr(0, 4000);
+	size_t asked = 0;
+	for(size_t at = log.find("Fixed Strings cannot be moved."); at != std::string::npos; at = log.find("Fixed Strings cannot be moved.", at + 1))
+		asked++;
+	EXPECT_EQ(asked, 3u) << log.substr(0, 4000);
+	EXPECT_NE(log.find("(asked 3 times: answered \"Ok\" from now on)"), std::string::npos) << log.substr(0, 4000);
+	EXPECT_TRUE(isFile(source));
+	EXPECT_TRUE(std::filesystem::is_empty(destination));
+}
+
+// Stopped while it moves given content to another volume, the run starts no further move,
+// lets the one under way end and registers what moved: every container lies whole in one
+// place and is registered there, and the status says that the run did not finish.
+TEST_F(UnattendedRunTest, AStopSignalDuringAMoveLeavesEveryContainerWholeAndRegistered)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	constexpr int kContainers = 150;
+	for(int signal : {SIGTERM, SIGINT})
+	{
+		const std::string given = root + "/given-" + std::to_string(signal);
+		const std::string library = "Stopped Strings " + std::to_string(signal);
+		std::map<std::string, std::string> bytes;
+		for(int i = 0; i < kContainers; i++)
+		{
+			LibraryFixtures::SoundContainer container = givenContainer(uint8(0x40 + signal), library, 128 * 1024);
+			container.serial = uint32(i + 1);
+			const std::string name = "part" + std::to_string(i) + ".kpxsound";
+			bytes[name] = LibraryFixtures::readBytes(write(given + "/" + name, container));
+		}
+		const std::string destination = volume + "/Moved-" + std::to_string(signal);
+		std::filesystem::create_directories(destination);
+
+		recordClient(program);
+		const pid_t child = startProgram(program, {"-unattended", "-hide", "-moveto", destination, given}, root + "/program-output");
+		for(int waited = 0; waited < 6000 && std::filesystem::is_empty(destination); waited++)
+			::usleep(5000);
+		::kill(child, signal);
+		Outcome outcome = finishProgram(child, root + "/program-output", 60);
+		recordClient();
+		const std::string log = programLog();
+		EXPECT_EQ(outcome.status, 1) << signal << "\n" << log;
+		EXPECT_NE(log.find("Stopped by signal " + std::to_string(signal)), std::string::npos) << log;
+
+		rescan();
+		WQDLibrary* found = this->library(library);
+		ASSERT_TRUE(found) << log;
+		std::map<std::string, WQDKPXSound*> registered = containersOf(*found);
+		int moved = 0;
+		for(const auto& [name, content] : bytes)
+		{
+			const bool atSource = isFile(given + "/" + name), atDestination = isFile(destination + "/" + name);
+			EXPECT_NE(atSource, atDestination) << name;
+			const std::string place = (atDestination ? destination : given) + "/" + name;
+			EXPECT_EQ(LibraryFixtures::readBytes(place), content) << name;
+			ASSERT_TRUE(registered.count(name)) << name << " is registered nowhere\n" << log;
+			EXPECT_EQ(registered[name]->getFileLocation().getFilePath(), place) << name;
+			moved += atDestination ? 1 : 0;
+		}
+		std::printf("signal %d: %d of %d moved\n", signal, moved, kContainers);
+		std::fflush(stdout);
+	}
+}
+
+// A headless run that neither hides nor closes by itself waits for ever: it says so at its start,
+// and a SIGTERM ends it with the log written.
+TEST_F(UnattendedRunTest, AHeadlessRunNobodyCanEndSaysSoAndEndsOnSigterm)
+{
+	const std::string errors = root + "/program-errors";
+	recordClient(program);
+	const pid_t child = startProgram(program, {}, root + "/program-output", nullptr, -1, false, errors);
+	const std::string said = "Shelfwright: headless without -hide or -autoclose";
+	for(int waited = 0; waited < 1000 && fileText(errors).find(said) == std::string::npos; waited++)
+		::usleep(10000);
+	EXPECT_NE(fileText(errors).find(said), std::string::npos) << fileText(errors);
+	::kill(child, SIGTERM);
+	Outcome outcome = finishProgram(child, root + "/program-output", 20);
+	recordClient();
+	EXPECT_EQ(outcome.status, 1) << programLog();
+	EXPECT_NE(programLog().find("Stopped by signal 15"), std::string::npos) << programLog();
+	EXPECT_NE(programLog().find("--- closed ----"), std::string::npos) << programLog();
+}
+
+// A second run started while one is under way waits for it (the end of a run stops the helper
+// that the first still uses), then does its own work.
+TEST_F(UnattendedRunTest, ASecondRunWaitsForTheFirst)
+{
+	const std::string given = root + "/given";
+	write(given + "/a.kpxsound", givenContainer(0x37, "Second Strings"));
+	const std::string destination = root + "/disk/Content";
+	std::filesystem::create_directories(destination);
+	const std::string firstErrors = root + "/first-errors", secondErrors = root + "/second-errors";
+	recordClient(program);
+	const pid_t first = startProgram(program, {}, root + "/first-output", nullptr, -1, false, firstErrors);
+	for(int waited = 0; waited < 1000 && fileText(firstErrors).find("nobody can close") == std::string::npos; waited++)
+		::usleep(10000);
+	const pid_t second = startProgram(program, {"-unattended", "-hide", "-moveto", destination, given},
+	                                  root + "/second-output", nullptr, -1, false, secondErrors);
+	for(int waited = 0; waited < 1000 && fileText(secondErrors).find("waits until it has ended") == std::string::npos; waited++)
+		::usleep(10000);
+	EXPECT_NE(fileText(secondErrors).find("Shelfwright: another Shelfwright run is under way"), std::string::npos)
+	    << fileText(secondErrors);
+	EXPECT_EQ(::waitpid(second, nullptr, WNOHANG), 0) << "the second run did not wait";
+	EXPECT_TRUE(std::filesystem::is_empty(destination));
+
+	::kill(first, SIGTERM);
+	EXPECT_EQ(finishProgram(first, root + "/first-output", 20).status, 1);
+	Outcome outcome = finishProgram(second, root + "/second-output", 60);
+	recordClient();
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	EXPECT_TRUE(isFile(destination + "/a.kpxsound")) << programLog();
 }
 
 } // namespace Quillmark::ProgramRunTesting

@@ -127,6 +127,18 @@ TEST_F(HelperClientTest, TrashingGoesToTheUsersTrashAndNeverToTheHelper)
 	EXPECT_EQ(readFile(root + "/home/.local/share/Trash/files/trash me.kpxsound"), "x");
 }
 
+// No trash takes the item (a file stands where the home trash belongs): the deletion fails and
+// the item stays; the helper, which is there, is not asked to remove it for good.
+TEST_F(HelperClientTest, AnItemNoTrashTakesIsNeverRemovedForGood)
+{
+	std::string item = root + "/home/kept.kpxsound";
+	writeFile(item, "x");
+	ASSERT_TRUE(HelperFileManager::createDirectory(root + "/home/.local/share").ok());
+	writeFile(root + "/home/.local/share/Trash", "in the way");
+	EXPECT_FALSE(WQD::helperDeleteFile(helperTestPath(item), true));
+	EXPECT_EQ(readFile(item), "x");
+}
+
 namespace {
 
 using HelperClientStandInTest = TemporaryRoot;

@@ -65,6 +65,18 @@ void HeadlessDialogs::answerPathBrowser(PathBrowserFunction function)
 	pathBrowserAnswers.push_back(std::move(function));
 }
 
+int32 HeadlessDialogs::endingButton(const AlertRecord& record)
+{
+	const int32 count = int32(record.buttons.size());
+	if(record.escapeButton >= 1 && record.escapeButton <= count)
+		return record.escapeButton;
+	for(const char16* title : {u"Cancel", u"Ok", u"OK"})
+		for(int32 index = 0; index < count; index++)
+			if(record.buttons[size_t(index)] == title)
+				return index + 1;
+	return count > 0 ? count : 1;
+}
+
 tresult HeadlessDialogs::run(const Alert::AlertDescription& description)
 {
 	if(!description.callback)
@@ -92,7 +104,19 @@ tresult HeadlessDialogs::run(const Alert::AlertDescription& description)
 	}
 	else
 	{
-		if(unansweredAlert)
+		// Nobody answers: the first button, unless the same question came right after that
+		// answer twice already. A step that asks again after its first button (Retry) would
+		// otherwise ask for ever; from the third time on the button that ends it answers, and
+		// the alert is told once more, with its count, and then no longer.
+		std::u16string question = record.message + u'\0' + record.informativeText;
+		for(const std::u16string& title : record.buttons)
+			question += u'\0' + title;
+		repeats = question == lastQuestion ? repeats + 1 : 1;
+		lastQuestion = std::move(question);
+		if(repeats >= kRepeatsBeforeEnding)
+			answer.button = endingButton(record);
+		const bool told = repeats <= kRepeatsBeforeEnding;
+		if(told && unansweredAlert)
 		{
 			std::string text;
 			Host::encodeText(Host::kTextEncodingUTF8, record.message.data(), record.message.size(), text, true);
@@ -103,9 +127,13 @@ tresult HeadlessDialogs::run(const Alert::AlertDescription& description)
 				                 informative, true);
 				text += "\n" + informative;
 			}
+			if(repeats == kRepeatsBeforeEnding)
+				text += "\n(asked " + std::to_string(repeats) + " times: answered \"" +
+				        utf8Of(record.buttons.empty() ? std::u16string() : record.buttons[size_t(answer.button - 1)]) +
+				        "\" from now on)";
 			unansweredAlert(text);
 		}
-		else
+		else if(told)
 			std::fprintf(stderr, "Unanswered alert: \"%s\" \"%s\" -> first button\n", utf8Of(record.message).c_str(),
 			             utf8Of(record.informativeText).c_str());
 		answer.suppress = record.suppressionChecked;

@@ -110,6 +110,13 @@ public:
 	size_t pendingPathBrowserAnswers() const { return pathBrowserAnswers.size(); }
 
 private:
+	// The unanswered alert that comes for this time in a row, with the same answer, is answered
+	// with its ending button: Esc's, else "Cancel" or "Ok", else the last.
+	static constexpr int32 kRepeatsBeforeEnding = 3;
+	static int32 endingButton(const AlertRecord& record);
+
+	std::u16string lastQuestion;
+	int32 repeats = 0;
 	std::deque<AlertFunction> alertAnswers;
 	std::function<void(const std::string& text)> unansweredAlert;
 	std::deque<PathBrowserFunction> pathBrowserAnswers;

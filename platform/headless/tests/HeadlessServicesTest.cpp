@@ -158,6 +158,60 @@ TEST_F(HeadlessServicesTest, AnUnansweredAlertAnswersItsFirstButtonAndIsRecorded
 	EXPECT_EQ(dialogs().getAlerts().back().message, message);
 }
 
+// A step that asks again after its first button (Retry) would ask for ever: the same question
+// for the third time in a row is answered with the button that ends the step, told once with
+// its count and no longer after that; another question starts again with its first button.
+TEST_F(HeadlessServicesTest, AnUnansweredAlertThatKeepsComingIsAnsweredWithItsEndingButton)
+{
+	std::vector<std::string> told;
+	dialogs().setUnansweredAlertHandler([&told](const std::string& text) { told.push_back(text); });
+	struct Case
+	{
+		std::vector<std::u16string> buttons;
+		int32 escape;
+		int32 ending;
+		const char* endingTitle;
+		std::u16string message;
+	};
+	const std::vector<Case> cases = {
+	    {{u"Retry", u"Ok", u"Open Settings"}, 0, 2, "Ok", u"Strings cannot be moved."},
+	    {{u"Continue", u"Cancel"}, 0, 2, "Cancel", u"Warnings"},
+	    {{u"Again", u"Stop", u"Later"}, 0, 3, "Later", u"No title that ends"},
+	    {{u"Again", u"Stop", u"Later"}, 2, 2, "Stop", u"Esc ends it"},
+	};
+	for(const Case& entry : cases)
+	{
+		ResultLog log;
+		told.clear();
+		Alert::AlertDescription description;
+		description.message = alertText(entry.message);
+		for(size_t index = 0; index < entry.buttons.size(); index++)
+			description.buttons[index] = alertText(entry.buttons[index]);
+		description.escapeButton = entry.escape;
+		description.callback = &log;
+		for(int time = 0; time < 6; time++)
+			dialogs().run(description);
+		std::vector<int32> answers;
+		for(const auto& result : log.results)
+			answers.push_back(result.first);
+		EXPECT_EQ(answers, (std::vector<int32>{1, 1, entry.ending, entry.ending, entry.ending, entry.ending}));
+		ASSERT_EQ(told.size(), 3u);
+		EXPECT_NE(told[2].find(std::string("(asked 3 times: answered \"") + entry.endingTitle + "\""),
+		          std::string::npos)
+		    << told[2];
+
+		// Another question between two showings: each is asked for the first time again.
+		Alert::AlertDescription other;
+		other.message = alertText(u"Another question");
+		other.callback = &log;
+		log.results.clear();
+		dialogs().run(other);
+		dialogs().run(description);
+		EXPECT_EQ(log.results.front().first, 1);
+		EXPECT_EQ(log.results.back().first, 1);
+	}
+}
+
 // ---- choosers ----
 
 class ChooserLog : public IPathBrowserCallback
