@@ -237,36 +237,8 @@ bool ProductInfoController::updateIssues()
 		WQDState::ModelGuard guard = state ? state->lockModel() : WQDState::ModelGuard();
 		library->removeMissingKPXSounds();
 		isScattered->setValue(library->isScattered() ? 1 : 0);
-		std::string tooltip;
-		if(library->hasIssues())
-		{
-			hasIssues->setValue(1);
-			if(lineView.get())
-				for(const auto& entry : library->getMissingDependencies())
-				{
-					if(!tooltip.empty())
-						tooltip += "\n";
-					tooltip += utf8Text(entry.second.get(QuMedia::ArchiveInfo::kLongName)) + " is missing";
-				}
-		}
-		else
-			hasIssues->setValue(0);
-		if(UView* line = lineView.get())
-		{
-			line->setTooltip(wideText(tooltip).text16());
-			// The badges say which issues they stand for: the missing archives and the issue
-			// texts of the containers, each once.
-			std::string badge = tooltip;
-			std::set<std::string> issues;
-			library->forEachKPXSound([&](const WQDKPXSound* container) {
-				std::string text = container->getFileSize() > 0 ? container->getIssuesText() : std::string();
-				if(!text.empty() && issues.insert(text).second)
-					badge += (badge.empty() ? "" : "\n") + text;
-				return false;
-			});
-			ProductInfoDetail::setBadgeTooltip(line, hasIssues, badge);
-			ProductInfoDetail::setBadgeTooltip(line, isScattered, ProductInfoDetail::kScatteredTip);
-		}
+		hasIssues->setValue(library->hasIssues() ? 1 : 0);
+		updateLineTooltips();
 	}
 	for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
 	{
@@ -475,6 +447,42 @@ bool ProductInfoController::isDeleted() const
 void ProductInfoController::setLineView(UView* view)
 {
 	lineView = view;
+	// A line made after the issues were judged (the list makes lines only once the scan has
+	// ended) gets their tooltips at once.
+	if(view && library)
+	{
+		WQDState* state = library->getState();
+		WQDState::ModelGuard guard = state ? state->lockModel() : WQDState::ModelGuard();
+		updateLineTooltips();
+	}
+}
+
+void ProductInfoController::updateLineTooltips()
+{
+	UView* line = lineView.get();
+	if(!line || !library)
+		return;
+	std::string tooltip;
+	if(library->hasIssues())
+		for(const auto& entry : library->getMissingDependencies())
+		{
+			if(!tooltip.empty())
+				tooltip += "\n";
+			tooltip += utf8Text(entry.second.get(QuMedia::ArchiveInfo::kLongName)) + " is missing";
+		}
+	line->setTooltip(wideText(tooltip).text16());
+	// The badges say which issues they stand for: the missing archives and the issue texts of the
+	// containers, each once.
+	std::string badge = tooltip;
+	std::set<std::string> issues;
+	library->forEachKPXSound([&](const WQDKPXSound* container) {
+		std::string text = container->getFileSize() > 0 ? container->getIssuesText() : std::string();
+		if(!text.empty() && issues.insert(text).second)
+			badge += (badge.empty() ? "" : "\n") + text;
+		return false;
+	});
+	ProductInfoDetail::setBadgeTooltip(line, hasIssues, badge);
+	ProductInfoDetail::setBadgeTooltip(line, isScattered, ProductInfoDetail::kScatteredTip);
 }
 
 void ProductInfoController::update(CmObject* changed, int32 message)

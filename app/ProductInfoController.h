@@ -111,6 +111,8 @@ private:
 	KPXSoundInfoController* createKPXSoundRow(WQDKPXSound* container);
 	void updateNames();
 	void updateTotals();
+	// The line's and its badges' tooltips from the issues; the caller holds the model lock.
+	void updateLineTooltips();
 	void updateProductImage();
 	void fillKPXSoundList();
 	void appendContainerLine(KPXSoundInfoController* row);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -123,6 +124,20 @@ bool waitForOtherRuns()
 		lock = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
 	if(lock < 0)
 		return true;
+	// A lock that another user made would let that user hold every run up, root's installs too:
+	// it is not waited on. Root replaces it with one of its own, which every user's runs then
+	// wait on; a user's run goes on without one.
+	struct stat info;
+	if(::fstat(lock, &info) != 0 || !S_ISREG(info.st_mode) || (info.st_uid != 0 && info.st_uid != ::getuid()))
+	{
+		::close(lock);
+		if(::geteuid() != 0)
+			return true;
+		::unlink(path.c_str());
+		lock = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+		if(lock < 0)
+			return true;
+	}
 	if(::flock(lock, LOCK_EX | LOCK_NB) == 0)
 	{
 		held = lock;

@@ -8,6 +8,7 @@
 #include "ProgramRunSupport.h"
 
 #include "library/HelperClient.h"
+#include "library/tests/LibraryTestSupport.h"
 #include "library/tests/support/OperationsFixture.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -698,6 +700,30 @@ TEST_F(UnattendedRunTest, ASecondRunWaitsForTheFirst)
 	recordClient();
 	EXPECT_EQ(outcome.status, 0) << programLog();
 	EXPECT_TRUE(isFile(destination + "/a.kpxsound")) << programLog();
+}
+
+// A lock that another user made would let that user hold every run up: root's run does not
+// wait on it and makes a lock of its own.
+TEST_F(UnattendedRunTest, ALockAnotherUserMadeHoldsNoRunUp)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "root replaces a user's lock";
+	std::filesystem::create_directories(root + "/tmp");
+	const std::string path = root + "/tmp/Shelfwright.lock";
+	const int squatted = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+	ASSERT_GE(squatted, 0);
+	ASSERT_EQ(::fchown(squatted, LibraryTest::kUnprivilegedUser, LibraryTest::kUnprivilegedUser), 0);
+	ASSERT_EQ(::flock(squatted, LOCK_EX | LOCK_NB), 0);
+	const std::string lists = root + "/lists";
+	std::filesystem::create_directories(lists);
+	Outcome outcome = finishProgram(startProgram(program, {"-hide", "-createlist", lists}, root + "/output"),
+	                                root + "/output", 60);
+	::close(squatted);
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	EXPECT_EQ(programLog().find("another Shelfwright run is under way"), std::string::npos) << programLog();
+	struct stat info;
+	ASSERT_EQ(::stat(path.c_str(), &info), 0);
+	EXPECT_EQ(info.st_uid, 0u);
 }
 
 } // namespace Quillmark::ProgramRunTesting
