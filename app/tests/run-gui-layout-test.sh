@@ -48,7 +48,7 @@ on=2F6FD0
 
 # The first screenshot waits for the first line in the list's place.
 # shellcheck disable=SC2046
-shown=$("$probe" Shelfwright "$screenshots/shelfwright-layout-switches.png" --until-not 300 120 DEDEDE \
+shown=$("$probe" Shelfwright "$screenshots/shelfwright-layout-switches.png" --until-not 300 120 F4F6FA \
   --pixel 3 54 $(for x in $switches; do printf -- "--pixel %s 20 " $((x + 4)); done) --keep) ||
   fail "the main window did not appear or showed no lines"
 echo "$shown" | grep -q "^size 1000 700$" || { echo "$shown"; fail "the window does not open at the template's size"; }
