@@ -110,15 +110,15 @@ echo "$dialog" | grep -q "^pixel 300 180 6E6E6E$" || dy=20
 "$probe" "Resolve Issues" "$session/unused.png" --at-once --click -140 641 --gone >/dev/null ||
   fail "Cancel did not close the resolve dialog"
 
-# Typed into the filter field (170, 16, 200 × 24), letters with descenders show whole, in the
+# Typed into the filter field (88, 16, at least 178 × 24), letters with descenders show whole, in the
 # skin's dark text colour: the field's line of the skin's small font lies 6 below its top,
 # the glyphs' bodies from 2 to 9 below that, the descenders from 10 to 12.
-"$probe" Shelfwright "$session/unused.png" --at-once --click 270 $((top + 28)) --wait 300 --type "gypq" --wait 500 \
+"$probe" Shelfwright "$session/unused.png" --at-once --click 150 $((top + 28)) --wait 300 --type "gypq" --wait 500 \
   --keep >/dev/null || fail "the main window did not stay"
 body=""
 tails=""
-x=172
-while [ $x -le 366 ]; do
+x=90
+while [ $x -le 262 ]; do
   body="$body --pixel $x $((top + 28))"
   tails="$tails --pixel $x $((top + 33))"
   x=$((x + 1))

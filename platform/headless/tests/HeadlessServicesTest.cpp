@@ -202,7 +202,8 @@ TEST_F(HeadlessServicesTest, AnUnansweredAlertThatKeepsComingIsAnsweredWithItsEn
 
 		// Another question between two showings: each is asked for the first time again.
 		Alert::AlertDescription other;
-		other.message = alertText(u"Another question");
+		const std::u16string another = u"Another question";
+		other.message = alertText(another);
 		other.callback = &log;
 		log.results.clear();
 		dialogs().run(other);
