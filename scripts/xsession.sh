@@ -63,6 +63,27 @@ wait_program_end() {
   shelfwright=""
 }
 
+# For the program tests over generated content, after start_program_session: makes the
+# session's root and home, writes the content with the demo writer ($demo, given the arguments),
+# starts the program ($program) on the session's display with the leak checker's suppressions
+# ($suppressions), and keeps its process id in $shelfwright and its log's path in $log.
+start_demo_program() {
+  mkdir -p "$screenshots" "$x_session/root/tmp" "$x_session/home"
+  export SHELFWRIGHT_ROOT="$x_session/root" HOME="$x_session/home"
+  "$demo" "$@" >/dev/null || { echo "no demo content"; exit 1; }
+  GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 \
+    LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+    "$program" >"$x_session/program.log" 2>&1 &
+  shelfwright=$!
+  log="$x_session/root/tmp/Shelfwright.log"
+}
+
+# Ends a program test with the message, the program's output and its log.
+fail() {
+  echo "$1"; cat "$x_session/program.log" "$log"
+  exit 1
+}
+
 finish_program_session() {
   [ -n "$shelfwright" ] && kill "$shelfwright" 2>/dev/null
   stop_x_session

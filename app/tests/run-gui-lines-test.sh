@@ -14,18 +14,7 @@ suppressions=$5
 . "$(dirname "$0")/../../scripts/xsession.sh"
 session=$x_session
 start_program_session "the GUI lines test"
-mkdir -p "$screenshots" "$session/root/tmp" "$session/home"
-export SHELFWRIGHT_ROOT="$session/root" HOME="$session/home"
-"$demo" >/dev/null || { echo "no demo content"; exit 1; }
-GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 \
-  LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-  "$program" >"$session/program.log" 2>&1 &
-shelfwright=$!
-log="$session/root/tmp/Shelfwright.log"
-fail() {
-  echo "$1"; cat "$session/program.log" "$log"
-  exit 1
-}
+start_demo_program
 
 # A bar above the window's view (a menu bar) moves the skin's drawing down: the header's accent
 # line, 54 pixels below the view's top, tells by how much.
