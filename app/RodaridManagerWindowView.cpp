@@ -1,12 +1,12 @@
 #include "app/RodaridManagerWindowView.h"
 
+#include "base/values/Value.h"
 #include "gui/app/IKeyboardHook.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/menus/UOptionMenu.h"
-#include "base/values/Value.h"
 #include "gui/view/UScrollView.h"
 
 #include <vector>

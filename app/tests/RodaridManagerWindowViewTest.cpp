@@ -5,10 +5,10 @@
 #include "MainWindowTestSupport.h"
 
 #include "app/RodaridManagerWindowView.h"
+#include "base/values/Value.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/menus/UKeyCode.h"
-#include "base/values/Value.h"
 
 namespace Quillmark::MainWindowTesting {
 
