@@ -33,6 +33,13 @@ inline std::string makeTempFolder()
 // A new folder (mode 0755) in a folder that only root can change all the way from "/", as the
 // helper's launcher wants for the path root it starts the helper under (a folder below /tmp,
 // which everyone may write, never is); empty when none can be made.
+// A benchmark that cannot run on this machine ends with an error text that begins "skipped: ",
+// which the one-run check of CI lets pass, as the tests skip. The launcher of the privileged
+// helper refuses to run from a build tree that users other than root can change (a clone
+// below /tmp).
+constexpr const char* kSkippedUnprotectedLauncher =
+    "skipped: the helper's launcher lies where users other than root can change it, and refuses to run";
+
 inline std::string makeRootOnlyTempFolder()
 {
 	std::string base = "/var/lib/shelfwright-bench";

@@ -5,6 +5,7 @@
 #include "helper/AuthorizedClientRecord.h"
 #include "helper/protocol/HelperFrameReader.h"
 #include "helper/protocol/HelperMessage.h"
+#include "platform/host/HostFiles.h"
 #include "helper/protocol/HelperSocket.h"
 #include "library/HelperClient.h"
 #include "library/HelperConnection.h"
@@ -60,6 +61,11 @@ void versionRoundTrip(benchmark::State& state)
 	if(::geteuid() != 0)
 	{
 		state.SkipWithError("the helper's caller check needs root");
+		return;
+	}
+	if(!Host::isProtectedFromUsers(HELPER_LAUNCHER))
+	{
+		state.SkipWithError(Bench::kSkippedUnprotectedLauncher);
 		return;
 	}
 	std::string root = Bench::makeRootOnlyTempFolder();

@@ -22,6 +22,7 @@
 #include "library/WQDLibrary.h"
 #include "library/WQDState.h"
 #include "library/tests/support/ContainerFixtures.h"
+#include "platform/host/HostFiles.h"
 
 #include <cerrno>
 #include <csignal>
@@ -58,6 +59,8 @@ struct MoveBench
 	{
 		if(::geteuid() != 0)
 			return fail("the helper's caller check needs root");
+		if(!Host::isProtectedFromUsers(HELPER_LAUNCHER))
+			return fail(Bench::kSkippedUnprotectedLauncher);
 		root = Bench::makeRootOnlyTempFolder();
 		if(root.empty())
 			return fail("no temporary folder");

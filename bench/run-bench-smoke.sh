@@ -3,7 +3,8 @@
 # after the source ($2, e.g. bench_base_strings), each with the fewest iterations Google
 # Benchmark allows (a minimum time of 0 stops after the first iteration; a benchmark that fixes
 # its own count keeps it), in a temporary HOME and TMPDIR. Fails when the program exits
-# non-zero, runs no benchmark, or a benchmark ends in an error or with a figure that is not a
+# non-zero, runs no benchmark, or a benchmark ends in an error (other than one that says it was
+# skipped, as a test skips where the machine lacks what it needs) or with a figure that is not a
 # number. With "x" third the program runs on an X server of its own (scripts/xsession.sh); the
 # fourth names the leak checker's suppressions.
 # Timing goals are not checked here: scripts/bench.sh measures them.
@@ -37,11 +38,13 @@ if ! grep -q '"run_name"' "$figures" 2>/dev/null; then
   echo "$source ran no benchmark"
   exit 1
 fi
-if grep -q '"error_occurred": true' "$figures"; then
+# A benchmark that says it was skipped (its error text begins "skipped: ") could not run here.
+if grep '"error_message"' "$figures" | grep -v -q '"error_message": "skipped: '; then
   echo "$source ended a benchmark in an error:"
   grep '"error_message"' "$figures"
   exit 1
 fi
+grep '"error_message": "skipped: ' "$figures" | sort -u
 if grep -E -q ': -?(NaN|Infinity)' "$figures"; then
   echo "$source gave a figure that is not a number:"
   grep -E ': -?(NaN|Infinity)' "$figures"
