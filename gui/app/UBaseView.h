@@ -78,6 +78,8 @@ public:
 	void setTemplateName(const char8* name) { templateName = name ? name : ""; }
 	const std::string& getFocusId() const { return focusId; }
 	void setFocusId(const char8* id) { focusId = id ? id : ""; }
+	// A root view is named by its focus identifier, when it has one.
+	const char8* getViewID() const override { return focusId.empty() ? nullptr : focusId.c_str(); }
 	const std::string& getHelpText() const { return helpText; }
 	// Also the window's, while the view is its only content.
 	virtual void setHelpText(const char8* text);

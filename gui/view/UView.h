@@ -427,6 +427,9 @@ public:
 	virtual bool isParentOf(const UView* view) const;
 	virtual void setName(const char16* text);
 	virtual bool hasName() const { return !name.isEmpty(); }
+	// The identifier by which the place of a view is named (custom settings find their models
+	// by the identifiers of the enclosing views); null for plain views.
+	virtual const char8* getViewID() const { return nullptr; }
 	virtual bool hasTooltip() const;
 	virtual bool getTooltip(String& text) const;
 	// Category and name of an assigned command; the base has none.
