@@ -1,0 +1,122 @@
+// Stored custom-settings states are outside data (the user's preferences file, presets): the
+// input is read as an attribute tree, binary or, by its first byte, XML, and applied to a fixed
+// model of three levels; what the model then stores, applied again, must change nothing.
+#include "archive/FAttributes.h"
+#include "archive/FBinArchive.h"
+#include "archive/FXmlArchive.h"
+#include "files/FMemoryStream.h"
+#include "gui/customsettings/CustomSettingsModel.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+using namespace Quillmark;
+using namespace Quillmark::CustomSettings;
+
+namespace {
+
+class FuzzPersistence : public IPersistenceHandler
+{
+public:
+	tresult queryInterface(const FUID&, void**) override { return ResultNoInterface; }
+	uint32 addRef() override { return 1; }
+	uint32 release() override { return 1; }
+	void storeItemState(const std::string& itemID, FAttributes& attributes) override
+	{
+		attributes.setString8("Expanded", itemID.c_str());
+	}
+	void storeModelState(const std::string& modelName, FAttributes& attributes) override
+	{
+		attributes.setInt64("Exclusive", int64(modelName.size()));
+	}
+};
+
+ItemPtr item(const char* name, int32 style = 0, const char* id = "")
+{
+	ItemDesc desc;
+	desc.name = name;
+	desc.id = id;
+	desc.style = style;
+	return ItemImpl::make(desc);
+}
+
+ModelImplPtr makeModel(FuzzPersistence& handler)
+{
+	ModelImplPtr model = ModelImpl::make();
+	model->name = "Fuzz";
+	model->persistenceHandler = &handler;
+	const char* names[] = {"a", "b", "twin", "twin", "fixed"};
+	const char* ids[] = {"", "", "x", "y", ""};
+	const int32 styles[] = {kItemSizable, 0, kItemSizable, 0, kItemFixed};
+	for(int i = 0; i < 5; i++)
+	{
+		ItemPtr top = item(names[i], styles[i], ids[i]);
+		for(int j = 0; j < 3; j++)
+		{
+			ItemPtr middle = item(std::string(1, char('p' + j)).c_str(), j == 1 ? kItemSizable : 0);
+			middle->addChild(item("leaf", kItemSizable));
+			middle->addChild(item("leaf", 0, "2"));
+			top->addChild(middle);
+		}
+		model->addItem(top);
+	}
+	model->finishSetup();
+	return model;
+}
+
+// Names, visibility and sizes in pre-order: what a second application must leave alone.
+void describe(const Item& item, std::string& out)
+{
+	for(const ItemPtr& child : item.getChildren())
+	{
+		out += child->getName();
+		out += child->isHidden() ? "-" : "+";
+		out += std::to_string(child->getUserSize());
+		out += '(';
+		describe(*child, out);
+		out += ')';
+	}
+}
+
+IPtr<FMemoryStream> streamOf(const uint8_t* data, size_t size)
+{
+	IPtr<FMemoryStream> stream = owned(new FMemoryStream);
+	if(size > 0)
+		stream->writeRaw(data, int64(size));
+	stream->seek(0, 0);
+	return stream;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	IPtr<FMemoryStream> stream = streamOf(data, size);
+	IPtr<FAttributes> tree = owned(new FAttributes);
+	if(size > 0 && data[0] == '<')
+	{
+		FXmlArchive archive(stream.get(), FXmlArchive::kRead);
+		archive.readAttributes("Setup", *tree);
+	}
+	else
+	{
+		FBinArchive archive(stream.get(), FBinArchive::kRead);
+		archive.readAttributes(*tree);
+	}
+
+	FuzzPersistence handler;
+	ModelImplPtr model = makeModel(handler);
+	model->applySettings(tree);
+	(void)model->isDefault();
+	IPtr<FAttributes> stored = owned(new FAttributes);
+	model->storeSettings(stored);
+	std::string before;
+	describe(*model->getRootItem(), before);
+	model->applySettings(stored);
+	std::string after;
+	describe(*model->getRootItem(), after);
+	if(before != after)
+		std::abort();
+	return 0;
+}
