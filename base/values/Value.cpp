@@ -768,14 +768,20 @@ void Value::setFlag(int32 code, bool on)
 
 void Value::resetToDefault()
 {
+	resetToDefaultValue();
+}
+
+bool Value::resetToDefaultValue()
+{
 	int32 value = 0;
 	if(!getDefault(value))
-		return;
+		return false;
 	if(isEditBracketed())
 		beginEdit();
 	performEdit(value);
 	if(isEditBracketed())
 		endEdit(true);
+	return true;
 }
 
 void Value::setStringRepresentation(IValueStringRepresentation* newRepresentation)

@@ -150,7 +150,11 @@ public:
 	bool getFloatDefault(float& value) override;
 	bool getFlag(int32 code) override;
 	void setFlag(int32 code, bool on) override;
+	// Through resetToDefaultValue.
 	void resetToDefault() override;
+	// With a default: sets it (inside an edit bracket when the value brackets its edits) and
+	// answers true; without one answers false.
+	virtual bool resetToDefaultValue();
 	void setStringRepresentation(IValueStringRepresentation* representation) override;
 	IValueStringRepresentation* getStringRepresentation() override;
 	virtual double getDoubleValue();

@@ -342,7 +342,11 @@ int32 Font::findFontIndex(const String& family)
 
 int32 Font::getStringWidth(const char16* text) const
 {
-	int32 length = text ? int32(strlen16(text)) : 0;
+	return getStringWidth(text, text ? int32(strlen16(text)) : 0);
+}
+
+int32 Font::getStringWidth(const char16* text, int32 length) const
+{
 	double width = 0;
 	if(Graphics::IFontFace* current = getFontFace(); current && text && current->getTextWidth(text, length, width) == ResultOk)
 		return ceilInt32(width);

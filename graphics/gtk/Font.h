@@ -75,6 +75,8 @@ public:
 
 	// With a face: its width of the text rounded up; without one a guess of size per unit.
 	int32 getStringWidth(const char16* text) const;
+	// The same for the first `length` characters, so that prefixes are measured without copies.
+	int32 getStringWidth(const char16* text, int32 length) const;
 	Geometry::IntSize getStringSize(const char16* text) const;
 	Rect getStringRect(const char16* text) const;
 	Metrics getMetrics() const;

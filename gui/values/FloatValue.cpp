@@ -229,16 +229,19 @@ void FloatValue::setFloatMax(float maximum)
 		changed(kChanged);
 }
 
-void FloatValue::resetToDefault()
+bool FloatValue::resetToDefaultValue()
 {
 	float stored = 0.f;
-	if(!getDefaultFloat(stored) || stored == value)
-		return;
+	if(!getDefaultFloat(stored))
+		return false;
+	if(stored == value)
+		return true;
 	if(isEditBracketed())
 		beginEdit();
 	performEditFloat(stored);
 	if(isEditBracketed())
 		endEdit(true);
+	return true;
 }
 
 float FloatValue::getFloat()

@@ -105,7 +105,7 @@ public:
 	int32 getValueKind() override { return 2; }
 	void setFloatDefault(float newDefault) override { setDefaultFloat(newDefault); }
 	bool getFloatDefault(float& out) override { return getDefaultFloat(out); }
-	void resetToDefault() override;
+	bool resetToDefaultValue() override;
 	// A variant's float stays a float here.
 	bool takeFloat(float number) override
 	{

@@ -470,10 +470,9 @@ void ValueProxy::setFlag(int32 code, bool on)
 		target->setFlag(code, on);
 }
 
-void ValueProxy::resetToDefault()
+bool ValueProxy::resetToDefaultValue()
 {
-	if(target)
-		target->resetToDefault();
+	return target && target->resetToDefaultValue();
 }
 
 AliasValue::AliasValue(Value* newTarget)

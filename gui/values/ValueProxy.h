@@ -104,7 +104,7 @@ public:
 	bool getFloatDefault(float& out) override;
 	bool getFlag(int32 code) override;
 	void setFlag(int32 code, bool on) override;
-	void resetToDefault() override;
+	bool resetToDefaultValue() override;
 
 protected:
 	// Message 1 at once on the GUI thread, else by the value's own rule.

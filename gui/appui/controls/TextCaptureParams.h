@@ -1,0 +1,42 @@
+#pragma once
+// The settings a text-entry behaviour is made with: where the edit field goes, how its text
+// looks and which focus options the skin asked for ("focus" words).
+
+#include "base/Rect.h"
+#include "base/Types.h"
+#include "graphics/gtk/Font.h"
+
+namespace Quillmark::AppUI::TextCapture {
+
+// Turns between the shown text and the edited one; the text-capture agent calls it.
+class Adaptor
+{
+public:
+	virtual ~Adaptor() = default;
+};
+
+struct Params
+{
+	// Bits of `options`, from the "focus" words.
+	enum Option : uint8
+	{
+		kPrime = 2,
+		kDoubleClick = 4,
+		kImmediateUpdate = 8,
+		kAlwaysUpdate = 16,
+		kCloseWindow = 32,
+		kPassword = 64,
+	};
+
+	Rect rect;
+	GTK::Font font;
+	uint32 alignment = 48;
+	int32 fontStyle = 0;
+	int32 offset = 0;
+	int32 sizePercent = 100;
+	uint8 options = 0;
+	void* companion = nullptr;
+	Adaptor* adaptor = nullptr; // not owned
+};
+
+} // namespace Quillmark::AppUI::TextCapture

@@ -1,0 +1,205 @@
+#include "gui/appui/strings/TextShortening.h"
+
+#include "graphics/gtk/Font.h"
+#include "gui/appui/strings/Segmenter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+namespace Quillmark::AppUI::Strings {
+
+namespace {
+
+constexpr char16 kEllipsis = u'\u2026';
+
+bool isDigit(char16 c)
+{
+	return c >= u'0' && c <= u'9';
+}
+
+bool isBlank(char16 c)
+{
+	return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t';
+}
+
+// The longest prefix that fits (widths grow with the prefix, so the search stops where the
+// width is passed instead of measuring the whole text).
+size_t longestFittingPrefix(std::u16string_view text, const GTK::Font& font, int32 width)
+{
+	PrefixFit fit(text, font, width);
+	size_t lo = 0;
+	size_t hi = text.size();
+	for(size_t probe = 32; probe < text.size(); probe *= 2)
+	{
+		if(fit.compare(probe) > 0)
+		{
+			hi = probe - 1;
+			break;
+		}
+		lo = probe;
+	}
+	while(lo < hi)
+	{
+		const size_t mid = lo + (hi - lo + 1) / 2;
+		if(fit.compare(mid) > 0)
+			hi = mid - 1;
+		else
+			lo = mid;
+	}
+	return lo;
+}
+
+bool fits(std::u16string_view text, const GTK::Font& font, int32 width)
+{
+	PrefixFit fit(text, font, width);
+	return fit.wholeFits();
+}
+
+String toString(std::u16string_view text)
+{
+	return String(text.data(), int32(text.size()), false);
+}
+
+// Texts ending in digits keep their number: the fraction loses digits first, then the head.
+std::u16string shortenNumberEnding(std::u16string_view text, size_t numberStart, const GTK::Font& font, int32 width)
+{
+	const std::u16string_view head = text.substr(0, numberStart);
+	const std::u16string_view number = text.substr(numberStart);
+	const size_t point = number.find(u'.');
+	const std::u16string_view integer = number.substr(0, point);
+	const std::u16string_view fraction = point == std::u16string_view::npos ? std::u16string_view() : number.substr(point);
+
+	// No longer head can fit than the longest head prefix that fits on its own.
+	const size_t headFits = longestFittingPrefix(head, font, width);
+	if(headFits == head.size())
+		for(size_t k = fraction.size() + 1; k-- > 0;)
+		{
+			std::u16string candidate(head);
+			candidate += integer;
+			candidate += fraction.substr(0, k);
+			if(k < fraction.size())
+				candidate += kEllipsis;
+			if(fits(candidate, font, width))
+				return candidate;
+		}
+	for(size_t j = std::min(headFits, head.size()) + 1; j-- > 0;)
+	{
+		std::u16string candidate(head.substr(0, j));
+		if(j < head.size())
+			candidate += kEllipsis;
+		candidate += integer;
+		if(fits(candidate, font, width))
+			return candidate;
+	}
+	return u"#";
+}
+
+std::u16string shortenNumber(std::u16string_view text, const GTK::Font& font, int32 width)
+{
+	// Characters go from the end while the text is too wide; a point that becomes the last
+	// character goes with them and ends the shortening.
+	const size_t fitting = longestFittingPrefix(text, font, width);
+	const size_t lastPoint = text.size() >= 2 ? text.substr(0, text.size() - 1).rfind(u'.') : std::u16string_view::npos;
+	size_t kept;
+	if(lastPoint != std::u16string_view::npos && fitting < lastPoint + 2)
+		kept = lastPoint;
+	else
+		kept = std::max<size_t>(fitting, 1);
+	std::u16string result(text.substr(0, kept));
+	if(!fits(result, font, width))
+		return u".";
+	return result;
+}
+
+std::u16string shortenPlain(std::u16string_view text, const GTK::Font& font, int32 width)
+{
+	// Only a prefix that fits on its own can fit with the ellipsis after it.
+	const size_t bound = longestFittingPrefix(text, font, width);
+	size_t best = 1;
+	size_t lo = 1;
+	size_t hi = text.size();
+	while(lo <= hi)
+	{
+		const size_t mid = lo + (hi - lo) / 2;
+		bool candidateFits = false;
+		if(mid <= bound)
+		{
+			std::u16string candidate(text.substr(0, mid));
+			candidate += kEllipsis;
+			candidateFits = fits(candidate, font, width);
+		}
+		if(!candidateFits)
+			hi = mid - 1;
+		else
+		{
+			best = mid;
+			lo = mid + 1;
+		}
+	}
+	std::u16string result(text.substr(0, best));
+	result += kEllipsis;
+	return result;
+}
+
+} // namespace
+
+int32 shortenText(const String& text, const GTK::Font& font, int32 width, String& output)
+{
+	if(width < 1)
+	{
+		output = String();
+		return 0;
+	}
+	const std::u16string_view all(text.text16() ? text.text16() : u"", size_t(std::max(text.length(), 0)));
+	output = text;
+	// Up to 2 pixels too wide is tolerated: the whole text stays.
+	if(fits(all, font, width + 2))
+	{
+		const int32 whole = font.getStringWidth(all.data(), int32(all.size()));
+		return whole <= width ? whole : width;
+	}
+	std::u16string result;
+	size_t digitRun = all.size();
+	while(digitRun > 0 && isDigit(all[digitRun - 1]))
+		digitRun--;
+	if(all.find(u'.') != std::u16string_view::npos && isNumericText(text))
+		result = shortenNumber(all, font, width);
+	else if(digitRun < all.size() && digitRun >= 1)
+		result = shortenNumberEnding(all, all[digitRun - 1] == u'-' ? digitRun - 1 : digitRun, font, width);
+	else
+		result = shortenPlain(all, font, width);
+	output = toString(result);
+	return font.getStringWidth(result.data(), int32(result.size()));
+}
+
+bool isNumericText(const String& text)
+{
+	const char16* characters = text.text16();
+	if(!characters)
+		return false;
+	std::u16string_view all(characters, size_t(std::max(text.length(), 0)));
+	while(!all.empty() && isBlank(all.front()))
+		all.remove_prefix(1);
+	while(!all.empty() && isBlank(all.back()))
+		all.remove_suffix(1);
+	if(!all.empty() && all.front() == u'+')
+		all.remove_prefix(1);
+	if(all.empty())
+		return false;
+	std::string ascii;
+	ascii.reserve(all.size());
+	for(char16 c : all)
+	{
+		if(c > 0x7f)
+			return false;
+		ascii += c == u',' ? '.' : char(c);
+	}
+	// Read in the C locale whatever the process's numeric locale says; the whole text only. A
+	// number too large for a double is still a number.
+	double value = 0;
+	const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+	return (error == std::errc() || error == std::errc::result_out_of_range) && end == ascii.data() + ascii.size();
+}
+
+} // namespace Quillmark::AppUI::Strings
