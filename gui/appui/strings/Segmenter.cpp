@@ -2,35 +2,118 @@
 
 #include "base/ConstString.h"
 #include "graphics/gtk/Font.h"
+#include "graphics/gtk/Rounding.h"
+#include "platform/flatcanvas/IFontFace.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <unordered_map>
 
 namespace Quillmark::AppUI::Strings {
 
-int32 PrefixFit::measure(size_t length) const
+namespace {
+
+// One table per face, for the thread that measures (the user-interface thread); a face that
+// goes from the font cache stays here until the table is full and starts over.
+TextMeasure::Table* tableFor(Graphics::IFontFace* face)
 {
-	return font.getStringWidth(text.data(), int32(std::min(length, text.size())));
+	using Table = TextMeasure::Table;
+	thread_local std::unordered_map<Graphics::IFontFace*, std::unique_ptr<Table>> tables;
+	if(!face)
+		return nullptr;
+	auto found = tables.find(face);
+	if(found != tables.end())
+		return found->second.get();
+	if(tables.size() >= 64)
+		tables.clear();
+	auto table = std::make_unique<Table>();
+	table->face = face;
+	table->common.fill(std::numeric_limits<double>::quiet_NaN());
+	return tables.emplace(face, std::move(table)).first->second.get();
+}
+
+bool isHighSurrogate(char16 c)
+{
+	return c >= 0xD800 && c < 0xDC00;
+}
+
+bool isLowSurrogate(char16 c)
+{
+	return c >= 0xDC00 && c < 0xE000;
+}
+
+} // namespace
+
+TextMeasure::TextMeasure(const GTK::Font& font) : font(font), table(tableFor(font.getFontFace()))
+{
+}
+
+double TextMeasure::measureAdvance(std::u16string_view text, size_t index) const
+{
+	const char16 c = text[index];
+	if(!table)
+		return font.getSize();
+	if(isLowSurrogate(c) && index > 0 && isHighSurrogate(text[index - 1]))
+		return 0;
+	const size_t units = isHighSurrogate(c) && index + 1 < text.size() && isLowSurrogate(text[index + 1]) ? 2 : 1;
+	const uint32 key = units == 2 ? 0x10000 + ((uint32(c) - 0xD800) << 10) + (uint32(text[index + 1]) - 0xDC00) : uint32(c);
+	double* slot = nullptr;
+	if(key < table->common.size())
+	{
+		slot = &table->common[key];
+		if(!std::isnan(*slot))
+			return *slot;
+	}
+	else if(auto found = table->rest.find(key); found != table->rest.end())
+		return found->second;
+	double measured = 0;
+	if(table->face->getTextWidth(text.data() + index, int32(units), measured) != ResultOk)
+		measured = 0;
+	if(slot)
+		*slot = measured;
+	else
+		table->rest.emplace(key, measured);
+	return measured;
+}
+
+int32 TextMeasure::width(std::u16string_view text) const
+{
+	double sum = 0;
+	for(size_t i = 0; i < text.size(); i++)
+		sum += advance(text, i);
+	return rounded(sum);
+}
+
+int32 TextMeasure::rounded(double sum) const
+{
+	// As the font rounds: up with a face, its guess of size per character without one.
+	return table ? GTK::ceilInt32(sum) : GTK::saturatingInt32(sum);
+}
+
+int32 PrefixFit::widthOf(size_t length)
+{
+	if(sums.capacity() < 64)
+		sums.reserve(64);
+	length = std::min(length, text.size());
+	while(sums.size() <= length)
+	{
+		sums.push_back(sums.back() + measure.advance(text, sums.size() - 1));
+		// Beyond the width every longer prefix is wider: no need to sum further now.
+		if(sums.size() <= length && measure.exceeds(sums.back(), width))
+			return width + 1;
+	}
+	return measure.rounded(sums[length]);
 }
 
 int32 PrefixFit::compare(size_t length)
 {
-	if(length >= knownWider)
-		return 1;
-	const int32 measured = measure(length);
+	const int32 measured = widthOf(length);
 	if(measured > width)
-	{
-		knownWider = length;
 		return 1;
-	}
 	return measured == width ? 0 : -1;
-}
-
-bool PrefixFit::wholeFits()
-{
-	for(size_t probe = 32; probe < text.size(); probe *= 2)
-		if(compare(probe) > 0)
-			return false;
-	return compare(text.size()) <= 0;
 }
 
 namespace {
@@ -132,6 +215,7 @@ bool segmentText(const String& text, const GTK::Font& font, Segmenter* segmenter
 	if(!segmenter || !characters || text.length() <= 0)
 		return false;
 	const std::u16string_view all(characters, size_t(text.length()));
+	const TextMeasure measure(font);
 	size_t start = 0;
 	while(start <= all.size())
 	{
@@ -150,7 +234,7 @@ bool segmentText(const String& text, const GTK::Font& font, Segmenter* segmenter
 			if(found)
 			{
 				const size_t taken = std::min(size_t(std::max(length, 0)), rest.size());
-				segments.push_back({String(rest.data(), int32(taken), false), font.getStringWidth(rest.data(), int32(taken))});
+				segments.push_back({String(rest.data(), int32(taken), false), measure.width(rest.substr(0, taken))});
 				rest.remove_prefix(skip < 0 ? rest.size() : std::min(size_t(skip), rest.size()));
 			}
 			if(!rest.empty() && calls >= paragraphLength + 1)

@@ -6,12 +6,18 @@
 #include "base/String.h"
 #include "core/IReference.h"
 
+#include <array>
 #include <atomic>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Quillmark::GTK {
 class Font;
+}
+
+namespace Quillmark::Graphics {
+class IFontFace;
 }
 
 namespace Quillmark::AppUI::Strings {
@@ -23,26 +29,64 @@ struct Segment
 };
 using SegmentList = std::vector<Segment>;
 
+// Widths of texts as the font measures them, from the advances of their characters: the face
+// measures a text as the sum of its characters' advances, so a prefix's width grows one
+// character at a time instead of being measured anew. The advances are kept per face.
+class TextMeasure
+{
+public:
+	// Characters below this have their advances in a plain array.
+	static constexpr size_t kCommonCharacters = 0x3000;
+	struct Table
+	{
+		IPtr<Graphics::IFontFace> face; // held, so that no other face takes its address
+		std::array<double, kCommonCharacters> common; // NaN until measured
+		std::unordered_map<uint32, double> rest;
+	};
+
+	explicit TextMeasure(const GTK::Font& font);
+	// The advance of the character at the index (a surrogate pair counts at its first half).
+	double advance(std::u16string_view text, size_t index) const
+	{
+		const char16 c = text[index];
+		if(table && c < kCommonCharacters)
+			if(const double known = table->common[c]; known == known)
+				return known;
+		return measureAdvance(text, index);
+	}
+	int32 width(std::u16string_view text) const;
+	int32 rounded(double sum) const;
+	// rounded(sum) > width, without rounding.
+	bool exceeds(double sum, int32 width) const { return table ? sum > double(width) : sum >= double(width) + 1.0; }
+
+private:
+	double measureAdvance(std::u16string_view text, size_t index) const;
+
+	const GTK::Font& font;
+	Table* table; // kept by the thread's table of faces
+};
+
 // Whether prefixes of one text are narrower than, as wide as or wider than a width. Widths grow
-// with the prefix, so once one prefix was seen wider every longer one is wider too: that keeps
-// each test to the part of the text that can fit, whatever the text's length.
+// with the prefix, so sums are taken only as far as the width is passed: each test costs the
+// part of the text that can fit, whatever the text's length.
 class PrefixFit
 {
 public:
-	PrefixFit(std::u16string_view text, const GTK::Font& font, int32 width) : text(text), font(font), width(width) {}
+	PrefixFit(std::u16string_view text, const GTK::Font& font, int32 width) : text(text), measure(font), width(width) {}
 
 	// -1 narrower, 0 as wide, 1 wider than the width.
 	int32 compare(size_t length);
-	// Whether the whole text is not wider, found by probing growing prefixes first.
-	bool wholeFits();
-	int32 measure(size_t length) const;
+	// Whether the whole text is not wider.
+	bool wholeFits() { return compare(text.size()) <= 0; }
+	int32 widthOf(size_t length);
 
 	std::u16string_view text;
-	const GTK::Font& font;
+	TextMeasure measure;
 	int32 width;
 
 private:
-	size_t knownWider = SIZE_MAX; // the shortest prefix measured wider
+	// Sums of the advances of the first i characters, as far as they were needed.
+	std::vector<double> sums = std::vector<double>(1, 0.0);
 };
 
 // What a segmenter sees: the rest of the paragraph, the font and the width (-1: no limit).

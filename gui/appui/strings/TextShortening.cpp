@@ -23,22 +23,12 @@ bool isBlank(char16 c)
 	return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t';
 }
 
-// The longest prefix that fits (widths grow with the prefix, so the search stops where the
-// width is passed instead of measuring the whole text).
+// The longest prefix that fits; each test sums advances only until the width is passed.
 size_t longestFittingPrefix(std::u16string_view text, const GTK::Font& font, int32 width)
 {
 	PrefixFit fit(text, font, width);
 	size_t lo = 0;
 	size_t hi = text.size();
-	for(size_t probe = 32; probe < text.size(); probe *= 2)
-	{
-		if(fit.compare(probe) > 0)
-		{
-			hi = probe - 1;
-			break;
-		}
-		lo = probe;
-	}
 	while(lo < hi)
 	{
 		const size_t mid = lo + (hi - lo + 1) / 2;
@@ -156,7 +146,7 @@ int32 shortenText(const String& text, const GTK::Font& font, int32 width, String
 	// Up to 2 pixels too wide is tolerated: the whole text stays.
 	if(fits(all, font, width + 2))
 	{
-		const int32 whole = font.getStringWidth(all.data(), int32(all.size()));
+		const int32 whole = TextMeasure(font).width(all);
 		return whole <= width ? whole : width;
 	}
 	std::u16string result;
@@ -170,7 +160,7 @@ int32 shortenText(const String& text, const GTK::Font& font, int32 width, String
 	else
 		result = shortenPlain(all, font, width);
 	output = toString(result);
-	return font.getStringWidth(result.data(), int32(result.size()));
+	return TextMeasure(font).width(result);
 }
 
 bool isNumericText(const String& text)
