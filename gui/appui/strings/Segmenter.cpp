@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace Quillmark::AppUI::Strings {
@@ -87,24 +88,33 @@ int32 TextMeasure::width(std::u16string_view text) const
 	return rounded(sum);
 }
 
-int32 TextMeasure::rounded(double sum) const
-{
-	// As the font rounds: up with a face, its guess of size per character without one.
-	return table ? GTK::ceilInt32(sum) : GTK::saturatingInt32(sum);
-}
 
 int32 PrefixFit::widthOf(size_t length)
 {
 	if(sums.capacity() < 64)
 		sums.reserve(64);
 	length = std::min(length, text.size());
+	if(length >= firstWider)
+		return width + 1;
 	while(sums.size() <= length)
 	{
 		sums.push_back(sums.back() + measure.advance(text, sums.size() - 1));
-		// Beyond the width every longer prefix is wider: no need to sum further now.
-		if(sums.size() <= length && measure.exceeds(sums.back(), width))
-			return width + 1;
+		// Beyond the width every longer prefix is wider: no need to sum further.
+		if(measure.exceeds(sums.back(), width))
+		{
+			firstWider = sums.size() - 1;
+			if(firstWider < length)
+				return width + 1;
+		}
 	}
+	return measure.rounded(sums[length]);
+}
+
+int32 PrefixFit::exactWidth(size_t length)
+{
+	length = std::min(length, text.size());
+	while(sums.size() <= length)
+		sums.push_back(sums.back() + measure.advance(text, sums.size() - 1));
 	return measure.rounded(sums[length]);
 }
 
@@ -156,7 +166,8 @@ constexpr int32 kSegmentationErrorWidth = 100;
 bool LineSegmenterBase::nextSegment(const SegmentRequest& request, int32& length, int32& skip)
 {
 	const int32 size = int32(request.text.size());
-	PrefixFit fit(request.text, request.font, request.width);
+	std::optional<PrefixFit> own;
+	PrefixFit& fit = request.fit ? *request.fit : own.emplace(request.text, request.font, request.width);
 	if(fit.wholeFits())
 	{
 		length = size;
@@ -215,7 +226,8 @@ bool segmentText(const String& text, const GTK::Font& font, Segmenter* segmenter
 	if(!segmenter || !characters || text.length() <= 0)
 		return false;
 	const std::u16string_view all(characters, size_t(text.length()));
-	const TextMeasure measure(font);
+	// One fit test for every line, its sums' room kept from line to line.
+	PrefixFit fit(all, font, width);
 	size_t start = 0;
 	while(start <= all.size())
 	{
@@ -229,12 +241,13 @@ bool segmentText(const String& text, const GTK::Font& font, Segmenter* segmenter
 		{
 			int32 length = 0;
 			int32 skip = 0;
-			const bool found = segmenter->nextSegment({rest, font, width}, length, skip);
+			fit.reset(rest);
+			const bool found = segmenter->nextSegment({rest, font, width, &fit}, length, skip);
 			calls++;
 			if(found)
 			{
 				const size_t taken = std::min(size_t(std::max(length, 0)), rest.size());
-				segments.push_back({String(rest.data(), int32(taken), false), measure.width(rest.substr(0, taken))});
+				segments.push_back({String(rest.data(), int32(taken), false), fit.exactWidth(taken)});
 				rest.remove_prefix(skip < 0 ? rest.size() : std::min(size_t(skip), rest.size()));
 			}
 			if(!rest.empty() && calls >= paragraphLength + 1)

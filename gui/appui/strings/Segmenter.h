@@ -5,9 +5,11 @@
 
 #include "base/String.h"
 #include "core/IReference.h"
+#include "graphics/gtk/Rounding.h"
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -55,7 +57,8 @@ public:
 		return measureAdvance(text, index);
 	}
 	int32 width(std::u16string_view text) const;
-	int32 rounded(double sum) const;
+	// As the font rounds: up with a face, its guess of size per character without one.
+	int32 rounded(double sum) const { return table ? GTK::ceilInt32(sum) : GTK::saturatingInt32(sum); }
 	// rounded(sum) > width, without rounding.
 	bool exceeds(double sum, int32 width) const { return table ? sum > double(width) : sum >= double(width) + 1.0; }
 
@@ -73,12 +76,21 @@ class PrefixFit
 {
 public:
 	PrefixFit(std::u16string_view text, const GTK::Font& font, int32 width) : text(text), measure(font), width(width) {}
+	// Another text of the same font and width; the room of the sums is kept.
+	void reset(std::u16string_view newText)
+	{
+		text = newText;
+		sums.resize(1);
+		firstWider = SIZE_MAX;
+	}
 
 	// -1 narrower, 0 as wide, 1 wider than the width.
 	int32 compare(size_t length);
 	// Whether the whole text is not wider.
 	bool wholeFits() { return compare(text.size()) <= 0; }
 	int32 widthOf(size_t length);
+	// The width of the prefix, summed whatever the width.
+	int32 exactWidth(size_t length);
 
 	std::u16string_view text;
 	TextMeasure measure;
@@ -87,6 +99,7 @@ public:
 private:
 	// Sums of the advances of the first i characters, as far as they were needed.
 	std::vector<double> sums = std::vector<double>(1, 0.0);
+	size_t firstWider = SIZE_MAX; // the shortest prefix summed wider than the width
 };
 
 // What a segmenter sees: the rest of the paragraph, the font and the width (-1: no limit).
@@ -95,6 +108,9 @@ struct SegmentRequest
 	std::u16string_view text;
 	const GTK::Font& font;
 	int32 width;
+	// The fit test over the text that segmentText keeps for it, so that the segment's width
+	// comes from the sums the test made; null for a request made elsewhere.
+	PrefixFit* fit = nullptr;
 };
 
 class Segmenter : public Core::ReferenceImpl<Core::IReference, std::atomic<int>>
