@@ -11,6 +11,7 @@
 #include "gui/appui/strings/TextShortening.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -20,10 +21,13 @@ using namespace Quillmark::AppUI::Strings;
 
 namespace {
 
-void check(bool condition)
+void check(bool condition, int line = __builtin_LINE())
 {
 	if(!condition)
+	{
+		fprintf(stderr, "check failed at %d\n", line);
 		std::abort();
+	}
 }
 
 bool lineFits(const Segment& segment, const GTK::Font& font, int32 width, bool breaksAfterFit)
@@ -60,8 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	splitCommandName(bytes, category, name);
 
 	std::u16string text;
+	// The toolkit's texts end at their first NUL, and so does the face's measuring.
 	for(size_t i = 1; i + 1 < size; i += 2)
-		text += char16(data[i] | (data[i + 1] << 8));
+		text += char16(data[i] | (data[i + 1] << 8)) ? char16(data[i] | (data[i + 1] << 8)) : u' ';
 	const String shown(text.c_str(), int32(text.size()), false);
 
 	struct Kind
