@@ -66,6 +66,20 @@ TEST(FontFaces, MeasuresWithDejaVuSans)
 	EXPECT_FALSE(indexed.setFromCollectionIndex(-1, 0, 12));
 }
 
+TEST(FontFaces, NoncharactersInATextLeaveTheFaceMeasuring)
+{
+	Font font;
+	ASSERT_TRUE(font.setFromFamily(u"DejaVu Sans", 0, 13));
+	const int32 before = font.getStringWidth(u"Hello");
+	ASSERT_GT(before, 0);
+	// The graphics library's text layer refuses these as an invalid string and would keep the
+	// face in that error for every later text.
+	const char16 planeThree[] = {0xD8BF, 0xDFFF, 0}; // U+3FFFF
+	for(const char16* text : {u"a\uFFFFb", u"\uFDD0", u"x\uFFFE", planeThree})
+		EXPECT_GT(font.getStringWidth(text), 0);
+	EXPECT_EQ(font.getStringWidth(u"Hello"), before);
+}
+
 TEST(FontFaces, SizesShareFacesByHundredthsAndSettersDropThem)
 {
 	Font a(u"DejaVu Sans", 0, 0, 12.2f, 1.0f), b(u"DejaVu Sans", 0, 0, 12.3f, 1.0f);

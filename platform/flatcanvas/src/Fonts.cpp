@@ -239,6 +239,10 @@ std::string toUtf8(const char16* text, int32 length)
 			c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
 		else if(c >= 0xD800 && c < 0xE000)
 			c = 0xFFFD; // a lone surrogate
+		// Cairo refuses noncharacters as an invalid string and then keeps the font in that
+		// error for good: one name holding U+FFFF would stop every later text of the face.
+		if((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE)
+			c = 0xFFFD;
 		if(c < 0x80)
 			result += char(c);
 		else if(c < 0x800)
