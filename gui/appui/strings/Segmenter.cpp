@@ -52,6 +52,31 @@ TextMeasure::TextMeasure(const GTK::Font& font) : font(font), table(tableFor(fon
 {
 }
 
+namespace {
+
+// The code point that starts at the index, and how many units it takes.
+uint32 codePointAt(std::u16string_view text, size_t index, size_t& units)
+{
+	const char16 c = text[index];
+	units = isHighSurrogate(c) && index + 1 < text.size() && isLowSurrogate(text[index + 1]) ? 2 : 1;
+	return units == 2 ? 0x10000 + ((uint32(c) - 0xD800) << 10) + (uint32(text[index + 1]) - 0xDC00) : uint32(c);
+}
+
+// Marks and selectors that the face draws with the font of the character before them.
+bool joinsPrevious(uint32 c)
+{
+	return (c >= 0x300 && c <= 0x36F) || c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) ||
+	       (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x20D0 && c <= 0x20FF);
+}
+
+double faceWidth(Graphics::IFontFace* face, const char16* text, size_t units)
+{
+	double measured = 0;
+	return face->getTextWidth(text, int32(units), measured) == ResultOk ? measured : 0;
+}
+
+} // namespace
+
 double TextMeasure::measureAdvance(std::u16string_view text, size_t index) const
 {
 	const char16 c = text[index];
@@ -59,24 +84,43 @@ double TextMeasure::measureAdvance(std::u16string_view text, size_t index) const
 		return font.getSize();
 	if(isLowSurrogate(c) && index > 0 && isHighSurrogate(text[index - 1]))
 		return 0;
-	const size_t units = isHighSurrogate(c) && index + 1 < text.size() && isLowSurrogate(text[index + 1]) ? 2 : 1;
-	const uint32 key = units == 2 ? 0x10000 + ((uint32(c) - 0xD800) << 10) + (uint32(text[index + 1]) - 0xDC00) : uint32(c);
-	double* slot = nullptr;
-	if(key < table->common.size())
+	size_t units = 1;
+	const uint32 code = codePointAt(text, index, units);
+	if(joinsPrevious(code) && index > 0)
 	{
-		slot = &table->common[key];
+		// In the font of the character it joins: the last one before it that joins nothing.
+		size_t base = index;
+		size_t baseUnits = 1;
+		uint32 baseCode = 0;
+		do
+		{
+			base--;
+			if(base > 0 && isLowSurrogate(text[base]) && isHighSurrogate(text[base - 1]))
+				base--;
+			baseCode = codePointAt(text, base, baseUnits);
+		} while(base > 0 && joinsPrevious(baseCode));
+		const uint64 key = (uint64(baseCode) << 21) | code;
+		if(auto found = table->joined.find(key); found != table->joined.end())
+			return found->second;
+		const double joined = faceWidth(table->face, text.data() + base, index + units - base) -
+		                      faceWidth(table->face, text.data() + base, index - base);
+		table->joined.emplace(key, joined);
+		return joined;
+	}
+	double* slot = nullptr;
+	if(code < table->common.size())
+	{
+		slot = &table->common[code];
 		if(!std::isnan(*slot))
 			return *slot;
 	}
-	else if(auto found = table->rest.find(key); found != table->rest.end())
+	else if(auto found = table->rest.find(code); found != table->rest.end())
 		return found->second;
-	double measured = 0;
-	if(table->face->getTextWidth(text.data() + index, int32(units), measured) != ResultOk)
-		measured = 0;
+	const double measured = faceWidth(table->face, text.data() + index, units);
 	if(slot)
 		*slot = measured;
 	else
-		table->rest.emplace(key, measured);
+		table->rest.emplace(code, measured);
 	return measured;
 }
 

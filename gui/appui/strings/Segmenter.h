@@ -44,6 +44,8 @@ public:
 		IPtr<Graphics::IFontFace> face; // held, so that no other face takes its address
 		std::array<double, kCommonCharacters> common; // NaN until measured
 		std::unordered_map<uint32, double> rest;
+		// Marks drawn in the font of the character they join, by that character and the mark.
+		std::unordered_map<uint64, double> joined;
 	};
 
 	explicit TextMeasure(const GTK::Font& font);
