@@ -3,8 +3,7 @@
 // segmented with each segmenter and shortened at widths decoded from it. Every line fits unless
 // it is one character, the error segment or a line closed by the break character just past
 // the fit; a shortened text holds only the text's own characters, "…", "." and "#", and its
-// answer is its measured width (to the pixel; or the given width for a text kept whole within
-// 2 pixels).
+// answer is its measured width (or the given width for a text kept whole within 2 pixels).
 #include "fuzz/FuzzGraphics.h"
 #include "graphics/gtk/Font.h"
 #include "gui/appui/builder/CreatorParamParsing.h"
@@ -94,9 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	const int32 answered = shortenText(shown, font, width, shortened);
 	const std::u16string result(shortened.text16() ? shortened.text16() : u"", size_t(shortened.length()));
 	const int32 measured = font.getStringWidth(result.c_str(), int32(result.size()));
-	// Widths are sums of the characters' advances; where glyphs come from several faces the face
-	// adds the runs' sums instead, which may round to the next pixel.
-	check(std::abs(answered - measured) <= 1 || (result == text && answered == width && measured <= width + 3));
+	check(answered == measured || (result == text && answered == width && measured <= width + 2));
 	for(char16 c : result)
 		check(c == u'\u2026' || c == u'.' || c == u'#' || text.find(c) != std::u16string::npos);
 	isNumericText(shown);

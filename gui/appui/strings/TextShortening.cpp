@@ -144,10 +144,13 @@ int32 shortenText(const String& text, const GTK::Font& font, int32 width, String
 	const std::u16string_view all(text.text16() ? text.text16() : u"", size_t(std::max(text.length(), 0)));
 	output = text;
 	// Up to 2 pixels too wide is tolerated: the whole text stays.
-	if(fits(all, font, width + 2))
+	// The answer is the face's own measure; the sums of advances only rule out texts that are
+	// far too wide (a mark can measure differently in a run than alone).
+	if(fits(all, font, width + 3))
 	{
-		const int32 whole = TextMeasure(font).width(all);
-		return whole <= width ? whole : width;
+		const int32 whole = font.getStringWidth(all.data(), int32(all.size()));
+		if(whole <= width + 2)
+			return whole <= width ? whole : width;
 	}
 	std::u16string result;
 	size_t digitRun = all.size();
@@ -160,7 +163,7 @@ int32 shortenText(const String& text, const GTK::Font& font, int32 width, String
 	else
 		result = shortenPlain(all, font, width);
 	output = toString(result);
-	return TextMeasure(font).width(result);
+	return font.getStringWidth(result.data(), int32(result.size()));
 }
 
 bool isNumericText(const String& text)
