@@ -35,7 +35,8 @@ bool lineFits(const Segment& segment, const GTK::Font& font, int32 width, bool b
 	const int32 length = segment.text.length();
 	if(length <= 1 || segment.width <= width || std::u16string(segment.text.text16()) == u"Segmentation Error")
 		return true;
-	return breaksAfterFit && font.getStringWidth(segment.text.text16(), length - 1) <= width;
+	const std::u16string_view line(segment.text.text16(), size_t(length));
+	return breaksAfterFit && TextMeasure(font).width(line.substr(0, line.size() - 1)) <= width;
 }
 
 } // namespace
