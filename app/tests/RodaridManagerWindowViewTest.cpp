@@ -1,6 +1,6 @@
-// The main window's root view over more libraries than the list shows: the arrow, page, Home
-// and End keys scroll the list, as they reach the program through the controller's key
-// dispatch.
+// The main window's root view: over more libraries than the list shows, the arrow, page, Home
+// and End keys scroll the list; Tab and Shift-Tab walk every control in reading order. The keys
+// reach the program through the controller's key dispatch.
 
 #include "MainWindowTestSupport.h"
 
@@ -62,6 +62,70 @@ TEST_F(RodaridManagerWindowViewTest, TheListScrollsByTheArrowPageHomeAndEndKeys)
 	EXPECT_FALSE(main->scrollListByKey(UKeyCode(0, 9, UKeyCode::kShift)));
 	EXPECT_EQ(position->getValue(), 0);
 	// The lines go while their containers are still there.
+	if(window->removeView(main))
+		main->release();
+	window->close();
+	main = nullptr;
+}
+
+namespace {
+
+// A control as a user names it: its title, else the title of the native control whose plug
+// view it is, else its kind.
+std::string focusName(UView* view)
+{
+	if(!view)
+		return "(none)";
+	if(!view->getName().isEmpty())
+		return WQD::utf8Text(view->getName());
+	if(UView* host = view->getParent(); host && host->isTypeOf("UPlatformControl") && !host->getName().isEmpty())
+		return WQD::utf8Text(host->getName());
+	return view->isA();
+}
+
+} // namespace
+
+TEST_F(RodaridManagerWindowViewTest, TabAndShiftTabWalkEveryControlInReadingOrder)
+{
+	for(int32 family = 0; family < 7; family++)
+		addLibrary({"Acme Audio", "Library " + std::to_string(10 + family), family, 1, 1000, uint8(1 + 2 * family), 0});
+	makeController();
+	IPtr<WQD::RodaridManagerWindowView> main = owned(new WQD::RodaridManagerWindowView);
+	UView* made = wizard.createView("RodaridManager", controller, main);
+	ASSERT_TRUE(made);
+	if(made != main.get())
+		made->release();
+	// As the scan does when it finds each family's content.
+	for(int32 family = 0; family < 7; family++)
+		controller->showFamily(family);
+	IPtr<UWindow> window = main->setWindowState(UBaseView::kDocument);
+	Testing::deliverDeferred();
+	HeadlessTest::controller->flush();
+	ASSERT_TRUE(window);
+
+	// The header from left to right, the line of the page's one library, then the footer.
+	const std::vector<std::string> order = {
+	    "UTextEdit", "Clear",  "Instruments", "Expansions", "Other", "Sounds",   "Synths",  "Effects", "Kits",
+	    "All",       "UOptionMenu", "About",  "UBitmapCheckBox", "Move", "Delete", "Details", "Resolve…", "Refresh"};
+	std::vector<std::string> forward;
+	for(size_t step = 0; step <= order.size(); step++)
+	{
+		EXPECT_TRUE(UController::instance().keyDown(UKeyCode(0, UKeyCode::kTab, 0))) << step;
+		forward.push_back(focusName(desktop->getDesktopFocusView()));
+	}
+	std::vector<std::string> wrapped = order;
+	wrapped.push_back(order.front());
+	EXPECT_EQ(forward, wrapped);
+
+	std::vector<std::string> backward;
+	for(size_t step = 0; step < order.size(); step++)
+	{
+		EXPECT_TRUE(UController::instance().keyDown(UKeyCode(0, UKeyCode::kTab, UKeyCode::kShift))) << step;
+		backward.push_back(focusName(desktop->getDesktopFocusView()));
+	}
+	std::vector<std::string> reversed(order.rbegin(), order.rend());
+	EXPECT_EQ(backward, reversed);
+
 	if(window->removeView(main))
 		main->release();
 	window->close();

@@ -19,6 +19,8 @@
 #     choice. The dialog's own Cancel then ends it without installing.
 #   escape: the given containers again; Escape pressed as soon as the register dialog shows
 #     cancels it: nothing is registered.
+#   tab: Tab walks the main window's controls in reading order, each shown by its focus ring,
+#     and Shift-Tab walks back.
 #   support: the support information opens with the Option-click on "About", which GTK
 #     gives a Control-click (the window manager takes Alt-clicks for moving windows); the
 #     window manager's close ends it.
@@ -158,6 +160,38 @@ support)
     fail "the Control-click on About did not open the support information, or it did not close"
   echo "$support"
   ;;
+tab)
+  # Tab walks the main window's controls in reading order, toolkit-drawn and native ones alike;
+  # Shift-Tab walks back. The ring around the focused control is dark on the light grounds; its
+  # left side is checked beside each control, whose own face stays drawn inside it.
+  sleep 2
+  first=$("$probe" Shelfwright "$screenshots/shelfwright-tab-none.png" --pixel 500 54 --key Tab --keep) ||
+    fail "the main window did not appear"
+  dy=$(shift_of "$first" "500 54" 2F6FD0)
+  ring="[0-9A-B][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F]"
+  focused() { # $1 the key pressed, $2 the control, $3 $4 a pixel of the ring's left side, $5 the next key
+    sleep 0.3
+    shot=$("$probe" Shelfwright "$screenshots/shelfwright-tab-$2.png" --at-once --pixel $3 $(($4 + dy)) \
+      --pixel $(($3 + 6)) $(($4 + dy - 6)) ${5:+--key $5} --keep) || fail "the main window went"
+    echo "$shot" | grep -q "^pixel $3 $(($4 + dy)) $ring$" || fail "$1 did not bring the focus ring to $2: $shot"
+    echo "$shot" | grep -q "^pixel $(($3 + 6)) $(($4 + dy - 6)) DEDEDE$" && fail "the focus ring wiped $2: $shot"
+    echo "$1: $2"
+  }
+  # The key that led here, the control, its ring's pixel, the key pressed next.
+  while read -r key control x y next; do
+    focused "$key" "$control" "$x" "$y" "$next"
+  done <<TABLE
+Tab filter 168 28 Tab
+Tab Clear 372 28 Tab
+Tab Instruments 434 28 Tab
+Tab All 524 28 Tab
+Tab sort-menu 838 28 Tab
+Tab About 952 28 Tab
+Tab first-line-Selected 8 92 Tab
+Tab first-line-Move 708 91 shift+Tab
+Shift-Tab first-line-Selected-again 8 92
+TABLE
+  ;;
 *)
   fail "no such flow: $flow"
   ;;
@@ -194,6 +228,9 @@ escape)
   ;;
 support)
   echo "the Control-click on About opened the support information; screenshots in $screenshots"
+  ;;
+tab)
+  echo "Tab and Shift-Tab walked the main window's controls in reading order; screenshots in $screenshots"
   ;;
 chooser)
   # Nothing was installed; the chosen folder is remembered for the next choice.
