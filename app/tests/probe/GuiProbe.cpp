@@ -11,7 +11,6 @@
 #include <X11/keysym.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -303,9 +302,6 @@ bool hasOption(int argc, char** argv, const char* name)
 //   --at-once     skips the moment given to the first drawing, for a window drawn long before
 //   --pixel X Y   prints "pixel X Y RRGGBB" of the screenshot (repeatable; negative coordinates
 //                 count from the right or bottom edge, as those of --click)
-//   --box RRGGBB X0 Y0 X1 Y1   prints "box X0 LEFT TOP RIGHT BOTTOM", the bounds of the pixels of
-//                 that colour inside the area from X0 Y0 to before X1 Y1 (negative coordinates as
-//                 for --pixel), or "box X0 none"
 //   --click X Y   presses and releases the first button there (window coordinates; negative
 //                 ones count from the right or bottom edge)
 //   --click-with MODIFIER X Y   the same with "ctrl", "alt" or "shift" held
@@ -368,32 +364,6 @@ int main(int argc, char** argv)
 			const int y = givenY < 0 ? givenY + attributes.height : givenY;
 			unsigned long pixel = image && x >= 0 && y >= 0 && x < attributes.width && y < attributes.height ? XGetPixel(image, x, y) : 0;
 			std::printf("pixel %d %d %06lX\n", givenX, givenY, pixel & 0xFFFFFF);
-		}
-		else if(option == "--box" && i + 5 < argc)
-		{
-			const unsigned long wanted = std::strtoul(argv[i + 1], nullptr, 16);
-			int area[4];
-			for(int k = 0; k < 4; k++)
-			{
-				area[k] = std::atoi(argv[i + 2 + k]);
-				if(area[k] < 0)
-					area[k] += k % 2 == 0 ? attributes.width : attributes.height;
-			}
-			i += 5;
-			int left = -1, top = -1, right = -1, bottom = -1;
-			for(int y = std::max(area[1], 0); image && y < std::min(area[3], attributes.height); y++)
-				for(int x = std::max(area[0], 0); x < std::min(area[2], attributes.width); x++)
-					if((XGetPixel(image, x, y) & 0xFFFFFF) == wanted)
-					{
-						left = left < 0 ? x : std::min(left, x);
-						right = std::max(right, x);
-						top = top < 0 ? y : top;
-						bottom = y;
-					}
-			if(left < 0)
-				std::printf("box %s none\n", argv[i - 4]);
-			else
-				std::printf("box %s %d %d %d %d\n", argv[i - 4], left, top, right, bottom);
 		}
 		else if(option == "--click" && i + 2 < argc)
 		{
