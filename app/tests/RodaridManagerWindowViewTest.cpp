@@ -8,7 +8,10 @@
 #include "base/values/Value.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
+#include "gui/controls/UControl.h"
 #include "gui/menus/UKeyCode.h"
+
+#include <algorithm>
 
 namespace Quillmark::MainWindowTesting {
 
@@ -95,18 +98,21 @@ TEST_F(RodaridManagerWindowViewTest, TabAndShiftTabWalkEveryControlInReadingOrde
 	ASSERT_TRUE(made);
 	if(made != main.get())
 		made->release();
-	// As the scan does when it finds each family's content.
+	// As the scan does when it finds each family's content, and when it ends.
 	for(int32 family = 0; family < 7; family++)
 		controller->showFamily(family);
+	for(const auto& row : list->getAllRows())
+		row->setEnabled(true);
 	IPtr<UWindow> window = main->setWindowState(UBaseView::kDocument);
 	Testing::deliverDeferred();
 	HeadlessTest::controller->flush();
 	ASSERT_TRUE(window);
 
-	// The header from left to right, the line of the page's one library, then the footer.
+	// The header from left to right, the line of the page's one library, then the footer, where
+	// "Resolve…" waits for issues (there are none) and is passed by.
 	const std::vector<std::string> order = {
 	    "UTextEdit", "Clear",  "Instruments", "Expansions", "Other", "Sounds",   "Synths",  "Effects", "Kits",
-	    "All",       "UOptionMenu", "About",  "UBitmapCheckBox", "Move", "Delete", "Details", "Resolve…", "Refresh"};
+	    "All",       "UOptionMenu", "About",  "UBitmapCheckBox", "Move", "Delete", "Details", "Refresh"};
 	std::vector<std::string> forward;
 	for(size_t step = 0; step <= order.size(); step++)
 	{
@@ -125,6 +131,24 @@ TEST_F(RodaridManagerWindowViewTest, TabAndShiftTabWalkEveryControlInReadingOrde
 	}
 	std::vector<std::string> reversed(order.rbegin(), order.rend());
 	EXPECT_EQ(backward, reversed);
+
+	// A greyed-out native button is passed by.
+	UView* deleteButton = window->findDeepestFirstViewIf(
+	    [](const UView* view) { return view->isTypeOf("UPlatformControl") && WQD::utf8Text(view->getName()) == "Delete"; });
+	auto* control = castTo<UControl>(deleteButton);
+	ASSERT_TRUE(control);
+	control->getValue()->setEnabled(false);
+	Testing::deliverDeferred();
+	std::vector<std::string> enabled = order;
+	enabled.erase(std::find(enabled.begin(), enabled.end(), "Delete"));
+	std::vector<std::string> skipping;
+	for(size_t step = 0; step < enabled.size(); step++)
+	{
+		EXPECT_TRUE(UController::instance().keyDown(UKeyCode(0, UKeyCode::kTab, 0))) << step;
+		skipping.push_back(focusName(desktop->getDesktopFocusView()));
+	}
+	std::rotate(enabled.begin(), enabled.begin() + 1, enabled.end());
+	EXPECT_EQ(skipping, enabled);
 
 	if(window->removeView(main))
 		main->release();
