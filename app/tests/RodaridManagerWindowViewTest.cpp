@@ -132,22 +132,26 @@ TEST_F(RodaridManagerWindowViewTest, TabAndShiftTabWalkEveryControlInReadingOrde
 	std::vector<std::string> reversed(order.rbegin(), order.rend());
 	EXPECT_EQ(backward, reversed);
 
-	// A greyed-out native button is passed by.
+	// Greyed out while it has the focus, a native button gives it up, and Tab passes it by.
 	UView* deleteButton = window->findDeepestFirstViewIf(
 	    [](const UView* view) { return view->isTypeOf("UPlatformControl") && WQD::utf8Text(view->getName()) == "Delete"; });
 	auto* control = castTo<UControl>(deleteButton);
 	ASSERT_TRUE(control);
+	for(size_t step = 0; step < order.size() && focusName(desktop->getDesktopFocusView()) != "Delete"; step++)
+		UController::instance().keyDown(UKeyCode(0, UKeyCode::kTab, 0));
+	ASSERT_EQ(focusName(desktop->getDesktopFocusView()), "Delete");
 	control->getValue()->setEnabled(false);
 	Testing::deliverDeferred();
+	EXPECT_EQ(window->getFocusView(), nullptr) << "its ring stays";
 	std::vector<std::string> enabled = order;
 	enabled.erase(std::find(enabled.begin(), enabled.end(), "Delete"));
+	std::rotate(enabled.begin(), std::find(enabled.begin(), enabled.end(), "Details"), enabled.end());
 	std::vector<std::string> skipping;
 	for(size_t step = 0; step < enabled.size(); step++)
 	{
 		EXPECT_TRUE(UController::instance().keyDown(UKeyCode(0, UKeyCode::kTab, 0))) << step;
 		skipping.push_back(focusName(desktop->getDesktopFocusView()));
 	}
-	std::rotate(enabled.begin(), enabled.begin() + 1, enabled.end());
 	EXPECT_EQ(skipping, enabled);
 
 	if(window->removeView(main))
