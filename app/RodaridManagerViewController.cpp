@@ -13,6 +13,7 @@
 #include "gui/skin/UIWizard.h"
 #include "gui/values/StringListValue.h"
 #include "gui/view/UView.h"
+#include "ui/context/Focusable.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -184,6 +185,11 @@ UView* RodaridManagerViewController::verifyView(UView* view, FViewNode* node)
 	const char8* name = node->getName();
 	if(std::strcmp(name, "ShowOptions") == 0)
 		view->setFlag(0x8000, false);
+	// The sort menu has no title, and an option menu takes the focus only with one: Tab would
+	// pass it by.
+	if(std::strcmp(name, "SortMode") == 0)
+		if(UI::IFocusable* focusable = view->getFocusable())
+			focusable->setFocusEnabled(true);
 	for(int32 slot = 0; slot < kFamilySwitches; slot++)
 		if(std::strcmp(name, kFamilySwitchNames[slot]) == 0)
 		{

@@ -2,7 +2,9 @@
 // $HOME for the user's): a few makers' libraries of sound containers, some reached through
 // links, one duplicate, for trying the program out. With "--given <folder>" it writes instead a
 // few containers that are installed nowhere into that folder, to hand to the program; with
-// "--families" one library of each of the seven product families, so that every page shows.
+// "--families" one library of each of the seven product families, so that every page shows;
+// with "--japanese" one library with a Japanese name whose maker's name holds characters that
+// no font has, so that the missing-glyph boxes show beside the name.
 // Answers 0 when every file was written, 2 for a wrong command line or roots that are the
 // machine's own.
 #include "components/Translator.h"
@@ -25,6 +27,7 @@ constexpr const char* kDemoUsage = "usage: shelfwright_demo_content            t
                                    "       shelfwright_demo_content --given FOLDER  containers installed nowhere, into FOLDER\n"
                                    "       shelfwright_demo_content --icons FOLDER  the skin's icon containers, into FOLDER\n"
                                    "       shelfwright_demo_content --families      one library of each product family, below both roots\n"
+                                   "       shelfwright_demo_content --japanese      one library with a Japanese name and a maker's name no font has\n"
                                    "The demo tree needs a root of its own: SHELFWRIGHT_ROOT set to a folder other than /,\n"
                                    "and HOME to a folder other than the account's home (scripts/demo.sh makes both).\n";
 
@@ -67,7 +70,8 @@ int main(int argc, char** argv)
 	}
 	bool intoFolder = argc == 3 && (std::strcmp(argv[1], "--icons") == 0 || std::strcmp(argv[1], "--given") == 0);
 	const bool families = argc == 2 && std::strcmp(argv[1], "--families") == 0;
-	if(argc != 1 && !intoFolder && !families)
+	const bool japanese = argc == 2 && std::strcmp(argv[1], "--japanese") == 0;
+	if(argc != 1 && !intoFolder && !families && !japanese)
 	{
 		std::fputs(kDemoUsage, stderr);
 		return 2;
@@ -140,6 +144,26 @@ int main(int argc, char** argv)
 		}
 		if(!written)
 			std::fputs("the family libraries could not be written\n", stderr);
+		return written ? 0 : 1;
+	}
+	if(japanese)
+	{
+		// The names go into the container's record as UTF-8, which its format keeps in any script.
+		// U+0378 is assigned to no character: no font has a glyph for it.
+		LibraryFixtures::ContentTreeOptions empty;
+		empty.libraries = 0;
+		LibraryFixtures::ContentTree tree;
+		LibraryFixtures::SoundContainer container;
+		container.guid = 0xD0;
+		container.manufacturer = "\u0378\u0378\u0378";
+		container.library = "\u6771\u4EAC\u30B9\u30C8\u30EA\u30F3\u30B0\u30B9"; // Tokyo Strings
+		bool written = LibraryFixtures::generateContentTree(empty, tree);
+		const std::string folder = tree.localRodarid + "/KPX Sound/Tokyo Strings";
+		std::error_code error;
+		std::filesystem::create_directories(folder, error);
+		written = written && LibraryFixtures::writeSoundContainer(folder + "/Tokyo Strings.kpxsound", container);
+		if(!written)
+			std::fputs("the Japanese library could not be written\n", stderr);
 		return written ? 0 : 1;
 	}
 	LibraryFixtures::ContentTreeOptions options;

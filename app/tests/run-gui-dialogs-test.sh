@@ -19,6 +19,8 @@
 #     choice. The dialog's own Cancel then ends it without installing.
 #   escape: the given containers again; Escape pressed as soon as the register dialog shows
 #     cancels it: nothing is registered.
+#   tab: Tab walks the main window's controls in reading order, each shown by its focus ring in
+#     the skin's focus colour, passing disabled buttons by; Shift-Tab walks back.
 #   support: the support information opens with the Option-click on "About", which GTK
 #     gives a Control-click (the window manager takes Alt-clicks for moving windows); the
 #     window manager's close ends it.
@@ -158,6 +160,48 @@ support)
     fail "the Control-click on About did not open the support information, or it did not close"
   echo "$support"
   ;;
+tab)
+  # Tab walks the main window's controls in reading order, toolkit-drawn and native ones alike,
+  # and passes the greyed-out Delete by; Shift-Tab walks back. The pointer rests on the list,
+  # so a line's tooltip is up meanwhile: the keys still reach the main window. At each step the
+  # ring's left side beside the control shows the skin's focus colour, the previous control's
+  # ring is gone, and the control's face inside the ring looks as it did before any focus.
+  sleep 2
+  table="filter 86 28 177 20 Tab
+Clear 268 28 298 20 Tab
+Instruments 332 28 374 20 Tab
+All 416 28 437 20 Tab
+sort-menu 822 28 870 20 Tab
+About 936 28 966 20 Tab
+first-line-Selected 8 92 20 86 Tab
+first-line-Move 690 91 722 82 Tab
+first-line-Details 826 91 838 91 shift+Tab
+first-line-Move-again 690 91 722 82"
+  first=$("$probe" Shelfwright "$screenshots/shelfwright-tab-none.png" --pixel 500 54 --keep) ||
+    fail "the main window did not appear"
+  dy=$(shift_of "$first" "500 54" 2F6FD0)
+  faces=$(echo "$table" | while read -r control x y fx fy next; do printf -- "--pixel %s %s " "$fx" $((fy + dy)); done)
+  before=$("$probe" Shelfwright "$session/unused.png" --at-once $faces --key Tab --keep) || fail "the main window went"
+  focus="2[EF]6[EF][CD][0-9A-F]"
+  previous=""
+  key=Tab
+  # The control, its ring's pixel, a pixel of its face, the key pressed next.
+  while read -r control x y fx fy next; do
+    sleep 0.3
+    shot=$("$probe" Shelfwright "$screenshots/shelfwright-tab-$control.png" --at-once --pixel $x $((y + dy)) \
+      --pixel $fx $((fy + dy)) ${previous:+--pixel $previous} ${next:+--key $next} --keep) || fail "the main window went"
+    echo "$shot" | grep -q "^pixel $x $((y + dy)) $focus$" || fail "$key did not bring the focus ring to $control: $shot"
+    [ -n "$previous" ] && echo "$shot" | grep -q "^pixel $previous $focus$" &&
+      fail "the focus ring stayed on the control before $control: $shot"
+    face=$(echo "$before" | grep "^pixel $fx $((fy + dy)) " | cut -d' ' -f4)
+    echo "$shot" | grep -q "^pixel $fx $((fy + dy)) $face$" || fail "the focus ring changed the face of $control: $shot"
+    echo "$key: $control"
+    previous="$x $((y + dy))"
+    key=$next
+  done <<TABLE
+$table
+TABLE
+  ;;
 *)
   fail "no such flow: $flow"
   ;;
@@ -194,6 +238,9 @@ escape)
   ;;
 support)
   echo "the Control-click on About opened the support information; screenshots in $screenshots"
+  ;;
+tab)
+  echo "Tab and Shift-Tab walked the main window's controls in reading order; screenshots in $screenshots"
   ;;
 chooser)
   # Nothing was installed; the chosen folder is remembered for the next choice.

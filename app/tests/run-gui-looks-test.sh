@@ -4,7 +4,8 @@
 # bar shows the skin's track and thumb; the first library's container lines show their "Issue"
 # buttons with a title, clear of the scroll bar, and GTK never complains of a button given
 # less than it needs; the resolve dialog's list of duplicates, whose paths are wider than the
-# list, shows the skin's horizontal bar; the window's icon is the skin's; text typed into the
+# list, shows the skin's horizontal bar, and the move dialog's list of three libraries'
+# containers its vertical bar; the window's icon is the skin's; text typed into the
 # filter field shows whole, descenders and all, in the skin's text colour. The screenshots are kept in the folder given fourth.
 # Answers 77 (skipped) where no virtual X server is installed.
 program=$1
@@ -99,6 +100,24 @@ echo "$dialog" | grep -q "^pixel 300 180 6E6E6E$" || dy=20
 "$probe" "Resolve Issues" "$session/unused.png" --at-once --click -140 641 --gone >/dev/null ||
   fail "Cancel did not close the resolve dialog"
 
+# The move dialog for the first three libraries (their check boxes 18 from the lines' left, 36
+# below their tops; the second line lies below the first one's four container lines, the third
+# below the second one's three; Move of the first line 276 left of the window's right): its list
+# (20, 38, 520 × 128) holds their containers, longer than the list, and shows the vertical bar
+# at its right with the thumb at its top and the track below it.
+"$probe" Shelfwright "$session/unused.png" --at-once --click 18 $((line0 + 36)) --wait 200 \
+  --click 18 $((line0 + 168 + 36)) --wait 200 --click 18 $((line0 + 312 + 36)) --wait 300 \
+  --click -276 $((line0 + 35)) --keep >/dev/null || fail "the main window did not stay"
+dialog=$("$probe" "Move Libraries" "$screenshots/shelfwright-looks-move.png" --pixel 300 100 --pixel 530 80 \
+  --pixel 530 140 --keep) || fail "the move dialog did not appear"
+echo "$dialog"
+dy=0
+echo "$dialog" | grep -q "^pixel 300 100 6E6E6E$" || dy=20
+[ "$(colour "$dialog" 530 $((80 + dy)))" = $thumb ] || fail "the move dialog's list shows no thumb at its top"
+[ "$(colour "$dialog" 530 $((140 + dy)))" = $track ] || fail "the move dialog's list shows no track below its thumb"
+"$probe" "Move Libraries" "$session/unused.png" --at-once --click -140 -23 --gone >/dev/null ||
+  fail "Cancel did not close the move dialog"
+
 # Typed into the filter field (88, 16, at least 178 × 24), letters with descenders show whole, in the
 # skin's dark text colour: the field's line of the skin's small font lies 6 below its top,
 # the glyphs' bodies from 2 to 9 below that, the descenders from 10 to 12.
@@ -128,4 +147,4 @@ if grep -q "Negative content" "$session/program.log"; then
   grep "Negative content" "$session/program.log" | head -n 3
   fail "GTK gave a native control less than it needs"
 fi
-echo "the window's icon, the list's and the resolve dialog's scroll bars and the Issue buttons' titles show; screenshots in $screenshots"
+echo "the window's icon, the scroll bars of the list, the resolve and the move dialog and the Issue buttons' titles show; screenshots in $screenshots"

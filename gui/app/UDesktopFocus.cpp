@@ -383,7 +383,9 @@ bool UDesktop::moveFocus(bool forward, bool grouped, uint32 excludeMask)
 	focusable.mask = excludeMask;
 	// Set for the duration, so that the focusables hear the keyboard as the reason.
 	UDesktopFocusDetail::FlagScope navigating(*this, UDesktopFocusDetail::kNavigatingFlag);
-	auto filter = [&focusable](const UView* view) { return focusable.test(view); };
+	// A disabled control is passed by, as the focus navigation passes it: a native button keeps
+	// its focus flag while greyed out, and only its enabled state says it takes no input.
+	auto filter = [&focusable](const UView* view) { return focusable.test(view) && view->isEnabled(); };
 	auto firstIn = [&filter](UView* root) -> UView* {
 		if(!root)
 			return nullptr;

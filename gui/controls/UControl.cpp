@@ -112,8 +112,9 @@ void UControl::followEnabledFlag()
 {
 	const bool enabled = value->isEnabled();
 	setEnabled(enabled);
+	// A platform control's focus lies on the view that hosts its native widget.
 	if(!enabled)
-		if(UWindow* window = getWindow(); window && window->isFocusView(this))
+		if(UWindow* window = getWindow(); window && (window->isFocusView(this) || window->isFocusView(getFocusableView())))
 			window->setFocusView(nullptr);
 }
 

@@ -443,6 +443,9 @@ void UToolTipHandler::showTip(const Point& mouse)
 	auto* base = castTo<UBaseView>(content.get());
 	if(!base)
 		return;
+	// A tip never takes the keyboard: where the platform hands a popup the keyboard by a grab,
+	// a tip under the resting pointer would swallow every key meant for the window beneath.
+	base->setWindowStyle(base->getWindowStyle() | int32(UWindow::kStyleNoActivate));
 	busy = true;
 	IPtr<UWindow> made = base->setWindowState(UBaseView::kPopup, 0, 0, owner, -1);
 	auto* popup = castTo<UPopupWindow>(made.get());

@@ -336,6 +336,7 @@ TEST_F(ToolTipTest, ATipShowsAfterTheDelayBelowTheMouseAndAPressHidesIt)
 	EXPECT_EQ(tip->getFrameRect().left, mouse.x);
 	EXPECT_EQ(tip->getFrameRect().top, mouse.y + UToolTipHandler::kMouseGap) << "a tall plain view: 10 below the mouse";
 	EXPECT_GT(tip->getFrameRect().getWidth(), 10) << "the tip view takes its title's size";
+	EXPECT_TRUE(tip->hasStyle(UWindow::kStyleNoActivate)) << "the keys stay with the window under the tip";
 	controller->flush();
 	savePicture(platformOf(*tip), "tool-tip.png");
 

@@ -756,8 +756,16 @@ bool UWindow::requestClose()
 		if(!childWindows.empty() && childWindows.front() == child)
 			return false;
 	}
-	// A template's root view closes its window as it sees fit (the main window quits).
-	if(UBaseView* base = getContentBaseView())
+	// A template's root view closes its window as it sees fit (the main window quits). Outside
+	// a modal loop, which only the window's own closing ends, the focus ring's overlay beside
+	// the root view is the window's own, not content.
+	UBaseView* base = getContentBaseView();
+	UI::Platform::IWindow* platform = getPlatformWindow();
+	if(!base && getChildCount() == 2 && focusFrame.overlay && platform && platform->getModalState() == 2)
+		for(int32 index = 0; index < 2; index++)
+			if(UView* child = getChild(index); child != focusFrame.overlay)
+				base = objectCast<UBaseView>(static_cast<CmObject*>(child));
+	if(base)
 	{
 		IPtr<UBaseView> hold(base);
 		hold->closeWindow();

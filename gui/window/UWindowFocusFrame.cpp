@@ -1,6 +1,6 @@
 // The focus ring of windows with keyboard navigation: a transparent overlay laid over the
-// focused view, kept on it while it moves, resizes or scrolls, and painted as two soft lines
-// around the view's focus shape.
+// focused view, kept on it while it moves, resizes or scrolls, and painted as a solid line
+// with a soft edge around the view's focus shape.
 
 #include "gui/window/UWindow.h"
 
@@ -106,6 +106,13 @@ class FocusFrameOverlay : public UOverlayView
 public:
 	FocusFrameOverlay() : UOverlayView(Rect()) {}
 	bool hitTest(const Point&) const override { return false; }
+	// Drawn by the window after the tree, a clear would wipe the focused view and its
+	// neighbours under the ring: only a platform overlay of its own is cleared.
+	void drawBackground(const UI::ViewDrawData& data) override
+	{
+		if(!isParentDrawn())
+			UOverlayView::drawBackground(data);
+	}
 };
 
 } // namespace WindowFocusFrameDetail
@@ -218,8 +225,10 @@ public:
 			procedure(*device, path, origin, size, margin, {kRingMargin, kRingMargin});
 		else
 		{
-			stroke(*device, path, 4, 2, 0x40000000u);
-			stroke(*device, path, 2, 1, 0xC8000000u);
+			// A solid two-pixel line in the focus colour, a pixel off the view so that it is not
+			// taken for the view's own border, with a soft edge outside it.
+			stroke(*device, path, 4, 2, 0xFF000000u, 2.0);
+			stroke(*device, path, 7, 3.5, 0x50000000u, 1.0);
 		}
 		device->restoreState();
 	}
@@ -247,13 +256,14 @@ private:
 		return client;
 	}
 
-	void stroke(Graphics::IDrawDevice& device, Graphics::IGraphicsPath* path, double grow, double shift, uint32 alpha)
+	void stroke(Graphics::IDrawDevice& device, Graphics::IGraphicsPath* path, double grow, double shift, uint32 alpha,
+	            double width)
 	{
 		device.saveState();
 		device.concatTransform({(frameSize.width + grow) / frameSize.width, 0, 0, (frameSize.height + grow) / frameSize.height,
 		                        margin.x - shift, margin.y - shift});
 		device.setAntialias(true);
-		device.setLineWidth(1.0);
+		device.setLineWidth(width);
 		device.setStrokeColor((color & 0xFFFFFFu) | alpha);
 		device.drawPath(path, Graphics::kDrawStroke, 0);
 		device.restoreState();

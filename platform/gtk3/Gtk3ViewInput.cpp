@@ -371,7 +371,28 @@ bool Gtk3View::onKey(const GdkEventKey& event)
 
 bool Gtk3View::onKeyBeforeAccelerators(const GdkEventKey& event)
 {
-	if(!peerOrNull() || !widget || !gtk_widget_has_focus(widget) || modifierOfKeyValue(event.keyval))
+	if(!peerOrNull() || !widget || modifierOfKeyValue(event.keyval))
+		return false;
+	// Tab belongs to the toolkit's focus navigation, which knows every control of the window,
+	// also while a native control has GTK's focus: GTK's own moves only among its widgets. The
+	// focused native control hears the key first (a text field's listener may take it), and
+	// where the toolkit does not navigate GTK's own binding moves the focus, without handing the
+	// key to the control a second time.
+	if(event.keyval == GDK_KEY_Tab || event.keyval == GDK_KEY_ISO_Left_Tab)
+	{
+		GtkWidget* top = gtk_widget_get_toplevel(widget);
+		if(!GTK_IS_WINDOW(top))
+			return false;
+		GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top));
+		auto* key = const_cast<GdkEventKey*>(&event);
+		if(focus && focus != widget && gtk_window_propagate_key_event(GTK_WINDOW(top), key))
+			return true;
+		IPtr<Gtk3BaseWindow> keep(&window);
+		if(onKey(event))
+			return true;
+		return gtk_bindings_activate_event(G_OBJECT(top), key);
+	}
+	if(!gtk_widget_has_focus(widget))
 		return false;
 	Gtk3EventHandler* handler = inputEventHandler();
 	// Menus see keys first, except keypad keys and keys during a modal phase.

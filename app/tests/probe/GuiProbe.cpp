@@ -1,8 +1,8 @@
 // The GUI tests' probe on the test's own X display: waits for one of Shelfwright's top-level
-// windows by its title, reports its client size, keeps a screenshot of it as a PNG, reports
-// chosen pixels, presses where asked as a user would (through the X server's test extension)
-// and asks the window manager's way to close it (WM_DELETE_WINDOW), as a user's click on the
-// close box does.
+// windows by its title, reports its client size, keeps a screenshot of it as the screen shows
+// it as a PNG, reports chosen pixels, presses where asked as a user would (through the X
+// server's test extension) and asks the window manager's way to close it (WM_DELETE_WINDOW),
+// as a user's click on the close box does.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
@@ -284,6 +284,23 @@ void printIcon(Display* display, Window window)
 	XFree(data);
 }
 
+// The window as a user sees it: the screen's pixels over its area, so that a window above it
+// (a tooltip, a popup) shows in the picture. The X server leaves the covered parts of a
+// window's own image undefined (Xvfb gives black). A window that is not wholly on the screen
+// gives its own image.
+XImage* captureAsShown(Display* display, Window window, const XWindowAttributes& attributes)
+{
+	int rootX = 0, rootY = 0;
+	Window child = 0;
+	XWindowAttributes screen{};
+	const Window root = DefaultRootWindow(display);
+	if(XTranslateCoordinates(display, window, root, 0, 0, &rootX, &rootY, &child) &&
+	   XGetWindowAttributes(display, root, &screen) && rootX >= 0 && rootY >= 0 &&
+	   rootX + attributes.width <= screen.width && rootY + attributes.height <= screen.height)
+		return XGetImage(display, root, rootX, rootY, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+	return XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+}
+
 bool hasOption(int argc, char** argv, const char* name)
 {
 	for(int i = 3; i < argc; i++)
@@ -347,7 +364,7 @@ int main(int argc, char** argv)
 	XWindowAttributes attributes;
 	XGetWindowAttributes(display, window, &attributes);
 	std::printf("size %d %d\n", attributes.width, attributes.height);
-	XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+	XImage* image = captureAsShown(display, window, attributes);
 	if(image)
 		writePng(argv[2], image, attributes.width, attributes.height);
 	bool keep = false;
