@@ -726,4 +726,31 @@ TEST_F(UnattendedRunTest, ALockAnotherUserMadeHoldsNoRunUp)
 	EXPECT_EQ(info.st_uid, 0u);
 }
 
+// Root's deletion of a container another user installed puts it into that user's trash on its
+// volume, where the owner can take it back.
+TEST_F(UnattendedRunTest, RootsDeletionOfAUsersContainerGoesToTheOwnersTrash)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "root deletes another user's container";
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "the owner's trash lies at the top of a volume of the test's own";
+	const std::string installed = write(volume + "/Theirs/theirs.kpxsound", givenContainer(0x61, "Their Strings"));
+	ASSERT_EQ(::chown(installed.c_str(), LibraryTest::kUnprivilegedUser, LibraryTest::kUnprivilegedUser), 0);
+	registerAndScan({installed});
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string given = root + "/given";
+	write(given + "/copy.kpxsound", givenContainer(0x61, "Their Strings"));
+
+	Outcome outcome = run({"-delete", given});
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	const std::string trash = volume + "/.Trash-" + std::to_string(LibraryTest::kUnprivilegedUser);
+	EXPECT_FALSE(isFile(installed)) << programLog();
+	EXPECT_TRUE(isFile(trash + "/files/theirs.kpxsound")) << programLog();
+	struct stat info;
+	ASSERT_EQ(::stat(trash.c_str(), &info), 0);
+	EXPECT_EQ(info.st_uid, LibraryTest::kUnprivilegedUser);
+}
+
 } // namespace Quillmark::ProgramRunTesting
