@@ -850,4 +850,30 @@ TEST_F(UnattendedRunTest, NoPlantAtTheRunLockHoldsRootUpOrLeadsItElsewhere)
 	}
 }
 
+// A run stopped between a move and its new link leaves containers at the destination that no
+// link names: the next run of the command registers those of the content sets it installs, and
+// leaves other content lying there alone.
+TEST_F(UnattendedRunTest, ARerunRegistersWhatAStoppedRunLeftAtTheDestinationUnregistered)
+{
+	const std::string given = root + "/given", destination = root + "/disk/Content";
+	registerAndScan({write(given + "/a.kpxsound", givenContainer(0x81, "Cut Strings")),
+	                 write(given + "/b.kpxsound", givenContainer(0x82, "Cut Strings"))});
+	ASSERT_FALSE(HasFatalFailure());
+	write(destination + "/c.kpxsound", givenContainer(0x83, "Cut Strings"));
+	write(destination + "/d.kpxsound", givenContainer(0x84, "Cut Strings"));
+	write(destination + "/other.kpxsound", givenContainer(0x85, "Other Brass"));
+
+	Outcome outcome = run({"-unattended", "-hide", "-moveto", destination, given});
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	rescan();
+	WQDLibrary* strings = library("Cut Strings");
+	ASSERT_TRUE(strings) << programLog();
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*strings);
+	EXPECT_EQ(containers.size(), 4u) << programLog();
+	for(const auto& [name, container] : containers)
+		EXPECT_EQ(container->getFileLocation().getFilePath(), destination + "/" + name);
+	EXPECT_FALSE(library("Other Brass")) << "content of another set was registered";
+	EXPECT_TRUE(isFile(destination + "/other.kpxsound"));
+}
+
 } // namespace Quillmark::ProgramRunTesting
