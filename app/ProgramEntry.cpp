@@ -126,11 +126,18 @@ bool isSoundLockFile(int fd, struct stat& info)
 
 // Root takes the path back from a plant or a lock of another user's: the entry itself goes
 // (an unlink follows no link), and a new file of root's takes its place.
-int replaceLockFile(const std::string& path)
+int replaceLockFile(const std::string& path, struct stat& info)
 {
 	if(::unlink(path.c_str()) != 0 && errno == EISDIR)
 		::rmdir(path.c_str());
-	return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_CREAT | O_EXCL, 0644);
+	int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_CREAT | O_EXCL, 0644);
+	if(fd >= 0 && !isSoundLockFile(fd, info))
+	{
+		::close(fd);
+		errno = EEXIST;
+		return -1;
+	}
+	return fd;
 }
 
 void hold(int fd, const struct stat& info)
@@ -257,28 +264,17 @@ bool waitForOtherRuns()
 		// A link, a pipe, a folder or a file of another user's at the path: root puts its own
 		// file there, every user's runs then wait on it.
 		if(lock < 0 && root && errno != ENOENT && errno != EEXIST)
-		{
-			lock = replaceLockFile(path);
-			if(lock >= 0 && !isSoundLockFile(lock, info))
-			{
-				::close(lock);
-				lock = -1;
-			}
-		}
+			lock = replaceLockFile(path, info);
 		if(lock < 0)
 		{
-			if(errno == EEXIST || errno == ENOENT)
+			// Another run made or replaced the file just then.
+			if(errno == EEXIST)
 				continue;
 			log("the run lock " + path + " cannot be used: this run goes on without it and leaves the helper running.", 0);
 			return true;
 		}
-		for(;;)
+		while(::flock(lock, LOCK_EX | LOCK_NB) != 0)
 		{
-			if(::flock(lock, LOCK_EX | LOCK_NB) == 0)
-			{
-				hold(lock, info);
-				return true;
-			}
 			// Only a run of root's or of this user's is waited on: any user may lock a file they
 			// can read, and must not hold root's installs up that way.
 			std::vector<pid_t> holders = lockHolders(info.st_dev, info.st_ino);
@@ -293,14 +289,9 @@ bool waitForOtherRuns()
 					return true;
 				}
 				heldLock().others.insert(heldLock().others.end(), holders.begin(), holders.end());
-				lock = replaceLockFile(path);
-				if(lock < 0 || !isSoundLockFile(lock, info))
-				{
-					if(lock >= 0)
-						::close(lock);
-					lock = -1;
-				}
-				break;
+				if((lock = replaceLockFile(path, info)) < 0)
+					break;
+				continue;
 			}
 			if(!said)
 			{
@@ -318,12 +309,8 @@ bool waitForOtherRuns()
 		}
 		if(lock >= 0)
 		{
-			if(::flock(lock, LOCK_EX | LOCK_NB) == 0)
-			{
-				hold(lock, info);
-				return true;
-			}
-			::close(lock);
+			hold(lock, info);
+			return true;
 		}
 	}
 	log("the run lock " + path + " keeps changing: this run goes on without it and leaves the helper running.", 0);
