@@ -863,8 +863,13 @@ TEST_F(UnattendedRunTest, ARerunRegistersWhatAStoppedRunLeftAtTheDestinationUnre
 	write(destination + "/d.kpxsound", givenContainer(0x84, "Cut Strings"));
 	write(destination + "/other.kpxsound", givenContainer(0x85, "Other Brass"));
 
-	Outcome outcome = run({"-unattended", "-hide", "-moveto", destination, given});
+	const std::string lists = root + "/lists";
+	std::filesystem::create_directories(lists);
+	Outcome outcome = run({"-unattended", "-hide", "-moveto", destination, "-createlist", lists, given});
 	EXPECT_EQ(outcome.status, 0) << programLog();
+	// The run's own list knows them already.
+	EXPECT_NE(fileText(lists + "/contentlist.json").find("/disk/Content/c.kpxsound\""), std::string::npos)
+	    << fileText(lists + "/contentlist.json");
 	rescan();
 	WQDLibrary* strings = library("Cut Strings");
 	ASSERT_TRUE(strings) << programLog();
