@@ -185,7 +185,10 @@ int AppMain()
 				application->release();
 		}
 	}
-	stopHelper();
+	if(mayStopHelper())
+		stopHelper();
+	else
+		log("The helper is left running: another run may use it.", 0);
 	const int status = exitStatus(getRunFailures());
 	if(status != 0)
 		log("Exit status 1: a requested step of the run failed.", 0);

@@ -1,17 +1,25 @@
 #include "app/ProgramEntry.h"
 
 #include "library/ApplicationLog.h"
+#include "library/PrivilegedHelper.h"
 #include "platform/host/HostInfo.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Quillmark::WQD {
 
@@ -34,6 +42,129 @@ char lowerAscii(char c)
 }
 
 } // namespace programentry_detail
+
+namespace programentry_lock {
+
+// The run lock this process holds, with the file's identity when it was taken.
+struct HeldLock
+{
+	int fd = -1;
+	dev_t device = 0;
+	ino_t inode = 0;
+	// Processes of other users that held the lock file this run replaced: while one of them
+	// runs, it may use the helper.
+	std::vector<pid_t> others;
+};
+
+HeldLock& heldLock()
+{
+	static HeldLock held;
+	return held;
+}
+
+// The processes that hold a lock on the file, from /proc/locks (waiters, marked "->", are not
+// holders).
+std::vector<pid_t> lockHolders(dev_t device, ino_t inode)
+{
+	std::vector<pid_t> holders;
+	std::ifstream locks("/proc/locks");
+	const std::string file = [&] {
+		char text[64];
+		std::snprintf(text, sizeof text, "%02x:%02x:%llu", ::major(device), ::minor(device),
+		              static_cast<unsigned long long>(inode));
+		return std::string(text);
+	}();
+	for(std::string line; std::getline(locks, line);)
+	{
+		std::istringstream fields(line);
+		std::string number, kind, advisory, mode, pid, place;
+		fields >> number >> kind;
+		if(kind == "->")
+			continue;
+		fields >> advisory >> mode >> pid >> place;
+		if(place == file)
+			holders.push_back(static_cast<pid_t>(std::atol(pid.c_str())));
+	}
+	return holders;
+}
+
+// The real user of a process, from its status (also readable for processes that are not
+// dumpable); -1 when it has ended.
+long realUserOf(pid_t pid)
+{
+	std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+	for(std::string line; std::getline(status, line);)
+		if(line.compare(0, 4, "Uid:") == 0)
+			return std::atol(line.c_str() + 4);
+	return -1;
+}
+
+bool isTrusted(pid_t holder)
+{
+	const long user = realUserOf(holder);
+	return user == 0 || user == static_cast<long>(::getuid());
+}
+
+// Opens the lock file as it lies, never through a link and without waiting for a writer (a
+// pipe put there); made when missing. -1 with errno when it cannot be opened.
+int openLockFile(const std::string& path)
+{
+	const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+	int fd = ::open(path.c_str(), flags);
+	if(fd < 0 && errno == ENOENT)
+		fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0644);
+	return fd;
+}
+
+// A lock file this run may wait on: a plain file with no other name, of root's or of the
+// caller's. Anything else is somebody's plant.
+bool isSoundLockFile(int fd, struct stat& info)
+{
+	return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+	       (info.st_uid == 0 || info.st_uid == ::getuid());
+}
+
+// Root takes the path back from a plant or a lock of another user's: the entry itself goes
+// (an unlink follows no link), and a new file of root's takes its place.
+int replaceLockFile(const std::string& path, struct stat& info)
+{
+	if(::unlink(path.c_str()) != 0 && errno == EISDIR)
+		::rmdir(path.c_str());
+	int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_CREAT | O_EXCL, 0644);
+	if(fd >= 0 && !isSoundLockFile(fd, info))
+	{
+		::close(fd);
+		errno = EEXIST;
+		return -1;
+	}
+	return fd;
+}
+
+void hold(int fd, const struct stat& info)
+{
+	HeldLock& held = heldLock();
+	held.fd = fd;
+	held.device = info.st_dev;
+	held.inode = info.st_ino;
+}
+
+// Whether this run is the only one that may use the helper now.
+bool aloneWithTheHelper()
+{
+	const HeldLock& held = heldLock();
+	if(held.fd < 0)
+		return false;
+	struct stat info;
+	const std::string path = Host::systemPath("/tmp/Shelfwright.lock");
+	if(::lstat(path.c_str(), &info) != 0 || info.st_dev != held.device || info.st_ino != held.inode)
+		return false;
+	for(pid_t other : held.others)
+		if(realUserOf(other) >= 0)
+			return false;
+	return true;
+}
+
+} // namespace programentry_lock
 
 bool isOptionName(std::string_view argument, std::string_view name)
 {
@@ -110,52 +241,79 @@ int stopSignal()
 
 bool waitForOtherRuns()
 {
+	using namespace programentry_lock;
 	// Held until the process ends; a process that runs again holds it already.
-	static int held = -1;
-	if(held >= 0)
+	if(heldLock().fd >= 0)
 		return true;
-	// Opened for reading only, and made without following a link: the folder is everyone's, and
-	// a lock needs no writing.
+	setMayStopHelper(aloneWithTheHelper);
+	// Opened for reading only: the folder is everyone's, and a lock needs no writing. A run that
+	// cannot lock goes on without, and then never stops the helper, which another run may use.
 	const std::string path = Host::systemPath("/tmp/Shelfwright.lock");
-	int lock = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-	if(lock < 0 && errno == ENOENT)
-		lock = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-	if(lock < 0 && errno == EEXIST)
-		lock = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-	if(lock < 0)
-		return true;
-	// A lock that another user made would let that user hold every run up, root's installs too:
-	// it is not waited on. Root replaces it with one of its own, which every user's runs then
-	// wait on; a user's run goes on without one.
-	struct stat info;
-	if(::fstat(lock, &info) != 0 || !S_ISREG(info.st_mode) || (info.st_uid != 0 && info.st_uid != ::getuid()))
+	const bool root = ::geteuid() == 0;
+	bool said = false;
+	for(int attempt = 0; attempt < 50; attempt++)
 	{
-		::close(lock);
-		if(::geteuid() != 0)
-			return true;
-		::unlink(path.c_str());
-		lock = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-		if(lock < 0)
-			return true;
-	}
-	if(::flock(lock, LOCK_EX | LOCK_NB) == 0)
-	{
-		held = lock;
-		return true;
-	}
-	const char* waiting = "another Shelfwright run is under way: this one waits until it has ended.";
-	log(waiting, 0);
-	std::fprintf(stderr, "Shelfwright: %s\n", waiting);
-	while(::flock(lock, LOCK_EX | LOCK_NB) != 0)
-	{
-		if(stopSignal())
+		int lock = openLockFile(path);
+		struct stat info;
+		if(lock >= 0 && !isSoundLockFile(lock, info))
 		{
 			::close(lock);
-			return false;
+			lock = -1;
+			errno = EPERM;
 		}
-		::usleep(100 * 1000);
+		// A link, a pipe, a folder or a file of another user's at the path: root puts its own
+		// file there, every user's runs then wait on it.
+		if(lock < 0 && root && errno != ENOENT && errno != EEXIST)
+			lock = replaceLockFile(path, info);
+		if(lock < 0)
+		{
+			// Another run made or replaced the file just then.
+			if(errno == EEXIST)
+				continue;
+			log("the run lock " + path + " cannot be used: this run goes on without it and leaves the helper running.", 0);
+			return true;
+		}
+		while(::flock(lock, LOCK_EX | LOCK_NB) != 0)
+		{
+			// Only a run of root's or of this user's is waited on: any user may lock a file they
+			// can read, and must not hold root's installs up that way.
+			std::vector<pid_t> holders = lockHolders(info.st_dev, info.st_ino);
+			if(!holders.empty() && std::none_of(holders.begin(), holders.end(), isTrusted))
+			{
+				::close(lock);
+				if(!root)
+				{
+					log("the run lock is held by another user's process: this run goes on without it and leaves the "
+					    "helper running.",
+					    0);
+					return true;
+				}
+				heldLock().others.insert(heldLock().others.end(), holders.begin(), holders.end());
+				if((lock = replaceLockFile(path, info)) < 0)
+					break;
+				continue;
+			}
+			if(!said)
+			{
+				const char* waiting = "another Shelfwright run is under way: this one waits until it has ended.";
+				log(waiting, 0);
+				std::fprintf(stderr, "Shelfwright: %s\n", waiting);
+				said = true;
+			}
+			if(stopSignal())
+			{
+				::close(lock);
+				return false;
+			}
+			::usleep(100 * 1000);
+		}
+		if(lock >= 0)
+		{
+			hold(lock, info);
+			return true;
+		}
 	}
-	held = lock;
+	log("the run lock " + path + " keeps changing: this run goes on without it and leaves the helper running.", 0);
 	return true;
 }
 

@@ -61,8 +61,12 @@ void catchStopSignals();
 int stopSignal();
 
 // One run at a time uses the helper (a run's end stops it): a second run waits, said on standard
-// error and in the log, until the first has ended, holding the run lock from then on. False
-// when a stop signal came while it waited.
+// error and in the log, until the first has ended, holding the run lock
+// ("<root>/tmp/Shelfwright.lock") from then on. Only a lock that a process of root's or of the
+// caller's holds is waited on, so no user can hold root's runs up; root puts a file of its own in
+// the place of anything else there. A run without the lock goes on and never stops the helper
+// (it installs that check for the library's operations). False when a stop signal came while it
+// waited.
 bool waitForOtherRuns();
 
 // 1 when anything of the run failed, else 0.

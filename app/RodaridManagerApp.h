@@ -63,6 +63,9 @@ public:
 	// Queues the moves of the given content's installed twins that lie outside the settings'
 	// destination.
 	void queueInstalledOutsideDestination(WQDState& given, AppCommands& settings);
+	// Registers the containers at the settings' destination that no link names and that belong
+	// to a content set of the given content.
+	void registerUnlinkedAtDestination(const WQDState& given, const AppCommands& settings);
 	// Fails the run when given content that lies at its destination is not registered there.
 	void checkGivenAtDestinations();
 

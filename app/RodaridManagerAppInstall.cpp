@@ -12,6 +12,7 @@
 #include "library/ContentCollection.h"
 #include "library/ContentRegistration.h"
 #include "library/FilePrimitives.h"
+#include "library/HelperClient.h"
 #include "library/RegisterSettings.h"
 #include "library/RodaridInfo.h"
 #include "library/WQDKPXSound.h"
@@ -49,6 +50,45 @@ void logSettings(const AppCommands* settings)
 	log(std::string("appCommands: ask:") + flagText(settings->ask) + ", default:" + flagText(settings->useDefault) +
 	        ", user default:" + flagText(settings->useConfigured) + ", path:" + path,
 	    0);
+}
+
+// The content set a library belongs to; a library that names none stands for its own.
+std::string contentSetOf(const std::string& manufacturer, const std::string& key, const WQDLibrary& library)
+{
+	if(!library.getRodaridSetID().isValid())
+		return manufacturer + "\n" + key;
+	char8 text[64] = {};
+	library.getRodaridSetID().toString(text);
+	return text;
+}
+
+// Whether the folder's tree holds a container file that the model has at no place: listing the
+// folder opens no container, so only then is the folder's content looked at.
+bool holdsUnregisteredContainers(const std::string& folder, const WQDState& model)
+{
+	std::set<std::string> registered;
+	{
+		WQDState::ModelGuard guard = model.lockModel();
+		for(const auto& [name, manufacturer] : model.getManufacturers())
+			for(const auto& [key, library] : manufacturer->getLibraries())
+				library->forEachKPXSound([&](const WQDKPXSound* container) {
+					registered.insert(container->getFileLocation().getFilePath());
+					return false;
+				});
+	}
+	const std::string real = getRealPath(folder);
+	std::error_code error;
+	for(std::filesystem::recursive_directory_iterator entry(real, std::filesystem::directory_options::skip_permission_denied, error), end;
+	    !error && entry != end; entry.increment(error))
+	{
+		std::string extension = fileExtension(entry->path().native());
+		for(char& c : extension)
+			c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+		if((extension == "kpxsound" || extension == "qzb") && entry->is_regular_file(error) &&
+		   !registered.count(entry->path().native()))
+			return true;
+	}
+	return false;
 }
 
 } // namespace rodaridmanagerinstall_detail
@@ -93,6 +133,57 @@ void RodaridManagerApp::queueInstalledOutsideDestination(WQDState& given, AppCom
 				settings.containerMoves.push_back({id, Core::URI::fromPath(target)});
 				return false;
 			});
+}
+
+void RodaridManagerApp::registerUnlinkedAtDestination(const WQDState& given, const AppCommands& settings)
+{
+	// A run that ended between a move and its new link (killed, or its helper gone for good)
+	// left containers at the destination that no link names; the content set of what this run
+	// installs tells which of them belong to it.
+	waitForScan();
+	if(!holdsUnregisteredContainers(settings.destination.getFilePath().c_str(), model))
+		return;
+	std::set<std::string> sets;
+	{
+		WQDState::ModelGuard guard = given.lockModel();
+		for(const auto& [name, manufacturer] : given.getManufacturers())
+			for(const auto& [key, library] : manufacturer->getLibraries())
+				sets.insert(contentSetOf(name, key, *library));
+	}
+	WQDState found;
+	std::vector<RodaridInfo> records;
+	int32 alreadyInstalled = 0;
+	collectRodaridToBeInstalled(found, records, alreadyInstalled, {settings.destination}, scanner.get(), model, nullptr,
+	                            nullptr, collectionFlags());
+	{
+		std::set<FUID> belonging;
+		WQDState::ModelGuard guard = found.lockModel();
+		for(const auto& [name, manufacturer] : found.getManufacturers())
+			for(const auto& [key, library] : manufacturer->getLibraries())
+				if(sets.count(contentSetOf(name, key, *library)))
+					library->forEachKPXSound([&](const WQDKPXSound* container) {
+						belonging.insert(container->getArchiveInfo().getGUID());
+						return false;
+					});
+		// Only content installed nowhere else: a twin registered elsewhere is the registration.
+		std::erase_if(records, [&](const RodaridInfo& record) {
+			return record.existing || !belonging.count(record.archiveInfo.getGUID());
+		});
+	}
+	if(records.empty())
+		return;
+	std::string message;
+	std::set<FUID> refused;
+	registerRodarid(found, scanner.get(), records, true, message, nullptr, &refused);
+	log("Registered " + std::to_string(records.size() - refused.size()) +
+	        " containers found at the destination without a registration.",
+	    0);
+	if(!refused.empty())
+	{
+		reportRunFailure("FAILED to register " + std::to_string(refused.size()) +
+		                 " containers found at the destination without a registration.");
+		getRunFailures().installFailed = true;
+	}
 }
 
 int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files)
@@ -251,6 +342,8 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 			queueInstalledOutsideDestination(temporary, *settings);
 		result = 0;
 	}
+	if(unattended && !settings->destination.isEmpty() && (result > 0 || alreadyInstalled > 0))
+		registerUnlinkedAtDestination(temporary, *settings);
 	if(!resultMessage.empty())
 		log(resultMessage, 0);
 	if(auto* window = castTo<RodaridManagerViewController>(mainController.get()))

@@ -9,6 +9,7 @@
 #include "library/SystemLog.h"
 #include "platform/host/HostInfo.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cctype>
 #include <chrono>
@@ -287,12 +288,30 @@ bool stopHelper()
 	return true;
 }
 
+namespace {
+
+std::atomic<bool (*)()> helperStopCheck{nullptr};
+
+} // namespace
+
+void setMayStopHelper(bool (*check)())
+{
+	helperStopCheck = check;
+}
+
+bool mayStopHelper()
+{
+	bool (*check)() = helperStopCheck.load();
+	return !check || check();
+}
+
 bool ensurePrivilegedHelper()
 {
-	// A helper left running by an earlier run may be of another version: once a run, stop it.
+	// A helper left running by an earlier run may be of another version: once a run, stop it,
+	// unless another run uses it.
 	static std::once_flag stoppedOldHelper;
 	std::call_once(stoppedOldHelper, [] {
-		if(isHelperRunning(-1))
+		if(isHelperRunning(-1) && mayStopHelper())
 		{
 			systemLog("Stopping helper");
 			if(!stopHelper())

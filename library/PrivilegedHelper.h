@@ -20,6 +20,10 @@ constexpr int32 kRequiredHelperMinor = 14;
 bool isHelperRunning(int32 processId);
 // Asks the helper to quit; true when afterwards (within a second) no such process runs.
 bool stopHelper();
+// Whether this run may stop a running helper: only when no other run uses it. The program
+// installs the check (its run lock knows); without one a run may.
+void setMayStopHelper(bool (*check)());
+bool mayStopHelper();
 // True when a helper of the required version answers, installing it first when needed; on
 // failure an alert has been shown when there was something to say.
 bool ensurePrivilegedHelper();

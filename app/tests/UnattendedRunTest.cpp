@@ -726,4 +726,159 @@ TEST_F(UnattendedRunTest, ALockAnotherUserMadeHoldsNoRunUp)
 	EXPECT_EQ(info.st_uid, 0u);
 }
 
+// Root's deletion of a container another user installed puts it into that user's trash on its
+// volume, where the owner can take it back.
+TEST_F(UnattendedRunTest, RootsDeletionOfAUsersContainerGoesToTheOwnersTrash)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "root deletes another user's container";
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "the owner's trash lies at the top of a volume of the test's own";
+	const std::string installed = write(volume + "/Theirs/theirs.kpxsound", givenContainer(0x61, "Their Strings"));
+	ASSERT_EQ(::chown(installed.c_str(), LibraryTest::kUnprivilegedUser, LibraryTest::kUnprivilegedUser), 0);
+	registerAndScan({installed});
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string given = root + "/given";
+	write(given + "/copy.kpxsound", givenContainer(0x61, "Their Strings"));
+
+	Outcome outcome = run({"-delete", given});
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	const std::string trash = volume + "/.Trash-" + std::to_string(LibraryTest::kUnprivilegedUser);
+	EXPECT_FALSE(isFile(installed)) << programLog();
+	EXPECT_TRUE(isFile(trash + "/files/theirs.kpxsound")) << programLog();
+	struct stat info;
+	ASSERT_EQ(::stat(trash.c_str(), &info), 0);
+	EXPECT_EQ(info.st_uid, LibraryTest::kUnprivilegedUser);
+}
+
+// Whatever a user puts at the run lock's place, or a user's process holding root's lock, root's
+// run neither waits on it nor acts through it: it installs, leaves what a planted link names as
+// it was, and puts a lock file of its own there. While that user's process lives, the run leaves
+// the helper running, for it may be another run that uses it.
+TEST_F(UnattendedRunTest, NoPlantAtTheRunLockHoldsRootUpOrLeadsItElsewhere)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "root replaces what a user put there";
+	const std::string lock = root + "/tmp/Shelfwright.lock", precious = root + "/precious";
+	enum class Plant
+	{
+		kPipe,
+		kLink,
+		kHardLink,
+		kHeldByAUser
+	};
+	const std::vector<std::pair<const char*, Plant>> cases = {
+	    {"a user's pipe", Plant::kPipe}, {"a link to a file of root's", Plant::kLink},
+	    {"a second name of a file of root's", Plant::kHardLink}, {"root's lock held by a user", Plant::kHeldByAUser}};
+	for(const auto& [name, plant] : cases)
+	{
+		SCOPED_TRACE(name);
+		std::filesystem::remove(lock);
+		std::filesystem::remove_all(root + "/given");
+		std::ofstream(precious) << "root's";
+		pid_t holder = -1;
+		switch(plant)
+		{
+			case Plant::kPipe:
+				ASSERT_EQ(::mkfifo(lock.c_str(), 0666), 0);
+				ASSERT_EQ(::chown(lock.c_str(), LibraryTest::kUnprivilegedUser, LibraryTest::kUnprivilegedUser), 0);
+				break;
+			case Plant::kLink:
+				ASSERT_EQ(::symlink(precious.c_str(), lock.c_str()), 0);
+				break;
+			case Plant::kHardLink:
+				ASSERT_EQ(::link(precious.c_str(), lock.c_str()), 0);
+				break;
+			case Plant::kHeldByAUser:
+			{
+				::close(::open(lock.c_str(), O_RDONLY | O_CREAT | O_EXCL, 0644));
+				int ready[2];
+				ASSERT_EQ(::pipe(ready), 0);
+				holder = ::fork();
+				if(holder == 0)
+				{
+					if(::setgid(LibraryTest::kUnprivilegedUser) != 0 || ::setuid(LibraryTest::kUnprivilegedUser) != 0)
+						::_exit(1);
+					const int fd = ::open(lock.c_str(), O_RDONLY);
+					if(fd < 0 || ::flock(fd, LOCK_EX) != 0)
+						::_exit(1);
+					(void)!::write(ready[1], "x", 1);
+					::pause();
+					::_exit(0);
+				}
+				char byte = 0;
+				::close(ready[1]);
+				ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+				::close(ready[0]);
+				break;
+			}
+		}
+		// A run that lists only, but for the lock a user holds: that run installs, so that it has a
+		// helper to leave running.
+		const std::string lists = root + "/lists", destination = root + "/disk/Planted";
+		std::filesystem::create_directories(lists);
+		std::filesystem::create_directories(destination);
+		write(root + "/given/a.kpxsound", givenContainer(0x71, "Planted Strings"));
+		recordClient(program);
+		Outcome outcome = finishProgram(
+		    startProgram(program,
+		                 holder > 0 ? std::vector<std::string>{"-unattended", "-hide", "-moveto", destination, root + "/given"}
+		                            : std::vector<std::string>{"-hide", "-createlist", lists},
+		                 root + "/program-output"),
+		    root + "/program-output", 60);
+		recordClient();
+		EXPECT_EQ(outcome.status, 0) << programLog();
+		if(holder > 0)
+			EXPECT_TRUE(isFile(destination + "/a.kpxsound")) << programLog();
+		EXPECT_EQ(programLog().find("another Shelfwright run is under way"), std::string::npos) << programLog();
+		EXPECT_EQ(fileText(precious), "root's");
+		struct stat info;
+		ASSERT_EQ(::lstat(lock.c_str(), &info), 0);
+		EXPECT_TRUE(S_ISREG(info.st_mode) && info.st_uid == 0 && info.st_nlink == 1);
+		ASSERT_EQ(::stat(precious.c_str(), &info), 0);
+		EXPECT_EQ(info.st_nlink, 1u);
+		if(holder > 0)
+		{
+			const pid_t helper = helperPid();
+			EXPECT_EQ(launcherLog().find("helper process " + std::to_string(helper) + " "), std::string::npos)
+			    << "the run stopped the helper\n" << launcherLog();
+			::kill(holder, SIGKILL);
+			::waitpid(holder, nullptr, 0);
+		}
+	}
+}
+
+// A run stopped between a move and its new link leaves containers at the destination that no
+// link names: the next run of the command registers those of the content sets it installs, and
+// leaves other content lying there alone.
+TEST_F(UnattendedRunTest, ARerunRegistersWhatAStoppedRunLeftAtTheDestinationUnregistered)
+{
+	const std::string given = root + "/given", destination = root + "/disk/Content";
+	registerAndScan({write(given + "/a.kpxsound", givenContainer(0x81, "Cut Strings")),
+	                 write(given + "/b.kpxsound", givenContainer(0x82, "Cut Strings"))});
+	ASSERT_FALSE(HasFatalFailure());
+	write(destination + "/c.kpxsound", givenContainer(0x83, "Cut Strings"));
+	write(destination + "/d.kpxsound", givenContainer(0x84, "Cut Strings"));
+	write(destination + "/other.kpxsound", givenContainer(0x85, "Other Brass"));
+
+	const std::string lists = root + "/lists";
+	std::filesystem::create_directories(lists);
+	Outcome outcome = run({"-unattended", "-hide", "-moveto", destination, "-createlist", lists, given});
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	// The run's own list knows them already.
+	EXPECT_NE(fileText(lists + "/contentlist.json").find("/disk/Content/c.kpxsound\""), std::string::npos)
+	    << fileText(lists + "/contentlist.json");
+	rescan();
+	WQDLibrary* strings = library("Cut Strings");
+	ASSERT_TRUE(strings) << programLog();
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*strings);
+	EXPECT_EQ(containers.size(), 4u) << programLog();
+	for(const auto& [name, container] : containers)
+		EXPECT_EQ(container->getFileLocation().getFilePath(), destination + "/" + name);
+	EXPECT_FALSE(library("Other Brass")) << "content of another set was registered";
+	EXPECT_TRUE(isFile(destination + "/other.kpxsound"));
+}
+
 } // namespace Quillmark::ProgramRunTesting

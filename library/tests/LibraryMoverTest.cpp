@@ -956,6 +956,8 @@ public:
 
 	int cutBatch = 0;
 	size_t cutAfterMoves = 0;
+	// From the batch after this one on nothing is answered, as after the helper's end for good.
+	int goneAfterBatch = 0;
 	std::atomic<int> requests{0};
 	std::atomic<int> batches{0};
 	StandInHelper helper;
@@ -964,6 +966,8 @@ private:
 	bool answer(const HelperRequest& request, HelperReply& reply)
 	{
 		requests++;
+		if(goneAfterBatch && batches >= goneAfterBatch && request.method != HelperMethod::getVersion)
+			return false;
 		reply = HelperReply();
 		reply.method = request.method;
 		switch(request.method)
@@ -1060,3 +1064,35 @@ TEST_F(LibraryMoverFaultTest, ABatchCutOffMidWayLeavesEveryContainerWholeInOnePl
 	for(const auto& [name, container] : containers)
 		expectRegisteredAt(container, root + "/dest/" + name);
 }
+
+// The helper ends for good between a batch of moves and the batch of their new links, over the
+// connection the move keeps: the moved containers are known at their new place without a link,
+// and a later move there makes the link instead of counting them as in place.
+TEST_F(LibraryMoverFaultTest, AContainerMovedJustBeforeTheHelperEndedIsRegisteredByTheNextMoveThere)
+{
+	std::vector<std::string> files;
+	for(int i = 0; i < 3; i++)
+		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1))));
+	registerAndScan(files);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	stopLauncher();
+	{
+		BatchingStandIn standIn;
+		ASSERT_TRUE(standIn.helper.listening());
+		standIn.goneAfterBatch = 1;
+		auto mover = moveTo(*library("Strings"), root + "/dest");
+		ASSERT_NE(mover, nullptr);
+		for(const auto& [name, container] : containers)
+		{
+			EXPECT_EQ(container->getFileLocation().getFilePath(), root + "/dest/" + name);
+			EXPECT_TRUE(container->getLinkLocations().empty()) << name;
+		}
+	}
+	restartLauncher({});
+	auto mover = moveTo(*library("Strings"), root + "/dest");
+	ASSERT_NE(mover, nullptr);
+	EXPECT_EQ(mover->getErrorText(), "");
+	for(const auto& [name, container] : containers)
+		expectRegisteredAt(container, root + "/dest/" + name);
+}
+

@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace Quillmark::Host {
 
@@ -56,19 +59,6 @@ bool locate(const char* path, ItemPlace& place)
 	return !place.parent.empty();
 }
 
-bool isOwnFolder(const std::string& path)
-{
-	struct stat info;
-	return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
-}
-
-bool makeOwnFolder(const std::string& path)
-{
-	if(::mkdir(path.c_str(), 0700) == 0)
-		return true;
-	return errno == EEXIST && isOwnFolder(path);
-}
-
 // The device of the nearest existing folder on the way to path.
 bool deviceOf(std::string path, dev_t& device)
 {
@@ -107,38 +97,168 @@ std::string join(const std::string& folder, const std::string& name)
 	return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// The trash for the item and, for a per-volume trash, the volume's top folder (empty for the
-// home trash).
-std::string chooseTrash(const ItemPlace& place, bool create, std::string& top)
+// Whose trash takes the item: the caller's, but when root trashes what another user owns, that
+// user's, so that the owner can take it back; root's own trash is out of every user's reach.
+struct TrashOwner
 {
-	struct stat item;
-	if(::lstat(place.full().c_str(), &item) != 0)
-		return {};
-	top.clear();
-	std::string home = homeTrashFolder();
-	dev_t homeDevice;
-	if(!home.empty() && deviceOf(home, homeDevice) && homeDevice == item.st_dev)
+	uid_t uid;
+	gid_t gid;
+	bool own() const { return uid == ::getuid(); }
+};
+
+TrashOwner ownerOf(const struct stat& item)
+{
+	if(::geteuid() == 0 && item.st_uid != ::getuid())
+		return {item.st_uid, item.st_gid};
+	return {::getuid(), ::getgid()};
+}
+
+// A descriptor that closes itself.
+struct Folder
+{
+	int fd = -1;
+	Folder() = default;
+	explicit Folder(int fd) : fd(fd) {}
+	Folder(Folder&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+	Folder& operator=(Folder&& other) noexcept
 	{
-		if(create && !makeFolders(home, 0700))
-			return {};
-		return home;
+		std::swap(fd, other.fd);
+		return *this;
 	}
-	top = volumeTop(place.parent, item.st_dev);
-	std::string uid = std::to_string(::getuid());
+	~Folder()
+	{
+		if(fd >= 0)
+			::close(fd);
+	}
+	explicit operator bool() const { return fd >= 0; }
+};
+
+// The folder name inside the open folder at, which must be a folder of the owner's and no link;
+// with create it is made (mode 0700, given to the owner) when missing. Everything goes through
+// descriptors: a folder swapped for a link after a check, in a place its user may change, is
+// never followed, so root never trashes into a folder a user chose.
+Folder ownFolderAt(int at, const char* name, const TrashOwner& owner, bool create)
+{
+	const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+	Folder folder(::openat(at, name, flags));
+	bool made = false;
+	if(!folder && errno == ENOENT && create)
+	{
+		made = ::mkdirat(at, name, 0700) == 0;
+		if(!made && errno != EEXIST)
+			return {};
+		folder = Folder(::openat(at, name, flags));
+	}
+	if(!folder)
+		return {};
+	if(made && !owner.own() && ::fchown(folder.fd, owner.uid, owner.gid) != 0)
+		return {};
+	struct stat info;
+	if(::fstat(folder.fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != owner.uid)
+	{
+		errno = EACCES;
+		return {};
+	}
+	return folder;
+}
+
+// The trash folder that takes the item, open, with its path; for a per-volume trash also the
+// volume's top folder (empty for the home trash).
+struct TrashPlace
+{
+	Folder folder;
+	std::string path;
+	std::string top;
+};
+
+// The owner's home trash, when it lies on the item's volume. The caller's own is the one its
+// environment names; another user's lies in that user's home.
+enum class HomeTrash
+{
+	kOpened,
+	kElsewhere, // no home trash on the item's volume: the volume's own trash takes it
+	kFailed     // it takes the item, but cannot be made or used
+};
+
+HomeTrash openHomeTrash(const struct stat& item, const TrashOwner& owner, bool create, TrashPlace& place)
+{
+	if(owner.own())
+	{
+		std::string home = homeTrashFolder();
+		dev_t homeDevice;
+		if(home.empty() || !deviceOf(home, homeDevice) || homeDevice != item.st_dev)
+			return HomeTrash::kElsewhere;
+		if(create && !makeFolders(home, 0700))
+			return HomeTrash::kFailed;
+		place.folder = Folder(::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+		place.path = home;
+		return place.folder ? HomeTrash::kOpened : HomeTrash::kFailed;
+	}
+	std::vector<char> buffer(16384);
+	passwd entry{};
+	passwd* found = nullptr;
+	if(::getpwuid_r(owner.uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir ||
+	   found->pw_dir[0] != '/')
+		return HomeTrash::kElsewhere;
+	Folder home(::open(found->pw_dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+	struct stat info;
+	if(!home || ::fstat(home.fd, &info) != 0 || info.st_dev != item.st_dev)
+		return HomeTrash::kElsewhere;
+	if(info.st_uid != owner.uid)
+		return HomeTrash::kFailed;
+	Folder folder = std::move(home);
+	for(const char* name : {".local", "share", "Trash"})
+		if(!(folder = ownFolderAt(folder.fd, name, owner, create)))
+			return HomeTrash::kFailed;
+	place.folder = std::move(folder);
+	place.path = join(found->pw_dir, ".local/share/Trash");
+	return HomeTrash::kOpened;
+}
+
+// The owner's trash for the item that lies under the given name in the open folder parent: the
+// home trash on the home volume, else the volume's ($top/.Trash/$uid when the administrator
+// made a shared, sticky $top/.Trash, else $top/.Trash-$uid).
+bool openTrash(const ItemPlace& place, const struct stat& item, const TrashOwner& owner, bool create, TrashPlace& trash)
+{
+	trash.top.clear();
+	switch(openHomeTrash(item, owner, create, trash))
+	{
+		case HomeTrash::kOpened:
+			return true;
+		case HomeTrash::kFailed:
+			return false;
+		case HomeTrash::kElsewhere:
+			break;
+	}
+	std::string top = volumeTop(place.parent, item.st_dev);
+	Folder topFolder(::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+	if(!topFolder)
+		return false;
+	const std::string uid = std::to_string(owner.uid);
 	// A shared trash is used only when it is the sticky folder the administrator made, never a
 	// link somebody put there.
-	std::string shared = join(top, ".Trash");
+	Folder shared(::openat(topFolder.fd, ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 	struct stat sharedInfo;
-	if(::lstat(shared.c_str(), &sharedInfo) == 0 && S_ISDIR(sharedInfo.st_mode) && (sharedInfo.st_mode & S_ISVTX))
+	if(shared && ::fstat(shared.fd, &sharedInfo) == 0 && (sharedInfo.st_mode & S_ISVTX))
+		if(Folder own = ownFolderAt(shared.fd, uid.c_str(), owner, create))
+		{
+			trash = {std::move(own), join(top, ".Trash/" + uid), top};
+			return true;
+		}
+	const std::string name = ".Trash-" + uid;
+	if(Folder own = ownFolderAt(topFolder.fd, name.c_str(), owner, create))
 	{
-		std::string own = shared + "/" + uid;
-		if(isOwnFolder(own) || (create && makeOwnFolder(own)))
-			return own;
+		trash = {std::move(own), join(top, name), top};
+		return true;
 	}
-	std::string own = join(top, ".Trash-" + uid);
-	if(isOwnFolder(own) || (create && makeOwnFolder(own)))
-		return own;
-	return {};
+	return false;
+}
+
+// The item's folder, open, and the item's status as it lies there (a link is not followed).
+bool openItem(const ItemPlace& place, Folder& parent, struct stat& item)
+{
+	parent = Folder(::open(place.parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+	return parent && ::fstatat(parent.fd, place.name.c_str(), &item, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 std::string escapePath(const std::string& path)
@@ -196,17 +316,18 @@ std::string numberedName(const std::string& name, int number)
 	return name.substr(0, dot) + " " + std::to_string(number) + name.substr(dot);
 }
 
-// No-replace rename; falls back to a checked rename where the file system lacks the flag.
-int renameNoReplace(const std::string& from, const std::string& to)
+// No-replace rename between open folders; falls back to a checked rename where the file system
+// lacks the flag.
+int renameNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to)
 {
-	if(::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+	if(::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0)
 		return 0;
 	if(errno != EINVAL && errno != ENOSYS)
 		return errno;
 	struct stat info;
-	if(::lstat(to.c_str(), &info) == 0)
+	if(::fstatat(toFolder, to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
 		return EEXIST;
-	return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+	return ::renameat(fromFolder, from.c_str(), toFolder, to.c_str()) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -225,21 +346,26 @@ std::string homeTrashFolder()
 std::string trashFolderFor(const char* path, bool create)
 {
 	ItemPlace place;
-	std::string top;
-	if(!locate(path, place))
+	Folder parent;
+	struct stat item;
+	TrashPlace trash;
+	if(!locate(path, place) || !openItem(place, parent, item) || !openTrash(place, item, ownerOf(item), create, trash))
 		return {};
-	return chooseTrash(place, create, top);
+	return trash.path;
 }
 
 std::string trashFilesFolderFor(const char* path, bool create)
 {
-	std::string trash = trashFolderFor(path, create);
-	if(trash.empty())
+	ItemPlace place;
+	Folder parent;
+	struct stat item;
+	TrashPlace trash;
+	if(!locate(path, place) || !openItem(place, parent, item))
 		return {};
-	std::string files = trash + "/files";
-	if(create && !makeOwnFolder(files))
+	const TrashOwner owner = ownerOf(item);
+	if(!openTrash(place, item, owner, create, trash) || !ownFolderAt(trash.folder.fd, "files", owner, create))
 		return {};
-	return files;
+	return trash.path + "/files";
 }
 
 bool isInTrash(const char* path)
@@ -279,31 +405,37 @@ TrashResult moveToTrash(const char* path, bool renameOnClash, std::string* trash
 		return TrashResult::kFailed;
 	};
 	ItemPlace place;
-	std::string top;
 	if(!locate(path, place))
 		return fail(ENOENT);
-	std::string trash = chooseTrash(place, true, top);
-	if(trash.empty())
+	Folder parent;
+	struct stat item;
+	if(!openItem(place, parent, item))
+		return fail(errno ? errno : ENOENT);
+	// The owner is taken from the very entry that is renamed below, through the same folder.
+	const TrashOwner owner = ownerOf(item);
+	TrashPlace trash;
+	errno = 0;
+	if(!openTrash(place, item, owner, true, trash))
 		return fail(errno ? errno : EACCES);
-	std::string files = trash + "/files";
-	std::string info = trash + "/info";
-	if(!makeOwnFolder(files) || !makeOwnFolder(info))
+	Folder files = ownFolderAt(trash.folder.fd, "files", owner, true);
+	Folder info = files ? ownFolderAt(trash.folder.fd, "info", owner, true) : Folder();
+	if(!files || !info)
 		return fail(errno ? errno : EACCES);
 
 	std::string original = place.full();
 	// A per-volume trash names the item relative to the volume's top, so that the entry stays
 	// right when the volume is mounted elsewhere.
 	std::string recorded = original;
-	if(!top.empty())
-		recorded = top == "/" ? original.substr(1) : original.substr(top.size() + 1);
+	if(!trash.top.empty())
+		recorded = trash.top == "/" ? original.substr(1) : original.substr(trash.top.size() + 1);
 	std::string content = "[Trash Info]\nPath=" + escapePath(recorded) + "\nDeletionDate=" + deletionDate() + "\n";
 
 	for(int number = 1; number < 100000; number++)
 	{
 		std::string name = numberedName(place.name, number);
 		// The info file is made first and exclusively: it reserves the name in the trash.
-		std::string infoPath = info + "/" + name + ".trashinfo";
-		int fd = ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+		std::string infoName = name + ".trashinfo";
+		int fd = ::openat(info.fd, infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 		if(fd < 0)
 		{
 			if(errno != EEXIST)
@@ -312,23 +444,22 @@ TrashResult moveToTrash(const char* path, bool renameOnClash, std::string* trash
 				return TrashResult::kNameClash;
 			continue;
 		}
-		bool written = writeAll(fd, content);
+		bool written = (owner.own() || ::fchown(fd, owner.uid, owner.gid) == 0) && writeAll(fd, content);
 		bool closed = ::close(fd) == 0;
 		if(!written || !closed)
 		{
 			int code = errno ? errno : EIO;
-			::unlink(infoPath.c_str());
+			::unlinkat(info.fd, infoName.c_str(), 0);
 			return fail(code);
 		}
-		std::string target = files + "/" + name;
-		int result = renameNoReplace(original, target);
+		int result = renameNoReplace(parent.fd, place.name, files.fd, name);
 		if(result == 0)
 		{
 			if(trashedPath)
-				*trashedPath = target;
+				*trashedPath = trash.path + "/files/" + name;
 			return TrashResult::kMoved;
 		}
-		::unlink(infoPath.c_str());
+		::unlinkat(info.fd, infoName.c_str(), 0);
 		if(result != EEXIST)
 			return fail(result);
 		if(!renameOnClash)

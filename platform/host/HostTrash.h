@@ -5,6 +5,9 @@
 // Items of the home volume go to the home trash ($XDG_DATA_HOME/Trash); items of other volumes
 // go to the trash at the top of their own volume ($top/.Trash/$uid when the administrator made
 // a shared, sticky $top/.Trash, else $top/.Trash-$uid), so that trashing never copies.
+// The trash is the caller's, except when root trashes an item that another user owns: then it is
+// that user's (the user's home trash when it lies on the item's volume, else the volume's trash
+// of that uid), made for that user, so that the owner can restore what root deleted.
 
 #include <string>
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -127,6 +130,61 @@ TEST_F(HostTrashTest, ItemsOfAnotherVolumeGoToThatVolumesTrash)
 	::rmdir(place.c_str());
 	if(!trashExisted)
 		std::system(("rm -rf '" + volumeTrash + "'").c_str());
+}
+
+// Root trashing what another user owns puts it where that user finds it: the volume's trash of
+// the owner's uid, made for the owner. A trash folder that is a link or belongs to someone else
+// is never used, and the item then stays where it was.
+TEST_F(HostTrashTest, RootTrashesAnotherUsersItemIntoThatUsersTrash)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "only root trashes another user's items";
+	const std::string volume = folder + "/volume";
+	::mkdir(volume.c_str(), 0755);
+	if(::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+	   ::mount("sw-trash", volume.c_str(), "tmpfs", 0, "size=1m") != 0)
+		GTEST_SKIP() << "no private memory file system";
+	constexpr uid_t kOwner = 65534;
+	const std::string owned = volume + "/.Trash-" + std::to_string(kOwner);
+	const std::string elsewhere = folder + "/elsewhere";
+	::mkdir(elsewhere.c_str(), 0700);
+	struct Case
+	{
+		const char* name;
+		void (*plant)(const std::string& trash, const std::string& elsewhere);
+		bool moved;
+	};
+	const Case cases[] = {
+	    {"no trash yet", [](const std::string&, const std::string&) {}, true},
+	    {"a link to root's folder", [](const std::string& trash, const std::string& to) { ::symlink(to.c_str(), trash.c_str()); }, false},
+	    {"a folder of root's", [](const std::string& trash, const std::string&) { ::mkdir(trash.c_str(), 0700); }, false},
+	};
+	for(const Case& entry : cases)
+	{
+		SCOPED_TRACE(entry.name);
+		std::filesystem::remove_all(owned);
+		entry.plant(owned, elsewhere);
+		const std::string item = volume + "/theirs.kpxsound";
+		write(item, "owned");
+		ASSERT_EQ(::chown(item.c_str(), kOwner, kOwner), 0);
+		std::string trashed;
+		EXPECT_EQ(Host::moveToTrash(item.c_str(), true, &trashed), entry.moved ? Host::TrashResult::kMoved : Host::TrashResult::kFailed);
+		EXPECT_NE(exists(item), entry.moved);
+		EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+		if(!entry.moved)
+			continue;
+		EXPECT_EQ(trashed, owned + "/files/theirs.kpxsound");
+		EXPECT_EQ(contentOf(trashed), "owned");
+		for(const std::string& made : {owned, owned + "/files", owned + "/info", owned + "/info/theirs.kpxsound.trashinfo"})
+		{
+			struct stat info;
+			ASSERT_EQ(::lstat(made.c_str(), &info), 0) << made;
+			EXPECT_EQ(info.st_uid, kOwner) << made;
+			EXPECT_EQ(info.st_mode & 077, 0u) << made;
+		}
+		EXPECT_NE(contentOf(owned + "/info/theirs.kpxsound.trashinfo").find("\nPath=theirs.kpxsound\n"), std::string::npos);
+	}
+	::umount2(volume.c_str(), MNT_DETACH);
 }
 
 } // namespace
