@@ -23,11 +23,15 @@ if(SHELFWRIGHT_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
-# With the sanitizers on as well, one build serves the tests and the fuzz targets: the code is
-# instrumented for libFuzzer, and only the fuzz programs link its driver.
+# With the sanitizers on as well, one build serves the tests and the fuzz targets, and only the
+# fuzz programs link libFuzzer's driver. The code is instrumented for libFuzzer's coverage unless
+# the targets are linked into the one corpus-replay program: replaying a corpus runs each input
+# once and keeps none, so coverage would only slow every compile and every test of the build.
 if(SHELFWRIGHT_FUZZ)
   if(SHELFWRIGHT_SANITIZE)
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    if(NOT SHELFWRIGHT_FUZZ_ONE_PROGRAM)
+      add_compile_options(-fsanitize=fuzzer-no-link)
+    endif()
   else()
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
