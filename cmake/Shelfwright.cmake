@@ -43,7 +43,8 @@ endif()
 # standard headers, GoogleTest for test programs, and the layer headers named with PCH.
 set(SHELFWRIGHT_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 # Options for the test programs' own code only (the ci preset compiles it unoptimised, which
-# halves its compile time; the layers it tests keep the build's optimisation).
+# halves its compile time; the layers it tests keep the build's optimisation). The ci preset's
+# benchmark smoke program and corpus-replay program take them for their own code as well.
 set(SHELFWRIGHT_TEST_COMPILE_OPTIONS "" CACHE STRING "Extra compile options of test programs")
 set(SW_LAYER_PCH <algorithm> <atomic> <cstdint> <cstdlib> <cstring> <functional> <map> <memory>
     <mutex> <string> <vector>)
