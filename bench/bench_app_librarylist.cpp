@@ -22,6 +22,7 @@
 #include "app/RodaridManagerViewController.h"
 #include "bench/BenchSupport.h"
 #include "bench/GuiBenchSupport.h"
+#include "bench/SmokeSize.h"
 #include "core/ComponentContext.h"
 #include "gui/app/UDesktop.h"
 #include "gui/skin/UIWizard.h"
@@ -40,7 +41,7 @@ using namespace Quillmark;
 
 namespace {
 
-constexpr int32 kLibraries = 2000;
+constexpr int32 kLibraries = Bench::smokeSize(2000, 300);
 
 void fillModel(WQDState& model, int32 libraries)
 {
@@ -186,7 +187,7 @@ void BM_LibraryList(benchmark::State& state)
 	Bench::reportAgainst(state, "ours", ours, "plain_suspended", plainSuspended);
 	Bench::reportAgainst(state, "ours", ours, "plain", plain);
 }
-BENCHMARK(BM_LibraryList)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LibraryList)->Unit(benchmark::kMillisecond)->Iterations(Bench::smokeSize(3, 1));
 
 enum ListChange : int64
 {
@@ -272,8 +273,8 @@ void BM_LibraryListChange(benchmark::State& state)
 }
 BENCHMARK(BM_LibraryListChange)
     ->ArgNames({"change", "libraries", "window"})
-    ->ArgsProduct({{kFilterChange, kSortChange, kPageChange}, {300, kLibraries}, {0, 1}})
+    ->ArgsProduct({{kFilterChange, kSortChange, kPageChange}, {Bench::smokeSize(300, 50), kLibraries}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(Bench::smokeSize(3, 1));
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "archive/FAttributes.h"
 #include "archive/FBinArchive.h"
 #include "archive/FXmlArchive.h"
+#include "bench/SmokeSize.h"
 #include "files/FMemoryStream.h"
 
 #include <benchmark/benchmark.h>
@@ -112,9 +113,12 @@ void readXml(benchmark::State& state)
 	state.SetBytesProcessed(state.iterations() * stream.getSize());
 }
 
+constexpr int64 kSmallTree = Bench::smokeSize(10000, 1000);
+constexpr int64 kLargeTree = Bench::smokeSize(100000, 10000);
+
 } // namespace
 
-BENCHMARK(writeBinary)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(readBinary)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(writeXml)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(readXml)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeBinary)->Arg(kSmallTree)->Arg(kLargeTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(readBinary)->Arg(kSmallTree)->Arg(kLargeTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeXml)->Arg(kSmallTree)->Arg(kLargeTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(readXml)->Arg(kSmallTree)->Arg(kLargeTree)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 // the archive (ratio_to_plain).
 #include "archive/FResourceArchive.h"
 #include "bench/BenchSupport.h"
+#include "bench/SmokeSize.h"
 #include "components/FComponentRegistry.h"
 #include "files/FCompressionStream.h"
 
@@ -22,7 +23,7 @@ using Quillmark::Bench::statusValue;
 
 namespace {
 
-constexpr int64 kEntrySize = int64(256) << 20;
+constexpr int64 kEntrySize = Bench::smokeSize<int64>(256, 16) << 20;
 constexpr int32 kBufferSize = 65536;
 
 // Runs of up to 255 equal bytes as pairs of count and byte, through 64 KiB buffers as the
@@ -266,4 +267,4 @@ void BM_OpenCompressedEntry(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_OpenCompressedEntry)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenCompressedEntry)->Unit(benchmark::kMillisecond)->Iterations(Bench::smokeSize(3, 1));

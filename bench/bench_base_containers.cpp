@@ -3,6 +3,7 @@
 #include "base/CmArray.h"
 #include "base/CmBTree.h"
 #include "base/CmOrderedArray.h"
+#include "bench/SmokeSize.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,11 @@
 using namespace Quillmark;
 
 namespace {
+
+// The largest container measured, and the largest of the sorted inserts, which take time of
+// the square of their size.
+constexpr int32 kMostElements = Bench::smokeSize(1000000, 10000);
+constexpr int32 kMostSortedInserts = Bench::smokeSize(100000, 10000);
 
 class Number : public CmObject
 {
@@ -38,7 +44,7 @@ const std::vector<Number*>& numbers()
 {
 	static std::vector<std::unique_ptr<Number>> owned = [] {
 		std::vector<std::unique_ptr<Number>> made;
-		for(int32 i = 0; i < 1000000; i++)
+		for(int32 i = 0; i < kMostElements; i++)
 			made.push_back(std::make_unique<Number>(i));
 		return made;
 	}();
@@ -214,14 +220,14 @@ void BM_MapFind(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CmArrayAppend)->RangeMultiplier(10)->Range(1000, 1000000);
-BENCHMARK(BM_VectorAppend)->RangeMultiplier(10)->Range(1000, 1000000);
-BENCHMARK(BM_CmArrayAt)->RangeMultiplier(10)->Range(1000, 1000000);
-BENCHMARK(BM_VectorAt)->RangeMultiplier(10)->Range(1000, 1000000);
-BENCHMARK(BM_CmOrderedArrayInsert)->RangeMultiplier(10)->Range(1000, 100000);
-BENCHMARK(BM_SortedVectorInsert)->RangeMultiplier(10)->Range(1000, 100000);
-BENCHMARK(BM_CmOrderedArrayFind)->RangeMultiplier(10)->Range(1000, 1000000);
-BENCHMARK(BM_CmBTreeInsert)->ArgsProduct({{1000, 10000, 100000, 1000000}, {3, 16}});
-BENCHMARK(BM_MapInsert)->RangeMultiplier(10)->Range(1000, 1000000);
-BENCHMARK(BM_CmBTreeFind)->ArgsProduct({{1000, 10000, 100000, 1000000}, {3, 16}});
-BENCHMARK(BM_MapFind)->RangeMultiplier(10)->Range(1000, 1000000);
+BENCHMARK(BM_CmArrayAppend)->RangeMultiplier(10)->Range(1000, kMostElements);
+BENCHMARK(BM_VectorAppend)->RangeMultiplier(10)->Range(1000, kMostElements);
+BENCHMARK(BM_CmArrayAt)->RangeMultiplier(10)->Range(1000, kMostElements);
+BENCHMARK(BM_VectorAt)->RangeMultiplier(10)->Range(1000, kMostElements);
+BENCHMARK(BM_CmOrderedArrayInsert)->RangeMultiplier(10)->Range(1000, kMostSortedInserts);
+BENCHMARK(BM_SortedVectorInsert)->RangeMultiplier(10)->Range(1000, kMostSortedInserts);
+BENCHMARK(BM_CmOrderedArrayFind)->RangeMultiplier(10)->Range(1000, kMostElements);
+BENCHMARK(BM_CmBTreeInsert)->ArgsProduct({benchmark::CreateRange(1000, kMostElements, 10), {3, 16}});
+BENCHMARK(BM_MapInsert)->RangeMultiplier(10)->Range(1000, kMostElements);
+BENCHMARK(BM_CmBTreeFind)->ArgsProduct({benchmark::CreateRange(1000, kMostElements, 10), {3, 16}});
+BENCHMARK(BM_MapFind)->RangeMultiplier(10)->Range(1000, kMostElements);

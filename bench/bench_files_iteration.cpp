@@ -5,6 +5,7 @@
 // so that the folder is in the system's cache for each of them.
 
 #include "bench/BenchSupport.h"
+#include "bench/SmokeSize.h"
 #include "files/FNFileIterator.h"
 #include "files/FNPath.h"
 
@@ -19,7 +20,7 @@ using namespace Quillmark::Bench;
 
 namespace {
 
-constexpr int kEntries = 100000;
+constexpr int kEntries = smokeSize(100000, 5000);
 
 void fill(const std::string& folder)
 {

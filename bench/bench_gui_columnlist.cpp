@@ -3,6 +3,7 @@
 // plain loop's time; the goal is at most 4.
 
 #include "bench/BenchSupport.h"
+#include "bench/SmokeSize.h"
 #include "gui/lists/UColumnList.h"
 
 #include <vector>
@@ -11,7 +12,7 @@ using namespace Quillmark;
 
 namespace {
 
-constexpr int32 kColumns = 500, kHits = 1000000;
+constexpr int32 kColumns = 500, kHits = Bench::smokeSize(1000000, 50000);
 
 template <class Work>
 double seconds(Work work)

@@ -3,6 +3,7 @@
 // engine's compressor at the archives' level 0.5 against compress2 at level 4, which that level
 // maps to ("vs_compress2"). Ratios below 1: the pack or engine is faster.
 #include "bench/BenchSupport.h"
+#include "bench/SmokeSize.h"
 #include "components/FComponentRegistry.h"
 #include "files/FMemoryStream.h"
 #include "library/ArchiveInfo.h"
@@ -23,7 +24,7 @@ using namespace Quillmark;
 
 namespace {
 
-constexpr int64 kEntrySize = int64(64) << 20;
+constexpr int64 kEntrySize = Bench::smokeSize<int64>(64, 8) << 20;
 
 // Text-like content of the entry's size: words of a small vocabulary in random order.
 const std::vector<uint8>& entryContent()
@@ -208,5 +209,5 @@ void BM_CompressLikeCompress2(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_InflateEntryThroughPack)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CompressLikeCompress2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InflateEntryThroughPack)->Unit(benchmark::kMillisecond)->Iterations(Bench::smokeSize(5, 1));
+BENCHMARK(BM_CompressLikeCompress2)->Unit(benchmark::kMillisecond)->Iterations(Bench::smokeSize(3, 1));

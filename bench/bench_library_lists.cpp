@@ -2,6 +2,7 @@
 // same bytes appended to one string and written with fwrite; and the duplicate walk over 10,000
 // containers of which 1,000 are duplicated, against a plain std::map grouping of the same GUIDs.
 #include "BenchSupport.h"
+#include "SmokeSize.h"
 
 #include "base/CmUID.h"
 #include "files/FFileStream.h"
@@ -166,7 +167,7 @@ void contentList(benchmark::State& state)
 	Bench::reportAgainst(state, "content_list", ours, "string_fwrite", plain);
 	Bench::removeFolder(folder);
 }
-BENCHMARK(contentList)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(contentList)->Unit(benchmark::kMillisecond)->Iterations(Bench::smokeSize(10, 1));
 
 void duplicates(benchmark::State& state)
 {
@@ -203,6 +204,6 @@ void duplicates(benchmark::State& state)
 	state.counters["groups"] = groups;
 	Bench::reportAgainst(state, "process_duplicates", ours, "std_map_grouping", plain);
 }
-BENCHMARK(duplicates)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(duplicates)->Unit(benchmark::kMillisecond)->Iterations(Bench::smokeSize(50, 5));
 
 } // namespace

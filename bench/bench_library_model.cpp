@@ -9,6 +9,7 @@
 // destroyed, what a run with "-createlist" does after its scan, each against the scan's time.
 #include "base/ToUtf8String.h"
 #include "bench/BenchSupport.h"
+#include "bench/SmokeSize.h"
 #include "files/FMemoryStream.h"
 #include "files/SystemFolders.h"
 #include "library/InstalledContentReport.h"
@@ -334,6 +335,13 @@ void BM_ScannedModelListAndTeardown(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ScanGeneratedTree)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ModelMemoryPerContainer)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ScannedModelListAndTeardown)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ScanGeneratedTree)
+    ->Arg(Bench::smokeSize(2000, 200))
+    ->Arg(Bench::smokeSize(20000, 1000))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(Bench::smokeSize(5, 1));
+BENCHMARK(BM_ModelMemoryPerContainer)->Arg(Bench::smokeSize(100000, 5000))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScannedModelListAndTeardown)
+    ->Arg(Bench::smokeSize(2000, 200))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(Bench::smokeSize(10, 1));

@@ -8,6 +8,7 @@
 // launcher in a temporary root and admits this program; the second volume is a memory file
 // system mounted in a private mount namespace.
 #include "BenchSupport.h"
+#include "SmokeSize.h"
 #include "files/FNPath.h"
 #include "files/SystemFolders.h"
 #include "helper/AuthorizedClientRecord.h"
@@ -45,8 +46,9 @@ struct LibraryShape
 	int containers;
 	size_t bytes;
 };
-constexpr LibraryShape kSmallContainers{1000, 64 * 1024};
-constexpr LibraryShape kLargeContainers{20, 50 * 1024 * 1024};
+constexpr LibraryShape kSmallContainers{Bench::smokeSize(1000, 100), 64 * 1024};
+// Larger than the helper's copy buffer of 1 MiB in the smoke run as well.
+constexpr LibraryShape kLargeContainers{Bench::smokeSize(20, 2), Bench::smokeSize<size_t>(50, 4) * 1024 * 1024};
 
 struct MoveBench
 {

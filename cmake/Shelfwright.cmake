@@ -23,11 +23,15 @@ if(SHELFWRIGHT_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
-# With the sanitizers on as well, one build serves the tests and the fuzz targets: the code is
-# instrumented for libFuzzer, and only the fuzz programs link its driver.
+# With the sanitizers on as well, one build serves the tests and the fuzz targets, and only the
+# fuzz programs link libFuzzer's driver. The code is instrumented for libFuzzer's coverage unless
+# the targets are linked into the one corpus-replay program: replaying a corpus runs each input
+# once and keeps none, so coverage would only slow every compile and every test of the build.
 if(SHELFWRIGHT_FUZZ)
   if(SHELFWRIGHT_SANITIZE)
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    if(NOT SHELFWRIGHT_FUZZ_ONE_PROGRAM)
+      add_compile_options(-fsanitize=fuzzer-no-link)
+    endif()
   else()
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
@@ -39,7 +43,8 @@ endif()
 # standard headers, GoogleTest for test programs, and the layer headers named with PCH.
 set(SHELFWRIGHT_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 # Options for the test programs' own code only (the ci preset compiles it unoptimised, which
-# halves its compile time; the layers it tests keep the build's optimisation).
+# halves its compile time; the layers it tests keep the build's optimisation). The ci preset's
+# benchmark smoke program and corpus-replay program take them for their own code as well.
 set(SHELFWRIGHT_TEST_COMPILE_OPTIONS "" CACHE STRING "Extra compile options of test programs")
 set(SW_LAYER_PCH <algorithm> <atomic> <cstdint> <cstdlib> <cstring> <functional> <map> <memory>
     <mutex> <string> <vector>)
