@@ -839,7 +839,7 @@ bool GTree::read(FArchive& archive)
 bool GTree::writeAttributes(FAttributes& attributes)
 {
 	if(root && (!root->hasFlag(GTreeEntry::kLoaded) || (flags & kStoresLoaded)))
-		attributes.saveObject("Root", root);
+		attributes.setObject("Root", root, FAttributes::kShared);
 	setModified(false);
 	attributes.setInt64("Flags", flags & ~uint32(kModified));
 	return true;
@@ -855,8 +855,15 @@ bool GTree::readAttributes(FAttributes& attributes)
 			object->release();
 		return false;
 	}
-	entry->setParent(this);
+	if(entry->isLinked())
+	{
+		auto* copy = static_cast<GTreeEntry*>(entry->clone());
+		copy->setID(entry->getID());
+		entry->release();
+		entry = copy;
+	}
 	replaceRoot(entry);
+	entry->setParent(this);
 	uint32 stored = flags;
 	if(attributes.getUInt32("Flags", stored))
 		flags = stored;

@@ -719,14 +719,18 @@ bool GTreeEntry::read(FArchive& archive)
 bool GTreeEntry::writeAttributes(FAttributes& attributes)
 {
 	if(data)
-		attributes.saveObject("DataObject", data);
+		attributes.setObject("DataObject", data, FAttributes::kShared);
 	attributes.setInt64("Flags", flags);
 	if(!name.isEmpty())
 		attributes.setString("Name", name);
 	const bool dropLoaded = (flags & kLoaded) && !(flags & kStoresLoaded);
 	if(!dropLoaded)
 		for(GTreeEntry* sub = getFirstSubEntry(); sub; sub = sub->getNextSibling())
-			attributes.saveObjectShared("SubEntries", sub, false);
+		{
+			sub->addRef();
+			if(!attributes.addToObjectList("SubEntries", sub, true))
+				sub->release();
+		}
 	attributes.setInt64("ID", id);
 	return true;
 }
@@ -753,6 +757,15 @@ bool GTreeEntry::readAttributes(FAttributes& attributes)
 			if(read)
 				read->release();
 			break;
+		}
+		// A list that still holds live entries (not made from a file) hands out entries of
+		// another tree: those join as copies.
+		if(entry->isLinked())
+		{
+			auto* copy = static_cast<GTreeEntry*>(entry->clone());
+			copy->id = entry->id;
+			entry->release();
+			entry = copy;
 		}
 		if(!ensureSubEntryList().addLast(entry))
 		{
