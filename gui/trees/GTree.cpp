@@ -16,11 +16,11 @@ namespace Quillmark {
 SW_DEFINE_CLASS_VERSION(GTree, CmObject, 2)
 SW_DEFINE_CLASS_VERSION(GContainerTree, GTree, 0)
 
-namespace {
+namespace GTreeDetail {
 
 constexpr int32 kFullWalk = GTreeIterator::kAll | GTreeIterator::kDescend;
 
-} // namespace
+} // namespace GTreeDetail
 
 GTree::GTree() : root(new GTreeEntry(this, nullptr, nullptr, nullptr))
 {
@@ -600,7 +600,7 @@ bool GTree::canRemoveEntry(GTreeEntry* entry, bool recursing) const
 
 GTreeEntry* GTree::findEntry(CmObject* data) const
 {
-	for(GTreeIterator walk(const_cast<GTree*>(this), kFullWalk); !walk.isDone(); walk.next())
+	for(GTreeIterator walk(const_cast<GTree*>(this), GTreeDetail::kFullWalk); !walk.isDone(); walk.next())
 		if(walk.current()->getData() == data)
 			return walk.current();
 	return nullptr;
@@ -608,7 +608,7 @@ GTreeEntry* GTree::findEntry(CmObject* data) const
 
 GTreeEntry* GTree::findEqualEntry(CmObject* object) const
 {
-	for(GTreeIterator walk(const_cast<GTree*>(this), kFullWalk); !walk.isDone(); walk.next())
+	for(GTreeIterator walk(const_cast<GTree*>(this), GTreeDetail::kFullWalk); !walk.isDone(); walk.next())
 		if(CmObject* data = walk.current()->getData(); data && data->isEqual(object))
 			return walk.current();
 	return nullptr;
@@ -622,7 +622,7 @@ GTreeEntry* GTree::findEqualParent(CmObject* object) const
 
 GTreeEntry* GTree::findEntryByID(int32 id) const
 {
-	for(GTreeIterator walk(const_cast<GTree*>(this), kFullWalk); !walk.isDone(); walk.next())
+	for(GTreeIterator walk(const_cast<GTree*>(this), GTreeDetail::kFullWalk); !walk.isDone(); walk.next())
 		if(walk.current()->getID() == id)
 			return walk.current();
 	return nullptr;
@@ -643,7 +643,7 @@ bool GTree::removeEqualEntry(CmObject* object)
 bool GTree::findEntries(GTreeFilter& filter, CmContainer& found) const
 {
 	bool any = false;
-	for(GTreeIterator walk(const_cast<GTree*>(this), kFullWalk); !walk.isDone(); walk.next())
+	for(GTreeIterator walk(const_cast<GTree*>(this), GTreeDetail::kFullWalk); !walk.isDone(); walk.next())
 		if(filter.accepts(walk.current()) && found.add(walk.current()))
 			any = true;
 	return any;
@@ -702,7 +702,7 @@ int32 GTree::getObjectIndex(CmObject* data, int32 visitFlags) const
 
 bool GTree::expandAll(bool expand)
 {
-	for(GTreeIterator walk(this, kFullWalk); !walk.isDone(); walk.next())
+	for(GTreeIterator walk(this, GTreeDetail::kFullWalk); !walk.isDone(); walk.next())
 		if(expand || walk.current() != root)
 			setExpanded(walk.current(), expand);
 	return true;
@@ -710,13 +710,13 @@ bool GTree::expandAll(bool expand)
 
 void GTree::loadAll()
 {
-	for(GTreeIterator walk(this, kFullWalk); !walk.isDone(); walk.next())
+	for(GTreeIterator walk(this, GTreeDetail::kFullWalk); !walk.isDone(); walk.next())
 		loadSubEntries(walk.current());
 }
 
 void GTree::unloadAll()
 {
-	for(GTreeIterator walk(this, kFullWalk); !walk.isDone(); walk.next())
+	for(GTreeIterator walk(this, GTreeDetail::kFullWalk); !walk.isDone(); walk.next())
 	{
 		GTreeEntry* entry = walk.current();
 		entry->setRowCount(-1);
@@ -741,7 +741,7 @@ void GTree::sortAll()
 	if(!root)
 		return;
 	std::vector<GTreeEntry*> entries;
-	for(GTreeIterator walk(this, kFullWalk); !walk.isDone(); walk.next())
+	for(GTreeIterator walk(this, GTreeDetail::kFullWalk); !walk.isDone(); walk.next())
 	{
 		if(walk.current() != root)
 			walk.current()->setSortKey(root->getSortKey());
@@ -754,7 +754,7 @@ void GTree::sortAll()
 void GTree::updateLastID()
 {
 	int32 largest = 0;
-	for(GTreeIterator walk(this, kFullWalk); !walk.isDone(); walk.next())
+	for(GTreeIterator walk(this, GTreeDetail::kFullWalk); !walk.isDone(); walk.next())
 		if(walk.current()->getID() > largest)
 			largest = walk.current()->getID();
 	lastID = largest;

@@ -6,7 +6,7 @@
 
 namespace Quillmark {
 
-namespace {
+namespace GTreeCommandDetail {
 
 void retain(CmObject* object)
 {
@@ -20,24 +20,24 @@ void drop(CmObject* object)
 		object->release();
 }
 
-} // namespace
+} // namespace GTreeCommandDetail
 
 // ---- GTreeCommand ----
 
 GTreeCommand::GTreeCommand(GTree* tree) : tree(tree)
 {
-	retain(tree);
+	GTreeCommandDetail::retain(tree);
 }
 
 GTreeCommand::GTreeCommand(const GTreeCommand& other) : GActionTarget(), tree(other.tree), flags(other.flags)
 {
 	setState(other.getState());
-	retain(tree);
+	GTreeCommandDetail::retain(tree);
 }
 
 GTreeCommand::~GTreeCommand()
 {
-	drop(tree);
+	GTreeCommandDetail::drop(tree);
 }
 
 void GTreeCommand::dropFromUndoWhenLoaded(GTreeEntry* parent)
@@ -69,8 +69,8 @@ GTreeInsertCommand::GTreeInsertCommand(GTree* tree, GTreeEntry* parent, CmObject
 		name.assign(text);
 	if(keepUndoable)
 		flags |= kKeepUndoable;
-	retain(parent);
-	retain(given);
+	GTreeCommandDetail::retain(parent);
+	GTreeCommandDetail::retain(given);
 }
 
 GTreeInsertCommand::GTreeInsertCommand(const GTreeInsertCommand& other)
@@ -78,9 +78,9 @@ GTreeInsertCommand::GTreeInsertCommand(const GTreeInsertCommand& other)
   givenReferenceUsed(true)
 {
 	// The clone's own references; the undo reference and the handed-in one stay the original's.
-	retain(parent);
-	retain(inserted);
-	retain(given);
+	GTreeCommandDetail::retain(parent);
+	GTreeCommandDetail::retain(inserted);
+	GTreeCommandDetail::retain(given);
 	if(getState() == kUndone)
 		setState(kExecuted);
 }
@@ -88,12 +88,12 @@ GTreeInsertCommand::GTreeInsertCommand(const GTreeInsertCommand& other)
 GTreeInsertCommand::~GTreeInsertCommand()
 {
 	if(getState() == kUndone)
-		drop(inserted);
+		GTreeCommandDetail::drop(inserted);
 	if(!givenReferenceUsed && dynamic_cast<GTreeEntry*>(given))
-		drop(given);
-	drop(inserted);
-	drop(given);
-	drop(parent);
+		GTreeCommandDetail::drop(given);
+	GTreeCommandDetail::drop(inserted);
+	GTreeCommandDetail::drop(given);
+	GTreeCommandDetail::drop(parent);
 }
 
 CmObject* GTreeInsertCommand::clone() const
@@ -131,8 +131,8 @@ bool GTreeInsertCommand::doAction()
 		made = tree->addEntry(parent, name.isEmpty() ? nullptr : name.text16(), given, -1);
 	if(made != inserted)
 	{
-		retain(made);
-		drop(inserted);
+		GTreeCommandDetail::retain(made);
+		GTreeCommandDetail::drop(inserted);
 		inserted = made;
 	}
 	if(!parent->hasFlag(GTreeEntry::kExpanded))
@@ -186,14 +186,14 @@ GTreeRemoveCommand::GTreeRemoveCommand(GTree* tree, GTreeEntry* entry, bool keep
 {
 	if(keepUndoable)
 		flags |= kKeepUndoable;
-	retain(entry);
+	GTreeCommandDetail::retain(entry);
 }
 
 GTreeRemoveCommand::GTreeRemoveCommand(const GTreeRemoveCommand& other)
 : GTreeCommand(other), entry(other.entry), parent(other.parent)
 {
-	retain(entry);
-	retain(parent);
+	GTreeCommandDetail::retain(entry);
+	GTreeCommandDetail::retain(parent);
 	// The reference that keeps a removed entry alive stays the original's.
 	if(getState() == kExecuted || getState() == kNothingToUndo)
 		setState(kUndone);
@@ -202,9 +202,9 @@ GTreeRemoveCommand::GTreeRemoveCommand(const GTreeRemoveCommand& other)
 GTreeRemoveCommand::~GTreeRemoveCommand()
 {
 	if(getState() == kExecuted || getState() == kNothingToUndo)
-		drop(entry);
-	drop(entry);
-	drop(parent);
+		GTreeCommandDetail::drop(entry);
+	GTreeCommandDetail::drop(entry);
+	GTreeCommandDetail::drop(parent);
 }
 
 CmObject* GTreeRemoveCommand::clone() const
@@ -221,8 +221,8 @@ bool GTreeRemoveCommand::doAction()
 	GTreeEntry* recorded = entry->getParentEntry();
 	if(recorded != parent)
 	{
-		retain(recorded);
-		drop(parent);
+		GTreeCommandDetail::retain(recorded);
+		GTreeCommandDetail::drop(parent);
 		parent = recorded;
 	}
 	dropFromUndoWhenLoaded(parent);
@@ -259,21 +259,21 @@ GTreeMoveCommand::GTreeMoveCommand(GTree* tree, GTreeEntry* entry, GTreeEntry* t
 {
 	if(keepUndoable)
 		flags |= kKeepUndoable;
-	retain(entry);
-	retain(otherParent);
+	GTreeCommandDetail::retain(entry);
+	GTreeCommandDetail::retain(otherParent);
 }
 
 GTreeMoveCommand::GTreeMoveCommand(const GTreeMoveCommand& other)
 : GTreeCommand(other), entry(other.entry), otherParent(other.otherParent)
 {
-	retain(entry);
-	retain(otherParent);
+	GTreeCommandDetail::retain(entry);
+	GTreeCommandDetail::retain(otherParent);
 }
 
 GTreeMoveCommand::~GTreeMoveCommand()
 {
-	drop(entry);
-	drop(otherParent);
+	GTreeCommandDetail::drop(entry);
+	GTreeCommandDetail::drop(otherParent);
 }
 
 CmObject* GTreeMoveCommand::clone() const
@@ -285,8 +285,8 @@ void GTreeMoveCommand::setOtherParent(GTreeEntry* value)
 {
 	if(value == otherParent)
 		return;
-	retain(value);
-	drop(otherParent);
+	GTreeCommandDetail::retain(value);
+	GTreeCommandDetail::drop(otherParent);
 	otherParent = value;
 }
 

@@ -13,7 +13,7 @@ namespace Quillmark {
 
 SW_DEFINE_CLASS_VERSION(GTreeEntry, CmIDLink, 3)
 
-namespace {
+namespace GTreeEntryDetail {
 
 // Entries whose last reference went while another entry's destruction is under way: their
 // subtrees are released by that outer destruction's loop, so a deep tree never recurses.
@@ -27,7 +27,7 @@ struct ReadDepth
 	~ReadDepth() { gReadDepth--; }
 };
 
-} // namespace
+} // namespace GTreeEntryDetail
 
 GTreeEntry::GTreeEntry() = default;
 
@@ -67,7 +67,7 @@ GTreeEntry::~GTreeEntry()
 	{
 		CmIDLinkedList* list = subEntries;
 		subEntries = nullptr;
-		std::vector<CmIDLink*>* queue = gReleaseQueue;
+		std::vector<CmIDLink*>* queue = GTreeEntryDetail::gReleaseQueue;
 		std::vector<CmIDLink*> own;
 		if(!queue)
 			queue = &own;
@@ -82,14 +82,14 @@ GTreeEntry::~GTreeEntry()
 		list->release();
 		if(queue == &own)
 		{
-			gReleaseQueue = &own;
+			GTreeEntryDetail::gReleaseQueue = &own;
 			while(!own.empty())
 			{
 				CmIDLink* next = own.back();
 				own.pop_back();
 				next->release();
 			}
-			gReleaseQueue = nullptr;
+			GTreeEntryDetail::gReleaseQueue = nullptr;
 		}
 	}
 	if(data && (flags & kOwnsData))
@@ -578,8 +578,8 @@ bool GTreeEntry::write(FArchive& archive)
 
 bool GTreeEntry::read(FArchive& archive)
 {
-	ReadDepth depth;
-	if(gReadDepth > kMaxStoredDepth)
+	GTreeEntryDetail::ReadDepth depth;
+	if(GTreeEntryDetail::gReadDepth > kMaxStoredDepth)
 	{
 		archive.setError(FArchive::kBadObject, kClassName);
 		return false;
@@ -737,8 +737,8 @@ bool GTreeEntry::writeAttributes(FAttributes& attributes)
 
 bool GTreeEntry::readAttributes(FAttributes& attributes)
 {
-	ReadDepth depth;
-	if(gReadDepth > kMaxStoredDepth)
+	GTreeEntryDetail::ReadDepth depth;
+	if(GTreeEntryDetail::gReadDepth > kMaxStoredDepth)
 		return false;
 	CmObject* object = attributes.getObject("DataObject");
 	uint16 stored = 0;

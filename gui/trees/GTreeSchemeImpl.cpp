@@ -11,7 +11,7 @@
 
 namespace Quillmark {
 
-namespace {
+namespace GTreeSchemeDetail {
 
 bool gDrawSelected = false;
 bool gDrawEnabled = true;
@@ -60,7 +60,7 @@ void drawLine(GTK::IDevice& port, GTK::StandardColor color, std::initializer_lis
 	}
 }
 
-} // namespace
+} // namespace GTreeSchemeDetail
 
 ITreeScheme* UScheme::createTreeScheme()
 {
@@ -76,12 +76,12 @@ GTreeSchemeImpl::~GTreeSchemeImpl() = default;
 
 void GTreeSchemeImpl::setDrawSelected(bool on)
 {
-	gDrawSelected = on;
+	GTreeSchemeDetail::gDrawSelected = on;
 }
 
 void GTreeSchemeImpl::setDrawEnabled(bool on)
 {
-	gDrawEnabled = on;
+	GTreeSchemeDetail::gDrawEnabled = on;
 }
 
 void GTreeSchemeImpl::update()
@@ -90,14 +90,14 @@ void GTreeSchemeImpl::update()
 	if(viewScheme && listRole >= 0)
 		textFont = viewScheme->getFont(listRole);
 	backgroundColor = GTK::Color(0, 0, 0, 0);
-	textColorValue = schemeColor(viewScheme, "listfore").toARGB();
-	selectionColor = schemeColor(viewScheme, "listselect");
-	focusColor = schemeColor(viewScheme, "focus");
-	if(sameChannels(focusColor, selectionColor))
+	textColorValue = GTreeSchemeDetail::schemeColor(viewScheme, "listfore").toARGB();
+	selectionColor = GTreeSchemeDetail::schemeColor(viewScheme, "listselect");
+	focusColor = GTreeSchemeDetail::schemeColor(viewScheme, "focus");
+	if(GTreeSchemeDetail::sameChannels(focusColor, selectionColor))
 		focusColor = GTK::Color(GTK::kRedColor);
-	listBackgroundColor = schemeColor(viewScheme, "listback");
-	selectedTextColor = schemeColor(viewScheme, "listselecttext");
-	disabledTextColor = schemeColor(viewScheme, "labelcolorinactive");
+	listBackgroundColor = GTreeSchemeDetail::schemeColor(viewScheme, "listback");
+	selectedTextColor = GTreeSchemeDetail::schemeColor(viewScheme, "listselecttext");
+	disabledTextColor = GTreeSchemeDetail::schemeColor(viewScheme, "labelcolorinactive");
 	rowSelectionColor = selectionColor;
 	separatorColor = listBackgroundColor;
 	dropTargetColor = GTK::Color(GTK::kGray70Color);
@@ -144,9 +144,9 @@ const GTK::Font& GTreeSchemeImpl::getTextFont()
 {
 	static GTK::Font shared;
 	shared = textFont;
-	if(gDrawSelected)
+	if(GTreeSchemeDetail::gDrawSelected)
 		shared.setColor(selectedTextColor);
-	else if(!gDrawEnabled)
+	else if(!GTreeSchemeDetail::gDrawEnabled)
 		shared.setColor(disabledTextColor);
 	return shared;
 }
@@ -173,7 +173,7 @@ bool GTreeSchemeImpl::drawFolderBitmap(GTK::IDevice& port, const Rect& rect, boo
 
 void GTreeSchemeImpl::drawFolderIcon(GTK::IDevice& port, const Rect& rect, bool open, bool)
 {
-	if(IPtr<UBitmap> icon = standardIcons().getFolderIcon(open))
+	if(IPtr<UBitmap> icon = GTreeSchemeDetail::standardIcons().getFolderIcon(open))
 	{
 		const int32 w = icon->getWidth(), h = icon->getHeight();
 		Rect target(0, 0, w, h);
@@ -189,21 +189,21 @@ void GTreeSchemeImpl::drawFolderIcon(GTK::IDevice& port, const Rect& rect, bool 
 	const int32 x = rect.left;
 	const int32 y = rect.top + (rect.getHeight() - 12) / 2;
 	Geometry::Polygon body;
-	for(const Geometry::Point& point : {polygonPoint(x + 3, y + 12), polygonPoint(x + 17, y + 12), polygonPoint(x + 17, y + 3),
-	                   polygonPoint(x + 8, y + 3), polygonPoint(x + 8, y), polygonPoint(x + 3, y),
-	                   polygonPoint(x + 3, y), polygonPoint(x + 3, y + 12)})
+	for(const Geometry::Point& point : {GTreeSchemeDetail::polygonPoint(x + 3, y + 12), GTreeSchemeDetail::polygonPoint(x + 17, y + 12), GTreeSchemeDetail::polygonPoint(x + 17, y + 3),
+	                   GTreeSchemeDetail::polygonPoint(x + 8, y + 3), GTreeSchemeDetail::polygonPoint(x + 8, y), GTreeSchemeDetail::polygonPoint(x + 3, y),
+	                   GTreeSchemeDetail::polygonPoint(x + 3, y), GTreeSchemeDetail::polygonPoint(x + 3, y + 12)})
 		body.addPoint(point);
-	drawOutlined(port, body, folderColor);
+	GTreeSchemeDetail::drawOutlined(port, body, folderColor);
 	if(!open)
-		drawLine(port, GTK::kWhiteColor, {Point(x + 17, y + 4), Point(x + 4, y + 4), Point(x + 4, y + 10)});
-	drawLine(port, GTK::kBlackColor, {Point(x + 3, y + 11), Point(x + 16, y + 11), Point(x + 16, y + 4)});
+		GTreeSchemeDetail::drawLine(port, GTK::kWhiteColor, {Point(x + 17, y + 4), Point(x + 4, y + 4), Point(x + 4, y + 10)});
+	GTreeSchemeDetail::drawLine(port, GTK::kBlackColor, {Point(x + 3, y + 11), Point(x + 16, y + 11), Point(x + 16, y + 4)});
 	if(open)
 	{
 		Geometry::Polygon flap;
-		for(const Geometry::Point& point : {polygonPoint(x + 3, y + 12), polygonPoint(x, y + 6), polygonPoint(x + 14, y + 6),
-		                   polygonPoint(x + 17, y + 12), polygonPoint(x + 3, y + 12)})
+		for(const Geometry::Point& point : {GTreeSchemeDetail::polygonPoint(x + 3, y + 12), GTreeSchemeDetail::polygonPoint(x, y + 6), GTreeSchemeDetail::polygonPoint(x + 14, y + 6),
+		                   GTreeSchemeDetail::polygonPoint(x + 17, y + 12), GTreeSchemeDetail::polygonPoint(x + 3, y + 12)})
 			flap.addPoint(point);
-		drawOutlined(port, flap, folderColor);
+		GTreeSchemeDetail::drawOutlined(port, flap, folderColor);
 	}
 }
 
