@@ -186,6 +186,12 @@ TEST_F(FixtureTree, RemovalsAskTheInformerAndRefuseTheRoot)
 
 	CmLinkedList none;
 	EXPECT_FALSE(tree->insertObjects(entry(u"a"), none));
+	// An entry named twice is removed once, and never reached after its removal freed it.
+	CmLinkedList twice;
+	twice.addLast(entry(u"c1"));
+	twice.addLast(entry(u"c1"));
+	EXPECT_TRUE(tree->removeEntries(twice));
+	EXPECT_EQ(entry(u"c1"), nullptr);
 }
 
 TEST_F(FixtureTree, MovesAskTheInformerAndStayOutsideTheOwnSubtree)

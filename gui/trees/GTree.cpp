@@ -48,31 +48,29 @@ void GTree::replaceRoot(GTreeEntry* newRoot)
 	}
 }
 
+void GTree::copyInto(GTree& copy) const
+{
+	copy.flags = flags;
+	copy.lastID = lastID;
+	copy.replaceRoot(root ? static_cast<GTreeEntry*>(root->clone()) : nullptr);
+	if(copy.root)
+	{
+		copy.root->setID(root->getID());
+		copy.root->setParent(&copy);
+	}
+}
+
 CmObject* GTree::clone() const
 {
 	auto* copy = new GTree;
-	copy->flags = flags;
-	copy->lastID = lastID;
-	copy->replaceRoot(root ? static_cast<GTreeEntry*>(root->clone()) : nullptr);
-	if(copy->root)
-	{
-		copy->root->setID(root->getID());
-		copy->root->setParent(copy);
-	}
+	copyInto(*copy);
 	return copy;
 }
 
 CmObject* GContainerTree::clone() const
 {
 	auto* copy = new GContainerTree;
-	copy->flags = flags;
-	copy->lastID = lastID;
-	copy->replaceRoot(root ? static_cast<GTreeEntry*>(root->clone()) : nullptr);
-	if(copy->root)
-	{
-		copy->root->setID(root->getID());
-		copy->root->setParent(copy);
-	}
+	copyInto(*copy);
 	return copy;
 }
 
@@ -402,7 +400,8 @@ bool GTree::removeEntries(CmContainer& entries)
 {
 	CmLinkedList objects;
 	GTreeEntry* parent = nullptr;
-	std::vector<GTreeEntry*> list;
+	// Held: an entry named twice must not be reached once its removal freed it.
+	std::vector<IPtr<GTreeEntry>> list;
 	CmIterator* walk = entries.newIterator();
 	bool refused = false;
 	while(walk && !walk->done())
@@ -414,7 +413,7 @@ bool GTree::removeEntries(CmContainer& entries)
 			break;
 		}
 		parent = entry->getParentEntry();
-		list.push_back(entry);
+		list.emplace_back(entry);
 		if(entry->getData())
 			objects.addLast(entry->getData());
 	}
@@ -428,7 +427,7 @@ bool GTree::removeEntries(CmContainer& entries)
 	}
 	else
 		setModified(true);
-	for(GTreeEntry* entry : list)
+	for(IPtr<GTreeEntry>& entry : list)
 		parent->removeSubEntry(entry);
 	return true;
 }

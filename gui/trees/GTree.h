@@ -114,6 +114,8 @@ public:
 protected:
 	// Puts the new root (or none) in and releases the old one.
 	void replaceRoot(GTreeEntry* newRoot);
+	// Flags, the ID counter and a deep copy of the root; no informer.
+	void copyInto(GTree& copy) const;
 
 	uint32 flags = 0;
 	int32 lastID = 0;
