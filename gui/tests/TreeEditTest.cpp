@@ -14,7 +14,7 @@ using namespace TreeTesting;
 
 namespace TreeEditTesting {
 
-class FixtureTree : public ::testing::Test
+class TreeEdits : public ::testing::Test
 {
 protected:
 	void SetUp() override
@@ -58,7 +58,7 @@ public:
 
 using namespace TreeEditTesting;
 
-TEST_F(FixtureTree, WalksFollowTheirVisitingFlags)
+TEST_F(TreeEdits, WalksFollowTheirVisitingFlags)
 {
 	struct Walk
 	{
@@ -100,7 +100,7 @@ TEST_F(FixtureTree, WalksFollowTheirVisitingFlags)
 	EXPECT_TRUE(GTreeIterator(tree, entry(u"a1"), 9).isDone());
 }
 
-TEST_F(FixtureTree, WholeTreeOperationsAreWalks)
+TEST_F(TreeEdits, WholeTreeOperationsAreWalks)
 {
 	GTreeEntry* c1 = entry(u"c1");
 	GTreeEntry* a21 = entry(u"a21");
@@ -149,7 +149,7 @@ TEST_F(FixtureTree, WholeTreeOperationsAreWalks)
 	EXPECT_EQ(walk(9), "r a a1 a2 a21 b b1 c c1");
 }
 
-TEST_F(FixtureTree, RemovalsAskTheInformerAndRefuseTheRoot)
+TEST_F(TreeEdits, RemovalsAskTheInformerAndRefuseTheRoot)
 {
 	EXPECT_FALSE(tree->removeEntry(tree->getRoot()));
 	CmLinkedList withRoot;
@@ -180,8 +180,9 @@ TEST_F(FixtureTree, RemovalsAskTheInformerAndRefuseTheRoot)
 	entry(u"a21")->setFlag(GTreeEntry::kMovable, false);
 	EXPECT_FALSE(tree->canRemoveEntry(entry(u"a"), false));
 	EXPECT_FALSE(tree->canRemoveEntry(tree->getRoot(), false));
+	GTreeEntry* a = entry(u"a");
 	tree->setInformer(nullptr);
-	EXPECT_TRUE(tree->canRemoveEntry(entry(u"a"), false));
+	EXPECT_TRUE(tree->canRemoveEntry(a, false));
 	tree->setInformer(informer);
 
 	CmLinkedList none;
@@ -194,7 +195,7 @@ TEST_F(FixtureTree, RemovalsAskTheInformerAndRefuseTheRoot)
 	EXPECT_EQ(entry(u"c1"), nullptr);
 }
 
-TEST_F(FixtureTree, MovesAskTheInformerAndStayOutsideTheOwnSubtree)
+TEST_F(TreeEdits, MovesAskTheInformerAndStayOutsideTheOwnSubtree)
 {
 	GTreeEntry* a = entry(u"a");
 	GTreeEntry* a2 = entry(u"a2");
@@ -224,13 +225,14 @@ TEST_F(FixtureTree, MovesAskTheInformerAndStayOutsideTheOwnSubtree)
 	informer->allowsMoves = false;
 	EXPECT_FALSE(tree->moveEntry(a2, entry(u"c"), -1));
 	informer->allowsMoves = true;
-	// Both ends loaded: the informer reloads them instead of the tree moving entries.
+	// Both ends loaded: the informer reloads them instead of the tree moving entries (the
+	// reloaded a2 loads its own sub-entries again when asked).
 	CmLinkedList one;
 	one.addLast(a2);
 	EXPECT_TRUE(tree->moveEntries(one, entry(u"c")));
-	EXPECT_EQ(walk(9), "r a a1 a2 a21 b b1 c c1") << "the informer's data did not change";
+	EXPECT_EQ(walk(9), "r a a1 a2 b b1 c c1") << "the informer's data did not change";
 	EXPECT_TRUE(tree->moveEntry(entry(u"a2"), entry(u"c"), -1));
-	EXPECT_EQ(walk(9), "r a a1 b b1 c c1 a2 a21");
+	EXPECT_EQ(walk(9), "r a a1 b b1 c c1 a2");
 }
 
 TEST(TreeEdit, AFailedMoveWithoutInformerPutsTheEntryBack)

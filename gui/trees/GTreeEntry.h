@@ -101,8 +101,8 @@ public:
 	GTreeEntry* findSubEntry(const Predicate& predicate, bool recursive) const;
 	bool forEachSubEntry(const Predicate& predicate, const Predicate& action, bool recursive) const;
 
-	// The entry is a deep copy when it still has a parent; the list takes the caller's
-	// reference.
+	// The list takes the caller's reference; an entry still linked elsewhere joins as a deep
+	// copy, and the caller's reference on it is given back.
 	bool insertSubEntry(GTree* tree, GTreeEntry* entry, int32 position);
 	bool removeSubEntry(GTreeEntry* entry);
 	bool insertSorted(GTree* tree, GTreeEntry* entry);
@@ -123,12 +123,11 @@ public:
 	static constexpr int32 kMaxStoredDepth = 1000;
 
 private:
-	friend class GTree;
-
-	// Links that naming no freed parent requires: taking an entry out of this list clears its
-	// parent.
+	// Takes an entry of this list out (with the list's reference) and clears its parent, so
+	// that an entry held elsewhere never names a freed parent; null for any other entry.
 	CmIDLink* takeOut(GTreeEntry* entry);
-	// Takes its data object's reference as stored flags say, and registers as its dependent.
+	// A read data object: held with 0x1 whatever the stored flags claim, and watched with 0x400
+	// only when there is one.
 	void adoptData(CmObject* object, bool referenceHandedIn);
 	void attachDependency();
 
