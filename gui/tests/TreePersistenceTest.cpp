@@ -91,13 +91,11 @@ std::vector<uint8> store(CmObject* object)
 }
 
 template <class T>
-IPtr<T> load(std::vector<uint8> bytes, int32* result = nullptr)
+IPtr<T> load(std::vector<uint8> bytes)
 {
 	FMemoryStream stream(bytes.data(), int64(bytes.size()));
 	FNewArchive archive(&stream, false);
 	CmObject* object = archive.readObject(T::kClassName);
-	if(result)
-		*result = archive.getResult();
 	return owned(dynamic_cast<T*>(object));
 }
 
@@ -256,22 +254,19 @@ TEST(TreePersistence, OlderVersionsMadeFromACurrentStream)
 	EXPECT_EQ(shape(*back), "r#0 a#0 data#0 b#0");
 	EXPECT_EQ(back->getLastID(), 0);
 
+	// The stored tree's flags are 0x1; a version-0 tree stores none, so the read tree keeps the
+	// flags it was made with.
 	std::vector<uint8> noFlags = bytes;
 	patchVersion(noFlags, "GTree", 0);
-	FMemoryStream stream(noFlags.data(), int64(noFlags.size()));
-	FNewArchive archive(&stream, false);
-	IPtr<GTree> into = owned(new GTree(nullptr, nullptr, GTree::kSortsEntries));
-	ASSERT_NE(archive.readClass(), nullptr);
-	stream.rewind();
 	IPtr<GTree> made = load<GTree>(noFlags);
 	ASSERT_TRUE(made);
-	EXPECT_EQ(made->getFlags(), 0u) << "version 0 stores no flags: the tree keeps its own";
+	EXPECT_EQ(made->getFlags(), 0u);
+	EXPECT_EQ(shape(*made), "r#0 a#1 data#2 b#3");
 
 	std::vector<uint8> unreadable = bytes;
 	patchVersion(unreadable, "GTreeEntry", 0);
-	int32 result = 0;
-	IPtr<GTree> none = load<GTree>(unreadable, &result);
-	EXPECT_TRUE(!none || !none->getRoot());
+	IPtr<GTree> none = load<GTree>(unreadable);
+	EXPECT_TRUE(!none || !none->getRoot()) << "a version-0 entry does not read";
 }
 
 TEST(TreePersistence, AVersionOneListKeepsOnlyEntries)
@@ -318,6 +313,17 @@ TEST(TreePersistence, NestingBeyondAThousandLevelsIsRefused)
 
 TEST(TreePersistence, StoredFlagsDoNotDecideTheDataReference)
 {
+	// Binary: an entry that never held its data object reads back holding the one it is handed.
+	IPtr<GTree> borrowing = owned(new GTree(u"r", nullptr, 0));
+	IPtr<StoredName> kept = owned(new StoredName);
+	GTreeEntry* entry = borrowing->addEntry(borrowing->getRoot(), nullptr, kept, -1);
+	ASSERT_FALSE(entry->hasFlag(GTreeEntry::kOwnsData));
+	IPtr<GTree> back = load<GTree>(store(borrowing));
+	ASSERT_TRUE(back);
+	GTreeEntry* read = back->getRoot()->getFirstSubEntry();
+	EXPECT_TRUE(read->hasFlag(GTreeEntry::kOwnsData));
+	EXPECT_EQ(read->getData()->getRefCount(), 1);
+
 	struct Case
 	{
 		uint16 flags;
