@@ -1,5 +1,6 @@
 #include "gui/trees/GTreeInformer.h"
 
+#include "graphics/UBitmap.h"
 #include "gui/trees/GTree.h"
 #include "gui/trees/GTreeSchemeImpl.h"
 

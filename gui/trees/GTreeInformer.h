@@ -6,8 +6,6 @@
 
 #include "base/CmLinkedList.h"
 #include "base/Rect.h"
-#include "base/String.h"
-#include "core/IReference.h"
 
 namespace Quillmark {
 
@@ -16,7 +14,7 @@ class Font;
 class IDevice;
 }
 namespace IconFonts {
-struct Icon;
+class Icon;
 }
 namespace UI {
 struct KeyEvent;

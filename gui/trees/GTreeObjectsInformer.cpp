@@ -1,5 +1,7 @@
 #include "gui/trees/GTreeObjectsInformer.h"
 
+#include "graphics/UBitmap.h"
+
 namespace Quillmark {
 
 GTreeObjectsInformer::GTreeObjectsInformer(const GTreeObjectsInformer& other) : GTreeInformer(other)
