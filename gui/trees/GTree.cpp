@@ -810,6 +810,7 @@ bool GTree::write(FArchive& archive)
 
 bool GTree::read(FArchive& archive)
 {
+	GTreeEntry::ReadScope reading(this);
 	const int32 version = archive.getVersion();
 	replaceRoot(nullptr);
 	CmObject* object = archive.readObject(GTreeEntry::kClassName);
@@ -846,6 +847,7 @@ bool GTree::writeAttributes(FAttributes& attributes)
 
 bool GTree::readAttributes(FAttributes& attributes)
 {
+	GTreeEntry::ReadScope reading(this);
 	CmObject* object = attributes.getObject("Root", GTreeEntry::kClassName);
 	auto* entry = dynamic_cast<GTreeEntry*>(object);
 	if(!entry)

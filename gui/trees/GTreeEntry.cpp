@@ -18,16 +18,31 @@ namespace GTreeEntryDetail {
 // Entries whose last reference went while another entry's destruction is under way: their
 // subtrees are released by that outer destruction's loop, so a deep tree never recurses.
 thread_local std::vector<CmIDLink*>* gReleaseQueue = nullptr;
-// How deep the archive reads are nested in entries at the moment.
-thread_local int32 gReadDepth = 0;
-
-struct ReadDepth
-{
-	ReadDepth() { gReadDepth++; }
-	~ReadDepth() { gReadDepth--; }
-};
+// The entries and trees whose reads are under way, outermost first.
+thread_local std::vector<const CmObject*> gReading;
 
 } // namespace GTreeEntryDetail
+
+GTreeEntry::ReadScope::ReadScope(CmObject* object)
+{
+	GTreeEntryDetail::gReading.push_back(object);
+}
+
+GTreeEntry::ReadScope::~ReadScope()
+{
+	GTreeEntryDetail::gReading.pop_back();
+}
+
+bool GTreeEntry::ReadScope::isReading(const CmObject* object)
+{
+	const auto& reading = GTreeEntryDetail::gReading;
+	return std::find(reading.begin(), reading.end(), object) != reading.end();
+}
+
+int32 GTreeEntry::ReadScope::depth()
+{
+	return int32(GTreeEntryDetail::gReading.size());
+}
 
 GTreeEntry::GTreeEntry() = default;
 
@@ -555,6 +570,12 @@ void GTreeEntry::adoptData(CmObject* object, bool referenceHandedIn)
 		flags &= ~uint16(kOwnsData | kDependent);
 }
 
+bool GTreeEntry::joinsAsRead(const GTreeEntry* entry) const
+{
+	// Placed entries have a parent at once, entries still reading are on the read stack.
+	return entry != this && !entry->parent && !entry->isLinked() && !ReadScope::isReading(entry);
+}
+
 bool GTreeEntry::write(FArchive& archive)
 {
 	if(!archive.writeObject(data))
@@ -578,14 +599,19 @@ bool GTreeEntry::write(FArchive& archive)
 
 bool GTreeEntry::read(FArchive& archive)
 {
-	GTreeEntryDetail::ReadDepth depth;
-	if(GTreeEntryDetail::gReadDepth > kMaxStoredDepth)
+	ReadScope reading(this);
+	if(ReadScope::depth() > kMaxStoredDepth)
 	{
 		archive.setError(FArchive::kBadObject, kClassName);
 		return false;
 	}
 	const int32 version = archive.getVersion();
 	CmObject* object = archive.readObject(nullptr);
+	if(object && ReadScope::isReading(object))
+	{
+		object->release();
+		object = nullptr;
+	}
 	if(archive.getResult() != FArchive::kOk || version == 0)
 	{
 		if(object)
@@ -618,16 +644,13 @@ bool GTreeEntry::read(FArchive& archive)
 			foreign->setOwnership(CmContainer::kPlain);
 			while(CmIDLink* link = foreign->removeFirst())
 			{
-				if(dynamic_cast<GTreeEntry*>(link))
-					list->addLast(link);
-				else if(ownership != CmContainer::kPlain)
-					link->release();
-			}
-			if(ownership == CmContainer::kPlain)
-			{
-				// A plain list handed its elements without references: the new list holds them.
-				for(CmIDLink* link = list->getHead(); link; link = link->getNext())
+				auto* entry = dynamic_cast<GTreeEntry*>(link);
+				if(ownership == CmContainer::kPlain)
 					link->addRef();
+				if(entry && joinsAsRead(entry))
+					list->addLast(entry);
+				else
+					link->release();
 			}
 		}
 		if(read)
@@ -660,8 +683,11 @@ bool GTreeEntry::read(FArchive& archive)
 					list = new CmIDLinkedList;
 					list->setOwnership(CmContainer::kOwned);
 				}
-				if(!list->addLast(read))
+				auto* entry = static_cast<GTreeEntry*>(read);
+				if(!joinsAsRead(entry) || !list->addLast(entry))
 					read->release();
+				else
+					entry->parent = this;
 			}
 			if(result == FArchive::kAborted)
 			{
@@ -683,14 +709,15 @@ bool GTreeEntry::read(FArchive& archive)
 	}
 	if(list)
 	{
+		for(CmIDLink* link = list->getHead(); link; link = link->getNext())
+			static_cast<GTreeEntry*>(link)->parent = this;
 		if(list->count() == 0 || ((flags & kLoaded) && !(flags & kStoresLoaded)))
-			list->release();
-		else
 		{
 			subEntries = list;
-			for(CmIDLink* link = list->getHead(); link; link = link->getNext())
-				static_cast<GTreeEntry*>(link)->parent = this;
+			releaseSubEntries();
 		}
+		else
+			subEntries = list;
 	}
 	if(!nameAndIdFollow)
 	{
@@ -737,10 +764,15 @@ bool GTreeEntry::writeAttributes(FAttributes& attributes)
 
 bool GTreeEntry::readAttributes(FAttributes& attributes)
 {
-	GTreeEntryDetail::ReadDepth depth;
-	if(GTreeEntryDetail::gReadDepth > kMaxStoredDepth)
+	ReadScope reading(this);
+	if(ReadScope::depth() > kMaxStoredDepth)
 		return false;
 	CmObject* object = attributes.getObject("DataObject");
+	if(object && ReadScope::isReading(object))
+	{
+		object->release();
+		object = nullptr;
+	}
 	uint16 stored = 0;
 	attributes.getUInt16("Flags", stored);
 	flags = stored;
@@ -757,6 +789,11 @@ bool GTreeEntry::readAttributes(FAttributes& attributes)
 			if(read)
 				read->release();
 			break;
+		}
+		if(ReadScope::isReading(entry))
+		{
+			entry->release();
+			continue;
 		}
 		// A list that still holds live entries (not made from a file) hands out entries of
 		// another tree: those join as copies.

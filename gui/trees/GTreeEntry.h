@@ -122,6 +122,21 @@ public:
 	// How deep an archive may nest entries before a read is refused.
 	static constexpr int32 kMaxStoredDepth = 1000;
 
+	// Marks an object's read as under way on this thread for its lifetime. Archives hand out
+	// back references to objects read before, also to those still reading: one of those taken
+	// as a sub-entry or a data object would close a circle.
+	class ReadScope
+	{
+	public:
+		explicit ReadScope(CmObject* object);
+		~ReadScope();
+		ReadScope(const ReadScope&) = delete;
+		ReadScope& operator=(const ReadScope&) = delete;
+		static bool isReading(const CmObject* object);
+		// Entries and trees reading at the moment, the outermost included.
+		static int32 depth();
+	};
+
 private:
 	// Takes an entry of this list out (with the list's reference) and clears its parent, so
 	// that an entry held elsewhere never names a freed parent; null for any other entry.
@@ -130,6 +145,9 @@ private:
 	// only when there is one.
 	void adoptData(CmObject* object, bool referenceHandedIn);
 	void attachDependency();
+	// A sub-entry handed out by an archive may join this entry: it is placed nowhere yet, and
+	// neither this entry nor one whose read is under way.
+	bool joinsAsRead(const GTreeEntry* entry) const;
 
 	int32 id = 0;
 	CmObject* data = nullptr;
