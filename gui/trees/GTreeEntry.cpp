@@ -647,8 +647,8 @@ bool GTreeEntry::read(FArchive& archive)
 				auto* entry = dynamic_cast<GTreeEntry*>(link);
 				if(ownership == CmContainer::kPlain)
 					link->addRef();
-				if(entry && joinsAsRead(entry))
-					list->addLast(entry);
+				if(entry && joinsAsRead(entry) && list->addLast(entry))
+					entry->parent = this;
 				else
 					link->release();
 			}
@@ -657,8 +657,8 @@ bool GTreeEntry::read(FArchive& archive)
 			read->release();
 		if(archive.getResult() == FArchive::kAborted)
 		{
-			if(list)
-				list->release();
+			subEntries = list;
+			releaseSubEntries();
 			return false;
 		}
 		archive.resetResult();
@@ -691,8 +691,8 @@ bool GTreeEntry::read(FArchive& archive)
 			}
 			if(result == FArchive::kAborted)
 			{
-				if(list)
-					list->release();
+				subEntries = list;
+				releaseSubEntries();
 				return false;
 			}
 			if(result == FArchive::kValueUnreadable)
@@ -707,18 +707,10 @@ bool GTreeEntry::read(FArchive& archive)
 				break;
 		}
 	}
-	if(list)
-	{
-		for(CmIDLink* link = list->getHead(); link; link = link->getNext())
-			static_cast<GTreeEntry*>(link)->parent = this;
-		if(list->count() == 0 || ((flags & kLoaded) && !(flags & kStoresLoaded)))
-		{
-			subEntries = list;
-			releaseSubEntries();
-		}
-		else
-			subEntries = list;
-	}
+	subEntries = list;
+	// Loaded sub-entries stored without 0x800 are loaded again from the informer.
+	if(subEntries && (subEntries->count() == 0 || ((flags & kLoaded) && !(flags & kStoresLoaded))))
+		releaseSubEntries();
 	if(!nameAndIdFollow)
 	{
 		archive.resetResult();
