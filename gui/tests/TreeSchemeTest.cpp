@@ -23,7 +23,7 @@ Scheme makeScheme()
 class GlyphView : public UView
 {
 public:
-	GlyphView(const Rect& frame, GTreeSchemeImpl* scheme) : UView(frame, nullptr), scheme(scheme) {}
+	explicit GlyphView(const Rect& frame) : UView(frame, nullptr) {}
 	int32 draw(const Rect& updateRect) override
 	{
 		GTK::PortDevice port(this);
@@ -33,7 +33,6 @@ public:
 		return UView::draw(updateRect);
 	}
 	std::function<void(GTK::IDevice&)> paint = [](GTK::IDevice&) {};
-	GTreeSchemeImpl* scheme;
 };
 
 } // namespace TreeSchemeTesting
@@ -110,7 +109,7 @@ using TreeSchemePixels = ViewTesting::ViewTest;
 TEST_F(TreeSchemePixels, TheBuiltInFolderAndTheExpanderBox)
 {
 	Scheme scheme = makeScheme();
-	auto* view = new GlyphView(Rect(0, 0, 200, 40), scheme.get());
+	auto* view = new GlyphView(Rect(0, 0, 200, 40));
 	window->addView(view);
 	view->paint = [&](GTK::IDevice& port) {
 		scheme->drawFolderIcon(port, Rect(0, 0, 20, 16), false, false);
