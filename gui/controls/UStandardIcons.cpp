@@ -92,7 +92,9 @@ std::vector<UStandardIcons::Volume> UStandardIcons::mountedVolumes(int32 mask)
 	FNFileSystem* fileSystem = FNFileSystem::instance();
 	if(!fileSystem)
 		return volumes;
+	// The file system hands each root over with its reference.
 	CmArray roots;
+	roots.setOwnership(CmContainer::kOwned);
 	fileSystem->getVolumes(&roots, mask);
 	for(int32 i = 0; i < roots.count(); i++)
 		if(auto* root = castTo<FPath>(roots.at(i)))

@@ -1,5 +1,6 @@
 #include "gui/tests/ViewTestSupport.h"
 
+#include "gui/trees/ITreeScheme.h"
 #include "gui/view/UScheme.h"
 
 using namespace Quillmark;
@@ -41,11 +42,13 @@ TEST(UScheme, ResetLoadsTheTablesAndKeepsTheMetrics)
 	EXPECT_EQ(static_cast<UScheme*>(copy.get())->getMetric(0), 3);
 }
 
-TEST(UScheme, MakesNoLooksForListViewsItCannotBuild)
+TEST(UScheme, MakesLooksOnlyForTheListViewsItCanBuild)
 {
 	IPtr<UScheme> scheme = owned(new UScheme);
 	EXPECT_EQ(scheme->createColumnScheme(), nullptr);
-	EXPECT_EQ(scheme->createTreeScheme(), nullptr);
+	ITreeScheme* tree = scheme->createTreeScheme();
+	ASSERT_NE(tree, nullptr);
+	tree->release();
 }
 
 TEST(UScheme, NamedColoursAndTheirFallbacks)

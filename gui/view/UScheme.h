@@ -144,11 +144,11 @@ public:
 	// The metrics keep what skins and setMetric gave them.
 	virtual bool resetMetrics() { return true; }
 	// The looks of matrix, column-header and tree views (one reference for the caller). A
-	// matrix view gets the default matrix looks; the column-header and tree classes are not
-	// there yet, so those views keep their own defaults.
+	// matrix view gets the default matrix looks and a tree view a new tree scheme; the
+	// column-header class is not there yet, so those views keep their own defaults.
 	virtual UMatrixScheme* createMatrixScheme();
 	virtual UColumnScheme* createColumnScheme() { return nullptr; }
-	virtual ITreeScheme* createTreeScheme() { return nullptr; }
+	virtual ITreeScheme* createTreeScheme();
 
 	// The current scheme, else the default given.
 	static UScheme* getCurrent(UScheme* defaultScheme);
