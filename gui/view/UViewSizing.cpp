@@ -58,9 +58,14 @@ private:
 	std::unordered_map<UView*, std::list<UView*>::iterator> places;
 };
 
-// The dependents stored under the key; null when absent.
+// The dependents stored under the key; null when absent. Only a view that wants or relays an
+// ancestor's size or place holds any (the chains set the flag on every view they pass): every
+// other view, asked on each of its moves, is passed over without a look-up by name.
 DependentViews* dependents(const UView& view, const char8* key)
 {
+	if(!view.hasFlag(UView::kWantsAncestorSize | UView::kRelaysAncestorSize | UView::kWantsAncestorMove |
+	                 UView::kRelaysAncestorMove))
+		return nullptr;
 	FStringIDAttribute* attribute = view.find(key);
 	return attribute ? castTo<DependentViews>(attribute->getObject()) : nullptr;
 }
@@ -297,6 +302,8 @@ void UView::unregisterFromChain(UView* chainParent, bool sizeChain)
 
 void UView::notifyAncestorSizeDependents()
 {
+	if(!UViewSizingDetail::dependents(*this, UViewSizingDetail::kSizeDependents))
+		return;
 	// Depth first through the dependents of the dependents, with an explicit stack.
 	std::vector<UView*> stack{this};
 	while(!stack.empty())
