@@ -432,6 +432,10 @@ UView* ProductInfoListController::makeLine(const char8* templateName, IControlle
 	frame.right = frame.left + width;
 	line->setRect(frame, false);
 	line->setAttachFlags(UView::kAttachLeft | UView::kAttachRight);
+	// A library's line opens and closes on every page, filter and sort change: it keeps its
+	// native buttons meanwhile rather than making them again.
+	if(controller)
+		line->setStaysAttachedWhenClosed(true);
 	return line;
 }
 

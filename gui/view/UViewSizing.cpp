@@ -117,6 +117,20 @@ int32 addEdge(int32 edge, int64 delta)
 	return int32(std::clamp<int64>(sum, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max()));
 }
 
+// Whether the focus, the mouse capture or the pointer lies in the view or below it: a view that
+// holds any of them leaves when it closes, so that they are let go as on every removal.
+bool holdsInput(const UView& view)
+{
+	auto inside = [&view](const UView* other) {
+		return other && (other == &view || UView::isDescendant(other, &view));
+	};
+	if(UWindow* window = view.getWindow())
+		if(inside(window->getFocusView()) || inside(window->getMouseCaptureView()))
+			return true;
+	UDesktop* desktop = UDesktop::getInstance();
+	return desktop && inside(desktop->getMouseView());
+}
+
 } // namespace UViewSizingDetail
 
 // ---- open and close ----
@@ -140,6 +154,12 @@ bool UView::open()
 			invalidFrame();
 		}
 	}
+	else
+	{
+		// Closed in place: its native controls come back into sight.
+		invalidFrame();
+		notifyAncestorSizeDependents();
+	}
 	if(parent)
 		parent->requestLayout();
 	notifyViewListeners(&UI::IViewListener::viewOpened);
@@ -152,16 +172,28 @@ bool UView::close()
 	UI::ViewContext::setShown(*core, false);
 	if(!hasFlag(kOpen))
 		return true;
+	const bool inPlace = staysAttachedWhenClosed && isAttached() && !UViewSizingDetail::holdsInput(*this);
 	if(isAttached())
 	{
-		removed(parent);
+		if(!inPlace)
+			removed(parent);
 		invalidFrame();
 	}
 	if(parent)
 		parent->requestLayout();
 	setFlag(kOpen, false);
+	if(inPlace)
+		notifyAncestorSizeDependents();
 	notifyViewListeners(&UI::IViewListener::viewClosed);
 	return true;
+}
+
+bool UView::isClosedInPlace() const
+{
+	for(const UView* view = this; view; view = view->parent)
+		if(view->staysAttachedWhenClosed && !view->hasFlag(kOpen) && view->isAttached())
+			return true;
+	return false;
 }
 
 void UView::setOpen(bool on)
