@@ -569,6 +569,10 @@ private:
 	UViewCore* core = nullptr;
 	bool windowObject = false;
 	bool staysAttachedWhenClosed = false;
+	// The views that follow this one's size and place (UViewSizing.cpp); null while none did.
+	// Asked on every move of every view, so held here rather than looked up by name.
+	CmObject* sizeDependents = nullptr;
+	CmObject* moveDependents = nullptr;
 };
 
 } // namespace Quillmark

@@ -24,8 +24,6 @@ namespace Quillmark {
 
 namespace UViewSizingDetail {
 
-constexpr const char8* kSizeDependents = "AncestorSizeDependents";
-constexpr const char8* kMoveDependents = "AncestorMoveDependents";
 constexpr const char8* kConstraintsCorrupted = "ViewSizeContrainsCorrupted";
 
 // The views that follow a view's size or place, in the order they registered. A list of many
@@ -58,21 +56,15 @@ private:
 	std::unordered_map<UView*, std::list<UView*>::iterator> places;
 };
 
-// The dependents stored under the key; null when absent. Only a view that wants or relays an
-// ancestor's size or place holds any (the chains set the flag on every view they pass): every
-// other view, asked on each of its moves, is passed over without a look-up by name.
-DependentViews* dependents(const UView& view, const char8* key)
+// The dependents a view holds for one chain; null while none registered.
+DependentViews* dependents(CmObject* slot)
 {
-	if(!view.hasFlag(UView::kWantsAncestorSize | UView::kRelaysAncestorSize | UView::kWantsAncestorMove |
-	                 UView::kRelaysAncestorMove))
-		return nullptr;
-	FStringIDAttribute* attribute = view.find(key);
-	return attribute ? castTo<DependentViews>(attribute->getObject()) : nullptr;
+	return static_cast<DependentViews*>(slot);
 }
 
-std::vector<IPtr<UView>> heldDependents(const UView& view, const char8* key)
+std::vector<IPtr<UView>> heldDependents(CmObject* slot)
 {
-	DependentViews* list = dependents(view, key);
+	DependentViews* list = dependents(slot);
 	return list ? list->held() : std::vector<IPtr<UView>>();
 }
 
@@ -297,17 +289,14 @@ void UView::reregisterWithWindow()
 
 void UView::registerInChain(bool sizeChain)
 {
-	const char8* key = sizeChain ? UViewSizingDetail::kSizeDependents : UViewSizingDetail::kMoveDependents;
 	uint32 wants = sizeChain ? kWantsAncestorSize : kWantsAncestorMove;
 	uint32 relays = sizeChain ? kRelaysAncestorSize : kRelaysAncestorMove;
 	for(UView* view = this; UView* chainParent = view->parent; view = chainParent)
 	{
-		UViewSizingDetail::DependentViews* list = UViewSizingDetail::dependents(*chainParent, key);
+		CmObject*& slot = sizeChain ? chainParent->sizeDependents : chainParent->moveDependents;
+		UViewSizingDetail::DependentViews* list = UViewSizingDetail::dependents(slot);
 		if(!list)
-		{
-			list = new UViewSizingDetail::DependentViews;
-			chainParent->setObject(key, list, 1);
-		}
+			slot = list = new UViewSizingDetail::DependentViews;
 		list->add(view);
 		if(chainParent->hasFlag(wants | relays))
 			return;
@@ -317,12 +306,12 @@ void UView::registerInChain(bool sizeChain)
 
 void UView::unregisterFromChain(UView* chainParent, bool sizeChain)
 {
-	const char8* key = sizeChain ? UViewSizingDetail::kSizeDependents : UViewSizingDetail::kMoveDependents;
 	uint32 wants = sizeChain ? kWantsAncestorSize : kWantsAncestorMove;
 	uint32 relays = sizeChain ? kRelaysAncestorSize : kRelaysAncestorMove;
 	for(UView* view = this; chainParent; view = chainParent, chainParent = chainParent->parent)
 	{
-		UViewSizingDetail::DependentViews* list = UViewSizingDetail::dependents(*chainParent, key);
+		UViewSizingDetail::DependentViews* list =
+		    UViewSizingDetail::dependents(sizeChain ? chainParent->sizeDependents : chainParent->moveDependents);
 		if(!list)
 			return;
 		list->remove(view);
@@ -334,7 +323,7 @@ void UView::unregisterFromChain(UView* chainParent, bool sizeChain)
 
 void UView::notifyAncestorSizeDependents()
 {
-	if(!UViewSizingDetail::dependents(*this, UViewSizingDetail::kSizeDependents))
+	if(!sizeDependents)
 		return;
 	// Depth first through the dependents of the dependents, with an explicit stack.
 	std::vector<UView*> stack{this};
@@ -342,7 +331,7 @@ void UView::notifyAncestorSizeDependents()
 	{
 		UView* view = stack.back();
 		stack.pop_back();
-		std::vector<IPtr<UView>> dependents = UViewSizingDetail::heldDependents(*view, UViewSizingDetail::kSizeDependents);
+		std::vector<IPtr<UView>> dependents = UViewSizingDetail::heldDependents(view->sizeDependents);
 		for(auto it = dependents.rbegin(); it != dependents.rend(); ++it)
 		{
 			(*it)->onAncestorSized();
@@ -355,7 +344,7 @@ void UView::notifyAncestorSizeDependents()
 
 void UView::notifyAncestorMoveDependents()
 {
-	for(const IPtr<UView>& view : UViewSizingDetail::heldDependents(*this, UViewSizingDetail::kMoveDependents))
+	for(const IPtr<UView>& view : UViewSizingDetail::heldDependents(moveDependents))
 		view->onMoved();
 }
 
