@@ -47,6 +47,15 @@ std::string lowered(const std::string& text)
 	return out;
 }
 
+// Whether a sorts before b once both are lowered, as lowered(a) < lowered(b), without making
+// the lowered copies: a sort compares each name many times.
+bool loweredBefore(const std::string& a, const std::string& b)
+{
+	return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+		return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+	});
+}
+
 std::vector<std::string> splitWords(const std::string& text)
 {
 	std::vector<std::string> words;
@@ -221,8 +230,9 @@ bool ProductInfoListController::sortsBefore(const ProductInfoController* a, cons
 {
 	WQDLibrary* la = a ? a->getLibrary() : nullptr;
 	WQDLibrary* lb = b ? b->getLibrary() : nullptr;
-	auto nameOf = [](WQDLibrary* library) {
-		return library ? ProductListDetail::lowered(library->getName()) : std::string();
+	auto namesBefore = [](WQDLibrary* first, WQDLibrary* second) {
+		static const std::string none;
+		return ProductListDetail::loweredBefore(first ? first->getName() : none, second ? second->getName() : none);
 	};
 	switch(mode)
 	{
@@ -245,10 +255,10 @@ bool ProductInfoListController::sortsBefore(const ProductInfoController* a, cons
 		bool ib = b && b->hasIssuesOrScattered();
 		if(ia != ib)
 			return ia;
-		return nameOf(la) < nameOf(lb);
+		return namesBefore(la, lb);
 	}
 	default:
-		return nameOf(la) < nameOf(lb);
+		return namesBefore(la, lb);
 	}
 }
 
@@ -432,6 +442,10 @@ UView* ProductInfoListController::makeLine(const char8* templateName, IControlle
 	frame.right = frame.left + width;
 	line->setRect(frame, false);
 	line->setAttachFlags(UView::kAttachLeft | UView::kAttachRight);
+	// A library's line opens and closes on every page, filter and sort change: it keeps its
+	// native buttons meanwhile rather than making them again.
+	if(controller)
+		line->setStaysAttachedWhenClosed(true);
 	return line;
 }
 

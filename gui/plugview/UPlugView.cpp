@@ -481,7 +481,12 @@ void UPlugView::synchronizeFrame()
 	rect.origin = {0, 0};
 	localRectToWindow(rect);
 	Geometry::Rect visible = rect;
-	if(!rectOverride)
+	if(isClosedInPlace())
+	{
+		// Out of sight, as when scrolled away, until the closed line that holds it opens again.
+		visible.size = {0, 0};
+	}
+	else if(!rectOverride)
 	{
 		visible = getPreciseVisibleClientRect();
 		localRectToWindow(visible);

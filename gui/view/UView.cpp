@@ -51,6 +51,9 @@ UView::~UView()
 	changed(kDestroyed);
 	delete core;
 	core = nullptr;
+	for(CmObject* dependents : {sizeDependents, moveDependents})
+		if(dependents)
+			dependents->release();
 }
 
 void UView::destroyChildren()

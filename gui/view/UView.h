@@ -254,6 +254,13 @@ public:
 
 	// ---- life cycle ----
 	void setOpen(bool open);
+	// A view shown and hidden often among many (a line of a long list) stays attached when it
+	// closes: it keeps its registrations and native controls, which are placed out of sight,
+	// instead of leaving and making them again on every open. It leaves as before while the
+	// focus, the mouse capture or the pointer is inside it.
+	void setStaysAttachedWhenClosed(bool on) { staysAttachedWhenClosed = on; }
+	// Whether the view or an ancestor is closed but stayed attached.
+	bool isClosedInPlace() const;
 	void setRegisteredWithWindow(bool on);
 	// Registers again after the view's window changed.
 	void reregisterWithWindow();
@@ -564,6 +571,11 @@ private:
 	String tooltip;
 	UViewCore* core = nullptr;
 	bool windowObject = false;
+	bool staysAttachedWhenClosed = false;
+	// The views that follow this one's size and place (UViewSizing.cpp); null while none did.
+	// Asked on every move of every view, so held here rather than looked up by name.
+	CmObject* sizeDependents = nullptr;
+	CmObject* moveDependents = nullptr;
 };
 
 } // namespace Quillmark

@@ -24,8 +24,6 @@ namespace Quillmark {
 
 namespace UViewSizingDetail {
 
-constexpr const char8* kSizeDependents = "AncestorSizeDependents";
-constexpr const char8* kMoveDependents = "AncestorMoveDependents";
 constexpr const char8* kConstraintsCorrupted = "ViewSizeContrainsCorrupted";
 
 // The views that follow a view's size or place, in the order they registered. A list of many
@@ -58,16 +56,15 @@ private:
 	std::unordered_map<UView*, std::list<UView*>::iterator> places;
 };
 
-// The dependents stored under the key; null when absent.
-DependentViews* dependents(const UView& view, const char8* key)
+// The dependents a view holds for one chain; null while none registered.
+DependentViews* dependents(CmObject* slot)
 {
-	FStringIDAttribute* attribute = view.find(key);
-	return attribute ? castTo<DependentViews>(attribute->getObject()) : nullptr;
+	return static_cast<DependentViews*>(slot);
 }
 
-std::vector<IPtr<UView>> heldDependents(const UView& view, const char8* key)
+std::vector<IPtr<UView>> heldDependents(CmObject* slot)
 {
-	DependentViews* list = dependents(view, key);
+	DependentViews* list = dependents(slot);
 	return list ? list->held() : std::vector<IPtr<UView>>();
 }
 
@@ -112,6 +109,20 @@ int32 addEdge(int32 edge, int64 delta)
 	return int32(std::clamp<int64>(sum, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max()));
 }
 
+// Whether the focus, the mouse capture or the pointer lies in the view or below it: a view that
+// holds any of them leaves when it closes, so that they are let go as on every removal.
+bool holdsInput(const UView& view)
+{
+	auto inside = [&view](const UView* other) {
+		return other && (other == &view || UView::isDescendant(other, &view));
+	};
+	if(UWindow* window = view.getWindow())
+		if(inside(window->getFocusView()) || inside(window->getMouseCaptureView()))
+			return true;
+	UDesktop* desktop = UDesktop::getInstance();
+	return desktop && inside(desktop->getMouseView());
+}
+
 } // namespace UViewSizingDetail
 
 // ---- open and close ----
@@ -135,6 +146,12 @@ bool UView::open()
 			invalidFrame();
 		}
 	}
+	else
+	{
+		// Closed in place: its native controls come back into sight.
+		invalidFrame();
+		notifyAncestorSizeDependents();
+	}
 	if(parent)
 		parent->requestLayout();
 	notifyViewListeners(&UI::IViewListener::viewOpened);
@@ -147,16 +164,28 @@ bool UView::close()
 	UI::ViewContext::setShown(*core, false);
 	if(!hasFlag(kOpen))
 		return true;
+	const bool inPlace = staysAttachedWhenClosed && isAttached() && !UViewSizingDetail::holdsInput(*this);
 	if(isAttached())
 	{
-		removed(parent);
+		if(!inPlace)
+			removed(parent);
 		invalidFrame();
 	}
 	if(parent)
 		parent->requestLayout();
 	setFlag(kOpen, false);
+	if(inPlace)
+		notifyAncestorSizeDependents();
 	notifyViewListeners(&UI::IViewListener::viewClosed);
 	return true;
+}
+
+bool UView::isClosedInPlace() const
+{
+	for(const UView* view = this; view; view = view->parent)
+		if(view->staysAttachedWhenClosed && !view->hasFlag(kOpen) && view->isAttached())
+			return true;
+	return false;
 }
 
 void UView::setOpen(bool on)
@@ -260,17 +289,14 @@ void UView::reregisterWithWindow()
 
 void UView::registerInChain(bool sizeChain)
 {
-	const char8* key = sizeChain ? UViewSizingDetail::kSizeDependents : UViewSizingDetail::kMoveDependents;
 	uint32 wants = sizeChain ? kWantsAncestorSize : kWantsAncestorMove;
 	uint32 relays = sizeChain ? kRelaysAncestorSize : kRelaysAncestorMove;
 	for(UView* view = this; UView* chainParent = view->parent; view = chainParent)
 	{
-		UViewSizingDetail::DependentViews* list = UViewSizingDetail::dependents(*chainParent, key);
+		CmObject*& slot = sizeChain ? chainParent->sizeDependents : chainParent->moveDependents;
+		UViewSizingDetail::DependentViews* list = UViewSizingDetail::dependents(slot);
 		if(!list)
-		{
-			list = new UViewSizingDetail::DependentViews;
-			chainParent->setObject(key, list, 1);
-		}
+			slot = list = new UViewSizingDetail::DependentViews;
 		list->add(view);
 		if(chainParent->hasFlag(wants | relays))
 			return;
@@ -280,12 +306,12 @@ void UView::registerInChain(bool sizeChain)
 
 void UView::unregisterFromChain(UView* chainParent, bool sizeChain)
 {
-	const char8* key = sizeChain ? UViewSizingDetail::kSizeDependents : UViewSizingDetail::kMoveDependents;
 	uint32 wants = sizeChain ? kWantsAncestorSize : kWantsAncestorMove;
 	uint32 relays = sizeChain ? kRelaysAncestorSize : kRelaysAncestorMove;
 	for(UView* view = this; chainParent; view = chainParent, chainParent = chainParent->parent)
 	{
-		UViewSizingDetail::DependentViews* list = UViewSizingDetail::dependents(*chainParent, key);
+		UViewSizingDetail::DependentViews* list =
+		    UViewSizingDetail::dependents(sizeChain ? chainParent->sizeDependents : chainParent->moveDependents);
 		if(!list)
 			return;
 		list->remove(view);
@@ -297,13 +323,15 @@ void UView::unregisterFromChain(UView* chainParent, bool sizeChain)
 
 void UView::notifyAncestorSizeDependents()
 {
+	if(!sizeDependents)
+		return;
 	// Depth first through the dependents of the dependents, with an explicit stack.
 	std::vector<UView*> stack{this};
 	while(!stack.empty())
 	{
 		UView* view = stack.back();
 		stack.pop_back();
-		std::vector<IPtr<UView>> dependents = UViewSizingDetail::heldDependents(*view, UViewSizingDetail::kSizeDependents);
+		std::vector<IPtr<UView>> dependents = UViewSizingDetail::heldDependents(view->sizeDependents);
 		for(auto it = dependents.rbegin(); it != dependents.rend(); ++it)
 		{
 			(*it)->onAncestorSized();
@@ -316,7 +344,7 @@ void UView::notifyAncestorSizeDependents()
 
 void UView::notifyAncestorMoveDependents()
 {
-	for(const IPtr<UView>& view : UViewSizingDetail::heldDependents(*this, UViewSizingDetail::kMoveDependents))
+	for(const IPtr<UView>& view : UViewSizingDetail::heldDependents(moveDependents))
 		view->onMoved();
 }
 

@@ -206,6 +206,14 @@ tresult StandInControl::getOptimalSize(PlugViewRect& result)
 	return ResultOk;
 }
 
+bool StandInControl::isStandInVisible() const
+{
+	if(!container)
+		return false;
+	const Geometry::Size& room = container->getFrame().size;
+	return room.width > 0 && room.height > 0;
+}
+
 Geometry::Rect StandInControl::getStandInFrame() const
 {
 	Geometry::Rect frame{{double(size.left), double(size.top)}, {double(size.getWidth()), double(size.getHeight())}};

@@ -49,7 +49,9 @@ public:
 
 	// ---- INativeStandIn ----
 	Geometry::Rect getStandInFrame() const override;
-	bool isStandInVisible() const override { return isAttached(); }
+	// Attached to a container with room: an empty one is out of sight, as a native control
+	// would be.
+	bool isStandInVisible() const override;
 	bool onStandInMouse(const MouseEventRecord& event) override;
 	bool onStandInKey(const KeyEventRecord& event) override;
 	bool hasStandInFocus() const override { return focused; }

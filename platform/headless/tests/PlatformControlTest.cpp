@@ -299,6 +299,51 @@ TEST_F(PlatformControlTest, AFocusedStandInThatCallsBackWhileItsViewGoesIsHarmle
 	EXPECT_EQ(value->getValue(), 0);
 }
 
+TEST_F(PlatformControlTest, AViewClosedInPlaceKeepsItsNativeControlOutOfSightUntilItOpens)
+{
+	IPtr<Binding::IntValue> value = owned(new Binding::IntValue(0, 1));
+	value->setImmediateUpdate(true);
+	auto* line = new UView(Rect(0, 0, 300, 100), nullptr);
+	auto* button = new UPlatformTextButton(Rect(20, 30, 120, 52), value, u"Move");
+	line->addView(button);
+	line->setStaysAttachedWhenClosed(true);
+	HeadlessWindow* platform = openWith(line);
+	StandInButton* native = standInOf<StandInButton, IButton>(*button);
+	ASSERT_NE(native, nullptr);
+	const uint32 shown = platform->pixelAt(30, 40);
+	const uint32 ground = platform->pixelAt(200, 80);
+	ASSERT_NE(shown, ground);
+
+	line->close();
+	controller->flush();
+	EXPECT_TRUE(button->isAttached());
+	EXPECT_TRUE(native->isAttached());
+	EXPECT_FALSE(native->isStandInVisible());
+	EXPECT_EQ(platform->pixelAt(30, 40), ground);
+	controller->postClick(platform, 50, 40);
+	controller->processAll();
+	EXPECT_EQ(value->getValue(), 0);
+
+	line->open();
+	controller->flush();
+	EXPECT_TRUE(native->isStandInVisible());
+	EXPECT_EQ(native->getStandInFrame(), (Geometry::Rect{{20, 30}, {100, 22}}));
+	EXPECT_EQ(platform->pixelAt(30, 40), shown);
+	controller->postClick(platform, 50, 40);
+	controller->processAll();
+	EXPECT_EQ(value->getValue(), 1);
+	ASSERT_TRUE(native->isFocused());
+
+	// Holding the focus (and the pointer), it leaves on closing as any view does.
+	line->close();
+	EXPECT_FALSE(button->isAttached());
+	EXPECT_FALSE(native->isAttached());
+	EXPECT_FALSE(native->isFocused());
+	line->open();
+	EXPECT_TRUE(native->isAttached());
+	EXPECT_TRUE(native->isStandInVisible());
+}
+
 TEST_F(PlatformControlTest, SchemesMakeTheNativeControls)
 {
 	IPtr<UScheme> plain = owned(new UScheme);
