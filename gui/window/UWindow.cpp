@@ -28,6 +28,7 @@
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/app/UController.h"
+#include "gui/views/UOverlayView.h"
 #include "gui/app/UDesktop.h"
 #include "gui/menus/UMenuBar.h"
 #include "graphics/gtk/PhysicalDevice.h"
