@@ -10,6 +10,8 @@
 #include "core/AlertDialog.h"
 #include "gui/app/UDesktop.h"
 #include "gui/app/UWindowFilters.h"
+#include "gui/appui/colors/AppColor.h"
+#include "gui/undo/GActionBranchView.h"
 #include "gui/undo/GActionFilterItem.h"
 #include "gui/undo/GMaxUndoValue.h"
 #include "gui/undo/GUndoRedoController.h"
@@ -113,6 +115,11 @@ protected:
 		controller->postMouse(platform, kind, at.x, at.y, buttons);
 	}
 	int32 executed() { return def()->getLastExecutedRow() + 1; }
+	void redrawAll()
+	{
+		window->invalid();
+		controller->flush();
+	}
 	void undoAll()
 	{
 		while(manager->undo())
@@ -503,6 +510,119 @@ TEST(MaxUndoValue, TheMaximumIsShownAsInfinity)
 		IPtr<CmObject> copy = owned(value.clone());
 		EXPECT_EQ(static_cast<GMaxUndoValue*>(copy.get())->getValue(), c.value);
 	}
+}
+
+} // namespace Quillmark::HeadlessTesting
+
+namespace Quillmark::HeadlessTesting {
+
+class BranchViewTest : public EditHistoryTest
+{
+protected:
+	// The branch view inside a plain parent of 400 × 200 at (10, 10) of a window.
+	void openBranches()
+	{
+		auto* area = new UView(Rect(10, 10, 410, 210), nullptr);
+		branches = new GActionBranchView(history);
+		area->addView(branches);
+		openWith(area, new UWindow(Rect(100, 100, 520, 330), 0, u"branches"));
+	}
+	uint32 at(double x, double y) { return pixel(int32(x) + 10, int32(y) + 10); }
+	static uint32 color(uint16 id) { return AppUI::Colors::AppColor(id).toARGB(); }
+
+	GActionBranchView* branches = nullptr;
+};
+
+TEST_F(BranchViewTest, ALinearHistoryIsOneRowOfNumberedBoxes)
+{
+	record("A");
+	record("B");
+	record("C");
+	openBranches();
+	EXPECT_EQ(branches->getRowBranches(), std::vector<int32>{0});
+	ASSERT_EQ(branches->getNodes().size(), 4u);
+	for(double x : {16.0, 54.0, 92.0})
+		EXPECT_EQ(at(x + 3, 5), color(52)) << "an executed box at " << x;
+	EXPECT_EQ(at(4, 12), color(196)) << "the incoming line";
+	// The frame fills the parent.
+	EXPECT_EQ(branches->getWidth(), 400);
+	EXPECT_EQ(branches->getHeight(), 200);
+}
+
+TEST_F(BranchViewTest, ABranchOpensARowJoinedByAConnector)
+{
+	record("A");
+	record("B");
+	record("C");
+	manager->undo();
+	manager->undo();
+	record("D");
+	openBranches();
+	EXPECT_EQ(branches->getRowBranches(), (std::vector<int32>{0, 1}));
+	const GActionBranchView::Node& added = branches->getNodes().back();
+	EXPECT_EQ(added.row, 1);
+	EXPECT_EQ(added.depth, 1);
+	EXPECT_EQ(at(27, 36), color(196)) << "down from below box 1";
+	EXPECT_EQ(at(32, 47), color(196)) << "right to the new row";
+	EXPECT_EQ(at(92 + 3, 5), color(55)) << "the undone action's box";
+	// The active branch's row lies on its band; selecting the other draws both bands.
+	EXPECT_EQ(at(300, 40), color(186));
+	history->selectBranch(0);
+	controller->processAll();
+	redrawAll();
+	EXPECT_EQ(at(300, 5), color(184));
+	EXPECT_EQ(at(300, 40), color(186));
+
+	// Requests: next, previous, activate.
+	EXPECT_EQ(branches->navigate(GActionBranchView::kNextRequest), 0);
+	EXPECT_EQ(history->getSelectedBranch(true), 1);
+	EXPECT_EQ(branches->navigate(GActionBranchView::kPreviousRequest), 0);
+	EXPECT_EQ(history->getSelectedBranch(false), 0);
+	EXPECT_EQ(branches->navigate(GActionBranchView::kActivateRequest), 0);
+	EXPECT_EQ(manager->getActiveBranch(), 0);
+	EXPECT_EQ(branches->navigate(77), 2);
+
+	// A click below the rows selects the last row's branch; a double click activates it.
+	EXPECT_TRUE(branches->onMouseDown(Point(5, 190)));
+	EXPECT_EQ(history->getSelectedBranch(false), 1);
+	controller->postMouse(platform, UI::Platform::MouseEventRecord::kMove, 30, 55, 0);
+	controller->postClick(platform, 30, 55);
+	controller->postClick(platform, 30, 55);
+	controller->processAll();
+	EXPECT_EQ(manager->getActiveBranch(), 1);
+}
+
+TEST_F(BranchViewTest, FilteredActionsLeaveAMarkerAndNoNumber)
+{
+	IPtr<CmObject> shown = owned(new CmObject);
+	GActionFilterItem::registerActionFilter(new ObjectFilter(shown), 1, u"Shown");
+	history = owned(new GUndoRedoController(manager, nullptr, 0));
+	for(int32 index = 0; index < 4; index++)
+		record("A" + std::to_string(index), index % 2 ? shown.get() : nullptr);
+	history->getValue("filterList")->setValue(1);
+	openBranches();
+	ASSERT_EQ(branches->getNodes().size(), 3u);
+	for(size_t index = 1; index < 3; index++)
+	{
+		EXPECT_TRUE(branches->getNodes()[index].skipped);
+		EXPECT_EQ(branches->getNodes()[index].depth, int32(index) - 1);
+	}
+	EXPECT_EQ(at(7, 12), color(52)) << "the marker of an executed action before";
+}
+
+TEST_F(BranchViewTest, ALongHistoryIsLaidOutAndReleasedWithoutRecursion)
+{
+	constexpr int32 kSteps = 20000;
+	setMaxUndoSteps(-1);
+	for(int32 index = 0; index < kSteps; index++)
+		record("A");
+	openBranches();
+	EXPECT_EQ(branches->getNodes().size(), size_t(kSteps) + 1);
+	EXPECT_EQ(branches->getWidth(), kSteps * 38);
+	window->closeAndRelease();
+	window.reset();
+	openList();
+	EXPECT_EQ(list->getRowCount(), kSteps + 1);
 }
 
 } // namespace Quillmark::HeadlessTesting

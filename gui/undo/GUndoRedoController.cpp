@@ -16,10 +16,12 @@
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
+#include "gui/undo/GActionBranchView.h"
 #include "gui/undo/GActionFilterItem.h"
 #include "gui/undo/GUndoManager.h"
 #include "gui/undo/GUndoRedoDef.h"
 #include "gui/values/StringListValue.h"
+#include "gui/view/UScrollView.h"
 #include "gui/window/UWindow.h"
 
 #include <cstring>
@@ -30,6 +32,9 @@ namespace GUndoRedoControllerDetail {
 
 constexpr const char8* kContext = "GUndoRedoController";
 constexpr uint64 kListStyle = 0x400018087ull;
+// Scroll bars that hide themselves, with a border.
+constexpr uint64 kBranchScrollStyle = UScrollView::kHScroll | UScrollView::kVScroll | UScrollView::kBorder |
+                                      UScrollView::kAutoHideHorizontal | UScrollView::kAutoHideVertical;
 
 const TranslatedString& titleText()
 {
@@ -362,6 +367,11 @@ UView* GUndoRedoController::createView(FViewNode* node, UIDescription*)
 		createColumns();
 		const uint64 style = UMatrixView::styleFromNode(node);
 		return createMatrixView(node->getRect(), style ? style : kListStyle);
+	}
+	if(std::strcmp(node->getName(), "branches") == 0)
+	{
+		const uint64 style = UMatrixView::styleFromNode(node);
+		return new UScrollView(node->getRect(), new GActionBranchView(this), style ? style : kBranchScrollStyle, 0);
 	}
 	return nullptr;
 }
