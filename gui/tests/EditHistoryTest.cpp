@@ -4,6 +4,7 @@
 // dialog per manager.
 
 #include "ListTestSupport.h"
+#include "ScriptedAlerts.h"
 #include "UndoTestSupport.h"
 
 #include "components/FGlobalDefaultPool.h"
@@ -17,30 +18,11 @@
 #include "gui/undo/GUndoRedoController.h"
 #include "gui/undo/GUndoRedoDef.h"
 
-#include <deque>
-
 namespace Quillmark::HeadlessTesting {
 
 namespace EditHistoryTesting {
 
 constexpr uint32 kLineColor = 0xFFFFCC66u;
-
-// Answers alerts from a script (the second button when it runs out) and keeps their texts.
-class ScriptedAlerts : public Alert::IDialog
-{
-public:
-	Alert::Result run(const Alert::Configuration& configuration) override
-	{
-		asked.push_back(configuration.message);
-		Alert::Result result;
-		result.answer = answers.empty() ? 2 : answers.front();
-		if(!answers.empty())
-			answers.pop_front();
-		return result;
-	}
-	std::deque<int32> answers;
-	std::vector<std::u16string> asked;
-};
 
 std::string text8(const String& text)
 {
@@ -127,7 +109,7 @@ protected:
 		}
 	}
 
-	ScriptedAlerts alerts;
+	Testing::ScriptedAlerts alerts;
 	IPtr<GUndoManager> manager;
 	IPtr<GUndoRedoController> history;
 };

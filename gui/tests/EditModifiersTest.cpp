@@ -1,3 +1,6 @@
+#include "ListTestSupport.h"
+#include "ScriptedAlerts.h"
+
 #include "archive/FAttributes.h"
 #include "archive/FXmlArchive.h"
 #include "components/FDefaultPool.h"
@@ -5,12 +8,17 @@
 #include "gui/app/UController.h"
 #include "gui/controls/UControl.h"
 #include "gui/tests/PreferenceTestSupport.h"
+#include "gui/app/IEventHandler.h"
+#include "gui/controls/UStringList.h"
+#include "gui/skin/UIWizard.h"
 #include "gui/undo/EditModifierPreferenceController.h"
+#include "gui/undo/EditModifierViewController.h"
 #include "gui/undo/EditModifiersPreference.h"
 #include "gui/undo/GEditModifiers.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -304,3 +312,171 @@ TEST_F(EditModifiersStorage, TheOlderFileIsAppliedOnceAndOnlyTheSettingsCopyGoes
 }
 
 } // namespace Quillmark
+
+namespace Quillmark::HeadlessTesting {
+
+// The page on a test skin in a headless window, over two sets of the process's pool.
+class EditModifiersPageTest : public MatrixTest
+{
+protected:
+	void SetUp() override
+	{
+		MatrixTest::SetUp();
+		application->registry().set(Core::makeBorrowedRecord<Alert::IDialog>(&alerts));
+		Alert::getDialog(true);
+		GEditModifierPool* pool = GEditModifierPool::instance();
+		for(const char8* name : {"Page Tools", "Page Selections"})
+			if(!pool->find(name))
+				pool->add(new GEditModifiers(name));
+		tools = pool->find("Page Tools");
+		tools->setModifiers("Copy", 0x02);
+		tools->setModifiers("Constrain", 0x01);
+		tools->setModifiers("Snap", 0);
+		pool->find("Page Selections")->setModifiers("Toggle", 0x04);
+		page = owned(new EditModifierPreferenceController);
+		page->saveValue();
+		wizard = owned(new UIWizard);
+		ASSERT_TRUE(wizard->parseDescription(
+		    "<skin><templates><template name='Page'>"
+		    "<view name='categoryList' size='0,0,150,200'/>"
+		    "<view name='actionMatrix' size='160,0,400,200'/>"
+		    "<text name='currentModifiers' size='0,210,150,230'/>"
+		    "<button name='assign' title='Assign' size='160,210,240,230'/>"
+		    "</template></templates></skin>"));
+		UView* view = wizard->createView("Page", static_cast<IController*>(page.get()), nullptr);
+		ASSERT_NE(view, nullptr);
+		openWith(view, new UWindow(Rect(100, 100, 520, 360), 0, u"page"));
+		categories = page->getViewController()->getCategoryList();
+		ASSERT_NE(categories, nullptr);
+		table = page->getViewController()->getTableModel();
+		ASSERT_NE(table, nullptr);
+	}
+	void TearDown() override
+	{
+		if(window)
+			window->closeAndRelease();
+		window.reset();
+		page = nullptr;
+		wizard = nullptr;
+		UController::instance().setModifiers(0);
+		MatrixTest::TearDown();
+		Alert::getDialog(true);
+	}
+	std::vector<std::string> shownCategories()
+	{
+		std::vector<std::string> names;
+		for(int32 index = 0; index < categories->getCount(); index++)
+		{
+			String name(categories->getString(index));
+			names.push_back(name.text8());
+		}
+		return names;
+	}
+	void showCategory(const char8* name)
+	{
+		for(int32 index = 0; index < categories->getCount(); index++)
+			if(std::string(String(categories->getString(index)).text8()) == name)
+				categories->setSelection(index);
+		ASSERT_EQ(table->getModifiers(), GEditModifierPool::instance()->find(name));
+	}
+	// Holds the modifiers as a key press does, and releases nothing.
+	void holdModifiers(uint8 modifiers)
+	{
+		UController::instance().setModifiers(modifiers);
+		ASSERT_NE(gEventHandler, nullptr);
+		gEventHandler->onKeyDown(UKeyCode(0, 0, modifiers));
+	}
+	void assign(int32 row)
+	{
+		table->getMatrixView()->deselectAll();
+		table->getMatrixView()->selectRow(row);
+		Binding::Value* button = page->getViewController()->getValue("assign");
+		button->setValue(0);
+		button->performEdit(1);
+	}
+
+	Testing::ScriptedAlerts alerts;
+	IPtr<EditModifierPreferenceController> page;
+	IPtr<UIWizard> wizard;
+	UStringList* categories = nullptr;
+	EditModifierMatrixDef* table = nullptr;
+	GEditModifiers* tools = nullptr;
+};
+
+TEST_F(EditModifiersPageTest, ASearchKeepsCategoriesThroughTheirActions)
+{
+	auto shows = [this](const char* name) {
+		const auto names = shownCategories();
+		return std::find(names.begin(), names.end(), name) != names.end();
+	};
+	EXPECT_TRUE(shows("Page Tools"));
+	EXPECT_TRUE(page->setSearchText(u"Constrain"));
+	EXPECT_TRUE(shows("Page Tools"));
+	EXPECT_FALSE(shows("Page Selections"));
+	EXPECT_FALSE(page->setSearchText(u"Qxzqxzqxz"));
+	page->clearSearchText();
+	EXPECT_TRUE(shows("Page Selections"));
+}
+
+TEST_F(EditModifiersPageTest, HeldModifiersAreShownAndAssigned)
+{
+	showCategory("Page Tools");
+	// Rows in action order: Constrain, Copy, Snap.
+	String cell;
+	ASSERT_TRUE(table->getCellText(0, 1, cell));
+	EXPECT_STREQ(String(cell).text8(), "Copy");
+
+	holdModifiers(0x05);
+	String shown;
+	page->getViewController()->getValue("currentModifiers")->toString(shown);
+	EXPECT_EQ(std::u16string(shown.text16()), std::u16string(UKeyCode(0, 0, 0x05).makeDisplayString(true, true).text16()));
+
+	// No modifier held: "(none)" without a question.
+	holdModifiers(0);
+	assign(1);
+	EXPECT_EQ(tools->getModifiers("Copy"), 0);
+	ASSERT_TRUE(table->getCellText(1, 1, cell));
+	EXPECT_STREQ(String(cell).text8(), "(none)");
+	EXPECT_TRUE(alerts.asked.empty());
+
+	// A combination another action has: Cancel keeps both, Overwrite moves it.
+	holdModifiers(0x01);
+	alerts.answers = {2};
+	assign(2);
+	EXPECT_EQ(tools->getModifiers("Constrain"), 0x01);
+	EXPECT_EQ(tools->getModifiers("Snap"), 0);
+	alerts.answers = {1};
+	assign(2);
+	EXPECT_EQ(tools->getModifiers("Constrain"), 0);
+	EXPECT_EQ(tools->getModifiers("Snap"), 0x01);
+	ASSERT_EQ(alerts.asked.size(), 2u);
+	EXPECT_EQ(alerts.asked[0], u"This modifier combination is used by Constrain. Do you want to overwrite it?");
+
+	// The target's own combination still asks, naming the target.
+	alerts.answers = {1};
+	assign(2);
+	ASSERT_EQ(alerts.asked.size(), 3u);
+	EXPECT_EQ(alerts.asked[2], u"This modifier combination is used by Snap. Do you want to overwrite it?");
+	EXPECT_EQ(tools->getModifiers("Snap"), 0x01);
+
+	// Revert puts back the state the page opened with.
+	page->restoreSavedValue();
+	EXPECT_EQ(tools->getModifiers("Copy"), 0x02);
+	EXPECT_EQ(tools->getModifiers("Snap"), 0);
+}
+
+TEST_F(EditModifiersPageTest, ThePageClosedWithItsListShownLeavesNoHandler)
+{
+	ASSERT_NE(gEventHandler, nullptr);
+	page->finish();
+	EXPECT_EQ(page->getViewController(), nullptr);
+	// Keys and the list's end reach nothing that went.
+	UController::instance().setModifiers(0x02);
+	if(gEventHandler)
+		gEventHandler->onKeyDown(UKeyCode(0, 0, 0x02));
+	window->closeAndRelease();
+	window.reset();
+	EXPECT_FALSE(page->setSearchText(u"Copy"));
+}
+
+} // namespace Quillmark::HeadlessTesting

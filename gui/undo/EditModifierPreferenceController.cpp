@@ -1,6 +1,8 @@
 #include "gui/undo/EditModifierPreferenceController.h"
 
 #include "archive/FAttributes.h"
+#include "gui/lists/UMatrixView.h"
+#include "gui/undo/EditModifierViewController.h"
 #include "gui/undo/GEditModifiers.h"
 
 namespace Quillmark {
@@ -43,35 +45,55 @@ void EditModifierPreferenceController::applyState(FAttributes* state)
 		pool->readAttributes(*state);
 }
 
+void EditModifierPreferenceController::applyAndRedraw(FAttributes* state)
+{
+	if(!state || !GEditModifierPool::instance())
+		return;
+	applyState(state);
+	EditModifierMatrixDef* table = viewController ? viewController->getTableModel() : nullptr;
+	if(UMatrixView* view = table ? table->getMatrixView() : nullptr)
+		view->invalid();
+}
+
 void EditModifierPreferenceController::resetToDefaults()
 {
-	applyState(defaultState);
+	applyAndRedraw(defaultState);
 }
 
 void EditModifierPreferenceController::revertChanges()
 {
-	applyState(openingState);
+	applyAndRedraw(openingState);
 }
 
 void EditModifierPreferenceController::openPage()
 {
 	if(GEditModifierPool::instance())
 		openingState = capturePool();
+	viewController = owned(new EditModifierViewController);
+	setController(viewController);
 }
 
 void EditModifierPreferenceController::closePage()
 {
 	openingState = nullptr;
 	setController(nullptr);
+	viewController = nullptr;
 }
 
-bool EditModifierPreferenceController::setSearchText(std::u16string_view)
+bool EditModifierPreferenceController::setSearchText(std::u16string_view text)
 {
-	return false;
+	if(!viewController)
+		return false;
+	viewController->setSearchText(text);
+	return viewController->fillCategories();
 }
 
 void EditModifierPreferenceController::clearSearchText()
 {
+	if(!viewController)
+		return;
+	viewController->setSearchText(u"");
+	viewController->fillCategories();
 }
 
 void EditModifierPreferenceController::beforeRestore()

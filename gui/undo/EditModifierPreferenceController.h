@@ -1,7 +1,7 @@
 #pragma once
 // The "Modifiers" page towards the preference dialog: it records the pool's masks when the page
-// opens and before the stored masks are applied, so that it can revert and reset to them. The
-// page's views come from its delegate while the page is open.
+// opens and before the stored masks are applied, so that it can revert and reset to them, and
+// hands the page's views to its view controller while the page is open.
 
 #include "base/CmObject.h"
 #include "gui/preferences/IPreferenceSearchController.h"
@@ -12,6 +12,7 @@
 namespace Quillmark {
 
 class FAttributes;
+class EditModifierViewController;
 
 class EditModifierPreferenceController : public CmObject,
                                          public Preferences::IPreferenceController,
@@ -49,13 +50,17 @@ public:
 
 	void beforeRestore() override;
 
+	EditModifierViewController* getViewController() const { return viewController; }
+
 private:
+	IPtr<EditModifierViewController> viewController;
 	IPtr<FAttributes> openingState;
 	IPtr<FAttributes> defaultState;
 
 	// The pool's masks as they are now; null without a pool.
 	static IPtr<FAttributes> capturePool();
 	static void applyState(FAttributes* state);
+	void applyAndRedraw(FAttributes* state);
 };
 
 } // namespace Quillmark
