@@ -125,25 +125,38 @@ int32 GActionBranchView::layout(GAction* target)
 	UndoRedo::IUndoBranchManager* branches = getBranchManager();
 	UndoRedo::IActionNode* root = branches ? branches->getRootNode() : nullptr;
 	if(!root)
+	{
+		nodes.clear();
 		return -1;
+	}
 	CmObjectFilter* filter = controller->getFilter();
-	nodes.push_back(Node{});
+	// The nodes of the last build are filled again in place: an action already held there keeps
+	// its reference instead of giving it up and taking it again.
+	size_t used = 0;
+	auto place = [this, &used](GAction* action) -> Node& {
+		if(used == nodes.size())
+			nodes.emplace_back();
+		Node& node = nodes[used++];
+		if(node.action != action)
+			node.action = action;
+		node.row = 0;
+		node.depth = -1;
+		node.skipped = false;
+		node.firstChild = node.lastChild = node.nextSibling = -1;
+		return node;
+	};
+	place(nullptr);
 	int32 rowCounter = 0;
 	int32 branchCounter = 0;
 	int32 current = -1;
 	bool skipped = false;
-	// The walk keeps its own stack: a history is as deep as it is long.
-	struct Frame
-	{
-		int32 parent;
-		UndoRedo::IActionNode* node;
-		int32 depth;
-		int32 next;
-	};
-	std::vector<Frame> stack{{0, root, 0, 0}};
+	// The walk keeps its own stack (a history is as deep as it is long), kept between builds.
+	std::vector<LayoutFrame>& stack = layoutStack;
+	stack.clear();
+	stack.push_back({0, root, 0, 0});
 	while(!stack.empty())
 	{
-		Frame& frame = stack.back();
+		LayoutFrame& frame = stack.back();
 		if(frame.next >= frame.node->countChildren())
 		{
 			stack.pop_back();
@@ -164,26 +177,30 @@ int32 GActionBranchView::layout(GAction* target)
 		}
 		const int32 parent = frame.parent;
 		const int32 depth = frame.depth;
-		if(!nodes[size_t(parent)].children.empty())
+		if(nodes[size_t(parent)].firstChild >= 0)
 		{
 			rowCounter++;
 			rowBranches.push_back(branchCounter);
 		}
 		else if(rowBranches.empty())
 			rowBranches.push_back(branchCounter);
-		Node made;
-		made.action = action;
+		const int32 placed = int32(used);
+		Node& made = place(action);
 		made.row = rowCounter;
 		made.depth = depth;
 		made.skipped = skipped;
-		const int32 placed = int32(nodes.size());
-		nodes.push_back(std::move(made));
-		nodes[size_t(parent)].children.push_back(placed);
+		Node& holder = nodes[size_t(parent)];
+		if(holder.lastChild >= 0)
+			nodes[size_t(holder.lastChild)].nextSibling = placed;
+		else
+			holder.firstChild = placed;
+		holder.lastChild = placed;
 		if(action && action == target)
 			current = placed;
 		skipped = false;
 		stack.push_back({placed, child, depth + 1, 0});
 	}
+	nodes.resize(used);
 	return current;
 }
 
@@ -201,7 +218,6 @@ void GActionBranchView::rebuild(bool full)
 			}
 		return;
 	}
-	nodes.clear();
 	rowBranches.clear();
 	const int32 current = layout(target);
 	int64 width = int64(kColumnWidth);
@@ -283,7 +299,7 @@ int32 GActionBranchView::draw(const Rect& updateRect)
 	{
 		const Node& node = nodes[size_t(queue.front())];
 		queue.pop_front();
-		for(int32 child : node.children)
+		for(int32 child = node.firstChild; child >= 0; child = nodes[size_t(child)].nextSibling)
 			queue.push_back(child);
 		if(!node.action)
 			continue;
@@ -318,9 +334,10 @@ int32 GActionBranchView::draw(const Rect& updateRect)
 			port.drawStringInRect(number.text16(), cell, GTK::IDevice::kCenterH | GTK::IDevice::kCenterV, 0);
 		}
 		// Connectors reach into rows below: drawn whether or not the node's own cell shows.
-		for(size_t index = 1; index < node.children.size(); index++)
+		for(int32 child = node.firstChild >= 0 ? nodes[size_t(node.firstChild)].nextSibling : -1; child >= 0;
+		    child = nodes[size_t(child)].nextSibling)
 		{
-			const Node& branch = nodes[size_t(node.children[index])];
+			const Node& branch = nodes[size_t(child)];
 			const double branchMiddle = double(branch.row) * kRowHeight + 12.5;
 			stroke(port, palette.connector,
 			       {{x + 27, y + 24}, {x + 27, branchMiddle}, {double(branch.depth) * kColumnWidth, branchMiddle}});

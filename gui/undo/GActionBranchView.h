@@ -38,7 +38,10 @@ public:
 		int32 row = 0;
 		int32 depth = -1;
 		bool skipped = false; // filtered actions lie directly before this one
-		std::vector<int32> children;
+		// Children in order as a chain of indexes (-1 ends it): no allocation per node.
+		int32 firstChild = -1;
+		int32 lastChild = -1;
+		int32 nextSibling = -1;
 	};
 
 	explicit GActionBranchView(GUndoRedoController* controller);
@@ -72,6 +75,14 @@ private:
 	GUndoRedoController* controller = nullptr; // held; this depends on it
 	std::vector<Node> nodes; // [0] is the root once built
 	std::vector<int32> rowBranches;
+	struct LayoutFrame
+	{
+		int32 parent;
+		UndoRedo::IActionNode* node;
+		int32 depth;
+		int32 next;
+	};
+	std::vector<LayoutFrame> layoutStack;
 
 	int32 layout(GAction* target);
 	void scrollToNode(int32 index);

@@ -116,7 +116,8 @@ void GUndoRedoDef::setup()
 	UMatrixView* view = getMatrixView();
 	if(view)
 		view->setEditControl(nullptr, false);
-	actions.clear();
+	// The rows are filled again in place: an action already held in its row keeps its reference.
+	size_t used = 0;
 	lastExecutedRow = -1;
 	UndoRedo::IUndoBranchManager* branches = getBranchManager();
 	std::unique_ptr<UndoRedo::IUndoActionIterator> iterator(
@@ -130,12 +131,17 @@ void GUndoRedoDef::setup()
 			GAction* action = iterator->nextAction();
 			if(!action || (filter && !action->accept(filter, IActionTarget::kQuery, nullptr)))
 				continue;
-			actions.emplace_back(action);
+			if(used == actions.size())
+				actions.emplace_back(action);
+			else if(actions[used] != action)
+				actions[used] = action;
+			used++;
 			if(action->getState() == IActionTarget::kExecuted)
 				executed++;
 		}
 		lastExecutedRow = executed - 1;
 	}
+	actions.resize(used);
 	if(!view)
 		return;
 	view->setRowCount(countActions() + 1);
