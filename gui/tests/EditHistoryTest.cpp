@@ -594,10 +594,13 @@ TEST_F(BranchViewTest, FilteredActionsLeaveAMarkerAndNoNumber)
 
 TEST_F(BranchViewTest, ALongHistoryIsLaidOutAndReleasedWithoutRecursion)
 {
-	constexpr int32 kSteps = 20000;
+	constexpr int32 kSteps = 200000;
 	setMaxUndoSteps(-1);
+	// Recorded before the dialog listens: each change would count the branches anew.
+	history->setUndoManager(nullptr);
 	for(int32 index = 0; index < kSteps; index++)
 		record("A");
+	history->setUndoManager(manager);
 	openBranches();
 	EXPECT_EQ(branches->getNodes().size(), size_t(kSteps) + 1);
 	EXPECT_EQ(branches->getWidth(), kSteps * 38);
