@@ -322,8 +322,6 @@ bool GUndoRedoDef::cellClicked(const Rect& cell, int32 column, int32 row, int32 
 			row = 0;
 		else if(visible.pointInside(mouse))
 			row = -1;
-		else if(mouse.x > visible.left && mouse.x < visible.right && mouse.y >= visible.bottom)
-			row = -1;
 	}
 	return true;
 }
