@@ -25,6 +25,7 @@
 #include "gui/preferences/PreferenceManager.h"
 #include "gui/undo/GAction.h"
 #include "gui/undo/GCombinedUndoManager.h"
+#include "gui/undo/GUndoRedoController.h"
 #include "gui/window/UWindow.h"
 
 #include <algorithm>
@@ -137,11 +138,6 @@ IPtr<FNPath> nativePath(CmObject* path)
 }
 
 } // namespace GApplicationDetail
-
-bool showEditHistory(UndoRedo::IUndoManager*, UWindow*)
-{
-	return false;
-}
 
 // Posts one "UpdateEditMenus" for a burst of undo changes.
 class GApplication::UndoListener : public UndoRedo::IUndoManagerListener
@@ -668,7 +664,7 @@ int32 GApplication::showHistory()
 	}
 	if(manager->ownsHistory() || !window)
 	{
-		showEditHistory(manager, window);
+		GUndoRedoController::showEditHistory(manager, window);
 		return 1;
 	}
 	// Up the owners until the desktop or none, each window once: an owner chain that returns
@@ -683,13 +679,13 @@ int32 GApplication::showHistory()
 		lastManager = owner->getActionProcessor();
 		if(lastManager && lastManager->ownsHistory())
 		{
-			showEditHistory(lastManager, owner);
+			GUndoRedoController::showEditHistory(lastManager, owner);
 			return 1;
 		}
 	}
 	if(!lastManager)
 		return 0;
-	showEditHistory(lastManager, window);
+	GUndoRedoController::showEditHistory(lastManager, window);
 	return 1;
 }
 

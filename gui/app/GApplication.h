@@ -21,9 +21,6 @@ class GRecentDocumentPaths;
 class UMenu;
 class UMenuItem;
 
-// The least Edit History: there is none yet, so nothing is shown (false).
-bool showEditHistory(UndoRedo::IUndoManager* manager, UWindow* owner);
-
 class GApplication : public UApplication
 {
 public:

@@ -251,9 +251,9 @@ bool UControl::registerEditModifiers()
 	GEditModifierPool* pool = GEditModifierPool::instance();
 	if(!pool || pool->find(kModifierSetName))
 		return true;
-	auto set = std::make_unique<GEditModifiers>(kModifierSetName);
+	auto* set = new GEditModifiers(kModifierSetName);
 	set->setModifiers(kResetActionName, UControlDetail::kCommandModifier);
-	pool->add(std::move(set));
+	pool->add(set);
 	return true;
 }
 

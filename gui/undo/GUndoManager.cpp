@@ -595,6 +595,11 @@ void GUndoManager::setBranchingEnabled(bool on)
 
 bool GUndoManager::hasBranchesAnywhere() const
 {
+	return anyManagerHasBranches();
+}
+
+bool GUndoManager::anyManagerHasBranches()
+{
 	for(GUndoManager* manager : GUndoManagerDetail::registry().managers)
 		if(manager->countBranches() >= 2)
 			return true;

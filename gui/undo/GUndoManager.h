@@ -149,6 +149,8 @@ public:
 
 	// The process-wide switch, for everyone.
 	static bool isBranchingOn();
+	// Some manager of the process holds two or more branches.
+	static bool anyManagerHasBranches();
 	static void setBranchingOn(bool on);
 
 private:
