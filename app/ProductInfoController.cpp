@@ -121,18 +121,19 @@ ProductInfoController::ProductInfoController(ProductInfoListController* parent)
 
 ProductInfoController::~ProductInfoController()
 {
-	if(FMessenger* messenger = FMessenger::instance())
-		messenger->removeMessages(static_cast<FUnknown*>(static_cast<CmObject*>(this)));
 	if(moveTimer)
 	{
 		moveTimer->kill();
 		moveTimer = nullptr;
 	}
 	// The mover's end waits for its worker: asked to stop first, it waits only for the
-	// container in flight.
+	// container in flight. Its notice of the end may come until then, so the row's messages
+	// are dropped afterwards.
 	if(moveTask)
 		moveTask->requestStop();
 	moveTask.reset();
+	if(FMessenger* messenger = FMessenger::instance())
+		messenger->removeMessages(static_cast<FUnknown*>(static_cast<CmObject*>(this)));
 	lineView = nullptr;
 	containerList = nullptr;
 	for(auto& row : containerRows)
@@ -573,6 +574,12 @@ int32 ProductInfoController::notify(FMessage* message)
 		onMoveTick();
 		return 0;
 	}
+	if(message->nameEquals(kMoveEndedMessage))
+	{
+		if(moveTask && library)
+			onMoveTick();
+		return 0;
+	}
 	if(message->nameEquals(kInfoUpdateMessage))
 	{
 		if(library && library->getKPXSoundCount() != containerCount)
@@ -649,6 +656,13 @@ bool ProductInfoController::startMoveTask(FNPath* destination, int32 toDefault, 
 		return false;
 	}
 	log("move task create:'" + library->getName() + "'", 1);
+	// The end is taken when it comes, not at the next tick of the move timer: an unattended run
+	// ends when its moves do.
+	moveTask->setFinishedNotice([this] {
+		if(FMessenger* messenger = FMessenger::instance())
+			messenger->postMessage(static_cast<FUnknown*>(static_cast<CmObject*>(this)), new FMessage(kMoveEndedMessage),
+			                       true, 0);
+	});
 	showProgress->setValue(1);
 	progress->setFloatValue(0.0f, false);
 	moveButton->setEnabled(false);
@@ -748,6 +762,10 @@ void ProductInfoController::onMoveTick()
 			}
 			for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
 				row->updateValues();
+			// The list starts what waits for this move, or ends the run, without waiting for
+			// its own tick.
+			if(parent)
+				parent->requestTick();
 		}
 	}
 	progress->setFloatValue(ratio, false);

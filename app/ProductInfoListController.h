@@ -60,6 +60,7 @@ public:
 	static constexpr int32 kTickInterval = 1000;
 	static constexpr int32 kProgressInterval = 100;
 	static constexpr int32 kProgressComplete = 101;
+	static constexpr const char8* kTickMessage = "list_tick";
 
 	enum IssueBits : uint32
 	{
@@ -107,6 +108,7 @@ public:
 	Binding::Value* getValue(const char8* name) override;
 	UView* createView(FViewNode* node, UIDescription* description) override;
 	void update(CmObject* changed, int32 message) override;
+	int32 notify(FMessage* message) override;
 	void onTimer(Timer* timer) override;
 
 	// ---- drops ----
@@ -204,6 +206,9 @@ public:
 
 	// The one-second tick (tests drive it directly).
 	void tick();
+	// A tick as soon as the main loop comes round: the end of the scan or of a move, or a new
+	// request, is taken at once instead of at the next second.
+	void requestTick();
 	// After a stop signal: starts no further move, asks the rows' moves to stop after what is
 	// under way, and quits once they have ended.
 	void stopOnSignal();

@@ -205,7 +205,7 @@ void LibraryMover::move()
 		// The window waits for the finished flag: it must learn that nothing will happen.
 		setErrorText("Moving " + library.getName() + " failed!\nThe privileged helper is not available.");
 		log("LibraryMover FAILED: the privileged helper is not available", 0);
-		finished = true;
+		finish();
 		return;
 	}
 	workList.clear();
@@ -219,7 +219,7 @@ void LibraryMover::move()
 	if(!worker)
 	{
 		setErrorText("Moving " + library.getName() + " failed!\nNo thread could be started.");
-		finished = true;
+		finish();
 		return;
 	}
 	worker->start();
@@ -313,7 +313,14 @@ void LibraryMover::work()
 		flush();
 	if(holdsSemaphore)
 		moveSemaphore()->signal(1);
+	finish();
+}
+
+void LibraryMover::finish()
+{
 	finished = true;
+	if(finishedNotice)
+		finishedNotice();
 }
 
 uint64 LibraryMover::getBytesDone() const
