@@ -342,10 +342,11 @@ void ProductInfoController::fillKPXSoundList()
 
 void ProductInfoController::updateProductImage()
 {
-	// While the list's scan runs, the picture waits for its end (the list's next tick looks it
-	// up): looking it up opens the library's containers, which held the scan up, and a library
-	// growing container by container had all its containers opened again for each one added.
-	if(parent && parent->isScanning())
+	// While the list's scan runs, and while the list hands over what it found, the picture waits
+	// (the list looks it up afterwards): looking it up opens the library's containers, which held
+	// the scan up, and a library growing container by container had all its containers opened
+	// again for each one added.
+	if(parent && (parent->isScanning() || parent->isTakingScanResults()))
 	{
 		pictureWaits = true;
 		return;

@@ -757,8 +757,10 @@ bool ProductInfoListController::takeScanResults()
 	std::vector<WQDKPXSound*> found;
 	if(scanner)
 		scanner->takeReportedItems(found);
+	takingScanResults = true;
 	for(WQDKPXSound* container : found)
 		addScannedKPXSound(container);
+	takingScanResults = false;
 	if(!scanning)
 		for(auto& row : std::vector<IPtr<ProductInfoController>>(allRows))
 			if(row->isPictureWaiting())

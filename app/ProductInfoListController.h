@@ -143,6 +143,9 @@ public:
 	// ---- rows ----
 	void startScan();
 	bool isScanning() const;
+	// True while a tick hands the containers found to the rows: their pictures, which open the
+	// library's containers, wait until all are in, and are then looked up once per row.
+	bool isTakingScanResults() const { return takingScanResults; }
 	bool canCloseAll(bool quitting);
 	void removeRow(ProductInfoController* row);
 	std::string getDefaultPath() const;
@@ -241,6 +244,7 @@ private:
 	IPtr<Binding::Value> hasIssues;
 	IPtr<Binding::StringValue> total;
 	bool scanWasRunning = true;
+	bool takingScanResults = false;
 	WQDState& model;
 	WQDStateThreadProgress* scanner;
 	std::array<std::vector<IPtr<ProductInfoController>>, kFamilyGroups> groups;
