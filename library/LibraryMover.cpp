@@ -464,9 +464,10 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 		}
 	}
 
+	const Core::URI former = container.getFileLocation();
 	changeUnderLibraryLock(container, [&] { container.setFileLocation(destination); });
 	if(WQDLibrary* library = container.getLibrary())
-		library->rekeyKPXSound(&container);
+		library->rekeyKPXSound(&container, &former);
 	registerAt(container, destinationText);
 	log("moveKPXSound OK:" + destination.getFilePath(), 0);
 	return true;
@@ -676,9 +677,10 @@ void moveKPXSoundsInBatch(LibraryMover& mover, const std::vector<std::pair<WQDKP
 			continue;
 		}
 		Core::URI destination = Core::URI::fromPath(entry.destinationText);
+		const Core::URI former = container.getFileLocation();
 		changeUnderLibraryLock(container, [&] { container.setFileLocation(destination); });
 		if(WQDLibrary* library = container.getLibrary())
-			library->rekeyKPXSound(&container);
+			library->rekeyKPXSound(&container, &former);
 		registrations.emplace_back(&container, entry.destinationText);
 	}
 	registerBatchAt(registrations);
