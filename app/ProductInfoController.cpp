@@ -257,7 +257,12 @@ void ProductInfoController::addKPXSound(WQDKPXSound* container)
 	for(auto& row : containerRows)
 		if(row->getKPXSound() == container)
 			return;
-	updateTotals();
+	// The totals read every container of the library: while the list hands over what its scan
+	// found, they are brought up to date once afterwards.
+	if(parent && parent->isTakingScanResults())
+		totalsWait = true;
+	else
+		updateTotals();
 	if(KPXSoundInfoController* row = createKPXSoundRow(container))
 		if(URowColumn* list = containerList.get())
 		{

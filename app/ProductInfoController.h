@@ -138,6 +138,7 @@ private:
 	UBitmap* productPicture = nullptr;
 	bool pictureIsFinal = false;
 	bool pictureWaits = false;
+	bool totalsWait = false;
 	GuardedPtr<UImageViewer> pictureView;
 	std::vector<IPtr<KPXSoundInfoController>> containerRows;
 	GuardedPtr<URowColumn> containerList;

@@ -761,6 +761,12 @@ bool ProductInfoListController::takeScanResults()
 	for(WQDKPXSound* container : found)
 		addScannedKPXSound(container);
 	takingScanResults = false;
+	for(auto& row : std::vector<IPtr<ProductInfoController>>(allRows))
+		if(row->totalsWait)
+		{
+			row->totalsWait = false;
+			row->updateTotals();
+		}
 	if(!scanning)
 		for(auto& row : std::vector<IPtr<ProductInfoController>>(allRows))
 			if(row->isPictureWaiting())

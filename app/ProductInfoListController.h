@@ -144,7 +144,8 @@ public:
 	void startScan();
 	bool isScanning() const;
 	// True while a tick hands the containers found to the rows: their pictures, which open the
-	// library's containers, wait until all are in, and are then looked up once per row.
+	// library's containers, and their totals wait until all are in, and are then brought up to
+	// date once per row.
 	bool isTakingScanResults() const { return takingScanResults; }
 	bool canCloseAll(bool quitting);
 	void removeRow(ProductInfoController* row);
