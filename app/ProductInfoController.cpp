@@ -121,18 +121,19 @@ ProductInfoController::ProductInfoController(ProductInfoListController* parent)
 
 ProductInfoController::~ProductInfoController()
 {
-	if(FMessenger* messenger = FMessenger::instance())
-		messenger->removeMessages(static_cast<FUnknown*>(static_cast<CmObject*>(this)));
 	if(moveTimer)
 	{
 		moveTimer->kill();
 		moveTimer = nullptr;
 	}
 	// The mover's end waits for its worker: asked to stop first, it waits only for the
-	// container in flight.
+	// container in flight. Its notice of the end may come until then, so the row's messages
+	// are dropped afterwards.
 	if(moveTask)
 		moveTask->requestStop();
 	moveTask.reset();
+	if(FMessenger* messenger = FMessenger::instance())
+		messenger->removeMessages(static_cast<FUnknown*>(static_cast<CmObject*>(this)));
 	lineView = nullptr;
 	containerList = nullptr;
 	for(auto& row : containerRows)
@@ -256,7 +257,12 @@ void ProductInfoController::addKPXSound(WQDKPXSound* container)
 	for(auto& row : containerRows)
 		if(row->getKPXSound() == container)
 			return;
-	updateTotals();
+	// The totals read every container of the library: while the list hands over what its scan
+	// found, they are brought up to date once afterwards.
+	if(parent && parent->isTakingScanResults())
+		totalsWait = true;
+	else
+		updateTotals();
 	if(KPXSoundInfoController* row = createKPXSoundRow(container))
 		if(URowColumn* list = containerList.get())
 		{
@@ -341,10 +347,11 @@ void ProductInfoController::fillKPXSoundList()
 
 void ProductInfoController::updateProductImage()
 {
-	// While the list's scan runs, the picture waits for its end (the list's next tick looks it
-	// up): looking it up opens the library's containers, which held the scan up, and a library
-	// growing container by container had all its containers opened again for each one added.
-	if(parent && parent->isScanning())
+	// While the list's scan runs, and while the list hands over what it found, the picture waits
+	// (the list looks it up afterwards): looking it up opens the library's containers, which held
+	// the scan up, and a library growing container by container had all its containers opened
+	// again for each one added.
+	if(parent && (parent->isScanning() || parent->isTakingScanResults()))
 	{
 		pictureWaits = true;
 		return;
@@ -573,6 +580,12 @@ int32 ProductInfoController::notify(FMessage* message)
 		onMoveTick();
 		return 0;
 	}
+	if(message->nameEquals(kMoveEndedMessage))
+	{
+		if(moveTask && library)
+			onMoveTick();
+		return 0;
+	}
 	if(message->nameEquals(kInfoUpdateMessage))
 	{
 		if(library && library->getKPXSoundCount() != containerCount)
@@ -649,6 +662,13 @@ bool ProductInfoController::startMoveTask(FNPath* destination, int32 toDefault, 
 		return false;
 	}
 	log("move task create:'" + library->getName() + "'", 1);
+	// The end is taken when it comes, not at the next tick of the move timer: an unattended run
+	// ends when its moves do.
+	moveTask->setFinishedNotice([this] {
+		if(FMessenger* messenger = FMessenger::instance())
+			messenger->postMessage(static_cast<FUnknown*>(static_cast<CmObject*>(this)), new FMessage(kMoveEndedMessage),
+			                       true, 0);
+	});
 	showProgress->setValue(1);
 	progress->setFloatValue(0.0f, false);
 	moveButton->setEnabled(false);
@@ -748,6 +768,10 @@ void ProductInfoController::onMoveTick()
 			}
 			for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
 				row->updateValues();
+			// The list starts what waits for this move, or ends the run, without waiting for
+			// its own tick.
+			if(parent)
+				parent->requestTick();
 		}
 	}
 	progress->setFloatValue(ratio, false);

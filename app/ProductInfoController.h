@@ -41,6 +41,7 @@ public:
 
 	static constexpr const char8* kInfoUpdateMessage = "info_update";
 	static constexpr const char8* kIssueUpdateMessage = "issue_update";
+	static constexpr const char8* kMoveEndedMessage = "move_ended";
 	static constexpr const char8* kDeletedText = "Deleted";
 	static constexpr int32 kMoveTimerInterval = 500;
 
@@ -137,6 +138,7 @@ private:
 	UBitmap* productPicture = nullptr;
 	bool pictureIsFinal = false;
 	bool pictureWaits = false;
+	bool totalsWait = false;
 	GuardedPtr<UImageViewer> pictureView;
 	std::vector<IPtr<KPXSoundInfoController>> containerRows;
 	GuardedPtr<URowColumn> containerList;

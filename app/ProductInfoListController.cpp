@@ -6,6 +6,7 @@
 #include "app/ProductInfoController.h"
 #include "app/ProgramEntry.h"
 #include "app/RodaridManagerViewController.h"
+#include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "base/values/StringValue.h"
 #include "files/FNPath.h"
@@ -139,11 +140,15 @@ ProductInfoListController::ProductInfoListController(RodaridManagerViewControlle
 	total = owned(new Binding::StringValue);
 	dragAdapter = std::make_unique<DragAdapter>(*this);
 	mainTimer = Timer::create(this, kTickInterval);
+	if(scanner)
+		scanner->setEndNotice([this] { requestTick(); });
 	buildRows();
 }
 
 ProductInfoListController::~ProductInfoListController()
 {
+	if(scanner)
+		scanner->setEndNotice({});
 	if(FMessenger* messenger = FMessenger::instance())
 		messenger->removeMessages(static_cast<FUnknown*>(static_cast<CmObject*>(this)));
 	moveRequests.clear();
@@ -302,6 +307,22 @@ void ProductInfoListController::update(CmObject* changed, int32)
 			runResolveDialog();
 		}
 	}
+}
+
+int32 ProductInfoListController::notify(FMessage* message)
+{
+	if(message && message->nameEquals(kTickMessage))
+	{
+		tick();
+		return 0;
+	}
+	return FController::notify(message);
+}
+
+void ProductInfoListController::requestTick()
+{
+	if(FMessenger* messenger = FMessenger::instance())
+		messenger->postMessage(static_cast<FUnknown*>(static_cast<CmObject*>(this)), new FMessage(kTickMessage), true, 0);
 }
 
 void ProductInfoListController::onTimer(Timer* timer)
@@ -750,8 +771,16 @@ bool ProductInfoListController::takeScanResults()
 	std::vector<WQDKPXSound*> found;
 	if(scanner)
 		scanner->takeReportedItems(found);
+	takingScanResults = true;
 	for(WQDKPXSound* container : found)
 		addScannedKPXSound(container);
+	takingScanResults = false;
+	for(auto& row : std::vector<IPtr<ProductInfoController>>(allRows))
+		if(row->totalsWait)
+		{
+			row->totalsWait = false;
+			row->updateTotals();
+		}
 	if(!scanning)
 		for(auto& row : std::vector<IPtr<ProductInfoController>>(allRows))
 			if(row->isPictureWaiting())

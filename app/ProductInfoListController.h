@@ -60,6 +60,7 @@ public:
 	static constexpr int32 kTickInterval = 1000;
 	static constexpr int32 kProgressInterval = 100;
 	static constexpr int32 kProgressComplete = 101;
+	static constexpr const char8* kTickMessage = "list_tick";
 
 	enum IssueBits : uint32
 	{
@@ -107,6 +108,7 @@ public:
 	Binding::Value* getValue(const char8* name) override;
 	UView* createView(FViewNode* node, UIDescription* description) override;
 	void update(CmObject* changed, int32 message) override;
+	int32 notify(FMessage* message) override;
 	void onTimer(Timer* timer) override;
 
 	// ---- drops ----
@@ -141,6 +143,10 @@ public:
 	// ---- rows ----
 	void startScan();
 	bool isScanning() const;
+	// True while a tick hands the containers found to the rows: their pictures, which open the
+	// library's containers, and their totals wait until all are in, and are then brought up to
+	// date once per row.
+	bool isTakingScanResults() const { return takingScanResults; }
 	bool canCloseAll(bool quitting);
 	void removeRow(ProductInfoController* row);
 	std::string getDefaultPath() const;
@@ -204,6 +210,9 @@ public:
 
 	// The one-second tick (tests drive it directly).
 	void tick();
+	// A tick as soon as the main loop comes round: the end of the scan or of a move, or a new
+	// request, is taken at once instead of at the next second.
+	void requestTick();
 	// After a stop signal: starts no further move, asks the rows' moves to stop after what is
 	// under way, and quits once they have ended.
 	void stopOnSignal();
@@ -236,6 +245,7 @@ private:
 	IPtr<Binding::Value> hasIssues;
 	IPtr<Binding::StringValue> total;
 	bool scanWasRunning = true;
+	bool takingScanResults = false;
 	WQDState& model;
 	WQDStateThreadProgress* scanner;
 	std::array<std::vector<IPtr<ProductInfoController>>, kFamilyGroups> groups;

@@ -40,8 +40,10 @@ MoveOptions libraryMoveOptions(const AppCommands& request)
 
 void ProductInfoListController::queueMoveRequest(AppCommands* request)
 {
-	if(request)
-		moveRequests.emplace_back(request);
+	if(!request)
+		return;
+	moveRequests.emplace_back(request);
+	requestTick();
 }
 
 void ProductInfoListController::appendMessage(const std::string& text)

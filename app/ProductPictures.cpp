@@ -235,11 +235,13 @@ UBitmap* loadBitmapFromContainer(QuMedia::RodaridPack& pack, const std::string& 
 	return createBitmapFromProvider(entryPath, provider.get());
 }
 
-UBitmap* findContainerPicture(const std::string& containerPath, WQDLibrary& library)
+UBitmap* findContainerPicture(const std::string& containerPath, WQDLibrary& library,
+                              std::optional<std::string>* knownSetId)
 {
 	if(PictureDetail::isFile(containerPath))
 	{
 		IPtr<QuMedia::RodaridPack> pack = owned(new QuMedia::RodaridPack(containerPath));
+		pack->setFlags(pack->getFlags() | FFileArchive::kSweepFolderOncePerRun);
 		if(pack->open())
 		{
 			std::string folder = libraryInfoFolder(library);
@@ -252,9 +254,12 @@ UBitmap* findContainerPicture(const std::string& containerPath, WQDLibrary& libr
 			}
 			if(!picture)
 			{
-				std::string setId = PictureDetail::packedSetId(library);
-				if(!setId.empty())
-					picture = loadBitmapFromContainer(*pack, containerPath, "/.pictures/contentset/" + setId + ".png");
+				std::optional<std::string> ownSetId;
+				std::optional<std::string>& setId = knownSetId ? *knownSetId : ownSetId;
+				if(!setId)
+					setId = PictureDetail::packedSetId(library);
+				if(!setId->empty())
+					picture = loadBitmapFromContainer(*pack, containerPath, "/.pictures/contentset/" + *setId + ".png");
 			}
 			pack->close();
 			if(picture)
@@ -286,17 +291,19 @@ UBitmap* findProductPicture(WQDLibrary& library, bool& isFinal)
 		                        container->getArchiveInfo().isBrowseableValue());
 		return false;
 	});
+	// The browseable containers first; the others only after them, each container once.
+	std::optional<std::string> setId;
 	for(const auto& container : containers)
-		if(container.second && (picture = findContainerPicture(container.first, library)))
+		if(container.second && (picture = findContainerPicture(container.first, library, &setId)))
 		{
 			isFinal = true;
 			break;
 		}
 	if(!picture)
 		for(const auto& container : containers)
-			if((picture = findContainerPicture(container.first, library)))
+			if(!container.second && (picture = findContainerPicture(container.first, library, &setId)))
 			{
-				isFinal = container.second;
+				isFinal = false;
 				break;
 			}
 	if(picture)

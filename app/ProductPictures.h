@@ -7,6 +7,7 @@
 
 #include "base/Types.h"
 
+#include <optional>
 #include <string>
 
 namespace Quillmark {
@@ -32,7 +33,10 @@ constexpr int32 kMaxPictureSide = 32767;
 // The picture (one reference for the caller) or null; isFinal tells that it came from a
 // browseable container of the library, so that later containers need no new lookup.
 UBitmap* findProductPicture(WQDLibrary& library, bool& isFinal);
-UBitmap* findContainerPicture(const std::string& containerPath, WQDLibrary& library);
+// knownSetId, when given, keeps the library's packed set id once looked up, for the next
+// container of the same library: the look-up reads every container of the library.
+UBitmap* findContainerPicture(const std::string& containerPath, WQDLibrary& library,
+                              std::optional<std::string>* knownSetId = nullptr);
 // Null when the entry is missing, is a folder or is no usable picture.
 UBitmap* loadBitmapFromContainer(QuMedia::RodaridPack& pack, const std::string& containerPath,
                                  const std::string& entryPath);

@@ -147,7 +147,12 @@ public:
 		// A resource archive keeps the first and last blocks its opening read until it closes
 		// (otherwise only while it opens): small entries that lie in them are then read from
 		// memory, without going to the file again.
-		kKeepOpeningBlocks = 16
+		kKeepOpeningBlocks = 16,
+		// One of many archives of a folder opened in turn, while moves may change the folder
+		// (the picture search opens every container of a library): the folder is looked at for
+		// leftovers of killed saves once per run, each open finding its own among the names
+		// read then, not once per archive.
+		kSweepFolderOncePerRun = 32
 	};
 	static constexpr int32 kBufferSize = 4096;
 	static constexpr int32 kMaxLocalPathLength = 1024;

@@ -295,7 +295,7 @@ int32 littleEndianInt32(const char8* bytes)
 bool FResourceArchive::readDirectory()
 {
 	if(!path.empty() && !(getFlags() & kNoSweep))
-		removeStaleTemporaries(path);
+		removeStaleTemporaries(path, (getFlags() & kSweepFolderOncePerRun) != 0);
 	dropOpeningBlocks();
 	if(!FFileArchive::open())
 		return false;

@@ -159,7 +159,7 @@ private:
 	// A stream that decompresses the entry's stored bytes as it is read, or null.
 	static FStream* openDecompression(FStream* stored, FCompressionEngine* streaming, FResourceEntry* entry);
 	// Temporaries that saves of this archive left in processes that no longer run.
-	static void removeStaleTemporaries(const std::string& archivePath);
+	static void removeStaleTemporaries(const std::string& archivePath, bool folderOncePerRun = false);
 
 	std::string path;
 	ResourceCompressionEngine* engine = nullptr;

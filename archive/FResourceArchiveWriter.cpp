@@ -246,10 +246,13 @@ std::string FResourceArchive::newTemporaryPath(const std::string& archivePath)
 	return temporaryPathFor(archivePath);
 }
 
-void FResourceArchive::removeStaleTemporaries(const std::string& archivePath)
+void FResourceArchive::removeStaleTemporaries(const std::string& archivePath, bool folderOncePerRun)
 {
 	ArchiveTemporaryForm form(archivePath);
-	Leftovers::removeStale(form.folder, form.prefix, form.suffix);
+	if(folderOncePerRun)
+		Leftovers::removeStaleListedOnce(form.folder, form.prefix, form.suffix);
+	else
+		Leftovers::removeStale(form.folder, form.prefix, form.suffix);
 }
 
 bool FResourceArchive::writeHeader(int32 options, const FUID* classId)

@@ -2,6 +2,7 @@
 
 #include "archive/FFileArchive.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -61,11 +63,29 @@ bool sameState(const FolderListing& listing, const struct stat& info)
 	       listing.modified.tv_sec == info.st_mtim.tv_sec && listing.modified.tv_nsec == info.st_mtim.tv_nsec;
 }
 
+std::atomic<uint64> gListingsRead{0};
+
+// The folders listed once per run: their state then and the names not removed since.
+struct RunListing
+{
+	dev_t device = 0;
+	ino_t inode = 0;
+	// In order, so that the names beginning with a prefix are found without reading them all.
+	std::set<std::string> names;
+};
+
+std::unordered_map<std::string, RunListing>& runListings()
+{
+	static auto* listed = new std::unordered_map<std::string, RunListing>;
+	return *listed;
+}
+
 bool readNames(const std::string& folder, std::vector<std::string>& names)
 {
 	DIR* listing = ::opendir(folder.c_str());
 	if(!listing)
 		return false;
+	gListingsRead++;
 	while(dirent* item = ::readdir(listing))
 	{
 		std::string name = item->d_name;
@@ -195,6 +215,48 @@ void removeStale(const std::string& folder, const std::string& prefix, const std
 		}
 	}
 	removeLeftoverItems(folder, stale);
+}
+
+void removeStaleListedOnce(const std::string& folder, const std::string& prefix, const std::string& suffix)
+{
+	if(folder.empty() || prefix.empty())
+		return;
+	struct stat info;
+	if(::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+		return;
+	std::vector<std::string> stale;
+	{
+		std::lock_guard<std::mutex> guard(listingLock());
+		auto& listed = runListings();
+		auto found = listed.find(folder);
+		if(found == listed.end() || found->second.device != info.st_dev || found->second.inode != info.st_ino)
+		{
+			std::vector<std::string> names;
+			if(!readNames(folder, names))
+				return;
+			RunListing listing;
+			listing.device = info.st_dev;
+			listing.inode = info.st_ino;
+			for(std::string& name : names)
+				listing.names.insert(std::move(name));
+			found = listed.insert_or_assign(folder, std::move(listing)).first;
+		}
+		std::set<std::string>& names = found->second.names;
+		for(auto name = names.lower_bound(prefix); name != names.end() && name->compare(0, prefix.size(), prefix) == 0; ++name)
+		{
+			long owner = ownerOf(*name, prefix, suffix);
+			if(owner > 0 && owner != ::getpid() && !isRunning(owner))
+				stale.push_back(*name);
+		}
+		for(const std::string& name : stale)
+			found->second.names.erase(name);
+	}
+	removeLeftoverItems(folder, stale);
+}
+
+uint64 listingsRead()
+{
+	return gListingsRead.load();
 }
 
 void removeStaleIn(int folderHandle, const std::string& prefix, const std::string& suffix)

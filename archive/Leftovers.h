@@ -29,6 +29,17 @@ long ownerOf(const std::string& name, const std::string& prefix, const std::stri
 // a running process, so that opening many files of one folder stays cheap.
 void removeStale(const std::string& folder, const std::string& prefix, const std::string& suffix);
 
+// The same for folders whose files are opened one after another in great numbers (the
+// containers of a library folder, which the moves change all the time): the folder is listed
+// once per run, and each later call looks for its form among the names read then, so that
+// opening every file of a folder of thousands reads the folder once, not once per file. A
+// leftover that appears later in the run is found by the next run. A folder replaced by
+// another of the same path is listed anew.
+void removeStaleListedOnce(const std::string& folder, const std::string& prefix, const std::string& suffix);
+
+// How many folder listings the removals have read in this process (tests count them).
+uint64 listingsRead();
+
 // The same for a folder held open by its descriptor (a folder someone else named, which may
 // be swapped while the program works in it): the names are read and removed through the
 // descriptor; only files and links go, never a folder.

@@ -8,33 +8,23 @@
 // launcher in a temporary root and admits this program; the second volume is a memory file
 // system mounted in a private mount namespace.
 #include "BenchSupport.h"
+#include "HelperRootBench.h"
 #include "SmokeSize.h"
 #include "files/FNPath.h"
-#include "files/SystemFolders.h"
-#include "helper/AuthorizedClientRecord.h"
-#include "helper/HelperFileManager.h"
-#include "helper/HelperPaths.h"
-#include "helper/protocol/HelperProtocol.h"
 #include "library/HelperClient.h"
-#include "library/HelperConnection.h"
 #include "library/HelperGate.h"
 #include "library/LibraryMover.h"
 #include "library/PrivilegedHelper.h"
 #include "library/WQDLibrary.h"
 #include "library/WQDState.h"
 #include "library/tests/support/ContainerFixtures.h"
-#include "platform/host/HostFiles.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 
 using namespace Quillmark;
@@ -50,81 +40,18 @@ constexpr LibraryShape kSmallContainers{Bench::smokeSize(1000, 100), 64 * 1024};
 // Larger than the helper's copy buffer of 1 MiB in the smoke run as well.
 constexpr LibraryShape kLargeContainers{Bench::smokeSize(20, 2), Bench::smokeSize<size_t>(50, 4) * 1024 * 1024};
 
-struct MoveBench
+// The helper's launcher listening in a root of its own, admitting this program.
+struct MoveBench : Bench::HelperRoot
 {
-	std::string root;
-	std::string volume;
-	pid_t launcher = -1;
-	std::string error;
-
 	bool start()
 	{
-		if(::geteuid() != 0)
-			return fail("the helper's caller check needs root");
-		if(!Host::isProtectedFromUsers(HELPER_LAUNCHER))
-			return fail(Bench::kSkippedUnprotectedLauncher);
-		root = Bench::makeRootOnlyTempFolder();
-		if(root.empty())
-			return fail("no temporary folder");
-		::chmod(root.c_str(), 0755);
-		::setenv("SHELFWRIGHT_ROOT", root.c_str(), 1);
-		::setenv("HOME", (root + "/home").c_str(), 1);
-		SystemFolders::resetCaches();
-		volume = root + "/volume";
-		Bench::runCommand("mkdir -p '" + root + "/Library/PrivilegedHelperTools' '" + root + "/home' '" + root + "/tmp' '" +
-		                  volume + "'");
-		if(::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-		   ::mount("bench-volume", volume.c_str(), "tmpfs", 0, "size=3g") != 0)
-			return fail("no second volume");
-		std::string recordError;
-		if(!AuthorizedClientRecord::write(root + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper.client",
-		                                  WQD::getRealPath("/proc/self/exe"), ::getegid(), recordError))
-			return fail(recordError);
-		// Installed where the application looks for it, so that the moves never install it.
-		std::string tool = HelperPaths::systemPath(HelperProtocol::kInstalledProgramPath);
-		std::string service = HelperPaths::systemPath(std::string("/etc/systemd/system/") + HelperProtocol::kLabel + ".service");
-		Bench::runCommand("mkdir -p '" + tool.substr(0, tool.rfind('/')) + "' '" + service.substr(0, service.rfind('/')) + "'");
-		if(!HelperFileManager::copyItem(HELPER_PROGRAM, tool).ok() || !Bench::runCommand("echo '[Service]' > '" + service + "'"))
-			return fail("the helper could not be installed");
-		launcher = ::fork();
-		if(launcher == 0)
-		{
-			::execl(HELPER_LAUNCHER, HELPER_LAUNCHER, "--helper", HELPER_PROGRAM, static_cast<char*>(nullptr));
-			::_exit(127);
-		}
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-		struct stat info;
-		while(::stat(WQD::HelperConnection::socketPath().c_str(), &info) != 0)
-		{
-			if(std::chrono::steady_clock::now() > deadline)
-				return fail("the launcher did not listen");
-			std::this_thread::sleep_for(std::chrono::milliseconds(5));
-		}
+		if(!HelperRoot::start(WQD::getRealPath("/proc/self/exe")))
+			return false;
 		// The application's first privileged operation of a run starts the helper, which hashes
 		// the calling program once: a cost of the run (about 0.1 s here), not of the move timed.
 		if(!WQD::ensurePrivilegedHelper())
 			return fail("the helper does not answer");
 		return true;
-	}
-
-	void stop()
-	{
-		if(launcher > 0)
-		{
-			::kill(launcher, SIGTERM);
-			::waitpid(launcher, nullptr, 0);
-		}
-		::umount2(volume.c_str(), MNT_DETACH);
-		::unsetenv("SHELFWRIGHT_ROOT");
-		SystemFolders::resetCaches();
-		if(!root.empty())
-			Bench::removeFolder(root);
-	}
-
-	bool fail(const std::string& text)
-	{
-		error = text;
-		return false;
 	}
 };
 

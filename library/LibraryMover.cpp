@@ -205,7 +205,7 @@ void LibraryMover::move()
 		// The window waits for the finished flag: it must learn that nothing will happen.
 		setErrorText("Moving " + library.getName() + " failed!\nThe privileged helper is not available.");
 		log("LibraryMover FAILED: the privileged helper is not available", 0);
-		finished = true;
+		finish();
 		return;
 	}
 	workList.clear();
@@ -219,7 +219,7 @@ void LibraryMover::move()
 	if(!worker)
 	{
 		setErrorText("Moving " + library.getName() + " failed!\nNo thread could be started.");
-		finished = true;
+		finish();
 		return;
 	}
 	worker->start();
@@ -313,7 +313,14 @@ void LibraryMover::work()
 		flush();
 	if(holdsSemaphore)
 		moveSemaphore()->signal(1);
+	finish();
+}
+
+void LibraryMover::finish()
+{
 	finished = true;
+	if(finishedNotice)
+		finishedNotice();
 }
 
 uint64 LibraryMover::getBytesDone() const
@@ -457,9 +464,10 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 		}
 	}
 
+	const Core::URI former = container.getFileLocation();
 	changeUnderLibraryLock(container, [&] { container.setFileLocation(destination); });
 	if(WQDLibrary* library = container.getLibrary())
-		library->rekeyKPXSound(&container);
+		library->rekeyKPXSound(&container, &former);
 	registerAt(container, destinationText);
 	log("moveKPXSound OK:" + destination.getFilePath(), 0);
 	return true;
@@ -669,9 +677,10 @@ void moveKPXSoundsInBatch(LibraryMover& mover, const std::vector<std::pair<WQDKP
 			continue;
 		}
 		Core::URI destination = Core::URI::fromPath(entry.destinationText);
+		const Core::URI former = container.getFileLocation();
 		changeUnderLibraryLock(container, [&] { container.setFileLocation(destination); });
 		if(WQDLibrary* library = container.getLibrary())
-			library->rekeyKPXSound(&container);
+			library->rekeyKPXSound(&container, &former);
 		registrations.emplace_back(&container, entry.destinationText);
 	}
 	registerBatchAt(registrations);

@@ -62,6 +62,10 @@ public:
 	void move();
 
 	bool isFinished() const { return finished.load(); }
+	// Called once the mover has finished, on its worker (or in move() when no worker could
+	// start), so that the window learns of the end at once instead of at its next look. Set it
+	// before move(); the mover's end waits for a call under way.
+	void setFinishedNotice(std::function<void()> notice) { finishedNotice = std::move(notice); }
 	// Asks the worker to stop before the next container (or batch): the one in flight completes,
 	// so nothing is left half moved. The containers not reached stay where they are.
 	void requestStop() { stopRequest = true; }
@@ -81,6 +85,7 @@ public:
 
 private:
 	void work();
+	void finish();
 
 	uint64 totalSize = 0;
 	std::unique_ptr<Threading::Thread> worker;
@@ -89,6 +94,7 @@ private:
 	bool toDefaultLocation = false;
 	bool copy = false;
 	std::atomic<bool> finished{false};
+	std::function<void()> finishedNotice;
 	std::atomic<bool> stopRequest{false};
 	mutable std::mutex errorLock;
 	std::string errorText;

@@ -157,6 +157,12 @@ int64 WQDLibrary::getTotalSize() const
 
 bool WQDLibrary::containsKPXSound(const WQDKPXSound* container) const
 {
+	if(!container)
+		return false;
+	std::lock_guard<std::recursive_mutex> guard(lock);
+	auto entry = containers.find(keyOf(*container));
+	if(entry != containers.end() && entry->second.get() == container)
+		return true;
 	return forEachKPXSound([container](const WQDKPXSound* candidate) { return candidate == container; });
 }
 
@@ -241,19 +247,26 @@ void WQDLibrary::removeMissingKPXSounds()
 	}
 }
 
-WQDLibrary::Map::iterator WQDLibrary::findEntry(const WQDKPXSound* container)
+WQDLibrary::Map::iterator WQDLibrary::findEntry(const WQDKPXSound* container, const std::string* formerKey)
 {
+	for(const std::string& key : {formerKey ? *formerKey : std::string(), keyOf(*container)})
+	{
+		auto entry = key.empty() ? containers.end() : containers.find(key);
+		if(entry != containers.end() && entry->second.get() == container)
+			return entry;
+	}
 	for(auto entry = containers.begin(); entry != containers.end(); ++entry)
 		if(entry->second.get() == container)
 			return entry;
 	return containers.end();
 }
 
-void WQDLibrary::rekeyKPXSound(WQDKPXSound* container)
+void WQDLibrary::rekeyKPXSound(WQDKPXSound* container, const Core::URI* formerLocation)
 {
 	std::lock_guard<std::recursive_mutex> guard(lock);
 	changeCounter++;
-	auto entry = findEntry(container);
+	const std::string formerKey = formerLocation ? keyOf(*formerLocation) : std::string();
+	auto entry = findEntry(container, formerLocation ? &formerKey : nullptr);
 	if(entry == containers.end() || entry->first == container->getFileLocation().getFilePath())
 		return;
 	std::unique_ptr<WQDKPXSound> owned = std::move(entry->second);

@@ -88,8 +88,9 @@ public:
 	// Retires every container of size 0 or whose file is gone (a failed query counts as gone).
 	void removeMissingKPXSounds();
 	// After the container's file location changed: files it again under its new key. When that
-	// key holds another container already, this one is retired instead of being lost.
-	void rekeyKPXSound(WQDKPXSound* container);
+	// key holds another container already, this one is retired instead of being lost. The
+	// location it had, when given, finds its entry at once.
+	void rekeyKPXSound(WQDKPXSound* container, const Core::URI* formerLocation = nullptr);
 	// After the container was registered under another library: retired when its key no longer
 	// matches its location.
 	void retireKPXSound(WQDKPXSound* container);
@@ -115,7 +116,10 @@ public:
 
 private:
 	using Map = std::map<std::string, std::unique_ptr<WQDKPXSound>>;
-	Map::iterator findEntry(const WQDKPXSound* container);
+	// The container's entry, looked up by the key given (its location before a move), then by
+	// its own location, and only then among all: a library's moves and checks ask for each of
+	// thousands of containers in turn.
+	Map::iterator findEntry(const WQDKPXSound* container, const std::string* formerKey = nullptr);
 
 	WQDManufacturer* manufacturer = nullptr;
 	std::string name;

@@ -9,6 +9,7 @@ WQDStateScanner::WQDStateScanner(WQDState* model) : model(model)
 {
 	resultLock.init();
 	listLock.init();
+	noticeLock.init();
 }
 
 WQDStateScanner::~WQDStateScanner()
@@ -54,6 +55,9 @@ bool WQDStateScanner::start()
 	auto body = Core::Detail::makeUniqueFunction<void()>([this] {
 		model->scan(this);
 		running = false;
+		Threading::MutexGuard guard(&noticeLock);
+		if(endNotice)
+			endNotice();
 	});
 	thread = Threading::Thread::create(kThreadName, body);
 	if(!thread)
@@ -64,6 +68,12 @@ bool WQDStateScanner::start()
 	cancelRequest = false;
 	thread->start();
 	return true;
+}
+
+void WQDStateScanner::setEndNotice(std::function<void()> notice)
+{
+	Threading::MutexGuard guard(&noticeLock);
+	endNotice = std::move(notice);
 }
 
 void WQDStateScanner::lockItems()

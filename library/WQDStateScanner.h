@@ -39,6 +39,7 @@ public:
 	bool isRunning() override { return running.load(); }
 	void lockResults() override { resultLock.lock(); }
 	void unlockResults() override { resultLock.unlock(); }
+	void setEndNotice(std::function<void()> notice) override;
 
 private:
 	void stopThread();
@@ -50,6 +51,8 @@ private:
 	std::atomic<bool> running{false};
 	Threading::Mutex listLock;
 	std::vector<WQDKPXSound*> reported;
+	Threading::Mutex noticeLock;
+	std::function<void()> endNotice;
 };
 
 } // namespace Quillmark

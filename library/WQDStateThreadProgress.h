@@ -4,6 +4,7 @@
 
 #include "base/Types.h"
 
+#include <functional>
 #include <vector>
 
 namespace Quillmark {
@@ -29,6 +30,10 @@ public:
 	// Held by a scan from its start to its end.
 	virtual void lockResults() = 0;
 	virtual void unlockResults() = 0;
+	// Called on the scan's thread each time a scan has ended, so that the window need not poll
+	// for the end; an empty function removes it, and once that returns no call of the old one
+	// still runs. Progress objects that never end by themselves ignore it.
+	virtual void setEndNotice(std::function<void()> notice) { (void)notice; }
 };
 
 } // namespace Quillmark

@@ -7,6 +7,7 @@
 #include "app/ResolveDialogController.h"
 #include "app/tests/DialogTestSupport.h"
 
+#include "base/FMessenger.h"
 #include "files/FNPath.h"
 #include "gui/app/UStdDataPackage.h"
 #include "helper/protocol/HelperProtocol.h"
@@ -42,7 +43,16 @@ public:
 	bool isRunning() override { return running; }
 	void lockResults() override {}
 	void unlockResults() override {}
+	void setEndNotice(std::function<void()> notice) override { endNotice = std::move(notice); }
+	// The scan's end as its thread tells it.
+	void end()
+	{
+		running = false;
+		if(endNotice)
+			endNotice();
+	}
 
+	std::function<void()> endNotice;
 	bool running = true;
 	int32 starts = 0;
 	std::vector<WQDKPXSound*> reported;
@@ -297,6 +307,29 @@ TEST_F(LibraryListTickTest, RequestsThatCannotStartEndWithOneErrorAlertAndQuit)
 	list->appendMessage("Done.");
 	list->appendMessage("");
 	EXPECT_EQ(list->getMessageBuffer(), "Done.\n");
+}
+
+// An unattended run must not wait for the one-second timer: a new request and the scan's end
+// each bring a tick with the next round of posted messages.
+TEST_F(LibraryListTickTest, ARequestAndTheEndOfTheScanAreTakenWithoutWaitingForTheTimer)
+{
+	addLibrary({"Acme Audio", "Strings", 0, 1, 100, 1, 0});
+	openWithScanner();
+	WindowAlerts alerts;
+	auto* request = new WQD::AppCommands;
+	request->autoClose = 1;
+	request->libraryMovesByName.push_back({"No Such Library", Core::URI::fromPath(scratch->path() + "/moved")});
+	controller->queueMoveRequest(request);
+	FMessenger::instance()->deliverMessages();
+	// The scan runs: the request waits for its end.
+	EXPECT_EQ(list->countQueuedRequests(), 1u);
+	EXPECT_EQ(quitRequests, 0);
+
+	scanner.end();
+	FMessenger::instance()->deliverMessages();
+	EXPECT_EQ(list->getValue("Running")->getValue(), 0);
+	EXPECT_EQ(list->countQueuedRequests(), 0u);
+	EXPECT_EQ(quitRequests, 1);
 }
 
 TEST_F(LibraryListTickTest, TheProgressFileIsReplacedWholeAndWrittenOncePerValue)

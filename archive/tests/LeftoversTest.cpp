@@ -1,5 +1,7 @@
 #include "archive/Leftovers.h"
 
+#include "archive/FResourceArchive.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +27,13 @@ long endedProcessId()
 		_exit(0);
 	waitpid(child, nullptr, 0);
 	return child;
+}
+
+void openOneOfMany(const std::string& path)
+{
+	FResourceArchive archive(path);
+	archive.setFlags(archive.getFlags() | FFileArchive::kSweepFolderOncePerRun);
+	archive.readDirectory();
 }
 
 } // namespace
@@ -108,4 +117,46 @@ TEST(Leftovers, ALeftoverAfterAKeptListingIsFound)
 		EXPECT_TRUE(fs::exists(folder / "a.kpxsound"));
 		fs::remove_all(folder);
 	}
+}
+
+// Opening every container of a folder of many, as the picture search does, looks at the folder
+// once, although the folder changes between the opens (containers moved in and out): each open
+// finds its own leftovers among the names read then, and removes those of ended writers only.
+TEST(Leftovers, AFolderOfContainersIsListedOncePerRun)
+{
+	char pattern[] = "/tmp/leftoversXXXXXX";
+	fs::path folder = mkdtemp(pattern);
+	const std::string ended = std::to_string(endedProcessId());
+	constexpr int kContainers = 50;
+	for(int i = 0; i < kContainers; i++)
+		std::ofstream(folder / ("c" + std::to_string(i) + ".kpxsound")) << "content";
+	const std::string stale = "~c7." + ended + ".kpxsound";
+	const std::string staleOfAnother = "~c70." + ended + ".kpxsound";
+	const std::string running = "~c8." + std::to_string(getpid()) + ".kpxsound";
+	for(const std::string& name : {stale, staleOfAnother, running})
+		std::ofstream(folder / name) << "half";
+
+	// An open elsewhere first: the folders every open shares (the caches') are read by then.
+	openOneOfMany((folder.parent_path() / "elsewhere.kpxsound").string());
+	const uint64 before = Leftovers::listingsRead();
+	for(int i = 0; i < kContainers; i++)
+	{
+		openOneOfMany((folder / ("c" + std::to_string(i) + ".kpxsound")).string());
+		fs::rename(folder / ("c" + std::to_string(i) + ".kpxsound"), folder / ("moved" + std::to_string(i)));
+	}
+	EXPECT_EQ(Leftovers::listingsRead() - before, 1u);
+	EXPECT_FALSE(fs::exists(folder / stale));
+	EXPECT_TRUE(fs::exists(folder / staleOfAnother));
+	EXPECT_TRUE(fs::exists(folder / running));
+
+	// Another folder at the same path is another folder: it is listed anew.
+	const fs::path replaced = folder.string() + "-replaced";
+	fs::rename(folder, replaced);
+	fs::create_directories(folder);
+	std::ofstream(folder / stale) << "half";
+	openOneOfMany((folder / "c7.kpxsound").string());
+	EXPECT_EQ(Leftovers::listingsRead() - before, 2u);
+	EXPECT_FALSE(fs::exists(folder / stale));
+	fs::remove_all(folder);
+	fs::remove_all(replaced);
 }

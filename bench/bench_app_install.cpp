@@ -1,0 +1,188 @@
+// Unattended installs as an installer runs them, whole processes against plain commands on the
+// same files: Shelfwright run headless with "-unattended -hide -moveto <folder> <given folder>",
+// with the real helper behind its launcher, registering the given containers and moving them;
+// against one `mv` of copies of the same files within one volume, and `cp` and then `rm` of
+// them across two (the disk of the temporary root to a memory file system). The shapes are 10
+// and 1,000 containers of 64 KiB and one folder of 10,000 within one volume, 1,000 of 64 KiB
+// and 150 of 2 MiB across. "vs_mv" and "vs_cp_rm" are the program's seconds over the command's.
+// Each run is checked: the program must end with status 0 and leave every container at the
+// destination, so that a run that did nothing cannot pass for a fast one.
+#include "BenchSupport.h"
+#include "HelperRootBench.h"
+#include "library/HelperClient.h"
+#include "library/tests/support/ContainerFixtures.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace Quillmark;
+
+namespace {
+
+struct InstallShape
+{
+	int containers;
+	size_t bytes;
+};
+
+// The single run of CI's benchmark test moves a few containers: it shows that the benchmark
+// works, not how fast the moves are.
+#ifdef SW_BENCH_PROGRAM
+constexpr bool kSmokeRun = true;
+#else
+constexpr bool kSmokeRun = false;
+#endif
+
+InstallShape shaped(InstallShape shape)
+{
+	if(kSmokeRun)
+		return {shape.containers < 10 ? shape.containers : 10, shape.bytes < 64 * 1024 ? shape.bytes : 64 * 1024};
+	return shape;
+}
+
+std::string containerName(int index)
+{
+	return "c" + std::to_string(index) + ".kpxsound";
+}
+
+bool writeContainers(const std::string& folder, const InstallShape& shape)
+{
+	std::filesystem::create_directories(folder);
+	for(int i = 0; i < shape.containers; i++)
+	{
+		LibraryFixtures::SoundContainer container;
+		container.guid = 0x42;
+		container.serial = static_cast<uint32>(i + 1);
+		container.library = "Bench";
+		container.payload = shape.bytes;
+		if(!LibraryFixtures::writeSoundContainer(folder + "/" + containerName(i), container))
+			return false;
+	}
+	return true;
+}
+
+// Runs the program (or command) to its end with its output thrown away; true on status 0.
+bool runToEnd(const std::vector<std::string>& arguments, bool headless)
+{
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		if(headless)
+		{
+			::setenv("SHELFWRIGHT_PLATFORM", "headless", 1);
+			::unsetenv("DISPLAY");
+			::unsetenv("WAYLAND_DISPLAY");
+		}
+		int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+		::dup2(nothing, STDOUT_FILENO);
+		::dup2(nothing, STDERR_FILENO);
+		std::vector<char*> argv;
+		for(const std::string& argument : arguments)
+			argv.push_back(const_cast<char*>(argument.c_str()));
+		argv.push_back(nullptr);
+		::execvp(argv[0], argv.data());
+		::_exit(121);
+	}
+	int status = 0;
+	return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::vector<std::string> pathsIn(const std::string& folder, int count)
+{
+	std::vector<std::string> paths;
+	for(int i = 0; i < count; i++)
+		paths.push_back(folder + "/" + containerName(i));
+	return paths;
+}
+
+bool allArrived(const std::string& folder, int count)
+{
+	for(const std::string& path : pathsIn(folder, count))
+		if(!std::filesystem::is_regular_file(path))
+			return false;
+	return true;
+}
+
+void install(benchmark::State& state, const InstallShape& wanted, bool acrossVolumes)
+{
+	const InstallShape shape = shaped(wanted);
+	const std::string program = WQD::getRealPath(SHELFWRIGHT_PROGRAM);
+	Bench::HelperRoot bench;
+	if(!bench.start(program))
+	{
+		state.SkipWithError(bench.error.c_str());
+		bench.stop();
+		return;
+	}
+	const std::string targetVolume = acrossVolumes ? bench.volume : bench.root + "/disk";
+	double ours = 0;
+	double plain = 0;
+	for(auto _ : state)
+	{
+		const std::string given = bench.root + "/downloads/given";
+		const std::string plainGiven = bench.root + "/downloads/plain";
+		const std::string destination = targetVolume + "/Content";
+		const std::string plainDestination = targetVolume + "/plain";
+		std::filesystem::create_directories(destination);
+		std::filesystem::create_directories(plainDestination);
+		// Both sides' files are written just before either moves, so both find them in the page
+		// cache.
+		if(!writeContainers(given, shape) || !Bench::runCommand("cp -r '" + given + "' '" + plainGiven + "'"))
+		{
+			state.SkipWithError("the containers could not be written");
+			break;
+		}
+		std::vector<std::string> files = pathsIn(plainGiven, shape.containers);
+		std::vector<std::string> move{acrossVolumes ? "cp" : "mv", "-t", plainDestination};
+		move.insert(move.end(), files.begin(), files.end());
+		std::vector<std::string> remove{"rm", "-f"};
+		remove.insert(remove.end(), files.begin(), files.end());
+		const double baseline = Bench::timed([&] { return runToEnd(move, false) && (!acrossVolumes || runToEnd(remove, false)); });
+		const double seconds =
+		    Bench::timed([&] { return runToEnd({program, "-unattended", "-hide", "-moveto", destination, given}, true); });
+		const bool arrived = allArrived(destination, shape.containers) && allArrived(plainDestination, shape.containers);
+		Bench::runCommand("rm -rf '" + bench.root + "/downloads' '" + destination + "' '" + plainDestination + "' '" +
+		                  bench.root + "/Library/Application Support' '" + bench.root + "/tmp/Shelfwright.log'");
+		if(baseline < 0 || seconds < 0 || !arrived)
+		{
+			state.SkipWithError(baseline < 0 ? "the plain command failed" : seconds < 0 ? "the program failed" : "not every container arrived");
+			break;
+		}
+		ours += seconds;
+		plain += baseline;
+		state.SetIterationTime(seconds);
+	}
+	state.counters["containers"] = shape.containers;
+	Bench::reportAgainst(state, "program", ours, acrossVolumes ? "cp_rm" : "mv", plain);
+	bench.stop();
+}
+
+void installTenWithinOneVolume(benchmark::State& state)
+{
+	install(state, {10, 64 * 1024}, false);
+}
+void installThousandWithinOneVolume(benchmark::State& state)
+{
+	install(state, {1000, 64 * 1024}, false);
+}
+void installFolderOfTenThousandWithinOneVolume(benchmark::State& state)
+{
+	install(state, {10000, 64 * 1024}, false);
+}
+void installThousandAcrossVolumes(benchmark::State& state)
+{
+	install(state, {1000, 64 * 1024}, true);
+}
+void installLargeContainersAcrossVolumes(benchmark::State& state)
+{
+	install(state, {150, 2 * 1024 * 1024}, true);
+}
+
+BENCHMARK(installTenWithinOneVolume)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(installThousandWithinOneVolume)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(installFolderOfTenThousandWithinOneVolume)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(installThousandAcrossVolumes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(installLargeContainersAcrossVolumes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
