@@ -7,6 +7,7 @@
 #include "ScriptedAlerts.h"
 #include "UndoTestSupport.h"
 
+#include "archive/FAttributes.h"
 #include "components/FGlobalDefaultPool.h"
 #include "core/AlertDialog.h"
 #include "gui/app/UDesktop.h"
