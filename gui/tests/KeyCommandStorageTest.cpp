@@ -401,6 +401,7 @@ protected:
 		const char* previous = std::getenv("HOME");
 		savedHome = previous ? previous : "";
 		setenv("HOME", home.c_str(), 1);
+		savedName = System::getAppName().name;
 		System::initAppFolders("KeyCommandFilesTest");
 		settings = System::getAppName().preferencesFolder;
 		resources = System::getAppName().contentsFolder;
@@ -413,7 +414,7 @@ protected:
 		if(madeResources)
 			rmdir(resources.c_str());
 		setenv("HOME", savedHome.c_str(), 1);
-		System::initAppFolders("KeyCommandFilesTest");
+		System::initAppFolders(savedName);
 		std::system(("rm -rf '" + home + "'").c_str());
 		StorageFixture::TearDown();
 	}
@@ -427,6 +428,7 @@ protected:
 	}
 	std::string home;
 	std::string savedHome;
+	std::string savedName;
 	std::string settings;
 	std::string resources;
 	bool madeResources = false;
