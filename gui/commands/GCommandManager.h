@@ -156,6 +156,8 @@ public:
 	void setMacrosEnabled(bool state);
 	bool areMacrosEnabled() const { return (flags & kMacrosEnabled) != 0; }
 	void setAdditionalKeysOption(bool state);
+	// The Key Commands dialog's options (kNoRowActions, kOnlyAssigned).
+	void setOption(int32 option, bool state) { flags = state ? flags | option : flags & ~option; }
 	int32 getFlags() const { return flags; }
 	void showKeyCommandsPreferences() override;
 
