@@ -10,14 +10,10 @@
 #include "files/FFileType.h"
 #include "files/FMemoryStream.h"
 #include "files/FNPath.h"
+#include "gui/commands/GCommandFileWriter.h"
 #include "gui/preferences/PathBrowser.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace Quillmark {
@@ -88,31 +84,6 @@ bool writeDocument(XmlTextWriter& writer, const String& title, const std::vector
 	return ok && writer.writeEndTag("tbody", false) && writer.writeEndTag("table", false);
 }
 
-// The document goes under a temporary name beside the chosen file and takes its place only
-// once it is complete, so that a failed write neither cuts an existing file nor leaves a
-// broken one to be opened.
-bool replaceFile(const std::string& target, const uint8* data, size_t size)
-{
-	std::string temporary = target + ".XXXXXX";
-	const int descriptor = ::mkstemp(temporary.data());
-	if(descriptor < 0)
-		return false;
-	::fchmod(descriptor, 0644);
-	bool ok = true;
-	for(size_t done = 0; ok && done < size;)
-	{
-		const ssize_t written = ::write(descriptor, data + done, size - done);
-		ok = written > 0;
-		done += ok ? size_t(written) : 0;
-	}
-	ok = ::fsync(descriptor) == 0 && ok;
-	ok = ::close(descriptor) == 0 && ok;
-	if(ok && ::rename(temporary.c_str(), target.c_str()) == 0)
-		return true;
-	::unlink(temporary.c_str());
-	return false;
-}
-
 } // namespace GCommandExportDetail
 
 void GCommandManager::exportHtml()
@@ -173,7 +144,9 @@ void GCommandManager::exportHtml()
 	}
 	int64 size = 0;
 	document.getStreamSize(&size);
-	if(!replaceFile(target, document.getData(), size_t(size)))
+	// Written beside the chosen file and put in its place once complete: a failed write
+	// neither cuts an existing file nor leaves a broken one to be opened.
+	if(!GCommandFileWriter::replaceFile(target, document.getData(), size_t(size)))
 		return;
 	if(gBrowser)
 		gBrowser->openFile(*chosen.front());
