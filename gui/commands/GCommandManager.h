@@ -208,6 +208,10 @@ public:
 	// Writes the key assignments as an HTML table into a file the user chooses and opens it.
 	void exportHtml();
 
+	// Opens the Key Commands dialog once, with the built-in template when the skin has none.
+	void openKeyCommandsDialog(const char8* templateName);
+	static const char8* getBuiltInDialogTemplate();
+
 	// The Key Commands dialog's switch to the next alternate key-command set; true when a set
 	// was loaded. Without one the manager refuses the command.
 	static void setAlternateKeyCommandsToggle(bool (*toggle)());
