@@ -25,6 +25,11 @@ public:
 class KeyCommandsDialogTest : public WindowCoreTest
 {
 protected:
+	void SetUp() override
+	{
+		WindowCoreTest::SetUp();
+		UIWizard::deleteInstance();
+	}
 	void TearDown() override
 	{
 		for(const auto& window : desktop->getWindowsByControllerId("GCommandEditController"))
