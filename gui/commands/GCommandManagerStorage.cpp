@@ -10,7 +10,6 @@
 #include "archive/FXmlArchive.h"
 #include "base/OneTimeProcedure.h"
 #include "components/FGlobalDefaultPool.h"
-#include "components/Translator.h"
 #include "core/AlertDialog.h"
 #include "files/FNFileSystem.h"
 #include "files/FNPath.h"
@@ -20,6 +19,10 @@
 #include <utility>
 
 namespace Quillmark {
+
+namespace GCommandManagerDetail {
+String translated(const char8* text);
+}
 
 namespace GCommandStorageDetail {
 
@@ -37,14 +40,6 @@ bool sameName(const String& text, const char8* other)
 const char8* groupNameOf(const GCommand& command)
 {
 	return command.getAliasCategory().isEmpty() ? command.getCategory().text8() : command.getAliasCategory().text8();
-}
-
-String translatedText(const char16* text)
-{
-	if(Translator* translator = Translator::instance())
-		if(const char16* result = translator->translate16(text))
-			return String(result);
-	return String(text);
 }
 
 bool registerFileCallbacks()
@@ -312,7 +307,7 @@ bool GCommandManager::read(FArchive& archive)
 		if(!record->read(archive))
 		{
 			record->release();
-			String message = GCommandStorageDetail::translatedText(u"Could not read keycommands");
+			String message = GCommandManagerDetail::translated("Could not read keycommands");
 			message.toWideString();
 			Alert::showError(message.text16());
 			return false;
