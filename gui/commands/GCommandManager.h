@@ -198,6 +198,7 @@ public:
 	bool writeAllMacros(FAttributes& target);
 	bool readCategories(FAttributes& source);
 	bool readMacros(FAttributes& source);
+	// findCommand, then through the alias categories.
 	GCommand* findCommandResolvingAlias(const char8* category, const char8* name);
 	// The key-command file of the user's settings, read after the defaults load and written
 	// before they are saved.
@@ -210,7 +211,6 @@ public:
 
 	// Opens the Key Commands dialog once, with the built-in template when the skin has none.
 	void openKeyCommandsDialog(const char8* templateName);
-	static const char8* getBuiltInDialogTemplate();
 
 	// The Key Commands dialog's switch to the next alternate key-command set; true when a set
 	// was loaded. Without one the manager refuses the command.
@@ -261,7 +261,6 @@ private:
 	void insertKeyCommand(GKeyCommand* keyCommand);
 	// The real category of a command filed under an alias category; null when there is none.
 	const char8* resolveAlias(const char8* category, const char8* name) const;
-	GCommand* findStoredCommand(const char8* category, const char8* name);
 
 	std::vector<CmObject*> handlers;
 	std::vector<GCommandCategory*> categories;

@@ -37,11 +37,6 @@ constexpr const char8* kBuiltInTemplate =
 
 } // namespace GCommandDialogDetail
 
-const char8* GCommandManager::getBuiltInDialogTemplate()
-{
-	return GCommandDialogDetail::kBuiltInTemplate;
-}
-
 void GCommandManager::openKeyCommandsDialog(const char8* templateName)
 {
 	UIWizard* wizard = UIWizard::getInstance();

@@ -62,17 +62,12 @@ const char8* GCommandManager::resolveAlias(const char8* category, const char8* n
 	return record ? record->getCategory().text8() : nullptr;
 }
 
-GCommand* GCommandManager::findStoredCommand(const char8* category, const char8* name)
+GCommand* GCommandManager::findCommandResolvingAlias(const char8* category, const char8* name)
 {
 	if(GCommand* command = findCommand(category, name))
 		return command;
 	const char8* real = resolveAlias(category, name);
 	return real ? findCommand(real, name) : nullptr;
-}
-
-GCommand* GCommandManager::findCommandResolvingAlias(const char8* category, const char8* name)
-{
-	return findStoredCommand(category, name);
 }
 
 // ---- attribute form ----
@@ -215,7 +210,7 @@ bool GCommandManager::readMacros(FAttributes& source)
 			step->getString("Name", stepName);
 			if(GMacroCommand::isUndoOrRedo(stepCategory.text8(), stepName.text8()))
 				continue;
-			GCommand* command = findStoredCommand(stepCategory.text8(), stepName.text8());
+			GCommand* command = findCommandResolvingAlias(stepCategory.text8(), stepName.text8());
 			// A step that would make the macro run itself is dropped like Undo and Redo.
 			if(command && command != macro.get() && GMacroCommand::checkStep(macro, command) == 0)
 				macro->appendStep(command);
@@ -243,7 +238,7 @@ bool GCommandManager::readCategories(FAttributes& source)
 			String name;
 			if(!entry->getString("Name", name))
 				continue;
-			GCommand* command = findStoredCommand(groupName.text8(), name.text8());
+			GCommand* command = findCommandResolvingAlias(groupName.text8(), name.text8());
 			const String category = command ? command->getCategory() : groupName;
 			if(command)
 				removeKeysOf(category.text8(), name.text8());

@@ -4,7 +4,7 @@
 // key); filters for the used, customized and unused commands; selection and the choice of
 // column layout.
 
-#include "base/FUnknown.h"
+#include "base/CmObject.h"
 #include "gui/lists/tree/ColumnTreeContext.h"
 #include "gui/lists/tree/DefaultColumnRenderer.h"
 
@@ -14,7 +14,6 @@
 
 namespace Quillmark {
 
-class CmObject;
 class GCommand;
 class GCommandManager;
 class String;

@@ -2,7 +2,8 @@
 // The data behind the Key Commands dialog's macro tree: a folder row per macro with its keys
 // and its one action (remove the key), and under it a row per step.
 
-#include "base/FUnknown.h"
+#include "base/CmObject.h"
+#include "gui/commands/GCommand.h"
 #include "gui/lists/tree/ColumnTreeContext.h"
 #include "gui/lists/tree/DefaultColumnRenderer.h"
 
@@ -10,9 +11,7 @@
 
 namespace Quillmark {
 
-class CmObject;
 class GCommandManager;
-class GMacroCommand;
 
 namespace Macros {
 
