@@ -174,8 +174,10 @@ bool GCommandManager::readMacros(FAttributes& source)
 		String name;
 		if(!element->getString("Name", name))
 			continue;
+		// A text holds one width at a time: the two forms are taken from two copies.
+		const std::string name8 = String(name).text8();
 		name.toWideString();
-		read.emplace_back(owned(new GMacroCommand(name.text8(), name.text16())), held);
+		read.emplace_back(owned(new GMacroCommand(name8.c_str(), name.text16())), held);
 	}
 	if(read.empty())
 		return true;
