@@ -4,6 +4,7 @@
 
 #include "CommandTestSupport.h"
 
+#include "gui/app/UController.h"
 #include "gui/commands/keycommandsdialog/PUniversalMap.h"
 #include "gui/commands/keycommandsdialog/UQwertyViewController.h"
 #include "gui/lists/tree/ColumnTreeContext.h"
@@ -115,6 +116,41 @@ TEST_F(KeyboardFixture, PlatformCodesQueriesAndCopies)
 	EXPECT_EQ(digit.character, u'3');
 	EXPECT_EQ(digit.modifiers, 1 | 4);
 	EXPECT_EQ(keyboard->keyCodeForValue(value("escape")).virtualKey, UKeyCode::kEscape);
+}
+
+namespace OnScreenKeyboardTesting {
+
+struct CountingHook : IKeyboardHook
+{
+	tresult queryInterface(const FUID&, void**) override { return ResultNoInterface; }
+	uint32 addRef() override { return 1; }
+	uint32 release() override { return 1; }
+	bool onKeyDown(const UKeyCode&) override { return ++downs, false; }
+	bool onKeyUp(const UKeyCode&) override { return false; }
+	int downs = 0;
+};
+
+} // namespace OnScreenKeyboardTesting
+
+TEST_F(KeyboardFixture, AsAHookItPassesKeysOnUnlessToldToConsumeThem)
+{
+	UController& controller = UController::instance();
+	OnScreenKeyboardTesting::CountingHook later;
+	controller.addKeyboardHook(&later);
+	{
+		auto hooked = owned(new UQwertyViewController(31));
+		const UKeyCode escape(0, UKeyCode::kEscape, 0);
+		controller.dispatchKeyDown(escape);
+		EXPECT_EQ(hooked->getKeys().getValue("escape")->getValue(), 1);
+		EXPECT_EQ(later.downs, 1);
+		hooked->setConsumeKeys(true);
+		controller.dispatchKeyDown(escape);
+		EXPECT_EQ(later.downs, 1);
+	}
+	// Gone, it is no hook any more.
+	controller.dispatchKeyDown(UKeyCode(0, UKeyCode::kEscape, 0));
+	EXPECT_EQ(later.downs, 2);
+	controller.removeKeyboardHook(&later);
 }
 
 TEST(KeyboardMap, TheLaterKeyOwnsARepeatedCharacter)
