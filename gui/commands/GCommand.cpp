@@ -70,7 +70,8 @@ std::u16string toKey(const String& text)
 bool readCountedText(FStream* stream, String& out)
 {
 	int32 count = 0;
-	if(!stream->readInt32(count) || count < 0)
+	// Longer records are refused: the length comes from the file.
+	if(!stream->readInt32(count) || count < 0 || count >= 50001)
 		return false;
 	if(count == 0)
 	{

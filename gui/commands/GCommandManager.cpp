@@ -445,11 +445,15 @@ bool GCommandManager::assignKey(const char8* category, const char8* name, const 
 	if(findKeyCommand(key))
 		return false;
 	deferUpdate(kChanged);
-	auto* keyCommand = new GKeyCommand(category, name, key);
+	insertKeyCommand(new GKeyCommand(category, name, key));
+	return true;
+}
+
+void GCommandManager::insertKeyCommand(GKeyCommand* keyCommand)
+{
 	auto at = std::upper_bound(keyCommands.begin(), keyCommands.end(), keyCommand,
 	                           [](const GKeyCommand* a, const GKeyCommand* b) { return a->compare(b) < 0; });
 	keyCommands.insert(at, keyCommand);
-	return true;
 }
 
 GKeyCommand* GCommandManager::findKeyCommand(const UKeyCode& key)

@@ -14,6 +14,7 @@
 
 namespace Quillmark {
 
+class FAttributes;
 class UKeyCode;
 
 // The plug-in face of the command manager. Texts are 8-bit unless marked; indexes count from 0;
@@ -155,6 +156,8 @@ public:
 	void setMacrosEnabled(bool state);
 	bool areMacrosEnabled() const { return (flags & kMacrosEnabled) != 0; }
 	void setAdditionalKeysOption(bool state);
+	// The Key Commands dialog's options (kNoRowActions, kOnlyAssigned).
+	void setOption(int32 option, bool state) { flags = state ? flags | option : flags & ~option; }
 	int32 getFlags() const { return flags; }
 	void showKeyCommandsPreferences() override;
 
@@ -179,6 +182,35 @@ public:
 	static void setLastCommand(GCommand* command);
 	// -1 outside macros.
 	static int16 getMacroStepCounter();
+
+	// ---- stored assignments ----
+	// The binary form: counted key-command records.
+	bool read(FArchive& archive) override;
+	bool write(FArchive& archive) override;
+	// The attribute form: "Categories", then "Macros"; false when nothing was written.
+	bool writeAttributes(FAttributes& target) override;
+	// Applies a stored tree on top of the current state; always true.
+	bool readAttributes(FAttributes& source) override;
+	bool writeCategories(FAttributes& target);
+	// "Name" and "Key" of one command; false, writing nothing, without a name.
+	bool writeCommand(FAttributes& target, GCommand& command);
+	bool writeMacros(FAttributes& target, const std::vector<GCommand*>& macros);
+	bool writeAllMacros(FAttributes& target);
+	bool readCategories(FAttributes& source);
+	bool readMacros(FAttributes& source);
+	// findCommand, then through the alias categories.
+	GCommand* findCommandResolvingAlias(const char8* category, const char8* name);
+	// The key-command file of the user's settings, read after the defaults load and written
+	// before they are saved.
+	static void loadKeyCommandFiles();
+	static void saveKeyCommandFile();
+	static void saveKeyCommandsOf(CmObject* object);
+
+	// Writes the key assignments as an HTML table into a file the user chooses and opens it.
+	void exportHtml();
+
+	// Opens the Key Commands dialog once, with the built-in template when the skin has none.
+	void openKeyCommandsDialog(const char8* templateName);
 
 	// The Key Commands dialog's switch to the next alternate key-command set; true when a set
 	// was loaded. Without one the manager refuses the command.
@@ -225,6 +257,10 @@ private:
 	void refillMacroMenus();
 	bool isHandler(CmObject* handler) const;
 	size_t findKeyRun(const char8* category, const char8* name) const;
+	// Files the key command (the array takes the reference) at its sorted place.
+	void insertKeyCommand(GKeyCommand* keyCommand);
+	// The real category of a command filed under an alias category; null when there is none.
+	const char8* resolveAlias(const char8* category, const char8* name) const;
 
 	std::vector<CmObject*> handlers;
 	std::vector<GCommandCategory*> categories;

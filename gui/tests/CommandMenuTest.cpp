@@ -3,65 +3,12 @@
 
 #include "CommandTestSupport.h"
 
-#include "gui/commands/ICommandMenus.h"
 
 namespace Quillmark {
 
 using namespace CommandTesting;
 
 namespace CommandMenuTesting {
-
-struct Item
-{
-	std::string title;
-	CmObject* command = nullptr;
-	CmObject* submenu = nullptr;
-	UKeyCode key;
-};
-
-class Menu : public CmObject
-{
-public:
-	std::vector<Item> items;
-};
-
-class TestMenus : public ICommandMenus
-{
-public:
-	CmObject* createMenu(const String& title, int32 flags) override
-	{
-		created.push_back(owned(new Menu));
-		return created.back();
-	}
-	void removeAllItems(CmObject* menu) override { items(menu).clear(); }
-	int32 countItems(CmObject* menu) override { return int32(items(menu).size()); }
-	String getItemTitle(CmObject* menu, int32 index) override { return String(items(menu)[size_t(index)].title.c_str()); }
-	CmObject* getItemCommand(CmObject* menu, int32 index) override { return items(menu)[size_t(index)].command; }
-	CmObject* getItemSubmenu(CmObject* menu, int32 index) override { return items(menu)[size_t(index)].submenu; }
-	void setItemKey(CmObject* menu, int32 index, const UKeyCode& key) override { items(menu)[size_t(index)].key = key; }
-	int32 insertCommandItem(CmObject* menu, int32 index, const String& title, CmObject* command) override
-	{
-		auto& list = items(menu);
-		Item item{String(title).text8(), command, nullptr, {}};
-		if(index < 0 || index >= int32(list.size()))
-		{
-			list.push_back(item);
-			return int32(list.size()) - 1;
-		}
-		list.insert(list.begin() + index, item);
-		return index;
-	}
-	void collectMenuBarMenus(std::vector<CmObject*>& menus) override
-	{
-		for(const IPtr<Menu>& menu : bar)
-			menus.push_back(menu);
-	}
-
-	static std::vector<Item>& items(CmObject* menu) { return static_cast<Menu*>(menu)->items; }
-
-	std::vector<IPtr<Menu>> created;
-	std::vector<IPtr<Menu>> bar;
-};
 
 class MenuFixture : public CommandFixture
 {
@@ -93,7 +40,7 @@ TEST_F(MenuFixture, MacroMenuListsMacrosByTitleWithTheirKeys)
 		manager.addMacro(String(title).text8(), title);
 	manager.assignKey("Macro", "beta", ctrl(u'b'));
 	manager.fillMacroMenu(menu);
-	auto& items = CommandMenuTesting::TestMenus::items(menu);
+	auto& items = TestMenus::items(menu);
 	ASSERT_EQ(items.size(), 3u);
 	EXPECT_EQ(items[0].title, "Alpha");
 	EXPECT_EQ(items[1].title, "beta");
@@ -136,8 +83,8 @@ TEST_F(MenuFixture, MenuItemsShowTheFirstKeyUpperCaseAndLoseItWithTheKey)
 {
 	const UKeyCode quit = ctrl(u'q');
 	GCommand* command = manager.addCommand("File", "Quit", nullptr, &quit, nullptr);
-	auto top = owned(new CommandMenuTesting::Menu);
-	auto sub = owned(new CommandMenuTesting::Menu);
+	auto top = owned(new Menu);
+	auto sub = owned(new Menu);
 	top->items.push_back({"Quit", command, nullptr, {}});
 	top->items.push_back({"More", nullptr, sub, {}});
 	sub->items.push_back({"Quit again", command, nullptr, {}});

@@ -1,0 +1,494 @@
+// The stored key assignments: the attribute tree written and read back, the cases of reading a
+// stored tree onto registered commands, the binary records, and the loader's order over the
+// user's settings folder and the bundle's resources.
+
+#include "CommandTestSupport.h"
+
+#include "archive/FAttributes.h"
+#include "archive/FNewArchive.h"
+#include "archive/FXmlArchive.h"
+#include "core/AlertDialog.h"
+#include "core/System.h"
+#include "files/FMemoryStream.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <csignal>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace Quillmark {
+
+using namespace CommandTesting;
+
+namespace KeyCommandStorageTesting {
+
+UKeyCode key(const char16* text)
+{
+	UKeyCode code;
+	code.fromString(text, false);
+	return code;
+}
+
+std::vector<std::string> keysOf(GCommandManager& manager, const char8* category, const char8* name)
+{
+	std::vector<GKeyCommand*> found;
+	manager.collectKeys(category, name, found);
+	std::vector<std::string> texts;
+	for(GKeyCommand* entry : found)
+		texts.push_back(String(entry->getKey().makeDisplayString(false)).text8());
+	return texts;
+}
+
+std::string text(const char16* wide)
+{
+	return String(key(wide).makeDisplayString(false)).text8();
+}
+
+// One stored command: no "Key" with an empty list and single = false, one text with single.
+struct Stored
+{
+	const char8* name;
+	std::vector<const char16*> keys;
+	bool single = false;
+};
+
+FAttributes* group(const char8* name, const std::vector<Stored>& commands)
+{
+	auto* set = new FAttributes;
+	set->setString8("Name", name);
+	for(const Stored& stored : commands)
+	{
+		auto* entry = new FAttributes;
+		entry->setString8("Name", stored.name);
+		for(const char16* keyText : stored.keys)
+			if(stored.single)
+				entry->setString16("Key", keyText);
+			else
+				entry->addToStringList16("Key", keyText);
+		set->addToSubList("Commands", entry);
+	}
+	return set;
+}
+
+FAttributes* macro(const char16* name, const std::vector<std::pair<const char8*, const char8*>>& steps)
+{
+	auto* set = new FAttributes;
+	set->setString16("Name", name);
+	for(auto [category, command] : steps)
+	{
+		auto* step = new FAttributes;
+		step->setString8("Category", category);
+		step->setString8("Name", command);
+		set->addToSubList("Commands", step);
+	}
+	return set;
+}
+
+// Records the alerts while it is installed.
+struct Alerts : Alert::IDialog, Core::ITProvider<Alert::IDialog>
+{
+	Alerts() : previous(Core::currentProvider<Alert::IDialog>) { Core::currentProvider<Alert::IDialog> = this; }
+	~Alerts() override { Core::currentProvider<Alert::IDialog> = previous; }
+	Alert::IDialog* get() override { return this; }
+	Alert::Result run(const Alert::Configuration& configuration) override
+	{
+		messages.push_back(configuration.message);
+		return {};
+	}
+	std::vector<std::u16string> messages;
+	Core::ITProvider<Alert::IDialog>* previous;
+};
+
+// Edit (Cut Ctrl+X, Copy Ctrl+C, Trim under the alias Old) and File (Close Ctrl+W).
+class StorageFixture : public CommandFixture
+{
+protected:
+	void SetUp() override
+	{
+		CommandFixture::SetUp();
+		const UKeyCode cut = ctrl(u'x');
+		const UKeyCode copy = ctrl(u'c');
+		const UKeyCode close = ctrl(u'w');
+		manager.addCommand("Edit", "Cut", u"Cut", &cut, nullptr);
+		manager.addCommand("Edit", "Copy", u"Copy", &copy, nullptr);
+		manager.addCommand("Edit", "Trim", u"Trim", nullptr, "Old");
+		manager.addCommand("File", "Close", u"Close", &close, nullptr);
+	}
+	// Reads the groups (adopted) and the macros (adopted) as one stored tree.
+	void readTree(std::vector<FAttributes*> groups, std::vector<FAttributes*> macros = {})
+	{
+		auto tree = owned(new FAttributes);
+		for(FAttributes* set : groups)
+			tree->addToSubList("Categories", set);
+		for(FAttributes* set : macros)
+			tree->addToSubList("Macros", set);
+		EXPECT_TRUE(manager.readAttributes(*tree));
+	}
+	std::vector<std::string> keys(const char8* category, const char8* name) { return keysOf(manager, category, name); }
+};
+
+// A key-command record as the binary file holds it.
+void putRecord(std::string& out, const std::string& category, const std::string& name, uint8 b0, uint8 b1, uint8 b2)
+{
+	auto putText = [&out](const std::string& value) {
+		const int32 n = value.empty() ? 0 : int32(value.size() + 1);
+		out.append(reinterpret_cast<const char*>(&n), 4);
+		if(n)
+			out.append(value.c_str(), value.size() + 1);
+	};
+	putText(category);
+	putText(name);
+	out.push_back(char(b0));
+	out.push_back(char(b1));
+	out.push_back(char(b2));
+}
+
+std::string records(int32 count, const std::string& body)
+{
+	std::string out(reinterpret_cast<const char*>(&count), 4);
+	return out + body;
+}
+
+} // namespace KeyCommandStorageTesting
+
+using namespace KeyCommandStorageTesting;
+
+TEST_F(StorageFixture, KeysAreStoredAsListTextOrNothingAndReadBackExactly)
+{
+	manager.removeKeysOf("Edit", "Cut");
+	for(char16 letter : {u'a', u'b', u'd'})
+		manager.assignKey("Edit", "Cut", ctrl(letter));
+	manager.removeKeysOf("File", "Close");
+	auto tree = owned(new FAttributes);
+	ASSERT_TRUE(manager.writeAttributes(*tree));
+	EXPECT_EQ(tree->getAttributes("Macros"), nullptr);
+
+	std::map<std::string, FAttributes*> stored;
+	std::vector<std::string> groups;
+	std::vector<IPtr<FAttributes>> held;
+	while(FAttributes* set = tree->nextFromSubList("Categories"))
+	{
+		held.push_back(owned(set));
+		groups.push_back(set->getString8("Name"));
+		while(FAttributes* entry = set->nextFromSubList("Commands"))
+		{
+			held.push_back(owned(entry));
+			stored[entry->getString8("Name")] = entry;
+		}
+	}
+	// Trim goes under its alias category; Close, without keys, stands without "Key".
+	EXPECT_EQ(groups, (std::vector<std::string>{"Edit", "Old", "File"}));
+	std::vector<std::string> cutKeys;
+	for(String entry; stored["Cut"]->nextFromStringList("Key", entry);)
+		cutKeys.push_back(entry.text8());
+	EXPECT_EQ(cutKeys, (std::vector<std::string>{text(u"Control+A"), text(u"Control+B"), text(u"Control+D")}));
+	ASSERT_NE(stored["Copy"]->getString8("Key"), nullptr);
+	EXPECT_EQ(std::string(stored["Copy"]->getString8("Key")), text(u"Control+C"));
+	EXPECT_FALSE(stored["Close"]->contains("Key"));
+
+	manager.resetToDefaultKeys();
+	tree->rewindAllLists();
+	manager.readAttributes(*tree);
+	EXPECT_EQ(keys("Edit", "Cut"), (std::vector<std::string>{text(u"Control+A"), text(u"Control+B"), text(u"Control+D")}));
+	EXPECT_EQ(keys("Edit", "Copy"), std::vector<std::string>{text(u"Control+C")});
+	EXPECT_TRUE(keys("File", "Close").empty());
+}
+
+TEST_F(StorageFixture, ReadingAStoredTree)
+{
+	struct Case
+	{
+		const char* label;
+		std::function<void()> run;
+	};
+	const std::vector<Case> cases = {
+	    {"a command without Key loses its default key; unmentioned ones keep theirs",
+	     [this] {
+		     readTree({group("Edit", {{"Copy"}})});
+		     EXPECT_TRUE(keys("Edit", "Copy").empty());
+		     EXPECT_EQ(keys("Edit", "Cut"), std::vector<std::string>{text(u"Control+X")});
+	     }},
+	    {"an alias group assigns to the real category and is written under the alias again",
+	     [this] {
+		     readTree({group("Old", {{"Trim", {u"Control+T"}, true}})});
+		     EXPECT_EQ(keys("Edit", "Trim"), std::vector<std::string>{text(u"Control+T")});
+		     auto tree = owned(new FAttributes);
+		     manager.writeCategories(*tree);
+		     bool found = false;
+		     while(FAttributes* set = tree->nextFromSubList("Categories"))
+		     {
+			     if(std::string(set->getString8("Name")) == "Old")
+				     if(FAttributes* entry = set->nextFromSubList("Commands"))
+				     {
+					     found = std::string(entry->getString8("Name")) == "Trim" && entry->contains("Key");
+					     entry->release();
+				     }
+			     set->release();
+		     }
+		     EXPECT_TRUE(found);
+	     }},
+	    {"a key held by another command moves to the stored one",
+	     [this] {
+		     readTree({group("File", {{"Close", {u"Control+X"}, true}})});
+		     EXPECT_EQ(keys("File", "Close"), std::vector<std::string>{text(u"Control+X")});
+		     EXPECT_TRUE(keys("Edit", "Cut").empty());
+	     }},
+	    {"a text that names no key is skipped; modifiers alone make a key",
+	     [this] {
+		     readTree({group("Edit", {{"Cut", {u"", u"Bogus+"}}, {"Copy", {u"Control+Shift+"}}})});
+		     EXPECT_TRUE(keys("Edit", "Cut").empty());
+		     EXPECT_EQ(keys("Edit", "Copy").size(), 1u);
+		     EXPECT_EQ(manager.findKeyCommand(UKeyCode()), nullptr);
+	     }},
+	    {"keys of an unknown command wait and apply when it registers",
+	     [this] {
+		     readTree({group("Plug", {{"Later", {u"Control+L"}, true}})});
+		     EXPECT_EQ(manager.countPendingKeyCommands(), 1);
+		     manager.addCommand("Plug", "Later", u"Later");
+		     EXPECT_EQ(keys("Plug", "Later"), std::vector<std::string>{text(u"Control+L")});
+	     }},
+	    {"with assignments pending already, further unknown keys are dropped",
+	     [this] {
+		     manager.addPendingKeyCommand(new GKeyCommand("Plug", "First", ctrl(u'f')));
+		     readTree({group("Plug", {{"Later", {u"Control+L"}, true}})});
+		     EXPECT_EQ(manager.countPendingKeyCommands(), 1);
+	     }},
+	    {"macros off: the group Macro is skipped and no Macros are read or written",
+	     [this] {
+		     readTree({group("Macro", {{"Mine", {u"Control+M"}, true}})}, {macro(u"Mine", {{"Edit", "Cut"}})});
+		     EXPECT_EQ(manager.findCategory("Macro"), nullptr);
+		     EXPECT_EQ(manager.countPendingKeyCommands(), 0);
+	     }},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.label);
+		TearDown();
+		SetUp();
+		c.run();
+	}
+}
+
+TEST_F(StorageFixture, StoredMacroReplacesItsNamesakeWithoutUndoRedoOrItself)
+{
+	manager.setMacrosEnabled(true);
+	manager.addCommand("Edit", "Undo", u"Undo");
+	GCommand* old = manager.addMacro("Mine", u"Mine");
+	ASSERT_NE(old, nullptr);
+	IPtr<GCommand> watch(old);
+	readTree({group("Macro", {{"Mine", {u"Control+M"}, true}})},
+	         {macro(u"Mine", {{"Edit", "Undo"}, {"Old", "Trim"}, {"Macro", "Mine"}, {"Edit", "Redo"}, {"Edit", "Cut"}, {"No", "Such"}})});
+	auto* mine = castTo<GMacroCommand>(manager.findCommand("Macro", "Mine"));
+	ASSERT_NE(mine, nullptr);
+	EXPECT_NE(mine, old);
+	std::vector<std::string> steps;
+	for(GCommand* step : mine->getSteps())
+		steps.push_back(step->getName().text8());
+	EXPECT_EQ(steps, (std::vector<std::string>{"Trim", "Cut"}));
+	EXPECT_EQ(keys("Macro", "Mine"), std::vector<std::string>{text(u"Control+M")});
+	EXPECT_EQ(manager.findCategory("Macro")->getCommandCount(), 1);
+
+	auto tree = owned(new FAttributes);
+	manager.writeAttributes(*tree);
+	FAttributes* stored = tree->nextFromSubList("Macros");
+	ASSERT_NE(stored, nullptr);
+	IPtr<FAttributes> heldStored = owned(stored);
+	EXPECT_STREQ(stored->getString8("Name"), "Mine");
+	FAttributes* first = stored->nextFromSubList("Commands");
+	ASSERT_NE(first, nullptr);
+	EXPECT_STREQ(first->getString8("Category"), "Old");
+	first->release();
+}
+
+TEST_F(StorageFixture, BinaryRecords)
+{
+	auto readBytes = [this](const std::string& bytes) {
+		FMemoryStream stream(const_cast<char*>(bytes.data()), int64(bytes.size()));
+		FNewArchive archive(&stream, false);
+		return manager.read(archive);
+	};
+	Alerts alerts;
+
+	EXPECT_TRUE(readBytes(records(0, "")));
+	EXPECT_EQ(keys("Edit", "Cut"), std::vector<std::string>{text(u"Control+X")});
+
+	// A keyless record removes the keys; a keyed one adds its key; keyed records of unknown
+	// commands wait.
+	std::string body;
+	putRecord(body, "Edit", "Cut", 0, 0, 0);
+	putRecord(body, "Plug", "Later", 'l', 0, UKeyCode::kControl);
+	putRecord(body, "File", "Close", 0x14, 0x01, 0x80 | UKeyCode::kControl);
+	EXPECT_TRUE(readBytes(records(3, body)));
+	EXPECT_TRUE(keys("Edit", "Cut").empty());
+	EXPECT_EQ(manager.countPendingKeyCommands(), 1);
+	std::vector<GKeyCommand*> close;
+	manager.collectKeys("File", "Close", close);
+	ASSERT_EQ(close.size(), 2u);
+	GKeyCommand* wide = manager.findKeyCommand(UKeyCode(char16(0x114), 0, UKeyCode::kControl));
+	ASSERT_NE(wide, nullptr);
+	EXPECT_STREQ(wide->getName().text8(), "Close");
+	EXPECT_EQ(wide->getKey().virtualKey, 0);
+
+	// Cut short inside the second record: the first stays applied.
+	std::string damaged;
+	putRecord(damaged, "Edit", "Copy", 'k', 0, UKeyCode::kControl);
+	putRecord(damaged, "Edit", "Cut", 'j', 0, UKeyCode::kControl);
+	damaged.resize(damaged.size() - 8);
+	EXPECT_FALSE(readBytes(records(2, damaged)));
+	EXPECT_EQ(alerts.messages, std::vector<std::u16string>{u"Could not read keycommands"});
+	EXPECT_EQ(keys("Edit", "Copy"), (std::vector<std::string>{text(u"Control+C"), text(u"Control+K")}));
+
+	// A string record of 50001 bytes is refused even when the bytes are there.
+	std::string huge;
+	const int32 n = 50001;
+	huge.append(reinterpret_cast<const char*>(&n), 4);
+	huge.append(size_t(n), 'a');
+	huge += std::string(7, '\0');
+	EXPECT_FALSE(readBytes(records(1, huge)));
+}
+
+TEST_F(StorageFixture, BinaryWriteReadRoundTripKeepsKeylessRegisteredCommands)
+{
+	manager.removeKeysOf("Edit", "Copy");
+	manager.assignKey("Edit", "Cut", UKeyCode(char16(0x3A9), 0, UKeyCode::kControl));
+	manager.addPendingKeyCommand(new GKeyCommand("Plug", "Later", ctrl(u'l')));
+	FMemoryStream stream;
+	{
+		FNewArchive archive(&stream, true);
+		ASSERT_TRUE(manager.write(archive));
+	}
+	int64 size = 0;
+	stream.getStreamSize(&size);
+	const std::string bytes(reinterpret_cast<const char*>(stream.getData()), size_t(size));
+	manager.clearKeyCommands();
+	manager.resetToDefaultKeys();
+	FMemoryStream in(const_cast<char*>(bytes.data()), int64(bytes.size()));
+	FNewArchive archive(&in, false);
+	ASSERT_TRUE(manager.read(archive));
+	EXPECT_TRUE(keys("Edit", "Copy").empty());
+	EXPECT_EQ(keys("Edit", "Cut").size(), 2u);
+	EXPECT_NE(manager.findKeyCommand(UKeyCode(char16(0x3A9), 0, UKeyCode::kControl)), nullptr);
+	EXPECT_EQ(manager.countPendingKeyCommands(), 0);
+}
+
+TEST_F(StorageFixture, MenusShowTheFirstStoredKeyAfterReading)
+{
+	TestMenus menus;
+	setCommandMenus(&menus);
+	auto menu = owned(new Menu);
+	menus.bar.push_back(menu);
+	GCommand* close = manager.findCommand("File", "Close");
+	menu->items.push_back({"Close", close, nullptr, ctrl(u'W')});
+	readTree({group("File", {{"Close", {u"Control+E", u"Control+R"}}})});
+	EXPECT_EQ(menu->items[0].key.character, u'E');
+	EXPECT_EQ(menu->items[0].key.modifiers, UKeyCode::kControl);
+	setCommandMenus(nullptr);
+}
+
+// The user's settings folder and the bundle's resources, in a temporary home.
+class KeyCommandFiles : public StorageFixture
+{
+protected:
+	void SetUp() override
+	{
+		StorageFixture::SetUp();
+		char pattern[] = "/tmp/sw-keycommands-XXXXXX";
+		home = mkdtemp(pattern);
+		const char* previous = std::getenv("HOME");
+		savedHome = previous ? previous : "";
+		setenv("HOME", home.c_str(), 1);
+		savedName = System::getAppName().name;
+		System::initAppFolders("KeyCommandFilesTest");
+		settings = System::getAppName().preferencesFolder;
+		resources = System::getAppName().contentsFolder;
+		madeResources = !resources.empty() && mkdir(resources.c_str(), 0755) == 0;
+	}
+	void TearDown() override
+	{
+		if(!resources.empty())
+			unlink((resources + "/Key Commands.bin").c_str());
+		if(madeResources)
+			rmdir(resources.c_str());
+		setenv("HOME", savedHome.c_str(), 1);
+		System::initAppFolders(savedName);
+		std::system(("rm -rf '" + home + "'").c_str());
+		StorageFixture::TearDown();
+	}
+	static void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+	static std::string contents(const std::string& path)
+	{
+		std::ifstream in(path, std::ios::binary);
+		std::stringstream out;
+		out << in.rdbuf();
+		return out.str();
+	}
+	std::string home;
+	std::string savedHome;
+	std::string savedName;
+	std::string settings;
+	std::string resources;
+	bool madeResources = false;
+};
+
+TEST_F(KeyCommandFiles, TheSettingsFileGoesFirstThenTheBinaryResourceWhichIsKept)
+{
+	if(resources.empty() || access((resources + "/Key Commands.bin").c_str(), F_OK) == 0)
+		GTEST_SKIP() << "no bundle to put the binary file in";
+	std::string body;
+	putRecord(body, "Edit", "Cut", 'q', 0, UKeyCode::kControl);
+	put(resources + "/Key Commands.bin", records(1, body));
+
+	// Without the XML file the binary one applies.
+	GCommandManager::loadKeyCommandFiles();
+	EXPECT_EQ(keys("Edit", "Cut"), (std::vector<std::string>{text(u"Control+X"), text(u"Control+Q")}));
+
+	// The file written at exit wins over the binary one from then on.
+	manager.removeKeysOf("Edit", "Cut");
+	manager.assignKey("Edit", "Cut", ctrl(u'e'));
+	GCommandManager::saveKeyCommandFile();
+	const std::string written = contents(settings + "/Key Commands.xml");
+	EXPECT_NE(written.find("<KeyCommands>"), std::string::npos);
+	manager.resetToDefaultKeys();
+	GCommandManager::loadKeyCommandFiles();
+	EXPECT_EQ(keys("Edit", "Cut"), std::vector<std::string>{text(u"Control+E")});
+
+	// A damaged binary file is reported and stays in the installation.
+	std::string damaged;
+	putRecord(damaged, "Edit", "Copy", 'k', 0, UKeyCode::kControl);
+	put(resources + "/Key Commands.bin", records(2, damaged));
+	unlink((settings + "/Key Commands.xml").c_str());
+	GCommandManager::loadKeyCommandFiles();
+	EXPECT_EQ(keys("Edit", "Copy"), (std::vector<std::string>{text(u"Control+C"), text(u"Control+K")}));
+	EXPECT_EQ(access((resources + "/Key Commands.bin").c_str(), F_OK), 0);
+}
+
+TEST_F(KeyCommandFiles, AnEmptyTreeIsNotSavedAndAFailingSaveKeepsThePreviousFile)
+{
+	GCommandManager::saveKeyCommandFile();
+	const std::string path = settings + "/Key Commands.xml";
+	const std::string before = contents(path);
+	ASSERT_FALSE(before.empty());
+	// Nothing to write: the file stays.
+	manager.removeAllCommands();
+	GCommandManager::saveKeyCommandFile();
+	EXPECT_EQ(contents(path), before);
+	// A write that fails half way (files may not grow beyond a few bytes) keeps the previous
+	// document.
+	manager.addCommand("Edit", "Paste", u"Paste");
+	rlimit saved{};
+	getrlimit(RLIMIT_FSIZE, &saved);
+	auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+	rlimit tiny = saved;
+	tiny.rlim_cur = 16;
+	setrlimit(RLIMIT_FSIZE, &tiny);
+	GCommandManager::saveKeyCommandFile();
+	setrlimit(RLIMIT_FSIZE, &saved);
+	signal(SIGXFSZ, previousHandler);
+	EXPECT_EQ(contents(path), before);
+}
+
+} // namespace Quillmark
