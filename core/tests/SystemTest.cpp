@@ -82,8 +82,10 @@ protected:
 			std::ifstream log(logPath());
 			std::stringstream text;
 			text << log.rdbuf();
-			if(!text.str().empty() || !waitForIt)
-				return text.str();
+			// A launched program runs on its own: its line is whole once its newline is there.
+			const std::string written = text.str();
+			if(!waitForIt || (!written.empty() && written.back() == '\n'))
+				return written;
 			std::this_thread::sleep_for(std::chrono::milliseconds(10));
 		}
 		return std::string();
