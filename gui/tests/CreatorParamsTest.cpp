@@ -6,6 +6,7 @@
 #include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/skin/SkinNodes.h"
 #include "gui/skin/UIDescription.h"
+#include "gui/view/UView.h"
 
 #include <gtest/gtest.h>
 
@@ -85,10 +86,53 @@ TEST(CreatorParams, ANodesTextsPropertiesAndAttributes)
 	EXPECT_EQ(view.getValueJust(2), 0x20);
 
 	CreatorParams none(nullptr, nullptr, Rect());
+	IPtr<UView> orphan = owned(new UView(Rect(), nullptr));
+	EXPECT_EQ(none.initView(orphan.get()), nullptr);
+	EXPECT_EQ(params.initView(nullptr), nullptr);
 	EXPECT_STREQ(none.getTypeName(), "");
 	EXPECT_FALSE(none.hasTitle());
 	EXPECT_EQ(none.findAncestor(115), nullptr);
 	EXPECT_EQ(none.getIntAttribute("steps", 5), 5);
+}
+
+TEST(CreatorParams, InitViewGivesTheNodesTextsRectangleAndResizableDefault)
+{
+	std::string error;
+	std::unique_ptr<UIDescription, ReleaseDescription> description(SkinTesting::parseSkin(
+	    "<skin><container name='box'><view name='in' title='[v] left' unit-size='2,1' attach='right'/>"
+	    "<view name='fixed' resizable='none'/></container><view name='out' unit-rect='1,0,4,1'/></skin>",
+	    &error));
+	ASSERT_TRUE(description) << error;
+	FTagNode* box = description->getRoot()->findChild("box");
+	ASSERT_NE(box, nullptr);
+	auto* in = dynamic_cast<FViewNode*>(box->findChild("in"));
+	auto* fixed = dynamic_cast<FViewNode*>(box->findChild("fixed"));
+	auto* out = dynamic_cast<FViewNode*>(description->getRoot()->findChild("out"));
+	ASSERT_TRUE(in && fixed && out);
+
+	IPtr<UView> view = owned(new UView(Rect(), nullptr));
+	EXPECT_EQ(CreatorParams(in, nullptr, Rect()).initView(view.get()), view.get());
+	EXPECT_EQ(std::u16string(view->getName().text16()), u"[v] left") << "nothing to substitute";
+	EXPECT_EQ(view->getFrameRect(), Rect(0, 0, 50, 25));
+	EXPECT_EQ(view->getAttachFlags(), in->getAttachFlags() & UView::kAttachMask);
+	EXPECT_NE(view->getAttachFlags(), 0u);
+	EXPECT_STREQ(in->getResizable(), "horizontal") << "inside a container";
+
+	IPtr<UView> kept = owned(new UView(Rect(), nullptr));
+	CreatorParams(fixed, nullptr, Rect()).initView(kept.get());
+	EXPECT_STREQ(fixed->getResizable(), "none");
+
+	LocaleData locale;
+	locale.flags = LocaleData::kResizable;
+	locale.resizable = "vertical";
+	CreatorParams outside(out, nullptr, Rect());
+	IPtr<UView> placed = owned(new UView(Rect(), nullptr));
+	outside.initView(placed.get());
+	EXPECT_EQ(out->getResizable(), nullptr) << "outside a container and without the locale's";
+	EXPECT_EQ(placed->getFrameRect(), Rect(25, 0, 125, 25));
+	outside.setLocaleData(locale);
+	outside.initView(placed.get());
+	EXPECT_STREQ(out->getResizable(), "vertical");
 }
 
 } // namespace

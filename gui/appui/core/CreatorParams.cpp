@@ -2,7 +2,10 @@
 
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/SkinKeywords.h"
+#include "gui/skin/SkinString.h"
+#include "gui/skin/UIWizard.h"
 #include "gui/skin/XmlAttributeList.h"
+#include "gui/view/UView.h"
 
 #include <cstring>
 
@@ -22,7 +25,40 @@ const SkinString* tooltipOf(const FTagNode* node)
 	return view ? &view->getTip() : nullptr;
 }
 
+// A text with '[' may name wizard variables; without a current wizard (controls made in code)
+// it is taken unchanged.
+SkinString substituted(const SkinString& text)
+{
+	UIWizard* wizard = UIWizard::getCurrentWizard();
+	if(!wizard || !std::strchr(text.getText8(), '['))
+		return text;
+	return SkinString(wizard->substituteVariables(text.getText8(), false), text.isEightBitMode());
+}
+
+constexpr SkinNodeKind kContainerKind = 115;
+
 } // namespace
+
+UView* CreatorParams::initView(UView* view) const
+{
+	auto* viewNode = dynamic_cast<FViewNode*>(node);
+	if(!view || !viewNode)
+		return nullptr;
+	if(hasTitle())
+		view->setName(substituted(viewNode->getTitle()).getUtf16());
+	if(hasTooltip())
+		view->setTooltip(substituted(viewNode->getTip()).getUtf16());
+	view->setRect(calcViewRect(*viewNode, localeData), false);
+	view->setAttachFlags(view->getAttachFlags() | (viewNode->getAttachFlags() & UView::kAttachMask));
+	if(!viewNode->getAdaptive() && !viewNode->getResizable())
+	{
+		if(localeData.has(LocaleData::kResizable))
+			viewNode->setAttribute("resizable", localeData.resizable.c_str());
+		else if(findAncestor(kContainerKind))
+			viewNode->setAttribute("resizable", "horizontal");
+	}
+	return view;
+}
 
 FTagNode* CreatorParams::findAncestor(SkinNodeKind kind) const
 {

@@ -15,6 +15,7 @@ namespace Quillmark {
 
 class CmArray;
 class IController;
+class UView;
 
 namespace Binding {
 class Value;
@@ -70,6 +71,9 @@ public:
 	int32 getValueJust(int32 defaultValue) const;
 	// A control node's "just" ("center" 0), else the default.
 	int32 getJust(int32 defaultValue) const;
+	// Gives a new view the node's title, tooltip, rectangle and attach flags, and the node its
+	// resizable default; null for a null view or node.
+	UView* initView(UView* view) const;
 	bool hasAuxCommand() const { return hasAttribute("aux-command"); }
 	bool hasSymbol() const { return hasAttribute("symbol"); }
 
