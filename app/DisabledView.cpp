@@ -2,7 +2,7 @@
 
 #include "base/values/Value.h"
 #include "graphics/UBitmap.h"
-#include "gui/skin/AppViewRegistry.h"
+#include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"

@@ -1,8 +1,8 @@
 #include "app/TScheme.h"
 
 #include "gui/USkinBitmapCollection.h"
+#include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/appui/core/DialogButton.h"
-#include "gui/skin/AppViewRegistry.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/views/UBitmapScrollBar.h"

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 
 namespace Quillmark {
 
@@ -328,6 +329,16 @@ bool FViewNode::getMinSize(int32 out[2]) const
 bool FViewNode::getMaxSize(int32 out[2]) const
 {
 	return parseCommaSeparatedInts(findAttribute("max-size"), out, 2) == 2;
+}
+
+void FViewNode::setMinSize(const int32 size[2])
+{
+	setAttribute("min-size", (std::to_string(size[0]) + "," + std::to_string(size[1])).c_str());
+}
+
+void FViewNode::setMaxSize(const int32 size[2])
+{
+	setAttribute("max-size", (std::to_string(size[0]) + "," + std::to_string(size[1])).c_str());
 }
 
 bool FViewNode::getPad(int32 out[4]) const

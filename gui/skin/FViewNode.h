@@ -49,6 +49,9 @@ public:
 	bool getMaxUnitSize(double out[2]) const;
 	bool getMinSize(int32 out[2]) const;
 	bool getMaxSize(int32 out[2]) const;
+	// Written as the "min-size" and "max-size" texts, which count as given from then on.
+	void setMinSize(const int32 size[2]);
+	void setMaxSize(const int32 size[2]);
 	// Left, top, right, bottom.
 	bool getPad(int32 out[4]) const;
 	// The "resizable" text, null when the element gave none.

@@ -1,7 +1,7 @@
 #include "gui/skin/UIParser.h"
 
 #include "files/FMemoryStream.h"
-#include "gui/skin/AppViewRegistry.h"
+#include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/skin/SkinTagTable.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"

@@ -7,7 +7,7 @@
 
 #include "base/values/IntValue.h"
 #include "gui/UAnimator.h"
-#include "gui/skin/AppViewRegistry.h"
+#include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/values/FloatValue.h"
 #include "gui/views/UFlyView.h"
 
@@ -54,9 +54,9 @@ protected:
 TEST_F(FlyViewTest, TheCreatorsPathPlacesTheChild)
 {
 	ASSERT_TRUE(UFlyView::registerAppViews());
-	const AppUI::AppViewEntry* entry = AppUI::findAppView("FlyView");
-	ASSERT_NE(entry, nullptr);
-	IPtr<UView> made = owned(entry->createView(AppUI::CreatorParams("FlyView")));
+	AppUI::ViewCreator creator = AppUI::getAppViewCreator("FlyView");
+	ASSERT_TRUE(creator);
+	IPtr<UView> made = owned(creator(AppUI::CreatorParams("FlyView")));
 	auto* fly = castTo<UFlyView>(made.get());
 	ASSERT_NE(fly, nullptr);
 	EXPECT_EQ(fly->getFrameRect(), Rect(0, 0, 100, 100));

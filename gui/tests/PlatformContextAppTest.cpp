@@ -91,6 +91,9 @@ using namespace PlatformContextAppTesting;
 
 TEST_F(PlatformContextAppTest, CommandsByNameGoThroughTheCommandManager)
 {
+	// Earlier tests may leave no manager installed.
+	CommandTesting::KeepInstalledCommandManager keepManager;
+	setCommandManager(&GCommandManager::instance());
 	GCommandManager& manager = GCommandManager::instance();
 	CommandTesting::LogHandler handler("handler", log, 1);
 	manager.addCommandHandler(&handler);

@@ -439,6 +439,9 @@ TEST_F(SwitchTest, PostedMessagesKeepValueAndSwitch)
 
 TEST_F(SwitchTest, FireCommandResetsTheValueAndOffOnRemoveResetsSilently)
 {
+	// Earlier tests may leave no manager installed.
+	CommandTesting::KeepInstalledCommandManager keepManager;
+	setCommandManager(&GCommandManager::instance());
 	CommandTesting::resetCommandManager();
 	CommandTesting::Log commands;
 	CommandTesting::LogHandler handler("h", commands, 1);

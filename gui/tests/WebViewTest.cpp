@@ -5,7 +5,7 @@
 #include "ViewTestSupport.h"
 
 #include "components/FComponentRegistry.h"
-#include "gui/skin/AppViewRegistry.h"
+#include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/view/UWebView.h"
 
 namespace Quillmark {
@@ -64,14 +64,13 @@ TEST_F(WebViewTest, EmptyWithoutAModule)
 	EXPECT_TRUE(view->isTypeOf("UView"));
 
 	UWebView::registerWithUIWizard();
-	const AppUI::AppViewEntry* entry = AppUI::findAppView("webview");
-	ASSERT_NE(entry, nullptr);
-	IPtr<UView> made = owned(entry->createView(AppUI::CreatorParams(nullptr, nullptr, Rect(5, 6, 55, 36))));
+	AppUI::ViewCreator creator = AppUI::getAppViewCreator("webview");
+	ASSERT_TRUE(creator);
+	IPtr<UView> made = owned(creator(AppUI::CreatorParams(nullptr, nullptr, Rect(5, 6, 55, 36))));
 	ASSERT_TRUE(made);
 	EXPECT_STREQ(made->isA(), "UWebView");
 	EXPECT_EQ(made->getFrameRect(), Rect(5, 6, 55, 36));
-	EXPECT_EQ(AppUI::findAppView("nowebview"), nullptr);
-	EXPECT_EQ(AppUI::hashTypeName(""), 0xcbf29ce484222325ull);
+	EXPECT_FALSE(AppUI::findAppCreators("nowebview"));
 }
 
 TEST_F(WebViewTest, ComponentGetsTheBackgroundAndGoesBack)

@@ -1,7 +1,7 @@
 #include "gui/view/UWebView.h"
 
 #include "components/FComponentRegistry.h"
-#include "gui/skin/AppViewRegistry.h"
+#include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/skin/FViewNode.h"
 
 namespace Quillmark {

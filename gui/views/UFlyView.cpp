@@ -2,7 +2,7 @@
 
 #include "base/values/Value.h"
 #include "gui/UAnimator.h"
-#include "gui/skin/AppViewRegistry.h"
+#include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/values/FloatValue.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "gui/appui/core/DialogButton.h"
 
+#include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/controls/UPlatformControl.h"
-#include "gui/skin/AppViewRegistry.h"
 #include "gui/view/UScheme.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "gui/lists/table/TableViewUIWizardIntegration.h"
 
 #include "gui/appui/colors/AppColor.h"
+#include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/lists/table/RowView.h"
 #include "gui/lists/table/TableViewSceneArea.h"
 #include "gui/lists/table/UIWizardTableViewDelegate.h"
-#include "gui/skin/AppViewRegistry.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/SkinKeywords.h"
