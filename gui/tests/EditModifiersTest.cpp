@@ -4,6 +4,7 @@
 #include "archive/FAttributes.h"
 #include "archive/FXmlArchive.h"
 #include "components/FDefaultPool.h"
+#include "TemporaryHome.h"
 #include "core/System.h"
 #include "gui/app/UController.h"
 #include "gui/controls/UControl.h"
@@ -199,15 +200,7 @@ class EditModifiersStorage : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		const char* home = std::getenv("HOME");
-		savedHome = home ? std::optional<std::string>(home) : std::nullopt;
-		root = fs::temp_directory_path() / ("sw-edit-modifiers-" + std::to_string(::getpid()) + "-" +
-		                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-		fs::remove_all(root);
-		fs::create_directories(root);
-		setenv("HOME", root.c_str(), 1);
-		System::initAppFolders("Shelfwright");
-		fs::create_directories(std::string(System::getAppName().preferencesFolder));
+		home.emplace("Shelfwright", true);
 
 		GEditModifierPool* pool = GEditModifierPool::instance();
 		ASSERT_NE(pool, nullptr);
@@ -222,15 +215,7 @@ protected:
 		controller = owned(new EditModifierPreferenceController);
 		preference = owned(new EditModifiersPreference(controller));
 	}
-	void TearDown() override
-	{
-		if(savedHome)
-			setenv("HOME", savedHome->c_str(), 1);
-		else
-			unsetenv("HOME");
-		System::initAppFolders("Shelfwright");
-		fs::remove_all(root);
-	}
+	void TearDown() override { home.reset(); }
 
 	// The older document as the program wrote it, moved to the path.
 	static void writeFile(const std::string& path, int32 copyMask)
@@ -251,8 +236,7 @@ protected:
 	GEditModifiers* set = nullptr;
 	IPtr<EditModifierPreferenceController> controller;
 	IPtr<EditModifiersPreference> preference;
-	fs::path root;
-	std::optional<std::string> savedHome;
+	std::optional<Testing::TemporaryHome> home;
 };
 
 TEST_F(EditModifiersStorage, StoreRestoreRevertAndReset)

@@ -8,6 +8,7 @@
 #include "archive/FNewArchive.h"
 #include "archive/FXmlArchive.h"
 #include "core/AlertDialog.h"
+#include "TemporaryHome.h"
 #include "core/System.h"
 #include "files/FMemoryStream.h"
 
@@ -396,13 +397,7 @@ protected:
 	void SetUp() override
 	{
 		StorageFixture::SetUp();
-		char pattern[] = "/tmp/sw-keycommands-XXXXXX";
-		home = mkdtemp(pattern);
-		const char* previous = std::getenv("HOME");
-		savedHome = previous ? previous : "";
-		setenv("HOME", home.c_str(), 1);
-		savedName = System::getAppName().name;
-		System::initAppFolders("KeyCommandFilesTest");
+		home.emplace("KeyCommandFilesTest");
 		settings = System::getAppName().preferencesFolder;
 		resources = System::getAppName().contentsFolder;
 		madeResources = !resources.empty() && mkdir(resources.c_str(), 0755) == 0;
@@ -413,22 +408,12 @@ protected:
 			unlink((resources + "/Key Commands.bin").c_str());
 		if(madeResources)
 			rmdir(resources.c_str());
-		setenv("HOME", savedHome.c_str(), 1);
-		System::initAppFolders(savedName);
-		std::system(("rm -rf '" + home + "'").c_str());
+		home.reset();
 		StorageFixture::TearDown();
 	}
 	static void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-	static std::string contents(const std::string& path)
-	{
-		std::ifstream in(path, std::ios::binary);
-		std::stringstream out;
-		out << in.rdbuf();
-		return out.str();
-	}
-	std::string home;
-	std::string savedHome;
-	std::string savedName;
+	static std::string contents(const std::string& path) { return Testing::TemporaryHome::contents(path); }
+	std::optional<Testing::TemporaryHome> home;
 	std::string settings;
 	std::string resources;
 	bool madeResources = false;

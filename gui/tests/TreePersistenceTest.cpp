@@ -152,6 +152,19 @@ std::string shape(GTree& tree)
 	return text;
 }
 
+// The tree written and read back in the attribute form or the binary one; null when either fails.
+IPtr<GTree> roundTrip(GTree* tree, bool attributes)
+{
+	if(!attributes)
+		return load<GTree>(store(tree));
+	FMemoryStream stream;
+	if(!FXmlArchive::saveObject(&stream, "Tree", tree))
+		return nullptr;
+	stream.rewind();
+	IPtr<GTree> back = owned(new GTree);
+	return FXmlArchive::loadObject(&stream, "Tree", back) ? back : nullptr;
+}
+
 } // namespace TreePersistenceTesting
 
 using namespace TreePersistenceTesting;
@@ -166,17 +179,7 @@ TEST(TreePersistence, BinaryAndAttributeRoundTrips)
 		SCOPED_TRACE(attributes ? "attributes" : "binary");
 		StoredTree stored;
 		stored.a->setFlag(GTreeEntry::kOpened | GTreeEntry::kExpanded, true);
-		IPtr<GTree> back;
-		if(attributes)
-		{
-			FMemoryStream stream;
-			ASSERT_TRUE(FXmlArchive::saveObject(&stream, "Tree", stored.tree));
-			stream.rewind();
-			back = owned(new GTree);
-			ASSERT_TRUE(FXmlArchive::loadObject(&stream, "Tree", back));
-		}
-		else
-			back = load<GTree>(store(stored.tree));
+		IPtr<GTree> back = roundTrip(stored.tree, attributes);
 		ASSERT_TRUE(back);
 		EXPECT_FALSE(stored.tree->isModified()) << "writing clears the modified flag";
 		EXPECT_FALSE(back->isModified());
@@ -205,17 +208,7 @@ TEST(TreePersistence, LoadedEntriesAreStoredOnlyWhenAskedTo)
 		for(bool attributes : {false, true})
 		{
 			SCOPED_TRACE(std::string(keep ? "kept " : "dropped ") + (attributes ? "attributes" : "binary"));
-			IPtr<GTree> back;
-			if(attributes)
-			{
-				FMemoryStream stream;
-				ASSERT_TRUE(FXmlArchive::saveObject(&stream, "Tree", stored.tree));
-				stream.rewind();
-				back = owned(new GTree);
-				ASSERT_TRUE(FXmlArchive::loadObject(&stream, "Tree", back));
-			}
-			else
-				back = load<GTree>(store(stored.tree));
+			IPtr<GTree> back = roundTrip(stored.tree, attributes);
 			ASSERT_TRUE(back);
 			GTreeEntry* a = back->getRoot()->getFirstSubEntry();
 			EXPECT_EQ(a->hasSubEntries(), keep);

@@ -2,6 +2,7 @@
 // stored files that are damaged, foreign or written by an older run, and storage IDs that
 // would name another place.
 
+#include "TemporaryHome.h"
 #include "core/System.h"
 #include "gui/commands/keycommandsdialog/GCommandUISerializer.h"
 #include "gui/lists/tree/ColumnTreeContext.h"
@@ -41,30 +42,13 @@ class TreeStateFile : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		char pattern[] = "/tmp/sw-treestate-XXXXXX";
-		home = mkdtemp(pattern);
-		const char* previous = std::getenv("HOME");
-		savedHome = previous ? previous : "";
-		savedName = System::getAppName().name;
-		setenv("HOME", home.c_str(), 1);
-		System::initAppFolders("TreeStateTest");
+		home.emplace("TreeStateTest");
 		tree = Core::ReferencePtr<TreeView::ColumnTreeContext>::adopt(new TreeView::ColumnTreeContext);
 		tree->setCells(folders({{u"A", true}, {u"B", false}, {u"C", true}}));
 	}
-	void TearDown() override
-	{
-		setenv("HOME", savedHome.c_str(), 1);
-		System::initAppFolders(savedName);
-		std::system(("rm -rf '" + home + "'").c_str());
-	}
+	void TearDown() override { home.reset(); }
 	std::string path(const char* id = "KeyComamndTreeStorageID") { return GCommandUISerializer::getStateFilePath(id); }
-	static std::string contents(const std::string& file)
-	{
-		std::ifstream in(file, std::ios::binary);
-		std::stringstream out;
-		out << in.rdbuf();
-		return out.str();
-	}
+	static std::string contents(const std::string& file) { return Testing::TemporaryHome::contents(file); }
 	std::vector<int32> expanded() const
 	{
 		std::vector<int32> flags;
@@ -74,9 +58,7 @@ protected:
 		return flags;
 	}
 
-	std::string home;
-	std::string savedHome;
-	std::string savedName;
+	std::optional<Testing::TemporaryHome> home;
 	Core::ReferencePtr<TreeView::ColumnTreeContext> tree;
 };
 
@@ -90,7 +72,7 @@ using Command::GCommandUISerializer;
 TEST_F(TreeStateFile, WritesOpenFoldersAndReadsThemBack)
 {
 	const std::string file = path();
-	EXPECT_EQ(file, home + "/Library/Preferences/TreeStateTest/TreeView/TreeView_KeyComamndTreeStorageID.xml");
+	EXPECT_EQ(file, home->path() + "/Library/Preferences/TreeStateTest/TreeView/TreeView_KeyComamndTreeStorageID.xml");
 	GCommandUISerializer::serialize(*tree, "KeyComamndTreeStorageID", 3);
 	EXPECT_EQ(contents(file), std::string(TreeStateTesting::kHeader) +
 	                              "<tree storageID=\"KeyComamndTreeStorageID\" entryCount=\"6\" selectedEntryIndex=\"3\" "
@@ -190,8 +172,8 @@ TEST_F(TreeStateFile, IdsThatWouldNameAnotherPlaceReadAndWriteNothing)
 		GCommandUISerializer::deserialize(*tree, id, selected);
 		EXPECT_EQ(selected, -1);
 	}
-	EXPECT_NE(access((home + "/Library/Preferences/TreeStateTest/Escape.xml").c_str(), F_OK), 0);
-	EXPECT_NE(access((home + "/Library/Preferences/TreeStateTest/TreeView/TreeView_.xml").c_str(), F_OK), 0);
+	EXPECT_NE(access((home->path() + "/Library/Preferences/TreeStateTest/Escape.xml").c_str(), F_OK), 0);
+	EXPECT_NE(access((home->path() + "/Library/Preferences/TreeStateTest/TreeView/TreeView_.xml").c_str(), F_OK), 0);
 }
 
 } // namespace Quillmark
