@@ -234,9 +234,10 @@ void ProductImpl::setup(const CreatorParams& params)
 
 void ProductImpl::addDirtyFlags(uint16 bits)
 {
-	if(dirty == 0)
+	if(dirty == 0 || quietColors)
 		if(UView* view = getView())
 			view->invalidFrame();
+	quietColors = false;
 	dirty |= bits;
 }
 
@@ -281,6 +282,7 @@ void ProductImpl::bringUpToDate()
 		}
 	}
 	dirty = 0;
+	quietColors = false;
 }
 
 Colors::IAlgorithm* ProductImpl::getColorAlgorithm()
@@ -293,6 +295,9 @@ Colors::IAlgorithm* ProductImpl::getColorAlgorithm()
 
 uint32 ProductImpl::getColor(uint16 id)
 {
+	// Marked without a redraw: the next change after it must still schedule one.
+	if(dirty == 0)
+		quietColors = true;
 	dirty |= kDirtyColors;
 	Colors::IAlgorithm* algorithm = getColorAlgorithm();
 	return algorithm ? algorithm->getColor(id) : 0;

@@ -130,6 +130,8 @@ private:
 	IWidgetAccessor* widgetAccessor = nullptr;
 	uint16 dirty = 0;
 	uint16 posture = 0;
+	// The dirty word holds only the colour bit that getColor set without invalidating.
+	bool quietColors = false;
 };
 
 // Every live product, for the colour scene's changes.
