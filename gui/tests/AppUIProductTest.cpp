@@ -11,6 +11,7 @@
 #include "gui/appui/colors/Scene.h"
 #include "gui/appui/colors/SceneUpdates.h"
 #include "gui/appui/controls/IBehavior.h"
+#include "gui/appui/core/BuilderBase.h"
 #include "gui/appui/core/ControlProduct.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/appui/core/LegacyPosture.h"
@@ -212,6 +213,14 @@ public:
 	std::function<void()> onInvalidFrame;
 };
 
+class TestBuilder : public BuilderBase
+{
+public:
+	using BuilderBase::BuilderBase;
+	~TestBuilder() override { finish(); }
+	void finish() override {}
+};
+
 template <class T>
 Core::ReferencePtr<T> adopt(T* object)
 {
@@ -272,21 +281,25 @@ class AppUIProductTest : public HeadlessTesting::ControlWindowTest
 TEST_F(AppUIProductTest, AProductBeingBuiltNeverUpdatesAndTheFirstChangeAfterADrawInvalidatesOnce)
 {
 	Log log;
+	FViewNode node;
+	const CreatorParams params(&node, nullptr);
 	auto control = owned(new TestControl(Rect(0, 0, 100, 25)));
-	control->createDefaults();
-	EXPECT_EQ(control->getDirty(), kDirtySetup);
-	EXPECT_EQ(control->getLayout()->getDirtyMask(), 0x200);
-	auto layout = adopt(new RecordingLayout(0x240, &log));
-	control->setLayout(layout.get());
-	control->addRenderer(adopt(new RecordingRenderer(Renderers::kTitlePart, 0x40, &log)).get());
-	control->setState(kStateForced1, true);
-	for(uint16 bit = 1; bit; bit <<= 1)
-		control->addDirtyFlags(bit);
-	control->bringUpToDate();
-	EXPECT_TRUE(log.empty());
-	EXPECT_TRUE(control->hasState(kStateBuilding)) << "a forced bit must not end the building phase";
-
-	control->setStateDirect(kStateBuilding, false);
+	{
+		TestBuilder builder(params);
+		builder.attach(control.get());
+		ASSERT_EQ(builder.getProduct(), static_cast<IProduct*>(control.get()));
+		EXPECT_EQ(control->getDirty(), kDirtySetup);
+		EXPECT_EQ(control->getLayout()->getDirtyMask(), 0x200);
+		builder.setLayout(adopt(new RecordingLayout(0x240, &log)).get());
+		builder.addRenderer(adopt(new RecordingRenderer(Renderers::kTitlePart, 0x40, &log)).get());
+		builder.setState(kStateForced1, true);
+		for(uint16 bit = 1; bit; bit <<= 1)
+			control->addDirtyFlags(bit);
+		control->bringUpToDate();
+		EXPECT_TRUE(log.empty());
+		EXPECT_TRUE(control->hasState(kStateBuilding)) << "a forced bit must not end the building phase";
+	}
+	EXPECT_FALSE(control->hasState(kStateBuilding));
 	control->bringUpToDate();
 	EXPECT_EQ(log, (Log{"colors", "layout", "geometry", "state"}));
 	EXPECT_EQ(control->getDirty(), 0);
@@ -517,7 +530,7 @@ TEST_F(AppUIProductTest, SetupTakesTheTypeNameAndAutoSizeStaysWithinTheNodesLimi
 		control->setLayout(layout.get());
 		control->addRenderer(adopt(new RecordingRenderer(Renderers::kTitlePart, 0, &log)).get());
 		control->setState(kStateAutoHeight, true);
-		control->setup(CreatorParams(&node, nullptr, Rect()));
+		control->setup(CreatorParams(&node, nullptr));
 		EXPECT_STREQ(control->getTypeName(), "test-type");
 		EXPECT_EQ(log, (Log{"layout setup", "setup"}));
 		EXPECT_EQ(control->getFrameRect(), c.expected);

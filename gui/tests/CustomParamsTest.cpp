@@ -96,8 +96,8 @@ TEST(CustomParams, FromTheAttributesOfTheNodeBeingBuilt)
 	    "<skin><custom-knob name='drawn' custom-draw='meter|2'/><custom-knob name='plain' custom-data=''/></skin>",
 	    &error));
 	ASSERT_TRUE(skin) << error;
-	CreatorParams drawn(skin->getRoot()->findChild("drawn"), nullptr, Rect());
-	CreatorParams plain(skin->getRoot()->findChild("plain"), nullptr, Rect());
+	CreatorParams drawn(skin->getRoot()->findChild("drawn"), nullptr);
+	CreatorParams plain(skin->getRoot()->findChild("plain"), nullptr);
 	EXPECT_TRUE(hasCustomDraw(drawn));
 	EXPECT_FALSE(hasCustomData(drawn));
 	EXPECT_FALSE(hasCustomDraw(plain));

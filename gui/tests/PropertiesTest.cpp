@@ -55,7 +55,7 @@ TEST(Properties, ListsKeepSkinOrderAndLookUpsFindTheFirst)
 	ASSERT_TRUE(skin);
 	FTagNode* knob = skin->getRoot()->findChild("k");
 	ASSERT_NE(knob, nullptr);
-	std::unique_ptr<Properties, PropertiesTestRelease> bag(CreatorParams(knob, nullptr, Rect()).getProperties());
+	std::unique_ptr<Properties, PropertiesTestRelease> bag(CreatorParams(knob, nullptr).getProperties());
 	ASSERT_NE(bag, nullptr);
 
 	EXPECT_EQ(bag->findValue("mode"), "first");
@@ -87,14 +87,14 @@ TEST(Properties, ABagOfTipsOnlyAndNoBagWithoutProperties)
 	PropertiesTestSkin skin = parsePropertiesSkin(
 	    "<bag-knob name='t'><property name='tip' title='A'/></bag-knob><bag-knob name='none'/>");
 	ASSERT_TRUE(skin);
-	tipsOnly.reset(CreatorParams(skin->getRoot()->findChild("t"), nullptr, Rect()).getProperties());
+	tipsOnly.reset(CreatorParams(skin->getRoot()->findChild("t"), nullptr).getProperties());
 	ASSERT_NE(tipsOnly, nullptr);
 	EXPECT_TRUE(tipsOnly->hasTips());
 	EXPECT_FALSE(tipsOnly->hasValues());
 	EXPECT_FALSE(tipsOnly->hasExtendedValues());
 	EXPECT_EQ(tipsOnly->getTip(tipsOnly->countTips()), u"Error");
-	EXPECT_EQ(CreatorParams(skin->getRoot()->findChild("none"), nullptr, Rect()).getProperties(), nullptr);
-	EXPECT_EQ(CreatorParams(nullptr, nullptr, Rect()).getProperties(), nullptr);
+	EXPECT_EQ(CreatorParams(skin->getRoot()->findChild("none"), nullptr).getProperties(), nullptr);
+	EXPECT_EQ(CreatorParams(nullptr, nullptr).getProperties(), nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "base/ConstString.h"
 #include "gui/appui/core/IProduct.h"
+#include "gui/appui/core/Posture.h"
 #include "gui/view/UView.h"
 #include "gui/view/UViewCore.h"
 
@@ -13,10 +14,6 @@ namespace LegacyDetail {
 
 bool gCacheEnded = false;
 
-constexpr uint16 kRow = 0x001;
-constexpr uint16 kLeft = 0x008;
-constexpr uint16 kRight = 0x010;
-constexpr uint16 kFence = 0x080;
 constexpr uint32 kClassHashTableSize = 996;
 constexpr const char8* kRowClass = "PostureRowLegacy";
 
@@ -160,14 +157,14 @@ uint16 PosturePrevNextCache::computePosture(UView* view)
 	if(!left && !right)
 		return 0;
 	if(!right)
-		return left->spacer ? kRow | kFence : kRow | kRight;
-	uint16 posture = kRow;
+		return left->spacer ? kPostureRow | kPostureFence : kPostureRow | kPostureRight;
+	uint16 posture = kPostureRow;
 	if(!left || left->spacer)
-		posture = right->spacer ? kRow : kRow | kLeft;
+		posture = right->spacer ? kPostureRow : kPostureRow | kPostureLeft;
 	else if(right->spacer)
-		return kRow | kRight;
+		return kPostureRow | kPostureRight;
 	if(right->spacer || right->classHash != ownHash || 2 * int64(own.getHeight()) < own.getWidth())
-		posture |= kFence;
+		posture |= kPostureFence;
 	return posture;
 }
 

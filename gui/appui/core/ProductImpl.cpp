@@ -4,8 +4,12 @@
 #include "gui/appui/colors/Algorithm.h"
 #include "gui/appui/colors/Scene.h"
 #include "gui/appui/colors/SceneUpdates.h"
+#include "gui/appui/controls/IBehavior.h"
+#include "gui/appui/core/BuilderBase.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/appui/core/LegacyPosture.h"
+#include "gui/appui/core/Posture.h"
+#include "gui/appui/core/Properties.h"
 #include "gui/appui/layouts/LayoutNull.h"
 #include "gui/appui/renderers/RendererGroup.h"
 #include "gui/skin/FViewNode.h"
@@ -23,14 +27,6 @@ namespace ProductDetail {
 // Set while the collection lives; `ended` once it was destroyed at exit.
 ProductCollection* gCollection = nullptr;
 bool gCollectionEnded = false;
-
-constexpr uint16 kPostureRow = 0x001;
-constexpr uint16 kPostureColumn = 0x002;
-constexpr uint16 kPostureLeft = 0x008;
-constexpr uint16 kPostureRight = 0x010;
-constexpr uint16 kPostureTop = 0x020;
-constexpr uint16 kPostureBottom = 0x040;
-constexpr uint16 kPostureAuto = 0x200;
 
 void setBits(uint32& word, uint32 mask, bool on)
 {
@@ -194,9 +190,15 @@ void ProductImpl::updatePosture()
 	}
 }
 
-void ProductImpl::setProperties(IProperties*)
+void ProductImpl::setProperties(IProperties* bag)
 {
-	// Kept once property bags exist.
+	if(bag == properties)
+		return;
+	if(bag)
+		bag->retain();
+	if(properties)
+		properties->release();
+	properties = bag;
 }
 
 void ProductImpl::setup(const CreatorParams& params)
@@ -382,7 +384,6 @@ void ProductImpl::fitToLayout()
 
 void ProductImpl::applyAutoPosture()
 {
-	using namespace ProductDetail;
 	UView* view = getView();
 	if(!(posture & kPostureAuto) || !(posture & (kPostureRow | kPostureColumn)) || !view || !view->getParent())
 		return;
@@ -407,6 +408,54 @@ void ProductImpl::applyAutoPosture()
 	}
 	posture &= ~kPostureAuto;
 	addDirtyFlags(kDirtyPosture);
+}
+
+// ---- the builder's side ----
+
+void BuilderBase::attach(UView* view)
+{
+	void* face = nullptr;
+	if(!view || view->queryInterface(IProduct::iid, &face) != ResultOk || !face)
+		return;
+	product = static_cast<IProduct*>(face);
+	product->createDefaults();
+	product->release();
+}
+
+void BuilderBase::setBehavior(Controls::Behaviors::IBehavior* behavior)
+{
+	if(product && behavior)
+		product->setBehavior(behavior);
+}
+
+void BuilderBase::setLayout(Layouts::ILayout* layout)
+{
+	if(product && layout)
+		product->setLayout(layout);
+}
+
+void BuilderBase::addRenderer(Renderers::IRenderer* renderer)
+{
+	if(product && renderer)
+		product->addRenderer(renderer);
+}
+
+void BuilderBase::setState(uint32 mask, bool on)
+{
+	if(product)
+		product->setState(mask, on);
+}
+
+void BuilderBase::setClearedState(uint32 mask, bool on)
+{
+	if(product)
+		product->setClearedState(mask, on);
+}
+
+BuilderBase::~BuilderBase()
+{
+	if(product)
+		product->setStateDirect(kStateBuilding, false);
 }
 
 // ---- the collection ----
