@@ -170,9 +170,7 @@ void ProductImpl::updateState()
 {
 	// The building bit is set and cleared directly, never through the masks: a state bit forced
 	// while a builder runs must not end the building phase.
-	const uint32 next = ((computeState() & ~forcedOff) | forcedOn) | (state & kStateBuilding);
-	if(next != state)
-		state = next;
+	state = ((computeState() & ~forcedOff) | forcedOn) | (state & kStateBuilding);
 }
 
 void ProductImpl::updatePosture()
