@@ -4,7 +4,6 @@
 #include "gui/appui/colors/Algorithm.h"
 #include "gui/appui/colors/Scene.h"
 #include "gui/appui/colors/SceneUpdates.h"
-#include "gui/appui/controls/IBehavior.h"
 #include "gui/appui/core/BuilderBase.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/appui/core/LegacyPosture.h"
