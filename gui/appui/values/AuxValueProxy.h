@@ -26,11 +26,15 @@ namespace Values {
 struct AuxValueSpec
 {
 	AuxValueSpec() = default;
-	AuxValueSpec(Binding::Value* value, std::string_view name = {}) : name(name), value(value) {}
 	// A null name is empty.
-	AuxValueSpec(Binding::Value* value, const char8* name) : name(name ? name : ""), value(value) {}
+	AuxValueSpec(Binding::Value* value, const char8* name = nullptr) : name(name ? name : ""), value(value) {}
+	AuxValueSpec(Binding::Value* value, std::string_view name) : name(name), value(value) {}
 	template <class T>
-	AuxValueSpec(const IPtr<T>& value, std::string_view name = {}) : AuxValueSpec(value.get(), name)
+	AuxValueSpec(const IPtr<T>& value, const char8* name = nullptr) : AuxValueSpec(value.get(), name)
+	{
+	}
+	template <class T>
+	AuxValueSpec(const IPtr<T>& value, std::string_view name) : AuxValueSpec(value.get(), name)
 	{
 	}
 
