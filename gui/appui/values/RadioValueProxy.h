@@ -28,11 +28,10 @@ public:
 	Binding::Value* addChild();
 	// Each child on when its button number is the group's value, else off.
 	void synchronize();
-	int32 countChildren() const { return static_cast<int32>(children.size()); }
-	// -1 when the value is no child.
-	int32 indexOf(const FUnknown* value) const;
 
 private:
+	// -1 when the value is no child.
+	int32 indexOf(const FUnknown* value) const;
 	void handleChild(FUnknown* changed, int32 message);
 
 	// Referenced.

@@ -34,7 +34,7 @@ public:
 	void fromString(IAuxValueProxyAccessor& accessor, const String& text) override;
 	void toString(IAuxValueProxyAccessor& accessor, String& text) override;
 
-	const std::vector<int32>& getReferences() const { return references; }
+	// False for a pattern with a conversion other than "%s" and "%%", or more than four.
 	bool isServable() const { return servable; }
 
 private:
