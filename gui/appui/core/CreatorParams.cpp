@@ -2,6 +2,7 @@
 
 #include "gui/appui/core/LocaleDataCache.h"
 #include "gui/appui/core/Posture.h"
+#include "gui/appui/core/Properties.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/SkinKeywords.h"
 #include "gui/skin/SkinString.h"
@@ -123,6 +124,24 @@ bool CreatorParams::getPropertyBool(const char8* name, bool defaultValue) const
 {
 	const char8* value = findProperty(name);
 	return value ? parseSkinBool(value) : defaultValue;
+}
+
+Properties* CreatorParams::getProperties() const
+{
+	if(!node)
+		return nullptr;
+	bool hasProperty = false;
+	for(const FTagNode* child : node->getChildren())
+		hasProperty = hasProperty || (child && child->isKind(kSkinProperty));
+	if(!hasProperty)
+		return nullptr;
+	Properties* bag = Properties::create(*node);
+	if(bag->isEmpty())
+	{
+		bag->release();
+		return nullptr;
+	}
+	return bag;
 }
 
 const CmArray* CreatorParams::getAttributes() const

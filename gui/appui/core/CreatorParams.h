@@ -15,6 +15,8 @@ class UView;
 
 namespace AppUI {
 
+class Properties;
+
 class CreatorParams
 {
 public:
@@ -49,6 +51,9 @@ public:
 	const char8* findProperty(const char8* name) const;
 	// "1", "yes" and "true" are true; the default when the property is absent.
 	bool getPropertyBool(const char8* name, bool defaultValue) const;
+	// The node's property bag (one reference for the caller); null when the node has no
+	// "property" child or the bag holds nothing.
+	Properties* getProperties() const;
 
 	// Only a control node's attributes: the others answer null, empty, false or the default.
 	const CmArray* getAttributes() const;
