@@ -63,6 +63,7 @@ TEST(LocaleCache, NestedLocaleElementsFillWhatTheInnerOnesLeaveOpen)
 	EXPECT_EQ(data.gadgetRounding.units, 0.5);
 	EXPECT_FALSE(data.has(LocaleData::kTitleTextJust)) << "48 counts as not given";
 	EXPECT_EQ(data.titleTextJust, LocaleData::kNoJust);
+	EXPECT_EQ(CreatorParams(inner, nullptr).getTitleJust(7), 7) << "the default, not 48";
 	EXPECT_EQ(data.valueTextJust, 2);
 	EXPECT_EQ(data.focusMode, 2);
 	EXPECT_EQ(data.resizable, "both");
