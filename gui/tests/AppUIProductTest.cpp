@@ -15,6 +15,7 @@
 #include "gui/appui/core/ControlProduct.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/appui/core/LegacyPosture.h"
+#include "gui/appui/core/Properties.h"
 #include "gui/appui/layouts/ILayout.h"
 #include "gui/appui/renderers/RendererGroup.h"
 #include "gui/controls/UControl.h"
@@ -381,7 +382,7 @@ TEST_F(AppUIProductTest, PartRectanglesComeFromTheRenderersWithPartTwoAsTheLayou
 	EXPECT_EQ(rect, Rect());
 }
 
-TEST_F(AppUIProductTest, ALayoutOrBehaviourGivenTwiceIsHeldOnceAndAttachedEachTime)
+TEST_F(AppUIProductTest, ALayoutBehaviourOrPropertyBagGivenTwiceIsHeldOnce)
 {
 	auto control = owned(new TestControl(Rect(0, 0, 100, 25)));
 	control->build();
@@ -409,9 +410,18 @@ TEST_F(AppUIProductTest, ALayoutOrBehaviourGivenTwiceIsHeldOnceAndAttachedEachTi
 	control->setAuxCommand("Edit|Paste");
 	EXPECT_EQ(behavior->command, "Edit|Copy");
 	EXPECT_EQ(behavior->auxCommand, "Edit|Paste");
+
+	FViewNode node;
+	auto bag = adopt(Properties::create(node));
+	control->setProperties(bag.get());
+	control->setProperties(bag.get());
+	EXPECT_EQ(control->getProperties(), bag.get());
+	EXPECT_EQ(bag->referenceCount(), 2);
+
 	control.reset();
 	EXPECT_EQ(behavior->referenceCount(), 1);
 	EXPECT_EQ(layout->referenceCount(), 1);
+	EXPECT_EQ(bag->referenceCount(), 1);
 }
 
 TEST_F(AppUIProductTest, ColoursComeFromTheViewsSceneAndMarkTheProductWithoutInvalidating)

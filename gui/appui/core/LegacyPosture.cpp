@@ -56,7 +56,9 @@ PosturePrevNextCache* PosturePrevNextCache::instance()
 
 PosturePrevNextCache::~PosturePrevNextCache()
 {
-	// The views may be gone at exit; nothing is told any more.
+	// Every view still listened to is alive (one that went would have emptied the cache); views
+	// that outlive the cache at exit must not tell it anything.
+	clear();
 	LegacyDetail::gCacheEnded = true;
 }
 

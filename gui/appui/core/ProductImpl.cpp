@@ -4,7 +4,6 @@
 #include "gui/appui/colors/Algorithm.h"
 #include "gui/appui/colors/Scene.h"
 #include "gui/appui/colors/SceneUpdates.h"
-#include "gui/appui/controls/IBehavior.h"
 #include "gui/appui/core/BuilderBase.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/appui/core/LegacyPosture.h"
@@ -170,9 +169,7 @@ void ProductImpl::updateState()
 {
 	// The building bit is set and cleared directly, never through the masks: a state bit forced
 	// while a builder runs must not end the building phase.
-	const uint32 next = ((computeState() & ~forcedOff) | forcedOn) | (state & kStateBuilding);
-	if(next != state)
-		state = next;
+	state = ((computeState() & ~forcedOff) | forcedOn) | (state & kStateBuilding);
 }
 
 void ProductImpl::updatePosture()

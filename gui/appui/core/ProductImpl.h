@@ -7,8 +7,6 @@
 
 #include "gui/appui/core/IProduct.h"
 
-#include "base/String.h"
-
 #include <cstddef>
 #include <string>
 #include <unordered_map>
