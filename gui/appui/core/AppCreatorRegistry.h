@@ -3,7 +3,6 @@
 // not hold, each entered by its type name with a node factory, a view creator and a control
 // creator, found by the 64-bit FNV-1a hash of the name.
 
-#include "base/Rect.h"
 #include "base/Types.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/skin/FViewNode.h"

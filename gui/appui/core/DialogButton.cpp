@@ -38,8 +38,8 @@ UView* createDialogButton(const CreatorParams& params)
 	// standard control height.
 	double minimum[2] = {0, 0};
 	const auto* node = dynamic_cast<const FViewNode*>(params.getNode());
-	if(node)
-		node->getMinUnitSize(minimum);
+	if(!node || !node->getMinUnitSize(minimum))
+		minimum[0] = minimum[1] = 0;
 	button->sizeToFit(0, 0);
 	UScheme* scheme = button->getScheme();
 	const int32 unit = scheme ? scheme->getMetric(kButtonHeightMetric) : 0;
