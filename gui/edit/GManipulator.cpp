@@ -145,7 +145,8 @@ bool GManipulator::Tracking::viewInWindow()
 
 bool GManipulator::Tracking::buttonHeld()
 {
-	return !viewLost && view->getMouseButtons() != 0;
+	// The platform's state: a window learns of buttons only from the events it was sent.
+	return !viewLost && controller.getMouseButtons() != 0;
 }
 
 bool GManipulator::Tracking::poll()

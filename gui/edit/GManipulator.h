@@ -127,7 +127,7 @@ protected:
 		Tracking(const Tracking&) = delete;
 		Tracking& operator=(const Tracking&) = delete;
 
-		// The view reports a pressed button.
+		// A mouse button is held.
 		bool buttonHeld();
 		// One pass: the modifier keys are read and the pending events handled (after a short
 		// wait for one when none is pending). False when the application quits or the view left
