@@ -41,7 +41,27 @@ Rect toIntRect(const Geometry::Rect& rect)
 
 } // namespace NoOverlayLineDetail
 
-NoOverlayLine::~NoOverlayLine() = default;
+NoOverlayLine::~NoOverlayLine()
+{
+	forgetView();
+}
+
+void NoOverlayLine::forgetView()
+{
+	if(UView* gone = view)
+	{
+		view = nullptr;
+		gone->removeViewListener(this);
+	}
+	last = {};
+}
+
+void NoOverlayLine::viewDestroyed(const UI::ViewEvent&)
+{
+	// The view takes its listeners off itself as it ends.
+	view = nullptr;
+	last = {};
+}
 
 void NoOverlayLine::setLineWidth(double width)
 {
@@ -97,8 +117,9 @@ void NoOverlayLine::show(UView& target, bool erase)
 		return;
 	if(erase && view && !CursorLineGeometry::isEmpty(last))
 		invalidateInView(last);
+	forgetView();
 	view = &target;
-	last = {};
+	view->addViewListener(this);
 }
 
 void NoOverlayLine::takeWidthOf(const Geometry::Rect& rect)
