@@ -104,8 +104,9 @@ GViewer* GManipulator::getViewer() const
 
 Rect GManipulator::getTrackingArea() const
 {
-	GViewer* viewer = getViewer();
-	return viewer ? viewer->getClientRectInParent() : Rect();
+	if(GViewer* viewer = getViewer())
+		return viewer->getClientRectInParent();
+	return view ? view->getVisibleClientRect() : Rect();
 }
 
 void GManipulator::callHooks(const Point& point)

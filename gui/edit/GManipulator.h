@@ -148,8 +148,8 @@ protected:
 		bool viewLost = false;
 	};
 
-	// The tracking area: the view's client rectangle in its own coordinates (empty without a
-	// viewer).
+	// The tracking area: the visible part of the view's client area in its own coordinates, as
+	// a viewer gives it.
 	Rect getTrackingArea() const;
 	// Every hook in order.
 	void callHooks(const Point& point);

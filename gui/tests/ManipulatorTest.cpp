@@ -6,12 +6,14 @@
 #include "ManipulatorTestSupport.h"
 
 #include "base/String.h"
+#include "gui/edit/GCrossHairCursorManipHook.h"
 #include "gui/edit/GDirectManipulator.h"
 #include "gui/edit/GDrawFeedbackManipHook.h"
 #include "gui/edit/GLineManipulator.h"
 #include "gui/edit/GNullManipulator.h"
 #include "gui/edit/GSelectManipulator.h"
 #include "gui/edit/StringFeedbackBase.h"
+#include "gui/views/UCrossHairCursor.h"
 
 namespace Quillmark::ManipulatorTesting {
 
@@ -340,6 +342,55 @@ TEST_F(ManipulatorsTest, TheFeedbackHookDrawsItsTextBoxAndErasesItAtTheEnd)
 	EXPECT_TRUE(hook->getDrawnArea().isEmpty());
 	controller->flush();
 	EXPECT_EQ(platform->pixelAt(pointer.x + 7, pointer.y + 17), before);
+}
+
+TEST_F(ManipulatorsTest, TheCrossHairHookFollowsTheGestureAndHidesOnlyWhatItShowed)
+{
+	struct HookCase
+	{
+		const char* name;
+		bool shownBefore;
+		// The manipulator works in a plain view inside the viewer: the hook finds the viewer.
+		bool inChild;
+	};
+	const HookCase cases[] = {
+	    {"shown by the hook", false, false},
+	    {"shown before the gesture", true, false},
+	    {"a view inside the viewer", false, true},
+	};
+	for(const HookCase& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		UView* child = nullptr;
+		if(c.inChild)
+		{
+			child = new UView(Rect(10, 10, 110, 110), nullptr);
+			viewer->addView(child);
+		}
+		if(c.shownBefore)
+			viewer->showCrossHair(nullptr, Point(5, 5), nullptr, false, true, false, true);
+		viewer->makeManipulator = [this, child](const Point& where) -> GManipulator* {
+			const Point start = child ? Point(where.x - 10, where.y - 10) : where;
+			auto* manipulator = new GDirectManipulator(child ? child : static_cast<UView*>(viewer), start, 0, 0);
+			manipulator->addHook(new GCrossHairCursorManipHook(true, true));
+			return manipulator;
+		};
+		bool shownDuring = false;
+		Point during;
+		gesture({{50, 50}, {60, 40}, {0, 0, 0, [&] {
+			         UCrossHairCursor* crossHair = viewer->getCrossHair();
+			         shownDuring = crossHair && crossHair->isShown();
+			         during = crossHair ? crossHair->getPosition() : Point();
+		         }},
+		         {60, 40}});
+		EXPECT_TRUE(shownDuring);
+		// Window coordinates: the viewer stands at (20, 30).
+		EXPECT_EQ(text(during), "80,70");
+		EXPECT_EQ(viewer->hasCrossHair(), c.shownBefore);
+		viewer->hideCrossHair(nullptr, true);
+		if(child)
+			viewer->removeView(child);
+	}
 }
 
 } // namespace Quillmark::ManipulatorTesting

@@ -4,6 +4,7 @@
 #include "gui/edit/GManipulator.h"
 #include "gui/edit/GSelection.h"
 #include "gui/trees/GViewerModel.h"
+#include "gui/views/UCrossHairCursor.h"
 
 namespace Quillmark {
 
@@ -16,6 +17,8 @@ GViewer::~GViewer()
 {
 	// Selections that outlive the viewer must not call it while its bases go.
 	forgetSelections();
+	if(crossHair)
+		crossHair->release();
 }
 
 GViewer* GViewer::findEnclosingViewer(UView* view)
@@ -69,6 +72,69 @@ bool GViewer::scrollPointVisible(const Point& point, bool redraw)
 bool GViewer::scrollRectVisible(const Rect& rect, bool redraw)
 {
 	return makeRectVisible(rect, 0);
+}
+
+bool GViewer::crossHairEnabled() const
+{
+	return !UCrossHairCursor::getPreference() || UCrossHairCursor::isVerticalLineShown() ||
+	       UCrossHairCursor::isHorizontalLineShown();
+}
+
+Point GViewer::crossHairPoint(UView* view, const Point& point, GManipulator* manipulator, bool noSnap)
+{
+	UView* source = view ? view : this;
+	Point local = point;
+	if(source != this)
+	{
+		source->localToWindow(local);
+		windowToLocal(local);
+	}
+	if(!noSnap)
+		snapPoint(local, manipulator);
+	localToWindow(local);
+	return local;
+}
+
+void GViewer::showCrossHair(UView* view, const Point& point, GManipulator* manipulator, bool hideHorizontal, bool,
+                            bool hideVertical, bool noSnap)
+{
+	const Point where = crossHairPoint(view, point, manipulator, noSnap);
+	if(!crossHair)
+	{
+		crossHair = new UCrossHairCursor(*this, (hideHorizontal ? UCrossHairCursor::kNoHorizontalLine : 0) |
+		                                            (hideVertical ? UCrossHairCursor::kNoVerticalLine : 0));
+		crossHair->applyPreferences();
+	}
+	crossHair->moveTo(where);
+	crossHair->show();
+}
+
+void GViewer::moveCrossHair(UView* view, const Point& point, GManipulator* manipulator, bool, bool noSnap)
+{
+	if(crossHair)
+		crossHair->moveTo(crossHairPoint(view, point, manipulator, noSnap));
+}
+
+void GViewer::hideCrossHair(UView*, bool)
+{
+	if(!crossHair)
+		return;
+	UCrossHairCursor* gone = crossHair;
+	crossHair = nullptr;
+	gone->hide();
+	gone->release();
+}
+
+int32 GViewer::draw(const Rect& updateRect)
+{
+	const int32 result = UView::draw(updateRect);
+	if(crossHair)
+	{
+		Point topLeft(updateRect.left, updateRect.top);
+		localToWindow(topLeft);
+		crossHair->draw(Rect(topLeft.x, topLeft.y, topLeft.x + updateRect.getWidth(), topLeft.y + updateRect.getHeight()));
+	}
+	return result;
 }
 
 bool GViewer::driveManipulator(GManipulator* manipulator)

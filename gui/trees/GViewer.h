@@ -14,6 +14,7 @@ class CmContainer;
 class GManipulator;
 class GSelection;
 class GViewerModel;
+class UCrossHairCursor;
 
 class GViewer : public UView, public ISelectionObserver
 {
@@ -67,8 +68,26 @@ public:
 	// True when the viewer scrolled.
 	virtual bool scrollPointVisible(const Point& point, bool redraw);
 	virtual bool scrollRectVisible(const Rect& rect, bool redraw);
-	// Whether the viewer shows cross-hair lines.
-	virtual bool crossHairEnabled() const { return true; }
+	// Whether the viewer shows cross-hair lines: as the cross-hair preference says, and yes
+	// while there is none.
+	virtual bool crossHairEnabled() const;
+
+	// ---- cross-hair ----
+	// The cross-hair lines over the viewer stand at a point of the view (the viewer when null):
+	// made on first use with the preferences' appearance and the lines not hidden, then moved
+	// there and shown. The point snaps through `snapPoint` unless told not to. A cross-hair
+	// that is not local would also show in the other viewers of the viewer's edit unit, which
+	// lands with the edit units.
+	void showCrossHair(UView* view, const Point& point, GManipulator* manipulator, bool hideHorizontal, bool local,
+	                   bool hideVertical, bool noSnap);
+	// Moves the cross-hair there is; nothing without one.
+	void moveCrossHair(UView* view, const Point& point, GManipulator* manipulator, bool local, bool noSnap);
+	// Hides and deletes it.
+	void hideCrossHair(UView* view, bool local);
+	bool hasCrossHair() const { return crossHair != nullptr; }
+	UCrossHairCursor* getCrossHair() const { return crossHair; }
+	// Lines that paint into the view draw after its content.
+	int32 draw(const Rect& updateRect) override;
 
 	// ---- one manipulation ----
 	// Runs a manipulator the viewer was given (it takes the reference): the gesture, bracketed
@@ -81,7 +100,11 @@ public:
 	virtual void announceManipulation(bool active) {}
 
 private:
+	// The point of the view in window coordinates, snapped unless told not to.
+	Point crossHairPoint(UView* view, const Point& point, GManipulator* manipulator, bool noSnap);
+
 	IPtr<GViewerModel> model;
+	UCrossHairCursor* crossHair = nullptr; // one reference
 };
 
 } // namespace Quillmark
