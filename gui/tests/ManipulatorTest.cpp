@@ -77,6 +77,14 @@ TEST_F(ManipulatorsTest, SnappingAndReportedStepsGoToTheViewer)
 	EXPECT_GE(viewer->count("snap 277,64"), 1);
 }
 
+TEST_F(ManipulatorsTest, AFailedScrollIsNotRetriedWhileThePointerStandsStill)
+{
+	useDirect(GDirectManipulator::kScroll);
+	gesture({{50, 50}, {250, 50}, {260, 50}, {260, 50}});
+	EXPECT_EQ(viewer->count("scroll"), 2);
+	EXPECT_EQ(viewer->last("direct3"), "direct3 200,50");
+}
+
 TEST_F(ManipulatorsTest, TheCommandKeyLocksTheDirectMovementToOneAxis)
 {
 	struct AxisCase
