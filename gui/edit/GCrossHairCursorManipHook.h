@@ -17,8 +17,6 @@ public:
 	void onManipulation(GManipulator* manipulator, const Point& point) override;
 	int32 getHookType() const override { return 0; }
 
-	bool isShownByHook() const { return shownByHook != 0; }
-
 private:
 	uint8 shownByHook = 1;
 	uint8 horizontalLine;

@@ -49,7 +49,6 @@ public:
 
 	// Window coordinates of the overlay's target; empty when nothing is drawn.
 	const Rect& getDrawnArea() const { return drawn; }
-	int32 countEntries() const { return int32(entries.size()); }
 
 private:
 	Rect drawn;

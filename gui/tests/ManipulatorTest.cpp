@@ -142,7 +142,7 @@ TEST_F(ManipulatorsTest, ACancelMarksTheDirectGestureUnlessSwitchedOff)
 			direct = manipulator;
 			return manipulator;
 		};
-		gesture({{50, 50}, {60, 60}, {0, 0, 0, [this] { controller->setUserCancel(true); }}, {90, 90}});
+		gesture({{50, 50}, {60, 60}, Step([this] { controller->setUserCancel(true); }), {90, 90}});
 		controller->setUserCancel(false);
 		IPtr<GDirectManipulator> gone = owned(direct);
 		EXPECT_EQ(direct->isCancelled(), options == 0);
@@ -173,7 +173,7 @@ TEST_F(ManipulatorsTest, ABandSelectsWhatItCatchesAndTogglesWithCommand)
 	    {"Command toggles", "a b", {{5, 5, kCommand}, {100, 100, kCommand}}, "c", {"will", "changed1", "did"}},
 	    {"adding keeps what was selected", "far", {{55, 55}, {95, 95}}, "far b", {"changed1", "did", "clicked b"}},
 	    {"a cancel selects nothing", "",
-	     {{5, 5}, {100, 100}, {0, 0, 0, [this] { controller->setUserCancel(true); }}, {110, 110}}, "", {}},
+	     {{5, 5}, {100, 100}, Step([this] { controller->setUserCancel(true); }), {110, 110}}, "", {}},
 	};
 	for(const BandCase& c : cases)
 	{
@@ -204,7 +204,11 @@ TEST_F(ManipulatorsTest, ASelectManipulatorsCloneHasNoBandAndGoesFirst)
 {
 	viewer->addObject(Rect(10, 10, 40, 40), "a");
 	auto* original = new GSelectManipulator(viewer, Point(5, 5), nullptr);
+	original->addHook(new GDrawFeedbackManipHook(new LabelFeedback(true), true));
 	IPtr<GManipulator> copy = owned(static_cast<GManipulator*>(original->clone()));
+	// The copy's hooks are its own.
+	ASSERT_EQ(copy->countHooks(), 1);
+	EXPECT_NE(copy->getHook(0), original->getHook(0));
 	Rect rect(1, 1, 2, 2);
 	static_cast<GSelectManipulator*>(copy.get())->getSelectRect(rect);
 	EXPECT_TRUE(rect.isEmpty());
@@ -300,7 +304,7 @@ TEST_F(ManipulatorsTest, AWindowClosedDuringTheGestureEndsEveryLoopWithNothingIn
 		IPtr<RectViewer> keep(viewer);
 		viewer->addObject(Rect(10, 10, 40, 40), "a");
 		viewer->makeManipulator = [this, &c](const Point& where) { return c.make(viewer, where); };
-		gesture({{5, 5}, {50, 50}, {0, 0, 0, [this] { host->closeAndRelease(); }}, {60, 60}});
+		gesture({{5, 5}, {50, 50}, Step([this] { host->closeAndRelease(); }), {60, 60}});
 		EXPECT_EQ(keep->answer, 0);
 		EXPECT_EQ(keep->count("interpret"), 0);
 		EXPECT_TRUE(keep->actions.empty());
@@ -327,8 +331,7 @@ TEST_F(ManipulatorsTest, TheFeedbackHookDrawsItsTextBoxAndErasesItAtTheEnd)
 	const uint32 before = platform->pixelAt(pointer.x + 7, pointer.y + 17);
 	gesture({{50, 50},
 	         {60, 40},
-	         {0, 0, 0,
-	          [&] {
+	         Step([&] {
 		          controller->flush();
 		          savePicture(platform, "manipulator-text-feedback.png");
 		          drawn = hook->getDrawnArea();
@@ -339,7 +342,7 @@ TEST_F(ManipulatorsTest, TheFeedbackHookDrawsItsTextBoxAndErasesItAtTheEnd)
 		          for(int32 x = box.x + 5; x < drawn.right - 13; ++x)
 			          for(int32 y = box.y + 2; y < drawn.bottom - 10; ++y)
 				          darkest = std::min(darkest, platform->pixelAt(x, y) & 0xFFu);
-	          }},
+	          }),
 	         {60, 40}});
 	EXPECT_EQ(text(drawn).substr(0, 6), text(Rect(pointer.x - 3, pointer.y + 5, 0, 0)).substr(0, 6));
 	// The overlay composes over the window: the box's colours come back within a few steps.
@@ -385,19 +388,20 @@ TEST_F(ManipulatorsTest, TheCrossHairHookFollowsTheGestureAndHidesOnlyWhatItShow
 		};
 		bool shownDuring = false;
 		Point during;
-		gesture({{50, 50}, {60, 40}, {0, 0, 0, [&] {
+		gesture({{50, 50}, {60, 40}, Step([&] {
 			         UCrossHairCursor* crossHair = viewer->getCrossHair();
 			         shownDuring = crossHair && crossHair->isShown();
 			         during = crossHair ? crossHair->getPosition() : Point();
-		         }},
+		         }),
 		         {60, 40}});
 		EXPECT_TRUE(shownDuring);
 		// Window coordinates: the viewer stands at (20, 30).
 		EXPECT_EQ(text(during), "80,70");
 		EXPECT_EQ(viewer->hasCrossHair(), c.shownBefore);
 		viewer->hideCrossHair(nullptr, true);
-		if(child)
-			viewer->removeView(child);
+		// The parent hands its reference back.
+		if(child && viewer->removeView(child))
+			child->release();
 	}
 }
 
