@@ -301,16 +301,21 @@ TEST_F(ManipulatorsTest, AWindowClosedDuringTheGestureEndsEveryLoopWithNothingIn
 		SCOPED_TRACE(c.name);
 		if(!host)
 			openHost();
-		IPtr<RectViewer> keep(viewer);
+		int32 answer = -1;
+		viewer->answerOut = &answer;
 		viewer->addObject(Rect(10, 10, 40, 40), "a");
 		viewer->makeManipulator = [this, &c](const Point& where) { return c.make(viewer, where); };
-		gesture({{5, 5}, {50, 50}, Step([this] { host->closeAndRelease(); }), {60, 60}});
-		EXPECT_EQ(keep->answer, 0);
-		EXPECT_EQ(keep->count("interpret"), 0);
-		EXPECT_TRUE(keep->actions.empty());
-		EXPECT_EQ(keep->selectedNames(), "");
-		EXPECT_EQ(keep->last("finished"), "finished");
-		host.reset();
+		Core::ReferencePtr<Core::WeakAddressRef> viewerAlive =
+		    Core::ReferencePtr<Core::WeakAddressRef>::adopt(Core::WeakAddressRef::add(viewer->UView::address()));
+		// The job drops the last references to the window and so to the viewer: only the
+		// gesture holds them until it ends.
+		gesture({{5, 5}, {50, 50}, Step([this] {
+			         host->closeAndRelease();
+			         host.reset();
+		         }),
+		         {60, 60}});
+		EXPECT_EQ(answer, 0);
+		EXPECT_FALSE(viewerAlive->isAlive());
 		viewer = nullptr;
 	}
 }

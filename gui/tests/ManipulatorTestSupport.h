@@ -105,6 +105,8 @@ public:
 			return GViewer::onMouseDown(where);
 		log.push_back("down " + text(where));
 		answer = driveManipulator(makeManipulator(where)) ? 1 : 0;
+		if(answerOut)
+			*answerOut = answer;
 		return true;
 	}
 	void trackManipulator(GManipulator* manipulator, const Point& point) override
@@ -203,6 +205,8 @@ public:
 	std::vector<std::string> log;
 	std::vector<std::string> actions;
 	int32 answer = -1;
+	// Where the answer also goes, for tests in which the viewer does not outlive the gesture.
+	int32* answerOut = nullptr;
 	int32 snapGrid = 0;
 	bool crossHair = true;
 	bool interprets = false;
