@@ -236,8 +236,12 @@ protected:
 	struct Step
 	{
 		Step(int32 x, int32 y, int16 modifiers = 0) : x(x), y(y), modifiers(modifiers) {}
-		// Runs in the step's place instead of a move.
+		// A job runs in the step's place instead of a move.
 		explicit Step(std::function<void()> job) : job(std::move(job)) {}
+		Step(int32 x, int32 y, int16 modifiers, std::function<void()> job)
+		: x(x), y(y), modifiers(modifiers), job(std::move(job))
+		{
+		}
 
 		int32 x = 0;
 		int32 y = 0;
