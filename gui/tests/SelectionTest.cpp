@@ -289,6 +289,24 @@ TEST_F(SelectionTest, AnObserverThatWentIsNotCalledBySelectionsThatOutliveIt)
 	EXPECT_EQ(asked, 1);
 }
 
+TEST_F(SelectionTest, TheClassRegistryMakesListsAndKnowsTheAbstractBase)
+{
+	ClassFactory* registry = ClassFactory::instance();
+	const MetaClass* list = registry->findByName("GSelectionList");
+	const MetaClass* base = registry->findByName("GSelection");
+	ASSERT_TRUE(list && base);
+	EXPECT_EQ(list->baseClass, base);
+	EXPECT_EQ(base->baseClass, &CmContainer::classRecord);
+	EXPECT_EQ(base->createInstance(), nullptr);
+	IPtr<FUnknown> made = owned(registry->createInstance("GSelectionList"));
+	auto* selection = objectCast<GSelectionList>(made);
+	ASSERT_TRUE(selection);
+	EXPECT_TRUE(selection->isTypeOf("CmContainer", true));
+	EXPECT_EQ(selection->getObserver(), nullptr);
+	EXPECT_EQ(selection->getSelectionMode(), 1u);
+	EXPECT_TRUE(selection->isNotifying());
+}
+
 TEST_F(SelectionTest, TheModelMakesItsSelectionOnceThroughItsFactory)
 {
 	auto viewer = owned(new TestViewer);
