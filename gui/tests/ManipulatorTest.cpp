@@ -43,13 +43,9 @@ protected:
 	void useDirect(int32 options)
 	{
 		viewer->makeManipulator = [this, options](const Point& where) -> GManipulator* {
-			auto* manipulator = new GDirectManipulator(viewer, where, options, 0);
-			direct = manipulator;
-			return manipulator;
+			return new GDirectManipulator(viewer, where, options, 0);
 		};
 	}
-	GDirectManipulator* direct = nullptr;
-	bool cancelled = false;
 };
 
 TEST_F(ManipulatorsTest, ADirectGestureClampsIntoTheAreaAndRunsTheDrivingSequence)
@@ -135,8 +131,9 @@ TEST_F(ManipulatorsTest, ACancelMarksTheDirectGestureUnlessSwitchedOff)
 	{
 		SCOPED_TRACE(options);
 		viewer->log.clear();
-		useDirect(options);
-		viewer->makeManipulator = [this, options](const Point& where) -> GManipulator* {
+		// The test keeps a reference, to read the cancelled mark after the gesture.
+		GDirectManipulator* direct = nullptr;
+		viewer->makeManipulator = [this, options, &direct](const Point& where) -> GManipulator* {
 			auto* manipulator = new GDirectManipulator(viewer, where, options, 0);
 			manipulator->addRef();
 			direct = manipulator;
@@ -144,8 +141,9 @@ TEST_F(ManipulatorsTest, ACancelMarksTheDirectGestureUnlessSwitchedOff)
 		};
 		gesture({{50, 50}, {60, 60}, Step([this] { controller->setUserCancel(true); }), {90, 90}});
 		controller->setUserCancel(false);
-		IPtr<GDirectManipulator> gone = owned(direct);
-		EXPECT_EQ(direct->isCancelled(), options == 0);
+		ASSERT_TRUE(direct);
+		IPtr<GDirectManipulator> kept = owned(direct);
+		EXPECT_EQ(kept->isCancelled(), options == 0);
 		EXPECT_EQ(viewer->answer, 1);
 		EXPECT_EQ(viewer->last("direct3"), options ? "direct3 90,90" : "direct3 60,60");
 	}
