@@ -74,6 +74,19 @@ TEST_F(CrossHairPreferenceTest, TheLinePreferenceFilesThreePreferencesAndPassesE
 	preference->removeListener(&listener);
 	manager->setValue(width, Value(int32(1)));
 	EXPECT_EQ(listener.heard, 4);
+
+	// The legacy function is asked until it answers an appearance, then no more.
+	int32 asked = 0;
+	preference->setLegacyAppearanceFunction([&asked](FDefaultPool&) -> std::optional<CursorLineAppearance> {
+		if(++asked == 1)
+			return std::nullopt;
+		return CursorLineAppearance{0xFF000000, 2, false};
+	});
+	IPtr<FDefaultPool> pool = owned(new FDefaultPool);
+	EXPECT_EQ(preference->getAppearance(*pool), std::nullopt);
+	EXPECT_EQ(preference->getAppearance(*pool), (CursorLineAppearance{0xFF000000, 2, false}));
+	preference->getAppearance(*pool);
+	EXPECT_EQ(asked, 2);
 }
 
 TEST_F(CrossHairPreferenceTest, ASaturatedColourComesBackExactlyThroughItsLabForm)
