@@ -5,6 +5,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/GuiBenchSupport.h"
+#include "bench/SmokeSize.h"
 #include "core/ComponentContext.h"
 #include "core/ComponentRegistry.h"
 #include "graphics/UBitmap.h"
@@ -22,7 +23,8 @@ using namespace Quillmark;
 
 namespace {
 
-constexpr int32 kMoves = 10000;
+// The one run under the sanitizers takes the same paths with fewer moves.
+constexpr int32 kMoves = Bench::smokeSize(10000, 500);
 constexpr int32 kSide = 512;
 constexpr uint32 kBackground = 0xFF202040;
 
