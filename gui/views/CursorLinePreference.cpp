@@ -24,9 +24,6 @@ const TranslatedString& nameOf(int32 component)
 	return names[component];
 }
 
-constexpr const char16* kNames[] = {CursorLinePreference::kColorName, CursorLinePreference::kLineWidthName,
-                                    CursorLinePreference::kOutlineName};
-
 } // namespace CursorLinePreferenceDetail
 
 CursorLinePreference::CursorLinePreference(const char8* textKey, const Preferences::Path& parent,
@@ -75,8 +72,9 @@ CursorLinePreference::~CursorLinePreference()
 	Core::WeakAddressRef::remove(Core::WeakGuard::address());
 	if(registered)
 		if(Preferences::IManager* manager = Preferences::getManager())
-			for(const char16* name : CursorLinePreferenceDetail::kNames)
-				manager->removeValueChangedListener(childPath(name), this);
+			for(int32 component : {CursorLinePreferenceDetail::kColor, CursorLinePreferenceDetail::kLineWidth,
+			                       CursorLinePreferenceDetail::kOutline})
+				manager->removeValueChangedListener(childPath(CursorLinePreferenceDetail::nameOf(component).getDefaultText()), this);
 }
 
 void CursorLinePreference::fileOrListen(Preferences::IManager& manager, const Preferences::Definition& definition,

@@ -161,7 +161,7 @@ void UCrossHairCursor::moveTo(const Point& point)
 		updateLines(skip | hideFlags);
 }
 
-void UCrossHairCursor::computeRects(Rect& horizontal, Rect& vertical) const
+void UCrossHairCursor::getLineRects(Rect& horizontal, Rect& vertical) const
 {
 	using UCrossHairCursorDetail::edge;
 	horizontal = Rect();
@@ -178,16 +178,11 @@ void UCrossHairCursor::computeRects(Rect& horizontal, Rect& vertical) const
 		vertical = Rect(position.x - lo, edge(area.top()), position.x + hi, edge(area.bottom()));
 }
 
-void UCrossHairCursor::getLineRects(Rect& horizontal, Rect& vertical) const
-{
-	computeRects(horizontal, vertical);
-}
-
 void UCrossHairCursor::updateLines(int32 skip)
 {
 	Rect horizontal;
 	Rect vertical;
-	computeRects(horizontal, vertical);
+	getLineRects(horizontal, vertical);
 	if(!(skip & kNoHorizontalLine) && horizontalLine)
 		horizontalLine->setPosition(UCrossHairCursorDetail::toLineRect(horizontal));
 	if(!(skip & kNoVerticalLine) && verticalLine)
@@ -198,7 +193,7 @@ void UCrossHairCursor::draw(const Rect& update)
 {
 	Rect horizontal;
 	Rect vertical;
-	computeRects(horizontal, vertical);
+	getLineRects(horizontal, vertical);
 	const Geometry::Rect area = UCrossHairCursorDetail::toLineRect(update);
 	if(horizontalLine)
 		horizontalLine->draw(UCrossHairCursorDetail::toLineRect(horizontal), area);

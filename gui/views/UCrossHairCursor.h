@@ -91,7 +91,6 @@ private:
 	};
 	// Skip bits as the hide flags: 0x1 leaves the horizontal line, 0x2 the vertical one.
 	void updateLines(int32 skip);
-	void computeRects(Rect& horizontal, Rect& vertical) const;
 
 	int32 hideFlags;
 	int32 state = 0;
