@@ -44,11 +44,6 @@ bool heldExactly(int32 mask)
 	return mask > 0 && uint32(mask) == UController::instance().getModifiers();
 }
 
-bool touchesHorizontally(const Rect& rect, const Rect& area)
-{
-	return rect.right >= area.left && rect.left <= area.right;
-}
-
 } // namespace GSizeManipulatorDetail
 
 GSizeManipulator::GSizeManipulator(UView* view, const Point& start, int32 options, const Rect& objectRect,
@@ -163,7 +158,6 @@ bool GSizeManipulator::manipulate()
 	Rect area = getTrackingArea();
 	// Released before the tracking lets the view go.
 	std::vector<SizeBand> bands;
-	bands.reserve(5);
 	auto addBand = [&](const Rect& rect, int32 offsetX) {
 		bands.push_back({owned(new URubberBand(view, rect, anchor, bandMode)), offsetX});
 	};
@@ -178,7 +172,7 @@ bool GSizeManipulator::manipulate()
 		{
 			CmObject* each = walk->next();
 			Rect rect;
-			if(each == object.get() || !viewer->getObjectRect(each, rect) || !touchesHorizontally(rect, area))
+			if(each == object.get() || !viewer->getObjectRect(each, rect) || !rect.overlapsHorizontally(area))
 				continue;
 			addBand(rect, movesLeft() ? rect.left - oldRect.left : movesRight() ? rect.right - oldRect.right : 0);
 		}
