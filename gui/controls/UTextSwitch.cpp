@@ -178,7 +178,8 @@ int32 UTextSwitch::draw(const Rect& updateRect)
 				scheme.drawEdge(port, bounds, lit);
 			}
 			else
-				color = scheme.getColor(kLabelColor).getColor();
+				// The class's own kLabelColor is a style bit: the scheme's entry is named in full.
+				color = scheme.getColor(UTextSwitchDetail::kLabelColor).getColor();
 			if(!isBlack(font.getColor()))
 				color = font.getColor();
 		}

@@ -12,12 +12,15 @@
 #include "core/AlertDialog.h"
 #include "gui/app/UDesktop.h"
 #include "gui/app/UWindowFilters.h"
+#include "gui/skin/FViewNode.h"
 #include "gui/appui/colors/AppColor.h"
 #include "gui/undo/GActionBranchView.h"
 #include "gui/undo/GActionFilterItem.h"
 #include "gui/undo/GMaxUndoValue.h"
 #include "gui/undo/GUndoRedoController.h"
 #include "gui/undo/GUndoRedoDef.h"
+#include "gui/view/UScheme.h"
+#include "gui/view/UScrollView.h"
 
 namespace Quillmark::HeadlessTesting {
 
@@ -527,6 +530,15 @@ TEST_F(BranchViewTest, ALinearHistoryIsOneRowOfNumberedBoxes)
 	for(double x : {16.0, 54.0, 92.0})
 		EXPECT_EQ(at(x + 3, 5), color(52)) << "an executed box at " << x;
 	EXPECT_EQ(at(4, 12), color(196)) << "the incoming line";
+	// The corners are rounded at 3.5: the corner pixel is nearly all band, its neighbour along
+	// the top edge still a third (a radius of 3 leaves 81 and 20 per cent).
+	auto bandShare = [&](double x, double y) {
+		const auto red = [](uint32 argb) { return double((argb >> 16) & 0xFF); };
+		return (red(at(x, y)) - red(color(52))) / (red(color(186)) - red(color(52)));
+	};
+	EXPECT_GT(bandShare(16, 2), 0.9);
+	EXPECT_GT(bandShare(17, 2), 0.3);
+	EXPECT_LT(bandShare(17, 2), 0.5);
 	// The frame fills the parent.
 	EXPECT_EQ(branches->getWidth(), 400);
 	EXPECT_EQ(branches->getHeight(), 200);
@@ -573,6 +585,31 @@ TEST_F(BranchViewTest, ABranchOpensARowJoinedByAConnector)
 	controller->postClick(platform, 30, 55);
 	controller->processAll();
 	EXPECT_EQ(manager->getActiveBranch(), 1);
+}
+
+TEST_F(BranchViewTest, TheDialogsScrollAreaKeepsTheViewFillingItOnTheListBackground)
+{
+	record("A");
+	FViewNode node;
+	node.setName("branches");
+	node.setRect(Rect(10, 10, 310, 160));
+	auto* area = castTo<UScrollView>(history->createView(&node, nullptr));
+	ASSERT_TRUE(area);
+	openWith(area, new UWindow(Rect(100, 100, 520, 430), 0, u"branches"));
+	auto* view = castTo<GActionBranchView>(area->getClientView());
+	ASSERT_TRUE(view);
+	const uint32 back = UScheme::getCurrent(UScheme::getDefault())->getColor(UScheme::findColorIndex("listback")).getColor().toARGB();
+	EXPECT_EQ(area->getClientBackgroundColor().toARGB(), back);
+	EXPECT_EQ(view->getWidth(), area->getScrollClient()->getWidth());
+	EXPECT_EQ(view->getHeight(), area->getScrollClient()->getHeight());
+
+	// Grown, the area hands its size on: the view fills it again, and below the one row the
+	// list's background shows.
+	area->setRect(Rect(10, 10, 410, 310), true);
+	controller->flush();
+	EXPECT_EQ(view->getWidth(), area->getScrollClient()->getWidth());
+	EXPECT_EQ(view->getHeight(), area->getScrollClient()->getHeight());
+	EXPECT_EQ(pixel(300, 250), back);
 }
 
 TEST_F(BranchViewTest, FilteredActionsLeaveAMarkerAndNoNumber)

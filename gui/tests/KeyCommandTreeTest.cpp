@@ -5,11 +5,21 @@
 #include "CommandTestSupport.h"
 
 #include "base/values/IntValue.h"
+#include "graphics/UBitmap.h"
+#include "graphics/gtk/Offscreen.h"
+#include "graphics/tests/GraphicsTestSupport.h"
+#include "graphics/tests/PictureTestSupport.h"
 #include "gui/commands/keycommandsdialog/GCommandEditTreeContext.h"
 #include "gui/commands/keycommandsdialog/GCommandManagerRenderer.h"
 #include "gui/commands/keycommandsdialog/KeyCommandWindowZoneCreator.h"
 #include "gui/skin/IController.h"
+#include "gui/skin/UIDescription.h"
+#include "gui/skin/UIWizard.h"
 #include "gui/zones/WindowZones.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace Quillmark {
 
@@ -239,6 +249,43 @@ TEST_F(CommandTreeFixture, RenderersPerRowAndTheKeyColumnsExtent)
 	ASSERT_NE(renderer, nullptr);
 	EXPECT_EQ(renderer->getColumns().size(), GCommandEditTreeContext::kCommandColumnsWithCheckBox.size());
 	EXPECT_EQ(renderer->getStretchColumn(), 2);
+}
+
+// A command row drawn as the tree view draws it, with the skin's action icons (red for remove,
+// blue for reset): only the marked row shows them, each in its icon column.
+TEST_F(CommandTreeFixture, OnlyAMarkedRowShowsItsActionIcons)
+{
+	const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("KeyCommandIcons" + std::to_string(getpid()));
+	std::filesystem::create_directories(folder);
+	PictureTesting::writeFile((folder / "trash.png").string(), PictureTesting::makePng(12, 12, 0xFFFF0000u));
+	PictureTesting::writeFile((folder / "undo.png").string(), PictureTesting::makePng(12, 12, 0xFF0000FFu));
+	std::ofstream((folder / "skin.xml").string()) << "<skin><resources><bitmap name='trashcanIcon' file='trash.png'/>"
+	                                              << "<bitmap name='undoIcon' file='undo.png'/></resources></skin>";
+	ASSERT_TRUE(UIWizard::getInstance()->loadSkin((folder / "skin.xml").string()));
+
+	auto tree = makeTree();
+	tree->setSelectedRow(1, false, false);
+	ASSERT_TRUE(tree->getCells()[1].marked);
+	ASSERT_FALSE(tree->getCells()[2].marked);
+	auto* renderer = dynamic_cast<TreeView::DefaultColumnRenderer*>(tree->getCellRenderer(1).get());
+	ASSERT_NE(renderer, nullptr);
+	auto drawn = [&](uint32 row, int32 icon) {
+		IPtr<UBitmap> canvas = owned(UBitmap::create(600, 18, 1.0));
+		auto device = Core::ReferencePtr<GTK::Offscreen>::adopt(new GTK::Offscreen(canvas));
+		renderer->draw(*device, Rect(0, 0, 600, 18), tree->getCellData(row), false, false, -1);
+		const Rect column = tree->getColumnRect(row, TreeView::Column::kIconColumn, uint32(icon), 18);
+		// A command row lies one level deep: its icons start half a column in.
+		return GTK::Testing::pixelAt(canvas->getDefaultRepresentation().bitmap, column.left + column.getWidth() / 2 + 3, 6);
+	};
+	EXPECT_EQ(drawn(1, 0), 0xFFFF0000u) << "remove, on the marked row";
+	EXPECT_EQ(drawn(1, 1), 0xFF0000FFu) << "reset, on the marked row";
+	for(int32 icon : {0, 1})
+	{
+		const uint32 pixel = drawn(2, icon);
+		EXPECT_TRUE(pixel != 0xFFFF0000u && pixel != 0xFF0000FFu) << "icon " << icon << " of the unmarked row";
+	}
+	UIWizard::deleteInstance();
+	std::filesystem::remove_all(folder);
 }
 
 TEST_F(CommandTreeFixture, RowsOutliveCommandsTheManagerDrops)

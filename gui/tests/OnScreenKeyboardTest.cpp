@@ -5,9 +5,12 @@
 #include "CommandTestSupport.h"
 
 #include "gui/app/UController.h"
+#include "gui/controls/UControl.h"
 #include "gui/commands/keycommandsdialog/PUniversalMap.h"
 #include "gui/commands/keycommandsdialog/UQwertyViewController.h"
 #include "gui/lists/tree/ColumnTreeContext.h"
+#include "gui/skin/UIWizard.h"
+#include "platform/headless/tests/HeadlessTestSupport.h"
 #include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"
 
@@ -151,6 +154,72 @@ TEST_F(KeyboardFixture, AsAHookItPassesKeysOnUnlessToldToConsumeThem)
 	controller.dispatchKeyDown(UKeyCode(0, UKeyCode::kEscape, 0));
 	EXPECT_EQ(later.downs, 2);
 	controller.removeKeyboardHook(&later);
+}
+
+namespace OnScreenKeyboardTesting {
+
+// On the headless platform, whose layout names the keys.
+class KeyboardSkinTest : public HeadlessTesting::HeadlessTest
+{
+protected:
+	void SetUp() override
+	{
+		HeadlessTest::SetUp();
+		resetCommandManager();
+	}
+	void TearDown() override
+	{
+		UIWizard::deleteInstance();
+		resetCommandManager();
+		HeadlessTest::TearDown();
+	}
+};
+
+} // namespace OnScreenKeyboardTesting
+
+using OnScreenKeyboardTesting::KeyboardSkinTest;
+
+// The picture made from a test skin's "QwertyKeyboardBase": each key is a switch bound by its
+// node's name to the controller's key value; a key titled "??" takes the character the layout
+// puts on its key, other titles stay; a pressed key lights its switch.
+TEST_F(KeyboardSkinTest, TheSkinsKeysBindByNameAndShowTheLayoutsCharacters)
+{
+	auto keyboard = owned(new UQwertyViewController(30));
+	// A typewriter key to which the layout gives a character.
+	int32 typed = 0;
+	for(int32 tag = 3000; tag < 3042 && !typed; tag++)
+		if(keyboard->getKeyboardMap().getCharacter(tag) != 0)
+			typed = tag;
+	const char16 character = keyboard->getKeyboardMap().getCharacter(typed);
+	ASSERT_NE(character, 0) << "the layout gives no typewriter key a character";
+	const std::string typedName = "my_qwertykey" + std::to_string(typed - 3000);
+	const std::string skin = "<skin><templates><template name='QwertyKeyboardBase' size='0,0,200,30'>"
+	                         "<switch name='" + typedName + "' title='??' size='0,0,30,30' style='onoff'/>"
+	                         "<switch name='escape' title='??' size='40,0,70,30' style='onoff'/>"
+	                         "<switch name='my_qwertykey06' title='Key' size='80,0,110,30' style='onoff'/>"
+	                         "</template></templates></skin>";
+	ASSERT_TRUE(UIWizard::getInstance()->parseDescription(skin.c_str()));
+	IPtr<UView> picture = owned(UIWizard::getInstance()->createView(keyboard->getTemplateName().c_str(), keyboard, nullptr));
+	ASSERT_TRUE(picture);
+	ASSERT_EQ(picture->getChildCount(), 3);
+	struct Case
+	{
+		std::string value;
+		std::u16string shown;
+	};
+	const Case cases[] = {{typedName, std::u16string(1, character)}, {"escape", u"??"}, {"my_qwertykey06", u"Key"}};
+	for(int32 index = 0; index < 3; index++)
+	{
+		auto* key = castTo<UControl>(picture->getChild(index));
+		ASSERT_NE(key, nullptr) << cases[index].value;
+		EXPECT_EQ(key->getValue(), keyboard->getKeys().getValue(cases[index].value.c_str())) << cases[index].value;
+		EXPECT_EQ(std::u16string(key->getName().text16()), cases[index].shown) << cases[index].value;
+	}
+	const UKeyCode escape(0, UKeyCode::kEscape, 0);
+	keyboard->onKeyDown(escape);
+	EXPECT_EQ(castTo<UControl>(picture->getChild(1))->getValue()->getValue(), 1);
+	keyboard->onKeyUp(escape);
+	EXPECT_EQ(castTo<UControl>(picture->getChild(1))->getValue()->getValue(), 0);
 }
 
 TEST(KeyboardMap, TheLaterKeyOwnsARepeatedCharacter)

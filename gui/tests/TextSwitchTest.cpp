@@ -10,6 +10,7 @@
 #include "gui/controls/UStateTextSwitch.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UTextSwitch.h"
+#include "gui/view/UScheme.h"
 #include "gui/window/UWindow.h"
 
 #include <string>
@@ -63,6 +64,33 @@ TEST_F(TextSwitchTest, AllCapsDrawsUpperCaseButKeepsTheName)
 	EXPECT_EQ(control->getTextWidth(), control->getFont().getStringWidth(u"ok")) << "measured on the unchanged title";
 	control->setTextOffset(Point(4, 0));
 	EXPECT_EQ(control->getJustification(), 0);
+}
+
+// An enabled rollover button at rest writes its title in its scheme's label colour (the class's
+// own flag of that name is a style bit, no colour entry).
+TEST_F(TextSwitchTest, ARolloverButtonAtRestWritesItsTitleInTheLabelColour)
+{
+	IPtr<UScheme> scheme = owned(new UScheme);
+	scheme->resetColors();
+	scheme->setColor(UScheme::kLabelColor, GTK::Color(0xFFD00000u));
+	auto* control = new UTextSwitch(Rect(10, 10, 130, 40), nullptr, u"MMMMMM", USwitchBase::kButton | USwitchBase::kRollover);
+	IPtr<UWindow> shown = owned(new UWindow(Rect(100, 100, 300, 200), 0, u"titles"));
+	shown->setScheme(scheme);
+	shown->addView(control);
+	shown->open();
+	HeadlessWindow* platform = platformOf(*shown);
+	ASSERT_NE(platform, nullptr);
+	ASSERT_TRUE(control->getValue()->isEnabled());
+	controller->flush();
+	int32 red = 0;
+	for(int32 y = 10; y < 40; y++)
+		for(int32 x = 10; x < 130; x++)
+		{
+			const uint32 pixel = platform->pixelAt(x, y);
+			red += ((pixel >> 16) & 0xFF) > 0x90 && ((pixel >> 8) & 0xFF) < 0x50 && (pixel & 0xFF) < 0x50;
+		}
+	EXPECT_GT(red, 20);
+	shown->closeAndRelease();
 }
 
 TEST_F(TextSwitchTest, ADoubleClickEditsTheTitleInPlace)

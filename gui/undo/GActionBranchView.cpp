@@ -1,5 +1,6 @@
 #include "gui/undo/GActionBranchView.h"
 
+#include "graphics/gtk/DevicePaths.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/appui/colors/AppColor.h"
 #include "gui/undo/GAction.h"
@@ -39,6 +40,7 @@ Colors& colors()
 }
 
 constexpr int32 kNumberFont = 5;
+constexpr double kBoxRadius = 21.0 / 6;
 
 void stroke(GTK::PortDevice& port, const GTK::Color& color, std::initializer_list<Geometry::Point> points)
 {
@@ -49,12 +51,17 @@ void stroke(GTK::PortDevice& port, const GTK::Color& color, std::initializer_lis
 	port.drawPolyline(line);
 }
 
-void box(GTK::PortDevice& port, const Rect& rect, int32 radius, const GTK::Color& fill, const GTK::Color& outline)
+// The port's rounded rectangles take whole-pixel radii; the boxes' corners are drawn at the
+// fractional radius their design has, filled and outlined through one path.
+void box(GTK::PortDevice& port, const Graphics::RectF& rect, double radius, const GTK::Color& fill,
+         const GTK::Color& outline)
 {
+	IPtr<Graphics::IGraphicsPath> shape = GTK::createRoundRectPath(rect.x, rect.y, rect.width, rect.height, radius);
+	if(!shape)
+		return;
 	port.setBrush(GTK::Brush(fill));
-	port.fillRoundRect(rect, radius);
 	port.setPen(GTK::Pen(outline, 1, true));
-	port.frameRoundRect(rect, radius);
+	port.drawWithDevice(true, [&](Graphics::IDrawDevice& device) { device.drawPath(shape, Graphics::kDrawFillAndStroke, 0); });
 }
 
 int32 clampCoordinate(int64 value)
@@ -75,6 +82,8 @@ GActionBranchView::GActionBranchView(GUndoRedoController* controller)
 		controller->addDependent(this);
 	}
 	setFocusEnabled(true);
+	// The scroll area's autosize then hands its size on, and the frame keeps filling it.
+	setFlag(kFollowsParentSize, true);
 }
 
 GActionBranchView::~GActionBranchView()
@@ -318,13 +327,12 @@ int32 GActionBranchView::draw(const Rect& updateRect)
 				stroke(port, palette.connector, {{x + 11, middle}, {x + 38, middle}});
 				GAction* before = GActionNode::getPreviousAction(node.action);
 				const bool executed = before && before->getState() == IActionTarget::kExecuted;
-				box(port, Rect(int32(x + 5), int32(y + 9.5), int32(x + 11), int32(y + 15.5)), 1,
-				    executed ? palette.executedFill : palette.otherFill,
+				box(port, {x + 5, y + 9.5, 6, 6}, 1, executed ? palette.executedFill : palette.otherFill,
 				    executed ? palette.executedOutline : palette.otherOutline);
 			}
 			const bool executed = node.action->getState() == IActionTarget::kExecuted;
 			const Rect cell(int32(x + 16), int32(y + 2), int32(x + 38), int32(y + 23));
-			box(port, cell, 3, executed ? palette.executedFill : palette.otherFill,
+			box(port, {x + 16, y + 2, 22, 21}, kBoxRadius, executed ? palette.executedFill : palette.otherFill,
 			    executed ? palette.executedOutline : palette.otherOutline);
 			font.setColor(executed ? palette.executedText : palette.otherText);
 			port.setFont(font);

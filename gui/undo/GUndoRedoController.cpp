@@ -21,6 +21,7 @@
 #include "gui/undo/GUndoManager.h"
 #include "gui/undo/GUndoRedoDef.h"
 #include "gui/values/StringListValue.h"
+#include "gui/view/UScheme.h"
 #include "gui/view/UScrollView.h"
 #include "gui/window/UWindow.h"
 
@@ -32,6 +33,8 @@ namespace GUndoRedoControllerDetail {
 
 constexpr const char8* kContext = "GUndoRedoController";
 constexpr uint64 kListStyle = 0x400018087ull;
+// The scheme's list background ("listback").
+constexpr int32 kBranchBackColor = 28;
 // Scroll bars that hide themselves, with a border.
 constexpr uint64 kBranchScrollStyle = UScrollView::kHScroll | UScrollView::kVScroll | UScrollView::kBorder |
                                       UScrollView::kAutoHideHorizontal | UScrollView::kAutoHideVertical;
@@ -371,7 +374,9 @@ UView* GUndoRedoController::createView(FViewNode* node, UIDescription*)
 	if(std::strcmp(node->getName(), "branches") == 0)
 	{
 		const uint64 style = UMatrixView::styleFromNode(node);
-		return new UScrollView(node->getRect(), new GActionBranchView(this), style ? style : kBranchScrollStyle, 0);
+		auto* area = new UScrollView(node->getRect(), new GActionBranchView(this), style ? style : kBranchScrollStyle, 0);
+		area->setClientBackground(UScheme::getCurrent(UScheme::getDefault())->getColor(kBranchBackColor));
+		return area;
 	}
 	return nullptr;
 }

@@ -143,7 +143,8 @@ UView* UQwertyViewController::verifyView(UView* view, FViewNode* node)
 {
 	if(!view || !node || view->getName().compare(ConstString("??")) != 0)
 		return view;
-	Binding::Value* value = keys->getValue(node->getAttributeText("value"));
+	// A skin control is bound to the value its node is named after.
+	Binding::Value* value = keys->getValue(node->getName());
 	const char16 character = value ? keyboardMap->getCharacter(value->getTag()) : 0;
 	if(character != 0)
 	{
