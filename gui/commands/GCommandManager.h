@@ -212,10 +212,6 @@ public:
 	// Opens the Key Commands dialog once, with the built-in template when the skin has none.
 	void openKeyCommandsDialog(const char8* templateName);
 
-	// The Key Commands dialog's switch to the next alternate key-command set; true when a set
-	// was loaded. Without one the manager refuses the command.
-	static void setAlternateKeyCommandsToggle(bool (*toggle)());
-
 	IActionManager2* getActionManager() override { return this; }
 
 	// ---- IActionManager2 ----
