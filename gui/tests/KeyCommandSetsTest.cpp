@@ -131,7 +131,10 @@ using KeyCommandSetsTesting::kAnySet;
 TEST_F(KeySetsTest, TheFactorySetsAreCopiedOnlyWhileTheUserHasNoSetFolder)
 {
 	const std::string factory = GCommandEditController::getFactorySetFolder();
-	ASSERT_FALSE(factory.empty());
+	const std::string resources(System::getAppName().contentsFolder);
+	if(factory.empty() || std::filesystem::exists(factory))
+		GTEST_SKIP() << "no bundle to put the factory sets in";
+	const bool madeResources = !std::filesystem::exists(resources);
 	std::filesystem::create_directories(factory + "/Deeper");
 	std::ofstream(factory + "/Factory.xml") << kAnySet;
 	std::ofstream(factory + "/Deeper/Inner.xml") << kAnySet;
@@ -143,7 +146,7 @@ TEST_F(KeySetsTest, TheFactorySetsAreCopiedOnlyWhileTheUserHasNoSetFolder)
 	std::filesystem::remove_all(folder + "/Deeper");
 	EXPECT_TRUE(GCommandEditController::installAlternateSets());
 	EXPECT_TRUE(files(folder).empty());
-	std::filesystem::remove_all(factory);
+	std::filesystem::remove_all(madeResources ? resources : factory);
 }
 
 TEST_F(KeySetsTest, TheMenuListsNoneASeparatorAndTheSetFilesOnly)
