@@ -6,9 +6,12 @@
 
 #include "archive/FAttributes.h"
 #include "gui/app/UController.h"
+#include "gui/commands/keycommandsdialog/GCommandUISerializer.h"
 #include "gui/commands/keycommandsdialog/UQwertyViewController.h"
 #include "gui/controls/UPresetController.h"
 #include "gui/skin/UIDescription.h"
+
+#include <filesystem>
 
 namespace Quillmark::WindowTesting {
 
@@ -83,6 +86,8 @@ TEST_F(KeyCommandEditControllerTest, TheSelectedCommandIsSelectedAgainAtTheNextO
 	select(*edit, "Edit", "Undo");
 	closeDialog();
 	EXPECT_EQ(std::string(GCommandManager::getLastCommand()->getName().text8()), "Undo");
+	// Not from the stored tree state: the remembered command alone selects it.
+	std::filesystem::remove(Command::GCommandUISerializer::getStateFilePath(GCommandEditController::kCommandTreeStorageID));
 	edit = open();
 	ASSERT_NE(edit, nullptr);
 	ASSERT_NE(edit->getSelectedCommand(), nullptr);
@@ -180,6 +185,7 @@ TEST_F(KeyCommandEditControllerTest, WorkPendingWhenTheDialogEndsTouchesNothing)
 	edit = open();
 	ASSERT_NE(edit, nullptr);
 	edit->getValue("showKeyBoard")->performEdit(1);
+	edit->getValue("searchKey")->performEdit(1);
 	{
 		IPtr<GCommandEditController> copy = owned(static_cast<GCommandEditController*>(edit->clone()));
 		EXPECT_EQ(copy->getValues()->getNamedValue("showKeyBoard"), 1);
@@ -187,6 +193,8 @@ TEST_F(KeyCommandEditControllerTest, WorkPendingWhenTheDialogEndsTouchesNothing)
 		copy->getValue("showMacros")->performEdit(1);
 		EXPECT_EQ(edit->getValues()->getNamedValue("showMacros"), 0);
 	}
+	EXPECT_NE(controller->getKeyboardCapture(), nullptr) << "the copy leaves the original's capture";
+	edit->getValue("searchKey")->performEdit(0);
 	IPtr<GCommandEditController> survivor = owned(static_cast<GCommandEditController*>(edit->clone()));
 	closeDialog();
 	survivor->updateAllCommands(nullptr);

@@ -30,6 +30,7 @@
 #include "gui/window/UWindow.h"
 #include "gui/zones/UViewCreator.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Quillmark {
@@ -68,6 +69,23 @@ void postWeak(const Core::WeakGuard& guard, std::function<void()> work)
 	// Without a queue nothing would ever run the job: it runs now rather than never.
 	if(job)
 		job->call();
+}
+
+// No row is filtered out: rows under a collapsed category count as shown.
+bool showsEveryRow(const TreeView::ColumnTreeContext& tree)
+{
+	const std::vector<TreeView::ColumnCellData>& cells = tree.getCells();
+	std::vector<const TreeView::ColumnCellData*> ancestors;
+	for(const TreeView::ColumnCellData& cell : cells)
+	{
+		ancestors.resize(std::min<size_t>(ancestors.size(), cell.depth));
+		const bool underCollapsed = std::any_of(ancestors.begin(), ancestors.end(),
+		                                        [](const TreeView::ColumnCellData* parent) { return parent->expanded == 0; });
+		if(!cell.visible && !underCollapsed)
+			return false;
+		ancestors.push_back(&cell);
+	}
+	return true;
 }
 
 } // namespace GCommandEditDetail
@@ -453,7 +471,7 @@ void GCommandEditController::beforeOpen()
 {
 	IPtr<GCommandEditController> keep(this);
 	GCommand* remembered = GCommandManager::getLastCommand();
-	if(remembered && !remembered->getName().isEmpty() && commandTree && !commandTree->hasHiddenRows())
+	if(remembered && !remembered->getName().isEmpty() && commandTree && GCommandEditDetail::showsEveryRow(*commandTree))
 	{
 		commandTree->collapseAll();
 		commandTree->selectCommand(*remembered);

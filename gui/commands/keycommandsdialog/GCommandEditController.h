@@ -244,6 +244,8 @@ private:
 	Core::ReferencePtr<KeyCommandWindowZoneCreator> zoneCreator;
 	bool changed = false;
 	bool hookInstalled = false;
+	// Only the controller that installed the capture takes it away: a copy going leaves it.
+	bool captureInstalled = false;
 	bool constructing = true;
 
 	Core::ReferencePtr<GCommandEditTreeContext> commandTree;

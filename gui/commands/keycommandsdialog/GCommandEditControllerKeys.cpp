@@ -691,12 +691,15 @@ void GCommandEditController::installGlobalKeyboardCapture(bool on)
 		return;
 	if(!on)
 	{
-		capture->captureKeyboardEvents(nullptr);
+		if(captureInstalled)
+			capture->captureKeyboardEvents(nullptr);
+		captureInstalled = false;
 		return;
 	}
 	auto* handler = new KeyboardCaptureHandler(*this);
 	capture->captureKeyboardEvents(handler);
 	handler->release();
+	captureInstalled = true;
 }
 
 void GCommandEditController::onSearchKeyChanged()

@@ -181,11 +181,8 @@ void GCommandEditController::selectAlternateSetItem(UMenuValue* menuValue, const
 	for(int32 index = 2; index < menu->countItems(); index++)
 		if(UMenuItem* item = menu->getItem(index); item && wide(item->getTitle()) == wanted)
 		{
-			// Chosen without loading: the set is the state the dialog shows already.
-			const bool wasConstructing = constructing;
-			constructing = true;
+			// Set without its effect: the set is the state the dialog shows already.
 			menuValue->setValue(index);
-			constructing = wasConstructing;
 			return;
 		}
 }
