@@ -235,6 +235,8 @@ public:
 	CmObject* createMacroMenu();
 	bool removeMacroMenu(CmObject* menu);
 	void fillMacroMenu(CmObject* menu);
+	// Every macro menu made by createMacroMenu, filled again.
+	void refillMacroMenus();
 	void setMenuKey(GCommand* command, const UKeyCode& key);
 	void updateMenuKeys();
 	// Every menu of the application's menu bars, each once.
@@ -250,7 +252,6 @@ private:
 	int32 executeMacro(GCommand* macro, int32 key);
 	void countFailure(GCommand* command, const UKeyCode& key);
 	void countMiss(const UKeyCode& key);
-	void refillMacroMenus();
 	bool isHandler(CmObject* handler) const;
 	size_t findKeyRun(const char8* category, const char8* name) const;
 	// Files the key command (the array takes the reference) at its sorted place.

@@ -81,23 +81,27 @@ TEST_F(MacroEditTest, NewAndDuplicatedMacrosTakeTheNextFreeNumber)
 	EXPECT_EQ(edit->getSelectedMacro(), macro("Take 08"));
 }
 
-TEST_F(MacroEditTest, TheNameSearchGivesUpInsteadOfCyclingThroughAWrappedNumber)
+TEST_F(MacroEditTest, TheNameSearchGivesUpAfterItsLimitOfCandidates)
 {
-	manager.addMacro("Loop 4294967295", u"Loop 4294967295");
-	String name("Loop 4294967295");
-	// Every candidate the search could reach is taken: it stops and makes nothing.
-	String candidate(name);
-	for(int32 index = 0; index < GCommandEditController::kMaxNameCandidates + 1; index++)
+	// "New Macro" and every further candidate the search may try, taken.
+	manager.addMacro("New Macro", u"New Macro");
+	GCommandCategory* macros = manager.findCategory("Macro");
+	String candidate("New Macro");
+	for(int32 index = 1; index < GCommandEditController::kMaxNameCandidates; index++)
 	{
 		candidate.incrementTrailingNumber(2, u' ', 1);
-		manager.addMacro(candidate.text8(), u"");
+		macros->addCommand(new GMacroCommand(candidate.text8(), u""));
 	}
-	EXPECT_FALSE(edit->makeUniqueMacroName(name));
-	const size_t before = manager.findCategory("Macro")->getCommands().size();
-	selectMacro("Loop 4294967295");
-	press("duplicateMacro");
-	controller->flush();
-	EXPECT_EQ(manager.findCategory("Macro")->getCommands().size(), before);
+	const size_t before = macros->getCommands().size();
+	press("newMacro");
+	EXPECT_EQ(macros->getCommands().size(), before) << "no macro is made";
+
+	// The last candidate freed: the search ends on it.
+	const std::string last = macros->getCommands().back()->getName().text8();
+	manager.removeCommand("Macro", last.c_str());
+	String name("New Macro");
+	EXPECT_TRUE(edit->makeUniqueMacroName(name));
+	EXPECT_EQ(std::string(name.text8()), last);
 }
 
 TEST_F(MacroEditTest, RenamingKeepsTheKeysAndRefusesAnotherMacrosName)

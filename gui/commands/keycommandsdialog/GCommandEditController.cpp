@@ -139,31 +139,25 @@ GCommandEditController::~GCommandEditController()
 	if(changed && manager)
 	{
 		manager->updateMenuKeys();
-		manager->fillMacroMenu(nullptr);
+		manager->refillMacroMenus();
 	}
 	presetController = nullptr;
 	zoneCreator = nullptr;
 	stopEditSessions();
-	if(commandTree && commandView)
-	{
-		commandTree->removeClickListener(commandClicks.get());
-		Command::GCommandUISerializer::serialize(*commandTree, kCommandTreeStorageID, commandTree->getSelectedRow());
-	}
-	if(macroTree && macroView)
-	{
-		macroTree->removeClickListener(macroClicks.get());
-		Command::GCommandUISerializer::serialize(*macroTree, kMacroTreeStorageID, macroTree->getSelectedRow());
-	}
 	// Views and tree contexts may outlive the controller: none of them may still call it.
 	if(commandTree)
 	{
 		commandTree->removeClickListener(commandClicks.get());
 		commandTree->setFocusHandler(nullptr);
+		if(commandView)
+			Command::GCommandUISerializer::serialize(*commandTree, kCommandTreeStorageID, commandTree->getSelectedRow());
 	}
 	if(macroTree)
 	{
 		macroTree->removeClickListener(macroClicks.get());
 		macroTree->setFocusHandler(nullptr);
+		if(macroView)
+			Command::GCommandUISerializer::serialize(*macroTree, kMacroTreeStorageID, macroTree->getSelectedRow());
 	}
 	if(keyboard)
 	{

@@ -18,6 +18,9 @@
 #include "gui/view/UScrollView.h"
 #include "gui/window/UWindow.h"
 
+#include <string>
+#include <unordered_set>
+
 namespace Quillmark {
 
 namespace GCommandEditDetail {
@@ -298,12 +301,17 @@ bool GCommandEditController::makeUniqueMacroName(String& name) const
 {
 	if(!manager)
 		return false;
+	// The names are looked up once: the search may try many candidates.
+	std::unordered_set<std::string> taken;
+	if(GCommandCategory* category = manager->findCategory(kMacroCategory))
+		for(GCommand* command : category->getCommands())
+			taken.insert(command->getName().text8());
 	String candidate(name);
 	for(int32 tries = 0; tries < kMaxNameCandidates; tries++)
 	{
 		String name8(candidate);
 		name8.toMultiByte(kCP_UTF8);
-		if(!manager->findCommand(kMacroCategory, name8.text8()))
+		if(!taken.count(name8.text8()))
 		{
 			name = candidate;
 			return true;
