@@ -246,7 +246,6 @@ void GCommandEditController::addAlternateSetMenu()
 	auto* menuValue = new UMenuValue(nullptr, UMenuValue::kPopupMessages);
 	values->insertValue(menuValue, self(), kAltKeyMenu, "kAltKeyMenu");
 	fillAlternateSetMenu(menuValue);
-	menuValue->updateRange();
 }
 
 Binding::Value* GCommandEditController::value(int32 tag) const
