@@ -227,7 +227,7 @@ TEST_F(KeyAssignmentTest, TheFourFiltersAndTheCaseInsensitiveSearch)
 	EXPECT_TRUE(edit->hasVisibleCommands());
 	edit->setSearchText(u"");
 	EXPECT_EQ(stringOf(*edit, "searchText"), u"");
-	EXPECT_FALSE(edit->getCommandTree()->hasHiddenRows() && edit->getCommandTree()->countVisibleRows() == 0);
+	EXPECT_TRUE(shown("Edit", "Undo")) << "the cleared search shows every row again";
 }
 
 // ---- search by key ----

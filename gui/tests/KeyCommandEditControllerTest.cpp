@@ -98,7 +98,7 @@ TEST_F(KeyCommandEditControllerTest, PresetsInSelectionStorageModeHoldOnlyTheMar
 {
 	GCommandEditController* edit = open();
 	ASSERT_NE(edit, nullptr);
-	GCommand* macro = manager.addMacro("Mine", u"Mine");
+	manager.addMacro("Mine", u"Mine");
 	manager.addMacro("Other", u"Other");
 	manager.assignKey("Macro", "Mine", CommandTesting::ctrl(u'm'));
 	edit->getValue("storageFilter")->performEdit(1);
@@ -141,7 +141,6 @@ TEST_F(KeyCommandEditControllerTest, PresetsInSelectionStorageModeHoldOnlyTheMar
 		macros++;
 	}
 	EXPECT_EQ(macros, 1);
-	EXPECT_NE(macro, nullptr);
 	// The preset controller is published once and answers the same face.
 	EXPECT_NE(edit->getObject("Preset"), nullptr);
 	EXPECT_EQ(edit->getObject("Preset"), edit->getObject("Preset"));

@@ -70,7 +70,7 @@ TEST_F(MacroEditTest, NewAndDuplicatedMacrosTakeTheNextFreeNumber)
 	controller->flush();
 	EXPECT_EQ(macroNames(), (std::vector<std::string>{"New Macro", "New Macro 01", "New Macro 02"}));
 
-	manager.addMacro("Take 07", u"Take 07")->isMacro();
+	manager.addMacro("Take 07", u"Take 07");
 	macro("Take 07")->appendStep(manager.findCommand("File", "Open"));
 	selectMacro("Take 07");
 	press("duplicateMacro");
