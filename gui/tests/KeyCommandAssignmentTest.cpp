@@ -230,6 +230,27 @@ TEST_F(KeyAssignmentTest, TheFourFiltersAndTheCaseInsensitiveSearch)
 	EXPECT_TRUE(shown("Edit", "Undo")) << "the cleared search shows every row again";
 }
 
+TEST_F(KeyAssignmentTest, TheFocusedRowBecomesTheSelectionWithoutMarks)
+{
+	GCommandEditTreeContext* tree = edit->getCommandTree();
+	Core::ReferencePtr<TreeView::IFocusHandler> focus = tree->getFocusHandler();
+	ASSERT_TRUE(focus);
+	const uint32 copy = rowOf(*edit, "Edit", "Copy");
+	const uint32 open = rowOf(*edit, "File", "Open");
+	tree->setCellMark(open, true);
+	focus->focusRowChanged(nullptr, copy, true);
+	EXPECT_EQ(edit->getSelectedCommand(), manager.findCommand("Edit", "Copy"));
+	EXPECT_FALSE(tree->getCell(open)->marked);
+	// The first row offers no page up, the last no page down.
+	focus->focusRowChanged(nullptr, 0, true);
+	EXPECT_EQ(focus->getExtraFocusActions(nullptr), (Structures::UInt32List{3, 8}));
+	focus->focusRowChanged(nullptr, tree->getCellCount() - 1, true);
+	EXPECT_EQ(focus->getExtraFocusActions(nullptr), (Structures::UInt32List{3, 7}));
+	EXPECT_EQ(focus->performFocusAction(99, 0), 1);
+	edit->getValue("collapseAll")->performEdit(1);
+	EXPECT_FALSE(focus->canFocusRow(nullptr, copy)) << "a hidden row takes no focus";
+}
+
 // ---- search by key ----
 
 TEST_F(KeyAssignmentTest, WhileSearchingByKeyEveryKeyIsCapturedAndItsCommandShown)
