@@ -4,6 +4,7 @@
 #include "base/OneTimeProcedure.h"
 #include "components/Translator.h"
 #include "gui/commands/ICommandMenus.h"
+#include "gui/commands/keycommandsdialog/GCommandEditController.h"
 #include "gui/preferences/PreferenceManager.h"
 #include "base/FMessenger.h"
 #include "base/UpdateHandler.h"
@@ -71,7 +72,6 @@ struct ProcessRecords
 {
 	IPtr<GCommand> lastCommand = owned(new GCommand);
 	int16 stepCounter = -1;
-	bool (*toggleAlternate)() = nullptr;
 };
 
 ProcessRecords& records()
@@ -599,11 +599,6 @@ int16 GCommandManager::getMacroStepCounter()
 	return GCommandManagerDetail::records().stepCounter;
 }
 
-void GCommandManager::setAlternateKeyCommandsToggle(bool (*toggle)())
-{
-	GCommandManagerDetail::records().toggleAlternate = toggle;
-}
-
 } // namespace Quillmark
 
 namespace Quillmark {
@@ -758,8 +753,7 @@ int32 GCommandManager::notify(FMessage* message)
 	{
 		if(!perform)
 			return 1;
-		bool (*toggle)() = GCommandManagerDetail::records().toggleAlternate;
-		return toggle && toggle() ? 1 : -1;
+		return GCommandEditController::loadNextAlternateSet() ? 1 : -1;
 	}
 	if(message->nameEquals("PerformAction"))
 	{

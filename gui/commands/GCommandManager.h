@@ -212,10 +212,6 @@ public:
 	// Opens the Key Commands dialog once, with the built-in template when the skin has none.
 	void openKeyCommandsDialog(const char8* templateName);
 
-	// The Key Commands dialog's switch to the next alternate key-command set; true when a set
-	// was loaded. Without one the manager refuses the command.
-	static void setAlternateKeyCommandsToggle(bool (*toggle)());
-
 	IActionManager2* getActionManager() override { return this; }
 
 	// ---- IActionManager2 ----
@@ -239,6 +235,8 @@ public:
 	CmObject* createMacroMenu();
 	bool removeMacroMenu(CmObject* menu);
 	void fillMacroMenu(CmObject* menu);
+	// Every macro menu made by createMacroMenu, filled again.
+	void refillMacroMenus();
 	void setMenuKey(GCommand* command, const UKeyCode& key);
 	void updateMenuKeys();
 	// Every menu of the application's menu bars, each once.
@@ -254,7 +252,6 @@ private:
 	int32 executeMacro(GCommand* macro, int32 key);
 	void countFailure(GCommand* command, const UKeyCode& key);
 	void countMiss(const UKeyCode& key);
-	void refillMacroMenus();
 	bool isHandler(CmObject* handler) const;
 	size_t findKeyRun(const char8* category, const char8* name) const;
 	// Files the key command (the array takes the reference) at its sorted place.

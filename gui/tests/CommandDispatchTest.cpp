@@ -4,14 +4,18 @@
 // strokes to view actions.
 
 #include "CommandTestSupport.h"
+#include "TemporaryHome.h"
 #include "UndoTestSupport.h"
 #include "ViewTestSupport.h"
 
 #include "base/FMessenger.h"
 #include "gui/app/UController.h"
+#include "gui/commands/keycommandsdialog/GCommandEditController.h"
 #include "gui/views/Informer.h"
 #include "ui/context/IAction.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace Quillmark {
@@ -322,17 +326,18 @@ TEST_F(DispatchFixture, KeyStrokesReachCommandsAndViewActions)
 
 TEST_F(DispatchFixture, ManagerAnswersTheAlternateKeyCommandsItself)
 {
+	Testing::TemporaryHome home("SwDispatchSets", true);
+	GCommandEditController::nextAlternateSetIndex() = 0;
 	IPtr<GAction> action = owned(new GAction("Any Category", "Toggle Alternate Key Commands"));
 	EXPECT_EQ(action->interpret(false), 1);
+	// No set file: the toggle finds nothing and the action is refused.
 	EXPECT_EQ(action->interpret(true), -1);
-	static int toggles = 0;
-	GCommandManager::setAlternateKeyCommandsToggle([] {
-		++toggles;
-		return true;
-	});
+	const std::string folder = GCommandEditController::getAlternateSetFolder();
+	std::filesystem::create_directories(folder);
+	std::ofstream(folder + "/Damaged.xml") << "<KeyCommands";
+	// A set was found, even one that does not read.
 	EXPECT_EQ(action->interpret(true), 1);
-	EXPECT_EQ(toggles, 1);
-	GCommandManager::setAlternateKeyCommandsToggle(nullptr);
+	EXPECT_EQ(GCommandEditController::nextAlternateSetIndex(), 0);
 }
 
 namespace CommandDispatchTesting {

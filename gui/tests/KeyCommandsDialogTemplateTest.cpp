@@ -5,6 +5,7 @@
 
 #include "base/ClassFactory.h"
 #include "gui/commands/GCommandManager.h"
+#include "gui/commands/keycommandsdialog/GCommandEditController.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
@@ -29,6 +30,8 @@ protected:
 	{
 		WindowCoreTest::SetUp();
 		UIWizard::deleteInstance();
+		// The opener alone is under test: the real controller steps aside for the test's own.
+		ClassFactory::instance()->unregisterClass(&GCommandEditController::classRecord);
 	}
 	void TearDown() override
 	{
@@ -36,6 +39,7 @@ protected:
 			window->close();
 		if(record)
 			ClassFactory::instance()->unregisterClass(&*record);
+		ClassFactory::instance()->registerClass(&GCommandEditController::classRecord);
 		UIWizard::deleteInstance();
 		WindowCoreTest::TearDown();
 	}

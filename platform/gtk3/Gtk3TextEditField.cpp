@@ -53,6 +53,7 @@ struct Gtk3TextEditFieldSignals
 	{
 		// The pasted text comes later, after the key: a secure field asks while the key is down.
 		auto* field = static_cast<Gtk3TextEditField*>(self);
+		IPtr<IPlugView> held(static_cast<IPlugView*>(field));
 		if(field->secure && !field->changeAllowed(0, 0))
 			g_signal_stop_emission_by_name(entry, "paste-clipboard");
 	}
@@ -225,7 +226,6 @@ bool Gtk3TextEditField::changeAllowed(size_t insertedUnits, size_t removedUnits)
 	// Replacing a selection deletes and then inserts: one question per key.
 	if(!pendingAnswer)
 	{
-		IPtr<IPlugView> held(static_cast<IPlugView*>(this));
 		IPtr<ITextEditFieldListener> told = listener;
 		pendingAnswer = told->onKeyDown(this, *pendingKey);
 	}
@@ -234,6 +234,9 @@ bool Gtk3TextEditField::changeAllowed(size_t insertedUnits, size_t removedUnits)
 
 void Gtk3TextEditField::inserted(const char* text, int length, int* position)
 {
+	// The listener's answer may end the session that owns the field: it stays until the signal
+	// is handled.
+	IPtr<IPlugView> held(static_cast<IPlugView*>(this));
 	const size_t bytes = length < 0 ? std::strlen(text) : size_t(length);
 	const std::u16string units = unitsFromUtf8(text, bytes);
 	if(!changeAllowed(units.size(), 0))
@@ -249,6 +252,7 @@ void Gtk3TextEditField::inserted(const char* text, int length, int* position)
 
 void Gtk3TextEditField::deleted(int start, int end)
 {
+	IPtr<IPlugView> held(static_cast<IPlugView*>(this));
 	const std::u16string text = currentText();
 	// A negative end is the end of the text.
 	const int last = end < 0 ? INT32_MAX : end;

@@ -652,6 +652,14 @@ void Controller::dragWindowGone(HeadlessWindow& window)
 void Controller::dispatchKey(Event& event)
 {
 	modifiers = (event.key.key >> 24) & 0xFF;
+	// The capture sees keys before any window, as the toolkit's own does.
+	if(IPtr<IKeyboardCaptureHandler> capture = keyboardCapture)
+	{
+		bool handled = false;
+		capture->onCapturedKey(event.key, handled);
+		if(handled)
+			return;
+	}
 	HeadlessWindow* target = trackingWindow ? trackingWindow : getModalWindow();
 	if(!target)
 		target = keyWindow;

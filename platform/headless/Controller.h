@@ -59,6 +59,10 @@ public:
 	void postKey(int32 kind, uint32 key);
 	// A press and a release.
 	void postKeyStroke(uint32 key);
+	// Every key event goes to the handler first, before the stand-ins and the window, until a
+	// call with null; the controller holds it.
+	void setKeyboardCapture(IKeyboardCaptureHandler* handler) { keyboardCapture = handler; }
+	IKeyboardCaptureHandler* getKeyboardCapture() const { return keyboardCapture; }
 	void postDrag(HeadlessWindow* window, int32 kind, double x, double y, IDataSource* data = nullptr);
 	void postActivation(HeadlessWindow* window, bool active);
 	// Runs on the main thread as one event step.
@@ -216,6 +220,7 @@ private:
 	std::vector<HeadlessWindow*> windows; // front first; not held
 	HeadlessWindow* keyWindow = nullptr;
 	HeadlessWindow* mainWindow = nullptr;
+	IPtr<IKeyboardCaptureHandler> keyboardCapture;
 	HeadlessWindow* trackingWindow = nullptr;
 	std::vector<HeadlessWindow*> modalWindows; // innermost last
 	std::vector<IModalModeListener*> modalListeners;

@@ -20,6 +20,8 @@ tresult HeadlessEventHandler::queryInterface(const FUID& iid, void** object)
 		*object = static_cast<IWindowEventNotices*>(this);
 	else if(iid == IWindowMenuBars::iid)
 		*object = static_cast<IWindowMenuBars*>(this);
+	else if(iid == ICaptureKeyboardEvents::iid)
+		*object = static_cast<ICaptureKeyboardEvents*>(this);
 	else
 	{
 		*object = nullptr;

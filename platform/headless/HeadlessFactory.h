@@ -12,7 +12,11 @@
 
 namespace Quillmark::UI::Platform::Headless {
 
-class HeadlessEventHandler : public IEventHandler, public IModalStateHandler, public IWindowEventNotices, public IWindowMenuBars
+class HeadlessEventHandler : public IEventHandler,
+                             public IModalStateHandler,
+                             public IWindowEventNotices,
+                             public IWindowMenuBars,
+                             public ICaptureKeyboardEvents
 {
 public:
 	explicit HeadlessEventHandler(Controller& controller) : controller(controller) {}
@@ -73,6 +77,12 @@ public:
 	}
 
 	bool hasWindowMenuBars() override { return controller.hasWindowMenuBars(); }
+
+	tresult captureKeyboardEvents(IKeyboardCaptureHandler* handler) override
+	{
+		controller.setKeyboardCapture(handler);
+		return ResultOk;
+	}
 
 private:
 	Controller& controller;

@@ -86,6 +86,9 @@ public:
 	const PUniversalMap& getKeyboardMap() const { return *keyboardMap; }
 	const std::string& getTemplateName() const { return templateName; }
 	Binding::Value* getFilterValue() const { return filterValue; }
+	// Whether its view is in a window; the dialog's view listener keeps it.
+	void setShown(bool state) { shown = state; }
+	bool isShown() const { return shown; }
 
 private:
 	int32 flags;
@@ -98,6 +101,7 @@ private:
 	IPtr<UValueContainer> keys;
 	std::string templateName;
 	bool consumeKeys = false;
+	bool shown = false;
 };
 
 } // namespace Quillmark
