@@ -106,6 +106,7 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 	std::vector<PlannedLink> planned;
 	std::set<std::string> plannedLinks;
 	auto finishPlanned = [&] {
+		LogBatch logBatch;
 		std::vector<HelperBatchItem> items;
 		for(PlannedLink& entry : planned)
 			if(entry.plan.kind == KPXSoundLinkPlan::kMakeLink)
@@ -182,9 +183,10 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 			finishPlanned();
 	}
 	finishPlanned();
-	updateInstallTimes(registered);
+	// The scan runs while the helper writes the install times: it does not read them.
 	if(progress)
 		progress->start();
+	updateInstallTimes(registered);
 	if(!allLinked)
 	{
 		std::vector<ReportSection> sections = {{"Cannot create the following folders:", failedFolders},
