@@ -19,7 +19,9 @@ UpdateHandler::UpdateHandler()
 		// Deferred changes go out in the main loop's idle work, after the posted messages.
 		idleHandler = Host::RunLoop::main().addIdleHandler(Host::RunLoop::kIdleDeferredUpdates, [this]() {
 			triggerDeferredUpdates(nullptr);
-			return false;
+			// A change set aside while its delivery is under way is taken in the next round.
+			FGuard guard(lock);
+			return !deferred.empty();
 		});
 	}
 }
@@ -204,6 +206,9 @@ tresult UpdateHandler::deferUpdates(FUnknown* subject, int32 message)
 			if(change.key == key.get() && change.message == message)
 				return ResultOk;
 		deferred.push_back({key.get(), message});
+		// Deferred from any thread: a main loop that sleeps goes round to deliver it.
+		if(deferred.size() == 1)
+			Host::RunLoop::main().wake();
 	}
 	else if(message != kDestroyed)
 		tellDone(key, isObject, message);
