@@ -250,7 +250,11 @@ int32 FMessenger::deliver(FUnknown* receiver, FMessage* message)
 
 bool FMessenger::setBlocked(bool state)
 {
-	return blocked.exchange(state);
+	const bool previous = blocked.exchange(state);
+	// What waited while blocked goes out in the next round, also where the loop sleeps.
+	if(previous && !state && pendingCount.load(std::memory_order_acquire) > 0 && this == instance())
+		Host::RunLoop::main().wake();
+	return previous;
 }
 
 void FMessenger::setRemoteMessenger(INetMessenger* remoteMessenger)
