@@ -19,9 +19,7 @@ UpdateHandler::UpdateHandler()
 		// Deferred changes go out in the main loop's idle work, after the posted messages.
 		idleHandler = Host::RunLoop::main().addIdleHandler(Host::RunLoop::kIdleDeferredUpdates, [this]() {
 			triggerDeferredUpdates(nullptr);
-			// A change set aside while its delivery is under way is taken in the next round.
-			FGuard guard(lock);
-			return !deferred.empty();
+			return false;
 		});
 	}
 }
