@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace Quillmark::WQD {
 
@@ -178,9 +179,15 @@ void ProductInfoListController::_startNextMoveRequest()
 		}
 
 	std::map<WQDKPXSound*, Core::URI> containerGroups;
+	// One walk over the model for all the request's containers, not one per container.
+	std::set<FUID> wanted;
+	for(const auto& move : request->containerMoves)
+		wanted.insert(move.container);
+	const std::map<FUID, WQDKPXSound*> containers = model.findKPXSoundsByGUID(wanted);
 	for(const auto& move : request->containerMoves)
 	{
-		WQDKPXSound* container = model.findKPXSoundByGUID(move.container);
+		auto found = containers.find(move.container);
+		WQDKPXSound* container = found == containers.end() ? nullptr : found->second;
 		if(!container)
 		{
 			reportRunFailure("FAILED library lookup for: " + move.destination.getFilePath());

@@ -64,10 +64,11 @@ FMessenger::FMessenger()
 	if(gInstance.load() == this)
 	{
 		// Posted messages are delivered from the main loop's idle work, before the deferred
-		// updates.
+		// updates. A message posted with a delay waits that many rounds, so the loop goes round
+		// again at once while one waits rather than sleeping before each of them.
 		idleHandler = Host::RunLoop::main().addIdleHandler(Host::RunLoop::kIdlePostedMessages, [this]() {
 			deliverMessages();
-			return false;
+			return !blocked.load(std::memory_order_acquire) && pendingCount.load(std::memory_order_acquire) > 0;
 		});
 	}
 }
@@ -249,7 +250,11 @@ int32 FMessenger::deliver(FUnknown* receiver, FMessage* message)
 
 bool FMessenger::setBlocked(bool state)
 {
-	return blocked.exchange(state);
+	const bool previous = blocked.exchange(state);
+	// What waited while blocked goes out in the next round, also where the loop sleeps.
+	if(previous && !state && pendingCount.load(std::memory_order_acquire) > 0 && this == instance())
+		Host::RunLoop::main().wake();
+	return previous;
 }
 
 void FMessenger::setRemoteMessenger(INetMessenger* remoteMessenger)

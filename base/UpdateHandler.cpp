@@ -204,6 +204,9 @@ tresult UpdateHandler::deferUpdates(FUnknown* subject, int32 message)
 			if(change.key == key.get() && change.message == message)
 				return ResultOk;
 		deferred.push_back({key.get(), message});
+		// Deferred from any thread: a main loop that sleeps goes round to deliver it.
+		if(deferred.size() == 1)
+			Host::RunLoop::main().wake();
 	}
 	else if(message != kDestroyed)
 		tellDone(key, isObject, message);

@@ -133,6 +133,10 @@ void install(benchmark::State& state, const InstallShape& wanted, bool acrossVol
 			state.SkipWithError("the containers could not be written");
 			break;
 		}
+		// Written back before either side is timed: the program's syncs (of its settings and
+		// the install times) would otherwise also write out the files just made here, which the
+		// plain command never waits for, and charge that to the program alone.
+		::sync();
 		std::vector<std::string> files = pathsIn(plainGiven, shape.containers);
 		std::vector<std::string> move{acrossVolumes ? "cp" : "mv", "-t", plainDestination};
 		move.insert(move.end(), files.begin(), files.end());

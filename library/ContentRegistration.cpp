@@ -4,6 +4,7 @@
 
 #include "library/ApplicationLog.h"
 #include "library/HelperClient.h"
+#include "library/HelperSession.h"
 #include "library/InstallTimes.h"
 #include "library/LibraryDeletion.h"
 #include "library/LockedChange.h"
@@ -15,6 +16,8 @@
 #include "library/WQDManufacturer.h"
 #include "library/WQDState.h"
 #include "library/WQDStateThreadProgress.h"
+#include "helper/protocol/HelperMessage.h"
+#include "helper/protocol/HelperProtocol.h"
 
 #include <sys/stat.h>
 
@@ -85,17 +88,74 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 		return 0;
 	}
 	log("Register KPX Sounds...", 0);
+	// One connection for the whole registration, and the links of new containers made in
+	// batches: one exchange per batch instead of a connection and a caller check per container.
+	HelperSession session;
+	RegistrationFolderCache folders;
 	std::vector<std::string> failedFolders;
 	std::vector<std::string> failedContainers;
 	std::vector<RodaridInfo> registered;
 	bool allLinked = true;
 	int32 count = 0;
+	struct PlannedLink
+	{
+		RodaridInfo* record = nullptr;
+		KPXSoundLinkPlan plan;
+		size_t item = 0;
+	};
+	std::vector<PlannedLink> planned;
+	std::set<std::string> plannedLinks;
+	auto finishPlanned = [&] {
+		LogBatch logBatch;
+		std::vector<HelperBatchItem> items;
+		for(PlannedLink& entry : planned)
+			if(entry.plan.kind == KPXSoundLinkPlan::kMakeLink)
+			{
+				HelperBatchItem item;
+				item.method = HelperMethod::createLink;
+				item.path = nativePathText(*entry.record->path);
+				item.secondPath = entry.plan.linkText;
+				entry.item = items.size();
+				items.push_back(std::move(item));
+			}
+		std::vector<HelperBatchResult> results;
+		const bool answered = !items.empty() && helperBatch(items, results) == HelperBatchOutcome::kAnswered;
+		for(PlannedLink& entry : planned)
+		{
+			RodaridInfo& record = *entry.record;
+			bool made = false;
+			// Unanswered, each link is asked for on its own: making a link twice does no harm.
+			if(entry.plan.kind == KPXSoundLinkPlan::kMakeLink)
+				made = answered ? results[entry.item].success
+				                : helperCreateLink(*record.path, FNPath(entry.plan.linkText, FPath::kFile));
+			Core::URI link;
+			if(!finishKPXSoundLink(entry.plan, made, failedContainers, link))
+			{
+				allLinked = false;
+				if(refused)
+					refused->insert(record.archiveInfo.getGUID());
+				continue;
+			}
+			registered.push_back(record);
+			if(WQDKPXSound* existing = record.existing)
+			{
+				describeNewFile(installed, *existing, record, link);
+				record.existing = nullptr;
+			}
+		}
+		planned.clear();
+		plannedLinks.clear();
+	};
 	for(RodaridInfo& record : records)
 	{
 		count++;
 		WQDKPXSound* existing = record.existing;
 		if(existing)
 		{
+			// Replacing a container removes its links and may remove their emptied folders:
+			// what was planned before is done first, and no folder found before is trusted.
+			finishPlanned();
+			folders.folders.clear();
 			record.replacedLocation = existing->getFileLocation();
 			std::string newPath = record.path ? record.path->getText8() : std::string();
 			// Installed in place: the file is the new content and must not go to the trash.
@@ -104,24 +164,29 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 			else
 				deleteKPXSound(*existing, true, true, false);
 		}
-		Core::URI link;
-		if(!createKPXSoundLink(record, &failedFolders, failedContainers, link))
+		KPXSoundLinkPlan plan = planKPXSoundLink(record, &failedFolders, &folders);
+		if(plan.kind == KPXSoundLinkPlan::kMakeLink && plannedLinks.count(plan.linkText))
 		{
-			allLinked = false;
-			if(refused)
-				refused->insert(record.archiveInfo.getGUID());
-			continue;
+			// A second container of the same link: the first one's link is made before it is
+			// looked at again, as one container after the other.
+			finishPlanned();
+			plan = planKPXSoundLink(record, &failedFolders, &folders);
 		}
-		registered.push_back(record);
-		if(existing)
+		if(plan.kind == KPXSoundLinkPlan::kMakeLink)
 		{
-			describeNewFile(installed, *existing, record, link);
-			record.existing = nullptr;
+			if(plan.replaceEarlierLink)
+				removeFile(Core::URI::fromPath(plan.linkText));
+			plannedLinks.insert(plan.linkText);
 		}
+		planned.push_back({&record, std::move(plan)});
+		if(plannedLinks.size() >= HelperProtocol::kMaxBatchItems || existing)
+			finishPlanned();
 	}
-	updateInstallTimes(registered);
+	finishPlanned();
+	// The scan runs while the helper writes the install times: it does not read them.
 	if(progress)
 		progress->start();
+	updateInstallTimes(registered);
 	if(!allLinked)
 	{
 		std::vector<ReportSection> sections = {{"Cannot create the following folders:", failedFolders},

@@ -107,6 +107,22 @@ WQDKPXSound* WQDState::findKPXSoundByGUID(const FUID& guid) const
 	return nullptr;
 }
 
+std::map<FUID, WQDKPXSound*> WQDState::findKPXSoundsByGUID(const std::set<FUID>& guids) const
+{
+	std::map<FUID, WQDKPXSound*> found;
+	if(guids.empty())
+		return found;
+	for(const auto& [name, manufacturer] : manufacturers)
+		for(const auto& [key, library] : std::as_const(*manufacturer).getLibraries())
+			if(library->forEachKPXSoundMutable([&](WQDKPXSound* container) {
+				   if(container->getFileSize() > 0 && guids.count(container->getArchiveInfo().getGUID()))
+					   found.emplace(container->getArchiveInfo().getGUID(), container);
+				   return found.size() == guids.size();
+			   }))
+				return found;
+	return found;
+}
+
 WQDLibrary* WQDState::findLibraryByName(const std::string& name) const
 {
 	for(const auto& [manufacturerName, manufacturer] : manufacturers)

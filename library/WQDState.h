@@ -66,6 +66,9 @@ public:
 
 	// The first container of size above 0, in walk order, whose archive GUID is the one given.
 	WQDKPXSound* findKPXSoundByGUID(const FUID& guid) const;
+	// findKPXSoundByGUID's answer for each of the GUIDs, in one walk over the model; a GUID
+	// that none has is left out.
+	std::map<FUID, WQDKPXSound*> findKPXSoundsByGUID(const std::set<FUID>& guids) const;
 	// Libraries tell their model every archive GUID they are given, so that a look-up of a GUID
 	// that no library was given need not ask each library.
 	void noteArchiveGUID(const FUID& guid);

@@ -3,6 +3,7 @@
 // entry into the new file; containers that newer content declares obsolete are removed, never
 // every copy of an archive.
 
+#include "helper/protocol/HelperMessage.h"
 #include "library/ContentCollection.h"
 #include "library/ContentRegistration.h"
 #include "library/InstallTimes.h"
@@ -13,6 +14,9 @@
 #include "base/ToUtf8String.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/view/UScrollView.h"
+
+#include <atomic>
+#include <set>
 
 using namespace Quillmark;
 using namespace Quillmark::LibraryTest;
@@ -254,4 +258,96 @@ TEST_F(ContentRegistrationTest, TheScanStartsAgainAfterwards)
 	EXPECT_EQ(progress.held, 0);
 	EXPECT_EQ(progress.starts, 2);
 	EXPECT_FALSE(existsAt(replaced));
+}
+
+// New containers are linked in batches over one connection; when a batch's answer never comes
+// (the helper ended after making part of it), each link is asked for on its own and every
+// container ends registered, those the helper linked before it went quiet included.
+TEST_F(ContentRegistrationTest, NewContainersAreLinkedInBatchesAndAnUnansweredBatchIsFinishedOneByOne)
+{
+	rescan();
+	stopLauncher();
+	std::atomic<int> requests{0};
+	std::atomic<int> batches{0};
+	std::atomic<bool> cutFirstBatch{false};
+	StandInHelper helper([&](const HelperRequest& request, HelperReply& reply) {
+		requests++;
+		reply = HelperReply();
+		reply.method = request.method;
+		switch(request.method)
+		{
+			case HelperMethod::getVersion:
+				reply.value = HelperProtocol::kVersionMajor;
+				reply.minor = HelperProtocol::kVersionMinor;
+				return true;
+			case HelperMethod::createFolder:
+				reply.success = HelperFileManager::createDirectory(request.path).ok();
+				return true;
+			case HelperMethod::createLink:
+				reply.success = ::symlink(request.path.c_str(), request.secondPath.c_str()) == 0;
+				return true;
+			case HelperMethod::writeInstallTimesFile:
+				reply.success = true;
+				return true;
+			case HelperMethod::performRodaridBatch:
+			{
+				for(size_t i = 0; i < request.items.size(); i++)
+				{
+					if(cutFirstBatch && batches == 0 && i == request.items.size() / 2)
+					{
+						batches++;
+						return false;
+					}
+					HelperBatchResult result;
+					result.method = request.items[i].method;
+					result.success = request.items[i].method == HelperMethod::createLink &&
+					                 ::symlink(request.items[i].path.c_str(), request.items[i].secondPath.c_str()) == 0;
+					reply.results.push_back(result);
+				}
+				batches++;
+				return true;
+			}
+			default:
+				return false;
+		}
+	});
+	helper.closeUnanswered();
+	ASSERT_TRUE(helper.listening());
+
+	struct Case
+	{
+		const char* folder;
+		uint8 guid;
+		int containers;
+		bool cut;
+		int batches;
+		int mostRequests;
+	};
+	// More containers than one batch takes; a batch cut off half-way.
+	for(const Case& each : {Case{"many", 1, 300, false, 2, 10}, Case{"cut", 2, 20, true, 1, 30}})
+	{
+		SCOPED_TRACE(each.folder);
+		requests = 0;
+		batches = 0;
+		cutFirstBatch = each.cut;
+		std::vector<std::string> files;
+		for(int i = 0; i < each.containers; i++)
+		{
+			SoundContainer container = installed(each.guid, each.folder);
+			container.serial = static_cast<uint32>(i + 1);
+			files.push_back(write(std::string("downloads/") + each.folder + "/" + each.folder + std::to_string(i) + ".kpxsound", container));
+		}
+		WQDState temporary;
+		std::vector<WQD::RodaridInfo> records = collect(root + "/downloads/" + each.folder, temporary);
+		ASSERT_EQ(records.size(), files.size());
+		std::set<FUID> refused;
+		std::string message;
+		EXPECT_EQ(WQD::registerRodarid(*model, nullptr, records, false, message, nullptr, &refused), each.containers);
+		EXPECT_EQ(message, "KPX Sounds registered successfully.");
+		EXPECT_TRUE(refused.empty());
+		for(const std::string& file : files)
+			EXPECT_TRUE(isLinkTo(registrationFolder() + file.substr(file.rfind('/')), file)) << file;
+		EXPECT_EQ(batches.load(), each.batches);
+		EXPECT_LE(requests.load(), each.mostRequests);
+	}
 }

@@ -108,6 +108,9 @@ TEST(LibraryModelTest, WalkQueriesSkipAbsentContainers)
 	EXPECT_EQ(state.findLibraryByName("only empty"), nullptr);
 	EXPECT_EQ(state.findKPXSoundByGUID(modelTestGUID(8)), nullptr);
 	EXPECT_EQ(state.findKPXSoundByGUID(modelTestGUID(7)), found) << "first in walk order, size above 0";
+	// Many at once: the same answers from one walk, a GUID of no present container left out.
+	EXPECT_EQ(state.findKPXSoundsByGUID({modelTestGUID(7), modelTestGUID(8)}),
+	          (std::map<FUID, WQDKPXSound*>{{modelTestGUID(7), found}}));
 	EXPECT_TRUE(present->containsKPXSound(second));
 	EXPECT_FALSE(superseded->containsKPXSound(second));
 

@@ -265,7 +265,12 @@ bool Controller::processNextEvent()
 		dispatch(event);
 	}
 	else
-		Host::RunLoop::main().runUntil([] { return true; }, std::chrono::milliseconds(16));
+	{
+		// Nothing scripted: the round sleeps until a timer, a watch or a wake-up (a posted
+		// message, a job) has work, instead of turning at once and taking a core from the
+		// threads it waits for.
+		Host::RunLoop::main().runOnce(std::chrono::milliseconds(16));
+	}
 	flush();
 	return true;
 }

@@ -4,6 +4,7 @@
 #include "graphics/gtk/ImageDecoder.h"
 #include "gui/window/WindowPeer.h"
 #include "platform/headless/PngWriter.h"
+#include "platform/host/RunLoop.h"
 
 #include <limits>
 
@@ -243,6 +244,31 @@ TEST_F(HeadlessModalTest, AModalLoopThatNeverEndsFailsInsteadOfHanging)
 	dialog->getPlatformWindow()->runModal(0);
 	EXPECT_EQ(failures.size(), 1u);
 	EXPECT_EQ(dialog->getPlatformWindow()->getModalState(), 2);
+	dialog->closeAndRelease();
+}
+
+// A loop with nothing scripted and nothing due sleeps until its sources have work (here a timer),
+// rather than going round at once and taking a core from the threads it waits for.
+TEST_F(HeadlessModalTest, AModalLoopWithNothingToDoSleepsUntilATimerEndsIt)
+{
+	IPtr<UWindow> dialog = owned(new UWindow(Rect(10, 10, 110, 110), 0, u"dialog"));
+	dialog->open();
+	UI::Platform::IWindow* window = dialog->getPlatformWindow();
+	Host::RunLoop& loop = Host::RunLoop::main();
+	int rounds = 0;
+	const Host::RunLoop::Id counter = loop.addIdleHandler(Host::RunLoop::kIdleJobQueue + 1, [&rounds] {
+		rounds++;
+		return false;
+	});
+	const Host::RunLoop::Id ending =
+	    loop.addTimer(std::chrono::milliseconds(200), std::chrono::milliseconds(0), [window] { window->runModal(2); });
+	window->runModal(0);
+	loop.removeTimer(ending);
+	loop.removeIdleHandler(counter);
+	EXPECT_EQ(window->getModalState(), 2);
+	// A round at most every 16 ms, some more for the platform's own wake-ups; a loop that turns
+	// without waiting goes round thousands of times in 200 ms.
+	EXPECT_LT(rounds, 60);
 	dialog->closeAndRelease();
 }
 
