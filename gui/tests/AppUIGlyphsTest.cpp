@@ -7,6 +7,8 @@
 #include "graphics/tests/GraphicsTestSupport.h"
 #include "graphics/tests/RecordingDrawDevice.h"
 #include "gui/view/URenderWindow.h"
+#include "graphics/IconFonts.h"
+#include "gui/appui/glyphs/FontGlyph.h"
 #include "gui/appui/glyphs/Glyphs.h"
 #include "platform/headless/PngWriter.h"
 
@@ -429,6 +431,64 @@ TEST(AppUIGlyphs, WithoutAPathServiceOnlyThePathFiguresAreLeftOut)
 	          (std::vector<std::string>{"width 2", "line 1,6.5 92,6.5"}));
 	EXPECT_TRUE(recorded.shapes([](GTK::IDevice& d) { drawOptionMenuGlyph(d, Rect(0, 0, 20, 12), 0, 1, 1); }).empty());
 	EXPECT_TRUE(recorded.device.saved.empty());
+}
+
+// ---- icon-font glyphs ----
+
+// An icon font over DejaVu Sans, registered for one test.
+struct IconFontScope
+{
+	IconFontScope()
+	{
+		IconFonts::registerIconFont("glyph-test", GTK::Font(u"DejaVu Sans", 0, 0, 12, 1.0f),
+		                            {{"reorderIcon", "\xE2\x89\xA1"}, {"star", "*"}});
+	}
+	~IconFontScope() { IconFonts::unregisterIconFont("glyph-test"); }
+};
+
+TEST(AppUIFontGlyphs, NamesFindTheirIconEachTimeAndCopiesShareIt)
+{
+	ASSERT_NE(GTK::Testing::loadedFactory(), nullptr);
+	IconFontScope fonts;
+	auto* star = new AppUI::Symbols::FontGlyph("star", 0.8);
+	ASSERT_NE(star->getIcon(), nullptr);
+	EXPECT_EQ(star->getIcon()->getText(), "*");
+	EXPECT_EQ(star->getSizeFactor(), 0.8);
+	EXPECT_EQ(star->referenceCount(), 1);
+
+	AppUI::Symbols::FontGlyph again("star", 1.0);
+	EXPECT_NE(again.getIcon(), star->getIcon()) << "each record asks the registry and holds its own icon";
+	EXPECT_EQ(*again.getIcon(), *star->getIcon());
+	{
+		AppUI::Symbols::FontGlyph copy(*star);
+		EXPECT_EQ(copy.getIcon(), star->getIcon());
+		EXPECT_EQ(copy.referenceCount(), 1);
+	}
+	// The copy's end left the icon to the record; the last release deletes both (LSan).
+	EXPECT_EQ(star->getIcon()->getText(), "*");
+	EXPECT_EQ(star->release(), 0);
+
+	AppUI::Symbols::FontGlyph unknown("no-such-glyph", 0.85);
+	EXPECT_EQ(unknown.getIcon(), nullptr);
+	EXPECT_EQ(unknown.getSizeFactor(), 0.85);
+}
+
+TEST(AppUIFontGlyphs, TheReorderHandleDrawsTheIconAtTwoThirdsOfTheHeight)
+{
+	ASSERT_NE(GTK::Testing::loadedFactory(), nullptr);
+	Recorded recorded;
+	auto draw = [&](uint32 color) {
+		return recorded.draw([&](GTK::IDevice& d) { drawReorderHandleGlyph(d, Rect(0, 0, 40, 25), 0, color, 0); });
+	};
+	EXPECT_TRUE(draw(0xFFFF0000u).empty()) << "no icon font has it";
+	IconFontScope fonts;
+	// m = 25 * 0.32 / 2 = 4: the text rectangle (0, 4, 40, 17), in the colour or the brush's.
+	EXPECT_EQ(draw(0xFFFF0000u), (std::vector<std::string>{"save", "antialias on", "text \xE2\x89\xA1 0,4,40,17 FFFF0000 0", "restore"}));
+	EXPECT_EQ(draw(0)[2], "text \xE2\x89\xA1 0,4,40,17 FF445566 0");
+	EXPECT_TRUE(recorded.draw([&](GTK::IDevice& d) { drawReorderHandleGlyph(d, Rect(0, 0, 0, 25), 0, 1, 0); }).empty());
+	// A device that draws nothing still lets go of the icon (LSan).
+	GTK::PortDevice detached(nullptr);
+	drawReorderHandleGlyph(detached, Rect(0, 0, 40, 25), 0, 1, 0);
 }
 
 // ---- pixels ----
