@@ -113,7 +113,8 @@ struct Recorded
 	Core::ReferencePtr<GTK::PhysicalDevice> physical;
 };
 
-using Glyph = std::function<void(GTK::IDevice&, const Rect&, uint32, uint32, uint32)>;
+// Every glyph fits the shape a widget keeps.
+using Glyph = GlyphFunction;
 
 // Every glyph with the common arguments, by name; the scroller arrow points up.
 const std::vector<std::pair<const char*, Glyph>>& allGlyphs()
