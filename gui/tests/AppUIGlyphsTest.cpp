@@ -3,17 +3,19 @@
 
 #include "ViewTestSupport.h"
 
+#include "graphics/IconFonts.h"
 #include "graphics/gtk/PortDevice.h"
 #include "graphics/tests/GraphicsTestSupport.h"
 #include "graphics/tests/RecordingDrawDevice.h"
-#include "gui/view/URenderWindow.h"
-#include "graphics/IconFonts.h"
 #include "gui/appui/glyphs/FontGlyph.h"
 #include "gui/appui/glyphs/Glyphs.h"
+#include "gui/view/URenderWindow.h"
 #include "platform/headless/PngWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 

@@ -31,7 +31,7 @@ void drawExpandTriangleGlyph(GTK::IDevice& device, const Rect& rect, uint32 stat
 	drawVectorGlyph(device, rect, [&](Graphics::IDrawDevice& draw) {
 		const double h = rect.getHeight();
 		// Under the mouse the chevron grows by 3 / 2.25.
-		const double s = std::floor(state & kGlyphMouseOver ? h / 2.25 : h / 3.0);
+		const double s = std::floor(state & kStateMouseInside ? h / 2.25 : h / 3.0);
 		double x0 = rect.left;
 		if(centered)
 			x0 += (rect.getWidth() - s) * 0.5;
@@ -42,7 +42,7 @@ void drawExpandTriangleGlyph(GTK::IDevice& device, const Rect& rect, uint32 stat
 		draw.setLineStyle(chevronGlyphLine());
 		draw.setLineWidth(s / 5.0);
 		const double y0 = rect.top + (h - s) * 0.5, a = s * 0.5, b = (s - a) * 0.5;
-		if(state & kGlyphValueOn)
+		if(state & kStateValueOn)
 		{
 			const double y1 = y0 + b;
 			GlyphFigure({x0, y1}, true).lineTo({x0 + a, y1 + a}).lineTo({x0 + s, y1}).draw(draw, Graphics::kDrawStroke, false);
@@ -112,17 +112,17 @@ void drawOptionMenuGlyph(GTK::IDevice& device, const Rect& rect, uint32, uint32 
 
 void drawSortMarkGlyph(GTK::IDevice& device, const Rect& rect, uint32 state, uint32 color, uint32)
 {
-	if(!(state & (kGlyphAtMinimum | kGlyphAtMaximum)))
+	if(!(state & (kStateAtMinimum | kStateAtMaximum)))
 		return;
 	drawVectorGlyph(device, rect, [&](Graphics::IDrawDevice& draw) {
-		const Rect r = Rect(squared(rect)).inset(rect.getHeight() / 6);
+		const Rect r = squared(rect).inset(rect.getHeight() / 6);
 		const Rect m = Rect(r).inset(quarterInset(r));
 		draw.setStrokeColor(orPen(color, device));
 		draw.setLineStyle(solidGlyphLine());
 		draw.setLineWidth(r.getHeight() * 0.125);
 		draw.setAntialias(true);
 		const double left = m.left, top = m.top, right = m.right, bottom = m.bottom;
-		if(state & kGlyphAtMinimum)
+		if(state & kStateAtMinimum)
 			GlyphFigure({left, top}, true).lineTo({left, bottom}).lineTo({right, top}).draw(draw, Graphics::kDrawStroke, false);
 		else
 			GlyphFigure({left, bottom + 1}, true)
@@ -146,7 +146,7 @@ void drawInfoTriangleGlyph(GTK::IDevice& device, const Rect& rect, uint32 state,
 		GlyphFigure({double(t.left), double(t.bottom)}, true)
 		    .lineTo({t.left + t.getWidth() / 2 + 0.5, double(t.top)})
 		    .lineTo({double(t.right), double(t.bottom)})
-		    .draw(draw, state & kGlyphValueOn ? Graphics::kDrawFillAndStroke : Graphics::kDrawStroke, true);
+		    .draw(draw, state & kStateValueOn ? Graphics::kDrawFillAndStroke : Graphics::kDrawStroke, true);
 	});
 }
 
@@ -162,13 +162,13 @@ void drawValueUpDownGlyph(GTK::IDevice& device, const Rect& rect, uint32 state, 
 	// Only an enabled value dims the triangle of the end it stands at.
 	auto colorAtEnd = [&](uint32 end) {
 		GTK::Color c(color);
-		if((state & end) && (state & kGlyphValueEnabled))
+		if((state & end) && (state & kStateEnabled))
 			c.alpha = 0x7FFF;
 		return c;
 	};
-	device.setBrush(GTK::Brush(colorAtEnd(kGlyphAtMaximum), false));
+	device.setBrush(GTK::Brush(colorAtEnd(kStateAtMaximum), false));
 	fillTriangle(device, polygon, {x0, ym - 1.5}, {xm, yt - 1.5}, {x0 + s, ym - 1.5});
-	device.setBrush(GTK::Brush(colorAtEnd(kGlyphAtMinimum), false));
+	device.setBrush(GTK::Brush(colorAtEnd(kStateAtMinimum), false));
 	fillTriangle(device, polygon, {x0, ym + 1.5}, {x0 + s, ym + 1.5}, {xm, yt + s2 + 1.5});
 }
 

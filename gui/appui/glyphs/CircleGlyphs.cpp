@@ -24,7 +24,7 @@ void beginRound(Graphics::IDrawDevice& draw, uint32 stroke, uint32 fill, double 
 Rect drawRing(GTK::IDevice& device, Graphics::IDrawDevice& draw, const Rect& rect, int32 insetDivisor,
               double widthDivisor, bool ring, uint32 color, uint32 color2)
 {
-	const Rect r = Rect(squared(rect)).inset(rect.getHeight() / insetDivisor);
+	const Rect r = squared(rect).inset(rect.getHeight() / insetDivisor);
 	beginRound(draw, orPen(color, device), orBrush(color2, device), r.getHeight() / widthDivisor);
 	if(ring)
 		drawGlyphEllipse(draw, haloOf(r), Graphics::kDrawFillAndStroke);
@@ -44,7 +44,7 @@ void drawToggleGlyph(GTK::IDevice& device, const Rect& rect, uint32 state, uint3
 		const Rect r = Rect(rect).inset(rect.getHeight() / 5);
 		const int32 rh = r.getHeight();
 		const uint32 mark = orPen(color, device), fill = orBrush(color2, device);
-		const bool on = state & kGlyphAtMaximum;
+		const bool on = state & kStateAtMaximum;
 		beginRound(draw, fill, fill, rh * 0.125);
 
 		// The track: a pill over the whole width, an outline when off and solid when on.
@@ -54,11 +54,11 @@ void drawToggleGlyph(GTK::IDevice& device, const Rect& rect, uint32 state, uint3
 		track.draw(draw, on ? Graphics::kDrawFillAndStroke : Graphics::kDrawStroke, true);
 
 		const uint32 knob = on ? mark : fill;
-		draw.setFillColor(state & kGlyphPressed ? pressedPreview(knob) : knob);
+		draw.setFillColor(state & kStatePressed ? pressedPreview(knob) : knob);
 		// The knob stands at the left, at the right when on, in the middle while pressed; a
 		// narrow track lets it overlap the ends.
 		Rect k = r;
-		if(state & kGlyphPressed)
+		if(state & kStatePressed)
 		{
 			k.right = k.left + rh;
 			k = centeredIn(k, r);
@@ -91,7 +91,7 @@ void drawColorSliderHandleGlyph(GTK::IDevice& device, const Rect& rect, uint32, 
 void drawRemoveGlyph(GTK::IDevice& device, const Rect& rect, uint32 state, uint32 color, uint32 color2)
 {
 	drawVectorGlyph(device, rect, [&](Graphics::IDrawDevice& draw) {
-		const Rect r = drawRing(device, draw, rect, 6, 10.0, state & kGlyphFramed, color, color2);
+		const Rect r = drawRing(device, draw, rect, 6, 10.0, state & kStateForced1, color, color2);
 		const Rect m = Rect(r).inset(quarterInset(r));
 		draw.drawLine({double(m.left), double(m.top)}, {double(m.right), double(m.bottom)});
 		draw.drawLine({double(m.left), double(m.bottom)}, {double(m.right), double(m.top)});
@@ -103,12 +103,12 @@ void drawPreviewGlyph(GTK::IDevice& device, const Rect& rect, uint32 state, uint
 	if(rect.isEmpty())
 		return;
 	drawVectorGlyph(device, rect, [&](Graphics::IDrawDevice& draw) {
-		drawRing(device, draw, rect, 6, 10.0, state & kGlyphFramed, color, color2);
+		drawRing(device, draw, rect, 6, 10.0, state & kStateForced1, color, color2);
 	});
 	// The play triangle goes on the device's own brush after the saved drawing state ended, so
 	// that the brush it leaves set is also the one the device goes on filling with.
 	static Geometry::Polygon triangle(8);
-	const Rect r = Rect(squared(rect)).inset(rect.getHeight() / 6);
+	const Rect r = squared(rect).inset(rect.getHeight() / 6);
 	const Rect p = Rect(r).inset(r.getHeight() / 3);
 	const double u = p.getHeight() / 10.0;
 	device.setBrush(GTK::Brush(GTK::Color(orPen(color, device)), false));

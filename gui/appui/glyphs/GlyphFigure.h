@@ -1,42 +1,25 @@
 #pragma once
-// What the glyph families share: the state bits they read, the colour fallbacks, the measures
-// taken from the rectangle, the three line styles, shapes that refuse a mirrored rectangle, and
-// the one path figure a glyph draws.
+// What the glyph families share: the colour fallbacks, the measures taken from the rectangle,
+// the three line styles, shapes that refuse a mirrored rectangle, and the one path figure a
+// glyph draws. The state bits are the product's (ProductState).
 
 #include "base/Rect.h"
 #include "graphics/gtk/IDevice.h"
+#include "gui/appui/core/FontSizeCurve.h"
+#include "gui/appui/core/IProduct.h"
 #include "platform/flatcanvas/DashPattern.h"
 #include "platform/flatcanvas/IDrawDevice.h"
 
 namespace Quillmark::AppUI::Glyphs {
 
-// The bits of the product's state word that glyphs read.
-enum GlyphState : uint32
-{
-	kGlyphValueEnabled = 0x8,
-	kGlyphMouseOver = 0x10,
-	kGlyphPressed = 0x20,
-	kGlyphValueOn = 0x200,
-	kGlyphAtMinimum = 0x400,
-	kGlyphAtMaximum = 0x800,
-	kGlyphFramed = 0x1000
-};
-
-inline uint32 penColorOf(const GTK::IDevice& device)
-{
-	return device.getPen().getColor().toARGB();
-}
-inline uint32 brushColorOf(const GTK::IDevice& device)
-{
-	return device.getBrush().getColor().toARGB();
-}
+// Colour 0 stands for the device's pen or brush colour.
 inline uint32 orPen(uint32 color, const GTK::IDevice& device)
 {
-	return color ? color : penColorOf(device);
+	return color ? color : device.getPen().getColor().toARGB();
 }
 inline uint32 orBrush(uint32 color, const GTK::IDevice& device)
 {
-	return color ? color : brushColorOf(device);
+	return color ? color : device.getBrush().getColor().toARGB();
 }
 // The same colour at alpha 0x7F: a pressed control previews its next state.
 inline uint32 pressedPreview(uint32 color)
@@ -50,9 +33,10 @@ inline Rect squared(Rect rect)
 	rect.right = rect.left + rect.getHeight();
 	return rect;
 }
+// A quarter of the height, truncated: how far marks stand inside their square.
 inline int32 quarterInset(const Rect& rect)
 {
-	return int32(rect.getHeight() * 0.25);
+	return int32(quarterOf(rect));
 }
 inline Graphics::RectF toRectF(const Rect& rect)
 {

@@ -21,15 +21,15 @@ enum class Mark
 bool showsMark(Mark mark, uint32 state)
 {
 	if(mark == Mark::kRadio)
-		return (state & kGlyphValueOn) || (state & (kGlyphAtMinimum | kGlyphPressed)) == (kGlyphAtMinimum | kGlyphPressed);
-	return state & (kGlyphValueOn | kGlyphPressed);
+		return (state & kStateValueOn) || (state & (kStateAtMinimum | kStatePressed)) == (kStateAtMinimum | kStatePressed);
+	return state & (kStateValueOn | kStatePressed);
 }
 
 bool previewsMark(Mark mark, uint32 state)
 {
 	if(mark == Mark::kRadio)
-		return (state & (kGlyphAtMinimum | kGlyphPressed)) == (kGlyphAtMinimum | kGlyphPressed);
-	return state & kGlyphPressed;
+		return (state & (kStateAtMinimum | kStatePressed)) == (kStateAtMinimum | kStatePressed);
+	return state & kStatePressed;
 }
 
 // The stroked check on M, its last point one pixel above M.
@@ -53,7 +53,7 @@ void drawMark(GTK::IDevice& device, Graphics::IDrawDevice& draw, Mark kind, int3
               uint32 state, uint32 color, uint32 color2)
 {
 	const int32 h = rect.getHeight();
-	const Rect r = Rect(squared(rect)).inset(h / insetDivisor);
+	const Rect r = squared(rect).inset(h / insetDivisor);
 	const Rect r1 = Rect(r).inset(1);
 	const Rect m = Rect(r).inset(quarterInset(r));
 	uint32 mark = orPen(color, device);
@@ -66,7 +66,7 @@ void drawMark(GTK::IDevice& device, Graphics::IDrawDevice& draw, Mark kind, int3
 	draw.setLineWidth(radio ? r.getHeight() * 0.125 : r.getHeight() / 10.0);
 	draw.setAntialias(true);
 
-	if(state & kGlyphFramed)
+	if(state & kStateForced1)
 	{
 		if(radio)
 			drawGlyphEllipse(draw, haloOf(r), Graphics::kDrawFillAndStroke);
@@ -118,7 +118,7 @@ void drawBoxGlyph(GTK::IDevice& device, Mark mark, const Rect& rect, uint32 stat
 	drawGlyphBox(device, rect, color2, color2);
 	drawVectorGlyph(device, rect, [&](Graphics::IDrawDevice& draw) {
 		const int32 h = rect.getHeight();
-		const Rect r = Rect(squared(rect)).inset(h / 10);
+		const Rect r = squared(rect).inset(h / 10);
 		const Rect r1 = Rect(r).inset(1);
 		const Rect m = Rect(r).inset(quarterInset(r));
 		uint32 stroke = orPen(color, device);
@@ -126,11 +126,11 @@ void drawBoxGlyph(GTK::IDevice& device, Mark mark, const Rect& rect, uint32 stat
 		draw.setLineStyle(solidGlyphLine());
 		draw.setLineWidth(r.getHeight() / 6.0);
 		draw.setAntialias(true);
-		if(mark != Mark::kCheck && (state & kGlyphFramed))
+		if(mark != Mark::kCheck && (state & kStateForced1))
 			drawGlyphRect(draw, toRectF(r1), Graphics::kDrawFillAndStroke);
 		if(!showsMark(mark, state))
 			return;
-		if(state & kGlyphPressed)
+		if(state & kStatePressed)
 			draw.setStrokeColor(pressedPreview(stroke));
 		switch(mark)
 		{
@@ -184,7 +184,7 @@ void drawRadioButtonGlyph(GTK::IDevice& device, const Rect& rect, uint32 state, 
 {
 	drawVectorGlyph(device, rect, [&](Graphics::IDrawDevice& draw) {
 		const int32 h = rect.getHeight();
-		const Rect r = Rect(squared(rect)).inset(h / 12);
+		const Rect r = squared(rect).inset(h / 12);
 		uint32 mark = orPen(color, device);
 		draw.setStrokeColor(mark);
 		draw.setLineStyle(solidGlyphLine());
