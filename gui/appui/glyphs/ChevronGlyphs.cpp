@@ -45,12 +45,18 @@ void drawExpandTriangleGlyph(GTK::IDevice& device, const Rect& rect, uint32 stat
 		if(state & kStateValueOn)
 		{
 			const double y1 = y0 + b;
-			GlyphFigure({x0, y1}, true).lineTo({x0 + a, y1 + a}).lineTo({x0 + s, y1}).draw(draw, Graphics::kDrawStroke, false);
+			GlyphFigure({x0, y1}, true)
+			    .lineTo({x0 + a, y1 + a})
+			    .lineTo({x0 + s, y1})
+			    .draw(draw, Graphics::kDrawStroke, false);
 		}
 		else
 		{
 			const double x1 = x0 + b;
-			GlyphFigure({x1, y0}, true).lineTo({x1 + a, y0 + a}).lineTo({x1, y0 + s}).draw(draw, Graphics::kDrawStroke, false);
+			GlyphFigure({x1, y0}, true)
+			    .lineTo({x1 + a, y0 + a})
+			    .lineTo({x1, y0 + s})
+			    .draw(draw, Graphics::kDrawStroke, false);
 		}
 	});
 }
@@ -83,15 +89,15 @@ void drawScrollerArrowGlyph(GTK::IDevice& device, const Rect& rect, Direction di
 		draw.setAntialias(true);
 		const double left = r.left, top = r.top, right = r.right, bottom = r.bottom;
 		const double midX = r.left + r.getWidth() / 2, midY = r.top + r.getHeight() / 2;
-		Graphics::PointF points[3];
+		Graphics::PointF from, tip, to;
 		switch(direction)
 		{
-			case kDirectionUp: points[0] = {left, bottom}, points[1] = {midX, top}, points[2] = {right, bottom}; break;
-			case kDirectionRight: points[0] = {left, top}, points[1] = {right, midY}, points[2] = {left, bottom}; break;
-			case kDirectionDown: points[0] = {left, top}, points[1] = {midX, bottom}, points[2] = {right, top}; break;
-			case kDirectionLeft: points[0] = {right, top}, points[1] = {left, midY}, points[2] = {right, bottom}; break;
+			case kDirectionUp: from = {left, bottom}; tip = {midX, top}; to = {right, bottom}; break;
+			case kDirectionRight: from = {left, top}; tip = {right, midY}; to = {left, bottom}; break;
+			case kDirectionDown: from = {left, top}; tip = {midX, bottom}; to = {right, top}; break;
+			case kDirectionLeft: from = {right, top}; tip = {left, midY}; to = {right, bottom}; break;
 		}
-		GlyphFigure(points[0], false).lineTo(points[1]).lineTo(points[2]).draw(draw, Graphics::kDrawStroke, false);
+		GlyphFigure(from, false).lineTo(tip).lineTo(to).draw(draw, Graphics::kDrawStroke, false);
 	});
 }
 
@@ -123,7 +129,10 @@ void drawSortMarkGlyph(GTK::IDevice& device, const Rect& rect, uint32 state, uin
 		draw.setAntialias(true);
 		const double left = m.left, top = m.top, right = m.right, bottom = m.bottom;
 		if(state & kStateAtMinimum)
-			GlyphFigure({left, top}, true).lineTo({left, bottom}).lineTo({right, top}).draw(draw, Graphics::kDrawStroke, false);
+			GlyphFigure({left, top}, true)
+			    .lineTo({left, bottom})
+			    .lineTo({right, top})
+			    .draw(draw, Graphics::kDrawStroke, false);
 		else
 			GlyphFigure({left, bottom + 1}, true)
 			    .lineTo({left, top + 1})

@@ -35,7 +35,8 @@ Rect drawRing(GTK::IDevice& device, Graphics::IDrawDevice& draw, const Rect& rec
 
 void addPillFigure(GlyphFigure& figure, const Graphics::RectF& d)
 {
-	figure.arc({d.x, d.y, d.height, d.height}, 90, 270).arc({d.x + d.width - d.height, d.y, d.height, d.height}, 270, 90);
+	figure.arc({d.x, d.y, d.height, d.height}, 90, 270);
+	figure.arc({d.x + d.width - d.height, d.y, d.height, d.height}, 270, 90);
 }
 
 void drawToggleGlyph(GTK::IDevice& device, const Rect& rect, uint32 state, uint32 color, uint32 color2)

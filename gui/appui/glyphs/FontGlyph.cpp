@@ -9,9 +9,8 @@ FontGlyph::FontGlyph(const char* glyphName, double sizeFactor)
 {
 }
 
-FontGlyph::FontGlyph(const FontGlyph& other) : Core::ReferenceImpl<Core::IReference, std::atomic<int>>(), icon(other.icon), sizeFactor(other.sizeFactor)
-{
-}
+// The copy starts its own count at 1.
+FontGlyph::FontGlyph(const FontGlyph& other) : ReferenceImpl(), icon(other.icon), sizeFactor(other.sizeFactor) {}
 
 FontGlyph::~FontGlyph() = default;
 

@@ -111,9 +111,9 @@ void drawReorderHandleGlyph(GTK::IDevice& device, const Rect& rect, uint32, uint
 		draw.setAntialias(true);
 		icon->setColor(GTK::Color(c));
 		icon->setSize(float(h - 2 * m));
+		const Graphics::RectF box{double(rect.left), rect.top + m, double(rect.getWidth()), h - 2 * m};
 		if(Graphics::IFontFace* face = icon->getFont().getFontFace())
-			draw.drawText(icon->getText().c_str(), {double(rect.left), rect.top + m, double(rect.getWidth()), h - 2 * m}, face,
-			              c, 0);
+			draw.drawText(icon->getText().c_str(), box, face, c, 0);
 	});
 }
 

@@ -18,18 +18,19 @@ enum class Mark
 };
 
 
-bool showsMark(Mark mark, uint32 state)
-{
-	if(mark == Mark::kRadio)
-		return (state & kStateValueOn) || (state & (kStateAtMinimum | kStatePressed)) == (kStateAtMinimum | kStatePressed);
-	return state & (kStateValueOn | kStatePressed);
-}
-
+// Radios preview their dot only when pressed at the minimum too.
 bool previewsMark(Mark mark, uint32 state)
 {
 	if(mark == Mark::kRadio)
 		return (state & (kStateAtMinimum | kStatePressed)) == (kStateAtMinimum | kStatePressed);
 	return state & kStatePressed;
+}
+
+bool showsMark(Mark mark, uint32 state)
+{
+	if(mark == Mark::kRadio)
+		return (state & kStateValueOn) || previewsMark(mark, state);
+	return state & (kStateValueOn | kStatePressed);
 }
 
 // The stroked check on M, its last point one pixel above M.
