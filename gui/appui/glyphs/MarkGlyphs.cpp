@@ -34,12 +34,12 @@ bool showsMark(Mark mark, uint32 state)
 }
 
 // The stroked check on M, its last point one pixel above M.
-void drawCheck(Graphics::IDrawDevice& draw, const Rect& m, int32 mode)
+void drawCheck(Graphics::IDrawDevice& draw, const Rect& m)
 {
 	GlyphFigure({double(m.left), double(m.top + m.getHeight() / 2)}, true)
 	    .lineTo({double(m.left + m.getWidth() / 2), double(m.bottom)})
 	    .lineTo({double(m.right), double(m.top - 1)})
-	    .draw(draw, mode, false);
+	    .draw(draw, Graphics::kDrawStroke, false);
 }
 
 void drawCross(Graphics::IDrawDevice& draw, const Rect& m)
@@ -85,7 +85,7 @@ void drawMark(GTK::IDevice& device, Graphics::IDrawDevice& draw, Mark kind, int3
 	{
 		case Mark::kCheck:
 			draw.setLineWidth(r.getHeight() * 0.125);
-			drawCheck(draw, m, Graphics::kDrawStroke);
+			drawCheck(draw, m);
 			break;
 		case Mark::kPartial:
 			drawGlyphRect(draw, toRectF(Rect(r1).inset(quarterInset(r))), Graphics::kDrawFillAndStroke);
@@ -122,7 +122,7 @@ void drawBoxGlyph(GTK::IDevice& device, Mark mark, const Rect& rect, uint32 stat
 		const Rect r = squared(rect).inset(h / 10);
 		const Rect r1 = Rect(r).inset(1);
 		const Rect m = Rect(r).inset(quarterInset(r));
-		uint32 stroke = orPen(color, device);
+		const uint32 stroke = orPen(color, device);
 		draw.setStrokeColor(stroke);
 		draw.setLineStyle(solidGlyphLine());
 		draw.setLineWidth(r.getHeight() / 6.0);
@@ -135,7 +135,7 @@ void drawBoxGlyph(GTK::IDevice& device, Mark mark, const Rect& rect, uint32 stat
 			draw.setStrokeColor(pressedPreview(stroke));
 		switch(mark)
 		{
-			case Mark::kCheck: drawCheck(draw, m, Graphics::kDrawStroke); break;
+			case Mark::kCheck: drawCheck(draw, m); break;
 			case Mark::kPartial:
 				drawGlyphRect(draw, toRectF(Rect(r1).inset(quarterInset(r))), Graphics::kDrawFillAndStroke);
 				break;
