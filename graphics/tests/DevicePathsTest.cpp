@@ -1,6 +1,7 @@
 #include "graphics/gtk/DevicePaths.h"
 #include "graphics/tests/GraphicsTestSupport.h"
 
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -122,6 +123,78 @@ TEST(DevicePaths, PolygonsMoveByHalfAUnit)
 	Testing::NoFactoryScope noFactory;
 	EXPECT_FALSE(createPolygonPath(points, true, true));
 	EXPECT_FALSE(createRoundRectPath(0, 0, 10, 10, 2));
+}
+
+// The arcs of the library's paths: quarter and half turns of the inscribed ellipse, swept
+// from +x towards +y, and joined to what the figure held before.
+TEST(LibraryPaths, ArcsBecomeBezierSegmentsOfTheInscribedEllipse)
+{
+	ASSERT_NE(Testing::loadedFactory(), nullptr);
+	auto arcPath = [](std::initializer_list<std::array<double, 2>> arcs, Graphics::PointF start) {
+		IPtr<Graphics::IGraphicsPath> path = getHiDPIBitmapDrawingObject();
+		IPtr<Graphics::IGraphicsPathSink> sink = owned(path->openSink());
+		sink->beginFigure(start, true);
+		for(const auto& arc : arcs)
+			EXPECT_EQ(sink->addArc({0, 0, 20, 10}, arc[0], arc[1]), ResultOk);
+		sink->endFigure(true);
+		return path;
+	};
+
+	// 0 to 90 degrees: from the right end down to the bottom, one segment.
+	PathElements quarter(arcPath({{0, 90}}, {20, 5}));
+	ASSERT_EQ(quarter.kinds(), "MCZ");
+	expectPoint(quarter.end(1), 10, 10);
+	const double k = 4.0 / 3.0 * std::tan(std::numbers::pi / 8);
+	expectPoint(quarter.elements[1].points[0], 20, 5 + k * 5);
+	expectPoint(quarter.elements[1].points[1], 10 + k * 10, 10);
+
+	// 90 to 270 runs through the left end; 270 to 90 through the right end.
+	PathElements left(arcPath({{90, 270}}, {10, 10}));
+	ASSERT_EQ(left.kinds(), "MCCZ");
+	expectPoint(left.end(1), 0, 5);
+	expectPoint(left.end(2), 10, 0);
+	PathElements right(arcPath({{270, 90}}, {10, 10}));
+	ASSERT_EQ(right.kinds(), "MLCCZ") << "a line joins the figure's point to the arc's start";
+	expectPoint(right.end(1), 10, 0);
+	expectPoint(right.end(2), 20, 5);
+	expectPoint(right.end(3), 10, 10);
+
+	// A turn or more is the whole ellipse; no sweep is just the join.
+	EXPECT_EQ(PathElements(arcPath({{0, 720}}, {20, 5})).kinds(), "MCCCCZ");
+	EXPECT_EQ(PathElements(arcPath({{45, 45}}, {20, 5})).kinds(), "MLZ");
+
+	IPtr<Graphics::IGraphicsPath> path = getHiDPIBitmapDrawingObject();
+	IPtr<Graphics::IGraphicsPathSink> sink = owned(path->openSink());
+	sink->beginFigure({0, 0}, true);
+	EXPECT_EQ(sink->addArc({0, 0, std::numeric_limits<double>::infinity(), 10}, 0, 90), 2);
+	EXPECT_EQ(sink->addArc({0, 0, 10, 10}, std::numeric_limits<double>::quiet_NaN(), 90), 2);
+	EXPECT_EQ(PathElements(path).kinds(), "M") << "a refused arc adds nothing";
+}
+
+TEST(LibraryPaths, APillOfTwoHalfCirclesFillsLikeARoundedBar)
+{
+	ASSERT_NE(Testing::loadedFactory(), nullptr);
+	IPtr<Graphics::IPlatformBitmap> bitmap = Testing::platformBitmap(60, 20);
+	IPtr<Graphics::IDrawDevice> device = createDrawDevice(bitmap);
+	ASSERT_TRUE(device);
+	IPtr<Graphics::IGraphicsPath> path = getHiDPIBitmapDrawingObject();
+	{
+		IPtr<Graphics::IGraphicsPathSink> sink = owned(path->openSink());
+		sink->beginFigure({10, 20}, true);
+		sink->addArc({0, 0, 20, 20}, 90, 270);
+		sink->addArc({40, 0, 20, 20}, 270, 90);
+		sink->endFigure(true);
+	}
+	device->setAntialias(false);
+	device->setFillColor(0xFF00FF00u);
+	ASSERT_EQ(device->drawPath(path, Graphics::kDrawFill, 0), ResultOk);
+	const uint32 green = 0xFF00FF00u;
+	EXPECT_EQ(Testing::pixelAt(bitmap, 1, 10), green) << "the left half circle";
+	EXPECT_EQ(Testing::pixelAt(bitmap, 58, 10), green) << "the right half circle";
+	EXPECT_EQ(Testing::pixelAt(bitmap, 30, 1), green) << "the bar between them";
+	EXPECT_EQ(Testing::pixelAt(bitmap, 30, 18), green);
+	EXPECT_EQ(Testing::pixelAt(bitmap, 1, 1), 0u) << "the corners stay round";
+	EXPECT_EQ(Testing::pixelAt(bitmap, 58, 18), 0u);
 }
 
 double ringArea(const Geometry::Polygon& ring)

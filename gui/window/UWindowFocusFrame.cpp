@@ -78,6 +78,13 @@ public:
 		return target->addBezier(control1, control2, to);
 	}
 	tresult endFigure(bool closed) override { return target->endFigure(closed); }
+	tresult addArc(const Graphics::RectF& rect, double startAngle, double endAngle) override
+	{
+		// The whole ellipse bounds any arc of it.
+		include({rect.x, rect.y});
+		include({rect.x + rect.width, rect.y + rect.height});
+		return target->addArc(rect, startAngle, endAngle);
+	}
 
 	// False for no point, or points that span nothing.
 	bool hasArea() const { return any && right > left && bottom > top; }

@@ -22,6 +22,10 @@ public:
 	virtual tresult addLine(PointF to) = 0;
 	virtual tresult addBezier(PointF control1, PointF control2, PointF to) = 0;
 	virtual tresult endFigure(bool closed) = 0;
+	// An arc of the ellipse inscribed in the rectangle, from the start to the end angle in
+	// degrees, measured from +x towards +y and swept that way. The figure continues: a line
+	// joins its last point to the arc's start when they differ. Recorded as Bézier segments.
+	virtual tresult addArc(const RectF& rect, double startAngle, double endAngle) = 0;
 
 protected:
 	~IGraphicsPathSink() = default;

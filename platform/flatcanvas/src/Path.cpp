@@ -22,6 +22,10 @@ public:
 		return path->add(PathElement::kBezier, false, {control1, control2, to});
 	}
 	tresult endFigure(bool closed) override { return path->add(PathElement::kEnd, closed, {}); }
+	tresult addArc(const RectF& rect, double startAngle, double endAngle) override
+	{
+		return path->addArc(rect, startAngle, endAngle);
+	}
 	tresult addQuadratic(PointF control, PointF to) override
 	{
 		return path->add(PathElement::kQuadratic, false, {control, to});
@@ -49,7 +53,66 @@ PointF mapped(PointF point, const Transform* m)
 	return {m->a * point.x + m->c * point.y + m->tx, m->b * point.x + m->d * point.y + m->ty};
 }
 
+// The point the last element ends at; false after an ended figure or in an empty path.
+bool lastPoint(const std::vector<PathElement>& list, PointF& point)
+{
+	if(list.empty())
+		return false;
+	const PathElement& e = list.back();
+	switch(e.kind)
+	{
+		case PathElement::kBegin:
+		case PathElement::kLine: point = e.points[0]; return true;
+		case PathElement::kBezier: point = e.points[2]; return true;
+		case PathElement::kQuadratic: point = e.points[1]; return true;
+		case PathElement::kEnd:
+		case PathElement::kRect: return false;
+	}
+	return false;
+}
+
 } // namespace
+
+tresult Path::addArc(const RectF& rect, double startAngle, double endAngle)
+{
+	if(!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) || !std::isfinite(rect.height) ||
+	   !std::isfinite(startAngle) || !std::isfinite(endAngle))
+		return 2;
+	// Always swept towards +y: a negative difference goes the long way round, and a turn or
+	// more is one whole ellipse.
+	double sweep = endAngle - startAngle;
+	if(std::abs(sweep) >= 360.0)
+		sweep = 360.0;
+	else if(sweep < 0)
+		sweep += 360.0;
+
+	const double rx = rect.width / 2, ry = rect.height / 2;
+	const double cx = rect.x + rx, cy = rect.y + ry;
+	constexpr double kRadians = 3.14159265358979323846 / 180.0;
+	auto pointAt = [&](double a) { return PointF{cx + rx * std::cos(a), cy + ry * std::sin(a)}; };
+
+	double a = startAngle * kRadians;
+	PointF start = pointAt(a), last;
+	if(!lastPoint(list, last) || last.x != start.x || last.y != start.y)
+		list.push_back({PathElement::kLine, {start}, false});
+
+	// At most a quarter turn per segment keeps the cubic within a fraction of a pixel.
+	const int32 segments = int32(std::ceil(sweep / 90.0 - 1e-9));
+	if(segments <= 0)
+		return ResultOk;
+	const double step = sweep * kRadians / segments;
+	const double k = 4.0 / 3.0 * std::tan(step / 4);
+	for(int32 i = 0; i < segments; i++)
+	{
+		double b = a + step;
+		PointF p0 = pointAt(a), p1 = pointAt(b);
+		PointF c1{p0.x - k * rx * std::sin(a), p0.y + k * ry * std::cos(a)};
+		PointF c2{p1.x + k * rx * std::sin(b), p1.y - k * ry * std::cos(b)};
+		list.push_back({PathElement::kBezier, {c1, c2, p1}, false});
+		a = b;
+	}
+	return ResultOk;
+}
 
 tresult Path::add(PathElement::Kind kind, bool flag, std::initializer_list<PointF> points)
 {

@@ -47,6 +47,8 @@ public:
 
 	// Answers 2 for a point that is not finite and adds nothing.
 	tresult add(PathElement::Kind kind, bool flag, std::initializer_list<PointF> points);
+	// See IGraphicsPathSink::addArc; answers 2 for a rectangle or angle that is not finite.
+	tresult addArc(const RectF& rect, double startAngle, double endAngle);
 
 private:
 	std::vector<PathElement> list;
