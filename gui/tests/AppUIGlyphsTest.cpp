@@ -165,8 +165,9 @@ bool isPolygonGlyph(const std::string& name)
 TEST(AppUIGlyphs, AnEmptyRectangleLeavesTheDeviceUntouched)
 {
 	Recorded recorded;
-	for(const auto& [name, glyph] : allGlyphs())
+	for(const auto& [name, function] : allGlyphs())
 	{
+		const auto& glyph = function; // the CI compiler cannot capture a structured binding
 		if(name == std::string("bullet") || name == std::string("wedge") || name == std::string("separator"))
 			continue;
 		for(const Rect& empty : {Rect(0, 0, 0, 20), Rect(10, 10, 30, 10), Rect(20, 0, 10, 20)})
@@ -181,8 +182,9 @@ TEST(AppUIGlyphs, VectorGlyphsEndWithTheDrawingStateTheyFound)
 {
 	Recorded recorded;
 	const GTK::DrawPort::State before = recorded.physical->getDrawPort()->getState();
-	for(const auto& [name, glyph] : allGlyphs())
+	for(const auto& [name, function] : allGlyphs())
 	{
+		const auto& glyph = function; // the CI compiler cannot capture a structured binding
 		if(isPolygonGlyph(name) || name == std::string("reorder handle"))
 			continue;
 		std::vector<std::string> calls =
