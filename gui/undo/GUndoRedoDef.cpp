@@ -40,6 +40,9 @@ const TranslatedString& undoneText()
 // A pass of the drag walk without an event waits this long for one.
 constexpr int32 kDragWaitMilliseconds = 10;
 
+// Texts keep this far from their cell's edges.
+constexpr int32 kCellTextInset = 2;
+
 } // namespace GUndoRedoDefDetail
 
 using namespace GUndoRedoDefDetail;
@@ -203,7 +206,7 @@ bool GUndoRedoDef::drawCell(GTK::PortDevice& device, const Rect& cell, int32 col
 		String text;
 		const uint32 alignment = GTK::IDevice::kCenterV | (type == GUndoRedoController::kRowNumber ? GTK::IDevice::kRight : 0);
 		if(getCellText(column, row, text) && !text.isEmpty())
-			device.drawStringInRect(text.text16(), cell, alignment, 0);
+			device.drawStringInRect(text.text16(), cell, alignment, kCellTextInset);
 	}
 	if(!isShowingActiveBranch())
 		return true;
