@@ -6,6 +6,7 @@
 #include "archive/FNewArchive.h"
 #include "archive/FXmlArchive.h"
 #include "files/FMemoryStream.h"
+#include "fuzz/FuzzKeyAssignments.h"
 #include "gui/commands/GCommandManager.h"
 
 #include <cstdint>
@@ -31,22 +32,6 @@ void registerCommands(GCommandManager& manager)
 	manager.addMacro("Mine", u"Mine");
 }
 
-std::vector<std::string> assignments(GCommandManager& manager)
-{
-	std::vector<std::string> out;
-	for(GCommandCategory* category : manager.getCategories())
-		for(GCommand* command : category->getCommands())
-		{
-			std::string line = std::string(category->getName().text8()) + "/" + command->getName().text8() + ":";
-			std::vector<GKeyCommand*> keys;
-			manager.collectKeys(category->getName().text8(), command->getName().text8(), keys);
-			for(GKeyCommand* key : keys)
-				line += " " + std::to_string(key->getRawKey());
-			out.push_back(line);
-		}
-	return out;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -67,17 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		manager.read(archive);
 	}
 
-	IPtr<FAttributes> tree = owned(new FAttributes);
-	manager.writeAttributes(*tree);
-	{
-		GCommandManager fresh;
-		registerCommands(fresh);
-		tree->rewindAllLists();
-		if(!fresh.readAttributes(*tree) || assignments(fresh) != assignments(manager))
-			std::abort();
-		fresh.removeAllCommands();
-	}
-	manager.removeAllCommands();
-	manager.setMacrosEnabled(false);
+	Fuzz::checkAttributesRoundTrip(manager, registerCommands);
 	return 0;
 }

@@ -6,6 +6,7 @@
 #include "archive/FAttributes.h"
 #include "core/System.h"
 #include "fuzz/FuzzHeadlessDesktop.h"
+#include "fuzz/FuzzKeyAssignments.h"
 #include "gui/commands/GCommandManager.h"
 #include "gui/commands/keycommandsdialog/GCommandEditController.h"
 #include "gui/app/UDesktop.h"
@@ -33,22 +34,6 @@ void registerCommands(GCommandManager& manager)
 	manager.addCommand("Edit", "Undo", u"Undo");
 	manager.addCommand("File", "Close", u"Close", &close, nullptr);
 	manager.addMacro("Mine", u"Mine");
-}
-
-std::vector<std::string> assignments(GCommandManager& manager)
-{
-	std::vector<std::string> out;
-	for(GCommandCategory* category : manager.getCategories())
-		for(GCommand* command : category->getCommands())
-		{
-			std::string line = std::string(category->getName().text8()) + "/" + command->getName().text8() + ":";
-			std::vector<GKeyCommand*> keys;
-			manager.collectKeys(category->getName().text8(), command->getName().text8(), keys);
-			for(GKeyCommand* key : keys)
-				line += " " + std::to_string(key->getRawKey());
-			out.push_back(line);
-		}
-	return out;
 }
 
 // A home of the process's own, gone when the process ends.
@@ -114,17 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		for(const IPtr<UWindow>& popup : desktop->collectWindowsIf([](UWindow* window) { return castTo<UPopupWindow>(window) != nullptr; }))
 			popup->closeAndRelease();
 
-	IPtr<FAttributes> tree = owned(new FAttributes);
-	manager.writeAttributes(*tree);
-	{
-		GCommandManager fresh;
-		registerCommands(fresh);
-		tree->rewindAllLists();
-		if(!fresh.readAttributes(*tree) || assignments(fresh) != assignments(manager))
-			std::abort();
-		fresh.removeAllCommands();
-	}
-	manager.removeAllCommands();
-	manager.setMacrosEnabled(false);
+	Fuzz::checkAttributesRoundTrip(manager, registerCommands);
 	return 0;
 }
