@@ -885,7 +885,7 @@ bool GCommandManager::handleKey(const UKeyCode& key)
 
 void GCommandManager::countFailure(GCommand* command, const UKeyCode& key)
 {
-	if(command != lastFailing)
+	if(command != lastFailing.get())
 	{
 		lastFailing = command;
 		failCount = 0;

@@ -269,7 +269,8 @@ private:
 	std::set<GCommand*> runningMacros;
 
 	// Notices about keys that did nothing.
-	const GCommand* lastFailing = nullptr;
+	// Held, so that a command made later at the same address does not continue its count.
+	IPtr<GCommand> lastFailing;
 	int32 failCount = 0;
 	int32 lastMissingKey = 0;
 	int32 missCount = 0;
