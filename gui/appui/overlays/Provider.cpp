@@ -1,0 +1,165 @@
+#include "gui/appui/overlays/Provider.h"
+
+#include "gui/app/UEventHandlerRegistry.h"
+#include "gui/appui/overlays/MouseTracker.h"
+#include "gui/controls/ControlTimer.h"
+#include "gui/controls/UToolTipHandler.h"
+#include "gui/menus/UKeyCode.h"
+#include "gui/preferences/PreferenceManager.h"
+
+#include <algorithm>
+
+namespace Quillmark::AppUI::Overlays {
+
+namespace ProviderDetail {
+
+bool currentShowTips()
+{
+	if(Preferences::IManager* manager = Preferences::getManager())
+		if(std::optional<Preferences::Value> value = manager->getValue(UToolTipHandler::showTipsPath()))
+			if(const bool* on = value->getIf<bool>())
+				return *on;
+	UToolTipHandler* handler = UToolTipHandler::instance(false);
+	return handler ? handler->isEnabled() : true;
+}
+
+ProviderImpl::OverlayFactory& overlayFactory()
+{
+	static ProviderImpl::OverlayFactory factory = nullptr;
+	return factory;
+}
+
+} // namespace ProviderDetail
+
+void ProviderImpl::setOverlayFactory(OverlayFactory factory)
+{
+	ProviderDetail::overlayFactory() = factory;
+}
+
+ProviderImpl& getProvider()
+{
+	static ProviderImpl provider;
+	return provider;
+}
+
+ProviderImpl::~ProviderImpl()
+{
+	trackerTimer.reset();
+	if(registered)
+		UEventHandler::unregisterHandler(this);
+}
+
+int64 ProviderImpl::show(const OverlayParams& params)
+{
+	if(!params.target)
+		return -1;
+	const int64 targetId = Overlay::idOf(params.target);
+	for(const IPtr<Overlay>& open : snapshot())
+		if(isOpen(open.get()) && Overlay::idOf(open->getTargetView()) == targetId)
+		{
+			open->retrigger();
+			return open->getId();
+		}
+
+	ProviderImpl::OverlayFactory factory = ProviderDetail::overlayFactory();
+	IPtr<Overlay> overlay = owned(factory ? factory(params) : new Overlay(params));
+	if(!overlay || !overlay->setup())
+		return -1;
+
+	if(overlays.empty())
+	{
+		if(!registered)
+			registered = UEventHandler::registerHandler(this);
+		MouseTracker& tracker = MouseTracker::instance();
+		trackerTimer = owned(ControlTimer::create(&tracker, kTrackerPeriod));
+		savedShowTips = ProviderDetail::currentShowTips();
+	}
+	overlays.push_back(overlay.get());
+	overlay->addViewListener(this);
+	const int64 id = overlay->getId();
+	// From here the overlay holds itself: its script posts its release at the end.
+	Overlay* running = overlay.get();
+	overlay.detach();
+	running->switchStep(Overlay::kWait);
+	return id;
+}
+
+std::vector<IPtr<Overlay>> ProviderImpl::snapshot() const
+{
+	return std::vector<IPtr<Overlay>>(overlays.begin(), overlays.end());
+}
+
+bool ProviderImpl::isOpen(const Overlay* overlay) const
+{
+	return overlay && std::find(overlays.begin(), overlays.end(), overlay) != overlays.end();
+}
+
+Overlay* ProviderImpl::findOverlay(int64 id) const
+{
+	if(id == 0)
+		return nullptr;
+	for(Overlay* overlay : overlays)
+		if(overlay->getId() == id)
+			return overlay;
+	return nullptr;
+}
+
+template <class Test>
+void ProviderImpl::hideWhere(Test test)
+{
+	for(const IPtr<Overlay>& overlay : snapshot())
+		if(isOpen(overlay.get()) && test(*overlay))
+			overlay->switchStep(Overlay::kHide);
+}
+
+void ProviderImpl::hide(int64 id)
+{
+	hideWhere([id](Overlay& overlay) { return overlay.getId() == id || Overlay::idOf(overlay.getTargetView()) == id; });
+}
+
+void ProviderImpl::hideWindowOverlays(UWindow* window)
+{
+	if(!window)
+		return;
+	hideWhere([window](Overlay& overlay) {
+		UView* parent = overlay.getParent();
+		return parent && parent->getWindow() == window;
+	});
+}
+
+void ProviderImpl::hideAll()
+{
+	hideWhere([](Overlay&) { return true; });
+}
+
+void ProviderImpl::viewRemoved(const UI::ViewEvent& event)
+{
+	auto found = std::find_if(overlays.begin(), overlays.end(),
+	                          [&event](Overlay* overlay) { return overlay->getId() == int64(event.viewId); });
+	if(found == overlays.end())
+		return;
+	Overlay* overlay = *found;
+	overlays.erase(found);
+	overlay->removeViewListener(this);
+	if(overlays.empty())
+		lastOverlayGone();
+}
+
+void ProviderImpl::lastOverlayGone()
+{
+	trackerTimer.reset();
+	if(registered)
+		UEventHandler::unregisterHandler(this);
+	registered = false;
+	UToolTipHandler::setShowTooltips(savedShowTips);
+}
+
+bool ProviderImpl::onKeyDown(const UKeyCode& key)
+{
+	if(overlays.empty() || key.virtualKey != UKeyCode::kEscape)
+		return false;
+	hideAll();
+	return true;
+}
+
+} // namespace Quillmark::AppUI::Overlays
