@@ -325,3 +325,30 @@ TEST_F(ValueToastTest, TheBubbleIsDrawnWithItsTextOnTheOverlayLayer)
 }
 
 } // namespace Quillmark::AppUI::Overlays::Testing
+
+namespace Quillmark::AppUI::Overlays::Testing {
+
+// Ten pixels high leave no room inside the 6-pixel insets: the bubble is drawn, no text.
+TEST_F(ValueToastTest, ABubbleTooLowForItsInsetsDrawsNoText)
+{
+	ToastControl* control = openControl();
+	control->setToastPosition(6);
+	control->setToastUnitSize(4, 0.4);
+	control->place(Rect(20, 10, 60, 40), Rect());
+	value->setValue(88);
+	const int64 id = getProvider().show(makeValueToastParams(*control));
+	ASSERT_GT(id, 0);
+	step(400);
+	controller->flush();
+	IPtr<Graphics::IPlatformBitmap> picture = platformOf(*controlWindow)->capture();
+	auto pixel = [&picture](int32 x, int32 y) { return GTK::Testing::pixelAt(picture.get(), x, y) & 0xFFFFFF; };
+	const uint32 fill = Colors::getViewAlgorithm(control)->getColor(204) & 0xFFFFFF;
+	// (90, 126)-(190, 136) of the window.
+	int32 others = 0;
+	for(int32 x = 100; x < 180; ++x)
+		for(int32 y = 129; y < 134; ++y)
+			others += pixel(x, y) != fill;
+	EXPECT_EQ(others, 0);
+}
+
+} // namespace Quillmark::AppUI::Overlays::Testing

@@ -9,6 +9,7 @@
 #include "gui/controls/UToolTipHandler.h"
 #include "ui/context/View.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Quillmark::AppUI::Overlays {
@@ -28,6 +29,12 @@ int32 marginPixels(double units)
 	if(pixels <= -1000000.0)
 		return -1000000;
 	return int32(pixels);
+}
+
+Rect clampedRect(int64 left, int64 top, int64 right, int64 bottom)
+{
+	auto clamp = [](int64 value) { return int32(std::clamp<int64>(value, INT32_MIN, INT32_MAX)); };
+	return Rect(clamp(left), clamp(top), clamp(right), clamp(bottom));
 }
 
 class Wait : public Step
@@ -209,11 +216,15 @@ bool Overlay::setup()
 	const int32 top = OverlayDetail::marginPixels(params.margins[1]);
 	const int32 right = OverlayDetail::marginPixels(params.margins[2]);
 	const int32 bottom = OverlayDetail::marginPixels(params.margins[3]);
+	// In 64 bits: the rectangle is the caller's and may lie anywhere.
 	Rect& toast = params.toastRect;
 	const Point offset = target->getWindowOffset();
-	const Rect inWindow(toast.left + offset.x, toast.top + offset.y, toast.right + offset.x, toast.bottom + offset.y);
-	setRect(Rect(inWindow.left - left, inWindow.top - top, inWindow.right + right, inWindow.bottom + bottom), false);
-	toast = Rect(left, top, left + toast.right - toast.left, top + toast.bottom - toast.top);
+	const int64 x = int64(toast.left) + offset.x;
+	const int64 y = int64(toast.top) + offset.y;
+	const int64 width = int64(toast.right) - toast.left;
+	const int64 height = int64(toast.bottom) - toast.top;
+	setRect(OverlayDetail::clampedRect(x - left, y - top, x + width + right, y + height + bottom), false);
+	toast = OverlayDetail::clampedRect(left, top, left + width, top + height);
 
 	window->addView(IPtr<UView>(this));
 

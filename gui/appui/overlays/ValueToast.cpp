@@ -396,16 +396,17 @@ void ValueToast::draw(GTK::PortDevice& device, Info& info)
 	if(!value)
 		return;
 	const String text = makeText();
-	Rect area = info.getToastRect();
-	area = Rect(area.left + kTextInset, area.top + kTextInset, area.right - kTextInset, area.bottom - kTextInset);
+	const Rect toastRect = info.getToastRect();
+	const Rect area = makeRect(int64(toastRect.left) + kTextInset, int64(toastRect.top) + kTextInset,
+	                           int64(toastRect.right) - kTextInset, int64(toastRect.bottom) - kTextInset);
 	// A bubble too low for its insets has no room for text.
-	if(area.bottom - area.top <= 0)
+	if(int64(area.bottom) - area.top <= 0)
 		return;
 	UScheme* scheme = UScheme::getCurrent(UScheme::getDefault());
 	if(!scheme)
 		return;
 	GTK::Font font(scheme->getFont(5));
-	font.setSize(float(area.bottom - area.top));
+	font.setSize(float(int64(area.bottom) - area.top));
 	font.setStyle(0);
 	font.setColor(GTK::Color(colors[2]));
 	device.setFont(font);
