@@ -230,21 +230,35 @@ bool MouseTracker::takeSample()
 	if(!window)
 		return false;
 
+	// The desktop answers the mouse window's own location in screen coordinates; for that
+	// window the round trip through the screen is spared.
 	Point where(-1000, -1000);
-	desktop->getMousePosition(where);
-	window->screenToLocal(where);
+	if(desktop->getMouseWindow() != window || !window->getMouseLocation(where))
+	{
+		where = Point(-1000, -1000);
+		desktop->getMousePosition(where);
+		window->screenToLocal(where);
+	}
 
+	// The captured overlay first, then the newest first. The walk over the records calls
+	// nothing, so the list cannot change under it.
 	ProviderImpl& provider = getProvider();
-	const std::vector<IPtr<Overlay>> open = provider.snapshot();
 	const Overlay* hit = nullptr;
 	Point local;
 	if(Overlay* captured = provider.findOverlay(capturedId()))
 		if(captured->getParent() == window && MouseTrackerDetail::toastContains(*captured, where, local))
 			hit = captured;
-	for(auto it = open.rbegin(); !hit && it != open.rend(); ++it)
-		if((*it)->getParent() == window && MouseTrackerDetail::toastContains(**it, where, local))
-			hit = it->get();
-
+	const std::vector<ProviderImpl::HitRecord>& records = provider.getHitRecords();
+	for(auto it = records.rbegin(); !hit && it != records.rend(); ++it)
+	{
+		const Rect& toast = it->toast;
+		if(it->parent == window && where.x >= toast.left && where.x < toast.right && where.y >= toast.top &&
+		   where.y < toast.bottom)
+		{
+			hit = it->overlay;
+			local = Point(where.x - it->origin.x, where.y - it->origin.y);
+		}
+	}
 	MouseSample next;
 	next.time = int64(getSystemMilliseconds());
 	if(hit)

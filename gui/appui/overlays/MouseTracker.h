@@ -13,6 +13,7 @@
 
 namespace Quillmark::AppUI::Overlays {
 
+
 struct MouseSample
 {
 	int64 overlayId = 0; // 0: none under the pointer

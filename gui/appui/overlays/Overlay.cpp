@@ -4,6 +4,7 @@
 #include "core/NoEventQueue.h"
 #include "core/WeakAddressRef.h"
 #include "gui/app/UDesktop.h"
+#include "gui/appui/overlays/Provider.h"
 #include "gui/appui/controls/InteractionTiming.h"
 #include "gui/controls/ControlTimer.h"
 #include "gui/controls/UToolTipHandler.h"
@@ -267,6 +268,19 @@ void Overlay::retrigger()
 		IPtr<Overlay> self(this);
 		step->retrigger(*this);
 	}
+}
+
+void Overlay::onMoved()
+{
+	UOverlayView::onMoved();
+	getProvider().overlayMoved(this);
+}
+
+bool Overlay::onSized(const Rect& oldClient)
+{
+	const bool done = UOverlayView::onSized(oldClient);
+	getProvider().overlayMoved(this);
+	return done;
 }
 
 void Overlay::startStepTimer()

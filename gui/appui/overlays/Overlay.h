@@ -134,6 +134,10 @@ public:
 	// reference to the event queue.
 	void cleanup();
 
+	// The provider keeps the hit test's copy of the frame.
+	void onMoved() override;
+	bool onSized(const Rect& oldClient) override;
+
 	void startStepTimer();
 	void onTimer(Timer* timer) override;
 	void viewRemoved(const UI::ViewEvent& event) override;

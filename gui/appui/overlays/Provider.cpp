@@ -8,6 +8,7 @@
 #include "gui/preferences/PreferenceManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Quillmark::AppUI::Overlays {
 
@@ -75,6 +76,7 @@ int64 ProviderImpl::show(const OverlayParams& params)
 		savedShowTips = ProviderDetail::currentShowTips();
 	}
 	overlays.push_back(overlay.get());
+	hitRecords.push_back(makeHitRecord(overlay.get()));
 	overlay->addViewListener(this);
 	const int64 id = overlay->getId();
 	// From here the overlay holds itself: its script posts its release at the end.
@@ -139,10 +141,32 @@ void ProviderImpl::viewRemoved(const UI::ViewEvent& event)
 	if(found == overlays.end())
 		return;
 	Overlay* overlay = *found;
+	hitRecords.erase(hitRecords.begin() + (found - overlays.begin()));
 	overlays.erase(found);
 	overlay->removeViewListener(this);
 	if(overlays.empty())
 		lastOverlayGone();
+}
+
+ProviderImpl::HitRecord ProviderImpl::makeHitRecord(Overlay* overlay)
+{
+	HitRecord record;
+	record.overlay = overlay;
+	record.parent = overlay->getParent();
+	const Rect& frame = overlay->getFrameRect();
+	record.origin = Point(frame.left, frame.top);
+	const Rect toast = overlay->getToastRect();
+	auto shifted = [](int32 value, int32 by) { return int32(std::clamp<int64>(int64(value) + by, INT32_MIN, INT32_MAX)); };
+	record.toast = Rect(shifted(toast.left, frame.left), shifted(toast.top, frame.top), shifted(toast.right, frame.left),
+	                    shifted(toast.bottom, frame.top));
+	return record;
+}
+
+void ProviderImpl::overlayMoved(Overlay* overlay)
+{
+	for(size_t i = 0; i < overlays.size(); ++i)
+		if(overlays[i] == overlay)
+			hitRecords[i] = makeHitRecord(overlay);
 }
 
 void ProviderImpl::lastOverlayGone()

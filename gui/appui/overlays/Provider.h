@@ -46,6 +46,19 @@ public:
 	// The open overlay with that id, else null.
 	Overlay* findOverlay(int64 id) const;
 	int32 countOverlays() const { return int32(overlays.size()); }
+	// What the tracker's hit test needs of each open overlay, in show order: the view it lies
+	// in and its toast in that view's coordinates, kept beside the list so that a poll over many
+	// overlays reads one array.
+	struct HitRecord
+	{
+		Overlay* overlay = nullptr; // not held
+		const UView* parent = nullptr;
+		Rect toast;
+		Point origin; // the overlay's top-left corner in the parent
+	};
+	const std::vector<HitRecord>& getHitRecords() const { return hitRecords; }
+	// The overlay moved or changed its size.
+	void overlayMoved(Overlay* overlay);
 	bool isTracking() const { return trackerTimer != nullptr; }
 
 	// Where new overlays come from: plain overlays, unless another source is installed (the
@@ -73,7 +86,10 @@ private:
 	void hideWhere(Test test);
 	void lastOverlayGone();
 
+	static HitRecord makeHitRecord(Overlay* overlay);
+
 	std::vector<Overlay*> overlays; // in show order, not held
+	std::vector<HitRecord> hitRecords; // one per overlay, in the same order
 	IPtr<Timer> trackerTimer;
 	bool savedShowTips = true;
 	bool registered = false;
