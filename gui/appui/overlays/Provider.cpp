@@ -55,11 +55,13 @@ int64 ProviderImpl::show(const OverlayParams& params)
 	if(!params.target)
 		return -1;
 	const int64 targetId = Overlay::idOf(params.target);
-	for(const IPtr<Overlay>& open : snapshot())
-		if(isOpen(open.get()) && Overlay::idOf(open->getTargetView()) == targetId)
+	for(Overlay* open : overlays)
+		if(Overlay::idOf(open->getTargetView()) == targetId)
 		{
-			open->retrigger();
-			return open->getId();
+			IPtr<Overlay> found(open);
+			const int64 id = found->getId();
+			found->retrigger();
+			return id;
 		}
 
 	ProviderImpl::OverlayFactory factory = ProviderDetail::overlayFactory();
