@@ -111,10 +111,7 @@ AppCreatorRegistry& getAppCreatorRegistry();
 FTagNode* createAppNode(const char8* tagName, const CmArray& attributes);
 // The view of a node that names a type (its data text): the view creator's, else the control
 // creator's; null when the type makes neither or the creator made nothing.
-UView* createAppView(FTagNode* node, IController* controller, const Rect& rect);
-// The control a description made in code names by its type name (one reference for the
-// caller), made the same way; null when the type is unknown or made nothing.
-UView* createControlFromDesc(const CreatorParams& params);
+UView* createAppView(FTagNode* node, IController* controller);
 
 } // namespace AppUI
 } // namespace Quillmark
