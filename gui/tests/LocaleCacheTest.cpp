@@ -105,7 +105,7 @@ TEST(LocaleCache, AControllerBuildsWithTheNodesLocaleDataCurrent)
 	Controller& controller = *owner;
 	auto* tree = static_cast<FViewNode*>(description->getRoot()->findChild("t"));
 	ASSERT_NE(tree, nullptr);
-	FViewNode* locale = static_cast<FViewNode*>(tree->getChild(0));
+	FTagNode* locale = tree->getChild(0);
 	IPtr<UView> mine = owned(wizard.createViewItem(nullptr, static_cast<FViewNode*>(locale->getChild(0)), &controller));
 	ASSERT_TRUE(mine);
 	EXPECT_EQ(mine->getFrameRect(), Rect(0, 0, 7, 7)) << "the controller's view";
