@@ -327,7 +327,7 @@ void parseAndMeasure(const String& text, const GTK::Font& baseFont, WordList& wo
 // ---- words ----
 
 Word::Word(std::u16string text, int32 styleBits, const Style& style, std::u16string link)
-: text(std::move(text)), link(std::move(link)), style(style)
+: lineEnd(text == MarkdownDetail::kLineEnd), style(style), text(std::move(text)), link(std::move(link))
 {
 	font.styleBits = styleBits;
 }
@@ -345,14 +345,6 @@ void Word::measure(const GTK::Font& baseFont)
 	itemIndent = style.bulletKind != kNoBullet ? rect.getWidth() + spaceWidth : 0;
 }
 
-void Word::place(LayoutCursor& cursor)
-{
-	if(isLineEnd())
-		cursor.placeLineEnd(*this);
-	else
-		cursor.placeWord(*this);
-}
-
 void Word::draw(GTK::IDevice& device) const
 {
 	const GTK::Font& current = device.getFont();
@@ -366,47 +358,82 @@ void Word::draw(GTK::IDevice& device) const
 		changed.setColor(GTK::Color(font.color));
 		device.setFont(changed);
 	}
-	device.drawStringInRect(text.c_str(), rect, style.heading == 1 ? GTK::IDevice::kCenterH : 0, 0);
+	device.drawStringInRect(text.c_str(), rect, style.heading == 1 ? uint32(GTK::IDevice::kCenterH) : 0u, 0);
 }
 
 // ---- layout ----
 
+namespace MarkdownDetail {
+
+// Layout runs over every word at every size change; its steps stay inline in its loop.
+inline void startLine(LayoutCursor& cursor, int32 x)
+{
+	const int32 height = cursor.rect.getHeight();
+	const int32 top = int32(float(cursor.rect.bottom) + (float(cursor.lineSpacing) / 100.0f - 1.0f) * float(height));
+	cursor.rect = Rect(x, top, x, top + height);
+	cursor.gap = 0;
+}
+
+inline void placeLineEnd(LayoutCursor& cursor, Word& word)
+{
+	word.rect = Rect(cursor.rect.right, cursor.rect.top, cursor.rect.right + 1, cursor.rect.bottom);
+	cursor.hangingIndent = 0;
+	startLine(cursor, 0);
+}
+
+inline void placeWord(LayoutCursor& cursor, Word& word)
+{
+	const int32 wordWidth = word.rect.getWidth();
+	if(cursor.rect.right + cursor.gap + wordWidth > cursor.width)
+		startLine(cursor, cursor.hangingIndent);
+	const int32 left = cursor.rect.right + cursor.gap;
+	word.rect = Rect(left, cursor.rect.top, left + wordWidth, cursor.rect.top + word.rect.getHeight());
+	cursor.rect = word.rect;
+	cursor.gap = word.spaceWidth;
+	if(word.style.bulletKind != kNoBullet && cursor.hangingIndent == 0 && word.itemIndent != 0)
+		cursor.hangingIndent = word.itemIndent;
+}
+
+inline void place(LayoutCursor& cursor, Word& word)
+{
+	if(word.isLineEnd())
+		placeLineEnd(cursor, word);
+	else
+		placeWord(cursor, word);
+}
+
+} // namespace MarkdownDetail
+
+void Word::place(LayoutCursor& cursor)
+{
+	MarkdownDetail::place(cursor, *this);
+}
+
 void LayoutCursor::newLine(int32 x)
 {
-	const int32 height = rect.getHeight();
-	const int32 top = int32(float(rect.bottom) + (float(lineSpacing) / 100.0f - 1.0f) * float(height));
-	rect = Rect(x, top, x, top + height);
-	gap = 0;
+	MarkdownDetail::startLine(*this, x);
 }
 
 void LayoutCursor::placeLineEnd(Word& word)
 {
-	word.rect = Rect(rect.right, rect.top, rect.right + 1, rect.bottom);
-	hangingIndent = 0;
-	newLine(0);
+	MarkdownDetail::placeLineEnd(*this, word);
 }
 
 void LayoutCursor::placeWord(Word& word)
 {
-	const int32 wordWidth = word.rect.getWidth();
-	if(rect.right + gap + wordWidth > width)
-		newLine(hangingIndent);
-	const int32 left = rect.right + gap;
-	word.rect = Rect(left, rect.top, left + wordWidth, rect.top + word.rect.getHeight());
-	rect = word.rect;
-	gap = word.spaceWidth;
-	if(word.style.bulletKind != kNoBullet && hangingIndent == 0 && word.itemIndent != 0)
-		hangingIndent = word.itemIndent;
+	MarkdownDetail::placeWord(*this, word);
 }
 
 void Document::layout(int32 newWidth)
 {
-	cursor.rect = Rect();
-	cursor.gap = 0;
-	cursor.hangingIndent = 0;
-	cursor.width = newWidth;
+	// Placed with a cursor of its own, which the words' rectangles cannot alias, so that it
+	// stays in registers.
+	LayoutCursor placing;
+	placing.lineSpacing = cursor.lineSpacing;
+	placing.width = newWidth;
 	for(WordRef& word : words)
-		word->place(cursor);
+		MarkdownDetail::place(placing, *word);
+	cursor = placing;
 }
 
 void Document::draw(GTK::IDevice& device) const

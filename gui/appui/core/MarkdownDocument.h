@@ -61,16 +61,23 @@ public:
 	void place(LayoutCursor& cursor);
 	void draw(GTK::IDevice& device) const;
 
-	bool isLineEnd() const { return text == u"\n"; }
+	bool isLineEnd() const { return lineEnd; }
 
-	std::u16string text;
-	std::u16string link;
+private:
+	// Known from the text once.
+	bool lineEnd = false;
+
+public:
+
+	// What layout reads of every word at every pass comes first, close together.
 	Rect rect;
 	int32 spaceWidth = 0;
 	int32 itemIndent = 0;
 	bool glued = false;
 	Style style;
 	FontSpec font;
+	std::u16string text;
+	std::u16string link;
 };
 
 using WordRef = Core::ReferencePtr<Word>;
