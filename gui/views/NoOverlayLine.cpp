@@ -41,7 +41,27 @@ Rect toIntRect(const Geometry::Rect& rect)
 
 } // namespace NoOverlayLineDetail
 
-NoOverlayLine::~NoOverlayLine() = default;
+NoOverlayLine::~NoOverlayLine()
+{
+	forgetView();
+}
+
+void NoOverlayLine::forgetView()
+{
+	if(UView* gone = view)
+	{
+		view = nullptr;
+		gone->removeViewListener(this);
+	}
+	last = {};
+}
+
+void NoOverlayLine::viewDestroyed(const UI::ViewEvent&)
+{
+	// The view takes its listeners off itself as it ends.
+	view = nullptr;
+	last = {};
+}
 
 void NoOverlayLine::setLineWidth(double width)
 {
@@ -97,8 +117,9 @@ void NoOverlayLine::show(UView& target, bool erase)
 		return;
 	if(erase && view && !CursorLineGeometry::isEmpty(last))
 		invalidateInView(last);
+	forgetView();
 	view = &target;
-	last = {};
+	view->addViewListener(this);
 }
 
 void NoOverlayLine::takeWidthOf(const Geometry::Rect& rect)
@@ -163,8 +184,13 @@ void NoOverlayLine::draw(const Geometry::Rect& line, const Geometry::Rect& updat
 	local.origin.x -= offset.x;
 	local.origin.y -= offset.y;
 	GTK::PortDevice port(view);
-	const Rect source(0, 0, tile->getWidth(), tile->getHeight());
-	port.drawBitmap(tile.get(), source, NoOverlayLineDetail::toIntRect(local), 0);
+	const Rect target = NoOverlayLineDetail::toIntRect(local);
+	const Graphics::RectF placed{double(target.left), double(target.top), double(target.getWidth()), double(target.getHeight())};
+	// Every pixel along the tile is the same and across it is drawn 1:1, so the nearest pixel is
+	// exact, and far cheaper than filtering on every move.
+	port.drawWithDevice(false, [&](Graphics::IDrawDevice& device) {
+		tile->drawStretched(&device, placed, 1.0, Graphics::kInterpolationNearest);
+	});
 }
 
 void NoOverlayLine::invalidate(const Geometry::Rect& rect)

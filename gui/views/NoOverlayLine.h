@@ -1,16 +1,17 @@
 #pragma once
 // A cursor line painted into the view itself from a small pre-rendered tile: moving it
 // invalidates where it stood and where it goes, and the view calls the line back while it
-// redraws.
+// redraws. It listens to its view and forgets it when the view goes.
 
 #include "base/FUnknown.h"
 #include "gui/views/CursorLineBase.h"
+#include "ui/context/ViewListeners.h"
 
 namespace Quillmark {
 
 class UBitmap;
 
-class NoOverlayLine : public CursorLineBase
+class NoOverlayLine : public CursorLineBase, public UI::ViewAdapter<UI::IViewListener>
 {
 public:
 	explicit NoOverlayLine(int32 orientation) : CursorLineBase(orientation) {}
@@ -28,6 +29,8 @@ public:
 	void draw(const Geometry::Rect& line, const Geometry::Rect& update) override;
 	void invalidate(const Geometry::Rect& rect) override;
 
+	void viewDestroyed(const UI::ViewEvent& event) override;
+
 	// The tile the line is stretched from: 5 pixels along the line, its width across; null
 	// while the width is 0.
 	UBitmap* getTile() const { return tile.get(); }
@@ -39,6 +42,7 @@ private:
 	void takeWidthOf(const Geometry::Rect& rect);
 	// A rectangle of the view's window coordinates invalidated in the view.
 	void invalidateInView(const Geometry::Rect& rect) const;
+	void forgetView();
 
 	Geometry::Rect last;
 	IPtr<UBitmap> tile;

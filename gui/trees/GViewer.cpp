@@ -1,0 +1,170 @@
+#include "gui/trees/GViewer.h"
+
+#include "base/FMessage.h"
+#include "gui/edit/GManipulator.h"
+#include "gui/edit/GSelection.h"
+#include "gui/trees/GViewerModel.h"
+#include "gui/views/UCrossHairCursor.h"
+
+namespace Quillmark {
+
+GViewer::GViewer(const Rect& frame, GViewerModel* newModel)
+: UView(frame, nullptr), model(newModel ? IPtr<GViewerModel>(newModel) : owned(new GViewerModel))
+{
+}
+
+GViewer::~GViewer()
+{
+	// Selections that outlive the viewer must not call it while its bases go.
+	forgetSelections();
+	if(crossHair)
+		crossHair->release();
+}
+
+GViewer* GViewer::findEnclosingViewer(UView* view)
+{
+	for(UView* walk = view; walk; walk = walk->getParent())
+	{
+		if(GViewer* viewer = castTo<GViewer>(walk))
+			return viewer;
+		if(walk->getParent() == walk)
+			break;
+	}
+	return nullptr;
+}
+
+void GViewer::setModel(GViewerModel* newModel)
+{
+	if(!newModel || newModel == model.get())
+		return;
+	IPtr<GViewerModel> keep(newModel);
+	GSelection* selection = getSelection();
+	const uint32 oldMode = selection ? selection->getSelectionMode() : 4;
+	const uint32 supported = newModel->getSupportedSelectionModes();
+	if(supported != 0 && (supported & oldMode) == 0)
+	{
+		selectionModeChanged(oldMode, (supported & 2) ? 2 : 1);
+		if(selection)
+		{
+			selection->setMarked();
+			selectionWillChange(selection);
+			selection->removeAll();
+		}
+	}
+	model = keep;
+}
+
+GSelection* GViewer::getSelection()
+{
+	return model ? model->getSelection() : nullptr;
+}
+
+Rect GViewer::getClientRectInParent() const
+{
+	return getVisibleClientRect();
+}
+
+bool GViewer::scrollPointVisible(const Point& point, bool redraw)
+{
+	return makePointVisible(point, 0);
+}
+
+bool GViewer::scrollRectVisible(const Rect& rect, bool redraw)
+{
+	return makeRectVisible(rect, 0);
+}
+
+bool GViewer::crossHairEnabled() const
+{
+	return !UCrossHairCursor::getPreference() || UCrossHairCursor::isVerticalLineShown() ||
+	       UCrossHairCursor::isHorizontalLineShown();
+}
+
+Point GViewer::crossHairPoint(UView* view, const Point& point, GManipulator* manipulator, bool noSnap)
+{
+	UView* source = view ? view : this;
+	Point local = point;
+	if(source != this)
+	{
+		source->localToWindow(local);
+		windowToLocal(local);
+	}
+	if(!noSnap)
+		snapPoint(local, manipulator);
+	localToWindow(local);
+	return local;
+}
+
+void GViewer::showCrossHair(UView* view, const Point& point, GManipulator* manipulator, bool hideHorizontal, bool,
+                            bool hideVertical, bool noSnap)
+{
+	const Point where = crossHairPoint(view, point, manipulator, noSnap);
+	if(!crossHair)
+	{
+		crossHair = new UCrossHairCursor(*this, (hideHorizontal ? UCrossHairCursor::kNoHorizontalLine : 0) |
+		                                            (hideVertical ? UCrossHairCursor::kNoVerticalLine : 0));
+		crossHair->applyPreferences();
+	}
+	crossHair->moveTo(where);
+	crossHair->show();
+}
+
+void GViewer::moveCrossHair(UView* view, const Point& point, GManipulator* manipulator, bool, bool noSnap)
+{
+	if(crossHair)
+		crossHair->moveTo(crossHairPoint(view, point, manipulator, noSnap));
+}
+
+void GViewer::hideCrossHair(UView*, bool)
+{
+	if(!crossHair)
+		return;
+	UCrossHairCursor* gone = crossHair;
+	crossHair = nullptr;
+	gone->hide();
+	gone->release();
+}
+
+int32 GViewer::draw(const Rect& updateRect)
+{
+	const int32 result = UView::draw(updateRect);
+	if(crossHair)
+	{
+		Point topLeft(updateRect.left, updateRect.top);
+		localToWindow(topLeft);
+		crossHair->draw(Rect(topLeft.x, topLeft.y, topLeft.x + updateRect.getWidth(), topLeft.y + updateRect.getHeight()));
+	}
+	return result;
+}
+
+bool GViewer::driveManipulator(GManipulator* manipulator)
+{
+	if(!manipulator)
+		return false;
+	IPtr<GManipulator> gesture = owned(manipulator);
+	// The gesture may close the window that holds the viewer.
+	IPtr<GViewer> keep(this);
+	const bool announce = (manipulator->getFlags() & GManipulator::kAnnounce) != 0;
+	if(announce)
+		announceManipulation(true);
+	const bool done = manipulator->manipulate();
+	if(announce)
+		announceManipulation(false);
+	if(done)
+	{
+		if(GInterpreter* interpreter = manipulator->getInterpreter())
+			interpreter->interpret(manipulator);
+		else if(!interpretManipulator(manipulator))
+			manipulator->interpret();
+	}
+	IPtr<UView> target(manipulator->getView());
+	gesture.reset();
+	if(target)
+	{
+		IPtr<FMessage> finished = owned(new FMessage("ManipulatorFinished"));
+		target->notify(finished);
+	}
+	return done;
+}
+
+} // namespace Quillmark

@@ -1,0 +1,110 @@
+#pragma once
+// The viewer view of the editing framework, as far as selections and manipulators need it: its
+// model with the selection, the observer face of that selection, the hooks through which
+// manipulators ask and tell the viewer during a gesture (the defaults edit, snap and collect
+// nothing) and the driving of one manipulator from the press to "ManipulatorFinished".
+
+#include "base/Rect.h"
+#include "gui/edit/ISelectionObserver.h"
+#include "gui/view/UView.h"
+
+namespace Quillmark {
+
+class CmContainer;
+class GManipulator;
+class GSelection;
+class GViewerModel;
+class UCrossHairCursor;
+
+class GViewer : public UView, public ISelectionObserver
+{
+public:
+	SW_OBJECT_CLASS(GViewer, UView)
+
+	// Without a model the viewer makes a plain one (selection mode 1).
+	explicit GViewer(const Rect& frame, GViewerModel* model = nullptr);
+	GViewer(const GViewer&) = delete;
+	GViewer& operator=(const GViewer&) = delete;
+	~GViewer() override;
+
+	// The nearest GViewer of a view: the view itself or the first one among its parents.
+	static GViewer* findEnclosingViewer(UView* view);
+
+	// ---- model and selection ----
+	GViewerModel* getModel() const { return model.get(); }
+	// A model whose supported selection modes share no bit with the selection's drops the
+	// selection first: the mode-change operation, `setMarked`, `selectionWillChange` and
+	// `removeAll`. Null keeps the model there is.
+	virtual void setModel(GViewerModel* newModel);
+	// The model's, made on first use; null when the model supports none.
+	virtual GSelection* getSelection();
+	virtual void selectionModeChanged(uint32 oldMode, uint32 newMode) {}
+
+	// ---- the selection's observer ----
+	void selectionWillChange(GSelection* selection) override {}
+	void selectionDidChange(GSelection* selection) override {}
+	void selectionCreated(GSelection* selection) override {}
+	using UView::update;
+	void update(CmObject* changed, int32 message) override { UView::update(changed, message); }
+
+	// ---- manipulation hooks ----
+	// True when the viewer carried out the finished manipulation itself.
+	virtual bool interpretManipulator(GManipulator* manipulator) { return false; }
+	// Every phase of a manipulation that reports to the view.
+	virtual void trackManipulator(GManipulator* manipulator, const Point& point) {}
+	virtual int32 directManipulate(GManipulator* manipulator, const Point& point) { return 0; }
+	virtual void setDirectManipulation(bool on) {}
+	// May move the point to where the viewer snaps it.
+	virtual bool snapPoint(Point& point, GManipulator* manipulator) { return true; }
+	// Adds the objects in the rectangle to the list (which does not own them); false when
+	// nothing could be collected.
+	virtual bool collectObjectsInRect(const Rect& rect, CmContainer& list) { return false; }
+	virtual bool getObjectRect(CmObject* object, Rect& rect) { return false; }
+	virtual void objectClicked(CmObject* object, bool doubleClick) {}
+	virtual CmObject* findObjectAt(const Point& point) { return nullptr; }
+	virtual bool getDragPosition(GSelection* selection, Point& point) { return false; }
+	// Where a gesture may go: the visible part of the client area, in the view's coordinates.
+	virtual Rect getClientRectInParent() const;
+	// True when the viewer scrolled.
+	virtual bool scrollPointVisible(const Point& point, bool redraw);
+	virtual bool scrollRectVisible(const Rect& rect, bool redraw);
+	// Whether the viewer shows cross-hair lines: as the cross-hair preference says, and yes
+	// while there is none.
+	virtual bool crossHairEnabled() const;
+
+	// ---- cross-hair ----
+	// The cross-hair lines over the viewer stand at a point of the view (the viewer when null):
+	// made on first use with the preferences' appearance and the lines not hidden, then moved
+	// there and shown. The point snaps through `snapPoint` unless told not to. A cross-hair
+	// that is not local would also show in the other viewers of the viewer's edit unit, which
+	// lands with the edit units.
+	void showCrossHair(UView* view, const Point& point, GManipulator* manipulator, bool hideHorizontal, bool local,
+	                   bool hideVertical, bool noSnap);
+	// Moves the cross-hair there is; nothing without one.
+	void moveCrossHair(UView* view, const Point& point, GManipulator* manipulator, bool local, bool noSnap);
+	// Hides and deletes it.
+	void hideCrossHair(UView* view, bool local);
+	bool hasCrossHair() const { return crossHair != nullptr; }
+	UCrossHairCursor* getCrossHair() const { return crossHair; }
+	// Lines that paint into the view draw after its content.
+	int32 draw(const Rect& updateRect) override;
+
+	// ---- one manipulation ----
+	// Runs a manipulator the viewer was given (it takes the reference): the gesture, bracketed
+	// by `announceManipulation` when the manipulator asks for it; when the gesture ended well
+	// the result goes to the manipulator's interpreter, else to `interpretManipulator`, else to
+	// the manipulator's own `interpret`. The manipulator is released and its view gets
+	// "ManipulatorFinished". Answers what `manipulate` answered.
+	bool driveManipulator(GManipulator* manipulator);
+	// Around a gesture whose manipulator announces itself (the edit controller listens here).
+	virtual void announceManipulation(bool active) {}
+
+private:
+	// The point of the view in window coordinates, snapped unless told not to.
+	Point crossHairPoint(UView* view, const Point& point, GManipulator* manipulator, bool noSnap);
+
+	IPtr<GViewerModel> model;
+	UCrossHairCursor* crossHair = nullptr; // one reference
+};
+
+} // namespace Quillmark
