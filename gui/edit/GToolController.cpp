@@ -2,6 +2,7 @@
 
 #include "archive/FAttributes.h"
 #include "base/FMessage.h"
+#include "base/FMessenger.h"
 #include "base/values/IntValue.h"
 #include "gui/edit/GTool.h"
 #include "gui/edit/IToolProvider.h"
@@ -35,6 +36,12 @@ GToolController::GToolController(IToolProvider* provider)
 
 GToolController::~GToolController()
 {
+	// The messenger holds no receiver: a "Select Tool" still queued must not reach a freed one.
+	if(FMessenger* messenger = FMessenger::instance())
+	{
+		messenger->removeMessages(listenerFace());
+		messenger->removeMessages(static_cast<IToolAccess*>(this));
+	}
 	toolValue->setListener(nullptr, kToolValueTag, false);
 	linkValue->setListener(nullptr, kLinkValueTag, false);
 	for(auto& entry : toolValues)

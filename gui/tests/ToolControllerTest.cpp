@@ -4,6 +4,7 @@
 
 #include "archive/FAttributes.h"
 #include "base/FMessage.h"
+#include "base/FMessenger.h"
 #include "base/values/IntValue.h"
 #include "gui/edit/GTool.h"
 #include "gui/edit/GToolController.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,26 @@ TEST_F(ToolControllerTest, StoredStateRoundTripAndBadIndexes)
 	}
 	FAttributes none;
 	EXPECT_FALSE(controller->restoreToolState(none));
+}
+
+TEST_F(ToolControllerTest, AControllerDestroyedWithSelectToolQueuedIsNotReached)
+{
+	std::unique_ptr<FMessenger> own;
+	if(!FMessenger::instance())
+		own = std::make_unique<FMessenger>();
+	FMessenger* messenger = FMessenger::instance();
+	auto* message = new FMessage(GToolController::kSelectTool);
+	message->setInt("Index", 2);
+	GToolController* doomed = controller.get();
+	messenger->postMessage(static_cast<IDependent*>(static_cast<FObject*>(doomed)), message, false, 0);
+	auto* other = new FMessage(GToolController::kSelectTool);
+	other->setInt("Index", 3);
+	messenger->postMessage(static_cast<IToolAccess*>(doomed), other, false, 0);
+	EXPECT_TRUE(messenger->hasMessages(static_cast<IToolAccess*>(doomed), GToolController::kSelectTool));
+	controller.reset();
+	EXPECT_FALSE(messenger->hasMessages(static_cast<IToolAccess*>(doomed), GToolController::kSelectTool));
+	messenger->deliverMessages();
+	EXPECT_EQ(selected(), "A");
 }
 
 } // namespace
