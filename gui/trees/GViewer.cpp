@@ -1,8 +1,8 @@
 #include "gui/trees/GViewer.h"
 
 #include "base/FMessage.h"
-#include "gui/edit/GManipulator.h"
 #include "gui/app/UController.h"
+#include "gui/edit/GManipulator.h"
 #include "gui/edit/GSelection.h"
 #include "gui/edit/GTool.h"
 #include "gui/trees/GViewerModel.h"
