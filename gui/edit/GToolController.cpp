@@ -6,6 +6,7 @@
 #include "base/values/IntValue.h"
 #include "gui/edit/GTool.h"
 #include "gui/edit/IToolProvider.h"
+#include "gui/menus/UMenu.h"
 #include "gui/undo/GAction.h"
 
 #include <cstring>
@@ -270,6 +271,24 @@ FUnknown* GToolController::getObject(const char8* name)
 		return value->asUnknown();
 	}
 	return FController::getObject(name);
+}
+
+bool GToolController::getFlag(const char8* name)
+{
+	if(name && std::strcmp(name, "hasLinkedSelectTools") == 0)
+		return hasLinkedSelectTools();
+	return FController::getFlag(name);
+}
+
+void GToolController::addToolMenuItems(UMenu* menu)
+{
+	CmLinkedList tools;
+	collectAll(tools);
+	if(!menu || tools.count() < 2)
+		return;
+	for(int32 i = 0; i < tools.count(); ++i)
+		if(GTool* tool = toolAt(tools, i); tool && !(tool->getFlags() & GTool::kHidden))
+			menu->addCommand("Tool", tool->getName(), tool->getDefaultTitle());
 }
 
 // ---- linked select tools ----

@@ -18,6 +18,7 @@ namespace Quillmark {
 
 class GAction;
 class IToolProvider;
+class UMenu;
 
 namespace Binding {
 class Value;
@@ -61,6 +62,8 @@ public:
 	int32 notify(FMessage* message) override;
 	// "tool", a tool's name (its on/off value) and "toolLinkActive".
 	FUnknown* getObject(const char8* name) override;
+	// "hasLinkedSelectTools".
+	bool getFlag(const char8* name) override;
 
 	// ---- IToolAccess ----
 	bool collectTools(CmContainer& list, bool includeHidden) override;
@@ -89,6 +92,9 @@ public:
 	const char8* getLinkedToolName() const { return linked ? linked->second.c_str() : ""; }
 
 	// ---- the rest ----
+	// With more than one tool, a "Tool" command item per tool that is not hidden, titled with its
+	// default title; the command comes back as a tool command.
+	void addToolMenuItems(UMenu* menu);
 	// The names of tools that come first, in this order; shared by every editor.
 	static void setToolOrder(const std::vector<std::string>& names);
 	// The selected tool's current option index, 0 when none.

@@ -6,9 +6,12 @@
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "base/values/IntValue.h"
+#include "gui/commands/GCommand.h"
 #include "gui/edit/GTool.h"
 #include "gui/edit/GToolController.h"
 #include "gui/edit/IToolProvider.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/undo/GAction.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +278,30 @@ TEST_F(ToolControllerTest, StoredStateRoundTripAndBadIndexes)
 	}
 	FAttributes none;
 	EXPECT_FALSE(controller->restoreToolState(none));
+}
+
+TEST_F(ToolControllerTest, MenuItemsForTheVisibleToolsOfAChoice)
+{
+	tool(1)->setFlags(GTool::kHidden);
+	auto menu = owned(new UMenu);
+	controller->addToolMenuItems(menu);
+	std::string names;
+	for(const IPtr<UMenuItem>& item : menu->getItems())
+		if(auto* command = castTo<GCommand>(item->getTarget()))
+			names += std::string(command->getCategory().text8()) + "/" + command->getName().text8() + " ";
+	EXPECT_EQ(names, "Tool/A Tool/B Tool/C ");
+
+	TestEditor single;
+	single.tools.push_back(editor.tools[0]);
+	auto one = owned(new GToolController(&single));
+	auto empty = owned(new UMenu);
+	one->addToolMenuItems(empty);
+	EXPECT_EQ(empty->countItems(), 0) << "one tool is no choice";
+	controller->addToolMenuItems(nullptr);
+
+	EXPECT_FALSE(controller->getFlag("hasLinkedSelectTools"));
+	controller->setLinkedSelectTools("A", "B", nullptr);
+	EXPECT_TRUE(controller->getFlag("hasLinkedSelectTools"));
 }
 
 TEST_F(ToolControllerTest, AControllerDestroyedWithSelectToolQueuedIsNotReached)

@@ -4,6 +4,7 @@
 #include "gui/tests/ManipulatorTestSupport.h"
 
 #include "graphics/UCursor.h"
+#include "gui/commands/GCommandManager.h"
 #include "gui/edit/GDragModifierCallback.h"
 #include "gui/edit/GDrawTool.h"
 #include "gui/edit/GLineTool.h"
@@ -75,6 +76,8 @@ protected:
 	void SetUp() override
 	{
 		ManipulatorTest::SetUp();
+		// Commands the select tool runs reach the active window through the manager.
+		GCommandManager::instance();
 		// The select tool sends its "Open" to the viewer's window: one that listens.
 		host->closeAndRelease();
 		window = new RecordingWindow;
@@ -310,7 +313,7 @@ TEST_F(ToolTest, SelectToolPresses)
 	    {"double click on one of several", {a, b}, onB, 0, kDoubleClick, "A B", "Edit/Open ClickedObject=B"},
 	    {"Shift toggles off", {a, b}, onA, kShift, kClick, "B", ""},
 	    {"Shift toggles on", {b}, onA, kShift, kClick, "B A", ""},
-	    {"Shift double click selects alone", {b}, onA, kShift, kDoubleClick, "A", ""},
+	    {"Shift double click selects alone", {b}, onA, kShift, kDoubleClick, "A", "Edit/Select Equal Vertical"},
 	    {"Shift drag bands", {b}, onA, kShift, kDrag, "B A C", ""},
 	    {"Command toggles", {a, b}, onB, kCommand, kClick, "A", ""},
 	    {"Command toggles on", {a}, onB, kCommand, kClick, "A B", ""},
