@@ -13,8 +13,6 @@
 #include "gui/undo/GEditModifiers.h"
 #include "gui/window/UWindow.h"
 
-#include <memory>
-
 namespace Quillmark {
 
 namespace {

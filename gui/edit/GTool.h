@@ -12,13 +12,10 @@
 
 namespace Quillmark {
 
-class FMessage;
 class GManipulator;
 class GToolOption;
 class GViewer;
 class String;
-class UBitmap;
-class UControl;
 class UCursor;
 
 class GTool : public CmObject
