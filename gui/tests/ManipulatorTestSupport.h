@@ -147,9 +147,17 @@ public:
 			}
 		return false;
 	}
+	// The last object added that holds the point.
+	CmObject* findObjectAt(const Point& point) override
+	{
+		for(auto object = objects.rbegin(); object != objects.rend(); ++object)
+			if((*object)->rect.pointInside(point))
+				return *object;
+		return nullptr;
+	}
 	void objectClicked(CmObject* object, bool) override
 	{
-		log.push_back("clicked " + static_cast<RectObject*>(object)->name);
+		log.push_back(std::string("clicked ") + (object ? static_cast<RectObject*>(object)->name : "nothing"));
 	}
 	void selectionWillChange(GSelection*) override { log.push_back("will"); }
 	void selectionDidChange(GSelection*) override { log.push_back("did"); }

@@ -4,6 +4,7 @@
 // entry it names for as long as it lives, so that an undo history that outlives the tree's
 // owner never reaches freed entries.
 
+#include "base/CmContainer.h"
 #include "base/String.h"
 #include "gui/undo/GAction.h"
 

@@ -1,8 +1,10 @@
 #include "gui/trees/GViewer.h"
 
 #include "base/FMessage.h"
+#include "gui/app/UController.h"
 #include "gui/edit/GManipulator.h"
 #include "gui/edit/GSelection.h"
+#include "gui/edit/GTool.h"
 #include "gui/trees/GViewerModel.h"
 #include "gui/views/UCrossHairCursor.h"
 
@@ -17,6 +19,7 @@ GViewer::~GViewer()
 {
 	// Selections that outlive the viewer must not call it while its bases go.
 	forgetSelections();
+	setTool(nullptr);
 	if(crossHair)
 		crossHair->release();
 }
@@ -155,7 +158,12 @@ bool GViewer::driveManipulator(GManipulator* manipulator)
 		if(GInterpreter* interpreter = manipulator->getInterpreter())
 			interpreter->interpret(manipulator);
 		else if(!interpretManipulator(manipulator))
-			manipulator->interpret();
+		{
+			if(tool)
+				tool->finishManipulation(manipulator);
+			else
+				manipulator->interpret();
+		}
 	}
 	IPtr<UView> target(manipulator->getView());
 	gesture.reset();
@@ -165,6 +173,81 @@ bool GViewer::driveManipulator(GManipulator* manipulator)
 		target->notify(finished);
 	}
 	return done;
+}
+
+void GViewer::setTool(GTool* newTool)
+{
+	if(newTool == tool)
+		return;
+	if(newTool)
+		newTool->addRef();
+	// The tool keeps its owner unretained: it must not know a viewer that let it go.
+	if(GTool* old = tool)
+	{
+		tool = nullptr;
+		old->setOwner(nullptr);
+		old->release();
+	}
+	tool = newTool;
+	if(!tool)
+		return;
+	tool->setOwner(this);
+	const uint32 modes = uint32(tool->getSelectionModes());
+	GSelection* selection = getSelection();
+	const uint32 current = selection ? selection->getSelectionMode() : 0;
+	if(selection && (modes & current) == 0)
+		selectionModeChanged(current, (modes & 2) ? 2 : 1);
+}
+
+bool GViewer::onMouseDown(const Point& where)
+{
+	if(!tool)
+		return UView::onMouseDown(where);
+	// The gesture runs the event loop, in which the viewer may lose its tool or its window.
+	IPtr<GViewer> keep(this);
+	IPtr<GTool> keepTool(tool);
+	keepTool->setModifiers(int32(UController::instance().getModifiers()));
+	GManipulator* manipulator = keepTool->createManipulator(this, where);
+	if(!manipulator)
+		return false;
+	driveManipulator(manipulator);
+	return true;
+}
+
+bool GViewer::onMouseMoved(const Point& where)
+{
+	if(!tool)
+		return UView::onMouseMoved(where);
+	IPtr<GTool> keepTool(tool);
+	keepTool->setModifiers(int32(UController::instance().getModifiers()));
+	setCursor(keepTool->getCursor(where));
+	if(keepTool->usesCrossHair() && crossHairEnabled())
+	{
+		if(crossHair)
+			moveCrossHair(this, where, nullptr, true, false);
+		else
+			showCrossHair(this, where, nullptr, !keepTool->hasHorizontalLine(), true, !keepTool->hasVerticalLine(), false);
+	}
+	keepTool->mouseMoved(where, true);
+	return true;
+}
+
+bool GViewer::onMouseExit(const Point& where)
+{
+	if(tool)
+	{
+		IPtr<GTool> keepTool(tool);
+		keepTool->setTemporaryCrossHair(false);
+		keepTool->mouseMoved(where, false);
+	}
+	return UView::onMouseExit(where);
+}
+
+bool GViewer::removed(UView* parent)
+{
+	if(tool)
+		tool->reset();
+	return UView::removed(parent);
 }
 
 } // namespace Quillmark

@@ -13,6 +13,7 @@ namespace Quillmark {
 class CmContainer;
 class GManipulator;
 class GSelection;
+class GTool;
 class GViewerModel;
 class UCrossHairCursor;
 
@@ -99,12 +100,27 @@ public:
 	// Around a gesture whose manipulator announces itself (the edit controller listens here).
 	virtual void announceManipulation(bool active) {}
 
+	// ---- tool ----
+	GTool* getTool() const { return tool; }
+	// Holds the tool and becomes its owner; the old one loses its owner before it is let go. A
+	// tool whose selection modes miss the selection's mode switches it: to mode 2 when the tool
+	// has bit 2, else to mode 1 (the mode-change operation).
+	virtual void setTool(GTool* newTool);
+	// With a tool: the held modifiers go into it and it makes the press's manipulator, which the
+	// viewer drives (the tool finishes what nobody else carried out). False when it made none.
+	bool onMouseDown(const Point& where) override;
+	// The tool's cursor, and its cross-hair lines when it wants them and the viewer shows them.
+	bool onMouseMoved(const Point& where) override;
+	bool onMouseExit(const Point& where) override;
+	bool removed(UView* parent) override;
+
 private:
 	// The point of the view in window coordinates, snapped unless told not to.
 	Point crossHairPoint(UView* view, const Point& point, GManipulator* manipulator, bool noSnap);
 
 	IPtr<GViewerModel> model;
 	UCrossHairCursor* crossHair = nullptr; // one reference
+	GTool* tool = nullptr;                 // one reference
 };
 
 } // namespace Quillmark

@@ -135,6 +135,15 @@ public:
 	UView* getParent() const { return parent; }
 	uint32 getDepth() const;
 	static bool isDescendant(const UView* view, const UView* ancestor);
+	// Docking along one axis of the container: side bit 0x01 is vertical (else horizontal), 0x02
+	// towards larger coordinates (code 3 docks at the top and pushes down). Inserting adds the child
+	// (taking the caller's reference) and moves the children beyond its leading edge by its extent
+	// plus the margin; children attached to both edges of the axis shrink instead of moving.
+	static bool insertDocked(UView* container, UView* child, int32 margin, int32 side);
+	// Takes the child out (the caller keeps its reference) and moves the children beyond it back
+	// by the distance from its leading edge to the nearest of them; children attached to both edges
+	// of the axis grow instead.
+	static bool removeDocked(UView* container, UView* child, int32 margin, int32 side);
 	int32 getChildCount() const;
 	bool hasChildren() const { return getChildCount() > 0; }
 	// Null outside 0 to count - 1.

@@ -166,7 +166,12 @@ void OverlayLine::renderScaleChanged(const UI::ScaleEvent&)
 
 void OverlayLine::windowDestroyed(const UI::WindowEvent&)
 {
-	window = nullptr;
+	// The window still calls its view listeners as it ends, possibly after this line is gone.
+	if(UWindow* listened = window)
+	{
+		window = nullptr;
+		listened->removeViewListener(this);
+	}
 }
 
 void OverlayLine::viewDestroyed(const UI::ViewEvent&)
