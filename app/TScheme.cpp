@@ -1,7 +1,7 @@
 #include "app/TScheme.h"
 
 #include "gui/USkinBitmapCollection.h"
-#include "gui/appui/core/AppCreatorRegistry.h"
+#include "gui/appui/core/ControlDesc.h"
 #include "gui/appui/core/DialogButton.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
@@ -47,30 +47,27 @@ bool TScheme::usesBitmapScrollBars()
 	return getNativeScrollbarsDefinition() == 0 && getScrollBarBitmaps().getCount() >= kLeastScrollBarBitmaps;
 }
 
-void TScheme::describeTextButton(AppUI::CreatorParams& params, const Rect& rect, Binding::Value* value,
+void TScheme::describeTextButton(AppUI::ControlDesc& desc, const Rect& rect, Binding::Value* value,
                                  const char16* title)
 {
 	if(title)
-		params.title.assign(title);
-	params.value = value;
+		desc.title.assign(title);
+	desc.value = value;
+	desc.rect = rect;
 	if(rect.isEmpty())
 	{
-		params.width = 0;
-		params.height = 0;
-		params.minimumWidthUnits = 3.0;
-		params.minimumHeightUnits = 1.0;
+		desc.minUnitSize[0] = 3.0;
+		desc.minUnitSize[1] = 1.0;
 	}
-	else
-		params.setRect(rect);
 }
 
 UView* TScheme::createControl(int32 type, const Rect& rect, int32 style, Binding::Value* value, const char16* title)
 {
 	if(type == kTextButton)
 	{
-		AppUI::CreatorParams params(AppUI::kDialogButtonType);
-		describeTextButton(params, rect, value, title);
-		if(UView* button = AppUI::createControlFromDesc(params))
+		AppUI::ControlDesc desc(AppUI::kDialogButtonType);
+		describeTextButton(desc, rect, value, title);
+		if(UView* button = AppUI::createControlFromDesc(desc))
 			return button;
 	}
 	if(type == kScrollBar && usesBitmapScrollBars())

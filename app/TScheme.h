@@ -10,7 +10,7 @@ namespace Quillmark {
 class USkinBitmapCollection;
 
 namespace AppUI {
-class CreatorParams;
+struct ControlDesc;
 }
 
 namespace WQD {
@@ -42,7 +42,7 @@ public:
 	static bool usesBitmapScrollBars();
 	// The description of a standard text button: the given title and value; an empty
 	// rectangle lets the button size itself (at least 3 by 1 standard heights).
-	static void describeTextButton(AppUI::CreatorParams& params, const Rect& rect, Binding::Value* value,
+	static void describeTextButton(AppUI::ControlDesc& desc, const Rect& rect, Binding::Value* value,
 	                               const char16* title);
 };
 

@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			node.setAttribute(name, value.c_str());
 	}
 	IPtr<FuzzSkinController> controller = owned(new FuzzSkinController);
-	AppUI::CreatorParams params(&node, controller.get(), Rect(0, 0, 240, 160));
+	node.setRect(Rect(0, 0, 240, 160));
+	AppUI::CreatorParams params(&node, controller.get());
 	IPtr<UView> table = owned(TableView::createWizardTableView(params));
 	if(!table)
 		return 0;

@@ -5,7 +5,7 @@
 #include "app/TScheme.h"
 #include "gui/app/UApplication.h"
 #include "gui/app/UController.h"
-#include "gui/appui/core/AppCreatorRegistry.h"
+#include "gui/appui/core/ControlDesc.h"
 #include "gui/controls/UPlatformControl.h"
 #include "files/tests/FilesTestSupport.h"
 #include "gui/appui/core/DialogButton.h"
@@ -125,18 +125,16 @@ TEST_F(SchemeTest, WithoutASkinTheDefinitionReadsZero)
 
 TEST_F(SchemeTest, TextButtonsAreDialogButtonsSizedByTheirRectangleOrByThemselves)
 {
-	AppUI::CreatorParams empty(AppUI::kDialogButtonType);
+	AppUI::ControlDesc empty(AppUI::kDialogButtonType);
 	TScheme::describeTextButton(empty, Rect(), nullptr, u"OK");
-	EXPECT_EQ(empty.width, 0.0);
-	EXPECT_EQ(empty.height, 0.0);
-	EXPECT_EQ(empty.minimumWidthUnits, 3.0);
-	EXPECT_EQ(empty.minimumHeightUnits, 1.0);
-	EXPECT_TRUE(empty.getRect().isEmpty());
+	EXPECT_EQ(empty.minUnitSize[0], 3.0);
+	EXPECT_EQ(empty.minUnitSize[1], 1.0);
+	EXPECT_TRUE(empty.rect.isEmpty());
 
-	AppUI::CreatorParams placed(AppUI::kDialogButtonType);
+	AppUI::ControlDesc placed(AppUI::kDialogButtonType);
 	TScheme::describeTextButton(placed, Rect(10, 20, 110, 45), nullptr, nullptr);
-	EXPECT_EQ(placed.getRect(), Rect(10, 20, 110, 45));
-	EXPECT_EQ(placed.minimumWidthUnits, 0.0);
+	EXPECT_EQ(placed.rect, Rect(10, 20, 110, 45));
+	EXPECT_EQ(placed.minUnitSize[0], 0.0);
 	EXPECT_TRUE(placed.title.isEmpty());
 
 	IPtr<TScheme> scheme = owned(new TScheme);

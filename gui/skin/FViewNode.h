@@ -56,11 +56,16 @@ public:
 	bool getPad(int32 out[4]) const;
 	// The "resizable" text, null when the element gave none.
 	const char8* getResizable() const { return findAttribute("resizable"); }
+	// Counts as given from then on.
+	void setResizable(const char8* text) { setAttribute("resizable", text ? text : ""); }
 	const char8* getAdaptive() const { return findAttribute("adaptive"); }
 	uint32 getAttachFlags() const { return attach; }
 
 	const SkinString& getTitle() const { return title; }
 	const SkinString& getTip() const { return tip; }
+	// UTF-8.
+	void setTitle(const char8* text) { title.assign(text); }
+	void setTip(const char8* text) { tip.assign(text); }
 	// False when the element gave "titleNT" or "tipNT".
 	bool shouldTranslate() const { return translate; }
 	const char8* getId() const { return findAttribute("id"); }

@@ -16,6 +16,7 @@
 #include "gui/app/UHelpButton.h"
 #include "gui/app/ULinkView.h"
 #include "gui/appui/core/AppCreatorRegistry.h"
+#include "gui/appui/core/LocaleCache.h"
 #include "gui/controls/RadioGroup.h"
 #include "gui/controls/UHoverPad.h"
 #include "gui/controls/UContainer.h"
@@ -859,11 +860,14 @@ UView* UIWizard::createViewItem(UView* parent, FViewNode* node, IController* con
 	{
 		{
 			NodeNameSubstitution substitution(this, node);
+			// What the controller builds sees the node's locale data as current.
 			if(controller)
-				view = controller->createView(node, getDescription());
+				view = AppUI::LocaleCache::makeLocalData(node, [&](const AppUI::LocaleData*) {
+					return controller->createView(node, getDescription());
+				});
 			// A node whose data text names a type of the newer control layer is that type's.
 			if(!view && *node->getData())
-				view = AppUI::createAppView(node, controller, node->getRect());
+				view = AppUI::createAppView(node, controller);
 		}
 		if(!view)
 			view = createViewFromNode(node, controller, value);

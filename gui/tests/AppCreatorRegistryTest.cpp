@@ -75,7 +75,8 @@ TEST(AppCreatorRegistry, SkinTagsBecomeTheRegisteredTypesNodes)
 	ASSERT_NE(block, nullptr);
 	EXPECT_STREQ(block->getData(), "reg-block-box") << "an alias tag stays the type name";
 	EXPECT_TRUE(getAppControlCreator(block->getData()));
-	IPtr<UView> made = owned(createAppView(block, nullptr, Rect(1, 2, 30, 40)));
+	static_cast<FViewNode*>(block)->setRect(Rect(1, 2, 30, 40));
+	IPtr<UView> made = owned(createAppView(block, nullptr));
 	ASSERT_TRUE(made);
 	EXPECT_NE(dynamic_cast<UControl*>(made.get()), nullptr);
 	EXPECT_EQ(made->getFrameRect(), Rect(1, 2, 30, 40));
@@ -152,7 +153,8 @@ TEST(AppCreatorRegistry, ACreatorMayRegisterTypesWhileItRuns)
 	}, makeControlNode);
 	AppControlNode node;
 	node.setData("reg-busy");
-	IPtr<UView> made = owned(createAppView(&node, nullptr, Rect(0, 0, 5, 5)));
+	node.setRect(Rect(0, 0, 5, 5));
+	IPtr<UView> made = owned(createAppView(&node, nullptr));
 	ASSERT_TRUE(made);
 	EXPECT_EQ(made->getFrameRect(), Rect(0, 0, 5, 5));
 	EXPECT_TRUE(isAppNodeRegistered("reg-busy-9"));

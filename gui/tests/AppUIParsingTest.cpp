@@ -40,7 +40,7 @@ std::unique_ptr<FTagNode> makeNode(const Attributes& attributes, bool control = 
 
 CreatorParams paramsOf(const std::unique_ptr<FTagNode>& node)
 {
-	return CreatorParams(node.get(), nullptr, Rect());
+	return CreatorParams(node.get(), nullptr);
 }
 
 TEST(AppUIParsing, AttributeWordsAndTheirTexts)
@@ -76,7 +76,7 @@ TEST(AppUIParsing, AttributeWordsAndTheirTexts)
 		EXPECT_EQ(parseAlign(paramsOf(node), -7), c.align) << c.text;
 		EXPECT_EQ(Controls::parseExtent(paramsOf(node)), c.extent) << c.text;
 	}
-	EXPECT_EQ(parseAlign(CreatorParams(nullptr, nullptr, Rect()), 2), 2) << "no node";
+	EXPECT_EQ(parseAlign(CreatorParams(nullptr, nullptr), 2), 2) << "no node";
 
 	TextCapture::Params params;
 	params.options = 1;

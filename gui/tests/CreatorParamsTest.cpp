@@ -40,7 +40,7 @@ TEST(CreatorParams, ANodesTextsPropertiesAndAttributes)
 	ASSERT_NE(knob, nullptr);
 	ASSERT_NE(plain, nullptr);
 
-	CreatorParams params(knob, nullptr, Rect());
+	CreatorParams params(knob, nullptr);
 	EXPECT_EQ(params.findAncestor(115), box);
 	EXPECT_EQ(params.findAncestor(134), nullptr);
 	EXPECT_STREQ(params.getValueName(), "gain");
@@ -65,7 +65,7 @@ TEST(CreatorParams, ANodesTextsPropertiesAndAttributes)
 	EXPECT_EQ(params.getIntAttribute("steps", 3), 7);
 
 	// A view node is no control node.
-	CreatorParams view(plain, nullptr, Rect());
+	CreatorParams view(plain, nullptr);
 	EXPECT_EQ(view.getAttributes(), nullptr);
 	EXPECT_FALSE(view.hasAttribute("title"));
 	view.setAttribute("steps", "7");
@@ -85,7 +85,7 @@ TEST(CreatorParams, ANodesTextsPropertiesAndAttributes)
 	EXPECT_EQ(view.getTitleJust(2), 1);
 	EXPECT_EQ(view.getValueJust(2), 0x20);
 
-	CreatorParams none(nullptr, nullptr, Rect());
+	CreatorParams none(nullptr, nullptr);
 	IPtr<UView> orphan = owned(new UView(Rect(), nullptr));
 	EXPECT_EQ(none.initView(orphan.get()), nullptr);
 	EXPECT_EQ(params.initView(nullptr), nullptr);
@@ -111,7 +111,7 @@ TEST(CreatorParams, InitViewGivesTheNodesTextsRectangleAndResizableDefault)
 	ASSERT_TRUE(in && fixed && out);
 
 	IPtr<UView> view = owned(new UView(Rect(), nullptr));
-	EXPECT_EQ(CreatorParams(in, nullptr, Rect()).initView(view.get()), view.get());
+	EXPECT_EQ(CreatorParams(in, nullptr).initView(view.get()), view.get());
 	EXPECT_EQ(std::u16string(view->getName().text16()), u"[v] left") << "nothing to substitute";
 	EXPECT_EQ(view->getFrameRect(), Rect(0, 0, 50, 25));
 	EXPECT_EQ(view->getAttachFlags(), in->getAttachFlags() & UView::kAttachMask);
@@ -119,13 +119,13 @@ TEST(CreatorParams, InitViewGivesTheNodesTextsRectangleAndResizableDefault)
 	EXPECT_STREQ(in->getResizable(), "horizontal") << "inside a container";
 
 	IPtr<UView> kept = owned(new UView(Rect(), nullptr));
-	CreatorParams(fixed, nullptr, Rect()).initView(kept.get());
+	CreatorParams(fixed, nullptr).initView(kept.get());
 	EXPECT_STREQ(fixed->getResizable(), "none");
 
 	LocaleData locale;
 	locale.flags = LocaleData::kResizable;
 	locale.resizable = "vertical";
-	CreatorParams outside(out, nullptr, Rect());
+	CreatorParams outside(out, nullptr);
 	IPtr<UView> placed = owned(new UView(Rect(), nullptr));
 	outside.initView(placed.get());
 	EXPECT_EQ(out->getResizable(), nullptr) << "outside a container and without the locale's";

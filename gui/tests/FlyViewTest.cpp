@@ -56,7 +56,8 @@ TEST_F(FlyViewTest, TheCreatorsPathPlacesTheChild)
 	ASSERT_TRUE(UFlyView::registerAppViews());
 	AppUI::ViewCreator creator = AppUI::getAppViewCreator("FlyView");
 	ASSERT_TRUE(creator);
-	IPtr<UView> made = owned(creator(AppUI::CreatorParams("FlyView")));
+	AppUI::AppViewNode node;
+	IPtr<UView> made = owned(creator(AppUI::CreatorParams(&node, nullptr)));
 	auto* fly = castTo<UFlyView>(made.get());
 	ASSERT_NE(fly, nullptr);
 	EXPECT_EQ(fly->getFrameRect(), Rect(0, 0, 100, 100));

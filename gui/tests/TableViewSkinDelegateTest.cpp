@@ -718,7 +718,8 @@ protected:
 			node->setAttribute(name, value);
 		IPtr<SkinTableViewController> skinController =
 		    owned(new SkinTableViewController(using_ ? using_ : controller.get()));
-		AppUI::CreatorParams params(node.get(), skinController.get(), Rect(10, 10, 310, 210));
+		node->setRect(Rect(10, 10, 310, 210));
+		AppUI::CreatorParams params(node.get(), skinController.get());
 		return owned(TableView::createWizardTableView(params));
 	}
 	UIWizardTableViewDelegate* delegateOf(UView* area)

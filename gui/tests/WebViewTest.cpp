@@ -66,7 +66,9 @@ TEST_F(WebViewTest, EmptyWithoutAModule)
 	UWebView::registerWithUIWizard();
 	AppUI::ViewCreator creator = AppUI::getAppViewCreator("webview");
 	ASSERT_TRUE(creator);
-	IPtr<UView> made = owned(creator(AppUI::CreatorParams(nullptr, nullptr, Rect(5, 6, 55, 36))));
+	AppUI::AppViewNode node;
+	node.setRect(Rect(5, 6, 55, 36));
+	IPtr<UView> made = owned(creator(AppUI::CreatorParams(&node, nullptr)));
 	ASSERT_TRUE(made);
 	EXPECT_STREQ(made->isA(), "UWebView");
 	EXPECT_EQ(made->getFrameRect(), Rect(5, 6, 55, 36));

@@ -176,16 +176,11 @@ FTagNode* createAppNode(const char8* tagName, const CmArray& attributes)
 	return nullptr;
 }
 
-UView* createAppView(FTagNode* node, IController* controller, const Rect& rect)
+UView* createAppView(FTagNode* node, IController* controller)
 {
 	if(!node || !*node->getData())
 		return nullptr;
-	return create(findAppCreators(node->getData()), CreatorParams(node, controller, rect));
-}
-
-UView* createControlFromDesc(const CreatorParams& params)
-{
-	return create(findAppCreators(params.typeName.c_str()), params);
+	return create(findAppCreators(node->getData()), CreatorParams(node, controller));
 }
 
 } // namespace Quillmark::AppUI

@@ -3,7 +3,6 @@
 // not hold, each entered by its type name with a node factory, a view creator and a control
 // creator, found by the 64-bit FNV-1a hash of the name.
 
-#include "base/Rect.h"
 #include "base/Types.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/skin/FViewNode.h"
@@ -111,10 +110,7 @@ AppCreatorRegistry& getAppCreatorRegistry();
 FTagNode* createAppNode(const char8* tagName, const CmArray& attributes);
 // The view of a node that names a type (its data text): the view creator's, else the control
 // creator's; null when the type makes neither or the creator made nothing.
-UView* createAppView(FTagNode* node, IController* controller, const Rect& rect);
-// The control a description made in code names by its type name (one reference for the
-// caller), made the same way; null when the type is unknown or made nothing.
-UView* createControlFromDesc(const CreatorParams& params);
+UView* createAppView(FTagNode* node, IController* controller);
 
 } // namespace AppUI
 } // namespace Quillmark

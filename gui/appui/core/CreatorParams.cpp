@@ -1,5 +1,8 @@
 #include "gui/appui/core/CreatorParams.h"
 
+#include "gui/appui/core/LocaleDataCache.h"
+#include "gui/appui/core/Posture.h"
+#include "gui/appui/core/Properties.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/SkinKeywords.h"
 #include "gui/skin/SkinString.h"
@@ -39,6 +42,29 @@ constexpr SkinNodeKind kContainerKind = 115;
 
 } // namespace
 
+CreatorParams::CreatorParams(FTagNode* node, IController* controller) : node(node), controller(controller)
+{
+	LocaleDataCache::findLocaleData(node, localeData);
+}
+
+Rect CreatorParams::getRect() const
+{
+	const auto* viewNode = dynamic_cast<const FViewNode*>(node);
+	return viewNode ? viewNode->getRect() : Rect();
+}
+
+void CreatorParams::setRect(const Rect& rect)
+{
+	if(auto* viewNode = dynamic_cast<FViewNode*>(node))
+		viewNode->setRect(rect);
+}
+
+void CreatorParams::setPosture(uint16 posture)
+{
+	if(node)
+		node->setAttribute("posture", formatPosture(posture).c_str());
+}
+
 UView* CreatorParams::initView(UView* view) const
 {
 	auto* viewNode = dynamic_cast<FViewNode*>(node);
@@ -53,9 +79,9 @@ UView* CreatorParams::initView(UView* view) const
 	if(!viewNode->getAdaptive() && !viewNode->getResizable())
 	{
 		if(localeData.has(LocaleData::kResizable))
-			viewNode->setAttribute("resizable", localeData.resizable.c_str());
+			viewNode->setResizable(localeData.resizable.c_str());
 		else if(findAncestor(kContainerKind))
-			viewNode->setAttribute("resizable", "horizontal");
+			viewNode->setResizable("horizontal");
 	}
 	return view;
 }
@@ -98,6 +124,24 @@ bool CreatorParams::getPropertyBool(const char8* name, bool defaultValue) const
 {
 	const char8* value = findProperty(name);
 	return value ? parseSkinBool(value) : defaultValue;
+}
+
+Properties* CreatorParams::getProperties() const
+{
+	if(!node)
+		return nullptr;
+	bool hasProperty = false;
+	for(const FTagNode* child : node->getChildren())
+		hasProperty = hasProperty || (child && child->isKind(kSkinProperty));
+	if(!hasProperty)
+		return nullptr;
+	Properties* bag = Properties::create(*node);
+	if(bag->isEmpty())
+	{
+		bag->release();
+		return nullptr;
+	}
+	return bag;
 }
 
 const CmArray* CreatorParams::getAttributes() const

@@ -1,15 +1,11 @@
 #pragma once
-// What a creator of the newer control layer gets: the node being built and the controller, or a
-// control described in code (no node), which names its type and carries its title and value.
+// What a creator of the newer control layer gets: the node being built, the controller of the
+// surrounding template and the layout defaults of the "locale" elements around the node.
 
 #include "base/Rect.h"
-#include "base/String.h"
 #include "base/Types.h"
 #include "gui/appui/core/LocaleData.h"
 #include "gui/skin/FTagNode.h"
-
-#include <limits>
-#include <string>
 
 namespace Quillmark {
 
@@ -17,33 +13,29 @@ class CmArray;
 class IController;
 class UView;
 
-namespace Binding {
-class Value;
-}
-
 namespace AppUI {
+
+class Properties;
 
 class CreatorParams
 {
 public:
-	CreatorParams(FTagNode* node, IController* controller, const Rect& rect)
-	: node(node), controller(controller), rect(rect)
-	{
-	}
-	// A control made in code: the type's defaults, an empty rectangle, no title and no value.
-	explicit CreatorParams(const char8* typeName) : typeName(typeName ? typeName : "") {}
+	// The locale data is filled from the "locale" elements that enclose the node.
+	CreatorParams(FTagNode* node, IController* controller);
 
 	FTagNode* getNode() const { return node; }
 	IController* getController() const { return controller; }
-	// The pixel rectangle of the node (or of the description).
-	const Rect& getRect() const { return rect; }
-	void setRect(const Rect& newRect) { rect = newRect; }
+	// The view node's pixel rectangle; empty for other nodes.
+	Rect getRect() const;
+	void setRect(const Rect& rect);
 	// The defaults of the enclosing "locale" elements.
 	const LocaleData& getLocaleData() const { return localeData; }
 	void setLocaleData(const LocaleData& data) { localeData = data; }
 
-	// The node's attribute text, the empty text (never null) when absent.
+	// An attribute of any node: its text, the empty text (never null) when absent.
 	const char8* getAttribute(const char8* name) const { return node ? node->getAttributeText(name) : ""; }
+	// The same, null when absent.
+	const char8* findAttribute(const char8* name) const { return node ? node->findAttribute(name) : nullptr; }
 
 	// The nearest ancestor of the kind, null when none.
 	FTagNode* findAncestor(SkinNodeKind kind) const;
@@ -59,6 +51,9 @@ public:
 	const char8* findProperty(const char8* name) const;
 	// "1", "yes" and "true" are true; the default when the property is absent.
 	bool getPropertyBool(const char8* name, bool defaultValue) const;
+	// The node's property bag (one reference for the caller); null when the node has no
+	// "property" child or the bag holds nothing.
+	Properties* getProperties() const;
 
 	// Only a control node's attributes: the others answer null, empty, false or the default.
 	const CmArray* getAttributes() const;
@@ -74,32 +69,15 @@ public:
 	// Gives a new view the node's title, tooltip, rectangle and attach flags, and the node its
 	// resizable default; null for a null view or node.
 	UView* initView(UView* view) const;
+	// Written as the words of the "posture" attribute.
+	void setPosture(uint16 posture);
 	bool hasAuxCommand() const { return hasAttribute("aux-command"); }
 	bool hasSymbol() const { return hasAttribute("symbol"); }
-
-	// ---- a control described in code ----
-	std::string typeName;
-	std::string secondText;
-	// The control's own width and height; 0 lets the control size itself.
-	double width = 0;
-	double height = 0;
-	// Used while width and height are 0: the least width and height a self-sized control
-	// takes, in units of the platform's standard control height.
-	double minimumWidthUnits = 0;
-	double minimumHeightUnits = 0;
-	double maximumWidth = std::numeric_limits<double>::max();
-	double maximumHeight = std::numeric_limits<double>::max();
-	double rangeMaximum = 2147483647.0;
-	double rangeMinimum = -2147483648.0;
-	String title;
-	// Not held; the control binds it.
-	Binding::Value* value = nullptr;
 
 private:
 	FTagNode* node = nullptr;
 	IController* controller = nullptr;
 	LocaleData localeData;
-	Rect rect;
 
 	FTagNode* controlNode() const { return node && node->isKind(kSkinControl) ? node : nullptr; }
 };

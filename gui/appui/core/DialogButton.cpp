@@ -1,7 +1,9 @@
 #include "gui/appui/core/DialogButton.h"
 
 #include "gui/appui/core/AppCreatorRegistry.h"
+#include "gui/appui/core/CreatorParams.h"
 #include "gui/controls/UPlatformControl.h"
+#include "gui/skin/FViewNode.h"
 #include "gui/view/UScheme.h"
 
 #include <algorithm>
@@ -16,6 +18,8 @@ constexpr int32 kButtonHeightMetric = 1;
 
 int32 unitsToPixels(double units, int32 unit)
 {
+	if(!std::isfinite(units))
+		return 0;
 	const double pixels = std::ceil(std::clamp(units, 0.0, 1000.0) * unit);
 	return int32(pixels);
 }
@@ -25,24 +29,23 @@ int32 unitsToPixels(double units, int32 unit)
 UView* createDialogButton(const CreatorParams& params)
 {
 	using namespace dialogbutton_detail;
-	String title = params.title;
-	if(params.getNode() && title.isEmpty())
-		title.assign(params.getAttribute("title"));
-	const char16* titleText = title.isEmpty() ? nullptr : title.text16();
-	Rect rect = params.getRect();
-	const bool sizeItself = rect.isEmpty() && params.width <= 0 && params.height <= 0;
-	if(rect.isEmpty() && !sizeItself)
-		rect = Rect(rect.left, rect.top, rect.left + int32(std::max(params.width, 0.0)),
-		            rect.top + int32(std::max(params.height, 0.0)));
-	auto* button = new UPlatformTextButton(rect, params.value, titleText);
-	if(!sizeItself)
+	const char16* titleText = params.hasTitle() ? params.getTitle() : nullptr;
+	const Rect rect = params.getRect();
+	auto* button = new UPlatformTextButton(rect, nullptr, titleText);
+	if(!rect.isEmpty())
 		return button;
+	// No rectangle: sized to the title, at least the node's minimum units of the scheme's
+	// standard control height.
+	double minimum[2] = {0, 0};
+	const auto* node = dynamic_cast<const FViewNode*>(params.getNode());
+	if(!node || !node->getMinUnitSize(minimum))
+		minimum[0] = minimum[1] = 0;
 	button->sizeToFit(0, 0);
 	UScheme* scheme = button->getScheme();
 	const int32 unit = scheme ? scheme->getMetric(kButtonHeightMetric) : 0;
 	Rect frame = button->getFrameRect();
-	const int32 width = std::max(frame.getWidth(), unitsToPixels(params.minimumWidthUnits, unit));
-	const int32 height = std::max(frame.getHeight(), unitsToPixels(params.minimumHeightUnits, unit));
+	const int32 width = std::max(frame.getWidth(), unitsToPixels(minimum[0], unit));
+	const int32 height = std::max(frame.getHeight(), unitsToPixels(minimum[1], unit));
 	button->setRect(Rect(frame.left, frame.top, frame.left + width, frame.top + height), false);
 	return button;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The "dialog-button" control type of the newer control layer: the push button of dialogs,
-// made from a skin node or from a description in code. A description without a rectangle
-// makes a button sized to its title, at least as wide and as high as its minimum units of the
-// standard control height.
+// made from a skin node or from a description in code. A node without a rectangle makes a
+// button sized to its title, at least as wide and as high as its "min-unit-size" in units of
+// the standard control height.
 
 namespace Quillmark {
 

@@ -4,6 +4,7 @@
 
 #include "base/Rect.h"
 #include "base/Types.h"
+#include "gui/appui/core/Posture.h"
 
 #include <string>
 
@@ -34,13 +35,6 @@ struct LocaleData
 		kValueTextUnitWidth = 0x2000,
 		kResizable = 0x4000,
 	};
-	enum RoundingKind : int8
-	{
-		kRoundingNone = 0,
-		kRoundingUnits = 1,
-		kRoundingPercent = 2,
-		kRoundingPixels = 3,
-	};
 	// Justification 48 stands for "not given".
 	static constexpr int32 kNoJust = 48;
 
@@ -63,13 +57,7 @@ struct LocaleData
 	int16 postureArrangement = 0;
 	uint16 postureEdges = 0;
 	int8 gadgetRoundingKind = kRoundingNone;
-	// Read by the kind: units, percent (1 to 100) or pixels.
-	union
-	{
-		double units;
-		int32 pixels;
-		uint8 percent;
-	} gadgetRounding = {0.0};
+	RoundingValue gadgetRounding = {0.0};
 	int32 gadgetAlignment = 0;
 	std::string resizable;
 

@@ -3,6 +3,7 @@
 // pluggable segmenter: word wrap, path wrap, a plain cut where the width runs out, or a split
 // at a token.
 
+#include "base/FUnknown.h"
 #include "base/String.h"
 #include "core/IReference.h"
 #include "graphics/gtk/Rounding.h"

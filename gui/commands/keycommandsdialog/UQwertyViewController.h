@@ -4,6 +4,7 @@
 // the key command it triggers are marked, and the command tree may be filtered to that command.
 // The typewriter keys follow the user's keyboard layout.
 
+#include "core/IReference.h"
 #include "core/ITChangeListener.h"
 #include "gui/app/IKeyboardHook.h"
 #include "gui/commands/keycommandsdialog/PUniversalMap.h"

@@ -1,0 +1,13 @@
+#pragma once
+// The product of a unified view: the common product, without behaviour; the view's own
+// additions come with the view class.
+
+#include "gui/appui/core/ProductImpl.h"
+
+namespace Quillmark::AppUI::Views {
+
+class ViewProduct : public ProductImpl
+{
+};
+
+} // namespace Quillmark::AppUI::Views
