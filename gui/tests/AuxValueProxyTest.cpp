@@ -294,7 +294,7 @@ TEST(AuxValueProxy, SpecsFromTheAuxValuePropertiesOfANode)
 	    &error));
 	ASSERT_TRUE(skin) << error;
 	std::unique_ptr<Properties, AuxTestRelease> bag(
-	    CreatorParams(skin->getRoot()->findChild("k"), nullptr, Rect()).getProperties());
+	    CreatorParams(skin->getRoot()->findChild("k"), nullptr).getProperties());
 	ASSERT_TRUE(bag);
 
 	IPtr<AuxTestController> controller = owned(new AuxTestController);

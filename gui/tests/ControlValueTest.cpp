@@ -69,7 +69,7 @@ protected:
 	FTagNode* node(int32 index) const { return skin->getRoot()->getChild(index); }
 	IPtr<Binding::Value> valueOf(int32 index, IController* owner) const
 	{
-		return createControlValue(CreatorParams(node(index), owner, Rect()));
+		return createControlValue(CreatorParams(node(index), owner));
 	}
 	// Registers the GUI values of the define nodes for the controller.
 	void defineGuiValues(IController* owner) const
@@ -140,8 +140,8 @@ TEST_F(ControlValueTest, RadioButtonsCommandsAndCustomData)
 	CommandTesting::resetCommandManager();
 	EXPECT_FALSE(valueOf(4, controller)) << "a command the manager does not have";
 
-	EXPECT_FALSE(createCustomData(CreatorParams(node(4), controller, Rect()))) << "empty custom data";
-	Core::ReferencePtr<Custom::Params> data = createCustomData(CreatorParams(node(5), controller, Rect()));
+	EXPECT_FALSE(createCustomData(CreatorParams(node(4), controller))) << "empty custom data";
+	Core::ReferencePtr<Custom::Params> data = createCustomData(CreatorParams(node(5), controller));
 	ASSERT_TRUE(data);
 	EXPECT_EQ(data->count(), 2);
 	EXPECT_EQ(data->getNumber(1), 7);
