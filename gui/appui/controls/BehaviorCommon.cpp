@@ -59,6 +59,7 @@ BehaviorCommon::~BehaviorCommon()
 			manager->removeValueChangedListener(Preferences::sliderModePath(), this);
 		}
 	stopHoldTimer();
+	endEditGesture();
 	if(params)
 		params->release();
 	currentState.reset();
@@ -70,6 +71,26 @@ UI::MouseEvent BehaviorCommon::makeSyntheticEvent()
 	event.time = UI::eventTime();
 	event.keepTracking = 1;
 	return event;
+}
+
+bool BehaviorCommon::isSynthetic(const UI::MouseEvent& event)
+{
+	return event.viewId == 0;
+}
+
+void BehaviorCommon::beginEditGesture()
+{
+	if(gestureValue || !product_)
+		return;
+	gestureValue = product_->getValue();
+	if(gestureValue)
+		beginValueEdit(gestureValue);
+}
+
+void BehaviorCommon::endEditGesture()
+{
+	if(IPtr<Binding::Value> value = std::move(gestureValue))
+		endValueEdit(value);
 }
 
 const TextCapture::Params* BehaviorCommon::getTextOptions()
@@ -214,6 +235,7 @@ void BehaviorCommon::disconnect()
 	initState();
 	capturing = false;
 	stopHoldTimer();
+	endEditGesture();
 	product_ = nullptr;
 }
 

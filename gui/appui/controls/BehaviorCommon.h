@@ -9,6 +9,7 @@
 // every entry of a behaviour that lost its product does nothing.
 
 #include "base/Timer.h"
+#include "base/values/Value.h"
 #include "core/WeakAddressRef.h"
 #include "gui/appui/controls/BehaviorBase.h"
 #include "gui/appui/controls/StateBase.h"
@@ -126,6 +127,14 @@ public:
 
 	// A synthetic event: the current time and the keep-tracking flag, nothing else.
 	static UI::MouseEvent makeSyntheticEvent();
+	// Synthetic events name no view.
+	static bool isSynthetic(const UI::MouseEvent& event);
+
+	// One edit gesture on the bound value: begun when the neutral state is left, ended on
+	// return. The value it began on is held and ended, even when the control was bound to
+	// another meanwhile; an end without a begun gesture ends nothing.
+	void beginEditGesture();
+	void endEditGesture();
 
 	// Stops listening, returns to the neutral state, stops the hold timer and forgets the
 	// product: the control that is destroyed calls it before it lets go of the behaviour, which
@@ -143,6 +152,7 @@ private:
 	std::string auxCommand;
 	IParams* params = nullptr; // one reference
 	IPtr<Timer> holdTimer;
+	IPtr<Binding::Value> gestureValue;
 	Point mouseDownPosition;
 	Point mousePosition;
 	uint8 hoverPart = 0;
