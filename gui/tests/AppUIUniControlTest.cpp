@@ -7,6 +7,10 @@
 
 #include "base/FMessage.h"
 #include "gui/app/UController.h"
+#include "gui/app/UDesktop.h"
+#include "gui/commands/GCommandManager.h"
+#include "gui/views/Informer.h"
+#include "CommandTestSupport.h"
 #include "gui/appui/controls/BehaviorCommon.h"
 #include "gui/appui/controls/InteractionTiming.h"
 #include "gui/appui/controls/UniControl.h"
@@ -478,6 +482,76 @@ TEST_F(UniControlTest, CommandClickResetsToTheDefaultAndSwallowsTheClick)
 	UI::MouseEvent click = eventAt(30, 20);
 	behavior->mouseClicked(click);
 	EXPECT_TRUE(log.empty());
+}
+
+// Answers "CanInterpret" as told and counts the questions.
+class InterpretingWindow : public UWindow
+{
+public:
+	explicit InterpretingWindow(int32 answer) : UWindow(Rect(0, 0, 50, 50), 0, u"interpreting"), answer(answer) {}
+	int32 notify(FMessage* message) override
+	{
+		if(message && message->nameEquals("CanInterpret"))
+		{
+			++questions;
+			return answer;
+		}
+		return UWindow::notify(message);
+	}
+	int32 answer;
+	int32 questions = 0;
+};
+
+TEST_F(UniControlTest, ModifierClickFiresTheAuxCommand)
+{
+	CommandTesting::resetCommandManager();
+	GCommandManager::instance().addCommand("Test", "Aux", u"Aux");
+	for(int32 answer : {1, 0})
+	{
+		SCOPED_TRACE(answer);
+		IPtr<UniControl> control = owned(makeControl());
+		control->setAuxCommand("Test|Aux");
+		behavior->initState();
+		IPtr<InterpretingWindow> window = owned(new InterpretingWindow(answer));
+		UDesktop::getInstance()->setMouseWindow(window);
+		UI::Informer::clearRecordedMessages();
+		UController::instance().setModifiers(1);
+		UI::MouseEvent event = eventAt(30, 20);
+		behavior->mouseDown(event);
+		EXPECT_EQ(event.consumed, 1);
+		EXPECT_EQ(window->questions, 1);
+		EXPECT_TRUE(log.empty());
+		const auto& notices = UI::Informer::getRecordedMessages();
+		ASSERT_EQ(notices.size(), answer == 1 ? 1u : 0u);
+		if(answer == 1)
+		{
+			EXPECT_STREQ(notices.back().message.text.text8(), "Aux");
+			EXPECT_EQ(notices.back().message.duration, 2000);
+		}
+		UDesktop::getInstance()->setMouseWindow(nullptr);
+	}
+	CommandTesting::resetCommandManager();
+}
+
+class FlashingBehavior : public RecordingBehavior
+{
+public:
+	using RecordingBehavior::RecordingBehavior;
+	int32 getFocusFlashState() override { return 16; }
+};
+
+TEST_F(UniControlTest, FocusActionFlashesTheBehavioursBits)
+{
+	value = owned(new Binding::IntDefValue(0, 10, 3));
+	IPtr<UniControl> control = owned(new UniControl(value));
+	control->createDefaults();
+	auto flashing = Core::ReferencePtr<FlashingBehavior>::adopt(new FlashingBehavior(log));
+	control->setBehavior(flashing);
+	flashing->initState();
+	EXPECT_EQ(control->handleFocusAction(3), 3);
+	EXPECT_TRUE(control->hasForcedOn(16));
+	timers.advance(1000);
+	EXPECT_FALSE(control->hasForcedOn(16));
 }
 
 TEST_F(UniControlTest, HoldTimerFiresOnceAndNotAfterAnEarlyRelease)

@@ -7,6 +7,7 @@
 #include "gui/appui/controls/InteractionTiming.h"
 #include "gui/appui/controls/TextCaptureParams.h"
 #include "gui/appui/controls/UniControl.h"
+#include "gui/appui/core/FocusBlinker.h"
 #include "gui/appui/core/Params.h"
 #include "gui/appui/renderers/IRenderer.h"
 #include "gui/commands/GCommand.h"
@@ -111,6 +112,8 @@ int32 BehaviorCommon::performFocusAction(int32 action, int32 flags)
 {
 	if(!product_)
 		return 3;
+	if(const int32 bits = getFocusFlashState())
+		Helpers::FocusBlinker::blink(product_, uint32(bits));
 	int32 result = 3;
 	dispatch(*this, [&](StateBase& state) { result = state.performFocusAction(*this, action, flags); });
 	return result;

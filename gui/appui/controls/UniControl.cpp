@@ -2,6 +2,7 @@
 
 #include "base/FMessage.h"
 #include "gui/appui/core/CreatorParams.h"
+#include "gui/appui/core/TipText.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/appui/renderers/IRenderer.h"
@@ -212,7 +213,7 @@ void UniControl::setName(const char16* text)
 
 bool UniControl::hasTooltip() const
 {
-	if(UViewDrawable<UControl>::hasTooltip())
+	if(hasTipText(const_cast<UniControl*>(this)))
 		return true;
 	Behaviors::IBehavior* behavior = const_cast<UniControl*>(this)->getBehavior();
 	return behavior && behavior->hasTooltip();
@@ -227,7 +228,9 @@ bool UniControl::getTooltip(String& text) const
 		if(behavior->getTooltip(text, where))
 			return true;
 	}
-	return UViewDrawable<UControl>::getTooltip(text);
+	text = String();
+	buildTipText(const_cast<UniControl*>(this), text);
+	return !text.isEmpty();
 }
 
 void UniControl::onMoved()
