@@ -4,6 +4,7 @@
 // value n - 1). The pattern is outside data: only "%s" (flags, width and precision kept) and "%%"
 // are served, by a formatter of our own, at most four of them; any other pattern shows "%Err".
 
+#include "base/FUnknown.h"
 #include "base/String.h"
 #include "gui/appui/values/IAuxValueFormat.h"
 
