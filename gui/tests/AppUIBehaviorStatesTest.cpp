@@ -10,12 +10,14 @@
 #include "gui/app/UController.h"
 #include "gui/appui/controls/CaptureStateBase.h"
 #include "gui/appui/controls/EmptyBehavior.h"
+#include "gui/appui/controls/KeyEventListenerStateBase.h"
 #include "gui/appui/controls/MouseValueDragStockStateBase.h"
 #include "gui/appui/controls/TimerStateBase.h"
 #include "gui/appui/controls/UniControl.h"
 #include "gui/appui/core/Params.h"
 #include "gui/appui/layouts/ILayout.h"
 #include "gui/appui/renderers/RendererBase.h"
+#include "gui/menus/UKeyCode.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +307,42 @@ TEST_F(BehaviorStatesTest, ControlDestroyedInATimerState)
 	control.reset();
 	timers.advance(1000);
 	EXPECT_EQ(repeat->ticks, 0);
+}
+
+class KeyState : public KeyEventListenerStateBase
+{
+public:
+	explicit KeyState(Log& log) : log(log) {}
+	bool keyDown(Behavior& behavior, const UKeyCode& key) override
+	{
+		log.push_back(std::string("down ") + char(key.character));
+		// A key that ends the state from inside its own handler.
+		if(key.character == 'x')
+			behavior.resetState();
+		return true;
+	}
+
+private:
+	Log& log;
+};
+
+TEST_F(BehaviorStatesTest, KeyStateHearsKeysWhileOpen)
+{
+	value = makeValue(0, 10, 0);
+	auto behavior = Core::ReferencePtr<DragBehavior>::adopt(new DragBehavior);
+	IPtr<UniControl> control = owned(makeControl(value, behavior));
+	Log log;
+	UI::MouseEvent event;
+	event.viewId = 1;
+	behavior->changeState(Core::ReferencePtr<KeyState>::adopt(new KeyState(log)), event);
+	EXPECT_TRUE(UController::instance().keyDown(UKeyCode(u'a', 0, 0)));
+	UController::instance().keyUp(UKeyCode(u'a', 0, 0));
+	EXPECT_TRUE(UController::instance().keyDown(UKeyCode(u'x', 0, 0)));
+	UController::instance().keyUp(UKeyCode(u'x', 0, 0));
+	// Closed by the last key: the next goes past it.
+	UController::instance().keyDown(UKeyCode(u'b', 0, 0));
+	UController::instance().keyUp(UKeyCode(u'b', 0, 0));
+	EXPECT_EQ(log, (Log{"down a", "down x"}));
 }
 
 class OneEntry : public Core::ReferenceImpl<IParams, std::atomic<int>>
