@@ -21,7 +21,7 @@ void TimerStateBase::startTimer(Behavior& given, uint32 periodMilliseconds)
 {
 	stopTimer();
 	timer = owned(ControlTimer::create(this, periodMilliseconds));
-	behavior = static_cast<IBehavior*>(&given);
+	behavior = &given;
 	tickArgument = TickArgument();
 }
 
@@ -34,12 +34,11 @@ void TimerStateBase::stopTimer()
 void TimerStateBase::fire()
 {
 	Core::ReferencePtr<StateBase> keepState(this);
-	Core::ReferencePtr<IBehavior> keepBehavior = behavior;
-	auto* common = static_cast<BehaviorCommon*>(keepBehavior.get());
-	if(!common || !common->getConnect())
+	Core::ReferencePtr<Behavior> keepBehavior = behavior;
+	if(!keepBehavior || !keepBehavior->getConnect())
 		return;
 	const TickArgument argument = tickArgument;
-	timerFired(*common, argument);
+	timerFired(*keepBehavior, argument);
 }
 
 void OneShotTimerStateBase::onTimer(Timer* fired)

@@ -5,6 +5,7 @@
 
 #include "base/Timer.h"
 #include "core/IReference.h"
+#include "gui/appui/controls/BehaviorCommon.h"
 #include "gui/appui/controls/StateBase.h"
 
 #include <string>
@@ -33,7 +34,7 @@ protected:
 	void stopTimer();
 
 	IPtr<Timer> timer;
-	Core::ReferencePtr<IBehavior> behavior;
+	Core::ReferencePtr<Behavior> behavior;
 	TickArgument tickArgument;
 };
 

@@ -28,7 +28,6 @@ public:
 		kPendingValue = 0x40,
 		kPendingName = 0x80,
 		kPendingDefault = 0x100,
-		kPendingViewState = 0x800,
 		kPendingHoverPart = 0x1000,
 	};
 	// The product state bit of a dialog's default button.
