@@ -213,6 +213,14 @@ TEST_F(UniControlTest, IdentityAndInterfaces)
 	ASSERT_EQ(control->queryInterface(IProduct::iid, &face), ResultOk);
 	EXPECT_EQ(face, static_cast<IProduct*>(control.get()));
 	control->release();
+	face = nullptr;
+	ASSERT_EQ(control->queryInterface(Colors::IActor::iid, &face), ResultOk);
+	auto* actor = static_cast<Colors::IActor*>(face);
+	EXPECT_EQ(actor->getActorView(), control.get());
+	control->bringUpToDate();
+	actor->sceneChanged(0);
+	EXPECT_TRUE(control->isDirty(kDirtyColors));
+	actor->release();
 	EXPECT_EQ(control->getBehavior(), behavior.get());
 	EXPECT_EQ(behavior->getConnect(), static_cast<IProduct*>(control.get()));
 }

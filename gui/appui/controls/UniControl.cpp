@@ -61,7 +61,18 @@ tresult UniControl::queryInterface(const FUID& iid, void** obj)
 		*obj = static_cast<IProduct*>(this);
 		return ResultOk;
 	}
+	if(iid == Colors::IActor::iid)
+	{
+		addRef();
+		*obj = static_cast<Colors::IActor*>(this);
+		return ResultOk;
+	}
 	return UViewDrawable<UControl>::queryInterface(iid, obj);
+}
+
+void UniControl::sceneChanged(uint32)
+{
+	addDirtyFlags(kDirtySetup | kDirtyColors);
 }
 
 void UniControl::setTitle(const char16* text)

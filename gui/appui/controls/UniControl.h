@@ -6,6 +6,7 @@
 // deferred actions once a press or release has been dispatched whole, and keeps the product's
 // pending updates in step with the view's changes.
 
+#include "gui/appui/colors/Scene.h"
 #include "gui/appui/controls/BehaviorCommon.h"
 #include "gui/appui/core/ControlProduct.h"
 #include "gui/controls/UControl.h"
@@ -13,7 +14,7 @@
 
 namespace Quillmark::AppUI::Controls {
 
-class UniControl : public UViewDrawable<UControl>, public ControlProduct
+class UniControl : public UViewDrawable<UControl>, public ControlProduct, public Colors::Actor
 {
 public:
 	SW_OBJECT_CLASS(UniControl, UControl)
@@ -50,6 +51,10 @@ public:
 	void setTitle(const char16* text) override;
 	// Also notes whether the node lets the control be a dialog's default button.
 	void setup(const CreatorParams& params) override;
+
+	// ---- the colour actor: the scene's changes reach the renderers at the next update ----
+	UView* getActorView() override { return this; }
+	void sceneChanged(uint32 sceneColor) override;
 
 	// ---- the behaviour's deferred actions ----
 	void setAfterPressAction(Behaviors::ControlAction action);
