@@ -328,6 +328,23 @@ TEST_F(UniControlTest, ViewChangesSetTheirPendingUpdates)
 	EXPECT_FALSE(control->isDirty(0x80));
 }
 
+TEST_F(UniControlTest, ExposureReadsThePartRectangles)
+{
+	IPtr<UniControl> control = owned(makeControl());
+	void* face = nullptr;
+	ASSERT_EQ(control->queryInterface(DevAzuva::Expose::ITeaExposed::iid, &face), ResultOk);
+	auto* exposed = static_cast<DevAzuva::Expose::ITeaExposed*>(face);
+	const auto& list = exposed->getExposedProperties();
+	ASSERT_EQ(list.size(), 4u);
+	EXPECT_EQ(list[0].name, "type");
+	EXPECT_TRUE(std::holds_alternative<Core::String>(list[0].getter(*exposed)));
+	EXPECT_EQ(std::get<Rect>(list[1].getter(*exposed)), Rect(10, 10, 90, 30));
+	// Parts the control has no renderer for read as all zeros.
+	EXPECT_EQ(std::get<Rect>(list[2].getter(*exposed)), Rect());
+	EXPECT_EQ(std::get<Rect>(list[3].getter(*exposed)), Rect());
+	exposed->release();
+}
+
 TEST_F(UniControlTest, DefaultButtonIsAForcedState)
 {
 	IPtr<UniControl> control = owned(makeControl());

@@ -61,6 +61,12 @@ tresult UniControl::queryInterface(const FUID& iid, void** obj)
 		*obj = static_cast<IProduct*>(this);
 		return ResultOk;
 	}
+	if(iid == DevAzuva::Expose::ITeaExposed::iid)
+	{
+		addRef();
+		*obj = static_cast<DevAzuva::Expose::ITeaExposed*>(this);
+		return ResultOk;
+	}
 	if(iid == Colors::IActor::iid)
 	{
 		addRef();
@@ -68,6 +74,25 @@ tresult UniControl::queryInterface(const FUID& iid, void** obj)
 		return ResultOk;
 	}
 	return UViewDrawable<UControl>::queryInterface(iid, obj);
+}
+
+const DevAzuva::Expose::PropList& UniControl::getExposedProperties()
+{
+	using namespace DevAzuva::Expose;
+	auto part = [](uint8 which) {
+		return [which](ITeaExposed& exposed) {
+			Rect rect;
+			static_cast<UniControl&>(exposed).getPartRect(which, rect);
+			return rect;
+		};
+	};
+	static const PropList list = {
+	    StringProp("type", [](ITeaExposed& exposed) { return Core::String(static_cast<UniControl&>(exposed).getTypeName()); }),
+	    RectProp("gadget-rect", part(Renderers::kGadgetPart)),
+	    RectProp("widget-rect", part(Renderers::kWidgetPart)),
+	    RectProp("value-rect", part(Renderers::kValuePart)),
+	};
+	return list;
 }
 
 void UniControl::sceneChanged(uint32)

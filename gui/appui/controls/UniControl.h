@@ -10,11 +10,13 @@
 #include "gui/appui/controls/BehaviorCommon.h"
 #include "gui/appui/core/ControlProduct.h"
 #include "gui/controls/UControl.h"
+#include "gui/lists/TeaExposed.h"
 #include "gui/views/UViewDrawable.h"
 
 namespace Quillmark::AppUI::Controls {
 
-class UniControl : public UViewDrawable<UControl>, public ControlProduct, public Colors::Actor
+class UniControl : public UViewDrawable<UControl>, public ControlProduct, public Colors::Actor,
+                   public DevAzuva::Expose::ITeaExposed
 {
 public:
 	SW_OBJECT_CLASS(UniControl, UControl)
@@ -55,6 +57,9 @@ public:
 	// ---- the colour actor: the scene's changes reach the renderers at the next update ----
 	UView* getActorView() override { return this; }
 	void sceneChanged(uint32 sceneColor) override;
+
+	// ---- the inspector: "type", "gadget-rect", "widget-rect", "value-rect" ----
+	const DevAzuva::Expose::PropList& getExposedProperties() override;
 
 	// ---- the behaviour's deferred actions ----
 	void setAfterPressAction(Behaviors::ControlAction action);
