@@ -221,6 +221,10 @@ TEST_F(UniControlTest, IdentityAndInterfaces)
 	actor->sceneChanged(0);
 	EXPECT_TRUE(control->isDirty(kDirtyColors));
 	actor->release();
+	face = nullptr;
+	ASSERT_EQ(control->queryInterface(IPopupTreeControlOwner::iid, &face), ResultOk);
+	EXPECT_EQ(static_cast<IPopupTreeControlOwner*>(face)->getPopupTreeHandle()->getId(), 0);
+	control->release();
 	EXPECT_EQ(control->getBehavior(), behavior.get());
 	EXPECT_EQ(behavior->getConnect(), static_cast<IProduct*>(control.get()));
 }

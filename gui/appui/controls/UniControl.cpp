@@ -45,6 +45,7 @@ UniControl::~UniControl()
 {
 	afterReleaseAction = nullptr;
 	afterPressAction = nullptr;
+	popupTree.close();
 	// Timer states and deferred work may keep the behaviour beyond the control: it must not
 	// reach back into a product that is gone.
 	if(auto* common = dynamic_cast<Behaviors::BehaviorCommon*>(getBehavior()))
@@ -65,6 +66,12 @@ tresult UniControl::queryInterface(const FUID& iid, void** obj)
 	{
 		addRef();
 		*obj = static_cast<DevAzuva::Expose::ITeaExposed*>(this);
+		return ResultOk;
+	}
+	if(iid == IPopupTreeControlOwner::iid)
+	{
+		addRef();
+		*obj = static_cast<IPopupTreeControlOwner*>(this);
 		return ResultOk;
 	}
 	if(iid == Colors::IActor::iid)
@@ -285,6 +292,7 @@ bool UniControl::onSized(const Rect& oldClient)
 bool UniControl::removed(UView* parent)
 {
 	onRemoved();
+	popupTree.close();
 	if(Behaviors::IBehavior* behavior = getBehavior())
 		behavior->detach();
 	return UViewDrawable<UControl>::removed(parent);

@@ -8,15 +8,17 @@
 
 #include "gui/appui/colors/Scene.h"
 #include "gui/appui/controls/BehaviorCommon.h"
+#include "gui/appui/controls/IPopupTreeControlOwner.h"
 #include "gui/appui/core/ControlProduct.h"
 #include "gui/controls/UControl.h"
 #include "gui/lists/TeaExposed.h"
+#include "gui/menus/PopupTreeControl.h"
 #include "gui/views/UViewDrawable.h"
 
 namespace Quillmark::AppUI::Controls {
 
 class UniControl : public UViewDrawable<UControl>, public ControlProduct, public Colors::Actor,
-                   public DevAzuva::Expose::ITeaExposed
+                   public IPopupTreeControlOwner, public DevAzuva::Expose::ITeaExposed
 {
 public:
 	SW_OBJECT_CLASS(UniControl, UControl)
@@ -57,6 +59,9 @@ public:
 	// ---- the colour actor: the scene's changes reach the renderers at the next update ----
 	UView* getActorView() override { return this; }
 	void sceneChanged(uint32 sceneColor) override;
+
+	// ---- the popup tree it shows; closed when the control leaves its window or goes ----
+	MenuTrees::PopupTreeControl* getPopupTreeHandle() override { return &popupTree; }
 
 	// ---- the inspector: "type", "gadget-rect", "widget-rect", "value-rect" ----
 	const DevAzuva::Expose::PropList& getExposedProperties() override;
@@ -100,6 +105,7 @@ private:
 	Behaviors::ControlAction afterPressAction;
 	Behaviors::ControlAction afterReleaseAction;
 	bool canDefault = false;
+	MenuTrees::PopupTreeControl popupTree;
 
 	// The behaviour when it takes the mouse; null otherwise.
 	Behaviors::IBehavior* mouseBehavior();
