@@ -3,22 +3,21 @@
 // frame, and the behaviour framework's transitions, guards, modifier clicks, hold timer, hover
 // parts and preferences, with the fixtures where a state or a control goes away mid-call.
 
+#include "CommandTestSupport.h"
 #include "ControlWindowTestSupport.h"
 
 #include "base/FMessage.h"
+#include "base/values/IntValue.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
-#include "gui/commands/GCommandManager.h"
-#include "gui/views/Informer.h"
-#include "CommandTestSupport.h"
 #include "gui/appui/controls/BehaviorCommon.h"
 #include "gui/appui/controls/InteractionTiming.h"
 #include "gui/appui/controls/UniControl.h"
-#include "gui/appui/core/Params.h"
 #include "gui/appui/layouts/ILayout.h"
 #include "gui/appui/renderers/RendererBase.h"
+#include "gui/commands/GCommandManager.h"
 #include "gui/preferences/PreferenceManager.h"
-#include "base/values/IntValue.h"
+#include "gui/views/Informer.h"
 #include "gui/window/UWindow.h"
 #include "platform/flatcanvas/IGraphicsPath.h"
 
