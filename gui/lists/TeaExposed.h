@@ -4,6 +4,7 @@
 // value that carries its own type.
 
 #include "base/FUnknown.h"
+#include "base/Rect.h"
 #include "core/String.h"
 
 #include <functional>
@@ -13,8 +14,9 @@
 
 namespace Quillmark::DevAzuva::Expose {
 
-// Nothing, an integer or a text; a reader takes a value of a type only when the types match.
-using PropValue = std::variant<std::monostate, int64, Core::String>;
+// Nothing, an integer, a text or a rectangle; a reader takes a value of a type only when the
+// types match.
+using PropValue = std::variant<std::monostate, int64, Core::String, Rect>;
 
 class ITeaExposed;
 
@@ -30,6 +32,16 @@ using PropList = std::vector<Prop>;
 
 // An integer property read through a function of the exposed object.
 inline Prop IntProp(const char8* name, std::function<int64(ITeaExposed& exposed)> read)
+{
+	return Prop{name, [read = std::move(read)](ITeaExposed& exposed) -> PropValue { return read(exposed); }};
+}
+
+inline Prop StringProp(const char8* name, std::function<Core::String(ITeaExposed& exposed)> read)
+{
+	return Prop{name, [read = std::move(read)](ITeaExposed& exposed) -> PropValue { return read(exposed); }};
+}
+
+inline Prop RectProp(const char8* name, std::function<Rect(ITeaExposed& exposed)> read)
 {
 	return Prop{name, [read = std::move(read)](ITeaExposed& exposed) -> PropValue { return read(exposed); }};
 }

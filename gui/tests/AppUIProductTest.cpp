@@ -10,7 +10,7 @@
 #include "gui/appui/colors/Algorithm.h"
 #include "gui/appui/colors/Scene.h"
 #include "gui/appui/colors/SceneUpdates.h"
-#include "gui/appui/controls/IBehavior.h"
+#include "gui/appui/controls/BehaviorCommon.h"
 #include "gui/appui/core/BuilderBase.h"
 #include "gui/appui/core/ControlProduct.h"
 #include "gui/appui/core/CreatorParams.h"
@@ -117,12 +117,14 @@ private:
 	Log* log;
 };
 
-class RecordingBehavior : public Core::ReferenceImpl<Controls::Behaviors::IBehavior, std::atomic<int>>
+class RecordingBehavior : public Controls::Behaviors::BehaviorCommon
 {
 public:
 	void connect(IProduct* product) override { connected.push_back(product); }
-	int32 getStateNumber() override { return 7; }
-	int32 getDefaultToastPosition() override { return 1; }
+	bool isInteractive() override { return true; }
+	void initState() override {}
+	void resetState() override {}
+	uint8 getHoverPart() override { return 7; }
 	void setCommand(const char8* text) override { command = text; }
 	void setAuxCommand(const char8* text) override { auxCommand = text; }
 	void setCustomParams(Controls::IParams* params) override { customParams = params; }

@@ -17,7 +17,7 @@ IParams* ControlProduct::getCustomParams()
 
 int32 ControlProduct::getBehaviorState()
 {
-	return behavior ? behavior->getStateNumber() : 0;
+	return behavior ? behavior->getHoverPart() : 0;
 }
 
 int32 ControlProduct::getToastPosition()

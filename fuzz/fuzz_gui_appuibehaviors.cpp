@@ -1,0 +1,226 @@
+// Presses, drags, releases, clicks, wheel turns, modifier states, focus changes, key strokes
+// and timer ticks from outside drive a unified control with the display-only behaviour (with
+// and without custom params) or a value-drag behaviour. Every sequence must leave the value's
+// edit brackets balanced once the behaviour is reset, and the behaviour in a neutral state.
+#include "base/FMessage.h"
+#include "base/values/IntValue.h"
+#include "fuzz/FuzzHeadlessDesktop.h"
+#include "gui/app/UController.h"
+#include "gui/appui/controls/CaptureStateBase.h"
+#include "gui/appui/controls/EmptyBehavior.h"
+#include "gui/appui/controls/MouseValueDragStockStateBase.h"
+#include "gui/appui/controls/UniControl.h"
+#include "gui/appui/core/Params.h"
+#include "gui/appui/layouts/ILayout.h"
+#include "gui/appui/renderers/RendererBase.h"
+#include "gui/controls/ControlTimer.h"
+#include "gui/menus/UKeyCode.h"
+#include "ui/context/UIEvents.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace Quillmark;
+using namespace Quillmark::AppUI;
+using namespace Quillmark::AppUI::Controls;
+using namespace Quillmark::AppUI::Controls::Behaviors;
+
+namespace {
+
+void check(bool condition, int line = __builtin_LINE())
+{
+	if(!condition)
+	{
+		fprintf(stderr, "check failed at %d\n", line);
+		std::abort();
+	}
+}
+
+// Timers that fire only when the input says so.
+class FuzzTimer : public Timer
+{
+public:
+	explicit FuzzTimer(ITimerCallback* callback) : callback(callback) { live().push_back(this); }
+	~FuzzTimer() override { stop(); }
+	void stop() override
+	{
+		auto& all = live();
+		all.erase(std::remove(all.begin(), all.end(), this), all.end());
+		callback = nullptr;
+	}
+	static std::vector<FuzzTimer*>& live()
+	{
+		static std::vector<FuzzTimer*> timers;
+		return timers;
+	}
+	static Timer* make(ITimerCallback* callback, uint32) { return callback ? new FuzzTimer(callback) : nullptr; }
+	static void tickAll()
+	{
+		const std::vector<FuzzTimer*> due = live();
+		for(FuzzTimer* timer : due)
+			if(std::find(live().begin(), live().end(), timer) != live().end() && timer->callback)
+			{
+				IPtr<Timer> keep(timer);
+				timer->callback->onTimer(timer);
+			}
+	}
+
+private:
+	ITimerCallback* callback;
+};
+
+class GadgetLayout : public Core::ReferenceImpl<Layouts::ILayout, std::atomic<int>>
+{
+public:
+	void layout() override {}
+	uint8 getPrimaryPart() override { return Renderers::kGadgetPart; }
+	uint16 getDirtyMask() override { return 0; }
+	bool getWishSize(Point&) override { return false; }
+	void attach(IProduct*) override {}
+	void setup(const CreatorParams&) override {}
+};
+
+class GadgetRenderer : public Renderers::RendererBase
+{
+public:
+	uint16 getUpdateMask() const override { return 0; }
+	uint8 getPart() const override { return Renderers::kGadgetPart; }
+	void draw(GTK::ViewDrawPort&) override {}
+};
+
+class EditCounter : public CmObject
+{
+public:
+	SW_OBJECT_CLASS(EditCounter, CmObject)
+	CmObject* clone() const override { return nullptr; }
+	void update(FUnknown*, int32) override {}
+	int32 notify(FMessage* message) override
+	{
+		if(message && message->nameEquals("BeginEdit"))
+			++begun;
+		else if(message && message->nameEquals("EndEdit"))
+			++ended;
+		return 0;
+	}
+	int32 begun = 0;
+	int32 ended = 0;
+};
+
+class OneEntry : public Core::ReferenceImpl<IParams, std::atomic<int>>
+{
+public:
+	bool hasEntries() const override { return true; }
+	int32 count() const override { return 1; }
+	bool textEquals(uint32, std::string_view) const override { return false; }
+	bool hashEquals(uint32, int32) const override { return false; }
+	bool numberEquals(uint32, int64) const override { return false; }
+	std::string_view getText(uint32) const override { return "x"; }
+	int32 getHash(uint32) const override { return 0; }
+	int64 getNumber(uint32) const override { return 0; }
+};
+
+class DragNeutral : public CaptureStateBase
+{
+public:
+	void mouseDown(Behavior& behavior, Event& event) override
+	{
+		behavior.changeState(Core::ReferencePtr<MouseValueDragBidirectionalStockState>::adopt(new MouseValueDragBidirectionalStockState), event);
+	}
+};
+
+class DragBehavior : public BehaviorCommon
+{
+public:
+	bool isInteractive() override { return true; }
+	bool usesHoldTimer() override { return true; }
+	bool tracksHover() override { return true; }
+	void initState() override { setInitialState(Core::ReferencePtr<DragNeutral>::adopt(new DragNeutral)); }
+	void resetState() override
+	{
+		UI::MouseEvent event = makeSyntheticEvent();
+		changeState(Core::ReferencePtr<DragNeutral>::adopt(new DragNeutral), event);
+	}
+};
+
+struct Reader
+{
+	const uint8_t* data;
+	size_t size;
+	uint8_t byte() { return size ? (size--, *data++) : 0; }
+	int32 coordinate() { return int32(int8_t(byte())) * int32(1 + (byte() & 0x3F)); }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	if(!FuzzHeadlessDesktop::setUpOnce() || size > 4096)
+		return 0;
+	ControlTimer::setFactory(&FuzzTimer::make);
+	Reader in{data, size};
+	const uint8_t kind = in.byte() % 3;
+
+	IPtr<Binding::IntValue> value = owned(new Binding::IntValue(0, 1 + in.byte() * 8));
+	value->setClientFlagA(in.byte() & 1);
+	IPtr<EditCounter> edits = owned(new EditCounter);
+	value->setListener(edits, 0, false);
+	value->setSendEditMessages(true);
+
+	Core::ReferencePtr<BehaviorCommon> behavior;
+	if(kind == 2)
+		behavior = Core::ReferencePtr<BehaviorCommon>::adopt(new DragBehavior);
+	else
+		behavior = Core::ReferencePtr<BehaviorCommon>::adopt(new EmptyBehavior);
+	{
+		IPtr<UniControl> control = owned(new UniControl(value));
+		control->setRect(Rect(0, 0, 100, 40), false);
+		control->createDefaults();
+		control->setLayout(Core::ReferencePtr<GadgetLayout>::adopt(new GadgetLayout));
+		control->addRenderer(Core::ReferencePtr<GadgetRenderer>::adopt(new GadgetRenderer));
+		control->setPartRect(Renderers::kGadgetPart, Rect(0, 0, 100, 40));
+		control->setBehavior(behavior);
+		if(kind == 1)
+			control->setCustomParams(Core::ReferencePtr<OneEntry>::adopt(new OneEntry));
+		control->setStateDirect(kStateBuilding, false);
+		behavior->initState();
+
+		while(in.size)
+		{
+			const uint8_t op = in.byte();
+			UI::MouseEvent event;
+			event.viewId = 1;
+			event.position = {double(in.coordinate()), double(in.coordinate())};
+			event.buttons = op >> 4 & 7;
+			switch(op & 0xF)
+			{
+			case 0: behavior->mouseDown(event); break;
+			case 1: behavior->mouseUp(event); break;
+			case 2: behavior->mouseDragged(event); break;
+			case 3: behavior->mouseClicked(event); break;
+			case 4: behavior->mouseWheelMoved(event); break;
+			case 5: UController::instance().setModifiers(op >> 4); break;
+			case 6: control->focusEntered(op >> 4); break;
+			case 7: control->focusLeft(op >> 4); break;
+			case 8: control->onKeyDown(UKeyCode(char16(in.byte()), in.byte(), op >> 4)); break;
+			case 9: FuzzTimer::tickAll(); break;
+			case 10: behavior->mouseEntered(event); break;
+			case 11: behavior->mouseExited(event); break;
+			case 12: behavior->mouseMoved(event); break;
+			case 13: control->handleFocusAction(op >> 4); break;
+			default: behavior->resetState(); break;
+			}
+		}
+		UController::instance().setModifiers(0);
+		behavior->resetState();
+		check(behavior->hasState());
+		check(kind == 2 ? dynamic_cast<DragNeutral*>(&behavior->getState()) != nullptr
+		                : dynamic_cast<EmptyBehavior::NeutralState*>(&behavior->getState()) != nullptr);
+	}
+	check(edits->begun == edits->ended);
+	value->setListener(nullptr, 0, false);
+	ControlTimer::setFactory(nullptr);
+	return 0;
+}
