@@ -141,6 +141,7 @@ public:
 	tresult beginFigure(Graphics::PointF start, bool) override { return note("begin", start); }
 	tresult addLine(Graphics::PointF to) override { return note("line", to); }
 	tresult addBezier(Graphics::PointF, Graphics::PointF, Graphics::PointF) override { return 0; }
+	tresult addArc(const Graphics::RectF&, double, double) override { return 0; }
 	tresult endFigure(bool closed) override
 	{
 		calls.push_back(closed ? "close" : "end");
@@ -452,7 +453,6 @@ TEST_F(UniControlTest, StateReplacingItselfInsideItsHandler)
 	};
 	UI::MouseEvent event = eventAt(30, 30);
 	behavior->changeState(touched, event);
-	RecordingState* raw = touched.get();
 	touched.reset();
 	log.clear();
 	behavior->mouseUp(event);
