@@ -143,7 +143,7 @@ UView* BehaviorCommon::getFocusTarget()
 	return getState().getFocusTarget();
 }
 
-int32 BehaviorCommon::onContextMenu(UView*)
+int32 BehaviorCommon::onContextMenu(UMenu*)
 {
 	if(product_ && product_->hasState(0x100))
 		return -1;

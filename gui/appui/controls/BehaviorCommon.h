@@ -50,7 +50,7 @@ public:
 	void focusLost(int32 reason) override;
 	UView* getFocusTarget() override;
 	void openPopupAt() override {}
-	int32 onContextMenu(UView* menu) override;
+	int32 onContextMenu(UMenu* menu) override;
 	uint8 getHoverPart() override { return hoverPart; }
 	bool followsControlPreferences() override { return false; }
 	int32 getDialMode() override;

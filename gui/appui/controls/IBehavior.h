@@ -12,6 +12,7 @@
 
 namespace Quillmark {
 
+class UMenu;
 class UView;
 
 namespace Graphics {
@@ -61,7 +62,7 @@ public:
 
 	virtual void openPopupAt() = 0;
 	// -1, 0 or the receiver's answer.
-	virtual int32 onContextMenu(UView* menu) = 0;
+	virtual int32 onContextMenu(UMenu* menu) = 0;
 	// The renderer part under the mouse, 0 for none.
 	virtual uint8 getHoverPart() = 0;
 	virtual bool followsControlPreferences() = 0;

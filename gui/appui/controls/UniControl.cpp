@@ -8,6 +8,7 @@
 #include "gui/appui/renderers/IRenderer.h"
 #include "gui/controls/FocusNavigation.h"
 #include "gui/menus/UKeyCode.h"
+#include "gui/menus/UMenu.h"
 #include "gui/view/UViewCore.h"
 #include "gui/view/ViewDrawPortFactory.h"
 #include "gui/window/UWindow.h"
@@ -165,7 +166,7 @@ int32 UniControl::notify(FMessage* message)
 				return -1;
 			CmObject* menu = message->getObject("Menu");
 			if(menu && menu->isTypeOf("UMenu"))
-				if(Behaviors::IBehavior* behavior = getBehavior(); behavior && behavior->onContextMenu(static_cast<UView*>(menu)) == 1)
+				if(Behaviors::IBehavior* behavior = getBehavior(); behavior && behavior->onContextMenu(static_cast<UMenu*>(menu)) == 1)
 					return 1;
 		}
 	return UControl::notify(message);
