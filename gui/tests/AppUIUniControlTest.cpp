@@ -392,6 +392,8 @@ TEST_F(UniControlTest, AttachAndRemovalDriveTheBehaviour)
 	press(30, 30);
 	mouse(Record::kUp, 30, 30, 0);
 	EXPECT_EQ(log, (Log{"neutral down", "neutral up"}));
+	// The caller of a removal owns the window's reference.
+	IPtr<UView> removed = owned(static_cast<UView*>(control));
 	controlWindow->removeView(control);
 	log.clear();
 	// Detached: the listeners are off, so a press no longer reaches the state.
