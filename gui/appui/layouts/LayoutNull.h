@@ -18,14 +18,8 @@ protected:
 	~LayoutNull() override = default;
 };
 
-class LayoutEmpty : public LayoutBase
+class LayoutEmpty : public LayoutNull
 {
-public:
-	void layout() override {}
-	uint8 getPrimaryPart() override { return 0; }
-	uint16 getDirtyMask() override { return 0x200; }
-	bool getWishSize(Point&) override { return false; }
-
 protected:
 	~LayoutEmpty() override = default;
 };

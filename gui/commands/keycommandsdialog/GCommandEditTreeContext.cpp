@@ -1,7 +1,7 @@
 #include "gui/commands/keycommandsdialog/GCommandEditTreeContext.h"
 
-#include "components/Translator.h"
 #include "gui/commands/GCommandManager.h"
+#include "gui/commands/keycommandsdialog/GCommandEditControllerDetail.h"
 #include "gui/commands/keycommandsdialog/GCommandManagerRenderer.h"
 
 #include <algorithm>
@@ -12,20 +12,8 @@ namespace GCommandEditTreeDetail {
 
 using TreeView::Column;
 
-std::u16string translatedText(const char16* text)
-{
-	if(Translator* translator = Translator::instance())
-		if(const char16* result = translator->translate16(text))
-			return result;
-	return text;
-}
-
-std::u16string wide(const String& text)
-{
-	String copy(text);
-	copy.toWideString();
-	return copy.text16();
-}
+using GCommandEditDetail::translated;
+using GCommandEditDetail::wide;
 
 bool titleBefore(const String& a, const String& b)
 {
@@ -164,7 +152,7 @@ std::optional<std::u16string> GCommandEditTreeContext::getRowText(CmObject* obje
 
 void GCommandEditTreeContext::setRowActions(TreeView::ColumnCellData& cell, bool hasKeys, bool canReset) const
 {
-	using GCommandEditTreeDetail::translatedText;
+	using GCommandEditTreeDetail::translated;
 	cell.icons.clear();
 	cell.extras.clear();
 	// Each action is an icon and, in the extras, its tool tip with whether it is enabled.
@@ -172,10 +160,10 @@ void GCommandEditTreeContext::setRowActions(TreeView::ColumnCellData& cell, bool
 		cell.icons.push_back({icon, tip});
 		cell.extras.push_back({enabled ? 1 : 0, tip, 0});
 	};
-	add("trashcanIcon", translatedText(u"Remove Key Command"), hasKeys);
-	add("undoIcon", translatedText(u"Reset Key Command"), canReset);
+	add("trashcanIcon", translated(u"Remove Key Command"), hasKeys);
+	add("undoIcon", translated(u"Reset Key Command"), canReset);
 	if(manager && (manager->getFlags() & GCommandManager::kAdditionalKeysOption) != 0)
-		add("plusIcon", translatedText(u"Assign Additional Key"), hasKeys);
+		add("plusIcon", translated(u"Assign Additional Key"), hasKeys);
 }
 
 bool GCommandEditTreeContext::isCustomized(GCommandManager& manager, GCommand& command)
