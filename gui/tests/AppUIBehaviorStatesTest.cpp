@@ -4,6 +4,7 @@
 // controls.
 
 #include "ControlWindowTestSupport.h"
+#include "GadgetLayout.h"
 
 #include "base/FMessage.h"
 #include "base/values/IntValue.h"
@@ -30,16 +31,7 @@ namespace BehaviorStatesTesting {
 using namespace Behaviors;
 using Log = std::vector<std::string>;
 
-class GadgetLayout : public Core::ReferenceImpl<Layouts::ILayout, std::atomic<int>>
-{
-public:
-	void layout() override {}
-	uint8 getPrimaryPart() override { return Renderers::kGadgetPart; }
-	uint16 getDirtyMask() override { return 0; }
-	bool getWishSize(Point&) override { return false; }
-	void attach(IProduct*) override {}
-	void setup(const CreatorParams&) override {}
-};
+using ControlTesting::GadgetLayout;
 
 class GadgetRenderer : public Renderers::RendererBase
 {

@@ -5,6 +5,7 @@
 
 #include "CommandTestSupport.h"
 #include "ControlWindowTestSupport.h"
+#include "GadgetLayout.h"
 
 #include "base/FMessage.h"
 #include "base/values/IntValue.h"
@@ -33,17 +34,7 @@ using Behaviors::BehaviorCommon;
 using Behaviors::StateBase;
 using Log = std::vector<std::string>;
 
-// Answers the gadget as the active area; the test sets the gadget's rectangle.
-class GadgetLayout : public Core::ReferenceImpl<Layouts::ILayout, std::atomic<int>>
-{
-public:
-	void layout() override {}
-	uint8 getPrimaryPart() override { return Renderers::kGadgetPart; }
-	uint16 getDirtyMask() override { return 0; }
-	bool getWishSize(Point&) override { return false; }
-	void attach(IProduct*) override {}
-	void setup(const CreatorParams&) override {}
-};
+using ControlTesting::GadgetLayout;
 
 // Holds the rectangle of one part.
 class PartRenderer : public Renderers::RendererBase
