@@ -4,6 +4,8 @@
 
 #include "ViewTestSupport.h"
 
+#include <functional>
+
 #include "base/FMessenger.h"
 #include "gui/values/StringListValue.h"
 #include "gui/appui/colors/Algorithm.h"
@@ -528,6 +530,68 @@ TEST(LabColorValueTest, TheLabColourIsTheMaster)
 	EXPECT_EQ(value->getColor(), 0xFF008BA0u);
 	EXPECT_EQ(value->getMin(), INT32_MIN);
 	EXPECT_EQ(value->getMax(), INT32_MAX);
+}
+
+TEST(LabColorValueTest, PackedWritesByEveryRoadAndTheLabFace)
+{
+	IPtr<Values::LabColorValue> value = owned(new Values::LabColorValue({210, 50, 50, 1}));
+	value->setImmediateUpdate(true);
+	int32 heard = 0;
+	struct Listener : public CmObject
+	{
+		explicit Listener(int32& heard) : heard(heard) {}
+		using CmObject::update;
+		void update(CmObject*, int32) override { ++heard; }
+		int32& heard;
+	};
+	IPtr<Listener> listener = owned(new Listener(heard));
+	value->setListener(static_cast<IDependent*>(static_cast<FObject*>(listener.get())), 1, false);
+	const LAB::Color stored = value->getLab();
+
+	// As a plain colour value: every packed write is ignored, none commits.
+	UColorValue* packed = value.get();
+	const std::pair<const char*, std::function<void()>> writes[] = {
+	    {"setColor", [&] { packed->setColor(0xFF123456u, true); }},
+	    {"setColor GTK", [&] { packed->setColor(GTK::Color(0xFF123456u), true); }},
+	    {"setValue", [&] { packed->setValue(0x12345678); }},
+	    {"performEdit", [&] { packed->performEdit(0x12345678); }},
+	    {"fromString", [&] { packed->fromString(u"#FF0000"); }},
+	};
+	for(const auto& [road, write] : writes)
+	{
+		write();
+		EXPECT_EQ(packed->getColor(), 0xFF008BA0u) << road;
+		expectSameLab(value->getLab(), stored);
+	}
+	EXPECT_EQ(heard, 0);
+
+	// Through the LAB face, found by the interface id.
+	Values::ILabColorValue* face = nullptr;
+	ASSERT_EQ(packed->queryInterface(Values::ILabColorValue::iid, reinterpret_cast<void**>(&face)), ResultOk);
+	ASSERT_EQ(face, static_cast<Values::ILabColorValue*>(value.get()));
+	face->setLab({210.009f, 50.009f, 49.991f, 0.991f});
+	EXPECT_EQ(face->getLab().lightness, 50.0f) << "0.009 everywhere is the same colour";
+	face->setLab({210, 50, 20, 1});
+	EXPECT_EQ(face->getColor(), value->getColor());
+	EXPECT_NE(face->getColor(), 0xFF008BA0u);
+	Values::LabColorValue fresh;
+	static_cast<Values::ILabColorValue&>(fresh).setLab({0, 0.01f, 0, 1});
+	EXPECT_EQ(fresh.getLab().chroma, 0.01f) << "0.01 in one component is another colour";
+	face->performLab(face->getLab());
+	EXPECT_EQ(heard, 1) << "performing the stored colour still commits";
+	face->setEnabled(false);
+	EXPECT_FALSE(face->isEnabled());
+	EXPECT_FALSE(value->getFlags() & Binding::Value::kEnabled);
+	face->setEnabled(true);
+	EXPECT_TRUE(value->isEnabled());
+	face->release();
+
+	IPtr<CmObject> copy = owned(value->clone());
+	EXPECT_TRUE(copy->isA("UColorValue"));
+	EXPECT_EQ(dynamic_cast<Values::LabColorValue*>(copy.get()), nullptr) << "a copy is a plain colour value";
+	void* none = nullptr;
+	EXPECT_NE(copy->queryInterface(Values::ILabColorValue::iid, &none), ResultOk);
+	EXPECT_EQ(static_cast<UColorValue*>(copy.get())->getColor(), value->getColor());
 }
 
 class WindowBackgroundTest : public ViewTesting::ViewTest

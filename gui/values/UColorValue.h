@@ -21,10 +21,10 @@ public:
 	CmObject* clone() const override { return new UColorValue(*this); }
 
 	// A new colour is stored and reported (changed 1); the commit flag then commits the edit.
-	void setColor(uint32 argb, bool commit);
+	virtual void setColor(uint32 argb, bool commit);
 	uint32 getColor() const { return color; }
 	// The high byte of each channel.
-	void setColor(const GTK::Color& newColor, bool commit) { setColor(newColor.toARGB(), commit); }
+	virtual void setColor(const GTK::Color& newColor, bool commit) { setColor(newColor.toARGB(), commit); }
 	GTK::Color getGTKColor() const { return GTK::Color(color); }
 
 	void setValue(int32 value) override { setColor(uint32(value), false); }

@@ -12,6 +12,12 @@ LabColorValue::LabColorValue(const Colors::LAB::Color& color)
 	UColorValue::setColor(Colors::labToRgb(lab), false);
 }
 
+tresult LabColorValue::queryInterface(const FUID& iid, void** obj)
+{
+	SW_QUERY_INTERFACE(iid, obj, ILabColorValue)
+	return UColorValue::queryInterface(iid, obj);
+}
+
 bool LabColorValue::isNearlyEqual(const Colors::LAB::Color& a, const Colors::LAB::Color& b)
 {
 	return std::fabs(a.hue - b.hue) < 0.01f && std::fabs(a.chroma - b.chroma) < 0.01f &&
