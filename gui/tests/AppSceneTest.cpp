@@ -14,6 +14,7 @@
 #include "gui/appui/colors/LabColorValue.h"
 #include "gui/appui/colors/PlatformTheme.h"
 #include "gui/appui/colors/SceneUpdates.h"
+#include "gui/appui/core/PropertyPackage.h"
 #include "gui/view/PlatformSchemeListeners.h"
 #include "ui/platform/MacFactory.h"
 #include "ui/platform/NoFactory.h"
@@ -474,8 +475,131 @@ TEST(SceneUIModelTest, ContrastConversions)
 	model->createValues();
 	model->setContrastValue(0.2f);
 	EXPECT_FLOAT_EQ(model->getContrast(), 0.4f) << "the value holds the integer to -20";
-	model->setContrastValue(std::numeric_limits<float>::quiet_NaN());
-	EXPECT_FLOAT_EQ(model->getContrast(), 0.5f);
+	// Not finite: ignored. A huge float saturates before the value limits it.
+	for(float contrast : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+	                      -std::numeric_limits<float>::infinity()})
+	{
+		model->setContrastValue(contrast);
+		EXPECT_FLOAT_EQ(model->getContrast(), 0.4f) << contrast;
+	}
+	EXPECT_EQ(SceneUIModel::contrastToInteger(1e30f), INT32_MAX);
+	EXPECT_EQ(SceneUIModel::contrastToInteger(-3e38f), INT32_MIN);
+	model->setContrastValue(1e30f);
+	EXPECT_FLOAT_EQ(model->getContrast(), 1.0f);
+}
+
+TEST(SceneUIModelTest, TheSixProperties)
+{
+	IPtr<CountingModel> model = owned(new CountingModel("model", 3));
+	const Assets::PropertyMap& properties = model->getProperties();
+	std::vector<std::string> names;
+	for(const auto& [name, property] : properties)
+		names.push_back(name);
+	EXPECT_EQ(names, (std::vector<std::string>{"accentColor", "accentMode", "sceneColor", "sceneContrast", "sceneID",
+	                                           "sceneMode"}));
+	auto property = [&](const char* name) { return properties.at(name); };
+	EXPECT_EQ(property("sceneColor")->getValue(), Assets::PropertyValue(std::string())) << "no value, no text";
+	EXPECT_TRUE(property("sceneColor")->setValue(Assets::PropertyValue(std::string("L100,20,30,1"))));
+	EXPECT_EQ(property("sceneID")->getValue(), Assets::PropertyValue(std::string("model")));
+
+	model->setSceneName(u"Studio");
+	model->createValues();
+	struct ContrastCase
+	{
+		float set;
+		int32 stored;
+	};
+	const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+	// Clamped to 0..1 first; NaN would survive the clamp and is ignored.
+	const ContrastCase contrasts[] = {{0.2f, -20}, {-3, -20}, {1.7f, 100}, {0.8f, 59}, {0.9f, 79}, {0.6f, 20},
+	                                  {0.4f, -20}, {nan, -20}, {inf, 100}, {-inf, -20}, {1e30f, 100}};
+	IPtr<Binding::Value> contrast = owned(model->findValue("sceneContrast"));
+	for(const ContrastCase& c : contrasts)
+	{
+		EXPECT_TRUE(property("sceneContrast")->setValue(Assets::PropertyValue(c.set)));
+		EXPECT_EQ(contrast->getValue(), c.stored) << c.set;
+	}
+	contrast->setValue(-20);
+	EXPECT_EQ(property("sceneContrast")->getValue(), Assets::PropertyValue(0.4f));
+
+	EXPECT_TRUE(property("sceneMode")->setValue(Assets::PropertyValue(int32(3))));
+	IPtr<Binding::Value> mode = owned(model->findValue("sceneMode"));
+	EXPECT_EQ(std::u16string(castTo<Binding::StringListValue>(mode.get())->getStringAt(mode->getValue())), u"Light");
+	EXPECT_EQ(property("sceneMode")->getValue(), Assets::PropertyValue(int32(3)));
+
+	// The wrong alternative answers false and changes nothing.
+	EXPECT_FALSE(property("sceneMode")->setValue(Assets::PropertyValue(1.0f)));
+	EXPECT_FALSE(property("sceneContrast")->setValue(Assets::PropertyValue(int32(1))));
+	EXPECT_FALSE(property("sceneColor")->setValue(Assets::PropertyValue(int32(1))));
+	EXPECT_EQ(model->getSceneMode(), SceneUIModel::kLight);
+
+	EXPECT_TRUE(property("sceneColor")->setValue(Assets::PropertyValue(std::string("L100,20,30,1"))));
+	EXPECT_EQ(model->getSceneColorText(), "L100.00,20.00,30.00,1.00");
+	model->setAccentColorText("not a colour");
+	expectSameLab(model->getAccentColor(), LAB::Color{40, 60, 100, 1});
+	EXPECT_EQ(property("accentColor")->getValue(), Assets::PropertyValue(std::string("L40.00,60.00,100.00,1.00")));
+	EXPECT_TRUE(model->calls.empty()) << "property setters call no handler";
+
+	std::u16string text = u"kept";
+	EXPECT_EQ(&model->getText("sceneName", text), &text);
+	EXPECT_EQ(text, u"Studio");
+	text = u"kept";
+	model->getText("sceneID", text);
+	EXPECT_EQ(text, u"kept");
+}
+
+TEST(SceneUIModelTest, SavingAndLoadingAssets)
+{
+	SceneUIModelRegistryImpl saved;
+	IPtr<CountingModel> studio = owned(new CountingModel("studio", 5)), unnamed = owned(new CountingModel("", 5)),
+	                    stage = owned(new CountingModel("stage", 1));
+	for(CountingModel* model : {studio.get(), unnamed.get(), stage.get()})
+	{
+		model->createValues();
+		saved.addModel(model);
+	}
+	studio->setSceneModeValue(SceneUIModel::kDark);
+	studio->setSceneColorValue({120, 30, 40, 1});
+	studio->setContrastValue(1.0f);
+	stage->setAccentModeValue(SceneUIModel::kCustom);
+	auto parent = Core::ReferencePtr<Assets::PropertyPackage>::adopt(Assets::PropertyPackage::create("scenes"));
+	parent->addPackage(nullptr);
+	EXPECT_TRUE(saved.saveAssets(*parent));
+	std::vector<std::string> names;
+	for(Assets::PropertyPackage* child : parent->getPackages())
+		names.push_back(child ? child->getName() : "(null)");
+	EXPECT_EQ(names, (std::vector<std::string>{"(null)", "studio", "stage"})) << "empty ids are skipped";
+
+	auto stray = Core::ReferencePtr<Assets::PropertyPackage>::adopt(Assets::PropertyPackage::create("nobody"));
+	stray->setInt("sceneMode", 3);
+	parent->addPackage(stray.get());
+
+	SceneUIModelRegistryImpl fresh;
+	IPtr<CountingModel> studio2 = owned(new CountingModel("studio", 5)), stage2 = owned(new CountingModel("stage", 1)),
+	                    other = owned(new CountingModel("other", 1));
+	for(CountingModel* model : {studio2.get(), stage2.get(), other.get()})
+	{
+		model->createValues();
+		fresh.addModel(model);
+	}
+	// The stage's contrast and mode are stored only in another type's list: they stay, and its
+	// accent mode restores.
+	Core::ReferencePtr<Assets::PropertyPackage> stagePackage = parent->findPackage("stage");
+	stagePackage->clear();
+	stagePackage->setInt("accentMode", 2);
+	stagePackage->setInt("sceneContrast", 100);
+	stagePackage->setFloat("sceneMode", 3);
+	EXPECT_TRUE(fresh.loadAssets(*parent));
+	EXPECT_EQ(studio2->getSceneMode(), SceneUIModel::kDark);
+	expectSameLab(studio2->getSceneColor(), LAB::Color{120, 30, 40, 1});
+	EXPECT_FLOAT_EQ(studio2->getContrast(), 1.0f);
+	EXPECT_EQ(studio2->calls, (std::vector<std::string>{"apply"})) << "restored, then applied once";
+	EXPECT_EQ(stage2->getAccentMode(), SceneUIModel::kCustom);
+	EXPECT_EQ(stage2->getSceneMode(), SceneUIModel::kSystem) << "stored as a float only";
+	EXPECT_FLOAT_EQ(stage2->getContrast(), 0.5f) << "stored as an integer only";
+	EXPECT_EQ(stage2->calls, (std::vector<std::string>{"apply"}));
+	EXPECT_TRUE(other->calls.empty()) << "an unmatched package changes nothing";
+	EXPECT_EQ(other->getSceneMode(), SceneUIModel::kSystem);
 }
 
 TEST(SceneUIModelTest, RegistryOrderAndNotices)

@@ -3,6 +3,7 @@
 #include "gui/values/StringListValue.h"
 #include "gui/appui/colors/LabColorValue.h"
 #include "gui/appui/colors/SceneUpdates.h"
+#include "gui/appui/core/PropertyPackage.h"
 #include "graphics/gtk/Color.h"
 
 #include <algorithm>
@@ -37,7 +38,32 @@ struct ImmediateWhileCreating
 
 } // namespace SceneUIModelDetail
 
-SceneUIModel::SceneUIModel(std::string id, int32 order) : id(std::move(id)), order(std::clamp(order, -1, 10000)) {}
+SceneUIModel::SceneUIModel(std::string id, int32 order) : id(std::move(id)), order(std::clamp(order, -1, 10000))
+{
+	auto add = [this](Assets::PropertyBase* property) {
+		ownedProperties.emplace_back(property);
+		properties.emplace(property->getName(), property);
+	};
+	using Text = Core::String;
+	add(new Assets::Property<Text>(
+	    "sceneID", [this](const Text& text) { this->id = text; }, [this] { return this->id; }));
+	add(new Assets::Property<SceneMode>(
+	    "sceneMode", [this](const SceneMode& mode) { setSceneModeValue(mode); }, [this] { return getSceneMode(); }));
+	add(new Assets::Property<Text>(
+	    "sceneColor", [this](const Text& text) { setSceneColorText(text); }, [this] { return getSceneColorText(); }));
+	add(new Assets::Property<AccentMode>(
+	    "accentMode", [this](const AccentMode& mode) { setAccentModeValue(mode); }, [this] { return getAccentMode(); }));
+	add(new Assets::Property<Text>(
+	    "accentColor", [this](const Text& text) { setAccentColorText(text); }, [this] { return getAccentColorText(); }));
+	add(new Assets::Property<float>(
+	    "sceneContrast",
+	    [this](const float& contrast) {
+		    // NaN would pass the clamp unchanged.
+		    if(!std::isnan(contrast))
+			    setContrastValue(std::clamp(contrast, 0.0f, 1.0f));
+	    },
+	    [this] { return getContrast(); }));
+}
 
 SceneUIModel::~SceneUIModel()
 {
@@ -140,8 +166,48 @@ void SceneUIModel::setAccentColorValue(const LAB::Color& color)
 
 void SceneUIModel::setContrastValue(float contrast)
 {
-	if(contrastValue)
+	if(contrastValue && std::isfinite(contrast))
 		contrastValue->setValue(contrastToInteger(contrast));
+}
+
+std::u16string& SceneUIModel::getText(std::string_view name, std::u16string& text) const
+{
+	if(name == "sceneName")
+		text = sceneName;
+	return text;
+}
+
+std::string SceneUIModel::getSceneColorText()
+{
+	return sceneColorValue ? toLabString(sceneColorValue->getLab()) : std::string();
+}
+
+std::string SceneUIModel::getAccentColorText()
+{
+	return accentColorValue ? toLabString(accentColorValue->getLab()) : std::string();
+}
+
+void SceneUIModel::setSceneColorText(const std::string& text)
+{
+	if(sceneColorValue)
+		sceneColorValue->setLab(labFromString(text));
+}
+
+void SceneUIModel::setAccentColorText(const std::string& text)
+{
+	if(accentColorValue)
+		accentColorValue->setLab(labFromString(text));
+}
+
+void SceneUIModel::saveProperties(Assets::PropertyPackage& package) const
+{
+	package.storeProperties(properties);
+}
+
+void SceneUIModel::loadProperties(Assets::PropertyPackage& package)
+{
+	package.loadProperties(properties);
+	applyScene();
 }
 
 float SceneUIModel::contrastFromInteger(int32 value)
@@ -241,6 +307,35 @@ void SceneUIModelRegistryImpl::notifyPlatformTheme(const ThemeInfo& info)
 	std::vector<IPtr<SceneUIModel>> snapshot = models;
 	for(const IPtr<SceneUIModel>& model : snapshot)
 		model->onPlatformThemeChanged(info);
+}
+
+bool SceneUIModelRegistryImpl::saveAssets(Assets::PropertyPackage& sink)
+{
+	for(const IPtr<SceneUIModel>& model : models)
+	{
+		if(model->getId().empty())
+			continue;
+		Core::ReferencePtr<Assets::PropertyPackage> package =
+		    Core::ReferencePtr<Assets::PropertyPackage>::adopt(Assets::PropertyPackage::create(model->getId()));
+		model->saveProperties(*package);
+		sink.addPackage(package.get());
+	}
+	return true;
+}
+
+bool SceneUIModelRegistryImpl::loadAssets(const Assets::PropertyPackage& source)
+{
+	// A model added or removed by a scene being applied does not disturb the walk.
+	std::vector<IPtr<SceneUIModel>> snapshot = models;
+	for(Assets::PropertyPackage* package : source.getPackages())
+	{
+		if(!package)
+			continue;
+		for(const IPtr<SceneUIModel>& model : snapshot)
+			if(model->getId() == package->getName())
+				model->loadProperties(*package);
+	}
+	return true;
 }
 
 void SceneUIModelRegistryImpl::removeModel(SceneUIModel* model)

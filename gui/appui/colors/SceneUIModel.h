@@ -1,13 +1,17 @@
 #pragma once
 // The user's settings of a colour scene as bindable values (scene mode, scene colour, accent
 // mode, accent colour, contrast): a committed edit of one becomes one call of the scene's
-// handler; and the process-wide registry of these models, ordered by priority, which passes
+// handler; the same settings as named properties that a property package stores and restores;
+// and the process-wide registry of these models, ordered by priority, which passes
 // the platform's theme changes on to each.
 
 #include "base/CmObject.h"
 #include "gui/appui/colors/ColorConversions.h"
+#include "gui/appui/core/Property.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quillmark::Binding {
@@ -18,6 +22,10 @@ class Value;
 
 namespace Quillmark::AppUI::Values {
 class LabColorValue;
+}
+
+namespace Quillmark::AppUI::Assets {
+class PropertyPackage;
 }
 
 namespace Quillmark::AppUI::Colors {
@@ -53,9 +61,13 @@ public:
 		kContrastTag
 	};
 
-	// The order is held to -1..10000; models with a higher order come first.
+	// The order is held to -1..10000; models with a higher order come first. The six properties
+	// exist from here on: "sceneID", "sceneMode", "sceneColor", "accentMode", "accentColor",
+	// "sceneContrast".
 	SceneUIModel(std::string id, int32 order);
 	~SceneUIModel() override;
+	SceneUIModel(const SceneUIModel&) = delete;
+	SceneUIModel& operator=(const SceneUIModel&) = delete;
 	CmObject* clone() const override { return nullptr; }
 
 	const std::string& getId() const { return id; }
@@ -86,7 +98,23 @@ public:
 	// or null.
 	Binding::Value* findValue(const std::string& name);
 
-	// Contrast integer (-20 to 100) and float (0 to 1), in single precision.
+	// The scene name for "sceneName"; any other name leaves the text as it was.
+	std::u16string& getText(std::string_view name, std::u16string& text) const;
+	// The LAB texts of the colours; empty without a value. A text that does not parse sets
+	// the fallback colour of the LAB texts.
+	std::string getSceneColorText();
+	std::string getAccentColorText();
+	void setSceneColorText(const std::string& text);
+	void setAccentColorText(const std::string& text);
+
+	// Setting a property calls no handler; a value of another alternative answers false.
+	const Assets::PropertyMap& getProperties() const { return properties; }
+	void saveProperties(Assets::PropertyPackage& package) const;
+	// The properties the package holds under their own alternative, then applyScene.
+	void loadProperties(Assets::PropertyPackage& package);
+
+	// Contrast integer (-20 to 100) and float (0 to 1), in single precision. The integer of a
+	// huge float saturates at the int32 range.
 	static float contrastFromInteger(int32 value);
 	static int32 contrastToInteger(float contrast);
 
@@ -116,6 +144,8 @@ private:
 	IPtr<Binding::StringListValue> accentModeValue;
 	IPtr<Values::LabColorValue> accentColorValue;
 	IPtr<Binding::IntDefValue> contrastValue;
+	std::vector<std::unique_ptr<Assets::PropertyBase>> ownedProperties;
+	Assets::PropertyMap properties;
 };
 
 class SceneUIModelRegistry
@@ -128,6 +158,12 @@ public:
 	virtual const std::vector<IPtr<SceneUIModel>>& getModels() const = 0;
 	// Every model's onPlatformThemeChanged, in registry order.
 	virtual void notifyPlatformTheme(const ThemeInfo& info) = 0;
+	// One child package named after the id of every model that has one, holding its
+	// properties; true.
+	virtual bool saveAssets(Assets::PropertyPackage& sink) = 0;
+	// Every child package of the source (null ones skipped) restores each model of its name,
+	// which then applies its scene; true.
+	virtual bool loadAssets(const Assets::PropertyPackage& source) = 0;
 
 protected:
 	~SceneUIModelRegistry() = default;
@@ -144,6 +180,8 @@ public:
 	SceneUIModel* findModel(const std::string& id) override;
 	const std::vector<IPtr<SceneUIModel>>& getModels() const override { return models; }
 	void notifyPlatformTheme(const ThemeInfo& info) override;
+	bool saveAssets(Assets::PropertyPackage& sink) override;
+	bool loadAssets(const Assets::PropertyPackage& source) override;
 	// For a model that ends before the registry (a static one at exit).
 	void removeModel(SceneUIModel* model);
 
