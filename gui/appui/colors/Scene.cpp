@@ -114,6 +114,11 @@ void Scene::updateActors()
 
 Actor::~Actor()
 {
+	leaveScenes();
+}
+
+void Actor::leaveScenes()
+{
 	std::vector<std::weak_ptr<SceneDetail::SceneLink>> joined;
 	joined.swap(scenes);
 	for(const auto& entry : joined)

@@ -117,6 +117,8 @@ public:
 
 	void attachScene() override;
 	void detachScene() override;
+	// Leaves every scene it joined that still exists, wherever its view now lies.
+	void leaveScenes();
 
 private:
 	friend class Scene;
