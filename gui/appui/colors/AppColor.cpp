@@ -23,4 +23,11 @@ uint32 getAppColor(uint16 colorId)
 	return AppScene::instance()->getAlgorithm()->getColor(colorId);
 }
 
+uint32 getViewColor(UView* view, uint16 colorId)
+{
+	if(IAlgorithm* algorithm = getViewAlgorithm(view))
+		return algorithm->getColor(colorId);
+	return getAppColor(colorId);
+}
+
 } // namespace Quillmark::AppUI::Colors
