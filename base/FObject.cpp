@@ -40,7 +40,9 @@ FObject::~FObject() = default;
 
 tresult FObject::queryInterface(const FUID& iid, void** obj)
 {
-	if(iid == FUnknown::iid || iid == IDependent::iid || iid == getFUnknownID())
+	// Every view is asked on each look-up of its scene: the id is read here without a call.
+	static const FUID& objectId = getFUnknownID();
+	if(iid == FUnknown::iid || iid == IDependent::iid || iid == objectId)
 	{
 		addRef();
 		*obj = static_cast<IDependent*>(this);

@@ -140,8 +140,10 @@ void Actor::detachScene()
 
 Scene* findSceneForView(UView* view)
 {
-	for(UView* current = view; current; current = current->getParent())
+	for(UView* current = view, *next = nullptr; current; current = next)
 	{
+		// Read before the question, so that the walk up does not wait for each answer.
+		next = current->getParent();
 		void* face = nullptr;
 		if(current->queryInterface(IScene::iid, &face) != ResultOk || !face)
 			continue;
