@@ -155,6 +155,20 @@ public:
 	// The first text of the field (or of the GUID), or null.
 	const Text* textOf(int32 slot) const { return texts[slot].seen ? &texts[slot] : nullptr; }
 
+	// Each text found to its field of the record, the GUID's to guid; the others stay.
+	void giveTo(String* fields, String& guid) const
+	{
+		for(int32 slot = 0; slot <= kGUIDSlot; slot++)
+			if(const Text* text = textOf(slot))
+			{
+				String& target = slot == kGUIDSlot ? guid : fields[slot];
+				if(text->wide)
+					target.assign(text->text16.c_str());
+				else
+					target.assign(text->text8.c_str());
+			}
+	}
+
 	// One "string" element's name, value and wide mark (null when the element has none); false
 	// when the element makes the document one the attribute tree must read.
 	bool take(const char8* keyText, const char8* valueText, const char8* mark)
@@ -734,24 +748,38 @@ bool ArchiveInfo::loadFromDocument(FStream* stream)
 	}
 	if(plain)
 	{
-		auto take = [&found](int32 slot, String& target) {
-			if(const PlainDocumentTexts::Text* text = found.textOf(slot))
-			{
-				if(text->wide)
-					target.assign(text->text16.c_str());
-				else
-					target.assign(text->text8.c_str());
-			}
-		};
-		for(int32 field = 0; field < kFieldCount; field++)
-			take(field, texts[field]);
-		take(PlainDocumentTexts::kGUIDSlot, guidText);
+		found.giveTo(texts, guidText);
 		takeGUIDText();
 		return true;
 	}
 	if(start < 0 || stream->seek(start, IBStream::kSeekSet) != start)
 		return false;
 	return loadFromStream(stream);
+}
+
+bool ArchiveInfo::loadFromDocument(const uint8* bytes, size_t size)
+{
+	if(!bytes && size > 0)
+		return false;
+	PlainDocumentTexts found;
+	PlainDocumentScanner scanner(bytes, size);
+	if(scanner.read(found))
+	{
+		found.giveTo(texts, guidText);
+		takeGUIDText();
+		return true;
+	}
+	// Not one of the plain documents: the stream readers take it, and say what is wrong with it.
+	auto* document = new FMemoryStream;
+	bool ok = (size == 0 || document->writeRaw(bytes, static_cast<int64>(size)) == static_cast<int64>(size)) &&
+	          document->isValid();
+	if(ok)
+	{
+		document->rewind();
+		ok = loadFromDocument(document);
+	}
+	document->release();
+	return ok;
 }
 
 bool ArchiveInfo::loadFromFile(FPath* path)
