@@ -175,24 +175,28 @@ public:
 	{
 		if(!keyText || !valueText)
 			return false;
-		if(std::strcmp(keyText, ArchiveInfo::kAdditionalAttributes) == 0)
+		return take(std::string_view(keyText), std::string_view(valueText), mark ? std::string_view(mark) : std::string_view());
+	}
+
+	// The same with texts that end where their views end (no zero unit inside).
+	bool take(std::string_view key, std::string_view value, std::string_view mark)
+	{
+		if(key == ArchiveInfo::kAdditionalAttributes)
 			return false;
-		int32 slot = slotOf(keyText);
+		int32 slot = slotOf(key);
 		// Texts of other keys, and further texts of a key, are not read.
 		if(slot < 0 || texts[slot].seen)
 			return true;
-		if(!mark)
-			mark = "";
-		bool wide = std::strcmp(mark, "true") == 0 || std::strcmp(mark, "1") == 0;
+		bool wide = mark == "true" || mark == "1";
 		Text& text = texts[slot];
-		if(!wide && isAscii(valueText))
-			text.text8 = valueText;
+		if(!wide && isAscii(value))
+			text.text8.assign(value);
 		else
 		{
-			size_t length = std::strlen(valueText);
 			text.wide = true;
 			// A text that does not convert is left out, so that a later one of the key counts.
-			if(length > 0 && !StringConvert::toUtf16(valueText, length, wide ? kCP_UTF8 : kCP_System, text.text16))
+			if(!value.empty() &&
+			   !StringConvert::toUtf16(value.data(), value.size(), wide ? kCP_UTF8 : kCP_System, text.text16))
 			{
 				text = Text();
 				return true;
@@ -203,22 +207,22 @@ public:
 	}
 
 private:
-	static bool isAscii(const char8* text)
+	static bool isAscii(std::string_view text)
 	{
-		for(; *text; text++)
-			if(static_cast<uint8>(*text) >= 0x80)
+		for(char8 c : text)
+			if(static_cast<uint8>(c) >= 0x80)
 				return false;
 		return true;
 	}
 
 	// The slot of a key, or -1 for a key the record does not read. Documents list the keys in
 	// the record's order, so the search starts behind the last one found.
-	int32 slotOf(const char8* key)
+	int32 slotOf(std::string_view key)
 	{
 		for(int32 step = 0; step <= kGUIDSlot; step++)
 		{
 			int32 slot = (lastSlot + 1 + step) % (kGUIDSlot + 1);
-			if(std::strcmp(key, slot == kGUIDSlot ? kGUIDKey : kArchiveInfoKeys[slot]) == 0)
+			if(key == (slot == kGUIDSlot ? kGUIDKey : kArchiveInfoKeys[slot]))
 			{
 				lastSlot = slot;
 				return slot;
@@ -331,7 +335,10 @@ public:
 				break;
 			if(!skipWord("<string") || at == end || !isSpace(*at))
 				return false;
-			const char8* values[3] = {};
+			// The first of each name; a value with entities is decoded into a copy, and like
+			// the tokenizer's texts it ends at a zero unit that decoding made.
+			std::string_view values[3];
+			bool present[3] = {};
 			for(;;)
 			{
 				skipSpace();
@@ -340,15 +347,19 @@ public:
 				int32 which;
 				if(!readAttribute(which))
 					return false;
-				if(which >= 0 && !values[which])
+				if(which >= 0 && !present[which])
 				{
-					decoded[which].assign(value, valueLength);
+					present[which] = true;
+					values[which] = std::string_view(value, valueLength);
 					if(std::memchr(value, '&', valueLength))
+					{
+						decoded[which].assign(value, valueLength);
 						FXmlParser::decodeEntities(decoded[which].data(), nullptr, false);
-					values[which] = decoded[which].c_str();
+						values[which] = std::string_view(decoded[which].c_str());
+					}
 				}
 			}
-			if(!texts.take(values[0], values[1], values[2]))
+			if(!present[0] || !present[1] || !texts.take(values[0], values[1], values[2]))
 				return false;
 		}
 		if(!skipWord("</") || !skipWord(ArchiveInfo::kRootName) || !skipWord(">"))
