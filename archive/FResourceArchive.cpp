@@ -513,19 +513,32 @@ FStream* FResourceArchive::openRead(FResourceEntry* entry)
 	return result;
 }
 
-FStream* FResourceArchive::openFromOpeningBlocks(const FResourceEntry* entry) const
+const uint8* FResourceArchive::openingBytesOf(const FResourceEntry* entry) const
 {
 	if((entry->getFlags() & FResourceEntry::kCompressed) && entry->getStoredSize() > 0)
 		return nullptr;
 	int64 offset = entry->getOffset();
 	int64 size = entry->getStoredSize();
-	const uint8* bytes = nullptr;
 	if(size <= static_cast<int64>(headBytes.size()) && offset <= static_cast<int64>(headBytes.size()) - size)
-		bytes = headBytes.data() + offset;
-	else if(!tailBytes.empty() && offset >= tailStart && size <= tailStart + static_cast<int64>(tailBytes.size()) - offset)
-		bytes = tailBytes.data() + (offset - tailStart);
+		return headBytes.data() + offset;
+	if(!tailBytes.empty() && offset >= tailStart && size <= tailStart + static_cast<int64>(tailBytes.size()) - offset)
+		return tailBytes.data() + (offset - tailStart);
+	return nullptr;
+}
+
+const uint8* FResourceArchive::keptStoredBytes(const FResourceEntry* entry) const
+{
+	if(!stream || !entry || entry->isFolder() || entry->isDeleted() || entry->isLocal() || !dataLiesInFile(entry))
+		return nullptr;
+	return openingBytesOf(entry);
+}
+
+FStream* FResourceArchive::openFromOpeningBlocks(const FResourceEntry* entry) const
+{
+	const uint8* bytes = openingBytesOf(entry);
 	if(!bytes)
 		return nullptr;
+	int64 size = entry->getStoredSize();
 	auto* memory = new FMemoryStream;
 	memory->setSize(size);
 	if(!memory->isValid())

@@ -89,6 +89,10 @@ public:
 	// folder, a missing entry or data that does not lie in the file.
 	FStream* openRead(const char8* path);
 	FStream* openRead(FResourceEntry* entry);
+	// The stored bytes of a plain entry of the archive's own file where they lie in the opening
+	// blocks kept by kKeepOpeningBlocks (what openRead would copy into a stream), else null.
+	// They stay valid while the archive is open and not saved.
+	const uint8* keptStoredBytes(const FResourceEntry* entry) const;
 	int64 getStreamSize(FStream* entryStream) override;
 	// The entry's bytes (decompressed) in a memory stream positioned at 0.
 	FStream* readEntryToMemory(FResourceEntry* entry);
@@ -141,8 +145,10 @@ private:
 	int64 readOpeningBytes(FStream& file, int64 offset, void* out, int64 count);
 	// Reads as much of count as the stream gives at its position.
 	static int64 readFully(FStream& file, void* out, int64 count);
-	// A stream over a copy of the entry's stored bytes when they lie in an opening block; null
+	// The entry's stored bytes when they lie in an opening block and need no decompression; null
 	// otherwise.
+	const uint8* openingBytesOf(const FResourceEntry* entry) const;
+	// A stream over a copy of those bytes, or null.
 	FStream* openFromOpeningBlocks(const FResourceEntry* entry) const;
 	void readEntries(const uint8* data, int64 size, int32 count);
 	bool copyData(FStream* source, FStream* target, FResourceEntry* entry, ProgressHook* progress, int64 progressBase);

@@ -37,7 +37,21 @@ bool toUtf16(const char8* bytes, size_t length, uint32 codePage, std::u16string&
 	const void* end = std::memchr(bytes, 0, length);
 	if(end)
 		length = static_cast<const char8*>(end) - bytes;
-	return Host::decodeText(textEncodingOfCodePage(codePage), bytes, length, out);
+	Host::TextEncoding encoding = textEncodingOfCodePage(codePage);
+	// Plain ASCII reads the same in every 8-bit code page but Shift-JIS (whose 0x5C and 0x7E may be
+	// other signs), and names in archives and paths mostly are plain: they skip the converter.
+	if(encoding != Host::kTextEncodingShiftJISX0213 && encoding != Host::kTextEncodingUTF16)
+	{
+		size_t i = 0;
+		while(i < length && static_cast<unsigned char>(bytes[i]) < 0x80)
+			i++;
+		if(i == length)
+		{
+			out.assign(bytes, bytes + length);
+			return true;
+		}
+	}
+	return Host::decodeText(encoding, bytes, length, out);
 }
 
 bool toCodePage(const char16* units, size_t length, uint32 codePage, std::string& out)

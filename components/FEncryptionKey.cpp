@@ -3,6 +3,7 @@
 #include "base/FUnknown.h"
 
 #include <cstring>
+#include <vector>
 
 namespace Quillmark {
 
@@ -73,13 +74,16 @@ void FEncryptionKey::setHex(const char16* text, int32 count)
 		length++;
 	if(count < 0 || count > length)
 		count = count < 0 ? length : count;
+	std::vector<uint8> bytes;
+	bytes.reserve(static_cast<size_t>(count) / 2 + 1);
 	for(int32 i = 0; i < count; i += 2)
 	{
 		int32 high = hexDigit(text[i]);
 		// A lone last digit stands for the byte of its own value.
-		uint8 byte = (i + 1 < count && i + 1 < length) ? uint8(high * 16 + hexDigit(text[i + 1])) : uint8(high);
-		keyBytes.put(byte);
+		bytes.push_back((i + 1 < count && i + 1 < length) ? uint8(high * 16 + hexDigit(text[i + 1])) : uint8(high));
 	}
+	if(!bytes.empty())
+		keyBytes.put(bytes.data(), uint32(bytes.size()));
 }
 
 void FEncryptionKey::generate(int32 count)

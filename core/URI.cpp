@@ -344,6 +344,8 @@ String toForwardSlashes(StringView text)
 
 String percentDecode(StringView text)
 {
+	if(text.view().find('%') == std::string_view::npos)
+		return String(text.view());
 	String result;
 	result.reserve(text.size());
 	for(size_t i = 0; i < text.size(); i++)
@@ -360,8 +362,32 @@ String percentDecode(StringView text)
 	return result;
 }
 
+// A path that normalising would give back unchanged: one leading slash (no drive, no "//"
+// share), then segments that are neither empty, "." nor "..". Scans and look-ups meet mostly such
+// paths, and they skip the split and the join.
+static bool isNormalAbsolutePath(std::string_view path)
+{
+	if(path.empty() || path[0] != '/' || rootPart(StringView(path)).size() != 1)
+		return false;
+	size_t start = 1;
+	while(start < path.size())
+	{
+		size_t slash = path.find('/', start);
+		size_t end = slash == std::string_view::npos ? path.size() : slash;
+		std::string_view segment = path.substr(start, end - start);
+		if(segment.empty() || segment == "." || segment == "..")
+			return false;
+		if(slash == std::string_view::npos)
+			return true;
+		start = slash + 1;
+	}
+	return path.size() == 1;
+}
+
 String normalizePath(StringView path)
 {
+	if(isNormalAbsolutePath(path.view()))
+		return String(path.view());
 	std::vector<StringView> segments = splitPathSegments(path);
 	std::vector<StringView> output;
 	for(StringView segment : segments)

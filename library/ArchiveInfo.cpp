@@ -155,30 +155,48 @@ public:
 	// The first text of the field (or of the GUID), or null.
 	const Text* textOf(int32 slot) const { return texts[slot].seen ? &texts[slot] : nullptr; }
 
+	// Each text found to its field of the record, the GUID's to guid; the others stay.
+	void giveTo(String* fields, String& guid) const
+	{
+		for(int32 slot = 0; slot <= kGUIDSlot; slot++)
+			if(const Text* text = textOf(slot))
+			{
+				String& target = slot == kGUIDSlot ? guid : fields[slot];
+				if(text->wide)
+					target.assign(text->text16.c_str());
+				else
+					target.assign(text->text8.c_str());
+			}
+	}
+
 	// One "string" element's name, value and wide mark (null when the element has none); false
 	// when the element makes the document one the attribute tree must read.
 	bool take(const char8* keyText, const char8* valueText, const char8* mark)
 	{
 		if(!keyText || !valueText)
 			return false;
-		if(std::strcmp(keyText, ArchiveInfo::kAdditionalAttributes) == 0)
+		return take(std::string_view(keyText), std::string_view(valueText), mark ? std::string_view(mark) : std::string_view());
+	}
+
+	// The same with texts that end where their views end (no zero unit inside).
+	bool take(std::string_view key, std::string_view value, std::string_view mark)
+	{
+		if(key == ArchiveInfo::kAdditionalAttributes)
 			return false;
-		int32 slot = slotOf(keyText);
+		int32 slot = slotOf(key);
 		// Texts of other keys, and further texts of a key, are not read.
 		if(slot < 0 || texts[slot].seen)
 			return true;
-		if(!mark)
-			mark = "";
-		bool wide = std::strcmp(mark, "true") == 0 || std::strcmp(mark, "1") == 0;
+		bool wide = mark == "true" || mark == "1";
 		Text& text = texts[slot];
-		if(!wide && isAscii(valueText))
-			text.text8 = valueText;
+		if(!wide && isAscii(value))
+			text.text8.assign(value);
 		else
 		{
-			size_t length = std::strlen(valueText);
 			text.wide = true;
 			// A text that does not convert is left out, so that a later one of the key counts.
-			if(length > 0 && !StringConvert::toUtf16(valueText, length, wide ? kCP_UTF8 : kCP_System, text.text16))
+			if(!value.empty() &&
+			   !StringConvert::toUtf16(value.data(), value.size(), wide ? kCP_UTF8 : kCP_System, text.text16))
 			{
 				text = Text();
 				return true;
@@ -189,22 +207,22 @@ public:
 	}
 
 private:
-	static bool isAscii(const char8* text)
+	static bool isAscii(std::string_view text)
 	{
-		for(; *text; text++)
-			if(static_cast<uint8>(*text) >= 0x80)
+		for(char8 c : text)
+			if(static_cast<uint8>(c) >= 0x80)
 				return false;
 		return true;
 	}
 
 	// The slot of a key, or -1 for a key the record does not read. Documents list the keys in
 	// the record's order, so the search starts behind the last one found.
-	int32 slotOf(const char8* key)
+	int32 slotOf(std::string_view key)
 	{
 		for(int32 step = 0; step <= kGUIDSlot; step++)
 		{
 			int32 slot = (lastSlot + 1 + step) % (kGUIDSlot + 1);
-			if(std::strcmp(key, slot == kGUIDSlot ? kGUIDKey : kArchiveInfoKeys[slot]) == 0)
+			if(key == (slot == kGUIDSlot ? kGUIDKey : kArchiveInfoKeys[slot]))
 			{
 				lastSlot = slot;
 				return slot;
@@ -317,7 +335,10 @@ public:
 				break;
 			if(!skipWord("<string") || at == end || !isSpace(*at))
 				return false;
-			const char8* values[3] = {};
+			// The first of each name; a value with entities is decoded into a copy, and like
+			// the tokenizer's texts it ends at a zero unit that decoding made.
+			std::string_view values[3];
+			bool present[3] = {};
 			for(;;)
 			{
 				skipSpace();
@@ -326,15 +347,19 @@ public:
 				int32 which;
 				if(!readAttribute(which))
 					return false;
-				if(which >= 0 && !values[which])
+				if(which >= 0 && !present[which])
 				{
-					decoded[which].assign(value, valueLength);
+					present[which] = true;
+					values[which] = std::string_view(value, valueLength);
 					if(std::memchr(value, '&', valueLength))
+					{
+						decoded[which].assign(value, valueLength);
 						FXmlParser::decodeEntities(decoded[which].data(), nullptr, false);
-					values[which] = decoded[which].c_str();
+						values[which] = std::string_view(decoded[which].c_str());
+					}
 				}
 			}
-			if(!texts.take(values[0], values[1], values[2]))
+			if(!present[0] || !present[1] || !texts.take(values[0], values[1], values[2]))
 				return false;
 		}
 		if(!skipWord("</") || !skipWord(ArchiveInfo::kRootName) || !skipWord(">"))
@@ -734,24 +759,38 @@ bool ArchiveInfo::loadFromDocument(FStream* stream)
 	}
 	if(plain)
 	{
-		auto take = [&found](int32 slot, String& target) {
-			if(const PlainDocumentTexts::Text* text = found.textOf(slot))
-			{
-				if(text->wide)
-					target.assign(text->text16.c_str());
-				else
-					target.assign(text->text8.c_str());
-			}
-		};
-		for(int32 field = 0; field < kFieldCount; field++)
-			take(field, texts[field]);
-		take(PlainDocumentTexts::kGUIDSlot, guidText);
+		found.giveTo(texts, guidText);
 		takeGUIDText();
 		return true;
 	}
 	if(start < 0 || stream->seek(start, IBStream::kSeekSet) != start)
 		return false;
 	return loadFromStream(stream);
+}
+
+bool ArchiveInfo::loadFromDocument(const uint8* bytes, size_t size)
+{
+	if(!bytes && size > 0)
+		return false;
+	PlainDocumentTexts found;
+	PlainDocumentScanner scanner(bytes, size);
+	if(scanner.read(found))
+	{
+		found.giveTo(texts, guidText);
+		takeGUIDText();
+		return true;
+	}
+	// Not one of the plain documents: the stream readers take it, and say what is wrong with it.
+	auto* document = new FMemoryStream;
+	bool ok = (size == 0 || document->writeRaw(bytes, static_cast<int64>(size)) == static_cast<int64>(size)) &&
+	          document->isValid();
+	if(ok)
+	{
+		document->rewind();
+		ok = loadFromDocument(document);
+	}
+	document->release();
+	return ok;
 }
 
 bool ArchiveInfo::loadFromFile(FPath* path)

@@ -123,6 +123,8 @@ public:
 	// document in memory): a plain document of text values, as the content tools write them, is
 	// read straight into the record; any other is read again through the attribute tree.
 	bool loadFromDocument(FStream* stream);
+	// The same for a whole document lying in memory.
+	bool loadFromDocument(const uint8* bytes, size_t size);
 	bool loadFromFile(FPath* path);
 
 private:

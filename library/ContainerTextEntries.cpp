@@ -146,6 +146,14 @@ bool readArchiveTextEntry(FFileArchive* archive, const char8* innerPath, String&
 	// A resource archive opens a stored entry of its own file as openRead does; the node is not
 	// looked up a second time for that.
 	auto* resource = dynamic_cast<FResourceArchive*>(archive);
+	// Bytes that opening kept in memory are cut into lines where they lie, without a stream.
+	if(const uint8* kept = resource ? resource->keptStoredBytes(entry) : nullptr)
+	{
+		std::string bytes(reinterpret_cast<const char8*>(kept), static_cast<size_t>(entry->getStoredSize()));
+		bytes.push_back('\0');
+		appendLines(bytes.data(), bytes.size() - 1, text);
+		return true;
+	}
 	FStream* stream = nullptr;
 	if(resource && resource->getStream() && !entry->isDeleted() && !entry->isLocal())
 		stream = resource->openRead(entry);

@@ -388,6 +388,9 @@ bool RodaridPack::readArchiveInfo()
 	FResourceEntry* entry = usableInfoEntry(infoEntry);
 	if(!entry)
 		entry = usableInfoEntry(oldInfoEntry);
+	// A document that opening kept in memory is read where it lies.
+	if(const uint8* kept = entry ? keptStoredBytes(entry) : nullptr)
+		return archiveInfo.loadFromDocument(kept, static_cast<size_t>(entry->getStoredSize()));
 	FStream* stream = entry ? openRead(entry) : nullptr;
 	if(!stream)
 		return false;

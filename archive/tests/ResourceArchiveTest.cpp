@@ -365,6 +365,23 @@ TEST_F(ResourceArchiveTest, EntriesReadTheSameWhereverTheyLieAgainstTheBlocksOpe
 		archive->release();
 		memory->release();
 	}
+	// Kept blocks hand out the plain entries lying wholly inside them, byte for byte as read,
+	// and nothing for any other.
+	auto* archive = new FResourceArchive(temp / "large.vqa");
+	archive->setFlags(archive->getFlags() | FFileArchive::kKeepOpeningBlocks);
+	ASSERT_TRUE(archive->open());
+	for(const auto& [path, bytes] : expected)
+	{
+		const uint8* kept = archive->keptStoredBytes(archive->findNode(path.c_str()));
+		bool inBlock = path == "/first" || path == "/last" || path == "/empty";
+		EXPECT_EQ(kept != nullptr, inBlock) << path;
+		if(kept && inBlock)
+			EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept), bytes.size()), bytes) << path;
+	}
+	EXPECT_EQ(archive->keptStoredBytes(nullptr), nullptr);
+	archive->close();
+	EXPECT_EQ(archive->keptStoredBytes(archive->findNode("/first")), nullptr);
+	archive->release();
 }
 
 TEST_F(ResourceArchiveTest, DamagedFilesFailOrOpenSafely)

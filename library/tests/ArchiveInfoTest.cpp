@@ -455,6 +455,12 @@ TEST(ArchiveInfoTest, ADocumentInMemoryReadsAsTheStreamReaderReadsIt)
 			window->release();
 			stream->release();
 			EXPECT_EQ(recordState(tokenized), expected) << document;
+			// Bytes lying in memory read as the memory stream does.
+			ArchiveInfo fromBytes = fresh ? ArchiveInfo() : LibraryFixtures::sampleInfo(9);
+			EXPECT_EQ(fromBytes.loadFromDocument(reinterpret_cast<const uint8*>(document.data()), document.size()),
+			          streamRead)
+			    << document;
+			EXPECT_EQ(recordState(fromBytes), expected) << document;
 		}
 }
 
