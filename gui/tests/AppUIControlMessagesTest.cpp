@@ -14,6 +14,7 @@
 #include "gui/app/UDesktop.h"
 #include "gui/appui/controls/BuildListeners.h"
 #include "gui/appui/controls/ControlMessages.h"
+#include "gui/appui/controls/CustomBehavior.h"
 #include "gui/appui/controls/EmptyBehavior.h"
 #include "gui/appui/controls/MessageImpl.h"
 #include "gui/appui/controls/UniControl.h"
@@ -128,10 +129,10 @@ protected:
 		ControlWindowTest::TearDown();
 	}
 
-	// A 100 × 40 control at (10, 10) of its window with the empty behaviour, its gadget 80 × 20
-	// at (10, 10), bound to a value (default 0) with tag 7 whose listener is the test's
-	// controller.
-	UniControl* makeControl(const char8* customData)
+	// A 100 × 40 control at (10, 10) of its window with the empty behaviour (or the given one),
+	// its gadget 80 × 20 at (10, 10), bound to a value (default 0) with tag 7 whose listener is
+	// the test's controller.
+	UniControl* makeControl(const char8* customData, Behaviors::BehaviorCommon* behavior = nullptr)
 	{
 		value = owned(new Binding::IntDefValue(0, 10, 0));
 		value->setListener(unknownOf(listener), 7, false);
@@ -142,13 +143,23 @@ protected:
 		control->addRenderer(Core::ReferencePtr<PartRenderer>::adopt(new PartRenderer(Renderers::kGadgetPart)));
 		control->addRenderer(Core::ReferencePtr<PartRenderer>::adopt(new PartRenderer(Renderers::kValuePart)));
 		control->setPartRect(Renderers::kGadgetPart, Rect(10, 10, 90, 30));
-		control->setBehavior(Core::ReferencePtr<Behaviors::EmptyBehavior>::adopt(new Behaviors::EmptyBehavior));
+		if(behavior)
+			control->setBehavior(behavior);
+		else
+			control->setBehavior(Core::ReferencePtr<Behaviors::EmptyBehavior>::adopt(new Behaviors::EmptyBehavior));
 		if(customData)
 			control->setCustomParams(Core::ReferencePtr<Custom::Params>::adopt(new Custom::Params(customData)));
 		control->setStateDirect(kStateBuilding, false);
 		return control;
 	}
-	UniControl* openControl(const char8* customData) { return openInWindow(makeControl(customData), 200, 100); }
+	UniControl* openControl(const char8* customData, Behaviors::BehaviorCommon* behavior = nullptr)
+	{
+		return openInWindow(makeControl(customData, behavior), 200, 100);
+	}
+	UniControl* openCustomControl(const char8* customData)
+	{
+		return openControl(customData, Core::ReferencePtr<Behaviors::CustomBehavior>::adopt(new Behaviors::CustomBehavior));
+	}
 	int32 popupsOf(IController* controller)
 	{
 		PopupTemplateWindowForControllerFilter filter(controller);
@@ -459,6 +470,64 @@ TEST_F(ControlMessagesTest, ThePopupAnchorIsTheGadgetElseTheValueElseTheBounds)
 		const Rect& e = c.expected;
 		EXPECT_EQ(Popups::getPopupAnchor(*control), Rect(e.left + origin.x, e.top + origin.y, e.right + origin.x, e.bottom + origin.y));
 	}
+}
+
+// A press alone runs nothing; its release runs the custom action once, after the release.
+TEST_F(ControlMessagesTest, AClickOnACustomControlRunsItsActionOnceOnRelease)
+{
+	openCustomControl("Picker");
+	listener->receives = false;
+	listener->answers["Control Mouse Down"] = 1;
+	press(40, 30);
+	press(40, 30);
+	EXPECT_TRUE(listener->mouseDowns.empty());
+	mouse(Record::kUp, 40, 30, 0);
+	EXPECT_EQ(listener->mouseDowns, (Log{"Picker"}));
+	EXPECT_TRUE(queue.jobs.empty());
+}
+
+// Option alone offers the release to the receiver; what it takes runs no custom action, which
+// itself offers the press once more before "Control Mouse Down".
+TEST_F(ControlMessagesTest, AnOptionClickTheReceiverTakesRunsNoCustomAction)
+{
+	struct Case
+	{
+		int16 modifiers;
+		bool receives;
+		int32 answer;
+		int32 presses;
+		size_t mouseDowns;
+	};
+	for(const Case& c : {Case{2, true, 1, 1, 0}, Case{2, true, 0, 2, 1}, Case{2, false, 0, 0, 1}, Case{0, true, 1, 1, 0}})
+	{
+		SCOPED_TRACE(testing::Message() << c.modifiers << " " << c.receives << " " << c.answer);
+		listener = owned(new ReceivingController);
+		listener->receives = c.receives;
+		listener->pressAnswer = c.answer;
+		listener->answers["Control Mouse Down"] = 1;
+		openCustomControl("Picker");
+		press(40, 30, 1, c.modifiers);
+		mouse(Record::kUp, 40, 30, 0, c.modifiers);
+		EXPECT_EQ(listener->presses, c.presses);
+		EXPECT_EQ(listener->mouseDowns.size(), c.mouseDowns);
+		closeWindow();
+	}
+}
+
+TEST_F(ControlMessagesTest, ACustomControlShowsNoHover)
+{
+	UniControl* control = openCustomControl("Picker");
+	auto* behavior = static_cast<Behaviors::BehaviorCommon*>(control->getBehavior());
+	UI::MouseEvent event;
+	event.viewId = 1;
+	event.position = {40, 20};
+	behavior->mouseEntered(event);
+	behavior->mouseMoved(event);
+	EXPECT_FALSE(control->hasFlag(UView::kMouseInside));
+	EXPECT_EQ(behavior->getHoverPart(), 0);
+	behavior->mouseExited(event);
+	EXPECT_FALSE(behavior->isCapturing());
+	EXPECT_EQ(event.keepTracking, 0);
 }
 
 class RecordingBuildListener : public BuildListener
