@@ -9,6 +9,7 @@
 #include "base/FMessage.h"
 #include "base/values/IntValue.h"
 #include "gui/app/UController.h"
+#include "gui/appui/builder/CreatorParamParsing.h"
 #include "gui/appui/controls/CaptureStateBase.h"
 #include "gui/appui/controls/EmptyBehavior.h"
 #include "gui/appui/controls/KeyEventListenerStateBase.h"
@@ -125,6 +126,23 @@ protected:
 	IPtr<EditListener> edits = owned(new EditListener);
 	IPtr<Binding::IntValue> value;
 };
+
+// The scope over a control brackets the value it was bound to when the scope began.
+TEST_F(BehaviorStatesTest, AnEditScopeOverAControlBracketsItsValue)
+{
+	value = makeValue(0, 10, 5);
+	listenTo(value);
+	IPtr<UniControl> control = owned(makeControl(value, Core::ReferencePtr<DragBehavior>::adopt(new DragBehavior)));
+	{
+		ValueEditScope scope(static_cast<const IConnect&>(*control));
+		EXPECT_EQ(edits->messages, (Log{"BeginEdit"}));
+		control->setValue(owned(new Binding::IntValue(0, 1)));
+	}
+	EXPECT_EQ(edits->messages, (Log{"BeginEdit", "EndEdit"}));
+	control->setValue(nullptr);
+	ValueEditScope unbound(static_cast<const IConnect&>(*control));
+	EXPECT_EQ(edits->messages.size(), 2u);
+}
 
 TEST_F(BehaviorStatesTest, EveryGestureIsOneEditBracket)
 {
