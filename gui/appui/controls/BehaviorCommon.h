@@ -144,8 +144,8 @@ public:
 	void removeValueToasts();
 
 	// Stops listening, returns to the neutral state, stops the hold timer, removes the toast and
-	// forgets the product: the control that is destroyed calls it before it lets go of the behaviour, which
-	// timer states and deferred work may hold.
+	// forgets the product: the control that is destroyed calls it before it lets go of the
+	// behaviour, which timer states and deferred work may hold.
 	void disconnect();
 
 protected:
