@@ -324,6 +324,26 @@ TEST_F(ControlMessagesTest, AReceiverThatGoesAwayWhilePressed)
 	EXPECT_EQ(ReceivingController::destroyed() - before, 1);
 }
 
+// The same for the listener that "Control Mouse Down" goes to.
+TEST_F(ControlMessagesTest, ATargetThatGoesAwayWhileNotified)
+{
+	IPtr<UniControl> control(openControl(nullptr));
+	auto* dying = new ReceivingController;
+	dying->receives = false;
+	dying->answers["Control Mouse Down"] = 1;
+	value->setListener(unknownOf(dying), 0, true);
+	const int32 before = ReceivingController::destroyed();
+	int32 destroyedDuringCall = -1;
+	dying->onMessage = [&](FMessage*) {
+		value->setListener(nullptr, 0, false);
+		closeWindow();
+		destroyedDuringCall = ReceivingController::destroyed() - before;
+	};
+	EXPECT_TRUE(sendControlCustomActionDEPRECATED(*control));
+	EXPECT_EQ(destroyedDuringCall, 0);
+	EXPECT_EQ(ReceivingController::destroyed() - before, 1);
+}
+
 // A press on a custom control with the empty behaviour goes to the receiver; a Command-click
 // still resets the value first.
 TEST_F(ControlMessagesTest, TheEmptyBehaviourOffersPressesToTheReceiver)
