@@ -11,6 +11,7 @@
 
 #include "base/Rect.h"
 #include "base/String.h"
+#include "gui/view/UView.h"
 #include "gui/edit/GToolController.h"
 #include "gui/edit/IToolProvider.h"
 #include "gui/undo/IActionProcessorProvider.h"
@@ -25,7 +26,6 @@ class FDefaults;
 class GEditUnitController;
 class GViewer;
 class UMenu;
-class UView;
 class UWindow;
 class UWindowController;
 

@@ -10,6 +10,7 @@
 
 #include "base/Rect.h"
 #include "base/String.h"
+#include "gui/view/UView.h"
 #include "gui/edit/GEditFollowSelectionController.h"
 
 #include <vector>
@@ -21,7 +22,6 @@ class GEditController;
 class GManipulator;
 class GTool;
 class GViewer;
-class UView;
 class UWindow;
 
 class GEditUnitController : public FController
