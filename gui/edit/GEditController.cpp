@@ -84,6 +84,11 @@ bool GEditController::isListed(const GEditUnitController* unit) const
 	return unit && std::any_of(units.begin(), units.end(), [unit](const auto& each) { return each.get() == unit; });
 }
 
+bool GEditController::ownsViewer(GViewer* viewer) const
+{
+	return viewer && isListed(viewer->getUnitController());
+}
+
 std::vector<IPtr<GViewer>> GEditController::snapshotViewers() const
 {
 	std::vector<IPtr<GViewer>> viewers;
@@ -666,13 +671,16 @@ void GEditController::toolChanged(GTool* tool)
 	IPtr<GTool> held(tool);
 	const int32 tag = tool->getCurrentOptionTag();
 	for(const IPtr<GViewer>& viewer : snapshotViewers())
-		if(GTool* own = viewer->getTool(); own && own != tool && sameClass(own, tool) && own->getCurrentOptionTag() != tag)
+		if(GTool* own = viewer->getTool(); ownsViewer(viewer.get()) && own && own != tool && sameClass(own, tool) &&
+		                                   own->getCurrentOptionTag() != tag)
 			own->setCurrentOption(tag);
 	if(tag == -1 || !toolController->isLinkActive() || !tool->getName() ||
 	   std::strcmp(tool->getName(), toolController->getLinkedToolName()) != 0)
 		return;
 	for(const IPtr<GViewer>& viewer : snapshotViewers())
 	{
+		if(!ownsViewer(viewer.get()))
+			continue;
 		IPtr<FMessage> configure = owned(new FMessage("ToolConfigure"));
 		configure->setInt("OptionTag", tag);
 		configure->setObject("Tool", tool, 0);
@@ -841,25 +849,24 @@ void GEditController::addActionMenuItems(FMessage* message)
 
 void GEditController::addCategoryCommands(UMenu& menu, bool& separatorWanted)
 {
-	// Answering "CanInterpret" may register further commands and categories.
-	const std::vector<GCommandCategory*> categories = GCommandManager::instance().getCategories();
-	for(GCommandCategory* category : categories)
+	// Answering "CanInterpret" may register or remove commands and categories: the lists as they
+	// are now, each element held.
+	std::vector<IPtr<GCommandCategory>> categories;
+	for(GCommandCategory* category : GCommandManager::instance().getCategories())
+		if(category && category->getName().compare(String("File")) != 0)
+			categories.emplace_back(category);
+	for(const IPtr<GCommandCategory>& category : categories)
 	{
-		if(!category || category->getName().compare(String("File")) == 0)
-			continue;
-		IPtr<GCommandCategory> heldCategory(category);
-		const std::vector<GCommand*> commands = category->getCommands();
+		const std::vector<IPtr<GCommand>> commands(category->getCommands().begin(), category->getCommands().end());
 		std::vector<IPtr<GCommand>> collected;
-		for(GCommand* command : commands)
+		for(const IPtr<GCommand>& command : commands)
 		{
 			if(!command)
 				continue;
-			IPtr<GCommand> heldCommand(command);
-			IPtr<GAction> action = owned(new GAction(category->getName().text8(), command->getName().text8()));
 			IPtr<FMessage> ask = owned(new FMessage("CanInterpret"));
-			ask->setObject("Action", action.get(), 0);
+			ask->setObject("Action", new GAction(category->getName().text8(), command->getName().text8()), 1);
 			if(notify(ask) > 0)
-				collected.push_back(heldCommand);
+				collected.push_back(command);
 		}
 		if(collected.empty())
 			continue;

@@ -200,6 +200,8 @@ private:
 	IController* controllerFace() { return static_cast<IController*>(this); }
 	std::vector<IPtr<GEditUnitController>> snapshotUnits() const;
 	bool isListed(const GEditUnitController* unit) const;
+	// The viewer still belongs to one of the units.
+	bool ownsViewer(GViewer* viewer) const;
 	// The broadcast of step 9: the active unit, then the others.
 	int32 broadcast(FMessage* message);
 	int32 performLeftAction(FMessage* message);

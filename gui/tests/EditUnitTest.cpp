@@ -11,6 +11,7 @@
 #include "gui/edit/GEditController.h"
 #include "gui/edit/GEditFrame.h"
 #include "gui/edit/GEditUnitController.h"
+#include "gui/edit/GDrawTool.h"
 #include "gui/edit/GLineTool.h"
 #include "gui/edit/GSelectTool.h"
 #include "gui/trees/GViewer.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -282,6 +284,50 @@ TEST_F(EditUnitTest, APressIntoAFrameActivatesItsUnitAndAGoneUnitIsForgotten)
 		EXPECT_EQ(unit->getFrame(), other.get());
 	}
 	EXPECT_EQ(unit->getFrame(), nullptr);
+}
+
+
+TEST_F(EditUnitTest, AToolsNewOptionReachesTheViewersCopiesAndWithLinkedToolsEveryViewerHearsIt)
+{
+	auto editor = owned(new GEditController);
+	auto* unit = new GEditUnitController;
+	editor->addUnit(unit);
+	GEditFrame* frame = addFrame(unit, Rect(0, 0, 300, 200));
+	LoggingViewer* taking = addViewer(frame, Rect(0, 0, 100, 100), GViewerModel::kTakesUnitTool, "taking");
+	addViewer(frame, Rect(100, 0, 200, 100), 0, "plain");
+	auto* select = new GSelectTool(nullptr, false);
+	auto* draw = new GDrawTool(nullptr);
+	for(int32 tag : {0, 10, 20})
+		draw->addOption(u"option", tag, "", nullptr, std::to_string(tag));
+	unit->addTool(select);
+	unit->addTool(draw);
+	editor->resetTools();
+	unit->setTool(draw);
+	ASSERT_TRUE(taking->getTool());
+	auto configured = [&] { return std::count(log.begin(), log.end(), "taking:ToolConfigure") + 10 * std::count(log.begin(), log.end(), "plain:ToolConfigure"); };
+
+	// The viewer's copy takes the option (and, as its owner, hears of it from its copy).
+	log.clear();
+	draw->setCurrentOption(20);
+	editor->toolChanged(draw);
+	EXPECT_EQ(taking->getTool()->getCurrentOptionTag(), 20);
+	EXPECT_EQ(configured(), 1);
+
+	// With the linked select tools active and the tool the second of them, every viewer hears.
+	editor->setLinkedSelectTools("Select Tool", "Draw Tool", nullptr);
+	editor->setLinkActive(true);
+	ASSERT_TRUE(editor->isLinkActive());
+	// The link selects its first tool, so the viewer's copy is no draw tool any more.
+	ASSERT_TRUE(castTo<GSelectTool>(taking->getTool()));
+	log.clear();
+	draw->setCurrentOption(10);
+	editor->toolChanged(draw);
+	EXPECT_EQ(configured(), 11);
+	// Tag -1 configures nobody.
+	log.clear();
+	draw->setCurrentOption(-1);
+	editor->toolChanged(draw);
+	EXPECT_EQ(configured(), 0);
 }
 
 } // namespace
