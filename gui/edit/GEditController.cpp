@@ -671,9 +671,12 @@ void GEditController::toolChanged(GTool* tool)
 	IPtr<GTool> held(tool);
 	const int32 tag = tool->getCurrentOptionTag();
 	for(const IPtr<GViewer>& viewer : snapshotViewers())
-		if(GTool* own = viewer->getTool(); ownsViewer(viewer.get()) && own && own != tool && sameClass(own, tool) &&
-		                                   own->getCurrentOptionTag() != tag)
+	{
+		// The copy tells its owner, whose handlers may replace it.
+		IPtr<GTool> own(viewer->getTool());
+		if(ownsViewer(viewer.get()) && own && own != tool && sameClass(own, tool) && own->getCurrentOptionTag() != tag)
 			own->setCurrentOption(tag);
+	}
 	if(tag == -1 || !toolController->isLinkActive() || !tool->getName() ||
 	   std::strcmp(tool->getName(), toolController->getLinkedToolName()) != 0)
 		return;

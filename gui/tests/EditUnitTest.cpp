@@ -2,6 +2,7 @@
 // cross-hair kept in step across one unit's viewers, the frame that activates its unit, the
 // stored "EditorLinkState" and the navigation command names.
 
+#include "PreferenceTestSupport.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
 #include "archive/FAttributes.h"
@@ -328,6 +329,26 @@ TEST_F(EditUnitTest, AToolsNewOptionReachesTheViewersCopiesAndWithLinkedToolsEve
 	draw->setCurrentOption(-1);
 	editor->toolChanged(draw);
 	EXPECT_EQ(configured(), 0);
+}
+
+
+class LinkEditorsPreferenceTest : public Preferences::PreferenceManagerFixture
+{
+};
+
+TEST_F(LinkEditorsPreferenceTest, ThePreferenceDecidesWhetherNewPinSwitchesFollow)
+{
+	ASSERT_TRUE(GEditFollowSelectionController::registerPreference());
+	Preferences::Path path;
+	path.setCategory(std::u16string_view(u"Editing")).setPage(std::u16string_view(u"General"));
+	path.setName(std::u16string_view(u"Editor Rodarid Follows Event Selection"));
+	ASSERT_TRUE(manager->findPreference(path));
+	EXPECT_EQ(manager->getValue(path), Preferences::Value(true));
+	ASSERT_TRUE(manager->setValue(path, Preferences::Value(false)));
+	EXPECT_FALSE(GEditFollowSelectionController::followsSelectionByDefault());
+	EXPECT_FALSE(owned(new GEditUnitController)->isFollowingSelection());
+	manager->setValue(path, Preferences::Value(true));
+	EXPECT_TRUE(owned(new GEditUnitController)->isFollowingSelection());
 }
 
 } // namespace

@@ -22,7 +22,6 @@ GViewer::~GViewer()
 {
 	// Selections that outlive the viewer must not call it while its bases go.
 	forgetSelections();
-	unitController = nullptr;
 	setTool(nullptr);
 	if(crossHair)
 		crossHair->release();

@@ -11,9 +11,9 @@
 namespace Quillmark {
 
 class CmContainer;
+class GEditUnitController;
 class GManipulator;
 class GSelection;
-class GEditUnitController;
 class GTool;
 class GViewerModel;
 class String;
