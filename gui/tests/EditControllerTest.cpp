@@ -5,6 +5,7 @@
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
 #include "archive/FAttributes.h"
+#include "base/CmPoint.h"
 #include "base/FMessage.h"
 #include "gui/app/UBaseView.h"
 #include "gui/app/UController.h"
@@ -118,6 +119,11 @@ class RecordingEditor : public GEditController
 public:
 	explicit RecordingEditor(std::vector<std::string>& log) : log(log) {}
 	void manipulationChanged(bool begins) override { log.push_back(begins ? "editor:begins" : "editor:ends"); }
+	void windowResized(const Rect& oldSize, const Rect& clientBounds) override
+	{
+		log.push_back("resized " + std::to_string(oldSize.getWidth()) + "x" + std::to_string(oldSize.getHeight()) + " to " +
+		              std::to_string(clientBounds.getWidth()) + "x" + std::to_string(clientBounds.getHeight()));
+	}
 	std::vector<std::string>& log;
 };
 
@@ -349,6 +355,29 @@ TEST_F(EditControllerTest, ToolsAreCollectedOncePerClassFromTheUnitsInOrder)
 	EXPECT_EQ(a->getTool(), first);
 	EXPECT_EQ(b->getTool(), first);
 	EXPECT_EQ(editor->getTool(), first);
+}
+
+TEST_F(EditControllerTest, AWindowedEditorNamesAnUntitledWindowAndHearsItsOldSize)
+{
+	RecordingUnit* unit = addUnit("a");
+	unit->title = "Mixer";
+	IPtr<UWindow> window = owned(new UWindow(Rect(0, 0, 200, 100), 0, nullptr));
+	IPtr<FMessage> windowized = owned(new FMessage("MsgWindowized"));
+	windowized->setObject("Window", window.get(), 0);
+	EXPECT_EQ(editor->notify(windowized), 1);
+	EXPECT_EQ(toStdU16String(window->getTitle()), u"Mixer");
+	EXPECT_EQ(window->getWindowTypeName(), GEditUnitController::kClassName);
+	// A window with a title keeps it.
+	unit->title = "Other";
+	editor->notify(windowized);
+	EXPECT_EQ(toStdU16String(window->getTitle()), u"Mixer");
+
+	log.clear();
+	IPtr<FMessage> sized = owned(new FMessage("MsgWindowSized"));
+	sized->setObject("Window", window.get(), 0);
+	sized->setObject("OldSize", new CmPoint(Point(150, 80)), 1);
+	EXPECT_EQ(editor->notifyWindow(sized), 1);
+	EXPECT_EQ(joined(log), "resized 150x80 to 200x100");
 }
 
 class CommandAnsweringUnit : public GEditUnitController
