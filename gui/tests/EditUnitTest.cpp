@@ -20,6 +20,7 @@
 #include "gui/views/UCrossHairCursor.h"
 #include "gui/window/UWindow.h"
 #include "ui/context/Focusable.h"
+#include "ui/platform/IWindowPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -331,6 +332,30 @@ TEST_F(EditUnitTest, AToolsNewOptionReachesTheViewersCopiesAndWithLinkedToolsEve
 	EXPECT_EQ(configured(), 0);
 }
 
+
+TEST_F(EditUnitTest, TheToolCursorComesFromTheViewerUnderTheMouse)
+{
+	auto editor = owned(new GEditController);
+	auto* unit = new GEditUnitController;
+	editor->addUnit(unit);
+	GEditFrame* frame = addFrame(unit, Rect(0, 0, 300, 200));
+	LoggingViewer* left = addViewer(frame, Rect(0, 0, 100, 100), 0, "left");
+	LoggingViewer* right = addViewer(frame, Rect(100, 0, 200, 100), 0, "right");
+	for(LoggingViewer* viewer : {left, right})
+	{
+		auto tool = owned<GTool>(new GSelectTool(nullptr, false));
+		tool->setCursorMode(2);
+		viewer->setTool(tool.get());
+	}
+	Point where(150, 50);
+	frame->localToWindow(where);
+	controller->postMouse(platformOf(*window), UI::Platform::MouseEventRecord::kMove, where.x, where.y, 0, 0);
+	controller->processAll();
+	editor->updateToolCursor();
+	// The select tool under the mouse goes back to its plain cursor; the other keeps its mode.
+	EXPECT_EQ(right->getTool()->getCursorMode(), 0);
+	EXPECT_EQ(left->getTool()->getCursorMode(), 2);
+}
 
 class LinkEditorsPreferenceTest : public Preferences::PreferenceManagerFixture
 {
