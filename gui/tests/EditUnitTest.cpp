@@ -196,8 +196,9 @@ TEST_F(EditUnitTest, OnlyViewersThatTakeTheUnitsToolGetCopiesOfIt)
 	EXPECT_EQ(keeping->getTool(), own.get());
 
 	// Leaving the frame's tree leaves the unit.
-	IPtr<UView> kept(late);
 	frame->removeView(late);
+	// The frame hands its reference back.
+	IPtr<UView> handedBack = owned<UView>(late);
 	EXPECT_EQ(unit->countViewers(), 2);
 	EXPECT_EQ(late->getUnitController(), nullptr);
 }
@@ -213,7 +214,11 @@ TEST_F(EditUnitTest, TheFocusViewerHearsFirstAndAViewerThatLeavesMeanwhileIsSkip
 	EXPECT_EQ(unit->getFocusViewer(), third);
 	// The viewer that took the focus leads the list.
 	EXPECT_EQ(unit->getViewer(0), third);
-	first->onNotify = [&] { frame->removeView(second); };
+	IPtr<UView> handedBack;
+	first->onNotify = [&] {
+		if(frame->removeView(second))
+			handedBack = owned<UView>(second);
+	};
 	IPtr<FMessage> message = owned(new FMessage("Custom"));
 	EXPECT_EQ(unit->notify(message), 0);
 	EXPECT_EQ((std::vector<std::string>{"third:Custom", "first:Custom"}), log);
