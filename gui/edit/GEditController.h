@@ -11,17 +11,16 @@
 
 #include "base/Rect.h"
 #include "base/String.h"
-#include "gui/view/UView.h"
 #include "gui/edit/GToolController.h"
 #include "gui/edit/IToolProvider.h"
 #include "gui/undo/IActionProcessorProvider.h"
+#include "gui/view/UView.h"
 #include "gui/window/IViewStorage.h"
 
 #include <vector>
 
 namespace Quillmark {
 
-class CmRect;
 class FDefaults;
 class GEditUnitController;
 class GViewer;
@@ -173,9 +172,6 @@ public:
 	// items when there is one, else the command manager's categories ("File" left out).
 	void addActionMenuItems(FMessage* message);
 
-	// Every unit's viewers, each held: handlers may change the lists.
-	std::vector<IPtr<GViewer>> snapshotViewers() const;
-
 private:
 	// The face through which the tool controller reaches the units' tools.
 	class ToolSource : public IToolProvider
@@ -198,6 +194,8 @@ private:
 	};
 
 	IController* controllerFace() { return static_cast<IController*>(this); }
+	// Every unit's viewers, each held: handlers may change the lists.
+	std::vector<IPtr<GViewer>> snapshotViewers() const;
 	std::vector<IPtr<GEditUnitController>> snapshotUnits() const;
 	bool isListed(const GEditUnitController* unit) const;
 	// The viewer still belongs to one of the units.

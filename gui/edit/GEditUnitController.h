@@ -10,8 +10,8 @@
 
 #include "base/Rect.h"
 #include "base/String.h"
-#include "gui/view/UView.h"
 #include "gui/edit/GEditFollowSelectionController.h"
+#include "gui/view/UView.h"
 
 #include <vector>
 
