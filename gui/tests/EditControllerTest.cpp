@@ -455,6 +455,27 @@ TEST_F(EditControllerTest, TheContextMenuOffersWhatTheEditorCarriesOutLeavingOut
 	bar->release();
 	EXPECT_EQ(joined(titles(*filled)), "Own ~-~ Edit - Do One");
 
+	// A nested menu keeps its own submenu even with one entry; a menu marked "one2oneContext"
+	// comes over whole, filtered.
+	bar = new UMenuBar;
+	auto* tools = new UMenu(u"Tools");
+	auto* more = new UMenu(u"More");
+	more->addCommandItem(u"Do First", 0, commands.findCommand("CtxTestTwo", "Do First"));
+	tools->addItem(more);
+	auto* view = new UMenu(u"View");
+	view->setInt("one2oneContext", 1);
+	for(const char8* name : {"Do One", "Skip One"})
+		view->addCommandItem(String(name).text16(), 0, commands.findCommand("CtxTestOne", name));
+	bar->addMenu(tools);
+	bar->addMenu(view);
+	UController::instance().setMenuBar(bar);
+	IPtr<UMenu> nested = owned(new UMenu(u"context"));
+	message->setObject("Menu", nested.get(), 0);
+	editor->addActionMenuItems(message);
+	UController::instance().setMenuBar(nullptr);
+	bar->release();
+	EXPECT_EQ(joined(titles(*nested)), "More[Do First;] View[Do One;]");
+
 	for(const CommandRecord& record : records)
 		commands.removeCommand(record.category, record.name);
 }
