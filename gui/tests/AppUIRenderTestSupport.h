@@ -112,17 +112,19 @@ public:
 	std::u16string text;
 };
 
-// Holds the rectangle of a part and draws nothing.
+// Holds the rectangle of a part and draws nothing; its mask stands for the other renderers of
+// a control (a gadget that follows the value: 0x40).
 class PartRenderer : public Renderers::RendererBase
 {
 public:
-	explicit PartRenderer(uint8 part) : part(part) {}
-	uint16 getUpdateMask() const override { return 0; }
+	explicit PartRenderer(uint8 part, uint16 mask = 0) : part(part), mask(mask) {}
+	uint16 getUpdateMask() const override { return mask; }
 	uint8 getPart() const override { return part; }
 	void draw(GTK::ViewDrawPort&) override {}
 
 private:
 	uint8 part;
+	uint16 mask;
 };
 
 // The colours the test scene gives the ids the renderers ask for.

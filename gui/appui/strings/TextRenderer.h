@@ -52,6 +52,7 @@ public:
 	// Answers the output's width.
 	virtual int32 shortenText(const String& text, int32 width, String& output);
 
+	const String& getSourceText() const { return sourceText; }
 	const String& getDisplayText() const { return displayText; }
 	const String& getShownText() const { return shownText; }
 	const GTK::Font& getFont() const { return font; }
