@@ -19,7 +19,7 @@ namespace {
 
 using namespace RenderTesting;
 
-const char* const kSkin = "<resources>"
+const char* const kSymbolSkin = "<resources>"
                           "<bitmap name='bmRed' file='red.png'/><bitmap name='bmBlue' file='blue.png'/>"
                           "<bitmap name='asDot' file='dot.png'/>"
                           "<propertycollection name='pair'><property name='item' value='a'/>"
@@ -88,7 +88,7 @@ protected:
 		return GTK::Testing::pixelAt(shown, x + 10, y + 10);
 	}
 
-	TestSkin skin{kSkin};
+	TestSkin skin{kSymbolSkin};
 };
 
 TEST_F(SymbolsTest, TheKindOfASymbolText)

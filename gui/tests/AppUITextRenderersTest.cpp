@@ -17,7 +17,7 @@ namespace {
 
 using namespace RenderTesting;
 
-const char* const kSkin = "<container name='nodes'>"
+const char* const kTextSkin = "<container name='nodes'>"
                           "<text-node name='plain'/>"
                           "<text-node name='units' units='dB'/>"
                           "<text-node name='placeholder' placeholder='Empty'/>"
@@ -63,7 +63,7 @@ protected:
 		registerTypes({"text-node", "hyperlink-switch"});
 		ASSERT_TRUE(skin.load());
 	}
-	TestSkin skin{kSkin};
+	TestSkin skin{kTextSkin};
 };
 
 TEST_F(TextRenderersTest, FittingToAWidth)
