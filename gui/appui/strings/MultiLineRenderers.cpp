@@ -46,25 +46,23 @@ int32 heightOfLines(int32 count, float fontSize, int32 spacing)
 
 } // namespace
 
+void TextRenderer::setLinesFontSize(IProduct* product, const char8* linesText)
+{
+	const int32 height = product ? product->getSize().y : 0;
+	const int32 reference = sizeFactorHeight();
+	const int32 count = lineCountOf(linesText);
+	setFontSizeFor(reference != 0 ? reference : count != 0 ? height / count : height);
+}
+
 // ---- values over several lines ----
 
 ValueLines::ValueLines(const TextStyle& textStyle) : TextRenderer(textStyle), lines(textStyle.alignment, textStyle.inset) {}
 
 void ValueLines::setup(IProduct* product, const CreatorParams& params)
 {
-	if(product)
-		product->setValueAccessor(this);
-	if(alignment == kAlignRight && params.getLocaleData().has(LocaleData::kValueTextJust))
-		alignment = uint32(params.getLocaleData().valueTextJust);
-	units = translatedAttribute(params.getAttribute("units"));
-	placeholder = translatedAttribute(params.getAttribute("placeholder"));
-	const int32 height = product ? product->getSize().y : 0;
-	const int32 reference = sizeFactorHeight();
-	setFontSizeFor(reference != 0 ? reference : height);
+	setupValueText(product, params, units, placeholder);
 	// The control node's attribute first, then the node's own of that name.
-	const char8* linesText = params.hasAttribute("lines") ? params.getAttribute("lines") : params.findAttribute("lines");
-	if(const int32 count = lineCountOf(linesText))
-		setFontSizeFor(reference != 0 ? reference : height / count);
+	setLinesFontSize(product, params.hasAttribute("lines") ? params.getAttribute("lines") : params.findAttribute("lines"));
 }
 
 void ValueLines::fetchText(IProduct* product)
@@ -94,14 +92,7 @@ void ValueLines::fetchText(IProduct* product)
 
 void ValueLines::updateColors(IProduct* product, Colors::IAlgorithm* algorithm)
 {
-	uint32 color = 0;
-	if(colorId != kActiveTextColor)
-		color = colorOf(algorithm, colorId);
-	else if(product && product->hasState(kStateEnabled))
-		color = !colors.empty() && colors.front() != 0 ? colors.front() : colorOf(algorithm, colorId);
-	else
-		color = colorOf(algorithm, colorId2);
-	setColor(color);
+	setColor(titleColor(product, algorithm));
 	setStyle(0);
 	lines.setRect(rect);
 	const bool enabled = product && product->hasState(kStateEnabled);
@@ -138,12 +129,8 @@ TitleLines::TitleLines(const TextStyle& textStyle) : TitleBase(textStyle), lines
 void TitleLines::setup(IProduct* product, const CreatorParams& params)
 {
 	setupTitle(product);
-	const int32 height = product ? product->getSize().y : 0;
-	const int32 reference = sizeFactorHeight();
-	setFontSizeFor(reference != 0 ? reference : height);
 	// The control node's attribute only.
-	if(const int32 count = lineCountOf(params.hasAttribute("lines") ? params.getAttribute("lines") : nullptr))
-		setFontSizeFor(reference != 0 ? reference : height / count);
+	setLinesFontSize(product, params.hasAttribute("lines") ? params.getAttribute("lines") : nullptr);
 }
 
 void TitleLines::fetchText(IProduct* product)
@@ -156,7 +143,7 @@ void TitleLines::fetchText(IProduct* product)
 
 void TitleLines::updateColors(IProduct* product, Colors::IAlgorithm* algorithm)
 {
-	applyTitleColor(product, algorithm);
+	setColor(titleColor(product, algorithm));
 	lines.setRect(rect);
 }
 

@@ -7,6 +7,7 @@
 #include "graphics/gtk/IDevice.h"
 #include "graphics/gtk/ViewDrawPort.h"
 #include "gui/appui/colors/Algorithm.h"
+#include "gui/appui/core/CreatorParams.h"
 #include "gui/appui/core/FontSizeCurve.h"
 #include "gui/appui/core/IProduct.h"
 #include "gui/appui/strings/IShortTextProvider.h"
@@ -190,6 +191,25 @@ void TextRenderer::draw(GTK::ViewDrawPort& port)
 uint32 TextRenderer::colorOf(Colors::IAlgorithm* algorithm, uint16 id)
 {
 	return algorithm ? algorithm->getColor(id) : 0;
+}
+
+void TextRenderer::setupValueText(IProduct* product, const CreatorParams& params, String& units, String& placeholder)
+{
+	if(product)
+		product->setValueAccessor(this);
+	if(alignment == kAlignRight && params.getLocaleData().has(LocaleData::kValueTextJust))
+		alignment = uint32(params.getLocaleData().valueTextJust);
+	units = translatedAttribute(params.getAttribute("units"));
+	placeholder = translatedAttribute(params.getAttribute("placeholder"));
+}
+
+uint32 TextRenderer::titleColor(IProduct* product, Colors::IAlgorithm* algorithm) const
+{
+	if(colorId != kActiveTextColor)
+		return colorOf(algorithm, colorId);
+	if(product && product->hasState(kStateEnabled))
+		return !colors.empty() && colors.front() != 0 ? colors.front() : colorOf(algorithm, colorId);
+	return colorOf(algorithm, colorId2);
 }
 
 void TextRenderer::fetchAlternatives(IProduct* product, bool titles)

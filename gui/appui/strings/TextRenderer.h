@@ -68,6 +68,15 @@ protected:
 	int32 sizeFactorHeight() const { return sizeFactorUnits(sizeFactor) * 25; }
 	// The colour of the id in the algorithm; 0 without one.
 	static uint32 colorOf(Colors::IAlgorithm* algorithm, uint16 id);
+	// Of a title and of lines: the colour id, or for id 30 the first listed colour while
+	// active (the id when none is listed) and the second id while inactive.
+	uint32 titleColor(IProduct* product, Colors::IAlgorithm* algorithm) const;
+	// Of a value: the accessor, the parameters' justification in place of right alignment,
+	// and the translated "units" and "placeholder".
+	void setupValueText(IProduct* product, const CreatorParams& params, String& units, String& placeholder);
+	// Lines: the size for the whole height, or for one line of a "lines" count; the size
+	// factor's height instead of the product's when it gives one.
+	void setLinesFontSize(IProduct* product, const char8* linesText);
 	void setColor(uint32 argb) { font.setColor(GTK::Color(argb)); }
 	void setStyle(uint32 bits) { font.setStyle(int32(bits)); }
 	// The shorter texts of the bound value or its listener, value texts or title texts; none

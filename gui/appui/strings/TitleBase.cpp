@@ -40,21 +40,9 @@ void TitleBase::fetchText(IProduct* product)
 	displayText = sourceText;
 }
 
-void TitleBase::applyTitleColor(IProduct* product, Colors::IAlgorithm* algorithm)
-{
-	uint32 color = 0;
-	if(colorId != kActiveTextColor)
-		color = colorOf(algorithm, colorId);
-	else if(product && product->hasState(kStateEnabled))
-		color = !colors.empty() && colors.front() != 0 ? colors.front() : colorOf(algorithm, colorId);
-	else
-		color = colorOf(algorithm, colorId2);
-	setColor(color);
-}
-
 void TitleBase::updateColors(IProduct* product, Colors::IAlgorithm* algorithm)
 {
-	applyTitleColor(product, algorithm);
+	setColor(titleColor(product, algorithm));
 	setStyle(product && product->hasState(kStateValueOn) ? styleOn : style);
 	fitToWidth(rect.getWidth());
 }

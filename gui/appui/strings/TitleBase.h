@@ -22,8 +22,6 @@ public:
 protected:
 	// The accessor, and the underline of a hyperlink.
 	void setupTitle(IProduct* product);
-	// The colour-30 rule: the first listed colour while active, else the second id.
-	void applyTitleColor(IProduct* product, Colors::IAlgorithm* algorithm);
 };
 
 class Title : public TitleBase

@@ -6,19 +6,9 @@
 
 namespace Quillmark::AppUI::Strings {
 
-void ValueBase::setupValue(IProduct* product, const CreatorParams& params)
-{
-	if(product)
-		product->setValueAccessor(this);
-	if(alignment == kAlignRight && params.getLocaleData().has(LocaleData::kValueTextJust))
-		alignment = uint32(params.getLocaleData().valueTextJust);
-	units = translatedAttribute(params.getAttribute("units"));
-	placeholder = translatedAttribute(params.getAttribute("placeholder"));
-}
-
 void ValueBase::setup(IProduct* product, const CreatorParams& params)
 {
-	setupValue(product, params);
+	setupValueText(product, params, units, placeholder);
 	fetchText(product);
 }
 
@@ -59,33 +49,21 @@ int32 ValueBase::shortenText(const String& text, int32 width, String& output)
 	return result;
 }
 
-void ValueBase::applyValueColors(IProduct* product, Colors::IAlgorithm* algorithm)
-{
-	const bool enabled = product && product->hasState(kStateEnabled);
-	uint32 color = 0;
-	if(enabled && colorId != 0)
-		color = colorOf(algorithm, colorId);
-	if(color == 0)
-		color = colorOf(algorithm, enabled ? kActiveTextColor : kInactiveTextColor);
-	setColor(color);
-	setStyle(product && product->hasState(kStateValueOn) ? styleOn : style);
-}
-
-void ValueBase::applyPlaceholderLook(IProduct* product, Colors::IAlgorithm* algorithm)
-{
-	if(!placeholderShown && !(product && product->hasState(kStateForced2)))
-		return;
-	setStyle(kItalic);
-	const bool enabled = product && product->hasState(kStateEnabled);
-	setColor(colorOf(algorithm, enabled ? kPlaceholderColor : kInactivePlaceholderColor));
-}
-
 void ValueBase::updateColors(IProduct* product, Colors::IAlgorithm* algorithm)
 {
 	if(product && product->isDirty(0x40))
 		updateText(product);
-	applyValueColors(product, algorithm);
-	applyPlaceholderLook(product, algorithm);
+	const bool enabled = product && product->hasState(kStateEnabled);
+	uint32 color = enabled && colorId != 0 ? colorOf(algorithm, colorId) : 0;
+	if(color == 0)
+		color = colorOf(algorithm, enabled ? kActiveTextColor : kInactiveTextColor);
+	setColor(color);
+	setStyle(product && product->hasState(kStateValueOn) ? styleOn : style);
+	if(placeholderShown || (product && product->hasState(kStateForced2)))
+	{
+		setStyle(kItalic);
+		setColor(colorOf(algorithm, enabled ? kPlaceholderColor : kInactivePlaceholderColor));
+	}
 }
 
 void ValueBase::updateState(IProduct* product, Colors::IAlgorithm*)

@@ -25,12 +25,6 @@ public:
 	int32 shortenText(const String& text, int32 width, String& output) override;
 
 protected:
-	// The accessor, the justification of the parameters, units and placeholder.
-	void setupValue(IProduct* product, const CreatorParams& params);
-	// Colour by the ids, style by the on state, the placeholder's italic.
-	void applyValueColors(IProduct* product, Colors::IAlgorithm* algorithm);
-	void applyPlaceholderLook(IProduct* product, Colors::IAlgorithm* algorithm);
-
 	String units;
 	String placeholder;
 };
