@@ -282,5 +282,28 @@ TEST_F(SymbolsTest, TheSearchGlyphAndNodesWithoutASymbolText)
 	EXPECT_FALSE(empty->hasSymbol());
 }
 
+TEST_F(SymbolsTest, ReplacingTheEntriesReselectsFontsButNotBitmaps)
+{
+	IPtr<Binding::Value> value = stepped(1, 1);
+	Symbol* font = nullptr;
+	Controls::UniControl* control = showSymbol(value, "star", &font);
+	auto* glyphs = static_cast<SymbolFontData*>(font->getData());
+	glyphs->replaceEntries(control, "star", 0.5);
+	ASSERT_NE(glyphs->getCurrent(), nullptr);
+	EXPECT_DOUBLE_EQ(glyphs->getCurrent()->getSizeFactor(), 0.5);
+	closeWindow();
+
+	Symbol* bitmaps = nullptr;
+	control = showSymbol(value, "bitmaps", &bitmaps);
+	SymbolDataBase* images = bitmaps->getData();
+	ASSERT_TRUE(images->isSelected());
+	images->replaceEntries(control, "bmRed", 1.0);
+	EXPECT_EQ(images->getEntryCount(), 1);
+	// The image shown before may be gone with the old list: none is shown until the next choice.
+	EXPECT_FALSE(images->isSelected());
+	images->replaceEntries(control, "bmNowhere", 1.0);
+	EXPECT_EQ(images->getEntryCount(), 1) << "an unknown name changes nothing";
+}
+
 } // namespace
 } // namespace Quillmark::AppUI::Symbols
