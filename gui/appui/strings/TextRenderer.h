@@ -57,7 +57,6 @@ public:
 	const String& getShownText() const { return shownText; }
 	const GTK::Font& getFont() const { return font; }
 	bool isVisible() const { return visible; }
-	bool isPlaceholderShown() const { return placeholderShown; }
 
 protected:
 	~TextRenderer() override = default;

@@ -2,6 +2,7 @@
 // The title texts of a control (part 3): the view's name, fitted to the title's width, in
 // colours that follow the control's state; hidden with the texts while inside the gadget.
 
+#include "base/values/Value.h"
 #include "gui/appui/strings/TextRenderer.h"
 #include "gui/appui/values/GuardValue.h"
 
@@ -56,13 +57,14 @@ public:
 class AuxStateTitle : public StateTitleBase
 {
 public:
-	AuxStateTitle(const TextStyle& textStyle, FObject* auxValue) : StateTitleBase(textStyle), guard(auxValue) {}
+	AuxStateTitle(const TextStyle& textStyle, Binding::Value* auxValue) : StateTitleBase(textStyle), guard(auxValue) {}
 
 	uint16 getUpdateMask() const override { return 0xac5; }
 	void updateColors(IProduct* product, Colors::IAlgorithm* algorithm) override;
 	void fetchText(IProduct* product) override;
 
 private:
+	// Forgets the aux value when it goes; only values are given to it.
 	Values::GuardValue guard;
 };
 
