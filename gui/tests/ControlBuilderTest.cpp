@@ -5,9 +5,11 @@
 
 #include "ControlWindowTestSupport.h"
 #include "SkinTestSupport.h"
+#include "ViewTestSupport.h"
 
 #include "base/StringConvert.h"
 #include "base/values/IntValue.h"
+#include "core/WeakAddressRef.h"
 #include "gui/appui/builder/BuilderReportControl.h"
 #include "gui/appui/builder/ControlBuilder.h"
 #include "gui/appui/controls/EmptyBehavior.h"
@@ -23,9 +25,12 @@
 #include "gui/appui/values/StandardAuxValueFormat.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
+#include "platform/headless/HeadlessMenus.h"
+#include "platform/headless/PngWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -376,6 +381,78 @@ TEST_F(ControlBuilderTest, TheTitleValueWrapsTheControlsValueAndANodeWithoutView
 	ASSERT_TRUE(control);
 	EXPECT_FALSE(control->hasState(kStateBuilding));
 	EXPECT_STREQ(control->getTypeName(), "") << "not set up";
+}
+
+TEST_F(ControlBuilderTest, TheReportControlDrawsInGoldAndListsTheErrorsInAMenuThatDoesNothing)
+{
+	using UI::Platform::Headless::HeadlessMenu;
+	auto& menus = *static_cast<UI::Platform::Headless::HeadlessMenuFactory*>(
+	    UI::Platform::getFactory()->getMenuFactory());
+	const std::vector<std::string> errors = {"No Title?", "No Symbol?", "No Custom Draw ID?"};
+	CreatorParams params(parse("size='0,0,200,20'"), skinController);
+	UView* report = BuilderReportControl::create(params, errors);
+	ASSERT_TRUE(report);
+	EXPECT_EQ(report->getFrameRect(), Rect(0, 0, 200, 20));
+	openInWindow(report, 200, 20);
+
+	IPtr<UBitmap> bitmap = controlWindow->renderToBitmap(Rect());
+	ASSERT_TRUE(bitmap);
+	if(const char* folder = std::getenv("SHELFWRIGHT_PICTURES"))
+		UI::Platform::Headless::PngWriter::write(bitmap->getRepresentationForScale(1.0).bitmap,
+		                                         std::string(folder) + "/builder-report-control.png");
+	const uint32 gold = 0xFFFFCC66u;
+	auto at = [&](int32 x, int32 y) { return ViewTesting::pixelOf(*bitmap, x, y); };
+	for(const Point corner : {Point(0, 0), Point(199, 0), Point(0, 19), Point(199, 19), Point(100, 19)})
+		EXPECT_EQ(at(corner.x, corner.y), gold) << corner.x << "," << corner.y;
+	// The text begins at the inset of 20 / 4 and stays in gold tones.
+	const uint32 background = at(2, 10);
+	EXPECT_NE(background, gold);
+	int32 firstInk = -1;
+	bool goldTones = true;
+	for(int32 x = 1; x < 199 && firstInk < 0; x++)
+		for(int32 y = 1; y < 19; y++)
+			if(const uint32 pixel = at(x, y); pixel != background)
+			{
+				firstInk = x;
+				goldTones = ((pixel >> 16) & 0xFF) >= ((pixel >> 8) & 0xFF) && ((pixel >> 8) & 0xFF) >= (pixel & 0xFF);
+			}
+	EXPECT_GE(firstInk, 5);
+	EXPECT_LE(firstInk, 7);
+	EXPECT_TRUE(goldTones);
+
+	// A click lists the texts in report order below the control; a choice and a cancel change
+	// nothing.
+	std::vector<std::u16string> titles;
+	menus.answerPopup([&](HeadlessMenu& native) {
+		for(const HeadlessMenu::Item& item : native.getItems())
+			titles.push_back(item.title);
+		native.choose(native.getItems()[1].tag);
+	});
+	press(10, 10);
+	EXPECT_EQ(titles, (std::vector<std::u16string>{u"No Title?", u"No Symbol?", u"No Custom Draw ID?"}));
+	ASSERT_FALSE(menus.getPopups().empty());
+	// The bottom-left corner, in the coordinates of the window the platform's popup opens over.
+	EXPECT_EQ(menus.getPopups().back().x, 0);
+	EXPECT_EQ(menus.getPopups().back().y, 20);
+	menus.answerPopup([](HeadlessMenu&) {});
+	press(10, 10);
+	EXPECT_EQ(menus.getPopups().back().chosen, -1);
+	EXPECT_EQ(static_cast<BuilderReportControl*>(report)->getErrors(), errors);
+	EXPECT_TRUE(controlWindow->isWindowLive());
+
+	// The window, and with it the control's last holder, goes while the menu's loop runs.
+	auto alive = Core::ReferencePtr<Core::WeakAddressRef>::adopt(Core::WeakAddressRef::add(report->Core::WeakGuard::address()));
+	menus.setPopupsStayOpen(true);
+	menus.answerPopup([this](HeadlessMenu&) {
+		controller->postJob([this] {
+			IPtr<UWindow> closing = std::move(controlWindow);
+			closing->closeAndRelease();
+		});
+	});
+	press(10, 10);
+	menus.setPopupsStayOpen(false);
+	EXPECT_FALSE(controlWindow);
+	EXPECT_FALSE(alive->isAlive());
 }
 
 } // namespace
