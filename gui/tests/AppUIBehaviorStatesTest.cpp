@@ -32,14 +32,7 @@ using namespace Behaviors;
 using Log = std::vector<std::string>;
 
 using ControlTesting::GadgetLayout;
-
-class GadgetRenderer : public Renderers::RendererBase
-{
-public:
-	uint16 getUpdateMask() const override { return 0; }
-	uint8 getPart() const override { return Renderers::kGadgetPart; }
-	void draw(GTK::ViewDrawPort&) override {}
-};
+using ControlTesting::PartRenderer;
 
 // The messages a value sends its listener: "BeginEdit", "EndEdit".
 class EditListener : public CmObject
@@ -121,7 +114,7 @@ protected:
 		control->setRect(Rect(0, 0, 100, 40), false);
 		control->createDefaults();
 		control->setLayout(Core::ReferencePtr<GadgetLayout>::adopt(new GadgetLayout));
-		control->addRenderer(Core::ReferencePtr<GadgetRenderer>::adopt(new GadgetRenderer));
+		control->addRenderer(Core::ReferencePtr<PartRenderer>::adopt(new PartRenderer));
 		control->setPartRect(Renderers::kGadgetPart, Rect(0, 0, 100, 40));
 		control->setBehavior(behaviour);
 		control->setStateDirect(kStateBuilding, false);

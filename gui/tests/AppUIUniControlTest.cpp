@@ -35,19 +35,7 @@ using Behaviors::StateBase;
 using Log = std::vector<std::string>;
 
 using ControlTesting::GadgetLayout;
-
-// Holds the rectangle of one part.
-class PartRenderer : public Renderers::RendererBase
-{
-public:
-	explicit PartRenderer(uint8 part) : part(part) {}
-	uint16 getUpdateMask() const override { return 0; }
-	uint8 getPart() const override { return part; }
-	void draw(GTK::ViewDrawPort&) override {}
-
-private:
-	uint8 part;
-};
+using ControlTesting::PartRenderer;
 
 class RecordingState : public StateBase
 {

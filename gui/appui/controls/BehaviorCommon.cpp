@@ -4,6 +4,7 @@
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/appui/builder/CreatorParamParsing.h"
+#include "gui/appui/controls/ControlMessages.h"
 #include "gui/appui/controls/InteractionTiming.h"
 #include "gui/appui/controls/TextCaptureParams.h"
 #include "gui/appui/controls/UniControl.h"
@@ -143,11 +144,13 @@ UView* BehaviorCommon::getFocusTarget()
 	return getState().getFocusTarget();
 }
 
-int32 BehaviorCommon::onContextMenu(UMenu*)
+int32 BehaviorCommon::onContextMenu(UMenu* menu)
 {
-	if(product_ && product_->hasState(0x100))
+	if(!product_)
+		return 0;
+	if(product_->hasState(0x100))
 		return -1;
-	return 0;
+	return offerContextMenu(*product_, menu);
 }
 
 // ---- preferences ----
