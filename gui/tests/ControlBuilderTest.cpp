@@ -12,6 +12,7 @@
 #include "core/WeakAddressRef.h"
 #include "gui/appui/builder/BuilderReportControl.h"
 #include "gui/appui/builder/ControlBuilder.h"
+#include "gui/appui/controls/BuildListeners.h"
 #include "gui/appui/controls/EmptyBehavior.h"
 #include "gui/appui/controls/UniControl.h"
 #include "gui/appui/core/AppCreatorRegistry.h"
@@ -381,6 +382,33 @@ TEST_F(ControlBuilderTest, TheTitleValueWrapsTheControlsValueAndANodeWithoutView
 	ASSERT_TRUE(control);
 	EXPECT_FALSE(control->hasState(kStateBuilding));
 	EXPECT_STREQ(control->getTypeName(), "") << "not set up";
+}
+
+TEST_F(ControlBuilderTest, BuildListenersHearOnceOfEveryFinishedControl)
+{
+	struct Listener : BuildListener
+	{
+		void controlBuilt(IProduct* product, const CreatorParams& params) override
+		{
+			told.emplace_back(product, params.getTypeName());
+		}
+		std::vector<std::pair<IProduct*, std::string>> told;
+	} listener;
+	getBuildListeners().addBuildListener(&listener);
+	IPtr<UView> built;
+	IPtr<UView> view = build(parse(""), {}, &built);
+	IPtr<UView> report = build(parse(""), {"No Title?"});
+	IPtr<UView> bare;
+	{
+		CreatorParams params(nullptr, skinController);
+		ControlBuilder builder(params, nullptr);
+		bare = owned(builder.getControl());
+	}
+	getBuildListeners().removeBuildListener(&listener);
+	ASSERT_EQ(listener.told.size(), 1u) << "neither the replaced control nor one without view";
+	EXPECT_EQ(listener.told[0].first, static_cast<IProduct*>(static_cast<UniControl*>(view.get())));
+	EXPECT_EQ(listener.told[0].second, "bt-knob");
+	EXPECT_STREQ(static_cast<UniControl*>(view.get())->getTypeName(), "bt-knob") << "set up before";
 }
 
 TEST_F(ControlBuilderTest, TheReportControlDrawsInGoldAndListsTheErrorsInAMenuThatDoesNothing)

@@ -2,6 +2,7 @@
 
 #include "gui/appui/builder/BuilderReportControl.h"
 #include "gui/appui/builder/CreatorParamParsing.h"
+#include "gui/appui/controls/BuildListeners.h"
 #include "gui/appui/controls/UniControl.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/appui/core/IProduct.h"
@@ -230,6 +231,7 @@ void ControlBuilder::finish()
 	accessor.reset();
 
 	built->setup(params);
+	getBuildListeners().notifyControlBuilt(built, params);
 }
 
 } // namespace Quillmark::AppUI::Controls
