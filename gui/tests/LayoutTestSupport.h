@@ -1,11 +1,15 @@
 #pragma once
 // What the placing layouts are fed with in the tests, the fuzz target and the benchmark: texts
 // whose natural width, shortest shown width, justification and lines are given, a symbol, a
-// widget of a given size, and a view that is its own product with one renderer per part, whose
-// rectangles start at a mark so that a part a layout leaves alone shows.
+// widget of a given size, a view that is its own product with one renderer per part, whose
+// rectangles start at a mark so that a part a layout leaves alone shows, and every layout class.
 
 #include "gui/appui/core/ProductImpl.h"
-#include "gui/appui/layouts/ILayout.h"
+#include "gui/appui/layouts/BoundedGadgetLayouts.h"
+#include "gui/appui/layouts/FullGadgetLayouts.h"
+#include "gui/appui/layouts/OptionalPartLayouts.h"
+#include "gui/appui/layouts/TextLayouts.h"
+#include "gui/appui/layouts/WidgetTitleLayouts.h"
 #include "gui/appui/renderers/ISymbolAccessor.h"
 #include "gui/appui/renderers/ITextAccessor.h"
 #include "gui/appui/renderers/IWidgetAccessor.h"
@@ -13,6 +17,7 @@
 #include "gui/view/UView.h"
 
 #include <string>
+#include <vector>
 
 namespace Quillmark::AppUI::Layouts::LayoutTesting {
 
@@ -147,6 +152,83 @@ template <class Layout>
 ILayout* makeLayout()
 {
 	return new Layout;
+}
+
+// Every placing layout, made with the flags its creators may give (bits 0 and 1; the title
+// placement is the whole byte).
+struct LayoutKind
+{
+	const char* name;
+	ILayout* (*make)(uint8 flags);
+};
+
+template <class Layout>
+ILayout* makeLayoutIgnoring(uint8)
+{
+	return new Layout;
+}
+
+inline const std::vector<LayoutKind>& allLayouts()
+{
+	static const std::vector<LayoutKind> kinds = {
+	    {"Title", &makeLayoutIgnoring<Title>},
+	    {"Value", &makeLayoutIgnoring<Value>},
+	    {"Info", &makeLayoutIgnoring<Info>},
+	    {"TitleDivider", &makeLayoutIgnoring<TitleDivider>},
+	    {"ValueBlock", &makeLayoutIgnoring<ValueBlock>},
+	    {"Symbol", &makeLayoutIgnoring<Symbol>},
+	    {"SymbolTitle", &makeLayoutIgnoring<SymbolTitle>},
+	    {"Gadget", &makeLayoutIgnoring<Gadget>},
+	    {"GadgetMeter", &makeLayoutIgnoring<GadgetMeter>},
+	    {"GadgetSymbol", &makeLayoutIgnoring<GadgetSymbol>},
+	    {"GadgetSquare", &makeLayoutIgnoring<GadgetSquare>},
+	    {"TitleGadgetSquare", &makeLayoutIgnoring<TitleGadgetSquare>},
+	    {"GadgetSquareOverTitle", &makeLayoutIgnoring<GadgetSquareOverTitle>},
+	    {"WidgetTitle", &makeLayoutIgnoring<WidgetTitle>},
+	    {"WidgetTitleBlock", &makeLayoutIgnoring<WidgetTitleBlock>},
+	    {"TitleWidget", &makeLayoutIgnoring<TitleWidget>},
+	    {"WidgetTitleGadget", &makeLayoutIgnoring<WidgetTitleGadget>},
+	    {"GadgetValueWidget", &makeLayoutIgnoring<GadgetValueWidget>},
+	    {"GadgetValue", &makeLayoutIgnoring<GadgetValue>},
+	    {"GadgetTitle", &makeLayoutIgnoring<GadgetTitle>},
+	    {"GadgetTitleWidget", &makeLayoutIgnoring<GadgetTitleWidget>},
+	    {"GadgetWidget", &makeLayoutIgnoring<GadgetWidget>},
+	    {"GadgetSpaceWidget", &makeLayoutIgnoring<GadgetSpaceWidget>},
+	    {"GadgetSymbolWidget", &makeLayoutIgnoring<GadgetSymbolWidget>},
+	    {"GadgetWidgetSymbol", &makeLayoutIgnoring<GadgetWidgetSymbol>},
+	    {"GadgetWidgetTitleSymbol", &makeLayoutIgnoring<GadgetWidgetTitleSymbol>},
+	    {"GadgetTitleAndSymbol", &makeLayoutIgnoring<GadgetTitleAndSymbol>},
+	    {"GadgetSymbolAndTitle", &makeLayoutIgnoring<GadgetSymbolAndTitle>},
+	    {"GadgetSymbolTitle", &makeLayoutIgnoring<GadgetSymbolTitle>},
+	    {"GadgetOptSymbolValue", &makeLayoutIgnoring<GadgetOptSymbolValue>},
+	    {"GadgetSymbolTitleWidget", &makeLayoutIgnoring<GadgetSymbolTitleWidget>},
+	    {"GadgetTitleValue", &makeLayoutIgnoring<GadgetTitleValue>},
+	    {"GadgetSymbolTitleValue", &makeLayoutIgnoring<GadgetSymbolTitleValue>},
+	    {"GadgetValueOverWidget", &makeLayoutIgnoring<GadgetValueOverWidget>},
+	    {"TitleGadgetValue", &makeLayoutIgnoring<TitleGadgetValue>},
+	    {"TitleEmptyGadget", &makeLayoutIgnoring<TitleEmptyGadget>},
+	    {"EmptyGadgetTitle", &makeLayoutIgnoring<EmptyGadgetTitle>},
+	    {"TitleGadgetMeter", &makeLayoutIgnoring<TitleGadgetMeter>},
+	    {"TitleGadgetValueWidget", &makeLayoutIgnoring<TitleGadgetValueWidget>},
+	    {"TitleGadgetValueOverWidget", &makeLayoutIgnoring<TitleGadgetValueOverWidget>},
+	    {"TitleGadgetWidgetHoriz", &makeLayoutIgnoring<TitleGadgetWidgetHoriz>},
+	    {"GadgetWidgetOverTitle", &makeLayoutIgnoring<GadgetWidgetOverTitle>},
+	    {"GadgetWidgetTitle", &makeLayoutIgnoring<GadgetWidgetTitle>},
+	    {"TitleGadgetWidget", &makeLayoutIgnoring<TitleGadgetWidget>},
+	    {"SpaceGadgetTitle", &makeLayoutIgnoring<SpaceGadgetTitle>},
+	    {"OptTitleGadgetOptSymbolWidgetOptValue",
+	     [](uint8 flags) -> ILayout* { return new OptTitleGadgetOptSymbolWidgetOptValue(flags); }},
+	    {"OptTitleGadgetWidgetOverOptSymbol",
+	     [](uint8 flags) -> ILayout* { return new OptTitleGadgetWidgetOverOptSymbol(flags); }},
+	    {"OptTitleGadgetOptSymbolValueWidget",
+	     [](uint8 flags) -> ILayout* { return new OptTitleGadgetOptSymbolValueWidget(flags & 1, (flags & 2) != 0); }},
+	    {"GadgetOptSymbolOptTitleValueWidget",
+	     [](uint8 flags) -> ILayout* { return new GadgetOptSymbolOptTitleValueWidget(flags & 1); }},
+	    {"GadgetOptSymbolOptTitleValueOverWidget", &makeLayoutIgnoring<GadgetOptSymbolOptTitleValueOverWidget>},
+	    {"GadgetOptWidgetOptTitleOptSymbol",
+	     [](uint8 flags) -> ILayout* { return new GadgetOptWidgetOptTitleOptSymbol(flags & 1); }},
+	};
+	return kinds;
 }
 
 } // namespace Quillmark::AppUI::Layouts::LayoutTesting

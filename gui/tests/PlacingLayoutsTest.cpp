@@ -7,11 +7,6 @@
 
 #include "base/values/StringValue.h"
 #include "gui/appui/core/CreatorParams.h"
-#include "gui/appui/layouts/BoundedGadgetLayouts.h"
-#include "gui/appui/layouts/FullGadgetLayouts.h"
-#include "gui/appui/layouts/OptionalPartLayouts.h"
-#include "gui/appui/layouts/TextLayouts.h"
-#include "gui/appui/layouts/WidgetTitleLayouts.h"
 #include "gui/appui/values/AuxValueProxy.h"
 #include "gui/skin/FViewNode.h"
 
