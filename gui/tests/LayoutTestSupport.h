@@ -16,6 +16,8 @@
 #include "gui/appui/renderers/RendererBase.h"
 #include "gui/view/UView.h"
 
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -94,11 +96,13 @@ inline const Rect kUnset(-7, -7, -7, -7);
 class LayoutProductView : public UView, public ProductImpl
 {
 public:
-	explicit LayoutProductView(const Rect& rect) : UView(rect, nullptr)
+	// With renderers of the parts given, else of every part.
+	explicit LayoutProductView(const Rect& rect, std::initializer_list<uint8> parts = {}) : UView(rect, nullptr)
 	{
 		createDefaults();
 		setStateDirect(kStateBuilding, false);
-		for(uint8 part : kParts)
+		const std::vector<uint8> given = parts.size() ? std::vector<uint8>(parts) : std::vector<uint8>(std::begin(kParts), std::end(kParts));
+		for(uint8 part : given)
 		{
 			auto* renderer = new PartRenderer(part);
 			addRenderer(renderer);
