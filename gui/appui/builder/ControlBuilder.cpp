@@ -157,7 +157,6 @@ void ControlBuilder::forgetControl()
 
 void ControlBuilder::finish()
 {
-	using namespace controlbuilder_detail;
 	if(!control || !product || finished)
 		return;
 	finished = true;
@@ -228,7 +227,6 @@ void ControlBuilder::finish()
 		if(const std::string_view format = properties->findValue("aux-value-format"); !format.empty())
 			accessor->setFormat(Values::createAuxValueFormat(format).get());
 	}
-	accessor.reset();
 
 	built->setup(params);
 	getBuildListeners().notifyControlBuilt(built, params);

@@ -80,7 +80,7 @@ void TitleGadgetValueWidget::layout()
 	m.fitValue(fit.gadget - H);
 	setPartRect(kTitlePart, Rect(L, 0, L + fit.titleWidth, H - 1));
 	setPartRect(kGadgetPart, Rect(x, 0, W, H));
-	if((m.getValueJust() & 0xF) != 0)
+	if(!isCentred(m.getValueJust()))
 		setPartRect(kValuePart, Rect(x + m.rightInset, 0, W - H, H - 1));
 	else
 	{

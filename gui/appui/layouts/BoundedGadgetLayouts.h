@@ -22,7 +22,6 @@ class BoundedGadgetLayout : public BoundedGadgetLayoutBase
 {
 public:
 	uint8 getPrimaryPart() override { return 5; }
-	uint16 getDirtyMask() override { return 0x3c1; }
 
 protected:
 	// From the natural width g0, which goes through the range when it is in force.
