@@ -131,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if(parentWidth != 0)
 	{
 		parent = owned(new UView(Rect(0, 0, parentWidth, height), nullptr));
+		// The parent's reference, released when it goes before the product.
 		product->addRef();
 		parent->addView(product.get());
 	}
@@ -175,8 +176,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	layout->getWishSize(wish);
 	checkParts(*product);
 
-	if(parent)
-		parent->removeView(product.get());
 	product->setTitleAccessor(nullptr);
 	product->setValueAccessor(nullptr);
 	return 0;

@@ -60,6 +60,7 @@ Outcome runRow(const Row& row)
 	if(row.parentWidth > 0)
 	{
 		parent = owned(new UView(Rect(0, 0, row.parentWidth, row.H), nullptr));
+		// The parent's reference, released when it goes before the product.
 		product->addRef();
 		parent->addView(product.get());
 	}
@@ -109,8 +110,6 @@ Outcome runRow(const Row& row)
 	Point size(-1, -1);
 	if(layout->getWishSize(size))
 		outcome.wish = std::to_string(size.x) + "x" + std::to_string(size.y);
-	if(parent)
-		parent->removeView(product.get());
 	product->setTitleAccessor(nullptr);
 	product->setValueAccessor(nullptr);
 	return outcome;

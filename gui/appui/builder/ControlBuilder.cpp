@@ -87,6 +87,14 @@ ControlBuilder::~ControlBuilder()
 {
 	if(control && product && !finished)
 		finish();
+	// Never handed out, the control is still the builder's to release; another holder finds it
+	// out of its building state.
+	if(!handedOut)
+	{
+		if(product)
+			product->setStateDirect(kStateBuilding, false);
+		forgetControl();
+	}
 }
 
 void ControlBuilder::adoptControl(UView* newControl)

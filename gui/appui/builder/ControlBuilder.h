@@ -35,7 +35,8 @@ public:
 	}
 	// A control the caller made; the builder takes over the caller's reference.
 	ControlBuilder(const CreatorParams& params, UView* control);
-	// Finishes a control still held, then ends the product's building state.
+	// Finishes a control still held, then ends the product's building state; a control never
+	// handed out is released.
 	~ControlBuilder() override;
 
 	// Takes over the caller's reference; a control held before is released.
