@@ -18,7 +18,6 @@
 #include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/appui/core/Params.h"
-#include "gui/appui/core/Properties.h"
 #include "gui/appui/renderers/DrawDebugLayoutRects.h"
 #include "gui/appui/renderers/RendererGroup.h"
 #include "gui/appui/values/AuxValueProxy.h"
