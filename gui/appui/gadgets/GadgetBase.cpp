@@ -47,11 +47,29 @@ void ShapeGadgetBase::setup(IProduct* product, const CreatorParams& params)
 	RendererGroup::setup(product, params);
 }
 
-void ShapeGadgetBase::updateLayout(IProduct* product)
+void ShapeGadgetBase::updateLayout(IProduct* product) { updateOutline(product, rect, rounding); }
+
+void ShapeGadgetBase::updateOutline(IProduct* product, const Rect& area, const Rounding& shapeRounding, bool notched)
 {
 	RendererGroup::updateLayout(product);
-	if(!isShapeCurrent(product))
-		rebuildShape(product);
+	if(isShapeCurrent(product))
+		return;
+	GTK::ComplexShape::CornerList corners = makeCorners(area, product, shapeRounding);
+	if(notched && product->hasState(kStateAuxCommand))
+	{
+		// The triangle's base lies on the bottom edge: the outline rises to its apex and back.
+		const Graphics::RectF bounds = GTK::ComplexShape::getBounds(corners);
+		double cx = bounds.x + bounds.width * 0.5;
+		if(product->getPosture() & kPostureRight)
+			cx += 1.0;
+		const double by = bounds.y + bounds.height, s = bounds.height / 7;
+		GTK::ComplexShape::CornerList notch;
+		GTK::ComplexShape::appendCorner(notch, cx + s, by, 0);
+		GTK::ComplexShape::appendCorner(notch, cx, by - s, 0);
+		GTK::ComplexShape::appendCorner(notch, cx - s, by, 0);
+		GTK::ComplexShape::mergeAdjacent(corners, notch);
+	}
+	setShape(std::move(corners));
 }
 
 bool ShapeGadgetBase::isShapeCurrent(IProduct* product)

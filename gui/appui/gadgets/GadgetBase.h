@@ -85,6 +85,9 @@ protected:
 	bool isShapeCurrent(IProduct* product);
 	// From the own rectangle, the product's posture, the rounding and the line width.
 	void rebuildShape(IProduct* product);
+	// The children, then unless current the outline of the area with the rounding; notched, a
+	// control with an aux command gets a notch of a seventh of the height in its bottom edge.
+	void updateOutline(IProduct* product, const Rect& area, const Rounding& shapeRounding, bool notched = false);
 	// The posture's rounded rectangle of the rectangle as a closed corner list.
 	GTK::ComplexShape::CornerList makeCorners(const Rect& area, IProduct* product, const Rounding& shapeRounding) const;
 	void setShape(GTK::ComplexShape::CornerList corners);
