@@ -16,12 +16,6 @@
 namespace Quillmark::AppUI::Gadgets::GadgetTesting {
 namespace {
 
-template <class Gadget>
-Core::ReferencePtr<Gadget> make()
-{
-	return Core::ReferencePtr<Gadget>::adopt(new Gadget);
-}
-
 IPtr<Binding::Value> colorValue(uint32 argb)
 {
 	auto* value = new UColorValue;

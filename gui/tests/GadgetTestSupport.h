@@ -41,20 +41,35 @@ public:
 	int32 sceneMode = 0;
 };
 
+// A product that answers no value, as views without one do.
+class ValuelessControl : public Controls::UniControl
+{
+public:
+	ValuelessControl() : UniControl(nullptr) {}
+	Binding::Value* getValue() override { return nullptr; }
+};
+
+template <class Gadget>
+Core::ReferencePtr<Gadget> make()
+{
+	return Core::ReferencePtr<Gadget>::adopt(new Gadget);
+}
+
 class GadgetTest : public ViewTesting::ViewTest
 {
 protected:
-	// A 100 × 40 control whose gadget, with the child at (40, 10, 50, 20), lies at the rectangle.
+	// A 100 × 40 control whose gadget, with the child at (40, 10, 50, 20), lies at the rectangle;
+	// without a value an integer value of 0 to 1, unless the control is to have none.
 	template <class Gadget>
 	Gadget* attach(Core::ReferencePtr<Gadget> gadget, const Rect& gadgetRect = Rect(0, 0, 100, 40),
 	               Binding::Value* value = nullptr)
 	{
-		if(!value)
+		if(!value && !valueless)
 		{
 			intValue = owned(new Binding::IntDefValue(0, 1, 0));
 			value = intValue.get();
 		}
-		control = owned(new Controls::UniControl(value));
+		control = valueless ? owned<Controls::UniControl>(new ValuelessControl) : owned(new Controls::UniControl(value));
 		control->setRect(Rect(0, 0, 100, 40), true);
 		control->createDefaults();
 		control->setLayout(Core::ReferencePtr<Controls::ControlTesting::GadgetLayout>::adopt(new Controls::ControlTesting::GadgetLayout));
@@ -91,6 +106,7 @@ protected:
 	}
 	uint32 pixel(int32 x, int32 y) { return ViewTesting::pixelOf(*bitmap, x, y); }
 
+	bool valueless = false;
 	Colors::AppAlgorithm algorithm;
 	IPtr<Binding::IntDefValue> intValue;
 	IPtr<Controls::UniControl> control;
