@@ -77,13 +77,17 @@ void SwitchGadget::updateColors(IProduct* product, Colors::IAlgorithm* algorithm
 	finishColors(product, algorithm, makeSwitchStyle(*product, *algorithm, set));
 }
 
-void SymbolSwitchGadget::updateColors(IProduct* product, Colors::IAlgorithm* algorithm)
+void SwitchGadget::finishSymbolColors(IProduct* product, Colors::IAlgorithm* algorithm, const GadgetColorSet& set)
 {
-	const GadgetColorSet set = GadgetColorSetProvider::instance().symbolSwitchSets.get(*algorithm);
 	ShapeStyle next = makeSwitchStyle(*product, *algorithm, set);
 	if(stateColors.hasColors() && !product->hasState(kStateMouseInside))
 		next.strokeColor = next.fillColor = 0;
 	finishColors(product, algorithm, next);
+}
+
+void SymbolSwitchGadget::updateColors(IProduct* product, Colors::IAlgorithm* algorithm)
+{
+	finishSymbolColors(product, algorithm, GadgetColorSetProvider::instance().symbolSwitchSets.get(*algorithm));
 }
 
 void ZoneTabGadget::updateLayout(IProduct* product)
@@ -111,11 +115,7 @@ void SymbolTileGadget::updateLayout(IProduct* product)
 
 void SymbolTileGadget::updateColors(IProduct* product, Colors::IAlgorithm* algorithm)
 {
-	const GadgetColorSet set = GadgetColorSetProvider::instance().switchSets.get(*algorithm);
-	ShapeStyle next = makeSwitchStyle(*product, *algorithm, set);
-	if(stateColors.hasColors() && !product->hasState(kStateMouseInside))
-		next.strokeColor = next.fillColor = 0;
-	finishColors(product, algorithm, next);
+	finishSymbolColors(product, algorithm, GadgetColorSetProvider::instance().switchSets.get(*algorithm));
 }
 
 void DragStarterGadget::updateColors(IProduct* product, Colors::IAlgorithm* algorithm)

@@ -34,6 +34,9 @@ protected:
 
 	// A non-zero value colour replaces the set's on fill while the list is not empty.
 	void applyValueColor(IProduct& product, GadgetColorSet& set) const;
+	// The switch style, of which a switch with a colour list shows only the symbol until the
+	// mouse comes over it.
+	void finishSymbolColors(IProduct* product, Colors::IAlgorithm* algorithm, const GadgetColorSet& set);
 	StateColors stateColors;
 };
 
