@@ -1,6 +1,6 @@
 // A gadget of every class over a unified control whose gadget rectangle, posture, state bits,
-// line width, locale rounding and unit range and "gadget-color", "symbol-color" and
-// "value-unit-range" texts come from outside: setup, the three update passes and a draw into an
+// line width, locale "gadget-rounding" and "value-display-unit-range" texts (or raw locale data)
+// and "gadget-color", "symbol-color" and "value-unit-range" texts come from outside: setup, the three update passes and a draw into an
 // offscreen, repeated with new rectangles and states. Nothing may crash, overflow or leak.
 #include "base/values/IntValue.h"
 #include "fuzz/FuzzHeadlessDesktop.h"
@@ -21,6 +21,7 @@
 #include "gui/appui/layouts/ILayout.h"
 #include "gui/appui/values/AuxValueProxy.h"
 #include "gui/skin/FViewNode.h"
+#include "gui/skin/SkinNodes.h"
 #include "gui/values/UColorValue.h"
 #include "gui/view/ViewDrawPortFactory.h"
 
@@ -155,7 +156,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		gadget->addRenderer(Renderers::RendererPtr::adopt(new Child));
 		control->addRenderer(gadget.get());
 
+		// The locale data as an enclosing "locale" element gives it from its texts, or, with bit
+		// 0x20, raw: any rounding kind and bits, and unit ranges that are not finite.
+		FLocaleNode localeNode;
+		localeNode.setAttribute("gadget-rounding", in.text().c_str());
+		localeNode.setAttribute("value-display-unit-range", in.text().c_str());
 		FControlNode node;
+		node.setParent(&localeNode);
 		CreatorParams params(&node, nullptr);
 		LocaleData locale;
 		locale.flags = in.word();
@@ -164,7 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		std::memcpy(&locale.gadgetRounding, &roundingBits, sizeof(roundingBits));
 		locale.valueDisplayUnitRange[0] = in.number();
 		locale.valueDisplayUnitRange[1] = in.number();
-		params.setLocaleData(locale);
+		if(valueKind & 0x20)
+			params.setLocaleData(locale);
 		params.setAttribute("gadget-color", in.text().c_str());
 		params.setAttribute("symbol-color", in.text().c_str());
 		params.setAttribute("value-unit-range", in.text().c_str());
