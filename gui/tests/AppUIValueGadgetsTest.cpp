@@ -78,6 +78,8 @@ TEST_F(ValueGadgets, TheValueWidthKeepsToTheRangeOrRoundsUpToTwelve)
 	EXPECT_EQ(free->getValueWidth(25), 36);
 	EXPECT_EQ(free->getValueWidth(24), 24);
 	EXPECT_EQ(free->getValueWidth(0), 0);
+	EXPECT_EQ(free->getValueWidth(INT32_MAX), INT32_MAX) << "rounded up beyond int32, held at its end";
+	EXPECT_EQ(free->getValueWidth(INT32_MIN), INT32_MIN);
 	free->setValueUnitRange(0.0, 4);
 	EXPECT_FALSE(free->hasValueUnitRange()) << "0.0 leaves the minimum unset";
 

@@ -6,6 +6,7 @@
 #include "gui/appui/core/IProduct.h"
 #include "gui/appui/gadgets/GadgetColorSet.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -85,7 +86,10 @@ int32 ValueGadget::getValueWidth(int32 wanted) const
 			return least;
 		return std::min(toPixels(maximumWidth), wanted);
 	}
-	return int32(std::ceil(float(wanted) / 12.0f)) * 12;
+	// In single precision, as the layouts round; the multiple of 12 nearest the int32 ends stays
+	// within them.
+	const int64 rounded = int64(std::ceil(float(wanted) / 12.0f)) * 12;
+	return int32(std::clamp<int64>(rounded, INT32_MIN, INT32_MAX));
 }
 
 void ValueGadget::setup(IProduct* product, const CreatorParams& params)
