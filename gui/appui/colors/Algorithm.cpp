@@ -5,6 +5,7 @@
 #include "gui/appui/colors/ColorConversions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace Quillmark::AppUI::Colors {
@@ -152,6 +153,17 @@ AppAlgorithm::AppAlgorithm()
 	setSceneColor(labToRgb(LAB::Color{210.0f, 50.0f, 50.0f, 1.0f}));
 	setSceneMode(2);
 	setContrast(0.5f);
+}
+
+AlgorithmIdentity::AlgorithmIdentity()
+{
+	static std::atomic<uint64> last{0};
+	number = last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint32 getSecondContrastColor(IAlgorithm& algorithm)
+{
+	return algorithm.getSceneMode() == 3 ? 0xFFFFFFFFu : 0xFF000000u;
 }
 
 TemporarySceneColor::TemporarySceneColor(IAlgorithm* algorithm, uint32 color) : algorithm(algorithm)

@@ -32,11 +32,30 @@ public:
 	virtual ~IAlgorithm() = default;
 };
 
+// A number no other algorithm of the process ever gets, also not one made later at the same
+// address: caches keyed by it never serve a dead algorithm's entries to a new one. A copy is
+// another algorithm and takes a number of its own.
+class AlgorithmIdentity
+{
+public:
+	AlgorithmIdentity();
+	AlgorithmIdentity(const AlgorithmIdentity&) : AlgorithmIdentity() {}
+	AlgorithmIdentity& operator=(const AlgorithmIdentity&) { return *this; }
+
+	uint64 get() const { return number; }
+
+private:
+	uint64 number;
+};
+
 class Algorithm : public IAlgorithm
 {
 public:
 	// Ids 0 to 230 have a level.
 	static constexpr uint16 kColorCount = 231;
+
+	// Starts at 1.
+	uint64 getIdentity() const { return identity.get(); }
 
 	void setSceneColor(uint32 color) override;
 	uint32 getSceneColor() override { return sceneColor; }
@@ -68,6 +87,7 @@ private:
 	float contrast = 0.5f;
 	std::array<uint32, kColorCount> derived{};
 	std::bitset<kColorCount> derivedKnown;
+	AlgorithmIdentity identity;
 };
 
 class CustomAlgorithm : public Algorithm
@@ -87,6 +107,9 @@ class AppAlgorithm : public CustomAlgorithm
 public:
 	AppAlgorithm();
 };
+
+// The colour that contrasts most with the scene: opaque white in light mode (3), else opaque black.
+uint32 getSecondContrastColor(IAlgorithm& algorithm);
 
 // The colour of a level between the scene colour and an end, after the contrast curve.
 uint32 deriveColor(int32 level, uint32 scene, uint32 positiveEnd, uint32 negativeEnd, float contrast);
