@@ -2,6 +2,9 @@
 
 #include "base/FMessage.h"
 #include "gui/app/UController.h"
+#include "gui/edit/GEditController.h"
+#include "gui/edit/GEditFrame.h"
+#include "gui/edit/GEditUnitController.h"
 #include "gui/edit/GManipulator.h"
 #include "gui/edit/GSelection.h"
 #include "gui/edit/GTool.h"
@@ -98,7 +101,7 @@ Point GViewer::crossHairPoint(UView* view, const Point& point, GManipulator* man
 	return local;
 }
 
-void GViewer::showCrossHair(UView* view, const Point& point, GManipulator* manipulator, bool hideHorizontal, bool,
+void GViewer::showCrossHair(UView* view, const Point& point, GManipulator* manipulator, bool hideHorizontal, bool local,
                             bool hideVertical, bool noSnap)
 {
 	const Point where = crossHairPoint(view, point, manipulator, noSnap);
@@ -110,22 +113,46 @@ void GViewer::showCrossHair(UView* view, const Point& point, GManipulator* manip
 	}
 	crossHair->moveTo(where);
 	crossHair->show();
+	if(!local && unitController)
+	{
+		IPtr<GEditUnitController> unit(unitController);
+		unit->showCrossHairs(windowPointToLocal(where), manipulator, this);
+	}
 }
 
-void GViewer::moveCrossHair(UView* view, const Point& point, GManipulator* manipulator, bool, bool noSnap)
-{
-	if(crossHair)
-		crossHair->moveTo(crossHairPoint(view, point, manipulator, noSnap));
-}
-
-void GViewer::hideCrossHair(UView*, bool)
+void GViewer::moveCrossHair(UView* view, const Point& point, GManipulator* manipulator, bool local, bool noSnap)
 {
 	if(!crossHair)
 		return;
-	UCrossHairCursor* gone = crossHair;
-	crossHair = nullptr;
-	gone->hide();
-	gone->release();
+	const Point where = crossHairPoint(view, point, manipulator, noSnap);
+	crossHair->moveTo(where);
+	if(!local && unitController)
+	{
+		IPtr<GEditUnitController> unit(unitController);
+		unit->moveCrossHairs(windowPointToLocal(where), manipulator, this);
+	}
+}
+
+void GViewer::hideCrossHair(UView*, bool local)
+{
+	if(crossHair)
+	{
+		UCrossHairCursor* gone = crossHair;
+		crossHair = nullptr;
+		gone->hide();
+		gone->release();
+	}
+	if(!local && unitController)
+	{
+		IPtr<GEditUnitController> unit(unitController);
+		unit->hideCrossHairs(this);
+	}
+}
+
+Point GViewer::windowPointToLocal(Point point) const
+{
+	windowToLocal(point);
+	return point;
 }
 
 int32 GViewer::draw(const Rect& updateRect)
@@ -147,6 +174,11 @@ bool GViewer::driveManipulator(GManipulator* manipulator)
 	IPtr<GManipulator> gesture = owned(manipulator);
 	// The gesture may close the window that holds the viewer.
 	IPtr<GViewer> keep(this);
+	if(unitController)
+	{
+		IPtr<GEditUnitController> unit(unitController);
+		unit->manipulatorCreated(manipulator);
+	}
 	const bool announce = (manipulator->getFlags() & GManipulator::kAnnounce) != 0;
 	if(announce)
 		announceManipulation(true);
@@ -247,7 +279,49 @@ bool GViewer::removed(UView* parent)
 {
 	if(tool)
 		tool->reset();
+	if(unitController)
+	{
+		IPtr<GEditUnitController> unit(unitController);
+		unit->removeViewer(this);
+	}
 	return UView::removed(parent);
+}
+
+bool GViewer::attached(UView* parent)
+{
+	const bool result = UView::attached(parent);
+	if(!unitController)
+		for(UView* walk = parent; walk; walk = walk->getParent())
+		{
+			if(auto* frame = castTo<GEditFrame>(walk))
+			{
+				if(GEditUnitController* unit = frame->getUnit())
+					unit->addViewer(this);
+				break;
+			}
+			if(walk->getParent() == walk)
+				break;
+		}
+	return result;
+}
+
+void GViewer::onFocusPathChanged(bool on)
+{
+	UView::onFocusPathChanged(on);
+	if(!on || !unitController)
+		return;
+	IPtr<GEditUnitController> unit(unitController);
+	unit->bringViewerToFront(this);
+	unit->activate();
+}
+
+void GViewer::announceManipulation(bool active)
+{
+	if(GEditController* editor = unitController ? unitController->getEditController() : nullptr)
+	{
+		IPtr<GEditController> held(editor);
+		held->manipulationChanged(active);
+	}
 }
 
 } // namespace Quillmark

@@ -11,11 +11,14 @@
 namespace Quillmark {
 
 class CmContainer;
+class GEditUnitController;
 class GManipulator;
 class GSelection;
 class GTool;
 class GViewerModel;
+class String;
 class UCrossHairCursor;
+class UDragPack;
 
 class GViewer : public UView, public ISelectionObserver
 {
@@ -77,8 +80,7 @@ public:
 	// The cross-hair lines over the viewer stand at a point of the view (the viewer when null):
 	// made on first use with the preferences' appearance and the lines not hidden, then moved
 	// there and shown. The point snaps through `snapPoint` unless told not to. A cross-hair
-	// that is not local would also show in the other viewers of the viewer's edit unit, which
-	// lands with the edit units.
+	// that is not local also shows in the other viewers of the viewer's edit unit.
 	void showCrossHair(UView* view, const Point& point, GManipulator* manipulator, bool hideHorizontal, bool local,
 	                   bool hideVertical, bool noSnap);
 	// Moves the cross-hair there is; nothing without one.
@@ -97,8 +99,30 @@ public:
 	// the manipulator's own `interpret`. The manipulator is released and its view gets
 	// "ManipulatorFinished". Answers what `manipulate` answered.
 	bool driveManipulator(GManipulator* manipulator);
-	// Around a gesture whose manipulator announces itself (the edit controller listens here).
-	virtual void announceManipulation(bool active) {}
+	// Around a gesture whose manipulator announces itself: the edit controller's
+	// `manipulationChanged`.
+	virtual void announceManipulation(bool active);
+
+	// ---- edit unit ----
+	// Not counted: the unit lists the viewer and clears this when it lets it go. A viewer that
+	// enters a view tree under a unit's frame joins that unit and leaves it when it is removed.
+	GEditUnitController* getUnitController() const { return unitController; }
+	void setUnitController(GEditUnitController* unit) { unitController = unit; }
+	// The viewer took the focus: it becomes the first of its unit, which becomes active.
+	void onFocusPathChanged(bool on) override;
+	bool attached(UView* parent) override;
+
+	// ---- drags ----
+	// The dragged objects' bounding rectangle, for a drag that started in this viewer.
+	virtual bool getDraggedObjectsRect(UDragPack* pack, Rect& rect) { return false; }
+	// The offset from the dragged objects' top-left corner to the point that lands.
+	virtual Point getDragAnchor(const Point& topLeft) { return Point(); }
+	// Moves a landing point where the viewer puts objects (a grid, a row).
+	virtual void adjustPoint(Point& point) {}
+	// The rectangle that data dragged in from elsewhere would take.
+	virtual bool getForeignDragRect(UDragPack* pack, Rect& rect) { return false; }
+	// A text shown beside the mouse for a landing point; false for none.
+	virtual bool getDragLabel(const Point& position, String& label) { return false; }
 
 	// ---- tool ----
 	GTool* getTool() const { return tool; }
@@ -115,10 +139,12 @@ public:
 	bool removed(UView* parent) override;
 
 private:
+	Point windowPointToLocal(Point point) const;
 	// The point of the view in window coordinates, snapped unless told not to.
 	Point crossHairPoint(UView* view, const Point& point, GManipulator* manipulator, bool noSnap);
 
 	IPtr<GViewerModel> model;
+	GEditUnitController* unitController = nullptr;
 	UCrossHairCursor* crossHair = nullptr; // one reference
 	GTool* tool = nullptr;                 // one reference
 };
