@@ -9,6 +9,10 @@
 #include "graphics/tests/PictureTestSupport.h"
 #include "gui/controls/UIconSwitch.h"
 #include "gui/controls/URadioGroup.h"
+#include "components/FDefaultPool.h"
+#include "components/FDefaults.h"
+#include "gui/edit/GEditController.h"
+#include "gui/edit/GEditUnitController.h"
 #include "gui/edit/GTool.h"
 #include "gui/edit/GToolBitmapStore.h"
 #include "gui/edit/GToolButton.h"
@@ -17,6 +21,7 @@
 #include "gui/edit/GToolPanel.h"
 #include "gui/edit/GToolPopup.h"
 #include "gui/edit/IToolProvider.h"
+#include "gui/edit/PopupToolColumnsController.h"
 #include "gui/preferences/PreferenceManager.h"
 #include "gui/preferences/StandardPreferenceTexts.h"
 #include "base/values/IntValue.h"
@@ -637,6 +642,36 @@ TEST_F(ToolViewsTest, AKeyCommandCyclingOptionsShowsTheTitleUnlessWarningsAreOff
 	preferences.addPreference(Preferences::Definition(Preferences::Value(false)), Preferences::warnToolModeSwitchPath());
 	EXPECT_TRUE(cycle(77).empty());
 	EXPECT_EQ(editor.tools[0]->getCurrentOptionIndex(), 1);
+}
+
+TEST_F(ToolViewsTest, TheStoredColumnCountIsCutToTheVisibleToolsAndStoredAgain)
+{
+	auto pool = owned(new FDefaultPool);
+	UWindow::setDefaultPool(pool);
+	for(const int32 stored : {9, -1})
+	{
+		auto edit = owned(new GEditController);
+		auto* unit = new GEditUnitController;
+		for(const char* name : {"A", "H", "B"})
+			unit->addTool(new NamedTool(name, {}, std::string(name) == "H" ? GTool::kHidden : 0));
+		edit->addUnit(unit);
+		FDefaults* defaults = edit->getDefaults();
+		ASSERT_NE(defaults, nullptr);
+		defaults->removeValue(PopupToolColumnsController::kSettingsKey);
+		if(stored >= 0)
+			defaults->setInt(PopupToolColumnsController::kSettingsKey, stored);
+		PopupToolColumnsController* columns = PopupToolColumnsController::create(edit);
+		ASSERT_NE(columns, nullptr);
+		EXPECT_EQ(edit->FController::getObject(PopupToolColumnsController::kObjectName),
+		          static_cast<IDependent*>(static_cast<FObject*>(columns)));
+		EXPECT_EQ(columns->getValue(PopupToolColumnsController::kValueName), columns->getColumns());
+		EXPECT_EQ(columns->getColumns()->getValue(), 2) << stored;
+		columns->getColumns()->setValue(1);
+		// The edit controller owns it: its end stores the number.
+		edit.reset();
+		EXPECT_EQ(defaults->getIntValue(PopupToolColumnsController::kSettingsKey), 1);
+	}
+	UWindow::setDefaultPool(nullptr);
 }
 
 } // namespace ToolViewsTesting
