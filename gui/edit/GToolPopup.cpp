@@ -274,7 +274,7 @@ bool GToolPopup::onMouseUp(const Point& where)
 	}
 	// The button under the mouse reacts as to a click.
 	UI::MouseEvent press;
-	press.position = Geometry::Point(where.x, where.y);
+	press.position = Geometry::Point{double(where.x), double(where.y)};
 	press.buttons = UI::MouseEvent::kLeftButton;
 	press.buttonDown = 1;
 	UView::mouseDown(press);
