@@ -207,13 +207,18 @@ bool GTool::showOptionMenu(UControl* control)
 		menu->addCommandItem(u"Open as Palette", count);
 	}
 	const int32 current = getCurrentOptionIndex();
+	const bool attached = control->isAttached();
 	const int32 chosen = menu->popup(where, nullptr, current);
 
-	// A control removed meanwhile has no listener left to tell.
-	FUnknown* listener = control->getValue()->getListener();
-	if(!listener)
-		if(auto* parent = castTo<UControl>(control->getParent()))
-			listener = parent->getValue()->getListener();
+	// A control taken out of its window meanwhile has nobody left to tell.
+	FUnknown* listener = nullptr;
+	if(control->isAttached() || !attached)
+	{
+		listener = control->getValue()->getListener();
+		if(!listener)
+			if(auto* parent = castTo<UControl>(control->getParent()))
+				listener = parent->getValue()->getListener();
+	}
 	IPtr<CmObject> controller(objectCast<CmObject>(listener));
 	if(chosen >= 0 && chosen < count && chosen != current)
 	{

@@ -289,6 +289,17 @@ TEST_F(ToolViewsTest, TheOptionMenuChoosesAnOptionOrOpensThePalette)
 	EXPECT_TRUE(tool->showOptionMenu(button));
 	EXPECT_EQ(listener->heard.size(), 1u);
 
+	// A control taken out of its window while the menu runs tells nobody.
+	IPtr<GToolButton> keepButton(button);
+	menus().answerPopup([&](HeadlessMenu& native) {
+		host->removeView(button);
+		native.choose(native.findItem(u"Two")->tag);
+	});
+	EXPECT_TRUE(tool->showOptionMenu(button));
+	EXPECT_EQ(tool->getCurrentOptionTag(), 10);
+	EXPECT_EQ(listener->heard.size(), 1u);
+	host->addView(IPtr<UView>(button));
+
 	menus().answerPopup([](HeadlessMenu& native) { native.choose(native.findItem(u"Open as Palette")->tag); });
 	EXPECT_TRUE(tool->showOptionMenu(button));
 	GToolPanel* palette = tool->getPalette();
