@@ -655,6 +655,22 @@ TEST_F(ToolViewsTest, AKeyCommandCyclingOptionsShowsTheTitleUnlessWarningsAreOff
 	EXPECT_EQ(editor.tools[0]->getCurrentOptionIndex(), 1);
 }
 
+TEST_F(ToolViewsTest, ValueProxiesAreFoundByTheirName)
+{
+	makeTools();
+	auto target = owned(new Binding::Value);
+	EXPECT_EQ(tools->addValueProxy(nullptr, "zoom"), nullptr);
+	EXPECT_EQ(tools->addValueProxy(target, ""), nullptr);
+	Binding::Value* proxy = tools->addValueProxy(target, "zoom");
+	ASSERT_NE(proxy, nullptr);
+	EXPECT_EQ(tools->getObject("zoom"), proxy->asUnknown());
+	target->setValue(1);
+	EXPECT_EQ(proxy->getValue(), 1);
+	// Tool names still give the tools' own values.
+	EXPECT_NE(tools->getObject("B"), nullptr);
+	EXPECT_NE(tools->getObject("B"), proxy->asUnknown());
+}
+
 TEST_F(ToolViewsTest, TheStoredColumnCountIsCutToTheVisibleToolsAndStoredAgain)
 {
 	auto pool = owned(new FDefaultPool);
