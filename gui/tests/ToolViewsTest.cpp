@@ -607,6 +607,28 @@ TEST_F(ToolViewsTest, RightClicksShowTheToolboxAsThePreferenceAndModifiersSay)
 	}
 }
 
+TEST_F(ToolViewsTest, ATrackingPopupEndsWithItsSourceViewOrItsMouseWindow)
+{
+	makeTools();
+	auto* view = new MenuView(Rect(10, 10, 60, 60));
+	host->addView(view);
+	moveTo(centreOf(view), 4);
+	auto click = owned(new FMessage(GToolController::kRightMouseClick));
+	click->setObject("MouseView", view, 0);
+	ASSERT_EQ(tools->notify(click), 1);
+	ASSERT_NE(openPopup(), nullptr);
+	host->removeView(view);
+	controller->processAll();
+	EXPECT_EQ(openPopup(), nullptr);
+
+	moveTo(Point(150, 150), 4);
+	GToolPopup::open(tools, true, nullptr, nullptr);
+	ASSERT_NE(openPopup(), nullptr);
+	host->closeAndRelease();
+	controller->processAll();
+	EXPECT_EQ(openPopup(), nullptr);
+}
+
 TEST_F(ToolViewsTest, PopupToolsTwiceClosesWhatTheFirstOpened)
 {
 	makeTools();
