@@ -55,7 +55,9 @@ void GToolPanel::build()
 	if(group)
 	{
 		IPtr<URadioGroup> old = std::move(group);
-		removeView(old);
+		// The removal hands back the reference the panel's tree held.
+		if(removeView(old))
+			old->release();
 	}
 	group = owned(new URadioGroup(Rect(), nullptr, nullptr, 0, -1));
 	const int32 count = tool ? tool->countOptions() : 0;

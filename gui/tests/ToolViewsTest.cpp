@@ -298,7 +298,8 @@ TEST_F(ToolViewsTest, TheOptionMenuChoosesAnOptionOrOpensThePalette)
 	EXPECT_TRUE(tool->showOptionMenu(button));
 	EXPECT_EQ(tool->getCurrentOptionTag(), 10);
 	EXPECT_EQ(listener->heard.size(), 1u);
-	host->addView(IPtr<UView>(button));
+	// The removal handed the tree's reference back; the window takes it again.
+	host->addView(button);
 
 	menus().answerPopup([](HeadlessMenu& native) { native.choose(native.findItem(u"Open as Palette")->tag); });
 	EXPECT_TRUE(tool->showOptionMenu(button));
@@ -617,9 +618,10 @@ TEST_F(ToolViewsTest, ATrackingPopupEndsWithItsSourceViewOrItsMouseWindow)
 	click->setObject("MouseView", view, 0);
 	ASSERT_EQ(tools->notify(click), 1);
 	ASSERT_NE(openPopup(), nullptr);
-	host->removeView(view);
+	ASSERT_TRUE(host->removeView(view));
 	controller->processAll();
 	EXPECT_EQ(openPopup(), nullptr);
+	view->release();
 
 	moveTo(Point(150, 150), 4);
 	GToolPopup::open(tools, true, nullptr, nullptr);
