@@ -499,6 +499,21 @@ TEST_F(ToolViewsTest, APopupFollowsTheHeldButtonAndKeepsHiddenToolsIndexes)
 	EXPECT_EQ(host->getMouseRedirectWindow(), nullptr);
 }
 
+TEST_F(ToolViewsTest, APopupOpenedAtTheScreensCornerStaysOnTheScreen)
+{
+	makeTools();
+	const Rect screen = UDesktop::getInstance()->getBounds();
+	host->setPosition(Point(screen.right - 300, screen.bottom - 200));
+	controller->processAll();
+	moveTo(Point(screen.right - 2, screen.bottom - 2), 4);
+	GToolPopup::open(tools, true, nullptr, nullptr);
+	GToolPopup* popup = openPopup();
+	ASSERT_NE(popup, nullptr);
+	const Point at = popup->getPosition();
+	EXPECT_EQ(at.x + popup->getFrameRect().getWidth(), screen.right);
+	EXPECT_EQ(at.y + popup->getFrameRect().getHeight(), screen.bottom);
+}
+
 TEST_F(ToolViewsTest, LeavingThePopupCommitsItsFirstButton)
 {
 	makeTools();
