@@ -2,9 +2,16 @@
 
 #include "base/FMessage.h"
 #include "base/String.h"
+#include "base/values/IntValue.h"
 #include "graphics/UCursor.h"
+#include "gui/controls/UControl.h"
 #include "gui/edit/GManipulator.h"
+#include "gui/edit/GToolBitmapStore.h"
 #include "gui/edit/GToolOption.h"
+#include "gui/edit/GToolPanel.h"
+#include "gui/menus/UMenu.h"
+#include "gui/skin/UIDescription.h"
+#include "gui/skin/UIWizard.h"
 #include "gui/trees/GViewer.h"
 
 namespace Quillmark {
@@ -28,7 +35,18 @@ GTool::GTool(const GTool& other)
 GTool::~GTool()
 {
 	changed(2);
+	if(palette)
+		palette->removeDependent(this);
 	options.removeAll();
+}
+
+void GTool::update(FUnknown* sender, int32 message)
+{
+	if(sender && palette && message == 2 && sender == static_cast<IDependent*>(static_cast<FObject*>(palette)))
+	{
+		palette->removeDependent(this);
+		palette = nullptr;
+	}
 }
 
 void GTool::finishManipulation(GManipulator* manipulator)
@@ -66,10 +84,21 @@ bool GTool::getDisplayTitle(String& out) const
 
 void GTool::setCurrentOption(int32 tag)
 {
+	// The palette's switches answer the edit below by choosing the same option again.
+	if(settingOption && tag == currentOptionTag)
+		return;
+	IPtr<GTool> keep(this);
+	const bool outer = !settingOption;
+	settingOption = true;
 	currentOptionTag = tag;
 	changed(1);
 	if(owner)
 		sendToolConfigure(owner);
+	if(palette)
+		if(auto* value = castTo<Binding::IntValue>(palette->getGroupValue()))
+			value->performEdit(getCurrentOptionIndex());
+	if(outer)
+		settingOption = false;
 }
 
 bool GTool::addOption(const char16* title, int32 tag, const char8* iconName, UCursor* cursor, const std::string& key)
@@ -135,6 +164,91 @@ const char8* GTool::getCurrentIconName() const
 		if(GToolOption* option = getCurrentOption())
 			return option->getIconName().c_str();
 	return getIconName();
+}
+
+UBitmap* GTool::getIconBitmap()
+{
+	const char8* name = currentOptionTag >= 0 ? getCurrentIconName() : getIconName();
+	return GToolBitmapStore::instance().getIcon(name);
+}
+
+UBitmap* GTool::getCurrentOptionBitmap()
+{
+	GToolOption* option = getCurrentOption();
+	return option ? getSkinBitmap(option->getIconName().c_str()) : getIconBitmap();
+}
+
+UBitmap* GTool::getSkinBitmap(const char8* name)
+{
+	UIWizard* wizard = UIWizard::getCurrentWizard();
+	UIDescription* description = wizard ? wizard->getDescription() : nullptr;
+	return description && name && *name ? description->getBitmap(name) : nullptr;
+}
+
+bool GTool::showOptionMenu(UControl* control)
+{
+	if(!control || options.count() == 0)
+		return false;
+	// The menu runs the event loop: whatever closes meanwhile must not take tool or control along.
+	IPtr<GTool> keepTool(this);
+	IPtr<UControl> keepControl(control);
+	Point where(0, 0);
+	control->localToScreen(where);
+	where.y += control->getHeight();
+
+	auto menu = owned(new UMenu);
+	const int32 count = options.count();
+	for(int32 i = 0; i < count; ++i)
+		if(GToolOption* option = getOption(i))
+			menu->addCommandItem(option->getTitle().text16(), i);
+	if(flags & kPaletteMenu)
+	{
+		menu->addSeparator();
+		menu->addCommandItem(u"Open as Palette", count);
+	}
+	const int32 current = getCurrentOptionIndex();
+	const bool attached = control->isAttached();
+	const int32 chosen = menu->popup(where, nullptr, current);
+
+	// A control taken out of its window meanwhile has nobody left to tell.
+	FUnknown* listener = nullptr;
+	if(control->isAttached() || !attached)
+	{
+		listener = control->getValue()->getListener();
+		if(!listener)
+			if(auto* parent = castTo<UControl>(control->getParent()))
+				listener = parent->getValue()->getListener();
+	}
+	IPtr<CmObject> controller(objectCast<CmObject>(listener));
+	if(chosen >= 0 && chosen < count && chosen != current)
+	{
+		if(GToolOption* option = getOption(chosen))
+		{
+			setCurrentOption(option->getTag());
+			if(controller)
+				controller->update(this, 1);
+		}
+	}
+	else if(chosen >= count)
+		openPalette(controller);
+	return true;
+}
+
+void GTool::openPalette(CmObject* controller)
+{
+	if(palette || options.count() == 0)
+		return;
+	auto panel = owned(new GToolPanel(this, controller));
+	palette = panel;
+	palette->addDependent(this);
+	// An open window holds itself until it closes.
+	palette->open();
+}
+
+void GTool::setPaletteActive(bool active)
+{
+	if(palette)
+		palette->setActive(active);
 }
 
 bool GTool::setCursorMode(int32 mode)

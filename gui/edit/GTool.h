@@ -14,8 +14,11 @@ namespace Quillmark {
 
 class GManipulator;
 class GToolOption;
+class GToolPanel;
 class GViewer;
 class String;
+class UBitmap;
+class UControl;
 class UCursor;
 
 class GTool : public CmObject
@@ -43,6 +46,12 @@ public:
 	// Tells the dependents (`changed` 2) before the options go.
 	~GTool() override;
 
+	// The open palette going away (`changed` 2) is forgotten; nothing else is heard. Its last
+	// notice comes from its destructor, when it can no longer be asked what it is: the sender is
+	// compared as it comes.
+	using CmObject::update;
+	void update(FUnknown* sender, int32 message) override;
+
 	// ---- what the viewer asks ----
 	// A press: the new manipulator belongs to the caller; null when the tool does nothing here.
 	virtual GManipulator* createManipulator(GViewer* viewer, const Point& where) { return nullptr; }
@@ -56,6 +65,9 @@ public:
 	// Shared named cursors or the option's; not the caller's to release. Null when there is none.
 	virtual UCursor* getCursor(const Point& where);
 	virtual void reset() {}
+	// The icon drawn from the skin cursor of the current icon name, kept for the process;
+	// borrowed. Null when it cannot be drawn.
+	virtual UBitmap* getIconBitmap();
 
 	// ---- titles and names ----
 	virtual const char16* getDefaultTitle() const = 0;
@@ -105,6 +117,21 @@ public:
 	// The first option with the key (byte for byte) becomes current unless testOnly; true when found.
 	bool selectOptionByKey(const std::string& key, bool testOnly);
 	const char8* getCurrentIconName() const;
+	// The skin bitmap of the current option's icon name (borrowed; null when the skin has none);
+	// without a current option the tool's icon.
+	UBitmap* getCurrentOptionBitmap();
+	// The menu of the options under the control (with "Open as Palette" when flag 0x04 is set);
+	// the listener of the control's value (or of its parent control's) hears a choice. False for
+	// a tool without options or without a control.
+	bool showOptionMenu(UControl* control);
+
+	// ---- the palette ----
+	// A floating window of the options, when none is open and there is an option; the controller
+	// hears `update` (tool, 1) after a choice there.
+	virtual void openPalette(CmObject* controller);
+	// An open palette shows the current option only while active.
+	virtual void setPaletteActive(bool active);
+	GToolPanel* getPalette() const { return palette; }
 
 	// ---- state ----
 	int32 getSelectionModes() const { return selectionModes; }
@@ -120,6 +147,10 @@ public:
 
 	static constexpr const char8* kToolConfigure = "ToolConfigure";
 
+	// The bitmap of the name in the current skin (borrowed); null for an empty or unknown name or
+	// without a skin.
+	static UBitmap* getSkinBitmap(const char8* name);
+
 protected:
 	int32 modifiers = 0;
 	uint32 flags = 0;
@@ -134,6 +165,9 @@ private:
 	int32 currentOptionTag = 0;
 	int32 cursorMode = 0;
 	int32 selectionModes = 0;
+	GToolPanel* palette = nullptr; // not counted: it holds the tool and tells when it goes
+	// setCurrentOption runs: the palette's switches call back with the tag being set.
+	bool settingOption = false;
 };
 
 } // namespace Quillmark

@@ -4,10 +4,25 @@
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "base/values/IntValue.h"
+#include "components/TranslatedString.h"
+#include "gui/app/UController.h"
+#include "gui/controls/URadioGroup.h"
+#include "gui/controls/UValueContainer.h"
 #include "gui/edit/GTool.h"
+#include "gui/edit/GToolButton.h"
+#include "gui/edit/GToolPopup.h"
 #include "gui/edit/IToolProvider.h"
 #include "gui/menus/UMenu.h"
+#include "gui/preferences/PreferenceManager.h"
+#include "gui/preferences/StandardPreferenceTexts.h"
+#include "gui/skin/FViewNode.h"
+#include "gui/skin/UIDescription.h"
+#include "gui/skin/UIWizard.h"
+#include "gui/skin/UPropertyCollection.h"
 #include "gui/undo/GAction.h"
+#include "gui/values/ValueProxy.h"
+#include "gui/views/Informer.h"
+#include "gui/views/ViewContextMenu.h"
 
 #include <cstring>
 
@@ -24,6 +39,26 @@ std::vector<std::string>& toolOrder()
 bool isTool(CmObject* object)
 {
 	return object && object->isTypeOf(GTool::kClassName, true);
+}
+
+bool& rightClickFlag()
+{
+	static bool handling = false;
+	return handling;
+}
+
+const TranslatedString& toolboxTitle()
+{
+	static const TranslatedString title(u"Show Toolbox on Right-Click", "GToolController");
+	return title;
+}
+
+// A preference of the path; the default when unset or without a manager.
+bool boolPreference(const Preferences::Path& path, bool fallback)
+{
+	Preferences::IManager* manager = Preferences::getManager();
+	std::optional<Preferences::Value> value = manager ? manager->getValue(path) : std::nullopt;
+	return value && value->is<bool>() ? value->getBool() : fallback;
 }
 
 } // namespace
@@ -48,6 +83,7 @@ GToolController::~GToolController()
 	for(auto& entry : toolValues)
 		entry.second->setListener(nullptr, 0, false);
 	toolValues.clear();
+	proxies.reset();
 	toolValue->release();
 	linkValue->release();
 	linked.reset();
@@ -270,7 +306,66 @@ FUnknown* GToolController::getObject(const char8* name)
 		toolValues.emplace_back(name, value);
 		return value->asUnknown();
 	}
+	if(proxies)
+		if(Binding::Value* proxy = proxies->getValue(name))
+			return proxy->asUnknown();
 	return FController::getObject(name);
+}
+
+Binding::Value* GToolController::addValueProxy(Binding::Value* value, const char8* name)
+{
+	if(!value || !name || !*name)
+		return nullptr;
+	if(!proxies)
+		proxies = owned(new UValueContainer);
+	return proxies->registerValue(new Binding::ValueProxy(value), name);
+}
+
+UView* GToolController::createView(FViewNode* node, UIDescription* description)
+{
+	if(!node || std::strcmp(node->getName(), "toolGroup") != 0)
+		return nullptr;
+	CmLinkedList tools;
+	collectAll(tools);
+	if(tools.count() == 0)
+		return nullptr;
+	if(!description)
+		if(UIWizard* wizard = UIWizard::getCurrentWizard())
+			description = wizard->getDescription();
+	IPtr<UPropertyCollection> frames = owned(description ? description->getPropertyCollection("GoneAway") : nullptr);
+	if(!frames)
+		return nullptr;
+	auto frameBitmap = [&](const char8* which) { return description->getBitmap(frames->getPropertyValue(which, 0)); };
+	auto* group = new URadioGroup(node->getRect(), nullptr, toolValue, 1, -1);
+	// The last visible button is framed "right" and takes its size from that frame.
+	int32 lastVisible = -1;
+	for(int32 i = 0; i < tools.count(); ++i)
+		if(GTool* tool = toolAt(tools, i); tool && !(tool->getFlags() & GTool::kHidden))
+			lastVisible = i;
+	int32 visible = 0;
+	for(int32 i = 0; i < tools.count(); ++i)
+	{
+		GTool* tool = toolAt(tools, i);
+		if(!tool)
+			continue;
+		const bool hidden = (tool->getFlags() & GTool::kHidden) != 0;
+		const char8* which = i == lastVisible || visible == tools.count() - 1 ? "right"
+		                     : visible == 0 && !hidden                        ? "left"
+		                                                                      : "middle";
+		UBitmap* frame = frameBitmap(which);
+		Rect rect;
+		GToolButton::getButtonRect(frame, rect);
+		tool->addRef();
+		auto* button = new GToolButton(rect, frame, tool, 0, nullptr);
+		if(hidden)
+			// Keeps the positions of the buttons those of the tool value.
+			button->setRect(Rect(rect.left, rect.top, rect.left, rect.top), false);
+		else
+			++visible;
+		group->addView(button);
+	}
+	group->sizeToFit(0, 0);
+	return group;
 }
 
 bool GToolController::getFlag(const char8* name)
@@ -288,7 +383,11 @@ void GToolController::addToolMenuItems(UMenu* menu)
 		return;
 	for(int32 i = 0; i < tools.count(); ++i)
 		if(GTool* tool = toolAt(tools, i); tool && !(tool->getFlags() & GTool::kHidden))
-			menu->addCommand("Tool", tool->getName(), tool->getDefaultTitle());
+		{
+			UBitmap* icon = tool->getIconBitmap();
+			menu->addCommand("Tool", tool->getName(), tool->getDefaultTitle(), -1, 0,
+			                 icon ? UMenuItem::Icon(icon) : UMenuItem::Icon());
+		}
 }
 
 // ---- linked select tools ----
@@ -334,12 +433,23 @@ int32 GToolController::notify(FMessage* message)
 	if(!message)
 		return 0;
 	IPtr<GToolController> keep(this);
+	// A context menu that the right click opens itself gets nothing from here.
+	if(message->nameEquals("ContextMenu") && rightClickFlag())
+		return -1;
 	const bool interpret = message->nameEquals("Interpret");
 	if(interpret || message->nameEquals("CanInterpret"))
 	{
 		auto* action = castTo<GAction>(message->getObject(GAction::kActionAttribute));
 		if(action && action->getCategory().compare(String("Tool")) == 0)
+		{
+			if(action->getName().compare(String(kPopupTools)) == 0)
+			{
+				if(interpret && !GToolPopup::closeOpenPopup())
+					GToolPopup::open(this, false, nullptr, kPopupTemplate);
+				return 1;
+			}
 			return interpretToolCommand(action, !interpret) ? 1 : 0;
+		}
 		return FController::notify(message);
 	}
 	if(message->nameEquals(kSelectTool))
@@ -347,7 +457,72 @@ int32 GToolController::notify(FMessage* message)
 		selectTool(int32(message->getInt("Index")));
 		return 1;
 	}
+	if(message->nameEquals(kRightMouseClick))
+		if(int32 answer = handleRightClick(message))
+			return answer;
 	return FController::notify(message);
+}
+
+int32 GToolController::handleRightClick(FMessage* message)
+{
+	if(!provider || !provider->hasToolChoice())
+		return 0;
+	const bool preference = showsToolboxOnRightClick();
+	const bool modifier = UController::instance().getModifiers() != 0;
+	if(preference == modifier)
+		return 0;
+	UView* view = castTo<UView>(message->getObject("MouseView"));
+	IPtr<UView> keepView(view);
+	// Cleared on every way out, also when a handler below opens another right click.
+	struct Flag
+	{
+		bool before = rightClickFlag();
+		Flag() { rightClickFlag() = true; }
+		~Flag() { rightClickFlag() = before; }
+	} flag;
+	if(!popupViewContextMenu(view, true))
+		GToolPopup::open(this, true, view, kPopupTemplate);
+	return 1;
+}
+
+bool GToolController::isHandlingRightClick()
+{
+	return rightClickFlag();
+}
+
+const Preferences::Path& GToolController::toolboxPreferencePath()
+{
+	static const Preferences::Path path = [] {
+		Preferences::Path result;
+		result.setCategory(Preferences::preferenceText(Preferences::PreferenceText::editingCategory))
+		    .setPage(Preferences::preferenceText(Preferences::PreferenceText::generalPage))
+		    .setName(toolboxTitle());
+		return result;
+	}();
+	return path;
+}
+
+void GToolController::registerToolboxPreference()
+{
+	Preferences::IManager* manager = Preferences::getManager();
+	if(!manager || manager->findPreference(toolboxPreferencePath()))
+		return;
+	Preferences::Definition definition{Preferences::Value(true)};
+	definition.defaultsGroup = Preferences::SettingsNames::kEditorSection;
+	definition.defaultsKey = Preferences::SettingsNames::kPopupToolbox;
+	definition.keyCommandName = "Tools - Show Toolbox on Right-Click";
+	manager->addPreference(definition, toolboxPreferencePath());
+}
+
+void GToolController::setShowToolboxOnRightClick(bool on)
+{
+	if(Preferences::IManager* manager = Preferences::getManager())
+		manager->setValue(toolboxPreferencePath(), Preferences::Value(on));
+}
+
+bool GToolController::showsToolboxOnRightClick()
+{
+	return boolPreference(toolboxPreferencePath(), true);
 }
 
 bool GToolController::interpretToolCommand(GAction* action, bool checkOnly)
@@ -390,14 +565,14 @@ bool GToolController::interpretToolCommand(GAction* action, bool checkOnly)
 	if(target == currentIndex || pairCycle)
 	{
 		if(targetTool)
-			cycleOptions(targetTool);
+			cycleOptions(targetTool, action);
 	}
 	else
 		commitIndex(linkedTarget(tools, target));
 	return true;
 }
 
-void GToolController::cycleOptions(GTool* tool)
+void GToolController::cycleOptions(GTool* tool, GAction* action)
 {
 	const int32 count = tool->countOptions();
 	if(count < 2)
@@ -405,6 +580,10 @@ void GToolController::cycleOptions(GTool* tool)
 	IPtr<GTool> keep(tool);
 	tool->setCurrentOptionByIndex((tool->getCurrentOptionIndex() + 1) % count);
 	update(tool, 1);
+	String title;
+	if(boolPreference(Preferences::warnToolModeSwitchPath(), true) && action && action->getKeyCommand() != 0 &&
+	   tool->getDisplayTitle(title))
+		UI::Informer::inform(UI::Informer::Message(title).setPlacement4().setDuration(kOptionMessageMilliseconds));
 }
 
 bool GToolController::selectToolOptionByKey(GAction* action, bool checkOnly)

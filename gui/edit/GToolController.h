@@ -6,6 +6,7 @@
 // same way. A pair of linked select tools can be switched on together.
 
 #include "base/CmLinkedList.h"
+#include "core/WeakAddressRef.h"
 #include "gui/edit/IToolAccess.h"
 #include "gui/skin/IController.h"
 
@@ -19,12 +20,18 @@ namespace Quillmark {
 class GAction;
 class IToolProvider;
 class UMenu;
+class UValueContainer;
 
 namespace Binding {
 class Value;
 }
 
-class GToolController : public FController, public IToolAccess
+namespace Preferences {
+class Path;
+}
+
+// Views that outlive it (palette, popup) reach it through its weak guard.
+class GToolController : public FController, public IToolAccess, public Core::WeakGuard
 {
 public:
 	SW_OBJECT_CLASS(GToolController, FController)
@@ -64,6 +71,9 @@ public:
 	FUnknown* getObject(const char8* name) override;
 	// "hasLinkedSelectTools".
 	bool getFlag(const char8* name) override;
+	// "toolGroup": a radio group of tool buttons bound to the tool value, framed by the skin's
+	// "GoneAway" bitmaps; hidden tools get zero-size buttons so that positions stay indexes.
+	UView* createView(FViewNode* node, UIDescription* description) override;
 
 	// ---- IToolAccess ----
 	bool collectTools(CmContainer& list, bool includeHidden) override;
@@ -97,6 +107,20 @@ public:
 	void addToolMenuItems(UMenu* menu);
 	// The names of tools that come first, in this order; shared by every editor.
 	static void setToolOrder(const std::vector<std::string>& names);
+	// A proxy of the value found under the name by `getObject`; null without value or name.
+	// Borrowed: the controller holds it.
+	Binding::Value* addValueProxy(Binding::Value* value, const char8* name);
+
+	// ---- the toolbox on a right click ----
+	// Editing / General / "Show Toolbox on Right-Click": kept as "Popup Toolbox" of "GEditor",
+	// true by default. Both do nothing without a preference manager.
+	static void registerToolboxPreference();
+	static void setShowToolboxOnRightClick(bool on);
+	// Unset, or without a manager, the toolbox shows.
+	static bool showsToolboxOnRightClick();
+	static const Preferences::Path& toolboxPreferencePath();
+	// True while a right click is being handled.
+	static bool isHandlingRightClick();
 	// The selected tool's current option index, 0 when none.
 	int32 getCurrentToolOptionIndex();
 	// A tool without flag 0x100 that is not, while the link is active, the second linked tool.
@@ -104,6 +128,12 @@ public:
 
 	// The message that selects the tool at its integer "Index".
 	static constexpr const char8* kSelectTool = "Select Tool";
+	static constexpr const char8* kPopupTools = "Popup Tools";
+	static constexpr const char8* kRightMouseClick = "RightMouseClick";
+	// The skin template of the tool popup.
+	static constexpr const char8* kPopupTemplate = "GPopupTools";
+	// How long the title of a tool whose option a key command switched shows.
+	static constexpr int32 kOptionMessageMilliseconds = 1500;
 
 private:
 	struct LinkedTools
@@ -123,6 +153,7 @@ private:
 	// One on/off value per tool, under the tool's name.
 	std::vector<std::pair<std::string, IPtr<Binding::Value>>> toolValues;
 	std::unique_ptr<LinkedTools> linked;
+	IPtr<UValueContainer> proxies;
 
 	// Collected tools, hidden included, in a list that does not own them.
 	void collectAll(CmLinkedList& tools);
@@ -137,7 +168,9 @@ private:
 	int32 nextToolIndex(int32 current);
 	int32 previousToolIndex(int32 current);
 	int32 toolIndexForNumber(int32 number);
-	void cycleOptions(GTool* tool);
+	// The action came from a key command when it carries one.
+	void cycleOptions(GTool* tool, GAction* action);
+	int32 handleRightClick(FMessage* message);
 };
 
 } // namespace Quillmark

@@ -1,5 +1,6 @@
 #include "gui/plugview/UHostPlugViewListener.h"
 
+#include "graphics/UCursor.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "gui/app/UController.h"
 #include "gui/controls/UControl.h"
