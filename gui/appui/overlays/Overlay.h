@@ -111,7 +111,11 @@ public:
 	Rect getToastRect() const override { return params.toastRect; }
 	virtual Rect getOverlayBounds() const { return getClientBounds(); }
 
-	// The mouse over the toast, from the tracker; nothing here.
+	// The mouse over the toast, from the tracker; nothing here. The view's own mouse events
+	// stay reachable under the same names.
+	using UView::mouseEntered;
+	using UView::mouseExited;
+	using UView::mouseMoved;
 	virtual void mousePressed(const MouseSample&) {}
 	virtual void mouseReleased(const MouseSample&) {}
 	virtual void mouseEntered(const MouseSample&) {}
