@@ -1,7 +1,7 @@
 #include "gui/trees/GTreeSelection.h"
 
 #include "gui/trees/GTreeEntry.h"
-#include "gui/trees/GViewer.h"
+#include "gui/trees/GTreeViewerBase.h"
 
 namespace Quillmark {
 
@@ -123,6 +123,10 @@ CmObject* GTreeSelectionIterator::current()
 	CmObject* data = entry->getData();
 	if(!data)
 		return entry;
+	if(auto* viewer = dynamic_cast<GTreeViewerBase*>(selection.getViewer()))
+		if(GTreeInformer* informer = viewer->getInformer())
+			if(CmObject* mapped = informer->mapObject(data))
+				return mapped;
 	return data;
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/CmLinkedList.h"
 #include "gui/edit/GSelection.h"
+#include "gui/edit/ISelectionFactory.h"
 
 #include <memory>
 
@@ -71,5 +72,23 @@ private:
 	const GTreeSelection& selection;
 	std::unique_ptr<CmIterator> inner;
 };
+
+// A selection factory over a function that makes the selection.
+template <typename Make>
+class GenericSelectionFactory : public ISelectionFactory
+{
+public:
+	explicit GenericSelectionFactory(Make make) : make(std::move(make)) {}
+	GSelection* createSelection() override { return make(); }
+
+private:
+	Make make;
+};
+
+template <typename Make>
+ISelectionFactory* makeSelectionFactory(Make make)
+{
+	return new GenericSelectionFactory<Make>(std::move(make));
+}
 
 } // namespace Quillmark
