@@ -5,6 +5,7 @@
 
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
+#include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "base/UpdateHandler.h"
 #include "graphics/UBitmap.h"

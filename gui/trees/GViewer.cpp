@@ -8,6 +8,10 @@
 #include "gui/app/UDesktop.h"
 #include "gui/app/UDragPack.h"
 #include "gui/app/UStdDataPackage.h"
+#include "gui/edit/GDragFeedback.h"
+#include "gui/edit/GEditController.h"
+#include "gui/edit/GEditFrame.h"
+#include "gui/edit/GEditUnitController.h"
 #include "gui/edit/GManipulator.h"
 #include "gui/edit/GSelectTool.h"
 #include "gui/edit/GSelection.h"
@@ -34,6 +38,8 @@ GViewer::~GViewer()
 {
 	// Selections that outlive the viewer must not call it while its bases go.
 	forgetSelections();
+	unitController = nullptr;
+	unitAlive = {};
 	setToolOnly(nullptr);
 	if(crossHair)
 		crossHair->release();
@@ -119,6 +125,46 @@ GSelection* GViewer::getSelection()
 	return owner ? owner->getSelection() : nullptr;
 }
 
+// ---- edit unit ----
+
+GEditUnitController* GViewer::getUnitController() const
+{
+	return unitController && unitAlive && unitAlive->isAlive() ? unitController : nullptr;
+}
+
+void GViewer::setUnitController(GEditUnitController* unit)
+{
+	unitController = unit;
+	unitAlive = unit ? Core::ReferencePtr<Core::WeakAddressRef>::adopt(
+	                       Core::WeakAddressRef::add(unit->Core::WeakGuard::address()))
+	                 : Core::ReferencePtr<Core::WeakAddressRef>();
+	for(int32 i = 0; i < getChildCount(); i++)
+		if(GViewer* child = castTo<GViewer>(getChild(i)))
+			child->setUnitController(unit);
+}
+
+GEditController* GViewer::getEditController() const
+{
+	GEditUnitController* unit = getUnitController();
+	return unit ? unit->getEditController() : nullptr;
+}
+
+void GViewer::focusGained()
+{
+	if(IPtr<GEditUnitController> unit = getUnitController())
+	{
+		IPtr<GViewer> keep(this);
+		unit->bringViewerToFront(this);
+		unit->activate();
+	}
+}
+
+void GViewer::announceManipulation(bool active)
+{
+	if(IPtr<GEditController> editor = getEditController())
+		editor->manipulationChanged(active);
+}
+
 // ---- manipulations ----
 
 GManipulator* GViewer::findChildManipulator(GTool* withTool, const Point& point)
@@ -169,7 +215,14 @@ bool GViewer::autoScroll(UDragPack* drag, bool horizontal, bool vertical)
 	IPtr<UScrollView> keepScrollView(scrollView);
 	if(horizontal && (position.x < visible.left || position.x > visible.right))
 		if(Binding::Value* value = scrollView->getHScrollValue())
+		{
 			value->performEdit(position.x - GViewerDetail::kAutoScrollMargin);
+			if(IPtr<GEditController> editor = getEditController())
+			{
+				IPtr<FMessage> suspend = owned(new FMessage("SuspendAutoScroll"));
+				editor->notify(suspend);
+			}
+		}
 	if(vertical && (position.y < visible.top || position.y > visible.bottom))
 		if(Binding::Value* value = scrollView->getVScrollValue())
 			value->performEdit(position.y - GViewerDetail::kAutoScrollMargin);
@@ -376,8 +429,8 @@ Point GViewer::crossHairPoint(UView* view, const Point& point, CmObject* data, b
 	return local;
 }
 
-void GViewer::showCrossHair(UView* view, const Point& point, CmObject* data, bool hideHorizontal, bool, bool hideVertical,
-                            bool noSnap)
+void GViewer::showCrossHair(UView* view, const Point& point, CmObject* data, bool hideHorizontal, bool local,
+                            bool hideVertical, bool noSnap)
 {
 	if(findEnclosingViewer())
 		return;
@@ -390,22 +443,36 @@ void GViewer::showCrossHair(UView* view, const Point& point, CmObject* data, boo
 	}
 	crossHair->moveTo(where);
 	crossHair->show();
+	if(IPtr<GEditUnitController> unit = local ? nullptr : getUnitController())
+		unit->showCrossHairs(windowPointToLocal(where), castTo<GManipulator>(data), this);
 }
 
-void GViewer::moveCrossHair(UView* view, const Point& point, CmObject* data, bool, bool noSnap)
-{
-	if(crossHair)
-		crossHair->moveTo(crossHairPoint(view, point, data, noSnap));
-}
-
-void GViewer::hideCrossHair(UView*, bool)
+void GViewer::moveCrossHair(UView* view, const Point& point, CmObject* data, bool local, bool noSnap)
 {
 	if(!crossHair)
 		return;
-	UCrossHairCursor* gone = crossHair;
-	crossHair = nullptr;
-	gone->hide();
-	gone->release();
+	const Point where = crossHairPoint(view, point, data, noSnap);
+	crossHair->moveTo(where);
+	if(IPtr<GEditUnitController> unit = local ? nullptr : getUnitController())
+		unit->moveCrossHairs(windowPointToLocal(where), castTo<GManipulator>(data), this);
+}
+
+void GViewer::hideCrossHair(UView*, bool local)
+{
+	if(UCrossHairCursor* gone = crossHair)
+	{
+		crossHair = nullptr;
+		gone->hide();
+		gone->release();
+	}
+	if(IPtr<GEditUnitController> unit = local ? nullptr : getUnitController())
+		unit->hideCrossHairs(this);
+}
+
+Point GViewer::windowPointToLocal(Point point) const
+{
+	windowToLocal(point);
+	return point;
 }
 
 int32 GViewer::draw(const Rect& updateRect)
@@ -431,6 +498,8 @@ bool GViewer::driveManipulator(GManipulator* manipulator, GTool* withTool)
 	// the target stay until the end.
 	IPtr<GViewer> keep(this);
 	IPtr<GTool> keepTool(withTool ? withTool : getTool());
+	if(IPtr<GEditUnitController> unit = getUnitController())
+		unit->manipulatorCreated(manipulator);
 	const bool announce = (manipulator->getFlags() & GManipulator::kAnnounce) != 0;
 	if(announce)
 		announceManipulation(true);
@@ -611,11 +680,16 @@ bool GViewer::onDragEnter(UI::IDragInfo* data)
 		if(!getDropDescription(point, drag, description) && !getDragPosition(drag, position))
 			return checkDrop(point, drag);
 	}
+	if(IPtr<GEditController> editor = getEditController())
+		editor->manipulationChanged(true);
+	drag->setFeedback(new GDragFeedback(this, drag, showsDragFeedbackFrame() ? GDragFeedback::kShowCrossHair : 0));
 	return true;
 }
 
 bool GViewer::onDragLeave(UI::IDragInfo*)
 {
+	if(IPtr<GEditController> editor = getEditController())
+		editor->manipulationChanged(false);
 	return true;
 }
 
@@ -642,7 +716,7 @@ uint8 GViewer::onDrop(UI::IDragInfo* data)
 		tool->setModifiers(modifiers);
 	if(!drag->isSourceView(this))
 		return 0;
-	const Point grab = drag->getGrabOffset();
+	const Point grab = GDragFeedback(this, drag).getGrabOffset();
 	modifiers &= ~GSelectTool::getConstraintModifier();
 	const bool sharedCopy = modifiers == GSelectTool::getSharedCopyModifier();
 	const bool copy = sharedCopy || modifiers == GSelectTool::getCopyModifier();
@@ -732,7 +806,31 @@ bool GViewer::removed(UView* parent)
 	}
 	if(tool)
 		tool->reset();
+	if(IPtr<GEditUnitController> unit = getUnitController())
+		unit->removeViewer(this);
 	return UView::removed(parent);
+}
+
+bool GViewer::attached(UView* parent)
+{
+	if(!getUnitController())
+	{
+		if(GViewer* enclosing = parent ? findEnclosingViewer(parent) : nullptr)
+			setUnitController(enclosing->getUnitController());
+		else
+			for(UView* walk = parent; walk; walk = walk->getParent())
+			{
+				if(auto* frame = castTo<GEditFrame>(walk))
+				{
+					if(IPtr<GEditUnitController> unit = frame->getUnit())
+						unit->addViewer(this);
+					break;
+				}
+				if(walk->getParent() == walk)
+					break;
+			}
+	}
+	return UView::attached(parent);
 }
 
 } // namespace Quillmark

@@ -7,6 +7,7 @@
 // viewer's tool.
 
 #include "base/Rect.h"
+#include "core/WeakAddressRef.h"
 #include "gui/edit/ISelectionObserver.h"
 #include "gui/view/UView.h"
 #include "ui/context/Focusable.h"
@@ -18,6 +19,8 @@ namespace Quillmark {
 class CmLinkedList;
 class FMessage;
 class GAction;
+class GEditController;
+class GEditUnitController;
 class GManipulator;
 class GSelection;
 class GTool;
@@ -70,6 +73,17 @@ public:
 	virtual void selectionKindChanging(uint32 oldKind, uint32 newKind) {}
 	virtual void selectionKindChanged(uint32 oldKind, uint32 newKind) {}
 
+	// ---- edit unit ----
+	// Not counted: the unit lists the viewer and clears this when it lets it go; a unit gone
+	// without doing so leaves null here.
+	virtual GEditUnitController* getUnitController() const;
+	// The direct child viewers follow.
+	virtual void setUnitController(GEditUnitController* unit);
+	// The unit's edit controller; null without a unit.
+	virtual GEditController* getEditController() const;
+	// The focus arrived: the unit becomes the editor's active unit with this viewer its first.
+	void focusGained() override;
+
 	// ---- the selection's observer ----
 	void selectionWillChange(GSelection* selection) final { selectionChanging(selection); }
 	void selectionDidChange(GSelection* selection) final { selectionChanged(selection); }
@@ -101,9 +115,14 @@ public:
 	virtual bool acceptsDragObject(const Point& point, CmObject* object) { return false; }
 	virtual bool checkDrop(const Point& point, UDragPack* drag);
 	virtual bool getDropDescription(const Point& point, UDragPack* drag, String& text) { return false; }
-	// The grab offset that the drag feedback keeps between the mouse and the dragged shape.
+	// The offset from the dragged objects' top-left corner (the point) to the point that lands.
 	virtual void getDragAnchor(const Point& point, UDragPack* drag, Point& offset) {}
+	// True gives the drag feedback its option bit 1.
 	virtual bool showsDragFeedbackFrame() { return false; }
+	// The dragged objects' bounding rectangle, for a drag that started in this viewer.
+	virtual bool getDraggedObjectsRect(UDragPack* drag, Rect& rect) { return false; }
+	// The rectangle that data dragged in from elsewhere would take.
+	virtual bool getForeignDragRect(UDragPack* drag, Rect& rect) { return false; }
 
 	// Reserved gesture hooks of the manipulators.
 	virtual void trackManipulator(GManipulator* manipulator, const Point& point) {}
@@ -162,8 +181,9 @@ public:
 	// `performManipulator`, else to the tool. The manipulator is released and the target gets
 	// "ManipulatorFinished". Answers what `manipulate` answered.
 	bool driveManipulator(GManipulator* manipulator, GTool* tool = nullptr);
-	// Around a gesture whose manipulator announces itself.
-	virtual void announceManipulation(bool active) {}
+	// Around a gesture whose manipulator announces itself: the edit controller's
+	// `manipulationChanged`.
+	virtual void announceManipulation(bool active);
 
 	// ---- view operations ----
 	bool onMouseDown(const Point& where) override;
@@ -180,6 +200,7 @@ public:
 	bool onDragMove(UI::IDragInfo* data) override;
 	uint8 onDrop(UI::IDragInfo* data) override;
 	bool onSized(const Rect& oldClient) override;
+	bool attached(UView* parent) override;
 	bool removed(UView* parent) override;
 
 protected:
@@ -198,10 +219,13 @@ private:
 	// The point of the view in window coordinates, snapped unless told not to.
 	Point crossHairPoint(UView* view, const Point& point, CmObject* data, bool noSnap);
 	Rect visibleWindowRect() const;
+	Point windowPointToLocal(Point point) const;
 	// Swaps the held tool, the old one losing its owner first.
 	void setToolOnly(GTool* newTool);
 
 	std::unique_ptr<GViewerModel> model;
+	GEditUnitController* unitController = nullptr;
+	Core::ReferencePtr<Core::WeakAddressRef> unitAlive;
 	UCrossHairCursor* crossHair = nullptr; // one reference
 	GTool* tool = nullptr;                 // one reference
 	int32 flags = 0;
