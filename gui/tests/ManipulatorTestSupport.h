@@ -179,7 +179,11 @@ public:
 		return false;
 	}
 	bool crossHairAllowed() const override { return crossHair; }
-	void announceManipulation(bool active) override { log.push_back(active ? "announce on" : "announce off"); }
+	void announceManipulation(bool active) override
+	{
+		log.push_back(active ? "announce on" : "announce off");
+		GViewer::announceManipulation(active);
+	}
 	bool performManipulator(GManipulator* manipulator) override
 	{
 		log.push_back("interpret");

@@ -10,6 +10,8 @@
 #include "gui/app/UDesktop.h"
 #include "gui/app/UDragPack.h"
 #include "gui/edit/DefaultSelectionFactory.h"
+#include "gui/edit/GEditController.h"
+#include "gui/edit/GEditUnitController.h"
 #include "gui/edit/GLineManipulator.h"
 #include "gui/edit/GSelectionList.h"
 #include "gui/edit/GTool.h"
@@ -150,6 +152,23 @@ public:
 	std::vector<std::string>& log;
 };
 
+// A unit and its edit controller that log into the given list.
+class LoggingUnit : public GEditUnitController
+{
+public:
+	explicit LoggingUnit(std::vector<std::string>& log) : log(log) {}
+	void manipulatorCreated(GManipulator*) override { log.push_back("unit told"); }
+	std::vector<std::string>& log;
+};
+
+class LoggingEditor : public GEditController
+{
+public:
+	explicit LoggingEditor(std::vector<std::string>& log) : log(log) {}
+	void manipulationChanged(bool begins) override { log.push_back(begins ? "editor on" : "editor off"); }
+	std::vector<std::string>& log;
+};
+
 class ViewerTest : public ManipulatorTest
 {
 protected:
@@ -263,6 +282,12 @@ TEST_F(ViewerTest, APressRunsTheOutermostNestedViewersManipulatorToItsEnd)
 	auto* deepest = new NestedViewer(Rect(10, 10, 60, 60));
 	outer->addView(deepest);
 	viewer->setTool(tool);
+	// The press is the viewer's: its unit hears of it, and the edit controller of the gesture.
+	auto unit = owned(new LoggingUnit(outer->log));
+	auto editor = owned(new LoggingEditor(outer->log));
+	unit->setEditController(editor);
+	unit->addViewer(viewer);
+	EXPECT_EQ(deepest->getUnitController(), unit.get()) << "the nest follows";
 	struct Case
 	{
 		const char* name;
@@ -272,9 +297,10 @@ TEST_F(ViewerTest, APressRunsTheOutermostNestedViewersManipulatorToItsEnd)
 		std::vector<std::string> toolLog;
 	};
 	const Case cases[] = {
-	    {"interpreter", true, true, {"child 20,30", "interpreter", "finished"}, {}},
-	    {"viewer", false, true, {"child 20,30", "interpret", "finished"}, {}},
-	    {"tool", false, false, {"child 20,30", "interpret", "finished"}, {"tool finishes"}},
+	    {"interpreter", true, true, {"child 20,30", "unit told", "editor on", "editor off", "interpreter", "finished"}, {}},
+	    {"viewer", false, true, {"child 20,30", "unit told", "editor on", "editor off", "interpret", "finished"}, {}},
+	    {"tool", false, false, {"child 20,30", "unit told", "editor on", "editor off", "interpret", "finished"},
+	     {"tool finishes"}},
 	};
 	for(const Case& c : cases)
 	{
@@ -303,6 +329,39 @@ TEST_F(ViewerTest, APressRunsTheOutermostNestedViewersManipulatorToItsEnd)
 	gesture({{10, 10}});
 	EXPECT_EQ(toolCalls(), (std::vector<std::string>{"create 10,10", "tool finishes"}));
 	EXPECT_EQ(viewer->last("finished"), "finished");
+	// Without its announce flag the gesture leaves the edit controller alone.
+	outer->log.clear();
+	tool->make = [](GViewer* on, const Point& where) {
+		auto* quiet = new GManipulator(on, where, nullptr);
+		quiet->setFlags(0);
+		return quiet;
+	};
+	gesture({{10, 10}});
+	EXPECT_EQ(outer->log, (std::vector<std::string>{"unit told"}));
+	unit->removeViewer(viewer);
+}
+
+TEST_F(ViewerTest, AUnitGoneWithoutLettingItsViewerGoLeavesNothingToCall)
+{
+	std::vector<std::string> log;
+	auto unit = owned(new LoggingUnit(log));
+	// Set by hand: the unit does not list the viewer, so it cannot clear it as it goes.
+	viewer->setUnitController(unit);
+	EXPECT_EQ(viewer->getUnitController(), unit.get());
+	unit.reset();
+	EXPECT_EQ(viewer->getUnitController(), nullptr);
+	viewer->setFocusEnabled(true);
+	UDesktop::getInstance()->setDesktopFocusView(viewer);
+	viewer->showCrossHair(viewer, Point(5, 5), nullptr, false, false, false, true);
+	viewer->hideCrossHair(viewer, false);
+	tool->make = [](GViewer* on, const Point& where) { return new GManipulator(on, where, nullptr); };
+	viewer->setTool(tool);
+	gesture({{10, 10}});
+	EXPECT_TRUE(log.empty());
+	IPtr<UView> taken = owned<UView>(viewer);
+	host->removeView(viewer);
+	viewer->setTool(nullptr);
+	viewer = nullptr;
 }
 
 TEST_F(ViewerTest, AWindowClosedDuringThePressKeepsViewerToolAndTargetUntilItsEnd)
@@ -330,6 +389,13 @@ TEST_F(ViewerTest, AWindowClosedDuringThePressKeepsViewerToolAndTargetUntilItsEn
 TEST_F(ViewerTest, OnlyTheOutermostViewerShowsTheCrossHair)
 {
 	auto* inner = nest();
+	// Another viewer of the same unit mirrors the cross-hair.
+	auto* other = new RectViewer(Rect(230, 30, 290, 180));
+	host->addView(other);
+	std::vector<std::string> unitLog;
+	auto unit = owned(new LoggingUnit(unitLog));
+	unit->addViewer(viewer);
+	unit->addViewer(other);
 	tool->setCrossHair(true);
 	inner->setTool(tool);
 	viewer->setTool(tool);
@@ -338,6 +404,7 @@ TEST_F(ViewerTest, OnlyTheOutermostViewerShowsTheCrossHair)
 	post(Record::kMove, Point(10, 10), 0, 0);
 	controller->processAll();
 	EXPECT_TRUE(viewer->hasCrossHair()) << "the mouse came into the outer viewer";
+	EXPECT_TRUE(other->hasCrossHair()) << "mirrored in the unit's other viewer";
 	post(Record::kMove, Point(60, 60), 0, 0);
 	post(Record::kMove, Point(70, 70), 0, 0);
 	controller->processAll();
@@ -356,9 +423,12 @@ TEST_F(ViewerTest, OnlyTheOutermostViewerShowsTheCrossHair)
 	post(Record::kMove, Point(250, 10), 0, 0);
 	controller->processAll();
 	EXPECT_FALSE(viewer->hasCrossHair()) << "leaving hides it";
+	EXPECT_FALSE(other->hasCrossHair()) << "in the other viewer too";
 	ASSERT_FALSE(toolLog.empty());
 	EXPECT_EQ(toolLog.back().substr(0, 5), "left ");
 	inner->setTool(nullptr);
+	unit->removeViewer(viewer);
+	unit->removeViewer(other);
 }
 
 TEST_F(ViewerTest, ModifierKeysBecomeAMouseMoveForTheOwnTool)
