@@ -5,6 +5,7 @@
 // to changes of the tree, the column list and the inline edit control, and the drawing that the
 // viewers share. Where the rows lie and which entry a row shows is the subclass's.
 
+#include "graphics/gtk/Color.h"
 #include "gui/menus/UKeySelector.h"
 #include "gui/trees/GTreeInformer.h"
 #include "gui/trees/GViewer.h"
@@ -12,6 +13,13 @@
 #include <memory>
 
 namespace Quillmark {
+
+namespace GTK {
+class IDevice;
+}
+namespace IconFonts {
+class Icon;
+}
 
 class GTree;
 class GTreeEntry;
@@ -203,6 +211,23 @@ public:
 	// The viewer keeps its own copy of the rect.
 	void setEditControlAt(UView* control, const Rect& rect, int32 state);
 	void setEditTarget(GTreeEntry* entry, int32 column);
+
+	// ---- drawing ----
+	// The entry's label: icon, text, highlight and focus frame; answers the width used.
+	int32 drawEntry(GTK::IDevice& port, const Rect& rect, GTreeEntry* entry, bool noHighlight, bool drawFocus,
+	                bool drawBackground);
+	int32 getIconWidth(GTreeEntry* entry);
+	void drawIcon(GTK::IDevice& port, const Point& point, GTreeEntry* entry);
+	void drawIconGlyph(GTK::IDevice& port, const Rect& box, IconFonts::Icon& glyph, double scale);
+	// The full-row drop line; answers whether the label still gets its highlight.
+	bool drawDropLine(GTreeEntry* entry, const Rect& rect, GTK::IDevice& port);
+	void drawColumnLines(GTK::IDevice& port, const Rect& update);
+	void drawRowLines(GTK::IDevice& port, const Rect& update);
+	void drawDropMarker(GTK::IDevice& port, const Rect& rect, int32 kind);
+	// The drop line after the last row, then the children.
+	int32 draw(const Rect& updateRect) override;
+	// The colour of drop lines: "frame.dropvalid" of the drop-feedback colours, else Green.
+	static GTK::Color getDropFeedbackColor();
 
 	// ---- view operations ----
 	using GViewer::update;
