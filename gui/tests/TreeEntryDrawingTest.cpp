@@ -6,6 +6,7 @@
 
 #include "graphics/gtk/PortDevice.h"
 #include "gui/lists/UColumnList.h"
+#include "gui/trees/GTreeSchemeImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,9 @@ TEST_F(TreeEntryDrawingTest, WithoutIconsTheLabelStartsAtTheLeftEdge)
 {
 	show({u"folder", u"leaf"});
 	entries[0]->setFlag(GTreeEntry::kFolder, true);
+	// Folder bitmaps of its own, so that the shared built-in folder is not made here.
+	IPtr<UBitmap> folder = owned(UBitmap::create(16, 16, 1));
+	static_cast<GTreeSchemeImpl*>(viewer->getTreeScheme())->setFolderBitmaps(folder, folder);
 	viewer->getSelection()->add(entries[0]);
 	redraw();
 	const int32 margin = viewer->getTreeScheme()->getLeftMargin();

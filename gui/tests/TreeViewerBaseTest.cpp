@@ -7,6 +7,7 @@
 #include "base/values/Value.h"
 #include "gui/controls/UControl.h"
 #include "gui/lists/UColumnList.h"
+#include "gui/menus/UKeyCode.h"
 #include "gui/trees/GTreeCommand.h"
 #include "gui/view/UScrollView.h"
 
@@ -214,8 +215,10 @@ TEST_F(TreeViewerTest, HoverTrackingReportsTheLastRowAndColumnWhenTheMouseLeaves
 	EXPECT_EQ(viewer->getHoverColumn(), -1);
 	// A key clears the pair too (no tracking report then).
 	viewer->onMouseMoved(Point(10, 20));
-	viewer->clearHover();
+	informer->log.clear();
+	viewer->onKeyDown(UKeyCode(u'x', 0, 0));
 	EXPECT_EQ(viewer->getHoverRow(), -1);
+	EXPECT_EQ(informer->log.size(), 0u);
 }
 
 // An edit control with a value of its own.

@@ -97,13 +97,8 @@ GTreeViewerBase::~GTreeViewerBase()
 		gone->removeDependent(this);
 		gone->release();
 	}
-	keySelector.reset();
 	focusEntry.reset();
 	editEntry.reset();
-	// The selection goes with the model, before the informer its iterator asks.
-	forgetSelections();
-	if(GViewerModel* model = getModel(); model && model->peekSelection())
-		model->peekSelection()->removeAll();
 	if(informer)
 	{
 		GTreeInformer* gone = informer;
@@ -537,7 +532,7 @@ bool GTreeViewerBase::getSelectionBounds(Rect& rect)
 
 const CmContainer* GTreeViewerBase::getSelectedEntries() const
 {
-	GViewerModel* model = const_cast<GTreeViewerBase*>(this)->getModel();
+	GViewerModel* model = peekModel();
 	auto* selection = model ? castTo<GTreeSelection>(model->peekSelection()) : nullptr;
 	return selection ? &selection->getEntries() : nullptr;
 }
@@ -805,6 +800,12 @@ bool GTreeViewerBase::onMouseExit(const Point& where)
 	}
 	clearHover();
 	return GViewer::onMouseExit(where);
+}
+
+bool GTreeViewerBase::onKeyDown(const UKeyCode& key)
+{
+	clearHover();
+	return GViewer::onKeyDown(key);
 }
 
 // ---- changes ----

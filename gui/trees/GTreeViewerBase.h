@@ -29,7 +29,6 @@ class GTreeSelection;
 class IDataPackage;
 class ITreeScheme;
 class UColumnList;
-class UKeySelector;
 
 class GTreeViewerBase : public GViewer, public IKeySelector, public ITreeViewer
 {
@@ -145,7 +144,6 @@ public:
 	virtual void calcRodaridSize(Rect& rect) = 0;
 	virtual bool selectParent() = 0;
 	virtual void focusLost() override;
-	virtual bool reserved() { return true; }
 	virtual void invalidateEntryRow(GTreeEntry* entry);
 	virtual bool addSelectionToDrag(IDataPackage* package);
 	// A walk over the shown rows in display order; none in the base.
@@ -236,6 +234,8 @@ public:
 	bool onMouseMoved(const Point& where) override;
 	bool onMouseEnter(const Point& where) override;
 	bool onMouseExit(const Point& where) override;
+	// A key clears the hover pair first.
+	bool onKeyDown(const UKeyCode& key) override;
 	UI::IFocusable* getFocusable() override;
 	void focusGained() override;
 	bool onSized(const Rect& oldClient) override;
@@ -275,9 +275,6 @@ protected:
 	int32 lastEditRow = -1;
 	Rect editRect;
 	int32 editState = -1;
-	std::unique_ptr<UKeySelector> keySelector;
-	int32 otherDragModifier = 0;
-	int32 copyDragModifier = 2;
 	int32 hoverRow = -1;
 	int32 hoverColumn = -1;
 	int32 dropPosition = kNoDrop;

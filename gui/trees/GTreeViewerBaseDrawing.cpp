@@ -63,7 +63,7 @@ GTK::Color GTreeViewerBase::getDropFeedbackColor()
 
 bool GTreeViewerBase::isDrawnSelected(GTreeEntry* entry)
 {
-	GViewerModel* model = getModel();
+	GViewerModel* model = peekModel();
 	auto* selection = model ? castTo<GTreeSelection>(model->peekSelection()) : nullptr;
 	return selection && selection->getEntries().contains(entry);
 }

@@ -25,6 +25,7 @@ class GManipulator;
 class GSelection;
 class GTool;
 class GViewerModel;
+class String;
 class UCrossHairCursor;
 class UDragPack;
 
@@ -57,6 +58,8 @@ public:
 
 	// ---- model and selection ----
 	GViewerModel* getModel();
+	// The model made so far, without making one.
+	GViewerModel* peekModel() const { return model.get(); }
 	virtual void initModel(GViewerModel* newModel);
 	virtual GViewerModel* createModel();
 	// A model whose supported selection kinds share no bit with the selection's drops the
@@ -96,13 +99,9 @@ public:
 	virtual GManipulator* findChildManipulator(GTool* tool, const Point& point);
 	// True when the viewer carried out the finished manipulation itself.
 	virtual bool performManipulator(GManipulator* manipulator) { return false; }
-	virtual int32 reserved1() { return 0; }
-	virtual int32 reserved2() { return 0; }
-	virtual void reserved3() {}
 	// May move the point to where the viewer snaps it; the data is the manipulator or the
 	// drag that asks.
 	virtual bool adjustPoint(Point& point, CmObject* data) { return true; }
-	virtual int32 reserved4() { return 0; }
 	// On the source viewer of a drag: adds the objects in the rect to the list (which does not
 	// own them).
 	virtual bool collectDragObjects(const Rect& rect, CmLinkedList& list) { return false; }
@@ -111,7 +110,6 @@ public:
 	virtual bool getSelectionBounds(GSelection* selection, Rect& rect) { return false; }
 	// Scrolls the enclosing scroll view while a drag stands outside the visible part.
 	virtual bool autoScroll(UDragPack* drag, bool horizontal, bool vertical);
-	virtual int32 reserved5() { return 0; }
 	virtual bool acceptsDragObject(const Point& point, CmObject* object) { return false; }
 	virtual bool checkDrop(const Point& point, UDragPack* drag);
 	virtual bool getDropDescription(const Point& point, UDragPack* drag, String& text) { return false; }
