@@ -205,11 +205,11 @@ protected:
 	IPtr<ProbeTool> tool;
 };
 
-TEST_F(ViewerTest, ATheViewerMakesItsModelOnceThroughItsOwnOperations)
+TEST_F(ViewerTest, TheViewerMakesItsModelOnceThroughItsOwnOperations)
 {
 	struct CountingViewer : public GViewer
 	{
-		CountingViewer() : GViewer(Rect(0, 0, 10, 10)) {}
+		explicit CountingViewer(int32& deleted) : GViewer(Rect(0, 0, 10, 10)), deleted(deleted) {}
 		GViewerModel* createModel() override
 		{
 			made++;
@@ -220,15 +220,18 @@ TEST_F(ViewerTest, ATheViewerMakesItsModelOnceThroughItsOwnOperations)
 			initialised++;
 			model->setSelectionFactory(new CountedFactory(deleted));
 		}
-		int32 made = 0, initialised = 0, deleted = 0;
+		int32& deleted;
+		int32 made = 0, initialised = 0;
 	};
-	auto counting = owned(new CountingViewer);
+	int32 deleted = 0;
+	auto counting = owned(new CountingViewer(deleted));
 	EXPECT_EQ(counting->made, 0) << "made on first use";
-	GSelection* selection = counting->getSelection();
-	EXPECT_TRUE(selection);
-	EXPECT_EQ(counting->getModel()->getSelectionFactory() != nullptr, true);
+	EXPECT_TRUE(counting->getSelection());
+	EXPECT_TRUE(counting->getSelection());
 	EXPECT_EQ(counting->made, 1);
 	EXPECT_EQ(counting->initialised, 1);
+	counting.reset();
+	EXPECT_EQ(deleted, 1) << "the model and its factory go with the viewer";
 }
 
 TEST_F(ViewerTest, AToolWithoutTheSelectionsKindReplacesTheSelection)
