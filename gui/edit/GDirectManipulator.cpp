@@ -52,7 +52,7 @@ void GDirectManipulator::snap(Point& point)
 {
 	if(options & kSnap)
 		if(GViewer* viewer = getViewer())
-			viewer->snapPoint(point, this);
+			viewer->adjustPoint(point, this);
 }
 
 void GDirectManipulator::tellAll(const Point& point, const Point& previous)

@@ -69,7 +69,8 @@ GDragFeedback::GDragFeedback(GViewer* viewer, UDragPack* pack, int32 options)
 	pack->setDragRect(bounds);
 	const Point start = pack->getStartPosition();
 	const Point topLeft(bounds.left, bounds.top);
-	const Point anchor = viewer->getDragAnchor(topLeft);
+	Point anchor;
+	viewer->getDragAnchor(topLeft, pack, anchor);
 	size.x = anchor.x;
 	position.x = anchor.x + bounds.left;
 	grabOffset.x = start.x - position.x;
@@ -82,7 +83,7 @@ GDragFeedback::GDragFeedback(GViewer* viewer, UDragPack* pack, int32 options)
 	else
 	{
 		Point adjusted = topLeft;
-		viewer->adjustPoint(adjusted);
+		viewer->adjustPoint(adjusted, pack);
 		size.y = adjusted.y - bounds.top;
 		position.y = adjusted.y;
 		grabOffset.y = start.y - adjusted.y;
@@ -94,7 +95,7 @@ GDragFeedback::~GDragFeedback() = default;
 bool GDragFeedback::verticalOffsets() const
 {
 	GViewerModel* model = viewer ? viewer->getModel() : nullptr;
-	return model && (model->getFlags() & GViewerModel::kVerticalDragOffsets) != 0;
+	return model && model->hasOption(GViewerModel::kVerticalDragOffsets);
 }
 
 Point GDragFeedback::toViewer(const Point& screenPoint) const
@@ -124,7 +125,7 @@ bool GDragFeedback::computePosition(UDragPack* pack, const Point& screenMouse, P
 	point.x -= grabOffset.x;
 	if(verticalOffsets())
 		point.y -= grabOffset.y;
-	viewer->adjustPoint(point);
+	viewer->adjustPoint(point, pack);
 	const Point start = pack->getStartPosition();
 	if(pack->getFlags() & UDragPack::kHoldX)
 		point.x = start.x - grabOffset.x;
@@ -175,11 +176,11 @@ void GDragFeedback::drawFeedbackRect(GTK::PortDevice& port, const Rect& rect, fl
 	port.setClipRect(saved);
 }
 
-void GDragFeedback::readLabel()
+void GDragFeedback::readLabel(UDragPack* pack)
 {
 	label = String();
 	if(viewer)
-		viewer->getDragLabel(position, label);
+		viewer->getDropDescription(position, pack, label);
 }
 
 bool GDragFeedback::getLabelRect(Rect& rect) const
@@ -231,7 +232,7 @@ void GDragFeedback::drawAll(UDragPack* pack)
 	painted = Rect();
 	Rect landing;
 	getFeedbackRect(pack, landing, true);
-	readLabel();
+	readLabel(pack);
 	Rect box;
 	if(getLabelRect(box))
 	{
@@ -278,7 +279,7 @@ void GDragFeedback::move(UDragPack* pack, UView*, const Point& screenPosition)
 	getFeedbackRect(pack, landing, false);
 	Rect area = painted;
 	uniteInto(area, toWindow(landing));
-	readLabel();
+	readLabel(pack);
 	Rect box;
 	if(getLabelRect(box))
 		uniteInto(area, toWindow(box));

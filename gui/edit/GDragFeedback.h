@@ -63,7 +63,7 @@ private:
 	// The viewer's visible client area in window coordinates.
 	Rect clientInWindow() const;
 	Rect toWindow(const Rect& rect) const;
-	void readLabel();
+	void readLabel(UDragPack* pack);
 	// An area in window coordinates.
 	void eraseArea(const Rect& area);
 	void drawAll(UDragPack* pack);

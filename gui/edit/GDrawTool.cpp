@@ -30,7 +30,7 @@ GManipulator* GDrawTool::createManipulator(GViewer* viewer, const Point& where)
 	if(!viewer)
 		return nullptr;
 	auto* manipulator = new GDirectManipulator(viewer, where, 0, 0);
-	if(viewer->crossHairEnabled() && usesCrossHair())
+	if(viewer->crossHairAllowed() && usesCrossHair())
 		manipulator->addHook(new GCrossHairCursorManipHook(true, true));
 	return manipulator;
 }

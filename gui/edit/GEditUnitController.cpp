@@ -26,7 +26,7 @@ bool named(FMessage* message, const char8* name)
 bool takesUnitTool(GViewer* viewer)
 {
 	GViewerModel* model = viewer->getModel();
-	return model && (model->getFlags() & GViewerModel::kTakesUnitTool) != 0;
+	return model && model->hasOption(GViewerModel::kTakesUnitTool);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "base/Rect.h"
 #include "base/String.h"
+#include "core/WeakAddressRef.h"
 #include "gui/edit/GEditFollowSelectionController.h"
 #include "gui/view/UView.h"
 
@@ -24,7 +25,7 @@ class GTool;
 class GViewer;
 class UWindow;
 
-class GEditUnitController : public FController
+class GEditUnitController : public FController, public Core::WeakGuard
 {
 public:
 	SW_OBJECT_CLASS(GEditUnitController, FController)

@@ -79,7 +79,7 @@ bool GSelectManipulator::interpret()
 	Rect rect;
 	getSelectRect(rect);
 	CmLinkedList collected;
-	if(!viewer->collectObjectsInRect(rect, collected))
+	if(!viewer->collectDragObjects(rect, collected))
 		return false;
 	std::vector<CmObject*> objects;
 	std::unique_ptr<CmIterator> iterator(collected.newIterator());

@@ -59,7 +59,7 @@ GSizeManipulator::GSizeManipulator(UView* view, const Point& start, int32 option
   additionalObjects(5, 5)
 {
 	additionalObjects.setOwnership(CmContainer::kShared);
-	if(GViewer* viewer = getViewer(); viewer && viewer->crossHairEnabled())
+	if(GViewer* viewer = getViewer(); viewer && viewer->crossHairAllowed())
 		addHook(new GCrossHairCursorManipHook(true, true));
 }
 
@@ -219,7 +219,7 @@ bool GSizeManipulator::manipulate()
 
 		Point snap(point.x, vertical ? point.y : snappedY);
 		if(viewer && wantsSnap())
-			viewer->snapPoint(snap, this);
+			viewer->adjustPoint(snap, this);
 		snappedY = snap.y;
 		point.x = snap.x;
 		if(vertical)

@@ -31,7 +31,7 @@ public:
 		rect = dragged;
 		return true;
 	}
-	bool getDragLabel(const Point&, String& text) override
+	bool getDropDescription(const Point&, UDragPack*, String& text) override
 	{
 		if(label.empty())
 			return false;
@@ -155,7 +155,7 @@ TEST_F(ViewerDragFeedbackTest, ObjectsAboveTheTopLandAtZeroAndAHeldColumnDoesNot
 {
 	// Grabbed 10 inside the objects, with vertical offsets: the landing point keeps that distance
 	// to the mouse on both axes.
-	viewer->getModel()->setFlags(GViewerModel::kVerticalDragOffsets);
+	viewer->getModel()->setOptions(viewer->getModel()->getOptions() | GViewerModel::kVerticalDragOffsets);
 	startDrag(0, Point(50, 40));
 	EXPECT_EQ(viewer->feedback->getGrabOffset(), Point(10, 10));
 	moveTo(Point(90, 5));

@@ -36,11 +36,11 @@ class LoggingViewer : public GViewer
 {
 public:
 	LoggingViewer(const Rect& frame, uint32 modelFlags, std::string name, std::vector<std::string>* log = nullptr)
-	: GViewer(frame, new GViewerModel(1, modelFlags)), name(std::move(name)), log(log)
+	: GViewer(frame), name(std::move(name)), log(log)
 	{
-		getModel()->release();
+		getModel()->setOptions(getModel()->getOptions() | modelFlags);
+		setFocusEnabled(true);
 	}
-	UI::IFocusable* getFocusable() override { return &focusable; }
 	int32 notify(FMessage* message) override
 	{
 		if(log)
@@ -49,16 +49,10 @@ public:
 			onNotify();
 		return answer;
 	}
-	struct TakesFocus : UI::FocusableAdapter
-	{
-		TakesFocus() { focusEnabled = true; }
-	};
-
 	std::string name;
 	std::vector<std::string>* log;
 	std::function<void()> onNotify;
 	int32 answer = 0;
-	TakesFocus focusable;
 };
 
 class CountingUnit : public GEditUnitController

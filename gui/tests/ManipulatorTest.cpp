@@ -275,9 +275,10 @@ TEST_F(ManipulatorsTest, TheNullManipulatorInterpretsItselfWhenHandled)
 		viewer->log.clear();
 		auto* driven = new GNullManipulator(handled);
 		EXPECT_TRUE(viewer->driveManipulator(driven));
-		// It interprets itself; having no view, nobody hears that it finished.
-		const std::vector<std::string> expected =
-		    handled ? std::vector<std::string>{"announce on", "announce off"} : std::vector<std::string>{};
+		// It interprets itself; having no view, the driving viewer hears that it finished.
+		const std::vector<std::string> expected = handled
+		                                              ? std::vector<std::string>{"announce on", "announce off", "finished"}
+		                                              : std::vector<std::string>{"finished"};
 		EXPECT_EQ(viewer->log, expected);
 	}
 }

@@ -5,6 +5,7 @@
 
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
+#include "base/CmLinkedList.h"
 #include "base/CmPoint.h"
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
@@ -119,7 +120,7 @@ public:
 		return 0;
 	}
 	void setDirectManipulation(bool on) override { log.push_back(on ? "direct on" : "direct off"); }
-	bool snapPoint(Point& point, GManipulator*) override
+	bool adjustPoint(Point& point, CmObject*) override
 	{
 		log.push_back("snap " + text(point));
 		if(snapGrid > 1)
@@ -129,7 +130,7 @@ public:
 		}
 		return true;
 	}
-	bool collectObjectsInRect(const Rect& rect, CmContainer& list) override
+	bool collectDragObjects(const Rect& rect, CmLinkedList& list) override
 	{
 		log.push_back("collect " + text(rect));
 		for(const IPtr<RectObject>& object : objects)
@@ -159,8 +160,8 @@ public:
 	{
 		log.push_back(std::string("clicked ") + (object ? static_cast<RectObject*>(object)->name : "nothing"));
 	}
-	void selectionWillChange(GSelection*) override { log.push_back("will"); }
-	void selectionDidChange(GSelection*) override { log.push_back("did"); }
+	void selectionChanging(GSelection*) override { log.push_back("will"); }
+	void selectionChanged(GSelection*) override { log.push_back("did"); }
 	void update(CmObject* changed, int32 message) override
 	{
 		if(changed && changed == static_cast<CmObject*>(getModel()->peekSelection()))
@@ -177,9 +178,13 @@ public:
 		log.push_back("scroll " + text(rect));
 		return false;
 	}
-	bool crossHairEnabled() const override { return crossHair; }
-	void announceManipulation(bool active) override { log.push_back(active ? "announce on" : "announce off"); }
-	bool interpretManipulator(GManipulator* manipulator) override
+	bool crossHairAllowed() const override { return crossHair; }
+	void announceManipulation(bool active) override
+	{
+		log.push_back(active ? "announce on" : "announce off");
+		GViewer::announceManipulation(active);
+	}
+	bool performManipulator(GManipulator* manipulator) override
 	{
 		log.push_back("interpret");
 		return interprets;

@@ -56,9 +56,9 @@ class TestViewer : public GViewer
 public:
 	explicit TestViewer(GViewerModel* model = nullptr) : GViewer(Rect(0, 0, 100, 100), model) {}
 
-	void selectionWillChange(GSelection*) override { log += "will "; }
+	void selectionChanging(GSelection*) override { log += "will "; }
 	void selectionCreated(GSelection*) override { log += "created "; }
-	void selectionModeChanged(uint32 oldMode, uint32 newMode) override
+	void selectionKindChanging(uint32 oldMode, uint32 newMode) override
 	{
 		log += "mode " + std::to_string(oldMode) + ">" + std::to_string(newMode) + " ";
 	}
@@ -317,20 +317,21 @@ TEST_F(SelectionTest, TheModelMakesItsSelectionOnceThroughItsFactory)
 	EXPECT_EQ(first->getObserver(), nullptr);
 	EXPECT_EQ(viewer->getSelection(), first);
 
-	auto mocked = owned(new GViewerModel);
-	mocked->setSelectionFactory(new SelectionFactoryMock);
-	EXPECT_EQ(mocked->getSelection(), nullptr);
+	GViewerModel mocked;
+	mocked.setSelectionFactory(new SelectionFactoryMock);
+	EXPECT_EQ(mocked.getSelection(), nullptr);
 
 	int32 asked = 0;
-	auto none = owned(new GViewerModel(0));
-	none->setSelectionFactory(new ObservedFactory(&observer, asked));
-	EXPECT_EQ(none->getSelection(), nullptr);
+	GViewerModel none;
+	none.setOptions(0);
+	none.setSelectionFactory(new ObservedFactory(&observer, asked));
+	EXPECT_EQ(none.getSelection(), nullptr);
 	EXPECT_EQ(asked, 0);
 
-	auto observed = owned(new GViewerModel);
-	observed->setSelectionFactory(new ObservedFactory(&observer, asked));
-	EXPECT_TRUE(observed->getSelection());
-	EXPECT_TRUE(observed->getSelection());
+	GViewerModel observed;
+	observed.setSelectionFactory(new ObservedFactory(&observer, asked));
+	EXPECT_TRUE(observed.getSelection());
+	EXPECT_TRUE(observed.getSelection());
 	EXPECT_EQ(asked, 1);
 	EXPECT_EQ(observer.log, "created ");
 }
@@ -361,7 +362,7 @@ TEST_F(SelectionTest, ANewModelWithoutTheSelectionsModeDropsTheSelection)
 		viewer->log.clear();
 		IPtr<GSelection> keep(old);
 
-		viewer->setModel(owned(new GViewerModel(c.newModes)));
+		viewer->setModel(new GViewerModel(c.newModes));
 		drain();
 		EXPECT_EQ(viewer->log, c.log);
 		EXPECT_EQ(old->isEmpty(), c.emptied);

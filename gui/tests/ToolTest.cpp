@@ -403,9 +403,10 @@ TEST_F(ToolTest, TheViewerPassesPressesAndMovesToItsTool)
 
 	auto draw = owned(new GDrawTool(nullptr));
 	viewer->setTool(draw);
+	post(Record::kMove, Point(250, 60), 0, 0);
 	post(Record::kMove, Point(40, 60), 0, 0);
 	controller->processAll();
-	EXPECT_TRUE(viewer->hasCrossHair()) << "the draw tool wants the cross-hair";
+	EXPECT_TRUE(viewer->hasCrossHair()) << "the draw tool wants the cross-hair when the mouse comes in";
 	draw->setTemporaryCrossHair(true);
 	post(Record::kMove, Point(250, 60), 0, 0);
 	controller->processAll();

@@ -5,7 +5,10 @@
 #include "graphics/gtk/ImageTiling.h"
 #include "graphics/gtk/Pen.h"
 #include "gui/controls/UStandardIcons.h"
+#include "gui/skin/SkinColor.h"
+#include "gui/trees/GTreeViewerBase.h"
 #include "gui/view/UScheme.h"
+#include "gui/window/UWindow.h"
 
 #include <memory>
 
@@ -135,9 +138,23 @@ void GTreeSchemeImpl::setTextColorValue(uint32 argb)
 	textFont.setColor(GTK::Color(argb));
 }
 
-void GTreeSchemeImpl::attached(CmObject*)
+void GTreeSchemeImpl::attached(CmObject* viewer)
 {
-	// The viewer's window class and options decide here once viewers exist.
+	auto* treeViewer = dynamic_cast<GTreeViewerBase*>(viewer);
+	if(!treeViewer)
+		return;
+	// Lists in dialogs of their own look take the dialog's list background.
+	UWindow* window = treeViewer->getWindow();
+	if(window && window->getWindowType() == UWindow::kModalWindow && window->getScheme() != UScheme::getDefault())
+	{
+		static const Scheme::SkinColor listBack("listback", GTK::kGoldColor);
+		static const Scheme::SkinColor listDialogBack("listDialogBackColor", GTK::kGoldColor);
+		if((getBackgroundColor().toARGB() & 0xFFFFFF) == (listBack.toARGB() & 0xFFFFFF))
+			setBackgroundColor(listDialogBack);
+	}
+	constexpr int32 kGrid = GTreeViewerBase::kColumnLines | GTreeViewerBase::kRowLines;
+	if((treeViewer->getOptions() & kGrid) == kGrid)
+		setMargins(0, 0);
 }
 
 const GTK::Font& GTreeSchemeImpl::getTextFont()

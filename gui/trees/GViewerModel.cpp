@@ -5,12 +5,17 @@
 
 namespace Quillmark {
 
-GViewerModel::GViewerModel(uint32 selectionModes, uint32 flags) : selectionModes(selectionModes), flags(flags) {}
+GViewerModel::GViewerModel(uint32 selectionKinds) : selectionKinds(selectionKinds) {}
 
 GViewerModel::~GViewerModel()
 {
-	if(selection)
-		selection->release();
+	factory.reset();
+	if(GSelection* gone = selection)
+	{
+		selection = nullptr;
+		gone->setNotifyChanges(false);
+		gone->release();
+	}
 }
 
 void GViewerModel::setSelectionFactory(ISelectionFactory* newFactory)
@@ -18,17 +23,47 @@ void GViewerModel::setSelectionFactory(ISelectionFactory* newFactory)
 	factory.reset(newFactory);
 }
 
-GSelection* GViewerModel::getSelection()
+void GViewerModel::useDefaultFactory()
 {
-	if(selection || selectionAsked || selectionModes == 0)
-		return selection;
-	selectionAsked = true;
 	if(!factory)
 		factory = std::make_unique<DefaultSelectionFactory>();
+}
+
+GSelection* GViewerModel::getSelection()
+{
+	if(selection || !hasOption(kSelectionsAllowed))
+		return selection;
+	useDefaultFactory();
 	selection = factory->createSelection();
 	if(selection)
 		selection->notifyCreated();
 	return selection;
+}
+
+GSelection* GViewerModel::createSelection()
+{
+	if(!hasOption(kSelectionsAllowed))
+		return nullptr;
+	useDefaultFactory();
+	return factory->createSelection();
+}
+
+void GViewerModel::setSelection(GSelection* newSelection)
+{
+	GSelection* old = selection;
+	selection = newSelection;
+	if(old && old != newSelection)
+		old->release();
+}
+
+bool GViewerModel::hasSelectedItems() const
+{
+	return selection && !selection->isEmpty();
+}
+
+uint32 GViewerModel::getSelectionKind() const
+{
+	return selection ? selection->getSelectionMode() : 4;
 }
 
 } // namespace Quillmark
