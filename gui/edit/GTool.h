@@ -55,6 +55,8 @@ public:
 	// ---- what the viewer asks ----
 	// A press: the new manipulator belongs to the caller; null when the tool does nothing here.
 	virtual GManipulator* createManipulator(GViewer* viewer, const Point& where) { return nullptr; }
+	// A viewer nested where the press went made the manipulator in the tool's place; nothing here.
+	virtual void childManipulatorMade(GManipulator* manipulator) {}
 	// A manipulation that was not finished otherwise completes itself.
 	virtual void finishManipulation(GManipulator* manipulator);
 	// Not counted: a viewer that lets its tool go sets the owner to null first. A new owner hears

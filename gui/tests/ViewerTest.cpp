@@ -106,6 +106,7 @@ public:
 		log.push_back("create " + pointText(where));
 		return make ? make(viewer, where) : nullptr;
 	}
+	void childManipulatorMade(GManipulator*) override { log.push_back("told of the child's"); }
 	void finishManipulation(GManipulator*) override { log.push_back("tool finishes"); }
 	void mouseMoved(const Point& where, bool inside) override
 	{
@@ -300,10 +301,12 @@ TEST_F(ViewerTest, APressRunsTheOutermostNestedViewersManipulatorToItsEnd)
 		std::vector<std::string> toolLog;
 	};
 	const Case cases[] = {
-	    {"interpreter", true, true, {"child 20,30", "unit told", "editor on", "editor off", "interpreter", "finished"}, {}},
-	    {"viewer", false, true, {"child 20,30", "unit told", "editor on", "editor off", "interpret", "finished"}, {}},
+	    {"interpreter", true, true, {"child 20,30", "unit told", "editor on", "editor off", "interpreter", "finished"},
+	     {"told of the child's"}},
+	    {"viewer", false, true, {"child 20,30", "unit told", "editor on", "editor off", "interpret", "finished"},
+	     {"told of the child's"}},
 	    {"tool", false, false, {"child 20,30", "unit told", "editor on", "editor off", "interpret", "finished"},
-	     {"tool finishes"}},
+	     {"told of the child's", "tool finishes"}},
 	};
 	for(const Case& c : cases)
 	{
@@ -322,7 +325,7 @@ TEST_F(ViewerTest, APressRunsTheOutermostNestedViewersManipulatorToItsEnd)
 		gesture({{70, 70}});
 		EXPECT_EQ(outer->log, c.outerLog);
 		EXPECT_TRUE(deepest->log.empty()) << "only the outermost nested viewer is asked";
-		EXPECT_EQ(toolCalls(), c.toolLog) << "the tool makes nothing when a nested viewer answers";
+		EXPECT_EQ(toolCalls(), c.toolLog) << "the tool is told and makes nothing when a nested viewer answers";
 	}
 	// Without a nested manipulator the tool makes one for the viewer.
 	outer->child = [](const Point&) { return nullptr; };

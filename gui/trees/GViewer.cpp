@@ -541,7 +541,9 @@ bool GViewer::onMouseDown(const Point& where)
 	IPtr<GViewer> keep(this);
 	IPtr<GTool> keepTool(current);
 	GManipulator* manipulator = findChildManipulator(current, where);
-	if(!manipulator)
+	if(manipulator)
+		keepTool->childManipulatorMade(manipulator);
+	else
 	{
 		keepTool->setModifiers(currentModifiers());
 		manipulator = keepTool->createManipulator(this, where);
