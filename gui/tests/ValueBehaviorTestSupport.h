@@ -1,6 +1,6 @@
 #pragma once
 // A unified control with its part rectangles set by the test, in a headless window on the test
-// clock, and a listener that records the edit brackets and commits of its value; mouse events
+// clock with a double-click time of 500 ms, and a listener that records the edit brackets and commits of its value; mouse events
 // go straight to the behaviour in the control's coordinates.
 
 #include "ControlWindowTestSupport.h"
@@ -47,6 +47,13 @@ public:
 class ValueBehaviorTest : public HeadlessTesting::ControlWindowTest
 {
 protected:
+	// The timings follow a double-click time of 500 ms.
+	UI::Platform::Headless::Options options() override
+	{
+		UI::Platform::Headless::Options made = HeadlessTesting::testOptions();
+		made.doubleClickTime = 500;
+		return made;
+	}
 	void TearDown() override
 	{
 		for(const IPtr<Binding::Value>& listened : listenedValues)
