@@ -3,9 +3,9 @@
 // field, whether it may start, the text it shows and where a committed text goes. Every
 // operation names the agent that runs the capture.
 
+#include "base/FUnknown.h"
 #include "base/Rect.h"
 #include "base/Types.h"
-#include "base/FUnknown.h"
 #include "core/IReference.h"
 
 #include <atomic>
