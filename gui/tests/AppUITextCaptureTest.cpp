@@ -10,6 +10,8 @@
 #include "base/UpdateHandler.h"
 #include "base/values/StringValue.h"
 #include "gui/app/UDesktop.h"
+#include "gui/commands/GCommand.h"
+#include "gui/menus/UKeyCode.h"
 #include "gui/appui/textcapture/Agent.h"
 #include "gui/appui/textcapture/ControlAdaptor.h"
 #include "gui/skin/IController.h"
@@ -45,6 +47,17 @@ class OkController : public FController
 public:
 	Binding::Value* getValue(const char8* name) override { return std::string(name) == "ok" ? ok.get() : nullptr; }
 	IPtr<Binding::IntValue> ok = owned(new Binding::IntValue(0, 1));
+};
+
+// Tab is bound to the next focus, as in the application's key table.
+class TabTable : public NoCommandManager
+{
+public:
+	GKeyCommand* findKeyCommand(const UKeyCode& key) override
+	{
+		return key.virtualKey == UKeyCode::kTab && key.modifiers == 0 ? next.get() : nullptr;
+	}
+	IPtr<GKeyCommand> next = owned(new GKeyCommand("Focus", "Next", UKeyCode(0, UKeyCode::kTab, 0)));
 };
 
 class TextCaptureTest : public ValueBehaviorTest
@@ -343,6 +356,31 @@ TEST_F(TextCaptureTest, ValueDroppedByTheControlDuringTheCapture)
 	key(0, kReturn);
 	EXPECT_FALSE(agent->isActive());
 	EXPECT_EQ(other->getValue(), 0);
+}
+
+// Tab in the field moves the focus to the next view, past the field that lies inside the
+// control, and the capture stays open.
+TEST_F(TextCaptureTest, TabMovesTheFocusOnPastTheField)
+{
+	IPtr<Binding::IntValue> value = owned(new Binding::IntValue(0, 100));
+	UniControl* control = openControl(value, nullptr);
+	control->getFocusable()->setFocusEnabled(true);
+	auto* next = new UniControl(value);
+	next->setRect(Rect(10, 100, 110, 130), true);
+	next->getFocusable()->setFocusEnabled(true);
+	controlWindow->addView(next);
+	TabTable keys;
+	setCommandManager(&keys);
+	UDesktop* desktop = UDesktop::getInstance();
+	desktop->setActiveWindow(controlWindow);
+	desktop->setDesktopFocusView(control);
+	ASSERT_TRUE(agent->start(paramsFor(control, value)));
+	key(0, UKeyCode::kTab);
+	EXPECT_EQ(desktop->getDesktopFocusView(), next);
+	EXPECT_TRUE(agent->isActive()) << "a focus change alone ends no capture";
+	setCommandManager(nullptr);
+	desktop->releaseFocus();
+	desktop->setActiveWindow(nullptr);
 }
 
 } // namespace TextCaptureTesting

@@ -221,8 +221,14 @@ bool Agent::onKey(const UI::Platform::KeyCode& key)
 	if(!held)
 		return false;
 	if(IPtr<UView> view = held->getView(*this))
-		if(UI::handleFocusNavigationKey(view, code, nullptr))
+	{
+		// The field lies inside the control's view: the focus leaves for the next view, not
+		// for the field itself.
+		const UView* own = getEditView();
+		const ViewFilters::Filter notTheField = [own](const UView* candidate) { return candidate != own; };
+		if(UI::handleFocusNavigationKey(view, code, notTheField))
 			return true;
+	}
 	return held->handleKey(*this, key);
 }
 
