@@ -45,7 +45,7 @@ FloatValue::FloatValue(float minimum, float maximum) : value(minimum), min(minim
 
 FloatValue::FloatValue(const FloatValue& other)
 : Value(other), IFloatValue(), IFloatValue2(), value(other.value), min(other.min), max(other.max), step(other.step),
-  precision(other.precision)
+  precision(other.precision), integerStep(other.integerStep)
 {
 }
 

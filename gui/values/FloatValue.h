@@ -123,6 +123,9 @@ public:
 	virtual bool setDefaultFloat(float newDefault);
 	void setPrecision(int32 newPrecision) override;
 	int32 getPrecision() override;
+	// Above 0: the wheel edits the value continuously even when it has no step of its own.
+	int32 getIntegerStep() const { return integerStep; }
+	void setIntegerStep(int32 newStep) { integerStep = newStep; }
 
 protected:
 	float value = 0.f;
@@ -130,6 +133,7 @@ protected:
 	float max = 1.f;
 	float step = 0.f;
 	int32 precision = 4;
+	int32 integerStep = 0;
 };
 
 class FloatDefValue : public FloatValue

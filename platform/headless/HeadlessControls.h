@@ -300,7 +300,9 @@ public:
 	bool isSecure() const { return style == kSecure; }
 	bool isEditing() const { return focused; }
 	uint32 getAlignment() const { return alignment; }
+	int32 getHorizontalOffset() const { return horizontalOffset; }
 	uint32 getTextColor() const { return textColor; }
+	uint32 getBackgroundColor() const { return backgroundColor; }
 	double getRenderScale() const { return renderScale; }
 
 protected:

@@ -5,15 +5,9 @@
 #include "base/Rect.h"
 #include "base/Types.h"
 #include "graphics/gtk/Font.h"
+#include "gui/appui/textcapture/Adaptor.h"
 
 namespace Quillmark::AppUI::TextCapture {
-
-// Turns between the shown text and the edited one; the text-capture agent calls it.
-class Adaptor
-{
-public:
-	virtual ~Adaptor() = default;
-};
 
 struct Params
 {
@@ -35,8 +29,9 @@ struct Params
 	int32 offset = 0;
 	int32 sizePercent = 100;
 	uint8 options = 0;
-	void* companion = nullptr;
-	Adaptor* adaptor = nullptr; // not owned
+	// The object a behaviour edits in place of the bound value; held while the capture runs.
+	IPtr<FUnknown> companion;
+	Core::ReferencePtr<Adaptor> adaptor;
 };
 
 } // namespace Quillmark::AppUI::TextCapture
