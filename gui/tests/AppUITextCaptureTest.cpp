@@ -8,6 +8,7 @@
 
 #include "base/values/IntValue.h"
 #include "base/UpdateHandler.h"
+#include "core/NoEventQueue.h"
 #include "base/values/StringValue.h"
 #include "gui/app/UDesktop.h"
 #include "gui/commands/GCommand.h"
