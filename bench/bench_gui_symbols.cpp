@@ -107,6 +107,9 @@ void BM_UnifiedControlTexts(benchmark::State& state)
 			window->drawWindow(*device, all);
 		});
 		plain += Bench::secondsOf([&] {
+			// The window's draw leaves the device clipped to a view: the plain side draws the
+			// whole window, as ours does.
+			device->setClipRect(Rect(0, 0, 20 * kWidth, 25 * kHeight));
 			device->setBrush(GTK::Brush(GTK::Color(0xFFFFFFFFu)));
 			device->fillRect(Rect(0, 0, 20 * kWidth, 25 * kHeight));
 			const std::u16string number = [&] {

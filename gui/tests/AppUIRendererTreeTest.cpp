@@ -118,6 +118,12 @@ TEST(AppUIRendererTree, PartsAreFoundDepthFirstAndSetEverywhereButAtTheGroupsOwn
 	root->attached(nullptr);
 	root->updateColors(nullptr, nullptr);
 	EXPECT_EQ(log, (std::vector<std::string>{"3:attached", "8:attached", "3:colors", "8:colors"}));
+
+	// A renderer that joins a group already in the tree is reached too.
+	RendererPtr lateValue = leaf(kValuePart);
+	gadget->addRenderer(lateValue);
+	EXPECT_TRUE(root->setRect(kValuePart, Rect(7, 7, 8, 8)));
+	EXPECT_EQ(static_cast<RendererBase*>(lateValue.get())->getOwnRect(), Rect(7, 7, 8, 8));
 }
 
 TEST(AppUIRendererTree, TheTreeMaskIsTheOrOfEveryRenderersMask)

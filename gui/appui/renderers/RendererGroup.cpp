@@ -5,6 +5,7 @@ namespace Quillmark::AppUI::Renderers {
 RendererGroup::RendererGroup()
 {
 	children.reserve(4);
+	childParts.reserve(4);
 	syncView();
 }
 
@@ -34,6 +35,7 @@ void RendererGroup::addRenderer(const RendererPtr& child)
 		return;
 	child->retain();
 	children.push_back(child.get());
+	childParts.push_back(child->getChildren() ? kAnyChildPart : int32(child->getPart()));
 	syncView();
 }
 
@@ -101,8 +103,9 @@ bool RendererGroup::setRect(uint8 part, const Rect& given)
 		return true;
 	}
 	bool taken = false;
-	for(IRenderer* child : children)
-		taken = child->setRect(part, given) || taken;
+	for(size_t i = 0; i < children.size(); i++)
+		if(childParts[i] == kAnyChildPart || childParts[i] == part)
+			taken = children[i]->setRect(part, given) || taken;
 	return taken;
 }
 

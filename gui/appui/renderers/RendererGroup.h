@@ -37,6 +37,11 @@ private:
 	void syncView() { view = {children.data(), static_cast<int32>(children.size())}; }
 
 	std::vector<IRenderer*> children; // one reference each
+	// Each child's part, or kAnyChildPart for a child with children of its own: a rectangle
+	// goes only to the leaves of its part, which saves offering it to every leaf (a renderer's
+	// part never changes).
+	static constexpr int32 kAnyChildPart = -1;
+	std::vector<int32> childParts;
 	Children view{nullptr, 0};
 };
 
