@@ -10,6 +10,11 @@
 #include "gui/appui/controls/CaptureStateBase.h"
 #include "gui/appui/controls/CustomBehavior.h"
 #include "gui/appui/controls/EmptyBehavior.h"
+#include "gui/appui/controls/ImmediateSwitchBase.h"
+#include "gui/appui/controls/MomentarySwitchBase.h"
+#include "gui/appui/controls/OnOffHoldSwitch.h"
+#include "gui/appui/controls/ReleaseSwitchBase.h"
+#include "gui/appui/controls/RepeatSwitch.h"
 #include "gui/appui/controls/MouseValueDragStockStateBase.h"
 #include "gui/appui/controls/UniControl.h"
 #include "gui/appui/core/Params.h"
@@ -23,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 using namespace Quillmark;
@@ -155,6 +161,40 @@ struct Reader
 	int32 coordinate() { return int32(int8_t(byte())) * int32(1 + (byte() & 0x3F)); }
 };
 
+// Every switch, with the neutral state it returns to.
+struct SwitchKind
+{
+	BehaviorCommon* (*make)();
+	bool (*isNeutral)(StateBase*);
+};
+
+template <class Switch, class Neutral>
+constexpr SwitchKind switchKind()
+{
+	return {[]() -> BehaviorCommon* { return new Switch; }, [](StateBase* state) { return dynamic_cast<Neutral*>(state) != nullptr; }};
+}
+
+constexpr SwitchKind kSwitches[] = {
+    switchKind<OnOffSwitch, ReleaseSwitchBase::NeutralState>(),
+    switchKind<OnSwitch, ReleaseSwitchBase::NeutralState>(),
+    switchKind<OffSwitch, ReleaseSwitchBase::NeutralState>(),
+    switchKind<PushSwitch, ReleaseSwitchBase::NeutralState>(),
+    switchKind<PushSwitchCustom, ReleaseSwitchBase::NeutralState>(),
+    switchKind<NotifySwitch, ReleaseSwitchBase::NeutralState>(),
+    switchKind<IncrementSwitch, ReleaseSwitchBase::NeutralState>(),
+    switchKind<ZoneTabSwitch, ReleaseSwitchBase::NeutralState>(),
+    switchKind<OnOffSwitchImmediate, ImmediateSwitchBase::NeutralState>(),
+    switchKind<OnSwitchImmediate, ImmediateSwitchBase::NeutralState>(),
+    switchKind<OffSwitchImmediate, ImmediateSwitchBase::NeutralState>(),
+    switchKind<OnAlwaysSwitchImmediate, ImmediateSwitchBase::NeutralState>(),
+    switchKind<PushSwitchImmediate, ImmediateSwitchBase::NeutralState>(),
+    switchKind<OnOffSwitchMomentary, MomentarySwitchBase::NeutralState>(),
+    switchKind<OnOffHoldSwitch, OnOffHoldSwitch::NeutralState>(),
+    switchKind<OnOffImmediateHoldSwitch, OnOffImmediateHoldSwitch::NeutralState>(),
+    switchKind<OnOffImmediateHoldLatchSwitch, OnOffImmediateHoldLatchSwitch::NeutralState>(),
+    switchKind<RepeatSwitch, RepeatSwitch::NeutralState>(),
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -163,7 +203,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		return 0;
 	ControlTimer::setFactory(&FuzzTimer::make);
 	Reader in{data, size};
-	const uint8_t kind = in.byte() % 4;
+	// A first byte with the top bit names a switch (with custom params); else the kinds 0..3.
+	const uint8_t first = in.byte();
+	const SwitchKind* switchKind = first & 0x80 ? &kSwitches[(first & 0x7F) % std::size(kSwitches)] : nullptr;
+	const uint8_t kind = switchKind ? 1 : first % 4;
 
 	IPtr<Binding::IntValue> value = owned(new Binding::IntValue(0, 1 + in.byte() * 8));
 	value->setClientFlagA(in.byte() & 1);
@@ -172,7 +215,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	value->setSendEditMessages(true);
 
 	Core::ReferencePtr<BehaviorCommon> behavior;
-	if(kind == 2)
+	if(switchKind)
+		behavior = Core::ReferencePtr<BehaviorCommon>::adopt(switchKind->make());
+	else if(kind == 2)
 		behavior = Core::ReferencePtr<BehaviorCommon>::adopt(new DragBehavior);
 	else if(kind == 3)
 		behavior = Core::ReferencePtr<BehaviorCommon>::adopt(new CustomBehavior);
@@ -223,7 +268,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		behavior->resetState();
 		check(behavior->hasState());
 		StateBase* state = &behavior->getState();
-		check(kind == 2   ? dynamic_cast<DragNeutral*>(state) != nullptr
+		check(switchKind  ? switchKind->isNeutral(state)
+		      : kind == 2 ? dynamic_cast<DragNeutral*>(state) != nullptr
 		      : kind == 3 ? dynamic_cast<CustomBehavior::NeutralState*>(state) != nullptr
 		                  : dynamic_cast<EmptyBehavior::NeutralState*>(state) != nullptr);
 	}
