@@ -5,6 +5,7 @@
 #include "ControlWindowTestSupport.h"
 #include "GadgetLayout.h"
 
+#include "base/FMessage.h"
 #include "base/values/IntValue.h"
 #include "gui/appui/controls/ImmediateSwitchBase.h"
 #include "gui/appui/controls/MomentarySwitchBase.h"
