@@ -1,12 +1,14 @@
 // Presses, drags, releases, clicks, wheel turns, modifier states, focus changes, key strokes
 // and timer ticks from outside drive a unified control with the display-only behaviour (with
-// and without custom params) or a value-drag behaviour. Every sequence must leave the value's
+// and without custom params), a value-drag behaviour or the custom behaviour, whose releases
+// run the control's custom action. Every sequence must leave the value's
 // edit brackets balanced once the behaviour is reset, and the behaviour in a neutral state.
 #include "base/FMessage.h"
 #include "base/values/IntValue.h"
 #include "fuzz/FuzzHeadlessDesktop.h"
 #include "gui/app/UController.h"
 #include "gui/appui/controls/CaptureStateBase.h"
+#include "gui/appui/controls/CustomBehavior.h"
 #include "gui/appui/controls/EmptyBehavior.h"
 #include "gui/appui/controls/MouseValueDragStockStateBase.h"
 #include "gui/appui/controls/UniControl.h"
@@ -161,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		return 0;
 	ControlTimer::setFactory(&FuzzTimer::make);
 	Reader in{data, size};
-	const uint8_t kind = in.byte() % 3;
+	const uint8_t kind = in.byte() % 4;
 
 	IPtr<Binding::IntValue> value = owned(new Binding::IntValue(0, 1 + in.byte() * 8));
 	value->setClientFlagA(in.byte() & 1);
@@ -172,6 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	Core::ReferencePtr<BehaviorCommon> behavior;
 	if(kind == 2)
 		behavior = Core::ReferencePtr<BehaviorCommon>::adopt(new DragBehavior);
+	else if(kind == 3)
+		behavior = Core::ReferencePtr<BehaviorCommon>::adopt(new CustomBehavior);
 	else
 		behavior = Core::ReferencePtr<BehaviorCommon>::adopt(new EmptyBehavior);
 	{
@@ -182,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		control->addRenderer(Core::ReferencePtr<GadgetRenderer>::adopt(new GadgetRenderer));
 		control->setPartRect(Renderers::kGadgetPart, Rect(0, 0, 100, 40));
 		control->setBehavior(behavior);
-		if(kind == 1)
+		if(kind == 1 || kind == 3)
 			control->setCustomParams(Core::ReferencePtr<OneEntry>::adopt(new OneEntry));
 		control->setStateDirect(kStateBuilding, false);
 		behavior->initState();
@@ -210,14 +214,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			case 11: behavior->mouseExited(event); break;
 			case 12: behavior->mouseMoved(event); break;
 			case 13: control->handleFocusAction(op >> 4); break;
+			// The release path of the control runs the deferred action a behaviour left.
+			case 14: control->onMouseUp(Point(int32(event.position.x), int32(event.position.y))); break;
 			default: behavior->resetState(); break;
 			}
 		}
 		UController::instance().setModifiers(0);
 		behavior->resetState();
 		check(behavior->hasState());
-		check(kind == 2 ? dynamic_cast<DragNeutral*>(&behavior->getState()) != nullptr
-		                : dynamic_cast<EmptyBehavior::NeutralState*>(&behavior->getState()) != nullptr);
+		StateBase* state = &behavior->getState();
+		check(kind == 2   ? dynamic_cast<DragNeutral*>(state) != nullptr
+		      : kind == 3 ? dynamic_cast<CustomBehavior::NeutralState*>(state) != nullptr
+		                  : dynamic_cast<EmptyBehavior::NeutralState*>(state) != nullptr);
 	}
 	check(edits->begun == edits->ended);
 	value->setListener(nullptr, 0, false);

@@ -9,6 +9,7 @@
 #include "base/FMessage.h"
 #include "base/values/IntValue.h"
 #include "gui/app/UController.h"
+#include "gui/appui/builder/CreatorParamParsing.h"
 #include "gui/appui/controls/CaptureStateBase.h"
 #include "gui/appui/controls/EmptyBehavior.h"
 #include "gui/appui/controls/KeyEventListenerStateBase.h"
@@ -32,14 +33,7 @@ using namespace Behaviors;
 using Log = std::vector<std::string>;
 
 using ControlTesting::GadgetLayout;
-
-class GadgetRenderer : public Renderers::RendererBase
-{
-public:
-	uint16 getUpdateMask() const override { return 0; }
-	uint8 getPart() const override { return Renderers::kGadgetPart; }
-	void draw(GTK::ViewDrawPort&) override {}
-};
+using ControlTesting::PartRenderer;
 
 // The messages a value sends its listener: "BeginEdit", "EndEdit".
 class EditListener : public CmObject
@@ -121,7 +115,7 @@ protected:
 		control->setRect(Rect(0, 0, 100, 40), false);
 		control->createDefaults();
 		control->setLayout(Core::ReferencePtr<GadgetLayout>::adopt(new GadgetLayout));
-		control->addRenderer(Core::ReferencePtr<GadgetRenderer>::adopt(new GadgetRenderer));
+		control->addRenderer(Core::ReferencePtr<PartRenderer>::adopt(new PartRenderer));
 		control->setPartRect(Renderers::kGadgetPart, Rect(0, 0, 100, 40));
 		control->setBehavior(behaviour);
 		control->setStateDirect(kStateBuilding, false);
@@ -132,6 +126,23 @@ protected:
 	IPtr<EditListener> edits = owned(new EditListener);
 	IPtr<Binding::IntValue> value;
 };
+
+// The scope over a control brackets the value it was bound to when the scope began.
+TEST_F(BehaviorStatesTest, AnEditScopeOverAControlBracketsItsValue)
+{
+	value = makeValue(0, 10, 5);
+	listenTo(value);
+	IPtr<UniControl> control = owned(makeControl(value, Core::ReferencePtr<DragBehavior>::adopt(new DragBehavior)));
+	{
+		ValueEditScope scope(static_cast<const IConnect&>(*control));
+		EXPECT_EQ(edits->messages, (Log{"BeginEdit"}));
+		control->setValue(owned(new Binding::IntValue(0, 1)));
+	}
+	EXPECT_EQ(edits->messages, (Log{"BeginEdit", "EndEdit"}));
+	control->setValue(nullptr);
+	ValueEditScope unbound(static_cast<const IConnect&>(*control));
+	EXPECT_EQ(edits->messages.size(), 2u);
+}
 
 TEST_F(BehaviorStatesTest, EveryGestureIsOneEditBracket)
 {

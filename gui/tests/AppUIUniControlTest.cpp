@@ -35,19 +35,7 @@ using Behaviors::StateBase;
 using Log = std::vector<std::string>;
 
 using ControlTesting::GadgetLayout;
-
-// Holds the rectangle of one part.
-class PartRenderer : public Renderers::RendererBase
-{
-public:
-	explicit PartRenderer(uint8 part) : part(part) {}
-	uint16 getUpdateMask() const override { return 0; }
-	uint8 getPart() const override { return part; }
-	void draw(GTK::ViewDrawPort&) override {}
-
-private:
-	uint8 part;
-};
+using ControlTesting::PartRenderer;
 
 class RecordingState : public StateBase
 {
@@ -307,6 +295,8 @@ TEST_F(UniControlTest, ViewChangesSetTheirPendingUpdates)
 	    {"default", 0x100, [&] { control->setDefaultControl(true); }},
 	    {"sized", 0x200, [&] { control->setRect(Rect(10, 10, 120, 50), true); }},
 	    {"moved", 0x400, [&] { control->setRect(Rect(20, 10, 130, 50), true); }},
+	    {"selected", 0x800, [&] { control->setSelectHilite(true); }},
+	    {"hilites cleared", 0x800, [&] { control->clearHiliteStates(); }},
 	};
 	for(const Case& c : cases)
 	{
@@ -321,6 +311,22 @@ TEST_F(UniControlTest, ViewChangesSetTheirPendingUpdates)
 	control->bringUpToDate();
 	control->setTitle(u"quiet");
 	EXPECT_FALSE(control->isDirty(0x80));
+}
+
+// The select hilite is mirrored into state 128, which the product's own state updates keep.
+TEST_F(UniControlTest, TheSelectHiliteIsStateBit128)
+{
+	UniControl* control = openControl();
+	control->setSelectHilite(true);
+	EXPECT_TRUE(control->hasState(UniControl::kStateSelected));
+	control->updateState();
+	EXPECT_TRUE(control->hasState(UniControl::kStateSelected));
+	control->bringUpToDate();
+	control->setSelectHilite(true);
+	EXPECT_EQ(control->getDirty(), 0) << "no change";
+	control->setSelectHilite(false);
+	control->updateState();
+	EXPECT_FALSE(control->hasState(UniControl::kStateSelected));
 }
 
 TEST_F(UniControlTest, ExposureReadsThePartRectangles)

@@ -486,6 +486,8 @@ public:
 	virtual Rect getBounds() const { return getFrameBounds(); }
 	virtual void onFocusPathChanged(bool on) {}
 	virtual void onHiliteStateChanged(int32 kind) {}
+	// The select hilite was set or cleared, whoever draws the hilites.
+	virtual void onSelectHiliteChanged(bool on) {}
 	// The device-client pair (supplyDevice, prepareDevice).
 	void attachPort(AttachRequest& request) override;
 	void preparePort(PrepareRequest& request) override;

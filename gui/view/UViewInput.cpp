@@ -732,6 +732,8 @@ void UView::changeViewState(uint32 state, bool on, int32 hiliteKind)
 	if(isViewState(state) == on)
 		return;
 	UI::ViewContext::setViewFlag(*core, state, on);
+	if(state == kSelectHilite)
+		onSelectHiliteChanged(on);
 	if(hiliteKind == 0)
 		return;
 	// The nearest plane above the view draws its hilites and tells it; without one the view
@@ -832,6 +834,7 @@ void UView::clearHiliteStates()
 	if(isViewState(kSelectHilite))
 	{
 		UI::ViewContext::setViewFlag(*core, kSelectHilite, false);
+		onSelectHiliteChanged(false);
 		onHiliteStateChanged(5);
 		invalidFrame();
 	}

@@ -7,6 +7,7 @@
 #include "gui/appui/colors/ColorConversions.h"
 #include "gui/appui/controls/TextCaptureParams.h"
 #include "gui/appui/core/AppCreatorRegistry.h"
+#include "gui/appui/core/IProduct.h"
 #include "gui/commands/GCommandManager.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/SkinKeywords.h"
@@ -269,6 +270,9 @@ ValueEditScope::ValueEditScope(Binding::Value* given) : value(given)
 		value->addRef();
 	beginValueEdit(value);
 }
+
+// The connect's queries are not const; reading the bound value changes nothing.
+ValueEditScope::ValueEditScope(const IConnect& control) : ValueEditScope(const_cast<IConnect&>(control).getValue()) {}
 
 ValueEditScope::~ValueEditScope()
 {

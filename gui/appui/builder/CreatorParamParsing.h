@@ -23,6 +23,7 @@ class Value;
 namespace Quillmark::AppUI {
 
 class CreatorParams;
+class IConnect;
 namespace TextCapture {
 struct Params;
 }
@@ -86,11 +87,13 @@ bool takesPartInEdits(Binding::Value* value);
 void beginValueEdit(Binding::Value* value);
 void endValueEdit(Binding::Value* value);
 
-// One edit gesture: begun when made, ended when gone; holds the value meanwhile.
+// One edit gesture: begun when made, ended when gone; holds the value meanwhile, also the
+// value of a control that is bound to another before the scope ends.
 class ValueEditScope
 {
 public:
 	explicit ValueEditScope(Binding::Value* value);
+	explicit ValueEditScope(const IConnect& control);
 	~ValueEditScope();
 	ValueEditScope(const ValueEditScope&) = delete;
 	ValueEditScope& operator=(const ValueEditScope&) = delete;

@@ -4,11 +4,14 @@
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/appui/builder/CreatorParamParsing.h"
+#include "gui/appui/controls/ControlMessages.h"
 #include "gui/appui/controls/InteractionTiming.h"
 #include "gui/appui/controls/TextCaptureParams.h"
 #include "gui/appui/controls/UniControl.h"
 #include "gui/appui/core/FocusBlinker.h"
 #include "gui/appui/core/Params.h"
+#include "gui/appui/overlays/Provider.h"
+#include "gui/appui/overlays/ValueToast.h"
 #include "gui/appui/renderers/IRenderer.h"
 #include "gui/commands/GCommand.h"
 #include "gui/commands/GCommandManager.h"
@@ -60,6 +63,8 @@ BehaviorCommon::~BehaviorCommon()
 			manager->removeValueChangedListener(Preferences::sliderModePath(), this);
 		}
 	stopHoldTimer();
+	// Only behaviours that want a toast show one; asking them is no longer possible here.
+	removeValueToast();
 	endEditGesture();
 	if(params)
 		params->release();
@@ -143,11 +148,13 @@ UView* BehaviorCommon::getFocusTarget()
 	return getState().getFocusTarget();
 }
 
-int32 BehaviorCommon::onContextMenu(UMenu*)
+int32 BehaviorCommon::onContextMenu(UMenu* menu)
 {
-	if(product_ && product_->hasState(0x100))
+	if(!product_)
+		return 0;
+	if(product_->hasState(0x100))
 		return -1;
-	return 0;
+	return offerContextMenu(*product_, menu);
 }
 
 // ---- preferences ----
@@ -238,8 +245,39 @@ void BehaviorCommon::disconnect()
 	initState();
 	capturing = false;
 	stopHoldTimer();
+	removeValueToast();
 	endEditGesture();
 	product_ = nullptr;
+}
+
+// ---- the value toast ----
+
+void BehaviorCommon::showValueToast()
+{
+	if(!product_ || !wantsValueToast() || toastId != -1)
+		return;
+	Rect valueRect;
+	product_->getPartRect(Renderers::kValuePart, valueRect);
+	if(!valueRect.isEmpty())
+		return;
+	toastId = Overlays::getProvider().show(Overlays::makeValueToastParams(*product_));
+}
+
+void BehaviorCommon::removeValueToast()
+{
+	if(toastId == -1)
+		return;
+	const int64 shown = toastId;
+	toastId = -1;
+	Overlays::getProvider().hide(shown);
+}
+
+void BehaviorCommon::removeValueToasts()
+{
+	toastId = -1;
+	if(product_)
+		if(UView* view = product_->getView())
+			Overlays::getProvider().hide(Overlays::Overlay::idOf(view));
 }
 
 void BehaviorCommon::setCustomParams(IParams* given)
@@ -347,6 +385,7 @@ void BehaviorCommon::captureMouse(UI::MouseEvent& event)
 {
 	event.keepTracking = 1;
 	capturing = true;
+	showValueToast();
 }
 
 void BehaviorCommon::releaseMouse(UI::MouseEvent& event)
@@ -356,6 +395,8 @@ void BehaviorCommon::releaseMouse(UI::MouseEvent& event)
 		event.keepTracking = 0;
 		capturing = false;
 	}
+	if(wantsValueToast() && !hitRect(Renderers::kLayoutChosenPart, event))
+		removeValueToast();
 }
 
 bool BehaviorCommon::isValueEnabled()
@@ -384,6 +425,7 @@ void BehaviorCommon::mouseEntered(UI::MouseEvent& event)
 	if(tracksHover() && updateHoverPart(event))
 		dispatch(*this, [&](StateBase& state) { state.hoverPartChanged(*this, event); });
 	dispatch(*this, [&](StateBase& state) { state.mouseEntered(*this, event); });
+	showValueToast();
 }
 
 void BehaviorCommon::mouseExited(UI::MouseEvent& event)
@@ -399,7 +441,10 @@ void BehaviorCommon::mouseExited(UI::MouseEvent& event)
 	{
 		event.keepTracking = 1;
 		event.consumed = 1;
+		return;
 	}
+	if(wantsValueToast())
+		removeValueToast();
 }
 
 void BehaviorCommon::mouseDown(UI::MouseEvent& event)

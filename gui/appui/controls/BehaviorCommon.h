@@ -136,9 +136,16 @@ public:
 	void beginEditGesture();
 	void endEditGesture();
 
-	// Stops listening, returns to the neutral state, stops the hold timer and forgets the
-	// product: the control that is destroyed calls it before it lets go of the behaviour, which
-	// timer states and deferred work may hold.
+	// The value toast beside the control, for behaviours that want one and controls that show
+	// no value text of their own; one at a time.
+	void showValueToast();
+	bool hasValueToast() const { return toastId != -1; }
+	// Every toast of the control, whoever showed it.
+	void removeValueToasts();
+
+	// Stops listening, returns to the neutral state, stops the hold timer, removes the toast and
+	// forgets the product: the control that is destroyed calls it before it lets go of the
+	// behaviour, which timer states and deferred work may hold.
 	void disconnect();
 
 protected:
@@ -156,6 +163,7 @@ private:
 	Point mouseDownPosition;
 	Point mousePosition;
 	uint8 hoverPart = 0;
+	int64 toastId = -1;
 	int16 sliderMode = 0;
 	int32 dialMode = 0;
 	bool preferencesRegistered = false;
@@ -164,6 +172,7 @@ private:
 	bool fireAuxCommand(UI::MouseEvent& event);
 	void registerPreferences();
 	void stopHoldTimer();
+	void removeValueToast();
 };
 
 } // namespace Quillmark::AppUI::Controls::Behaviors

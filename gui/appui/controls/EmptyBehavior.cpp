@@ -1,5 +1,6 @@
 #include "gui/appui/controls/EmptyBehavior.h"
 
+#include "gui/appui/controls/ControlMessages.h"
 #include "gui/appui/core/IProduct.h"
 #include "gui/appui/renderers/IRenderer.h"
 
@@ -7,6 +8,9 @@ namespace Quillmark::AppUI::Controls::Behaviors {
 
 void EmptyBehavior::NeutralState::mouseDown(Behavior& behavior, Event& event)
 {
+	IProduct* product = behavior.getConnect();
+	if(!product || offerPress(*product) == 1)
+		return;
 	if(behavior.hitRect(Renderers::kLayoutChosenPart, event))
 		behavior.handleClick(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The behaviour of controls that only show: not interactive, no hover look and no toast. With
-// custom params it takes presses, so that the modifier clicks still work on it.
+// custom params it takes presses: it offers them to the receiver, and the modifier clicks work
+// on those the receiver leaves.
 
 #include "gui/appui/controls/BehaviorCommon.h"
 #include "gui/appui/controls/CaptureStateBase.h"

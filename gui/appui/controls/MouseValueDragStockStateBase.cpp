@@ -80,6 +80,7 @@ void MouseValueDragStockStateBase::mouseDragged(Behavior&, Event& event)
 
 void MouseValueDragStockStateBase::mouseUp(Behavior& behavior, Event&)
 {
+	behavior.removeValueToasts();
 	behavior.resetState();
 }
 

@@ -119,6 +119,13 @@ void UniControl::setup(const CreatorParams& params)
 	canDefault = params.hasAttribute("can-default");
 }
 
+void UniControl::updateState()
+{
+	ProductImpl::updateState();
+	if(!hasForcedOn(kStateSelected) && !hasForcedOff(kStateSelected))
+		setStateDirect(kStateSelected, UniControlDetail::contextFlag(*this, kSelectHilite));
+}
+
 void UniControl::setAfterPressAction(Behaviors::ControlAction action)
 {
 	afterPressAction = action ? std::move(action) : UniControlDetail::nothing;
@@ -305,6 +312,14 @@ bool UniControl::attached(UView* parent)
 		behavior->attach();
 	onAttached();
 	return UViewDrawable<UControl>::attached(parent);
+}
+
+void UniControl::onSelectHiliteChanged(bool on)
+{
+	if(on == ((getState() & kStateSelected) != 0))
+		return;
+	setStateDirect(kStateSelected, on);
+	addDirtyFlags(kPendingSelected);
 }
 
 void UniControl::setDefaultControl(bool isDefault)

@@ -33,8 +33,11 @@ public:
 		kPendingValue = 0x40,
 		kPendingName = 0x80,
 		kPendingDefault = 0x100,
+		kPendingSelected = 0x800,
 		kPendingHoverPart = 0x1000,
 	};
+	// The product state bit that mirrors the view's select hilite.
+	static constexpr uint32 kStateSelected = 0x80;
 	// The product state bit of a dialog's default button.
 	static constexpr uint32 kStateDefaultButton = 0x1000;
 
@@ -55,6 +58,8 @@ public:
 	void setTitle(const char16* text) override;
 	// Also notes whether the node lets the control be a dialog's default button.
 	void setup(const CreatorParams& params) override;
+	// Keeps the mirrored select hilite, which the product does not compute.
+	void updateState() override;
 
 	// ---- the colour actor: the scene's changes reach the renderers at the next update ----
 	UView* getActorView() override { return this; }
@@ -88,6 +93,7 @@ public:
 	bool onSized(const Rect& oldClient) override;
 	bool removed(UView* parent) override;
 	bool attached(UView* parent) override;
+	void onSelectHiliteChanged(bool on) override;
 	void setDefaultControl(bool isDefault) override;
 	bool isDefaultControl() const override;
 	bool canBeDefaultControl() const override;
