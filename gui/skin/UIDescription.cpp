@@ -13,6 +13,7 @@
 #include "graphics/UBitmapFont.h"
 #include "graphics/UCursor.h"
 #include "graphics/UFilmStrip.h"
+#include "gui/skin/SkinMask.h"
 #include "gui/skin/SkinTagTable.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/skin/UPropertyCollection.h"
@@ -74,6 +75,9 @@ UIDescription::~UIDescription()
 		if(loaded.second)
 			loaded.second->release();
 	for(auto& loaded : loadedFonts)
+		if(loaded.second)
+			loaded.second->release();
+	for(auto& loaded : loadedMasks)
 		if(loaded.second)
 			loaded.second->release();
 	if(bitmapProvider)
@@ -349,6 +353,22 @@ UBitmap* UIDescription::getBitmap(const char8* name, bool load)
 		return found == loadedObjects.end() ? nullptr : static_cast<UBitmap*>(found->second);
 	}
 	return getNodeBitmap(node);
+}
+
+SkinMask* UIDescription::getMask(const char8* name)
+{
+	FTagNode* node = findResource(name);
+	if(!node || !node->isKind(kSkinBitmap))
+		return nullptr;
+	auto found = loadedMasks.find(node);
+	if(found != loadedMasks.end())
+		return found->second;
+	UBitmap* bitmap = getNodeBitmap(node);
+	SkinMask* mask = bitmap ? SkinMask::create(*bitmap) : nullptr;
+	// Only a mask that was made is remembered: an environment installed later still gets one.
+	if(mask)
+		loadedMasks[node] = mask;
+	return mask;
 }
 
 UBitmap* UIDescription::getNodeBitmap(FTagNode* node)

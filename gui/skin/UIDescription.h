@@ -25,6 +25,7 @@ class UCursor;
 class UPropertyCollection;
 class UTagList;
 class UScheme;
+class SkinMask;
 
 class UIDescription : public CmObject
 {
@@ -108,6 +109,9 @@ public:
 	// a file that is no picture.
 	UBitmap* getBitmap(const char8* name, bool load = true);
 	UBitmap* getNodeBitmap(FTagNode* node);
+	// The mask made once from the bitmap resource of the name; null for a name without a
+	// bitmap or without a renderer environment. Counted: holders keep their own reference.
+	SkinMask* getMask(const char8* name);
 	// A dynamic bitmap's "size" comes from the skin file, which users may bring themselves: it
 	// is bounded as decoded pictures are (each side 1 to 32,767 pixels, 8192 × 8192 pixels in
 	// all), so that a skin cannot make the program allocate gigabytes; a larger one is refused
@@ -146,6 +150,7 @@ protected:
 	// Loaded resource objects by their node, one reference each.
 	std::map<const FTagNode*, CmObject*> loadedObjects;
 	std::map<const FTagNode*, FObject*> loadedFonts;
+	std::map<const FTagNode*, SkinMask*> loadedMasks; // one reference each
 	std::vector<std::string> loadLog;
 };
 

@@ -31,6 +31,9 @@ class IWindowEventNotices;
 namespace GTK {
 class IPhysicalDevice;
 class PhysicalDevice;
+namespace Renderer {
+class IContext;
+}
 }
 namespace UI {
 class IWindowListener;
@@ -101,6 +104,9 @@ public:
 	using SymbolServiceProvider = FUnknown* (*)(UWindow& window);
 	static void setSymbolServiceProvider(SymbolServiceProvider provider);
 	FUnknown* getSymbolService();
+	// The context that hands out this window's bitmap-mask renderers and tells the pixel size of
+	// a mask; made on first use, null when the graphics library offers none.
+	GTK::Renderer::IContext* getRendererContext();
 
 	// A window inside another view's tree (a child window) lets the mouse entering it through
 	// unhandled and takes its leaving.
@@ -819,6 +825,16 @@ private:
 		IPtr<FUnknown> service;
 	};
 	SymbolServiceSlot symbolService;
+	// Made on first request; a copy of the window makes its own.
+	struct RendererContextSlot
+	{
+		RendererContextSlot() = default;
+		RendererContextSlot(const RendererContextSlot&) {}
+		RendererContextSlot& operator=(const RendererContextSlot&) { return *this; }
+		~RendererContextSlot();
+		GTK::Renderer::IContext* context = nullptr; // one reference
+	};
+	RendererContextSlot rendererContext;
 	int32 windowState = 0;
 	bool active = false;
 

@@ -1,6 +1,7 @@
 #include "gui/window/UWindow.h"
 
 #include "base/values/Value.h"
+#include "graphics/gtk/Renderer.h"
 #include "gui/window/IWindow.h"
 #include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"
@@ -105,6 +106,23 @@ FUnknown* UWindow::getSymbolService()
 		if(SymbolServiceProvider provider = UWindowFaceDetail::symbolServiceProvider())
 			symbolService.service = owned(provider(*this));
 	return symbolService.service;
+}
+
+UWindow::RendererContextSlot::~RendererContextSlot()
+{
+	if(context)
+		context->release();
+}
+
+GTK::Renderer::IContext* UWindow::getRendererContext()
+{
+	if(!rendererContext.context && GTK::Renderer::getEnvironmentProvider())
+		if(Core::ReferencePtr<GTK::Renderer::IContext> made = GTK::Renderer::createRendererContext())
+		{
+			made->retain();
+			rendererContext.context = made.get();
+		}
+	return rendererContext.context;
 }
 
 IPtr<UI::Platform::IWindowEventNotices> UWindow::getWindowEventNotices()
