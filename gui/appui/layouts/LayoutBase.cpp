@@ -29,7 +29,11 @@ float fitFont(ITextAccessor* text, IProduct* product)
 	return text->getFontSize();
 }
 
-int32 halfOf(float fontSize) { return std::isfinite(fontSize) ? int32(std::clamp(fontSize / 2, -1e9f, 1e9f)) : 0; }
+// Insets are sizes too: held within 0..2^24 like everything the placing layouts add up.
+int32 halfOf(float fontSize)
+{
+	return std::isfinite(fontSize) ? int32(std::clamp(fontSize / 2, 0.0f, float(LayoutMetrics::kMaxSize))) : 0;
+}
 
 // A number written in the C locale, as the skin's numbers are.
 bool readNumber(const char8*& cursor, const char8* end, double& out)
@@ -99,13 +103,20 @@ void LayoutMetrics::measure(IProduct* product)
 	}
 }
 
-int32 LayoutMetrics::getTitleWidth() const { return title ? title->getTextWidth() : 0; }
+// The texts' answers are held like the sizes, whatever a renderer reports.
+int32 LayoutMetrics::getTitleWidth() const { return title ? layoutbase_detail::heldSize(title->getTextWidth()) : 0; }
 
-int32 LayoutMetrics::getValueWidth() const { return value ? value->getTextWidth() : 0; }
+int32 LayoutMetrics::getValueWidth() const { return value ? layoutbase_detail::heldSize(value->getTextWidth()) : 0; }
 
-int32 LayoutMetrics::fitTitle(int32 availableWidth) const { return title ? title->fitToWidth(availableWidth) : 0; }
+int32 LayoutMetrics::fitTitle(int32 availableWidth) const
+{
+	return title ? layoutbase_detail::heldSize(title->fitToWidth(availableWidth)) : 0;
+}
 
-int32 LayoutMetrics::fitValue(int32 availableWidth) const { return value ? value->fitToWidth(availableWidth) : 0; }
+int32 LayoutMetrics::fitValue(int32 availableWidth) const
+{
+	return value ? layoutbase_detail::heldSize(value->fitToWidth(availableWidth)) : 0;
+}
 
 uint32 LayoutMetrics::getTitleJust() const { return title ? title->getAlignment() : 1; }
 
@@ -122,7 +133,7 @@ int32 LayoutMetrics::getTitleHeight(int32 availableWidth) const
 	if(!title)
 		return 0;
 	title->fitToWidth(availableWidth);
-	return title->getTextHeight();
+	return layoutbase_detail::heldSize(title->getTextHeight());
 }
 
 int32 LayoutMetrics::getValueHeight(int32 availableWidth) const
@@ -130,7 +141,7 @@ int32 LayoutMetrics::getValueHeight(int32 availableWidth) const
 	if(!value)
 		return 0;
 	value->fitToWidth(availableWidth);
-	return value->getTextHeight();
+	return layoutbase_detail::heldSize(value->getTextHeight());
 }
 
 int32 LayoutMetrics::getLineCount() const
@@ -152,6 +163,13 @@ void LayoutBase::setup(const CreatorParams& params)
 	double units = 0;
 	if(!text.empty() && readNumber(cursor, text.data() + text.size(), units) && std::isfinite(units))
 		valueTextWidth = units * kUnit;
+}
+
+bool LayoutBase::productHas(uint32 stateBits) const { return product && product->hasState(stateBits); }
+
+int32 LayoutBase::heldValueTextWidth() const
+{
+	return valueTextWidth > 0 ? int32(std::min(valueTextWidth, double(LayoutMetrics::kMaxSize))) : 0;
 }
 
 void LayoutBase::setPartRect(uint8 part, const Rect& rect)

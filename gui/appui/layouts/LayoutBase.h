@@ -17,8 +17,14 @@ class IWidgetAccessor;
 
 namespace Layouts {
 
-// Built on the stack at the start of every pass; pixels in 32 bits, sizes held within 0..2^24,
-// so no sum of the placing layouts overflows.
+// lo when below it, else hi when above it: lo wins when the two cross.
+inline int32 within(int32 value, int32 lo, int32 hi) { return value < lo ? lo : (value > hi ? hi : value); }
+// The text flags' horizontal justification 0.
+inline bool isCentred(uint32 justification) { return (justification & 0xF) == 0; }
+
+// Built on the stack at the start of every pass; pixels in 32 bits, sizes, insets and the texts'
+// widths, fitted widths and heights held within 0..2^24, so no sum of the placing layouts
+// overflows.
 struct LayoutMetrics
 {
 	static constexpr int32 kMaxSize = 1 << 24;
@@ -84,6 +90,13 @@ public:
 protected:
 	~LayoutBase() override = default;
 
+	// False without a product.
+	bool productHas(uint32 stateBits) const;
+	// Set, and W below the value-text width.
+	bool isNarrow(const LayoutMetrics& metrics) const { return valueTextWidth >= 0 && metrics.width < valueTextWidth; }
+	// The value-text width in whole pixels, held like the sizes.
+	int32 heldValueTextWidth() const;
+
 	IProduct* product = nullptr;
 	double valueTextWidth = -1.0;
 };
@@ -109,6 +122,15 @@ protected:
 
 	double rangeMinimum = kNoMinimum;
 	double rangeMaximum = kNoMaximum;
+};
+
+// The answers every member of a family gives alike.
+template <class Base, uint8 kPrimaryPart, uint16 kDirtyMask>
+class PlacingLayout : public Base
+{
+public:
+	uint8 getPrimaryPart() override { return kPrimaryPart; }
+	uint16 getDirtyMask() override { return kDirtyMask; }
 };
 
 } // namespace Layouts

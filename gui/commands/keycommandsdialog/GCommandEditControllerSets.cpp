@@ -84,6 +84,7 @@ std::string utf8(const String& text)
 
 } // namespace GCommandEditSetsDetail
 
+using namespace GCommandEditDetail;
 using namespace GCommandEditSetsDetail;
 
 int32& GCommandEditController::nextAlternateSetIndex()
