@@ -4,7 +4,6 @@
 
 #include "AppUIWidgetTestSupport.h"
 
-#include "base/values/IntValue.h"
 #include "gui/appui/values/AuxValueProxy.h"
 #include "gui/appui/widgets/SliderStripWidgets.h"
 
@@ -19,13 +18,6 @@ const char* const kStripSkin = "<container name='nodes'>"
                                "<strip-node name='plain'/>"
                                "<strip-node name='two' widget-color='#FF0000|#00FF00'/>"
                                "</container>";
-
-IPtr<Binding::Value> percent(int32 value, int32 defaultValue = -1)
-{
-	Binding::Value* made = defaultValue >= 0 ? new Binding::IntDefValue(0, 100, defaultValue) : new Binding::IntValue(0, 100);
-	made->setValue(value);
-	return owned(made);
-}
 
 void expectRect(const Graphics::RectF& rect, double x, double y, double width, double height)
 {

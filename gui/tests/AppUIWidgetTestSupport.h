@@ -3,6 +3,7 @@
 // colour id n is 0xFF0000nn (n below 256), and drawing one renderer into a bitmap.
 
 #include "AppUIRenderTestSupport.h"
+#include "base/values/IntValue.h"
 #include "ViewTestSupport.h"
 
 #include "graphics/gtk/Bitmap.h"
@@ -17,7 +18,7 @@ namespace Quillmark::AppUI::WidgetTesting {
 
 using namespace RenderTesting;
 
-class TestControl : public Controls::UniControl
+class WidgetControl : public Controls::UniControl
 {
 public:
 	using UniControl::UniControl;
@@ -37,6 +38,14 @@ public:
 			setCustomColor(id, idColor(id));
 	}
 };
+
+// A value from 0 to 100, with a default when one is given.
+inline IPtr<Binding::Value> percent(int32 value, int32 defaultValue = -1)
+{
+	Binding::Value* made = defaultValue >= 0 ? new Binding::IntDefValue(0, 100, defaultValue) : new Binding::IntValue(0, 100);
+	made->setValue(value);
+	return owned(made);
+}
 
 // Draws the renderer into the bitmap, as the product's view would.
 inline void drawInto(GTK::Bitmap& target, Renderers::IRenderer& renderer)
@@ -64,10 +73,10 @@ inline void keepPicture(GTK::Bitmap& bitmap, const char* name)
 class WidgetTest : public RenderedControlTest
 {
 protected:
-	TestControl* makeWidgetControl(Binding::Value* value, std::initializer_list<Renderers::IRenderer*> renderers,
+	WidgetControl* makeWidgetControl(Binding::Value* value, std::initializer_list<Renderers::IRenderer*> renderers,
 	                               const char8* nodeName = nullptr)
 	{
-		auto* control = new TestControl(value);
+		auto* control = new WidgetControl(value);
 		control->setRect(Rect(0, 0, 100, 40), true);
 		control->createDefaults();
 		for(Renderers::IRenderer* renderer : renderers)
