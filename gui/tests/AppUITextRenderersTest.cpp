@@ -5,6 +5,7 @@
 #include "AppUIRenderTestSupport.h"
 
 #include "gui/appui/strings/IShortTextProvider.h"
+#include "gui/appui/strings/TextShortening.h"
 #include "gui/appui/strings/TitleBase.h"
 #include "gui/appui/strings/ValueBase.h"
 
