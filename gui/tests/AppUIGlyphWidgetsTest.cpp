@@ -97,7 +97,7 @@ TEST_F(GlyphWidgets, EachClassAsksItsSizeTakesItsColoursAndDrawsItsGlyph)
 		Glyphs::GlyphFunction original = nullptr;
 		WidgetBaseRenderer* widget = row.make(original);
 		widget->retain();
-		IPtr<TestControl> control = owned(makeWidgetControl(nullptr, {widget}));
+		IPtr<WidgetControl> control = owned(makeWidgetControl(nullptr, {widget}));
 		EXPECT_EQ(widget->getUpdateMask(), row.mask);
 		EXPECT_EQ(original, row.glyph);
 		ASSERT_EQ(control->getWidgetAccessor(), static_cast<IWidgetAccessor*>(widget));
@@ -131,7 +131,7 @@ TEST_F(GlyphWidgets, EachClassAsksItsSizeTakesItsColoursAndDrawsItsGlyph)
 	// The navigation tab: 4 by 4, one colour for both, the widget rectangle unchanged.
 	auto* nav = new NavTabTopWidget;
 	nav->retain();
-	IPtr<TestControl> control = owned(makeWidgetControl(nullptr, {nav}));
+	IPtr<WidgetControl> control = owned(makeWidgetControl(nullptr, {nav}));
 	EXPECT_EQ(nav->getWidgetWidth(), 4);
 	EXPECT_EQ(nav->getWidgetHeight(), 4);
 	EXPECT_EQ(nav->getUpdateMask(), 0xA05);
@@ -164,7 +164,7 @@ TEST_F(GlyphWidgets, ChoiceInsetsThePartialBoxAndTheSteppersReversedEnds)
 	// A sixth of the height: 20 gives 3, 5 gives none.
 	auto* box = new Chooser<CheckBoxPartialWidget>;
 	box->retain();
-	IPtr<TestControl> control = owned(makeWidgetControl(nullptr, {box}));
+	IPtr<WidgetControl> control = owned(makeWidgetControl(nullptr, {box}));
 	for(auto [widget, glyph] : {std::pair{Rect(10, 0, 50, 20), Rect(13, 3, 47, 17)}, std::pair{Rect(0, 0, 5, 5), Rect(0, 0, 5, 5)},
 	                            std::pair{Rect(0, 0, 5, -7), Rect(0, 0, 5, -7)}})
 	{
@@ -186,7 +186,7 @@ TEST_F(GlyphWidgets, ChoiceInsetsThePartialBoxAndTheSteppersReversedEnds)
 
 	auto* stepper = new OptionMenuValueUpDownWidget;
 	stepper->retain();
-	IPtr<TestControl> owner = owned(makeWidgetControl(nullptr, {stepper}));
+	IPtr<WidgetControl> owner = owned(makeWidgetControl(nullptr, {stepper}));
 	owner->setPartRect(Renderers::kWidgetPart, Rect(0, 0, 25, 25));
 	struct Step
 	{
@@ -224,7 +224,7 @@ TEST_F(GlyphWidgets, TheRemoveWidgetShowsItsBackgroundOnlyWhileThePointerIsOnIt)
 	ASSERT_NE(GTK::Testing::loadedFactory(), nullptr);
 	auto* remove = new RemoveWidget;
 	remove->retain();
-	IPtr<TestControl> control = owned(makeWidgetControl(nullptr, {remove}));
+	IPtr<WidgetControl> control = owned(makeWidgetControl(nullptr, {remove}));
 	control->setPartRect(Renderers::kWidgetPart, Rect(0, 0, 40, 20));
 	EXPECT_EQ(remove->getUpdateMask(), 0x1A15);
 	control->setStateDirect(kStateEnabled, true);
