@@ -27,7 +27,6 @@ protected:
 
 	Core::ReferencePtr<Colors::ColorComponentControlAdaptor> adaptor;
 	uint32 handleColor = 0;
-	uint32 handleFrameColor2 = 0;
 	uint32 outerBorderColor = 0;
 	uint32 innerBorderColor = 0;
 	uint32 secondBorderColor = 0;
