@@ -94,7 +94,9 @@ protected:
 		auto* control = new WidgetControl(value);
 		control->setRect(Rect(0, 0, gadget.right, gadget.bottom), true);
 		control->createDefaults();
-		control->addRenderer(new PartRenderer(Renderers::kGadgetPart));
+		auto* gadgetPart = new PartRenderer(Renderers::kGadgetPart);
+		control->addRenderer(gadgetPart);
+		gadgetPart->release();
 		control->addRenderer(widget);
 		widget->release();
 		CreatorParams params(node(nodeName), provider);
