@@ -4,6 +4,7 @@
 // stepped value steps by the movement since the last point. Shift alone is the fine drag; a
 // change of it re-bases without a jump. A release ends the drag through the behaviour's reset.
 
+#include "base/Point.h"
 #include "base/values/Value.h"
 #include "gui/appui/controls/StateBase.h"
 
