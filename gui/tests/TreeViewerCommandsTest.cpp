@@ -198,6 +198,23 @@ TEST_F(TreeViewerCommandsTest, CopyPutsEntriesWithoutDataOnTheClipboard)
 	EXPECT_EQ(Clipboard::getObject(), entries[1]);
 }
 
+TEST_F(TreeViewerCommandsTest, PastingAnEntryOfTheSameTreeInsertsACopyAsOneUndoableStep)
+{
+	informer->setFlags(0x40);
+	FlatViewer* viewer = open();
+	viewer->selectRowIndex(0, true);
+	Clipboard::putObject(entries[1]);
+	EXPECT_EQ(ask(viewer, "Edit", "Paste", false), 1);
+	EXPECT_EQ(ask(viewer, "Edit", "Paste", true), 1);
+	GTreeEntry* pasted = entries[0]->getFirstSubEntry();
+	ASSERT_NE(pasted, nullptr);
+	EXPECT_NE(pasted, entries[1]);
+	EXPECT_EQ(narrow(pasted->getOwnName().text16()), "b");
+	EXPECT_EQ(names(), "a b c d") << "the source stays where it was";
+	EXPECT_TRUE(manager->undo());
+	EXPECT_EQ(entries[0]->getFirstSubEntry(), nullptr);
+}
+
 TEST_F(TreeViewerCommandsTest, ARenameCommitsThroughTheTreeAndASortedTreeMovesTheEntry)
 {
 	tree->setFlags(tree->getFlags() | GTree::kSortsEntries);
