@@ -6,6 +6,7 @@
 #include "base/values/Value.h"
 #include "gui/app/IDataPackage.h"
 #include "gui/controls/UControl.h"
+#include "gui/controls/UTextDisplay.h"
 #include "gui/lists/UColumnList.h"
 #include "gui/trees/GTree.h"
 #include "gui/trees/GTreeIterator.h"
@@ -865,6 +866,36 @@ void GTreeViewerBase::update(CmObject* changed, int32 message)
 		invalid();
 		return;
 	}
+	if(editControl && changed == static_cast<CmObject*>(editControl.get()))
+	{
+		if(message == kDestroyed || hasOption(kEditSwitching))
+			return;
+		auto* control = castTo<UControl>(editControl.get());
+		Binding::Value* value = control ? control->getValue() : nullptr;
+		if(!value)
+			return;
+		// The control must not go inside its own notice: the ending comes back as a message.
+		auto* reset = new FMessage("ResetEditControl");
+		reset->setInt("Tag", value->getTag());
+		if(!value->isEnabled())
+			reset->setInt("Canceled", 1);
+		if(FMessenger* messenger = FMessenger::instance())
+			messenger->postMessage(static_cast<FUnknown*>(static_cast<CmObject*>(this)), reset, false, 0);
+		else
+			reset->release();
+		return;
+	}
+	if(auto* control = castTo<UControl>(editControl.get()); control && changed == static_cast<CmObject*>(control->getValue()))
+	{
+		if(message == kDestroyed)
+			return;
+		if(editState == kEditOpen && informer && editColumn == informer->getMainColumn())
+		{
+			IPtr<Binding::Value> value(control->getValue());
+			commitRename(value);
+		}
+		return;
+	}
 	GViewer::update(changed, message);
 }
 
@@ -933,6 +964,8 @@ int32 GTreeViewerBase::setEditControl(UView* control)
 			UpdateHandler::instance()->cancelUpdates(static_cast<CmObject*>(value.get()));
 		setFocusEnabled(true);
 		old->removeDependent(this);
+		if(value && value->getListener() == static_cast<FUnknown*>(static_cast<CmObject*>(this)))
+			value->setListener(nullptr, 0, false);
 		editControl.reset();
 		editState = -1;
 		if(isLive(*this))
@@ -943,7 +976,13 @@ int32 GTreeViewerBase::setEditControl(UView* control)
 		editControl = control;
 		auto* asControl = castTo<UControl>(control);
 		if(Binding::Value* value = asControl ? asControl->getValue() : nullptr)
+		{
 			UpdateHandler::instance()->cancelUpdates(static_cast<CmObject*>(value));
+			value->setListener(static_cast<CmObject*>(this), takeEditTag(), false);
+		}
+		if(auto* display = castTo<UTextDisplay>(control))
+			if(const GTK::Font* font = informer ? informer->getTextFont() : nullptr)
+				display->setTextStyle(*font);
 		// The child reference is the caller's; the viewer holds its own.
 		addView(control);
 		control->addDependent(this);

@@ -29,6 +29,10 @@ class GTreeSelection;
 class IDataPackage;
 class ITreeScheme;
 class UColumnList;
+class GAction;
+namespace UndoRedo {
+class IUndoManager;
+}
 
 class GTreeViewerBase : public GViewer, public IKeySelector, public ITreeViewer
 {
@@ -210,6 +214,19 @@ public:
 	void setEditControlAt(UView* control, const Rect& rect, int32 state);
 	void setEditTarget(GTreeEntry* entry, int32 column);
 
+	// ---- commands and the inline rename ----
+	// "Interpret"/"CanInterpret" of the "Edit" commands and "Toggle Selection", and
+	// "ResetEditControl"; everything else goes to the viewer base.
+	int32 notify(FMessage* message) override;
+	int32 deleteSelection(GAction* action, bool checkOnly);
+	// Opens the inline editor over the entry's label rect; false when the entry or the informer
+	// refuses the rename.
+	bool startRename(GTreeEntry* entry, const Rect& rect);
+	// False when the entry is not shown.
+	bool renameEntry(GTreeEntry* entry);
+	// Each editor's value gets its own tag: -1000 down to -10000, then -1000 again.
+	static int32 takeEditTag();
+
 	// ---- drawing ----
 	// The entry's label: icon, text, highlight and focus frame; answers the width used.
 	int32 drawEntry(GTK::IDevice& port, const Rect& rect, GTreeEntry* entry, bool noHighlight, bool drawFocus,
@@ -243,6 +260,11 @@ public:
 	bool removed(UView* parent) override;
 
 protected:
+	// The right edge of the rename editor over a label; the label's own in the base.
+	virtual int32 getRenameRight(const Rect& label) { return label.right; }
+	// The label rect of the focus entry, to the viewer's width with fullRowWidth.
+	bool getFocusLabelRect(Rect& rect);
+
 	// Notification stays off while it lives and comes back as before on every way out.
 	class SuspendedSelection
 	{
@@ -264,6 +286,17 @@ protected:
 	// The spare width goes to the stretch columns in list order, down to their minimum.
 	void stretchColumns(int32 clientWidth);
 	bool isDrawnSelected(GTreeEntry* entry);
+
+private:
+	int32 interpretEdit(GAction* action, bool checkOnly, FMessage* message);
+	void paste(GAction* action);
+	void openFocusEntry();
+	// The rename commit, from the editor's value.
+	void commitRename(Binding::Value* value);
+	void redrawInformerViewers(bool includingThis);
+	// The entry's own name, or the informer's name of its data object.
+	const char16* displayName(GTreeEntry* entry) const;
+	UndoRedo::IUndoManager* undoManager() const;
 
 	GTreeInformer* informer = nullptr; // one reference
 	int32 options = 0;
