@@ -18,10 +18,9 @@
 #include "gui/appui/controls/MouseValueDragStockStateBase.h"
 #include "gui/appui/controls/UniControl.h"
 #include "gui/appui/core/Params.h"
-#include "gui/appui/layouts/ILayout.h"
-#include "gui/appui/renderers/RendererBase.h"
 #include "gui/controls/ControlTimer.h"
 #include "gui/menus/UKeyCode.h"
+#include "gui/tests/GadgetLayout.h"
 #include "ui/context/UIEvents.h"
 
 #include <algorithm>
@@ -78,25 +77,6 @@ public:
 
 private:
 	ITimerCallback* callback;
-};
-
-class GadgetLayout : public Core::ReferenceImpl<Layouts::ILayout, std::atomic<int>>
-{
-public:
-	void layout() override {}
-	uint8 getPrimaryPart() override { return Renderers::kGadgetPart; }
-	uint16 getDirtyMask() override { return 0; }
-	bool getWishSize(Point&) override { return false; }
-	void attach(IProduct*) override {}
-	void setup(const CreatorParams&) override {}
-};
-
-class GadgetRenderer : public Renderers::RendererBase
-{
-public:
-	uint16 getUpdateMask() const override { return 0; }
-	uint8 getPart() const override { return Renderers::kGadgetPart; }
-	void draw(GTK::ViewDrawPort&) override {}
 };
 
 class EditCounter : public CmObject
@@ -227,8 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		IPtr<UniControl> control = owned(new UniControl(value));
 		control->setRect(Rect(0, 0, 100, 40), false);
 		control->createDefaults();
-		control->setLayout(Core::ReferencePtr<GadgetLayout>::adopt(new GadgetLayout));
-		control->addRenderer(Core::ReferencePtr<GadgetRenderer>::adopt(new GadgetRenderer));
+		control->setLayout(Core::ReferencePtr<ControlTesting::GadgetLayout>::adopt(new ControlTesting::GadgetLayout));
+		control->addRenderer(Core::ReferencePtr<ControlTesting::PartRenderer>::adopt(new ControlTesting::PartRenderer));
 		control->setPartRect(Renderers::kGadgetPart, Rect(0, 0, 100, 40));
 		control->setBehavior(behavior);
 		if(kind == 1 || kind == 3)

@@ -8,13 +8,12 @@
 #include "gui/app/UController.h"
 #include "gui/appui/controls/MouseWheelEditCapture.h"
 #include "gui/appui/controls/UniControl.h"
-#include "gui/appui/layouts/ILayout.h"
-#include "gui/appui/renderers/RendererBase.h"
 #include "gui/appui/textcapture/Agent.h"
 #include "gui/appui/textcapture/ControlAdaptor.h"
 #include "gui/values/FloatValue.h"
 #include "gui/values/StringListValue.h"
 #include "gui/window/UWindow.h"
+#include "gui/tests/GadgetLayout.h"
 #include "ui/context/UIEvents.h"
 #include "ui/platform/IPlugView.h"
 
@@ -38,25 +37,6 @@ void check(bool condition, int line = __builtin_LINE())
 		std::abort();
 	}
 }
-
-class GadgetLayout : public Core::ReferenceImpl<Layouts::ILayout, std::atomic<int>>
-{
-public:
-	void layout() override {}
-	uint8 getPrimaryPart() override { return Renderers::kGadgetPart; }
-	uint16 getDirtyMask() override { return 0; }
-	bool getWishSize(Point&) override { return false; }
-	void attach(IProduct*) override {}
-	void setup(const CreatorParams&) override {}
-};
-
-class GadgetRenderer : public Renderers::RendererBase
-{
-public:
-	uint16 getUpdateMask() const override { return 0; }
-	uint8 getPart() const override { return Renderers::kGadgetPart; }
-	void draw(GTK::ViewDrawPort&) override {}
-};
 
 struct Reader
 {
@@ -128,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	auto* control = new UniControl(value);
 	control->setRect(Rect(10, 10, 210, 50), false);
 	control->createDefaults();
-	control->setLayout(Core::ReferencePtr<GadgetLayout>::adopt(new GadgetLayout));
-	control->addRenderer(Core::ReferencePtr<GadgetRenderer>::adopt(new GadgetRenderer));
+	control->setLayout(Core::ReferencePtr<ControlTesting::GadgetLayout>::adopt(new ControlTesting::GadgetLayout));
+	control->addRenderer(Core::ReferencePtr<ControlTesting::PartRenderer>::adopt(new ControlTesting::PartRenderer));
 	control->setPartRect(Renderers::kGadgetPart, Rect(0, 0, 200, 40));
 	control->setStateDirect(kStateBuilding, false);
 	window->addView(control);
