@@ -235,7 +235,13 @@ void GTreeViewerBase::paste(GAction* action)
 		return;
 	CmLinkedList prepared;
 	informer->prepareObjects(candidates, prepared);
-	if(prepared.isEmpty())
+	insertPrepared(target, prepared, action);
+}
+
+void GTreeViewerBase::insertPrepared(GTreeEntry* target, CmLinkedList& prepared, GAction* action)
+{
+	GTree* tree = getTree();
+	if(prepared.isEmpty() || !tree)
 		return;
 	if(target->hasFlag(GTreeEntry::kLoaded))
 	{
