@@ -335,7 +335,8 @@ private:
 	void insertPrepared(GTreeEntry* target, CmLinkedList& prepared, GAction* action);
 
 	int32 interpretEdit(GAction* action, bool checkOnly, FMessage* message);
-	void paste(GAction* action);
+	// The clipboard's objects, last first, that the focus entry takes.
+	void paste(GAction* action, const std::vector<IPtr<CmObject>>& pasted);
 	void openFocusEntry();
 	// The rename commit, from the editor's value.
 	void commitRename(Binding::Value* value);
