@@ -495,7 +495,7 @@ TEST_F(TreeViewerMouseTest, AnOptionDragCopiesButNeverIntoTheOwnSubtree)
 	EXPECT_EQ(informer->getDropTarget(), nullptr);
 }
 
-TEST_F(TreeViewerMouseTest, DropsFromElsewhereInsertCopiesOfEntriesOfAnotherTree)
+TEST_F(TreeViewerMouseTest, DropsFromElsewhereInsertCopiesOfEntriesThatBelongToATree)
 {
 	IPtr<GTree> other = owned(new GTree(u"other", nullptr, 0));
 	GTreeEntry* x = other->addEntry(other->getRoot(), u"x", nullptr, -1);
@@ -510,6 +510,18 @@ TEST_F(TreeViewerMouseTest, DropsFromElsewhereInsertCopiesOfEntriesOfAnotherTree
 	EXPECT_EQ(x->getParentEntry(), other->getRoot()) << "the source keeps its entry";
 	EXPECT_TRUE(manager->undo());
 	EXPECT_EQ(entries[1]->getFirstSubEntry(), nullptr);
+
+	// Another viewer of the same tree drags its selection here: b gets a copy of c, and c stays.
+	auto* second = new FlatViewer(Rect(220, 10, 290, 160), informer);
+	host->addView(second);
+	second->getSelection()->add(entries[2]);
+	UDragPack fromSecond(second->getSelection(), second, 0);
+	EXPECT_EQ(viewer->onDrop(rowPoint(1), &fromSecond), 2);
+	ASSERT_NE(entries[1]->getFirstSubEntry(), nullptr);
+	EXPECT_NE(entries[1]->getFirstSubEntry(), entries[2]);
+	EXPECT_EQ(entries[2]->getParentEntry(), tree->getRoot());
+	EXPECT_EQ(second->selected(), "c");
+	EXPECT_TRUE(manager->undo());
 
 	// The informer handles the drop itself; a target that takes nothing gets nothing.
 	drops().dropAnswer = 1;
