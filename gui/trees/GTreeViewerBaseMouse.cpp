@@ -17,7 +17,6 @@
 #include "gui/trees/GTreeIterator.h"
 #include "gui/trees/GTreeSelection.h"
 #include "gui/trees/GTreeViewerModifierCallback.h"
-#include "gui/trees/GViewerModel.h"
 #include "gui/trees/ITreeScheme.h"
 #include "gui/trees/NewGTreeViewerDragIconRenderer.h"
 #include "gui/undo/GAction.h"

@@ -9,8 +9,7 @@ namespace Quillmark {
 class GTreeViewerModifierCallback : public IModifierCallback
 {
 public:
-	// Option copies; no modifier is the other kind.
-	GTreeViewerModifierCallback() = default;
+	// The viewer's values: Option (2) copies and no modifier (0) is the other kind unless changed.
 	GTreeViewerModifierCallback(int32 copyModifiers, int32 otherModifiers)
 	: copyModifiers(copyModifiers), otherModifiers(otherModifiers)
 	{
@@ -20,8 +19,8 @@ public:
 	bool isConstrain(int32 modifiers) override { return modifiers == otherModifiers; }
 
 private:
-	int32 copyModifiers = 2;
-	int32 otherModifiers = 0;
+	int32 copyModifiers;
+	int32 otherModifiers;
 };
 
 } // namespace Quillmark
