@@ -9,6 +9,7 @@
 #include "base/FMessage.h"
 #include "base/values/IntValue.h"
 #include "components/FPresetList.h"
+#include "gui/appui/controls/ReleaseSwitchBase.h"
 #include "gui/appui/controls/UniControl.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/appui/core/Properties.h"
@@ -126,7 +127,8 @@ protected:
 		node.reset();
 		ControlWindowTest::TearDown();
 	}
-	Controls::UniControl* open(Binding::Value* value, int32 parts = kGadget, const char8* typeName = "test-popup")
+	Controls::UniControl* open(Binding::Value* value, int32 parts = kGadget, const char8* typeName = "test-popup",
+	                           Controls::Behaviors::BehaviorCommon* behavior = nullptr)
 	{
 		closeWindow();
 		using namespace Controls::ControlTesting;
@@ -147,6 +149,8 @@ protected:
 		node = std::make_unique<FViewNode>();
 		node->setData(typeName);
 		control->setup(CreatorParams(node.get(), nullptr));
+		if(behavior)
+			control->setBehavior(Core::ReferencePtr<Controls::Behaviors::BehaviorCommon>::adopt(behavior));
 		control->setStateDirect(kStateBuilding, false);
 		return openInWindow(control, 200, 100);
 	}
@@ -161,7 +165,6 @@ protected:
 	{
 		menus().answerPopup([this, position](HeadlessMenu& native) {
 			shown = describe(native);
-			placed = menus().getPopups().size();
 			if(position >= 0)
 				native.choose(native.getItems()[size_t(position)].tag);
 		});
@@ -169,7 +172,6 @@ protected:
 
 	std::unique_ptr<FViewNode> node;
 	std::string shown;
-	size_t placed = 0;
 };
 
 // The option menu over each kind of value: the titles shown and the one checked, the item
@@ -227,14 +229,13 @@ TEST_F(PopupsTest, OptionMenusShowTheChoicesAndWriteTheChosenOne)
 		IPtr<Binding::Value> value = c.make(log);
 		Controls::UniControl* control = open(value);
 		const size_t before = menus().getPopups().size();
-		shown.clear();
-		answer(c.choice);
+		if(c.shown)
+			answer(c.choice);
 		runOptionMenuPopup(*control);
 		EXPECT_EQ(log, c.log);
 		if(!c.shown)
 		{
 			EXPECT_EQ(menus().getPopups().size(), before);
-			menus().answerPopup(-1);
 			continue;
 		}
 		ASSERT_EQ(menus().getPopups().size(), before + 1);
@@ -311,6 +312,36 @@ TEST_F(PopupsTest, CommandMenusWriteEveryChoiceToTheBoundValue)
 	runCommandMenuPopup(*control);
 	EXPECT_EQ(menus().getPopups().size(), before);
 	EXPECT_TRUE(log.empty());
+}
+
+// A zone tab that is already on offers the options of its aux-value proxy, chosen by a click.
+TEST_F(PopupsTest, AZoneTabAtItsMaximumOpensItsOptionMenu)
+{
+	Log log;
+	IPtr<RecordingMenuValue> option =
+	    recorded(owned(new RecordingMenuValue(makeMenu({{u"One", 1}, {u"Two", 2}}), UMenuValue::kTagMode)), log);
+	option->setValue(1);
+	IPtr<Binding::IntValue> main = owned(new Binding::IntValue(0, 3));
+	main->setValue(3);
+	IPtr<Values::AuxValueProxy> proxy = Values::createAuxValueProxy({main}, {option, "option"});
+	open(proxy, kGadget, "zone-tab", new Controls::Behaviors::ZoneTabSwitch);
+	answer(1);
+	press(40, 30);
+	mouse(Record::kUp, 40, 30, 0);
+	EXPECT_EQ(shown, "One* Two");
+	EXPECT_EQ(log, (Log{"begin", "edit 2", "end"}));
+	EXPECT_EQ(main->getValue(), 3);
+
+	// Below its maximum it switches on; a plain value at its maximum offers nothing.
+	main->setValue(1);
+	const size_t before = menus().getPopups().size();
+	press(40, 30);
+	mouse(Record::kUp, 40, 30, 0);
+	EXPECT_EQ(main->getValue(), 3);
+	open(main, kGadget, "zone-tab", new Controls::Behaviors::ZoneTabSwitch);
+	press(40, 30);
+	mouse(Record::kUp, 40, 30, 0);
+	EXPECT_EQ(menus().getPopups().size(), before);
 }
 
 // The menus hang from the gadget, else from the value text, else from the whole control.
