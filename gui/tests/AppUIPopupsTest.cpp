@@ -404,26 +404,27 @@ TEST_F(PopupsTest, TheWindowClosesWhileAMenuIsUp)
 	}
 }
 
-// A colour control's picker parameters from its type name, its attributes and its value, and
-// what the picker's answer writes.
+// A colour control's picker parameters from its type name, its attributes and its colour value:
+// "selector" wins over "adjuster" in any case, "scope" words count only in their exact case.
 TEST_F(PopupsTest, ColorPickerParametersFollowTheControl)
 {
 	using Colors::Pickers::Params;
 	struct Case
 	{
 		const char* typeName;
-		const char* scope; // null: no attributes at all
+		const char* scope; // null: no attributes at all; empty: attributes without "scope"
+		const char* templateName;
 		Point position;
 		uint8 kind, model, components;
 	};
 	// The gadget lies at (120, 120)..(200, 140) of the screen.
 	const Case cases[] = {
-	    {"color-selector", "hue|sat|val", {125, 125}, 1, Params::kHsvModel, 7},
-	    {"Color-SELECTOR-adjuster", "hue", {125, 125}, 1, Params::kHsvModel, 1},
-	    {"color-adjuster", "sat val", {120, 142}, 2, Params::kLabModel, 6},
-	    {"color-swatch", "Hue", {160, 130}, 0, 0, 0},
-	    {"color-swatch", "", {160, 130}, 0, 0, 0},
-	    {"color-swatch", nullptr, {160, 130}, 0, 0, 7},
+	    {"color-selector", "hue|sat|val", "", {125, 125}, 1, Params::kHsvModel, 7},
+	    {"Color-SELECTOR-adjuster", "hue", "Mine", {125, 125}, 1, Params::kHsvModel, 1},
+	    {"color-adjuster", "sat val", "", {120, 142}, 2, Params::kLabModel, 6},
+	    {"color-swatch", "Hue", "", {160, 130}, 0, 0, 0},
+	    {"color-swatch", "", "", {160, 130}, 0, 0, 0},
+	    {"color-swatch", nullptr, "", {160, 130}, 0, 0, 7},
 	};
 	IPtr<UColorValue> color = owned(new UColorValue);
 	color->setColor(0xFF102030u, false);
@@ -434,12 +435,17 @@ TEST_F(PopupsTest, ColorPickerParametersFollowTheControl)
 		if(c.scope)
 		{
 			FViewNode attributes;
-			auto* property = new FPropertyNode;
-			XmlAttributeList list;
-			XmlAttributeList::setValue(list, "name", *c.scope ? "scope" : "other");
-			XmlAttributeList::setValue(list, "value", c.scope);
-			property->readAttributes(list);
-			attributes.addChild(property);
+			auto add = [&attributes](const char* name, const char* text) {
+				auto* property = new FPropertyNode;
+				XmlAttributeList list;
+				XmlAttributeList::setValue(list, "name", name);
+				XmlAttributeList::setValue(list, "value", text);
+				property->readAttributes(list);
+				attributes.addChild(property);
+			};
+			add(*c.scope ? "scope" : "other", c.scope);
+			if(*c.templateName)
+				add("template", c.templateName);
 			control->setProperties(Core::ReferencePtr<Properties>::adopt(Properties::create(attributes)));
 		}
 		const Params params = makeColorPopupParams(*control);
@@ -447,9 +453,9 @@ TEST_F(PopupsTest, ColorPickerParametersFollowTheControl)
 		EXPECT_EQ(params.kind, c.kind);
 		EXPECT_EQ(params.model, c.model);
 		EXPECT_EQ(params.scope, c.components);
+		EXPECT_EQ(params.templateName, c.templateName);
 		EXPECT_EQ(params.value.get(), color.get());
 		EXPECT_EQ(params.color.toARGB(), 0u);
-		EXPECT_TRUE(params.templateName.empty());
 	}
 }
 
