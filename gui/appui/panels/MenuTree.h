@@ -31,9 +31,7 @@ struct Params
 	{
 		kNotCompact = 0x01,
 		kShowHeader = 0x02,
-		kShowFooter = 0x04,
-		kTreeOptions = 0x08,
-		kTreeStyle = 0x10
+		kShowFooter = 0x04
 	};
 
 	// The menu shown is a menu value's own one when it has items (taken between the value's

@@ -123,8 +123,10 @@ void showOptionTree(Binding::Value* value, const Rect& anchor, UWindow* window, 
 	Panels::MenuTree::Params params(value);
 	params.listener = &handler;
 	params.anchor = anchor;
+	using Flags = Panels::MenuTree::Params::Flags;
 	const bool titled = title && *title;
-	params.flags = uint8((params.flags & ~0x7) | (titled ? 0x7 : 0x3));
+	const uint8 shown = Flags::kNotCompact | Flags::kShowHeader | (titled ? Flags::kShowFooter : 0);
+	params.flags = uint8((params.flags & ~0x7) | shown);
 	if(titled)
 		params.title = title;
 	params.window = window;
