@@ -2,7 +2,7 @@
 
 #include "archive/ArchiveFileStream.h"
 #include "archive/FStreamProxy.h"
-#include "base/StringConvert.h"
+#include "archive/ResourceRecordReader.h"
 #include "base/OneTimeProcedure.h"
 #include "components/TranslatedString.h"
 #include "core/AlertDialog.h"
@@ -35,99 +35,16 @@ const TranslatedString& FResourceArchive::addingFileText()
 
 namespace {
 
-// Little-endian reading from the directory bytes; every read checks what is left.
-class RecordReader
+bool readRecord(ResourceRecordReader& reader, FResourceEntry& entry, int32 version)
 {
-public:
-	RecordReader(const uint8* data, int64 size) : data(data), size(size) {}
-
-	bool int32At(int32& value)
-	{
-		if(size - position < 4)
-			return false;
-		uint32 v = 0;
-		for(int i = 3; i >= 0; i--)
-			v = (v << 8) | data[position + i];
-		value = static_cast<int32>(v);
-		position += 4;
-		return true;
-	}
-	bool int64At(int64& value)
-	{
-		if(size - position < 8)
-			return false;
-		uint64 v = 0;
-		for(int i = 7; i >= 0; i--)
-			v = (v << 8) | data[position + i];
-		value = static_cast<int64>(v);
-		position += 8;
-		return true;
-	}
-	// The bytes up to the next zero byte, which is stepped over.
-	bool name(const uint8*& bytes, int64& length)
-	{
-		const void* zero = std::memchr(data + position, 0, static_cast<size_t>(size - position));
-		if(!zero)
-			return false;
-		bytes = data + position;
-		length = static_cast<const uint8*>(zero) - bytes;
-		position += length + 1;
-		return true;
-	}
-	bool atEnd() const { return position >= size; }
-
-private:
-	const uint8* data;
-	int64 size;
-	int64 position = 0;
-};
-
-bool readRecord(RecordReader& reader, FResourceEntry& entry, int32 version)
-{
-	int32 flags;
-	if(!reader.int32At(flags))
-		return false;
-	int64 offset = 0, stored = 0, uncompressed = 0;
-	if(version >= 3)
-	{
-		if(!reader.int64At(offset) || !reader.int64At(stored))
-			return false;
-		uncompressed = stored;
-		if((flags & FResourceEntry::kCompressed) && !reader.int64At(uncompressed))
-			return false;
-	}
-	else
-	{
-		int32 o, s, u;
-		if(!reader.int32At(o) || !reader.int32At(s))
-			return false;
-		offset = o;
-		stored = s;
-		uncompressed = s;
-		if(flags & FResourceEntry::kCompressed)
-		{
-			if(!reader.int32At(u))
-				return false;
-			uncompressed = u;
-		}
-	}
-	const uint8* bytes;
-	int64 length;
-	if(!reader.name(bytes, length))
+	ResourceRecordReader::Fields record;
+	if(!reader.next(record, version))
 		return false;
 	std::u16string units;
-	bool decoded;
-	if(length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
-		decoded = StringConvert::toUtf16(reinterpret_cast<const char8*>(bytes + 3), length - 3, kCP_UTF8, units);
-	else
-		decoded = StringConvert::toUtf16(reinterpret_cast<const char8*>(bytes), length, kCP_System, units);
-	if(!decoded)
-		units.clear();
-	if(units.size() > FResourceEntry::kMaxNameLength)
-		units.resize(FResourceEntry::kMaxNameLength);
-	entry.setFlags(flags);
-	entry.setOffset(offset);
-	entry.setSizes(stored, uncompressed);
+	ResourceRecordReader::decodeName(record.name, record.nameLength, units);
+	entry.setFlags(record.flags);
+	entry.setOffset(record.offset);
+	entry.setSizes(record.stored, record.uncompressed);
 	entry.setName(units.c_str(), static_cast<int32>(units.size()));
 	return true;
 }
@@ -231,7 +148,7 @@ bool FResourceArchive::close()
 	return true;
 }
 
-bool FResourceArchive::checkHeaderLine(const uint8* bytes, int64 count) const
+bool FResourceArchive::checkHeaderLine(const uint8* bytes, int64 count)
 {
 	// The first line, read up to LF, a zero byte or 2045 bytes; LF alone also ends it.
 	if(count > 2045)
@@ -392,7 +309,7 @@ void FResourceArchive::readEntries(const uint8* data, int64 size, int32 count)
 	int64 left = count;
 	if(left > size / smallest)
 		left = size / smallest;
-	RecordReader reader(data, size);
+	ResourceRecordReader reader(data, size);
 	std::vector<FResourceEntry*> folders{getRoot()};
 	while(left > 0 && !reader.atEnd())
 	{

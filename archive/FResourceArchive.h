@@ -77,6 +77,8 @@ public:
 	virtual bool findCompressionEngine(const FUID* classId);
 	ResourceCompressionEngine* getEngine() const { return engine; }
 	int32 getVersion() const { return version; }
+	// Whether the bytes start with the archive's first line.
+	static bool checkHeaderLine(const uint8* bytes, int64 count);
 
 	FResourceEntry* getRoot() const { return static_cast<FResourceEntry*>(root); }
 	using FFileArchive::findNode;
@@ -139,7 +141,6 @@ protected:
 	static std::string newTemporaryPath(const std::string& archivePath);
 
 private:
-	bool checkHeaderLine(const uint8* bytes, int64 count) const;
 	// Reads count bytes at offset from the opening blocks when they lie in one of them, else from
 	// the file (unbuffered); the number of bytes read.
 	int64 readOpeningBytes(FStream& file, int64 offset, void* out, int64 count);

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <cstdio>
 #include <string>
+#include <typeinfo>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -661,6 +662,20 @@ bool ArchiveInfo::writeInto(ArchiveInfo& target)
 	carry(guidText, target.guidText);
 	target.takeGUIDText();
 	return true;
+}
+
+bool ArchiveInfo::copyTo(CmObject* target)
+{
+	if(!target)
+		return false;
+	if(auto* record = dynamic_cast<ArchiveInfo*>(target); record && typeid(*record) == typeid(ArchiveInfo))
+		if(writeInto(*record))
+			return true;
+	auto* tree = new FAttributes;
+	writeAttributes(*tree);
+	bool ok = target->readAttributes(*tree);
+	tree->release();
+	return ok;
 }
 
 bool ArchiveInfo::readAttributes(FAttributes& tree)

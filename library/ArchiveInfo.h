@@ -112,6 +112,9 @@ public:
 	// without the tree. False, with nothing done, when this record holds additional attributes:
 	// only the tree carries those over.
 	bool writeInto(ArchiveInfo& target);
+	// The information into another object: a plain record by writeInto where it can, any other
+	// object (and a plain record otherwise) through the attribute tree.
+	bool copyTo(CmObject* target);
 
 	// The XML document with the root "ArchiveInfo".
 	bool saveToStream(FStream* stream);

@@ -3,6 +3,7 @@
 #include "archive/FFileArchive.h"
 #include "archive/FResourceArchive.h"
 #include "archive/FResourceEntry.h"
+#include "archive/ResourceEntryFinder.h"
 #include "base/HexDigit.h"
 #include "files/FNFileSystem.h"
 #include "files/FPath.h"
@@ -10,6 +11,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace Quillmark::WQD {
 
@@ -97,12 +99,9 @@ const FFileArchive::NamePath* knownEntryPath(const char8* innerPath)
 	return nullptr;
 }
 
-void readGUIDEntry(FFileArchive* archive, const char8* innerPath, GUIDSet& guids)
+// The GUIDs of the text's lines, bar the ignored ones.
+void addGUIDLines(String& text, GUIDSet& guids)
 {
-	String text;
-	text.assign("");
-	if(!readArchiveTextEntry(archive, innerPath, text))
-		return;
 	if(text.isWideString())
 		text.toMultiByte(kCP_UTF8);
 	std::string_view all(text.text8() ? text.text8() : "");
@@ -118,6 +117,41 @@ void readGUIDEntry(FFileArchive* archive, const char8* innerPath, GUIDSet& guids
 			break;
 		start = end + 1;
 	}
+}
+
+void readGUIDEntry(FFileArchive* archive, const char8* innerPath, GUIDSet& guids)
+{
+	String text;
+	text.assign("");
+	if(readArchiveTextEntry(archive, innerPath, text))
+		addGUIDLines(text, guids);
+}
+
+// What readLocationText hands on of the entry's word.
+void takeLocationWord(const String& word, String& text, bool* refused)
+{
+	if(word.isEmpty())
+		return;
+	// The word becomes one folder of the registration layout, made with root rights. Another
+	// word is held back, but the entry is there all the same: the container keeps what the
+	// entry's presence means.
+	if(!RelativeName::isSafeComponent(word))
+	{
+		if(refused)
+			*refused = true;
+		return;
+	}
+	if(!text.isEmpty())
+		text.append("\n");
+	text.append(word);
+}
+
+// The lines of an entry's stored bytes, as readArchiveTextEntry cuts them.
+void appendLinesOf(std::string_view stored, String& text)
+{
+	std::string bytes(stored);
+	bytes.push_back('\0');
+	appendLines(bytes.data(), bytes.size() - 1, text);
 }
 
 } // namespace
@@ -149,9 +183,8 @@ bool readArchiveTextEntry(FFileArchive* archive, const char8* innerPath, String&
 	// Bytes that opening kept in memory are cut into lines where they lie, without a stream.
 	if(const uint8* kept = resource ? resource->keptStoredBytes(entry) : nullptr)
 	{
-		std::string bytes(reinterpret_cast<const char8*>(kept), static_cast<size_t>(entry->getStoredSize()));
-		bytes.push_back('\0');
-		appendLines(bytes.data(), bytes.size() - 1, text);
+		appendLinesOf(std::string_view(reinterpret_cast<const char8*>(kept), static_cast<size_t>(entry->getStoredSize())),
+		              text);
 		return true;
 	}
 	FStream* stream = nullptr;
@@ -213,26 +246,60 @@ bool readLocationText(FFileArchive* archive, String& text, bool* refused)
 	word.assign("");
 	if(!readArchiveTextEntry(archive, kLocationEntry, word))
 		return false;
-	if(word.isEmpty())
-		return true;
-	// The word becomes one folder of the registration layout, made with root rights. Another
-	// word is held back, but the entry is there all the same: the container keeps what the
-	// entry's presence means.
-	if(!RelativeName::isSafeComponent(word))
-	{
-		if(refused)
-			*refused = true;
-		return true;
-	}
-	if(!text.isEmpty())
-		text.append("\n");
-	text.append(word);
+	takeLocationWord(word, text, refused);
 	return true;
 }
 
 bool readPermissionsText(FFileArchive* archive, String& text)
 {
 	return readArchiveTextEntry(archive, kPermissionsEntry, text);
+}
+
+void readContainerTexts(FFileArchive* archive, ContainerTexts& texts)
+{
+	readReplacements(archive, texts.replacements);
+	texts.hasLocation = readLocationText(archive, texts.location, &texts.locationRefused);
+	if(!texts.hasLocation)
+		return;
+	texts.hasPermissions = readPermissionsText(archive, texts.permissions);
+	readDependencies(archive, texts.dependencies);
+}
+
+bool readContainerTexts(const ResourceEntryFinder& finder, FStream& file, ContainerTexts& texts)
+{
+	// As readArchiveTextEntry: -1 where it would read the entry in another way.
+	std::string spill;
+	auto textOf = [&](const char8* innerPath, String& text) {
+		std::string_view path(innerPath);
+		size_t slash = path.find('/');
+		const ResourceEntryFinder::Record* record = finder.find(path.substr(0, slash), path.substr(slash + 1));
+		if(!record || record->isFolder() || record->isCompressed() || record->uncompressed > kMaxTextEntrySize)
+			return 0;
+		std::string_view bytes;
+		if(!finder.storedBytes(file, *record, bytes, spill))
+			return -1;
+		appendLinesOf(bytes, text);
+		return 1;
+	};
+	String replacements, word, dependencies;
+	replacements.assign("");
+	word.assign("");
+	dependencies.assign("");
+	int32 hasReplacements = textOf(kReplacementsEntry, replacements);
+	int32 hasLocation = textOf(kLocationEntry, word);
+	int32 hasPermissions = hasLocation > 0 ? textOf(kPermissionsEntry, texts.permissions) : 0;
+	int32 hasDependencies = hasLocation > 0 ? textOf(kDependenciesEntry, dependencies) : 0;
+	if(hasReplacements < 0 || hasLocation < 0 || hasPermissions < 0 || hasDependencies < 0)
+		return false;
+	if(hasReplacements > 0)
+		addGUIDLines(replacements, texts.replacements);
+	texts.hasLocation = hasLocation > 0;
+	if(texts.hasLocation)
+		takeLocationWord(word, texts.location, &texts.locationRefused);
+	texts.hasPermissions = hasPermissions > 0;
+	if(hasDependencies > 0)
+		addGUIDLines(dependencies, texts.dependencies);
+	return true;
 }
 
 bool isIgnoredDependency(const FUID& guid)

@@ -11,6 +11,8 @@
 namespace Quillmark {
 
 class FFileArchive;
+class FStream;
+class ResourceEntryFinder;
 
 namespace WQD {
 
@@ -35,6 +37,25 @@ void readReplacements(FFileArchive* archive, GUIDSet& guids);
 // entry is there, also when its word is held back; then `refused` (when given) is set.
 bool readLocationText(FFileArchive* archive, String& text, bool* refused = nullptr);
 bool readPermissionsText(FFileArchive* archive, String& text);
+
+// What a scan takes from the text entries: the replacements, and with a location entry its word
+// (or that it was held back), the permissions and the dependencies.
+struct ContainerTexts
+{
+	GUIDSet replacements;
+	bool hasLocation = false;
+	bool locationRefused = false;
+	String location;
+	bool hasPermissions = false;
+	String permissions;
+	GUIDSet dependencies;
+};
+// The texts through the readers above, into empty texts.
+void readContainerTexts(FFileArchive* archive, ContainerTexts& texts);
+// The same from the archive file a finder has looked at; false where the readers above would
+// read an entry in another way than from its stored bytes in the file (the archive is then
+// opened in full).
+bool readContainerTexts(const ResourceEntryFinder& finder, FStream& file, ContainerTexts& texts);
 // The all-zero GUID and the GUIDs of the maker's own content that no dependency names.
 bool isIgnoredDependency(const FUID& guid);
 

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveFileStream.h"
 #include "archive/FAttributes.h"
+#include "archive/ResourceEntryFinder.h"
 #include "base/OneTimeProcedure.h"
 #include "base/values/ValueTexts.h"
 #include "components/FEncryptionKey.h"
@@ -23,7 +24,6 @@
 #include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
-#include <typeinfo>
 #include <unistd.h>
 
 namespace Quillmark::QuMedia {
@@ -422,6 +422,22 @@ bool RodaridPack::readArchiveInfo()
 	return ok;
 }
 
+bool RodaridPack::readFoundArchiveInfo(const ResourceEntryFinder& finder, FStream& file, ArchiveInfo& info)
+{
+	// As usableInfoEntry and readArchiveInfo, for the entries' stored bytes in the archive file.
+	auto usable = [&finder](std::string_view name) {
+		const ResourceEntryFinder::Record* record = finder.find(".quillmark", name);
+		return record && !record->isFolder() && record->uncompressed <= kMaxInfoEntrySize ? record : nullptr;
+	};
+	const ResourceEntryFinder::Record* record = usable("archive_info.xml");
+	if(!record)
+		record = usable("archive.xml");
+	std::string_view bytes;
+	std::string spill;
+	return record && finder.storedBytes(file, *record, bytes, spill) &&
+	       info.loadFromDocument(reinterpret_cast<const uint8*>(bytes.data()), bytes.size());
+}
+
 // Information ----------------------------------------------------------------------------------
 
 int32 RodaridPack::getArchiveInfoVersion()
@@ -447,17 +463,7 @@ bool RodaridPack::setArchiveInfo(CmObject* source)
 
 bool RodaridPack::getArchiveInfo(CmObject* target)
 {
-	if(!target)
-		return false;
-	// A plain record takes the information without the tree in between.
-	if(auto* record = dynamic_cast<ArchiveInfo*>(target); record && typeid(*record) == typeid(ArchiveInfo))
-		if(archiveInfo.writeInto(*record))
-			return true;
-	auto* tree = new FAttributes;
-	archiveInfo.writeAttributes(*tree);
-	bool ok = target->readAttributes(*tree);
-	tree->release();
-	return ok;
+	return archiveInfo.copyTo(target);
 }
 
 // Writing --------------------------------------------------------------------------------------

@@ -353,8 +353,11 @@ std::string WQDLibrary::keyOf(const WQDKPXSound& container)
 std::string WQDLibrary::keyOf(const Core::URI& location)
 {
 	std::string key = location.getFilePath();
+	// What std::tolower answers in the thread's locale, read from the locale's table once for the
+	// key instead of through a call per byte.
+	const int32_t* lower = *__ctype_tolower_loc();
 	for(char& c : key)
-		c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+		c = static_cast<char>(lower[static_cast<unsigned char>(c)]);
 	return key;
 }
 

@@ -4,6 +4,7 @@
 
 #include "library/WQDState.h"
 
+#include "archive/ResourceEntryFinder.h"
 #include "base/ToUtf8String.h"
 #include "library/ApplicationLog.h"
 #include "library/ContainerTextEntries.h"
@@ -20,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 
 namespace Quillmark {
 
@@ -82,6 +84,61 @@ std::string text8(const String& text)
 	return toUtf8String(text);
 }
 
+// A container the walk has open, read the lean way: its information and text entries straight
+// from the blocks that opening reads, with no archive object, entry tree or path. False, with
+// the entry and the texts as they were, where the full opening must decide (and say what is
+// wrong).
+bool readContainerLean(WQDScanEntry& entry, WQD::ContainerTexts& texts)
+{
+	if(!entry.openedFile)
+		return false;
+	ResourceEntryFinder finder;
+	QuMedia::ArchiveInfo info;
+	if(!finder.read(*entry.openedFile) || !QuMedia::RodaridPack::readFoundArchiveInfo(finder, *entry.openedFile, info) ||
+	   !WQD::readContainerTexts(finder, *entry.openedFile, texts))
+	{
+		texts = WQD::ContainerTexts();
+		return false;
+	}
+	return info.copyTo(&entry.archiveInfo);
+}
+
+// The family, the replacements and what the location entry or, without one, the family rules
+// say, from the container's information and texts.
+bool takeContainerTexts(WQDScanEntry& entry, WQD::ContainerTexts& texts, Core::String* errorText)
+{
+	entry.familyIndex = WQD::getFamilyIndex(entry.archiveInfo);
+	entry.replacements = std::move(texts.replacements);
+	if(texts.hasLocation)
+	{
+		entry.locationWord = texts.location;
+		if(texts.locationRefused)
+			WQD::log("  location word refused (not a folder name) in '" + entry.resolvedLocation.path() + "'", 0);
+		if(texts.hasPermissions)
+		{
+			std::string words = text8(texts.permissions);
+			entry.denyRemove = containsIgnoringCase(words, "DenyRemove");
+			entry.denyMove = containsIgnoringCase(words, "DenyMove");
+			entry.hidden = containsIgnoringCase(words, "Hide");
+		}
+		entry.dependencies = std::move(texts.dependencies);
+		return true;
+	}
+	if(entry.familyIndex == WQD::kNoFamily && !WQD::getSupportAnyFamily())
+	{
+		appendMessage(errorText, entry.resolvedLocation, "' is of an unsupported product family.\n");
+		return false;
+	}
+	entry.locationWord.assign("");
+	if(entry.familyIndex != WQD::kNoFamily && WQD::usesFamilyLocationWord(entry.archiveInfo))
+		if(const char8* word = WQDLibrary::getLegacyLocationWord(entry.familyIndex))
+			entry.locationWord.assign(word);
+	entry.legacy = true;
+	entry.hidden = WQD::isProtectedFactoryArchive(entry.archiveInfo);
+	entry.denyRemove = entry.denyMove = WQD::isProtectedFactoryArchiveTwin(entry.archiveInfo);
+	return true;
+}
+
 } // namespace
 
 bool WQDState::_openKPXSound(WQDScanEntry& entry, Core::String* errorText)
@@ -107,6 +164,8 @@ bool WQDState::_openKPXSound(WQDScanEntry& entry, Core::String* errorText)
 			bank->close();
 		bank->release();
 	}
+	else if(WQD::ContainerTexts texts; readContainerLean(entry, texts))
+		ok = takeContainerTexts(entry, texts, errorText);
 	else
 	{
 		auto* pack = new QuMedia::RodaridPack(path);
@@ -129,37 +188,8 @@ bool WQDState::_openKPXSound(WQDScanEntry& entry, Core::String* errorText)
 			              "' could access archive info.\nIt is propably corrupted. Please get a new copy.\n");
 		else
 		{
-			entry.familyIndex = WQD::getFamilyIndex(entry.archiveInfo);
-			WQD::readReplacements(pack, entry.replacements);
-			bool refused = false;
-			if(WQD::readLocationText(pack, entry.locationWord, &refused))
-			{
-				if(refused)
-					WQD::log("  location word refused (not a folder name) in '" + entry.resolvedLocation.path() + "'", 0);
-				String permissions;
-				if(WQD::readPermissionsText(pack, permissions))
-				{
-					std::string words = text8(permissions);
-					entry.denyRemove = containsIgnoringCase(words, "DenyRemove");
-					entry.denyMove = containsIgnoringCase(words, "DenyMove");
-					entry.hidden = containsIgnoringCase(words, "Hide");
-				}
-				WQD::readDependencies(pack, entry.dependencies);
-				ok = true;
-			}
-			else if(entry.familyIndex == WQD::kNoFamily && !WQD::getSupportAnyFamily())
-				appendMessage(errorText, entry.resolvedLocation, "' is of an unsupported product family.\n");
-			else
-			{
-				entry.locationWord.assign("");
-				if(entry.familyIndex != WQD::kNoFamily && WQD::usesFamilyLocationWord(entry.archiveInfo))
-					if(const char8* word = WQDLibrary::getLegacyLocationWord(entry.familyIndex))
-						entry.locationWord.assign(word);
-				entry.legacy = true;
-				entry.hidden = WQD::isProtectedFactoryArchive(entry.archiveInfo);
-				entry.denyRemove = entry.denyMove = WQD::isProtectedFactoryArchiveTwin(entry.archiveInfo);
-				ok = true;
-			}
+			WQD::readContainerTexts(pack, texts);
+			ok = takeContainerTexts(entry, texts, errorText);
 		}
 		pack->lendFile(nullptr);
 		if(pack->isOpen())

@@ -1,12 +1,16 @@
+#include "archive/ArchiveFileStream.h"
 #include "archive/FResourceArchive.h"
+#include "archive/ResourceEntryFinder.h"
 #include "base/Buffer.h"
 #include "files/FMemoryStream.h"
 #include "library/ContainerTextEntries.h"
+#include "library/RodaridPack.h"
 #include "library/tests/support/ContainerFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace Quillmark;
 using namespace Quillmark::LibraryFixtures;
@@ -223,4 +227,192 @@ TEST_F(ContainerTextEntriesTest, TextEntriesAreCutIntoLinesAsAStreamReadsLines)
 			EXPECT_EQ(utf8Text(text), streamLines(bytes, before)) << bytes.substr(0, 40) << " after '" << before << "'";
 			archive->release();
 		}
+}
+
+namespace {
+
+// What a scan takes from a container: the information's fields and the text entries.
+struct ScanReading
+{
+	bool ok = false;
+	std::vector<std::string> info;
+	WQD::ContainerTexts texts;
+};
+
+std::vector<std::string> fieldsOf(const QuMedia::ArchiveInfo& info)
+{
+	std::vector<std::string> fields;
+	for(int32 field = 0; field < QuMedia::ArchiveInfo::kFieldCount; field++)
+		fields.push_back(utf8Text(info.get(QuMedia::ArchiveInfo::Field(field))));
+	fields.push_back(utf8Text(info.getGUIDText()));
+	return fields;
+}
+
+// As the scan opens a container in full.
+ScanReading readInFull(const std::string& path)
+{
+	ScanReading reading;
+	auto* pack = new QuMedia::RodaridPack(path);
+	pack->setFlags((pack->getFlags() & ~FFileArchive::kBuffered) | FFileArchive::kNoSweep | FFileArchive::kKeepOpeningBlocks);
+	QuMedia::ArchiveInfo info;
+	if(pack->open() && pack->getArchiveInfo(&info))
+	{
+		reading.ok = true;
+		reading.info = fieldsOf(info);
+		WQD::readContainerTexts(pack, reading.texts);
+	}
+	pack->release();
+	return reading;
+}
+
+// The lean way; not ok where it leaves the container to the full opening.
+ScanReading readLean(const std::string& path)
+{
+	ScanReading reading;
+	ArchiveFileStream* file =
+	    ArchiveFileStream::open(path, ArchiveFileStream::kRead | ArchiveFileStream::kNoBlock | ArchiveFileStream::kSizeAtOpen);
+	if(!file)
+		return reading;
+	ResourceEntryFinder finder;
+	QuMedia::ArchiveInfo loaded, info;
+	if(finder.read(*file) && QuMedia::RodaridPack::readFoundArchiveInfo(finder, *file, loaded) &&
+	   WQD::readContainerTexts(finder, *file, reading.texts) && loaded.copyTo(&info))
+	{
+		reading.ok = true;
+		reading.info = fieldsOf(info);
+	}
+	file->closeHandle();
+	file->release();
+	return reading;
+}
+
+// A version-3 archive of records as they are stored, with no engine named: folder records
+// (flags 1, ".." ends a folder) and file records with their bytes.
+struct RawRecord
+{
+	int32 flags;
+	std::string name;
+	std::string data;
+};
+
+std::string rawArchive(const std::vector<RawRecord>& records)
+{
+	std::string bytes = "Quillmark Resource File\r\n";
+	std::string directory;
+	auto put = [&directory](uint64 value, int count) {
+		for(int i = 0; i < count; i++)
+			directory.push_back(char(value >> (8 * i)));
+	};
+	for(const RawRecord& record : records)
+	{
+		put(uint32(record.flags), 4);
+		put(record.data.empty() ? 0 : bytes.size(), 8);
+		put(record.data.size(), 8);
+		directory += record.name;
+		directory.push_back('\0');
+		bytes += record.data;
+	}
+	std::string trailer(32, '\0');
+	for(uint32 value : {uint32(directory.size()), uint32(records.size()), uint32(FResourceArchive::kTrailerSize)})
+		for(int i = 0; i < 4; i++)
+			trailer.push_back(char(value >> (8 * i)));
+	return bytes + directory + trailer + "VQA3";
+}
+
+} // namespace
+
+TEST_F(ContainerTextEntriesTest, TheLeanReadingGivesWhatTheFullOpeningGivesOrLeavesTheContainerToIt)
+{
+	QuMedia::ArchiveInfo sample = sampleInfo(3);
+	const std::string document = infoDocument(sample);
+	QuMedia::ArchiveInfo other = sampleInfo(4);
+	const std::string otherDocument = infoDocument(other);
+	const std::string guids = std::string(kGUIDA) + "\r\n" + kGUIDB + "\n";
+	auto withTexts = [&](ContainerFixture fixture) {
+		return fixture.textEntry("kpxsoundlocation.txt", "Strings")
+		    .textEntry("permissions.txt", "DenyRemove\nHide")
+		    .textEntry("kpxsounddependencies.txt", guids)
+		    .textEntry("replacements.txt", kGUIDB);
+	};
+	auto fixtureWith = [](InfoEntries infoEntries) {
+		ContainerFixture fixture;
+		fixture.infoEntries = infoEntries;
+		return fixture;
+	};
+	ContainerFixture manyEntries = withTexts(ContainerFixture());
+	for(int i = 0; i < 300; i++)
+		manyEntries.add("Samples/sample " + std::to_string(i) + ".wav", "x");
+	ContainerFixture infoInTheMiddle = fixtureWith(InfoEntries::kNone);
+	infoInTheMiddle.add("Samples/a.bin", randomBytes(9000)).add(".quillmark/archive_info.xml", document);
+	infoInTheMiddle.add("Samples/b.bin", randomBytes(9000));
+	ContainerFixture compressedInfo = fixtureWith(InfoEntries::kNone);
+	compressedInfo.add(".quillmark/archive_info.xml", document + std::string(2000, ' '), true);
+	const RawRecord folderEnd{1, "..", ""};
+	const std::string mark = "\xEF\xBB\xBF";
+	std::string manyRecords = rawArchive({{1, ".quillmark", ""}, {2, "archive_info.xml", document}, folderEnd});
+	manyRecords[manyRecords.size() - 12] = '\xE8';
+	manyRecords[manyRecords.size() - 11] = '\x03';
+
+	struct Case
+	{
+		const char* what;
+		std::string bytes; // the container's bytes, or empty for the fixture
+		ContainerFixture fixture;
+		bool lean;         // whether the lean reading takes it
+		bool opens = true; // whether the full opening reads it
+	};
+	const Case cases[] = {
+	    {"all four text entries", "", withTexts(ContainerFixture()), true},
+	    {"no location entry", "", ContainerFixture().textEntry("replacements.txt", kGUIDA).textEntry("permissions.txt", "Hide"), true},
+	    {"a location word held back", "", ContainerFixture().textEntry("kpxsoundlocation.txt", "../Up"), true},
+	    {"an empty location entry", "", ContainerFixture().textEntry("kpxsoundlocation.txt", ""), true},
+	    {"the information under its old name", "", withTexts(fixtureWith(InfoEntries::kArchiveXml)), true},
+	    {"both information entries", "", fixtureWith(InfoEntries::kBoth), true},
+	    {"a compressed text entry", "",
+	     ContainerFixture().textEntry("kpxsoundlocation.txt", "Keys").textEntry("permissions.txt", sampleText(600), true), true},
+	    {"a directory larger than the end block", "", manyEntries, true},
+	    {"the information in neither block", "", infoInTheMiddle, true},
+	    {"a compressed information entry", "", compressedInfo, false},
+	    {"no information", "", withTexts(fixtureWith(InfoEntries::kNone)), false, false},
+	    {"names in other case", rawArchive({{1, ".QUILLMARK", ""}, {2, "Archive_Info.XML", document},
+	                                        {2, "KPXSOUNDLOCATION.TXT", "Keys"}, folderEnd}), {}, true},
+	    {"the exact name before one in other case",
+	     rawArchive({{1, ".Quillmark", ""}, {2, "archive_info.xml", otherDocument}, folderEnd,
+	                 {1, ".quillmark", ""}, {2, "ARCHIVE_INFO.XML", otherDocument}, {2, "archive_info.xml", document}, folderEnd}),
+	     {}, true},
+	    {"a file of the folder's name first",
+	     rawArchive({{2, ".quillmark", "x"}, {1, ".quillmark", ""}, {2, "archive_info.xml", document}, folderEnd}), {}, false, false},
+	    {"names behind a byte order mark",
+	     rawArchive({{1, mark + ".quillmark", ""}, {2, mark + "archive_info.xml", document},
+	                 {2, mark + "permissions.txt", "DenyMove"}, {2, "kpxsoundlocation.txt", ""}, folderEnd}), {}, true},
+	    {"a name outside ASCII",
+	     rawArchive({{1, mark + ".quillmar\xE2\x84\xAA", ""}, {2, "archive_info.xml", document}, folderEnd,
+	                 {1, ".quillmark", ""}, {2, "archive.xml", otherDocument}, {2, mark + "Arch\xC3\xAFve_info.xml", ""}, folderEnd}),
+	     {}, true},
+	    {"a folder ended by a terminator behind a mark",
+	     rawArchive({{1, "Samples", ""}, {2, "a.wav", "x"}, {1, mark + "..", ""}, {1, ".quillmark", ""},
+	                 {2, "archive_info.xml", document}, folderEnd}), {}, true},
+	    {"more records counted than the directory holds", manyRecords, {}, true},
+	    {"no trailer", "Quillmark Resource File\r\n" + document, {}, false, false},
+	};
+	for(const Case& item : cases)
+	{
+		SCOPED_TRACE(item.what);
+		std::string path = root / ("lean" + std::to_string(++count) + ".kpxsound");
+		ASSERT_TRUE(item.bytes.empty() ? writeContainer(path, item.fixture) : writeBytes(path, item.bytes));
+		ScanReading full = readInFull(path);
+		ScanReading lean = readLean(path);
+		EXPECT_EQ(full.ok, item.opens);
+		EXPECT_EQ(lean.ok, item.lean);
+		if(!lean.ok || !full.ok)
+			continue;
+		EXPECT_EQ(lean.info, full.info);
+		EXPECT_EQ(lean.texts.replacements, full.texts.replacements);
+		EXPECT_EQ(lean.texts.hasLocation, full.texts.hasLocation);
+		EXPECT_EQ(lean.texts.locationRefused, full.texts.locationRefused);
+		EXPECT_EQ(utf8Text(lean.texts.location), utf8Text(full.texts.location));
+		EXPECT_EQ(lean.texts.hasPermissions, full.texts.hasPermissions);
+		EXPECT_EQ(utf8Text(lean.texts.permissions), utf8Text(full.texts.permissions));
+		EXPECT_EQ(lean.texts.dependencies, full.texts.dependencies);
+	}
 }

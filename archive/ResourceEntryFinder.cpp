@@ -1,0 +1,251 @@
+#include "archive/ResourceEntryFinder.h"
+
+#include "archive/ResourceCompression.h"
+#include "archive/ResourceRecordReader.h"
+#include "base/String.h"
+#include "files/FStream.h"
+
+#include <cstring>
+
+namespace Quillmark {
+
+namespace {
+
+int32 littleEndianInt32(const uint8* b)
+{
+	return static_cast<int32>(uint32(b[0]) | uint32(b[1]) << 8 | uint32(b[2]) << 16 | uint32(b[3]) << 24);
+}
+
+// Reads as much of count as the stream gives at its position, as the archive's opening does.
+int64 readFully(FStream& file, void* out, int64 count)
+{
+	int64 done = file.readRaw(out, count);
+	return done > 0 ? done : 0;
+}
+
+// ASCII without the two signs that Shift-JIS reads otherwise: such a name is its bytes widened
+// in every code page (see StringConvert::toUtf16).
+bool isPlainName(const uint8* bytes, int64 length)
+{
+	for(int64 i = 0; i < length; i++)
+		if(bytes[i] >= 0x80 || bytes[i] == '\\' || bytes[i] == '~')
+			return false;
+	return true;
+}
+
+// A byte order mark before the name only says that the name is UTF-8.
+bool hasMark(const uint8* bytes, int64 length)
+{
+	return length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
+}
+
+bool equalsAscii(const uint8* bytes, size_t length, std::string_view text, bool ignoreCase)
+{
+	if(length != text.size())
+		return false;
+	for(size_t i = 0; i < length; i++)
+	{
+		char8 a = static_cast<char8>(bytes[i]);
+		char8 b = text[i];
+		if(ignoreCase ? ConstString::toLower8(a) != ConstString::toLower8(b) : a != b)
+			return false;
+	}
+	return true;
+}
+
+} // namespace
+
+bool ResourceEntryFinder::read(FStream& file)
+{
+	items.clear();
+	directory.clear();
+	headCount = tailCount = tailStart = 0;
+	version = 0;
+	headCount = file.seek(0, IBStream::kSeekSet) == 0 ? readFully(file, head.data(), static_cast<int64>(head.size())) : 0;
+	if(!FResourceArchive::checkHeaderLine(head.data(), headCount))
+		return false;
+	fileSize = file.seek(0, IBStream::kSeekEnd);
+	if(fileSize > headCount)
+	{
+		const int64 block = static_cast<int64>(tail.size());
+		tailStart = fileSize - block > headCount ? fileSize - block : headCount;
+		tailCount = file.seek(tailStart, IBStream::kSeekSet) == tailStart ? readFully(file, tail.data(), fileSize - tailStart) : 0;
+	}
+	uint8 code[4];
+	if(fileSize < FResourceArchive::kHeaderSize + FResourceArchive::kTrailerSize ||
+	   readOpeningBytes(file, fileSize - 4, code, 4) != 4)
+		return false;
+	if(std::memcmp(code, "VQA2", 4) == 0)
+		version = 2;
+	else if(std::memcmp(code, "VQA3", 4) == 0)
+		version = 3;
+	else
+		return false;
+	char8 idText[33] = {};
+	if(readOpeningBytes(file, fileSize - FResourceArchive::kTrailerSize, idText, 32) != 32)
+		return false;
+	FUID classId;
+	if(classId.fromString(idText) && classId.isValid())
+	{
+		// Opening fails without the engine the archive names; nothing here is decompressed.
+		ResourceCompressionEngine* engine = ResourceCompression::create(&classId, nullptr);
+		bool usable = engine && engine->isTypeOf("FCompressionEngine");
+		if(engine)
+			engine->release();
+		if(!usable)
+			return false;
+	}
+	uint8 sizes[12];
+	if(readOpeningBytes(file, fileSize - 16, sizes, 12) != 12)
+		return false;
+	int32 directorySize = littleEndianInt32(sizes);
+	int32 recordCount = littleEndianInt32(sizes + 4);
+	int32 trailerSize = littleEndianInt32(sizes + 8);
+	int64 start = fileSize - static_cast<int64>(trailerSize) - static_cast<int64>(directorySize);
+	// A directory that does not lie inside the file reads as an empty one.
+	if(directorySize <= 0 || trailerSize < 0 || start < 0 || start + directorySize > fileSize)
+		return true;
+	if(const uint8* kept = inBlocks(start, directorySize))
+	{
+		readEntries(kept, directorySize, recordCount);
+		return true;
+	}
+	directory.resize(static_cast<size_t>(directorySize));
+	int64 count = readOpeningBytes(file, start, directory.data(), directorySize);
+	if(count > 0)
+		readEntries(directory.data(), count, recordCount);
+	return true;
+}
+
+const uint8* ResourceEntryFinder::inBlocks(int64 offset, int64 count) const
+{
+	if(offset < 0 || count < 0)
+		return nullptr;
+	if(count <= headCount && offset <= headCount - count)
+		return head.data() + offset;
+	if(tailCount > 0 && offset >= tailStart && count <= tailStart + tailCount - offset)
+		return tail.data() + (offset - tailStart);
+	return nullptr;
+}
+
+int64 ResourceEntryFinder::readOpeningBytes(FStream& file, int64 offset, void* out, int64 count) const
+{
+	if(const uint8* kept = inBlocks(offset, count))
+	{
+		std::memcpy(out, kept, static_cast<size_t>(count));
+		return count;
+	}
+	if(file.seek(offset, IBStream::kSeekSet) != offset)
+		return 0;
+	return readFully(file, out, count);
+}
+
+void ResourceEntryFinder::readEntries(const uint8* data, int64 size, int32 count)
+{
+	// As FResourceArchive::readEntries: the same bound on the records, the same end at a
+	// terminator of the root and the same depth.
+	int64 smallest = version >= 3 ? 21 : 13;
+	int64 left = count;
+	if(left > size / smallest)
+		left = size / smallest;
+	ResourceRecordReader reader(data, size);
+	std::vector<int32> folders{-1};
+	std::u16string units;
+	while(left > 0 && !reader.atEnd())
+	{
+		ResourceRecordReader::Fields fields;
+		if(!reader.next(fields, version))
+			break;
+		left--;
+		const uint32 mark = hasMark(fields.name, fields.nameLength) ? 3 : 0;
+		Item item{{fields.flags, fields.offset, fields.stored, fields.uncompressed},
+		          folders.back(),
+		          fields.name,
+		          static_cast<uint32>(fields.nameLength),
+		          mark,
+		          isPlainName(fields.name + mark, fields.nameLength - mark)};
+		if(!item.record.isFolder())
+		{
+			items.push_back(item);
+			continue;
+		}
+		bool terminator;
+		if(item.plain)
+			terminator = equalsAscii(item.name + mark, item.nameLength - mark, "..", false);
+		else
+		{
+			ResourceRecordReader::decodeName(fields.name, fields.nameLength, units);
+			terminator = units == u"..";
+		}
+		if(terminator)
+		{
+			if(folders.size() == 1)
+				break;
+			folders.pop_back();
+			continue;
+		}
+		items.push_back(item);
+		if(folders.size() > FResourceArchive::kMaxNesting)
+			break;
+		folders.push_back(static_cast<int32>(items.size() - 1));
+	}
+}
+
+int32 ResourceEntryFinder::findChild(int32 parent, std::string_view name) const
+{
+	// Names that are not plain are compared as the archive compares its entries' names.
+	String wide;
+	std::u16string units;
+	for(bool ignoreCase : {false, true})
+		for(size_t i = 0; i < items.size(); i++)
+		{
+			const Item& item = items[i];
+			if(item.parent != parent)
+				continue;
+			bool same;
+			if(item.plain)
+				same = equalsAscii(item.name + item.markLength, item.nameLength - item.markLength, name, ignoreCase);
+			else
+			{
+				if(wide.isEmpty())
+				{
+					wide.assign(std::string(name).c_str());
+					wide.toWideString();
+				}
+				ResourceRecordReader::decodeName(item.name, item.nameLength, units);
+				String other(units.c_str());
+				same = other.compare(wide, ignoreCase ? kCaseInsensitive : kCaseSensitive) == 0;
+			}
+			if(same)
+				return static_cast<int32>(i);
+		}
+	return -1;
+}
+
+const ResourceEntryFinder::Record* ResourceEntryFinder::find(std::string_view folder, std::string_view name) const
+{
+	int32 parent = findChild(-1, folder);
+	int32 found = parent < 0 ? -1 : findChild(parent, name);
+	return found < 0 ? nullptr : &items[static_cast<size_t>(found)].record;
+}
+
+bool ResourceEntryFinder::storedBytes(FStream& file, const Record& record, std::string_view& bytes, std::string& spill) const
+{
+	if(record.isFolder() || (record.isCompressed() && record.stored > 0))
+		return false;
+	if(record.offset < 0 || record.stored < 0 || record.offset > fileSize || record.stored > fileSize - record.offset)
+		return false;
+	if(const uint8* kept = inBlocks(record.offset, record.stored))
+	{
+		bytes = std::string_view(reinterpret_cast<const char8*>(kept), static_cast<size_t>(record.stored));
+		return true;
+	}
+	spill.resize(static_cast<size_t>(record.stored));
+	if(file.seek(record.offset, IBStream::kSeekSet) != record.offset ||
+	   readFully(file, spill.data(), record.stored) != record.stored)
+		return false;
+	bytes = spill;
+	return true;
+}
+
+} // namespace Quillmark
