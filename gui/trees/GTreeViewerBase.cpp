@@ -803,12 +803,6 @@ bool GTreeViewerBase::onMouseExit(const Point& where)
 	return GViewer::onMouseExit(where);
 }
 
-bool GTreeViewerBase::onKeyDown(const UKeyCode& key)
-{
-	clearHover();
-	return GViewer::onKeyDown(key);
-}
-
 // ---- changes ----
 
 void GTreeViewerBase::update(CmObject* changed, int32 message)

@@ -214,6 +214,21 @@ public:
 	void setEditControlAt(UView* control, const Rect& rect, int32 state);
 	void setEditTarget(GTreeEntry* entry, int32 column);
 
+	// ---- keys and type-ahead ----
+	// The focus navigation codes the viewer serves now.
+	virtual Structures::UInt32List getNavigationDirections();
+	// 0 when the viewer handled the code, 1 when it did not.
+	virtual int32 navigate(int32 code);
+	Structures::UInt32List getFocusActions() override { return getNavigationDirections(); }
+	tresult handleFocusAction(uint32 action) override;
+	// On: a key selector over the viewer's rows (one is kept); off: none.
+	void setTypeAhead(bool on);
+	UKeySelector* getKeySelector() const { return keySelector.get(); }
+	// The context is a row walker of the viewer's, deleted by `selectItem`.
+	bool getCurrentItem(int32& index, int64& context, String& text) override;
+	bool getNextItem(int32& index, int64& context, String& text) override;
+	void selectItem(int32 index, int64 context) override;
+
 	// ---- commands and the inline rename ----
 	// "Interpret"/"CanInterpret" of the "Edit" commands and "Toggle Selection", and
 	// "ResetEditControl"; everything else goes to the viewer base.
@@ -251,7 +266,8 @@ public:
 	bool onMouseMoved(const Point& where) override;
 	bool onMouseEnter(const Point& where) override;
 	bool onMouseExit(const Point& where) override;
-	// A key clears the hover pair first.
+	// Type-ahead, "+" and "-", Return, Escape and Command-Up/Down; the rest goes to the
+	// informer with the focus entry.
 	bool onKeyDown(const UKeyCode& key) override;
 	UI::IFocusable* getFocusable() override;
 	void focusGained() override;
@@ -288,6 +304,14 @@ protected:
 	bool isDrawnSelected(GTreeEntry* entry);
 
 private:
+	// Command-Up and Command-Down: the focus moves, the selection stays.
+	bool moveFocusOnly(bool up);
+	// Up, Down, Page Up and Page Down.
+	int32 moveFocusRow(int32 code);
+	// "Add Up" and "Add Down".
+	int32 extendSelection(bool up);
+	// From the first row again, past a hidden root.
+	void restartRowWalk(GTreeIterator& walk) const;
 	int32 interpretEdit(GAction* action, bool checkOnly, FMessage* message);
 	void paste(GAction* action);
 	void openFocusEntry();
@@ -302,6 +326,7 @@ private:
 	int32 options = 0;
 	UColumnList* columnList = nullptr; // one reference
 	IPtr<GTreeEntry> focusEntry;
+	IPtr<UKeySelector> keySelector;
 	IPtr<UView> editControl;
 	IPtr<GTreeEntry> editEntry;
 	int32 editColumn = 0;
