@@ -212,6 +212,7 @@ public:
 	int32 setEditControl(UView* control);
 	// The viewer keeps its own copy of the rect.
 	void setEditControlAt(UView* control, const Rect& rect, int32 state);
+	// The entry and column an activation edits; no edit is in progress.
 	void setEditTarget(GTreeEntry* entry, int32 column);
 
 	// ---- keys and type-ahead ----
@@ -276,8 +277,12 @@ public:
 	bool removed(UView* parent) override;
 
 protected:
-	// The right edge of the rename editor over a label; the label's own in the base.
-	virtual int32 getRenameRight(const Rect& label) { return label.right; }
+	// The right edge of the rename editor over a label, the editor's left edge given; the
+	// label's own in the base.
+	virtual int32 getRenameRight(const Rect& label, int32 left) { return label.right; }
+	// In a window that has its platform window.
+	bool isInLiveWindow() const;
+	UndoRedo::IUndoManager* undoManager() const;
 	// The label rect of the focus entry, to the viewer's width with fullRowWidth.
 	bool getFocusLabelRect(Rect& rect);
 
@@ -320,7 +325,6 @@ private:
 	void redrawInformerViewers(bool includingThis);
 	// The entry's own name, or the informer's name of its data object.
 	const char16* displayName(GTreeEntry* entry) const;
-	UndoRedo::IUndoManager* undoManager() const;
 
 	GTreeInformer* informer = nullptr; // one reference
 	int32 options = 0;

@@ -1,0 +1,90 @@
+#pragma once
+// The tree viewer proper: the shown entries of a tree in depth-first order, each row indented by
+// its depth, with tree lines, expander boxes, an optional column list and one opened folder
+// entry (the folder a linked folder viewer lists: selecting a folder opens it, selecting a leaf
+// opens its parent).
+
+#include "gui/trees/GTreeViewerBase.h"
+
+namespace Quillmark {
+
+class GTreeViewer : public GTreeViewerBase
+{
+public:
+	SW_OBJECT_CLASS(GTreeViewer, GTreeViewerBase)
+
+	// The creation flags carry the option bits, with 0x1 meaning "hideLeaves".
+	GTreeViewer(const Rect& frame, GTreeInformer* informer, int32 creationFlags);
+	~GTreeViewer() override;
+
+	// A viewer of its own over the same informer with the same options, columns and opened
+	// entry; no edit, no focus, no selection.
+	CmObject* clone() const override;
+
+	GTreeEntry* getOpenedEntry() const { return openedEntry.get(); }
+	void openEntry(GTreeEntry* entry, bool keepOpenPath);
+	// A folder named "New Folder" under the parent, as one undoable step, with its name open for
+	// editing.
+	void newFolder(GTreeEntry* parent);
+	void expandAll(bool expand);
+	virtual bool toggleFocusExpanded();
+
+	// ---- geometry ----
+	// The summed widths of the visible columns before the informer's name column.
+	int32 getNameColumnLeft() const;
+	int32 getDepthX(int32 depth) const;
+	// The expander's square in the cell at (x, y).
+	Rect getExpanderBox(int32 x, int32 y) const;
+	// The informer's scheme draws the expander into the cell left of x.
+	bool drawExpanderAt(GTK::IDevice& port, int32 x, int32 y, bool expanded, bool hover);
+
+	// ---- the base's row operations ----
+	void selectEntry(GTreeEntry* entry, bool collapseOldPath, bool scroll, bool select) override;
+	GTreeEntry* getDropEntry() override;
+	void selectAll(bool select) override;
+	bool activateFocusEntry(int32 code) override;
+	void calcRodaridSize(Rect& rect) override;
+	bool selectParent() override;
+	GTreeIterator* newRowIterator() override;
+	bool getEntryRect(const RowInfo& info, Rect& rect) override;
+	int32 getRowCount() override;
+	int32 getRowTop(int32 row) override;
+	int32 getRowAt(int32 y) override;
+	void navigateHorizontally(bool left) override;
+	void expandFocusEntry(bool expand) override;
+	void invalidateRow(const RowInfo& info) override;
+	void selectRowEntry(const RowInfo& info, const Rect& rect, bool exclusive) override;
+	void deselectRowEntry(const RowInfo& info, const Rect& rect) override;
+
+	// ---- view operations ----
+	using GTreeViewerBase::update;
+	void update(CmObject* changed, int32 message) override;
+	bool hasTooltip() const override;
+	// The entry's name where the name column is too narrow for its label.
+	bool getTooltip(const Point& where, String& text);
+
+	// The rows' walker flags: shown entries, into expanded ones, leaves with showLeaves.
+	int32 rowWalkFlags() const;
+
+protected:
+	// Right of the label by 5, to the name column's or the visible edge, 60 wide at least.
+	int32 getRenameRight(const Rect& label, int32 left) override;
+
+private:
+	// Clears the tree's opened flag of the opened entry, which the viewer keeps.
+	void closeOpenedEntry();
+	// The entry becomes the opened entry with the tree's flag set.
+	void setOpenedEntry(GTreeEntry* entry);
+	// Each ancestor whose own parent is an entry, from the entry's parent up.
+	void collapseAncestors(GTreeEntry* entry);
+	// The entry ancestors, from the topmost down.
+	void expandAncestors(GTreeEntry* entry);
+	void updateAndScrollTo(GTreeEntry* entry);
+	// The label rect, to the viewer's width with fullRowWidth.
+	bool labelRect(GTreeEntry* entry, RowInfo& info, Rect& rect);
+	void updateFromEntry(GTreeEntry* entry, int32 message);
+
+	IPtr<GTreeEntry> openedEntry;
+};
+
+} // namespace Quillmark
