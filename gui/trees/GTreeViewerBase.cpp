@@ -982,8 +982,14 @@ int32 GTreeViewerBase::setEditControl(UView* control)
 			value->setListener(static_cast<CmObject*>(this), takeEditTag(), false);
 		}
 		if(auto* display = castTo<UTextDisplay>(control))
+		{
+			if(display->getAlignment() == 0)
+				display->setAlignment(UTextDisplay::kAlignLeft);
+			if(ITreeScheme* scheme = getTreeScheme())
+				display->setBackgroundBrush(GTK::Brush(scheme->getBackgroundColor()));
 			if(const GTK::Font* font = informer ? informer->getTextFont() : nullptr)
 				display->setTextStyle(*font);
+		}
 		// The child reference is the caller's; the viewer holds its own.
 		addView(control);
 		control->addDependent(this);

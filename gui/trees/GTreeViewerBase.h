@@ -11,6 +11,7 @@
 #include "gui/trees/GViewer.h"
 
 #include <memory>
+#include <vector>
 
 namespace Quillmark {
 
@@ -29,6 +30,7 @@ class GTreeSelection;
 class IDataPackage;
 class ITreeScheme;
 class UColumnList;
+class UDragPack;
 class GAction;
 namespace UndoRedo {
 class IUndoManager;
@@ -243,6 +245,35 @@ public:
 	// Each editor's value gets its own tag: -1000 down to -10000, then -1000 again.
 	static int32 takeEditTag();
 
+	// ---- mouse selection and drag and drop ----
+	// Selects by a mouse-down at the point and follows the mouse while the button is held.
+	// False when the button went up on the row it went down on; true when the click needs no
+	// further handling (no row, a toggle, a drag ending on another row, a cancel).
+	bool mouseSelect(const Point& point, bool keepToggled);
+	// Drags the selection; returns when the drag is over.
+	void startDrag();
+	// Also makes the accepting entry the informer's drop target.
+	bool checkDrop(const Point& point, UDragPack* drag) override;
+	bool onDragMove(UI::IDragInfo* data) override;
+	bool onDragLeave(UI::IDragInfo* data) override;
+	uint8 onDrop(UI::IDragInfo* data) override;
+	// The drop hover follows the point, then the drop test runs.
+	bool onDragMove(const Point& point, UDragPack* drag);
+	// 0 nothing dropped, 1 moved (or taken by the informer), 2 copied or inserted.
+	int32 onDrop(const Point& point, UDragPack* drag);
+	// The row a drag hovers over; -1 for none.
+	int32 getDragHoverRow() const;
+	// What the drag's modifier callback compares the modifiers with.
+	int32 getCopyModifier() const { return copyModifier; }
+	int32 getOtherModifier() const { return otherModifier; }
+	void setDragModifiers(int32 copy, int32 other)
+	{
+		copyModifier = copy;
+		otherModifier = other;
+	}
+	// Every tree viewer's drag image comes from a fresh default renderer from now on.
+	static void installDefaultDragIconRenderer();
+
 	// ---- drawing ----
 	// The entry's label: icon, text, highlight and focus frame; answers the width used.
 	int32 drawEntry(GTK::IDevice& port, const Rect& rect, GTreeEntry* entry, bool noHighlight, bool drawFocus,
@@ -317,8 +348,24 @@ private:
 	int32 extendSelection(bool up);
 	// From the first row again, past a hidden root.
 	void restartRowWalk(GTreeIterator& walk) const;
+	// The drag hover state with its expand timer, made on the first hover.
+	class DropHover;
+	struct DropHoverDeleter
+	{
+		void operator()(DropHover* hover) const;
+	};
+	DropHover& dropHoverState();
+	// Objects with a selection first, else the objects of the drag data from last to first.
+	void collectDraggedObjects(UDragPack* drag, std::vector<IPtr<CmObject>>& objects);
+	int32 dropOwnEntries(GTreeEntry* target, GTreeEntry* dropParent, int32 index, bool copy);
+	int32 dropObjects(UDragPack* drag, GTreeEntry* target, GTreeEntry* dropParent, int32 index);
+	// Puts the prepared objects into the target: directly into a loaded one, else through insert
+	// commands under the title "Insert" (entries of a tree go in as copies).
+	void insertPrepared(GTreeEntry* target, CmLinkedList& prepared, GAction* action);
+
 	int32 interpretEdit(GAction* action, bool checkOnly, FMessage* message);
-	void paste(GAction* action);
+	// The clipboard's objects, last first, that the focus entry takes.
+	void paste(GAction* action, const std::vector<IPtr<CmObject>>& pasted);
 	void openFocusEntry();
 	// The rename commit, from the editor's value.
 	void commitRename(Binding::Value* value);
@@ -340,6 +387,9 @@ private:
 	int32 hoverRow = -1;
 	int32 hoverColumn = -1;
 	int32 dropPosition = kNoDrop;
+	std::unique_ptr<DropHover, DropHoverDeleter> dropHover;
+	int32 copyModifier = 2;
+	int32 otherModifier = 0;
 	bool settingEditControl = false;
 };
 
