@@ -48,6 +48,11 @@ public:
 	}
 	bool isColumnClickable(int32 column) override { return column != unclickableColumn; }
 	void selectionChanged(CmObject*) override { selectionChanges++; }
+	int32 getTextWidth(const char16* text) override
+	{
+		measured++;
+		return TestInformer::getTextWidth(text);
+	}
 	std::string name(GTreeEntry* entry)
 	{
 		return entry && tree ? narrow(tree->getEntryName(entry)) : "none";
@@ -60,6 +65,7 @@ public:
 	bool takesExpanderClicks = false;
 	int32 unclickableColumn = -2;
 	int32 selectionChanges = 0;
+	int32 measured = 0;
 };
 
 class GTreeViewerTest : public HeadlessTesting::HeadlessTest

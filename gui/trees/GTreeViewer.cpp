@@ -581,36 +581,6 @@ int32 GTreeViewer::getRenameRight(const Rect& label, int32 left)
 	return right - left < 60 ? left + 60 : right;
 }
 
-void GTreeViewer::calcRodaridSize(Rect& rect)
-{
-	ITreeScheme* scheme = getTreeScheme();
-	GTree* tree = getTree();
-	GTreeInformer* informer = getInformer();
-	rect = Rect(0, 0, 0, 0);
-	if(!scheme || !tree || !informer)
-		return;
-	int64 width = 0;
-	int64 rows = 0;
-	for(GTreeIterator walk(tree, rowWalkFlags()); !walk.isDone(); walk.next(), rows++)
-	{
-		GTreeEntry* entry = walk.current();
-		int64 w = int64(walk.getDepth()) * scheme->getIndent() + scheme->getLeftMargin() + getIconWidth(entry);
-		if(const char16* name = tree->getEntryName(entry))
-			w += informer->getTextWidth(name) + 2 * scheme->getTextPadding();
-		width = std::max(width, w);
-	}
-	if(hasOption(kHideRoot) && rows > 0)
-		rows--;
-	const int64 height = rows * scheme->getRowHeight() + 2 * int64(scheme->getTopMargin());
-	rect = Rect(0, 0, int32(std::min<int64>(width, 0x7FFFFFFF)), int32(std::min<int64>(height, 0x7FFFFFFF)));
-	if(UColumnList* columns = getColumnList(); columns && columns->getCount() >= 2)
-	{
-		if(!hasOption(kNameTooltips))
-			columns->setColumnWidth(informer->getMainColumn(), rect.right + scheme->getLeftMargin());
-		rect.right = columns->getTotalWidth();
-	}
-}
-
 // ---- tooltips ----
 
 bool GTreeViewer::hasTooltip() const

@@ -6,7 +6,11 @@
 
 #include "gui/trees/GTreeViewerBase.h"
 
+#include <vector>
+
 namespace Quillmark {
+
+class UColumn;
 
 class GTreeViewer : public GTreeViewerBase
 {
@@ -56,6 +60,19 @@ public:
 	void selectRowEntry(const RowInfo& info, const Rect& rect, bool exclusive) override;
 	void deselectRowEntry(const RowInfo& info, const Rect& rect) override;
 
+	// ---- drawing and size ----
+	// Background, column and row lines, then each column's rows.
+	int32 draw(const Rect& updateRect) override;
+	// The tree (lines, expanders, labels) in the name column or without columns, the
+	// informer's cells in the others.
+	void drawColumn(GTK::IDevice& port, const Rect& columnRect, const Rect& updateRect, UColumn* column);
+	// The rows the entry's vertical line spans: with top, its shown sub-entries and the
+	// subtrees of all but the last; without, every shown row below it.
+	int32 countLineRows(GTreeEntry* entry, bool top);
+	// Above 3000 entries: the depth with most rows (more than 300) and the rows of its 300
+	// longest names, ascending; not sampled otherwise.
+	void collectNameSamples(bool& sampled, int32& depth, std::vector<int32>& rows);
+
 	// ---- view operations ----
 	using GTreeViewerBase::update;
 	void update(CmObject* changed, int32 message) override;
@@ -83,6 +100,7 @@ private:
 	// The label rect, to the viewer's width with fullRowWidth.
 	bool labelRect(GTreeEntry* entry, RowInfo& info, Rect& rect);
 	void updateFromEntry(GTreeEntry* entry, int32 message);
+	int32 countShownRowsBelow(GTreeEntry* entry);
 
 	IPtr<GTreeEntry> openedEntry;
 };

@@ -1,0 +1,297 @@
+#include "gui/trees/GTreeViewer.h"
+
+#include "graphics/gtk/Brush.h"
+#include "graphics/gtk/Pen.h"
+#include "graphics/gtk/PortDevice.h"
+#include "gui/lists/UColumnList.h"
+#include "gui/trees/GTree.h"
+#include "gui/trees/GTreeIterator.h"
+#include "gui/trees/ITreeScheme.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace Quillmark {
+
+namespace GTreeViewerDrawingDetail {
+
+// The entries' row-count cache is an int16: longer spans are counted each time.
+constexpr int32 kMaxCachedRows = std::numeric_limits<int16>::max();
+// Trees up to this size have every name measured.
+constexpr int32 kMeasureAllEntries = 3000;
+// How many names of the sampled depth are measured, and how populous that depth must be.
+constexpr int32 kSampledNames = 300;
+
+int32 clampToInt32(int64 value)
+{
+	return int32(std::clamp<int64>(value, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max()));
+}
+
+int32 nameLength(const char16* name)
+{
+	int32 length = 0;
+	while(name && name[length])
+		length++;
+	return length;
+}
+
+} // namespace GTreeViewerDrawingDetail
+
+using namespace GTreeViewerDrawingDetail;
+
+int32 GTreeViewer::draw(const Rect& updateRect)
+{
+	ITreeScheme* scheme = getTreeScheme();
+	GTreeInformer* informer = getInformer();
+	if(!scheme || !informer || !getTree())
+		return GTreeViewerBase::draw(updateRect);
+	IPtr<GTreeViewer> keep(this);
+	IPtr<GTreeInformer> keepInformer(informer);
+	{
+		GTK::PortDevice port(this);
+		const int32 clientWidth = getWidth();
+		const Rect rect(0, updateRect.top, clientWidth, updateRect.bottom);
+		if(!hasOption(kTransparent))
+		{
+			port.setBrush(GTK::Brush(scheme->getBackgroundColor()));
+			port.fillRect(updateRect);
+		}
+		drawColumnLines(port, updateRect);
+		drawRowLines(port, updateRect);
+		UColumnList* columns = getColumnList();
+		if(columns && columns->countVisibleColumns() >= 2)
+		{
+			int64 x = 0;
+			for(const IPtr<UColumn>& column : *columns)
+			{
+				if(!column->isVisible())
+					continue;
+				Rect bounds(clampToInt32(x), rect.top, clampToInt32(x + column->getWidth()), rect.bottom);
+				if(hasOption(kColumnLines))
+					bounds.right--;
+				if(bounds.right >= updateRect.left)
+					drawColumn(port, bounds, updateRect, column);
+				x += column->getWidth();
+				if(x > clientWidth || x > updateRect.right)
+					break;
+			}
+		}
+		else
+		{
+			drawColumn(port, rect, updateRect, nullptr);
+			GTreeInformer::setDrawSelected(false);
+		}
+	}
+	return GTreeViewerBase::draw(updateRect);
+}
+
+void GTreeViewer::drawColumn(GTK::IDevice& port, const Rect& columnRect, const Rect& updateRect, UColumn* column)
+{
+	ITreeScheme* scheme = getTreeScheme();
+	GTreeInformer* informer = getInformer();
+	GTree* tree = getTree();
+	if(!scheme || !informer || !tree)
+		return;
+	const bool treeColumn = !column || column->getNumber() == informer->getMainColumn();
+	const int32 height = scheme->getRowHeight();
+	const int32 indent = scheme->getIndent();
+	const int32 expanderWidth = scheme->getExpanderWidth();
+	const int32 leftMargin = scheme->getLeftMargin();
+	const bool hideRoot = hasOption(kHideRoot);
+	const bool lines = !hasOption(kNoTreeLines);
+	const bool foldersOnly = !hasOption(kShowLeaves);
+	// The root takes a row with "hideRoot" too, above the top margin, and is never drawn.
+	const int32 hoverIndex = getHoverRow() < 0 ? -1 : getHoverRow() + (hideRoot ? 1 : 0);
+	// The expanders and labels leave pens of their own behind: each line sets the line pen.
+	const GTK::Pen linePen(scheme->getLineColor(), 1, false);
+	int64 y = int64(scheme->getTopMargin()) - (hideRoot ? height : 0);
+	int32 index = 0;
+	for(GTreeIterator walk(tree, rowWalkFlags()); !walk.isDone(); walk.next(), index++)
+	{
+		GTreeEntry* entry = walk.current();
+		const int32 depth = walk.getDepth();
+		const int64 bottom = y + height;
+		const bool reachesUpdate = bottom > updateRect.top;
+		int32 x = columnRect.left;
+		if(treeColumn)
+		{
+			x = clampToInt32(int64(leftMargin) + int64(depth) * indent + (column ? columnRect.left : 0));
+			if(lines && depth > 0 && reachesUpdate)
+			{
+				const int32 lineY = clampToInt32(y + height / 2);
+				const int32 x0 = x + expanderWidth / 2 - indent + (scheme->getLineMode() != 0 ? (lineY & 1) : 0);
+				port.setPen(linePen);
+				port.moveTo(Point(x0, lineY));
+				port.lineTo(Point(x, lineY));
+			}
+			if(tree->hasSubEntries(entry, foldersOnly))
+			{
+				int32 spanned = entry->getRowCount();
+				if(spanned == -1)
+				{
+					spanned = countLineRows(entry, true);
+					if(spanned <= kMaxCachedRows)
+						entry->setRowCount(int16(spanned));
+				}
+				if(spanned > 0 && lines)
+				{
+					int64 start = entry == tree->getRoot() && hideRoot ? y : y + height;
+					start = std::max<int64>(start, updateRect.top);
+					const int64 end = y + int64(spanned) * height + (height - height / 2);
+					if(end > start)
+					{
+						const int32 lineX = x + expanderWidth / 2;
+						port.setPen(linePen);
+						port.moveTo(Point(lineX, clampToInt32(start / 2 * 2)));
+						port.lineTo(Point(lineX, clampToInt32(end / 2 * 2)));
+					}
+				}
+				if(reachesUpdate && depth > 0 && !hasOption(kAlwaysExpanded))
+				{
+					const int32 top = clampToInt32(y + (hasOption(kRowLines) ? 1 : 0));
+					scheme->drawExpander(port, Rect(x - indent, top, x, top + height), entry->hasFlag(GTreeEntry::kExpanded),
+					                     index == hoverIndex);
+				}
+			}
+		}
+		if(reachesUpdate && (depth > 0 || !hideRoot))
+		{
+			Rect row(x, clampToInt32(y), columnRect.right, clampToInt32(bottom));
+			Rect saved;
+			port.getClipRect(saved);
+			port.setClipRect(row);
+			if(hasOption(kRowLines))
+				row.top++;
+			const bool hovered = index == hoverIndex;
+			if(treeColumn)
+			{
+				drawEntry(port, row, entry, false, true, hovered);
+				GTreeInformer::setDrawSelected(false);
+			}
+			else
+			{
+				if(hasOption(kRowBackground) && hovered)
+					scheme->drawRowBackground(port, row, getOptions());
+				informer->drawCell(entry, port, row, column->getNumber(), index);
+			}
+			port.setClipRect(saved);
+		}
+		y = bottom;
+		if(bottom - 2 * int64(height) > updateRect.bottom)
+			break;
+	}
+}
+
+int32 GTreeViewer::countShownRowsBelow(GTreeEntry* entry)
+{
+	if(!entry->hasFlag(GTreeEntry::kExpanded))
+		return 0;
+	// The walker keeps its open parents on a stack of its own: no recursion however deep.
+	const int32 flags = GTreeIterator::kVisibleOnly | GTreeIterator::kDescend | GTreeIterator::kExpandedOnly |
+	                    (hasOption(kShowLeaves) ? GTreeIterator::kAll : GTreeIterator::kFoldersOnly);
+	int64 rows = 0;
+	for(GTreeIterator walk(getTree(), entry, flags); !walk.isDone(); walk.next())
+		rows++;
+	return clampToInt32(rows);
+}
+
+int32 GTreeViewer::countLineRows(GTreeEntry* entry, bool top)
+{
+	if(!entry || !getTree() || !entry->hasFlag(GTreeEntry::kExpanded))
+		return 0;
+	if(!top)
+		return countShownRowsBelow(entry);
+	const int32 flags = GTreeIterator::kVisibleOnly |
+	                    (hasOption(kShowLeaves) ? GTreeIterator::kAll : GTreeIterator::kFoldersOnly);
+	std::vector<GTreeEntry*> shown;
+	for(GTreeIterator walk(getTree(), entry, flags); !walk.isDone(); walk.next())
+		shown.push_back(walk.current());
+	// The line ends in the middle of the last shown sub-entry: its own sub-rows do not count.
+	int64 rows = int64(shown.size());
+	for(size_t i = 0; i + 1 < shown.size(); i++)
+		if(shown[i]->hasChildren())
+			rows += countShownRowsBelow(shown[i]);
+	return clampToInt32(rows);
+}
+
+void GTreeViewer::collectNameSamples(bool& sampled, int32& depth, std::vector<int32>& rows)
+{
+	sampled = false;
+	depth = 0;
+	rows.clear();
+	GTree* tree = getTree();
+	const int32 entries = tree ? tree->countEntries(GTreeIterator::kAll | GTreeIterator::kDescend) : 0;
+	if(entries <= kMeasureAllEntries)
+		return;
+	std::map<int32, int32> perDepth;
+	for(GTreeIterator walk(tree, rowWalkFlags()); !walk.isDone(); walk.next())
+		perDepth[walk.getDepth()]++;
+	int32 best = kSampledNames;
+	for(const auto& [each, count] : perDepth)
+		if(count > best)
+		{
+			best = count;
+			depth = each;
+			sampled = true;
+		}
+	if(!sampled)
+		return;
+	std::vector<std::pair<int32, int32>> table(size_t(entries), {0, 0});
+	int32 row = 0;
+	for(GTreeIterator walk(tree, rowWalkFlags()); !walk.isDone() && row < entries; walk.next(), row++)
+		if(walk.getDepth() == depth)
+			table[size_t(row)] = {nameLength(tree->getEntryName(walk.current())), row};
+	std::sort(table.begin(), table.end());
+	for(size_t i = table.size() - std::min<size_t>(table.size(), kSampledNames); i < table.size(); i++)
+		rows.push_back(table[i].second);
+	std::sort(rows.begin(), rows.end());
+}
+
+void GTreeViewer::calcRodaridSize(Rect& rect)
+{
+	ITreeScheme* scheme = getTreeScheme();
+	GTree* tree = getTree();
+	GTreeInformer* informer = getInformer();
+	rect = Rect(0, 0, 0, 0);
+	if(!scheme || !tree || !informer)
+		return;
+	IPtr<GTreeInformer> keepInformer(informer);
+	bool sampled = false;
+	int32 sampleDepth = 0;
+	std::vector<int32> samples;
+	collectNameSamples(sampled, sampleDepth, samples);
+	int64 width = 0;
+	int64 rows = 0;
+	size_t next = 0;
+	for(GTreeIterator walk(tree, rowWalkFlags()); !walk.isDone(); walk.next(), rows++)
+	{
+		GTreeEntry* entry = walk.current();
+		const int32 depth = walk.getDepth();
+		const int32 iconWidth = getIconWidth(entry);
+		int64 w = int64(depth) * scheme->getIndent() + scheme->getLeftMargin() + iconWidth;
+		bool measure = iconWidth > 0 || !sampled;
+		if(sampled && depth == sampleDepth && next < samples.size() && rows == samples[next])
+		{
+			measure = true;
+			next++;
+		}
+		const char16* name = tree->getEntryName(entry);
+		if(name && measure)
+			w += informer->getTextWidth(name) + 2 * int64(scheme->getTextPadding());
+		width = std::max(width, w);
+	}
+	if(hasOption(kHideRoot) && rows > 0)
+		rows--;
+	rect = Rect(0, 0, clampToInt32(width), clampToInt32(rows * scheme->getRowHeight() + 2 * int64(scheme->getTopMargin())));
+	if(UColumnList* columns = getColumnList(); columns && columns->getCount() >= 2)
+	{
+		if(!hasOption(kNameTooltips))
+			columns->setColumnWidth(informer->getMainColumn(), clampToInt32(int64(rect.right) + scheme->getLeftMargin()));
+		rect.right = columns->getTotalWidth();
+	}
+}
+
+} // namespace Quillmark
