@@ -73,6 +73,15 @@ public:
 	// longest names, ascending; not sampled otherwise.
 	void collectNameSamples(bool& sampled, int32& depth, std::vector<int32>& rows);
 
+	// ---- mouse ----
+	// Expander, drag, selection, rename, activation, then the click on empty space.
+	bool onMouseDown(const Point& where) override;
+	// Expands or collapses the entry when the point lies in its expander's hit box.
+	bool clickExpander(const Point& where, const RowInfo& info);
+	// The expander box of the row's entry grown by 2 on every side; none at depth 0, with
+	// alwaysExpanded or without sub-entries.
+	bool isInExpanderHitBox(const Point& where, const RowInfo& info);
+
 	// ---- view operations ----
 	using GTreeViewerBase::update;
 	void update(CmObject* changed, int32 message) override;
@@ -101,6 +110,8 @@ private:
 	bool labelRect(GTreeEntry* entry, RowInfo& info, Rect& rect);
 	void updateFromEntry(GTreeEntry* entry, int32 message);
 	int32 countShownRowsBelow(GTreeEntry* entry);
+	// Clears focus and selection unless keepSelection; handled only with keepSelection.
+	bool clickOnEmptySpace();
 
 	IPtr<GTreeEntry> openedEntry;
 };
