@@ -25,8 +25,8 @@ namespace GTreeViewerDetail {
 // The option bits a tree viewer takes from its creation flags as they are.
 constexpr int32 kPlainOptions = 0x6FB;
 constexpr int32 kLaterOptions = 0x0FFF7100;
-// The folder and the leaves of one reload: the opened entry moves to the reloaded folder when
-// the reload ends. Process-wide and held while set.
+// The folder being reloaded around a viewer's opened entry, which moves to the folder when the
+// reload ends. Process-wide, and held while set: the reload may take the folder out.
 GTreeEntry* gPendingReload = nullptr;
 
 void setPendingReload(GTreeEntry* entry)
@@ -39,13 +39,6 @@ void setPendingReload(GTreeEntry* entry)
 		old->release();
 	}
 	gPendingReload = entry;
-}
-
-// The opened entry releases its tree flag when the viewer moves it elsewhere.
-void clearOpened(GTree* tree, GTreeEntry* entry)
-{
-	if(tree && entry)
-		tree->setOpened(entry, false);
 }
 
 } // namespace GTreeViewerDetail
@@ -97,7 +90,8 @@ int32 GTreeViewer::rowWalkFlags() const
 
 void GTreeViewer::closeOpenedEntry()
 {
-	clearOpened(getTree(), openedEntry.get());
+	if(GTree* tree = getTree(); tree && openedEntry)
+		tree->setOpened(openedEntry, false);
 }
 
 void GTreeViewer::setOpenedEntry(GTreeEntry* entry)
