@@ -91,6 +91,8 @@ TEST_F(GTreeViewerTest, SelectingOpensFoldersAndTheParentsOfLeaves)
 	open();
 	viewer->selectEntry(entry(u"A/a1"), false, true, true);
 	EXPECT_EQ(selected(), "a1");
+	// The informer hears of the selection once, when notification comes back on.
+	EXPECT_EQ(informer->selectionChanges, 1);
 	EXPECT_EQ(focus(), "a1");
 	EXPECT_EQ(opened(), "A");
 	EXPECT_TRUE(entry(u"A")->hasFlag(GTreeEntry::kOpened));

@@ -156,9 +156,8 @@ void GTreeViewer::drawColumn(GTK::IDevice& port, const Rect& columnRect, const R
 				}
 				if(reachesUpdate && depth > 0 && !hasOption(kAlwaysExpanded))
 				{
-					const int32 top = clampToInt32(y + (hasOption(kRowLines) ? 1 : 0));
-					scheme->drawExpander(port, Rect(x - indent, top, x, top + height), entry->hasFlag(GTreeEntry::kExpanded),
-					                     index == hoverIndex);
+					drawExpanderAt(port, x, clampToInt32(y + (hasOption(kRowLines) ? 1 : 0)),
+					               entry->hasFlag(GTreeEntry::kExpanded), index == hoverIndex);
 				}
 			}
 		}
