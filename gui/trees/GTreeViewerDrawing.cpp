@@ -390,7 +390,22 @@ void GTreeViewer::calcRodaridSize(Rect& rect)
 		width = std::max(width, w);
 		count++;
 	};
-	if(!rows.empty())
+	if(sampled && !icons)
+	{
+		// Without icons only the sampled rows are measured; every other row is as wide as its
+		// indentation, the deepest one the widest.
+		int32 deepest = 0;
+		for(const ShownRow& row : rows)
+			deepest = std::max(deepest, row.depth);
+		width = int64(deepest) * indent + leftMargin;
+		for(int32 index : samples)
+		{
+			count = index;
+			measureRow(rows[size_t(index)].entry, rows[size_t(index)].depth);
+		}
+		count = int64(rows.size());
+	}
+	else if(!rows.empty())
 		for(const ShownRow& row : rows)
 			measureRow(row.entry, row.depth);
 	else
