@@ -208,6 +208,10 @@ TEST_F(GTreeViewerMouseTest, OtherColumnsActivateAndUnclickableOnesTakeModifierC
 	click(onName(u"A"), 0, 2);
 	EXPECT_NE(std::find(informer->log.begin(), informer->log.end(), "activate A 0 1"), informer->log.end());
 	EXPECT_TRUE(entry(u"A")->hasFlag(GTreeEntry::kExpanded));
+	// Taken by the informer, it changes nothing more.
+	informer->activates = true;
+	click(onName(u"A"), 0, 2);
+	EXPECT_TRUE(entry(u"A")->hasFlag(GTreeEntry::kExpanded));
 }
 
 TEST_F(GTreeViewerMouseTest, AClickBelowTheLastRowClearsFocusAndSelectionUnlessKeepSelection)

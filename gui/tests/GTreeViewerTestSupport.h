@@ -107,8 +107,7 @@ protected:
 	{
 		host = owned(new UWindow(Rect(100, 100, 400, 300), 0, u"tree"));
 		auto* made = new GTreeViewer(Rect(0, 0, scrollRect.getWidth(), scrollRect.getHeight()), informer, creationFlags);
-		scroller = new UScrollView(scrollRect, made, UScrollView::kVScroll, 0);
-		host->addView(scroller);
+		host->addView(new UScrollView(scrollRect, made, UScrollView::kVScroll, 0));
 		host->open();
 		controller->flush();
 		viewer = made;
@@ -141,7 +140,6 @@ protected:
 	std::string opened() { return informer->name(viewer->getOpenedEntry()); }
 	int32 rowHeight() const { return informer->getScheme()->getRowHeight(); }
 	int32 topMargin() const { return informer->getScheme()->getTopMargin(); }
-	static void drain() { UpdateHandler::instance(true)->triggerDeferredUpdates(nullptr); }
 
 	std::unique_ptr<FMessenger> messenger;
 	IPtr<GUndoManager> manager;
@@ -149,7 +147,6 @@ protected:
 	IPtr<GTree> tree;
 	IPtr<ViewerInformer> informer;
 	IPtr<UWindow> host;
-	UScrollView* scroller = nullptr;
 	GTreeViewer* viewer = nullptr;
 };
 
