@@ -214,7 +214,23 @@ public:
 	int32 setEditControl(UView* control);
 	// The viewer keeps its own copy of the rect.
 	void setEditControlAt(UView* control, const Rect& rect, int32 state);
+	// The entry and column an activation edits; no edit is in progress.
 	void setEditTarget(GTreeEntry* entry, int32 column);
+
+	// ---- keys and type-ahead ----
+	// The focus navigation codes the viewer serves now.
+	virtual Structures::UInt32List getNavigationDirections();
+	// 0 when the viewer handled the code, 1 when it did not.
+	virtual int32 navigate(int32 code);
+	Structures::UInt32List getFocusActions() override { return getNavigationDirections(); }
+	tresult handleFocusAction(uint32 action) override;
+	// On: a key selector over the viewer's rows (one is kept); off: none.
+	void setTypeAhead(bool on);
+	UKeySelector* getKeySelector() const { return keySelector.get(); }
+	// The context is a row walker of the viewer's, deleted by `selectItem`.
+	bool getCurrentItem(int32& index, int64& context, String& text) override;
+	bool getNextItem(int32& index, int64& context, String& text) override;
+	void selectItem(int32 index, int64 context) override;
 
 	// ---- commands and the inline rename ----
 	// "Interpret"/"CanInterpret" of the "Edit" commands and "Toggle Selection", and
@@ -282,7 +298,8 @@ public:
 	bool onMouseMoved(const Point& where) override;
 	bool onMouseEnter(const Point& where) override;
 	bool onMouseExit(const Point& where) override;
-	// A key clears the hover pair first.
+	// Type-ahead, "+" and "-", Return, Escape and Command-Up/Down; the rest goes to the
+	// informer with the focus entry.
 	bool onKeyDown(const UKeyCode& key) override;
 	UI::IFocusable* getFocusable() override;
 	void focusGained() override;
@@ -291,8 +308,12 @@ public:
 	bool removed(UView* parent) override;
 
 protected:
-	// The right edge of the rename editor over a label; the label's own in the base.
-	virtual int32 getRenameRight(const Rect& label) { return label.right; }
+	// The right edge of the rename editor over a label, the editor's left edge given; the
+	// label's own in the base.
+	virtual int32 getRenameRight(const Rect& label, int32 left) { return label.right; }
+	// In a window that has its platform window.
+	bool isInLiveWindow() const;
+	UndoRedo::IUndoManager* undoManager() const;
 	// The label rect of the focus entry, to the viewer's width with fullRowWidth.
 	bool getFocusLabelRect(Rect& rect);
 
@@ -319,6 +340,14 @@ protected:
 	bool isDrawnSelected(GTreeEntry* entry);
 
 private:
+	// Command-Up and Command-Down: the focus moves, the selection stays.
+	bool moveFocusOnly(bool up);
+	// Up, Down, Page Up and Page Down.
+	int32 moveFocusRow(int32 code);
+	// "Add Up" and "Add Down".
+	int32 extendSelection(bool up);
+	// From the first row again, past a hidden root.
+	void restartRowWalk(GTreeIterator& walk) const;
 	// The drag hover state with its expand timer, made on the first hover.
 	class DropHover;
 	struct DropHoverDeleter
@@ -343,12 +372,12 @@ private:
 	void redrawInformerViewers(bool includingThis);
 	// The entry's own name, or the informer's name of its data object.
 	const char16* displayName(GTreeEntry* entry) const;
-	UndoRedo::IUndoManager* undoManager() const;
 
 	GTreeInformer* informer = nullptr; // one reference
 	int32 options = 0;
 	UColumnList* columnList = nullptr; // one reference
 	IPtr<GTreeEntry> focusEntry;
+	IPtr<UKeySelector> keySelector;
 	IPtr<UView> editControl;
 	IPtr<GTreeEntry> editEntry;
 	int32 editColumn = 0;

@@ -440,7 +440,7 @@ bool GTreeViewerBase::startRename(GTreeEntry* entry, const Rect& rect)
 	Rect box = gRenameRect;
 	ITreeScheme* scheme = getTreeScheme();
 	box.left += getIconWidth(entry) + (scheme ? scheme->getTextPadding() : 0) - 4;
-	box.right = getRenameRight(gRenameRect);
+	box.right = getRenameRight(gRenameRect, box.left);
 	box.top -= 2;
 	box.bottom += 2;
 	auto* editor = new UTextEdit(box, 3, text.text16(), nullptr);
