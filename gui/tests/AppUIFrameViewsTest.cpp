@@ -41,6 +41,8 @@ TEST_F(AppUIFrameViewsTest, PresetsTakeTheirColoursFromTheSceneAroundThem)
 	EXPECT_EQ(group->getSceneColor(), windowColor(207)) << "the fill tints the group's scene";
 	auto* inGroup = add(group, Rect(0, 0, 20, 20));
 	EXPECT_EQ(inGroup->getParent(), group->getFirstChild()) << "children go into the content view";
+	EXPECT_EQ(group->getFirstChild()->getFrameRect(), Rect(0, 0, 200, 180)) << "laid out over the whole frame";
+	EXPECT_EQ(group->getFirstChild()->getClientRect(), Rect(5, 5, 195, 175)) << "at the margins";
 	EXPECT_EQ(Colors::getViewAlgorithm(inGroup), group->getAlgorithm());
 
 	auto* sub = new SubGroupFrame(Rect(10, 30, 150, 150), 0);
