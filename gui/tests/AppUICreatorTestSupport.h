@@ -33,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 
@@ -147,7 +148,8 @@ protected:
 	}
 
 	UIWizard wizard;
-	UIWizard::AlternateWizard current{&wizard};
+	// The wizard that builds, as while a skin builds; reset for a creator run without one.
+	std::optional<UIWizard::AlternateWizard> current{std::in_place, &wizard};
 	IPtr<TestController> skinController = owned(new TestController);
 	std::unique_ptr<UIDescription, DescriptionRelease> skin;
 };
