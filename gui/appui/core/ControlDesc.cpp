@@ -299,7 +299,17 @@ void ControlDesc::writeNode(FControlNode& node) const
 	if(!rect.isEmpty())
 		XmlAttributeList::setRect(list, "rect", rect);
 	else
-		set("unit-rect", formatUnits(unitRect, 4));
+	{
+		// Without a size the node's rectangle would be computed before its minimum is looked
+		// at, and the creator would make a control of no pixels: the minimum is its size.
+		double units[4] = {unitRect[0], unitRect[1], unitRect[2], unitRect[3]};
+		if(units[2] == 0 && units[3] == 0 && (minUnitSize[0] > 0 || minUnitSize[1] > 0))
+		{
+			units[2] = minUnitSize[0];
+			units[3] = minUnitSize[1];
+		}
+		set("unit-rect", formatUnits(units, 4));
+	}
 	if(minUnitSize[0] > 0 || minUnitSize[1] > 0)
 		set("min-unit-size", formatUnits(minUnitSize, 2));
 	constexpr double kLargest = std::numeric_limits<double>::max();

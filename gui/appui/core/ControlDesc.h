@@ -67,7 +67,8 @@ struct ControlDesc
 
 	std::string typeName;
 	std::string id;
-	// Pixels; when empty, the unit rectangle (x, y, width, height) is written instead.
+	// Pixels; when empty, the unit rectangle (x, y, width, height) is written instead, with the
+	// minimum unit size as its size when it has none.
 	Rect rect;
 	double unitRect[4] = {0, 0, 0, 0};
 	double minUnitSize[2] = {0, 0};

@@ -1,0 +1,444 @@
+// The popups of a control's bound value on the headless platform: the option and command menus
+// answered by script (what they show, where, what they write inside which brackets), the colour
+// picker's parameters, and the values and views the modal menus hold while they are up.
+
+#include "ControlWindowTestSupport.h"
+#include "GadgetLayout.h"
+
+#include "base/CmString.h"
+#include "base/values/IntValue.h"
+#include "components/FPresetList.h"
+#include "gui/appui/controls/UniControl.h"
+#include "gui/appui/core/CreatorParams.h"
+#include "gui/appui/core/Properties.h"
+#include "gui/appui/popups/ColorPopup.h"
+#include "gui/appui/popups/MenuPopups.h"
+#include "gui/appui/values/AuxValueProxy.h"
+#include "gui/controls/UPresetListValue.h"
+#include "gui/menus/UMenuValue.h"
+#include "gui/skin/FViewNode.h"
+#include "gui/skin/SkinNodes.h"
+#include "gui/skin/XmlAttributeList.h"
+#include "gui/values/UColorValue.h"
+#include "gui/values/ValueProxy.h"
+#include "platform/headless/HeadlessMenus.h"
+#include "ui/platform/IFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Quillmark::AppUI::Popups {
+namespace PopupsTesting {
+
+using Log = std::vector<std::string>;
+using UI::Platform::Headless::HeadlessMenu;
+using UI::Platform::Headless::HeadlessMenuFactory;
+
+// A value that writes its brackets and edits into a log it shares with others.
+template <class Base>
+class Recording : public Base
+{
+public:
+	using Base::Base;
+	void beginEdit() override
+	{
+		note("begin");
+		Base::beginEdit();
+	}
+	void performEdit(int32 value) override
+	{
+		note("edit " + std::to_string(value));
+		Base::performEdit(value);
+	}
+	void endEdit(bool confirmed) override
+	{
+		note("end");
+		Base::endEdit(confirmed);
+	}
+
+	Log* log = nullptr;
+
+private:
+	void note(const std::string& entry)
+	{
+		if(log)
+			log->push_back(entry);
+	}
+};
+using RecordingInt = Recording<Binding::IntValue>;
+using RecordingMenuValue = Recording<UMenuValue>;
+
+template <class Value>
+IPtr<Value> recorded(IPtr<Value> value, Log& log)
+{
+	value->log = &log;
+	value->setEditBracketed(true);
+	return value;
+}
+
+IPtr<UMenu> makeMenu(std::initializer_list<std::pair<const char16*, int32>> items)
+{
+	IPtr<UMenu> menu = owned(new UMenu(u"Menu"));
+	for(const auto& [title, tag] : items)
+		menu->addCommandItem(title, tag);
+	return menu;
+}
+
+// What a popup showed: its titles, the checked one starred.
+std::string describe(const HeadlessMenu& native)
+{
+	std::string text;
+	for(const HeadlessMenu::Item& item : native.getItems())
+	{
+		text += text.empty() ? "" : " ";
+		for(char16 unit : item.title)
+			text += char(unit);
+		if(item.isChecked())
+			text += "*";
+	}
+	return text;
+}
+
+HeadlessMenuFactory& menus() { return *static_cast<HeadlessMenuFactory*>(UI::Platform::getFactory()->getMenuFactory()); }
+
+// The control lies at (10, 10)..(110, 50) of its window; the gadget at (10, 10)..(90, 30) and
+// the value text at (0, 30)..(60, 40) of the control when it has them.
+constexpr int32 kGadget = 1;
+constexpr int32 kValueText = 2;
+
+class PopupsTest : public HeadlessTesting::ControlWindowTest
+{
+protected:
+	void TearDown() override
+	{
+		node.reset();
+		ControlWindowTest::TearDown();
+	}
+	Controls::UniControl* open(Binding::Value* value, int32 parts = kGadget, const char8* typeName = "test-popup")
+	{
+		closeWindow();
+		using namespace Controls::ControlTesting;
+		auto* control = new Controls::UniControl(value);
+		control->setRect(Rect(10, 10, 110, 50), true);
+		control->createDefaults();
+		control->setLayout(Core::ReferencePtr<GadgetLayout>::adopt(new GadgetLayout));
+		if(parts & kGadget)
+		{
+			control->addRenderer(Core::ReferencePtr<PartRenderer>::adopt(new PartRenderer(Renderers::kGadgetPart)));
+			control->setPartRect(Renderers::kGadgetPart, Rect(10, 10, 90, 30));
+		}
+		if(parts & kValueText)
+		{
+			control->addRenderer(Core::ReferencePtr<PartRenderer>::adopt(new PartRenderer(Renderers::kValuePart)));
+			control->setPartRect(Renderers::kValuePart, Rect(0, 30, 60, 40));
+		}
+		node = std::make_unique<FViewNode>();
+		node->setData(typeName);
+		control->setup(CreatorParams(node.get(), nullptr));
+		control->setStateDirect(kStateBuilding, false);
+		return openInWindow(control, 200, 100);
+	}
+	// Where the last popup opened, in window coordinates.
+	Point lastPopupPoint() const
+	{
+		const UI::Platform::Headless::PopupRecord& record = menus().getPopups().back();
+		return Point(record.x, record.y);
+	}
+	// Chooses the item at the position (-1 cancels) and keeps what the popup showed.
+	void answer(int32 position)
+	{
+		menus().answerPopup([this, position](HeadlessMenu& native) {
+			shown = describe(native);
+			placed = menus().getPopups().size();
+			if(position >= 0)
+				native.choose(native.getItems()[size_t(position)].tag);
+		});
+	}
+
+	std::unique_ptr<FViewNode> node;
+	std::string shown;
+	size_t placed = 0;
+};
+
+// The option menu over each kind of value: the titles shown and the one checked, the item
+// placed under the pointer, and what reaches the value. A plain value is written only when the
+// choice changes it, a menu value always; a range too wide for a menu opens nothing.
+TEST_F(PopupsTest, OptionMenusShowTheChoicesAndWriteTheChosenOne)
+{
+	struct Case
+	{
+		const char* name;
+		std::function<IPtr<Binding::Value>(Log&)> make;
+		int32 choice;
+		const char* shown; // null: nothing opens
+		Log log;
+		bool placesAnItem;
+	};
+	auto plain = [](int32 minimum, int32 maximum, int32 start) {
+		return [=](Log& log) {
+			IPtr<RecordingInt> value = recorded(owned(new RecordingInt(minimum, maximum)), log);
+			value->setValue(start);
+			return IPtr<Binding::Value>(value.get());
+		};
+	};
+	auto tagged = [](uint32 flags) {
+		return [=](Log& log) {
+			IPtr<RecordingMenuValue> value =
+			    recorded(owned(new RecordingMenuValue(makeMenu({{u"Ten", 10}, {u"Twenty", 20}, {u"Thirty", 30}}), flags)), log);
+			value->setValue(flags & UMenuValue::kTagMode ? 20 : 1);
+			return IPtr<Binding::Value>(value.get());
+		};
+	};
+	auto optionProxy = [tagged](Log& log) {
+		IPtr<Binding::Value> option = tagged(UMenuValue::kTagMode)(log);
+		IPtr<Binding::IntValue> main = owned(new Binding::IntValue(0, 1));
+		IPtr<Values::AuxValueProxy> proxy = Values::createAuxValueProxy({main}, {option, "option"});
+		return IPtr<Binding::Value>(proxy.get());
+	};
+	const Case cases[] = {
+	    {"plain, another", plain(2, 5, 3), 3, "2 3* 4 5", {"begin", "edit 5", "end"}, true},
+	    {"plain, the current", plain(2, 5, 3), 1, "2 3* 4 5", {"begin", "end"}, true},
+	    {"plain, cancelled", plain(2, 5, 3), -1, "2 3* 4 5", {"begin", "end"}, true},
+	    {"plain at the top of int32", plain(INT32_MAX - 2, INT32_MAX, INT32_MAX), 0, "2147483645 2147483646 2147483647*",
+	     {"begin", "edit 2147483645", "end"}, true},
+	    {"tag mode", tagged(UMenuValue::kTagMode), 2, "Ten Twenty* Thirty", {"begin", "edit 30", "end"}, true},
+	    {"tag mode, the current", tagged(UMenuValue::kTagMode), 1, "Ten Twenty* Thirty", {"begin", "edit 20", "end"}, true},
+	    {"index mode", tagged(0), 0, "Ten Twenty* Thirty", {"begin", "edit 0", "end"}, false},
+	    {"an aux value's option", optionProxy, 0, "Ten Twenty* Thirty", {"begin", "edit 10", "end"}, true},
+	    {"0..2147483647", plain(0, INT32_MAX, 3), 0, nullptr, {}, false},
+	    {"the whole int32 range", plain(INT32_MIN, INT32_MAX, 3), 0, nullptr, {}, false},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		Log log;
+		IPtr<Binding::Value> value = c.make(log);
+		Controls::UniControl* control = open(value);
+		const size_t before = menus().getPopups().size();
+		shown.clear();
+		answer(c.choice);
+		runOptionMenuPopup(*control);
+		EXPECT_EQ(log, c.log);
+		if(!c.shown)
+		{
+			EXPECT_EQ(menus().getPopups().size(), before);
+			menus().answerPopup(-1);
+			continue;
+		}
+		ASSERT_EQ(menus().getPopups().size(), before + 1);
+		EXPECT_EQ(shown, c.shown);
+		EXPECT_EQ(lastPopupPoint(), Point(20, 20)) << "the gadget's top-left corner";
+		EXPECT_EQ(menus().getPopups().back().positionTag != -1, c.placesAnItem);
+	}
+}
+
+// The menu value's menu loses its check mark again; a preset value shows its presets and writes
+// nothing itself.
+TEST_F(PopupsTest, OptionMenusLeaveTheMenuAsTheyFoundIt)
+{
+	Log log;
+	IPtr<RecordingMenuValue> value = recorded(owned(new RecordingMenuValue(makeMenu({{u"A", 1}, {u"B", 2}}), 0)), log);
+	Controls::UniControl* control = open(value);
+	answer(-1);
+	runOptionMenuPopup(*control);
+	EXPECT_EQ(shown, "A* B");
+	EXPECT_FALSE(value->getMenu()->getItem(0)->isChecked());
+
+	IPtr<FPresetList> list = owned(new FPresetList(u"L"));
+	list->addPreset(new CmString(u"1"), u"first", true, -1);
+	list->addPreset(new CmString(u"2"), u"second", true, -1);
+	IPtr<UPresetListValue> presets = owned(new UPresetListValue(static_cast<CmObject*>(nullptr), list, 0));
+	control = open(presets);
+	answer(-1);
+	runOptionMenuPopup(*control);
+	EXPECT_NE(shown.find("first"), std::string::npos) << shown;
+	EXPECT_EQ(menus().getPopups().back().positionTag, -1);
+	EXPECT_EQ(lastPopupPoint(), Point(20, 20));
+	closeWindow(); // the preset value does not hold its list
+}
+
+// The command menu opens below the anchor, checks nothing, and writes every choice to the bound
+// value, the current one too; the brackets belong to a menu value only.
+TEST_F(PopupsTest, CommandMenusWriteEveryChoiceToTheBoundValue)
+{
+	Log log;
+	IPtr<RecordingInt> plain = recorded(owned(new RecordingInt(2, 5)), log);
+	plain->setValue(3);
+	Controls::UniControl* control = open(plain);
+	answer(1);
+	runCommandMenuPopup(*control);
+	EXPECT_EQ(shown, "2 3 4 5");
+	EXPECT_EQ(log, (Log{"edit 3"}));
+	EXPECT_EQ(lastPopupPoint(), Point(20, 40)) << "the gadget's bottom-left corner";
+	EXPECT_EQ(menus().getPopups().back().positionTag, -1);
+
+	log.clear();
+	answer(-1);
+	runCommandMenuPopup(*control);
+	EXPECT_TRUE(log.empty());
+
+	// Behind a proxy: the menu value brackets, the proxy is written.
+	IPtr<RecordingMenuValue> menuValue =
+	    recorded(owned(new RecordingMenuValue(makeMenu({{u"Ten", 10}, {u"Twenty", 20}}), UMenuValue::kTagMode)), log);
+	menuValue->setValue(20);
+	IPtr<Recording<Binding::ValueProxy>> proxy = recorded(owned(new Recording<Binding::ValueProxy>(menuValue)), log);
+	Log proxyLog;
+	proxy->log = &proxyLog;
+	control = open(proxy);
+	log.clear();
+	answer(1);
+	runCommandMenuPopup(*control);
+	EXPECT_EQ(shown, "Ten Twenty");
+	EXPECT_EQ(proxyLog, (Log{"edit 20"}));
+	EXPECT_EQ(log, (Log{"begin", "edit 20", "end"}));
+
+	log.clear();
+	IPtr<RecordingInt> huge = recorded(owned(new RecordingInt(INT32_MIN, INT32_MAX)), log);
+	control = open(huge);
+	const size_t before = menus().getPopups().size();
+	runCommandMenuPopup(*control);
+	EXPECT_EQ(menus().getPopups().size(), before);
+	EXPECT_TRUE(log.empty());
+}
+
+// The menus hang from the gadget, else from the value text, else from the whole control.
+TEST_F(PopupsTest, MenusHangFromTheGadgetTheValueTextOrTheControl)
+{
+	struct Case
+	{
+		int32 parts;
+		Point optionPoint, commandPoint;
+	};
+	const Case cases[] = {
+	    {kGadget | kValueText, {20, 20}, {20, 40}},
+	    {kValueText, {10, 40}, {10, 50}},
+	    {0, {10, 10}, {10, 50}},
+	};
+	IPtr<Binding::IntValue> value = owned(new Binding::IntValue(0, 2));
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.parts);
+		Controls::UniControl* control = open(value, c.parts);
+		answer(-1);
+		runOptionMenuPopup(*control);
+		EXPECT_EQ(lastPopupPoint(), c.optionPoint);
+		answer(-1);
+		runCommandMenuPopup(*control);
+		EXPECT_EQ(lastPopupPoint(), c.commandPoint);
+	}
+}
+
+// The window closes from a job while the menu is up, and with it the control and the last
+// outside reference to its values: the choice still reaches the values, which live until the
+// call is over.
+TEST_F(PopupsTest, TheWindowClosesWhileAMenuIsUp)
+{
+	using Run = void (*)(IConnect&);
+	for(Run run : {Run(runOptionMenuPopup), Run(runCommandMenuPopup)})
+	{
+		Log log;
+		bool gone = false;
+		IPtr<RecordingMenuValue> menuValue =
+		    recorded(owned(new RecordingMenuValue(makeMenu({{u"A", 1}, {u"B", 2}}), UMenuValue::kTagMode)), log);
+		IPtr<Binding::ValueProxy> proxy = owned(new Binding::ValueProxy(menuValue));
+		Controls::UniControl* control = open(proxy);
+		proxy.reset();
+		menuValue.reset();
+		menus().setPopupsStayOpen(true);
+		menus().answerPopup([&](HeadlessMenu& native) {
+			native.choose(native.getItems()[1].tag);
+			IPtr<UWindow> window = controlWindow;
+			controlWindow.reset();
+			controller->postJob([window, &gone] {
+				window->closeAndRelease();
+				gone = true;
+			});
+		});
+		run(*control);
+		menus().setPopupsStayOpen(false);
+		EXPECT_TRUE(gone);
+		EXPECT_EQ(log, (Log{"begin", "edit 2", "end"}));
+	}
+}
+
+// A colour control's picker parameters from its type name, its attributes and its value, and
+// what the picker's answer writes.
+TEST_F(PopupsTest, ColorPickerParametersFollowTheControl)
+{
+	using Colors::Pickers::Params;
+	struct Case
+	{
+		const char* typeName;
+		const char* scope; // null: no attributes at all
+		Point position;
+		uint8 kind, model, components;
+	};
+	// The gadget lies at (120, 120)..(200, 140) of the screen.
+	const Case cases[] = {
+	    {"color-selector", "hue|sat|val", {125, 125}, 1, Params::kHsvModel, 7},
+	    {"Color-SELECTOR-adjuster", "hue", {125, 125}, 1, Params::kHsvModel, 1},
+	    {"color-adjuster", "sat val", {120, 142}, 2, Params::kLabModel, 6},
+	    {"color-swatch", "Hue", {160, 130}, 0, 0, 0},
+	    {"color-swatch", "", {160, 130}, 0, 0, 0},
+	    {"color-swatch", nullptr, {160, 130}, 0, 0, 7},
+	};
+	IPtr<UColorValue> color = owned(new UColorValue);
+	color->setColor(0xFF102030u, false);
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.typeName) + " " + (c.scope ? c.scope : "-"));
+		Controls::UniControl* control = open(color, kGadget, c.typeName);
+		if(c.scope)
+		{
+			FViewNode attributes;
+			auto* property = new FPropertyNode;
+			XmlAttributeList list;
+			XmlAttributeList::setValue(list, "name", *c.scope ? "scope" : "other");
+			XmlAttributeList::setValue(list, "value", c.scope);
+			property->readAttributes(list);
+			attributes.addChild(property);
+			control->setProperties(Core::ReferencePtr<Properties>::adopt(Properties::create(attributes)));
+		}
+		const Params params = makeColorPopupParams(*control);
+		EXPECT_EQ(params.position, c.position);
+		EXPECT_EQ(params.kind, c.kind);
+		EXPECT_EQ(params.model, c.model);
+		EXPECT_EQ(params.scope, c.components);
+		EXPECT_EQ(params.value.get(), color.get());
+		EXPECT_EQ(params.color.toARGB(), 0u);
+		EXPECT_TRUE(params.templateName.empty());
+	}
+}
+
+// Without a colour value the bound integer is the start colour of a private value that no pick
+// reaches; the cancel writes nothing.
+TEST_F(PopupsTest, ColorPopupsStartFromTheBoundValue)
+{
+	Log log;
+	IPtr<RecordingInt> plain = recorded(owned(new RecordingInt(INT32_MIN, INT32_MAX)), log);
+	plain->setValue(int32(0xFF00FF00u));
+	Controls::UniControl* control = open(plain, kGadget, "color-selector");
+	Colors::Pickers::Params params = makeColorPopupParams(*control);
+	ASSERT_TRUE(params.value);
+	EXPECT_NE(params.value.get(), static_cast<Binding::Value*>(plain.get()));
+	EXPECT_EQ(params.value->getColor(), 0xFF00FF00u);
+	EXPECT_EQ(params.color.toARGB(), 0xFF00FF00u);
+	EXPECT_EQ(runColorPopup(*control), 0);
+	EXPECT_TRUE(log.empty()) << "the cancel writes nothing";
+
+	plain->setValue(0);
+	params = makeColorPopupParams(*control);
+	EXPECT_FALSE(params.value) << "black makes no private value";
+
+	params.setValue(nullptr);
+	params.setColor(GTK::Color(0xFF00, 0, 0, 0xFF00));
+	EXPECT_EQ(params.value->getColor(), 0xFFFF0000u) << "opaque red";
+	params.setColor(GTK::Color(0, 0xFF00, 0, 0xFF00));
+	EXPECT_EQ(params.value->getColor(), 0xFFFF0000u) << "a value once set stays";
+}
+
+} // namespace PopupsTesting
+} // namespace Quillmark::AppUI::Popups
