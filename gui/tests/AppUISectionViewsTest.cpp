@@ -1,8 +1,10 @@
 // Sections built from a skin: the section rows of the view-type table registered by the
 // fixture, an expandable section's own and named values, the content opened and closed by the
 // value, the header's shape following it unless the skin fixed it, the content's shape inside a
-// group, and a section that keeps its state when it is removed and attached again.
+// group, a section that keeps its state when it is removed and attached again, and the header's
+// heading control expanding and collapsing the section by clicks on the headless platform.
 
+#include "ControlWindowTestSupport.h"
 #include "ValueTestSupport.h"
 #include "ViewCreationSupport.h"
 #include "ViewTestSupport.h"
@@ -10,6 +12,7 @@
 #include "base/values/Value.h"
 #include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/appui/core/CreatorParams.h"
+#include "gui/appui/builder/CaptionCreators.h"
 #include "gui/appui/core/Posture.h"
 #include "gui/appui/views/SectionViews.h"
 #include "gui/skin/UIWizard.h"
@@ -185,6 +188,47 @@ TEST_F(AppUISectionViewsTest, ASectionRemovedAndAttachedAgainKeepsItsState)
 	EXPECT_FALSE(own->getRodarid()->isOpen());
 	EXPECT_EQ(own->getHeader()->getPosture(), 0);
 	EXPECT_EQ(own->getHeader()->getExpandValue(), own->getExpandValue());
+}
+
+class AppUISectionHeadingTest : public HeadlessTesting::ControlWindowTest
+{
+};
+
+TEST_F(AppUISectionHeadingTest, TheHeadingsClickExpandsAndCollapsesTheSection)
+{
+	registerSectionRows();
+	registerAppControl("expand-heading", &Controls::createExpandHeading,
+	                   [] { return static_cast<FTagNode*>(new AppControlNode); });
+	UIWizard wizard;
+	ASSERT_TRUE(wizard.parseDescription(
+	    "<skin><templates><template name='one' size='0,0,300,200'><expand-section name=''>"
+	    "<section-header title='Mixer'/><section-content><view size='0,0,100,50'/></section-content>"
+	    "</expand-section></template></templates></skin>"));
+	IPtr<ViewCreationTesting::RecordingController> skinController = owned(new ViewCreationTesting::RecordingController);
+	UView* root = wizard.createView("one", skinController, nullptr);
+	ASSERT_NE(root, nullptr);
+	openInWindow(root, 300, 200);
+	auto* section = castTo<ExpandSectionView>(root->getFirstChild());
+	ASSERT_NE(section, nullptr);
+	SectionHeaderView* header = section->getHeader();
+	ASSERT_NE(header, nullptr);
+	auto* heading = castTo<UControl>(header->getFirstChild());
+	ASSERT_NE(heading, nullptr) << "the expand heading made through its description";
+	EXPECT_EQ(heading->getValue(), section->getExpandValue()) << "bound to the section's value";
+	EXPECT_FALSE(section->isExpanded());
+	EXPECT_EQ(header->getPosture(), 0);
+
+	Point where(8, heading->getHeight() / 2);
+	heading->localToWindow(where);
+	for(bool expanded : {true, false})
+	{
+		press(where.x, where.y);
+		mouse(Record::kUp, where.x, where.y, 0);
+		Testing::deliverDeferred();
+		EXPECT_EQ(section->isExpanded(), expanded);
+		EXPECT_EQ(section->getRodarid()->isOpen(), expanded);
+		EXPECT_EQ(header->getPosture(), expanded ? SectionHeaderView::kExpandedPosture : 0) << "the shape follows";
+	}
 }
 
 } // namespace Quillmark::AppUI
