@@ -218,6 +218,16 @@ TEST_F(AppUISectionHeadingTest, TheHeadingsClickExpandsAndCollapsesTheSection)
 	EXPECT_FALSE(section->isExpanded());
 	EXPECT_EQ(header->getPosture(), 0);
 
+	// The header's outline and fill lie over its whole frame.
+	Point corner(0, 0);
+	header->frameToWindow(corner);
+	const int32 middle = corner.x + header->getFrameRect().getWidth() / 2;
+	ASSERT_GT(header->getFrameRect().getWidth(), 20);
+	IPtr<UBitmap> picture = owned(controlWindow->renderToBitmap(false));
+	ASSERT_TRUE(picture);
+	EXPECT_EQ(ViewTesting::pixelOf(*picture, middle, corner.y), header->getStrokeColor() | 0xFF000000u);
+	EXPECT_EQ(ViewTesting::pixelOf(*picture, middle, corner.y + 3), header->getFillColor() | 0xFF000000u);
+
 	Point where(8, heading->getHeight() / 2);
 	heading->localToWindow(where);
 	for(bool expanded : {true, false})
