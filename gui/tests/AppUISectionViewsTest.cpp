@@ -177,8 +177,8 @@ TEST_F(AppUISectionViewsTest, ASectionRemovedAndAttachedAgainKeepsItsState)
 	ASSERT_NE(own, nullptr);
 	own->collapse();
 	Testing::deliverDeferred();
-	IPtr<UView> keep(own);
 	root->removeView(own);
+	IPtr<UView> keep = owned(static_cast<UView*>(own));
 	own->expand();
 	Testing::deliverDeferred();
 	own->collapse();

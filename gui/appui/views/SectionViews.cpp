@@ -1,6 +1,5 @@
 #include "gui/appui/views/SectionViews.h"
 
-#include "base/ToUtf8String.h"
 #include "base/values/Value.h"
 #include "gui/appui/core/ControlDesc.h"
 #include "gui/appui/views/LayoutItem.h"
