@@ -104,8 +104,8 @@ int32 SurfaceScrollBar::mouseExited(UI::MouseEvent& event)
 
 void SurfaceScrollBar::drawBarBackground(GTK::ViewDrawPort& port)
 {
-	const Geometry::Rect& client = getPreciseClientRect();
-	surfacescrollbars_detail::fillRounded(port, {{0, 0}, client.size}, 2, surfacescrollbars_detail::slot(surfacescrollbars_detail::kBackground));
+	using namespace surfacescrollbars_detail;
+	fillRounded(port, {{0, 0}, getPreciseClientRect().size}, 2, slot(kBackground));
 }
 
 double SurfaceScrollBar::getPartRadius(double barBreadth)
