@@ -2,7 +2,7 @@
 
 #include "gui/USkinBitmapCollection.h"
 #include "gui/appui/core/ControlDesc.h"
-#include "gui/appui/core/DialogButton.h"
+#include "gui/appui/builder/SwitchCreator.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/views/UBitmapScrollBar.h"

@@ -5,10 +5,12 @@
 #include "app/TScheme.h"
 #include "gui/app/UApplication.h"
 #include "gui/app/UController.h"
+#include "gui/appui/controls/UniControl.h"
 #include "gui/appui/core/ControlDesc.h"
-#include "gui/controls/UPlatformControl.h"
+#include "gui/appui/gadgets/SwitchGadget.h"
+#include "gui/appui/renderers/RendererGroup.h"
 #include "files/tests/FilesTestSupport.h"
-#include "gui/appui/core/DialogButton.h"
+#include "gui/appui/builder/SwitchCreator.h"
 #include "gui/skin/UIWizard.h"
 #include "base/values/Value.h"
 #include "gui/USkinBitmapCollection.h"
@@ -141,13 +143,13 @@ TEST_F(SchemeTest, TextButtonsAreDialogButtonsSizedByTheirRectangleOrByThemselve
 	IPtr<Binding::Value> value = owned(new Binding::Value);
 	IPtr<UView> sized = owned(scheme->createControl(TScheme::kTextButton, Rect(), 0, value, u"Continue"));
 	ASSERT_TRUE(sized);
-	auto* button = dynamic_cast<UPlatformTextButton*>(sized.get());
-	ASSERT_TRUE(button) << "a text button is the platform's push button";
+	auto* button = dynamic_cast<AppUI::Controls::UniControl*>(sized.get());
+	ASSERT_TRUE(button) << "a text button is the unified control's dialog button";
+	EXPECT_TRUE(dynamic_cast<AppUI::Gadgets::DialogButtonGadget*>(button->getRendererRoot()->getChildren()->items[0]));
 	EXPECT_EQ(button->getValue(), value.get());
 	EXPECT_EQ(Testing::u8(button->getName()), "Continue");
-	const int32 unit = scheme->getMetric(1);
-	EXPECT_GE(button->getFrameRect().getWidth(), 3 * unit);
-	EXPECT_GE(button->getFrameRect().getHeight(), unit);
+	EXPECT_GE(button->getFrameRect().getWidth(), 75) << "three units";
+	EXPECT_GE(button->getFrameRect().getHeight(), 25);
 
 	IPtr<UView> fixed = owned(scheme->createControl(TScheme::kTextButton, Rect(5, 6, 55, 26), 0, nullptr, u"Ok"));
 	ASSERT_TRUE(fixed);

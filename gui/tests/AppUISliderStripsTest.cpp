@@ -4,6 +4,7 @@
 
 #include "AppUIWidgetTestSupport.h"
 
+#include "graphics/gtk/ComplexShape.h"
 #include "gui/appui/values/AuxValueProxy.h"
 #include "gui/appui/widgets/SliderStripWidgets.h"
 

@@ -84,6 +84,14 @@ Rect valueTextEditRect(IProduct& connect, double scale, int32& inset)
 bool startValueTextEdit(TextCapture::Agent& agent, BehaviorCommon& behavior)
 {
 	IProduct* connect = behavior.getConnect();
+	UView* view = connect ? connect->getView() : nullptr;
+	UScheme* scheme = view ? view->getScheme() : nullptr;
+	return startTextEdit(agent, behavior, scheme ? scheme->getFont(0) : GTK::Font());
+}
+
+bool startTextEdit(TextCapture::Agent& agent, BehaviorCommon& behavior, const GTK::Font& baseFont)
+{
+	IProduct* connect = behavior.getConnect();
 	if(!connect)
 		return false;
 	TextCapture::Params params = *behavior.getTextOptions();
@@ -97,9 +105,7 @@ bool startValueTextEdit(TextCapture::Agent& agent, BehaviorCommon& behavior)
 	const double scale = std::clamp(params.sizePercent, 0, 255) / 100.0;
 	int32 inset = 0;
 	const Rect rect = valueTextEditRect(*connect, scale, inset);
-	GTK::Font font;
-	if(UScheme* scheme = view ? view->getScheme() : nullptr)
-		font = scheme->getFont(0);
+	GTK::Font font = baseFont;
 	font.setStyle(params.fontStyle);
 	font.setSize(float(fontSizeForHeight(rect.getHeight() * scale)));
 	font.setColor(GTK::Color(TextCapture::Agent::fieldTextColor()));

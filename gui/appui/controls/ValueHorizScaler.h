@@ -16,6 +16,8 @@ namespace Quillmark::AppUI::Controls::Behaviors {
 // the text-entry rectangle (part 10), else over the gadget less part 8; false when the agent
 // refused.
 bool startValueTextEdit(TextCapture::Agent& agent, BehaviorCommon& behavior);
+// The same edit in the given font, sized to the edit rectangle.
+bool startTextEdit(TextCapture::Agent& agent, BehaviorCommon& behavior, const GTK::Font& baseFont);
 
 // The edit rectangle and the left text inset of an in-place value edit.
 Rect valueTextEditRect(IProduct& connect, double scale, int32& inset);

@@ -34,6 +34,8 @@ public:
 	void updateLayout(IProduct* product) override;
 	void updateColors(IProduct* product, Colors::IAlgorithm* algorithm) override;
 
+	Binding::Value* getColorValue() const { return colorValue; }
+
 protected:
 	~AccordionHeaderGadget() override;
 

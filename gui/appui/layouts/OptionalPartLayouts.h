@@ -86,6 +86,7 @@ class GadgetOptWidgetOptTitleOptSymbol : public PlacingLayout<LayoutBase, 5, 0x3
 public:
 	explicit GadgetOptWidgetOptTitleOptSymbol(bool noWidget = false) : noWidget(noWidget) {}
 	void layout() override;
+	bool hasNoWidget() const { return noWidget != 0; }
 
 private:
 	uint8 noWidget;

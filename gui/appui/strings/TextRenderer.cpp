@@ -102,6 +102,22 @@ TextRenderer::TextRenderer(const TextStyle& textStyle)
 	font.setStyle(int32(style));
 }
 
+TextStyle TextRenderer::getTextStyle() const
+{
+	TextStyle made;
+	made.style = style;
+	made.styleOn = styleOn;
+	made.alignment = alignment;
+	made.colorId = colorId;
+	made.colorId2 = colorId2;
+	made.colors = colors;
+	made.sizePercent = sizePercent;
+	made.lineSpacingPercent = lineSpacingPercent;
+	made.inset = inset;
+	made.sizeFactor = sizeFactor;
+	return made;
+}
+
 void TextRenderer::setFontSizeFor(int32 height)
 {
 	// A layout may shrink a view below nothing; the curve would answer a negative size.

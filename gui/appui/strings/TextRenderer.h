@@ -57,6 +57,8 @@ public:
 	const String& getShownText() const { return shownText; }
 	const GTK::Font& getFont() const { return font; }
 	bool isVisible() const { return visible; }
+	// The style it was made with (its colour list as given).
+	TextStyle getTextStyle() const;
 
 protected:
 	~TextRenderer() override = default;

@@ -29,6 +29,7 @@ public:
 	bool hasSymbol() override { return data != nullptr; }
 
 	SymbolDataBase* getData() const { return data.get(); }
+	const SymbolColorIds& getColorIds() const { return colorIds; }
 
 protected:
 	~Symbol() override = default;

@@ -1,0 +1,240 @@
+#pragma once
+// What the tests of the control creators share: skin nodes of registered types parsed from a
+// text, a controller that publishes values and sub-controllers by name and may provide custom
+// renderers, and one-line descriptions of what a creator built (layout, renderer tree, text
+// styles and symbol colours, errors).
+
+#include "ControlWindowTestSupport.h"
+#include "SkinTestSupport.h"
+
+#include "gui/appui/builder/BuilderReportControl.h"
+#include "gui/appui/controls/UniControl.h"
+#include "gui/appui/core/AppCreatorRegistry.h"
+#include "gui/appui/core/CreatorParams.h"
+#include "gui/appui/core/ICustomRendererProvider.h"
+#include "gui/appui/core/IProduct.h"
+#include "gui/appui/core/Params.h"
+#include "gui/appui/layouts/ILayout.h"
+#include "gui/appui/renderers/RendererBase.h"
+#include "gui/appui/renderers/RendererGroup.h"
+#include "gui/appui/strings/TextRenderer.h"
+#include "gui/appui/symbols/Symbol.h"
+#include "gui/appui/widgets/ScaleWidgetBase.h"
+#include "gui/skin/IController.h"
+#include "gui/skin/UIDescription.h"
+#include "gui/skin/UIWizard.h"
+#include "gui/window/UWindow.h"
+#include "platform/headless/PngWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeinfo>
+
+namespace Quillmark::AppUI::CreatorTesting {
+
+// The class name without its namespaces.
+template <class T>
+std::string className(const T& object)
+{
+	int status = 0;
+	char* name = abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status);
+	std::string text = status == 0 && name ? name : typeid(object).name();
+	std::free(name);
+	const size_t colon = text.rfind("::");
+	return colon == std::string::npos ? text : text.substr(colon + 2);
+}
+
+// Draws nothing; made by the provider for the id "dots".
+class CustomDots : public Renderers::RendererBase
+{
+public:
+	uint16 getUpdateMask() const override { return 0; }
+	uint8 getPart() const override { return Renderers::kGadgetPart; }
+	void draw(GTK::ViewDrawPort&) override {}
+};
+
+// Values and sub-controllers by name; as a provider it makes a CustomDots for "dots" and counts
+// what it was asked.
+class TestController : public FController, public Controls::ICustomRendererProvider
+{
+public:
+	explicit TestController(bool provides = false) : provides(provides) {}
+	tresult queryInterface(const FUID& iid, void** obj) override
+	{
+		if(provides && iid == ICustomRendererProvider::iid)
+		{
+			addRef();
+			*obj = static_cast<ICustomRendererProvider*>(this);
+			return ResultOk;
+		}
+		return FController::queryInterface(iid, obj);
+	}
+	uint32 addRef() override { return FController::addRef(); }
+	uint32 release() override { return FController::release(); }
+	Binding::Value* getValue(const char8* name) override
+	{
+		auto found = values.find(name ? name : "");
+		return found == values.end() ? nullptr : found->second.get();
+	}
+	Renderers::RendererPtr createCustomRenderer(Controls::IParams& params) override
+	{
+		asked++;
+		if(params.textEquals(0, "dots"))
+			return Renderers::RendererPtr::adopt(new CustomDots);
+		return {};
+	}
+
+	std::map<std::string, IPtr<Binding::Value>> values;
+	bool provides;
+	int32 asked = 0;
+};
+
+struct DescriptionRelease
+{
+	void operator()(UIDescription* description) const { description->release(); }
+};
+
+using Creator = std::function<UControl*(const CreatorParams&)>;
+
+class CreatorTest : public HeadlessTesting::ControlWindowTest
+{
+protected:
+	// Registers the types with their creators, so the skin parser makes their nodes.
+	static void registerTypes(std::initializer_list<std::pair<const char8*, Creator>> types)
+	{
+		for(const auto& [name, creator] : types)
+			registerAppControl(name, creator, [] { return static_cast<FTagNode*>(new AppControlNode); });
+	}
+
+	// The first control node of the skin body (inside <skin>).
+	FTagNode* parse(const std::string& body)
+	{
+		std::string error;
+		skin.reset(SkinTesting::parseSkin("<skin>" + body + "</skin>", &error));
+		EXPECT_TRUE(skin) << error;
+		FTagNode* node = skin ? skin->getRoot()->getChild(0) : nullptr;
+		while(node && !node->isKind(kSkinControl) && node->getChild(0))
+			node = node->getChild(0);
+		return node;
+	}
+	// What the type's creator makes of the skin body, with the controller given.
+	IPtr<UView> build(const std::string& body, IController* with)
+	{
+		FTagNode* node = parse(body);
+		if(!node)
+			return {};
+		const ControlCreator creator = getAppControlCreator(node->getData());
+		EXPECT_TRUE(creator) << node->getData();
+		CreatorParams params(node, with);
+		return creator ? owned(static_cast<UView*>(creator(params))) : IPtr<UView>();
+	}
+	IPtr<UView> build(const std::string& body) { return build(body, skinController.get()); }
+	// The control window drawn, kept as NAME.png when SHELFWRIGHT_PICTURES names a folder.
+	IPtr<UBitmap> picture(const char* name)
+	{
+		controller->flush();
+		IPtr<UBitmap> bitmap = controlWindow ? controlWindow->renderToBitmap(Rect()) : IPtr<UBitmap>();
+		if(const char* folder = std::getenv("SHELFWRIGHT_PICTURES"); folder && bitmap)
+			UI::Platform::Headless::PngWriter::write(bitmap->getRepresentationForScale(1.0).bitmap,
+			                                         std::string(folder) + "/" + name + ".png");
+		return bitmap;
+	}
+
+	UIWizard wizard;
+	// The wizard that builds, as while a skin builds; reset for a creator run without one.
+	std::optional<UIWizard::AlternateWizard> current{std::in_place, &wizard};
+	IPtr<TestController> skinController = owned(new TestController);
+	std::unique_ptr<UIDescription, DescriptionRelease> skin;
+};
+
+inline Controls::UniControl* uniControlOf(UView* view) { return dynamic_cast<Controls::UniControl*>(view); }
+
+inline void describeTree(Renderers::IRenderer& renderer, std::string& out)
+{
+	out += className(renderer);
+	if(auto* scale = dynamic_cast<Widgets::ScaleWidgetBase*>(&renderer))
+		out += "[" + std::to_string(scale->getExtent()) + "]";
+	const Renderers::IRenderer::Children* children = renderer.getChildren();
+	if(children && children->count > 0)
+	{
+		out += "(";
+		for(int32 i = 0; i < children->count; i++)
+		{
+			if(i > 0)
+				out += " ";
+			describeTree(*children->items[i], out);
+		}
+		out += ")";
+	}
+}
+
+// "Layout: Root children" with each group's children in parentheses; the report's errors
+// joined by "|" for a report control.
+inline std::string describe(UView* view)
+{
+	if(auto* report = dynamic_cast<Controls::BuilderReportControl*>(view))
+	{
+		std::string errors = "report:";
+		for(const std::string& text : report->getErrors())
+			errors += " " + text;
+		return errors;
+	}
+	Controls::UniControl* control = uniControlOf(view);
+	if(!control)
+		return view ? "not a unified control" : "null";
+	std::string out = control->getLayout() ? className(*control->getLayout()) : "no layout";
+	out += ":";
+	if(Renderers::RendererRoot* root = control->getRendererRoot())
+		for(Renderers::IRenderer* child : *root->getChildren())
+		{
+			out += " ";
+			describeTree(*child, out);
+		}
+	return out;
+}
+
+inline void collectStyles(Renderers::IRenderer& renderer, std::string& out)
+{
+	if(auto* text = dynamic_cast<Strings::TextRenderer*>(&renderer))
+	{
+		const Strings::TextStyle style = text->getTextStyle();
+		out += (out.empty() ? "" : " ") + className(renderer) + " " + std::to_string(style.style) + "/" +
+		       std::to_string(style.styleOn) + " j" + std::to_string(style.alignment) + " " +
+		       std::to_string(style.colorId) + "/" + std::to_string(style.colorId2) +
+		       (style.sizePercent ? " " + std::to_string(style.sizePercent) + "%" : "");
+	}
+	if(auto* symbol = dynamic_cast<Symbols::Symbol*>(&renderer))
+	{
+		const Symbols::SymbolColorIds& ids = symbol->getColorIds();
+		out += (out.empty() ? "" : " ") + std::string("Symbol ") + std::to_string(ids.normal) + "/" +
+		       std::to_string(ids.off) + "/" + std::to_string(ids.disabled);
+	}
+	if(const Renderers::IRenderer::Children* children = renderer.getChildren())
+		for(Renderers::IRenderer* child : *children)
+			collectStyles(*child, out);
+}
+
+// The text styles ("Title 0/0 j1 30/31") and symbol colours of the tree, in tree order.
+inline std::string styles(UView* view)
+{
+	std::string out;
+	if(Controls::UniControl* control = uniControlOf(view))
+		if(Renderers::RendererRoot* root = control->getRendererRoot())
+			collectStyles(*root, out);
+	return out;
+}
+
+inline std::string behaviorOf(UView* view)
+{
+	Controls::UniControl* control = uniControlOf(view);
+	return control && control->getBehavior() ? className(*control->getBehavior()) : "none";
+}
+
+} // namespace Quillmark::AppUI::CreatorTesting
