@@ -3,6 +3,10 @@
 // and without custom params), a value-drag behaviour or the custom behaviour, whose releases
 // run the control's custom action. Every sequence must leave the value's
 // edit brackets balanced once the behaviour is reset, and the behaviour in a neutral state.
+// A second path pops option and command menus over ranges and menu values decoded from the
+// input, answered by an index from the input, sometimes while the window closes: a range too
+// wide for a menu opens nothing, a menu shows one item per integer, a write stays inside the
+// range, and the brackets balance.
 #include "base/FMessage.h"
 #include "base/values/IntValue.h"
 #include "fuzz/FuzzHeadlessDesktop.h"
@@ -18,10 +22,18 @@
 #include "gui/appui/controls/MouseValueDragStockStateBase.h"
 #include "gui/appui/controls/UniControl.h"
 #include "gui/appui/core/Params.h"
+#include "gui/appui/popups/MenuPopups.h"
+#include "gui/appui/values/AuxValueProxy.h"
 #include "gui/controls/ControlTimer.h"
 #include "gui/menus/UKeyCode.h"
+#include "gui/menus/UMenuValue.h"
+#include "gui/values/ValueProxy.h"
+#include "gui/window/UWindow.h"
+#include "platform/headless/Controller.h"
+#include "platform/headless/HeadlessMenus.h"
 #include "gui/tests/GadgetLayout.h"
 #include "ui/context/UIEvents.h"
+#include "ui/platform/IFactory.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -139,7 +151,117 @@ struct Reader
 	size_t size;
 	uint8_t byte() { return size ? (size--, *data++) : 0; }
 	int32 coordinate() { return int32(int8_t(byte())) * int32(1 + (byte() & 0x3F)); }
+	int32 number()
+	{
+		uint32 bits = 0;
+		for(int i = 0; i < 4; ++i)
+			bits = bits << 8 | byte();
+		return int32(bits);
+	}
 };
+
+// An integer value that counts the edits it is given, and says whether one left its range.
+class CheckedValue : public Binding::IntValue
+{
+public:
+	using IntValue::IntValue;
+	void performEdit(int32 edited) override
+	{
+		outside |= edited < getMin() || edited > getMax();
+		IntValue::performEdit(edited);
+	}
+	bool outside = false;
+};
+
+UI::Platform::Headless::HeadlessMenuFactory& menus()
+{
+	return *static_cast<UI::Platform::Headless::HeadlessMenuFactory*>(UI::Platform::getFactory()->getMenuFactory());
+}
+
+// The second path: a control in a window over a plain range, a menu value (tag or index mode),
+// the "option" of an aux-value proxy or a proxy of a menu value, with one popup.
+void runMenuInput(Reader& in)
+{
+	const uint8_t flags = in.byte();
+	const bool commandMenu = flags & 1;
+	const uint8_t valueKind = flags >> 1 & 3;
+	const bool closeWhileUp = flags & 8;
+	IPtr<EditCounter> edits = owned(new EditCounter);
+	const int32 low = in.number();
+	// Up to 65,535 wider than the low end, or the whole of int32.
+	const int64 width = flags & 16 ? int64(INT32_MAX) - INT32_MIN : int64(in.byte()) << 8 | in.byte();
+	IPtr<CheckedValue> plain = owned(new CheckedValue(flags & 16 ? INT32_MIN : low, int32(std::min<int64>(int64(low) + width, INT32_MAX))));
+	plain->setValue(in.number());
+	IPtr<UMenuValue> menuValue;
+	if(valueKind != 0)
+	{
+		IPtr<UMenu> menu = owned(new UMenu);
+		for(int32 count = in.byte() % 12; count > 0; --count)
+			menu->addCommandItem(u"item", in.number());
+		menuValue = owned(new UMenuValue(menu, in.byte() & 1 ? uint32(UMenuValue::kTagMode) : 0u));
+		menuValue->setValue(in.number());
+		menuValue->setListener(edits, 0, false);
+		menuValue->setSendEditMessages(true);
+	}
+	plain->setListener(edits, 0, false);
+	plain->setSendEditMessages(true);
+	IPtr<Binding::Value> bound;
+	if(valueKind == 0)
+		bound = plain.get();
+	else if(valueKind == 1)
+		bound = menuValue.get();
+	else if(valueKind == 2)
+		bound = Values::createAuxValueProxy({plain}, {menuValue, "option"}).get();
+	else
+		bound = owned(new Binding::ValueProxy(menuValue)).get();
+
+	const int64 range = int64(plain->getMax()) - plain->getMin() + 1;
+	const size_t popupsBefore = menus().getPopups().size();
+	const uint8_t choice = in.byte();
+	size_t shownItems = 0;
+	IPtr<UWindow> window = owned(new UWindow(Rect(0, 0, 200, 100), 0, u"menus"));
+	menus().setPopupsStayOpen(closeWhileUp);
+	menus().answerPopup([&](UI::Platform::Headless::HeadlessMenu& native) {
+		shownItems = native.getItems().size();
+		if(choice != 0xFF && shownItems > 0)
+			native.choose(native.getItems()[choice % shownItems].tag);
+		if(closeWhileUp)
+		{
+			IPtr<UWindow> closing = window;
+			UI::Platform::Headless::getController()->postJob([closing] { closing->closeAndRelease(); });
+		}
+	});
+	{
+		auto* control = new UniControl(bound);
+		control->setRect(Rect(0, 0, 100, 40), false);
+		control->createDefaults();
+		control->setLayout(Core::ReferencePtr<ControlTesting::GadgetLayout>::adopt(new ControlTesting::GadgetLayout));
+		control->setStateDirect(kStateBuilding, false);
+		window->addView(control);
+		window->open();
+		IPtr<UniControl> held(control);
+		bound.reset();
+		commandMenu ? Popups::runCommandMenuPopup(*control) : Popups::runOptionMenuPopup(*control);
+	}
+	menus().setPopupsStayOpen(false);
+	const bool opened = menus().getPopups().size() > popupsBefore;
+	menus().clearPopupAnswers();
+	// A plain range shows one item per integer, or opens nothing when too wide.
+	if(valueKind == 0)
+	{
+		check(opened == (range <= UMenuValue::kMaxMenuRange));
+		check(!opened || int64(shownItems) == range);
+	}
+	check(!plain->outside);
+	if(window->isWindowLive())
+		window->closeAndRelease();
+	window.reset();
+	UI::Platform::Headless::getController()->processAll();
+	check(edits->begun == edits->ended);
+	plain->setListener(nullptr, 0, false);
+	if(menuValue)
+		menuValue->setListener(nullptr, 0, false);
+}
 
 // Every switch, with the neutral state it returns to.
 struct SwitchKind
@@ -183,8 +305,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		return 0;
 	ControlTimer::setFactory(&FuzzTimer::make);
 	Reader in{data, size};
-	// A first byte with the top bit names a switch (with custom params); else the kinds 0..3.
+	// A first byte with the top bit names a switch (with custom params); 0x40..0x7F the menus;
+	// else the kinds 0..3.
 	const uint8_t first = in.byte();
+	if((first & 0xC0) == 0x40)
+	{
+		runMenuInput(in);
+		ControlTimer::setFactory(nullptr);
+		return 0;
+	}
 	const SwitchKind* switchKind = first & 0x80 ? &kSwitches[(first & 0x7F) % std::size(kSwitches)] : nullptr;
 	const uint8_t kind = switchKind ? 1 : first % 4;
 

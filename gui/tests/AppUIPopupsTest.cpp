@@ -6,13 +6,16 @@
 #include "GadgetLayout.h"
 
 #include "base/CmString.h"
+#include "base/FMessage.h"
 #include "base/values/IntValue.h"
 #include "components/FPresetList.h"
+#include "gui/appui/controls/ReleaseSwitchBase.h"
 #include "gui/appui/controls/UniControl.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/appui/core/Properties.h"
 #include "gui/appui/popups/ColorPopup.h"
 #include "gui/appui/popups/MenuPopups.h"
+#include "gui/appui/popups/OptionTreePopupHandler.h"
 #include "gui/appui/values/AuxValueProxy.h"
 #include "gui/controls/UPresetListValue.h"
 #include "gui/menus/UMenuValue.h"
@@ -59,7 +62,14 @@ public:
 		Base::endEdit(confirmed);
 	}
 
+	~Recording() override
+	{
+		if(gone)
+			*gone = true;
+	}
+
 	Log* log = nullptr;
+	bool* gone = nullptr;
 
 private:
 	void note(const std::string& entry)
@@ -117,7 +127,8 @@ protected:
 		node.reset();
 		ControlWindowTest::TearDown();
 	}
-	Controls::UniControl* open(Binding::Value* value, int32 parts = kGadget, const char8* typeName = "test-popup")
+	Controls::UniControl* open(Binding::Value* value, int32 parts = kGadget, const char8* typeName = "test-popup",
+	                           Controls::Behaviors::BehaviorCommon* behavior = nullptr)
 	{
 		closeWindow();
 		using namespace Controls::ControlTesting;
@@ -138,6 +149,8 @@ protected:
 		node = std::make_unique<FViewNode>();
 		node->setData(typeName);
 		control->setup(CreatorParams(node.get(), nullptr));
+		if(behavior)
+			control->setBehavior(Core::ReferencePtr<Controls::Behaviors::BehaviorCommon>::adopt(behavior));
 		control->setStateDirect(kStateBuilding, false);
 		return openInWindow(control, 200, 100);
 	}
@@ -152,7 +165,6 @@ protected:
 	{
 		menus().answerPopup([this, position](HeadlessMenu& native) {
 			shown = describe(native);
-			placed = menus().getPopups().size();
 			if(position >= 0)
 				native.choose(native.getItems()[size_t(position)].tag);
 		});
@@ -160,7 +172,6 @@ protected:
 
 	std::unique_ptr<FViewNode> node;
 	std::string shown;
-	size_t placed = 0;
 };
 
 // The option menu over each kind of value: the titles shown and the one checked, the item
@@ -218,14 +229,13 @@ TEST_F(PopupsTest, OptionMenusShowTheChoicesAndWriteTheChosenOne)
 		IPtr<Binding::Value> value = c.make(log);
 		Controls::UniControl* control = open(value);
 		const size_t before = menus().getPopups().size();
-		shown.clear();
-		answer(c.choice);
+		if(c.shown)
+			answer(c.choice);
 		runOptionMenuPopup(*control);
 		EXPECT_EQ(log, c.log);
 		if(!c.shown)
 		{
 			EXPECT_EQ(menus().getPopups().size(), before);
-			menus().answerPopup(-1);
 			continue;
 		}
 		ASSERT_EQ(menus().getPopups().size(), before + 1);
@@ -304,6 +314,36 @@ TEST_F(PopupsTest, CommandMenusWriteEveryChoiceToTheBoundValue)
 	EXPECT_TRUE(log.empty());
 }
 
+// A zone tab that is already on offers the options of its aux-value proxy, chosen by a click.
+TEST_F(PopupsTest, AZoneTabAtItsMaximumOpensItsOptionMenu)
+{
+	Log log;
+	IPtr<RecordingMenuValue> option =
+	    recorded(owned(new RecordingMenuValue(makeMenu({{u"One", 1}, {u"Two", 2}}), UMenuValue::kTagMode)), log);
+	option->setValue(1);
+	IPtr<Binding::IntValue> main = owned(new Binding::IntValue(0, 3));
+	main->setValue(3);
+	IPtr<Values::AuxValueProxy> proxy = Values::createAuxValueProxy({main}, {option, "option"});
+	open(proxy, kGadget, "zone-tab", new Controls::Behaviors::ZoneTabSwitch);
+	answer(1);
+	press(40, 30);
+	mouse(Record::kUp, 40, 30, 0);
+	EXPECT_EQ(shown, "One* Two");
+	EXPECT_EQ(log, (Log{"begin", "edit 2", "end"}));
+	EXPECT_EQ(main->getValue(), 3);
+
+	// Below its maximum it switches on; a plain value at its maximum offers nothing.
+	main->setValue(1);
+	const size_t before = menus().getPopups().size();
+	press(40, 30);
+	mouse(Record::kUp, 40, 30, 0);
+	EXPECT_EQ(main->getValue(), 3);
+	open(main, kGadget, "zone-tab", new Controls::Behaviors::ZoneTabSwitch);
+	press(40, 30);
+	mouse(Record::kUp, 40, 30, 0);
+	EXPECT_EQ(menus().getPopups().size(), before);
+}
+
 // The menus hang from the gadget, else from the value text, else from the whole control.
 TEST_F(PopupsTest, MenusHangFromTheGadgetTheValueTextOrTheControl)
 {
@@ -364,26 +404,27 @@ TEST_F(PopupsTest, TheWindowClosesWhileAMenuIsUp)
 	}
 }
 
-// A colour control's picker parameters from its type name, its attributes and its value, and
-// what the picker's answer writes.
+// A colour control's picker parameters from its type name, its attributes and its colour value:
+// "selector" wins over "adjuster" in any case, "scope" words count only in their exact case.
 TEST_F(PopupsTest, ColorPickerParametersFollowTheControl)
 {
 	using Colors::Pickers::Params;
 	struct Case
 	{
 		const char* typeName;
-		const char* scope; // null: no attributes at all
+		const char* scope; // null: no attributes at all; empty: attributes without "scope"
+		const char* templateName;
 		Point position;
 		uint8 kind, model, components;
 	};
 	// The gadget lies at (120, 120)..(200, 140) of the screen.
 	const Case cases[] = {
-	    {"color-selector", "hue|sat|val", {125, 125}, 1, Params::kHsvModel, 7},
-	    {"Color-SELECTOR-adjuster", "hue", {125, 125}, 1, Params::kHsvModel, 1},
-	    {"color-adjuster", "sat val", {120, 142}, 2, Params::kLabModel, 6},
-	    {"color-swatch", "Hue", {160, 130}, 0, 0, 0},
-	    {"color-swatch", "", {160, 130}, 0, 0, 0},
-	    {"color-swatch", nullptr, {160, 130}, 0, 0, 7},
+	    {"color-selector", "hue|sat|val", "", {125, 125}, 1, Params::kHsvModel, 7},
+	    {"Color-SELECTOR-adjuster", "hue", "Mine", {125, 125}, 1, Params::kHsvModel, 1},
+	    {"color-adjuster", "sat val", "", {120, 142}, 2, Params::kLabModel, 6},
+	    {"color-swatch", "Hue", "", {160, 130}, 0, 0, 0},
+	    {"color-swatch", "", "", {160, 130}, 0, 0, 0},
+	    {"color-swatch", nullptr, "", {160, 130}, 0, 0, 7},
 	};
 	IPtr<UColorValue> color = owned(new UColorValue);
 	color->setColor(0xFF102030u, false);
@@ -394,12 +435,17 @@ TEST_F(PopupsTest, ColorPickerParametersFollowTheControl)
 		if(c.scope)
 		{
 			FViewNode attributes;
-			auto* property = new FPropertyNode;
-			XmlAttributeList list;
-			XmlAttributeList::setValue(list, "name", *c.scope ? "scope" : "other");
-			XmlAttributeList::setValue(list, "value", c.scope);
-			property->readAttributes(list);
-			attributes.addChild(property);
+			auto add = [&attributes](const char* name, const char* text) {
+				auto* property = new FPropertyNode;
+				XmlAttributeList list;
+				XmlAttributeList::setValue(list, "name", name);
+				XmlAttributeList::setValue(list, "value", text);
+				property->readAttributes(list);
+				attributes.addChild(property);
+			};
+			add(*c.scope ? "scope" : "other", c.scope);
+			if(*c.templateName)
+				add("template", c.templateName);
 			control->setProperties(Core::ReferencePtr<Properties>::adopt(Properties::create(attributes)));
 		}
 		const Params params = makeColorPopupParams(*control);
@@ -407,9 +453,9 @@ TEST_F(PopupsTest, ColorPickerParametersFollowTheControl)
 		EXPECT_EQ(params.kind, c.kind);
 		EXPECT_EQ(params.model, c.model);
 		EXPECT_EQ(params.scope, c.components);
+		EXPECT_EQ(params.templateName, c.templateName);
 		EXPECT_EQ(params.value.get(), color.get());
 		EXPECT_EQ(params.color.toARGB(), 0u);
-		EXPECT_TRUE(params.templateName.empty());
 	}
 }
 
@@ -438,6 +484,130 @@ TEST_F(PopupsTest, ColorPopupsStartFromTheBoundValue)
 	EXPECT_EQ(params.value->getColor(), 0xFFFF0000u) << "opaque red";
 	params.setColor(GTK::Color(0, 0xFF00, 0, 0xFF00));
 	EXPECT_EQ(params.value->getColor(), 0xFFFF0000u) << "a value once set stays";
+}
+
+// Counts the "MenuSelect" messages of the items it is the target of; as the listener of a menu
+// value it fills the value's empty menu before it pops up.
+class ItemTarget : public CmObject
+{
+public:
+	int32 notify(FMessage* message) override
+	{
+		if(message->nameEquals("MenuSelect"))
+			++selects;
+		else if(message->nameEquals("MenuValueBeforePopup"))
+			if(auto* value = castTo<UMenuValue>(CmObject::fromUnknown(message->getObject("Value"))))
+				if(value->getMenu()->countItems() == 0)
+					for(int32 tag : {1, 2})
+						value->getMenu()->addCommandItem(u"filled", tag);
+		return 1;
+	}
+	int32 selects = 0;
+};
+
+// The shared tree handler's answers for each kind of value: what a chosen item writes (a menu
+// value's tag or the item's position in its menu, a plain value's position above its minimum)
+// and how many items the menu shows.
+TEST_F(PopupsTest, TheTreeHandlerWritesTheChosenItem)
+{
+	OptionTreePopupHandler& handler = OptionTreePopupHandler::instance();
+	IPtr<ItemTarget> target = owned(new ItemTarget);
+	auto itemsOf = [&](UMenu& menu) {
+		for(int32 tag : {10, 20, 30})
+			menu.addCommandItem(u"item", tag, target);
+	};
+	IPtr<UMenu> plainMenu = owned(new UMenu);
+	itemsOf(*plainMenu);
+	IPtr<UCommandMenuItem> loose = owned(new UCommandMenuItem(u"loose", 40, target));
+	struct Case
+	{
+		const char* name;
+		uint32 menuFlags; // kPopupMessages: no menu value
+		int32 minimum;
+		int32 item; // in the value's menu, else in the plain menu; -1 the loose item
+		Log log;
+		int32 count;
+	};
+	constexpr uint32 kPlain = 0x100;
+	const Case cases[] = {
+	    {"tag mode", UMenuValue::kTagMode, 0, 1, {"begin", "edit 20", "end"}, 3},
+	    {"index mode", 0, 0, 2, {"begin", "edit 2", "end"}, 3},
+	    {"index mode, an item of another menu", 0, 0, 102, {"begin", "end"}, 3},
+	    {"a plain value", kPlain, 5, 102, {"begin", "edit 7", "end"}, 0},
+	    {"a plain value near the top of int32", kPlain, INT32_MAX - 1, 102, {"begin", "end"}, 0},
+	    {"an item of no menu", kPlain, 5, -1, {}, 0},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		Log log;
+		IPtr<Binding::Value> value;
+		UMenu* menu = plainMenu;
+		if(c.menuFlags & kPlain)
+			value = recorded(owned(new RecordingInt(c.minimum, INT32_MAX)), log);
+		else
+		{
+			IPtr<RecordingMenuValue> menuValue = recorded(owned(new RecordingMenuValue(nullptr, c.menuFlags)), log);
+			itemsOf(*menuValue->getMenu());
+			menu = menuValue->getMenu();
+			value = menuValue.get();
+		}
+		UMenuItem* item = c.item < 0 ? loose.get() : c.item >= 100 ? plainMenu->getItem(c.item - 100) : menu->getItem(c.item);
+		handler.setValue(value);
+		EXPECT_EQ(handler.onBeforeDropDown(nullptr), c.count);
+		const int32 selectsBefore = target->selects;
+		EXPECT_TRUE(handler.onItemChosen(item, 0));
+		EXPECT_EQ(target->selects, selectsBefore + 1) << "the item is selected first";
+		EXPECT_EQ(log, c.log);
+	}
+	EXPECT_FALSE(handler.onItemChosen(nullptr, 0));
+	handler.setValue(nullptr);
+	EXPECT_FALSE(handler.onItemChosen(plainMenu->getItem(0), 0));
+	EXPECT_EQ(handler.onBeforeDropDown(nullptr), 0);
+
+	// An empty menu value asks its controller to fill the menu.
+	IPtr<UMenuValue> empty = owned(new UMenuValue(nullptr, UMenuValue::kPopupMessages));
+	empty->setListener(static_cast<CmObject*>(target.get()), 0, false);
+	handler.setValue(empty);
+	EXPECT_EQ(handler.onBeforeDropDown(nullptr), 2);
+	EXPECT_EQ(handler.onBeforeDropDown(nullptr), 2);
+	empty->setListener(nullptr, 0, false);
+	handler.setValue(nullptr);
+}
+
+// The tree of a control's value keeps the value in the shared handler after the control, its
+// window and every other owner have let go of it: a late choice edits it, and the next tree or
+// the popup's close lets it go.
+TEST_F(PopupsTest, TheTreeHandlerHoldsItsValueUntilTheNextTree)
+{
+	OptionTreePopupHandler& handler = OptionTreePopupHandler::instance();
+	Log log;
+	bool gone = false;
+	IPtr<RecordingInt> value = recorded(owned(new RecordingInt(0, 3)), log);
+	value->gone = &gone;
+	Controls::UniControl* control = open(value);
+	runOptionTreePopup(*control);
+	EXPECT_EQ(handler.getValue(), value.get());
+	const uint64 firstTurn = handler.getTurn();
+	closeWindow();
+	value.reset();
+	EXPECT_FALSE(gone);
+
+	IPtr<UMenu> menu = owned(new UMenu);
+	menu->addCommandItem(u"a", 0);
+	menu->addCommandItem(u"b", 0);
+	EXPECT_TRUE(handler.onItemChosen(menu->getItem(1), 0));
+	EXPECT_EQ(log, (Log{"begin", "edit 1", "end"}));
+
+	// Any other value than a preset one goes to the tree too.
+	IPtr<Binding::IntValue> next = owned(new Binding::IntValue(0, 1));
+	EXPECT_FALSE(OptionTreePopupHandler::runPopup(next, Rect(0, 0, 10, 10), nullptr, "Footer"));
+	EXPECT_TRUE(gone);
+	EXPECT_EQ(handler.getValue(), next.get());
+	handler.popupClosed(firstTurn);
+	EXPECT_EQ(handler.getValue(), next.get()) << "an earlier popup's close";
+	handler.popupClosed(handler.getTurn());
+	EXPECT_EQ(handler.getValue(), nullptr);
 }
 
 } // namespace PopupsTesting

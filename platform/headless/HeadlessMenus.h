@@ -128,6 +128,8 @@ public:
 	// Scripted answers of popups, taken in order: a tag to choose or a function.
 	void answerPopup(int32 tag);
 	void answerPopup(PopupFunction function);
+	// Drops the scripted answers that no popup took.
+	void clearPopupAnswers() { popupAnswers.clear(); }
 	const std::vector<PopupRecord>& getPopups() const { return popups; }
 	// With true, popups behave as on a platform whose popups return while still open: popup
 	// answers 0 after the scripted answer ran and the close is never reported.

@@ -3,6 +3,8 @@
 #include "gui/appui/builder/CreatorParamParsing.h"
 #include "gui/appui/controls/ControlMessages.h"
 #include "gui/appui/core/IProduct.h"
+#include "gui/appui/popups/MenuPopups.h"
+#include "gui/appui/values/AuxValueProxy.h"
 #include "gui/commands/GCommand.h"
 
 namespace Quillmark::AppUI::Controls::Behaviors {
@@ -154,8 +156,9 @@ ControlAction ZoneTabSwitch::getSwitchAction()
 		return noAction;
 	if(!hasValueAt(value, value->getMax()))
 		return switchValueOn;
-	// At the maximum an aux value's option menu opens here once the aux-value accessor and
-	// the option menu popup exist.
+	// At the maximum an aux-value proxy's option menu opens.
+	if(Values::isAuxValueProxy(value))
+		return [](const IConnect& connect) { Popups::runOptionMenuPopup(const_cast<IConnect&>(connect)); };
 	return noAction;
 }
 

@@ -55,26 +55,22 @@ Colors::Pickers::Params makeColorPopupParams(IConnect& connect)
 	const Rect gadget = screenGadget(connect);
 	const char8* typeName = connect.getTypeName();
 	Params params;
-	uint8 kind = 0;
-	uint8 model = 0;
+	params.setValue(colorValue);
+	params.setColor(GTK::Color(start));
 	if(containsIgnoringCase(typeName, "selector"))
 	{
 		params.position = Point(gadget.left + 5, gadget.top + 5);
-		kind = 1;
-		model = Params::kHsvModel;
+		params.kind = 1;
+		params.model = Params::kHsvModel;
 	}
 	else if(containsIgnoringCase(typeName, "adjuster"))
 	{
 		params.position = Point(gadget.left, gadget.bottom + 2);
-		kind = 2;
-		model = Params::kLabModel;
+		params.kind = 2;
+		params.model = Params::kLabModel;
 	}
 	else
 		params.position = Point(gadget.left + (gadget.right - gadget.left) / 2, gadget.top + (gadget.bottom - gadget.top) / 2);
-	params.setValue(colorValue);
-	params.setColor(GTK::Color(start));
-	params.kind = kind;
-	params.model = model;
 
 	if(IProperties* attributes = connect.getProperties())
 	{
