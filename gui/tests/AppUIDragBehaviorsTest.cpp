@@ -227,11 +227,12 @@ TEST_F(AppUIDragBehaviorsTest, ABehaviourDestroyedWithItsResetterRegistered)
 	UniControl* control = open<DragStarter>(value);
 	auto* other = new UView(Rect(250, 150, 290, 190), nullptr);
 	controlWindow->addView(other);
-	bool hadResetter = false;
+	IPtr<ResetterImpl> resetter;
 	controller->postJob([&] {
+		// The platform refuses this drag while the other one runs: the resetter stays registered.
 		UI::MouseEvent event = at(250, 150);
 		behavior->startDrag(event);
-		hadResetter = behavior->getResetter() != nullptr;
+		resetter = behavior->getResetter();
 		behavior.reset();
 		IPtr<UView> taken = owned<UView>(control);
 		controlWindow->removeView(control);
@@ -239,7 +240,8 @@ TEST_F(AppUIDragBehaviorsTest, ABehaviourDestroyedWithItsResetterRegistered)
 	controller->setMousePosition({360, 260});
 	UDragPack pack(owned(new CmString("other")), other, 0);
 	pack.startDrag();
-	EXPECT_TRUE(hadResetter);
+	ASSERT_NE(resetter, nullptr);
+	EXPECT_FALSE(resetter->hasAction()) << "dropped with the behaviour: emptied and out of the list";
 }
 
 // The drag moves on to another window, which resets the control, and the control's window
