@@ -3,15 +3,28 @@
 // and without custom params), a value-drag behaviour or the custom behaviour, whose releases
 // run the control's custom action. Every sequence must leave the value's
 // edit brackets balanced once the behaviour is reset, and the behaviour in a neutral state.
+// In a window, the same input drives the popup, text-entry, drag, accordion-header and
+// expand-caption behaviours, with platform drags that the input scripts and ends.
 // A second path pops option and command menus over ranges and menu values decoded from the
 // input, answered by an index from the input, sometimes while the window closes: a range too
 // wide for a menu opens nothing, a menu shows one item per integer, a write stays inside the
 // range, and the brackets balance.
+#include "base/CmString.h"
 #include "base/FMessage.h"
 #include "base/values/IntValue.h"
 #include "fuzz/FuzzHeadlessDesktop.h"
 #include "gui/app/UController.h"
+#include "gui/app/IDataPackage.h"
+#include "gui/app/UDragPack.h"
+#include "gui/appui/controls/AccordionHeaderBehavior.h"
 #include "gui/appui/controls/CaptureStateBase.h"
+#include "gui/appui/controls/DragBehaviourBase.h"
+#include "components/FDefaults.h"
+#include "components/FGlobalDefaultPool.h"
+#include "gui/appui/controls/ExpandCaptionTransitBehavior.h"
+#include "gui/appui/controls/PopupBehaviorBase.h"
+#include "gui/appui/controls/SearchField.h"
+#include "gui/appui/controls/TextEntry.h"
 #include "gui/appui/controls/CustomBehavior.h"
 #include "gui/appui/controls/EmptyBehavior.h"
 #include "gui/appui/controls/ImmediateSwitchBase.h"
@@ -107,6 +120,34 @@ public:
 	}
 	int32 begun = 0;
 	int32 ended = 0;
+};
+
+// The listener of the drag behaviours' value: 0 no data, 1 an empty package, else one object.
+class DragDataCounter : public EditCounter, public IDragSource
+{
+public:
+	tresult queryInterface(const FUID& iid, void** obj) override
+	{
+		if(iid == IDragSource::iid)
+		{
+			addRef();
+			*obj = static_cast<IDragSource*>(this);
+			return ResultOk;
+		}
+		return EditCounter::queryInterface(iid, obj);
+	}
+	uint32 addRef() override { return EditCounter::addRef(); }
+	uint32 release() override { return EditCounter::release(); }
+	IPtr<IDataPackage> createDragData(const DragSourceRequest&) override
+	{
+		if(dragData == 0)
+			return {};
+		IPtr<IDataPackage> package = owned(UDragPack::newDataPackage());
+		if(dragData > 1)
+			package->addObject(owned(new CmString("dragged")));
+		return package;
+	}
+	uint8_t dragData = 2;
 };
 
 class OneEntry : public Core::ReferenceImpl<IParams, std::atomic<int>>
@@ -263,6 +304,119 @@ void runMenuInput(Reader& in)
 		menuValue->setListener(nullptr, 0, false);
 }
 
+// The third path: the behaviours that need a window (popups, text capture, platform drags, the
+// view after an expand caption), one of each family per index.
+BehaviorCommon* makeWindowBehavior(uint8_t index, uint8_t option)
+{
+	TextCapture::Params params;
+	params.options = option & 0x3F;
+	switch(index % 14)
+	{
+	case 0: return new OptionMenu;
+	case 1: return new CommandMenu;
+	case 2: return new OptionTree;
+	case 3: return new OptionCustom;
+	case 4: return new OptionColorSelector;
+	case 5: return new OptionColorAdjuster;
+	case 6: return new TextEntry(params);
+	case 7: return new SearchField(params);
+	case 8: return new DragStarter;
+	case 9: return new DragToken;
+	case 10: return new AccordionHeaderBehavior;
+	case 11: return new AccordionHeaderWithResetOnDragBehavior;
+	case 12: return new ExpandCaptionTransitBehavior(option & 1 ? "fuzz caption" : "");
+	default: return new ExpandCaptionTransitBehavior("");
+	}
+}
+
+void runWindowInput(Reader& in, uint8_t index)
+{
+	UI::Platform::Headless::Controller* platform = UI::Platform::Headless::getController();
+	const uint8_t option = in.byte();
+	IPtr<Binding::IntValue> value = owned(new Binding::IntValue(0, 1 + in.byte() % 8));
+	value->setClientFlagA(option & 0x40);
+	IPtr<DragDataCounter> edits = owned(new DragDataCounter);
+	edits->dragData = in.byte() % 3;
+	value->setListener(static_cast<CmObject*>(edits.get()), 0, false);
+	value->setSendEditMessages(true);
+	UDragPack::installTracking(true);
+	Core::ReferencePtr<BehaviorCommon> behavior = Core::ReferencePtr<BehaviorCommon>::adopt(makeWindowBehavior(index, option));
+	IPtr<UWindow> window = owned(new UWindow(Rect(0, 0, 200, 120), 0, u"behaviours"));
+	{
+		auto* control = new UniControl(value);
+		control->setRect(Rect(0, 0, 100, 40), false);
+		control->createDefaults();
+		control->setLayout(Core::ReferencePtr<ControlTesting::GadgetLayout>::adopt(new ControlTesting::GadgetLayout));
+		for(uint8 part : {Renderers::kGadgetPart, Renderers::kValuePart, Renderers::kWidgetPart, Renderers::kSymbolPart})
+			control->addRenderer(Core::ReferencePtr<ControlTesting::PartRenderer>::adopt(new ControlTesting::PartRenderer(part)));
+		control->setPartRect(Renderers::kGadgetPart, Rect(0, 0, 100, 40));
+		control->setPartRect(Renderers::kValuePart, Rect(0, 0, 70, 40));
+		control->setPartRect(Renderers::kWidgetPart, Rect(80, 0, 100, 40));
+		control->setPartRect(Renderers::kSymbolPart, option & 0x80 ? Rect(0, 0, 20, 40) : Rect(80, 0, 100, 20));
+		control->setBehavior(behavior);
+		control->setStateDirect(kStateBuilding, false);
+		window->addView(control);
+		// The view an expand caption opens and closes.
+		window->addView(new UView(Rect(0, 40, 100, 80), nullptr));
+		window->open();
+		IPtr<UniControl> held(control);
+		while(in.size && window->isWindowLive())
+		{
+			const uint8_t op = in.byte();
+			UI::MouseEvent event;
+			event.viewId = 1;
+			event.position = {double(in.coordinate()), double(in.coordinate())};
+			event.buttons = op >> 4 & 7;
+			event.clickCount = op >> 6;
+			switch(op & 0xF)
+			{
+			case 0: behavior->mouseDown(event); break;
+			case 1: behavior->mouseUp(event); break;
+			// May run a platform drag, which takes the events posted before.
+			case 2: behavior->mouseDragged(event); break;
+			case 3: behavior->mouseClicked(event); break;
+			case 4: behavior->mouseWheelMoved(event); break;
+			case 5: UController::instance().setModifiers(op >> 4); break;
+			case 6: held->focusEntered(op >> 4); break;
+			case 7: held->focusLeft(op >> 4); break;
+			case 8: held->onKeyDown(UKeyCode(char16(in.byte()), in.byte(), op >> 4)); break;
+			case 9: behavior->performFocusAction(op >> 4, 0); break;
+			case 10: behavior->mouseMoved(event); break;
+			case 11: value->setValue(int32(in.byte() % 10)); break;
+			case 12:
+				// Moves, or a release, for the next platform drag.
+				platform->postMouse(platform->findWindow(window->getNativeWindow()), op >> 6 ? 2 : 3, event.position.x,
+				                    event.position.y, 1);
+				break;
+			case 13: platform->postDragEnd(op >> 4 & 3); break;
+			case 14:
+				if(op & 0x10)
+					platform->postJob([window] {
+						if(window->isWindowLive())
+							window->closeAndRelease();
+					});
+				else
+					platform->processAll();
+				break;
+			default: behavior->resetState(); break;
+			}
+		}
+		UController::instance().setModifiers(0);
+		behavior->resetState();
+		check(behavior->hasState() && !behavior->isCapturing());
+	}
+	if(window->isWindowLive())
+		window->closeAndRelease();
+	window.reset();
+	platform->processAll();
+	behavior.reset();
+	UDragPack::installTracking(false);
+	if(FDefaults* stored = FGlobalDefaultPool::instance().findDefaults(ExpandCaptionTransitBehavior::kDefaultsGroup))
+		stored->removeValue("fuzz caption");
+	check(edits->begun == edits->ended);
+	value->setListener(nullptr, 0, false);
+}
+
 // Every switch, with the neutral state it returns to.
 struct SwitchKind
 {
@@ -306,11 +460,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	ControlTimer::setFactory(&FuzzTimer::make);
 	Reader in{data, size};
 	// A first byte with the top bit names a switch (with custom params); 0x40..0x7F the menus;
-	// else the kinds 0..3.
+	// 0x08..0x3F the behaviours in a window; else the kinds 0..3.
 	const uint8_t first = in.byte();
 	if((first & 0xC0) == 0x40)
 	{
 		runMenuInput(in);
+		ControlTimer::setFactory(nullptr);
+		return 0;
+	}
+	if(first >= 0x08 && first < 0x40)
+	{
+		runWindowInput(in, uint8_t(first - 0x08));
 		ControlTimer::setFactory(nullptr);
 		return 0;
 	}

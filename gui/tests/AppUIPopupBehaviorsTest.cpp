@@ -164,6 +164,8 @@ TEST_F(AppUIPopupBehaviorsTest, TheWheelStepsOnlySteppedValuesAndFocusesFirst)
 	const Case cases[] = {
 	    {"a stepped option menu", [] { return new OptionMenu; }, true, 0},
 	    {"an option menu of a plain value", [] { return new OptionMenu; }, false, 1},
+	    {"a stepped option tree", [] { return new OptionTree; }, true, 0},
+	    {"a stepped custom popup", [] { return new OptionCustom; }, true, 0},
 	    {"a command menu", [] { return new CommandMenu; }, true, 1},
 	    {"a colour selector", [] { return new OptionColorSelector; }, true, 1},
 	    {"a colour adjuster", [] { return new OptionColorAdjuster; }, true, 1},

@@ -19,8 +19,6 @@ public:
 	// Bit of the text options' `options`: a double click does not edit the title.
 	static constexpr uint8 kNoTitleEdit = 0x1;
 
-	AccordionHeaderBehavior() = default;
-
 	// The title edits the "title-value" aux value of an aux-value proxy, in font style 1.
 	void initState() override;
 	void resetState() override;

@@ -6,6 +6,7 @@
 #include "gui/appui/controls/ValueBehaviorSupport.h"
 #include "gui/appui/popups/ColorPopup.h"
 #include "gui/appui/popups/MenuPopups.h"
+#include "gui/appui/popups/OptionTreePopupHandler.h"
 #include "gui/appui/renderers/IRenderer.h"
 #include "gui/view/UView.h"
 
@@ -102,6 +103,11 @@ void OptionMenu::openPopupAt()
 void CommandMenu::openPopupAt()
 {
 	runPopup(Popups::runCommandMenuPopup);
+}
+
+void OptionTree::openPopupAt()
+{
+	runPopup(Popups::runOptionTreePopup);
 }
 
 void OptionCustom::openPopupAt()

@@ -49,6 +49,14 @@ public:
 	bool isWheelEditable() override { return false; }
 };
 
+// The option tree of the value, whose choice comes back through the tree's callback.
+class OptionTree : public PopupBehaviorBase
+{
+public:
+	void openPopupAt() override;
+	void openPopup() override { openPopupAt(); }
+};
+
 // The control's custom action: its receiver, its listener or a popup from its skin template.
 class OptionCustom : public PopupBehaviorBase
 {
