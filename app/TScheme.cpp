@@ -1,9 +1,9 @@
 #include "app/TScheme.h"
 
 #include "gui/USkinBitmapCollection.h"
+#include "gui/appui/builder/SwitchCreator.h"
 #include "gui/appui/core/ControlDesc.h"
 #include "gui/controls/UControl.h"
-#include "gui/appui/builder/SwitchCreator.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/views/UBitmapScrollBar.h"
