@@ -1,8 +1,9 @@
 #include "app/TScheme.h"
 
 #include "gui/USkinBitmapCollection.h"
-#include "gui/appui/core/ControlDesc.h"
 #include "gui/appui/builder/SwitchCreator.h"
+#include "gui/appui/core/ControlDesc.h"
+#include "gui/controls/UControl.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/views/UBitmapScrollBar.h"
@@ -63,12 +64,19 @@ void TScheme::describeTextButton(AppUI::ControlDesc& desc, const Rect& rect, Bin
 
 UView* TScheme::createControl(int32 type, const Rect& rect, int32 style, Binding::Value* value, const char16* title)
 {
-	if(type == kTextButton)
+	// The dialog button takes its title when it is built: one that gets its name only later
+	// (the skin's buttons of the alert box) is the scheme's own.
+	if(type == kTextButton && title && *title)
 	{
 		AppUI::ControlDesc desc(AppUI::kDialogButtonType);
 		describeTextButton(desc, rect, value, title);
 		if(UView* button = AppUI::createControlFromDesc(desc))
+		{
+			// Like the platform's buttons it stands for, it takes the keyboard focus.
+			if(auto* control = castTo<UControl>(button))
+				control->setFocusEnabled(true);
 			return button;
+		}
 	}
 	if(type == kScrollBar && usesBitmapScrollBars())
 		return new UBitmapScrollBar(rect, value, style, &getScrollBarBitmaps());

@@ -148,8 +148,14 @@ TEST_F(SchemeTest, TextButtonsAreDialogButtonsSizedByTheirRectangleOrByThemselve
 	EXPECT_TRUE(dynamic_cast<AppUI::Gadgets::DialogButtonGadget*>(button->getRendererRoot()->getChildren()->items[0]));
 	EXPECT_EQ(button->getValue(), value.get());
 	EXPECT_EQ(Testing::u8(button->getName()), "Continue");
+	EXPECT_TRUE(button->isFocusEnabled()) << "it takes the keyboard focus as the platform's buttons do";
 	EXPECT_GE(button->getFrameRect().getWidth(), 75) << "three units";
 	EXPECT_GE(button->getFrameRect().getHeight(), 25);
+
+	// Named only after it is made, as the alert box's buttons are, it is the scheme's own.
+	IPtr<UView> untitled = owned(scheme->createControl(TScheme::kTextButton, Rect(), 0, value, nullptr));
+	ASSERT_TRUE(castTo<UControl>(untitled.get()));
+	EXPECT_FALSE(dynamic_cast<AppUI::Controls::UniControl*>(untitled.get()));
 
 	IPtr<UView> fixed = owned(scheme->createControl(TScheme::kTextButton, Rect(5, 6, 55, 26), 0, nullptr, u"Ok"));
 	ASSERT_TRUE(fixed);

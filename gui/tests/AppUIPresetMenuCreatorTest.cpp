@@ -11,6 +11,7 @@
 #include "gui/appui/builder/PresetHookHandler.h"
 #include "gui/appui/builder/PresetMenuCreator.h"
 #include "gui/controls/UPresetListValue.h"
+#include "platform/headless/HeadlessMenus.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,43 @@ TEST_F(PresetMenuCreatorTest, TheDefaultTextIsSubstitutedAndTheLastMenuWins)
 	EXPECT_EQ(noPreset(), "Init [n]");
 	current.emplace(&wizard);
 	wizard.popVariable();
+}
+
+// A press on the focused menu opens the menu of the presets with the preset controller's entries behind them; the
+// preset chosen there becomes the list's current one.
+TEST_F(PresetMenuCreatorTest, APresetChosenInTheMenuBecomesCurrent)
+{
+	using UI::Platform::Headless::HeadlessMenu;
+	auto& menus = *static_cast<UI::Platform::Headless::HeadlessMenuFactory*>(UI::Platform::getFactory()->getMenuFactory());
+	IPtr<FPresetList> presetList = owned(new FPresetList(u"L"));
+	presetList->addPreset(new CmString(u"1"), u"first", true, -1);
+	presetList->addPreset(new CmString(u"2"), u"second", true, -1);
+	IPtr<UPresetListValue> filled = owned(new UPresetListValue(static_cast<CmObject*>(nullptr), presetList, 0));
+	presets->values["preset list"] = IPtr<Binding::Value>(filled.get());
+	IPtr<UView> menu = build("<preset-menu title='Sound' rect='0,0,200,25'/>");
+	ASSERT_TRUE(uniControlOf(menu.get()));
+	menu->addRef();
+	openInWindow(menu.get(), 200, 25);
+	std::vector<std::string> shown;
+	menus.answerPopup([&](HeadlessMenu& native) {
+		for(const HeadlessMenu::Item& item : native.getItems())
+			shown.push_back(Testing::u8(String(item.title.c_str())));
+		if(const HeadlessMenu::Item* second = native.findItem(u"second"))
+			native.choose(second->tag);
+	});
+	// A focused option control opens its menu from a press on its gadget.
+	uniControlOf(menu.get())->getBehavior()->focusGained(0);
+	press(150, 12);
+	mouse(Record::kUp, 150, 12, 0);
+	ASSERT_GE(shown.size(), 5u) << "two presets and the preset controller's entries";
+	EXPECT_EQ(shown[0], "first");
+	EXPECT_EQ(shown[1], "second");
+	EXPECT_EQ(filled->getValue(), 1);
+	// The value does not hold its list, which goes first here.
+	closeWindow();
+	menu.reset();
+	presets->values.erase("preset list");
+	filled.reset();
 }
 
 } // namespace

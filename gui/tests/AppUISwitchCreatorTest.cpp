@@ -159,6 +159,12 @@ TEST_F(SwitchCreatorTest, AClickOnADialogButtonPressesItsValueOnce)
 	mouse(Record::kUp, 30, 12, 0);
 	controller->flush();
 	EXPECT_EQ(recorder->log, "1") << "one edit to the maximum";
+	// A click without a move before it, as scripts post them.
+	controller->advanceTime(2000);
+	controller->postClick(platform, 40, 12);
+	controller->processAll();
+	controller->flush();
+	EXPECT_EQ(recorder->log, "11");
 	EXPECT_EQ(value->getValue(), 0) << "pulsed back";
 	value->setListener(nullptr, 0, false);
 }
