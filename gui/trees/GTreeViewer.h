@@ -73,6 +73,15 @@ public:
 	// longest names, ascending; not sampled otherwise.
 	void collectNameSamples(bool& sampled, int32& depth, std::vector<int32>& rows);
 
+	// ---- mouse ----
+	// Expander, drag, selection, rename, activation, then the click on empty space.
+	bool onMouseDown(const Point& where) override;
+	// Expands or collapses the entry when the point lies in its expander's hit box.
+	bool clickExpander(const Point& where, const RowInfo& info);
+	// The expander box of the row's entry grown by 2 on every side; none at depth 0, with
+	// alwaysExpanded or without sub-entries.
+	bool isInExpanderHitBox(const Point& where, const RowInfo& info);
+
 	// ---- view operations ----
 	using GTreeViewerBase::update;
 	void update(CmObject* changed, int32 message) override;
@@ -100,9 +109,30 @@ private:
 	// The label rect, to the viewer's width with fullRowWidth.
 	bool labelRect(GTreeEntry* entry, RowInfo& info, Rect& rect);
 	void updateFromEntry(GTreeEntry* entry, int32 message);
+	// Every shown row below the entry.
 	int32 countShownRowsBelow(GTreeEntry* entry);
+	int32 subEntryFlags() const;
+	GTreeEntry* lastShownSubEntry(GTreeEntry* entry) const;
+	// The line rows of an expanded entry by walking, and the same through its cache.
+	int32 walkLineRows(GTreeEntry* entry);
+	int32 cachedLineRows(GTreeEntry* entry);
+	struct ShownRow
+	{
+		GTreeEntry* entry;
+		int32 depth;
+		int32 nameLength;
+	};
+	// The rows with their depths and name lengths, root included.
+	void collectRows(std::vector<ShownRow>& rows);
+	// More than 3000 entries, expanded or not.
+	bool isLargeTree() const;
+	void sampleNames(const std::vector<ShownRow>& rows, bool& sampled, int32& depth, std::vector<int32>& samples);
+	// Clears focus and selection unless keepSelection; handled only with keepSelection.
+	bool clickOnEmptySpace();
 
 	IPtr<GTreeEntry> openedEntry;
+	// How many rows the last sampling walk found: the next one reserves as much.
+	size_t lastRowCount = 0;
 };
 
 } // namespace Quillmark

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -36,6 +35,12 @@ int32 nameLength(const char16* name)
 	while(name && name[length])
 		length++;
 	return length;
+}
+
+// The length of GTree::getEntryName's answer; an entry's own name knows it already.
+int32 entryNameLength(GTree& tree, GTreeEntry* entry)
+{
+	return entry->getData() ? nameLength(tree.getEntryName(entry)) : entry->getOwnName().length();
 }
 
 } // namespace GTreeViewerDrawingDetail
@@ -185,16 +190,59 @@ void GTreeViewer::drawColumn(GTK::IDevice& port, const Rect& columnRect, const R
 	}
 }
 
+int32 GTreeViewer::subEntryFlags() const
+{
+	return GTreeIterator::kVisibleOnly | (hasOption(kShowLeaves) ? GTreeIterator::kAll : GTreeIterator::kFoldersOnly);
+}
+
+GTreeEntry* GTreeViewer::lastShownSubEntry(GTreeEntry* entry) const
+{
+	GTreeInformer* informer = getInformer();
+	const bool foldersOnly = !hasOption(kShowLeaves);
+	for(GTreeEntry* sub = entry->getLastSubEntry(); sub; sub = sub->getPreviousSibling())
+		if((!foldersOnly || sub->hasFlag(GTreeEntry::kFolder)) && (!informer || informer->isVisible(sub)))
+			return sub;
+	return nullptr;
+}
+
+int32 GTreeViewer::walkLineRows(GTreeEntry* entry)
+{
+	// The walkers keep their open parents on stacks of their own: no recursion however deep.
+	std::vector<GTreeEntry*> shown;
+	for(GTreeIterator walk(getTree(), entry, subEntryFlags()); !walk.isDone(); walk.next())
+		shown.push_back(walk.current());
+	int64 rows = int64(shown.size());
+	for(size_t i = 0; i + 1 < shown.size(); i++)
+		if(shown[i]->hasChildren() && shown[i]->hasFlag(GTreeEntry::kExpanded))
+			for(GTreeIterator walk(getTree(), shown[i], subEntryFlags() | GTreeIterator::kDescend | GTreeIterator::kExpandedOnly);
+			    !walk.isDone(); walk.next())
+				rows++;
+	return clampToInt32(rows);
+}
+
+int32 GTreeViewer::cachedLineRows(GTreeEntry* entry)
+{
+	int32 rows = entry->getRowCount();
+	if(rows != -1)
+		return rows;
+	rows = walkLineRows(entry);
+	if(rows <= kMaxCachedRows)
+		entry->setRowCount(int16(rows));
+	return rows;
+}
+
 int32 GTreeViewer::countShownRowsBelow(GTreeEntry* entry)
 {
-	if(!entry->hasFlag(GTreeEntry::kExpanded))
-		return 0;
-	// The walker keeps its open parents on a stack of its own: no recursion however deep.
-	const int32 flags = GTreeIterator::kVisibleOnly | GTreeIterator::kDescend | GTreeIterator::kExpandedOnly |
-	                    (hasOption(kShowLeaves) ? GTreeIterator::kAll : GTreeIterator::kFoldersOnly);
+	// Every shown row below an entry is its line's rows plus the rows below its last shown
+	// sub-entry: down the chain of last sub-entries, each step a cached count.
 	int64 rows = 0;
-	for(GTreeIterator walk(getTree(), entry, flags); !walk.isDone(); walk.next())
-		rows++;
+	for(GTreeEntry* at = entry; at && at->hasFlag(GTreeEntry::kExpanded);)
+	{
+		rows += cachedLineRows(at);
+		at = lastShownSubEntry(at);
+		if(at && !at->hasChildren())
+			break;
+	}
 	return clampToInt32(rows);
 }
 
@@ -204,10 +252,8 @@ int32 GTreeViewer::countLineRows(GTreeEntry* entry, bool top)
 		return 0;
 	if(!top)
 		return countShownRowsBelow(entry);
-	const int32 flags = GTreeIterator::kVisibleOnly |
-	                    (hasOption(kShowLeaves) ? GTreeIterator::kAll : GTreeIterator::kFoldersOnly);
 	std::vector<GTreeEntry*> shown;
-	for(GTreeIterator walk(getTree(), entry, flags); !walk.isDone(); walk.next())
+	for(GTreeIterator walk(getTree(), entry, subEntryFlags()); !walk.isDone(); walk.next())
 		shown.push_back(walk.current());
 	// The line ends in the middle of the last shown sub-entry: its own sub-rows do not count.
 	int64 rows = int64(shown.size());
@@ -217,37 +263,92 @@ int32 GTreeViewer::countLineRows(GTreeEntry* entry, bool top)
 	return clampToInt32(rows);
 }
 
-void GTreeViewer::collectNameSamples(bool& sampled, int32& depth, std::vector<int32>& rows)
+void GTreeViewer::collectRows(std::vector<ShownRow>& rows)
+{
+	rows.clear();
+	rows.reserve(lastRowCount);
+	GTree* tree = getTree();
+	// The name lengths are taken while the walk has the entries at hand.
+	for(GTreeIterator walk(tree, rowWalkFlags()); !walk.isDone(); walk.next())
+		rows.push_back({walk.current(), walk.getDepth(), entryNameLength(*tree, walk.current())});
+	lastRowCount = rows.size();
+}
+
+bool GTreeViewer::isLargeTree() const
+{
+	GTree* tree = getTree();
+	if(!tree)
+		return false;
+	// Only whether there are more than 3000: the count stops there.
+	int32 entries = 0;
+	for(GTreeIterator walk(tree, GTreeIterator::kAll | GTreeIterator::kDescend); !walk.isDone() && entries <= kMeasureAllEntries;
+	    walk.next())
+		entries++;
+	return entries > kMeasureAllEntries;
+}
+
+void GTreeViewer::sampleNames(const std::vector<ShownRow>& rows, bool& sampled, int32& depth, std::vector<int32>& samples)
 {
 	sampled = false;
 	depth = 0;
-	rows.clear();
-	GTree* tree = getTree();
-	const int32 entries = tree ? tree->countEntries(GTreeIterator::kAll | GTreeIterator::kDescend) : 0;
-	if(entries <= kMeasureAllEntries)
-		return;
-	std::map<int32, int32> perDepth;
-	for(GTreeIterator walk(tree, rowWalkFlags()); !walk.isDone(); walk.next())
-		perDepth[walk.getDepth()]++;
+	samples.clear();
+	std::vector<int32> perDepth;
+	for(const ShownRow& row : rows)
+	{
+		if(size_t(row.depth) >= perDepth.size())
+			perDepth.resize(size_t(row.depth) + 1, 0);
+		perDepth[size_t(row.depth)]++;
+	}
+	// Ascending depths with a strict comparison: the shallowest of equally populous depths.
 	int32 best = kSampledNames;
-	for(const auto& [each, count] : perDepth)
-		if(count > best)
+	for(size_t each = 0; each < perDepth.size(); each++)
+		if(perDepth[each] > best)
 		{
-			best = count;
-			depth = each;
+			best = perDepth[each];
+			depth = int32(each);
 			sampled = true;
 		}
 	if(!sampled)
 		return;
-	std::vector<std::pair<int32, int32>> table(size_t(entries), {0, 0});
-	int32 row = 0;
-	for(GTreeIterator walk(tree, rowWalkFlags()); !walk.isDone() && row < entries; walk.next(), row++)
-		if(walk.getDepth() == depth)
-			table[size_t(row)] = {nameLength(tree->getEntryName(walk.current())), row};
-	std::sort(table.begin(), table.end());
-	for(size_t i = table.size() - std::min<size_t>(table.size(), kSampledNames); i < table.size(); i++)
-		rows.push_back(table[i].second);
-	std::sort(rows.begin(), rows.end());
+	// The 300 greatest (name length, row) pairs of the depth's rows: every row whose name is
+	// longer than a threshold length, and of those exactly at it the last ones (ties go to the
+	// higher row). A count of the lengths finds the threshold.
+	std::vector<int32> perLength;
+	for(const ShownRow& row : rows)
+		if(row.depth == depth)
+		{
+			if(size_t(row.nameLength) >= perLength.size())
+				perLength.resize(size_t(row.nameLength) + 1, 0);
+			perLength[size_t(row.nameLength)]++;
+		}
+	int32 threshold = int32(perLength.size()) - 1;
+	int32 longer = 0;
+	while(threshold > 0 && longer + perLength[size_t(threshold)] < kSampledNames)
+		longer += perLength[size_t(threshold--)];
+	const int32 atThreshold = kSampledNames - longer;
+	std::vector<int32> ties;
+	for(size_t row = 0; row < rows.size(); row++)
+		if(rows[row].depth == depth)
+		{
+			if(rows[row].nameLength > threshold)
+				samples.push_back(int32(row));
+			else if(rows[row].nameLength == threshold)
+				ties.push_back(int32(row));
+		}
+	samples.insert(samples.end(), ties.end() - std::min<size_t>(ties.size(), size_t(atThreshold)), ties.end());
+	std::sort(samples.begin(), samples.end());
+}
+
+void GTreeViewer::collectNameSamples(bool& sampled, int32& depth, std::vector<int32>& samples)
+{
+	sampled = false;
+	depth = 0;
+	samples.clear();
+	if(!isLargeTree())
+		return;
+	std::vector<ShownRow> rows;
+	collectRows(rows);
+	sampleNames(rows, sampled, depth, samples);
 }
 
 void GTreeViewer::calcRodaridSize(Rect& rect)
@@ -262,30 +363,43 @@ void GTreeViewer::calcRodaridSize(Rect& rect)
 	bool sampled = false;
 	int32 sampleDepth = 0;
 	std::vector<int32> samples;
-	collectNameSamples(sampled, sampleDepth, samples);
-	int64 width = 0;
-	int64 rows = 0;
-	size_t next = 0;
-	for(GTreeIterator walk(tree, rowWalkFlags()); !walk.isDone(); walk.next(), rows++)
+	std::vector<ShownRow> rows;
+	if(isLargeTree())
 	{
-		GTreeEntry* entry = walk.current();
-		const int32 depth = walk.getDepth();
-		const int32 iconWidth = getIconWidth(entry);
-		int64 w = int64(depth) * scheme->getIndent() + scheme->getLeftMargin() + iconWidth;
+		collectRows(rows);
+		sampleNames(rows, sampled, sampleDepth, samples);
+	}
+	int64 width = 0;
+	int64 count = 0;
+	size_t next = 0;
+	const int32 indent = scheme->getIndent();
+	const int32 leftMargin = scheme->getLeftMargin();
+	const int64 padding = 2 * int64(scheme->getTextPadding());
+	const bool icons = !hasOption(kNoIcons);
+	const auto measureRow = [&](GTreeEntry* entry, int32 depth) {
+		const int32 iconWidth = icons ? getIconWidth(entry) : 0;
+		int64 w = int64(depth) * indent + leftMargin + iconWidth;
 		bool measure = iconWidth > 0 || !sampled;
-		if(sampled && depth == sampleDepth && next < samples.size() && rows == samples[next])
+		if(sampled && depth == sampleDepth && next < samples.size() && count == samples[next])
 		{
 			measure = true;
 			next++;
 		}
-		const char16* name = tree->getEntryName(entry);
-		if(name && measure)
-			w += informer->getTextWidth(name) + 2 * int64(scheme->getTextPadding());
+		if(measure)
+			if(const char16* name = tree->getEntryName(entry))
+				w += informer->getTextWidth(name) + padding;
 		width = std::max(width, w);
-	}
-	if(hasOption(kHideRoot) && rows > 0)
-		rows--;
-	rect = Rect(0, 0, clampToInt32(width), clampToInt32(rows * scheme->getRowHeight() + 2 * int64(scheme->getTopMargin())));
+		count++;
+	};
+	if(!rows.empty())
+		for(const ShownRow& row : rows)
+			measureRow(row.entry, row.depth);
+	else
+		for(GTreeIterator walk(tree, rowWalkFlags()); !walk.isDone(); walk.next())
+			measureRow(walk.current(), walk.getDepth());
+	if(hasOption(kHideRoot) && count > 0)
+		count--;
+	rect = Rect(0, 0, clampToInt32(width), clampToInt32(count * scheme->getRowHeight() + 2 * int64(scheme->getTopMargin())));
 	if(UColumnList* columns = getColumnList(); columns && columns->getCount() >= 2)
 	{
 		if(!hasOption(kNameTooltips))
