@@ -9,6 +9,7 @@
 #include "gui/app/UBaseView.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UControl.h"
+#include "gui/skin/FViewNode.h"
 #include "gui/trees/GTree.h"
 #include "gui/trees/GTreeIterator.h"
 #include "gui/trees/GTreeSelection.h"
@@ -238,6 +239,23 @@ TEST_F(WindowsBrowserTest, TheDefaultLayoutHasTheControlColumnAndOkAsDefaultButt
 	EXPECT_EQ(buttons, 7);
 	ASSERT_TRUE(ok);
 	EXPECT_TRUE(ok->isStdDefControl());
+}
+
+TEST_F(WindowsBrowserTest, OnlyATemplateNodeNamedWindowTreeGetsTheTree)
+{
+	IPtr<Controller> browser = owned(new Controller);
+	for(const char8* name : {"windowTree", "windowtree", "tree"})
+	{
+		SCOPED_TRACE(name);
+		FViewNode node;
+		node.setName(name);
+		node.setRect(Rect(0, 0, 200, 150));
+		IPtr<UView> made = owned(browser->createView(&node, nullptr));
+		auto* view = castTo<GTreeView>(made.get());
+		EXPECT_EQ(view != nullptr, std::string(name) == "windowTree");
+		if(view)
+			EXPECT_EQ(view->getTreeViewer()->getInformer(), browser->getInformer());
+	}
 }
 
 TEST_F(WindowsBrowserTest, ADoubleClickOnAnEntryBringsNothingToFrontAndTheBrowserStays)
