@@ -36,6 +36,7 @@ class ToastBehavior : public BehaviorCommon
 public:
 	bool isInteractive() override { return true; }
 	bool wantsValueToast() override { return wants; }
+	bool wantsMotionListener() override { return true; }
 	void initState() override { setInitialState(Core::ReferencePtr<DragNeutral>::adopt(new DragNeutral)); }
 	void resetState() override
 	{
@@ -49,8 +50,9 @@ class BehaviorToastTest : public Overlays::Testing::OverlayTest
 {
 protected:
 	// A 100 × 40 control at (10, 10) of a 400 × 300 window, its gadget (the active area) 80 × 20
-	// at (10, 10) and its toast to the south.
-	UniControl* openControl()
+	// at (10, 10) and its toast to the south; held by a plain view that fills the window when
+	// asked.
+	UniControl* openControl(bool inContainer = false)
 	{
 		value = owned(new Binding::IntValue(0, 100));
 		auto* control = new UniControl(value);
@@ -64,7 +66,12 @@ protected:
 		behavior = Core::ReferencePtr<ToastBehavior>::adopt(new ToastBehavior);
 		control->setBehavior(behavior);
 		control->setStateDirect(kStateBuilding, false);
-		return openInWindow(control, 400, 300);
+		if(!inContainer)
+			return openInWindow(control, 400, 300);
+		auto* container = new UView(Rect(0, 0, 400, 300), nullptr);
+		container->addView(control);
+		openInWindow(container, 400, 300);
+		return control;
 	}
 	static UI::MouseEvent at(int32 x, int32 y, uint8 buttons = 0)
 	{
@@ -149,6 +156,47 @@ TEST_F(BehaviorToastTest, AReleaseOutsideTheActiveAreaHidesTheToast)
 		UI::MouseEvent release = outside ? at(5, 35) : at(40, 20);
 		behavior->releaseMouse(release);
 		EXPECT_EQ(behavior->hasValueToast(), !outside);
+	}
+}
+
+// Scripted through the window: a drag that leaves the control's frame keeps moving the value,
+// and its release outside the control, or outside the window, still ends the drag there; also
+// for a control inside another view.
+TEST_F(BehaviorToastTest, ADragReleasedOutsideTheControlEndsItsCapture)
+{
+	using Record = UI::Platform::MouseEventRecord;
+	struct Case
+	{
+		const char* where;
+		double x, y;
+		bool inContainer;
+	};
+	for(const Case& c : {Case{"outside the control", 300, 200, false}, Case{"outside the window", 600, -50, false},
+	                     Case{"outside the control, in a container", 300, 200, true}})
+	{
+		SCOPED_TRACE(c.where);
+		UniControl* control = openControl(c.inContainer);
+		value->setValue(50);
+		// The gadget lies at 20..100 × 20..40 in the window.
+		press(60, 30);
+		ASSERT_TRUE(behavior->isCapturing());
+		mouse(Record::kMove, 70, 30, 1);
+		const int32 inside = value->getValue();
+		EXPECT_GT(inside, 50) << "the drag inside the frame";
+		mouse(Record::kMove, 200, 30, 1);
+		const int32 dragged = value->getValue();
+		EXPECT_GT(dragged, inside) << "the drag beyond the frame";
+		EXPECT_TRUE(behavior->hasValueToast());
+		mouse(Record::kUp, c.x, c.y, 1);
+		EXPECT_FALSE(behavior->isCapturing());
+		EXPECT_NE(dynamic_cast<DragNeutral*>(&behavior->getState()), nullptr);
+		EXPECT_FALSE(control->hasForcedOn(kStateMouseInside));
+		EXPECT_EQ(value->getValue(), dragged);
+		EXPECT_FALSE(behavior->hasValueToast());
+		// The next move, with no button down, edits nothing.
+		mouse(Record::kMove, 250, 30, 0);
+		EXPECT_EQ(value->getValue(), dragged);
+		closeWindow();
 	}
 }
 

@@ -1,6 +1,6 @@
-// The colour component adaptors and strip: when the gradient is remade, the HSV strips' columns,
-// empty sizes, the widget's gradient and handle rectangles and colours, and an adaptor that
-// outlives the provider's last other holder.
+// The colour component adaptors and strip: when the gradient is remade, the HSV and LAB
+// strips' columns, empty sizes, the widget's gradient and handle rectangles and colours, and an
+// adaptor that outlives the provider's last other holder.
 
 #include "AppUIWidgetTestSupport.h"
 
@@ -138,27 +138,68 @@ TEST_F(ColorComponents, TheStripIsRemadeForNewSizesAndPickedColoursOnly)
 	EXPECT_EQ(adaptor->getStrip()->getWidth(), 0);
 }
 
+// The packed colour of the strip's pixel at the column of its last row.
+uint32 columnColor(UBitmap& strip, uint32 column)
+{
+	GTK::BitmapRepresentation pixels = strip.getRepresentationForScale(1.0);
+	const uint32 row = uint32(strip.getHeight() - 1);
+	for(GTK::PixelIterator it(pixels.bitmap, Graphics::kLockRead); it.isValid(); it.next())
+		if(it.getX() == column && it.getY() == row)
+			return uint32(it.alpha()) << 24 | uint32(it.red()) << 16 | uint32(it.green()) << 8 | it.blue();
+	return 0u;
+}
+
 TEST_F(ColorComponents, HueColumnsTruncateTheirSinglePrecisionQuotient)
 {
 	IPtr<UBitmap> strip = Colors::makeHsvHueStrip(Point(360, 2), GTK::Color(0xFFFF0000u));
 	ASSERT_EQ(strip->getWidth(), 360);
-	GTK::BitmapRepresentation pixels = strip->getRepresentationForScale(1.0);
-	auto columnColor = [&](uint32 column) {
-		for(GTK::PixelIterator it(pixels.bitmap, Graphics::kLockRead); it.isValid(); it.next())
-			if(it.getX() == column && it.getY() == 1)
-				return GTK::Color(uint32(it.alpha()) << 24 | uint32(it.red()) << 16 | uint32(it.green()) << 8 | it.blue()).toARGB();
-		return 0u;
-	};
 	auto hue = [](int32 h) { return GTK::Color().setHSV(h, 100, 100).toARGB() | 0xFF000000u; };
-	EXPECT_EQ(columnColor(113), hue(112));
+	EXPECT_EQ(columnColor(*strip, 113), hue(112));
 	EXPECT_NE(hue(112), hue(113));
-	EXPECT_EQ(columnColor(0), hue(0));
+	EXPECT_EQ(columnColor(*strip, 0), hue(0));
 	for(int32 width : {0, -5})
 	{
 		IPtr<UBitmap> empty = Colors::makeHsvHueStrip(Point(width, 4), GTK::Color(0xFFFF0000u));
 		ASSERT_NE(empty, nullptr);
 		EXPECT_EQ(empty->getWidth(), 0) << width;
 	}
+}
+
+TEST_F(ColorComponents, LabStripsRunTheirComponentFromOneEndToTheOther)
+{
+	using Builder = IPtr<UBitmap> (*)(const Point&, const Colors::LAB::Color&, uint16, uint16);
+	// Half transparent: every strip is opaque all the same.
+	const Colors::LAB::Color color{300, 50, 50, 0.5f};
+	struct Case
+	{
+		const char* name;
+		Builder build;
+		uint16 from, to;
+		int32 width, column;
+		Colors::LAB::Color expected;
+	};
+	const Case cases[] = {
+	    {"hue over the pickers' turn", Colors::makeLabHueStrip, 40, 400, 360, 170, {210, 50, 50, 1}},
+	    {"hue at its start", Colors::makeLabHueStrip, 40, 400, 360, 0, {40, 50, 50, 1}},
+	    {"chroma", Colors::makeLabChromaStrip, 0, 100, 100, 80, {300, 80, 50, 1}},
+	    {"lightness", Colors::makeLabLightnessStrip, 0, 100, 50, 10, {300, 50, 20, 1}},
+	    {"lightness backwards", Colors::makeLabLightnessStrip, 100, 0, 100, 25, {300, 50, 75, 1}},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		IPtr<UBitmap> strip = c.build(Point(c.width, 3), color, c.from, c.to);
+		ASSERT_EQ(strip->getWidth(), c.width);
+		EXPECT_EQ(columnColor(*strip, uint32(c.column)), Colors::labToRgb(c.expected));
+	}
+	EXPECT_EQ(columnColor(*Colors::makeLabHueStrip(Point(360, 1), color, 40, 400), 170), 0xFF008BA0u);
+	for(Builder build : {Colors::makeLabHueStrip, Colors::makeLabChromaStrip, Colors::makeLabLightnessStrip})
+		for(Point size : {Point(0, 4), Point(-5, 4), Point(10, -2)})
+		{
+			IPtr<UBitmap> empty = build(size, color, 0, 100);
+			ASSERT_NE(empty, nullptr);
+			EXPECT_EQ(empty->getWidth() * empty->getHeight(), 0);
+		}
 }
 
 TEST_F(ColorComponents, TheWidgetPlacesItsGradientAndHandleAndFallsBackWithoutColour)

@@ -309,6 +309,9 @@ public:
 	void resetCursor();
 	// True puts the view on the desktop's list of idle calls, false takes it off.
 	void captureMouse(bool on);
+	// The deepest view that took the last press through this one and asked to keep the pointer
+	// until the release; null when none did.
+	UView* getTrackingView() const;
 
 	bool canTakeFocus();
 	bool isFocusView() const;
@@ -567,6 +570,8 @@ private:
 	friend class UWindow;
 	friend class ULayoutGateway;
 
+	// Ends the chain of tracking children from this view down.
+	void endTracking();
 	void registerInChain(bool sizeChain);
 	void unregisterFromChain(UView* chainParent, bool sizeChain);
 	void notifyAncestorSizeDependents();

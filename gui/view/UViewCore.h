@@ -5,6 +5,7 @@
 
 #include "base/Rect.h"
 #include "graphics/gtk/Rounding.h"
+#include "gui/window/GuardedPtr.h"
 #include "ui/context/UIEvents.h"
 #include "ui/context/View.h"
 
@@ -89,6 +90,9 @@ public:
 	Rect frameCache;
 	UI::MouseEvent storedEvent;
 	bool eventPending = false;
+	// The child that took the last press and asked to keep the pointer (the event's keepTracking):
+	// it hears the moves and the release wherever the pointer goes, until the release.
+	GuardedPtr<UView> trackingChild;
 	uint32 drawMode = kParentDrawn;
 	const UI::ViewDrawData* drawData = nullptr;
 	UI::IDrawable* drawable = nullptr;

@@ -109,6 +109,7 @@ public:
 	{
 		event.consumed = core.storedEvent.consumed;
 		event.delivered = core.storedEvent.delivered;
+		event.keepTracking = core.storedEvent.keepTracking;
 		return (core.drawMode & UViewCore::kAlreadyDispatched) != 0;
 	}
 
@@ -305,6 +306,7 @@ void UView::dispatchMouseDownToChildren(UI::MouseEvent& event)
 {
 	IPtr<UView> keep(this);
 	Point where = UViewInputDetail::integerPosition(event);
+	endTracking();
 	// Topmost first; every child is held while it handles the event, since its handler may
 	// remove it from this view or destroy it.
 	UUtil::forEachChildReverse(this, [this, &event, where](UView* child) {
@@ -337,7 +339,15 @@ void UView::dispatchMouseDownToChildren(UI::MouseEvent& event)
 			Geometry::Point position = event.position;
 			child->parentToLocal(position);
 			copy.position = position;
+			copy.keepTracking = 0;
 			child->mouseDown(copy);
+			// The child, or a view inside it, keeps the pointer until the release; the walk
+			// from the window finds it through each level's tracking child.
+			if(copy.keepTracking)
+			{
+				core->trackingChild = child;
+				event.keepTracking = 1;
+			}
 			if(copy.consumed)
 			{
 				event.consumed = 1;
@@ -367,6 +377,23 @@ void UView::dispatchMouseDownToChildren(UI::MouseEvent& event)
 void UView::dispatchMouseUpToChildren(UI::MouseEvent& event)
 {
 	IPtr<UView> keep(this);
+	// The child that kept the pointer since the press hears the release wherever it is, and
+	// alone.
+	if(IPtr<UView> tracking = core->trackingChild.get())
+	{
+		core->trackingChild = nullptr;
+		if(tracking->parent == this && tracking->hasFlag(kOpen) && tracking->isVisible())
+		{
+			UI::MouseEvent copy = event;
+			copy.viewId = tracking->core->id;
+			Geometry::Point position = event.position;
+			tracking->parentToLocal(position);
+			copy.position = position;
+			if(tracking->mouseUp(copy) == kHandled && copy.delivered)
+				event.delivered = 1;
+			return;
+		}
+	}
 	Point where = UViewInputDetail::integerPosition(event);
 	UUtil::forEachChildReverse(this, [&event, where](UView* child) {
 		if(!child->hasFlag(kOpen) || !child->isVisible())
@@ -443,6 +470,28 @@ void UView::captureMouse(bool on)
 {
 	if(UDesktop* desktop = UDesktop::getInstance(); desktop && desktop != this)
 		desktop->registerIdleView(this, on);
+}
+
+UView* UView::getTrackingView() const
+{
+	const UView* view = this;
+	while(UView* child = view->core->trackingChild.get())
+	{
+		if(child->parent != view || !child->hasFlag(kOpen) || !child->isVisible())
+			break;
+		view = child;
+	}
+	return view == this ? nullptr : const_cast<UView*>(view);
+}
+
+void UView::endTracking()
+{
+	for(UView* view = this; view;)
+	{
+		UView* next = view->core->trackingChild.get();
+		view->core->trackingChild = nullptr;
+		view = next;
+	}
 }
 
 void UView::resetCursor()

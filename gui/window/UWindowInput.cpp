@@ -409,6 +409,18 @@ bool UWindow::handleMouseHover(UI::MouseEvent& event)
 			return true;
 		}
 	}
+	// A view that took the press and asked to keep the pointer follows the drag wherever it goes.
+	IPtr<UView> tracking = event.buttons != 0 ? getTrackingView() : nullptr;
+	if(tracking && tracking != input.captureView.get())
+	{
+		UI::MouseEvent converted = event;
+		tracking->windowToLocal(converted.position);
+		if(tracking->dispatchMouseMoved(converted))
+		{
+			event.consumed = 1;
+			return true;
+		}
+	}
 	if(IPtr<UI::Platform::IWindowEventNotices> notices = getWindowEventNotices())
 		notices->mouseOverWindow(getWindowFace(), event.position);
 	// The window sees the move before its views (popups that follow the mouse); one that
@@ -587,6 +599,9 @@ bool UWindow::handleMouseUp(UI::MouseEvent& event)
 		hover.consumed = 0;
 		handleMouseHover(hover);
 	}
+	// Whatever took the release, no view keeps the pointer once every button is up.
+	if(event.buttons == 0)
+		endTracking();
 	if(handled)
 		event.consumed = 1;
 	return handled;

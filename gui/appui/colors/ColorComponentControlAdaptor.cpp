@@ -126,4 +126,39 @@ IPtr<UBitmap> makeHsvSatStrip(const Point& size, const GTK::Color& current)
 }
 IPtr<UBitmap> makeHsvValStrip(const Point& size, const GTK::Color& current) { return makeHsvStrip(size, current, kValue); }
 
+namespace {
+
+IPtr<UBitmap> makeLabStrip(const Point& size, LAB::Color color, float LAB::Color::*component, uint16 from, uint16 to)
+{
+	std::vector<GTK::Color> colors;
+	const int32 width = std::max(0, size.x);
+	if(size.y > 0)
+	{
+		color.alpha = 1;
+		colors.resize(size_t(width));
+		const float span = float(to) - float(from);
+		for(int32 i = 0; i < width; i++)
+		{
+			color.*component = float(i) / float(width) * span + float(from);
+			colors[size_t(i)] = GTK::Color(labToRgb(color));
+		}
+	}
+	return makeGradientStrip(size, colors);
+}
+
+} // namespace
+
+IPtr<UBitmap> makeLabHueStrip(const Point& size, const LAB::Color& color, uint16 from, uint16 to)
+{
+	return makeLabStrip(size, color, &LAB::Color::hue, from, to);
+}
+IPtr<UBitmap> makeLabChromaStrip(const Point& size, const LAB::Color& color, uint16 from, uint16 to)
+{
+	return makeLabStrip(size, color, &LAB::Color::chroma, from, to);
+}
+IPtr<UBitmap> makeLabLightnessStrip(const Point& size, const LAB::Color& color, uint16 from, uint16 to)
+{
+	return makeLabStrip(size, color, &LAB::Color::lightness, from, to);
+}
+
 } // namespace Quillmark::AppUI::Colors

@@ -1,5 +1,5 @@
 #pragma once
-// The gradient strip of one colour component (hue, saturation, value) behind a colour picker's
+// The gradient strip of one colour component (HSV or LAB) behind a colour picker's
 // slider: the picker's controller offers its components through IColorComponentProvider, a
 // widget asks it for an adaptor by name, and the adaptor keeps the gradient bitmap in step with
 // the picked colour. The gradient builders are what providers make their strips with.
@@ -9,6 +9,7 @@
 #include "core/IReference.h"
 #include "graphics/UBitmap.h"
 #include "graphics/gtk/Color.h"
+#include "gui/appui/colors/ColorConversions.h"
 #include "gui/appui/values/ValueSocket.h"
 
 #include <atomic>
@@ -115,6 +116,11 @@ IPtr<UBitmap> makeGradientStrip(const Point& size, const std::vector<GTK::Color>
 IPtr<UBitmap> makeHsvHueStrip(const Point& size, const GTK::Color& current);
 IPtr<UBitmap> makeHsvSatStrip(const Point& size, const GTK::Color& current);
 IPtr<UBitmap> makeHsvValStrip(const Point& size, const GTK::Color& current);
+// Column i of w: the component at i / w × (to − from) + from (from above to runs backwards),
+// the other two of the colour, opaque.
+IPtr<UBitmap> makeLabHueStrip(const Point& size, const LAB::Color& color, uint16 from, uint16 to);
+IPtr<UBitmap> makeLabChromaStrip(const Point& size, const LAB::Color& color, uint16 from, uint16 to);
+IPtr<UBitmap> makeLabLightnessStrip(const Point& size, const LAB::Color& color, uint16 from, uint16 to);
 
 } // namespace AppUI::Colors
 } // namespace Quillmark
