@@ -27,6 +27,7 @@ public:
 	// Positions are window coordinates; modifiers -1 reads them from the platform.
 	virtual void dragEntered(IDataSource* data, UWindow* window, double x, double y) = 0;
 	virtual void dragOver(UWindow* window, int32 modifiers, bool keepTracking, double x, double y) = 0;
+	// Also called by a window that closes, which hears no leave from the platform.
 	virtual void dragExited(UWindow* window, double x, double y) = 0;
 	// 0 nothing, 1 moved, 2 copied, 3 removed.
 	virtual int32 dragDropped(UWindow* window, int32 modifiers, double x, double y) = 0;

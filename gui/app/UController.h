@@ -286,6 +286,9 @@ public:
 	bool keyUp(const UKeyCode& key);
 	// The key held down, empty when none.
 	const UKeyCode& getRecordedKey() const { return recordedKey; }
+	// The desktop that goes takes every window that would hear the held key's release: no key
+	// counts as held afterwards, so a later deactivation releases nothing.
+	void forgetHeldKey() { recordedKey = UKeyCode(); }
 	// Asks the platform once per press.
 	bool isDoubleClick();
 	// Waits while the buttons of the press stay down: true once the pointer leaves 20 units

@@ -4,6 +4,7 @@
 
 #include "base/FMessage.h"
 #include "base/Timer.h"
+#include "gui/app/UController.h"
 #include "gui/view/ViewFilters.h"
 #include "ui/context/Focusable.h"
 
@@ -53,7 +54,10 @@ UDesktop::~UDesktop()
 	}
 	// Nothing may reach (and hold) the desktop while it goes.
 	if(UDesktopDetail::instance() == this)
+	{
 		UDesktopDetail::instance() = nullptr;
+		UController::instance().forgetHeldKey();
+	}
 	// The list holds no references: windows still listed are closed, which gives up the
 	// reference an open window holds on itself.
 	setWindowFlag(kClosing, true);

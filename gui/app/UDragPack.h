@@ -181,6 +181,8 @@ public:
 	static void dragEntered(IDataSource* incoming, UWindow* window, double x, double y);
 	// Modifiers -1 reads them from the platform.
 	static void dragOver(UView* window, int32 modifiers, bool keepTracking, double x, double y);
+	// Ends the visit of the window the drag is in (null: whichever it is); another window's
+	// leave changes nothing.
 	static void dragExited(UWindow* window, double x, double y);
 	// 0 nothing, 1 or 2 as the target's onDrop answered, 3 removed.
 	static int32 dragDropped(UWindow* window, int32 modifiers, double x, double y);

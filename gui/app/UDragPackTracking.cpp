@@ -105,9 +105,10 @@ void UDragPack::dragEntered(IDataSource* incoming, UWindow* enteredWindow, doubl
 	pack->setFlag(kObserversTold, true);
 }
 
-void UDragPack::dragExited(UWindow*, double x, double y)
+void UDragPack::dragExited(UWindow* exited, double x, double y)
 {
-	if(UDragPack* pack = getCurrentDragPack(); pack && pack->window)
+	// A late leave of a window the drag has left already ends nothing.
+	if(UDragPack* pack = getCurrentDragPack(); pack && pack->window && (!exited || pack->window == exited))
 		pack->exitWindow(Point(int32(x), int32(y)));
 }
 

@@ -232,6 +232,28 @@ TEST_F(AppCoreWiringTest, RegisteredHandlersSeeTheWheelFirstAndHearTheActivation
 	UEventHandler::unregisterHandler(&handler);
 }
 
+TEST_F(AppCoreWiringTest, AKeyHeldWhenTheDesktopWentIsNotReleasedAtTheNextDeactivation)
+{
+	Log log;
+	WiringHandler handler(log, true);
+	UEventHandler::registerHandler(&handler);
+	UController& controller = UController::instance();
+	controller.keyDown(UKeyCode('k', 0, 0));
+	window->close();
+	window.reset();
+	desktop.reset();
+	EXPECT_TRUE(controller.getRecordedKey().isEmpty());
+	desktop = owned(new UDesktop);
+	window = owned(new UWindow(Rect(100, 100, 400, 300), 0, u"test"));
+	{
+		WiringApplication app(log);
+		controller.applicationActivated(false);
+		controller.applicationActivated(true);
+	}
+	EXPECT_EQ(log, (Log{"handler down", "application inactive", "handler inactive", "application active", "handler active"}));
+	UEventHandler::unregisterHandler(&handler);
+}
+
 TEST_F(AppCoreWiringTest, TheWaitStatusDrivesTheDesktopsWaitCursor)
 {
 	Core::IComponentRegistry& registry = application->registry();

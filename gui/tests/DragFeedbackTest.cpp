@@ -1,7 +1,7 @@
 // The drag feedback of a viewer, driven through the drag tracking of a headless window: the
 // landing rectangle and the label on the overlay, the rectangle held to its column, a feedback
-// that leaves no trace when its viewer moves under it, and a viewer that outlives its window
-// because the feedback still holds it.
+// that leaves no trace when its viewer moves under it, and a viewer that outlives its place in
+// the window because the feedback still holds it.
 
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
@@ -186,17 +186,21 @@ TEST_F(ViewerDragFeedbackTest, AViewerThatMovesDuringTheDragLeavesNoTrace)
 	endDrag();
 }
 
-TEST_F(ViewerDragFeedbackTest, AViewerWhoseWindowClosesDuringTheDragStaysForItsFeedback)
+TEST_F(ViewerDragFeedbackTest, AViewerTakenOutOfItsWindowDuringTheDragStaysForItsFeedback)
 {
 	startDrag(0);
 	moveTo(Point(100, 90));
 	GDragFeedback* feedback = viewer->feedback;
-	host->closeAndRelease();
-	host.reset();
+	background->removeView(viewer);
+	viewer->release();
 	// The feedback still reaches its viewer, now out of any window, and draws nothing.
 	Rect landing;
 	EXPECT_TRUE(feedback->getFeedbackRect(pack, landing, true));
-	feedback->hide(pack, nullptr);
+	// The window closing ends the drag's visit, and the feedback with it.
+	host->closeAndRelease();
+	host.reset();
+	EXPECT_EQ(pack->getWindow(), nullptr);
+	EXPECT_EQ(pack->getFeedback(), nullptr);
 	pack.reset();
 }
 

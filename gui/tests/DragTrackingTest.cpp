@@ -406,6 +406,29 @@ TEST_F(DragTrackingTest, ACopyOrAnEndInTheMiddleOfADragLeavesNothingBehind)
 	EXPECT_EQ(UDragPack::getCurrentDragPack(), nullptr);
 }
 
+TEST_F(DragTrackingTest, AWindowClosingUnderTheDragEndsItsVisitAndALateLeaveOfAnotherWindowEndsNothing)
+{
+	FeedbackCounts counts;
+	rightTarget->feedback = &counts;
+	auto* pack = new UDragPack(item, source, 0);
+	UWindow* inAfterLeftLeave = nullptr;
+	controller->postMouse(platformOf(*right), 3, 50, 50, 1);
+	controller->postJob([&] {
+		UDragPack::dragExited(left, 0, 0);
+		inAfterLeftLeave = pack->getWindow();
+		right->closeAndRelease();
+	});
+	controller->postDragEnd(0);
+	EXPECT_EQ(pack->startDrag(), 0);
+	EXPECT_EQ(inAfterLeftLeave, right.get());
+	EXPECT_EQ(rightTarget->log, (std::vector<std::string>{"enter", "move 40,40", "leave"}));
+	EXPECT_EQ(counts.deleted, 1);
+	EXPECT_EQ(pack->getWindow(), nullptr);
+	// The visit gave its reference back: the last one ends the pack.
+	pack->release();
+	EXPECT_EQ(UDragPack::getCurrentDragPack(), nullptr);
+}
+
 TEST_F(DragTrackingTest, AutoScrollingStopsAtTheEndOfTheRangeWhileThePointerRests)
 {
 	auto* client = new TargetView(Rect(0, 0, 85, 300), "client");

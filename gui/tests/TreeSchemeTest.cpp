@@ -1,5 +1,6 @@
 // The tree scheme: colours taken from the view scheme, the background and text-font rules,
-// metrics, and the pixels of the built-in folder glyph and the expander box.
+// metrics, the pixels of the built-in folder glyph and the expander box, and the folder icon
+// of whichever platform is installed.
 
 #include "ViewTestSupport.h"
 
@@ -7,6 +8,7 @@
 #include "gui/trees/GTreeInformer.h"
 #include "gui/trees/GTreeSchemeImpl.h"
 #include "gui/view/UScheme.h"
+#include "platform/headless/tests/HeadlessTestSupport.h"
 
 namespace Quillmark {
 
@@ -105,6 +107,24 @@ TEST(TreeScheme, ColoursFontsAndMetrics)
 }
 
 using TreeSchemePixels = ViewTesting::ViewTest;
+
+TEST_F(TreeSchemePixels, TheFolderIconComesFromThePlatformInstalledAtTheDraw)
+{
+	Scheme scheme = makeScheme();
+	auto* view = new GlyphView(Rect(0, 0, 40, 20));
+	window->addView(view);
+	view->paint = [&](GTK::IDevice& port) { scheme->drawFolderIcon(port, Rect(0, 0, 20, 16), false, false); };
+	auto middle = [&] {
+		IPtr<UBitmap> bitmap = owned(window->renderToBitmap(false));
+		return bitmap ? ViewTesting::pixelOf(*bitmap, 10, 9) : 0u;
+	};
+	const uint32 builtIn = 0xFFFFFF00u, platformFolder = 0xFF5B9BD5u;
+	EXPECT_EQ(middle(), builtIn);
+	ASSERT_TRUE(UI::Platform::Headless::install(HeadlessTesting::testOptions()));
+	EXPECT_EQ(middle(), platformFolder) << "the platform's own folder icon";
+	UI::Platform::Headless::uninstall();
+	EXPECT_EQ(middle(), builtIn) << "with no platform the built-in glyph again";
+}
 
 TEST_F(TreeSchemePixels, TheBuiltInFolderAndTheExpanderBox)
 {

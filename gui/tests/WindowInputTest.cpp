@@ -300,6 +300,34 @@ TEST_F(WindowInputTest, ACaptureViewKeepsTheMouseOutsideWhileAButtonIsDown)
 	EXPECT_FALSE(subject->getMouseLocation(where) && where == Point(400, 10));
 }
 
+TEST_F(WindowInputTest, MouseListenersHearAPressAndAReleaseOnceThroughTheWindowAndTheCaptureView)
+{
+	struct Counting : UI::MouseAdapter<>
+	{
+		void mouseDown(UI::MouseEvent&) override { downs++; }
+		void mouseUp(UI::MouseEvent&) override { ups++; }
+		int32 downs = 0, ups = 0;
+	};
+	openWindow(0);
+	// A view with children: its classic handler hands what it does not take on to its listeners.
+	auto* view = new InputView(Rect(0, 0, 50, 50), "capture");
+	view->addView(new InputView(Rect(0, 0, 10, 10), "inner"));
+	subject->addView(view);
+	Counting onWindow, onView;
+	subject->addMouseListener(&onWindow);
+	view->addMouseListener(&onView);
+	mouse(MouseEventRecord::kDown, 20, 20, 1);
+	subject->setMouseCaptureView(view);
+	// Outside the view only the capture reaches it.
+	mouse(MouseEventRecord::kUp, 120, 120, 1);
+	EXPECT_EQ(onWindow.downs, 1);
+	EXPECT_EQ(onView.downs, 1);
+	EXPECT_EQ(onView.ups, 1);
+	EXPECT_EQ(onWindow.ups, 1);
+	view->removeMouseListener(&onView);
+	subject->removeMouseListener(&onWindow);
+}
+
 TEST_F(WindowInputTest, RedirectionGoesOneStepAndNeverInACircle)
 {
 	openWindow(0);

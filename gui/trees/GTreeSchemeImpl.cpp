@@ -9,6 +9,7 @@
 #include "gui/trees/GTreeViewerBase.h"
 #include "gui/view/UScheme.h"
 #include "gui/window/UWindow.h"
+#include "ui/platform/MacFactory.h"
 
 #include <memory>
 
@@ -30,9 +31,19 @@ bool sameChannels(const GTK::Color& a, const GTK::Color& b)
 	return a.toARGB() == b.toARGB();
 }
 
+// The icons come from the platform's icon factory: a platform installed later (another one, or
+// none) gets icons of its own, made at the first draw after it came.
 UStandardIcons& standardIcons()
 {
-	static std::unique_ptr<UStandardIcons> icons(new UStandardIcons);
+	static std::unique_ptr<UStandardIcons> icons;
+	static uint32 madeFor = 0;
+	const uint32 installation = UI::Platform::MacFactory::getInstallation();
+	if(!icons || madeFor != installation)
+	{
+		icons.reset();
+		icons = std::make_unique<UStandardIcons>();
+		madeFor = installation;
+	}
 	return *icons;
 }
 

@@ -90,6 +90,10 @@ public:
 	Rect frameCache;
 	UI::MouseEvent storedEvent;
 	bool eventPending = false;
+	// The view's mouse listeners heard the press or release that its classic handler is given
+	// next (listenersHeard) or works on now (storedEventHeard): it is not offered to them again.
+	bool listenersHeard = false;
+	bool storedEventHeard = false;
 	// The child that took the last press and asked to keep the pointer (the event's keepTracking):
 	// it hears the moves and the release wherever the pointer goes, until the release.
 	GuardedPtr<UView> trackingChild;

@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace Quillmark {
 
@@ -75,26 +76,29 @@ bool takenByInnerResize(UView* view, bool isWindow, UI::MouseEvent& event,
 }
 
 // One classic dispatch of a mouse down or up through a view: the copy of the event that the
-// classic handler works on, its pending mark and whether the handler sent it to the children
-// belong to this dispatch alone. A handler may run a loop of its own that dispatches the next
-// events through the same view (a switch waiting for its release takes the mouse-up there): that
-// dispatch keeps the marks of the one it interrupted and gives them back when it ends, so the
-// press is not handed to the children a second time when the loop's mouse-up cleared its mark.
+// classic handler works on, its pending mark, whether the view's listeners heard it already and
+// whether the handler sent it to the children belong to this dispatch alone. A handler may run
+// a loop of its own that dispatches the next events through the same view (a switch waiting for
+// its release takes the mouse-up there): that dispatch keeps the marks of the one it interrupted
+// and gives them back when it ends, so the press is not handed to the children a second time
+// when the loop's mouse-up cleared its mark.
 class ClassicDispatch
 {
 public:
-	ClassicDispatch(UViewCore& core, const UI::MouseEvent& event)
-	: core(core), outerEvent(core.storedEvent), outerPending(core.eventPending),
+	ClassicDispatch(UViewCore& core, const UI::MouseEvent& event, bool listenersHeard)
+	: core(core), outerEvent(core.storedEvent), outerPending(core.eventPending), outerHeard(core.storedEventHeard),
 	  outerDispatched((core.drawMode & UViewCore::kAlreadyDispatched) != 0)
 	{
 		core.storedEvent = event;
 		core.eventPending = true;
+		core.storedEventHeard = listenersHeard;
 		core.drawMode &= ~uint32(UViewCore::kAlreadyDispatched);
 	}
 	~ClassicDispatch()
 	{
 		core.storedEvent = outerEvent;
 		core.eventPending = outerPending;
+		core.storedEventHeard = outerHeard;
 		if(outerDispatched)
 			core.drawMode |= UViewCore::kAlreadyDispatched;
 		else
@@ -117,6 +121,7 @@ private:
 	UViewCore& core;
 	UI::MouseEvent outerEvent;
 	bool outerPending;
+	bool outerHeard;
 	bool outerDispatched;
 };
 
@@ -132,7 +137,12 @@ bool UView::dispatchMouseDown(UI::MouseEvent& event)
 		return true;
 	if(UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseDown))
 		return true;
-	if(mouseDown(event) == kNotImplemented && onMouseDown(UViewInputDetail::integerPosition(event)))
+	// The classic handler offers the event to the listeners only when they have not heard it.
+	IPtr<UView> keep(this);
+	core->listenersHeard = true;
+	const int32 code = mouseDown(event);
+	core->listenersHeard = false;
+	if(code == kNotImplemented && onMouseDown(UViewInputDetail::integerPosition(event)))
 		event.consumed = 1;
 	return event.consumed != 0;
 }
@@ -145,7 +155,12 @@ bool UView::dispatchMouseUp(UI::MouseEvent& event)
 		return true;
 	if(UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseUp))
 		return true;
-	if(mouseUp(event) == kNotImplemented && onMouseUp(UViewInputDetail::integerPosition(event)))
+	// The classic handler offers the event to the listeners only when they have not heard it.
+	IPtr<UView> keep(this);
+	core->listenersHeard = true;
+	const int32 code = mouseUp(event);
+	core->listenersHeard = false;
+	if(code == kNotImplemented && onMouseUp(UViewInputDetail::integerPosition(event)))
 		event.consumed = 1;
 	return event.consumed != 0;
 }
@@ -225,6 +240,7 @@ bool UView::dispatchMouseWheel(UI::MouseEvent& event)
 
 int32 UView::mouseDown(UI::MouseEvent& event)
 {
+	const bool heard = std::exchange(core->listenersHeard, false);
 	if(!isVisible())
 		return kHandled;
 	IPtr<UView> keep(this);
@@ -232,7 +248,7 @@ int32 UView::mouseDown(UI::MouseEvent& event)
 	bool dispatched = false;
 	{
 		// The classic handler works on the stored copy; what it learnt goes back to the caller.
-		UViewInputDetail::ClassicDispatch classic(*core, event);
+		UViewInputDetail::ClassicDispatch classic(*core, event, heard);
 		handled = onMouseDown(UViewInputDetail::integerPosition(event));
 		dispatched = classic.finish(event);
 	}
@@ -243,7 +259,8 @@ int32 UView::mouseDown(UI::MouseEvent& event)
 	}
 	if(dispatched || !hasChildren())
 		return kNotHandled;
-	UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseDown);
+	if(!heard)
+		UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseDown);
 	if(!event.consumed && hasChildren())
 		dispatchMouseDownToChildren(event);
 	return kHandled;
@@ -251,13 +268,14 @@ int32 UView::mouseDown(UI::MouseEvent& event)
 
 int32 UView::mouseUp(UI::MouseEvent& event)
 {
+	const bool heard = std::exchange(core->listenersHeard, false);
 	if(!isVisible())
 		return kHandled;
 	IPtr<UView> keep(this);
 	bool handled = false;
 	bool dispatched = false;
 	{
-		UViewInputDetail::ClassicDispatch classic(*core, event);
+		UViewInputDetail::ClassicDispatch classic(*core, event, heard);
 		handled = onMouseUp(UViewInputDetail::integerPosition(event));
 		dispatched = classic.finish(event);
 	}
@@ -268,7 +286,8 @@ int32 UView::mouseUp(UI::MouseEvent& event)
 	}
 	if(dispatched || !hasChildren())
 		return kNotHandled;
-	UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseUp);
+	if(!heard)
+		UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseUp);
 	if(!event.consumed && hasChildren())
 		dispatchMouseUpToChildren(event);
 	return kHandled;
@@ -280,7 +299,7 @@ bool UView::onMouseDown(const Point&)
 		return false;
 	core->drawMode |= UViewCore::kAlreadyDispatched;
 	UI::MouseEvent& event = core->storedEvent;
-	if(UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseDown))
+	if(!core->storedEventHeard && UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseDown))
 		return true;
 	if(!hasChildren())
 		return false;
@@ -294,7 +313,7 @@ bool UView::onMouseUp(const Point&)
 		return false;
 	core->drawMode |= UViewCore::kAlreadyDispatched;
 	UI::MouseEvent& event = core->storedEvent;
-	if(UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseUp))
+	if(!core->storedEventHeard && UI::ViewContext::dispatchMouse(*core, event, &UI::IMouseListener::mouseUp))
 		return true;
 	if(!hasChildren())
 		return false;

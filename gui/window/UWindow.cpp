@@ -3,6 +3,7 @@
 #include "gui/window/WindowDrawVisualizer.h"
 
 #include "graphics/gtk/PortDevice.h"
+#include "gui/app/IDragSession.h"
 #include "gui/view/InnerResizeHandler.h"
 #include "gui/view/UViewCore.h"
 #include "gui/view/ViewDrawPortFactory.h"
@@ -818,6 +819,10 @@ void UWindow::doClose()
 		else
 			platform->runModal(2);
 	}
+	// A drag over the window ends its visit here: the platform sends no leave for a window
+	// that goes, and the visit holds the drag's pack.
+	if(IDragSession* session = IDragSession::get())
+		session->dragExited(this, input.lastMousePosition.x, input.lastMousePosition.y);
 	// The window listeners hear of the hiding first.
 	if(isOpen())
 		close();

@@ -202,6 +202,17 @@ bool Gtk3View::onLeave(const GdkEventCrossing& event)
 	Gtk3BaseWindow* tracking = Gtk3BaseWindow::getMouseTrackingWindow();
 	if(tracking == &window)
 		return false;
+	// A pointer that leaves with a button of the press held, before its first motion: the
+	// press's implicit grab keeps it for this window, which tracks it as that motion would
+	// have started; the release then reaches the window (and the leave follows it).
+	if(!tracking && event.mode == GDK_CROSSING_NORMAL && buttonsFromState(event.state) != 0)
+	{
+		Gtk3BaseWindow::setMouseTrackingWindow(&window);
+		return false;
+	}
+	// The grab of a press released outside ends after the release told of the leave already.
+	if(event.mode == GDK_CROSSING_UNGRAB && !inside)
+		return false;
 	inside = false;
 	if(tracking)
 		return false;

@@ -10,6 +10,7 @@ namespace Quillmark::UI::Platform {
 namespace {
 
 std::atomic<IFactory*> installedFactory{nullptr};
+std::atomic<uint32> installation{0};
 // Guards installation and removal; readers only load the pointer.
 std::mutex installationMutex;
 MacFactory::DestroyFunction installedDestroy = nullptr;
@@ -35,7 +36,13 @@ bool MacFactory::publish(IFactory* factory, DestroyFunction destroy)
 		return false;
 	installedDestroy = destroy;
 	installedFactory.store(factory, std::memory_order_release);
+	installation.fetch_add(1, std::memory_order_release);
 	return true;
+}
+
+uint32 MacFactory::getInstallation()
+{
+	return installation.load(std::memory_order_acquire);
 }
 
 void setPlatformMaker(MacFactory::MakeFunction make, MacFactory::DestroyFunction destroy)
@@ -109,6 +116,7 @@ void destroyMacFactory()
 		installedDestroy = nullptr;
 		if(factory)
 		{
+			installation.fetch_add(1, std::memory_order_release);
 			context = installedContext;
 			installedContext = nullptr;
 		}

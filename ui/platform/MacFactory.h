@@ -28,6 +28,9 @@ public:
 	static IFactory* get();
 	// Installs a factory that `destroy` ends; false and nothing changes when one is installed.
 	static bool publish(IFactory* factory, DestroyFunction destroy);
+	// Changes each time a factory is installed or taken out (a new one may take the old one's
+	// address): what was made from the platform's services sees that it is another platform.
+	static uint32 getInstallation();
 };
 
 // Registers the platform that `install` builds: the program registers its choice, tests the

@@ -232,6 +232,36 @@ TEST_F(Gtk3ViewTest, PressesMovesAndCrossingsArriveInViewCoordinates)
 	EXPECT_FALSE(window->getView()->isMouseInside());
 }
 
+TEST_F(Gtk3ViewTest, APressThatLeavesTheWindowAtOnceIsReleasedThereBeforeTheLeave)
+{
+	IPtr<Gtk3Testing::RecordingPeer> peer = owned(new Gtk3Testing::RecordingPeer);
+	Gtk3Window* window = open(peer, kWindowKindDocument, kViewTestFlags, {{300, 300}, {300, 200}});
+	Gtk3Testing::fakeMotion(5, 5);
+	showAndWait(window);
+	Gtk3Testing::pumpFor(milliseconds(500), [&] { return gtk_window_is_active(window->getNativeWindow()); });
+	const Geometry::Point inside = onScreen(window, 50, 40);
+	Gtk3Testing::fakeMotion(int(inside.x), int(inside.y));
+	Gtk3Testing::pumpFor(milliseconds(300), [&] { return !peer->mice.empty(); });
+	Gtk3Testing::fakeButton(1, true);
+	Gtk3Testing::pumpFor(milliseconds(300), [&] { return peer->mice.back().kind == MouseEventRecord::kDown; });
+	peer->mice.clear();
+	// Out in one step and released at once.
+	Gtk3Testing::fakeMotion(5, 5);
+	Gtk3Testing::fakeButton(1, false);
+	auto crossingsAndReleases = [&] {
+		std::vector<int32> kinds;
+		for(const MouseEventRecord& record : peer->mice)
+			if(record.kind != MouseEventRecord::kMove)
+				kinds.push_back(record.kind);
+		return kinds;
+	};
+	Gtk3Testing::pumpFor(milliseconds(500), [&] { return crossingsAndReleases().size() >= 2; });
+	Gtk3Testing::pumpFor(milliseconds(100));
+	EXPECT_EQ(crossingsAndReleases(), (std::vector<int32>{MouseEventRecord::kUp, MouseEventRecord::kLeave}));
+	EXPECT_EQ(Gtk3BaseWindow::getMouseTrackingWindow(), nullptr);
+	EXPECT_FALSE(window->getView()->isMouseInside());
+}
+
 TEST_F(Gtk3ViewTest, MovesAfterAPressGoToAPopupOpenedByIt)
 {
 	IPtr<Gtk3Testing::RecordingPeer> peer = owned(new Gtk3Testing::RecordingPeer);
