@@ -1,0 +1,19 @@
+#pragma once
+// The AppUI views that code builds hand themselves to the layout manager as flow items, so
+// that a skin's layout sizes them like the views it made itself.
+
+#include "ui/layout/LayoutData.h"
+#include "ui/layout/LayoutEnums.h"
+
+namespace Quillmark {
+
+class UView;
+
+namespace AppUI {
+
+// With the defaults of the preset.
+void addFlowLayoutItem(UView* view, UI::LayoutPreset preset);
+void addFlowLayoutItem(UView* view, const UI::Layout::PresetDefaults& defaults);
+
+} // namespace AppUI
+} // namespace Quillmark
