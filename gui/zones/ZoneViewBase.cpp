@@ -430,10 +430,18 @@ void ZoneViewBase::invalidateRing(const Rect& inner)
 	ring.intersection(whole, clipped);
 	if(clipped.getWidth() <= 0 || clipped.getHeight() <= 0)
 		return;
-	invalidRect(Rect(whole.left, whole.top, whole.right, clipped.top));
-	invalidRect(Rect(whole.left, clipped.top, clipped.left, clipped.bottom));
-	invalidRect(Rect(clipped.right, clipped.top, whole.right, clipped.bottom));
-	invalidRect(Rect(whole.left, clipped.bottom, whole.right, whole.bottom));
+	// The bands lie outside the client area, which is all the view's own invalidation
+	// reaches: the parent repaints them.
+	const Rect& frame = getFrameRect();
+	const int32 dx = frame.left + client.left;
+	const int32 dy = frame.top + client.top;
+	auto band = [&](int32 left, int32 top, int32 right, int32 bottom) {
+		getParent()->invalidRect(Rect(left + dx, top + dy, right + dx, bottom + dy));
+	};
+	band(whole.left, whole.top, whole.right, clipped.top);
+	band(whole.left, clipped.top, clipped.left, clipped.bottom);
+	band(clipped.right, clipped.top, whole.right, clipped.bottom);
+	band(whole.left, clipped.bottom, whole.right, whole.bottom);
 }
 
 // ---- hilite plane ----
