@@ -127,6 +127,8 @@ public:
 	virtual Rect getEdgeScrollerRect(int32 edgeFlags) const = 0;
 	void focusGained() override { invalidateFocusFrame(); }
 	void focusLost() override { invalidateFocusFrame(); }
+	using UI::ViewAdapter<UI::IViewListener>::focusGained;
+	using UI::ViewAdapter<UI::IViewListener>::focusLost;
 	virtual std::string getFocusID() const { return {}; }
 	virtual void auxiliaryCommand1() = 0;
 	virtual void auxiliaryCommand2() = 0;
@@ -203,7 +205,7 @@ public:
 	static constexpr const char8* kHiliteListName = "HiliteSubViewArray";
 
 protected:
-	// The hilite-kind 0 of "wants-no-focus" zones, which ignore their plane duties.
+	// "wants-no-focus" zones leave their hilite-plane duties undone.
 	bool ignoresHilites() const { return hasStyle(kWantsNoFocus); }
 
 private:
