@@ -89,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	auto* scroll = new UScrollView(Rect(0, 0, 120, 90), new UView(Rect(0, 0, 400, 400), nullptr),
 	                               UScrollView::kHScroll | UScrollView::kVScroll, 0);
 	zone->addView(scroll);
-	window->addView(zone.get());
 	zone->addRef();
+	window->addView(zone.get());
 
 	while(size > 0)
 	{
@@ -117,12 +117,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			window->redraw();
 			break;
 		case 4:
+			// The window's reference comes back with the removal and goes with the next add.
 			if(zone->getParent())
+			{
 				window->removeView(zone.get());
+				zone->release();
+			}
 			else
 			{
-				window->addView(zone.get());
 				zone->addRef();
+				window->addView(zone.get());
 			}
 			break;
 		default:
@@ -134,7 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		check(zone->getShapeDrawers().size() <= 1);
 	}
 	if(zone->getParent())
+	{
 		window->removeView(zone.get());
+		zone->release();
+	}
 	check(!ZoneViews::ZoneViewFocusActivation::isActive(window.get(), zone.get()));
 	window->closeAndRelease();
 	return 0;

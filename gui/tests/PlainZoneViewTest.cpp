@@ -160,7 +160,6 @@ TEST_F(PlainZonePixelsTest, ResizingRebuildsTheOutlineAndReattachingKeepsOneDraw
 	zoneWindow->addView(zone);
 	zoneWindow->removeView(zone);
 	zoneWindow->addView(zone);
-	zone->addRef();
 	ASSERT_EQ(zone->getShapeDrawers().size(), 1u);
 	EXPECT_EQ(zone->getShapeDrawers().front()->getZone(), zone);
 }
@@ -217,6 +216,7 @@ TEST_F(PlainZonePixelsTest, ACopyOutlivesItsOriginalWithDrawersStrategyAndNoMask
 	EXPECT_EQ(copy->getShapeDrawers().front()->getZone(), copy.get());
 	pixel(50, 50);
 	window->removeView(copy.get());
+	copy->release();
 }
 
 } // namespace

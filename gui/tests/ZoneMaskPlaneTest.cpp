@@ -56,6 +56,8 @@ TEST_F(ZoneMaskPlaneTest, MasksUniteTheirBoundsAndOnlyAWholeCoverIsFound)
 	EXPECT_TRUE(zone->hasMask(unknownOf(a)));
 	a->getParent()->removeView(a);
 	b->getParent()->removeView(b);
+	a->release();
+	b->release();
 	EXPECT_TRUE(zone->getMasks().empty());
 	EXPECT_EQ(zone->getMaskBounds(), Rect(2147483647, 2147483647, -2147483647, -2147483647));
 	EXPECT_EQ(zone->findMaskAt(Rect(0, 0, 1, 1)), nullptr);
@@ -100,7 +102,6 @@ TEST_F(ZoneMaskPlaneTest, AMaskViewLeavesThePlaneItJoinedAfterTheTreeChanged)
 	first->removeView(box.get());
 	EXPECT_FALSE(first->hasMask(unknownOf(mask)));
 	second->addView(box.get());
-	box->addRef();
 	EXPECT_TRUE(second->hasMask(unknownOf(mask)));
 	EXPECT_EQ(mask->getJoinedPlane(), static_cast<IViewMaskPlane*>(second));
 

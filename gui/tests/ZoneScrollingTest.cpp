@@ -80,6 +80,7 @@ TEST_F(ZoneScrollingTest, WithoutBarsChildrenGoIntoTheZoneAndTheWheelIsNotTaken)
 	EXPECT_EQ(strategyOf(zone)->handleWheel(&wheel), 0);
 	EXPECT_EQ(strategyOf(zone)->handleWheel(nullptr), 0);
 	EXPECT_TRUE(zone->removeView(child));
+	child->release();
 }
 
 TEST_F(ZoneScrollingTest, ABottomBarLiesTwoBelowAContentAreaThatEndsTenAboveTheBottom)
@@ -108,6 +109,7 @@ TEST_F(ZoneScrollingTest, ABottomBarLiesTwoBelowAContentAreaThatEndsTenAboveTheB
 	EXPECT_EQ(bar->getAttachFlags(), uint32(UView::kAttachLeft | UView::kAttachRight | UView::kAttachBottom));
 	EXPECT_EQ(static_cast<UControl*>(bar)->getValue(), scroll->getHScrollValue());
 	EXPECT_TRUE(zone->removeView(scroll));
+	scroll->release();
 }
 
 TEST_F(ZoneScrollingTest, AnAutoBarIsOpenOnlyWhileItsValueNeedsScrolling)

@@ -129,6 +129,7 @@ TEST_F(ZoneViewBaseTest, TheHiliteListFollowsTheSubViewsStatesAndRemovals)
 	// A listed view that leaves the zone leaves the list; the last one takes the attribute.
 	IPtr<UView> keep(b);
 	zone->removeView(b);
+	b->release();
 	EXPECT_TRUE(zone->getHiliteSubViews().empty());
 	EXPECT_FALSE(zone->find(ZoneViewBase::kHiliteListName));
 }
@@ -139,7 +140,6 @@ TEST_F(ZoneViewBaseTest, AZoneDestroyedWithListedSubViewsNoLongerListensToThem)
 	auto* zone = addZone(window, new TestZone(Rect(0, 0, 200, 150), 0));
 	IPtr<UView> survivor(new FramedView(Rect(0, 0, 40, 40)));
 	zone->addView(survivor.get());
-	survivor->addRef();
 	survivor->setMouseHilite(true);
 	ASSERT_EQ(zone->getHiliteSubViews().size(), 1u);
 	window->removeView(zone);
