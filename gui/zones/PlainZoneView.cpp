@@ -73,16 +73,18 @@ bool PlainZoneView::attached(UView* parent)
 void PlainZoneView::drawBackground(const Rect& updateRect)
 {
 	GTK::PortDevice port(this);
-	port.prepare(GTK::IDevice::kFrame);
 	const Rect& client = getClientRect();
 	Rect inside;
 	updateRect.intersection(client, inside);
 	if(client.rectInside(updateRect) && !inside.isEmpty())
 	{
+		// The port starts on the client area: no switch to the frame for a fill inside it.
 		port.setBrush(GTK::Brush(GTK::Color(getFillColor()), false));
-		port.fillRect(inside);
+		port.fillRect(Rect(inside.left - client.left, inside.top - client.top, inside.right - client.left,
+		                   inside.bottom - client.top));
 		return;
 	}
+	port.prepare(GTK::IDevice::kFrame);
 	port.setBrush(GTK::Brush(GTK::Color(AppUI::Colors::getAppColor(kWindowBackgroundColorId)), false));
 	port.fillRect(updateRect);
 	drawShapes(port, 3);
