@@ -64,6 +64,9 @@ public:
 	void focusZoneView();
 	// The view that last lost the focus while the application was active.
 	UView* getReturnFocusView() const { return returnFocusView.get(); }
+	// While the focus changes: the view losing it and the view gaining it; null otherwise.
+	UView* getPreviousFocusView() const { return previousFocusGuard.get(); }
+	UView* getNextFocusView() const { return nextFocusGuard.get(); }
 	// A key for the focus view's own navigation, then Tab navigation in "focusnavigation"
 	// windows; true when used.
 	bool handleFocusKey(const UKeyCode& key);

@@ -486,6 +486,8 @@ public:
 	virtual bool removed(UView* parent);
 	virtual bool attached(UView* parent);
 	virtual bool drawHiliteStates() { return true; }
+	// False for a view whose hilite frames the enclosing hilite plane draws.
+	virtual bool drawsHiliteItself() const { return true; }
 	virtual Rect getBounds() const { return getFrameBounds(); }
 	virtual void onFocusPathChanged(bool on) {}
 	virtual void onHiliteStateChanged(int32 kind) {}
