@@ -71,6 +71,9 @@ public:
 class GTreeViewerTest : public HeadlessTesting::HeadlessTest
 {
 protected:
+	// Runs the deferred changes the viewers posted.
+	static void drain() { UpdateHandler::instance(true)->triggerDeferredUpdates(nullptr); }
+
 	void SetUp() override
 	{
 		HeadlessTest::SetUp();
