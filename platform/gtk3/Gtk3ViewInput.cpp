@@ -126,9 +126,12 @@ bool Gtk3View::onButtonPress(const GdkEventButton& event)
 	const bool outer = pressDispatching;
 	pressDispatching = true;
 	const int32 result = dispatchMouse(record);
-	pressDispatching = outer;
+	// The press may have closed the window and destroyed this view with it: from here on only
+	// the held window is read.
+	if(keep->getView() == this)
+		pressDispatching = outer;
 	// A popup opened by the press keeps the mouse; otherwise tracking starts with a drag.
-	if(Gtk3BaseWindow::getMouseTrackingWindow() == &window)
+	if(Gtk3BaseWindow::getMouseTrackingWindow() == keep.get())
 		Gtk3BaseWindow::setMouseTrackingWindow(nullptr);
 	return result != 0;
 }
@@ -141,7 +144,9 @@ bool Gtk3View::onButtonRelease(const GdkEventButton& event)
 	const MouseEventRecord record =
 	    mouseRecord(MouseEventRecord::kUp, event.x, event.y, buttonBit(event.button), event.state, 1, event.time);
 	const int32 result = dispatchMouse(record);
-	if(inside && result != 2 && !torn)
+	// A release that closed the window (a dialog's drawn button) destroyed this view with it:
+	// then nothing of the view is read again.
+	if(keep->getView() == this && inside && result != 2 && !torn)
 	{
 		const Geometry::Size size = getSize();
 		if(event.x < 0 || event.y < 0 || event.x >= size.width || event.y >= size.height)
