@@ -8,6 +8,7 @@
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "base/UpdateHandler.h"
+#include "base/values/Value.h"
 #include "graphics/UBitmap.h"
 #include "graphics/IconFonts.h"
 #include "gui/tests/TreeTestSupport.h"
@@ -16,6 +17,7 @@
 #include "gui/trees/GTreeViewerBase.h"
 #include "gui/trees/ITreeScheme.h"
 #include "gui/window/UWindow.h"
+#include "ui/context/UIEvents.h"
 
 #include <functional>
 #include <memory>
@@ -44,6 +46,11 @@ public:
 		if(viewerData)
 			cellRectSeen = *static_cast<const Rect*>(viewerData);
 		return true;
+	}
+	bool handleEntryKey(GTreeEntry* focus, CmObject*, const UI::KeyEvent& key) override
+	{
+		log.push_back("key " + narrow(focus->getOwnName().text16()) + " " + std::to_string(key.keyCode));
+		return keysTaken;
 	}
 	CmObject* mapObject(CmObject* object) override { return mapped ? mapped.get() : object; }
 	bool setupColumns(CmObject*, UColumnList* list, int32) override { return columns && columns(list); }
@@ -97,6 +104,7 @@ public:
 	std::unique_ptr<IconFonts::Icon> dataGlyph;
 	std::unique_ptr<IconFonts::Icon> entryGlyph;
 	int32 glyphsHandedOut = 0;
+	bool keysTaken = false;
 };
 
 // The root's sub-entries as rows; labels 100 pixels wide from the left margin.
@@ -149,9 +157,6 @@ public:
 		setFocusEntry(info.entry);
 	}
 	void deselectRowEntry(const RowInfo& info, const Rect&) override { getSelection()->remove(info.entry); }
-	bool getCurrentItem(int32&, int64&, String&) override { return false; }
-	bool getNextItem(int32&, int64&, String&) override { return false; }
-	void selectItem(int32, int64) override {}
 	// The names of the selected entries in selection order.
 	std::string selected()
 	{
@@ -182,6 +187,14 @@ public:
 			return 1;
 		}
 		return UWindow::notify(message);
+	}
+	// What a dialog button would send.
+	using UWindow::update;
+	void update(CmObject* changed, int32 message) override
+	{
+		if(auto* value = castTo<Binding::Value>(changed))
+			heard.push_back("value " + std::to_string(value->getTag()));
+		UWindow::update(changed, message);
 	}
 	std::vector<std::string> heard;
 };

@@ -4,8 +4,12 @@
 
 #include "gui/tests/TreeViewerBaseTestSupport.h"
 
+#include "base/CmPoint.h"
+#include "base/CmString.h"
 #include "base/values/Value.h"
 #include "gui/app/Clipboard.h"
+#include "gui/app/IDataPackage.h"
+#include "gui/app/UController.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/trees/GTree.h"
 #include "gui/undo/GAction.h"
@@ -32,7 +36,17 @@ public:
 		return acceptRename;
 	}
 	const char16* getName(CmObject* object) override { return object ? u"data" : nullptr; }
+	bool acceptsObject(CmObject*, CmObject*, bool) override { return true; }
+	bool canInsertObjects(CmLinkedList&, GTreeEntry*) override { return true; }
+	bool activate(GTreeEntry* entry, const Rect& cell, int32 column, CmObject* viewer, int32 kind) override
+	{
+		activations.push_back(narrow(entry->getOwnName().text16()) + " " + std::to_string(cell.left) + "," +
+		                      std::to_string(cell.top) + " column " + std::to_string(column) + " kind " +
+		                      std::to_string(kind));
+		return true;
+	}
 	std::vector<std::string> renames;
+	std::vector<std::string> activations;
 	std::function<void(GTreeEntry*)> duringRename;
 	bool acceptRename = true;
 };
@@ -215,6 +229,67 @@ TEST_F(TreeViewerCommandsTest, PastingAnEntryOfTheSameTreeInsertsACopyAsOneUndoa
 	EXPECT_EQ(entries[0]->getFirstSubEntry(), nullptr);
 }
 
+TEST_F(TreeViewerCommandsTest, PasteTakesTheWholePackageLastFirstAndALoadedTargetTakesItDirectly)
+{
+	informer->setFlags(0x40);
+	FlatViewer* viewer = open();
+	viewer->selectRowIndex(0, true);
+	IDataPackage* package = Clipboard::newDataPackage();
+	package->addObject(entries[1]);
+	package->addObject(entries[3]);
+	Clipboard::putDataPackage(package);
+	EXPECT_EQ(ask(viewer, "Edit", "Paste", true), 1);
+	std::string pasted;
+	for(GTreeEntry* entry = entries[0]->getFirstSubEntry(); entry; entry = entry->getNextSibling())
+		pasted += narrow(entry->getOwnName().text16());
+	EXPECT_EQ(pasted, "db");
+	EXPECT_TRUE(manager->undo()) << "one step";
+	EXPECT_EQ(entries[0]->getFirstSubEntry(), nullptr);
+
+	// A target whose sub-entries come from the informer takes the objects without an undo step.
+	tree->setInformer(informer);
+	IPtr<CmString> data = owned(new CmString("folder"));
+	GTreeEntry* loaded = tree->addEntry(tree->getRoot(), nullptr, data, -1);
+	loaded->setFlag(GTreeEntry::kLoaded, true);
+	IPtr<CmString> text = owned(new CmString("pasted"));
+	Clipboard::putObject(text);
+	viewer->selectEntry(loaded, false, false, true);
+	EXPECT_EQ(ask(viewer, "Edit", "Paste", true), 1);
+	ASSERT_NE(loaded->getFirstSubEntry(), nullptr);
+	EXPECT_EQ(loaded->getFirstSubEntry()->getData(), static_cast<CmObject*>(text.get()));
+	EXPECT_FALSE(manager->undo()) << "no undo step";
+	tree->setInformer(nullptr);
+}
+
+TEST_F(TreeViewerCommandsTest, OpenActivatesTheFocusEntryAsAnEdit)
+{
+	FlatViewer* viewer = open();
+	viewer->selectRowIndex(2, true);
+	EXPECT_EQ(ask(viewer, "Edit", "Open", true), 1);
+	EXPECT_EQ(renaming().activations, std::vector<std::string>{"c 6,38 column 0 kind 4"});
+	EXPECT_EQ(viewer->getEditEntry(), entries[2]);
+}
+
+TEST_F(TreeViewerCommandsTest, ARightClickMenuOverAnUnselectedEntrySelectsItFirst)
+{
+	FlatViewer* viewer = open();
+	viewer->selectRowIndex(1, true);
+	auto menuAt = [&](int32 row, uint32 button) {
+		UController::instance().setMouseDown(Geometry::Point{0, 0}, button);
+		IPtr<FMessage> message = owned(new FMessage("ContextMenu"));
+		message->setObject("Where", new CmPoint(Point(20, 6 + 16 * row + 8)), 1);
+		const int32 answer = viewer->notify(message);
+		UController::instance().setMouseUp(0);
+		return answer;
+	};
+	EXPECT_EQ(menuAt(3, 1), 0);
+	EXPECT_EQ(viewer->selected(), "b") << "not the right button";
+	EXPECT_EQ(menuAt(1, 4), 0);
+	EXPECT_EQ(viewer->selected(), "b") << "already selected";
+	EXPECT_EQ(menuAt(3, 4), 0);
+	EXPECT_EQ(viewer->selected(), "d");
+}
+
 TEST_F(TreeViewerCommandsTest, ARenameCommitsThroughTheTreeAndASortedTreeMovesTheEntry)
 {
 	tree->setFlags(tree->getFlags() | GTree::kSortsEntries);
@@ -222,7 +297,9 @@ TEST_F(TreeViewerCommandsTest, ARenameCommitsThroughTheTreeAndASortedTreeMovesTh
 	FlatViewer* viewer = open();
 	viewer->selectRowIndex(0, true);
 	ASSERT_EQ(ask(viewer, "Edit", "Rename", true), 1);
-	ASSERT_TRUE(castTo<UTextEdit>(viewer->getEditControl()));
+	auto* editor = castTo<UTextEdit>(viewer->getEditControl());
+	ASSERT_TRUE(editor);
+	EXPECT_EQ(editor->getAlignment(), UTextDisplay::kAlignLeft);
 	EXPECT_EQ(viewer->getEditState(), GTreeViewerBase::kEditOpen);
 	endEdit(viewer, u"zz");
 	EXPECT_EQ(names(), "b c d zz");

@@ -181,7 +181,8 @@ bool GTreeViewerBase::findRow(RowInfo& info)
 	if(!walk)
 		return false;
 	int32 row = 0;
-	for(walk->first(); !walk->isDone(); walk->next(), row++)
+	// The walker comes positioned on the first row (past a hidden root): no restart.
+	for(; !walk->isDone(); walk->next(), row++)
 	{
 		GTreeEntry* entry = walk->current();
 		if(info.entry ? entry == info.entry : row == info.row)
@@ -358,7 +359,7 @@ bool GTreeViewerBase::selectFirstRow()
 	std::unique_ptr<GTreeIterator> walk(newRowIterator());
 	if(!walk)
 		return false;
-	if(GTreeEntry* first = walk->first())
+	if(GTreeEntry* first = walk->current())
 	{
 		RowInfo info;
 		info.entry = first;
@@ -803,12 +804,6 @@ bool GTreeViewerBase::onMouseExit(const Point& where)
 	return GViewer::onMouseExit(where);
 }
 
-bool GTreeViewerBase::onKeyDown(const UKeyCode& key)
-{
-	clearHover();
-	return GViewer::onKeyDown(key);
-}
-
 // ---- changes ----
 
 void GTreeViewerBase::update(CmObject* changed, int32 message)
@@ -933,6 +928,12 @@ void GTreeViewerBase::setEditTarget(GTreeEntry* entry, int32 column)
 {
 	editEntry = entry;
 	editColumn = column;
+	editState = -1;
+}
+
+bool GTreeViewerBase::isInLiveWindow() const
+{
+	return isLive(*this);
 }
 
 int32 GTreeViewerBase::setEditControl(UView* control)
@@ -981,8 +982,14 @@ int32 GTreeViewerBase::setEditControl(UView* control)
 			value->setListener(static_cast<CmObject*>(this), takeEditTag(), false);
 		}
 		if(auto* display = castTo<UTextDisplay>(control))
+		{
+			if(display->getAlignment() == 0)
+				display->setAlignment(UTextDisplay::kAlignLeft);
+			if(ITreeScheme* scheme = getTreeScheme())
+				display->setBackgroundBrush(GTK::Brush(scheme->getBackgroundColor()));
 			if(const GTK::Font* font = informer ? informer->getTextFont() : nullptr)
 				display->setTextStyle(*font);
+		}
 		// The child reference is the caller's; the viewer holds its own.
 		addView(control);
 		control->addDependent(this);

@@ -11,6 +11,7 @@
 #include "gui/trees/GViewer.h"
 
 #include <memory>
+#include <vector>
 
 namespace Quillmark {
 
@@ -29,6 +30,7 @@ class GTreeSelection;
 class IDataPackage;
 class ITreeScheme;
 class UColumnList;
+class UDragPack;
 class GAction;
 namespace UndoRedo {
 class IUndoManager;
@@ -212,7 +214,23 @@ public:
 	int32 setEditControl(UView* control);
 	// The viewer keeps its own copy of the rect.
 	void setEditControlAt(UView* control, const Rect& rect, int32 state);
+	// The entry and column an activation edits; no edit is in progress.
 	void setEditTarget(GTreeEntry* entry, int32 column);
+
+	// ---- keys and type-ahead ----
+	// The focus navigation codes the viewer serves now.
+	virtual Structures::UInt32List getNavigationDirections();
+	// 0 when the viewer handled the code, 1 when it did not.
+	virtual int32 navigate(int32 code);
+	Structures::UInt32List getFocusActions() override { return getNavigationDirections(); }
+	tresult handleFocusAction(uint32 action) override;
+	// On: a key selector over the viewer's rows (one is kept); off: none.
+	void setTypeAhead(bool on);
+	UKeySelector* getKeySelector() const { return keySelector.get(); }
+	// The context is a row walker of the viewer's, deleted by `selectItem`.
+	bool getCurrentItem(int32& index, int64& context, String& text) override;
+	bool getNextItem(int32& index, int64& context, String& text) override;
+	void selectItem(int32 index, int64 context) override;
 
 	// ---- commands and the inline rename ----
 	// "Interpret"/"CanInterpret" of the "Edit" commands and "Toggle Selection", and
@@ -226,6 +244,35 @@ public:
 	bool renameEntry(GTreeEntry* entry);
 	// Each editor's value gets its own tag: -1000 down to -10000, then -1000 again.
 	static int32 takeEditTag();
+
+	// ---- mouse selection and drag and drop ----
+	// Selects by a mouse-down at the point and follows the mouse while the button is held.
+	// False when the button went up on the row it went down on; true when the click needs no
+	// further handling (no row, a toggle, a drag ending on another row, a cancel).
+	bool mouseSelect(const Point& point, bool keepToggled);
+	// Drags the selection; returns when the drag is over.
+	void startDrag();
+	// Also makes the accepting entry the informer's drop target.
+	bool checkDrop(const Point& point, UDragPack* drag) override;
+	bool onDragMove(UI::IDragInfo* data) override;
+	bool onDragLeave(UI::IDragInfo* data) override;
+	uint8 onDrop(UI::IDragInfo* data) override;
+	// The drop hover follows the point, then the drop test runs.
+	bool onDragMove(const Point& point, UDragPack* drag);
+	// 0 nothing dropped, 1 moved (or taken by the informer), 2 copied or inserted.
+	int32 onDrop(const Point& point, UDragPack* drag);
+	// The row a drag hovers over; -1 for none.
+	int32 getDragHoverRow() const;
+	// What the drag's modifier callback compares the modifiers with.
+	int32 getCopyModifier() const { return copyModifier; }
+	int32 getOtherModifier() const { return otherModifier; }
+	void setDragModifiers(int32 copy, int32 other)
+	{
+		copyModifier = copy;
+		otherModifier = other;
+	}
+	// Every tree viewer's drag image comes from a fresh default renderer from now on.
+	static void installDefaultDragIconRenderer();
 
 	// ---- drawing ----
 	// The entry's label: icon, text, highlight and focus frame; answers the width used.
@@ -251,7 +298,8 @@ public:
 	bool onMouseMoved(const Point& where) override;
 	bool onMouseEnter(const Point& where) override;
 	bool onMouseExit(const Point& where) override;
-	// A key clears the hover pair first.
+	// Type-ahead, "+" and "-", Return, Escape and Command-Up/Down; the rest goes to the
+	// informer with the focus entry.
 	bool onKeyDown(const UKeyCode& key) override;
 	UI::IFocusable* getFocusable() override;
 	void focusGained() override;
@@ -260,8 +308,12 @@ public:
 	bool removed(UView* parent) override;
 
 protected:
-	// The right edge of the rename editor over a label; the label's own in the base.
-	virtual int32 getRenameRight(const Rect& label) { return label.right; }
+	// The right edge of the rename editor over a label, the editor's left edge given; the
+	// label's own in the base.
+	virtual int32 getRenameRight(const Rect& label, int32 left) { return label.right; }
+	// In a window that has its platform window.
+	bool isInLiveWindow() const;
+	UndoRedo::IUndoManager* undoManager() const;
 	// The label rect of the focus entry, to the viewer's width with fullRowWidth.
 	bool getFocusLabelRect(Rect& rect);
 
@@ -288,20 +340,44 @@ protected:
 	bool isDrawnSelected(GTreeEntry* entry);
 
 private:
+	// Command-Up and Command-Down: the focus moves, the selection stays.
+	bool moveFocusOnly(bool up);
+	// Up, Down, Page Up and Page Down.
+	int32 moveFocusRow(int32 code);
+	// "Add Up" and "Add Down".
+	int32 extendSelection(bool up);
+	// From the first row again, past a hidden root.
+	void restartRowWalk(GTreeIterator& walk) const;
+	// The drag hover state with its expand timer, made on the first hover.
+	class DropHover;
+	struct DropHoverDeleter
+	{
+		void operator()(DropHover* hover) const;
+	};
+	DropHover& dropHoverState();
+	// Objects with a selection first, else the objects of the drag data from last to first.
+	void collectDraggedObjects(UDragPack* drag, std::vector<IPtr<CmObject>>& objects);
+	int32 dropOwnEntries(GTreeEntry* target, GTreeEntry* dropParent, int32 index, bool copy);
+	int32 dropObjects(UDragPack* drag, GTreeEntry* target, GTreeEntry* dropParent, int32 index);
+	// Puts the prepared objects into the target: directly into a loaded one, else through insert
+	// commands under the title "Insert" (entries of a tree go in as copies).
+	void insertPrepared(GTreeEntry* target, CmLinkedList& prepared, GAction* action);
+
 	int32 interpretEdit(GAction* action, bool checkOnly, FMessage* message);
-	void paste(GAction* action);
+	// The clipboard's objects, last first, that the focus entry takes.
+	void paste(GAction* action, const std::vector<IPtr<CmObject>>& pasted);
 	void openFocusEntry();
 	// The rename commit, from the editor's value.
 	void commitRename(Binding::Value* value);
 	void redrawInformerViewers(bool includingThis);
 	// The entry's own name, or the informer's name of its data object.
 	const char16* displayName(GTreeEntry* entry) const;
-	UndoRedo::IUndoManager* undoManager() const;
 
 	GTreeInformer* informer = nullptr; // one reference
 	int32 options = 0;
 	UColumnList* columnList = nullptr; // one reference
 	IPtr<GTreeEntry> focusEntry;
+	IPtr<UKeySelector> keySelector;
 	IPtr<UView> editControl;
 	IPtr<GTreeEntry> editEntry;
 	int32 editColumn = 0;
@@ -311,6 +387,9 @@ private:
 	int32 hoverRow = -1;
 	int32 hoverColumn = -1;
 	int32 dropPosition = kNoDrop;
+	std::unique_ptr<DropHover, DropHoverDeleter> dropHover;
+	int32 copyModifier = 2;
+	int32 otherModifier = 0;
 	bool settingEditControl = false;
 };
 

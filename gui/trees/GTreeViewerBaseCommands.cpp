@@ -3,6 +3,7 @@
 
 #include "gui/trees/GTreeViewerBase.h"
 
+#include "base/CmPoint.h"
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "base/UpdateHandler.h"
@@ -44,6 +45,19 @@ bool is(const String& text, const char8* expected)
 bool isEntryOf(GSelection* selection, GTreeEntry* entry)
 {
 	return selection && entry && selection->contains(entry);
+}
+
+constexpr uint32 kRightButton = 0x4;
+
+// The objects of the clipboard's data from the last to the first, held.
+std::vector<IPtr<CmObject>> clipboardObjects()
+{
+	std::vector<IPtr<CmObject>> objects;
+	IDataSource* data = Clipboard::getDataSource();
+	for(uint32 index = data ? data->getObjectCount() : 0; index-- > 0;)
+		if(CmObject* object = CmObject::fromUnknown(data->getObject(index)))
+			objects.emplace_back(object);
+	return objects;
 }
 
 } // namespace
@@ -127,6 +141,22 @@ int32 GTreeViewerBase::notify(FMessage* message)
 		}
 		return 1;
 	}
+	if(message->nameEquals("ContextMenu"))
+		if(Point* where = getCmPointAttribute(message, "Where"))
+			if(UController::instance().getMouseDownButtons() & kRightButton)
+			{
+				const Point point = *where;
+				takeFocus();
+				GTreeEntry* entry = nullptr;
+				int32 row = -1;
+				GSelection* selection = getSelection();
+				if(hitEntry(point, entry, row) && selection && !selection->contains(entry))
+				{
+					// The menu is built for the clicked entry by whoever handles the message next.
+					mouseSelect(point, false);
+					return 0;
+				}
+			}
 	return GViewer::notify(message);
 }
 
@@ -186,16 +216,20 @@ int32 GTreeViewerBase::interpretEdit(GAction* action, bool checkOnly, FMessage* 
 	}
 	if(is(name, "Paste"))
 	{
-		CmObject* pasted = Clipboard::getObject();
-		if(!pasted)
+		const std::vector<IPtr<CmObject>> pasted = clipboardObjects();
+		if(pasted.empty())
 			return 0;
 		if(!selection || !(flags & 0x40) || !focusEntry)
 			return -1;
-		GTree* tree = getTree();
-		const bool insertable = tree && tree->canInsertInto(focusEntry.get(), pasted);
 		if(checkOnly)
-			return insertable ? 1 : 0;
-		paste(action);
+		{
+			GTree* tree = getTree();
+			for(const IPtr<CmObject>& object : pasted)
+				if(tree && tree->canInsertInto(focusEntry.get(), object))
+					return 1;
+			return 0;
+		}
+		paste(action, pasted);
 		return 1;
 	}
 	if(is(name, "Open"))
@@ -224,18 +258,25 @@ int32 GTreeViewerBase::interpretEdit(GAction* action, bool checkOnly, FMessage* 
 	return GViewer::notify(message);
 }
 
-void GTreeViewerBase::paste(GAction* action)
+void GTreeViewerBase::paste(GAction* action, const std::vector<IPtr<CmObject>>& pasted)
 {
 	GTree* tree = getTree();
 	IPtr<GTreeEntry> target(focusEntry);
 	CmLinkedList candidates;
-	if(CmObject* pasted = Clipboard::getObject(); pasted && tree->canInsertInto(target, pasted))
-		candidates.add(pasted);
+	for(const IPtr<CmObject>& object : pasted)
+		if(tree && tree->canInsertInto(target, object))
+			candidates.add(object.get());
 	if(candidates.isEmpty() || !informer)
 		return;
 	CmLinkedList prepared;
 	informer->prepareObjects(candidates, prepared);
-	if(prepared.isEmpty())
+	insertPrepared(target, prepared, action);
+}
+
+void GTreeViewerBase::insertPrepared(GTreeEntry* target, CmLinkedList& prepared, GAction* action)
+{
+	GTree* tree = getTree();
+	if(prepared.isEmpty() || !tree)
 		return;
 	if(target->hasFlag(GTreeEntry::kLoaded))
 	{
@@ -399,10 +440,11 @@ bool GTreeViewerBase::startRename(GTreeEntry* entry, const Rect& rect)
 	Rect box = gRenameRect;
 	ITreeScheme* scheme = getTreeScheme();
 	box.left += getIconWidth(entry) + (scheme ? scheme->getTextPadding() : 0) - 4;
-	box.right = getRenameRight(gRenameRect);
+	box.right = getRenameRight(gRenameRect, box.left);
 	box.top -= 2;
 	box.bottom += 2;
 	auto* editor = new UTextEdit(box, 3, text.text16(), nullptr);
+	editor->setAlignment(UTextDisplay::kAlignLeft);
 	setEditControl(nullptr);
 	editRect = gRenameRect;
 	editState = kEditOpen;

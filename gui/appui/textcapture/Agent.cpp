@@ -1,5 +1,6 @@
 #include "gui/appui/textcapture/Agent.h"
 
+#include "base/values/Value.h"
 #include "core/IEventQueue.h"
 #include "core/NoEventQueue.h"
 #include "gui/app/IEventHandler.h"
