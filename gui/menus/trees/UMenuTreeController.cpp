@@ -274,7 +274,6 @@ void UMenuTreeController::switchMenu()
 	}
 	if(selectCallback && listIndex)
 		selectCallback->onListIndexChanged(currentIndex);
-	rootChanged();
 	applyFilter();
 	if(treeView && currentIndex >= 0 && currentIndex < n)
 		treeView->setName(menus[size_t(currentIndex)]->getTitle().text16());

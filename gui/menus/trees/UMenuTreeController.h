@@ -56,7 +56,6 @@ public:
 	bool getFlag(const char8* name) override;
 
 	void setSelectCallback(ISelectCallback* callback);
-	ISelectCallback* getSelectCallback() const { return selectCallback.get(); }
 	GTreeInformer* getInformer() const { return informer.get(); }
 	UMenuTreeInformer* getMenuInformer() const;
 	UMenu* getRootMenu() const { return rootMenu; }
@@ -87,7 +86,6 @@ protected:
 	void emptyRootMenu();
 	// The shared items belong to their own menus again.
 	void restoreParents();
-	virtual void rootChanged() {}
 
 	IPtr<GTreeInformer> informer;
 	Core::ReferencePtr<ISelectCallback> selectCallback;

@@ -41,12 +41,9 @@ public:
 
 	void setFilter(const char16* text);
 	void setSelectCallback(ISelectCallback* callback);
-	ISelectCallback* getSelectCallback() const { return selectCallback.get(); }
 	void dropSearchList();
 	UMenuItem* getChosenItem() const { return chosenItem; }
-	UMenu* getRootMenu() const { return rootMenu; }
 	void setColumnWidth(int32 column, int32 width);
-	int32 getColumnWidth(int32 column) const { return column == 0 ? titleWidth : iconWidth; }
 	void chooseSelected();
 	void showInitialState();
 	void selectObject(CmObject* object);
