@@ -39,6 +39,7 @@
 #include "gui/menus/UMenuCommandMenus.h"
 #include "gui/preferences/PathBrowser.h"
 #include "gui/skin/UIWizard.h"
+#include "gui/trees/WindowsBrowserController.h"
 #include "gui/view/ULayoutGateway.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UUIGateway.h"
@@ -450,6 +451,11 @@ bool UApplication::runCoreStartHooks()
 void UApplication::runCoreShutDownHooks()
 {
 	Core::runShutdownHooks();
+}
+
+void UApplication::openWindowsDialog()
+{
+	openWindowsBrowser();
 }
 
 void UApplication::setDrawVisualizer(bool on)

@@ -168,9 +168,8 @@ public:
 	// The draw visualiser on every window of the desktop and every other open window, when the
 	// switch changes.
 	static void setDrawVisualizer(bool on);
-	// Opens the browser of the open windows; there is none in this application yet, so nothing
-	// opens.
-	static void openWindowsDialog() {}
+	// Opens the browser of the open windows, or brings the open one to front.
+	static void openWindowsDialog();
 
 	// The "CoreHooks" one-time procedures (order 50): the core's start-up hooks (false fails
 	// the start) and its shut-down hooks.

@@ -22,6 +22,10 @@ using namespace TreeViewerTesting;
 
 using TreeAndFolderViewsTest = GTreeViewerTest;
 
+// The trees drawn here show no built-in folder icons: the first one drawn fixes the process's
+// standard icons for every later test.
+constexpr int32 kNoIcons = GTreeViewerBase::kNoIcons;
+
 TEST_F(TreeAndFolderViewsTest, TheHeaderTheColumnListAndTheStyleBitsOfATreeView)
 {
 	struct Case
@@ -61,7 +65,7 @@ TEST_F(TreeAndFolderViewsTest, TheHeaderTheColumnListAndTheStyleBitsOfATreeView)
 
 TEST_F(TreeAndFolderViewsTest, ResizingBeforeAPlatformWindowLeavesTheViewerAlone)
 {
-	IPtr<GTreeView> view = owned(new GTreeView(Rect(0, 0, 200, 100), informer, 0, 0x2, 16));
+	IPtr<GTreeView> view = owned(new GTreeView(Rect(0, 0, 200, 100), informer, kNoIcons, 0x2, 16));
 	GTreeViewer* viewer = view->getTreeViewer();
 	const int32 measured = informer->measured;
 	view->setFrameRect(Rect(0, 0, 260, 140));
@@ -79,7 +83,7 @@ TEST_F(TreeAndFolderViewsTest, ResizingBeforeAPlatformWindowLeavesTheViewerAlone
 TEST_F(TreeAndFolderViewsTest, HitEntryAndClickExpanderThroughTheScrollView)
 {
 	host = owned(new UWindow(Rect(100, 100, 400, 300), 0, u"tree"));
-	auto* view = new GTreeView(Rect(10, 20, 210, 220), informer, 0, 0x2, 16);
+	auto* view = new GTreeView(Rect(10, 20, 210, 220), informer, kNoIcons, 0x2, 16);
 	host->addView(view);
 	host->open();
 	controller->flush();
@@ -166,6 +170,9 @@ TEST_F(TreeAndFolderViewsTest, TheTitleFollowsTheOpenedEntryOfTheTreeAndIsDrawn)
 {
 	host = owned(new UWindow(Rect(100, 100, 500, 300), 0, u"explorer"));
 	auto* explorer = new GExplorerView(Rect(0, 0, 400, 200), informer, nullptr, true, 0, 16);
+	for(GTreeViewerBase* each : {static_cast<GTreeViewerBase*>(explorer->getTreeView()->getTreeViewer()),
+	                             static_cast<GTreeViewerBase*>(explorer->getFolderView()->getFolderViewer())})
+		each->setOptions(each->getOptions() | kNoIcons);
 	host->addView(explorer);
 	host->open();
 	controller->flush();
