@@ -237,6 +237,7 @@ void UMenuTreeController::switchMenu()
 	int32 v = value->getValue();
 	if(v < n && n < 2)
 		return;
+	const bool listIndex = v < n;
 	struct Reentry
 	{
 		bool& flag;
@@ -255,7 +256,6 @@ void UMenuTreeController::switchMenu()
 	}
 	if(v < 0 || v >= n || !menus[size_t(v)])
 		return;
-	const bool listIndex = v < n;
 	currentIndex = v;
 	UMenu* entry = menus[size_t(v)].get();
 	UMenuTreeInformer* menuInformer = getMenuInformer();
