@@ -5,6 +5,11 @@
 #include "gui/menus/UKeyCode.h"
 #include "gui/menus/UPopupSelector.h"
 #include "gui/menus/UPopupSelectorWindow.h"
+#include "gui/menus/GTreeViewPopupSelector.h"
+#include "gui/trees/GTree.h"
+#include "gui/trees/GTreeInformer.h"
+#include "gui/trees/GTreeView.h"
+#include "gui/trees/GTreeViewer.h"
 
 namespace Quillmark::HeadlessTesting {
 
@@ -375,6 +380,56 @@ TEST_F(PopupSelectorTest, TrackingEndsWhenTheOwnerClosesOrTheUserCancels)
 		EXPECT_EQ(outcome.calls, 1);
 		EXPECT_FALSE(outcome.accepted);
 	}
+}
+
+// A tree view's rows: the row under the mouse is highlighted by selecting it, the focus entry's
+// row is the current one, and a press on an expander stays with the viewer.
+TEST_F(PopupSelectorTest, ATreeViewPopsUpWithItsRows)
+{
+	auto tree = owned(new GTree(u"root", nullptr, 0));
+	GTreeEntry* folder = tree->addEntry(tree->getRoot(), u"folder", nullptr, -1);
+	tree->addEntry(folder, u"inner", nullptr, -1);
+	for(const char16* name : {u"b", u"c", u"d"})
+		tree->addEntry(tree->getRoot(), name, nullptr, -1);
+	auto informer = owned(new GTreeInformer(tree, 2));
+	auto* view = new GTreeView(Rect(0, 0, 150, 120), informer, 0, 0x2, 16);
+	GTreeViewer* viewer = view->getTreeViewer();
+	ASSERT_TRUE(viewer);
+	selector = Core::ReferencePtr<UPopupSelector>::adopt(new GTreeViewPopupSelector(view, owner));
+	int32 row = -1;
+	int32 column = -7;
+	EXPECT_FALSE(selector->getSelection(row, column)) << "no focus entry";
+
+	UPopupSelectorWindow* popup = popupAt(Point(400, 300));
+	ASSERT_NE(popup, nullptr);
+	auto atRow = [&](int32 index) {
+		Point point(40, viewer->getRowTop(index) + 4);
+		viewer->localToWindow(point);
+		return point;
+	};
+	GTreeEntry* c = tree->getRoot()->getSubEntry(2);
+	const int32 rowOfC = viewer->getRowOfEntry(c);
+	ASSERT_GE(rowOfC, 0);
+	post(Record::kMove, atRow(rowOfC), 0);
+	settle();
+	EXPECT_EQ(popup->getRow(), rowOfC);
+	EXPECT_EQ(viewer->getFocusEntry(), c);
+	ASSERT_TRUE(selector->getSelection(row, column));
+	EXPECT_EQ(row, rowOfC);
+	EXPECT_EQ(column, -7) << "the column is the caller's";
+
+	const Rect box = viewer->getExpanderBox(viewer->getDepthX(folder->getDepth()), viewer->getRowTop(viewer->getRowOfEntry(folder)));
+	const Point expander((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+	EXPECT_TRUE(selector->handleClick(expander));
+	EXPECT_TRUE(folder->hasFlag(GTreeEntry::kExpanded));
+	EXPECT_FALSE(selector->handleClick(Point(5, 115)));
+
+	popup->onKeyDown(UKeyCode(0, UKeyCode::kReturn, 0));
+	settle();
+	EXPECT_EQ(outcome.calls, 1);
+	EXPECT_TRUE(outcome.accepted);
+	EXPECT_EQ(outcome.row, rowOfC + 1) << "the expanded folder moved the focus entry down one row";
+	EXPECT_EQ(outcome.column, -1);
 }
 
 } // namespace Quillmark::HeadlessTesting

@@ -1,0 +1,184 @@
+// Menu tree controllers: the filter value selecting the first leaf, the drop-down between the
+// menus of a list with its extra items, the items a list shares with the root menu, the result
+// index, and the tree's full height.
+
+#include "MenuTreeTestSupport.h"
+
+#include "base/FMessage.h"
+#include "base/values/StringValue.h"
+#include "gui/menus/UMenuValue.h"
+#include "gui/menus/trees/UMenuTreeController.h"
+
+namespace Quillmark {
+
+using namespace MenuTrees;
+using TreeTesting::narrow;
+using namespace MenuTreeTesting;
+
+namespace {
+
+// The views belong to the concrete controllers.
+class PlainController : public UMenuTreeController
+{
+public:
+	using UMenuTreeController::UMenuTreeController;
+};
+
+class ListCallback : public Core::ReferenceImpl<SelectCallbackAdapter>
+{
+public:
+	void onListIndexChanged(int32 index) override { heard.push_back("index " + std::to_string(index)); }
+	bool onExtraItemChosen(UMenuItem* item) override
+	{
+		heard.push_back("extra " + (item ? narrow(item->getTitle().text16()) : std::string("none")));
+		return false;
+	}
+	int32 onBeforeDropDown(UMenu* menu) override
+	{
+		menu->addCommandItem(u"More", 0);
+		return 0;
+	}
+	std::vector<std::string> heard;
+};
+
+std::string titles(UMenu* menu)
+{
+	std::string text;
+	for(const IPtr<UMenuItem>& item : menu->getItems())
+		text += (text.empty() ? "" : " ") + narrow(item->getTitle().text16());
+	return text;
+}
+
+IPtr<UMenu> menuOf(const char16* title, std::vector<const char16*> items)
+{
+	auto menu = owned(new UMenu(title));
+	for(const char16* item : items)
+		menu->addCommandItem(item, 0);
+	return menu;
+}
+
+// Asks the drop-down to fill itself, as its popup does.
+void openDropDown(UMenuTreeController& controller)
+{
+	if(auto* dropDown = UMenuValue::fromValue(controller.findValue(UMenuTreeController::kDropDown)))
+		dropDown->beforePopup();
+}
+
+} // namespace
+
+class MenuTreeControllerTest : public TreeViewerTesting::TreeViewerBaseTest
+{
+protected:
+	MenuViewer* openViewer(UMenuTreeController& controller)
+	{
+		host = owned(new TreeViewerTesting::RecordingWindow);
+		auto* viewer = new MenuViewer(Rect(10, 30, 210, 300), controller.getInformer());
+		host->addView(viewer);
+		host->open();
+		controller.getInformer()->getTree()->setExpanded(controller.getInformer()->getTree()->getRoot(), true);
+		return viewer;
+	}
+	void setFilter(UMenuTreeController& controller, const char16* text)
+	{
+		castTo<Binding::StringValue>(controller.findValue(UMenuTreeController::kFilter))->setStringAndCommit(text);
+	}
+	std::string selected(UMenuTreeController& controller, MenuViewer* viewer)
+	{
+		CmLinkedList items;
+		controller.getInformer()->collectSelected(items, 1, viewer);
+		auto* item = dynamic_cast<UMenuItem*>(items.at(0));
+		return item ? narrow(item->getTitle().text16()) : "";
+	}
+};
+
+TEST_F(MenuTreeControllerTest, TypingSelectsTheFirstMatchingLeafAndClearingShowsAll)
+{
+	SoundMenu menu;
+	auto controller = owned(new PlainController(menu.root));
+	MenuViewer* viewer = openViewer(*controller);
+	EXPECT_TRUE(controller->getFlag("hasExpanders"));
+	EXPECT_FALSE(controller->getFlag("other"));
+
+	setFilter(*controller, u"Bass");
+	EXPECT_EQ(shown(*controller->getMenuInformer()), "Bass, Finger Bass, Slap Bass, Synth");
+	EXPECT_EQ(selected(*controller, viewer), "Finger Bass");
+	setFilter(*controller, u"Wobble OR Organ");
+	EXPECT_EQ(selected(*controller, viewer), "Wobble");
+
+	controller->findValue(UMenuTreeController::kResetFilter)->performEdit(1);
+	EXPECT_TRUE(castTo<Binding::StringValue>(controller->findValue(UMenuTreeController::kFilter))->getText().isEmpty());
+	EXPECT_EQ(shown(*controller->getMenuInformer()),
+	          "Bass, Finger Bass, Slap Bass, Synth, Acid Line, Wobble, Keys, Piano, Organ, Drums");
+
+	// The full height: the rows of the expanded tree, the viewer's offset and 20.
+	controller->findValue(UMenuTreeController::kExpandAll)->performEdit(1);
+	const int32 rows = viewer->getRowCount();
+	controller->findValue(UMenuTreeController::kCollapseAll)->performEdit(1);
+	const int32 rowHeight = viewer->getTreeScheme()->getRowHeight();
+	const int32 margin = viewer->getTreeScheme()->getTopMargin();
+	EXPECT_EQ(controller->computeTreeHeight(viewer->getParent()), rowHeight * rows + 2 * margin + 30 + 20);
+	EXPECT_FALSE(controller->getInformer()->getTree()->findEntry(menu.find(u"Synth"))->hasFlag(GTreeEntry::kExpanded))
+	    << "the tree is collapsed again after measuring";
+}
+
+TEST_F(MenuTreeControllerTest, TheDropDownSwitchesBetweenTheMenusOfTheList)
+{
+	IPtr<UMenu> drums = menuOf(u"Drums", {u"Kick", u"Snare"});
+	IPtr<UMenu> keys = menuOf(u"Keys", {u"Piano", u"Organ"});
+	auto root = owned(new UMenu);
+	auto callback = Core::ReferencePtr<ListCallback>::adopt(new ListCallback);
+	int32 result = -1;
+	{
+		auto controller = owned(new PlainController(root, {drums, keys}, 0, &result));
+		controller->setSelectCallback(callback);
+		openViewer(*controller);
+		EXPECT_EQ(titles(root), "Kick Snare");
+		EXPECT_EQ(drums->getItem(0)->getParentMenu(), root.get());
+		EXPECT_FALSE(controller->getFlag("hasExpanders"));
+
+		setFilter(*controller, u"Snare");
+		openDropDown(*controller);
+		auto* dropDown = UMenuValue::fromValue(controller->findValue(UMenuTreeController::kDropDown));
+		EXPECT_EQ(titles(dropDown->getMenu()), "Drums Keys More");
+		EXPECT_TRUE(dropDown->getMenu()->getItem(0)->isChecked());
+
+		// An extra item is reported and the drop-down shows the current menu again.
+		dropDown->performEdit(2);
+		EXPECT_EQ(callback->heard, std::vector<std::string>{"extra More"});
+		EXPECT_EQ(dropDown->getValue(), 0);
+		EXPECT_EQ(titles(root), "Kick Snare");
+
+		dropDown->performEdit(1);
+		EXPECT_EQ(titles(root), "Piano Organ");
+		EXPECT_EQ(callback->heard.back(), "index 1");
+		EXPECT_EQ(controller->getCurrentIndex(), 1);
+		// The list's items stay in their own menu, without marks.
+		EXPECT_EQ(titles(drums), "Kick Snare");
+		EXPECT_EQ(drums->getItem(1)->getParentMenu(), drums.get());
+		EXPECT_FALSE(drums->getItem(1)->find(UMenuTreeInformer::kMatchMark));
+		EXPECT_EQ(shown(*controller->getMenuInformer()), "") << "the filter applies to the new menu";
+		EXPECT_EQ(result, -1) << "the index is written only when asked";
+		controller->writeResult();
+		EXPECT_EQ(result, 1);
+		result = -1;
+		host->closeAndRelease();
+		host.reset();
+	}
+	EXPECT_EQ(result, -1) << "a controller going writes through no pointer";
+	EXPECT_EQ(titles(root), "");
+	EXPECT_EQ(titles(keys), "Piano Organ");
+	EXPECT_EQ(keys->getItem(0)->getParentMenu(), keys.get());
+}
+
+TEST(MenuTreeControllerListTest, AnIndexOutsideTheListShowsTheRootAsMade)
+{
+	IPtr<UMenu> drums = menuOf(u"Drums", {u"Kick"});
+	IPtr<UMenu> root = menuOf(nullptr, {u"Own"});
+	auto controller = owned(new PlainController(root, {drums}, 3, nullptr));
+	EXPECT_EQ(titles(root), "Own");
+	// With one menu the drop-down switches nothing.
+	controller->findValue(UMenuTreeController::kDropDown)->performEdit(0);
+	EXPECT_EQ(titles(root), "Own");
+}
+
+} // namespace Quillmark
