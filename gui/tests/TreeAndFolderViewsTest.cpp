@@ -179,6 +179,9 @@ TEST_F(TreeAndFolderViewsTest, TheTitleFollowsTheOpenedEntryOfTheTreeAndIsDrawn)
 	GFolderTitleView* title = explorer->getTitleView();
 	ASSERT_TRUE(title);
 	EXPECT_EQ(narrow(title->getName().text16()), "");
+	// Attaching and sizing the pane re-inset the client; it stays a fixed inset from the frame.
+	const Point frame = title->getFrameSize();
+	EXPECT_EQ(title->getClientRect(), Rect(2, 2, frame.x - 1, frame.y - 2));
 	GTreeViewer* treeViewer = explorer->getTreeView()->getTreeViewer();
 	treeViewer->selectEntry(entry(u"A/S"), false, false, true);
 	drain();

@@ -55,7 +55,9 @@ void GFolderTitleView::follow(GFolderViewer* folderViewer)
 
 void GFolderTitleView::updateClientRect()
 {
-	setClientRect(Rect(2, 2, getWidth() - 1, getHeight() - 2));
+	// From the frame: the client size would shrink the inset again at every resize.
+	const Point frame = getFrameSize();
+	setClientRect(Rect(2, 2, frame.x - 1, frame.y - 2));
 }
 
 void GFolderTitleView::update(CmObject* changed, int32 message)
