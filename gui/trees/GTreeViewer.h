@@ -86,6 +86,7 @@ public:
 	using GTreeViewerBase::update;
 	void update(CmObject* changed, int32 message) override;
 	bool hasTooltip() const override;
+	using GTreeViewerBase::getTooltip;
 	// The entry's name where the name column is too narrow for its label.
 	bool getTooltip(const Point& where, String& text);
 

@@ -86,6 +86,7 @@ public:
 	bool removed(UView* parent) override;
 
 	virtual void eraseHandle(GTK::IDevice& device, bool redraw);
+	using UControl::drawBackground;
 	virtual void drawBackground(GTK::IDevice& device, bool erasing);
 	virtual void drawHandle(GTK::IDevice& device, const Point& point);
 	// 1 minus the position with "invert".
