@@ -12,6 +12,7 @@
 #include "gui/trees/GTreeView.h"
 #include "gui/views/UExtensibleView.h"
 #include "gui/views/UExtensibleViewDescription.h"
+#include "gui/views/UISpy.h"
 #include "gui/views/UViewTreeInformer.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,7 @@ protected:
 	void TearDown() override
 	{
 		runJobs();
+		UISpy::releaseInstance();
 		viewer.reset();
 		views.reset();
 		top.reset();
@@ -162,6 +164,8 @@ TEST_F(ViewTreeInformerTest, ShowingAViewListsItsRootAndSelectsIt)
 	                                             "UView (\"c\")", "UView (\"d\")"}));
 	EXPECT_EQ(views->getCountedEntries(), 7);
 	EXPECT_EQ(selectedView(), c);
+	ASSERT_NE(UISpy::instance(false), nullptr);
+	EXPECT_EQ(UISpy::instance(false)->getSelectedView(), c);
 
 	// Without following windows the root stays; a view outside it finds no entry.
 	IPtr<UView> other = owned(new UView(Rect(), nullptr));

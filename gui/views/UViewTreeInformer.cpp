@@ -8,6 +8,7 @@
 #include "gui/trees/GTreeSelection.h"
 #include "gui/trees/GTreeViewerBase.h"
 #include "gui/view/UView.h"
+#include "gui/views/UISpy.h"
 #include "gui/window/UWindow.h"
 
 #include <algorithm>
@@ -149,6 +150,15 @@ int32 UViewTreeInformer::countSubObjects(CmObject* object, bool)
 		return rootView ? 1 : 0;
 	auto* view = castTo<UView>(object);
 	return view ? view->getChildCount() : 0;
+}
+
+void UViewTreeInformer::selectionChanged(CmObject* viewer)
+{
+	auto* treeViewer = castTo<GTreeViewerBase>(viewer);
+	GTreeEntry* focus = treeViewer ? treeViewer->getFocusEntry() : nullptr;
+	if(auto* view = focus ? castTo<UView>(focus->getData()) : nullptr)
+		if(UISpy* spy = UISpy::instance(true))
+			spy->selectView(view);
 }
 
 void UViewTreeInformer::announceToViewers()

@@ -60,6 +60,8 @@ public:
 	bool hasSubObjects(CmObject*, GTreeEntry*) override { return true; }
 	bool getSubObjects(CmObject* object, CmLinkedList& list, int32& outFlags) override;
 	int32 countSubObjects(CmObject* object, bool foldersOnly) override;
+	// The view of the viewer's focus entry becomes the inspector's selected view.
+	void selectionChanged(CmObject* viewer) override;
 
 private:
 	void finishReload(bool large);
