@@ -47,8 +47,13 @@ void UISpy::selectView(UView* view)
 
 void UISpy::update(FUnknown* changed, int32 message)
 {
+	// The view leaves the update handler's list of this dependent too: a later object at its
+	// address would otherwise tell a spy that may be gone by then.
 	if(message == kDestroyed && selectedView && changed == static_cast<FUnknown*>(static_cast<IDependent*>(selectedView)))
+	{
+		selectedView->removeDependent(this);
 		selectedView = nullptr;
+	}
 }
 
 bool UISpy::onKeyDown(const UKeyCode& key)
