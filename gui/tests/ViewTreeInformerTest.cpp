@@ -13,6 +13,7 @@
 #include "gui/views/UExtensibleView.h"
 #include "gui/views/UExtensibleViewDescription.h"
 #include "gui/views/UISpy.h"
+#include "gui/views/UISpyView.h"
 #include "gui/views/UViewTreeInformer.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,43 @@ TEST_F(ViewTreeInformerTest, LargeTreeUnloadsEverythingAndRebuilds)
 	runJobs();
 	EXPECT_EQ(views->getCountedEntries(), 6 + UViewTreeInformer::kLargeTreeEntries);
 	EXPECT_EQ(selectedView(), d);
+}
+
+// The inspector's tree hears of removals through the spy: nothing but the removal itself.
+TEST_F(ViewTreeInformerTest, TheOpenInspectorDropsARemovedViewBeforeItIsFreedAndTheTreeIsDrawn)
+{
+	host->activate();
+	UISpy* spy = UISpy::instance(true);
+	spy->showWindow(true);
+	UISpyView* spyView = UISpy::getSpyView();
+	ASSERT_NE(spyView, nullptr);
+	UViewTreeInformer* inspected = spyView->getInformer();
+	ASSERT_EQ(inspected->getRootView(), host.get());
+	EXPECT_TRUE(spy->isListeningTo(b));
+	EXPECT_TRUE(spy->isListeningTo(b->getChild(0)));
+	UView* d = top->getChild(2);
+	inspected->showView(d);
+
+	ASSERT_TRUE(top->removeView(b));
+	EXPECT_FALSE(spy->isListeningTo(b));
+	b->release();
+	b = nullptr;
+	// Drawn and named before the job runs: under ASan a freed view would be read here.
+	HeadlessTesting::HeadlessWindow* shown = platformOf(*spyView->getOwnWindow());
+	ASSERT_NE(shown, nullptr);
+	shown->capture();
+	std::vector<std::string> labels;
+	GTree* tree = inspected->getTree();
+	for(int32 i = 0; GTreeEntry* entry = tree->getEntryAt(i, kAllEntries); i++)
+		labels.push_back(narrowName(tree, entry));
+	EXPECT_EQ(labels, (std::vector<std::string>{"Views", "UWindow", "UView", "UView (\"a\")", "UView (\"d\")"}));
+	runJobs();
+	shown->capture();
+	savePicture(shown, "view-inspector.png");
+	GTreeEntry* focus = castTo<GTreeViewerBase>(inspected->getViewer(0))->getFocusEntry();
+	ASSERT_NE(focus, nullptr);
+	EXPECT_EQ(focus->getData(), d);
+	EXPECT_EQ(spy->getSelectedView(), d);
 }
 
 } // namespace Quillmark::TreeViewerTesting

@@ -5,6 +5,7 @@
 #include "gui/app/UDesktop.h"
 #include "gui/app/UEventHandlerRegistry.h"
 #include "gui/menus/UKeyCode.h"
+#include "gui/trees/GTree.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UView.h"
 #include "gui/view/UViewCore.h"
@@ -203,7 +204,9 @@ void UISpy::viewRemoved(const UI::ViewEvent& event)
 			removed = link.view;
 	if(!removed)
 		return;
-	if(UViewTreeInformer* informer = gSpyView ? gSpyView->getInformer() : nullptr)
+	// Views listed by another tree leave the inspector's alone.
+	UViewTreeInformer* informer = gSpyView ? gSpyView->getInformer() : nullptr;
+	if(informer && informer->getTree() && informer->getTree()->findEntry(removed))
 		informer->reloadTree(removed->getCore());
 }
 
