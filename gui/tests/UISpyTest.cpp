@@ -132,8 +132,13 @@ TEST_F(UISpyTest, AltCtrlSOpensTheInspectorOnceOverTheActiveWindow)
 
 	spy->showWindow(false);
 	EXPECT_EQ(UISpy::getSpyView(), nullptr);
+	// Closed by the user, the window's root view goes and the spy forgets it.
 	EXPECT_TRUE(spy->onKeyDown(kSpyS));
+	ASSERT_NE(UISpy::getSpyView(), nullptr);
+	UISpy::getSpyView()->closeWindow();
+	EXPECT_EQ(UISpy::getSpyView(), nullptr);
 	// The spy's end closes the window it opened.
+	EXPECT_TRUE(spy->onKeyDown(kSpyS));
 	UISpy::releaseInstance();
 	EXPECT_EQ(UISpy::getSpyView(), nullptr);
 }
