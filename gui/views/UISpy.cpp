@@ -87,7 +87,7 @@ void UISpy::showWindow(bool show)
 		{
 			IPtr<UISpyView> keep(open);
 			open->closeWindow();
-			// A view that had no window of its own ends here.
+			// The closed window may let go of its view later: the spy forgets it now.
 			if(gSpyView == open)
 			{
 				open->removeDependent(this);
@@ -108,7 +108,7 @@ void UISpy::showWindow(bool show)
 	view->setScheme(scheme);
 	view->setWindowStyle(view->getWindowStyle() | kWindowStyleBits);
 	// The window's place and size are kept under this name.
-	view->setSettingsName(UISpyView::kClassName);
+	view->setSettingsName(kClassName);
 	view->addDependent(this);
 	IPtr<UWindow> window = view->setWindowState(kPanelState, 1, 1, nullptr, -1);
 	if(!window)
