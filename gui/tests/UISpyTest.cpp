@@ -6,6 +6,7 @@
 #include "base/UpdateHandler.h"
 #include "components/FDefaults.h"
 #include "core/ComponentContext.h"
+#include "gui/app/UEventHandlerRegistry.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/values/FloatValue.h"
 #include "gui/view/UView.h"
@@ -108,7 +109,9 @@ TEST_F(UISpyTest, AltCtrlSOpensTheInspectorOnceOverTheActiveWindow)
 	EXPECT_FALSE(spy->onKeyDown(UKeyCode(u'S', 0, UISpy::kSpyModifiers | UKeyCode::kShift)));
 	EXPECT_EQ(UISpy::getSpyView(), nullptr);
 
-	EXPECT_TRUE(spy->onKeyDown(kSpyS));
+	// The spy hears the keys as a registered event handler.
+	ASSERT_NE(UEventHandler::getRegistry(), nullptr);
+	EXPECT_TRUE(UEventHandler::getRegistry()->onKeyDown(kSpyS));
 	UISpyView* spyView = UISpy::getSpyView();
 	ASSERT_NE(spyView, nullptr);
 	UWindow* window = spyView->getOwnWindow();
