@@ -15,6 +15,7 @@
 #include "gui/window/UOverlayDrawing.h"
 #include "gui/window/UWindow.h"
 
+#include <atomic>
 #include <cwctype>
 
 namespace Quillmark {

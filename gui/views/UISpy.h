@@ -10,7 +10,6 @@
 #include "gui/app/IEventHandler.h"
 #include "ui/context/ViewListeners.h"
 
-#include <atomic>
 #include <vector>
 
 namespace Quillmark {
