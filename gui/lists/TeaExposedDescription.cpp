@@ -11,7 +11,7 @@ namespace TeaExposedDescriptionDetail {
 
 bool registerProvider()
 {
-	UViewTreeInformer::addDescriptionProvider(describeExposedType);
+	UViewTreeInformer::registerDescriber(describeExposedType);
 	return true;
 }
 
@@ -19,7 +19,7 @@ OneTimeProcedure registration(registerProvider, "ITeaExposed", 50);
 
 } // namespace TeaExposedDescriptionDetail
 
-bool describeExposedType(UView* view, Core::String& text)
+bool describeExposedType(UView* view, Core::String& tag, Core::String& description)
 {
 	if(!view)
 		return false;
@@ -41,7 +41,8 @@ bool describeExposedType(UView* view, Core::String& text)
 		}
 		break;
 	}
-	text = std::move(found);
+	tag = std::move(found);
+	description.clear();
 	exposed->release();
 	return true;
 }

@@ -112,9 +112,10 @@ TEST(TableViewScene, ExposedViewsShowTheirTypeText)
 {
 	using DevAzuva::Expose::describeExposedType;
 	Core::String text = "unchanged";
+	Core::String description = "unchanged";
 	IPtr<UView> plain = owned(new UView(Rect(), nullptr));
-	EXPECT_FALSE(describeExposedType(plain.get(), text));
-	EXPECT_FALSE(describeExposedType(nullptr, text));
+	EXPECT_FALSE(describeExposedType(plain.get(), text, description));
+	EXPECT_FALSE(describeExposedType(nullptr, text, description));
 	EXPECT_EQ(text, "unchanged");
 
 	struct Case
@@ -134,31 +135,37 @@ TEST(TableViewScene, ExposedViewsShowTheirTypeText)
 	{
 		IPtr<ExposingView> view = owned(new ExposingView(c.properties));
 		text = "stale";
-		EXPECT_TRUE(describeExposedType(view.get(), text));
+		description = "stale";
+		EXPECT_TRUE(describeExposedType(view.get(), text, description));
 		EXPECT_EQ(text, c.expected);
+		EXPECT_EQ(description, "");
 	}
 
 	// Through the inspector's list: a plain view is left to later providers.
-	UViewTreeInformer::addDescriptionProvider(describeExposedType);
+	UViewTreeInformer::registerDescriber(describeExposedType);
 	static bool askedLater = false;
-	auto later = [](UView*, Core::String& out) {
+	auto later = [](UView*, Core::String& tag, Core::String& out) {
 		askedLater = true;
-		out = "later";
+		tag = "later";
+		out = "more";
 		return true;
 	};
-	UViewTreeInformer::addDescriptionProvider(later);
+	UViewTreeInformer::registerDescriber(later);
 	Core::String found;
-	EXPECT_TRUE(UViewTreeInformer::describeView(plain.get(), found));
+	Core::String foundDescription;
+	EXPECT_TRUE(UViewTreeInformer::describeView(plain.get(), found, foundDescription));
 	EXPECT_TRUE(askedLater);
 	EXPECT_EQ(found, "later");
 	IPtr<ExposingView> knob = owned(new ExposingView({fixedProp("type", Core::String("Knob"))}));
-	askedLater = false;
 	EXPECT_EQ(UViewTreeInformer::makeViewLabel(knob.get()), "UView | Knob");
-	EXPECT_FALSE(askedLater);
+	// Every describer that answers adds its description; the first gives the tag.
+	EXPECT_TRUE(UViewTreeInformer::describeView(knob.get(), found, foundDescription));
+	EXPECT_EQ(found, "Knob");
+	EXPECT_EQ(foundDescription, " | more");
 	IPtr<ExposingView> bare = owned(new ExposingView({}));
 	EXPECT_EQ(UViewTreeInformer::makeViewLabel(bare.get()), "UView");
-	UViewTreeInformer::removeDescriptionProvider(later);
-	UViewTreeInformer::removeDescriptionProvider(describeExposedType);
+	UViewTreeInformer::unregisterDescriber(later);
+	UViewTreeInformer::unregisterDescriber(describeExposedType);
 }
 
 } // namespace Quillmark::TableViewSceneTesting
