@@ -7,7 +7,10 @@
 #include "base/FMessage.h"
 #include "base/values/StringValue.h"
 #include "gui/menus/UMenuValue.h"
+#include "gui/menus/trees/PopupTreeFocusTraversalPolicy.h"
 #include "gui/menus/trees/UMenuTreeController.h"
+#include "gui/trees/GTreeView.h"
+#include "gui/window/UWindow.h"
 
 namespace Quillmark {
 
@@ -179,6 +182,94 @@ TEST(MenuTreeControllerListTest, AnIndexOutsideTheListShowsTheRootAsMade)
 	// With one menu the drop-down switches nothing.
 	controller->findValue(UMenuTreeController::kDropDown)->performEdit(0);
 	EXPECT_EQ(titles(root), "Own");
+}
+
+// One 1000 x 1000 monitor whose work area ends at 960; the tree measures less than the normal
+// share of it.
+TEST_F(MenuTreeControllerTest, ThePopupOpensNearItsAnchorAndStaysOnTheScreen)
+{
+	controller->setMonitors({{{{0, 0}, {1000, 1000}}, {{0, 0}, {1000, 960}}}});
+	SoundMenu menu;
+	auto tree = owned(new PlainController(menu.root));
+	MenuViewer* viewer = openViewer(*tree);
+	UView* container = viewer->getParent();
+	const int32 wanted = tree->computeTreeHeight(container);
+	const int32 width = container->getWidth();
+	ASSERT_LT(wanted, 288) << "the cases expect a tree shorter than the flip share";
+	struct Case
+	{
+		const char* what;
+		Point anchor;
+		bool shrink;
+		bool windowMonitor;
+		Rect expected;
+	};
+	const Case cases[] = {
+	    {"room enough", {100, 100}, true, false, {100, 100, 100 + width, 100 + wanted}},
+	    {"near the bottom, moved up", {100, 900}, true, false, {100, 960 - wanted, 100 + width, 960}},
+	    {"near the bottom, flipped 18 above", {100, 900}, false, false, {100, 882 - wanted, 100 + width, 882}},
+	    {"at the right edge", {990, 100}, true, false, {1000 - width, 100, 1000, 100 + wanted}},
+	    {"centred on the window's monitor", {990, 900}, true, true,
+	     {(1000 - width) / 2, (960 - wanted) / 2, (1000 - width) / 2 + width, (960 - wanted) / 2 + wanted}},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		tree->getInformer()->getTree()->expandAll(false);
+		Rect placed;
+		tree->computePopupRect(placed, container, 0, c.anchor, c.windowMonitor, host.get(), c.shrink, false);
+		EXPECT_EQ(placed, c.expected);
+		EXPECT_TRUE(tree->getInformer()->getTree()->findEntry(menu.find(u"Synth"))->hasFlag(GTreeEntry::kExpanded))
+		    << "a tree that fits opens fully expanded";
+	}
+
+	// Compact: at most a quarter of the screen, so the tree is cut and stays collapsed.
+	tree->getInformer()->getTree()->expandAll(false);
+	Rect placed;
+	tree->computePopupRect(placed, container, UMenuTreeController::kCompact, {100, 100}, false, host.get(), true, true);
+	EXPECT_EQ(placed.getHeight(), std::min(wanted, 240));
+	EXPECT_EQ(container->getAttachFlags(), uint32(UView::kAttachMask));
+
+	Rect none(1, 2, 3, 4);
+	tree->computePopupRect(none, nullptr, 0, {100, 100}, false, host.get(), true, false);
+	EXPECT_EQ(none, Rect(1, 2, 3, 4)) << "no root view computes nothing";
+	EXPECT_FALSE(UMenuTreeController::getMonitorRect(1, true, none));
+	EXPECT_TRUE(UMenuTreeController::getMonitorRectOfPoint({500, 990}, true, none));
+	EXPECT_EQ(none, Rect(0, 0, 1000, 960));
+}
+
+TEST_F(MenuTreeControllerTest, DownArrowInTheFilterMovesTheFocusIntoTheTree)
+{
+	SoundMenu menu;
+	auto tree = owned(new PlainController(menu.root));
+	auto window = owned(new TreeViewerTesting::RecordingWindow);
+	auto* filter = new UView(Rect(0, 0, 200, 20), u"filter");
+	auto* treeView = new GTreeView(Rect(0, 20, 200, 220), tree->getInformer(), 0, 0x2, 16);
+	auto* plain = new UView(Rect(0, 220, 200, 240), u"plain");
+	window->addView(filter);
+	window->addView(treeView);
+	window->addView(plain);
+	window->open();
+	auto policy = Core::ReferencePtr<PopupTreeFocusTraversalPolicy>::adopt(new PopupTreeFocusTraversalPolicy(filter, treeView));
+	EXPECT_EQ(policy->getDefaultFocusView(), filter);
+	EXPECT_EQ(policy->getNextFocusView(window, 5), treeView->getClientView());
+	EXPECT_EQ(policy->getNextFocusView(window, 1), nullptr) << "only down";
+	EXPECT_EQ(policy->getNextFocusView(treeView, 5), nullptr) << "only from a view holding the filter";
+
+	filter->onKeyDown(UKeyCode(0, UKeyCode::kDownArrow, 0));
+	EXPECT_TRUE(treeView->getClientView()->isFocusView());
+
+	// A tree view that is no tree answers none.
+	auto other = Core::ReferencePtr<PopupTreeFocusTraversalPolicy>::adopt(new PopupTreeFocusTraversalPolicy(filter, plain));
+	EXPECT_EQ(other->getNextFocusView(window, 5), nullptr);
+
+	window->removeView(filter);
+	filter->release();
+	EXPECT_EQ(policy->getFilterView(), nullptr);
+	EXPECT_EQ(policy->getNextFocusView(window, 5), nullptr);
+	window->removeView(treeView);
+	treeView->release();
+	EXPECT_EQ(policy->getTreeView(), nullptr);
 }
 
 } // namespace Quillmark

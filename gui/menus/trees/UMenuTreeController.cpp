@@ -1,8 +1,12 @@
 #include "gui/menus/trees/UMenuTreeController.h"
 
 #include "base/FMessage.h"
+#include "base/Saturate.h"
 #include "base/values/StringValue.h"
+#include "gui/app/UBaseView.h"
 #include "gui/app/UDesktop.h"
+#include "gui/dialogs/UMonitors.h"
+#include "gui/menus/PopupPlacement.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/menus/UMenuValue.h"
@@ -13,6 +17,7 @@
 #include "gui/view/UView.h"
 #include "gui/window/UWindow.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace Quillmark::MenuTrees {
@@ -22,6 +27,8 @@ namespace {
 constexpr const char8* kHasExpanders = "hasExpanders";
 // The extra height of a tree over its rows.
 constexpr int32 kTreeHeightReserve = 20;
+// How far above the anchor a flipped popup ends.
+constexpr int64 kFlipGap = 18;
 
 } // namespace
 
@@ -274,6 +281,14 @@ void UMenuTreeController::switchMenu()
 	}
 	if(selectCallback && listIndex)
 		selectCallback->onListIndexChanged(currentIndex);
+	if(UDesktop* desktop = UDesktop::getInstance())
+		if(UWindow* window = desktop->findWindowByController(this))
+			if(UBaseView* base = window->getContentBaseView())
+			{
+				Rect placed = window->getFrameRect();
+				computePopupRect(placed, base, 0, window->getPosition(), false, window, true, false);
+				window->setFrameRect(placed);
+			}
 	applyFilter();
 	if(treeView && currentIndex >= 0 && currentIndex < n)
 		treeView->setName(menus[size_t(currentIndex)]->getTitle().text16());
@@ -330,6 +345,101 @@ int32 UMenuTreeController::computeTreeHeight(UView* container)
 		offset += view->getFrameRect().top;
 	tree->expandAll(false);
 	return preferred.getHeight() + offset + kTreeHeightReserve;
+}
+
+bool UMenuTreeController::getMonitorRect(int32 index, bool workArea, Rect& rect)
+{
+	UI::IMonitors* monitors = UMonitors::instance();
+	return monitors && monitors->getMonitorRect(index, workArea, rect) == 0;
+}
+
+bool UMenuTreeController::getMonitorRectOfPoint(const Point& point, bool workArea, Rect& rect)
+{
+	UI::IMonitors* monitors = UMonitors::instance();
+	const int32 count = monitors ? monitors->getCount() : 0;
+	for(int32 index = 0; index < count; index++)
+	{
+		Rect screen;
+		if(monitors->getMonitorRect(index, false, screen) != 0 || !screen.pointInside(point))
+			continue;
+		return getMonitorRect(index, workArea, rect);
+	}
+	return false;
+}
+
+void UMenuTreeController::computePopupRect(Rect& result, UView* rootView, int32 options, Point anchor,
+                                           bool useWindowMonitor, UWindow* window, bool shrinkAllowed,
+                                           bool applySize)
+{
+	if(!rootView)
+		return;
+	const bool compact = (options & kCompact) != 0;
+	const double maxShare = compact ? 0.25 : 0.6;
+	const double flipShare = compact ? 0.25 : 0.3;
+
+	int64 wanted = computeTreeHeight(rootView);
+	if(auto* base = dynamic_cast<UBaseView*>(rootView))
+	{
+		int32 limits[4];
+		base->getSizeLimits(limits);
+		if(limits[1] > 0)
+			wanted = std::max<int64>(wanted, limits[1]);
+	}
+
+	Rect screen;
+	bool found = false;
+	if(useWindowMonitor && window)
+	{
+		found = getMonitorRect(window->getMonitorIndex(), true, screen);
+		if(!found)
+			if(UDesktop* desktop = UDesktop::getInstance())
+				screen = desktop->getBounds(), found = true;
+		anchor = Point(screen.left, screen.top);
+	}
+	else if(!getMonitorRectOfPoint(anchor, true, screen))
+	{
+		if(UDesktop* desktop = UDesktop::getInstance())
+			screen = desktop->getBounds();
+	}
+
+	const int64 screenHeight = screen.getHeight();
+	int64 height = std::min<int64>(wanted, int64(maxShare * double(screenHeight)));
+	const int64 space = int64(screen.bottom) - anchor.y;
+	int64 shift = 0;
+	bool flip = false;
+	bool expand = false;
+	if(height > space)
+	{
+		if(shrinkAllowed)
+			shift = space - height;
+		else if(double(space) < flipShare * double(screenHeight))
+			flip = true;
+		else
+		{
+			height = std::max<int64>(space, 0);
+			expand = double(space) > flipShare * double(wanted);
+		}
+	}
+	if(wanted <= height)
+		expand = true;
+	if(expand && informer && informer->getTree())
+		informer->getTree()->expandAll(true);
+
+	const int64 width = rootView->getWidth();
+	if(applySize)
+	{
+		rootView->setFrameRect(Rect(0, 0, saturateInt32(width), saturateInt32(height)));
+		rootView->setAttachFlags(UView::kAttachMask);
+	}
+	int64 x = anchor.x < screen.left ? int64(screen.left) : std::min<int64>(anchor.x, int64(screen.right) - width);
+	int64 y = flip ? int64(anchor.y) - height - kFlipGap : int64(anchor.y) + shift;
+	if(useWindowMonitor && window)
+	{
+		x = int64(screen.left) + (int64(screen.getWidth()) - width) / 2;
+		y = int64(screen.top) + (screenHeight - height) / 2;
+	}
+	result = Rect(saturateInt32(x), saturateInt32(y), saturateInt32(x + width), saturateInt32(y + height));
+	PopupPlacement::keepOnMonitor(result, anchor, 0);
 }
 
 } // namespace Quillmark::MenuTrees

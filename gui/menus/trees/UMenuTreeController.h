@@ -4,6 +4,7 @@
 // that turns the menu into tree entries and the list of alternative menus. The concrete
 // controllers make the views.
 
+#include "base/Rect.h"
 #include "gui/controls/UValueContainer.h"
 #include "gui/menus/ISelectCallback.h"
 
@@ -16,6 +17,7 @@ class GTreeInformer;
 class UMenu;
 class UMenuItem;
 class UView;
+class UWindow;
 
 namespace MenuTrees {
 
@@ -76,6 +78,22 @@ public:
 	// The first entry, depth first over visible entries, that is no separator and has no
 	// sub-entries.
 	GTreeEntry* findFirstChoosableEntry();
+
+	enum PopupOptions : int32
+	{
+		kCompact = 1
+	};
+	// Where the popup window of the root view goes, near the anchor: at most a share of the
+	// screen high, moved up (shrink allowed) or flipped 18 pixels above the anchor when the space
+	// below is short, centred on the window's monitor with useWindowMonitor, and finally kept
+	// inside the first monitor holding the anchor. The tree opens fully expanded when it fits.
+	// With applySize the root view takes the size, attached on all sides.
+	virtual void computePopupRect(Rect& result, UView* rootView, int32 options, Point anchor, bool useWindowMonitor,
+	                              UWindow* window, bool shrinkAllowed, bool applySize);
+	// False, the rectangle untouched, for a monitor the table does not know.
+	static bool getMonitorRect(int32 index, bool workArea, Rect& rect);
+	// The first monitor, in the table's order, holding the point.
+	static bool getMonitorRectOfPoint(const Point& point, bool workArea, Rect& rect);
 
 protected:
 	void applyFilter();
