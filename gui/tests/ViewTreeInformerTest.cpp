@@ -181,21 +181,23 @@ TEST_F(ViewTreeInformerTest, RemovalDropsEntriesAtOnceAndRestoresTheSelection)
 {
 	UView* d = top->getChild(2);
 	views->showView(d);
-	IPtr<UView> removed(b);
 	views->reloadTree(b->getCore());
-	top->removeView(b);
+	ASSERT_TRUE(top->removeView(b));
+	// The parent's reference comes back with the removal: b and its child are freed here.
+	b->release();
 	b = nullptr;
-	removed.reset();
 	EXPECT_EQ(names(), (std::vector<std::string>{"Views", "UWindow", "UView", "UView (\"a\")", "UView (\"d\")"}));
 	runJobs();
 	EXPECT_EQ(names(), (std::vector<std::string>{"Views", "UWindow", "UView", "UView (\"a\")", "UView (\"d\")"}));
 	EXPECT_EQ(selectedView(), d);
 
 	// A selected view that is removed is not restored.
-	views->showView(top->getChild(0));
-	views->reloadTree(top->getChild(0)->getCore());
+	UView* a = top->getChild(0);
+	views->showView(a);
+	views->reloadTree(a->getCore());
 	EXPECT_EQ(selectedView(), nullptr);
-	top->removeView(top->getChild(0));
+	ASSERT_TRUE(top->removeView(a));
+	a->release();
 	runJobs();
 	EXPECT_EQ(selectedView(), nullptr);
 	EXPECT_EQ(names(), (std::vector<std::string>{"Views", "UWindow", "UView", "UView (\"d\")"}));
@@ -211,7 +213,8 @@ TEST_F(ViewTreeInformerTest, LargeTreeUnloadsEverythingAndRebuilds)
 	UView* last = top->getChild(top->getChildCount() - 1);
 	views->reloadTree(last->getCore());
 	EXPECT_EQ(views->getTree()->countEntries(kAllEntries), 1);
-	top->removeView(last);
+	ASSERT_TRUE(top->removeView(last));
+	last->release();
 	runJobs();
 	EXPECT_EQ(views->getCountedEntries(), 6 + UViewTreeInformer::kLargeTreeEntries);
 	EXPECT_EQ(selectedView(), d);

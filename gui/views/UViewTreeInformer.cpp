@@ -137,10 +137,18 @@ bool UViewTreeInformer::getSubObjects(CmObject* object, CmLinkedList& list, int3
 			list.addLast(rootView);
 		return true;
 	}
-	if(auto* view = castTo<UView>(object))
-		for(int32 i = 0; i < view->getChildCount(); i++)
-			if(UView* child = view->getChild(i))
-				list.addLast(child);
+	auto* view = castTo<UView>(object);
+	if(!view)
+		return true;
+	// The spy hears of each listed child's removal, which reloads the tree.
+	UISpy* spy = UISpy::instance(true);
+	for(int32 i = 0; i < view->getChildCount(); i++)
+		if(UView* child = view->getChild(i))
+		{
+			list.addLast(child);
+			if(spy)
+				spy->listenTo(child);
+		}
 	return true;
 }
 
@@ -230,15 +238,22 @@ void UViewTreeInformer::reloadTree(UViewCore* core)
 			break;
 		}
 	bool large = countedEntries > kLargeTreeEntries;
+	UISpy* spy = UISpy::instance(false);
 	if(!large)
 	{
 		std::vector<GTreeEntry*> found;
 		collectEntriesOf(tree->getRoot(), core, found);
+		if(!found.empty() && spy)
+			spy->stopListening(castTo<UView>(found.front()->getData()), true);
 		for(GTreeEntry* entry : found)
 			tree->removeEntry(entry);
 	}
 	else
+	{
+		if(spy)
+			spy->stopListening(rootView, true);
 		tree->unloadSubEntries(tree->getRoot());
+	}
 	if(rootView && rootView->getCore() == core)
 		rootView = nullptr;
 	// Nothing may name an entry that left the tree.
