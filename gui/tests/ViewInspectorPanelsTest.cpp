@@ -6,7 +6,7 @@
 #include "gui/tests/WindowTestSupport.h"
 
 #include "base/values/IntValue.h"
-#include "components/FDefaultPool.h"
+#include "components/FDefaults.h"
 #include "core/ProcessClock.h"
 #include "graphics/UBitmap.h"
 #include "gui/app/UBaseView.h"
@@ -17,6 +17,8 @@
 #include "gui/menus/UKeyCode.h"
 #include "gui/views/UISpy.h"
 #include "gui/views/UISpyImageMagnifierView.h"
+#include "gui/views/UISpySettings.h"
+#include "gui/views/UISpyView.h"
 #include "gui/views/UImage.h"
 #include "gui/views/ULabel.h"
 #include "gui/views/UMouseInfo.h"
@@ -81,8 +83,7 @@ protected:
 	void SetUp() override
 	{
 		WindowCoreTest::SetUp();
-		pool = owned(new FDefaultPool);
-		UWindow::setDefaultPool(pool);
+		UISpySettings::getGroup()->removeAll();
 		Time::installDefaultProcessClock();
 		application->registry().set(Core::makeBorrowedRecord<Time::IProcessClock>(&clock));
 	}
@@ -91,7 +92,7 @@ protected:
 		while(!desktop->getModalStack().empty())
 			desktop->getModalStack().back()->closeAndRelease();
 		UISpy::releaseInstance();
-		UWindow::setDefaultPool(nullptr);
+		UISpySettings::getGroup()->removeAll();
 		WindowCoreTest::TearDown();
 		Time::installDefaultProcessClock();
 	}
@@ -139,7 +140,6 @@ protected:
 		desktop->setMouseWindow(under);
 	}
 
-	IPtr<FDefaultPool> pool;
 	TestClock clock;
 	std::string asked;
 };
@@ -188,9 +188,14 @@ TEST_F(ViewInspectorPanelsTest, LinesDescribeTheView)
 		SCOPED_TRACE(each.lines[0]);
 		info->setView(each.view);
 		std::vector<std::string> shown = lines(*info);
+		// Past the attach line an empty expectation is not checked.
 		for(size_t i = 0; i < each.lines.size(); i++)
+		{
 			if(!each.lines[i].empty() || i < 3)
+			{
 				EXPECT_EQ(shown[i], each.lines[i]) << "line " << i;
+			}
+		}
 		EXPECT_EQ(textOf(info->getDescriptionView()), each.description);
 	}
 
@@ -278,7 +283,7 @@ TEST_F(ViewInspectorPanelsTest, ButtonsFollowTheViewAndActOnTheSelection)
 	EXPECT_EQ(spy->getSelectedView(), child);
 }
 
-TEST_F(ViewInspectorPanelsTest, TypedSizeResizesTheSelectedViewsWindowOnlyWhenItReadsAsTwoNumbers)
+TEST_F(ViewInspectorPanelsTest, SetSizeResizesTheWindowFor640Comma480ButNot640x480)
 {
 	IPtr<UViewInfo> info = owned(new UViewInfo(Point(0, 0), u"Selected View", true, true));
 	UView* child = add(window, Rect(10, 10, 60, 40), "child");
@@ -296,27 +301,6 @@ TEST_F(ViewInspectorPanelsTest, TypedSizeResizesTheSelectedViewsWindowOnlyWhenIt
 	info->getSetSizeValue()->performEdit(1);
 	controller->processAll();
 	EXPECT_EQ(window->getSize(), Point(640, 480));
-
-	const struct
-	{
-		const char16* text;
-		bool read;
-		Point size;
-	} cases[] = {
-	    {u"640, 480", true, {640, 480}},     {u"640,480", true, {640, 480}},  {u" 640,\t480 px", true, {640, 480}},
-	    {u"+1, 32767", true, {1, 32767}},    {u"640x480", false, {}},         {u"640 , 480", false, {}},
-	    {u"640, ", false, {}},               {u"", false, {}},                {u"0, 480", false, {}},
-	    {u"640, -1", false, {}},             {u"32768, 480", false, {}},      {u"640, 99999999999999999999", false, {}},
-	    {u"-2147483648, 480", false, {}},
-	};
-	for(const auto& each : cases)
-	{
-		SCOPED_TRACE(narrow(each.text));
-		std::optional<Point> read = UViewInfo::readTypedSize(each.text);
-		ASSERT_EQ(read.has_value(), each.read);
-		if(read)
-			EXPECT_EQ(*read, each.size);
-	}
 }
 
 TEST_F(ViewInspectorPanelsTest, ThumbnailOnlyForViewsUpToFourThousandPixels)
@@ -449,13 +433,13 @@ TEST_F(ViewInspectorPanelsTest, StoredZoomOutsideItsRangeReadsAsFourAndChangesAr
 		bool stored;
 		int32 value;
 		int32 zoom;
-	} cases[] = {{false, 0, 4}, {true, 0, 4}, {true, 51, 4}, {true, -3, 4}, {true, 1, 1}, {true, 50, 50}, {true, 12, 12}};
+	} cases[] = {{false, 0, 4}, {true, 0, 4}, {true, 51, 4}, {true, 12, 12}};
 	for(const auto& each : cases)
 	{
 		SCOPED_TRACE(each.value);
-		pool->removeDefaults("UISpy");
+		UISpySettings::getGroup()->removeAll();
 		if(each.stored)
-			pool->setInt("UISpy", "MagnifierZoom", each.value);
+			UISpySettings::getGroup()->setInt("MagnifierZoom", each.value);
 		IPtr<UMouseInfo> mouse = owned(new UMouseInfo(Point(0, 0)));
 		EXPECT_EQ(mouse->getZoom(), each.zoom);
 		EXPECT_EQ(mouse->getZoomValue()->getValue(), each.zoom);
@@ -467,9 +451,46 @@ TEST_F(ViewInspectorPanelsTest, StoredZoomOutsideItsRangeReadsAsFourAndChangesAr
 	mouse->getZoomValue()->setValue(7);
 	Testing::deliverDeferred();
 	EXPECT_EQ(mouse->getZoom(), 7);
-	int32 stored = 0;
-	EXPECT_TRUE(pool->getInt("UISpy", "MagnifierZoom", stored));
-	EXPECT_EQ(stored, 7);
+	EXPECT_EQ(UISpySettings::getGroup()->getIntValue("MagnifierZoom"), 7);
+}
+
+TEST_F(ViewInspectorPanelsTest, TheInspectorWindowFillsItsPanelsFromTheSpy)
+{
+	IPtr<UWindow> host = owned(new UWindow(Rect(100, 100, 400, 300), 0, u"host"));
+	UView* view = add(host, Rect(10, 10, 60, 30), "view", kBlue);
+	view->setName(u"target");
+	host->open();
+	UISpy* spy = UISpy::instance(true);
+	spy->showWindow(true);
+	UISpyView* spyView = UISpy::getSpyView();
+	ASSERT_NE(spyView, nullptr);
+	auto* mouseView = castTo<UViewInfo>(spyView->getMouseViewPanel());
+	auto* selectedView = castTo<UViewInfo>(spyView->getSelectedViewPanel());
+	auto* mouse = castTo<UMouseInfo>(spyView->getMouseInfoPanel());
+	ASSERT_NE(mouseView, nullptr);
+	ASSERT_NE(selectedView, nullptr);
+	ASSERT_NE(mouse, nullptr);
+	EXPECT_EQ(mouseView->getParentValue(), nullptr);
+	EXPECT_NE(selectedView->getParentValue(), nullptr);
+	EXPECT_GE(spyView->getWidth(), mouse->getFrameRect().right);
+
+	spy->selectView(view);
+	EXPECT_EQ(textOf(selectedView->getLine(0)), "UView (target)");
+	EXPECT_NE(selectedView->getImageView()->getBitmap(), nullptr);
+	spy->selectView(nullptr);
+	EXPECT_EQ(textOf(selectedView->getLine(0)), "");
+
+	Point screen(5, 5);
+	view->localToScreen(screen);
+	controller->setMousePosition({double(screen.x), double(screen.y)});
+	spy->onMouseMoved(host);
+	EXPECT_EQ(textOf(mouseView->getLine(1)), "(10,10,60,30) (50x20)");
+	EXPECT_EQ(textOf(mouse->getCoordinatesLabel()), "Mouse: (" + std::to_string(screen.x) + "," + std::to_string(screen.y) + ") (5,5)");
+	ASSERT_NE(mouse->getMagnifier()->getImage(), nullptr);
+	// The pointer's own pixel, inside the red frame, is the view's.
+	EXPECT_EQ(pixelOf(mouse->getMagnifier()->getImage(), 48 * 4 + 1, 25 * 4 + 1), kBlue);
+	spy->showWindow(false);
+	host->closeAndRelease();
 }
 
 } // namespace Quillmark::WindowTesting

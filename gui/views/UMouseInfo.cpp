@@ -1,7 +1,6 @@
 #include "gui/views/UMouseInfo.h"
 
 #include "base/values/IntValue.h"
-#include "components/FDefaultPool.h"
 #include "core/ProcessClock.h"
 #include "graphics/UBitmap.h"
 #include "graphics/gtk/Offscreen.h"
@@ -10,6 +9,7 @@
 #include "gui/controls/UValueBox.h"
 #include "gui/view/UScheme.h"
 #include "gui/views/UISpyImageMagnifierView.h"
+#include "gui/views/UISpySettings.h"
 #include "gui/views/ULabel.h"
 #include "gui/window/UWindow.h"
 
@@ -24,27 +24,6 @@ constexpr int32 kZoomBoxWidth = 80;
 constexpr int32 kZoomBoxStyle = 5;
 // Bitmap scaling by the nearest pixel: the magnified pixels stay sharp squares.
 constexpr int32 kNearestNeighbour = 3;
-
-constexpr const char8* kGroup = "UISpy";
-constexpr const char8* kZoomEntry = "MagnifierZoom";
-constexpr int32 kDefaultZoom = 4;
-
-// A stored zoom is outside data: one outside the value's range would divide by zero.
-int32 readStoredZoom()
-{
-	int32 stored = kDefaultZoom;
-	FDefaultPool* pool = UWindow::getDefaultPool();
-	if(FDefaults* group = pool ? pool->findDefaults(kGroup) : nullptr)
-		if(!group->getInt(kZoomEntry, stored) || stored < UMouseInfo::kMinZoom || stored > UMouseInfo::kMaxZoom)
-			stored = kDefaultZoom;
-	return stored;
-}
-
-void writeStoredZoom(int32 zoom)
-{
-	if(FDefaultPool* pool = UWindow::getDefaultPool())
-		pool->setInt(kGroup, kZoomEntry, zoom);
-}
 
 // Rounded half away from zero, then up to the next even number.
 int32 evenCaptureExtent(int32 magnified, int32 zoom)
@@ -72,8 +51,8 @@ UMouseInfo::UMouseInfo(const Point& topLeft)
 	const int32 m = schemeMetric(scheme, "margin");
 	const int32 h = schemeMetric(scheme, "datafieldheight");
 
-	zoom = readStoredZoom();
-	zoomValue = owned(new Binding::IntValue(kMinZoom, kMaxZoom));
+	zoom = UISpySettings::getMagnifierZoom();
+	zoomValue = owned(new Binding::IntValue(UISpySettings::kMinMagnifierZoom, UISpySettings::kMaxMagnifierZoom));
 	zoomValue->setValue(zoom);
 	zoomValue->addDependent(this);
 
@@ -100,8 +79,8 @@ UMouseInfo::~UMouseInfo()
 
 Rect UMouseInfo::captureRect(const Point& screen, const Point& magnifierSize, int32 zoom)
 {
-	if(zoom < kMinZoom)
-		zoom = kMinZoom;
+	if(zoom < UISpySettings::kMinMagnifierZoom)
+		zoom = UISpySettings::kMinMagnifierZoom;
 	const int32 width = evenCaptureExtent(magnifierSize.x, zoom);
 	const int32 height = evenCaptureExtent(magnifierSize.y, zoom);
 	const int32 left = screen.x - width / 2;
@@ -159,7 +138,7 @@ void UMouseInfo::update(CmObject* changed, int32 message)
 	if(changed == zoomValue.get() && message == kChanged)
 	{
 		zoom = zoomValue->getValue();
-		writeStoredZoom(zoom);
+		UISpySettings::setMagnifierZoom(zoom);
 		magnifier->setImage(nullptr);
 		return;
 	}

@@ -19,8 +19,6 @@ class UMouseInfo : public UView
 public:
 	SW_OBJECT_CLASS(UMouseInfo, UView)
 
-	static constexpr int32 kMinZoom = 1;
-	static constexpr int32 kMaxZoom = 50;
 	static constexpr int32 kRefreshInterval = 500;
 	static constexpr int32 kMagnifierWidth = 380;
 	static constexpr int32 kMagnifierHeight = 200;

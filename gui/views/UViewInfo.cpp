@@ -9,13 +9,13 @@
 #include "gui/view/UScheme.h"
 #include "gui/view/UViewCore.h"
 #include "gui/views/UISpy.h"
+#include "gui/views/UISpySettings.h"
 #include "gui/views/UImage.h"
 #include "gui/views/ULabel.h"
 #include "gui/views/UViewTreeInformer.h"
 #include "gui/window/UWindow.h"
 #include "ui/layout/Mapping.h"
 
-#include <cinttypes>
 #include <cstdio>
 
 namespace Quillmark {
@@ -109,33 +109,6 @@ void setText(ULabel* label, const std::string& text)
 {
 	if(label)
 		label->setName(String(text.c_str()).text16());
-}
-
-// Blanks as scanf's "%d" passes them over before a number.
-const char16* skipBlanks(const char16* text)
-{
-	while(*text == u' ' || (*text >= u'\t' && *text <= u'\r'))
-		text++;
-	return text;
-}
-
-// One "%d": an optional sign and at least one digit; a number beyond any window size stops
-// being read as one, so nothing overflows.
-const char16* readNumber(const char16* text, int64_t& number)
-{
-	text = skipBlanks(text);
-	const bool negative = *text == u'-';
-	if(*text == u'-' || *text == u'+')
-		text++;
-	if(*text < u'0' || *text > u'9')
-		return nullptr;
-	number = 0;
-	for(; *text >= u'0' && *text <= u'9'; text++)
-		if(number <= UViewInfo::kMaxTypedSize)
-			number = number * 10 + (*text - u'0');
-	if(negative)
-		number = -number;
-	return text;
 }
 
 } // namespace UViewInfoDetail
@@ -262,22 +235,6 @@ void UViewInfo::setView(UView* view)
 	}
 }
 
-std::optional<Point> UViewInfo::readTypedSize(const char16* text)
-{
-	if(!text)
-		return std::nullopt;
-	int64_t width = 0;
-	int64_t height = 0;
-	text = readNumber(text, width);
-	if(!text || *text != u',')
-		return std::nullopt;
-	if(!readNumber(skipBlanks(text + 1), height))
-		return std::nullopt;
-	if(width < 1 || width > kMaxTypedSize || height < 1 || height > kMaxTypedSize)
-		return std::nullopt;
-	return Point(int32(width), int32(height));
-}
-
 void UViewInfo::update(CmObject* changed, int32 message)
 {
 	auto* value = castTo<Binding::Value>(changed);
@@ -317,8 +274,9 @@ void UViewInfo::askForSize()
 	String answer;
 	if(!UCommonDialogController::runStringInput(u"UISpy", u"Enter New Size", current.text16(), answer))
 		return;
-	if(std::optional<Point> typed = readTypedSize(answer.text16()))
-		window->setSize(*typed);
+	Point typed;
+	if(UISpySettings::readSetSize(answer, typed))
+		window->setSize(typed);
 }
 
 } // namespace Quillmark

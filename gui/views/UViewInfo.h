@@ -6,8 +6,6 @@
 
 #include "gui/views/UFrame.h"
 
-#include <optional>
-
 namespace Quillmark {
 
 class ULabel;
@@ -28,8 +26,6 @@ public:
 	static constexpr int32 kLineCount = 7;
 	// A wider or higher view gets no thumbnail.
 	static constexpr int32 kMaxThumbnailExtent = 4000;
-	// The sizes a window may be given through "SetSize".
-	static constexpr int32 kMaxTypedSize = 32767;
 
 	UViewInfo(const Point& topLeft, const char16* title, bool withButtons, bool withImage);
 	~UViewInfo() override;
@@ -38,11 +34,6 @@ public:
 
 	// Fills the panel from the view; null empties it. The view is not kept.
 	void setView(UView* view);
-
-	// The answer of the "SetSize" dialog as "%d, %d" reads it: two integers, a comma after the
-	// first and any blanks before each; whatever follows the second is passed over. Sizes
-	// outside 1 to kMaxTypedSize give nothing.
-	static std::optional<Point> readTypedSize(const char16* text);
 
 	ULabel* getLine(int32 index) const;
 	UTextView* getDescriptionView() const { return descriptions; }

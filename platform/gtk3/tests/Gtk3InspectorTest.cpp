@@ -1,5 +1,6 @@
-// The view inspector's panels on the GTK platform: a view described with its thumbnail and the
-// magnifier showing the X screen around a point of another window; the screenshot is kept.
+// The view inspector's window on the GTK platform: opened over a window, with the view picked
+// described with its thumbnail and the magnifier showing the X screen around the pointer over
+// that window; the screenshot is kept.
 #include "platform/gtk3/tests/Gtk3TestSupport.h"
 
 #include "components/Translator.h"
@@ -10,7 +11,9 @@
 #include "gui/app/UDesktop.h"
 #include "gui/views/UFrame.h"
 #include "gui/views/UImage.h"
+#include "gui/views/UISpy.h"
 #include "gui/views/UISpyImageMagnifierView.h"
+#include "gui/views/UISpyView.h"
 #include "gui/views/UMouseInfo.h"
 #include "gui/views/UViewInfo.h"
 #include "gui/window/UWindow.h"
@@ -43,6 +46,7 @@ protected:
 	{
 		if(application)
 		{
+			UISpy::releaseInstance();
 			for(IPtr<UWindow>& each : windows)
 				if(each->isWindowLive())
 					each->closeAndRelease();
@@ -80,7 +84,7 @@ protected:
 	std::vector<IPtr<UWindow>> windows;
 };
 
-TEST_F(Gtk3InspectorTest, PanelsDescribeAViewAndMagnifyTheScreenAroundAPoint)
+TEST_F(Gtk3InspectorTest, TheInspectorWindowWithItsPanelsAndMagnifier)
 {
 	// The inspected window: a red box with a green one beside it.
 	IPtr<UWindow> mixer = owned(new UWindow(Rect(60, 80, 360, 280), 0, u"Mixer"));
@@ -89,33 +93,42 @@ TEST_F(Gtk3InspectorTest, PanelsDescribeAViewAndMagnifyTheScreenAroundAPoint)
 	mixer->addView(red);
 	mixer->addView(new UFrame(Rect(140, 20, 260, 120), UFrame::kSolidRect, 0xFF00C000u, u""));
 	ASSERT_NE(show(mixer), nullptr);
+	mixer->activate();
+	Gtk3Testing::pumpFor(milliseconds(200));
 
-	IPtr<UWindow> spy = owned(new UWindow(Rect(420, 40, 1000, 640), 0, u"Spy"));
-	auto* mouseView = new UViewInfo(Point(8, 8), u"Mouse View", false, false);
-	spy->addView(mouseView);
-	auto* selectedView = new UViewInfo(Point(mouseView->getFrameRect().right + 8, 8), u"Selected View", true, true);
-	spy->addView(selectedView);
-	auto* mouse = new UMouseInfo(Point(8, selectedView->getFrameRect().bottom + 8));
-	spy->addView(mouse);
-	GtkWidget* shown = show(spy);
+	UISpy* spy = UISpy::instance(true);
+	spy->showWindow(true);
+	UISpyView* spyView = UISpy::getSpyView();
+	ASSERT_NE(spyView, nullptr);
+	UWindow* inspector = spyView->getOwnWindow();
+	ASSERT_NE(inspector, nullptr);
+	auto* shown = static_cast<GtkWidget*>(inspector->getNativeWindow());
 	ASSERT_NE(shown, nullptr);
+	Gtk3Testing::pumpFor(milliseconds(3000), [&] {
+		GdkWindow* own = gtk_widget_get_window(shown);
+		return own && gdk_window_is_viewable(own);
+	});
 
-	// The point where the red box meets the green one, on the screen.
-	Point local(120, 50);
-	Point screen = local;
+	// The pointer where the red box meets the green one; the spy hears it move over the mixer.
+	spy->selectView(red);
+	Point screen(120, 50);
 	red->localToScreen(screen);
-	mouseView->setView(red);
-	selectedView->setView(red);
-	mouse->setPosition(screen, local);
-	spy->invalid();
-	spy->updateWindow();
+	Gtk3Testing::fakeMotion(screen.x, screen.y);
+	Gtk3Testing::pumpFor(milliseconds(300));
+	spyView->showMouseView(red, screen, Point(120, 50));
+	inspector->invalid();
+	inspector->updateWindow();
 	Gtk3Testing::pumpFor(milliseconds(400));
 
+	auto* mouse = castTo<UMouseInfo>(spyView->getMouseInfoPanel());
+	ASSERT_NE(mouse, nullptr);
 	UBitmap* image = mouse->getMagnifier()->getImage();
 	ASSERT_NE(image, nullptr) << "the X screen was captured";
 	EXPECT_EQ(image->getWidth(), 384);
 	EXPECT_EQ(image->getHeight(), 200);
-	EXPECT_NE(selectedView->getImageView()->getBitmap(), nullptr);
+	auto* selected = castTo<UViewInfo>(spyView->getSelectedViewPanel());
+	ASSERT_NE(selected, nullptr);
+	EXPECT_NE(selected->getImageView()->getBitmap(), nullptr);
 	EXPECT_FALSE(Gtk3Testing::screenshot(shown, "inspector").empty());
 }
 
