@@ -2,10 +2,10 @@
 
 #include "base/values/Value.h"
 #include "gui/app/UBaseView.h"
-#include "gui/skin/IController.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UTextView.h"
 #include "gui/dialogs/UCommonDialogController.h"
+#include "gui/skin/IController.h"
 #include "gui/view/UScheme.h"
 #include "gui/view/UViewCore.h"
 #include "gui/views/UISpy.h"
@@ -16,6 +16,7 @@
 #include "gui/window/UWindow.h"
 #include "ui/layout/Mapping.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Quillmark {
@@ -141,9 +142,8 @@ UViewInfo::UViewInfo(const Point& topLeft, const char16* title, bool withButtons
 	if(withButtons)
 	{
 		parentValue = addButton(u"Parent", Rect(d, top, d + kButtonWidth, top + kLabelHeight), kParentTag);
-		int32 left = d + kButtonWidth + d;
-		if(UView* first = getLastChild(); parentValue && first)
-			left = first->getFrameRect().right + d;
+		// Beside the first button as it fitted itself.
+		const int32 left = parentValue ? getLastChild()->getFrameRect().right + d : d + kButtonWidth + d;
 		setSizeValue = addButton(u"SetSize", Rect(left, top, left + kButtonWidth, top + kLabelHeight), kSetSizeTag);
 	}
 
