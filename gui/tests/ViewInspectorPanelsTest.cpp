@@ -283,7 +283,7 @@ TEST_F(ViewInspectorPanelsTest, ButtonsFollowTheViewAndActOnTheSelection)
 	EXPECT_EQ(spy->getSelectedView(), child);
 }
 
-TEST_F(ViewInspectorPanelsTest, SetSizeResizesTheWindowFor640Comma480ButNot640x480)
+TEST_F(ViewInspectorPanelsTest, SetSizeResizesTheWindowFor640Comma480OnlyAndNotOutsideTheSizeRange)
 {
 	IPtr<UViewInfo> info = owned(new UViewInfo(Point(0, 0), u"Selected View", true, true));
 	UView* child = add(window, Rect(10, 10, 60, 40), "child");
@@ -291,16 +291,20 @@ TEST_F(ViewInspectorPanelsTest, SetSizeResizesTheWindowFor640Comma480ButNot640x4
 	info->setView(window);
 	const Point before = window->getSize();
 
-	answerDialog(u"640x480");
-	info->getSetSizeValue()->performEdit(1);
-	controller->processAll();
-	EXPECT_EQ(asked, std::to_string(before.x) + ", " + std::to_string(before.y));
-	EXPECT_EQ(window->getSize(), before);
-
-	answerDialog(u"640, 480");
-	info->getSetSizeValue()->performEdit(1);
-	controller->processAll();
-	EXPECT_EQ(window->getSize(), Point(640, 480));
+	const struct
+	{
+		const char16* typed;
+		Point size;
+	} answers[] = {{u"640x480", before}, {u"40000, 480", before}, {u"0, 480", before}, {u"640, 480", Point(640, 480)}};
+	for(const auto& each : answers)
+	{
+		SCOPED_TRACE(narrow(each.typed));
+		answerDialog(each.typed);
+		info->getSetSizeValue()->performEdit(1);
+		controller->processAll();
+		EXPECT_EQ(asked, std::to_string(before.x) + ", " + std::to_string(before.y)) << "the window's size is offered";
+		EXPECT_EQ(window->getSize(), each.size);
+	}
 }
 
 TEST_F(ViewInspectorPanelsTest, ThumbnailOnlyForViewsUpToFourThousandPixels)
