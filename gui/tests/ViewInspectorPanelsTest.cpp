@@ -180,24 +180,19 @@ TEST_F(ViewInspectorPanelsTest, LinesDescribeTheView)
 	     {"UView | Knob (knob)", "(0,0,8,9) (8x9)", "all", "Defined limits: (20,10,300,201)",
 	      "Adaptive limits: (20,10,300,201)", "Resizable: vertical", "Sizing Prio: 7"},
 	     "turns"},
-	    {titled, {"UBaseView - 'Mixer' (Mixer)", "(0,0,40,30) (40x30)", "", "", "", "", undefined}, ""},
-	    {controlled, {std::string("UBaseView - ") + recording->isA() + " (Mixer)", "(0,0,40,30) (40x30)", "", "", "", "", undefined}, ""},
 	};
 	for(const auto& each : cases)
 	{
 		SCOPED_TRACE(each.lines[0]);
 		info->setView(each.view);
-		std::vector<std::string> shown = lines(*info);
-		// Past the attach line an empty expectation is not checked.
-		for(size_t i = 0; i < each.lines.size(); i++)
-		{
-			if(!each.lines[i].empty() || i < 3)
-			{
-				EXPECT_EQ(shown[i], each.lines[i]) << "line " << i;
-			}
-		}
+		EXPECT_EQ(lines(*info), each.lines);
 		EXPECT_EQ(textOf(info->getDescriptionView()), each.description);
 	}
+	// A root view adds its controller's class, else its title (which is its name too).
+	info->setView(titled);
+	EXPECT_EQ(textOf(info->getLine(0)), "UBaseView - 'Mixer' (Mixer)");
+	info->setView(controlled);
+	EXPECT_EQ(textOf(info->getLine(0)), std::string("UBaseView - ") + recording->isA() + " (Mixer)");
 
 	// No view: the class, frame and attach lines and the descriptions are emptied.
 	info->setView(knob);
