@@ -6,8 +6,9 @@
 #include "gui/values/FloatValue.h"
 #include "gui/view/UScheme.h"
 #include "gui/views/OverlayHandler.h"
-#include "gui/views/UFrame.h"
 #include "gui/views/UISpySettings.h"
+#include "gui/views/UMouseInfo.h"
+#include "gui/views/UViewInfo.h"
 #include "gui/views/UViewTreeInformer.h"
 
 #include <cmath>
@@ -22,7 +23,6 @@ constexpr int32 kValueBoxStyle = 5;
 constexpr int32 kTreeViewerFlags = 2;
 constexpr uint64 kTreeStyle = 0x18803;
 constexpr int32 kTreeHeaderHeight = 16;
-constexpr int32 kPanelFrameStyle = 3;
 constexpr int32 kNoMaximumSize = std::numeric_limits<int32>::max();
 
 int32 metric(const char8* name)
@@ -32,19 +32,16 @@ int32 metric(const char8* name)
 }
 
 // ---- the panels ----
-// Each panel is made here and filled through showMouseView and showSelectedView; until a
-// panel's own type takes its place, a titled frame of its size holds it.
+// Each panel is made here and filled through showMouseView and showSelectedView.
 
 UView* newViewInfo(const Point& at, const char16* title, bool withButtons, bool withImage)
 {
-	const int32 width = withImage ? 210 : 160;
-	const int32 height = withButtons ? 150 : 130;
-	return new UFrame(Rect(at.x, at.y, at.x + width, at.y + height), kPanelFrameStyle, title);
+	return new UViewInfo(at, title, withButtons, withImage);
 }
 
 UView* newMouseInfo(const Point& at)
 {
-	return new UView(Rect(at.x, at.y, at.x + 380, at.y + 230), u"Mouse");
+	return new UMouseInfo(at);
 }
 
 } // namespace UISpyViewDetail
@@ -111,14 +108,20 @@ UISpyView::~UISpyView()
 	}
 }
 
-void UISpyView::showMouseView(UView*, const Point& screen, const Point& local)
+void UISpyView::showMouseView(UView* view, const Point& screen, const Point& local)
 {
 	mouseScreen = screen;
 	mouseLocal = local;
+	if(auto* panel = castTo<UViewInfo>(mouseViewPanel))
+		panel->setView(view);
+	if(auto* panel = castTo<UMouseInfo>(mouseInfoPanel))
+		panel->setPosition(screen, local);
 }
 
-void UISpyView::showSelectedView(UView*)
+void UISpyView::showSelectedView(UView* view)
 {
+	if(auto* panel = castTo<UViewInfo>(selectedViewPanel))
+		panel->setView(view);
 }
 
 void UISpyView::setOverlayHandler(OverlayHandler* handler)
