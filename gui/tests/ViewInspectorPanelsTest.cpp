@@ -488,6 +488,12 @@ TEST_F(ViewInspectorPanelsTest, TheInspectorWindowFillsItsPanelsFromTheSpy)
 	ASSERT_NE(mouse->getMagnifier()->getImage(), nullptr);
 	// The pointer's own pixel, inside the red frame, is the view's.
 	EXPECT_EQ(pixelOf(mouse->getMagnifier()->getImage(), 48 * 4 + 1, 25 * 4 + 1), kBlue);
+
+	// A selected view that goes empties its panel, which would otherwise still describe it.
+	spy->selectView(view);
+	host->removeView(view);
+	view->release();
+	EXPECT_EQ(textOf(selectedView->getLine(0)), "");
 	spy->showWindow(false);
 	host->closeAndRelease();
 }

@@ -229,6 +229,8 @@ void UISpy::update(FUnknown* changed, int32 message)
 	{
 		selectedView->removeDependent(this);
 		selectedView = nullptr;
+		if(gSpyView)
+			gSpyView->showSelectedView(nullptr);
 	}
 	if(gSpyView && changed == asChanged(gSpyView))
 	{
