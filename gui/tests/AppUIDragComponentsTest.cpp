@@ -12,6 +12,7 @@
 #include "graphics/UCursor.h"
 #include "gui/app/DropFeedbackColors.h"
 #include "gui/app/UDragPack.h"
+#include "gui/appui/controls/DragBehaviourBase.h"
 #include "gui/appui/colors/AppColor.h"
 #include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/appui/core/CreatorParams.h"
@@ -104,9 +105,16 @@ protected:
 		return component;
 	}
 	// A press at the window point, a move out of the press area and on to the other point, and a
-	// release there, with the modifiers held; jobs given run while the pointer rests there.
-	void dragTo(const Point& from, const Point& to, int16 modifiers = 0, std::function<void()> whileOver = {})
+	// release there with the modifiers; the job given runs while the pointer rests there. The
+	// drop's answer is kept (-1 when the drag did not end over the window).
+	void dragTo(const Point& from, const Point& to, std::function<void()> whileOver = {}, int16 modifiers = 0)
 	{
+		dropAnswer = -1;
+		IPtr<Controls::Behaviors::ResetterImpl> watcher = owned(new Controls::Behaviors::ResetterImpl([this] {
+			if(UDragPack* pack = UDragPack::getCurrentDragPack())
+				dropAnswer = pack->getDropResult();
+		}));
+		watcher->registerObserver();
 		controller->advanceTime(2000);
 		controller->postMouse(platform, Record::kMove, from.x, from.y, 0);
 		controller->postMouse(platform, Record::kDown, from.x, from.y, 1);
@@ -116,6 +124,7 @@ protected:
 			controller->postJob(whileOver);
 		controller->postMouse(platform, Record::kUp, to.x, to.y, 0, modifiers);
 		controller->processAll();
+		watcher->drop();
 	}
 	IPtr<UBitmap> render()
 	{
@@ -125,6 +134,7 @@ protected:
 	}
 
 	IPtr<EditLog> log = owned(new EditLog);
+	int32 dropAnswer = -1;
 };
 
 uint32 opaque(uint32 color) { return color | 0xFF000000u; }
@@ -202,7 +212,7 @@ TEST_F(AppUIDragComponentsTest, ADropPressesAndReleasesTheSourceThenTheTargetAnd
 	DragPad* neutral = add("neutral", Rect(300, 100, 350, 150), "", "b", DragComponent::kFilled | DragComponent::kNeutral);
 	IPtr<UBitmap> during;
 	std::string states;
-	dragTo(Point(30, 30), Point(225, 35), 0, [&] {
+	dragTo(Point(30, 30), Point(225, 35), [&] {
 		during = render();
 		for(DragPad* pad : {source, target, seeker, refuser})
 			states += std::to_string(pad->getValue()->getValue()) + (pad->isDragSource() ? "S" : "") +
@@ -229,6 +239,7 @@ TEST_F(AppUIDragComponentsTest, ADropPressesAndReleasesTheSourceThenTheTargetAnd
 	EXPECT_EQ(ViewTesting::pixelOf(*during, 220, 120), clear) << "a refusing pad off its maximum draws nothing";
 
 	EXPECT_EQ(log->text(), "source:1 target:1 target:0 source:0");
+	EXPECT_EQ(dropAnswer, 1);
 	EXPECT_FALSE(controller->isDragging());
 	for(DragPad* pad : {source, target, seeker})
 		EXPECT_FALSE(pad->isDragSource() || pad->isDropCandidate() || pad->isDropTarget());
@@ -244,8 +255,9 @@ TEST_F(AppUIDragComponentsTest, NoDragWithoutSourceTagsAndNoPressesAfterADropOnI
 
 	DragPad* self = add("self", Rect(10, 100, 160, 150), "a", "a");
 	bool onDuringTheDrag = false;
-	dragTo(Point(20, 120), Point(120, 125), 0, [&] { onDuringTheDrag = self->isCurrent() && self->isDragSource(); });
+	dragTo(Point(20, 120), Point(120, 125), [&] { onDuringTheDrag = self->isCurrent() && self->isDragSource(); });
 	EXPECT_TRUE(onDuringTheDrag);
+	EXPECT_EQ(dropAnswer, 1);
 	EXPECT_EQ(log->text(), "") << "accepted, but nothing pressed";
 	EXPECT_EQ(self->getValue()->getValue(), 0) << "back at the remembered value";
 	EXPECT_FALSE(controller->isDragging());
@@ -263,11 +275,12 @@ TEST_F(AppUIDragComponentsTest, ACopyAnswerNeedsAllowCopyOnTheTargetAndTheCopyMo
 	    {DragComponent::kAllowCopy, DragComponent::kAllowCopy, 0x0, 1},
 	    {DragComponent::kAllowCopy, 0, 0x2, 1},
 	    {DragComponent::kAllowCopy, DragComponent::kAllowCopy, 0x1, 1},
+	    {0, DragComponent::kAllowCopy, 0x2, 1},
 	};
-	DragPad* source = add("source", Rect(10, 10, 60, 60), "a", "");
+	DragPad* source = add("source", Rect(10, 10, 60, 60), "a", "", DragComponent::kFilled | DragComponent::kAllowCopy);
 	for(const auto& c : cases)
 	{
-		SCOPED_TRACE(c.targetMode + c.modifiers);
+		SCOPED_TRACE(std::to_string(c.sourceMode) + "/" + std::to_string(c.targetMode) + "/" + std::to_string(c.modifiers));
 		auto* target = add("target", Rect(200, 10, 250, 60), "", "a", c.targetMode);
 		UDragPack pack(source, source, (c.sourceMode & DragComponent::kAllowCopy) ? UDragPack::kCopyAllowed : 0);
 		UController::instance().setModifiers(c.modifiers);
@@ -276,6 +289,11 @@ TEST_F(AppUIDragComponentsTest, ACopyAnswerNeedsAllowCopyOnTheTargetAndTheCopyMo
 		controlWindow->removeView(target);
 		target->release();
 	}
+	// The whole way: Shift held at the drop.
+	add("taker", Rect(200, 100, 250, 150), "", "a", DragComponent::kAllowCopy);
+	dragTo(Point(30, 30), Point(225, 125), {}, 0x2);
+	EXPECT_EQ(dropAnswer, 2);
+	EXPECT_EQ(log->text(), "source:1 taker:1 taker:0 source:0") << "the copy presses as a move does";
 }
 
 // The presses after the drop run commands: one closes the window, another takes the source out.
