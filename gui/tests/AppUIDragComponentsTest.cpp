@@ -296,8 +296,9 @@ TEST_F(AppUIDragComponentsTest, ACopyAnswerNeedsAllowCopyOnTheTargetAndTheCopyMo
 	EXPECT_EQ(log->text(), "source:1 taker:1 taker:0 source:0") << "the copy presses as a move does";
 }
 
-// The presses after the drop run commands: one closes the window, another takes the source out.
-TEST_F(AppUIDragComponentsTest, ThePressesGoOnWhenATargetClosesTheWindowOrTheSourceRemovesItself)
+// The presses after the drop run commands that close the window or take a component out; so
+// may a job during the drag.
+TEST_F(AppUIDragComponentsTest, ThePressesGoOnWhenAPressClosesTheWindowOrTakesAComponentOut)
 {
 	add("source", Rect(10, 10, 60, 60), "a", "");
 	add("target", Rect(200, 10, 250, 60), "", "a");
@@ -310,7 +311,7 @@ TEST_F(AppUIDragComponentsTest, ThePressesGoOnWhenATargetClosesTheWindowOrTheSou
 	log->entries.clear();
 	log->hooks.clear();
 	DragPad* removed = add("removed", Rect(10, 10, 60, 60), "a", "");
-	add("taker", Rect(200, 10, 250, 60), "", "a");
+	DragPad* taker = add("taker", Rect(200, 10, 250, 60), "", "a");
 	log->hooks["removed:1"] = [&] {
 		// The window's reference comes here and goes at once.
 		IPtr<UView> gone = owned<UView>(removed);
@@ -318,6 +319,27 @@ TEST_F(AppUIDragComponentsTest, ThePressesGoOnWhenATargetClosesTheWindowOrTheSou
 	};
 	dragTo(Point(30, 30), Point(225, 35));
 	EXPECT_EQ(log->text(), "removed:1 taker:1 taker:0 removed:0");
+	EXPECT_EQ(controlWindow->findViewsOfClass("DragPad", true).size(), 1u);
+
+	// Taken out during its drag, over the target: the drop still presses both.
+	log->entries.clear();
+	log->hooks.clear();
+	DragPad* leaving = add("leaving", Rect(10, 100, 60, 150), "a", "");
+	dragTo(Point(30, 120), Point(225, 35), [&] {
+		IPtr<UView> gone = owned<UView>(leaving);
+		controlWindow->removeView(leaving);
+	});
+	EXPECT_EQ(log->text(), "leaving:1 taker:1 taker:0 leaving:0");
+
+	// The source's press takes the target out.
+	log->entries.clear();
+	add("remover", Rect(10, 100, 60, 150), "a", "");
+	log->hooks["remover:1"] = [&] {
+		IPtr<UView> gone = owned<UView>(taker);
+		controlWindow->removeView(taker);
+	};
+	dragTo(Point(30, 120), Point(225, 35));
+	EXPECT_EQ(log->text(), "remover:1 taker:1 taker:0 remover:0");
 	EXPECT_EQ(controlWindow->findViewsOfClass("DragPad", true).size(), 1u);
 }
 

@@ -182,12 +182,15 @@ bool DragComponent::onMouseDown(const Point& where)
 
 void DragComponent::pressAfterDrop(DragComponent* target)
 {
-	IPtr<Binding::Value> sourceValue(getValue());
-	IPtr<Binding::Value> targetValue(target->getValue());
-	sourceValue->performEdit(sourceValue->getMax());
-	targetValue->performEdit(targetValue->getMax());
-	targetValue->performEdit(targetValue->getMin());
-	sourceValue->performEdit(sourceValue->getMin());
+	// Each press may run a command that rebinds either component; the caller holds both.
+	auto press = [](DragComponent* component, bool toMaximum) {
+		IPtr<Binding::Value> value(component->getValue());
+		value->performEdit(toMaximum ? value->getMax() : value->getMin());
+	};
+	press(this, true);
+	press(target, true);
+	press(target, false);
+	press(this, false);
 }
 
 bool DragComponent::onDragEnter(UI::IDragInfo* data)
