@@ -119,5 +119,17 @@ TEST_F(DragCreatorsTest, StarterAndTokenCompositions)
 	}
 }
 
+TEST_F(DragCreatorsTest, ARemovableTokenWithStringValueAndSymbolKeepsTheWidgetAtTheRight)
+{
+	IPtr<UView> view = build("<drag-token name='Text' size='0,0,200,25' symbol='x'><property name='aux-value' value='1'/></drag-token>");
+	Controls::UniControl* control = uniControlOf(view.get());
+	ASSERT_TRUE(control);
+	openInWindow(control, 200, 25);
+	picture("drag-token");
+	Rect widget;
+	control->getPartRect(Renderers::kWidgetPart, widget);
+	EXPECT_EQ(widget, Rect(175, 0, 200, 25));
+}
+
 } // namespace
 } // namespace Quillmark::AppUI::CreatorTesting
