@@ -110,8 +110,6 @@ DragComponent::DragComponent(const DragComponent& other)
 {
 }
 
-DragComponent::~DragComponent() = default;
-
 bool DragComponent::isCurrent() const
 {
 	Binding::Value* value = getValue();

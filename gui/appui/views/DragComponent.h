@@ -63,7 +63,6 @@ public:
 
 	explicit DragComponent(const DragComponentDesc& desc);
 	DragComponent(const DragComponent& other);
-	~DragComponent() override;
 
 	// Drawn in the packed colour over the whole client area.
 	virtual void drawComponent(uint32 color) = 0;
