@@ -1,5 +1,7 @@
 #include "gui/appui/controls/BehaviorCommon.h"
 
+#include "components/TranslatedString.h"
+
 #include "base/FMessage.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
@@ -360,6 +362,21 @@ bool BehaviorCommon::hitRect(int32 part, const Point& point)
 	Rect rect;
 	product_->getPartRect(uint8(part), rect);
 	return inside(rect, point);
+}
+
+uint8 BehaviorCommon::hitWidgetOrPart(const UI::MouseEvent& event)
+{
+	if(hitRect(Renderers::kWidgetPart, event))
+		return Renderers::kWidgetPart;
+	return BehaviorCommon::hitPart(event);
+}
+
+bool BehaviorCommon::widgetTooltip(String& text, const Point& where, const TranslatedString& tip)
+{
+	if(!hitRect(Renderers::kWidgetPart, where))
+		return false;
+	text = tip.text();
+	return true;
 }
 
 uint8 BehaviorCommon::hitPart(const UI::MouseEvent& event)

@@ -18,6 +18,10 @@
 #include <functional>
 #include <string>
 
+namespace Quillmark {
+class TranslatedString;
+} // namespace Quillmark
+
 namespace Quillmark::AppUI {
 class IConnect;
 }
@@ -97,6 +101,10 @@ public:
 	bool hitRect(int32 part, const Point& point);
 	// The first of value, title and gadget under the event; 0 for none.
 	virtual uint8 hitPart(const UI::MouseEvent& event);
+	// For behaviours whose widget part acts on its own: the widget where it is hit, else hitPart's
+	// answer; and the widget's tip, which shows over the widget only.
+	uint8 hitWidgetOrPart(const UI::MouseEvent& event);
+	bool widgetTooltip(String& text, const Point& where, const TranslatedString& tip);
 	virtual void captureMouse(UI::MouseEvent& event);
 	virtual void releaseMouse(UI::MouseEvent& event);
 	void clearCapture() { capturing = false; }

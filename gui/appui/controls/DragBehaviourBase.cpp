@@ -363,17 +363,12 @@ void DragToken::resetState()
 bool DragToken::getTooltip(String& text, const Point& where)
 {
 	static const TranslatedString remove(u"Remove", "DragToken");
-	if(!hitRect(Renderers::kWidgetPart, where))
-		return false;
-	text = remove.text();
-	return true;
+	return widgetTooltip(text, where, remove);
 }
 
 uint8 DragToken::hitPart(const UI::MouseEvent& event)
 {
-	if(hitRect(Renderers::kWidgetPart, event))
-		return Renderers::kWidgetPart;
-	return BehaviorCommon::hitPart(event);
+	return hitWidgetOrPart(event);
 }
 
 void DragToken::startEditing()

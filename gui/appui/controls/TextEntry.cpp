@@ -154,17 +154,12 @@ void SearchField::resetState()
 bool SearchField::getTooltip(String& text, const Point& where)
 {
 	static const TranslatedString clearSearch(u"Clear Search", "SearchField");
-	if(!hitRect(Renderers::kWidgetPart, where))
-		return false;
-	text = clearSearch.text();
-	return true;
+	return widgetTooltip(text, where, clearSearch);
 }
 
 uint8 SearchField::hitPart(const UI::MouseEvent& event)
 {
-	if(hitRect(Renderers::kWidgetPart, event))
-		return Renderers::kWidgetPart;
-	return BehaviorCommon::hitPart(event);
+	return hitWidgetOrPart(event);
 }
 
 void SearchField::clearSearch(TextCapture::Agent& agent)
