@@ -68,6 +68,7 @@ TEST_F(MenuTreePopupTest, TheBuiltInPopupFiltersAndChoosesOnReturnAndEnter)
 		EXPECT_EQ(shown(*tree->getMenuInformer()), "Bass, Synth, Wobble");
 		field->UView::onKeyDown(UKeyCode(0, key, 0));
 		EXPECT_EQ(callback->heard, std::vector<std::string>{"Wobble 4"});
+		EXPECT_TRUE(closing()) << "a choice closes the popup";
 		popup->closeAndRelease();
 		popup = nullptr;
 	}

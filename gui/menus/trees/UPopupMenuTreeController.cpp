@@ -58,12 +58,6 @@ UPopupMenuTreeController::~UPopupMenuTreeController()
 	keyListener.reset();
 }
 
-void UPopupMenuTreeController::forgetViews()
-{
-	keyListener.reset();
-	searchField = nullptr;
-}
-
 void UPopupMenuTreeController::takeSearchField(UView* view)
 {
 	searchField = view;
@@ -157,11 +151,8 @@ UMenuItem* UPopupMenuTreeController::popup(UPopupMenuTreeController* controller,
 	popupWindow->setController(controller);
 	if(UView* field = controller->getFilterView())
 		popupWindow->setFocusView(field);
-	popupWindow->addView(view.get());
+	popupWindow->addView(view);
 	popupWindow->setSizeConstraints(Rect(rect.getWidth(), rect.getHeight(), -1, -1));
-	// The views go with the window: a search field kept past it would be torn down after its
-	// platform window.
-	addWindowCloseCallback(popupWindow.get(), [controller]() { controller->forgetViews(); });
 	if(window)
 		window->addChildWindow(popupWindow.get());
 	popupWindow->open();

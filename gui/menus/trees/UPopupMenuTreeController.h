@@ -54,7 +54,6 @@ public:
 	                                    bool useWindowMonitor, const char8* templateName);
 
 private:
-	void forgetViews();
 	void takeSearchField(UView* view);
 	static UMenuItem* popup(UPopupMenuTreeController* controller, const char8* templateName, const Point& anchor,
 	                        UWindow* window, ISelectCallback* callback, bool shrinkAllowed, bool modal,
