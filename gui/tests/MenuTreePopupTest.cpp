@@ -12,6 +12,8 @@
 #include "gui/trees/GTreeView.h"
 #include "gui/window/UPopupWindow.h"
 
+#include <memory>
+
 namespace Quillmark {
 
 using namespace MenuTrees;
@@ -43,6 +45,19 @@ protected:
 	bool closing() const
 	{
 		return !popup->isWindowLive() || FMessenger::instance()->hasMessages(popup->asUnknown(), "closeWindow");
+	}
+	void setFilter(const char16* text)
+	{
+		castTo<Binding::StringValue>(treeController()->findValue(UMenuTreeController::kFilter))->setStringAndCommit(text);
+	}
+	// A program skin with both templates, each a tree without search field.
+	static void useProgramSkin()
+	{
+		ASSERT_TRUE(UIWizard::getInstance()->parseDescription(
+		    "<skin><templates>"
+		    "<template name='MenuTreeSelector' size='0,0,180,200'><view name='tree' size='0,0,180,200' attach='all'/></template>"
+		    "<template name='MenuTreeSelectorDropDown' size='0,0,200,200'><view name='tree' size='0,0,200,200' attach='all'/></template>"
+		    "</templates></skin>"));
 	}
 	UPopupWindow* popup = nullptr;
 };
@@ -100,6 +115,77 @@ TEST_F(MenuTreePopupTest, NothingOpensWithoutAMenuOrATemplate)
 	EXPECT_FALSE(open(menu.root, nullptr)) << "the program's skin has no \"MenuTreeSelector\"";
 	ASSERT_TRUE(open(menu.root, nullptr, UPopupMenuTreeController::kDropDownTemplateName));
 	EXPECT_EQ(treeController()->getFilterView(), nullptr);
+}
+
+// The modal form answers the choice once its window has closed, and null when it closed without one.
+TEST_F(MenuTreePopupTest, AModalPopupAnswersTheChoiceOrNull)
+{
+	SoundMenu menu;
+	for(bool choose : {true, false})
+	{
+		SCOPED_TRACE(choose);
+		controller->postJob([&] {
+			ASSERT_TRUE(popup && treeController());
+			if(!choose)
+			{
+				popup->onActivate(false);
+				return;
+			}
+			setFilter(u"Wobble");
+			treeController()->getMenuInformer()->chooseSelected();
+		});
+		UMenuItem* chosen = UPopupMenuTreeController::popupMenuTree({100, 100}, menu.root, nullptr, nullptr, true,
+		                                                            true, popup, 0, false, nullptr);
+		EXPECT_EQ(chosen, choose ? menu.find(u"Wobble") : nullptr);
+		EXPECT_EQ(popup, nullptr) << "the closed window goes with the call";
+	}
+}
+
+// The list form writes the index of the menu shown last before a modal call returns, not when its
+// controller goes; a non-modal call writes nothing, even when its popup closes long after.
+TEST_F(MenuTreePopupTest, OnlyTheModalListFormWritesTheShownMenu)
+{
+	useProgramSkin();
+	SoundMenu first;
+	SoundMenu second;
+	const std::vector<UMenu*> menus{first.root, second.root};
+	auto showSecondAndClose = [this] {
+		treeController()->findValue(UMenuTreeController::kDropDown)->performEdit(1);
+		popup->onActivate(false);
+		controller->processAll();
+	};
+
+	int32 result = -1;
+	IPtr<UPopupMenuTreeController> kept;
+	controller->postJob([&] {
+		ASSERT_TRUE(popup && treeController());
+		kept = treeController();
+		showSecondAndClose();
+	});
+	EXPECT_EQ(UPopupMenuTreeController::popupMenuListTree({100, 100}, menus, 0, &result, nullptr, nullptr, true,
+	                                                      true, popup, 0, false, nullptr),
+	          nullptr);
+	EXPECT_EQ(result, 1) << "written while the controller still lives";
+	kept = nullptr;
+
+	// The caller's result is gone before its popup closes.
+	auto late = std::make_unique<int32>(-1);
+	UPopupMenuTreeController::popupMenuListTree({100, 100}, menus, 0, late.get(), nullptr, nullptr, true, false,
+	                                            popup, 0, false, nullptr);
+	late.reset();
+	ASSERT_TRUE(popup && treeController());
+	showSecondAndClose();
+	EXPECT_TRUE(closing());
+}
+
+TEST_F(MenuTreePopupTest, AProgramSkinWithTheTreeTemplateIsUsedInsteadOfTheBuiltInOne)
+{
+	useProgramSkin();
+	EXPECT_EQ(UPopupMenuTreeController::getWizard(), UIWizard::getInstance());
+	SoundMenu menu;
+	ASSERT_TRUE(open(menu.root, nullptr));
+	EXPECT_TRUE(dynamic_cast<GTreeView*>(treeController()->getTreeView()));
+	EXPECT_EQ(treeController()->getFilterView(), nullptr) << "the program's template has no search field";
 }
 
 } // namespace Quillmark
