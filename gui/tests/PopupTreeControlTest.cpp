@@ -336,4 +336,26 @@ TEST_F(MenuTreePopupSelectorTest, AWindowClosedUnderItReportsTheChoiceAndTheClos
 	EXPECT_EQ(selector->getController(), nullptr);
 }
 
+TEST_F(MenuTreePopupSelectorTest, TheListFormShowsTheDropDownTemplateAndKeepsTheMenuShownLast)
+{
+	auto callback = Core::ReferencePtr<RecordingCallback>::adopt(new RecordingCallback);
+	SoundMenu first;
+	SoundMenu second;
+	auto value = owned(new UMenuValue(first.root, UMenuValue::kTagMode));
+	auto selector = owned(new UMenuTreePopupSelector(value, nullptr, 0, {first.root, second.root}, 0, callback));
+	EXPECT_EQ(selector->open(), 4) << "the built-in skin has no drop-down template";
+	ASSERT_TRUE(UIWizard::getInstance()->parseDescription(
+	    "<skin><templates><template name='MenuTreeSelectorDropDown' size='0,0,200,200'>"
+	    "<view name='tree' size='0,0,200,200' attach='all'/></template></templates></skin>"));
+	ASSERT_EQ(selector->open(), 0);
+	selector->getController()->findValue(UMenuTreeController::kDropDown)->performEdit(1);
+	castTo<Binding::StringValue>(selector->getController()->findValue(UMenuTreeController::kFilter))
+	    ->setStringAndCommit(u"Piano");
+	selector->getController()->getMenuInformer()->chooseSelected();
+	EXPECT_EQ(callback->heard, std::vector<std::string>{"Piano 4"}) << "the select callback hears the choice";
+	EXPECT_EQ(selector->close(true), 1);
+	EXPECT_EQ(selector->getResultIndex(), 1);
+	EXPECT_EQ(value->getValue(), 5);
+}
+
 } // namespace Quillmark

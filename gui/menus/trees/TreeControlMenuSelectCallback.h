@@ -26,8 +26,6 @@ public:
 	int32 onBeforeDropDown(UMenu* menu) override;
 	Binding::Value* findValue(const char8* name) override;
 
-	bool hasItemFunction() const { return bool(itemFunction); }
-
 private:
 	ItemFunction itemFunction;
 	Core::ReferencePtr<ISelectCallback> inner;

@@ -210,6 +210,8 @@ int32 UMenuTreePopupSelector::close(bool accept)
 	else if(editOpened)
 		value->endEdit(true);
 	editOpened = false;
+	// The field lives with this selector; the controller may outlive it in its window.
+	controller->writeResult();
 	menu = nullptr;
 	controller = nullptr;
 	if(menuValue)

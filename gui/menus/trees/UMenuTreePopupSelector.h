@@ -50,7 +50,7 @@ public:
 
 	UWindow* getWindow() const { return window.get(); }
 	UPopupMenuTreeController* getController() const { return controller.get(); }
-	// The index of the list's menu shown last.
+	// The index of the list's menu shown last, once closed.
 	int32 getResultIndex() const { return resultIndex; }
 
 private:
