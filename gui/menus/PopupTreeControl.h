@@ -79,7 +79,6 @@ public:
 
 	// What a popup keeps of its handle: the handle while it lives, null after.
 	using Link = std::shared_ptr<PopupTreeControl*>;
-	const Link& getLink() const { return link; }
 
 private:
 	int64 id = 0;
