@@ -9,6 +9,7 @@
 #include "gui/dialogs/UMonitors.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
+#include "gui/views/UOverlayView.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/views/UPanel.h"
@@ -224,10 +225,15 @@ void UBaseView::closeWindow()
 UWindow* UBaseView::getOwnWindow() const
 {
 	UView* parent = getParent();
-	if(!parent || parent->getParent() || parent->getChildCount() != 1)
+	if(!parent || parent->getParent())
 		return nullptr;
 	UWindow* window = parent->getWindow();
-	return static_cast<UView*>(window) == parent ? window : nullptr;
+	if(static_cast<UView*>(window) != parent)
+		return nullptr;
+	// The focus ring's overlay beside the root view is the window's own, not content.
+	const UView* overlay = window->getFocusFrameOverlay();
+	const int32 content = window->getChildCount() - (overlay && window->isChild(overlay) ? 1 : 0);
+	return content == 1 ? window : nullptr;
 }
 
 void UBaseView::setSize(const Point& size)
