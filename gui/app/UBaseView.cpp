@@ -11,6 +11,7 @@
 #include "gui/menus/UMenuItem.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
+#include "gui/views/UOverlayView.h"
 #include "gui/views/UPanel.h"
 #include "gui/window/GuardedPtr.h"
 #include "gui/window/UDocWindow.h"
@@ -224,10 +225,18 @@ void UBaseView::closeWindow()
 UWindow* UBaseView::getOwnWindow() const
 {
 	UView* parent = getParent();
-	if(!parent || parent->getParent() || parent->getChildCount() != 1)
+	if(!parent || parent->getParent())
 		return nullptr;
 	UWindow* window = parent->getWindow();
-	return static_cast<UView*>(window) == parent ? window : nullptr;
+	if(static_cast<UView*>(window) != parent)
+		return nullptr;
+	// The focus ring's overlay beside the root view is the window's own, not content: without
+	// it counted so, a window that shows the ring would never close through its root view.
+	const int32 count = parent->getChildCount();
+	const UOverlayView* ring = window->getFocusFrameOverlay();
+	if(count == 1 || (count == 2 && ring && ring->getParent() == parent))
+		return window;
+	return nullptr;
 }
 
 void UBaseView::setSize(const Point& size)
