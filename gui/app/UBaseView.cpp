@@ -9,9 +9,9 @@
 #include "gui/dialogs/UMonitors.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
+#include "gui/views/UOverlayView.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/views/UOverlayView.h"
 #include "gui/views/UPanel.h"
 #include "gui/window/GuardedPtr.h"
 #include "gui/window/UDocWindow.h"
@@ -230,13 +230,10 @@ UWindow* UBaseView::getOwnWindow() const
 	UWindow* window = parent->getWindow();
 	if(static_cast<UView*>(window) != parent)
 		return nullptr;
-	// The focus ring's overlay beside the root view is the window's own, not content: without
-	// it counted so, a window that shows the ring would never close through its root view.
-	const int32 count = parent->getChildCount();
-	const UOverlayView* ring = window->getFocusFrameOverlay();
-	if(count == 1 || (count == 2 && ring && ring->getParent() == parent))
-		return window;
-	return nullptr;
+	// The focus ring's overlay beside the root view is the window's own, not content.
+	const UView* overlay = window->getFocusFrameOverlay();
+	const int32 content = window->getChildCount() - (overlay && window->isChild(overlay) ? 1 : 0);
+	return content == 1 ? window : nullptr;
 }
 
 void UBaseView::setSize(const Point& size)

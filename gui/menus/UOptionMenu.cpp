@@ -355,7 +355,7 @@ void UOptionMenu::popupTree(UMenuValue* menuValue, const Point& where)
 		IPtr<UOptionMenu> self(this);
 		IPtr<UMenuValue> keepValue(menuValue);
 		popupTreeControl.popupMenu(
-		    menu, config,
+		    menu, config, nullptr,
 		    [self, menu, keepValue](UMenuItem* item) {
 			    Binding::Value* target = self->getValue();
 			    if(item)

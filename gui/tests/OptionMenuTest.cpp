@@ -6,8 +6,14 @@
 #include "gui/app/UController.h"
 #include "gui/controls/UStringList.h"
 #include "gui/menus/UKeyCode.h"
+#include "gui/menus/PopupTreeControl.h"
 #include "gui/menus/UMenuValue.h"
 #include "gui/menus/UOptionMenu.h"
+#include "gui/menus/trees/UMenuTreeInformer.h"
+#include "gui/menus/trees/UPopupMenuTreeController.h"
+#include "gui/trees/GTree.h"
+#include "gui/trees/GTreeViewerBase.h"
+#include "gui/window/UPopupWindow.h"
 #include "gui/menus/UPopupSelectorWindow.h"
 #include "gui/controls/UValueContainer.h"
 #include "gui/skin/UIWizard.h"
@@ -262,8 +268,8 @@ TEST_F(OptionMenuTest, TheStyleBitsChooseThePopup)
 		EXPECT_EQ(factory().getPopups().size() - before, test.path == kNative ? 1u : 0u);
 		UPopupSelectorWindow* selector = selectorWindow();
 		EXPECT_EQ(selector != nullptr, test.path == kSelector);
-		// The tree popup opens nothing yet; no popup means no pressed flag.
-		EXPECT_EQ(menu->getPopupTreeControl().getId(), test.path == kTree ? -1 : 0);
+		// The tree popup is known to the control by its id; it leaves the pressed flag alone.
+		EXPECT_EQ(menu->getPopupTreeControl().getId() > 0, test.path == kTree);
 		EXPECT_EQ(menu->hasFlag(UOptionMenu::kPressed), test.path == kSelector);
 		if(selector)
 		{
@@ -272,6 +278,50 @@ TEST_F(OptionMenuTest, TheStyleBitsChooseThePopup)
 			EXPECT_FALSE(menu->hasFlag(UOptionMenu::kPressed));
 		}
 		drop(menu);
+	}
+}
+
+// "popuptree" opens the menu as a tree popup; the chosen row is written as the native menu
+// would write it, and removing the control closes a popup still open.
+TEST_F(OptionMenuTest, APopupTreeOptionMenuOpensItsTreeAndWritesTheChoice)
+{
+	IPtr<UMenu> items = makeMenu({{u"Ten", 10}, {u"Twenty", 20}, {u"Thirty", 30}});
+	IPtr<RecordingMenuValue> tagged = owned(new RecordingMenuValue(items, UMenuValue::kTagMode));
+	IPtr<RecordingInt> range = owned(new RecordingInt(3, 5));
+	struct Case
+	{
+		Binding::Value* value;
+		const std::vector<std::string>& log;
+		std::vector<std::string> written;
+		// The menu's own item function forgets the popup once it took the choice; the value's
+		// popup closes itself and stays known until the control closes it.
+		bool forgotten;
+	};
+	for(const Case& c : {Case{tagged, tagged->log, {"begin", "edit 30", "end"}, true},
+	                     Case{range, range->log, {"begin", "edit 5", "end"}, false}})
+	{
+		SCOPED_TRACE(c.written[1]);
+		UOptionMenu* menu = add(UOptionMenu::kPopupTree, c.value);
+		menu->onMouseDown(Point(0, 0));
+		auto* popup = objectCast<UPopupWindow>(UDesktop::getInstance()->findWindowByType(UWindow::kPopupWindow));
+		ASSERT_TRUE(popup && MenuTrees::isPopupTreeWindow(popup, menu->getPopupTreeControl().getId()));
+		auto* tree = dynamic_cast<MenuTrees::UPopupMenuTreeController*>(popup->getController());
+		ASSERT_TRUE(tree);
+		MenuTrees::UMenuTreeInformer* informer = tree->getMenuInformer();
+		auto* viewer = dynamic_cast<GTreeViewerBase*>(informer->getViewer(0));
+		ASSERT_TRUE(viewer);
+		viewer->selectEntry(informer->getTree()->findEntry(tree->getRootMenu()->getItem(2)), false, true, true);
+		informer->chooseSelected();
+		EXPECT_EQ(c.log, c.written);
+		EXPECT_EQ(menu->getPopupTreeControl().getId() == 0, c.forgotten);
+		settle();
+
+		menu->onMouseDown(Point(0, 0));
+		IPtr<UWindow> open(UDesktop::getInstance()->findWindowByType(UWindow::kPopupWindow));
+		ASSERT_TRUE(open);
+		drop(menu);
+		settle();
+		EXPECT_TRUE(open->hasWindowFlag(UWindow::kClosing));
 	}
 }
 

@@ -51,6 +51,9 @@ UMenuTreeController::UMenuTreeController(UMenu* root, std::vector<UMenu*> list, 
 
 UMenuTreeController::~UMenuTreeController()
 {
+	// The informer's tree may hold the last reference on the root, which still gives back the
+	// items shown from the list after the informer went.
+	IPtr<UMenu> keepRoot(rootMenu);
 	treeView.reset();
 	// The marks go while the items shown from the list are still reached from the root.
 	if(UMenuTreeInformer* menuInformer = getMenuInformer())
