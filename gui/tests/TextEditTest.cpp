@@ -1,13 +1,13 @@
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
+#include "base/FMessenger.h"
 #include "base/values/IntValue.h"
 #include "base/values/StringValue.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UTextEdit.h"
-#include "base/FMessenger.h"
 #include "gui/menus/UKeyCode.h"
-#include "gui/view/ViewFilters.h"
 #include "gui/values/FloatValue.h"
+#include "gui/view/ViewFilters.h"
 #include "platform/headless/HeadlessControls.h"
 #include "ui/platform/IPlugView.h"
 
