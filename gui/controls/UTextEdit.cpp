@@ -7,6 +7,8 @@
 #include "base/values/StringValue.h"
 #include "gui/views/UAutoCompleteController.h"
 #include "gui/view/UScheme.h"
+#include "gui/view/UViewCore.h"
+#include "ui/context/ViewContext.h"
 #include "gui/window/UWindow.h"
 #include "ui/platform/IControlFactory.h"
 #include "ui/platform/IFactory.h"
@@ -320,7 +322,19 @@ bool UTextEdit::filterKey(UI::Platform::ITextEditField* from, const UI::Platform
 	// A running completion sees every key first.
 	if(UAutoCompleteController::handleKey(this, code))
 		return true;
+	// What is typed into the platform's field never reaches the view's own key handling, so
+	// its listeners (a popup's Down Arrow into its list) hear it here; Return and Enter reach
+	// them once the text is committed.
+	if(code.virtualKey != UTextEditDetail::kReturnKey && code.virtualKey != UTextEditDetail::kEnterKey &&
+	   tellKeyListeners(code))
+		return true;
 	return handleKey(code);
+}
+
+bool UTextEdit::tellKeyListeners(const UKeyCode& key)
+{
+	UViewCore* viewCore = getCore();
+	return viewCore && UI::ViewContext::dispatchKey(*viewCore, UI::KeyEvent::kKeyDown, 0, key.getRaw());
 }
 
 void UTextEdit::onTextChanged(UI::Platform::ITextEditField* from)
@@ -413,6 +427,10 @@ bool UTextEdit::handleKey(const UKeyCode& key)
 	case kReturnKey:
 	case kEnterKey:
 		endEdit(true, true);
+		// A listener that takes the key (a dialog confirming, a popup choosing) acts on the
+		// committed text, instead of the window.
+		if(tellKeyListeners(key))
+			return true;
 		if(window)
 		{
 			IPtr<UWindow> keepWindow(window);

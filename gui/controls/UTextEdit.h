@@ -106,6 +106,8 @@ private:
 	void applyEditStyle();
 	int32 fieldKind() const;
 	bool filterKey(UI::Platform::ITextEditField* from, const UI::Platform::KeyCode& key);
+	// The key listeners of the view; true when one consumed the key.
+	bool tellKeyListeners(const UKeyCode& key);
 	void followFocus(bool focused);
 	void showInField(const char16* text);
 };

@@ -100,6 +100,19 @@ TEST(MenuTreeInformerTest, FilterShowsMatchesTheirBranchesAndTheDirectItemsOfAMa
 	}
 }
 
+TEST(MenuTreeInformerTest, ASearchListRebuiltUnderAFilterSearchesEveryItemAndForgetsOldMatches)
+{
+	UpdateHandler::instance();
+	SoundMenu menu;
+	auto informer = owned(new UMenuTreeInformer(menu.root, nullptr));
+	informer->setFilter(u"Piano");
+	ASSERT_EQ(shown(*informer), "Keys, Piano");
+	informer->dropSearchList();
+	informer->setFilter(u"Drums");
+	EXPECT_EQ(shown(*informer), "Drums");
+	EXPECT_FALSE(menu.find(u"Piano")->find(UMenuTreeInformer::kMatchMark));
+}
+
 class MenuTreeInformerViewerTest : public TreeViewerTesting::TreeViewerBaseTest
 {
 protected:

@@ -1,11 +1,13 @@
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
+#include "base/FMessenger.h"
 #include "base/values/IntValue.h"
 #include "base/values/StringValue.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/values/FloatValue.h"
+#include "gui/view/ViewFilters.h"
 #include "platform/headless/HeadlessControls.h"
 #include "ui/platform/IPlugView.h"
 
@@ -19,6 +21,8 @@ namespace TextEditTesting {
 constexpr uint8 kReturn = 4;
 constexpr uint8 kEscape = 6;
 constexpr uint8 kUp = 12;
+constexpr uint8 kDown = 14;
+constexpr uint8 kEnter = 19;
 
 // Counts the edits a value reports to its listener.
 class CommitCounter : public CmObject
@@ -169,6 +173,46 @@ TEST_F(TextEditTest, ATextFinerThanTheValueShowsIsReplacedByTheValueText)
 	IPtr<Binding::FloatValue> reparsed = owned(new Binding::FloatValue(0.f, 10.f));
 	reparsed->fromString(after.text16());
 	EXPECT_EQ(value->getFloat(), reparsed->getFloat());
+}
+
+// A window or popup that listens to its field for keys hears them while the platform's field
+// edits: Return and Enter once the typed text is the value's, the arrows before the field acts.
+TEST_F(TextEditTest, KeyListenersHearTheKeysTypedIntoTheOpenField)
+{
+	IPtr<Binding::StringValue> value = owned(new Binding::StringValue(u"old"));
+	auto* edit = new UTextEdit(Rect(10, 10, 110, 30), UTextEdit::kKeysCloseWindow | int32(UTextDisplay::kNoTitle), value, nullptr);
+	window->addView(edit);
+	std::vector<std::u16string> heard;
+	bool consume = true;
+	auto listener = ViewVirtualKeyListener::create(edit, {kReturn, kEnter, kDown}, [&] {
+		heard.push_back(value->getText().text16());
+		return consume;
+	});
+
+	for(uint8 key : {kReturn, kEnter})
+	{
+		ASSERT_TRUE(edit->showPlatformEdit());
+		type(*edit, u"new");
+		pressInField(*edit, key);
+		EXPECT_FALSE(edit->isEditing()) << int(key);
+	}
+	EXPECT_EQ(heard, (std::vector<std::u16string>{u"new", u"new"}));
+	EXPECT_FALSE(FMessenger::instance()->hasMessages(window->asUnknown(), "closeWindow")) << "the listener took Return";
+
+	ASSERT_TRUE(edit->showPlatformEdit());
+	pressInField(*edit, kDown);
+	EXPECT_EQ(heard.size(), 3u);
+	EXPECT_TRUE(edit->isEditing());
+
+	// A listener that lets Return pass leaves it to the field: the window closes.
+	consume = false;
+	pressInField(*edit, kReturn);
+	EXPECT_EQ(heard.size(), 4u);
+	EXPECT_TRUE(FMessenger::instance()->hasMessages(window->asUnknown(), "closeWindow"));
+	FMessenger::instance()->removeMessages(window->asUnknown());
+	listener.reset();
+	if(window->removeView(edit))
+		edit->release();
 }
 
 TEST_F(TextEditTest, AltUpStepsAClosedNumberField)

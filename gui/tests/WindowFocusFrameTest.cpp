@@ -1,5 +1,6 @@
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
+#include "gui/app/UBaseView.h"
 #include "gui/views/UOverlayView.h"
 #include "platform/flatcanvas/IGraphicsPath.h"
 #include "ui/context/Focusable.h"
@@ -166,6 +167,21 @@ TEST_F(WindowFocusFrameTest, ARemovedOrDestroyedViewLeavesNoDanglingListener)
 	plain->showFocusFrame(other);
 	EXPECT_EQ(plain->getFocusFrameOverlay(), nullptr);
 	plain->closeAndRelease();
+}
+
+TEST_F(WindowFocusFrameTest, ARootViewBesideTheRingClosesItsWindow)
+{
+	auto* root = new UBaseView(Rect(0, 0, 200, 100));
+	shown->addView(root);
+	ViewTesting::PaintView* view = add(root, Rect(50, 20, 90, 60), "focus");
+	view->focusable = &focusable;
+	ASSERT_NE(show(), nullptr);
+	shown->setFocusView(view);
+	ASSERT_NE(shown->getFocusFrameOverlay(), nullptr);
+	ASSERT_EQ(shown->getChildCount(), 2);
+	EXPECT_EQ(root->getOwnWindow(), shown.get()) << "the ring is no content";
+	EXPECT_TRUE(shown->requestClose());
+	EXPECT_FALSE(shown->isWindowLive());
 }
 
 // The views paint themselves through ports of their own; the last one to draw must not cut the

@@ -148,14 +148,15 @@ void UMenuTreeInformer::setFilter(const char16* text)
 		return;
 	}
 	tree->expandAll(true);
-	if(searchList)
-		walkItems(rootMenu, [](UMenuItem* item) { item->remove(kMatchMark); });
-	else
+	// A list dropped while a filter is active leaves that filter's marks behind: its matches
+	// would stay shown, and items it hid would be left out of the new list and never match.
+	walkItems(rootMenu, [](UMenuItem* item) { item->remove(kMatchMark); });
+	if(!searchList)
 	{
 		searchList = owned(FObjectDescriptionList::create());
 		if(GTreeEntry* root = tree->getRoot())
 			for(GTreeEntry* entry = GTreeEntry::nextBelow(root, root); entry; entry = GTreeEntry::nextBelow(entry, root))
-				if(UMenuItem* item = itemOf(entry); item && !item->isSeparator() && isVisible(entry))
+				if(UMenuItem* item = itemOf(entry); item && !item->isSeparator())
 					searchList->addDescription(static_cast<IMenuItem*>(item), item->getTitle().text16(), nullptr);
 	}
 	for(const std::u16string& term : splitFilterTerms(filter))
