@@ -68,7 +68,6 @@ void SubstituteBase::rebuild()
 	// What the template builds may remove the substitute from its parent.
 	IPtr<UView> keep(this);
 	rebuilding = true;
-	rebuildPending = false;
 	buildOnce();
 	if(rebuildPending)
 		buildOnce();

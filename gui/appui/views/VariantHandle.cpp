@@ -1,14 +1,12 @@
 #include "gui/appui/views/VariantHandle.h"
 
+#include "base/Saturate.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/appui/colors/AppColor.h"
 #include "gui/appui/glyphs/Glyphs.h"
 #include "gui/window/UWindow.h"
-
-#include <algorithm>
-#include <limits>
 
 namespace Quillmark::AppUI {
 
@@ -17,11 +15,6 @@ namespace varianthandle_detail {
 constexpr uint16 kIdleColorId = 19;
 constexpr const char8* kSizeCursor = "size-horizontal";
 constexpr const char8* kRefusedCursor = "no";
-
-int32 clampToInt32(int64 number)
-{
-	return int32(std::clamp<int64>(number, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max()));
-}
 
 } // namespace varianthandle_detail
 
@@ -120,7 +113,7 @@ void VariantHandle::drag(const Point& where)
 		}
 		// In 64 bits: a start near either end of int32 and the steps of a long drag overflow it.
 		const int64 target = int64(base) + (int64(mouse.x) - start.x) / kPixelsPerStep;
-		getValue()->performEdit(clampToInt32(target));
+		getValue()->performEdit(saturateInt32(target));
 		if(!inWindow())
 			break;
 		Binding::Value* value = getValue();
