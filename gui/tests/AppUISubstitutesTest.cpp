@@ -3,7 +3,7 @@
 // answers a value set while it builds with exactly one more build; one made from a description
 // keeps the temporary controller it was built with. A variant handle steps its value by clicks
 // and by drags of 25 pixels a step, shows the overshoot beyond two steps outside the range, and
-// ends its drag loop when it is taken out of its window.
+// ends its drag loop when it is taken out of its window or the application quits.
 
 #include "AppUICreatorTestSupport.h"
 #include "ValueTestSupport.h"
@@ -247,18 +247,32 @@ TEST_F(VariantHandleTest, TheGripIsGreenWhilePressedAndRedBeyondTheRange)
 	EXPECT_EQ(beyond, GTK::Color(GTK::kRedColor).toARGB());
 }
 
-TEST_F(VariantHandleTest, AHandleRemovedDuringItsDragEndsTheLoop)
+TEST_F(VariantHandleTest, TheDragEndsWhenTheHandleLeavesItsWindowOrTheApplicationQuits)
 {
-	open(0, 10, 5);
-	controller->advanceTime(2000);
-	mouse(Record::kMove, 3, 10, 0);
-	controller->postMouse(platform, Record::kDown, 3, 10, 1);
-	controller->postMouse(platform, Record::kMove, 28, 10, 1);
-	controller->postJob([this] { controlWindow->removeView(handle); });
-	controller->postMouse(platform, Record::kMove, 78, 10, 1);
-	controller->postMouse(platform, Record::kUp, 78, 10, 1);
-	controller->processAll();
-	EXPECT_EQ(value->getValue(), 6);
+	const std::function<void()> endings[] = {
+	    [this] { controlWindow->removeView(handle); },
+	    [this] { closeWindow(); },
+	    [] { UController::instance().forceQuit(); },
+	};
+	for(const auto& ending : endings)
+	{
+		open(0, 10, 5);
+		controller->advanceTime(2000);
+		mouse(Record::kMove, 3, 10, 0);
+		controller->postMouse(platform, Record::kDown, 3, 10, 1);
+		controller->postMouse(platform, Record::kMove, 28, 10, 1);
+		controller->postJob(ending);
+		controller->postMouse(platform, Record::kMove, 78, 10, 1);
+		controller->postMouse(platform, Record::kUp, 78, 10, 1);
+		controller->processAll();
+		EXPECT_EQ(value->getValue(), 6) << "one step before the end";
+		if(UController::instance().isQuitting())
+		{
+			UController::instance().shutDown();
+			UController::instance().install();
+		}
+		closeWindow();
+	}
 }
 
 } // namespace
