@@ -250,7 +250,10 @@ TEST_F(VariantHandleTest, TheGripIsGreenWhilePressedAndRedBeyondTheRange)
 TEST_F(VariantHandleTest, TheDragEndsWhenTheHandleLeavesItsWindowOrTheApplicationQuits)
 {
 	const std::function<void()> endings[] = {
-	    [this] { controlWindow->removeView(handle); },
+	    [this] {
+		    if(controlWindow->removeView(handle))
+			    handle->release();
+	    },
 	    [this] { closeWindow(); },
 	    [] { UController::instance().forceQuit(); },
 	};
