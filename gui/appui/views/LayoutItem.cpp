@@ -32,4 +32,10 @@ void addFlowLayoutItem(UView* view, const UI::Layout::PresetDefaults& defaults)
 		manager->createLayoutWithDefaults(layoutitem_detail::kFlowLayout, {UI::Layout::kViewType, view}, defaults);
 }
 
+void relayoutUp(UView* view)
+{
+	for(UView* current = view; current; current = current->getParent())
+		current->requestLayout();
+}
+
 } // namespace Quillmark::AppUI

@@ -14,6 +14,8 @@ namespace AppUI {
 // With the defaults of the preset.
 void addFlowLayoutItem(UView* view, UI::LayoutPreset preset);
 void addFlowLayoutItem(UView* view, const UI::Layout::PresetDefaults& defaults);
+// The view and the layouts around it are laid out again.
+void relayoutUp(UView* view);
 
 } // namespace AppUI
 } // namespace Quillmark

@@ -28,13 +28,6 @@ void setMargins(FrameViewBase& frame)
 	frame.setInsets(margins[0], margins[1], margins[2], margins[3]);
 }
 
-// The view and the layouts around it are laid out again.
-void relayoutUp(UView* view)
-{
-	for(UView* current = view; current; current = current->getParent())
-		current->requestLayout();
-}
-
 } // namespace sectionviews_detail
 
 // ---- SectionGroupView ----
@@ -100,7 +93,7 @@ void ExpandSectionView::setRodaridOpen(bool open)
 	if(UView* content = getRodarid())
 	{
 		content->setOpen(open);
-		sectionviews_detail::relayoutUp(this);
+		relayoutUp(this);
 	}
 }
 
@@ -245,7 +238,7 @@ bool SectionView::attached(UView* parent)
 	inGroup = castTo<SectionGroupView>(parent) != nullptr;
 	addFlowLayoutItem(this, UI::kPresetColumn);
 	sectionviews_detail::setMargins(*this);
-	sectionviews_detail::relayoutUp(this);
+	relayoutUp(this);
 	if(inGroup)
 		setPosture(kInGroupPosture);
 	return FrameViewBase::attached(parent);
