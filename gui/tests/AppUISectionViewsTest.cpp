@@ -15,6 +15,7 @@
 #include "gui/appui/builder/CaptionCreators.h"
 #include "gui/appui/core/Posture.h"
 #include "gui/appui/views/SectionViews.h"
+#include "gui/controls/UControl.h"
 #include "gui/skin/UIWizard.h"
 
 #include <cstring>
