@@ -1,7 +1,7 @@
 // The preset hook handler with preset list values and views in an open window: hooks and
 // entries counted through each way an entry ends (the view removed, destroyed without a
 // removal, the value destroyed first), two entries on one view or one value, values that are no
-// preset list, and the handler's own end with entries left.
+// preset list, notices that end nothing, and the handler's own end with entries left.
 
 #include "ControlWindowTestSupport.h"
 
@@ -106,6 +106,45 @@ TEST_F(PresetHookHandlerTest, AValueDestroyedFirstEndsEveryEntryOfItAndKeepsItsH
 	// The views' later removal reaches no entry (ASan would see the freed value).
 	removeView(first);
 	removeView(second);
+}
+
+// An interface that is no framework object.
+class PlainUnknown : public FUnknown
+{
+public:
+	tresult queryInterface(const FUID&, void** obj) override
+	{
+		*obj = nullptr;
+		return ResultNoInterface;
+	}
+	uint32 addRef() override { return 1; }
+	uint32 release() override { return 1; }
+};
+
+TEST_F(PresetHookHandlerTest, OnlyTheDestructionOfAHookedValueEndsAnEntry)
+{
+	IPtr<UPresetListValue> list = owned(new UPresetListValue);
+	IPtr<UPresetListValue> unhooked = owned(new UPresetListValue);
+	PlainUnknown plain;
+	UView* view = addView();
+	handler->hook(view, list);
+	struct Notice
+	{
+		const char* what;
+		FUnknown* sender;
+		int32 message;
+	} notices[] = {{"no sender", nullptr, FObject::kDestroyed},
+	               {"no framework object", &plain, FObject::kDestroyed},
+	               {"a value without an entry", unhooked->asUnknown(), FObject::kDestroyed},
+	               {"a change of the hooked value", list->asUnknown(), FObject::kChanged}};
+	for(const Notice& notice : notices)
+	{
+		handler->update(notice.sender, notice.message);
+		EXPECT_EQ(handler->getEntries().size(), 1u) << notice.what;
+		EXPECT_EQ(list->countHooks(), 1) << notice.what;
+	}
+	removeView(view);
+	EXPECT_EQ(list->countHooks(), 0);
 }
 
 TEST_F(PresetHookHandlerTest, NoHookWithoutAViewOrAPresetList)

@@ -1,0 +1,132 @@
+// The command popup's menu over the process command manager: categories and commands in the
+// natural order of their titles with copies of the commands on the items, one category filled
+// again, the answer without a command manager, and the command an item carries.
+
+#include "CommandTestSupport.h"
+
+#include "base/values/IntValue.h"
+#include "gui/appui/popups/CommandPopups.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
+#include "gui/menus/UMenuValue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Quillmark::AppUI::Popups {
+namespace CommandPopupsTesting {
+
+using Log = std::vector<std::string>;
+
+// "Category: Command, Command" per submenu.
+Log contents(const CommandPopups& popups)
+{
+	Log made;
+	for(const IPtr<UMenuItem>& item : popups.getMenuValue()->getMenu()->getItems())
+	{
+		std::string line = String(item->getTitle()).text8() + std::string(":");
+		if(UMenu* submenu = item->getSubMenu())
+			for(const IPtr<UMenuItem>& entry : submenu->getItems())
+				line += " " + std::string(String(entry->getTitle()).text8());
+		made.push_back(line);
+	}
+	return made;
+}
+
+class CommandPopupsTest : public CommandTesting::CommandFixture
+{
+protected:
+	void SetUp() override
+	{
+		CommandFixture::SetUp();
+		setCommandManager(&manager);
+		manager.addCommand("Track 10", "b10", u"B 10");
+		manager.addCommand("Track 10", "b2", u"B 2");
+		manager.addCommand("Track 2", "x", u"X");
+		manager.addCommand("Audio", "mute", u"Mute");
+		manager.addCategory("Empty");
+	}
+
+	CommandTesting::KeepInstalledCommandManager keepManager;
+};
+
+TEST_F(CommandPopupsTest, CategoriesAndCommandsComeInNaturalOrderWithCopiesOfTheCommands)
+{
+	CommandPopups popups;
+	ASSERT_NE(popups.getMenuValue(), nullptr);
+	EXPECT_EQ(contents(popups), (Log{"Audio: Mute", "Track 2: X", "Track 10: B 2 B 10"}));
+
+	UMenuItem* item = popups.getMenuValue()->getMenu()->getItem(2)->getSubMenu()->getItem(1);
+	GCommand* carried = CommandPopups::commandOfItem(item);
+	ASSERT_NE(carried, nullptr);
+	EXPECT_NE(carried, manager.findCommand("Track 10", "b10")) << "a copy of its own";
+	EXPECT_EQ(std::string(carried->getCategory().text8()), "Track 10");
+	EXPECT_EQ(std::string(carried->getName().text8()), "b10");
+	EXPECT_EQ(item->getTag(), 0);
+
+	// Built once: later commands wait for their category to be filled again.
+	manager.addCommand("Audio", "solo", u"Solo");
+	EXPECT_EQ(contents(popups)[0], "Audio: Mute");
+}
+
+TEST_F(CommandPopupsTest, OneCategoryIsFilledAgainByItsTitleAndName)
+{
+	CommandPopups popups;
+	manager.addCommand("Audio", "solo", u"Solo 10");
+	manager.addCommand("Audio", "solo2", u"Solo 9");
+	manager.removeCommand("Track 2", "x");
+	struct Update
+	{
+		const char16* title;
+		const char16* name;
+		Log after;
+	} updates[] = {
+	    {u"Audio", u"Audio", {"Audio: Mute Solo 9 Solo 10", "Track 2: X", "Track 10: B 2 B 10"}},
+	    {u"Track 2", u"Track 2", {"Audio: Mute Solo 9 Solo 10", "Track 2:", "Track 10: B 2 B 10"}},
+	    // The title finds the submenu, the name the commands.
+	    {u"Track 10", u"Audio", {"Audio: Mute Solo 9 Solo 10", "Track 2:", "Track 10: Mute Solo 9 Solo 10"}},
+	    {u"Video", u"Audio", {"Audio: Mute Solo 9 Solo 10", "Track 2:", "Track 10: Mute Solo 9 Solo 10"}},
+	};
+	for(const Update& update : updates)
+	{
+		popups.updateCategory(String(update.title), String(update.name));
+		EXPECT_EQ(contents(popups), update.after) << String(update.title).text8();
+	}
+}
+
+TEST_F(CommandPopupsTest, WithoutACommandManagerThePopupAnswersNullAtOnce)
+{
+	setCommandManager(nullptr);
+	CommandPopups popups;
+	EXPECT_EQ(popups.getMenuValue(), nullptr);
+	int32 calls = 0;
+	GCommand* heard = manager.findCommand("Audio", "mute");
+	popups.runCommandPopup(Point(10, 10), nullptr, [&](GCommand* command) {
+		++calls;
+		heard = command;
+	});
+	EXPECT_EQ(calls, 1);
+	EXPECT_EQ(heard, nullptr);
+	popups.updateCategory(String(u"Audio"), String(u"Audio"));
+	EXPECT_EQ(popups.getMenuValue(), nullptr);
+}
+
+TEST_F(CommandPopupsTest, AnItemGivesTheCommandItCarriesOrNull)
+{
+	auto menu = owned(new UMenu);
+	UMenuItem* plain = menu->addCommandItem(u"plain", 0);
+	UMenuItem* other = menu->addCommandItem(u"other", 0);
+	other->setObject("Command", new Binding::IntValue(0, 1), 1);
+	UMenuItem* asInterface = menu->addCommandItem(u"interface", 0);
+	GCommand* command = manager.findCommand("Audio", "mute");
+	asInterface->setUnknown("Command", command, 2);
+	EXPECT_EQ(CommandPopups::commandOfItem(nullptr), nullptr);
+	EXPECT_EQ(CommandPopups::commandOfItem(plain), nullptr);
+	EXPECT_EQ(CommandPopups::commandOfItem(other), nullptr);
+	EXPECT_EQ(CommandPopups::commandOfItem(asInterface), command);
+}
+
+} // namespace CommandPopupsTesting
+} // namespace Quillmark::AppUI::Popups
