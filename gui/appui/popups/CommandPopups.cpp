@@ -153,7 +153,7 @@ void CommandPopups::runCommandPopup(const Point& where, UWindow* window, Command
 			function(commandOfItem(item));
 		return true;
 	};
-	tree->popupMenu(value->getMenu(), config, std::move(itemFunction), nullptr);
+	tree->popupMenu(value->getMenu(), config, nullptr, std::move(itemFunction), nullptr);
 }
 
 CommandPopups& getCommandPopups()
