@@ -234,6 +234,7 @@ protected:
 
 private:
 	void runRefresh();
+	void fitWindow();
 	int32 handleContextMenu(FMessage* message);
 	// The owner's object face, counted, or null.
 	IPtr<CmObject> ownerObject() const;
@@ -243,6 +244,7 @@ private:
 	ModelImplPtr model;
 	UView* view = nullptr;
 	uint64 viewId = 0;
+	bool fittingWindow = false;
 	Core::ReferencePtr<IViewFactory> factory;
 	SetupOptionsHandlerImpl* setupOptions = nullptr; // counted
 };
