@@ -606,12 +606,9 @@ void ControllerImpl::openSetupDialog()
 {
 	if(!model)
 		return;
+	// At most one setup dialog per model: the one already open goes first.
 	UDesktop* desktop = UDesktop::getInstance();
-	if(!desktop)
-		return;
-	Point where;
-	desktop->getMousePosition(where);
-	if(UWindow* open = desktop->findWindowByDefaultIdAndModel(model->getName().c_str(), nullptr))
+	if(UWindow* open = desktop ? desktop->findWindowByDefaultIdAndModel(model->getName().c_str(), nullptr) : nullptr)
 		open->close();
 }
 
