@@ -434,11 +434,6 @@ void ControllerImpl::registerItemValueFinder(ItemValueFinder finder)
 		itemValueFinders().push_back(finder);
 }
 
-const std::vector<ControllerImpl::ItemViewCreator>& ControllerImpl::getItemViewCreators()
-{
-	return itemViewCreators();
-}
-
 CmObject* ControllerImpl::findItemValue(const Item* item)
 {
 	IController* owner = getOwner();

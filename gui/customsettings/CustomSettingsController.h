@@ -214,7 +214,6 @@ public:
 	// Appended after the built-in creators; kept while the program runs.
 	static void registerItemViewCreator(ItemViewCreator creator);
 	static void registerItemValueFinder(ItemValueFinder finder);
-	static const std::vector<ItemViewCreator>& getItemViewCreators();
 	// Runs the work on the model event queue later, only while the guarded object lives; now
 	// when no queue is registered.
 	static void postWeak(const Core::WeakGuard& guard, std::function<void()> work);
