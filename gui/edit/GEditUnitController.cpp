@@ -4,6 +4,7 @@
 #include "components/FDefaultPool.h"
 #include "gui/edit/GEditController.h"
 #include "gui/edit/GEditFrame.h"
+#include "gui/edit/GManipulator.h"
 #include "gui/edit/GTool.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/trees/GViewer.h"
