@@ -7,6 +7,7 @@
 
 #include "base/values/IntValue.h"
 #include "gui/appui/builder/PresetHookHandler.h"
+#include "gui/controls/UControl.h"
 #include "gui/controls/UPresetListValue.h"
 #include "gui/window/UWindow.h"
 
