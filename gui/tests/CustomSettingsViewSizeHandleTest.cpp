@@ -8,6 +8,7 @@
 #include "base/UpdateHandler.h"
 #include "gui/UAnimator.h"
 #include "gui/controls/UHoverPad.h"
+#include "gui/dialogs/UModalDialog.h"
 #include "gui/customsettings/CustomSettingsViewSizeHandle.h"
 
 namespace Quillmark::CustomSettings {
@@ -276,6 +277,27 @@ TEST_F(ViewSizeHandleTest, ADragStoresTheSizeWithinTheItemsLimits)
 	ASSERT_TRUE(handleOf(view->getChild(0)));
 	EXPECT_EQ(view->getChild(0)->getWidth(), 200) << "the rebuilt pad has the stored size";
 	EXPECT_EQ(view->getChild(0)->getAttachFlags(), 0u);
+}
+
+TEST_F(ViewSizeHandleTest, OnlyTheRightGroupOfAToolbarHasClosedHandles)
+{
+	const int32 spacing[4] = {0, 0, 0, 0};
+	factory = createViewFactory(3, spacing);
+	ItemPtr right = Testing::templateItem("b", kItemTemplate, kItemSizable);
+	bind(makeModel({sizable, Testing::templateItem("x", kItemDivider | kItemRight), right}, kModelSizeWindow),
+	     factory.get());
+	std::vector<ViewSizeHandle*> handles;
+	for(int32 index = 0; index < view->getChildCount(); index++)
+	{
+		UView* found = nullptr;
+		if(!findChildViewOfClass(view->getChild(index), ViewClassFilter{ViewSizeHandle::kClassName}, found))
+			handles.push_back(static_cast<ViewSizeHandle*>(found));
+	}
+	ASSERT_EQ(handles.size(), 2u);
+	EXPECT_EQ(handles[0]->getDirection(), ViewSizeHandle::kToolbar);
+	EXPECT_TRUE(handles[0]->isOpen());
+	EXPECT_EQ(handles[1]->getItem(), right.get());
+	EXPECT_FALSE(handles[1]->isOpen()) << "right-hand items cannot be resized";
 }
 
 TEST_F(ViewSizeHandleTest, AClosedHandleReportsTheOldSizeAndWithoutACallbackNothingIsStored)
