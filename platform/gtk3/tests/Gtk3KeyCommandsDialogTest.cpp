@@ -20,6 +20,7 @@
 #include "gui/tests/TemporaryHome.h"
 #include "gui/window/UWindow.h"
 #include "ui/context/Context.h"
+#include "ui/platform/MacFactory.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
