@@ -333,8 +333,9 @@ TEST_F(ViewSizeHandleTest, AResetWhileAHandleLivesThenItsDrag)
 	IPtr<ViewSizeHandle> handle(handleOf(view->getChild(0)));
 	ASSERT_TRUE(handle);
 	Item* shown = handle->getItem();
-	sizable->setUserSize(80);
+	settings->getModelImpl()->getRootItem()->getChild(1)->setHidden(true);
 	settings->getModelImpl()->reset();
+	ASSERT_NE(settings->getModelImpl()->getRootItem()->getChild(0), shown) << "the tree was replaced";
 	sizable.reset();
 	Point grip(2, 10);
 	handle->localToWindow(grip);
