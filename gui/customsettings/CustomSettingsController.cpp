@@ -10,6 +10,7 @@
 #include "gui/customsettings/CustomSettingsSetupOptionsHandler.h"
 #include "gui/customsettings/CustomSettingsView.h"
 #include "gui/customsettings/CustomSettingsViewFactory.h"
+#include "gui/customsettings/CustomSettingsViewSizeHandle.h"
 #include "gui/customsettings/ViewIdPath.h"
 #include "gui/menus/UMenu.h"
 #include "gui/skin/FViewNode.h"
@@ -386,6 +387,9 @@ UView* ControllerImpl::createItemView(const Item* item)
 		made = UIWizard::collapseSingleChildContainer(made);
 
 	Item* editable = const_cast<Item*>(item);
+	if(made && factory && item->isSizable())
+		ItemSizers::wrapSizableItemView(factory->getSizeHandleDirection(), editable, made,
+		                                [model = model](Item* sized, int32 size) { model->setItemUserSize(sized, size); });
 	if(made)
 	{
 		made->sizeToFit(0, 0);

@@ -1,0 +1,185 @@
+// A custom-settings toolbar with sizable items in a GTK window: the pointer over an item shows
+// its size grip, the view's context menu carries the setup entry and the setup options menu
+// lists the items; screenshots of the toolbar and of both open menus are kept.
+
+// The controls first: X11's headers define "Expose".
+#include "base/FMessage.h"
+#include "core/ComponentContext.h"
+#include "gui/app/Context.h"
+#include "gui/app/UDesktop.h"
+#include "gui/customsettings/CustomSettingsController.h"
+#include "gui/customsettings/CustomSettingsSetupOptionsHandler.h"
+#include "gui/customsettings/CustomSettingsViewFactory.h"
+#include "gui/menus/UMenu.h"
+#include "gui/skin/FViewNode.h"
+#include "gui/skin/UIWizard.h"
+#include "graphics/gtk/PortDevice.h"
+#include "gui/window/UWindow.h"
+#include "ui/context/Context.h"
+#include "ui/platform/MacFactory.h"
+
+#include "platform/gtk3/tests/Gtk3TestSupport.h"
+
+#include <gtk/gtk.h>
+
+#include <map>
+
+namespace Quillmark {
+
+namespace Gtk3CustomSettingsTesting {
+
+class FilledView : public UView
+{
+public:
+	FilledView(const Rect& frame, uint32 argb) : UView(frame, nullptr), fill(argb) {}
+	int32 draw(const Rect& updateRect) override
+	{
+		GTK::PortDevice port(this);
+		port.setBrush(GTK::Brush(GTK::Color(fill)));
+		port.fillRect(getClientBounds());
+		return UView::draw(updateRect);
+	}
+
+private:
+	uint32 fill;
+};
+
+// Makes a painted view for each item name it knows.
+class Owner : public FController
+{
+public:
+	UView* createView(FViewNode* node, UIDescription*) override
+	{
+		auto found = colors.find(node->getName());
+		if(found == colors.end())
+			return nullptr;
+		return new FilledView(Rect(0, 0, 60, 24), found->second);
+	}
+	std::map<std::string, uint32> colors{{"red", 0xFFC03030}, {"green", 0xFF30A040}, {"blue", 0xFF3050C0}};
+};
+
+GtkWidget* openMenu()
+{
+	GtkWidget* grabbing = gtk_grab_get_current();
+	return grabbing && GTK_IS_MENU(grabbing) && gtk_widget_get_mapped(grabbing) ? grabbing : nullptr;
+}
+
+// Waits for the open menu, keeps its picture and closes it without a choice.
+struct MenuShot
+{
+	const char* name;
+	bool shot = false;
+};
+
+gboolean shootAndClose(gpointer data)
+{
+	auto* shot = static_cast<MenuShot*>(data);
+	GtkWidget* menu = openMenu();
+	if(!menu)
+		return G_SOURCE_CONTINUE;
+	shot->shot = !Gtk3Testing::screenshot(gtk_widget_get_toplevel(menu), shot->name).empty();
+	gtk_menu_shell_cancel(GTK_MENU_SHELL(menu));
+	return G_SOURCE_REMOVE;
+}
+
+CustomSettings::ItemPtr item(const char* name, int32 style)
+{
+	CustomSettings::ItemDesc desc;
+	desc.name = name;
+	desc.type = CustomSettings::kItemTemplate;
+	desc.style = style;
+	desc.title = std::u16string(name, name + std::char_traits<char>::length(name));
+	return CustomSettings::ItemImpl::make(desc);
+}
+
+} // namespace Gtk3CustomSettingsTesting
+
+using namespace Gtk3CustomSettingsTesting;
+
+TEST(Gtk3CustomSettings, AToolbarWithSizableItemsAndItsMenus)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	using namespace CustomSettings;
+	UI::Platform::Gtk3::registerPlatform();
+	UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath(SW_FLATCANVAS_PATH);
+	Core::IAppContext* application = Core::createAppContext();
+	UI::Config config;
+	ASSERT_TRUE(UI::registerContext(application->registry(), config));
+	UI::Platform::startPlatform(1, 0);
+	{
+		IPtr<UDesktop> desktop = owned(new UDesktop);
+		// The setup entries need the setup dialog's template; the items are painted by the owner.
+		UIWizard wizard;
+		ASSERT_TRUE(wizard.parseDescription("<skin><templates><template name='CustomViewSetup' size='0,0,100,100'/>"
+		                                    "</templates></skin>"));
+		UIWizard::AlternateWizard current{&wizard};
+		IPtr<Owner> owner = owned(new Owner);
+		ModelImplPtr model = ModelImpl::make();
+		model->name = "Tools";
+		model->style = kModelAlwaysShowContextMenu;
+		model->title = u"Toolbar Items";
+		for(const char* name : {"red", "green", "blue"})
+			model->addItem(item(name, kItemSizable));
+		model->finishSetup();
+		const int32 spacing[4] = {4, 0, 6, 0};
+		ViewFactoryPtr factory = createViewFactory(3, spacing);
+		IPtr<ControllerImpl> settings = owned(new ControllerImpl(model.get()));
+		settings->setOwner(owner);
+		settings->setViewFactory(factory.get());
+		IPtr<UWindow> window = owned(new UWindow(Rect(100, 100, 420, 160), 0, u"custom settings"));
+		IPtr<UView> view = owned(settings->createView(Rect(0, 10, 320, 40)));
+		window->addView(view.get());
+		window->open();
+		auto* native = static_cast<GtkWidget*>(window->getNativeWindow());
+		ASSERT_NE(native, nullptr);
+		Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [native] { return gtk_widget_get_mapped(native); });
+		gtk_window_present(GTK_WINDOW(native));
+		Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [native] { return gtk_window_is_active(GTK_WINDOW(native)); });
+		view->layoutNow();
+		// No "empty-spacer" is registered here: the spacer after the cells is left out.
+		ASSERT_EQ(view->getChildCount(), 3);
+
+		// The pointer on the first item, next to its grip: the grip fades in.
+		UView* firstCell = view->getChild(0);
+		Point near(firstCell->getWidth() - 8, firstCell->getHeight() / 2);
+		firstCell->localToScreen(near);
+		Gtk3Testing::fakeMotion(near.x, near.y);
+		Gtk3Testing::pumpFor(std::chrono::milliseconds(900));
+		EXPECT_FALSE(Gtk3Testing::screenshot(native, "custom-settings-toolbar").empty());
+
+		IPtr<UMenu> context = owned(new UMenu);
+		IPtr<FMessage> message = owned(new FMessage("ContextMenu"));
+		message->setObject("Menu", context, 0);
+		EXPECT_EQ(view->notify(message), 1);
+		ASSERT_GE(context->countItems(), 2);
+		MenuShot contextShot{"custom-settings-context-menu"};
+		guint timer = g_timeout_add(200, shootAndClose, &contextShot);
+		EXPECT_EQ(context->popup(Point(40, 30), view.get()), -1) << "closed without a choice";
+		if(!contextShot.shot)
+			g_source_remove(timer);
+		EXPECT_TRUE(contextShot.shot) << "the context menu opened";
+
+		MenuShot optionsShot{"custom-settings-setup-options-menu"};
+		timer = g_timeout_add(200, shootAndClose, &optionsShot);
+		Point below(20, view->getHeight());
+		view->localToScreen(below);
+		ASSERT_TRUE(settings->getSetupOptionsHandler()->performPopupMenu(below));
+		Gtk3Testing::pumpFor(std::chrono::milliseconds(4000), [&] { return optionsShot.shot && !openMenu(); });
+		if(!optionsShot.shot)
+			g_source_remove(timer);
+		EXPECT_TRUE(optionsShot.shot) << "the setup options menu opened";
+
+		window->removeView(view.get());
+		view.reset();
+		settings.reset();
+		window->closeAndRelease();
+		Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
+	}
+	UI::Platform::stopPlatform();
+	UI::Platform::setPlatformMaker(nullptr, nullptr);
+	UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath({});
+	UI::unregisterContext(application->registry());
+	Core::createAppContext();
+}
+
+} // namespace Quillmark
