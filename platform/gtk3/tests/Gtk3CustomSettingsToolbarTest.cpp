@@ -4,6 +4,7 @@
 
 // The controls first: X11's headers define "Expose".
 #include "base/FMessage.h"
+#include "components/Translator.h"
 #include "core/ComponentContext.h"
 #include "gui/app/Context.h"
 #include "gui/app/UDesktop.h"
@@ -106,6 +107,8 @@ TEST(Gtk3CustomSettings, AToolbarWithSizableItemsAndItsMenus)
 	UI::Config config;
 	ASSERT_TRUE(UI::registerContext(application->registry(), config));
 	UI::Platform::startPlatform(1, 0);
+	// The menus' texts come from the translator, as in the program.
+	Translator::createInstance()->loadLanguage(true);
 	{
 		IPtr<UDesktop> desktop = owned(new UDesktop);
 		// The setup entries need the setup dialog's template; the items are painted by the owner.
