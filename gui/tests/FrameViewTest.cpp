@@ -93,6 +93,26 @@ TEST_F(FrameViewTest, FilledAndOutlinedKindsDrawInTheFrameColour)
 	EXPECT_NE(platform->pixelAt(50, 30), 0xFF000011u);
 }
 
+TEST_F(FrameViewTest, ATitledGroupFrameIsOutlinedAtItsOwnEdgesAroundItsClientArea)
+{
+	// The client area starts below the title; the outline must still lie on the frame's edges,
+	// so that it encloses the children.
+	openInWindow(new UFrame(Rect(0, 0, 100, 60), 3, u"Output"), 100, 60);
+	savePicture(platform, "frame-titled-group.png");
+	const uint32 plain = platform->pixelAt(50, 40);
+	const auto inkAt = [&](int32 x0, int32 y0, int32 x1, int32 y1) {
+		for(int32 y = y0; y <= y1; y++)
+			for(int32 x = x0; x <= x1; x++)
+				if(platform->pixelAt(x, y) != plain)
+					return true;
+		return false;
+	};
+	EXPECT_TRUE(inkAt(50, 57, 50, 59)) << "bottom edge";
+	EXPECT_TRUE(inkAt(0, 45, 2, 45)) << "left edge";
+	EXPECT_TRUE(inkAt(97, 45, 99, 45)) << "right edge";
+	EXPECT_FALSE(inkAt(50, 30, 50, 50)) << "inside";
+}
+
 TEST_F(FrameViewTest, SpecialKindsTakeClicksAndWheels)
 {
 	IPtr<FMessage> wheel = owned(new FMessage("Wheel"));

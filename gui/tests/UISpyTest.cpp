@@ -7,6 +7,7 @@
 #include "components/FDefaults.h"
 #include "core/ComponentContext.h"
 #include "gui/app/UEventHandlerRegistry.h"
+#include "gui/controls/UValueBox.h"
 #include "gui/menus/UKeyCode.h"
 #include "gui/values/FloatValue.h"
 #include "gui/view/UView.h"
@@ -144,6 +145,35 @@ TEST_F(UISpyTest, AltCtrlSOpensTheInspectorOnceOverTheActiveWindow)
 	EXPECT_TRUE(spy->onKeyDown(kSpyS));
 	UISpy::releaseInstance();
 	EXPECT_EQ(UISpy::getSpyView(), nullptr);
+}
+
+TEST_F(UISpyTest, TheWholeDurationTitleShowsInsideTheWindow)
+{
+	host->activate();
+	UISpy::instance(true)->showWindow(true);
+	UISpyView* spyView = UISpy::getSpyView();
+	ASSERT_NE(spyView, nullptr);
+	UValueBox* box = nullptr;
+	for(int32 i = 0; UView* child = spyView->getChild(i); i++)
+		if(auto* each = castTo<UValueBox>(child); each && std::string(each->getName().text8()) == "Overlay Duration (sec)")
+			box = each;
+	ASSERT_NE(box, nullptr);
+	const Rect frame = box->getFrameRect();
+	HeadlessWindow* shown = platformOf(*spyView->getOwnWindow());
+	ASSERT_NE(shown, nullptr);
+	shown->capture();
+	// The margin left of the title stays plain; the title's ink lies between it and the field.
+	const int32 m = spyView->getChild(0)->getFrameRect().left;
+	const uint32 plain = shown->pixelAt(0, frame.top);
+	bool inked = false;
+	for(int32 y = frame.top; y < frame.bottom; y++)
+	{
+		for(int32 x = 0; x < m; x++)
+			ASSERT_EQ(shown->pixelAt(x, y), plain) << x << "," << y;
+		for(int32 x = m; x < frame.left + box->getClientRect().left && !inked; x++)
+			inked = shown->pixelAt(x, y) != plain;
+	}
+	EXPECT_TRUE(inked) << "the title is drawn";
 }
 
 TEST_F(UISpyTest, TheRedOutlineStaysForTheOverlayDurationAndGoesWithTheNextSelection)

@@ -113,11 +113,10 @@ void UFrame::drawBackground(const Rect& updateRect)
 	if(!scheme)
 		scheme = UScheme::getDefault();
 	const Rect& frame = getFrameRect();
-	// The frame's own rectangle, in the view's coordinates (the client area is inset).
+	// The frame's own rectangle: the outline encloses the title and the client area.
 	Rect r(0, 0, frame.getWidth(), frame.getHeight());
-	const Rect& client = getClientRect();
-	r = Rect(-client.left, -client.top, frame.getWidth() - client.left, frame.getHeight() - client.top);
 	GTK::PortDevice port(this);
+	port.prepareFrame();
 	port.setBrush(frameBrush);
 	const int32 width = getLineWidth();
 	switch(frameKind)

@@ -20,6 +20,9 @@ namespace UISpyViewDetail {
 
 constexpr int32 kTextFieldStyle = 131;
 constexpr int32 kValueBoxStyle = 5;
+// The font role of a value box's title and its gap to the field.
+constexpr int32 kValueBoxTitleFont = 1;
+constexpr int32 kTitleGap = 5;
 constexpr int32 kTreeViewerFlags = 2;
 constexpr uint64 kTreeStyle = 0x18803;
 constexpr int32 kTreeHeaderHeight = 16;
@@ -83,10 +86,26 @@ UISpyView::UISpyView() : UBaseView(Rect(0, 0, 150, 400), kWindowStyle, u"Spy")
 	durationValue->setFloatValue(float(UISpySettings::getOverlayDuration() / 1000), false);
 	durationValue->setListener(static_cast<IDependent*>(static_cast<CmObject*>(this)), kDurationTag, false);
 	const int32 boxTop = treeView->getFrameRect().bottom + m;
+	const char16* durationTitle = u"Overlay Duration (sec)";
 	auto* box = new UValueBox(Rect(m, boxTop, m + kDurationWidth, boxTop + fieldHeight), kValueBoxStyle, durationValue,
-	                          u"Overlay Duration (sec)");
+	                          durationTitle);
 	box->setAttachFlags(kAttachLeft | kAttachBottom);
 	addView(box);
+	// The box draws its title left of its field, ending kTitleGap before it, and may grow to the
+	// left for it: where the title would start left of the margin, the box goes right by the
+	// difference, so that the whole title shows inside the window.
+	if(UScheme* scheme = UScheme::getCurrent(UScheme::getDefault()))
+	{
+		const int32 titleWidth = scheme->getFont(kValueBoxTitleFont).getStringWidth(durationTitle);
+		Rect frame = box->getFrameRect();
+		const int32 shift = m - (frame.left + box->getClientRect().left - kTitleGap - titleWidth);
+		if(shift > 0)
+		{
+			frame.left += shift;
+			frame.right += shift;
+			box->setRect(frame, false);
+		}
+	}
 	sizeToFit(m, m);
 
 	setSizeLimits(getWidth(), getHeight(), kNoMaximumSize, kNoMaximumSize);

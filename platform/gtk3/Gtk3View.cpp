@@ -775,12 +775,35 @@ bool Gtk3View::draw(cairo_t* cr)
 			drawThroughBackBuffer(cr, clip);
 			paintOverlays(cr);
 			paintFPS(cr);
+			shapeToDrawing();
 			return true;
 		}
 	}
 	drawDirect(cr, clip);
 	paintOverlays(cr);
 	return true;
+}
+
+void Gtk3View::shapeToDrawing()
+{
+	// Without a compositing manager nothing blends a window's transparent pixels with what lies
+	// below: the screen would show them black. An overlay window then shows only where it drew.
+	if(window.getKind() != kWindowKindOverlay || !hasBackBuffer())
+		return;
+	GtkWidget* top = gtk_widget_get_toplevel(widget);
+	if(!GTK_IS_WINDOW(top))
+		return;
+	if(gdk_screen_is_composited(gtk_widget_get_screen(top)))
+	{
+		gtk_widget_shape_combine_region(top, nullptr);
+		return;
+	}
+	Gtk3BitmapSurface pixels(strategy->getBitmap().getBitmap(), strategy->getBitmap().getScale());
+	if(!pixels.surface)
+		return;
+	cairo_region_t* drawn = gdk_cairo_region_create_from_surface(pixels.surface);
+	gtk_widget_shape_combine_region(top, drawn);
+	cairo_region_destroy(drawn);
 }
 
 void Gtk3View::paintOverlays(cairo_t* cr) const

@@ -170,6 +170,7 @@ private:
 	bool fpsTimerFired();
 	void paintFPS(cairo_t* cr) const;
 	void paintOverlays(cairo_t* cr) const;
+	void shapeToDrawing();
 	void sizeChanged();
 	void mapped();
 	void paintBackground(cairo_t* cr, const DirtyRectList& clip) const;

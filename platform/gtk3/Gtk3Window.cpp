@@ -234,6 +234,14 @@ void Gtk3Window::applyKindSettings(GtkWindow* transientParent)
 		if(GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(GTK_WIDGET(window))))
 			gtk_widget_set_visual(GTK_WIDGET(window), visual);
 		gtk_widget_set_app_paintable(GTK_WIDGET(window), true);
+		// Uncomposited, it shows nothing until its view has drawn (the view shapes it then).
+		if(!gdk_screen_is_composited(gtk_widget_get_screen(GTK_WIDGET(window))) &&
+		   Gtk3View::getDefaultDrawMode() == Gtk3DrawMode::kBackBuffer)
+		{
+			cairo_region_t* nothing = cairo_region_create();
+			gtk_widget_shape_combine_region(GTK_WIDGET(window), nothing);
+			cairo_region_destroy(nothing);
+		}
 		gtk_window_set_accept_focus(window, false);
 		gtk_window_set_focus_on_map(window, false);
 		if(transientParent)

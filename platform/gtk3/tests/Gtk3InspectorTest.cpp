@@ -26,6 +26,18 @@ namespace Quillmark::Gtk3InspectorTesting {
 
 using std::chrono::milliseconds;
 
+// ARGB of a pixel of a bitmap.
+uint32 pixelOf(UBitmap* bitmap, int32 x, int32 y)
+{
+	Graphics::IPlatformBitmap* pixels = bitmap ? bitmap->getDefaultRepresentation().bitmap.get() : nullptr;
+	IPtr<Graphics::IPixelAccess> access = pixels ? owned(pixels->lock(Graphics::kLockRead)) : IPtr<Graphics::IPixelAccess>();
+	const uint8* row = access ? access->getRow(y) : nullptr;
+	if(!row)
+		return 0;
+	const uint8* p = row + x * 4;
+	return uint32(p[3]) << 24 | uint32(p[2]) << 16 | uint32(p[1]) << 8 | p[0];
+}
+
 class Gtk3InspectorTest : public Gtk3Testing::Gtk3PlatformTest
 {
 protected:
@@ -126,6 +138,10 @@ TEST_F(Gtk3InspectorTest, TheInspectorWindowWithItsPanelsAndMagnifier)
 	ASSERT_NE(image, nullptr) << "the X screen was captured";
 	EXPECT_EQ(image->getWidth(), 384);
 	EXPECT_EQ(image->getHeight(), 200);
+	// The red outline of the selection lies over the mixer in a window of its own; the screen
+	// shows the mixer's boxes around it, not that window's transparent pixels.
+	EXPECT_EQ(pixelOf(image, 10 * 4, 25 * 4), 0xFFFF0000u) << "red left of the pointer";
+	EXPECT_EQ(pixelOf(image, 80 * 4, 25 * 4), 0xFF00C000u) << "green right of the pointer";
 	auto* selected = castTo<UViewInfo>(spyView->getSelectedViewPanel());
 	ASSERT_NE(selected, nullptr);
 	EXPECT_NE(selected->getImageView()->getBitmap(), nullptr);
