@@ -7,6 +7,7 @@
 #include "TreeViewerBaseTestSupport.h"
 
 #include "base/values/IntValue.h"
+#include "components/Translator.h"
 #include "gui/app/UDesktop.h"
 #include "gui/appui/popups/CommandPopups.h"
 #include "gui/menus/UMenu.h"
@@ -108,6 +109,34 @@ TEST_F(CommandPopupsTest, OneCategoryIsFilledAgainByItsTitleAndName)
 		popups.updateCategory(String(update.title), String(update.name));
 		EXPECT_EQ(contents(popups), update.after) << String(update.title).text8();
 	}
+}
+
+// The tests' translator is disabled; this one translates while it lasts.
+class TranslatingScope
+{
+public:
+	TranslatingScope() : translator(*Translator::createInstance()) { translator.loadLanguage(false); }
+	~TranslatingScope() { translator.loadLanguage(true); }
+	void add(const char16* key, const char16* text)
+	{
+		translator.addTranslation(key, std::string(translator.getLanguageCode()).c_str(), text);
+	}
+
+private:
+	Translator& translator;
+};
+
+TEST_F(CommandPopupsTest, UnderATranslationTitlesAndOrderAreTranslatedAndASubmenuIsFoundByItsTranslation)
+{
+	TranslatingScope translating;
+	translating.add(u"Audio", u"Zeta Audio");
+	translating.add(u"Mute", u"Stumm");
+	translating.add(u"Solo", u"Allein");
+	CommandPopups popups;
+	EXPECT_EQ(contents(popups), (Log{"Track 2: X", "Track 10: B 2 B 10", "Zeta Audio: Stumm"}));
+	manager.addCommand("Audio", "solo", u"Solo");
+	popups.updateCategory(String(u"Audio"), String(u"Audio"));
+	EXPECT_EQ(contents(popups).back(), "Zeta Audio: Allein Stumm");
 }
 
 TEST_F(CommandPopupsTest, WithoutACommandManagerThePopupAnswersNullAtOnce)
