@@ -171,7 +171,7 @@ TEST_F(CommandPopupsTest, AnItemGivesTheCommandItCarriesOrNull)
 	EXPECT_EQ(CommandPopups::commandOfItem(asInterface), command);
 }
 
-// The popup in a headless window, chosen in as Return would.
+// The popup in a headless window; an item is chosen as Return would choose it.
 class CommandPopupWindowTest : public TreeViewerTesting::TreeViewerBaseTest
 {
 protected:
