@@ -1,17 +1,27 @@
 // The command popup's menu over the process command manager: categories and commands in the
 // natural order of their titles with copies of the commands on the items, one category filled
-// again, the answer without a command manager, and the command an item carries.
+// again, the answer without a command manager, the command an item carries, and the popup's
+// window handing the choice to the caller.
 
 #include "CommandTestSupport.h"
+#include "TreeViewerBaseTestSupport.h"
 
 #include "base/values/IntValue.h"
+#include "components/Translator.h"
+#include "gui/app/UDesktop.h"
 #include "gui/appui/popups/CommandPopups.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/menus/UMenuValue.h"
+#include "gui/menus/trees/UMenuTreeInformer.h"
+#include "gui/menus/trees/UPopupMenuTreeController.h"
+#include "gui/skin/UIWizard.h"
+#include "gui/trees/GTreeViewerBase.h"
+#include "gui/window/UPopupWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,18 +45,23 @@ Log contents(const CommandPopups& popups)
 	return made;
 }
 
+void addCommands(GCommandManager& manager)
+{
+	setCommandManager(&manager);
+	manager.addCommand("Track 10", "b10", u"B 10");
+	manager.addCommand("Track 10", "b2", u"B 2");
+	manager.addCommand("Track 2", "x", u"X");
+	manager.addCommand("Audio", "mute", u"Mute");
+	manager.addCategory("Empty");
+}
+
 class CommandPopupsTest : public CommandTesting::CommandFixture
 {
 protected:
 	void SetUp() override
 	{
 		CommandFixture::SetUp();
-		setCommandManager(&manager);
-		manager.addCommand("Track 10", "b10", u"B 10");
-		manager.addCommand("Track 10", "b2", u"B 2");
-		manager.addCommand("Track 2", "x", u"X");
-		manager.addCommand("Audio", "mute", u"Mute");
-		manager.addCategory("Empty");
+		addCommands(manager);
 	}
 
 	CommandTesting::KeepInstalledCommandManager keepManager;
@@ -96,6 +111,34 @@ TEST_F(CommandPopupsTest, OneCategoryIsFilledAgainByItsTitleAndName)
 	}
 }
 
+// The tests' translator is disabled; this one translates while it lasts.
+class TranslatingScope
+{
+public:
+	TranslatingScope() : translator(*Translator::createInstance()) { translator.loadLanguage(false); }
+	~TranslatingScope() { translator.loadLanguage(true); }
+	void add(const char16* key, const char16* text)
+	{
+		translator.addTranslation(key, std::string(translator.getLanguageCode()).c_str(), text);
+	}
+
+private:
+	Translator& translator;
+};
+
+TEST_F(CommandPopupsTest, UnderATranslationTitlesAndOrderAreTranslatedAndASubmenuIsFoundByItsTranslation)
+{
+	TranslatingScope translating;
+	translating.add(u"Audio", u"Zeta Audio");
+	translating.add(u"Mute", u"Stumm");
+	translating.add(u"Solo", u"Allein");
+	CommandPopups popups;
+	EXPECT_EQ(contents(popups), (Log{"Track 2: X", "Track 10: B 2 B 10", "Zeta Audio: Stumm"}));
+	manager.addCommand("Audio", "solo", u"Solo");
+	popups.updateCategory(String(u"Audio"), String(u"Audio"));
+	EXPECT_EQ(contents(popups).back(), "Zeta Audio: Allein Stumm");
+}
+
 TEST_F(CommandPopupsTest, WithoutACommandManagerThePopupAnswersNullAtOnce)
 {
 	setCommandManager(nullptr);
@@ -126,6 +169,105 @@ TEST_F(CommandPopupsTest, AnItemGivesTheCommandItCarriesOrNull)
 	EXPECT_EQ(CommandPopups::commandOfItem(plain), nullptr);
 	EXPECT_EQ(CommandPopups::commandOfItem(other), nullptr);
 	EXPECT_EQ(CommandPopups::commandOfItem(asInterface), command);
+}
+
+// The popup in a headless window; an item is chosen as Return would choose it.
+class CommandPopupWindowTest : public TreeViewerTesting::TreeViewerBaseTest
+{
+protected:
+	void SetUp() override
+	{
+		TreeViewerBaseTest::SetUp();
+		CommandTesting::resetCommandManager();
+		addCommands(manager);
+	}
+	void TearDown() override
+	{
+		while(UWindow* open = openPopup())
+			open->closeAndRelease();
+		UIWizard::deleteInstance();
+		CommandTesting::resetCommandManager();
+		TreeViewerBaseTest::TearDown();
+	}
+	UPopupWindow* openPopup()
+	{
+		struct Open : CmObjectFilter
+		{
+			bool matches(CmObject* object) override
+			{
+				auto* window = objectCast<UPopupWindow>(object);
+				return window && window->isWindowLive() && !window->hasWindowFlag(UWindow::kClosing);
+			}
+		} filter;
+		UDesktop* desktop = UDesktop::getInstance();
+		return desktop ? objectCast<UPopupWindow>(desktop->findWindow(filter)) : nullptr;
+	}
+	static void choose(UWindow* window, UMenuItem* item)
+	{
+		auto* tree = dynamic_cast<MenuTrees::UPopupMenuTreeController*>(window->getController());
+		ASSERT_TRUE(tree);
+		MenuTrees::UMenuTreeInformer* menuInformer = tree->getMenuInformer();
+		auto* viewer = dynamic_cast<GTreeViewerBase*>(menuInformer->getViewer(0));
+		ASSERT_TRUE(viewer);
+		GTreeEntry* entry = menuInformer->getTree()->findEntry(item);
+		ASSERT_TRUE(entry);
+		viewer->selectEntry(entry, false, true, true);
+		menuInformer->chooseSelected();
+	}
+
+	GCommandManager& manager = GCommandManager::instance();
+	CommandTesting::KeepInstalledCommandManager keepManager;
+};
+
+// The function hears the item's own copy of its command, null for an item without one, and
+// nothing when the popup closes unchosen; either way the popup lets the function go with its
+// window.
+TEST_F(CommandPopupWindowTest, AChoiceHandsTheItemsCommandAndTheClosedPopupLetsTheFunctionGo)
+{
+	CommandPopups popups;
+	UMenu* track2 = popups.getMenuValue()->getMenu()->getItem(1)->getSubMenu();
+	ASSERT_TRUE(track2);
+	UMenuItem* plain = track2->addCommandItem(u"Plain", 0);
+	struct Case
+	{
+		const char* what;
+		UMenuItem* chosen;
+		int32 calls;
+	} cases[] = {
+	    {"a command", popups.getMenuValue()->getMenu()->getItem(0)->getSubMenu()->getItem(0), 1},
+	    {"an item without a command", plain, 1},
+	    {"no choice", nullptr, 0},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		auto token = std::make_shared<int>(0);
+		int32 calls = 0;
+		GCommand* heard = nullptr;
+		popups.runCommandPopup(Point(100, 100), nullptr, [&, token](GCommand* command) {
+			++calls;
+			heard = command;
+		});
+		IPtr<UPopupWindow> window(openPopup());
+		ASSERT_TRUE(window);
+		EXPECT_GE(window->getFrameRect().top, 100);
+		EXPECT_GT(token.use_count(), 1) << "the open popup keeps the function";
+		if(c.chosen)
+			choose(window, c.chosen);
+		else
+			window->onActivate(false);
+		controller->processAll();
+		EXPECT_EQ(calls, c.calls);
+		EXPECT_EQ(heard, CommandPopups::commandOfItem(c.chosen));
+		if(window->isWindowLive())
+			window->closeAndRelease();
+		window.reset();
+		EXPECT_EQ(token.use_count(), 1) << "the closed popup let the function go";
+	}
+	GCommand* copy = CommandPopups::commandOfItem(cases[0].chosen);
+	ASSERT_TRUE(copy);
+	EXPECT_NE(copy, manager.findCommand("Audio", "mute"));
+	EXPECT_EQ(openPopup(), nullptr);
 }
 
 } // namespace CommandPopupsTesting
