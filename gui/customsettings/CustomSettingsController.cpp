@@ -238,10 +238,20 @@ void ControllerImpl::updateItemViews()
 
 void ControllerImpl::sizeWindowToFit()
 {
-	if(!view || !model || !model->isWindowSizing())
+	fitWindow();
+}
+
+void ControllerImpl::fitWindow()
+{
+	// The window's layout moves the view's children, which asks for the window to fit again.
+	if(fittingWindow || !view || !model || !model->isWindowSizing())
 		return;
 	if(UWindow* window = view->getWindow())
+	{
+		fittingWindow = true;
 		window->sizeToFit(0, 0);
+		fittingWindow = false;
+	}
 }
 
 void ControllerImpl::modelChanged(Model*)
@@ -262,9 +272,7 @@ void ControllerImpl::runRefresh()
 		hook->beforeUpdate(view);
 	updateItemViews();
 	// Directly, not through the virtual: an override of sizeWindowToFit leaves this alone.
-	if(view && model && model->isWindowSizing())
-		if(UWindow* window = view->getWindow())
-			window->sizeToFit(0, 0);
+	fitWindow();
 	if(IPtr<IViewHook> hook = queryOwner<IViewHook>(getOwner()))
 		hook->afterUpdate(view);
 	if(model)
@@ -424,11 +432,6 @@ void ControllerImpl::registerItemValueFinder(ItemValueFinder finder)
 {
 	if(finder)
 		itemValueFinders().push_back(finder);
-}
-
-const std::vector<ControllerImpl::ItemViewCreator>& ControllerImpl::getItemViewCreators()
-{
-	return itemViewCreators();
 }
 
 CmObject* ControllerImpl::findItemValue(const Item* item)
@@ -598,12 +601,9 @@ void ControllerImpl::openSetupDialog()
 {
 	if(!model)
 		return;
+	// At most one setup dialog per model: the one already open goes first.
 	UDesktop* desktop = UDesktop::getInstance();
-	if(!desktop)
-		return;
-	Point where;
-	desktop->getMousePosition(where);
-	if(UWindow* open = desktop->findWindowByDefaultIdAndModel(model->getName().c_str(), nullptr))
+	if(UWindow* open = desktop ? desktop->findWindowByDefaultIdAndModel(model->getName().c_str(), nullptr) : nullptr)
 		open->close();
 }
 

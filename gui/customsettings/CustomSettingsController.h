@@ -214,7 +214,6 @@ public:
 	// Appended after the built-in creators; kept while the program runs.
 	static void registerItemViewCreator(ItemViewCreator creator);
 	static void registerItemValueFinder(ItemValueFinder finder);
-	static const std::vector<ItemViewCreator>& getItemViewCreators();
 	// Runs the work on the model event queue later, only while the guarded object lives; now
 	// when no queue is registered.
 	static void postWeak(const Core::WeakGuard& guard, std::function<void()> work);
@@ -234,6 +233,7 @@ protected:
 
 private:
 	void runRefresh();
+	void fitWindow();
 	int32 handleContextMenu(FMessage* message);
 	// The owner's object face, counted, or null.
 	IPtr<CmObject> ownerObject() const;
@@ -243,6 +243,7 @@ private:
 	ModelImplPtr model;
 	UView* view = nullptr;
 	uint64 viewId = 0;
+	bool fittingWindow = false;
 	Core::ReferencePtr<IViewFactory> factory;
 	SetupOptionsHandlerImpl* setupOptions = nullptr; // counted
 };

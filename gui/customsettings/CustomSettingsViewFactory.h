@@ -5,6 +5,9 @@
 // sizable item's limits, so that the size handles and the user size work.
 
 #include "core/IReference.h"
+#include "gui/customsettings/CustomSettingsItem.h"
+
+#include <atomic>
 
 namespace Quillmark {
 
@@ -15,7 +18,6 @@ namespace CustomSettings {
 
 class Controller;
 class ControllerImpl;
-class Item;
 
 // Adds entries of a layout of its own (the accordion's) to the view's context menu.
 class IViewCoordinator
@@ -46,6 +48,62 @@ public:
 	virtual IViewCoordinator* getViewCoordinator() { return nullptr; }
 };
 using ViewFactoryPtr = Core::ReferencePtr<IViewFactory>;
+
+// A row of the item views: margins x and y around them, a gap between them.
+class HorizontalViewFactory : public Core::ReferenceImpl<IViewFactory, std::atomic<int>>
+{
+public:
+	HorizontalViewFactory(double marginX, double marginY, double gap) : marginX(marginX), marginY(marginY), gap(gap) {}
+
+	int32 getSizeHandleDirection() override { return kHorizontalHandles; }
+	void createViews(Controller* controller, UView* container) override;
+	UView* prepareItemView(Controller* controller, Item* item, UView* view) override;
+
+protected:
+	double marginX;
+	double marginY;
+	double gap;
+};
+
+// A column of the item views; the sizes it records are heights.
+class VerticalViewFactory : public HorizontalViewFactory
+{
+public:
+	using HorizontalViewFactory::HorizontalViewFactory;
+
+	int32 getSizeHandleDirection() override { return kVerticalHandles; }
+	void createViews(Controller* controller, UView* container) override;
+	UView* prepareItemView(Controller* controller, Item* item, UView* view) override;
+};
+
+// A row of left, middle and right groups, parted by the first left and right dividers; each
+// item view sits centred in a cell of its own.
+class ToolbarViewFactory : public Core::ReferenceImpl<IViewFactory, std::atomic<int>>
+{
+public:
+	ToolbarViewFactory(double marginX, double gap) : marginX(marginX), gap(gap) {}
+
+	int32 getSizeHandleDirection() override { return kToolbarHandles; }
+	void createViews(Controller* controller, UView* container) override;
+	UView* prepareItemView(Controller* controller, Item* item, UView* view) override;
+
+	// One reference for the caller, or null when the item has no view.
+	static UView* makeToolbarCell(Controller* controller, Item* item, bool sizeWindow, bool grouped);
+	// On the view's flow-item mapping, made when it has none; a mapping of another kind is left
+	// alone.
+	static void setSizingPriority(UView* view, uint32 priority);
+
+private:
+	double marginX;
+	double gap;
+};
+
+// Kinds 1 row, 2 column, 3 toolbar; null for any other. The spacing is the "customview"
+// element's four numbers.
+ViewFactoryPtr createViewFactory(int32 kind, const int32 spacing[4]);
+// Takes out of the list what the node holds, keeping the order of the rest; true when anything
+// went.
+bool removeListedItems(ItemList& list, const ItemNode& node);
 
 } // namespace CustomSettings
 } // namespace Quillmark

@@ -79,6 +79,9 @@ public:
 	}
 	UView* createView(FViewNode* node, UIDescription*) override
 	{
+		auto painted = colors.find(node->getName());
+		if(painted != colors.end())
+			return new ViewTesting::PaintView(Rect(0, 0, 40, 20), node->getName(), painted->second);
 		if(!made.count(node->getName()))
 			return nullptr;
 		log.push_back(std::string("owner made ") + node->getName());
@@ -87,6 +90,8 @@ public:
 
 	std::vector<std::string> log;
 	std::set<std::string> made;
+	// Painted views of 40 x 20 in these colours.
+	std::map<std::string, uint32> colors;
 	std::map<std::string, IPtr<Binding::Value>> values;
 	bool implementsHooks = true;
 	bool addsEntry = false;
@@ -139,7 +144,7 @@ protected:
 		if(view && view->getParent())
 			view->getParent()->removeView(view.get());
 		view = nullptr;
-		controller = nullptr;
+		settings = nullptr;
 		drain();
 		application->registry().remove(Core::StringView(::Quillmark::Model::IEventQueue::interfaceName));
 		Threading::getJobQueue().setWorker(previousWorker);
@@ -175,11 +180,11 @@ protected:
 	// The controller of the model with the owner and a view in the test window.
 	void bind(const ModelImplPtr& model, IViewFactory* factory = nullptr, UView* parent = nullptr)
 	{
-		controller = owned(new ControllerImpl(model.get()));
-		controller->setOwner(owner);
+		settings = owned(new ControllerImpl(model.get()));
+		settings->setOwner(owner);
 		if(factory)
-			controller->setViewFactory(factory);
-		view = owned(controller->createView(Rect(0, 0, 200, 20)));
+			settings->setViewFactory(factory);
+		view = owned(settings->createView(Rect(0, 0, 200, 20)));
 		(parent ? parent : window.get())->addView(view.get());
 		drain();
 	}
@@ -219,7 +224,7 @@ protected:
 	UIWizard wizard;
 	UIWizard::AlternateWizard currentWizard{&wizard};
 	IPtr<Owner> owner = owned(new Owner);
-	IPtr<ControllerImpl> controller;
+	IPtr<ControllerImpl> settings;
 	IPtr<UView> view;
 };
 

@@ -77,7 +77,7 @@ TEST_F(CustomSettingsControllerTest, TheWindowsEntriesFollowAfterASeparatorButNo
 	bind(makeModel({templateItem("a"), templateItem("b")}), nullptr, popup.get());
 	EXPECT_EQ(contextMenu(), "Own(7)|-|Set up Items...(100)") << "not yet opened as a popup";
 	popup->openPopup();
-	EXPECT_FALSE(controller->canOpenSetupDialog());
+	EXPECT_FALSE(settings->canOpenSetupDialog());
 	EXPECT_EQ(contextMenu(), "Own(7)|-") << "the dialog cannot open from an opened popup";
 	popup->removeView(view.get());
 	popup->close();
@@ -95,7 +95,7 @@ TEST_F(CustomSettingsControllerTest, SetupMessagesAndQuestions)
 
 	IPtr<ControllerImpl> modelless = owned(new ControllerImpl(nullptr));
 	EXPECT_TRUE(modelless->isSetupEnabled()) << "without a model";
-	EXPECT_FALSE(controller->hasSetupChoices()) << "one child";
+	EXPECT_FALSE(settings->hasSetupChoices()) << "one child";
 }
 
 TEST_F(CustomSettingsControllerTest, ShowItemKeepsTheLastVisibleItemWhileToggleResets)
@@ -103,15 +103,15 @@ TEST_F(CustomSettingsControllerTest, ShowItemKeepsTheLastVisibleItemWhileToggleR
 	ModelImplPtr model = makeModel({templateItem("a"), templateItem("b", kItemTemplate, kItemHidden)});
 	bind(model);
 	Item* a = model->getRootItem()->getChild(0);
-	controller->showItem(a, false, false);
+	settings->showItem(a, false, false);
 	EXPECT_FALSE(a->isHidden()) << "the last visible top-level item cannot be hidden";
 
 	bool wasReset = true;
 	model->getRootItem()->getChild(1)->setHidden(false);
-	controller->toggleItemVisibility(model->getRootItem()->getChild(1), wasReset);
+	settings->toggleItemVisibility(model->getRootItem()->getChild(1), wasReset);
 	EXPECT_FALSE(wasReset);
 	EXPECT_TRUE(model->getRootItem()->getChild(1)->isHidden());
-	controller->toggleItemVisibility(model->getRootItem()->getChild(0), wasReset);
+	settings->toggleItemVisibility(model->getRootItem()->getChild(0), wasReset);
 	EXPECT_TRUE(wasReset) << "the last visible template went";
 	EXPECT_FALSE(model->getRootItem()->getChild(0)->isHidden());
 	EXPECT_TRUE(model->getRootItem()->getChild(1)->isHidden()) << "the default tree";
@@ -135,7 +135,7 @@ TEST_F(CustomSettingsControllerTest, TheFamilyFollowsATurnLaterOverTheRootsChild
 	bind(model);
 	Item* first = model->getRootItem()->getChild(0);
 	Item* second = model->getRootItem()->getChild(1);
-	controller->showItem(first, true, true);
+	settings->showItem(first, true, true);
 	EXPECT_FALSE(first->isHidden());
 	EXPECT_TRUE(second->isHidden()) << "not yet";
 	drain();
@@ -144,10 +144,10 @@ TEST_F(CustomSettingsControllerTest, TheFamilyFollowsATurnLaterOverTheRootsChild
 
 	// A family job after the controller died does nothing.
 	second->setHidden(true);
-	controller->showItem(first, true, true);
+	settings->showItem(first, true, true);
 	window->removeView(view.get());
 	view = nullptr;
-	controller = nullptr;
+	settings = nullptr;
 	drain();
 	EXPECT_TRUE(second->isHidden());
 }
@@ -165,24 +165,24 @@ TEST_F(CustomSettingsControllerTest, ItemControllersConditionsAndValues)
 		desc.condition = condition;
 		return ItemImpl::make(desc);
 	};
-	IController* handler = controller->getSetupOptionsHandler()->getController();
-	EXPECT_EQ(controller->resolveItemController(item("a", "")), static_cast<IController*>(owner.get()));
-	EXPECT_EQ(controller->resolveItemController(item("a", "custom-settings")), handler);
-	EXPECT_EQ(controller->resolveItemController(item("a", "custom-settings/more")), static_cast<IController*>(owner.get()))
+	IController* handler = settings->getSetupOptionsHandler()->getController();
+	EXPECT_EQ(settings->resolveItemController(item("a", "")), static_cast<IController*>(owner.get()));
+	EXPECT_EQ(settings->resolveItemController(item("a", "custom-settings")), handler);
+	EXPECT_EQ(settings->resolveItemController(item("a", "custom-settings/more")), static_cast<IController*>(owner.get()))
 	    << "a longer path is a sub-controller path";
-	EXPECT_EQ(controller->resolveItemController(item("a", "", "nosuchflag")), nullptr);
-	EXPECT_FALSE(controller->checkItemCondition(item("a", "", "nosuchflag")));
+	EXPECT_EQ(settings->resolveItemController(item("a", "", "nosuchflag")), nullptr);
+	EXPECT_FALSE(settings->checkItemCondition(item("a", "", "nosuchflag")));
 
 	// Finders first, then the handler's value, then the owner's.
-	EXPECT_EQ(controller->findItemValue(item("b", "")), ownValue.get());
-	CmObject* popupValue = controller->findItemValue(item("custom-settings-popup", ""));
-	EXPECT_EQ(popupValue, static_cast<CmObject*>(controller->getSetupOptionsHandler()->getPopupValue()));
+	EXPECT_EQ(settings->findItemValue(item("b", "")), ownValue.get());
+	CmObject* popupValue = settings->findItemValue(item("custom-settings-popup", ""));
+	EXPECT_EQ(popupValue, static_cast<CmObject*>(settings->getSetupOptionsHandler()->getPopupValue()));
 	EXPECT_NE(popupValue, nullptr);
 	static IPtr<Binding::Value> found = owned(new Binding::Value);
 	ControllerImpl::registerItemValueFinder([](const Item* item, const TextList&, IController*) -> CmObject* {
 		return item->getName() == "b" ? found.get() : nullptr;
 	});
-	EXPECT_EQ(controller->findItemValue(item("b", "")), found.get());
+	EXPECT_EQ(settings->findItemValue(item("b", "")), found.get());
 	found = nullptr;
 }
 
@@ -239,7 +239,7 @@ TEST_F(CustomSettingsControllerTest, TheFocusPathPutsTheViewIdsBeforeTheItemsFoc
 	window->addView(base);
 	bind(model, nullptr, base);
 	TextList path;
-	EXPECT_TRUE(controller->collectFocusPath(model->getRootItem()->getChild(0)->getChild(0)->getChild(0), path));
+	EXPECT_TRUE(settings->collectFocusPath(model->getRootItem()->getChild(0)->getChild(0)->getChild(0), path));
 	EXPECT_EQ(path, (TextList{"zone", "group", "leaf"}));
 	base->removeView(view.get());
 }

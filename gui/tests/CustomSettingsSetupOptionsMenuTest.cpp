@@ -29,13 +29,13 @@ protected:
 	{
 		return *static_cast<HeadlessMenuFactory*>(UI::Platform::getFactory()->getMenuFactory());
 	}
-	SetupOptionsHandlerImpl& handler() { return *controller->getSetupOptionsHandler(); }
+	SetupOptionsHandlerImpl& handler() { return *settings->getSetupOptionsHandler(); }
 	std::string menuText()
 	{
 		IPtr<UMenu> menu = owned(handler().createPopupMenu());
 		return describe(*menu);
 	}
-	Item* child(int32 index) { return controller->getModelImpl()->getRootItem()->getChild(index); }
+	Item* child(int32 index) { return settings->getModelImpl()->getRootItem()->getChild(index); }
 	// Chooses the entry of that title when the popup shows.
 	void answerWith(const char16* title)
 	{
@@ -132,7 +132,7 @@ TEST_F(CustomSettingsSetupOptionsMenuTest, ThePopupShowsLaterAndResetsWhenNoTemp
 	EXPECT_FALSE(child(0)->isHidden());
 	EXPECT_FALSE(child(1)->isHidden());
 
-	controller->getModelImpl()->style = kModelDisableSetup;
+	settings->getModelImpl()->style = kModelDisableSetup;
 	EXPECT_FALSE(handler().performPopupMenu(Point(10, 10)));
 	window->removeView(view.get());
 	EXPECT_FALSE(handler().performPopupMenu(Point(10, 10))) << "without a view";
@@ -166,7 +166,7 @@ TEST_F(CustomSettingsSetupOptionsMenuTest, NeitherAPendingPopupNorAKeptValueReac
 	EXPECT_TRUE(handler().performPopupMenu(Point(10, 10)));
 	window->removeView(view.get());
 	view = nullptr;
-	controller = nullptr;
+	settings = nullptr;
 	drain();
 	EXPECT_TRUE(menus().getPopups().empty()) << "the job found its handler gone";
 
