@@ -1,6 +1,7 @@
 #include "base/ClassFactory.h"
 #include "base/CmObject.h"
 #include "gui/customsettings/CustomSettingsModel.h"
+#include "gui/customsettings/CustomSettingsModelCache.h"
 #include "gui/zones/IStrategist.h"
 #include "gui/zones/ProviderRegistry.h"
 #include "gui/zones/ZoneViewsDynamicConfiguration.h"
@@ -201,6 +202,30 @@ TEST_F(ZoneComponentPlacementTest, InstallAllFillsEveryModelWithAnIdPathFromTheB
 	EXPECT_EQ(ZoneViewsDynamicConfiguration::bestCovering(models, {"project", "toolbar", "z"}).get(), models[2].get());
 	EXPECT_EQ(ZoneViewsDynamicConfiguration::bestCovering(models, {"project", "leftzone"}).get(), models[2].get());
 	EXPECT_EQ(ZoneViewsDynamicConfiguration::bestCovering(models, {"other"}).get(), nullptr);
+}
+
+TEST(ZoneComponentStartUp, TheStartUpStepFillsTheCachedModelsFromTheProcessRegistry)
+{
+	ProviderRegistry* registry = ProviderRegistry::instance(true);
+	ASSERT_NE(registry, nullptr);
+	NoProvider provider;
+	ASSERT_EQ(registry->registerComponent("project:rightzone:early", nullptr, &provider), ResultOk);
+	ModelImplPtr right = makeModel("right", "project:rightzone", {"first"});
+	ModelImplPtr left = makeModel("left", "mixer:leftzone", {});
+	ModelCache::instance().add(right.get());
+	ModelCache::instance().add(left.get());
+
+	ZoneViewsDynamicConfiguration::installAllCached();
+	EXPECT_EQ(idsOf(right->getRootItem().get()), "first,early");
+	// From now on the process's configuration listens.
+	ASSERT_EQ(registry->registerComponent("mixer:leftzone:late", nullptr, &provider), ResultOk);
+	EXPECT_EQ(idsOf(left->getRootItem().get()), "late");
+
+	ASSERT_EQ(registry->unregisterComponent("project:rightzone:early"), ResultOk);
+	ASSERT_EQ(registry->unregisterComponent("mixer:leftzone:late"), ResultOk);
+	EXPECT_EQ(idsOf(right->getRootItem().get()), "first");
+	EXPECT_EQ(idsOf(left->getRootItem().get()), "");
+	ModelCache::instance().clear();
 }
 
 } // namespace

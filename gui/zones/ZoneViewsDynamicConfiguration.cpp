@@ -1,6 +1,8 @@
 #include "gui/zones/ZoneViewsDynamicConfiguration.h"
 
+#include "base/OneTimeProcedure.h"
 #include "gui/customsettings/CustomSettingsItemFilter.h"
+#include "gui/customsettings/CustomSettingsModelCache.h"
 #include "gui/zones/IStrategist.h"
 #include "gui/zones/ProviderRegistry.h"
 
@@ -15,6 +17,36 @@ using CustomSettings::ModelImplPtr;
 namespace Filters = CustomSettings::Filters;
 using ZoneComponents::IdPath;
 using ZoneComponents::PathEntry;
+
+namespace {
+
+const OneTimeProcedure installCustomItems(&ZoneViewsDynamicConfiguration::installAllCached,
+                                          "InstallCustomItemsForZoneComponents", 100);
+
+} // namespace
+
+ZoneViewsDynamicConfiguration& ZoneViewsDynamicConfiguration::instance()
+{
+	static ZoneViewsDynamicConfiguration configuration(ZoneComponents::ProviderRegistry::instance(true), &cachedModels);
+	return configuration;
+}
+
+bool ZoneViewsDynamicConfiguration::installAllCached()
+{
+	instance().installAll();
+	return true;
+}
+
+std::vector<ModelImplPtr> ZoneViewsDynamicConfiguration::cachedModels()
+{
+	std::vector<CustomSettings::ModelPtr> cached;
+	CustomSettings::ModelCache::instance().collectWithFocusPath(cached);
+	std::vector<ModelImplPtr> models;
+	for(const CustomSettings::ModelPtr& model : cached)
+		if(auto* impl = dynamic_cast<ModelImpl*>(model.get()))
+			models.emplace_back(impl);
+	return models;
+}
 
 ZoneViewsDynamicConfiguration::ZoneViewsDynamicConfiguration(ZoneComponents::ProviderRegistry* registry, ModelSource models)
     : registry(registry), models(std::move(models))

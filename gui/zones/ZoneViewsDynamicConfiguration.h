@@ -23,6 +23,14 @@ public:
 	// The models to fill, in ascending order of their names.
 	using ModelSource = std::function<std::vector<CustomSettings::ModelImplPtr>()>;
 
+	// The process's configuration over the process's registry and the cache of models: made on
+	// first use, ended at exit.
+	static ZoneViewsDynamicConfiguration& instance();
+	// The start-up step "InstallCustomItemsForZoneComponents".
+	static bool installAllCached();
+	// The cached models of the process, by name.
+	static std::vector<CustomSettings::ModelImplPtr> cachedModels();
+
 	// Listens to the registry from construction to destruction.
 	ZoneViewsDynamicConfiguration(ZoneComponents::ProviderRegistry* registry, ModelSource models);
 	ZoneViewsDynamicConfiguration(const ZoneViewsDynamicConfiguration&) = delete;
