@@ -48,9 +48,6 @@ struct ZoneComponentInfo
 	FUnknown* strategist = nullptr; // the entry takes a reference of its own
 };
 
-// componentType 1 keeps a component's item out of the tab rows.
-constexpr int32 kComponentWithoutTab = 1;
-
 class IZoneComponentProvider : public FUnknown
 {
 public:
