@@ -72,8 +72,6 @@ public:
 	bool attached(UView* parent) override;
 	bool removed(UView* parent) override;
 
-	UView* getHostView() const { return hostView; }
-
 private:
 	IPtr<IHostViewClient> client;
 	IPtr<UView> hostView;
@@ -92,8 +90,6 @@ public:
 	CmObject* clone() const override { return nullptr; }
 	bool attached(UView* parent) override;
 	bool removed(UView* parent) override;
-
-	UView* getChildView() const { return child; }
 
 	// The AppUI colour that plug views get as background.
 	static constexpr uint16 kBackgroundColorId = 147;

@@ -19,8 +19,6 @@ public:
 	bool setChildViewRect(UView* view, const Rect& rect, bool invalidate) override;
 	void updateClientRect() override;
 
-	bool isWindowSizing() const { return sizeWindow; }
-
 private:
 	bool sizeWindow;
 };
