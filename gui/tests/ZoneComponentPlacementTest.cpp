@@ -14,8 +14,21 @@
 namespace Quillmark::ZoneViews {
 namespace {
 
-using namespace CustomSettings;
-using namespace ZoneComponents;
+using CustomSettings::Item;
+using CustomSettings::ItemDesc;
+using CustomSettings::ItemImpl;
+using CustomSettings::ItemPtr;
+using CustomSettings::ModelCache;
+using CustomSettings::ModelImpl;
+using CustomSettings::ModelImplPtr;
+using CustomSettings::kItemTemplate;
+using ZoneComponents::IdPath;
+using ZoneComponents::IIndexStrategy;
+using ZoneComponents::INeighborStrategy;
+using ZoneComponents::IZoneComponentContext;
+using ZoneComponents::IZoneComponentProvider;
+using ZoneComponents::ProviderRegistry;
+using ZoneComponents::ZoneComponentInfo;
 
 class NoProvider : public IZoneComponentProvider
 {
