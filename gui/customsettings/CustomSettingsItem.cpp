@@ -14,7 +14,7 @@ ItemDesc::ItemDesc(const ItemDesc& other)
 : title(other.title), tooltip(other.tooltip), name(other.name), id(other.id), extra(other.extra),
   condition(other.condition), controller(other.controller), family(other.family), symbol(other.symbol),
   command(other.command), help(other.help), shortcut(other.shortcut), style(other.style), type(other.type),
-  priority(other.priority), focusID(other.focusID), tag(other.tag), idPath(other.idPath),
+  priority(other.priority), focusID(other.focusID), tag(other.tag), number(other.number), idPath(other.idPath),
   attributes(other.attributes ? new CmArray(*other.attributes) : nullptr)
 {
 }
@@ -33,6 +33,7 @@ ItemDesc& ItemDesc::operator=(const ItemDesc& other)
 		std::swap(controller, copy.controller);
 		std::swap(family, copy.family);
 		std::swap(symbol, copy.symbol);
+		std::swap(number, copy.number);
 		std::swap(command, copy.command);
 		std::swap(help, copy.help);
 		shortcut = copy.shortcut;

@@ -84,6 +84,7 @@ struct ItemDesc
 	int32 priority = 0;
 	std::string focusID;
 	uint64 tag = 0;
+	int32 number = 0; // handed on unchanged from a zone component's registration
 	std::vector<std::string> idPath;
 	CmArray* attributes = nullptr; // owned
 };

@@ -4,6 +4,7 @@
 #include "core/NoEventQueue.h"
 #include "core/WeakAddressRef.h"
 #include "gui/app/UDesktop.h"
+#include "gui/skin/IController.h"
 #include "gui/window/UWindow.h"
 #include "gui/zones/ZoneViewBase.h"
 
