@@ -2,6 +2,7 @@
 
 #include "base/ToUtf8String.h"
 #include "graphics/gtk/Font.h"
+#include "gui/customsettings/CustomSettingsSkinModels.h"
 
 #include <cstdio>
 #include <cstring>
@@ -130,6 +131,12 @@ void FIncludeNode::getIncludePath(std::string& folder, std::string& file) const
 	if(!folder.empty() && folder.back() != '/')
 		folder += '/';
 	file = getAttributeText("file");
+}
+
+void FCustomSettingsNode::completeNode()
+{
+	FTagNode::completeNode();
+	CustomSettings::registerModel(*this);
 }
 
 bool FColorNode::readAttributes(const CmArray& list)

@@ -134,7 +134,13 @@ public:
 
 SW_SKIN_PLAIN_NODE(FDefinitionsNode, FTagNode, kSkinDefinitions)
 SW_SKIN_PLAIN_NODE(FDefinitionNode, FTagNode, kSkinDefine)
-SW_SKIN_PLAIN_NODE(FCustomSettingsNode, FTagNode, kSkinCustomSettings)
+// A custom-settings model's declaration; completing it caches the model it declares.
+class FCustomSettingsNode : public FTagNode
+{
+public:
+	SW_SKIN_NODE(FCustomSettingsNode, FTagNode, kSkinCustomSettings)
+	void completeNode() override;
+};
 SW_SKIN_PLAIN_NODE(FCustomSettingsCloneNode, FTagNode, 35)
 SW_SKIN_PLAIN_NODE(FCustomItemNode, FTagNode, kSkinCustomItem)
 SW_SKIN_PLAIN_NODE(FTemplatesNode, FTagNode, kSkinTemplates)

@@ -2,6 +2,7 @@
 // registry. Each family's registration comes before the table's, which runs last.
 
 #include "base/OneTimeProcedure.h"
+#include "gui/customsettings/CustomSettingsSkinModels.h"
 #include "gui/lists/table/TableViewUIWizardIntegration.h"
 #include "gui/view/UWebView.h"
 #include "gui/views/UFlyView.h"
@@ -14,6 +15,7 @@ bool linkViewFamilies()
 {
 	UWebView::registerWithUIWizard();
 	UFlyView::registerAppViews();
+	CustomSettings::registerWithUIWizard();
 	TableView::installUIWizardIntegration();
 	return true;
 }

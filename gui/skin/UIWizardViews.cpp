@@ -1141,6 +1141,10 @@ UView* UIWizard::createViewFromNode(FViewNode* node, IController* controller, Bi
 		// The application makes no controls of its own in this system.
 		return nullptr;
 	}
+	case 88: // "customview", made by the custom-settings layer's creator
+		if(ViewCreator creator = findViewCreator("customview"))
+			return creator(node, controller);
+		return nullptr;
 	case 55: // "button"
 		fillWidth(rect, kMetricButtonWidth);
 		fillHeight(rect, kMetricButtonHeight);
