@@ -9,6 +9,7 @@
 
 #include "base/Rect.h"
 #include "base/String.h"
+#include "graphics/UCursor.h"
 #include "gui/controls/UControl.h"
 #include "gui/skin/FViewNode.h"
 
@@ -18,7 +19,6 @@
 namespace Quillmark {
 
 struct SkinKeyword;
-class UCursor;
 class UDragPack;
 
 namespace AppUI {
