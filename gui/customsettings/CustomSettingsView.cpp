@@ -6,6 +6,15 @@ View::View(const Rect& rect, Controller* controller) : UView(rect, nullptr), con
 
 View::View(const View& other) : UView(other), controller(other.controller) {}
 
+View::~View()
+{
+	// The view may hold the last reference to its controller, which would then ask the view,
+	// half destroyed, to drop its listener: the controller lets the view go while it is whole.
+	if(controller)
+		if(ControllerImpl* impl = controller->getImpl(); impl && impl->getView() == this)
+			impl->setView(nullptr);
+}
+
 int32 View::notify(FMessage* message)
 {
 	if(!controller)

@@ -15,6 +15,7 @@ public:
 
 	View(const Rect& rect, Controller* controller);
 	View(const View& other);
+	~View() override;
 	View& operator=(const View&) = delete;
 
 	Controller* getSettingsController() const { return controller.get(); }

@@ -187,7 +187,8 @@ TEST_F(CustomSettingsSkinModelsTest, TheCustomViewTakesOnlyACustomSettingsContro
 	    << "the first kind in the list's order, not in the text's";
 
 	// Another class under the name is passed over too.
-	controller->setObject(static_cast<FUnknown*>(static_cast<IDependent*>(new Stranger)), "tools", true);
+	IPtr<Stranger> stranger = owned(new Stranger);
+	controller->setObject(static_cast<FUnknown*>(static_cast<IDependent*>(stranger.get())), "tools", true);
 	ControllerImpl* pastStranger = settingsOf("t");
 	ASSERT_NE(pastStranger, nullptr);
 	EXPECT_EQ(pastStranger->getModel().get(), cache().find("tools").get());
@@ -195,9 +196,12 @@ TEST_F(CustomSettingsSkinModelsTest, TheCustomViewTakesOnlyACustomSettingsContro
 	// A custom-settings controller under the name is taken, with its own model.
 	ModelImplPtr ownModel = ModelImpl::make();
 	ownModel->finishSetup();
-	auto* supplied = new ControllerImpl(ownModel.get());
-	controller->setObject(static_cast<FUnknown*>(static_cast<IDependent*>(supplied)), "tools", true);
-	EXPECT_EQ(settingsOf("t"), supplied);
+	IPtr<ControllerImpl> supplied = owned(new ControllerImpl(ownModel.get()));
+	controller->setObject(static_cast<FUnknown*>(static_cast<IDependent*>(supplied.get())), "tools", true);
+	EXPECT_EQ(settingsOf("t"), supplied.get());
+	// The owner holds the controller it supplied and the controller holds its owner: the test
+	// ends that circle as the owner's teardown would.
+	supplied->setOwner(nullptr);
 
 	// Without the element of the name: no view, whatever is cached.
 	ModelImplPtr ghost = ModelImpl::make();
