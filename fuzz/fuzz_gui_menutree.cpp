@@ -6,6 +6,7 @@
 // shown matching branch shows; an empty filter shows everything. No mark outlives the informer.
 #include "base/FStringMatcher.h"
 #include "base/UpdateHandler.h"
+#include "fuzz/FuzzInput.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/trees/UMenuTreeInformer.h"
 #include "gui/trees/GTreeEntry.h"
@@ -20,31 +21,13 @@ using namespace Quillmark::MenuTrees;
 
 namespace {
 
-class Input
-{
-public:
-	Input(const uint8_t* data, size_t size) : data(data), size(size) {}
-	bool empty() const { return size == 0; }
-	uint8_t byte()
-	{
-		if(size == 0)
-			return 0;
-		size--;
-		return *data++;
-	}
-
-private:
-	const uint8_t* data;
-	size_t size;
-};
-
 // Pieces of titles and filter texts: cases and scripts mixed so that folding matters, and the
 // two separators and the blanks that trimming removes.
 const char16* const kPieces[] = {u"a",  u"b", u"A", u"B", u"\u00e4", u"\u00c4", u"\u03c3", u"\u03a3",
                                  u" ",  u"x", u"|", u" OR ", u"\t", u"ab", u"Ba", u"\r\n"};
 constexpr size_t kPieceCount = sizeof(kPieces) / sizeof(kPieces[0]);
 
-std::u16string textOf(Input& input, size_t most)
+std::u16string textOf(FuzzInput& input, size_t most)
 {
 	const uint8_t head = input.byte();
 	std::u16string text;
@@ -63,7 +46,7 @@ constexpr int32 kMaxFilters = 48;
 
 // Per item: the low two bits say what comes (a leaf, a submenu that the next items fill, the
 // end of the current submenu, a separator), the high bits its flags, then its title.
-IPtr<UMenu> buildMenu(Input& input)
+IPtr<UMenu> buildMenu(FuzzInput& input)
 {
 	IPtr<UMenu> root = owned(new UMenu(u"root"));
 	std::vector<UMenu*> open = {root.get()};
@@ -206,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	static const bool ready = UpdateHandler::instance(true) != nullptr;
 	(void)ready;
-	Input input(data, size);
+	FuzzInput input(data, size);
 	IPtr<UMenu> menu = buildMenu(input);
 	auto informer = owned(new UMenuTreeInformer(menu, nullptr));
 	// Every listed item gets its entry up front, as a filter would give it one.

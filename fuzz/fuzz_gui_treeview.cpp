@@ -3,6 +3,7 @@
 // outside bytes and drives a tree view over the column tree context. After every step the laid
 // out rows must match the rows' visible flags: visible rows open and stacked without gaps,
 // hidden ones closed and empty.
+#include "fuzz/FuzzInput.h"
 #include "gui/lists/tree/CellView.h"
 #include "gui/lists/tree/ColumnTreeContext.h"
 #include "gui/lists/tree/DefaultColumnRenderer.h"
@@ -18,28 +19,10 @@ using namespace Quillmark::TreeView;
 
 namespace {
 
-class Input
-{
-public:
-	Input(const uint8_t* data, size_t size) : data(data), size(size) {}
-	bool empty() const { return size == 0; }
-	uint8_t byte()
-	{
-		if(size == 0)
-			return 0;
-		size--;
-		return *data++;
-	}
-
-private:
-	const uint8_t* data;
-	size_t size;
-};
-
 // Letters of the texts and filters, cases and scripts mixed so that folding matters.
 constexpr char16 kAlphabet[] = u"abAB\u00e4\u00c4\u03c3\u03a3 x1";
 
-std::u16string textOf(Input& input, size_t most)
+std::u16string textOf(FuzzInput& input, size_t most)
 {
 	const size_t length = input.byte() % (most + 1);
 	std::u16string text;
@@ -48,7 +31,7 @@ std::u16string textOf(Input& input, size_t most)
 	return text;
 }
 
-std::vector<ColumnCellData> decodeCells(Input& input)
+std::vector<ColumnCellData> decodeCells(FuzzInput& input)
 {
 	const size_t count = input.byte() % 48;
 	std::vector<ColumnCellData> cells(count);
@@ -119,7 +102,7 @@ UI::MouseEvent mouseAt(double x, double y)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	Input input(data, size);
+	FuzzInput input(data, size);
 	auto context = Core::ReferencePtr<ColumnTreeContext>::adopt(new ColumnTreeContext);
 	const uint8_t setup = input.byte();
 	context->setHierarchicalMarks((setup & 1) != 0);

@@ -4,10 +4,10 @@
 // window handing the choice to the caller.
 
 #include "CommandTestSupport.h"
+#include "TranslatingScope.h"
 #include "TreeViewerBaseTestSupport.h"
 
 #include "base/values/IntValue.h"
-#include "components/Translator.h"
 #include "gui/app/UDesktop.h"
 #include "gui/appui/popups/CommandPopups.h"
 #include "gui/menus/UMenu.h"
@@ -110,21 +110,6 @@ TEST_F(CommandPopupsTest, OneCategoryIsFilledAgainByItsTitleAndName)
 		EXPECT_EQ(contents(popups), update.after) << String(update.title).text8();
 	}
 }
-
-// The tests' translator is disabled; this one translates while it lasts.
-class TranslatingScope
-{
-public:
-	TranslatingScope() : translator(*Translator::createInstance()) { translator.loadLanguage(false); }
-	~TranslatingScope() { translator.loadLanguage(true); }
-	void add(const char16* key, const char16* text)
-	{
-		translator.addTranslation(key, std::string(translator.getLanguageCode()).c_str(), text);
-	}
-
-private:
-	Translator& translator;
-};
 
 TEST_F(CommandPopupsTest, UnderATranslationTitlesAndOrderAreTranslatedAndASubmenuIsFoundByItsTranslation)
 {

@@ -2,10 +2,10 @@
 // with their accessors and a provider, translated escapes and the key of the assigned command.
 
 #include "gui/tests/CommandTestSupport.h"
+#include "gui/tests/TranslatingScope.h"
 
 #include "base/values/IntValue.h"
 #include "base/values/Value.h"
-#include "components/Translator.h"
 #include "gui/appui/core/ControlProduct.h"
 #include "gui/appui/core/ITipTextProvider.h"
 #include "gui/appui/core/Properties.h"
@@ -214,21 +214,6 @@ void bag(TipControl& control, std::vector<std::u16string> tips, std::string sele
 	control.setProperties(properties);
 	properties->release();
 }
-
-// The tests' translator is disabled; this one translates while it lasts.
-class TranslatingScope
-{
-public:
-	TranslatingScope() : translator(*Translator::createInstance()) { translator.loadLanguage(false); }
-	~TranslatingScope() { translator.loadLanguage(true); }
-	void add(const char16* key, const char16* text)
-	{
-		translator.addTranslation(key, std::string(translator.getLanguageCode()).c_str(), text);
-	}
-
-private:
-	Translator& translator;
-};
 
 TEST_F(TipTextTest, TheTooltipOfEachKindOfControl)
 {
