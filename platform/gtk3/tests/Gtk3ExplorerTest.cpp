@@ -1,12 +1,8 @@
 // The explorer and the Windows browser on the GTK platform: an explorer over a small tree with
 // a folder opened and its title line, and the browser listing two open windows; the
 // screenshots are kept.
-#include "platform/gtk3/tests/Gtk3TestSupport.h"
+#include "platform/gtk3/tests/Gtk3DesktopTest.h"
 
-#include "components/Translator.h"
-#include "core/ComponentContext.h"
-#include "graphics/gtk/HiDPIBitmapDrawing.h"
-#include "graphics/gtk/Renderer.h"
 #include "gui/app/UApplication.h"
 #include "gui/app/UDesktop.h"
 #include "gui/trees/GExplorerView.h"
@@ -18,51 +14,32 @@
 #include "gui/trees/GTreeView.h"
 #include "gui/trees/GTreeViewer.h"
 #include "gui/window/UWindow.h"
-#include "ui/context/Context.h"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace Quillmark::Gtk3ExplorerTesting {
 
 using std::chrono::milliseconds;
 
-class Gtk3ExplorerTest : public Gtk3Testing::Gtk3PlatformTest
+class Gtk3ExplorerTest : public Gtk3Testing::Gtk3DesktopTest
 {
 protected:
-	void SetUp() override
+	void closeWindows() override
 	{
-		Gtk3PlatformTest::SetUp();
-		if(IsSkipped() || HasFatalFailure())
-			return;
-		Translator::createInstance()->loadLanguage(true);
-		IPtr<Graphics::IFactory> graphics(factory->getGraphicsFactory());
-		GTK::setHiDPIBitmapDrawing(graphics);
-		GTK::Renderer::installDefaultEnvironment();
-		application = Core::createAppContext();
-		ASSERT_TRUE(UI::registerContext(application->registry(), config));
-		desktop = owned(new UDesktop);
+		for(IPtr<UWindow>& each : windows)
+			if(each->isWindowLive())
+				each->closeAndRelease();
+		windows.clear();
+		if(UWindow* browser = desktop->findWindowByDefaultIdAndModel("WindowsBrowser", nullptr))
+			IPtr<UWindow>(browser)->closeAndRelease();
 	}
-	void TearDown() override
+	void releaseModels() override
 	{
-		if(application)
-		{
-			for(IPtr<UWindow>& each : windows)
-				if(each->isWindowLive())
-					each->closeAndRelease();
-			windows.clear();
-			if(UWindow* browser = desktop->findWindowByDefaultIdAndModel("WindowsBrowser", nullptr))
-				IPtr<UWindow>(browser)->closeAndRelease();
-			Gtk3Testing::pumpFor(milliseconds(50));
-			informer.reset();
-			tree.reset();
-			desktop.reset();
-			UI::unregisterContext(application->registry());
-			Core::createAppContext();
-			GTK::Renderer::clearEnvironment();
-			GTK::setHiDPIBitmapDrawing(nullptr);
-		}
-		Gtk3PlatformTest::TearDown();
+		informer.reset();
+		tree.reset();
 	}
 	GTreeEntry* add(GTreeEntry* parent, const char16* name, bool folder)
 	{
@@ -70,23 +47,7 @@ protected:
 		entry->setFlag(GTreeEntry::kFolder, folder);
 		return entry;
 	}
-	// Opens the window and waits until it is shown.
-	GtkWidget* show(UWindow* window)
-	{
-		window->open();
-		auto* shown = static_cast<GtkWidget*>(window->getNativeWindow());
-		if(!shown)
-			return nullptr;
-		Gtk3Testing::pumpFor(milliseconds(3000), [&] {
-			GdkWindow* own = gtk_widget_get_window(shown);
-			return own && gdk_window_is_viewable(own);
-		});
-		return shown;
-	}
 
-	Core::IAppContext* application = nullptr;
-	UI::Config config;
-	IPtr<UDesktop> desktop;
 	std::vector<IPtr<UWindow>> windows;
 	IPtr<GTree> tree;
 	IPtr<GTreeInformer> informer;
@@ -106,7 +67,7 @@ TEST_F(Gtk3ExplorerTest, AnExplorerWithAnOpenedFolderAndItsTitleLine)
 	windows.push_back(window);
 	auto* explorer = new GExplorerView(Rect(0, 0, 420, 300), informer, nullptr, true, 160, 16);
 	window->addView(explorer);
-	GtkWidget* shown = show(window);
+	GtkWidget* shown = showAndWait(window);
 	ASSERT_NE(shown, nullptr);
 	explorer->getTreeView()->getTreeViewer()->selectEntry(drums, false, true, true);
 	Gtk3Testing::pumpFor(milliseconds(400));
@@ -122,7 +83,7 @@ TEST_F(Gtk3ExplorerTest, TheWindowsBrowserOverTwoWindows)
 		IPtr<UWindow> window = owned(new UWindow(Rect(60, 60, 360, 260), 0, title));
 		window->setName(title);
 		windows.push_back(window);
-		ASSERT_NE(show(window), nullptr);
+		ASSERT_NE(showAndWait(window), nullptr);
 	}
 	UApplication::openWindowsDialog();
 	Gtk3Testing::pumpFor(milliseconds(600));

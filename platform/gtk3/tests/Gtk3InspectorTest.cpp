@@ -1,13 +1,9 @@
 // The view inspector's window on the GTK platform: opened over a window, with the view picked
 // described with its thumbnail and the magnifier showing the X screen around the pointer over
 // that window; the screenshot is kept.
-#include "platform/gtk3/tests/Gtk3TestSupport.h"
+#include "platform/gtk3/tests/Gtk3DesktopTest.h"
 
-#include "components/Translator.h"
-#include "core/ComponentContext.h"
 #include "graphics/UBitmap.h"
-#include "graphics/gtk/HiDPIBitmapDrawing.h"
-#include "graphics/gtk/Renderer.h"
 #include "gui/app/UDesktop.h"
 #include "gui/views/UFrame.h"
 #include "gui/views/UImage.h"
@@ -17,10 +13,11 @@
 #include "gui/views/UMouseInfo.h"
 #include "gui/views/UViewInfo.h"
 #include "gui/window/UWindow.h"
-#include "ui/context/Context.h"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace Quillmark::Gtk3InspectorTesting {
 
@@ -38,61 +35,30 @@ uint32 pixelOf(UBitmap* bitmap, int32 x, int32 y)
 	return uint32(p[3]) << 24 | uint32(p[2]) << 16 | uint32(p[1]) << 8 | p[0];
 }
 
-class Gtk3InspectorTest : public Gtk3Testing::Gtk3PlatformTest
+class Gtk3InspectorTest : public Gtk3Testing::Gtk3DesktopTest
 {
 protected:
-	void SetUp() override
+	void closeWindows() override
 	{
-		Gtk3PlatformTest::SetUp();
-		if(IsSkipped() || HasFatalFailure())
-			return;
-		Translator::createInstance()->loadLanguage(true);
-		IPtr<Graphics::IFactory> graphics(factory->getGraphicsFactory());
-		GTK::setHiDPIBitmapDrawing(graphics);
-		GTK::Renderer::installDefaultEnvironment();
-		application = Core::createAppContext();
-		ASSERT_TRUE(UI::registerContext(application->registry(), config));
-		desktop = owned(new UDesktop);
-	}
-	void TearDown() override
-	{
-		if(application)
-		{
-			UISpy::releaseInstance();
-			for(IPtr<UWindow>& each : windows)
-				if(each->isWindowLive())
-					each->closeAndRelease();
-			windows.clear();
-			Gtk3Testing::pumpFor(milliseconds(50));
-			desktop.reset();
-			UI::unregisterContext(application->registry());
-			Core::createAppContext();
-			GTK::Renderer::clearEnvironment();
-			GTK::setHiDPIBitmapDrawing(nullptr);
-		}
-		Gtk3PlatformTest::TearDown();
+		UISpy::releaseInstance();
+		for(IPtr<UWindow>& each : windows)
+			if(each->isWindowLive())
+				each->closeAndRelease();
+		windows.clear();
 	}
 	// Opens the window and waits until it is shown and drawn.
 	GtkWidget* show(UWindow* window)
 	{
 		windows.emplace_back(window);
-		window->open();
-		auto* shown = static_cast<GtkWidget*>(window->getNativeWindow());
+		GtkWidget* shown = showAndWait(window);
 		if(!shown)
 			return nullptr;
-		Gtk3Testing::pumpFor(milliseconds(3000), [&] {
-			GdkWindow* own = gtk_widget_get_window(shown);
-			return own && gdk_window_is_viewable(own);
-		});
 		window->invalid();
 		window->updateWindow();
 		Gtk3Testing::pumpFor(milliseconds(300));
 		return shown;
 	}
 
-	Core::IAppContext* application = nullptr;
-	UI::Config config;
-	IPtr<UDesktop> desktop;
 	std::vector<IPtr<UWindow>> windows;
 };
 

@@ -2,14 +2,10 @@
 // tree in a popup window below it, the typed letters go to the popup's search field and narrow
 // the tree, and Return chooses the first match into the option menu's value. The screenshot of
 // the narrowed popup is kept.
-#include "platform/gtk3/tests/Gtk3TestSupport.h"
+#include "platform/gtk3/tests/Gtk3DesktopTest.h"
 
 #include "base/FMessenger.h"
 #include "base/values/StringValue.h"
-#include "components/Translator.h"
-#include "core/ComponentContext.h"
-#include "graphics/gtk/HiDPIBitmapDrawing.h"
-#include "graphics/gtk/Renderer.h"
 #include "gui/app/UDesktop.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UOptionMenu.h"
@@ -18,7 +14,6 @@
 #include "gui/trees/GTree.h"
 #include "gui/trees/GTreeEntry.h"
 #include "gui/window/UWindow.h"
-#include "ui/context/Context.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
@@ -56,44 +51,18 @@ std::string shown(MenuTrees::UMenuTreeInformer& informer)
 	return titles;
 }
 
-class Gtk3MenuTreePopupTest : public Gtk3Testing::Gtk3PlatformTest
+class Gtk3MenuTreePopupTest : public Gtk3Testing::Gtk3DesktopTest
 {
 protected:
-	void SetUp() override
+	void closeWindows() override
 	{
-		Gtk3PlatformTest::SetUp();
-		if(IsSkipped() || HasFatalFailure())
-			return;
-		Translator::createInstance()->loadLanguage(true);
-		IPtr<Graphics::IFactory> graphics(factory->getGraphicsFactory());
-		GTK::setHiDPIBitmapDrawing(graphics);
-		GTK::Renderer::installDefaultEnvironment();
-		application = Core::createAppContext();
-		ASSERT_TRUE(UI::registerContext(application->registry(), config));
-		desktop = owned(new UDesktop);
-	}
-	void TearDown() override
-	{
-		if(application)
-		{
-			if(UWindow* popup = desktop->findWindowByType(UWindow::kPopupWindow))
-				popup->closeAndRelease();
-			if(window)
-				window->closeAndRelease();
-			window.reset();
-			Gtk3Testing::pumpFor(milliseconds(100));
-			desktop.reset();
-			UI::unregisterContext(application->registry());
-			Core::createAppContext();
-			GTK::Renderer::clearEnvironment();
-			GTK::setHiDPIBitmapDrawing(nullptr);
-		}
-		Gtk3PlatformTest::TearDown();
+		if(UWindow* popup = desktop->findWindowByType(UWindow::kPopupWindow))
+			popup->closeAndRelease();
+		if(window)
+			window->closeAndRelease();
+		window.reset();
 	}
 
-	Core::IAppContext* application = nullptr;
-	UI::Config config;
-	IPtr<UDesktop> desktop;
 	IPtr<UWindow> window;
 };
 

@@ -1,12 +1,8 @@
 // A tree viewer on the GTK platform: a window with a scroll view over a small tree, drawn with
 // tree lines and expanders, one row selected and its inline rename editor open over the name;
 // the screenshot is kept.
-#include "platform/gtk3/tests/Gtk3TestSupport.h"
+#include "platform/gtk3/tests/Gtk3DesktopTest.h"
 
-#include "components/Translator.h"
-#include "core/ComponentContext.h"
-#include "graphics/gtk/HiDPIBitmapDrawing.h"
-#include "graphics/gtk/Renderer.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/trees/GTree.h"
@@ -16,7 +12,6 @@
 #include "gui/trees/ITreeScheme.h"
 #include "gui/view/UScrollView.h"
 #include "gui/window/UWindow.h"
-#include "ui/context/Context.h"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
@@ -25,39 +20,19 @@ namespace Quillmark::Gtk3TreeViewerTesting {
 
 using std::chrono::milliseconds;
 
-class Gtk3TreeViewerTest : public Gtk3Testing::Gtk3PlatformTest
+class Gtk3TreeViewerTest : public Gtk3Testing::Gtk3DesktopTest
 {
 protected:
-	void SetUp() override
+	void closeWindows() override
 	{
-		Gtk3PlatformTest::SetUp();
-		if(IsSkipped() || HasFatalFailure())
-			return;
-		Translator::createInstance()->loadLanguage(true);
-		IPtr<Graphics::IFactory> graphics(factory->getGraphicsFactory());
-		GTK::setHiDPIBitmapDrawing(graphics);
-		GTK::Renderer::installDefaultEnvironment();
-		application = Core::createAppContext();
-		ASSERT_TRUE(UI::registerContext(application->registry(), config));
-		desktop = owned(new UDesktop);
+		if(window)
+			window->closeAndRelease();
+		window.reset();
 	}
-	void TearDown() override
+	void releaseModels() override
 	{
-		if(application)
-		{
-			if(window)
-				window->closeAndRelease();
-			window.reset();
-			Gtk3Testing::pumpFor(milliseconds(50));
-			informer.reset();
-			tree.reset();
-			desktop.reset();
-			UI::unregisterContext(application->registry());
-			Core::createAppContext();
-			GTK::Renderer::clearEnvironment();
-			GTK::setHiDPIBitmapDrawing(nullptr);
-		}
-		Gtk3PlatformTest::TearDown();
+		informer.reset();
+		tree.reset();
 	}
 	GTreeEntry* add(GTreeEntry* parent, const char16* name, bool folder)
 	{
@@ -66,9 +41,6 @@ protected:
 		return entry;
 	}
 
-	Core::IAppContext* application = nullptr;
-	UI::Config config;
-	IPtr<UDesktop> desktop;
 	IPtr<UWindow> window;
 	IPtr<GTree> tree;
 	IPtr<GTreeInformer> informer;
