@@ -10,7 +10,8 @@
 #include "gui/app/UDesktop.h"
 #include "gui/customsettings/CustomSettingsController.h"
 #include "gui/customsettings/CustomSettingsSetupOptionsHandler.h"
-#include "gui/customsettings/CustomSettingsViewFactory.h"
+#include "gui/customsettings/CustomSettingsSkinModels.h"
+#include "gui/customsettings/CustomSettingsView.h"
 #include "gui/menus/UMenu.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/UIWizard.h"
@@ -83,16 +84,6 @@ gboolean shootAndClose(gpointer data)
 	return G_SOURCE_REMOVE;
 }
 
-CustomSettings::ItemPtr item(const char* name, int32 style)
-{
-	CustomSettings::ItemDesc desc;
-	desc.name = name;
-	desc.type = CustomSettings::kItemTemplate;
-	desc.style = style;
-	desc.title = std::u16string(name, name + std::char_traits<char>::length(name));
-	return CustomSettings::ItemImpl::make(desc);
-}
-
 } // namespace Gtk3CustomSettingsTesting
 
 using namespace Gtk3CustomSettingsTesting;
@@ -111,27 +102,35 @@ TEST(Gtk3CustomSettings, AToolbarWithSizableItemsAndItsMenus)
 	Translator::createInstance()->loadLanguage(true);
 	{
 		IPtr<UDesktop> desktop = owned(new UDesktop);
-		// The setup entries need the setup dialog's template; the items are painted by the owner.
+		// The toolbar comes from a skin: its model from "customsettings", the view from "customview",
+		// each item from its template, whose view the owner paints; the setup entries need the
+		// setup dialog's template.
+		registerWithUIWizard();
 		UIWizard wizard;
-		ASSERT_TRUE(wizard.parseDescription("<skin><templates><template name='CustomViewSetup' size='0,0,100,100'/>"
-		                                    "</templates></skin>"));
+		std::string skin = "<skin><resources><customsettings name='Tools' titleNT='Toolbar Items' "
+		                   "style='alwaysshowcontextmenu' factory='toolbar'>";
+		std::string templates = "<template name='CustomViewSetup' size='0,0,100,100'/>"
+		                        "<template name='Bar' size='0,0,320,40'>"
+		                        "<customview settings='Tools' size='0,10,320,40' spacing='4,0,6,0'/></template>";
+		for(const char* name : {"red", "green", "blue"})
+		{
+			skin += std::string("<customitem name='") + name + "' style='sizable'/>";
+			templates += std::string("<template name='") + name + "' size='0,0,60,24'><view name='" + name +
+			             "' size='0,0,60,24'/></template>";
+		}
+		skin += "</customsettings></resources><templates>" + templates + "</templates></skin>";
+		ASSERT_TRUE(wizard.parseDescription(skin.c_str()));
 		UIWizard::AlternateWizard current{&wizard};
 		IPtr<Owner> owner = owned(new Owner);
-		ModelImplPtr model = ModelImpl::make();
-		model->name = "Tools";
-		model->style = kModelAlwaysShowContextMenu;
-		model->title = u"Toolbar Items";
-		for(const char* name : {"red", "green", "blue"})
-			model->addItem(item(name, kItemSizable));
-		model->finishSetup();
-		const int32 spacing[4] = {4, 0, 6, 0};
-		ViewFactoryPtr factory = createViewFactory(3, spacing);
-		IPtr<ControllerImpl> settings = owned(new ControllerImpl(model.get()));
-		settings->setOwner(owner);
-		settings->setViewFactory(factory.get());
+		IPtr<UView> root = owned(wizard.createView("Bar", owner, nullptr));
+		ASSERT_TRUE(root);
+		auto* built = castTo<View>(root->getChild(0));
+		ASSERT_NE(built, nullptr) << "the customview element makes the custom-settings view";
+		IPtr<ControllerImpl> settings(built->getSettingsController()->getImpl());
+		EXPECT_EQ(settings->getModel()->getName(), "Tools");
 		IPtr<UWindow> window = owned(new UWindow(Rect(100, 100, 420, 160), 0, u"custom settings"));
-		IPtr<UView> view = owned(settings->createView(Rect(0, 10, 320, 40)));
-		window->addView(view.get());
+		IPtr<UView> view(built);
+		window->addView(root.get());
 		window->open();
 		auto* native = static_cast<GtkWidget*>(window->getNativeWindow());
 		ASSERT_NE(native, nullptr);
@@ -172,7 +171,8 @@ TEST(Gtk3CustomSettings, AToolbarWithSizableItemsAndItsMenus)
 			g_source_remove(timer);
 		EXPECT_TRUE(optionsShot.shot) << "the setup options menu opened";
 
-		window->removeView(view.get());
+		window->removeView(root.get());
+		root.reset();
 		view.reset();
 		settings.reset();
 		window->closeAndRelease();
