@@ -74,7 +74,9 @@ TEST_F(Gtk3TreeViewerTest, ATreeWithLinesExpandersASelectedRowAndTheRenameEditor
 
 	// The editor ends when its window loses the focus: the window is active first.
 	gtk_window_present(GTK_WINDOW(shown));
-	Gtk3Testing::pumpFor(milliseconds(1000), [shown] { return gtk_window_is_active(GTK_WINDOW(shown)); });
+	// On a loaded machine the window manager may take a while to activate it.
+	Gtk3Testing::pumpFor(milliseconds(5000), [shown] { return gtk_window_is_active(GTK_WINDOW(shown)); });
+	Gtk3Testing::pumpFor(milliseconds(200));
 	viewer->selectEntry(snare, false, true, true);
 	ASSERT_TRUE(viewer->renameEntry(snare));
 	Gtk3Testing::pumpFor(milliseconds(400));
