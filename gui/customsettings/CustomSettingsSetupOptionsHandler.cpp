@@ -117,6 +117,7 @@ UMenu* SetupOptionsHandlerImpl::createPopupMenu()
 		showAll->setEnabled(someHidden);
 	if(UCommandMenuItem* resetAll = menu->addCommandItem(resetAllText(), kResetAllTag, target))
 		resetAll->setEnabled(!model->isDefault());
+	model->getPresetHandler().addPresetMenuItems(*menu, target, kFirstPresetTag, kEndPresetTag);
 	if(hasSetupTemplate())
 	{
 		menu->addSeparator();
@@ -149,6 +150,8 @@ bool SetupOptionsHandlerImpl::runMenuEntry(int32 tag)
 	}
 	else if(tag == kResetAllTag)
 		model->reset();
+	else if(tag >= kFirstPresetTag && tag <= kEndPresetTag)
+		model->getPresetHandler().applyPreset(tag - kFirstPresetTag);
 	else if(tag == kSetupTag)
 		controller->openSetupDialog();
 	return true;
