@@ -1,8 +1,10 @@
 // The setup dialog's item list on the headless platform: its rows at pixels (check boxes, dimmed
 // and divider rows, the hover fill and the reorder icon), the drop indicator and what it
 // redraws, clicks and scripted drags that toggle and reorder through the provider, tool tips,
-// the drag image, and the list outliving the dialog's provider or its window during a drag.
+// the drag image, the list outliving the dialog's provider or its window during a drag, and the
+// list over the provider of a model.
 
+#include "CustomSettingsControllerSupport.h"
 #include "ListTestSupport.h"
 #include "ViewTestSupport.h"
 
@@ -18,7 +20,6 @@
 #include "gui/customsettings/dialog/CustomSettingsDragItem.h"
 #include "gui/lists/UMatrixScheme.h"
 
-#include <algorithm>
 #include <set>
 
 namespace Quillmark::HeadlessTesting {
@@ -123,6 +124,37 @@ std::vector<ItemInfo> fiveRows()
 	        row(u"Group", true, true, false, true)};
 }
 
+// A press on the window point, a move out of the press area and on to the other point, and a
+// release there; the job runs while the pointer rests over the target.
+void scriptDrag(Controller& controller, HeadlessWindow* platform, const Point& start, const Point& end,
+                std::function<void()> whileOver = {})
+{
+	using Record = UI::Platform::MouseEventRecord;
+	controller.advanceTime(2000);
+	controller.postMouse(platform, Record::kMove, start.x, start.y, 0);
+	controller.postMouse(platform, Record::kDown, start.x, start.y, 1);
+	controller.postMouse(platform, Record::kMove, start.x, start.y + 25, 1);
+	controller.postMouse(platform, Record::kMove, end.x, end.y, 1);
+	if(whileOver)
+		controller.postJob(whileOver);
+	controller.postMouse(platform, Record::kMove, end.x, end.y + 1, 1);
+	controller.postMouse(platform, Record::kUp, end.x, end.y + 1, 0);
+	controller.processAll();
+}
+
+// The list as the setup dialog makes it: check boxes 25 wide, then the titles.
+UMatrixView* makeList(const Rect& rect, uint64 style, IConfigurationProvider* provider)
+{
+	auto* columns = new UColumnList(3);
+	const int32 scrollbar = UScheme::getDefault()->getMetric(6);
+	columns->addColumn(kCheckWidth, u"");
+	columns->addColumn(rect.getWidth() - scrollbar - kCheckWidth, u"");
+	auto* list = new UMatrixView(rect, style, new ConfigurationMatrixDef(IConfigurationProvider::kOwnList, provider), columns, -1);
+	list->setRowHeight(kRowHeight);
+	list->setRowCount(provider->countItems(IConfigurationProvider::kOwnList));
+	return list;
+}
+
 // A check box the default looks do not draw: a square of the device's text colour when checked.
 class CheckMatrixScheme : public UDefaultMatrixScheme
 {
@@ -173,22 +205,17 @@ protected:
 	void open(uint64 style = ConfigurationListTesting::kDialogStyle | ConfigurationMatrixDef::kReorderStyle)
 	{
 		using namespace ConfigurationListTesting;
-		auto* columns = new UColumnList(3);
-		const int32 scrollbar = UScheme::getDefault()->getMetric(6);
-		columns->addColumn(kCheckWidth, u"");
-		columns->addColumn(kListRect.getWidth() - scrollbar - kCheckWidth, u"");
-		definition = new ConfigurationMatrixDef(IConfigurationProvider::kOwnList, provider);
-		list = new UMatrixView(kListRect, style, definition, columns, -1);
-		list->setRowHeight(kRowHeight);
-		list->setRowCount(provider->countItems(IConfigurationProvider::kOwnList));
+		list = makeList(kListRect, style, provider);
+		definition = static_cast<ConfigurationMatrixDef*>(list->getMatrixDef());
 		window = owned(new UWindow(Rect(100, 100, 400, 300), 0, u"setup"));
 		window->addView(list);
 		window->open();
 		platform = platformOf(*window);
 		auto* scheme = new CheckMatrixScheme;
 		list->getClient()->adoptMatrixScheme(scheme);
-		scheme->applyProperties(list, {{"backColor", "#FFFFFF"}, {"foreColor", "#0000FF"}, {"sortedTextColor", "#0000FF"}, {"dimmedTextColor", "#808080"},
-		                               {"lineColor1", "#FFFF00"}});
+		// The list draws its titles in the sorted-column colour: no column is sorted.
+		scheme->applyProperties(list, {{"backColor", "#FFFFFF"}, {"foreColor", "#0000FF"}, {"sortedTextColor", "#0000FF"},
+		                               {"dimmedTextColor", "#808080"}, {"lineColor1", "#FFFF00"}});
 		redraw();
 	}
 	void redraw()
@@ -246,21 +273,11 @@ protected:
 		controller->postClick(platform, point.x, point.y);
 		controller->processAll();
 	}
-	// A press on the client point, a move out of the press area and on to the other point, and a
-	// release there; the job runs while the pointer rests over the target.
+	// A drag between client points.
 	void drag(const Point& from, const Point& to, std::function<void()> whileOver = {})
 	{
-		const Point start = inWindow(from.x, from.y), end = inWindow(to.x, to.y);
-		controller->advanceTime(2000);
-		controller->postMouse(platform, Record::kMove, start.x, start.y, 0);
-		controller->postMouse(platform, Record::kDown, start.x, start.y, 1);
-		controller->postMouse(platform, Record::kMove, start.x, start.y + 25, 1);
-		controller->postMouse(platform, Record::kMove, end.x, end.y, 1);
-		if(whileOver)
-			controller->postJob(whileOver);
-		controller->postMouse(platform, Record::kMove, end.x, end.y + 1, 1);
-		controller->postMouse(platform, Record::kUp, end.x, end.y + 1, 0);
-		controller->processAll();
+		ConfigurationListTesting::scriptDrag(*controller, platform, inWindow(from.x, from.y), inWindow(to.x, to.y),
+		                                     std::move(whileOver));
 	}
 	// The middle of the row's title, a little left of the icon.
 	Point title(int32 row) const { return Point(kCheckWidth + 30, row * kRowHeight + 10); }
@@ -286,7 +303,10 @@ TEST_F(ConfigurationListTest, RowsShowTheirStateInCheckBoxesTitlesAndTheHoverDec
 	EXPECT_EQ(at(12, 50), kGrey) << "fixed";
 	EXPECT_EQ(at(12, 70), kGrey) << "unavailable";
 	// Titles: dimmed rows in grey; a divider's title starts 20 in.
-	const auto strip = [&](int32 row, int32 from, int32 to) { return Rect(titleCell(row).left + from, row * kRowHeight, titleCell(row).left + to, (row + 1) * kRowHeight); };
+	const auto strip = [&](int32 row, int32 from, int32 to) {
+		const int32 left = titleCell(row).left;
+		return Rect(left + from, row * kRowHeight, left + to, (row + 1) * kRowHeight);
+	};
 	EXPECT_GT(count(strip(1, 0, 40), bluish), 0);
 	EXPECT_EQ(count(strip(2, 0, 40), bluish), 0);
 	EXPECT_GT(count(strip(2, 0, 40), greyish), 0);
@@ -415,7 +435,8 @@ TEST_F(ConfigurationListTest, ClicksToggleOnlyAvailableMovableRowsAndNeverOnTheR
 		const Point point = c.onIcon ? Point(square.left + 5, square.top + 10)
 		                             : c.column == 0 ? Point(12, c.row * kRowHeight + 10) : title(c.row);
 		click(point.x, point.y);
-		EXPECT_EQ(provider->log, c.toggles ? std::vector<std::string>{"toggle 1," + std::to_string(c.row)} : std::vector<std::string>{});
+		const std::vector<std::string> toggled{"toggle 1," + std::to_string(c.row)};
+		EXPECT_EQ(provider->log, c.toggles ? toggled : std::vector<std::string>{});
 		if(c.toggles)
 		{
 			controller->flush();
@@ -583,6 +604,71 @@ TEST_F(ConfigurationListTest, TheWindowMayCloseDuringADragOfARow)
 	EXPECT_FALSE(controller->isDragging());
 	EXPECT_TRUE(provider->log.empty());
 	EXPECT_EQ(provider->getRefCount(), 1) << "the definition went with the list";
+}
+
+// The list over the provider of a model, as the setup dialog shows it.
+class ConfigurationListModelTest : public CustomSettings::Testing::ControllerTest
+{
+protected:
+	void SetUp() override
+	{
+		ControllerTest::SetUp();
+		UController::instance().install();
+	}
+	void TearDown() override
+	{
+		if(list && list->getParent())
+			list->getParent()->removeView(list);
+		list = nullptr;
+		UController::instance().shutDown();
+		ControllerTest::TearDown();
+	}
+	static std::string childNames(CustomSettings::ModelImpl& model)
+	{
+		std::string text;
+		for(const CustomSettings::ItemPtr& child : model.getRootItem()->getChildren())
+		{
+			const std::string name = child->isHidden() ? "[" + child->getName() + "]" : child->getName();
+			text += (text.empty() ? "" : " ") + name;
+		}
+		return text;
+	}
+
+	UMatrixView* list = nullptr;
+};
+
+TEST_F(ConfigurationListModelTest, RowsToggleAndMoveTheModelsListedChildren)
+{
+	using namespace ConfigurationListTesting;
+	using CustomSettings::Testing::templateItem;
+	const auto unlisted = [](const char* name) {
+		return templateItem(name, CustomSettings::kItemTemplate, CustomSettings::kItemNotListed);
+	};
+	CustomSettings::ModelImplPtr model = makeModel(
+	    {templateItem("a"), unlisted("u"), templateItem("b"), templateItem("c"), unlisted("v")}, CustomSettings::kModelReorder);
+	bind(model);
+	IPtr<CustomSettings::ConfigurationProvider> provider = owned(new CustomSettings::ConfigurationProvider(settings.get()));
+	list = makeList(Rect(10, 30, 210, 130), kDialogStyle | ConfigurationMatrixDef::kReorderStyle, provider);
+	window->addView(list);
+	controller->flush();
+	EXPECT_EQ(list->getRowCount(), 3);
+	HeadlessWindow* platform = platformOf(*window);
+	const auto at = [&](int32 row, int32 x) {
+		Point point(x, row * kRowHeight + 10);
+		list->getClient()->localToWindow(point);
+		return point;
+	};
+	// The first row dropped after the last goes behind the last listed child, before "v".
+	scriptDrag(*controller, platform, at(0, 60), Point(at(2, 60).x, at(2, 60).y + 5));
+	drain();
+	EXPECT_EQ(childNames(*model), "u b c a v");
+	// A click on the check box of the row that is now "c".
+	const Point box = at(1, 12);
+	controller->postMouse(platform, UI::Platform::MouseEventRecord::kMove, box.x, box.y, 0);
+	controller->postClick(platform, box.x, box.y);
+	controller->processAll();
+	drain();
+	EXPECT_EQ(childNames(*model), "u b [c] a v");
 }
 
 } // namespace Quillmark::HeadlessTesting

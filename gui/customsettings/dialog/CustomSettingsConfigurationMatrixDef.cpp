@@ -37,7 +37,8 @@ class ImageClient : public GTK::IDeviceClient
 {
 public:
 	explicit ImageClient(GTK::Bitmap* bitmap)
-	: device(Core::ReferencePtr<GTK::IPhysicalDevice>::adopt(new GTK::Offscreen(bitmap))), size(bitmap->getWidth(), bitmap->getHeight())
+	: device(Core::ReferencePtr<GTK::IPhysicalDevice>::adopt(new GTK::Offscreen(bitmap))),
+	  size(bitmap->getWidth(), bitmap->getHeight())
 	{
 	}
 	void attachPort(AttachRequest& request) override
