@@ -629,8 +629,12 @@ protected:
 	}
 	void TearDown() override
 	{
+		// Taken out, the window's reference comes to the test.
 		if(list && list->getParent())
+		{
+			IPtr<UView> taken = owned<UView>(list);
 			list->getParent()->removeView(list);
+		}
 		list = nullptr;
 		UController::instance().shutDown();
 		ControllerTest::TearDown();
