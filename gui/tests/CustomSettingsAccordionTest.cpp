@@ -142,6 +142,8 @@ TEST_F(CustomSettingsAccordionTest, OnlyShownItemsGetSectionsAndARebuildKeepsThe
 	EXPECT_EQ(first->getChild(1), content);
 
 	IPtr<UView> gone(section(1));
+	const UView* goneHeader = section(1)->getHeader();
+	EXPECT_TRUE(AccordionCoordinator::instance().isRegisteredHeader(goneHeader));
 	settings->getModelImpl()->getRootItem()->getChildren()[3]->setHidden(true);
 	settings->getModelImpl()->getRootItem()->getChildren()[1]->setHidden(false);
 	rebuild();
@@ -149,6 +151,8 @@ TEST_F(CustomSettingsAccordionTest, OnlyShownItemsGetSectionsAndARebuildKeepsThe
 	EXPECT_EQ(section(0), first) << "reused";
 	EXPECT_EQ(first->getContent(), content) << "with its content";
 	EXPECT_EQ(gone->getParent(), nullptr) << "the section of an item no longer shown goes";
+	gone = nullptr;
+	EXPECT_FALSE(AccordionCoordinator::instance().isRegisteredHeader(goneHeader)) << "its header left the coordinator";
 }
 
 
