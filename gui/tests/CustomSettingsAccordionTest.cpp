@@ -479,7 +479,8 @@ TEST_F(CustomSettingsAccordionTest, ACoordinatorReleasedBeforeItsHeaderViewsLeav
 	value->setValue(0);
 	value->changed(FObject::kChanged);
 	::Quillmark::Testing::deliverDeferred();
-	window->removeView(header);
+	if(window->removeView(header))
+		header->release();
 	header = nullptr;
 }
 

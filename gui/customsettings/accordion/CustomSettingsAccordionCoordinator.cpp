@@ -373,7 +373,7 @@ void AccordionCoordinator::applyExclusivity(Model* model, Section* staying)
 		for(const Header& header : headers)
 		{
 			auto* section = castTo<Section>(header.view->getParent());
-			ControllerImpl* controller = section ? section->getController() : nullptr;
+			ControllerImpl* controller = section ? section->getSettingsController() : nullptr;
 			if(controller && controller->getModel().get() == model && section->isExpanded())
 			{
 				stays = IPtr<Section>(section);

@@ -72,7 +72,9 @@ void AccordionViewFactory::createViews(Controller* controller, UView* container)
 			continue;
 		if(auto reused = existing.find(child->getID()); reused != existing.end())
 		{
-			container->removeView(reused->second.get());
+			// The container's reference comes out with the view.
+			if(container->removeView(reused->second.get()))
+				reused->second->release();
 			sections.push_back(reused->second);
 			existing.erase(reused);
 		}

@@ -48,7 +48,7 @@ tresult Section::queryInterface(const FUID& iid, void** obj)
 	return UView::queryInterface(iid, obj);
 }
 
-ControllerImpl* Section::getController() const
+ControllerImpl* Section::getSettingsController() const
 {
 	return controllerGuard && controllerGuard->isAlive() ? controller : nullptr;
 }
@@ -100,7 +100,7 @@ void Section::setHeaderValue(bool maximum)
 bool Section::expand()
 {
 	IPtr<UView> keep(this);
-	if(ControllerImpl* owner = getController())
+	if(ControllerImpl* owner = getSettingsController())
 		if(ModelPtr model = owner->getModel())
 			AccordionCoordinator::instance().applyExclusivity(model.get(), this);
 	setHeaderValue(true);
@@ -110,7 +110,7 @@ bool Section::expand()
 
 void Section::makeContent()
 {
-	ControllerImpl* owner = getController();
+	ControllerImpl* owner = getSettingsController();
 	ModelPtr model = owner ? owner->getModel() : ModelPtr();
 	if(content || !model)
 		return;
@@ -147,9 +147,10 @@ bool Section::collapse()
 {
 	IPtr<UView> keep(this);
 	setHeaderValue(false);
-	if(IPtr<UView> doomed = std::move(content); doomed && isChild(doomed.get()))
+	if(IPtr<UView> doomed = std::move(content); doomed && removeView(doomed.get()))
 	{
-		removeView(doomed.get());
+		// The reference the section held as the parent comes out with the view.
+		doomed->release();
 		requestLayout();
 	}
 	return true;

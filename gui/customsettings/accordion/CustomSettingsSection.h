@@ -62,7 +62,7 @@ public:
 	void sectionHook() override {}
 
 	// The controller while it lives, else null.
-	ControllerImpl* getController() const;
+	ControllerImpl* getSettingsController() const;
 	// The first child unless that is the content; null for the section of a control item.
 	UView* getHeader() const;
 	UView* getContent() const { return content.get(); }
