@@ -153,8 +153,11 @@ TEST_F(CustomSettingsAccordionTest, OnlyShownItemsGetSectionsAndARebuildKeepsThe
 	EXPECT_EQ(gone->getParent(), nullptr) << "the section of an item no longer shown goes";
 	gone = nullptr;
 	EXPECT_FALSE(AccordionCoordinator::instance().isRegisteredHeader(goneHeader)) << "its header left the coordinator";
-}
 
+	settings->getModelImpl()->getRootItem()->setHidden(true);
+	rebuild();
+	EXPECT_EQ(sections(), "") << "below a hidden ancestor nothing is shown";
+}
 
 TEST_F(CustomSettingsAccordionTest, HeadersAreNormalOrCompactAndColouredByTheirState)
 {
@@ -362,7 +365,6 @@ TEST_F(CustomSettingsAccordionTest, MenuTagsFollowTheModelsNameOrder)
 	IPtr<AccordionCoordinator> own = owned(new AccordionCoordinator);
 	own->registerExclusive("Beta", nullptr, false);
 	own->registerExclusive("Alpha", nullptr, true);
-	ModelImplPtr unregistered = makeModel({});
 	for(const char* name : {"Alpha", "Beta", "Gamma"})
 	{
 		ModelImplPtr model = makeModel({});

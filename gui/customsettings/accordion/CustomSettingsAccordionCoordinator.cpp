@@ -97,7 +97,8 @@ Binding::Value* findHeaderValue(UView* header)
 		return nullptr;
 	Binding::Value* value = control->getValue();
 	if(auto* proxy = castTo<Binding::ValueProxy>(value))
-		value = proxy->getFinalTarget();
+		if(Binding::Value* target = proxy->getFinalTarget())
+			value = target;
 	return value;
 }
 

@@ -21,10 +21,10 @@ constexpr int32 kHilitePenWidth = 2;
 constexpr uint16 kSeparatorColor = 13;
 constexpr int32 kHeaderFont = 5;
 // Standard colours of the drop hilites and of the default header's states.
-constexpr GTK::StandardColor kDropTargetColor = GTK::kWhiteColor;           // 1
-constexpr GTK::StandardColor kDropCandidateColor = GTK::kGray30Color;       // 5
-constexpr GTK::StandardColor kExpandedHeaderColor = GTK::kGray50Color;      // 7
-constexpr GTK::StandardColor kCollapsedHeaderColor = GTK::kGray80Color;     // 10
+constexpr GTK::StandardColor kDropTargetColor = GTK::kWhiteColor;       // 1
+constexpr GTK::StandardColor kDropCandidateColor = GTK::kGray30Color;   // 5
+constexpr GTK::StandardColor kExpandedHeaderColor = GTK::kGray50Color;  // 7
+constexpr GTK::StandardColor kCollapsedHeaderColor = GTK::kGray80Color; // 10
 
 int32 contentSpacing = 0;
 
@@ -126,7 +126,7 @@ void Section::makeContent()
 		return;
 	UScheme::ScopedCurrent scheme(getScheme());
 	IPtr<UView> made = owned(owner->createItemView(item));
-	// The section may have gone with a model change the item view caused.
+	// Making the item view may have expanded the section already.
 	if(!made || content)
 		return;
 	if(castTo<UBaseView>(made.get()))
