@@ -449,6 +449,52 @@ TEST_F(CustomSettingsAccordionTest, ASecondModelSharesTheStateOfAnItemID)
 
 // ---- letting go (run under the address sanitizer) ----
 
+// Makes, with the view of "adder", more headers on the value its section's header shows.
+class AddingOwner : public Testing::Owner
+{
+public:
+	UView* createView(FViewNode* node, UIDescription* description) override
+	{
+		if(std::strcmp(node->getName(), "adder") == 0)
+			for(int32 count = 0; count < 40; count++)
+			{
+				added.push_back(owned<UView>(new DefaultHeader(Rect(0, 0, 50, 20), u"more", shared, 0)));
+				AccordionCoordinator::instance().addHeader(added.back());
+			}
+		return Owner::createView(node, description);
+	}
+	std::vector<IPtr<UView>> added;
+	IPtr<Binding::Value> shared = owned<Binding::Value>(new Binding::IntValue(0, 1));
+};
+
+TEST_F(CustomSettingsAccordionTest, HeadersAddedWhileASectionExpandsWaitForTheNextChange)
+{
+	IPtr<AddingOwner> adding = owned(new AddingOwner);
+	owner = adding;
+	// The header's value as the item's extra text names it: a path from the header controller.
+	IPtr<Testing::Owner> panel = owned(new Testing::Owner);
+	panel->values["shared"] = adding->shared;
+	owner->setObject(static_cast<IController*>(panel.get()), "panel", true);
+	Binding::Value* shared = adding->shared;
+	ItemDesc desc;
+	desc.name = "adder";
+	desc.id = unique("adder");
+	desc.type = kItemTemplate;
+	desc.extra = "panel/shared";
+	// A header registered after it keeps the walk going past the first.
+	build({ItemImpl::make(desc), sectionItem("green", unique("after"))});
+	ASSERT_TRUE(section(0));
+	EXPECT_EQ(findHeaderValue(section(0)->getHeader()), shared);
+	clickHeader(section(0));
+	EXPECT_TRUE(section(0)->isExpanded());
+	EXPECT_EQ(adding->added.size(), 40u);
+	EXPECT_EQ(AccordionCoordinator::instance().countHeaderValueUses(shared), 41);
+	adding->added.clear();
+	EXPECT_EQ(AccordionCoordinator::instance().countHeaderValueUses(shared), 1);
+	owner->setObject(nullptr, "panel", true);
+}
+
+
 TEST_F(CustomSettingsAccordionTest, AHeaderValueDestroyedWhileTwoHeadersCountItIsNeverTouchedAgain)
 {
 	IPtr<AccordionCoordinator> own = owned(new AccordionCoordinator);
