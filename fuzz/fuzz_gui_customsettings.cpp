@@ -1,11 +1,14 @@
 // Stored custom-settings states are outside data (the user's preferences file, presets): the
 // input is read as an attribute tree, binary or, by its first byte, XML, and applied to a fixed
-// model of three levels; what the model then stores, applied again, must change nothing.
+// model of three levels; what the model then stores, applied again, must change nothing. Each
+// input runs twice: with a plain persistence handler, and with an accordion coordinator that
+// registers what the stored "Expanded" and "Exclusive" say and must read back what it wrote.
 #include "archive/FAttributes.h"
 #include "archive/FBinArchive.h"
 #include "archive/FXmlArchive.h"
 #include "files/FMemoryStream.h"
 #include "gui/customsettings/CustomSettingsModel.h"
+#include "gui/customsettings/accordion/CustomSettingsAccordionCoordinator.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -41,7 +44,7 @@ ItemPtr item(const char* name, int32 style = 0, const char* id = "")
 	return ItemImpl::make(desc);
 }
 
-ModelImplPtr makeModel(FuzzPersistence& handler)
+ModelImplPtr makeModel(IPersistenceHandler& handler)
 {
 	ModelImplPtr model = ModelImpl::make();
 	model->name = "Fuzz";
@@ -88,6 +91,45 @@ IPtr<FMemoryStream> streamOf(const uint8_t* data, size_t size)
 	return stream;
 }
 
+// What the model's extra data and its top-level items' extra data give a coordinator that has
+// seen nothing yet, with the defaults false for the model and true for every other item.
+std::string registerStates(AccordionCoordinator& coordinator, ModelImpl& model)
+{
+	coordinator.registerExclusive(model.name, model.extraData.get(), false);
+	bool other = false;
+	for(const ItemPtr& child : model.getRootItem()->getChildren())
+		coordinator.registerExpanded(child->getID(), child->getExtraData(), other = !other);
+	std::string text = coordinator.isExclusive(model.name) ? "x" : "-";
+	for(const auto& [id, expanded] : coordinator.getExpandedStates())
+		text += id + (expanded ? "+" : "-");
+	return text;
+}
+
+void check(IPersistenceHandler& handler, FAttributes* tree, AccordionCoordinator* coordinator)
+{
+	ModelImplPtr model = makeModel(handler);
+	model->applySettings(tree);
+	std::string registered;
+	if(coordinator)
+		registered = registerStates(*coordinator, *model);
+	(void)model->isDefault();
+	IPtr<FAttributes> stored = owned(new FAttributes);
+	model->storeSettings(stored);
+	std::string before;
+	describe(*model->getRootItem(), before);
+	model->applySettings(stored);
+	std::string after;
+	describe(*model->getRootItem(), after);
+	if(before != after)
+		std::abort();
+	if(coordinator)
+	{
+		IPtr<AccordionCoordinator> fresh = owned(new AccordionCoordinator);
+		if(registerStates(*fresh, *model) != registered)
+			std::abort();
+	}
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -106,17 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	}
 
 	FuzzPersistence handler;
-	ModelImplPtr model = makeModel(handler);
-	model->applySettings(tree);
-	(void)model->isDefault();
-	IPtr<FAttributes> stored = owned(new FAttributes);
-	model->storeSettings(stored);
-	std::string before;
-	describe(*model->getRootItem(), before);
-	model->applySettings(stored);
-	std::string after;
-	describe(*model->getRootItem(), after);
-	if(before != after)
-		std::abort();
+	check(handler, tree, nullptr);
+	IPtr<AccordionCoordinator> coordinator = owned(new AccordionCoordinator);
+	check(*coordinator, tree, coordinator);
 	return 0;
 }

@@ -3,6 +3,7 @@
 #include "gui/appui/core/ControlDesc.h"
 #include "gui/controls/UContainer.h"
 #include "gui/customsettings/CustomSettingsController.h"
+#include "gui/customsettings/accordion/CustomSettingsAccordionViewFactory.h"
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/skin/FLayoutEnvironment.h"
 #include "gui/view/UView.h"
@@ -27,32 +28,6 @@ UI::Layout::IManager* layoutManager()
 	static const bool environmentInstalled = FLayoutEnvironment::isInstalled();
 	(void)environmentInstalled;
 	return UI::Layout::getManager();
-}
-
-struct FlowPreset
-{
-	double insets[4]; // left, top, right, bottom
-	double gap;
-	Geometry::Orientation direction;
-	UI::DimensionType autoHide;
-	bool distributeSpace;
-};
-
-// Only a container without a layout gets one: the preset is never applied again.
-void giveFlowLayout(UView* container, const FlowPreset& preset)
-{
-	UI::View* core = container->getUIView();
-	UI::Layout::IManager* manager = layoutManager();
-	if(!core || core->layout || !manager)
-		return;
-	UI::Layout::PresetDefaults defaults;
-	defaults.spacings.leading = {preset.insets[0], preset.insets[1]};
-	defaults.spacings.trailing = {preset.insets[2], preset.insets[3]};
-	defaults.gap = {preset.gap, preset.gap};
-	defaults.direction = preset.direction;
-	defaults.autoHide = preset.autoHide;
-	defaults.distributeSpace = preset.distributeSpace;
-	manager->createLayoutWithDefaults(kFlowLayout, {UI::Layout::kViewType, container}, defaults);
 }
 
 UView* makeSpacer()
@@ -97,6 +72,22 @@ bool isDivider(const Item* item, int32 side)
 }
 
 } // namespace
+
+void giveFlowLayout(UView* container, const FlowPreset& preset)
+{
+	UI::View* core = container->getUIView();
+	UI::Layout::IManager* manager = layoutManager();
+	if(!core || core->layout || !manager)
+		return;
+	UI::Layout::PresetDefaults defaults;
+	defaults.spacings.leading = {preset.insets[0], preset.insets[1]};
+	defaults.spacings.trailing = {preset.insets[2], preset.insets[3]};
+	defaults.gap = {preset.gap, preset.gap};
+	defaults.direction = preset.direction;
+	defaults.autoHide = preset.autoHide;
+	defaults.distributeSpace = preset.distributeSpace;
+	manager->createLayoutWithDefaults(kFlowLayout, {UI::Layout::kViewType, container}, defaults);
+}
 
 // ---- row and column ----
 
@@ -243,6 +234,8 @@ ViewFactoryPtr createViewFactory(int32 kind, const int32 spacing[4])
 			return ViewFactoryPtr::adopt(new VerticalViewFactory(a, b, d));
 		case 3:
 			return ViewFactoryPtr::adopt(new ToolbarViewFactory(a, c));
+		case 4:
+			return ViewFactoryPtr::adopt(new AccordionViewFactory);
 		default:
 			return {};
 	}

@@ -6,6 +6,7 @@
 
 #include "core/IReference.h"
 #include "gui/customsettings/CustomSettingsItem.h"
+#include "ui/layout/LayoutData.h"
 
 #include <atomic>
 
@@ -98,7 +99,19 @@ private:
 	double gap;
 };
 
-// Kinds 1 row, 2 column, 3 toolbar; null for any other. The spacing is the "customview"
+// What a container's flow layout starts from.
+struct FlowPreset
+{
+	double insets[4]; // left, top, right, bottom
+	double gap;
+	Geometry::Orientation direction;
+	UI::DimensionType autoHide;
+	bool distributeSpace;
+};
+// Only a container without a layout gets one: the preset is never applied again.
+void giveFlowLayout(UView* container, const FlowPreset& preset);
+
+// Kinds 1 row, 2 column, 3 toolbar, 4 accordion; null for any other. The spacing is the "customview"
 // element's four numbers.
 ViewFactoryPtr createViewFactory(int32 kind, const int32 spacing[4]);
 // Takes out of the list what the node holds, keeping the order of the rest; true when anything

@@ -1,6 +1,7 @@
 // A custom-settings toolbar with sizable items in a GTK window: the pointer over an item shows
 // its size grip, the view's context menu carries the setup entry and the setup options menu
-// lists the items; screenshots of the toolbar and of both open menus are kept.
+// lists the items; screenshots of the toolbar and of both open menus are kept. And an accordion
+// of three sections with one open, kept as a screenshot.
 
 // The controls first: X11's headers define "Expose".
 #include "base/FMessage.h"
@@ -12,6 +13,7 @@
 #include "gui/customsettings/CustomSettingsSetupOptionsHandler.h"
 #include "gui/customsettings/CustomSettingsSkinModels.h"
 #include "gui/customsettings/CustomSettingsView.h"
+#include "gui/customsettings/accordion/CustomSettingsSection.h"
 #include "gui/menus/UMenu.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/UIWizard.h"
@@ -175,6 +177,68 @@ TEST(Gtk3CustomSettings, AToolbarWithSizableItemsAndItsMenus)
 		root.reset();
 		view.reset();
 		settings.reset();
+		window->closeAndRelease();
+		Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
+	}
+	UI::Platform::stopPlatform();
+	UI::Platform::setPlatformMaker(nullptr, nullptr);
+	UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath({});
+	UI::unregisterContext(application->registry());
+	Core::createAppContext();
+}
+
+TEST(Gtk3CustomSettings, AnAccordionOfThreeSectionsWithOneOpen)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	using namespace CustomSettings;
+	UI::Platform::Gtk3::registerPlatform();
+	UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath(SW_FLATCANVAS_PATH);
+	Core::IAppContext* application = Core::createAppContext();
+	UI::Config config;
+	ASSERT_TRUE(UI::registerContext(application->registry(), config));
+	UI::Platform::startPlatform(1, 0);
+	{
+		IPtr<UDesktop> desktop = owned(new UDesktop);
+		registerWithUIWizard();
+		UIWizard wizard;
+		std::string skin = "<skin><resources><customsettings name='Sections' factory='accordion'>"
+		                   "<customitem name='red' id='Mixer' titleNT='Mixer' style='expanded'/>"
+		                   "<customitem name='green' id='Inserts' titleNT='Inserts'/>"
+		                   "<customitem name='blue' id='Sends' titleNT='Sends'/></customsettings></resources><templates>"
+		                   "<template name='Panel' size='0,0,240,200'>"
+		                   "<customview settings='Sections' size='0,0,240,200'/></template>";
+		for(const char* name : {"red", "green", "blue"})
+			skin += std::string("<template name='") + name + "' size='0,0,60,24'><view name='" + name +
+			        "' size='0,0,60,24'/></template>";
+		skin += "</templates></skin>";
+		ASSERT_TRUE(wizard.parseDescription(skin.c_str()));
+		UIWizard::AlternateWizard current{&wizard};
+		IPtr<Owner> owner = owned(new Owner);
+		IPtr<UView> root = owned(wizard.createView("Panel", owner, nullptr));
+		ASSERT_TRUE(root);
+		auto* built = castTo<View>(root->getChild(0));
+		ASSERT_NE(built, nullptr);
+		IPtr<UView> view(built);
+		IPtr<UWindow> window = owned(new UWindow(Rect(100, 100, 340, 300), 0, u"accordion"));
+		window->addView(root.get());
+		window->open();
+		auto* native = static_cast<GtkWidget*>(window->getNativeWindow());
+		ASSERT_NE(native, nullptr);
+		Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [native] { return gtk_widget_get_mapped(native); });
+		view->layoutNow();
+		ASSERT_EQ(view->getChildCount(), 3);
+		auto* open = castTo<Section>(view->getChild(0));
+		ASSERT_TRUE(open);
+		EXPECT_TRUE(open->isExpanded());
+		EXPECT_NE(open->getContent(), nullptr);
+		EXPECT_FALSE(castTo<Section>(view->getChild(1))->isExpanded());
+		EXPECT_FALSE(castTo<Section>(view->getChild(2))->isExpanded());
+		Gtk3Testing::pumpFor(std::chrono::milliseconds(500));
+		EXPECT_FALSE(Gtk3Testing::screenshot(native, "custom-settings-accordion").empty());
+
+		window->removeView(root.get());
+		root.reset();
+		view.reset();
 		window->closeAndRelease();
 		Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
 	}
