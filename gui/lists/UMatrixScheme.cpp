@@ -33,6 +33,13 @@ constexpr ColorDefault kColorDefaults[UMatrixScheme::kColorCount] = {
 
 } // namespace UMatrixSchemeDetail
 
+void UMatrixScheme::drawCheckBox(GTK::IDevice& device, const Rect& cell, bool checked, bool enabled)
+{
+	const GTK::Color& ink = getColor(enabled ? kForeColor : kDimmedTextColor);
+	UMatrixSchemeDetail::globalScheme()->drawCheckBox(device, cell, checked ? 1 : 0, ink, getColor(kBackColor), ink,
+	                                                  kCheckBoxSize);
+}
+
 // The scheme makes the matrix looks here, where their class is known.
 UMatrixScheme* UScheme::createMatrixScheme()
 {

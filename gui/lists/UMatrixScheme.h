@@ -56,6 +56,11 @@ public:
 	virtual void drawFirstState(GTK::IDevice& device, const Rect& cell, bool state, bool live) = 0;
 	virtual void drawSecondState(GTK::IDevice& device, const Rect& cell, bool state, bool live) = 0;
 	virtual void reserved13() = 0;
+	// A check box centred in the cell, through the current scheme in the list's colours: lists
+	// that show an item's on-state as a box (the custom-settings setup list) draw it here.
+	virtual void drawCheckBox(GTK::IDevice& device, const Rect& cell, bool checked, bool enabled);
+
+	static constexpr int32 kCheckBoxSize = 13;
 
 	// Index 0 to 11; any other index answers the first colour.
 	const UColor& getColor(int32 index) const { return colors[index >= 0 && index < kColorCount ? index : 0]; }

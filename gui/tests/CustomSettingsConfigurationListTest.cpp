@@ -155,19 +155,6 @@ UMatrixView* makeList(const Rect& rect, uint64 style, IConfigurationProvider* pr
 	return list;
 }
 
-// A check box the default looks do not draw: a square of the device's text colour when checked.
-class CheckMatrixScheme : public UDefaultMatrixScheme
-{
-public:
-	void drawSecondState(GTK::IDevice& device, const Rect& cell, bool state, bool) override
-	{
-		if(!state)
-			return;
-		device.setBrush(GTK::Brush(device.getFont().getColor()));
-		device.fillRect(Rect(cell.left + 6, cell.top + 5, cell.left + 16, cell.top + 15));
-	}
-};
-
 } // namespace ConfigurationListTesting
 
 class ConfigurationListTest : public ListTest
@@ -211,7 +198,7 @@ protected:
 		window->addView(list);
 		window->open();
 		platform = platformOf(*window);
-		auto* scheme = new CheckMatrixScheme;
+		auto* scheme = new UDefaultMatrixScheme;
 		list->getClient()->adoptMatrixScheme(scheme);
 		// The list draws its titles in the sorted-column colour: no column is sorted.
 		scheme->applyProperties(list, {{"backColor", "#FFFFFF"}, {"foreColor", "#0000FF"}, {"sortedTextColor", "#0000FF"},
@@ -297,11 +284,14 @@ TEST_F(ConfigurationListTest, RowsShowTheirStateInCheckBoxesTitlesAndTheHoverDec
 	open();
 	hover(title(0).x, title(0).y);
 	savePicture(platform, "configuration-list.png");
-	// The check box in the text colour, dimmed for fixed and unavailable rows, none when hidden.
-	EXPECT_EQ(at(12, 10), kBlue);
-	EXPECT_EQ(at(12, 30), kWhite) << "hidden";
-	EXPECT_EQ(at(12, 50), kGrey) << "fixed";
-	EXPECT_EQ(at(12, 70), kGrey) << "unavailable";
+	// The check box is marked in the text colour, dimmed for fixed and unavailable rows, and
+	// empty when the item is hidden.
+	const auto boxInside = [&](int32 row) { return Rect(8, row * kRowHeight + 5, 17, row * kRowHeight + 14); };
+	EXPECT_GT(count(boxInside(0), bluish), 0);
+	EXPECT_EQ(count(boxInside(1), [](uint32 p) { return p != kWhite; }), 0) << "hidden";
+	EXPECT_GT(count(boxInside(2), greyish), 0) << "fixed";
+	EXPECT_EQ(count(boxInside(2), bluish), 0) << "fixed";
+	EXPECT_GT(count(boxInside(3), greyish), 0) << "unavailable";
 	// Titles: dimmed rows in grey; a divider's title starts 20 in.
 	const auto strip = [&](int32 row, int32 from, int32 to) {
 		const int32 left = titleCell(row).left;

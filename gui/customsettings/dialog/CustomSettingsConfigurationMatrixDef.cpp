@@ -123,13 +123,7 @@ bool ConfigurationMatrixDef::drawCell(GTK::PortDevice& device, const Rect& cell,
 	{
 		if(!scheme)
 			return true;
-		if(dimmed)
-		{
-			GTK::Font font(device.getFont());
-			font.setColor(scheme->getColor(UMatrixScheme::kDimmedTextColor));
-			device.setFont(font);
-		}
-		scheme->drawSecondState(device, cell, info.visible, !dimmed);
+		scheme->drawCheckBox(device, cell, info.visible, !dimmed);
 		return true;
 	}
 	if(column != kTitleColumn)
