@@ -72,8 +72,6 @@ ResolvedValue resolveUnwrapped(const CreatorParams& params, const char8* name)
 
 } // namespace composition_detail
 
-using namespace composition_detail;
-
 template <class Behavior, class Widget>
 UControl* createToggleWithTitle(const CreatorParams& params, bool block)
 {
@@ -128,7 +126,10 @@ UControl* createRadioButtonControl(const CreatorParams& params, bool block)
 	return createToggleWithTitle<Behaviors::OnSwitch, Widgets::RadioButtonWidget>(params, block);
 }
 
-UControl* createPushSwitchControl(const CreatorParams& params) { return createSwitchControl(params, kPushSwitch); }
+UControl* createPushSwitchControl(const CreatorParams& params)
+{
+	return createSwitchControl(params, composition_detail::kPushSwitch);
+}
 
 template <class Behavior>
 UControl* createOptionControl(const CreatorParams& params, bool label)
@@ -151,7 +152,7 @@ UControl* createOptionControl(const CreatorParams& params, bool label)
 		builder.setLayout(makePart<Layouts::GadgetSymbol>().get());
 		builder.addRenderer(gadget.get());
 		if(hasSymbol)
-			gadget->addRenderer(makeRenderer<Symbols::Symbol>(kPopupSymbolColors));
+			gadget->addRenderer(makeRenderer<Symbols::Symbol>(composition_detail::kPopupSymbolColors));
 		else if(Renderers::RendererPtr drawn = createCustomDrawRenderer(params))
 			gadget->addRenderer(drawn);
 		return asCreatedControl(builder.getControl());
@@ -174,7 +175,7 @@ UControl* createOptionControl(const CreatorParams& params, bool label)
 	else
 	{
 		if(hasSymbol)
-			gadget->addRenderer(makeRenderer<Symbols::Symbol>(kPopupSymbolColors));
+			gadget->addRenderer(makeRenderer<Symbols::Symbol>(composition_detail::kPopupSymbolColors));
 		gadget->addRenderer(makeRenderer<Strings::Value>(makeTextStyle(0, label ? 2 : params.getValueJust(1), 71, 72)));
 	}
 	if(upDown)
@@ -208,7 +209,7 @@ UControl* createColorComponentSliderControl(const CreatorParams& params, bool la
 	const bool hasSymbol = params.hasSymbol();
 	const IPtr<Binding::Value> titleValue = builder.bindTitleValue();
 	const bool titled = params.hasTitle() || titleValue;
-	builder.setBehavior(makePart<Behaviors::ValueHorizScaler>(focusParams(params)).get());
+	builder.setBehavior(makePart<Behaviors::ValueHorizScaler>(composition_detail::focusParams(params)).get());
 	builder.setLayout(makePart<Layouts::OptTitleGadgetOptSymbolWidgetOptValue>(uint8(label ? 1 : 0)).get());
 	const Renderers::RendererPtr gadget = makeRenderer<Gadgets::ValueGadget>();
 	if(!label && titled)
@@ -217,7 +218,7 @@ UControl* createColorComponentSliderControl(const CreatorParams& params, bool la
 	if(label && titled)
 		gadget->addRenderer(makeTitleRenderer(titleValue.get(), makeTextStyle(0, 1, 73, 31)));
 	if(hasSymbol)
-		gadget->addRenderer(makeRenderer<Symbols::Symbol>(kDefaultSymbolColors));
+		gadget->addRenderer(makeRenderer<Symbols::Symbol>(composition_detail::kDefaultSymbolColors));
 	gadget->addRenderer(makeRenderer<Strings::Value>(makeTextStyle(0, params.getValueJust(2), 30, 31)));
 	gadget->addRenderer(makeRenderer<Widgets::ColorComponentWidget>());
 	return asCreatedControl(builder.getControl());
@@ -232,15 +233,16 @@ UControl* createStripValueSliderControl(const CreatorParams& params, bool label)
 	const Renderers::RendererPtr gadget = makeRenderer<Gadgets::ValueGadget>();
 	const int32 extent = parseExtent(params);
 
-	if(builder.getAspectRatio() > kGoldenRatio)
+	if(builder.getAspectRatio() > composition_detail::kGoldenRatio)
 	{
-		const ResolvedValue main = resolveUnwrapped(params, params.getValueName());
-		const ResolvedValue aux = resolveUnwrapped(params, params.getAttribute("aux-value"));
+		using composition_detail::resolveUnwrapped;
+		const composition_detail::ResolvedValue main = resolveUnwrapped(params, params.getValueName());
+		const composition_detail::ResolvedValue aux = resolveUnwrapped(params, params.getAttribute("aux-value"));
 		const bool duo = main.target && aux.target && main.target != aux.target;
 		if(duo)
-			builder.setBehavior(makePart<Behaviors::ValueDuoHorizScaler>(focusParams(params)).get());
+			builder.setBehavior(makePart<Behaviors::ValueDuoHorizScaler>(composition_detail::focusParams(params)).get());
 		else
-			builder.setBehavior(makePart<Behaviors::ValueHorizScaler>(focusParams(params)).get());
+			builder.setBehavior(makePart<Behaviors::ValueHorizScaler>(composition_detail::focusParams(params)).get());
 		builder.setLayout(makePart<Layouts::OptTitleGadgetOptSymbolWidgetOptValue>(uint8(label ? 1 : 0)).get());
 		if(!label && titled)
 			builder.addRenderer(
@@ -249,7 +251,7 @@ UControl* createStripValueSliderControl(const CreatorParams& params, bool label)
 		if(label && titled)
 			gadget->addRenderer(makeTitleRenderer(titleValue.get(), makeTextStyle(0, 1, 73, 31)));
 		if(hasSymbol)
-			gadget->addRenderer(makeRenderer<Symbols::Symbol>(kDefaultSymbolColors));
+			gadget->addRenderer(makeRenderer<Symbols::Symbol>(composition_detail::kDefaultSymbolColors));
 		if(duo)
 			gadget->addRenderer(makeRenderer<Widgets::SlimSliderDuoStripHorizWidget>(extent));
 		else
@@ -260,7 +262,7 @@ UControl* createStripValueSliderControl(const CreatorParams& params, bool label)
 		return asCreatedControl(builder.getControl());
 	}
 
-	builder.setBehavior(makePart<Behaviors::ValueVertiScaler>(focusParams(params)).get());
+	builder.setBehavior(makePart<Behaviors::ValueVertiScaler>(composition_detail::focusParams(params)).get());
 	builder.setLayout(makePart<Layouts::OptTitleGadgetWidgetOverOptSymbol>(uint8(label ? 1 : 0)).get());
 	// One unit's font whatever the slider's height.
 	auto centred = [](uint16 colorId) {
@@ -274,7 +276,7 @@ UControl* createStripValueSliderControl(const CreatorParams& params, bool label)
 	if(label && titled)
 		gadget->addRenderer(makeTitleRenderer(titleValue.get(), centred(73)));
 	if(hasSymbol)
-		gadget->addRenderer(makeRenderer<Symbols::Symbol>(kDefaultSymbolColors));
+		gadget->addRenderer(makeRenderer<Symbols::Symbol>(composition_detail::kDefaultSymbolColors));
 	gadget->addRenderer(makeRenderer<Widgets::SlimSliderStripVertiWidget>(extent));
 	return asCreatedControl(builder.getControl());
 }
