@@ -6,6 +6,7 @@
 #include "gui/appui/builder/CreatorParamParsing.h"
 #include "gui/appui/builder/CustomDrawRenderer.h"
 #include "gui/appui/builder/SwitchCreator.h"
+#include "gui/appui/builder/ValueTextComposition.h"
 #include "gui/appui/colors/ColorComponentControlAdaptor.h"
 #include "gui/appui/controls/PopupBehaviorBase.h"
 #include "gui/appui/controls/ReleaseSwitchBase.h"
@@ -44,13 +45,6 @@ constexpr Symbols::SymbolColorIds kPopupSymbolColors{74, 75, 76};
 constexpr double kGoldenRatio = 1.61803398875;
 
 const SwitchKind kPushSwitch{&newBehavior<Behaviors::PushSwitch>, &newRenderer<Gadgets::SwitchGadget>, {62, 63, 64}};
-
-TextCapture::Params focusParams(const CreatorParams& params)
-{
-	TextCapture::Params capture;
-	applyFocusOptions(capture, params);
-	return capture;
-}
 
 // The node's value of that name as the controller gives it, behind any proxy; held so that
 // what the proxy hands out stays alive while it is compared.
@@ -209,7 +203,7 @@ UControl* createColorComponentSliderControl(const CreatorParams& params, bool la
 	const bool hasSymbol = params.hasSymbol();
 	const IPtr<Binding::Value> titleValue = builder.bindTitleValue();
 	const bool titled = params.hasTitle() || titleValue;
-	builder.setBehavior(makePart<Behaviors::ValueHorizScaler>(composition_detail::focusParams(params)).get());
+	builder.setBehavior(makePart<Behaviors::ValueHorizScaler>(focusCaptureParams(params)).get());
 	builder.setLayout(makePart<Layouts::OptTitleGadgetOptSymbolWidgetOptValue>(uint8(label ? 1 : 0)).get());
 	const Renderers::RendererPtr gadget = makeRenderer<Gadgets::ValueGadget>();
 	if(!label && titled)
@@ -240,9 +234,9 @@ UControl* createStripValueSliderControl(const CreatorParams& params, bool label)
 		const composition_detail::ResolvedValue aux = resolveUnwrapped(params, params.getAttribute("aux-value"));
 		const bool duo = main.target && aux.target && main.target != aux.target;
 		if(duo)
-			builder.setBehavior(makePart<Behaviors::ValueDuoHorizScaler>(composition_detail::focusParams(params)).get());
+			builder.setBehavior(makePart<Behaviors::ValueDuoHorizScaler>(focusCaptureParams(params)).get());
 		else
-			builder.setBehavior(makePart<Behaviors::ValueHorizScaler>(composition_detail::focusParams(params)).get());
+			builder.setBehavior(makePart<Behaviors::ValueHorizScaler>(focusCaptureParams(params)).get());
 		builder.setLayout(makePart<Layouts::OptTitleGadgetOptSymbolWidgetOptValue>(uint8(label ? 1 : 0)).get());
 		if(!label && titled)
 			builder.addRenderer(
@@ -262,7 +256,7 @@ UControl* createStripValueSliderControl(const CreatorParams& params, bool label)
 		return asCreatedControl(builder.getControl());
 	}
 
-	builder.setBehavior(makePart<Behaviors::ValueVertiScaler>(composition_detail::focusParams(params)).get());
+	builder.setBehavior(makePart<Behaviors::ValueVertiScaler>(focusCaptureParams(params)).get());
 	builder.setLayout(makePart<Layouts::OptTitleGadgetWidgetOverOptSymbol>(uint8(label ? 1 : 0)).get());
 	// One unit's font whatever the slider's height.
 	auto centred = [](uint16 colorId) {

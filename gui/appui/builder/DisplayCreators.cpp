@@ -3,7 +3,6 @@
 #include "base/ToUtf8String.h"
 #include "base/values/Value.h"
 #include "gui/appui/builder/ComposingBuilder.h"
-#include "gui/appui/builder/CreatorParamParsing.h"
 #include "gui/appui/builder/ValueTextComposition.h"
 #include "gui/appui/controls/EmptyBehavior.h"
 #include "gui/appui/controls/PopupBehaviorBase.h"
@@ -51,13 +50,6 @@ std::string substitutedTitle(const CreatorParams& params)
 	if(UIWizard* wizard = UIWizard::getCurrentWizard())
 		text = wizard->substituteVariables(text.c_str(), false);
 	return text;
-}
-
-TextCapture::Params focusParams(const CreatorParams& params)
-{
-	TextCapture::Params capture;
-	applyFocusOptions(capture, params);
-	return capture;
 }
 
 UControl* createStatusLine(const CreatorParams& params, bool push)
@@ -193,7 +185,7 @@ UControl* createTextDisplayMarkdownBlock(const CreatorParams& params)
 
 UControl* createTextEntry(const CreatorParams& params)
 {
-	const auto entry = makePart<Behaviors::TextEntry>(displaycreators_detail::focusParams(params));
+	const auto entry = makePart<Behaviors::TextEntry>(focusCaptureParams(params));
 	return displaycreators_detail::createTextEntryWith(params, entry.get());
 }
 
@@ -204,19 +196,20 @@ UControl* createTextEntryCustom(const CreatorParams& params)
 
 UControl* createTextEntryImmediate(const CreatorParams& params)
 {
-	TextCapture::Params capture = displaycreators_detail::focusParams(params);
+	TextCapture::Params capture = focusCaptureParams(params);
 	capture.options |= TextCapture::Params::kImmediateUpdate;
 	return displaycreators_detail::createTextEntryWith(params, makePart<Behaviors::TextEntry>(capture).get());
 }
 
 UControl* createTextSearch(const CreatorParams& params)
 {
-	TextCapture::Params capture = displaycreators_detail::focusParams(params);
+	TextCapture::Params capture = focusCaptureParams(params);
 	capture.options |= TextCapture::Params::kImmediateUpdate;
 	ComposingBuilder builder(params);
 	builder.makeBehavior<Behaviors::SearchField>(capture);
 	builder.setClearedState(kStateValueOn, true);
 
+	// The parameters come constant; a copy writes into the same node.
 	CreatorParams node(params);
 	if(!params.hasSymbol())
 		node.setAttribute("symbol", "widgetSearchGlyph%80");

@@ -4,7 +4,6 @@
 #include "gui/appui/builder/CreatorParamParsing.h"
 #include "gui/appui/builder/SwitchCreator.h"
 #include "gui/appui/controls/EmptyBehavior.h"
-#include "gui/appui/controls/TextCaptureParams.h"
 #include "gui/appui/controls/ValueBox.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/appui/core/IProduct.h"
@@ -52,13 +51,18 @@ Renderers::RendererPtr composeValueGadget(const CreatorParams& params, ControlBu
 
 } // namespace valuetext_detail
 
+TextCapture::Params focusCaptureParams(const CreatorParams& params)
+{
+	TextCapture::Params capture;
+	applyFocusOptions(capture, params);
+	return capture;
+}
+
 UControl* createValueBoxControl(const CreatorParams& params, bool label, bool upDown)
 {
 	ControlBuilder builder(params, nullptr);
 	builder.setClearedState(kStateValueOn, true);
-	TextCapture::Params capture;
-	applyFocusOptions(capture, params);
-	builder.setBehavior(makePart<Behaviors::ValueBox>(capture).get());
+	builder.setBehavior(makePart<Behaviors::ValueBox>(focusCaptureParams(params)).get());
 	const Renderers::RendererPtr gadget =
 	    valuetext_detail::composeValueGadget(params, builder, label, upDown, {74, 75, 76}, 71, 72, 2);
 	if(upDown)

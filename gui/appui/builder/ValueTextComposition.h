@@ -3,6 +3,7 @@
 // place, read-only text values, and the layout and renderers around a text-entry behaviour.
 
 #include "base/Types.h"
+#include "gui/appui/controls/TextCaptureParams.h"
 
 namespace Quillmark {
 
@@ -15,6 +16,10 @@ class CreatorParams;
 namespace Controls {
 
 class ControlBuilder;
+
+// The text-capture settings of the node's "focus" words, for the behaviours that edit their
+// value as text.
+TextCapture::Params focusCaptureParams(const CreatorParams& params);
 
 // A value box (with steppers) or a wheel box (without, and without room for them); the label
 // variant draws the title inside the gadget when the node has one.
