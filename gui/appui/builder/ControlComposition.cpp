@@ -156,7 +156,8 @@ UControl* createOptionControl(const CreatorParams& params, bool label)
 	else
 	{
 		builder.setLayout(makePart<Layouts::OptTitleGadgetOptSymbolValueWidget>(true).get());
-		builder.addRenderer(makeTitleRenderer(titleValue.get(), makeTextStyle(0, params.getTitleJust(1), 30, 31)).get());
+		builder.addRenderer(
+		    makeTitleRenderer(titleValue.get(), makeTextStyle(0, params.getTitleJust(1), 30, 31)).get());
 	}
 	builder.addRenderer(gadget.get());
 	if(label)
@@ -170,7 +171,8 @@ UControl* createOptionControl(const CreatorParams& params, bool label)
 	{
 		if(hasSymbol)
 			gadget->addRenderer(makeRenderer<Symbols::Symbol>(composition_detail::kPopupSymbolColors));
-		gadget->addRenderer(makeRenderer<Strings::Value>(makeTextStyle(0, label ? 2 : params.getValueJust(1), 71, 72)));
+		const int32 valueJust = label ? 2 : params.getValueJust(1);
+		gadget->addRenderer(makeRenderer<Strings::Value>(makeTextStyle(0, valueJust, 71, 72)));
 	}
 	if(upDown)
 		gadget->addRenderer(makeRenderer<Widgets::OptionMenuValueUpDownWidget>());
@@ -190,7 +192,8 @@ UControl* createColorComponentSliderControl(const CreatorParams& params, bool la
 	const auto custom =
 	    Core::ReferencePtr<Custom::Params>::adopt(Custom::Params::fromAttribute(params, "custom-draw"));
 	const std::string component = custom ? std::string(custom->getText(0)) : std::string();
-	Binding::Value* value = provider && !component.empty() ? provider->findComponentValue(component.c_str()) : nullptr;
+	Binding::Value* value =
+	    provider && !component.empty() ? provider->findComponentValue(component.c_str()) : nullptr;
 	if(!value)
 	{
 		// Without the component's value the strip would draw a colour it cannot follow.
@@ -203,13 +206,15 @@ UControl* createColorComponentSliderControl(const CreatorParams& params, bool la
 	const bool hasSymbol = params.hasSymbol();
 	const IPtr<Binding::Value> titleValue = builder.bindTitleValue();
 	const bool titled = params.hasTitle() || titleValue;
+	label = label && titled;
 	builder.setBehavior(makePart<Behaviors::ValueHorizScaler>(focusCaptureParams(params)).get());
 	builder.setLayout(makePart<Layouts::OptTitleGadgetOptSymbolWidgetOptValue>(uint8(label ? 1 : 0)).get());
 	const Renderers::RendererPtr gadget = makeRenderer<Gadgets::ValueGadget>();
 	if(!label && titled)
-		builder.addRenderer(makeTitleRenderer(titleValue.get(), makeTextStyle(0, params.getTitleJust(1), 30, 31)).get());
+		builder.addRenderer(
+		    makeTitleRenderer(titleValue.get(), makeTextStyle(0, params.getTitleJust(1), 30, 31)).get());
 	builder.addRenderer(gadget.get());
-	if(label && titled)
+	if(label)
 		gadget->addRenderer(makeTitleRenderer(titleValue.get(), makeTextStyle(0, 1, 73, 31)));
 	if(hasSymbol)
 		gadget->addRenderer(makeRenderer<Symbols::Symbol>(composition_detail::kDefaultSymbolColors));
@@ -224,6 +229,7 @@ UControl* createStripValueSliderControl(const CreatorParams& params, bool label)
 	const bool hasSymbol = params.hasSymbol();
 	const IPtr<Binding::Value> titleValue = builder.bindTitleValue();
 	const bool titled = params.hasTitle() || titleValue;
+	label = label && titled;
 	const Renderers::RendererPtr gadget = makeRenderer<Gadgets::ValueGadget>();
 	const int32 extent = parseExtent(params);
 
@@ -242,7 +248,7 @@ UControl* createStripValueSliderControl(const CreatorParams& params, bool label)
 			builder.addRenderer(
 			    makeTitleRenderer(titleValue.get(), makeTextStyle(0, params.getTitleJust(1), 30, 31)).get());
 		builder.addRenderer(gadget.get());
-		if(label && titled)
+		if(label)
 			gadget->addRenderer(makeTitleRenderer(titleValue.get(), makeTextStyle(0, 1, 73, 31)));
 		if(hasSymbol)
 			gadget->addRenderer(makeRenderer<Symbols::Symbol>(composition_detail::kDefaultSymbolColors));
@@ -267,7 +273,7 @@ UControl* createStripValueSliderControl(const CreatorParams& params, bool label)
 	if(!label && titled)
 		builder.addRenderer(makeTitleRenderer(titleValue.get(), centred(30)).get());
 	builder.addRenderer(gadget.get());
-	if(label && titled)
+	if(label)
 		gadget->addRenderer(makeTitleRenderer(titleValue.get(), centred(73)));
 	if(hasSymbol)
 		gadget->addRenderer(makeRenderer<Symbols::Symbol>(composition_detail::kDefaultSymbolColors));
