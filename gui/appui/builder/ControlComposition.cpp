@@ -2,9 +2,8 @@
 
 #include "base/values/Value.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
-#include "gui/appui/builder/ControlBuilder.h"
+#include "gui/appui/builder/ComposingBuilder.h"
 #include "gui/appui/builder/CreatorParamParsing.h"
-#include "gui/appui/builder/CustomDrawRenderer.h"
 #include "gui/appui/builder/SwitchCreator.h"
 #include "gui/appui/builder/ValueTextComposition.h"
 #include "gui/appui/colors/ColorComponentControlAdaptor.h"
@@ -69,29 +68,29 @@ ResolvedValue resolveUnwrapped(const CreatorParams& params, const char8* name)
 template <class Behavior, class Widget>
 UControl* createToggleWithTitle(const CreatorParams& params, bool block)
 {
-	ControlBuilder builder(params, nullptr);
-	builder.setBehavior(makePart<Behavior>().get());
+	ComposingBuilder builder(params);
+	builder.template makeBehavior<Behavior>();
 	if(block)
 	{
-		builder.setLayout(makePart<Layouts::WidgetTitleBlock>().get());
-		builder.addRenderer(makeRenderer<Hilites::Hilite>().get());
-		builder.addRenderer(makeRenderer<Widget>().get());
-		builder.addRenderer(makeRenderer<Strings::TitleLines>(makeTextStyle(0, 0x41, 30, 31)).get());
+		builder.makeLayout<Layouts::WidgetTitleBlock>();
+		builder.addNew<Hilites::Hilite>();
+		builder.template addNew<Widget>();
+		builder.addNew<Strings::TitleLines>(makeTextStyle(0, 0x41, 30, 31));
 		builder.setState(kStateAutoHeight, true);
 	}
 	else
 	{
-		const IPtr<Binding::Value> titleValue = builder.bindTitleValue();
+		builder.bindTitle();
 		// Compared without the flag that tells whether a "locale" element gave the alignment.
 		if(params.getLocaleData().gadgetAlignment == 2)
-			builder.setLayout(makePart<Layouts::TitleWidget>().get());
+			builder.makeLayout<Layouts::TitleWidget>();
 		else
-			builder.setLayout(makePart<Layouts::WidgetTitle>().get());
-		builder.addRenderer(makeRenderer<Hilites::Hilite>().get());
-		builder.addRenderer(makeRenderer<Widget>().get());
-		builder.addRenderer(makeTitleRenderer(titleValue.get(), makeTextStyle(0, 1, 30, 31)).get());
+			builder.makeLayout<Layouts::WidgetTitle>();
+		builder.addNew<Hilites::Hilite>();
+		builder.template addNew<Widget>();
+		builder.addTitle(makeTextStyle(0, 1, 30, 31));
 	}
-	return asCreatedControl(builder.getControl());
+	return builder.createControl();
 }
 
 template UControl* createToggleWithTitle<Behaviors::OnOffSwitch, Widgets::CheckBoxWidget>(const CreatorParams&, bool);
@@ -128,57 +127,53 @@ UControl* createPushSwitchControl(const CreatorParams& params)
 template <class Behavior>
 UControl* createOptionControl(const CreatorParams& params, bool label)
 {
-	ControlBuilder builder(params, nullptr);
-	builder.setBehavior(makePart<Behavior>().get());
+	ComposingBuilder builder(params);
+	builder.template makeBehavior<Behavior>();
 	if(!params.hasAttribute("gadget-color"))
 		builder.setClearedState(kStateValueOn, true);
-	const bool hasSymbol = params.hasSymbol();
-	const bool custom = Custom::hasCustomDraw(params);
-	const IPtr<Binding::Value> titleValue = builder.bindTitleValue();
-	label = label && (params.hasTitle() || titleValue);
+	const bool hasSymbol = builder.hasSymbol();
+	const bool custom = builder.hasCustomDraw();
+	builder.bindTitle();
+	label = label && builder.hasTitle();
 	Binding::Value* value = builder.getValue();
 	const bool upDown = value && (value->getFlags() & Binding::Value::kClientFlagA) != 0;
+	const Symbols::SymbolColorIds symbolColors = composition_detail::kPopupSymbolColors;
 
-	const Renderers::RendererPtr gadget = makeRenderer<Gadgets::ValueGadget>();
 	// Below 1.75 compact; 1.75, above and NaN take the full form.
 	if(builder.getAspectRatio() < 1.75f && (hasSymbol || custom))
 	{
-		builder.setLayout(makePart<Layouts::GadgetSymbol>().get());
-		builder.addRenderer(gadget.get());
+		builder.makeLayout<Layouts::GadgetSymbol>();
+		const Renderers::RendererPtr gadget = builder.addNew<Gadgets::ValueGadget>();
 		if(hasSymbol)
-			gadget->addRenderer(makeRenderer<Symbols::Symbol>(composition_detail::kPopupSymbolColors));
-		else if(Renderers::RendererPtr drawn = createCustomDrawRenderer(params))
-			gadget->addRenderer(drawn);
-		return asCreatedControl(builder.getControl());
+			builder.addSymbol(symbolColors, gadget.get());
+		else
+			builder.addCustomDraw(gadget.get());
+		return builder.createControl();
 	}
 	if(label)
-		builder.setLayout(makePart<Layouts::GadgetOptSymbolOptTitleValueWidget>(true).get());
+		builder.makeLayout<Layouts::GadgetOptSymbolOptTitleValueWidget>(true);
 	else
 	{
-		builder.setLayout(makePart<Layouts::OptTitleGadgetOptSymbolValueWidget>(true).get());
-		builder.addRenderer(
-		    makeTitleRenderer(titleValue.get(), makeTextStyle(0, params.getTitleJust(1), 30, 31)).get());
+		builder.makeLayout<Layouts::OptTitleGadgetOptSymbolValueWidget>(true);
+		builder.addTitle(makeTextStyle(0, params.getTitleJust(1), 30, 31));
 	}
-	builder.addRenderer(gadget.get());
+	const Renderers::RendererPtr gadget = builder.addNew<Gadgets::ValueGadget>();
 	if(label)
-		gadget->addRenderer(makeTitleRenderer(titleValue.get(), makeTextStyle(0, 1, 73, 31)));
+		builder.addTitle(makeTextStyle(0, 1, 73, 31), gadget.get());
 	if(custom)
-	{
-		if(Renderers::RendererPtr drawn = createCustomDrawRenderer(params))
-			gadget->addRenderer(drawn);
-	}
+		builder.addCustomDraw(gadget.get());
 	else
 	{
 		if(hasSymbol)
-			gadget->addRenderer(makeRenderer<Symbols::Symbol>(composition_detail::kPopupSymbolColors));
+			builder.addSymbol(symbolColors, gadget.get());
 		const int32 valueJust = label ? 2 : params.getValueJust(1);
-		gadget->addRenderer(makeRenderer<Strings::Value>(makeTextStyle(0, valueJust, 71, 72)));
+		builder.add(makeRenderer<Strings::Value>(makeTextStyle(0, valueJust, 71, 72)), gadget.get());
 	}
 	if(upDown)
-		gadget->addRenderer(makeRenderer<Widgets::OptionMenuValueUpDownWidget>());
+		builder.add(makeRenderer<Widgets::OptionMenuValueUpDownWidget>(), gadget.get());
 	else
-		gadget->addRenderer(makeRenderer<Widgets::OptionMenuWidget>());
-	return asCreatedControl(builder.getControl());
+		builder.add(makeRenderer<Widgets::OptionMenuWidget>(), gadget.get());
+	return builder.createControl();
 }
 
 template UControl* createOptionControl<Behaviors::OptionCustom>(const CreatorParams&, bool);
@@ -197,41 +192,39 @@ UControl* createColorComponentSliderControl(const CreatorParams& params, bool la
 	if(!value)
 	{
 		// Without the component's value the strip would draw a colour it cannot follow.
-		ControlBuilder builder(params, nullptr);
+		ComposingBuilder builder(params);
 		builder.reportError("No Custom Draw ID?");
-		return asCreatedControl(builder.getControl());
+		return builder.createControl();
 	}
 
-	ControlBuilder builder(params, value);
-	const bool hasSymbol = params.hasSymbol();
-	const IPtr<Binding::Value> titleValue = builder.bindTitleValue();
-	const bool titled = params.hasTitle() || titleValue;
+	ComposingBuilder builder(params, value);
+	const bool hasSymbol = builder.hasSymbol();
+	builder.bindTitle();
+	const bool titled = builder.hasTitle();
 	label = label && titled;
-	builder.setBehavior(makePart<Behaviors::ValueHorizScaler>(focusCaptureParams(params)).get());
-	builder.setLayout(makePart<Layouts::OptTitleGadgetOptSymbolWidgetOptValue>(uint8(label ? 1 : 0)).get());
-	const Renderers::RendererPtr gadget = makeRenderer<Gadgets::ValueGadget>();
+	builder.makeBehavior<Behaviors::ValueHorizScaler>(focusCaptureParams(params));
+	builder.makeLayout<Layouts::OptTitleGadgetOptSymbolWidgetOptValue>(uint8(label ? 1 : 0));
 	if(!label && titled)
-		builder.addRenderer(
-		    makeTitleRenderer(titleValue.get(), makeTextStyle(0, params.getTitleJust(1), 30, 31)).get());
-	builder.addRenderer(gadget.get());
+		builder.addTitle(makeTextStyle(0, params.getTitleJust(1), 30, 31));
+	const Renderers::RendererPtr gadget = builder.addNew<Gadgets::ValueGadget>();
 	if(label)
-		gadget->addRenderer(makeTitleRenderer(titleValue.get(), makeTextStyle(0, 1, 73, 31)));
+		builder.addTitle(makeTextStyle(0, 1, 73, 31), gadget.get());
 	if(hasSymbol)
-		gadget->addRenderer(makeRenderer<Symbols::Symbol>(composition_detail::kDefaultSymbolColors));
-	gadget->addRenderer(makeRenderer<Strings::Value>(makeTextStyle(0, params.getValueJust(2), 30, 31)));
-	gadget->addRenderer(makeRenderer<Widgets::ColorComponentWidget>());
-	return asCreatedControl(builder.getControl());
+		builder.addSymbol(composition_detail::kDefaultSymbolColors, gadget.get());
+	builder.add(makeRenderer<Strings::Value>(makeTextStyle(0, params.getValueJust(2), 30, 31)), gadget.get());
+	builder.add(makeRenderer<Widgets::ColorComponentWidget>(), gadget.get());
+	return builder.createControl();
 }
 
 UControl* createStripValueSliderControl(const CreatorParams& params, bool label)
 {
-	ControlBuilder builder(params, nullptr);
-	const bool hasSymbol = params.hasSymbol();
-	const IPtr<Binding::Value> titleValue = builder.bindTitleValue();
-	const bool titled = params.hasTitle() || titleValue;
+	ComposingBuilder builder(params);
+	const bool hasSymbol = builder.hasSymbol();
+	builder.bindTitle();
+	const bool titled = builder.hasTitle();
 	label = label && titled;
-	const Renderers::RendererPtr gadget = makeRenderer<Gadgets::ValueGadget>();
 	const int32 extent = parseExtent(params);
+	const Symbols::SymbolColorIds symbolColors = composition_detail::kDefaultSymbolColors;
 
 	if(builder.getAspectRatio() > composition_detail::kGoldenRatio)
 	{
@@ -240,30 +233,29 @@ UControl* createStripValueSliderControl(const CreatorParams& params, bool label)
 		const composition_detail::ResolvedValue aux = resolveUnwrapped(params, params.getAttribute("aux-value"));
 		const bool duo = main.target && aux.target && main.target != aux.target;
 		if(duo)
-			builder.setBehavior(makePart<Behaviors::ValueDuoHorizScaler>(focusCaptureParams(params)).get());
+			builder.makeBehavior<Behaviors::ValueDuoHorizScaler>(focusCaptureParams(params));
 		else
-			builder.setBehavior(makePart<Behaviors::ValueHorizScaler>(focusCaptureParams(params)).get());
-		builder.setLayout(makePart<Layouts::OptTitleGadgetOptSymbolWidgetOptValue>(uint8(label ? 1 : 0)).get());
+			builder.makeBehavior<Behaviors::ValueHorizScaler>(focusCaptureParams(params));
+		builder.makeLayout<Layouts::OptTitleGadgetOptSymbolWidgetOptValue>(uint8(label ? 1 : 0));
 		if(!label && titled)
-			builder.addRenderer(
-			    makeTitleRenderer(titleValue.get(), makeTextStyle(0, params.getTitleJust(1), 30, 31)).get());
-		builder.addRenderer(gadget.get());
+			builder.addTitle(makeTextStyle(0, params.getTitleJust(1), 30, 31));
+		const Renderers::RendererPtr gadget = builder.addNew<Gadgets::ValueGadget>();
 		if(label)
-			gadget->addRenderer(makeTitleRenderer(titleValue.get(), makeTextStyle(0, 1, 73, 31)));
+			builder.addTitle(makeTextStyle(0, 1, 73, 31), gadget.get());
 		if(hasSymbol)
-			gadget->addRenderer(makeRenderer<Symbols::Symbol>(composition_detail::kDefaultSymbolColors));
+			builder.addSymbol(symbolColors, gadget.get());
 		if(duo)
-			gadget->addRenderer(makeRenderer<Widgets::SlimSliderDuoStripHorizWidget>(extent));
+			builder.add(makeRenderer<Widgets::SlimSliderDuoStripHorizWidget>(extent), gadget.get());
 		else
 		{
-			gadget->addRenderer(makeRenderer<Strings::Value>(makeTextStyle(0, params.getValueJust(2), 30, 31)));
-			gadget->addRenderer(makeRenderer<Widgets::SlimSliderStripHorizWidget>(extent));
+			builder.add(makeRenderer<Strings::Value>(makeTextStyle(0, params.getValueJust(2), 30, 31)), gadget.get());
+			builder.add(makeRenderer<Widgets::SlimSliderStripHorizWidget>(extent), gadget.get());
 		}
-		return asCreatedControl(builder.getControl());
+		return builder.createControl();
 	}
 
-	builder.setBehavior(makePart<Behaviors::ValueVertiScaler>(focusCaptureParams(params)).get());
-	builder.setLayout(makePart<Layouts::OptTitleGadgetWidgetOverOptSymbol>(uint8(label ? 1 : 0)).get());
+	builder.makeBehavior<Behaviors::ValueVertiScaler>(focusCaptureParams(params));
+	builder.makeLayout<Layouts::OptTitleGadgetWidgetOverOptSymbol>(uint8(label ? 1 : 0));
 	// One unit's font whatever the slider's height.
 	auto centred = [](uint16 colorId) {
 		Strings::TextStyle style = makeTextStyle(0, 0, colorId, 31);
@@ -271,14 +263,14 @@ UControl* createStripValueSliderControl(const CreatorParams& params, bool label)
 		return style;
 	};
 	if(!label && titled)
-		builder.addRenderer(makeTitleRenderer(titleValue.get(), centred(30)).get());
-	builder.addRenderer(gadget.get());
+		builder.addTitle(centred(30));
+	const Renderers::RendererPtr gadget = builder.addNew<Gadgets::ValueGadget>();
 	if(label)
-		gadget->addRenderer(makeTitleRenderer(titleValue.get(), centred(73)));
+		builder.addTitle(centred(73), gadget.get());
 	if(hasSymbol)
-		gadget->addRenderer(makeRenderer<Symbols::Symbol>(composition_detail::kDefaultSymbolColors));
-	gadget->addRenderer(makeRenderer<Widgets::SlimSliderStripVertiWidget>(extent));
-	return asCreatedControl(builder.getControl());
+		builder.addSymbol(symbolColors, gadget.get());
+	builder.add(makeRenderer<Widgets::SlimSliderStripVertiWidget>(extent), gadget.get());
+	return builder.createControl();
 }
 
 } // namespace Quillmark::AppUI::Controls
