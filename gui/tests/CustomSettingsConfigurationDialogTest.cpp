@@ -12,6 +12,9 @@
 #include "gui/controls/UPresetController.h"
 #include "gui/customsettings/CustomSettingsSetupOptionsHandler.h"
 #include "gui/customsettings/dialog/CustomSettingsConfigurationDialogController.h"
+#include "gui/customsettings/dialog/CustomSettingsConfigurationMatrixDef.h"
+#include "gui/lists/UMatrixView.h"
+#include "gui/skin/UIDescription.h"
 #include "gui/customsettings/dialog/CustomSettingsUsageRecorder.h"
 #include "gui/window/UPopupWindow.h"
 
@@ -160,6 +163,33 @@ protected:
 		return root ? castTo<ConfigurationDialogController>(CmObject::fromUnknown(root->getController())) : nullptr;
 	}
 
+	// The template's lists from top to bottom: "list id:rows:height", "+" for the reorder flag.
+	std::string listsOf(UView& made)
+	{
+		std::string text;
+		for(const IPtr<UView>& found : made.findViewsOfClass(UMatrixView::kClassName, true))
+		{
+			auto* list = static_cast<UMatrixView*>(found.get());
+			auto* definition = castTo<ConfigurationMatrixDef>(list->getMatrixDef());
+			if(!definition)
+				continue;
+			text += (text.empty() ? "" : " ") + std::to_string(definition->getListId()) + ":" +
+			        std::to_string(list->getRowCount()) + ":" + std::to_string(list->getFrameRect().getHeight());
+			if(list->hasStyle(ConfigurationMatrixDef::kReorderStyle))
+				text += "+";
+		}
+		return text;
+	}
+	// The height the skin's node of the own list has now.
+	int32 ownNodeHeight()
+	{
+		FTagNode* setup = wizard.getDescription()->getTemplate(ConfigurationDialogController::kTemplateName);
+		for(FTagNode* child : setup->getChildren())
+			if(std::strcmp(child->getName(), "itemMatrix") == 0)
+				return static_cast<FViewNode*>(child)->getRect().getHeight();
+		return -1;
+	}
+
 	IPtr<ListOwner> listOwner = owned(new ListOwner);
 	IPtr<ConfigurationDialogController> dialog;
 };
@@ -196,6 +226,50 @@ TEST_F(CustomSettingsConfigurationDialogTest, TheConditionsAskTheOwnersListsAndO
 	EXPECT_EQ(dialog->getObject("preset"), nullptr);
 	EXPECT_NE(dialog->getValue("showAll"), nullptr);
 	EXPECT_NE(dialog->getValue("resetAll"), nullptr);
+}
+
+TEST_F(CustomSettingsConfigurationDialogTest, TheListsFollowTheOwnersRowsAndShrinkToTheirRows)
+{
+	std::vector<ItemPtr> many;
+	for(const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"})
+		many.push_back(templateItem(name));
+	struct Case
+	{
+		const char* label;
+		std::vector<ItemPtr> items;
+		uint16 style;
+		int32 top;
+		int32 bottom;
+		bool shrinks;
+	} cases[] = {
+	    {"no owner rows: the own list only", {templateItem("a"), templateItem("b")}, 0, 0, 0, true},
+	    {"rows above and below", {templateItem("a"), templateItem("b")}, kModelReorder, 2, 3, true},
+	    {"more rows than fit keep the default height", many, 0, 0, 1, false},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.label);
+		listOwner->top = c.top;
+		listOwner->bottom = c.bottom;
+		bind(makeModel(c.items, c.style));
+		makeDialog();
+		IPtr<UView> made = owned(wizard.createView(ConfigurationDialogController::kTemplateName, dialog, nullptr));
+		ASSERT_NE(made, nullptr);
+		auto lists = made->findViewsOfClass(UMatrixView::kClassName, true);
+		ASSERT_FALSE(lists.empty());
+		const int32 rowHeight = static_cast<UMatrixView*>(lists.front().get())->getRowHeight();
+		const int32 own = static_cast<int32>(c.items.size());
+		const int32 ownHeight = c.shrinks ? own * rowHeight : 100;
+		std::string expected;
+		if(c.top)
+			expected += "0:" + std::to_string(c.top) + ":" + std::to_string(c.top * rowHeight) + " ";
+		expected += "1:" + std::to_string(own) + ":" + std::to_string(ownHeight) + (c.style & kModelReorder ? "+" : "");
+		if(c.bottom)
+			expected += " 2:" + std::to_string(c.bottom) + ":" + std::to_string(c.bottom * rowHeight);
+		EXPECT_EQ(listsOf(*made), expected);
+		EXPECT_EQ(ownNodeHeight(), ownHeight) << "the node takes the list's rect";
+		view->getParent()->removeView(view.get());
+	}
 }
 
 TEST_F(CustomSettingsConfigurationDialogTest, TheButtonsActOnTheOwnersListsFirstAndFollowBothProviders)

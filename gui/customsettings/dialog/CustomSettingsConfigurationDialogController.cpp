@@ -2,6 +2,7 @@
 
 #include "base/ClassFactory.h"
 #include "base/ToUtf8String.h"
+#include "gui/customsettings/dialog/CustomSettingsConfigurationMatrixDef.h"
 #include "gui/customsettings/dialog/CustomSettingsUsageRecorder.h"
 #include "gui/lists/UColumnList.h"
 #include "gui/lists/UMatrixView.h"
@@ -144,7 +145,23 @@ UView* ConfigurationDialogController::createListView(FViewNode* node)
 			return nullptr;
 	}
 
-	return nullptr;
+	auto* columns = new UColumnList(3);
+	columns->addColumn(kCheckColumnWidth, nullptr);
+	columns->addColumn(rect.getWidth() - schemeMetric("scrollbarwidth") - kCheckColumnWidth, nullptr);
+	uint64 style = kListStyle;
+	if(source->isReorderable())
+		style |= ConfigurationMatrixDef::kReorderStyle;
+	auto* list = new UMatrixView(rect, style, new ConfigurationMatrixDef(listId, source.get()), columns, -1);
+
+	const int32 rows = source->countItems(listId);
+	list->setRowCount(rows);
+	const int64 rowsHeight = int64(rows) * list->getRowHeight();
+	if(rowsHeight < rect.getHeight())
+		rect.bottom = rect.top + static_cast<int32>(rowsHeight);
+	list->setRect(rect, false);
+	// The template's layout goes by the node: it sees the list's real height.
+	node->setRect(rect);
+	return list;
 }
 
 UView* ConfigurationDialogController::verifyView(UView* view, FViewNode* node)
