@@ -304,6 +304,31 @@ TEST_F(CustomSettingsConfigurationDialogTest, TheButtonsActOnTheOwnersListsFirst
 	dialog->getProvider()->removeDependent(notices);
 }
 
+TEST_F(CustomSettingsConfigurationDialogTest, ListsAndButtonValuesThatOutliveTheDialogKeepWorkingOrDoNothing)
+{
+	bind(makeModel({templateItem("a"), templateItem("b")}));
+	makeDialog();
+	IPtr<UView> made = owned(wizard.createView(ConfigurationDialogController::kTemplateName, dialog, nullptr));
+	ASSERT_NE(made, nullptr);
+	IPtr<UView> list = made->findViewsOfClass(UMatrixView::kClassName, true).front();
+	IPtr<Binding::Value> showAll(dialog->getValue("showAll"));
+	// The window's root holds the dialog's last reference; the list and a control's value stay.
+	MetaClass record("TestUsageRecorder", &makeTestRecorder, &kUsageRecorderClassId);
+	usageLog.clear();
+	dialog = nullptr;
+	made = nullptr;
+	ClassFactory::instance()->unregisterClass(&record);
+	EXPECT_FALSE(usageLog.empty()) << "the dialog went with the root, reporting";
+
+	auto* definition = castTo<ConfigurationMatrixDef>(static_cast<UMatrixView*>(list.get())->getMatrixDef());
+	ASSERT_NE(definition, nullptr);
+	definition->getProvider()->toggleItem(IConfigurationProvider::kOwnList, 0);
+	Item* first = settings->getModelImpl()->getRootItem()->getChild(0);
+	EXPECT_TRUE(first->isHidden()) << "the list's provider lives on";
+	showAll->performEdit(1);
+	EXPECT_TRUE(first->isHidden()) << "the button's value reaches no dialog";
+}
+
 TEST_F(CustomSettingsConfigurationDialogTest, ThePresetControlAndTheTitleFollowTheModel)
 {
 	struct Case
