@@ -10,6 +10,7 @@
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/UPropertyCollection.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -68,7 +69,8 @@ ConfigurationDialogController::~ConfigurationDialogController()
 	provider->removeDependent(this);
 	stopWatchingOwner();
 	for(Binding::Value* value : {showAllValue.get(), resetAllValue.get()})
-		value->setListener(nullptr, 0, false);
+		if(value->getListener() == static_cast<FUnknown*>(static_cast<IController*>(this)))
+			value->setListener(nullptr, 0, false);
 	showAllValue = nullptr;
 	resetAllValue = nullptr;
 	provider = nullptr;
@@ -132,7 +134,7 @@ UView* ConfigurationDialogController::createView(FViewNode* node, UIDescription*
 UView* ConfigurationDialogController::createListView(FViewNode* node)
 {
 	Rect rect = node->getRect();
-	rect.bottom = rect.top + intProperty(*node, "defaultHeight", rect.getHeight());
+	rect.bottom = static_cast<int32>(std::min<int64>(int64(rect.top) + intProperty(*node, "defaultHeight", rect.getHeight()), INT32_MAX));
 
 	const char8* position = UPropertyCollection::getPropertyValue(*node, "position", 0);
 	int32 listId = IConfigurationProvider::kOwnList;
@@ -147,7 +149,7 @@ UView* ConfigurationDialogController::createListView(FViewNode* node)
 
 	auto* columns = new UColumnList(3);
 	columns->addColumn(kCheckColumnWidth, nullptr);
-	columns->addColumn(rect.getWidth() - schemeMetric("scrollbarwidth") - kCheckColumnWidth, nullptr);
+	columns->addColumn(std::max(0, rect.getWidth() - schemeMetric("scrollbarwidth") - kCheckColumnWidth), nullptr);
 	uint64 style = kListStyle;
 	if(source->isReorderable())
 		style |= ConfigurationMatrixDef::kReorderStyle;

@@ -8,6 +8,7 @@
 #include "gui/customsettings/CustomSettingsModel.h"
 #include "gui/customsettings/dialog/CustomSettingsConfigurationProvider.h"
 #include "gui/skin/IController.h"
+#include "gui/window/UWindow.h"
 
 namespace Quillmark {
 
@@ -21,8 +22,8 @@ public:
 	SW_OBJECT_CLASS_NAMED("CustomSettings::ConfigurationDialogController", FController)
 
 	static constexpr const char8* kTemplateName = "CustomViewSetup";
-	// The popup's window style: a frame, closing on deactivation and on Esc.
-	static constexpr uint32 kWindowStyle = 0x9001;
+	// The popup's window style: sizable, remembering its size, moved by dragging its client.
+	static constexpr uint32 kWindowStyle = UWindow::kStyleSizable | UWindow::kStyleRememberSize | UWindow::kStyleClientMovable;
 	// The matrix view style of every list; the reorder flag comes on for a reorderable provider.
 	static constexpr uint64 kListStyle = 0x402010802ull;
 	static constexpr int32 kCheckColumnWidth = 25;
