@@ -7,7 +7,6 @@
 #include "CustomSettingsControllerSupport.h"
 
 #include "base/ClassFactory.h"
-#include "base/UpdateHandler.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UPresetController.h"
 #include "gui/customsettings/CustomSettingsSetupOptionsHandler.h"
@@ -126,9 +125,8 @@ protected:
 	}
 	void TearDown() override
 	{
-		if(UDesktop* desktop = UDesktop::getInstance())
-			if(UWindow* open = setupWindow())
-				open->close();
+		if(UWindow* open = setupWindow())
+			open->close();
 		dialog = nullptr;
 		ControllerTest::TearDown();
 	}
@@ -149,7 +147,6 @@ protected:
 		       "</template>"
 		       "</templates></skin>";
 	}
-	static void deliverChanges() { UpdateHandler::instance()->triggerDeferredUpdates(); }
 	void makeDialog() { dialog = owned(new ConfigurationDialogController(settings.get())); }
 	// The open setup dialog of the model "Tools", or null.
 	static UWindow* setupWindow()
