@@ -604,6 +604,18 @@ TEST_F(ConfigurationListTest, TheWindowMayCloseDuringADragOfARow)
 	EXPECT_FALSE(controller->isDragging());
 	EXPECT_TRUE(provider->log.empty());
 	EXPECT_EQ(provider->getRefCount(), 1) << "the definition went with the list";
+
+	// The feedback belongs to the drag, which may outlive the list: then it does nothing.
+	open();
+	CustomSettings::DragFeedback feedback(list);
+	IPtr<CustomSettings::DragItem> item = owned(new CustomSettings::DragItem(0));
+	UDragPack pack(item, nullptr, 0);
+	closeWindow();
+	EXPECT_EQ(feedback.getMatrixView(), nullptr);
+	feedback.show(&pack, nullptr);
+	feedback.move(&pack, nullptr, Point(150, 130));
+	feedback.hide(&pack, nullptr);
+	EXPECT_EQ(item->targetRow, -1);
 }
 
 // The list over the provider of a model, as the setup dialog shows it.
@@ -617,8 +629,12 @@ protected:
 	}
 	void TearDown() override
 	{
+		// Taken out, the window's reference comes to the test.
 		if(list && list->getParent())
+		{
+			IPtr<UView> taken = owned<UView>(list);
 			list->getParent()->removeView(list);
+		}
 		list = nullptr;
 		UController::instance().shutDown();
 		ControllerTest::TearDown();

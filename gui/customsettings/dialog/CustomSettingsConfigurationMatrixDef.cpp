@@ -350,9 +350,9 @@ void ConfigurationMatrixDef::setDropRow(int32 row, UDragPack* pack)
 {
 	if(row != dropRow)
 	{
-		previousDropRow = dropRow;
+		const int32 previous = dropRow;
 		dropRow = row;
-		redrawIndicatorRow(previousDropRow);
+		redrawIndicatorRow(previous);
 		redrawIndicatorRow(dropRow);
 	}
 	if(row != kNoDrop && pack)

@@ -85,7 +85,6 @@ private:
 	IPtr<IConfigurationProvider> provider;
 	int32 hoverRow = -1;
 	int32 dropRow = kNoDrop;
-	int32 previousDropRow = kNoDrop;
 	bool renderingDragImage = false;
 };
 
