@@ -12,6 +12,7 @@
 #include "gui/customsettings/CustomSettingsViewFactory.h"
 #include "gui/customsettings/CustomSettingsViewSizeHandle.h"
 #include "gui/customsettings/ViewIdPath.h"
+#include "gui/customsettings/dialog/CustomSettingsConfigurationDialogController.h"
 #include "gui/menus/UMenu.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/UIWizard.h"
@@ -605,10 +606,17 @@ void ControllerImpl::openSetupDialog()
 {
 	if(!model)
 		return;
-	// At most one setup dialog per model: the one already open goes first.
 	UDesktop* desktop = UDesktop::getInstance();
+	Point where;
+	if(desktop)
+		desktop->getMousePosition(where);
+	// At most one setup dialog per model: the one already open goes first.
 	if(UWindow* open = desktop ? desktop->findWindowByDefaultIdAndModel(model->getName().c_str(), nullptr) : nullptr)
 		open->close();
+	// The window keeps the dialog's controller from here on.
+	IPtr<ConfigurationDialogController> dialog = owned(new ConfigurationDialogController(this));
+	UPopupWindow::runPopupTemplate(ConfigurationDialogController::kTemplateName, dialog.get(), where,
+	                               ConfigurationDialogController::kWindowStyle, model->getName().c_str());
 }
 
 IPtr<CmObject> ControllerImpl::ownerObject() const

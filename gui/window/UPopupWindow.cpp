@@ -480,6 +480,8 @@ bool UPopupWindow::runPopupTemplate(const char8* templateName, IController* cont
 	IPtr<UPopupWindowDetail::AdjustPopupTemplatePositionController> adjust =
 	    owned(new UPopupWindowDetail::AdjustPopupTemplatePositionController(position));
 	window->setController(adjust.get());
+	if(windowType && *windowType)
+		window->setWindowTypeName(windowType);
 	if(UView* focus = window->findDeepestFirstViewIf(ViewFilters::canFocus()))
 		window->setFocusView(focus);
 	window->setWindowFlag(kCloseOnDeactivate, true);
