@@ -1,0 +1,93 @@
+#include "gui/appui/builder/ControlTypeRegistry.h"
+
+#include "gui/appui/builder/AccordionCreators.h"
+#include "gui/appui/builder/CaptionCreators.h"
+#include "gui/appui/builder/ColorCreators.h"
+#include "gui/appui/builder/CommandMenuCreator.h"
+#include "gui/appui/builder/DragCreators.h"
+#include "gui/appui/builder/ExposureCreators.h"
+#include "gui/appui/builder/LabelTextEntryCreators.h"
+#include "gui/appui/builder/MeterCreators.h"
+#include "gui/appui/builder/PresetMenuCreator.h"
+#include "gui/appui/builder/SwitchCreator.h"
+#include "gui/appui/builder/SwitchInstanceCreators.h"
+#include "gui/appui/core/AppCreatorRegistry.h"
+
+#include <mutex>
+
+namespace Quillmark::AppUI::Controls {
+
+namespace controltypes_detail {
+
+struct ControlType
+{
+	const char8* name;
+	UControl* (*create)(const CreatorParams& params);
+};
+
+// In registration order.
+constexpr ControlType kControlTypes[] = {
+    {"accordion-header", &createAccordionHeader},
+    {"accordion-onoff-switch", &createAccordionOnOffSwitch},
+    {"accordion-push-switch", &createAccordionPushSwitch},
+    {"accordion-symbol", &createAccordionSymbol},
+    {"color-display", &createColorDisplay},
+    {"color-selector", &createColorSelector},
+    {"color-swatch", &createColorSwatch},
+    {"color-selector-custom", &createColorSelectorCustom},
+    {"color-adjuster", &createColorAdjuster},
+    {"command-menu", &createCommandMenu},
+    {"dialog-button", &createDialogButton},
+    {"drag-marker", &createDragMarker},
+    {"drag-widget", &createDragWidget},
+    {"drag-starter", &createDragStarter},
+    {"drag-token", &createDragToken},
+    {"exclusive-group", &createExclusiveGroup},
+    {"exclusive-group-legacy", &createExclusiveGroupLegacy},
+    {"expand-caption", &createExpandCaption},
+    {"expand-caption-legacy", &createExpandCaptionLegacy},
+    {"expand-caption-transit", &createExpandCaptionTransit},
+    {"expand-heading", &createExpandHeading},
+    {"exposure", &createExposure},
+    {"increment-switch", &createIncrementSwitch},
+    {"info-text", &createInfoText},
+    {"meter-display", &createMeterDisplay},
+    {"notify-switch", &createNotifySwitch},
+    {"off-immediate-switch", &createOffImmediateSwitch},
+    {"off-switch", &createOffSwitch},
+    {"on-immediate-switch", &createOnImmediateSwitch},
+    {"onoff-hold-switch", &createOnOffHoldSwitch},
+    {"onoff-immediate-hold-switch", &createOnOffImmediateHoldSwitch},
+    {"onoff-immediate-hold-latch-switch", &createOnOffImmediateHoldLatchSwitch},
+    {"onoff-immediate-switch", &createOnOffImmediateSwitch},
+    {"onoff-switch", &createOnOffSwitch},
+    {"onoff-symbol", &createOnOffSymbol},
+    {"on-switch", &createOnSwitch},
+    {"toggle-switch", &createToggleSwitch},
+    {"preset-menu", &createPresetMenu},
+    {"progress-bar", &createProgressBar},
+    {"progress-bar-indeterminate", &createProgressBarIndeterminate},
+    {"push-immediate-switch", &createPushImmediateSwitch},
+    {"push-switch-custom", &createPushSwitchCustom},
+    {"push-symbol", &createPushSymbol},
+};
+
+FTagNode* createControlNode()
+{
+	return new AppControlNode;
+}
+
+} // namespace controltypes_detail
+
+void registerControlTypes()
+{
+	using namespace controltypes_detail;
+	static std::once_flag once;
+	std::call_once(once, [] {
+		for(const ControlType& type : kControlTypes)
+			registerAppControl(type.name, type.create, &createControlNode);
+		registerAppAlias("check-box-indeterminate", "block-box");
+	});
+}
+
+} // namespace Quillmark::AppUI::Controls
