@@ -21,7 +21,7 @@
 #include <cstdlib>
 
 namespace Quillmark::AppUI {
-namespace {
+namespace StartupTesting {
 
 void stopAppUI()
 {
@@ -109,5 +109,5 @@ TEST_F(AppUIStartupTest, ASecondStartUpLeavesTheListsAsTheFirstMadeThem)
 	EXPECT_EQ(Values::getAuxValueRuleFactories().size(), factories);
 }
 
-} // namespace
+} // namespace StartupTesting
 } // namespace Quillmark::AppUI

@@ -6,6 +6,7 @@
 #include "gui/appui/builder/CommandMenuCreator.h"
 #include "gui/appui/builder/DragCreators.h"
 #include "gui/appui/builder/ExposureCreators.h"
+#include "gui/appui/builder/ForwardingCreators.h"
 #include "gui/appui/builder/LabelTextEntryCreators.h"
 #include "gui/appui/builder/MeterCreators.h"
 #include "gui/appui/builder/PresetMenuCreator.h"
@@ -31,12 +32,19 @@ constexpr ControlType kControlTypes[] = {
     {"accordion-onoff-switch", &createAccordionOnOffSwitch},
     {"accordion-push-switch", &createAccordionPushSwitch},
     {"accordion-symbol", &createAccordionSymbol},
+    {"check-box", &createCheckBox},
+    {"check-box-block", &createCheckBoxBlock},
+    {"check-box-indeterminate", &createCheckBoxIndeterminate},
+    {"check-box-indeterminate-block", &createCheckBoxIndeterminateBlock},
     {"color-display", &createColorDisplay},
     {"color-selector", &createColorSelector},
     {"color-swatch", &createColorSwatch},
     {"color-selector-custom", &createColorSelectorCustom},
     {"color-adjuster", &createColorAdjuster},
+    {"color-component-slider", &createColorComponentSlider},
     {"command-menu", &createCommandMenu},
+    {"cross-box", &createCrossBox},
+    {"cross-box-block", &createCrossBoxBlock},
     {"dialog-button", &createDialogButton},
     {"drag-marker", &createDragMarker},
     {"drag-widget", &createDragWidget},
@@ -49,8 +57,14 @@ constexpr ControlType kControlTypes[] = {
     {"expand-caption-transit", &createExpandCaptionTransit},
     {"expand-heading", &createExpandHeading},
     {"exposure", &createExposure},
+    {"hyperlink-switch", &createHyperlinkSwitch},
     {"increment-switch", &createIncrementSwitch},
     {"info-text", &createInfoText},
+    {"label-color-component-slider", &createLabelColorComponentSlider},
+    {"label-option-custom", &createLabelOptionCustom},
+    {"label-option-menu", &createLabelOptionMenu},
+    {"label-option-tree", &createLabelOptionTree},
+    {"label-strip-value-slider", &createLabelStripValueSlider},
     {"meter-display", &createMeterDisplay},
     {"notify-switch", &createNotifySwitch},
     {"off-immediate-switch", &createOffImmediateSwitch},
@@ -64,10 +78,15 @@ constexpr ControlType kControlTypes[] = {
     {"onoff-symbol", &createOnOffSymbol},
     {"on-switch", &createOnSwitch},
     {"toggle-switch", &createToggleSwitch},
+    {"option-custom", &createOptionCustom},
+    {"option-menu", &createOptionMenu},
+    {"option-tree", &createOptionTree},
     {"preset-menu", &createPresetMenu},
     {"progress-bar", &createProgressBar},
     {"progress-bar-indeterminate", &createProgressBarIndeterminate},
+    {"push-button", &createPushButton},
     {"push-immediate-switch", &createPushImmediateSwitch},
+    {"push-switch", &createPushSwitch},
     {"push-switch-custom", &createPushSwitchCustom},
     {"push-symbol", &createPushSymbol},
 };
