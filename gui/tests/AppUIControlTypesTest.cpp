@@ -122,6 +122,10 @@ const std::vector<std::string> kControlTypeNames = {
     "push-switch",
     "push-switch-custom",
     "push-symbol",
+    "nav-tab-top",
+    "nav-tab-side",
+    "zone-tab-handle",
+    "zone-option-menu",
 };
 
 class ControlTypesTest : public CreatorTest

@@ -12,6 +12,7 @@
 #include "gui/appui/builder/PresetMenuCreator.h"
 #include "gui/appui/builder/SwitchCreator.h"
 #include "gui/appui/builder/SwitchInstanceCreators.h"
+#include "gui/appui/builder/TabCreators.h"
 #include "gui/appui/core/AppCreatorRegistry.h"
 
 #include <mutex>
@@ -89,6 +90,10 @@ constexpr ControlType kControlTypes[] = {
     {"push-switch", &createPushSwitch},
     {"push-switch-custom", &createPushSwitchCustom},
     {"push-symbol", &createPushSymbol},
+    {"nav-tab-top", &createNavTabTop},
+    {"nav-tab-side", &createNavTabSide},
+    {"zone-tab-handle", &createZoneTabHandle},
+    {"zone-option-menu", &createZoneOptionMenu},
 };
 
 FTagNode* createControlNode()
