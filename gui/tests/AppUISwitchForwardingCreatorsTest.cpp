@@ -5,6 +5,7 @@
 
 #include "base/values/IntValue.h"
 #include "gui/appui/builder/ControlComposition.h"
+#include "gui/appui/builder/ValueTextComposition.h"
 #include "gui/appui/controls/PopupBehaviorBase.h"
 #include "gui/appui/core/Startup.h"
 
@@ -94,6 +95,10 @@ TEST_F(SwitchForwardingTest, EachForwardingTypeHandsItsNodeAndOptionsToItsRecipe
 	     " name='Ok' title='Mode'/>"},
 	    {"label-option-tree", [](const CreatorParams& p) { return createOptionControl<Behaviors::OptionTree>(p, true); },
 	     " name='Ok' title='Mode'/>"},
+	    {"label-value-box", [](const CreatorParams& p) { return createValueBoxControl(p, true, true); },
+	     " name='Ok' title='Gain'/>"},
+	    {"label-wheel-box", [](const CreatorParams& p) { return createValueBoxControl(p, true, false); },
+	     " name='Ok' title='Gain'/>"},
 	    {"option-custom", [](const CreatorParams& p) { return createOptionControl<Behaviors::OptionCustom>(p, false); },
 	     " name='Ok' title='Mode'/>"},
 	    {"option-menu", [](const CreatorParams& p) { return createOptionControl<Behaviors::OptionMenu>(p, false); },
@@ -109,9 +114,12 @@ TEST_F(SwitchForwardingTest, EachForwardingTypeHandsItsNodeAndOptionsToItsRecipe
 		EXPECT_EQ(built.rfind("report", 0), std::string::npos) << built;
 		EXPECT_EQ(built, dumpOf(row.recipe, element));
 	}
-	// The label option is the only difference between the two option menus.
+	// The label option is the only difference between the two option menus, the box option the
+	// only one between the two labelled boxes.
 	EXPECT_NE(dump(build("<label-option-menu name='Ok' title='Mode'/>").get()),
 	          dump(build("<option-menu name='Ok' title='Mode'/>").get()));
+	EXPECT_NE(dump(build("<label-value-box name='Ok' title='Gain'/>").get()),
+	          dump(build("<label-wheel-box name='Ok' title='Gain'/>").get()));
 }
 
 } // namespace SwitchForwardingTesting

@@ -1,6 +1,7 @@
 #include "gui/appui/builder/ForwardingCreators.h"
 
 #include "gui/appui/builder/ControlComposition.h"
+#include "gui/appui/builder/ValueTextComposition.h"
 #include "gui/appui/controls/PopupBehaviorBase.h"
 
 namespace Quillmark::AppUI::Controls {
@@ -78,6 +79,16 @@ UControl* createLabelOptionTree(const CreatorParams& params)
 UControl* createLabelStripValueSlider(const CreatorParams& params)
 {
 	return createStripValueSliderControl(params, true);
+}
+
+UControl* createLabelValueBox(const CreatorParams& params)
+{
+	return createValueBoxControl(params, true, true);
+}
+
+UControl* createLabelWheelBox(const CreatorParams& params)
+{
+	return createValueBoxControl(params, true, false);
 }
 
 UControl* createOptionCustom(const CreatorParams& params)

@@ -30,6 +30,8 @@ UControl* createLabelOptionCustom(const CreatorParams& params);
 UControl* createLabelOptionMenu(const CreatorParams& params);
 UControl* createLabelOptionTree(const CreatorParams& params);
 UControl* createLabelStripValueSlider(const CreatorParams& params);
+UControl* createLabelValueBox(const CreatorParams& params);
+UControl* createLabelWheelBox(const CreatorParams& params);
 UControl* createOptionCustom(const CreatorParams& params);
 UControl* createOptionMenu(const CreatorParams& params);
 UControl* createOptionTree(const CreatorParams& params);
