@@ -6,6 +6,7 @@
 #include "OverlayTestSupport.h"
 
 #include "base/values/IntValue.h"
+#include "gui/appui/builder/ControlComposition.h"
 #include "gui/appui/builder/ControlTypeCreators.h"
 #include "gui/appui/views/Substitutes.h"
 #include "gui/appui/views/VariantHandle.h"
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace Quillmark::AppUI::CreatorTesting {
 namespace {
@@ -39,7 +41,10 @@ protected:
 		               {"substitute", &createSubstitute},
 		               {"variant-handle", &createVariantHandle},
 		               {"radio-group", &createRadioGroup},
-		               {"radio-group-container", &createRadioGroupContainer}});
+		               {"radio-group-container", &createRadioGroupContainer},
+		               {"radio-button", &createRadioButton},
+		               {"radio-button-block", &createRadioButtonBlock},
+		               {"strip-value-slider", &createStripValueSlider}});
 		choice->setValue(1);
 		skinController->values["Choice"] = choice;
 	}
@@ -83,6 +88,33 @@ TEST_F(ControlTypeCreatorsTest, NullTypesMakeNothingAndDeprecatedTypesShowTheirR
 		EXPECT_EQ(build("<" + std::string(type) + " name='Choice' title='T' size='0,0,50,20'/>"), nullptr) << type;
 	for(const char* element : {"<warning-text/>", "<warning-text-legacy name='Choice' title='Old' symbol='x'/>"})
 		EXPECT_EQ(describe(build(element).get()), "report: Deprecated Control!") << element;
+}
+
+TEST_F(ControlTypeCreatorsTest, ForwardingTypesBuildTheirCompositionWithTheirFlags)
+{
+	const struct
+	{
+		const char* element;
+		Creator composition;
+	} cases[] = {
+	    {"<radio-button name='Choice' title='One' size='0,0,100,25'/>",
+	     [](const CreatorParams& p) { return createRadioButtonControl(p, false); }},
+	    {"<radio-button-block name='Choice' title='One' size='0,0,100,25'/>",
+	     [](const CreatorParams& p) { return createRadioButtonControl(p, true); }},
+	    {"<strip-value-slider name='Choice' title='Level' size='0,0,100,25'/>",
+	     [](const CreatorParams& p) { return createStripValueSliderControl(p, false); }},
+	};
+	std::set<std::string> built;
+	for(const auto& c : cases)
+	{
+		const std::string made = dump(build(c.element).get());
+		FTagNode* node = parse(c.element);
+		ASSERT_TRUE(node);
+		CreatorParams params(node, skinController.get());
+		EXPECT_EQ(made, dump(owned(static_cast<UView*>(c.composition(params))).get())) << c.element;
+		built.insert(made);
+	}
+	EXPECT_EQ(built.size(), 3u) << "the block flag makes a difference";
 }
 
 TEST_F(ControlTypeCreatorsTest, RadioGroupsTakeTheirArrangementAndSpacingFromTheNodeAndTheUnit)

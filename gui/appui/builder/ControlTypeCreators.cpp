@@ -5,6 +5,7 @@
 #include "core/NoEventQueue.h"
 #include "core/WeakAddressRef.h"
 #include "gui/appui/builder/ControlBuilder.h"
+#include "gui/appui/builder/ControlComposition.h"
 #include "gui/appui/builder/SwitchCreator.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/appui/core/LocaleData.h"
@@ -54,6 +55,12 @@ int32 radioGroupPixels(double unit, double pixelsPerUnit)
 		unit = 1.0;
 	return int32(std::clamp(unit * pixelsPerUnit, 0.0, kMaxPixels));
 }
+
+UControl* createRadioButton(const CreatorParams& params) { return createRadioButtonControl(params, false); }
+
+UControl* createRadioButtonBlock(const CreatorParams& params) { return createRadioButtonControl(params, true); }
+
+UControl* createStripValueSlider(const CreatorParams& params) { return createStripValueSliderControl(params, false); }
 
 UControl* createNoControl(const CreatorParams&) { return nullptr; }
 

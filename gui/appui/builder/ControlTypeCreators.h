@@ -1,8 +1,8 @@
 #pragma once
-// The creators of the control types that compose nothing of their own: the types known to the
-// skin that make no control, the deprecated types that show their report, the substitute and
-// the variant handle, and the radio groups, whose first look follows their value once the
-// model event queue gets to them.
+// The creators of the control types that compose nothing of their own: those that pass their
+// node on to a composition, the types known to the skin that make no control, the deprecated
+// types that show their report, the substitute and the variant handle, and the radio groups,
+// whose first look follows their value once the model event queue gets to them.
 
 #include "base/Types.h"
 
@@ -32,6 +32,11 @@ UControl* createRadioGroupContainer(const CreatorParams& params);
 // with items and spacing sized by the locale's unit; "distribution" containing "compact"
 // leaves no spacing.
 UControl* createRadioGroup(const CreatorParams& params);
+
+// The types that only pass their node on to a composition with their variant flags.
+UControl* createRadioButton(const CreatorParams& params);
+UControl* createRadioButtonBlock(const CreatorParams& params);
+UControl* createStripValueSlider(const CreatorParams& params);
 
 // The pixels of a size in units of 25 pixels: a unit that is not finite or not above 0
 // counts as 1, and the result is kept within 0..32767.
