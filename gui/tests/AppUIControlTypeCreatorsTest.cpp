@@ -6,8 +6,10 @@
 #include "OverlayTestSupport.h"
 
 #include "base/values/IntValue.h"
+#include "core/NoEventQueue.h"
 #include "gui/appui/builder/ControlComposition.h"
 #include "gui/appui/builder/ControlTypeCreators.h"
+#include "gui/appui/builder/ValueTextComposition.h"
 #include "gui/appui/views/Substitutes.h"
 #include "gui/appui/views/VariantHandle.h"
 #include "gui/controls/URadioGroup.h"
@@ -31,6 +33,9 @@ protected:
 	{
 		CreatorTest::SetUp();
 		application->registry().set(Core::makeBorrowedRecord<Model::IEventQueue>(&queue));
+		// A test that asked for the queue before the context existed left the default bound
+		// without a listener for registrations.
+		Core::getComponent<Model::IEventQueue, Model::NoEventQueue>(true);
 		registerTypes({{"substitute-target", &createNoControl},
 		               {"time-entry", &createNoControl},
 		               {"time-display", &createNoControl},
@@ -44,7 +49,12 @@ protected:
 		               {"radio-group-container", &createRadioGroupContainer},
 		               {"radio-button", &createRadioButton},
 		               {"radio-button-block", &createRadioButtonBlock},
-		               {"strip-value-slider", &createStripValueSlider}});
+		               {"strip-value-slider", &createStripValueSlider},
+		               {"text-value", &createTextValue},
+		               {"text-value-block", &createTextValueBlock},
+		               {"text-value-bold", &createTextValueBold},
+		               {"value-box", &createValueBox},
+		               {"wheel-box", &createWheelBox}});
 		choice->setValue(1);
 		skinController->values["Choice"] = choice;
 	}
@@ -52,6 +62,7 @@ protected:
 	{
 		queue.jobs.clear();
 		application->registry().remove(Model::IEventQueue::interfaceName);
+		Core::getComponent<Model::IEventQueue, Model::NoEventQueue>(true);
 		CreatorTest::TearDown();
 	}
 
@@ -103,6 +114,16 @@ TEST_F(ControlTypeCreatorsTest, ForwardingTypesBuildTheirCompositionWithTheirFla
 	     [](const CreatorParams& p) { return createRadioButtonControl(p, true); }},
 	    {"<strip-value-slider name='Choice' title='Level' size='0,0,100,25'/>",
 	     [](const CreatorParams& p) { return createStripValueSliderControl(p, false); }},
+	    {"<text-value name='Choice' title='Level' size='0,0,100,25'/>",
+	     [](const CreatorParams& p) { return createTextValueControl(p, false, false); }},
+	    {"<text-value-block name='Choice' title='Level' size='0,0,100,25'/>",
+	     [](const CreatorParams& p) { return createTextValueControl(p, true, false); }},
+	    {"<text-value-bold name='Choice' title='Level' size='0,0,100,25'/>",
+	     [](const CreatorParams& p) { return createTextValueControl(p, false, true); }},
+	    {"<value-box name='Choice' title='Level' size='0,0,100,25'/>",
+	     [](const CreatorParams& p) { return createValueBoxControl(p, false, true); }},
+	    {"<wheel-box name='Choice' title='Level' size='0,0,100,25'/>",
+	     [](const CreatorParams& p) { return createValueBoxControl(p, false, false); }},
 	};
 	std::set<std::string> built;
 	for(const auto& c : cases)
@@ -114,7 +135,7 @@ TEST_F(ControlTypeCreatorsTest, ForwardingTypesBuildTheirCompositionWithTheirFla
 		EXPECT_EQ(made, dump(owned(static_cast<UView*>(c.composition(params))).get())) << c.element;
 		built.insert(made);
 	}
-	EXPECT_EQ(built.size(), 3u) << "the block flag makes a difference";
+	EXPECT_EQ(built.size(), std::size(cases)) << "each variant flag makes a difference";
 }
 
 TEST_F(ControlTypeCreatorsTest, RadioGroupsTakeTheirArrangementAndSpacingFromTheNodeAndTheUnit)

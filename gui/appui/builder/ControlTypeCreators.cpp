@@ -7,6 +7,7 @@
 #include "gui/appui/builder/ControlBuilder.h"
 #include "gui/appui/builder/ControlComposition.h"
 #include "gui/appui/builder/SwitchCreator.h"
+#include "gui/appui/builder/ValueTextComposition.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/appui/core/LocaleData.h"
 #include "gui/appui/values/ControlValue.h"
@@ -61,6 +62,16 @@ UControl* createRadioButton(const CreatorParams& params) { return createRadioBut
 UControl* createRadioButtonBlock(const CreatorParams& params) { return createRadioButtonControl(params, true); }
 
 UControl* createStripValueSlider(const CreatorParams& params) { return createStripValueSliderControl(params, false); }
+
+UControl* createTextValue(const CreatorParams& params) { return createTextValueControl(params, false, false); }
+
+UControl* createTextValueBlock(const CreatorParams& params) { return createTextValueControl(params, true, false); }
+
+UControl* createTextValueBold(const CreatorParams& params) { return createTextValueControl(params, false, true); }
+
+UControl* createValueBox(const CreatorParams& params) { return createValueBoxControl(params, false, true); }
+
+UControl* createWheelBox(const CreatorParams& params) { return createValueBoxControl(params, false, false); }
 
 UControl* createNoControl(const CreatorParams&) { return nullptr; }
 

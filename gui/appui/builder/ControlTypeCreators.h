@@ -37,6 +37,11 @@ UControl* createRadioGroup(const CreatorParams& params);
 UControl* createRadioButton(const CreatorParams& params);
 UControl* createRadioButtonBlock(const CreatorParams& params);
 UControl* createStripValueSlider(const CreatorParams& params);
+UControl* createTextValue(const CreatorParams& params);
+UControl* createTextValueBlock(const CreatorParams& params);
+UControl* createTextValueBold(const CreatorParams& params);
+UControl* createValueBox(const CreatorParams& params);
+UControl* createWheelBox(const CreatorParams& params);
 
 // The pixels of a size in units of 25 pixels: a unit that is not finite or not above 0
 // counts as 1, and the result is kept within 0..32767.
