@@ -127,10 +127,42 @@ const std::vector<std::string> kControlTypeNames = {
     "push-switch",
     "push-switch-custom",
     "push-symbol",
+    "push-symbol-custom",
+    "radio-button",
+    "radio-button-block",
+    "radio-group-container",
+    "radio-group",
+    "repeat-switch",
+    "strip-value-slider",
+    "substitute",
+    "substitute-target",
+    "symbol-on-tile",
+    "symbol-onoff-tile",
+    "symbol-push-tile",
     "nav-tab-top",
     "nav-tab-side",
+    "text-value",
+    "text-value-block",
+    "text-value-bold",
+    "tool-switch",
+    "transport-hold-switch",
+    "transport-onoff-switch",
+    "transport-on-switch",
+    "transport-push-switch",
+    "transport-stop-switch",
+    "value-box",
+    "value-dial",
+    "variant-handle",
+    "wheel-box",
+    "time-entry",
+    "time-display",
+    "transport-time-entry",
+    "status-line-time-display",
     "zone-tab-handle",
     "zone-option-menu",
+    "zone-push-switch",
+    "warning-text-legacy",
+    "warning-text",
 };
 
 class ControlTypesTest : public CreatorTest
@@ -184,6 +216,34 @@ TEST_F(ControlTypesTest, ABlockBoxIsTheIndeterminateCheckBoxUnderItsOwnTypeName)
 	          }, std::string("<block-box") + attributes));
 	EXPECT_STREQ(uniControlOf(alias.get())->getTypeName(), "block-box");
 	EXPECT_STREQ(uniControlOf(target.get())->getTypeName(), "check-box-indeterminate");
+}
+
+// Their nodes are control nodes of the type, so the wizard falls back to its classic handling
+// when no control comes.
+TEST_F(ControlTypesTest, FiveTypesMakeNoControlAndTheWarningsReportTheirDeprecation)
+{
+	const struct
+	{
+		const char* type;
+		const char* built;
+	} cases[] = {
+	    {"substitute-target", "null"},
+	    {"time-entry", "null"},
+	    {"time-display", "null"},
+	    {"transport-time-entry", "null"},
+	    {"status-line-time-display", "null"},
+	    {"warning-text-legacy", "report: Deprecated Control!"},
+	    {"warning-text", "report: Deprecated Control!"},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.type);
+		const std::string element = std::string("<") + c.type + " name='Ok' title='Now' symbol='x'/>";
+		FTagNode* node = parse(element);
+		ASSERT_NE(node, nullptr);
+		EXPECT_STREQ(node->getData(), c.type);
+		EXPECT_EQ(dump(build(element).get()), c.built);
+	}
 }
 
 // Each pair builds, from the same node, what its shared recipe builds with the option the row

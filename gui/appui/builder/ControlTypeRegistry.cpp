@@ -4,6 +4,7 @@
 #include "gui/appui/builder/CaptionCreators.h"
 #include "gui/appui/builder/ColorCreators.h"
 #include "gui/appui/builder/CommandMenuCreator.h"
+#include "gui/appui/builder/ControlTypeCreators.h"
 #include "gui/appui/builder/DragCreators.h"
 #include "gui/appui/builder/ExposureCreators.h"
 #include "gui/appui/builder/ForwardingCreators.h"
@@ -12,6 +13,7 @@
 #include "gui/appui/builder/PresetMenuCreator.h"
 #include "gui/appui/builder/SwitchCreator.h"
 #include "gui/appui/builder/SwitchInstanceCreators.h"
+#include "gui/appui/builder/SymbolSwitchCreators.h"
 #include "gui/appui/builder/TabCreators.h"
 #include "gui/appui/core/AppCreatorRegistry.h"
 
@@ -95,10 +97,42 @@ constexpr ControlType kControlTypes[] = {
     {"push-switch", &createPushSwitch},
     {"push-switch-custom", &createPushSwitchCustom},
     {"push-symbol", &createPushSymbol},
+    {"push-symbol-custom", &createPushSymbolCustom},
+    {"radio-button", &createRadioButton},
+    {"radio-button-block", &createRadioButtonBlock},
+    {"radio-group-container", &createRadioGroupContainer},
+    {"radio-group", &createRadioGroup},
+    {"repeat-switch", &createRepeatSwitch},
+    {"strip-value-slider", &createStripValueSlider},
+    {"substitute", &createSubstitute},
+    {"substitute-target", &createNoControl},
+    {"symbol-on-tile", &createSymbolOnTile},
+    {"symbol-onoff-tile", &createSymbolOnOffTile},
+    {"symbol-push-tile", &createSymbolPushTile},
     {"nav-tab-top", &createNavTabTop},
     {"nav-tab-side", &createNavTabSide},
+    {"text-value", &createTextValue},
+    {"text-value-block", &createTextValueBlock},
+    {"text-value-bold", &createTextValueBold},
+    {"tool-switch", &createToolSwitch},
+    {"transport-hold-switch", &createTransportHoldSwitch},
+    {"transport-onoff-switch", &createTransportOnOffSwitch},
+    {"transport-on-switch", &createTransportOnSwitch},
+    {"transport-push-switch", &createTransportPushSwitch},
+    {"transport-stop-switch", &createTransportStopSwitch},
+    {"value-box", &createValueBox},
+    {"value-dial", &createValueDial},
+    {"variant-handle", &createVariantHandle},
+    {"wheel-box", &createWheelBox},
+    {"time-entry", &createNoControl},
+    {"time-display", &createNoControl},
+    {"transport-time-entry", &createNoControl},
+    {"status-line-time-display", &createNoControl},
     {"zone-tab-handle", &createZoneTabHandle},
     {"zone-option-menu", &createZoneOptionMenu},
+    {"zone-push-switch", &createZonePushSwitch},
+    {"warning-text-legacy", &createWarningText},
+    {"warning-text", &createWarningText},
 };
 
 FTagNode* createControlNode()
