@@ -4,6 +4,7 @@
 
 #include "ControlWindowTestSupport.h"
 
+#include "base/FMessenger.h"
 #include "base/OneTimeProcedure.h"
 #include "gui/appui/builder/SwitchCreator.h"
 #include "gui/appui/colors/AppScene.h"
@@ -48,6 +49,9 @@ protected:
 	void TearDown() override
 	{
 		OneTimeProcedure::clear();
+		// The scene's deferred update reaches the windows before the next test draws.
+		for(int32 round = 0; round < 3; ++round)
+			FMessenger::instance()->deliverMessages();
 		ControlWindowTest::TearDown();
 	}
 };
