@@ -123,6 +123,8 @@ private:
 
 bool startCoreHooks()
 {
+	// Asked first: a program that starts the application keeps the newer control layer's
+	// start-up unit, whose procedures register its types.
 	AppUI::isAvailable();
 	return UApplication::runCoreStartHooks();
 }
