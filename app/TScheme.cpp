@@ -20,11 +20,6 @@ constexpr const char8* kScrollBarWidthMetric = "scrollbarwidth";
 
 } // namespace tscheme_detail
 
-TScheme::TScheme()
-{
-	AppUI::registerDialogButton();
-}
-
 int32 TScheme::getNativeScrollbarsDefinition()
 {
 	UIWizard* wizard = UIWizard::getInstance();

@@ -27,7 +27,6 @@ public:
 	static constexpr int32 kLeastScrollBarBitmaps = 12;
 	static constexpr int32 kBitmapScrollBarWidth = 18;
 
-	TScheme();
 	CmObject* clone() const override { return new TScheme(*this); }
 
 	UView* createControl(int32 type, const Rect& rect, int32 style, Binding::Value* value, const char16* title) override;

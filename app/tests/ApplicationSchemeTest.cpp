@@ -7,6 +7,7 @@
 #include "gui/app/UController.h"
 #include "gui/appui/controls/UniControl.h"
 #include "gui/appui/core/ControlDesc.h"
+#include "gui/appui/core/Startup.h"
 #include "gui/appui/gadgets/SwitchGadget.h"
 #include "gui/appui/renderers/RendererGroup.h"
 #include "files/tests/FilesTestSupport.h"
@@ -33,6 +34,8 @@ protected:
 	void SetUp() override
 	{
 		HeadlessTest::SetUp();
+		// The program's first phase, which registers the dialog button among the control types.
+		AppUI::runPreInitializers();
 		char pattern[] = "/tmp/sw-scheme-XXXXXX";
 		folder = mkdtemp(pattern);
 	}

@@ -32,6 +32,7 @@
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/app/ZRVUINotification.h"
+#include "gui/appui/core/Startup.h"
 #include "gui/commands/GCommandManager.h"
 #include "gui/controls/UToolTipHandler.h"
 #include "gui/menus/UMenu.h"
@@ -122,6 +123,9 @@ private:
 
 bool startCoreHooks()
 {
+	// Asked first: a program that starts the application keeps the newer control layer's
+	// start-up unit, whose procedures register its types.
+	AppUI::isAvailable();
 	return UApplication::runCoreStartHooks();
 }
 

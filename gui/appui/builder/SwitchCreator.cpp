@@ -4,7 +4,6 @@
 #include "gui/appui/builder/ControlBuilder.h"
 #include "gui/appui/builder/CreatorParamParsing.h"
 #include "gui/appui/controls/ReleaseSwitchBase.h"
-#include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/appui/gadgets/AccordionHeaderGadget.h"
 #include "gui/appui/gadgets/SwitchGadget.h"
@@ -14,8 +13,6 @@
 #include "gui/appui/strings/TitleBase.h"
 #include "gui/appui/symbols/Symbol.h"
 #include "gui/controls/UControl.h"
-
-#include <mutex>
 
 namespace Quillmark::AppUI {
 
@@ -114,14 +111,5 @@ UControl* createDialogButton(const CreatorParams& params)
 }
 
 } // namespace Controls
-
-void registerDialogButton()
-{
-	static std::once_flag once;
-	std::call_once(once, [] {
-		registerAppControl(kDialogButtonType, &Controls::createDialogButton,
-		                   [] { return static_cast<FTagNode*>(new AppControlNode); });
-	});
-}
 
 } // namespace Quillmark::AppUI

@@ -25,10 +25,6 @@ class CreatorParams;
 
 inline constexpr const char* kDialogButtonType = "dialog-button";
 
-// Registers the "dialog-button" type with its creator; later calls change nothing. Shelfwright's
-// scheme makes its text buttons through it before every type is registered at start-up.
-void registerDialogButton();
-
 namespace Controls {
 
 namespace Behaviors {

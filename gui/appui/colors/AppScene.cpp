@@ -1,6 +1,5 @@
 #include "gui/appui/colors/AppScene.h"
 
-#include "base/OneTimeProcedure.h"
 #include "components/TranslatedString.h"
 #include "gui/app/UDesktop.h"
 #include "gui/appui/colors/Algorithm.h"
@@ -58,14 +57,6 @@ std::vector<IPtr<UWindow>> desktopWindows()
 	const std::vector<UWindow*>& order = desktop->getWindowOrder();
 	return std::vector<IPtr<UWindow>>(order.begin(), order.end());
 }
-
-bool startAppScene()
-{
-	initAppScene();
-	return true;
-}
-
-OneTimeProcedure gAppSceneStartUp(startAppScene, "AppScene", 50);
 
 } // namespace AppSceneDetail
 

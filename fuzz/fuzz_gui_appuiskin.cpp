@@ -1,0 +1,168 @@
+// Builds a skin text from outside bytes: templates of elements named by the newer layer's control
+// types (every name its start-up registers, and the "block-box" alias), their attributes drawn
+// from the names the creators read (titles, symbols, "custom-draw", commands, "title-value",
+// posture, "auto-size", "extent", "mode", "source", "target", "focus", sizes in units ...) with
+// values from a small alphabet or short texts of the input, and "property" children. Every
+// template is built with a controller that offers a few values into a headless window that is
+// drawn once and closed. An element's type is its name up to a line feed, or, for a name the
+// registry does not know, the type its bytes count to. Nothing may crash, hang or leak.
+#include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
+#include "fuzz/FuzzHeadlessDesktop.h"
+#include "fuzz/FuzzInput.h"
+#include "gui/appui/core/AppCreatorRegistry.h"
+#include "gui/appui/core/Startup.h"
+#include "gui/skin/IController.h"
+#include "gui/skin/UIWizard.h"
+#include "gui/window/UWindow.h"
+#include "platform/headless/Controller.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Quillmark;
+
+namespace {
+
+const char8* const kAttributes[] = {
+    "name",        "title",     "symbol",     "custom-draw", "aux-command", "command",       "title-value",
+    "posture",     "auto-size", "extent",     "mode",        "source",      "target",        "focus",
+    "unit-size",   "min-unit-size", "max-unit-size", "size", "value-just",  "title-just",    "align",
+    "gadget-color", "direction", "distribution", "segments",  "placeholder", "symbol-color", "string-color",
+    "auxValue0",   "auxValue1", "custom-data", "aux-value"};
+const char8* const kPropertyNames[] = {"aux-value", "tip", "string-color", "symbol-color", "switch-color",
+                                       "widget-color", "title-value", "x"};
+// Names of the controller's values, words the creators look for, bad numbers and units, lists.
+const char8* const kValues[] = {
+    "v", "s", "t", "none", "", "left", "right", "center", "top bottom middle", "clip defvalue",
+    "horizontal", "vertical compact", "prime password close-window", "double-click immediate-update always-update",
+    "round", "rounded-left|rounded-right", "Edit|Copy", "|", "Edit|", "dots|2|x", "hue", "4,1", "1.5",
+    "0.25,0.25", "-3,2", "nan", "1e9,1e9", "0,0,200,25", "0,0,-5,-5", "1,2,3", "red|green|blue", "#ff0000",
+    "\xc3\xa4\xe2\x82\xac", "99999999999999999999"};
+
+constexpr int32 kMostTemplates = 4;
+constexpr int32 kMostElements = 6;
+
+template <size_t N>
+const char8* pick(FuzzInput& input, const char8* const (&list)[N])
+{
+	return list[input.byte() % N];
+}
+
+// Up to 15 bytes of the input, with the characters the attribute's quotes would end left out.
+std::string shortText(FuzzInput& input)
+{
+	std::string text;
+	for(uint8_t length = input.byte() & 15; length > 0; length--)
+		if(const char c = char(input.byte()); c && c != '\'' && c != '"' && c != '<' && c != '>' && c != '&')
+			text += c;
+	return text;
+}
+
+std::string value(FuzzInput& input)
+{
+	const uint8_t code = input.byte();
+	return code & 0x80 ? shortText(input) : kValues[code % std::size(kValues)];
+}
+
+// A name the registry knows, else the type that the name's bytes count to.
+const std::string& typeOf(FuzzInput& input, const std::vector<std::string>& types)
+{
+	std::string name;
+	uint32 sum = 0;
+	for(char c; name.size() < 40 && (c = char(input.byte())) != '\n' && c != 0; sum += uint8_t(c))
+		name += c;
+	const auto found = std::find(types.begin(), types.end(), name);
+	return found != types.end() ? *found : types[sum % types.size()];
+}
+
+std::string element(FuzzInput& input, const std::vector<std::string>& types)
+{
+	const std::string& type = typeOf(input, types);
+	std::string text = "<" + type;
+	const int32 attributes = input.byte() % 7;
+	for(int32 i = 0; i < attributes; i++)
+	{
+		// A repeated attribute is bad input the parser answers on its own.
+		const char8* name = pick(input, kAttributes);
+		text += std::string(" ") + name + "='" + value(input) + "'";
+	}
+	const int32 properties = input.byte() % 3;
+	if(properties == 0)
+		return text + "/>";
+	text += ">";
+	for(int32 i = 0; i < properties; i++)
+	{
+		text += std::string("<property name='") + pick(input, kPropertyNames) + "' value='" + value(input) + "'";
+		text += input.byte() & 1 ? " extra='" + value(input) + "'/>" : "/>";
+	}
+	return text + "</" + type + ">";
+}
+
+std::string skinText(FuzzInput& input, const std::vector<std::string>& types)
+{
+	std::string templates;
+	const int32 count = 1 + input.byte() % kMostTemplates;
+	for(int32 i = 0; i < count && !input.empty(); i++)
+	{
+		templates += "<template name='t" + std::to_string(i) + "' size='0,0,320,240'>";
+		const int32 elements = 1 + input.byte() % kMostElements;
+		for(int32 j = 0; j < elements; j++)
+			templates += element(input, types);
+		templates += "</template>";
+	}
+	return "<skin><templates>" + templates + "</templates></skin>";
+}
+
+// Offers a step value "v", a text "s" and an on/off "t"; any other name finds nothing.
+class ValuesController : public FController
+{
+public:
+	Binding::Value* getValue(const char8* name) override
+	{
+		auto found = values.find(name ? name : "");
+		return found == values.end() ? nullptr : found->second.get();
+	}
+
+	std::map<std::string, IPtr<Binding::Value>> values{
+	    {"v", owned(static_cast<Binding::Value*>(new Binding::IntValue(0, 10)))},
+	    {"s", owned(static_cast<Binding::Value*>(new Binding::StringValue))},
+	    {"t", owned(static_cast<Binding::Value*>(new Binding::IntValue(0, 1)))}};
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	static const std::vector<std::string>* types = []() -> const std::vector<std::string>* {
+		if(!FuzzHeadlessDesktop::setUpOnce() || !AppUI::runPreInitializers() || !AppUI::runInitializers())
+			return nullptr;
+		static std::vector<std::string> names = AppUI::getAppControlNames();
+		names.push_back("block-box");
+		return &names;
+	}();
+	if(!types || size > 4096)
+		return 0;
+	FuzzInput input(data, size);
+	const std::string text = skinText(input, *types);
+	{
+		UIWizard wizard;
+		if(wizard.parseDescription(text.c_str()))
+		{
+			IPtr<ValuesController> controller = owned(new ValuesController);
+			IPtr<UWindow> window = owned(new UWindow(Rect(0, 0, 400, 300), 0, u"controls"));
+			window->open();
+			for(int32 i = 0; i < kMostTemplates; i++)
+				if(UView* view = wizard.createView(("t" + std::to_string(i)).c_str(), controller.get(), nullptr))
+					window->addView(owned(view));
+			window->redraw();
+			window->closeAndRelease();
+		}
+	}
+	UI::Platform::Headless::getController()->clearWindowNotices();
+	return 0;
+}
