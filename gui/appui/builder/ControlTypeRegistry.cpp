@@ -5,6 +5,7 @@
 #include "gui/appui/builder/ColorCreators.h"
 #include "gui/appui/builder/CommandMenuCreator.h"
 #include "gui/appui/builder/ControlTypeCreators.h"
+#include "gui/appui/builder/DisplayCreators.h"
 #include "gui/appui/builder/DragCreators.h"
 #include "gui/appui/builder/ExposureCreators.h"
 #include "gui/appui/builder/ForwardingCreators.h"
@@ -103,6 +104,10 @@ constexpr ControlType kControlTypes[] = {
     {"radio-group-container", &createRadioGroupContainer},
     {"radio-group", &createRadioGroup},
     {"repeat-switch", &createRepeatSwitch},
+    {"state-symbol", &createStateSymbol},
+    {"state-text-value", &createStateTextValue},
+    {"status-line-display", &createStatusLineDisplay},
+    {"status-line-onoff-display", &createStatusLineOnoffDisplay},
     {"strip-value-slider", &createStripValueSlider},
     {"substitute", &createSubstitute},
     {"substitute-target", &createNoControl},
@@ -111,6 +116,13 @@ constexpr ControlType kControlTypes[] = {
     {"symbol-push-tile", &createSymbolPushTile},
     {"nav-tab-top", &createNavTabTop},
     {"nav-tab-side", &createNavTabSide},
+    {"text-display", &createTextDisplay},
+    {"text-display-block", &createTextDisplayBlock},
+    {"text-display-markdown-block", &createTextDisplayMarkdownBlock},
+    {"text-entry", &createTextEntry},
+    {"text-entry-custom", &createTextEntryCustom},
+    {"text-entry-immediate", &createTextEntryImmediate},
+    {"text-search", &createTextSearch},
     {"text-value", &createTextValue},
     {"text-value-block", &createTextValueBlock},
     {"text-value-bold", &createTextValueBold},
