@@ -12,40 +12,11 @@
 #include "gui/app/UDragPack.h"
 #include "gui/appui/controls/BehaviorCommon.h"
 #include "gui/appui/controls/TextCaptureParams.h"
+#include "gui/appui/core/IDragSource.h"
 
 #include <functional>
 
-namespace Quillmark {
-class IDataPackage;
-class UViewCore;
-} // namespace Quillmark
-
 namespace Quillmark::AppUI::Controls::Behaviors {
-
-struct DragSourceRequest
-{
-	// The control on the screen.
-	int32 left = 0;
-	int32 top = 0;
-	int32 right = 0;
-	int32 bottom = 0;
-	UViewCore* viewKey = nullptr;
-	// The tag the bound value sends with its messages.
-	int32 tag = 0;
-};
-
-// Offered by the listener of a drag control's value.
-class IDragSource : public FUnknown
-{
-public:
-	SW_INTERFACE_IID(0x5E0C3A71, 0x2D8B4F16, 0x9A47C2E3, 0x61B0D5F8)
-
-	// The data to drag, or null for none.
-	virtual IPtr<IDataPackage> createDragData(const DragSourceRequest& request) = 0;
-
-protected:
-	~IDragSource() = default;
-};
 
 // Runs its action once when a drag ends and leaves the observer list; the list holds the only
 // other reference.
