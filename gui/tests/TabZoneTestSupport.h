@@ -54,6 +54,20 @@ public:
 	std::string type;
 };
 
+// An owner that is also the zones' component context.
+class ZoneOwner : public CustomSettings::Testing::Owner, public ZoneComponents::IZoneComponentContext
+{
+public:
+	tresult queryInterface(const FUID& iid, void** obj) override
+	{
+		if(obj)
+			SW_QUERY_INTERFACE(iid, obj, ZoneComponents::IZoneComponentContext)
+		return Owner::queryInterface(iid, obj);
+	}
+	uint32 addRef() override { return Owner::addRef(); }
+	uint32 release() override { return Owner::release(); }
+};
+
 inline void registerStandInZoneControls()
 {
 	for(const char* type : {"zone-tab-handle", "zone-push-switch", "zone-option-menu"})
@@ -100,6 +114,7 @@ protected:
 	void SetUp() override
 	{
 		ControllerTest::SetUp();
+		owner = owned(new ZoneOwner);
 		registerStandInZoneControls();
 	}
 	void TearDown() override
