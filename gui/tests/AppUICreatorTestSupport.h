@@ -2,7 +2,7 @@
 // What the tests of the control creators share: skin nodes of registered types parsed from a
 // text, a controller that publishes values and sub-controllers by name and may provide custom
 // renderers, and one-line descriptions of what a creator built (layout, renderer tree, text
-// styles and symbol colours, errors).
+// styles and symbol colours, errors; all of it in one line by dump).
 
 #include "ControlWindowTestSupport.h"
 #include "SkinTestSupport.h"
@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -235,6 +236,99 @@ inline std::string behaviorOf(UView* view)
 {
 	Controls::UniControl* control = uniControlOf(view);
 	return control && control->getBehavior() ? className(*control->getBehavior()) : "none";
+}
+
+inline std::string hexText(uint32 bits)
+{
+	char text[16];
+	std::snprintf(text, sizeof text, "0x%x", bits);
+	return text;
+}
+
+// One renderer with its part after '#', a text renderer's style in braces (font style off/on,
+// alignment in hex, colour ids, then only the fields that are set: colour count, size percent,
+// size factor), a symbol's colour ids in braces, a scale widget's extent in brackets, and its
+// children in parentheses.
+inline void dumpRenderer(Renderers::IRenderer& renderer, std::string& out)
+{
+	out += className(renderer) + "#" + std::to_string(renderer.getPart());
+	if(auto* text = dynamic_cast<Strings::TextRenderer*>(&renderer))
+	{
+		const Strings::TextStyle style = text->getTextStyle();
+		out += "{" + std::to_string(style.style) + "/" + std::to_string(style.styleOn) + " j" +
+		       hexText(style.alignment) + " " + std::to_string(style.colorId) + "/" +
+		       std::to_string(style.colorId2);
+		if(!style.colors.empty())
+			out += " c" + std::to_string(style.colors.size());
+		if(style.sizePercent)
+			out += " " + std::to_string(style.sizePercent) + "%";
+		if(style.sizeFactor != 0)
+			out += " f" + std::to_string(style.sizeFactor).substr(0, 4);
+		out += "}";
+	}
+	if(auto* symbol = dynamic_cast<Symbols::Symbol*>(&renderer))
+	{
+		const Symbols::SymbolColorIds& ids = symbol->getColorIds();
+		out += "{" + std::to_string(ids.normal) + "/" + std::to_string(ids.off) + "/" +
+		       std::to_string(ids.disabled) + "}";
+	}
+	if(auto* scale = dynamic_cast<Widgets::ScaleWidgetBase*>(&renderer))
+		out += "[" + std::to_string(scale->getExtent()) + "]";
+	const Renderers::IRenderer::Children* children = renderer.getChildren();
+	if(children && children->count > 0)
+	{
+		out += "(";
+		for(int32 i = 0; i < children->count; i++)
+		{
+			if(i > 0)
+				out += " ";
+			dumpRenderer(*children->items[i], out);
+		}
+		out += ")";
+	}
+}
+
+// The bits of the mask that the product answers true for.
+template <class Test>
+uint32 bitsOf(Test test)
+{
+	uint32 bits = 0;
+	for(int bit = 0; bit < 32; bit++)
+		if(test(uint32(1) << bit))
+			bits |= uint32(1) << bit;
+	return bits;
+}
+
+// Everything a creator decides, in one line: "Layout Behavior +forced -masked: renderers" with
+// the renderers of the root in drawing order (see dumpRenderer); the forced-on and the masked
+// (forced-off) state bits appear only when some are set. A report control gives "report:" and
+// its texts; "null" for nothing, "not a unified control" for another view.
+inline std::string dump(UView* view)
+{
+	if(auto* report = dynamic_cast<Controls::BuilderReportControl*>(view))
+	{
+		std::string errors = "report:";
+		for(const std::string& text : report->getErrors())
+			errors += " " + text;
+		return errors;
+	}
+	Controls::UniControl* control = uniControlOf(view);
+	if(!control)
+		return view ? "not a unified control" : "null";
+	std::string out = control->getLayout() ? className(*control->getLayout()) : "no-layout";
+	out += " " + behaviorOf(view);
+	if(const uint32 on = bitsOf([&](uint32 bit) { return control->hasForcedOn(bit); }))
+		out += " +" + hexText(on);
+	if(const uint32 off = bitsOf([&](uint32 bit) { return control->hasForcedOff(bit); }))
+		out += " -" + hexText(off);
+	out += ":";
+	if(Renderers::RendererRoot* root = control->getRendererRoot())
+		for(Renderers::IRenderer* child : *root->getChildren())
+		{
+			out += " ";
+			dumpRenderer(*child, out);
+		}
+	return out;
 }
 
 } // namespace Quillmark::AppUI::CreatorTesting

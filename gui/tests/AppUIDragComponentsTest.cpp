@@ -8,6 +8,7 @@
 #include "ValueTestSupport.h"
 #include "ViewTestSupport.h"
 
+#include "base/CmString.h"
 #include "base/values/IntValue.h"
 #include "graphics/UCursor.h"
 #include "gui/app/DropFeedbackColors.h"

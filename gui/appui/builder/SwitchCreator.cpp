@@ -1,8 +1,8 @@
 #include "gui/appui/builder/SwitchCreator.h"
 
+#include "gui/appui/builder/ComposingBuilder.h"
 #include "gui/appui/builder/ControlBuilder.h"
 #include "gui/appui/builder/CreatorParamParsing.h"
-#include "gui/appui/builder/CustomDrawRenderer.h"
 #include "gui/appui/controls/ReleaseSwitchBase.h"
 #include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/appui/core/CreatorParams.h"
@@ -45,54 +45,44 @@ UControl* asCreatedControl(UView* view) { return dynamic_cast<UControl*>(view); 
 
 UControl* createSwitchControl(const CreatorParams& params, const SwitchKind& kind)
 {
-	ControlBuilder builder(params, nullptr);
-	const auto behavior = Core::ReferencePtr<Behaviors::IBehavior>::adopt(kind.makeBehavior());
-	builder.setBehavior(behavior.get());
-	const IPtr<Binding::Value> titleValue = builder.bindTitleValue();
-	const bool hasSymbol = params.hasSymbol();
-	const bool hasTitle = titleValue || params.hasTitle();
+	ComposingBuilder builder(params);
+	builder.setBehavior(Core::ReferencePtr<Behaviors::IBehavior>::adopt(kind.makeBehavior()).get());
+	builder.bindTitle();
+	const bool hasSymbol = builder.hasSymbol();
+	const bool hasTitle = builder.hasTitle();
+	// Set before the node is judged, so that a report control carries it too.
 	builder.setState(0x10000, params.hasAuxCommand());
 	const Strings::TextStyle titleStyle = makeTextStyle(0, params.getTitleJust(0), 30, 31);
 
-	auto addGadget = [&] {
-		const auto gadget = Renderers::RendererPtr::adopt(kind.makeGadget());
-		builder.addRenderer(gadget.get());
-		return gadget;
-	};
+	auto addGadget = [&] { return builder.add(Renderers::RendererPtr::adopt(kind.makeGadget())); };
 	if(hasTitle && hasSymbol)
 	{
-		builder.setLayout(makePart<Layouts::GadgetSymbolAndTitle>().get());
+		builder.makeLayout<Layouts::GadgetSymbolAndTitle>();
 		const Renderers::RendererPtr gadget = addGadget();
-		gadget->addRenderer(makeTitleRenderer(titleValue.get(), titleStyle));
-		gadget->addRenderer(makeRenderer<Symbols::Symbol>(kind.symbolColors));
+		builder.addTitle(titleStyle, gadget.get());
+		builder.addSymbol(kind.symbolColors, gadget.get());
 	}
 	else if(hasSymbol)
 	{
-		builder.setLayout(makePart<Layouts::GadgetSymbol>().get());
-		addGadget()->addRenderer(makeRenderer<Symbols::Symbol>(kind.symbolColors));
+		builder.makeLayout<Layouts::GadgetSymbol>();
+		builder.addSymbol(kind.symbolColors, addGadget().get());
 	}
 	else if(hasTitle)
 	{
 		if(parseAlign(params, 0) == 2)
-			builder.setLayout(makePart<Layouts::SpaceGadgetTitle>().get());
+			builder.makeLayout<Layouts::SpaceGadgetTitle>();
 		else
-			builder.setLayout(makePart<Layouts::GadgetTitle>().get());
-		addGadget()->addRenderer(makeTitleRenderer(titleValue.get(), titleStyle));
+			builder.makeLayout<Layouts::GadgetTitle>();
+		builder.addTitle(titleStyle, addGadget().get());
 	}
-	else if(params.hasAttribute("custom-draw"))
+	else if(builder.hasCustomDraw())
 	{
-		builder.setLayout(makePart<Layouts::Gadget>().get());
-		const Renderers::RendererPtr gadget = addGadget();
-		if(Renderers::RendererPtr custom = createCustomDrawRenderer(params))
-			gadget->addRenderer(custom);
+		builder.makeLayout<Layouts::Gadget>();
+		builder.addCustomDraw(addGadget().get());
 	}
 	else
-	{
-		builder.reportError("No Title?");
-		builder.reportError("No Symbol?");
-		builder.reportError("No Custom Draw ID?");
-	}
-	return asCreatedControl(builder.getControl());
+		builder.reportErrors({"No Title?", "No Symbol?", "No Custom Draw ID?"});
+	return builder.createControl();
 }
 
 namespace switchcreator_detail {

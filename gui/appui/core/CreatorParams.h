@@ -73,6 +73,7 @@ public:
 	void setPosture(uint16 posture);
 	bool hasAuxCommand() const { return hasAttribute("aux-command"); }
 	bool hasSymbol() const { return hasAttribute("symbol"); }
+	bool hasCustomDraw() const { return hasAttribute("custom-draw"); }
 
 private:
 	FTagNode* node = nullptr;
