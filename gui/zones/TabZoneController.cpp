@@ -50,9 +50,14 @@ const char8* zoneProperty(const FTagNode& node, const char8* name)
 	return UPropertyCollection::getPropertyValue(node, name, 0);
 }
 
+// A value the owner publishes under the name, as a value or as an object.
 Binding::Value* valueOf(IController* owner, const char8* name)
 {
-	FUnknown* object = owner && name ? owner->getObject(name) : nullptr;
+	if(!owner || !name)
+		return nullptr;
+	if(Binding::Value* value = owner->getValue(name))
+		return value;
+	FUnknown* object = owner->getObject(name);
 	return object ? objectCast<Binding::Value>(object) : nullptr;
 }
 

@@ -180,9 +180,14 @@ void TabZoneViewTabsShapeDrawer::configureRenderer(Style& style)
 TabZoneView::TabZoneView(const Rect& frame, TabZoneController* controller, int32 styleFlags)
 : ZoneViewBase(frame, nullptr, styleFlags), controller(controller)
 {
+	// The base computed its client area before this class took part.
+	updateClientRect();
 }
 
-TabZoneView::TabZoneView(const TabZoneView& other) : ZoneViewBase(other) {}
+TabZoneView::TabZoneView(const TabZoneView& other) : ZoneViewBase(other)
+{
+	updateClientRect();
+}
 
 TabZoneView::~TabZoneView()
 {
