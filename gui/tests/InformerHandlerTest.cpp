@@ -152,7 +152,8 @@ TEST_F(InformerHandlerTest, TheActiveZoneBelowTheAnchorPlacesTheNotice)
 	// The zone's client area: 9 in from its frame on each side.
 	EXPECT_EQ(popupFrame().left, 100 + 10 + 120 + 9);
 	EXPECT_EQ(popupFrame().right, 100 + 10 + 270 - 9);
-	mainWindow->removeView(holder);
+	if(mainWindow->removeView(holder))
+		holder->release();
 }
 
 // With the once option a text shows once per run, and so does any text with its hash; the

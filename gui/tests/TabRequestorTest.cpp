@@ -78,14 +78,14 @@ TEST_F(TabRequestorTest, AZoneOfferingTheIdIsNotSearchedInside)
 	zone = nullptr;
 	makeZone(innerModel);
 	IPtr<ZoneViews::TabZoneView> inner = zone;
-	window->removeView(inner.get());
+	takeOut(inner.get());
 	outer->getTabController()->getContentView()->addView(IPtr<UView>(inner));
 	zone = outer;
 	ZoneViews::TabZoneList found;
 	ZoneViews::findTabZones(window.get(), "fa", found);
 	ASSERT_EQ(found.size(), 1u);
 	EXPECT_EQ(found.front(), outer);
-	inner->getParent()->removeView(inner.get());
+	takeOut(inner.get());
 }
 
 TEST_F(TabRequestorTest, StoredTabsShowOrParkTheLastPartOfTheirText)
@@ -135,7 +135,7 @@ TEST_F(TabRequestorTest, AParkedRequestIsServedOnceByTheFirstZoneOfItsWindowAndG
 	EXPECT_EQ(tabs()->getSelectedFocusId(), "fa");
 
 	// The first zone attached in the window serves it; a second one does not see it.
-	window->removeView(zone.get());
+	takeOut(zone.get());
 	other->addView(IPtr<UView>(zone));
 	drain();
 	EXPECT_EQ(tabs()->getSelectedFocusId(), "fb2");
@@ -143,11 +143,11 @@ TEST_F(TabRequestorTest, AParkedRequestIsServedOnceByTheFirstZoneOfItsWindowAndG
 	IPtr<ZoneViews::TabZoneView> first = zone;
 	zone = nullptr;
 	makeZone(makeTabModel());
-	window->removeView(zone.get());
+	takeOut(zone.get());
 	other->addView(IPtr<UView>(zone));
 	drain();
 	EXPECT_EQ(tabs()->getSelectedFocusId(), "fa");
-	other->removeView(first.get());
+	takeOut(first.get());
 
 	// A request for a view that is no window stays, and never reaches a zone.
 	IPtr<UView> plain = owned(new UView(Rect(0, 0, 10, 10), nullptr));
@@ -156,7 +156,7 @@ TEST_F(TabRequestorTest, AParkedRequestIsServedOnceByTheFirstZoneOfItsWindowAndG
 	EXPECT_FALSE(requestor.hasRequestFor(zone.get()));
 
 	// A request parked for a window leaves with it: no later window is served it.
-	other->removeView(zone.get());
+	takeOut(zone.get());
 	requestor.request(other.get(), "fc");
 	requestor.request(other.get(), "fb1");
 	EXPECT_EQ(requestor.countRecords(), before + 3);
@@ -167,7 +167,7 @@ TEST_F(TabRequestorTest, AParkedRequestIsServedOnceByTheFirstZoneOfItsWindowAndG
 	next->addView(IPtr<UView>(zone));
 	drain();
 	EXPECT_EQ(tabs()->getSelectedFocusId(), "fa");
-	next->removeView(zone.get());
+	takeOut(zone.get());
 	next->closeAndRelease();
 }
 

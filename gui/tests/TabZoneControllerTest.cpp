@@ -21,18 +21,18 @@ TEST_F(TabZoneTest, TheFirstVisibleTabIsSelectedAndSelectingTheLeafAgainChangesN
 	EXPECT_EQ(tabs()->countTabControllers(), 2) << "one row for the root and one for b";
 	EXPECT_EQ(tabs()->getSelectedPath().back(), "fa");
 
-	UView* content = tabs()->getContentView();
+	uint64 content = contentId();
 	tabs()->selectItem(item("fa"));
 	drain();
-	EXPECT_EQ(tabs()->getContentView(), content) << "no rebuild for the selected leaf";
+	EXPECT_EQ(contentId(), content) << "no rebuild for the selected leaf";
 	EXPECT_FALSE(tabs()->needsSelection(item("fa")));
 	EXPECT_TRUE(tabs()->needsSelection(item("fb1")));
 	EXPECT_FALSE(item("fb1")->isSelected()) << "asking marks nothing";
 
 	tabs()->selectItem(item("fb2"));
-	EXPECT_EQ(tabs()->getContentView(), content) << "deferred";
+	EXPECT_EQ(contentId(), content) << "deferred";
 	drain();
-	EXPECT_NE(tabs()->getContentView(), content);
+	EXPECT_NE(contentId(), content);
 	EXPECT_EQ(tabs()->getSelectedFocusId(), "fb2");
 	EXPECT_FALSE(tabs()->needsSelection(item("fb"))) << "named in the selected path";
 	EXPECT_TRUE(tabs()->isSiblingOfSelection("fb1"));
@@ -81,7 +81,7 @@ TEST_F(TabZoneTest, TheSelectorFollowsTheSelectionAndChoosesTheFirstTab)
 
 	// A name that is no string list clears the selector.
 	owner->values["plain"] = owned(new Binding::Value);
-	window->removeView(zone.get());
+	takeOut(zone.get());
 	makeZone(makeTabModel(), "top", {{"selector", "plain"}});
 	EXPECT_EQ(tabs()->getSelector(), nullptr);
 }
@@ -103,34 +103,37 @@ TEST_F(TabZoneTest, RegistryNoticesAndItemChangesRebuildOnlyWhenTheyConcernTheZo
 	model->setFocusPath("project:lowerzone");
 	makeZone(model);
 	ZoneComponents::ProviderRegistry* registry = ZoneComponents::ProviderRegistry::instance(true);
-	UView* content = tabs()->getContentView();
+	uint64 content = contentId();
 	registry->notifyInvalidated({"mixer", "lowerzone"});
-	EXPECT_EQ(tabs()->getContentView(), content) << "no leading part in common";
+	EXPECT_EQ(contentId(), content) << "no leading part in common";
 	registry->notifyAdded({"project", "lowerzone", "x"});
 	registry->notifyChanged({"project", "lowerzone", "x"});
-	EXPECT_EQ(tabs()->getContentView(), content) << "additions reach the zone through its model";
+	EXPECT_EQ(contentId(), content) << "additions reach the zone through its model";
 	registry->notifyInvalidated({"project", "rightzone"});
-	EXPECT_NE(tabs()->getContentView(), content);
+	EXPECT_NE(contentId(), content);
 
-	content = tabs()->getContentView();
+	content = contentId();
 	ItemPtr provided = tabItem("x", "px", CustomSettings::kItemTemplate | CustomSettings::kItemProvided);
 	model->notifyItemAdded(provided.get());
-	EXPECT_EQ(tabs()->getContentView(), content) << "a component's own item";
+	EXPECT_EQ(contentId(), content) << "a component's own item";
 	ItemPtr plain = tabItem("x", "pp");
 	model->notifyItemAdded(plain.get());
-	EXPECT_NE(tabs()->getContentView(), content);
+	EXPECT_NE(contentId(), content);
 
-	// A widget notice of another zone's context leaves the rows; of this one it rebuilds them.
+	// A widget notice of another context leaves the rows, and so does one of this zone's
+	// context for a path that the rows' identifiers do not share.
 	UView* row = tabs()->getTabController(0)->getRowView();
+	auto rowId = [&] { return tabs()->getTabController(0)->getRowView()->getUIView()->id; };
+	const uint64 firstRow = rowId();
 	IPtr<ZoneComponents::IZoneComponentContext> own = tabs()->getZoneContext();
 	ASSERT_TRUE(own);
 	tabs()->widgetChanged({"project", "lowerzone"}, nullptr);
-	EXPECT_EQ(tabs()->getTabController(0)->getRowView(), row);
+	EXPECT_EQ(rowId(), firstRow);
 	std::vector<std::string> rowPath;
 	CustomSettings::collectViewIDPath(row, rowPath);
 	rowPath.push_back("x");
 	tabs()->widgetChanged(rowPath, own.get());
-	EXPECT_EQ(tabs()->getTabController(0)->getRowView(), row) << "not below the model's path";
+	EXPECT_EQ(rowId(), firstRow) << "rows without identifiers share no part with the path";
 }
 
 // Makes the item view "nested" and asks its zone to rebuild while it is being made.
@@ -176,7 +179,7 @@ TEST_F(TabZoneTest, ADeferredRebuildAfterTheControllerDiedDoesNothing)
 	makeZone(makeTabModel());
 	tabs()->selectItem(item("fc"));
 	tabs()->deferRebuildZone();
-	window->removeView(zone.get());
+	takeOut(zone.get());
 	zone = nullptr;
 	drain();
 	SUCCEED() << "the sanitizer watches the queued rebuilds";
@@ -194,10 +197,10 @@ TEST_F(TabZoneTest, CopiesOfTheControllerAndTheZoneGoBeforeTheirOriginals)
 		EXPECT_EQ(copy->getAnchor(), tabs()->getAnchor());
 		EXPECT_EQ(copy->getModelImpl(), tabs()->getModelImpl());
 		// A registry listener of its own: notices reach it and nothing of the original's zone.
-		UView* content = tabs()->getContentView();
+		uint64 content = contentId();
 		ZoneComponents::ProviderRegistry::instance(true)->notifyInvalidated({"project", "lowerzone"});
 		copy->rebuildZone();
-		EXPECT_EQ(tabs()->getContentView(), content);
+		EXPECT_EQ(contentId(), content);
 	}
 	{
 		IPtr<CmObject> copied = owned(zone->clone());
@@ -220,7 +223,7 @@ TEST_F(TabZoneTest, TheSetupMenuMayOpenOnlyOverTheFirstRow)
 	auto screenPointOf = [&](UView* row) {
 		Point point(row->getWidth() / 2, row->getHeight() / 2);
 		row->localToScreen(point);
-		return Geometry::Point(point.x, point.y);
+		return Geometry::Point{double(point.x), double(point.y)};
 	};
 	controller->setMousePosition(screenPointOf(tabs()->getTabController(0)->getRowView()));
 	EXPECT_TRUE(tabs()->canOpenSetupDialog());

@@ -35,7 +35,7 @@ TEST_F(TabZoneTest, AnchorsPlaceTheContentAndTheRowsAndTheContentMovesByTheInset
 	for(const AnchorCase& c : cases)
 	{
 		if(zone)
-			window->removeView(zone.get());
+			takeOut(zone.get());
 		ASSERT_NE(makeZone(makeTabModel(), c.anchor), nullptr) << c.label;
 		ZoneViews::showTab(zone.get(), c.selected);
 		ASSERT_NE(tabs()->getContentView(), nullptr) << c.label;
@@ -194,7 +194,7 @@ TEST_F(TabZoneTest, ComponentParametersFrameTheirItemAndHiddenComponentsGetNoCon
 	EXPECT_EQ(status->getValue(), 1) << "the first right parameter";
 	EXPECT_EQ(entries[1].mode, TabContainerView::kFixed);
 
-	window->removeView(zone.get());
+	takeOut(zone.get());
 	zone = nullptr;
 	EXPECT_EQ(registry->unregisterComponent("project:lowerzone:mix"), ResultOk);
 	EXPECT_EQ(registry->unregisterComponent("project:lowerzone:quiet"), ResultOk);

@@ -15,6 +15,7 @@
 #include "gui/zones/TabContainerView.h"
 #include "gui/zones/TabZoneController.h"
 #include "gui/zones/TabZoneView.h"
+#include "ui/context/View.h"
 
 #include <memory>
 #include <string>
@@ -76,6 +77,14 @@ inline void registerStandInZoneControls()
 		}, [] { return static_cast<FTagNode*>(new AppUI::AppControlNode); });
 }
 
+// Takes the view out of its parent, which hands its reference back with the removal.
+inline void takeOut(UView* view)
+{
+	UView* parent = view ? view->getParent() : nullptr;
+	if(parent && parent->removeView(view))
+		view->release();
+}
+
 inline CustomSettings::ItemPtr tabItem(const char* name, const char* focusId, int32 type = CustomSettings::kItemTemplate,
                                        std::vector<CustomSettings::ItemPtr> children = {})
 {
@@ -119,8 +128,7 @@ protected:
 	}
 	void TearDown() override
 	{
-		if(zone && zone->getParent())
-			zone->getParent()->removeView(zone.get());
+		takeOut(zone.get());
 		zone = nullptr;
 		ControllerTest::TearDown();
 	}
@@ -160,6 +168,12 @@ protected:
 		for(const CustomSettings::ItemPtr& item : row ? row->items : CustomSettings::ItemList())
 			text += (text.empty() ? "" : " ") + item->getFocusID();
 		return text;
+	}
+	// The content container's identifier: a new one at every rebuild (addresses come again).
+	uint64 contentId() const
+	{
+		UView* content = tabs() ? tabs()->getContentView() : nullptr;
+		return content && content->getUIView() ? content->getUIView()->id : 0;
 	}
 	CustomSettings::Item* item(const char* focusId) const { return tabs()->findItemByFocusId(focusId); }
 

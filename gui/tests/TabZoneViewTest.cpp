@@ -26,7 +26,7 @@ protected:
 	static UI::MouseEvent rightClick(const Point& where)
 	{
 		UI::MouseEvent event;
-		event.position = Geometry::Point(where.x, where.y);
+		event.position = Geometry::Point{double(where.x), double(where.y)};
 		event.buttons = UI::MouseEvent::kRightButton;
 		return event;
 	}
@@ -91,7 +91,7 @@ TEST_F(TabZoneViewTest, TheSelectedTopTabAndTheBodyFormOneOutline)
 	savePicture(platformOf(*window), "tab-zone-outline.png");
 
 	// A bottom anchor merges the selected tab of its first row along the bottom.
-	window->removeView(zone.get());
+	takeOut(zone.get());
 	makeZone(makeTabModel(), "bottom");
 	ZoneViews::TabZoneViewTabsShapeDrawer bottom(zone.get());
 	ASSERT_TRUE(bottom.computeParts(parts));
@@ -115,7 +115,7 @@ TEST_F(TabZoneViewTest, ARightClickOnATabHandleOffersTheControllersMenu)
 		Point local(target->getWidth() / 2, target->getHeight() / 2);
 		Point screen = local;
 		target->localToScreen(screen);
-		controller->setMousePosition(Geometry::Point(screen.x, screen.y));
+		controller->setMousePosition(Geometry::Point{double(screen.x), double(screen.y)});
 		zone->screenToLocal(screen);
 		owner->log.clear();
 		UI::MouseEvent event = rightClick(screen);
@@ -143,7 +143,7 @@ TEST_F(TabZoneViewTest, EdgeStripsLieAlongTheContent)
 	EXPECT_TRUE(zone->getEdgeScrollerRect(ZoneViews::kScrollerBottomEdge).isEmpty());
 	EXPECT_EQ(zone->getEdgeScrollerRect(0), Rect());
 
-	window->removeView(zone.get());
+	takeOut(zone.get());
 	makeZone(makeTabModel());
 	const Rect c = tabs()->getContentView()->getFrameRect();
 	const Rect right = zone->getEdgeScrollerRect(ZoneViews::kScrollerRightEdge);

@@ -147,8 +147,9 @@ void TabController::dropRowView()
 void TabController::rebuildRow()
 {
 	TabZoneView* zone = owner ? owner->getZoneView() : nullptr;
-	if(rowView && zone && rowView->getParent() == zone)
-		zone->removeView(rowView.get());
+	// The zone hands its reference back with the removal.
+	if(rowView && zone && rowView->getParent() == zone && zone->removeView(rowView.get()))
+		rowView->release();
 	dropRowView();
 	if(!owner || !zone)
 		return;
@@ -169,8 +170,10 @@ Binding::Value* TabController::getItemValue(const Item* item)
 	Binding::Value* value = values->findValue(tag);
 	if(!value)
 		value = values->addValue(this, tag, nullptr);
-	if(value)
-		value->setValue(item->isSelected() ? value->getMax() : value->getMin());
+	// Rows are rebuilt often: a value already in place is not changed again.
+	const int32 wanted = value ? (item->isSelected() ? value->getMax() : value->getMin()) : 0;
+	if(value && value->getValue() != wanted)
+		value->setValue(wanted);
 	return value;
 }
 
@@ -424,8 +427,8 @@ void TabZoneController::rebuildContent()
 	if(contentView)
 	{
 		zoneView->setFocusTarget(nullptr);
-		if(contentView->getParent() == zoneView)
-			zoneView->removeView(contentView.get());
+		if(contentView->getParent() == zoneView && zoneView->removeView(contentView.get()))
+			contentView->release();
 		contentView = nullptr;
 	}
 	contentView = owned(anchor->createRodaridContainer(*this));
