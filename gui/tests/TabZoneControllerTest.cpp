@@ -136,6 +136,19 @@ TEST_F(TabZoneTest, RegistryNoticesAndItemChangesRebuildOnlyWhenTheyConcernTheZo
 	EXPECT_EQ(rowId(), firstRow) << "rows without identifiers share no part with the path";
 }
 
+// With scroll bars the zone's strategy keeps its children in a clipper: rebuilds still replace
+// the content and the rows there instead of piling them up.
+TEST_F(TabZoneTest, RebuildsReplaceWhatAScrollerStrategyHolds)
+{
+	makeZone(makeTabModel(), "top", {{"scrollers", "right-edge"}});
+	ASSERT_NE(tabs(), nullptr);
+	ZoneViews::showTab(zone.get(), "fb1");
+	ZoneViews::showTab(zone.get(), "fc");
+	EXPECT_EQ(zone->findViewsOfClass("RodaridContainerView", true).size(), 1u);
+	EXPECT_EQ(zone->findViewsOfClass("TabContainerView", true).size(), 1u) << "c has no sub-tabs";
+	EXPECT_TRUE(UView::isDescendant(tabs()->getContentView(), zone.get()));
+}
+
 // Makes the item view "nested" and asks its zone to rebuild while it is being made.
 class RebuildingOwner : public ZoneOwner
 {

@@ -109,6 +109,17 @@ private:
 	const std::string& focusId;
 };
 
+// Takes a row or the content out of the zone, which hands its reference back with the removal.
+// A scroller strategy may keep the zone's children in a clipper: the zone is asked first.
+void takeOutOfZone(TabZoneView* zone, UView* view)
+{
+	UView* parent = view ? view->getParent() : nullptr;
+	if(!parent)
+		return;
+	if((zone && zone->removeView(view)) || (view->getParent() == parent && parent->removeView(view)))
+		view->release();
+}
+
 } // namespace tabzone_detail
 
 using namespace tabzone_detail;
@@ -147,9 +158,7 @@ void TabController::dropRowView()
 void TabController::rebuildRow()
 {
 	TabZoneView* zone = owner ? owner->getZoneView() : nullptr;
-	// The zone hands its reference back with the removal.
-	if(rowView && zone && rowView->getParent() == zone && zone->removeView(rowView.get()))
-		rowView->release();
+	tabzone_detail::takeOutOfZone(zone, rowView.get());
 	dropRowView();
 	if(!owner || !zone)
 		return;
@@ -427,8 +436,7 @@ void TabZoneController::rebuildContent()
 	if(contentView)
 	{
 		zoneView->setFocusTarget(nullptr);
-		if(contentView->getParent() == zoneView && zoneView->removeView(contentView.get()))
-			contentView->release();
+		takeOutOfZone(zoneView, contentView.get());
 		contentView = nullptr;
 	}
 	contentView = owned(anchor->createRodaridContainer(*this));
