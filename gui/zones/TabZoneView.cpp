@@ -303,11 +303,6 @@ bool TabZoneView::setChildViewRect(UView* child, const Rect& rect, bool invalida
 	return true;
 }
 
-bool TabZoneView::removed(UView* parent)
-{
-	return ZoneViewBase::removed(parent);
-}
-
 bool TabZoneView::attached(UView* parent)
 {
 	const bool result = ZoneViewBase::attached(parent);

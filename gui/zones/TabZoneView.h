@@ -73,7 +73,6 @@ public:
 	bool onSized(const Rect& oldClient) override;
 	bool setChildViewRect(UView* child, const Rect& rect, bool invalidate) override;
 	void updateClientRect() override;
-	bool removed(UView* parent) override;
 	bool attached(UView* parent) override;
 	Rect getEdgeScrollerRect(int32 edgeFlags) const override;
 	std::string getFocusID() const override;
