@@ -6,6 +6,7 @@
 #include "ZoneViewTestSupport.h"
 #include "gui/appui/builder/TabCreators.h"
 #include "gui/appui/colors/AppColor.h"
+#include "gui/window/UPopupWindow.h"
 #include "gui/zones/ZoneViewBase.h"
 
 namespace Quillmark::ZoneTesting {
@@ -131,6 +132,67 @@ TEST_F(TabZoneViewTest, ARightClickOnATabHandleOffersTheControllersMenu)
 	EXPECT_FALSE(heard());
 	EXPECT_EQ(clickAt(tabs()->getContentView()), 1) << "no handle there";
 	EXPECT_FALSE(heard());
+}
+
+// In a window other than a document window, a release over a control ends in the zone.
+TEST_F(TabZoneViewTest, AReleaseOverAControlOfAPanelIsTakenByTheZone)
+{
+	makeZone(makeTabModel());
+	UView* handle = tabs()->getTabController(0)->getSelectedHandle();
+	ASSERT_NE(handle, nullptr);
+	Point where(handle->getWidth() / 2, handle->getHeight() / 2);
+	handle->localToWindow(where);
+	zone->windowToLocal(where);
+	UI::MouseEvent release = rightClick(where);
+	release.buttons = UI::MouseEvent::kLeftButton;
+	EXPECT_EQ(zone->mouseUp(release), 1) << "a document window: the default, which has no taker";
+
+	IPtr<UPopupWindow> popup = owned(new UPopupWindow(Rect(0, 0, 400, 200), 0, u"popup"));
+	takeOut(zone.get());
+	popup->addView(IPtr<UView>(zone));
+	popup->openPopup();
+	release.consumed = 0;
+	EXPECT_EQ(zone->mouseUp(release), 0);
+	EXPECT_EQ(release.consumed, 1);
+	takeOut(zone.get());
+	popup->close();
+}
+
+// Counts the figures a focus outline is made of.
+class FigureCounter : public Graphics::IGraphicsPathAccessor
+{
+public:
+	tresult queryInterface(const FUID&, void** obj) override
+	{
+		*obj = nullptr;
+		return ResultNoInterface;
+	}
+	uint32 addRef() override { return 1; }
+	uint32 release() override { return 1; }
+	tresult beginFigure(Graphics::PointF, bool) override
+	{
+		figures++;
+		return ResultOk;
+	}
+	tresult endFigure(bool) override { return ResultOk; }
+	tresult addLine(Graphics::PointF) override { return ResultOk; }
+	tresult addBezier(Graphics::PointF, Graphics::PointF, Graphics::PointF) override { return ResultOk; }
+	tresult addQuadratic(Graphics::PointF, Graphics::PointF) override { return ResultOk; }
+	tresult addRect(const Graphics::RectF&) override { return ResultOk; }
+	tresult addPath(Graphics::IGraphicsPath*, bool) override { return ResultOk; }
+
+	int32 figures = 0;
+};
+
+// The focus ring follows the drawers' outlines: the body and the merged tabs, one figure each.
+TEST_F(TabZoneViewTest, TheFocusOutlineIsTheDrawersOutlines)
+{
+	makeZone(makeTabModel());
+	FigureCounter counter;
+	EXPECT_EQ(zone->getFocusOutline(counter), 0);
+	EXPECT_EQ(counter.figures, 2);
+	EXPECT_EQ(zone->getHandledNavigationCodes(), (std::set<int32>{7, 8}));
+	EXPECT_EQ(zone->getFocusRingMode(), 1);
 }
 
 TEST_F(TabZoneViewTest, EdgeStripsLieAlongTheContent)
