@@ -9,6 +9,7 @@
 #include "gui/views/InformerHandler.h"
 #include "gui/window/UPopupWindow.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
+#include "ZoneViewTestSupport.h"
 
 namespace Quillmark::HeadlessTesting {
 
@@ -130,6 +131,29 @@ TEST_F(InformerHandlerTest, PlacementOnTwoMonitors)
 	controller->setMousePosition({100, 100});
 	UI::Informer::inform(Message(String("edge")).setPlacement2());
 	EXPECT_EQ(popupFrame().left, 100);
+}
+
+// A band placed against the active zone spans the first active zone below the anchor, and the
+// anchor while no zone is active.
+TEST_F(InformerHandlerTest, TheActiveZoneBelowTheAnchorPlacesTheNotice)
+{
+	using UI::Informer::Message;
+	auto* holder = new UView(Rect(10, 10, 290, 190), nullptr);
+	mainWindow->addView(holder);
+	auto* first = new ZoneTesting::TestZone(Rect(0, 0, 100, 100), 0);
+	auto* second = new ZoneTesting::TestZone(Rect(120, 20, 270, 170), 0);
+	holder->addView(first);
+	holder->addView(second);
+	UI::Informer::inform(Message(String("none")).setPlacement1().addOption1());
+	EXPECT_EQ(popupFrame().left, 100);
+	EXPECT_EQ(popupFrame().right, 400);
+	second->setFocusPath(true);
+	UI::Informer::inform(Message(String("zone")).setPlacement1().addOption1());
+	// The zone's client area: 9 in from its frame on each side.
+	EXPECT_EQ(popupFrame().left, 100 + 10 + 120 + 9);
+	EXPECT_EQ(popupFrame().right, 100 + 10 + 270 - 9);
+	if(mainWindow->removeView(holder))
+		holder->release();
 }
 
 // With the once option a text shows once per run, and so does any text with its hash; the

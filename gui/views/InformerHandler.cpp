@@ -10,6 +10,8 @@
 #include "gui/appui/colors/AppColor.h"
 #include "gui/view/UScheme.h"
 #include "gui/window/UPopupWindow.h"
+#include "gui/zones/TabRequestor.h"
+#include "gui/zones/ZoneViewBase.h"
 
 #include <atomic>
 #include <cmath>
@@ -49,11 +51,11 @@ int32 positionOf(int32 placement)
 	return Message::kCentred;
 }
 
-// The first view below the anchor that is an active zone view; zone views come with the
-// window workspaces, so until then the anchor serves.
+// The first active zone view below the anchor; the anchor itself when there is none.
 UView* activeZoneViewBelow(UView* anchor)
 {
-	return anchor;
+	UView* zone = ZoneViews::findActiveZone(anchor);
+	return zone ? zone : anchor;
 }
 
 // The application's informer shows its notices from the end of its start on; until then, and

@@ -10,6 +10,7 @@
 #include "gui/skin/IController.h"
 #include "gui/skin/UPropertyCollection.h"
 #include "base/values/Value.h"
+#include "gui/zones/TabZoneView.h"
 #include "gui/zones/ZoneViewScrollbarDefaultStrategy.h"
 #include "gui/zones/ZoneViewScrollerOverlayStrategy.h"
 
@@ -27,7 +28,7 @@ const char8* property(const FTagNode& node, const char8* name)
 
 bool registerZoneViews()
 {
-	return PlainZoneView::registerViewClass();
+	return TabZoneView::registerViewClass() && PlainZoneView::registerViewClass();
 }
 
 OneTimeProcedure registration(&registerZoneViews, "ZoneViewsPreInitializers", 0);

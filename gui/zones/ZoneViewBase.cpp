@@ -180,14 +180,19 @@ using namespace zoneview_detail;
 
 // ---- shape assets ----
 
-void ShapeAsset::draw(GTK::IDevice& device, int32 mode)
+GTK::ComplexShape::ShapePoints* ShapeAsset::currentShape()
 {
 	if(dirty)
 	{
 		shape = buildShape();
 		dirty = false;
 	}
-	if(!shape)
+	return shape.get();
+}
+
+void ShapeAsset::draw(GTK::IDevice& device, int32 mode)
+{
+	if(!currentShape())
 		return;
 	Style style;
 	configureRenderer(style);

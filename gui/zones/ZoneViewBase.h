@@ -77,6 +77,8 @@ public:
 	ZoneViewBase* getZone() const { return zone; }
 	// Rebuilds a dirty outline, then draws it through a renderer set up by configureRenderer.
 	void draw(GTK::IDevice& device, int32 mode);
+	// The outline, rebuilt when dirty; null when there is none.
+	GTK::ComplexShape::ShapePoints* currentShape();
 
 protected:
 	Core::ReferencePtr<GTK::ComplexShape::ShapePoints> shape;
