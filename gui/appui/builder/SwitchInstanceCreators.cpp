@@ -75,7 +75,7 @@ UControl* createOnOffSwitch(const CreatorParams& params)
 
 UControl* createOnOffSymbol(const CreatorParams& params)
 {
-	return createInstance<Behaviors::OnOffSwitch, Gadgets::SymbolSwitchGadget>(params, kSymbolColors);
+	return createInstance<Behaviors::OnOffSwitch, Gadgets::SymbolSwitchGadget>(params, switchinstances_detail::kSymbolColors);
 }
 
 UControl* createOnSwitch(const CreatorParams& params)
@@ -95,7 +95,7 @@ UControl* createPushSwitchCustom(const CreatorParams& params)
 
 UControl* createPushSymbol(const CreatorParams& params)
 {
-	return createInstance<Behaviors::PushSwitch, Gadgets::SymbolSwitchGadget>(params, kSymbolColors);
+	return createInstance<Behaviors::PushSwitch, Gadgets::SymbolSwitchGadget>(params, switchinstances_detail::kSymbolColors);
 }
 
 } // namespace Quillmark::AppUI::Controls
