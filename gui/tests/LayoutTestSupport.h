@@ -4,6 +4,7 @@
 // widget of a given size, a view that is its own product with one renderer per part, whose
 // rectangles start at a mark so that a part a layout leaves alone shows, and every layout class.
 
+#include "gui/appui/builder/NavTabLayouts.h"
 #include "gui/appui/core/ProductImpl.h"
 #include "gui/appui/layouts/BoundedGadgetLayouts.h"
 #include "gui/appui/layouts/FullGadgetLayouts.h"
@@ -231,6 +232,8 @@ inline const std::vector<LayoutKind>& allLayouts()
 	    {"GadgetOptSymbolOptTitleValueOverWidget", &makeLayoutIgnoring<GadgetOptSymbolOptTitleValueOverWidget>},
 	    {"GadgetOptWidgetOptTitleOptSymbol",
 	     [](uint8 flags) -> ILayout* { return new GadgetOptWidgetOptTitleOptSymbol(flags & 1); }},
+	    {"NavTabTopLayout", &makeLayoutIgnoring<Controls::NavTabTopLayout>},
+	    {"NavTabSideLayout", &makeLayoutIgnoring<Controls::NavTabSideLayout>},
 	};
 	return kinds;
 }
