@@ -269,7 +269,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if(view)
 	{
 		IPtr<UWindow> window = owned(new UWindow(Rect(0, 0, 200, 120), 0, u"control types"));
-		view->addRef();
 		window->addView(view);
 		window->open();
 		UI::Platform::Headless::getController()->flush();
