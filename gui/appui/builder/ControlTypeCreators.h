@@ -43,10 +43,6 @@ UControl* createTextValueBold(const CreatorParams& params);
 UControl* createValueBox(const CreatorParams& params);
 UControl* createWheelBox(const CreatorParams& params);
 
-// The pixels of a size in units of 25 pixels: a unit that is not finite or not above 0
-// counts as 1, and the result is kept within 0..32767.
-int32 radioGroupPixels(double unit, double pixelsPerUnit);
-
 } // namespace Controls
 } // namespace AppUI
 } // namespace Quillmark
