@@ -4,8 +4,6 @@
 // types that show their report, the substitute and the variant handle, and the radio groups,
 // whose first look follows their value once the model event queue gets to them.
 
-#include "base/Types.h"
-
 namespace Quillmark {
 
 class UControl;
