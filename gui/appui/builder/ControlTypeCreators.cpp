@@ -29,6 +29,15 @@ constexpr double kPixelsPerUnit = 25.0;
 constexpr double kSpacingPerUnit = 5.0;
 constexpr double kMaxPixels = 32767.0;
 
+// The unit is skin data: one that is not finite or not above 0 counts as 1, and the pixels stay
+// within what a view's coordinates hold.
+int32 radioGroupPixels(double unit, double pixelsPerUnit)
+{
+	if(!std::isfinite(unit) || !(unit > 0.0))
+		unit = 1.0;
+	return int32(std::clamp(unit * pixelsPerUnit, 0.0, kMaxPixels));
+}
+
 bool contains(const char8* text, const char8* word) { return text && std::strstr(text, word) != nullptr; }
 
 // The group shows its value's state once the queue runs: the value it holds then, which a
@@ -49,13 +58,6 @@ void postFirstUpdate(UControl* group)
 } // namespace controltypecreators_detail
 
 using namespace controltypecreators_detail;
-
-int32 radioGroupPixels(double unit, double pixelsPerUnit)
-{
-	if(!std::isfinite(unit) || !(unit > 0.0))
-		unit = 1.0;
-	return int32(std::clamp(unit * pixelsPerUnit, 0.0, kMaxPixels));
-}
 
 UControl* createRadioButton(const CreatorParams& params) { return createRadioButtonControl(params, false); }
 

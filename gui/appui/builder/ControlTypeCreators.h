@@ -4,8 +4,6 @@
 // types that show their report, the substitute and the variant handle, and the radio groups,
 // whose first look follows their value once the model event queue gets to them.
 
-#include "base/Types.h"
-
 namespace Quillmark {
 
 class UControl;
@@ -42,10 +40,6 @@ UControl* createTextValueBlock(const CreatorParams& params);
 UControl* createTextValueBold(const CreatorParams& params);
 UControl* createValueBox(const CreatorParams& params);
 UControl* createWheelBox(const CreatorParams& params);
-
-// The pixels of a size in units of 25 pixels: a unit that is not finite or not above 0
-// counts as 1, and the result is kept within 0..32767.
-int32 radioGroupPixels(double unit, double pixelsPerUnit);
 
 } // namespace Controls
 } // namespace AppUI

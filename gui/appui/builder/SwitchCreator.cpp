@@ -47,7 +47,7 @@ UControl* createSwitchControl(const CreatorParams& params, const SwitchKind& kin
 	builder.bindTitle();
 	const bool hasSymbol = builder.hasSymbol();
 	const bool hasTitle = builder.hasTitle();
-	// Set before the node is judged, so that a report control carries it too.
+	// Set before the node is judged, also for a node that ends in a report.
 	builder.setState(0x10000, params.hasAuxCommand());
 	const Strings::TextStyle titleStyle = makeTextStyle(0, params.getTitleJust(0), 30, 31);
 

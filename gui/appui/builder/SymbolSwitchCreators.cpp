@@ -38,6 +38,13 @@ constexpr uint32 kToolHidden = 0x40;
 const Symbols::SymbolColorIds kDefaultSymbolColors{137, 138, 139};
 const Symbols::SymbolColorIds kSwitchSymbolColors{62, 63, 64};
 
+// Width ÷ height in units, in double: a ratio of exactly the golden one is not wider.
+bool isWiderThanGolden(const CreatorParams& params)
+{
+	const UnitSize size = unitSizeOf(params);
+	return size.width / size.height > kGoldenRatio;
+}
+
 template <class Behavior, class Gadget>
 const SwitchKind kSymbolSwitch{&newBehavior<Behavior>, &newRenderer<Gadget>, kSwitchSymbolColors};
 
@@ -119,12 +126,6 @@ UControl* createToolControl(const CreatorParams& params, GTool& tool)
 } // namespace symbolswitchcreators_detail
 
 using namespace symbolswitchcreators_detail;
-
-bool isWiderThanGolden(const CreatorParams& params)
-{
-	const UnitSize size = unitSizeOf(params);
-	return size.width / size.height > kGoldenRatio;
-}
 
 UControl* createPushSymbolCustom(const CreatorParams& params) { return createSwitchControl(params, kPushSymbolCustom); }
 

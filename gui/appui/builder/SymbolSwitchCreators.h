@@ -38,9 +38,6 @@ UControl* createValueDial(const CreatorParams& params);
 // a hidden tool), else a plain on switch over the control value (null without one).
 UControl* createToolSwitch(const CreatorParams& params);
 
-// Wider than the golden ratio, in the control's units.
-bool isWiderThanGolden(const CreatorParams& params);
-
 } // namespace Controls
 } // namespace AppUI
 } // namespace Quillmark

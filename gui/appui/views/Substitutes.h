@@ -60,7 +60,7 @@ public:
 	// neither makes one.
 	UView* createSubstituteView(const SubstituteDesc* description);
 
-	IController* getController() const { return controller; }
+	IController* getController() const override { return controller; }
 	const std::vector<SubstituteDescPtr>& getDescriptions() const { return descriptions; }
 
 private:
