@@ -167,6 +167,8 @@ protected:
 	void SetUp() override
 	{
 		ListTest::SetUp();
+		// Changes reach dependents through the process's update handler, as in the program.
+		UpdateHandler::instance();
 		// Drags over the windows are tracked only with the application's controller.
 		UController::instance().install();
 		IconFonts::registerIconFont("configuration-list-test", GTK::Font(u"DejaVu Sans", 0, 0, 14, 1.0f),

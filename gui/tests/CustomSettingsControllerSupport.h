@@ -7,6 +7,7 @@
 
 #include "base/FMessage.h"
 #include "base/ToUtf8String.h"
+#include "base/UpdateHandler.h"
 #include "core/JobQueue.h"
 #include "core/NoEventQueue.h"
 #include "gui/app/UBaseView.h"
@@ -130,6 +131,8 @@ protected:
 	void SetUp() override
 	{
 		HeadlessTest::SetUp();
+		// Changes reach dependents through the process's update handler, as in the program.
+		UpdateHandler::instance();
 		previousWorker = Threading::getJobQueue().getWorker();
 		::Quillmark::Model::registerDefaultEventQueue(*application, ::Quillmark::Model::getNoQueueWorker());
 		ASSERT_TRUE(wizard.parseDescription(skinText()));
