@@ -197,6 +197,55 @@ TEST(LibraryPaths, APillOfTwoHalfCirclesFillsLikeARoundedBar)
 	EXPECT_EQ(Testing::pixelAt(bitmap, 58, 18), 0u);
 }
 
+// Filling and stroking in one call gives the pixels of filling, then stroking: for a rounded
+// outline, and for a path whose open unfilled figure the fill leaves out.
+TEST(LibraryPaths, FillAndStrokeInOneCallDrawLikeTheTwoInTurn)
+{
+	ASSERT_NE(Testing::loadedFactory(), nullptr);
+	auto makePath = [](bool withOpenFigure) {
+		IPtr<Graphics::IGraphicsPath> path = getHiDPIBitmapDrawingObject();
+		IPtr<Graphics::IGraphicsPathSink> sink = owned(path->openSink());
+		sink->beginFigure({4.5, 2.5}, true);
+		sink->addLine({30.5, 2.5});
+		sink->addBezier({34, 2.5}, {35.5, 4}, {35.5, 8.5});
+		sink->addLine({35.5, 17.5});
+		sink->addLine({2.5, 17.5});
+		sink->endFigure(true);
+		if(withOpenFigure)
+		{
+			sink->beginFigure({40, 2}, false);
+			sink->addLine({58, 18});
+			sink->addLine({40, 18});
+			sink->endFigure(false);
+		}
+		return path;
+	};
+	for(bool withOpenFigure : {false, true})
+	{
+		IPtr<Graphics::IGraphicsPath> path = makePath(withOpenFigure);
+		IPtr<Graphics::IPlatformBitmap> together = Testing::platformBitmap(60, 20), inTurn = Testing::platformBitmap(60, 20);
+		IPtr<Graphics::IDrawDevice> one = createDrawDevice(together), two = createDrawDevice(inTurn);
+		ASSERT_TRUE(one && two);
+		for(Graphics::IDrawDevice* device : {one.get(), two.get()})
+		{
+			device->setLineWidth(1.5);
+			device->setFillColor(0xC0208040u);
+			device->setStrokeColor(0xFF102030u);
+		}
+		ASSERT_EQ(one->drawPath(path, Graphics::kDrawFill | Graphics::kDrawStroke, 0), ResultOk);
+		ASSERT_EQ(two->drawPath(path, Graphics::kDrawFill, 0), ResultOk);
+		ASSERT_EQ(two->drawPath(path, Graphics::kDrawStroke, 0), ResultOk);
+		int32 differing = 0;
+		for(int32 y = 0; y < 20; y++)
+			for(int32 x = 0; x < 60; x++)
+				differing += Testing::pixelAt(together, x, y) != Testing::pixelAt(inTurn, x, y);
+		EXPECT_EQ(differing, 0) << (withOpenFigure ? "with" : "without") << " the open figure";
+		EXPECT_NE(Testing::pixelAt(together, 20, 10), 0u) << "the outline is filled";
+		if(withOpenFigure)
+			EXPECT_EQ(Testing::pixelAt(together, 44, 15), 0u) << "the open figure is not";
+	}
+}
+
 double ringArea(const Geometry::Polygon& ring)
 {
 	double area = 0;

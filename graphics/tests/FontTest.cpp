@@ -80,6 +80,33 @@ TEST(FontFaces, NoncharactersInATextLeaveTheFaceMeasuring)
 	EXPECT_EQ(font.getStringWidth(u"Hello"), before);
 }
 
+// A face remembers the widths it measured: by the text's characters and length, not by where
+// they lie, and a full memory starts over with the same answers.
+TEST(FontFaces, RepeatedMeasuresAnswerTheWidthOfEachTextAndLength)
+{
+	Font font;
+	ASSERT_TRUE(font.setFromFamily(u"DejaVu Sans", 0, 14));
+	Graphics::IFontFace* face = font.getFontFace();
+	ASSERT_NE(face, nullptr);
+	const char16 text[] = u"Wide words";
+	double whole = 0, part = 0, again = 0;
+	ASSERT_EQ(face->getTextWidth(text, 10, whole), ResultOk);
+	ASSERT_EQ(face->getTextWidth(text, 4, part), ResultOk);
+	EXPECT_GT(part, 0);
+	EXPECT_LT(part, whole) << "the same characters with a shorter length";
+	std::u16string copy(text);
+	ASSERT_EQ(face->getTextWidth(copy.c_str(), 10, again), ResultOk);
+	EXPECT_EQ(again, whole) << "the same text elsewhere";
+	for(int32 i = 0; i < 600; i++)
+	{
+		const std::u16string other = u"n" + std::u16string(size_t(i % 40) + 1, u'x') + char16(u'a' + i / 40);
+		ASSERT_EQ(face->getTextWidth(other.c_str(), int32(other.size()), again), ResultOk);
+	}
+	ASSERT_EQ(face->getTextWidth(text, 4, again), ResultOk);
+	EXPECT_EQ(again, part);
+	EXPECT_EQ(face->getTextWidth(nullptr, 3, again), 2);
+}
+
 TEST(FontFaces, SizesShareFacesByHundredthsAndSettersDropThem)
 {
 	Font a(u"DejaVu Sans", 0, 0, 12.2f, 1.0f), b(u"DejaVu Sans", 0, 0, 12.3f, 1.0f);

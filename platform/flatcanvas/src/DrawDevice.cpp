@@ -84,6 +84,27 @@ public:
 	std::vector<RectF> rects;
 };
 
+// True when filling takes every element that stroking does: each figure is marked filled and
+// nothing but a new figure follows an ended one.
+bool fillsWhatItStrokes(const std::vector<PathElement>& elements)
+{
+	bool ended = false;
+	for(const PathElement& e : elements)
+	{
+		if(e.kind == PathElement::kBegin)
+		{
+			if(!e.flag)
+				return false;
+			ended = false;
+		}
+		else if(ended)
+			return false;
+		else if(e.kind == PathElement::kEnd)
+			ended = true;
+	}
+	return true;
+}
+
 template <class T>
 T* ourBatch(FUnknown* batch)
 {
@@ -251,6 +272,13 @@ tresult DrawDevice::drawPath(IGraphicsPath* path, int32 mode, int32)
 	IPtr<IRecordedPath> recorded = queryAs<IRecordedPath>(path);
 	if(!recorded)
 		return 2;
+	// Filled and stroked outlines (every gadget's) go to cairo once for both.
+	if((mode & kDrawFill) && (mode & kDrawStroke) && fillsWhatItStrokes(recorded->elements()))
+	{
+		appendToCairo(context, recorded->elements(), false);
+		finish(mode & (kDrawFill | kDrawStroke));
+		return ResultOk;
+	}
 	if(mode & kDrawFill)
 	{
 		appendToCairo(context, recorded->elements(), true);

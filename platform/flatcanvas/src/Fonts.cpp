@@ -180,6 +180,16 @@ public:
 	{
 		if(!text || length < 0)
 			return 2;
+		// Layouts measure the same few labels and values again for every control of a panel.
+		std::u16string key(text, size_t(length));
+		{
+			std::lock_guard<std::mutex> guard(widthLock);
+			if(auto known = widths.find(key); known != widths.end())
+			{
+				width = known->second;
+				return ResultOk;
+			}
+		}
 		width = 0;
 		for(const TextRun& run : textRuns(toUtf8(text, length)))
 		{
@@ -187,6 +197,10 @@ public:
 			cairo_scaled_font_text_extents(run.font, run.text.c_str(), &extents);
 			width += extents.x_advance;
 		}
+		std::lock_guard<std::mutex> guard(widthLock);
+		if(widths.size() >= kRememberedWidths)
+			widths.clear();
+		widths.emplace(std::move(key), width);
 		return ResultOk;
 	}
 	cairo_scaled_font_t* scaledFont() override { return font; }
@@ -217,6 +231,10 @@ private:
 	int32 flags;
 	float size;
 	std::unique_ptr<FallbackFonts> fallbacks;
+	// Widths of texts measured before; forgotten all at once when full.
+	static constexpr size_t kRememberedWidths = 512;
+	std::mutex widthLock;
+	std::unordered_map<std::u16string, double> widths;
 };
 
 std::string familyOf(FcPattern* pattern)

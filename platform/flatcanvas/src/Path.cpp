@@ -124,6 +124,9 @@ tresult Path::add(PathElement::Kind kind, bool flag, std::initializer_list<Point
 			return 2;
 		element.points[i++] = point;
 	}
+	// A rounded rectangle's outline (its start, three lines, four curves, its end) takes one allocation.
+	if(list.empty())
+		list.reserve(kFirstReserve);
 	list.push_back(element);
 	return ResultOk;
 }

@@ -51,6 +51,7 @@ public:
 	tresult addArc(const RectF& rect, double startAngle, double endAngle);
 
 private:
+	static constexpr size_t kFirstReserve = 10;
 	std::vector<PathElement> list;
 };
 
