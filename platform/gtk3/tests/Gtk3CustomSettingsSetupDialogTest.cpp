@@ -1,6 +1,7 @@
 // The setup dialog of a custom-settings toolbar in a GTK window: it opens as a popup over the
 // toolbar, and a row dragged by script (XTest presses and moves) below the last row moves its
-// item behind the others; a screenshot of the dialog over the toolbar is kept.
+// item behind the others. The dialog stays open through the drop, a screenshot of it over the
+// toolbar is kept, and a click on the toolbar beside it closes it.
 
 // The controls first: X11's headers define "Expose".
 #include "components/Translator.h"
@@ -103,7 +104,7 @@ std::string orderOf(CustomSettings::ModelImpl& model)
 
 } // namespace Gtk3SetupDialogTesting
 
-TEST(Gtk3CustomSettingsSetupDialog, ARowDraggedBelowTheLastMovesItsItemToTheEnd)
+TEST(Gtk3CustomSettingsSetupDialog, ARowDraggedBelowTheLastMovesItsItemToTheEndAndTheDialogStaysOpen)
 {
 	SW_GTK3_REQUIRE_DISPLAY();
 	using namespace CustomSettings;
@@ -190,22 +191,26 @@ TEST(Gtk3CustomSettingsSetupDialog, ARowDraggedBelowTheLastMovesItsItemToTheEnd)
 				Gtk3Testing::fakeMotion(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
 			});
 		script.steps.push_back([to] { Gtk3Testing::fakeMotion(to.x, to.y + 1); });
-		// The dialog over the toolbar while the row hangs below the last one, its indicator shown.
-		bool shot = false;
-		script.steps.push_back([&shot, dialog] {
-			const Rect shown = dialog->getFrameRect();
-			const Rect area(std::min(shown.left, 100) - 10, std::min(shown.top, 100) - 10, std::max(shown.right, 420) + 10,
-			                std::max(shown.bottom, 160) + 10);
-			shot = Gtk3SetupDialogTesting::screenshotArea(area, "custom-settings-setup-dialog");
-		});
 		script.steps.push_back([] { Gtk3Testing::fakeButton(1, false); });
 		g_timeout_add(60, Gtk3SetupDialogTesting::runStep, &script);
 		Gtk3Testing::pumpFor(std::chrono::milliseconds(6000),
 		                     [&] { return script.done() && Gtk3SetupDialogTesting::orderOf(*model) != "red green blue"; });
 		EXPECT_TRUE(script.done());
-		EXPECT_TRUE(shot);
 		EXPECT_EQ(Gtk3SetupDialogTesting::orderOf(*model), "green blue red");
+		// The end of the drag hands the keyboard back and forth: the dialog stays open.
 		Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
+		EXPECT_TRUE(dialog->isOpen());
+		EXPECT_TRUE(gtk_widget_get_mapped(dialogNative));
+		const Rect shown = dialog->getFrameRect();
+		const Rect area(std::min(shown.left, 100) - 10, std::min(shown.top, 100) - 10, std::max(shown.right, 420) + 10,
+		                std::max(shown.bottom, 160) + 10);
+		EXPECT_TRUE(Gtk3SetupDialogTesting::screenshotArea(area, "custom-settings-setup-dialog"));
+
+		// A click on the toolbar beside the dialog still closes it.
+		Gtk3Testing::fakeMotion(120, 110);
+		Gtk3Testing::fakeButton(1, true);
+		Gtk3Testing::fakeButton(1, false);
+		EXPECT_TRUE(Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [dialog] { return !dialog->isOpen(); }));
 
 		if(dialog->isOpen())
 			dialog->close();
