@@ -1,7 +1,7 @@
 // The setup dialog of a custom-settings toolbar in a GTK window: it opens as a popup over the
 // toolbar, and a row dragged by script (XTest presses and moves) below the last row moves its
-// item behind the others. The dialog stays open through the drop, a screenshot of it over the
-// toolbar is kept, and a click on the toolbar beside it closes it.
+// item behind the others. The dialog stays open through the drop (a screenshot of it over the
+// toolbar is kept); losing the focus afterwards, or a click on the toolbar beside it, closes it.
 
 // The controls first: X11's headers define "Expose".
 #include "components/Translator.h"
@@ -206,14 +206,32 @@ TEST(Gtk3CustomSettingsSetupDialog, ARowDraggedBelowTheLastMovesItsItemToTheEndA
 		                std::max(shown.bottom, 160) + 10);
 		EXPECT_TRUE(Gtk3SetupDialogTesting::screenshotArea(area, "custom-settings-setup-dialog"));
 
-		// A click on the toolbar beside the dialog still closes it.
+		// Once the keyboard is back, losing the focus closes the dialog again.
+		GdkEvent* focusOut = gdk_event_new(GDK_FOCUS_CHANGE);
+		focusOut->focus_change.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(dialogNative)));
+		focusOut->focus_change.in = false;
+		focusOut->focus_change.send_event = true;
+		gdk_event_put(focusOut);
+		gdk_event_free(focusOut);
+		EXPECT_TRUE(Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [dialog] { return !dialog->isOpen(); }));
+
+		// A click on the toolbar beside a dialog opened anew closes it.
+		Gtk3Testing::fakeMotion(160, 120);
+		Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
+		settings->openSetupDialog();
+		UWindow* again = desktop->findWindowByDefaultIdAndModel("SetupTools", nullptr);
+		ASSERT_NE(again, nullptr);
+		keepDialog = again;
+		auto* againNative = static_cast<GtkWidget*>(again->getNativeWindow());
+		ASSERT_NE(againNative, nullptr);
+		Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [againNative] { return gtk_widget_get_mapped(againNative); });
 		Gtk3Testing::fakeMotion(120, 110);
 		Gtk3Testing::fakeButton(1, true);
 		Gtk3Testing::fakeButton(1, false);
-		EXPECT_TRUE(Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [dialog] { return !dialog->isOpen(); }));
+		EXPECT_TRUE(Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [again] { return !again->isOpen(); }));
 
-		if(dialog->isOpen())
-			dialog->close();
+		if(again->isOpen())
+			again->close();
 		keepDialog.reset();
 		Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
 		window->removeView(root.get());
