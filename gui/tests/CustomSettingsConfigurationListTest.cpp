@@ -574,6 +574,31 @@ TEST_F(ConfigurationListTest, TheDragImageIsOneRowWithoutHoverOrIcon)
 	EXPECT_EQ(ViewTesting::pixelOf(*dimmed, 12, 10), kGrey);
 }
 
+TEST_F(ConfigurationListTest, TheHoverFillGoesWhenADragStartsAndWhenThePointerLeaves)
+{
+	using namespace ConfigurationListTesting;
+	open();
+	const Rect titles(titleCell(0).left, 0, titleCell(0).right, 5 * kRowHeight);
+	const auto filled = [&] {
+		controller->flush();
+		return count(titles, [](uint32 p) { return p == kYellow; });
+	};
+	// The row the drag starts from is hovered, and the pointer crosses the next on its way.
+	hover(title(1).x, title(1).y);
+	ASSERT_GT(filled(), 0);
+	int32 duringDrag = -1;
+	drag(title(1), {title(0).x, 4 * kRowHeight + 15}, [&] { duringDrag = filled(); });
+	EXPECT_EQ(duringDrag, 0);
+	EXPECT_EQ(provider->log, (std::vector<std::string>{"move 1,5"}));
+
+	// Out of the list, to elsewhere in its window.
+	hover(title(0).x, title(0).y);
+	ASSERT_GT(filled(), 0);
+	hover(kListRect.getWidth() + 20, 50);
+	EXPECT_EQ(definition->getHoverRow(), -1);
+	EXPECT_EQ(filled(), 0);
+}
+
 TEST_F(ConfigurationListTest, TheListKeepsItsProviderWhenTheDialogLetsGoOfIt)
 {
 	using namespace ConfigurationListTesting;

@@ -5,6 +5,7 @@
 #include "platform/gtk3/Gtk3Bitmaps.h"
 #include "platform/gtk3/Gtk3Clipboard.h"
 #include "platform/gtk3/Gtk3Factory.h"
+#include "platform/gtk3/Gtk3PopupWatch.h"
 #include "platform/gtk3/Gtk3TransferData.h"
 #include "platform/gtk3/Gtk3View.h"
 
@@ -223,6 +224,7 @@ tresult startGtk3Drag(GtkWidget* view, IDataSource* data, IDragBitmapProvider* i
 		                                   auto* run = static_cast<DragRun*>(data);
 		                                   if(run->context != context)
 			                                   return;
+		                                   Gtk3PopupWatch::dragEnded(run->view);
 		                                   const int32 action = int32(gdk_drag_context_get_selected_action(context));
 		                                   const bool refused = run->failed || (run->privateOnly && dropsElsewhere(context));
 		                                   endDrag(run, refused ? IStartDragCallback::kNothing : dragResultOfAction(action));
@@ -240,6 +242,7 @@ tresult startGtk3Drag(GtkWidget* view, IDataSource* data, IDragBitmapProvider* i
 		return ResultInternalError;
 	}
 	run->context = context;
+	Gtk3PopupWatch::dragStarted(view);
 	double hotX = 0, hotY = 0;
 	cairo_surface_t* icon = dragImage(image, graphics, hotX, hotY);
 	// GTK puts the pointer at the point the device offset moves to the origin.

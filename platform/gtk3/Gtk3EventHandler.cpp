@@ -620,6 +620,8 @@ bool Gtk3EventHandler::filterEvent(GdkEvent* event)
 		return false;
 	}
 	case GDK_FOCUS_CHANGE:
+		if(Gtk3PopupWatch::holdsFocusChange(event->focus_change))
+			return true;
 		// X delivers no key release once the focus has gone.
 		if(keyWait && !event->focus_change.in)
 			keyWait->done = true;

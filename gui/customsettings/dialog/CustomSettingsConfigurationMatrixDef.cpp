@@ -94,6 +94,9 @@ void ConfigurationMatrixDef::update(FUnknown* changed, int32 message)
 
 bool ConfigurationMatrixDef::isHovered(int32 row) const
 {
+	// The row the pointer last came over, while it is still there.
+	if(row != hoverRow)
+		return false;
 	UMatrixView* view = getMatrixView();
 	UWindow* window = view ? view->getWindow() : nullptr;
 	Point where;
@@ -262,6 +265,8 @@ bool ConfigurationMatrixDef::startRowDrag(int32 row)
 	IPtr<DragItem> item = owned(new DragItem(row));
 	IPtr<UDragPack> pack = owned(new UDragPack(item, client, 0));
 	IPtr<UBitmap> image = owned(createDragImage(row));
+	// The drag takes the pointer: the row it leaves loses its fill.
+	mouseOverCell(-1, -1);
 	// The drag runs the event loop, in which the list and its window may go.
 	pack->startDrag(image);
 	return true;

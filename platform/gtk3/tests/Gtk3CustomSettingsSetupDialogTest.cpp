@@ -1,6 +1,7 @@
 // The setup dialog of a custom-settings toolbar in a GTK window: it opens as a popup over the
 // toolbar, and a row dragged by script (XTest presses and moves) below the last row moves its
-// item behind the others; a screenshot of the dialog over the toolbar is kept.
+// item behind the others. The dialog stays open through the drop (a screenshot of it over the
+// toolbar is kept); losing the focus afterwards, or a click on the toolbar beside it, closes it.
 
 // The controls first: X11's headers define "Expose".
 #include "components/Translator.h"
@@ -103,7 +104,7 @@ std::string orderOf(CustomSettings::ModelImpl& model)
 
 } // namespace Gtk3SetupDialogTesting
 
-TEST(Gtk3CustomSettingsSetupDialog, ARowDraggedBelowTheLastMovesItsItemToTheEnd)
+TEST(Gtk3CustomSettingsSetupDialog, ARowDraggedBelowTheLastMovesItsItemToTheEndAndTheDialogStaysOpen)
 {
 	SW_GTK3_REQUIRE_DISPLAY();
 	using namespace CustomSettings;
@@ -190,25 +191,47 @@ TEST(Gtk3CustomSettingsSetupDialog, ARowDraggedBelowTheLastMovesItsItemToTheEnd)
 				Gtk3Testing::fakeMotion(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
 			});
 		script.steps.push_back([to] { Gtk3Testing::fakeMotion(to.x, to.y + 1); });
-		// The dialog over the toolbar while the row hangs below the last one, its indicator shown.
-		bool shot = false;
-		script.steps.push_back([&shot, dialog] {
-			const Rect shown = dialog->getFrameRect();
-			const Rect area(std::min(shown.left, 100) - 10, std::min(shown.top, 100) - 10, std::max(shown.right, 420) + 10,
-			                std::max(shown.bottom, 160) + 10);
-			shot = Gtk3SetupDialogTesting::screenshotArea(area, "custom-settings-setup-dialog");
-		});
 		script.steps.push_back([] { Gtk3Testing::fakeButton(1, false); });
 		g_timeout_add(60, Gtk3SetupDialogTesting::runStep, &script);
 		Gtk3Testing::pumpFor(std::chrono::milliseconds(6000),
 		                     [&] { return script.done() && Gtk3SetupDialogTesting::orderOf(*model) != "red green blue"; });
 		EXPECT_TRUE(script.done());
-		EXPECT_TRUE(shot);
 		EXPECT_EQ(Gtk3SetupDialogTesting::orderOf(*model), "green blue red");
+		// The end of the drag hands the keyboard back and forth: the dialog stays open.
 		Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
+		EXPECT_TRUE(dialog->isOpen());
+		EXPECT_TRUE(gtk_widget_get_mapped(dialogNative));
+		const Rect shown = dialog->getFrameRect();
+		const Rect area(std::min(shown.left, 100) - 10, std::min(shown.top, 100) - 10, std::max(shown.right, 420) + 10,
+		                std::max(shown.bottom, 160) + 10);
+		EXPECT_TRUE(Gtk3SetupDialogTesting::screenshotArea(area, "custom-settings-setup-dialog"));
 
-		if(dialog->isOpen())
-			dialog->close();
+		// Once the keyboard is back, losing the focus closes the dialog again.
+		GdkEvent* focusOut = gdk_event_new(GDK_FOCUS_CHANGE);
+		focusOut->focus_change.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(dialogNative)));
+		focusOut->focus_change.in = false;
+		focusOut->focus_change.send_event = true;
+		gdk_event_put(focusOut);
+		gdk_event_free(focusOut);
+		EXPECT_TRUE(Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [dialog] { return !dialog->isOpen(); }));
+
+		// A click on the toolbar beside a dialog opened anew closes it.
+		Gtk3Testing::fakeMotion(160, 120);
+		Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
+		settings->openSetupDialog();
+		UWindow* again = desktop->findWindowByDefaultIdAndModel("SetupTools", nullptr);
+		ASSERT_NE(again, nullptr);
+		keepDialog = again;
+		auto* againNative = static_cast<GtkWidget*>(again->getNativeWindow());
+		ASSERT_NE(againNative, nullptr);
+		Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [againNative] { return gtk_widget_get_mapped(againNative); });
+		Gtk3Testing::fakeMotion(120, 110);
+		Gtk3Testing::fakeButton(1, true);
+		Gtk3Testing::fakeButton(1, false);
+		EXPECT_TRUE(Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [again] { return !again->isOpen(); }));
+
+		if(again->isOpen())
+			again->close();
 		keepDialog.reset();
 		Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
 		window->removeView(root.get());
