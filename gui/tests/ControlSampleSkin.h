@@ -6,7 +6,9 @@
 
 #include "base/values/IntValue.h"
 #include "graphics/IconFonts.h"
+#include "gui/appui/builder/ControlComposition.h"
 #include "gui/appui/builder/TabCreators.h"
+#include "gui/appui/builder/ValueTextComposition.h"
 #include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/skin/IController.h"
@@ -39,12 +41,17 @@ inline void registerTypes()
 	    {"nav-tab-side", &createNavTabSide},
 	    {"zone-tab-handle", &createZoneTabHandle},
 	    {"zone-option-menu", &createZoneOptionMenu},
+	    {"radio-button", [](const CreatorParams& params) { return createRadioButtonControl(params, false); }},
+	    {"strip-value-slider", [](const CreatorParams& params) { return createStripValueSliderControl(params, false); }},
+	    {"text-value", [](const CreatorParams& params) { return createTextValueControl(params, false, false); }},
+	    {"value-box", [](const CreatorParams& params) { return createValueBoxControl(params, false, true); }},
+	    {"wheel-box", [](const CreatorParams& params) { return createValueBoxControl(params, false, false); }},
 	};
 	for(const auto& [name, creator] : types)
 		registerAppControl(name, creator, [] { return static_cast<FTagNode*>(new AppControlNode); });
 }
 
-// The values by name; "Mix" starts on, every other at its minimum.
+// The values by name; "Mix" starts on, "Level" (0 to 100) at 42, every other at its minimum.
 class SampleController : public FController
 {
 public:
@@ -53,6 +60,8 @@ public:
 		for(const char* name : {"Mix", "Edit", "Side", "Zone", "Menu"})
 			values[name] = owned(static_cast<Binding::Value*>(new Binding::IntValue(0, 1)));
 		values["Mix"]->setValue(1);
+		values["Level"] = owned(static_cast<Binding::Value*>(new Binding::IntValue(0, 100)));
+		values["Level"]->setValue(42);
 	}
 	Binding::Value* getValue(const char8* name) override
 	{
@@ -75,6 +84,11 @@ inline std::string skinText()
 	       "<zone-tab-handle name='Zone' title='Zone' size='10,50,100,25'/>"
 	       "<zone-option-menu name='Menu' title='Out' size='120,50,150,25'/>"
 	       "<zone-option-menu name='Menu' symbol='star' size='280,50,25,25'/>"
+	       "<radio-button name='Zone' title='One' size='10,90,100,20'/>"
+	       "<value-box name='Level' size='120,90,80,25'/>"
+	       "<wheel-box name='Level' size='210,90,60,25'/>"
+	       "<text-value name='Level' size='280,90,60,25'/>"
+	       "<strip-value-slider name='Level' size='10,130,150,20'/>"
 	       "<nav-tab-side name='Side' size='10,200,150,25'/>"
 	       "</template></templates></skin>";
 }
@@ -109,6 +123,11 @@ inline const std::vector<ColorProbe>& colorProbes()
 	    {"the zone tab", 20, 60, 0x006f80},
 	    {"the zone menu away from the mouse", 140, 62, 0xffffff},
 	    {"the compact zone menu's symbol", 292, 62, 0x081f23},
+	    {"the radio button that is off", 22, 100, 0xcce8ec},
+	    {"the value box", 125, 95, 0x006978},
+	    {"the wheel box", 215, 95, 0x006978},
+	    {"the slider's handle", 63, 139, 0x001518},
+	    {"the slider's track", 100, 139, 0x267f8c},
 	};
 	return probes;
 }
@@ -124,6 +143,12 @@ inline const std::vector<InkProbe>& inkProbes()
 	    {"the zone menu's title", 122, 52, 160, 73, true},
 	    {"the zone menu's value", 232, 52, 245, 73, true},
 	    {"the zone menu's arrow", 250, 52, 265, 73, true},
+	    {"the radio button's title", 38, 92, 70, 109, true},
+	    {"the value box's value", 150, 92, 178, 113, true},
+	    {"the value box's stepper", 180, 92, 197, 113, true},
+	    {"the wheel box's value", 240, 92, 268, 113, true},
+	    {"the text value", 312, 92, 338, 113, true},
+	    {"the slider's value", 135, 132, 158, 148, true},
 	    {"the report control's text", 14, 203, 150, 222, true},
 	};
 	return probes;

@@ -1,0 +1,132 @@
+// The sample skin of the newer control types built by the skin wizard in a GTK window: the same
+// pixels as in the headless window show the same fills, symbols and texts, and clicks through
+// the X server on a navigation tab and on a value box's stepper change their values; the
+// screenshot is kept.
+
+// The controls first: X11's headers define "Expose".
+#include "core/ComponentContext.h"
+#include "gui/app/Context.h"
+#include "gui/app/UDesktop.h"
+#include "gui/skin/UIWizard.h"
+#include "gui/tests/ControlSampleSkin.h"
+#include "gui/window/UWindow.h"
+#include "ui/context/Context.h"
+#include "ui/platform/MacFactory.h"
+
+#include "platform/gtk3/tests/Gtk3TestSupport.h"
+
+#include <gtk/gtk.h>
+
+#include <optional>
+
+namespace Quillmark {
+
+namespace Gtk3ControlSampleTesting {
+
+// A click of the left button at a point of the window's client area, as the user gives it.
+void clickAt(GtkWidget* native, int x, int y)
+{
+	int originX = 0;
+	int originY = 0;
+	gdk_window_get_origin(gtk_widget_get_window(native), &originX, &originY);
+	Gtk3Testing::fakeMotion(originX + x, originY + y);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(100));
+	Gtk3Testing::fakeButton(1, true);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(50));
+	Gtk3Testing::fakeButton(1, false);
+}
+
+class Gtk3ControlSampleTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		if(!Gtk3Testing::hasDisplay())
+			GTEST_SKIP() << "no display";
+		UI::Platform::Gtk3::registerPlatform();
+		UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath(SW_FLATCANVAS_PATH);
+		application = Core::createAppContext();
+		UI::Config config;
+		ASSERT_TRUE(UI::registerContext(application->registry(), config));
+		UI::Platform::startPlatform(1, 0);
+		started = true;
+		desktop = owned(new UDesktop);
+		AppUI::SampleSkin::registerSymbolFont();
+		AppUI::SampleSkin::registerTypes();
+	}
+	void TearDown() override
+	{
+		if(!started)
+			return;
+		if(window && window->isWindowLive())
+			window->closeAndRelease();
+		window.reset();
+		Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
+		AppUI::SampleSkin::unregisterSymbolFont();
+		desktop.reset();
+		UI::Platform::stopPlatform();
+		UI::Platform::setPlatformMaker(nullptr, nullptr);
+		UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath({});
+		UI::unregisterContext(application->registry());
+		Core::createAppContext();
+	}
+
+	// The template built by the wizard in a window of its size, shown and active; its native
+	// window, null on failure.
+	GtkWidget* open(const char* templateName, int32 width, int32 height, IController* controller)
+	{
+		current.emplace(&wizard);
+		UView* root = wizard.createView(templateName, controller, nullptr);
+		if(!root)
+			return nullptr;
+		window = owned(new UWindow(Rect(100, 100, 100 + width, 100 + height), 0, u"control sample"));
+		window->addView(root);
+		window->open();
+		auto* native = static_cast<GtkWidget*>(window->getNativeWindow());
+		if(!native)
+			return nullptr;
+		Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [native] { return gtk_widget_get_mapped(native); });
+		gtk_window_present(GTK_WINDOW(native));
+		Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [native] { return gtk_window_is_active(GTK_WINDOW(native)); });
+		Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
+		return native;
+	}
+
+	Core::IAppContext* application = nullptr;
+	bool started = false;
+	IPtr<UDesktop> desktop;
+	UIWizard wizard;
+	std::optional<UIWizard::AlternateWizard> current;
+	IPtr<UWindow> window;
+};
+
+} // namespace Gtk3ControlSampleTesting
+
+using namespace Gtk3ControlSampleTesting;
+
+TEST_F(Gtk3ControlSampleTest, TheSampleSkinShowsAsInTheHeadlessWindowAndClicksChangeValues)
+{
+	using namespace AppUI;
+	ASSERT_TRUE(wizard.parseDescription(SampleSkin::skinText().c_str()));
+	auto sample = owned(new SampleSkin::SampleController);
+	GtkWidget* native = open(SampleSkin::kTemplate, SampleSkin::kWidth, SampleSkin::kHeight, sample.get());
+	ASSERT_NE(native, nullptr);
+	EXPECT_FALSE(Gtk3Testing::screenshot(native, "appui-control-sample").empty());
+	const auto at = [native](int32 x, int32 y) { return uint32(Gtk3Testing::pixelAt(native, x, y)); };
+	for(const std::string& line : SampleSkin::mismatches(at))
+		ADD_FAILURE() << line;
+
+	// The tab that is off, then the upper half of the value box's stepper.
+	Binding::Value* edit = sample->values["Edit"];
+	clickAt(native, 160, 20);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return edit->getValue() == 1; });
+	EXPECT_EQ(edit->getValue(), 1) << "the tab turned on";
+	Binding::Value* level = sample->values["Level"];
+	clickAt(native, 188, 96);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return level->getValue() == 43; });
+	EXPECT_EQ(level->getValue(), 43) << "one step up";
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
+	EXPECT_FALSE(Gtk3Testing::screenshot(native, "appui-control-sample-clicked").empty());
+}
+
+} // namespace Quillmark
