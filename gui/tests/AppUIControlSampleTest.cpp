@@ -42,11 +42,17 @@ TEST_F(ControlSampleTest, TheSampleSkinShowsItsFillsSymbolsAndTexts)
 	for(const std::string& line : SampleSkin::mismatches(at))
 		ADD_FAILURE() << line;
 
-	Controls::BuilderReportControl* report = nullptr;
-	for(int32 i = 0; i < root->getChildCount() && !report; i++)
-		report = dynamic_cast<Controls::BuilderReportControl*>(root->getChild(i));
-	ASSERT_TRUE(report) << "the incomplete side tab";
-	EXPECT_EQ(std::u16string(report->getDisplayText().text16()), u"error: nav-tab-side");
+	// The incomplete side tab and the deprecated type stand as report controls.
+	std::string reports;
+	for(int32 i = 0; i < root->getChildCount(); i++)
+		if(auto* report = dynamic_cast<Controls::BuilderReportControl*>(root->getChild(i)))
+		{
+			reports += String(report->getDisplayText()).text8();
+			for(const std::string& text : report->getErrors())
+				reports += " " + text;
+			reports += "|";
+		}
+	EXPECT_EQ(reports, "error: warning-text Deprecated Control!|error: nav-tab-side No Title? No Symbol?|");
 }
 
 } // namespace

@@ -6,9 +6,9 @@
 
 #include "base/values/IntValue.h"
 #include "graphics/IconFonts.h"
-#include "gui/appui/builder/ControlComposition.h"
+#include "gui/appui/builder/ControlTypeCreators.h"
+#include "gui/appui/builder/SymbolSwitchCreators.h"
 #include "gui/appui/builder/TabCreators.h"
-#include "gui/appui/builder/ValueTextComposition.h"
 #include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/skin/IController.h"
@@ -24,7 +24,7 @@
 namespace Quillmark::AppUI::SampleSkin {
 
 inline constexpr const char* kTemplate = "Sample";
-inline constexpr int32 kWidth = 420, kHeight = 240;
+inline constexpr int32 kWidth = 520, kHeight = 260;
 
 // A full block for "star", so that a symbol shows as a solid patch.
 inline void registerSymbolFont()
@@ -37,31 +37,53 @@ inline void registerTypes()
 {
 	using namespace Controls;
 	const std::pair<const char8*, ControlCreator> types[] = {
+	    {"push-symbol-custom", &createPushSymbolCustom},
+	    {"radio-button", &createRadioButton},
+	    {"radio-button-block", &createRadioButtonBlock},
+	    {"radio-group", &createRadioGroup},
+	    {"repeat-switch", &createRepeatSwitch},
+	    {"strip-value-slider", &createStripValueSlider},
+	    {"symbol-on-tile", &createSymbolOnTile},
+	    {"symbol-onoff-tile", &createSymbolOnOffTile},
+	    {"symbol-push-tile", &createSymbolPushTile},
 	    {"nav-tab-top", &createNavTabTop},
 	    {"nav-tab-side", &createNavTabSide},
+	    {"text-value", &createTextValue},
+	    {"text-value-block", &createTextValueBlock},
+	    {"text-value-bold", &createTextValueBold},
+	    {"tool-switch", &createToolSwitch},
+	    {"transport-hold-switch", &createTransportHoldSwitch},
+	    {"transport-onoff-switch", &createTransportOnOffSwitch},
+	    {"transport-on-switch", &createTransportOnSwitch},
+	    {"transport-push-switch", &createTransportPushSwitch},
+	    {"transport-stop-switch", &createTransportStopSwitch},
+	    {"value-box", &createValueBox},
+	    {"value-dial", &createValueDial},
+	    {"wheel-box", &createWheelBox},
+	    {"time-display", &createNoControl},
 	    {"zone-tab-handle", &createZoneTabHandle},
 	    {"zone-option-menu", &createZoneOptionMenu},
-	    {"radio-button", [](const CreatorParams& params) { return createRadioButtonControl(params, false); }},
-	    {"strip-value-slider", [](const CreatorParams& params) { return createStripValueSliderControl(params, false); }},
-	    {"text-value", [](const CreatorParams& params) { return createTextValueControl(params, false, false); }},
-	    {"value-box", [](const CreatorParams& params) { return createValueBoxControl(params, false, true); }},
-	    {"wheel-box", [](const CreatorParams& params) { return createValueBoxControl(params, false, false); }},
+	    {"zone-push-switch", &createZonePushSwitch},
+	    {"warning-text", &createWarningText},
 	};
 	for(const auto& [name, creator] : types)
 		registerAppControl(name, creator, [] { return static_cast<FTagNode*>(new AppControlNode); });
 }
 
-// The values by name; "Mix" starts on, "Level" (0 to 100) at 42, every other at its minimum.
+// The values by name; "Mix" starts on, "Level" (0 to 100) at 42, "Dial" (0 to 100) at 75, every
+// other (0 to 1) at its minimum.
 class SampleController : public FController
 {
 public:
 	SampleController()
 	{
-		for(const char* name : {"Mix", "Edit", "Side", "Zone", "Menu"})
+		for(const char* name : {"Mix", "Edit", "Side", "Zone", "Menu", "Radio", "Group", "Play", "Tile", "Tool"})
 			values[name] = owned(static_cast<Binding::Value*>(new Binding::IntValue(0, 1)));
 		values["Mix"]->setValue(1);
 		values["Level"] = owned(static_cast<Binding::Value*>(new Binding::IntValue(0, 100)));
 		values["Level"]->setValue(42);
+		values["Dial"] = owned(static_cast<Binding::Value*>(new Binding::IntValue(0, 100)));
+		values["Dial"]->setValue(75);
 	}
 	Binding::Value* getValue(const char8* name) override
 	{
@@ -84,12 +106,31 @@ inline std::string skinText()
 	       "<zone-tab-handle name='Zone' title='Zone' size='10,50,100,25'/>"
 	       "<zone-option-menu name='Menu' title='Out' size='120,50,150,25'/>"
 	       "<zone-option-menu name='Menu' symbol='star' size='280,50,25,25'/>"
-	       "<radio-button name='Zone' title='One' size='10,90,100,20'/>"
+	       "<zone-push-switch name='Play' symbol='star' size='320,50,25,25'/>"
+	       "<repeat-switch name='Play' title='Rep' size='360,50,50,25'/>"
+	       "<radio-button name='Radio' title='One' size='10,90,100,20'/>"
 	       "<value-box name='Level' size='120,90,80,25'/>"
 	       "<wheel-box name='Level' size='210,90,60,25'/>"
 	       "<text-value name='Level' size='280,90,60,25'/>"
+	       "<text-value-bold name='Level' size='350,90,60,25'/>"
+	       "<text-value-block name='Level' size='420,90,80,40'/>"
 	       "<strip-value-slider name='Level' size='10,130,150,20'/>"
-	       "<nav-tab-side name='Side' size='10,200,150,25'/>"
+	       "<value-dial name='Dial' size='170,125,40,40'/>"
+	       "<radio-button-block name='Radio' title='Two' size='220,125,80,40'/>"
+	       "<symbol-on-tile name='Tile' title='On' symbol='star' size='310,125,50,50'/>"
+	       "<symbol-onoff-tile name='Tile' symbol='star' size='370,125,40,40'/>"
+	       "<symbol-push-tile name='Tile' title='Push' symbol='star' size='420,125,90,40'/>"
+	       "<transport-hold-switch name='Play' symbol='star' size='10,180,25,25'/>"
+	       "<transport-onoff-switch name='Play' symbol='star' size='40,180,25,25'/>"
+	       "<transport-on-switch name='Play' symbol='star' size='70,180,25,25'/>"
+	       "<transport-push-switch name='Play' symbol='star' size='100,180,25,25'/>"
+	       "<transport-stop-switch name='Play' symbol='star' size='130,180,25,25'/>"
+	       "<push-symbol-custom name='Play' title='Custom' size='160,180,60,25'/>"
+	       "<tool-switch name='Tool' title='Tool' size='230,180,50,25'/>"
+	       "<radio-group name='Group' size='290,175,100,50'/>"
+	       "<time-display name='Level' size='400,180,100,25'/>"
+	       "<warning-text size='400,215,110,25'/>"
+	       "<nav-tab-side name='Side' size='10,215,150,25'/>"
 	       "</template></templates></skin>";
 }
 
@@ -128,6 +169,28 @@ inline const std::vector<ColorProbe>& colorProbes()
 	    {"the wheel box", 215, 95, 0x006978},
 	    {"the slider's handle", 63, 139, 0x001518},
 	    {"the slider's track", 100, 139, 0x267f8c},
+	    {"the zone push switch's symbol", 332, 62, 0x081f23},
+	    {"the zone push switch away from the mouse", 322, 52, 0xffffff},
+	    {"the repeat switch", 400, 55, 0x269cae},
+	    {"the dial's face", 190, 145, 0x007688},
+	    {"the dial's ring", 190, 130, 0x158b9d},
+	    {"the radio button of the block that is off", 233, 157, 0xcce8ec},
+	    {"the on tile's symbol", 335, 137, 0x081f23},
+	    {"the on tile's square", 322, 142, 0x3fa8b7},
+	    {"the on-off tile", 374, 128, 0x269cae},
+	    {"the on-off tile's symbol", 390, 145, 0x081f23},
+	    {"the push tile", 473, 128, 0x269cae},
+	    {"the push tile's symbol", 490, 145, 0x081f23},
+	    {"the hold switch", 15, 185, 0x4296a3},
+	    {"the hold switch's symbol", 22, 192, 0x0f2326},
+	    {"the on-off transport switch", 45, 185, 0x4296a3},
+	    {"the on-off transport switch's symbol", 52, 192, 0x0f2326},
+	    {"the on transport switch's symbol", 82, 192, 0x0f2326},
+	    {"the push transport switch's symbol", 112, 192, 0x0f2326},
+	    {"the stop switch", 135, 185, 0x4296a3},
+	    {"the stop switch's symbol", 142, 192, 0x0f2326},
+	    {"the custom push switch", 165, 185, 0x1996a9},
+	    {"the tool switch", 235, 185, 0x269cae},
 	};
 	return probes;
 }
@@ -149,7 +212,17 @@ inline const std::vector<InkProbe>& inkProbes()
 	    {"the wheel box's value", 240, 92, 268, 113, true},
 	    {"the text value", 312, 92, 338, 113, true},
 	    {"the slider's value", 135, 132, 158, 148, true},
-	    {"the report control's text", 14, 203, 150, 222, true},
+	    {"the repeat switch's title", 365, 53, 405, 73, true},
+	    {"the bold text value", 352, 92, 408, 113, true},
+	    {"the text value block", 422, 92, 498, 128, true},
+	    {"the block radio button's title", 250, 130, 295, 160, true},
+	    {"the on tile's title", 320, 155, 350, 172, true},
+	    {"the push tile's title", 425, 135, 462, 155, true},
+	    {"the custom push switch's title", 166, 184, 214, 202, true},
+	    {"the tool switch's title", 258, 182, 280, 203, true},
+	    {"nothing where the time display's node is", 400, 175, 510, 210, false},
+	    {"the deprecated type's report", 404, 218, 508, 237, true},
+	    {"the report control's text", 14, 218, 150, 237, true},
 	};
 	return probes;
 }

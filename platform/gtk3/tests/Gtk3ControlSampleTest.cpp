@@ -1,7 +1,7 @@
 // The sample skin of the newer control types built by the skin wizard in a GTK window: the same
 // pixels as in the headless window show the same fills, symbols and texts, and clicks through
-// the X server on a navigation tab and on a value box's stepper change their values; the
-// screenshot is kept.
+// the X server on a transport switch, a navigation tab and a value box's stepper change their
+// values; the screenshots are kept.
 
 // The controls first: X11's headers define "Expose".
 #include "core/ComponentContext.h"
@@ -116,7 +116,12 @@ TEST_F(Gtk3ControlSampleTest, TheSampleSkinShowsAsInTheHeadlessWindowAndClicksCh
 	for(const std::string& line : SampleSkin::mismatches(at))
 		ADD_FAILURE() << line;
 
-	// The tab that is off, then the upper half of the value box's stepper.
+	// The on-off transport switch, the tab that is off, then the upper half of the value box's
+	// stepper.
+	Binding::Value* play = sample->values["Play"];
+	clickAt(native, 52, 192);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return play->getValue() == 1; });
+	EXPECT_EQ(play->getValue(), 1) << "the transport switch turned on";
 	Binding::Value* edit = sample->values["Edit"];
 	clickAt(native, 160, 20);
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return edit->getValue() == 1; });
