@@ -6,19 +6,26 @@
 
 #include "base/values/IntValue.h"
 #include "graphics/IconFonts.h"
+#include "gui/appui/builder/CaptionCreators.h"
+#include "gui/appui/builder/ControlComposition.h"
 #include "gui/appui/builder/ControlTypeCreators.h"
+#include "gui/appui/builder/MeterCreators.h"
 #include "gui/appui/builder/SymbolSwitchCreators.h"
 #include "gui/appui/builder/TabCreators.h"
+#include "gui/appui/colors/ColorComponentControlAdaptor.h"
+#include "gui/appui/controls/PopupBehaviorBase.h"
 #include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/SkinNodes.h"
+#include "gui/values/UColorValue.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quillmark::AppUI::SampleSkin {
@@ -131,6 +138,111 @@ inline std::string skinText()
 	       "<time-display name='Level' size='400,180,100,25'/>"
 	       "<warning-text size='400,215,110,25'/>"
 	       "<nav-tab-side name='Side' size='10,215,150,25'/>"
+	       "</template></templates></skin>";
+}
+
+// The widgets window: a check box, a toggle, a radio button, an option menu, horizontal,
+// vertical and two-handled slider strips, a dial, a meter and a hue strip.
+inline constexpr const char* kWidgetsTemplate = "Widgets";
+inline constexpr int32 kWidgetsWidth = 380, kWidgetsHeight = 200;
+
+inline void registerWidgetTypes()
+{
+	using namespace Controls;
+	const std::pair<const char8*, ControlCreator> types[] = {
+	    {"check-box", [](const CreatorParams& params) { return createCheckBoxControl(params, false); }},
+	    {"toggle-switch", &createToggleSwitch},
+	    {"radio-button", &createRadioButton},
+	    {"option-menu", [](const CreatorParams& params) { return createOptionControl<Behaviors::OptionMenu>(params, false); }},
+	    {"strip-value-slider", &createStripValueSlider},
+	    {"value-dial", &createValueDial},
+	    {"meter-display", &createMeterDisplay},
+	    {"color-component-slider", [](const CreatorParams& params) { return createColorComponentSliderControl(params, false); }},
+	};
+	for(const auto& [name, creator] : types)
+		registerAppControl(name, creator, [] { return static_cast<FTagNode*>(new AppControlNode); });
+}
+
+// The values of the widgets window, and a colour picker's "hue" component over a red colour.
+class WidgetsController : public FController, public Colors::IColorComponentProvider
+{
+public:
+	WidgetsController()
+	{
+		const std::pair<const char*, int32> ranges[] = {{"Check", 1}, {"Toggle", 1}, {"Radio", 1}, {"Choice", 3},
+		                                                {"Level", 100}, {"High", 100}, {"Dial", 100}, {"Meter", 100}};
+		for(const auto& [name, maximum] : ranges)
+			values[name] = owned(static_cast<Binding::Value*>(new Binding::IntValue(0, maximum)));
+		values["Check"]->setValue(1);
+		values["Toggle"]->setValue(1);
+		values["Choice"]->setValue(2);
+		values["Level"]->setValue(30);
+		values["High"]->setValue(70);
+		values["Dial"]->setValue(60);
+		values["Meter"]->setValue(80);
+		source->setImmediateUpdate(true);
+	}
+	tresult queryInterface(const FUID& iid, void** obj) override
+	{
+		if(iid == Colors::IColorComponentProvider::iid)
+		{
+			addRef();
+			*obj = static_cast<Colors::IColorComponentProvider*>(this);
+			return ResultOk;
+		}
+		return FController::queryInterface(iid, obj);
+	}
+	uint32 addRef() override { return FController::addRef(); }
+	uint32 release() override { return FController::release(); }
+	Binding::Value* getValue(const char8* name) override
+	{
+		auto found = values.find(name ? name : "");
+		return found == values.end() ? nullptr : found->second.get();
+	}
+	uint8 getPopupStyle() override { return 0; }
+	IPtr<UColorValue> getSourceColorValue() override { return source; }
+	GTK::Color getCurrentColor() override { return GTK::Color(0xFFFF0000u); }
+	Binding::Value* findComponentValue(const char8* name) override
+	{
+		return std::string_view(name ? name : "") == "hue" ? hue.get() : nullptr;
+	}
+	Binding::Value* getHueValue() override { return hue.get(); }
+	Binding::Value* getSatValue() override { return nullptr; }
+	Binding::Value* getValValue() override { return nullptr; }
+	Core::ReferencePtr<Colors::ColorComponentControlAdaptor> createComponentAdaptor(const char8* name) override
+	{
+		if(std::string_view(name ? name : "") != "hue")
+			return {};
+		return Core::ReferencePtr<Colors::ColorComponentControlAdaptor>::adopt(new Colors::HueComponentControlAdaptor(this));
+	}
+	IPtr<UBitmap> makeHueStrip(const Point& size) override { return Colors::makeHsvHueStrip(size, getCurrentColor()); }
+	IPtr<UBitmap> makeSatStrip(const Point& size) override { return Colors::makeHsvSatStrip(size, getCurrentColor()); }
+	IPtr<UBitmap> makeValStrip(const Point& size) override { return Colors::makeHsvValStrip(size, getCurrentColor()); }
+	uint32 getHueColor() override { return 0xFFFF0000u; }
+	uint32 getSatColor() override { return 0; }
+	uint32 getValColor() override { return 0; }
+
+	std::map<std::string, IPtr<Binding::Value>> values;
+	IPtr<UColorValue> source = owned(new UColorValue);
+	IPtr<Binding::Value> hue = owned(static_cast<Binding::Value*>(new Binding::IntValue(0, 360)));
+};
+
+inline std::string widgetsSkinText()
+{
+	return std::string("<skin><templates><template name='") + kWidgetsTemplate + "' size='0,0," +
+	       std::to_string(kWidgetsWidth) + "," + std::to_string(kWidgetsHeight) +
+	       "'>"
+	       "<check-box name='Check' title='Check box' size='10,10,120,20'/>"
+	       "<toggle-switch name='Toggle' title='Toggle' size='10,40,120,20'/>"
+	       "<radio-button name='Radio' title='Radio button' size='10,70,120,20'/>"
+	       "<option-menu name='Choice' title='Option' size='10,100,120,25'/>"
+	       "<meter-display name='Meter' size='10,140,120,20'/>"
+	       "<strip-value-slider name='Level' size='150,10,150,20'/>"
+	       "<strip-value-slider name='Level' aux-value='High' size='150,40,150,20'>"
+	       "<property name='aux-value' value='High'/></strip-value-slider>"
+	       "<color-component-slider custom-draw='hue' size='150,70,150,20'/>"
+	       "<value-dial name='Dial' size='150,100,50,50'/>"
+	       "<strip-value-slider name='Level' size='320,10,25,150'/>"
 	       "</template></templates></skin>";
 }
 

@@ -1,7 +1,9 @@
 // The sample skin of the newer control types built by the skin wizard in a GTK window: the same
 // pixels as in the headless window show the same fills, symbols and texts, and clicks through
 // the X server on a transport switch, a navigation tab and a value box's stepper change their
-// values; the screenshots are kept.
+// values; the screenshots are kept. Then the widgets window: check box, toggle, radio button,
+// option menu, slider strips, dial, meter and hue strip from their skin, each drawn, with its
+// screenshot kept.
 
 // The controls first: X11's headers define "Expose".
 #include "core/ComponentContext.h"
@@ -53,6 +55,7 @@ protected:
 		desktop = owned(new UDesktop);
 		AppUI::SampleSkin::registerSymbolFont();
 		AppUI::SampleSkin::registerTypes();
+		AppUI::SampleSkin::registerWidgetTypes();
 	}
 	void TearDown() override
 	{
@@ -132,6 +135,51 @@ TEST_F(Gtk3ControlSampleTest, TheSampleSkinShowsAsInTheHeadlessWindowAndClicksCh
 	EXPECT_EQ(level->getValue(), 43) << "one step up";
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
 	EXPECT_FALSE(Gtk3Testing::screenshot(native, "appui-control-sample-clicked").empty());
+}
+
+TEST_F(Gtk3ControlSampleTest, TheWidgetsWindowDrawsEachWidgetFromTheSkin)
+{
+	using namespace AppUI;
+	ASSERT_TRUE(wizard.parseDescription(SampleSkin::widgetsSkinText().c_str()));
+	auto widgets = owned(new SampleSkin::WidgetsController);
+	GtkWidget* native = open(SampleSkin::kWidgetsTemplate, SampleSkin::kWidgetsWidth, SampleSkin::kWidgetsHeight,
+	                         widgets.get());
+	ASSERT_NE(native, nullptr);
+	EXPECT_FALSE(Gtk3Testing::screenshot(native, "appui-widgets-window").empty());
+	const struct
+	{
+		const char* what;
+		int32 left, top, right, bottom;
+	} drawn[] = {
+	    {"check box", 10, 10, 130, 30},     {"toggle", 10, 40, 130, 60},        {"radio button", 10, 70, 130, 90},
+	    {"option menu", 10, 100, 130, 125}, {"meter", 10, 140, 130, 160},       {"slider strip", 150, 10, 300, 30},
+	    {"duo strip", 150, 40, 300, 60},    {"hue strip", 150, 70, 300, 90},    {"dial", 150, 100, 200, 150},
+	    {"vertical strip", 320, 10, 345, 160},
+	};
+	for(const auto& widget : drawn)
+	{
+		const int64 ground = Gtk3Testing::pixelAt(native, widget.left, widget.top);
+		int32 inked = 0;
+		for(int32 y = widget.top; y < widget.bottom; y++)
+			for(int32 x = widget.left; x < widget.right; x++)
+				inked += Gtk3Testing::pixelAt(native, x, y) != ground;
+		EXPECT_GT(inked, 20) << widget.what;
+	}
+	// The handles where their values put them, the span between the duo's two, and the hue
+	// strip from red to blue.
+	const struct
+	{
+		const char* what;
+		int32 x, y;
+		int64 rgb;
+	} marks[] = {
+	    {"the slider's handle at 30", 190, 20, 0x001518},  {"the duo's lower handle at 30", 195, 50, 0x001518},
+	    {"the duo's upper handle at 70", 249, 50, 0x001518}, {"the duo's span", 222, 50, 0x66a5ae},
+	    {"the duo's track", 170, 50, 0x267f8c},            {"the hue strip's red end", 165, 79, 0xf33536},
+	    {"the hue strip's blue", 230, 79, 0x2a00ff},         {"the vertical strip's handle", 331, 110, 0x001518},
+	};
+	for(const auto& mark : marks)
+		EXPECT_EQ(Gtk3Testing::pixelAt(native, mark.x, mark.y), mark.rgb) << mark.what;
 }
 
 } // namespace Quillmark
