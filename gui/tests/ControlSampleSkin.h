@@ -146,16 +146,14 @@ inline std::string skinText()
 inline constexpr const char* kWidgetsTemplate = "Widgets";
 inline constexpr int32 kWidgetsWidth = 380, kWidgetsHeight = 200;
 
+// The widgets' types that the sample does not have; the others come with registerTypes.
 inline void registerWidgetTypes()
 {
 	using namespace Controls;
 	const std::pair<const char8*, ControlCreator> types[] = {
 	    {"check-box", [](const CreatorParams& params) { return createCheckBoxControl(params, false); }},
 	    {"toggle-switch", &createToggleSwitch},
-	    {"radio-button", &createRadioButton},
 	    {"option-menu", [](const CreatorParams& params) { return createOptionControl<Behaviors::OptionMenu>(params, false); }},
-	    {"strip-value-slider", &createStripValueSlider},
-	    {"value-dial", &createValueDial},
 	    {"meter-display", &createMeterDisplay},
 	    {"color-component-slider", [](const CreatorParams& params) { return createColorComponentSliderControl(params, false); }},
 	};
