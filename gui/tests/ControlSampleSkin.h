@@ -120,7 +120,7 @@ inline std::string skinText()
 	       "<wheel-box name='Level' size='210,90,60,25'/>"
 	       "<text-value name='Level' size='280,90,60,25'/>"
 	       "<text-value-bold name='Level' size='350,90,60,25'/>"
-	       "<text-value-block name='Level' size='420,90,80,40'/>"
+	       "<text-value-block name='Level' size='420,90,90,30'/>"
 	       "<strip-value-slider name='Level' size='10,130,150,20'/>"
 	       "<value-dial name='Dial' size='170,125,40,40'/>"
 	       "<radio-button-block name='Radio' title='Two' size='220,125,80,40'/>"
@@ -324,7 +324,7 @@ inline const std::vector<InkProbe>& inkProbes()
 	    {"the slider's value", 135, 132, 158, 148, true},
 	    {"the repeat switch's title", 365, 53, 405, 73, true},
 	    {"the bold text value", 352, 92, 408, 113, true},
-	    {"the text value block", 422, 92, 498, 128, true},
+	    {"the text value block", 422, 92, 508, 118, true},
 	    {"the block radio button's title", 250, 130, 295, 160, true},
 	    {"the on tile's title", 320, 155, 350, 172, true},
 	    {"the push tile's title", 425, 135, 462, 155, true},
