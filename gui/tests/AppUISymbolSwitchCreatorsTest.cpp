@@ -178,18 +178,28 @@ public:
 	IPtr<GToolController> tools;
 };
 
-TEST_F(SymbolSwitchCreatorsTest, TheToolSwitchShowsItsToolOrFallsBackToAPlainSwitch)
+// The skin controller's values and an editor with the tool "Select" and the hidden "Secret".
+class ToolSwitchCreatorTest : public SymbolSwitchCreatorsTest
 {
-	Editor editor;
-	editor.tools = {owned(static_cast<GTool*>(new NamedTool("Select", 0))),
-	                owned(static_cast<GTool*>(new NamedTool("Secret", 0x40)))};
-	auto withTools = owned(new ToolsController);
-	withTools->tools = owned(new GToolController(&editor));
-	withTools->tools->resetTools();
-	withTools->values = skinController->values;
-	withTools->values["Lock"] = intValue(1);
-	withTools->values["Mode"] = intValue(3);
+protected:
+	void SetUp() override
+	{
+		SymbolSwitchCreatorsTest::SetUp();
+		editor.tools = {owned(static_cast<GTool*>(new NamedTool("Select", 0))),
+		                owned(static_cast<GTool*>(new NamedTool("Secret", 0x40)))};
+		withTools->tools = owned(new GToolController(&editor));
+		withTools->tools->resetTools();
+		withTools->values = skinController->values;
+		withTools->values["Lock"] = intValue(1);
+		withTools->values["Mode"] = intValue(3);
+	}
 
+	Editor editor;
+	IPtr<ToolsController> withTools = owned(new ToolsController);
+};
+
+TEST_F(ToolSwitchCreatorTest, TheToolSwitchShowsItsToolOrFallsBackToAPlainSwitch)
+{
 	const struct
 	{
 		const char* element;
@@ -231,6 +241,36 @@ TEST_F(SymbolSwitchCreatorsTest, TheToolSwitchShowsItsToolOrFallsBackToAPlainSwi
 			EXPECT_EQ(Values::unwrapValueProxy(proxy->findAuxValue("auxValue0").get()), withTools->values["Lock"].get());
 			EXPECT_EQ(Values::unwrapValueProxy(proxy->findAuxValue("auxValue1").get()), withTools->values["Mode"].get());
 		}
+	}
+}
+
+template <class T>
+int32 referencesOf(T* object)
+{
+	object->addRef();
+	return int32(object->release());
+}
+
+TEST_F(ToolSwitchCreatorTest, NoPathKeepsTheValuesOrTheToolAccess)
+{
+	auto counts = [&] {
+		return std::vector<int32>{referencesOf(withTools->values["Play"].get()),
+		                          referencesOf(withTools->values["Name"].get()), referencesOf(withTools->tools.get())};
+	};
+	const char* elements[] = {
+	    "<symbol-on-tile name='Play' title-value='Name'/>",
+	    "<push-symbol-custom name='Play' title-value='Name'/>",
+	    "<value-dial name='Play' title-value='Name'/>",
+	    "<tool-switch name='Secret'/>",
+	    "<tool-switch name='Select' auxValue0='Play' auxValue1='Name'/>",
+	    "<tool-switch name='Play' title='Go'/>",
+	    "<tool-switch name='Unknown'/>",
+	};
+	for(const char* element : elements)
+	{
+		const std::vector<int32> before = counts();
+		build(element, withTools);
+		EXPECT_EQ(counts(), before) << element;
 	}
 }
 
