@@ -90,6 +90,27 @@ TEST_F(WindowDrawingTest, DirtyRectanglesRoundOutwardsAndBadOnesAreSkipped)
 	}
 }
 
+TEST_F(WindowDrawingTest, EveryAreaOfAPassGetsTheWindowBackground)
+{
+	// Two areas whose only fill is the window's background: the second fills with the same
+	// colour as the first, after the device was restored between them.
+	shown->setBackgroundBrush(GTK::Brush(GTK::Color(0xFF2080C0u), false));
+	HeadlessWindow* platform = openShown();
+	ASSERT_NE(platform, nullptr);
+	ASSERT_NE(platform->getBackBuffer(), nullptr);
+	IPtr<Graphics::IDrawDevice> device = owned(controller->getGraphics()->createDrawDevice(platform->getBackBuffer()));
+	ASSERT_TRUE(device);
+	device->setFillColor(0xFF000000);
+	device->clearRect({0, 0, 200, 100});
+	DirtyRectList dirty;
+	dirty.add({{10, 10}, {30, 20}});
+	dirty.add({{120, 60}, {30, 20}});
+	EXPECT_TRUE(shown->drawWindow(device, dirty, nullptr));
+	device.reset();
+	EXPECT_EQ(platform->pixelAt(20, 20), 0xFF2080C0u);
+	EXPECT_EQ(platform->pixelAt(130, 70), 0xFF2080C0u) << "the second area";
+}
+
 TEST_F(WindowDrawingTest, ColouredChildrenAppearAtTheirPixels)
 {
 	add(shown, Rect(10, 10, 60, 40), "red", 0xFFFF0000);

@@ -719,14 +719,17 @@ bool UWindow::drawWindow(Graphics::IDrawDevice* device, const Graphics::IDirtyRe
 	preRender(passData);
 	for(const Geometry::Rect& rect : rects)
 	{
-		device->saveState();
+		// Saved and restored through the pass's port: it keeps the colours it sent, and a
+		// restore behind its back would leave the next area filled with the device's
+		// restored colour where the port believes its own is still set.
+		physical->saveState();
 		device->setClipRect({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height});
 		UI::ViewDrawData data;
 		data.updateRect = toPreciseRect(updateRectOf(rect));
 		data.portFactory = &factory;
 		drawIntoParent(data);
 		drawFocusFrame(data);
-		device->restoreState();
+		physical->restoreState();
 		if(drawn)
 			drawn->addRect(rect);
 	}

@@ -118,6 +118,9 @@ TEST_F(Gtk3ControlSampleTest, TheSampleSkinShowsAsInTheHeadlessWindowAndClicksCh
 	const auto at = [native](int32 x, int32 y) { return uint32(Gtk3Testing::pixelAt(native, x, y)); };
 	for(const std::string& line : SampleSkin::mismatches(at))
 		ADD_FAILURE() << line;
+	// Corners of the bold and the block text values: the window's background shows through.
+	const uint32 ground = at(352, 92);
+	EXPECT_EQ(at(422, 92), ground);
 
 	// The on-off transport switch, the tab that is off, then the upper half of the value box's
 	// stepper.
@@ -135,6 +138,10 @@ TEST_F(Gtk3ControlSampleTest, TheSampleSkinShowsAsInTheHeadlessWindowAndClicksCh
 	EXPECT_EQ(level->getValue(), 43) << "one step up";
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
 	EXPECT_FALSE(Gtk3Testing::screenshot(native, "appui-control-sample-clicked").empty());
+	// The new value is drawn in one pass with the other controls of the value: each area of
+	// the pass shows the window's background under its text.
+	EXPECT_EQ(at(352, 92), ground) << "the bold text value's background";
+	EXPECT_EQ(at(422, 92), ground) << "the block text value's background";
 }
 
 TEST_F(Gtk3ControlSampleTest, TheWidgetsWindowDrawsEachWidgetFromTheSkin)
