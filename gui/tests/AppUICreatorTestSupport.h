@@ -7,7 +7,9 @@
 #include "ControlWindowTestSupport.h"
 #include "SkinTestSupport.h"
 
+#include "base/values/IntValue.h"
 #include "gui/appui/builder/BuilderReportControl.h"
+#include "gui/appui/colors/ColorComponentControlAdaptor.h"
 #include "gui/appui/controls/UniControl.h"
 #include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/appui/core/CreatorParams.h"
@@ -95,6 +97,46 @@ public:
 	std::map<std::string, IPtr<Binding::Value>> values;
 	bool provides;
 	int32 asked = 0;
+};
+
+// A colour picker's controller that finds the "hue" component's value and nothing else.
+class HueController : public TestController, public Colors::IColorComponentProvider
+{
+public:
+	tresult queryInterface(const FUID& iid, void** obj) override
+	{
+		if(iid == Colors::IColorComponentProvider::iid)
+		{
+			addRef();
+			*obj = static_cast<Colors::IColorComponentProvider*>(this);
+			return ResultOk;
+		}
+		return TestController::queryInterface(iid, obj);
+	}
+	uint32 addRef() override { return TestController::addRef(); }
+	uint32 release() override { return TestController::release(); }
+	uint8 getPopupStyle() override { return 0; }
+	IPtr<UColorValue> getSourceColorValue() override { return {}; }
+	GTK::Color getCurrentColor() override { return GTK::Color(0xFFFF0000u); }
+	Binding::Value* findComponentValue(const char8* name) override
+	{
+		return std::string_view(name) == "hue" ? hue.get() : nullptr;
+	}
+	Binding::Value* getHueValue() override { return hue.get(); }
+	Binding::Value* getSatValue() override { return nullptr; }
+	Binding::Value* getValValue() override { return nullptr; }
+	Core::ReferencePtr<Colors::ColorComponentControlAdaptor> createComponentAdaptor(const char8*) override
+	{
+		return {};
+	}
+	IPtr<UBitmap> makeHueStrip(const Point&) override { return {}; }
+	IPtr<UBitmap> makeSatStrip(const Point&) override { return {}; }
+	IPtr<UBitmap> makeValStrip(const Point&) override { return {}; }
+	uint32 getHueColor() override { return 0; }
+	uint32 getSatColor() override { return 0; }
+	uint32 getValColor() override { return 0; }
+
+	IPtr<Binding::Value> hue = owned(static_cast<Binding::Value*>(new Binding::IntValue(0, 360)));
 };
 
 struct DescriptionRelease
