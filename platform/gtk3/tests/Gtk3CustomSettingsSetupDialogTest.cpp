@@ -21,6 +21,7 @@
 #include "ui/context/Context.h"
 #include "ui/platform/MacFactory.h"
 
+#include "platform/gtk3/tests/Gtk3CustomSettingsTestSupport.h"
 #include "platform/gtk3/tests/Gtk3TestSupport.h"
 
 #include <gtk/gtk.h>
@@ -32,34 +33,7 @@ namespace Quillmark {
 
 namespace Gtk3SetupDialogTesting {
 
-class FilledView : public UView
-{
-public:
-	FilledView(const Rect& frame, uint32 argb) : UView(frame, nullptr), fill(argb) {}
-	int32 draw(const Rect& updateRect) override
-	{
-		GTK::PortDevice port(this);
-		port.setBrush(GTK::Brush(GTK::Color(fill)));
-		port.fillRect(getClientBounds());
-		return UView::draw(updateRect);
-	}
-
-private:
-	uint32 fill;
-};
-
-class Owner : public FController
-{
-public:
-	UView* createView(FViewNode* node, UIDescription*) override
-	{
-		auto found = colors.find(node->getName());
-		if(found == colors.end())
-			return nullptr;
-		return new FilledView(Rect(0, 0, 60, 24), found->second);
-	}
-	std::map<std::string, uint32> colors{{"red", 0xFFC03030}, {"green", 0xFF30A040}, {"blue", 0xFF3050C0}};
-};
+using Gtk3CustomSettingsTesting::Owner;
 
 // Steps run one per tick from the main loop, also while a press waits for the drag or the drag
 // runs its own loop.
