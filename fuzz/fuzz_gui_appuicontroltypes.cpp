@@ -6,9 +6,9 @@
 // to a headless window, drawn, and destroyed before or after the event queue runs the jobs the
 // creator posted. Nothing may crash, hang or leak.
 #include "base/CmContainer.h"
+#include "base/String.h"
 #include "base/values/IntValue.h"
 #include "base/values/StringValue.h"
-#include "base/String.h"
 #include "core/ComponentContext.h"
 #include "core/IEventQueue.h"
 #include "core/NoEventQueue.h"
