@@ -1,16 +1,20 @@
 // A control of the second half of the control types built by its creator from a skin node whose
 // type, value name, attributes and rectangle (or unit size) come from outside, under a "locale"
-// element whose unit size does too, with a controller that offers values by name, custom
+// element whose unit size does too, with a controller that offers values by name (a text value
+// whose text may come from outside too, markdown for the markdown block included), custom
 // renderers and a tool access. The result (a control, a report control or nothing) is attached
 // to a headless window, drawn, and destroyed before or after the event queue runs the jobs the
 // creator posted. Nothing may crash, hang or leak.
 #include "base/CmContainer.h"
+#include "base/String.h"
 #include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "core/ComponentContext.h"
 #include "core/IEventQueue.h"
 #include "core/NoEventQueue.h"
 #include "fuzz/FuzzHeadlessDesktop.h"
 #include "gui/appui/builder/ControlTypeCreators.h"
+#include "gui/appui/builder/DisplayCreators.h"
 #include "gui/appui/builder/SymbolSwitchCreators.h"
 #include "gui/appui/builder/TabCreators.h"
 #include "gui/appui/core/AppCreatorRegistry.h"
@@ -77,16 +81,29 @@ const Type kTypes[] = {
     {"zone-option-menu", &createZoneOptionMenu},
     {"zone-push-switch", &createZonePushSwitch},
     {"warning-text", &createWarningText},
+    {"state-symbol", &createStateSymbol},
+    {"state-text-value", &createStateTextValue},
+    {"status-line-display", &createStatusLineDisplay},
+    {"status-line-onoff-display", &createStatusLineOnoffDisplay},
+    {"text-display", &createTextDisplay},
+    {"text-display-block", &createTextDisplayBlock},
+    {"text-display-markdown-block", &createTextDisplayMarkdownBlock},
+    {"text-entry", &createTextEntry},
+    {"text-entry-custom", &createTextEntryCustom},
+    {"text-entry-immediate", &createTextEntryImmediate},
+    {"text-search", &createTextSearch},
 };
 
 const char8* const kAttributes[] = {"title",        "symbol",       "custom-draw", "align",     "title-just",
                                     "value-just",   "title-value",  "aux-command", "direction", "distribution",
                                     "extent",       "auxValue0",    "auxValue1",   "size",      "unit-size",
-                                    "gadget-color", "symbol-color", "focus",       "aux-value", "tooltip"};
+                                    "gadget-color", "symbol-color", "focus",       "aux-value", "tooltip",
+                                    "placeholder",  "string-color"};
 const char8* const kWords[] = {"Play",  "Level",   "Name", "Select", "Secret", "horizontal", "compact",
                                "right", "left",    "x",    "dots",   "Edit|Copy", "none",   "0,0,100,50",
-                               "1.5",   "nan,1e9", "",     "-4,2",   "0,0,75,50"};
-const char8* const kValueNames[] = {"Play", "Level", "Name", "Select", "Secret", "Unknown", ""};
+                               "1.5",   "nan,1e9", "",     "-4,2",   "0,0,75,50", "password immediate-update",
+                               "red|blue", "# Head\n- **bold** *it* [link](x)\n\n1. one"};
+const char8* const kValueNames[] = {"Play", "Level", "Name", "Select", "Secret", "Unknown", "", "Text"};
 
 struct Reader
 {
@@ -243,6 +260,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	controller->values["Play"] = intValue(1, flags >> 7);
 	controller->values["Level"] = intValue(100, in.byte());
 	controller->values["Name"] = intValue(9, in.byte() % 10);
+	IPtr<Binding::Value> text = owned(static_cast<Binding::Value*>(new Binding::StringValue(u"on air")));
+	text->setType(3);
+	if(flags & 8)
+	{
+		const std::string shown = in.text();
+		text->fromString(convertUtf8ToUtf16(shown.data(), shown.size()).c_str());
+	}
+	controller->values["Text"] = text;
 
 	FLocaleNode root;
 	auto* locale = new FLocaleNode;

@@ -42,7 +42,8 @@ TEST_F(ControlSampleTest, TheSampleSkinShowsItsFillsSymbolsAndTexts)
 	for(const std::string& line : SampleSkin::mismatches(at))
 		ADD_FAILURE() << line;
 
-	// The incomplete side tab and the deprecated type stand as report controls.
+	// The incomplete side tab, the status line without a title and the deprecated type stand as
+	// report controls.
 	std::string reports;
 	for(int32 i = 0; i < root->getChildCount(); i++)
 		if(auto* report = dynamic_cast<Controls::BuilderReportControl*>(root->getChild(i)))
@@ -52,7 +53,8 @@ TEST_F(ControlSampleTest, TheSampleSkinShowsItsFillsSymbolsAndTexts)
 				reports += " " + text;
 			reports += "|";
 		}
-	EXPECT_EQ(reports, "error: warning-text Deprecated Control!|error: nav-tab-side No Title? No Symbol?|");
+	EXPECT_EQ(reports, "error: warning-text Deprecated Control!|error: nav-tab-side No Title? No Symbol?|"
+	                   "error: status-line-display No Symbols? No Title?|");
 }
 
 } // namespace

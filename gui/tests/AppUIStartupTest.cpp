@@ -7,6 +7,7 @@
 #include "base/FMessenger.h"
 #include "base/OneTimeProcedure.h"
 #include "gui/appui/builder/SwitchCreator.h"
+#include "gui/appui/colors/Algorithm.h"
 #include "gui/appui/colors/AppScene.h"
 #include "gui/appui/controls/UndoManagerAdapterBase.h"
 #include "gui/appui/controls/UniControl.h"
@@ -45,15 +46,34 @@ protected:
 		ControlWindowTest::SetUp();
 		// The layer's procedures alone, at their orders, as the application's phases run them.
 		OneTimeProcedure::clear();
+		Colors::IAlgorithm* algorithm = Colors::AppSceneImpl::instance()->getAlgorithm();
+		colorsBefore = {algorithm->getSceneMode(), algorithm->getSceneColor(), algorithm->getContrast(),
+		                algorithm->getCustomColor(2), algorithm->getCustomColor(15)};
 	}
 	void TearDown() override
 	{
 		OneTimeProcedure::clear();
-		// The scene's deferred update reaches the windows before the next test draws.
+		// The application scene that the second phase made would colour every later test of the
+		// process: the colours of before come back, and the scene's deferred update reaches the
+		// windows before the next test draws.
+		Colors::AppSceneImpl* scene = Colors::AppSceneImpl::instance();
+		scene->setSceneMode(colorsBefore.mode);
+		scene->setSceneColor(colorsBefore.sceneColor);
+		scene->setContrast(colorsBefore.contrast);
+		scene->getAlgorithm()->setCustomColor(2, colorsBefore.custom2);
+		scene->getAlgorithm()->setCustomColor(15, colorsBefore.custom15);
 		for(int32 round = 0; round < 3; ++round)
 			FMessenger::instance()->deliverMessages();
 		ControlWindowTest::TearDown();
 	}
+
+	struct
+	{
+		int32 mode;
+		uint32 sceneColor;
+		float contrast;
+		uint32 custom2, custom15;
+	} colorsBefore{};
 };
 
 TEST(AppUIStartupDeathTest, TheShutDownListDoesNotResetTheWatcherWithoutAStart)

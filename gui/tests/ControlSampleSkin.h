@@ -5,10 +5,12 @@
 // symbols by whether ink shows in their rectangle).
 
 #include "base/values/IntValue.h"
+#include "base/values/StringValue.h"
 #include "graphics/IconFonts.h"
 #include "gui/appui/builder/CaptionCreators.h"
 #include "gui/appui/builder/ControlComposition.h"
 #include "gui/appui/builder/ControlTypeCreators.h"
+#include "gui/appui/builder/DisplayCreators.h"
 #include "gui/appui/builder/MeterCreators.h"
 #include "gui/appui/builder/SymbolSwitchCreators.h"
 #include "gui/appui/builder/TabCreators.h"
@@ -31,7 +33,7 @@
 namespace Quillmark::AppUI::SampleSkin {
 
 inline constexpr const char* kTemplate = "Sample";
-inline constexpr int32 kWidth = 520, kHeight = 260;
+inline constexpr int32 kWidth = 520, kHeight = 370;
 
 // A full block for "star", so that a symbol shows as a solid patch.
 inline void registerSymbolFont()
@@ -72,13 +74,25 @@ inline void registerTypes()
 	    {"zone-option-menu", &createZoneOptionMenu},
 	    {"zone-push-switch", &createZonePushSwitch},
 	    {"warning-text", &createWarningText},
+	    {"state-symbol", &createStateSymbol},
+	    {"state-text-value", &createStateTextValue},
+	    {"status-line-display", &createStatusLineDisplay},
+	    {"status-line-onoff-display", &createStatusLineOnoffDisplay},
+	    {"text-display", &createTextDisplay},
+	    {"text-display-block", &createTextDisplayBlock},
+	    {"text-display-markdown-block", &createTextDisplayMarkdownBlock},
+	    {"text-entry", &createTextEntry},
+	    {"text-entry-custom", &createTextEntryCustom},
+	    {"text-entry-immediate", &createTextEntryImmediate},
+	    {"text-search", &createTextSearch},
 	};
 	for(const auto& [name, creator] : types)
 		registerAppControl(name, creator, [] { return static_cast<FTagNode*>(new AppControlNode); });
 }
 
 // The values by name; "Mix" starts on, "Level" (0 to 100) at 42, "Dial" (0 to 100) at 75, every
-// other (0 to 1) at its minimum.
+// other (0 to 1) at its minimum; the texts "Text" ("on air") and "Find" (empty) are of the text
+// type that state symbols show in place of their title.
 class SampleController : public FController
 {
 public:
@@ -91,6 +105,10 @@ public:
 		values["Level"]->setValue(42);
 		values["Dial"] = owned(static_cast<Binding::Value*>(new Binding::IntValue(0, 100)));
 		values["Dial"]->setValue(75);
+		values["Text"] = owned(static_cast<Binding::Value*>(new Binding::StringValue(u"on air")));
+		values["Find"] = owned(static_cast<Binding::Value*>(new Binding::StringValue(u"")));
+		for(const char* name : {"Text", "Find"})
+			values[name]->setType(3);
 	}
 	Binding::Value* getValue(const char8* name) override
 	{
@@ -138,6 +156,19 @@ inline std::string skinText()
 	       "<time-display name='Level' size='400,180,100,25'/>"
 	       "<warning-text size='400,215,110,25'/>"
 	       "<nav-tab-side name='Side' size='10,215,150,25'/>"
+	       "<state-symbol name='Level' title='Rec' symbol='star' size='10,250,70,25'/>"
+	       "<state-symbol name='Text' symbol='star' size='90,250,80,25'/>"
+	       "<state-text-value name='Mix' size='180,250,50,25'/>"
+	       "<status-line-display name='Mix' title='Line' size='240,250,80,25'/>"
+	       "<status-line-onoff-display name='Mix' title='Onoff' symbol='star' size='330,250,90,25'/>"
+	       "<text-display name='Text' size='430,250,80,25'/>"
+	       "<text-display-block name='Text' size='10,285,110,40'/>"
+	       "<text-display-markdown-block name='Text' size='130,285,110,40'/>"
+	       "<text-entry name='Text' size='250,285,80,25'/>"
+	       "<text-entry-custom name='Text' title='Pick' symbol='star' size='340,285,170,25'/>"
+	       "<text-entry-immediate name='Text' size='10,335,110,25'/>"
+	       "<text-search name='Find' size='130,335,150,25'/>"
+	       "<status-line-display name='Mix' symbol='star' size='290,335,100,25'/>"
 	       "</template></templates></skin>";
 }
 
@@ -301,6 +332,19 @@ inline const std::vector<ColorProbe>& colorProbes()
 	    {"the stop switch's symbol", 142, 192, 0x0f2326},
 	    {"the custom push switch", 165, 185, 0x1996a9},
 	    {"the tool switch", 235, 185, 0x269cae},
+	    {"the state symbol's symbol", 22, 262, 0xcce8ec},
+	    {"the symbol of the state symbol over a text", 104, 262, 0xcce8ec},
+	    {"the push status line, drawn off though its value is on", 245, 255, 0x269cae},
+	    {"the on-off status line that is on", 335, 255, 0xcce8ec},
+	    {"the on-off status line's symbol", 353, 262, 0x292e2f},
+	    {"the text display's gadget", 440, 255, 0x33a2b3},
+	    {"the text block's gadget", 15, 290, 0x33a2b3},
+	    {"no gadget under the markdown block", 132, 287, 0xffffff},
+	    {"the text entry", 255, 290, 0x006978},
+	    {"the custom entry's gadget", 445, 290, 0x006978},
+	    {"the custom entry's symbol", 451, 296, 0xcce1e4},
+	    {"the immediate entry", 15, 340, 0x006978},
+	    {"the search field", 135, 340, 0x006978},
 	};
 	return probes;
 }
@@ -333,6 +377,21 @@ inline const std::vector<InkProbe>& inkProbes()
 	    {"nothing where the time display's node is", 400, 175, 510, 210, false},
 	    {"the deprecated type's report", 404, 218, 508, 237, true},
 	    {"the report control's text", 14, 218, 150, 237, true},
+	    {"the state symbol's title", 40, 252, 80, 273, true},
+	    {"the text in place of the state symbol's title", 118, 252, 170, 273, true},
+	    {"the state text", 182, 252, 229, 273, true},
+	    {"the push status line's title and state", 244, 253, 316, 272, true},
+	    {"the on-off status line's title and state", 364, 253, 418, 272, true},
+	    {"the text display's text", 434, 253, 508, 272, true},
+	    {"the text block's text", 14, 289, 116, 321, true},
+	    {"the markdown block's text", 132, 287, 238, 323, true},
+	    {"the text entry's text", 254, 288, 328, 307, true},
+	    {"the custom entry's title", 342, 287, 400, 308, true},
+	    {"the custom entry's text", 462, 288, 508, 307, true},
+	    {"the immediate entry's text", 14, 338, 118, 357, true},
+	    {"the search field's symbol", 132, 338, 150, 357, true},
+	    {"the search field's placeholder", 150, 338, 276, 357, true},
+	    {"the untitled status line's report", 294, 338, 388, 357, true},
 	};
 	return probes;
 }

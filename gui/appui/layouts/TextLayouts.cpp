@@ -91,6 +91,8 @@ void SymbolTitle::layout()
 	const int32 available = within(W - (m.insets + H), 0, W);
 	m.fitTitle(available);
 	setPartRect(kTitlePart, Rect(L + H, 0, L + H + available, H));
+	// A state symbol over a text value shows the value's text where the title would be.
+	setPartRect(kValuePart, Rect(L + H, 0, L + H + available, H));
 }
 
 bool SymbolTitle::getWishSize(Point& size)

@@ -50,7 +50,8 @@ public:
 	void layout() override;
 };
 
-// A square symbol at the left and the title after it; with 0x40000 it wishes its width.
+// A square symbol at the left and the title (or the value text) after it; with 0x40000 it
+// wishes its width.
 class SymbolTitle : public PlacingLayout<LayoutBase, 8, 0x245>
 {
 public:

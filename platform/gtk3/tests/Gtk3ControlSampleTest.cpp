@@ -6,6 +6,7 @@
 // screenshot kept.
 
 // The controls first: X11's headers define "Expose".
+#include "components/Translator.h"
 #include "core/ComponentContext.h"
 #include "gui/app/Context.h"
 #include "gui/app/UDesktop.h"
@@ -47,6 +48,9 @@ protected:
 			GTEST_SKIP() << "no display";
 		UI::Platform::Gtk3::registerPlatform();
 		UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath(SW_FLATCANVAS_PATH);
+		// As the program's start does before any skin: without the translator every static
+		// text, the search field's placeholder among them, resolves to nothing.
+		Translator::createInstance()->loadLanguage(true);
 		application = Core::createAppContext();
 		UI::Config config;
 		ASSERT_TRUE(UI::registerContext(application->registry(), config));
