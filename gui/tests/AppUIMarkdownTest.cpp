@@ -289,6 +289,9 @@ TEST(Markdown, DrawingChangesTheFontOnlyBetweenUnlikeWords)
 	EXPECT_EQ(inkIn(*bitmap, document.words[0]->rect, red), 0);
 	// The heading's word is centred in its own rectangle, which has its own width: it draws there.
 	EXPECT_GT(inkIn(*bitmap, document.words[5]->rect, dark), 0);
+	// A line's end draws no missing-glyph box where it stands (its own rectangle is 1 wide).
+	const Rect& lineEnd = document.words[4]->rect;
+	EXPECT_EQ(inkIn(*bitmap, Rect(lineEnd.left, lineEnd.top, lineEnd.left + 16, lineEnd.bottom), dark), 0);
 }
 
 } // namespace

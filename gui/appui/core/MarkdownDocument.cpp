@@ -358,7 +358,10 @@ void Word::draw(GTK::IDevice& device) const
 		changed.setColor(GTK::Color(font.color));
 		device.setFont(changed);
 	}
-	device.drawStringInRect(text.c_str(), rect, style.heading == 1 ? uint32(GTK::IDevice::kCenterH) : 0u, 0);
+	// A line's end takes its font and its place like a word, but a line feed has no glyph: the
+	// font would draw its missing-glyph box.
+	if(!lineEnd)
+		device.drawStringInRect(text.c_str(), rect, style.heading == 1 ? uint32(GTK::IDevice::kCenterH) : 0u, 0);
 }
 
 // ---- layout ----
