@@ -4,6 +4,7 @@
 // (equal), its view set up, its unit size, posture words, rounded rectangle, custom-draw
 // parameters, property bag and font sizes taken; rectangles stay ordered within int32 where
 // the units ask for it, postures read back as written, font sizes are quarter points.
+#include "fuzz/FuzzLines.h"
 #include "gui/appui/core/BuilderBase.h"
 #include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/appui/core/FontSizeCurve.h"
@@ -23,31 +24,9 @@
 
 using namespace Quillmark;
 using namespace Quillmark::AppUI;
+using namespace Quillmark::FuzzLines;
 
 namespace {
-
-void check(bool condition, int line = __builtin_LINE())
-{
-	if(!condition)
-	{
-		fprintf(stderr, "check failed at %d\n", line);
-		std::abort();
-	}
-}
-
-std::string nextPart(const uint8_t*& data, size_t& size)
-{
-	std::string part;
-	while(size > 0)
-	{
-		const char c = char(*data++);
-		size--;
-		if(c == '\n')
-			break;
-		part += c;
-	}
-	return part;
-}
 
 bool isQuarter(double size) { return !std::isfinite(size) || std::floor(size * 4) == size * 4; }
 

@@ -9,6 +9,7 @@
 #include "archive/FAttributes.h"
 #include "base/ClassFactory.h"
 #include "fuzz/FuzzHeadlessDesktop.h"
+#include "fuzz/FuzzLines.h"
 #include "gui/customsettings/CustomSettingsModel.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/SkinNodes.h"
@@ -29,39 +30,9 @@
 #include <vector>
 
 using namespace Quillmark;
+using namespace Quillmark::FuzzLines;
 
 namespace {
-
-void check(bool condition, int line = __builtin_LINE())
-{
-	if(!condition)
-	{
-		fprintf(stderr, "check failed at %d\n", line);
-		std::abort();
-	}
-}
-
-std::string nextPart(const uint8_t*& data, size_t& size)
-{
-	std::string part;
-	while(size > 0)
-	{
-		const char c = char(*data++);
-		size--;
-		if(c == '\n')
-			break;
-		part += c;
-	}
-	return part;
-}
-
-int32 nextByte(const uint8_t*& data, size_t& size)
-{
-	if(size == 0)
-		return 0;
-	size--;
-	return *data++;
-}
 
 std::u16string wide(const std::string& text)
 {

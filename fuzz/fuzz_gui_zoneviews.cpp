@@ -5,6 +5,7 @@
 // removed; nothing may crash, and the zone's geometry stays inside its frame.
 #include "base/FMessage.h"
 #include "fuzz/FuzzHeadlessDesktop.h"
+#include "fuzz/FuzzLines.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/SkinNodes.h"
@@ -20,39 +21,9 @@
 #include <string>
 
 using namespace Quillmark;
+using namespace Quillmark::FuzzLines;
 
 namespace {
-
-void check(bool condition, int line = __builtin_LINE())
-{
-	if(!condition)
-	{
-		fprintf(stderr, "check failed at %d\n", line);
-		std::abort();
-	}
-}
-
-std::string nextPart(const uint8_t*& data, size_t& size)
-{
-	std::string part;
-	while(size > 0)
-	{
-		const char c = char(*data++);
-		size--;
-		if(c == '\n')
-			break;
-		part += c;
-	}
-	return part;
-}
-
-int32 nextByte(const uint8_t*& data, size_t& size)
-{
-	if(size == 0)
-		return 0;
-	size--;
-	return *data++;
-}
 
 const char8* const kProperties[] = {"borders", "style", "inset", "scrollers", "focus-id"};
 
