@@ -199,23 +199,29 @@ protected:
 
 inline Controls::UniControl* uniControlOf(UView* view) { return dynamic_cast<Controls::UniControl*>(view); }
 
+// A renderer's children, each written by the function given, in parentheses; nothing for none.
+inline void writeChildren(Renderers::IRenderer& renderer, std::string& out,
+                          void (*write)(Renderers::IRenderer&, std::string&))
+{
+	const Renderers::IRenderer::Children* children = renderer.getChildren();
+	if(!children || children->count <= 0)
+		return;
+	out += "(";
+	for(int32 i = 0; i < children->count; i++)
+	{
+		if(i > 0)
+			out += " ";
+		write(*children->items[i], out);
+	}
+	out += ")";
+}
+
 inline void describeTree(Renderers::IRenderer& renderer, std::string& out)
 {
 	out += className(renderer);
 	if(auto* scale = dynamic_cast<Widgets::ScaleWidgetBase*>(&renderer))
 		out += "[" + std::to_string(scale->getExtent()) + "]";
-	const Renderers::IRenderer::Children* children = renderer.getChildren();
-	if(children && children->count > 0)
-	{
-		out += "(";
-		for(int32 i = 0; i < children->count; i++)
-		{
-			if(i > 0)
-				out += " ";
-			describeTree(*children->items[i], out);
-		}
-		out += ")";
-	}
+	writeChildren(renderer, out, describeTree);
 }
 
 // "Layout: Root children" with each group's children in parentheses; the report's errors
@@ -316,18 +322,7 @@ inline void dumpRenderer(Renderers::IRenderer& renderer, std::string& out)
 	}
 	if(auto* scale = dynamic_cast<Widgets::ScaleWidgetBase*>(&renderer))
 		out += "[" + std::to_string(scale->getExtent()) + "]";
-	const Renderers::IRenderer::Children* children = renderer.getChildren();
-	if(children && children->count > 0)
-	{
-		out += "(";
-		for(int32 i = 0; i < children->count; i++)
-		{
-			if(i > 0)
-				out += " ";
-			dumpRenderer(*children->items[i], out);
-		}
-		out += ")";
-	}
+	writeChildren(renderer, out, dumpRenderer);
 }
 
 // The bits of the mask that the product answers true for.
