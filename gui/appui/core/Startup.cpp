@@ -5,6 +5,7 @@
 #include "gui/appui/colors/AppScene.h"
 #include "gui/appui/controls/Watcher.h"
 #include "gui/appui/values/AuxValueRules.h"
+#include "gui/appui/views/AppNodeListener.h"
 
 #include <mutex>
 
@@ -35,6 +36,7 @@ bool runPreInitializers()
 	static std::once_flag auxValueFactories;
 	std::call_once(auxValueFactories, &Values::registerAuxValueFactories);
 	Controls::registerControlTypes();
+	SkinCheckers::registerAppNodeListener();
 	Controls::WatcherImpl::instance();
 	return true;
 }
