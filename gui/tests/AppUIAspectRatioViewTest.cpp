@@ -183,6 +183,28 @@ TEST_F(AppUIAspectRatioViewTest, ALiveResizeFixesTheLeadingSideUntilItEnds)
 	sizing(first, false);
 }
 
+TEST_F(AppUIAspectRatioViewTest, TheCorrectionMeetsTheLimitsAndShapesTheWindow)
+{
+	IPtr<AspectRatioView> limited = owned(new AspectRatioView(Rect(0, 0, 200, 100)));
+	limited->addView(new UView(Rect(0, 0, 10, 10), nullptr));
+	UI::SizeLimits limits;
+	limits.size = {200, 100};
+	limits.maxSize = {250, 250};
+	limited->setLayoutSpec(limits);
+	Rect rect(0, 0, 300, 100);
+	EXPECT_FALSE(limited->constrainRect(rect));
+	EXPECT_EQ(rect, Rect(0, 0, 250, 150)) << "corrected first, then held to the limits";
+
+	// Filling its window on every side, it gives the window the size it keeps.
+	UWindow* shown = openWindow(100);
+	auto* content = new AspectRatioView(Rect(0, 0, 300, 200));
+	content->setAttachFlags(UView::kAttachMask);
+	shown->addView(content);
+	rect = Rect(0, 0, 450, 200);
+	EXPECT_FALSE(shown->constrainRect(rect));
+	EXPECT_EQ(rect, Rect(0, 0, 450, 300));
+}
+
 TEST_F(AppUIAspectRatioViewTest, TheViewLeavesTheWindowItRegisteredWith)
 {
 	UWindow* first = openWindow(100);
