@@ -52,7 +52,8 @@ public:
 
 private:
 	double ratio = 0;
-	// The side chosen during the current live resize; the width leads otherwise.
+	// The side chosen during the current live resize (false: the width); outside one the
+	// view's shape decides.
 	bool heightLeads = false;
 	bool sideChosen = false;
 	bool liveResize = false;
