@@ -135,6 +135,9 @@ TEST_F(AppUIPanelFramesTest, ClassesAndGeometry)
 	}
 	EXPECT_EQ(palette->getFrameRect(), Rect(0, 0, 100, 100));
 	EXPECT_FALSE(palette->hasName());
+	palette->setRect(Rect(10, 10, 210, 70), false);
+	EXPECT_EQ(palette->getSecondCloseRect(), Rect(183, 2, 200, 15)) << "placed anew";
+	EXPECT_EQ(palette->getClientRect(), Rect(21, 7, 177, 51));
 	EXPECT_TRUE(plain->getTitleRect().isEmpty());
 	EXPECT_EQ(plain->getGripRect(), Rect(8, 9, 190, 16)) << "from the left without a title";
 	EXPECT_TRUE(palette->getTitleRect().isEmpty());

@@ -259,7 +259,7 @@ void PopupFrame::drawBackground(const Rect&)
 		}
 	}
 	drawOutline(port);
-	if(hasName())
+	if(hasName() && !titleRect.isEmpty())
 	{
 		port.setFont(font);
 		port.drawStringInRect(getName().text16(), titleRect, GTK::IDevice::kCenterH | GTK::IDevice::kCenterV, 0);
