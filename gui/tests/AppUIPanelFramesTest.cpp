@@ -128,6 +128,9 @@ TEST_F(AppUIPanelFramesTest, ClassesAndGeometry)
 		EXPECT_EQ(c.frame->getTitleHeight(), c.titleHeight);
 		EXPECT_EQ(c.frame->hasCloseButton(), c.closes);
 		EXPECT_EQ(c.frame->getClientRect(), c.client);
+		double insets[4];
+		c.frame->getInsets(insets);
+		EXPECT_EQ(insets[1], c.client.top) << "recorded in the view core for the layout inside";
 		EXPECT_EQ(c.frame->getOutlineRect(), c.outline);
 		EXPECT_EQ(c.frame->getCloseRect(), c.close);
 		EXPECT_EQ(c.frame->getSecondCloseRect(), c.secondClose);

@@ -7,7 +7,9 @@
 #include "gui/app/UDesktop.h"
 #include "gui/appui/views/AppColorSlot.h"
 #include "gui/view/UScheme.h"
+#include "gui/view/UViewCore.h"
 #include "gui/window/UWindow.h"
+#include "ui/context/View.h"
 
 #include <algorithm>
 #include <limits>
@@ -142,6 +144,7 @@ void PanelFrameBase::updateClientRect()
 	if(hasName())
 		client.top = saturateInt32(int64(client.top) + getTitleHeight());
 	setClientRect(client);
+	UI::ViewContext::deriveSpacings(*getCore());
 	updateShape();
 	invalidFrame();
 }
@@ -274,6 +277,7 @@ PopupTitledFrame::PopupTitledFrame(const Rect& rect, const char16* name) : Popup
 PopupPaletteFrame::PopupPaletteFrame(const Rect& given)
 : PanelFrameBase(Rect(0, 0, 100, 100), nullptr), margins(panelframes_detail::paletteMargins(given))
 {
+	// Until its window's style decides at the first attach.
 	movable = true;
 	updateClientRect();
 }
@@ -286,6 +290,7 @@ void PopupPaletteFrame::updateClientRect()
 	client = inset(client, margins.left, margins.top, margins.right, margins.bottom);
 	client = inset(client, kPaletteCloseWidth, 0, kPaletteCloseWidth, 0);
 	setClientRect(client);
+	UI::ViewContext::deriveSpacings(*getCore());
 	updateShape();
 	invalidFrame();
 }
