@@ -72,7 +72,7 @@ protected:
 		controller->processAll();
 		controller->flush();
 	}
-	void click(int32 kind, double x, double y)
+	void mouse(int32 kind, double x, double y)
 	{
 		controller->advanceTime(2000);
 		controller->postMouse(platform, kind, x, y, kind == Record::kUp ? 0 : 1);
@@ -263,20 +263,20 @@ TEST_F(AppUIPanelFramesTest, APlainFrameHasNoCloseBoxAndNoGripsWithoutTheStyle)
 	EXPECT_EQ(whitePixels(frame->getCloseRect()), 0);
 	EXPECT_GT(whitePixels(frame->getTitleRect()), 10);
 
-	click(Record::kDown, 12, 12);
-	click(Record::kUp, 12, 12);
+	mouse(Record::kDown, 12, 12);
+	mouse(Record::kUp, 12, 12);
 	EXPECT_FALSE(windowClosing()) << "the same place as a titled frame's X";
 }
 
 TEST_F(AppUIPanelFramesTest, CloseBoxesCloseTheirWindowOnRelease)
 {
 	open(new PopupTitledFrame(Rect(0, 0, 200, 120), u"Tools"));
-	click(Record::kDown, 12, 12);
+	mouse(Record::kDown, 12, 12);
 	EXPECT_FALSE(windowClosing()) << "not on the press";
-	click(Record::kUp, 100, 12);
+	mouse(Record::kUp, 100, 12);
 	EXPECT_FALSE(windowClosing()) << "released away from the X";
-	click(Record::kDown, 12, 12);
-	click(Record::kUp, 12, 12);
+	mouse(Record::kDown, 12, 12);
+	mouse(Record::kUp, 12, 12);
 	EXPECT_TRUE(windowClosing());
 
 	// The palette's second box, on the right; its window keeps its background.
@@ -286,8 +286,8 @@ TEST_F(AppUIPanelFramesTest, CloseBoxesCloseTheirWindowOnRelease)
 	EXPECT_EQ(platform->pixelAt(50, 50), opaque(11));
 	EXPECT_GT(whitePixels(palette->getCloseRect()), 5);
 	EXPECT_GT(whitePixels(palette->getSecondCloseRect()), 5);
-	click(Record::kDown, 92, 8);
-	click(Record::kUp, 92, 8);
+	mouse(Record::kDown, 92, 8);
+	mouse(Record::kUp, 92, 8);
 	EXPECT_TRUE(windowClosing());
 }
 
