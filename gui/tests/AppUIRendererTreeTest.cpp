@@ -4,6 +4,7 @@
 #include "ViewTestSupport.h"
 
 #include "graphics/gtk/Brush.h"
+#include "gui/appui/core/CreatorParams.h"
 #include "gui/appui/renderers/DrawDebugLayoutRects.h"
 #include "gui/appui/renderers/RendererGroup.h"
 #include "gui/view/ViewDrawPortFactory.h"
@@ -29,7 +30,11 @@ public:
 		port.getDevice()->fillRect(rect);
 	}
 	void attached(IProduct*) override { note("attached"); }
+	void removed(IProduct*) override { note("removed"); }
+	void setup(IProduct*, const CreatorParams&) override { note("setup"); }
+	void updateLayout(IProduct*) override { note("layout"); }
 	void updateColors(IProduct*, Colors::IAlgorithm*) override { note("colors"); }
+	void updateState(IProduct*, Colors::IAlgorithm*) override { note("state"); }
 
 private:
 	void note(const char* what)
@@ -124,6 +129,33 @@ TEST(AppUIRendererTree, PartsAreFoundDepthFirstAndSetEverywhereButAtTheGroupsOwn
 	gadget->addRenderer(lateValue);
 	EXPECT_TRUE(root->setRect(kValuePart, Rect(7, 7, 8, 8)));
 	EXPECT_EQ(static_cast<RendererBase*>(lateValue.get())->getOwnRect(), Rect(7, 7, 8, 8));
+}
+
+TEST(AppUIRendererTree, EveryPassReachesTheChildrenInOrderAndTheGroupHoldsThemUntilItGoes)
+{
+	std::vector<std::string> log;
+	auto root = Core::ReferencePtr<RendererRoot>::adopt(new RendererRoot);
+	auto gadget = RendererPtr::adopt(new TestGroup);
+	RendererPtr title = leaf(kTitlePart, 0, 0, &log);
+	RendererPtr symbol = leaf(kSymbolPart, 0, 0, &log);
+	RendererPtr value = leaf(kValuePart, 0, 0, &log);
+	gadget->addRenderer(symbol);
+	for(const RendererPtr& child : {title, gadget, value})
+		root->addRenderer(child);
+	EXPECT_EQ(static_cast<Leaf*>(title.get())->referenceCount(), 2) << "one reference for the group";
+
+	CreatorParams params(nullptr, nullptr);
+	root->setup(nullptr, params);
+	root->updateLayout(nullptr);
+	root->updateState(nullptr, nullptr);
+	root->removed(nullptr);
+	EXPECT_EQ(log, (std::vector<std::string>{"3:setup", "8:setup", "4:setup", "3:layout", "8:layout", "4:layout", "3:state",
+	                                         "8:state", "4:state", "3:removed", "8:removed", "4:removed"}));
+
+	root.reset();
+	gadget.reset();
+	EXPECT_EQ(static_cast<Leaf*>(title.get())->referenceCount(), 1);
+	EXPECT_EQ(static_cast<Leaf*>(symbol.get())->referenceCount(), 1) << "the gadget released its child too";
 }
 
 TEST(AppUIRendererTree, TheTreeMaskIsTheOrOfEveryRenderersMask)
