@@ -100,6 +100,10 @@ TEST_F(ComposedViewsTest, EachTypesPartsAndStyles)
 		const std::string element = c.element;
 		EXPECT_EQ(productOf(view.get())->getTypeName(), element.substr(1, element.find_first_of(" /") - 1)) << c.element;
 	}
+	IPtr<UView> title = buildView("<text-title/>");
+	auto* exposed = dynamic_cast<DevAzuva::Expose::ITeaExposed*>(title.get());
+	ASSERT_TRUE(exposed);
+	EXPECT_EQ(std::get<Core::String>(exposed->getExposedProperties().at(0).getter(*exposed)), Core::String("text-title"));
 }
 
 // Beside the square above the golden ratio, strictly; the title's size is a unit's share.
