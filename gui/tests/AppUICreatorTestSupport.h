@@ -338,10 +338,11 @@ uint32 bitsOf(Test test)
 	return bits;
 }
 
-// Everything a creator decides, in one line (of a unified view too, whose behaviour is "none"): "Layout Behavior +forced -masked: renderers" with
+// Everything a creator decides, in one line: "Layout Behavior +forced -masked: renderers" with
 // the renderers of the root in drawing order (see dumpRenderer); the forced-on and the masked
-// (forced-off) state bits appear only when some are set. A report control gives "report:" and
-// its texts; "null" for nothing, "not a unified control" for another view.
+// (forced-off) state bits appear only when some are set. A unified view's behaviour is "none".
+// A report control gives "report:" and its texts; "null" for nothing, "not a unified control"
+// for a view without a product.
 inline std::string dump(UView* view)
 {
 	if(auto* report = dynamic_cast<Controls::BuilderReportControl*>(view))
