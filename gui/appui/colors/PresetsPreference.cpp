@@ -16,13 +16,8 @@ namespace Quillmark::AppUI::Colors::Preference {
 
 namespace PresetsPreferenceDetail {
 
-const TranslatedString& presetsTitle()
-{
-	static const TranslatedString text(u"Application Color Presets", "AppUI::Colors::Preference");
-	return text;
-}
 // Built with the other texts at start-up.
-const TranslatedString& presetsTitleAtStart = presetsTitle();
+const TranslatedString presetsTitle(u"Application Color Presets", "AppUI::Colors::Preference");
 
 } // namespace PresetsPreferenceDetail
 
@@ -51,12 +46,12 @@ uint32 PresetsPreference::release()
 
 std::u16string_view PresetsPreference::getName()
 {
-	return PresetsPreferenceDetail::presetsTitle().getDefaultText();
+	return PresetsPreferenceDetail::presetsTitle.getDefaultText();
 }
 
 std::u16string_view PresetsPreference::getTitle()
 {
-	return PresetsPreferenceDetail::presetsTitle().text();
+	return PresetsPreferenceDetail::presetsTitle.text();
 }
 
 // ---- PresetsPreferenceController ----
