@@ -4,13 +4,13 @@
 // application colour preferences supply. Its controller publishes one value per preset
 // ("preset0" to "preset3") and paints the preset swatches of "custom-draw" controls.
 
+#include "graphics/gtk/Color.h"
 #include "gui/appui/colors/ColorConversions.h"
 #include "gui/appui/core/ICustomRendererProvider.h"
 #include "gui/appui/renderers/RendererBase.h"
 #include "gui/controls/UValueContainer.h"
 #include "gui/preferences/IPreference.h"
 #include "gui/preferences/StandardController.h"
-#include "graphics/gtk/Color.h"
 
 #include <array>
 #include <atomic>
