@@ -1,5 +1,7 @@
 #include "gui/appui/colors/ColorDependent.h"
 
+#include "gui/appui/colors/ApplicationColorPreferences.h"
+
 namespace Quillmark::AppUI::Colors::Preference {
 
 namespace ColorDependentDetail {
@@ -29,6 +31,27 @@ Coordinator& Coordinator::instance()
 void Coordinator::notifyDependents(uint32 role, uint32 color)
 {
 	dependents.forEach([&](ColorDependent* dependent) { dependent->onPreferenceColorChanged(role, color); });
+}
+
+void Coordinator::preferenceValueChanged(std::u16string_view name, const Preferences::Value& value)
+{
+	if(const LAB::Color* color = value.getIf<LAB::Color>())
+	{
+		// Copies: the hue following writes preferences, which may change what name and value
+		// point at.
+		const std::u16string title(name);
+		const LAB::Color changed = *color;
+		Preference::notifyDependents(title, labToRgb(changed));
+		if(title == kSceneColorTitle)
+			Preference::followSceneHue(changed.hue);
+	}
+	else if(const bool* on = value.getIf<bool>())
+	{
+		const std::u16string title(name);
+		const bool state = *on;
+		Preference::switchChanged(title, state);
+		Preference::propagateSwitch(title, state);
+	}
 }
 
 ColorDependent::ColorDependent()
