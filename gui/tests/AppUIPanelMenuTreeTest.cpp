@@ -457,7 +457,7 @@ TEST_F(PanelMenuTreeTest, APanelOpensAsAChildOfTheOwner)
 	EXPECT_FALSE(openPanel(params));
 }
 
-// A click on an option-tree control's gadget opens the tree below the gadget with the header and
+// A click on a focused option-tree control's gadget opens the tree below the gadget with the header and
 // no footer (no filter text); choosing an item writes its tag inside the control's edit bracket
 // and the close ends the edit the popup began.
 TEST_F(PanelMenuTreeTest, AnOptionTreeControlsClickOpensTheTree)
@@ -474,11 +474,10 @@ TEST_F(PanelMenuTreeTest, AnOptionTreeControlsClickOpensTheTree)
 	node = std::make_unique<FViewNode>();
 	node->setData("option-tree");
 	control->setup(CreatorParams(node.get(), nullptr));
-	auto behavior = Core::ReferencePtr<Controls::Behaviors::OptionTree>::adopt(new Controls::Behaviors::OptionTree);
-	control->setBehavior(behavior.get());
+	control->setBehavior(Core::ReferencePtr<Controls::Behaviors::BehaviorCommon>::adopt(new Controls::Behaviors::OptionTree));
 	control->setStateDirect(kStateBuilding, false);
 	openInWindow(control, 200, 100);
-	behavior->focusGained(0);
+	control->takeFocus();
 
 	log.clear();
 	press(30, 25);
