@@ -375,6 +375,31 @@ TEST_F(PanelMenuTreeTest, ClosingThePopupEndsTheEditOpeningBegan)
 	EXPECT_TRUE(gone) << "the close handler let the value go";
 }
 
+// The close handler holds the value itself: it ends the edit after the params, the controller and
+// every other owner are gone. A value that is no menu value gets no handler.
+TEST_F(PanelMenuTreeTest, TheCloseHandlerHoldsItsOwnValue)
+{
+	bool gone = false;
+	IPtr<UWindow> window = owned(new UWindow(Rect(0, 0, 50, 50), 0, u"closing"));
+	ASSERT_TRUE(window->open());
+	{
+		IPtr<RecordingMenuValue> value = makeValue();
+		value->gone = &gone;
+		Params params(value);
+		MenuTree::closeWindow(params, window);
+		IPtr<Binding::IntValue> plain = owned(new Binding::IntValue(0, 3));
+		Params plainParams(plain);
+		MenuTree::closeWindow(plainParams, window);
+		EXPECT_EQ(plain->getRefCount(), 2) << "no handler holds a plain value";
+	}
+	EXPECT_FALSE(gone);
+	log.clear();
+	window->closeAndRelease();
+	controller->processAll();
+	EXPECT_EQ(log, (Log{"end", "after popup"}));
+	EXPECT_TRUE(gone);
+}
+
 // Without the template nothing opens, and the edit that was begun ends at once with the
 // after-popup notice; without a listener no edit begins.
 TEST_F(PanelMenuTreeTest, AMissingTemplateEndsTheEditAtOnce)
@@ -427,8 +452,8 @@ TEST_F(PanelMenuTreeTest, TheListenerMayGoBeforeTheTree)
 	ASSERT_TRUE(informer);
 	informer->selectObject(value->getMenu()->findItemByTag(30));
 	informer->chooseSelected();
-	settle();
 	EXPECT_EQ(informer->getChosenItem(), value->getMenu()->findItemByTag(30));
+	settle();
 	EXPECT_EQ(findPopup(), nullptr) << "the choice closed the popup";
 	EXPECT_EQ(log, (Log{"end", "after popup"}));
 }

@@ -133,11 +133,6 @@ PanelMenuTreeController::PanelMenuTreeController(const Params& given)
 			setObject(static_cast<IController*>(target), "targetController", true);
 }
 
-PanelMenuTreeController::~PanelMenuTreeController()
-{
-	filterView = nullptr;
-}
-
 UView* PanelMenuTreeController::createTemplate(const std::string& name, const char8* fallback, FViewNode* node)
 {
 	UIWizard* wizard = UIWizard::getActiveWizard();
