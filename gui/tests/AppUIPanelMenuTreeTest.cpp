@@ -189,7 +189,7 @@ protected:
 	{
 		return window ? castTo<PanelMenuTreeController>(CmObject::fromUnknown(window->getController())) : nullptr;
 	}
-	// The template root made inside the window from the template of that name, or null.
+	// The template root made inside the view from the template of that name, or null.
 	static UBaseView* partFrom(UView* root, const char8* templateName)
 	{
 		for(int32 i = 0; root && i < root->getChildCount(); i++)
@@ -256,9 +256,9 @@ TEST_F(PanelMenuTreeTest, ParamsTakeAMenuValuesOwnMenuWhenItHasItems)
 }
 
 // The parts of the popup for the flags: the header from the default template or the one named,
-// the footer only with its flag, the first "filter" as the filter view, and the focus policy
-// between it and the tree. The popup hangs below the anchor in the owner window, titled, with the
-// value's owner as "targetController" and the current item selected.
+// the footer only with its flag, the first "filter" as the filter view holding the focus, and the
+// focus policy between it and the tree. The popup hangs below the anchor in the owner window,
+// titled, with the value's owner as "targetController" and the current item selected.
 TEST_F(PanelMenuTreeTest, ThePopupShowsThePartsTheFlagsAskFor)
 {
 	struct Case
@@ -307,7 +307,7 @@ TEST_F(PanelMenuTreeTest, ThePopupShowsThePartsTheFlagsAskFor)
 		EXPECT_EQ(popup->getFrameRect().left, 150);
 		EXPECT_EQ(popup->getFrameRect().top, 140);
 
-		UView* root = popup->getChild(0);
+		UView* root = popup;
 		UBaseView* header = c.header ? partFrom(root, c.header) : nullptr;
 		EXPECT_EQ(header != nullptr, c.header != nullptr);
 		EXPECT_EQ(partFrom(root, "SurfaceMenuTreeSelectorHeader") != nullptr || partFrom(root, "OtherHeader") != nullptr,
@@ -326,6 +326,8 @@ TEST_F(PanelMenuTreeTest, ThePopupShowsThePartsTheFlagsAskFor)
 		ASSERT_TRUE(policy) << "installed before the popup opened";
 		EXPECT_EQ(policy->getFilterView(), filter);
 		EXPECT_EQ(policy->getTreeView(), treeView);
+		if(filter)
+			EXPECT_EQ(popup->getFocusView(), filter) << "typing goes to the filter field";
 
 		auto* title = castTo<Binding::StringValue>(tree->getValue("title"));
 		ASSERT_TRUE(title);
@@ -471,7 +473,7 @@ TEST_F(PanelMenuTreeTest, APanelOpensAsAChildOfTheOwner)
 	PanelMenuTreeController* tree = treeOf(panel);
 	ASSERT_TRUE(tree);
 	EXPECT_TRUE(dynamic_cast<GTreeView*>(tree->getTreeView()));
-	EXPECT_TRUE(partFrom(panel->getChild(0), "SurfaceMenuTreeSelectorHeader"));
+	EXPECT_TRUE(partFrom(panel, "SurfaceMenuTreeSelectorHeader"));
 	EXPECT_TRUE(panel->hasStyle(UWindow::kStyleFocusNavigation));
 	const auto& children = controlWindow->getChildWindows();
 	EXPECT_NE(std::find(children.begin(), children.end(), IPtr<UWindow>(panel)), children.end());
@@ -512,7 +514,7 @@ TEST_F(PanelMenuTreeTest, AnOptionTreeControlsClickOpensTheTree)
 	PanelMenuTreeController* tree = treeOf(popup);
 	ASSERT_TRUE(tree);
 	EXPECT_EQ(popup->getFrameRect().top, 100 + 10 + 30) << "below the gadget";
-	EXPECT_TRUE(partFrom(popup->getChild(0), "SurfaceMenuTreeSelectorHeader"));
+	EXPECT_TRUE(partFrom(popup, "SurfaceMenuTreeSelectorHeader"));
 	EXPECT_FALSE(tree->getFlag("showFooter"));
 	EXPECT_EQ(log, (Log{"before popup", "after popup", "begin"})) << "the notices of taking the menu, then the edit";
 

@@ -183,6 +183,9 @@ int32 PanelMenuTreeController::notify(FMessage* message)
 			auto policy = Core::ReferencePtr<MenuTrees::PopupTreeFocusTraversalPolicy>::adopt(
 			    new MenuTrees::PopupTreeFocusTraversalPolicy(filterView.get(), treeView.get()));
 			window->setFocusTraversalPolicy(policy.get());
+			// The window asks no policy where its focus starts: typing goes to the filter field.
+			if(UView* first = policy->getDefaultFocusView())
+				window->setFocusView(first);
 		}
 	return UMenuTreeController::notify(message);
 }
