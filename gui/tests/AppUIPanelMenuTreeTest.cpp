@@ -402,28 +402,58 @@ TEST_F(PanelMenuTreeTest, TheCloseHandlerHoldsItsOwnValue)
 	EXPECT_TRUE(gone);
 }
 
-// Without the template nothing opens, and the edit that was begun ends at once with the
-// after-popup notice; without a listener no edit begins.
+// Turns every popup a view asks for into a panel.
+class PanelInsteadOfPopup : public UWindow::IConfigurationHook
+{
+public:
+	bool configureWindow(UWindow*) override { return false; }
+	bool configureBaseViewState(UBaseView*, int32* state, int32*, int32*, void**) override
+	{
+		if(*state == UBaseView::kPopup)
+			*state = UBaseView::kPanel;
+		return false;
+	}
+};
+
+// Without the template, or with a window that is no popup, nothing opens, and the edit that was
+// begun ends at once with the after-popup notice; without a listener no edit begins.
 TEST_F(PanelMenuTreeTest, AMissingTemplateEndsTheEditAtOnce)
 {
-	bool closed = false;
-	for(bool withListener : {true, false})
+	struct Case
 	{
-		SCOPED_TRACE(withListener);
+		const char* name;
+		bool listener;
+		const char8* windowTemplate;
+		bool panelHook;
+		Log log;
+	};
+	const Case cases[] = {
+	    {"a missing template", true, "NoSuchTemplate", false, {"begin", "drop-down of 3", "end", "after popup"}},
+	    {"a panel for the popup", true, "", true, {"begin", "drop-down of 3", "end", "after popup"}},
+	    {"without a listener", false, "NoSuchTemplate", false, {}},
+	};
+	bool closed = false;
+	PanelInsteadOfPopup hook;
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
 		auto listener = Core::ReferencePtr<RecordingListener>::adopt(new RecordingListener);
 		listener->log = &log;
 		IPtr<RecordingMenuValue> value = makeValue();
 		Params params(value);
-		if(withListener)
+		if(c.listener)
 			params.listener = listener.get();
-		params.windowTemplate = "NoSuchTemplate";
+		params.windowTemplate = c.windowTemplate;
 		params.onClose = [&closed] { closed = true; };
 		log.clear();
+		if(c.panelHook)
+			UWindow::addConfigurationHook(&hook);
 		EXPECT_FALSE(openPopup(params));
+		UWindow::removeConfigurationHook(&hook);
 		controller->processAll();
 		EXPECT_EQ(findPopup(), nullptr);
-		const Log expected = withListener ? Log{"begin", "drop-down of 3", "end", "after popup"} : Log{};
-		EXPECT_EQ(log, expected);
+		EXPECT_EQ(desktop->findWindowByType(UWindow::kPanelWindow), nullptr);
+		EXPECT_EQ(log, c.log);
 		EXPECT_EQ(value->getRefCount(), 2) << "held by this test and the params alone";
 	}
 	EXPECT_FALSE(closed);
