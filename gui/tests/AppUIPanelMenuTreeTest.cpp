@@ -210,14 +210,17 @@ protected:
 };
 
 // The menu comes from a menu value (or the value behind a proxy) when it has items, also when
-// its owner fills it at the before-popup notice; any other value gets a menu made for its range.
-// Either way the value's two popup notices bracket the taking.
+// its owner fills it at the before-popup notice; any other value gets a menu made for it (for an
+// empty menu value its own again, for a plain value one item per integer).
+// A menu value's two popup notices bracket the taking.
 TEST_F(PanelMenuTreeTest, ParamsTakeAMenuValuesOwnMenuWhenItHasItems)
 {
 	struct Case
 	{
 		const char* name;
-		int32 kind; // 0 the menu value, 1 a proxy of it, 2 an empty one its owner fills, 3 a plain value
+		// 0 the menu value, 1 a proxy of it, 2 an empty one its owner fills, 3 a plain value, 4 an
+		// empty one left empty
+		int32 kind;
 		int32 items;
 		bool own;
 		Log log;
@@ -227,17 +230,16 @@ TEST_F(PanelMenuTreeTest, ParamsTakeAMenuValuesOwnMenuWhenItHasItems)
 	    {"a proxy of it", 1, 3, true, {"before popup", "after popup"}},
 	    {"an empty menu value its owner fills", 2, 1, true, {"before popup", "after popup"}},
 	    {"a plain value", 3, 4, false, {}},
+	    {"an empty menu value gets the menu made for it, its own", 4, 0, true, {"before popup", "after popup"}},
 	};
 	for(const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
 		log.clear();
 		IPtr<RecordingMenuValue> menuValue = makeValue();
-		if(c.kind == 2)
-		{
+		if(c.kind == 2 || c.kind == 4)
 			menuValue->getMenu()->removeAll();
-			owner->fill = true;
-		}
+		owner->fill = c.kind == 2;
 		IPtr<Binding::Value> value = menuValue.get();
 		if(c.kind == 1)
 			value = owned<Binding::Value>(new Binding::ValueProxy(menuValue));
