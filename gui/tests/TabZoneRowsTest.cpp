@@ -6,6 +6,7 @@
 
 #include "gui/appui/values/AuxValueProxy.h"
 #include "gui/zones/ProviderRegistry.h"
+#include "gui/zones/TabRequestor.h"
 
 namespace Quillmark::ZoneTesting {
 namespace {

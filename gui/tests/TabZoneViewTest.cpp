@@ -7,6 +7,7 @@
 #include "gui/appui/builder/TabCreators.h"
 #include "gui/appui/colors/AppColor.h"
 #include "gui/window/UPopupWindow.h"
+#include "gui/zones/TabRequestor.h"
 #include "gui/zones/ZoneViewBase.h"
 
 namespace Quillmark::ZoneTesting {
