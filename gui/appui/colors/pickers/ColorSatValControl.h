@@ -37,11 +37,10 @@ public:
 	// The outer ring's rectangle around the marker for a control of that width.
 	static Rect ringRect(const Point& marker, int32 width);
 
+private:
 	// Fills a bitmap with the field of a hue: column c of W at saturation c / W, row r of H at
 	// value 1 - r / H, opaque.
 	static void fillField(UBitmap& bitmap, int32 hue);
-
-private:
 	void updateMarker();
 	void updateField();
 	void releaseModel();
