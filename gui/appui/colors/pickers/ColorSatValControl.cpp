@@ -28,7 +28,8 @@ void ColorSatValControl::releaseModel()
 {
 	IModel* going = model.detach();
 	going->getObject()->removeDependent(static_cast<CmObject*>(this));
-	// A model at its last reference is going already: only the pointer is dropped.
+	// Released only while others hold it too: at its last reference the model would be
+	// destroyed inside its own announcement.
 	if(going->getObject()->getRefCount() >= 2)
 		going->release();
 }

@@ -68,16 +68,14 @@ void Model::setComponent(int32 tag, bool represent, float x)
 	Binding::Value* value = values->findValue(tag);
 	if(!value)
 		return;
-	if(source)
-		if(FUnknown* listener = source->getListener())
-		{
-			void* found = nullptr;
-			if(listener->queryInterface(IColorPickerInfoProvider::iid, &found) == ResultOk && found)
-			{
-				IPtr<IColorPickerInfoProvider> provider = owned(static_cast<IColorPickerInfoProvider*>(found));
-				provider->applyPickerRange(value->asValue2(), source->asValue2(), int8(getModelKind()));
-			}
-		}
+	// The source's owner may narrow the component's range (the colour preferences do).
+	void* found = nullptr;
+	FUnknown* listener = source ? source->getListener() : nullptr;
+	if(listener && listener->queryInterface(IColorPickerInfoProvider::iid, &found) == ResultOk && found)
+	{
+		IPtr<IColorPickerInfoProvider> provider = owned(static_cast<IColorPickerInfoProvider*>(found));
+		provider->applyPickerRange(value->asValue2(), source->asValue2(), int8(getModelKind()));
+	}
 	value->setFloatValue(x, false);
 	if(represent)
 		value->setStringRepresentation(this);
