@@ -7,6 +7,7 @@
 #include "bench/SmokeSize.h"
 #include "gui/appui/colors/ColorPickerPopup.h"
 #include "gui/appui/colors/pickers/ColorSatValControl.h"
+#include "gui/appui/colors/pickers/HSVModel.h"
 #include "gui/appui/colors/pickers/Model.h"
 #include "gui/skin/IController.h"
 #include "gui/values/UColorValue.h"
@@ -37,9 +38,8 @@ void BM_SatValFieldForEveryHue(benchmark::State& state)
 	}
 	const int32 hues = Bench::smokeSize(360, 4);
 	Params params;
-	params.model = Params::kHsvModel;
 	params.setValue(owned(new UColorValue));
-	IPtr<IModel> model = Model::create(params);
+	IPtr<IModel> model(new HSVModel(params), false);
 	IPtr<FController> owner = owned(new FController);
 	model->createValues(owner);
 	model->readSource();
