@@ -6,6 +6,7 @@
 #include "ControlWindowTestSupport.h"
 #include "ValueTestSupport.h"
 
+#include "base/values/IntValue.h"
 #include "graphics/gtk/PixelIterator.h"
 #include "gui/appui/colors/ColorPickerPopup.h"
 #include "gui/appui/colors/pickers/ColorHueControl.h"
