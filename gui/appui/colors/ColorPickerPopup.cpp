@@ -12,25 +12,22 @@ Params& Params::operator=(const Params& other) = default;
 
 void Params::setColor(const GTK::Color& start)
 {
-	if(start.toARGB() == 0 || value)
+	if(start.toARGB() == 0 || source)
 		return;
-	value = owned(new UColorValue);
-	value->setColor(start, false);
+	source = owned(new UColorValue);
+	source->setColor(start, false);
 	color = start;
 }
 
-void Params::setValue(UColorValue* colorValue)
+void Params::setValue(IPtr<UColorValue> colorValue)
 {
-	value = colorValue;
+	source = std::move(colorValue);
 	color = GTK::Color(0, 0, 0, 0);
 }
 
-int32 runPopup(const Params&, ResultFunction onResult)
+bool runPopup(const Params&, ResultFunction)
 {
-	// No picker window exists yet: the popup counts as cancelled.
-	if(onResult)
-		onResult(std::nullopt);
-	return 0;
+	return false;
 }
 
 } // namespace Quillmark::AppUI::Colors::Pickers
