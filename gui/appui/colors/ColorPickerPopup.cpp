@@ -1,5 +1,8 @@
 #include "gui/appui/colors/ColorPickerPopup.h"
 
+#include "gui/appui/colors/pickers/Model.h"
+#include "gui/appui/colors/pickers/PopupWindow.h"
+#include "gui/appui/colors/pickers/ViewController.h"
 #include "gui/values/UColorValue.h"
 
 namespace Quillmark::AppUI::Colors::Pickers {
@@ -25,9 +28,22 @@ void Params::setValue(IPtr<UColorValue> colorValue)
 	color = GTK::Color(0, 0, 0, 0);
 }
 
-bool runPopup(const Params&, ResultFunction)
+bool runPopup(const Params& params, ResultFunction onResult)
 {
-	return false;
+	IPtr<IModel> model = Model::create(params);
+	IPtr<ViewController> controller = owned(new ViewController(model));
+	IPtr<PopupWindow> window = owned(controller->openPopupWindow());
+	if(!window)
+		return false;
+	if(onResult)
+		addWindowCloseCallback(window, [controller, result = std::move(onResult)]() {
+			if(controller->isAccepted())
+				result(controller->getCurrentColor());
+			else
+				result(std::nullopt);
+		});
+	window->openPopup();
+	return true;
 }
 
 } // namespace Quillmark::AppUI::Colors::Pickers
