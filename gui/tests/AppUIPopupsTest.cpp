@@ -597,7 +597,8 @@ TEST_F(PopupsTest, TheTreeHandlerHoldsItsValueUntilTheNextTree)
 	menu->addCommandItem(u"a", 0);
 	menu->addCommandItem(u"b", 0);
 	EXPECT_TRUE(handler.onItemChosen(menu->getItem(1), 0));
-	EXPECT_EQ(log, (Log{"begin", "edit 1", "end"}));
+	// The skin has no tree template: the edit the opening began ended at once.
+	EXPECT_EQ(log, (Log{"begin", "end", "begin", "edit 1", "end"}));
 
 	// Any other value than a preset one goes to the tree too.
 	IPtr<Binding::IntValue> next = owned(new Binding::IntValue(0, 1));

@@ -8,7 +8,7 @@
 #include "base/FUnknown.h"
 #include "base/Rect.h"
 #include "base/Types.h"
-#include "gui/menus/SelectCallbackFullAdapter.h"
+#include "gui/appui/panels/MenuTree.h"
 
 namespace Quillmark {
 
@@ -23,7 +23,7 @@ class IConnect;
 
 namespace Popups {
 
-class OptionTreePopupHandler : public MenuTrees::SelectCallbackFullAdapter
+class OptionTreePopupHandler : public Panels::MenuTree::Listener
 {
 public:
 	// Made on first use, never destroyed.
