@@ -9,6 +9,8 @@
 #include "base/FMessenger.h"
 #include "gui/app/UDesktop.h"
 #include "gui/appui/colors/ColorPickerPopup.h"
+#include "gui/appui/colors/pickers/ColorHueControl.h"
+#include "gui/appui/colors/pickers/ColorSatValControl.h"
 #include "gui/appui/colors/pickers/Model.h"
 #include "gui/appui/colors/pickers/PickerClipboard.h"
 #include "gui/appui/colors/pickers/PopupWindow.h"
@@ -199,6 +201,9 @@ TEST_F(ColorPickerPopupTest, TheComponentsDecideConditionsAndControls)
 		EXPECT_EQ(own->getFlag("NOT hasVal"), c.val);
 		EXPECT_EQ(own->getFlag("hasValhasHue"), c.hue) << "the hue is asked first";
 		EXPECT_FALSE(own->getFlag("hasAlpha"));
+		EXPECT_EQ(viewsOf<ColorHueControl>(popup()).size(), c.hueControl ? 1u : 0u);
+		EXPECT_EQ(viewsOf<ColorSatValControl>(popup()).size(), c.fieldControl ? 1u : 0u);
+		EXPECT_TRUE(viewAt(popup(), Rect(10, 40, 110, 140))) << "else the skin builder makes the node's view";
 		popup()->closeAndRelease();
 		controller->processAll();
 	}
@@ -381,6 +386,27 @@ TEST_F(ColorPickerPopupTest, TheControllerOutlivesItsWindowThroughAnAdaptor)
 	adaptor->setStripSize(Point(36, 4));
 	EXPECT_TRUE(adaptor->getStrip());
 	EXPECT_EQ(heard.size(), 1u);
+}
+
+// The skin's hue strip runs through the hues from the left; the field shows the source's hue
+// with saturation growing to the right and value growing upwards.
+TEST_F(ColorPickerPopupTest, TheHueStripAndTheFieldShowTheirColours)
+{
+	source->setColor(0xFF0000FFu, false);
+	Params params = selector();
+	params.position = Point(300, 300);
+	ASSERT_TRUE(run(params));
+	controller->flush();
+	HeadlessTesting::HeadlessWindow* native = platformOf(*popup());
+	ASSERT_TRUE(native);
+	savePicture(native, "color-picker-selector.png");
+	auto hsv = [](int32 hue, int32 saturation, int32 value) { return GTK::Color::fromHSV(hue, saturation, value, 100).toARGB(); };
+	// Strip (10, 10)..(190, 30): column c of 180 shows hue c * 2.
+	EXPECT_EQ(native->pixelAt(10 + 45, 25), hsv(90, 100, 100));
+	EXPECT_EQ(native->pixelAt(10 + 135, 25), hsv(270, 100, 100));
+	// Field (10, 40)..(110, 140) of the blue source's hue 240.
+	EXPECT_EQ(native->pixelAt(10 + 20, 40 + 25), hsv(240, 20, 75));
+	EXPECT_EQ(native->pixelAt(10 + 50, 40 + 75), hsv(240, 50, 25));
 }
 
 } // namespace PickerPopupTesting

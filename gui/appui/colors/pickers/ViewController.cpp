@@ -4,6 +4,8 @@
 #include "base/FMessage.h"
 #include "components/TranslatedString.h"
 #include "gui/appui/colors/ColorPickerPopup.h"
+#include "gui/appui/colors/pickers/ColorHueControl.h"
+#include "gui/appui/colors/pickers/ColorSatValControl.h"
 #include "gui/appui/colors/pickers/Model.h"
 #include "gui/appui/colors/pickers/PickerClipboard.h"
 #include "gui/appui/colors/pickers/PopupWindow.h"
@@ -136,6 +138,18 @@ bool ViewController::getFlag(const char8* name)
 		if(asked.find(symbol) != std::string_view::npos)
 			return model->hasComponent(mask);
 	return false;
+}
+
+UView* ViewController::createView(FViewNode* node, UIDescription*)
+{
+	if(!node || !model)
+		return nullptr;
+	const char8* name = node->getName();
+	if(std::strcmp(name, "color-hue") == 0 && model->hasComponent(Params::kHue))
+		return new ColorHueControl(node->getRect(), model->findValue("hue"));
+	if(std::strcmp(name, "color-sat-val") == 0 && model->hasComponent(Params::kSaturation | Params::kValue))
+		return new ColorSatValControl(node->getRect(), model.get());
+	return nullptr;
 }
 
 int32 ViewController::notify(FMessage* message)

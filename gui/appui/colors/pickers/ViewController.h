@@ -30,6 +30,9 @@ public:
 	int32 notify(FMessage* message) override;
 	Binding::Value* getValue(const char8* name) override;
 	bool getFlag(const char8* name) override;
+	// The hue strip and the saturation/value field for the nodes "color-hue" and
+	// "color-sat-val" while the popup shows their components; null for the wizard's own views.
+	UView* createView(FViewNode* node, UIDescription* description) override;
 
 	// The window of the template, or null when the template cannot be built.
 	PopupWindow* openPopupWindow();
