@@ -323,6 +323,23 @@ TEST_F(ColorPickerPopupTest, TheActionAndCancelValuesAcceptAndCancel)
 	}
 }
 
+// Without a source the edit gestures reach no source and no model step; without a result
+// function nothing is kept to call: the popup still opens, edits and closes.
+TEST_F(ColorPickerPopupTest, APickerWithoutSourceOrResultFunctionStillWorks)
+{
+	Params params = selector();
+	params.setValue(nullptr);
+	ASSERT_TRUE(runPopup(params, {}));
+	controller->processAll();
+	Binding::Value* hue = picker()->getValue("hue");
+	hue->beginEdit();
+	hue->performEdit(120);
+	hue->endEdit(true);
+	EXPECT_EQ(picker()->getSourceColorValue(), nullptr);
+	key(UKeyCode::kReturn);
+	EXPECT_EQ(popup(), nullptr);
+}
+
 // "Paste Color" is enabled only with a filled picker clipboard; a copy in one picker fills it
 // for every picker. Copy and Reset are always offered.
 TEST_F(ColorPickerPopupTest, TheContextMenuFollowsTheSharedClipboard)
