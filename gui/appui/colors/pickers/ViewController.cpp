@@ -68,7 +68,7 @@ ViewController::ViewController(IPtr<IModel> pickerModel) : model(std::move(picke
 		return;
 	model->createValues(this);
 	model->readSource();
-	for(int32 tag = 1; tag <= 6; tag++)
+	for(int32 tag = IModel::kRed; tag <= IModel::kVal; tag++)
 		if(Binding::Value* value = model->getValue(tag))
 			value->setSendEditMessages(true);
 }
@@ -77,12 +77,12 @@ ViewController::~ViewController()
 {
 	// Controls and adaptors may keep values after the window has let this controller go: none
 	// reports to it any more.
-	auto forget = [this](Binding::Value* value) {
+	auto forget = [](Binding::Value* value) {
 		if(value)
 			value->setListener(nullptr, value->getTag(), false);
 	};
 	if(model)
-		for(int32 tag = 1; tag <= 9; tag++)
+		for(int32 tag = IModel::kRed; tag <= IModel::kGamutWarning; tag++)
 			forget(model->getValue(tag));
 	if(auto* own = model ? castTo<Model>(model->getObject()) : nullptr)
 		own->removeValues();
@@ -309,7 +309,7 @@ uint8 ViewController::getPopupStyle()
 
 IPtr<UColorValue> ViewController::getSourceColorValue()
 {
-	return IPtr<UColorValue>(model ? castTo<UColorValue>(model->getValue(0)) : nullptr);
+	return IPtr<UColorValue>(model ? castTo<UColorValue>(model->getValue(IModel::kSource)) : nullptr);
 }
 
 GTK::Color ViewController::getCurrentColor()
@@ -324,17 +324,17 @@ Binding::Value* ViewController::findComponentValue(const char8* name)
 
 Binding::Value* ViewController::getHueValue()
 {
-	return model ? model->getValue(4) : nullptr;
+	return model ? model->getValue(IModel::kHue) : nullptr;
 }
 
 Binding::Value* ViewController::getSatValue()
 {
-	return model ? model->getValue(5) : nullptr;
+	return model ? model->getValue(IModel::kSat) : nullptr;
 }
 
 Binding::Value* ViewController::getValValue()
 {
-	return model ? model->getValue(6) : nullptr;
+	return model ? model->getValue(IModel::kVal) : nullptr;
 }
 
 Core::ReferencePtr<ColorComponentControlAdaptor> ViewController::createComponentAdaptor(const char8* name)
