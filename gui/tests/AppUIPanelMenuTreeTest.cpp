@@ -123,10 +123,10 @@ constexpr const char8* kSkin =
     "<template name='SurfaceMenuTreeSelectorPopup' size='0,0,200,240'>"
     "<variant condition='showHeader'><view name='header' size='0,0,200,30'/></variant>"
     "<view name='tree' size='0,30,200,210' attach='all'/>"
-    "<variant condition='showFooter'><view name='footer' size='0,210,200,240'/></variant>"
+    "<variant condition='showFooter'><view name='footer' size='0,210,200,30'/></variant>"
     "</template>"
     "<template name='SurfaceMenuTreeSelectorPanel' size='0,0,220,260'>"
-    "<view name='header' size='0,0,220,30'/><view name='tree' size='0,30,220,260'/>"
+    "<view name='header' size='0,0,220,30'/><view name='tree' size='0,30,220,230'/>"
     "</template>"
     "<template name='SurfaceMenuTreeSelectorHeader' size='0,0,200,30'>"
     "<edit name='filter' size='4,4,120,24'/><label name='title' size='130,4,196,24'/>"
@@ -189,7 +189,7 @@ protected:
 	{
 		return window ? castTo<PanelMenuTreeController>(CmObject::fromUnknown(window->getController())) : nullptr;
 	}
-	// The template root made inside the window from the template of that name, or null.
+	// The template root made inside the view from the template of that name, or null.
 	static UBaseView* partFrom(UView* root, const char8* templateName)
 	{
 		for(int32 i = 0; root && i < root->getChildCount(); i++)
@@ -210,14 +210,17 @@ protected:
 };
 
 // The menu comes from a menu value (or the value behind a proxy) when it has items, also when
-// its owner fills it at the before-popup notice; any other value gets a menu made for its range.
-// Either way the value's two popup notices bracket the taking.
+// its owner fills it at the before-popup notice; any other value gets a menu made for it (for an
+// empty menu value its own again, for a plain value one item per integer).
+// A menu value's two popup notices bracket the taking.
 TEST_F(PanelMenuTreeTest, ParamsTakeAMenuValuesOwnMenuWhenItHasItems)
 {
 	struct Case
 	{
 		const char* name;
-		int32 kind; // 0 the menu value, 1 a proxy of it, 2 an empty one its owner fills, 3 a plain value
+		// 0 the menu value, 1 a proxy of it, 2 an empty one its owner fills, 3 a plain value, 4 an
+		// empty one left empty
+		int32 kind;
 		int32 items;
 		bool own;
 		Log log;
@@ -227,17 +230,16 @@ TEST_F(PanelMenuTreeTest, ParamsTakeAMenuValuesOwnMenuWhenItHasItems)
 	    {"a proxy of it", 1, 3, true, {"before popup", "after popup"}},
 	    {"an empty menu value its owner fills", 2, 1, true, {"before popup", "after popup"}},
 	    {"a plain value", 3, 4, false, {}},
+	    {"an empty menu value gets the menu made for it, its own", 4, 0, true, {"before popup", "after popup"}},
 	};
 	for(const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
 		log.clear();
 		IPtr<RecordingMenuValue> menuValue = makeValue();
-		if(c.kind == 2)
-		{
+		if(c.kind == 2 || c.kind == 4)
 			menuValue->getMenu()->removeAll();
-			owner->fill = true;
-		}
+		owner->fill = c.kind == 2;
 		IPtr<Binding::Value> value = menuValue.get();
 		if(c.kind == 1)
 			value = owned<Binding::Value>(new Binding::ValueProxy(menuValue));
@@ -256,9 +258,9 @@ TEST_F(PanelMenuTreeTest, ParamsTakeAMenuValuesOwnMenuWhenItHasItems)
 }
 
 // The parts of the popup for the flags: the header from the default template or the one named,
-// the footer only with its flag, the first "filter" as the filter view, and the focus policy
-// between it and the tree. The popup hangs below the anchor in the owner window, titled, with the
-// value's owner as "targetController" and the current item selected.
+// the footer only with its flag, the first "filter" as the filter view holding the focus, and the
+// focus policy between it and the tree. The popup hangs below the anchor in the owner window,
+// titled, with the value's owner as "targetController" and the current item selected.
 TEST_F(PanelMenuTreeTest, ThePopupShowsThePartsTheFlagsAskFor)
 {
 	struct Case
@@ -307,7 +309,7 @@ TEST_F(PanelMenuTreeTest, ThePopupShowsThePartsTheFlagsAskFor)
 		EXPECT_EQ(popup->getFrameRect().left, 150);
 		EXPECT_EQ(popup->getFrameRect().top, 140);
 
-		UView* root = popup->getChild(0);
+		UView* root = popup;
 		UBaseView* header = c.header ? partFrom(root, c.header) : nullptr;
 		EXPECT_EQ(header != nullptr, c.header != nullptr);
 		EXPECT_EQ(partFrom(root, "SurfaceMenuTreeSelectorHeader") != nullptr || partFrom(root, "OtherHeader") != nullptr,
@@ -326,6 +328,8 @@ TEST_F(PanelMenuTreeTest, ThePopupShowsThePartsTheFlagsAskFor)
 		ASSERT_TRUE(policy) << "installed before the popup opened";
 		EXPECT_EQ(policy->getFilterView(), filter);
 		EXPECT_EQ(policy->getTreeView(), treeView);
+		if(filter)
+			EXPECT_EQ(popup->getFocusView(), filter) << "typing goes to the filter field";
 
 		auto* title = castTo<Binding::StringValue>(tree->getValue("title"));
 		ASSERT_TRUE(title);
@@ -375,28 +379,83 @@ TEST_F(PanelMenuTreeTest, ClosingThePopupEndsTheEditOpeningBegan)
 	EXPECT_TRUE(gone) << "the close handler let the value go";
 }
 
-// Without the template nothing opens, and the edit that was begun ends at once with the
-// after-popup notice; without a listener no edit begins.
+// The close handler holds the value itself: it ends the edit after the params, the controller and
+// every other owner are gone. A value that is no menu value gets no handler.
+TEST_F(PanelMenuTreeTest, TheCloseHandlerHoldsItsOwnValue)
+{
+	bool gone = false;
+	IPtr<UWindow> window = owned(new UWindow(Rect(0, 0, 50, 50), 0, u"closing"));
+	ASSERT_TRUE(window->open());
+	{
+		IPtr<RecordingMenuValue> value = makeValue();
+		value->gone = &gone;
+		Params params(value);
+		MenuTree::closeWindow(params, window);
+		IPtr<Binding::IntValue> plain = owned(new Binding::IntValue(0, 3));
+		Params plainParams(plain);
+		MenuTree::closeWindow(plainParams, window);
+		EXPECT_EQ(plain->getRefCount(), 2) << "no handler holds a plain value";
+	}
+	EXPECT_FALSE(gone);
+	log.clear();
+	window->closeAndRelease();
+	controller->processAll();
+	EXPECT_EQ(log, (Log{"end", "after popup"}));
+	EXPECT_TRUE(gone);
+}
+
+// Turns every popup a view asks for into a panel.
+class PanelInsteadOfPopup : public UWindow::IConfigurationHook
+{
+public:
+	bool configureWindow(UWindow*) override { return false; }
+	bool configureBaseViewState(UBaseView*, int32* state, int32*, int32*, void**) override
+	{
+		if(*state == UBaseView::kPopup)
+			*state = UBaseView::kPanel;
+		return false;
+	}
+};
+
+// Without the template, or with a window that is no popup, nothing opens, and the edit that was
+// begun ends at once with the after-popup notice; without a listener no edit begins.
 TEST_F(PanelMenuTreeTest, AMissingTemplateEndsTheEditAtOnce)
 {
-	bool closed = false;
-	for(bool withListener : {true, false})
+	struct Case
 	{
-		SCOPED_TRACE(withListener);
+		const char* name;
+		bool listener;
+		const char8* windowTemplate;
+		bool panelHook;
+		Log log;
+	};
+	const Case cases[] = {
+	    {"a missing template", true, "NoSuchTemplate", false, {"begin", "drop-down of 3", "end", "after popup"}},
+	    {"a panel for the popup", true, "", true, {"begin", "drop-down of 3", "end", "after popup"}},
+	    {"without a listener", false, "NoSuchTemplate", false, {}},
+	};
+	bool closed = false;
+	PanelInsteadOfPopup hook;
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
 		auto listener = Core::ReferencePtr<RecordingListener>::adopt(new RecordingListener);
 		listener->log = &log;
 		IPtr<RecordingMenuValue> value = makeValue();
 		Params params(value);
-		if(withListener)
+		if(c.listener)
 			params.listener = listener.get();
-		params.windowTemplate = "NoSuchTemplate";
+		params.windowTemplate = c.windowTemplate;
 		params.onClose = [&closed] { closed = true; };
 		log.clear();
+		if(c.panelHook)
+			UWindow::addConfigurationHook(&hook);
 		EXPECT_FALSE(openPopup(params));
+		UWindow::removeConfigurationHook(&hook);
 		controller->processAll();
 		EXPECT_EQ(findPopup(), nullptr);
-		const Log expected = withListener ? Log{"begin", "drop-down of 3", "end", "after popup"} : Log{};
-		EXPECT_EQ(log, expected);
+		EXPECT_EQ(desktop->findWindowByType(UWindow::kPanelWindow), nullptr);
+		EXPECT_EQ(log, c.log);
 		EXPECT_EQ(value->getRefCount(), 2) << "held by this test and the params alone";
 	}
 	EXPECT_FALSE(closed);
@@ -427,8 +486,8 @@ TEST_F(PanelMenuTreeTest, TheListenerMayGoBeforeTheTree)
 	ASSERT_TRUE(informer);
 	informer->selectObject(value->getMenu()->findItemByTag(30));
 	informer->chooseSelected();
-	settle();
 	EXPECT_EQ(informer->getChosenItem(), value->getMenu()->findItemByTag(30));
+	settle();
 	EXPECT_EQ(findPopup(), nullptr) << "the choice closed the popup";
 	EXPECT_EQ(log, (Log{"end", "after popup"}));
 }
@@ -446,7 +505,7 @@ TEST_F(PanelMenuTreeTest, APanelOpensAsAChildOfTheOwner)
 	PanelMenuTreeController* tree = treeOf(panel);
 	ASSERT_TRUE(tree);
 	EXPECT_TRUE(dynamic_cast<GTreeView*>(tree->getTreeView()));
-	EXPECT_TRUE(partFrom(panel->getChild(0), "SurfaceMenuTreeSelectorHeader"));
+	EXPECT_TRUE(partFrom(panel, "SurfaceMenuTreeSelectorHeader"));
 	EXPECT_TRUE(panel->hasStyle(UWindow::kStyleFocusNavigation));
 	const auto& children = controlWindow->getChildWindows();
 	EXPECT_NE(std::find(children.begin(), children.end(), IPtr<UWindow>(panel)), children.end());
@@ -487,7 +546,7 @@ TEST_F(PanelMenuTreeTest, AnOptionTreeControlsClickOpensTheTree)
 	PanelMenuTreeController* tree = treeOf(popup);
 	ASSERT_TRUE(tree);
 	EXPECT_EQ(popup->getFrameRect().top, 100 + 10 + 30) << "below the gadget";
-	EXPECT_TRUE(partFrom(popup->getChild(0), "SurfaceMenuTreeSelectorHeader"));
+	EXPECT_TRUE(partFrom(popup, "SurfaceMenuTreeSelectorHeader"));
 	EXPECT_FALSE(tree->getFlag("showFooter"));
 	EXPECT_EQ(log, (Log{"before popup", "after popup", "begin"})) << "the notices of taking the menu, then the edit";
 

@@ -133,11 +133,6 @@ PanelMenuTreeController::PanelMenuTreeController(const Params& given)
 			setObject(static_cast<IController*>(target), "targetController", true);
 }
 
-PanelMenuTreeController::~PanelMenuTreeController()
-{
-	filterView = nullptr;
-}
-
 UView* PanelMenuTreeController::createTemplate(const std::string& name, const char8* fallback, FViewNode* node)
 {
 	UIWizard* wizard = UIWizard::getActiveWizard();
@@ -188,6 +183,9 @@ int32 PanelMenuTreeController::notify(FMessage* message)
 			auto policy = Core::ReferencePtr<MenuTrees::PopupTreeFocusTraversalPolicy>::adopt(
 			    new MenuTrees::PopupTreeFocusTraversalPolicy(filterView.get(), treeView.get()));
 			window->setFocusTraversalPolicy(policy.get());
+			// The window asks no policy where its focus starts: typing goes to the filter field.
+			if(UView* first = policy->getDefaultFocusView())
+				window->setFocusView(first);
 		}
 	return UMenuTreeController::notify(message);
 }

@@ -84,7 +84,6 @@ public:
 	SW_OBJECT_CLASS(PanelMenuTreeController, MenuTrees::UMenuTreeController)
 
 	explicit PanelMenuTreeController(const Params& params);
-	~PanelMenuTreeController() override;
 
 	CmObject* clone() const override { return nullptr; }
 	// "tree", "header" and "footer".
@@ -97,7 +96,6 @@ public:
 	int32 notify(FMessage* message) override;
 	UView* getFilterView() override { return filterView.get(); }
 
-	const Params& getParams() const { return params; }
 	// Selects the item the menu value stands for in the tree.
 	void selectCurrent();
 
