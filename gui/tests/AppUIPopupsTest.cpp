@@ -415,7 +415,7 @@ TEST_F(PopupsTest, ColorPickerParametersFollowTheControl)
 		const char* scope; // null: no attributes at all; empty: attributes without "scope"
 		const char* templateName;
 		Point position;
-		uint8 kind, model, components;
+		uint8 style, modelKind, components;
 	};
 	// The gadget lies at (120, 120)..(200, 140) of the screen.
 	const Case cases[] = {
@@ -450,17 +450,17 @@ TEST_F(PopupsTest, ColorPickerParametersFollowTheControl)
 		}
 		const Params params = makeColorPopupParams(*control);
 		EXPECT_EQ(params.position, c.position);
-		EXPECT_EQ(params.kind, c.kind);
-		EXPECT_EQ(params.model, c.model);
-		EXPECT_EQ(params.scope, c.components);
+		EXPECT_EQ(params.style, c.style);
+		EXPECT_EQ(params.modelKind, c.modelKind);
+		EXPECT_EQ(params.components, c.components);
 		EXPECT_EQ(params.templateName, c.templateName);
-		EXPECT_EQ(params.value.get(), color.get());
+		EXPECT_EQ(params.source.get(), color.get());
 		EXPECT_EQ(params.color.toARGB(), 0u);
 	}
 }
 
 // Without a colour value the bound integer is the start colour of a private value that no pick
-// reaches; the cancel writes nothing.
+// reaches; a picker that does not open writes nothing.
 TEST_F(PopupsTest, ColorPopupsStartFromTheBoundValue)
 {
 	Log log;
@@ -468,22 +468,22 @@ TEST_F(PopupsTest, ColorPopupsStartFromTheBoundValue)
 	plain->setValue(int32(0xFF00FF00u));
 	Controls::UniControl* control = open(plain, kGadget, "color-selector");
 	Colors::Pickers::Params params = makeColorPopupParams(*control);
-	ASSERT_TRUE(params.value);
-	EXPECT_NE(params.value.get(), static_cast<Binding::Value*>(plain.get()));
-	EXPECT_EQ(params.value->getColor(), 0xFF00FF00u);
+	ASSERT_TRUE(params.source);
+	EXPECT_NE(params.source.get(), static_cast<Binding::Value*>(plain.get()));
+	EXPECT_EQ(params.source->getColor(), 0xFF00FF00u);
 	EXPECT_EQ(params.color.toARGB(), 0xFF00FF00u);
 	EXPECT_EQ(runColorPopup(*control), 0);
-	EXPECT_TRUE(log.empty()) << "the cancel writes nothing";
+	EXPECT_TRUE(log.empty());
 
 	plain->setValue(0);
 	params = makeColorPopupParams(*control);
-	EXPECT_FALSE(params.value) << "black makes no private value";
+	EXPECT_FALSE(params.source) << "black makes no private value";
 
 	params.setValue(nullptr);
 	params.setColor(GTK::Color(0xFF00, 0, 0, 0xFF00));
-	EXPECT_EQ(params.value->getColor(), 0xFFFF0000u) << "opaque red";
+	EXPECT_EQ(params.source->getColor(), 0xFFFF0000u) << "opaque red";
 	params.setColor(GTK::Color(0, 0xFF00, 0, 0xFF00));
-	EXPECT_EQ(params.value->getColor(), 0xFFFF0000u) << "a value once set stays";
+	EXPECT_EQ(params.source->getColor(), 0xFFFF0000u) << "a value once set stays";
 }
 
 // Counts the "MenuSelect" messages of the items it is the target of; as the listener of a menu

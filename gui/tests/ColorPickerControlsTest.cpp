@@ -63,7 +63,7 @@ public:
 		auto source = owned(new UColorValue);
 		source->setColor(argb, false);
 		Params params;
-		params.model = modelKind;
+		params.modelKind = modelKind;
 		params.setValue(source);
 		model = Model::create(params);
 		owner->model = model.get();

@@ -34,9 +34,9 @@ public:
 	OpenModel(uint8 modelKind, UColorValue* source)
 	{
 		Params params;
-		params.kind = modelKind == Params::kLabModel ? 2 : 1;
-		params.scope = Params::kHue;
-		params.model = modelKind;
+		params.style = modelKind == Params::kLabModel ? 2 : 1;
+		params.components = Params::kHue;
+		params.modelKind = modelKind;
 		params.templateName = "Tmpl";
 		params.position = Point(10, 20);
 		params.setValue(source);
@@ -134,8 +134,8 @@ TEST_F(ColorPickerModel, ValuesAreMadeInTheirOrderAndFoundByName)
 	params.setValue(source);
 	params.templateName = "Tmpl";
 	params.position = Point(10, 20);
-	params.scope = Params::kHue;
-	params.model = Params::kHsvModel;
+	params.components = Params::kHue;
+	params.modelKind = Params::kHsvModel;
 	IPtr<FController> owner = owned(new FController);
 	auto* hsv = new Exposed<HSVModel>(params);
 	auto* lab = new Exposed<LABModel>(params);
@@ -460,7 +460,7 @@ TEST_F(ColorPickerModel, LabWithoutALabSourceKeepsItsRecords)
 
 	// Without values the missing components read -1 into the record.
 	Params params;
-	params.model = Params::kLabModel;
+	params.modelKind = Params::kLabModel;
 	IPtr<IModel> bare = Model::create(params);
 	bare->updateValues();
 	EXPECT_FLOAT_EQ(static_cast<LABModel*>(bare->getObject())->getCurrent().hue, -1);

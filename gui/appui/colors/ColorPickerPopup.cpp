@@ -1,5 +1,8 @@
 #include "gui/appui/colors/ColorPickerPopup.h"
 
+#include "gui/appui/colors/pickers/Model.h"
+#include "gui/appui/colors/pickers/PopupWindow.h"
+#include "gui/appui/colors/pickers/ViewController.h"
 #include "gui/values/UColorValue.h"
 
 namespace Quillmark::AppUI::Colors::Pickers {
@@ -12,25 +15,35 @@ Params& Params::operator=(const Params& other) = default;
 
 void Params::setColor(const GTK::Color& start)
 {
-	if(start.toARGB() == 0 || value)
+	if(start.toARGB() == 0 || source)
 		return;
-	value = owned(new UColorValue);
-	value->setColor(start, false);
+	source = owned(new UColorValue);
+	source->setColor(start, false);
 	color = start;
 }
 
-void Params::setValue(UColorValue* colorValue)
+void Params::setValue(IPtr<UColorValue> colorValue)
 {
-	value = colorValue;
+	source = std::move(colorValue);
 	color = GTK::Color(0, 0, 0, 0);
 }
 
-int32 runPopup(const Params&, ResultFunction onResult)
+bool runPopup(const Params& params, ResultFunction onResult)
 {
-	// No picker window exists yet: the popup counts as cancelled.
+	IPtr<IModel> model = Model::create(params);
+	IPtr<ViewController> controller = owned(new ViewController(model));
+	IPtr<PopupWindow> window = owned(controller->openPopupWindow());
+	if(!window)
+		return false;
 	if(onResult)
-		onResult(std::nullopt);
-	return 0;
+		addWindowCloseCallback(window, [controller, result = std::move(onResult)]() {
+			if(controller->isAccepted())
+				result(controller->getCurrentColor());
+			else
+				result(std::nullopt);
+		});
+	window->openPopup();
+	return true;
 }
 
 } // namespace Quillmark::AppUI::Colors::Pickers

@@ -1,8 +1,7 @@
 #pragma once
 // What a colour picker popup is opened with, and the opening itself: the colour value it edits
 // (or the start colour of one it makes), where it appears, which model and components it shows
-// and its template. Until the pickers themselves are built no window opens: the result
-// function hears a cancel at once.
+// and its template.
 
 #include "base/FUnknown.h"
 #include "base/Point.h"
@@ -23,7 +22,7 @@ struct Params
 	// The x that stands for no position wish.
 	static constexpr int32 kNoPosition = INT32_MIN + 1;
 	// The components shown.
-	enum Scope : uint8
+	enum Component : uint8
 	{
 		kHue = 0x1,
 		kSaturation = 0x2,
@@ -43,25 +42,27 @@ struct Params
 	// set yet; otherwise nothing changes.
 	void setColor(const GTK::Color& start);
 	// The colour goes back to 0.
-	void setValue(UColorValue* colorValue);
+	void setValue(IPtr<UColorValue> colorValue);
 
 	GTK::Color color;
 	// Screen point of the popup's top-left corner.
 	Point position;
 	// 1 the selector, 2 the adjuster, 0 neither.
-	uint8 kind = 0;
-	uint8 scope = kAllComponents;
-	uint8 model = 0;
-	IPtr<UColorValue> value;
-	// Empty for the kind's own template.
+	uint8 style = 0;
+	uint8 components = kAllComponents;
+	// Another kind than the two models makes the null model.
+	uint8 modelKind = 0;
+	IPtr<UColorValue> source;
+	// Empty for the style's own template.
 	std::string templateName;
 };
 
 using ResultFunction = std::function<void(std::optional<GTK::Color>)>;
 
-// The result function is called once: with the chosen colour, or without one when the popup
-// was cancelled. Answers 1 when a popup window opened, else 0.
-int32 runPopup(const Params& params, ResultFunction onResult);
+// True when a picker window opened. The result function hears the window's closing once: with
+// the current colour after an accept, without one after any other close. Without a window it
+// is never called.
+bool runPopup(const Params& params, ResultFunction onResult);
 
 } // namespace AppUI::Colors::Pickers
 

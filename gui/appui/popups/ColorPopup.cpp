@@ -60,14 +60,14 @@ Colors::Pickers::Params makeColorPopupParams(IConnect& connect)
 	if(containsIgnoringCase(typeName, "selector"))
 	{
 		params.position = Point(gadget.left + 5, gadget.top + 5);
-		params.kind = 1;
-		params.model = Params::kHsvModel;
+		params.style = 1;
+		params.modelKind = Params::kHsvModel;
 	}
 	else if(containsIgnoringCase(typeName, "adjuster"))
 	{
 		params.position = Point(gadget.left, gadget.bottom + 2);
-		params.kind = 2;
-		params.model = Params::kLabModel;
+		params.style = 2;
+		params.modelKind = Params::kLabModel;
 	}
 	else
 		params.position = Point(gadget.left + (gadget.right - gadget.left) / 2, gadget.top + (gadget.bottom - gadget.top) / 2);
@@ -76,8 +76,9 @@ Colors::Pickers::Params makeColorPopupParams(IConnect& connect)
 	{
 		// Exact words anywhere in the text: a missing "scope" shows no component.
 		const std::string_view scope = attributes->findValue("scope");
-		params.scope = uint8((contains(scope, "hue") ? Params::kHue : 0) | (contains(scope, "sat") ? Params::kSaturation : 0) |
-		                     (contains(scope, "val") ? Params::kValue : 0));
+		params.components = uint8((contains(scope, "hue") ? Params::kHue : 0) |
+		                          (contains(scope, "sat") ? Params::kSaturation : 0) |
+		                          (contains(scope, "val") ? Params::kValue : 0));
 		const std::string_view templateName = attributes->findValue("template");
 		if(!templateName.empty())
 			params.templateName = std::string(templateName);

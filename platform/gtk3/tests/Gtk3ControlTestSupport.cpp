@@ -45,7 +45,7 @@ void Gtk3ControlTest::TearDown()
 bool Gtk3ControlTest::openWindow(int width, int height)
 {
 	peer = owned(new RecordingPeer);
-	IWindow* made = makeWindow(peer, kWindowKindDocument, kWindowTitle | kWindowFrame, {{200, 200}, {double(width), double(height)}});
+	UI::Platform::IWindow* made = makeWindow(peer, kWindowKindDocument, kWindowTitle | kWindowFrame, {{200, 200}, {double(width), double(height)}});
 	if(!made)
 		return false;
 	window = owned(static_cast<Gtk3Window*>(made));

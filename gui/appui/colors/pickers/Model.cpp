@@ -24,9 +24,9 @@ PickerClipboard& PickerClipboard::instance()
 IPtr<IModel> Model::create(const Params& params)
 {
 	Model* model = nullptr;
-	if(params.model == Params::kLabModel)
+	if(params.modelKind == Params::kLabModel)
 		model = new LABModel(params);
-	else if(params.model == Params::kHsvModel)
+	else if(params.modelKind == Params::kHsvModel)
 		model = new HSVModel(params);
 	else
 		model = new NullModel(params);
@@ -34,8 +34,8 @@ IPtr<IModel> Model::create(const Params& params)
 }
 
 Model::Model(const Params& params)
-: source(params.value), values(owned(new UValueContainer)), position(params.position), style(params.kind),
-  components(params.scope), modelKind(params.model), templateName(params.templateName)
+: source(params.source), values(owned(new UValueContainer)), position(params.position), style(params.style),
+  components(params.components), modelKind(params.modelKind), templateName(params.templateName)
 {
 }
 
