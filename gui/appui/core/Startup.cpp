@@ -5,6 +5,7 @@
 #include "gui/appui/colors/AppScene.h"
 #include "gui/appui/controls/Watcher.h"
 #include "gui/appui/values/AuxValueRules.h"
+#include "gui/appui/views/ViewFactories.h"
 
 #include <mutex>
 
@@ -35,6 +36,9 @@ bool runPreInitializers()
 	static std::once_flag auxValueFactories;
 	std::call_once(auxValueFactories, &Values::registerAuxValueFactories);
 	Controls::registerControlTypes();
+	// Each view type once: the registry enters a name registered again a second time.
+	static std::once_flag viewFactories;
+	std::call_once(viewFactories, &Views::registerViewFactories);
 	Controls::WatcherImpl::instance();
 	return true;
 }
