@@ -198,6 +198,8 @@ protected:
 };
 
 inline Controls::UniControl* uniControlOf(UView* view) { return dynamic_cast<Controls::UniControl*>(view); }
+// The product of a unified control or view, null for any other view.
+inline ProductImpl* productOf(UView* view) { return dynamic_cast<ProductImpl*>(view); }
 
 // A renderer's children, each written by the function given, in parentheses; nothing for none.
 inline void writeChildren(Renderers::IRenderer& renderer, std::string& out,
@@ -274,7 +276,7 @@ inline void collectStyles(Renderers::IRenderer& renderer, std::string& out)
 inline std::string styles(UView* view)
 {
 	std::string out;
-	if(Controls::UniControl* control = uniControlOf(view))
+	if(ProductImpl* control = productOf(view))
 		if(Renderers::RendererRoot* root = control->getRendererRoot())
 			collectStyles(*root, out);
 	return out;
@@ -282,7 +284,7 @@ inline std::string styles(UView* view)
 
 inline std::string behaviorOf(UView* view)
 {
-	Controls::UniControl* control = uniControlOf(view);
+	ProductImpl* control = productOf(view);
 	return control && control->getBehavior() ? className(*control->getBehavior()) : "none";
 }
 
@@ -336,7 +338,7 @@ uint32 bitsOf(Test test)
 	return bits;
 }
 
-// Everything a creator decides, in one line: "Layout Behavior +forced -masked: renderers" with
+// Everything a creator decides, in one line (of a unified view too, whose behaviour is "none"): "Layout Behavior +forced -masked: renderers" with
 // the renderers of the root in drawing order (see dumpRenderer); the forced-on and the masked
 // (forced-off) state bits appear only when some are set. A report control gives "report:" and
 // its texts; "null" for nothing, "not a unified control" for another view.
@@ -349,7 +351,7 @@ inline std::string dump(UView* view)
 			errors += " " + text;
 		return errors;
 	}
-	Controls::UniControl* control = uniControlOf(view);
+	ProductImpl* control = productOf(view);
 	if(!control)
 		return view ? "not a unified control" : "null";
 	std::string out = control->getLayout() ? className(*control->getLayout()) : "no-layout";

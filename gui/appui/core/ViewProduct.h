@@ -1,5 +1,5 @@
 #pragma once
-// The product of a unified view: the common product, without behaviour; the view's own
+// The product of a unified view: the common product, without value or behaviour; the view's own
 // additions come with the view class.
 
 #include "gui/appui/core/ProductImpl.h"
@@ -8,6 +8,8 @@ namespace Quillmark::AppUI::Views {
 
 class ViewProduct : public ProductImpl
 {
+public:
+	Binding::Value* getValue() override { return nullptr; }
 };
 
 } // namespace Quillmark::AppUI::Views
