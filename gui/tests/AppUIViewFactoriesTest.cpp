@@ -4,9 +4,11 @@
 // controller view's rectangle handed over and put back, a template view naming its own template,
 // the names that make nothing, and every creator without a wizard or controller.
 
+#include "AppUICreatorTestSupport.h"
 #include "ViewCreationSupport.h"
 #include "ViewTestSupport.h"
 
+#include "base/values/StringValue.h"
 #include "base/values/Value.h"
 #include "gui/appui/colors/SceneColorValueGroup.h"
 #include "gui/appui/colors/SceneCustomColorArea.h"
@@ -57,6 +59,15 @@ constexpr const char8* kWholeSkin =
     "<skin><templates>"
     "<template name='inner' size='0,0,40,30'><spacer size='0,0,40,30'/></template>"
     "<template name='whole' size='0,0,800,900'>"
+    "<caption title='Head' size='0,0,100,20'/><sub-caption title='Sub' size='0,0,100,20'/>"
+    "<text-label size='0,0,100,20'/><text-label-block size='0,0,100,20'/><sub-text-label size='0,0,100,20'/>"
+    "<text-title size='0,0,100,20'/><text-title-block size='0,0,100,20'/>"
+    "<text-title-bold size='0,0,100,20'/><text-title-bold-block size='0,0,100,20'/>"
+    "<text-banner title='Banner' symbol='play' size='0,0,100,20'/>"
+    "<rendered-decor name='value-display' size='0,0,40,20'/><rendered-decor name='Value-display' size='0,0,40,20'/>"
+    "<symbol name='play' size='0,0,20,20'/><symbol-tile symbol='play' size='0,0,30,30'/>"
+    "<popup-frame size='0,0,120,80'/><popup-titled-frame title='Pop [k]' size='0,0,120,80'/>"
+    "<popup-palette-frame size='0,0,120,80'/>"
     "<spacer size='5,6,30,20' title='Gap'/>"
     "<sub-spacer size='5,5,50,50' title='T' tooltip='Tip'/>"
     "<subspacer/><gap-spacer size='1,1,99,99'/><empty-spacer/>"
@@ -131,7 +142,31 @@ TEST_F(AppUIViewFactoriesTest, TheWizardBuildsEveryRegisteredNameAndSkipsUnknown
 	window->addView(root.get());
 
 	const auto noName = [](UView& view) { EXPECT_FALSE(view.hasName()); };
+	// The composed views' parts in the creator tests' one-line form.
+	const auto composed = [](const char* parts) {
+		return [parts](UView& view) { EXPECT_NE(CreatorTesting::dump(&view).find(parts), std::string::npos) << CreatorTesting::dump(&view); };
+	};
+	const Rect line(0, 0, 100, 20);
 	const Row rows[] = {
+	    {"caption", "UniView", line, composed("TitleDivider none +0x8: CaptionGadget#5 Title#3{1/1 j0x1 30/31}")},
+	    {"sub-caption", "UniView", line, composed("CaptionGadget#5 Title#3{1/1 j0x1 30/31 85%}")},
+	    {"text-label: italic", "UniView", line, composed("Title#3{2/2 j0x1 141/31}")},
+	    {"text-label-block: plain, wrapped", "UniView", std::nullopt, composed("TitleLines#3{0/0 j0x41 141/31}")},
+	    {"sub-text-label as text-label-block", "UniView", std::nullopt, composed("TitleLines#3{0/0 j0x41 141/31}")},
+	    {"text-title", "UniView", line, composed("Title none +0x8008: Title#3{0/0 j0x1 30/31}")},
+	    {"text-title-block", "UniView", std::nullopt, composed("TitleLines#3{0/0 j0x41 30/31}")},
+	    {"text-title-bold", "UniView", line, composed("Title none +0x8008: Title#3{1/1 j0x1 30/31}")},
+	    {"text-title-bold-block", "UniView", std::nullopt, composed("TitleLines#3{1/1 j0x41 30/31}")},
+	    {"text-banner with symbol", "UniView", line, composed("GadgetSymbolAndTitle none +0x8: TextBannerGadget#5")},
+	    {"rendered-decor value-display", "UniView", Rect(0, 0, 40, 20), composed("ValueGadget#5")},
+	    {"rendered-decor, a near miss", "UniView", Rect(0, 0, 40, 20), composed("LayoutNull none:")},
+	    {"symbol", "UniView", Rect(0, 0, 20, 20), composed("Symbol#8{137/138/139}")},
+	    {"symbol-tile", "UniView", Rect(0, 0, 30, 30), composed("SymbolTileGadget#5(Symbol#8")},
+	    {"popup-frame: no title", "PopupFrame", Rect(0, 0, 120, 80), noName},
+	    {"popup-titled-frame", "PopupTitledFrame", Rect(0, 0, 120, 80),
+	     [](UView& view) { EXPECT_EQ(utf8(view.getName()), "Pop 7"); }},
+	    {"popup-palette-frame: default margins", "PopupPaletteFrame", Rect(0, 0, 120, 80),
+	     [](UView& view) { EXPECT_EQ(view.getClientRect(), Rect(4 + 6 + 15, 4 + 6, 120 - 4 - 6 - 15, 80 - 4 - 6)); }},
 	    {"spacer", "Spacer", Rect(5, 6, 35, 26), [](UView& view) { EXPECT_EQ(utf8(view.getName()), "Gap"); }},
 	    {"sub-spacer ignores rect and title", "Spacer", Rect(0, 0, 10, 10),
 	     [](UView& view) {
@@ -260,6 +295,19 @@ TEST_F(AppUIViewFactoriesTest, TheControllerViewIsHandedTheLocaleRectangleAndThe
 	EXPECT_EQ(createControllerView(CreatorParams(nullptr, controller)), nullptr);
 }
 
+TEST_F(AppUIViewFactoriesTest, ATitledPopupFrameTakesItsControllersTitleValue)
+{
+	FTagNode* node = nullptr;
+	for(FTagNode* child : wizard.getDescription()->getTemplate("whole")->getChildren())
+		if(std::string(child->getData()) == "popup-titled-frame")
+			node = child;
+	ASSERT_NE(node, nullptr);
+	controller->values["title"] = new Binding::StringValue(u"Mixer");
+	IPtr<UView> frame = owned(getAppViewCreator("popup-titled-frame")(CreatorParams(node, controller)));
+	ASSERT_TRUE(frame);
+	EXPECT_EQ(utf8(frame->getName()), "Mixer");
+}
+
 // Without a current wizard and without a controller every creator answers as its row says: the
 // names that need either make nothing, the others their view; none reaches for what is absent.
 TEST_F(AppUIViewFactoriesTest, WithoutWizardOrControllerTheCreatorsAnswerAsTheirRowsSay)
@@ -287,14 +335,14 @@ TEST_F(AppUIViewFactoriesTest, WithoutWizardOrControllerTheCreatorsAnswerAsTheir
 			EXPECT_EQ(view, nullptr) << type << ": " << (background ? "not a background" : makesNothing.at(type));
 		else
 			EXPECT_NE(view, nullptr) << type;
-		if(type == "zone-decor-legacy" && view)
-			EXPECT_EQ(utf8(view->getName()), "Zone [k]") << "left unsubstituted";
+		if((type == "zone-decor-legacy" || type == "popup-titled-frame") && view)
+			EXPECT_NE(utf8(view->getName()).find("[k]"), std::string::npos) << type << ": left unsubstituted";
 		if(type == "scene-color-value-group" && view)
 			EXPECT_EQ(castTo<Colors::SceneColorValueGroup>(view.get())->getValue(), nullptr);
 		if(UIWizard::getCurrentWizard())
 			UIWizard::deleteInstance();
 	}
-	EXPECT_EQ(built, 34) << "every view row of the skin was asked";
+	EXPECT_EQ(built, 51) << "every view row of the skin was asked";
 }
 
 } // namespace Quillmark::AppUI::Views

@@ -8,8 +8,10 @@
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/appui/core/LocaleCache.h"
 #include "gui/appui/core/Posture.h"
+#include "gui/appui/panels/PanelFrames.h"
 #include "gui/appui/values/ControlValue.h"
 #include "gui/appui/views/AppViewNodes.h"
+#include "gui/appui/views/ComposedViewCreators.h"
 #include "gui/appui/views/Dividers.h"
 #include "gui/appui/views/FillDecor.h"
 #include "gui/appui/views/FrameViews.h"
@@ -228,6 +230,31 @@ UView* createZoneDecorLegacy(const CreatorParams& params)
 	return new ZoneDecorLegacy(rect, title.text16(), color);
 }
 
+UView* createPopupFrame(const CreatorParams& params)
+{
+	return new Panels::PopupFrame(unitRect(params), nullptr);
+}
+
+// The node's title, or the text of the controller's value "title" when it has one.
+UView* createPopupTitledFrame(const CreatorParams& params)
+{
+	const Rect rect = unitRect(params);
+	String title = substitutedTitle(params);
+	if(IController* controller = params.getController())
+		if(Binding::Value* value = controller->getValue("title"))
+			value->toString(title);
+	return new Panels::PopupTitledFrame(rect, title.text16());
+}
+
+// Placed over the rectangle with the frame's default margins.
+UView* createPopupPaletteFrame(const CreatorParams& params)
+{
+	const Rect rect = unitRect(params);
+	auto* frame = new Panels::PopupPaletteFrame(Rect());
+	frame->setRect(rect, false);
+	return frame;
+}
+
 UView* createExpandSection(const CreatorParams& params)
 {
 	ExpandSectionView::Description description;
@@ -278,6 +305,15 @@ void registerViewFactories()
 		NodeFactory node;
 	};
 	const Row rows[] = {
+	    {"caption", &createCaption, plain},
+	    {"sub-caption", &createSubCaption, plain},
+	    {"text-label", &createTextLabel, plain},
+	    {"text-label-block", &createTextLabelBlock, plain},
+	    {"text-title", &createTextTitle, plain},
+	    {"text-title-block", &createTextTitleBlock, plain},
+	    {"text-title-bold", &createTextTitleBold, plain},
+	    {"text-title-bold-block", &createTextTitleBoldBlock, plain},
+	    {"text-banner", &createTextBanner, plain},
 	    {"spacer", &createSpacer, plain},
 	    {"sub-spacer", fixedSpacer("sub-spacer"), plain},
 	    {"gap-spacer", fixedSpacer("gap-spacer"), plain},
@@ -296,12 +332,18 @@ void registerViewFactories()
 	    {"rodarid-frame", &createRodaridFrame, plain},
 	    {"controller-view", &createControllerView, nodeOf<ControllerViewNode>()},
 	    {"template-view", &createTemplateView, plain},
+	    {"rendered-decor", &createRenderedDecor, plain},
 	    {"background-decor", &createBackgroundDecor, plain},
 	    {"outline-frame", &createFrame<OutlineFrame>, plain},
 	    {"group-frame", &createFrame<GroupFrame>, plain},
 	    {"sub-group-frame", &createFrame<SubGroupFrame>, plain},
 	    {"variant-group", &createVariantGroup, plain},
 	    {"zone-decor-legacy", &createZoneDecorLegacy, plain},
+	    {"symbol", &createSymbolView, plain},
+	    {"symbol-tile", &createSymbolTile, plain},
+	    {"popup-frame", &createPopupFrame, plain},
+	    {"popup-titled-frame", &createPopupTitledFrame, plain},
+	    {"popup-palette-frame", &createPopupPaletteFrame, plain},
 	    {"expand-section", &createExpandSection, plain},
 	    {"section-content", &createSectionContent, plain},
 	    {"section-group", [](const CreatorParams&) -> UView* { return new SectionGroupView; }, plain},
