@@ -261,6 +261,12 @@ TEST_F(AppUIViewFactoriesTest, TheWizardBuildsEveryRegisteredNameAndSkipsUnknown
 		}
 	}
 	window->removeView(root.get());
+
+	IPtr<UView> dialog = owned(wizard.createView("dialog", controller, nullptr));
+	ASSERT_TRUE(dialog);
+	UView* frame = dialog->getChildCount() == 1 ? dialog->getChild(0) : dialog.get();
+	ASSERT_STREQ(frame->isA(), "RodaridFrame");
+	EXPECT_EQ(bottomMinusTop(*frame), -4) << "mask 7 in a dialog template with buttons: no bottom edge";
 }
 
 TEST_F(AppUIViewFactoriesTest, TheControllerViewIsHandedTheLocaleRectangleAndTheNodeGetsItsOwnBack)
