@@ -86,7 +86,7 @@ constexpr const char8* kWholeSkin =
     "<template-view name='whole'/>"
     "<background-decor name='toolbar' size='0,0,50,10'/><background-decor name='Toolbar' size='0,0,50,10'/>"
     "<background-decor name='popupwindow' size='0,0,50,10'/><background-decor name='dialog-legacy' size='0,0,50,10'/>"
-    "<outline-frame unit-size='4,2' posture='left'/><group-frame unit-size='4,2'/>"
+    "<outline-frame unit-size='4,2' posture='left'/><group-frame unit-size='4,2'><property name='posture' value='top'/></group-frame>"
     "<sub-group-frame unit-size='4,2' posture='left'/>"
     "<variant-group name='Pick'><item name='a' data='inner'/><item name='b' data='inner'/>"
     "<item name='c' data='inner'/></variant-group>"
@@ -213,7 +213,7 @@ TEST_F(AppUIViewFactoriesTest, TheWizardBuildsEveryRegisteredNameAndSkipsUnknown
 	    {"outline-frame", "OutlineFrame", Rect(0, 0, 100, 50),
 	     [](UView& view) { EXPECT_EQ(castTo<FrameViewBase>(&view)->getPosture(), parsePosture("left")); }},
 	    {"group-frame", "GroupFrame", Rect(0, 0, 100, 50),
-	     [](UView& view) { EXPECT_EQ(castTo<FrameViewBase>(&view)->getPosture(), 0); }},
+	     [](UView& view) { EXPECT_EQ(castTo<FrameViewBase>(&view)->getPosture(), parsePosture("top")) << "a property"; }},
 	    {"sub-group-frame", "SubGroupFrame", Rect(0, 0, 100, 50),
 	     [](UView& view) { EXPECT_EQ(castTo<FrameViewBase>(&view)->getPosture(), parsePosture("left")); }},
 	    {"variant-group over three items", "URowColumn", std::nullopt,

@@ -387,7 +387,11 @@ UView* createControllerView(const CreatorParams& params)
 
 uint16 getPostureAttribute(const CreatorParams& params)
 {
+	// Skins write it as an attribute of the element or, as the section views have it, as a
+	// property child.
 	const char8* text = params.findAttribute("posture");
+	if(!text || !*text)
+		text = params.findProperty("posture");
 	return text && *text ? parsePosture(text) : 0;
 }
 

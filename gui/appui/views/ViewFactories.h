@@ -23,7 +23,8 @@ void registerViewFactories();
 // The view the parameters' controller makes for the node, the node's rectangle taken from the
 // locale's unit size while it has none; null without controller or node.
 UView* createControllerView(const CreatorParams& params);
-// The node's "posture" words as posture flags; 0 when absent or empty.
+// The node's "posture" words (its attribute, else its property child) as posture flags; 0 when
+// both are absent or empty.
 uint16 getPostureAttribute(const CreatorParams& params);
 // A fill over the pixel rectangle in the colours of the ids.
 UView* createFillDecor(const Rect& rect, uint16 fillColorId);
