@@ -2,6 +2,7 @@
 // registry. Each family's registration comes before the table's, which runs last.
 
 #include "base/OneTimeProcedure.h"
+#include "gui/appui/views/AspectRatioView.h"
 #include "gui/customsettings/CustomSettingsSkinModels.h"
 #include "gui/lists/table/TableViewUIWizardIntegration.h"
 #include "gui/view/UWebView.h"
@@ -15,6 +16,7 @@ bool linkViewFamilies()
 {
 	UWebView::registerWithUIWizard();
 	UFlyView::registerAppViews();
+	AppUI::Views::AspectRatioView::registerWithUIWizard();
 	CustomSettings::registerWithUIWizard();
 	TableView::installUIWizardIntegration();
 	return true;
