@@ -5,6 +5,7 @@
 #include "gui/appui/colors/AppScene.h"
 #include "gui/appui/controls/Watcher.h"
 #include "gui/appui/values/AuxValueRules.h"
+#include "gui/appui/views/AppNodeListener.h"
 #include "gui/appui/views/ViewFactories.h"
 
 #include <mutex>
@@ -39,6 +40,7 @@ bool runPreInitializers()
 	// Each view type once: the registry enters a name registered again a second time.
 	static std::once_flag viewFactories;
 	std::call_once(viewFactories, &Views::registerViewFactories);
+	SkinCheckers::registerAppNodeListener();
 	Controls::WatcherImpl::instance();
 	return true;
 }
