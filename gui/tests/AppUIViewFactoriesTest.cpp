@@ -99,7 +99,7 @@ constexpr const char8* kWholeSkin =
     "<template name='dialog' buttons='ok' size='0,0,200,200'><rodarid-frame unit-size='4,4'/></template>"
     "</templates></skin>";
 
-struct Row
+struct ViewRow
 {
 	const char* label;
 	const char* className;
@@ -147,7 +147,7 @@ TEST_F(AppUIViewFactoriesTest, TheWizardBuildsEveryRegisteredNameAndSkipsUnknown
 		return [parts](UView& view) { EXPECT_NE(CreatorTesting::dump(&view).find(parts), std::string::npos) << CreatorTesting::dump(&view); };
 	};
 	const Rect line(0, 0, 100, 20);
-	const Row rows[] = {
+	const ViewRow rows[] = {
 	    {"caption", "UniView", line, composed("TitleDivider none +0x8: CaptionGadget#5 Title#3{1/1 j0x1 30/31}")},
 	    {"sub-caption", "UniView", line, composed("CaptionGadget#5 Title#3{1/1 j0x1 30/31 85%}")},
 	    {"text-label: italic", "UniView", line, composed("Title#3{2/2 j0x1 141/31}")},
@@ -249,7 +249,7 @@ TEST_F(AppUIViewFactoriesTest, TheWizardBuildsEveryRegisteredNameAndSkipsUnknown
 	ASSERT_EQ(root->getChildCount(), int32(std::size(rows))) << "unknown tags and the self-naming template view make nothing";
 	for(size_t i = 0; i < std::size(rows); i++)
 	{
-		const Row& row = rows[i];
+		const ViewRow& row = rows[i];
 		UView* view = root->getChild(int32(i));
 		EXPECT_STREQ(view->isA(), row.className) << row.label;
 		if(row.frame)

@@ -18,26 +18,26 @@ namespace Quillmark::AppUI::Views {
 
 namespace {
 
-struct Size
+struct NodeSize
 {
 	int32 width;
 	int32 height;
-	bool operator==(const Size&) const = default;
+	bool operator==(const NodeSize&) const = default;
 };
 
-std::optional<Size> minSize(const FViewNode& node)
+std::optional<NodeSize> nodeMinSize(const FViewNode& node)
 {
 	int32 size[2];
-	return node.getMinSize(size) ? std::optional<Size>(Size{size[0], size[1]}) : std::nullopt;
+	return node.getMinSize(size) ? std::optional<NodeSize>(NodeSize{size[0], size[1]}) : std::nullopt;
 }
 
-std::optional<Size> maxSize(const FViewNode& node)
+std::optional<NodeSize> nodeMaxSize(const FViewNode& node)
 {
 	int32 size[2];
-	return node.getMaxSize(size) ? std::optional<Size>(Size{size[0], size[1]}) : std::nullopt;
+	return node.getMaxSize(size) ? std::optional<NodeSize>(NodeSize{size[0], size[1]}) : std::nullopt;
 }
 
-std::string textOf(const char8* text) { return text ? text : "(none)"; }
+std::string nodeText(const char8* text) { return text ? text : "(none)"; }
 
 } // namespace
 
@@ -79,16 +79,16 @@ TEST_F(AppUIViewNodesTest, AVertiDividerWithoutSizeIsOnePixelWideAndGrowsDownwar
 	FViewNode& divider = child(0);
 	EXPECT_NE(dynamic_cast<VertiDividerNode*>(&divider), nullptr);
 	EXPECT_EQ(divider.getRect(), Rect(0, 0, 1, 25));
-	EXPECT_EQ(minSize(divider), (Size{1, 1}));
-	EXPECT_EQ(maxSize(divider), (Size{1, INT32_MAX})) << "never wider than 1 pixel";
-	EXPECT_EQ(textOf(divider.getResizable()), "vertical");
-	EXPECT_EQ(textOf(divider.getAdaptive()), "true");
+	EXPECT_EQ(nodeMinSize(divider), (NodeSize{1, 1}));
+	EXPECT_EQ(nodeMaxSize(divider), (NodeSize{1, INT32_MAX})) << "never wider than 1 pixel";
+	EXPECT_EQ(nodeText(divider.getResizable()), "vertical");
+	EXPECT_EQ(nodeText(divider.getAdaptive()), "true");
 	EXPECT_EQ(divider.getParent(), templateNode);
 
 	FViewNode& sized = child(1);
 	EXPECT_EQ(sized.getRect(), Rect(4, 5, 7, 45)) << "the skin's size stays";
-	EXPECT_EQ(minSize(sized), (Size{2, 2}));
-	EXPECT_EQ(maxSize(sized), std::nullopt);
+	EXPECT_EQ(nodeMinSize(sized), (NodeSize{2, 2}));
+	EXPECT_EQ(nodeMaxSize(sized), std::nullopt);
 	EXPECT_EQ(sized.getResizable(), nullptr);
 	EXPECT_EQ(sized.getAdaptive(), nullptr);
 	EXPECT_EQ(sized.getParent(), templateNode) << "the parent is still stored";
@@ -99,7 +99,7 @@ TEST_F(AppUIViewNodesTest, SpacersClearTheirMinimumAlongTheDirectionTheyGrow)
 	struct Case
 	{
 		int32 index;
-		Size minimum;
+		NodeSize minimum;
 		const char* resizable;
 		const char* adaptive;
 	};
@@ -107,9 +107,9 @@ TEST_F(AppUIViewNodesTest, SpacersClearTheirMinimumAlongTheDirectionTheyGrow)
 	                     Case{4, {0, 0}, "(none)", "true"}})
 	{
 		FViewNode& spacer = child(c.index);
-		EXPECT_EQ(minSize(spacer), c.minimum) << spacer.getData();
-		EXPECT_EQ(textOf(spacer.getResizable()), c.resizable) << spacer.getData();
-		EXPECT_EQ(textOf(spacer.getAdaptive()), c.adaptive) << spacer.getData();
+		EXPECT_EQ(nodeMinSize(spacer), c.minimum) << spacer.getData();
+		EXPECT_EQ(nodeText(spacer.getResizable()), c.resizable) << spacer.getData();
+		EXPECT_EQ(nodeText(spacer.getAdaptive()), c.adaptive) << spacer.getData();
 	}
 }
 
@@ -126,7 +126,7 @@ TEST_F(AppUIViewNodesTest, AControllerViewInsideAContainerGrowsSidewaysUnlessItS
 	                     Case{child(2, container), "(none)"}, Case{child(6), "(none)"}})
 	{
 		EXPECT_NE(dynamic_cast<ControllerViewNode*>(&c.node), nullptr);
-		EXPECT_EQ(textOf(c.node.getResizable()), c.resizable) << c.node.getName();
+		EXPECT_EQ(nodeText(c.node.getResizable()), c.resizable) << c.node.getName();
 	}
 	FViewNode& units = child(0, templateNode->getChild(7));
 	EXPECT_EQ(units.getRect(), Rect(0, 0, 50, 25)) << "the locale's unit size in pixels";
