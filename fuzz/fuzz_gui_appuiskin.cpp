@@ -10,6 +10,7 @@
 #include "base/values/StringValue.h"
 #include "fuzz/FuzzHeadlessDesktop.h"
 #include "fuzz/FuzzInput.h"
+#include "fuzz/FuzzSkinText.h"
 #include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/appui/core/Startup.h"
 #include "gui/skin/IController.h"
@@ -47,37 +48,12 @@ const char8* const kValues[] = {
 constexpr int32 kMostTemplates = 4;
 constexpr int32 kMostElements = 6;
 
-template <size_t N>
-const char8* pick(FuzzInput& input, const char8* const (&list)[N])
-{
-	return list[input.byte() % N];
-}
-
-// Up to 15 bytes of the input, with the characters the attribute's quotes would end left out.
-std::string shortText(FuzzInput& input)
-{
-	std::string text;
-	for(uint8_t length = input.byte() & 15; length > 0; length--)
-		if(const char c = char(input.byte()); c && c != '\'' && c != '"' && c != '<' && c != '>' && c != '&')
-			text += c;
-	return text;
-}
+using FuzzSkinText::pick;
+using FuzzSkinText::typeOf;
 
 std::string value(FuzzInput& input)
 {
-	const uint8_t code = input.byte();
-	return code & 0x80 ? shortText(input) : kValues[code % std::size(kValues)];
-}
-
-// A name the registry knows, else the type that the name's bytes count to.
-const std::string& typeOf(FuzzInput& input, const std::vector<std::string>& types)
-{
-	std::string name;
-	uint32 sum = 0;
-	for(char c; name.size() < 40 && (c = char(input.byte())) != '\n' && c != 0; sum += uint8_t(c))
-		name += c;
-	const auto found = std::find(types.begin(), types.end(), name);
-	return found != types.end() ? *found : types[sum % types.size()];
+	return FuzzSkinText::value(input, kValues);
 }
 
 std::string element(FuzzInput& input, const std::vector<std::string>& types)

@@ -25,6 +25,7 @@
 #include "gui/skin/IController.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
+#include "gui/values/UColorValue.h"
 #include "gui/window/UWindow.h"
 #include "platform/headless/PngWriter.h"
 

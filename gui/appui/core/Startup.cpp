@@ -6,6 +6,7 @@
 #include "gui/appui/controls/Watcher.h"
 #include "gui/appui/values/AuxValueRules.h"
 #include "gui/appui/views/AppNodeListener.h"
+#include "gui/appui/views/ViewFactories.h"
 
 #include <mutex>
 
@@ -36,6 +37,9 @@ bool runPreInitializers()
 	static std::once_flag auxValueFactories;
 	std::call_once(auxValueFactories, &Values::registerAuxValueFactories);
 	Controls::registerControlTypes();
+	// Each view type once: the registry enters a name registered again a second time.
+	static std::once_flag viewFactories;
+	std::call_once(viewFactories, &Views::registerViewFactories);
 	SkinCheckers::registerAppNodeListener();
 	Controls::WatcherImpl::instance();
 	return true;

@@ -11,8 +11,8 @@ namespace Quillmark::AppUI {
 // Enters the three procedures into the one-time lists; run once, before main, by this unit.
 void registerStartup();
 
-// The aux-value rule factories, then the control types, then the skin checker's listener (each
-// once per process), then the control watcher. Answers success.
+// The aux-value rule factories, then the control types, then the view types, then the skin
+// checker's listener (each once per process), then the control watcher. Answers success.
 bool runPreInitializers();
 // The application colour scene over the platform theme. Answers success.
 bool runInitializers();
