@@ -100,7 +100,8 @@ bool readContainerLean(WQDScanEntry& entry, WQD::ContainerTexts& texts)
 		texts = WQD::ContainerTexts();
 		return false;
 	}
-	return info.copyTo(&entry.archiveInfo);
+	// The information read here is used no further: its texts move into the entry.
+	return info.moveInto(entry.archiveInfo) || info.copyTo(&entry.archiveInfo);
 }
 
 // The family, the replacements and what the location entry or, without one, the family rules
