@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <set>
+#include <utility>
 
 namespace Quillmark {
 
@@ -293,8 +294,14 @@ void WQDLibrary::retireKPXSound(WQDKPXSound* container)
 
 std::unique_ptr<WQDKPXSound> WQDLibrary::addKPXSound(std::unique_ptr<WQDKPXSound> container)
 {
+	std::string key = keyOf(*container);
+	return addKPXSound(std::move(container), std::move(key));
+}
+
+std::unique_ptr<WQDKPXSound> WQDLibrary::addKPXSound(std::unique_ptr<WQDKPXSound> container, std::string key)
+{
 	std::lock_guard<std::recursive_mutex> guard(lock);
-	auto& slot = containers[keyOf(*container)];
+	auto& slot = containers[std::move(key)];
 	if(slot)
 		return container;
 	container->setLibrary(this);

@@ -239,7 +239,7 @@ void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadP
 	// The walk's opening looked at the file already; its size is the one of that same file.
 	container->setFileSize(entry.fileSize >= 0 ? entry.fileSize : fileSizeOf(entry.resolvedLocation));
 	WQDKPXSound* added = container.get();
-	library->addKPXSound(std::move(container));
+	library->addKPXSound(std::move(container), std::move(key));
 
 	if(scanProgress)
 		scanProgress->reportItem(added);
