@@ -75,8 +75,11 @@ private:
 
 std::atomic<ResourceCompression::Lookup> currentLookup{nullptr};
 
-// Takes over the caller's reference on the stream engine.
-ResourceCompressionEngine* adapt(FCompressionEngine* streamEngine)
+} // namespace
+
+namespace ResourceCompression {
+
+ResourceCompressionEngine* adaptStreamEngine(FCompressionEngine* streamEngine)
 {
 	if(!streamEngine)
 		return nullptr;
@@ -84,10 +87,6 @@ ResourceCompressionEngine* adapt(FCompressionEngine* streamEngine)
 	streamEngine->release();
 	return adapter;
 }
-
-} // namespace
-
-namespace ResourceCompression {
 
 void setLookup(Lookup lookup)
 {
@@ -106,13 +105,13 @@ ResourceCompressionEngine* create(const FUID* classId, FUnknown* context)
 		return found;
 	FCompressionEngine* streamEngine =
 	    classId ? CompressionEngines::createById(*classId, context) : CompressionEngines::createAt(0);
-	return adapt(streamEngine);
+	return adaptStreamEngine(streamEngine);
 }
 
 ResourceCompressionEngine* createDefault(FUnknown* context)
 {
 	if(FCompressionEngine* streamEngine = FCompressionStream::getDefaultEngine())
-		return adapt(streamEngine);
+		return adaptStreamEngine(streamEngine);
 	Lookup lookup = currentLookup.load();
 	return lookup ? lookup(nullptr, context) : nullptr;
 }

@@ -41,6 +41,9 @@ using Lookup = ResourceCompressionEngine* (*)(const FUID* classId, FUnknown* con
 void setLookup(Lookup lookup);
 Lookup getLookup();
 ResourceCompressionEngine* create(const FUID* classId, FUnknown* context);
+// The stream engine seen as a resource-archive engine, taking over the caller's reference on
+// it; null for null. A lookup that makes a stream engine hands it on through this.
+ResourceCompressionEngine* adaptStreamEngine(FCompressionEngine* streamEngine);
 // The engine that reads archives naming none: the first stream engine whose flags are exactly
 // the default flag, else an archive engine of the lookup's own (those carry no flags); null
 // when there is neither.

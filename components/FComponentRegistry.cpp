@@ -102,13 +102,26 @@ ResourceCompressionEngine* findResourceEngine(const FUID* classId, FUnknown* con
 	                         : registry->createInstanceAt(context, CompressionEngines::kCategory, 0);
 	if(!made)
 		return nullptr;
-	auto* engine = dynamic_cast<ResourceCompressionEngine*>(objectCast(made));
-	if(engine && static_cast<FUnknown*>(static_cast<IDependent*>(engine)) == made)
-		return engine;
-	if(engine)
-		engine->addRef();
-	made->release();
-	return engine;
+	FObject* object = objectCast(made);
+	auto* engine = dynamic_cast<ResourceCompressionEngine*>(object);
+	// A stream engine of the class id goes on through the adapter: the fallback of the resource
+	// archives would only make the same object a second time. Without a class id the archives
+	// ask for an engine of their own kind (their default engine is chosen among the stream
+	// engines by its flags), so a stream engine is not handed over then.
+	auto* streamEngine = engine || !classId ? nullptr : dynamic_cast<FCompressionEngine*>(object);
+	CmObject* kept = engine ? static_cast<CmObject*>(engine) : streamEngine;
+	if(!kept)
+	{
+		made->release();
+		return nullptr;
+	}
+	// A wrapper made by the registry hands its object over.
+	if(static_cast<FUnknown*>(static_cast<IDependent*>(kept)) != made)
+	{
+		kept->addRef();
+		made->release();
+	}
+	return engine ? engine : ResourceCompression::adaptStreamEngine(streamEngine);
 }
 
 bool isPluginComponent(const FComponentDescription* description)

@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	Core::String errors;
 	if(state._openKPXSound(entry, &errors))
 	{
-		state._addKPXSound(entry, nullptr, false, nullptr);
+		// Filed as the scan files it, handing a copy over; the second filing keeps the entry.
+		state._addKPXSound(WQDScanEntry(entry), nullptr, false, nullptr);
 		entry.isLink = true;
 		entry.location = Core::URI(scratchFolder() + "/link.kpxsound");
 		state._addKPXSound(entry, nullptr, true, nullptr);

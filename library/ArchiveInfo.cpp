@@ -469,6 +469,18 @@ ArchiveInfo& ArchiveInfo::operator=(const ArchiveInfo& other)
 	return *this;
 }
 
+ArchiveInfo& ArchiveInfo::operator=(ArchiveInfo&& other) noexcept
+{
+	if(this == &other)
+		return *this;
+	for(int32 i = 0; i < kFieldCount; i++)
+		texts[i] = std::move(other.texts[i]);
+	guidText = std::move(other.guidText);
+	guid = static_cast<const FUID&>(other.guid);
+	additional = std::move(other.additional);
+	return *this;
+}
+
 ArchiveInfo::~ArchiveInfo()
 {
 	// The texts are freed one after the other; asked for together, the blocks' loads overlap.
@@ -635,18 +647,39 @@ bool ArchiveInfo::writeAttributes(FAttributes& tree)
 
 bool ArchiveInfo::writeInto(ArchiveInfo& target)
 {
+	return passInto(target, false);
+}
+
+bool ArchiveInfo::moveInto(ArchiveInfo& target)
+{
+	return passInto(target, true);
+}
+
+bool ArchiveInfo::passInto(ArchiveInfo& target, bool take)
+{
 	if(additional && additional->count() > 0)
 		return false;
 	// A text goes over with its width, up to its first zero unit; a text without characters
-	// behind it is not written, and the target keeps its own.
-	auto carry = [](const String& from, String& to) {
+	// behind it is not written, and the target keeps its own. A text taken whole moves over as
+	// it is, which is what assigning its units would give.
+	auto carry = [take](String& from, String& to) {
 		if(from.isWideString())
 		{
 			if(const char16* units = from.text16())
-				to.assign(units);
+			{
+				if(take && from.length() > 0 && std::char_traits<char16>::length(units) == size_t(from.length()))
+					to = std::move(from);
+				else
+					to.assign(units);
+			}
 		}
 		else if(const char8* bytes = from.text8())
-			to.assign(bytes);
+		{
+			if(take && from.length() > 0 && std::strlen(bytes) == size_t(from.length()))
+				to = std::move(from);
+			else
+				to.assign(bytes);
+		}
 	};
 	texts[kSubstitute] = normalisedSubstitute(texts[kSubstitute]);
 	bool licence = getArchiveInfoVersion() > 6;

@@ -60,6 +60,8 @@ public:
 	// Copies every text, the GUID and the additional attributes (the copy has its own list).
 	ArchiveInfo(const ArchiveInfo& other);
 	ArchiveInfo& operator=(const ArchiveInfo& other);
+	// Takes the other record's texts, GUID and additional attributes; the other is left empty.
+	ArchiveInfo& operator=(ArchiveInfo&& other) noexcept;
 	~ArchiveInfo() override;
 
 	// A new record for a container being made: a new GUID, layout version 3, content version
@@ -112,6 +114,9 @@ public:
 	// without the tree. False, with nothing done, when this record holds additional attributes:
 	// only the tree carries those over.
 	bool writeInto(ArchiveInfo& target);
+	// The same, taking this record's texts instead of copying them where that gives the target
+	// the same; this record is spent afterwards.
+	bool moveInto(ArchiveInfo& target);
 	// The information into another object: a plain record by writeInto where it can, any other
 	// object (and a plain record otherwise) through the attribute tree.
 	bool copyTo(CmObject* target);
@@ -133,6 +138,7 @@ public:
 private:
 	// The GUID from its text, when the text is a whole GUID; otherwise the GUID stays.
 	void takeGUIDText();
+	bool passInto(ArchiveInfo& target, bool take);
 
 	String texts[kFieldCount];
 	std::unique_ptr<FSortedAttributeList> additional;

@@ -4,6 +4,7 @@
 #include "library/WQDLibrary.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Quillmark {
 
@@ -43,6 +44,13 @@ std::string WQDKPXSound::getIssuesText() const
 void WQDKPXSound::setArchiveInfo(const QuMedia::ArchiveInfo& info)
 {
 	archiveInfo = info;
+	if(library)
+		library->noteArchiveGUID(archiveInfo.getGUID());
+}
+
+void WQDKPXSound::setArchiveInfo(QuMedia::ArchiveInfo&& info)
+{
+	archiveInfo = std::move(info);
 	if(library)
 		library->noteArchiveGUID(archiveInfo.getGUID());
 }

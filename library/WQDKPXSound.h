@@ -9,6 +9,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quillmark {
@@ -60,14 +61,17 @@ public:
 	const QuMedia::ArchiveInfo& getArchiveInfo() const { return archiveInfo; }
 	// Tells the owning library the GUID, so that its look-up filter stays a superset.
 	void setArchiveInfo(const QuMedia::ArchiveInfo& info);
+	void setArchiveInfo(QuMedia::ArchiveInfo&& info);
 
 	const std::string& getLocationWord() const { return locationWord; }
 	void setLocationWord(const std::string& word) { locationWord = word; }
 
 	const std::set<FUID>& getDependencies() const { return dependencies; }
 	void setDependencies(const std::set<FUID>& guids) { dependencies = guids; }
+	void setDependencies(std::set<FUID>&& guids) { dependencies = std::move(guids); }
 	const std::set<FUID>& getReplacements() const { return replacements; }
 	void setReplacements(const std::set<FUID>& guids) { replacements = guids; }
+	void setReplacements(std::set<FUID>&& guids) { replacements = std::move(guids); }
 
 	// Not owned; the row controllers add and remove themselves.
 	std::vector<CmObject*>& getObservers() { return observers; }

@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <set>
+#include <utility>
 
 namespace Quillmark {
 
@@ -19,11 +20,16 @@ bool containsIgnoringCase(const std::string& text, std::string_view word)
 {
 	if(word.size() > text.size())
 		return false;
+	// What std::tolower answers in the thread's locale, read from the locale's table once for the
+	// search instead of through a call per byte.
+	const int32_t* lower = *__ctype_tolower_loc();
+	auto same = [lower](char a, char b) {
+		return lower[static_cast<unsigned char>(a)] == lower[static_cast<unsigned char>(b)];
+	};
 	for(size_t start = 0; start + word.size() <= text.size(); start++)
 	{
 		size_t i = 0;
-		while(i < word.size() && std::tolower(static_cast<unsigned char>(text[start + i])) ==
-		                             std::tolower(static_cast<unsigned char>(word[i])))
+		while(i < word.size() && same(text[start + i], word[i]))
 			i++;
 		if(i == word.size())
 			return true;
@@ -293,8 +299,14 @@ void WQDLibrary::retireKPXSound(WQDKPXSound* container)
 
 std::unique_ptr<WQDKPXSound> WQDLibrary::addKPXSound(std::unique_ptr<WQDKPXSound> container)
 {
+	std::string key = keyOf(*container);
+	return addKPXSound(std::move(container), std::move(key));
+}
+
+std::unique_ptr<WQDKPXSound> WQDLibrary::addKPXSound(std::unique_ptr<WQDKPXSound> container, std::string key)
+{
 	std::lock_guard<std::recursive_mutex> guard(lock);
-	auto& slot = containers[keyOf(*container)];
+	auto& slot = containers[std::move(key)];
 	if(slot)
 		return container;
 	container->setLibrary(this);

@@ -99,6 +99,8 @@ public:
 	// Files a container under its key; the library owns it from now on. A key taken already
 	// keeps its container: the new one is handed back.
 	std::unique_ptr<WQDKPXSound> addKPXSound(std::unique_ptr<WQDKPXSound> container);
+	// The same with the container's key, keyOf(*container), worked out by the caller already.
+	std::unique_ptr<WQDKPXSound> addKPXSound(std::unique_ptr<WQDKPXSound> container, std::string key);
 	// The container filed under the key, or null.
 	WQDKPXSound* findKPXSound(const std::string& key) const;
 	// Whether a container of the map may carry the archive GUID: false only when none ever did.

@@ -120,6 +120,10 @@ public:
 	// Files an opened entry into its manufacturer and library and records its issues.
 	void _addKPXSound(WQDScanEntry& entry, WQDStateThreadProgress* scanProgress, bool preferNewer,
 	                  WQD::IRegisterFeedback* feedback);
+	// The same for an entry that is not used afterwards: a new container takes its information
+	// and lists instead of copying them.
+	void _addKPXSound(WQDScanEntry&& entry, WQDStateThreadProgress* scanProgress, bool preferNewer,
+	                  WQD::IRegisterFeedback* feedback);
 
 	// Re-creates the misplaced registration links where they belong and clears the
 	// not-optimised texts; an entry whose repair failed stays.
@@ -129,6 +133,10 @@ public:
 	void removeBrokenRegistrations();
 
 private:
+	// Both of the above; with takeEntry the entry's information and lists move into a new container.
+	void fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadProgress* scanProgress, bool preferNewer,
+	                  WQD::IRegisterFeedback* feedback);
+
 	Manufacturers manufacturers;
 	std::map<FUID, QuMedia::ArchiveInfo> missingArchives;
 	std::set<FUID> conflictingSetIds;

@@ -89,6 +89,18 @@ private:
 void WQDState::_addKPXSound(WQDScanEntry& entry, WQDStateThreadProgress* scanProgress, bool preferNewer,
                             WQD::IRegisterFeedback* feedback)
 {
+	fileKPXSound(entry, false, scanProgress, preferNewer, feedback);
+}
+
+void WQDState::_addKPXSound(WQDScanEntry&& entry, WQDStateThreadProgress* scanProgress, bool preferNewer,
+                            WQD::IRegisterFeedback* feedback)
+{
+	fileKPXSound(entry, true, scanProgress, preferNewer, feedback);
+}
+
+void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadProgress* scanProgress,
+                            bool preferNewer, WQD::IRegisterFeedback* feedback)
+{
 	InsertionLock locked(scanProgress, modelMutex);
 	WQDManufacturer* manufacturer = findOrAddManufacturer(entry.manufacturer);
 
@@ -209,16 +221,25 @@ void WQDState::_addKPXSound(WQDScanEntry& entry, WQDStateThreadProgress* scanPro
 	container->setDenyRemove(entry.denyRemove);
 	container->setHidden(entry.hidden);
 	container->setLegacy(entry.legacy);
-	container->setArchiveInfo(entry.archiveInfo);
 	container->setLocationWord(toUtf8String(entry.locationWord));
-	container->setDependencies(entry.dependencies);
-	container->setReplacements(entry.replacements);
+	if(takeEntry)
+	{
+		container->setArchiveInfo(std::move(entry.archiveInfo));
+		container->setDependencies(std::move(entry.dependencies));
+		container->setReplacements(std::move(entry.replacements));
+	}
+	else
+	{
+		container->setArchiveInfo(entry.archiveInfo);
+		container->setDependencies(entry.dependencies);
+		container->setReplacements(entry.replacements);
+	}
 	container->setDuplicateText(duplicateText);
 	container->setMisplacedText(misplacedText);
 	// The walk's opening looked at the file already; its size is the one of that same file.
 	container->setFileSize(entry.fileSize >= 0 ? entry.fileSize : fileSizeOf(entry.resolvedLocation));
 	WQDKPXSound* added = container.get();
-	library->addKPXSound(std::move(container));
+	library->addKPXSound(std::move(container), std::move(key));
 
 	if(scanProgress)
 		scanProgress->reportItem(added);

@@ -46,11 +46,16 @@ bool containsIgnoringCase(std::string_view text, std::string_view word)
 {
 	if(word.size() > text.size())
 		return false;
+	// What std::tolower answers in the thread's locale, read from the locale's table once for the
+	// search instead of through a call per byte.
+	const int32_t* lower = *__ctype_tolower_loc();
+	auto same = [lower](char a, char b) {
+		return lower[static_cast<unsigned char>(a)] == lower[static_cast<unsigned char>(b)];
+	};
 	for(size_t start = 0; start + word.size() <= text.size(); start++)
 	{
 		size_t i = 0;
-		while(i < word.size() &&
-		      std::tolower(static_cast<unsigned char>(text[start + i])) == std::tolower(static_cast<unsigned char>(word[i])))
+		while(i < word.size() && same(text[start + i], word[i]))
 			i++;
 		if(i == word.size())
 			return true;
@@ -100,7 +105,8 @@ bool readContainerLean(WQDScanEntry& entry, WQD::ContainerTexts& texts)
 		texts = WQD::ContainerTexts();
 		return false;
 	}
-	return info.copyTo(&entry.archiveInfo);
+	// The information read here is used no further: its texts move into the entry.
+	return info.moveInto(entry.archiveInfo) || info.copyTo(&entry.archiveInfo);
 }
 
 // The family, the replacements and what the location entry or, without one, the family rules

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Quillmark {
 
@@ -174,7 +175,7 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 			entry.openedFile = nullptr;
 		}
 		if(opened)
-			_addKPXSound(entry, scanProgress, preferNewer, feedback);
+			_addKPXSound(std::move(entry), scanProgress, preferNewer, feedback);
 		return true;
 	});
 }

@@ -443,6 +443,8 @@ public:
 	int32 getFlags() override { return 0; }
 };
 
+int streamEnginesMade = 0;
+
 } // namespace
 
 TEST(ComponentRegistryInstance, CompressionLayersTakeOnlyEnginesOfTheirOwnKind)
@@ -451,7 +453,10 @@ TEST(ComponentRegistryInstance, CompressionLayersTakeOnlyEnginesOfTheirOwnKind)
 	registry->registerCompiledIn(CompressionEngines::kCategory, "Plain", 1, makeWidget, idOf(500));
 	registry->registerCompiledIn(
 	    CompressionEngines::kCategory, "Stream", 1,
-	    [](FUnknown*, FComponentDescription*) -> FUnknown* { return static_cast<IDependent*>(new StreamEngine); },
+	    [](FUnknown*, FComponentDescription*) -> FUnknown* {
+		    streamEnginesMade++;
+		    return static_cast<IDependent*>(new StreamEngine);
+	    },
 	    idOf(501));
 	EXPECT_EQ(CompressionEngines::count(), 2);
 	EXPECT_EQ(CompressionEngines::createById(idOf(500)), nullptr) << "no engine at all";
@@ -463,8 +468,10 @@ TEST(ComponentRegistryInstance, CompressionLayersTakeOnlyEnginesOfTheirOwnKind)
 	// never an object of another class under the name "FCompressionEngine".
 	const FUID streamId = idOf(501);
 	const FUID plainId = idOf(500);
+	streamEnginesMade = 0;
 	ResourceCompressionEngine* adapted = ResourceCompression::create(&streamId, nullptr);
 	ASSERT_NE(adapted, nullptr);
+	EXPECT_EQ(streamEnginesMade, 1) << "the engine is made once for the archive";
 	EXPECT_EQ(dynamic_cast<FCompressionEngine*>(static_cast<CmObject*>(adapted)), nullptr);
 	EXPECT_EQ(adapted->getClassID(), streamId);
 	adapted->release();
@@ -472,6 +479,9 @@ TEST(ComponentRegistryInstance, CompressionLayersTakeOnlyEnginesOfTheirOwnKind)
 	EXPECT_EQ(ResourceCompression::create(nullptr, nullptr), nullptr) << "the first engine is no engine at all";
 	EXPECT_EQ(Widget::alive, 0);
 	registry->removeComponent(idOf(500));
+	// Now first of the category, the stream engine still reads no archive naming no engine: its
+	// flags do not make it the default.
+	EXPECT_EQ(ResourceCompression::createDefault(nullptr), nullptr);
 	registry->removeComponent(idOf(501));
 	EXPECT_EQ(CompressionEngines::count(), 0);
 }

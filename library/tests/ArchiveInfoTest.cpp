@@ -486,6 +486,11 @@ TEST(ArchiveInfoTest, WritingIntoARecordGivesWhatTheAttributeTreeGives)
 		ArchiveInfo shortGUID;
 		shortGUID.set(ArchiveInfo::kVersion, String("1"));
 		list.push_back(shortGUID);
+		// Texts with a zero unit inside go over only up to it.
+		ArchiveInfo zeros = LibraryFixtures::sampleInfo(6, "2");
+		zeros.set(ArchiveInfo::kComment, String("cut\0off", 7, false));
+		zeros.set(ArchiveInfo::kWebsite, String(u"cut\0off", 7, false));
+		list.push_back(zeros);
 		return list;
 	};
 	std::vector<ArchiveInfo> sources = records();
@@ -503,10 +508,19 @@ TEST(ArchiveInfoTest, WritingIntoARecordGivesWhatTheAttributeTreeGives)
 			EXPECT_TRUE(second.writeInto(direct));
 			EXPECT_EQ(recordState(direct), recordState(viaTree)) << "record " << s << (fresh ? " into a new one" : "");
 			EXPECT_EQ(recordState(second), recordState(source)) << "the source is normalised alike";
+			// Taking the texts instead of copying them gives the target the same, to the unit.
+			ArchiveInfo taken = fresh ? ArchiveInfo() : fixedRecord("8");
+			ArchiveInfo spent = sources[s];
+			EXPECT_TRUE(spent.moveInto(taken));
+			EXPECT_EQ(recordState(taken), recordState(direct)) << "record " << s << " taken";
+			for(int32 field = 0; field < ArchiveInfo::kFieldCount; field++)
+				EXPECT_EQ(taken.get(ArchiveInfo::Field(field)).length(), direct.get(ArchiveInfo::Field(field)).length())
+				    << "record " << s << " field " << field;
 		}
 	// Additional attributes go over only through the tree.
 	ArchiveInfo extras = fixedRecord("7");
 	ArchiveInfo target;
 	EXPECT_FALSE(extras.writeInto(target));
+	EXPECT_FALSE(extras.moveInto(target));
 	EXPECT_EQ(recordState(target), recordState(*std::make_unique<ArchiveInfo>()));
 }
