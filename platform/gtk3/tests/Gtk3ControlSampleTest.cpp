@@ -58,13 +58,9 @@ protected:
 			return nullptr;
 		window = owned(new UWindow(Rect(100, 100, 100 + width, 100 + height), 0, u"control sample"));
 		window->addView(root);
-		window->open();
-		auto* native = static_cast<GtkWidget*>(window->getNativeWindow());
+		auto* native = showActive(window);
 		if(!native)
 			return nullptr;
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [native] { return gtk_widget_get_mapped(native); });
-		gtk_window_present(GTK_WINDOW(native));
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [native] { return gtk_window_is_active(GTK_WINDOW(native)); });
 		Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
 		return native;
 	}

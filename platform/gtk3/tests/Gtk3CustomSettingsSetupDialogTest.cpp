@@ -115,12 +115,8 @@ TEST_F(Gtk3CustomSettingsSetupDialog, ARowDraggedBelowTheLastMovesItsItemToTheEn
 	ModelImplPtr model(settings->getModelImpl());
 	IPtr<UWindow> window = owned(new UWindow(Rect(100, 100, 420, 160), 0, u"custom settings"));
 	window->addView(root.get());
-	window->open();
-	auto* native = static_cast<GtkWidget*>(window->getNativeWindow());
+	auto* native = showActive(window);
 	ASSERT_NE(native, nullptr);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [native] { return gtk_widget_get_mapped(native); });
-	gtk_window_present(GTK_WINDOW(native));
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [native] { return gtk_window_is_active(GTK_WINDOW(native)); });
 	built->layoutNow();
 
 	// The dialog opens at the pointer, over the toolbar.

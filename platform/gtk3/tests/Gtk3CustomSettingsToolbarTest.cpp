@@ -95,12 +95,8 @@ TEST_F(Gtk3CustomSettings, AToolbarWithSizableItemsAndItsMenus)
 	IPtr<UWindow> window = owned(new UWindow(Rect(100, 100, 420, 160), 0, u"custom settings"));
 	IPtr<UView> view(built);
 	window->addView(root.get());
-	window->open();
-	auto* native = static_cast<GtkWidget*>(window->getNativeWindow());
+	auto* native = showActive(window);
 	ASSERT_NE(native, nullptr);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [native] { return gtk_widget_get_mapped(native); });
-	gtk_window_present(GTK_WINDOW(native));
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [native] { return gtk_window_is_active(GTK_WINDOW(native)); });
 	view->layoutNow();
 	// No "empty-spacer" is registered here: the spacer after the cells is left out.
 	ASSERT_EQ(view->getChildCount(), 3);

@@ -84,6 +84,18 @@ void Gtk3ToolkitTest::TearDown()
 	Core::createAppContext();
 }
 
+GtkWidget* Gtk3ToolkitTest::showActive(UWindow* window)
+{
+	window->open();
+	auto* native = static_cast<GtkWidget*>(window->getNativeWindow());
+	if(!native)
+		return nullptr;
+	pumpFor(std::chrono::milliseconds(2000), [native] { return gtk_widget_get_mapped(native); });
+	gtk_window_present(GTK_WINDOW(native));
+	pumpFor(std::chrono::milliseconds(1000), [native] { return gtk_window_is_active(GTK_WINDOW(native)); });
+	return native;
+}
+
 void clickAt(GtkWidget* native, int x, int y)
 {
 	int originX = 0;

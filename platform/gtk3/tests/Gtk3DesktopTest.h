@@ -46,6 +46,9 @@ protected:
 	void SetUp() override;
 	void TearDown() override;
 	virtual bool translated() const { return false; }
+	// Opens the window, waits until it is mapped, presents it and waits until it is active; its
+	// native window, null when it has none.
+	static GtkWidget* showActive(UWindow* window);
 
 	Core::IAppContext* application = nullptr;
 	UI::Config config;

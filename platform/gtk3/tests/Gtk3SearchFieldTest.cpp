@@ -64,12 +64,8 @@ TEST_F(Gtk3SearchField, TheValueFollowsTheTypingAndTheClearWidgetEmptiesIt)
 	control->setStateDirect(kStateBuilding, false);
 	IPtr<UWindow> window = owned(new UWindow(Rect(100, 100, 400, 200), 0, u"search field"));
 	window->addView(control);
-	window->open();
-	auto* native = static_cast<GtkWidget*>(window->getNativeWindow());
+	auto* native = showActive(window);
 	ASSERT_NE(native, nullptr);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [native] { return gtk_widget_get_mapped(native); });
-	gtk_window_present(GTK_WINDOW(native));
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [native] { return gtk_window_is_active(GTK_WINDOW(native)); });
 
 	control->takeFocus();
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return field->getFocusTarget() != nullptr; });

@@ -68,12 +68,8 @@ TEST_F(Gtk3ValueBox, AClickOpensTheEntryAndTypedTextCommits)
 	window->addView(makeControl(slid, slider, Rect(20, 70, 220, 100),
 	                            {{5, Rect(0, 0, 200, 30)}, {6, Rect(0, 0, 200, 30)}, {11, Rect(0, 0, 200, 30)},
 	                             {12, Rect(50, 0, 70, 30)}}));
-	window->open();
-	auto* native = static_cast<GtkWidget*>(window->getNativeWindow());
+	auto* native = showActive(window);
 	ASSERT_NE(native, nullptr);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [native] { return gtk_widget_get_mapped(native); });
-	gtk_window_present(GTK_WINDOW(native));
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [native] { return gtk_window_is_active(GTK_WINDOW(native)); });
 
 	Gtk3Testing::clickAt(native, 20 + 60, 20 + 15);
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return box->getFocusTarget() != nullptr; });

@@ -57,12 +57,8 @@ TEST_F(Gtk3ValueDialer, DraggingTheRingTurnsTheKnobUnderItsToast)
 	knob->setStateDirect(kStateBuilding, false);
 	IPtr<UWindow> window = owned(new UWindow(Rect(100, 100, 400, 340), 0, u"knob"));
 	window->addView(knob);
-	window->open();
-	auto* native = static_cast<GtkWidget*>(window->getNativeWindow());
+	auto* native = showActive(window);
 	ASSERT_NE(native, nullptr);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [native] { return gtk_widget_get_mapped(native); });
-	gtk_window_present(GTK_WINDOW(native));
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [native] { return gtk_window_is_active(GTK_WINDOW(native)); });
 
 	int originX = 0;
 	int originY = 0;
