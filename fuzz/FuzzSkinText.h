@@ -1,7 +1,7 @@
 #pragma once
 // What the targets that write skin texts from their input share: a word from a list, a short
-// text of the input that cannot end an attribute's quotes, and an element type named by the
-// input (a name the list holds, else the type the name's bytes count to).
+// text of the input that cannot end an attribute's quotes, an element type named by the input
+// (a name the list holds, else the type the name's bytes count to), and a skin of templates.
 
 #include "fuzz/FuzzInput.h"
 
@@ -45,6 +45,25 @@ inline const std::string& typeOf(FuzzInput& input, const std::vector<std::string
 		name += c;
 	const auto found = std::find(types.begin(), types.end(), name);
 	return found != types.end() ? *found : types[sum % types.size()];
+}
+
+// The skin of templates "t0", "t1" ...: one and up to `most` of them while the input lasts, each
+// of one and up to `mostElements` elements that `element` writes; `attributes` adds to a
+// template's opening tag after its name and size.
+template <class Attributes, class Element>
+std::string templateSkin(FuzzInput& input, int32_t most, int32_t mostElements, Attributes attributes, Element element)
+{
+	std::string templates;
+	const int32_t count = 1 + input.byte() % most;
+	for(int32_t i = 0; i < count && !input.empty(); i++)
+	{
+		templates += "<template name='t" + std::to_string(i) + "' size='0,0,320,240'" + attributes(input) + ">";
+		const int32_t elements = 1 + input.byte() % mostElements;
+		for(int32_t j = 0; j < elements; j++)
+			templates += element(input);
+		templates += "</template>";
+	}
+	return "<skin><templates>" + templates + "</templates></skin>";
 }
 
 } // namespace Quillmark::FuzzSkinText

@@ -6,22 +6,18 @@
 // template is built with a controller that offers a few values into a headless window that is
 // drawn once and closed. An element's type is its name up to a line feed, or, for a name the
 // registry does not know, the type its bytes count to. Nothing may crash, hang or leak.
-#include "base/values/IntValue.h"
-#include "base/values/StringValue.h"
 #include "fuzz/FuzzHeadlessDesktop.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzSkinText.h"
+#include "fuzz/FuzzValuesController.h"
 #include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/appui/core/Startup.h"
-#include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/window/UWindow.h"
 #include "platform/headless/Controller.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -81,34 +77,10 @@ std::string element(FuzzInput& input, const std::vector<std::string>& types)
 
 std::string skinText(FuzzInput& input, const std::vector<std::string>& types)
 {
-	std::string templates;
-	const int32 count = 1 + input.byte() % kMostTemplates;
-	for(int32 i = 0; i < count && !input.empty(); i++)
-	{
-		templates += "<template name='t" + std::to_string(i) + "' size='0,0,320,240'>";
-		const int32 elements = 1 + input.byte() % kMostElements;
-		for(int32 j = 0; j < elements; j++)
-			templates += element(input, types);
-		templates += "</template>";
-	}
-	return "<skin><templates>" + templates + "</templates></skin>";
+	return FuzzSkinText::templateSkin(
+	    input, kMostTemplates, kMostElements, [](FuzzInput&) { return ""; },
+	    [&types](FuzzInput& in) { return element(in, types); });
 }
-
-// Offers a step value "v", a text "s" and an on/off "t"; any other name finds nothing.
-class ValuesController : public FController
-{
-public:
-	Binding::Value* getValue(const char8* name) override
-	{
-		auto found = values.find(name ? name : "");
-		return found == values.end() ? nullptr : found->second.get();
-	}
-
-	std::map<std::string, IPtr<Binding::Value>> values{
-	    {"v", owned(static_cast<Binding::Value*>(new Binding::IntValue(0, 10)))},
-	    {"s", owned(static_cast<Binding::Value*>(new Binding::StringValue))},
-	    {"t", owned(static_cast<Binding::Value*>(new Binding::IntValue(0, 1)))}};
-};
 
 } // namespace
 
@@ -129,14 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		UIWizard wizard;
 		if(wizard.parseDescription(text.c_str()))
 		{
-			IPtr<ValuesController> controller = owned(new ValuesController);
-			IPtr<UWindow> window = owned(new UWindow(Rect(0, 0, 400, 300), 0, u"controls"));
-			window->open();
-			for(int32 i = 0; i < kMostTemplates; i++)
-				if(UView* view = wizard.createView(("t" + std::to_string(i)).c_str(), controller.get(), nullptr))
-					window->addView(owned(view));
-			window->redraw();
-			window->closeAndRelease();
+			IPtr<FuzzValuesController> controller = owned(new FuzzValuesController);
+			controller->showTemplates(wizard, kMostTemplates, u"controls");
 		}
 	}
 	UI::Platform::Headless::getController()->clearWindowNotices();

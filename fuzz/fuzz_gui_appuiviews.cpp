@@ -7,21 +7,18 @@
 // themselves, in template views. Every template is built by a current wizard with a controller
 // that offers a few values and makes a view for "v", into a headless window that is drawn once
 // and closed. Nothing may crash, hang or leak.
-#include "base/values/IntValue.h"
 #include "base/values/StringValue.h"
 #include "fuzz/FuzzHeadlessDesktop.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzSkinText.h"
+#include "fuzz/FuzzValuesController.h"
 #include "gui/appui/core/AppCreatorRegistry.h"
 #include "gui/appui/core/Startup.h"
 #include "gui/skin/FViewNode.h"
-#include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
-#include "gui/window/UWindow.h"
 #include "platform/headless/Controller.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -91,43 +88,23 @@ std::string element(FuzzInput& input, const std::vector<std::string>& types, int
 
 std::string skinText(FuzzInput& input, const std::vector<std::string>& types)
 {
-	std::string templates;
-	const int32 count = 1 + input.byte() % kMostTemplates;
-	for(int32 i = 0; i < count && !input.empty(); i++)
-	{
-		const uint8_t flags = input.byte();
-		templates += "<template name='t" + std::to_string(i) + "' size='0,0,320,240'" +
-		             (flags & 1 ? " buttons='ok'" : "") + ">";
-		const int32 elements = 1 + input.byte() % kMostElements;
-		for(int32 j = 0; j < elements; j++)
-			templates += element(input, types, 0);
-		templates += "</template>";
-	}
-	return "<skin><templates>" + templates + "</templates></skin>";
+	return FuzzSkinText::templateSkin(
+	    input, kMostTemplates, kMostElements, [](FuzzInput& in) { return in.byte() & 1 ? " buttons='ok'" : ""; },
+	    [&types](FuzzInput& in) { return element(in, types, 0); });
 }
 
-// Offers a step value "v", texts "s" and "title" and an on/off "t"; makes a plain view for a
-// "v" node with a rectangle, as a controller builds its own views.
-class ViewsController : public FController
+// Offers "title" besides the shared values; makes a plain view for a "v" node with a rectangle,
+// as a controller builds its own views.
+class ViewsController : public FuzzValuesController
 {
 public:
-	Binding::Value* getValue(const char8* name) override
-	{
-		auto found = values.find(name ? name : "");
-		return found == values.end() ? nullptr : found->second.get();
-	}
+	ViewsController() { values["title"] = owned(static_cast<Binding::Value*>(new Binding::StringValue(u"Title"))); }
 	UView* createView(FViewNode* node, UIDescription*) override
 	{
 		if(std::string(node->getName()) != "v" || node->getRect().isEmpty())
 			return nullptr;
 		return new UView(node->getRect(), nullptr);
 	}
-
-	std::map<std::string, IPtr<Binding::Value>> values{
-	    {"v", owned(static_cast<Binding::Value*>(new Binding::IntValue(0, 10)))},
-	    {"s", owned(static_cast<Binding::Value*>(new Binding::StringValue))},
-	    {"title", owned(static_cast<Binding::Value*>(new Binding::StringValue(u"Title")))},
-	    {"t", owned(static_cast<Binding::Value*>(new Binding::IntValue(0, 1)))}};
 };
 
 } // namespace
@@ -153,13 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			UIWizard::AlternateWizard current(&wizard);
 			wizard.pushVariable(owned(new UIWizardVariable("[k]", CmVariant(int64(7)))));
 			IPtr<ViewsController> controller = owned(new ViewsController);
-			IPtr<UWindow> window = owned(new UWindow(Rect(0, 0, 400, 300), 0, u"views"));
-			window->open();
-			for(int32 i = 0; i < kMostTemplates; i++)
-				if(UView* view = wizard.createView(("t" + std::to_string(i)).c_str(), controller.get(), nullptr))
-					window->addView(owned(view));
-			window->redraw();
-			window->closeAndRelease();
+			controller->showTemplates(wizard, kMostTemplates, u"views");
 			wizard.popVariable();
 		}
 	}

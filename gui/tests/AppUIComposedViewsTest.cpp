@@ -46,20 +46,6 @@ protected:
 				registerAppView(name, creator, [] { return static_cast<FTagNode*>(new AppViewNode); });
 		skinController->values["Level"] = owned(static_cast<Binding::Value*>(new Binding::StringValue(u"-6 dB")));
 	}
-	// The view its type's creator makes of the first element of the skin body.
-	IPtr<UView> buildView(const std::string& body)
-	{
-		std::string error;
-		skin.reset(SkinTesting::parseSkin("<skin>" + body + "</skin>", &error));
-		EXPECT_TRUE(skin) << error;
-		FTagNode* node = skin ? skin->getRoot()->getChild(0) : nullptr;
-		if(!node)
-			return {};
-		const ViewCreator creator = getAppViewCreator(node->getData());
-		EXPECT_TRUE(creator) << node->getData();
-		CreatorParams params(node, skinController.get());
-		return creator ? owned(creator(params)) : IPtr<UView>();
-	}
 };
 
 TEST_F(ComposedViewsTest, EachTypesPartsAndStyles)

@@ -180,6 +180,21 @@ protected:
 		return creator ? owned(static_cast<UView*>(creator(params))) : IPtr<UView>();
 	}
 	IPtr<UView> build(const std::string& body) { return build(body, skinController.get()); }
+	// The view its type's creator makes of the first element of the skin body.
+	IPtr<UView> buildView(const std::string& body, IController* with)
+	{
+		std::string error;
+		skin.reset(SkinTesting::parseSkin("<skin>" + body + "</skin>", &error));
+		EXPECT_TRUE(skin) << error;
+		FTagNode* node = skin ? skin->getRoot()->getChild(0) : nullptr;
+		if(!node)
+			return {};
+		const ViewCreator creator = getAppViewCreator(node->getData());
+		EXPECT_TRUE(creator) << node->getData();
+		CreatorParams params(node, with);
+		return creator ? owned(creator(params)) : IPtr<UView>();
+	}
+	IPtr<UView> buildView(const std::string& body) { return buildView(body, skinController.get()); }
 	// The control window drawn, kept as NAME.png when SHELFWRIGHT_PICTURES names a folder.
 	IPtr<UBitmap> picture(const char* name)
 	{

@@ -63,21 +63,6 @@ protected:
 		gGivenUp.reset();
 		CreatorTest::TearDown();
 	}
-	// The view its type's creator makes of the first element of the skin body.
-	IPtr<UView> buildView(const std::string& body, IController* with)
-	{
-		std::string error;
-		skin.reset(SkinTesting::parseSkin("<skin>" + body + "</skin>", &error));
-		EXPECT_TRUE(skin) << error;
-		FTagNode* node = skin ? skin->getRoot()->getChild(0) : nullptr;
-		if(!node)
-			return {};
-		const ViewCreator creator = getAppViewCreator(node->getData());
-		EXPECT_TRUE(creator) << node->getData();
-		CreatorParams params(node, with);
-		return creator ? owned(creator(params)) : IPtr<UView>();
-	}
-	IPtr<UView> buildView(const std::string& body) { return buildView(body, skinController.get()); }
 	static UniView* uniViewOf(const IPtr<UView>& view) { return dynamic_cast<UniView*>(view.get()); }
 };
 

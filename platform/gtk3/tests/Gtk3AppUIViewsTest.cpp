@@ -1,18 +1,14 @@
 // The AppUI view names of a skin on the GTK platform: a window built by the wizard from a skin
 // written for the test, a titled popup frame around captions, text titles, a label, a banner,
 // dividers and a scene colour area, drawn by the toolkit; its screenshot is kept.
-#include "platform/gtk3/tests/Gtk3TestSupport.h"
+#include "platform/gtk3/tests/Gtk3DesktopTest.h"
 
-#include "core/ComponentContext.h"
-#include "graphics/gtk/HiDPIBitmapDrawing.h"
-#include "graphics/gtk/Renderer.h"
 #include "gui/app/UDesktop.h"
 #include "gui/appui/colors/SceneColorArea.h"
 #include "gui/appui/core/Startup.h"
 #include "gui/skin/IController.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/window/UWindow.h"
-#include "ui/context/Context.h"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
@@ -43,45 +39,30 @@ public:
 	Binding::Value* getValue(const char8*) override { return nullptr; }
 };
 
-class Gtk3AppUIViewsTest : public Gtk3Testing::Gtk3PlatformTest
+class Gtk3AppUIViewsTest : public Gtk3Testing::Gtk3DesktopTest
 {
 protected:
 	void SetUp() override
 	{
-		Gtk3PlatformTest::SetUp();
+		Gtk3DesktopTest::SetUp();
 		if(IsSkipped() || HasFatalFailure())
 			return;
-		IPtr<Graphics::IFactory> graphics(factory->getGraphicsFactory());
-		GTK::setHiDPIBitmapDrawing(graphics);
-		GTK::Renderer::installDefaultEnvironment();
-		application = Core::createAppContext();
-		ASSERT_TRUE(UI::registerContext(application->registry(), config));
-		desktop = owned(new UDesktop);
 		ASSERT_TRUE(AppUI::runPreInitializers() && AppUI::runInitializers());
 		ASSERT_TRUE(wizard.parseDescription(kSkin));
 		scope = std::make_unique<UIWizard::AlternateWizard>(&wizard, 0);
 	}
-	void TearDown() override
+	void closeWindows() override
 	{
-		if(application)
-		{
-			if(window)
-				window->closeAndRelease();
-			window.reset();
-			Gtk3Testing::pumpFor(milliseconds(50));
-			scope.reset();
-			desktop.reset();
-			UI::unregisterContext(application->registry());
-			Core::createAppContext();
-			GTK::Renderer::clearEnvironment();
-			GTK::setHiDPIBitmapDrawing(nullptr);
-		}
-		Gtk3PlatformTest::TearDown();
+		if(window)
+			window->closeAndRelease();
+		window.reset();
 	}
+	void releaseModels() override
+	{
+		scope.reset();
+	}
+	bool translated() const override { return false; }
 
-	Core::IAppContext* application = nullptr;
-	UI::Config config;
-	IPtr<UDesktop> desktop;
 	UIWizard wizard;
 	std::unique_ptr<UIWizard::AlternateWizard> scope;
 	IPtr<UWindow> window;

@@ -6,9 +6,6 @@
 
 // The controls first: X11's headers define "Expose".
 #include "base/FMessenger.h"
-#include "components/Translator.h"
-#include "core/ComponentContext.h"
-#include "gui/app/Context.h"
 #include "gui/app/UDesktop.h"
 #include "gui/appui/builder/ColorCreators.h"
 #include "gui/appui/builder/ControlComposition.h"
@@ -26,10 +23,8 @@
 #include "gui/skin/SkinNodes.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/window/UWindow.h"
-#include "ui/context/Context.h"
-#include "ui/platform/MacFactory.h"
 
-#include "platform/gtk3/tests/Gtk3TestSupport.h"
+#include "platform/gtk3/tests/Gtk3DesktopTest.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
@@ -104,54 +99,30 @@ public:
 	IPtr<UMenuValue> choice = owned(new UMenuValue(nullptr, UMenuValue::kTagMode));
 };
 
-void clickAt(GtkWidget* native, int x, int y)
-{
-	int originX = 0;
-	int originY = 0;
-	gdk_window_get_origin(gtk_widget_get_window(native), &originX, &originY);
-	Gtk3Testing::fakeMotion(originX + x, originY + y);
-	Gtk3Testing::pumpFor(milliseconds(100));
-	Gtk3Testing::fakeButton(1, true);
-	Gtk3Testing::pumpFor(milliseconds(50));
-	Gtk3Testing::fakeButton(1, false);
-}
-
-class Gtk3ColorPickerPopupTest : public ::testing::Test
+class Gtk3ColorPickerPopupTest : public Gtk3Testing::Gtk3ToolkitTest
 {
 protected:
 	void SetUp() override
 	{
-		if(!Gtk3Testing::hasDisplay())
-			GTEST_SKIP() << "no display";
-		UI::Platform::Gtk3::registerPlatform();
-		UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath(SW_FLATCANVAS_PATH);
-		Translator::createInstance()->loadLanguage(true);
-		application = Core::createAppContext();
-		UI::Config config;
-		ASSERT_TRUE(UI::registerContext(application->registry(), config));
-		UI::Platform::startPlatform(1, 0);
-		started = true;
-		desktop = owned(new UDesktop);
-		registerTypes();
+		Gtk3ToolkitTest::SetUp();
+		if(started)
+			registerTypes();
 	}
 	void TearDown() override
 	{
-		if(!started)
-			return;
-		if(UWindow* popup = desktop->findWindowByType(UWindow::kPopupWindow))
-			popup->closeAndRelease();
-		if(window && window->isWindowLive())
-			window->closeAndRelease();
-		window.reset();
-		Gtk3Testing::pumpFor(milliseconds(200));
-		UIWizard::deleteInstance();
-		desktop.reset();
-		UI::Platform::stopPlatform();
-		UI::Platform::setPlatformMaker(nullptr, nullptr);
-		UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath({});
-		UI::unregisterContext(application->registry());
-		Core::createAppContext();
+		if(started)
+		{
+			if(UWindow* popup = desktop->findWindowByType(UWindow::kPopupWindow))
+				popup->closeAndRelease();
+			if(window && window->isWindowLive())
+				window->closeAndRelease();
+			window.reset();
+			Gtk3Testing::pumpFor(milliseconds(200));
+			UIWizard::deleteInstance();
+		}
+		Gtk3ToolkitTest::TearDown();
 	}
+	bool translated() const override { return true; }
 
 	// The window of the test template, shown and active; its native window, null on failure.
 	GtkWidget* open(IController* controller)
@@ -179,7 +150,7 @@ protected:
 		if(UView* control = controlOf(window, value))
 			control->takeFocus();
 		Gtk3Testing::pumpFor(milliseconds(200));
-		clickAt(native, x, y);
+		Gtk3Testing::clickAt(native, x, y);
 		return mappedPopup();
 	}
 	static UView* controlOf(UView* view, Binding::Value* value)
@@ -203,9 +174,6 @@ protected:
 		return shown && gtk_widget_get_mapped(shown) ? shown : nullptr;
 	}
 
-	Core::IAppContext* application = nullptr;
-	bool started = false;
-	IPtr<UDesktop> desktop;
 	IPtr<UWindow> window;
 };
 

@@ -6,17 +6,12 @@
 // screenshot kept.
 
 // The controls first: X11's headers define "Expose".
-#include "components/Translator.h"
-#include "core/ComponentContext.h"
-#include "gui/app/Context.h"
 #include "gui/app/UDesktop.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/tests/ControlSampleSkin.h"
 #include "gui/window/UWindow.h"
-#include "ui/context/Context.h"
-#include "ui/platform/MacFactory.h"
 
-#include "platform/gtk3/tests/Gtk3TestSupport.h"
+#include "platform/gtk3/tests/Gtk3DesktopTest.h"
 
 #include <gtk/gtk.h>
 
@@ -26,57 +21,32 @@ namespace Quillmark {
 
 namespace Gtk3ControlSampleTesting {
 
-// A click of the left button at a point of the window's client area, as the user gives it.
-void clickAt(GtkWidget* native, int x, int y)
-{
-	int originX = 0;
-	int originY = 0;
-	gdk_window_get_origin(gtk_widget_get_window(native), &originX, &originY);
-	Gtk3Testing::fakeMotion(originX + x, originY + y);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(100));
-	Gtk3Testing::fakeButton(1, true);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(50));
-	Gtk3Testing::fakeButton(1, false);
-}
-
-class Gtk3ControlSampleTest : public ::testing::Test
+class Gtk3ControlSampleTest : public Gtk3Testing::Gtk3ToolkitTest
 {
 protected:
 	void SetUp() override
 	{
-		if(!Gtk3Testing::hasDisplay())
-			GTEST_SKIP() << "no display";
-		UI::Platform::Gtk3::registerPlatform();
-		UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath(SW_FLATCANVAS_PATH);
-		// As the program's start does before any skin: without the translator every static
-		// text, the search field's placeholder among them, resolves to nothing.
-		Translator::createInstance()->loadLanguage(true);
-		application = Core::createAppContext();
-		UI::Config config;
-		ASSERT_TRUE(UI::registerContext(application->registry(), config));
-		UI::Platform::startPlatform(1, 0);
-		started = true;
-		desktop = owned(new UDesktop);
+		Gtk3ToolkitTest::SetUp();
+		if(!started)
+			return;
 		AppUI::SampleSkin::registerSymbolFont();
 		AppUI::SampleSkin::registerTypes();
 		AppUI::SampleSkin::registerWidgetTypes();
 	}
 	void TearDown() override
 	{
-		if(!started)
-			return;
-		if(window && window->isWindowLive())
-			window->closeAndRelease();
-		window.reset();
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
-		AppUI::SampleSkin::unregisterSymbolFont();
-		desktop.reset();
-		UI::Platform::stopPlatform();
-		UI::Platform::setPlatformMaker(nullptr, nullptr);
-		UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath({});
-		UI::unregisterContext(application->registry());
-		Core::createAppContext();
+		if(started)
+		{
+			if(window && window->isWindowLive())
+				window->closeAndRelease();
+			window.reset();
+			Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
+			AppUI::SampleSkin::unregisterSymbolFont();
+		}
+		Gtk3ToolkitTest::TearDown();
 	}
+	// The search field's placeholder is one of the static texts.
+	bool translated() const override { return true; }
 
 	// The template built by the wizard in a window of its size, shown and active; its native
 	// window, null on failure.
@@ -88,20 +58,13 @@ protected:
 			return nullptr;
 		window = owned(new UWindow(Rect(100, 100, 100 + width, 100 + height), 0, u"control sample"));
 		window->addView(root);
-		window->open();
-		auto* native = static_cast<GtkWidget*>(window->getNativeWindow());
+		auto* native = showActive(window);
 		if(!native)
 			return nullptr;
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [native] { return gtk_widget_get_mapped(native); });
-		gtk_window_present(GTK_WINDOW(native));
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [native] { return gtk_window_is_active(GTK_WINDOW(native)); });
 		Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
 		return native;
 	}
 
-	Core::IAppContext* application = nullptr;
-	bool started = false;
-	IPtr<UDesktop> desktop;
 	UIWizard wizard;
 	std::optional<UIWizard::AlternateWizard> current;
 	IPtr<UWindow> window;
@@ -129,15 +92,15 @@ TEST_F(Gtk3ControlSampleTest, TheSampleSkinShowsAsInTheHeadlessWindowAndClicksCh
 	// The on-off transport switch, the tab that is off, then the upper half of the value box's
 	// stepper.
 	Binding::Value* play = sample->values["Play"];
-	clickAt(native, 52, 192);
+	Gtk3Testing::clickAt(native, 52, 192);
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return play->getValue() == 1; });
 	EXPECT_EQ(play->getValue(), 1) << "the transport switch turned on";
 	Binding::Value* edit = sample->values["Edit"];
-	clickAt(native, 160, 20);
+	Gtk3Testing::clickAt(native, 160, 20);
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return edit->getValue() == 1; });
 	EXPECT_EQ(edit->getValue(), 1) << "the tab turned on";
 	Binding::Value* level = sample->values["Level"];
-	clickAt(native, 188, 96);
+	Gtk3Testing::clickAt(native, 188, 96);
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return level->getValue() == 43; });
 	EXPECT_EQ(level->getValue(), 43) << "one step up";
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(300));

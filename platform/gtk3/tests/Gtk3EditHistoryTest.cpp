@@ -1,12 +1,8 @@
 // The Edit History on the GTK platform: opened over a small branched history from an owner
 // window, it is a utility window transient for its owner, titled after it, and shows the list
 // with the execution line and the branch tree with its two rows; its screenshot is kept.
-#include "platform/gtk3/tests/Gtk3TestSupport.h"
+#include "platform/gtk3/tests/Gtk3DesktopTest.h"
 
-#include "components/Translator.h"
-#include "core/ComponentContext.h"
-#include "graphics/gtk/HiDPIBitmapDrawing.h"
-#include "graphics/gtk/Renderer.h"
 #include "gui/app/UDesktop.h"
 #include "gui/app/UWindowFilters.h"
 #include "gui/appui/colors/AppColor.h"
@@ -15,7 +11,6 @@
 #include "gui/undo/GUndoManager.h"
 #include "gui/undo/GUndoRedoController.h"
 #include "gui/window/UWindow.h"
-#include "ui/context/Context.h"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
@@ -34,44 +29,28 @@ public:
 	bool redoAction() override { return true; }
 };
 
-class Gtk3EditHistoryTest : public Gtk3Testing::Gtk3PlatformTest
+class Gtk3EditHistoryTest : public Gtk3Testing::Gtk3DesktopTest
 {
 protected:
 	void SetUp() override
 	{
-		Gtk3PlatformTest::SetUp();
+		Gtk3DesktopTest::SetUp();
 		if(IsSkipped() || HasFatalFailure())
 			return;
-		// What the program's start does besides installing the factory: its texts come through
-		// the translator, and shapes and texts are drawn through the platform's graphics library.
-		Translator::createInstance()->loadLanguage(true);
-		IPtr<Graphics::IFactory> graphics(factory->getGraphicsFactory());
-		GTK::setHiDPIBitmapDrawing(graphics);
-		GTK::Renderer::installDefaultEnvironment();
-		application = Core::createAppContext();
-		ASSERT_TRUE(UI::registerContext(application->registry(), config));
-		desktop = owned(new UDesktop);
 		wasBranching = GUndoManager::isBranchingOn();
 		GUndoManager::setBranchingOn(true);
 	}
-	void TearDown() override
+	void closeWindows() override
 	{
-		if(application)
-		{
-			for(UWindow* window : {dialog, owner.get()})
-				if(window)
-					window->closeAndRelease();
-			owner.reset();
-			manager.reset();
-			Gtk3Testing::pumpFor(milliseconds(50));
-			desktop.reset();
-			UI::unregisterContext(application->registry());
-			Core::createAppContext();
-			GUndoManager::setBranchingOn(wasBranching);
-			GTK::Renderer::clearEnvironment();
-			GTK::setHiDPIBitmapDrawing(nullptr);
-		}
-		Gtk3PlatformTest::TearDown();
+		for(UWindow* window : {dialog, owner.get()})
+			if(window)
+				window->closeAndRelease();
+		owner.reset();
+		manager.reset();
+	}
+	void releaseModels() override
+	{
+		GUndoManager::setBranchingOn(wasBranching);
 	}
 
 	void record(const char8* name)
@@ -100,9 +79,6 @@ protected:
 	}
 	static int64 rgb(uint16 id) { return int64(AppUI::Colors::AppColor(id).toARGB() & 0xFFFFFF); }
 
-	Core::IAppContext* application = nullptr;
-	UI::Config config;
-	IPtr<UDesktop> desktop;
 	IPtr<UWindow> owner;
 	UWindow* dialog = nullptr;
 	IPtr<GUndoManager> manager;

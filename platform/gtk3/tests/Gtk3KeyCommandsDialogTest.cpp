@@ -2,11 +2,9 @@
 // a command by a stroke the display delivers into the key edit, and a macro made; the window's
 // screenshot is kept.
 
-#include "platform/gtk3/tests/Gtk3TestSupport.h"
+#include "platform/gtk3/tests/Gtk3DesktopTest.h"
 
 #include "base/values/Value.h"
-#include "core/ComponentContext.h"
-#include "gui/app/Context.h"
 #include "gui/app/UDesktop.h"
 #include "gui/commands/GCommandManager.h"
 #include "gui/commands/keycommandsdialog/GCommandEditController.h"
@@ -19,87 +17,75 @@
 #include "gui/tests/KeyCommandsDialogSkin.h"
 #include "gui/tests/TemporaryHome.h"
 #include "gui/window/UWindow.h"
-#include "ui/context/Context.h"
-#include "ui/platform/MacFactory.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
 namespace Quillmark {
 
-TEST(Gtk3KeyCommandsDialog, AKeyStrokeAssignsAKeyAndAMacroIsMade)
+class Gtk3KeyCommandsDialog : public Gtk3Testing::Gtk3ToolkitTest
 {
-	SW_GTK3_REQUIRE_DISPLAY();
-	Testing::TemporaryHome home("SwGtkKeyCommands", true);
-	UI::Platform::Gtk3::registerPlatform();
-	UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath(SW_FLATCANVAS_PATH);
-	Core::IAppContext* application = Core::createAppContext();
-	UI::Config config;
-	ASSERT_TRUE(UI::registerContext(application->registry(), config));
-	UI::Platform::startPlatform(1, 0);
-	{
-		IPtr<UDesktop> desktop = owned(new UDesktop);
-		UKeyCode::initKeyNames();
-		GCommandManager& manager = GCommandManager::instance();
-		manager.removeAllCommands();
-		manager.setMacrosEnabled(true);
-		const UKeyCode open(u'o', 0, UKeyCode::kControl);
-		manager.addCommand("File", "Open", u"Open", &open, nullptr);
-		manager.addCommand("Edit", "Copy", u"Copy");
-		UIWizard::deleteInstance();
-		ASSERT_TRUE(UIWizard::getInstance()->parseDescription(WindowTesting::KeyCommandsDialogTesting::fullSkin()));
-		manager.openKeyCommandsDialog("KeyCommands");
-		UWindow* dialog = desktop->findWindowByControllerId("GCommandEditController");
-		ASSERT_NE(dialog, nullptr);
-		auto* window = static_cast<GtkWidget*>(dialog->getNativeWindow());
-		ASSERT_NE(window, nullptr);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [window] { return gtk_widget_get_mapped(window); });
-		auto* edit = castTo<GCommandEditController>(CmObject::fromUnknown(dialog->getController()));
-		ASSERT_NE(edit, nullptr);
+protected:
+	Testing::TemporaryHome home{"SwGtkKeyCommands", true};
+};
 
-		// The key column of Edit/Copy opens its edit; the display delivers K into it.
-		edit->getValue("expandAll")->performEdit(1);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
-		GCommandEditTreeContext* tree = edit->getCommandTree();
-		const uint32 row = tree->findCommandRow(String("Edit"), String("Copy"));
-		tree->setSelectedRow(row, false, false);
-		TreeView::ColumnCellClickEvent click;
-		click.row = int32(row);
-		click.columnType = TreeView::Column::kTextColumn;
-		click.column = 1;
-		click.clickCount = 1;
-		edit->onCommandCellClick(click);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
-		ASSERT_NE(edit->getCommandView()->getSession(), nullptr);
-		gtk_window_present(GTK_WINDOW(window));
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [window] { return gtk_window_is_active(GTK_WINDOW(window)); });
-		Gtk3Testing::fakeKey(GDK_KEY_k, true);
-		Gtk3Testing::fakeKey(GDK_KEY_k, false);
-		std::vector<GKeyCommand*> keys;
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [&] {
-			keys.clear();
-			return manager.collectKeys("Edit", "Copy", keys);
-		});
-		ASSERT_EQ(keys.size(), 1u);
-		EXPECT_EQ(ConstString::toUpper16(keys.front()->getKey().character), u'K');
+TEST_F(Gtk3KeyCommandsDialog, AKeyStrokeAssignsAKeyAndAMacroIsMade)
+{
+	UKeyCode::initKeyNames();
+	GCommandManager& manager = GCommandManager::instance();
+	manager.removeAllCommands();
+	manager.setMacrosEnabled(true);
+	const UKeyCode open(u'o', 0, UKeyCode::kControl);
+	manager.addCommand("File", "Open", u"Open", &open, nullptr);
+	manager.addCommand("Edit", "Copy", u"Copy");
+	UIWizard::deleteInstance();
+	ASSERT_TRUE(UIWizard::getInstance()->parseDescription(WindowTesting::KeyCommandsDialogTesting::fullSkin()));
+	manager.openKeyCommandsDialog("KeyCommands");
+	UWindow* dialog = desktop->findWindowByControllerId("GCommandEditController");
+	ASSERT_NE(dialog, nullptr);
+	auto* window = static_cast<GtkWidget*>(dialog->getNativeWindow());
+	ASSERT_NE(window, nullptr);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [window] { return gtk_widget_get_mapped(window); });
+	auto* edit = castTo<GCommandEditController>(CmObject::fromUnknown(dialog->getController()));
+	ASSERT_NE(edit, nullptr);
 
-		edit->getValue("showMacros")->performEdit(1);
-		edit->getValue("newMacro")->performEdit(1);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(500));
-		EXPECT_NE(manager.findCommand("Macro", "New Macro"), nullptr);
-		EXPECT_FALSE(Gtk3Testing::screenshot(window, "key-commands-dialog").empty());
+	// The key column of Edit/Copy opens its edit; the display delivers K into it.
+	edit->getValue("expandAll")->performEdit(1);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
+	GCommandEditTreeContext* tree = edit->getCommandTree();
+	const uint32 row = tree->findCommandRow(String("Edit"), String("Copy"));
+	tree->setSelectedRow(row, false, false);
+	TreeView::ColumnCellClickEvent click;
+	click.row = int32(row);
+	click.columnType = TreeView::Column::kTextColumn;
+	click.column = 1;
+	click.clickCount = 1;
+	edit->onCommandCellClick(click);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
+	ASSERT_NE(edit->getCommandView()->getSession(), nullptr);
+	gtk_window_present(GTK_WINDOW(window));
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [window] { return gtk_window_is_active(GTK_WINDOW(window)); });
+	Gtk3Testing::fakeKey(GDK_KEY_k, true);
+	Gtk3Testing::fakeKey(GDK_KEY_k, false);
+	std::vector<GKeyCommand*> keys;
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [&] {
+		keys.clear();
+		return manager.collectKeys("Edit", "Copy", keys);
+	});
+	ASSERT_EQ(keys.size(), 1u);
+	EXPECT_EQ(ConstString::toUpper16(keys.front()->getKey().character), u'K');
 
-		dialog->closeAndRelease();
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
-		UIWizard::deleteInstance();
-		manager.removeAllCommands();
-		manager.setMacrosEnabled(false);
-	}
-	UI::Platform::stopPlatform();
-	UI::Platform::setPlatformMaker(nullptr, nullptr);
-	UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath({});
-	UI::unregisterContext(application->registry());
-	Core::createAppContext();
+	edit->getValue("showMacros")->performEdit(1);
+	edit->getValue("newMacro")->performEdit(1);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(500));
+	EXPECT_NE(manager.findCommand("Macro", "New Macro"), nullptr);
+	EXPECT_FALSE(Gtk3Testing::screenshot(window, "key-commands-dialog").empty());
+
+	dialog->closeAndRelease();
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
+	UIWizard::deleteInstance();
+	manager.removeAllCommands();
+	manager.setMacrosEnabled(false);
 }
 
 } // namespace Quillmark

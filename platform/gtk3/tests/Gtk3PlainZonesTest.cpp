@@ -1,17 +1,13 @@
 // Two plain zones side by side in a GTK window: a click into the second moves the keyboard focus
 // into it, which makes it the window's active zone, drawn with the active outline while the first
 // keeps the inactive one; the screenshot is kept.
-#include "platform/gtk3/tests/Gtk3TestSupport.h"
+#include "platform/gtk3/tests/Gtk3DesktopTest.h"
 
-#include "core/ComponentContext.h"
-#include "graphics/gtk/HiDPIBitmapDrawing.h"
-#include "graphics/gtk/Renderer.h"
 #include "gui/app/UDesktop.h"
 #include "gui/appui/colors/AppColor.h"
 #include "gui/window/UWindow.h"
 #include "gui/zones/PlainZoneView.h"
 #include "gui/zones/ZoneViewFocusActivation.h"
-#include "ui/context/Context.h"
 #include "ui/context/Focusable.h"
 
 #include <gtk/gtk.h>
@@ -51,41 +47,17 @@ int32 distanceFromOutline(int64 pixel, uint32 outline)
 	return largest;
 }
 
-class Gtk3PlainZonesTest : public Gtk3Testing::Gtk3PlatformTest
+class Gtk3PlainZonesTest : public Gtk3Testing::Gtk3DesktopTest
 {
 protected:
-	void SetUp() override
+	void closeWindows() override
 	{
-		Gtk3PlatformTest::SetUp();
-		if(IsSkipped() || HasFatalFailure())
-			return;
-		IPtr<Graphics::IFactory> graphics(factory->getGraphicsFactory());
-		GTK::setHiDPIBitmapDrawing(graphics);
-		GTK::Renderer::installDefaultEnvironment();
-		application = Core::createAppContext();
-		ASSERT_TRUE(UI::registerContext(application->registry(), config));
-		desktop = owned(new UDesktop);
+		if(window)
+			window->closeAndRelease();
+		window.reset();
 	}
-	void TearDown() override
-	{
-		if(application)
-		{
-			if(window)
-				window->closeAndRelease();
-			window.reset();
-			Gtk3Testing::pumpFor(milliseconds(50));
-			desktop.reset();
-			UI::unregisterContext(application->registry());
-			Core::createAppContext();
-			GTK::Renderer::clearEnvironment();
-			GTK::setHiDPIBitmapDrawing(nullptr);
-		}
-		Gtk3PlatformTest::TearDown();
-	}
+	bool translated() const override { return false; }
 
-	Core::IAppContext* application = nullptr;
-	UI::Config config;
-	IPtr<UDesktop> desktop;
 	IPtr<UWindow> window;
 };
 

@@ -6,16 +6,13 @@
 // The controls first: X11's headers define "Expose".
 #include "base/values/StringValue.h"
 #include "core/ComponentContext.h"
-#include "gui/app/Context.h"
 #include "gui/app/UDesktop.h"
 #include "gui/appui/controls/SearchField.h"
 #include "gui/appui/controls/UniControl.h"
 #include "gui/tests/GadgetLayout.h"
 #include "gui/window/UWindow.h"
-#include "ui/context/Context.h"
-#include "ui/platform/MacFactory.h"
 
-#include "platform/gtk3/tests/Gtk3TestSupport.h"
+#include "platform/gtk3/tests/Gtk3DesktopTest.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
@@ -45,83 +42,59 @@ std::u16string textOf(Binding::StringValue& value)
 
 using namespace Gtk3SearchFieldTesting;
 
-TEST(Gtk3SearchField, TheValueFollowsTheTypingAndTheClearWidgetEmptiesIt)
+using Gtk3SearchField = Gtk3Testing::Gtk3ToolkitTest;
+
+TEST_F(Gtk3SearchField, TheValueFollowsTheTypingAndTheClearWidgetEmptiesIt)
 {
-	SW_GTK3_REQUIRE_DISPLAY();
-	UI::Platform::Gtk3::registerPlatform();
-	UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath(SW_FLATCANVAS_PATH);
-	Core::IAppContext* application = Core::createAppContext();
-	UI::Config config;
-	ASSERT_TRUE(UI::registerContext(application->registry(), config));
-	UI::Platform::startPlatform(1, 0);
+	IPtr<Binding::StringValue> search = owned(new Binding::StringValue);
+	TextCapture::Params params;
+	params.options = TextCapture::Params::kImmediateUpdate;
+	auto field = Core::ReferencePtr<Behaviors::SearchField>::adopt(new Behaviors::SearchField(params));
+	// The entry covers the text part; the clear widget is the right 30 pixels.
+	auto* control = new UniControl(search);
+	control->setRect(Rect(20, 20, 220, 50), true);
+	control->createDefaults();
+	control->setLayout(Core::ReferencePtr<ControlTesting::GadgetLayout>::adopt(new ControlTesting::GadgetLayout));
+	for(const auto& [part, rect] : {std::pair<uint8, Rect>{5, Rect(0, 0, 200, 30)}, {10, Rect(0, 0, 170, 30)}, {6, Rect(170, 0, 200, 30)}})
 	{
-		IPtr<UDesktop> desktop = owned(new UDesktop);
-		IPtr<Binding::StringValue> search = owned(new Binding::StringValue);
-		TextCapture::Params params;
-		params.options = TextCapture::Params::kImmediateUpdate;
-		auto field = Core::ReferencePtr<Behaviors::SearchField>::adopt(new Behaviors::SearchField(params));
-		// The entry covers the text part; the clear widget is the right 30 pixels.
-		auto* control = new UniControl(search);
-		control->setRect(Rect(20, 20, 220, 50), true);
-		control->createDefaults();
-		control->setLayout(Core::ReferencePtr<ControlTesting::GadgetLayout>::adopt(new ControlTesting::GadgetLayout));
-		for(const auto& [part, rect] : {std::pair<uint8, Rect>{5, Rect(0, 0, 200, 30)}, {10, Rect(0, 0, 170, 30)}, {6, Rect(170, 0, 200, 30)}})
-		{
-			control->addRenderer(Core::ReferencePtr<ControlTesting::PartRenderer>::adopt(new ControlTesting::PartRenderer(part)));
-			control->setPartRect(part, rect);
-		}
-		control->setBehavior(field);
-		control->setStateDirect(kStateBuilding, false);
-		IPtr<UWindow> window = owned(new UWindow(Rect(100, 100, 400, 200), 0, u"search field"));
-		window->addView(control);
-		window->open();
-		auto* native = static_cast<GtkWidget*>(window->getNativeWindow());
-		ASSERT_NE(native, nullptr);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [native] { return gtk_widget_get_mapped(native); });
-		gtk_window_present(GTK_WINDOW(native));
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [native] { return gtk_window_is_active(GTK_WINDOW(native)); });
-
-		control->takeFocus();
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return field->getFocusTarget() != nullptr; });
-		ASSERT_NE(field->getFocusTarget(), nullptr) << "the focus opens the entry";
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
-		tap(GDK_KEY_l);
-		tap(GDK_KEY_o);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(500), [&] { return textOf(*search) == u"lo"; });
-		EXPECT_EQ(textOf(*search), u"lo") << "the value follows while typing";
-		tap(GDK_KEY_o);
-		tap(GDK_KEY_p);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(500), [&] { return textOf(*search) == u"loop"; });
-		EXPECT_EQ(textOf(*search), u"loop");
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
-		EXPECT_FALSE(Gtk3Testing::screenshot(native, "appui-search-field-typed").empty());
-
-		int originX = 0;
-		int originY = 0;
-		gdk_window_get_origin(gtk_widget_get_window(native), &originX, &originY);
-		Gtk3Testing::fakeMotion(originX + 20 + 185, originY + 20 + 15);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(100));
-		Gtk3Testing::fakeButton(1, true);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(50));
-		Gtk3Testing::fakeButton(1, false);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return textOf(*search).empty(); });
-		EXPECT_EQ(textOf(*search), u"") << "the clear widget empties the text";
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return field->getFocusTarget() != nullptr; });
-		EXPECT_NE(field->getFocusTarget(), nullptr) << "and editing goes on";
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
-		EXPECT_FALSE(Gtk3Testing::screenshot(native, "appui-search-field-cleared").empty());
-		tap(GDK_KEY_x);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(500), [&] { return textOf(*search) == u"x"; });
-		EXPECT_EQ(textOf(*search), u"x") << "the new edit takes the typing";
-
-		window->closeAndRelease();
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
+		control->addRenderer(Core::ReferencePtr<ControlTesting::PartRenderer>::adopt(new ControlTesting::PartRenderer(part)));
+		control->setPartRect(part, rect);
 	}
-	UI::Platform::stopPlatform();
-	UI::Platform::setPlatformMaker(nullptr, nullptr);
-	UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath({});
-	UI::unregisterContext(application->registry());
-	Core::createAppContext();
+	control->setBehavior(field);
+	control->setStateDirect(kStateBuilding, false);
+	IPtr<UWindow> window = owned(new UWindow(Rect(100, 100, 400, 200), 0, u"search field"));
+	window->addView(control);
+	auto* native = showActive(window);
+	ASSERT_NE(native, nullptr);
+
+	control->takeFocus();
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return field->getFocusTarget() != nullptr; });
+	ASSERT_NE(field->getFocusTarget(), nullptr) << "the focus opens the entry";
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
+	tap(GDK_KEY_l);
+	tap(GDK_KEY_o);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(500), [&] { return textOf(*search) == u"lo"; });
+	EXPECT_EQ(textOf(*search), u"lo") << "the value follows while typing";
+	tap(GDK_KEY_o);
+	tap(GDK_KEY_p);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(500), [&] { return textOf(*search) == u"loop"; });
+	EXPECT_EQ(textOf(*search), u"loop");
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
+	EXPECT_FALSE(Gtk3Testing::screenshot(native, "appui-search-field-typed").empty());
+
+	Gtk3Testing::clickAt(native, 20 + 185, 20 + 15);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return textOf(*search).empty(); });
+	EXPECT_EQ(textOf(*search), u"") << "the clear widget empties the text";
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return field->getFocusTarget() != nullptr; });
+	EXPECT_NE(field->getFocusTarget(), nullptr) << "and editing goes on";
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
+	EXPECT_FALSE(Gtk3Testing::screenshot(native, "appui-search-field-cleared").empty());
+	tap(GDK_KEY_x);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(500), [&] { return textOf(*search) == u"x"; });
+	EXPECT_EQ(textOf(*search), u"x") << "the new edit takes the typing";
+
+	window->closeAndRelease();
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
 }
 
 } // namespace Quillmark

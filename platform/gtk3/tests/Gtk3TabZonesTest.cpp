@@ -1,14 +1,12 @@
 // A top-anchored tab zone of two rows in a GTK window: tab b is selected, so its sub-tabs fill
 // the second row; a click on the first row's handle of c chooses c, whose page shows in the
 // content area and whose row of sub-tabs goes. The screenshots are kept.
-#include "platform/gtk3/tests/Gtk3TestSupport.h"
+#include "platform/gtk3/tests/Gtk3DesktopTest.h"
 
 #include "core/ComponentContext.h"
 #include "core/JobQueue.h"
 #include "core/NoEventQueue.h"
-#include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/gtk/PortDevice.h"
-#include "graphics/gtk/Renderer.h"
 #include "gui/UpdateTimer.h"
 #include "gui/app/UDesktop.h"
 #include "gui/appui/builder/TabCreators.h"
@@ -21,7 +19,6 @@
 #include "gui/zones/TabContainerView.h"
 #include "gui/zones/TabZoneController.h"
 #include "gui/zones/TabZoneView.h"
-#include "ui/context/Context.h"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
@@ -73,49 +70,37 @@ CustomSettings::ItemPtr tab(const char* name, std::vector<CustomSettings::ItemPt
 	return item;
 }
 
-class Gtk3TabZonesTest : public Gtk3Testing::Gtk3PlatformTest
+class Gtk3TabZonesTest : public Gtk3Testing::Gtk3DesktopTest
 {
 protected:
 	void SetUp() override
 	{
-		Gtk3PlatformTest::SetUp();
+		Gtk3DesktopTest::SetUp();
 		if(IsSkipped() || HasFatalFailure())
 			return;
-		IPtr<Graphics::IFactory> graphics(factory->getGraphicsFactory());
-		GTK::setHiDPIBitmapDrawing(graphics);
-		GTK::Renderer::installDefaultEnvironment();
-		application = Core::createAppContext();
-		ASSERT_TRUE(UI::registerContext(application->registry(), config));
 		previousWorker = Threading::getJobQueue().getWorker();
 		Model::registerDefaultEventQueue(*application, Model::getNoQueueWorker());
-		desktop = owned(new UDesktop);
 		AppUI::registerAppControl("zone-tab-handle", &AppUI::Controls::createZoneTabHandle,
 		                          [] { return static_cast<FTagNode*>(new AppUI::AppControlNode); });
 	}
-	void TearDown() override
+	void closeWindows() override
 	{
-		if(application)
+		if(window)
 		{
-			if(window)
-			{
-				if(zone && window->removeView(zone.get()))
-					zone->release();
-				zone = nullptr;
-				window->closeAndRelease();
-			}
-			window.reset();
-			drain();
-			Gtk3Testing::pumpFor(milliseconds(50));
-			desktop.reset();
-			application->registry().remove(Core::StringView(Model::IEventQueue::interfaceName));
-			Threading::getJobQueue().setWorker(previousWorker);
-			UI::unregisterContext(application->registry());
-			Core::createAppContext();
-			GTK::Renderer::clearEnvironment();
-			GTK::setHiDPIBitmapDrawing(nullptr);
+			if(zone && window->removeView(zone.get()))
+				zone->release();
+			zone = nullptr;
+			window->closeAndRelease();
 		}
-		Gtk3PlatformTest::TearDown();
+		window.reset();
+		drain();
 	}
+	void releaseModels() override
+	{
+		application->registry().remove(Core::StringView(Model::IEventQueue::interfaceName));
+		Threading::getJobQueue().setWorker(previousWorker);
+	}
+	bool translated() const override { return false; }
 	static void drain()
 	{
 		while(Threading::getJobQueue().processAll() > 0)
@@ -123,10 +108,7 @@ protected:
 		}
 	}
 
-	Core::IAppContext* application = nullptr;
-	UI::Config config;
 	Model::IQueueWorker* previousWorker = nullptr;
-	IPtr<UDesktop> desktop;
 	IPtr<UWindow> window;
 	IPtr<ZoneViews::TabZoneView> zone;
 };

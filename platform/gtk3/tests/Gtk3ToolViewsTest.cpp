@@ -2,12 +2,8 @@
 // the test: the palette is a window of the document window it belongs to, sized to its row of
 // option switches; the tool popup opens at the mouse with one button per visible tool, each
 // showing its tool's icon. Their screenshots are kept.
-#include "platform/gtk3/tests/Gtk3TestSupport.h"
+#include "platform/gtk3/tests/Gtk3DesktopTest.h"
 
-#include "components/Translator.h"
-#include "core/ComponentContext.h"
-#include "graphics/gtk/HiDPIBitmapDrawing.h"
-#include "graphics/gtk/Renderer.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/URadioGroup.h"
 #include "gui/edit/GTool.h"
@@ -17,7 +13,6 @@
 #include "gui/edit/IToolProvider.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/window/UWindow.h"
-#include "ui/context/Context.h"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
@@ -69,21 +64,14 @@ public:
 	GTool* current = nullptr;
 };
 
-class Gtk3ToolViewsTest : public Gtk3Testing::Gtk3PlatformTest
+class Gtk3ToolViewsTest : public Gtk3Testing::Gtk3DesktopTest
 {
 protected:
 	void SetUp() override
 	{
-		Gtk3PlatformTest::SetUp();
+		Gtk3DesktopTest::SetUp();
 		if(IsSkipped() || HasFatalFailure())
 			return;
-		Translator::createInstance()->loadLanguage(true);
-		IPtr<Graphics::IFactory> graphics(factory->getGraphicsFactory());
-		GTK::setHiDPIBitmapDrawing(graphics);
-		GTK::Renderer::installDefaultEnvironment();
-		application = Core::createAppContext();
-		ASSERT_TRUE(UI::registerContext(application->registry(), config));
-		desktop = owned(new UDesktop);
 		writeSkin();
 		ASSERT_TRUE(wizard.loadSkin(folder + "/skin.xml"));
 		scope = std::make_unique<UIWizard::AlternateWizard>(&wizard, 0);
@@ -129,26 +117,19 @@ protected:
 		       "<bitmap name='option2' file='option2.png'/><bitmap name='option3' file='option3.png'/>"
 		       "<cursor name='icon' file='icon.png'/></resources></skin>";
 	}
-	void TearDown() override
+	void closeWindows() override
 	{
-		if(application)
-		{
-			while(GToolPopup::closeOpenPopup())
-				Gtk3Testing::pumpFor(milliseconds(20));
-			if(owner)
-				owner->closeAndRelease();
-			owner.reset();
-			Gtk3Testing::pumpFor(milliseconds(50));
-			scope.reset();
-			std::error_code ignored;
-			std::filesystem::remove_all(folder, ignored);
-			desktop.reset();
-			UI::unregisterContext(application->registry());
-			Core::createAppContext();
-			GTK::Renderer::clearEnvironment();
-			GTK::setHiDPIBitmapDrawing(nullptr);
-		}
-		Gtk3PlatformTest::TearDown();
+		while(GToolPopup::closeOpenPopup())
+			Gtk3Testing::pumpFor(milliseconds(20));
+		if(owner)
+			owner->closeAndRelease();
+		owner.reset();
+	}
+	void releaseModels() override
+	{
+		scope.reset();
+		std::error_code ignored;
+		std::filesystem::remove_all(folder, ignored);
 	}
 
 	static GtkWidget* widgetOf(UWindow* window)
@@ -169,9 +150,6 @@ protected:
 		return shown;
 	}
 
-	Core::IAppContext* application = nullptr;
-	UI::Config config;
-	IPtr<UDesktop> desktop;
 	std::string folder;
 	UIWizard wizard;
 	std::unique_ptr<UIWizard::AlternateWizard> scope;

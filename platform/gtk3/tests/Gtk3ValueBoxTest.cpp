@@ -6,17 +6,14 @@
 // The controls first: X11's headers define "Expose".
 #include "base/values/IntValue.h"
 #include "core/ComponentContext.h"
-#include "gui/app/Context.h"
 #include "gui/app/UDesktop.h"
 #include "gui/appui/controls/UniControl.h"
 #include "gui/appui/controls/ValueBox.h"
 #include "gui/appui/controls/ValueHorizScaler.h"
 #include "gui/tests/GadgetLayout.h"
 #include "gui/window/UWindow.h"
-#include "ui/context/Context.h"
-#include "ui/platform/MacFactory.h"
 
-#include "platform/gtk3/tests/Gtk3TestSupport.h"
+#include "platform/gtk3/tests/Gtk3DesktopTest.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
@@ -57,64 +54,40 @@ void tap(unsigned key)
 
 using namespace Gtk3ValueBoxTesting;
 
-TEST(Gtk3ValueBox, AClickOpensTheEntryAndTypedTextCommits)
+using Gtk3ValueBox = Gtk3Testing::Gtk3ToolkitTest;
+
+TEST_F(Gtk3ValueBox, AClickOpensTheEntryAndTypedTextCommits)
 {
-	SW_GTK3_REQUIRE_DISPLAY();
-	UI::Platform::Gtk3::registerPlatform();
-	UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath(SW_FLATCANVAS_PATH);
-	Core::IAppContext* application = Core::createAppContext();
-	UI::Config config;
-	ASSERT_TRUE(UI::registerContext(application->registry(), config));
-	UI::Platform::startPlatform(1, 0);
-	{
-		IPtr<UDesktop> desktop = owned(new UDesktop);
-		IPtr<Binding::IntValue> boxed = owned(new Binding::IntValue(0, 100));
-		IPtr<Binding::IntValue> slid = owned(new Binding::IntValue(0, 100));
-		slid->setValue(30);
-		auto box = Core::ReferencePtr<Behaviors::ValueBox>::adopt(new Behaviors::ValueBox(TextCapture::Params()));
-		auto slider = Core::ReferencePtr<Behaviors::ValueHorizScaler>::adopt(new Behaviors::ValueHorizScaler(TextCapture::Params()));
-		IPtr<UWindow> window = owned(new UWindow(Rect(100, 100, 400, 220), 0, u"value box"));
-		window->addView(makeControl(boxed, box, Rect(20, 20, 220, 50), {{5, Rect(0, 0, 200, 30)}, {6, Rect(170, 0, 200, 30)}}));
-		window->addView(makeControl(slid, slider, Rect(20, 70, 220, 100),
-		                            {{5, Rect(0, 0, 200, 30)}, {6, Rect(0, 0, 200, 30)}, {11, Rect(0, 0, 200, 30)},
-		                             {12, Rect(50, 0, 70, 30)}}));
-		window->open();
-		auto* native = static_cast<GtkWidget*>(window->getNativeWindow());
-		ASSERT_NE(native, nullptr);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [native] { return gtk_widget_get_mapped(native); });
-		gtk_window_present(GTK_WINDOW(native));
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [native] { return gtk_window_is_active(GTK_WINDOW(native)); });
+	IPtr<Binding::IntValue> boxed = owned(new Binding::IntValue(0, 100));
+	IPtr<Binding::IntValue> slid = owned(new Binding::IntValue(0, 100));
+	slid->setValue(30);
+	auto box = Core::ReferencePtr<Behaviors::ValueBox>::adopt(new Behaviors::ValueBox(TextCapture::Params()));
+	auto slider = Core::ReferencePtr<Behaviors::ValueHorizScaler>::adopt(new Behaviors::ValueHorizScaler(TextCapture::Params()));
+	IPtr<UWindow> window = owned(new UWindow(Rect(100, 100, 400, 220), 0, u"value box"));
+	window->addView(makeControl(boxed, box, Rect(20, 20, 220, 50), {{5, Rect(0, 0, 200, 30)}, {6, Rect(170, 0, 200, 30)}}));
+	window->addView(makeControl(slid, slider, Rect(20, 70, 220, 100),
+	                            {{5, Rect(0, 0, 200, 30)}, {6, Rect(0, 0, 200, 30)}, {11, Rect(0, 0, 200, 30)},
+	                             {12, Rect(50, 0, 70, 30)}}));
+	auto* native = showActive(window);
+	ASSERT_NE(native, nullptr);
 
-		int originX = 0;
-		int originY = 0;
-		gdk_window_get_origin(gtk_widget_get_window(native), &originX, &originY);
-		Gtk3Testing::fakeMotion(originX + 20 + 60, originY + 20 + 15);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(100));
-		Gtk3Testing::fakeButton(1, true);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(50));
-		Gtk3Testing::fakeButton(1, false);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return box->getFocusTarget() != nullptr; });
-		ASSERT_NE(box->getFocusTarget(), nullptr) << "the entry is open";
-		tap(GDK_KEY_4);
-		tap(GDK_KEY_2);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
-		EXPECT_FALSE(Gtk3Testing::screenshot(native, "appui-value-box-editing").empty());
-		tap(GDK_KEY_Return);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return boxed->getValue() == 42; });
-		EXPECT_EQ(boxed->getValue(), 42);
-		EXPECT_EQ(box->getFocusTarget(), nullptr) << "Return closed the entry";
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
-		EXPECT_FALSE(Gtk3Testing::screenshot(native, "appui-value-box-committed").empty());
-		EXPECT_EQ(slid->getValue(), 30);
+	Gtk3Testing::clickAt(native, 20 + 60, 20 + 15);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return box->getFocusTarget() != nullptr; });
+	ASSERT_NE(box->getFocusTarget(), nullptr) << "the entry is open";
+	tap(GDK_KEY_4);
+	tap(GDK_KEY_2);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
+	EXPECT_FALSE(Gtk3Testing::screenshot(native, "appui-value-box-editing").empty());
+	tap(GDK_KEY_Return);
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return boxed->getValue() == 42; });
+	EXPECT_EQ(boxed->getValue(), 42);
+	EXPECT_EQ(box->getFocusTarget(), nullptr) << "Return closed the entry";
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
+	EXPECT_FALSE(Gtk3Testing::screenshot(native, "appui-value-box-committed").empty());
+	EXPECT_EQ(slid->getValue(), 30);
 
-		window->closeAndRelease();
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
-	}
-	UI::Platform::stopPlatform();
-	UI::Platform::setPlatformMaker(nullptr, nullptr);
-	UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath({});
-	UI::unregisterContext(application->registry());
-	Core::createAppContext();
+	window->closeAndRelease();
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
 }
 
 } // namespace Quillmark

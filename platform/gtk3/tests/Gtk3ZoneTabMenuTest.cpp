@@ -5,7 +5,6 @@
 // The controls first: X11's headers define "Expose".
 #include "base/values/IntValue.h"
 #include "core/ComponentContext.h"
-#include "gui/app/Context.h"
 #include "gui/app/UDesktop.h"
 #include "gui/appui/controls/ReleaseSwitchBase.h"
 #include "gui/appui/controls/UniControl.h"
@@ -13,10 +12,8 @@
 #include "gui/menus/UMenuValue.h"
 #include "gui/tests/GadgetLayout.h"
 #include "gui/window/UWindow.h"
-#include "ui/context/Context.h"
-#include "ui/platform/MacFactory.h"
 
-#include "platform/gtk3/tests/Gtk3TestSupport.h"
+#include "platform/gtk3/tests/Gtk3DesktopTest.h"
 
 #include <gtk/gtk.h>
 
@@ -78,73 +75,49 @@ gboolean pickItem(gpointer data)
 
 using namespace Gtk3ZoneTabMenuTesting;
 
-TEST(Gtk3ZoneTabMenu, AZoneTabThatIsOnOpensItsOptionMenu)
+using Gtk3ZoneTabMenu = Gtk3Testing::Gtk3ToolkitTest;
+
+TEST_F(Gtk3ZoneTabMenu, AZoneTabThatIsOnOpensItsOptionMenu)
 {
-	SW_GTK3_REQUIRE_DISPLAY();
 	using namespace AppUI;
 	using namespace AppUI::Controls;
-	UI::Platform::Gtk3::registerPlatform();
-	UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath(SW_FLATCANVAS_PATH);
-	Core::IAppContext* application = Core::createAppContext();
-	UI::Config config;
-	ASSERT_TRUE(UI::registerContext(application->registry(), config));
-	UI::Platform::startPlatform(1, 0);
-	{
-		IPtr<UDesktop> desktop = owned(new UDesktop);
-		IPtr<UMenu> options = owned(new UMenu(u"Options"));
-		options->addCommandItem(u"Bass", 10);
-		options->addCommandItem(u"Keys", 20);
-		options->addCommandItem(u"Drums", 30);
-		IPtr<UMenuValue> option = owned(new UMenuValue(options, UMenuValue::kTagMode));
-		option->setValue(10);
-		IPtr<Binding::IntValue> main = owned(new Binding::IntValue(0, 1));
-		main->setValue(1);
-		IPtr<Values::AuxValueProxy> proxy = Values::createAuxValueProxy({main}, {option, "option"});
+	IPtr<UMenu> options = owned(new UMenu(u"Options"));
+	options->addCommandItem(u"Bass", 10);
+	options->addCommandItem(u"Keys", 20);
+	options->addCommandItem(u"Drums", 30);
+	IPtr<UMenuValue> option = owned(new UMenuValue(options, UMenuValue::kTagMode));
+	option->setValue(10);
+	IPtr<Binding::IntValue> main = owned(new Binding::IntValue(0, 1));
+	main->setValue(1);
+	IPtr<Values::AuxValueProxy> proxy = Values::createAuxValueProxy({main}, {option, "option"});
 
-		auto* control = new UniControl(proxy);
-		control->setRect(Rect(20, 20, 180, 50), true);
-		control->createDefaults();
-		control->setLayout(Core::ReferencePtr<ControlTesting::GadgetLayout>::adopt(new ControlTesting::GadgetLayout));
-		control->addRenderer(Core::ReferencePtr<ControlTesting::PartRenderer>::adopt(new ControlTesting::PartRenderer(5)));
-		control->setPartRect(5, Rect(0, 0, 160, 30));
-		control->setBehavior(Core::ReferencePtr<Behaviors::ZoneTabSwitch>::adopt(new Behaviors::ZoneTabSwitch));
-		control->setStateDirect(kStateBuilding, false);
-		IPtr<UWindow> window = owned(new UWindow(Rect(100, 100, 400, 300), 0, u"zone tab"));
-		window->addView(control);
-		window->open();
-		auto* native = static_cast<GtkWidget*>(window->getNativeWindow());
-		ASSERT_NE(native, nullptr);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [native] { return gtk_widget_get_mapped(native); });
-		gtk_window_present(GTK_WINDOW(native));
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [native] { return gtk_window_is_active(GTK_WINDOW(native)); });
+	auto* control = new UniControl(proxy);
+	control->setRect(Rect(20, 20, 180, 50), true);
+	control->createDefaults();
+	control->setLayout(Core::ReferencePtr<ControlTesting::GadgetLayout>::adopt(new ControlTesting::GadgetLayout));
+	control->addRenderer(Core::ReferencePtr<ControlTesting::PartRenderer>::adopt(new ControlTesting::PartRenderer(5)));
+	control->setPartRect(5, Rect(0, 0, 160, 30));
+	control->setBehavior(Core::ReferencePtr<Behaviors::ZoneTabSwitch>::adopt(new Behaviors::ZoneTabSwitch));
+	control->setStateDirect(kStateBuilding, false);
+	IPtr<UWindow> window = owned(new UWindow(Rect(100, 100, 400, 300), 0, u"zone tab"));
+	window->addView(control);
+	auto* native = showActive(window);
+	ASSERT_NE(native, nullptr);
 
-		MenuPick pick;
-		const guint timer = g_timeout_add(200, pickItem, &pick);
-		int originX = 0;
-		int originY = 0;
-		gdk_window_get_origin(gtk_widget_get_window(native), &originX, &originY);
-		Gtk3Testing::fakeMotion(originX + 60, originY + 35);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(100));
-		Gtk3Testing::fakeButton(1, true);
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(50));
-		Gtk3Testing::fakeButton(1, false);
-		// The release opens the modal menu; the timers pick from it and the loop returns.
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(4000), [&] { return option->getValue() == 30; });
-		if(!pick.clicked)
-			g_source_remove(timer);
-		EXPECT_TRUE(pick.shot) << "the menu opened";
-		EXPECT_EQ(option->getValue(), 30);
-		EXPECT_EQ(main->getValue(), 1);
-		EXPECT_EQ(openMenu(), nullptr) << "the menu closed";
+	MenuPick pick;
+	const guint timer = g_timeout_add(200, pickItem, &pick);
+	Gtk3Testing::clickAt(native, 60, 35);
+	// The release opens the modal menu; the timers pick from it and the loop returns.
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(4000), [&] { return option->getValue() == 30; });
+	if(!pick.clicked)
+		g_source_remove(timer);
+	EXPECT_TRUE(pick.shot) << "the menu opened";
+	EXPECT_EQ(option->getValue(), 30);
+	EXPECT_EQ(main->getValue(), 1);
+	EXPECT_EQ(openMenu(), nullptr) << "the menu closed";
 
-		window->closeAndRelease();
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
-	}
-	UI::Platform::stopPlatform();
-	UI::Platform::setPlatformMaker(nullptr, nullptr);
-	UI::Platform::Gtk3::Gtk3Factory::setGraphicsLibraryPath({});
-	UI::unregisterContext(application->registry());
-	Core::createAppContext();
+	window->closeAndRelease();
+	Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
 }
 
 } // namespace Quillmark
