@@ -10,6 +10,7 @@
 #include "gui/appui/builder/CaptionCreators.h"
 #include "gui/appui/builder/ControlComposition.h"
 #include "gui/appui/builder/ControlTypeCreators.h"
+#include "gui/appui/builder/ControlTypeRegistry.h"
 #include "gui/appui/builder/DisplayCreators.h"
 #include "gui/appui/builder/MeterCreators.h"
 #include "gui/appui/builder/SymbolSwitchCreators.h"
@@ -42,52 +43,10 @@ inline void registerSymbolFont()
 }
 inline void unregisterSymbolFont() { IconFonts::unregisterIconFont("sample-skin"); }
 
+// The sample and the widgets window use the creators the program registers, under the same names.
 inline void registerTypes()
 {
-	using namespace Controls;
-	const std::pair<const char8*, ControlCreator> types[] = {
-	    {"push-symbol-custom", &createPushSymbolCustom},
-	    {"radio-button", &createRadioButton},
-	    {"radio-button-block", &createRadioButtonBlock},
-	    {"radio-group", &createRadioGroup},
-	    {"repeat-switch", &createRepeatSwitch},
-	    {"strip-value-slider", &createStripValueSlider},
-	    {"symbol-on-tile", &createSymbolOnTile},
-	    {"symbol-onoff-tile", &createSymbolOnOffTile},
-	    {"symbol-push-tile", &createSymbolPushTile},
-	    {"nav-tab-top", &createNavTabTop},
-	    {"nav-tab-side", &createNavTabSide},
-	    {"text-value", &createTextValue},
-	    {"text-value-block", &createTextValueBlock},
-	    {"text-value-bold", &createTextValueBold},
-	    {"tool-switch", &createToolSwitch},
-	    {"transport-hold-switch", &createTransportHoldSwitch},
-	    {"transport-onoff-switch", &createTransportOnOffSwitch},
-	    {"transport-on-switch", &createTransportOnSwitch},
-	    {"transport-push-switch", &createTransportPushSwitch},
-	    {"transport-stop-switch", &createTransportStopSwitch},
-	    {"value-box", &createValueBox},
-	    {"value-dial", &createValueDial},
-	    {"wheel-box", &createWheelBox},
-	    {"time-display", &createNoControl},
-	    {"zone-tab-handle", &createZoneTabHandle},
-	    {"zone-option-menu", &createZoneOptionMenu},
-	    {"zone-push-switch", &createZonePushSwitch},
-	    {"warning-text", &createWarningText},
-	    {"state-symbol", &createStateSymbol},
-	    {"state-text-value", &createStateTextValue},
-	    {"status-line-display", &createStatusLineDisplay},
-	    {"status-line-onoff-display", &createStatusLineOnoffDisplay},
-	    {"text-display", &createTextDisplay},
-	    {"text-display-block", &createTextDisplayBlock},
-	    {"text-display-markdown-block", &createTextDisplayMarkdownBlock},
-	    {"text-entry", &createTextEntry},
-	    {"text-entry-custom", &createTextEntryCustom},
-	    {"text-entry-immediate", &createTextEntryImmediate},
-	    {"text-search", &createTextSearch},
-	};
-	for(const auto& [name, creator] : types)
-		registerAppControl(name, creator, [] { return static_cast<FTagNode*>(new AppControlNode); });
+	Controls::registerControlTypes();
 }
 
 // The values by name; "Mix" starts on, "Level" (0 to 100) at 42, "Dial" (0 to 100) at 75, every
@@ -176,21 +135,6 @@ inline std::string skinText()
 // vertical and two-handled slider strips, a dial, a meter and a hue strip.
 inline constexpr const char* kWidgetsTemplate = "Widgets";
 inline constexpr int32 kWidgetsWidth = 380, kWidgetsHeight = 200;
-
-// The widgets' types that the sample does not have; the others come with registerTypes.
-inline void registerWidgetTypes()
-{
-	using namespace Controls;
-	const std::pair<const char8*, ControlCreator> types[] = {
-	    {"check-box", [](const CreatorParams& params) { return createCheckBoxControl(params, false); }},
-	    {"toggle-switch", &createToggleSwitch},
-	    {"option-menu", [](const CreatorParams& params) { return createOptionControl<Behaviors::OptionMenu>(params, false); }},
-	    {"meter-display", &createMeterDisplay},
-	    {"color-component-slider", [](const CreatorParams& params) { return createColorComponentSliderControl(params, false); }},
-	};
-	for(const auto& [name, creator] : types)
-		registerAppControl(name, creator, [] { return static_cast<FTagNode*>(new AppControlNode); });
-}
 
 // The values of the widgets window, and a colour picker's "hue" component over a red colour.
 class WidgetsController : public FController, public Colors::IColorComponentProvider

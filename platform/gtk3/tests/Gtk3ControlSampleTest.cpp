@@ -31,7 +31,6 @@ protected:
 			return;
 		AppUI::SampleSkin::registerSymbolFont();
 		AppUI::SampleSkin::registerTypes();
-		AppUI::SampleSkin::registerWidgetTypes();
 	}
 	void TearDown() override
 	{
