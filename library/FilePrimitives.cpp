@@ -7,6 +7,7 @@
 #include "library/ApplicationLog.h"
 #include "library/HelperClient.h"
 #include "library/LibraryChecks.h"
+#include "library/ResolvedFolders.h"
 
 #include <algorithm>
 #include <cctype>
@@ -105,7 +106,7 @@ bool trashFile(const Core::URI& location)
 	return ok;
 }
 
-bool followSymbolicLinks(Core::URI& location)
+bool followSymbolicLinks(Core::URI& location, ResolvedFolders* folders)
 {
 	FS::IFilesystem* filesystem = FS::getFilesystem();
 	bool reachedTarget = false;
@@ -121,6 +122,27 @@ bool followSymbolicLinks(Core::URI& location)
 		location = Core::URI(text);
 		FS::Result<bool> isLink = filesystem->isSymlink(location);
 		reachedTarget = isLink && !*isLink;
+	}
+	if(reachedTarget && folders)
+	{
+		// The last look found the target there and no link: its real path is its folder's real
+		// path and its name, and it exists. A name that is no plain one ("." or "..", none after
+		// a final slash) is resolved whole below.
+		std::string path = location.getFilePath();
+		size_t slash = path.rfind('/');
+		std::string_view name = slash == std::string::npos ? std::string_view() : std::string_view(path).substr(slash + 1);
+		if(!name.empty() && name != "." && name != "..")
+		{
+			const std::string& folder = folders->realFolder(slash == 0 ? std::string("/") : path.substr(0, slash));
+			// What getRealPath refuses, the whole path's resolution would have refused too.
+			if(folder.empty())
+				return false;
+			std::string real = (folder == "/" ? std::string() : folder) + "/" + std::string(name);
+			if(real.size() > 1023)
+				return false;
+			location = Core::URI(real);
+			return true;
+		}
 	}
 	std::string real = getRealPath(location.getFilePath());
 	if(real.empty())

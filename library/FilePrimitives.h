@@ -14,6 +14,8 @@ class FPath;
 
 namespace WQD {
 
+class ResolvedFolders;
+
 // Makes sure a folder exists (with its missing parents); an existing folder is not logged.
 bool createDir(const Core::URI& folder);
 // Deletes a file or a link (a dangling one too) through the helper; nothing there is success.
@@ -24,8 +26,9 @@ bool trashFile(const Core::URI& location);
 void logFileResult(const std::string& prefix, const Core::URI& location, bool ok);
 // Replaces a link by its final target, at most 9 links deep, and resolves it to its real path;
 // a relative target counts from the link's folder. False for no link, a longer chain, a loop or
-// a target that does not exist.
-bool followSymbolicLinks(Core::URI& location);
+// a target that does not exist. With the folders a walk resolved so far, a final target is
+// resolved through its folder's real path, which the folders keep for the walk's next links.
+bool followSymbolicLinks(Core::URI& location, ResolvedFolders* folders = nullptr);
 // Records the folder to scan for a given location: a folder itself, a container's folder, a
 // link's target. False for anything else. Folders listed already or left out are not added.
 bool collectRodaridFiles(const Core::URI& location, std::vector<Core::URI>& folders,

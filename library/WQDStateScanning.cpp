@@ -9,6 +9,7 @@
 #include "files/fs/FilesystemBase.h"
 #include "files/fs/Resolver.h"
 #include "library/FilePrimitives.h"
+#include "library/ResolvedFolders.h"
 #include "library/WQDScanEntry.h"
 #include "library/WQDStateThreadProgress.h"
 
@@ -132,6 +133,7 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 	FS::IFilesystem* filesystem = FS::getFilesystem();
 	if(!filesystem)
 		return;
+	WQD::ResolvedFolders linkFolders;
 	filesystem->iterate(root, FS::IterationOption::recursive, [&](const FS::FilesystemBase&, const FS::DirectoryEntry& found) {
 		if(scanProgress && scanProgress->isCancelled())
 			return false;
@@ -142,7 +144,7 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 		{
 			Core::URI preferred;
 			preferredLinkLocation(entry.location, preferred);
-			bool exists = WQD::followSymbolicLinks(entry.resolvedLocation);
+			bool exists = WQD::followSymbolicLinks(entry.resolvedLocation, &linkFolders);
 			if(!exists)
 			{
 				const Core::URI& target = preferred.isEmpty() ? entry.resolvedLocation : preferred;

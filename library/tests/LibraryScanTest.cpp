@@ -415,6 +415,88 @@ TEST_F(LibraryScanTest, ExtensionsAndLinksDecideWhatIsOpened)
 	EXPECT_EQ(state.getBrokenLinks(), expectedBroken);
 }
 
+// Each registration link the walk meets ends where the system's own resolution ends, however
+// it gets there; a link that ends nowhere is recorded with its target as far as it was resolved.
+TEST_F(LibraryScanTest, LinksEndWhereTheSystemResolvesThem)
+{
+	std::string base = WQD::getRealPath(root);
+	std::string folder = base + "/given";
+	std::string content = base + "/content";
+	std::filesystem::create_directories(folder);
+	std::filesystem::create_directories(base + "/hop");
+	std::filesystem::create_directories(base + "/deep");
+	std::filesystem::create_directories(base + "/box.kpxsound");
+	ASSERT_EQ(::symlink(content.c_str(), (base + "/linked").c_str()), 0);
+	ASSERT_EQ(::symlink("../content", (base + "/deep/inner").c_str()), 0);
+	for(int n = 1; n <= 9; n++)
+		ASSERT_TRUE(writeScanContainer(content + "/c" + std::to_string(n) + ".kpxsound", scanSpec(uint8(n))));
+	// A chain of ten links from the given folder, one more than is followed.
+	for(int n = 1; n < 10; n++)
+		ASSERT_EQ(::symlink(("chain" + std::to_string(n + 1)).c_str(), (base + "/hop/chain" + std::to_string(n)).c_str()), 0);
+	ASSERT_EQ(::symlink((content + "/c9.kpxsound").c_str(), (base + "/hop/chain10").c_str()), 0);
+
+	struct Case
+	{
+		const char* link;    // in the given folder
+		std::string target;  // as the link holds it
+		std::string found;   // the container's real path, empty for none
+		std::string broken;  // the target recorded for a link that ends nowhere, empty for none
+	};
+	const Case cases[] = {
+	    {"absolute.kpxsound", content + "/c1.kpxsound", content + "/c1.kpxsound", ""},
+	    {"relative.kpxsound", "../content/c2.kpxsound", content + "/c2.kpxsound", ""},
+	    // A relative target of the second link counts from that link's folder.
+	    {"twice.kpxsound", base + "/hop/middle.kpxsound", content + "/c3.kpxsound", ""},
+	    {"via linked folder.kpxsound", base + "/linked/c4.kpxsound", content + "/c4.kpxsound", ""},
+	    // ".." and "." are taken away from a target's text before anything is looked at: ".." after a
+	    // linked folder leaves the link's folder, not the one it points to.
+	    {"up.kpxsound", base + "/deep/inner/../content/c5.kpxsound", "", base + "/deep/content/c5.kpxsound"},
+	    {"dot.kpxsound", content + "/./c6.kpxsound", content + "/c6.kpxsound", ""},
+	    // The last link lies in a linked folder and counts from there.
+	    {"last in linked.kpxsound", base + "/linked/alias.kpxsound", content + "/c7.kpxsound", ""},
+	    // Past the ninth link the chain counts as ending nowhere, though its end is resolved.
+	    {"chain.kpxsound", base + "/hop/chain1", "", content + "/c9.kpxsound"},
+	    {"gone.kpxsound", content + "/none.kpxsound", "", content + "/none.kpxsound"},
+	    {"nowhere.kpxsound", "../missing/x.kpxsound", "", base + "/missing/x.kpxsound"},
+	    {"loop.kpxsound", base + "/hop/loop.kpxsound", "", base + "/hop/loop.kpxsound"},
+	    {"folder.kpxsound", base + "/box.kpxsound/", "", ""},
+	};
+	ASSERT_EQ(::symlink("../content/c3.kpxsound", (base + "/hop/middle.kpxsound").c_str()), 0);
+	ASSERT_EQ(::symlink("c7.kpxsound", (content + "/alias.kpxsound").c_str()), 0);
+	ASSERT_EQ(::symlink((folder + "/loop.kpxsound").c_str(), (base + "/hop/loop.kpxsound").c_str()), 0);
+	for(const Case& item : cases)
+		ASSERT_EQ(::symlink(item.target.c_str(), (folder + "/" + item.link).c_str()), 0) << item.link;
+
+	WQDState state;
+	EXPECT_EQ(scanFolder(state, folder), "");
+	std::map<Core::URI, Core::URI> expectedBroken;
+	size_t expectedContainers = 0;
+	for(const Case& item : cases)
+	{
+		Core::URI link(folder + "/" + item.link);
+		if(!item.broken.empty())
+			expectedBroken.emplace(link, Core::URI(item.broken));
+		if(item.found.empty())
+			continue;
+		expectedContainers++;
+		const WQDKPXSound* container = containerAt(state, item.found);
+		ASSERT_NE(container, nullptr) << item.link;
+		EXPECT_EQ(container->getLinkLocations(), std::vector<Core::URI>{link}) << item.link;
+	}
+	EXPECT_EQ(allContainers(state).size(), expectedContainers);
+	EXPECT_EQ(state.getBrokenLinks(), expectedBroken);
+
+	// What one walk learnt of a folder does not outlive it.
+	std::string other = base + "/other";
+	ASSERT_TRUE(writeScanContainer(other + "/c4.kpxsound", scanSpec(40)));
+	ASSERT_EQ(::unlink((base + "/linked").c_str()), 0);
+	ASSERT_EQ(::symlink(other.c_str(), (base + "/linked").c_str()), 0);
+	WQDState again;
+	EXPECT_EQ(scanFolder(again, folder), "");
+	EXPECT_NE(containerAt(again, other + "/c4.kpxsound"), nullptr);
+	EXPECT_EQ(containerAt(again, content + "/c4.kpxsound"), nullptr);
+}
+
 TEST_F(LibraryScanTest, ALinkToAPipeDoesNotStallTheScan)
 {
 	std::string folder = local + "/KPX Sound";
