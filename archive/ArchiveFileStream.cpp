@@ -10,6 +10,12 @@ namespace Quillmark {
 
 ArchiveFileStream* ArchiveFileStream::open(const std::string& path, int32 mode, bool* notRegular)
 {
+	return openInFolder(AT_FDCWD, path, path, mode, notRegular);
+}
+
+ArchiveFileStream* ArchiveFileStream::openInFolder(int folder, const std::string& name, const std::string& path,
+                                                   int32 mode, bool* notRegular)
+{
 	if(notRegular)
 		*notRegular = false;
 	int flags = O_CLOEXEC;
@@ -21,7 +27,7 @@ ArchiveFileStream* ArchiveFileStream::open(const std::string& path, int32 mode, 
 		flags |= O_RDONLY;
 	if(mode & kCreate)
 		flags |= O_CREAT | O_TRUNC;
-	int handle = ::open(path.c_str(), flags, 0644);
+	int handle = ::openat(folder, name.c_str(), flags, 0644);
 	if(handle < 0)
 		return nullptr;
 	struct stat info;

@@ -26,6 +26,10 @@ public:
 	// Null when the file cannot be opened or is no regular file; which of the two is told through
 	// notRegular when given.
 	static ArchiveFileStream* open(const std::string& path, int32 mode, bool* notRegular = nullptr);
+	// The same for the entry of the name in an open folder (whose handle stays the caller's), so
+	// that the folders above it are not looked up again; the path is the one the stream gives.
+	static ArchiveFileStream* openInFolder(int folder, const std::string& name, const std::string& path, int32 mode,
+	                                       bool* notRegular = nullptr);
 	~ArchiveFileStream() override;
 
 	tresult queryInterface(const FUID& iid, void** obj) override;

@@ -48,10 +48,18 @@ FS::Error preferredLinkLocation(const Core::URI& link, Core::URI& preferred)
 class ScannedFile
 {
 public:
-	explicit ScannedFile(const std::string& path)
+	// With the listing's handle of the folder, a file listed in place (not a link's target, and
+	// named by the very path that was listed) is opened by its name in that folder, which spares
+	// the look-up of every folder above it.
+	ScannedFile(const std::string& path, const FS::DirectoryEntry& listed, bool inPlace)
 	{
-		file = ArchiveFileStream::open(
-		    path, ArchiveFileStream::kRead | ArchiveFileStream::kNoBlock | ArchiveFileStream::kSizeAtOpen, &notRegular);
+		const int32 mode = ArchiveFileStream::kRead | ArchiveFileStream::kNoBlock | ArchiveFileStream::kSizeAtOpen;
+		size_t slash = path.rfind('/');
+		if(inPlace && listed.folderHandle >= 0 && slash != std::string::npos && slash + 1 < path.size() &&
+		   listed.path.text() == path)
+			file = ArchiveFileStream::openInFolder(listed.folderHandle, path.substr(slash + 1), path, mode, &notRegular);
+		else
+			file = ArchiveFileStream::open(path, mode, &notRegular);
 	}
 	~ScannedFile()
 	{
@@ -168,7 +176,7 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 			return true;
 		bool opened;
 		{
-			ScannedFile file(entry.resolvedLocation.getFilePath());
+			ScannedFile file(entry.resolvedLocation.getFilePath(), found, !entry.isLink);
 			if(!file.isRegularOrUnreadable())
 				return true;
 			entry.openedFile = file.stream();

@@ -41,6 +41,10 @@ struct DirectoryEntry
 	// The full path of the entry, not only its name.
 	Core::Path path;
 	FileType type = FileType::none;
+	// The listing's own handle of the folder the entry lies in, so that a reader can open the
+	// entry by its name instead of looking up every folder of its path again; good only while the
+	// listing stands on the entry (the listing closes it), and -1 where the listing has none.
+	int folderHandle = -1;
 
 	// The end of a listing: an empty path and kind none.
 	bool isEnd() const { return type == FileType::none && path.text().empty(); }

@@ -160,6 +160,7 @@ bool Iterator::next(Enumerator& enumerator, DirectoryEntry& item)
 		unsigned char type = found->d_type == DT_UNKNOWN ? typeByStat(path) : found->d_type;
 		item.path.setText(path);
 		item.type = typeOf(type);
+		item.folderHandle = ::dirfd(top.listing);
 		if(recursive && type == DT_DIR)
 		{
 			// Opened now, so that a folder that cannot be read fails in the step that returns it.

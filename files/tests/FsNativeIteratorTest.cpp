@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <fcntl.h>
 #include <cerrno>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -157,6 +158,33 @@ TEST_F(NativeIteratorTest, FollowingLinks)
 	Entries deep = list(top, IterationOption::followSymlinks | IterationOption::recursive);
 	EXPECT_NE(std::find(deep.begin(), deep.end(), "elsewhere/inner/f.txt:1"), deep.end());
 	EXPECT_NE(std::find(deep.begin(), deep.end(), "top/sub/deeper/c.txt:1"), deep.end());
+}
+
+// Every entry, also a folder that the walk goes into next, one below it and one reached through a
+// followed link, is the one its name names in the folder handle it comes with.
+TEST_F(NativeIteratorTest, EachEntryIsFoundByItsNameInItsFolderHandle)
+{
+	Host::makeFolders(folder + "/elsewhere");
+	touch(folder + "/elsewhere/e.txt");
+	symlink((folder + "/elsewhere").c_str(), (top + "/linked").c_str());
+	int seen = 0;
+	FS::Result<void> result = FS::NativeFilesystem::instance().iterate(
+	    Core::Path(top), IterationOption::recursive | IterationOption::followSymlinks,
+	    [&](const FS::FilesystemBase&, const FS::DirectoryEntry& entry)
+	    {
+		    const std::string& path = entry.path.text();
+		    std::string name = path.substr(path.rfind('/') + 1);
+		    struct stat byName;
+		    struct stat byPath;
+		    EXPECT_EQ(::fstatat(entry.folderHandle, name.c_str(), &byName, AT_SYMLINK_NOFOLLOW), 0) << path;
+		    EXPECT_EQ(::lstat(path.c_str(), &byPath), 0) << path;
+		    EXPECT_EQ(byName.st_ino, byPath.st_ino) << path;
+		    seen++;
+		    return true;
+	    });
+	EXPECT_TRUE(result);
+	// .hidden, a.txt, sub, sub/b.txt, sub/deeper, sub/deeper/c.txt, linked and the link's e.txt
+	EXPECT_EQ(seen, 8);
 }
 
 TEST_F(NativeIteratorTest, LinkCyclesAreBounded)

@@ -497,6 +497,34 @@ TEST_F(LibraryScanTest, LinksEndWhereTheSystemResolvesThem)
 	EXPECT_EQ(containerAt(again, content + "/c4.kpxsound"), nullptr);
 }
 
+// A file is filed under the location its listed name reads as; where that reading differs from
+// the name (signs that a location text decodes), the file opened must still be the one that lies
+// there, never the listed one under another's location.
+TEST_F(LibraryScanTest, EveryFiledContainerIsTheFileAtItsLocation)
+{
+	std::string folder = root + "/given";
+	std::map<std::string, uint8> written;
+	for(const char* name : {"100%25 sure.kpxsound", "100% sure.kpxsound", "a%2Fb.kpxsound", "b.kpxsound",
+	                        "back\\slash.kpxsound", "slash.kpxsound", "q?x.kpxsound", "h#x.kpxsound"})
+	{
+		uint8 seed = uint8(written.size() + 1);
+		written[folder + "/" + name] = seed;
+		ASSERT_TRUE(writeScanContainer(folder + "/" + name, scanSpec(seed)));
+	}
+
+	WQDState state;
+	scanFolder(state, folder);
+	std::vector<const WQDKPXSound*> filed = allContainers(state);
+	EXPECT_GE(filed.size(), 3u);
+	for(const WQDKPXSound* container : filed)
+	{
+		std::string path = container->getFileLocation().getFilePath();
+		auto found = written.find(path);
+		ASSERT_NE(found, written.end()) << path;
+		EXPECT_EQ(container->getArchiveInfo().getGUID(), scanGUID(found->second)) << path;
+	}
+}
+
 TEST_F(LibraryScanTest, ALinkToAPipeDoesNotStallTheScan)
 {
 	std::string folder = local + "/KPX Sound";
