@@ -156,19 +156,21 @@ int AppMain()
 	// opening lines. The GTK module's start runs its initialisers against the program's own
 	// framework: the scan begins after it. The headless platform's drawing library keeps to
 	// itself and loads while the scan runs.
-	holdOtherThreadsLogEntries();
-	const bool triesGtk = !appmain_detail::headlessForced() && appmain_detail::hasDisplay();
-	if(triesGtk)
-		choosePlatform();
-	StartupScan scan = StartupScan::begin();
-	if(!triesGtk)
-		choosePlatform();
 	ApplicationDescription description;
 	description.kind = 0;
 	description.name = "Shelfwright";
 	description.version = SHELFWRIGHT_VERSION;
 	description.build = SHELFWRIGHT_BUILD;
 	description.flags = 256;
+	holdOtherThreadsLogEntries();
+	const bool triesGtk = !appmain_detail::headlessForced() && appmain_detail::hasDisplay();
+	if(triesGtk)
+		choosePlatform();
+	// The scan finds the vendor's folders by the identity's company.
+	UApplication::setIdentity(description);
+	StartupScan scan = StartupScan::begin();
+	if(!triesGtk)
+		choosePlatform();
 	{
 		IPtr<RodaridManagerApp> application = owned(new RodaridManagerApp(description, std::move(scan)));
 		application->initialize(description);
