@@ -152,16 +152,16 @@ int AppMain()
 		reportRunFailure("Stopped by signal " + std::to_string(stopSignal()) + " while waiting for another run.");
 		return 1;
 	}
-	// The scan begins once this run holds the lock, and its log entries wait behind the run's
-	// opening lines. The GTK module's start runs its initialisers against the program's own
-	// framework: the scan begins after it. The headless platform's drawing library keeps to
-	// itself and loads while the scan runs.
 	ApplicationDescription description;
 	description.kind = 0;
 	description.name = "Shelfwright";
 	description.version = SHELFWRIGHT_VERSION;
 	description.build = SHELFWRIGHT_BUILD;
 	description.flags = 256;
+	// The scan begins once this run holds the lock, and its log entries wait behind the run's
+	// opening lines. The GTK module's start runs its initialisers against the program's own
+	// framework: the scan begins after it. The headless platform's drawing library keeps to
+	// itself and loads while the scan runs.
 	holdOtherThreadsLogEntries();
 	const bool triesGtk = !appmain_detail::headlessForced() && appmain_detail::hasDisplay();
 	if(triesGtk)
