@@ -2,6 +2,7 @@
 
 #include "app/ProgramEntry.h"
 #include "app/RodaridManagerApp.h"
+#include "app/StartupScan.h"
 #include "core/ICommandLine.h"
 #include "gui/app/UController.h"
 #include "app/ZNRDApplication.h"
@@ -55,6 +56,12 @@ bool hasDisplay()
 	return (x11 && *x11) || (wayland && *wayland);
 }
 
+bool headlessForced()
+{
+	const char* forced = std::getenv("SHELFWRIGHT_PLATFORM");
+	return forced && std::strcmp(forced, "headless") == 0;
+}
+
 bool headlessRun = false;
 
 // The GTK platform lives in the module beside the program, loaded only now that a display is
@@ -96,8 +103,7 @@ bool startGtkPlatform()
 const char* choosePlatform()
 {
 	using namespace appmain_detail;
-	const char* forced = std::getenv("SHELFWRIGHT_PLATFORM");
-	const bool wantsHeadless = forced && std::strcmp(forced, "headless") == 0;
+	const bool wantsHeadless = headlessForced();
 	if(!wantsHeadless && hasDisplay() && startGtkPlatform())
 	{
 		headlessRun = false;
@@ -146,16 +152,29 @@ int AppMain()
 		reportRunFailure("Stopped by signal " + std::to_string(stopSignal()) + " while waiting for another run.");
 		return 1;
 	}
-	choosePlatform();
 	ApplicationDescription description;
 	description.kind = 0;
 	description.name = "Shelfwright";
 	description.version = SHELFWRIGHT_VERSION;
 	description.build = SHELFWRIGHT_BUILD;
 	description.flags = 256;
+	// The scan begins once this run holds the lock, and its log entries wait behind the run's
+	// opening lines. The GTK module's start runs its initialisers against the program's own
+	// framework: the scan begins after it. The headless platform's drawing library keeps to
+	// itself and loads while the scan runs.
+	holdOtherThreadsLogEntries();
+	const bool triesGtk = !appmain_detail::headlessForced() && appmain_detail::hasDisplay();
+	if(triesGtk)
+		choosePlatform();
+	// The scan finds the vendor's folders by the identity's company.
+	UApplication::setIdentity(description);
+	StartupScan scan = StartupScan::begin();
+	if(!triesGtk)
+		choosePlatform();
 	{
-		IPtr<RodaridManagerApp> application = owned(new RodaridManagerApp(description));
+		IPtr<RodaridManagerApp> application = owned(new RodaridManagerApp(description, std::move(scan)));
 		application->initialize(description);
+		releaseHeldLogEntries();
 		if(application->prerun())
 		{
 			// The headless platform has no launch of its own to report: the startup actions

@@ -7,7 +7,6 @@
 #include "app/ReportAlert.h"
 #include "app/RodaridManagerViewController.h"
 #include "app/RodaridManagerWindowView.h"
-#include "archive/FResourceArchive.h"
 #include "components/FGlobalDefaultPool.h"
 #include "components/TranslatedString.h"
 #include "core/ApplicationIdentity.h"
@@ -30,9 +29,7 @@
 #include "library/ApplicationLog.h"
 #include "library/FilePrimitives.h"
 #include "library/ReportAlertHandler.h"
-#include "library/RodaridPack.h"
 #include "library/WQDStateScanner.h"
-#include "library/ZLibEngine.h"
 
 namespace Quillmark::WQD {
 
@@ -84,7 +81,9 @@ RodaridManagerApp* gInstance = nullptr;
 
 using namespace rodaridmanagerapp_detail;
 
-RodaridManagerApp::RodaridManagerApp(const ApplicationDescription& description) : GApplication(description)
+RodaridManagerApp::RodaridManagerApp(const ApplicationDescription& description, StartupScan started)
+: GApplication(description), modelHolder(started.model ? std::move(started.model) : std::make_unique<WQDState>()),
+  scanner(std::move(started.scanner)), model(*modelHolder)
 {
 	gInstance = this;
 	// Every text shows its built-in default: no translation is loaded.
@@ -162,14 +161,16 @@ bool RodaridManagerApp::preInit()
 	TraceScope trace("RodaridManagerApp::preInit");
 	stepReached("RodaridManagerApp::preInit");
 	Preferences::Manager::install();
-	ZLib::ZLibEngine::registerEngine();
-	FResourceArchive::registerType();
-	QuMedia::RodaridPack::registerTypes();
+	StartupScan::prepare();
 	WQD::setReportAlertHandler(&WQD::showReportAlert);
 
-	// The scan runs on its own thread while the rest of start-up goes on.
-	scanner = std::make_unique<WQDStateScanner>(&model);
-	scanner->start();
+	// The scan runs on its own thread while the rest of start-up goes on; one begun before the
+	// application object goes on as it is.
+	if(!scanner)
+	{
+		scanner = std::make_unique<WQDStateScanner>(&model);
+		scanner->start();
+	}
 	stepReached("scan started");
 
 	GCommandManager& commands = GCommandManager::instance();

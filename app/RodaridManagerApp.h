@@ -5,6 +5,7 @@
 // platform has launched, and the install flow for given content.
 
 #include "app/StartupRequest.h"
+#include "app/StartupScan.h"
 #include "app/TScheme.h"
 #include "base/Timer.h"
 #include "gui/app/GApplication.h"
@@ -32,7 +33,9 @@ public:
 	static constexpr uint32 kDeferredInstallMilliseconds = 500;
 	static constexpr size_t kWarningsShown = 1000;
 
-	explicit RodaridManagerApp(const ApplicationDescription& description);
+	// A scan begun before the application object is taken over with its model; without one the
+	// application makes its model and begins the scan in preInit.
+	explicit RodaridManagerApp(const ApplicationDescription& description, StartupScan started = {});
 	~RodaridManagerApp() override;
 
 	static RodaridManagerApp* getInstance();
@@ -114,8 +117,10 @@ private:
 	// The controller of the main window's content; made with the window.
 	IPtr<CmObject> mainController;
 	StartupRequest request;
+	// Declared ahead of the scanner that fills it, so that it outlives the scanner.
+	std::unique_ptr<WQDState> modelHolder;
 	std::unique_ptr<WQDStateScanner> scanner;
-	WQDState model;
+	WQDState& model;
 	bool busy = false;
 	bool inPostInit = false;
 	// The install flow registered content during this run's startup actions.

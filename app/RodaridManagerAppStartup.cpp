@@ -24,6 +24,8 @@
 #include "library/RodaridInfo.h"
 #include "library/WQDStateScanner.h"
 
+#include <string_view>
+
 
 namespace Quillmark::WQD {
 
@@ -32,14 +34,15 @@ namespace rodaridmanagerstartup_detail {
 // The detail of the content list: file names and keys with "-Verbose".
 constexpr int64 kVerboseListFlags = kListFileNames | kListEncryptionKeys;
 
-std::string streamText(FMemoryStream& stream)
+// The stream's bytes where they lie: a list is written straight from them, without a copy.
+std::string_view streamText(const FMemoryStream& stream)
 {
-	return std::string(reinterpret_cast<const char*>(stream.getData()), size_t(stream.getSize()));
+	return std::string_view(reinterpret_cast<const char*>(stream.getData()), size_t(stream.getSize()));
 }
 
 // The whole text beside the target, then renamed over it: an interrupted run never leaves a
 // half-written file.
-bool writeWhole(const Core::URI& target, const std::string& text)
+bool writeWhole(const Core::URI& target, std::string_view text)
 {
 	const std::string path = target.getFilePath().c_str();
 	if(path.empty())
@@ -262,7 +265,8 @@ void RodaridManagerApp::writeInstallInformation()
 	{
 		FMemoryStream stream;
 		logInstalledRodarid(&stream, temporary, kVerboseListFlags);
-		text += "\n" + streamText(stream);
+		text += '\n';
+		text += streamText(stream);
 	}
 	Core::URI target = Core::URI::fromPath(switches.installInfoFilePath);
 	if(!writeWhole(target, text))

@@ -91,6 +91,27 @@ Option findOption(const std::string& argument)
 	return Option::kNone;
 }
 
+// How many arguments after the option are its values.
+size_t valueCount(Option option)
+{
+	switch(option)
+	{
+	case Option::kCreateInstallInfoFile:
+	case Option::kProgressFile:
+	case Option::kMoveTo:
+	case Option::kCopyTo:
+	case Option::kCreateList:
+	case Option::kCreateMissingList:
+	case Option::kParallelMoves:
+	case Option::kLogLevel:
+		return 1;
+	case Option::kMoveLibrary:
+		return 2;
+	default:
+		return 0;
+	}
+}
+
 // A path as given (relative ones count from the working folder), or a URI text with a scheme.
 Core::URI uriOfArgument(const std::string& text)
 {
@@ -373,6 +394,33 @@ int32 readCommandLine(StartupRequest& request)
 	if(askMove)
 		request.makeRunSettings().ask = 1;
 	return 0;
+}
+
+void readScanSwitches()
+{
+	using namespace startuprequest_detail;
+	Model::ICommandLine* commandLine = Model::getCommandLine();
+	if(!commandLine || commandLine->count() == 0)
+		return;
+	std::vector<std::string> arguments(commandLine->begin(), commandLine->end());
+	for(size_t index = 1; index < arguments.size(); index++)
+	{
+		const Option option = findOption(arguments[index]);
+		const size_t values = valueCount(option);
+		if(index + values >= arguments.size())
+			return;
+		if(option == Option::kShowAll)
+			setShowAll(true);
+		else if(option == Option::kSupportAnyFamily)
+			setSupportAnyFamily(true);
+		else if(option == Option::kLogLevel)
+		{
+			int32 number = 0;
+			if(leadingNumber(arguments[index + 1], number))
+				setLogLevel(number);
+		}
+		index += values;
+	}
 }
 
 } // namespace Quillmark::WQD

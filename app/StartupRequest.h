@@ -31,4 +31,11 @@ struct StartupRequest
 // Answers 0.
 int32 readCommandLine(StartupRequest& request);
 
+// Only the switches that change what the content scan finds or logs ("-showall",
+// "-supportanyfamily", "-logLevel"), taken as readCommandLine takes them (an option's values are
+// no switches; an option without its values ends the reading), so that the scan can start
+// before the rest of the command line is read. Touches nothing else; readCommandLine sets the
+// same switches again.
+void readScanSwitches();
+
 } // namespace Quillmark::WQD

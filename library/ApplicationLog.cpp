@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <ctime>
 #include <mutex>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,10 +93,8 @@ thread_local int logBatchDepth = 0;
 constexpr size_t kLogBatchFlushSize = 64 * 1024;
 
 // One write per call: appends of several threads and processes land whole.
-void appendToLog(const std::string& entries)
+void writeToLog(const std::string& entries)
 {
-	if(entries.empty())
-		return;
 	bool created = false;
 	int fd = openLogFile(logFilePath(), created);
 	if(fd < 0)
@@ -108,6 +107,42 @@ void appendToLog(const std::string& entries)
 	if(created)
 		::fchmod(fd, 0666);
 	::close(fd);
+}
+
+// The hold of other threads' entries. The release writes what waited before it lifts the hold,
+// under the lock, so that no entry of another thread can overtake one that waited.
+struct LogHold
+{
+	std::mutex lock;
+	std::atomic<bool> holding{false};
+	std::thread::id holder;
+	std::string waiting;
+};
+
+LogHold& logHold()
+{
+	static LogHold* hold = new LogHold;
+	return *hold;
+}
+
+// True when the entries were kept back for the release.
+bool keptBack(const std::string& entries)
+{
+	LogHold& hold = logHold();
+	if(!hold.holding.load(std::memory_order_acquire))
+		return false;
+	std::lock_guard<std::mutex> guard(hold.lock);
+	if(!hold.holding.load(std::memory_order_relaxed) || hold.holder == std::this_thread::get_id())
+		return false;
+	hold.waiting += entries;
+	return true;
+}
+
+void appendToLog(const std::string& entries)
+{
+	if(entries.empty() || keptBack(entries))
+		return;
+	writeToLog(entries);
 }
 
 } // namespace
@@ -161,6 +196,27 @@ bool setLogLevel(const std::string& text)
 		value = std::min<int32>(value * 10 + (c - '0'), 10);
 	}
 	return setLogLevel(value);
+}
+
+void holdOtherThreadsLogEntries()
+{
+	LogHold& hold = logHold();
+	std::lock_guard<std::mutex> guard(hold.lock);
+	hold.holder = std::this_thread::get_id();
+	hold.holding.store(true, std::memory_order_release);
+}
+
+void releaseHeldLogEntries()
+{
+	LogHold& hold = logHold();
+	if(!hold.holding.load(std::memory_order_acquire))
+		return;
+	std::lock_guard<std::mutex> guard(hold.lock);
+	if(!hold.waiting.empty())
+		writeToLog(hold.waiting);
+	hold.waiting.clear();
+	hold.waiting.shrink_to_fit();
+	hold.holding.store(false, std::memory_order_release);
 }
 
 void prepareLogTimeStamp()

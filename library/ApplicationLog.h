@@ -28,6 +28,14 @@ public:
 	LogBatch& operator=(const LogBatch&) = delete;
 };
 
+// From the call on, what other threads log waits, in its order, until releaseHeldLogEntries:
+// a thread that start-up begins early (the first scan) then writes nothing ahead of the run's
+// opening lines. The calling thread's own entries are written at once meanwhile.
+void holdOtherThreadsLogEntries();
+// Appends the entries that waited, then lets every thread write at once again. Nothing happens
+// when no hold is in place.
+void releaseHeldLogEntries();
+
 // The configured level: 0 until the command line's "-logLevel" gives one of 1 to 9.
 int32 getLogLevel();
 // Takes a level from 1 to 9; any other value leaves the level as it is (answers false).

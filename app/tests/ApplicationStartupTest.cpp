@@ -5,6 +5,7 @@
 #include "app/AppSwitches.h"
 #include "app/RodaridManagerApp.h"
 #include "app/RodaridManagerWindowView.h"
+#include "app/StartupScan.h"
 #include "core/ComponentContext.h"
 #include "gui/app/FSkinManager.h"
 #include "gui/app/UController.h"
@@ -24,7 +25,10 @@ namespace applicationstartup_test {
 class RecordingApp : public RodaridManagerApp
 {
 public:
-	explicit RecordingApp(const ApplicationDescription& description) : RodaridManagerApp(description) {}
+	explicit RecordingApp(const ApplicationDescription& description, StartupScan started = {})
+	: RodaridManagerApp(description, std::move(started))
+	{
+	}
 
 	std::vector<std::string> steps;
 	// Whether the scanner had started when the skin was asked for.
@@ -116,6 +120,33 @@ TEST_F(ApplicationStartupTest, TheScanStartsBeforeTheSkinAndTheWindowComesWithTh
 		EXPECT_EQ(application->steps.back(), "main window");
 		EXPECT_FALSE(UController::instance().isQuitting());
 		EXPECT_FALSE(RodaridManagerApp::getDontAskForQuit());
+		UController::instance().quit(false);
+	}
+}
+
+// A scan begun before the application object is the one the application keeps, with its model:
+// start-up neither begins another (which would cancel it and scan everything again) nor fills a
+// model of its own; the steps stay as they were.
+TEST_F(ApplicationStartupTest, AScanBegunBeforeTheApplicationIsTakenOverAsItIs)
+{
+	offerSkin();
+	ApplicationDescription description;
+	description.name = "Shelfwright";
+	StartupScan scan = StartupScan::begin();
+	ASSERT_NE(scan.scanner, nullptr);
+	const WQDState* model = scan.model.get();
+	const WQDStateScanner* scanner = scan.scanner.get();
+	{
+		IPtr<RecordingApp> application = owned(new RecordingApp(description, std::move(scan)));
+		EXPECT_EQ(&application->getModel(), model);
+		EXPECT_EQ(application->getScanner(), scanner);
+		ASSERT_TRUE(application->initialize(description));
+		ASSERT_TRUE(application->prerun());
+		EXPECT_EQ(application->getScanner(), scanner);
+		EXPECT_EQ(application->steps, (std::vector<std::string>{"RodaridManagerApp::initialize", "RodaridManagerApp::preInit",
+		                                                        "scan started", "RodaridManagerApp::initSkin",
+		                                                        "skin loaded", "createMenuBar",
+		                                                        "RodaridManagerApp::postInit"}));
 		UController::instance().quit(false);
 	}
 }

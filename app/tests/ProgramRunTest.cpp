@@ -7,6 +7,7 @@
 #include "files/SystemFolders.h"
 #include "library/InstalledContentReport.h"
 #include "library/MissingDependencyReport.h"
+#include "library/RunSwitches.h"
 #include "library/WQDState.h"
 #include "library/WQDStateScanner.h"
 #include "library/tests/LibraryTestSupport.h"
@@ -119,6 +120,67 @@ TEST_F(ProgramRunTest, BothListsOfOneRunEqualTheLibraryLayersOwn)
 	EXPECT_EQ(fileText(lists + "/missinglist.json"), missing);
 	for(const auto& entry : std::filesystem::directory_iterator(lists))
 		EXPECT_EQ(entry.path().extension(), ".json") << "no temporary file is left: " << entry.path();
+}
+
+// The first scan begins before most of the command line is read: the switches that change what
+// it finds must reach it all the same. A hidden container's dependency is missing only once
+// "-showall" shows the container.
+TEST_F(ProgramRunTest, TheFirstScanFollowsTheSwitchesThatChangeWhatItFinds)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 1;
+	options.containersPerLibrary = 1;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	Fixtures::SoundContainer hidden;
+	hidden.guid = 0x51;
+	hidden.library = "Hidden";
+	hidden.permissions = "Hide";
+	hidden.dependsOn = {0x52};
+	ASSERT_TRUE(Fixtures::writeSoundContainer(tree.localRodarid + "/hidden.kpxsound", hidden));
+	const std::string lists = root + "/lists";
+	std::filesystem::create_directories(lists);
+
+	std::string content, missing, missingShown;
+	expectedLists(content, missing);
+	setShowAll(true);
+	expectedLists(content, missingShown);
+	setShowAll(false);
+	ASSERT_NE(missing, missingShown) << "the hidden container's dependency counts only when shown";
+
+	Outcome plain = run({"-hide", "-createmissinglist", lists});
+	EXPECT_EQ(plain.status, 0) << programLog();
+	EXPECT_EQ(fileText(lists + "/missinglist.json"), missing);
+	Outcome shown = run({"-hide", "-showall", "-createmissinglist", lists});
+	EXPECT_EQ(shown.status, 0) << programLog();
+	EXPECT_EQ(fileText(lists + "/missinglist.json"), missingShown);
+}
+
+// What the first scan logs comes after the run's opening lines, although it begins earlier.
+TEST_F(ProgramRunTest, TheFirstScansLogLinesFollowTheRunsOpeningLines)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 1;
+	options.containersPerLibrary = 1;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	Fixtures::SoundContainer refused;
+	refused.guid = 0x53;
+	refused.library = "Refused";
+	refused.locationWord = "../up";
+	ASSERT_TRUE(Fixtures::writeSoundContainer(tree.localRodarid + "/refused.kpxsound", refused));
+
+	Outcome outcome = run({"-hide", "-createlist", root + "/list.json"});
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	const std::string log = programLog();
+	const size_t platform = log.find("Platform: headless");
+	const size_t banner = log.find("=====   Shelfwright");
+	const size_t arguments = log.find("readCommandLine : ");
+	const size_t scanLine = log.find("location word refused");
+	ASSERT_NE(scanLine, std::string::npos) << log;
+	EXPECT_LT(platform, banner) << log;
+	EXPECT_LT(banner, arguments) << log;
+	EXPECT_LT(arguments, scanLine) << log;
 }
 
 TEST_F(ProgramRunTest, AListThatCannotBeWrittenFailsTheRun)

@@ -288,6 +288,47 @@ TEST_F(CommandLineRoot, OptionsFillTheRunSettingsAndSwitches)
 	}
 }
 
+// The switches the scan needs are read ahead of the rest: they must come out as the whole
+// reading sets them, also where an option's value looks like one of them or a missing value ends
+// the reading; nothing else changes, and no list in the way is removed yet.
+TEST_F(CommandLineRoot, TheScanSwitchesReadAheadAgreeWithTheWholeReading)
+{
+	const std::vector<std::vector<std::string>> commandLines = {
+	    {"-showall", "-SupportAnyFamily", "-logLevel", "4"},
+	    {"-createlist", "-showall", "-supportanyfamily"},
+	    {"-movelibrary", "Strings", "-showall", "-supportanyfamily"},
+	    {"-movelibrary", "Strings", "default", "-showall"},
+	    {"-logLevel", "-showall", "-supportanyfamily"},
+	    {"-supportanyfamily", "-moveto"},
+	    {"-parallelMoves", "-logLevel", "5", "-SHOWALL"},
+	    {"-logLevel", "x", "-logLevel", "12", "-logLevel", "2nd"},
+	    {"@/content", "-hide", "-progressFile", "@/p.txt", "-showall"},
+	};
+	std::ofstream(root + "/lists/contentlist.json") << "[]";
+	for(const std::vector<std::string>& arguments : commandLines)
+	{
+		SCOPED_TRACE(arguments.front());
+		resetAppSwitches();
+		read(arguments);
+		const SwitchState whole = SwitchState::current();
+
+		resetAppSwitches();
+		std::vector<std::string> ahead{"/opt/Shelfwright/Shelfwright", "-createlist", "@/lists"};
+		ahead.insert(ahead.end(), arguments.begin(), arguments.end());
+		for(std::string& argument : ahead)
+			if(argument[0] == '@')
+				argument = root + argument.substr(1);
+		provider.commandLine.set(ahead);
+		readScanSwitches();
+		SwitchState expected;
+		expected.showAll = whole.showAll;
+		expected.supportAnyFamily = whole.supportAnyFamily;
+		expected.logLevel = whole.logLevel;
+		expectSameSwitches(expected, SwitchState::current());
+		EXPECT_TRUE(std::filesystem::exists(root + "/lists/contentlist.json"));
+	}
+}
+
 TEST_F(CommandLineRoot, AnEmptyCommandLineIsNotRead)
 {
 	emptyCommandLine = true;

@@ -37,10 +37,16 @@ void installNativeHandler(IResolver& resolver)
 
 Result<FilesystemBase*> Resolver::resolve(const Core::URI& uri)
 {
-	auto found = handlers.find(uri.scheme());
-	if(found == handlers.end() || !found->second)
+	IHandler* handler = nullptr;
+	{
+		std::shared_lock<std::shared_mutex> guard(handlersLock);
+		auto found = handlers.find(uri.scheme());
+		if(found != handlers.end())
+			handler = found->second;
+	}
+	if(!handler)
 		return genericError(1, ErrorText::noFilesystem);
-	return found->second->getFilesystem(uri);
+	return handler->getFilesystem(uri);
 }
 
 Result<FilesystemBase*> Resolver::resolvePath(const Core::Path& path)
@@ -61,16 +67,19 @@ FilesystemBase* Resolver::getDefault()
 
 void Resolver::registerFilesystem(const Core::String& scheme, IHandler* handler)
 {
+	std::unique_lock<std::shared_mutex> guard(handlersLock);
 	handlers[scheme] = handler;
 }
 
 void Resolver::unregisterScheme(const Core::String& scheme)
 {
+	std::unique_lock<std::shared_mutex> guard(handlersLock);
 	handlers.erase(scheme);
 }
 
 void Resolver::unregisterFilesystem(IHandler* handler)
 {
+	std::unique_lock<std::shared_mutex> guard(handlersLock);
 	for(auto entry = handlers.begin(); entry != handlers.end();)
 	{
 		if(entry->second == handler)

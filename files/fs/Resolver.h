@@ -8,6 +8,7 @@
 #include "files/fs/IResolver.h"
 
 #include <map>
+#include <shared_mutex>
 
 namespace Quillmark::FS {
 
@@ -25,8 +26,10 @@ public:
 	void unregisterFilesystem(IHandler* handler) override;
 
 private:
-	// Handlers are not owned.
+	// Handlers are not owned. The map is guarded: the program's start-up registers schemes
+	// while its first scan already resolves paths on another thread.
 	std::map<Core::String, IHandler*> handlers;
+	mutable std::shared_mutex handlersLock;
 };
 
 // The resolver of the provider slot; the first use without a registered provider installs the

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <string>
+#include <thread>
 
 namespace Quillmark::FS {
 
@@ -71,6 +74,45 @@ TEST(FsResolver, ReplacingAndUnregisteringHandlers)
 	EXPECT_EQ(resolver.find(uriOf("a:/x")), &second);
 	EXPECT_EQ(resolver.find(uriOf("b:/x")), nullptr);
 	EXPECT_EQ(resolver.getDefault(), nullptr);
+}
+
+// Schemes come and go on one thread while another resolves: the reader always finds the
+// scheme that stays and never walks a map that is changing under it.
+TEST(FsResolver, ResolvesWhileAnotherThreadRegisters)
+{
+	FakeFilesystem kept;
+	FakeFilesystem passing;
+	FakeHandler keptHandler(kept);
+	FakeHandler passingHandler(passing);
+	Resolver resolver;
+	resolver.registerFilesystem("file", &keptHandler);
+	std::atomic<bool> done{false};
+	std::thread registering([&] {
+		for(int round = 0; round < 2000; round++)
+		{
+			const std::string scheme = "s" + std::to_string(round % 16);
+			resolver.registerFilesystem(scheme.c_str(), &passingHandler);
+			if(round % 3 == 0)
+				resolver.unregisterFilesystem(&passingHandler);
+			else
+				resolver.unregisterScheme(scheme.c_str());
+		}
+		done = true;
+	});
+	int wrong = 0;
+	const Core::URI file = uriOf("file:/a");
+	const Core::URI other = uriOf("s5:/a");
+	for(int reads = 0; !done.load() || reads < 1000; reads++)
+	{
+		if(resolver.find(file) != &kept)
+			wrong++;
+		FilesystemBase* found = resolver.find(other);
+		if(found && found != &passing)
+			wrong++;
+	}
+	registering.join();
+	EXPECT_EQ(wrong, 0);
+	EXPECT_EQ(resolver.find(other), nullptr);
 }
 
 // Registers two fake file systems with the process resolver for the length of a test.

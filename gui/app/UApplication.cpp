@@ -185,6 +185,12 @@ void UApplication::installRootContext()
 	Core::getAppContext();
 }
 
+void UApplication::setIdentity(const ApplicationDescription& description)
+{
+	const std::string name = description.name.empty() ? std::string("Application") : description.name;
+	setApplicationIdentityOnce(name.c_str(), description.version.c_str(), description.build.c_str(), "Quillmark");
+}
+
 IPtr<UAppConfig> UAppConfig::getOrCreate(ApplicationDescription& description)
 {
 	if(!description.config)
@@ -226,7 +232,7 @@ bool UApplication::installServices(Core::IComponentRegistry& registry)
 	Core::IComponentContext& context = *Core::getAppContext();
 
 	const std::string name = d.name.empty() ? std::string("Application") : d.name;
-	setApplicationIdentityOnce(name.c_str(), d.version.c_str(), d.build.c_str(), "Quillmark");
+	setIdentity(d);
 	System::initAppFolders(d.folderName.empty() ? name.c_str() : d.folderName.c_str());
 	FS::registerLegacySchemes();
 

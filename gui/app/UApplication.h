@@ -109,6 +109,9 @@ public:
 	// ---- start-up and teardown ----
 	// Makes sure a root context exists before the application does.
 	static void installRootContext();
+	// The process's identity from the description (the first one given stays): initialize sets
+	// it, and a program sets it earlier when a thread it starts first reads it.
+	static void setIdentity(const ApplicationDescription& description);
 	// Installs the framework's services in the root context (once per context) and takes the
 	// identity name as the application's name. The description must outlive the application.
 	virtual bool initialize(ApplicationDescription& description);

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <thread>
 #include <vector>
 
 using namespace Quillmark;
@@ -140,4 +141,30 @@ TEST_F(ApplicationLogTest, EntriesOfTwoThreadsStayWhole)
 		ASSERT_EQ(message.size(), 2000u);
 		ASSERT_EQ(message.find_first_not_of(message[0]), std::string::npos);
 	}
+}
+
+// While the hold lasts, another thread's entries (a single one and a batch) wait behind the
+// holder's; they come out in their order at the release, and after it every thread writes at once.
+TEST_F(ApplicationLogTest, AHoldKeepsOtherThreadsEntriesBehindTheHoldersUntilItsRelease)
+{
+	WQD::releaseHeldLogEntries();
+	WQD::holdOtherThreadsLogEntries();
+	std::thread early([] {
+		WQD::log("early one", 0);
+		WQD::LogBatch batch;
+		WQD::log("early two", 0);
+		WQD::log("early three", 0);
+	});
+	early.join();
+	WQD::log("opening", 0);
+	EXPECT_EQ(logLines().size(), 1u) << "only the holder's entry is written";
+	WQD::releaseHeldLogEntries();
+	std::thread late([] { WQD::log("late", 0); });
+	late.join();
+	WQD::releaseHeldLogEntries();
+
+	std::vector<std::string> messages;
+	for(const std::string& line : logLines())
+		messages.push_back(line.substr(messageColumn(line)));
+	EXPECT_EQ(messages, (std::vector<std::string>{"opening", "early one", "early two", "early three", "late"}));
 }
