@@ -6,6 +6,8 @@
 #include "files/FStream.h"
 
 #include <cstring>
+#include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 namespace Quillmark {
@@ -60,8 +62,10 @@ void copyFromField(String& target, const char8* field, size_t fieldSize)
 	target.toWideString();
 }
 
+// Start-up registers types while the content scan already looks files' types up on its thread.
 struct Registry
 {
+	std::shared_mutex lock;
 	std::vector<FFileType*> types;
 	std::vector<FFileType::TypeResolver> resolvers;
 };
@@ -249,14 +253,18 @@ bool FFileType::readAttributes(FAttributes& attributes)
 
 void FFileType::registerType(FFileType* type)
 {
-	if(type)
-		registry().types.push_back(type);
+	if(!type)
+		return;
+	std::unique_lock guard(registry().lock);
+	registry().types.push_back(type);
 }
 
 void FFileType::addTypeResolver(TypeResolver resolver)
 {
-	if(resolver)
-		registry().resolvers.push_back(resolver);
+	if(!resolver)
+		return;
+	std::unique_lock guard(registry().lock);
+	registry().resolvers.push_back(resolver);
 }
 
 FFileType* FFileType::findByExtension(const char16* extension)
@@ -267,6 +275,7 @@ FFileType* FFileType::findByExtension(const char16* extension)
 	probe.setDosType(ConstString(extension));
 	probe.setUnixType(ConstString(extension));
 	probe.setMimeType(ConstString(extension));
+	std::shared_lock guard(registry().lock);
 	for(FFileType* type : registry().types)
 		if(type->matches(probe))
 			return type;
@@ -288,6 +297,8 @@ FFileType* FFileType::findByRodarid(FStream* stream)
 	// A stream that claims more than was asked for must not make a resolver read past the buffer.
 	if(count > kSniffSize)
 		count = kSniffSize;
+	// Resolvers only look at the bytes; they never register anything, so holding the lock is safe.
+	std::shared_lock guard(registry().lock);
 	for(TypeResolver resolver : registry().resolvers)
 		if(FFileType* type = resolver(buffer, int32(count)))
 			return type;
@@ -296,11 +307,13 @@ FFileType* FFileType::findByRodarid(FStream* stream)
 
 void FFileType::clearRegisteredTypes()
 {
+	std::unique_lock guard(registry().lock);
 	std::vector<FFileType*>().swap(registry().types);
 }
 
 void FFileType::clearTypeResolvers()
 {
+	std::unique_lock guard(registry().lock);
 	std::vector<TypeResolver>().swap(registry().resolvers);
 }
 

@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
 
 using namespace Quillmark;
 using Quillmark::Testing::u8;
@@ -195,6 +199,37 @@ TEST_F(FFileTypeRegistry, SniffersSeeAtMostTheBufferAndKeepThePosition)
 	EXPECT_EQ(lastSniffCount, FFileType::kSniffSize);
 	EXPECT_TRUE(sawTerminatorInside);
 	EXPECT_EQ(big.tell(), 7);
+}
+
+// Start-up registers types while the content scan looks them up on its own thread.
+TEST_F(FFileTypeRegistry, LooksUpWhileAnotherThreadRegisters)
+{
+	FFileType xml(u"XML File", 0, u"xml", u"xml", u"text/xml");
+	FFileType::registerType(&xml);
+	std::vector<std::unique_ptr<FFileType>> more;
+	for(int i = 0; i < 2000; i++)
+		more.push_back(std::make_unique<FFileType>(u"Other", 0, u"other", u"other"));
+	std::atomic<bool> done{false};
+	std::thread registering([&] {
+		for(auto& type : more)
+		{
+			FFileType::registerType(type.get());
+			FFileType::addTypeResolver(headerSniffer);
+		}
+		done = true;
+	});
+	FMemoryStream header;
+	header.writeRaw("Quillmark Resource File\r\n", 25);
+	int wrong = 0;
+	for(int reads = 0; !done.load() || reads < 200; reads++)
+	{
+		if(FFileType::findByExtension(u"xml") != &xml)
+			wrong++;
+		header.rewind();
+		FFileType::findByRodarid(&header);
+	}
+	registering.join();
+	EXPECT_EQ(wrong, 0);
 }
 
 TEST(FFileType, SharedTextFileType)
