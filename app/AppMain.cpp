@@ -160,8 +160,9 @@ int AppMain()
 	description.flags = 256;
 	// The scan begins once this run holds the lock, and its log entries wait behind the run's
 	// opening lines. The GTK module's start runs its initialisers against the program's own
-	// framework: the scan begins after it. The headless platform's drawing library keeps to
-	// itself and loads while the scan runs.
+	// framework, and GTK sets the process's locale, which the scan's word searches read: the
+	// scan begins after it. The headless platform's drawing library keeps to itself and loads
+	// while the scan runs.
 	holdOtherThreadsLogEntries();
 	const bool triesGtk = !appmain_detail::headlessForced() && appmain_detail::hasDisplay();
 	if(triesGtk)
