@@ -1,6 +1,7 @@
 #include "helper/AuthorizedClientRecord.h"
 
 #include "helper/HelperFileManager.h"
+#include "helper/KeptProgramDigest.h"
 
 #include <cerrno>
 #include <climits>
@@ -190,9 +191,11 @@ bool AuthorizedClientRecord::write(const std::string& recordFile, const std::str
 		return false;
 	}
 	std::string digest;
-	struct stat info;
+	struct stat info, after;
 	bool hashed = ::fstat(fd, &info) == 0 && hashFile(fd, digest);
 	int hashError = errno;
+	// The digest is a fact about the file only when it stayed as it was while it was read.
+	bool stable = hashed && ::fstat(fd, &after) == 0 && KeptProgramDigest::Identity::of(after) == KeptProgramDigest::Identity::of(info);
 	::close(fd);
 	if(!hashed)
 	{
@@ -216,6 +219,11 @@ bool AuthorizedClientRecord::write(const std::string& recordFile, const std::str
 		error = recordFile + ": " + result.description;
 		return false;
 	}
+	// The program was just hashed: the first helper process after the recording need not read it
+	// again. Without the kept digest it does, so a failure here changes nothing else.
+	std::string keptError;
+	if(stable)
+		KeptProgramDigest::write(KeptProgramDigest::pathFor(recordFile), KeptProgramDigest::Identity::of(info), digest, keptError);
 	return true;
 }
 
