@@ -200,7 +200,10 @@ TEST_F(KeptProgramDigestTest, AKeptDigestNoOneButRootCouldHaveWrittenAloneIsBeli
 			EXPECT_EQ(check.programsHashed(), 0u);
 			continue;
 		}
-		EXPECT_TRUE(outcome.admitted()) << outcome.logCode << " " << outcome.status;
+		struct stat kept{};
+		::lstat(keptFile.c_str(), &kept);
+		EXPECT_TRUE(outcome.admitted()) << outcome.logCode << " " << outcome.status << "; the kept file now: mode " << std::oct
+		                                << kept.st_mode << std::dec << ", owner " << kept.st_uid << ", links " << kept.st_nlink;
 		EXPECT_EQ(check.programsHashed(), 1u);
 	}
 }
