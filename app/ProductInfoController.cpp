@@ -22,6 +22,7 @@
 #include "gui/views/UAlternateView.h"
 #include "gui/views/UImageViewer.h"
 #include "library/ApplicationLog.h"
+#include "library/HelperSession.h"
 #include "library/LibraryAlerts.h"
 #include "library/LibraryChecks.h"
 #include "library/LibraryDeletion.h"
@@ -654,6 +655,9 @@ bool ProductInfoController::startMoveTask(FNPath* destination, int32 toDefault, 
 {
 	if(moveTask || !library)
 		return false;
+	// Making the move and starting it each ask for the helper: over one connection, so that
+	// the helper checks this caller once (the move itself runs over a connection of its own).
+	HelperSession session;
 	IPtr<FNPath> folder(destination);
 	moveTask = moveLibrary(*library, folder, toDefault != 0, containerMap, options);
 	if(!moveTask)

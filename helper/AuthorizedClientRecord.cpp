@@ -1,11 +1,13 @@
 #include "helper/AuthorizedClientRecord.h"
 
 #include "helper/HelperFileManager.h"
+#include "helper/KeptProgramDigest.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
@@ -48,14 +50,58 @@ bool parseRecordNumber(const std::string& text, uint64_t limit, uint64_t& value)
 
 constexpr size_t kHashCheckInterval = 16; // blocks of 64 KiB between two questions: one mebibyte
 
+// The digest library's functions, loaded at the first hash rather than with the program: the
+// helper hashes the application only when no kept digest fits it, and loading the library took
+// a good part of every helper process's start, which each run of the application waits for.
+// It is looked up by the name the linker would have recorded, the way the loader would.
+struct DigestFunctions
+{
+	decltype(&EVP_MD_CTX_new) newContext = nullptr;
+	decltype(&EVP_MD_CTX_free) freeContext = nullptr;
+	decltype(&EVP_sha256) sha256 = nullptr;
+	decltype(&EVP_DigestInit_ex) init = nullptr;
+	decltype(&EVP_DigestUpdate) update = nullptr;
+	decltype(&EVP_DigestFinal_ex) finish = nullptr;
+};
+
+template<typename Function>
+bool bind(void* library, const char* name, Function& function)
+{
+	function = reinterpret_cast<Function>(::dlsym(library, name));
+	return function != nullptr;
+}
+
+// Null when the library or one of its functions cannot be had.
+const DigestFunctions* digestFunctions()
+{
+	static const DigestFunctions* const loaded = []() -> const DigestFunctions* {
+		void* library = ::dlopen(SW_CRYPTO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+		if(!library)
+			return nullptr;
+		static DigestFunctions functions;
+		if(!bind(library, "EVP_MD_CTX_new", functions.newContext) || !bind(library, "EVP_MD_CTX_free", functions.freeContext) ||
+		   !bind(library, "EVP_sha256", functions.sha256) || !bind(library, "EVP_DigestInit_ex", functions.init) ||
+		   !bind(library, "EVP_DigestUpdate", functions.update) || !bind(library, "EVP_DigestFinal_ex", functions.finish))
+			return nullptr;
+		return &functions;
+	}();
+	return loaded;
+}
+
 } // namespace
 
 bool AuthorizedClientRecord::hashFile(int fd, std::string& sha256, const std::function<bool()>& keepGoing)
 {
-	EVP_MD_CTX* context = EVP_MD_CTX_new();
+	const DigestFunctions* evp = digestFunctions();
+	if(!evp)
+	{
+		errno = ELIBACC;
+		return false;
+	}
+	EVP_MD_CTX* context = evp->newContext();
 	if(!context)
 		return false;
-	bool ok = EVP_DigestInit_ex(context, EVP_sha256(), nullptr) == 1;
+	bool ok = evp->init(context, evp->sha256(), nullptr) == 1;
 	std::vector<unsigned char> buffer(1 << 16);
 	off_t offset = 0;
 	size_t blocks = 0;
@@ -63,7 +109,7 @@ bool AuthorizedClientRecord::hashFile(int fd, std::string& sha256, const std::fu
 	{
 		if(keepGoing && ++blocks % kHashCheckInterval == 0 && !keepGoing())
 		{
-			EVP_MD_CTX_free(context);
+			evp->freeContext(context);
 			errno = ECANCELED;
 			return false;
 		}
@@ -77,14 +123,14 @@ bool AuthorizedClientRecord::hashFile(int fd, std::string& sha256, const std::fu
 		}
 		if(n == 0)
 			break;
-		ok = EVP_DigestUpdate(context, buffer.data(), static_cast<size_t>(n)) == 1;
+		ok = evp->update(context, buffer.data(), static_cast<size_t>(n)) == 1;
 		offset += n;
 	}
 	unsigned char digest[EVP_MAX_MD_SIZE];
 	unsigned int length = 0;
 	if(ok)
-		ok = EVP_DigestFinal_ex(context, digest, &length) == 1;
-	EVP_MD_CTX_free(context);
+		ok = evp->finish(context, digest, &length) == 1;
+	evp->freeContext(context);
 	if(!ok)
 	{
 		if(!errno)
@@ -190,9 +236,11 @@ bool AuthorizedClientRecord::write(const std::string& recordFile, const std::str
 		return false;
 	}
 	std::string digest;
-	struct stat info;
+	struct stat info, after;
 	bool hashed = ::fstat(fd, &info) == 0 && hashFile(fd, digest);
 	int hashError = errno;
+	// The digest is a fact about the file only when it stayed as it was while it was read.
+	bool stable = hashed && ::fstat(fd, &after) == 0 && KeptProgramDigest::Identity::of(after) == KeptProgramDigest::Identity::of(info);
 	::close(fd);
 	if(!hashed)
 	{
@@ -216,6 +264,11 @@ bool AuthorizedClientRecord::write(const std::string& recordFile, const std::str
 		error = recordFile + ": " + result.description;
 		return false;
 	}
+	// The program was just hashed: the first helper process after the recording need not read it
+	// again. Without the kept digest it does, so a failure here changes nothing else.
+	std::string keptError;
+	if(stable)
+		KeptProgramDigest::write(KeptProgramDigest::pathFor(recordFile), KeptProgramDigest::Identity::of(info), digest, keptError);
 	return true;
 }
 

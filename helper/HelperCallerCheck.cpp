@@ -126,23 +126,6 @@ bool sameTime(const timespec& a, const timespec& b)
 
 } // namespace
 
-bool HelperCallerCheck::FileIdentity::operator==(const FileIdentity& other) const
-{
-	return device == other.device && inode == other.inode && size == other.size && sameTime(modified, other.modified) &&
-	       sameTime(changed, other.changed);
-}
-
-HelperCallerCheck::FileIdentity HelperCallerCheck::FileIdentity::of(const struct stat& info)
-{
-	FileIdentity identity;
-	identity.device = info.st_dev;
-	identity.inode = info.st_ino;
-	identity.size = info.st_size;
-	identity.modified = info.st_mtim;
-	identity.changed = info.st_ctim;
-	return identity;
-}
-
 bool HelperCallerCheck::readRecord(const std::string& recordFile, AuthorizedClientRecord& record, int& status)
 {
 	// Only root writes the record, and every change of its bytes, owner or mode gives it a new
@@ -175,7 +158,8 @@ bool HelperCallerCheck::readRecord(const std::string& recordFile, AuthorizedClie
 	return true;
 }
 
-bool HelperCallerCheck::programHash(const char* exeLink, const struct stat& info, int pidfd, const std::string& path, std::string& digest)
+bool HelperCallerCheck::programHash(const char* exeLink, const struct stat& info, int pidfd, const std::string& path,
+                                    const std::string& keptFile, std::string& digest)
 {
 	FileIdentity identity = FileIdentity::of(info);
 
@@ -186,6 +170,18 @@ bool HelperCallerCheck::programHash(const char* exeLink, const struct stat& info
 	{
 		digest = keptDigest;
 		return true;
+	}
+	std::string reason;
+	if(KeptProgramDigest::read(keptFile, identity, digest, reason))
+	{
+		keptIdentity = identity;
+		keptDigest = digest;
+		return true;
+	}
+	if(!reason.empty() && !keptFileIgnoredLogged)
+	{
+		HelperLog::log("the kept digest '%s' is ignored: %s", HelperLog::escaped(keptFile).c_str(), reason.c_str());
+		keptFileIgnoredLogged = true;
 	}
 	// Only what was checked is hashed: the file opened must be the one looked at.
 	Descriptor program(::open(exeLink, O_RDONLY | O_CLOEXEC));
@@ -211,6 +207,7 @@ bool HelperCallerCheck::programHash(const char* exeLink, const struct stat& info
 			errno = ESRCH;
 		return false;
 	}
+	hashCount++;
 	HelperLog::log("hashed '%s' (%lld bytes)", HelperLog::escaped(path).c_str(), static_cast<long long>(info.st_size));
 	// Kept only when the file stayed as it was while it was read.
 	struct stat after;
@@ -219,6 +216,9 @@ bool HelperCallerCheck::programHash(const char* exeLink, const struct stat& info
 	{
 		keptIdentity = identity;
 		keptDigest = digest;
+		std::string error;
+		if(!KeptProgramDigest::write(keptFile, identity, digest, error))
+			HelperLog::log("the digest cannot be kept in '%s': %s", HelperLog::escaped(keptFile).c_str(), error.c_str());
 	}
 	return true;
 }
@@ -289,7 +289,7 @@ HelperCallerCheckOutcome HelperCallerCheck::check(int connectionFd, const std::s
 	}
 
 	std::string digest;
-	if(!programHash(exeLink, programInfo, pidfd.fd, programPath, digest))
+	if(!programHash(exeLink, programInfo, pidfd.fd, programPath, KeptProgramDigest::pathFor(recordFile), digest))
 	{
 		int error = errno;
 		return error == ESRCH ? reject(1, 315, error) : reject(2, 328, error);

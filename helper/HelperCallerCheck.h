@@ -17,12 +17,16 @@
 // Refusals are cheap: everything that can be compared without reading the program (group,
 // path, device, inode, size, owner) is compared first, and the program is hashed only when
 // all of that matches. The hash of the recorded program is kept, keyed by the file's
-// identity and times, so that it is read once per change, not once per connection. The record
-// is kept the same way: each connection looks at its file's status, and reads it again only
-// when the file changed.
+// identity and times, so that it is read once per change, not once per connection; it is kept
+// on disk as well (KeptProgramDigest, which says why that is as safe), so that a new helper
+// process, as each run of the application starts one, does not read the program again. The
+// record is kept the same way in memory: each connection looks at its file's status, and reads
+// it again only when the file changed.
 
 #include "helper/AuthorizedClientRecord.h"
+#include "helper/KeptProgramDigest.h"
 
+#include <atomic>
 #include <ctime>
 #include <mutex>
 #include <string>
@@ -53,34 +57,31 @@ public:
 		kOtherGroup = -5,    // the caller runs neither as root nor with the recorded group
 	};
 
+	// The digest of the program kept on disk lies beside the record file.
 	HelperCallerCheckOutcome check(int connectionFd, const std::string& recordFile);
+
+	// How many times this check has read a program to hash it.
+	unsigned programsHashed() const { return hashCount.load(); }
 
 private:
 	// The identity of the program file whose hash is kept.
-	struct FileIdentity
-	{
-		dev_t device = 0;
-		ino_t inode = 0;
-		off_t size = -1;
-		timespec modified{};
-		timespec changed{};
-
-		bool operator==(const FileIdentity& other) const;
-		static FileIdentity of(const struct stat& info);
-	};
+	using FileIdentity = KeptProgramDigest::Identity;
 
 	// The record, from the kept one when its file is unchanged and still root's alone; on failure
 	// status holds an errno value as AuthorizedClientRecord::read gives it.
 	bool readRecord(const std::string& recordFile, AuthorizedClientRecord& record, int& status);
 
-	// The program's hash, from the kept one when the file is unchanged, else read through the
-	// link (/proc/<pid>/exe) from the file of that status; false with errno set (ESTALE when the
-	// link leads to another file or state now).
-	bool programHash(const char* exeLink, const struct stat& info, int pidfd, const std::string& path, std::string& digest);
+	// The program's hash, from the one kept in memory or on disk when the file is unchanged,
+	// else read through the link (/proc/<pid>/exe) from the file of that status and kept in
+	// both; false with errno set (ESTALE when the link leads to another file or state now).
+	bool programHash(const char* exeLink, const struct stat& info, int pidfd, const std::string& path, const std::string& keptFile,
+	                 std::string& digest);
 
 	std::mutex mutex;
 	FileIdentity keptIdentity;
 	std::string keptDigest;
+	bool keptFileIgnoredLogged = false;
+	std::atomic<unsigned> hashCount{0};
 
 	std::mutex recordMutex;
 	bool recordKept = false;

@@ -4,6 +4,7 @@
 #include "helper/HelperJob.h"
 #include "helper/HelperPaths.h"
 #include "helper/HelperProtectedPath.h"
+#include "helper/KeptProgramDigest.h"
 #include "helper/protocol/HelperProtocol.h"
 
 #include <cerrno>
@@ -308,8 +309,18 @@ bool HelperInstaller::install(const HelperInstallation& installation, const Help
 	record.size = static_cast<uint64_t>(recorded.st_size);
 	if(!AuthorizedClientRecord::hashFile(application.get(), record.sha256))
 		return installFailure(error, installation.application, errno ? errno : EIO);
-	if(!placeFile(tools.get(), std::string(HelperProtocol::kLabel) + ".client", record.text(), -1, 0644, error))
+	std::string recordName = std::string(HelperProtocol::kLabel) + ".client";
+	if(!placeFile(tools.get(), recordName, record.text(), -1, 0644, error))
 		return false;
+	// The first run of the application after the installation then finds its program hashed;
+	// without the kept digest the helper hashes it, so a failure here is no failure to install.
+	struct stat hashed;
+	std::string keptText;
+	if(::fstat(application.get(), &hashed) == 0 && KeptProgramDigest::Identity::of(hashed) == KeptProgramDigest::Identity::of(recorded))
+		keptText = KeptProgramDigest::text(KeptProgramDigest::Identity::of(recorded), record.sha256);
+	std::string keptError;
+	if(!keptText.empty())
+		placeFile(tools.get(), KeptProgramDigest::pathFor(recordName), keptText, -1, 0644, keptError);
 
 	InstallerDescriptor units;
 	std::string installedHelper = HelperPaths::systemPath(HelperProtocol::kInstalledProgramPath);

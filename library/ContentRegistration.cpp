@@ -79,6 +79,10 @@ void describeNewFile(WQDState& installed, WQDKPXSound& existing, const RodaridIn
 int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std::vector<RodaridInfo>& records, bool quiet,
                       std::string& message, std::vector<ReportSection>* report, std::set<FUID>* refused)
 {
+	// One connection for the whole registration, the helper's version asked first included, and
+	// the links of new containers made in batches: one exchange per batch instead of a
+	// connection and a caller check per container.
+	HelperSession session;
 	PrivilegedScope scope;
 	if(!scope.isAvailable)
 	{
@@ -88,9 +92,6 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 		return 0;
 	}
 	log("Register KPX Sounds...", 0);
-	// One connection for the whole registration, and the links of new containers made in
-	// batches: one exchange per batch instead of a connection and a caller check per container.
-	HelperSession session;
 	RegistrationFolderCache folders;
 	std::vector<std::string> failedFolders;
 	std::vector<std::string> failedContainers;

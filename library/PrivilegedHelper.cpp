@@ -9,6 +9,7 @@
 #include "library/SystemLog.h"
 #include "platform/host/HostInfo.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cctype>
@@ -19,7 +20,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -277,15 +280,32 @@ bool stopHelper()
 		systemLog("Connection failure, unable to send stop command to helper");
 		return false;
 	}
-	// The helper ends just after its reply.
+	// The helper ends just after its reply, usually before it is looked for. A descriptor of the
+	// process turns readable when it ends, so that a look made a moment too early waits for the
+	// end itself rather than for the next look; without one, the looks are 10 ms apart.
+	const int ending = processId > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, processId, 0)) : -1;
 	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+	bool ended = true;
 	while(isHelperRunning(processId))
 	{
-		if(std::chrono::steady_clock::now() >= deadline)
-			return false;
-		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		auto now = std::chrono::steady_clock::now();
+		if(now >= deadline)
+		{
+			ended = false;
+			break;
+		}
+		auto pause = std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(10), deadline - now);
+		if(ending >= 0)
+		{
+			pollfd watched{ending, POLLIN, 0};
+			::poll(&watched, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(pause).count()));
+		}
+		else
+			std::this_thread::sleep_for(pause);
 	}
-	return true;
+	if(ending >= 0)
+		::close(ending);
+	return ended;
 }
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include "HelperTestRoot.h"
 
+#include "helper/KeptProgramDigest.h"
+
 #include <sys/socket.h>
 #include <sys/syscall.h>
 
@@ -179,6 +181,8 @@ TEST_F(HelperCallers, RefusalsAreCheapAndTheApplicationIsHashedOncePerChange)
 	installApplicationMode(padded);
 	ASSERT_EQ(::rename(padded.c_str(), client.c_str()), 0);
 	recordClient();
+	// The recording kept the digest it made: the helper is to make its own here.
+	ASSERT_EQ(::unlink(KeptProgramDigest::pathFor(HelperPaths::clientRecordPath()).c_str()), 0);
 	EXPECT_EQ(run({"versions", "1000"}).output, "versions 1000\n");
 	std::string hashed = "] hashed '" + client + "' (52428800 bytes)\n";
 	EXPECT_EQ(countOf(helperLog(), hashed), 1) << helperLog();
@@ -186,6 +190,18 @@ TEST_F(HelperCallers, RefusalsAreCheapAndTheApplicationIsHashedOncePerChange)
 	ASSERT_EQ(::chmod(client.c_str(), 02755), 0);
 	EXPECT_EQ(run({"version"}).output, "version 1 14\n");
 	EXPECT_EQ(countOf(helperLog(), hashed), 2) << helperLog();
+}
+
+TEST_F(HelperCallers, ANewHelperProcessTakesTheDigestTheLastOneMade)
+{
+	// Neither the recording nor an earlier helper kept one: the first helper hashes.
+	ASSERT_EQ(::unlink(KeptProgramDigest::pathFor(HelperPaths::clientRecordPath()).c_str()), 0);
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << helperLog();
+	ASSERT_EQ(run({"quit"}).status, 0);
+	EXPECT_TRUE(waitForLauncher("exited with status")) << launcherLog();
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << helperLog();
+	EXPECT_EQ(countOf(launcherLog(), "started the helper"), 2) << launcherLog();
+	EXPECT_EQ(countOf(helperLog(), "] hashed '"), 1) << helperLog();
 }
 
 TEST_F(HelperCallers, EachConnectionFollowsTheRecordAsItIsNow)

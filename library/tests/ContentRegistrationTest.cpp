@@ -342,8 +342,12 @@ TEST_F(ContentRegistrationTest, NewContainersAreLinkedInBatchesAndAnUnansweredBa
 		ASSERT_EQ(records.size(), files.size());
 		std::set<FUID> refused;
 		std::string message;
+		const int connectionsBefore = helper.connections();
 		EXPECT_EQ(WQD::registerRodarid(*model, nullptr, records, false, message, nullptr, &refused), each.containers);
 		EXPECT_EQ(message, "KPX Sounds registered successfully.");
+		// The helper's version is asked over the registration's connection; only a batch cut
+		// off needs another.
+		EXPECT_EQ(helper.connections() - connectionsBefore, each.cut ? 2 : 1);
 		EXPECT_TRUE(refused.empty());
 		for(const std::string& file : files)
 			EXPECT_TRUE(isLinkTo(registrationFolder() + file.substr(file.rfind('/')), file)) << file;

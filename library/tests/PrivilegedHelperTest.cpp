@@ -5,6 +5,7 @@
 #include "core/AlertDialog.h"
 #include "core/ComponentContext.h"
 #include "core/ComponentRegistry.h"
+#include "helper/KeptProgramDigest.h"
 #include "helper/protocol/HelperProtocol.h"
 #include "library/PrivilegedHelper.h"
 #include "library/SystemCall.h"
@@ -200,6 +201,14 @@ TEST_F(PrivilegedHelperTest, OnlyTheToolInstallsThroughTheLauncher)
 	// The helper compares these before it reads a byte of a caller's program.
 	EXPECT_EQ(record.size, static_cast<uint64_t>(program.st_size));
 	EXPECT_EQ(record.group, 4242u);
+	// The installation hashed the program: the first helper takes that digest instead of
+	// reading the program again.
+	std::string kept;
+	std::string ignored;
+	EXPECT_TRUE(KeptProgramDigest::read(KeptProgramDigest::pathFor(HelperPaths::clientRecordPath()),
+	                                    KeptProgramDigest::Identity::of(program), kept, ignored))
+	    << ignored;
+	EXPECT_EQ(kept, record.sha256);
 	EXPECT_NE(readFile(installedService()).find("ExecStart=" + installedTool()), std::string::npos);
 	struct stat socketUnit;
 	EXPECT_EQ(::stat((root + "/etc/systemd/system/" + HelperProtocol::kLabel + ".socket").c_str(), &socketUnit), 0);

@@ -3,8 +3,11 @@
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostInfo.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <dlfcn.h>
+#include <link.h>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
@@ -41,12 +44,50 @@ void closeLibrary(void* handle)
 		dlclose(handle);
 }
 
+namespace {
+
+struct ImageSearch
+{
+	uintptr_t address = 0;
+	bool found = false;
+	std::string name;
+};
+
+} // namespace
+
+// The image whose loaded segments hold the address, found from the loader's list of images.
+// dladdr tells the same, but also looks for the nearest symbol through every symbol the image
+// exports, which for the program (it exports its symbols to the plug-ins) cost a noticeable part
+// of its start for a name that is not used here.
 bool imagePathOf(const void* address, std::string& path)
 {
-	Dl_info info{};
-	if(dladdr(address, &info) == 0 || !info.dli_fname || !*info.dli_fname)
+	ImageSearch search;
+	search.address = reinterpret_cast<uintptr_t>(address);
+	dl_iterate_phdr(
+	    [](dl_phdr_info* image, size_t, void* data) {
+		    auto* wanted = static_cast<ImageSearch*>(data);
+		    for(ElfW(Half) i = 0; i < image->dlpi_phnum; i++)
+		    {
+			    const ElfW(Phdr)& segment = image->dlpi_phdr[i];
+			    const uintptr_t start = image->dlpi_addr + segment.p_vaddr;
+			    if(segment.p_type == PT_LOAD && wanted->address - start < segment.p_memsz)
+			    {
+				    wanted->found = true;
+				    wanted->name = image->dlpi_name ? image->dlpi_name : "";
+				    return 1;
+			    }
+		    }
+		    return 0;
+	    },
+	    &search);
+	if(!search.found)
 		return false;
-	path = info.dli_fname;
+	// The program itself has no name in the list: as with dladdr, it is the name it was started by.
+	if(search.name.empty())
+		search.name = program_invocation_name ? program_invocation_name : "";
+	if(search.name.empty())
+		return false;
+	path = search.name;
 	return true;
 }
 

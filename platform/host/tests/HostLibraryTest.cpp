@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <fcntl.h>
 #include <functional>
@@ -36,6 +39,27 @@ TEST(HostLibrary, ImagePathOfOwnCodeIsThisProgram)
 	EXPECT_NE(path.find("host_tests"), std::string::npos) << path;
 	EXPECT_EQ(Host::folderOf("/a/b/c.so"), "/a/b");
 	EXPECT_EQ(Host::folderOf("c.so"), "");
+}
+
+// The loader's own answer is the reference: the program, a library opened later, the C library,
+// and an address in no image at all.
+TEST(HostLibrary, ImagePathOfAnAddressIsTheImageTheLoaderNames)
+{
+	void* handle = Host::openLibrary(SW_FIXTURE_DIR "/hostfixture.so");
+	ASSERT_NE(handle, nullptr);
+	int onTheStack = 0;
+	const void* addresses[] = {reinterpret_cast<const void*>(&Host::folderOf), Host::findSymbol(handle, "swFixtureAnswer"),
+	                           reinterpret_cast<const void*>(&std::fflush), &onTheStack};
+	for(const void* address : addresses)
+	{
+		Dl_info info{};
+		const bool known = dladdr(address, &info) != 0 && info.dli_fname && *info.dli_fname;
+		std::string path;
+		ASSERT_EQ(Host::imagePathOf(address, path), known) << address;
+		if(known)
+			EXPECT_EQ(path, info.dli_fname);
+	}
+	Host::closeLibrary(handle);
 }
 
 TEST(HostLibrary, BundlesAreSharedAndCarryTheirLibrary)
