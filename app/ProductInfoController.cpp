@@ -143,6 +143,7 @@ ProductInfoController::~ProductInfoController()
 		row->forgetParent();
 	}
 	containerRows.clear();
+	rowsPerContainer.clear();
 	pictureView = nullptr;
 	if(productPicture)
 		productPicture->release();
@@ -181,6 +182,7 @@ KPXSoundInfoController* ProductInfoController::createKPXSoundRow(WQDKPXSound* co
 		denyDelete = true;
 	IPtr<KPXSoundInfoController> row = owned(new KPXSoundInfoController(this));
 	containerRows.push_back(row);
+	rowsPerContainer[container]++;
 	row->setKPXSound(container);
 	return row;
 }
@@ -255,9 +257,8 @@ void ProductInfoController::addKPXSound(WQDKPXSound* container)
 {
 	if(!library || !container)
 		return;
-	for(auto& row : containerRows)
-		if(row->getKPXSound() == container)
-			return;
+	if(rowsPerContainer.count(container))
+		return;
 	// The totals read every container of the library: while the list hands over what its scan
 	// found, they are brought up to date once afterwards.
 	if(parent && parent->isTakingScanResults())
@@ -289,6 +290,8 @@ void ProductInfoController::notifyRemove(KPXSoundInfoController* row)
 		return;
 	for(auto& entry : removed)
 	{
+		if(auto shown = rowsPerContainer.find(entry->getKPXSound()); shown != rowsPerContainer.end() && --shown->second == 0)
+			rowsPerContainer.erase(shown);
 		entry->setKPXSound(nullptr);
 		entry->forgetParent();
 		for(size_t i = 0; i < containerRows.size(); i++)
@@ -632,6 +635,7 @@ void ProductInfoController::removeLineView(bool deleted)
 				row->forgetParent();
 			}
 			containerRows.clear();
+			rowsPerContainer.clear();
 			library->removeMissingKPXSounds();
 			if(library->getKPXSoundCount() == 0)
 			{

@@ -10,6 +10,7 @@
 #include "library/LibraryMover.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Quillmark {
@@ -141,6 +142,9 @@ private:
 	bool totalsWait = false;
 	GuardedPtr<UImageViewer> pictureView;
 	std::vector<IPtr<KPXSoundInfoController>> containerRows;
+	// How many of the rows show each container: whether one does is asked for every container a
+	// scan reports, and a library has thousands.
+	std::unordered_map<const WQDKPXSound*, int32> rowsPerContainer;
 	GuardedPtr<URowColumn> containerList;
 	Rect containerListFrame;
 	GuardedPtr<UView> lineView;

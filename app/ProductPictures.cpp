@@ -3,7 +3,9 @@
 
 #include "app/AppTexts.h"
 #include "app/ContainerFileSystemAdapter.h"
+#include "archive/ArchiveFileStream.h"
 #include "archive/FResourceArchive.h"
+#include "archive/ResourceEntryFinder.h"
 #include "base/CmUID.h"
 #include "files/FNPath.h"
 #include "files/FPath.h"
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <system_error>
 
 namespace Quillmark::WQD::ProductPictures {
@@ -125,6 +128,44 @@ UBitmap* fallbackPicture(const WQDLibrary& library)
 			if(UBitmap* bitmap = skinBitmap(entry.bitmap))
 				return bitmap;
 	return nullptr;
+}
+
+// A name that the directory look finds as the archive's look-up finds it: ASCII that every code
+// page reads as it is, with no blank around it.
+bool isPlainEntryName(std::string_view name)
+{
+	if(name.empty() || name.front() == ' ' || name.back() == ' ')
+		return false;
+	for(char c : name)
+		if(static_cast<unsigned char>(c) >= 0x80 || c == '\\' || c == '~')
+			return false;
+	return true;
+}
+
+// Whether the container's directory holds the library's info folder or the content-set
+// pictures, the only places a picture of the library is taken from. True also where the
+// directory cannot be read this way or the names cannot be looked for in it: the archive is
+// then opened in full and decides.
+bool mayHoldPicture(FStream& file, const WQDLibrary& library)
+{
+	const std::string infoFolder = libraryInfoFolder(library);
+	std::vector<std::string_view> names;
+	for(size_t start = 0; start < infoFolder.size();)
+	{
+		size_t end = infoFolder.find('/', start);
+		if(end == std::string::npos)
+			end = infoFolder.size();
+		if(end > start)
+			names.emplace_back(infoFolder.data() + start, end - start);
+		start = end + 1;
+	}
+	for(std::string_view name : names)
+		if(!isPlainEntryName(name))
+			return true;
+	ResourceEntryFinder finder;
+	if(!finder.read(file))
+		return true;
+	return finder.findPath(names) || finder.findPath({".pictures", "contentset"});
 }
 
 void prepareRepresentations(UBitmap* bitmap)
@@ -235,17 +276,33 @@ UBitmap* loadBitmapFromContainer(QuMedia::RodaridPack& pack, const std::string& 
 	return createBitmapFromProvider(entryPath, provider.get());
 }
 
-UBitmap* findContainerPicture(const std::string& containerPath, WQDLibrary& library,
-                              std::optional<std::string>* knownSetId)
+UBitmap* findContainerPicture(const std::string& containerPath, WQDLibrary& library, SearchPass* pass)
 {
-	if(PictureDetail::isFile(containerPath))
+	SearchPass ownPass;
+	SearchPass& search = pass ? *pass : ownPass;
+	// Opening without waiting tells a regular file as the look at the path would, and a pipe
+	// behind the name cannot hold the search up.
+	auto file = Core::ReferencePtr<ArchiveFileStream>::adopt(
+	    ArchiveFileStream::open(containerPath, ArchiveFileStream::kRead | ArchiveFileStream::kNoBlock | ArchiveFileStream::kSizeAtOpen));
+	if(file || PictureDetail::isFile(containerPath))
 	{
 		IPtr<QuMedia::RodaridPack> pack = owned(new QuMedia::RodaridPack(containerPath));
 		pack->setFlags(pack->getFlags() | FFileArchive::kSweepFolderOncePerRun);
-		if(pack->open())
+		bool worthOpening = true;
+		if(file)
+		{
+			// The leftovers beside the container are swept as its opening would sweep them, also
+			// when its directory shows that it holds no picture and it is not opened.
+			pack->sweepLeftovers();
+			pack->setFlags(pack->getFlags() | FFileArchive::kNoSweep);
+			worthOpening = PictureDetail::mayHoldPicture(*file, library);
+			pack->lendFile(file.get());
+		}
+		UBitmap* picture = nullptr;
+		if(worthOpening && pack->open())
 		{
 			std::string folder = libraryInfoFolder(library);
-			UBitmap* picture = loadBitmapFromContainer(*pack, containerPath, folder + "/" + library.getFamilyName() + ".png");
+			picture = loadBitmapFromContainer(*pack, containerPath, folder + "/" + library.getFamilyName() + ".png");
 			if(!picture)
 			{
 				std::vector<std::string> names = PictureDetail::entryNames(*pack, folder);
@@ -254,18 +311,22 @@ UBitmap* findContainerPicture(const std::string& containerPath, WQDLibrary& libr
 			}
 			if(!picture)
 			{
-				std::optional<std::string> ownSetId;
-				std::optional<std::string>& setId = knownSetId ? *knownSetId : ownSetId;
-				if(!setId)
-					setId = PictureDetail::packedSetId(library);
-				if(!setId->empty())
-					picture = loadBitmapFromContainer(*pack, containerPath, "/.pictures/contentset/" + *setId + ".png");
+				if(!search.setId)
+					search.setId = PictureDetail::packedSetId(library);
+				if(!search.setId->empty())
+					picture = loadBitmapFromContainer(*pack, containerPath, "/.pictures/contentset/" + *search.setId + ".png");
 			}
 			pack->close();
-			if(picture)
-				return picture;
 		}
+		pack->lendFile(nullptr);
+		if(picture)
+			return picture;
 	}
+	// The folder is the same for every container of the library: one that gave nothing is
+	// not listed again in the same search.
+	if(search.userFolderGaveNothing)
+		return nullptr;
+	search.userFolderGaveNothing = true;
 	std::string folder = userLibraryInfoFolder(library);
 	std::error_code error;
 	if(folder.empty() || !std::filesystem::is_directory(folder, error))
@@ -276,7 +337,11 @@ UBitmap* findContainerPicture(const std::string& containerPath, WQDLibrary& libr
 		bool match = library.getFamilyIndex() == 1 ? stem.find(library.getName()) != std::string::npos
 		                                           : stem == library.getName();
 		if(match)
-			return UBitmap::createFromFile(item.path().string().c_str());
+		{
+			UBitmap* picture = UBitmap::createFromFile(item.path().string().c_str());
+			search.userFolderGaveNothing = picture == nullptr;
+			return picture;
+		}
 	}
 	return nullptr;
 }
@@ -292,16 +357,16 @@ UBitmap* findProductPicture(WQDLibrary& library, bool& isFinal)
 		return false;
 	});
 	// The browseable containers first; the others only after them, each container once.
-	std::optional<std::string> setId;
+	SearchPass search;
 	for(const auto& container : containers)
-		if(container.second && (picture = findContainerPicture(container.first, library, &setId)))
+		if(container.second && (picture = findContainerPicture(container.first, library, &search)))
 		{
 			isFinal = true;
 			break;
 		}
 	if(!picture)
 		for(const auto& container : containers)
-			if(!container.second && (picture = findContainerPicture(container.first, library, &setId)))
+			if(!container.second && (picture = findContainerPicture(container.first, library, &search)))
 			{
 				isFinal = false;
 				break;

@@ -33,10 +33,19 @@ constexpr int32 kMaxPictureSide = 32767;
 // The picture (one reference for the caller) or null; isFinal tells that it came from a
 // browseable container of the library, so that later containers need no new lookup.
 UBitmap* findProductPicture(WQDLibrary& library, bool& isFinal);
-// knownSetId, when given, keeps the library's packed set id once looked up, for the next
-// container of the same library: the look-up reads every container of the library.
-UBitmap* findContainerPicture(const std::string& containerPath, WQDLibrary& library,
-                              std::optional<std::string>* knownSetId = nullptr);
+// What one search over the containers of a library learns once for all of them: the
+// library's packed set id once looked up (the look-up reads every container of the library),
+// and that the user's library info folder gave no picture. It lives for one search only, so
+// that the next search sees what changed on disk meanwhile.
+struct SearchPass
+{
+	std::optional<std::string> setId;
+	bool userFolderGaveNothing = false;
+};
+// The picture inside the container, else the one in the user's library info folder. A
+// container whose directory holds neither the library's info folder nor the content-set
+// pictures is not opened as an archive: nothing in it could be the picture.
+UBitmap* findContainerPicture(const std::string& containerPath, WQDLibrary& library, SearchPass* pass = nullptr);
 // Null when the entry is missing, is a folder or is no usable picture.
 UBitmap* loadBitmapFromContainer(QuMedia::RodaridPack& pack, const std::string& containerPath,
                                  const std::string& entryPath);

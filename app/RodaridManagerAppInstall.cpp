@@ -21,6 +21,7 @@
 #include "library/WQDStateScanner.h"
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 namespace Quillmark::WQD {
@@ -355,6 +356,10 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 	if(result > 0 && settings)
 	{
 		log("File to copy/move:", 1);
+		// The same folder for every record: made once, not once per record.
+		std::optional<FNPath> destinationFolder;
+		if(!settings->destination.isEmpty())
+			destinationFolder.emplace(settings->destination.getFilePath().c_str(), FPath::kFolder);
 		for(const RodaridInfo& record : records)
 		{
 			const FUID& id = record.archiveInfo.getGUID();
@@ -372,10 +377,9 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 					settings->pendingContainers.insert(id);
 					settings->containerMoves.push_back({id, Core::URI()});
 				}
-				else if(!settings->destination.isEmpty() && record.path)
+				else if(destinationFolder && record.path)
 				{
-					FNPath folder(settings->destination.getFilePath().c_str(), FPath::kFolder);
-					if(!isSameOrInside(*record.path, folder))
+					if(!isSameOrInside(*record.path, *destinationFolder))
 					{
 						std::string target = settings->destination.getFilePath().c_str();
 						if(!target.empty() && target.back() != '/')

@@ -209,6 +209,14 @@ int32 littleEndianInt32(const char8* bytes)
 
 } // namespace
 
+void FResourceArchive::sweepLeftovers() const
+{
+	if(!path.empty())
+		removeStaleTemporaries(path, (getFlags() & kSweepFolderOncePerRun) != 0);
+	if(hasArchivePath())
+		removeStaleCaches();
+}
+
 bool FResourceArchive::readDirectory()
 {
 	if(!path.empty() && !(getFlags() & kNoSweep))

@@ -73,6 +73,10 @@ public:
 	bool readDirectory();
 	bool open() override { return readDirectory(); }
 	bool close() override;
+	// What opening does first unless kNoSweep: removes the temporaries of this archive's saves and
+	// its cache folders that processes no longer running left. For a reader that looks at the file
+	// itself before it decides to open the archive (and then opens it with kNoSweep).
+	void sweepLeftovers() const;
 	// Selects the engine of the class id, or the default engine without one.
 	virtual bool findCompressionEngine(const FUID* classId);
 	ResourceCompressionEngine* getEngine() const { return engine; }

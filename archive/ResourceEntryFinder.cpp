@@ -229,6 +229,15 @@ const ResourceEntryFinder::Record* ResourceEntryFinder::find(std::string_view fo
 	return found < 0 ? nullptr : &items[static_cast<size_t>(found)].record;
 }
 
+const ResourceEntryFinder::Record* ResourceEntryFinder::findPath(const std::vector<std::string_view>& names) const
+{
+	int32 found = -1;
+	for(std::string_view name : names)
+		if((found = findChild(found, name)) < 0)
+			return nullptr;
+	return found < 0 ? nullptr : &items[static_cast<size_t>(found)].record;
+}
+
 bool ResourceEntryFinder::storedBytes(FStream& file, const Record& record, std::string_view& bytes, std::string& spill) const
 {
 	if(record.isFolder() || (record.isCompressed() && record.stored > 0))

@@ -45,6 +45,9 @@ public:
 	// name, else the first equal to it ignoring case, on each level; null when there is none.
 	// The names are ASCII without blanks around them.
 	const Record* find(std::string_view folder, std::string_view name) const;
+	// The entry at the end of a path of names (folders from the root, then the entry), each
+	// level found as above; null when there is none or the path is empty.
+	const Record* findPath(const std::vector<std::string_view>& names) const;
 	// The stored bytes of a file entry that is not compressed (or is empty): a view into the
 	// blocks opening read when they lie there, else read from the file into `spill`; false when
 	// they do not lie wholly in the file or cannot all be read.

@@ -44,6 +44,13 @@ int32 collectRodaridToBeInstalled(WQDState& temporary, std::vector<RodaridInfo>&
 	alreadyInstalled = 0;
 	int32 count = 0;
 	WQDState::ModelGuard guard = temporary.lockModel();
+	// Room for every container found at once: the records are large, and each growth of the
+	// list would move all of them.
+	size_t found = 0;
+	for(const auto& [name, manufacturer] : temporary.getManufacturers())
+		for(const auto& [key, library] : manufacturer->getLibraries())
+			found += static_cast<size_t>(library->getKPXSoundCount());
+	records.reserve(records.size() + found);
 	for(const auto& [name, manufacturer] : temporary.getManufacturers())
 		for(const auto& [key, library] : manufacturer->getLibraries())
 		{

@@ -95,7 +95,8 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 	RegistrationFolderCache folders;
 	std::vector<std::string> failedFolders;
 	std::vector<std::string> failedContainers;
-	std::vector<RodaridInfo> registered;
+	// Only their keys: the install times need no more of the registered records.
+	std::vector<std::string> registeredKeys;
 	bool allLinked = true;
 	int32 count = 0;
 	struct PlannedLink
@@ -137,7 +138,7 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 					refused->insert(record.archiveInfo.getGUID());
 				continue;
 			}
-			registered.push_back(record);
+			registeredKeys.push_back(record.installTimesKey);
 			if(WQDKPXSound* existing = record.existing)
 			{
 				describeNewFile(installed, *existing, record, link);
@@ -187,7 +188,7 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 	// The scan runs while the helper writes the install times: it does not read them.
 	if(progress)
 		progress->start();
-	updateInstallTimes(registered);
+	updateInstallTimesOfKeys(registeredKeys);
 	if(!allLinked)
 	{
 		std::vector<ReportSection> sections = {{"Cannot create the following folders:", failedFolders},

@@ -103,6 +103,15 @@ std::string composeInstallTimes(const InstallTimes& times)
 
 void updateInstallTimes(const std::vector<RodaridInfo>& records)
 {
+	std::vector<std::string> keys;
+	keys.reserve(records.size());
+	for(const RodaridInfo& record : records)
+		keys.push_back(record.installTimesKey);
+	updateInstallTimesOfKeys(keys);
+}
+
+void updateInstallTimesOfKeys(const std::vector<std::string>& installTimesKeys)
+{
 	PrivilegedScope scope;
 	if(!scope.isAvailable)
 		return;
@@ -113,8 +122,8 @@ void updateInstallTimes(const std::vector<RodaridInfo>& records)
 	CmTime timeOfDay;
 	timeOfDay.setNow();
 	uint64 now = CmTime(today, timeOfDay).getSeconds();
-	for(const RodaridInfo& record : records)
-		times[record.installTimesKey] = now;
+	for(const std::string& key : installTimesKeys)
+		times[key] = now;
 	FNPath file = getInstallTimesPath();
 	FNPath folder(file);
 	folder.ascend();

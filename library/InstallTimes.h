@@ -36,6 +36,8 @@ std::string composeInstallTimes(const InstallTimes& times);
 // Stamps every record's key with one moment, now, and has the helper write the whole file.
 // Nothing happens when the helper is not available.
 void updateInstallTimes(const std::vector<RodaridInfo>& records);
+// The same for the records' keys alone.
+void updateInstallTimesOfKeys(const std::vector<std::string>& installTimesKeys);
 
 // The content set's packed identifier, a blank and the library name keeping only ASCII letters,
 // digits, blanks, tabs, vertical tabs and form feeds: a key never holds ":" or a line end.

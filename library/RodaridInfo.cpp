@@ -39,7 +39,6 @@ RodaridInfo::RodaridInfo(const RodaridInfo& other)
 
 RodaridInfo::RodaridInfo(RodaridInfo&& other) noexcept
 : path(std::exchange(other.path, nullptr))
-, archiveInfo(other.archiveInfo)
 , useFamilyFolder(other.useFamilyFolder)
 , locationWord(std::move(other.locationWord))
 , hasLocationWord(other.hasLocationWord)
@@ -49,6 +48,8 @@ RodaridInfo::RodaridInfo(RodaridInfo&& other) noexcept
 , installTimesKey(std::move(other.installTimesKey))
 , replacedLocation(std::move(other.replacedLocation))
 {
+	// Taken, not copied: a list of records that grows moves every record it holds.
+	archiveInfo = std::move(other.archiveInfo);
 }
 
 RodaridInfo& RodaridInfo::operator=(const RodaridInfo& other)
@@ -68,7 +69,7 @@ RodaridInfo& RodaridInfo::operator=(RodaridInfo&& other) noexcept
 		if(path)
 			path->release();
 		path = std::exchange(other.path, nullptr);
-		archiveInfo = other.archiveInfo;
+		archiveInfo = std::move(other.archiveInfo);
 		useFamilyFolder = other.useFamilyFolder;
 		locationWord = std::move(other.locationWord);
 		hasLocationWord = other.hasLocationWord;

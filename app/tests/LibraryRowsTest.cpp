@@ -219,11 +219,21 @@ TEST_F(LibraryRowsTest, RemovedContainerRowsAndPendingWork)
 	std::vector<WQD::KPXSoundInfoController*> before;
 	for(const auto& entry : row->getContainerRows())
 		before.push_back(entry);
+	WQDKPXSound* removedContainer = before[0]->getKPXSound();
+	WQDKPXSound* shownContainer = before[1]->getKPXSound();
 	// The last row fills the place of the removed first one.
 	row->notifyRemove(before[0]);
 	ASSERT_EQ(row->getContainerRows().size(), 2u);
 	EXPECT_EQ(row->getContainerRows()[0].get(), before[2]);
 	EXPECT_EQ(row->getContainerRows()[1].get(), before[1]);
+	// A removed container handed again gets a row again; one still shown gets no second.
+	row->addKPXSound(shownContainer);
+	EXPECT_EQ(row->getContainerRows().size(), 2u);
+	row->addKPXSound(removedContainer);
+	ASSERT_EQ(row->getContainerRows().size(), 3u);
+	EXPECT_EQ(row->getContainerRows()[2]->getKPXSound(), removedContainer);
+	row->addKPXSound(removedContainer);
+	EXPECT_EQ(row->getContainerRows().size(), 3u);
 	// A row destroyed with messages queued for it is never reached by them.
 	row->getContainerRows()[0]->getKPXSound()->broadcastChange();
 	row.reset();

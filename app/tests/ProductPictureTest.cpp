@@ -13,6 +13,9 @@
 #include "library/RodaridPack.h"
 #include "library/ZLibEngine.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace Quillmark::MainWindowTesting {
 
 class ProductPictureTest : public MainWindowTest
@@ -29,12 +32,13 @@ protected:
 
 	// A container file of the library's archive with the given entries; filed in the model.
 	WQDKPXSound* addPictureContainer(const std::string& name, uint8 guid, const std::vector<LibraryFixtures::Entry>& entries,
-	                                 const std::string& browseable, int32 family = 0)
+	                                 const std::string& browseable, int32 family = 0, const std::string& library = "Strings",
+	                                 uint8 setId = 50)
 	{
 		ReportModel::Spec spec;
-		spec.library = "Strings";
+		spec.library = library;
 		spec.guid = ReportModel::reportGuid(guid);
-		spec.setId = ReportModel::reportGuid(50);
+		spec.setId = ReportModel::reportGuid(setId);
 		spec.browseable = browseable;
 		std::filesystem::create_directories(scratch->path() + "/content");
 		spec.path = scratch->path() + "/content/" + name + ".kpxsound";
@@ -84,6 +88,75 @@ TEST_F(ProductPictureTest, APictureOfAHiddenContainerIsLookedForAgainLater)
 	EXPECT_TRUE(row->isPictureFinal());
 	EXPECT_NE(row->getProductPicture(), first);
 	(void)hidden;
+}
+
+TEST_F(ProductPictureTest, ThePictureIsFoundInWhicheverContainerHoldsIt)
+{
+	// Behind containers that hold no picture (one of them nothing at all), in each place a
+	// picture is taken from, with names of another case where the archive's look-up finds them.
+	char8 packed[CmUID::kPackedLength + 1] = {};
+	CmUID(ReportModel::reportGuid(53)).toPackedString(packed);
+	const std::string word = WQDLibrary::getFamilyWord(0);
+	const struct
+	{
+		std::string library;
+		uint8 setId;
+		std::string entry;
+	} cases[] = {
+	    {"Strings", 51, pictureEntry()},
+	    {"Winds", 52, ".appdata/QUILLMARK/" + word + "/libraryinfo/Any Name.png"},
+	    {"Brass", 53, std::string(".pictures/contentset/") + packed + ".png"},
+	};
+	uint8 guid = 1;
+	for(const auto& c : cases)
+	{
+		addPictureContainer(c.library + " empty", guid++, {}, "1", 0, c.library, c.setId);
+		addPictureContainer(c.library + " other", guid++, {{".AppData/Quillmark/readme.txt", "no picture"}}, "1", 0, c.library,
+		                    c.setId);
+		WQDKPXSound* holder = addPictureContainer(c.library + " picture", guid++, {{c.entry, picture}}, "1", 0, c.library, c.setId);
+		ASSERT_EQ(holder->getLibrary()->getKPXSoundCount(), 3) << c.library;
+		bool final = false;
+		IPtr<UBitmap> found = owned(WQD::ProductPictures::findProductPicture(*holder->getLibrary(), final));
+		ASSERT_TRUE(found) << c.library;
+		EXPECT_NE(found.get(), defaultPicture()) << c.library;
+		EXPECT_EQ(found->getWidth(), 16) << c.library;
+		EXPECT_TRUE(final) << c.library;
+	}
+}
+
+TEST_F(ProductPictureTest, LeftoversBesideAContainerWithoutPictureAreSwept)
+{
+	// The container is not opened as an archive, but what a killed save of it left goes as its
+	// opening would have removed it.
+	WQDKPXSound* container = addPictureContainer("plain", 1, {{".AppData/Quillmark/readme.txt", "no picture"}}, "1");
+	pid_t child = ::fork();
+	if(child == 0)
+		::_exit(0);
+	::waitpid(child, nullptr, 0);
+	const std::string stale = scratch->path() + "/content/~plain." + std::to_string(child) + ".kpxsound";
+	ASSERT_TRUE(LibraryFixtures::writeBytes(stale, "half"));
+	bool final = false;
+	IPtr<UBitmap> found = owned(WQD::ProductPictures::findProductPicture(*container->getLibrary(), final));
+	EXPECT_EQ(found.get(), defaultPicture());
+	EXPECT_FALSE(std::filesystem::exists(stale));
+}
+
+TEST_F(ProductPictureTest, APictureLaterPutInTheUserFolderIsFoundByTheNextSearch)
+{
+	// One search looks at the user's folder once for all containers; the next looks again.
+	WQDKPXSound* first = addPictureContainer("one", 1, {}, "1");
+	addPictureContainer("two", 2, {}, "0");
+	bool final = false;
+	IPtr<UBitmap> before = owned(WQD::ProductPictures::findProductPicture(*first->getLibrary(), final));
+	EXPECT_EQ(before.get(), defaultPicture());
+	const std::string folder = WQD::ProductPictures::userLibraryInfoFolder(*first->getLibrary());
+	ASSERT_FALSE(folder.empty());
+	std::filesystem::create_directories(folder);
+	ASSERT_TRUE(LibraryFixtures::writeBytes(folder + "/Strings.png", picture));
+	IPtr<UBitmap> after = owned(WQD::ProductPictures::findProductPicture(*first->getLibrary(), final));
+	ASSERT_TRUE(after);
+	EXPECT_NE(after.get(), defaultPicture());
+	EXPECT_EQ(after->getWidth(), 16);
 }
 
 TEST_F(ProductPictureTest, PicturesThatDoNotDecodeAreAbsent)

@@ -2,6 +2,7 @@
 // newer containers give records, as-new ones are counted as installed, replaced archives and
 // unsupported old files give nothing.
 
+#include "base/ToUtf8String.h"
 #include "files/FNPath.h"
 #include "library/ContentCollection.h"
 #include "library/InstallTimes.h"
@@ -148,4 +149,36 @@ TEST(ContentCollection, ContainerFilesByTheirExtension)
 	FNPath typed("/a/b.dat", FPath::kFile);
 	typed.setFileType(FFileType(u"Container", 0, u"kpxsound", u"kpxsound", nullptr, u"com.quillmark.kpxsound"));
 	EXPECT_TRUE(WQD::isContainerFile(typed));
+}
+
+TEST(ContentCollection, RecordsKeepWhatTheyHoldAsTheirListChanges)
+{
+	// A list that grows moves its records, one that drops some moves the rest down, and a copy
+	// is a record of its own: each keeps its file, information and key.
+	std::vector<WQD::RodaridInfo> records;
+	for(int i = 0; i < 40; i++)
+	{
+		QuMedia::ArchiveInfo info;
+		info.set(QuMedia::ArchiveInfo::kLongName, String(("Long " + std::to_string(i)).c_str()));
+		IPtr<FNPath> file = owned(new FNPath("/given/c" + std::to_string(i) + ".kpxsound", FPath::kFile));
+		records.emplace_back(file, info, false, "Word", true, nullptr, false, false, "key " + std::to_string(i));
+	}
+	std::erase_if(records, [](const WQD::RodaridInfo& record) { return record.installTimesKey.back() % 2 == 0; });
+	std::vector<WQD::RodaridInfo> copies = records;
+	copies.front().archiveInfo.set(QuMedia::ArchiveInfo::kLongName, String("changed"));
+	ASSERT_EQ(records.size(), 20u);
+	for(size_t i = 0; i < records.size(); i++)
+	{
+		const std::string number = std::to_string(2 * i + 1);
+		for(const WQD::RodaridInfo* record : {&records[i], &copies[i]})
+		{
+			ASSERT_TRUE(record->path);
+			EXPECT_EQ(record->path->getText8(), "/given/c" + number + ".kpxsound");
+			EXPECT_EQ(record->installTimesKey, "key " + number);
+			EXPECT_EQ(record->locationWord, "Word");
+			if(record != &copies.front())
+				EXPECT_EQ(toUtf8String(record->archiveInfo.get(QuMedia::ArchiveInfo::kLongName)), "Long " + number);
+		}
+	}
+	EXPECT_EQ(toUtf8String(copies.front().archiveInfo.get(QuMedia::ArchiveInfo::kLongName)), "changed");
 }
