@@ -1,5 +1,7 @@
 #include "helper/HelperFileManager.h"
 
+#include "helper/HelperFolderHandles.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -59,16 +61,10 @@ constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC
 // through the descriptor. Answers 0 or an errno value.
 int openParentFolder(const std::string& path, FileDescriptor& folder, std::string& name)
 {
-	std::string trimmed = path;
-	while(trimmed.size() > 1 && trimmed.back() == '/')
-		trimmed.pop_back();
-	size_t slash = trimmed.rfind('/');
-	std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : trimmed.substr(0, slash);
-	name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-	if(name.empty())
-		return ENOENT;
-	if(name == "." || name == ".." || name == "/")
-		return EINVAL;
+	std::string parent;
+	int error = HelperFolderHandles::split(path, parent, name);
+	if(error)
+		return error;
 	folder.reset(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 	return folder.valid() ? 0 : errno;
 }
@@ -231,12 +227,9 @@ int copyLinkAt(int fromFolder, const std::string& fromName, const struct stat& i
 
 int removeContents(int folderFd);
 
-// Removes the named item of the open folder; a folder goes with everything inside it.
-int removeAt(int folder, const std::string& name)
+// removeAt for an item whose status was just looked at.
+int removeKnownAt(int folder, const std::string& name, const struct stat& info)
 {
-	struct stat info;
-	if(::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
-		return errno;
 	if(!S_ISDIR(info.st_mode))
 		return ::unlinkat(folder, name.c_str(), 0) < 0 ? errno : 0;
 	FileDescriptor inner(::openat(folder, name.c_str(), kFolderOpenFlags));
@@ -247,6 +240,15 @@ int removeAt(int folder, const std::string& name)
 	if(!error && ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) < 0)
 		error = errno;
 	return error;
+}
+
+// Removes the named item of the open folder; a folder goes with everything inside it.
+int removeAt(int folder, const std::string& name)
+{
+	struct stat info;
+	if(::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
+		return errno;
+	return removeKnownAt(folder, name, info);
 }
 
 int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName);
@@ -513,6 +515,31 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	return error;
 }
 
+// Sets the permission bits of the item the path descriptor holds, with setPosixPermissions'
+// rules. Answers 0 or an errno value.
+int setModeOfHeldItem(int item, mode_t mode)
+{
+	struct stat info;
+	if(::fstat(item, &info) < 0)
+		return errno;
+	if(S_ISLNK(info.st_mode))
+		return ELOOP;
+	if(!S_ISDIR(info.st_mode) && info.st_nlink != 1)
+		return EMLINK;
+	std::string held = "/proc/self/fd/" + std::to_string(item);
+	return ::chmod(held.c_str(), mode) < 0 ? errno : 0;
+}
+
+// Whether the item, a folder or a link that leads to one, may lie on the path of a folder the
+// batch holds open: once it moved or went, those folders are looked up by their paths again.
+bool mayHoldFolders(int folder, const std::string& name, const struct stat& info)
+{
+	if(S_ISDIR(info.st_mode))
+		return true;
+	struct stat led;
+	return S_ISLNK(info.st_mode) && ::fstatat(folder, name.c_str(), &led, 0) == 0 && S_ISDIR(led.st_mode);
+}
+
 } // namespace
 
 HelperFileResult HelperFileResult::fromErrno(int code)
@@ -632,6 +659,58 @@ HelperFileResult HelperFileManager::removeItem(const std::string& path)
 	return HelperFileResult::fromErrno(error);
 }
 
+HelperFileResult HelperFileManager::removeItem(const std::string& path, HelperFolderHandles& folders)
+{
+	int folder = -1;
+	std::string name;
+	int error = folders.parentOf(path, folder, name);
+	if(error)
+		return HelperFileResult::fromErrno(error);
+	struct stat info;
+	if(::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
+		return HelperFileResult::fromErrno(errno);
+	bool forget = mayHoldFolders(folder, name, info);
+	error = removeKnownAt(folder, name, info);
+	// Also after a failure: part of a folder may be gone.
+	if(forget)
+		folders.forget();
+	return HelperFileResult::fromErrno(error);
+}
+
+HelperFileResult HelperFileManager::renameItem(const std::string& source, const std::string& destination,
+                                               HelperFolderHandles& folders, mode_t mode, HelperFileResult& modeResult)
+{
+	int from = -1;
+	int to = -1;
+	std::string fromName, toName;
+	int error = folders.parentOf(source, from, fromName);
+	if(!error)
+		error = folders.parentOf(destination, to, toName);
+	if(error)
+		return HelperFileResult::fromErrno(error);
+	// Held from before the rename, so that the mode goes to the very item that was renamed.
+	FileDescriptor item(::openat(from, fromName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+	if(!item.valid())
+		return HelperFileResult::fromErrno(errno);
+	struct stat info;
+	struct stat holder;
+	if(::fstat(item.get(), &info) < 0)
+		return HelperFileResult::fromErrno(errno);
+	error = folders.statusOf(to, holder);
+	if(error)
+		return HelperFileResult::fromErrno(error);
+	if(info.st_dev != holder.st_dev)
+		return HelperFileResult::fromErrno(EXDEV);
+	bool forget = mayHoldFolders(from, fromName, info);
+	error = renameWithoutReplacing(from, fromName, to, toName);
+	if(forget)
+		folders.forget();
+	if(error)
+		return HelperFileResult::fromErrno(error);
+	modeResult = HelperFileResult::fromErrno(setModeOfHeldItem(item.get(), mode));
+	return {};
+}
+
 HelperFileResult HelperFileManager::createDirectory(const std::string& path)
 {
 	if(path.empty())
@@ -671,17 +750,7 @@ HelperFileResult HelperFileManager::setPosixPermissions(const std::string& path,
 	FileDescriptor item(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
 	if(!item.valid())
 		return HelperFileResult::fromErrno(errno);
-	struct stat info;
-	if(::fstat(item.get(), &info) < 0)
-		return HelperFileResult::fromErrno(errno);
-	if(S_ISLNK(info.st_mode))
-		return HelperFileResult::fromErrno(ELOOP);
-	if(!S_ISDIR(info.st_mode) && info.st_nlink != 1)
-		return HelperFileResult::fromErrno(EMLINK);
-	std::string held = "/proc/self/fd/" + std::to_string(item.get());
-	if(::chmod(held.c_str(), mode) < 0)
-		return HelperFileResult::fromErrno(errno);
-	return {};
+	return HelperFileResult::fromErrno(setModeOfHeldItem(item.get(), mode));
 }
 
 HelperFileResult HelperFileManager::replaceFileContent(const std::string& path, const std::string& text, size_t& bytesWritten)

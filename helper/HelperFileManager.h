@@ -14,6 +14,8 @@
 
 namespace Quillmark {
 
+class HelperFolderHandles;
+
 struct HelperFileResult
 {
 	int code = 0;            // 0 on success, else the errno value of the failure
@@ -44,6 +46,14 @@ public:
 	// Removes a file or link, or a folder with everything inside it; links inside are removed,
 	// never followed.
 	static HelperFileResult removeItem(const std::string& path);
+	// removeItem for an item of a batch: its folder is the batch's.
+	static HelperFileResult removeItem(const std::string& path, HelperFolderHandles& folders);
+	// The rename step for an item of a batch, its folders the batch's: the item is held (as a
+	// path, never followed) from before the rename, which is not tried (EXDEV) when it and the
+	// destination's folder lie on different devices. Once renamed, the item held gets the mode
+	// as setPosixPermissions would set it, with that step's result in modeResult.
+	static HelperFileResult renameItem(const std::string& source, const std::string& destination,
+	                                   HelperFolderHandles& folders, mode_t mode, HelperFileResult& modeResult);
 	// Makes the folder and every missing folder above it; an existing folder is success.
 	static HelperFileResult createDirectory(const std::string& path);
 	// Sets the permission bits of the item itself; a symbolic link is refused (ELOOP), never

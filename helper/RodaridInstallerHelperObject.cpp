@@ -2,6 +2,7 @@
 
 #include "helper/HelperCallerCheck.h"
 #include "helper/HelperFileManager.h"
+#include "helper/HelperFolderHandles.h"
 #include "helper/HelperLog.h"
 #include "helper/HelperPaths.h"
 #include "helper/HelperThread.h"
@@ -78,14 +79,14 @@ void RodaridInstallerHelperObject::createFolder(const char* path, const BoolRepl
 	reply(path && HelperFileManager::createDirectory(path).ok());
 }
 
-void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const BoolReply& reply)
+void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const BoolReply& reply, HelperFolderHandles* folders)
 {
 	if(!hasContainerExtension(path))
 	{
 		reply(false);
 		return;
 	}
-	HelperFileResult result = HelperFileManager::removeItem(path);
+	HelperFileResult result = folders ? HelperFileManager::removeItem(path, *folders) : HelperFileManager::removeItem(path);
 	reply(result.ok());
 	if(!result.ok())
 		HelperLog::log("removeItemAtPath '%s' success with error: %i, %s", HelperLog::escaped(path).c_str(), result.code,
@@ -94,11 +95,11 @@ void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const Boo
 
 void RodaridInstallerHelperObject::moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy)
 {
-	reply(startMove(source, destination, doCopy, nullptr));
+	reply(startMove(source, destination, doCopy, nullptr, nullptr));
 }
 
 int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* destination, bool doCopy,
-                                                std::vector<QueuedMove>* queue)
+                                                std::vector<QueuedMove>* queue, HelperFolderHandles* folders)
 {
 	if(!hasContainerExtension(source) || !hasContainerExtension(destination))
 		return HelperProtocol::kNoMoveId;
@@ -106,10 +107,20 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 	// the result, and no thread is started for it. Anything else (another file system, a
 	// failure the retry table may mend) goes to a thread as before; a move that cannot be a
 	// rename is not tried as one.
-	bool renamed = !doCopy && !HelperFileManager::onDifferentDevices(source, destination) &&
-	               HelperFileManager::renameItem(source, destination).ok();
-	if(renamed)
+	bool renamed = false;
+	if(!doCopy && folders)
+	{
+		HelperFileResult mode;
+		renamed = HelperFileManager::renameItem(source, destination, *folders, kMovedFileMode, mode).ok();
+		if(renamed)
+			logMovedItemMode(destination, mode);
+	}
+	else if(!doCopy && !HelperFileManager::onDifferentDevices(source, destination) &&
+	        HelperFileManager::renameItem(source, destination).ok())
+	{
+		renamed = true;
 		setMovedItemMode(destination);
+	}
 	int64_t moveId;
 	{
 		std::lock_guard<std::mutex> guard(mutex);
@@ -204,7 +215,11 @@ void RodaridInstallerHelperObject::setMovedItemMode(const std::string& destinati
 {
 	// An item with another name elsewhere (a hard link) keeps its mode: changing it would
 	// change that other file too.
-	HelperFileResult permissions = HelperFileManager::setPosixPermissions(destination, kMovedFileMode);
+	logMovedItemMode(destination, HelperFileManager::setPosixPermissions(destination, kMovedFileMode));
+}
+
+void RodaridInstallerHelperObject::logMovedItemMode(const std::string& destination, const HelperFileResult& permissions)
+{
 	if(permissions.code == EMLINK)
 		HelperLog::log("setAttributes skipped: '%s' has more than one link and keeps its mode",
 		               HelperLog::escaped(destination).c_str());
@@ -263,6 +278,7 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 	// The batch's moves that are not renames run one after another on one thread of their own,
 	// in order: copies side by side would only compete for the same disks.
 	std::vector<QueuedMove> queued;
+	HelperFolderHandles folders;
 	for(size_t i = 0; i < items.size(); i++)
 	{
 		const HelperBatchItem& item = items[i];
@@ -274,10 +290,10 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 			createLink(item.path.c_str(), item.secondPath.c_str(), [&](bool ok) { result.success = ok; });
 			break;
 		case HelperMethod::deleteRodaridFile:
-			deleteRodaridFile(item.path.c_str(), [&](bool ok) { result.success = ok; });
+			deleteRodaridFile(item.path.c_str(), [&](bool ok) { result.success = ok; }, &folders);
 			break;
 		case HelperMethod::moveRodaridFile:
-			result.moveId = startMove(item.path.c_str(), item.secondPath.c_str(), item.doCopy, &queued);
+			result.moveId = startMove(item.path.c_str(), item.secondPath.c_str(), item.doCopy, &queued, &folders);
 			result.value = HelperProtocol::kMoveFailed;
 			break;
 		default:

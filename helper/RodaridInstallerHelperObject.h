@@ -18,6 +18,9 @@
 
 namespace Quillmark {
 
+class HelperFolderHandles;
+struct HelperFileResult;
+
 class RodaridInstallerHelperObject
 {
 public:
@@ -39,7 +42,8 @@ public:
 	// The protocol; every method calls its reply exactly once.
 	void createLink(const char* target, const char* linkPath, const BoolReply& reply);
 	void createFolder(const char* path, const BoolReply& reply);
-	void deleteRodaridFile(const char* path, const BoolReply& reply);
+	// folders: the batch's, when the item is one of a batch.
+	void deleteRodaridFile(const char* path, const BoolReply& reply, HelperFolderHandles* folders = nullptr);
 	void moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy);
 	// Waits for the move to end, at most kMoveResultWait, so that a client learns of the end
 	// without polling in a loop; a move still running then answers pending, as before.
@@ -83,6 +87,7 @@ public:
 
 private:
 	static void setMovedItemMode(const std::string& destination);
+	static void logMovedItemMode(const std::string& destination, const HelperFileResult& permissions);
 	// The result of the move once it ended or the deadline passed: done and failed are collected.
 	int32_t waitForMoveResult(int64_t moveId, std::chrono::steady_clock::time_point deadline);
 	struct QueuedMove
@@ -94,8 +99,9 @@ private:
 	};
 	// Checks and records the move and renames it at once when it can; anything else starts on a
 	// thread of its own, or is put in the queue when one is given. Answers its id, or kNoMoveId
-	// when it is refused.
-	int64_t startMove(const char* source, const char* destination, bool doCopy, std::vector<QueuedMove>* queue);
+	// when it is refused. folders: the batch's, when the move is one of a batch.
+	int64_t startMove(const char* source, const char* destination, bool doCopy, std::vector<QueuedMove>* queue,
+	                  HelperFolderHandles* folders);
 	// Carries out one move with its retries and records its result; true when it failed in a way
 	// no retry mends (the destination is full or read-only).
 	static bool moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId, bool doCopy);

@@ -240,3 +240,58 @@ TEST(HelperMoveResult, ABatchCarriesOutItsItemsInOrderAndAnswersEachAsItsOwnMeth
 	::close(ends[0]);
 	HelperFileManager::removeItem(base);
 }
+
+// The items of a batch reach their folders through descriptors the batch opens once; an item
+// that moves or removes a folder (or a link that leads to one) makes the items after it look
+// their folders up by path again, exactly as a batch of single calls would.
+TEST(HelperMoveResult, ABatchFindsEveryFolderByItsPathAsItStandsAfterTheItemsBefore)
+{
+	char pattern[] = "/tmp/swh-batchfolders-XXXXXX";
+	ASSERT_NE(::mkdtemp(pattern), nullptr);
+	const std::string base = pattern;
+	RodaridInstallerHelperObject helper;
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/folder.kpxsound").ok());
+	writeFile(base + "/folder.kpxsound/first.kpxsound", "1");
+	writeFile(base + "/folder.kpxsound/second.kpxsound", "2");
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/real").ok());
+	writeFile(base + "/real/first.kpxsound", "1");
+	writeFile(base + "/real/second.kpxsound", "2");
+	ASSERT_EQ(::symlink((base + "/real").c_str(), (base + "/way.kpxsound").c_str()), 0);
+	writeFile(base + "/plain.kpxsound", "plain", 0600);
+	writeFile(base + "/linked.kpxsound", "linked", 0600);
+	ASSERT_EQ(::link((base + "/linked.kpxsound").c_str(), (base + "/other-name").c_str()), 0);
+
+	using M = HelperMethod;
+	std::vector<HelperBatchItem> items = {
+	    {M::deleteRodaridFile, base + "/folder.kpxsound/first.kpxsound", "", false},
+	    {M::moveRodaridFile, base + "/folder.kpxsound", base + "/renamed.kpxsound", false},
+	    {M::deleteRodaridFile, base + "/folder.kpxsound/second.kpxsound", "", false},
+	    {M::deleteRodaridFile, base + "/way.kpxsound/first.kpxsound", "", false},
+	    {M::deleteRodaridFile, base + "/way.kpxsound", "", false},
+	    {M::deleteRodaridFile, base + "/way.kpxsound/second.kpxsound", "", false},
+	    {M::moveRodaridFile, base + "/plain.kpxsound", base + "/plain-moved.kpxsound", false},
+	    {M::moveRodaridFile, base + "/linked.kpxsound", base + "/linked-moved.kpxsound", false},
+	};
+	std::vector<HelperBatchResult> results;
+	helper.performRodaridBatch(items, results);
+	ASSERT_EQ(results.size(), items.size());
+	EXPECT_TRUE(results[0].success);
+	EXPECT_EQ(results[1].value, HelperProtocol::kMoveDone);
+	EXPECT_FALSE(results[2].success) << "the folder's old path holds nothing any more";
+	EXPECT_EQ(readFile(base + "/renamed.kpxsound/second.kpxsound"), "2");
+	EXPECT_TRUE(results[3].success);
+	EXPECT_TRUE(results[4].success);
+	EXPECT_FALSE(results[5].success) << "the link that led to the folder is gone";
+	EXPECT_EQ(readFile(base + "/real/second.kpxsound"), "2");
+	struct stat info;
+	EXPECT_NE(::lstat((base + "/real/first.kpxsound").c_str(), &info), 0);
+
+	// The renamed item itself gets the mode, unless another name shares it.
+	EXPECT_EQ(results[6].value, HelperProtocol::kMoveDone);
+	ASSERT_EQ(::stat((base + "/plain-moved.kpxsound").c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 0777, 0664u);
+	EXPECT_EQ(results[7].value, HelperProtocol::kMoveDone);
+	ASSERT_EQ(::stat((base + "/linked-moved.kpxsound").c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 0777, 0600u);
+	HelperFileManager::removeItem(base);
+}
