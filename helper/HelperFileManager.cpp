@@ -677,6 +677,32 @@ HelperFileResult HelperFileManager::removeItem(const std::string& path, HelperFo
 	return HelperFileResult::fromErrno(error);
 }
 
+int HelperFileManager::placeItem(const std::string& path, HelperFolderHandles& folders, PlacedItem& placed)
+{
+	placed = PlacedItem();
+	int error = folders.parentOf(path, placed.folder, placed.name);
+	struct stat holder;
+	if(!error)
+		error = folders.statusOf(placed.folder, holder);
+	if(error)
+		return error;
+	placed.folderDevice = holder.st_dev;
+	placed.folderInode = holder.st_ino;
+	struct stat info;
+	if(::fstatat(placed.folder, placed.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+	{
+		placed.exists = true;
+		placed.isLink = S_ISLNK(info.st_mode);
+		placed.holdsFolders = mayHoldFolders(placed.folder, placed.name, info);
+	}
+	return 0;
+}
+
+HelperFileResult HelperFileManager::removeItemIn(int folder, const std::string& name)
+{
+	return HelperFileResult::fromErrno(removeAt(folder, name));
+}
+
 HelperFileResult HelperFileManager::renameItem(const std::string& source, const std::string& destination,
                                                HelperFolderHandles& folders, mode_t mode, HelperFileResult& modeResult)
 {

@@ -54,6 +54,23 @@ public:
 	// as setPosixPermissions would set it, with that step's result in modeResult.
 	static HelperFileResult renameItem(const std::string& source, const std::string& destination,
 	                                   HelperFolderHandles& folders, mode_t mode, HelperFileResult& modeResult);
+	// Where an item of a batch lies and what it is, looked at through the batch's folders, so
+	// that the batch can tell which of its items touch the same place.
+	struct PlacedItem
+	{
+		dev_t folderDevice = 0;
+		ino_t folderInode = 0;
+		int folder = -1; // the batch's descriptor
+		std::string name;
+		bool exists = false;
+		bool isLink = false;
+		// A folder, or a link that leads to one: other paths may pass through it.
+		bool holdsFolders = false;
+	};
+	// Answers 0 or the errno value that the folder could not be opened or looked at with.
+	static int placeItem(const std::string& path, HelperFolderHandles& folders, PlacedItem& placed);
+	// removeItem for the named item of a folder a batch holds.
+	static HelperFileResult removeItemIn(int folder, const std::string& name);
 	// Makes the folder and every missing folder above it; an existing folder is success.
 	static HelperFileResult createDirectory(const std::string& path);
 	// Sets the permission bits of the item itself; a symbolic link is refused (ELOOP), never

@@ -78,6 +78,7 @@ int HelperFolderHandles::statusOf(int folder, struct stat& info)
 
 void HelperFolderHandles::forget()
 {
+	forgotten++;
 	for(const Held& entry : held)
 		::close(entry.fd);
 	held.clear();

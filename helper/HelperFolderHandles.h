@@ -33,6 +33,9 @@ public:
 	// Closes every folder: after an item of the batch that was a folder moved or went, a folder
 	// below it must be looked up by its path again.
 	void forget();
+	// Counts the calls of forget() (also those parentOf makes when it holds too many folders):
+	// a descriptor parentOf gave stays valid while this stays the same.
+	unsigned generation() const { return forgotten; }
 
 private:
 	struct Held
@@ -43,6 +46,7 @@ private:
 		struct stat status;
 	};
 	std::vector<Held> held;
+	unsigned forgotten = 0;
 };
 
 } // namespace Quillmark

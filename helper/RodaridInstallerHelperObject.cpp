@@ -8,6 +8,7 @@
 #include "helper/HelperThread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -16,10 +17,12 @@
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
+#include <set>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 extern char** environ;
@@ -88,6 +91,11 @@ void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const Boo
 	}
 	HelperFileResult result = folders ? HelperFileManager::removeItem(path, *folders) : HelperFileManager::removeItem(path);
 	reply(result.ok());
+	logRemoval(path, result);
+}
+
+void RodaridInstallerHelperObject::logRemoval(const std::string& path, const HelperFileResult& result)
+{
 	if(!result.ok())
 		HelperLog::log("removeItemAtPath '%s' success with error: %i, %s", HelperLog::escaped(path).c_str(), result.code,
 		               result.description.c_str());
@@ -271,19 +279,96 @@ void RodaridInstallerHelperObject::getMoveResult(int64_t moveId, const Int32Repl
 	reply(waitForMoveResult(moveId, std::chrono::steady_clock::now() + kMoveResultWait));
 }
 
+namespace {
+
+// Link removals side by side: each waits on the disk, and beyond a few the waits only queue on
+// the same journal.
+constexpr unsigned kLinkRemovalThreads = 4;
+
+} // namespace
+
+std::vector<bool> RodaridInstallerHelperObject::removeLinksAhead(const std::vector<HelperBatchItem>& items,
+                                                                 std::vector<HelperBatchResult>& results,
+                                                                 HelperFolderHandles& folders)
+{
+	std::vector<bool> done(items.size(), false);
+	using Place = std::tuple<dev_t, ino_t, std::string>;
+	struct Removal
+	{
+		size_t index;
+		int folder;
+		std::string name;
+	};
+	std::vector<Removal> removals;
+	std::set<Place> removed;
+	std::set<Place> touched;
+	const unsigned generation = folders.generation();
+	for(size_t i = 0; i < items.size(); i++)
+	{
+		const HelperBatchItem& item = items[i];
+		bool removal = item.method == HelperMethod::deleteRodaridFile;
+		if(!removal && item.method != HelperMethod::moveRodaridFile)
+			return done;
+		if(!hasContainerExtension(item.path.c_str()) || (!removal && !hasContainerExtension(item.secondPath.c_str())))
+		{
+			// Refused untouched: it touches nothing.
+			continue;
+		}
+		for(const std::string* path : {&item.path, removal ? nullptr : &item.secondPath})
+		{
+			if(!path)
+				continue;
+			HelperFileManager::PlacedItem placed;
+			if(HelperFileManager::placeItem(*path, folders, placed) != 0 || folders.generation() != generation)
+				return done;
+			Place place{placed.folderDevice, placed.folderInode, placed.name};
+			if(placed.holdsFolders)
+				return done;
+			if(!removal)
+				touched.insert(std::move(place));
+			else if(!placed.isLink || !removed.insert(place).second)
+				return done;
+			else
+				removals.push_back(Removal{i, placed.folder, placed.name});
+		}
+	}
+	if(removals.size() < 2)
+		return done;
+	for(const Place& place : removed)
+		if(touched.count(place))
+			return done;
+	std::atomic<size_t> next{0};
+	HelperThread::runSideBySide(static_cast<unsigned>(std::min<size_t>(kLinkRemovalThreads, removals.size())), [&] {
+		for(size_t at; (at = next++) < removals.size();)
+		{
+			const Removal& removal = removals[at];
+			HelperFileResult result = HelperFileManager::removeItemIn(removal.folder, removal.name);
+			results[removal.index].success = result.ok();
+			logRemoval(items[removal.index].path, result);
+		}
+	});
+	for(const Removal& removal : removals)
+		done[removal.index] = true;
+	return done;
+}
+
 void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperBatchItem>& items,
                                                       std::vector<HelperBatchResult>& results)
 {
 	results.assign(items.size(), HelperBatchResult());
+	for(size_t i = 0; i < items.size(); i++)
+		results[i].method = items[i].method;
 	// The batch's moves that are not renames run one after another on one thread of their own,
 	// in order: copies side by side would only compete for the same disks.
 	std::vector<QueuedMove> queued;
 	HelperFolderHandles folders;
+	const std::vector<bool> removedAhead = removeLinksAhead(items, results, folders);
 	for(size_t i = 0; i < items.size(); i++)
 	{
 		const HelperBatchItem& item = items[i];
 		HelperBatchResult& result = results[i];
-		result.method = item.method;
+		if(removedAhead[i])
+			continue;
 		switch(item.method)
 		{
 		case HelperMethod::createLink:

@@ -52,7 +52,8 @@ public:
 	// result after the same bounded wait. A move still running then answers pending, and its
 	// id is polled as any other; a refused one answers kNoMoveId and failed.
 	void moveRodaridFileWithResult(const char* source, const char* destination, const MoveResultReply& reply, bool doCopy);
-	// Carries out the items in order, each exactly as its own method would (the same checks,
+	// Carries out the items in order (the removals of links no other item touches may go first,
+	// side by side: see removeLinksAhead), each exactly as its own method would (the same checks,
 	// a move queued as moveRodaridFile queues it), then waits for the batch's moves to end with
 	// one bound of kMoveResultWait for them all, and answers every item: a move with its id and
 	// the result getMoveResult would have answered (a result of done or failed is collected, a
@@ -86,6 +87,15 @@ public:
 	std::string clientRecordFile;
 
 private:
+	static void logRemoval(const std::string& path, const HelperFileResult& result);
+	// A batch's removals of links that no other item of it touches, nor passes through, go first
+	// and side by side: the links of a library's containers are removed ahead of their moves,
+	// which is the order each container's items have in the batch, and the other containers'
+	// items touch neither those links nor anything a link leads to. Carried out only when the
+	// batch holds removals and moves alone and every removal names a link; answers which items
+	// it carried out (none when it found the batch otherwise).
+	static std::vector<bool> removeLinksAhead(const std::vector<HelperBatchItem>& items,
+	                                          std::vector<HelperBatchResult>& results, HelperFolderHandles& folders);
 	static void setMovedItemMode(const std::string& destination);
 	static void logMovedItemMode(const std::string& destination, const HelperFileResult& permissions);
 	// The result of the move once it ended or the deadline passed: done and failed are collected.

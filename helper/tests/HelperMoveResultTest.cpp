@@ -295,3 +295,56 @@ TEST(HelperMoveResult, ABatchFindsEveryFolderByItsPathAsItStandsAfterTheItemsBef
 	EXPECT_EQ(info.st_mode & 0777, 0600u);
 	HelperFileManager::removeItem(base);
 }
+
+// A library's links go side by side ahead of its moves; a batch whose removal names a place
+// another item touches keeps its order, so each item is answered as it would be in turn.
+TEST(HelperMoveResult, ABatchsLinkRemovalsGoAheadOnlyWhereNoOtherItemTouchesTheirPlace)
+{
+	char pattern[] = "/tmp/swh-batchlinks-XXXXXX";
+	ASSERT_NE(::mkdtemp(pattern), nullptr);
+	const std::string base = pattern;
+	RodaridInstallerHelperObject helper;
+	using M = HelperMethod;
+	std::vector<HelperBatchItem> items;
+	for(int i = 0; i < 6; i++)
+	{
+		std::string name = "/c" + std::to_string(i) + ".kpxsound";
+		writeFile(base + name, name);
+		ASSERT_EQ(::symlink((base + name).c_str(), (base + "/link" + name.substr(1)).c_str()), 0);
+		items.push_back({M::deleteRodaridFile, base + "/link" + name.substr(1), "", false});
+		items.push_back({M::moveRodaridFile, base + name, base + "/moved" + name.substr(1), false});
+	}
+	std::vector<HelperBatchResult> results;
+	helper.performRodaridBatch(items, results);
+	ASSERT_EQ(results.size(), items.size());
+	struct stat info;
+	for(size_t i = 0; i < items.size(); i += 2)
+	{
+		EXPECT_EQ(results[i].method, M::deleteRodaridFile);
+		EXPECT_TRUE(results[i].success) << items[i].path;
+		EXPECT_NE(::lstat(items[i].path.c_str(), &info), 0) << items[i].path;
+		EXPECT_EQ(results[i + 1].value, HelperProtocol::kMoveDone) << items[i + 1].path;
+		EXPECT_EQ(::lstat(items[i + 1].secondPath.c_str(), &info), 0) << items[i + 1].secondPath;
+	}
+
+	// The link is moved before its removal comes: the removal finds nothing there.
+	writeFile(base + "/target.kpxsound", "target");
+	for(const char* name : {"/first.kpxsound", "/second.kpxsound", "/third.kpxsound"})
+		ASSERT_EQ(::symlink((base + "/target.kpxsound").c_str(), (base + name).c_str()), 0);
+	items = {
+	    {M::moveRodaridFile, base + "/first.kpxsound", base + "/first-moved.kpxsound", false},
+	    {M::deleteRodaridFile, base + "/first.kpxsound", "", false},
+	    {M::deleteRodaridFile, base + "/second.kpxsound", "", false},
+	    {M::deleteRodaridFile, base + "/third.kpxsound", "", false},
+	};
+	helper.performRodaridBatch(items, results);
+	ASSERT_EQ(results.size(), items.size());
+	EXPECT_EQ(results[0].value, HelperProtocol::kMoveDone);
+	EXPECT_FALSE(results[1].success);
+	EXPECT_TRUE(results[2].success);
+	EXPECT_TRUE(results[3].success);
+	ASSERT_EQ(::lstat((base + "/first-moved.kpxsound").c_str(), &info), 0);
+	EXPECT_TRUE(S_ISLNK(info.st_mode));
+	EXPECT_EQ(readFile(base + "/target.kpxsound"), "target");
+	HelperFileManager::removeItem(base);
+}
