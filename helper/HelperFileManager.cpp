@@ -677,7 +677,7 @@ HelperFileResult HelperFileManager::removeItem(const std::string& path, HelperFo
 	return HelperFileResult::fromErrno(error);
 }
 
-int HelperFileManager::placeItem(const std::string& path, HelperFolderHandles& folders, PlacedItem& placed)
+int HelperFileManager::placeItem(const std::string& path, HelperFolderHandles& folders, PlacedItem& placed, bool lookAtItem)
 {
 	placed = PlacedItem();
 	int error = folders.parentOf(path, placed.folder, placed.name);
@@ -689,7 +689,7 @@ int HelperFileManager::placeItem(const std::string& path, HelperFolderHandles& f
 	placed.folderDevice = holder.st_dev;
 	placed.folderInode = holder.st_ino;
 	struct stat info;
-	if(::fstatat(placed.folder, placed.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+	if(lookAtItem && ::fstatat(placed.folder, placed.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
 	{
 		placed.exists = true;
 		placed.isLink = S_ISLNK(info.st_mode);

@@ -67,8 +67,9 @@ public:
 		// A folder, or a link that leads to one: other paths may pass through it.
 		bool holdsFolders = false;
 	};
-	// Answers 0 or the errno value that the folder could not be opened or looked at with.
-	static int placeItem(const std::string& path, HelperFolderHandles& folders, PlacedItem& placed);
+	// Answers 0 or the errno value that the folder could not be opened or looked at with. Without
+	// lookAtItem only the place is found (what is there stays unknown: exists is false).
+	static int placeItem(const std::string& path, HelperFolderHandles& folders, PlacedItem& placed, bool lookAtItem = true);
 	// removeItem for the named item of a folder a batch holds.
 	static HelperFileResult removeItemIn(int folder, const std::string& name);
 	// Makes the folder and every missing folder above it; an existing folder is success.

@@ -318,8 +318,10 @@ std::vector<bool> RodaridInstallerHelperObject::removeLinksAhead(const std::vect
 		{
 			if(!path)
 				continue;
+			// What lies at a move's destination does not matter: the rename never replaces it.
+			bool destination = path == &item.secondPath;
 			HelperFileManager::PlacedItem placed;
-			if(HelperFileManager::placeItem(*path, folders, placed) != 0 || folders.generation() != generation)
+			if(HelperFileManager::placeItem(*path, folders, placed, !destination) != 0 || folders.generation() != generation)
 				return done;
 			Place place{placed.folderDevice, placed.folderInode, placed.name};
 			if(placed.holdsFolders)
