@@ -598,8 +598,60 @@ bool HelperFileManager::onDifferentDevices(const std::string& source, const std:
 	return ::lstat(source.c_str(), &item) == 0 && ::stat(folder.c_str(), &holder) == 0 && item.st_dev != holder.st_dev;
 }
 
+HelperFileManager::PendingRemoval::~PendingRemoval()
+{
+	reset();
+}
+
+HelperFileManager::PendingRemoval::PendingRemoval(PendingRemoval&& other) noexcept
+{
+	*this = std::move(other);
+}
+
+HelperFileManager::PendingRemoval& HelperFileManager::PendingRemoval::operator=(PendingRemoval&& other) noexcept
+{
+	if(this != &other)
+	{
+		reset();
+		fromFolder = std::exchange(other.fromFolder, -1);
+		toFolder = std::exchange(other.toFolder, -1);
+		fromName = std::move(other.fromName);
+		toName = std::move(other.toName);
+	}
+	return *this;
+}
+
+void HelperFileManager::PendingRemoval::reset()
+{
+	if(fromFolder >= 0)
+		::close(fromFolder);
+	if(toFolder >= 0)
+		::close(toFolder);
+	fromFolder = toFolder = -1;
+}
+
+HelperFileResult HelperFileManager::PendingRemoval::finish()
+{
+	if(!pending())
+		return HelperFileResult::fromErrno(EINVAL);
+	int error = removeAt(fromFolder, fromName);
+	// Keep one whole item, never two: the source stays, the copy goes.
+	if(error)
+		removeAt(toFolder, toName);
+	reset();
+	return HelperFileResult::fromErrno(error);
+}
+
 HelperFileResult HelperFileManager::moveItem(const std::string& source, const std::string& destination)
 {
+	PendingRemoval removal;
+	HelperFileResult result = moveItem(source, destination, removal);
+	return result.ok() && removal.pending() ? removal.finish() : result;
+}
+
+HelperFileResult HelperFileManager::moveItem(const std::string& source, const std::string& destination, PendingRemoval& removal)
+{
+	removal = PendingRemoval();
 	FileDescriptor fromFolder, toFolder;
 	std::string fromName, toName;
 	int error = openParentFolder(source, fromFolder, fromName);
@@ -639,13 +691,10 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 	error = copyIntoPlace(from, fromName, to, toName, true);
 	if(error)
 		return HelperFileResult::fromErrno(error);
-	error = removeAt(from, fromName);
-	if(error)
-	{
-		// Keep one whole item, never two: the source stays, the copy goes.
-		removeAt(to, toName);
-		return HelperFileResult::fromErrno(error);
-	}
+	removal.fromFolder = fromFolder.release();
+	removal.toFolder = toFolder.release();
+	removal.fromName = std::move(fromName);
+	removal.toName = std::move(toName);
 	return {};
 }
 

@@ -38,6 +38,33 @@ public:
 	// Renames the item without replacing an existing destination; across file systems it
 	// copies (as copyItem), puts the new folder entry on disk, then removes the source.
 	static HelperFileResult moveItem(const std::string& source, const std::string& destination);
+	// A move across file systems whose copy is in place and on disk, and whose source is still
+	// to be removed. finish() removes the source; where that fails the copy goes again, so that
+	// one whole item is left, never two. One that is never finished leaves both.
+	class PendingRemoval
+	{
+	public:
+		PendingRemoval() = default;
+		~PendingRemoval();
+		PendingRemoval(PendingRemoval&& other) noexcept;
+		PendingRemoval& operator=(PendingRemoval&& other) noexcept;
+		PendingRemoval(const PendingRemoval&) = delete;
+		PendingRemoval& operator=(const PendingRemoval&) = delete;
+
+		bool pending() const { return fromFolder >= 0; }
+		HelperFileResult finish();
+
+	private:
+		friend class HelperFileManager;
+		void reset();
+		int fromFolder = -1;
+		int toFolder = -1;
+		std::string fromName;
+		std::string toName;
+	};
+	// moveItem, except that across file systems the removal of the source is left to removal
+	// (pending only then) once the copy is in place and on disk, instead of being done first.
+	static HelperFileResult moveItem(const std::string& source, const std::string& destination, PendingRemoval& removal);
 	// The rename step of moveItem alone: never copies, and answers EXDEV across file systems.
 	static HelperFileResult renameItem(const std::string& source, const std::string& destination);
 	// Whether the item and the folder that is to hold the destination lie on different devices,

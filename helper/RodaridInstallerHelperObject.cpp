@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
@@ -163,11 +164,126 @@ bool isLastingMoveFailure(int code)
 
 } // namespace
 
-bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId, bool doCopy)
+// The sources of a batch's moves across file systems are removed on a thread of their own, in
+// order, while the next copies go on: the removal of a file waits on its disk, the copies on
+// theirs. A move is answered only once its source is gone, as before.
+struct RodaridInstallerHelperObject::SourceRemovalLine
+{
+	struct Removal
+	{
+		HelperFileManager::PendingRemoval removal;
+		std::string source;
+		std::string destination;
+		int64_t moveId = 0;
+		bool deviceKnown = false;
+		dev_t device = 0;
+	};
+
+	explicit SourceRemovalLine(RodaridInstallerHelperObject* object) : object(object) {}
+
+	bool start()
+	{
+		running = HelperThread::startDetached([this] { run(); }) == 0;
+		return running;
+	}
+
+	// Waits while the line is full: each removal holds both folders open.
+	void push(Removal&& removal)
+	{
+		std::unique_lock<std::mutex> guard(lock);
+		changed.wait(guard, [&] { return removals.size() < kMaxWaiting; });
+		removals.push_back(std::move(removal));
+		changed.notify_all();
+	}
+
+	// Returns once every removal pushed has been finished.
+	void close()
+	{
+		std::unique_lock<std::mutex> guard(lock);
+		closed = true;
+		changed.notify_all();
+		changed.wait(guard, [&] { return !running; });
+	}
+
+	bool refuses(dev_t device)
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		return std::find(refusing.begin(), refusing.end(), device) != refusing.end();
+	}
+
+	void refuse(dev_t device)
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		refusing.push_back(device);
+	}
+
+private:
+	static constexpr size_t kMaxWaiting = 16;
+
+	void run()
+	{
+		std::unique_lock<std::mutex> guard(lock);
+		for(;;)
+		{
+			changed.wait(guard, [&] { return closed || !removals.empty(); });
+			if(removals.empty())
+			{
+				// Told under the lock: close() may end the line as soon as it sees this.
+				running = false;
+				changed.notify_all();
+				return;
+			}
+			Removal removal = std::move(removals.front());
+			removals.pop_front();
+			changed.notify_all();
+			guard.unlock();
+			finish(removal);
+			guard.lock();
+		}
+	}
+
+	void finish(Removal& removal)
+	{
+		HelperFileResult result = removal.removal.finish();
+		if(result.ok())
+		{
+			setMovedItemMode(removal.destination);
+			object->setMoveResult(removal.moveId, HelperProtocol::kMoveDone);
+			return;
+		}
+		// The first attempt failed: the rest goes on as moveWorkBlock would have gone on.
+		HelperLog::log("move '%s' -> '%s'. Error: %i %s. Retry %i", HelperLog::escaped(removal.source).c_str(),
+		               HelperLog::escaped(removal.destination).c_str(), result.code, result.description.c_str(), 3);
+		bool lasting = isLastingMoveFailure(result.code);
+		if(lasting)
+			object->setMoveResult(removal.moveId, HelperProtocol::kMoveFailed);
+		else
+		{
+			std::this_thread::sleep_for(std::chrono::seconds(1));
+			lasting = moveWorkBlock(object, removal.source, removal.destination, removal.moveId, false, nullptr, 2);
+		}
+		if(lasting && removal.deviceKnown)
+			refuse(removal.device);
+	}
+
+	RodaridInstallerHelperObject* object;
+	std::mutex lock;
+	std::condition_variable changed;
+	std::deque<Removal> removals;
+	std::vector<dev_t> refusing;
+	bool closed = false;
+	bool running = false;
+};
+
+bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination,
+                                                 int64_t moveId, bool doCopy, SourceRemovalLine* line, int firstRetry,
+                                                 const dev_t* device)
 {
 	bool lasting = false;
-	auto attempt = [&](bool copy, int retry) {
-		HelperFileResult result = copy ? HelperFileManager::copyItem(source, destination) : HelperFileManager::moveItem(source, destination);
+	auto attempt = [&](bool copy, int retry, HelperFileManager::PendingRemoval* removal) {
+		HelperFileResult result = copy      ? HelperFileManager::copyItem(source, destination)
+		                          : removal ? HelperFileManager::moveItem(source, destination, *removal)
+		                                    : HelperFileManager::moveItem(source, destination);
 		if(!result.ok())
 			HelperLog::log("%s '%s' -> '%s'. Error: %i %s. Retry %i", copy ? "copy" : "move", HelperLog::escaped(source).c_str(),
 			               HelperLog::escaped(destination).c_str(), result.code, result.description.c_str(), retry);
@@ -176,16 +292,30 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 	};
 
 	bool done = false;
-	for(int retry = 3; retry >= 1 && !done && !lasting; retry--)
+	for(int retry = firstRetry; retry >= 1 && !done && !lasting; retry--)
 	{
-		done = attempt(doCopy, retry);
+		HelperFileManager::PendingRemoval removal;
+		bool handOver = line && !doCopy && retry == firstRetry;
+		done = attempt(doCopy, retry, handOver ? &removal : nullptr);
+		if(done && removal.pending())
+		{
+			SourceRemovalLine::Removal pending;
+			pending.removal = std::move(removal);
+			pending.source = std::move(source);
+			pending.destination = std::move(destination);
+			pending.moveId = moveId;
+			pending.deviceKnown = device != nullptr;
+			pending.device = device ? *device : 0;
+			line->push(std::move(pending));
+			return false;
+		}
 		if(!done && !lasting && retry > 1)
 			std::this_thread::sleep_for(std::chrono::seconds(1));
 	}
 	if(!done && !doCopy && !lasting)
 	{
 		HelperLog::log("(fallback to copy)");
-		done = attempt(true, 0);
+		done = attempt(true, 0, nullptr);
 	}
 
 	int32_t resultCode = HelperProtocol::kMoveFailed;
@@ -200,6 +330,8 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 
 void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* object, const std::vector<QueuedMove>& moves)
 {
+	SourceRemovalLine removals(object);
+	SourceRemovalLine* line = removals.start() ? &removals : nullptr;
 	// A destination that is full or read-only takes none of the moves left into it: they fail at
 	// once, untried, and their sources stay as they are.
 	std::vector<dev_t> refusing;
@@ -209,14 +341,18 @@ void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* 
 		std::string folder = slash == std::string::npos || slash == 0 ? "/" : move.destination.substr(0, slash);
 		struct stat holder;
 		bool known = ::stat(folder.c_str(), &holder) == 0;
-		if(known && std::find(refusing.begin(), refusing.end(), holder.st_dev) != refusing.end())
+		if(known && (std::find(refusing.begin(), refusing.end(), holder.st_dev) != refusing.end() ||
+		             (line && line->refuses(holder.st_dev))))
 		{
 			object->setMoveResult(move.moveId, HelperProtocol::kMoveFailed);
 			continue;
 		}
-		if(moveWorkBlock(object, move.source, move.destination, move.moveId, move.doCopy) && known)
+		if(moveWorkBlock(object, move.source, move.destination, move.moveId, move.doCopy, line, 3, known ? &holder.st_dev : nullptr) &&
+		   known)
 			refusing.push_back(holder.st_dev);
 	}
+	if(line)
+		line->close();
 }
 
 void RodaridInstallerHelperObject::setMovedItemMode(const std::string& destination)

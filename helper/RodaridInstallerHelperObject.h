@@ -13,6 +13,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -112,9 +113,14 @@ private:
 	// when it is refused. folders: the batch's, when the move is one of a batch.
 	int64_t startMove(const char* source, const char* destination, bool doCopy, std::vector<QueuedMove>* queue,
 	                  HelperFolderHandles* folders);
+	struct SourceRemovalLine;
 	// Carries out one move with its retries and records its result; true when it failed in a way
-	// no retry mends (the destination is full or read-only).
-	static bool moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId, bool doCopy);
+	// no retry mends (the destination is full or read-only). With a line, a move across file
+	// systems whose first attempt copied it hands the removal of its source (and the rest of the
+	// move: its result, its retries) to the line, and the next move goes on; device is that of
+	// the destination's folder, for the line's refusals. firstRetry counts down to 1.
+	static bool moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId,
+	                          bool doCopy, SourceRemovalLine* line = nullptr, int firstRetry = 3, const dev_t* device = nullptr);
 	static void runQueuedMoves(RodaridInstallerHelperObject* object, const std::vector<QueuedMove>& moves);
 
 	std::vector<std::pair<int64_t, int32_t>> moveResults;

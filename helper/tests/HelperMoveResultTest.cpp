@@ -14,6 +14,7 @@
 #include "HelperTestRoot.h"
 
 #include <condition_variable>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
@@ -346,5 +347,67 @@ TEST(HelperMoveResult, ABatchsLinkRemovalsGoAheadOnlyWhereNoOtherItemTouchesThei
 	ASSERT_EQ(::lstat((base + "/first-moved.kpxsound").c_str(), &info), 0);
 	EXPECT_TRUE(S_ISLNK(info.st_mode));
 	EXPECT_EQ(readFile(base + "/target.kpxsound"), "target");
+	HelperFileManager::removeItem(base);
+}
+
+// Across file systems a batch's sources are removed beside its next copies; each move is still
+// answered only once its source is gone, and one whose source cannot go leaves the source alone
+// and no copy behind.
+TEST(HelperMoveResult, ABatchAcrossVolumesAnswersEachMoveOnceItsSourceIsGoneAndKeepsOneWholeItem)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "mounting the second volume needs root";
+	char pattern[] = "/tmp/swh-batchacross-XXXXXX";
+	ASSERT_NE(::mkdtemp(pattern), nullptr);
+	const std::string base = pattern;
+	for(const char* folder : {"/src", "/fixed", "/fixed-view", "/volume"})
+		ASSERT_TRUE(HelperFileManager::createDirectory(base + folder).ok());
+	for(int i = 0; i < 4; i++)
+		writeFile(base + "/src/c" + std::to_string(i) + ".kpxsound", std::string(100000 + i, 'a' + i), 0600);
+	writeFile(base + "/fixed/f.kpxsound", "fixed", 0600);
+	if(::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+	   ::mount("swh-volume", (base + "/volume").c_str(), "tmpfs", 0, "size=16m") != 0 ||
+	   ::mount((base + "/fixed").c_str(), (base + "/fixed-view").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+	   ::mount(nullptr, (base + "/fixed-view").c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+	{
+		HelperFileManager::removeItem(base);
+		GTEST_SKIP() << "no private mounts here";
+	}
+
+	RodaridInstallerHelperObject helper;
+	using M = HelperMethod;
+	std::vector<HelperBatchItem> items;
+	for(int i = 0; i < 2; i++)
+		items.push_back({M::moveRodaridFile, base + "/src/c" + std::to_string(i) + ".kpxsound",
+		                 base + "/volume/c" + std::to_string(i) + ".kpxsound", false});
+	items.push_back({M::moveRodaridFile, base + "/fixed-view/f.kpxsound", base + "/volume/f.kpxsound", false});
+	for(int i = 2; i < 4; i++)
+		items.push_back({M::moveRodaridFile, base + "/src/c" + std::to_string(i) + ".kpxsound",
+		                 base + "/volume/c" + std::to_string(i) + ".kpxsound", false});
+	std::vector<HelperBatchResult> results;
+	helper.performRodaridBatch(items, results);
+	ASSERT_EQ(results.size(), items.size());
+	struct stat info;
+	for(size_t i : {0u, 1u})
+	{
+		EXPECT_EQ(results[i].value, HelperProtocol::kMoveDone) << items[i].path;
+		EXPECT_NE(::lstat(items[i].path.c_str(), &info), 0) << "answered before its source was gone: " << items[i].path;
+		ASSERT_EQ(::stat(items[i].secondPath.c_str(), &info), 0);
+		EXPECT_EQ(info.st_mode & 0777, 0664u);
+		EXPECT_EQ(info.st_size, static_cast<off_t>(100000 + i));
+	}
+	EXPECT_EQ(results[2].value, HelperProtocol::kMoveFailed);
+	EXPECT_EQ(readFile(base + "/fixed/f.kpxsound"), "fixed");
+	EXPECT_NE(::lstat((base + "/volume/f.kpxsound").c_str(), &info), 0) << "a second whole item was left";
+	// The source's volume cannot be written: the moves after it into that destination fail too,
+	// or, where they had started already, move whole.
+	for(size_t i : {3u, 4u})
+	{
+		bool moved = results[i].value == HelperProtocol::kMoveDone;
+		EXPECT_NE(::lstat(items[i].path.c_str(), &info) == 0, moved) << items[i].path;
+		EXPECT_EQ(::lstat(items[i].secondPath.c_str(), &info) == 0, moved) << items[i].secondPath;
+	}
+	::umount2((base + "/fixed-view").c_str(), MNT_DETACH);
+	::umount2((base + "/volume").c_str(), MNT_DETACH);
 	HelperFileManager::removeItem(base);
 }
