@@ -164,9 +164,10 @@ bool isLastingMoveFailure(int code)
 
 } // namespace
 
-// The sources of a batch's moves across file systems are removed on a thread of their own, in
-// order, while the next copies go on: the removal of a file waits on its disk, the copies on
-// theirs. A move is answered only once its source is gone, as before.
+// The sources of a batch's moves across file systems are removed on threads of their own while
+// the next copies go on: the removal of a file waits on its disk, the copies on theirs, and one
+// removal at a time fell behind the copies. A move is answered only once its source is gone, as
+// before; the removals of different moves have nothing to do with one another.
 struct RodaridInstallerHelperObject::SourceRemovalLine
 {
 	struct Removal
@@ -183,8 +184,14 @@ struct RodaridInstallerHelperObject::SourceRemovalLine
 
 	bool start()
 	{
-		running = HelperThread::startDetached([this] { run(); }) == 0;
-		return running;
+		for(unsigned i = 0; i < kThreads; i++)
+		{
+			std::lock_guard<std::mutex> guard(lock);
+			if(HelperThread::startDetached([this] { run(); }) != 0)
+				break;
+			running++;
+		}
+		return running > 0;
 	}
 
 	// Waits while the line is full: each removal holds both folders open.
@@ -202,7 +209,7 @@ struct RodaridInstallerHelperObject::SourceRemovalLine
 		std::unique_lock<std::mutex> guard(lock);
 		closed = true;
 		changed.notify_all();
-		changed.wait(guard, [&] { return !running; });
+		changed.wait(guard, [&] { return running == 0; });
 	}
 
 	bool refuses(dev_t device)
@@ -219,6 +226,7 @@ struct RodaridInstallerHelperObject::SourceRemovalLine
 
 private:
 	static constexpr size_t kMaxWaiting = 16;
+	static constexpr unsigned kThreads = 3;
 
 	void run()
 	{
@@ -228,8 +236,8 @@ private:
 			changed.wait(guard, [&] { return closed || !removals.empty(); });
 			if(removals.empty())
 			{
-				// Told under the lock: close() may end the line as soon as it sees this.
-				running = false;
+				// Told under the lock: close() may end the line as soon as it sees the last.
+				running--;
 				changed.notify_all();
 				return;
 			}
@@ -272,7 +280,7 @@ private:
 	std::deque<Removal> removals;
 	std::vector<dev_t> refusing;
 	bool closed = false;
-	bool running = false;
+	unsigned running = 0;
 };
 
 bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination,
