@@ -127,7 +127,16 @@ constexpr size_t kMaxBatchedContainers = HelperProtocol::kMaxBatchItems / 2;
 
 bool locationTextsEqualIgnoringCase(const std::string& a, const std::string& b)
 {
-	return a.size() == b.size() && lowerAscii(a) == lowerAscii(b);
+	if(a.size() != b.size())
+		return false;
+	for(size_t i = 0; i < a.size(); i++)
+	{
+		char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i];
+		char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] - 'A' + 'a') : b[i];
+		if(x != y)
+			return false;
+	}
+	return true;
 }
 
 // Destination -------------------------------------------------------------------------------------
