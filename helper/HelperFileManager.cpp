@@ -251,7 +251,7 @@ int removeAt(int folder, const std::string& name)
 	return removeKnownAt(folder, name, info);
 }
 
-int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName);
+int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, mode_t* type = nullptr);
 
 int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat& info, int toFolder, const std::string& toName)
 {
@@ -305,11 +305,14 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 	return error;
 }
 
-int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName)
+// type, when given, gets the kind of item the source was.
+int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, mode_t* type)
 {
 	struct stat info;
 	if(::fstatat(fromFolder, fromName.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
 		return errno;
+	if(type)
+		*type = info.st_mode & S_IFMT;
 	if(S_ISLNK(info.st_mode))
 		return copyLinkAt(fromFolder, fromName, info, toFolder, toName);
 	if(S_ISREG(info.st_mode))
@@ -486,7 +489,8 @@ void removeLeftoverCopies(int folder)
 // Copies the item under a temporary name and renames it into place when it is whole; an
 // existing item of the destination's name is never replaced. forMove: the folder's new entry
 // is on disk too before the answer, since the source is removed next.
-int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, bool forMove)
+int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, bool forMove,
+                  mode_t* copiedType = nullptr)
 {
 	// An existing destination fails before anything is copied.
 	struct stat existing;
@@ -499,7 +503,7 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	for(int attempt = 0; attempt < 3 && error == EEXIST; attempt++)
 	{
 		temporary = temporaryCopyName();
-		error = copyAt(fromFolder, fromName, toFolder, temporary);
+		error = copyAt(fromFolder, fromName, toFolder, temporary, copiedType);
 	}
 	if(error)
 		return error;
@@ -649,20 +653,38 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 	return result.ok() && removal.pending() ? removal.finish() : result;
 }
 
-HelperFileResult HelperFileManager::moveItem(const std::string& source, const std::string& destination, PendingRemoval& removal)
+HelperFileResult HelperFileManager::moveItem(const std::string& source, const std::string& destination, PendingRemoval& removal,
+                                             HelperFolderHandles* folders)
 {
 	removal = PendingRemoval();
 	FileDescriptor fromFolder, toFolder;
 	std::string fromName, toName;
-	int error = openParentFolder(source, fromFolder, fromName);
-	if(!error)
-		error = openParentFolder(destination, toFolder, toName);
+	int from = -1;
+	int to = -1;
+	int error = 0;
+	if(folders)
+	{
+		error = folders->parentOf(source, from, fromName);
+		if(!error)
+			error = folders->parentOf(destination, to, toName);
+	}
+	else
+	{
+		error = openParentFolder(source, fromFolder, fromName);
+		if(!error)
+			error = openParentFolder(destination, toFolder, toName);
+		from = fromFolder.get();
+		to = toFolder.get();
+	}
 	if(error)
 		return HelperFileResult::fromErrno(error);
-	int from = fromFolder.get();
-	int to = toFolder.get();
 	if(::renameat2(from, fromName.c_str(), to, toName.c_str(), RENAME_NOREPLACE) == 0)
+	{
+		// Whatever it was, the folders held may lie below it.
+		if(folders)
+			folders->forget();
 		return {};
+	}
 	error = errno;
 	if(error == EINVAL)
 	{
@@ -681,6 +703,8 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 				::unlinkat(to, toName.c_str(), 0);
 				return HelperFileResult::fromErrno(error);
 			}
+			if(folders)
+				folders->forget();
 			return {};
 		}
 		error = errno;
@@ -688,14 +712,28 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 	if(error != EXDEV)
 		return HelperFileResult::fromErrno(error);
 
-	error = copyIntoPlace(from, fromName, to, toName, true);
+	mode_t copied = 0;
+	error = copyIntoPlace(from, fromName, to, toName, true, &copied);
 	if(error)
 		return HelperFileResult::fromErrno(error);
-	removal.fromFolder = fromFolder.release();
-	removal.toFolder = toFolder.release();
+	// A folder (or a link that leads to one) goes before the answer, as it always did: other
+	// paths may pass through it. Any other source waits for the caller's finish().
+	struct stat led;
+	bool holdsFolders = S_ISDIR(copied) || (S_ISLNK(copied) && ::fstatat(from, fromName.c_str(), &led, 0) == 0 && S_ISDIR(led.st_mode));
+	removal.fromFolder = holdsFolders ? -1 : folders ? ::fcntl(from, F_DUPFD_CLOEXEC, 0) : fromFolder.release();
+	removal.toFolder = removal.fromFolder < 0 ? -1 : folders ? ::fcntl(to, F_DUPFD_CLOEXEC, 0) : toFolder.release();
 	removal.fromName = std::move(fromName);
 	removal.toName = std::move(toName);
-	return {};
+	if(removal.pending() && removal.toFolder >= 0)
+		return {};
+	removal.reset();
+	error = removeAt(from, removal.fromName);
+	// Keep one whole item, never two: the source stays, the copy goes.
+	if(error)
+		removeAt(to, removal.toName);
+	if(folders && holdsFolders)
+		folders->forget();
+	return HelperFileResult::fromErrno(error);
 }
 
 HelperFileResult HelperFileManager::removeItem(const std::string& path)

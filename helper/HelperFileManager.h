@@ -62,9 +62,13 @@ public:
 		std::string fromName;
 		std::string toName;
 	};
-	// moveItem, except that across file systems the removal of the source is left to removal
-	// (pending only then) once the copy is in place and on disk, instead of being done first.
-	static HelperFileResult moveItem(const std::string& source, const std::string& destination, PendingRemoval& removal);
+	// moveItem, except that across file systems the removal of a source that is neither a folder
+	// nor a link to one is left to removal (pending only then) once the copy is in place and on
+	// disk, instead of being done before the answer. folders, when given, holds the folders of
+	// the moves of one queue; they are forgotten once a move renamed something, or moved a
+	// folder.
+	static HelperFileResult moveItem(const std::string& source, const std::string& destination, PendingRemoval& removal,
+	                                 HelperFolderHandles* folders = nullptr);
 	// The rename step of moveItem alone: never copies, and answers EXDEV across file systems.
 	static HelperFileResult renameItem(const std::string& source, const std::string& destination);
 	// Whether the item and the folder that is to hold the destination lie on different devices,

@@ -198,9 +198,9 @@ struct RodaridInstallerHelperObject::SourceRemovalLine
 	void push(Removal&& removal)
 	{
 		std::unique_lock<std::mutex> guard(lock);
-		changed.wait(guard, [&] { return removals.size() < kMaxWaiting; });
+		room.wait(guard, [&] { return removals.size() < kMaxWaiting; });
 		removals.push_back(std::move(removal));
-		changed.notify_all();
+		waiting.notify_one();
 	}
 
 	// Returns once every removal pushed has been finished.
@@ -208,8 +208,8 @@ struct RodaridInstallerHelperObject::SourceRemovalLine
 	{
 		std::unique_lock<std::mutex> guard(lock);
 		closed = true;
-		changed.notify_all();
-		changed.wait(guard, [&] { return running == 0; });
+		waiting.notify_all();
+		ended.wait(guard, [&] { return running == 0; });
 	}
 
 	bool refuses(dev_t device)
@@ -233,17 +233,17 @@ private:
 		std::unique_lock<std::mutex> guard(lock);
 		for(;;)
 		{
-			changed.wait(guard, [&] { return closed || !removals.empty(); });
+			waiting.wait(guard, [&] { return closed || !removals.empty(); });
 			if(removals.empty())
 			{
 				// Told under the lock: close() may end the line as soon as it sees the last.
-				running--;
-				changed.notify_all();
+				if(--running == 0)
+					ended.notify_all();
 				return;
 			}
 			Removal removal = std::move(removals.front());
 			removals.pop_front();
-			changed.notify_all();
+			room.notify_one();
 			guard.unlock();
 			finish(removal);
 			guard.lock();
@@ -276,7 +276,9 @@ private:
 
 	RodaridInstallerHelperObject* object;
 	std::mutex lock;
-	std::condition_variable changed;
+	std::condition_variable waiting; // removals to take, or the line closed
+	std::condition_variable room;    // the line has room again
+	std::condition_variable ended;   // the last thread has ended
 	std::deque<Removal> removals;
 	std::vector<dev_t> refusing;
 	bool closed = false;
@@ -285,12 +287,12 @@ private:
 
 bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination,
                                                  int64_t moveId, bool doCopy, SourceRemovalLine* line, int firstRetry,
-                                                 const dev_t* device)
+                                                 const dev_t* device, HelperFolderHandles* folders)
 {
 	bool lasting = false;
 	auto attempt = [&](bool copy, int retry, HelperFileManager::PendingRemoval* removal) {
 		HelperFileResult result = copy      ? HelperFileManager::copyItem(source, destination)
-		                          : removal ? HelperFileManager::moveItem(source, destination, *removal)
+		                          : removal ? HelperFileManager::moveItem(source, destination, *removal, folders)
 		                                    : HelperFileManager::moveItem(source, destination);
 		if(!result.ok())
 			HelperLog::log("%s '%s' -> '%s'. Error: %i %s. Retry %i", copy ? "copy" : "move", HelperLog::escaped(source).c_str(),
@@ -340,22 +342,25 @@ void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* 
 {
 	SourceRemovalLine removals(object);
 	SourceRemovalLine* line = removals.start() ? &removals : nullptr;
+	// The queue's first attempts reach their folders through descriptors opened once for it.
+	HelperFolderHandles folders;
 	// A destination that is full or read-only takes none of the moves left into it: they fail at
 	// once, untried, and their sources stay as they are.
 	std::vector<dev_t> refusing;
 	for(const QueuedMove& move : moves)
 	{
-		size_t slash = move.destination.rfind('/');
-		std::string folder = slash == std::string::npos || slash == 0 ? "/" : move.destination.substr(0, slash);
+		int folder = -1;
+		std::string name;
 		struct stat holder;
-		bool known = ::stat(folder.c_str(), &holder) == 0;
+		bool known = folders.parentOf(move.destination, folder, name) == 0 && folders.statusOf(folder, holder) == 0;
 		if(known && (std::find(refusing.begin(), refusing.end(), holder.st_dev) != refusing.end() ||
 		             (line && line->refuses(holder.st_dev))))
 		{
 			object->setMoveResult(move.moveId, HelperProtocol::kMoveFailed);
 			continue;
 		}
-		if(moveWorkBlock(object, move.source, move.destination, move.moveId, move.doCopy, line, 3, known ? &holder.st_dev : nullptr) &&
+		if(moveWorkBlock(object, move.source, move.destination, move.moveId, move.doCopy, line, 3, known ? &holder.st_dev : nullptr,
+		                 &folders) &&
 		   known)
 			refusing.push_back(holder.st_dev);
 	}

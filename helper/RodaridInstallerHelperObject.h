@@ -118,9 +118,11 @@ private:
 	// no retry mends (the destination is full or read-only). With a line, a move across file
 	// systems whose first attempt copied it hands the removal of its source (and the rest of the
 	// move: its result, its retries) to the line, and the next move goes on; device is that of
-	// the destination's folder, for the line's refusals. firstRetry counts down to 1.
+	// the destination's folder, for the line's refusals; folders, those of the queue, serve that
+	// first attempt. firstRetry counts down to 1.
 	static bool moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId,
-	                          bool doCopy, SourceRemovalLine* line = nullptr, int firstRetry = 3, const dev_t* device = nullptr);
+	                          bool doCopy, SourceRemovalLine* line = nullptr, int firstRetry = 3, const dev_t* device = nullptr,
+	                          HelperFolderHandles* folders = nullptr);
 	static void runQueuedMoves(RodaridInstallerHelperObject* object, const std::vector<QueuedMove>& moves);
 
 	std::vector<std::pair<int64_t, int32_t>> moveResults;

@@ -365,6 +365,8 @@ TEST(HelperMoveResult, ABatchAcrossVolumesAnswersEachMoveOnceItsSourceIsGoneAndK
 	for(int i = 0; i < 4; i++)
 		writeFile(base + "/src/c" + std::to_string(i) + ".kpxsound", std::string(100000 + i, 'a' + i), 0600);
 	writeFile(base + "/fixed/f.kpxsound", "fixed", 0600);
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/src/folder.kpxsound").ok());
+	writeFile(base + "/src/folder.kpxsound/entry.kpxsound", "entry");
 	if(::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
 	   ::mount("swh-volume", (base + "/volume").c_str(), "tmpfs", 0, "size=16m") != 0 ||
 	   ::mount((base + "/fixed").c_str(), (base + "/fixed-view").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
@@ -407,6 +409,16 @@ TEST(HelperMoveResult, ABatchAcrossVolumesAnswersEachMoveOnceItsSourceIsGoneAndK
 		EXPECT_NE(::lstat(items[i].path.c_str(), &info) == 0, moved) << items[i].path;
 		EXPECT_EQ(::lstat(items[i].secondPath.c_str(), &info) == 0, moved) << items[i].secondPath;
 	}
+
+	// A folder moves whole, and is gone from its old place before the answer.
+	std::vector<HelperBatchItem> folder = {
+	    {M::moveRodaridFile, base + "/src/folder.kpxsound", base + "/volume/moved/folder.kpxsound", false}};
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/volume/moved").ok());
+	helper.performRodaridBatch(folder, results);
+	ASSERT_EQ(results.size(), 1u);
+	EXPECT_EQ(results[0].value, HelperProtocol::kMoveDone);
+	EXPECT_NE(::lstat((base + "/src/folder.kpxsound").c_str(), &info), 0);
+	EXPECT_EQ(readFile(base + "/volume/moved/folder.kpxsound/entry.kpxsound"), "entry");
 	::umount2((base + "/fixed-view").c_str(), MNT_DETACH);
 	::umount2((base + "/volume").c_str(), MNT_DETACH);
 	HelperFileManager::removeItem(base);
