@@ -182,9 +182,8 @@ int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const 
 		return errno;
 	if(!S_ISREG(info.st_mode))
 		return EINVAL;
-	int flags = ::fcntl(in.get(), F_GETFL);
-	if(flags >= 0)
-		::fcntl(in.get(), F_SETFL, flags & ~O_NONBLOCK);
+	// Of the flags it was opened with, F_SETFL can change O_NONBLOCK alone: setting none clears it.
+	::fcntl(in.get(), F_SETFL, 0);
 
 	FileDescriptor out(::openat(toFolder, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 0777));
 	if(!out.valid())
@@ -678,14 +677,23 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 	}
 	if(error)
 		return HelperFileResult::fromErrno(error);
-	if(::renameat2(from, fromName.c_str(), to, toName.c_str(), RENAME_NOREPLACE) == 0)
+	// Folders on two devices lie on two mounts, where every rename fails with EXDEV: the queue
+	// knows both folders' devices already.
+	struct stat fromHolder;
+	struct stat toHolder;
+	bool apart = folders && folders->statusOf(from, fromHolder) == 0 && folders->statusOf(to, toHolder) == 0 &&
+	             fromHolder.st_dev != toHolder.st_dev;
+	if(apart)
+		error = EXDEV;
+	else if(::renameat2(from, fromName.c_str(), to, toName.c_str(), RENAME_NOREPLACE) == 0)
 	{
 		// Whatever it was, the folders held may lie below it.
 		if(folders)
 			folders->forget();
 		return {};
 	}
-	error = errno;
+	else
+		error = errno;
 	if(error == EINVAL)
 	{
 		// A file system without the no-replace rename: a hard link is made only where nothing
