@@ -441,6 +441,11 @@ std::vector<bool> RodaridInstallerHelperObject::removeLinksAhead(const std::vect
                                                                  HelperFolderHandles& folders)
 {
 	std::vector<bool> done(items.size(), false);
+	// Without two removals there is nothing to go side by side, and nothing is looked at.
+	if(std::count_if(items.begin(), items.end(), [](const HelperBatchItem& item) {
+		   return item.method == HelperMethod::deleteRodaridFile;
+	   }) < 2)
+		return done;
 	using Place = std::tuple<dev_t, ino_t, std::string>;
 	struct Removal
 	{
