@@ -727,7 +727,8 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 	// A folder (or a link that leads to one) goes before the answer, as it always did: other
 	// paths may pass through it. Any other source waits for the caller's finish().
 	struct stat led;
-	bool holdsFolders = S_ISDIR(copied) || (S_ISLNK(copied) && ::fstatat(from, fromName.c_str(), &led, 0) == 0 && S_ISDIR(led.st_mode));
+	bool leadsToFolder = S_ISLNK(copied) && ::fstatat(from, fromName.c_str(), &led, 0) == 0 && S_ISDIR(led.st_mode);
+	bool holdsFolders = S_ISDIR(copied) || leadsToFolder;
 	removal.fromFolder = holdsFolders ? -1 : folders ? ::fcntl(from, F_DUPFD_CLOEXEC, 0) : fromFolder.release();
 	removal.toFolder = removal.fromFolder < 0 ? -1 : folders ? ::fcntl(to, F_DUPFD_CLOEXEC, 0) : toFolder.release();
 	removal.fromName = std::move(fromName);
