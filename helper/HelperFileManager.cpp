@@ -1,5 +1,7 @@
 #include "helper/HelperFileManager.h"
 
+#include "helper/HelperFolderHandles.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -59,16 +61,10 @@ constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC
 // through the descriptor. Answers 0 or an errno value.
 int openParentFolder(const std::string& path, FileDescriptor& folder, std::string& name)
 {
-	std::string trimmed = path;
-	while(trimmed.size() > 1 && trimmed.back() == '/')
-		trimmed.pop_back();
-	size_t slash = trimmed.rfind('/');
-	std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : trimmed.substr(0, slash);
-	name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-	if(name.empty())
-		return ENOENT;
-	if(name == "." || name == ".." || name == "/")
-		return EINVAL;
+	std::string parent;
+	int error = HelperFolderHandles::split(path, parent, name);
+	if(error)
+		return error;
 	folder.reset(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 	return folder.valid() ? 0 : errno;
 }
@@ -186,9 +182,8 @@ int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const 
 		return errno;
 	if(!S_ISREG(info.st_mode))
 		return EINVAL;
-	int flags = ::fcntl(in.get(), F_GETFL);
-	if(flags >= 0)
-		::fcntl(in.get(), F_SETFL, flags & ~O_NONBLOCK);
+	// Of the flags it was opened with, F_SETFL can change O_NONBLOCK alone: setting none clears it.
+	::fcntl(in.get(), F_SETFL, 0);
 
 	FileDescriptor out(::openat(toFolder, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 0777));
 	if(!out.valid())
@@ -231,12 +226,9 @@ int copyLinkAt(int fromFolder, const std::string& fromName, const struct stat& i
 
 int removeContents(int folderFd);
 
-// Removes the named item of the open folder; a folder goes with everything inside it.
-int removeAt(int folder, const std::string& name)
+// removeAt for an item whose status was just looked at.
+int removeKnownAt(int folder, const std::string& name, const struct stat& info)
 {
-	struct stat info;
-	if(::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
-		return errno;
 	if(!S_ISDIR(info.st_mode))
 		return ::unlinkat(folder, name.c_str(), 0) < 0 ? errno : 0;
 	FileDescriptor inner(::openat(folder, name.c_str(), kFolderOpenFlags));
@@ -249,7 +241,16 @@ int removeAt(int folder, const std::string& name)
 	return error;
 }
 
-int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName);
+// Removes the named item of the open folder; a folder goes with everything inside it.
+int removeAt(int folder, const std::string& name)
+{
+	struct stat info;
+	if(::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
+		return errno;
+	return removeKnownAt(folder, name, info);
+}
+
+int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, mode_t* type = nullptr);
 
 int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat& info, int toFolder, const std::string& toName)
 {
@@ -303,11 +304,14 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 	return error;
 }
 
-int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName)
+// type, when given, gets the kind of item the source was.
+int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, mode_t* type)
 {
 	struct stat info;
 	if(::fstatat(fromFolder, fromName.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
 		return errno;
+	if(type)
+		*type = info.st_mode & S_IFMT;
 	if(S_ISLNK(info.st_mode))
 		return copyLinkAt(fromFolder, fromName, info, toFolder, toName);
 	if(S_ISREG(info.st_mode))
@@ -484,7 +488,8 @@ void removeLeftoverCopies(int folder)
 // Copies the item under a temporary name and renames it into place when it is whole; an
 // existing item of the destination's name is never replaced. forMove: the folder's new entry
 // is on disk too before the answer, since the source is removed next.
-int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, bool forMove)
+int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, bool forMove,
+                  mode_t* copiedType = nullptr)
 {
 	// An existing destination fails before anything is copied.
 	struct stat existing;
@@ -497,7 +502,7 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	for(int attempt = 0; attempt < 3 && error == EEXIST; attempt++)
 	{
 		temporary = temporaryCopyName();
-		error = copyAt(fromFolder, fromName, toFolder, temporary);
+		error = copyAt(fromFolder, fromName, toFolder, temporary, copiedType);
 	}
 	if(error)
 		return error;
@@ -511,6 +516,31 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	if(error)
 		removeAt(toFolder, temporary);
 	return error;
+}
+
+// Sets the permission bits of the item the path descriptor holds, with setPosixPermissions'
+// rules. Answers 0 or an errno value.
+int setModeOfHeldItem(int item, mode_t mode)
+{
+	struct stat info;
+	if(::fstat(item, &info) < 0)
+		return errno;
+	if(S_ISLNK(info.st_mode))
+		return ELOOP;
+	if(!S_ISDIR(info.st_mode) && info.st_nlink != 1)
+		return EMLINK;
+	std::string held = "/proc/self/fd/" + std::to_string(item);
+	return ::chmod(held.c_str(), mode) < 0 ? errno : 0;
+}
+
+// Whether the item, a folder or a link that leads to one, may lie on the path of a folder the
+// batch holds open: once it moved or went, those folders are looked up by their paths again.
+bool mayHoldFolders(int folder, const std::string& name, const struct stat& info)
+{
+	if(S_ISDIR(info.st_mode))
+		return true;
+	struct stat led;
+	return S_ISLNK(info.st_mode) && ::fstatat(folder, name.c_str(), &led, 0) == 0 && S_ISDIR(led.st_mode);
 }
 
 } // namespace
@@ -571,20 +601,99 @@ bool HelperFileManager::onDifferentDevices(const std::string& source, const std:
 	return ::lstat(source.c_str(), &item) == 0 && ::stat(folder.c_str(), &holder) == 0 && item.st_dev != holder.st_dev;
 }
 
+HelperFileManager::PendingRemoval::~PendingRemoval()
+{
+	reset();
+}
+
+HelperFileManager::PendingRemoval::PendingRemoval(PendingRemoval&& other) noexcept
+{
+	*this = std::move(other);
+}
+
+HelperFileManager::PendingRemoval& HelperFileManager::PendingRemoval::operator=(PendingRemoval&& other) noexcept
+{
+	if(this != &other)
+	{
+		reset();
+		fromFolder = std::exchange(other.fromFolder, -1);
+		toFolder = std::exchange(other.toFolder, -1);
+		fromName = std::move(other.fromName);
+		toName = std::move(other.toName);
+	}
+	return *this;
+}
+
+void HelperFileManager::PendingRemoval::reset()
+{
+	if(fromFolder >= 0)
+		::close(fromFolder);
+	if(toFolder >= 0)
+		::close(toFolder);
+	fromFolder = toFolder = -1;
+}
+
+HelperFileResult HelperFileManager::PendingRemoval::finish()
+{
+	if(!pending())
+		return HelperFileResult::fromErrno(EINVAL);
+	int error = removeAt(fromFolder, fromName);
+	// Keep one whole item, never two: the source stays, the copy goes.
+	if(error)
+		removeAt(toFolder, toName);
+	reset();
+	return HelperFileResult::fromErrno(error);
+}
+
 HelperFileResult HelperFileManager::moveItem(const std::string& source, const std::string& destination)
 {
+	PendingRemoval removal;
+	HelperFileResult result = moveItem(source, destination, removal);
+	return result.ok() && removal.pending() ? removal.finish() : result;
+}
+
+HelperFileResult HelperFileManager::moveItem(const std::string& source, const std::string& destination, PendingRemoval& removal,
+                                             HelperFolderHandles* folders)
+{
+	removal = PendingRemoval();
 	FileDescriptor fromFolder, toFolder;
 	std::string fromName, toName;
-	int error = openParentFolder(source, fromFolder, fromName);
-	if(!error)
-		error = openParentFolder(destination, toFolder, toName);
+	int from = -1;
+	int to = -1;
+	int error = 0;
+	if(folders)
+	{
+		error = folders->parentOf(source, from, fromName);
+		if(!error)
+			error = folders->parentOf(destination, to, toName);
+	}
+	else
+	{
+		error = openParentFolder(source, fromFolder, fromName);
+		if(!error)
+			error = openParentFolder(destination, toFolder, toName);
+		from = fromFolder.get();
+		to = toFolder.get();
+	}
 	if(error)
 		return HelperFileResult::fromErrno(error);
-	int from = fromFolder.get();
-	int to = toFolder.get();
-	if(::renameat2(from, fromName.c_str(), to, toName.c_str(), RENAME_NOREPLACE) == 0)
+	// Folders on two devices lie on two mounts, where every rename fails with EXDEV: the queue
+	// knows both folders' devices already.
+	struct stat fromHolder;
+	struct stat toHolder;
+	bool apart = folders && folders->statusOf(from, fromHolder) == 0 && folders->statusOf(to, toHolder) == 0 &&
+	             fromHolder.st_dev != toHolder.st_dev;
+	if(apart)
+		error = EXDEV;
+	else if(::renameat2(from, fromName.c_str(), to, toName.c_str(), RENAME_NOREPLACE) == 0)
+	{
+		// Whatever it was, the folders held may lie below it.
+		if(folders)
+			folders->forget();
 		return {};
-	error = errno;
+	}
+	else
+		error = errno;
 	if(error == EINVAL)
 	{
 		// A file system without the no-replace rename: a hard link is made only where nothing
@@ -602,6 +711,8 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 				::unlinkat(to, toName.c_str(), 0);
 				return HelperFileResult::fromErrno(error);
 			}
+			if(folders)
+				folders->forget();
 			return {};
 		}
 		error = errno;
@@ -609,17 +720,29 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 	if(error != EXDEV)
 		return HelperFileResult::fromErrno(error);
 
-	error = copyIntoPlace(from, fromName, to, toName, true);
+	mode_t copied = 0;
+	error = copyIntoPlace(from, fromName, to, toName, true, &copied);
 	if(error)
 		return HelperFileResult::fromErrno(error);
-	error = removeAt(from, fromName);
+	// A folder (or a link that leads to one) goes before the answer, as it always did: other
+	// paths may pass through it. Any other source waits for the caller's finish().
+	struct stat led;
+	bool leadsToFolder = S_ISLNK(copied) && ::fstatat(from, fromName.c_str(), &led, 0) == 0 && S_ISDIR(led.st_mode);
+	bool holdsFolders = S_ISDIR(copied) || leadsToFolder;
+	removal.fromFolder = holdsFolders ? -1 : folders ? ::fcntl(from, F_DUPFD_CLOEXEC, 0) : fromFolder.release();
+	removal.toFolder = removal.fromFolder < 0 ? -1 : folders ? ::fcntl(to, F_DUPFD_CLOEXEC, 0) : toFolder.release();
+	removal.fromName = std::move(fromName);
+	removal.toName = std::move(toName);
+	if(removal.pending() && removal.toFolder >= 0)
+		return {};
+	removal.reset();
+	error = removeAt(from, removal.fromName);
+	// Keep one whole item, never two: the source stays, the copy goes.
 	if(error)
-	{
-		// Keep one whole item, never two: the source stays, the copy goes.
-		removeAt(to, toName);
-		return HelperFileResult::fromErrno(error);
-	}
-	return {};
+		removeAt(to, removal.toName);
+	if(folders && holdsFolders)
+		folders->forget();
+	return HelperFileResult::fromErrno(error);
 }
 
 HelperFileResult HelperFileManager::removeItem(const std::string& path)
@@ -630,6 +753,84 @@ HelperFileResult HelperFileManager::removeItem(const std::string& path)
 	if(!error)
 		error = removeAt(folder.get(), name);
 	return HelperFileResult::fromErrno(error);
+}
+
+HelperFileResult HelperFileManager::removeItem(const std::string& path, HelperFolderHandles& folders)
+{
+	int folder = -1;
+	std::string name;
+	int error = folders.parentOf(path, folder, name);
+	if(error)
+		return HelperFileResult::fromErrno(error);
+	struct stat info;
+	if(::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
+		return HelperFileResult::fromErrno(errno);
+	bool forget = mayHoldFolders(folder, name, info);
+	error = removeKnownAt(folder, name, info);
+	// Also after a failure: part of a folder may be gone.
+	if(forget)
+		folders.forget();
+	return HelperFileResult::fromErrno(error);
+}
+
+int HelperFileManager::placeItem(const std::string& path, HelperFolderHandles& folders, PlacedItem& placed, bool lookAtItem)
+{
+	placed = PlacedItem();
+	int error = folders.parentOf(path, placed.folder, placed.name);
+	struct stat holder;
+	if(!error)
+		error = folders.statusOf(placed.folder, holder);
+	if(error)
+		return error;
+	placed.folderDevice = holder.st_dev;
+	placed.folderInode = holder.st_ino;
+	struct stat info;
+	if(lookAtItem && ::fstatat(placed.folder, placed.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+	{
+		placed.exists = true;
+		placed.isLink = S_ISLNK(info.st_mode);
+		placed.holdsFolders = mayHoldFolders(placed.folder, placed.name, info);
+	}
+	return 0;
+}
+
+HelperFileResult HelperFileManager::removeItemIn(int folder, const std::string& name)
+{
+	return HelperFileResult::fromErrno(removeAt(folder, name));
+}
+
+HelperFileResult HelperFileManager::renameItem(const std::string& source, const std::string& destination,
+                                               HelperFolderHandles& folders, mode_t mode, HelperFileResult& modeResult)
+{
+	int from = -1;
+	int to = -1;
+	std::string fromName, toName;
+	int error = folders.parentOf(source, from, fromName);
+	if(!error)
+		error = folders.parentOf(destination, to, toName);
+	if(error)
+		return HelperFileResult::fromErrno(error);
+	// Held from before the rename, so that the mode goes to the very item that was renamed.
+	FileDescriptor item(::openat(from, fromName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+	if(!item.valid())
+		return HelperFileResult::fromErrno(errno);
+	struct stat info;
+	struct stat holder;
+	if(::fstat(item.get(), &info) < 0)
+		return HelperFileResult::fromErrno(errno);
+	error = folders.statusOf(to, holder);
+	if(error)
+		return HelperFileResult::fromErrno(error);
+	if(info.st_dev != holder.st_dev)
+		return HelperFileResult::fromErrno(EXDEV);
+	bool forget = mayHoldFolders(from, fromName, info);
+	error = renameWithoutReplacing(from, fromName, to, toName);
+	if(forget)
+		folders.forget();
+	if(error)
+		return HelperFileResult::fromErrno(error);
+	modeResult = HelperFileResult::fromErrno(setModeOfHeldItem(item.get(), mode));
+	return {};
 }
 
 HelperFileResult HelperFileManager::createDirectory(const std::string& path)
@@ -671,17 +872,7 @@ HelperFileResult HelperFileManager::setPosixPermissions(const std::string& path,
 	FileDescriptor item(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
 	if(!item.valid())
 		return HelperFileResult::fromErrno(errno);
-	struct stat info;
-	if(::fstat(item.get(), &info) < 0)
-		return HelperFileResult::fromErrno(errno);
-	if(S_ISLNK(info.st_mode))
-		return HelperFileResult::fromErrno(ELOOP);
-	if(!S_ISDIR(info.st_mode) && info.st_nlink != 1)
-		return HelperFileResult::fromErrno(EMLINK);
-	std::string held = "/proc/self/fd/" + std::to_string(item.get());
-	if(::chmod(held.c_str(), mode) < 0)
-		return HelperFileResult::fromErrno(errno);
-	return {};
+	return HelperFileResult::fromErrno(setModeOfHeldItem(item.get(), mode));
 }
 
 HelperFileResult HelperFileManager::replaceFileContent(const std::string& path, const std::string& text, size_t& bytesWritten)

@@ -14,6 +14,8 @@
 
 namespace Quillmark {
 
+class HelperFolderHandles;
+
 struct HelperFileResult
 {
 	int code = 0;            // 0 on success, else the errno value of the failure
@@ -36,6 +38,37 @@ public:
 	// Renames the item without replacing an existing destination; across file systems it
 	// copies (as copyItem), puts the new folder entry on disk, then removes the source.
 	static HelperFileResult moveItem(const std::string& source, const std::string& destination);
+	// A move across file systems whose copy is in place and on disk, and whose source is still
+	// to be removed. finish() removes the source; where that fails the copy goes again, so that
+	// one whole item is left, never two. One that is never finished leaves both.
+	class PendingRemoval
+	{
+	public:
+		PendingRemoval() = default;
+		~PendingRemoval();
+		PendingRemoval(PendingRemoval&& other) noexcept;
+		PendingRemoval& operator=(PendingRemoval&& other) noexcept;
+		PendingRemoval(const PendingRemoval&) = delete;
+		PendingRemoval& operator=(const PendingRemoval&) = delete;
+
+		bool pending() const { return fromFolder >= 0; }
+		HelperFileResult finish();
+
+	private:
+		friend class HelperFileManager;
+		void reset();
+		int fromFolder = -1;
+		int toFolder = -1;
+		std::string fromName;
+		std::string toName;
+	};
+	// moveItem, except that across file systems the removal of a source that is neither a folder
+	// nor a link to one is left to removal (pending only then) once the copy is in place and on
+	// disk, instead of being done before the answer. folders, when given, holds the folders of
+	// the moves of one queue; they are forgotten once a move renamed something, or moved a
+	// folder.
+	static HelperFileResult moveItem(const std::string& source, const std::string& destination, PendingRemoval& removal,
+	                                 HelperFolderHandles* folders = nullptr);
 	// The rename step of moveItem alone: never copies, and answers EXDEV across file systems.
 	static HelperFileResult renameItem(const std::string& source, const std::string& destination);
 	// Whether the item and the folder that is to hold the destination lie on different devices,
@@ -44,6 +77,32 @@ public:
 	// Removes a file or link, or a folder with everything inside it; links inside are removed,
 	// never followed.
 	static HelperFileResult removeItem(const std::string& path);
+	// removeItem for an item of a batch: its folder is the batch's.
+	static HelperFileResult removeItem(const std::string& path, HelperFolderHandles& folders);
+	// The rename step for an item of a batch, its folders the batch's: the item is held (as a
+	// path, never followed) from before the rename, which is not tried (EXDEV) when it and the
+	// destination's folder lie on different devices. Once renamed, the item held gets the mode
+	// as setPosixPermissions would set it, with that step's result in modeResult.
+	static HelperFileResult renameItem(const std::string& source, const std::string& destination,
+	                                   HelperFolderHandles& folders, mode_t mode, HelperFileResult& modeResult);
+	// Where an item of a batch lies and what it is, looked at through the batch's folders, so
+	// that the batch can tell which of its items touch the same place.
+	struct PlacedItem
+	{
+		dev_t folderDevice = 0;
+		ino_t folderInode = 0;
+		int folder = -1; // the batch's descriptor
+		std::string name;
+		bool exists = false;
+		bool isLink = false;
+		// A folder, or a link that leads to one: other paths may pass through it.
+		bool holdsFolders = false;
+	};
+	// Answers 0 or the errno value that the folder could not be opened or looked at with. Without
+	// lookAtItem only the place is found (what is there stays unknown: exists is false).
+	static int placeItem(const std::string& path, HelperFolderHandles& folders, PlacedItem& placed, bool lookAtItem = true);
+	// removeItem for the named item of a folder a batch holds.
+	static HelperFileResult removeItemIn(int folder, const std::string& name);
 	// Makes the folder and every missing folder above it; an existing folder is success.
 	static HelperFileResult createDirectory(const std::string& path);
 	// Sets the permission bits of the item itself; a symbolic link is refused (ELOOP), never

@@ -8,6 +8,12 @@ namespace Quillmark::HelperThread {
 
 namespace {
 
+void* runSharedWork(void* argument)
+{
+	(*static_cast<const std::function<void()>*>(argument))();
+	return nullptr;
+}
+
 void* runDetachedWork(void* argument)
 {
 	auto* work = static_cast<std::function<void()>*>(argument);
@@ -36,6 +42,19 @@ int startDetached(std::function<void()> work)
 	if(error)
 		delete held;
 	return error;
+}
+
+void runSideBySide(unsigned count, const std::function<void()>& work)
+{
+	constexpr unsigned kMaxBeside = 15;
+	pthread_t beside[kMaxBeside];
+	unsigned started = 0;
+	auto* argument = const_cast<std::function<void()>*>(&work);
+	while(started + 1 < count && started < kMaxBeside && ::pthread_create(&beside[started], nullptr, runSharedWork, argument) == 0)
+		started++;
+	work();
+	for(unsigned i = 0; i < started; i++)
+		::pthread_join(beside[i], nullptr);
 }
 
 } // namespace Quillmark::HelperThread

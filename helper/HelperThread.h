@@ -11,4 +11,9 @@ namespace Quillmark::HelperThread {
 // work is then dropped without running).
 int startDetached(std::function<void()> work);
 
+// Runs the work on the calling thread and on up to count - 1 threads beside it, and returns
+// once every one of them has returned; the work shares out what there is to do itself. A thread
+// the system cannot make is simply not there: the work still runs, on fewer threads.
+void runSideBySide(unsigned count, const std::function<void()>& work);
+
 } // namespace Quillmark::HelperThread

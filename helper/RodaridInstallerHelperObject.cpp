@@ -2,23 +2,28 @@
 
 #include "helper/HelperCallerCheck.h"
 #include "helper/HelperFileManager.h"
+#include "helper/HelperFolderHandles.h"
 #include "helper/HelperLog.h"
 #include "helper/HelperPaths.h"
 #include "helper/HelperThread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <fcntl.h>
 #include <mutex>
+#include <set>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 extern char** environ;
@@ -78,15 +83,20 @@ void RodaridInstallerHelperObject::createFolder(const char* path, const BoolRepl
 	reply(path && HelperFileManager::createDirectory(path).ok());
 }
 
-void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const BoolReply& reply)
+void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const BoolReply& reply, HelperFolderHandles* folders)
 {
 	if(!hasContainerExtension(path))
 	{
 		reply(false);
 		return;
 	}
-	HelperFileResult result = HelperFileManager::removeItem(path);
+	HelperFileResult result = folders ? HelperFileManager::removeItem(path, *folders) : HelperFileManager::removeItem(path);
 	reply(result.ok());
+	logRemoval(path, result);
+}
+
+void RodaridInstallerHelperObject::logRemoval(const std::string& path, const HelperFileResult& result)
+{
 	if(!result.ok())
 		HelperLog::log("removeItemAtPath '%s' success with error: %i, %s", HelperLog::escaped(path).c_str(), result.code,
 		               result.description.c_str());
@@ -94,11 +104,11 @@ void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const Boo
 
 void RodaridInstallerHelperObject::moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy)
 {
-	reply(startMove(source, destination, doCopy, nullptr));
+	reply(startMove(source, destination, doCopy, nullptr, nullptr));
 }
 
 int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* destination, bool doCopy,
-                                                std::vector<QueuedMove>* queue)
+                                                std::vector<QueuedMove>* queue, HelperFolderHandles* folders)
 {
 	if(!hasContainerExtension(source) || !hasContainerExtension(destination))
 		return HelperProtocol::kNoMoveId;
@@ -106,10 +116,20 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 	// the result, and no thread is started for it. Anything else (another file system, a
 	// failure the retry table may mend) goes to a thread as before; a move that cannot be a
 	// rename is not tried as one.
-	bool renamed = !doCopy && !HelperFileManager::onDifferentDevices(source, destination) &&
-	               HelperFileManager::renameItem(source, destination).ok();
-	if(renamed)
+	bool renamed = false;
+	if(!doCopy && folders)
+	{
+		HelperFileResult mode;
+		renamed = HelperFileManager::renameItem(source, destination, *folders, kMovedFileMode, mode).ok();
+		if(renamed)
+			logMovedItemMode(destination, mode);
+	}
+	else if(!doCopy && !HelperFileManager::onDifferentDevices(source, destination) &&
+	        HelperFileManager::renameItem(source, destination).ok())
+	{
+		renamed = true;
 		setMovedItemMode(destination);
+	}
 	int64_t moveId;
 	{
 		std::lock_guard<std::mutex> guard(mutex);
@@ -144,11 +164,136 @@ bool isLastingMoveFailure(int code)
 
 } // namespace
 
-bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId, bool doCopy)
+// The sources of a batch's moves across file systems are removed on threads of their own while
+// the next copies go on: the removal of a file waits on its disk, the copies on theirs, and one
+// removal at a time fell behind the copies. A move is answered only once its source is gone, as
+// before; the removals of different moves have nothing to do with one another.
+struct RodaridInstallerHelperObject::SourceRemovalLine
+{
+	struct Removal
+	{
+		HelperFileManager::PendingRemoval removal;
+		std::string source;
+		std::string destination;
+		int64_t moveId = 0;
+		bool deviceKnown = false;
+		dev_t device = 0;
+	};
+
+	explicit SourceRemovalLine(RodaridInstallerHelperObject* object) : object(object) {}
+
+	bool start()
+	{
+		for(unsigned i = 0; i < kThreads; i++)
+		{
+			std::lock_guard<std::mutex> guard(lock);
+			if(HelperThread::startDetached([this] { run(); }) != 0)
+				break;
+			running++;
+		}
+		return running > 0;
+	}
+
+	// Waits while the line is full: each removal holds both folders open.
+	void push(Removal&& removal)
+	{
+		std::unique_lock<std::mutex> guard(lock);
+		room.wait(guard, [&] { return removals.size() < kMaxWaiting; });
+		removals.push_back(std::move(removal));
+		waiting.notify_one();
+	}
+
+	// Returns once every removal pushed has been finished.
+	void close()
+	{
+		std::unique_lock<std::mutex> guard(lock);
+		closed = true;
+		waiting.notify_all();
+		ended.wait(guard, [&] { return running == 0; });
+	}
+
+	bool refuses(dev_t device)
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		return std::find(refusing.begin(), refusing.end(), device) != refusing.end();
+	}
+
+	void refuse(dev_t device)
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		refusing.push_back(device);
+	}
+
+private:
+	static constexpr size_t kMaxWaiting = 16;
+	static constexpr unsigned kThreads = 3;
+
+	void run()
+	{
+		std::unique_lock<std::mutex> guard(lock);
+		for(;;)
+		{
+			waiting.wait(guard, [&] { return closed || !removals.empty(); });
+			if(removals.empty())
+			{
+				// Told under the lock: close() may end the line as soon as it sees the last.
+				if(--running == 0)
+					ended.notify_all();
+				return;
+			}
+			Removal removal = std::move(removals.front());
+			removals.pop_front();
+			room.notify_one();
+			guard.unlock();
+			finish(removal);
+			guard.lock();
+		}
+	}
+
+	void finish(Removal& removal)
+	{
+		HelperFileResult result = removal.removal.finish();
+		if(result.ok())
+		{
+			setMovedItemMode(removal.destination);
+			object->setMoveResult(removal.moveId, HelperProtocol::kMoveDone);
+			return;
+		}
+		// The first attempt failed: the rest goes on as moveWorkBlock would have gone on.
+		HelperLog::log("move '%s' -> '%s'. Error: %i %s. Retry %i", HelperLog::escaped(removal.source).c_str(),
+		               HelperLog::escaped(removal.destination).c_str(), result.code, result.description.c_str(), 3);
+		bool lasting = isLastingMoveFailure(result.code);
+		if(lasting)
+			object->setMoveResult(removal.moveId, HelperProtocol::kMoveFailed);
+		else
+		{
+			std::this_thread::sleep_for(std::chrono::seconds(1));
+			lasting = moveWorkBlock(object, removal.source, removal.destination, removal.moveId, false, nullptr, 2);
+		}
+		if(lasting && removal.deviceKnown)
+			refuse(removal.device);
+	}
+
+	RodaridInstallerHelperObject* object;
+	std::mutex lock;
+	std::condition_variable waiting; // removals to take, or the line closed
+	std::condition_variable room;    // the line has room again
+	std::condition_variable ended;   // the last thread has ended
+	std::deque<Removal> removals;
+	std::vector<dev_t> refusing;
+	bool closed = false;
+	unsigned running = 0;
+};
+
+bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination,
+                                                 int64_t moveId, bool doCopy, SourceRemovalLine* line, int firstRetry,
+                                                 const dev_t* device, HelperFolderHandles* folders)
 {
 	bool lasting = false;
-	auto attempt = [&](bool copy, int retry) {
-		HelperFileResult result = copy ? HelperFileManager::copyItem(source, destination) : HelperFileManager::moveItem(source, destination);
+	auto attempt = [&](bool copy, int retry, HelperFileManager::PendingRemoval* removal) {
+		HelperFileResult result = copy      ? HelperFileManager::copyItem(source, destination)
+		                          : removal ? HelperFileManager::moveItem(source, destination, *removal, folders)
+		                                    : HelperFileManager::moveItem(source, destination);
 		if(!result.ok())
 			HelperLog::log("%s '%s' -> '%s'. Error: %i %s. Retry %i", copy ? "copy" : "move", HelperLog::escaped(source).c_str(),
 			               HelperLog::escaped(destination).c_str(), result.code, result.description.c_str(), retry);
@@ -157,16 +302,30 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 	};
 
 	bool done = false;
-	for(int retry = 3; retry >= 1 && !done && !lasting; retry--)
+	for(int retry = firstRetry; retry >= 1 && !done && !lasting; retry--)
 	{
-		done = attempt(doCopy, retry);
+		HelperFileManager::PendingRemoval removal;
+		bool handOver = line && !doCopy && retry == firstRetry;
+		done = attempt(doCopy, retry, handOver ? &removal : nullptr);
+		if(done && removal.pending())
+		{
+			SourceRemovalLine::Removal pending;
+			pending.removal = std::move(removal);
+			pending.source = std::move(source);
+			pending.destination = std::move(destination);
+			pending.moveId = moveId;
+			pending.deviceKnown = device != nullptr;
+			pending.device = device ? *device : 0;
+			line->push(std::move(pending));
+			return false;
+		}
 		if(!done && !lasting && retry > 1)
 			std::this_thread::sleep_for(std::chrono::seconds(1));
 	}
 	if(!done && !doCopy && !lasting)
 	{
 		HelperLog::log("(fallback to copy)");
-		done = attempt(true, 0);
+		done = attempt(true, 0, nullptr);
 	}
 
 	int32_t resultCode = HelperProtocol::kMoveFailed;
@@ -181,30 +340,43 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 
 void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* object, const std::vector<QueuedMove>& moves)
 {
+	SourceRemovalLine removals(object);
+	SourceRemovalLine* line = removals.start() ? &removals : nullptr;
+	// The queue's first attempts reach their folders through descriptors opened once for it.
+	HelperFolderHandles folders;
 	// A destination that is full or read-only takes none of the moves left into it: they fail at
 	// once, untried, and their sources stay as they are.
 	std::vector<dev_t> refusing;
 	for(const QueuedMove& move : moves)
 	{
-		size_t slash = move.destination.rfind('/');
-		std::string folder = slash == std::string::npos || slash == 0 ? "/" : move.destination.substr(0, slash);
+		int folder = -1;
+		std::string name;
 		struct stat holder;
-		bool known = ::stat(folder.c_str(), &holder) == 0;
-		if(known && std::find(refusing.begin(), refusing.end(), holder.st_dev) != refusing.end())
+		bool known = folders.parentOf(move.destination, folder, name) == 0 && folders.statusOf(folder, holder) == 0;
+		if(known && (std::find(refusing.begin(), refusing.end(), holder.st_dev) != refusing.end() ||
+		             (line && line->refuses(holder.st_dev))))
 		{
 			object->setMoveResult(move.moveId, HelperProtocol::kMoveFailed);
 			continue;
 		}
-		if(moveWorkBlock(object, move.source, move.destination, move.moveId, move.doCopy) && known)
+		if(moveWorkBlock(object, move.source, move.destination, move.moveId, move.doCopy, line, 3, known ? &holder.st_dev : nullptr,
+		                 &folders) &&
+		   known)
 			refusing.push_back(holder.st_dev);
 	}
+	if(line)
+		line->close();
 }
 
 void RodaridInstallerHelperObject::setMovedItemMode(const std::string& destination)
 {
 	// An item with another name elsewhere (a hard link) keeps its mode: changing it would
 	// change that other file too.
-	HelperFileResult permissions = HelperFileManager::setPosixPermissions(destination, kMovedFileMode);
+	logMovedItemMode(destination, HelperFileManager::setPosixPermissions(destination, kMovedFileMode));
+}
+
+void RodaridInstallerHelperObject::logMovedItemMode(const std::string& destination, const HelperFileResult& permissions)
+{
 	if(permissions.code == EMLINK)
 		HelperLog::log("setAttributes skipped: '%s' has more than one link and keeps its mode",
 		               HelperLog::escaped(destination).c_str());
@@ -256,28 +428,113 @@ void RodaridInstallerHelperObject::getMoveResult(int64_t moveId, const Int32Repl
 	reply(waitForMoveResult(moveId, std::chrono::steady_clock::now() + kMoveResultWait));
 }
 
+namespace {
+
+// Link removals side by side: each waits on the disk, and beyond a few the waits only queue on
+// the same journal.
+constexpr unsigned kLinkRemovalThreads = 4;
+
+} // namespace
+
+std::vector<bool> RodaridInstallerHelperObject::removeLinksAhead(const std::vector<HelperBatchItem>& items,
+                                                                 std::vector<HelperBatchResult>& results,
+                                                                 HelperFolderHandles& folders)
+{
+	std::vector<bool> done(items.size(), false);
+	// Without two removals there is nothing to go side by side, and nothing is looked at.
+	if(std::count_if(items.begin(), items.end(), [](const HelperBatchItem& item) {
+		   return item.method == HelperMethod::deleteRodaridFile;
+	   }) < 2)
+		return done;
+	using Place = std::tuple<dev_t, ino_t, std::string>;
+	struct Removal
+	{
+		size_t index;
+		int folder;
+		std::string name;
+	};
+	std::vector<Removal> removals;
+	std::set<Place> removed;
+	std::set<Place> touched;
+	const unsigned generation = folders.generation();
+	for(size_t i = 0; i < items.size(); i++)
+	{
+		const HelperBatchItem& item = items[i];
+		bool removal = item.method == HelperMethod::deleteRodaridFile;
+		if(!removal && item.method != HelperMethod::moveRodaridFile)
+			return done;
+		if(!hasContainerExtension(item.path.c_str()) || (!removal && !hasContainerExtension(item.secondPath.c_str())))
+		{
+			// Refused untouched: it touches nothing.
+			continue;
+		}
+		for(const std::string* path : {&item.path, removal ? nullptr : &item.secondPath})
+		{
+			if(!path)
+				continue;
+			// What lies at a move's destination does not matter: the rename never replaces it.
+			bool destination = path == &item.secondPath;
+			HelperFileManager::PlacedItem placed;
+			if(HelperFileManager::placeItem(*path, folders, placed, !destination) != 0 || folders.generation() != generation)
+				return done;
+			Place place{placed.folderDevice, placed.folderInode, placed.name};
+			if(placed.holdsFolders)
+				return done;
+			if(!removal)
+				touched.insert(std::move(place));
+			else if(!placed.isLink || !removed.insert(place).second)
+				return done;
+			else
+				removals.push_back(Removal{i, placed.folder, placed.name});
+		}
+	}
+	if(removals.size() < 2)
+		return done;
+	for(const Place& place : removed)
+		if(touched.count(place))
+			return done;
+	std::atomic<size_t> next{0};
+	HelperThread::runSideBySide(static_cast<unsigned>(std::min<size_t>(kLinkRemovalThreads, removals.size())), [&] {
+		for(size_t at; (at = next++) < removals.size();)
+		{
+			const Removal& removal = removals[at];
+			HelperFileResult result = HelperFileManager::removeItemIn(removal.folder, removal.name);
+			results[removal.index].success = result.ok();
+			logRemoval(items[removal.index].path, result);
+		}
+	});
+	for(const Removal& removal : removals)
+		done[removal.index] = true;
+	return done;
+}
+
 void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperBatchItem>& items,
                                                       std::vector<HelperBatchResult>& results)
 {
 	results.assign(items.size(), HelperBatchResult());
+	for(size_t i = 0; i < items.size(); i++)
+		results[i].method = items[i].method;
 	// The batch's moves that are not renames run one after another on one thread of their own,
 	// in order: copies side by side would only compete for the same disks.
 	std::vector<QueuedMove> queued;
+	HelperFolderHandles folders;
+	const std::vector<bool> removedAhead = removeLinksAhead(items, results, folders);
 	for(size_t i = 0; i < items.size(); i++)
 	{
 		const HelperBatchItem& item = items[i];
 		HelperBatchResult& result = results[i];
-		result.method = item.method;
+		if(removedAhead[i])
+			continue;
 		switch(item.method)
 		{
 		case HelperMethod::createLink:
 			createLink(item.path.c_str(), item.secondPath.c_str(), [&](bool ok) { result.success = ok; });
 			break;
 		case HelperMethod::deleteRodaridFile:
-			deleteRodaridFile(item.path.c_str(), [&](bool ok) { result.success = ok; });
+			deleteRodaridFile(item.path.c_str(), [&](bool ok) { result.success = ok; }, &folders);
 			break;
 		case HelperMethod::moveRodaridFile:
-			result.moveId = startMove(item.path.c_str(), item.secondPath.c_str(), item.doCopy, &queued);
+			result.moveId = startMove(item.path.c_str(), item.secondPath.c_str(), item.doCopy, &queued, &folders);
 			result.value = HelperProtocol::kMoveFailed;
 			break;
 		default:

@@ -13,10 +13,14 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
 namespace Quillmark {
+
+class HelperFolderHandles;
+struct HelperFileResult;
 
 class RodaridInstallerHelperObject
 {
@@ -39,7 +43,8 @@ public:
 	// The protocol; every method calls its reply exactly once.
 	void createLink(const char* target, const char* linkPath, const BoolReply& reply);
 	void createFolder(const char* path, const BoolReply& reply);
-	void deleteRodaridFile(const char* path, const BoolReply& reply);
+	// folders: the batch's, when the item is one of a batch.
+	void deleteRodaridFile(const char* path, const BoolReply& reply, HelperFolderHandles* folders = nullptr);
 	void moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy);
 	// Waits for the move to end, at most kMoveResultWait, so that a client learns of the end
 	// without polling in a loop; a move still running then answers pending, as before.
@@ -48,7 +53,8 @@ public:
 	// result after the same bounded wait. A move still running then answers pending, and its
 	// id is polled as any other; a refused one answers kNoMoveId and failed.
 	void moveRodaridFileWithResult(const char* source, const char* destination, const MoveResultReply& reply, bool doCopy);
-	// Carries out the items in order, each exactly as its own method would (the same checks,
+	// Carries out the items in order (the removals of links no other item touches may go first,
+	// side by side: see removeLinksAhead), each exactly as its own method would (the same checks,
 	// a move queued as moveRodaridFile queues it), then waits for the batch's moves to end with
 	// one bound of kMoveResultWait for them all, and answers every item: a move with its id and
 	// the result getMoveResult would have answered (a result of done or failed is collected, a
@@ -82,7 +88,17 @@ public:
 	std::string clientRecordFile;
 
 private:
+	static void logRemoval(const std::string& path, const HelperFileResult& result);
+	// A batch's removals of links that no other item of it touches, nor passes through, go first
+	// and side by side: the links of a library's containers are removed ahead of their moves,
+	// which is the order each container's items have in the batch, and the other containers'
+	// items touch neither those links nor anything a link leads to. Carried out only when the
+	// batch holds removals and moves alone and every removal names a link; answers which items
+	// it carried out (none when it found the batch otherwise).
+	static std::vector<bool> removeLinksAhead(const std::vector<HelperBatchItem>& items,
+	                                          std::vector<HelperBatchResult>& results, HelperFolderHandles& folders);
 	static void setMovedItemMode(const std::string& destination);
+	static void logMovedItemMode(const std::string& destination, const HelperFileResult& permissions);
 	// The result of the move once it ended or the deadline passed: done and failed are collected.
 	int32_t waitForMoveResult(int64_t moveId, std::chrono::steady_clock::time_point deadline);
 	struct QueuedMove
@@ -94,11 +110,19 @@ private:
 	};
 	// Checks and records the move and renames it at once when it can; anything else starts on a
 	// thread of its own, or is put in the queue when one is given. Answers its id, or kNoMoveId
-	// when it is refused.
-	int64_t startMove(const char* source, const char* destination, bool doCopy, std::vector<QueuedMove>* queue);
+	// when it is refused. folders: the batch's, when the move is one of a batch.
+	int64_t startMove(const char* source, const char* destination, bool doCopy, std::vector<QueuedMove>* queue,
+	                  HelperFolderHandles* folders);
+	struct SourceRemovalLine;
 	// Carries out one move with its retries and records its result; true when it failed in a way
-	// no retry mends (the destination is full or read-only).
-	static bool moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId, bool doCopy);
+	// no retry mends (the destination is full or read-only). With a line, a move across file
+	// systems whose first attempt copied it hands the removal of its source (and the rest of the
+	// move: its result, its retries) to the line, and the next move goes on; device is that of
+	// the destination's folder, for the line's refusals; folders, those of the queue, serve that
+	// first attempt. firstRetry counts down to 1.
+	static bool moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId,
+	                          bool doCopy, SourceRemovalLine* line = nullptr, int firstRetry = 3, const dev_t* device = nullptr,
+	                          HelperFolderHandles* folders = nullptr);
 	static void runQueuedMoves(RodaridInstallerHelperObject* object, const std::vector<QueuedMove>& moves);
 
 	std::vector<std::pair<int64_t, int32_t>> moveResults;

@@ -21,6 +21,7 @@
 #include "library/WQDKPXSound.h"
 #include "library/WQDLibrary.h"
 
+#include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <utility>
@@ -107,6 +108,15 @@ std::string destinationRefusesMore(const FNPath& destinationPath, const WQDKPXSo
 	if(room < needed)
 		return "The destination is full.";
 	return std::string();
+}
+
+// The text with ASCII letters in lower case, as the moves' checks compare locations.
+std::string lowerAscii(std::string text)
+{
+	for(char& c : text)
+		if(c >= 'A' && c <= 'Z')
+			c = char(c - 'A' + 'a');
+	return text;
 }
 
 // A batch's second exchange holds up to two items per container (an earlier link removed, the
@@ -251,6 +261,9 @@ void LibraryMover::work()
 	// The destination folder last found ready: a library's containers mostly share one.
 	std::string readyFolder;
 	std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>> batch;
+	// The batch's destinations, as the moves' checks compare them: a second container for one of
+	// them must find the first there, as a move of its own does, so the batch goes first.
+	std::set<std::string> batchDestinations;
 	size_t batchItems = 0;
 	auto flush = [&] {
 		if(batch.empty())
@@ -258,6 +271,7 @@ void LibraryMover::work()
 		std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>> failed;
 		moveKPXSoundsInBatch(*this, batch, failed);
 		batch.clear();
+		batchDestinations.clear();
 		batchItems = 0;
 		return !failed.empty() && stopsTheMove(*failed.front().second, *failed.front().first);
 	};
@@ -284,6 +298,9 @@ void LibraryMover::work()
 			moveSemaphore()->wait(-1);
 			holdsSemaphore = true;
 		}
+		std::string destinationKey = lowerAscii(target->getText8());
+		if(batchDestinations.count(destinationKey) && (stopped = flush()))
+			break;
 		if(!copy && isBatchableMove(*container, *target, &readyFolder))
 		{
 			if(!batches)
@@ -298,6 +315,7 @@ void LibraryMover::work()
 						break;
 				}
 				batch.emplace_back(container, target);
+				batchDestinations.insert(std::move(destinationKey));
 				batchItems += items;
 				continue;
 			}

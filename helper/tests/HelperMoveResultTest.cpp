@@ -14,6 +14,7 @@
 #include "HelperTestRoot.h"
 
 #include <condition_variable>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
@@ -238,5 +239,187 @@ TEST(HelperMoveResult, ABatchCarriesOutItsItemsInOrderAndAnswersEachAsItsOwnMeth
 	::shutdown(ends[0], SHUT_RDWR);
 	served.join();
 	::close(ends[0]);
+	HelperFileManager::removeItem(base);
+}
+
+// The items of a batch reach their folders through descriptors the batch opens once; an item
+// that moves or removes a folder (or a link that leads to one) makes the items after it look
+// their folders up by path again, exactly as a batch of single calls would.
+TEST(HelperMoveResult, ABatchFindsEveryFolderByItsPathAsItStandsAfterTheItemsBefore)
+{
+	char pattern[] = "/tmp/swh-batchfolders-XXXXXX";
+	ASSERT_NE(::mkdtemp(pattern), nullptr);
+	const std::string base = pattern;
+	RodaridInstallerHelperObject helper;
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/folder.kpxsound").ok());
+	writeFile(base + "/folder.kpxsound/first.kpxsound", "1");
+	writeFile(base + "/folder.kpxsound/second.kpxsound", "2");
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/real").ok());
+	writeFile(base + "/real/first.kpxsound", "1");
+	writeFile(base + "/real/second.kpxsound", "2");
+	ASSERT_EQ(::symlink((base + "/real").c_str(), (base + "/way.kpxsound").c_str()), 0);
+	writeFile(base + "/plain.kpxsound", "plain", 0600);
+	writeFile(base + "/linked.kpxsound", "linked", 0600);
+	ASSERT_EQ(::link((base + "/linked.kpxsound").c_str(), (base + "/other-name").c_str()), 0);
+
+	using M = HelperMethod;
+	std::vector<HelperBatchItem> items = {
+	    {M::deleteRodaridFile, base + "/folder.kpxsound/first.kpxsound", "", false},
+	    {M::moveRodaridFile, base + "/folder.kpxsound", base + "/renamed.kpxsound", false},
+	    {M::deleteRodaridFile, base + "/folder.kpxsound/second.kpxsound", "", false},
+	    {M::deleteRodaridFile, base + "/way.kpxsound/first.kpxsound", "", false},
+	    {M::deleteRodaridFile, base + "/way.kpxsound", "", false},
+	    {M::deleteRodaridFile, base + "/way.kpxsound/second.kpxsound", "", false},
+	    {M::moveRodaridFile, base + "/plain.kpxsound", base + "/plain-moved.kpxsound", false},
+	    {M::moveRodaridFile, base + "/linked.kpxsound", base + "/linked-moved.kpxsound", false},
+	};
+	std::vector<HelperBatchResult> results;
+	helper.performRodaridBatch(items, results);
+	ASSERT_EQ(results.size(), items.size());
+	EXPECT_TRUE(results[0].success);
+	EXPECT_EQ(results[1].value, HelperProtocol::kMoveDone);
+	EXPECT_FALSE(results[2].success) << "the folder's old path holds nothing any more";
+	EXPECT_EQ(readFile(base + "/renamed.kpxsound/second.kpxsound"), "2");
+	EXPECT_TRUE(results[3].success);
+	EXPECT_TRUE(results[4].success);
+	EXPECT_FALSE(results[5].success) << "the link that led to the folder is gone";
+	EXPECT_EQ(readFile(base + "/real/second.kpxsound"), "2");
+	struct stat info;
+	EXPECT_NE(::lstat((base + "/real/first.kpxsound").c_str(), &info), 0);
+
+	// The renamed item itself gets the mode, unless another name shares it.
+	EXPECT_EQ(results[6].value, HelperProtocol::kMoveDone);
+	ASSERT_EQ(::stat((base + "/plain-moved.kpxsound").c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 0777, 0664u);
+	EXPECT_EQ(results[7].value, HelperProtocol::kMoveDone);
+	ASSERT_EQ(::stat((base + "/linked-moved.kpxsound").c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 0777, 0600u);
+	HelperFileManager::removeItem(base);
+}
+
+// A library's links go side by side ahead of its moves; a batch whose removal names a place
+// another item touches keeps its order, so each item is answered as it would be in turn.
+TEST(HelperMoveResult, ABatchsLinkRemovalsGoAheadOnlyWhereNoOtherItemTouchesTheirPlace)
+{
+	char pattern[] = "/tmp/swh-batchlinks-XXXXXX";
+	ASSERT_NE(::mkdtemp(pattern), nullptr);
+	const std::string base = pattern;
+	RodaridInstallerHelperObject helper;
+	using M = HelperMethod;
+	std::vector<HelperBatchItem> items;
+	for(int i = 0; i < 6; i++)
+	{
+		std::string name = "/c" + std::to_string(i) + ".kpxsound";
+		writeFile(base + name, name);
+		ASSERT_EQ(::symlink((base + name).c_str(), (base + "/link" + name.substr(1)).c_str()), 0);
+		items.push_back({M::deleteRodaridFile, base + "/link" + name.substr(1), "", false});
+		items.push_back({M::moveRodaridFile, base + name, base + "/moved" + name.substr(1), false});
+	}
+	std::vector<HelperBatchResult> results;
+	helper.performRodaridBatch(items, results);
+	ASSERT_EQ(results.size(), items.size());
+	struct stat info;
+	for(size_t i = 0; i < items.size(); i += 2)
+	{
+		EXPECT_EQ(results[i].method, M::deleteRodaridFile);
+		EXPECT_TRUE(results[i].success) << items[i].path;
+		EXPECT_NE(::lstat(items[i].path.c_str(), &info), 0) << items[i].path;
+		EXPECT_EQ(results[i + 1].value, HelperProtocol::kMoveDone) << items[i + 1].path;
+		EXPECT_EQ(::lstat(items[i + 1].secondPath.c_str(), &info), 0) << items[i + 1].secondPath;
+	}
+
+	// The link is moved before its removal comes: the removal finds nothing there.
+	writeFile(base + "/target.kpxsound", "target");
+	for(const char* name : {"/first.kpxsound", "/second.kpxsound", "/third.kpxsound"})
+		ASSERT_EQ(::symlink((base + "/target.kpxsound").c_str(), (base + name).c_str()), 0);
+	items = {
+	    {M::moveRodaridFile, base + "/first.kpxsound", base + "/first-moved.kpxsound", false},
+	    {M::deleteRodaridFile, base + "/first.kpxsound", "", false},
+	    {M::deleteRodaridFile, base + "/second.kpxsound", "", false},
+	    {M::deleteRodaridFile, base + "/third.kpxsound", "", false},
+	};
+	helper.performRodaridBatch(items, results);
+	ASSERT_EQ(results.size(), items.size());
+	EXPECT_EQ(results[0].value, HelperProtocol::kMoveDone);
+	EXPECT_FALSE(results[1].success);
+	EXPECT_TRUE(results[2].success);
+	EXPECT_TRUE(results[3].success);
+	ASSERT_EQ(::lstat((base + "/first-moved.kpxsound").c_str(), &info), 0);
+	EXPECT_TRUE(S_ISLNK(info.st_mode));
+	EXPECT_EQ(readFile(base + "/target.kpxsound"), "target");
+	HelperFileManager::removeItem(base);
+}
+
+// Across file systems a batch's sources are removed beside its next copies; each move is still
+// answered only once its source is gone, and one whose source cannot go leaves the source alone
+// and no copy behind.
+TEST(HelperMoveResult, ABatchAcrossVolumesAnswersEachMoveOnceItsSourceIsGoneAndKeepsOneWholeItem)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "mounting the second volume needs root";
+	char pattern[] = "/tmp/swh-batchacross-XXXXXX";
+	ASSERT_NE(::mkdtemp(pattern), nullptr);
+	const std::string base = pattern;
+	for(const char* folder : {"/src", "/fixed", "/fixed-view", "/volume"})
+		ASSERT_TRUE(HelperFileManager::createDirectory(base + folder).ok());
+	for(int i = 0; i < 4; i++)
+		writeFile(base + "/src/c" + std::to_string(i) + ".kpxsound", std::string(100000 + i, 'a' + i), 0600);
+	writeFile(base + "/fixed/f.kpxsound", "fixed", 0600);
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/src/folder.kpxsound").ok());
+	writeFile(base + "/src/folder.kpxsound/entry.kpxsound", "entry");
+	if(::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+	   ::mount("swh-volume", (base + "/volume").c_str(), "tmpfs", 0, "size=16m") != 0 ||
+	   ::mount((base + "/fixed").c_str(), (base + "/fixed-view").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+	   ::mount(nullptr, (base + "/fixed-view").c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+	{
+		HelperFileManager::removeItem(base);
+		GTEST_SKIP() << "no private mounts here";
+	}
+
+	RodaridInstallerHelperObject helper;
+	using M = HelperMethod;
+	std::vector<HelperBatchItem> items;
+	for(int i = 0; i < 2; i++)
+		items.push_back({M::moveRodaridFile, base + "/src/c" + std::to_string(i) + ".kpxsound",
+		                 base + "/volume/c" + std::to_string(i) + ".kpxsound", false});
+	items.push_back({M::moveRodaridFile, base + "/fixed-view/f.kpxsound", base + "/volume/f.kpxsound", false});
+	for(int i = 2; i < 4; i++)
+		items.push_back({M::moveRodaridFile, base + "/src/c" + std::to_string(i) + ".kpxsound",
+		                 base + "/volume/c" + std::to_string(i) + ".kpxsound", false});
+	std::vector<HelperBatchResult> results;
+	helper.performRodaridBatch(items, results);
+	ASSERT_EQ(results.size(), items.size());
+	struct stat info;
+	for(size_t i : {0u, 1u})
+	{
+		EXPECT_EQ(results[i].value, HelperProtocol::kMoveDone) << items[i].path;
+		EXPECT_NE(::lstat(items[i].path.c_str(), &info), 0) << "answered before its source was gone: " << items[i].path;
+		ASSERT_EQ(::stat(items[i].secondPath.c_str(), &info), 0);
+		EXPECT_EQ(info.st_mode & 0777, 0664u);
+		EXPECT_EQ(info.st_size, static_cast<off_t>(100000 + i));
+	}
+	EXPECT_EQ(results[2].value, HelperProtocol::kMoveFailed);
+	EXPECT_EQ(readFile(base + "/fixed/f.kpxsound"), "fixed");
+	EXPECT_NE(::lstat((base + "/volume/f.kpxsound").c_str(), &info), 0) << "a second whole item was left";
+	// The source's volume cannot be written: the moves after it into that destination fail too,
+	// or, where they had started already, move whole.
+	for(size_t i : {3u, 4u})
+	{
+		bool moved = results[i].value == HelperProtocol::kMoveDone;
+		EXPECT_NE(::lstat(items[i].path.c_str(), &info) == 0, moved) << items[i].path;
+		EXPECT_EQ(::lstat(items[i].secondPath.c_str(), &info) == 0, moved) << items[i].secondPath;
+	}
+
+	// A folder moves whole, and is gone from its old place before the answer.
+	std::vector<HelperBatchItem> folder = {
+	    {M::moveRodaridFile, base + "/src/folder.kpxsound", base + "/volume/moved/folder.kpxsound", false}};
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/volume/moved").ok());
+	helper.performRodaridBatch(folder, results);
+	ASSERT_EQ(results.size(), 1u);
+	EXPECT_EQ(results[0].value, HelperProtocol::kMoveDone);
+	EXPECT_NE(::lstat((base + "/src/folder.kpxsound").c_str(), &info), 0);
+	EXPECT_EQ(readFile(base + "/volume/moved/folder.kpxsound/entry.kpxsound"), "entry");
+	::umount2((base + "/fixed-view").c_str(), MNT_DETACH);
+	::umount2((base + "/volume").c_str(), MNT_DETACH);
 	HelperFileManager::removeItem(base);
 }

@@ -331,6 +331,35 @@ TEST_F(LibraryMoverTest, AMissingSourceFailsAndKeepsItsLinks)
 	expectRegisteredAt(containers["stays.kpxsound"], root + "/dest/stays.kpxsound");
 }
 
+// A map that sends two containers to one path: the second finds the first there, and neither
+// is lost.
+TEST_F(LibraryMoverTest, TwoContainersMappedToOnePathBothArrive)
+{
+	std::string first = write("disk/strings/first.kpxsound", moved(1));
+	std::string second = write("disk/strings/second.kpxsound", moved(2));
+	std::map<std::string, std::string> bytes{{"first.kpxsound", readFile(first)}, {"second.kpxsound", readFile(second)}};
+	registerAndScan({first, second});
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	ASSERT_EQ(containers.size(), 2u);
+	Core::URI shared = Core::URI::fromPath(root + "/dest/same.kpxsound");
+	WQD::NewLocations places{{containers["first.kpxsound"], shared}, {containers["second.kpxsound"], shared}};
+	IPtr<FNPath> none;
+	WQD::MoveOptions options;
+	auto mover = WQD::moveLibrary(*library("Strings"), none, false, &places, options);
+	ASSERT_NE(mover, nullptr);
+	mover->move();
+	ASSERT_TRUE(waitForMover(*mover));
+	std::set<std::string> paths;
+	for(const auto& [name, container] : containers)
+	{
+		std::string path = container->getFileLocation().getFilePath();
+		EXPECT_EQ(path.rfind(root + "/dest/", 0), 0u) << path;
+		EXPECT_TRUE(readFile(path) == bytes[name]) << name << " is not whole at " << path;
+		paths.insert(path);
+	}
+	EXPECT_EQ(paths.size(), 2u);
+}
+
 TEST_F(LibraryMoverTest, QuestionsBeforeAMove)
 {
 	useSecondVolume();
