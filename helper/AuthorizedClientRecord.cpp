@@ -20,16 +20,6 @@ namespace {
 
 constexpr size_t kMaxRecordSize = 64 * 1024;
 
-bool isHexDigest(const std::string& text)
-{
-	if(text.size() != 64)
-		return false;
-	for(char c : text)
-		if(!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
-			return false;
-	return true;
-}
-
 // A decimal number of digits only, no sign, no leading blanks, within the limit.
 bool parseRecordNumber(const std::string& text, uint64_t limit, uint64_t& value)
 {
@@ -200,7 +190,7 @@ bool AuthorizedClientRecord::read(const std::string& recordFile, AuthorizedClien
 	}
 	uint64_t group = 0;
 	// (gid_t)-1 is no group: it stands for "unchanged" in the calls that take one.
-	if(record.path.empty() || record.path.front() != '/' || !isHexDigest(record.sha256) ||
+	if(record.path.empty() || record.path.front() != '/' || !KeptProgramDigest::isDigestText(record.sha256) ||
 	   !parseRecordNumber(sizeText, UINT64_MAX, record.size) || !parseRecordNumber(groupText, UINT32_MAX - 1, group))
 	{
 		status = EINVAL;

@@ -21,16 +21,6 @@ bool sameTime(const timespec& a, const timespec& b)
 	return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-bool isHexDigest(const std::string& text)
-{
-	if(text.size() != 64)
-		return false;
-	for(char c : text)
-		if(!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
-			return false;
-	return true;
-}
-
 // The kernel's id of this boot (a UUID in text), read once; empty when it cannot be read.
 const std::string& bootId()
 {
@@ -92,7 +82,7 @@ bool wellFormed(const std::string& text)
 		value = text.substr(position + keyLength + 1, end - position - keyLength - 1);
 		position = end + 1;
 	}
-	return position == text.size() && isHexDigest(value);
+	return position == text.size() && KeptProgramDigest::isDigestText(value);
 }
 
 std::string folderOf(const std::string& file)
@@ -120,6 +110,16 @@ KeptProgramDigest::Identity KeptProgramDigest::Identity::of(const struct stat& i
 	identity.modified = info.st_mtim;
 	identity.changed = info.st_ctim;
 	return identity;
+}
+
+bool KeptProgramDigest::isDigestText(const std::string& text)
+{
+	if(text.size() != 64)
+		return false;
+	for(char c : text)
+		if(!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+			return false;
+	return true;
 }
 
 std::string KeptProgramDigest::pathFor(const std::string& recordFile)
@@ -186,7 +186,7 @@ bool KeptProgramDigest::read(const std::string& file, const Identity& identity, 
 std::string KeptProgramDigest::text(const Identity& identity, const std::string& digest)
 {
 	const std::string& boot = bootId();
-	if(boot.empty() || !isHexDigest(digest))
+	if(boot.empty() || !isDigestText(digest))
 		return std::string();
 	return identityLines(identity, boot) + "sha256 " + digest + "\n";
 }

@@ -65,6 +65,10 @@ struct KeptProgramDigest
 	// The file's text for the identity and digest; empty when the boot id cannot be read.
 	static std::string text(const Identity& identity, const std::string& digest);
 
+	// Whether the text is a SHA-256 digest as the record and this file write it: 64 lower-case
+	// hexadecimal digits.
+	static bool isDigestText(const std::string& text);
+
 	// Replaces the file whole (temporary name, sync, rename), only in a folder that only root
 	// can change; false with the reason otherwise.
 	static bool write(const std::string& file, const Identity& identity, const std::string& digest, std::string& error);
