@@ -188,7 +188,7 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 	// The scan runs while the helper writes the install times: it does not read them.
 	if(progress)
 		progress->start();
-	updateInstallTimesOfKeys(registeredKeys);
+	updateInstallTimes(registeredKeys);
 	if(!allLinked)
 	{
 		std::vector<ReportSection> sections = {{"Cannot create the following folders:", failedFolders},

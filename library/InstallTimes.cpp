@@ -6,7 +6,6 @@
 #include "helper/protocol/HelperProtocol.h"
 #include "library/HelperClient.h"
 #include "library/PrivilegedHelper.h"
-#include "library/RodaridInfo.h"
 #include "platform/host/HostInfo.h"
 
 #include <cerrno>
@@ -101,16 +100,7 @@ std::string composeInstallTimes(const InstallTimes& times)
 	return text;
 }
 
-void updateInstallTimes(const std::vector<RodaridInfo>& records)
-{
-	std::vector<std::string> keys;
-	keys.reserve(records.size());
-	for(const RodaridInfo& record : records)
-		keys.push_back(record.installTimesKey);
-	updateInstallTimesOfKeys(keys);
-}
-
-void updateInstallTimesOfKeys(const std::vector<std::string>& installTimesKeys)
+void updateInstallTimes(const std::vector<std::string>& installTimesKeys)
 {
 	PrivilegedScope scope;
 	if(!scope.isAvailable)

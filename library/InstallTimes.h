@@ -18,8 +18,6 @@ class WQDLibrary;
 
 namespace WQD {
 
-struct RodaridInfo;
-
 // Key -> the installation moment in local seconds (as the framework's time counts them).
 using InstallTimes = std::map<std::string, uint64>;
 
@@ -33,11 +31,9 @@ void readInstallTimes(InstallTimes& times);
 void parseInstallTimes(std::string_view text, InstallTimes& times);
 // "key:seconds\n" for each entry in order; empty for an empty map.
 std::string composeInstallTimes(const InstallTimes& times);
-// Stamps every record's key with one moment, now, and has the helper write the whole file.
-// Nothing happens when the helper is not available.
-void updateInstallTimes(const std::vector<RodaridInfo>& records);
-// The same for the records' keys alone.
-void updateInstallTimesOfKeys(const std::vector<std::string>& installTimesKeys);
+// Stamps every key (a record's install-times key) with one moment, now, and has the helper
+// write the whole file. Nothing happens when the helper is not available.
+void updateInstallTimes(const std::vector<std::string>& installTimesKeys);
 
 // The content set's packed identifier, a blank and the library name keeping only ASCII letters,
 // digits, blanks, tabs, vertical tabs and form feeds: a key never holds ":" or a line end.

@@ -2,9 +2,7 @@
 // the real helper.
 
 #include "base/CmUID.h"
-#include "files/FNPath.h"
 #include "library/InstallTimes.h"
-#include "library/RodaridInfo.h"
 #include "LibraryTestSupport.h"
 
 using namespace Quillmark;
@@ -18,14 +16,6 @@ struct InstallTimesCase
 	std::string text;
 	WQD::InstallTimes expected;
 };
-
-WQD::RodaridInfo installTimesRecord(const std::string& key)
-{
-	auto* path = new FNPath("/nowhere/a.kpxsound");
-	WQD::RodaridInfo record(path, QuMedia::ArchiveInfo(), false, "", false, nullptr, false, false, key);
-	path->release();
-	return record;
-}
 
 class InstallTimesTest : public OperationsRoot
 {
@@ -114,9 +104,7 @@ TEST_F(InstallTimesTest, OneStampForEveryRecordOldEntriesKept)
 	EXPECT_EQ(readFile(file), "");
 
 	writeFile(file, "old:5\nsame:7\n");
-	std::vector<WQD::RodaridInfo> records{installTimesRecord("new one"), installTimesRecord("same"),
-	                                      installTimesRecord("new one")};
-	WQD::updateInstallTimes(records);
+	WQD::updateInstallTimes({"new one", "same", "new one"});
 	WQD::InstallTimes times;
 	WQD::readInstallTimes(times);
 	ASSERT_EQ(times.size(), 3u) << readFile(file);
