@@ -75,6 +75,18 @@ protected:
 		missing.assign(reinterpret_cast<const char*>(missingStream.getData()), size_t(missingStream.getSize()));
 	}
 
+	// A content tree of one library with one container, and the given container beside it in
+	// the local content folder.
+	void oneLibraryAnd(const Fixtures::SoundContainer& extra, const std::string& name)
+	{
+		Fixtures::ContentTreeOptions options;
+		options.libraries = 1;
+		options.containersPerLibrary = 1;
+		Fixtures::ContentTree tree;
+		ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+		ASSERT_TRUE(Fixtures::writeSoundContainer(tree.localRodarid + "/" + name, extra));
+	}
+
 	// Containers that are installed nowhere yet, in a folder of their own.
 	std::string givenContent(int count)
 	{
@@ -127,17 +139,12 @@ TEST_F(ProgramRunTest, BothListsOfOneRunEqualTheLibraryLayersOwn)
 // "-showall" shows the container.
 TEST_F(ProgramRunTest, TheFirstScanFollowsTheSwitchesThatChangeWhatItFinds)
 {
-	Fixtures::ContentTreeOptions options;
-	options.libraries = 1;
-	options.containersPerLibrary = 1;
-	Fixtures::ContentTree tree;
-	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
 	Fixtures::SoundContainer hidden;
 	hidden.guid = 0x51;
 	hidden.library = "Hidden";
 	hidden.permissions = "Hide";
 	hidden.dependsOn = {0x52};
-	ASSERT_TRUE(Fixtures::writeSoundContainer(tree.localRodarid + "/hidden.kpxsound", hidden));
+	ASSERT_NO_FATAL_FAILURE(oneLibraryAnd(hidden, "hidden.kpxsound"));
 	const std::string lists = root + "/lists";
 	std::filesystem::create_directories(lists);
 
@@ -159,16 +166,11 @@ TEST_F(ProgramRunTest, TheFirstScanFollowsTheSwitchesThatChangeWhatItFinds)
 // What the first scan logs comes after the run's opening lines, although it begins earlier.
 TEST_F(ProgramRunTest, TheFirstScansLogLinesFollowTheRunsOpeningLines)
 {
-	Fixtures::ContentTreeOptions options;
-	options.libraries = 1;
-	options.containersPerLibrary = 1;
-	Fixtures::ContentTree tree;
-	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
 	Fixtures::SoundContainer refused;
 	refused.guid = 0x53;
 	refused.library = "Refused";
 	refused.locationWord = "../up";
-	ASSERT_TRUE(Fixtures::writeSoundContainer(tree.localRodarid + "/refused.kpxsound", refused));
+	ASSERT_NO_FATAL_FAILURE(oneLibraryAnd(refused, "refused.kpxsound"));
 
 	Outcome outcome = run({"-hide", "-createlist", root + "/list.json"});
 	EXPECT_EQ(outcome.status, 0) << programLog();
