@@ -26,7 +26,7 @@ namespace Quillmark {
 namespace {
 
 constexpr int kBacklog = 128;
-// A helper that keeps ending at once is not started more often than this.
+// A helper that keeps failing at once is not started more often than this.
 constexpr auto kShortRun = std::chrono::seconds(1);
 
 int openLog(const std::string& jobPath)
@@ -241,13 +241,17 @@ int HelperLauncher::run()
 				else if(WIFSIGNALED(status))
 					report("helper process %d ended by signal %d", static_cast<int>(ended), WTERMSIG(status));
 				helper = -1;
-				lastRunShort = std::chrono::steady_clock::now() - started < kShortRun;
+				// Every run of the application ends its helper cleanly (doQuit), and the next run
+				// may follow at once: only a helper that failed (a signal, a status other than 0)
+				// is held back.
+				const bool failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+				lastRunShort = failed && std::chrono::steady_clock::now() - started < kShortRun;
 			}
 			continue;
 		}
 		if(helper < 0 && (watched[1].revents & (POLLIN | POLLERR | POLLHUP)))
 		{
-			// A helper that ended within a second of its start is started again a second after
+			// A helper that failed within a second of its start is started again a second after
 			// that start at the earliest.
 			if(lastRunShort)
 				std::this_thread::sleep_until(started + kShortRun);

@@ -328,15 +328,15 @@ TEST_F(HelperProgram, ALogThatCannotBeOpenedIsReportedWithItsOwnErrorUntilItCan)
 	EXPECT_EQ(waiting.finish(), 0);
 }
 
-TEST_F(HelperProgram, AHelperThatEndsAtOnceIsStartedAtMostOnceASecond)
+TEST_F(HelperProgram, AHelperThatFailsAtOnceIsStartedAtMostOnceASecond)
 {
-	// A stand-in that carries the helper's job and exits at once, leaving the connection
+	// A stand-in that carries the helper's job and fails at once, leaving the connection
 	// waiting, so that the launcher keeps starting it.
 	std::string job = root + "/job.xml";
-	std::string standIn = root + "/opt/helper/ends-at-once";
+	std::string standIn = root + "/opt/helper/fails-at-once";
 	std::string dump = "objcopy --dump-section __launchd_plist=" + job + " '" + helperProgram + "' " + root + "/scratch";
 	ASSERT_EQ(std::system(dump.c_str()), 0) << dump;
-	std::string add = "objcopy --add-section __launchd_plist=" + job + " /bin/true '" + standIn + "'";
+	std::string add = "objcopy --add-section __launchd_plist=" + job + " /bin/false '" + standIn + "'";
 	ASSERT_EQ(std::system(add.c_str()), 0) << add;
 	::chmod(standIn.c_str(), 0755);
 	helperProgram = standIn;
@@ -354,5 +354,24 @@ TEST_F(HelperProgram, AHelperThatEndsAtOnceIsStartedAtMostOnceASecond)
 	::close(waiting);
 	EXPECT_GE(starts, 2) << launcherLog();
 	EXPECT_LE(starts, seconds + 1) << launcherLog();
-	EXPECT_GE(countOf(launcherLog(), "exited with status 0"), 1) << launcherLog();
+	EXPECT_GE(countOf(launcherLog(), "exited with status 1"), 1) << launcherLog();
+}
+
+// Every run of the application ends its helper with doQuit, and a script's next run may follow
+// at once: a clean end holds no start back. Three quits, each followed by a new helper, take
+// far less than the three seconds that the guard against failing helpers would make of them.
+TEST_F(HelperProgram, AHelperThatQuitIsStartedAgainAtOnce)
+{
+	const auto first = std::chrono::steady_clock::now();
+	for(int i = 0; i < 3; i++)
+	{
+		ClientRun quit = run({"quit"});
+		ASSERT_EQ(quit.status, 0);
+		ASSERT_TRUE(waitForLauncher("helper process " + std::to_string(numberAfter(quit.output, "pid")) + " exited with status 0"))
+		    << launcherLog();
+	}
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n");
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
+	EXPECT_LT(seconds, 1.5) << launcherLog();
+	EXPECT_EQ(countOf(launcherLog(), "started the helper"), 4) << launcherLog();
 }
