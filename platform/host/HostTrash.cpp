@@ -6,11 +6,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -387,13 +389,19 @@ bool isInTrash(const char* path)
 				return true;
 		}
 	}
-	std::string uid = std::to_string(::getuid());
-	for(const std::string& marker : {"/.Trash-" + uid + "/files/", "/.Trash/" + uid + "/files/"})
-	{
-		size_t at = full.find(marker);
-		if(at != std::string::npos && full.size() > at + marker.size())
-			return true;
-	}
+	// A volume's trash of any user, not only the caller's: what root deleted for another user
+	// lies in that user's trash, and is no content either.
+	for(const char* marker : {"/.Trash-", "/.Trash/"})
+		for(size_t at = full.find(marker); at != std::string::npos; at = full.find(marker, at + 1))
+		{
+			const size_t digits = at + std::strlen(marker);
+			size_t end = digits;
+			while(end < full.size() && full[end] >= '0' && full[end] <= '9')
+				end++;
+			constexpr std::string_view files = "/files/";
+			if(end > digits && full.compare(end, files.size(), files) == 0 && full.size() > end + files.size())
+				return true;
+		}
 	return false;
 }
 

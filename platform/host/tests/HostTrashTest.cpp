@@ -132,6 +132,36 @@ TEST_F(HostTrashTest, ItemsOfAnotherVolumeGoToThatVolumesTrash)
 		std::system(("rm -rf '" + volumeTrash + "'").c_str());
 }
 
+// What lies in a volume's trash is trashed whoever's trash it is: root's deletion for another
+// user puts a container into that user's trash, where it is no installed content.
+TEST_F(HostTrashTest, EveryUsersTrashOfAVolumeCounts)
+{
+	const std::string other = std::to_string(::getuid() + 1);
+	const struct
+	{
+		std::string folder;
+		bool trashed;
+	} cases[] = {
+	    {"/.Trash-" + other + "/files", true},
+	    {"/.Trash-" + other + "/files/Library", true},
+	    {"/.Trash/" + other + "/files", true},
+	    {"/.Trash-" + other + "/info", false},
+	    {"/.Trash-" + other + "x/files", false},
+	    {"/.Trash-/files", false},
+	    {"/Trash-" + other + "/files", false},
+	};
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.folder);
+		const std::string place = folder + "/volume" + entry.folder;
+		std::filesystem::create_directories(place);
+		const std::string item = place + "/a.kpxsound";
+		write(item, "trashed");
+		EXPECT_EQ(Host::isInTrash(item.c_str()), entry.trashed);
+	}
+	EXPECT_FALSE(Host::isInTrash((folder + "/volume/.Trash-" + other + "/files").c_str())) << "the trash's own folder";
+}
+
 // Root trashing what another user owns puts it where that user finds it: the volume's trash of
 // the owner's uid, made for the owner. A trash folder that is a link or belongs to someone else
 // is never used, and the item then stays where it was.
