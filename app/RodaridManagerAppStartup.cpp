@@ -41,16 +41,20 @@ std::string_view streamText(const FMemoryStream& stream)
 }
 
 // The whole text beside the target, then renamed over it: an interrupted run never leaves a
-// half-written file.
+// half-written file. A script that asked for the file learns on standard error why it is not
+// there.
 bool writeWhole(const Core::URI& target, std::string_view text)
 {
 	const std::string path = target.getFilePath().c_str();
 	if(path.empty())
+	{
+		reportRunFailure("Could not write '" + target.toString() + "': it names no file.");
 		return false;
+	}
 	std::string reason;
 	const bool written = ReplaceFile::write(path, text.data(), text.size(), &reason);
 	if(!written)
-		log("Could not write '" + path + "': " + reason, 0);
+		reportRunFailure("Could not write '" + path + "': " + reason);
 	return written;
 }
 

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -185,11 +186,39 @@ TEST_F(ProgramRunTest, TheFirstScansLogLinesFollowTheRunsOpeningLines)
 	EXPECT_LT(arguments, scanLine) << log;
 }
 
+// A list or the install information that cannot be written fails the run, and the script that
+// asked for it reads why on standard error.
 TEST_F(ProgramRunTest, AListThatCannotBeWrittenFailsTheRun)
 {
-	Outcome outcome = run({"-hide", "-createlist", root + "/missing-folder/list.json"});
-	EXPECT_EQ(outcome.status, 1);
-	EXPECT_NE(programLog().find("Could not write '" + root + "/missing-folder/list.json'"), std::string::npos);
+	const std::string pipe = root + "/pipe.json", folder = root + "/a-folder";
+	ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+	std::filesystem::create_directories(folder);
+	const std::string tooLong = root + "/" + std::string(300, 'n') + ".json";
+	const struct
+	{
+		const char* option;
+		std::string value;
+		std::string written;
+	} cases[] = {
+	    {"-createlist", root + "/missing-folder/list.json", root + "/missing-folder/list.json"},
+	    {"-createlist", pipe, pipe},
+	    {"-createlist", "/proc/self/x", "/proc/self/x.json"},
+	    {"-createmissinglist", tooLong, tooLong},
+	    {"-CreateInstallInfoFile", folder, folder},
+	};
+	const std::string errors = root + "/program-errors";
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(std::string(entry.option) + " " + entry.value.substr(0, 80));
+		Outcome outcome = ProgramRunTesting::finishProgram(
+		    ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, {"-hide", entry.option, entry.value}, root + "/program-output",
+		                                    nullptr, -1, false, errors),
+		    root + "/program-output", 60);
+		EXPECT_EQ(outcome.status, 1) << programLog();
+		const std::string said = "Could not write '" + entry.written + "': ";
+		EXPECT_NE(programLog().find(said), std::string::npos) << programLog();
+		EXPECT_NE(fileText(errors).find("Shelfwright: " + said), std::string::npos) << fileText(errors);
+	}
 }
 
 TEST_F(ProgramRunTest, RootsListsAndInstallInformationFollowNoLinkAUserPlanted)
