@@ -320,7 +320,7 @@ bool waitForOtherRuns()
 int exitStatus(const RunFailures& failures)
 {
 	return failures.movesFailed || failures.listNotWritten || failures.installInfoNotWritten || failures.deletionFailed ||
-	               failures.installFailed || failures.stoppedBySignal
+	               failures.installFailed || failures.stoppedBySignal || failures.optionWithoutValues
 	           ? 1
 	           : 0;
 }

@@ -45,6 +45,8 @@ struct RunFailures
 	bool installFailed = false;
 	// SIGTERM, SIGINT or SIGHUP ended the run before its work was done.
 	bool stoppedBySignal = false;
+	// An option of the command line came without its values: the run did nothing.
+	bool optionWithoutValues = false;
 };
 
 // The failures of this process's run, for the exit status.

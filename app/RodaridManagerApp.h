@@ -55,7 +55,8 @@ public:
 	void onTimer(Timer* timer) override;
 
 	// Whether the run ends without anybody closing it: it closes when done ("-hide",
-	// "-autoclose"), or deletes or writes the install information and quits.
+	// "-autoclose"), deletes or writes the install information and quits, or does nothing for a
+	// command line cut short.
 	bool endsByItself() const;
 	// Loads the skin; false (and the quit asked for) when it cannot be loaded.
 	bool initSkin();

@@ -88,7 +88,9 @@ void RodaridManagerApp::performStartupActions()
 	busy = true;
 	closeSplash();
 	const AppSwitches& switches = getAppSwitches();
-	if(!switches.installInfoFilePath.empty())
+	if(!request.optionWithoutValues.empty())
+		UController::instance().quit(false);
+	else if(!switches.installInfoFilePath.empty())
 	{
 		writeInstallInformation();
 		UController::instance().quit(false);
@@ -147,7 +149,7 @@ bool RodaridManagerApp::endsByItself() const
 {
 	const AppSwitches& switches = getAppSwitches();
 	return (request.runSettings && request.runSettings->autoClose) || switches.deleteContent ||
-	       !switches.installInfoFilePath.empty();
+	       !switches.installInfoFilePath.empty() || !request.optionWithoutValues.empty();
 }
 
 void RodaridManagerApp::checkGivenAtDestinations()

@@ -11,6 +11,7 @@
 #include "library/ProductFamilies.h"
 #include "library/RunSwitches.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -381,12 +382,31 @@ int32 readCommandLine(StartupRequest& request)
 			{
 				const size_t collected = request.filesToInstall.size();
 				const Core::URI location = uriOfArgument(argument);
-				if(collectRodaridFiles(location, request.filesToInstall, &request.filesAtDestinations) &&
-				   request.filesToInstall.size() == collected)
-					request.givenAtDestinations.push_back(location);
+				if(collectRodaridFiles(location, request.filesToInstall, &request.filesAtDestinations))
+				{
+					if(request.filesToInstall.size() == collected)
+						request.givenAtDestinations.push_back(location);
+				}
+				else if(argument.front() == '-')
+				{
+					// Most likely a misspelt option: a script learns that it had no effect.
+					const std::string ignored = "Unknown option " + argument + " ignored.";
+					log(ignored, 0);
+					std::fprintf(stderr, "Shelfwright: %s\n", ignored.c_str());
+				}
 			}
 			break;
 		}
+		if(!reading)
+			request.optionWithoutValues = argument;
+	}
+	// A command line cut short is no request to act on: the run does nothing and fails.
+	if(!request.optionWithoutValues.empty())
+	{
+		const size_t values = valueCount(findOption(request.optionWithoutValues));
+		reportRunFailure("The option " + request.optionWithoutValues + " is given without its " +
+		                 (values == 1 ? std::string("value") : std::to_string(values) + " values") + ": the run does nothing.");
+		getRunFailures().optionWithoutValues = true;
 	}
 
 	if(noCopy && request.runSettings && request.runSettings->transferMode == AppCommands::kMove)

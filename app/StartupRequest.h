@@ -5,6 +5,7 @@
 #include "app/AppCommands.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Quillmark::WQD {
@@ -22,13 +23,17 @@ struct StartupRequest
 	// "-createlist" and "-createmissinglist"; empty when not asked for.
 	Core::URI contentListPath;
 	Core::URI missingListPath;
+	// The option, as given, that the command line ends without its values; the run then does
+	// nothing. Empty when every option has its values.
+	std::string optionWithoutValues;
 
 	AppCommands& makeRunSettings();
 };
 
 // Reads the process's command line (Model::getCommandLine) into the request and the program's
 // switches (AppSwitches, RunSwitches, the log level). Does nothing for an empty command line.
-// Answers 0.
+// An option without its values ends the reading and fails the run; an unknown option is said to
+// be ignored. Both are named on standard error. Answers 0.
 int32 readCommandLine(StartupRequest& request);
 
 // Only the switches that change what the content scan finds or logs ("-showall",

@@ -221,6 +221,41 @@ TEST_F(ProgramRunTest, AListThatCannotBeWrittenFailsTheRun)
 	}
 }
 
+// An option that the command line ends without its values fails the run before it does
+// anything, and is named on standard error; an unknown option is named there as ignored, and the
+// run does the rest.
+TEST_F(ProgramRunTest, AnOptionWithoutItsValueFailsTheRunAndAnUnknownOneIsNamed)
+{
+	const std::string given = givenContent(1), lists = root + "/lists";
+	std::filesystem::create_directories(lists);
+	const struct
+	{
+		std::vector<std::string> arguments;
+		int status;
+		std::string said;
+	} cases[] = {
+	    {{"-hide", "-moveto"}, 1, "The option -moveto is given without its value: the run does nothing."},
+	    {{"-unattended", "-hide", given, "-MoveTo"}, 1, "The option -MoveTo is given without its value"},
+	    {{"-hide", "-createlist"}, 1, "The option -createlist is given without its value"},
+	    {{"-hide", "-progressFile"}, 1, "The option -progressFile is given without its value"},
+	    {{"-hide", "-movelibrary", "Given 0"}, 1, "The option -movelibrary is given without its 2 values"},
+	    {{"-hide", "-nosuchoption", "-createlist", lists}, 0, "Unknown option -nosuchoption ignored."},
+	};
+	const std::string errors = root + "/program-errors";
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.said);
+		std::filesystem::remove(lists + "/contentlist.json");
+		Outcome outcome = ProgramRunTesting::finishProgram(
+		    ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, entry.arguments, root + "/program-output", nullptr, -1, false, errors),
+		    root + "/program-output", 60);
+		EXPECT_EQ(outcome.status, entry.status) << programLog();
+		EXPECT_NE(fileText(errors).find("Shelfwright: " + entry.said), std::string::npos) << fileText(errors);
+		EXPECT_EQ(std::filesystem::exists(lists + "/contentlist.json"), entry.status == 0) << "the run goes on only past an unknown option";
+		EXPECT_TRUE(std::filesystem::exists(given + "/given0.kpxsound"));
+	}
+}
+
 TEST_F(ProgramRunTest, RootsListsAndInstallInformationFollowNoLinkAUserPlanted)
 {
 	if(::geteuid() != 0)
