@@ -218,7 +218,6 @@ int32 readCommandLine(StartupRequest& request)
 	}
 	log("readCommandLine : '" + joined + "'", 0);
 
-	FS::IFilesystem* filesystem = FS::getFilesystem();
 	AppSwitches& switches = getAppSwitches();
 	bool noCopy = false;
 	bool askMove = false;
@@ -322,13 +321,10 @@ int32 readCommandLine(StartupRequest& request)
 			std::string destinationText;
 			if(!(reading = takeValue(library) && takeValue(destinationText)))
 				break;
+			// A destination that does not exist yet is made by the move, as for "-moveto".
 			Core::URI destination;
 			if(destinationText != "default")
-			{
 				destination = uriOfArgument(destinationText);
-				if(!answeredYes(filesystem->exists(destination)))
-					break;
-			}
 			AppCommands& settings = request.makeRunSettings();
 			if(isHexadecimalId(library))
 			{

@@ -241,8 +241,12 @@ TEST_F(CommandLineRoot, OptionsFillTheRunSettingsAndSwitches)
 	     nullptr},
 	    {"a library by name", {"-movelibrary", nonHexId, "@/dest"},
 	     [&](AppCommands& s) { s.libraryMovesByName.push_back({nonHexId, at("/dest")}); }, nullptr, {}, {at("/dest")}},
-	    {"a library move to nowhere is ignored", {"-movelibrary", "Strings", "@/nowhere", "-unattended"},
-	     [](AppCommands& s) { s.unattended = 1; }, nullptr},
+	    {"a library move to a folder not made yet is taken", {"-movelibrary", "Strings", "@/nowhere", "-unattended"},
+	     [&](AppCommands& s) {
+		     s.libraryMovesByName.push_back({"Strings", at("/nowhere")});
+		     s.unattended = 1;
+	     },
+	     nullptr},
 	    {"a library move without destination ends the reading", {"-unattended", "-movelibrary", "Strings"},
 	     [](AppCommands& s) { s.unattended = 1; }, nullptr},
 	    {"a missing value ends the reading", {"-autoclose", "-progressFile"}, [](AppCommands& s) { s.autoClose = 1; }, nullptr},

@@ -512,6 +512,8 @@ TEST_F(UnattendedRunTest, ARunThatInstallsNothingFailsAndSaysWhy)
 	};
 	const std::vector<Case> cases = {
 	    {"unknown library", {"-movelibrary", "No Such Library", destination}, "FAILED library lookup for: No Such Library"},
+	    {"unknown library, missing folder", {"-movelibrary", "No Such Library", root + "/disk/Missing"},
+	     "FAILED library lookup for: No Such Library"},
 	    {"empty destination", {"-moveto", "", given}, "FAILED: no destination for the given content"},
 	    {"given at the destination", {"-moveto", given, given}, "FAILED: 2 given containers lie at the destination unregistered"},
 	    {"no helper", {"-moveto", destination, given}, "FAILED to register 2 of 2 given containers", true},
@@ -538,6 +540,28 @@ TEST_F(UnattendedRunTest, ARunThatInstallsNothingFailsAndSaysWhy)
 		    << entry.name << "\n" << fileText(errors);
 		EXPECT_TRUE(isFile(given + "/a.kpxsound") && isFile(given + "/b.kpxsound")) << entry.name;
 		EXPECT_TRUE(std::filesystem::is_empty(destination)) << entry.name;
+	}
+}
+
+// A library moved into a folder that does not exist yet: the move makes it, as for "-moveto".
+TEST_F(UnattendedRunTest, ALibraryMovesIntoAFolderTheMoveMakes)
+{
+	registerAndScan({write("disk/Old/a.kpxsound", givenContainer(0x25, "Moving Strings")),
+	                 write("disk/Old/b.kpxsound", givenContainer(0x26, "Moving Strings"))});
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string destination = root + "/disk/New/Strings";
+
+	Outcome outcome = run({"-unattended", "-hide", "-movelibrary", "Moving Strings", destination});
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	rescan();
+	WQDLibrary* strings = library("Moving Strings");
+	ASSERT_TRUE(strings) << programLog();
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*strings);
+	EXPECT_EQ(containers.size(), 2u);
+	for(const auto& [name, container] : containers)
+	{
+		EXPECT_EQ(container->getFileLocation().getFilePath(), destination + "/" + name) << programLog();
+		EXPECT_TRUE(isFile(destination + "/" + name));
 	}
 }
 
