@@ -5,6 +5,7 @@
 #include "helper/protocol/HelperProtocol.h"
 #include "library/ApplicationLog.h"
 #include "library/HelperClient.h"
+#include "library/HelperConnection.h"
 #include "library/SystemCall.h"
 #include "library/SystemLog.h"
 #include "platform/host/HostInfo.h"
@@ -53,6 +54,32 @@ std::string installedHelperPath()
 std::string installedServicePath()
 {
 	return Host::systemPath(std::string("/etc/systemd/system/") + HelperProtocol::kLabel + ".service");
+}
+
+std::string installedLauncherPath()
+{
+	return Host::systemPath(std::string("/Library/PrivilegedHelperTools/") + kHelperLauncherName);
+}
+
+// Set once an installation put every file in place while nothing runs the launcher that would
+// start the helper: the install step enables the units only under the root "/" on a system run
+// by systemd.
+std::atomic<bool> installedWithoutLauncher{false};
+
+// What was installed, and how the launcher is started where no service manager does it.
+std::string launcherNotRunningText()
+{
+	const std::string root = Host::pathRoot();
+	const bool systemRoot = root.find_first_not_of('/') == std::string::npos;
+	const std::string units = Host::systemPath("/etc/systemd/system");
+	return "The helper is installed (" + installedHelperPath() + ", its launcher " + installedLauncherPath() +
+	       ", the record of this program beside them, and the units " + HelperProtocol::kLabel + ".socket and .service in " +
+	       units + "), but nothing runs its launcher on this system. Start the launcher as root: " +
+	       (systemRoot ? std::string() : "SHELFWRIGHT_ROOT=" + root + " ") + installedLauncherPath() +
+	       (systemRoot ? " (on a system run by systemd: systemctl enable --now " + std::string(HelperProtocol::kLabel) +
+	                         ".socket)"
+	                   : std::string()) +
+	       ".";
 }
 
 bool installedFileExists(const std::string& path)
@@ -366,6 +393,17 @@ bool ensurePrivilegedHelper()
 			getHelperVersion(major, minor);
 			if(major == kRequiredHelperMajor && minor == kRequiredHelperMinor)
 				return true;
+			// Nobody listens on the helper's socket: the files are in place, the launcher is not
+			// running.
+			struct stat socket;
+			if(major == -1 && ::lstat(HelperConnection::socketPath().c_str(), &socket) != 0)
+			{
+				installedWithoutLauncher = true;
+				// The version asked before the installation went unanswered for the same reason.
+				message = launcherNotRunningText();
+				log(message);
+				break;
+			}
 			systemLog("Shelfwright privileged helper still is out of date. found(%d.%d) needed(%d.%d)", major, minor,
 			          kRequiredHelperMajor, kRequiredHelperMinor);
 			message += "Failed to establish privileged helper!";
@@ -408,6 +446,12 @@ int runInstallHelperOption(std::FILE* out)
 	PrivilegedScope scope;
 	// The scope asked already; a refusal is not asked again.
 	bool installed = scope.isAvailable && ensurePrivilegedHelper();
+	// Every file in place is an installation done; what is left to do is said.
+	if(!installed && installedWithoutLauncher)
+	{
+		std::fprintf(stderr, "Shelfwright: %s\n", launcherNotRunningText().c_str());
+		installed = true;
+	}
 	std::fputs(installed ? "\nInstall Helper success." : "\nInstall Helper failed.", out);
 	std::fflush(out);
 	return installed ? 0 : -1;

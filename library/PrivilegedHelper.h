@@ -42,6 +42,8 @@ bool hasRequiredRights();
 
 // The start-up option "-installHelper": makes sure the helper is there, prints
 // "\nInstall Helper success." or "\nInstall Helper failed." and answers the exit status, 0 or -1.
+// Every file in place is success: where nothing runs the helper's launcher (no systemd, or a
+// path root other than "/"), standard error says what was installed and how to start it.
 int runInstallHelperOption(std::FILE* out = stdout);
 
 // The launcher that installs the helper: by default the one the bundle keeps beside the helper,

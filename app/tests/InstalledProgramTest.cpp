@@ -221,4 +221,25 @@ TEST_F(InstalledProgramTest, OnlyTheGateKeepsTheGroupAndCodeBesideAProgramInAUse
 	    << outcome.output << programLog();
 }
 
+// Where nothing runs the helper's launcher (no systemd, as under any path root but "/"), the
+// helper's installation still puts every file in place: it succeeds, and says what was installed
+// and how to start the launcher.
+TEST_F(InstalledProgramTest, InstallingTheHelperWhereNothingRunsItsLauncherSaysHowToStartIt)
+{
+	stopLauncher();
+	const std::string tools = root + "/Library/PrivilegedHelperTools/";
+	fs::remove(tools + "com.quillmark.CarvelLibraryInstallerHelper");
+	Outcome outcome = runInstalled({"-installHelper"}, false);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	EXPECT_NE(outcome.output.find("\nInstall Helper success."), std::string::npos) << outcome.output;
+	EXPECT_NE(outcome.output.find("Shelfwright: The helper is installed (" + tools + "com.quillmark.CarvelLibraryInstallerHelper"),
+	          std::string::npos)
+	    << outcome.output;
+	EXPECT_NE(outcome.output.find("Start the launcher as root: SHELFWRIGHT_ROOT=" + root + " " + tools +
+	                              "CarvelLibraryInstallerHelperLauncher."),
+	          std::string::npos)
+	    << outcome.output;
+	EXPECT_TRUE(fs::is_regular_file(tools + "com.quillmark.CarvelLibraryInstallerHelper"));
+}
+
 } // namespace Quillmark::ProgramRunTesting
