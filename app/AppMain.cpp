@@ -205,6 +205,13 @@ int AppMain()
 				application->release();
 		}
 	}
+	// A stop that came while no library list watched for it (the run blocked elsewhere, or
+	// ending anyway) fails the run all the same.
+	if(const int signal = stopSignal(); signal && !getRunFailures().stoppedBySignal)
+	{
+		reportRunFailure("Stopped by signal " + std::to_string(signal) + " before the run's work was done.");
+		getRunFailures().stoppedBySignal = true;
+	}
 	if(mayStopHelper())
 		stopHelper();
 	else

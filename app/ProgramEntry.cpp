@@ -2,6 +2,7 @@
 
 #include "library/ApplicationLog.h"
 #include "library/PrivilegedHelper.h"
+#include "library/SystemCall.h"
 #include "platform/host/HostInfo.h"
 
 #include <algorithm>
@@ -229,9 +230,13 @@ void catchStopSignals()
 	struct sigaction action{};
 	action.sa_handler = programentry_detail::noteStopSignal;
 	sigemptyset(&action.sa_mask);
-	action.sa_flags = SA_RESTART;
+	// No SA_RESTART: a read or a wait that the signal interrupts returns, so that the run sees
+	// the stop instead of waiting on.
+	action.sa_flags = 0;
 	for(int signal : {SIGTERM, SIGINT, SIGHUP})
 		::sigaction(signal, &action, nullptr);
+	// A program the run waits for (the helper's installer asking for a password) is ended.
+	SystemCall::setStopCheck([] { return stopSignal() != 0; });
 }
 
 int stopSignal()

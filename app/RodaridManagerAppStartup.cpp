@@ -88,7 +88,8 @@ void RodaridManagerApp::performStartupActions()
 	busy = true;
 	closeSplash();
 	const AppSwitches& switches = getAppSwitches();
-	if(!request.optionWithoutValues.empty())
+	// Nothing starts after a stop signal, nor for a command line cut short.
+	if(!request.optionWithoutValues.empty() || stopSignal())
 		UController::instance().quit(false);
 	else if(!switches.installInfoFilePath.empty())
 	{

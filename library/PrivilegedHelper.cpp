@@ -168,6 +168,7 @@ enum class InstallOutcome
 {
 	kInstalled,
 	kRefused, // the administrator's right was not granted: nothing was tried
+	kStopped, // the run was stopped while it waited for the installer
 	kFailed,
 };
 
@@ -247,6 +248,8 @@ InstallOutcome installHelper(std::string& program, int& status, InstallFailure& 
 	std::string output;
 	std::string error;
 	status = call.waitForExit(&output, &error);
+	if(call.wasStopped())
+		return InstallOutcome::kStopped;
 	if(status == 0)
 		return InstallOutcome::kInstalled;
 	// pkexec's own answers: the right was refused or the prompt dismissed.
@@ -385,6 +388,7 @@ bool ensurePrivilegedHelper()
 	switch(installHelper(program, status, failure))
 	{
 		case InstallOutcome::kRefused:
+		case InstallOutcome::kStopped:
 			break;
 		case InstallOutcome::kInstalled:
 		{

@@ -1,10 +1,14 @@
 #include "library/SystemCall.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -73,7 +77,14 @@ int reapChild(pid_t child)
 	return exitStatusOf(status);
 }
 
+std::atomic<bool (*)()> stopCheck{nullptr};
+
 } // namespace
+
+void SystemCall::setStopCheck(bool (*check)())
+{
+	stopCheck = check;
+}
 
 SystemCall::SystemCall(const std::string& path, const std::vector<std::string>& arguments)
 : program(path), arguments(arguments)
@@ -125,17 +136,47 @@ int SystemCall::waitForExit(std::string* output, std::string* error)
 	std::string collected[2];
 	int* fds[2] = {&outputFd, &errorFd};
 	char buffer[4096];
-	while(outputFd >= 0 || errorFd >= 0)
+	// The program's end is watched beside its outputs, so that a stop of this process can end a
+	// program that neither writes nor ends (one that waits for a password nobody gives): asked
+	// with SIGTERM, then a second later with SIGKILL. What the program's own children still hold
+	// open is not waited for then.
+	bool (*const check)() = stopCheck.load();
+	int ending = check ? static_cast<int>(::syscall(SYS_pidfd_open, child, 0)) : -1;
+	int status = -1;
+	bool ended = false;
+	int stopSent = 0;
+	std::chrono::steady_clock::time_point stopTime;
+	for(;;)
 	{
-		pollfd entries[2];
+		const bool stopAsked = check && check();
+		if(ended && (stopAsked || (outputFd < 0 && errorFd < 0)))
+			break;
+		if(!ended && ending < 0 && outputFd < 0 && errorFd < 0)
+		{
+			status = reapChild(child);
+			ended = true;
+			continue;
+		}
+		if(stopAsked && !ended)
+		{
+			const auto now = std::chrono::steady_clock::now();
+			if(stopSent == 0 || (stopSent == SIGTERM && now - stopTime >= std::chrono::seconds(1)))
+			{
+				stopSent = stopSent == 0 ? SIGTERM : SIGKILL;
+				stopTime = now;
+				::kill(child, stopSent);
+				stopped = true;
+			}
+		}
+		pollfd entries[3];
 		for(int i = 0; i < 2; i++)
 			entries[i] = {*fds[i], POLLIN, 0};
-		if(::poll(entries, 2, -1) < 0)
-		{
-			if(errno == EINTR)
-				continue;
+		entries[2] = {ended ? -1 : ending, POLLIN, 0};
+		const int ready = ::poll(entries, 3, check ? 100 : -1);
+		if(ready < 0 && errno != EINTR)
 			break;
-		}
+		if(ready <= 0)
+			continue;
 		for(int i = 0; i < 2; i++)
 		{
 			if(*fds[i] < 0 || entries[i].revents == 0)
@@ -146,10 +187,18 @@ int SystemCall::waitForExit(std::string* output, std::string* error)
 			else if(n == 0 || errno != EINTR)
 				closePipeEnd(*fds[i]);
 		}
+		if(entries[2].revents != 0)
+		{
+			status = reapChild(child);
+			ended = true;
+		}
 	}
+	if(ending >= 0)
+		::close(ending);
 	closePipeEnd(outputFd);
 	closePipeEnd(errorFd);
-	int status = reapChild(child);
+	if(!ended)
+		status = reapChild(child);
 	child = -1;
 	if(output)
 		*output = std::move(collected[0]);

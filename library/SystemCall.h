@@ -25,9 +25,16 @@ public:
 	pid_t start();
 	// Reads both outputs to their end (together, so that neither pipe can fill up and stall the
 	// program), then waits for the program. Answers its exit status, 128 + the signal number when
-	// a signal ended it, -1 when it never ran.
+	// a signal ended it, -1 when it never ran. While the stop check answers true, the program is
+	// ended (SIGTERM, a second later SIGKILL) rather than waited for.
 	int waitForExit(std::string* output = nullptr, std::string* error = nullptr);
 	int startError() const { return spawnError; }
+	// Whether the stop check had waitForExit end the program.
+	bool wasStopped() const { return stopped; }
+
+	// What a stop of the whole process looks like (the program installs one for its stop
+	// signals): asked about ten times a second while a program is waited for. None by default.
+	static void setStopCheck(bool (*check)());
 
 	// Starts, collects and waits.
 	static int run(const std::string& path, const std::vector<std::string>& arguments, std::string* output = nullptr,
@@ -43,6 +50,7 @@ private:
 	int outputFd = -1;
 	int errorFd = -1;
 	int spawnError = 0;
+	bool stopped = false;
 };
 
 } // namespace Quillmark

@@ -14,6 +14,7 @@
 #include "library/tests/support/ContainerFixtures.h"
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -323,6 +324,38 @@ TEST_F(ProgramRunTest, TheInstallInformationCountsTheGivenContentAndEndsTheRun)
 
 	Outcome unwritable = run({"-CreateInstallInfoFile", root + "/no-folder/info.txt"});
 	EXPECT_EQ(unwritable.status, 1);
+}
+
+// A user's run that waits for the helper's installer, which waits in turn for a password nobody
+// gives, is blocked in the read of the installer's output: a stop signal still ends it at once,
+// with the installer, and fails it.
+TEST_F(ProgramRunTest, AStopSignalEndsARunBlockedInAReadOfTheHelpersInstaller)
+{
+	const std::string programs = root + "/stand-ins", started = root + "/tmp/installer-started";
+	std::filesystem::create_directories(programs);
+	std::ofstream(programs + "/pkexec") << "#!/bin/sh\necho $$ > " << started << "\nexec /bin/sleep 30\n";
+	::chmod((programs + "/pkexec").c_str(), 0755);
+	::chmod((root + "/tmp").c_str(), 01777);
+	const std::string given = givenContent(1), errors = root + "/program-errors";
+	const pid_t child = ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, {"-unattended", "-hide", "-moveto", root + "/disk", given},
+	                                                    root + "/program-output", programs.c_str(),
+	                                                    int(LibraryTest::kUnprivilegedUser), false, errors);
+	for(int waited = 0; waited < 3000 && fileText(started).empty(); waited++)
+		::usleep(10 * 1000);
+	ASSERT_FALSE(fileText(started).empty()) << "the installer never started\n" << programLog();
+	const pid_t installer = pid_t(std::stol(fileText(started)));
+	::usleep(100 * 1000);
+	const auto stopped = std::chrono::steady_clock::now();
+	::kill(child, SIGTERM);
+	Outcome outcome = ProgramRunTesting::finishProgram(child, root + "/program-output", 10);
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
+	EXPECT_EQ(outcome.status, 1) << programLog();
+	// Within a second, with room for a loaded machine.
+	EXPECT_LT(seconds, 1.5) << programLog();
+	EXPECT_NE(fileText(errors).find("Shelfwright: Stopped by signal 15"), std::string::npos) << fileText(errors);
+	EXPECT_NE(::kill(installer, 0), 0) << "the installer was left running";
+	EXPECT_TRUE(std::filesystem::exists(given + "/given0.kpxsound"));
+	::kill(installer, SIGKILL);
 }
 
 TEST_F(ProgramRunTest, TheHelperInstallWithoutPkexecFails)
