@@ -75,20 +75,20 @@ bool startGtkPlatform()
 	// but root can change it.
 	if(!Host::mayLoadCodeFrom(path))
 	{
-		log("The GTK platform is not loaded: users other than root can change " + path, 0);
+		log("The GTK platform is not loaded: users other than root can change " + logText(path), 0);
 		return false;
 	}
 	void* module = Host::openLibrary(path.c_str());
 	if(!module)
 	{
 		const char* error = ::dlerror();
-		log("The GTK platform could not be loaded: " + std::string(error ? error : path), 0);
+		log("The GTK platform could not be loaded: " + logText(error ? error : path), 0);
 		return false;
 	}
 	auto start = reinterpret_cast<Start>(Host::findSymbol(module, "shelfwrightStartGtkPlatform"));
 	if(!start)
 	{
-		log("The GTK platform module has no entry: " + path, 0);
+		log("The GTK platform module has no entry: " + logText(path), 0);
 		return false;
 	}
 	// Our application class is the GTK platform's application object, made and held by it.

@@ -666,10 +666,10 @@ bool ProductInfoController::startMoveTask(FNPath* destination, int32 toDefault, 
 	moveTask = moveLibrary(*library, folder, toDefault != 0, containerMap, options);
 	if(!moveTask)
 	{
-		log("move task create FAILED:'" + library->getName() + "'", 1);
+		log("move task create FAILED:'" + logText(library->getName()) + "'", 1);
 		return false;
 	}
-	log("move task create:'" + library->getName() + "'", 1);
+	log("move task create:'" + logText(library->getName()) + "'", 1);
 	// The end is taken when it comes, not at the next tick of the move timer: an unattended run
 	// ends when its moves do.
 	moveTask->setFinishedNotice([this] {
@@ -751,7 +751,7 @@ void ProductInfoController::onMoveTick()
 			moveTimer->kill();
 			moveTimer = nullptr;
 			moveTask.reset();
-			log("move task close:'" + library->getName() + "'", 1);
+			log("move task close:'" + logText(library->getName()) + "'", 1);
 			showProgress->setValue(0);
 			enableButtonsAfterMove();
 			if(!error.empty())

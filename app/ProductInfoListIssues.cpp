@@ -283,7 +283,7 @@ bool ProductInfoListController::performResolveActions()
 				    if(wasListedForRemoval(*listed, keeperPath, copyPath))
 					    shown.push_back(copy);
 				    else
-					    log("Duplicate not listed, left: " + copyPath, 0);
+					    log("Duplicate not listed, left: " + logText(copyPath), 0);
 			    }
 			    return !shown.empty() && removeDuplicateKeepingOne(keeper, shown);
 		    },

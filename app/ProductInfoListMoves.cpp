@@ -108,7 +108,7 @@ void ProductInfoListController::_startNextMoveRequest()
 		std::string name = row->getLibrary() ? row->getLibrary()->getName() : std::string();
 		if(model.hasConflictingRodaridSetID(move.library))
 		{
-			reportRunFailure("FAILED moved due to inconsistent content set id : " + name);
+			reportRunFailure("FAILED moved due to inconsistent content set id : " + logText(name));
 			failures++;
 			continue;
 		}
@@ -117,7 +117,7 @@ void ProductInfoListController::_startNextMoveRequest()
 		MoveOptions options = ProductListMovesDetail::libraryMoveOptions(*request);
 		if(!row->moveTo(move.destination, options))
 		{
-			reportRunFailure("FAILED start uid move: " + name);
+			reportRunFailure("FAILED start uid move: " + logText(name));
 			failures++;
 		}
 	}
@@ -153,7 +153,7 @@ void ProductInfoListController::_startNextMoveRequest()
 			MoveOptions options = ProductListMovesDetail::libraryMoveOptions(*request);
 			if(!row->moveTo(destination, options))
 			{
-				reportRunFailure("FAILED start * move: " + name);
+				reportRunFailure("FAILED start * move: " + logText(name));
 				failures++;
 			}
 		}
@@ -164,7 +164,7 @@ void ProductInfoListController::_startNextMoveRequest()
 			ProductInfoController* row = findRowByLibraryName(move.library);
 			if(!row)
 			{
-				reportRunFailure("FAILED library lookup for: " + move.library);
+				reportRunFailure("FAILED library lookup for: " + logText(move.library));
 				failures++;
 				continue;
 			}
@@ -173,7 +173,7 @@ void ProductInfoListController::_startNextMoveRequest()
 			MoveOptions options = ProductListMovesDetail::libraryMoveOptions(*request);
 			if(!row->moveTo(move.destination, options))
 			{
-				reportRunFailure("FAILED start name move: " + move.library);
+				reportRunFailure("FAILED start name move: " + logText(move.library));
 				failures++;
 			}
 		}
@@ -190,7 +190,7 @@ void ProductInfoListController::_startNextMoveRequest()
 		WQDKPXSound* container = found == containers.end() ? nullptr : found->second;
 		if(!container)
 		{
-			reportRunFailure("FAILED library lookup for: " + move.destination.getFilePath());
+			reportRunFailure("FAILED library lookup for: " + logText(move.destination.getFilePath()));
 			failures++;
 			continue;
 		}
@@ -214,7 +214,7 @@ void ProductInfoListController::_startNextMoveRequest()
 			{
 				if(!triggered.insert(row.get()).second)
 				{
-					log("Warning! Already triggered: " + library->getName(), 0);
+					log("Warning! Already triggered: " + logText(library->getName()), 0);
 					continue;
 				}
 				plan = plans.emplace(row.get(), NewLocations()).first;
@@ -230,7 +230,7 @@ void ProductInfoListController::_startNextMoveRequest()
 		options.overwriteWithoutAsking = request->unattended != 0;
 		if(!row->moveContainers(plans[row], options))
 		{
-			reportRunFailure("FAILED start move: " + (row->getLibrary() ? row->getLibrary()->getName() : std::string()));
+			reportRunFailure("FAILED start move: " + logText(row->getLibrary() ? row->getLibrary()->getName() : std::string()));
 			failures++;
 		}
 	}
@@ -285,7 +285,7 @@ void ProductInfoListController::writeProgressFile(int32 percent)
 	if(path.empty() || !ReplaceFile::write(path, line.data(), line.size(), &reason, 0644))
 	{
 		if(!reason.empty() && reason != progressFileFailure)
-			log("Could not write the progress file: " + reason, 0);
+			log("Could not write the progress file: " + logText(reason), 0);
 		progressFileFailure = reason;
 		return;
 	}

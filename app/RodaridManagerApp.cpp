@@ -255,7 +255,7 @@ void RodaridManagerApp::showSkinIcon()
 		return;
 	auto* setter = static_cast<UI::Platform::IApplicationIcon*>(face);
 	if(setter->setApplicationIcon(picture.c_str()) != ResultOk)
-		log(("\nThe skin's icon could not be read: " + picture).c_str(), 0);
+		log("\nThe skin's icon could not be read: " + logText(picture), 0);
 	setter->release();
 }
 

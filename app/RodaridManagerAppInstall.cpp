@@ -129,7 +129,7 @@ void RodaridManagerApp::queueInstalledOutsideDestination(WQDState& given, AppCom
 				if(!target.empty() && target.back() != '/')
 					target += '/';
 				target += path.substr(path.rfind('/') + 1);
-				log("Installed outside the destination, moved: " + path + " -> " + target, 0);
+				log("Installed outside the destination, to be moved: " + logText(path) + " -> " + logText(target), 0);
 				settings.pendingContainers.insert(id);
 				settings.containerMoves.push_back({id, Core::URI::fromPath(target)});
 				return false;
@@ -222,7 +222,8 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 	bool registerInPlace = false;
 	if(records.empty())
 	{
-		log("No files processed. Already installed files:" + std::to_string(alreadyInstalled), 0);
+		if(alreadyInstalled == 0 || !unattended || settings->destination.isEmpty())
+			log("No files processed. Already installed files:" + std::to_string(alreadyInstalled), 0);
 		if(alreadyInstalled > 0 && !unattended)
 			resultMessage = "No action was performed! The corresponding KPX Sounds are already registered.";
 	}
@@ -339,8 +340,16 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 	}
 	else
 	{
+		// What an earlier run left outside the destination moves now: the log says so rather
+		// than that nothing was processed.
 		if(alreadyInstalled > 0 && unattended && !settings->destination.isEmpty())
+		{
+			const size_t queued = settings->containerMoves.size();
 			queueInstalledOutsideDestination(temporary, *settings);
+			log("No new files to register. Already installed files:" + std::to_string(alreadyInstalled) + ", of them " +
+			        std::to_string(settings->containerMoves.size() - queued) + " outside the destination, which move there.",
+			    0);
+		}
 		result = 0;
 	}
 	if(unattended && !settings->destination.isEmpty() && (result > 0 || alreadyInstalled > 0))
@@ -393,9 +402,9 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 			if(getLogLevel() > 0)
 			{
 				if(settings->containerMoves.size() > queued)
-					log(source + " -> " + settings->containerMoves.back().destination.getFilePath().c_str(), 1);
+					log(logText(source) + " -> " + logText(settings->containerMoves.back().destination.getFilePath()), 1);
 				else
-					log(source + " skipped ", 1);
+					log(logText(source) + " skipped ", 1);
 			}
 		}
 	}

@@ -48,13 +48,13 @@ bool writeWhole(const Core::URI& target, std::string_view text)
 	const std::string path = target.getFilePath().c_str();
 	if(path.empty())
 	{
-		reportRunFailure("Could not write '" + target.toString() + "': it names no file.");
+		reportRunFailure("Could not write '" + logText(target.toString()) + "': it names no file.");
 		return false;
 	}
 	std::string reason;
 	const bool written = ReplaceFile::write(path, text.data(), text.size(), &reason);
 	if(!written)
-		reportRunFailure("Could not write '" + path + "': " + reason);
+		reportRunFailure("Could not write '" + logText(path) + "': " + logText(reason));
 	return written;
 }
 

@@ -188,7 +188,7 @@ Core::URI listPath(const std::string& value, const char* fileName)
 	// check cannot turn the removal elsewhere.
 	std::string reason;
 	if(!ReplaceFile::removeFileOrLink(location.getFilePath().c_str(), &reason))
-		log("Could not remove the old list: " + reason, 0);
+		log("Could not remove the old list: " + logText(reason), 0);
 	return location;
 }
 
@@ -216,7 +216,7 @@ int32 readCommandLine(StartupRequest& request)
 			joined += ' ';
 		joined += arguments[i];
 	}
-	log("readCommandLine : '" + joined + "'", 0);
+	log("readCommandLine : '" + logText(joined) + "'", 0);
 
 	AppSwitches& switches = getAppSwitches();
 	bool noCopy = false;
@@ -386,7 +386,7 @@ int32 readCommandLine(StartupRequest& request)
 				else if(argument.front() == '-')
 				{
 					// Most likely a misspelt option: a script learns that it had no effect.
-					const std::string ignored = "Unknown option " + argument + " ignored.";
+					const std::string ignored = "Unknown option " + logText(argument) + " ignored.";
 					log(ignored, 0);
 					std::fprintf(stderr, "Shelfwright: %s\n", ignored.c_str());
 				}

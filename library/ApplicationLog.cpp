@@ -224,6 +224,34 @@ void prepareLogTimeStamp()
 	logTimeStamp();
 }
 
+std::string logText(std::string_view text)
+{
+	static const char* hex = "0123456789abcdef";
+	std::string escaped;
+	escaped.reserve(text.size());
+	for(char c : text)
+	{
+		const unsigned char byte = static_cast<unsigned char>(c);
+		if(c == '\\')
+			escaped += "\\\\";
+		else if(c == '\n')
+			escaped += "\\n";
+		else if(c == '\r')
+			escaped += "\\r";
+		else if(c == '\t')
+			escaped += "\\t";
+		else if(byte < 0x20 || byte == 0x7f)
+		{
+			escaped += "\\x";
+			escaped += hex[byte >> 4];
+			escaped += hex[byte & 15];
+		}
+		else
+			escaped += c;
+	}
+	return escaped;
+}
+
 void log(const std::string& message, int32 level)
 {
 	if(level > configuredLogLevel.load())

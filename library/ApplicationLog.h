@@ -6,12 +6,17 @@
 #include "base/Types.h"
 
 #include <string>
+#include <string_view>
 
 namespace Quillmark::WQD {
 
 // Appends the UTF-8 message when its level is not above the configured level. Never fails
 // visibly: a log that cannot be written drops the message.
 void log(const std::string& message, int32 level = 0);
+// A text the run did not write itself (a path, a name from content or from the command line)
+// as a log line may hold it: control characters and backslashes escaped ("\n", "\r", "\t",
+// "\xHH", "\\"), so that it can neither end an entry nor forge one.
+std::string logText(std::string_view text);
 // Formats the time stamp of the current second ahead of the first entry: the first formatting
 // loads the locale's date and time data, which can happen on another thread meanwhile.
 void prepareLogTimeStamp();

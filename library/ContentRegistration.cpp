@@ -197,7 +197,7 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 		{
 			log(section.title, 0);
 			for(const std::string& item : section.items)
-				log("  - " + item, 0);
+				log("  - " + logText(item), 0);
 		}
 		if(report)
 			*report = std::move(sections);

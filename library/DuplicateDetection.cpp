@@ -87,7 +87,7 @@ bool removeDuplicateFiles(WQDKPXSound& keeper, std::vector<WQDKPXSound*>& duplic
 			continue;
 		// Deleting the keeper's own file through its second path would leave no copy at all.
 		if(isSameFile(keeper, *duplicate))
-			log("removeDuplicateFiles SKIPPED, the kept file itself:" + duplicate->getFileLocation().getFilePath(), 0);
+			log("removeDuplicateFiles SKIPPED, the kept file itself:" + logText(duplicate->getFileLocation().getFilePath()), 0);
 		else
 			deleteKPXSound(*duplicate, true, true, true);
 		duplicate->setDuplicateText(std::string());

@@ -66,7 +66,7 @@ std::vector<std::string> systemFolderPrefixes()
 
 void logFileResult(const std::string& prefix, const Core::URI& location, bool ok)
 {
-	log(prefix + (ok ? " ok:" : " FAILED:") + location.getFilePath(), 0);
+	log(prefix + (ok ? " ok:" : " FAILED:") + logText(location.getFilePath()), 0);
 }
 
 bool createDir(const Core::URI& folder)

@@ -109,7 +109,7 @@ bool helperDeleteFile(const FNPath& file, bool tryTrash)
 		int error = 0;
 		if(Host::moveToTrash(path.c_str(), true, nullptr, &error) == Host::TrashResult::kMoved)
 			return true;
-		log("  no trash takes " + path + ": " + std::strerror(error), 0);
+		log("  no trash takes " + logText(path) + ": " + std::strerror(error), 0);
 		return false;
 	}
 	return askWithPath(HelperMethod::deleteRodaridFile, path);

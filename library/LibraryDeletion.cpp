@@ -24,12 +24,12 @@ bool deleteKPXSound(WQDKPXSound& container, bool moveToTrash, bool ignoreDenyRem
 	std::string path = container.getFileLocation().getFilePath();
 	if(!ignoreDenyRemove && container.getDenyRemove())
 	{
-		log("deleteKPXSound DENIED:" + path, 0);
+		log("deleteKPXSound DENIED:" + logText(path), 0);
 		return false;
 	}
 	if(moveToTrash && !trashFile(container.getFileLocation()))
 	{
-		log("deleteKPXSound FAILED:" + path, 0);
+		log("deleteKPXSound FAILED:" + logText(path), 0);
 		return false;
 	}
 	changeUnderLibraryLock(container, [&] {
@@ -42,7 +42,7 @@ bool deleteKPXSound(WQDKPXSound& container, bool moveToTrash, bool ignoreDenyRem
 	});
 	if(resetInModel)
 		container.broadcastChange();
-	log((moveToTrash ? "delete KPXSound ok:" : "unregister KPXSound ok:") + path, 0);
+	log((moveToTrash ? "delete KPXSound ok:" : "unregister KPXSound ok:") + logText(path), 0);
 	return true;
 }
 

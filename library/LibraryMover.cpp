@@ -251,7 +251,7 @@ void LibraryMover::work()
 		std::string text = getErrorText();
 		if(!text.empty() && text.back() == '\n')
 			setErrorText(text + reason);
-		log("LibraryMover stopped: " + reason + " The containers left stay where they are.", 0);
+		log("LibraryMover stopped: " + logText(reason) + " The containers left stay where they are.", 0);
 		return true;
 	};
 	// Moves to a free place are gathered and done in batches, when the helper takes them (it
@@ -370,7 +370,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	std::string destinationText = target->getText8();
 	Core::URI destination = destinationText.empty() ? Core::URI() : Core::URI::fromPath(destinationText);
 	std::string sourceText = container.getFileLocation().getFilePath();
-	log("moveKPXSound:" + sourceText, 0);
+	log("moveKPXSound:" + logText(sourceText), 0);
 
 	if(locationTextsEqualIgnoringCase(container.getFileLocation().toString(), destination.toString()) &&
 	   somethingAt(destinationText))
@@ -391,7 +391,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	                     std::string(Core::parentPath(destination.getFilePath())) + "' failed!\n";
 	auto fail = [&](const std::string& text) {
 		mover.setErrorText(text);
-		log("moveKPXSound FAILED:" + text, 0);
+		log("moveKPXSound FAILED:" + logText(text), 0);
 		return false;
 	};
 	if(!somethingAt(sourceText))
@@ -417,7 +417,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				target->makeUnique(algorithm);
 				destinationText = target->getText8();
 				destination = Core::URI::fromPath(destinationText);
-				log("moveKPXSound renaming destination:" + toUtf8String(target->getName()), 0);
+				log("moveKPXSound renaming destination:" + logText(toUtf8String(target->getName())), 0);
 				break;
 			}
 			case ExistingFile::kReplace:
@@ -443,7 +443,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 		if(!createDir(Core::URI::fromPath(folderText)))
 		{
 			refusal = HelperConnection::takeRefusal();
-			log("create target folder failed" + (refusal.empty() ? std::string() : ": " + refusal), 0);
+			log("create target folder failed" + (refusal.empty() ? std::string() : ": " + logText(refusal)), 0);
 		}
 		else
 		{
@@ -453,7 +453,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 			moved = helperMoveFile(FNPath(sourceText, FPath::kFile), *target, copy);
 			refusal = HelperConnection::takeRefusal();
 			if(!refusal.empty())
-				log("movefile refused: " + refusal, 0);
+				log("movefile refused: " + logText(refusal), 0);
 			// The helper gives a copy its name only when it is whole, and removes the source of a
 			// move only after that. Cut off in between (it ended, or its answer was lost), it
 			// leaves a whole second file: that goes again, so the container is in one place.
@@ -462,18 +462,18 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				bool removed = helperDeleteFile(*target, false);
 				log(std::string(removed ? "movefile cut short; removed the copy at the destination:"
 				                        : "movefile cut short; the copy at the destination could not be removed:") +
-				        moveText,
+				        logText(moveText),
 				    0);
 			}
 			// The answer can be lost after the helper moved the file: then the file is there and
 			// not here any more, and must never be registered at its old place.
 			if(!moved && !copy && !somethingAt(sourceText) && somethingAt(destinationText))
 			{
-				log("movefile reply lost; the file was moved:" + moveText, 0);
+				log("movefile reply lost; the file was moved:" + logText(moveText), 0);
 				moved = true;
 			}
 			else
-				log(std::string("movefile ") + (moved ? "ok:" : "FAILED:") + moveText, 0);
+				log(std::string("movefile ") + (moved ? "ok:" : "FAILED:") + logText(moveText), 0);
 		}
 		if(!moved)
 		{
@@ -487,7 +487,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	if(WQDLibrary* library = container.getLibrary())
 		library->rekeyKPXSound(&container, &former);
 	registerAt(container, destinationText);
-	log("moveKPXSound OK:" + destination.getFilePath(), 0);
+	log("moveKPXSound OK:" + logText(destination.getFilePath()), 0);
 	return true;
 }
 
@@ -601,7 +601,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, const std::vector<std::pair<WQDKP
 		entry.destinationText = target->getText8();
 		entry.oldLinks = container->getLinkLocations();
 		entry.firstItem = items.size();
-		log("moveKPXSound:" + entry.sourceText, 0);
+		log("moveKPXSound:" + logText(entry.sourceText), 0);
 		HelperBatchItem item;
 		item.method = HelperMethod::deleteRodaridFile;
 		for(auto link = entry.oldLinks.rbegin(); link != entry.oldLinks.rend(); ++link)
@@ -639,7 +639,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, const std::vector<std::pair<WQDKP
 	HelperBatchOutcome outcome = helperBatch(sent, results);
 	const std::string refusal = HelperConnection::takeRefusal();
 	if(!refusal.empty())
-		log("movefile refused: " + refusal, 0);
+		log("movefile refused: " + logText(refusal), 0);
 	if(outcome == HelperBatchOutcome::kNotSent)
 	{
 		// Nothing happened yet (the helper was replaced by an older one): one at a time.
@@ -679,16 +679,16 @@ void moveKPXSoundsInBatch(LibraryMover& mover, const std::vector<std::pair<WQDKP
 			bool removed = helperDeleteFile(*entry.target, false);
 			log(std::string(removed ? "movefile cut short; removed the copy at the destination:"
 			                        : "movefile cut short; the copy at the destination could not be removed:") +
-			        moveText,
+			        logText(moveText),
 			    0);
 		}
 		if(!entry.moved && !somethingAt(entry.sourceText) && somethingAt(entry.destinationText))
 		{
-			log("movefile reply lost; the file was moved:" + moveText, 0);
+			log("movefile reply lost; the file was moved:" + logText(moveText), 0);
 			entry.moved = true;
 		}
 		else
-			log(std::string("movefile ") + (entry.moved ? "ok:" : "FAILED:") + moveText, 0);
+			log(std::string("movefile ") + (entry.moved ? "ok:" : "FAILED:") + logText(moveText), 0);
 		if(!entry.moved)
 		{
 			registrations.emplace_back(&container, entry.sourceText);
@@ -706,13 +706,13 @@ void moveKPXSoundsInBatch(LibraryMover& mover, const std::vector<std::pair<WQDKP
 	{
 		if(entry.moved)
 		{
-			log("moveKPXSound OK:" + entry.destinationText, 0);
+			log("moveKPXSound OK:" + logText(entry.destinationText), 0);
 			continue;
 		}
 		std::string text = "Move '" + entry.sourceText + "' to '" + std::string(Core::parentPath(entry.destinationText)) +
 		                   "' failed!\n" + refusal;
 		mover.setErrorText(text);
-		log("moveKPXSound FAILED:" + text, 0);
+		log("moveKPXSound FAILED:" + logText(text), 0);
 		failed.emplace_back(entry.container, entry.target);
 	}
 }

@@ -419,7 +419,7 @@ bool ensurePrivilegedHelper()
 			std::string name = program.substr(program.rfind('/') + 1);
 			systemLog("Shelfwright failed to establish privileged helper! %s / %d", name.c_str(), status);
 			// The user reads the alert and the application log, rarely the terminal or syslog.
-			log("Shelfwright failed to establish privileged helper! " + failure.reason);
+			log("Shelfwright failed to establish privileged helper! " + logText(failure.reason));
 			message += "Failed to establish privileged helper!";
 			message += "\n\n" + failure.reason + "\n\n" + failure.advice;
 			break;

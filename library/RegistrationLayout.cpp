@@ -138,7 +138,7 @@ IPtr<FNPath> getRegistrationFolder(const std::string* subFolder, const std::stri
 	std::string folderText = folder->getText8();
 	if(!safe || !liesBelowLocalRodarid(folderText))
 	{
-		log("  registration folder refused : '" + folderText + "'", 0);
+		log("  registration folder refused : '" + logText(folderText) + "'", 0);
 		noteFailedFolder(failedFolders, folderText);
 		return IPtr<FNPath>();
 	}
@@ -218,11 +218,11 @@ bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std
 	// A link the helper made before its answer was cut off is the registration asked for.
 	if(plan.kind == KPXSoundLinkPlan::kMakeLink && (made || isLinkToContainer(plan.linkText, plan.containerText)))
 	{
-		log("  create link ok : " + plan.linkText + " -> " + plan.containerText, 0);
+		log("  create link ok : " + logText(plan.linkText) + " -> " + logText(plan.containerText), 0);
 		return true;
 	}
 	failedLinks.push_back(plan.shortName);
-	log("  create link FAILED : '" + plan.target + "' -> " + plan.shortName, 0);
+	log("  create link FAILED : '" + logText(plan.target) + "' -> " + logText(plan.shortName), 0);
 	return false;
 }
 

@@ -280,7 +280,7 @@ void WQDState::optimizeRegistrations()
 					WQD::helperCreateLink(FNPath(oldTarget->text(), FPath::kFile), FNPath(oldPath, FPath::kFile));
 			}
 		}
-		WQD::log(std::string("  optimizeRegistration ") + (repaired ? "ok:" : "FAILED:") + oldPath, 0);
+		WQD::log(std::string("  optimizeRegistration ") + (repaired ? "ok:" : "FAILED:") + WQD::logText(oldPath), 0);
 		entry = repaired ? misplacedLinks.erase(entry) : std::next(entry);
 	}
 	for(const auto& [name, manufacturer] : manufacturers)

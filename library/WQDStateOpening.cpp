@@ -119,7 +119,7 @@ bool takeContainerTexts(WQDScanEntry& entry, WQD::ContainerTexts& texts, Core::S
 	{
 		entry.locationWord = texts.location;
 		if(texts.locationRefused)
-			WQD::log("  location word refused (not a folder name) in '" + entry.resolvedLocation.path() + "'", 0);
+			WQD::log("  location word refused (not a folder name) in '" + WQD::logText(entry.resolvedLocation.path()) + "'", 0);
 		if(texts.hasPermissions)
 		{
 			std::string words = text8(texts.permissions);

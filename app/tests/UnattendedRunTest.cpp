@@ -565,6 +565,39 @@ TEST_F(UnattendedRunTest, ALibraryMovesIntoAFolderTheMoveMakes)
 	}
 }
 
+// A name the content brings may hold any character: a line feed in it would start a line of its
+// own in the log, and a script reading the log for "moveKPXSound OK" could be fooled. Every
+// line of the log is an entry or the continuation of one, and the name's control characters
+// are written escaped.
+TEST_F(UnattendedRunTest, NoNameTheContentBringsForgesALogLine)
+{
+	const std::string forged = "moveKPXSound OK:/forged.kpxsound";
+	const std::string name = "Forged\n" + forged + "\r\x01";
+	registerAndScan({write("disk/Old/a.kpxsound", givenContainer(0x27, name))});
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string destination = root + "/disk/Content";
+	std::filesystem::create_directories(destination);
+
+	Outcome outcome = run({"-unattended", "-hide", "-logLevel", "1", "-LibrarySubFolder", "-movelibrary", "*", destination});
+	const std::string log = programLog();
+	EXPECT_EQ(outcome.status, 0) << log;
+	EXPECT_TRUE(isFile(destination + "/Forged\n" + forged + "\r\x01/a.kpxsound")) << log;
+	// The one container's "moveKPXSound OK" is the one entry of that name; no line of the log
+	// starts with the words.
+	std::istringstream lines(log);
+	int entries = 0;
+	for(std::string line; std::getline(lines, line);)
+	{
+		const size_t text = line.find_first_not_of(' ');
+		EXPECT_FALSE(text != std::string::npos && line.compare(text, 16, "moveKPXSound OK:") == 0) << "a forged line: " << line;
+		if(text == 0 && line.find(" : moveKPXSound OK:") != std::string::npos)
+			entries++;
+	}
+	EXPECT_EQ(entries, 1) << log;
+	EXPECT_NE(log.find("move task create:'Forged\\n" + forged + "\\r\\x01'"), std::string::npos) << log;
+	EXPECT_EQ(log.find_first_of("\r\x01"), std::string::npos) << log;
+}
+
 // Content that an earlier run registered and then failed to move counts as installed only at
 // the destination: the next run moves it there.
 TEST_F(UnattendedRunTest, ARerunMovesWhatAnEarlierRunRegisteredButLeftBehind)
@@ -583,6 +616,11 @@ TEST_F(UnattendedRunTest, ARerunMovesWhatAnEarlierRunRegisteredButLeftBehind)
 		EXPECT_TRUE(isFile(destination + "/" + name)) << name << "\n" << programLog();
 		EXPECT_FALSE(isFile(given + "/" + name)) << name;
 	}
+	// The log says what the run did.
+	EXPECT_EQ(programLog().find("No files processed"), std::string::npos) << programLog();
+	EXPECT_NE(programLog().find("Already installed files:2, of them 2 outside the destination, which move there."),
+	          std::string::npos)
+	    << programLog();
 	rescan();
 	WQDLibrary* strings = library("Left Strings");
 	ASSERT_TRUE(strings) << programLog();
