@@ -35,8 +35,9 @@ inline std::string makeTempFolder()
 // which everyone may write, never is); empty when none can be made.
 // A benchmark that cannot run on this machine ends with an error text that begins "skipped: ",
 // which the one-run check of CI lets pass, as the tests skip. The launcher of the privileged
-// helper refuses to run from a build tree that users other than root can change (a clone
-// below /tmp).
+// helper refuses to run from a place that users other than root can change: the benchmarks run
+// it from a copy of the bundle in such a folder (HelperRootBench.h), and skip only when even
+// that is not root's alone.
 constexpr const char* kSkippedUnprotectedLauncher =
     "skipped: the helper's launcher lies where users other than root can change it, and refuses to run";
 

@@ -1,9 +1,10 @@
 #pragma once
 // What the benchmarks that move content through the real helper share: a temporary root that
-// only root can change, the helper installed where the application looks for it and its
-// launcher listening, admitting one client program, and a second volume (a memory file system
-// mounted in a private mount namespace, which the launcher and every program started later
-// share). Needs root; says "skipped" where the launcher would refuse to run.
+// only root can change, a copy of the built bundle in it, the helper installed where the
+// application looks for it and the copy's launcher listening, admitting one client program, and
+// a second volume (a memory file system mounted in a private mount namespace, which the launcher
+// and every program started later share). Needs root; says "skipped" where the launcher would
+// refuse to run.
 
 #include "BenchSupport.h"
 #include "files/SystemFolders.h"
@@ -15,6 +16,7 @@
 #include "platform/host/HostFiles.h"
 
 #include <chrono>
+#include <filesystem>
 #include <csignal>
 #include <sched.h>
 #include <string>
@@ -26,24 +28,52 @@
 
 namespace Quillmark::Bench {
 
+// A copy of the built bundle (the folder above Rodarids/, where the helper's launcher lies) in a
+// folder that only root can change, root's alone all through: the launcher refuses to run from
+// where users other than root can change it, as a build tree in a clone below /tmp or in a home
+// is, so the benchmarks run the copy wherever the clone lies.
+struct BundleCopy
+{
+	std::string program;
+	std::string launcher;
+	std::string helper;
+
+	// Empty, or why the copy cannot be run.
+	std::string makeIn(const std::string& folder)
+	{
+		namespace fs = std::filesystem;
+		const fs::path built = fs::path(HELPER_LAUNCHER).parent_path().parent_path().parent_path().parent_path();
+		const std::string copy = folder + "/Applications/" + built.filename().string();
+		if(!runCommand("mkdir -p '" + folder + "/Applications' && cp -R '" + built.string() + "' '" + copy + "' && chown -R 0:0 '" +
+		               copy + "' && chmod -R go-w '" + copy + "'"))
+			return "the bundle could not be copied";
+		const std::string services = copy + "/Rodarids/Library/LaunchServices/";
+		launcher = services + fs::path(HELPER_LAUNCHER).filename().string();
+		helper = services + fs::path(HELPER_PROGRAM).filename().string();
+		program = copy + "/Rodarids/MacOS/Shelfwright";
+		return Host::isProtectedFromUsers(launcher) ? std::string() : std::string(kSkippedUnprotectedLauncher);
+	}
+};
+
 struct HelperRoot
 {
 	std::string root;
 	std::string volume;
+	BundleCopy bundle;
 	pid_t launcher = -1;
 	std::string error;
 
-	// client: the program the helper admits.
-	bool start(const std::string& client)
+	// client: the program the helper admits; empty for the bundle's program.
+	bool start(const std::string& client = std::string())
 	{
 		if(::geteuid() != 0)
 			return fail("the helper's caller check needs root");
-		if(!Host::isProtectedFromUsers(HELPER_LAUNCHER))
-			return fail(kSkippedUnprotectedLauncher);
 		root = makeRootOnlyTempFolder();
 		if(root.empty())
 			return fail("no temporary folder");
 		::chmod(root.c_str(), 0755);
+		if(std::string refusal = bundle.makeIn(root); !refusal.empty())
+			return fail(refusal);
 		::setenv("SHELFWRIGHT_ROOT", root.c_str(), 1);
 		::setenv("HOME", (root + "/home").c_str(), 1);
 		SystemFolders::resetCaches();
@@ -55,18 +85,18 @@ struct HelperRoot
 			return fail("no second volume");
 		std::string recordError;
 		if(!AuthorizedClientRecord::write(root + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper.client",
-		                                  client, ::getegid(), recordError))
+		                                  client.empty() ? bundle.program : client, ::getegid(), recordError))
 			return fail(recordError);
 		// Installed where the application looks for it, so that the moves never install it.
 		std::string tool = HelperPaths::systemPath(HelperProtocol::kInstalledProgramPath);
 		std::string service = HelperPaths::systemPath(std::string("/etc/systemd/system/") + HelperProtocol::kLabel + ".service");
 		runCommand("mkdir -p '" + tool.substr(0, tool.rfind('/')) + "' '" + service.substr(0, service.rfind('/')) + "'");
-		if(!HelperFileManager::copyItem(HELPER_PROGRAM, tool).ok() || !runCommand("echo '[Service]' > '" + service + "'"))
+		if(!HelperFileManager::copyItem(bundle.helper, tool).ok() || !runCommand("echo '[Service]' > '" + service + "'"))
 			return fail("the helper could not be installed");
 		launcher = ::fork();
 		if(launcher == 0)
 		{
-			::execl(HELPER_LAUNCHER, HELPER_LAUNCHER, "--helper", HELPER_PROGRAM, static_cast<char*>(nullptr));
+			::execl(bundle.launcher.c_str(), bundle.launcher.c_str(), "--helper", bundle.helper.c_str(), static_cast<char*>(nullptr));
 			::_exit(127);
 		}
 		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

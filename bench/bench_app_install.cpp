@@ -107,14 +107,15 @@ bool allArrived(const std::string& folder, int count)
 void install(benchmark::State& state, const InstallShape& wanted, bool acrossVolumes)
 {
 	const InstallShape shape = shaped(wanted);
-	const std::string program = WQD::getRealPath(SHELFWRIGHT_PROGRAM);
+	// The program of the bundle's copy in the benchmark's root, which the helper admits.
 	Bench::HelperRoot bench;
-	if(!bench.start(program))
+	if(!bench.start())
 	{
 		state.SkipWithError(bench.error.c_str());
 		bench.stop();
 		return;
 	}
+	const std::string& program = bench.bundle.program;
 	const std::string targetVolume = acrossVolumes ? bench.volume : bench.root + "/disk";
 	double ours = 0;
 	double plain = 0;

@@ -2,10 +2,10 @@
 // one frame each way) against the same exchange with a plain Unix-socket server. Needs root:
 // the helper runs behind its launcher in a temporary root and admits this program.
 #include "BenchSupport.h"
+#include "HelperRootBench.h"
 #include "helper/AuthorizedClientRecord.h"
 #include "helper/protocol/HelperFrameReader.h"
 #include "helper/protocol/HelperMessage.h"
-#include "platform/host/HostFiles.h"
 #include "helper/protocol/HelperSocket.h"
 #include "library/HelperClient.h"
 #include "library/HelperConnection.h"
@@ -63,11 +63,6 @@ void versionRoundTrip(benchmark::State& state)
 		state.SkipWithError("the helper's caller check needs root");
 		return;
 	}
-	if(!Host::isProtectedFromUsers(HELPER_LAUNCHER))
-	{
-		state.SkipWithError(Bench::kSkippedUnprotectedLauncher);
-		return;
-	}
 	std::string root = Bench::makeRootOnlyTempFolder();
 	if(root.empty())
 	{
@@ -75,6 +70,14 @@ void versionRoundTrip(benchmark::State& state)
 		return;
 	}
 	::chmod(root.c_str(), 0755);
+	// The launcher runs from a copy of the bundle in the root, which only root can change.
+	Bench::BundleCopy bundle;
+	if(std::string refusal = bundle.makeIn(root); !refusal.empty())
+	{
+		state.SkipWithError(refusal.c_str());
+		Bench::removeFolder(root);
+		return;
+	}
 	::setenv("SHELFWRIGHT_ROOT", root.c_str(), 1);
 	Bench::runCommand("mkdir -p '" + root + "/Library/PrivilegedHelperTools' '" + root + "/plain'");
 	std::string error;
@@ -87,7 +90,7 @@ void versionRoundTrip(benchmark::State& state)
 	pid_t launcher = ::fork();
 	if(launcher == 0)
 	{
-		::execl(HELPER_LAUNCHER, HELPER_LAUNCHER, "--helper", HELPER_PROGRAM, static_cast<char*>(nullptr));
+		::execl(bundle.launcher.c_str(), bundle.launcher.c_str(), "--helper", bundle.helper.c_str(), static_cast<char*>(nullptr));
 		::_exit(127);
 	}
 	std::string plainSocket = root + "/plain/socket";
