@@ -16,8 +16,8 @@
 #include "platform/host/HostFiles.h"
 
 #include <chrono>
-#include <filesystem>
 #include <csignal>
+#include <filesystem>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>

@@ -399,8 +399,8 @@ bool ensurePrivilegedHelper()
 				return true;
 			// Nobody listens on the helper's socket: the files are in place, the launcher is not
 			// running.
-			struct stat socket;
-			if(major == -1 && ::lstat(HelperConnection::socketPath().c_str(), &socket) != 0)
+			struct stat listening;
+			if(major == -1 && ::lstat(HelperConnection::socketPath().c_str(), &listening) != 0)
 			{
 				installedWithoutLauncher = true;
 				// The version asked before the installation went unanswered for the same reason.
