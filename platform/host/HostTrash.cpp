@@ -332,6 +332,28 @@ int renameNoReplace(int fromFolder, const std::string& from, int toFolder, const
 	return ::renameat(fromFolder, from.c_str(), toFolder, to.c_str()) == 0 ? 0 : errno;
 }
 
+// Whether the path lies in the files of a home trash of any user: a ".local/share/Trash" that
+// is the one in the home of the user it belongs to, where root trashes what that user owns.
+bool inAUsersHomeTrash(const std::string& full)
+{
+	constexpr std::string_view marker = "/.local/share/Trash/files/";
+	for(size_t at = full.find(marker); at != std::string::npos; at = full.find(marker, at + 1))
+	{
+		if(full.size() == at + marker.size())
+			continue;
+		const std::string trash = full.substr(0, at) + "/.local/share/Trash";
+		struct stat info;
+		std::vector<char> buffer(16384);
+		passwd entry{};
+		passwd* found = nullptr;
+		if(::lstat(trash.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+		   ::getpwuid_r(info.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+		   canonical(join(found->pw_dir, ".local/share/Trash")) == trash)
+			return true;
+	}
+	return false;
+}
+
 } // namespace
 
 std::string homeTrashFolder()
@@ -389,8 +411,10 @@ bool isInTrash(const char* path)
 				return true;
 		}
 	}
-	// A volume's trash of any user, not only the caller's: what root deleted for another user
-	// lies in that user's trash, and is no content either.
+	// Any user's trash, not only the caller's: what root deleted for another user lies in that
+	// user's trash, and is no content either.
+	if(inAUsersHomeTrash(full))
+		return true;
 	for(const char* marker : {"/.Trash-", "/.Trash/"})
 		for(size_t at = full.find(marker); at != std::string::npos; at = full.find(marker, at + 1))
 		{

@@ -25,7 +25,8 @@ std::string trashFolderFor(const char* path, bool create);
 std::string trashFilesFolderFor(const char* path, bool create);
 
 // True when the path lies inside the "files" folder of a trash (the home trash or a per-volume
-// trash of any user), the trash's own folders excluded.
+// trash, of any user: a home trash counts by the home of the user it belongs to), the trash's own
+// folders excluded.
 bool isInTrash(const char* path);
 
 enum class TrashResult

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -160,6 +161,29 @@ TEST_F(HostTrashTest, EveryUsersTrashOfAVolumeCounts)
 		EXPECT_EQ(Host::isInTrash(item.c_str()), entry.trashed);
 	}
 	EXPECT_FALSE(Host::isInTrash((folder + "/volume/.Trash-" + other + "/files").c_str())) << "the trash's own folder";
+}
+
+// The home trash of a user is found by that user's home, not by the caller's environment: where
+// root's deletion put another user's item on the home volume. A folder of that name that does
+// not belong to the home's user is no trash. The home is a memory file system of the test's own
+// over root's home.
+TEST_F(HostTrashTest, AHomeTrashCountsByTheHomeOfItsUser)
+{
+	const passwd* user = ::getpwuid(::geteuid());
+	if(::geteuid() != 0 || !user || !user->pw_dir || user->pw_dir[0] != '/')
+		GTEST_SKIP() << "root lays a home of its own over its home";
+	const std::string home = user->pw_dir;
+	if(::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+	   ::mount("sw-home", home.c_str(), "tmpfs", 0, "size=1m") != 0)
+		GTEST_SKIP() << "no private memory file system";
+	const std::string trash = home + "/.local/share/Trash", item = trash + "/files/a.kpxsound";
+	std::filesystem::create_directories(trash + "/files");
+	write(item, "trashed");
+	EXPECT_TRUE(Host::isInTrash(item.c_str()));
+	EXPECT_FALSE(Host::isInTrash((trash + "/files").c_str()));
+	ASSERT_EQ(::chown(trash.c_str(), 65534, 65534), 0);
+	EXPECT_FALSE(Host::isInTrash(item.c_str())) << "a trash of another user's in this home";
+	::umount2(home.c_str(), MNT_DETACH);
 }
 
 // Root trashing what another user owns puts it where that user finds it: the volume's trash of
