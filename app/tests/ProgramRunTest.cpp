@@ -59,6 +59,15 @@ protected:
 
 	std::string programLog() const { return fileText(root + "/tmp/Shelfwright.log"); }
 
+	// Runs the program headless as run() does, its standard error kept in errors().
+	Outcome runKeepingErrors(const std::vector<std::string>& arguments)
+	{
+		return ProgramRunTesting::finishProgram(ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, arguments, root + "/program-output",
+		                                                                        nullptr, -1, false, root + "/program-errors"),
+		                                        root + "/program-output", 60);
+	}
+	std::string errors() const { return fileText(root + "/program-errors"); }
+
 	// The lists as the library layer writes them for the content under the root now.
 	void expectedLists(std::string& content, std::string& missing)
 	{
@@ -207,18 +216,14 @@ TEST_F(ProgramRunTest, AListThatCannotBeWrittenFailsTheRun)
 	    {"-createmissinglist", tooLong, tooLong},
 	    {"-CreateInstallInfoFile", folder, folder},
 	};
-	const std::string errors = root + "/program-errors";
 	for(const auto& entry : cases)
 	{
 		SCOPED_TRACE(std::string(entry.option) + " " + entry.value.substr(0, 80));
-		Outcome outcome = ProgramRunTesting::finishProgram(
-		    ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, {"-hide", entry.option, entry.value}, root + "/program-output",
-		                                    nullptr, -1, false, errors),
-		    root + "/program-output", 60);
+		Outcome outcome = runKeepingErrors({"-hide", entry.option, entry.value});
 		EXPECT_EQ(outcome.status, 1) << programLog();
 		const std::string said = "Could not write '" + entry.written + "': ";
 		EXPECT_NE(programLog().find(said), std::string::npos) << programLog();
-		EXPECT_NE(fileText(errors).find("Shelfwright: " + said), std::string::npos) << fileText(errors);
+		EXPECT_NE(errors().find("Shelfwright: " + said), std::string::npos) << errors();
 	}
 }
 
@@ -242,16 +247,13 @@ TEST_F(ProgramRunTest, AnOptionWithoutItsValueFailsTheRunAndAnUnknownOneIsNamed)
 	    {{"-hide", "-movelibrary", "Given 0"}, 1, "The option -movelibrary is given without its 2 values"},
 	    {{"-hide", "-nosuchoption", "-createlist", lists}, 0, "Unknown option -nosuchoption ignored."},
 	};
-	const std::string errors = root + "/program-errors";
 	for(const auto& entry : cases)
 	{
 		SCOPED_TRACE(entry.said);
 		std::filesystem::remove(lists + "/contentlist.json");
-		Outcome outcome = ProgramRunTesting::finishProgram(
-		    ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, entry.arguments, root + "/program-output", nullptr, -1, false, errors),
-		    root + "/program-output", 60);
+		Outcome outcome = runKeepingErrors(entry.arguments);
 		EXPECT_EQ(outcome.status, entry.status) << programLog();
-		EXPECT_NE(fileText(errors).find("Shelfwright: " + entry.said), std::string::npos) << fileText(errors);
+		EXPECT_NE(errors().find("Shelfwright: " + entry.said), std::string::npos) << errors();
 		EXPECT_EQ(std::filesystem::exists(lists + "/contentlist.json"), entry.status == 0) << "the run goes on only past an unknown option";
 		EXPECT_TRUE(std::filesystem::exists(given + "/given0.kpxsound"));
 	}
@@ -336,15 +338,14 @@ TEST_F(ProgramRunTest, AStopSignalEndsARunBlockedInAReadOfTheHelpersInstaller)
 	std::ofstream(programs + "/pkexec") << "#!/bin/sh\necho $$ > " << started << "\nexec /bin/sleep 30\n";
 	::chmod((programs + "/pkexec").c_str(), 0755);
 	::chmod((root + "/tmp").c_str(), 01777);
-	const std::string given = givenContent(1), errors = root + "/program-errors";
+	const std::string given = givenContent(1);
 	const pid_t child = ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, {"-unattended", "-hide", "-moveto", root + "/disk", given},
 	                                                    root + "/program-output", programs.c_str(),
-	                                                    int(LibraryTest::kUnprivilegedUser), false, errors);
+	                                                    int(LibraryTest::kUnprivilegedUser), false, root + "/program-errors");
 	for(int waited = 0; waited < 3000 && fileText(started).empty(); waited++)
 		::usleep(10 * 1000);
 	ASSERT_FALSE(fileText(started).empty()) << "the installer never started\n" << programLog();
 	const pid_t installer = pid_t(std::stol(fileText(started)));
-	::usleep(100 * 1000);
 	const auto stopped = std::chrono::steady_clock::now();
 	::kill(child, SIGTERM);
 	Outcome outcome = ProgramRunTesting::finishProgram(child, root + "/program-output", 10);
@@ -352,7 +353,7 @@ TEST_F(ProgramRunTest, AStopSignalEndsARunBlockedInAReadOfTheHelpersInstaller)
 	EXPECT_EQ(outcome.status, 1) << programLog();
 	// Within a second, with room for a loaded machine.
 	EXPECT_LT(seconds, 1.5) << programLog();
-	EXPECT_NE(fileText(errors).find("Shelfwright: Stopped by signal 15"), std::string::npos) << fileText(errors);
+	EXPECT_NE(errors().find("Shelfwright: Stopped by signal 15"), std::string::npos) << errors();
 	EXPECT_NE(::kill(installer, 0), 0) << "the installer was left running";
 	EXPECT_TRUE(std::filesystem::exists(given + "/given0.kpxsound"));
 	::kill(installer, SIGKILL);
