@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -162,6 +163,38 @@ TEST_F(InstalledProgramTest, AUsersMovesAndCopiesReachTheHelperOnlyWhereTheUserM
 		EXPECT_NE(log.find("movefile refused: " + reason), std::string::npos) << log;
 		EXPECT_NE(outcome.output.find("failed!\n" + reason), std::string::npos) << "the alert says why:\n" << outcome.output;
 	}
+}
+
+TEST_F(InstalledProgramTest, AUsersMoveOfAnotherUsersContainersIsRefusedBeforeAnythingIsCopied)
+{
+	// Another user's content, readable by the user, in a folder the user may not change.
+	constexpr uid_t kOther = 4242;
+	const std::string given = givenFolder("theirs", 0x71);
+	std::map<std::string, std::string> before;
+	for(const auto& entry : fs::directory_iterator(given))
+	{
+		ASSERT_EQ(::chown(entry.path().c_str(), kOther, kOther), 0);
+		before[entry.path().string()] = fileText(entry.path().string());
+	}
+	ASSERT_EQ(::chown(given.c_str(), kOther, kOther), 0);
+	const std::string mine = userHome + "/Mine";
+	fs::create_directories(mine);
+	ASSERT_EQ(::chown(mine.c_str(), kUser, HelperTest::kUserGroup), 0);
+
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, given}, true);
+	const std::string log = programLog();
+	EXPECT_EQ(outcome.status, 1) << outcome.output << log;
+	EXPECT_EQ(entriesIn(mine), 0u) << "nothing is copied in the move's stead\n" << log;
+	for(const auto& [path, bytes] : before)
+	{
+		struct stat info;
+		ASSERT_EQ(::lstat(path.c_str(), &info), 0) << path;
+		EXPECT_EQ(info.st_uid, kOther) << path;
+		EXPECT_EQ(fileText(path), bytes) << path;
+	}
+	const std::string reason = "user 65534 may not write in '" + given + "'";
+	EXPECT_NE(log.find(reason), std::string::npos) << log;
+	EXPECT_NE(outcome.output.find(reason), std::string::npos) << outcome.output;
 }
 
 TEST_F(InstalledProgramTest, RootsMoveIntoAFolderAUserSwappedForALinkLandsNowhere)
