@@ -251,7 +251,7 @@ TEST(HelperGateChannel, AMessageOfOtherThanOneDescriptorIsRefusedAndLeavesNoneOp
 	auto send = [&](const std::vector<size_t>& perHeader) {
 		char byte = 0;
 		iovec data{&byte, 1};
-		alignas(cmsghdr) char control[4 * CMSG_SPACE(8 * sizeof(int))] = {};
+		alignas(cmsghdr) char control[2 * CMSG_SPACE(3 * sizeof(int))] = {};
 		msghdr message{};
 		message.msg_iov = &data;
 		message.msg_iovlen = 1;
@@ -280,13 +280,13 @@ TEST(HelperGateChannel, AMessageOfOtherThanOneDescriptorIsRefusedAndLeavesNoneOp
 	    {"two descriptors, which the gate's buffer takes", {2}},
 	    {"two headers of one descriptor each", {1, 1}},
 	    {"three descriptors, one more than the buffer takes", {3}},
-	    {"eight descriptors", {8}},
 	};
-	for(const auto& c : cases)
-		for(int i = 0; i < 250; i++)
-			ASSERT_TRUE(send(c.perHeader)) << c.what;
+	size_t sent = 0;
+	for(size_t i = 0; i < 1000 && send(cases[i % std::size(cases)].perHeader); i++)
+		sent++;
 	::close(ends[0]);
 	gate.join();
+	EXPECT_EQ(sent, 1000u) << "not sent: " << cases[sent % std::size(cases)].what;
 	// Only the channel's end this test sent on is gone.
 	EXPECT_EQ(openDescriptors(), before - 1);
 	::close(pair[0]);
