@@ -27,6 +27,10 @@ namespace Quillmark::WQD {
 namespace programentry_detail {
 
 constexpr rlim_t kOpenFilesWanted = 10240;
+// The start alone (the window's toolkit with its threads, the drawing library, the scan, the run
+// lock and the log) has up to 16 files open at once; the moves' connections to the helper and
+// the folders they name take more. Far below what any system gives by default.
+constexpr rlim_t kOpenFilesNeeded = 64;
 
 std::atomic<int> caughtStopSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler stores it");
@@ -191,6 +195,22 @@ void raiseProcessLimits()
 		limit.rlim_cur = limit.rlim_max;
 		::setrlimit(RLIMIT_STACK, &limit);
 	}
+}
+
+bool hasOpenFilesNeeded(std::string& reason)
+{
+	using programentry_detail::kOpenFilesNeeded;
+	rlimit limit{};
+	if(::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= kOpenFilesNeeded)
+		return true;
+	const rlim_t allowed = limit.rlim_cur;
+	// A hard limit below the wanted one left the soft limit where it was: as far as it allows.
+	limit.rlim_cur = std::min(limit.rlim_max, programentry_detail::kOpenFilesWanted);
+	if(limit.rlim_cur >= kOpenFilesNeeded && ::setrlimit(RLIMIT_NOFILE, &limit) == 0)
+		return true;
+	reason = "the program needs at least " + std::to_string(kOpenFilesNeeded) +
+	         " open files at a time, and the limit of open files (ulimit -n) allows " + std::to_string(allowed);
+	return false;
 }
 
 bool asksToInstallHelper(const Model::ICommandLine& commandLine)

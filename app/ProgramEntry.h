@@ -15,6 +15,11 @@ bool isOptionName(std::string_view argument, std::string_view name);
 // Up to 10240 open files and the whole stack the hard limits allow; a limit that cannot be
 // read or set stays as it is.
 void raiseProcessLimits();
+// After the raise: whether the limit of open files allows the 64 the program needs at a time,
+// the soft limit raised as far as the hard one allows when it was lower; else the reason, for
+// standard error. Below it, what the window's toolkit, the drawing library and the scan open
+// fails, and they go on with it each in its own way (the toolkit aborts, the scan misses folders).
+bool hasOpenFilesNeeded(std::string& reason);
 
 // "-installHelper" anywhere after the program path.
 bool asksToInstallHelper(const Model::ICommandLine& commandLine);

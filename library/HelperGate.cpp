@@ -5,6 +5,7 @@
 #include "library/HelperSession.h"
 #include "platform/host/HostSecureMode.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -23,7 +24,9 @@ std::atomic<int> parentChannel{-1};
 // Set on the gate's own threads: their calls go to the helper, never back into a gate.
 thread_local bool onGateThread = false;
 
-// Takes the next socket the parent handed over; -1 when the channel ended.
+// Takes the next socket the parent handed over; -1 when the channel ended. A message that brings
+// other than exactly one descriptor is no connection: everything it brought is closed, or every
+// such message would leave descriptors open in the gate.
 int receiveSocket(int channel)
 {
 	for(;;)
@@ -41,12 +44,33 @@ int receiveSocket(int channel)
 			continue;
 		if(n <= 0)
 			return -1;
-		cmsghdr* header = CMSG_FIRSTHDR(&message);
-		if(!header || header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS ||
-		   header->cmsg_len != CMSG_LEN(sizeof(int)))
-			continue;
 		int fd = -1;
-		std::memcpy(&fd, CMSG_DATA(header), sizeof fd);
+		size_t received = 0;
+		const char* end = control + message.msg_controllen;
+		for(cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header))
+		{
+			if(header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS)
+				continue;
+			const char* at = reinterpret_cast<const char*>(CMSG_DATA(header));
+			const char* last = std::min(end, reinterpret_cast<const char*>(header) + header->cmsg_len);
+			for(; at + sizeof(int) <= last; at += sizeof(int))
+			{
+				int taken = -1;
+				std::memcpy(&taken, at, sizeof taken);
+				if(received++ == 0)
+					fd = taken;
+				else
+					::close(taken);
+			}
+		}
+		// Descriptors past a cut (MSG_CTRUNC) never reached this process; the message still
+		// brought more than one.
+		if(received != 1 || (message.msg_flags & MSG_CTRUNC))
+		{
+			if(fd >= 0)
+				::close(fd);
+			continue;
+		}
 		// Only a stream socket is a connection; anything else is put down unread.
 		int type = 0;
 		socklen_t size = sizeof type;

@@ -13,7 +13,9 @@
 #include "library/WQDKPXSound.h"
 #include "library/WQDLibrary.h"
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Quillmark::WQD {
 
@@ -21,6 +23,20 @@ namespace {
 
 // Without an answer the access check gives up after this many checks, one a second.
 constexpr int32 kMaxAccessChecks = 30;
+
+// Whether the user's rights, not the medium, keep one of the library's containers from being
+// changed. A copy in a move's stead is for content that nobody could move (a read-only file
+// system, an immutable file). Content of another user's goes as a move, and when the user may
+// not make it, the helper's gate refuses it with its reason before anything is copied.
+bool userRightsKeepInPlace(const WQDLibrary& library, bool includeDenyMove)
+{
+	return library.forEachKPXSound([includeDenyMove](const WQDKPXSound* container) {
+		if(container->getDenyMove() && !includeDenyMove)
+			return false;
+		const std::string path = container->getFileLocation().getFilePath();
+		return !path.empty() && ::access(path.c_str(), W_OK) != 0 && errno == EACCES;
+	});
+}
 
 // Answers whether the move may go on; notMovable tells that the library is to be copied.
 bool checkAccess(WQDLibrary& library, const NewLocations* newLocations, int32 accessCheck, bool& notMovable)
@@ -31,7 +47,7 @@ bool checkAccess(WQDLibrary& library, const NewLocations* newLocations, int32 ac
 		case 2:
 			return true;
 		case 1:
-			notMovable = !canMoveLibrary(library, includeDenyMove);
+			notMovable = !canMoveLibrary(library, includeDenyMove) && !userRightsKeepInPlace(library, includeDenyMove);
 			return true;
 		case 0:
 			while(!canMoveLibrary(library, includeDenyMove))

@@ -131,7 +131,9 @@ bool askMoveDestination(const String& initialPath, const std::vector<const WQDLi
 
 // Checks and asks as the options say, then makes the mover (not started yet); null when the
 // helper is not available, the user refused or cancelled, or the library cannot be moved.
-// Without a map, folder or default location it asks for the destination. A library that is not checked, or found not movable with accessCheck 1, is copied.
+// Without a map, folder or default location it asks for the destination. A library that is not checked, or found not movable with accessCheck 1, is copied;
+// one that the user's rights keep in place is not: it goes as a move, which the gate refuses with its reason when the
+// user may not make it.
 std::unique_ptr<LibraryMover> moveLibrary(WQDLibrary& library, IPtr<FNPath>& destinationFolder, bool useDefaultLocation,
                                           const NewLocations* newLocations, MoveOptions& options);
 

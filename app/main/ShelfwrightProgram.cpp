@@ -19,15 +19,15 @@ int main()
 {
 	// Installed set-group-id, the program first forgets what would make it read a user's data
 	// or code, then splits: the gate keeps the group, and this process gives it up before it
-	// runs anything else.
+	// runs anything else. The limits are raised before, so that the gate has them too.
 	Quillmark::Host::dropUnsafeEnvironment();
+	Quillmark::WQD::raiseProcessLimits();
 	std::string error;
-	if(!Quillmark::WQD::HelperGate::splitProcess(error))
+	if(!Quillmark::WQD::hasOpenFilesNeeded(error) || !Quillmark::WQD::HelperGate::splitProcess(error))
 	{
 		std::fprintf(stderr, "Shelfwright: %s\n", error.c_str());
 		return 1;
 	}
-	Quillmark::WQD::raiseProcessLimits();
 	Quillmark::System::installCommandLine();
 	return Quillmark::WQD::AppMain();
 }

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -82,6 +84,8 @@ protected:
 				::_exit(119);
 			if(asUser && !HelperTest::becomeUser())
 				::_exit(120);
+			if(openFiles.rlim_cur > 0 && ::setrlimit(RLIMIT_NOFILE, &openFiles) != 0)
+				::_exit(122);
 			std::vector<char*> argv{const_cast<char*>(run.c_str())};
 			for(const std::string& argument : arguments)
 				argv.push_back(const_cast<char*>(argument.c_str()));
@@ -126,6 +130,8 @@ protected:
 
 	std::string program;
 	std::string userHome;
+	// The limits of open files the program starts with; none leaves the test's.
+	rlimit openFiles{};
 };
 
 } // namespace installedprogram_test
@@ -161,6 +167,66 @@ TEST_F(InstalledProgramTest, AUsersMovesAndCopiesReachTheHelperOnlyWhereTheUserM
 		const std::string reason = "user 65534 may not write in '" + rootOnly + "'";
 		EXPECT_NE(log.find("movefile refused: " + reason), std::string::npos) << log;
 		EXPECT_NE(outcome.output.find("failed!\n" + reason), std::string::npos) << "the alert says why:\n" << outcome.output;
+	}
+}
+
+TEST_F(InstalledProgramTest, AUsersMoveOfAnotherUsersContainersIsRefusedBeforeAnythingIsCopied)
+{
+	// Another user's content, readable by the user, in a folder the user may not change.
+	constexpr uid_t kOther = 4242;
+	const std::string given = givenFolder("theirs", 0x71);
+	std::map<std::string, std::string> before;
+	for(const auto& entry : fs::directory_iterator(given))
+	{
+		ASSERT_EQ(::chown(entry.path().c_str(), kOther, kOther), 0);
+		before[entry.path().string()] = fileText(entry.path().string());
+	}
+	ASSERT_EQ(::chown(given.c_str(), kOther, kOther), 0);
+	const std::string mine = userHome + "/Mine";
+	fs::create_directories(mine);
+	ASSERT_EQ(::chown(mine.c_str(), kUser, HelperTest::kUserGroup), 0);
+
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, given}, true);
+	const std::string log = programLog();
+	EXPECT_EQ(outcome.status, 1) << outcome.output << log;
+	EXPECT_EQ(entriesIn(mine), 0u) << "nothing is copied in the move's stead\n" << log;
+	for(const auto& [path, bytes] : before)
+	{
+		struct stat info;
+		ASSERT_EQ(::lstat(path.c_str(), &info), 0) << path;
+		EXPECT_EQ(info.st_uid, kOther) << path;
+		EXPECT_EQ(fileText(path), bytes) << path;
+	}
+	const std::string reason = "user 65534 may not write in '" + given + "'";
+	EXPECT_NE(log.find(reason), std::string::npos) << log;
+	EXPECT_NE(outcome.output.find(reason), std::string::npos) << outcome.output;
+}
+
+// Below the open files it needs, the program would fail to open what it then uses (the window's
+// toolkit aborts, the scan misses folders): it says so and ends before it starts anything.
+TEST_F(InstalledProgramTest, StartedWithTooFewOpenFilesItSaysWhyAndEnds)
+{
+	const struct
+	{
+		rlim_t soft, hard;
+	} limits[] = {{10, 10}, {11, 11}, {12, 12}, {13, 13}, {14, 14}, {63, 63}, {64, 64}, {10, 100}};
+	uint8 seed = 0x81;
+	for(const auto& limit : limits)
+	{
+		SCOPED_TRACE("at most " + std::to_string(limit.soft) + " open files, raisable to " + std::to_string(limit.hard));
+		const bool enough = limit.hard >= 64;
+		const std::string given = givenFolder("given-" + std::to_string(seed), seed);
+		const std::string mine = userHome + "/Mine-" + std::to_string(seed);
+		seed = uint8(seed + 2);
+		fs::create_directories(mine);
+		ASSERT_EQ(::chown(mine.c_str(), kUser, HelperTest::kUserGroup), 0);
+		openFiles = {limit.soft, limit.hard};
+		Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, given}, true);
+		EXPECT_EQ(outcome.status, enough ? 0 : 1) << outcome.output << programLog();
+		EXPECT_EQ(entriesIn(mine), enough ? 2u : 0u) << outcome.output;
+		if(!enough)
+			EXPECT_EQ(outcome.output, "Shelfwright: the program needs at least 64 open files at a time, and the limit of "
+			                          "open files (ulimit -n) allows " + std::to_string(limit.soft) + "\n");
 	}
 }
 

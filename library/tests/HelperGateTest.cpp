@@ -9,8 +9,10 @@
 #include "library/HelperGatePolicy.h"
 #include "library/HelperSession.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -226,6 +228,70 @@ TEST_F(HelperGateTest, ARefusalIsSaidBeforeTheFailedReplyAndAPendingMoveKeepsIts
 	EXPECT_FALSE(fs::is_symlink(folder)) << "closed once its end was told";
 
 	EXPECT_FALSE(gate.answer(std::string("\x05\x01", 2), out)) << "a request that does not decode ends the connection";
+}
+
+// What the parent sends over the channel is the gate's outside input: a message that brings
+// anything but one descriptor is no connection, and what it brought must not stay open in the
+// gate, however many such messages come.
+TEST(HelperGateChannel, AMessageOfOtherThanOneDescriptorIsRefusedAndLeavesNoneOpen)
+{
+	auto openDescriptors = [] {
+		size_t count = 0;
+		for(const auto& entry : fs::directory_iterator("/proc/self/fd"))
+			count += entry.is_symlink() ? 1 : 0;
+		return count;
+	};
+	int ends[2];
+	ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends), 0);
+	int pair[2];
+	ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+	const size_t before = openDescriptors();
+	std::thread gate([&] { HelperGate::serve(ends[1]); });
+	// Each message sends the pair's ends again: the gate receives new descriptors every time.
+	auto send = [&](const std::vector<size_t>& perHeader) {
+		char byte = 0;
+		iovec data{&byte, 1};
+		alignas(cmsghdr) char control[2 * CMSG_SPACE(3 * sizeof(int))] = {};
+		msghdr message{};
+		message.msg_iov = &data;
+		message.msg_iovlen = 1;
+		message.msg_control = control;
+		size_t length = 0;
+		for(size_t count : perHeader)
+			length += CMSG_SPACE(count * sizeof(int));
+		message.msg_controllen = length;
+		cmsghdr* header = CMSG_FIRSTHDR(&message);
+		for(size_t count : perHeader)
+		{
+			header->cmsg_level = SOL_SOCKET;
+			header->cmsg_type = SCM_RIGHTS;
+			header->cmsg_len = CMSG_LEN(count * sizeof(int));
+			for(size_t i = 0; i < count; i++)
+				std::memcpy(CMSG_DATA(header) + i * sizeof(int), &pair[i % 2], sizeof(int));
+			header = CMSG_NXTHDR(&message, header);
+		}
+		return ::sendmsg(ends[0], &message, MSG_NOSIGNAL) == 1;
+	};
+	const struct
+	{
+		const char* what;
+		std::vector<size_t> perHeader;
+	} cases[] = {
+	    {"two descriptors, which the gate's buffer takes", {2}},
+	    {"two headers of one descriptor each", {1, 1}},
+	    {"three descriptors, one more than the buffer takes", {3}},
+	};
+	size_t sent = 0;
+	for(size_t i = 0; i < 1000 && send(cases[i % std::size(cases)].perHeader); i++)
+		sent++;
+	::close(ends[0]);
+	gate.join();
+	EXPECT_EQ(sent, 1000u) << "not sent: " << cases[sent % std::size(cases)].what;
+	// Only the channel's end this test sent on is gone.
+	EXPECT_EQ(openDescriptors(), before - 1);
+	::close(pair[0]);
+	::close(pair[1]);
+	::close(ends[1]);
 }
 
 // Through a gate channel served in this process, to the real helper: an admitted call is carried
