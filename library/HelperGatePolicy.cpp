@@ -110,7 +110,7 @@ public:
 			if((role == kReadHere || role == kMovedAway) && !realUserMay(folder, name.c_str(), R_OK))
 				return refuse(userText() + " may not read '" + path + "'");
 		}
-		named = opened->rootsAlone ? path : throughDescriptor(folder, name);
+		named = throughDescriptor(folder, name);
 		return true;
 	}
 
@@ -121,14 +121,13 @@ public:
 		if(path.empty() || path[0] != '/')
 			return refuse("'" + path + "' is not an absolute path of a folder");
 		std::string missing;
-		bool rootsAlone = false;
-		int folder = HelperGatePolicy::openFolder(path, &missing, &rootsAlone);
+		int folder = HelperGatePolicy::openFolder(path, managed, &missing);
 		if(folder < 0)
 			return refuseFolder(path, errno);
 		held.add(folder);
 		if(!missing.empty() && !isAtOrBelow(pathOf(folder), managed) && !realUserMay(folder, "", W_OK | X_OK))
 			return refuse(userText() + " may not write in '" + pathOf(folder) + "'");
-		named = rootsAlone ? path : throughDescriptor(folder, missing);
+		named = throughDescriptor(folder, missing);
 		return true;
 	}
 
@@ -137,8 +136,6 @@ private:
 	{
 		int fd;
 		bool managed;
-		// No user but root can change any folder on its way: its text names it for good.
-		bool rootsAlone;
 	};
 
 	// The item as the helper reaches it through the gate's descriptor of its folder.
@@ -153,15 +150,14 @@ private:
 		auto found = folders.find(folderText);
 		if(found != folders.end())
 			return &found->second;
-		bool rootsAlone = false;
-		int folder = HelperGatePolicy::openFolder(folderText, nullptr, &rootsAlone);
+		int folder = HelperGatePolicy::openFolder(folderText, managed);
 		if(folder < 0)
 		{
 			refuseFolder(folderText, errno);
 			return nullptr;
 		}
 		held.add(folder);
-		return &folders.emplace(folderText, Opened{folder, isAtOrBelow(pathOf(folder), managed), rootsAlone}).first->second;
+		return &folders.emplace(folderText, Opened{folder, isAtOrBelow(pathOf(folder), managed)}).first->second;
 	}
 
 	bool refuse(const std::string& text)
@@ -212,22 +208,16 @@ HelperGatePolicy::HelperGatePolicy() : HelperGatePolicy(Host::systemPath("/Libra
 HelperGatePolicy::HelperGatePolicy(std::string folder)
 {
 	// The folder as the kernel names it, so that paths through links to it compare alike.
-	int fd = openFolder(folder);
+	int fd = openFolder(folder, std::string());
 	managedFolder = fd >= 0 ? pathOf(fd) : folder;
 	if(fd >= 0)
 		::close(fd);
 }
 
-int HelperGatePolicy::openFolder(const std::string& path, std::string* missing, bool* rootsAlone)
+int HelperGatePolicy::openFolder(const std::string& path, const std::string& managed, std::string* missing)
 {
 	if(missing)
 		missing->clear();
-	if(rootsAlone)
-		*rootsAlone = true;
-	auto noteFolder = [rootsAlone](int folder) {
-		if(rootsAlone && *rootsAlone)
-			*rootsAlone = isRootsAlone(folder);
-	};
 	if(path.empty() || path[0] != '/')
 	{
 		errno = ENOENT;
@@ -236,7 +226,6 @@ int HelperGatePolicy::openFolder(const std::string& path, std::string* missing, 
 	std::deque<std::string> parts;
 	splitInto(path, parts, false);
 	int current = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-	noteFolder(current);
 	int links = 0;
 	while(current >= 0 && !parts.empty())
 	{
@@ -267,10 +256,11 @@ int HelperGatePolicy::openFolder(const std::string& path, std::string* missing, 
 		{
 			::close(current);
 			current = next;
-			noteFolder(current);
 			continue;
 		}
-		if(!S_ISLNK(info.st_mode) || !isRootsAlone(current) || ++links > kMaxLinks)
+		// Every caller may make and remove links in the managed folder through the gate: a link
+		// there is no more root's alone than one in a folder of the user's.
+		if(!S_ISLNK(info.st_mode) || !isRootsAlone(current) || isAtOrBelow(pathOf(current), managed) || ++links > kMaxLinks)
 		{
 			::close(next);
 			::close(current);

@@ -7,11 +7,12 @@
 // moved out of or removed from. Root may do anything it asks.
 //
 // The folders a request names are opened here, one component after the other, following a link
-// only where it lies in a folder that no user but root can change; the request then goes to the
-// helper with each folder named through the gate's own descriptor ("/proc/<pid>/fd/<n>/<name>"),
-// so a folder a user swaps for a link afterwards changes nothing: the helper acts in the folder
-// that was checked, or nowhere. A folder whose whole way only root can change keeps its text,
-// which no user can make name anything else.
+// only where it lies in a folder that no user but root can change (the managed folder, where
+// every caller makes and removes links through the gate, is not such a folder); the request then
+// goes to the helper with every folder named through the gate's own descriptor
+// ("/proc/<pid>/fd/<n>/<name>"), so no text reaches the helper that a link made or removed
+// afterwards (by a user, or by an earlier item of the same batch) could lead elsewhere: the
+// helper acts in the folder that was checked, or nowhere.
 
 #include "helper/protocol/HelperMessage.h"
 
@@ -57,11 +58,11 @@ public:
 	Decision check(const HelperRequest& request) const;
 
 	// Opens the folder at the absolute path (O_PATH), following links only where they lie in a
-	// folder root's alone. -1 with errno set: ELOOP for a link a user could change, ENOTDIR,
-	// ENOENT. With missing set, a path whose end does not exist yet answers its nearest existing
-	// folder, and *missing the part below it ("" when the whole path exists). rootsAlone tells
-	// whether every folder on the way, the one answered included, is one only root can change.
-	static int openFolder(const std::string& path, std::string* missing = nullptr, bool* rootsAlone = nullptr);
+	// folder root's alone outside the managed folder (its path as the kernel names it). -1 with
+	// errno set: ELOOP for a link a user could change, ENOTDIR, ENOENT. With missing set, a path
+	// whose end does not exist yet answers its nearest existing folder, and *missing the part
+	// below it ("" when the whole path exists).
+	static int openFolder(const std::string& path, const std::string& managed, std::string* missing = nullptr);
 
 private:
 	std::string managedFolder;

@@ -9,9 +9,13 @@
 #include "library/HelperGatePolicy.h"
 #include "library/HelperSession.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Quillmark::LibraryTest {
@@ -256,6 +260,185 @@ TEST_F(HelperGateChannelTest, CallsGoThroughTheGateAndARefusalTellsItsReason)
 	::close(ends[0]);
 	gate.join();
 	::close(ends[1]);
+}
+
+namespace helpergate_test {
+
+constexpr timespec kLongAgo{946684800, 0};
+
+// The real gate in front of the real helper, run as the installed program's gate runs for a
+// user: in a child of the test whose real ids are the user's and whose effective group is the
+// application's (so that the helper's caller check admits it). The test speaks to it as the
+// window process does, over connections it hands through the gate's channel. The scene: the
+// maker's folder, a root-only folder with root's secrets in it, the user's folder with a link
+// of the user's to the root-only one, and a shared folder that everyone may write in (sticky).
+class HelperGateForAUserTest : public SecondVolumeRoot
+{
+protected:
+	void SetUp() override
+	{
+		SecondVolumeRoot::SetUp();
+		if(IsSkipped() || HasFatalFailure())
+			return;
+		maker = root + "/Library/Application Support/Quillmark";
+		rootOnly = root + "/etc";
+		user = root + "/home/user";
+		shared = root + "/tmp";
+		for(const std::string& folder : {maker + "/Rodarid", rootOnly, user})
+			fs::create_directories(folder);
+		::chmod(shared.c_str(), 01777);
+		for(const char* name : {"victim.kpxsound", "victim2.kpxsound"})
+		{
+			const std::string secret = rootOnly + "/" + name;
+			writeFile(secret, "root's secret", 0600);
+			const timespec times[2] = {kLongAgo, kLongAgo};
+			ASSERT_EQ(::utimensat(AT_FDCWD, secret.c_str(), times, 0), 0);
+		}
+		writeFile(user + "/mine.kpxsound", "the user's bytes");
+		ASSERT_EQ(::symlink(rootOnly.c_str(), (user + "/etc.kpxsound").c_str()), 0);
+		for(const std::string& item : {user, user + "/mine.kpxsound", user + "/etc.kpxsound"})
+			ASSERT_EQ(::lchown(item.c_str(), kUnprivilegedUser, HelperTest::kUserGroup), 0) << item;
+		rootOnlyBefore = entriesOf(rootOnly);
+		startGate();
+	}
+
+	void TearDown() override
+	{
+		stopGate();
+		SecondVolumeRoot::TearDown();
+	}
+
+	void startGate()
+	{
+		int ends[2];
+		ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends), 0);
+		gate = ::fork();
+		ASSERT_GE(gate, 0);
+		if(gate == 0)
+		{
+			::close(ends[0]);
+			const gid_t group = HelperTest::applicationGroup();
+			if(::setgroups(0, nullptr) != 0 || ::setresgid(HelperTest::kUserGroup, group, group) != 0 ||
+			   ::setresuid(kUnprivilegedUser, kUnprivilegedUser, kUnprivilegedUser) != 0)
+				::_exit(100);
+			HelperGate::serve(ends[1]);
+			::_exit(0);
+		}
+		::close(ends[1]);
+		channel = ends[0];
+		HelperGate::setChannel(channel);
+	}
+
+	void stopGate()
+	{
+		HelperGate::setChannel(-1);
+		if(channel >= 0)
+			::close(channel);
+		channel = -1;
+		if(gate > 0)
+		{
+			::kill(gate, SIGKILL);
+			::waitpid(gate, nullptr, 0);
+		}
+		gate = -1;
+	}
+
+	struct Answer
+	{
+		bool answered = false;
+		HelperReply reply;
+		std::string refusal; // empty: admitted
+	};
+
+	// One call through the gate over the connection.
+	static Answer ask(WQD::HelperConnection& connection, const HelperRequest& request)
+	{
+		Answer answer;
+		answer.answered = connection.call(request, answer.reply) == WQD::HelperConnection::Status::kAnswered;
+		answer.refusal = WQD::HelperConnection::takeRefusal();
+		return answer;
+	}
+	static Answer ask(const HelperRequest& request)
+	{
+		WQD::HelperConnection connection;
+		return ask(connection, request);
+	}
+
+	static HelperRequest batchOf(std::vector<HelperBatchItem> items)
+	{
+		HelperRequest request;
+		request.method = HelperMethod::performRodaridBatch;
+		request.items = std::move(items);
+		return request;
+	}
+
+	// Every item of the folder with what tells that it changed or was read (never reading it: its
+	// access time would change): its inode, kind and mode, owner, size and times.
+	static std::map<std::string, std::string> entriesOf(const std::string& folder)
+	{
+		std::map<std::string, std::string> entries;
+		std::error_code error;
+		for(fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+		{
+			struct stat info;
+			if(::lstat(it->path().c_str(), &info) != 0)
+				continue;
+			std::string& entry = entries[it->path().filename().string()];
+			for(long long figure : {(long long)info.st_ino, (long long)info.st_mode, (long long)info.st_uid, (long long)info.st_size,
+			                        (long long)info.st_atim.tv_sec, (long long)info.st_atim.tv_nsec, (long long)info.st_mtim.tv_nsec,
+			                        (long long)info.st_ctim.tv_nsec})
+				entry += std::to_string(figure) + " ";
+		}
+		return entries;
+	}
+
+	// What the user's folder holds of root's secrets.
+	std::vector<std::string> secretsIn(const std::string& folder) const
+	{
+		std::vector<std::string> found;
+		std::error_code error;
+		for(auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+		    it.increment(error))
+			if(it->is_regular_file() && readFile(it->path().string()) == "root's secret")
+				found.push_back(it->path().string());
+		return found;
+	}
+
+	std::string maker, rootOnly, user, shared;
+	std::map<std::string, std::string> rootOnlyBefore;
+	pid_t gate = -1;
+	int channel = -1;
+};
+
+} // namespace helpergate_test
+
+TEST_F(HelperGateForAUserTest, ABatchThatRemakesAFolderOfTheMakersAsALinkReachesNothingBeyondIt)
+{
+	const std::string door = maker + "/door.kpxsound";
+	const std::string container = maker + "/Content/Door.kpxsound";
+	// The link in the maker's folder led to a container there, or the container lay there itself.
+	for(bool doorIsALink : {true, false})
+	{
+		SCOPED_TRACE(doorIsALink ? "a link to a container" : "a container");
+		fs::remove_all(door);
+		fs::create_directories(doorIsALink ? container : door);
+		for(const char* name : {"victim.kpxsound", "victim2.kpxsound"})
+			writeFile((doorIsALink ? container : door) + "/" + name, "the container's");
+		if(doorIsALink)
+			ASSERT_EQ(::symlink(container.c_str(), door.c_str()), 0);
+		// The gate checks every item before the helper carries out the first.
+		Answer answer = ask(batchOf({{HelperMethod::deleteRodaridFile, door, "", false},
+		                             {HelperMethod::createLink, user + "/etc.kpxsound", door, false},
+		                             {HelperMethod::moveRodaridFile, door + "/victim.kpxsound", user + "/victim.kpxsound", false},
+		                             {HelperMethod::deleteRodaridFile, door + "/victim2.kpxsound", "", false},
+		                             {HelperMethod::moveRodaridFile, user + "/mine.kpxsound", door + "/evil.kpxsound", true}}));
+		ASSERT_TRUE(answer.answered);
+		// What the items could reach they reached before the answer: a rename is done then, a
+		// small copy well within the answer's wait. A move that finds its folder gone is tried
+		// again for seconds, and is not waited for.
+		EXPECT_EQ(entriesOf(rootOnly), rootOnlyBefore);
+		EXPECT_EQ(secretsIn(user), std::vector<std::string>());
+	}
 }
 
 } // namespace Quillmark::LibraryTest
