@@ -2,6 +2,7 @@
 
 #include "helper/HelperFolderHandles.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -833,34 +834,64 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 	return {};
 }
 
+bool HelperFileManager::hasPlainComponents(const std::string& path)
+{
+	for(size_t start = !path.empty() && path[0] == '/' ? 1 : 0; start <= path.size();)
+	{
+		size_t slash = std::min(path.find('/', start), path.size());
+		size_t length = slash - start;
+		if(length == 0 ? path.size() > 1 : (length <= 2 && path.compare(start, length, std::string(length, '.')) == 0))
+			return false;
+		start = slash + 1;
+	}
+	return true;
+}
+
+namespace {
+
+// Makes the named folder in the open folder (one that is there already is success) and opens it
+// without following a link.
+int makeFolderAt(int folder, const std::string& name, FileDescriptor& made)
+{
+	if(::mkdirat(folder, name.c_str(), 0777) < 0 && errno != EEXIST)
+		return errno;
+	made.reset(::openat(folder, name.c_str(), kFolderOpenFlags));
+	return made.valid() ? 0 : errno;
+}
+
+} // namespace
+
 HelperFileResult HelperFileManager::createDirectory(const std::string& path)
 {
 	if(path.empty())
 		return HelperFileResult::fromErrno(ENOENT);
+	if(!hasPlainComponents(path))
+		return HelperFileResult::fromErrno(EINVAL);
 	struct stat info;
 	if(::stat(path.c_str(), &info) == 0)
 		return HelperFileResult::fromErrno(S_ISDIR(info.st_mode) ? 0 : EEXIST);
 
-	size_t position = 0;
-	for(;;)
+	// The nearest folder that exists, as the caller named it; the missing ones below it, deepest
+	// first.
+	std::vector<std::string> missing;
+	std::string existing = path;
+	FileDescriptor folder;
+	while(!folder.valid())
 	{
-		position = path.find('/', position + 1);
-		std::string prefix = path.substr(0, position);
-		if(!prefix.empty() && prefix.back() != '/')
-		{
-			if(::mkdir(prefix.c_str(), 0777) < 0)
-			{
-				int error = errno;
-				if(error != EEXIST)
-					return HelperFileResult::fromErrno(error);
-				if(::stat(prefix.c_str(), &info) < 0)
-					return HelperFileResult::fromErrno(errno);
-				if(!S_ISDIR(info.st_mode))
-					return HelperFileResult::fromErrno(position == std::string::npos ? EEXIST : ENOTDIR);
-			}
-		}
-		if(position == std::string::npos)
-			break;
+		size_t slash = existing.rfind('/');
+		missing.push_back(existing.substr(slash == std::string::npos ? 0 : slash + 1));
+		existing = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : existing.substr(0, slash);
+		folder.reset(::open(existing.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+		if(!folder.valid() && (errno != ENOENT || existing == "/" || existing == "."))
+			return HelperFileResult::fromErrno(errno);
+	}
+	for(auto name = missing.rbegin(); name != missing.rend(); ++name)
+	{
+		FileDescriptor made;
+		int error = makeFolderAt(folder.get(), *name, made);
+		if(error)
+			return HelperFileResult::fromErrno(error);
+		folder.reset(made.release());
 	}
 	return {};
 }

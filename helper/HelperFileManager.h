@@ -103,8 +103,14 @@ public:
 	static int placeItem(const std::string& path, HelperFolderHandles& folders, PlacedItem& placed, bool lookAtItem = true);
 	// removeItem for the named item of a folder a batch holds.
 	static HelperFileResult removeItemIn(int folder, const std::string& name);
-	// Makes the folder and every missing folder above it; an existing folder is success.
+	// Makes the folder and every missing folder above it; an existing folder is success. The
+	// nearest existing folder is opened as the caller named it; each missing one is made in the
+	// one made before it and opened without following a link. A path with a ".", ".." or empty
+	// component is refused (EINVAL).
 	static HelperFileResult createDirectory(const std::string& path);
+	// Whether every component of the path is a name: no ".", ".." or empty one (a leading slash
+	// aside). The helper takes no other path from a caller.
+	static bool hasPlainComponents(const std::string& path);
 	// Sets the permission bits of the item itself; a symbolic link is refused (ELOOP), never
 	// followed. An item other than a folder that has more than one link keeps its mode (EMLINK):
 	// its other names may lie anywhere.

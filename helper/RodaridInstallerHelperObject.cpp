@@ -68,9 +68,15 @@ bool RodaridInstallerHelperObject::hasContainerExtension(const char* path)
 	return true;
 }
 
+bool RodaridInstallerHelperObject::isContainerPath(const char* path)
+{
+	return hasContainerExtension(path) && HelperFileManager::hasPlainComponents(path);
+}
+
 void RodaridInstallerHelperObject::createLink(const char* target, const char* linkPath, const BoolReply& reply)
 {
-	if(!hasContainerExtension(target) || !hasContainerExtension(linkPath))
+	// The target is the link's text: a relative one may well climb out of the link's folder.
+	if(!hasContainerExtension(target) || !isContainerPath(linkPath))
 	{
 		reply(false);
 		return;
@@ -85,7 +91,7 @@ void RodaridInstallerHelperObject::createFolder(const char* path, const BoolRepl
 
 void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const BoolReply& reply, HelperFolderHandles* folders)
 {
-	if(!hasContainerExtension(path))
+	if(!isContainerPath(path))
 	{
 		reply(false);
 		return;
@@ -110,7 +116,7 @@ void RodaridInstallerHelperObject::moveRodaridFile(const char* source, const cha
 int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* destination, bool doCopy,
                                                 std::vector<QueuedMove>* queue, HelperFolderHandles* folders)
 {
-	if(!hasContainerExtension(source) || !hasContainerExtension(destination))
+	if(!isContainerPath(source) || !isContainerPath(destination))
 		return HelperProtocol::kNoMoveId;
 	// A move within one file system is a rename, done before the answer: its first poll finds
 	// the result, and no thread is started for it. Anything else (another file system, a
@@ -463,7 +469,7 @@ std::vector<bool> RodaridInstallerHelperObject::removeLinksAhead(const std::vect
 		bool removal = item.method == HelperMethod::deleteRodaridFile;
 		if(!removal && item.method != HelperMethod::moveRodaridFile)
 			return done;
-		if(!hasContainerExtension(item.path.c_str()) || (!removal && !hasContainerExtension(item.secondPath.c_str())))
+		if(!isContainerPath(item.path.c_str()) || (!removal && !isContainerPath(item.secondPath.c_str())))
 		{
 			// Refused untouched: it touches nothing.
 			continue;

@@ -83,6 +83,8 @@ public:
 	static void logCsrStatus();
 	// The ".kpxsound" rule every container path must pass.
 	static bool hasContainerExtension(const char* path);
+	// A path of a container the helper takes: of that extension, and every component a name.
+	static bool isContainerPath(const char* path);
 
 	// The record of the authorised application (installation's location under the path root).
 	std::string clientRecordFile;

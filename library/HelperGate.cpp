@@ -139,8 +139,7 @@ bool HelperGate::answer(const std::string& payload, std::string& frames)
 		return false;
 	HelperGatePolicy::Decision decision = policy.check(request);
 	std::string out;
-	if(!decision.admitted)
-	{
+	auto refuse = [&] {
 		std::string refusal(1, char(kRefusalFrame));
 		refusal += decision.reason;
 		refusal.push_back('\0');
@@ -148,10 +147,20 @@ bool HelperGate::answer(const std::string& payload, std::string& frames)
 		failureReply(request).encode(out);
 		frames += HelperFrameReader::encodeFrame(out);
 		return true;
-	}
+	};
+	if(!decision.admitted)
+		return refuse();
 	HelperReply reply;
 	if(!forward(decision.request, reply) || reply.method != request.method)
 		return false;
+	// Missing folders are made one at a time, each in the one made before it.
+	while(request.method == HelperMethod::createFolder && reply.success && decision.foldersToMake.size() > 1)
+	{
+		if(!HelperGatePolicy::nextFolder(decision))
+			return refuse();
+		if(!forward(decision.request, reply) || reply.method != request.method)
+			return false;
+	}
 	switch(request.method)
 	{
 		case HelperMethod::moveRodaridFile:

@@ -224,3 +224,16 @@ TEST_F(HelperCopy, ClearsTheLeftoverCopiesOfEndedProcessesOnly)
 	for(const std::string& name : kept)
 		EXPECT_EQ(readFile(base + "/" + name), "keep") << name;
 }
+
+TEST_F(HelperCopy, AFolderPathWithADotDotOrAnEmptyComponentIsRefusedAndMakesNothing)
+{
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/inside").ok());
+	for(const std::string& path : {base + "/inside/ny/../../made", base + "/inside/./made", base + "/inside//made", base + "/inside/made/"})
+	{
+		EXPECT_EQ(HelperFileManager::createDirectory(path).code, EINVAL) << path;
+		EXPECT_EQ(countEntries(base), 1) << path;
+		EXPECT_EQ(countEntries(base + "/inside"), 0) << path;
+	}
+	EXPECT_TRUE(HelperFileManager::createDirectory(base + "/inside/made/deeper").ok());
+	EXPECT_EQ(countEntries(base + "/inside/made"), 1);
+}

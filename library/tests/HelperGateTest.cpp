@@ -441,4 +441,30 @@ TEST_F(HelperGateForAUserTest, ABatchThatRemakesAFolderOfTheMakersAsALinkReaches
 	}
 }
 
+TEST_F(HelperGateForAUserTest, APathWithADotDotOrAnEmptyComponentIsRefusedAndMakesNothing)
+{
+	const struct
+	{
+		HelperRequest request;
+		std::string made; // what must not be there afterwards
+	} cases[] = {
+	    {onePath(HelperMethod::createFolder, user + "/ny/../../../etc/made-by-dotdot/deeper"), rootOnly + "/made-by-dotdot"},
+	    {onePath(HelperMethod::createFolder, maker + "/nm/../../../../etc/made-via-maker"), rootOnly + "/made-via-maker"},
+	    {onePath(HelperMethod::createFolder, user + "/ny/./deeper"), user + "/ny"},
+	    {onePath(HelperMethod::createFolder, user + "//ny"), user + "/ny"},
+	    {onePath(HelperMethod::createFolder, user + "/ny/"), user + "/ny"},
+	    {twoPaths(HelperMethod::moveRodaridFile, user + "/mine.kpxsound", user + "/../user/moved.kpxsound"), user + "/moved.kpxsound"},
+	    {twoPaths(HelperMethod::createLink, user + "/mine.kpxsound", maker + "/./link.kpxsound"), maker + "/link.kpxsound"},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.request.path + " " + c.request.secondPath);
+		Answer answer = ask(c.request);
+		ASSERT_TRUE(answer.answered);
+		EXPECT_NE(answer.refusal.find("is not an absolute path of"), std::string::npos) << answer.refusal;
+		EXPECT_FALSE(fs::exists(fs::symlink_status(c.made)));
+	}
+	EXPECT_EQ(entriesOf(rootOnly), rootOnlyBefore);
+}
+
 } // namespace Quillmark::LibraryTest
