@@ -1,5 +1,6 @@
 #include "helper/RodaridInstallerHelperObject.h"
 
+#include "helper/HelperBorrowedFolders.h"
 #include "helper/HelperCallerCheck.h"
 #include "helper/HelperFileManager.h"
 #include "helper/HelperFolderHandles.h"
@@ -17,6 +18,7 @@
 #include <ctime>
 #include <deque>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <spawn.h>
@@ -110,11 +112,12 @@ void RodaridInstallerHelperObject::logRemoval(const std::string& path, const Hel
 
 void RodaridInstallerHelperObject::moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy)
 {
-	reply(startMove(source, destination, doCopy, nullptr, nullptr));
+	reply(startMove(source, destination, doCopy, nullptr, nullptr, nullptr));
 }
 
 int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* destination, bool doCopy,
-                                                std::vector<QueuedMove>* queue, HelperFolderHandles* folders)
+                                                std::vector<QueuedMove>* queue, HelperFolderHandles* folders,
+                                                HelperBorrowedFolders* borrowed)
 {
 	if(!isContainerPath(source) || !isContainerPath(destination))
 		return HelperProtocol::kNoMoveId;
@@ -144,13 +147,29 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 	}
 	if(renamed)
 		return moveId;
-	if(queue)
+	// Its folders are taken now, while the caller still holds what their names lead to.
+	std::shared_ptr<HelperBorrowedFolders> own;
+	if(!borrowed)
 	{
-		queue->push_back(QueuedMove{source, destination, moveId, doCopy});
+		own = std::make_shared<HelperBorrowedFolders>();
+		borrowed = own.get();
+	}
+	std::string from = source;
+	std::string to = destination;
+	if(!borrowed->hold(from) || !borrowed->hold(to))
+	{
+		HelperLog::log("cannot start the move of '%s': its folder cannot be opened: %s", HelperLog::escaped(source).c_str(),
+		               std::strerror(errno));
+		setMoveResult(moveId, HelperProtocol::kMoveFailed);
 		return moveId;
 	}
-	int error = HelperThread::startDetached(
-	    [this, from = std::string(source), to = std::string(destination), moveId, doCopy] { moveWorkBlock(this, from, to, moveId, doCopy); });
+	if(queue)
+	{
+		queue->push_back(QueuedMove{from, to, moveId, doCopy});
+		return moveId;
+	}
+	// The folders it holds go with the move's thread.
+	int error = HelperThread::startDetached([this, from, to, moveId, doCopy, own] { moveWorkBlock(this, from, to, moveId, doCopy); });
 	if(error)
 	{
 		HelperLog::log("cannot start the move of '%s': %s", HelperLog::escaped(source).c_str(), std::strerror(error));
@@ -524,6 +543,7 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 	// in order: copies side by side would only compete for the same disks.
 	std::vector<QueuedMove> queued;
 	HelperFolderHandles folders;
+	auto borrowed = std::make_shared<HelperBorrowedFolders>();
 	const std::vector<bool> removedAhead = removeLinksAhead(items, results, folders);
 	for(size_t i = 0; i < items.size(); i++)
 	{
@@ -540,7 +560,7 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 			deleteRodaridFile(item.path.c_str(), [&](bool ok) { result.success = ok; }, &folders);
 			break;
 		case HelperMethod::moveRodaridFile:
-			result.moveId = startMove(item.path.c_str(), item.secondPath.c_str(), item.doCopy, &queued, &folders);
+			result.moveId = startMove(item.path.c_str(), item.secondPath.c_str(), item.doCopy, &queued, &folders, borrowed.get());
 			result.value = HelperProtocol::kMoveFailed;
 			break;
 		default:
@@ -550,7 +570,8 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 	}
 	if(!queued.empty())
 	{
-		int error = HelperThread::startDetached([this, moves = queued] { runQueuedMoves(this, moves); });
+		// The folders the queue holds go with its thread.
+		int error = HelperThread::startDetached([this, moves = queued, borrowed] { runQueuedMoves(this, moves); });
 		if(error)
 		{
 			HelperLog::log("cannot start the batch's moves: %s", std::strerror(error));

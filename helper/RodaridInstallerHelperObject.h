@@ -19,6 +19,7 @@
 
 namespace Quillmark {
 
+class HelperBorrowedFolders;
 class HelperFolderHandles;
 struct HelperFileResult;
 
@@ -111,10 +112,11 @@ private:
 		bool doCopy = false;
 	};
 	// Checks and records the move and renames it at once when it can; anything else starts on a
-	// thread of its own, or is put in the queue when one is given. Answers its id, or kNoMoveId
-	// when it is refused. folders: the batch's, when the move is one of a batch.
+	// thread of its own, or is put in the queue when one is given, its folders held by borrowed
+	// when it names them through another process's descriptors. Answers its id, or kNoMoveId
+	// when it is refused. folders, borrowed: the batch's, when the move is one of a batch.
 	int64_t startMove(const char* source, const char* destination, bool doCopy, std::vector<QueuedMove>* queue,
-	                  HelperFolderHandles* folders);
+	                  HelperFolderHandles* folders, HelperBorrowedFolders* borrowed);
 	struct SourceRemovalLine;
 	// Carries out one move with its retries and records its result; true when it failed in a way
 	// no retry mends (the destination is full or read-only). With a line, a move across file

@@ -9,13 +9,18 @@
 #include "library/HelperGatePolicy.h"
 #include "library/HelperSession.h"
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Quillmark::LibraryTest {
@@ -230,6 +235,74 @@ TEST_F(HelperGateTest, ARefusalIsSaidBeforeTheFailedReplyAndAPendingMoveKeepsIts
 	EXPECT_FALSE(fs::is_symlink(folder)) << "closed once its end was told";
 
 	EXPECT_FALSE(gate.answer(std::string("\x05\x01", 2), out)) << "a request that does not decode ends the connection";
+}
+
+TEST_F(HelperGateTest, EveryPendingMoveOfABatchKeepsItsFoldersUntilItEndsAlsoPastTheConnectionsEnd)
+{
+	// The stand-in helper leaves the batch's two moves running until the test ends them.
+	std::mutex lock;
+	std::set<int64_t> ended;
+	std::vector<HelperRequest> forwarded;
+	HelperGate gate(
+	    [&](const HelperRequest& request, HelperReply& reply) {
+		    std::lock_guard<std::mutex> guard(lock);
+		    forwarded.push_back(request);
+		    reply.method = request.method;
+		    for(int64_t id = 1; id <= int64_t(request.items.size()); id++)
+			    reply.results.push_back({HelperMethod::moveRodaridFile, false, id, HelperProtocol::kMovePending});
+		    reply.value = ended.count(request.moveId) ? HelperProtocol::kMoveDone : HelperProtocol::kMovePending;
+		    // As the helper holds a poll while the move runs.
+		    if(request.method == HelperMethod::getMoveResult && reply.value == HelperProtocol::kMovePending)
+			    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		    return true;
+	    },
+	    HelperGatePolicy(managed));
+	int ends[2];
+	ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+	std::thread served([&] { gate.serveConnection(ends[1]); });
+	auto call = [&](const HelperRequest& request) {
+		std::string payload;
+		HelperReply reply;
+		return request.encode(payload) && HelperFrameReader::writeFrame(ends[0], payload, 5000) &&
+		       HelperFrameReader::readFrame(ends[0], payload, 5000) == HelperFrameReader::kFrame && HelperReply::decode(payload, reply);
+	};
+	HelperRequest batch;
+	batch.method = HelperMethod::performRodaridBatch;
+	batch.items = {{HelperMethod::moveRodaridFile, user + "/mine.kpxsound", rootOnly + "/a.kpxsound", true},
+	               {HelperMethod::moveRodaridFile, user + "/mine.kpxsound", rootOnly + "/b.kpxsound", true}};
+	ASSERT_TRUE(call(batch));
+	std::string folder;
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		folder = forwarded[0].items[0].secondPath.substr(0, forwarded[0].items[0].secondPath.rfind('/'));
+	}
+	auto held = [&] {
+		std::error_code error;
+		return fs::read_symlink(folder, error) == fs::canonical(rootOnly);
+	};
+	HelperRequest poll;
+	poll.method = HelperMethod::getMoveResult;
+	poll.moveId = 1;
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		ended.insert(1);
+	}
+	ASSERT_TRUE(call(poll));
+	EXPECT_TRUE(held()) << "the second move still runs";
+	// The program goes without asking for the second move's end: the gate asks itself.
+	::shutdown(ends[0], SHUT_WR);
+	std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	EXPECT_TRUE(held()) << "the second move still runs";
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		EXPECT_EQ(forwarded.back().method, HelperMethod::getMoveResult);
+		EXPECT_EQ(forwarded.back().moveId, 2);
+		ended.insert(2);
+	}
+	served.join();
+	EXPECT_FALSE(held()) << "closed once both have ended";
+	::close(ends[0]);
+	::close(ends[1]);
 }
 
 // Through a gate channel served in this process, to the real helper: an admitted call is carried
@@ -465,6 +538,46 @@ TEST_F(HelperGateForAUserTest, APathWithADotDotOrAnEmptyComponentIsRefusedAndMak
 		EXPECT_FALSE(fs::exists(fs::symlink_status(c.made)));
 	}
 	EXPECT_EQ(entriesOf(rootOnly), rootOnlyBefore);
+}
+
+TEST_F(HelperGateForAUserTest, ABatchsQueuedCopyLandsInTheFolderThatWasCheckedAfterItsConnectionEnded)
+{
+	writeFile(rootOnly + "/open.kpxsound", "root's, for everyone to read");
+	writeFile(user + "/exists.kpxsound", "there already");
+	writeFile(shared + "/exists.kpxsound", "there already");
+	// What the user installed into the maker's folder.
+	writeFile(maker + "/mine.kpxsound", "the user's bytes");
+	// Root's own names for the root-only folder: the gate opens it once for each.
+	std::vector<HelperBatchItem> copiesOutOfIt;
+	for(int i = 0; i < 6; i++)
+	{
+		const std::string name = root + "/etc-" + std::to_string(i);
+		ASSERT_EQ(::symlink(rootOnly.c_str(), name.c_str()), 0);
+		copiesOutOfIt.push_back({HelperMethod::moveRodaridFile, name + "/open.kpxsound", shared + "/exists.kpxsound", true});
+	}
+	const std::map<std::string, std::string> before = entriesOf(rootOnly);
+	{
+		// The first copy finds its destination taken and is tried twice more, a second apart
+		// (that is why the test takes seconds): the batch's second copy waits in the helper's
+		// queue meanwhile, and the connection ends before either has ended.
+		WQD::HelperConnection connection;
+		Answer answer = ask(connection, batchOf({{HelperMethod::moveRodaridFile, maker + "/mine.kpxsound", user + "/exists.kpxsound", true},
+		                                         {HelperMethod::moveRodaridFile, maker + "/mine.kpxsound", user + "/evil.kpxsound", true}}));
+		ASSERT_TRUE(answer.answered);
+		ASSERT_EQ(answer.reply.results.size(), 2u);
+		ASSERT_EQ(answer.reply.results[1].value, HelperProtocol::kMovePending);
+	}
+	// Meanwhile the gate opens the root-only folder again and again for another connection,
+	// held by copies out of it that run as long.
+	std::this_thread::sleep_for(std::chrono::milliseconds(100));
+	WQD::HelperConnection other;
+	Answer answer = ask(other, batchOf(copiesOutOfIt));
+	ASSERT_TRUE(answer.answered && answer.refusal.empty()) << answer.refusal;
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+	while(!fs::exists(user + "/evil.kpxsound") && !fs::exists(rootOnly + "/evil.kpxsound") && std::chrono::steady_clock::now() < deadline)
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	EXPECT_EQ(entriesOf(rootOnly), before);
+	EXPECT_EQ(readFile(user + "/evil.kpxsound"), "the user's bytes");
 }
 
 } // namespace Quillmark::LibraryTest
