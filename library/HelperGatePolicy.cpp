@@ -96,6 +96,18 @@ bool isPlainAbsolutePath(const std::string& path)
 	}
 }
 
+// Whether the real user may remove the named item from the folder: in a sticky folder only the
+// item's owner, the folder's or root may, as the kernel rules.
+bool realUserMayRemove(int folder, const char* name)
+{
+	const uid_t user = ::getuid();
+	struct stat holder;
+	if(user == 0 || (::fstat(folder, &holder) == 0 && (!(holder.st_mode & S_ISVTX) || holder.st_uid == user)))
+		return true;
+	struct stat item;
+	return ::fstatat(folder, name, &item, AT_SYMLINK_NOFOLLOW) == 0 && item.st_uid == user;
+}
+
 // The item as the helper reaches it through the gate's descriptor of its folder.
 std::string throughDescriptor(int folder, const std::string& rest)
 {
@@ -146,6 +158,9 @@ public:
 				return refuse(userText() + " may not write in '" + folderText + "'");
 			if((role == kReadHere || role == kMovedAway) && !realUserMay(folder, name.c_str(), R_OK))
 				return refuse(userText() + " may not read '" + path + "'");
+			if((role == kRemovedHere || role == kMovedAway) && !realUserMayRemove(folder, name.c_str()))
+				return refuse(userText() + " may not remove '" + path + "', which another user owns in the sticky folder '" +
+				              folderText + "'");
 		}
 		named = throughDescriptor(folder, name);
 		return true;

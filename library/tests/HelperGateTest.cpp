@@ -540,6 +540,38 @@ TEST_F(HelperGateForAUserTest, APathWithADotDotOrAnEmptyComponentIsRefusedAndMak
 	EXPECT_EQ(entriesOf(rootOnly), rootOnlyBefore);
 }
 
+TEST_F(HelperGateForAUserTest, AnotherUsersItemInASharedStickyFolderStays)
+{
+	for(const char* name : {"s.kpxsound", "s2.kpxsound", "own.kpxsound"})
+	{
+		writeFile(shared + "/" + name, "x");
+		ASSERT_EQ(::chown((shared + "/" + name).c_str(), std::string(name) == "own.kpxsound" ? kUnprivilegedUser : HelperTest::kOtherUserId,
+		                  HelperTest::kUserGroup),
+		          0);
+	}
+	const std::string stickyRefusal = "another user owns in the sticky folder '" + shared + "'";
+	const struct
+	{
+		HelperRequest request;
+		std::string item;
+		bool stays;
+	} cases[] = {
+	    {onePath(HelperMethod::deleteRodaridFile, shared + "/s.kpxsound"), shared + "/s.kpxsound", true},
+	    {twoPaths(HelperMethod::moveRodaridFileWithResult, shared + "/s2.kpxsound", user + "/s2.kpxsound"), shared + "/s2.kpxsound", true},
+	    {onePath(HelperMethod::deleteRodaridFile, shared + "/own.kpxsound"), shared + "/own.kpxsound", false},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.item);
+		Answer answer = ask(c.request);
+		ASSERT_TRUE(answer.answered);
+		EXPECT_EQ(answer.refusal.empty() ? std::string() : answer.refusal.substr(answer.refusal.find("another")),
+		          c.stays ? stickyRefusal : std::string());
+		EXPECT_EQ(fs::exists(c.item), c.stays);
+	}
+	EXPECT_FALSE(fs::exists(user + "/s2.kpxsound"));
+}
+
 TEST_F(HelperGateForAUserTest, ABatchsQueuedCopyLandsInTheFolderThatWasCheckedAfterItsConnectionEnded)
 {
 	writeFile(rootOnly + "/open.kpxsound", "root's, for everyone to read");
