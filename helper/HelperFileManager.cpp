@@ -1,12 +1,16 @@
 #include "helper/HelperFileManager.h"
 
 #include "helper/HelperFolderHandles.h"
+#include "helper/HelperPaths.h"
+#include "helper/protocol/HelperProtocol.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -68,6 +72,38 @@ int openParentFolder(const std::string& path, FileDescriptor& folder, std::strin
 		return error;
 	folder.reset(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 	return folder.valid() ? 0 : errno;
+}
+
+// Whom an item made in the folder is for: nobody but root inside the maker's folder, where the
+// helper's own registration work keeps what it makes root's; else the caller (null for root).
+const HelperFileOwner* ownerIn(int folder, const HelperFileOwner& caller)
+{
+	if(caller.user == 0)
+		return nullptr;
+	char at[PATH_MAX];
+	std::string held = "/proc/self/fd/" + std::to_string(folder);
+	ssize_t length = ::readlink(held.c_str(), at, sizeof(at) - 1);
+	char maker[PATH_MAX];
+	if(length <= 0 || !::realpath(HelperPaths::systemPath(HelperProtocol::kMakersFolder).c_str(), maker))
+		return &caller;
+	std::string inside(at, static_cast<size_t>(length));
+	size_t makerLength = std::strlen(maker);
+	bool below = inside.compare(0, makerLength, maker) == 0 && (inside.size() == makerLength || inside[makerLength] == '/');
+	return below ? nullptr : &caller;
+}
+
+// Gives the link just made in the folder to the caller. The link is held first (a path
+// descriptor of the link itself) and must be the helper's own: nothing put under its name
+// meanwhile is given away.
+int giveMadeLink(int folder, const std::string& name, const HelperFileOwner& owner)
+{
+	FileDescriptor link(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+	struct stat info;
+	if(!link.valid() || ::fstat(link.get(), &info) < 0)
+		return errno;
+	if(!S_ISLNK(info.st_mode) || info.st_uid != ::geteuid())
+		return EPERM;
+	return ::fchownat(link.get(), "", owner.user, owner.group, AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW) < 0 ? errno : 0;
 }
 
 bool writeAll(int fd, const char* data, size_t size, size_t& written)
@@ -172,7 +208,8 @@ int copyFileContent(int in, int out, off_t sourceSize)
 	return readWriteFileContent(in, out);
 }
 
-int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName)
+// owner: whom the copy is made for (null: it stays root's).
+int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, const HelperFileOwner* owner)
 {
 	// O_NONBLOCK: should the source have been swapped for a pipe, opening it must not wait.
 	FileDescriptor in(::openat(fromFolder, fromName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -189,7 +226,9 @@ int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const 
 	FileDescriptor out(::openat(toFolder, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 0777));
 	if(!out.valid())
 		return errno;
-	int error = copyFileContent(in.get(), out.get(), info.st_size);
+	int error = owner && ::fchown(out.get(), owner->user, owner->group) < 0 ? errno : 0;
+	if(!error)
+		error = copyFileContent(in.get(), out.get(), info.st_size);
 	const timespec times[2] = {info.st_atim, info.st_mtim};
 	if(!error && ::futimens(out.get(), times) < 0)
 		error = errno;
@@ -203,7 +242,8 @@ int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const 
 	return error;
 }
 
-int copyLinkAt(int fromFolder, const std::string& fromName, const struct stat& info, int toFolder, const std::string& toName)
+int copyLinkAt(int fromFolder, const std::string& fromName, const struct stat& info, int toFolder, const std::string& toName,
+               const HelperFileOwner* owner)
 {
 	std::vector<char> target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
 	for(;;)
@@ -222,7 +262,10 @@ int copyLinkAt(int fromFolder, const std::string& fromName, const struct stat& i
 	}
 	if(::symlinkat(target.data(), toFolder, toName.c_str()) < 0)
 		return errno;
-	return 0;
+	int error = owner ? giveMadeLink(toFolder, toName, *owner) : 0;
+	if(error)
+		::unlinkat(toFolder, toName.c_str(), 0);
+	return error;
 }
 
 int removeContents(int folderFd);
@@ -251,9 +294,11 @@ int removeAt(int folder, const std::string& name)
 	return removeKnownAt(folder, name, info);
 }
 
-int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, mode_t* type = nullptr);
+int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, mode_t* type = nullptr,
+           const HelperFileOwner* owner = nullptr);
 
-int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat& info, int toFolder, const std::string& toName)
+int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat& info, int toFolder, const std::string& toName,
+                 const HelperFileOwner* owner)
 {
 	FileDescriptor from(::openat(fromFolder, fromName.c_str(), kFolderOpenFlags));
 	if(!from.valid())
@@ -268,6 +313,12 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 		return errno;
 	if(made.st_uid != ::geteuid())
 		return EPERM;
+	if(owner && ::fchown(to.get(), owner->user, owner->group) < 0)
+	{
+		int error = errno;
+		::unlinkat(toFolder, toName.c_str(), AT_REMOVEDIR);
+		return error;
+	}
 
 	int listFd = ::dup(from.get());
 	DIR* entries = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
@@ -288,7 +339,7 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 			continue;
 		if(copyEntryHook())
 			copyEntryHook()(name);
-		error = copyAt(from.get(), name, to.get(), name);
+		error = copyAt(from.get(), name, to.get(), name, nullptr, owner);
 	}
 	if(entries)
 		::closedir(entries);
@@ -305,8 +356,9 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 	return error;
 }
 
-// type, when given, gets the kind of item the source was.
-int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, mode_t* type)
+// type, when given, gets the kind of item the source was; owner: whom the copy is made for.
+int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, mode_t* type,
+           const HelperFileOwner* owner)
 {
 	struct stat info;
 	if(::fstatat(fromFolder, fromName.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
@@ -314,11 +366,11 @@ int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std:
 	if(type)
 		*type = info.st_mode & S_IFMT;
 	if(S_ISLNK(info.st_mode))
-		return copyLinkAt(fromFolder, fromName, info, toFolder, toName);
+		return copyLinkAt(fromFolder, fromName, info, toFolder, toName, owner);
 	if(S_ISREG(info.st_mode))
-		return copyFileAt(fromFolder, fromName, toFolder, toName);
+		return copyFileAt(fromFolder, fromName, toFolder, toName, owner);
 	if(S_ISDIR(info.st_mode))
-		return copyFolderAt(fromFolder, fromName, info, toFolder, toName);
+		return copyFolderAt(fromFolder, fromName, info, toFolder, toName, owner);
 	// Devices, pipes and sockets are not content.
 	return ENOTSUP;
 }
@@ -490,7 +542,7 @@ void removeLeftoverCopies(int folder)
 // existing item of the destination's name is never replaced. forMove: the folder's new entry
 // is on disk too before the answer, since the source is removed next.
 int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, bool forMove,
-                  mode_t* copiedType = nullptr)
+                  mode_t* copiedType, const HelperFileOwner& caller)
 {
 	// An existing destination fails before anything is copied.
 	struct stat existing;
@@ -503,7 +555,7 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	for(int attempt = 0; attempt < 3 && error == EEXIST; attempt++)
 	{
 		temporary = temporaryCopyName();
-		error = copyAt(fromFolder, fromName, toFolder, temporary, copiedType);
+		error = copyAt(fromFolder, fromName, toFolder, temporary, copiedType, ownerIn(toFolder, caller));
 	}
 	if(error)
 		return error;
@@ -569,7 +621,7 @@ void HelperFileManager::forgetClearedFolders()
 	clearedFolders().clear();
 }
 
-HelperFileResult HelperFileManager::copyItem(const std::string& source, const std::string& destination)
+HelperFileResult HelperFileManager::copyItem(const std::string& source, const std::string& destination, const HelperFileOwner& owner)
 {
 	FileDescriptor fromFolder, toFolder;
 	std::string fromName, toName;
@@ -577,7 +629,7 @@ HelperFileResult HelperFileManager::copyItem(const std::string& source, const st
 	if(!error)
 		error = openParentFolder(destination, toFolder, toName);
 	if(!error)
-		error = copyIntoPlace(fromFolder.get(), fromName, toFolder.get(), toName, false);
+		error = copyIntoPlace(fromFolder.get(), fromName, toFolder.get(), toName, false, nullptr, owner);
 	return HelperFileResult::fromErrno(error);
 }
 
@@ -646,15 +698,15 @@ HelperFileResult HelperFileManager::PendingRemoval::finish()
 	return HelperFileResult::fromErrno(error);
 }
 
-HelperFileResult HelperFileManager::moveItem(const std::string& source, const std::string& destination)
+HelperFileResult HelperFileManager::moveItem(const std::string& source, const std::string& destination, const HelperFileOwner& owner)
 {
 	PendingRemoval removal;
-	HelperFileResult result = moveItem(source, destination, removal);
+	HelperFileResult result = moveItem(source, destination, removal, nullptr, owner);
 	return result.ok() && removal.pending() ? removal.finish() : result;
 }
 
 HelperFileResult HelperFileManager::moveItem(const std::string& source, const std::string& destination, PendingRemoval& removal,
-                                             HelperFolderHandles* folders)
+                                             HelperFolderHandles* folders, const HelperFileOwner& owner)
 {
 	removal = PendingRemoval();
 	FileDescriptor fromFolder, toFolder;
@@ -722,7 +774,7 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 		return HelperFileResult::fromErrno(error);
 
 	mode_t copied = 0;
-	error = copyIntoPlace(from, fromName, to, toName, true, &copied);
+	error = copyIntoPlace(from, fromName, to, toName, true, &copied, owner);
 	if(error)
 		return HelperFileResult::fromErrno(error);
 	// A folder (or a link that leads to one) goes before the answer, as it always did: other
@@ -850,18 +902,47 @@ bool HelperFileManager::hasPlainComponents(const std::string& path)
 namespace {
 
 // Makes the named folder in the open folder (one that is there already is success) and opens it
-// without following a link.
-int makeFolderAt(int folder, const std::string& name, FileDescriptor& made)
+// without following a link. For a caller it is that caller's before it shows under its name:
+// made under a temporary name, given away, then renamed into place without replacing anything.
+int makeFolderAt(int folder, const std::string& name, const HelperFileOwner* owner, FileDescriptor& made)
 {
-	if(::mkdirat(folder, name.c_str(), 0777) < 0 && errno != EEXIST)
-		return errno;
+	if(!owner)
+	{
+		if(::mkdirat(folder, name.c_str(), 0777) < 0 && errno != EEXIST)
+			return errno;
+	}
+	else
+	{
+		std::string temporary;
+		int error = EEXIST;
+		for(int attempt = 0; attempt < 3 && error == EEXIST; attempt++)
+		{
+			temporary = temporaryCopyName();
+			error = ::mkdirat(folder, temporary.c_str(), 0777) < 0 ? errno : 0;
+		}
+		if(error)
+			return error;
+		made.reset(::openat(folder, temporary.c_str(), kFolderOpenFlags));
+		struct stat info;
+		error = !made.valid() || ::fstat(made.get(), &info) < 0 ? errno : info.st_uid != ::geteuid() ? EPERM : 0;
+		if(!error && ::fchown(made.get(), owner->user, owner->group) < 0)
+			error = errno;
+		if(!error)
+			error = renameWithoutReplacing(folder, temporary, folder, name);
+		if(!error)
+			return 0;
+		made.reset();
+		::unlinkat(folder, temporary.c_str(), AT_REMOVEDIR);
+		if(error != EEXIST)
+			return error;
+	}
 	made.reset(::openat(folder, name.c_str(), kFolderOpenFlags));
 	return made.valid() ? 0 : errno;
 }
 
 } // namespace
 
-HelperFileResult HelperFileManager::createDirectory(const std::string& path)
+HelperFileResult HelperFileManager::createDirectory(const std::string& path, const HelperFileOwner& caller)
 {
 	if(path.empty())
 		return HelperFileResult::fromErrno(ENOENT);
@@ -885,15 +966,46 @@ HelperFileResult HelperFileManager::createDirectory(const std::string& path)
 		if(!folder.valid() && (errno != ENOENT || existing == "/" || existing == "."))
 			return HelperFileResult::fromErrno(errno);
 	}
+	const HelperFileOwner* owner = ownerIn(folder.get(), caller);
 	for(auto name = missing.rbegin(); name != missing.rend(); ++name)
 	{
 		FileDescriptor made;
-		int error = makeFolderAt(folder.get(), *name, made);
+		int error = makeFolderAt(folder.get(), *name, owner, made);
 		if(error)
 			return HelperFileResult::fromErrno(error);
 		folder.reset(made.release());
 	}
 	return {};
+}
+
+HelperFileResult HelperFileManager::createLink(const std::string& target, const std::string& path, const HelperFileOwner& caller)
+{
+	if(caller.user == 0)
+		return HelperFileResult::fromErrno(::symlink(target.c_str(), path.c_str()) < 0 ? errno : 0);
+	FileDescriptor folder;
+	std::string name;
+	int error = openParentFolder(path, folder, name);
+	if(error)
+		return HelperFileResult::fromErrno(error);
+	const HelperFileOwner* owner = ownerIn(folder.get(), caller);
+	if(!owner)
+		return HelperFileResult::fromErrno(::symlinkat(target.c_str(), folder.get(), name.c_str()) < 0 ? errno : 0);
+	// Made under a temporary name and given to the caller before it shows under its own.
+	std::string temporary;
+	error = EEXIST;
+	for(int attempt = 0; attempt < 3 && error == EEXIST; attempt++)
+	{
+		temporary = temporaryCopyName();
+		error = ::symlinkat(target.c_str(), folder.get(), temporary.c_str()) < 0 ? errno : 0;
+	}
+	if(error)
+		return HelperFileResult::fromErrno(error);
+	error = giveMadeLink(folder.get(), temporary, *owner);
+	if(!error)
+		error = renameWithoutReplacing(folder.get(), temporary, folder.get(), name);
+	if(error)
+		::unlinkat(folder.get(), temporary.c_str(), 0);
+	return HelperFileResult::fromErrno(error);
 }
 
 HelperFileResult HelperFileManager::setPosixPermissions(const std::string& path, mode_t mode)

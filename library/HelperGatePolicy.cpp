@@ -248,7 +248,7 @@ HelperGatePolicy::HeldFolders& HelperGatePolicy::HeldFolders::operator=(HeldFold
 	return *this;
 }
 
-HelperGatePolicy::HelperGatePolicy() : HelperGatePolicy(Host::systemPath("/Library/Application Support/Quillmark")) {}
+HelperGatePolicy::HelperGatePolicy() : HelperGatePolicy(Host::systemPath(HelperProtocol::kMakersFolder)) {}
 
 HelperGatePolicy::HelperGatePolicy(std::string folder)
 {

@@ -437,6 +437,20 @@ protected:
 		return ask(connection, request);
 	}
 
+	// Polls the move through the gate until it has ended; its last answer.
+	static int32_t waitForMove(int64_t moveId)
+	{
+		HelperRequest poll;
+		poll.method = HelperMethod::getMoveResult;
+		poll.moveId = moveId;
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		Answer answer;
+		do
+			answer = ask(poll);
+		while(answer.answered && answer.reply.value == HelperProtocol::kMovePending && std::chrono::steady_clock::now() < deadline);
+		return answer.reply.value;
+	}
+
 	static HelperRequest batchOf(std::vector<HelperBatchItem> items)
 	{
 		HelperRequest request;
@@ -475,6 +489,14 @@ protected:
 			if(it->is_regular_file() && readFile(it->path().string()) == "root's secret")
 				found.push_back(it->path().string());
 		return found;
+	}
+
+	std::string ownerOf(const std::string& path) const
+	{
+		struct stat info;
+		if(::lstat(path.c_str(), &info) != 0)
+			return "missing";
+		return std::to_string(info.st_uid) + ":" + std::to_string(info.st_gid);
 	}
 
 	std::string maker, rootOnly, user, shared;
@@ -610,6 +632,66 @@ TEST_F(HelperGateForAUserTest, ABatchsQueuedCopyLandsInTheFolderThatWasCheckedAf
 		std::this_thread::sleep_for(std::chrono::milliseconds(20));
 	EXPECT_EQ(entriesOf(rootOnly), before);
 	EXPECT_EQ(readFile(user + "/evil.kpxsound"), "the user's bytes");
+}
+
+TEST_F(HelperGateForAUserTest, WhatTheHelperMakesOrCopiesForTheUserIsTheUsersOutsideTheMakersFolder)
+{
+	// The copies of moves across file systems need the second volume, which the gate must see.
+	stopGate();
+	useSecondVolume();
+	startGate();
+	const std::string elsewhere = volume + "/user";
+	fs::create_directories(elsewhere);
+	fs::create_directories(user + "/Folder.kpxsound/inner");
+	writeFile(user + "/Folder.kpxsound/inner/part.kpxsound", "part");
+	for(const char* name : {"moved", "batched"})
+		writeFile(user + "/" + name + ".kpxsound", name);
+	for(const std::string& item : {elsewhere, user + "/Folder.kpxsound", user + "/Folder.kpxsound/inner",
+	                               user + "/Folder.kpxsound/inner/part.kpxsound", user + "/moved.kpxsound", user + "/batched.kpxsound"})
+		ASSERT_EQ(::chown(item.c_str(), kUnprivilegedUser, HelperTest::kUserGroup), 0) << item;
+	const std::string theUsers = std::to_string(kUnprivilegedUser) + ":" + std::to_string(HelperTest::kUserGroup);
+	const std::string roots = "0:0";
+	const std::string registration = maker + "/Rodarid";
+	const struct
+	{
+		HelperRequest request;
+		std::vector<std::string> made;
+		std::string owner;
+	} cases[] = {
+	    {onePath(HelperMethod::createFolder, user + "/new/deeper"), {user + "/new", user + "/new/deeper"}, theUsers},
+	    {onePath(HelperMethod::createFolder, shared + "/.X11-unix"), {shared + "/.X11-unix"}, theUsers},
+	    {onePath(HelperMethod::createFolder, shared + "/.ICE-unix/deep/er"),
+	     {shared + "/.ICE-unix", shared + "/.ICE-unix/deep", shared + "/.ICE-unix/deep/er"}, theUsers},
+	    {twoPaths(HelperMethod::createLink, user + "/mine.kpxsound", user + "/link.kpxsound"), {user + "/link.kpxsound"}, theUsers},
+	    {twoPaths(HelperMethod::createLink, user + "/mine.kpxsound", shared + "/link.kpxsound"), {shared + "/link.kpxsound"}, theUsers},
+	    {twoPaths(HelperMethod::moveRodaridFileWithResult, user + "/mine.kpxsound", user + "/copy.kpxsound", true),
+	     {user + "/copy.kpxsound"}, theUsers},
+	    {twoPaths(HelperMethod::moveRodaridFileWithResult, user + "/Folder.kpxsound", user + "/new/Folder.kpxsound", true),
+	     {user + "/new/Folder.kpxsound", user + "/new/Folder.kpxsound/inner", user + "/new/Folder.kpxsound/inner/part.kpxsound"},
+	     theUsers},
+	    {twoPaths(HelperMethod::moveRodaridFileWithResult, user + "/moved.kpxsound", elsewhere + "/moved.kpxsound"),
+	     {elsewhere + "/moved.kpxsound"}, theUsers},
+	    {batchOf({{HelperMethod::moveRodaridFile, user + "/batched.kpxsound", elsewhere + "/batched.kpxsound", false},
+	              {HelperMethod::createLink, user + "/mine.kpxsound", elsewhere + "/link.kpxsound", false}}),
+	     {elsewhere + "/batched.kpxsound", elsewhere + "/link.kpxsound"}, theUsers},
+	    {onePath(HelperMethod::createFolder, registration + "/New"), {registration + "/New"}, roots},
+	    {twoPaths(HelperMethod::createLink, user + "/mine.kpxsound", registration + "/link.kpxsound"), {registration + "/link.kpxsound"}, roots},
+	    {twoPaths(HelperMethod::moveRodaridFileWithResult, user + "/mine.kpxsound", registration + "/installed.kpxsound", true),
+	     {registration + "/installed.kpxsound"}, roots},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.made.front());
+		Answer answer = ask(c.request);
+		ASSERT_TRUE(answer.answered && answer.refusal.empty()) << answer.refusal;
+		if(c.request.method == HelperMethod::moveRodaridFileWithResult && answer.reply.value == HelperProtocol::kMovePending)
+			waitForMove(answer.reply.moveId);
+		for(const HelperBatchResult& result : answer.reply.results)
+			if(result.method == HelperMethod::moveRodaridFile && result.value == HelperProtocol::kMovePending)
+				waitForMove(result.moveId);
+		for(const std::string& made : c.made)
+			EXPECT_EQ(ownerOf(made), c.owner) << made;
+	}
 }
 
 } // namespace Quillmark::LibraryTest
