@@ -946,26 +946,29 @@ HelperFileResult HelperFileManager::createDirectory(const std::string& path, con
 {
 	if(path.empty())
 		return HelperFileResult::fromErrno(ENOENT);
-	if(!hasPlainComponents(path))
-		return HelperFileResult::fromErrno(EINVAL);
 	struct stat info;
 	if(::stat(path.c_str(), &info) == 0)
 		return HelperFileResult::fromErrno(S_ISDIR(info.st_mode) ? 0 : EEXIST);
 
 	// The nearest folder that exists, as the caller named it; the missing ones below it, deepest
-	// first.
+	// first (empty and "." components name none).
 	std::vector<std::string> missing;
 	std::string existing = path;
 	FileDescriptor folder;
 	while(!folder.valid())
 	{
 		size_t slash = existing.rfind('/');
-		missing.push_back(existing.substr(slash == std::string::npos ? 0 : slash + 1));
+		std::string name = existing.substr(slash == std::string::npos ? 0 : slash + 1);
 		existing = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : existing.substr(0, slash);
+		if(!name.empty() && name != ".")
+			missing.push_back(name);
 		folder.reset(::open(existing.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 		if(!folder.valid() && (errno != ENOENT || existing == "/" || existing == "."))
 			return HelperFileResult::fromErrno(errno);
 	}
+	// A ".." among them would lead out of the folder made before it.
+	if(std::find(missing.begin(), missing.end(), "..") != missing.end())
+		return HelperFileResult::fromErrno(EINVAL);
 	const HelperFileOwner* owner = ownerIn(folder.get(), caller);
 	for(auto name = missing.rbegin(); name != missing.rend(); ++name)
 	{

@@ -114,8 +114,8 @@ public:
 	static HelperFileResult removeItemIn(int folder, const std::string& name);
 	// Makes the folder and every missing folder above it; an existing folder is success. The
 	// nearest existing folder is opened as the caller named it; each missing one is made in the
-	// one made before it and opened without following a link. A path with a ".", ".." or empty
-	// component is refused (EINVAL).
+	// one made before it and opened without following a link. A ".." among the missing ones is
+	// refused (EINVAL).
 	static HelperFileResult createDirectory(const std::string& path, const HelperFileOwner& owner = {});
 	// Makes a symbolic link that holds the target's text, never over an existing item.
 	static HelperFileResult createLink(const std::string& target, const std::string& path, const HelperFileOwner& owner = {});

@@ -89,7 +89,7 @@ void RodaridInstallerHelperObject::createLink(const char* target, const char* li
 
 void RodaridInstallerHelperObject::createFolder(const char* path, const BoolReply& reply, const HelperFileOwner& caller)
 {
-	reply(path && HelperFileManager::createDirectory(path, caller).ok());
+	reply(path && HelperFileManager::hasPlainComponents(path) && HelperFileManager::createDirectory(path, caller).ok());
 }
 
 void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const BoolReply& reply, HelperFolderHandles* folders)
