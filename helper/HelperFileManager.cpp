@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -888,15 +889,18 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 
 bool HelperFileManager::hasPlainComponents(const std::string& path)
 {
-	for(size_t start = !path.empty() && path[0] == '/' ? 1 : 0; start <= path.size();)
+	if(path == "/")
+		return true;
+	for(size_t start = !path.empty() && path[0] == '/' ? 1 : 0;;)
 	{
-		size_t slash = std::min(path.find('/', start), path.size());
-		size_t length = slash - start;
-		if(length == 0 ? path.size() > 1 : (length <= 2 && path.compare(start, length, std::string(length, '.')) == 0))
+		size_t slash = path.find('/', start);
+		std::string_view part(path.data() + start, (slash == std::string::npos ? path.size() : slash) - start);
+		if(part.empty() || part == "." || part == "..")
 			return false;
+		if(slash == std::string::npos)
+			return true;
 		start = slash + 1;
 	}
-	return true;
 }
 
 namespace {
