@@ -985,33 +985,37 @@ HelperFileResult HelperFileManager::createDirectory(const std::string& path, con
 	return {};
 }
 
-HelperFileResult HelperFileManager::createLink(const std::string& target, const std::string& path, const HelperFileOwner& caller)
+HelperFileResult HelperFileManager::createLink(const std::string& target, const std::string& path, const HelperFileOwner& caller,
+                                              HelperFolderHandles* folders)
 {
-	if(caller.user == 0)
+	if(caller.user == 0 && !folders)
 		return HelperFileResult::fromErrno(::symlink(target.c_str(), path.c_str()) < 0 ? errno : 0);
-	FileDescriptor folder;
+	FileDescriptor own;
+	int folder = -1;
 	std::string name;
-	int error = openParentFolder(path, folder, name);
+	int error = folders ? folders->parentOf(path, folder, name) : openParentFolder(path, own, name);
 	if(error)
 		return HelperFileResult::fromErrno(error);
-	const HelperFileOwner* owner = ownerIn(folder.get(), caller);
+	if(!folders)
+		folder = own.get();
+	const HelperFileOwner* owner = ownerIn(folder, caller);
 	if(!owner)
-		return HelperFileResult::fromErrno(::symlinkat(target.c_str(), folder.get(), name.c_str()) < 0 ? errno : 0);
+		return HelperFileResult::fromErrno(::symlinkat(target.c_str(), folder, name.c_str()) < 0 ? errno : 0);
 	// Made under a temporary name and given to the caller before it shows under its own.
 	std::string temporary;
 	error = EEXIST;
 	for(int attempt = 0; attempt < 3 && error == EEXIST; attempt++)
 	{
 		temporary = temporaryCopyName();
-		error = ::symlinkat(target.c_str(), folder.get(), temporary.c_str()) < 0 ? errno : 0;
+		error = ::symlinkat(target.c_str(), folder, temporary.c_str()) < 0 ? errno : 0;
 	}
 	if(error)
 		return HelperFileResult::fromErrno(error);
-	error = giveMadeLink(folder.get(), temporary, *owner);
+	error = giveMadeLink(folder, temporary, *owner);
 	if(!error)
-		error = renameWithoutReplacing(folder.get(), temporary, folder.get(), name);
+		error = renameWithoutReplacing(folder, temporary, folder, name);
 	if(error)
-		::unlinkat(folder.get(), temporary.c_str(), 0);
+		::unlinkat(folder, temporary.c_str(), 0);
 	return HelperFileResult::fromErrno(error);
 }
 

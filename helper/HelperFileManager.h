@@ -117,8 +117,10 @@ public:
 	// one made before it and opened without following a link. A ".." among the missing ones is
 	// refused (EINVAL).
 	static HelperFileResult createDirectory(const std::string& path, const HelperFileOwner& owner = {});
-	// Makes a symbolic link that holds the target's text, never over an existing item.
-	static HelperFileResult createLink(const std::string& target, const std::string& path, const HelperFileOwner& owner = {});
+	// Makes a symbolic link that holds the target's text, never over an existing item. folders:
+	// the batch's, when the link is one of a batch.
+	static HelperFileResult createLink(const std::string& target, const std::string& path, const HelperFileOwner& owner = {},
+	                                   HelperFolderHandles* folders = nullptr);
 	// Whether every component of the path is a name: no ".", ".." or empty one (a leading slash
 	// aside). The helper takes no other path from a caller.
 	static bool hasPlainComponents(const std::string& path);

@@ -76,7 +76,7 @@ bool RodaridInstallerHelperObject::isContainerPath(const char* path)
 }
 
 void RodaridInstallerHelperObject::createLink(const char* target, const char* linkPath, const BoolReply& reply,
-                                              const HelperFileOwner& caller)
+                                              const HelperFileOwner& caller, HelperFolderHandles* folders)
 {
 	// The target is the link's text: a relative one may well climb out of the link's folder.
 	if(!hasContainerExtension(target) || !isContainerPath(linkPath))
@@ -84,7 +84,7 @@ void RodaridInstallerHelperObject::createLink(const char* target, const char* li
 		reply(false);
 		return;
 	}
-	reply(HelperFileManager::createLink(target, linkPath, caller).ok());
+	reply(HelperFileManager::createLink(target, linkPath, caller, folders).ok());
 }
 
 void RodaridInstallerHelperObject::createFolder(const char* path, const BoolReply& reply, const HelperFileOwner& caller)
@@ -558,7 +558,7 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 		switch(item.method)
 		{
 		case HelperMethod::createLink:
-			createLink(item.path.c_str(), item.secondPath.c_str(), [&](bool ok) { result.success = ok; }, caller);
+			createLink(item.path.c_str(), item.secondPath.c_str(), [&](bool ok) { result.success = ok; }, caller, &folders);
 			break;
 		case HelperMethod::deleteRodaridFile:
 			deleteRodaridFile(item.path.c_str(), [&](bool ok) { result.success = ok; }, &folders);

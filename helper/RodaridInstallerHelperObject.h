@@ -42,10 +42,11 @@ public:
 	RodaridInstallerHelperObject& operator=(const RodaridInstallerHelperObject&) = delete;
 
 	// The protocol; every method calls its reply exactly once. caller: whom the folders, links and
-	// copies it makes are for (root by default).
-	void createLink(const char* target, const char* linkPath, const BoolReply& reply, const HelperFileOwner& caller = {});
+	// copies it makes are for (root by default); folders: the batch's, when the item is one of a
+	// batch.
+	void createLink(const char* target, const char* linkPath, const BoolReply& reply, const HelperFileOwner& caller = {},
+	                HelperFolderHandles* folders = nullptr);
 	void createFolder(const char* path, const BoolReply& reply, const HelperFileOwner& caller = {});
-	// folders: the batch's, when the item is one of a batch.
 	void deleteRodaridFile(const char* path, const BoolReply& reply, HelperFolderHandles* folders = nullptr);
 	void moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy,
 	                     const HelperFileOwner& caller = {});
