@@ -68,19 +68,40 @@ bool stillRunning(int pidfd)
 	return ready == 0;
 }
 
-// The tracer's process id from /proc/<pid>/status; -1 with errno set when it cannot be read.
-// Its line comes early in the file: reading stops once it is whole.
-long readTracerPid(pid_t pid)
+// What the caller check reads of /proc/<pid>/status: the tracer's process id, and the real user
+// and group (the first figures of "Uid:" and "Gid:"; SO_PEERCRED gives the effective ones).
+struct ProcessStatus
+{
+	long tracer = 0;
+	uid_t realUser = 0;
+	gid_t realGroup = 0;
+};
+
+// The figure after the key's line start; false when the line is missing or holds no number.
+bool statusFigure(const char* text, const char* key, long& value)
+{
+	const char* line = std::strstr(text, key);
+	if(!line)
+		return false;
+	const char* start = line + std::strlen(key);
+	char* end = nullptr;
+	errno = 0;
+	value = std::strtol(start, &end, 10);
+	return end != start && !errno && value >= 0;
+}
+
+// Reads the status; false with errno set when it cannot be read. Its lines come early in the file:
+// reading stops once the last of them is whole.
+bool readProcessStatus(pid_t pid, ProcessStatus& status)
 {
 	char path[64];
 	std::snprintf(path, sizeof(path), "/proc/%ld/status", static_cast<long>(pid));
 	Descriptor file(::open(path, O_RDONLY | O_CLOEXEC));
 	if(file.fd < 0)
-		return -1;
-	static constexpr char kKey[] = "\nTracerPid:";
+		return false;
+	static constexpr char kLastKey[] = "\nGid:";
 	char text[8192];
 	size_t length = 0;
-	const char* line = nullptr;
 	for(;;)
 	{
 		if(length == sizeof(text) - 1)
@@ -90,33 +111,27 @@ long readTracerPid(pid_t pid)
 		{
 			if(errno == EINTR)
 				continue;
-			return -1;
+			return false;
 		}
 		if(n == 0)
 			break;
 		length += static_cast<size_t>(n);
 		text[length] = 0;
-		line = std::strstr(text, kKey);
+		const char* line = std::strstr(text, kLastKey);
 		if(line && std::strchr(line + 1, '\n'))
 			break;
 	}
 	text[length] = 0;
-	line = std::strstr(text, kKey);
-	if(!line)
+	long tracer = 0, user = 0, group = 0;
+	if(!statusFigure(text, "\nTracerPid:", tracer) || !statusFigure(text, "\nUid:", user) || !statusFigure(text, kLastKey, group))
 	{
 		errno = EINVAL;
-		return -1;
+		return false;
 	}
-	const char* start = line + sizeof(kKey) - 1;
-	char* end = nullptr;
-	errno = 0;
-	long value = std::strtol(start, &end, 10);
-	if(end == start || errno)
-	{
-		errno = EINVAL;
-		return -1;
-	}
-	return value;
+	status.tracer = tracer;
+	status.realUser = static_cast<uid_t>(user);
+	status.realGroup = static_cast<gid_t>(group);
+	return true;
 }
 
 bool sameTime(const timespec& a, const timespec& b)
@@ -277,15 +292,15 @@ HelperCallerCheckOutcome HelperCallerCheck::check(int connectionFd, const std::s
 	if(programInfo.st_size < 0 || static_cast<uint64_t>(programInfo.st_size) != record.size)
 		return reject(4, 381, kOtherContent);
 
-	long tracer = readTracerPid(credentials.pid);
-	if(tracer < 0)
+	ProcessStatus process;
+	if(!readProcessStatus(credentials.pid, process))
 		return reject(2, 328, errno);
-	if(tracer != 0)
+	if(process.tracer != 0)
 	{
 		// Read by number: it speaks of the caller only while the caller still runs.
 		if(!stillRunning(pidfd.fd))
 			return reject(1, 315, ESRCH);
-		return reject(5, 356, static_cast<int>(tracer));
+		return reject(5, 356, static_cast<int>(process.tracer));
 	}
 
 	std::string digest;
@@ -301,7 +316,10 @@ HelperCallerCheckOutcome HelperCallerCheck::check(int connectionFd, const std::s
 	// when that process still runs now.
 	if(!stillRunning(pidfd.fd))
 		return reject(1, 315, ESRCH);
-	return HelperCallerCheckOutcome();
+	HelperCallerCheckOutcome admitted;
+	admitted.realUser = process.realUser;
+	admitted.realGroup = process.realGroup;
+	return admitted;
 }
 
 } // namespace Quillmark

@@ -40,6 +40,10 @@ struct HelperCallerCheckOutcome
 	int logCode = 0; // 0: admitted
 	int place = 0;
 	int status = 0;
+	// Who the admitted caller is: the real user and group of its process, for whom the helper
+	// makes what it makes.
+	uid_t realUser = 0;
+	gid_t realGroup = 0;
 
 	bool admitted() const { return logCode == 0; }
 };

@@ -1,16 +1,22 @@
 #include "helper/HelperFileManager.h"
 
 #include "helper/HelperFolderHandles.h"
+#include "helper/HelperPaths.h"
+#include "helper/protocol/HelperProtocol.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +73,38 @@ int openParentFolder(const std::string& path, FileDescriptor& folder, std::strin
 		return error;
 	folder.reset(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 	return folder.valid() ? 0 : errno;
+}
+
+// Whom an item made in the folder is for: nobody but root inside the maker's folder, where the
+// helper's own registration work keeps what it makes root's; else the caller (null for root).
+const HelperFileOwner* ownerIn(int folder, const HelperFileOwner& caller)
+{
+	if(caller.user == 0)
+		return nullptr;
+	char at[PATH_MAX];
+	std::string held = "/proc/self/fd/" + std::to_string(folder);
+	ssize_t length = ::readlink(held.c_str(), at, sizeof(at) - 1);
+	char maker[PATH_MAX];
+	if(length <= 0 || !::realpath(HelperPaths::systemPath(HelperProtocol::kMakersFolder).c_str(), maker))
+		return &caller;
+	std::string inside(at, static_cast<size_t>(length));
+	size_t makerLength = std::strlen(maker);
+	bool below = inside.compare(0, makerLength, maker) == 0 && (inside.size() == makerLength || inside[makerLength] == '/');
+	return below ? nullptr : &caller;
+}
+
+// Gives the link just made in the folder to the caller. The link is held first (a path
+// descriptor of the link itself) and must be the helper's own: nothing put under its name
+// meanwhile is given away.
+int giveMadeLink(int folder, const std::string& name, const HelperFileOwner& owner)
+{
+	FileDescriptor link(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+	struct stat info;
+	if(!link.valid() || ::fstat(link.get(), &info) < 0)
+		return errno;
+	if(!S_ISLNK(info.st_mode) || info.st_uid != ::geteuid())
+		return EPERM;
+	return ::fchownat(link.get(), "", owner.user, owner.group, AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW) < 0 ? errno : 0;
 }
 
 bool writeAll(int fd, const char* data, size_t size, size_t& written)
@@ -171,7 +209,8 @@ int copyFileContent(int in, int out, off_t sourceSize)
 	return readWriteFileContent(in, out);
 }
 
-int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName)
+// owner: whom the copy is made for (null: it stays root's).
+int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, const HelperFileOwner* owner)
 {
 	// O_NONBLOCK: should the source have been swapped for a pipe, opening it must not wait.
 	FileDescriptor in(::openat(fromFolder, fromName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -188,7 +227,9 @@ int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const 
 	FileDescriptor out(::openat(toFolder, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 0777));
 	if(!out.valid())
 		return errno;
-	int error = copyFileContent(in.get(), out.get(), info.st_size);
+	int error = owner && ::fchown(out.get(), owner->user, owner->group) < 0 ? errno : 0;
+	if(!error)
+		error = copyFileContent(in.get(), out.get(), info.st_size);
 	const timespec times[2] = {info.st_atim, info.st_mtim};
 	if(!error && ::futimens(out.get(), times) < 0)
 		error = errno;
@@ -202,7 +243,8 @@ int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const 
 	return error;
 }
 
-int copyLinkAt(int fromFolder, const std::string& fromName, const struct stat& info, int toFolder, const std::string& toName)
+int copyLinkAt(int fromFolder, const std::string& fromName, const struct stat& info, int toFolder, const std::string& toName,
+               const HelperFileOwner* owner)
 {
 	std::vector<char> target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
 	for(;;)
@@ -221,7 +263,10 @@ int copyLinkAt(int fromFolder, const std::string& fromName, const struct stat& i
 	}
 	if(::symlinkat(target.data(), toFolder, toName.c_str()) < 0)
 		return errno;
-	return 0;
+	int error = owner ? giveMadeLink(toFolder, toName, *owner) : 0;
+	if(error)
+		::unlinkat(toFolder, toName.c_str(), 0);
+	return error;
 }
 
 int removeContents(int folderFd);
@@ -250,9 +295,11 @@ int removeAt(int folder, const std::string& name)
 	return removeKnownAt(folder, name, info);
 }
 
-int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, mode_t* type = nullptr);
+int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, mode_t* type = nullptr,
+           const HelperFileOwner* owner = nullptr);
 
-int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat& info, int toFolder, const std::string& toName)
+int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat& info, int toFolder, const std::string& toName,
+                 const HelperFileOwner* owner)
 {
 	FileDescriptor from(::openat(fromFolder, fromName.c_str(), kFolderOpenFlags));
 	if(!from.valid())
@@ -267,6 +314,12 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 		return errno;
 	if(made.st_uid != ::geteuid())
 		return EPERM;
+	if(owner && ::fchown(to.get(), owner->user, owner->group) < 0)
+	{
+		int error = errno;
+		::unlinkat(toFolder, toName.c_str(), AT_REMOVEDIR);
+		return error;
+	}
 
 	int listFd = ::dup(from.get());
 	DIR* entries = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
@@ -287,7 +340,7 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 			continue;
 		if(copyEntryHook())
 			copyEntryHook()(name);
-		error = copyAt(from.get(), name, to.get(), name);
+		error = copyAt(from.get(), name, to.get(), name, nullptr, owner);
 	}
 	if(entries)
 		::closedir(entries);
@@ -304,8 +357,9 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 	return error;
 }
 
-// type, when given, gets the kind of item the source was.
-int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, mode_t* type)
+// type, when given, gets the kind of item the source was; owner: whom the copy is made for.
+int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, mode_t* type,
+           const HelperFileOwner* owner)
 {
 	struct stat info;
 	if(::fstatat(fromFolder, fromName.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
@@ -313,11 +367,11 @@ int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std:
 	if(type)
 		*type = info.st_mode & S_IFMT;
 	if(S_ISLNK(info.st_mode))
-		return copyLinkAt(fromFolder, fromName, info, toFolder, toName);
+		return copyLinkAt(fromFolder, fromName, info, toFolder, toName, owner);
 	if(S_ISREG(info.st_mode))
-		return copyFileAt(fromFolder, fromName, toFolder, toName);
+		return copyFileAt(fromFolder, fromName, toFolder, toName, owner);
 	if(S_ISDIR(info.st_mode))
-		return copyFolderAt(fromFolder, fromName, info, toFolder, toName);
+		return copyFolderAt(fromFolder, fromName, info, toFolder, toName, owner);
 	// Devices, pipes and sockets are not content.
 	return ENOTSUP;
 }
@@ -489,7 +543,7 @@ void removeLeftoverCopies(int folder)
 // existing item of the destination's name is never replaced. forMove: the folder's new entry
 // is on disk too before the answer, since the source is removed next.
 int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, bool forMove,
-                  mode_t* copiedType = nullptr)
+                  mode_t* copiedType, const HelperFileOwner& caller)
 {
 	// An existing destination fails before anything is copied.
 	struct stat existing;
@@ -502,7 +556,7 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	for(int attempt = 0; attempt < 3 && error == EEXIST; attempt++)
 	{
 		temporary = temporaryCopyName();
-		error = copyAt(fromFolder, fromName, toFolder, temporary, copiedType);
+		error = copyAt(fromFolder, fromName, toFolder, temporary, copiedType, ownerIn(toFolder, caller));
 	}
 	if(error)
 		return error;
@@ -568,7 +622,7 @@ void HelperFileManager::forgetClearedFolders()
 	clearedFolders().clear();
 }
 
-HelperFileResult HelperFileManager::copyItem(const std::string& source, const std::string& destination)
+HelperFileResult HelperFileManager::copyItem(const std::string& source, const std::string& destination, const HelperFileOwner& owner)
 {
 	FileDescriptor fromFolder, toFolder;
 	std::string fromName, toName;
@@ -576,7 +630,7 @@ HelperFileResult HelperFileManager::copyItem(const std::string& source, const st
 	if(!error)
 		error = openParentFolder(destination, toFolder, toName);
 	if(!error)
-		error = copyIntoPlace(fromFolder.get(), fromName, toFolder.get(), toName, false);
+		error = copyIntoPlace(fromFolder.get(), fromName, toFolder.get(), toName, false, nullptr, owner);
 	return HelperFileResult::fromErrno(error);
 }
 
@@ -645,15 +699,15 @@ HelperFileResult HelperFileManager::PendingRemoval::finish()
 	return HelperFileResult::fromErrno(error);
 }
 
-HelperFileResult HelperFileManager::moveItem(const std::string& source, const std::string& destination)
+HelperFileResult HelperFileManager::moveItem(const std::string& source, const std::string& destination, const HelperFileOwner& owner)
 {
 	PendingRemoval removal;
-	HelperFileResult result = moveItem(source, destination, removal);
+	HelperFileResult result = moveItem(source, destination, removal, nullptr, owner);
 	return result.ok() && removal.pending() ? removal.finish() : result;
 }
 
 HelperFileResult HelperFileManager::moveItem(const std::string& source, const std::string& destination, PendingRemoval& removal,
-                                             HelperFolderHandles* folders)
+                                             HelperFolderHandles* folders, const HelperFileOwner& owner)
 {
 	removal = PendingRemoval();
 	FileDescriptor fromFolder, toFolder;
@@ -721,7 +775,7 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 		return HelperFileResult::fromErrno(error);
 
 	mode_t copied = 0;
-	error = copyIntoPlace(from, fromName, to, toName, true, &copied);
+	error = copyIntoPlace(from, fromName, to, toName, true, &copied, owner);
 	if(error)
 		return HelperFileResult::fromErrno(error);
 	// A folder (or a link that leads to one) goes before the answer, as it always did: other
@@ -833,7 +887,66 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 	return {};
 }
 
-HelperFileResult HelperFileManager::createDirectory(const std::string& path)
+bool HelperFileManager::hasPlainComponents(const std::string& path)
+{
+	if(path == "/")
+		return true;
+	for(size_t start = !path.empty() && path[0] == '/' ? 1 : 0;;)
+	{
+		size_t slash = path.find('/', start);
+		std::string_view part(path.data() + start, (slash == std::string::npos ? path.size() : slash) - start);
+		if(part.empty() || part == "." || part == "..")
+			return false;
+		if(slash == std::string::npos)
+			return true;
+		start = slash + 1;
+	}
+}
+
+namespace {
+
+// Makes the named folder in the open folder (one that is there already is success) and opens it
+// without following a link. For a caller it is that caller's before it shows under its name:
+// made under a temporary name, given away, then renamed into place without replacing anything.
+int makeFolderAt(int folder, const std::string& name, const HelperFileOwner* owner, FileDescriptor& made)
+{
+	if(!owner)
+	{
+		if(::mkdirat(folder, name.c_str(), 0777) < 0 && errno != EEXIST)
+			return errno;
+	}
+	else
+	{
+		std::string temporary;
+		int error = EEXIST;
+		for(int attempt = 0; attempt < 3 && error == EEXIST; attempt++)
+		{
+			temporary = temporaryCopyName();
+			error = ::mkdirat(folder, temporary.c_str(), 0777) < 0 ? errno : 0;
+		}
+		if(error)
+			return error;
+		made.reset(::openat(folder, temporary.c_str(), kFolderOpenFlags));
+		struct stat info;
+		error = !made.valid() || ::fstat(made.get(), &info) < 0 ? errno : info.st_uid != ::geteuid() ? EPERM : 0;
+		if(!error && ::fchown(made.get(), owner->user, owner->group) < 0)
+			error = errno;
+		if(!error)
+			error = renameWithoutReplacing(folder, temporary, folder, name);
+		if(!error)
+			return 0;
+		made.reset();
+		::unlinkat(folder, temporary.c_str(), AT_REMOVEDIR);
+		if(error != EEXIST)
+			return error;
+	}
+	made.reset(::openat(folder, name.c_str(), kFolderOpenFlags));
+	return made.valid() ? 0 : errno;
+}
+
+} // namespace
+
+HelperFileResult HelperFileManager::createDirectory(const std::string& path, const HelperFileOwner& caller)
 {
 	if(path.empty())
 		return HelperFileResult::fromErrno(ENOENT);
@@ -841,28 +954,69 @@ HelperFileResult HelperFileManager::createDirectory(const std::string& path)
 	if(::stat(path.c_str(), &info) == 0)
 		return HelperFileResult::fromErrno(S_ISDIR(info.st_mode) ? 0 : EEXIST);
 
-	size_t position = 0;
-	for(;;)
+	// The nearest folder that exists, as the caller named it; the missing ones below it, deepest
+	// first (empty and "." components name none).
+	std::vector<std::string> missing;
+	std::string existing = path;
+	FileDescriptor folder;
+	while(!folder.valid())
 	{
-		position = path.find('/', position + 1);
-		std::string prefix = path.substr(0, position);
-		if(!prefix.empty() && prefix.back() != '/')
-		{
-			if(::mkdir(prefix.c_str(), 0777) < 0)
-			{
-				int error = errno;
-				if(error != EEXIST)
-					return HelperFileResult::fromErrno(error);
-				if(::stat(prefix.c_str(), &info) < 0)
-					return HelperFileResult::fromErrno(errno);
-				if(!S_ISDIR(info.st_mode))
-					return HelperFileResult::fromErrno(position == std::string::npos ? EEXIST : ENOTDIR);
-			}
-		}
-		if(position == std::string::npos)
-			break;
+		size_t slash = existing.rfind('/');
+		std::string name = existing.substr(slash == std::string::npos ? 0 : slash + 1);
+		existing = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : existing.substr(0, slash);
+		if(!name.empty() && name != ".")
+			missing.push_back(name);
+		folder.reset(::open(existing.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+		if(!folder.valid() && (errno != ENOENT || existing == "/" || existing == "."))
+			return HelperFileResult::fromErrno(errno);
+	}
+	// A ".." among them would lead out of the folder made before it.
+	if(std::find(missing.begin(), missing.end(), "..") != missing.end())
+		return HelperFileResult::fromErrno(EINVAL);
+	const HelperFileOwner* owner = ownerIn(folder.get(), caller);
+	for(auto name = missing.rbegin(); name != missing.rend(); ++name)
+	{
+		FileDescriptor made;
+		int error = makeFolderAt(folder.get(), *name, owner, made);
+		if(error)
+			return HelperFileResult::fromErrno(error);
+		folder.reset(made.release());
 	}
 	return {};
+}
+
+HelperFileResult HelperFileManager::createLink(const std::string& target, const std::string& path, const HelperFileOwner& caller,
+                                              HelperFolderHandles* folders)
+{
+	if(caller.user == 0 && !folders)
+		return HelperFileResult::fromErrno(::symlink(target.c_str(), path.c_str()) < 0 ? errno : 0);
+	FileDescriptor own;
+	int folder = -1;
+	std::string name;
+	int error = folders ? folders->parentOf(path, folder, name) : openParentFolder(path, own, name);
+	if(error)
+		return HelperFileResult::fromErrno(error);
+	if(!folders)
+		folder = own.get();
+	const HelperFileOwner* owner = ownerIn(folder, caller);
+	if(!owner)
+		return HelperFileResult::fromErrno(::symlinkat(target.c_str(), folder, name.c_str()) < 0 ? errno : 0);
+	// Made under a temporary name and given to the caller before it shows under its own.
+	std::string temporary;
+	error = EEXIST;
+	for(int attempt = 0; attempt < 3 && error == EEXIST; attempt++)
+	{
+		temporary = temporaryCopyName();
+		error = ::symlinkat(target.c_str(), folder, temporary.c_str()) < 0 ? errno : 0;
+	}
+	if(error)
+		return HelperFileResult::fromErrno(error);
+	error = giveMadeLink(folder, temporary, *owner);
+	if(!error)
+		error = renameWithoutReplacing(folder, temporary, folder, name);
+	if(error)
+		::unlinkat(folder, temporary.c_str(), 0);
+	return HelperFileResult::fromErrno(error);
 }
 
 HelperFileResult HelperFileManager::setPosixPermissions(const std::string& path, mode_t mode)

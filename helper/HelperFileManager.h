@@ -16,6 +16,15 @@ namespace Quillmark {
 
 class HelperFolderHandles;
 
+// Whom the helper makes an item for: root (the default), or a caller other than root, whose real
+// user and group an item made outside the maker's folder gets before it shows under its name
+// (what the helper makes inside the maker's folder, its own registration work, stays root's).
+struct HelperFileOwner
+{
+	uid_t user = 0;
+	gid_t group = 0;
+};
+
 struct HelperFileResult
 {
 	int code = 0;            // 0 on success, else the errno value of the failure
@@ -34,10 +43,10 @@ public:
 	// hidden temporary name in the destination folder and renamed into place when whole, never
 	// over an existing item; the first copy into a folder in a process removes the temporary
 	// copies that processes which have ended left there. A partial copy is removed again.
-	static HelperFileResult copyItem(const std::string& source, const std::string& destination);
+	static HelperFileResult copyItem(const std::string& source, const std::string& destination, const HelperFileOwner& owner = {});
 	// Renames the item without replacing an existing destination; across file systems it
 	// copies (as copyItem), puts the new folder entry on disk, then removes the source.
-	static HelperFileResult moveItem(const std::string& source, const std::string& destination);
+	static HelperFileResult moveItem(const std::string& source, const std::string& destination, const HelperFileOwner& owner = {});
 	// A move across file systems whose copy is in place and on disk, and whose source is still
 	// to be removed. finish() removes the source; where that fails the copy goes again, so that
 	// one whole item is left, never two. One that is never finished leaves both.
@@ -68,7 +77,7 @@ public:
 	// the moves of one queue; they are forgotten once a move renamed something, or moved a
 	// folder.
 	static HelperFileResult moveItem(const std::string& source, const std::string& destination, PendingRemoval& removal,
-	                                 HelperFolderHandles* folders = nullptr);
+	                                 HelperFolderHandles* folders = nullptr, const HelperFileOwner& owner = {});
 	// The rename step of moveItem alone: never copies, and answers EXDEV across file systems.
 	static HelperFileResult renameItem(const std::string& source, const std::string& destination);
 	// Whether the item and the folder that is to hold the destination lie on different devices,
@@ -103,8 +112,18 @@ public:
 	static int placeItem(const std::string& path, HelperFolderHandles& folders, PlacedItem& placed, bool lookAtItem = true);
 	// removeItem for the named item of a folder a batch holds.
 	static HelperFileResult removeItemIn(int folder, const std::string& name);
-	// Makes the folder and every missing folder above it; an existing folder is success.
-	static HelperFileResult createDirectory(const std::string& path);
+	// Makes the folder and every missing folder above it; an existing folder is success. The
+	// nearest existing folder is opened as the caller named it; each missing one is made in the
+	// one made before it and opened without following a link. A ".." among the missing ones is
+	// refused (EINVAL).
+	static HelperFileResult createDirectory(const std::string& path, const HelperFileOwner& owner = {});
+	// Makes a symbolic link that holds the target's text, never over an existing item. folders:
+	// the batch's, when the link is one of a batch.
+	static HelperFileResult createLink(const std::string& target, const std::string& path, const HelperFileOwner& owner = {},
+	                                   HelperFolderHandles* folders = nullptr);
+	// Whether every component of the path is a name: no ".", ".." or empty one (a leading slash
+	// aside). The helper takes no other path from a caller.
+	static bool hasPlainComponents(const std::string& path);
 	// Sets the permission bits of the item itself; a symbolic link is refused (ELOOP), never
 	// followed. An item other than a folder that has more than one link keeps its mode (EMLINK):
 	// its other names may lie anywhere.

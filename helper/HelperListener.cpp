@@ -185,7 +185,8 @@ int HelperListener::acceptNext(uid_t& user)
 
 void HelperListener::serveConnection(int connectionFd, RodaridInstallerHelperObject& delegate, int idleTimeoutMilliseconds)
 {
-	if(delegate.shouldAcceptNewConnection(connectionFd))
+	HelperFileOwner caller;
+	if(delegate.shouldAcceptNewConnection(connectionFd, &caller))
 	{
 		std::string payload;
 		while(HelperFrameReader::readFrame(connectionFd, payload, idleTimeoutMilliseconds) == HelperFrameReader::kFrame)
@@ -202,7 +203,7 @@ void HelperListener::serveConnection(int connectionFd, RodaridInstallerHelperObj
 				// A caller that stops reading its replies must not hold the connection's thread
 				// for ever.
 				sent = HelperFrameReader::writeFrame(connectionFd, answer, idleTimeoutMilliseconds);
-			});
+			}, caller);
 			if(!sent)
 				break;
 		}

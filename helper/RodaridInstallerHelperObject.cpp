@@ -1,5 +1,6 @@
 #include "helper/RodaridInstallerHelperObject.h"
 
+#include "helper/HelperBorrowedFolders.h"
 #include "helper/HelperCallerCheck.h"
 #include "helper/HelperFileManager.h"
 #include "helper/HelperFolderHandles.h"
@@ -17,6 +18,7 @@
 #include <ctime>
 #include <deque>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <spawn.h>
@@ -68,24 +70,31 @@ bool RodaridInstallerHelperObject::hasContainerExtension(const char* path)
 	return true;
 }
 
-void RodaridInstallerHelperObject::createLink(const char* target, const char* linkPath, const BoolReply& reply)
+bool RodaridInstallerHelperObject::isContainerPath(const char* path)
 {
-	if(!hasContainerExtension(target) || !hasContainerExtension(linkPath))
+	return hasContainerExtension(path) && HelperFileManager::hasPlainComponents(path);
+}
+
+void RodaridInstallerHelperObject::createLink(const char* target, const char* linkPath, const BoolReply& reply,
+                                              const HelperFileOwner& caller, HelperFolderHandles* folders)
+{
+	// The target is the link's text: a relative one may well climb out of the link's folder.
+	if(!hasContainerExtension(target) || !isContainerPath(linkPath))
 	{
 		reply(false);
 		return;
 	}
-	reply(::symlink(target, linkPath) == 0);
+	reply(HelperFileManager::createLink(target, linkPath, caller, folders).ok());
 }
 
-void RodaridInstallerHelperObject::createFolder(const char* path, const BoolReply& reply)
+void RodaridInstallerHelperObject::createFolder(const char* path, const BoolReply& reply, const HelperFileOwner& caller)
 {
-	reply(path && HelperFileManager::createDirectory(path).ok());
+	reply(path && HelperFileManager::hasPlainComponents(path) && HelperFileManager::createDirectory(path, caller).ok());
 }
 
 void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const BoolReply& reply, HelperFolderHandles* folders)
 {
-	if(!hasContainerExtension(path))
+	if(!isContainerPath(path))
 	{
 		reply(false);
 		return;
@@ -102,15 +111,17 @@ void RodaridInstallerHelperObject::logRemoval(const std::string& path, const Hel
 		               result.description.c_str());
 }
 
-void RodaridInstallerHelperObject::moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy)
+void RodaridInstallerHelperObject::moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy,
+                                                   const HelperFileOwner& caller)
 {
-	reply(startMove(source, destination, doCopy, nullptr, nullptr));
+	reply(startMove(source, destination, doCopy, caller, nullptr, nullptr, nullptr));
 }
 
-int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* destination, bool doCopy,
-                                                std::vector<QueuedMove>* queue, HelperFolderHandles* folders)
+int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* destination, bool doCopy, const HelperFileOwner& caller,
+                                                std::vector<QueuedMove>* queue, HelperFolderHandles* folders,
+                                                HelperBorrowedFolders* borrowed)
 {
-	if(!hasContainerExtension(source) || !hasContainerExtension(destination))
+	if(!isContainerPath(source) || !isContainerPath(destination))
 		return HelperProtocol::kNoMoveId;
 	// A move within one file system is a rename, done before the answer: its first poll finds
 	// the result, and no thread is started for it. Anything else (another file system, a
@@ -138,13 +149,29 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 	}
 	if(renamed)
 		return moveId;
-	if(queue)
+	// Its folders are taken now, while the caller still holds what their names lead to.
+	std::shared_ptr<HelperBorrowedFolders> own;
+	if(!borrowed)
 	{
-		queue->push_back(QueuedMove{source, destination, moveId, doCopy});
+		own = std::make_shared<HelperBorrowedFolders>();
+		borrowed = own.get();
+	}
+	std::string from = source;
+	std::string to = destination;
+	if(!borrowed->hold(from) || !borrowed->hold(to))
+	{
+		HelperLog::log("cannot start the move of '%s': its folder cannot be opened: %s", HelperLog::escaped(source).c_str(),
+		               std::strerror(errno));
+		setMoveResult(moveId, HelperProtocol::kMoveFailed);
 		return moveId;
 	}
-	int error = HelperThread::startDetached(
-	    [this, from = std::string(source), to = std::string(destination), moveId, doCopy] { moveWorkBlock(this, from, to, moveId, doCopy); });
+	if(queue)
+	{
+		queue->push_back(QueuedMove{from, to, moveId, doCopy, caller});
+		return moveId;
+	}
+	// The folders it holds go with the move's thread.
+	int error = HelperThread::startDetached([this, from, to, moveId, doCopy, caller, own] { moveWorkBlock(this, from, to, moveId, doCopy, caller); });
 	if(error)
 	{
 		HelperLog::log("cannot start the move of '%s': %s", HelperLog::escaped(source).c_str(), std::strerror(error));
@@ -176,6 +203,7 @@ struct RodaridInstallerHelperObject::SourceRemovalLine
 		std::string source;
 		std::string destination;
 		int64_t moveId = 0;
+		HelperFileOwner caller;
 		bool deviceKnown = false;
 		dev_t device = 0;
 	};
@@ -268,7 +296,7 @@ private:
 		else
 		{
 			std::this_thread::sleep_for(std::chrono::seconds(1));
-			lasting = moveWorkBlock(object, removal.source, removal.destination, removal.moveId, false, nullptr, 2);
+			lasting = moveWorkBlock(object, removal.source, removal.destination, removal.moveId, false, removal.caller, nullptr, 2);
 		}
 		if(lasting && removal.deviceKnown)
 			refuse(removal.device);
@@ -286,14 +314,14 @@ private:
 };
 
 bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination,
-                                                 int64_t moveId, bool doCopy, SourceRemovalLine* line, int firstRetry,
-                                                 const dev_t* device, HelperFolderHandles* folders)
+                                                 int64_t moveId, bool doCopy, const HelperFileOwner& caller, SourceRemovalLine* line,
+                                                 int firstRetry, const dev_t* device, HelperFolderHandles* folders)
 {
 	bool lasting = false;
 	auto attempt = [&](bool copy, int retry, HelperFileManager::PendingRemoval* removal) {
-		HelperFileResult result = copy      ? HelperFileManager::copyItem(source, destination)
-		                          : removal ? HelperFileManager::moveItem(source, destination, *removal, folders)
-		                                    : HelperFileManager::moveItem(source, destination);
+		HelperFileResult result = copy      ? HelperFileManager::copyItem(source, destination, caller)
+		                          : removal ? HelperFileManager::moveItem(source, destination, *removal, folders, caller)
+		                                    : HelperFileManager::moveItem(source, destination, caller);
 		if(!result.ok())
 			HelperLog::log("%s '%s' -> '%s'. Error: %i %s. Retry %i", copy ? "copy" : "move", HelperLog::escaped(source).c_str(),
 			               HelperLog::escaped(destination).c_str(), result.code, result.description.c_str(), retry);
@@ -314,6 +342,7 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 			pending.source = std::move(source);
 			pending.destination = std::move(destination);
 			pending.moveId = moveId;
+			pending.caller = caller;
 			pending.deviceKnown = device != nullptr;
 			pending.device = device ? *device : 0;
 			line->push(std::move(pending));
@@ -359,8 +388,8 @@ void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* 
 			object->setMoveResult(move.moveId, HelperProtocol::kMoveFailed);
 			continue;
 		}
-		if(moveWorkBlock(object, move.source, move.destination, move.moveId, move.doCopy, line, 3, known ? &holder.st_dev : nullptr,
-		                 &folders) &&
+		if(moveWorkBlock(object, move.source, move.destination, move.moveId, move.doCopy, move.caller, line, 3,
+		                 known ? &holder.st_dev : nullptr, &folders) &&
 		   known)
 			refusing.push_back(holder.st_dev);
 	}
@@ -463,7 +492,7 @@ std::vector<bool> RodaridInstallerHelperObject::removeLinksAhead(const std::vect
 		bool removal = item.method == HelperMethod::deleteRodaridFile;
 		if(!removal && item.method != HelperMethod::moveRodaridFile)
 			return done;
-		if(!hasContainerExtension(item.path.c_str()) || (!removal && !hasContainerExtension(item.secondPath.c_str())))
+		if(!isContainerPath(item.path.c_str()) || (!removal && !isContainerPath(item.secondPath.c_str())))
 		{
 			// Refused untouched: it touches nothing.
 			continue;
@@ -509,7 +538,7 @@ std::vector<bool> RodaridInstallerHelperObject::removeLinksAhead(const std::vect
 }
 
 void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperBatchItem>& items,
-                                                      std::vector<HelperBatchResult>& results)
+                                                      std::vector<HelperBatchResult>& results, const HelperFileOwner& caller)
 {
 	results.assign(items.size(), HelperBatchResult());
 	for(size_t i = 0; i < items.size(); i++)
@@ -518,6 +547,7 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 	// in order: copies side by side would only compete for the same disks.
 	std::vector<QueuedMove> queued;
 	HelperFolderHandles folders;
+	auto borrowed = std::make_shared<HelperBorrowedFolders>();
 	const std::vector<bool> removedAhead = removeLinksAhead(items, results, folders);
 	for(size_t i = 0; i < items.size(); i++)
 	{
@@ -528,13 +558,13 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 		switch(item.method)
 		{
 		case HelperMethod::createLink:
-			createLink(item.path.c_str(), item.secondPath.c_str(), [&](bool ok) { result.success = ok; });
+			createLink(item.path.c_str(), item.secondPath.c_str(), [&](bool ok) { result.success = ok; }, caller, &folders);
 			break;
 		case HelperMethod::deleteRodaridFile:
 			deleteRodaridFile(item.path.c_str(), [&](bool ok) { result.success = ok; }, &folders);
 			break;
 		case HelperMethod::moveRodaridFile:
-			result.moveId = startMove(item.path.c_str(), item.secondPath.c_str(), item.doCopy, &queued, &folders);
+			result.moveId = startMove(item.path.c_str(), item.secondPath.c_str(), item.doCopy, caller, &queued, &folders, borrowed.get());
 			result.value = HelperProtocol::kMoveFailed;
 			break;
 		default:
@@ -544,7 +574,8 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 	}
 	if(!queued.empty())
 	{
-		int error = HelperThread::startDetached([this, moves = queued] { runQueuedMoves(this, moves); });
+		// The folders the queue holds go with its thread.
+		int error = HelperThread::startDetached([this, moves = queued, borrowed] { runQueuedMoves(this, moves); });
 		if(error)
 		{
 			HelperLog::log("cannot start the batch's moves: %s", std::strerror(error));
@@ -560,10 +591,10 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 }
 
 void RodaridInstallerHelperObject::moveRodaridFileWithResult(const char* source, const char* destination,
-                                                            const MoveResultReply& reply, bool doCopy)
+                                                            const MoveResultReply& reply, bool doCopy, const HelperFileOwner& caller)
 {
 	int64_t moveId = HelperProtocol::kNoMoveId;
-	moveRodaridFile(source, destination, [&](int64_t id) { moveId = id; }, doCopy);
+	moveRodaridFile(source, destination, [&](int64_t id) { moveId = id; }, doCopy, caller);
 	if(moveId == HelperProtocol::kNoMoveId)
 	{
 		reply(moveId, HelperProtocol::kMoveFailed);
@@ -592,7 +623,8 @@ void RodaridInstallerHelperObject::doQuit(const Int32Reply& reply)
 	::_exit(0);
 }
 
-void RodaridInstallerHelperObject::perform(const HelperRequest& request, const std::function<void(const HelperReply&)>& send)
+void RodaridInstallerHelperObject::perform(const HelperRequest& request, const std::function<void(const HelperReply&)>& send,
+                                           const HelperFileOwner& caller)
 {
 	HelperReply reply;
 	reply.method = request.method;
@@ -607,10 +639,10 @@ void RodaridInstallerHelperObject::perform(const HelperRequest& request, const s
 	switch(request.method)
 	{
 	case HelperMethod::createLink:
-		createLink(request.path.c_str(), request.secondPath.c_str(), sendBool);
+		createLink(request.path.c_str(), request.secondPath.c_str(), sendBool, caller);
 		break;
 	case HelperMethod::createFolder:
-		createFolder(request.path.c_str(), sendBool);
+		createFolder(request.path.c_str(), sendBool, caller);
 		break;
 	case HelperMethod::deleteRodaridFile:
 		deleteRodaridFile(request.path.c_str(), sendBool);
@@ -621,7 +653,7 @@ void RodaridInstallerHelperObject::perform(const HelperRequest& request, const s
 			                reply.moveId = moveId;
 			                send(reply);
 		                },
-		                request.doCopy);
+		                request.doCopy, caller);
 		break;
 	case HelperMethod::getMoveResult:
 		getMoveResult(request.moveId, sendInt);
@@ -633,7 +665,7 @@ void RodaridInstallerHelperObject::perform(const HelperRequest& request, const s
 			                          reply.value = result;
 			                          send(reply);
 		                          },
-		                          request.doCopy);
+		                          request.doCopy, caller);
 		break;
 	case HelperMethod::getVersion:
 		getVersion([&](int32_t major, int32_t minor) {
@@ -646,7 +678,7 @@ void RodaridInstallerHelperObject::perform(const HelperRequest& request, const s
 		writeInstallTimesFile(request.text.c_str(), sendBool);
 		break;
 	case HelperMethod::performRodaridBatch:
-		performRodaridBatch(request.items, reply.results);
+		performRodaridBatch(request.items, reply.results, caller);
 		send(reply);
 		break;
 	case HelperMethod::doQuit:
@@ -655,11 +687,15 @@ void RodaridInstallerHelperObject::perform(const HelperRequest& request, const s
 	}
 }
 
-bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd)
+bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd, HelperFileOwner* caller)
 {
 	HelperCallerCheckOutcome outcome = callerCheck.check(connectionFd, clientRecordFile);
 	if(outcome.admitted())
+	{
+		if(caller)
+			*caller = HelperFileOwner{outcome.realUser, outcome.realGroup};
 		return true;
+	}
 	uint64_t heldBack = 0;
 	// Anyone may connect: refusals must not be able to fill the log.
 	if(outcome.logCode == 3 || refusalLog.admit(heldBack))

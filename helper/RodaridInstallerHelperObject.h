@@ -4,6 +4,7 @@
 // delegate, which connections are served.
 
 #include "helper/HelperCallerCheck.h"
+#include "helper/HelperFileManager.h"
 #include "helper/HelperLogThrottle.h"
 #include "helper/protocol/HelperMessage.h"
 
@@ -19,8 +20,8 @@
 
 namespace Quillmark {
 
+class HelperBorrowedFolders;
 class HelperFolderHandles;
-struct HelperFileResult;
 
 class RodaridInstallerHelperObject
 {
@@ -40,26 +41,31 @@ public:
 	RodaridInstallerHelperObject(const RodaridInstallerHelperObject&) = delete;
 	RodaridInstallerHelperObject& operator=(const RodaridInstallerHelperObject&) = delete;
 
-	// The protocol; every method calls its reply exactly once.
-	void createLink(const char* target, const char* linkPath, const BoolReply& reply);
-	void createFolder(const char* path, const BoolReply& reply);
-	// folders: the batch's, when the item is one of a batch.
+	// The protocol; every method calls its reply exactly once. caller: whom the folders, links and
+	// copies it makes are for (root by default); folders: the batch's, when the item is one of a
+	// batch.
+	void createLink(const char* target, const char* linkPath, const BoolReply& reply, const HelperFileOwner& caller = {},
+	                HelperFolderHandles* folders = nullptr);
+	void createFolder(const char* path, const BoolReply& reply, const HelperFileOwner& caller = {});
 	void deleteRodaridFile(const char* path, const BoolReply& reply, HelperFolderHandles* folders = nullptr);
-	void moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy);
+	void moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy,
+	                     const HelperFileOwner& caller = {});
 	// Waits for the move to end, at most kMoveResultWait, so that a client learns of the end
 	// without polling in a loop; a move still running then answers pending, as before.
 	void getMoveResult(int64_t moveId, const Int32Reply& reply);
 	// moveRodaridFile and the first getMoveResult in one exchange: answers the id with the
 	// result after the same bounded wait. A move still running then answers pending, and its
 	// id is polled as any other; a refused one answers kNoMoveId and failed.
-	void moveRodaridFileWithResult(const char* source, const char* destination, const MoveResultReply& reply, bool doCopy);
+	void moveRodaridFileWithResult(const char* source, const char* destination, const MoveResultReply& reply, bool doCopy,
+	                               const HelperFileOwner& caller = {});
 	// Carries out the items in order (the removals of links no other item touches may go first,
 	// side by side: see removeLinksAhead), each exactly as its own method would (the same checks,
 	// a move queued as moveRodaridFile queues it), then waits for the batch's moves to end with
 	// one bound of kMoveResultWait for them all, and answers every item: a move with its id and
 	// the result getMoveResult would have answered (a result of done or failed is collected, a
 	// pending one stays to be polled).
-	void performRodaridBatch(const std::vector<HelperBatchItem>& items, std::vector<HelperBatchResult>& results);
+	void performRodaridBatch(const std::vector<HelperBatchItem>& items, std::vector<HelperBatchResult>& results,
+	                         const HelperFileOwner& caller = {});
 	void getVersion(const VersionReply& reply);
 	void writeInstallTimesFile(const char* text, const BoolReply& reply);
 	// Replies the process id, then ends the process with status 0; running moves are abandoned.
@@ -68,14 +74,15 @@ public:
 	// Where the move work leaves its result; an id the table does not hold is ignored.
 	void setMoveResult(int64_t moveId, int32_t resultCode);
 
-	// Carries out one decoded request and sends its one reply.
-	void perform(const HelperRequest& request, const std::function<void(const HelperReply&)>& send);
+	// Carries out one decoded request of the caller and sends its one reply.
+	void perform(const HelperRequest& request, const std::function<void(const HelperReply&)>& send,
+	             const HelperFileOwner& caller = {});
 
-	// The listener's delegate: runs the caller check on the new connection. A rejection is
-	// logged with its code and place, at most once per refusal interval (the next line that is
-	// logged counts those that were not); a missing record of the authorised application ends
-	// the process.
-	bool shouldAcceptNewConnection(int connectionFd);
+	// The listener's delegate: runs the caller check on the new connection, and tells who the
+	// admitted caller is (its process's real user and group). A rejection is logged with its code
+	// and place, at most once per refusal interval (the next line that is logged counts those that
+	// were not); a missing record of the authorised application ends the process.
+	bool shouldAcceptNewConnection(int connectionFd, HelperFileOwner* caller = nullptr);
 	void setRefusalLogInterval(std::chrono::milliseconds interval);
 
 	// Logs the system-integrity status; called with every logged rejection. The status program
@@ -83,6 +90,8 @@ public:
 	static void logCsrStatus();
 	// The ".kpxsound" rule every container path must pass.
 	static bool hasContainerExtension(const char* path);
+	// A path of a container the helper takes: of that extension, and every component a name.
+	static bool isContainerPath(const char* path);
 
 	// The record of the authorised application (installation's location under the path root).
 	std::string clientRecordFile;
@@ -107,12 +116,14 @@ private:
 		std::string destination;
 		int64_t moveId = 0;
 		bool doCopy = false;
+		HelperFileOwner caller;
 	};
 	// Checks and records the move and renames it at once when it can; anything else starts on a
-	// thread of its own, or is put in the queue when one is given. Answers its id, or kNoMoveId
-	// when it is refused. folders: the batch's, when the move is one of a batch.
-	int64_t startMove(const char* source, const char* destination, bool doCopy, std::vector<QueuedMove>* queue,
-	                  HelperFolderHandles* folders);
+	// thread of its own, or is put in the queue when one is given, its folders held by borrowed
+	// when it names them through another process's descriptors. Answers its id, or kNoMoveId
+	// when it is refused. folders, borrowed: the batch's, when the move is one of a batch.
+	int64_t startMove(const char* source, const char* destination, bool doCopy, const HelperFileOwner& caller,
+	                  std::vector<QueuedMove>* queue, HelperFolderHandles* folders, HelperBorrowedFolders* borrowed);
 	struct SourceRemovalLine;
 	// Carries out one move with its retries and records its result; true when it failed in a way
 	// no retry mends (the destination is full or read-only). With a line, a move across file
@@ -121,8 +132,8 @@ private:
 	// the destination's folder, for the line's refusals; folders, those of the queue, serve that
 	// first attempt. firstRetry counts down to 1.
 	static bool moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId,
-	                          bool doCopy, SourceRemovalLine* line = nullptr, int firstRetry = 3, const dev_t* device = nullptr,
-	                          HelperFolderHandles* folders = nullptr);
+	                          bool doCopy, const HelperFileOwner& caller, SourceRemovalLine* line = nullptr, int firstRetry = 3,
+	                          const dev_t* device = nullptr, HelperFolderHandles* folders = nullptr);
 	static void runQueuedMoves(RodaridInstallerHelperObject* object, const std::vector<QueuedMove>& moves);
 
 	std::vector<std::pair<int64_t, int32_t>> moveResults;

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Quillmark::WQD {
@@ -91,6 +93,8 @@ bool forwardToHelper(const HelperRequest& request, HelperReply& reply)
 }
 
 constexpr int kMaxConnections = 32;
+// How long the gate waits before it asks again for the end of a move that got no answer.
+constexpr std::chrono::milliseconds kUnansweredPollPause{100};
 std::atomic<int> servedConnections{0};
 
 } // namespace
@@ -150,10 +154,10 @@ HelperReply HelperGate::failureReply(const HelperRequest& request)
 	return reply;
 }
 
-void HelperGate::keepUntilDone(int64_t moveId, int32_t result, HelperGatePolicy::HeldFolders& held)
+void HelperGate::keepUntilDone(int64_t moveId, int32_t result, const std::shared_ptr<HelperGatePolicy::HeldFolders>& held)
 {
-	if(moveId != HelperProtocol::kNoMoveId && result == HelperProtocol::kMovePending && !held.empty())
-		pendingMoves[moveId] = std::move(held);
+	if(moveId != HelperProtocol::kNoMoveId && result == HelperProtocol::kMovePending && !held->empty())
+		pendingMoves[moveId] = held;
 }
 
 bool HelperGate::answer(const std::string& payload, std::string& frames)
@@ -163,8 +167,7 @@ bool HelperGate::answer(const std::string& payload, std::string& frames)
 		return false;
 	HelperGatePolicy::Decision decision = policy.check(request);
 	std::string out;
-	if(!decision.admitted)
-	{
+	auto refuse = [&] {
 		std::string refusal(1, char(kRefusalFrame));
 		refusal += decision.reason;
 		refusal.push_back('\0');
@@ -172,27 +175,36 @@ bool HelperGate::answer(const std::string& payload, std::string& frames)
 		failureReply(request).encode(out);
 		frames += HelperFrameReader::encodeFrame(out);
 		return true;
-	}
+	};
+	if(!decision.admitted)
+		return refuse();
 	HelperReply reply;
 	if(!forward(decision.request, reply) || reply.method != request.method)
 		return false;
+	// Missing folders are made one at a time, each in the one made before it.
+	while(request.method == HelperMethod::createFolder && reply.success && decision.foldersToMake.size() > 1)
+	{
+		if(!HelperGatePolicy::nextFolder(decision))
+			return refuse();
+		if(!forward(decision.request, reply) || reply.method != request.method)
+			return false;
+	}
+	// The folders stay open while any move that names them runs: the helper may reach them
+	// through the gate's descriptors until the move ends.
+	auto held = std::make_shared<HelperGatePolicy::HeldFolders>(std::move(decision.held));
 	switch(request.method)
 	{
 		case HelperMethod::moveRodaridFile:
 			// Its end is told by the polls.
-			keepUntilDone(reply.moveId, HelperProtocol::kMovePending, decision.held);
+			keepUntilDone(reply.moveId, HelperProtocol::kMovePending, held);
 			break;
 		case HelperMethod::moveRodaridFileWithResult:
-			keepUntilDone(reply.moveId, reply.value, decision.held);
+			keepUntilDone(reply.moveId, reply.value, held);
 			break;
 		case HelperMethod::performRodaridBatch:
 			for(const HelperBatchResult& result : reply.results)
-				if(result.method == HelperMethod::moveRodaridFile && result.value == HelperProtocol::kMovePending)
-				{
-					// The batch's folders stay open while any of its moves runs.
-					keepUntilDone(result.moveId, HelperProtocol::kMovePending, decision.held);
-					break;
-				}
+				if(result.method == HelperMethod::moveRodaridFile)
+					keepUntilDone(result.moveId, result.value, held);
 			break;
 		case HelperMethod::getMoveResult:
 			if(reply.value != HelperProtocol::kMovePending)
@@ -207,6 +219,14 @@ bool HelperGate::answer(const std::string& payload, std::string& frames)
 }
 
 void HelperGate::serveConnection(int fd)
+{
+	serveRequests(fd);
+	// The program hears nothing more on it, whatever the gate still waits for.
+	::shutdown(fd, SHUT_RDWR);
+	awaitPendingMoves();
+}
+
+void HelperGate::serveRequests(int fd)
 {
 	HelperFrameReader reader;
 	std::string payload;
@@ -239,6 +259,24 @@ void HelperGate::serveConnection(int fd)
 		if(n <= 0)
 			return;
 		reader.append(buffer, size_t(n));
+	}
+}
+
+void HelperGate::awaitPendingMoves()
+{
+	// The client went without asking for every end; the gate asks itself. A helper that does not
+	// answer may still run the move (it may only be refusing connections for a while): the
+	// folders stay open, and the gate asks again.
+	HelperRequest poll;
+	poll.method = HelperMethod::getMoveResult;
+	while(!pendingMoves.empty())
+	{
+		poll.moveId = pendingMoves.begin()->first;
+		HelperReply reply;
+		if(!forward(poll, reply) || reply.method != poll.method)
+			std::this_thread::sleep_for(kUnansweredPollPause);
+		else if(reply.value != HelperProtocol::kMovePending)
+			pendingMoves.erase(poll.moveId);
 	}
 }
 

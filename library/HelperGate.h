@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Quillmark::WQD {
@@ -48,7 +49,8 @@ public:
 
 	explicit HelperGate(Forward forward, HelperGatePolicy policy = HelperGatePolicy());
 
-	// Serves one connection until it ends or breaks.
+	// Serves one connection until it ends or breaks, and then waits for the moves it left running
+	// (asking the helper for their ends) until each has ended.
 	void serveConnection(int fd);
 	// The frames that answer one request's payload; false when the connection must end: the
 	// payload does not decode, or the helper did not answer.
@@ -59,12 +61,15 @@ public:
 
 private:
 	static void* serveOnThread(void* fd);
-	void keepUntilDone(int64_t moveId, int32_t result, HelperGatePolicy::HeldFolders& held);
+	void serveRequests(int fd);
+	void awaitPendingMoves();
+	void keepUntilDone(int64_t moveId, int32_t result, const std::shared_ptr<HelperGatePolicy::HeldFolders>& held);
 
 	Forward forward;
 	HelperGatePolicy policy;
-	// The folders of moves the helper still works on, until their end is told.
-	std::map<int64_t, HelperGatePolicy::HeldFolders> pendingMoves;
+	// The folders of moves the helper still works on, shared by the moves of one request, until
+	// the end of each is told.
+	std::map<int64_t, std::shared_ptr<HelperGatePolicy::HeldFolders>> pendingMoves;
 };
 
 } // namespace Quillmark::WQD

@@ -8,6 +8,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <map>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +75,54 @@ std::string userText()
 	return ::getuid() == 0 ? std::string("root") : "user " + std::to_string(::getuid());
 }
 
+// An absolute path whose every component names an item: no ".", ".." or empty component (two
+// slashes, or one at the end). The gate checks the folder a path names and hands on names below
+// it; a ".." there would lead the helper out of the folder that was checked.
+bool isPlainAbsolutePath(const std::string& path)
+{
+	if(path.empty() || path[0] != '/')
+		return false;
+	if(path.size() == 1)
+		return true;
+	for(size_t start = 1;;)
+	{
+		size_t slash = path.find('/', start);
+		std::string_view part(path.data() + start, (slash == std::string::npos ? path.size() : slash) - start);
+		if(part.empty() || part == "." || part == "..")
+			return false;
+		if(slash == std::string::npos)
+			return true;
+		start = slash + 1;
+	}
+}
+
+// Whether the real user may remove the named item from the folder: in a sticky folder only the
+// item's owner, the folder's or root may, as the kernel rules.
+bool realUserMayRemove(int folder, const char* name)
+{
+	const uid_t user = ::getuid();
+	struct stat holder;
+	if(user == 0 || (::fstat(folder, &holder) == 0 && (!(holder.st_mode & S_ISVTX) || holder.st_uid == user)))
+		return true;
+	struct stat item;
+	return ::fstatat(folder, name, &item, AT_SYMLINK_NOFOLLOW) == 0 && item.st_uid == user;
+}
+
+// The item as the helper reaches it through the gate's descriptor of its folder.
+std::string throughDescriptor(int folder, const std::string& rest)
+{
+	return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(folder) + (rest.empty() ? "" : "/" + rest);
+}
+
+bool refuseFolder(const std::string& folder, int error, std::string& reason)
+{
+	if(error == ELOOP)
+		reason = "the way to '" + folder + "' leads through a link that a user other than root can change";
+	else
+		reason = "'" + folder + "' cannot be opened: " + std::strerror(error);
+	return false;
+}
+
 // One path of a request, checked and named through a held folder.
 class PathCheck
 {
@@ -94,10 +143,10 @@ public:
 	// The path as the helper is to see it; false (the reason set) when refused.
 	bool item(const std::string& path, Role role, std::string& named)
 	{
-		size_t slash = path.rfind('/');
-		std::string name = slash == std::string::npos ? std::string() : path.substr(slash + 1);
-		if(path.empty() || path[0] != '/' || name.empty() || name == "." || name == "..")
+		if(!isPlainAbsolutePath(path) || path.size() == 1)
 			return refuse("'" + path + "' is not an absolute path of an item");
+		size_t slash = path.rfind('/');
+		std::string name = path.substr(slash + 1);
 		std::string folderText = slash == 0 ? std::string("/") : path.substr(0, slash);
 		const Opened* opened = open(folderText);
 		if(!opened)
@@ -109,26 +158,33 @@ public:
 				return refuse(userText() + " may not write in '" + folderText + "'");
 			if((role == kReadHere || role == kMovedAway) && !realUserMay(folder, name.c_str(), R_OK))
 				return refuse(userText() + " may not read '" + path + "'");
+			if((role == kRemovedHere || role == kMovedAway) && !realUserMayRemove(folder, name.c_str()))
+				return refuse(userText() + " may not remove '" + path + "', which another user owns in the sticky folder '" +
+				              folderText + "'");
 		}
-		named = opened->rootsAlone ? path : throughDescriptor(folder, name);
+		named = throughDescriptor(folder, name);
 		return true;
 	}
 
 	// A folder to be made with the missing ones above it: its nearest existing folder must be one
-	// the real user may write in (or lie in the managed folder).
-	bool folderToMake(const std::string& path, std::string& named)
+	// the real user may write in (or lie in the managed folder). The helper is asked for the
+	// first missing folder; the others are left in missing.
+	bool folderToMake(const std::string& path, std::string& named, std::deque<std::string>& missing, int& madeIn,
+	                  std::string& madeInText)
 	{
-		if(path.empty() || path[0] != '/')
+		if(!isPlainAbsolutePath(path))
 			return refuse("'" + path + "' is not an absolute path of a folder");
-		std::string missing;
-		bool rootsAlone = false;
-		int folder = HelperGatePolicy::openFolder(path, &missing, &rootsAlone);
+		std::string rest;
+		int folder = HelperGatePolicy::openFolder(path, managed, &rest);
 		if(folder < 0)
-			return refuseFolder(path, errno);
+			return refuseFolder(path, errno, reason);
 		held.add(folder);
-		if(!missing.empty() && !isAtOrBelow(pathOf(folder), managed) && !realUserMay(folder, "", W_OK | X_OK))
+		if(!rest.empty() && !isAtOrBelow(pathOf(folder), managed) && !realUserMay(folder, "", W_OK | X_OK))
 			return refuse(userText() + " may not write in '" + pathOf(folder) + "'");
-		named = rootsAlone ? path : throughDescriptor(folder, missing);
+		splitInto(rest, missing, false);
+		madeIn = folder;
+		madeInText = pathOf(folder);
+		named = throughDescriptor(folder, missing.empty() ? std::string() : missing.front());
 		return true;
 	}
 
@@ -137,15 +193,7 @@ private:
 	{
 		int fd;
 		bool managed;
-		// No user but root can change any folder on its way: its text names it for good.
-		bool rootsAlone;
 	};
-
-	// The item as the helper reaches it through the gate's descriptor of its folder.
-	static std::string throughDescriptor(int folder, const std::string& rest)
-	{
-		return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(folder) + (rest.empty() ? "" : "/" + rest);
-	}
 
 	// The items of a batch mostly share their folders: each is opened and placed once.
 	const Opened* open(const std::string& folderText)
@@ -153,27 +201,20 @@ private:
 		auto found = folders.find(folderText);
 		if(found != folders.end())
 			return &found->second;
-		bool rootsAlone = false;
-		int folder = HelperGatePolicy::openFolder(folderText, nullptr, &rootsAlone);
+		int folder = HelperGatePolicy::openFolder(folderText, managed);
 		if(folder < 0)
 		{
-			refuseFolder(folderText, errno);
+			refuseFolder(folderText, errno, reason);
 			return nullptr;
 		}
 		held.add(folder);
-		return &folders.emplace(folderText, Opened{folder, isAtOrBelow(pathOf(folder), managed), rootsAlone}).first->second;
+		return &folders.emplace(folderText, Opened{folder, isAtOrBelow(pathOf(folder), managed)}).first->second;
 	}
 
 	bool refuse(const std::string& text)
 	{
 		reason = text;
 		return false;
-	}
-	bool refuseFolder(const std::string& folder, int error)
-	{
-		if(error == ELOOP)
-			return refuse("the way to '" + folder + "' leads through a link that a user other than root can change");
-		return refuse("'" + folder + "' cannot be opened: " + std::strerror(error));
 	}
 
 	const std::string& managed;
@@ -207,27 +248,21 @@ HelperGatePolicy::HeldFolders& HelperGatePolicy::HeldFolders::operator=(HeldFold
 	return *this;
 }
 
-HelperGatePolicy::HelperGatePolicy() : HelperGatePolicy(Host::systemPath("/Library/Application Support/Quillmark")) {}
+HelperGatePolicy::HelperGatePolicy() : HelperGatePolicy(Host::systemPath(HelperProtocol::kMakersFolder)) {}
 
 HelperGatePolicy::HelperGatePolicy(std::string folder)
 {
 	// The folder as the kernel names it, so that paths through links to it compare alike.
-	int fd = openFolder(folder);
+	int fd = openFolder(folder, std::string());
 	managedFolder = fd >= 0 ? pathOf(fd) : folder;
 	if(fd >= 0)
 		::close(fd);
 }
 
-int HelperGatePolicy::openFolder(const std::string& path, std::string* missing, bool* rootsAlone)
+int HelperGatePolicy::openFolder(const std::string& path, const std::string& managed, std::string* missing)
 {
 	if(missing)
 		missing->clear();
-	if(rootsAlone)
-		*rootsAlone = true;
-	auto noteFolder = [rootsAlone](int folder) {
-		if(rootsAlone && *rootsAlone)
-			*rootsAlone = isRootsAlone(folder);
-	};
 	if(path.empty() || path[0] != '/')
 	{
 		errno = ENOENT;
@@ -236,7 +271,6 @@ int HelperGatePolicy::openFolder(const std::string& path, std::string* missing, 
 	std::deque<std::string> parts;
 	splitInto(path, parts, false);
 	int current = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-	noteFolder(current);
 	int links = 0;
 	while(current >= 0 && !parts.empty())
 	{
@@ -267,10 +301,11 @@ int HelperGatePolicy::openFolder(const std::string& path, std::string* missing, 
 		{
 			::close(current);
 			current = next;
-			noteFolder(current);
 			continue;
 		}
-		if(!S_ISLNK(info.st_mode) || !isRootsAlone(current) || ++links > kMaxLinks)
+		// Every caller may make and remove links in the managed folder through the gate: a link
+		// there is no more root's alone than one in a folder of the user's.
+		if(!S_ISLNK(info.st_mode) || !isRootsAlone(current) || isAtOrBelow(pathOf(current), managed) || ++links > kMaxLinks)
 		{
 			::close(next);
 			::close(current);
@@ -295,6 +330,34 @@ int HelperGatePolicy::openFolder(const std::string& path, std::string* missing, 
 		}
 	}
 	return current;
+}
+
+bool HelperGatePolicy::nextFolder(Decision& decision)
+{
+	const std::string made = decision.foldersToMake.front();
+	decision.foldersToMake.pop_front();
+	decision.madeInText += "/" + made;
+	// What the helper made is opened without following a link: a link put in its place meanwhile
+	// leads the next folder nowhere.
+	int folder = ::openat(decision.madeIn, made.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+	int error = folder < 0 ? errno : 0;
+	struct stat info;
+	if(folder >= 0)
+	{
+		decision.held.add(folder);
+		if(::fstat(folder, &info) != 0)
+			error = errno;
+		else if(!S_ISDIR(info.st_mode))
+			error = S_ISLNK(info.st_mode) ? ELOOP : ENOTDIR;
+	}
+	if(error)
+	{
+		decision.admitted = false;
+		return refuseFolder(decision.madeInText, error, decision.reason);
+	}
+	decision.madeIn = folder;
+	decision.request.path = throughDescriptor(folder, decision.foldersToMake.front());
+	return true;
 }
 
 HelperGatePolicy::Decision HelperGatePolicy::check(const HelperRequest& request) const
@@ -328,7 +391,7 @@ HelperGatePolicy::Decision HelperGatePolicy::check(const HelperRequest& request)
 			decision.admitted = true;
 			break;
 		case HelperMethod::createFolder:
-			decision.admitted = paths.folderToMake(request.path, named.path);
+			decision.admitted = paths.folderToMake(request.path, named.path, decision.foldersToMake, decision.madeIn, decision.madeInText);
 			break;
 		case HelperMethod::createLink:
 		case HelperMethod::deleteRodaridFile:

@@ -6,15 +6,19 @@
 // else only where the real user could act: read a source, write the folder an item is made in,
 // moved out of or removed from. Root may do anything it asks.
 //
-// The folders a request names are opened here, one component after the other, following a link
-// only where it lies in a folder that no user but root can change; the request then goes to the
-// helper with each folder named through the gate's own descriptor ("/proc/<pid>/fd/<n>/<name>"),
-// so a folder a user swaps for a link afterwards changes nothing: the helper acts in the folder
-// that was checked, or nowhere. A folder whose whole way only root can change keeps its text,
-// which no user can make name anything else.
+// Every path of a request must be absolute, each of its components a name (no ".", ".." or empty
+// one). The folders a request names are opened here, one component after the other, following a
+// link only where it lies in a folder that no user but root can change (the managed folder, where
+// every caller makes and removes links through the gate, is not such a folder); the request then
+// goes to the helper with every folder named through the gate's own descriptor
+// ("/proc/<pid>/fd/<n>/<name>"), so no text reaches the helper that a link made or removed
+// afterwards (by a user, or by an earlier item of the same batch) could lead elsewhere: the
+// helper acts in the folder that was checked, or nowhere. Missing folders are made one at a time,
+// each in the one made before it.
 
 #include "helper/protocol/HelperMessage.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,11 @@ public:
 		std::string reason;    // why not
 		HelperRequest request; // what goes to the helper when admitted
 		HeldFolders held;      // to be kept until the helper is done with the request
+		// createFolder: the folders still to be made, the first of them the one the request
+		// names, in the held folder madeIn (madeInText: its path, for the reasons).
+		std::deque<std::string> foldersToMake;
+		int madeIn = -1;
+		std::string madeInText;
 	};
 
 	// The folder where the helper acts for every user: the maker's folder of the local domain
@@ -55,13 +64,17 @@ public:
 	explicit HelperGatePolicy(std::string managedFolder);
 
 	Decision check(const HelperRequest& request) const;
+	// Once the helper made the folder an admitted createFolder names, and more are to be made
+	// below it: opens the one made (without following a link) and names the next one in it.
+	// False, with the decision refused, when what is there now is no folder.
+	static bool nextFolder(Decision& decision);
 
 	// Opens the folder at the absolute path (O_PATH), following links only where they lie in a
-	// folder root's alone. -1 with errno set: ELOOP for a link a user could change, ENOTDIR,
-	// ENOENT. With missing set, a path whose end does not exist yet answers its nearest existing
-	// folder, and *missing the part below it ("" when the whole path exists). rootsAlone tells
-	// whether every folder on the way, the one answered included, is one only root can change.
-	static int openFolder(const std::string& path, std::string* missing = nullptr, bool* rootsAlone = nullptr);
+	// folder root's alone outside the managed folder (its path as the kernel names it). -1 with
+	// errno set: ELOOP for a link a user could change, ENOTDIR, ENOENT. With missing set, a path
+	// whose end does not exist yet answers its nearest existing folder, and *missing the part
+	// below it ("" when the whole path exists).
+	static int openFolder(const std::string& path, const std::string& managed, std::string* missing = nullptr);
 
 private:
 	std::string managedFolder;

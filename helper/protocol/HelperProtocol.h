@@ -60,6 +60,9 @@ constexpr uint32_t kMaxFramePayload = 4u * 1024u * 1024u;
 // The service's socket is "<kRunFolder>/<Mach service name>/<kSocketName>".
 constexpr const char* kRunFolder = "/var/run";
 constexpr const char* kSocketName = "socket";
+// The maker's folder of the local domain: content, registration folders and the install-times
+// file, where the helper does its registration work for any caller.
+constexpr const char* kMakersFolder = "/Library/Application Support/Quillmark";
 constexpr const char* kInstallTimesPath = "/Library/Application Support/Quillmark/Shelfwright/InstallTimes";
 constexpr const char* kInstalledProgramPath = "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper";
 constexpr const char* kClientRecordPath = "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper.client";

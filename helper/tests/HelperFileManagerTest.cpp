@@ -1,8 +1,10 @@
 // Folder copies against a caller who swaps parts of the source or destination for links while
 // the copy runs: the hook between entries stands for a racing process. File copies where the
-// kernel will not copy, and the temporary copies that a process cut short leaves behind.
+// kernel will not copy, the temporary copies that a process cut short leaves behind, and the
+// paths of folders to make that lead out of the folder they are made in.
 
 #include "helper/HelperFileManager.h"
+#include "helper/RodaridInstallerHelperObject.h"
 
 #include "HelperTestRoot.h"
 
@@ -223,4 +225,24 @@ TEST_F(HelperCopy, ClearsTheLeftoverCopiesOfEndedProcessesOnly)
 	}
 	for(const std::string& name : kept)
 		EXPECT_EQ(readFile(base + "/" + name), "keep") << name;
+}
+
+TEST_F(HelperCopy, AFolderPathWithADotDotOrAnEmptyComponentIsRefusedAndMakesNothing)
+{
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/inside").ok());
+	EXPECT_EQ(HelperFileManager::createDirectory(base + "/inside/ny/../../made").code, EINVAL);
+	// A caller's path holds none of them.
+	RodaridInstallerHelperObject helper;
+	for(const std::string& path : {base + "/inside/ny/../../made", base + "/inside/./made", base + "/inside//made", base + "/inside/made/"})
+	{
+		bool made = true;
+		helper.createFolder(path.c_str(), [&](bool answer) { made = answer; });
+		EXPECT_FALSE(made) << path;
+		EXPECT_EQ(countEntries(base), 1) << path;
+		EXPECT_EQ(countEntries(base + "/inside"), 0) << path;
+	}
+	bool made = false;
+	helper.createFolder((base + "/inside/made/deeper").c_str(), [&](bool answer) { made = answer; });
+	EXPECT_TRUE(made);
+	EXPECT_EQ(countEntries(base + "/inside/made"), 1);
 }

@@ -423,3 +423,56 @@ TEST(HelperMoveResult, ABatchAcrossVolumesAnswersEachMoveOnceItsSourceIsGoneAndK
 	::umount2((base + "/volume").c_str(), MNT_DETACH);
 	HelperFileManager::removeItem(base);
 }
+
+// The application's gate names every folder through its own descriptor
+// ("/proc/<gate>/fd/<n>"). A move left in the queue reaches its folder through the helper's own
+// descriptor, taken when the request came: the other process may since have closed its number
+// and opened another folder under it.
+TEST(HelperMoveResult, AQueuedMoveActsInTheFolderItsNameLedToWhenTheRequestCame)
+{
+	char pattern[] = "/tmp/swh-borrowed-XXXXXX";
+	ASSERT_NE(::mkdtemp(pattern), nullptr);
+	const std::string base = pattern;
+	for(const char* folder : {"/named", "/other", "/held.kpxsound"})
+		ASSERT_TRUE(HelperFileManager::createDirectory(base + folder).ok());
+	writeFile(base + "/held.kpxsound/entry", "entry");
+	writeFile(base + "/given.kpxsound", "given");
+	const int named = ::open((base + "/named").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+	ASSERT_GE(named, 0);
+	const std::string through = "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(named);
+
+	// The batch's first copy is held between its entries, so the second waits in the queue.
+	std::mutex lock;
+	std::condition_variable changed;
+	bool released = false;
+	HelperFileManager::setCopyEntryHook([&](const std::string&) {
+		std::unique_lock<std::mutex> guard(lock);
+		changed.wait_for(guard, std::chrono::seconds(10), [&] { return released; });
+	});
+	RodaridInstallerHelperObject helper;
+	std::vector<HelperBatchResult> results;
+	helper.performRodaridBatch({{HelperMethod::moveRodaridFile, base + "/held.kpxsound", base + "/copy.kpxsound", true},
+	                            {HelperMethod::moveRodaridFile, base + "/given.kpxsound", through + "/given.kpxsound", true}},
+	                           results);
+	ASSERT_EQ(results.size(), 2u);
+	EXPECT_EQ(results[1].value, HelperProtocol::kMovePending);
+	const int other = ::open((base + "/other").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+	ASSERT_EQ(::dup2(other, named), named);
+	::close(other);
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		released = true;
+	}
+	changed.notify_all();
+	int32_t result = HelperProtocol::kMovePending;
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while(result == HelperProtocol::kMovePending && std::chrono::steady_clock::now() < deadline)
+		helper.getMoveResult(results[1].moveId, [&](int32_t value) { result = value; });
+	EXPECT_EQ(result, HelperProtocol::kMoveDone);
+	EXPECT_EQ(readFile(base + "/named/given.kpxsound"), "given");
+	struct stat info;
+	EXPECT_NE(::lstat((base + "/other/given.kpxsound").c_str(), &info), 0);
+	HelperFileManager::setCopyEntryHook({});
+	::close(named);
+	HelperFileManager::removeItem(base);
+}

@@ -9,11 +9,19 @@
 #include "library/HelperGatePolicy.h"
 #include "library/HelperSession.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Quillmark::LibraryTest {
@@ -294,6 +302,74 @@ TEST(HelperGateChannel, AMessageOfOtherThanOneDescriptorIsRefusedAndLeavesNoneOp
 	::close(ends[1]);
 }
 
+TEST_F(HelperGateTest, EveryPendingMoveOfABatchKeepsItsFoldersUntilItEndsAlsoPastTheConnectionsEnd)
+{
+	// The stand-in helper leaves the batch's two moves running until the test ends them.
+	std::mutex lock;
+	std::set<int64_t> ended;
+	std::vector<HelperRequest> forwarded;
+	HelperGate gate(
+	    [&](const HelperRequest& request, HelperReply& reply) {
+		    std::lock_guard<std::mutex> guard(lock);
+		    forwarded.push_back(request);
+		    reply.method = request.method;
+		    for(int64_t id = 1; id <= int64_t(request.items.size()); id++)
+			    reply.results.push_back({HelperMethod::moveRodaridFile, false, id, HelperProtocol::kMovePending});
+		    reply.value = ended.count(request.moveId) ? HelperProtocol::kMoveDone : HelperProtocol::kMovePending;
+		    // As the helper holds a poll while the move runs.
+		    if(request.method == HelperMethod::getMoveResult && reply.value == HelperProtocol::kMovePending)
+			    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		    return true;
+	    },
+	    HelperGatePolicy(managed));
+	int ends[2];
+	ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+	std::thread served([&] { gate.serveConnection(ends[1]); });
+	auto call = [&](const HelperRequest& request) {
+		std::string payload;
+		HelperReply reply;
+		return request.encode(payload) && HelperFrameReader::writeFrame(ends[0], payload, 5000) &&
+		       HelperFrameReader::readFrame(ends[0], payload, 5000) == HelperFrameReader::kFrame && HelperReply::decode(payload, reply);
+	};
+	HelperRequest batch;
+	batch.method = HelperMethod::performRodaridBatch;
+	batch.items = {{HelperMethod::moveRodaridFile, user + "/mine.kpxsound", rootOnly + "/a.kpxsound", true},
+	               {HelperMethod::moveRodaridFile, user + "/mine.kpxsound", rootOnly + "/b.kpxsound", true}};
+	ASSERT_TRUE(call(batch));
+	std::string folder;
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		folder = forwarded[0].items[0].secondPath.substr(0, forwarded[0].items[0].secondPath.rfind('/'));
+	}
+	auto held = [&] {
+		std::error_code error;
+		return fs::read_symlink(folder, error) == fs::canonical(rootOnly);
+	};
+	HelperRequest poll;
+	poll.method = HelperMethod::getMoveResult;
+	poll.moveId = 1;
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		ended.insert(1);
+	}
+	ASSERT_TRUE(call(poll));
+	EXPECT_TRUE(held()) << "the second move still runs";
+	// The program goes without asking for the second move's end: the gate asks itself.
+	::shutdown(ends[0], SHUT_WR);
+	std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	EXPECT_TRUE(held()) << "the second move still runs";
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		EXPECT_EQ(forwarded.back().method, HelperMethod::getMoveResult);
+		EXPECT_EQ(forwarded.back().moveId, 2);
+		ended.insert(2);
+	}
+	served.join();
+	EXPECT_FALSE(held()) << "closed once both have ended";
+	::close(ends[0]);
+	::close(ends[1]);
+}
+
 // Through a gate channel served in this process, to the real helper: an admitted call is carried
 // out, a refused one fails with its reason.
 class HelperGateChannelTest : public HelperRoot
@@ -322,6 +398,365 @@ TEST_F(HelperGateChannelTest, CallsGoThroughTheGateAndARefusalTellsItsReason)
 	::close(ends[0]);
 	gate.join();
 	::close(ends[1]);
+}
+
+namespace helpergate_test {
+
+constexpr timespec kLongAgo{946684800, 0};
+
+// The real gate in front of the real helper, run as the installed program's gate runs for a
+// user: in a child of the test whose real ids are the user's and whose effective group is the
+// application's (so that the helper's caller check admits it). The test speaks to it as the
+// window process does, over connections it hands through the gate's channel. The scene: the
+// maker's folder, a root-only folder with root's secrets in it, the user's folder with a link
+// of the user's to the root-only one, and a shared folder that everyone may write in (sticky).
+class HelperGateForAUserTest : public SecondVolumeRoot
+{
+protected:
+	void SetUp() override
+	{
+		SecondVolumeRoot::SetUp();
+		if(IsSkipped() || HasFatalFailure())
+			return;
+		maker = root + "/Library/Application Support/Quillmark";
+		rootOnly = root + "/etc";
+		user = root + "/home/user";
+		shared = root + "/tmp";
+		for(const std::string& folder : {maker + "/Rodarid", rootOnly, user})
+			fs::create_directories(folder);
+		::chmod(shared.c_str(), 01777);
+		for(const char* name : {"victim.kpxsound", "victim2.kpxsound"})
+		{
+			const std::string secret = rootOnly + "/" + name;
+			writeFile(secret, "root's secret", 0600);
+			const timespec times[2] = {kLongAgo, kLongAgo};
+			ASSERT_EQ(::utimensat(AT_FDCWD, secret.c_str(), times, 0), 0);
+		}
+		writeFile(user + "/mine.kpxsound", "the user's bytes");
+		ASSERT_EQ(::symlink(rootOnly.c_str(), (user + "/etc.kpxsound").c_str()), 0);
+		for(const std::string& item : {user, user + "/mine.kpxsound", user + "/etc.kpxsound"})
+			ASSERT_EQ(::lchown(item.c_str(), kUnprivilegedUser, HelperTest::kUserGroup), 0) << item;
+		rootOnlyBefore = entriesOf(rootOnly);
+		startGate();
+	}
+
+	void TearDown() override
+	{
+		stopGate();
+		SecondVolumeRoot::TearDown();
+	}
+
+	void startGate()
+	{
+		int ends[2];
+		ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends), 0);
+		gate = ::fork();
+		ASSERT_GE(gate, 0);
+		if(gate == 0)
+		{
+			::close(ends[0]);
+			const gid_t group = HelperTest::applicationGroup();
+			if(::setgroups(0, nullptr) != 0 || ::setresgid(HelperTest::kUserGroup, group, group) != 0 ||
+			   ::setresuid(kUnprivilegedUser, kUnprivilegedUser, kUnprivilegedUser) != 0)
+				::_exit(100);
+			HelperGate::serve(ends[1]);
+			::_exit(0);
+		}
+		::close(ends[1]);
+		channel = ends[0];
+		HelperGate::setChannel(channel);
+	}
+
+	void stopGate()
+	{
+		HelperGate::setChannel(-1);
+		if(channel >= 0)
+			::close(channel);
+		channel = -1;
+		if(gate > 0)
+		{
+			::kill(gate, SIGKILL);
+			::waitpid(gate, nullptr, 0);
+		}
+		gate = -1;
+	}
+
+	struct Answer
+	{
+		bool answered = false;
+		HelperReply reply;
+		std::string refusal; // empty: admitted
+	};
+
+	// One call through the gate over the connection.
+	static Answer ask(WQD::HelperConnection& connection, const HelperRequest& request)
+	{
+		Answer answer;
+		answer.answered = connection.call(request, answer.reply) == WQD::HelperConnection::Status::kAnswered;
+		answer.refusal = WQD::HelperConnection::takeRefusal();
+		return answer;
+	}
+	static Answer ask(const HelperRequest& request)
+	{
+		WQD::HelperConnection connection;
+		return ask(connection, request);
+	}
+
+	// Polls the move through the gate until it has ended; its last answer.
+	static int32_t waitForMove(int64_t moveId)
+	{
+		HelperRequest poll;
+		poll.method = HelperMethod::getMoveResult;
+		poll.moveId = moveId;
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		Answer answer;
+		do
+			answer = ask(poll);
+		while(answer.answered && answer.reply.value == HelperProtocol::kMovePending && std::chrono::steady_clock::now() < deadline);
+		return answer.reply.value;
+	}
+
+	static HelperRequest batchOf(std::vector<HelperBatchItem> items)
+	{
+		HelperRequest request;
+		request.method = HelperMethod::performRodaridBatch;
+		request.items = std::move(items);
+		return request;
+	}
+
+	// Every item of the folder with what tells that it changed or was read (never reading it: its
+	// access time would change): its inode, kind and mode, owner, size and times.
+	static std::map<std::string, std::string> entriesOf(const std::string& folder)
+	{
+		std::map<std::string, std::string> entries;
+		std::error_code error;
+		for(fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+		{
+			struct stat info;
+			if(::lstat(it->path().c_str(), &info) != 0)
+				continue;
+			std::string& entry = entries[it->path().filename().string()];
+			for(long long figure : {(long long)info.st_ino, (long long)info.st_mode, (long long)info.st_uid, (long long)info.st_size,
+			                        (long long)info.st_atim.tv_sec, (long long)info.st_atim.tv_nsec, (long long)info.st_mtim.tv_nsec,
+			                        (long long)info.st_ctim.tv_nsec})
+				entry += std::to_string(figure) + " ";
+		}
+		return entries;
+	}
+
+	// What the user's folder holds of root's secrets.
+	std::vector<std::string> secretsIn(const std::string& folder) const
+	{
+		std::vector<std::string> found;
+		std::error_code error;
+		for(auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+		    it.increment(error))
+			if(it->is_regular_file() && readFile(it->path().string()) == "root's secret")
+				found.push_back(it->path().string());
+		return found;
+	}
+
+	std::string ownerOf(const std::string& path) const
+	{
+		struct stat info;
+		if(::lstat(path.c_str(), &info) != 0)
+			return "missing";
+		return std::to_string(info.st_uid) + ":" + std::to_string(info.st_gid);
+	}
+
+	std::string maker, rootOnly, user, shared;
+	std::map<std::string, std::string> rootOnlyBefore;
+	pid_t gate = -1;
+	int channel = -1;
+};
+
+} // namespace helpergate_test
+
+TEST_F(HelperGateForAUserTest, ABatchThatRemakesAFolderOfTheMakersAsALinkReachesNothingBeyondIt)
+{
+	const std::string door = maker + "/door.kpxsound";
+	const std::string container = maker + "/Content/Door.kpxsound";
+	// The link in the maker's folder led to a container there, or the container lay there itself.
+	for(bool doorIsALink : {true, false})
+	{
+		SCOPED_TRACE(doorIsALink ? "a link to a container" : "a container");
+		fs::remove_all(door);
+		fs::create_directories(doorIsALink ? container : door);
+		for(const char* name : {"victim.kpxsound", "victim2.kpxsound"})
+			writeFile((doorIsALink ? container : door) + "/" + name, "the container's");
+		if(doorIsALink)
+			ASSERT_EQ(::symlink(container.c_str(), door.c_str()), 0);
+		// The gate checks every item before the helper carries out the first.
+		Answer answer = ask(batchOf({{HelperMethod::deleteRodaridFile, door, "", false},
+		                             {HelperMethod::createLink, user + "/etc.kpxsound", door, false},
+		                             {HelperMethod::moveRodaridFile, door + "/victim.kpxsound", user + "/victim.kpxsound", false},
+		                             {HelperMethod::deleteRodaridFile, door + "/victim2.kpxsound", "", false},
+		                             {HelperMethod::moveRodaridFile, user + "/mine.kpxsound", door + "/evil.kpxsound", true}}));
+		ASSERT_TRUE(answer.answered);
+		// What the items could reach they reached before the answer: a rename is done then, a
+		// small copy well within the answer's wait. A move that finds its folder gone is tried
+		// again for seconds, and is not waited for.
+		EXPECT_EQ(entriesOf(rootOnly), rootOnlyBefore);
+		EXPECT_EQ(secretsIn(user), std::vector<std::string>());
+	}
+}
+
+TEST_F(HelperGateForAUserTest, APathWithADotDotOrAnEmptyComponentIsRefusedAndMakesNothing)
+{
+	const struct
+	{
+		HelperRequest request;
+		std::string made; // what must not be there afterwards
+	} cases[] = {
+	    {onePath(HelperMethod::createFolder, user + "/ny/../../../etc/made-by-dotdot/deeper"), rootOnly + "/made-by-dotdot"},
+	    {onePath(HelperMethod::createFolder, maker + "/nm/../../../../etc/made-via-maker"), rootOnly + "/made-via-maker"},
+	    {onePath(HelperMethod::createFolder, user + "/ny/./deeper"), user + "/ny"},
+	    {onePath(HelperMethod::createFolder, user + "//ny"), user + "/ny"},
+	    {onePath(HelperMethod::createFolder, user + "/ny/"), user + "/ny"},
+	    {twoPaths(HelperMethod::moveRodaridFile, user + "/mine.kpxsound", user + "/../user/moved.kpxsound"), user + "/moved.kpxsound"},
+	    {twoPaths(HelperMethod::createLink, user + "/mine.kpxsound", maker + "/./link.kpxsound"), maker + "/link.kpxsound"},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.request.path + " " + c.request.secondPath);
+		Answer answer = ask(c.request);
+		ASSERT_TRUE(answer.answered);
+		EXPECT_NE(answer.refusal.find("is not an absolute path of"), std::string::npos) << answer.refusal;
+		EXPECT_FALSE(fs::exists(fs::symlink_status(c.made)));
+	}
+	EXPECT_EQ(entriesOf(rootOnly), rootOnlyBefore);
+}
+
+TEST_F(HelperGateForAUserTest, AnotherUsersItemInASharedStickyFolderStays)
+{
+	for(const char* name : {"s.kpxsound", "s2.kpxsound", "own.kpxsound"})
+	{
+		writeFile(shared + "/" + name, "x");
+		ASSERT_EQ(::chown((shared + "/" + name).c_str(), std::string(name) == "own.kpxsound" ? kUnprivilegedUser : HelperTest::kOtherUserId,
+		                  HelperTest::kUserGroup),
+		          0);
+	}
+	const std::string stickyRefusal = "another user owns in the sticky folder '" + shared + "'";
+	const struct
+	{
+		HelperRequest request;
+		std::string item;
+		bool stays;
+	} cases[] = {
+	    {onePath(HelperMethod::deleteRodaridFile, shared + "/s.kpxsound"), shared + "/s.kpxsound", true},
+	    {twoPaths(HelperMethod::moveRodaridFileWithResult, shared + "/s2.kpxsound", user + "/s2.kpxsound"), shared + "/s2.kpxsound", true},
+	    {onePath(HelperMethod::deleteRodaridFile, shared + "/own.kpxsound"), shared + "/own.kpxsound", false},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.item);
+		Answer answer = ask(c.request);
+		ASSERT_TRUE(answer.answered);
+		EXPECT_EQ(answer.refusal.empty() ? std::string() : answer.refusal.substr(answer.refusal.find("another")),
+		          c.stays ? stickyRefusal : std::string());
+		EXPECT_EQ(fs::exists(c.item), c.stays);
+	}
+	EXPECT_FALSE(fs::exists(user + "/s2.kpxsound"));
+}
+
+TEST_F(HelperGateForAUserTest, ABatchsQueuedCopyLandsInTheFolderThatWasCheckedAfterItsConnectionEnded)
+{
+	writeFile(rootOnly + "/open.kpxsound", "root's, for everyone to read");
+	writeFile(user + "/exists.kpxsound", "there already");
+	writeFile(shared + "/exists.kpxsound", "there already");
+	// What the user installed into the maker's folder.
+	writeFile(maker + "/mine.kpxsound", "the user's bytes");
+	// Root's own names for the root-only folder: the gate opens it once for each.
+	std::vector<HelperBatchItem> copiesOutOfIt;
+	for(int i = 0; i < 6; i++)
+	{
+		const std::string name = root + "/etc-" + std::to_string(i);
+		ASSERT_EQ(::symlink(rootOnly.c_str(), name.c_str()), 0);
+		copiesOutOfIt.push_back({HelperMethod::moveRodaridFile, name + "/open.kpxsound", shared + "/exists.kpxsound", true});
+	}
+	const std::map<std::string, std::string> before = entriesOf(rootOnly);
+	{
+		// The first copy finds its destination taken and is tried twice more, a second apart
+		// (that is why the test takes seconds): the batch's second copy waits in the helper's
+		// queue meanwhile, and the connection ends before either has ended.
+		WQD::HelperConnection connection;
+		Answer answer = ask(connection, batchOf({{HelperMethod::moveRodaridFile, maker + "/mine.kpxsound", user + "/exists.kpxsound", true},
+		                                         {HelperMethod::moveRodaridFile, maker + "/mine.kpxsound", user + "/evil.kpxsound", true}}));
+		ASSERT_TRUE(answer.answered);
+		ASSERT_EQ(answer.reply.results.size(), 2u);
+		ASSERT_EQ(answer.reply.results[1].value, HelperProtocol::kMovePending);
+	}
+	// Meanwhile the gate opens the root-only folder again and again for another connection,
+	// held by copies out of it that run as long.
+	std::this_thread::sleep_for(std::chrono::milliseconds(100));
+	WQD::HelperConnection other;
+	Answer answer = ask(other, batchOf(copiesOutOfIt));
+	ASSERT_TRUE(answer.answered && answer.refusal.empty()) << answer.refusal;
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+	while(!fs::exists(user + "/evil.kpxsound") && !fs::exists(rootOnly + "/evil.kpxsound") && std::chrono::steady_clock::now() < deadline)
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	EXPECT_EQ(entriesOf(rootOnly), before);
+	EXPECT_EQ(readFile(user + "/evil.kpxsound"), "the user's bytes");
+}
+
+TEST_F(HelperGateForAUserTest, WhatTheHelperMakesOrCopiesForTheUserIsTheUsersOutsideTheMakersFolder)
+{
+	// The copies of moves across file systems need the second volume, which the gate must see.
+	stopGate();
+	useSecondVolume();
+	startGate();
+	const std::string elsewhere = volume + "/user";
+	fs::create_directories(elsewhere);
+	fs::create_directories(user + "/Folder.kpxsound/inner");
+	writeFile(user + "/Folder.kpxsound/inner/part.kpxsound", "part");
+	for(const char* name : {"moved", "batched"})
+		writeFile(user + "/" + name + ".kpxsound", name);
+	for(const std::string& item : {elsewhere, user + "/Folder.kpxsound", user + "/Folder.kpxsound/inner",
+	                               user + "/Folder.kpxsound/inner/part.kpxsound", user + "/moved.kpxsound", user + "/batched.kpxsound"})
+		ASSERT_EQ(::chown(item.c_str(), kUnprivilegedUser, HelperTest::kUserGroup), 0) << item;
+	const std::string theUsers = std::to_string(kUnprivilegedUser) + ":" + std::to_string(HelperTest::kUserGroup);
+	const std::string roots = "0:0";
+	const std::string registration = maker + "/Rodarid";
+	const struct
+	{
+		HelperRequest request;
+		std::vector<std::string> made;
+		std::string owner;
+	} cases[] = {
+	    {onePath(HelperMethod::createFolder, user + "/new/deeper"), {user + "/new", user + "/new/deeper"}, theUsers},
+	    {onePath(HelperMethod::createFolder, shared + "/.X11-unix"), {shared + "/.X11-unix"}, theUsers},
+	    {onePath(HelperMethod::createFolder, shared + "/.ICE-unix/deep/er"),
+	     {shared + "/.ICE-unix", shared + "/.ICE-unix/deep", shared + "/.ICE-unix/deep/er"}, theUsers},
+	    {twoPaths(HelperMethod::createLink, user + "/mine.kpxsound", user + "/link.kpxsound"), {user + "/link.kpxsound"}, theUsers},
+	    {twoPaths(HelperMethod::createLink, user + "/mine.kpxsound", shared + "/link.kpxsound"), {shared + "/link.kpxsound"}, theUsers},
+	    {twoPaths(HelperMethod::moveRodaridFileWithResult, user + "/mine.kpxsound", user + "/copy.kpxsound", true),
+	     {user + "/copy.kpxsound"}, theUsers},
+	    {twoPaths(HelperMethod::moveRodaridFileWithResult, user + "/Folder.kpxsound", user + "/new/Folder.kpxsound", true),
+	     {user + "/new/Folder.kpxsound", user + "/new/Folder.kpxsound/inner", user + "/new/Folder.kpxsound/inner/part.kpxsound"},
+	     theUsers},
+	    {twoPaths(HelperMethod::moveRodaridFileWithResult, user + "/moved.kpxsound", elsewhere + "/moved.kpxsound"),
+	     {elsewhere + "/moved.kpxsound"}, theUsers},
+	    {batchOf({{HelperMethod::moveRodaridFile, user + "/batched.kpxsound", elsewhere + "/batched.kpxsound", false},
+	              {HelperMethod::createLink, user + "/mine.kpxsound", elsewhere + "/link.kpxsound", false}}),
+	     {elsewhere + "/batched.kpxsound", elsewhere + "/link.kpxsound"}, theUsers},
+	    {onePath(HelperMethod::createFolder, registration + "/New"), {registration + "/New"}, roots},
+	    {twoPaths(HelperMethod::createLink, user + "/mine.kpxsound", registration + "/link.kpxsound"), {registration + "/link.kpxsound"}, roots},
+	    {twoPaths(HelperMethod::moveRodaridFileWithResult, user + "/mine.kpxsound", registration + "/installed.kpxsound", true),
+	     {registration + "/installed.kpxsound"}, roots},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.made.front());
+		Answer answer = ask(c.request);
+		ASSERT_TRUE(answer.answered && answer.refusal.empty()) << answer.refusal;
+		if(c.request.method == HelperMethod::moveRodaridFileWithResult && answer.reply.value == HelperProtocol::kMovePending)
+			waitForMove(answer.reply.moveId);
+		for(const HelperBatchResult& result : answer.reply.results)
+			if(result.method == HelperMethod::moveRodaridFile && result.value == HelperProtocol::kMovePending)
+				waitForMove(result.moveId);
+		for(const std::string& made : c.made)
+			EXPECT_EQ(ownerOf(made), c.owner) << made;
+	}
 }
 
 } // namespace Quillmark::LibraryTest
