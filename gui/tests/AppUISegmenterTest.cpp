@@ -111,6 +111,7 @@ TEST_F(AppUISegmenterTest, ShorteningTextsNumbersAndNumberEndings)
 	    {"the head shrinks before the number", u"Track -12", width(u"Tr\u2026-12"), u"Tr\u2026-12"},
 	    {"a digit text that fits in no form", u"Take 12345", width(u"1"), u"#"},
 	    {"a leading minus is part of the number", u"-12345678", width(u"-1"), u"#"},
+	    {"two signs make no number: the ending stays", u"+-96214.6385", width(u"+-9\u20266385"), u"+-9\u20266385"},
 	};
 	for(const Case& c : cases)
 		EXPECT_EQ(shorten(c.text, c.width), c.expected) << c.label;
@@ -124,7 +125,8 @@ TEST_F(AppUISegmenterTest, NumericTexts)
 		bool numeric;
 	} cases[] = {
 	    {u" 1,5 ", true}, {u"+2", true},   {u"-0.25\t", true}, {u"1e3", true}, {u"1.5x", false},
-	    {u"", false},     {u"  ", false},  {u"1 2", false},    {u"\u0663", false},
+	    {u"", false},     {u"  ", false},  {u"1 2", false},    {u"\u0663", false}, {u"+-002", false},
+	    {u"-+2", false},  {u"--2", false},
 	};
 	for(const Case& c : cases)
 		EXPECT_EQ(isNumericText(String(c.text)), c.numeric) << String(c.text).text8();

@@ -177,7 +177,12 @@ bool isNumericText(const String& text)
 	while(!all.empty() && isBlank(all.back()))
 		all.remove_suffix(1);
 	if(!all.empty() && all.front() == u'+')
+	{
 		all.remove_prefix(1);
+		// One sign at most: the reader below takes a minus of its own.
+		if(!all.empty() && all.front() == u'-')
+			return false;
+	}
 	if(all.empty())
 		return false;
 	std::string ascii;
