@@ -412,20 +412,6 @@ bool PlatformString::normalize(NormalizationForm form)
 
 namespace {
 
-// Characters that never join the one before them and after which nothing joins but what
-// joins any character: below the combining marks, the kana and the common ideographs.
-bool standsAlone(char16_t c)
-{
-	return c < 0x300 || (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FA) || (c >= 0x4E00 && c <= 0x9FFF);
-}
-
-// Typing's common case without the iterator: two such characters (but CR before LF) have a
-// boundary between them.
-bool boundaryBetween(char16_t before, char16_t after)
-{
-	return standsAlone(before) && standsAlone(after) && !(before == u'\r' && after == u'\n');
-}
-
 struct ThreadBreaks
 {
 	~ThreadBreaks()
@@ -487,12 +473,10 @@ void* GraphemeClusters::iterator()
 	return breaks.iterator;
 }
 
-size_t GraphemeClusters::end(size_t start)
+size_t GraphemeClusters::endByRules(size_t start)
 {
 	if(start + 1 >= length)
 		return length;
-	if(boundaryBetween(units[start], units[start + 1]))
-		return start + 1;
 	auto* breaks = static_cast<UBreakIterator*>(iterator());
 	if(!breaks)
 	{

@@ -70,12 +70,30 @@ public:
 	void setText(const char16_t* newUnits, size_t newLength);
 	// The end of the cluster that begins at `start`, a boundary below the length; the length
 	// at or past it.
-	size_t end(size_t start);
+	size_t end(size_t start)
+	{
+		if(start + 1 < length && boundaryBetween(units[start], units[start + 1]))
+			return start + 1;
+		return endByRules(start);
+	}
 	// `position` when a cluster begins there (0 and the length included), else the end of the
 	// cluster around it.
 	size_t boundaryFrom(size_t position);
 
 private:
+	// Characters that never join the one before them and after which nothing joins but what
+	// joins any character: below the combining marks, the kana and the common ideographs.
+	static bool standsAlone(char16_t c)
+	{
+		return c < 0x300 || (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FA) || (c >= 0x4E00 && c <= 0x9FFF);
+	}
+	// Typing's common case without the rules: two such characters (but CR before LF) have a
+	// boundary between them.
+	static bool boundaryBetween(char16_t before, char16_t after)
+	{
+		return standsAlone(before) && standsAlone(after) && !(before == u'\r' && after == u'\n');
+	}
+	size_t endByRules(size_t start);
 	// The thread's iterator over this text; null when the break rules cannot be had.
 	void* iterator();
 

@@ -83,7 +83,10 @@ double PrefixFit::sumNextCluster()
 	const size_t start = sums.size() - 1;
 	const size_t end = std::max(clusters.end(start), start + 1);
 	const double sum = sums.back() + measure.advance(text.substr(start, end - start));
-	sums.resize(end + 1, sum);
+	if(end == start + 1)
+		sums.push_back(sum);
+	else
+		sums.resize(end + 1, sum);
 	return sum;
 }
 
