@@ -121,31 +121,39 @@ std::u16string shortenPlain(std::u16string_view text, const GTK::Font& font, int
 	Host::GraphemeClusters clusters(text.data(), text.size());
 	const size_t bound = longestFittingPrefix(text, font, width);
 	const size_t first = clusters.end(0);
-	size_t best = first;
-	size_t lo = 1;
-	size_t hi = text.size();
-	while(lo <= hi)
+	size_t limit = text.size();
+	while(true)
 	{
-		const size_t mid = lo + (hi - lo) / 2;
-		const size_t length = clusters.boundaryFrom(mid);
-		bool candidateFits = false;
-		if(length <= bound && length > first)
+		size_t best = first;
+		size_t lo = 1;
+		size_t hi = limit;
+		while(lo <= hi)
 		{
-			std::u16string candidate(text.substr(0, length));
-			candidate += kEllipsis;
-			candidateFits = accepted(candidate, font, width);
+			const size_t mid = lo + (hi - lo) / 2;
+			const size_t length = clusters.boundaryFrom(mid);
+			bool candidateFits = length <= first;
+			if(!candidateFits && length <= bound && length <= limit)
+			{
+				std::u16string candidate(text.substr(0, length));
+				candidate += kEllipsis;
+				candidateFits = fits(candidate, font, width);
+			}
+			if(!candidateFits)
+				hi = mid - 1;
+			else
+			{
+				best = std::max(best, length);
+				lo = mid + 1;
+			}
 		}
-		if(!candidateFits && length > first)
-			hi = mid - 1;
-		else
-		{
-			best = std::max(best, length);
-			lo = mid + 1;
-		}
+		std::u16string result(text.substr(0, best));
+		result += kEllipsis;
+		// The sums decide; the face's measure of the answer has the last word, one cluster
+		// less each time it finds the answer wider.
+		if(best <= first || font.getStringWidth(result.data(), int32(result.size())) <= width)
+			return result;
+		limit = best - 1;
 	}
-	std::u16string result(text.substr(0, best));
-	result += kEllipsis;
-	return result;
 }
 
 } // namespace
