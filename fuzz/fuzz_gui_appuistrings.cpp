@@ -9,7 +9,9 @@
 #include "gui/appui/builder/CreatorParamParsing.h"
 #include "gui/appui/strings/Segmenter.h"
 #include "gui/appui/strings/TextShortening.h"
+#include "platform/host/HostText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,13 +32,18 @@ void check(bool condition, int line = __builtin_LINE())
 	}
 }
 
+// Lines are cut between user-perceived characters: one of them alone may be wider than the
+// width, and so may the break character just past the fit, with its marks.
 bool lineFits(const Segment& segment, const GTK::Font& font, int32 width, bool breaksAfterFit)
 {
-	const int32 length = segment.text.length();
-	if(length <= 1 || segment.width <= width || std::u16string(segment.text.text16()) == u"Segmentation Error")
+	const std::u16string_view line(segment.text.text16() ? segment.text.text16() : u"", size_t(std::max(segment.text.length(), 0)));
+	Host::GraphemeClusters clusters(line.data(), line.size());
+	if(line.empty() || clusters.end(0) >= line.size() || segment.width <= width || line == u"Segmentation Error")
 		return true;
-	const std::u16string_view line(segment.text.text16(), size_t(length));
-	return breaksAfterFit && TextMeasure(font).width(line.substr(0, line.size() - 1)) <= width;
+	size_t last = 0;
+	for(size_t at = 0; at < line.size(); at = clusters.end(at))
+		last = at;
+	return breaksAfterFit && TextMeasure(font).width(line.substr(0, last)) <= width;
 }
 
 } // namespace

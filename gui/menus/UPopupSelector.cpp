@@ -96,8 +96,14 @@ void UMatrixPopupSelector::setHilite(int32 row, int32 column, bool on)
 	UMatrixView* list = matrix();
 	if(!list || row < 0 || row >= list->getRowCount())
 		return;
+	// The highlight is the list's one selected row, also in a list that selects several: the
+	// arrows move on from the first selected row.
 	if(on)
+	{
+		if(list->countSelectedRows() != 1 || !list->isRowSelected(row))
+			list->deselectAll();
 		list->selectRow(row);
+	}
 	else
 		list->deselectRow(row);
 }

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace Quillmark::AppUI::Widgets {
 namespace {
@@ -121,6 +122,29 @@ TEST_F(DialsAndMeters, ADrawnDialShowsItsRingsAndHidesWithState0x100)
 	for(int32 y = 0; y < 80; y += 4)
 		for(int32 x = 0; x < 80; x += 4)
 			ASSERT_EQ(ViewTesting::pixelOf(hidden, x, y), 0u);
+	dial->release();
+}
+
+// The disc inside the rings is filled with its colour; only its edge is stroked.
+TEST_F(DialsAndMeters, TheDialsDiscIsFilled)
+{
+	ASSERT_NE(GTK::Testing::loadedFactory(), nullptr);
+	auto value = percent(50);
+	auto* dial = new ValueDialWidget(kExtentLeft);
+	IPtr<WidgetControl> control = make(dial, value, Rect(0, 0, 80, 80));
+	Colors::CustomAlgorithm colors;
+	colors.setCustomColor(40, 0xFF0000FF);
+	colors.setCustomColor(41, 0xFF00FF00);
+	colors.setCustomColor(34, 0xFFFF0000);
+	dial->updateColors(control, &colors);
+	const uint32 fill = dial->getDisc().fillColor;
+	ASSERT_EQ(fill >> 24, 0xFFu) << "an opaque fill";
+	GTK::Bitmap target(80, 80, 0, 1.0);
+	drawInto(target, *dial);
+	keepPicture(target, "appui-value-dial-disc");
+	// The disc has radius 25 around (40, 40); the pointer goes straight up from the centre.
+	for(const auto& [x, y] : {std::pair{52, 44}, std::pair{30, 50}, std::pair{40, 55}, std::pair{28, 36}})
+		EXPECT_EQ(ViewTesting::pixelOf(target, x, y), fill) << x << ", " << y;
 	dial->release();
 }
 

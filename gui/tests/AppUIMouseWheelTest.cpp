@@ -141,6 +141,59 @@ TEST_F(MouseWheelTest, OneEventStepsOrSlidesTheValue)
 	}
 }
 
+// A stepped value moves as many of its own steps as the delta asks, however narrow its integer
+// form; a wrapping one comes round as often as the delta says.
+TEST_F(MouseWheelTest, StepsCountInTheValuesOwnSteps)
+{
+	struct Case
+	{
+		const char* what;
+		bool isFloat;
+		bool wrapping;
+		double start;
+		double delta;
+		double expected;
+	};
+	const Case cases[] = {
+	    {"a float of step 0.1 takes three steps", true, false, 0.2, 3, 0.5},
+	    {"a float of step 0.1 stops at its end", true, false, 0.2, 1e300, 1.0},
+	    {"a float of step 0.1 takes three steps down", true, false, 0.9, -3, 0.6},
+	    {"a wrapping 0..2 takes four steps", false, true, 1, 4, 2},
+	    {"a wrapping 0..2 comes round after three", false, true, 1, 3, 1},
+	    {"a wrapping 0..2 counts down too", false, true, 1, -5, 2},
+	    {"a huge delta on a wrapping value stays in its range", false, true, 1, 1e300, -1},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		IPtr<Binding::Value> value;
+		if(c.isFloat)
+		{
+			auto* floatValue = new Binding::FloatValue(0, 1);
+			floatValue->setStep(0.1f);
+			floatValue->setFloat(float(c.start));
+			value = owned(floatValue);
+		}
+		else
+		{
+			value = owned(new Binding::IntValue(0, 2));
+			value->setValue(int32(c.start));
+		}
+		value->setWrapping(c.wrapping);
+		UniControl* control = openControl(value, nullptr, Rect(0, 0, 200, 40));
+		UI::MouseEvent event = wheel(c.delta);
+		EXPECT_TRUE(editValueByWheel(*control, event, nullptr, false));
+		if(c.isFloat)
+			EXPECT_NEAR(static_cast<Binding::FloatValue*>(value.get())->getFloat(), c.expected, 1e-5);
+		else if(c.expected < 0)
+			EXPECT_TRUE(value->getValue() >= 0 && value->getValue() <= 2) << value->getValue();
+		else
+			EXPECT_EQ(value->getValue(), int32(c.expected));
+		MouseWheelEditCapture::instance().finish();
+		closeWindow();
+	}
+}
+
 TEST_F(MouseWheelTest, ABurstIsOneGesture)
 {
 	IPtr<Binding::IntValue> value = owned(new Binding::IntValue(0, 100));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,7 @@ TEST_F(AppUISegmenterTest, ShorteningTextsNumbersAndNumberEndings)
 	    {"the head shrinks before the number", u"Track -12", width(u"Tr\u2026-12"), u"Tr\u2026-12"},
 	    {"a digit text that fits in no form", u"Take 12345", width(u"1"), u"#"},
 	    {"a leading minus is part of the number", u"-12345678", width(u"-1"), u"#"},
+	    {"two signs make no number: the ending stays", u"+-96214.6385", width(u"+-9\u20266385"), u"+-9\u20266385"},
 	};
 	for(const Case& c : cases)
 		EXPECT_EQ(shorten(c.text, c.width), c.expected) << c.label;
@@ -124,10 +126,76 @@ TEST_F(AppUISegmenterTest, NumericTexts)
 		bool numeric;
 	} cases[] = {
 	    {u" 1,5 ", true}, {u"+2", true},   {u"-0.25\t", true}, {u"1e3", true}, {u"1.5x", false},
-	    {u"", false},     {u"  ", false},  {u"1 2", false},    {u"\u0663", false},
+	    {u"", false},     {u"  ", false},  {u"1 2", false},    {u"\u0663", false}, {u"+-002", false},
+	    {u"-+2", false},  {u"--2", false},
 	};
 	for(const Case& c : cases)
 		EXPECT_EQ(isNumericText(String(c.text)), c.numeric) << String(c.text).text8();
+}
+
+// Texts of marks, ideographs from the fallback face, emoji sequences and surrogate pairs: the
+// widths are the face's own, whatever was measured before, and no cut falls inside a
+// user-perceived character.
+TEST_F(AppUISegmenterTest, TextsAreMeasuredAndCutByWholeCharacters)
+{
+	const std::vector<std::u16string> clusters = {
+	    u"a",          u"e\u0301",   u"\u3042\u0301",          u"\U0001F44D\U0001F3FD", u"\U0001F468\u200D\U0001F469\u200D\U0001F467",
+	    u"\u6F22",     u" ",         u"\U0001F1EF\U0001F1F5", u"n\u0303\u0323",         u"\U00020BB7",
+	};
+	std::u16string mixed;
+	std::vector<size_t> ends{0};
+	for(int32 round = 0; round < 3; round++)
+		for(const std::u16string& cluster : clusters)
+		{
+			mixed += cluster;
+			ends.push_back(mixed.size());
+		}
+	auto isBoundary = [&](const std::u16string& text, size_t position) {
+		return std::find(ends.begin(), ends.end(), position) != ends.end() && mixed.compare(0, position, text, 0, position) == 0;
+	};
+
+	// A mark measured alone first must not change what it adds after its base.
+	shorten(u"\u0301", 40);
+	std::u16string marked;
+	for(int32 i = 0; i < 5; i++)
+		marked += u"\u3042\u0301";
+	int32 answered = -1;
+	const std::u16string shortened = shorten(marked.c_str(), 40, &answered);
+	EXPECT_LE(width(shortened.c_str()), 40) << "the face's measure of the answer";
+	EXPECT_EQ(answered, width(shortened.c_str()));
+	ASSERT_FALSE(shortened.empty());
+	EXPECT_EQ(shortened.back(), u'\u2026');
+	EXPECT_EQ((shortened.size() - 1) % 2, 0u) << "never a base without its mark";
+
+	auto plain = SegmenterPtr::adopt(new NullLineSegmenter);
+	auto words = SegmenterPtr::adopt(new WordWrapLineSegmenter);
+	// From the widest character on, so that every line takes at least one.
+	int32 widest = 0;
+	for(const std::u16string& cluster : clusters)
+		widest = std::max(widest, width(cluster.c_str()));
+	for(int32 available = widest; available <= widest + 120; available += 7)
+	{
+		SCOPED_TRACE(available);
+		for(Segmenter* segmenter : {static_cast<Segmenter*>(plain), static_cast<Segmenter*>(words)})
+		{
+			std::u16string joined;
+			for(const std::u16string& line : segment(mixed.c_str(), segmenter, available))
+			{
+				ASSERT_NE(line, u"Segmentation Error");
+				joined += line;
+				EXPECT_TRUE(isBoundary(joined, joined.size())) << "a line ends inside a character";
+				if(line.back() != u' ')
+					EXPECT_LE(width(line.c_str()), available) << "only a word with its space may be wider";
+			}
+		}
+		const std::u16string cut = shorten(mixed.c_str(), available, &answered);
+		EXPECT_EQ(answered, width(cut.c_str()));
+		ASSERT_FALSE(cut.empty());
+		const std::u16string head = cut.back() == u'\u2026' ? cut.substr(0, cut.size() - 1) : cut;
+		EXPECT_TRUE(isBoundary(head, head.size())) << "a shortened text ends inside a character";
+		if(head.size() > size_t(ends[1] - ends[0]))
+			EXPECT_LE(answered, available);
+	}
 }
 
 TEST_F(AppUISegmenterTest, MegabyteTextsSegmentAndShorten)

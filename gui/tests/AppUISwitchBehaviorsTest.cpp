@@ -401,6 +401,36 @@ TEST_F(SwitchBehaviorsTest, HoldSwitchesGiveALongPressItsOwnMeaning)
 	}
 }
 
+// The pressed look that a drag gives the toggle-at-release hold switch ends with the touch,
+// whether it ends before the hold delay or after a hold that elapsed outside.
+TEST_F(SwitchBehaviorsTest, TheHoldSwitchLetsGoOfItsPressedLook)
+{
+	enum Path
+	{
+		kBeforeTheDelay,
+		kHeldOutside,
+		kHeldInside
+	};
+	for(const Path path : {kBeforeTheDelay, kHeldOutside, kHeldInside})
+	{
+		SCOPED_TRACE(int(path));
+		open(make<OnOffHoldSwitch>(), 0, 2, 0);
+		press(kInX, kInY);
+		if(path == kHeldOutside)
+		{
+			drag(kOutX, kOutY);
+			timers.advance(1000);
+		}
+		drag(kInX + 1, kInY);
+		if(path != kHeldInside)
+			EXPECT_TRUE(pressedLook());
+		else
+			timers.advance(1000);
+		release();
+		EXPECT_FALSE(pressedLook());
+	}
+}
+
 // The hold steps write without a bracket of their own, inside none: the hold ends the press's
 // gesture before it writes. The latch click toggles inside the press's bracket.
 TEST_F(SwitchBehaviorsTest, HoldStepsWriteOutsideAnyBracket)

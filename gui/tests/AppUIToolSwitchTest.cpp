@@ -42,8 +42,10 @@ class NamedTool : public GTool
 public:
 	NamedTool(const char* name, std::vector<std::u16string> titles) : GTool(nullptr), name(name)
 	{
+		// Each option's icon is its title behind "tool", as "toolArrow" for "Arrow".
 		for(size_t i = 0; i < titles.size(); ++i)
-			addOption(titles[i].c_str(), int32(i) * 10, "", nullptr, "");
+			addOption(titles[i].c_str(), int32(i) * 10, ("tool" + std::string(String(titles[i].c_str()).text8())).c_str(),
+			          nullptr, "");
 	}
 	const char16* getDefaultTitle() const override { return u"Default"; }
 	const char16* getTitle() const override { return title.c_str(); }
@@ -172,7 +174,7 @@ TEST_F(ToolSwitchTest, APressSelectsTheToolAndAPressOnTheSelectedToolOpensItsOpt
 {
 	Binding::Value* value = toolValue("Select");
 	open(select, value);
-	EXPECT_EQ(symbol->shown, (Log{"Arrow"}));
+	EXPECT_EQ(symbol->shown, (Log{"toolArrow"})) << "the option's icon, not its title";
 	EXPECT_NE(editor.current, select.get());
 
 	int32 popups = 0;
@@ -190,11 +192,11 @@ TEST_F(ToolSwitchTest, APressSelectsTheToolAndAPressOnTheSelectedToolOpensItsOpt
 	EXPECT_EQ(select->getCurrentOptionTag(), 20);
 	EXPECT_EQ(editor.current, select.get());
 	EXPECT_EQ(value->getValue(), 1);
-	EXPECT_EQ(symbol->shown, (Log{"Arrow", "Split"}));
+	EXPECT_EQ(symbol->shown, (Log{"toolArrow", "toolSplit"}));
 
 	// An option set elsewhere shows too.
 	select->setCurrentOption(10);
-	EXPECT_EQ(symbol->shown.back(), "Range");
+	EXPECT_EQ(symbol->shown.back(), "toolRange");
 }
 
 TEST_F(ToolSwitchTest, TheSelectedToolInAPopupWindowClosesTheWindowAfterTheMenu)
@@ -274,11 +276,11 @@ TEST_F(ToolSwitchTest, TheTooltipNamesTheKeyOfTheToolCommand)
 TEST_F(ToolSwitchTest, AToolWithOneOptionKeepsTheSymbolOfTheAttach)
 {
 	open(pencil, toolValue("Pencil"));
-	EXPECT_EQ(symbol->shown, (Log{"Pen"}));
+	EXPECT_EQ(symbol->shown, (Log{"toolPen"}));
 	// Options that came later are not followed either, and the control may go before the tool.
 	pencil->addOption(u"Marker", 10, "", nullptr, "");
 	pencil->setCurrentOption(10);
-	EXPECT_EQ(symbol->shown, (Log{"Pen"}));
+	EXPECT_EQ(symbol->shown, (Log{"toolPen"}));
 	closeWindow();
 	behavior.reset();
 	pencil->setCurrentOption(0);
@@ -297,7 +299,7 @@ TEST_F(ToolSwitchTest, TheControlOrTheToolMayGoFirst)
 	select->changed(FObject::kDestroyed);
 	EXPECT_EQ(behavior->getTool(), nullptr);
 	select->setCurrentOption(10);
-	EXPECT_EQ(symbol->shown, (Log{"Split"}));
+	EXPECT_EQ(symbol->shown, (Log{"toolSplit"}));
 	int32 popups = 0;
 	menus().answerPopup([&](HeadlessMenu&) { ++popups; });
 	click();

@@ -257,7 +257,7 @@ inline const std::vector<ColorProbe>& colorProbes()
 	    {"the zone push switch's symbol", 332, 62, 0x081f23},
 	    {"the zone push switch away from the mouse", 322, 52, 0xffffff},
 	    {"the repeat switch", 400, 55, 0x269cae},
-	    {"the dial's face", 190, 145, 0x007688},
+	    {"the dial's disc, filled", 190, 145, 0x2c9eb0},
 	    {"the dial's ring", 190, 130, 0x158b9d},
 	    {"the radio button of the block that is off", 233, 157, 0xcce8ec},
 	    {"the on tile's symbol", 335, 137, 0x081f23},

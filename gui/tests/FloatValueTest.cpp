@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Quillmark;
 using namespace Quillmark::Testing;
 using namespace Quillmark::Binding;
@@ -105,9 +107,33 @@ TEST(FloatValue, ConstrainWrapsLikeTheIntegerRule)
 	EXPECT_EQ(percent.constrainFloat(-1.f), 100.f);
 	FloatValue unit(0.f, 1.f);
 	unit.setWrapping(true);
-	EXPECT_EQ(unit.constrainFloat(1.25f), -0.75f);
+	EXPECT_EQ(unit.constrainFloat(1.25f), 0.f) << "less than a whole step past the end comes in at the other";
+	EXPECT_EQ(unit.constrainFloat(-0.25f), 1.f);
+	EXPECT_EQ(unit.constrainFloat(2.5f), 0.5f);
 	unit.setWrapping(false);
 	EXPECT_EQ(unit.constrainFloat(1.25f), 1.f);
+}
+
+// Stepping a wrapping value round its ends never leaves the range.
+TEST(FloatValue, AWrappedValueLiesInItsRange)
+{
+	FloatValue value(0.f, 1.f);
+	value.setWrapping(true);
+	value.setStep(0.25f);
+	value.setFloat(0.9f);
+	std::vector<float> up;
+	for(int32 i = 0; i < 4; i++)
+	{
+		value.increment();
+		up.push_back(value.getFloat());
+	}
+	EXPECT_EQ(up, (std::vector<float>{0.f, 0.25f, 0.5f, 0.75f}));
+	value.setFloat(0.1f);
+	value.decrement();
+	EXPECT_EQ(value.getFloat(), 1.f);
+	value.stepBy(-7);
+	EXPECT_GE(value.getFloat(), 0.f);
+	EXPECT_LE(value.getFloat(), 1.f);
 }
 
 TEST(FloatValue, RaisingTheMinimumMovesValueAndMaximumOnce)

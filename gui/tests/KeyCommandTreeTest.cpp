@@ -235,8 +235,9 @@ TEST_F(CommandTreeFixture, RenderersPerRowAndTheKeyColumnsExtent)
 	EXPECT_NE(category.get(), command.get());
 	EXPECT_EQ(tree->getCellRenderer(3).get(), category.get());
 	EXPECT_EQ(tree->getCellRenderer(4).get(), command.get());
-	// Gap 20, first text 150: the key text column starts at 170 and is 200 wide.
-	EXPECT_EQ(tree->getColumnRect(1, 5, 1, 18), Rect(170, 0, 370, 18));
+	// Gap 20, first text 150: the key text column starts at 170 and is 200 wide, moved in by
+	// the 15 pixels of the command's depth 1 as the row draws it.
+	EXPECT_EQ(tree->getColumnRect(1, 5, 1, 18), Rect(185, 0, 385, 18));
 
 	// The check-box layout must be chosen before the first request; an emptied factory still
 	// gives a default renderer.
@@ -274,8 +275,8 @@ TEST_F(CommandTreeFixture, OnlyAMarkedRowShowsItsActionIcons)
 		auto device = Core::ReferencePtr<GTK::Offscreen>::adopt(new GTK::Offscreen(canvas));
 		renderer->draw(*device, Rect(0, 0, 600, 18), tree->getCellData(row), false, false, -1);
 		const Rect column = tree->getColumnRect(row, TreeView::Column::kIconColumn, uint32(icon), 18);
-		// A command row lies one level deep: its icons start half a column in.
-		return GTK::Testing::pixelAt(canvas->getDefaultRepresentation().bitmap, column.left + column.getWidth() / 2 + 3, 6);
+		// The icon is drawn at the left of its column, which a command row has one level in.
+		return GTK::Testing::pixelAt(canvas->getDefaultRepresentation().bitmap, column.left + 3, 6);
 	};
 	EXPECT_EQ(drawn(1, 0), 0xFFFF0000u) << "remove, on the marked row";
 	EXPECT_EQ(drawn(1, 1), 0xFF0000FFu) << "reset, on the marked row";

@@ -287,6 +287,31 @@ TEST(PlacingLayouts, TitleAndBoundedGadgetLayouts)
 	});
 }
 
+// A title with no room in the narrower title rectangle of the value-over-widget member: it is
+// fitted into that rectangle's width, so it hides and the gadget takes the row.
+TEST(PlacingLayouts, TheValueOverWidgetTitleFitsItsOwnRectangle)
+{
+	IPtr<LayoutProductView> product = owned(new LayoutProductView(Rect(0, 0, 50, 31)));
+	TextFixture title(240, 1, 25);
+	title.shortest = 3;
+	TextFixture value(0, 2, 15.5f);
+	product->setTitleAccessor(&title);
+	product->setValueAccessor(&value);
+	auto layout = Core::ReferencePtr<ILayout>::adopt(new TitleGadgetValueOverWidget);
+	product->setLayout(layout.get());
+	FControlNode node;
+	layout->setup(CreatorParams(&node, nullptr));
+	product->markParts();
+	layout->layout();
+	// L = 9 and R = 5 after the scaling of a narrow control: the title rectangle is
+	// W - (g + 2L) = 50 - (31 + 18) = 1 wide.
+	EXPECT_EQ(product->describeParts(), "T(9,0,10,30) V(9,1,45,21) G(0,0,50,31) W(0,19,50,31)");
+	EXPECT_LE(title.lastFit, 1);
+	EXPECT_EQ(title.shown, 0);
+	product->setTitleAccessor(nullptr);
+	product->setValueAccessor(nullptr);
+}
+
 TEST(PlacingLayouts, OptionalPartLayouts)
 {
 	checkRows({

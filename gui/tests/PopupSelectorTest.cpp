@@ -74,12 +74,12 @@ protected:
 	}
 
 	// A list of the height with the rows, the selector over it (the test keeps both).
-	UMatrixView* makeList(int32 rows, int32 height = 100, int32 selected = -1)
+	UMatrixView* makeList(int32 rows, int32 height = 100, int32 selected = -1,
+	                      uint32 style = UMatrixView::kSelectable | UMatrixView::kSingleSelection)
 	{
 		definition = owned(new GridDef);
 		definition->addRef();
-		auto* view = new UMatrixView(Rect(0, 0, 120, height), UMatrixView::kSelectable | UMatrixView::kSingleSelection,
-		                             definition.get(), makeColumns({100}), 0);
+		auto* view = new UMatrixView(Rect(0, 0, 120, height), style, definition.get(), makeColumns({100}), 0);
 		view->setRowHeight(20);
 		view->setRowCount(rows);
 		if(selected >= 0)
@@ -307,6 +307,24 @@ TEST_F(PopupSelectorTest, KeysMoveAcceptAndCancel)
 	EXPECT_EQ(outcome.calls, 1);
 	EXPECT_FALSE(outcome.accepted);
 	EXPECT_EQ(outcome.row, 3);
+}
+
+// In a list that selects several rows the arrows move the one highlighted row too.
+TEST_F(PopupSelectorTest, ArrowsMoveTheHighlightOfAMultipleSelectionList)
+{
+	makeList(5, 100, 1, UMatrixView::kSelectable);
+	UPopupSelectorWindow* popup = popupAt(Point(400, 300));
+	ASSERT_NE(popup, nullptr);
+	popup->onKeyDown(UKeyCode(0, UKeyCode::kDownArrow, 0));
+	popup->onKeyDown(UKeyCode(0, UKeyCode::kDownArrow, 0));
+	EXPECT_EQ(list->getFirstSelectedRow(), 3);
+	EXPECT_EQ(list->countSelectedRows(), 1);
+	popup->onKeyDown(UKeyCode(0, UKeyCode::kUpArrow, 0));
+	EXPECT_EQ(list->getFirstSelectedRow(), 2);
+	EXPECT_EQ(list->countSelectedRows(), 1);
+	popup->onKeyDown(UKeyCode(0, UKeyCode::kReturn, 0));
+	settle();
+	EXPECT_EQ(outcome.row, 2);
 }
 
 // A press on a control inside a row reaches the control and starts no selection; a press in

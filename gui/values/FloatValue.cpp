@@ -6,6 +6,7 @@
 #include "files/FStream.h"
 #include "gui/values/RationalValue.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Quillmark::Binding {
@@ -282,8 +283,17 @@ float FloatValue::constrainFloat(float newValue)
 	{
 		if(newValue >= min && newValue <= max)
 			return newValue;
-		float r = std::fmod(newValue - min, max - min);
-		return r < 0.f ? r + max + 1.f : r + min - 1.f;
+		// As the integer rule: the range and one more whole step make a turn, so that one past
+		// the maximum is the minimum. A value within that last step, between the maximum and
+		// the next turn, comes in at the other end.
+		const double span = double(max) - double(min);
+		const double turn = span + 1.0;
+		double r = std::fmod(double(newValue) - double(min), turn);
+		if(r < 0)
+			r += turn;
+		if(r <= span)
+			return std::clamp(float(double(min) + r), min, max);
+		return newValue > max ? min : max;
 	}
 	if(newValue < min)
 		newValue = min;

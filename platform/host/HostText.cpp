@@ -1,11 +1,14 @@
 #include "platform/host/HostText.h"
 
+#include <unicode/ubrk.h>
 #include <unicode/ucnv.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <iconv.h>
 
@@ -403,6 +406,104 @@ bool PlatformString::normalize(NormalizationForm form)
 		return false;
 	text = std::move(result);
 	return true;
+}
+
+// ---- grapheme clusters ----
+
+namespace {
+
+struct ThreadBreaks
+{
+	~ThreadBreaks()
+	{
+		if(iterator)
+			ubrk_close(iterator);
+	}
+	UBreakIterator* iterator = nullptr;
+	bool failed = false;
+	const GraphemeClusters* owner = nullptr; // whose text the iterator holds
+};
+
+thread_local ThreadBreaks threadBreaks;
+
+} // namespace
+
+GraphemeClusters::~GraphemeClusters()
+{
+	if(threadBreaks.owner == this)
+		threadBreaks.owner = nullptr;
+}
+
+void GraphemeClusters::setText(const char16_t* newUnits, size_t newLength)
+{
+	units = newUnits;
+	length = newLength;
+	if(threadBreaks.owner == this)
+		threadBreaks.owner = nullptr;
+}
+
+void* GraphemeClusters::iterator()
+{
+	ThreadBreaks& breaks = threadBreaks;
+	if(!breaks.iterator && !breaks.failed)
+	{
+		UErrorCode status = U_ZERO_ERROR;
+		breaks.iterator = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+		if(U_FAILURE(status))
+		{
+			if(breaks.iterator)
+				ubrk_close(breaks.iterator);
+			breaks.iterator = nullptr;
+			breaks.failed = true;
+		}
+	}
+	if(!breaks.iterator || length > size_t(INT32_MAX))
+		return nullptr;
+	if(breaks.owner != this)
+	{
+		UErrorCode status = U_ZERO_ERROR;
+		ubrk_setText(breaks.iterator, reinterpret_cast<const UChar*>(units), int32_t(length), &status);
+		if(U_FAILURE(status))
+		{
+			breaks.owner = nullptr;
+			return nullptr;
+		}
+		breaks.owner = this;
+	}
+	return breaks.iterator;
+}
+
+size_t GraphemeClusters::endByRules(size_t start)
+{
+	if(start + 1 >= length)
+		return length;
+	auto* breaks = static_cast<UBreakIterator*>(iterator());
+	if(!breaks)
+	{
+		// Without the rules at least a surrogate pair stays whole.
+		const bool pair = units[start] >= 0xD800 && units[start] < 0xDC00 && units[start + 1] >= 0xDC00 && units[start + 1] < 0xE000;
+		return start + (pair ? 2 : 1);
+	}
+	const int32_t found = ubrk_following(breaks, int32_t(start));
+	return found == UBRK_DONE || size_t(found) > length ? length : size_t(found);
+}
+
+size_t GraphemeClusters::boundaryFrom(size_t position)
+{
+	if(position == 0 || position >= length)
+		return std::min(position, length);
+	if(boundaryBetween(units[position - 1], units[position]))
+		return position;
+	auto* breaks = static_cast<UBreakIterator*>(iterator());
+	if(!breaks)
+	{
+		const bool inPair = units[position - 1] >= 0xD800 && units[position - 1] < 0xDC00 && units[position] >= 0xDC00 && units[position] < 0xE000;
+		return position + (inPair ? 1 : 0);
+	}
+	if(ubrk_isBoundary(breaks, int32_t(position)))
+		return position;
+	const int32_t found = ubrk_following(breaks, int32_t(position));
+	return found == UBRK_DONE || size_t(found) > length ? length : size_t(found);
 }
 
 } // namespace Quillmark::Host

@@ -54,6 +54,53 @@ enum class NormalizationForm
 };
 bool normalizeText(NormalizationForm form, const char16_t* units, size_t length, std::u16string& out);
 
+// Where the user-perceived characters (grapheme clusters) of a UTF-16 text end: a base with
+// its marks, an emoji sequence, a surrogate pair. The text is not copied; it must outlive the
+// object and stay unchanged while it is asked. The thread's one break iterator is shared by
+// these objects and set to a text only when a character needs it.
+class GraphemeClusters
+{
+public:
+	GraphemeClusters(const char16_t* units, size_t length) : units(units), length(length) {}
+	~GraphemeClusters();
+	GraphemeClusters(const GraphemeClusters&) = delete;
+	GraphemeClusters& operator=(const GraphemeClusters&) = delete;
+
+	// Another text, asked from the start.
+	void setText(const char16_t* newUnits, size_t newLength);
+	// The end of the cluster that begins at `start`, a boundary below the length; the length
+	// at or past it.
+	size_t end(size_t start)
+	{
+		if(start + 1 < length && boundaryBetween(units[start], units[start + 1]))
+			return start + 1;
+		return endByRules(start);
+	}
+	// `position` when a cluster begins there (0 and the length included), else the end of the
+	// cluster around it.
+	size_t boundaryFrom(size_t position);
+
+private:
+	// Characters that never join the one before them and after which nothing joins but what
+	// joins any character: below the combining marks, the kana and the common ideographs.
+	static bool standsAlone(char16_t c)
+	{
+		return c < 0x300 || (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FA) || (c >= 0x4E00 && c <= 0x9FFF);
+	}
+	// Typing's common case without the rules: two such characters (but CR before LF) have a
+	// boundary between them.
+	static bool boundaryBetween(char16_t before, char16_t after)
+	{
+		return standsAlone(before) && standsAlone(after) && !(before == u'\r' && after == u'\n');
+	}
+	size_t endByRules(size_t start);
+	// The thread's iterator over this text; null when the break rules cannot be had.
+	void* iterator();
+
+	const char16_t* units;
+	size_t length;
+};
+
 // A reference-counted UTF-16 text, optionally mutable. Made with one reference; `release`
 // deletes it with the last one.
 class PlatformString

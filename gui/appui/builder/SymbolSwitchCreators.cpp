@@ -101,7 +101,7 @@ UControl* createToolControl(const CreatorParams& params, GTool& tool)
 	ComposingBuilder builder(params);
 	std::string optionName;
 	if(GToolOption* option = tool.getCurrentOption())
-		optionName = String(option->getTitle()).text8();
+		optionName = option->getIconName();
 	const Symbols::SymbolDataPtr symbolData = Symbols::createSymbolDataFromText(optionName, kDefaultSymbolColors);
 	builder.makeBehavior<Behaviors::ToolSwitchBehavior>(&tool, symbolData.get());
 	builder.makeLayout<Layouts::GadgetSymbol>();

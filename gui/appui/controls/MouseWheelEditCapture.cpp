@@ -40,14 +40,31 @@ bool isContinuous(Binding::Value& value)
 	return int64(value.getMax()) - int64(value.getMin()) > 149;
 }
 
+// How many of its own steps the value has from one end of its range to the other, and so how
+// many make one turn of a wrapping value (the ends and every step between them).
+double stepsAcross(Binding::Value& value)
+{
+	if(auto* floatValue = castTo<Binding::FloatValue>(&value))
+	{
+		const double span = double(floatValue->getFloatMax()) - double(floatValue->getFloatMin());
+		const double step = floatValue->getStep();
+		if(step > 0 && std::isfinite(span / step))
+			return std::max(0.0, std::floor(span / step + 1e-6));
+	}
+	return std::max<double>(0, double(value.getMax()) - double(value.getMin()));
+}
+
 void stepValue(Binding::Value& value, double t)
 {
 	if(std::abs(t) < 1)
 		t = t < 0 ? -1 : 1;
-	// A huge delta stops once the value stops moving, and never counts past the range.
-	const int64 range = std::max<int64>(1, int64(value.getMax()) - int64(value.getMin()));
-	const double magnitude = std::min(std::floor(std::abs(t)), double(range));
-	const int64 steps = int64(magnitude);
+	// A huge delta stops once the value stops moving: never more steps than the range has, and
+	// for a wrapping value whole turns count for nothing.
+	const double across = std::max(1.0, stepsAcross(value));
+	double magnitude = std::floor(std::abs(t));
+	if(value.isWrapping())
+		magnitude = std::fmod(magnitude, across + 1);
+	const int64 steps = int64(std::min(magnitude, across));
 	for(int64 i = 0; i < steps; ++i)
 	{
 		const int32 before = value.getValue();

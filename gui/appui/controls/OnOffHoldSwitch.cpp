@@ -61,6 +61,7 @@ void OnOffHoldSwitch::TouchedAndWaitState::stateClosed(Behavior& behavior, Event
 	event.consumed = 1;
 	if(!behavior.hitRect(2, event))
 		behavior.setAfterReleaseAction(noAction);
+	setProductState(behavior, 32, false);
 }
 
 void OnOffHoldSwitch::TouchedAndWaitState::mouseDragged(Behavior& behavior, Event& event)
@@ -83,6 +84,11 @@ void OnOffHoldSwitch::TouchedHoldState::stateOpened(Behavior& behavior, Event& e
 	endHoldInside<NeutralState>(behavior, event);
 	// After a hold the toggle of the press never runs.
 	behavior.setAfterReleaseAction(noAction);
+}
+
+void OnOffHoldSwitch::TouchedHoldState::stateClosed(Behavior& behavior, Event&)
+{
+	setProductState(behavior, 32, false);
 }
 
 void OnOffHoldSwitch::TouchedHoldState::mouseDragged(Behavior& behavior, Event& event)

@@ -30,6 +30,7 @@ public:
 	{
 	public:
 		void stateOpened(Behavior& behavior, Event& event) override;
+		void stateClosed(Behavior& behavior, Event& event) override;
 		void mouseDragged(Behavior& behavior, Event& event) override;
 		void mouseUp(Behavior& behavior, Event& event) override;
 	};

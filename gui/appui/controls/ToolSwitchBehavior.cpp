@@ -98,7 +98,7 @@ void ToolSwitchBehavior::showOptionSymbol()
 		return;
 	std::string name;
 	if(GToolOption* option = tool->getCurrentOption())
-		name = String(option->getTitle()).text8();
+		name = option->getIconName();
 	symbolData->replaceEntries(product_, name, 1.0);
 }
 

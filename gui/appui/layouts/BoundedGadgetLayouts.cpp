@@ -11,10 +11,15 @@ using namespace Renderers;
 
 GadgetFit BoundedGadgetLayout::fitGadget(const LayoutMetrics& m, int32 natural) const
 {
+	return fitGadget(m, natural, m.insets);
+}
+
+GadgetFit BoundedGadgetLayout::fitGadget(const LayoutMetrics& m, int32 natural, int32 titleMargins) const
+{
 	GadgetFit fit;
 	const int32 W = m.width, H = m.height;
 	fit.gadget = within(hasRange() ? clampToRange(natural) : natural, H, W);
-	fit.titleWidth = within(W - m.insets - fit.gadget, 0, W);
+	fit.titleWidth = within(W - titleMargins - fit.gadget, 0, W);
 	fit.title = m.fitTitle(fit.titleWidth);
 	fit.shown = fit.title == 0 ? W : fit.gadget;
 	fit.left = W - fit.shown;
@@ -97,11 +102,10 @@ void TitleGadgetValueOverWidget::layout()
 	LayoutMetrics m;
 	m.measure(product);
 	const int32 W = m.width, H = m.height, L = m.leftInset;
-	const GadgetFit fit = fitGadget(m, m.getValueWidth() + m.insets);
-	// Its title is narrower than the family's by the right inset.
-	const int32 available = within(W - (fit.gadget + 2 * L), 0, W);
+	// Its title is narrower than the family's by the right inset, and is fitted into that.
+	const GadgetFit fit = fitGadget(m, m.getValueWidth() + m.insets, 2 * L);
 	const int32 x = fit.left;
-	setPartRect(kTitlePart, Rect(L, 0, L + available, H - 1));
+	setPartRect(kTitlePart, Rect(L, 0, L + fit.titleWidth, H - 1));
 	setPartRect(kGadgetPart, Rect(x, 0, W, H));
 	m.fitValue(fit.gadget);
 	setPartRect(kValuePart, Rect(x + L, 1, W - m.rightInset, H - L - 1));

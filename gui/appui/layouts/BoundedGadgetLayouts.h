@@ -26,6 +26,8 @@ public:
 protected:
 	// From the natural width g0, which goes through the range when it is in force.
 	GadgetFit fitGadget(const LayoutMetrics& metrics, int32 natural) const;
+	// The same with the title's width W - (g + titleMargins) in place of W - (L + R) - g.
+	GadgetFit fitGadget(const LayoutMetrics& metrics, int32 natural, int32 titleMargins) const;
 	// H, except below the value-text width, where the widget shows only under the mouse.
 	int32 widgetWidth(const LayoutMetrics& metrics, int32 gadgetWidth) const;
 };

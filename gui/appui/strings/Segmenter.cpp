@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -36,15 +35,7 @@ TextMeasure::Table* tableFor(Graphics::IFontFace* face)
 	return tables.emplace(face, std::move(table)).first->second.get();
 }
 
-bool isHighSurrogate(char16 c)
-{
-	return c >= 0xD800 && c < 0xDC00;
-}
-
-bool isLowSurrogate(char16 c)
-{
-	return c >= 0xDC00 && c < 0xE000;
-}
+constexpr size_t kRememberedClusters = 4096;
 
 } // namespace
 
@@ -52,86 +43,52 @@ TextMeasure::TextMeasure(const GTK::Font& font) : font(font), table(tableFor(fon
 {
 }
 
-namespace {
-
-// The code point that starts at the index, and how many units it takes.
-uint32 codePointAt(std::u16string_view text, size_t index, size_t& units)
+double TextMeasure::measureAdvance(std::u16string_view cluster) const
 {
-	const char16 c = text[index];
-	units = isHighSurrogate(c) && index + 1 < text.size() && isLowSurrogate(text[index + 1]) ? 2 : 1;
-	return units == 2 ? 0x10000 + ((uint32(c) - 0xD800) << 10) + (uint32(text[index + 1]) - 0xDC00) : uint32(c);
-}
-
-// Marks and selectors that the face draws with the font of the character before them.
-bool joinsPrevious(uint32 c)
-{
-	return (c >= 0x300 && c <= 0x36F) || c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) ||
-	       (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x20D0 && c <= 0x20FF);
-}
-
-double faceWidth(Graphics::IFontFace* face, const char16* text, size_t units)
-{
-	double measured = 0;
-	return face->getTextWidth(text, int32(units), measured) == ResultOk ? measured : 0;
-}
-
-} // namespace
-
-double TextMeasure::measureAdvance(std::u16string_view text, size_t index) const
-{
-	const char16 c = text[index];
+	// Without a face the font guesses its size per unit, as it does for whole texts.
 	if(!table)
-		return font.getSize();
-	if(isLowSurrogate(c) && index > 0 && isHighSurrogate(text[index - 1]))
-		return 0;
-	size_t units = 1;
-	const uint32 code = codePointAt(text, index, units);
-	if(joinsPrevious(code) && index > 0)
+		return double(font.getSize()) * double(cluster.size());
+	if(cluster.size() == 1 && cluster[0] < kCommonCharacters)
 	{
-		// In the font of the character it joins: the last one before it that joins nothing.
-		size_t base = index;
-		size_t baseUnits = 1;
-		uint32 baseCode = 0;
-		do
-		{
-			base--;
-			if(base > 0 && isLowSurrogate(text[base]) && isHighSurrogate(text[base - 1]))
-				base--;
-			baseCode = codePointAt(text, base, baseUnits);
-		} while(base > 0 && joinsPrevious(baseCode));
-		const uint64 key = (uint64(baseCode) << 21) | code;
-		if(auto found = table->joined.find(key); found != table->joined.end())
-			return found->second;
-		const double joined = faceWidth(table->face, text.data() + base, index + units - base) -
-		                      faceWidth(table->face, text.data() + base, index - base);
-		table->joined.emplace(key, joined);
-		return joined;
+		double measured = 0;
+		table->common[cluster[0]] = table->face->getTextWidth(cluster.data(), 1, measured) == ResultOk ? measured : 0;
+		return table->common[cluster[0]];
 	}
-	double* slot = nullptr;
-	if(code < table->common.size())
-	{
-		slot = &table->common[code];
-		if(!std::isnan(*slot))
-			return *slot;
-	}
-	else if(auto found = table->rest.find(code); found != table->rest.end())
+	if(auto found = table->clusters.find(cluster); found != table->clusters.end())
 		return found->second;
-	const double measured = faceWidth(table->face, text.data() + index, units);
-	if(slot)
-		*slot = measured;
-	else
-		table->rest.emplace(code, measured);
+	double measured = 0;
+	if(table->face->getTextWidth(cluster.data(), int32(cluster.size()), measured) != ResultOk)
+		measured = 0;
+	if(table->clusters.size() >= kRememberedClusters)
+		table->clusters.clear();
+	table->clusters.emplace(cluster, measured);
 	return measured;
 }
 
 int32 TextMeasure::width(std::u16string_view text) const
 {
+	Host::GraphemeClusters clusters(text.data(), text.size());
 	double sum = 0;
-	for(size_t i = 0; i < text.size(); i++)
-		sum += advance(text, i);
+	for(size_t start = 0; start < text.size();)
+	{
+		const size_t end = std::max(clusters.end(start), start + 1);
+		sum += advance(text.substr(start, end - start));
+		start = end;
+	}
 	return rounded(sum);
 }
 
+double PrefixFit::sumNextCluster()
+{
+	const size_t start = sums.size() - 1;
+	const size_t end = std::max(clusters.end(start), start + 1);
+	const double sum = sums.back() + measure.advance(text.substr(start, end - start));
+	if(end == start + 1)
+		sums.push_back(sum);
+	else
+		sums.resize(end + 1, sum);
+	return sum;
+}
 
 int32 PrefixFit::widthOf(size_t length)
 {
@@ -142,13 +99,12 @@ int32 PrefixFit::widthOf(size_t length)
 		return width + 1;
 	while(sums.size() <= length)
 	{
-		sums.push_back(sums.back() + measure.advance(text, sums.size() - 1));
+		const size_t start = sums.size() - 1;
 		// Beyond the width every longer prefix is wider: no need to sum further.
-		if(measure.exceeds(sums.back(), width))
+		if(measure.exceeds(sumNextCluster(), width))
 		{
-			firstWider = sums.size() - 1;
-			if(firstWider < length)
-				return width + 1;
+			firstWider = start + 1;
+			return width + 1;
 		}
 	}
 	return measure.rounded(sums[length]);
@@ -158,7 +114,7 @@ int32 PrefixFit::exactWidth(size_t length)
 {
 	length = std::min(length, text.size());
 	while(sums.size() <= length)
-		sums.push_back(sums.back() + measure.advance(text, sums.size() - 1));
+		sumNextCluster();
 	return measure.rounded(sums[length]);
 }
 
@@ -218,8 +174,9 @@ bool LineSegmenterBase::nextSegment(const SegmentRequest& request, int32& length
 		skip = -1;
 		return true;
 	}
-	const int32 line = findBreak(request, fittingLength(fit, size));
-	const int32 next = skipBreak(request, line);
+	// A line ends, and the next begins, only between clusters.
+	const int32 line = int32(fit.boundaryFrom(size_t(std::max(findBreak(request, fittingLength(fit, size)), 0))));
+	const int32 next = std::max(int32(fit.boundaryFrom(size_t(std::max(skipBreak(request, line), 0)))), line);
 	length = line;
 	skip = next;
 	return next > 0;

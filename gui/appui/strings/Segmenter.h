@@ -7,10 +7,13 @@
 #include "base/String.h"
 #include "core/IReference.h"
 #include "graphics/gtk/Rounding.h"
+#include "platform/host/HostText.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -32,33 +35,39 @@ struct Segment
 };
 using SegmentList = std::vector<Segment>;
 
-// Widths of texts as the font measures them, from the advances of their characters: the face
-// measures a text as the sum of its characters' advances, so a prefix's width grows one
-// character at a time instead of being measured anew. The advances are kept per face.
+// Widths of texts as the font measures them, from the advances of their user-perceived
+// characters (grapheme clusters): the face measures a text as the sum of what it draws for each
+// cluster, so a prefix's width grows one cluster at a time instead of being measured anew. A
+// cluster is measured whole by the face (a mark in the font of its base, an emoji sequence as
+// one), and its advance is kept per face and cluster.
 class TextMeasure
 {
 public:
-	// Characters below this have their advances in a plain array.
+	// One-unit clusters below this have their advances in a plain array.
 	static constexpr size_t kCommonCharacters = 0x3000;
+	struct ClusterHash
+	{
+		using is_transparent = void;
+		size_t operator()(std::u16string_view cluster) const { return std::hash<std::u16string_view>{}(cluster); }
+	};
 	struct Table
 	{
 		IPtr<Graphics::IFontFace> face; // held, so that no other face takes its address
 		std::array<double, kCommonCharacters> common; // NaN until measured
-		std::unordered_map<uint32, double> rest;
-		// Marks drawn in the font of the character they join, by that character and the mark.
-		std::unordered_map<uint64, double> joined;
+		// Every other cluster; forgotten all at once when full.
+		std::unordered_map<std::u16string, double, ClusterHash, std::equal_to<>> clusters;
 	};
 
 	explicit TextMeasure(const GTK::Font& font);
-	// The advance of the character at the index (a surrogate pair counts at its first half).
-	double advance(std::u16string_view text, size_t index) const
+	// The advance of one whole cluster.
+	double advance(std::u16string_view cluster) const
 	{
-		const char16 c = text[index];
-		if(table && c < kCommonCharacters)
-			if(const double known = table->common[c]; known == known)
+		if(table && cluster.size() == 1 && cluster[0] < kCommonCharacters)
+			if(const double known = table->common[cluster[0]]; known == known)
 				return known;
-		return measureAdvance(text, index);
+		return measureAdvance(cluster);
 	}
+	// The width of a whole text, summed cluster by cluster.
 	int32 width(std::u16string_view text) const;
 	// As the font rounds: up with a face, its guess of size per character without one.
 	int32 rounded(double sum) const { return table ? GTK::ceilInt32(sum) : GTK::saturatingInt32(sum); }
@@ -66,7 +75,7 @@ public:
 	bool exceeds(double sum, int32 width) const { return table ? sum > double(width) : sum >= double(width) + 1.0; }
 
 private:
-	double measureAdvance(std::u16string_view text, size_t index) const;
+	double measureAdvance(std::u16string_view cluster) const;
 
 	const GTK::Font& font;
 	Table* table; // kept by the thread's table of faces
@@ -74,15 +83,20 @@ private:
 
 // Whether prefixes of one text are narrower than, as wide as or wider than a width. Widths grow
 // with the prefix, so sums are taken only as far as the width is passed: each test costs the
-// part of the text that can fit, whatever the text's length.
+// part of the text that can fit, whatever the text's length. A text is cut only between its
+// clusters: a prefix that ends inside one measures as if it held the whole cluster.
 class PrefixFit
 {
 public:
-	PrefixFit(std::u16string_view text, const GTK::Font& font, int32 width) : text(text), measure(font), width(width) {}
+	PrefixFit(std::u16string_view text, const GTK::Font& font, int32 width)
+	: text(text), measure(font), width(width), clusters(text.data(), text.size())
+	{
+	}
 	// Another text of the same font and width; the room of the sums is kept.
 	void reset(std::u16string_view newText)
 	{
 		text = newText;
+		clusters.setText(newText.data(), newText.size());
 		sums.resize(1);
 		firstWider = SIZE_MAX;
 	}
@@ -94,13 +108,20 @@ public:
 	int32 widthOf(size_t length);
 	// The width of the prefix, summed whatever the width.
 	int32 exactWidth(size_t length);
+	// The length itself where a cluster begins, else the end of the cluster it cuts.
+	size_t boundaryFrom(size_t length) { return clusters.boundaryFrom(length); }
 
 	std::u16string_view text;
 	TextMeasure measure;
 	int32 width;
 
 private:
-	// Sums of the advances of the first i characters, as far as they were needed.
+	// Sums the next cluster: every prefix that ends inside it or at its end gets its sum.
+	double sumNextCluster();
+
+	Host::GraphemeClusters clusters;
+	// Sums of the advances of the first i units, as far as they were needed; they always end
+	// at a cluster's end.
 	std::vector<double> sums = std::vector<double>(1, 0.0);
 	size_t firstWider = SIZE_MAX; // the shortest prefix summed wider than the width
 };

@@ -2,6 +2,7 @@
 
 #include "graphics/gtk/Font.h"
 #include "gui/appui/strings/Segmenter.h"
+#include "platform/host/HostText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -46,6 +47,13 @@ bool fits(std::u16string_view text, const GTK::Font& font, int32 width)
 	return fit.wholeFits();
 }
 
+// What is handed out is never wider than the width by the face's own measure of the whole
+// text; the sums of cluster advances decide first, so the face measures only the answer.
+bool accepted(std::u16string_view text, const GTK::Font& font, int32 width)
+{
+	return fits(text, font, width) && font.getStringWidth(text.data(), int32(text.size())) <= width;
+}
+
 String toString(std::u16string_view text)
 {
 	return String(text.data(), int32(text.size()), false);
@@ -70,16 +78,20 @@ std::u16string shortenNumberEnding(std::u16string_view text, size_t numberStart,
 			candidate += fraction.substr(0, k);
 			if(k < fraction.size())
 				candidate += kEllipsis;
-			if(fits(candidate, font, width))
+			if(accepted(candidate, font, width))
 				return candidate;
 		}
+	// The head is cut only between its clusters.
+	Host::GraphemeClusters clusters(head.data(), head.size());
 	for(size_t j = std::min(headFits, head.size()) + 1; j-- > 0;)
 	{
+		if(clusters.boundaryFrom(j) != j)
+			continue;
 		std::u16string candidate(head.substr(0, j));
 		if(j < head.size())
 			candidate += kEllipsis;
 		candidate += integer;
-		if(fits(candidate, font, width))
+		if(accepted(candidate, font, width))
 			return candidate;
 	}
 	return u"#";
@@ -97,39 +109,51 @@ std::u16string shortenNumber(std::u16string_view text, const GTK::Font& font, in
 	else
 		kept = std::max<size_t>(fitting, 1);
 	std::u16string result(text.substr(0, kept));
-	if(!fits(result, font, width))
+	if(!accepted(result, font, width))
 		return u".";
 	return result;
 }
 
 std::u16string shortenPlain(std::u16string_view text, const GTK::Font& font, int32 width)
 {
-	// Only a prefix that fits on its own can fit with the ellipsis after it.
+	// Only a prefix that fits on its own can fit with the ellipsis after it; prefixes end
+	// between clusters, and the first cluster stays whatever the width.
+	Host::GraphemeClusters clusters(text.data(), text.size());
 	const size_t bound = longestFittingPrefix(text, font, width);
-	size_t best = 1;
-	size_t lo = 1;
-	size_t hi = text.size();
-	while(lo <= hi)
+	const size_t first = clusters.end(0);
+	size_t limit = text.size();
+	while(true)
 	{
-		const size_t mid = lo + (hi - lo) / 2;
-		bool candidateFits = false;
-		if(mid <= bound)
+		size_t best = first;
+		size_t lo = 1;
+		size_t hi = limit;
+		while(lo <= hi)
 		{
-			std::u16string candidate(text.substr(0, mid));
-			candidate += kEllipsis;
-			candidateFits = fits(candidate, font, width);
+			const size_t mid = lo + (hi - lo) / 2;
+			const size_t length = clusters.boundaryFrom(mid);
+			bool candidateFits = length <= first;
+			if(!candidateFits && length <= bound && length <= limit)
+			{
+				std::u16string candidate(text.substr(0, length));
+				candidate += kEllipsis;
+				candidateFits = fits(candidate, font, width);
+			}
+			if(!candidateFits)
+				hi = mid - 1;
+			else
+			{
+				best = std::max(best, length);
+				lo = mid + 1;
+			}
 		}
-		if(!candidateFits)
-			hi = mid - 1;
-		else
-		{
-			best = mid;
-			lo = mid + 1;
-		}
+		std::u16string result(text.substr(0, best));
+		result += kEllipsis;
+		// The sums decide; the face's measure of the answer has the last word, one cluster
+		// less each time it finds the answer wider.
+		if(best <= first || font.getStringWidth(result.data(), int32(result.size())) <= width)
+			return result;
+		limit = best - 1;
 	}
-	std::u16string result(text.substr(0, best));
-	result += kEllipsis;
-	return result;
 }
 
 } // namespace
@@ -177,7 +201,12 @@ bool isNumericText(const String& text)
 	while(!all.empty() && isBlank(all.back()))
 		all.remove_suffix(1);
 	if(!all.empty() && all.front() == u'+')
+	{
 		all.remove_prefix(1);
+		// One sign at most: the reader below takes a minus of its own.
+		if(!all.empty() && all.front() == u'-')
+			return false;
+	}
 	if(all.empty())
 		return false;
 	std::string ascii;

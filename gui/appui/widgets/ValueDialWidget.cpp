@@ -184,7 +184,8 @@ void ValueDialWidget::draw(GTK::ViewDrawPort& port)
 	device->drawWithDevice(false, [&](Graphics::IDrawDevice& draw) {
 		draw.setAntialias(true);
 		// Paths come from the graphics library: without it no ring and no disc.
-		auto circlePath = [&](double r, double start, double end) {
+		// The rings are open arcs; the disc is a closed figure, filled.
+		auto circlePath = [&](double r, double start, double end, bool filled) {
 			IPtr<Graphics::IGraphicsPath> path = GTK::getHiDPIBitmapDrawingObject();
 			if(!path)
 				return path;
@@ -192,16 +193,16 @@ void ValueDialWidget::draw(GTK::ViewDrawPort& port)
 			{
 				const Graphics::RectF box{ox + center.x - r, oy + center.y - r, 2 * r, 2 * r};
 				const double first = start * std::numbers::pi / 180;
-				sink->beginFigure({box.x + r + r * std::cos(first), box.y + r + r * std::sin(first)}, false);
+				sink->beginFigure({box.x + r + r * std::cos(first), box.y + r + r * std::sin(first)}, filled);
 				sink->addArc(box, start, end);
-				sink->endFigure(false);
+				sink->endFigure(filled);
 			}
 			return path;
 		};
 		auto drawRing = [&](const DialRingParams& ring) {
 			if(!ring.isVisible())
 				return;
-			IPtr<Graphics::IGraphicsPath> path = circlePath(radius * ring.radiusFraction, ring.startAngle, ring.endAngle);
+			IPtr<Graphics::IGraphicsPath> path = circlePath(radius * ring.radiusFraction, ring.startAngle, ring.endAngle, false);
 			if(!path)
 				return;
 			draw.setStrokeColor(ring.color);
@@ -213,7 +214,7 @@ void ValueDialWidget::draw(GTK::ViewDrawPort& port)
 		drawRing(valueRing);
 		for(const DialRingParams& range : rangeRings)
 			drawRing(range);
-		if(IPtr<Graphics::IGraphicsPath> path = circlePath(0.625 * radius, 0, 360))
+		if(IPtr<Graphics::IGraphicsPath> path = circlePath(0.625 * radius, 0, 360, true))
 		{
 			draw.setFillColor(disc.fillColor);
 			draw.setStrokeColor(disc.strokeColor);

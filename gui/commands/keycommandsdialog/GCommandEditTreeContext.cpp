@@ -336,7 +336,8 @@ Rect GCommandEditTreeContext::getColumnRect(uint32 row, int32 kind, int32 occurr
 	auto* renderer = dynamic_cast<TreeView::DefaultColumnRenderer*>(getCellRenderer(row).get());
 	if(!renderer || row >= getCellCount())
 		return Rect();
-	const Rect column = renderer->getColumnRect(kind, uint32(occurrence), height);
+	const TreeView::ColumnCellData* cell = getCell(row);
+	const Rect column = renderer->getColumnRect(kind, uint32(occurrence), height, cell ? cell->depth : 0);
 	return Rect(column.left, 0, column.right, height);
 }
 

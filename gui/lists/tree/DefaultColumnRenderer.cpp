@@ -137,20 +137,24 @@ uint32 DefaultColumnRenderer::countColumnsOfTypeBeforeIndex(int32 index, int32 t
 	return count;
 }
 
-Rect DefaultColumnRenderer::getColumnRect(int32 type, uint32 n, int32 height) const
+Rect DefaultColumnRenderer::getColumnRect(int32 type, uint32 n, int32 height, uint32 depth) const
 {
 	if(columns.empty())
 		return {};
+	auto placed = [&](const Column& column, int32 left, int32 right) {
+		const int32 shift = column.indented ? int32(std::clamp<int64>(int64(depth) * indentation, INT32_MIN / 2, INT32_MAX / 2)) : 0;
+		return Rect(left + shift, 0, right + shift, height);
+	};
 	int32 left = 0;
 	uint32 seen = 0;
 	for(const Column& column : columns)
 	{
 		const int32 right = left + column.width;
 		if(column.type == type && seen++ == n)
-			return Rect(left, 0, right, height);
+			return placed(column, left, right);
 		left = right;
 	}
-	return Rect(left - columns.back().width, 0, left, height);
+	return placed(columns.back(), left - columns.back().width, left);
 }
 
 int32 DefaultColumnRenderer::firstFocusableColumn() const

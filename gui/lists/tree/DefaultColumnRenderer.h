@@ -108,7 +108,8 @@ public:
 	uint32 countColumnsOfTypeBefore(const Point& point, int32 type, int32 rowHeight) const;
 	uint32 countColumnsOfTypeBeforeIndex(int32 index, int32 type) const;
 	// The n-th column of the type (the last column when there is none); empty without columns.
-	Rect getColumnRect(int32 type, uint32 n, int32 height) const;
+	// An indented column lies where a row of the depth draws it.
+	Rect getColumnRect(int32 type, uint32 n, int32 height, uint32 depth = 0) const;
 	int32 firstFocusableColumn() const;
 	int32 lastFocusableColumn() const;
 	int32 nextFocusableColumn(int32 index) const;
