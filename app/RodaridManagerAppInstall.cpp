@@ -187,7 +187,7 @@ void RodaridManagerApp::registerUnlinkedAtDestination(const WQDState& given, con
 	}
 }
 
-int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files)
+int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files, bool movesFollow)
 {
 	AppCommands* settings = request.runSettings.get();
 	const bool unattended = settings && settings->unattended;
@@ -322,10 +322,49 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 		getRunFailures().installFailed = true;
 		records.clear();
 	}
+	// Where the library list moves a record; false when it stays where it was given.
+	std::optional<FNPath> destinationFolder;
+	if(settings && !settings->destination.isEmpty())
+		destinationFolder.emplace(settings->destination.getFilePath().c_str(), FPath::kFolder);
+	auto movedTo = [&](const RodaridInfo& record, Core::URI& target) {
+		if(!settings || (registerInPlace && !record.useFamilyFolder))
+			return false;
+		if(record.useFamilyFolder || settings->useDefault)
+		{
+			target = Core::URI();
+			return true;
+		}
+		if(!destinationFolder || !record.path || isSameOrInside(*record.path, *destinationFolder))
+			return false;
+		const std::string source = FNPath(*record.path).getPosixText();
+		std::string path = settings->destination.getFilePath().c_str();
+		if(!path.empty() && path.back() != '/')
+			path += '/';
+		path += source.substr(source.rfind('/') + 1);
+		target = Core::URI::fromPath(path);
+		return true;
+	};
+	registeredInPlace = false;
 	if(!records.empty())
 	{
 		std::set<FUID> refused;
-		registerRodarid(temporary, scanner.get(), records, unattended, resultMessage, nullptr, &refused);
+		// New content that the list moves gets its one link from its move, at its destination.
+		std::vector<RodaridInfo> inPlace;
+		std::vector<RodaridInfo> byMoves;
+		for(const RodaridInfo& record : records)
+		{
+			Core::URI target;
+			const bool byMove = movesFollow && !record.existing && !record.isLegacyBankFile && movedTo(record, target);
+			(byMove ? byMoves : inPlace).push_back(record);
+		}
+		if(!inPlace.empty())
+		{
+			registerRodarid(temporary, scanner.get(), inPlace, unattended, resultMessage, nullptr, &refused);
+			registeredInPlace = true;
+		}
+		if(!byMoves.empty() && addRodaridForMoves(model, temporary, scanner.get(), byMoves, &refused) > 0 && !unattended &&
+		   inPlace.empty())
+			resultMessage = "KPX Sounds registered successfully.";
 		removeObsoleteContainers(model, temporary, scanner.get());
 		// A container without its registration is not moved: moved, nothing would find it.
 		if(!refused.empty())
@@ -356,46 +395,20 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 	if(result > 0 && settings)
 	{
 		log("File to copy/move:", 1);
-		// The same folder for every record: made once, not once per record.
-		std::optional<FNPath> destinationFolder;
-		if(!settings->destination.isEmpty())
-			destinationFolder.emplace(settings->destination.getFilePath().c_str(), FPath::kFolder);
 		for(const RodaridInfo& record : records)
 		{
 			const FUID& id = record.archiveInfo.getGUID();
-			const size_t queued = settings->containerMoves.size();
-			const std::string source = record.path ? FNPath(*record.path).getPosixText() : std::string();
-			if(record.useFamilyFolder)
+			Core::URI target;
+			const bool queued = movedTo(record, target);
+			if(queued)
 			{
 				settings->pendingContainers.insert(id);
-				settings->containerMoves.push_back({id, Core::URI()});
-			}
-			else if(!registerInPlace)
-			{
-				if(settings->useDefault)
-				{
-					settings->pendingContainers.insert(id);
-					settings->containerMoves.push_back({id, Core::URI()});
-				}
-				else if(destinationFolder && record.path)
-				{
-					if(!isSameOrInside(*record.path, *destinationFolder))
-					{
-						std::string target = settings->destination.getFilePath().c_str();
-						if(!target.empty() && target.back() != '/')
-							target += '/';
-						target += source.substr(source.rfind('/') + 1);
-						settings->pendingContainers.insert(id);
-						settings->containerMoves.push_back({id, Core::URI::fromPath(target)});
-					}
-				}
+				settings->containerMoves.push_back({id, target});
 			}
 			if(getLogLevel() > 0)
 			{
-				if(settings->containerMoves.size() > queued)
-					log(source + " -> " + settings->containerMoves.back().destination.getFilePath().c_str(), 1);
-				else
-					log(source + " skipped ", 1);
+				const std::string source = record.path ? FNPath(*record.path).getPosixText() : std::string();
+				log(queued ? source + " -> " + target.getFilePath().c_str() : source + " skipped ", 1);
 			}
 		}
 	}

@@ -8,6 +8,7 @@
 #include "files/FNPath.h"
 #include "files/fs/Resolver.h"
 #include "library/ApplicationLog.h"
+#include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
 #include "library/IRegisterFeedback.h"
 #include "library/RodaridSets.h"
@@ -247,6 +248,32 @@ void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadP
 		feedback->setProgressText(true, "Found: " + shownName(added->getFileLocation().path()));
 	CmTime never;
 	library->setInstallTime(never);
+}
+
+void WQDState::addFoundKPXSound(const WQDKPXSound& found, WQDStateThreadProgress* scanProgress)
+{
+	const WQDLibrary* library = found.getLibrary();
+	const WQDManufacturer* manufacturer = library ? library->getManufacturer() : nullptr;
+	if(!manufacturer)
+		return;
+	WQDScanEntry entry(found.getFileLocation(), false);
+	std::string extension = WQD::fileExtension(entry.resolvedLocation.path());
+	for(char& c : extension)
+		c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+	entry.isBankFile = extension == "qzb";
+	entry.archiveInfo = found.getArchiveInfo();
+	entry.locationWord.fromUTF8(found.getLocationWord().c_str());
+	entry.dependencies = found.getDependencies();
+	entry.replacements = found.getReplacements();
+	entry.libraryName.fromUTF8(library->getName().c_str());
+	entry.manufacturer = manufacturer->getName();
+	entry.familyIndex = library->getFamilyIndex();
+	entry.hidden = found.isHidden();
+	entry.denyMove = found.getDenyMove();
+	entry.denyRemove = found.getDenyRemove();
+	entry.legacy = found.isLegacy();
+	entry.fileSize = found.getFileSize();
+	fileKPXSound(entry, true, scanProgress, false, nullptr);
 }
 
 void WQDState::optimizeRegistrations()
