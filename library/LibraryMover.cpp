@@ -22,6 +22,7 @@
 #include "library/WQDLibrary.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -302,9 +303,12 @@ std::vector<bool> registerBatchAt(const std::vector<std::pair<WQDKPXSound*, std:
 // Moves the batch's containers in one exchange with the helper: their links go, their files
 // are moved (renamed within one file system, copied across two) and their new links are made.
 // Each container ends as moveKPXSound would leave it; when nothing was sent, moveKPXSound moves
-// them one at a time. The containers that failed are put in failed, in order.
+// them one at a time. Each container moved is told as soon as its move is known to have ended
+// (the copies of a batch end one after another); the containers that failed are put in failed,
+// in order.
 void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
-                          std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& failed)
+                          std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& failed,
+                          const std::function<void(const WQDKPXSound&)>& movedOne)
 {
 	LogBatch logBatch;
 	std::vector<HelperBatchItem> items;
@@ -373,8 +377,12 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 	{
 		// Nothing happened yet (the helper was replaced by an older one): one at a time.
 		for(const BatchedMove& entry : batch)
-			if(!moveKPXSound(mover, *entry.container, *entry.target, false))
+		{
+			if(moveKPXSound(mover, *entry.container, *entry.target, false))
+				movedOne(*entry.container);
+			else
 				failed.emplace_back(entry.container, entry.target);
+		}
 		return;
 	}
 	bool answered = outcome == HelperBatchOutcome::kAnswered;
@@ -426,6 +434,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 			registrations.emplace_back(&container, entry.sourceText);
 			continue;
 		}
+		movedOne(container);
 		Core::URI destination = Core::URI::fromPath(entry.destinationText);
 		const Core::URI former = container.getFileLocation();
 		changeUnderLibraryLock(container, [&] { container.setFileLocation(destination); });
@@ -619,13 +628,7 @@ void LibraryMover::work()
 		if(batch.empty())
 			return false;
 		std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>> failed;
-		uint64 size = 0;
-		for(const BatchedMove& entry : batch)
-			size += sizeOf(*entry.container);
-		moveKPXSoundsInBatch(*this, batch, failed);
-		for(const auto& entry : failed)
-			size -= sizeOf(*entry.first);
-		bytesDone += size;
+		moveKPXSoundsInBatch(*this, batch, failed, [&](const WQDKPXSound& container) { bytesDone += sizeOf(container); });
 		batch.clear();
 		batchDestinations.clear();
 		batchLinks.clear();

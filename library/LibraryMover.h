@@ -68,7 +68,8 @@ public:
 	// before move(); the mover's end waits for a call under way.
 	void setFinishedNotice(std::function<void()> notice) { finishedNotice = std::move(notice); }
 	// Asks the worker to stop before the next container (or batch): the one in flight completes,
-	// so nothing is left half moved. The containers not reached stay where they are.
+	// so nothing is left half moved. The containers not reached stay where they are, registered
+	// there.
 	void requestStop() { stopRequest = true; }
 	bool isStopRequested() const { return stopRequest.load(); }
 	// The description of the last failed container; empty while none failed. Once the mover has
@@ -121,8 +122,8 @@ private:
 bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& destinationPath, bool copy);
 
 // Registers each container where its file lies when it has no registration there (it has no
-// link and needs one), its links made in one exchange; one that cannot be registered is noted
-// with the mover when one is given. For containers a move left where they were.
+// link and needs one), their links made in batches; one that cannot be registered is noted with
+// the mover when one is given. For containers a move left where they were.
 void registerWhereTheyLie(const std::vector<WQDKPXSound*>& containers, LibraryMover* mover);
 
 // Whether the batched move may move the container's file to the path: the destination's folder
