@@ -322,48 +322,63 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 		getRunFailures().installFailed = true;
 		records.clear();
 	}
-	// Where the library list moves a record; false when it stays where it was given.
-	std::optional<FNPath> destinationFolder;
-	if(settings && !settings->destination.isEmpty())
-		destinationFolder.emplace(settings->destination.getFilePath().c_str(), FPath::kFolder);
-	auto movedTo = [&](const RodaridInfo& record, Core::URI& target) {
-		if(!settings || (registerInPlace && !record.useFamilyFolder))
-			return false;
-		if(record.useFamilyFolder || settings->useDefault)
+	// Where the library list moves each record (an empty URI: to its default place); nothing
+	// when it stays where it was given.
+	std::vector<std::optional<Core::URI>> targets(records.size());
+	if(settings)
+	{
+		// The same folder for every record: made once, not once per record.
+		std::optional<FNPath> destinationFolder;
+		if(!settings->destination.isEmpty())
+			destinationFolder.emplace(settings->destination.getFilePath().c_str(), FPath::kFolder);
+		for(size_t i = 0; i < records.size(); i++)
 		{
-			target = Core::URI();
-			return true;
+			const RodaridInfo& record = records[i];
+			if(record.useFamilyFolder || (!registerInPlace && settings->useDefault))
+				targets[i] = Core::URI();
+			else if(!registerInPlace && destinationFolder && record.path && !isSameOrInside(*record.path, *destinationFolder))
+			{
+				const std::string source = FNPath(*record.path).getPosixText();
+				std::string target = settings->destination.getFilePath().c_str();
+				if(!target.empty() && target.back() != '/')
+					target += '/';
+				target += source.substr(source.rfind('/') + 1);
+				targets[i] = Core::URI::fromPath(target);
+			}
 		}
-		if(!destinationFolder || !record.path || isSameOrInside(*record.path, *destinationFolder))
-			return false;
-		const std::string source = FNPath(*record.path).getPosixText();
-		std::string path = settings->destination.getFilePath().c_str();
-		if(!path.empty() && path.back() != '/')
-			path += '/';
-		path += source.substr(source.rfind('/') + 1);
-		target = Core::URI::fromPath(path);
-		return true;
-	};
+	}
 	registeredInPlace = false;
 	if(!records.empty())
 	{
 		std::set<FUID> refused;
-		// New content that the list moves gets its one link from its move, at its destination.
-		std::vector<RodaridInfo> inPlace;
-		std::vector<RodaridInfo> byMoves;
-		for(const RodaridInfo& record : records)
+		// New content that the list moves gets its one link from its move, at its destination;
+		// the rest is registered where it lies.
+		std::vector<bool> byMove(records.size(), false);
+		size_t moved = 0;
+		for(size_t i = 0; i < records.size(); i++)
+			if(movesFollow && targets[i] && !records[i].existing && !records[i].isLegacyBankFile)
+			{
+				byMove[i] = true;
+				moved++;
+			}
+		// The records of one kind; all of them without a copy when all are of that kind.
+		std::vector<RodaridInfo> part;
+		auto recordsMoved = [&](bool which) -> std::vector<RodaridInfo>& {
+			if(moved == (which ? records.size() : 0))
+				return records;
+			for(size_t i = 0; i < records.size(); i++)
+				if(byMove[i] == which)
+					part.push_back(records[i]);
+			return part;
+		};
+		if(moved < records.size())
 		{
-			Core::URI target;
-			const bool byMove = movesFollow && !record.existing && !record.isLegacyBankFile && movedTo(record, target);
-			(byMove ? byMoves : inPlace).push_back(record);
-		}
-		if(!inPlace.empty())
-		{
-			registerRodarid(temporary, scanner.get(), inPlace, unattended, resultMessage, nullptr, &refused);
+			registerRodarid(temporary, scanner.get(), recordsMoved(false), unattended, resultMessage, nullptr, &refused);
 			registeredInPlace = true;
 		}
-		if(!byMoves.empty() && addRodaridForMoves(model, temporary, scanner.get(), byMoves, &refused) > 0 && !unattended &&
-		   inPlace.empty())
+		part.clear();
+		if(moved > 0 && addRodaridForMoves(model, temporary, scanner.get(), recordsMoved(true), &refused) > 0 && !unattended &&
+		   !registeredInPlace)
 			resultMessage = "KPX Sounds registered successfully.";
 		removeObsoleteContainers(model, temporary, scanner.get());
 		// A container without its registration is not moved: moved, nothing would find it.
@@ -372,7 +387,18 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 			reportRunFailure("FAILED to register " + std::to_string(refused.size()) + " of " +
 			                 std::to_string(records.size()) + " given containers; they stay where they are.");
 			getRunFailures().installFailed = true;
-			std::erase_if(records, [&refused](const RodaridInfo& record) { return refused.count(record.archiveInfo.getGUID()) > 0; });
+			size_t kept = 0;
+			for(size_t i = 0; i < records.size(); i++)
+				if(!refused.count(records[i].archiveInfo.getGUID()))
+				{
+					if(kept != i)
+					{
+						records[kept] = std::move(records[i]);
+						targets[kept] = std::move(targets[i]);
+					}
+					kept++;
+				}
+			records.erase(records.begin() + static_cast<std::ptrdiff_t>(kept), records.end());
 			result = static_cast<int32>(records.size());
 		}
 	}
@@ -395,20 +421,18 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 	if(result > 0 && settings)
 	{
 		log("File to copy/move:", 1);
-		for(const RodaridInfo& record : records)
+		for(size_t i = 0; i < records.size(); i++)
 		{
-			const FUID& id = record.archiveInfo.getGUID();
-			Core::URI target;
-			const bool queued = movedTo(record, target);
-			if(queued)
+			const FUID& id = records[i].archiveInfo.getGUID();
+			if(targets[i])
 			{
 				settings->pendingContainers.insert(id);
-				settings->containerMoves.push_back({id, target});
+				settings->containerMoves.push_back({id, *targets[i]});
 			}
 			if(getLogLevel() > 0)
 			{
-				const std::string source = record.path ? FNPath(*record.path).getPosixText() : std::string();
-				log(queued ? source + " -> " + target.getFilePath().c_str() : source + " skipped ", 1);
+				const std::string source = records[i].path ? FNPath(*records[i].path).getPosixText() : std::string();
+				log(targets[i] ? source + " -> " + targets[i]->getFilePath().c_str() : source + " skipped ", 1);
 			}
 		}
 	}
