@@ -8,7 +8,6 @@
 #include "files/FNPath.h"
 #include "files/fs/Resolver.h"
 #include "library/ApplicationLog.h"
-#include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
 #include "library/IRegisterFeedback.h"
 #include "library/RodaridSets.h"
@@ -257,10 +256,6 @@ void WQDState::addFoundKPXSound(const WQDKPXSound& found, WQDStateThreadProgress
 	if(!manufacturer)
 		return;
 	WQDScanEntry entry(found.getFileLocation(), false);
-	std::string extension = WQD::fileExtension(entry.resolvedLocation.path());
-	for(char& c : extension)
-		c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-	entry.isBankFile = extension == "qzb";
 	entry.archiveInfo = found.getArchiveInfo();
 	entry.locationWord.fromUTF8(found.getLocationWord().c_str());
 	entry.dependencies = found.getDependencies();
