@@ -748,6 +748,8 @@ void ProductInfoController::onMoveTick()
 		}
 		if(moveTask->isFinished())
 		{
+			// Read again: the mover's last words come just before its end.
+			error = moveTask->getErrorText();
 			moveTimer->kill();
 			moveTimer = nullptr;
 			moveTask.reset();

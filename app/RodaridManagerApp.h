@@ -62,8 +62,10 @@ public:
 	bool initSkin();
 	// The skin's "ApplicationIcon" picture becomes the windows' icon, where the platform shows one.
 	void showSkinIcon();
-	// Installs the containers found in the files; answers how many were registered.
-	int32 installGivenRodarid(const std::vector<Core::URI>& files);
+	// Installs the containers found in the files; answers how many were registered. With
+	// movesFollow the library list carries out the moves the run settings queue: new content
+	// it moves is then registered at its destination by its move, not where it was given.
+	int32 installGivenRodarid(const std::vector<Core::URI>& files, bool movesFollow = false);
 	// Queues the moves of the given content's installed twins that lie outside the settings'
 	// destination.
 	void queueInstalledOutsideDestination(WQDState& given, AppCommands& settings);
@@ -126,6 +128,8 @@ private:
 	bool inPostInit = false;
 	// The install flow registered content during this run's startup actions.
 	bool contentChangedThisRun = false;
+	// The last install registered content where it lies, which only a scan brings into the model.
+	bool registeredInPlace = false;
 	IPtr<Timer> deferredInstall;
 	IPtr<TScheme> scheme;
 	std::unique_ptr<UScheme::ScopedCurrent> schemeScope;

@@ -187,7 +187,7 @@ void RodaridManagerApp::registerUnlinkedAtDestination(const WQDState& given, con
 	}
 }
 
-int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files)
+int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files, bool movesFollow)
 {
 	AppCommands* settings = request.runSettings.get();
 	const bool unattended = settings && settings->unattended;
@@ -323,10 +323,64 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 		getRunFailures().installFailed = true;
 		records.clear();
 	}
+	// Where the library list moves each record (an empty URI: to its default place); nothing
+	// when it stays where it was given.
+	std::vector<std::optional<Core::URI>> targets(records.size());
+	if(settings)
+	{
+		// The same folder for every record: made once, not once per record.
+		std::optional<FNPath> destinationFolder;
+		if(!settings->destination.isEmpty())
+			destinationFolder.emplace(settings->destination.getFilePath().c_str(), FPath::kFolder);
+		for(size_t i = 0; i < records.size(); i++)
+		{
+			const RodaridInfo& record = records[i];
+			if(record.useFamilyFolder || (!registerInPlace && settings->useDefault))
+				targets[i] = Core::URI();
+			else if(!registerInPlace && destinationFolder && record.path && !isSameOrInside(*record.path, *destinationFolder))
+			{
+				const std::string source = FNPath(*record.path).getPosixText();
+				std::string target = settings->destination.getFilePath().c_str();
+				if(!target.empty() && target.back() != '/')
+					target += '/';
+				target += source.substr(source.rfind('/') + 1);
+				targets[i] = Core::URI::fromPath(target);
+			}
+		}
+	}
+	registeredInPlace = false;
 	if(!records.empty())
 	{
 		std::set<FUID> refused;
-		registerRodarid(temporary, scanner.get(), records, unattended, resultMessage, nullptr, &refused);
+		// New content that the list moves gets its one link from its move, at its destination;
+		// the rest is registered where it lies.
+		std::vector<bool> byMove(records.size(), false);
+		size_t moved = 0;
+		for(size_t i = 0; i < records.size(); i++)
+			if(movesFollow && targets[i] && !records[i].existing && !records[i].isLegacyBankFile)
+			{
+				byMove[i] = true;
+				moved++;
+			}
+		// The records of one kind; all of them without a copy when all are of that kind.
+		std::vector<RodaridInfo> part;
+		auto recordsMoved = [&](bool which) -> std::vector<RodaridInfo>& {
+			if(moved == (which ? records.size() : 0))
+				return records;
+			for(size_t i = 0; i < records.size(); i++)
+				if(byMove[i] == which)
+					part.push_back(records[i]);
+			return part;
+		};
+		if(moved < records.size())
+		{
+			registerRodarid(temporary, scanner.get(), recordsMoved(false), unattended, resultMessage, nullptr, &refused);
+			registeredInPlace = true;
+		}
+		part.clear();
+		if(moved > 0 && addRodaridForMoves(model, temporary, scanner.get(), recordsMoved(true), &refused) > 0 && !unattended &&
+		   !registeredInPlace)
+			resultMessage = "KPX Sounds registered successfully.";
 		removeObsoleteContainers(model, temporary, scanner.get());
 		// A container without its registration is not moved: moved, nothing would find it.
 		if(!refused.empty())
@@ -334,7 +388,18 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 			reportRunFailure("FAILED to register " + std::to_string(refused.size()) + " of " +
 			                 std::to_string(records.size()) + " given containers; they stay where they are.");
 			getRunFailures().installFailed = true;
-			std::erase_if(records, [&refused](const RodaridInfo& record) { return refused.count(record.archiveInfo.getGUID()) > 0; });
+			size_t kept = 0;
+			for(size_t i = 0; i < records.size(); i++)
+				if(!refused.count(records[i].archiveInfo.getGUID()))
+				{
+					if(kept != i)
+					{
+						records[kept] = std::move(records[i]);
+						targets[kept] = std::move(targets[i]);
+					}
+					kept++;
+				}
+			records.erase(records.begin() + static_cast<std::ptrdiff_t>(kept), records.end());
 			result = static_cast<int32>(records.size());
 		}
 	}
@@ -365,46 +430,18 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 	if(result > 0 && settings)
 	{
 		log("File to copy/move:", 1);
-		// The same folder for every record: made once, not once per record.
-		std::optional<FNPath> destinationFolder;
-		if(!settings->destination.isEmpty())
-			destinationFolder.emplace(settings->destination.getFilePath().c_str(), FPath::kFolder);
-		for(const RodaridInfo& record : records)
+		for(size_t i = 0; i < records.size(); i++)
 		{
-			const FUID& id = record.archiveInfo.getGUID();
-			const size_t queued = settings->containerMoves.size();
-			const std::string source = record.path ? FNPath(*record.path).getPosixText() : std::string();
-			if(record.useFamilyFolder)
+			const FUID& id = records[i].archiveInfo.getGUID();
+			if(targets[i])
 			{
 				settings->pendingContainers.insert(id);
-				settings->containerMoves.push_back({id, Core::URI()});
-			}
-			else if(!registerInPlace)
-			{
-				if(settings->useDefault)
-				{
-					settings->pendingContainers.insert(id);
-					settings->containerMoves.push_back({id, Core::URI()});
-				}
-				else if(destinationFolder && record.path)
-				{
-					if(!isSameOrInside(*record.path, *destinationFolder))
-					{
-						std::string target = settings->destination.getFilePath().c_str();
-						if(!target.empty() && target.back() != '/')
-							target += '/';
-						target += source.substr(source.rfind('/') + 1);
-						settings->pendingContainers.insert(id);
-						settings->containerMoves.push_back({id, Core::URI::fromPath(target)});
-					}
-				}
+				settings->containerMoves.push_back({id, *targets[i]});
 			}
 			if(getLogLevel() > 0)
 			{
-				if(settings->containerMoves.size() > queued)
-					log(logText(source) + " -> " + logText(settings->containerMoves.back().destination.getFilePath()), 1);
-				else
-					log(logText(source) + " skipped ", 1);
+				const std::string source = records[i].path ? FNPath(*records[i].path).getPosixText() : std::string();
+				log(targets[i] ? logText(source) + " -> " + logText(targets[i]->getFilePath()) : logText(source) + " skipped ", 1);
 			}
 		}
 	}

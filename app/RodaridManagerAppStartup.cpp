@@ -112,9 +112,11 @@ void RodaridManagerApp::performStartupActions()
 		if(!request.filesToInstall.empty())
 		{
 			std::vector<Core::URI> files = request.filesToInstall;
-			if(installGivenRodarid(files) > 0)
+			// Content registered where it lies is found by a scan: the list scans the content
+			// again, and the lists below wait for that scan. What the list moves is in the model
+			// already.
+			if(installGivenRodarid(files, mainView != nullptr) > 0 && registeredInPlace)
 			{
-				// The list scans the content again; the lists below wait for that scan.
 				if(mainView)
 					mainView->startScan();
 				else

@@ -282,7 +282,8 @@ bool HelperInstaller::install(const HelperInstallation& installation, const Help
 		return false;
 	}
 	// Nothing is written before every place written to has passed.
-	if(!checkInstallFolder(installation.root, kToolsFolder, error) || !checkInstallFolder(installation.root, kUnitsFolder, error))
+	if(!checkInstallFolder(installation.root, kToolsFolder, error) || !checkInstallFolder(installation.root, kUnitsFolder, error) ||
+	   !checkInstallFolder(installation.root, kContentFolder, error))
 		return false;
 
 	gid_t group = installation.group;
@@ -321,6 +322,12 @@ bool HelperInstaller::install(const HelperInstallation& installation, const Help
 	std::string keptError;
 	if(!keptText.empty())
 		placeFile(tools.get(), KeptProgramDigest::pathFor(recordName), keptText, -1, 0644, keptError);
+
+	// Nothing else makes the content folder: without it the gate would refuse every user's first
+	// registration folder, and a fresh installation could register nothing a user moves.
+	InstallerDescriptor content;
+	if(!openFolderBelow(root.get(), kContentFolder, content, error))
+		return false;
 
 	InstallerDescriptor units;
 	std::string installedHelper = HelperPaths::systemPath(HelperProtocol::kInstalledProgramPath);

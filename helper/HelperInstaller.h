@@ -35,6 +35,8 @@ public:
 	static constexpr const char* kLauncherName = "CarvelLibraryInstallerHelperLauncher";
 	static constexpr const char* kToolsFolder = "Library/PrivilegedHelperTools";
 	static constexpr const char* kUnitsFolder = "etc/systemd/system";
+	// The maker's content folder of the local domain; the registration folders lie in it.
+	static constexpr const char* kContentFolder = "Library/Application Support/Quillmark/Rodarid/KPX Sound";
 
 	// Answers false with the reason in error.
 	static bool install(const HelperInstallation& installation, const HelperJob& job, std::string& error);

@@ -19,6 +19,7 @@
 #include "helper/protocol/HelperMessage.h"
 #include "helper/protocol/HelperProtocol.h"
 
+#include <map>
 #include <sys/stat.h>
 
 namespace Quillmark::WQD {
@@ -215,6 +216,51 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 	else if(!quiet)
 		message = "KPX Sounds registered successfully.";
 	return count;
+}
+
+int32 addRodaridForMoves(WQDState& installed, const WQDState& temporary, WQDStateThreadProgress* progress,
+                         const std::vector<RodaridInfo>& records, std::set<FUID>* refused)
+{
+	HelperSession session;
+	PrivilegedScope scope;
+	if(!scope.isAvailable)
+	{
+		if(refused)
+			for(const RodaridInfo& record : records)
+				refused->insert(record.archiveInfo.getGUID());
+		return 0;
+	}
+	// The collection's containers by their files: the model is not changed while they are filed.
+	std::map<std::string, const WQDKPXSound*> found;
+	{
+		WQDState::ModelGuard guard = temporary.lockModel();
+		for(const auto& [name, manufacturer] : temporary.getManufacturers())
+			for(const auto& [key, library] : manufacturer->getLibraries())
+				library->forEachKPXSound([&](const WQDKPXSound* container) {
+					if(container->getFileSize() > 0)
+						found.emplace(container->getFileLocation().getFilePath(), container);
+					return false;
+				});
+	}
+	std::vector<std::string> keys;
+	keys.reserve(records.size());
+	int32 added = 0;
+	for(const RodaridInfo& record : records)
+	{
+		auto container = record.path ? found.find(record.path->getText8()) : found.end();
+		if(container == found.end())
+		{
+			if(refused)
+				refused->insert(record.archiveInfo.getGUID());
+			continue;
+		}
+		installed.addFoundKPXSound(*container->second, progress);
+		keys.push_back(record.installTimesKey);
+		added++;
+	}
+	log("KPX Sounds to be registered where their moves take them: " + std::to_string(added), 0);
+	updateInstallTimes(keys);
+	return added;
 }
 
 bool removeObsoleteContainers(WQDState& installed, WQDState& newRodarid, WQDStateThreadProgress* progress)

@@ -37,6 +37,15 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
                       std::string& message, std::vector<ReportSection>* report = nullptr,
                       std::set<FUID>* refused = nullptr);
 
+// New content that a move takes on to a destination is registered there by that move, in the
+// move's own exchange with the helper, instead of first where it was given: its containers go
+// into the installed model as the collection found them in the temporary model (without
+// opening their files again, reported to the progress object as a scan reports them), and the
+// records' install times are stamped. Without the helper nothing is added and every record's
+// archive id goes into refused (when given); the answer is how many were added.
+int32 addRodaridForMoves(WQDState& installed, const WQDState& temporary, WQDStateThreadProgress* progress,
+                         const std::vector<RodaridInfo>& records, std::set<FUID>* refused = nullptr);
+
 // True when new content declares replacements and every obsolete container was removed.
 bool removeObsoleteContainers(WQDState& installed, WQDState& newRodarid, WQDStateThreadProgress* progress);
 

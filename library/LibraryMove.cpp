@@ -113,9 +113,23 @@ std::unique_ptr<LibraryMover> moveLibrary(WQDLibrary& library, IPtr<FNPath>& des
 	PrivilegedScope scope;
 	if(!scope.isAvailable)
 		return nullptr;
+	// Given content that was to be registered by its move has no registration yet: when it
+	// does not move, it is registered where it lies.
+	auto staysWhereItIs = [&]() -> std::unique_ptr<LibraryMover> {
+		if(!newLocations)
+			return nullptr;
+		std::vector<WQDKPXSound*> listed;
+		library.forEachKPXSoundMutable([&](WQDKPXSound* container) {
+			if(newLocations->count(container))
+				listed.push_back(container);
+			return false;
+		});
+		registerWhereTheyLie(listed, nullptr);
+		return nullptr;
+	};
 	bool notMovable = false;
 	if(!checkAccess(library, newLocations, options.accessCheck, notMovable))
-		return nullptr;
+		return staysWhereItIs();
 	if(!newLocations && !destinationFolder && !useDefaultLocation)
 	{
 		Core::URI chosen;
@@ -148,7 +162,7 @@ std::unique_ptr<LibraryMover> moveLibrary(WQDLibrary& library, IPtr<FNPath>& des
 		                        "Moving " + library.getName() + " might overwrite\n'" + toUtf8String(target->getName()) + "'!",
 		                        "OK", "Cancel", std::string(), &suppress);
 		if(answer != 1)
-			return nullptr;
+			return staysWhereItIs();
 		options.overwriteConfirmed = suppress;
 	}
 	bool copy = options.accessCheck == 2 || (options.accessCheck == 1 && notMovable);

@@ -21,6 +21,8 @@
 #include "library/WQDKPXSound.h"
 #include "library/WQDLibrary.h"
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -77,18 +79,33 @@ ExistingFile decideAboutExistingFile(const std::string& destination, const QuMed
 	return existing.compareCreationDateTime(&moving) >= 0 ? ExistingFile::kKeep : ExistingFile::kReplace;
 }
 
-// Registers the container's file at the path and records the link, when one was made.
-void registerAt(WQDKPXSound& container, const std::string& path)
+// The registration of the container's file at the path.
+RodaridInfo registrationAt(const WQDKPXSound& container, const std::string& path)
 {
 	IPtr<FNPath> file = owned(new FNPath(path, FPath::kFile));
 	bool hasWord = !container.isLegacy() || !container.getLocationWord().empty();
-	RodaridInfo info(file, container.getArchiveInfo(), false, container.getLocationWord(), hasWord, nullptr, false,
-	                 container.getDenyRemove(), std::string());
+	return RodaridInfo(file, container.getArchiveInfo(), false, container.getLocationWord(), hasWord, nullptr, false,
+	                   container.getDenyRemove(), std::string());
+}
+
+// Registers the container's file at the path and records the link, when one was made; false
+// when the file is registered nowhere now.
+bool registerAt(WQDKPXSound& container, const std::string& path)
+{
+	RodaridInfo info = registrationAt(container, path);
 	std::vector<std::string> failedFolders;
 	std::vector<std::string> failedLinks;
 	Core::URI link;
 	bool linked = createKPXSoundLink(info, &failedFolders, failedLinks, link);
 	changeUnderLibraryLock(container, [&] { container.addLink(linked ? link : Core::URI(), true); });
+	return linked;
+}
+
+// registerAt, and the mover learns of a file left unregistered.
+void registerAt(LibraryMover& mover, WQDKPXSound& container, const std::string& path)
+{
+	if(!registerAt(container, path))
+		mover.noteUnregistered(path);
 }
 
 // After a failed container: whether the destination's volume can take nothing more (it is
@@ -119,9 +136,9 @@ std::string lowerAscii(std::string text)
 	return text;
 }
 
-// A batch's second exchange holds up to two items per container (an earlier link removed, the
-// new one made): half the items a batch may carry.
-constexpr size_t kMaxBatchedContainers = HelperProtocol::kMaxBatchItems / 2;
+// What the error text says of a container that is not moved because it could not be
+// registered at its destination.
+constexpr const char* kCannotRegisterThere = "It could not be registered there.";
 
 } // namespace
 
@@ -166,6 +183,314 @@ IPtr<FNPath> getDestinationPath(const WQDKPXSound& container, const FNPath* dest
 	return folder;
 }
 
+// Batched moves -----------------------------------------------------------
+
+namespace {
+
+// A container of a batch: the removals of its links, its move and then its registration at its
+// destination, all in one exchange, so that it is never unregistered for longer than the
+// helper takes to carry out the items of one container.
+struct BatchedMove
+{
+	WQDKPXSound* container = nullptr;
+	IPtr<FNPath> target;
+	std::string sourceText;
+	std::string destinationText;
+	std::vector<Core::URI> oldLinks;
+	// The registration at the destination.
+	KPXSoundLinkPlan plan;
+	// A link that is none of the container's own lies where its new link goes: it goes first.
+	bool removesOtherLink = false;
+	// Nothing was at the destination just before the move went out.
+	bool destinationWasFree = false;
+	bool moved = false;
+	// The batch's items of this container, before the links no longer there are left out:
+	// the removals of its links (in the order of oldLinks), then its move, then the removal of
+	// the other link and the new link when it has them.
+	std::vector<size_t> oldLinkItems;
+	size_t moveItem = 0;
+	size_t linkItem = SIZE_MAX;
+
+	size_t itemCount() const
+	{
+		return oldLinks.size() + 1 + (removesOtherLink ? 1 : 0) + (plan.kind == KPXSoundLinkPlan::kMakeLink ? 1 : 0);
+	}
+};
+
+BatchedMove prepareBatchedMove(WQDKPXSound* container, const IPtr<FNPath>& target, RegistrationFolderCache& folders)
+{
+	BatchedMove entry;
+	entry.container = container;
+	entry.target = target;
+	entry.sourceText = container->getFileLocation().getFilePath();
+	entry.destinationText = target->getText8();
+	entry.oldLinks = container->getLinkLocations();
+	entry.plan = planKPXSoundLink(registrationAt(*container, entry.destinationText), nullptr, &folders);
+	entry.removesOtherLink = entry.plan.kind == KPXSoundLinkPlan::kMakeLink && entry.plan.replaceEarlierLink &&
+	                         std::none_of(entry.oldLinks.begin(), entry.oldLinks.end(),
+	                                      [&](const Core::URI& link) { return link.getFilePath() == entry.plan.linkText; });
+	return entry;
+}
+
+// The container stays where it is, registered there: it could not be registered at the
+// destination.
+void refuseUnregistrableMove(LibraryMover& mover, const BatchedMove& entry)
+{
+	std::string text = "Move '" + entry.sourceText + "' to '" + std::string(Core::parentPath(entry.destinationText)) +
+	                   "' failed!\n" + kCannotRegisterThere;
+	mover.setErrorText(text);
+	log("moveKPXSound FAILED:" + logText(text), 0);
+}
+
+// Registers each container at the path given with it, their links made in exchanges of a
+// batch each; the links of a batch that got no answer are made one by one (making a link twice
+// does no harm). Answers which of them are registered now.
+std::vector<bool> registerBatchAt(const std::vector<std::pair<WQDKPXSound*, std::string>>& registrations)
+{
+	std::vector<bool> registered(registrations.size(), false);
+	RegistrationFolderCache folders;
+	for(size_t first = 0; first < registrations.size();)
+	{
+		std::vector<KPXSoundLinkPlan> plans;
+		std::vector<size_t> linkItems;
+		std::vector<HelperBatchItem> items;
+		size_t end = first;
+		for(; end < registrations.size() && items.size() + 2 <= HelperProtocol::kMaxBatchItems; end++)
+		{
+			WQDKPXSound& container = *registrations[end].first;
+			RodaridInfo info = registrationAt(container, registrations[end].second);
+			plans.push_back(planKPXSoundLink(info, nullptr, &folders));
+			linkItems.push_back(SIZE_MAX);
+			const KPXSoundLinkPlan& plan = plans.back();
+			if(plan.kind != KPXSoundLinkPlan::kMakeLink)
+				continue;
+			HelperBatchItem item;
+			if(plan.replaceEarlierLink)
+			{
+				item.method = HelperMethod::deleteRodaridFile;
+				item.path = plan.linkText;
+				items.push_back(item);
+			}
+			item.method = HelperMethod::createLink;
+			item.path = nativePathText(*info.path);
+			item.secondPath = plan.linkText;
+			linkItems.back() = items.size();
+			items.push_back(item);
+		}
+		std::vector<HelperBatchResult> results;
+		bool answered = items.empty() || helperBatch(items, results) == HelperBatchOutcome::kAnswered;
+		for(size_t i = first; i < end; i++)
+		{
+			WQDKPXSound& container = *registrations[i].first;
+			if(!answered)
+			{
+				registered[i] = registerAt(container, registrations[i].second);
+				continue;
+			}
+			const KPXSoundLinkPlan& plan = plans[i - first];
+			bool made = linkItems[i - first] != SIZE_MAX && results[linkItems[i - first]].success;
+			std::vector<std::string> failedLinks;
+			Core::URI link;
+			bool linked = finishKPXSoundLink(plan, made, failedLinks, link);
+			changeUnderLibraryLock(container, [&] { container.addLink(linked ? link : Core::URI(), true); });
+			registered[i] = linked;
+		}
+		first = end;
+	}
+	return registered;
+}
+
+// Moves the batch's containers in one exchange with the helper: their links go, their files
+// are moved (renamed within one file system, copied across two) and their new links are made.
+// Each container ends as moveKPXSound would leave it; when nothing was sent, moveKPXSound moves
+// them one at a time. Each container moved is told as soon as its move is known to have ended
+// (the copies of a batch end one after another); the containers that failed are put in failed,
+// in order.
+void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
+                          std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& failed,
+                          const std::function<void(const WQDKPXSound&)>& movedOne)
+{
+	LogBatch logBatch;
+	std::vector<HelperBatchItem> items;
+	// The removals of links that are no links (any more) are not asked for.
+	std::vector<bool> skipped;
+	for(BatchedMove& entry : batch)
+	{
+		log("moveKPXSound:" + logText(entry.sourceText), 0);
+		HelperBatchItem item;
+		item.method = HelperMethod::deleteRodaridFile;
+		entry.oldLinkItems.assign(entry.oldLinks.size(), 0);
+		for(size_t i = entry.oldLinks.size(); i-- > 0;)
+		{
+			// Only a link goes: a recorded place that holds something else now is left alone.
+			item.path = entry.oldLinks[i].getFilePath();
+			entry.oldLinkItems[i] = items.size();
+			skipped.push_back(Host::itemKind(item.path.c_str(), false) != Host::ItemKind::kLink);
+			items.push_back(item);
+		}
+		if(beforeHelperMoveHook())
+			beforeHelperMoveHook()(entry.sourceText, entry.destinationText);
+		entry.destinationWasFree = !somethingAt(entry.destinationText);
+		item.method = HelperMethod::moveRodaridFile;
+		item.path = entry.sourceText;
+		item.secondPath = entry.destinationText;
+		item.doCopy = false;
+		entry.moveItem = items.size();
+		skipped.push_back(false);
+		items.push_back(item);
+		item.secondPath.clear();
+		if(entry.removesOtherLink)
+		{
+			item.method = HelperMethod::deleteRodaridFile;
+			item.path = entry.plan.linkText;
+			skipped.push_back(false);
+			items.push_back(item);
+		}
+		if(entry.plan.kind == KPXSoundLinkPlan::kMakeLink)
+		{
+			// The link's text is the destination's: the helper does not look at it, so the
+			// link is made also while a copy across file systems still runs.
+			item.method = HelperMethod::createLink;
+			item.path = nativePathText(*entry.target);
+			item.secondPath = entry.plan.linkText;
+			entry.linkItem = items.size();
+			skipped.push_back(false);
+			items.push_back(item);
+		}
+	}
+	std::vector<HelperBatchItem> sent;
+	std::vector<size_t> sentIndex(items.size(), SIZE_MAX);
+	for(size_t i = 0; i < items.size(); i++)
+		if(!skipped[i])
+		{
+			sentIndex[i] = sent.size();
+			sent.push_back(std::move(items[i]));
+		}
+
+	std::vector<HelperBatchResult> results;
+	HelperConnection::takeRefusal();
+	HelperBatchOutcome outcome = helperBatch(sent, results);
+	const std::string refusal = HelperConnection::takeRefusal();
+	if(!refusal.empty())
+		log("movefile refused: " + logText(refusal), 0);
+	if(outcome == HelperBatchOutcome::kNotSent)
+	{
+		// Nothing happened yet (the helper was replaced by an older one): one at a time.
+		for(const BatchedMove& entry : batch)
+		{
+			if(moveKPXSound(mover, *entry.container, *entry.target, false))
+				movedOne(*entry.container);
+			else
+				failed.emplace_back(entry.container, entry.target);
+		}
+		return;
+	}
+	bool answered = outcome == HelperBatchOutcome::kAnswered;
+
+	// Registered after the batch: those that stay where they were, there again, and those moved
+	// without an answer whose link is not there.
+	std::vector<std::pair<WQDKPXSound*, std::string>> registrations;
+	for(BatchedMove& entry : batch)
+	{
+		WQDKPXSound& container = *entry.container;
+		for(size_t i = 0; i < entry.oldLinks.size(); i++)
+		{
+			size_t at = sentIndex[entry.oldLinkItems[i]];
+			const Core::URI& link = entry.oldLinks[i];
+			bool ok = at == SIZE_MAX ? Host::itemKind(link.getFilePath().c_str(), false) == Host::ItemKind::kNone
+			                         : answered && results[at].success;
+			logFileResult("  removeKPXSoundLink ", link, ok);
+		}
+		changeUnderLibraryLock(container, [&] { container.addLink(Core::URI(), true); });
+
+		if(answered)
+		{
+			const HelperBatchResult& result = results[sentIndex[entry.moveItem]];
+			entry.moved = result.value == HelperProtocol::kMoveDone ||
+			              (result.value == HelperProtocol::kMovePending && helperWaitForMove(result.moveId));
+		}
+		std::string moveText = "move '" + entry.sourceText + "' -> '" + entry.destinationText + "'";
+		// As for a single move: a copy left by a move cut short goes again, and a move whose
+		// answer was lost happened when the file is there and not here.
+		if(!entry.moved && entry.destinationWasFree && somethingAt(entry.sourceText) && somethingAt(entry.destinationText))
+		{
+			bool removed = helperDeleteFile(*entry.target, false);
+			log(std::string(removed ? "movefile cut short; removed the copy at the destination:"
+			                        : "movefile cut short; the copy at the destination could not be removed:") +
+			        logText(moveText),
+			    0);
+		}
+		if(!entry.moved && !somethingAt(entry.sourceText) && somethingAt(entry.destinationText))
+		{
+			log("movefile reply lost; the file was moved:" + logText(moveText), 0);
+			entry.moved = true;
+		}
+		else
+			log(std::string("movefile ") + (entry.moved ? "ok:" : "FAILED:") + logText(moveText), 0);
+		if(!entry.moved)
+		{
+			// A new link made before the move failed leads nowhere: the registration at the
+			// source takes its place.
+			registrations.emplace_back(&container, entry.sourceText);
+			continue;
+		}
+		movedOne(container);
+		Core::URI destination = Core::URI::fromPath(entry.destinationText);
+		const Core::URI former = container.getFileLocation();
+		changeUnderLibraryLock(container, [&] { container.setFileLocation(destination); });
+		if(WQDLibrary* library = container.getLibrary())
+			library->rekeyKPXSound(&container, &former);
+		if(!answered && entry.plan.kind == KPXSoundLinkPlan::kMakeLink && !hasPlannedLink(entry.plan))
+		{
+			registrations.emplace_back(&container, entry.destinationText);
+			continue;
+		}
+		// Without an answer a link in place is the one asked for.
+		bool made = !answered || (entry.linkItem != SIZE_MAX && results[sentIndex[entry.linkItem]].success);
+		std::vector<std::string> failedLinks;
+		Core::URI link;
+		bool linked = finishKPXSoundLink(entry.plan, made, failedLinks, link);
+		changeUnderLibraryLock(container, [&] { container.addLink(linked ? link : Core::URI(), true); });
+		if(!linked)
+			mover.noteUnregistered(entry.destinationText);
+	}
+	std::vector<bool> registered = registerBatchAt(registrations);
+	for(size_t i = 0; i < registrations.size(); i++)
+		if(!registered[i])
+			mover.noteUnregistered(registrations[i].second);
+	for(const BatchedMove& entry : batch)
+	{
+		if(entry.moved)
+		{
+			log("moveKPXSound OK:" + logText(entry.destinationText), 0);
+			continue;
+		}
+		std::string text = "Move '" + entry.sourceText + "' to '" + std::string(Core::parentPath(entry.destinationText)) +
+		                   "' failed!\n" + refusal;
+		mover.setErrorText(text);
+		log("moveKPXSound FAILED:" + logText(text), 0);
+		failed.emplace_back(entry.container, entry.target);
+	}
+}
+
+} // namespace
+
+void registerWhereTheyLie(const std::vector<WQDKPXSound*>& containers, LibraryMover* mover)
+{
+	std::vector<std::pair<WQDKPXSound*, std::string>> registrations;
+	std::set<const WQDKPXSound*> seen;
+	for(WQDKPXSound* container : containers)
+		if(container && container->getLinkLocations().empty() && seen.insert(container).second)
+			registrations.emplace_back(container, container->getFileLocation().getFilePath());
+	if(registrations.empty())
+		return;
+	LogBatch logBatch;
+	std::vector<bool> registered = registerBatchAt(registrations);
+	for(size_t i = 0; i < registrations.size(); i++)
+		if(!registered[i] && mover)
+			mover->noteUnregistered(registrations[i].second);
+}
+
 // Mover ---------------------------------------------------------------------------------------
 
 LibraryMover::LibraryMover(WQDLibrary& library, FNPath* destination, bool toDefaultLocation,
@@ -199,6 +524,30 @@ void LibraryMover::setErrorText(const std::string& text)
 	errorText = text;
 }
 
+void LibraryMover::noteUnregistered(const std::string& path)
+{
+	std::lock_guard<std::mutex> guard(errorLock);
+	unregisteredCount++;
+	std::string folder(Core::parentPath(path));
+	if(std::find(unregisteredFolders.begin(), unregisteredFolders.end(), folder) == unregisteredFolders.end())
+		unregisteredFolders.push_back(std::move(folder));
+}
+
+void LibraryMover::reportUnregistered()
+{
+	std::lock_guard<std::mutex> guard(errorLock);
+	if(unregisteredCount == 0)
+		return;
+	std::string text = "The library " + library.getName() + " is not registered: " + std::to_string(unregisteredCount) +
+	                   (unregisteredCount == 1 ? " KPX Sound" : " KPX Sounds") + " could not be registered where " +
+	                   (unregisteredCount == 1 ? "it lies" : "they lie") + ".\nIts files lie in ";
+	for(size_t i = 0; i < unregisteredFolders.size(); i++)
+		text += (i == 0 ? "'" : i + 1 == unregisteredFolders.size() ? "' and '" : "', '") + unregisteredFolders[i];
+	text += "'.";
+	log("LibraryMover FAILED: " + text, 0);
+	errorText = errorText.empty() ? text : errorText + "\n\n" + text;
+}
+
 void LibraryMover::setBeforeHelperMoveHook(std::function<void(const std::string&, const std::string&)> hook)
 {
 	beforeHelperMoveHook() = std::move(hook);
@@ -219,6 +568,7 @@ void LibraryMover::move()
 		return;
 	}
 	workList.clear();
+	bytesDone = 0;
 	library.forEachKPXSoundMutable([this](WQDKPXSound* container) {
 		workList.push_back(container);
 		return false;
@@ -260,46 +610,62 @@ void LibraryMover::work()
 	std::optional<bool> batches;
 	// The destination folder last found ready: a library's containers mostly share one.
 	std::string readyFolder;
-	std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>> batch;
-	// The batch's destinations, as the moves' checks compare them: a second container for one of
-	// them must find the first there, as a move of its own does, so the batch goes first.
+	RegistrationFolderCache registrationFolders;
+	std::vector<BatchedMove> batch;
+	// The batch's destinations, as the moves' checks compare them, and its new links: a second
+	// container for one of them must find the first there, as a move of its own does, so the
+	// batch goes first.
 	std::set<std::string> batchDestinations;
+	std::set<std::string> batchLinks;
 	size_t batchItems = 0;
+	// Containers that were to move and were not tried (a failed move registers its container
+	// where it stays by itself).
+	std::vector<WQDKPXSound*> leftBehind;
+	auto sizeOf = [](const WQDKPXSound& container) {
+		return container.getFileSize() > 0 ? static_cast<uint64>(container.getFileSize()) : uint64(0);
+	};
 	auto flush = [&] {
 		if(batch.empty())
 			return false;
 		std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>> failed;
-		moveKPXSoundsInBatch(*this, batch, failed);
+		moveKPXSoundsInBatch(*this, batch, failed, [&](const WQDKPXSound& container) { bytesDone += sizeOf(container); });
 		batch.clear();
 		batchDestinations.clear();
+		batchLinks.clear();
 		batchItems = 0;
 		return !failed.empty() && stopsTheMove(*failed.front().second, *failed.front().first);
 	};
-	bool stopped = false;
-	for(WQDKPXSound* container : workList)
+	size_t next = 0;
+	for(; next < workList.size(); next++)
 	{
+		WQDKPXSound* container = workList[next];
 		if(stopRequest.load())
 		{
 			// Gathered containers of an unsent batch were not touched yet: they stay too.
 			log("LibraryMover stopped on request. The containers left stay where they are.", 0);
-			stopped = true;
+			for(const BatchedMove& entry : batch)
+				leftBehind.push_back(entry.container);
+			batch.clear();
 			break;
 		}
 		bool listed = newLocations.count(container) != 0;
 		bool notMovable = container->getDenyMove();
-		if(notMovable && getSystemFolderKind(container->getFileLocation()) && !listed)
-			continue;
-		IPtr<FNPath> target = getDestinationPath(*container, destination, notMovable || toDefaultLocation,
-		                                         newLocations.empty() ? nullptr : &newLocations);
+		IPtr<FNPath> target;
+		if(!notMovable || !getSystemFolderKind(container->getFileLocation()) || listed)
+			target = getDestinationPath(*container, destination, notMovable || toDefaultLocation,
+			                            newLocations.empty() ? nullptr : &newLocations);
 		if(!target)
+		{
+			bytesDone += sizeOf(*container);
 			continue;
+		}
 		if(!holdsSemaphore)
 		{
 			moveSemaphore()->wait(-1);
 			holdsSemaphore = true;
 		}
 		std::string destinationKey = lowerAscii(target->getText8());
-		if(batchDestinations.count(destinationKey) && (stopped = flush()))
+		if(batchDestinations.count(destinationKey) && flush())
 			break;
 		if(!copy && isBatchableMove(*container, *target, &readyFolder))
 		{
@@ -307,28 +673,52 @@ void LibraryMover::work()
 				batches = helperSpeaksBatches().value_or(false);
 			if(*batches)
 			{
-				// Its links and its rename go in the first exchange, its new links in the second.
-				size_t items = container->getLinkLocations().size() + 1;
-				if(batchItems + items > HelperProtocol::kMaxBatchItems || batch.size() >= kMaxBatchedContainers)
+				BatchedMove entry = prepareBatchedMove(container, target, registrationFolders);
+				if(entry.plan.kind == KPXSoundLinkPlan::kMakeLink && batchLinks.count(entry.plan.linkText))
 				{
-					if((stopped = flush()))
+					if(flush())
 						break;
+					entry = prepareBatchedMove(container, target, registrationFolders);
 				}
-				batch.emplace_back(container, target);
+				if(entry.plan.kind == KPXSoundLinkPlan::kFailed)
+				{
+					refuseUnregistrableMove(*this, entry);
+					leftBehind.push_back(container);
+					continue;
+				}
+				if(batchItems + entry.itemCount() > HelperProtocol::kMaxBatchItems && flush())
+					break;
 				batchDestinations.insert(std::move(destinationKey));
-				batchItems += items;
+				if(entry.plan.kind == KPXSoundLinkPlan::kMakeLink)
+					batchLinks.insert(entry.plan.linkText);
+				batchItems += entry.itemCount();
+				batch.push_back(std::move(entry));
 				continue;
 			}
 		}
-		if((stopped = flush()))
+		if(flush())
 			break;
 		if(moveKPXSound(*this, *container, *target, copy))
+		{
+			bytesDone += sizeOf(*container);
 			continue;
-		if((stopped = stopsTheMove(*target, *container)))
+		}
+		if(stopsTheMove(*target, *container))
+		{
+			next++;
 			break;
+		}
 	}
-	if(!stopped)
+	if(next == workList.size())
 		flush();
+	for(; next < workList.size(); next++)
+		if(getDestinationPath(*workList[next], destination, workList[next]->getDenyMove() || toDefaultLocation,
+		                      newLocations.empty() ? nullptr : &newLocations))
+			leftBehind.push_back(workList[next]);
+	// What stays where it was is registered there: content given to be moved had no
+	// registration yet, and must not be left without.
+	registerWhereTheyLie(leftBehind, this);
+	reportUnregistered();
 	if(holdsSemaphore)
 		moveSemaphore()->signal(1);
 	finish();
@@ -339,27 +729,6 @@ void LibraryMover::finish()
 	finished = true;
 	if(finishedNotice)
 		finishedNotice();
-}
-
-uint64 LibraryMover::getBytesDone() const
-{
-	uint64 done = 0;
-	const NewLocations* map = newLocations.empty() ? nullptr : &newLocations;
-	library.forEachKPXSound([&](const WQDKPXSound* container) {
-		uint64 size = container->getFileSize() > 0 ? static_cast<uint64>(container->getFileSize()) : 0;
-		IPtr<FNPath> target = getDestinationPath(*container, destination, toDefaultLocation, map);
-		if(container->getDenyMove() || !target)
-		{
-			done += size;
-			return false;
-		}
-		std::string text = target->getText8();
-		struct stat info;
-		if(::lstat(text.c_str(), &info) == 0 && !S_ISLNK(info.st_mode))
-			done += static_cast<uint64>(info.st_size);
-		return false;
-	});
-	return done;
 }
 
 // One container ----------------------------------------------------------------------------------
@@ -380,7 +749,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 		if(container.getLinkLocations().empty())
 		{
 			log("ok. Already in place; registering it again.", 0);
-			registerAt(container, destinationText);
+			registerAt(mover, container, destinationText);
 		}
 		else
 			log("ok. Already in place.", 0);
@@ -396,6 +765,12 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	};
 	if(!somethingAt(sourceText))
 		return fail(prefix + "Can not read source file!");
+	// Moved, the container would be registered nowhere: it stays where it is.
+	auto registrable = [&container](const std::string& path) {
+		return planKPXSoundLink(registrationAt(container, path), nullptr).kind != KPXSoundLinkPlan::kFailed;
+	};
+	if(!registrable(destinationText))
+		return fail(prefix + kCannotRegisterThere);
 
 	changeUnderLibraryLock(container, [&] { removeKPXSoundLink(container, false); });
 
@@ -418,6 +793,11 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				destinationText = target->getText8();
 				destination = Core::URI::fromPath(destinationText);
 				log("moveKPXSound renaming destination:" + logText(toUtf8String(target->getName())), 0);
+				if(!registrable(destinationText))
+				{
+					registerAt(mover, container, sourceText);
+					return fail(prefix + kCannotRegisterThere);
+				}
 				break;
 			}
 			case ExistingFile::kReplace:
@@ -425,7 +805,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				if(!trashFile(destination))
 				{
 					// The links were removed: the container is registered at its old place again.
-					registerAt(container, sourceText);
+					registerAt(mover, container, sourceText);
 					return fail(prefix + "File of same name already exists at destination!");
 				}
 				break;
@@ -477,7 +857,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 		}
 		if(!moved)
 		{
-			registerAt(container, sourceText);
+			registerAt(mover, container, sourceText);
 			return fail(prefix + refusal);
 		}
 	}
@@ -486,12 +866,12 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	changeUnderLibraryLock(container, [&] { container.setFileLocation(destination); });
 	if(WQDLibrary* library = container.getLibrary())
 		library->rekeyKPXSound(&container, &former);
-	registerAt(container, destinationText);
+	registerAt(mover, container, destinationText);
 	log("moveKPXSound OK:" + logText(destination.getFilePath()), 0);
 	return true;
 }
 
-// Batched moves -----------------------------------------------------------
+// Batchable moves ---------------------------------------------------------
 
 bool isBatchableMove(const WQDKPXSound& container, const FNPath& destinationPath, std::string* knownFolder)
 {
@@ -512,209 +892,6 @@ bool isBatchableMove(const WQDKPXSound& container, const FNPath& destinationPath
 	if(knownFolder)
 		*knownFolder = ready ? folder : std::string();
 	return ready;
-}
-
-namespace {
-
-struct BatchedMove
-{
-	WQDKPXSound* container = nullptr;
-	IPtr<FNPath> target;
-	std::string sourceText;
-	std::string destinationText;
-	std::vector<Core::URI> oldLinks;
-	// The batch's items of this container: its old links' removals, then its move.
-	size_t firstItem = 0;
-	// Nothing was at the destination just before the move went out.
-	bool destinationWasFree = false;
-	bool moved = false;
-};
-
-// Registers each container at the path given with it, their links made in one exchange; the
-// links of a batch that got no answer are made one by one (making a link twice does no harm).
-void registerBatchAt(const std::vector<std::pair<WQDKPXSound*, std::string>>& registrations)
-{
-	struct Registration
-	{
-		KPXSoundLinkPlan plan;
-		size_t linkItem = 0;
-	};
-	std::vector<Registration> plans(registrations.size());
-	std::vector<HelperBatchItem> items;
-	RegistrationFolderCache folders;
-	for(size_t i = 0; i < registrations.size(); i++)
-	{
-		WQDKPXSound& container = *registrations[i].first;
-		IPtr<FNPath> file = owned(new FNPath(registrations[i].second, FPath::kFile));
-		bool hasWord = !container.isLegacy() || !container.getLocationWord().empty();
-		RodaridInfo info(file, container.getArchiveInfo(), false, container.getLocationWord(), hasWord, nullptr, false,
-		                 container.getDenyRemove(), std::string());
-		plans[i].plan = planKPXSoundLink(info, nullptr, &folders);
-		if(plans[i].plan.kind != KPXSoundLinkPlan::kMakeLink)
-			continue;
-		HelperBatchItem item;
-		if(plans[i].plan.replaceEarlierLink)
-		{
-			item.method = HelperMethod::deleteRodaridFile;
-			item.path = plans[i].plan.linkText;
-			items.push_back(item);
-		}
-		item.method = HelperMethod::createLink;
-		item.path = nativePathText(*file);
-		item.secondPath = plans[i].plan.linkText;
-		plans[i].linkItem = items.size();
-		items.push_back(item);
-	}
-	std::vector<HelperBatchResult> results;
-	bool answered = items.empty() || helperBatch(items, results) == HelperBatchOutcome::kAnswered;
-	for(size_t i = 0; i < registrations.size(); i++)
-	{
-		WQDKPXSound& container = *registrations[i].first;
-		if(!answered)
-		{
-			registerAt(container, registrations[i].second);
-			continue;
-		}
-		const KPXSoundLinkPlan& plan = plans[i].plan;
-		bool made = plan.kind == KPXSoundLinkPlan::kMakeLink && results[plans[i].linkItem].success;
-		std::vector<std::string> failedLinks;
-		Core::URI link;
-		bool linked = finishKPXSoundLink(plan, made, failedLinks, link);
-		changeUnderLibraryLock(container, [&] { container.addLink(linked ? link : Core::URI(), true); });
-	}
-}
-
-} // namespace
-
-void moveKPXSoundsInBatch(LibraryMover& mover, const std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& moves,
-                                  std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& failed)
-{
-	LogBatch logBatch;
-	std::vector<BatchedMove> batch;
-	std::vector<HelperBatchItem> items;
-	for(const auto& [container, target] : moves)
-	{
-		BatchedMove entry;
-		entry.container = container;
-		entry.target = target;
-		entry.sourceText = container->getFileLocation().getFilePath();
-		entry.destinationText = target->getText8();
-		entry.oldLinks = container->getLinkLocations();
-		entry.firstItem = items.size();
-		log("moveKPXSound:" + logText(entry.sourceText), 0);
-		HelperBatchItem item;
-		item.method = HelperMethod::deleteRodaridFile;
-		for(auto link = entry.oldLinks.rbegin(); link != entry.oldLinks.rend(); ++link)
-		{
-			// Only a link goes: a recorded place that holds something else now is left alone.
-			item.path = link->getFilePath();
-			items.push_back(item);
-		}
-		if(beforeHelperMoveHook())
-			beforeHelperMoveHook()(entry.sourceText, entry.destinationText);
-		entry.destinationWasFree = !somethingAt(entry.destinationText);
-		item.method = HelperMethod::moveRodaridFile;
-		item.path = entry.sourceText;
-		item.secondPath = entry.destinationText;
-		item.doCopy = false;
-		items.push_back(item);
-		batch.push_back(std::move(entry));
-	}
-	// Links whose place holds something other than a link now are not asked for.
-	std::vector<bool> skipped(items.size(), false);
-	for(const BatchedMove& entry : batch)
-		for(size_t i = 0; i < entry.oldLinks.size(); i++)
-			skipped[entry.firstItem + i] = Host::itemKind(items[entry.firstItem + i].path.c_str(), false) != Host::ItemKind::kLink;
-	std::vector<HelperBatchItem> sent;
-	std::vector<size_t> sentIndex(items.size(), SIZE_MAX);
-	for(size_t i = 0; i < items.size(); i++)
-		if(!skipped[i])
-		{
-			sentIndex[i] = sent.size();
-			sent.push_back(items[i]);
-		}
-
-	std::vector<HelperBatchResult> results;
-	HelperConnection::takeRefusal();
-	HelperBatchOutcome outcome = helperBatch(sent, results);
-	const std::string refusal = HelperConnection::takeRefusal();
-	if(!refusal.empty())
-		log("movefile refused: " + logText(refusal), 0);
-	if(outcome == HelperBatchOutcome::kNotSent)
-	{
-		// Nothing happened yet (the helper was replaced by an older one): one at a time.
-		for(const BatchedMove& entry : batch)
-			if(!moveKPXSound(mover, *entry.container, *entry.target, false))
-				failed.emplace_back(entry.container, entry.target);
-		return;
-	}
-	bool answered = outcome == HelperBatchOutcome::kAnswered;
-
-	std::vector<std::pair<WQDKPXSound*, std::string>> registrations;
-	for(BatchedMove& entry : batch)
-	{
-		WQDKPXSound& container = *entry.container;
-		for(size_t i = 0; i < entry.oldLinks.size(); i++)
-		{
-			size_t at = sentIndex[entry.firstItem + entry.oldLinks.size() - 1 - i];
-			const Core::URI& link = entry.oldLinks[i];
-			bool ok = at == SIZE_MAX ? Host::itemKind(link.getFilePath().c_str(), false) == Host::ItemKind::kNone
-			                         : answered && results[at].success;
-			logFileResult("  removeKPXSoundLink ", link, ok);
-		}
-		changeUnderLibraryLock(container, [&] { container.addLink(Core::URI(), true); });
-
-		size_t moveAt = sentIndex[entry.firstItem + entry.oldLinks.size()];
-		if(answered)
-		{
-			const HelperBatchResult& result = results[moveAt];
-			entry.moved = result.value == HelperProtocol::kMoveDone ||
-			              (result.value == HelperProtocol::kMovePending && helperWaitForMove(result.moveId));
-		}
-		std::string moveText = "move '" + entry.sourceText + "' -> '" + entry.destinationText + "'";
-		// As for a single move: a copy left by a move cut short goes again, and a move whose
-		// answer was lost happened when the file is there and not here.
-		if(!entry.moved && entry.destinationWasFree && somethingAt(entry.sourceText) && somethingAt(entry.destinationText))
-		{
-			bool removed = helperDeleteFile(*entry.target, false);
-			log(std::string(removed ? "movefile cut short; removed the copy at the destination:"
-			                        : "movefile cut short; the copy at the destination could not be removed:") +
-			        logText(moveText),
-			    0);
-		}
-		if(!entry.moved && !somethingAt(entry.sourceText) && somethingAt(entry.destinationText))
-		{
-			log("movefile reply lost; the file was moved:" + logText(moveText), 0);
-			entry.moved = true;
-		}
-		else
-			log(std::string("movefile ") + (entry.moved ? "ok:" : "FAILED:") + logText(moveText), 0);
-		if(!entry.moved)
-		{
-			registrations.emplace_back(&container, entry.sourceText);
-			continue;
-		}
-		Core::URI destination = Core::URI::fromPath(entry.destinationText);
-		const Core::URI former = container.getFileLocation();
-		changeUnderLibraryLock(container, [&] { container.setFileLocation(destination); });
-		if(WQDLibrary* library = container.getLibrary())
-			library->rekeyKPXSound(&container, &former);
-		registrations.emplace_back(&container, entry.destinationText);
-	}
-	registerBatchAt(registrations);
-	for(const BatchedMove& entry : batch)
-	{
-		if(entry.moved)
-		{
-			log("moveKPXSound OK:" + logText(entry.destinationText), 0);
-			continue;
-		}
-		std::string text = "Move '" + entry.sourceText + "' to '" + std::string(Core::parentPath(entry.destinationText)) +
-		                   "' failed!\n" + refusal;
-		mover.setErrorText(text);
-		log("moveKPXSound FAILED:" + logText(text), 0);
-		failed.emplace_back(entry.container, entry.target);
-	}
 }
 
 } // namespace Quillmark::WQD

@@ -1,9 +1,10 @@
 #pragma once
 // Moving or copying a library: whether and where it may go (its files must be writable, an
 // existing file is overwritten only when the user agrees), and the mover that then takes its
-// containers there one at a time on a "LibraryMover" thread, through the helper, and registers
-// each again at its new place. A process-wide semaphore lets "-parallelMoves" movers move files
-// at the same time.
+// containers there on a "LibraryMover" thread, through the helper, and registers each again at
+// its new place. A container moved but not registered there fails the move: its error text
+// names the library and where its files lie. A process-wide semaphore lets "-parallelMoves"
+// movers move files at the same time.
 
 #include "base/FUnknown.h"
 #include "base/Types.h"
@@ -67,17 +68,21 @@ public:
 	// before move(); the mover's end waits for a call under way.
 	void setFinishedNotice(std::function<void()> notice) { finishedNotice = std::move(notice); }
 	// Asks the worker to stop before the next container (or batch): the one in flight completes,
-	// so nothing is left half moved. The containers not reached stay where they are.
+	// so nothing is left half moved. The containers not reached stay where they are, registered
+	// there.
 	void requestStop() { stopRequest = true; }
 	bool isStopRequested() const { return stopRequest.load(); }
-	// The description of the last failed container; empty while none failed.
+	// The description of the last failed container; empty while none failed. Once the mover has
+	// finished it also says which of its containers lie where they could not be registered.
 	std::string getErrorText() const;
 	void setErrorText(const std::string& text);
+	// The container's file lies at the path and could not be registered there.
+	void noteUnregistered(const std::string& path);
 	uint64 getTotalSize() const { return totalSize; }
 	bool isCopy() const { return copy; }
 	// The bytes done: containers without destination or not to be moved count whole, the others
-	// by what lies at their destination yet.
-	uint64 getBytesDone() const;
+	// once their move has ended well.
+	uint64 getBytesDone() const { return bytesDone.load(); }
 
 	// Called on the worker just before each file is handed to the helper (tests make things
 	// happen there).
@@ -86,6 +91,8 @@ public:
 private:
 	void work();
 	void finish();
+	// Adds what noteUnregistered gathered to the error text.
+	void reportUnregistered();
 
 	uint64 totalSize = 0;
 	std::unique_ptr<Threading::Thread> worker;
@@ -96,24 +103,29 @@ private:
 	std::atomic<bool> finished{false};
 	std::function<void()> finishedNotice;
 	std::atomic<bool> stopRequest{false};
+	// Counted by the worker: the window asks often, and a walk over a large library would hold
+	// the library's lock that the worker needs for every container.
+	std::atomic<uint64> bytesDone{0};
 	mutable std::mutex errorLock;
 	std::string errorText;
+	size_t unregisteredCount = 0;
+	std::vector<std::string> unregisteredFolders;
 	NewLocations newLocations;
 	std::vector<WQDKPXSound*> workList;
 };
 
 // Moves or copies one container to the full destination path, deciding about a file of the same
 // name there, and registers it at its new place; false (with the mover's error text) on failure,
-// when the container stays where it was, registered there.
+// when the container stays where it was, registered there. A container that cannot be
+// registered at the destination (no registration folder, somebody's data where its link goes)
+// is not moved. One that moved and could not be registered after all is noted with the mover.
 bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& destinationPath, bool copy);
 
-// Moves many containers in two exchanges with the helper: their links go and their files are
-// moved (renamed within one file system, copied across two) in one, their new links are made in
-// the next. Each container ends as moveKPXSound would leave it; one whose destination is taken
-// or which lies there already is moved by moveKPXSound. The containers that failed are put in
-// failed, in order.
-void moveKPXSoundsInBatch(LibraryMover& mover, const std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& moves,
-                                  std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& failed);
+// Registers each container where its file lies when it has no registration there (it has no
+// link and needs one), their links made in batches; one that cannot be registered is noted with
+// the mover when one is given. For containers a move left where they were.
+void registerWhereTheyLie(const std::vector<WQDKPXSound*>& containers, LibraryMover* mover);
+
 // Whether the batched move may move the container's file to the path: the destination's folder
 // exists (or is made now) and nothing is at the destination. knownFolder, when given, holds the
 // folder an earlier call found ready (it is not looked at again) and is set to this one's.

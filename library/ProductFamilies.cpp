@@ -102,18 +102,30 @@ std::u16string wide(const char8* ascii)
 	return text;
 }
 
-bool insideFolder(const FPath& path, const FNPath* folder)
+// isSameOrInside on the path's full text, which the caller builds once for all the folders it
+// asks about (the moves ask for every container).
+bool insideFolder(const String& pathText, const FNPath* folder)
 {
-	return folder && isSameOrInside(path, *folder);
+	if(!folder)
+		return false;
+	const String folderText = folder->getFullText();
+	const int32 pathLength = pathText.length();
+	const int32 folderLength = folderText.length();
+	if(folderLength == 0)
+		return pathLength == 0;
+	if(folderLength > pathLength || FPath::compareTexts(pathText.text16(), folderText.text16(), folderLength, false) != 0)
+		return false;
+	return folderLength == pathLength || folderText.text16()[folderLength - 1] == '/' || pathText.text16()[folderLength] == '/';
 }
 
 // The domain's content folder, then each factory sub-folder's content folder.
 bool isFactoryLocationOfDomain(const FPath& path, int32 folderKind)
 {
-	if(insideFolder(path, SystemFolders::getVendorFolder(folderKind, false)))
+	const String text = path.getFullText();
+	if(insideFolder(text, SystemFolders::getVendorFolder(folderKind, false)))
 		return true;
 	for(const char8* word : kFactorySubFolders)
-		if(insideFolder(path, SystemFolders::getVendorFolder(folderKind, false, wide(word).c_str())))
+		if(insideFolder(text, SystemFolders::getVendorFolder(folderKind, false, wide(word).c_str())))
 			return true;
 	return false;
 }

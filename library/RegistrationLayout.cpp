@@ -226,6 +226,11 @@ bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std
 	return false;
 }
 
+bool hasPlannedLink(const KPXSoundLinkPlan& plan)
+{
+	return plan.kind == KPXSoundLinkPlan::kMakeLink && isLinkToContainer(plan.linkText, plan.containerText);
+}
+
 bool createKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders,
                         std::vector<std::string>& failedLinks, Core::URI& linkLocation)
 {

@@ -78,6 +78,9 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
                                   RegistrationFolderCache* cache = nullptr);
 bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std::string>& failedLinks,
                         Core::URI& linkLocation);
+// Whether the plan's link is in place, leading to its container (an exchange whose answer was
+// lost may have made it).
+bool hasPlannedLink(const KPXSoundLinkPlan& plan);
 // Removes every recorded registration link of the container (only while it is a symbolic link)
 // and empties its list.
 void removeKPXSoundLink(WQDKPXSound& container, bool removeEmptyFolders);

@@ -125,6 +125,10 @@ public:
 	void _addKPXSound(WQDScanEntry&& entry, WQDStateThreadProgress* scanProgress, bool preferNewer,
 	                  WQD::IRegisterFeedback* feedback);
 
+	// Files a container as another model has it (the collection of given content found it
+	// there), without opening its file again: as the scan would file it found where it lies.
+	void addFoundKPXSound(const WQDKPXSound& found, WQDStateThreadProgress* scanProgress);
+
 	// Re-creates the misplaced registration links where they belong and clears the
 	// not-optimised texts; an entry whose repair failed stays.
 	void optimizeRegistrations();

@@ -249,6 +249,28 @@ void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadP
 	library->setInstallTime(never);
 }
 
+void WQDState::addFoundKPXSound(const WQDKPXSound& found, WQDStateThreadProgress* scanProgress)
+{
+	const WQDLibrary* library = found.getLibrary();
+	const WQDManufacturer* manufacturer = library ? library->getManufacturer() : nullptr;
+	if(!manufacturer)
+		return;
+	WQDScanEntry entry(found.getFileLocation(), false);
+	entry.archiveInfo = found.getArchiveInfo();
+	entry.locationWord.fromUTF8(found.getLocationWord().c_str());
+	entry.dependencies = found.getDependencies();
+	entry.replacements = found.getReplacements();
+	entry.libraryName.fromUTF8(library->getName().c_str());
+	entry.manufacturer = manufacturer->getName();
+	entry.familyIndex = library->getFamilyIndex();
+	entry.hidden = found.isHidden();
+	entry.denyMove = found.getDenyMove();
+	entry.denyRemove = found.getDenyRemove();
+	entry.legacy = found.isLegacy();
+	entry.fileSize = found.getFileSize();
+	fileKPXSound(entry, true, scanProgress, false, nullptr);
+}
+
 void WQDState::optimizeRegistrations()
 {
 	for(auto entry = misplacedLinks.begin(); entry != misplacedLinks.end();)

@@ -42,6 +42,8 @@ protected:
 		OperationsModelRoot::SetUp();
 		if(IsSkipped() || HasFatalFailure())
 			return;
+		if(!makerFolderByHand)
+			fs::remove_all(root + "/Library/Application Support");
 		const fs::path built = fs::path(SHELFWRIGHT_PROGRAM).parent_path().parent_path().parent_path();
 		const fs::path bundle = fs::path(root) / "Programs" / built.filename();
 		fs::create_directories(bundle.parent_path());
@@ -128,10 +130,28 @@ protected:
 
 	std::string programLog() const { return fileText(root + "/tmp/Shelfwright.log"); }
 
+	// A folder of the user's.
+	std::string usersFolder(const std::string& name)
+	{
+		const std::string folder = userHome + "/" + name;
+		fs::create_directories(folder);
+		EXPECT_EQ(::chown(folder.c_str(), kUser, HelperTest::kUserGroup), 0);
+		return folder;
+	}
+
 	std::string program;
 	std::string userHome;
 	// The limits of open files the program starts with; none leaves the test's.
 	rlimit openFiles{};
+	// The fixture's root has the maker's content folder made by hand, as the operations' tests
+	// make it; a fresh installation has only what the install step makes.
+	bool makerFolderByHand = true;
+};
+
+class FreshInstallationTest : public InstalledProgramTest
+{
+protected:
+	FreshInstallationTest() { makerFolderByHand = false; }
 };
 
 } // namespace installedprogram_test
@@ -306,6 +326,59 @@ TEST_F(InstalledProgramTest, InstallingTheHelperWhereNothingRunsItsLauncherSaysH
 	          std::string::npos)
 	    << outcome.output;
 	EXPECT_TRUE(fs::is_regular_file(tools + "com.quillmark.CarvelLibraryInstallerHelper"));
+}
+
+// Nobody made the maker's folders by hand: the install step made the content folder, and the
+// helper makes the registration folder in it for the user's first move. What the user moves
+// into folders of their own is registered there; a library whose registration folder cannot be
+// made stays where it is, and the run says so and fails.
+TEST_F(FreshInstallationTest, AUsersMovesIntoTheirOwnFoldersAreRegisteredOrTheRunFails)
+{
+	const std::string content = root + "/Library/Application Support/Quillmark/Rodarid/KPX Sound";
+	struct stat info;
+	ASSERT_EQ(::stat(content.c_str(), &info), 0) << "the install step makes the content folder";
+	EXPECT_EQ(info.st_uid, 0u);
+	const std::string given = givenFolder("given", 0x71);
+	const std::string mine = usersFolder("Mine"), other = usersFolder("Other");
+
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, given}, true);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	EXPECT_EQ(entriesIn(given), 0u) << programLog();
+	EXPECT_EQ(entriesIn(mine), 2u) << programLog();
+	const std::string registrations = content + "/KPX Sound - Acme Audio";
+	for(const char* name : {"part0.kpxsound", "part1.kpxsound"})
+		EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + name, mine + "/" + name)) << name << "\n" << programLog();
+
+	// The library the first run registered is found by its name.
+	outcome = runInstalled({"-unattended", "-hide", "-movelibrary", "Given given", other}, true);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	EXPECT_EQ(entriesIn(mine), 0u) << programLog();
+	EXPECT_EQ(entriesIn(other), 2u) << programLog();
+
+	// A library of the user's own content folder, whose registration folder is somebody's file.
+	const std::string own = userHome + "/Library/Application Support/Quillmark/Rodarid/KPX Sound/Own";
+	LibraryFixtures::SoundContainer stray;
+	stray.guid = 0x75;
+	stray.manufacturer = "Stray Audio";
+	stray.library = "Stray Strings";
+	write(own + "/stray.kpxsound", stray);
+	for(fs::path at = own + "/stray.kpxsound"; at != fs::path(userHome); at = at.parent_path())
+		::chown(at.c_str(), kUser, HelperTest::kUserGroup);
+	HelperTest::writeFile(content + "/KPX Sound - Stray Audio", "not a folder");
+	const std::string third = usersFolder("Third");
+	// The list is written before the move: it shows what the runs before registered.
+	const std::string list = userHome + "/list.json";
+	outcome = runInstalled({"-unattended", "-hide", "-createlist", list, "-movelibrary", "Stray Strings", third}, true);
+	EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+	EXPECT_NE(outcome.output.find("Shelfwright: Move '" + own + "/stray.kpxsound' to '" + third +
+	                              "' failed!\nIt could not be registered there."),
+	          std::string::npos)
+	    << outcome.output;
+	EXPECT_EQ(entriesIn(third), 0u) << programLog();
+	EXPECT_EQ(entriesIn(own), 1u);
+	const std::string listed = fileText(list);
+	for(const char* name : {"part0.kpxsound", "part1.kpxsound"})
+		EXPECT_NE(listed.find(other + "/" + name + "\""), std::string::npos) << name << "\n" << listed;
 }
 
 } // namespace Quillmark::ProgramRunTesting

@@ -943,4 +943,58 @@ TEST_F(UnattendedRunTest, ARerunRegistersWhatAStoppedRunLeftAtTheDestinationUnre
 	EXPECT_TRUE(isFile(destination + "/other.kpxsound"));
 }
 
+// The program killed while the helper carries out the last batch of its moves across volumes
+// (the helper held still for the kill, so that none of the batch's copies can end before it):
+// the helper finishes the batch, and the same command run again ends with every container
+// registered at the destination.
+TEST_F(UnattendedRunTest, AProgramKilledWhileTheHelperRunsItsLastBatchLeavesEveryContainerRegistered)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	constexpr size_t kContainers = 24;
+	const std::string given = root + "/given", destination = volume + "/Content";
+	for(size_t i = 0; i < kContainers; i++)
+	{
+		LibraryFixtures::SoundContainer container = givenContainer(0x91, "Killed Strings", 1 << 20);
+		container.serial = uint32(i + 1);
+		container.zeroPayload = true;
+		write(given + "/part" + std::to_string(i) + ".kpxsound", container);
+	}
+	std::filesystem::create_directories(destination);
+	auto arrived = [&] {
+		size_t count = 0;
+		for(const auto& entry : std::filesystem::directory_iterator(destination))
+			count += entry.path().filename().native()[0] != '.';
+		return count;
+	};
+	const std::vector<std::string> command{"-unattended", "-hide", "-moveto", destination, given};
+
+	recordClient(program);
+	const pid_t child = startProgram(program, command, root + "/program-output");
+	for(int waited = 0; waited < 20000 && arrived() == 0; waited++)
+		::usleep(500);
+	const pid_t helper = helperPid();
+	ASSERT_GT(helper, 0);
+	ASSERT_EQ(::kill(helper, SIGSTOP), 0);
+	const size_t atTheKill = arrived();
+	::kill(child, SIGKILL);
+	finishProgram(child, root + "/program-output");
+	::kill(helper, SIGCONT);
+	ASSERT_GT(atTheKill, 0u) << programLog();
+	ASSERT_LT(atTheKill, kContainers) << "the batch ended before the kill\n" << programLog();
+	for(int waited = 0; waited < 3000 && (arrived() < kContainers || !std::filesystem::is_empty(given)); waited++)
+		::usleep(10000);
+	ASSERT_EQ(arrived(), kContainers) << helperLog();
+
+	Outcome outcome = run(command);
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	rescan();
+	WQDLibrary* killed = library("Killed Strings");
+	ASSERT_TRUE(killed) << programLog();
+	std::map<std::string, WQDKPXSound*> registered = containersOf(*killed);
+	EXPECT_EQ(registered.size(), kContainers) << programLog();
+	for(const auto& [name, container] : registered)
+		EXPECT_EQ(container->getFileLocation().getFilePath(), destination + "/" + name);
+}
+
 } // namespace Quillmark::ProgramRunTesting

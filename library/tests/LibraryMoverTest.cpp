@@ -985,6 +985,8 @@ public:
 
 	int cutBatch = 0;
 	size_t cutAfterMoves = 0;
+	// The batch numbered cutBatch is cut off before its last item instead.
+	bool cutBeforeLastItem = false;
 	// From the batch after this one on nothing is answered, as after the helper's end for good.
 	int goneAfterBatch = 0;
 	std::atomic<int> requests{0};
@@ -1017,7 +1019,9 @@ private:
 				size_t moves = 0;
 				for(const HelperBatchItem& item : request.items)
 				{
-					if(item.method == HelperMethod::moveRodaridFile && cut && moves++ == cutAfterMoves)
+					if(item.method == HelperMethod::moveRodaridFile && cut && !cutBeforeLastItem && moves++ == cutAfterMoves)
+						return false;
+					if(cut && cutBeforeLastItem && &item == &request.items.back())
 						return false;
 					reply.results.push_back(carryOutBatchItem(item));
 				}
@@ -1049,7 +1053,7 @@ TEST_F(LibraryMoverTest, ALibraryMovesWithinOneVolumeInAFewExchangesWithTheHelpe
 	EXPECT_EQ(mover->getErrorText(), "");
 	for(const auto& [name, container] : containers)
 		expectRegisteredAt(container, root + "/dest/" + name);
-	EXPECT_EQ(standIn.batches.load(), 4) << "two batches of links and renames, two of new links";
+	EXPECT_EQ(standIn.batches.load(), 2) << "two batches, each of old links, renames and new links";
 	EXPECT_LE(standIn.requests.load(), 8);
 }
 
@@ -1094,9 +1098,10 @@ TEST_F(LibraryMoverFaultTest, ABatchCutOffMidWayLeavesEveryContainerWholeInOnePl
 		expectRegisteredAt(container, root + "/dest/" + name);
 }
 
-// The helper ends for good between a batch of moves and the batch of their new links, over the
-// connection the move keeps: the moved containers are known at their new place without a link,
-// and a later move there makes the link instead of counting them as in place.
+// The helper ends for good right after a batch's last move, before that container's new link,
+// over the connection the move keeps: the container is known at its new place without a link,
+// the move fails saying which library is unregistered and where its files lie, and a later
+// move there makes the link instead of counting it as in place.
 TEST_F(LibraryMoverFaultTest, AContainerMovedJustBeforeTheHelperEndedIsRegisteredByTheNextMoveThere)
 {
 	std::vector<std::string> files;
@@ -1108,14 +1113,19 @@ TEST_F(LibraryMoverFaultTest, AContainerMovedJustBeforeTheHelperEndedIsRegistere
 	{
 		BatchingStandIn standIn;
 		ASSERT_TRUE(standIn.helper.listening());
+		standIn.cutBatch = 1;
+		standIn.cutBeforeLastItem = true;
 		standIn.goneAfterBatch = 1;
 		auto mover = moveTo(*library("Strings"), root + "/dest");
 		ASSERT_NE(mover, nullptr);
 		for(const auto& [name, container] : containers)
 		{
 			EXPECT_EQ(container->getFileLocation().getFilePath(), root + "/dest/" + name);
-			EXPECT_TRUE(container->getLinkLocations().empty()) << name;
+			EXPECT_EQ(container->getLinkLocations().empty(), name == "s2.kpxsound") << name;
 		}
+		EXPECT_EQ(mover->getErrorText(), "The library Strings is not registered: 1 KPX Sound could not be registered where it "
+		                                 "lies.\nIts files lie in '" +
+		                                     root + "/dest'.");
 	}
 	restartLauncher({});
 	auto mover = moveTo(*library("Strings"), root + "/dest");
