@@ -14,6 +14,8 @@
 #include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"
 
+#include <cstdio>
+
 namespace Quillmark {
 
 using namespace CommandTesting;
@@ -192,9 +194,10 @@ TEST_F(KeyboardSkinTest, TheSkinsKeysBindByNameAndShowTheLayoutsCharacters)
 			typed = tag;
 	const char16 character = keyboard->getKeyboardMap().getCharacter(typed);
 	ASSERT_NE(character, 0) << "the layout gives no typewriter key a character";
-	const std::string typedName = "my_qwertykey" + std::to_string(typed - 3000);
+	char typedName[20];
+	std::snprintf(typedName, sizeof typedName, "my_qwertykey%02d", int(typed - 3000));
 	const std::string skin = "<skin><templates><template name='QwertyKeyboardBase' size='0,0,200,30'>"
-	                         "<switch name='" + typedName + "' title='??' size='0,0,30,30' style='onoff'/>"
+	                         "<switch name='" + std::string(typedName) + "' title='??' size='0,0,30,30' style='onoff'/>"
 	                         "<switch name='escape' title='??' size='40,0,70,30' style='onoff'/>"
 	                         "<switch name='my_qwertykey06' title='Key' size='80,0,110,30' style='onoff'/>"
 	                         "</template></templates></skin>";
@@ -220,6 +223,24 @@ TEST_F(KeyboardSkinTest, TheSkinsKeysBindByNameAndShowTheLayoutsCharacters)
 	EXPECT_EQ(castTo<UControl>(picture->getChild(1))->getValue()->getValue(), 1);
 	keyboard->onKeyUp(escape);
 	EXPECT_EQ(castTo<UControl>(picture->getChild(1))->getValue()->getValue(), 0);
+}
+
+// The grid names each key by its place; on the headless platform's US layout every place of the
+// typewriter block gives the character printed on that key.
+TEST_F(KeyboardSkinTest, EveryPlaceOfTheGridGivesTheCharacterOnItsKey)
+{
+	// The grid has no place for A (its code would be 0, no key).
+	const char16* rows[] = {u"1234567890-=", u"qwertyuiop[]", u"sdfghjkl;'", u"zxcvbnm,."};
+	for(int32 row = 1; row <= 4; row++)
+	{
+		std::u16string shown;
+		for(int32 column = 1; column <= 17; column++)
+			if(char16 character = KeyboardPosition::getCharacter({row, column}))
+				shown += character;
+		EXPECT_EQ(shown, std::u16string(rows[row - 1])) << "row " << row;
+	}
+	EXPECT_EQ(KeyboardPosition::getCharacter({2, 0}), u'\t') << "Tab";
+	EXPECT_EQ(KeyboardPosition::getCharacter({0, 0}), 0) << "no key in the top row";
 }
 
 TEST(KeyboardMap, TheLaterKeyOwnsARepeatedCharacter)

@@ -11,6 +11,7 @@
 #include "ui/platform/IContext.h"
 #include "ui/platform/IWindowPeer.h"
 #include "ui/platform/KeyCode.h"
+#include "ui/platform/KeyPlace.h"
 
 #include <X11/XKBlib.h>
 #include <gdk/gdkx.h>
@@ -712,12 +713,13 @@ uint32 Gtk3EventHandler::getDoubleClickTime()
 	return uint32(std::max(milliseconds, 0));
 }
 
-char16 Gtk3EventHandler::translateVirtualKey(uint32 hardwareCode)
+char16 Gtk3EventHandler::translateVirtualKey(uint32 placeCode)
 {
 	GdkKeymapLookup keymap;
-	if(!keymap.isValid() || hardwareCode > 0xFFFF)
+	const KeyPlace* place = findKeyPlace(placeCode);
+	if(!keymap.isValid() || !place)
 		return 0;
-	return layoutCharacter(&keymap, uint16(hardwareCode), currentGroup());
+	return layoutCharacter(&keymap, place->hardwareCode, currentGroup());
 }
 
 bool Gtk3EventHandler::getMousePosition(Geometry::Point& position)

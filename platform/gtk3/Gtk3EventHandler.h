@@ -69,7 +69,7 @@ public:
 	bool waitForKeyUp(uint32 keyCode) override;
 	int32 trackClickOrDrag() override;
 	uint32 getDoubleClickTime() override;
-	char16 translateVirtualKey(uint32 hardwareCode) override;
+	char16 translateVirtualKey(uint32 placeCode) override;
 	bool getMousePosition(Geometry::Point& position) override;
 	void setMousePosition(Geometry::Point position) override;
 	uint32 getMouseButtons() override;

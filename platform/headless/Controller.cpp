@@ -3,6 +3,7 @@
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "platform/host/RunLoop.h"
 #include "ui/platform/KeyCode.h"
+#include "ui/platform/KeyPlace.h"
 #include "ui/platform/PlatformServices.h"
 
 #include <algorithm>
@@ -18,8 +19,6 @@ namespace ControllerDetail {
 
 constexpr int32 kLeftButton = 1;
 constexpr double kClickSlop = 4.0;
-
-constexpr uint32 kSpaceKey = 7;
 
 } // namespace ControllerDetail
 
@@ -405,15 +404,11 @@ int32 Controller::trackClickOrDrag()
 	return 0;
 }
 
-char16 Controller::translateVirtualKey(uint32 virtualKey)
+char16 Controller::translateVirtualKey(uint32 placeCode)
 {
-	if(virtualKey == ControllerDetail::kSpaceKey)
-		return u' ';
-	if(virtualKey >= 'A' + 80u && virtualKey <= 'Z' + 80u)
-		return static_cast<char16>(virtualKey - 80 - 'A' + 'a');
-	if(virtualKey >= '0' + 80u && virtualKey <= '9' + 80u)
-		return static_cast<char16>(virtualKey - 80);
-	return 0;
+	// The headless keyboard has the US layout.
+	const UI::Platform::KeyPlace* place = UI::Platform::findKeyPlace(placeCode);
+	return place ? place->usCharacter : 0;
 }
 
 bool Controller::isSameKey(uint32 a, uint32 b)

@@ -105,7 +105,7 @@ public:
 	// away or nothing came.
 	int32 trackClickOrDrag();
 	// The character of a virtual key on the US layout, 0 for none.
-	static char16 translateVirtualKey(uint32 virtualKey);
+	static char16 translateVirtualKey(uint32 placeCode);
 	// Keys that count as one key: normalised and compared.
 	static bool isSameKey(uint32 a, uint32 b);
 

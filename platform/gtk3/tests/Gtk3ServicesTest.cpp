@@ -340,6 +340,21 @@ TEST_F(Gtk3ServicesTest, CursorCreatorsTakeOneBitmapPerScaleOfTheRightSize)
 	EXPECT_EQ(gdk_cursor_get_cursor_type(native), GDK_CURSOR_IS_PIXMAP);
 }
 
+// The keyboard grid names its keys by their place: each comes from the display's layout (the
+// test display's is a US one) on the key at that place, not on the X key of that number.
+TEST_F(Gtk3ServicesTest, KeysNamedByTheirPlaceGiveTheLayoutsCharacterOnThatKey)
+{
+	IEventHandler* handler = factory->getEventHandler();
+	const struct
+	{
+		uint32 place;
+		char16 character;
+	} cases[] = {{12, u'q'}, {13, u'w'}, {14, u'e'}, {0, u'a'}, {6, u'z'}, {18, u'1'}, {29, u'0'}, {50, u'`'}, {49, u' '}};
+	for(const auto& entry : cases)
+		EXPECT_EQ(handler->translateVirtualKey(entry.place), entry.character) << entry.place;
+	EXPECT_EQ(handler->translateVirtualKey(254), 0) << "no key there";
+}
+
 TEST_F(Gtk3ServicesTest, StandardCursorsAndTheCursorOnTheWindows)
 {
 	struct Row
