@@ -7,6 +7,7 @@
 #include "base/ProcessorInfo.h"
 #include "files/FStream.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -192,11 +193,20 @@ bool CmContainer::write(FArchive& archive)
 	return result;
 }
 
+namespace CmContainerDetail {
+
+// The containers of this thread whose read is running, the innermost last.
+thread_local std::vector<const CmObject*> gReading;
+
+} // namespace CmContainerDetail
+
 bool CmContainer::read(FArchive& archive)
 {
 	FStream* stream = archive.getStream();
 	if(!stream)
 		return false;
+	auto& reading = CmContainerDetail::gReading;
+	reading.push_back(this);
 	// Plain while reading, so that each element keeps the reference the archive hands over.
 	ownership = kPlain;
 	int16 stored = 0;
@@ -215,11 +225,16 @@ bool CmContainer::read(FArchive& archive)
 			result = false;
 			break;
 		}
-		if(add(object))
+		// A back reference to this container, or to one that holds it while it reads, would make
+		// the container own its owner and neither would ever be freed: the element is left out.
+		if(std::find(reading.begin(), reading.end(), object) != reading.end())
+			object->release();
+		else if(add(object))
 			added = true;
 		else
 			object->release();
 	}
+	reading.pop_back();
 	ownership = adoptedOwnership(stored, added);
 	return result;
 }
