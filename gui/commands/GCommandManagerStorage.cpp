@@ -257,8 +257,9 @@ bool GCommandManager::readCategories(FAttributes& source)
 				text.toWideString();
 				UKeyCode key;
 				key.fromString(text.text16(), false);
-				// A text naming no key stands for nothing; modifiers alone still make a key.
-				if(key.isEmpty())
+				// A text naming no key stands for nothing, and modifiers alone are no key stroke
+				// (their text would be written back empty).
+				if(key.character == 0 && key.virtualKey == 0)
 					continue;
 				auto* keyCommand = new GKeyCommand(category.text8(), name.text8(), key);
 				if(command)

@@ -238,11 +238,11 @@ TEST_F(StorageFixture, ReadingAStoredTree)
 		     EXPECT_EQ(keys("File", "Close"), std::vector<std::string>{text(u"Control+X")});
 		     EXPECT_TRUE(keys("Edit", "Cut").empty());
 	     }},
-	    {"a text that names no key is skipped; modifiers alone make a key",
+	    {"a text that names no key is skipped, and so are modifiers alone, whose text is written back empty",
 	     [this] {
 		     readTree({group("Edit", {{"Cut", {u"", u"Bogus+"}}, {"Copy", {u"Control+Shift+"}}})});
 		     EXPECT_TRUE(keys("Edit", "Cut").empty());
-		     EXPECT_EQ(keys("Edit", "Copy").size(), 1u);
+		     EXPECT_TRUE(keys("Edit", "Copy").empty());
 		     EXPECT_EQ(manager.findKeyCommand(UKeyCode()), nullptr);
 	     }},
 	    {"keys of an unknown command wait and apply when it registers",
