@@ -370,7 +370,16 @@ bool CmAssociation::read(FArchive& archive)
 {
 	key = archive.readObject("CmObject", true);
 	value = archive.readObject("CmObject", true);
-	return key && value;
+	if(key && value)
+		return true;
+	// A failed association is dropped with nobody to give back what it read.
+	for(CmObject** read : {&key, &value})
+		if(*read)
+		{
+			(*read)->release();
+			*read = nullptr;
+		}
+	return false;
 }
 
 bool CmAssociation::writeAttributes(FAttributes& attributes)

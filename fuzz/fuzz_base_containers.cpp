@@ -53,6 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		CmObject* object = archive.readObject(nullptr, true);
 		if(object && object->isTypeOf(CmContainer::kClassName, true))
 			exercise(*static_cast<CmContainer*>(object));
+		// An association holds its key and value for the dictionary it belongs to; read on its
+		// own, it hands them to the reader.
+		if(auto* association = object ? castTo<CmAssociation>(object) : nullptr)
+			for(CmObject* part : {association->getKey(), association->getValue()})
+				if(part)
+					part->release();
 		if(object)
 			object->release();
 		if(archive.checkResult() == FArchive::kAborted)

@@ -264,11 +264,11 @@ TEST(CmContainerArchive, AssociationWithoutValueReadsFalse)
 	}
 	stream.rewind();
 	FNewArchive in(&stream, false);
+	// The archive drops a failed association: the key it read goes back with it, not leaked.
 	CmAssociation back;
 	EXPECT_FALSE(back.read(in));
-	ASSERT_NE(back.key, nullptr);
-	EXPECT_TRUE(back.key->isEqual(&key));
-	back.key->release();
+	EXPECT_EQ(back.key, nullptr);
+	EXPECT_EQ(back.value, nullptr);
 }
 
 namespace {
