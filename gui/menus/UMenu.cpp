@@ -824,7 +824,10 @@ void UMenu::uncheckAll(bool deep)
 
 bool UMenu::isManualEnable() const
 {
-	for(const UMenu* menu = this; menu; menu = menu->getParentMenu())
+	// Menus name their parents without holding them, and a chain of such names can come round
+	// again: the walk up stops there.
+	std::unordered_set<const UMenu*> seen;
+	for(const UMenu* menu = this; menu && seen.insert(menu).second; menu = menu->getParentMenu())
 		if(menu->hasFlag(kManualEnable))
 			return true;
 	return false;
