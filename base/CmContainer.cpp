@@ -195,18 +195,33 @@ bool CmContainer::write(FArchive& archive)
 
 namespace CmContainerDetail {
 
-// The containers of this thread whose read is running, the innermost last.
+// The innermost last.
 thread_local std::vector<const CmObject*> gReading;
 
 } // namespace CmContainerDetail
+
+CmContainer::ReadScope::ReadScope(const CmObject* object)
+{
+	CmContainerDetail::gReading.push_back(object);
+}
+
+CmContainer::ReadScope::~ReadScope()
+{
+	CmContainerDetail::gReading.pop_back();
+}
+
+bool CmContainer::ReadScope::isReading(const CmObject* object)
+{
+	const auto& reading = CmContainerDetail::gReading;
+	return std::find(reading.begin(), reading.end(), object) != reading.end();
+}
 
 bool CmContainer::read(FArchive& archive)
 {
 	FStream* stream = archive.getStream();
 	if(!stream)
 		return false;
-	auto& reading = CmContainerDetail::gReading;
-	reading.push_back(this);
+	ReadScope reading(this);
 	// Plain while reading, so that each element keeps the reference the archive hands over.
 	ownership = kPlain;
 	int16 stored = 0;
@@ -227,14 +242,13 @@ bool CmContainer::read(FArchive& archive)
 		}
 		// A back reference to this container, or to one that holds it while it reads, would make
 		// the container own its owner and neither would ever be freed: the element is left out.
-		if(std::find(reading.begin(), reading.end(), object) != reading.end())
+		if(ReadScope::isReading(object))
 			object->release();
 		else if(add(object))
 			added = true;
 		else
 			object->release();
 	}
-	reading.pop_back();
 	ownership = adoptedOwnership(stored, added);
 	return result;
 }

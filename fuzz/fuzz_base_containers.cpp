@@ -5,56 +5,18 @@
 #include "archive/FNewArchive.h"
 #include "base/CmArray.h"
 #include "base/CmBTree.h"
-#include "base/CmHashTable.h"
 #include "files/FMemoryStream.h"
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <vector>
 
 using namespace Quillmark;
 
 namespace {
 
-// An association holds its key and value for the dictionary it belongs to; read on its own or
-// into another container, it hands them to the reader.
-void releaseParts(CmObject* object)
-{
-	if(auto* association = object ? castTo<CmAssociation>(object) : nullptr)
-		for(CmObject* part : {association->getKey(), association->getValue()})
-			if(part)
-				part->release();
-}
-
-// The associations of every container below this one (each container once) but dictionaries.
-void releaseStrayParts(CmContainer& top)
-{
-	std::vector<CmContainer*> pending{&top};
-	std::set<CmContainer*> seen;
-	while(!pending.empty())
-	{
-		CmContainer* container = pending.back();
-		pending.pop_back();
-		if(!seen.insert(container).second)
-			continue;
-		const bool dictionary = container->isTypeOf(CmHashDictionary::kClassName, true) ||
-		                        container->isTypeOf(CmBTreeDictionary::kClassName, true);
-		std::unique_ptr<CmIterator> walk(container->newIterator());
-		while(walk && !walk->done())
-			if(CmObject* element = walk->next())
-			{
-				if(element->isTypeOf(CmContainer::kClassName, true))
-					pending.push_back(static_cast<CmContainer*>(element));
-				else if(!dictionary)
-					releaseParts(element);
-			}
-	}
-}
-
 void exercise(CmContainer& container)
 {
-	releaseStrayParts(container);
 	int32 n = container.count();
 	std::unique_ptr<CmIterator> iterator(container.newIterator());
 	int32 walked = 0;
@@ -91,7 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		CmObject* object = archive.readObject(nullptr, true);
 		if(object && object->isTypeOf(CmContainer::kClassName, true))
 			exercise(*static_cast<CmContainer*>(object));
-		releaseParts(object);
 		if(object)
 			object->release();
 		if(archive.checkResult() == FArchive::kAborted)

@@ -264,11 +264,12 @@ TEST(CmContainerArchive, AssociationWithoutValueReadsFalse)
 	}
 	stream.rewind();
 	FNewArchive in(&stream, false);
-	// The archive drops a failed association: the key it read goes back with it, not leaked.
+	// The key read stays set; the association holds it until a dictionary takes the association,
+	// so that one dropped on the way (as the archive drops a failed one) leaks nothing.
 	CmAssociation back;
 	EXPECT_FALSE(back.read(in));
-	EXPECT_EQ(back.key, nullptr);
-	EXPECT_EQ(back.value, nullptr);
+	ASSERT_NE(back.key, nullptr);
+	EXPECT_TRUE(back.key->isEqual(&key));
 }
 
 namespace {
@@ -512,8 +513,6 @@ TEST(CmContainerAttributes, AssociationsAndDictionaries)
 	ASSERT_TRUE(back.key && back.value);
 	EXPECT_TRUE(back.key->isEqual(&key));
 	EXPECT_TRUE(back.value->isEqual(&value));
-	back.key->release();
-	back.value->release();
 
 	// A missing value is left out and reads back as null; reading still succeeds.
 	CmAssociation keyOnly(&key, nullptr);
@@ -524,7 +523,6 @@ TEST(CmContainerAttributes, AssociationsAndDictionaries)
 	EXPECT_TRUE(keyBack.readAttributes(keyTree));
 	ASSERT_NE(keyBack.key, nullptr);
 	EXPECT_EQ(keyBack.value, nullptr);
-	keyBack.key->release();
 
 	CmBTreeDictionary dictionary;
 	dictionary.setOwnership(CmContainer::kOwned);
