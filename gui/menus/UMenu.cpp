@@ -824,8 +824,8 @@ void UMenu::uncheckAll(bool deep)
 
 bool UMenu::isManualEnable() const
 {
-	// Menus name their parents without holding them, and a chain of such names can come round
-	// again: the walk up stops there.
+	// A removed submenu keeps naming the menu it was in, which may lie below it by now: the walk
+	// up stops where it comes round.
 	std::unordered_set<const UMenu*> seen;
 	for(const UMenu* menu = this; menu && seen.insert(menu).second; menu = menu->getParentMenu())
 		if(menu->hasFlag(kManualEnable))
