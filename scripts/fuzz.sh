@@ -40,27 +40,19 @@ fi
 mkdir -p "$build/fuzz-mutated" "$build/fuzz-found"
 found=$(realpath "$build/fuzz-found")
 
-# Targets whose leak reports are a known fault still to be mended: they mutate with the leak
-# checker off (their corpora still replay with it on, as the corpus.* tests). The classic
-# containers' associations own neither key nor value, so one that ends anywhere but in a
-# dictionary (refused by its container, or in a container whose read failed) leaks them.
-known_leaks=" base_containers "
-
 # One target: its own copy of the corpus to grow, the seeds read beside it. The line it prints
 # gives the runs libFuzzer made; a finding prints the end of the log as well.
 run_one() {
   local name=$1 seconds=$2 program=$3 build=$4 found=$5
   local work=$build/fuzz-mutated/$name log=$found/$name.log
   mkdir -p "$work"
-  local t0=$SECONDS status=0 leaks=1
-  [[ $known_leaks == *" $name "* ]] && leaks=0
-  SHELFWRIGHT_FUZZ_TARGET=$name "$program" -max_total_time="$seconds" -seed="${FUZZ_SEED:-0}" -detect_leaks=$leaks \
-    -timeout=30 -rss_limit_mb=4096 \
-    -print_final_stats=1 -artifact_prefix="$found/$name-" "$work" "fuzz/corpus/$name" >"$log" 2>&1 || status=$?
+  local t0=$SECONDS status=0
+  SHELFWRIGHT_FUZZ_TARGET=$name "$program" -max_total_time="$seconds" -seed="${FUZZ_SEED:-0}" -timeout=30 \
+    -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$found/$name-" "$work" "fuzz/corpus/$name" >"$log" 2>&1 || status=$?
   local runs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   if [ $status -eq 0 ]; then
-    echo "fuzz $name: ${runs:-0} runs in $((SECONDS - t0)) s$([ $leaks = 0 ] && echo " (leak checker off)")"
+    echo "fuzz $name: ${runs:-0} runs in $((SECONDS - t0)) s"
     rm -f "$log"
   else
     echo "fuzz $name: FOUND after ${runs:-?} runs (exit $status; log $log)"
@@ -74,7 +66,7 @@ export -f run_one
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 if ! printf '%s\n' "${names[@]}" |
-  known_leaks=$known_leaks xargs -P "${FUZZ_JOBS:-1}" -I{} bash -c 'run_one "$@"' _ {} "$seconds" "$program" "$build" "$found"; then
+  xargs -P "${FUZZ_JOBS:-1}" -I{} bash -c 'run_one "$@"' _ {} "$seconds" "$program" "$build" "$found"; then
   echo "fuzz: a target found an input that fails (the inputs in $found)"
   exit 1
 fi
