@@ -357,8 +357,13 @@ void TabZoneController::rebuildZone()
 		rebuildRequested = true;
 		return;
 	}
+	// A zone without an anchor shows no rows, but stepping through the tabs collects them: they
+	// go with the change, and the next step collects them from the model as it is now.
 	if(!anchor)
+	{
+		levels->rows.clear();
 		return;
+	}
 	IPtr<TabZoneController> keep(this);
 	IPtr<UView> keepZone(zoneView);
 	rebuilding = true;
@@ -805,17 +810,6 @@ void TabZoneController::widgetChanged(const ZoneComponents::IdPath& idPath, Zone
 
 void TabZoneController::providerRemoved(const ZoneComponents::IdPath& idPath)
 {
-	// The removed component's item may have left the model before this notice: rows that still
-	// hold it are collected anew, or they would show a tab for a component that is gone.
-	const CustomSettings::ModelImpl* model = getModelImpl();
-	Item* root = model ? model->getRootItem().get() : nullptr;
-	for(const ItemNodePtr& row : levels->rows)
-		for(const ItemPtr& item : row->items)
-			if(root && !root->isDescendant(item.get()))
-			{
-				rebuildZone();
-				return;
-			}
 	rebuildRowsSharing(idPath);
 }
 
