@@ -28,13 +28,18 @@ endif()
 # that the fuzz programs can mutate their inputs and not only replay them. In the build that links
 # every target into one program (the ci preset) the code under test is what counts: the test
 # programs', benchmarks' and targets' own code goes without (SW_UNCOVERED_OPTIONS), which keeps
-# their compiles and runs as fast as before.
+# their compiles and runs as fast as before; and the layers take the edge counters and the
+# comparisons libFuzzer steers by, without the indirect-call hooks, which cost CI's build about a
+# tenth more of its compile time for little guidance.
 set(SW_UNCOVERED_OPTIONS "")
 if(SHELFWRIGHT_FUZZ)
   if(SHELFWRIGHT_SANITIZE)
-    add_compile_options(-fsanitize=fuzzer-no-link)
     if(SHELFWRIGHT_FUZZ_ONE_PROGRAM)
-      set(SW_UNCOVERED_OPTIONS -fno-sanitize=fuzzer-no-link)
+      set(_coverage inline-8bit-counters,pc-table,trace-cmp)
+      add_compile_options(-fsanitize-coverage=${_coverage})
+      set(SW_UNCOVERED_OPTIONS -fno-sanitize-coverage=${_coverage})
+    else()
+      add_compile_options(-fsanitize=fuzzer-no-link)
     endif()
   else()
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)

@@ -8,7 +8,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${PRESET:-default}
-stage() { local name=$1; shift; local t0=$SECONDS; "$@"; echo "== $name took $((SECONDS - t0)) s"; }
+stage() {
+  local name=$1 t0=$SECONDS status=0; shift
+  "$@" || status=$?
+  echo "== $name took $((SECONDS - t0)) s"
+  return $status
+}
 
 bash scripts/deps.sh
 stage configure cmake --preset "$preset" >/dev/null
