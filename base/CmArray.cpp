@@ -330,6 +330,15 @@ CmAssociation::CmAssociation(const CmAssociation& other)
 {
 }
 
+CmAssociation::~CmAssociation()
+{
+	if(!ownsParts)
+		return;
+	for(CmObject* part : {key, value})
+		if(part)
+			part->release();
+}
+
 CmAssociation& CmAssociation::operator=(const CmAssociation& other)
 {
 	if(this != &other)
@@ -368,8 +377,21 @@ bool CmAssociation::write(FArchive& archive)
 
 bool CmAssociation::read(FArchive& archive)
 {
-	key = archive.readObject("CmObject", true);
-	value = archive.readObject("CmObject", true);
+	// A part that is this association, or a container or association that holds it while it
+	// reads, would hold its holder.
+	CmContainer::ReadScope reading(this);
+	auto readPart = [&archive]() -> CmObject* {
+		CmObject* part = archive.readObject("CmObject", true);
+		if(part && CmContainer::ReadScope::isReading(part))
+		{
+			part->release();
+			return nullptr;
+		}
+		return part;
+	};
+	key = readPart();
+	value = readPart();
+	ownsParts = true;
 	return key && value;
 }
 
@@ -384,6 +406,7 @@ bool CmAssociation::readAttributes(FAttributes& attributes)
 {
 	key = attributes.getObject("Key");
 	value = attributes.getObject("Obj");
+	ownsParts = true;
 	return true;
 }
 

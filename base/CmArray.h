@@ -77,7 +77,8 @@ private:
 };
 
 // A key and a value, held without references of their own; compares, hashes and archives by
-// its key.
+// its key. What it reads from an archive or attributes it holds itself until a dictionary takes
+// it (takeParts), so that an association read and dropped on the way gives its parts back.
 class CmAssociation : public CmObject
 {
 public:
@@ -85,6 +86,7 @@ public:
 	SW_CLASS_RECORD
 
 	CmAssociation(CmObject* key = nullptr, CmObject* value = nullptr) : key(key), value(value) {}
+	~CmAssociation() override;
 	// Key and value become clones of the other's.
 	CmAssociation(const CmAssociation& other);
 	// Clones the other's key and value; the previous ones are not released.
@@ -106,9 +108,14 @@ public:
 	CmObject* getValue() const { return value; }
 	void setKey(CmObject* object) { key = object; }
 	void setValue(CmObject* object) { value = object; }
+	// The dictionary that takes the association holds its key and value from now on.
+	void takeParts() { ownsParts = false; }
 
 	CmObject* key;
 	CmObject* value;
+
+private:
+	bool ownsParts = false;
 };
 
 } // namespace Quillmark

@@ -518,9 +518,10 @@ bool CmBTreeDictionary::add(CmObject* object)
 	if(!object || !object->isTypeOf(CmAssociation::kClassName, true))
 		return false;
 	CmAssociation* association = static_cast<CmAssociation*>(object);
-	if(!association->key || findAssociation(association->key))
+	if(!association->key || findAssociation(association->key) || !CmBTree::add(association))
 		return false;
-	return CmBTree::add(association);
+	association->takeParts();
+	return true;
 }
 
 bool CmBTreeDictionary::remove(CmObject* key)

@@ -7,6 +7,7 @@
 #include "base/ProcessorInfo.h"
 #include "files/FStream.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -192,11 +193,35 @@ bool CmContainer::write(FArchive& archive)
 	return result;
 }
 
+namespace CmContainerDetail {
+
+// The innermost last.
+thread_local std::vector<const CmObject*> gReading;
+
+} // namespace CmContainerDetail
+
+CmContainer::ReadScope::ReadScope(const CmObject* object)
+{
+	CmContainerDetail::gReading.push_back(object);
+}
+
+CmContainer::ReadScope::~ReadScope()
+{
+	CmContainerDetail::gReading.pop_back();
+}
+
+bool CmContainer::ReadScope::isReading(const CmObject* object)
+{
+	const auto& reading = CmContainerDetail::gReading;
+	return std::find(reading.begin(), reading.end(), object) != reading.end();
+}
+
 bool CmContainer::read(FArchive& archive)
 {
 	FStream* stream = archive.getStream();
 	if(!stream)
 		return false;
+	ReadScope reading(this);
 	// Plain while reading, so that each element keeps the reference the archive hands over.
 	ownership = kPlain;
 	int16 stored = 0;
@@ -215,7 +240,11 @@ bool CmContainer::read(FArchive& archive)
 			result = false;
 			break;
 		}
-		if(add(object))
+		// A back reference to this container, or to one that holds it while it reads, would make
+		// the container own its owner and neither would ever be freed: the element is left out.
+		if(ReadScope::isReading(object))
+			object->release();
+		else if(add(object))
 			added = true;
 		else
 			object->release();

@@ -129,6 +129,17 @@ public:
 
 	bool writeOwnership(FStream& stream) const;
 	bool readOwnership(FStream& stream);
+	// The containers and associations of this thread whose read is running: what they read
+	// must not hold them, or the two would hold each other and never be freed.
+	class ReadScope
+	{
+	public:
+		explicit ReadScope(const CmObject* object);
+		~ReadScope();
+		ReadScope(const ReadScope&) = delete;
+		ReadScope& operator=(const ReadScope&) = delete;
+		static bool isReading(const CmObject* object);
+	};
 
 protected:
 	// Element count of lists and trees, capacity of arrays, bucket count of hash tables.

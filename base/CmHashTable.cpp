@@ -360,9 +360,10 @@ bool CmHashDictionary::add(CmObject* object)
 {
 	if(!object || !object->isTypeOf(CmAssociation::kClassName, true))
 		return false;
-	if(CmHashTable::find(object))
+	if(CmHashTable::find(object) || !CmHashTable::add(object))
 		return false;
-	return CmHashTable::add(object);
+	static_cast<CmAssociation*>(object)->takeParts();
+	return true;
 }
 
 bool CmHashDictionary::remove(CmObject* key)

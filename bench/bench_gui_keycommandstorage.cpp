@@ -1,7 +1,13 @@
 // Reading a stored tree of 1,000 commands with two keys each onto the command manager, against
-// a plain loop that parses the same key texts into a std::map keyed by the raw key.
+// a plain loop that parses the same key texts into a std::map keyed by the raw key; and the
+// binary "Key Commands.bin" form of 20,000 keys of one command, against the XML file of the
+// same keys.
 
+#include "SmokeSize.h"
 #include "archive/FAttributes.h"
+#include "archive/FNewArchive.h"
+#include "archive/FXmlArchive.h"
+#include "files/FMemoryStream.h"
 #include "gui/commands/GCommandManager.h"
 
 #include <benchmark/benchmark.h>
@@ -84,5 +90,92 @@ void parseKeyTextsIntoAMap(benchmark::State& state)
 	state.SetItemsProcessed(state.iterations() * 2 * kCommands);
 }
 BENCHMARK(parseKeyTextsIntoAMap)->Unit(benchmark::kMillisecond);
+
+const int kKeysOfOneCommand = Bench::smokeSize(20000, 2000);
+
+struct OneCommandFiles
+{
+	std::vector<uint8> binary;
+	std::vector<uint8> xml;
+};
+
+std::vector<uint8> bytesOf(FMemoryStream& stream)
+{
+	const uint8* data = static_cast<const uint8*>(stream.getData());
+	return std::vector<uint8>(data, data + stream.getSize());
+}
+
+void registerOneCommand(GCommandManager& manager)
+{
+	manager.removeAllCommands();
+	manager.addCommand("Edit", "Many", u"Many");
+}
+
+// Both files written by the manager itself from the same assignments.
+const OneCommandFiles& oneCommandFiles()
+{
+	static const OneCommandFiles files = [] {
+		GCommandManager& manager = GCommandManager::instance();
+		registerOneCommand(manager);
+		for(int index = 0; index < kKeysOfOneCommand; ++index)
+			manager.assignKey("Edit", "Many", UKeyCode(char16(0x4E00 + index), 0, UKeyCode::kControl));
+		OneCommandFiles result;
+		{
+			FMemoryStream stream;
+			FNewArchive archive(&stream, true);
+			manager.write(archive);
+			result.binary = bytesOf(stream);
+		}
+		{
+			FMemoryStream stream;
+			FXmlArchive::saveObject(&stream, "KeyCommands", &manager);
+			result.xml = bytesOf(stream);
+		}
+		return result;
+	}();
+	return files;
+}
+
+void checkAllKeysRead(benchmark::State& state)
+{
+	if(GCommandManager::instance().getKeyCommands().size() != size_t(kKeysOfOneCommand))
+		state.SkipWithError("the stored keys did not all apply");
+	state.SetItemsProcessed(state.iterations() * kKeysOfOneCommand);
+}
+
+void readBinaryKeysOfOneCommand(benchmark::State& state)
+{
+	const OneCommandFiles& files = oneCommandFiles();
+	GCommandManager& manager = GCommandManager::instance();
+	for(auto _ : state)
+	{
+		state.PauseTiming();
+		registerOneCommand(manager);
+		std::vector<uint8> bytes = files.binary;
+		FMemoryStream stream(bytes.data(), int64(bytes.size()));
+		state.ResumeTiming();
+		FNewArchive archive(&stream, false);
+		benchmark::DoNotOptimize(manager.read(archive));
+	}
+	checkAllKeysRead(state);
+}
+BENCHMARK(readBinaryKeysOfOneCommand)->Unit(benchmark::kMillisecond);
+
+void readXmlKeysOfOneCommand(benchmark::State& state)
+{
+	const OneCommandFiles& files = oneCommandFiles();
+	GCommandManager& manager = GCommandManager::instance();
+	for(auto _ : state)
+	{
+		state.PauseTiming();
+		registerOneCommand(manager);
+		std::vector<uint8> bytes = files.xml;
+		FMemoryStream stream(bytes.data(), int64(bytes.size()));
+		state.ResumeTiming();
+		benchmark::DoNotOptimize(FXmlArchive::loadObject(&stream, "KeyCommands", &manager));
+	}
+	checkAllKeysRead(state);
+}
+BENCHMARK(readXmlKeysOfOneCommand)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -24,12 +24,21 @@ if(SHELFWRIGHT_TSAN)
 endif()
 
 # With the sanitizers on as well, one build serves the tests and the fuzz targets, and only the
-# fuzz programs link libFuzzer's driver. The code is instrumented for libFuzzer's coverage unless
-# the targets are linked into the one corpus-replay program: replaying a corpus runs each input
-# once and keeps none, so coverage would only slow every compile and every test of the build.
+# fuzz programs link libFuzzer's driver. The code is instrumented for libFuzzer's coverage, so
+# that the fuzz programs can mutate their inputs and not only replay them. In the build that links
+# every target into one program (the ci preset) the code under test is what counts: the test
+# programs', benchmarks' and targets' own code goes without (SW_UNCOVERED_OPTIONS), which keeps
+# their compiles and runs as fast as before; and the layers take the edge counters and the
+# comparisons libFuzzer steers by, without the indirect-call hooks, which cost CI's build about a
+# tenth more of its compile time for little guidance.
+set(SW_UNCOVERED_OPTIONS "")
 if(SHELFWRIGHT_FUZZ)
   if(SHELFWRIGHT_SANITIZE)
-    if(NOT SHELFWRIGHT_FUZZ_ONE_PROGRAM)
+    if(SHELFWRIGHT_FUZZ_ONE_PROGRAM)
+      set(_coverage inline-8bit-counters,pc-table,trace-cmp)
+      add_compile_options(-fsanitize-coverage=${_coverage})
+      set(SW_UNCOVERED_OPTIONS -fno-sanitize-coverage=${_coverage})
+    else()
       add_compile_options(-fsanitize=fuzzer-no-link)
     endif()
   else()
@@ -103,7 +112,7 @@ function(sw_layer_tests name)
     return()
   endif()
   add_executable(${name} ${_srcs})
-  target_compile_options(${name} PRIVATE ${SHELFWRIGHT_TEST_COMPILE_OPTIONS})
+  target_compile_options(${name} PRIVATE ${SHELFWRIGHT_TEST_COMPILE_OPTIONS} ${SW_UNCOVERED_OPTIONS})
   target_link_libraries(${name} PRIVATE ${L_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   sw_link_whole(${name})
   _sw_fast_build(${name} ${SW_TESTS_PCH} ${L_PCH})

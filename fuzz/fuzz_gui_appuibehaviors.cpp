@@ -403,7 +403,12 @@ void runWindowInput(Reader& in, uint8_t index)
 		}
 		UController::instance().setModifiers(0);
 		behavior->resetState();
-		check(behavior->hasState() && !behavior->isCapturing());
+		check(behavior->hasState());
+		// A reset leaves the capture of a press that is still down alone (its event is made up);
+		// the press's own release ends it.
+		UI::MouseEvent release;
+		behavior->mouseUp(release);
+		check(!behavior->isCapturing());
 	}
 	if(window->isWindowLive())
 		window->closeAndRelease();

@@ -9,6 +9,7 @@
 #include "gui/skin/FViewNode.h"
 #include "gui/tests/LayoutTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -87,7 +88,9 @@ struct DecodedText
 			return;
 		fixture.emplace(width, uint32(just), float(fontSize));
 		fixture->shortest = shortest;
-		fixture->lines = lines;
+		// The stand-in's height is its line count times 15, as a renderer's is for the lines a
+		// text can have: counts beyond that would overflow the stand-in, not the layouts.
+		fixture->lines = std::clamp(lines, 0, 1 << 16);
 	}
 };
 

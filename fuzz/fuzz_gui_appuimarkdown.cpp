@@ -53,7 +53,11 @@ void checkLayout(const Document& document, const std::vector<Rect>& measured, in
 			check(word.rect.getWidth() == measured[index].getWidth());
 			check(word.rect.getHeight() == measured[index].getHeight());
 			check(word.rect.left >= 0 && word.rect.top >= 0);
-			const bool startsLine = !previous || previous->isLineEnd() || previous->rect.top != word.rect.top;
+			// A word goes on in its line right after the previous one and its space; a word that
+			// starts a line lies elsewhere. Tops alone do not tell: a line of words measured
+			// without height (a font that gave no metrics) puts the next line at the same top.
+			const bool startsLine = !previous || previous->isLineEnd() || previous->rect.top != word.rect.top ||
+			                        word.rect.left != previous->rect.right + previous->spaceWidth;
 			check(word.rect.right <= width || startsLine);
 		}
 		else

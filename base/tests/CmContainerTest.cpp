@@ -264,11 +264,12 @@ TEST(CmContainerArchive, AssociationWithoutValueReadsFalse)
 	}
 	stream.rewind();
 	FNewArchive in(&stream, false);
+	// The key read stays set; the association holds it until a dictionary takes the association,
+	// so that one dropped on the way (as the archive drops a failed one) leaks nothing.
 	CmAssociation back;
 	EXPECT_FALSE(back.read(in));
 	ASSERT_NE(back.key, nullptr);
 	EXPECT_TRUE(back.key->isEqual(&key));
-	back.key->release();
 }
 
 namespace {
@@ -289,6 +290,43 @@ void patchInt32(std::vector<uint8>& bytes, size_t at, uint32 value)
 }
 
 } // namespace
+
+TEST(CmContainerArchive, AContainerThatHoldsItselfReadsWithoutTheCycle)
+{
+	// A tree that holds only itself, and an array that holds a value, itself and an array that
+	// holds it again: read back, each would own itself and never be freed.
+	auto* tree = new CmBTree;
+	tree->add(tree);
+	CmTestValue value(1);
+	auto* outer = new CmArray;
+	auto* inner = new CmArray;
+	inner->add(outer);
+	outer->add(&value);
+	outer->add(outer);
+	outer->add(inner);
+	for(CmContainer* stored : {static_cast<CmContainer*>(tree), static_cast<CmContainer*>(outer)})
+	{
+		IPtr<CmObject> back = roundTrip(stored);
+		ASSERT_NE(back.get(), nullptr);
+		EXPECT_EQ(back->getRefCount(), 1);
+		auto* container = static_cast<CmContainer*>(back.get());
+		std::unique_ptr<CmIterator> iterator(container->newIterator());
+		while(!iterator->done())
+		{
+			CmObject* element = iterator->next();
+			EXPECT_NE(element, back.get());
+			if(element->isTypeOf(CmContainer::kClassName, true))
+				EXPECT_EQ(static_cast<CmContainer*>(element)->count(), 0);
+		}
+	}
+	EXPECT_EQ(outer->count(), 3);
+	for(CmContainer* stored : {static_cast<CmContainer*>(tree), static_cast<CmContainer*>(outer), static_cast<CmContainer*>(inner)})
+	{
+		stored->setOwnership(CmContainer::kPlain);
+		stored->removeAll();
+		stored->release();
+	}
+}
 
 TEST(CmContainerArchive, StoredCountsAndGrowStepsReserveNothing)
 {
@@ -475,8 +513,6 @@ TEST(CmContainerAttributes, AssociationsAndDictionaries)
 	ASSERT_TRUE(back.key && back.value);
 	EXPECT_TRUE(back.key->isEqual(&key));
 	EXPECT_TRUE(back.value->isEqual(&value));
-	back.key->release();
-	back.value->release();
 
 	// A missing value is left out and reads back as null; reading still succeeds.
 	CmAssociation keyOnly(&key, nullptr);
@@ -487,7 +523,6 @@ TEST(CmContainerAttributes, AssociationsAndDictionaries)
 	EXPECT_TRUE(keyBack.readAttributes(keyTree));
 	ASSERT_NE(keyBack.key, nullptr);
 	EXPECT_EQ(keyBack.value, nullptr);
-	keyBack.key->release();
 
 	CmBTreeDictionary dictionary;
 	dictionary.setOwnership(CmContainer::kOwned);

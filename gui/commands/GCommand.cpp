@@ -1,6 +1,7 @@
 #include "gui/commands/GCommand.h"
 
 #include "archive/FArchive.h"
+#include "base/CmString.h"
 #include "base/FMessage.h"
 #include "components/Translator.h"
 #include "files/FStream.h"
@@ -65,40 +66,34 @@ std::u16string toKey(const String& text)
 	return std::u16string(wide.text16());
 }
 
-// Key records keep the category and the name as 8-bit counted texts; a count that is negative
-// or runs past the end of the data is refused before anything is read.
+// Key records keep the category and the name in the framework's counted text form (8-bit, or
+// UTF-8 marked with the byte-order mark); a count that is negative or runs past the end of the
+// data is refused before anything is read.
 bool readCountedText(FStream* stream, String& out)
 {
 	int32 count = 0;
 	// Longer records are refused: the length comes from the file.
 	if(!stream->readInt32(count) || count < 0 || count >= 50001)
 		return false;
-	if(count == 0)
-	{
-		out.assign("");
-		return true;
-	}
 	const int64 position = stream->tell();
 	const int64 end = stream->seek(0, 2);
-	stream->seek(position, 0);
-	if(position < 0 || end < position || int64(count) > end - position)
+	stream->seek(position - 4, 0);
+	if(position < 4 || end < position || int64(count) > end - position)
 		return false;
-	std::string bytes(size_t(count), '\0');
-	if(stream->readRaw(bytes.data(), count) != count)
-		return false;
-	bytes.resize(strnlen(bytes.data(), bytes.size()));
-	out.assign(bytes.c_str());
-	return true;
+	return readStringFromStream(out, stream);
 }
 
-bool writeCountedText(FStream* stream, const String& text)
+// The key file keeps a key as its text, which holds the four modifiers and the keys with a name
+// of their own: a key that its text would bring back as another (an undefined modifier bit, a
+// virtual key without a name or with another's) is no key the user can have assigned. A record
+// of modifiers alone has no text at all; its reader drops it.
+bool keptByText(const UKeyCode& key)
 {
-	const char8* bytes = text.text8();
-	const int32 length = int32(std::strlen(bytes));
-	const int32 count = length > 0 ? length + 1 : 0;
-	if(!stream->writeInt32(count))
-		return false;
-	return count == 0 || stream->writeRaw(bytes, count) == count;
+	if(key.character == 0 && key.virtualKey == 0)
+		return true;
+	UKeyCode back;
+	back.fromString(key.makeDisplayString(false).text16(), false);
+	return GKeyCommand::makeRawKey(back) == GKeyCommand::makeRawKey(key);
 }
 
 } // namespace GCommandDetail
@@ -432,11 +427,18 @@ bool GKeyCommand::read(FArchive& archive)
 		return false;
 	}
 	const bool wideCharacter = (bytes[2] & 0x80) != 0;
+	UKeyCode stored;
+	stored.character = wideCharacter ? char16(bytes[0] | (bytes[1] << 8)) : char16(bytes[0]);
+	stored.virtualKey = wideCharacter ? 0 : bytes[1];
+	stored.modifiers = uint8(bytes[2] & 0x7F);
+	if(!GCommandDetail::keptByText(stored))
+	{
+		archive.setError(FArchive::kValueUnreadable);
+		return false;
+	}
 	category = readCategory;
 	name = readName;
-	key.character = wideCharacter ? char16(bytes[0] | (bytes[1] << 8)) : char16(bytes[0]);
-	key.virtualKey = wideCharacter ? 0 : bytes[1];
-	key.modifiers = uint8(bytes[2] & 0x7F);
+	key = stored;
 	rawKey = makeRawKey(key);
 	return archive.checkResult() == FArchive::kOk;
 }
@@ -450,7 +452,7 @@ bool GKeyCommand::write(FArchive& archive)
 	const uint8 b0 = uint8(key.character & 0xFF);
 	const uint8 b1 = wideCharacter ? uint8(key.character >> 8) : key.virtualKey;
 	const uint8 b2 = uint8((key.modifiers & 0x7F) | (wideCharacter ? 0x80 : 0));
-	if(!GCommandDetail::writeCountedText(stream, category) || !GCommandDetail::writeCountedText(stream, name) ||
+	if(!writeStringToStream(category, stream) || !writeStringToStream(name, stream) ||
 	   !stream->writeInt8u(b0) || !stream->writeInt8u(b1) || !stream->writeInt8u(b2))
 		archive.setError(FArchive::kValueUnreadable);
 	return archive.checkResult() == FArchive::kOk;

@@ -172,7 +172,8 @@ bool GCommandManager::readMacros(FAttributes& source)
 	{
 		IPtr<FAttributes> held = owned(element);
 		String name;
-		if(!element->getString("Name", name))
+		// A macro without a name is never written back: one stored so is skipped too.
+		if(!element->getString("Name", name) || name.isEmpty())
 			continue;
 		// A text holds one width at a time: the two forms are taken from two copies.
 		const std::string name8 = String(name).text8();
@@ -256,8 +257,9 @@ bool GCommandManager::readCategories(FAttributes& source)
 				text.toWideString();
 				UKeyCode key;
 				key.fromString(text.text16(), false);
-				// A text naming no key stands for nothing; modifiers alone still make a key.
-				if(key.isEmpty())
+				// A text naming no key stands for nothing, and modifiers alone are no key stroke
+				// (their text would be written back empty).
+				if(key.character == 0 && key.virtualKey == 0)
 					continue;
 				auto* keyCommand = new GKeyCommand(category.text8(), name.text8(), key);
 				if(command)
@@ -311,7 +313,15 @@ bool GCommandManager::read(FArchive& archive)
 		}
 		const char8* category = record->getCategory().text8();
 		const char8* name = record->getName().text8();
-		const bool hasKey = record->getRawKey() != 0;
+		const UKeyCode& key = record->getKey();
+		// Modifiers alone are no key stroke: the key file has no text for them, and no key
+		// assignment takes them.
+		if(!key.isEmpty() && key.character == 0 && key.virtualKey == 0)
+		{
+			record->release();
+			continue;
+		}
+		const bool hasKey = !key.isEmpty();
 		if(findCommand(category, name))
 		{
 			if(hasKey)
@@ -331,16 +341,16 @@ bool GCommandManager::read(FArchive& archive)
 		else
 			record->release();
 	}
+	// The array is sorted by command: the first key of each run is the one its menu items show.
 	const std::vector<GKeyCommand*> assigned = keyCommands;
+	const GKeyCommand* previous = nullptr;
 	for(GKeyCommand* keyCommand : assigned)
 	{
-		const char8* category = keyCommand->getCategory().text8();
-		const char8* name = keyCommand->getName().text8();
-		std::vector<GKeyCommand*> keys;
-		if(!collectKeys(category, name, keys) || keys.front() != keyCommand)
-			continue;
-		if(GCommand* command = findCommand(category, name))
-			setMenuKey(command, keyCommand->getKey());
+		const bool first = !previous || previous->compare(keyCommand) != 0;
+		previous = keyCommand;
+		if(first)
+			if(GCommand* command = findCommand(keyCommand->getCategory().text8(), keyCommand->getName().text8()))
+				setMenuKey(command, keyCommand->getKey());
 	}
 	return archive.checkResult() == FArchive::kOk;
 }

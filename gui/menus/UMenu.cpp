@@ -824,7 +824,10 @@ void UMenu::uncheckAll(bool deep)
 
 bool UMenu::isManualEnable() const
 {
-	for(const UMenu* menu = this; menu; menu = menu->getParentMenu())
+	// A removed submenu keeps naming the menu it was in, which may lie below it by now: the walk
+	// up stops where it comes round.
+	std::unordered_set<const UMenu*> seen;
+	for(const UMenu* menu = this; menu && seen.insert(menu).second; menu = menu->getParentMenu())
 		if(menu->hasFlag(kManualEnable))
 			return true;
 	return false;

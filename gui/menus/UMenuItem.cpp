@@ -7,6 +7,8 @@
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 
+#include <unordered_set>
+
 namespace Quillmark {
 
 SW_DEFINE_ABSTRACT_CLASS(UMenuItem, CmObject)
@@ -258,10 +260,11 @@ void UMenuItem::setCheckedExclusive()
 
 bool UMenuItem::getMenuPath(String& path)
 {
-	// The parents form a chain without loops (a menu never goes below itself), walked here
-	// without recursion.
+	// A menu never goes below itself, but a removed one keeps naming the menu it was in, which
+	// may lie below it by now: the walk up, without recursion, stops where it comes round.
+	std::unordered_set<const UMenuItem*> seen;
 	UMenuItem* item = this;
-	while(item)
+	while(item && seen.insert(item).second)
 	{
 		if(item->name.length() == 0)
 		{

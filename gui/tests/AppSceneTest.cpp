@@ -526,6 +526,15 @@ TEST(SceneUIModelTest, TheSixProperties)
 	IPtr<Binding::Value> mode = owned(model->findValue("sceneMode"));
 	EXPECT_EQ(std::u16string(castTo<Binding::StringListValue>(mode.get())->getStringAt(mode->getValue())), u"Light");
 	EXPECT_EQ(property("sceneMode")->getValue(), Assets::PropertyValue(int32(3)));
+	// A restored mode outside its enumeration changes nothing (INT32_MIN overflowed the index).
+	EXPECT_TRUE(property("accentMode")->setValue(Assets::PropertyValue(int32(SceneUIModel::kCustom))));
+	for(int32 outside : {std::numeric_limits<int32>::min(), -1, 0, 4, std::numeric_limits<int32>::max()})
+	{
+		property("sceneMode")->setValue(Assets::PropertyValue(outside));
+		property("accentMode")->setValue(Assets::PropertyValue(outside == 4 ? 3 : outside));
+		EXPECT_EQ(model->getSceneMode(), SceneUIModel::kLight) << outside;
+		EXPECT_EQ(model->getAccentMode(), SceneUIModel::kCustom) << outside;
+	}
 
 	// The wrong alternative answers false and changes nothing.
 	EXPECT_FALSE(property("sceneMode")->setValue(Assets::PropertyValue(1.0f)));

@@ -238,11 +238,11 @@ TEST_F(StorageFixture, ReadingAStoredTree)
 		     EXPECT_EQ(keys("File", "Close"), std::vector<std::string>{text(u"Control+X")});
 		     EXPECT_TRUE(keys("Edit", "Cut").empty());
 	     }},
-	    {"a text that names no key is skipped; modifiers alone make a key",
+	    {"a text that names no key is skipped, and so are modifiers alone, whose text is written back empty",
 	     [this] {
 		     readTree({group("Edit", {{"Cut", {u"", u"Bogus+"}}, {"Copy", {u"Control+Shift+"}}})});
 		     EXPECT_TRUE(keys("Edit", "Cut").empty());
-		     EXPECT_EQ(keys("Edit", "Copy").size(), 1u);
+		     EXPECT_TRUE(keys("Edit", "Copy").empty());
 		     EXPECT_EQ(manager.findKeyCommand(UKeyCode()), nullptr);
 	     }},
 	    {"keys of an unknown command wait and apply when it registers",
@@ -281,8 +281,10 @@ TEST_F(StorageFixture, StoredMacroReplacesItsNamesakeWithoutUndoRedoOrItself)
 	GCommand* old = manager.addMacro("Mine", u"Mine");
 	ASSERT_NE(old, nullptr);
 	IPtr<GCommand> watch(old);
+	// A macro stored with an empty name is never written back: it is skipped as one without.
 	readTree({group("Macro", {{"Mine", {u"Control+M"}, true}})},
-	         {macro(u"Mine", {{"Edit", "Undo"}, {"Old", "Trim"}, {"Macro", "Mine"}, {"Edit", "Redo"}, {"Edit", "Cut"}, {"No", "Such"}})});
+	         {macro(u"", {{"Edit", "Cut"}}),
+	          macro(u"Mine", {{"Edit", "Undo"}, {"Old", "Trim"}, {"Macro", "Mine"}, {"Edit", "Redo"}, {"Edit", "Cut"}, {"No", "Such"}})});
 	auto* mine = castTo<GMacroCommand>(manager.findCommand("Macro", "Mine"));
 	ASSERT_NE(mine, nullptr);
 	EXPECT_NE(mine, old);
@@ -350,6 +352,55 @@ TEST_F(StorageFixture, BinaryRecords)
 	huge.append(size_t(n), 'a');
 	huge += std::string(7, '\0');
 	EXPECT_FALSE(readBytes(records(1, huge)));
+}
+
+// What the binary file assigns is what the key file written at exit assigns again: a record
+// whose key the key file cannot hold is damaged, and modifiers alone are no key.
+TEST_F(StorageFixture, BinaryRecordsKeepTheirKeysThroughTheKeyFile)
+{
+	const std::string mark = "\xEF\xBB\xBF";
+	struct Case
+	{
+		const char* label;
+		std::string category;
+		uint8 b0, b1, b2;
+		bool read;
+		std::vector<std::string> cut;
+	};
+	const std::string ctrlX = text(u"Control+X");
+	const Case cases[] = {
+	    {"Command+A", "Edit", 'a', 0, UKeyCode::kCommand, true, {ctrlX, text(u"Command+A")}},
+	    {"an undefined modifier bit", "Edit", 'a', 0, UKeyCode::kCommand | 0x10, false, {ctrlX}},
+	    {"a virtual key without a name", "Edit", 0, 200, UKeyCode::kCommand, false, {ctrlX}},
+	    {"a virtual key named like an earlier one", "Edit", 0, 62, 0, false, {ctrlX}},
+	    {"the Shift key with Command reads back as Shift+Command", "Edit", 0, UKeyCode::kShiftKey, UKeyCode::kCommand, false, {ctrlX}},
+	    {"a named key", "Edit", 0, UKeyCode::kPageUp, UKeyCode::kCommand, true, {ctrlX, text(u"Command+PgUp")}},
+	    {"modifiers alone are dropped", "Edit", 0, 0, UKeyCode::kCommand, true, {ctrlX}},
+	    {"a category marked as UTF-8 in front", mark + "Edit", 'q', 0, UKeyCode::kControl, true, {ctrlX, text(u"Control+Q")}},
+	};
+	Alerts alerts;
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.label);
+		resetCommandManager();
+		SetUp();
+		std::string body;
+		putRecord(body, c.category, "Cut", c.b0, c.b1, c.b2);
+		const std::string bytes = records(1, body);
+		FMemoryStream stream(const_cast<char*>(bytes.data()), int64(bytes.size()));
+		FNewArchive archive(&stream, false);
+		EXPECT_EQ(manager.read(archive), c.read);
+		EXPECT_EQ(keys("Edit", "Cut"), c.cut);
+		EXPECT_EQ(manager.countPendingKeyCommands(), 0);
+
+		auto tree = owned(new FAttributes);
+		manager.writeAttributes(*tree);
+		resetCommandManager();
+		SetUp();
+		tree->rewindAllLists();
+		manager.readAttributes(*tree);
+		EXPECT_EQ(keys("Edit", "Cut"), c.cut);
+	}
 }
 
 TEST_F(StorageFixture, BinaryWriteReadRoundTripKeepsKeylessRegisteredCommands)

@@ -341,6 +341,51 @@ TEST(TreePersistence, StoredFlagsDoNotDecideTheDataReference)
 	}
 }
 
+// A tree that is its root entry's data, with that very entry as its root: read back, the two
+// would hold each other (and leak when the read fails further on).
+TEST(TreePersistence, ATreeDoesNotTakeTheEntryItIsTheDataOfAsItsRoot)
+{
+	struct RootSharingTree : GTree
+	{
+		GTreeEntry* swapRoot(GTreeEntry* entry)
+		{
+			std::swap(root, entry);
+			return entry;
+		}
+	};
+	UpdateHandler::instance();
+	auto* inner = new RootSharingTree;
+	IPtr<GTree> outer = owned(new GTree(u"E", inner, GTree::kTakesDataReference));
+	GTreeEntry* own = inner->swapRoot(outer->getRoot());
+	std::vector<uint8> bytes = TreePersistenceTesting::store(outer);
+	inner->swapRoot(own);
+
+	IPtr<GTree> back = TreePersistenceTesting::load<GTree>(bytes);
+	ASSERT_NE(back.get(), nullptr);
+	auto* data = dynamic_cast<GTree*>(back->getRoot() ? back->getRoot()->getData() : nullptr);
+	ASSERT_NE(data, nullptr);
+	EXPECT_EQ(data->getRoot(), nullptr);
+	// Without the outer tree's flags the read fails; leak checks catch what it would keep.
+	bytes.resize(bytes.size() - 4);
+	EXPECT_EQ(TreePersistenceTesting::load<GTree>(bytes).get(), nullptr);
+}
+
+// The attribute form writes a list as no entry's data: one read there is left out.
+TEST(TreePersistence, AListStoredAsAnEntrysDataIsNotRead)
+{
+	UpdateHandler::instance();
+	std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Tree><obj class=\"GTreeEntry\" name=\"Root\" ID=\"1\">"
+	                  "<int name=\"Flags\" value=\"610\"/><list name=\"DataObject\" type=\"list\"><item><string "
+	                  "name=\"n\" value=\"x\"/></item></list><string name=\"Name\" value=\"r\" wide=\"true\"/>"
+	                  "</obj><int name=\"Flags\" value=\"4\"/></Tree>";
+	FMemoryStream stream(xml.data(), int64(xml.size()));
+	IPtr<GTree> tree = owned(new GTree);
+	ASSERT_TRUE(FXmlArchive::loadObject(&stream, "Tree", tree));
+	ASSERT_NE(tree->getRoot(), nullptr);
+	EXPECT_EQ(tree->getRoot()->getData(), nullptr);
+	EXPECT_EQ(narrow(tree->getRoot()->getOwnName().text16()), "r");
+}
+
 TEST(TreePersistence, ACountBeyondTheBytesEnds)
 {
 	StoredTree stored;

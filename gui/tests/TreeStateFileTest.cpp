@@ -147,17 +147,23 @@ TEST_F(TreeStateFile, StoredFiles)
 	}
 }
 
-TEST_F(TreeStateFile, AnEmptyFolderTextEndsTheFileAndTheNextReadKeepsWhatCameBefore)
+// Texts that XML cannot hold as they are, and an empty text (which no entry can name), end
+// neither the written file nor its reading: every other open folder opens again.
+TEST_F(TreeStateFile, EveryFolderTextReadsBackAsWritten)
 {
-	tree->setCells(TreeStateTesting::folders({{u"A", true}, {u"", true}, {u"C", true}}));
+	tree->setCells(TreeStateTesting::folders({{u"A", true},
+	                                          {u"", true},
+	                                          {u"B\u0001", true},
+	                                          {u"C\uFFFE\uFFFF", true},
+	                                          {u"D\xD800", true},
+	                                          {u"E\t\n\r\U0001F600", true},
+	                                          {u"F", false},
+	                                          {u"G", true}}));
 	GCommandUISerializer::serialize(*tree, "KeyComamndTreeStorageID", 5);
-	const std::string written = contents(path());
-	EXPECT_NE(written.find("<entry name=\"A\" />"), std::string::npos);
-	EXPECT_EQ(written.find("\"C\""), std::string::npos);
 	tree->collapseAll();
 	int selected = -1;
 	GCommandUISerializer::deserialize(*tree, "KeyComamndTreeStorageID", selected);
-	EXPECT_EQ(expanded(), (std::vector<int32>{1, 0, 0}));
+	EXPECT_EQ(expanded(), (std::vector<int32>{1, 0, 1, 1, 1, 1, 0, 1}));
 	EXPECT_EQ(selected, 5);
 }
 

@@ -815,6 +815,10 @@ bool GTree::read(FArchive& archive)
 	replaceRoot(nullptr);
 	CmObject* object = archive.readObject(GTreeEntry::kClassName);
 	auto* entry = dynamic_cast<GTreeEntry*>(object);
+	// A back reference to an entry that is still reading (this tree is its data, or lies deeper
+	// in it) or that has its place already would make the entry and the tree hold each other.
+	if(entry && (GTreeEntry::ReadScope::isReading(entry) || entry->getParent()))
+		entry = nullptr;
 	if(object && !entry)
 		object->release();
 	if(entry)

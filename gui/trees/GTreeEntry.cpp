@@ -1,6 +1,7 @@
 #include "gui/trees/GTreeEntry.h"
 
 #include "archive/FArchive.h"
+#include "archive/FAttrList.h"
 #include "archive/FAttributes.h"
 #include "files/FStream.h"
 #include "gui/trees/GTree.h"
@@ -760,7 +761,8 @@ bool GTreeEntry::readAttributes(FAttributes& attributes)
 	if(ReadScope::depth() > kMaxStoredDepth)
 		return false;
 	CmObject* object = attributes.getObject("DataObject");
-	if(object && ReadScope::isReading(object))
+	// A list there is no object of its own: the attribute form writes none back, so none is read.
+	if(object && (ReadScope::isReading(object) || object->isTypeOf(FAttrList::kClassName, true)))
 	{
 		object->release();
 		object = nullptr;

@@ -357,8 +357,13 @@ void TabZoneController::rebuildZone()
 		rebuildRequested = true;
 		return;
 	}
+	// A zone without an anchor shows no rows, but stepping through the tabs collects them: they
+	// go with the change, and the next step collects them from the model as it is now.
 	if(!anchor)
+	{
+		levels->rows.clear();
 		return;
+	}
 	IPtr<TabZoneController> keep(this);
 	IPtr<UView> keepZone(zoneView);
 	rebuilding = true;

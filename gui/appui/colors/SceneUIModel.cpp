@@ -140,9 +140,10 @@ float SceneUIModel::getContrast()
 	return contrastValue ? contrastFromInteger(contrastValue->getValue()) : 0.5f;
 }
 
+// Modes come restored from stored settings too: one outside the enumeration is ignored.
 void SceneUIModel::setSceneModeValue(SceneMode mode)
 {
-	if(sceneModeValue)
+	if(sceneModeValue && mode >= kSystem && mode <= kLight)
 		sceneModeValue->setValue(int32(mode) - 1);
 }
 
@@ -154,7 +155,7 @@ void SceneUIModel::setSceneColorValue(const LAB::Color& color)
 
 void SceneUIModel::setAccentModeValue(AccentMode mode)
 {
-	if(accentModeValue)
+	if(accentModeValue && mode >= kAuto && mode <= kCustom)
 		accentModeValue->setValue(int32(mode) - 1);
 }
 

@@ -175,7 +175,9 @@ void SpaceGadgetTitle::layout()
 	int32 natural = m.getTitleWidth() + 2 * h;
 	if(hasRange())
 		natural = clampToRange(natural);
-	const int32 g = natural < W ? natural : W;
+	// A range may ask for a width below nothing: the gadget keeps within the control, as in the
+	// other bounded layouts, and no sum below leaves 32 bits.
+	const int32 g = within(natural, 0, W);
 	const int32 shown = m.fitTitle(g - 2 * h);
 	const int32 gw = shown == 0 ? W : g;
 	setPartRect(kGadgetPart, Rect(W - gw, 0, W, H));

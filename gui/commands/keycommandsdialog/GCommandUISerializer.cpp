@@ -49,9 +49,24 @@ bool isOpenFolder(const TreeView::ColumnCellData& cell)
 	return cell.hasChildren && cell.expanded != 0;
 }
 
+// The row's first column text as the file holds it. XML has no form for the C0 controls other
+// than tab, line feed and carriage return, for U+FFFE and U+FFFF nor for a lone surrogate: they
+// are written as U+FFFD, and the reader compares the rows' texts in the same form.
 std::string firstText(const TreeView::ColumnCellData& cell)
 {
-	return cell.texts.empty() ? std::string() : utf8(cell.texts.front().first);
+	if(cell.texts.empty())
+		return {};
+	std::u16string text = cell.texts.front().first;
+	for(size_t at = 0; at < text.size(); ++at)
+	{
+		const char16 c = text[at];
+		const bool pair = c >= 0xD800 && c < 0xDC00 && at + 1 < text.size() && text[at + 1] >= 0xDC00 && text[at + 1] < 0xE000;
+		if(pair)
+			++at;
+		else if((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF || (c >= 0xD800 && c < 0xE000))
+			text[at] = 0xFFFD;
+	}
+	return utf8(text);
 }
 
 } // namespace GCommandUISerializerDetail
@@ -99,13 +114,15 @@ void GCommandUISerializer::serialize(TreeView::ColumnTreeContext& tree, const ch
 		attribute("selectedEntryIndex", std::to_string(selectedIndex));
 		attribute("storageVersion", "1");
 		for(const TreeView::ColumnCellData& cell : tree.getCells())
-			if(isOpenFolder(cell))
-			{
-				// An empty name stops the writer: the file ends here, as it always has.
-				writer->startElement("entry", 5);
-				attribute("name", firstText(cell));
-				writer->endElement();
-			}
+		{
+			// The writer takes no empty attribute, and the reader keeps no empty name.
+			const std::string name = isOpenFolder(cell) ? firstText(cell) : std::string();
+			if(name.empty())
+				continue;
+			writer->startElement("entry", 5);
+			attribute("name", name);
+			writer->endElement();
+		}
 		writer->endElement();
 		writer->end();
 	}
