@@ -35,9 +35,6 @@
 
 #include <cstring>
 #include <set>
-#include <spawn.h>
-
-extern char** environ;
 
 namespace Quillmark::WQD {
 
@@ -47,12 +44,6 @@ constexpr uint32 kOptionKey = 2;
 // One Option-click on "Details" opens the details of every row of the page; the rows it edits
 // must not spread the click again.
 bool detailsPropagating = false;
-
-std::function<void()>& privacyOpener()
-{
-	static std::function<void()> opener;
-	return opener;
-}
 
 constexpr const char* kScatteredTip = "The containers of this library lie in more than one folder.";
 
@@ -88,10 +79,12 @@ void postJob(std::function<void()> job)
 		queue->post(pending);
 }
 
+// A failed container is registered where it lies again, and rights take effect at once: the
+// library stays usable and a new move needs no restart.
 const char8* const kFailureText =
-    "\n\nThe library might be in an unusable state.\nMake sure that\n- processes that may use this library are "
-    "closed.\n- all files permissions allow read and write access.\n- the Shelfwright has 'Full Disk Access'\n- Restart "
-    "your system if necessary\nFinally restart the Shelfwright to move the library.";
+    "\n\nThe containers that were not moved stay where they were.\nMake sure that\n- all files permissions allow read "
+    "and write access: the administrator can change the rights of a file or folder that you may not read or "
+    "write.\nThen move the library again.";
 
 } // namespace ProductInfoDetail
 
@@ -758,21 +751,7 @@ void ProductInfoController::onMoveTick()
 			{
 				// The run's exit status tells an installer that a move failed.
 				getRunFailures().movesFailed = true;
-				int32 answer = runAlert(0, error + ProductInfoDetail::kFailureText, "OK", "Open 'Security & Privacy'-Settings");
-				if(answer == 2)
-				{
-					if(ProductInfoDetail::privacyOpener())
-						ProductInfoDetail::privacyOpener()();
-					else
-					{
-						// A fixed command without a shell: nothing of the error reaches it.
-						char program[] = "gnome-control-center";
-						char page[] = "privacy";
-						char* arguments[] = {program, page, nullptr};
-						pid_t child = 0;
-						::posix_spawnp(&child, program, nullptr, nullptr, arguments, environ);
-					}
-				}
+				runAlert(0, error + ProductInfoDetail::kFailureText, "OK");
 			}
 			for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
 				row->updateValues();
@@ -783,16 +762,6 @@ void ProductInfoController::onMoveTick()
 		}
 	}
 	progress->setFloatValue(ratio, false);
-}
-
-const char8* ProductInfoController::getPrivacySettingsCommand()
-{
-	return "gnome-control-center privacy";
-}
-
-void ProductInfoController::setPrivacySettingsOpener(std::function<void()> opener)
-{
-	ProductInfoDetail::privacyOpener() = std::move(opener);
 }
 
 } // namespace Quillmark::WQD

@@ -185,6 +185,48 @@ TEST_F(MainWindowMovesTest, AMoveFromALineShowsProgressAndRefusesTheClose)
 	EXPECT_NE(controller->notify(close), -1);
 }
 
+// A move that fails tells what holds here: what did not move stays where it was, the rights
+// are the administrator's to change, and the library can be moved again at once. It offers no
+// button that would do nothing.
+TEST_F(MainWindowMovesTest, AFailedMoveSaysWhatIsTrueHereAndOffersNoButtonThatDoesNothing)
+{
+	std::vector<std::string> files;
+	for(uint8 guid : {1, 2})
+		files.push_back(write("disk/strings/part" + std::to_string(guid) + ".kpxsound", [guid] {
+			LibraryFixtures::SoundContainer container;
+			container.guid = guid;
+			return container;
+		}()));
+	registerAndScan(files);
+	openWindow();
+	WQD::ProductInfoController* row = list->findRowByLibraryName("Strings");
+	ASSERT_TRUE(row);
+	row->setEnabled(true);
+	const std::string destination = root + "/disk/moved";
+	ASSERT_TRUE(HelperFileManager::createDirectory(destination).ok());
+	WQD::ProductInfoListController::hooks().askMoveDestination = [&destination](const std::string&,
+	                                                                            const std::vector<WQDLibrary*>&,
+	                                                                            Core::URI& chosen) {
+		chosen = Core::URI::fromPath(destination);
+		return true;
+	};
+	// The second container's file goes after the scan: its move fails.
+	ASSERT_TRUE(std::filesystem::remove(files[1]));
+	alerts->shown.clear();
+	row->getValue("Move")->performEdit(1);
+	ASSERT_TRUE(finishMoves());
+	row->onMoveTick();
+	ASSERT_EQ(alerts->shown.size(), 1u);
+	EXPECT_EQ(alerts->shown[0].message,
+	          "Move '" + files[1] + "' to '" + destination + "' failed!\nCan not read source file!\n\nThe containers that were "
+	          "not moved stay where they were.\nMake sure that\n- all files permissions allow read and write access: the "
+	          "administrator can change the rights of a file or folder that you may not read or write.\nThen move the "
+	          "library again.");
+	EXPECT_EQ(alerts->shown[0].buttons, std::vector<std::string>{"OK"});
+	EXPECT_TRUE(LibraryTest::existsAt(destination + "/part1.kpxsound"));
+	EXPECT_TRUE(row->getValue("Move")->isEnabled());
+}
+
 TEST_F(MainWindowMovesTest, ADeletedLibraryLeavesTheList)
 {
 	std::string file = write("disk/brass/brass.kpxsound", [] {
