@@ -20,6 +20,7 @@
 #include "library/WQDKPXSound.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace Quillmark::WQD {
 
@@ -51,6 +52,19 @@ std::string trimmed(const std::string& text)
 		return std::string();
 	size_t last = text.find_last_not_of(blanks);
 	return text.substr(first, last - first + 1);
+}
+
+// Where the figures of a destination are measured: the folder itself, or where it does not
+// exist yet the nearest folder on its way that does.
+std::string nearestExistingFolder(std::string folder)
+{
+	struct stat info;
+	while(!folder.empty() && !(::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
+	{
+		const size_t slash = folder.find_last_of('/');
+		folder = slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : folder.substr(0, slash);
+	}
+	return folder;
 }
 
 RegisterSettings runRegisterDialogFromSkin(const std::vector<RodaridInfo>& contents, const RegisterSettings& settings,
@@ -173,7 +187,12 @@ void RegisterDialogViewController::updateDiskSpace(int32 currentMode)
 		return;
 	}
 	const bool keep = keepInstallationFiles->getValue() != 0;
-	const std::string destination = destinationOf(currentMode);
+	// The default library folder is made by the install or move that first needs it: until then
+	// its room is that of the nearest folder on its way, on whose volume the rest is made. A
+	// chosen folder must be there.
+	std::string destination = destinationOf(currentMode);
+	if(currentMode == RegisterSettings::kInstallToDefault)
+		destination = nearestExistingFolder(destination);
 	const bool validTarget = !destination.empty();
 	const uint64 available = validTarget ? getFreeDiskSpace(destination).value_or(0) : 0;
 

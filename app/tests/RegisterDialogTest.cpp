@@ -190,6 +190,23 @@ TEST_F(RegisterDialogTest, TheDiskFiguresAndTheWarningFollowTheChoice)
 	EXPECT_TRUE(dialogs().getPathBrowsers().empty());
 }
 
+// On a fresh installation the default library folder is not there yet: the move makes it, on
+// the volume of the nearest folder on its way, whose room counts.
+TEST_F(RegisterDialogTest, TheDefaultFolderStillToBeMadeHasTheRoomOfTheFolderItWillBeMadeIn)
+{
+	ASSERT_FALSE(std::filesystem::exists(getDefaultRodaridPath()));
+	for(bool keep : {false, true})
+	{
+		IPtr<RegisterDialogViewController> dialog = owned(new RegisterDialogViewController(downloads(), settingsOf(0, "", keep)));
+		EXPECT_EQ(text(*dialog, "Warning"), "") << keep;
+		EXPECT_TRUE(okEnabled(*dialog)) << keep;
+		EXPECT_NE(text(*dialog, "DiskSpaceAvailable"), sizeText(0)) << keep;
+		// Within the volume a move needs nothing.
+		EXPECT_EQ(text(*dialog, "DiskSpaceNeeded"), sizeText(keep ? 4000 : 0)) << keep;
+	}
+	EXPECT_FALSE(std::filesystem::exists(getDefaultRodaridPath())) << "showing the figures makes no folder";
+}
+
 TEST_F(RegisterDialogTest, EditsRecomputeTheFiguresAndAnEmptyChosenFolderIsAskedForAtOnce)
 {
 	IPtr<RegisterDialogViewController> dialog = owned(new RegisterDialogViewController(downloads(), settingsOf(0, "", false)));
