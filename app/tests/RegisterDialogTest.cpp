@@ -460,4 +460,52 @@ TEST_F(RegisterDialogTest, TheMoveQuestionShowsTheLibrarysTotalSize)
 	EXPECT_EQ(shown, sizeText(3500));
 }
 
+// The move form names the libraries it moves, a line each, and needs what their containers
+// move: a container already where the move would put it stays and counts nothing, and a rename
+// within the volume needs no room there.
+TEST_F(RegisterDialogTest, TheMoveQuestionNamesItsLibrariesAndNeedsWhatTheyMove)
+{
+	UIWizard::AlternateWizard alternate(&wizard);
+	write("/destination/Brass.kpxsound", 3000);
+	std::vector<std::unique_ptr<WQDLibrary>> libraries;
+	for(const auto& [name, files] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+	        {"Strings", {"/downloads/Strings.kpxsound", "/music/Keys.kpxsound"}}, {"Brass", {"/destination/Brass.kpxsound"}}})
+	{
+		libraries.push_back(std::make_unique<WQDLibrary>(nullptr, name, "", CmUID(), 2, ""));
+		for(const std::string& file : files)
+		{
+			auto container = std::make_unique<WQDKPXSound>();
+			container->setFileLocation(Core::URI::fromPath(root + file));
+			container->setFileSize(int64(std::filesystem::file_size(root + file)));
+			container->setLibrary(libraries.back().get());
+			libraries.back()->addKPXSound(std::move(container));
+		}
+	}
+	std::vector<std::string> lines;
+	std::string needed;
+	std::string warning;
+	controller->postJob([&] {
+		auto* dialog = castTo<UModalDialog>(desktop->getModalStack().empty() ? nullptr : desktop->getModalStack().back());
+		ASSERT_NE(dialog, nullptr);
+		needed = text(*dialog->getController(), "DiskSpaceNeeded");
+		warning = text(*dialog->getController(), "Warning");
+		std::vector<UView*> pending{dialog};
+		while(!pending.empty() && lines.empty())
+		{
+			UView* view = pending.back();
+			pending.pop_back();
+			lines = listLines(view);
+			for(int32 index = 0; index < view->getChildCount(); index++)
+				pending.push_back(view->getChild(index));
+		}
+		press(kEscape)(*dialog, *dialog->getController());
+	});
+	Core::URI destination;
+	EXPECT_FALSE(askMoveDestination(text16(root + "/destination"), {libraries[0].get(), libraries[1].get()}, destination));
+	controller->processAll();
+	EXPECT_EQ(lines, (std::vector<std::string>{"", "  - Strings", "  - Brass"}));
+	EXPECT_EQ(needed, sizeText(1500));
+	EXPECT_EQ(warning, "");
+}
+
 } // namespace Quillmark::WQD::registerdialog_test
