@@ -4,8 +4,10 @@
 # bar shows the skin's track and thumb; the first library's container lines show their "Issue"
 # buttons with a title, clear of the scroll bar, and GTK never complains of a button given
 # less than it needs; the resolve dialog's list of duplicates, whose paths are wider than the
-# list, shows the skin's horizontal bar, and the list of the missing content its vertical bar; the window's icon is the skin's; text typed into the
-# filter field shows whole, descenders and all, in the skin's text colour. The screenshots are kept in the folder given fourth.
+# list, shows the skin's horizontal bar, and the list of the missing content its vertical bar;
+# the move dialog names the libraries it moves; the window's icon is the skin's; text typed into
+# the filter field shows whole, descenders and all, in the skin's text colour. The screenshots
+# are kept in the folder given fourth.
 # Answers 77 (skipped) where no virtual X server is installed.
 program=$1
 probe=$2
