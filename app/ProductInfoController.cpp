@@ -593,6 +593,8 @@ int32 ProductInfoController::notify(FMessage* message)
 			updateNames();
 			updateTotals();
 			updateProductImage();
+			if(parent)
+				parent->updateTotal();
 		}
 		return 0;
 	}
@@ -641,8 +643,12 @@ void ProductInfoController::removeLineView(bool deleted)
 		if(removeRow && parent)
 			parent->removeRow(this);
 	}
-	if(list->getChildCount() <= 1 && parent)
+	if(!parent)
+		return;
+	if(list->getChildCount() <= 1)
 		parent->refreshList();
+	else
+		parent->updateTotal();
 }
 
 // ---- moves ----
@@ -756,9 +762,12 @@ void ProductInfoController::onMoveTick()
 			for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
 				row->updateValues();
 			// The list starts what waits for this move, or ends the run, without waiting for
-			// its own tick.
+			// its own tick; its total takes what the move changed.
 			if(parent)
+			{
+				parent->updateTotal();
 				parent->requestTick();
+			}
 		}
 	}
 	progress->setFloatValue(ratio, false);

@@ -7,6 +7,7 @@
 
 #include "app/ProductInfoController.h"
 #include "base/FMessage.h"
+#include "library/LibraryChecks.h"
 #include "library/LibraryMover.h"
 #include "library/tests/support/OperationsFixture.h"
 
@@ -254,9 +255,13 @@ TEST_F(MainWindowMovesTest, ADeletedLibraryLeavesTheList)
 	EXPECT_FALSE(row->getValue("Move")->isEnabled());
 	EXPECT_FALSE(row->getValue("Delete")->isEnabled());
 	EXPECT_FALSE(LibraryTest::existsAt(file));
-	// On the next turn of the event queue the line goes, and the row with its library.
+	// On the next turn of the event queue the line goes, and the row with its library; the
+	// footer's total follows at once, before anything else refreshes the list.
 	Testing::deliverDeferred();
 	jobs->runJobs();
+	String remaining;
+	WQD::formatSize(remaining, 4, double(library("Strings")->getTotalSize()));
+	EXPECT_EQ(text(list->getValue("Total")), WQD::utf8Text(remaining) + " in 1 Libraries");
 	list->tick();
 	EXPECT_EQ(list->findRowByLibraryName("Brass"), nullptr);
 	list->refreshList();
