@@ -13,6 +13,7 @@
 #include "gui/menus/UKeyCode.h"
 #include "gui/preferences/PathBrowser.h"
 #include "base/values/StringValue.h"
+#include "gui/controls/UTextEdit.h"
 #include "gui/view/URowColumn.h"
 #include "gui/views/UCheckBoxBase.h"
 #include "library/LibraryChecks.h"
@@ -506,6 +507,66 @@ TEST_F(RegisterDialogTest, TheMoveQuestionNamesItsLibrariesAndNeedsWhatTheyMove)
 	EXPECT_EQ(lines, (std::vector<std::string>{"", "  - Strings", "  - Brass"}));
 	EXPECT_EQ(needed, sizeText(1500));
 	EXPECT_EQ(warning, "");
+}
+
+// A folder's path longer than the field: the field shows its end, the folder's own name, and
+// the whole path in its tooltip. Two paths whose last letters come in another order take the
+// same width and show alike but at the field's right end (a centred text cut off at both ends
+// showed them alike there too).
+TEST_F(RegisterDialogTest, ALongFolderPathShowsItsEndInTheFieldAndWholeInTheTooltip)
+{
+	std::string way = root;
+	for(int depth = 0; depth < 6; depth++)
+		way += "/a folder on the way " + std::to_string(depth);
+	struct Shown
+	{
+		std::string tooltip;
+		std::vector<uint32> left;
+		std::vector<uint32> right;
+	};
+	auto shown = [&](const char8* form, const std::string& folder) {
+		Shown result;
+		run(downloads(), settingsOf(1, folder, false), form, {[&](UModalDialog& dialog, IController&) {
+			    Testing::deliverDeferred();
+			    controller->flush();
+			    HeadlessTesting::HeadlessWindow* platform = platformOf(dialog);
+			    UTextEdit* field = nullptr;
+			    std::vector<UView*> pending{&dialog};
+			    while(!pending.empty() && !field)
+			    {
+				    UView* view = pending.back();
+				    pending.pop_back();
+				    field = castTo<UTextEdit>(view);
+				    for(int32 index = 0; index < view->getChildCount(); index++)
+					    pending.push_back(view->getChild(index));
+			    }
+			    ASSERT_TRUE(field && platform);
+			    String tip;
+			    field->getTooltip(tip);
+			    result.tooltip = utf8(tip);
+			    savePicture(platform, (std::string(form) + "-long-path.png").c_str());
+			    // The field's first and last quarter.
+			    const Point at = field->getWindowOffset();
+			    const int32 quarter = field->getWidth() / 4;
+			    for(int32 y = 0; y < field->getHeight(); y++)
+				    for(int32 x = 0; x < quarter; x++)
+				    {
+					    result.left.push_back(platform->pixelAt(at.x + x, at.y + y));
+					    result.right.push_back(platform->pixelAt(at.x + field->getWidth() - quarter + x, at.y + y));
+				    }
+		    }});
+		return result;
+	};
+	for(const char8* form : {"RegisterDialog", "MoveDialog"})
+	{
+		const Shown libraries = shown(form, way + "/Libraries");
+		const Shown reordered = shown(form, way + "/Librarise");
+		EXPECT_EQ(libraries.tooltip, way + "/Libraries") << form;
+		EXPECT_EQ(reordered.tooltip, way + "/Librarise") << form;
+		ASSERT_FALSE(libraries.right.empty()) << form;
+		EXPECT_NE(libraries.right, reordered.right) << form << ": the folder's own name does not show";
+		EXPECT_EQ(libraries.left, reordered.left) << form << ": the path's start shows alike";
+	}
 }
 
 } // namespace Quillmark::WQD::registerdialog_test
