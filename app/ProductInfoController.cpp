@@ -7,6 +7,7 @@
 #include "app/ProductPictures.h"
 #include "app/ProgramEntry.h"
 #include "base/CmDate.h"
+#include "base/CmUID.h"
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "base/values/StringValue.h"
@@ -70,6 +71,23 @@ bool optionKeyHeld()
 {
 	// The process's controller keeps the modifier state the platform reports.
 	return (UController::instance().getModifiers() & kOptionKey) != 0;
+}
+
+// A missing archive as the list names a library: its name (the archive's, else its family's)
+// and its maker, as far as the declaring container describes it. The model names an archive
+// nothing describes by its ID, which is then all there is to show.
+std::string missingArchiveName(const FUID& guid, const QuMedia::ArchiveInfo& archive)
+{
+	String id;
+	CmUID(guid).toString(id);
+	const std::string idText = utf8Text(id);
+	std::string name = utf8Text(archive.get(QuMedia::ArchiveInfo::kLongName));
+	if(name.empty() || name == idText)
+		name = utf8Text(archive.get(QuMedia::ArchiveInfo::kLongFamilyName));
+	if(name.empty())
+		return idText;
+	const std::string maker = utf8Text(archive.get(QuMedia::ArchiveInfo::kManufacturer));
+	return maker.empty() ? name : name + " (" + maker + ")";
 }
 
 void postJob(std::function<void()> job)
@@ -468,11 +486,11 @@ void ProductInfoController::updateLineTooltips()
 		return;
 	std::string tooltip;
 	if(library->hasIssues())
-		for(const auto& entry : library->getMissingDependencies())
+		for(const auto& [guid, archive] : library->getMissingDependencies())
 		{
 			if(!tooltip.empty())
 				tooltip += "\n";
-			tooltip += utf8Text(entry.second.get(QuMedia::ArchiveInfo::kLongName)) + " is missing";
+			tooltip += ProductInfoDetail::missingArchiveName(guid, archive) + " is missing";
 		}
 	line->setTooltip(wideText(tooltip).text16());
 	// The badges say which issues they stand for: the missing archives and the issue texts of the
