@@ -19,6 +19,9 @@
 #     choice. The dialog's own Cancel then ends it without installing.
 #   escape: the given containers again; Escape pressed as soon as the register dialog shows
 #     cancels it: nothing is registered.
+#   quiet: the given containers again; the folder chooser that "Install into this folder:"
+#     opens, the register dialog and then the alert of a container's "Issue" button are each
+#     closed with Escape, and GTK and GLib print no warning meanwhile.
 #   tab: Tab walks the main window's controls in reading order, each shown by its focus ring in
 #     the skin's focus colour, passing disabled buttons by; Shift-Tab walks back.
 #   support: the support information opens with the Option-click on "About", which GTK
@@ -41,7 +44,7 @@ unset XDG_DATA_HOME
 trash="$session/home/.local/share/Trash/files"
 "$demo" >/dev/null || { echo "no demo content"; exit 1; }
 given=""
-if [ "$flow" = register ] || [ "$flow" = chooser ] || [ "$flow" = escape ]; then
+if [ "$flow" = register ] || [ "$flow" = chooser ] || [ "$flow" = escape ] || [ "$flow" = quiet ]; then
   "$demo" --given "$session/given" || { echo "no given containers"; exit 1; }
   given="$session/given"
 fi
@@ -51,7 +54,7 @@ containers >"$session/before"
 # allocated when it was loaded (16 kB, on purpose). Only that allocation is let through, and
 # telling it apart needs the full stacks.
 leaks="suppressions=$suppressions"
-if [ "$flow" = chooser ]; then
+if [ "$flow" = chooser ] || [ "$flow" = quiet ]; then
   { cat "$suppressions"; echo "leak:_dl_init"; } >"$session/lsan.supp"
   leaks="suppressions=$session/lsan.supp:fast_unwind_on_malloc=0"
 fi
@@ -151,6 +154,24 @@ escape)
     fail "Escape did not close the register dialog as soon as it showed"
   echo "$dialog"
   ;;
+quiet)
+  # The chooser closed with Escape, then the register dialog.
+  "$probe" "Install Libraries" "$session/unused.png" --click 28 215 --keep >/dev/null ||
+    fail "the register dialog did not appear"
+  "$probe" "Choose Library Destination Folder" "$screenshots/shelfwright-quiet-chooser.png" --escape --gone >/dev/null ||
+    fail "Escape did not close the folder chooser"
+  "$probe" "Install Libraries" "$session/unused.png" --escape --gone >/dev/null || fail "Escape did not close the register dialog"
+  # The first line's details (its "Details" box 154 left of its right end, 35 below its top) and
+  # the "Issue" button of its first container line (at the line's right end): the alert, closed
+  # with Escape. The window may lie a title bar lower than the template.
+  sleep 2
+  first=$("$probe" Shelfwright "$session/unused.png" --pixel 500 54 --keep) || fail "the main window did not appear"
+  dy=$(shift_of "$first" "500 54" 2F6FD0)
+  "$probe" Shelfwright "$screenshots/shelfwright-quiet-details.png" --at-once --click -164 $((91 + dy)) --wait 700 \
+    --click -57 $((139 + dy)) --keep >/dev/null || fail "the main window went"
+  "$probe" Warning "$screenshots/shelfwright-quiet-alert.png" --escape --gone >/dev/null ||
+    fail "the Issue button showed no alert, or Escape did not close it"
+  ;;
 support)
   # "About" at the header's right end; the window may lie a title bar lower than the template.
   sleep 2
@@ -235,6 +256,13 @@ escape)
   grep -q "Register KPX Sounds" "$log" && fail "the cancelled install registered content"
   [ "$(ls "$session/given" | wc -l)" -eq 3 ] || fail "the given files did not all stay"
   echo "Escape cancelled the register dialog as soon as it showed; screenshots in $screenshots"
+  ;;
+quiet)
+  # GLib's and GTK's warnings and criticals, each a line of their own on standard error.
+  warnings=$(grep -c -e "-WARNING \*\*" -e "-CRITICAL \*\*" "$session/program.log")
+  [ "$warnings" -eq 0 ] || { grep -e "-WARNING \*\*" -e "-CRITICAL \*\*" "$session/program.log" | head -n 5;
+    fail "$warnings warnings while the chooser and the alert were closed with Escape"; }
+  echo "Escape closed the folder chooser and an alert without a warning; screenshots in $screenshots"
   ;;
 support)
   echo "the Control-click on About opened the support information; screenshots in $screenshots"
