@@ -23,7 +23,8 @@
 #     opens, the register dialog and then the alert of a container's "Issue" button are each
 #     closed with Escape, and GTK and GLib print no warning meanwhile.
 #   tab: Tab walks the main window's controls in reading order, each shown by its focus ring in
-#     the skin's focus colour, passing disabled buttons by; Shift-Tab walks back.
+#     the skin's focus colour, passing disabled buttons by; Shift-Tab walks back; Space presses
+#     the focused button and ticks the focused check box.
 #   support: the support information opens with the Option-click on "About", which GTK
 #     gives a Control-click (the window manager takes Alt-clicks for moving windows); the
 #     window manager's close ends it.
@@ -222,6 +223,19 @@ first-line-Move-again 690 91 722 82"
   done <<TABLE
 $table
 TABLE
+  # Space, as in every GTK program: on the focused Move it opens the move dialog (closed with
+  # Escape), and on the Details box Tab brings the focus to next it opens the line's details,
+  # whose container lines lie on their own ground below the line.
+  "$probe" Shelfwright "$session/unused.png" --at-once --key space --keep >/dev/null || fail "the main window went"
+  "$probe" "Move Libraries" "$screenshots/shelfwright-space-move.png" --escape --gone >/dev/null ||
+    fail "Space did not press the focused Move"
+  sleep 0.3
+  "$probe" Shelfwright "$session/unused.png" --at-once --key Tab --wait 300 --key space --wait 700 --keep >/dev/null ||
+    fail "the main window went"
+  shot=$("$probe" Shelfwright "$screenshots/shelfwright-space-details.png" --at-once --pixel 300 $((140 + dy)) --keep) ||
+    fail "the main window went"
+  echo "$shot" | grep -q "^pixel 300 $((140 + dy)) ECF0F7$" || fail "Space did not tick the focused Details: $shot"
+  echo "Space pressed Move and ticked Details"
   ;;
 *)
   fail "no such flow: $flow"
