@@ -541,8 +541,9 @@ TEST_F(RegisterDialogTest, ALongFolderPathShowsItsEndInTheFieldAndWholeInTheTool
 					    pending.push_back(view->getChild(index));
 			    }
 			    ASSERT_TRUE(field && platform);
+			    // As the tooltip handler asks a control, at the pointer's place in it.
 			    String tip;
-			    field->getTooltip(tip);
+			    static_cast<const UControl&>(*field).getTooltip(Point(field->getWidth() / 2, field->getHeight() / 2), tip);
 			    result.tooltip = utf8(tip);
 			    savePicture(platform, (std::string(form) + "-long-path.png").c_str());
 			    // The field's first and last quarter.

@@ -20,8 +20,9 @@
 #   escape: the given containers again; Escape pressed as soon as the register dialog shows
 #     cancels it: nothing is registered.
 #   quiet: the given containers again; the folder chooser that "Install into this folder:"
-#     opens, the register dialog and then the alert of a container's "Issue" button are each
-#     closed with Escape, and GTK and GLib print no warning meanwhile.
+#     opens, the register dialog (once a long folder path was typed into its field) and then
+#     the alert of a container's "Issue" button are each closed with Escape, and GTK and GLib
+#     print no warning meanwhile.
 #   tab: Tab walks the main window's controls in reading order, each shown by its focus ring in
 #     the skin's focus colour, passing disabled buttons by; Shift-Tab walks back; Space presses
 #     the focused button and ticks the focused check box.
@@ -161,7 +162,13 @@ quiet)
     fail "the register dialog did not appear"
   "$probe" "Choose Library Destination Folder" "$screenshots/shelfwright-quiet-chooser.png" --escape --gone >/dev/null ||
     fail "Escape did not close the folder chooser"
-  "$probe" "Install Libraries" "$session/unused.png" --escape --gone >/dev/null || fail "Escape did not close the register dialog"
+  # A folder path longer than the field, typed into it: the field shows its end, and the
+  # pointer resting on the field shows it whole in the tooltip.
+  long="$session/chosen/a folder on the way/another folder on the way/and yet another one/Libraries"
+  "$probe" "Install Libraries" "$session/unused.png" --click 246 267 --wait 300 --type "$long" --key Tab --wait 300 \
+    --click 300 380 --wait 300 --hover 246 267 --wait 200 --hover 250 268 --wait 2500 --keep >/dev/null || fail "the register dialog did not stay"
+  "$probe" "Install Libraries" "$screenshots/shelfwright-quiet-long-path.png" --at-once --escape --gone >/dev/null ||
+    fail "Escape did not close the register dialog"
   # The first line's details (its "Details" box 154 left of its right end, 35 below its top) and
   # the "Issue" button of its first container line (at the line's right end): the alert, closed
   # with Escape. The window may lie a title bar lower than the template.
