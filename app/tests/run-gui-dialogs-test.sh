@@ -166,7 +166,8 @@ quiet)
   # pointer resting on the field shows it whole in the tooltip.
   long="$session/chosen/a folder on the way/another folder on the way/and yet another one/Libraries"
   "$probe" "Install Libraries" "$session/unused.png" --click 246 267 --wait 300 --type "$long" --key Tab --wait 300 \
-    --click 300 380 --wait 300 --hover 246 267 --wait 200 --hover 250 268 --wait 2500 --keep >/dev/null || fail "the register dialog did not stay"
+    --click 300 380 --wait 300 --hover 246 267 --wait 200 --hover 250 268 --wait 2500 --keep >/dev/null ||
+    fail "the register dialog did not stay"
   "$probe" "Install Libraries" "$screenshots/shelfwright-quiet-long-path.png" --at-once --escape --gone >/dev/null ||
     fail "Escape did not close the register dialog"
   # The first line's details (its "Details" box 154 left of its right end, 35 below its top) and
@@ -231,8 +232,8 @@ first-line-Move-again 690 91 722 82"
 $table
 TABLE
   # Space, as in every GTK program: on the focused Move it opens the move dialog (closed with
-  # Escape), and on the Details box Tab brings the focus to next it opens the line's details,
-  # whose container lines lie on their own ground below the line.
+  # Escape); on the Details box, which Tab brings the focus to next, it opens the line's
+  # details, whose container lines lie on their own ground below the line.
   "$probe" Shelfwright "$session/unused.png" --at-once --key space --keep >/dev/null || fail "the main window went"
   "$probe" "Move Libraries" "$screenshots/shelfwright-space-move.png" --escape --gone >/dev/null ||
     fail "Space did not press the focused Move"

@@ -97,6 +97,7 @@ open_main_window root shelfwright-installed-root.png
 # The user's session: a session bus of the user's (dbus-run-session) and no runtime folder
 # that would lead GLib to another. Root's libraries (one of each family) lie in the local
 # domain beside the user's library the move registered.
+command -v dbus-run-session >/dev/null 2>&1 || { echo "no dbus-run-session: the user's session is not tried"; exit 0; }
 HOME="$root/home" SHELFWRIGHT_ROOT="$root" "$demo" --families >/dev/null || fail "root's libraries could not be written"
 mkdir -p "$root/disk/RootOnly"
 rm -f "$root/tmp/Shelfwright.log"
