@@ -141,6 +141,8 @@ wait_program_end || fail "closing the main window did not end the user's session
 warnings=$(grep -c -e "-WARNING \*\*" -e "-CRITICAL \*\*" "$root/program.log")
 [ "$warnings" -eq 0 ] || { grep -e "-WARNING \*\*" -e "-CRITICAL \*\*" "$root/program.log" | sort | uniq -c | head -n 5;
   fail "$warnings warnings in the user's session"; }
+# The chooser's settings went where the user's settings go.
+[ -s "$root/home/user/.config/dconf/user" ] || fail "the user's session kept no settings"
 echo "the user's session on the installed program closed the chooser and two alerts without a warning"
 echo "screenshots in $screenshots"
 
