@@ -7,6 +7,7 @@
 #include "app/ProductPictures.h"
 #include "app/ProgramEntry.h"
 #include "base/CmDate.h"
+#include "base/CmUID.h"
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "base/values/StringValue.h"
@@ -35,9 +36,6 @@
 
 #include <cstring>
 #include <set>
-#include <spawn.h>
-
-extern char** environ;
 
 namespace Quillmark::WQD {
 
@@ -47,12 +45,6 @@ constexpr uint32 kOptionKey = 2;
 // One Option-click on "Details" opens the details of every row of the page; the rows it edits
 // must not spread the click again.
 bool detailsPropagating = false;
-
-std::function<void()>& privacyOpener()
-{
-	static std::function<void()> opener;
-	return opener;
-}
 
 constexpr const char* kScatteredTip = "The containers of this library lie in more than one folder.";
 
@@ -81,6 +73,23 @@ bool optionKeyHeld()
 	return (UController::instance().getModifiers() & kOptionKey) != 0;
 }
 
+// A missing archive as the list names a library: its name (the archive's, else its family's)
+// and its maker, as far as the declaring container describes it. The model names an archive
+// nothing describes by its ID, which is then all there is to show.
+std::string missingArchiveName(const FUID& guid, const QuMedia::ArchiveInfo& archive)
+{
+	String id;
+	CmUID(guid).toString(id);
+	const std::string idText = utf8Text(id);
+	std::string name = utf8Text(archive.get(QuMedia::ArchiveInfo::kLongName));
+	if(name.empty() || name == idText)
+		name = utf8Text(archive.get(QuMedia::ArchiveInfo::kLongFamilyName));
+	if(name.empty())
+		return idText;
+	const std::string maker = utf8Text(archive.get(QuMedia::ArchiveInfo::kManufacturer));
+	return maker.empty() ? name : name + " (" + maker + ")";
+}
+
 void postJob(std::function<void()> job)
 {
 	Model::JobPtr pending = Model::makeJob(std::move(job));
@@ -88,10 +97,12 @@ void postJob(std::function<void()> job)
 		queue->post(pending);
 }
 
+// A failed container is registered where it lies again, and rights take effect at once: the
+// library stays usable and a new move needs no restart.
 const char8* const kFailureText =
-    "\n\nThe library might be in an unusable state.\nMake sure that\n- processes that may use this library are "
-    "closed.\n- all files permissions allow read and write access.\n- the Shelfwright has 'Full Disk Access'\n- Restart "
-    "your system if necessary\nFinally restart the Shelfwright to move the library.";
+    "\n\nThe containers that were not moved stay where they were.\nMake sure that\n- all files permissions allow read "
+    "and write access: the administrator can change the rights of a file or folder that you may not read or "
+    "write.\nThen move the library again.";
 
 } // namespace ProductInfoDetail
 
@@ -475,11 +486,11 @@ void ProductInfoController::updateLineTooltips()
 		return;
 	std::string tooltip;
 	if(library->hasIssues())
-		for(const auto& entry : library->getMissingDependencies())
+		for(const auto& [guid, archive] : library->getMissingDependencies())
 		{
 			if(!tooltip.empty())
 				tooltip += "\n";
-			tooltip += utf8Text(entry.second.get(QuMedia::ArchiveInfo::kLongName)) + " is missing";
+			tooltip += ProductInfoDetail::missingArchiveName(guid, archive) + " is missing";
 		}
 	line->setTooltip(wideText(tooltip).text16());
 	// The badges say which issues they stand for: the missing archives and the issue texts of the
@@ -600,6 +611,8 @@ int32 ProductInfoController::notify(FMessage* message)
 			updateNames();
 			updateTotals();
 			updateProductImage();
+			if(parent)
+				parent->updateTotal();
 		}
 		return 0;
 	}
@@ -648,8 +661,12 @@ void ProductInfoController::removeLineView(bool deleted)
 		if(removeRow && parent)
 			parent->removeRow(this);
 	}
-	if(list->getChildCount() <= 1 && parent)
+	if(!parent)
+		return;
+	if(list->getChildCount() <= 1)
 		parent->refreshList();
+	else
+		parent->updateTotal();
 }
 
 // ---- moves ----
@@ -760,41 +777,20 @@ void ProductInfoController::onMoveTick()
 			{
 				// The run's exit status tells an installer that a move failed.
 				getRunFailures().movesFailed = true;
-				int32 answer = runAlert(0, error + ProductInfoDetail::kFailureText, "OK", "Open 'Security & Privacy'-Settings");
-				if(answer == 2)
-				{
-					if(ProductInfoDetail::privacyOpener())
-						ProductInfoDetail::privacyOpener()();
-					else
-					{
-						// A fixed command without a shell: nothing of the error reaches it.
-						char program[] = "gnome-control-center";
-						char page[] = "privacy";
-						char* arguments[] = {program, page, nullptr};
-						pid_t child = 0;
-						::posix_spawnp(&child, program, nullptr, nullptr, arguments, environ);
-					}
-				}
+				runAlert(0, error + ProductInfoDetail::kFailureText, "OK");
 			}
 			for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
 				row->updateValues();
 			// The list starts what waits for this move, or ends the run, without waiting for
-			// its own tick.
+			// its own tick; its total takes what the move changed.
 			if(parent)
+			{
+				parent->updateTotal();
 				parent->requestTick();
+			}
 		}
 	}
 	progress->setFloatValue(ratio, false);
-}
-
-const char8* ProductInfoController::getPrivacySettingsCommand()
-{
-	return "gnome-control-center privacy";
-}
-
-void ProductInfoController::setPrivacySettingsOpener(std::function<void()> opener)
-{
-	ProductInfoDetail::privacyOpener() = std::move(opener);
 }
 
 } // namespace Quillmark::WQD

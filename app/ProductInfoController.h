@@ -102,11 +102,6 @@ public:
 	void update(CmObject* changed, int32 message) override;
 	int32 notify(FMessage* message) override;
 
-	// The address of the privacy settings that the failure alert offers to open.
-	static const char8* getPrivacySettingsCommand();
-	// Replaces the command that opens them (tests record it instead); empty restores it.
-	static void setPrivacySettingsOpener(std::function<void()> opener);
-
 private:
 	friend class ProductInfoListController;
 

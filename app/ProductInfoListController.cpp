@@ -587,6 +587,31 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 	if(rowHeight > 0)
 		if(UScrollView* scroll = scrollView.get())
 			scroll->setScrollSteps(-1, rowHeight);
+	showTotal(count, bytes);
+}
+
+void ProductInfoListController::updateTotal()
+{
+	URowColumn* list = listView.get();
+	if(!list)
+		return;
+	int32 count = 0;
+	int64 bytes = 0;
+	for(const auto& row : getPageRows())
+	{
+		UView* line = row->getLineView();
+		WQDLibrary* library = row->getLibrary();
+		if(library && line && line->getParent() == list && line->hasFlag(UView::kOpen))
+		{
+			count++;
+			bytes += library->getTotalSize();
+		}
+	}
+	showTotal(count, bytes);
+}
+
+void ProductInfoListController::showTotal(int32 count, int64 bytes)
+{
 	String text;
 	formatSize(text, 4, static_cast<double>(bytes));
 	std::string totalText = utf8Text(text);
@@ -630,6 +655,9 @@ void ProductInfoListController::showNewRow(ProductInfoController* row)
 			empty->release();
 		placeholder = nullptr;
 	}
+	// What a scan hands over counts once it is all taken.
+	if(!takingScanResults)
+		updateTotal();
 }
 
 // ---- rows ----
@@ -781,6 +809,8 @@ bool ProductInfoListController::takeScanResults()
 			row->totalsWait = false;
 			row->updateTotals();
 		}
+	if(!found.empty())
+		updateTotal();
 	if(!scanning)
 		for(auto& row : std::vector<IPtr<ProductInfoController>>(allRows))
 			if(row->isPictureWaiting())

@@ -130,6 +130,9 @@ public:
 	// Orders the column's lines as the page's shown rows, making the lines rows do not have yet;
 	// the lines of rows not shown stay, closed, behind the closing line.
 	void rebuildList(int32 width, bool showAll);
+	// The footer's total ("Total") of the lines shown now: each delete, move, registration and
+	// new line changes it.
+	void updateTotal();
 	// True until the list's first scan has ended: the lines wait for it, so that the first
 	// order the window paints is the one it keeps (the end of the scan may choose another page
 	// and order).
@@ -230,6 +233,7 @@ private:
 	void scrollToTop();
 	void insertSorted(std::vector<IPtr<ProductInfoController>>& list, ProductInfoController* row);
 	void showNewRow(ProductInfoController* row);
+	void showTotal(int32 count, int64 bytes);
 	UView* makeLine(const char8* templateName, IController* controller, int32 width);
 	// The width of a line: the list's, less its scroll bar.
 	int32 lineWidth() const;

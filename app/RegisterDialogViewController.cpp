@@ -15,11 +15,15 @@
 #include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
 #include "library/LibraryChecks.h"
+#include "library/LibraryMover.h"
 #include "library/RegistrationLayout.h"
 #include "app/ReportAlert.h"
 #include "library/WQDKPXSound.h"
+#include "library/WQDLibrary.h"
 
 #include <cstring>
+#include <set>
+#include <sys/stat.h>
 
 namespace Quillmark::WQD {
 
@@ -51,6 +55,36 @@ std::string trimmed(const std::string& text)
 		return std::string();
 	size_t last = text.find_last_not_of(blanks);
 	return text.substr(first, last - first + 1);
+}
+
+// Where the figures of a destination are measured: the folder itself, or where it does not
+// exist yet the nearest folder on its way that does.
+std::string nearestExistingFolder(std::string folder)
+{
+	struct stat info;
+	while(!folder.empty() && !(::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
+	{
+		const size_t slash = folder.find_last_of('/');
+		folder = slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : folder.substr(0, slash);
+	}
+	return folder;
+}
+
+// An entry of the move form: a container of a library named as the one it replaces.
+const WQDKPXSound* movedContainer(const RodaridInfo& entry)
+{
+	if(!entry.existing || !entry.path || entry.path->getText8() != std::string(entry.existing->getFileLocation().getFilePath()))
+		return nullptr;
+	return entry.existing;
+}
+
+// The container leaves its place for the folder (the default location when none is given).
+bool leavesItsPlace(const WQDKPXSound& container, const std::string& folder)
+{
+	IPtr<FNPath> chosen = folder.empty() ? IPtr<FNPath>() : owned(new FNPath(folder, FPath::kFolder));
+	IPtr<FNPath> target = getDestinationPath(container, chosen.get(), folder.empty(), nullptr);
+	return target && !locationTextsEqualIgnoringCase(Core::URI::fromPath(target->getText8()).toString(),
+	                                                 container.getFileLocation().toString());
 }
 
 RegisterSettings runRegisterDialogFromSkin(const std::vector<RodaridInfo>& contents, const RegisterSettings& settings,
@@ -173,18 +207,34 @@ void RegisterDialogViewController::updateDiskSpace(int32 currentMode)
 		return;
 	}
 	const bool keep = keepInstallationFiles->getValue() != 0;
-	const std::string destination = destinationOf(currentMode);
+	// The default library folder is made by the install or move that first needs it: until then
+	// its room is that of the nearest folder on its way, on whose volume the rest is made. A
+	// chosen folder must be there.
+	std::string destination = destinationOf(currentMode);
+	if(currentMode == RegisterSettings::kInstallToDefault)
+		destination = nearestExistingFolder(destination);
 	const bool validTarget = !destination.empty();
 	const uint64 available = validTarget ? getFreeDiskSpace(destination).value_or(0) : 0;
 
 	std::vector<Core::URI> locations;
 	locations.reserve(contents.size());
+	// The move form shows what its libraries' containers move; only what lands on another
+	// volume needs room there, a rename within one needs none.
+	bool moveForm = false;
+	uint64 moving = 0;
+	const std::string folder = currentMode == RegisterSettings::kInstallToDefault ? std::string() : destination;
 	for(const RodaridInfo& entry : contents)
 	{
 		if(entry.path)
 			locations.push_back(Core::URI::fromPath(entry.path->getText8()));
 		else if(entry.existing)
 			locations.push_back(entry.existing->getFileLocation());
+		if(const WQDKPXSound* container = movedContainer(entry))
+		{
+			moveForm = true;
+			if(validTarget && leavesItsPlace(*container, folder))
+				moving += getFileSize(*entry.path);
+		}
 	}
 	const uint64 needed = getSpaceNeededForFiles(locations, Core::URI::fromPath(destination), keep);
 
@@ -192,16 +242,23 @@ void RegisterDialogViewController::updateDiskSpace(int32 currentMode)
 	ok->setEnabled(!warn);
 	values->setString("Warning", warn ? utf16(kWarningText).text16() : u"");
 	values->setString("DiskSpaceAvailable", sizeText(double(available)).text16());
-	values->setString("DiskSpaceNeeded", sizeText(double(needed)).text16());
+	values->setString("DiskSpaceNeeded", sizeText(double(moveForm ? moving : needed)).text16());
 }
 
 UView* RegisterDialogViewController::createView(FViewNode* node, UIDescription*)
 {
 	if(!node || std::strcmp(node->getName(), "list") != 0)
 		return nullptr;
+	// A line per file to install, or per library whose containers are moved.
 	std::vector<std::string> names;
+	std::set<const WQDLibrary*> libraries;
 	for(const RodaridInfo& entry : contents)
-		if(entry.path)
+		if(const WQDKPXSound* container = RegisterDialogDetail::movedContainer(entry); container && container->getLibrary())
+		{
+			if(libraries.insert(container->getLibrary()).second)
+				names.push_back(container->getLibrary()->getName());
+		}
+		else if(entry.path)
 		{
 			String name;
 			entry.path->getNameWithoutExtension(name, false);

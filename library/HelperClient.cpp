@@ -305,8 +305,6 @@ bool isSameVolume(const std::string& first, const std::string& second)
 	return infoA.st_dev == infoB.st_dev;
 }
 
-void openFullDiskAccessSettings() {}
-
 void disableAutomaticTermination() {}
 
 void enableAutomaticTermination() {}

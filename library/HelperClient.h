@@ -75,9 +75,7 @@ std::optional<uint64> getFreeDiskSpace(const std::string& path);
 // Both paths resolve and lie on one device.
 bool isSameVolume(const std::string& first, const std::string& second);
 
-// This system has no settings page for full-disk access and terminates no application on its
-// own: these do nothing.
-void openFullDiskAccessSettings();
+// This system terminates no application on its own: these do nothing.
 void disableAutomaticTermination();
 void enableAutomaticTermination();
 

@@ -2,7 +2,9 @@
 
 #include "helper/protocol/HelperFrameReader.h"
 #include "helper/protocol/HelperProtocol.h"
+#include "library/HelperClient.h"
 #include "library/HelperSession.h"
+#include "platform/host/HostFiles.h"
 #include "platform/host/HostSecureMode.h"
 
 #include <algorithm>
@@ -11,16 +13,25 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 namespace Quillmark::WQD {
 
 namespace {
+
+// What a split program hands down to its window image: the channel's descriptor and the
+// program itself.
+constexpr const char* kChannelVariable = "SHELFWRIGHT_GATE_CHANNEL";
+constexpr const char* kProgramVariable = "SHELFWRIGHT_GATE_PROGRAM";
 
 std::atomic<int> parentChannel{-1};
 // Set on the gate's own threads: their calls go to the helper, never back into a gate.
@@ -357,10 +368,92 @@ int HelperGate::openConnection()
 	return ends[0];
 }
 
-bool HelperGate::splitProcess(std::string& error)
+namespace {
+
+std::string& gateProgramPath()
 {
+	static std::string path;
+	return path;
+}
+
+std::string takeEnvironment(const char* name)
+{
+	const char* value = ::getenv(name);
+	std::string text = value ? value : "";
+	::unsetenv(name);
+	return text;
+}
+
+// The channel a split program handed down: the descriptor the text names when it is a Unix
+// socket of the channel's kind, from now on closed on exec; -1 otherwise.
+int inheritedChannel(const std::string& text)
+{
+	if(text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+		return -1;
+	const int fd = std::atoi(text.c_str());
+	int type = 0;
+	int domain = 0;
+	socklen_t size = sizeof type;
+	if(fd <= STDERR_FILENO || ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_SEQPACKET)
+		return -1;
+	size = sizeof domain;
+	if(::getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &size) != 0 || domain != AF_UNIX ||
+	   ::fcntl(fd, F_SETFD, FD_CLOEXEC) != 0)
+		return -1;
+	return fd;
+}
+
+// Executes the window image beside the program, the channel left open for it; returns why
+// only when it could not. The image must be root's alone with every folder on its way, so
+// that nobody else can put another program in its place, and must not be set-user-id or
+// set-group-id itself: it runs without the group and could never get it back.
+std::string runWindowImage(int channel, char* const* arguments, const char* windowImage, const std::string& program)
+{
+	if(!arguments || !arguments[0] || !windowImage || !*windowImage || program.empty())
+		return "the program's window image is not known";
+	const std::string image = program.substr(0, program.rfind('/') + 1) + windowImage;
+	struct stat info;
+	if(::stat(image.c_str(), &info) != 0)
+		return "the window image " + image + " cannot be run: " + std::strerror(errno);
+	if(!S_ISREG(info.st_mode) || (info.st_mode & (S_ISUID | S_ISGID)) != 0)
+		return "the window image " + image + " is no plain program";
+	if(!Host::isProtectedFromUsers(image))
+		return "users other than root can change the window image " + image;
+	const int flags = ::fcntl(channel, F_GETFD);
+	if(flags < 0 || ::fcntl(channel, F_SETFD, flags & ~FD_CLOEXEC) != 0)
+		return std::string("the channel to the gate cannot be handed on: ") + std::strerror(errno);
+	::setenv(kChannelVariable, std::to_string(channel).c_str(), 1);
+	::setenv(kProgramVariable, program.c_str(), 1);
+	::execv(image.c_str(), arguments);
+	const std::string why = "the window image " + image + " cannot be run: " + std::strerror(errno);
+	::unsetenv(kChannelVariable);
+	::unsetenv(kProgramVariable);
+	::fcntl(channel, F_SETFD, flags);
+	return why;
+}
+
+} // namespace
+
+const std::string& HelperGate::gateProgram()
+{
+	return gateProgramPath();
+}
+
+bool HelperGate::splitProcess(std::string& error, char* const* arguments, const char* windowImage)
+{
+	// What a split program hands down is its window image's alone: a process of the group, or
+	// one of a program started with these set, takes it no further.
+	const std::string handedChannel = takeEnvironment(kChannelVariable);
+	const std::string handedProgram = takeEnvironment(kProgramVariable);
 	if(!Host::holdsForeignGroup())
+	{
+		if(const int channel = inheritedChannel(handedChannel); channel >= 0)
+		{
+			setChannel(channel);
+			gateProgramPath() = handedProgram;
+		}
 		return true;
+	}
 	int ends[2];
 	if(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
 	{
@@ -389,6 +482,10 @@ bool HelperGate::splitProcess(std::string& error)
 	::close(ends[1]);
 	if(!Host::dropGroupForGood(error))
 		return false;
+	gateProgramPath() = getRealPath("/proc/self/exe");
+	// Without the image the window process goes on here, in the kernel's secure mode.
+	const std::string why = runWindowImage(ends[0], arguments, windowImage, gateProgramPath());
+	std::fprintf(stderr, "%s; the window process stays in secure mode\n", why.c_str());
 	setChannel(ends[0]);
 	return true;
 }

@@ -30,11 +30,21 @@ public:
 	// How an admitted request goes on to the helper: false when no answer came.
 	using Forward = std::function<bool(const HelperRequest&, HelperReply&)>;
 
-	// At the program's start: when the process holds a group that is not its real one, forks
-	// the gate and gives the group up in the parent. Returns in the parent (true, or false with
-	// the reason when the split or the drop failed: the program must then end); the gate ends
-	// its process when its parent's channel closes and never returns.
-	static bool splitProcess(std::string& error);
+	// At the program's start, with its arguments (a list that ends in null) and the file name of
+	// the window image (the program's copy beside it, without the set-group-id bit): when the
+	// process holds a group that is not its real one, forks the gate and gives the group up in
+	// the parent, which then executes the window image with the channel to the gate left open
+	// and named in its environment. The window process so runs as an ordinary process of the
+	// user's: the kernel's secure mode ends with that exec. An image that is missing, not a
+	// plain program or not root's alone is not run: the parent says why on standard error and
+	// goes on in secure mode. A process that holds no foreign group takes the channel handed
+	// down to it, when the variable names one. Returns in the process that goes on (true, or
+	// false with the reason when the split or the drop failed: the program must then end); the
+	// gate ends its process when its parent's channel closes and never returns.
+	static bool splitProcess(std::string& error, char* const* arguments, const char* windowImage);
+	// The set-group-id program whose gate this process speaks through, which the install step
+	// records; empty when the process was not split.
+	static const std::string& gateProgram();
 	// The parent's channel to its gate; -1 when the process has none (and on the gate's own
 	// threads, which speak to the helper).
 	static int channel();

@@ -8,9 +8,11 @@
 #include "library/WQDLibrary.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <unistd.h>
 
 namespace Quillmark::WQD {
 
@@ -33,7 +35,8 @@ uint64 spaceNeededFor(const std::vector<const WQDLibrary*>& libraries, const Cor
 
 } // namespace
 
-bool isLibraryAccessible(const WQDLibrary& library, const std::function<bool(const WQDKPXSound*)>& exempt)
+bool isLibraryAccessible(const WQDLibrary& library, const std::function<bool(const WQDKPXSound*)>& exempt,
+                         std::string* unwritable)
 {
 	FS::IFilesystem* filesystem = FS::getFilesystem();
 	bool blocked = library.forEachKPXSound([&](const WQDKPXSound* container) {
@@ -43,21 +46,33 @@ bool isLibraryAccessible(const WQDLibrary& library, const std::function<bool(con
 		if(!exists || !*exists)
 			return false;
 		FNPath path(container->getFileLocation().getFilePath());
-		return !isFileWritable(path);
+		if(isFileWritable(path))
+			return false;
+		if(unwritable)
+			*unwritable = std::string(container->getFileLocation().getFilePath());
+		return true;
 	});
 	return !blocked;
 }
 
-bool canMoveLibrary(const WQDLibrary& library, bool includeDenyMove)
+bool canMoveLibrary(const WQDLibrary& library, bool includeDenyMove, std::string* unwritable)
 {
-	return isLibraryAccessible(library, [includeDenyMove](const WQDKPXSound* container) {
-		return container->getDenyMove() && !includeDenyMove;
-	});
+	return isLibraryAccessible(
+	    library, [includeDenyMove](const WQDKPXSound* container) { return container->getDenyMove() && !includeDenyMove; },
+	    unwritable);
 }
 
-bool canDeleteLibrary(const WQDLibrary& library)
+bool canDeleteLibrary(const WQDLibrary& library, std::string* unwritable)
 {
-	return isLibraryAccessible(library, [](const WQDKPXSound* container) { return container->getDenyRemove(); });
+	return isLibraryAccessible(
+	    library, [](const WQDKPXSound* container) { return container->getDenyRemove(); }, unwritable);
+}
+
+std::string unwritableFileText(const std::string& path)
+{
+	if(::access(path.c_str(), W_OK) != 0 && errno == EROFS)
+		return "'" + path + "' lies on a volume that is mounted read-only: the administrator can mount it for writing.";
+	return "You may not write '" + path + "': the administrator can change its rights.";
 }
 
 bool hasSymbolicLinks(const WQDLibrary& library)

@@ -17,12 +17,17 @@ class WQDLibrary;
 
 namespace WQD {
 
-// True when every container is exempt, missing, or writable by the user.
-bool isLibraryAccessible(const WQDLibrary& library, const std::function<bool(const WQDKPXSound*)>& exempt);
+// True when every container is exempt, missing, or writable by the user; otherwise the file of
+// the first that is not goes to unwritable, when given.
+bool isLibraryAccessible(const WQDLibrary& library, const std::function<bool(const WQDKPXSound*)>& exempt,
+                         std::string* unwritable = nullptr);
 // Containers that deny moving are exempt unless includeDenyMove is set.
-bool canMoveLibrary(const WQDLibrary& library, bool includeDenyMove);
+bool canMoveLibrary(const WQDLibrary& library, bool includeDenyMove, std::string* unwritable = nullptr);
 // Containers that deny removal are exempt.
-bool canDeleteLibrary(const WQDLibrary& library);
+bool canDeleteLibrary(const WQDLibrary& library, std::string* unwritable = nullptr);
+// Why the user may not write the file and who can change that, as the refusals tell it: its
+// volume is mounted read-only, or its rights forbid it, which the administrator can change.
+std::string unwritableFileText(const std::string& path);
 // At least one container is registered through a link.
 bool hasSymbolicLinks(const WQDLibrary& library);
 

@@ -70,13 +70,13 @@ bool deleteLibrary(WQDLibrary& library)
 	if(!scope.isAvailable)
 		return false;
 	bool linked = hasSymbolicLinks(library);
-	bool locked = !canDeleteLibrary(library);
+	std::string unwritable;
+	bool locked = !canDeleteLibrary(library, &unwritable);
 	const std::string& name = library.getName();
 	if(locked && !linked)
 	{
 		runAlert(Alert::kCritical,
-		         name + " cannot be deleted.\nMake sure that the files are accessible\nand that all processes that may use "
-		                "this library are closed.",
+		         name + " cannot be deleted.\nMake sure that the files are accessible.\n" + unwritableFileText(unwritable),
 		         "OK");
 		return false;
 	}

@@ -50,17 +50,15 @@ bool checkAccess(WQDLibrary& library, const NewLocations* newLocations, int32 ac
 			notMovable = !canMoveLibrary(library, includeDenyMove) && !userRightsKeepInPlace(library, includeDenyMove);
 			return true;
 		case 0:
-			while(!canMoveLibrary(library, includeDenyMove))
+			for(std::string unwritable; !canMoveLibrary(library, includeDenyMove, &unwritable);)
 			{
 				int32 answer = runAlert(Alert::kCritical,
 				                        library.getName() +
-				                            " cannot be moved.\nMake sure that\n- processes that may use this library are "
-				                            "closed.\n- all files permissions allow read and write access.\n- the "
-				                            "Shelfwright has 'Full Disk Access'\n",
-				                        "Retry", "Ok", "Open 'Security & Privacy'-Settings");
-				if(answer == 3)
-					openFullDiskAccessSettings();
-				else if(answer != 1)
+				                            " cannot be moved.\nMake sure that\n- all files permissions allow read and write "
+				                            "access.\n" +
+				                            unwritableFileText(unwritable) + "\n",
+				                        "Retry", "Ok");
+				if(answer != 1)
 					return false;
 			}
 			return true;

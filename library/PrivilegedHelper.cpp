@@ -6,6 +6,7 @@
 #include "library/ApplicationLog.h"
 #include "library/HelperClient.h"
 #include "library/HelperConnection.h"
+#include "library/HelperGate.h"
 #include "library/SystemCall.h"
 #include "library/SystemLog.h"
 #include "platform/host/HostInfo.h"
@@ -220,7 +221,9 @@ InstallFailure failureOfInstaller(const std::string& error, int status)
 // Has the launcher install the helper for this program below the path root.
 InstallOutcome installHelper(std::string& program, int& status, InstallFailure& failure)
 {
-	std::string application = getRealPath("/proc/self/exe");
+	// A split program's window process runs the program's copy without the group: the install
+	// step records the program the gate runs.
+	std::string application = HelperGate::gateProgram().empty() ? getRealPath("/proc/self/exe") : HelperGate::gateProgram();
 	std::string root = Host::pathRoot();
 	std::vector<std::string> arguments = {"--install", application, "--root", root};
 	if(root.find_first_not_of('/') != std::string::npos)

@@ -15,15 +15,16 @@ extern "C" int __lsan_is_turned_off()
 	return ::getauxval(AT_SECURE) ? 1 : 0;
 }
 
-int main()
+int main(int, char** argv)
 {
 	// Installed set-group-id, the program first forgets what would make it read a user's data
-	// or code, then splits: the gate keeps the group, and this process gives it up before it
-	// runs anything else. The limits are raised before, so that the gate has them too.
+	// or code, then splits: the gate keeps the group, and this process gives it up and goes on
+	// as the program's window image, without the bit, before it runs anything else. The limits
+	// are raised before, so that the gate has them too.
 	Quillmark::Host::dropUnsafeEnvironment();
 	Quillmark::WQD::raiseProcessLimits();
 	std::string error;
-	if(!Quillmark::WQD::hasOpenFilesNeeded(error) || !Quillmark::WQD::HelperGate::splitProcess(error))
+	if(!Quillmark::WQD::hasOpenFilesNeeded(error) || !Quillmark::WQD::HelperGate::splitProcess(error, argv, SHELFWRIGHT_WINDOW_IMAGE))
 	{
 		std::fprintf(stderr, "Shelfwright: %s\n", error.c_str());
 		return 1;

@@ -1,8 +1,9 @@
 // The program as it is installed: the bundle copied into a root only root can change, its
 // program made set-group-id to the helper's callers by the launcher's install step, and run
 // headless as a user and as root against the real helper. The program's own process gives the
-// group up at its start and only its gate keeps it; what a user asks reaches the helper only
-// where the user may act, and root's moves land nowhere a user's link could point.
+// group up at its start and goes on as the program's window image, outside the kernel's secure
+// mode; only its gate keeps the group. What a user asks reaches the helper only where the user
+// may act, and root's moves land nowhere a user's link could point.
 
 #include "ProgramRunSupport.h"
 
@@ -11,8 +12,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <sys/auxv.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -32,6 +35,21 @@ std::string groupsOf(pid_t pid)
 	std::string status = fileText("/proc/" + std::to_string(pid) + "/status");
 	size_t at = status.find("\nGid:\t");
 	return at == std::string::npos ? std::string() : status.substr(at + 6, status.find('\n', at + 1) - at - 6);
+}
+
+// Whether the kernel runs the process in its secure mode (AT_SECURE of its auxiliary vector);
+// -1 when that cannot be read.
+int secureModeOf(pid_t pid)
+{
+	const std::string vector = fileText("/proc/" + std::to_string(pid) + "/auxv");
+	for(size_t at = 0; at + 2 * sizeof(unsigned long) <= vector.size(); at += 2 * sizeof(unsigned long))
+	{
+		unsigned long entry[2];
+		std::memcpy(entry, vector.data() + at, sizeof entry);
+		if(entry[0] == AT_SECURE)
+			return entry[1] != 0 ? 1 : 0;
+	}
+	return -1;
 }
 
 class InstalledProgramTest : public LibraryTest::OperationsModelRoot
@@ -286,21 +304,36 @@ TEST_F(InstalledProgramTest, OnlyTheGateKeepsTheGroupAndCodeBesideAProgramInAUse
 	ASSERT_GT(gate, 0) << programLog();
 	EXPECT_EQ(groupsOf(running), users + "\t" + users + "\t" + users + "\t" + users) << "the program runs without the group";
 	EXPECT_EQ(groupsOf(gate), users + "\t" + group + "\t" + group + "\t" + group) << "its gate keeps it";
+	// The window process runs the program's window image, an ordinary process of the user's;
+	// only the gate is in the kernel's secure mode.
+	std::error_code unread;
+	EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(running) + "/exe", unread),
+	          fs::path(program).parent_path() / "ShelfwrightWindow");
+	EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(gate) + "/exe", unread), fs::path(program));
+	EXPECT_EQ(secureModeOf(running), 0) << "the window process left secure mode";
+	EXPECT_EQ(secureModeOf(gate), 1) << "the gate keeps it";
 	::kill(running, SIGKILL);
 	finishProgram(running, root + "/program-output");
 	for(int waited = 0; waited < 100 && ::kill(gate, 0) == 0; waited++)
 		std::this_thread::sleep_for(std::chrono::milliseconds(20));
 	EXPECT_NE(::kill(gate, 0), 0) << "the gate ends with the program";
 
-	// The same program file, reached through a folder of the user's, beside a module the user put
-	// there: asked for a display, it does not load it.
+	// The same program file, reached through a folder of the user's, beside a window image and a
+	// module the user put there: the window process runs neither, stays in secure mode and,
+	// asked for a display, does not load the module.
 	const std::string folder = userHome + "/Copy";
 	fs::create_directories(folder);
 	ASSERT_EQ(::link(program.c_str(), (folder + "/Shelfwright").c_str()), 0);
+	const fs::path image = fs::path(program).parent_path() / "ShelfwrightWindow";
+	ASSERT_EQ(::link(image.c_str(), (folder + "/ShelfwrightWindow").c_str()), 0);
 	fs::copy_file(fs::path(program).parent_path() / "libshelfwright-gtk3.so", folder + "/libshelfwright-gtk3.so");
 	ASSERT_EQ(::chown(folder.c_str(), kUser, HelperTest::kUserGroup), 0);
 	pid_t planted = start({"-unattended", "-hide"}, true, folder + "/Shelfwright", {"DISPLAY=:4242"});
 	Outcome outcome = finishProgram(planted, root + "/program-output", 30);
+	EXPECT_NE(outcome.output.find("users other than root can change the window image " + folder +
+	                              "/ShelfwrightWindow; the window process stays in secure mode"),
+	          std::string::npos)
+	    << outcome.output;
 	EXPECT_NE(programLog().find("The GTK platform is not loaded: users other than root can change " + folder +
 	                            "/libshelfwright-gtk3.so"),
 	          std::string::npos)

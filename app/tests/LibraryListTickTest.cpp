@@ -238,6 +238,54 @@ TEST_F(LibraryListTickTest, ADependencyNothingSatisfiesShowsOnItsLineAndInTheRes
 	EXPECT_EQ(DialogTesting::listLines(shown->getChild(0)), (std::vector<std::string>{"", "  -    Cello Pack"}));
 }
 
+// A missing archive is named as the list names a library, by its name and its maker, as far as
+// the declaring container describes it; by its ID only where it names nothing.
+TEST_F(LibraryListTickTest, AMissingDependencyIsNamedByItsNameAndMaker)
+{
+	ReportModel::Spec needing;
+	needing.manufacturer = "Acme Audio";
+	needing.library = "Choir";
+	needing.guid = ReportModel::reportGuid(0x40);
+	needing.setId = ReportModel::reportGuid(0x41);
+	needing.path = scratch->path() + "/content/choir.kpxsound";
+	needing.dependencies = {ReportModel::reportGuid(0x30), ReportModel::reportGuid(0x31), ReportModel::reportGuid(0x32)};
+	LibraryFixtures::ContainerFixture fixture;
+	fixture.info = ReportModel::infoOf(needing);
+	const struct
+	{
+		uint8 guid;
+		const char* name;
+		const char* family;
+		const char* maker;
+	} described[] = {{0x30, "", "Cello Pack", "Bow Works"}, {0x31, "Viola Solo", "", "Bow Works"}};
+	for(const auto& entry : described)
+	{
+		QuMedia::ArchiveInfo description;
+		description.setGUID(ReportModel::reportGuid(entry.guid));
+		description.set(QuMedia::ArchiveInfo::kArchiveInfoVersion, String("4"));
+		description.set(QuMedia::ArchiveInfo::kVersion, String("1"));
+		description.set(QuMedia::ArchiveInfo::kShortName, String("Needed"));
+		description.set(QuMedia::ArchiveInfo::kLongName, String(entry.name));
+		description.set(QuMedia::ArchiveInfo::kLongFamilyName, String(entry.family));
+		description.set(QuMedia::ArchiveInfo::kManufacturer, String(entry.maker));
+		fixture.add(".quillmark/kpxsounddependencies/" + ReportModel::reportHex(description.getGUID()),
+		            LibraryFixtures::infoDocument(description));
+	}
+	std::filesystem::create_directories(scratch->path() + "/content");
+	ASSERT_TRUE(LibraryFixtures::writeContainer(needing.path, fixture));
+	ReportModel::addContainer(state(), needing)->getLibrary()->setFamilyIndex(0);
+	openWithScanner();
+	list->setPage(7);
+	scanner.running = false;
+	list->tick();
+
+	WQD::ProductInfoController* choir = list->findRowByLibraryName("Choir");
+	ASSERT_TRUE(choir && choir->getLineView());
+	EXPECT_EQ(WQD::utf8Text(choir->getLineView()->getTooltipText()),
+	          "Cello Pack (Bow Works) is missing\nViola Solo (Bow Works) is missing\n" +
+	              ReportModel::reportHex(ReportModel::reportGuid(0x32)) + " is missing");
+}
+
 TEST_F(LibraryListTickTest, DropsAreRefusedWhileSomethingIsPending)
 {
 	scanner.running = false;

@@ -7,6 +7,7 @@
 
 #include "app/ProductInfoController.h"
 #include "base/FMessage.h"
+#include "library/LibraryChecks.h"
 #include "library/LibraryMover.h"
 #include "library/tests/support/OperationsFixture.h"
 
@@ -185,6 +186,48 @@ TEST_F(MainWindowMovesTest, AMoveFromALineShowsProgressAndRefusesTheClose)
 	EXPECT_NE(controller->notify(close), -1);
 }
 
+// A move that fails tells what holds here: what did not move stays where it was, the rights
+// are the administrator's to change, and the library can be moved again at once. It offers no
+// button that would do nothing.
+TEST_F(MainWindowMovesTest, AFailedMoveSaysWhatIsTrueHereAndOffersNoButtonThatDoesNothing)
+{
+	std::vector<std::string> files;
+	for(uint8 guid : {1, 2})
+		files.push_back(write("disk/strings/part" + std::to_string(guid) + ".kpxsound", [guid] {
+			LibraryFixtures::SoundContainer container;
+			container.guid = guid;
+			return container;
+		}()));
+	registerAndScan(files);
+	openWindow();
+	WQD::ProductInfoController* row = list->findRowByLibraryName("Strings");
+	ASSERT_TRUE(row);
+	row->setEnabled(true);
+	const std::string destination = root + "/disk/moved";
+	ASSERT_TRUE(HelperFileManager::createDirectory(destination).ok());
+	WQD::ProductInfoListController::hooks().askMoveDestination = [&destination](const std::string&,
+	                                                                            const std::vector<WQDLibrary*>&,
+	                                                                            Core::URI& chosen) {
+		chosen = Core::URI::fromPath(destination);
+		return true;
+	};
+	// The second container's file goes after the scan: its move fails.
+	ASSERT_TRUE(std::filesystem::remove(files[1]));
+	alerts->shown.clear();
+	row->getValue("Move")->performEdit(1);
+	ASSERT_TRUE(finishMoves());
+	row->onMoveTick();
+	ASSERT_EQ(alerts->shown.size(), 1u);
+	EXPECT_EQ(alerts->shown[0].message,
+	          "Move '" + files[1] + "' to '" + destination + "' failed!\nCan not read source file!\n\nThe containers that were "
+	          "not moved stay where they were.\nMake sure that\n- all files permissions allow read and write access: the "
+	          "administrator can change the rights of a file or folder that you may not read or write.\nThen move the "
+	          "library again.");
+	EXPECT_EQ(alerts->shown[0].buttons, std::vector<std::string>{"OK"});
+	EXPECT_TRUE(LibraryTest::existsAt(destination + "/part1.kpxsound"));
+	EXPECT_TRUE(row->getValue("Move")->isEnabled());
+}
+
 TEST_F(MainWindowMovesTest, ADeletedLibraryLeavesTheList)
 {
 	std::string file = write("disk/brass/brass.kpxsound", [] {
@@ -212,9 +255,13 @@ TEST_F(MainWindowMovesTest, ADeletedLibraryLeavesTheList)
 	EXPECT_FALSE(row->getValue("Move")->isEnabled());
 	EXPECT_FALSE(row->getValue("Delete")->isEnabled());
 	EXPECT_FALSE(LibraryTest::existsAt(file));
-	// On the next turn of the event queue the line goes, and the row with its library.
+	// On the next turn of the event queue the line goes, and the row with its library; the
+	// footer's total follows at once, before anything else refreshes the list.
 	Testing::deliverDeferred();
 	jobs->runJobs();
+	String remaining;
+	WQD::formatSize(remaining, 4, double(library("Strings")->getTotalSize()));
+	EXPECT_EQ(text(list->getValue("Total")), WQD::utf8Text(remaining) + " in 1 Libraries");
 	list->tick();
 	EXPECT_EQ(list->findRowByLibraryName("Brass"), nullptr);
 	list->refreshList();

@@ -13,6 +13,7 @@
 #include "gui/menus/UKeyCode.h"
 #include "gui/preferences/PathBrowser.h"
 #include "base/values/StringValue.h"
+#include "gui/controls/UTextEdit.h"
 #include "gui/view/URowColumn.h"
 #include "gui/views/UCheckBoxBase.h"
 #include "library/LibraryChecks.h"
@@ -188,6 +189,23 @@ TEST_F(RegisterDialogTest, TheDiskFiguresAndTheWarningFollowTheChoice)
 	}
 	// No chooser was needed: every chosen-folder case had a folder text.
 	EXPECT_TRUE(dialogs().getPathBrowsers().empty());
+}
+
+// On a fresh installation the default library folder is not there yet: the move makes it, on
+// the volume of the nearest folder on its way, whose room counts.
+TEST_F(RegisterDialogTest, TheDefaultFolderStillToBeMadeHasTheRoomOfTheFolderItWillBeMadeIn)
+{
+	ASSERT_FALSE(std::filesystem::exists(getDefaultRodaridPath()));
+	for(bool keep : {false, true})
+	{
+		IPtr<RegisterDialogViewController> dialog = owned(new RegisterDialogViewController(downloads(), settingsOf(0, "", keep)));
+		EXPECT_EQ(text(*dialog, "Warning"), "") << keep;
+		EXPECT_TRUE(okEnabled(*dialog)) << keep;
+		EXPECT_NE(text(*dialog, "DiskSpaceAvailable"), sizeText(0)) << keep;
+		// Within the volume a move needs nothing.
+		EXPECT_EQ(text(*dialog, "DiskSpaceNeeded"), sizeText(keep ? 4000 : 0)) << keep;
+	}
+	EXPECT_FALSE(std::filesystem::exists(getDefaultRodaridPath())) << "showing the figures makes no folder";
 }
 
 TEST_F(RegisterDialogTest, EditsRecomputeTheFiguresAndAnEmptyChosenFolderIsAskedForAtOnce)
@@ -441,6 +459,115 @@ TEST_F(RegisterDialogTest, TheMoveQuestionShowsTheLibrarysTotalSize)
 	EXPECT_FALSE(askMoveDestination(text16(root + "/destination"), {&library}, destination));
 	controller->processAll();
 	EXPECT_EQ(shown, sizeText(3500));
+}
+
+// The move form names the libraries it moves, a line each, and needs what their containers
+// move: a container already where the move would put it stays and counts nothing, and a rename
+// within the volume needs no room there.
+TEST_F(RegisterDialogTest, TheMoveQuestionNamesItsLibrariesAndNeedsWhatTheyMove)
+{
+	UIWizard::AlternateWizard alternate(&wizard);
+	write("/destination/Brass.kpxsound", 3000);
+	std::vector<std::unique_ptr<WQDLibrary>> libraries;
+	for(const auto& [name, files] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+	        {"Strings", {"/downloads/Strings.kpxsound", "/music/Keys.kpxsound"}}, {"Brass", {"/destination/Brass.kpxsound"}}})
+	{
+		libraries.push_back(std::make_unique<WQDLibrary>(nullptr, name, "", CmUID(), 2, ""));
+		for(const std::string& file : files)
+		{
+			auto container = std::make_unique<WQDKPXSound>();
+			container->setFileLocation(Core::URI::fromPath(root + file));
+			container->setFileSize(int64(std::filesystem::file_size(root + file)));
+			container->setLibrary(libraries.back().get());
+			libraries.back()->addKPXSound(std::move(container));
+		}
+	}
+	std::vector<std::string> lines;
+	std::string needed;
+	std::string warning;
+	controller->postJob([&] {
+		auto* dialog = castTo<UModalDialog>(desktop->getModalStack().empty() ? nullptr : desktop->getModalStack().back());
+		ASSERT_NE(dialog, nullptr);
+		needed = text(*dialog->getController(), "DiskSpaceNeeded");
+		warning = text(*dialog->getController(), "Warning");
+		std::vector<UView*> pending{dialog};
+		while(!pending.empty() && lines.empty())
+		{
+			UView* view = pending.back();
+			pending.pop_back();
+			lines = listLines(view);
+			for(int32 index = 0; index < view->getChildCount(); index++)
+				pending.push_back(view->getChild(index));
+		}
+		press(kEscape)(*dialog, *dialog->getController());
+	});
+	Core::URI destination;
+	EXPECT_FALSE(askMoveDestination(text16(root + "/destination"), {libraries[0].get(), libraries[1].get()}, destination));
+	controller->processAll();
+	EXPECT_EQ(lines, (std::vector<std::string>{"", "  - Strings", "  - Brass"}));
+	EXPECT_EQ(needed, sizeText(1500));
+	EXPECT_EQ(warning, "");
+}
+
+// A folder's path longer than the field: the field shows its end, the folder's own name, and
+// the whole path in its tooltip. Two paths whose last letters come in another order take the
+// same width and show alike but at the field's right end (a centred text cut off at both ends
+// showed them alike there too).
+TEST_F(RegisterDialogTest, ALongFolderPathShowsItsEndInTheFieldAndWholeInTheTooltip)
+{
+	std::string way = root;
+	for(int depth = 0; depth < 6; depth++)
+		way += "/a folder on the way " + std::to_string(depth);
+	struct Shown
+	{
+		std::string tooltip;
+		std::vector<uint32> left;
+		std::vector<uint32> right;
+	};
+	auto shown = [&](const char8* form, const std::string& folder) {
+		Shown result;
+		run(downloads(), settingsOf(1, folder, false), form, {[&](UModalDialog& dialog, IController&) {
+			    Testing::deliverDeferred();
+			    controller->flush();
+			    HeadlessTesting::HeadlessWindow* platform = platformOf(dialog);
+			    UTextEdit* field = nullptr;
+			    std::vector<UView*> pending{&dialog};
+			    while(!pending.empty() && !field)
+			    {
+				    UView* view = pending.back();
+				    pending.pop_back();
+				    field = castTo<UTextEdit>(view);
+				    for(int32 index = 0; index < view->getChildCount(); index++)
+					    pending.push_back(view->getChild(index));
+			    }
+			    ASSERT_TRUE(field && platform);
+			    // As the tooltip handler asks a control, at the pointer's place in it.
+			    String tip;
+			    static_cast<const UControl&>(*field).getTooltip(Point(field->getWidth() / 2, field->getHeight() / 2), tip);
+			    result.tooltip = utf8(tip);
+			    savePicture(platform, (std::string(form) + "-long-path.png").c_str());
+			    // The field's first and last quarter.
+			    const Point at = field->getWindowOffset();
+			    const int32 quarter = field->getWidth() / 4;
+			    for(int32 y = 0; y < field->getHeight(); y++)
+				    for(int32 x = 0; x < quarter; x++)
+				    {
+					    result.left.push_back(platform->pixelAt(at.x + x, at.y + y));
+					    result.right.push_back(platform->pixelAt(at.x + field->getWidth() - quarter + x, at.y + y));
+				    }
+		    }});
+		return result;
+	};
+	for(const char8* form : {"RegisterDialog", "MoveDialog"})
+	{
+		const Shown libraries = shown(form, way + "/Libraries");
+		const Shown reordered = shown(form, way + "/Librarise");
+		EXPECT_EQ(libraries.tooltip, way + "/Libraries") << form;
+		EXPECT_EQ(reordered.tooltip, way + "/Librarise") << form;
+		ASSERT_FALSE(libraries.right.empty()) << form;
+		EXPECT_NE(libraries.right, reordered.right) << form << ": the folder's own name does not show";
+		EXPECT_EQ(libraries.left, reordered.left) << form << ": the path's start shows alike";
+	}
 }
 
 } // namespace Quillmark::WQD::registerdialog_test

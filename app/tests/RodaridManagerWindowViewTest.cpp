@@ -160,4 +160,50 @@ TEST_F(RodaridManagerWindowViewTest, TabAndShiftTabWalkEveryControlInReadingOrde
 	main = nullptr;
 }
 
+// Space presses the focused button and toggles the focused check box, as Return does and as in
+// every GTK program; in the filter field it is a space.
+TEST_F(RodaridManagerWindowViewTest, SpacePressesTheFocusedButtonAndTogglesTheFocusedCheckBox)
+{
+	addLibrary({"Acme Audio", "Library 10", 0, 1, 1000, 1, 0});
+	makeController();
+	IPtr<WQD::RodaridManagerWindowView> main = owned(new WQD::RodaridManagerWindowView);
+	UView* made = wizard.createView("RodaridManager", controller, main);
+	ASSERT_TRUE(made);
+	if(made != main.get())
+		made->release();
+	controller->showFamily(0);
+	for(const auto& row : list->getAllRows())
+		row->setEnabled(true);
+	IPtr<UWindow> window = main->setWindowState(UBaseView::kDocument);
+	Testing::deliverDeferred();
+	HeadlessTest::controller->flush();
+	ASSERT_TRUE(window);
+	auto focusOn = [&](const std::string& name) {
+		for(int32 step = 0; step < 40 && focusName(desktop->getDesktopFocusView()) != name; step++)
+			UController::instance().keyDown(UKeyCode(0, UKeyCode::kTab, 0));
+		return focusName(desktop->getDesktopFocusView()) == name;
+	};
+	const UKeyCode space(u' ', UKeyCode::kSpace, 0);
+	auto* filter = castTo<Binding::StringValue>(controller->getValue("NameFilter"));
+	ASSERT_TRUE(filter);
+
+	filter->setString(u"Library");
+	ASSERT_TRUE(focusOn("Clear"));
+	EXPECT_TRUE(UController::instance().keyDown(space));
+	Testing::deliverDeferred();
+	EXPECT_TRUE(filter->getText().isEmpty()) << "Space pressed Clear";
+
+	Binding::Value* details = list->findRowByLibraryName("Library 10")->getValue("Details");
+	ASSERT_TRUE(focusOn("Details"));
+	EXPECT_TRUE(UController::instance().keyDown(space));
+	EXPECT_EQ(details->getValue(), 1) << "Space ticked Details";
+	EXPECT_TRUE(UController::instance().keyDown(space));
+	EXPECT_EQ(details->getValue(), 0) << "Space cleared Details";
+
+	if(window->removeView(main))
+		main->release();
+	window->close();
+	main = nullptr;
+}
+
 } // namespace Quillmark::MainWindowTesting

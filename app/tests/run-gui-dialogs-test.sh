@@ -19,8 +19,13 @@
 #     choice. The dialog's own Cancel then ends it without installing.
 #   escape: the given containers again; Escape pressed as soon as the register dialog shows
 #     cancels it: nothing is registered.
+#   quiet: the given containers again; the folder chooser that "Install into this folder:"
+#     opens, the register dialog (once a long folder path was typed into its field) and then
+#     the alert of a container's "Issue" button are each closed with Escape, and GTK and GLib
+#     print no warning meanwhile.
 #   tab: Tab walks the main window's controls in reading order, each shown by its focus ring in
-#     the skin's focus colour, passing disabled buttons by; Shift-Tab walks back.
+#     the skin's focus colour, passing disabled buttons by; Shift-Tab walks back; Space presses
+#     the focused button and ticks the focused check box.
 #   support: the support information opens with the Option-click on "About", which GTK
 #     gives a Control-click (the window manager takes Alt-clicks for moving windows); the
 #     window manager's close ends it.
@@ -41,7 +46,7 @@ unset XDG_DATA_HOME
 trash="$session/home/.local/share/Trash/files"
 "$demo" >/dev/null || { echo "no demo content"; exit 1; }
 given=""
-if [ "$flow" = register ] || [ "$flow" = chooser ] || [ "$flow" = escape ]; then
+if [ "$flow" = register ] || [ "$flow" = chooser ] || [ "$flow" = escape ] || [ "$flow" = quiet ]; then
   "$demo" --given "$session/given" || { echo "no given containers"; exit 1; }
   given="$session/given"
 fi
@@ -51,7 +56,7 @@ containers >"$session/before"
 # allocated when it was loaded (16 kB, on purpose). Only that allocation is let through, and
 # telling it apart needs the full stacks.
 leaks="suppressions=$suppressions"
-if [ "$flow" = chooser ]; then
+if [ "$flow" = chooser ] || [ "$flow" = quiet ]; then
   { cat "$suppressions"; echo "leak:_dl_init"; } >"$session/lsan.supp"
   leaks="suppressions=$session/lsan.supp:fast_unwind_on_malloc=0"
 fi
@@ -151,6 +156,31 @@ escape)
     fail "Escape did not close the register dialog as soon as it showed"
   echo "$dialog"
   ;;
+quiet)
+  # The chooser closed with Escape, then the register dialog.
+  "$probe" "Install Libraries" "$session/unused.png" --click 28 215 --keep >/dev/null ||
+    fail "the register dialog did not appear"
+  "$probe" "Choose Library Destination Folder" "$screenshots/shelfwright-quiet-chooser.png" --escape --gone >/dev/null ||
+    fail "Escape did not close the folder chooser"
+  # A folder path longer than the field, typed into it: the field shows its end, and the
+  # pointer resting on the field shows it whole in the tooltip.
+  long="$session/chosen/a folder on the way/another folder on the way/and yet another one/Libraries"
+  "$probe" "Install Libraries" "$session/unused.png" --click 246 267 --wait 300 --type "$long" --key Tab --wait 300 \
+    --click 300 380 --wait 300 --hover 246 267 --wait 200 --hover 250 268 --wait 2500 --keep >/dev/null ||
+    fail "the register dialog did not stay"
+  "$probe" "Install Libraries" "$screenshots/shelfwright-quiet-long-path.png" --at-once --escape --gone >/dev/null ||
+    fail "Escape did not close the register dialog"
+  # The first line's details (its "Details" box 154 left of its right end, 35 below its top) and
+  # the "Issue" button of its first container line (at the line's right end): the alert, closed
+  # with Escape. The window may lie a title bar lower than the template.
+  sleep 2
+  first=$("$probe" Shelfwright "$session/unused.png" --pixel 500 54 --keep) || fail "the main window did not appear"
+  dy=$(shift_of "$first" "500 54" 2F6FD0)
+  "$probe" Shelfwright "$screenshots/shelfwright-quiet-details.png" --at-once --click -164 $((91 + dy)) --wait 700 \
+    --click -57 $((139 + dy)) --keep >/dev/null || fail "the main window went"
+  "$probe" Warning "$screenshots/shelfwright-quiet-alert.png" --escape --gone >/dev/null ||
+    fail "the Issue button showed no alert, or Escape did not close it"
+  ;;
 support)
   # "About" at the header's right end; the window may lie a title bar lower than the template.
   sleep 2
@@ -201,6 +231,19 @@ first-line-Move-again 690 91 722 82"
   done <<TABLE
 $table
 TABLE
+  # Space, as in every GTK program: on the focused Move it opens the move dialog (closed with
+  # Escape); on the Details box, which Tab brings the focus to next, it opens the line's
+  # details, whose container lines lie on their own ground below the line.
+  "$probe" Shelfwright "$session/unused.png" --at-once --key space --keep >/dev/null || fail "the main window went"
+  "$probe" "Move Libraries" "$screenshots/shelfwright-space-move.png" --escape --gone >/dev/null ||
+    fail "Space did not press the focused Move"
+  sleep 0.3
+  "$probe" Shelfwright "$session/unused.png" --at-once --key Tab --wait 300 --key space --wait 700 --keep >/dev/null ||
+    fail "the main window went"
+  shot=$("$probe" Shelfwright "$screenshots/shelfwright-space-details.png" --at-once --pixel 300 $((140 + dy)) --keep) ||
+    fail "the main window went"
+  echo "$shot" | grep -q "^pixel 300 $((140 + dy)) ECF0F7$" || fail "Space did not tick the focused Details: $shot"
+  echo "Space pressed Move and ticked Details"
   ;;
 *)
   fail "no such flow: $flow"
@@ -235,6 +278,13 @@ escape)
   grep -q "Register KPX Sounds" "$log" && fail "the cancelled install registered content"
   [ "$(ls "$session/given" | wc -l)" -eq 3 ] || fail "the given files did not all stay"
   echo "Escape cancelled the register dialog as soon as it showed; screenshots in $screenshots"
+  ;;
+quiet)
+  # GLib's and GTK's warnings and criticals, each a line of their own on standard error.
+  warnings=$(grep -c -e "-WARNING \*\*" -e "-CRITICAL \*\*" "$session/program.log")
+  [ "$warnings" -eq 0 ] || { grep -e "-WARNING \*\*" -e "-CRITICAL \*\*" "$session/program.log" | head -n 5;
+    fail "$warnings warnings while the chooser and the alert were closed with Escape"; }
+  echo "Escape closed the folder chooser and an alert without a warning; screenshots in $screenshots"
   ;;
 support)
   echo "the Control-click on About opened the support information; screenshots in $screenshots"

@@ -5,12 +5,17 @@
 # A user's unattended move with the main window up reaches the helper and ends with the
 # containers at their destination; then, for the user and for root, the main window opens with
 # the library the move registered (its screenshot kept in the folder given third) and closing it
-# ends the program with exit status 0.
+# ends the program with exit status 0. Last, a user's session as a desktop gives it, with the
+# user's session bus: the folder chooser, and the alerts of a move into a folder only root may
+# write and of a move of root's library, each closed with Escape, leave not one warning of
+# GLib or GTK on standard error (the window process is an ordinary one of the user's, whose
+# settings reach dconf through that bus), and the alerts say what holds here.
 # Answers 77 (skipped) where no virtual X server is installed or the test does not run as root.
 program=$1
 probe=$2
 screenshots=$3
 demo=$4
+suppressions=$5
 if [ "$(id -u)" != 0 ]; then
   echo "installing the program needs root: the installed program's GUI test is skipped"
   exit 77
@@ -60,6 +65,7 @@ open_main_window() {
   if [ "$who" = user ]; then home="$root/home/user"; runner=$as_user; fi
   rm -f "$root/tmp/Shelfwright.log"
   HOME="$home" SHELFWRIGHT_ROOT="$root" GDK_BACKEND=x11 NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 \
+    LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
     $runner "$installed" >"$root/program.log" 2>&1 &
   shelfwright=$!
   size=$("$probe" Shelfwright "$screenshots/$2" | head -n 1) || fail "the main window did not appear for $who"
@@ -74,6 +80,7 @@ HOME="$root/home/user" SHELFWRIGHT_ROOT="$root" $as_user "$demo" --given "$root/
   fail "the given containers could not be written"
 rm -f "$root/tmp/Shelfwright.log"
 HOME="$root/home/user" SHELFWRIGHT_ROOT="$root" GDK_BACKEND=x11 NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 \
+  LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
   $as_user "$installed" -unattended -autoclose -moveto "$root/home/user/Mine" "$root/home/user/given" >"$root/program.log" 2>&1 &
 shelfwright=$!
 wait_program_end || fail "the user's unattended move did not end"
@@ -86,5 +93,56 @@ echo "the user's move on the display moved $moved containers through the helper"
 mkdir -p "$screenshots"
 open_main_window user shelfwright-installed-user.png
 open_main_window root shelfwright-installed-root.png
+
+# The user's session: a session bus of the user's (dbus-run-session) and no runtime folder
+# that would lead GLib to another. Root's libraries (one of each family) lie in the local
+# domain beside the user's library the move registered.
+command -v dbus-run-session >/dev/null 2>&1 || { echo "no dbus-run-session: the user's session is not tried"; exit 0; }
+HOME="$root/home" SHELFWRIGHT_ROOT="$root" "$demo" --families >/dev/null || fail "root's libraries could not be written"
+mkdir -p "$root/disk/RootOnly"
+rm -f "$root/tmp/Shelfwright.log"
+# GTK's file chooser takes GLib past its first block of quarks, which GLib then drops on purpose
+# (see run-gui-dialogs-test.sh): that allocation is let through.
+{ cat "$suppressions"; echo "leak:_dl_init"; } >"$root/lsan.supp"
+$as_user env -u XDG_RUNTIME_DIR HOME="$root/home/user" SHELFWRIGHT_ROOT="$root" GDK_BACKEND=x11 NO_AT_BRIDGE=1 \
+  GTK_USE_PORTAL=0 LSAN_OPTIONS="suppressions=$root/lsan.supp:fast_unwind_on_malloc=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+  dbus-run-session -- "$installed" >"$root/program.log" 2>&1 &
+shelfwright=$!
+# All libraries by name, a line of 72 each below the header's 56: root's "Brindle Pads" first,
+# the user's "Given Strings" fourth; their Move buttons 277 left of the window's right, 34
+# below their tops. The move dialog's "Move into this folder:" without a folder opens the
+# chooser; then the dialog takes a folder only root may write, typed into its path field.
+sleep 2
+"$probe" Shelfwright "$root/unused.png" --click 797 27 --wait 1000 --click -277 306 --keep >/dev/null ||
+  fail "the main window did not appear for the user's session"
+"$probe" "Move Libraries" "$root/unused.png" --click 28 212 --keep >/dev/null || fail "the move dialog did not appear"
+"$probe" "Choose Library Destination Folder" "$screenshots/shelfwright-installed-chooser.png" --escape --gone >/dev/null ||
+  fail "Escape did not close the folder chooser"
+"$probe" "Move Libraries" "$root/unused.png" --click 246 242 --wait 300 --type "$root/disk/RootOnly" --key Tab \
+  --wait 300 --click 300 310 --wait 300 --keep >/dev/null || fail "the move dialog did not stay"
+"$probe" "Move Libraries" "$screenshots/shelfwright-installed-move-dialog.png" --at-once --click -50 -23 --gone >/dev/null ||
+  fail "OK did not close the move dialog"
+# The move is refused: its alert names the folder the user may not write.
+"$probe" Error "$screenshots/shelfwright-installed-move-failed.png" --escape --gone >/dev/null ||
+  fail "no alert of the failed move"
+grep -q "movefile refused: user 65534 may not write in '$root/disk/RootOnly'" "$root/tmp/Shelfwright.log" ||
+  fail "the move was not refused for the folder only root may write"
+# Root's library, to be moved where the move dialog proposes: the user may not write its
+# files, which the alert says.
+sleep 1
+"$probe" Shelfwright "$screenshots/shelfwright-installed-session.png" --click -277 90 --keep >/dev/null ||
+  fail "the main window did not stay"
+"$probe" "Move Libraries" "$root/unused.png" --click -50 -23 --gone >/dev/null || fail "the move dialog did not appear"
+"$probe" Error "$screenshots/shelfwright-installed-move-refused.png" --escape --gone >/dev/null ||
+  fail "no alert that root's library cannot be moved"
+"$probe" Shelfwright "$root/unused.png" --at-once --gone >/dev/null || fail "the main window did not close"
+wait_program_end || fail "closing the main window did not end the user's session"
+# Not one warning, of dconf or anything else of GLib's and GTK's.
+warnings=$(grep -c -e "-WARNING \*\*" -e "-CRITICAL \*\*" "$root/program.log")
+[ "$warnings" -eq 0 ] || { grep -e "-WARNING \*\*" -e "-CRITICAL \*\*" "$root/program.log" | sort | uniq -c | head -n 5;
+  fail "$warnings warnings in the user's session"; }
+# The chooser's settings went where the user's settings go.
+[ -s "$root/home/user/.config/dconf/user" ] || fail "the user's session kept no settings"
+echo "the user's session on the installed program closed the chooser and two alerts without a warning"
 echo "screenshots in $screenshots"
 

@@ -4,9 +4,10 @@
 # bar shows the skin's track and thumb; the first library's container lines show their "Issue"
 # buttons with a title, clear of the scroll bar, and GTK never complains of a button given
 # less than it needs; the resolve dialog's list of duplicates, whose paths are wider than the
-# list, shows the skin's horizontal bar, and the move dialog's list of three libraries'
-# containers its vertical bar; the window's icon is the skin's; text typed into the
-# filter field shows whole, descenders and all, in the skin's text colour. The screenshots are kept in the folder given fourth.
+# list, shows the skin's horizontal bar, and the list of the missing content its vertical bar;
+# the move dialog names the libraries it moves; both dialogs lie on the window's ground; the
+# window's icon is the skin's; text typed into the filter field shows whole, descenders and
+# all, in the skin's text colour. The screenshots are kept in the folder given fourth.
 # Answers 77 (skipped) where no virtual X server is installed.
 program=$1
 probe=$2
@@ -87,34 +88,42 @@ buttons=$("$probe" Shelfwright "$screenshots/shelfwright-looks-issue.png" --at-o
 
 # The resolve dialog (Resolve… in the footer, kept at the window's right): the duplicates'
 # list (40, 40, 540 × 100) holds paths of the random root, wider than the list, over its dark
-# ground: its horizontal bar lies along the list's bottom with the thumb at its left.
+# ground: its horizontal bar lies along the list's bottom with the thumb at its left. The list
+# of missing content (40, 476, 540 × 110) names the demo's eighteen missing archives, longer
+# than the list: its vertical bar lies at its right with the thumb at its top and the track
+# below it.
 "$probe" Shelfwright "$session/unused.png" --at-once --click -145 686 --keep >/dev/null ||
   fail "the main window did not stay"
-dialog=$("$probe" "Resolve Issues" "$screenshots/shelfwright-looks-resolve.png" --pixel 300 180 \
-  --pixel 70 131 --pixel 70 151 --pixel 560 131 --pixel 560 151 --keep) || fail "the resolve dialog did not appear"
+dialog=$("$probe" "Resolve Issues" "$screenshots/shelfwright-looks-resolve.png" --pixel 300 180 --pixel 8 8 \
+  --pixel 70 131 --pixel 70 151 --pixel 560 131 --pixel 560 151 --pixel 571 500 --pixel 571 520 --pixel 571 550 \
+  --pixel 571 570 --keep) || fail "the resolve dialog did not appear"
 echo "$dialog"
 dy=0
 echo "$dialog" | grep -q "^pixel 300 180 6E6E6E$" || dy=20
 [ "$(colour "$dialog" 70 $((131 + dy)))" = $thumb ] || fail "the duplicates' list shows no horizontal thumb"
 [ "$(colour "$dialog" 560 $((131 + dy)))" = $track ] || fail "the duplicates' list shows no track right of its thumb"
+[ "$(colour "$dialog" 571 $((500 + dy)))" = $thumb ] || fail "the list of missing content shows no thumb at its top"
+[ "$(colour "$dialog" 571 $((550 + dy)))" = $track ] || fail "the list of missing content shows no track below its thumb"
+# The dialogs lie on the main window's ground.
+ground=F4F6FA
+[ "$(colour "$dialog" 8 8)" = $ground ] || fail "the resolve dialog does not lie on the window's ground"
 "$probe" "Resolve Issues" "$session/unused.png" --at-once --click -140 641 --gone >/dev/null ||
   fail "Cancel did not close the resolve dialog"
 
-# The move dialog for the first three libraries (their check boxes 18 from the lines' left, 36
-# below their tops; the second line lies below the first one's four container lines, the third
-# below the second one's three; Move of the first line 276 left of the window's right): its list
-# (20, 38, 520 × 128) holds their containers, longer than the list, and shows the vertical bar
-# at its right with the thumb at its top and the track below it.
-"$probe" Shelfwright "$session/unused.png" --at-once --click 18 $((line0 + 36)) --wait 200 \
-  --click 18 $((line0 + 168 + 36)) --wait 200 --click 18 $((line0 + 312 + 36)) --wait 300 \
+# The move dialog for every library (the Option-click, a Control-click on GTK, on the first
+# line's check box, 18 from the line's left and 36 below its top, selects them all; Move of the
+# first line 276 left of the window's right): its list (20, 38, 520 × 128) names the seven
+# libraries, a line each, which the list holds without a bar.
+"$probe" Shelfwright "$session/unused.png" --at-once --click-with ctrl 18 $((line0 + 36)) --wait 300 \
   --click -276 $((line0 + 35)) --keep >/dev/null || fail "the main window did not stay"
 dialog=$("$probe" "Move Libraries" "$screenshots/shelfwright-looks-move.png" --pixel 300 100 --pixel 530 80 \
-  --pixel 530 140 --keep) || fail "the move dialog did not appear"
+  --pixel 530 140 --pixel 8 8 --pixel 8 300 --keep) || fail "the move dialog did not appear"
 echo "$dialog"
 dy=0
 echo "$dialog" | grep -q "^pixel 300 100 6E6E6E$" || dy=20
-[ "$(colour "$dialog" 530 $((80 + dy)))" = $thumb ] || fail "the move dialog's list shows no thumb at its top"
-[ "$(colour "$dialog" 530 $((140 + dy)))" = $track ] || fail "the move dialog's list shows no track below its thumb"
+[ "$(colour "$dialog" 530 $((80 + dy)))" = 6E6E6E ] || fail "the move dialog's list shows a bar it does not need"
+[ "$(colour "$dialog" 8 8)" = $ground ] && [ "$(colour "$dialog" 8 300)" = $ground ] ||
+  fail "the move dialog does not lie on the window's ground"
 "$probe" "Move Libraries" "$session/unused.png" --at-once --click -140 -23 --gone >/dev/null ||
   fail "Cancel did not close the move dialog"
 

@@ -69,6 +69,8 @@ NavigationCodes builtInCodes(const UKeyCode& key)
 	{
 	case UKeyCode::kTab: return {shift ? 2 : 1};
 	case UKeyCode::kReturn: return shift ? NavigationCodes{} : NavigationCodes{3, 4};
+	// Space presses a button and toggles a check box, as in every GTK program.
+	case UKeyCode::kSpace: return shift ? NavigationCodes{} : NavigationCodes{3};
 	case UKeyCode::kLeftArrow: return {shift ? 15 : 7};
 	case UKeyCode::kRightArrow: return {shift ? 16 : 8};
 	case UKeyCode::kUpArrow: return {shift ? 17 : 9};

@@ -94,9 +94,10 @@ public:
 	UI::IFocusable* getFocusable() override { return this; }
 	bool hasTooltip() const override;
 	// The controller's answer to "GetToolTip", else the assigned command's tool tip, else the
-	// view's own text.
+	// view's own text. The tooltip handler asks at the mouse's point; the plain form asks at
+	// the control's corner.
 	bool getTooltip(String& text) const override;
-	bool getTooltip(const Point& where, String& text) const;
+	virtual bool getTooltip(const Point& where, String& text) const;
 	bool getAssignedCommand(String& category, String& commandName) const override;
 	bool getPlugValue(const Point& where, bool candidatesOnly, Binding::Value** value, String& name) override;
 

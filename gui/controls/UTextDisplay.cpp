@@ -596,14 +596,14 @@ bool UTextDisplay::hasTooltip() const
 	return UControl::hasTooltip();
 }
 
-bool UTextDisplay::getTooltip(String& text) const
+bool UTextDisplay::getTooltip(const Point& where, String& text) const
 {
 	if(getStyle() & kTextInTooltip)
 	{
 		String shown;
 		const_cast<UTextDisplay*>(this)->getText(shown);
 		String tip;
-		if(UControl::getTooltip(tip) && !tip.isEmpty())
+		if(UControl::getTooltip(where, tip) && !tip.isEmpty())
 		{
 			shown.append(u" - ");
 			shown.append(tip.text16());
@@ -613,7 +613,7 @@ bool UTextDisplay::getTooltip(String& text) const
 	}
 	if(!valueShown())
 		return false;
-	return UControl::getTooltip(text);
+	return UControl::getTooltip(where, text);
 }
 
 } // namespace Quillmark

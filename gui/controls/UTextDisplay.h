@@ -96,7 +96,8 @@ public:
 	uint8 onDrop(UI::IDragInfo* data) override;
 	void setName(const char16* text) override;
 	bool hasTooltip() const override;
-	bool getTooltip(String& text) const override;
+	using UControl::getTooltip;
+	bool getTooltip(const Point& where, String& text) const override;
 	int32 checkSizeRequest(Geometry::Rect& rect, bool invalidate) override;
 	bool onSized(const Rect& oldClient) override;
 	void sizeToFit(int32 extraRight, int32 extraBottom) override;

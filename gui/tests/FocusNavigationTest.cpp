@@ -151,6 +151,8 @@ TEST(FocusNavigationCodes, KeysCommandsAndDirections)
 	    {UKeyCode::kTab, UKeyCode::kShift | UKeyCode::kControl, {}},
 	    {UKeyCode::kReturn, 0, {3, 4}},
 	    {UKeyCode::kReturn, UKeyCode::kShift, {}},
+	    {UKeyCode::kSpace, 0, {3}},
+	    {UKeyCode::kSpace, UKeyCode::kShift, {}},
 	    {UKeyCode::kLeftArrow, 0, {7}},
 	    {UKeyCode::kRightArrow, UKeyCode::kShift, {16}},
 	    {UKeyCode::kUpArrow, 0, {9}},

@@ -127,15 +127,21 @@ TEST_F(LibraryChecksTest, WritabilityDecidesUnlessTheContainerIsExempt)
 		kMixedMovableDeniedIncluded = 16,
 		kMixedDeletable = 32,
 		kEmptyAll = 64,
+		kNamesTheLockedFile = 128,
 	};
+	// A refusal names the file the user may not write and who can change its rights.
+	const std::string refusal = "You may not write '" + root + "/d.kpxsound': the administrator can change its rights.";
 	int seen = runUnprivileged([&] {
 		int result = 0;
 		if(WQD::canDeleteLibrary(readOnly))
 			result |= kReadOnlyDeletable;
 		if(WQD::canMoveLibrary(readOnly, false))
 			result |= kReadOnlyMovable;
-		if(WQD::canMoveLibrary(mixed, false))
+		std::string unwritable;
+		if(WQD::canMoveLibrary(mixed, false, &unwritable))
 			result |= kMixedMovable;
+		if(WQD::unwritableFileText(unwritable) == refusal)
+			result |= kNamesTheLockedFile;
 		locked->setDenyMove(true);
 		if(WQD::canMoveLibrary(mixed, false))
 			result |= kMixedMovableDenied;
@@ -147,7 +153,7 @@ TEST_F(LibraryChecksTest, WritabilityDecidesUnlessTheContainerIsExempt)
 			result |= kEmptyAll;
 		return result;
 	});
-	EXPECT_EQ(seen, kReadOnlyDeletable | kMixedMovableDenied | kEmptyAll);
+	EXPECT_EQ(seen, kReadOnlyDeletable | kMixedMovableDenied | kEmptyAll | kNamesTheLockedFile);
 }
 
 TEST_F(LibraryChecksTest, LinksAndTheSpaceAMoveNeeds)

@@ -390,10 +390,10 @@ TEST_F(LibraryMoverTest, QuestionsBeforeAMove)
 		EXPECT_TRUE(alerts.alerts().empty());
 	}
 	{
-		// Retry, then the settings (the library becomes writable meanwhile), then one overwrite
-		// question whose box is ticked: no second question.
+		// Retry twice (the library becomes writable meanwhile), then one overwrite question whose
+		// box is ticked: no second question.
 		ScriptedAlerts alerts;
-		alerts.then("Retry").then("Open 'Security & Privacy'-Settings", false, [&] { readOnly(false); }).then("OK", true);
+		alerts.then("Retry").then("Retry", false, [&] { readOnly(false); }).then("OK", true);
 		WQD::MoveOptions options;
 		IPtr<FNPath> destination = owned(new FNPath(root + "/dest", FPath::kFolder));
 		auto mover = WQD::moveLibrary(*strings, destination, false, nullptr, options);
@@ -402,9 +402,11 @@ TEST_F(LibraryMoverTest, QuestionsBeforeAMove)
 		EXPECT_TRUE(options.overwriteConfirmed);
 		std::vector<ShownAlert> shown = alerts.alerts();
 		ASSERT_EQ(shown.size(), 3u);
-		EXPECT_EQ(shown[0].message, "Strings cannot be moved.\nMake sure that\n- processes that may use this library are closed.\n"
-		                            "- all files permissions allow read and write access.\n- the Shelfwright has 'Full Disk Access'\n");
-		EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"Retry", "Ok", "Open 'Security & Privacy'-Settings"}));
+		// Said as it is here: which file cannot be written and why, and no button that does nothing.
+		EXPECT_EQ(shown[0].message, "Strings cannot be moved.\nMake sure that\n- all files permissions allow read and write "
+		                            "access.\n'" + files[0] + "' lies on a volume that is mounted read-only: the "
+		                            "administrator can mount it for writing.\n");
+		EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"Retry", "Ok"}));
 		EXPECT_EQ(shown[2].message, "Moving Strings might overwrite\n'a.kpxsound'!");
 		EXPECT_TRUE(shown[2].offeredSuppression);
 	}

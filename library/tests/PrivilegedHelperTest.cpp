@@ -7,6 +7,7 @@
 #include "core/ComponentRegistry.h"
 #include "helper/KeptProgramDigest.h"
 #include "helper/protocol/HelperProtocol.h"
+#include "library/HelperGate.h"
 #include "library/PrivilegedHelper.h"
 #include "library/SystemCall.h"
 #include "LibraryTestSupport.h"
@@ -15,6 +16,8 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 
 extern char** environ;
 
@@ -268,6 +271,61 @@ TEST_F(PrivilegedHelperTest, AHelperOfAnotherVersionIsLoggedAndAlerted)
 	EXPECT_EQ(capture.alerts.messages[0], u"Shelfwright privileged helper has wrong version (1.11).\n"
 	                                      u"Failed to establish privileged helper!\n\n"
 	                                      u"Please get the latest Shelfwright and reinstall!");
+}
+
+// A split program's window process runs the program's window image, which takes the channel
+// to the gate and the program that holds the group from its environment; the install step is
+// then asked to record that program, not the window image. A variable that names no channel
+// is not taken, and neither variable is left to the programs the process starts.
+TEST_F(PrivilegedHelperTest, AWindowImageInstallsTheHelperForTheProgramItWasSplitFrom)
+{
+	installFiles(false);
+	// The stand-in fails, so that nothing waits for a helper to answer afterwards.
+	const std::string installer = standInInstaller(root + "/stand-ins", "installer", 1);
+	const std::string program = root + "/Programs/Shelfwright.app/Rodarids/MacOS/Shelfwright";
+	enum : int
+	{
+		kNoChannel = 1,
+		kPipeTaken = 2,
+		kChannelNotTaken = 4,
+		kChannelKeptOnExec = 8,
+		kVariablesLeft = 16,
+	};
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		// The test program holds no foreign group: it is a window image here.
+		char* arguments[] = {nullptr};
+		std::string error;
+		int result = 0;
+		int pipeEnds[2];
+		int channelEnds[2];
+		if(::pipe(pipeEnds) != 0 || ::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, channelEnds) != 0)
+			::_exit(kNoChannel);
+		::setenv("SHELFWRIGHT_GATE_CHANNEL", std::to_string(pipeEnds[0]).c_str(), 1);
+		::setenv("SHELFWRIGHT_GATE_PROGRAM", program.c_str(), 1);
+		WQD::HelperGate::splitProcess(error, arguments, "ShelfwrightWindow");
+		if(WQD::HelperGate::channel() >= 0 || !WQD::HelperGate::gateProgram().empty())
+			result |= kPipeTaken;
+		::setenv("SHELFWRIGHT_GATE_CHANNEL", std::to_string(channelEnds[0]).c_str(), 1);
+		::setenv("SHELFWRIGHT_GATE_PROGRAM", program.c_str(), 1);
+		WQD::HelperGate::splitProcess(error, arguments, "ShelfwrightWindow");
+		if(WQD::HelperGate::channel() != channelEnds[0] || WQD::HelperGate::gateProgram() != program)
+			result |= kChannelNotTaken;
+		if((::fcntl(channelEnds[0], F_GETFD) & FD_CLOEXEC) == 0)
+			result |= kChannelKeptOnExec;
+		if(std::getenv("SHELFWRIGHT_GATE_CHANNEL") || std::getenv("SHELFWRIGHT_GATE_PROGRAM"))
+			result |= kVariablesLeft;
+		WQD::setHelperLauncherPath(installer);
+		WQD::ensurePrivilegedHelper();
+		::_exit(result);
+	}
+	int status = 0;
+	ASSERT_EQ(::waitpid(child, &status, 0), child);
+	ASSERT_TRUE(WIFEXITED(status));
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	const std::string ran = readFile(installer + ".ran");
+	EXPECT_EQ(ran.substr(0, ran.find(" --group")), "--install " + program + " --root " + root) << ran;
 }
 
 TEST_F(PrivilegedHelperTest, AnUnprivilegedUserAsksThroughPkexec)

@@ -217,7 +217,9 @@ tresult Gtk3Alert::run(const Alert::AlertDescription& description)
 		return 0;
 	});
 	runningDialog = previousDialog;
-	g_signal_handler_disconnect(dialog, responseHandler);
+	// Escape closes the alert by destroying it, which takes the handler with it.
+	if(g_signal_handler_is_connected(dialog, responseHandler))
+		g_signal_handler_disconnect(dialog, responseHandler);
 
 	if(accessoryAttached)
 		accessory->detachFromParent();

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstring>
 #include <set>
+#include <utility>
 
 namespace Quillmark::UI::Platform::Gtk3 {
 
@@ -443,9 +444,12 @@ tresult runGtk3PathBrowser(const PathBrowserConfiguration* configuration, PathBr
 		return 0;
 	});
 
-	g_signal_handler_disconnect(chooser, selectionHandler);
-	g_signal_handler_disconnect(chooser, folderHandler);
-	g_signal_handler_disconnect(native ? static_cast<gpointer>(native) : static_cast<gpointer>(dialog), responseHandler);
+	// Escape closes a chooser dialog by destroying it, which takes its handlers with it: only
+	// those still there go.
+	for(auto [instance, handler] : {std::pair<gpointer, gulong>{chooser, selectionHandler}, {chooser, folderHandler},
+	                                {native ? static_cast<gpointer>(native) : static_cast<gpointer>(dialog), responseHandler}})
+		if(g_signal_handler_is_connected(instance, handler))
+			g_signal_handler_disconnect(instance, handler);
 
 	if(run.response == GTK_RESPONSE_ACCEPT)
 	{

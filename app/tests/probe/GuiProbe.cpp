@@ -105,7 +105,7 @@ bool writePng(const std::string& path, XImage* image, int width, int height)
 
 // Negative coordinates count from the window's right or bottom edge (-1 is the last pixel), so
 // that buttons kept at a corner are found whatever size the window has.
-void clickAt(Display* display, Window window, int x, int y)
+void pointAt(Display* display, Window window, int x, int y)
 {
 	XWindowAttributes attributes;
 	if(XGetWindowAttributes(display, window, &attributes))
@@ -119,6 +119,12 @@ void clickAt(Display* display, Window window, int x, int y)
 	Window child = 0;
 	XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
 	XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+	XFlush(display);
+}
+
+void clickAt(Display* display, Window window, int x, int y)
+{
+	pointAt(display, window, x, y);
 	XTestFakeButtonEvent(display, 1, True, CurrentTime);
 	XTestFakeButtonEvent(display, 1, False, 20);
 	XFlush(display);
@@ -322,6 +328,7 @@ bool hasOption(int argc, char** argv, const char* name)
 //   --click X Y   presses and releases the first button there (window coordinates; negative
 //                 ones count from the right or bottom edge)
 //   --click-with MODIFIER X Y   the same with "ctrl", "alt" or "shift" held
+//   --hover X Y   moves the pointer there (window coordinates as those of --click)
 //   --escape      presses Escape
 //   --key NAME    presses a key by its key symbol's name, with "ctrl+", "alt+", "shift+" before
 //   --type TEXT   types the text key by key
@@ -385,6 +392,11 @@ int main(int argc, char** argv)
 		else if(option == "--click" && i + 2 < argc)
 		{
 			clickAt(display, window, std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
+			i += 2;
+		}
+		else if(option == "--hover" && i + 2 < argc)
+		{
+			pointAt(display, window, std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
 			i += 2;
 		}
 		else if(option == "--click-with" && i + 3 < argc)
