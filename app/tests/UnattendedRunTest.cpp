@@ -260,10 +260,12 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 	// The helper copies the containers one after another, each taking its place whole, so the
 	// line's bar moves on in steps of a twelfth. How long a copy takes depends on the machine's
 	// disk: the containers are made as large as this machine copies in about 2.5 seconds (40 MB
-	// at least, 128 MB at most each), so that the line's half-second ticks see several steps.
+	// at least, 256 MB at most each: a disk that takes 950 MB a second would end a move of 12 ×
+	// 128 MB before the window shows its bar), so that the line's half-second ticks see several
+	// steps.
 	// The faster of two trials counts: a trial slowed by other work would make the move too short.
 	constexpr int kContainers = 12;
-	constexpr size_t kLeast = size_t(40) << 20, kMost = size_t(128) << 20;
+	constexpr size_t kLeast = size_t(40) << 20, kMost = size_t(256) << 20;
 	useSecondVolume(uint64(kContainers) * kMost + (uint64(80) << 20));
 	ASSERT_FALSE(HasFatalFailure());
 	const double rate = std::max(syncedCopyRate(volume, root + "/disk"), syncedCopyRate(volume, root + "/disk"));
