@@ -16,7 +16,6 @@
 #include <fcntl.h>
 #include <mutex>
 #include <set>
-#include <string_view>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -885,22 +884,6 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 		return HelperFileResult::fromErrno(error);
 	modeResult = HelperFileResult::fromErrno(setModeOfHeldItem(item.get(), mode));
 	return {};
-}
-
-bool HelperFileManager::hasPlainComponents(const std::string& path)
-{
-	if(path == "/")
-		return true;
-	for(size_t start = !path.empty() && path[0] == '/' ? 1 : 0;;)
-	{
-		size_t slash = path.find('/', start);
-		std::string_view part(path.data() + start, (slash == std::string::npos ? path.size() : slash) - start);
-		if(part.empty() || part == "." || part == "..")
-			return false;
-		if(slash == std::string::npos)
-			return true;
-		start = slash + 1;
-	}
 }
 
 namespace {

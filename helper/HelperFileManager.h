@@ -121,9 +121,6 @@ public:
 	// the batch's, when the link is one of a batch.
 	static HelperFileResult createLink(const std::string& target, const std::string& path, const HelperFileOwner& owner = {},
 	                                   HelperFolderHandles* folders = nullptr);
-	// Whether every component of the path is a name: no ".", ".." or empty one (a leading slash
-	// aside). The helper takes no other path from a caller.
-	static bool hasPlainComponents(const std::string& path);
 	// Sets the permission bits of the item itself; a symbolic link is refused (ELOOP), never
 	// followed. An item other than a folder that has more than one link keeps its mode (EMLINK):
 	// its other names may lie anywhere.

@@ -72,7 +72,7 @@ bool RodaridInstallerHelperObject::hasContainerExtension(const char* path)
 
 bool RodaridInstallerHelperObject::isContainerPath(const char* path)
 {
-	return hasContainerExtension(path) && HelperFileManager::hasPlainComponents(path);
+	return hasContainerExtension(path) && HelperProtocol::hasPlainComponents(path);
 }
 
 void RodaridInstallerHelperObject::createLink(const char* target, const char* linkPath, const BoolReply& reply,
@@ -89,7 +89,7 @@ void RodaridInstallerHelperObject::createLink(const char* target, const char* li
 
 void RodaridInstallerHelperObject::createFolder(const char* path, const BoolReply& reply, const HelperFileOwner& caller)
 {
-	reply(path && HelperFileManager::hasPlainComponents(path) && HelperFileManager::createDirectory(path, caller).ok());
+	reply(path && HelperProtocol::hasPlainComponents(path) && HelperFileManager::createDirectory(path, caller).ok());
 }
 
 void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const BoolReply& reply, HelperFolderHandles* folders)

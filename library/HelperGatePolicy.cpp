@@ -8,7 +8,6 @@
 #include <deque>
 #include <fcntl.h>
 #include <map>
-#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,20 +79,7 @@ std::string userText()
 // it; a ".." there would lead the helper out of the folder that was checked.
 bool isPlainAbsolutePath(const std::string& path)
 {
-	if(path.empty() || path[0] != '/')
-		return false;
-	if(path.size() == 1)
-		return true;
-	for(size_t start = 1;;)
-	{
-		size_t slash = path.find('/', start);
-		std::string_view part(path.data() + start, (slash == std::string::npos ? path.size() : slash) - start);
-		if(part.empty() || part == "." || part == "..")
-			return false;
-		if(slash == std::string::npos)
-			return true;
-		start = slash + 1;
-	}
+	return !path.empty() && path[0] == '/' && HelperProtocol::hasPlainComponents(path);
 }
 
 // Whether the real user may remove the named item from the folder: in a sticky folder only the

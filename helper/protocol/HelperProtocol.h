@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace Quillmark {
 
@@ -63,6 +64,24 @@ constexpr const char* kSocketName = "socket";
 // The maker's folder of the local domain: content, registration folders and the install-times
 // file, where the helper does its registration work for any caller.
 constexpr const char* kMakersFolder = "/Library/Application Support/Quillmark";
+// Whether every component of the path names an item: no ".", ".." or empty one (two slashes, or
+// one at the end). The gate checks the folder a path names and hands on the names below it, and
+// the helper acts on them: a ".." there would lead out of the folder that was checked.
+constexpr bool hasPlainComponents(std::string_view path)
+{
+	if(path == "/")
+		return true;
+	for(size_t start = !path.empty() && path[0] == '/' ? 1 : 0;;)
+	{
+		const size_t slash = path.find('/', start);
+		const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+		if(part.empty() || part == "." || part == "..")
+			return false;
+		if(slash == std::string_view::npos)
+			return true;
+		start = slash + 1;
+	}
+}
 constexpr const char* kInstallTimesPath = "/Library/Application Support/Quillmark/Shelfwright/InstallTimes";
 constexpr const char* kInstalledProgramPath = "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper";
 constexpr const char* kClientRecordPath = "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper.client";
