@@ -26,6 +26,14 @@ namespace Quillmark::WQD {
 
 namespace {
 
+// Without the helper nothing of the records is registered.
+void refuseAll(const std::vector<RodaridInfo>& records, std::set<FUID>* refused)
+{
+	if(refused)
+		for(const RodaridInfo& record : records)
+			refused->insert(record.archiveInfo.getGUID());
+}
+
 // Both paths name one file (the same device and inode).
 bool sameFile(const std::string& first, const std::string& second)
 {
@@ -87,9 +95,7 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 	PrivilegedScope scope;
 	if(!scope.isAvailable)
 	{
-		if(refused)
-			for(const RodaridInfo& record : records)
-				refused->insert(record.archiveInfo.getGUID());
+		refuseAll(records, refused);
 		return 0;
 	}
 	log("Register KPX Sounds...", 0);
@@ -225,9 +231,7 @@ int32 addRodaridForMoves(WQDState& installed, const WQDState& temporary, WQDStat
 	PrivilegedScope scope;
 	if(!scope.isAvailable)
 	{
-		if(refused)
-			for(const RodaridInfo& record : records)
-				refused->insert(record.archiveInfo.getGUID());
+		refuseAll(records, refused);
 		return 0;
 	}
 	// The collection's containers by their files: the model is not changed while they are filed.
