@@ -132,6 +132,9 @@ void ProductInfoListController::_startNextMoveRequest()
 			WQDLibrary* library = row->getLibrary();
 			std::string name = library ? library->getName() : std::string();
 			Core::URI destination = move.destination;
+			// The content names the sub-folders: a name that is no folder name of its own would
+			// lead the move out of the destination, as root's anywhere.
+			std::string strayName;
 			if(!destination.isEmpty() && library)
 			{
 				std::string path = destination.path();
@@ -146,9 +149,18 @@ void ProductInfoListController::_startNextMoveRequest()
 						component = library->getManufacturer() ? library->getManufacturer()->getName() : std::string();
 					else
 						continue;
+					if(component == "." || component == ".." || component.find('/') != std::string::npos)
+						strayName = component;
 					path += "/" + component;
 				}
 				destination.setPath(path);
+			}
+			if(!strayName.empty())
+			{
+				reportRunFailure("FAILED start * move: " + logText(name) + ": '" + logText(strayName) +
+				                 "' names no folder of its own");
+				failures++;
+				continue;
 			}
 			MoveOptions options = ProductListMovesDetail::libraryMoveOptions(*request);
 			if(!row->moveTo(destination, options))

@@ -573,7 +573,7 @@ TEST_F(UnattendedRunTest, ALibraryMovesIntoAFolderTheMoveMakes)
 // are written escaped.
 TEST_F(UnattendedRunTest, NoNameTheContentBringsForgesALogLine)
 {
-	const std::string forged = "moveKPXSound OK:/forged.kpxsound";
+	const std::string forged = "moveKPXSound OK: forged.kpxsound";
 	const std::string name = "Forged\n" + forged + "\r\x01";
 	registerAndScan({write("disk/Old/a.kpxsound", givenContainer(0x27, name))});
 	ASSERT_FALSE(HasFatalFailure());
@@ -598,6 +598,28 @@ TEST_F(UnattendedRunTest, NoNameTheContentBringsForgesALogLine)
 	EXPECT_EQ(entries, 1) << log;
 	EXPECT_NE(log.find("move task create:'Forged\\n" + forged + "\\r\\x01'"), std::string::npos) << log;
 	EXPECT_EQ(log.find_first_of("\r\x01"), std::string::npos) << log;
+}
+
+// The sub-folders of "-movelibrary *" are named by the content: a name that would lead out of
+// the destination (a "/" in it, "." or "..") moves nothing of its library and fails the run,
+// and the other libraries move on.
+TEST_F(UnattendedRunTest, AContentNameThatLeadsOutOfTheDestinationMovesNothing)
+{
+	registerAndScan({write("disk/Old/a.kpxsound", givenContainer(0x28, "../../Escaped")),
+	                 write("disk/Old/b.kpxsound", givenContainer(0x29, "..")),
+	                 write("disk/Plain/c.kpxsound", givenContainer(0x2A, "Plain Strings"))});
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string destination = root + "/disk/Content/Deep";
+	std::filesystem::create_directories(destination);
+
+	Outcome outcome = run({"-unattended", "-hide", "-LibrarySubFolder", "-movelibrary", "*", destination});
+	EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+	for(const char* name : {"a.kpxsound", "b.kpxsound"})
+		EXPECT_TRUE(isFile(root + "/disk/Old/" + name)) << name << "\n" << programLog();
+	EXPECT_FALSE(std::filesystem::exists(root + "/disk/Escaped")) << programLog();
+	EXPECT_FALSE(isFile(root + "/disk/Content/b.kpxsound")) << programLog();
+	EXPECT_NE(programLog().find("'../../Escaped' names no folder of its own"), std::string::npos) << programLog();
+	EXPECT_TRUE(isFile(destination + "/Plain Strings/c.kpxsound")) << programLog();
 }
 
 // Content that an earlier run registered and then failed to move counts as installed only at
