@@ -332,11 +332,18 @@ CmAssociation::CmAssociation(const CmAssociation& other)
 
 CmAssociation::~CmAssociation()
 {
-	if(!ownsParts)
-		return;
-	for(CmObject* part : {key, value})
+	for(CmObject* part : {heldKey, heldValue})
 		if(part)
 			part->release();
+}
+
+bool CmAssociation::releaseHeldValue()
+{
+	if(!holdsValue())
+		return false;
+	heldValue->release();
+	heldValue = nullptr;
+	return true;
 }
 
 CmAssociation& CmAssociation::operator=(const CmAssociation& other)
@@ -389,9 +396,8 @@ bool CmAssociation::read(FArchive& archive)
 		}
 		return part;
 	};
-	key = readPart();
-	value = readPart();
-	ownsParts = true;
+	key = heldKey = readPart();
+	value = heldValue = readPart();
 	return key && value;
 }
 
@@ -404,9 +410,8 @@ bool CmAssociation::writeAttributes(FAttributes& attributes)
 
 bool CmAssociation::readAttributes(FAttributes& attributes)
 {
-	key = attributes.getObject("Key");
-	value = attributes.getObject("Obj");
-	ownsParts = true;
+	key = heldKey = attributes.getObject("Key");
+	value = heldValue = attributes.getObject("Obj");
 	return true;
 }
 

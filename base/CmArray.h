@@ -77,8 +77,9 @@ private:
 };
 
 // A key and a value, held without references of their own; compares, hashes and archives by
-// its key. What it reads from an archive or attributes it holds itself until a dictionary takes
-// it (takeParts), so that an association read and dropped on the way gives its parts back.
+// its key. What it reads from an archive or attributes it holds itself for as long as it lives:
+// back references may hand it to several dictionaries and other holders, and none of them may
+// take its key and value from the others.
 class CmAssociation : public CmObject
 {
 public:
@@ -108,14 +109,21 @@ public:
 	CmObject* getValue() const { return value; }
 	void setKey(CmObject* object) { key = object; }
 	void setValue(CmObject* object) { value = object; }
-	// The dictionary that takes the association holds its key and value from now on.
-	void takeParts() { ownsParts = false; }
+	// Whether the key (the value) is one the association holds itself; a dictionary releases
+	// only parts it does not.
+	bool holdsKey() const { return key && key == heldKey; }
+	bool holdsValue() const { return value && value == heldValue; }
+	// Gives back the value it holds itself, for a dictionary that replaces it; false when it
+	// holds none, leaving the value to the dictionary.
+	bool releaseHeldValue();
 
 	CmObject* key;
 	CmObject* value;
 
 private:
-	bool ownsParts = false;
+	// The references taken over from a read.
+	CmObject* heldKey = nullptr;
+	CmObject* heldValue = nullptr;
 };
 
 } // namespace Quillmark

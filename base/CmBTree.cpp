@@ -508,7 +508,8 @@ bool CmBTreeDictionary::setValue(CmObject* key, CmObject* value)
 	CmAssociation* association = findAssociation(key);
 	if(!association)
 		return false;
-	releaseObject(association->value);
+	if(!association->releaseHeldValue())
+		releaseObject(association->value);
 	association->value = value;
 	return true;
 }
@@ -518,10 +519,9 @@ bool CmBTreeDictionary::add(CmObject* object)
 	if(!object || !object->isTypeOf(CmAssociation::kClassName, true))
 		return false;
 	CmAssociation* association = static_cast<CmAssociation*>(object);
-	if(!association->key || findAssociation(association->key) || !CmBTree::add(association))
+	if(!association->key || findAssociation(association->key))
 		return false;
-	association->takeParts();
-	return true;
+	return CmBTree::add(association);
 }
 
 bool CmBTreeDictionary::remove(CmObject* key)
@@ -534,8 +534,9 @@ bool CmBTreeDictionary::remove(CmObject* key)
 	if(!locateEqual(&probe, node, index))
 		return false;
 	auto* association = static_cast<CmAssociation*>(node->keys[index]);
-	CmObject* storedKey = association->key;
-	CmObject* storedValue = association->value;
+	// Parts the association holds itself go with it.
+	CmObject* storedKey = association->holdsKey() ? nullptr : association->key;
+	CmObject* storedValue = association->holdsValue() ? nullptr : association->value;
 	// Owning dictionaries let the tree release the association; plain ones do it here.
 	bool owning = ownership == kOwned || ownership == kShared;
 	bool removed = removeKey(node, index);
@@ -562,8 +563,10 @@ void CmBTreeDictionary::removeAll()
 		while(!iterator.done())
 		{
 			auto* association = static_cast<CmAssociation*>(iterator.next());
-			releaseObject(association->key);
-			releaseObject(association->value);
+			if(!association->holdsKey())
+				releaseObject(association->key);
+			if(!association->holdsValue())
+				releaseObject(association->value);
 		}
 	}
 	ownership = kOwned;

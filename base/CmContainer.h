@@ -129,8 +129,9 @@ public:
 
 	bool writeOwnership(FStream& stream) const;
 	bool readOwnership(FStream& stream);
-	// The containers and associations of this thread whose read is running: what they read
-	// must not hold them, or the two would hold each other and never be freed.
+	// The containers, associations and other holders of what they read, of this thread, whose
+	// read is running: what they read must not hold them, or the two would hold each other and
+	// never be freed.
 	class ReadScope
 	{
 	public:

@@ -351,7 +351,8 @@ bool CmHashDictionary::setValue(CmObject* key, CmObject* value)
 	CmAssociation* association = findAssociation(key);
 	if(!association)
 		return false;
-	releaseObject(association->value);
+	if(!association->releaseHeldValue())
+		releaseObject(association->value);
 	association->value = value;
 	return true;
 }
@@ -360,10 +361,9 @@ bool CmHashDictionary::add(CmObject* object)
 {
 	if(!object || !object->isTypeOf(CmAssociation::kClassName, true))
 		return false;
-	if(CmHashTable::find(object) || !CmHashTable::add(object))
+	if(CmHashTable::find(object))
 		return false;
-	static_cast<CmAssociation*>(object)->takeParts();
-	return true;
+	return CmHashTable::add(object);
 }
 
 bool CmHashDictionary::remove(CmObject* key)
@@ -371,8 +371,9 @@ bool CmHashDictionary::remove(CmObject* key)
 	CmAssociation* association = findAssociation(key);
 	if(!association)
 		return false;
-	CmObject* storedKey = association->key;
-	CmObject* storedValue = association->value;
+	// Parts the association holds itself go with it.
+	CmObject* storedKey = association->holdsKey() ? nullptr : association->key;
+	CmObject* storedValue = association->holdsValue() ? nullptr : association->value;
 	// The association is the dictionary's own: released once, whatever the ownership.
 	int16 kept = ownership;
 	ownership = kOwned;
@@ -392,8 +393,10 @@ void CmHashDictionary::removeAll()
 		while(!iterator.done())
 		{
 			auto* association = static_cast<CmAssociation*>(iterator.next());
-			releaseObject(association->key);
-			releaseObject(association->value);
+			if(!association->holdsKey())
+				releaseObject(association->key);
+			if(!association->holdsValue())
+				releaseObject(association->value);
 		}
 	}
 	ownership = kOwned;

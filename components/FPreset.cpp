@@ -2,6 +2,7 @@
 
 #include "archive/FArchive.h"
 #include "archive/FAttributes.h"
+#include "base/CmContainer.h"
 #include "files/FStream.h"
 
 namespace Quillmark {
@@ -98,7 +99,16 @@ bool FPreset::read(FArchive& archive)
 	std::u16string text;
 	archive.readString16(text);
 	name = text.c_str();
-	setObject(archive.readObject("CmObject"));
+	// The preset itself, or a container, list or preset that holds it while it reads, as its own
+	// object would make the two hold each other: it is left out.
+	CmContainer::ReadScope reading(this);
+	CmObject* read = archive.readObject("CmObject");
+	if(read && CmContainer::ReadScope::isReading(read))
+	{
+		read->release();
+		read = nullptr;
+	}
+	setObject(read);
 	uint32 stored = 0;
 	if(FStream* stream = archive.getStream())
 		stream->readInt32u(stored);

@@ -360,10 +360,13 @@ bool FPresetList::read(FArchive& archive)
 	int32 count = 0;
 	if(!stream->readInt16(ownership) || !stream->readInt32(count) || count < 0)
 		return false;
+	// An item that is this list, or a list or preset that holds it while it reads, is left out:
+	// the two would hold each other.
+	CmContainer::ReadScope reading(this);
 	for(int32 i = 0; i < count && archive.checkResult() == 0; i++)
 		if(CmObject* object = archive.readObject("CmObject"))
 		{
-			if(object->isTypeOf("FPresetItem", true))
+			if(object->isTypeOf("FPresetItem", true) && !CmContainer::ReadScope::isReading(object))
 				items.push_back(static_cast<FPresetItem*>(object));
 			else
 				object->release();

@@ -264,12 +264,88 @@ TEST(CmContainerArchive, AssociationWithoutValueReadsFalse)
 	}
 	stream.rewind();
 	FNewArchive in(&stream, false);
-	// The key read stays set; the association holds it until a dictionary takes the association,
-	// so that one dropped on the way (as the archive drops a failed one) leaks nothing.
+	// The key read stays set; the association holds it, so that one dropped on the way (as the
+	// archive drops a failed one) leaks nothing.
 	CmAssociation back;
 	EXPECT_FALSE(back.read(in));
 	ASSERT_NE(back.key, nullptr);
 	EXPECT_TRUE(back.key->isEqual(&key));
+}
+
+TEST(CmContainerArchive, AnAssociationReadOnceKeepsItsPartsForEveryHolder)
+{
+	// Back references hand one association read from an archive to several holders: two
+	// dictionaries, or a dictionary whose read fails and the caller who reads it again. The key
+	// and value must live as long as the association, and be given back once.
+	CmTestValue key(1), value(10), badKey(2);
+	auto* association = new CmAssociation(&key, &value);
+	CmBTreeDictionary first, second, failing;
+	first.add(association);
+	association->addRef();
+	second.add(association);
+	association->addRef();
+	failing.add(association);
+	failing.add(new CmAssociation(&badKey, nullptr));  // reads false: the dictionary fails
+	FMemoryStream stream;
+	{
+		FNewArchive out(&stream, true);
+		for(CmObject* object : {static_cast<CmObject*>(&first), static_cast<CmObject*>(&second)})
+			EXPECT_TRUE(out.writeObject(object));
+		EXPECT_TRUE(out.writeObject(&failing));
+		EXPECT_TRUE(out.writeObject(association));
+	}
+	stream.rewind();
+	IPtr<CmObject> firstBack, secondBack, associationBack;
+	{
+		FNewArchive in(&stream, false);
+		firstBack = owned(in.readObject("CmBTreeDictionary"));
+		secondBack = owned(in.readObject("CmBTreeDictionary"));
+		EXPECT_EQ(in.readObject("CmBTreeDictionary"), nullptr);
+		associationBack = owned(in.readObject("CmAssociation"));
+	}
+	ASSERT_TRUE(firstBack && secondBack && associationBack);
+	firstBack = nullptr;
+	auto* shared = static_cast<CmBTreeDictionary*>(secondBack.get());
+	ASSERT_NE(shared->get(&key), nullptr);
+	EXPECT_TRUE(shared->get(&key)->isEqual(&value));
+	auto* alone = static_cast<CmAssociation*>(associationBack.get());
+	secondBack = nullptr;
+	ASSERT_TRUE(alone->key && alone->value);
+	EXPECT_TRUE(alone->key->isEqual(&key));
+	EXPECT_TRUE(alone->value->isEqual(&value));
+}
+
+namespace {
+
+// A dictionary read back gives a value it replaces, and a key and value it removes, back at
+// once, as one filled by hand does.
+template <class Dictionary>
+void expectReadDictionaryGivesPartsBackAtOnce()
+{
+	Dictionary dictionary;
+	dictionary.setOwnership(CmContainer::kOwned);
+	dictionary.put(new CmTestValue(1), new CmTestValue(10));
+	dictionary.put(new CmTestValue(2), new CmTestValue(20));
+	IPtr<CmObject> back = roundTrip(&dictionary);
+	ASSERT_TRUE(back && back->isTypeOf(dictionary.isA(), false));
+	auto* read = static_cast<Dictionary*>(back.get());
+	CmTestValue one(1), two(2);
+	IPtr<CmObject> replaced = read->get(&one), removedKey = read->find(&two), removedValue = read->get(&two);
+	ASSERT_TRUE(replaced && removedKey && removedValue);
+	EXPECT_TRUE(read->setValue(&one, new CmTestValue(11)));
+	EXPECT_EQ(replaced->getRefCount(), 1);
+	EXPECT_EQ(static_cast<CmTestValue*>(read->get(&one))->value, 11);
+	EXPECT_TRUE(read->remove(&two));
+	EXPECT_EQ(removedKey->getRefCount(), 1);
+	EXPECT_EQ(removedValue->getRefCount(), 1);
+}
+
+} // namespace
+
+TEST(CmContainerArchive, ADictionaryReadBackGivesReplacedAndRemovedPartsBackAtOnce)
+{
+	expectReadDictionaryGivesPartsBackAtOnce<CmBTreeDictionary>();
+	expectReadDictionaryGivesPartsBackAtOnce<CmHashDictionary>();
 }
 
 namespace {

@@ -124,6 +124,51 @@ TEST(FPresetList, OlderAttributeForm)
 	EXPECT_TRUE(list.getPresetAt(1, true, true)->isList());
 }
 
+TEST(FPresetList, PresetsAndListsThatHoldThemselvesReadWithoutTheCycle)
+{
+	// A preset that is its own object, and a list holding a preset whose object is the list
+	// (read from either end): read back as stored, each would hold itself and never be freed.
+	auto* self = new FPreset(nullptr, u"Self");
+	self->addRef();
+	self->setObject(self);
+	auto* list = new FPresetList(u"L");
+	auto* inList = new FPreset(list, u"P");
+	inList->addRef();
+	list->appendItem(inList);
+	for(CmObject* stored : {static_cast<CmObject*>(self), static_cast<CmObject*>(inList), static_cast<CmObject*>(list)})
+	{
+		IPtr<FMemoryStream> stream(new FMemoryStream, false);
+		{
+			FNewArchive archive(stream, true);
+			ASSERT_TRUE(archive.writeObject(stored));
+		}
+		stream->rewind();
+		IPtr<CmObject> back;
+		{
+			FNewArchive reading(stream, false);
+			back = IPtr<CmObject>(reading.readObject(stored->isA()), false);
+		}
+		ASSERT_TRUE(back) << stored->isA();
+		EXPECT_EQ(back->getRefCount(), 1) << stored->isA();
+		if(auto* preset = castTo<FPreset>(back.get()))
+		{
+			EXPECT_NE(preset->getObject(), back.get());
+			if(auto* holder = preset->getObject() ? castTo<FPresetList>(preset->getObject()) : nullptr)
+				EXPECT_EQ(holder->countEntries(true, true, false), 0);
+		}
+		else
+		{
+			auto* backList = static_cast<FPresetList*>(back.get());
+			ASSERT_EQ(backList->countEntries(true, true, false), 1);
+			EXPECT_EQ(backList->getPreset(0)->getObject(), nullptr);
+		}
+	}
+	self->setObject(nullptr);
+	self->release();
+	inList->setObject(nullptr);
+	inList->release();
+}
+
 TEST_F(PresetFiles, FolderBackedListsKeepOneFilePerPreset)
 {
 	// Folder-backed lists leave the object with the caller.
