@@ -1,7 +1,9 @@
 #pragma once
-// What the window and view benchmarks share: a view that paints itself in one colour, and the
-// graphics library loaded once for the programs that draw.
+// What the window and view benchmarks share: a view that paints itself in one colour, the
+// graphics library loaded once for the programs that draw, and the font the text benchmarks
+// measure with.
 
+#include "graphics/gtk/Font.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/gtk/PortDevice.h"
 #include "gui/view/UView.h"
@@ -35,6 +37,15 @@ inline bool loadGraphicsOnce()
 		return factory != nullptr;
 	}();
 	return loaded;
+}
+
+// DejaVu Sans at 12 pixels, the graphics library loaded first; false when either is missing.
+inline bool makeTextFont(GTK::Font& font)
+{
+	if(!loadGraphicsOnce())
+		return false;
+	GTK::registerFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+	return font.setFromFamily(u"DejaVu Sans", 0, 12);
 }
 
 } // namespace Quillmark::Bench

@@ -53,18 +53,10 @@ std::vector<String> makeTexts()
 	return texts;
 }
 
-bool makeFont(GTK::Font& font)
-{
-	if(!Bench::loadGraphicsOnce())
-		return false;
-	GTK::registerFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-	return font.setFromFamily(u"DejaVu Sans", 0, 12);
-}
-
 void fontMeasuresWholeTexts(benchmark::State& state)
 {
 	GTK::Font font;
-	if(!makeFont(font))
+	if(!Bench::makeTextFont(font))
 	{
 		state.SkipWithError("no font");
 		return;
@@ -85,7 +77,7 @@ BENCHMARK(fontMeasuresWholeTexts)->Unit(benchmark::kMillisecond);
 void shortenMixedTexts(benchmark::State& state)
 {
 	GTK::Font font;
-	if(!makeFont(font))
+	if(!Bench::makeTextFont(font))
 	{
 		state.SkipWithError("no font");
 		return;
@@ -107,7 +99,7 @@ BENCHMARK(shortenMixedTexts)->Unit(benchmark::kMillisecond);
 void segmentMixedTexts(benchmark::State& state)
 {
 	GTK::Font font;
-	if(!makeFont(font))
+	if(!Bench::makeTextFont(font))
 	{
 		state.SkipWithError("no font");
 		return;

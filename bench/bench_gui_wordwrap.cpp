@@ -41,18 +41,10 @@ std::vector<std::u16string> makeParagraphs()
 	return paragraphs;
 }
 
-bool makeFont(GTK::Font& font)
-{
-	if(!Bench::loadGraphicsOnce())
-		return false;
-	GTK::registerFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-	return font.setFromFamily(u"DejaVu Sans", 0, 12);
-}
-
 void segmentTextWordWrap(benchmark::State& state)
 {
 	GTK::Font font;
-	if(!makeFont(font))
+	if(!Bench::makeTextFont(font))
 	{
 		state.SkipWithError("no font");
 		return;
@@ -86,7 +78,7 @@ bool isBreak(char16 c)
 void greedyAdvances(benchmark::State& state)
 {
 	GTK::Font font;
-	if(!makeFont(font))
+	if(!Bench::makeTextFont(font))
 	{
 		state.SkipWithError("no font");
 		return;
