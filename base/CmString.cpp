@@ -206,25 +206,23 @@ bool readStringFromStream(String& text, FStream* stream, int32 maxCount)
 		text.resize(0, false);
 		return false;
 	}
-	int32 end = count - 1;
+	// The bytes of the text itself, its 0 byte included when it was stored with one.
+	int32 length = count;
 	bool wide = false;
-	if(count >= 4)
+	if(count >= 4 && std::memcmp(bytes + count - 3, kByteOrderMark, 3) == 0)
 	{
-		if(std::memcmp(bytes + count - 3, kByteOrderMark, 3) == 0)
-		{
-			end = count - 4;
-			wide = true;
-		}
-		else if(std::memcmp(bytes, kByteOrderMark, 3) == 0)
-		{
-			std::memmove(bytes, bytes + 3, static_cast<size_t>(count - 3));
-			end = count - 4;
-			wide = true;
-		}
+		length = count - 3;
+		wide = true;
+	}
+	else if(count >= 3 && std::memcmp(bytes, kByteOrderMark, 3) == 0)
+	{
+		// The mark alone, without a 0 byte, is an empty UTF-8 text.
+		length = count - 3;
+		std::memmove(bytes, bytes + 3, static_cast<size_t>(length));
+		wide = true;
 	}
 	// A text stored without its 0 byte still fits: the block has one byte more.
-	if(bytes[end] != 0)
-		end++;
+	const int32 end = length > 0 && bytes[length - 1] == 0 ? length - 1 : length;
 	bytes[end] = 0;
 	text.updateLength();
 	if(wide)

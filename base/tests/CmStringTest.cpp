@@ -93,6 +93,7 @@ TEST(CmStringStream, Reading)
 	    {"negative count", {0xFF, 0xFF, 0xFF, 0xFF}, true, false, u""},
 	    {"no 0 byte", {3, 0, 0, 0, 'a', 'b', 'c'}, true, false, u"abc"},
 	    {"mark alone", {4, 0, 0, 0, 0xEF, 0xBB, 0xBF, 0}, true, true, u""},
+	    {"mark alone without its 0 byte", {3, 0, 0, 0, 0xEF, 0xBB, 0xBF}, true, true, u""},
 	    {"mark in front", {6, 0, 0, 0, 0xEF, 0xBB, 0xBF, 0xC3, 0xA9, 0}, true, true, u"\u00E9"},
 	    // The conversion fails and leaves the 8-bit bytes.
 	    {"broken UTF-8", {6, 0, 0, 0, 0xC3, 0x28, 0, 0xEF, 0xBB, 0xBF}, false, false, u"\u221A("},
