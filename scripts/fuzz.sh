@@ -3,11 +3,11 @@
 # each: scripts/fuzz.sh NAME... [SECONDS] (NAME as in fuzz/fuzz_NAME.cpp, "all" for every
 # target; 60 seconds each unless given). It runs the ci preset's fuzz_corpus program, which it
 # builds when needed; FUZZ_JOBS targets run at a time (default 1), FUZZ_SEED fixes libFuzzer's
-# seed (CI's runs take the same one each time, so that a run that passed passes again on the
-# same code; by default each run takes a new one). What libFuzzer adds to a
-# corpus goes to build/ci/fuzz-mutated/NAME/, what it finds to build/ci/fuzz-found/ (the input
-# that failed, to be added to fuzz/corpus/NAME/ with its mend), each run's log beside them. The
-# answer is 1 when any target found something.
+# seed (CI's runs take the same one each time, so that they try the same mutations on the same
+# code, as many as the machine gets through in the seconds given; by default each run takes a
+# new one). What libFuzzer adds to a corpus goes to build/ci/fuzz-mutated/NAME/, what it finds
+# to build/ci/fuzz-found/ (the input that failed, to be added to fuzz/corpus/NAME/ with its
+# mend), each run's log beside them. The answer is 1 when any target found something.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
