@@ -4,6 +4,7 @@
 #include "base/ClassFactory.h"
 #include "base/CmArray.h"
 #include "base/CmBuffer.h"
+#include "base/CmContainer.h"
 #include "base/CmOrderedArray.h"
 #include "base/CmString.h"
 #include "base/CmUID.h"
@@ -410,9 +411,11 @@ bool FAttributeValue::read(FArchive& archive)
 		case kObject:
 		{
 			CmObject* object = archive.readObject(CmObject::kClassName, true);
-			if(object && !(word & kOwnershipMask))
+			// Nothing would ever release a borrowed object that only the reader holds; and an
+			// object still reading (the message or container this value lies in) would hold the
+			// value that holds it.
+			if(object && (!(word & kOwnershipMask) || CmContainer::ReadScope::isReading(object)))
 			{
-				// Nothing would ever release a borrowed object that only the reader holds.
 				object->release();
 				object = nullptr;
 			}

@@ -2,6 +2,7 @@
 
 #include "archive/FArchive.h"
 #include "base/ClassFactory.h"
+#include "base/CmContainer.h"
 #include "base/CmString.h"
 #include "files/FStream.h"
 
@@ -177,6 +178,8 @@ bool FMessage::read(FArchive& archive)
 {
 	if(!readStringFromArchive(name, &archive))
 		return false;
+	// An attribute whose value is this message would make the two hold each other.
+	CmContainer::ReadScope reading(this);
 	return attributes.read(archive);
 }
 
