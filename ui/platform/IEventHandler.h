@@ -57,7 +57,8 @@ public:
 	virtual int32 trackClickOrDrag() = 0;
 	// Milliseconds.
 	virtual uint32 getDoubleClickTime() = 0;
-	// The character a virtual key gives without modifiers on the current keyboard layout.
+	// The character the current keyboard layout gives without modifiers on the key at the place
+	// that the code names (ui/platform/KeyPlace.h); 0 for a code that names no such key.
 	virtual char16 translateVirtualKey(uint32 virtualKey) = 0;
 	// In screen coordinates; true when known.
 	virtual bool getMousePosition(Geometry::Point& position) = 0;
