@@ -78,6 +78,16 @@ protected:
 		list = controller->getListController();
 		ASSERT_TRUE(list);
 	}
+	// Opened on the page of all families, the scan ended and seen by a tick.
+	void openAfterTheScan()
+	{
+		openWithScanner();
+		if(HasFatalFailure())
+			return;
+		list->setPage(7);
+		scanner.running = false;
+		list->tick();
+	}
 	ScriptedScanner scanner;
 };
 
@@ -215,10 +225,7 @@ TEST_F(LibraryListTickTest, ADependencyNothingSatisfiesShowsOnItsLineAndInTheRes
 	needing.dependencies = {ReportModel::reportGuid(0x30), ReportModel::reportGuid(1)};
 	needing.descriptions = {{ReportModel::reportGuid(0x30), "Cello Pack"}};
 	ReportModel::addContainer(state(), needing)->getLibrary()->setFamilyIndex(0);
-	openWithScanner();
-	list->setPage(7);
-	scanner.running = false;
-	list->tick();
+	openAfterTheScan();
 
 	WQD::ProductInfoController* choir = list->findRowByLibraryName("Choir");
 	WQD::ProductInfoController* strings = list->findRowByLibraryName("Strings");
@@ -274,10 +281,7 @@ TEST_F(LibraryListTickTest, AMissingDependencyIsNamedByItsNameAndMaker)
 	std::filesystem::create_directories(scratch->path() + "/content");
 	ASSERT_TRUE(LibraryFixtures::writeContainer(needing.path, fixture));
 	ReportModel::addContainer(state(), needing)->getLibrary()->setFamilyIndex(0);
-	openWithScanner();
-	list->setPage(7);
-	scanner.running = false;
-	list->tick();
+	openAfterTheScan();
 
 	WQD::ProductInfoController* choir = list->findRowByLibraryName("Choir");
 	ASSERT_TRUE(choir && choir->getLineView());

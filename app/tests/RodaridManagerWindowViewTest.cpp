@@ -17,19 +17,28 @@ namespace Quillmark::MainWindowTesting {
 
 class RodaridManagerWindowViewTest : public MainWindowTest
 {
+protected:
+	// The controller and the main window's root view over the libraries added, as the program
+	// builds it: the content goes into the root view. Null when the skin made none.
+	IPtr<WQD::RodaridManagerWindowView> makeRootView()
+	{
+		makeController();
+		IPtr<WQD::RodaridManagerWindowView> main = owned(new WQD::RodaridManagerWindowView);
+		UView* made = wizard.createView("RodaridManager", controller, main);
+		if(!made)
+			return {};
+		if(made != main.get())
+			made->release();
+		return main;
+	}
 };
 
 TEST_F(RodaridManagerWindowViewTest, TheListScrollsByTheArrowPageHomeAndEndKeys)
 {
 	for(int32 i = 0; i < 20; i++)
 		addLibrary({"Acme Audio", "Library " + std::to_string(10 + i), 0, 1, 1000, uint8(1 + 2 * i), 0});
-	makeController();
-	IPtr<WQD::RodaridManagerWindowView> main = owned(new WQD::RodaridManagerWindowView);
-	// As the program builds it: the content goes into the root view.
-	UView* made = wizard.createView("RodaridManager", controller, main);
-	ASSERT_TRUE(made);
-	if(made != main.get())
-		made->release();
+	IPtr<WQD::RodaridManagerWindowView> main = makeRootView();
+	ASSERT_TRUE(main);
 	list->setPage(7);
 	IPtr<UWindow> window = main->setWindowState(UBaseView::kDocument);
 	Testing::deliverDeferred();
@@ -92,12 +101,8 @@ TEST_F(RodaridManagerWindowViewTest, TabAndShiftTabWalkEveryControlInReadingOrde
 {
 	for(int32 family = 0; family < 7; family++)
 		addLibrary({"Acme Audio", "Library " + std::to_string(10 + family), family, 1, 1000, uint8(1 + 2 * family), 0});
-	makeController();
-	IPtr<WQD::RodaridManagerWindowView> main = owned(new WQD::RodaridManagerWindowView);
-	UView* made = wizard.createView("RodaridManager", controller, main);
-	ASSERT_TRUE(made);
-	if(made != main.get())
-		made->release();
+	IPtr<WQD::RodaridManagerWindowView> main = makeRootView();
+	ASSERT_TRUE(main);
 	// As the scan does when it finds each family's content, and when it ends.
 	for(int32 family = 0; family < 7; family++)
 		controller->showFamily(family);
@@ -165,12 +170,8 @@ TEST_F(RodaridManagerWindowViewTest, TabAndShiftTabWalkEveryControlInReadingOrde
 TEST_F(RodaridManagerWindowViewTest, SpacePressesTheFocusedButtonAndTogglesTheFocusedCheckBox)
 {
 	addLibrary({"Acme Audio", "Library 10", 0, 1, 1000, 1, 0});
-	makeController();
-	IPtr<WQD::RodaridManagerWindowView> main = owned(new WQD::RodaridManagerWindowView);
-	UView* made = wizard.createView("RodaridManager", controller, main);
-	ASSERT_TRUE(made);
-	if(made != main.get())
-		made->release();
+	IPtr<WQD::RodaridManagerWindowView> main = makeRootView();
+	ASSERT_TRUE(main);
 	controller->showFamily(0);
 	for(const auto& row : list->getAllRows())
 		row->setEnabled(true);
