@@ -101,9 +101,46 @@ bool trashFile(const Core::URI& location)
 {
 	if(!queryAnsweredYes(FS::getFilesystem()->exists(location)))
 		return true;
+	// Trashed again it would only move within the trash under another name.
+	if(liesInTrash(location.getFilePath()))
+	{
+		log("  trashFile  already in a trash, left where it is:" + logText(location.getFilePath()), 0);
+		return true;
+	}
 	bool ok = helperDeleteFile(FNPath(location.getFilePath(), FPath::kFile), true);
 	logFileResult("  trashFile ", location, ok);
 	return ok;
+}
+
+bool liesInTrash(std::string_view path)
+{
+	// The folder names on the way, each followed by something below it.
+	std::vector<std::string_view> names;
+	for(size_t start = 0; start <= path.size();)
+	{
+		size_t slash = path.find('/', start);
+		if(slash == std::string_view::npos)
+			slash = path.size();
+		if(slash > start)
+			names.push_back(path.substr(start, slash - start));
+		start = slash + 1;
+	}
+	auto isNumber = [](std::string_view text) {
+		return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+	};
+	constexpr std::string_view volumeTrash = ".Trash-";
+	for(size_t i = 0; i + 1 < names.size(); i++)
+	{
+		const std::string_view name = names[i];
+		if(name.size() > volumeTrash.size() && name.substr(0, volumeTrash.size()) == volumeTrash &&
+		   isNumber(name.substr(volumeTrash.size())))
+			return true;
+		if(name == ".Trash" && i + 2 < names.size() && isNumber(names[i + 1]))
+			return true;
+		if(name == ".local" && i + 3 < names.size() && names[i + 1] == "share" && names[i + 2] == "Trash")
+			return true;
+	}
+	return false;
 }
 
 bool followSymbolicLinks(Core::URI& location, ResolvedFolders* folders)

@@ -20,8 +20,13 @@ class ResolvedFolders;
 bool createDir(const Core::URI& folder);
 // Deletes a file or a link (a dangling one too) through the helper; nothing there is success.
 bool removeFile(const Core::URI& location);
-// Into the user's trash, else deleted through the helper; nothing there is success.
+// Into the user's trash, else deleted through the helper; nothing there is success, and so is
+// an item that lies in a trash already, which stays where it is (the log says so).
 bool trashFile(const Core::URI& location);
+// The path lies inside a trash folder: a volume's ".Trash-<uid>" or ".Trash/<uid>", or a home's
+// ".local/share/Trash", told by the names of its folders alone (the trash folder itself is not
+// inside). A walk asks it of the part of a path below its start.
+bool liesInTrash(std::string_view path);
 // "<prefix> ok:<path>" or "<prefix> FAILED:<path>" in the application log.
 void logFileResult(const std::string& prefix, const Core::URI& location, bool ok);
 // Replaces a link by its final target, at most 9 links deep, and resolves it to its real path;

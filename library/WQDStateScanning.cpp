@@ -14,6 +14,7 @@
 #include "library/WQDStateThreadProgress.h"
 
 #include <cctype>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,11 +143,22 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 	if(!filesystem)
 		return;
 	WQD::ResolvedFolders linkFolders;
+	const std::string rootPath = root.getFilePath();
 	filesystem->iterate(root, FS::IterationOption::recursive, [&](const FS::FilesystemBase&, const FS::DirectoryEntry& found) {
 		if(scanProgress && scanProgress->isCancelled())
 			return false;
 		if(found.type != FS::FileType::regular && found.type != FS::FileType::symlink)
 			return true;
+		// What a trash below the walk's start holds was thrown away (a volume mounted in a content
+		// folder keeps its trash there, a given folder may be a copied home): it is no content. A
+		// walk that starts inside a trash was asked for it.
+		{
+			std::string_view below = found.path.text();
+			if(below.size() > rootPath.size() && below.compare(0, rootPath.size(), rootPath) == 0)
+				below.remove_prefix(rootPath.size());
+			if(below.find("Trash") != std::string_view::npos && WQD::liesInTrash(below))
+				return true;
+		}
 		WQDScanEntry entry(Core::URI(found.path.text()), found.type == FS::FileType::symlink);
 		if(entry.isLink)
 		{

@@ -20,8 +20,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1020,5 +1022,81 @@ TEST_F(UnattendedRunTest, AProgramKilledWhileTheHelperRunsItsLastBatchLeavesEver
 	for(const auto& [name, container] : registered)
 		EXPECT_EQ(container->getFileLocation().getFilePath(), destination + "/" + name);
 }
+
+// A library on a volume mounted inside a content folder goes to that volume's trash, which lies
+// inside the content folder too: after a restart neither the list nor a scan finds it there,
+// and deleting it again moves nothing within the trash.
+TEST_F(UnattendedRunTest, ALibraryDeletedIntoAVolumesTrashInsideTheContentFolderStaysDeleted)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "a volume inside the content folder needs a mount of its own";
+	const std::string inside = rodarid + "/Big Volume";
+	std::filesystem::create_directories(inside);
+	ASSERT_EQ(::mount(volume.c_str(), inside.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+	struct Unmount
+	{
+		std::string at;
+		~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+	} unmount{inside};
+	const std::string given = root + "/given";
+	for(const std::string name : {"a.kpxsound", "b.kpxsound"})
+	{
+		const uint8 guid = name[0] == 'a' ? 0xA1 : 0xA2;
+		write(inside + "/Big Strings/" + name, givenContainer(guid, "Big Strings"));
+		write(given + "/" + name, givenContainer(guid, "Big Strings"));
+	}
+	const std::string trash = inside + "/.Trash-" + std::to_string(::getuid()) + "/files";
+
+	Outcome deleted = run({"-delete", given});
+	EXPECT_EQ(deleted.status, 0) << programLog();
+	ASSERT_TRUE(isFile(trash + "/a.kpxsound") && isFile(trash + "/b.kpxsound")) << programLog();
+
+	const std::string lists = root + "/lists";
+	std::filesystem::create_directories(lists);
+	Outcome listed = run({"-hide", "-createlist", lists});
+	EXPECT_EQ(listed.status, 0) << programLog();
+	const std::string list = fileText(lists + "/contentlist.json");
+	EXPECT_EQ(list.find("Big Strings"), std::string::npos) << list;
+	EXPECT_EQ(list.find("/.Trash-"), std::string::npos) << list;
+	rescan();
+	EXPECT_FALSE(library("Big Strings"));
+
+	Outcome again = run({"-delete", given});
+	EXPECT_EQ(again.status, 0) << programLog();
+	std::set<std::string> inTrash;
+	for(const auto& entry : std::filesystem::directory_iterator(trash))
+		inTrash.insert(entry.path().filename());
+	EXPECT_EQ(inTrash, (std::set<std::string>{"a.kpxsound", "b.kpxsound"}));
+}
+
+// A given folder that holds a trash (as a copied volume or home does): what lies in the trash
+// is neither moved out nor registered, the rest is installed.
+TEST_F(UnattendedRunTest, AnInstallLeavesTheTrashesInTheGivenFolderWhereTheyAre)
+{
+	const std::string given = root + "/given", destination = root + "/disk/Content";
+	write(given + "/kept.kpxsound", givenContainer(0xB1, "Kept Strings"));
+	const std::vector<std::string> trashed{given + "/.Trash-1000/files/Old/a.kpxsound", given + "/.Trash/1000/files/b.kpxsound",
+	                                       given + "/home/.local/share/Trash/files/c.kpxsound"};
+	for(size_t i = 0; i < trashed.size(); i++)
+		write(trashed[i], givenContainer(uint8(0xB2 + i), "Trashed " + std::to_string(i)));
+	std::filesystem::create_directories(destination);
+
+	Outcome outcome = run({"-unattended", "-hide", "-moveto", destination, given});
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	EXPECT_TRUE(isFile(destination + "/kept.kpxsound")) << programLog();
+	size_t arrived = 0;
+	for(const auto& entry : std::filesystem::recursive_directory_iterator(destination))
+		arrived += entry.is_regular_file();
+	EXPECT_EQ(arrived, 1u);
+	for(const std::string& file : trashed)
+		EXPECT_TRUE(isFile(file)) << file;
+	rescan();
+	EXPECT_TRUE(library("Kept Strings")) << programLog();
+	for(size_t i = 0; i < trashed.size(); i++)
+		EXPECT_FALSE(library("Trashed " + std::to_string(i))) << i;
+}
+
 
 } // namespace Quillmark::ProgramRunTesting

@@ -12,6 +12,9 @@
 #include "LibraryTestSupport.h"
 #include "support/ContainerFixtures.h"
 
+#include <map>
+#include <set>
+
 using namespace Quillmark;
 using namespace Quillmark::LibraryTest;
 using LibraryFixtures::SoundContainer;
@@ -181,4 +184,38 @@ TEST(ContentCollection, RecordsKeepWhatTheyHoldAsTheirListChanges)
 		}
 	}
 	EXPECT_EQ(toUtf8String(copies.front().archiveInfo.get(QuMedia::ArchiveInfo::kLongName)), "changed");
+}
+
+// A trash inside a given folder (a volume's or a home's, as a copied volume or home brings it)
+// holds what its user threw away: nothing in it is installed. Folders that only look like a
+// trash hold content, and so does a trashed folder that is itself given.
+TEST_F(ContentCollectionTest, TrashFoldersInsideTheGivenFoldersAreLeftOut)
+{
+	scanInstalled("");
+	const std::map<std::string, uint8> files = {
+	    {"given/kept.kpxsound", 1},
+	    {"given/.Trash-1000/files/Old/a.kpxsound", 2},
+	    {"given/sub/.Trash/1000/files/b.kpxsound", 3},
+	    {"given/home/.local/share/Trash/files/c.kpxsound", 4},
+	    {"given/Trash/d.kpxsound", 5},
+	    {"given/.Trash-x1/files/e.kpxsound", 6},
+	    {"given/.Trash/files/f.kpxsound", 7},
+	    {"given/share/Trash/g.kpxsound", 8},
+	    {"bin/.Trash-1000/files/Restored/h.kpxsound", 9},
+	};
+	for(const auto& [file, guid] : files)
+		write(file, collected(guid));
+	WQDState temporary;
+	std::vector<WQD::RodaridInfo> records;
+	int32 already = 0;
+	std::string errors;
+	std::vector<Core::URI> paths{Core::URI::fromPath(root + "/given"), Core::URI::fromPath(root + "/bin/.Trash-1000/files/Restored")};
+	WQD::collectRodaridToBeInstalled(temporary, records, already, paths, nullptr, installed, nullptr, &errors, 0);
+	std::set<std::string> collectedFiles;
+	for(const WQD::RodaridInfo& record : records)
+		collectedFiles.insert(record.path->getText8().substr(root.size() + 1));
+	EXPECT_EQ(collectedFiles, (std::set<std::string>{"given/kept.kpxsound", "given/Trash/d.kpxsound", "given/.Trash-x1/files/e.kpxsound",
+	                                                 "given/.Trash/files/f.kpxsound", "given/share/Trash/g.kpxsound",
+	                                                 "bin/.Trash-1000/files/Restored/h.kpxsound"}));
+	EXPECT_EQ(errors, "");
 }

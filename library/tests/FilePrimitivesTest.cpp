@@ -130,6 +130,22 @@ TEST_F(FilePrimitivesTest, TrashFileUsesTheUsersTrash)
 	EXPECT_TRUE(WQD::trashFile(Core::URI(item)));
 	EXPECT_EQ(readFile(root + "/home/.local/share/Trash/files/old.kpxsound"), "x");
 	EXPECT_NE(appLog().find("  trashFile  ok:" + item), std::string::npos);
+
+	// What lies in a trash already stays there under its name, in the home's trash or a volume's,
+	// and the log says so: trashing it again would only move it within the trash.
+	const std::string volumeTrash = root + "/volume/.Trash-" + std::to_string(::getuid()) + "/files";
+	ASSERT_TRUE(HelperFileManager::createDirectory(volumeTrash).ok());
+	writeFile(volumeTrash + "/older.kpxsound", "y");
+	for(const std::string& trashed : {root + "/home/.local/share/Trash/files/old.kpxsound", volumeTrash + "/older.kpxsound"})
+	{
+		SCOPED_TRACE(trashed);
+		const std::string content = readFile(trashed);
+		EXPECT_TRUE(WQD::trashFile(Core::URI(trashed)));
+		EXPECT_EQ(readFile(trashed), content);
+		EXPECT_NE(appLog().find("  trashFile  already in a trash, left where it is:" + trashed), std::string::npos) << appLog();
+	}
+	EXPECT_EQ(readFile(root + "/home/.local/share/Trash/files/old 2.kpxsound"), "");
+	EXPECT_EQ(readFile(root + "/home/.local/share/Trash/files/older.kpxsound"), "");
 }
 
 TEST_F(LinkFixture, FollowingLinksEndsAtARealTargetWithinNineSteps)
