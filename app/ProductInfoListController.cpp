@@ -870,6 +870,12 @@ void ProductInfoListController::tick()
 				issuesWanted = true;
 			}
 			showOverallProgress->setValue(0);
+			if(movesEndedAction && moveRequests.empty())
+			{
+				std::function<void()> action = std::move(movesEndedAction);
+				movesEndedAction = nullptr;
+				action();
+			}
 			if(!messageBuffer.empty())
 			{
 				std::string text;

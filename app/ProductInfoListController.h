@@ -194,6 +194,9 @@ public:
 	// ---- moves and progress ----
 	void queueMoveRequest(AppCommands* request);
 	size_t countQueuedRequests() const { return moveRequests.size(); }
+	// The action runs once, at the first tick that finds every queued request started and no
+	// move under way (before the closing alert and quitting); a later call replaces it.
+	void whenMovesEnd(std::function<void()> action) { movesEndedAction = std::move(action); }
 	void appendMessage(const std::string& text);
 	const std::string& getMessageBuffer() const { return messageBuffer; }
 	void moveSelectedLibraries();
@@ -272,6 +275,7 @@ private:
 	// order: the list is ordered once afterwards.
 	bool refreshHeld = false;
 	std::deque<std::unique_ptr<AppCommands>> moveRequests;
+	std::function<void()> movesEndedAction;
 	std::unique_ptr<std::set<FUID>> libraryFilter;
 	bool closeWhenDone = false;
 	bool stoppingOnSignal = false;

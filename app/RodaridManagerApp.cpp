@@ -97,6 +97,11 @@ RodaridManagerApp::RodaridManagerApp(const ApplicationDescription& description, 
 
 RodaridManagerApp::~RodaridManagerApp()
 {
+	if(listsWaitForMoves)
+	{
+		listsWaitForMoves = false;
+		writeLists();
+	}
 	if(mainWindow)
 		mainWindow->setController(nullptr);
 	mainWindow.reset();

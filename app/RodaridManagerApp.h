@@ -130,6 +130,9 @@ private:
 	bool contentChangedThisRun = false;
 	// The last install registered content where it lies, which only a scan brings into the model.
 	bool registeredInPlace = false;
+	// The lists wait for the end of the run's moves; a run that ends before (its window closed
+	// while the moves still waited for the scan) writes them as it closes.
+	bool listsWaitForMoves = false;
 	IPtr<Timer> deferredInstall;
 	IPtr<TScheme> scheme;
 	std::unique_ptr<UScheme::ScopedCurrent> schemeScope;

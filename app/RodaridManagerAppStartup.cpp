@@ -137,11 +137,22 @@ void RodaridManagerApp::performStartupActions()
 		if(mainView)
 			mainView->queueMoveRequest(request.runSettings.release());
 		request.runSettings.reset();
-		writeLists();
+		// The lists say where the run leaves the containers: with moves queued, they are written
+		// from the records as the moves left them, once the list has carried them all out.
+		ProductInfoListController* list = mainView ? mainView->getListController() : nullptr;
+		if(movesQueued && list)
+		{
+			listsWaitForMoves = true;
+			list->whenMovesEnd([this] {
+				listsWaitForMoves = false;
+				writeLists();
+			});
+		}
+		else
+			writeLists();
 		// With nothing to carry out and nothing to tell, an auto-closing run ends now instead of
 		// at the list's next one-second tick: a script that only wants the lists waits for no
 		// timer.
-		const ProductInfoListController* list = mainView ? mainView->getListController() : nullptr;
 		if(autoClose && (!mainView || (!movesQueued && list && list->getMessageBuffer().empty())))
 			UController::instance().quit(false);
 	}

@@ -63,6 +63,22 @@ protected:
 
 	std::string programLog() const { return fileText(root + "/tmp/Shelfwright.log"); }
 
+	// The "path" values of a content list, in its order.
+	static std::vector<std::string> listedPaths(const std::string& list)
+	{
+		std::vector<std::string> paths;
+		const std::string key = "\"path\"";
+		for(size_t at = list.find(key); at != std::string::npos; at = list.find(key, at + key.size()))
+		{
+			const size_t open = list.find('"', at + key.size());
+			const size_t close = open == std::string::npos ? open : list.find('"', open + 1);
+			if(close == std::string::npos)
+				break;
+			paths.push_back(list.substr(open + 1, close - open - 1));
+		}
+		return paths;
+	}
+
 	static bool isFile(const std::string& path)
 	{
 		struct stat info;
@@ -1096,6 +1112,37 @@ TEST_F(UnattendedRunTest, AnInstallLeavesTheTrashesInTheGivenFolderWhereTheyAre)
 	EXPECT_TRUE(library("Kept Strings")) << programLog();
 	for(size_t i = 0; i < trashed.size(); i++)
 		EXPECT_FALSE(library("Trashed " + std::to_string(i))) << i;
+}
+
+// The content list of a run that moves names where the moves left the containers, for given
+// content moved to its destination and for a library moved on.
+TEST_F(UnattendedRunTest, TheListOfAMoveRunNamesWhereTheMovesLeftTheContainers)
+{
+	const std::string given = root + "/given", first = root + "/disk/Content", second = root + "/disk/Elsewhere";
+	constexpr int kContainers = 6;
+	for(int i = 0; i < kContainers; i++)
+		write(given + "/part" + std::to_string(i) + ".kpxsound", givenContainer(uint8(0xD1 + i), "Listed Strings"));
+	const std::string lists = root + "/lists";
+	std::filesystem::create_directories(lists);
+	const struct
+	{
+		std::vector<std::string> arguments;
+		std::string destination;
+	} runs[] = {
+	    {{"-unattended", "-hide", "-moveto", first, "-createlist", lists, given}, first},
+	    {{"-unattended", "-hide", "-movelibrary", "Listed Strings", second, "-createlist", lists}, second},
+	};
+	for(const auto& entry : runs)
+	{
+		SCOPED_TRACE(entry.destination);
+		Outcome outcome = run(entry.arguments);
+		EXPECT_EQ(outcome.status, 0) << programLog();
+		ASSERT_TRUE(isFile(entry.destination + "/part0.kpxsound")) << programLog();
+		const std::vector<std::string> paths = listedPaths(fileText(lists + "/contentlist.json"));
+		EXPECT_EQ(paths.size(), size_t(kContainers)) << fileText(lists + "/contentlist.json");
+		for(const std::string& path : paths)
+			EXPECT_NE(path.find(entry.destination + "/part"), std::string::npos) << path;
+	}
 }
 
 
