@@ -11,7 +11,8 @@ namespace Quillmark::WQD {
 
 struct AppSwitches
 {
-	// "-CreateInstallInfoFile": where the install information goes; empty for none.
+	// "-CreateInstallInfoFile": where the install information goes (a relative name counts from the
+	// working folder); empty for none.
 	std::string installInfoFilePath;
 	// "-Verbose".
 	bool detailedOutput = false;

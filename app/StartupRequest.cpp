@@ -113,11 +113,10 @@ size_t valueCount(Option option)
 	}
 }
 
-// A path as given (relative ones count from the working folder), or a URI text with a scheme.
-Core::URI uriOfArgument(const std::string& text)
+// A path as given; a relative one counts from the working folder, taken while the command line
+// is read (the application works from its bundle later on).
+std::string pathOfArgument(const std::string& text)
 {
-	if(text.find("://") != std::string::npos)
-		return Core::URI(text);
 	std::string path = text;
 	if(!path.empty() && path.front() != '/')
 	{
@@ -126,7 +125,15 @@ Core::URI uriOfArgument(const std::string& text)
 		if(!error)
 			path = working.string() + "/" + path;
 	}
-	return Core::URI::fromPath(path);
+	return path;
+}
+
+// A path as pathOfArgument takes it, or a URI text with a scheme.
+Core::URI uriOfArgument(const std::string& text)
+{
+	if(text.find("://") != std::string::npos)
+		return Core::URI(text);
+	return Core::URI::fromPath(pathOfArgument(text));
 }
 
 bool answeredYes(const FS::Result<bool>& answer)
@@ -243,7 +250,7 @@ int32 readCommandLine(StartupRequest& request)
 		case Option::kCreateInstallInfoFile:
 			if(!(reading = takeValue(value)))
 				break;
-			switches.installInfoFilePath = value;
+			switches.installInfoFilePath = pathOfArgument(value);
 			break;
 		case Option::kVerbose:
 			switches.detailedOutput = true;

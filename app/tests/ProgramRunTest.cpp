@@ -328,6 +328,28 @@ TEST_F(ProgramRunTest, TheInstallInformationCountsTheGivenContentAndEndsTheRun)
 	EXPECT_EQ(unwritable.status, 1);
 }
 
+// A relative name of the install information counts from the folder the run was started in, as
+// the lists' and the progress file's do, for root and for a user alike.
+TEST_F(ProgramRunTest, ARelativeInstallInformationNameCountsFromTheWorkingFolder)
+{
+	const std::string working = root + "/working", info = working + "/info.txt";
+	std::filesystem::create_directories(working);
+	::chmod(root.c_str(), 0755);
+	::chmod((root + "/tmp").c_str(), 01777);
+	ASSERT_EQ(::chown(working.c_str(), LibraryTest::kUnprivilegedUser, LibraryTest::kUnprivilegedUser), 0);
+	const std::filesystem::path started = std::filesystem::current_path();
+	for(bool unprivileged : {false, true})
+	{
+		SCOPED_TRACE(unprivileged ? "a user" : "root");
+		std::filesystem::remove(info);
+		std::filesystem::current_path(working);
+		Outcome outcome = run({"-CreateInstallInfoFile", "info.txt"}, nullptr, unprivileged);
+		std::filesystem::current_path(started);
+		EXPECT_EQ(outcome.status, 0) << programLog();
+		EXPECT_EQ(fileText(info).rfind("bytes required: 0\n", 0), 0u) << programLog();
+	}
+}
+
 // A user's run that waits for the helper's installer, which waits in turn for a password nobody
 // gives, is blocked in the read of the installer's output: a stop signal still ends it at once,
 // with the installer, and fails it.

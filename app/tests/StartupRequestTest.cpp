@@ -253,7 +253,7 @@ TEST_F(CommandLineRoot, OptionsFillTheRunSettingsAndSwitches)
 	    {"a missing destination makes no run settings", {"-moveto"}, nullptr, nullptr},
 	    {"a missing count changes nothing", {"-Verbose", "-logLevel"}, nullptr, [](SwitchState& w) { w.app.detailedOutput = true; }},
 	    {"a value is taken even when it looks like an option", {"-CreateInstallInfoFile", "-unattended"}, nullptr,
-	     [](SwitchState& w) { w.app.installInfoFilePath = "-unattended"; }},
+	     [](SwitchState& w) { w.app.installInfoFilePath = std::filesystem::current_path().string() + "/-unattended"; }},
 	    {"paths to install, each once; nothing for a missing one", {"@/content", "@/content/", "@/missing", "-autoclosex"}, nullptr,
 	     nullptr, {at("/content")}},
 	    {"content at the destination is not installed", {"-moveto", "@/content", "@/content"},
