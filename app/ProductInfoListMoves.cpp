@@ -294,11 +294,18 @@ void ProductInfoListController::writeProgressFile(int32 percent)
 	// The whole line goes to a file beside the target, which then takes the target's place: an
 	// installer that polls the file never reads it empty or half written.
 	std::string reason;
-	if(path.empty() || !ReplaceFile::write(path, line.data(), line.size(), &reason, 0644))
+	if(path.empty())
+		reason = "'" + progressFile.toString() + "' names no file";
+	if(!reason.empty() || !ReplaceFile::write(path, line.data(), line.size(), &reason, 0644))
 	{
-		if(!reason.empty() && reason != progressFileFailure)
-			log("Could not write the progress file: " + logText(reason), 0);
+		// The installer that asked for the file learns why it is not there, as for the lists: the
+		// run fails, and each reason is said once.
+		if(reason.empty())
+			reason = "'" + path + "' could not be written";
+		if(reason != progressFileFailure)
+			reportRunFailure("Could not write the progress file: " + logText(reason));
 		progressFileFailure = reason;
+		getRunFailures().progressNotWritten = true;
 		return;
 	}
 	lastProgressWritten = percent;

@@ -344,8 +344,8 @@ bool waitForOtherRuns()
 
 int exitStatus(const RunFailures& failures)
 {
-	return failures.movesFailed || failures.listNotWritten || failures.installInfoNotWritten || failures.deletionFailed ||
-	               failures.installFailed || failures.stoppedBySignal || failures.optionWithoutValues
+	return failures.movesFailed || failures.listNotWritten || failures.progressNotWritten || failures.installInfoNotWritten ||
+	               failures.deletionFailed || failures.installFailed || failures.stoppedBySignal || failures.optionWithoutValues
 	           ? 1
 	           : 0;
 }

@@ -44,6 +44,8 @@ struct RunFailures
 {
 	bool movesFailed = false;
 	bool listNotWritten = false;
+	// The progress file an installer watches could not be written.
+	bool progressNotWritten = false;
 	bool installInfoNotWritten = false;
 	bool deletionFailed = false;
 	// Given content that was not registered, or not where the command line asked for it.

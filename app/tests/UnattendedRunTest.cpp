@@ -63,6 +63,18 @@ protected:
 
 	std::string programLog() const { return fileText(root + "/tmp/Shelfwright.log"); }
 
+	// As run(), its standard error kept in errors().
+	Outcome runKeepingErrors(const std::vector<std::string>& arguments)
+	{
+		recordClient(program);
+		Outcome outcome = finishProgram(startProgram(program, arguments, root + "/program-output", nullptr, -1, false,
+		                                             root + "/program-errors"),
+		                                root + "/program-output", 60);
+		recordClient();
+		return outcome;
+	}
+	std::string errors() const { return fileText(root + "/program-errors"); }
+
 	// The "path" values of a content list, in its order.
 	static std::vector<std::string> listedPaths(const std::string& list)
 	{
@@ -1145,5 +1157,33 @@ TEST_F(UnattendedRunTest, TheListOfAMoveRunNamesWhereTheMovesLeftTheContainers)
 	}
 }
 
+// A progress file that cannot be written fails the run, and the installer that asked for it
+// reads why on standard error, as for the lists; the moves themselves go on.
+TEST_F(UnattendedRunTest, AProgressFileThatCannotBeWrittenFailsTheRun)
+{
+	const std::string given = root + "/given", destination = root + "/disk/Content";
+	const std::string folder = root + "/a-folder", pipe = root + "/pipe";
+	std::filesystem::create_directories(folder);
+	ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+	// The progress file, and what the reason names: the file, or the folder that is not there.
+	const std::pair<std::string, std::string> progressFiles[] = {
+	    {folder, folder}, {pipe, pipe}, {"/dev/full", "/dev/full"}, {root + "/missing-folder/progress.txt", root + "/missing-folder"}};
+	for(size_t i = 0; i < std::size(progressFiles); i++)
+	{
+		const auto& [progress, named] = progressFiles[i];
+		SCOPED_TRACE(progress);
+		const std::string name = "watched" + std::to_string(i) + ".kpxsound";
+		write(given + "/" + name, givenContainer(uint8(0xE1 + i), "Watched Strings " + std::to_string(i)));
+		Outcome outcome = runKeepingErrors({"-unattended", "-hide", "-moveto", destination, "-progressFile", progress, given});
+		EXPECT_EQ(outcome.status, 1) << programLog();
+		const std::string said = "Could not write the progress file: '" + named + "'";
+		EXPECT_NE(programLog().find(said), std::string::npos) << programLog();
+		EXPECT_NE(errors().find("Shelfwright: " + said), std::string::npos) << errors();
+		EXPECT_TRUE(isFile(destination + "/" + name)) << programLog();
+	}
+	struct stat device;
+	EXPECT_TRUE(::stat("/dev/full", &device) == 0 && S_ISCHR(device.st_mode));
+	EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
 
 } // namespace Quillmark::ProgramRunTesting
