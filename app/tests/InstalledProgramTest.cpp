@@ -399,7 +399,7 @@ TEST_F(FreshInstallationTest, AUsersMovesIntoTheirOwnFoldersAreRegisteredOrTheRu
 		::chown(at.c_str(), kUser, HelperTest::kUserGroup);
 	HelperTest::writeFile(content + "/KPX Sound - Stray Audio", "not a folder");
 	const std::string third = usersFolder("Third");
-	// The list is written before the move: it shows what the runs before registered.
+	// The list, written once the failed move has ended, shows what the runs before registered.
 	const std::string list = userHome + "/list.json";
 	outcome = runInstalled({"-unattended", "-hide", "-createlist", list, "-movelibrary", "Stray Strings", third}, true);
 	EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
