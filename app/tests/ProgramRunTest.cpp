@@ -59,12 +59,15 @@ protected:
 
 	std::string programLog() const { return fileText(root + "/tmp/Shelfwright.log"); }
 
-	// Runs the program headless as run() does, its standard error kept in errors().
-	Outcome runKeepingErrors(const std::vector<std::string>& arguments)
+	// Runs the program (or another path to it) headless as run() does, its standard error kept
+	// in errors().
+	Outcome runKeepingErrors(const std::vector<std::string>& arguments, const std::string& program = SHELFWRIGHT_PROGRAM,
+	                         bool unprivileged = false)
 	{
-		return ProgramRunTesting::finishProgram(ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, arguments, root + "/program-output",
-		                                                                        nullptr, -1, false, root + "/program-errors"),
-		                                        root + "/program-output", 60);
+		return ProgramRunTesting::finishProgram(
+		    ProgramRunTesting::startProgram(program, arguments, root + "/program-output", nullptr,
+		                                    unprivileged ? int(LibraryTest::kUnprivilegedUser) : -1, false, root + "/program-errors"),
+		    root + "/program-output", 60);
 	}
 	std::string errors() const { return fileText(root + "/program-errors"); }
 
@@ -256,6 +259,45 @@ TEST_F(ProgramRunTest, AnOptionWithoutItsValueFailsTheRunAndAnUnknownOneIsNamed)
 		EXPECT_NE(errors().find("Shelfwright: " + entry.said), std::string::npos) << errors();
 		EXPECT_EQ(std::filesystem::exists(lists + "/contentlist.json"), entry.status == 0) << "the run goes on only past an unknown option";
 		EXPECT_TRUE(std::filesystem::exists(given + "/given0.kpxsound"));
+	}
+}
+
+// Users start programs through links: the program finds its bundle where its executable lies,
+// not beside the name it was started by.
+TEST_F(ProgramRunTest, StartedThroughALinkItFindsItsBundle)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 2;
+	options.containersPerLibrary = 1;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	std::string content, missing;
+	expectedLists(content, missing);
+	const std::string bin = root + "/bin", local = root + "/usr/local/bin", relative = root + "/home/bin";
+	for(const std::string& folder : {bin, local, relative})
+		std::filesystem::create_directories(folder);
+	const std::string program = SHELFWRIGHT_PROGRAM;
+	ASSERT_EQ(::symlink(program.c_str(), (bin + "/Shelfwright").c_str()), 0);
+	ASSERT_EQ(::symlink((bin + "/Shelfwright").c_str(), (local + "/shelfwright").c_str()), 0);
+	ASSERT_EQ(::symlink(std::filesystem::relative(program, relative).c_str(), (relative + "/Shelfwright").c_str()), 0);
+	const struct
+	{
+		const char* what;
+		std::string link;
+	} cases[] = {
+	    {"a link in another folder", bin + "/Shelfwright"},
+	    {"a link to a link", local + "/shelfwright"},
+	    {"a relative link", relative + "/Shelfwright"},
+	};
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.what);
+		const std::string list = root + "/contentlist.json";
+		std::filesystem::remove(list);
+		Outcome outcome = runKeepingErrors({"-hide", "-createlist", list}, entry.link);
+		EXPECT_EQ(outcome.status, 0) << errors() << programLog();
+		EXPECT_EQ(fileText(list), content) << errors();
+		EXPECT_EQ(programLog().find("Error loading skin"), std::string::npos) << programLog();
 	}
 }
 
