@@ -301,6 +301,53 @@ TEST_F(ProgramRunTest, StartedThroughALinkItFindsItsBundle)
 	}
 }
 
+// A bundle without a skin it can read shows nothing and does nothing: the run says what is
+// missing on standard error and fails.
+TEST_F(ProgramRunTest, ABundleWithoutItsSkinSaysWhatIsMissingAndFails)
+{
+	namespace fs = std::filesystem;
+	const fs::path built = fs::path(SHELFWRIGHT_PROGRAM).parent_path().parent_path().parent_path();
+	// The unreadable skin is unreadable only to a user other than root.
+	const bool asUser = ::geteuid() == 0;
+	::chmod((root + "/tmp").c_str(), 01777);
+	::chmod((root + "/home").c_str(), 0777);
+	const struct
+	{
+		const char* what;
+		const char* item;
+		bool remove; // else made unreadable
+		const char* said;
+	} cases[] = {
+	    {"no skin folder", "Skins", true, "is missing"},
+	    {"no skin of the program's in it", "Skins/Shelfwright", true, "is missing"},
+	    {"no skin file in that", "Skins/Shelfwright/skin.xml", true, "is missing"},
+	    {"an unreadable skin", "Skins/Shelfwright", false, "cannot be read"},
+	    {"an unreadable skin file", "Skins/Shelfwright/skin.xml", false, "cannot be read"},
+	};
+	int copies = 0;
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.what);
+		const fs::path bundle = fs::path(root) / "Programs" / std::to_string(copies++) / built.filename();
+		fs::create_directories(bundle.parent_path());
+		fs::copy(built, bundle, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+		const fs::path item = bundle / "Rodarids" / entry.item;
+		if(entry.remove)
+			fs::remove_all(item);
+		else
+			ASSERT_EQ(::chmod(item.c_str(), 0), 0);
+		const std::string list = root + "/home/contentlist.json";
+		Outcome outcome = runKeepingErrors({"-hide", "-createlist", list}, (bundle / "Rodarids/MacOS/Shelfwright").string(),
+		                                   asUser && !entry.remove);
+		EXPECT_EQ(outcome.status, 1) << errors() << programLog();
+		EXPECT_NE(errors().find("Shelfwright: The skin could not be loaded: '" + item.string() + "' " + entry.said + ".\n"),
+		          std::string::npos)
+		    << errors();
+		EXPECT_FALSE(fs::exists(list)) << "the run did nothing";
+		::chmod(item.c_str(), 0755);
+	}
+}
+
 TEST_F(ProgramRunTest, RootsListsAndInstallInformationFollowNoLinkAUserPlanted)
 {
 	if(::geteuid() != 0)
