@@ -29,6 +29,8 @@
 #   tab: Tab walks the main window's controls in reading order, each shown by its focus ring in
 #     the skin's focus colour, passing disabled buttons by; Shift-Tab walks back; Space presses
 #     the focused button and ticks the focused check box.
+#   quit: Ctrl+Q typed into the main window's filter field, after a name typed there, ends the
+#     program with exit status 0, as Ctrl+Q does from anywhere else in it.
 #   support: the support information opens with the Option-click on "About", which GTK
 #     gives a Control-click (the window manager takes Alt-clicks for moving windows); the
 #     window manager's close ends it.
@@ -196,6 +198,21 @@ quiet)
     --click -57 $((139 + dy)) --keep >/dev/null || fail "the main window went"
   "$probe" Warning "$screenshots/shelfwright-quiet-alert.png" --escape --gone >/dev/null ||
     fail "the Issue button showed no alert, or Escape did not close it"
+  ;;
+quit)
+  # The filter field at the header's left end, where the cursor often is: a name typed there,
+  # then Ctrl+Q. The window may lie a title bar lower than the template.
+  sleep 2
+  first=$("$probe" Shelfwright "$session/unused.png" --pixel 500 54 --keep) || fail "the main window did not appear"
+  dy=$(shift_of "$first" "500 54" 2F6FD0)
+  "$probe" Shelfwright "$session/unused.png" --at-once --click 150 $((28 + dy)) --wait 300 --type "Strings" --wait 500 \
+    --keep >/dev/null || fail "the main window went"
+  "$probe" Shelfwright "$screenshots/shelfwright-quit-from-filter.png" --at-once --key ctrl+q --keep --gone >/dev/null ||
+    fail "Ctrl+Q typed in the filter field did not close the main window"
+  wait_program_end || fail "Ctrl+Q typed in the filter field did not end the program"
+  [ $status -eq 0 ] || fail "exit status $status"
+  echo "Ctrl+Q typed in the filter field ended the program; screenshots in $screenshots"
+  exit 0
   ;;
 support)
   # "About" at the header's right end; the window may lie a title bar lower than the template.
