@@ -345,7 +345,8 @@ bool waitForOtherRuns()
 int exitStatus(const RunFailures& failures)
 {
 	return failures.movesFailed || failures.listNotWritten || failures.progressNotWritten || failures.installInfoNotWritten ||
-	               failures.deletionFailed || failures.installFailed || failures.stoppedBySignal || failures.optionWithoutValues
+	               failures.deletionFailed || failures.installFailed || failures.stoppedBySignal || failures.optionWithoutValues ||
+	               failures.skinNotLoaded
 	           ? 1
 	           : 0;
 }

@@ -9,6 +9,7 @@
 #include "app/RodaridManagerWindowView.h"
 #include "components/FGlobalDefaultPool.h"
 #include "components/TranslatedString.h"
+#include "core/AlertDialog.h"
 #include "core/ApplicationIdentity.h"
 #include "core/System.h"
 #include "files/FCompressionStream.h"
@@ -30,6 +31,11 @@
 #include "library/FilePrimitives.h"
 #include "library/ReportAlertHandler.h"
 #include "library/WQDStateScanner.h"
+#include "platform/headless/Headless.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Quillmark::WQD {
 
@@ -76,6 +82,38 @@ void fileDontAskForQuit()
 }
 
 RodaridManagerApp* gInstance = nullptr;
+
+// Why no skin loaded, as the user can mend it: the first of the bundle's skin folder, the
+// program's skin in it and its skin file that is missing or cannot be read.
+std::string skinFailureReason()
+{
+	IPtr<FNPath> contents = owned(UController::getApplicationPath());
+	const std::string folder = contents ? contents->getPosixText() : std::string();
+	if(folder.empty())
+		return "the program's bundle was not found";
+	const std::string skins = folder + "/Skins", skin = skins + "/Shelfwright", file = skin + "/skin.xml";
+	for(const std::string& path : {skins, skin, file})
+	{
+		struct stat info;
+		if(::stat(path.c_str(), &info) != 0)
+			return "'" + path + (errno == ENOENT || errno == ENOTDIR ? "' is missing" : "' cannot be read");
+		const bool isFolder = S_ISDIR(info.st_mode);
+		if(isFolder != (path != file) || ::access(path.c_str(), isFolder ? R_OK | X_OK : R_OK) != 0)
+			return "'" + path + "' cannot be read";
+	}
+	return "'" + file + "' holds no skin that loads";
+}
+
+// A run without its skin can show nothing: it says why on standard error and, where a display
+// is open, in an alert, and fails.
+void reportSkinFailure()
+{
+	const std::string text = "The skin could not be loaded: " + skinFailureReason() + ".";
+	getRunFailures().skinNotLoaded = true;
+	reportRunFailure(text);
+	if(!UI::Platform::Headless::getController())
+		Alert::showError(String(text.c_str(), uint32(kCP_UTF8), -1, true).text16());
+}
 
 } // namespace rodaridmanagerapp_detail
 
@@ -228,6 +266,7 @@ bool RodaridManagerApp::initSkin()
 	{
 		log("\nError loading skin", 0);
 		stepReached("skin failed");
+		reportSkinFailure();
 		setDontAskForQuit(true);
 		UController::instance().quit(false);
 		return false;

@@ -242,8 +242,8 @@ bool getModulePath(Core::String& path)
 	std::string found;
 	if(!Host::imagePathOf(reinterpret_cast<const void*>(&getModulePath), found) || found.empty())
 		return false;
-	// The loader names the program as it was started; the bundle must not move with the
-	// working folder.
+	// Only a name the program was started by can be relative (no /proc): the bundle must not
+	// move with the working folder.
 	if(found.front() != '/')
 		if(char* absolute = realpath(found.c_str(), nullptr))
 		{

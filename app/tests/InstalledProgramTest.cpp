@@ -340,6 +340,25 @@ TEST_F(InstalledProgramTest, OnlyTheGateKeepsTheGroupAndCodeBesideAProgramInAUse
 	    << outcome.output << programLog();
 }
 
+// Started through a link of the user's, as from "~/bin": the gate and the window process both
+// find the bundle where the installed program lies, and the run writes its list.
+TEST_F(InstalledProgramTest, StartedThroughALinkOfTheUsersItFindsItsBundle)
+{
+	const std::string bin = usersFolder("bin"), linked = bin + "/shelfwright", again = bin + "/sw";
+	ASSERT_EQ(::symlink(program.c_str(), linked.c_str()), 0);
+	ASSERT_EQ(::symlink("shelfwright", again.c_str()), 0);
+	for(const std::string& path : {linked, again})
+	{
+		SCOPED_TRACE(path);
+		const std::string list = userHome + "/contentlist.json";
+		::unlink(list.c_str());
+		Outcome outcome = finishProgram(start({"-hide", "-createlist", list}, true, path), root + "/program-output", 120);
+		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		EXPECT_TRUE(fs::is_regular_file(list)) << outcome.output << programLog();
+		EXPECT_EQ(programLog().find("Error loading skin"), std::string::npos) << programLog();
+	}
+}
+
 // Where nothing runs the helper's launcher (no systemd, as under any path root but "/"), the
 // helper's installation still puts every file in place: it succeeds, and says what was installed
 // and how to start the launcher.

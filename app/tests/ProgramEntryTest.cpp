@@ -44,7 +44,7 @@ TEST(ProgramEntry, TheHelperInstallIsAskedForByItsNameInAnyCase)
 TEST(ProgramEntry, AnyFailureOfTheRunGivesExitStatusOne)
 {
 	EXPECT_EQ(exitStatus({}), 0);
-	for(int failure = 0; failure < 6; failure++)
+	for(int failure = 0; failure < 7; failure++)
 	{
 		RunFailures failures;
 		failures.movesFailed = failure == 0;
@@ -53,6 +53,7 @@ TEST(ProgramEntry, AnyFailureOfTheRunGivesExitStatusOne)
 		failures.deletionFailed = failure == 3;
 		failures.installFailed = failure == 4;
 		failures.stoppedBySignal = failure == 5;
+		failures.skinNotLoaded = failure == 6;
 		EXPECT_EQ(exitStatus(failures), 1) << failure;
 	}
 	EXPECT_EQ(helperInstallExitStatus(true), 0);

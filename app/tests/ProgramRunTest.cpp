@@ -59,12 +59,15 @@ protected:
 
 	std::string programLog() const { return fileText(root + "/tmp/Shelfwright.log"); }
 
-	// Runs the program headless as run() does, its standard error kept in errors().
-	Outcome runKeepingErrors(const std::vector<std::string>& arguments)
+	// Runs the program (or another path to it) headless as run() does, its standard error kept
+	// in errors().
+	Outcome runKeepingErrors(const std::vector<std::string>& arguments, const std::string& program = SHELFWRIGHT_PROGRAM,
+	                         bool unprivileged = false)
 	{
-		return ProgramRunTesting::finishProgram(ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, arguments, root + "/program-output",
-		                                                                        nullptr, -1, false, root + "/program-errors"),
-		                                        root + "/program-output", 60);
+		return ProgramRunTesting::finishProgram(
+		    ProgramRunTesting::startProgram(program, arguments, root + "/program-output", nullptr,
+		                                    unprivileged ? int(LibraryTest::kUnprivilegedUser) : -1, false, root + "/program-errors"),
+		    root + "/program-output", 60);
 	}
 	std::string errors() const { return fileText(root + "/program-errors"); }
 
@@ -256,6 +259,92 @@ TEST_F(ProgramRunTest, AnOptionWithoutItsValueFailsTheRunAndAnUnknownOneIsNamed)
 		EXPECT_NE(errors().find("Shelfwright: " + entry.said), std::string::npos) << errors();
 		EXPECT_EQ(std::filesystem::exists(lists + "/contentlist.json"), entry.status == 0) << "the run goes on only past an unknown option";
 		EXPECT_TRUE(std::filesystem::exists(given + "/given0.kpxsound"));
+	}
+}
+
+// Users start programs through links: the program finds its bundle where its executable lies,
+// not beside the name it was started by.
+TEST_F(ProgramRunTest, StartedThroughALinkItFindsItsBundle)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 2;
+	options.containersPerLibrary = 1;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	std::string content, missing;
+	expectedLists(content, missing);
+	const std::string bin = root + "/bin", local = root + "/usr/local/bin", relative = root + "/home/bin";
+	for(const std::string& folder : {bin, local, relative})
+		std::filesystem::create_directories(folder);
+	const std::string program = SHELFWRIGHT_PROGRAM;
+	ASSERT_EQ(::symlink(program.c_str(), (bin + "/Shelfwright").c_str()), 0);
+	ASSERT_EQ(::symlink((bin + "/Shelfwright").c_str(), (local + "/shelfwright").c_str()), 0);
+	ASSERT_EQ(::symlink(std::filesystem::relative(program, relative).c_str(), (relative + "/Shelfwright").c_str()), 0);
+	const struct
+	{
+		const char* what;
+		std::string link;
+	} cases[] = {
+	    {"a link in another folder", bin + "/Shelfwright"},
+	    {"a link to a link", local + "/shelfwright"},
+	    {"a relative link", relative + "/Shelfwright"},
+	};
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.what);
+		const std::string list = root + "/contentlist.json";
+		std::filesystem::remove(list);
+		Outcome outcome = runKeepingErrors({"-hide", "-createlist", list}, entry.link);
+		EXPECT_EQ(outcome.status, 0) << errors() << programLog();
+		EXPECT_EQ(fileText(list), content) << errors();
+		EXPECT_EQ(programLog().find("Error loading skin"), std::string::npos) << programLog();
+	}
+}
+
+// A bundle without a skin it can read shows nothing and does nothing: the run says what is
+// missing on standard error and fails.
+TEST_F(ProgramRunTest, ABundleWithoutItsSkinSaysWhatIsMissingAndFails)
+{
+	namespace fs = std::filesystem;
+	const fs::path built = fs::path(SHELFWRIGHT_PROGRAM).parent_path().parent_path().parent_path();
+	// The unreadable skin is unreadable only to a user other than root.
+	const bool asUser = ::geteuid() == 0;
+	::chmod((root + "/tmp").c_str(), 01777);
+	::chmod((root + "/home").c_str(), 0777);
+	const struct
+	{
+		const char* what;
+		const char* item;
+		bool remove; // else made unreadable
+		const char* said;
+	} cases[] = {
+	    {"no skin folder", "Skins", true, "is missing"},
+	    {"no skin of the program's in it", "Skins/Shelfwright", true, "is missing"},
+	    {"no skin file in that", "Skins/Shelfwright/skin.xml", true, "is missing"},
+	    {"an unreadable skin", "Skins/Shelfwright", false, "cannot be read"},
+	    {"an unreadable skin file", "Skins/Shelfwright/skin.xml", false, "cannot be read"},
+	};
+	int copies = 0;
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.what);
+		const fs::path bundle = fs::path(root) / "Programs" / std::to_string(copies++) / built.filename();
+		fs::create_directories(bundle.parent_path());
+		fs::copy(built, bundle, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+		const fs::path item = bundle / "Rodarids" / entry.item;
+		if(entry.remove)
+			fs::remove_all(item);
+		else
+			ASSERT_EQ(::chmod(item.c_str(), 0), 0);
+		const std::string list = root + "/home/contentlist.json";
+		Outcome outcome = runKeepingErrors({"-hide", "-createlist", list}, (bundle / "Rodarids/MacOS/Shelfwright").string(),
+		                                   asUser && !entry.remove);
+		EXPECT_EQ(outcome.status, 1) << errors() << programLog();
+		EXPECT_NE(errors().find("Shelfwright: The skin could not be loaded: '" + item.string() + "' " + entry.said + ".\n"),
+		          std::string::npos)
+		    << errors();
+		EXPECT_FALSE(fs::exists(list)) << "the run did nothing";
+		::chmod(item.c_str(), 0755);
 	}
 }
 

@@ -11,8 +11,11 @@
 #   resolve: the program finds the demo content with its duplicated container: "Resolve…" in
 #     the main window's footer opens the resolve dialog with the removal ticked and the
 #     duplicate listed; its OK button moves the copy to the trash and keeps the other.
-#   chooser: the given containers again; choosing "Install into this folder:" without a folder
-#     opens the folder chooser at once, in the Documents folder: cancelled by its Cancel button
+#   chooser: the given containers again, the program started from a folder of the user's (as
+#     from a terminal there); choosing "Install into this folder:" without a folder opens the
+#     folder chooser at once, in the Documents folder, while the program still works in the
+#     folder it was started from, which the chooser lists as a place in place of any folder of
+#     the bundle: cancelled by its Cancel button
 #     it leaves the dialog without a folder and OK disabled; with a folder typed into the
 #     dialog's path field "Choose..." opens it there, and the subfolder picked in its list is
 #     taken with its Select button: OK is enabled and the folder is remembered for the next
@@ -26,6 +29,8 @@
 #   tab: Tab walks the main window's controls in reading order, each shown by its focus ring in
 #     the skin's focus colour, passing disabled buttons by; Shift-Tab walks back; Space presses
 #     the focused button and ticks the focused check box.
+#   quit: Ctrl+Q typed into the main window's filter field, after a name typed there, ends the
+#     program with exit status 0, as Ctrl+Q does from anywhere else in it.
 #   support: the support information opens with the Option-click on "About", which GTK
 #     gives a Control-click (the window manager takes Alt-clicks for moving windows); the
 #     window manager's close ends it.
@@ -40,7 +45,8 @@ flow=${6:-register}
 . "$(dirname "$0")/../../scripts/xsession.sh"
 session=$x_session
 start_program_session "the GUI dialog test ($flow)"
-mkdir -p "$screenshots" "$session/root/tmp" "$session/home/Documents" "$session/given" "$session/chosen/Libraries"
+mkdir -p "$screenshots" "$session/root/tmp" "$session/home/Documents" "$session/home/Projects" "$session/given" \
+  "$session/chosen/Libraries"
 export SHELFWRIGHT_ROOT="$session/root" HOME="$session/home"
 unset XDG_DATA_HOME
 trash="$session/home/.local/share/Trash/files"
@@ -60,9 +66,13 @@ if [ "$flow" = chooser ] || [ "$flow" = quiet ]; then
   { cat "$suppressions"; echo "leak:_dl_init"; } >"$session/lsan.supp"
   leaks="suppressions=$session/lsan.supp:fast_unwind_on_malloc=0"
 fi
-GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 GSETTINGS_BACKEND=memory \
+# The folder the program is started from: the home folder, as from the desktop, or for the
+# chooser a folder of the user's, as from a terminal there.
+started="$session/home"
+[ "$flow" = chooser ] && started="$session/home/Projects"
+(cd "$started" && GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 GSETTINGS_BACKEND=memory \
   LSAN_OPTIONS="$leaks${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-  "$program" $given >"$session/program.log" 2>&1 &
+  exec "$program" $given >"$session/program.log" 2>&1) &
 shelfwright=$!
 log="$session/root/tmp/Shelfwright.log"
 fail() {
@@ -128,9 +138,17 @@ chooser)
   chooser="Choose Library Destination Folder"
   "$probe" "Install Libraries" "$session/unused.png" --click 28 215 --keep >/dev/null ||
     fail "the register dialog did not appear"
-  asked=$("$probe" "$chooser" "$screenshots/shelfwright-folder-chooser.png" --click -140 -24 --gone) ||
-    fail "choosing a folder mode without a folder did not open the folder chooser, or Cancel did not close it"
+  asked=$("$probe" "$chooser" "$screenshots/shelfwright-folder-chooser.png" --keep) ||
+    fail "choosing a folder mode without a folder did not open the folder chooser"
   echo "$asked"
+  # GTK's chooser lists the program's working folder among its places: the folder the program
+  # was started from, never one inside the bundle.
+  working=$(readlink "/proc/$shelfwright/cwd")
+  echo "working folder: $working"
+  [ "$working" = "$started" ] || fail "the program works in $working, not in $started where it was started"
+  case "$working" in "$(dirname "$(dirname "$(dirname "$program")")")"*) fail "the program works inside its bundle";; esac
+  "$probe" "$chooser" "$session/unused.png" --at-once --click -140 -24 --gone >/dev/null ||
+    fail "Cancel did not close the folder chooser"
   dialog=$("$probe" "Install Libraries" "$screenshots/shelfwright-register-dialog-without-folder.png" --pixel -50 -23 \
     --keep) || fail "the register dialog did not stay"
   echo "$dialog"
@@ -180,6 +198,21 @@ quiet)
     --click -57 $((139 + dy)) --keep >/dev/null || fail "the main window went"
   "$probe" Warning "$screenshots/shelfwright-quiet-alert.png" --escape --gone >/dev/null ||
     fail "the Issue button showed no alert, or Escape did not close it"
+  ;;
+quit)
+  # The filter field at the header's left end, where the cursor often is: a name typed there,
+  # then Ctrl+Q. The window may lie a title bar lower than the template.
+  sleep 2
+  first=$("$probe" Shelfwright "$session/unused.png" --pixel 500 54 --keep) || fail "the main window did not appear"
+  dy=$(shift_of "$first" "500 54" 2F6FD0)
+  "$probe" Shelfwright "$session/unused.png" --at-once --click 150 $((28 + dy)) --wait 300 --type "Strings" --wait 500 \
+    --keep >/dev/null || fail "the main window went"
+  "$probe" Shelfwright "$screenshots/shelfwright-quit-from-filter.png" --at-once --key ctrl+q --keep --gone >/dev/null ||
+    fail "Ctrl+Q typed in the filter field did not close the main window"
+  wait_program_end || fail "Ctrl+Q typed in the filter field did not end the program"
+  [ $status -eq 0 ] || fail "exit status $status"
+  echo "Ctrl+Q typed in the filter field ended the program; screenshots in $screenshots"
+  exit 0
   ;;
 support)
   # "About" at the header's right end; the window may lie a title bar lower than the template.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,7 +21,21 @@ inline std::string ownProgram()
 	return length > 0 ? std::string(buffer, size_t(length)) : std::string();
 }
 
-// Runs `program` (this test program or a link to it) with one test filter and extra
+// This test program's file also at `at`, as a program inside a bundle there: a hard link where
+// the file system allows, else a copy. A symbolic link would not do: a program finds its bundle
+// from its own file, wherever it was started from.
+inline bool placeOwnProgram(const std::string& at)
+{
+	const std::string own = ownProgram();
+	std::error_code error;
+	std::filesystem::remove(at, error);
+	std::filesystem::create_hard_link(own, at, error);
+	if(error)
+		std::filesystem::copy_file(own, at, error);
+	return !error;
+}
+
+// Runs `program` (this test program or a placed copy of it) with one test filter and extra
 // environment variables; answers its exit status, -1 when it could not run.
 inline int run(const std::string& program, const std::string& filter, const std::map<std::string, std::string>& env)
 {

@@ -288,7 +288,7 @@ TEST_F(PresetFiles, StartupLoadsFactoryPresetsAndTheOlderFileOnce)
 	fs::path contents = root / "Shelfwright.app" / "Rodarids";
 	fs::create_directories(contents / "MacOS");
 	fs::path program = contents / "MacOS" / "components_tests";
-	fs::create_symlink(ChildProcess::ownProgram(), program);
+	ASSERT_TRUE(ChildProcess::placeOwnProgram(program.string()));
 	fs::path user = root / "home" / "Library" / "Preferences" / "Shelfwright" / "Presets";
 
 	// The older binary pool file, read when no folder holds presets.

@@ -203,8 +203,7 @@ TEST(TranslatorStartup, LoadsTheBundleBeforeAnyText)
 	fs::path contents = root / "Shelfwright.app" / "Rodarids";
 	fs::create_directories(contents / "MacOS");
 	fs::path program = contents / "MacOS" / "components_tests";
-	fs::remove(program);
-	fs::create_symlink(ChildProcess::ownProgram(), program);
+	ASSERT_TRUE(ChildProcess::placeOwnProgram(program.string()));
 	std::ofstream(contents / "translation.xml") << R"(<?xml version="1.0" encoding="UTF-8"?>
 <Translation>
 <LanguageTable><language key="us">English</language><language key="de">Deutsch</language></LanguageTable>

@@ -417,10 +417,9 @@ void UApplication::postInit()
 	OneTimeProcedure::runAll(100);
 	if(kind != 2)
 		UAppServices::initScaleHandler();
-	// Bundle-relative look-ups work from the bundle's contents folder.
-	if(IPtr<FNPath> contents = owned(UController::getApplicationPath()))
-		if(FNFileSystem* files = FNFileSystem::instance())
-			files->setCurrentFolder(contents);
+	// The working folder stays the one the program was started from: the bundle's folders are
+	// found by their paths, and the file chooser and the relative paths a user types start
+	// where the user is.
 	if(getSkinLoadState() != -2)
 	{
 		while(getSkinLoadState() == 1)

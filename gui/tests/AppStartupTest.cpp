@@ -137,7 +137,7 @@ protected:
 		OneTimeProcedure::clear();
 		procedures.clear();
 		Core::createAppContext();
-		// postInit moves into the bundle; the next test starts where this one did.
+		// The next test starts where this one did, whatever the test moved into.
 		std::filesystem::current_path(workingFolder);
 	}
 	std::vector<std::unique_ptr<OneTimeProcedure>> procedures;
@@ -420,7 +420,7 @@ TEST_F(AppStartupTest, TheCoreHooksRunWithTheOneTimeProceduresAndAFailingOneStop
 	EXPECT_TRUE(Core::runStartupHooks());
 }
 
-TEST_F(AppStartupTest, PostInitMovesIntoTheBundleAndWaitsForTheBackgroundSkinLoad)
+TEST_F(AppStartupTest, PostInitKeepsTheWorkingFolderAndWaitsForTheBackgroundSkinLoad)
 {
 	enum Load
 	{
@@ -453,11 +453,8 @@ TEST_F(AppStartupTest, PostInitMovesIntoTheBundleAndWaitsForTheBackgroundSkinLoa
 				loader.join();
 			EXPECT_EQ(application.getSkinLoadState(), load == kNone ? -2 : load == kLoads ? 0 : -1);
 			EXPECT_EQ(UController::instance().isQuitting(), load == kFails) << "a failed load quits";
-			std::error_code error;
-			if(std::filesystem::is_directory(contents, error))
-				EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), contents, error));
-			else
-				EXPECT_EQ(std::filesystem::current_path(), workingFolder);
+			// The program's window works where it was started, never in its bundle.
+			EXPECT_EQ(std::filesystem::current_path(), workingFolder) << contents;
 		}
 		std::filesystem::current_path(workingFolder);
 	}

@@ -419,9 +419,11 @@ bool Gtk3View::onKeyBeforeAccelerators(const GdkEventKey& event)
 
 bool Gtk3View::onKeyNotTaken(const GdkEventKey& event)
 {
-	// A native control has the focus (a dialog's button, at first) and neither it nor GTK's
-	// window wanted the key: Escape cancels the toolkit's dialog and the page, Home and End
-	// keys scroll its lists, as while the view has the focus.
+	// A native control has the focus (a dialog's button, at first, or a text field) and neither
+	// it nor GTK's window wanted the key: Escape cancels the toolkit's dialog and the page, Home
+	// and End keys scroll its lists, and the application's shortcuts (Quit among them) act, as
+	// while the view has the focus. A text field keeps the keys it edits with: it took them.
+	const bool shortcut = (event.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0 && !modifierOfKeyValue(event.keyval);
 	switch(event.keyval)
 	{
 		case GDK_KEY_Escape:
@@ -429,7 +431,10 @@ bool Gtk3View::onKeyNotTaken(const GdkEventKey& event)
 		case GDK_KEY_Page_Down:
 		case GDK_KEY_Home:
 		case GDK_KEY_End: break;
-		default: return false;
+		default:
+			if(!shortcut)
+				return false;
+			break;
 	}
 	if(!peerOrNull() || !widget || gtk_widget_has_focus(widget))
 		return false;

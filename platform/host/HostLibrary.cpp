@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Quillmark::Host {
 
@@ -82,13 +83,27 @@ bool imagePathOf(const void* address, std::string& path)
 	    &search);
 	if(!search.found)
 		return false;
-	// The program itself has no name in the list: as with dladdr, it is the name it was started by.
+	// The program itself has no name in the list. The name it was started by may be a link
+	// elsewhere, a bare name found on the search path, or anything its starter chose: only the
+	// kernel's record of the executable tells where it lies, and in secure mode nothing else is
+	// trusted.
 	if(search.name.empty())
-		search.name = program_invocation_name ? program_invocation_name : "";
+		search.name = runningProgramPath();
 	if(search.name.empty())
 		return false;
 	path = search.name;
 	return true;
+}
+
+std::string runningProgramPath()
+{
+	char buffer[4096];
+	const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+	if(length > 0 && size_t(length) < sizeof buffer)
+		return std::string(buffer, size_t(length));
+	if(isSecureExecution() || !program_invocation_name)
+		return std::string();
+	return program_invocation_name;
 }
 
 std::string folderOf(const std::string& path)

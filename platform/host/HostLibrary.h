@@ -26,7 +26,11 @@ void* openLibrary(const char* path);
 void* findSymbol(void* handle, const char* name);
 void closeLibrary(void* handle);
 // The file of the loaded image that contains the address (dladdr); false when none is known.
+// For the program itself that is runningProgramPath(), not the name it was started by.
 bool imagePathOf(const void* address, std::string& path);
+// The running program's executable as the kernel names it (/proc/self/exe: every link on the
+// way resolved). Without /proc, the name it was started by, except in secure mode; empty then.
+std::string runningProgramPath();
 // The folder part of a path: everything before its last "/" (empty when there is none).
 std::string folderOf(const std::string& path);
 

@@ -189,6 +189,47 @@ TEST_F(Gtk3TextEditFieldTest, TypingAndTheCommandKeysGoToTheListenerFirst)
 	shot("text-field-typed");
 }
 
+// A shortcut that neither the field edits with nor its listener takes is the window's, as while
+// the view has the focus: the application's keys (Quit among them) act from the field.
+TEST_F(Gtk3TextEditFieldTest, ShortcutsTheFieldDoesNotEditWithGoToTheWindow)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	ASSERT_NE(open(), nullptr);
+	typeText("abc");
+	const struct
+	{
+		const char* what;
+		unsigned key;
+		bool listenerTakes;
+		bool toWindow;
+	} cases[] = {
+	    {"Ctrl+Q", GDK_KEY_q, false, true},
+	    {"Ctrl+W", GDK_KEY_w, false, true},
+	    {"Ctrl+Q the listener takes", GDK_KEY_q, true, false},
+	    {"Ctrl+A selects all", GDK_KEY_a, false, false},
+	    {"Ctrl+C copies", GDK_KEY_c, false, false},
+	    {"Ctrl+Left moves by words", GDK_KEY_Left, false, false},
+	};
+	for(const auto& test : cases)
+	{
+		SCOPED_TRACE(test.what);
+		peer->keys.clear();
+		const size_t asked = listener->downs.lines.size();
+		listener->consume = [&test](const KeyCode& key) { return test.listenerTakes && (key.modifiers & kCommand); };
+		typeKey(test.key, false, true);
+		int commandDowns = 0;
+		for(const KeyEventRecord& record : peer->keys)
+			if(record.kind == KeyEventRecord::kDown && (KeyCode::fromNumber(record.key).modifiers & kCommand))
+				commandDowns++;
+		EXPECT_EQ(commandDowns, test.toWindow ? 1 : 0);
+		// The listener hears every shortcut GTK leaves alone first.
+		if(test.toWindow || test.listenerTakes)
+			EXPECT_GT(listener->downs.lines.size(), asked);
+	}
+	EXPECT_EQ(text(), u"abc");
+	EXPECT_TRUE(gtk_widget_has_focus(field->getWidget()));
+}
+
 TEST_F(Gtk3TextEditFieldTest, KeyUpsPassTheFilterAndModifierChangesAlwaysGoThrough)
 {
 	SW_GTK3_REQUIRE_DISPLAY();

@@ -41,8 +41,9 @@ TEST(HostLibrary, ImagePathOfOwnCodeIsThisProgram)
 	EXPECT_EQ(Host::folderOf("c.so"), "");
 }
 
-// The loader's own answer is the reference: the program, a library opened later, the C library,
-// and an address in no image at all.
+// The loader's own answer is the reference for a library opened later, the C library, and an
+// address in no image at all; for the program it is the kernel's, which no name it was started
+// by changes.
 TEST(HostLibrary, ImagePathOfAnAddressIsTheImageTheLoaderNames)
 {
 	void* handle = Host::openLibrary(SW_FIXTURE_DIR "/hostfixture.so");
@@ -55,6 +56,13 @@ TEST(HostLibrary, ImagePathOfAnAddressIsTheImageTheLoaderNames)
 		Dl_info info{};
 		const bool known = dladdr(address, &info) != 0 && info.dli_fname && *info.dli_fname;
 		std::string path;
+		if(address == addresses[0])
+		{
+			ASSERT_TRUE(Host::imagePathOf(address, path));
+			EXPECT_EQ(path, std::filesystem::read_symlink("/proc/self/exe").string());
+			EXPECT_EQ(path, Host::runningProgramPath());
+			continue;
+		}
 		ASSERT_EQ(Host::imagePathOf(address, path), known) << address;
 		if(known)
 			EXPECT_EQ(path, info.dli_fname);
