@@ -44,7 +44,7 @@ TEST(ProgramEntry, TheHelperInstallIsAskedForByItsNameInAnyCase)
 TEST(ProgramEntry, AnyFailureOfTheRunGivesExitStatusOne)
 {
 	EXPECT_EQ(exitStatus({}), 0);
-	for(int failure = 0; failure < 7; failure++)
+	for(int failure = 0; failure < 8; failure++)
 	{
 		RunFailures failures;
 		failures.movesFailed = failure == 0;
@@ -54,6 +54,7 @@ TEST(ProgramEntry, AnyFailureOfTheRunGivesExitStatusOne)
 		failures.installFailed = failure == 4;
 		failures.stoppedBySignal = failure == 5;
 		failures.skinNotLoaded = failure == 6;
+		failures.progressNotWritten = failure == 7;
 		EXPECT_EQ(exitStatus(failures), 1) << failure;
 	}
 	EXPECT_EQ(helperInstallExitStatus(true), 0);
