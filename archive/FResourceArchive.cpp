@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Quillmark {
@@ -319,6 +320,13 @@ void FResourceArchive::readEntries(const uint8* data, int64 size, int32 count)
 		left = size / smallest;
 	ResourceRecordReader reader(data, size);
 	std::vector<FResourceEntry*> folders{getRoot()};
+	// Every entry must have a path of its own. A record without a name, named ".", holding a
+	// "/" or a 0, or named exactly as an earlier sibling (which its path would find) is left
+	// out, a folder with everything in it: its path would name its parent, another entry or
+	// nothing, and a walk of the folders would meet one folder again and again. skipped counts
+	// the folders open inside one left out.
+	std::vector<std::unordered_set<std::u16string>> names(1);
+	int64 skipped = 0;
 	while(left > 0 && !reader.atEnd())
 	{
 		auto* entry = new FResourceEntry(false);
@@ -328,23 +336,40 @@ void FResourceArchive::readEntries(const uint8* data, int64 size, int32 count)
 			break;
 		}
 		left--;
-		if(!entry->isFolder())
-		{
-			folders.back()->addChild(entry);
-			continue;
-		}
-		if(isTerminatorName(entry->getName()))
+		if(entry->isFolder() && isTerminatorName(entry->getName()))
 		{
 			entry->release();
+			if(skipped > 0)
+			{
+				skipped--;
+				continue;
+			}
 			if(folders.size() == 1)
 				break;
 			folders.pop_back();
+			names.pop_back();
+			continue;
+		}
+		const String& name = entry->getName();
+		if(skipped > 0 || !isSafeEntryName(name) ||
+		   !names.back().emplace(name.text16(), size_t(name.length())).second)
+		{
+			const bool folder = entry->isFolder();
+			entry->release();
+			if(!folder)
+				continue;
+			if(folders.size() + skipped > kMaxNesting)
+				break;
+			skipped++;
 			continue;
 		}
 		folders.back()->addChild(entry);
+		if(!entry->isFolder())
+			continue;
 		if(folders.size() > kMaxNesting)
 			break;
 		folders.push_back(entry);
+		names.emplace_back();
 	}
 }
 

@@ -157,6 +157,14 @@ CmObject* FSimpleArchive::readObject(const char8* expectedClass, bool track)
 			else
 				unknown->release();
 		}
+		// A new object of another class than the one asked for is a bad object, as a back
+		// reference to one is: the caller would take it for what it asked for.
+		if(object && expectedClass && !object->isTypeOf(expectedClass, true))
+		{
+			setError(kBadObject, object->isA());
+			object->release();
+			object = nullptr;
+		}
 		// The table keeps its own reference, so that a back reference never reaches an object
 		// the caller has let go of already.
 		size_t recordIndex = loaded.size();

@@ -426,6 +426,14 @@ bool FAttributeValue::read(FArchive& archive)
 		case kText:
 		{
 			CmObject* object = archive.readObject(CmString::kClassName, true);
+			// Only a text is kept as one, whichever archive handed it out: any other object would
+			// be read through as a text.
+			if(object && !isStringObject(object))
+			{
+				archive.setError(FArchive::kBadObject, object->isA());
+				object->release();
+				return false;
+			}
 			flags = uint16(word & ~kBorrowed);
 			value.string = static_cast<CmString*>(object);
 			return archive.checkResult() == FArchive::kOk;

@@ -1,11 +1,15 @@
 // Feeds outside bytes to the two object archives: the binary object archive in both offset
 // forms and the simple object archive. The first byte picks the reader; objects of a class made
-// here read a value and further objects, so nesting and back references get exercised.
+// here read a value and further objects, so nesting and back references get exercised. Every
+// object an archive hands out, at any depth, must be of the class asked for: a text value that
+// is a message would be taken for a text.
 #include "archive/FNewArchive.h"
 #include "archive/FSimpleArchive.h"
 #include "files/FMemoryStream.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 using namespace Quillmark;
@@ -41,6 +45,25 @@ public:
 
 SW_DEFINE_CLASS(FuzzNode, CmObject)
 
+// An archive that checks each object it hands out, to the objects themselves as to the caller.
+template <class Archive>
+class CheckedArchive : public Archive
+{
+public:
+	using Archive::Archive;
+	using Archive::readObject;
+	CmObject* readObject(const char8* expectedClass, bool shared) override
+	{
+		CmObject* object = Archive::readObject(expectedClass, shared);
+		if(object && expectedClass && !object->isTypeOf(expectedClass, true))
+		{
+			fprintf(stderr, "asked for a %s, handed a %s\n", expectedClass, object->isA());
+			std::abort();
+		}
+		return object;
+	}
+};
+
 void readAll(FArchive& archive, FMemoryStream& stream)
 {
 	for(int i = 0; i < 16 && stream.tell() < stream.getSize(); i++)
@@ -72,13 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	case 0:
 	case 1:
 	{
-		FNewArchive archive(&stream, false, nullptr, data[0] % 3 == 1 ? FNewArchive::kOffsets64 : FNewArchive::kOffsets32);
+		CheckedArchive<FNewArchive> archive(&stream, false, nullptr,
+		                                    data[0] % 3 == 1 ? FNewArchive::kOffsets64 : FNewArchive::kOffsets32);
 		readAll(archive, stream);
 		break;
 	}
 	default:
 	{
-		FSimpleArchive archive(&stream, 0);
+		CheckedArchive<FSimpleArchive> archive(&stream, 0);
 		readAll(archive, stream);
 		break;
 	}

@@ -10,7 +10,6 @@
 #include "gui/appui/core/PropertyPackage.h"
 #include "gui/edit/GEditFollowSelectionController.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -109,9 +108,8 @@ void sceneModel(const uint8_t* data, size_t size)
 	model->saveProperties(*saved);
 	IPtr<StoredModel> again = madeModel();
 	again->loadProperties(*saved);
-	// The contrast is kept in steps that its conversions truncate: read back, it may be one step
-	// (0.005) lower.
-	if(stateOf(*again) != stateOf(*model) || std::fabs(again->getContrast() - model->getContrast()) > 0.0051f)
+	// The contrast is kept in steps, and every step reads back as itself.
+	if(stateOf(*again) != stateOf(*model) || again->getContrast() != model->getContrast())
 		std::abort();
 }
 

@@ -480,7 +480,10 @@ TEST_F(FileArchiveTest, ExportCannotEscapeItsFolder)
 		auto* archive = new FResourceArchive(temp + "/box/evil.vqa");
 		ASSERT_TRUE(archive->open()) << c.what;
 		auto* destination = new FNPath(temp + "/box/out", FPath::kFolder);
-		EXPECT_FALSE(archive->exportAll(destination, nullptr)) << c.what;
+		// Reading leaves such records out, a folder with what it holds: there is nothing to
+		// export outside the folder.
+		EXPECT_EQ(archive->getRootNode()->countChildren(), 0) << c.what;
+		archive->exportAll(destination, nullptr);
 		EXPECT_EQ(listing(temp + "/box"), (std::vector<std::string>{"evil.vqa", "out"})) << c.what;
 		EXPECT_EQ(listing(temp + "/tmp").size(), 0u) << c.what;
 		destination->release();

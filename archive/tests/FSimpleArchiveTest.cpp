@@ -1,10 +1,13 @@
 #include "archive/FSimpleArchive.h"
 #include "archive/FStreamProxy.h"
 #include "base/ClassFactory.h"
+#include "base/FAttributeValue.h"
+#include "base/FMessage.h"
 #include "files/FMemoryStream.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Quillmark;
@@ -129,6 +132,61 @@ TEST(FSimpleArchiveTest, DamagedTagsGiveBadReferences)
 		EXPECT_EQ(reader.readObject(nullptr, true), nullptr) << i;
 		EXPECT_EQ(reader.getResult(), results[i]) << i;
 		stream->release();
+	}
+}
+
+// A new object of another class than the one asked for is a bad object, as a back reference
+// of another class is; a class derived from it is of it.
+TEST(FSimpleArchiveTest, AnObjectOfAnotherClassIsABadObject)
+{
+	auto readAs = [](CmObject* written, const char8* expected, int32& result) {
+		IPtr<FMemoryStream> stream = owned(new FMemoryStream);
+		{
+			FSimpleArchive writer(stream.get(), 1);
+			writer.writeObject(written);
+		}
+		stream->rewind();
+		FSimpleArchive reader(stream.get(), 0);
+		IPtr<CmObject> read = owned(reader.readObject(expected));
+		result = reader.getResult();
+		return read != nullptr;
+	};
+	IPtr<SimplePoint> point = owned(new SimplePoint);
+	IPtr<SimpleFormPoint> formPoint = owned(new SimpleFormPoint);
+	int32 result = 0;
+	EXPECT_FALSE(readAs(point.get(), "SimpleFormPoint", result));
+	EXPECT_EQ(result, FArchive::kBadObject);
+	EXPECT_TRUE(readAs(formPoint.get(), "SimplePoint", result));
+	EXPECT_EQ(result, FArchive::kOk);
+	EXPECT_TRUE(readAs(point.get(), nullptr, result));
+
+	// A message whose text value is given as a message: the value asks for a text, gets none,
+	// and the archive says why. What the message kept holds no text that is something else.
+	IPtr<FMessage> message = owned(new FMessage("outer"));
+	message->setString8("before", "kept");
+	message->setObject("text", new FMessage("inner"), 1);
+	IPtr<FMemoryStream> stream = owned(new FMemoryStream);
+	{
+		FSimpleArchive writer(stream.get(), 1);
+		writer.writeObject(message.get());
+	}
+	const char key[] = "text";
+	uint8* data = stream->getData();
+	uint8* found = std::search(data, data + stream->getSize(), key, key + sizeof key);
+	ASSERT_NE(found, data + stream->getSize());
+	uint8& flags = found[sizeof key];
+	ASSERT_EQ(flags & FAttributeValue::kTypeMask, FAttributeValue::kObject);
+	flags = uint8((flags & ~FAttributeValue::kTypeMask) | FAttributeValue::kText);
+	stream->rewind();
+	FSimpleArchive reader(stream.get(), 0);
+	IPtr<CmObject> read = owned(reader.readObject("FMessage"));
+	const std::vector<int32>& errors = reader.getErrors();
+	EXPECT_NE(std::find(errors.begin(), errors.end(), FArchive::kBadObject), errors.end());
+	if(auto* readMessage = castTo<FMessage>(read.get()))
+	{
+		FStringIDAttribute* text = readMessage->getAttributes().find("text");
+		EXPECT_TRUE(!text || text->type() != FAttributeValue::kText) << "a text that is a message";
+		EXPECT_EQ(readMessage->getString8("text"), nullptr);
 	}
 }
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -305,8 +306,9 @@ TEST_F(ResourceArchiveTest, ReadsAllThreeVersionsOfTheIndependentWriter)
 		EXPECT_EQ(reader.getRoot()->countChildren(), 3);
 	}
 
-	// A ".." record without the folder flag is an ordinary file.
-	ResourceBytes file = buildArchive(3, {{"f/", ""}, {"x", "1"}, {"..", ""}, {"dots", "2"}});
+	// A ".." record without the folder flag ends no folder; as a file it has no name of its own
+	// and is left out.
+	ResourceBytes file = buildArchive(3, {{"f/", ""}, {"x", "1"}, {"..", ""}, {"do", "2"}, {"tail", "3"}});
 	Parsed parsed = parseArchive(file);
 	size_t at = file.size() - 48 - parsed.directorySize;
 	for(int i = 0; i < 3; i++)
@@ -316,17 +318,16 @@ TEST_F(ResourceArchiveTest, ReadsAllThreeVersionsOfTheIndependentWriter)
 			at++;
 		at++;
 	}
-	// Rename the last file "dots" to ".." by hand.
+	// Rename the file "do" to ".." by hand.
 	file[at + 20] = '.';
 	file[at + 21] = '.';
-	file[at + 22] = 0;
-	file[at + 23] = 0;
 	writeResourceFile(temp / "dots.vqa", file);
 	FResourceArchive dots(temp / "dots.vqa");
 	ASSERT_TRUE(dots.readDirectory());
 	ASSERT_EQ(dots.getRoot()->countChildren(), 2);
-	EXPECT_FALSE(dots.getRoot()->getChild(1)->isFolder());
-	EXPECT_EQ(entryText(dots, "/.."), "2");
+	EXPECT_EQ(entryText(dots, "/tail"), "3");
+	EXPECT_EQ(entryText(dots, "/f/x"), "1");
+	EXPECT_EQ(entryText(dots, "/.."), "<none>");
 }
 
 // Opening reads the first and the last block of the file whole and serves entries that lie in
@@ -454,6 +455,65 @@ TEST_F(ResourceArchiveTest, DamagedFilesFailOrOpenSafely)
 	for(FResourceEntry* node = reader.getRoot(); node->countChildren() > 0; node = node->getChild(0))
 		depth++;
 	EXPECT_EQ(depth, FResourceArchive::kMaxNesting + 1);
+}
+
+// Records whose names would give an entry no path of its own (no name, ".", a "/" in it,
+// the very name of an earlier sibling) are left out, a folder with everything it holds: its
+// path would name its parent, another entry or nothing. Every other entry reads where it is, and
+// a walk of the folders by their paths meets each one once.
+TEST_F(ResourceArchiveTest, EveryEntryHasAPathOfItsOwn)
+{
+	struct Case
+	{
+		const char* what;
+		std::vector<Item> items;
+		std::vector<std::string> walked;
+	};
+	const Case cases[] = {
+	    {"folders without a name",
+	     {{"a/", ""}, {"/", ""}, {"/", ""}, {"lost", "x"}, {"..", ""}, {"..", ""}, {"f", "x"}, {"..", ""}, {"b", "y"}},
+	     {"/a/", "/a/f=x", "/b=y"}},
+	    {"a folder named /", {{"//", ""}, {"lost", "x"}, {"..", ""}, {"b", "y"}}, {"/b=y"}},
+	    {"a folder and a file named .", {{"./", ""}, {"lost", "x"}, {"..", ""}, {".", "x"}, {"b", "y"}}, {"/b=y"}},
+	    {"names holding a /", {{"a/b", "x"}, {"c/d/", ""}, {"lost", "x"}, {"..", ""}, {"b", "y"}}, {"/b=y"}},
+	    {"siblings of one name",
+	     {{"d/", ""}, {"d/", ""}, {"..", ""}, {"d/", ""}, {"lost", "x"}, {"..", ""}, {"..", ""},
+	      {"d/", ""}, {"lost", "x"}, {"..", ""}, {"f", "1"}, {"f", "2"}, {"F", "3"}},
+	     {"/F=3", "/d/", "/d/d/", "/f=1"}},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		writeResourceFile(temp / "names.vqa", buildArchive(3, c.items));
+		FResourceArchive reader(temp / "names.vqa");
+		ASSERT_TRUE(reader.readDirectory());
+		std::vector<std::string> walked;
+		std::vector<std::string> folders;
+		std::function<void(FPath*)> walk = [&](FPath* folder) {
+			FFileIterator* iterator = reader.createIterator(folder, false, false);
+			ASSERT_NE(iterator, nullptr);
+			while(FPath* item = iterator->next())
+			{
+				const std::string text = item->getText8();
+				if(!item->isFolder())
+				{
+					walked.push_back(text + "=" + entryText(reader, text.c_str()));
+					continue;
+				}
+				walked.push_back(text + "/");
+				if(std::find(folders.begin(), folders.end(), text) != folders.end())
+					continue;
+				folders.push_back(text);
+				IPtr<FPath> inner = owned(static_cast<FPath*>(item->clone()));
+				walk(inner.get());
+			}
+			iterator->release();
+		};
+		FPath root(u"/", FPath::kFolder);
+		walk(&root);
+		std::sort(walked.begin(), walked.end());
+		EXPECT_EQ(walked, c.walked);
+	}
 }
 
 TEST_F(ResourceArchiveTest, ArchiveOverACallersStream)

@@ -1,6 +1,7 @@
 #include "base/FAttributeValue.h"
 
 #include "archive/FNewArchive.h"
+#include "archive/FSimpleArchive.h"
 #include "base/CmBuffer.h"
 #include "base/CmOrderedArray.h"
 #include "base/CmString.h"
@@ -267,6 +268,52 @@ TEST(FAttributeValue, FlagWordsFromOutside)
 		{
 			EXPECT_EQ(value.getObject(), nullptr);
 		}
+	}
+}
+
+namespace {
+
+// Hands out whatever object the stream holds, whatever class was asked for.
+class LaxArchive : public FSimpleArchive
+{
+public:
+	using FSimpleArchive::FSimpleArchive;
+	using FSimpleArchive::readObject;
+	CmObject* readObject(const char8*, bool track) override { return FSimpleArchive::readObject(nullptr, track); }
+};
+
+} // namespace
+
+// A stored text that is an object of another class is not kept as a text, whichever archive
+// hands it out; one that is a text is.
+TEST(FAttributeValue, ATextIsKeptOnlyWhenItIsAText)
+{
+	for(bool isText : {false, true})
+	{
+		SCOPED_TRACE(isText ? "a text" : "another object");
+		FMemoryStream stream;
+		{
+			FSimpleArchive archive(&stream, 1);
+			FAttributeValue value;
+			if(isText)
+				value.setString8("words", false);
+			else
+				value.setObject(new AttributeTestObject, FAttributeValue::kAdopted);
+			EXPECT_TRUE(value.write(archive));
+		}
+		stream.getData()[0] = uint8((stream.getData()[0] & ~FAttributeValue::kTypeMask) | FAttributeValue::kText);
+		stream.rewind();
+		{
+			LaxArchive archive(&stream, 0);
+			FAttributeValue value;
+			EXPECT_EQ(value.read(archive), isText);
+			EXPECT_EQ(archive.checkResult(), isText ? FArchive::kOk : FArchive::kBadObject);
+			if(isText)
+				EXPECT_STREQ(value.getString8(), "words");
+			else
+				EXPECT_EQ(value.type(), 0);
+		}
+		EXPECT_EQ(AttributeTestObject::live, 0);
 	}
 }
 

@@ -462,8 +462,10 @@ TEST(SceneUIModelTest, ContrastConversions)
 		float contrast;
 		int32 stored;
 	};
-	// Single precision: 0.8 and 0.9 land just below 60 and 80.
-	const Case cases[] = {{0.5f, 0}, {1.0f, 100}, {0.8f, 59}, {0.9f, 79}, {0.6f, 20}, {0.4f, -20}, {0.2f, -59}};
+	// Single precision: 0.8 and 0.9 land just below 60 and 80, and are rounded to them; a float
+	// between two steps takes the nearer one.
+	const Case cases[] = {{0.5f, 0},   {1.0f, 100}, {0.8f, 60},     {0.9f, 80},      {0.6f, 20},
+	                      {0.4f, -20}, {0.2f, -60}, {0.5074f, 1}, {0.4926f, -1}, {0.5088f, 2}};
 	for(const Case& c : cases)
 		EXPECT_EQ(SceneUIModel::contrastToInteger(c.contrast), c.stored) << c.contrast;
 	EXPECT_FLOAT_EQ(SceneUIModel::contrastFromInteger(-20), 0.4f);
@@ -486,6 +488,34 @@ TEST(SceneUIModelTest, ContrastConversions)
 	EXPECT_EQ(SceneUIModel::contrastToInteger(-3e38f), INT32_MIN);
 	model->setContrastValue(1e30f);
 	EXPECT_FLOAT_EQ(model->getContrast(), 1.0f);
+}
+
+// Every one of the contrast's steps comes back as itself from a save and a restore, however
+// often: none creeps by a step at each cycle.
+TEST(SceneUIModelTest, EveryContrastStepSurvivesSavingAndRestoring)
+{
+	std::vector<int32> crept;
+	for(int32 step = -20; step <= 100; step++)
+	{
+		IPtr<CountingModel> model = owned(new CountingModel("studio", 1));
+		model->createValues();
+		IPtr<Binding::Value> contrast = owned(model->findValue("sceneContrast"));
+		contrast->setValue(step);
+		const float shown = model->getContrast();
+		for(int32 cycle = 0; cycle < 10; cycle++)
+		{
+			auto package = Core::ReferencePtr<Assets::PropertyPackage>::adopt(Assets::PropertyPackage::create("studio"));
+			model->saveProperties(*package);
+			model = owned(new CountingModel("studio", 1));
+			model->createValues();
+			model->loadProperties(*package);
+		}
+		contrast = owned(model->findValue("sceneContrast"));
+		if(contrast->getValue() != step || model->getContrast() != shown)
+			crept.push_back(step);
+		EXPECT_EQ(SceneUIModel::contrastToInteger(SceneUIModel::contrastFromInteger(step)), step);
+	}
+	EXPECT_TRUE(crept.empty()) << crept.size() << " steps moved, the first " << crept.front();
 }
 
 TEST(SceneUIModelTest, TheSixProperties)
@@ -511,7 +541,7 @@ TEST(SceneUIModelTest, TheSixProperties)
 	};
 	const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
 	// Clamped to 0..1 first; NaN would survive the clamp and is ignored.
-	const ContrastCase contrasts[] = {{0.2f, -20}, {-3, -20}, {1.7f, 100}, {0.8f, 59}, {0.9f, 79}, {0.6f, 20},
+	const ContrastCase contrasts[] = {{0.2f, -20}, {-3, -20}, {1.7f, 100}, {0.8f, 60}, {0.9f, 80}, {0.6f, 20},
 	                                  {0.4f, -20}, {nan, -20}, {inf, 100}, {-inf, -20}, {1e30f, 100}};
 	IPtr<Binding::Value> contrast = owned(model->findValue("sceneContrast"));
 	for(const ContrastCase& c : contrasts)

@@ -13,6 +13,10 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <random>
+#include <utility>
+#include <vector>
 
 namespace Quillmark::AppUI::Controls {
 namespace MouseWheelTesting {
@@ -142,7 +146,7 @@ TEST_F(MouseWheelTest, OneEventStepsOrSlidesTheValue)
 }
 
 // A stepped value moves as many of its own steps as the delta asks, however narrow its integer
-// form; a wrapping one comes round as often as the delta says.
+// form; a wrapping one comes round as often as the delta says, along the orbit its steps make.
 TEST_F(MouseWheelTest, StepsCountInTheValuesOwnSteps)
 {
 	struct Case
@@ -150,18 +154,30 @@ TEST_F(MouseWheelTest, StepsCountInTheValuesOwnSteps)
 		const char* what;
 		bool isFloat;
 		bool wrapping;
+		double minimum;
+		double maximum;
+		double step;
 		double start;
 		double delta;
 		double expected;
 	};
 	const Case cases[] = {
-	    {"a float of step 0.1 takes three steps", true, false, 0.2, 3, 0.5},
-	    {"a float of step 0.1 stops at its end", true, false, 0.2, 1e300, 1.0},
-	    {"a float of step 0.1 takes three steps down", true, false, 0.9, -3, 0.6},
-	    {"a wrapping 0..2 takes four steps", false, true, 1, 4, 2},
-	    {"a wrapping 0..2 comes round after three", false, true, 1, 3, 1},
-	    {"a wrapping 0..2 counts down too", false, true, 1, -5, 2},
-	    {"a huge delta on a wrapping value stays in its range", false, true, 1, 1e300, -1},
+	    {"a float of step 0.1 takes three steps", true, false, 0, 1, 0.1, 0.2, 3, 0.5},
+	    {"a float of step 0.1 stops at its end", true, false, 0, 1, 0.1, 0.2, 1e300, 1.0},
+	    {"a float of step 0.1 takes three steps down", true, false, 0, 1, 0.1, 0.9, -3, 0.6},
+	    {"a wrapping 0..2 takes four steps", false, true, 0, 2, 1, 1, 4, 2},
+	    {"a wrapping 0..2 comes round after three", false, true, 0, 2, 1, 1, 3, 1},
+	    {"a wrapping 0..2 counts down too", false, true, 0, 2, 1, 1, -5, 2},
+	    {"a huge delta on a wrapping value stays in its range", false, true, 0, 2, 1, 1, 1e300, -1},
+	    // Off the grid, the first turn lands on the minimum and the orbit runs on the grid.
+	    {"a wrapping float off the grid comes round onto it", true, true, 0, 1, 0.25, 0.1, 5, 0.25},
+	    {"a wrapping float whose step exceeds its span", true, true, 0, 0.5, 1, 0.25, 2, 0},
+	    {"a wrapping float whose step does not divide its span", true, true, 0, 1, 0.3, 0, 4, 0},
+	    {"the same 1e300 steps on, a multiple of its period of four", true, true, 0, 1, 0.3, 0, 1e300, 0},
+	    // The last step is cut short at the end.
+	    {"a float of step 0.3 reaches its end", true, false, 0, 1, 0.3, 0, 4, 1},
+	    {"a float of step 3 reaches its end", true, false, 0, 10, 3, 0, 4, 10},
+	    {"a float of step 3 reaches its start", true, false, 0, 10, 3, 10, -4, 0},
 	};
 	for(const Case& c : cases)
 	{
@@ -169,14 +185,14 @@ TEST_F(MouseWheelTest, StepsCountInTheValuesOwnSteps)
 		IPtr<Binding::Value> value;
 		if(c.isFloat)
 		{
-			auto* floatValue = new Binding::FloatValue(0, 1);
-			floatValue->setStep(0.1f);
+			auto* floatValue = new Binding::FloatValue(float(c.minimum), float(c.maximum));
+			floatValue->setStep(float(c.step));
 			floatValue->setFloat(float(c.start));
 			value = owned(floatValue);
 		}
 		else
 		{
-			value = owned(new Binding::IntValue(0, 2));
+			value = owned(new Binding::IntValue(int32(c.minimum), int32(c.maximum)));
 			value->setValue(int32(c.start));
 		}
 		value->setWrapping(c.wrapping);
@@ -192,6 +208,92 @@ TEST_F(MouseWheelTest, StepsCountInTheValuesOwnSteps)
 		MouseWheelEditCapture::instance().finish();
 		closeWindow();
 	}
+}
+
+// Random stepped values, wrapping or not, under random deltas: one wheel event of n steps ends
+// where n single increments (or decrements) of a twin end. For a huge n the twin steps until
+// its state comes back and takes n modulo the period found; a value that stops moving stops.
+TEST_F(MouseWheelTest, AWheelEventIsNSingleSteps)
+{
+	std::mt19937 random(153);
+	auto pick = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+	auto chance = [&](int32 percent) { return int32(random() % 100) < percent; };
+	auto makeValue = [&](bool isFloat, bool wrapping, float minimum, float maximum, float step, float start) {
+		IPtr<Binding::Value> made;
+		if(isFloat)
+		{
+			auto* floatValue = new Binding::FloatValue(minimum, maximum);
+			floatValue->setStep(step);
+			floatValue->setFloat(start);
+			made = owned(floatValue);
+		}
+		else
+		{
+			made = owned(new Binding::IntValue(int32(minimum), int32(maximum)));
+			made->setValue(int32(start));
+		}
+		made->setWrapping(wrapping);
+		return made;
+	};
+	auto stateOf = [](Binding::Value& value) {
+		auto* floatValue = castTo<Binding::FloatValue>(&value);
+		return std::make_pair(value.getValue(), floatValue ? floatValue->getFloat() : 0.f);
+	};
+
+	// A control whose own value the events do not touch: each event wheels an override.
+	IPtr<Binding::IntValue> bound = owned(new Binding::IntValue(0, 10));
+	UniControl* control = openControl(bound, nullptr, Rect(0, 0, 200, 40));
+	constexpr double kSteps[] = {0.1, 0.25, 0.3, 0.5, 0.7, 1, 1.5, 2, 3, 7};
+	int32 differing = 0;
+	for(int32 round = 0; round < 2000; round++)
+	{
+		const bool isFloat = chance(75);
+		const bool wrapping = chance(60);
+		const float minimum = float(std::floor(pick(-20, 20)));
+		const float maximum = minimum + float(isFloat ? pick(0.2, 12) : std::floor(pick(1, 12)));
+		const float step = float(kSteps[random() % std::size(kSteps)]);
+		const float start = isFloat ? float(pick(minimum, maximum)) : float(std::floor(pick(minimum, maximum + 1)));
+		const double magnitude = chance(70) ? std::floor(pick(1, 60)) : std::floor(std::pow(10.0, pick(2, 300)));
+		const double delta = (chance(50) ? -1 : 1) * (magnitude + pick(0, 0.99));
+		// As the event counts them: far out the fraction may round the number up.
+		const double n = std::floor(std::abs(delta));
+
+		IPtr<Binding::Value> value = makeValue(isFloat, wrapping, minimum, maximum, step, start);
+		IPtr<Binding::Value> twin = makeValue(isFloat, wrapping, minimum, maximum, step, start);
+		std::map<std::pair<int32, float>, double> seen;
+		std::vector<std::pair<int32, float>> states{stateOf(*twin)};
+		seen.emplace(states.back(), 0);
+		double expectedIndex = -1;
+		for(double i = 1; i <= n; i++)
+		{
+			delta < 0 ? twin->decrement() : twin->increment();
+			const auto state = stateOf(*twin);
+			if(auto found = seen.find(state); found != seen.end())
+			{
+				// n is a whole number however large, so its remainder is exact.
+				const double first = found->second;
+				const double period = i - first;
+				double left = std::fmod(n, period) - std::fmod(first, period);
+				if(left < 0)
+					left += period;
+				expectedIndex = first + left;
+				break;
+			}
+			seen.emplace(state, i);
+			states.push_back(state);
+		}
+		const auto expected = expectedIndex < 0 ? states.back() : states[size_t(expectedIndex)];
+
+		UI::MouseEvent event = wheel(delta);
+		EXPECT_TRUE(editValueByWheel(*control, event, value, false));
+		if(stateOf(*value) != expected && differing++ < 10)
+			ADD_FAILURE() << (isFloat ? "float " : "integer ") << (wrapping ? "wrapping " : "") << minimum << ".."
+			              << maximum << " step " << step << " from " << start << " by " << delta << ": "
+			              << stateOf(*value).second << " (" << stateOf(*value).first << "), not " << expected.second
+			              << " (" << expected.first << ")";
+	}
+	EXPECT_EQ(differing, 0);
+	EXPECT_EQ(bound->getValue(), 0);
 }
 
 TEST_F(MouseWheelTest, ABurstIsOneGesture)

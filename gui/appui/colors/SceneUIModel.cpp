@@ -225,7 +225,9 @@ int32 SceneUIModel::contrastToInteger(float contrast)
 	v = v / 0.6f;
 	v = v * 120.0f;
 	v = v - 20.0f;
-	return Binding::truncateToInt32(v);
+	// A float made from a step lies within rounding of it, on either side: the nearest step, so
+	// that every step reads back as itself.
+	return Binding::truncateToInt32(std::round(v));
 }
 
 Binding::Value* SceneUIModel::findValue(const std::string& name)

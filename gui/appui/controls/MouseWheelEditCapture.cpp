@@ -12,6 +12,7 @@
 #include "ui/context/UIEvents.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Quillmark::AppUI::Controls::Behaviors {
@@ -40,38 +41,69 @@ bool isContinuous(Binding::Value& value)
 	return int64(value.getMax()) - int64(value.getMin()) > 149;
 }
 
-// How many of its own steps the value has from one end of its range to the other, and so how
-// many make one turn of a wrapping value (the ends and every step between them).
-double stepsAcross(Binding::Value& value)
+// What one step may change: the integer, the position within the range and a float's own
+// value, compared bit for bit so that a value that is not a number still equals itself.
+struct WheelState
 {
+	int32 integer = 0;
+	uint32 normalized = 0;
+	uint32 exact = 0;
+
+	bool operator==(const WheelState&) const = default;
+};
+
+WheelState wheelStateOf(Binding::Value& value)
+{
+	WheelState state;
+	state.integer = value.getValue();
+	state.normalized = std::bit_cast<uint32>(value.getNormalized());
 	if(auto* floatValue = castTo<Binding::FloatValue>(&value))
-	{
-		const double span = double(floatValue->getFloatMax()) - double(floatValue->getFloatMin());
-		const double step = floatValue->getStep();
-		if(step > 0 && std::isfinite(span / step))
-			return std::max(0.0, std::floor(span / step + 1e-6));
-	}
-	return std::max<double>(0, double(value.getMax()) - double(value.getMin()));
+		state.exact = std::bit_cast<uint32>(floatValue->getFloat());
+	return state;
 }
 
 void stepValue(Binding::Value& value, double t)
 {
 	if(std::abs(t) < 1)
 		t = t < 0 ? -1 : 1;
-	// A huge delta stops once the value stops moving: never more steps than the range has, and
-	// for a wrapping value whole turns count for nothing.
-	const double across = std::max(1.0, stepsAcross(value));
-	double magnitude = std::floor(std::abs(t));
-	if(value.isWrapping())
-		magnitude = std::fmod(magnitude, across + 1);
-	const int64 steps = int64(std::min(magnitude, across));
-	for(int64 i = 0; i < steps; ++i)
+	// n of the value's own steps, each as one increment or decrement takes it. A huge n stops
+	// once the value stops moving; a wrapping value comes round on an orbit whose period need
+	// not be its range over its step (a start off the grid, a step that does not divide the
+	// span), so the steps go on until a state comes back and then only n modulo the period
+	// found counts. The period is found as the steps are taken, with one state kept (Brent's
+	// search), so a value that would need n steps anyway takes no extra ones.
+	const double n = std::floor(std::abs(t));
+	auto step = [&] { t < 0 ? value.decrement() : value.increment(); };
+	WheelState kept = wheelStateOf(value);
+	double taken = 0;
+	int64 power = 1;
+	int64 period = 0;
+	while(taken < n)
 	{
-		const int32 before = value.getValue();
-		const float beforeNormalized = value.getNormalized();
-		t < 0 ? value.decrement() : value.increment();
-		if(value.getValue() == before && value.getNormalized() == beforeNormalized)
-			break;
+		const WheelState before = wheelStateOf(value);
+		step();
+		taken += 1;
+		period++;
+		const WheelState after = wheelStateOf(value);
+		if(after == before)
+			return;
+		if(after == kept)
+		{
+			// Both n and the steps taken are whole numbers, so their remainders are exact.
+			const double length = double(period);
+			double left = std::fmod(n, length) - std::fmod(taken, length);
+			if(left < 0)
+				left += length;
+			for(int64 i = 0; i < int64(left); ++i)
+				step();
+			return;
+		}
+		if(period == power)
+		{
+			kept = after;
+			power *= 2;
+			period = 0;
+		}
 	}
 }
 
