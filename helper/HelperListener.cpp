@@ -1,5 +1,6 @@
 #include "helper/HelperListener.h"
 
+#include "helper/HelperActingAs.h"
 #include "helper/protocol/HelperFrameReader.h"
 #include "helper/HelperLog.h"
 #include "helper/HelperThread.h"
@@ -102,6 +103,8 @@ int HelperListener::work()
 		int connectionFd = acceptNext(user);
 		if(connectionFd < 0)
 			return errno;
+		// No caller's rights pass from one connection to the next on this thread.
+		HelperActingAs::actAsRoot();
 		serveConnection(connectionFd, delegate, settings.idleTimeoutMilliseconds);
 		std::lock_guard<std::mutex> lock(mutex);
 		connectionDone(user);

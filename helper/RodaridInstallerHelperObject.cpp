@@ -92,14 +92,16 @@ void RodaridInstallerHelperObject::createFolder(const char* path, const BoolRepl
 	reply(path && HelperProtocol::hasPlainComponents(path) && HelperFileManager::createDirectory(path, caller).ok());
 }
 
-void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const BoolReply& reply, HelperFolderHandles* folders)
+void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const BoolReply& reply, HelperFolderHandles* folders,
+                                                     const HelperFileOwner& caller)
 {
 	if(!isContainerPath(path))
 	{
 		reply(false);
 		return;
 	}
-	HelperFileResult result = folders ? HelperFileManager::removeItem(path, *folders) : HelperFileManager::removeItem(path);
+	HelperFileResult result =
+	    folders ? HelperFileManager::removeItem(path, *folders, caller) : HelperFileManager::removeItem(path, caller);
 	reply(result.ok());
 	logRemoval(path, result);
 }
@@ -128,18 +130,14 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 	// failure the retry table may mend) goes to a thread as before; a move that cannot be a
 	// rename is not tried as one.
 	bool renamed = false;
-	if(!doCopy && folders)
+	if(!doCopy)
 	{
+		// The item renamed is held from before the rename, and gets its mode through that hold.
+		HelperFolderHandles own;
 		HelperFileResult mode;
-		renamed = HelperFileManager::renameItem(source, destination, *folders, kMovedFileMode, mode).ok();
+		renamed = HelperFileManager::renameItem(source, destination, folders ? *folders : own, kMovedFileMode, mode, caller).ok();
 		if(renamed)
 			logMovedItemMode(destination, mode);
-	}
-	else if(!doCopy && !HelperFileManager::onDifferentDevices(source, destination) &&
-	        HelperFileManager::renameItem(source, destination).ok())
-	{
-		renamed = true;
-		setMovedItemMode(destination);
 	}
 	int64_t moveId;
 	{
@@ -283,7 +281,7 @@ private:
 		HelperFileResult result = removal.removal.finish();
 		if(result.ok())
 		{
-			setMovedItemMode(removal.destination);
+			setMovedItemMode(removal.destination, removal.caller);
 			object->setMoveResult(removal.moveId, HelperProtocol::kMoveDone);
 			return;
 		}
@@ -360,7 +358,7 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 	int32_t resultCode = HelperProtocol::kMoveFailed;
 	if(done)
 	{
-		setMovedItemMode(destination);
+		setMovedItemMode(destination, caller);
 		resultCode = HelperProtocol::kMoveDone;
 	}
 	object->setMoveResult(moveId, resultCode);
@@ -397,11 +395,11 @@ void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* 
 		line->close();
 }
 
-void RodaridInstallerHelperObject::setMovedItemMode(const std::string& destination)
+void RodaridInstallerHelperObject::setMovedItemMode(const std::string& destination, const HelperFileOwner& caller)
 {
 	// An item with another name elsewhere (a hard link) keeps its mode: changing it would
 	// change that other file too.
-	logMovedItemMode(destination, HelperFileManager::setPosixPermissions(destination, kMovedFileMode));
+	logMovedItemMode(destination, HelperFileManager::setPosixPermissions(destination, kMovedFileMode, caller));
 }
 
 void RodaridInstallerHelperObject::logMovedItemMode(const std::string& destination, const HelperFileResult& permissions)
@@ -467,7 +465,7 @@ constexpr unsigned kLinkRemovalThreads = 4;
 
 std::vector<bool> RodaridInstallerHelperObject::removeLinksAhead(const std::vector<HelperBatchItem>& items,
                                                                  std::vector<HelperBatchResult>& results,
-                                                                 HelperFolderHandles& folders)
+                                                                 HelperFolderHandles& folders, const HelperFileOwner& caller)
 {
 	std::vector<bool> done(items.size(), false);
 	// Without two removals there is nothing to go side by side, and nothing is looked at.
@@ -527,7 +525,7 @@ std::vector<bool> RodaridInstallerHelperObject::removeLinksAhead(const std::vect
 		for(size_t at; (at = next++) < removals.size();)
 		{
 			const Removal& removal = removals[at];
-			HelperFileResult result = HelperFileManager::removeItemIn(removal.folder, removal.name);
+			HelperFileResult result = HelperFileManager::removeItemIn(removal.folder, removal.name, caller);
 			results[removal.index].success = result.ok();
 			logRemoval(items[removal.index].path, result);
 		}
@@ -548,7 +546,7 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 	std::vector<QueuedMove> queued;
 	HelperFolderHandles folders;
 	auto borrowed = std::make_shared<HelperBorrowedFolders>();
-	const std::vector<bool> removedAhead = removeLinksAhead(items, results, folders);
+	const std::vector<bool> removedAhead = removeLinksAhead(items, results, folders, caller);
 	for(size_t i = 0; i < items.size(); i++)
 	{
 		const HelperBatchItem& item = items[i];
@@ -561,7 +559,7 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 			createLink(item.path.c_str(), item.secondPath.c_str(), [&](bool ok) { result.success = ok; }, caller, &folders);
 			break;
 		case HelperMethod::deleteRodaridFile:
-			deleteRodaridFile(item.path.c_str(), [&](bool ok) { result.success = ok; }, &folders);
+			deleteRodaridFile(item.path.c_str(), [&](bool ok) { result.success = ok; }, &folders, caller);
 			break;
 		case HelperMethod::moveRodaridFile:
 			result.moveId = startMove(item.path.c_str(), item.secondPath.c_str(), item.doCopy, caller, &queued, &folders, borrowed.get());
@@ -645,7 +643,7 @@ void RodaridInstallerHelperObject::perform(const HelperRequest& request, const s
 		createFolder(request.path.c_str(), sendBool, caller);
 		break;
 	case HelperMethod::deleteRodaridFile:
-		deleteRodaridFile(request.path.c_str(), sendBool);
+		deleteRodaridFile(request.path.c_str(), sendBool, nullptr, caller);
 		break;
 	case HelperMethod::moveRodaridFile:
 		moveRodaridFile(request.path.c_str(), request.secondPath.c_str(),
@@ -693,7 +691,7 @@ bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd, H
 	if(outcome.admitted())
 	{
 		if(caller)
-			*caller = HelperFileOwner{outcome.realUser, outcome.realGroup};
+			*caller = HelperFileOwner{outcome.realUser, outcome.realGroup, outcome.groups};
 		return true;
 	}
 	uint64_t heldBack = 0;

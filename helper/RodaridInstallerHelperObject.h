@@ -41,13 +41,14 @@ public:
 	RodaridInstallerHelperObject(const RodaridInstallerHelperObject&) = delete;
 	RodaridInstallerHelperObject& operator=(const RodaridInstallerHelperObject&) = delete;
 
-	// The protocol; every method calls its reply exactly once. caller: whom the folders, links and
-	// copies it makes are for (root by default); folders: the batch's, when the item is one of a
-	// batch.
+	// The protocol; every method calls its reply exactly once. caller: with whose rights the
+	// helper acts outside the maker's folder (root by default, see HelperFileManager); folders: the
+	// batch's, when the item is one of a batch.
 	void createLink(const char* target, const char* linkPath, const BoolReply& reply, const HelperFileOwner& caller = {},
 	                HelperFolderHandles* folders = nullptr);
 	void createFolder(const char* path, const BoolReply& reply, const HelperFileOwner& caller = {});
-	void deleteRodaridFile(const char* path, const BoolReply& reply, HelperFolderHandles* folders = nullptr);
+	void deleteRodaridFile(const char* path, const BoolReply& reply, HelperFolderHandles* folders = nullptr,
+	                       const HelperFileOwner& caller = {});
 	void moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy,
 	                     const HelperFileOwner& caller = {});
 	// Waits for the move to end, at most kMoveResultWait, so that a client learns of the end
@@ -105,8 +106,9 @@ private:
 	// batch holds removals and moves alone and every removal names a link; answers which items
 	// it carried out (none when it found the batch otherwise).
 	static std::vector<bool> removeLinksAhead(const std::vector<HelperBatchItem>& items,
-	                                          std::vector<HelperBatchResult>& results, HelperFolderHandles& folders);
-	static void setMovedItemMode(const std::string& destination);
+	                                          std::vector<HelperBatchResult>& results, HelperFolderHandles& folders,
+	                                          const HelperFileOwner& caller);
+	static void setMovedItemMode(const std::string& destination, const HelperFileOwner& caller);
 	static void logMovedItemMode(const std::string& destination, const HelperFileResult& permissions);
 	// The result of the move once it ended or the deadline passed: done and failed are collected.
 	int32_t waitForMoveResult(int64_t moveId, std::chrono::steady_clock::time_point deadline);
