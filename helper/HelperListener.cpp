@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -217,6 +218,14 @@ void HelperListener::serveConnection(int connectionFd, RodaridInstallerHelperObj
 int helperMain()
 {
 	::signal(SIGPIPE, SIG_IGN);
+	// Whatever started the helper, it may open as many files as its hard limit allows: each
+	// user's share of them is bounded by the helper itself.
+	rlimit files{};
+	if(::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max)
+	{
+		files.rlim_cur = files.rlim_max;
+		::setrlimit(RLIMIT_NOFILE, &files);
+	}
 	int listeningFd = HelperListener::takeActivatedSocket();
 	if(listeningFd < 0)
 	{

@@ -139,11 +139,45 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 		if(renamed)
 			logMovedItemMode(destination, mode);
 	}
-	int64_t moveId;
+	int64_t moveId = HelperProtocol::kNoMoveId;
+	// A queued move runs on a thread of its own, or in its batch's queue, whose thread the
+	// batch's first queued move takes.
+	const bool bounded = !renamed && !caller.isRoot();
+	const bool takesThread = bounded && (!queue || queue->empty());
+	const char* refusal = nullptr;
+	size_t bound = 0;
 	{
 		std::lock_guard<std::mutex> guard(mutex);
-		moveId = ++startid;
-		moveResults.emplace_back(moveId, renamed ? HelperProtocol::kMoveDone : HelperProtocol::kMovePending);
+		UserLoad& load = userLoads[caller.user];
+		if(bounded && load.moves >= kMaxQueuedMovesPerUser)
+		{
+			refusal = "moves queued";
+			bound = kMaxQueuedMovesPerUser;
+		}
+		else if(takesThread && load.threads >= kMaxMoveThreadsPerUser)
+		{
+			refusal = "threads running its moves";
+			bound = kMaxMoveThreadsPerUser;
+		}
+		else
+		{
+			moveId = ++startid;
+			moveResults.emplace_back(moveId, renamed ? HelperProtocol::kMoveDone : HelperProtocol::kMovePending);
+			if(bounded)
+			{
+				load.moves++;
+				countedMoves.emplace(moveId, caller.user);
+			}
+			if(takesThread)
+				load.threads++;
+		}
+		if(load.moves == 0 && load.threads == 0)
+			userLoads.erase(caller.user);
+	}
+	if(refusal)
+	{
+		logBound(source, caller.user, refusal, bound);
+		return moveId;
 	}
 	if(renamed)
 		return moveId;
@@ -151,17 +185,28 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 	std::shared_ptr<HelperBorrowedFolders> own;
 	if(!borrowed)
 	{
-		own = std::make_shared<HelperBorrowedFolders>();
+		own = caller.isRoot() ? std::make_shared<HelperBorrowedFolders>()
+		                      : std::make_shared<HelperBorrowedFolders>(folderBudget, caller.user);
 		borrowed = own.get();
 	}
 	std::string from = source;
 	std::string to = destination;
 	if(!borrowed->hold(from) || !borrowed->hold(to))
 	{
-		HelperLog::log("cannot start the move of '%s': its folder cannot be opened: %s", HelperLog::escaped(source).c_str(),
-		               std::strerror(errno));
+		const bool overBudget = borrowed->overBudget();
+		if(overBudget)
+			logBound(source, caller.user, "folders held for its moves", folderBudget.bound());
+		else
+			HelperLog::log("cannot start the move of '%s': its folder cannot be opened: %s", HelperLog::escaped(source).c_str(),
+			               std::strerror(errno));
+		if(takesThread)
+			giveMoveThread(caller.user);
 		setMoveResult(moveId, HelperProtocol::kMoveFailed);
-		return moveId;
+		if(!overBudget)
+			return moveId;
+		// Refused as the other bounds refuse: nothing of it was queued.
+		waitForMoveResult(moveId, std::chrono::steady_clock::now());
+		return HelperProtocol::kNoMoveId;
 	}
 	if(queue)
 	{
@@ -169,13 +214,39 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 		return moveId;
 	}
 	// The folders it holds go with the move's thread.
-	int error = HelperThread::startDetached([this, from, to, moveId, doCopy, caller, own] { moveWorkBlock(this, from, to, moveId, doCopy, caller); });
+	int error = HelperThread::startDetached([this, from, to, moveId, doCopy, caller, own, takesThread] {
+		moveWorkBlock(this, from, to, moveId, doCopy, caller);
+		if(takesThread)
+			giveMoveThread(caller.user);
+	});
 	if(error)
 	{
 		HelperLog::log("cannot start the move of '%s': %s", HelperLog::escaped(source).c_str(), std::strerror(error));
+		if(takesThread)
+			giveMoveThread(caller.user);
 		setMoveResult(moveId, HelperProtocol::kMoveFailed);
 	}
 	return moveId;
+}
+
+void RodaridInstallerHelperObject::giveMoveThread(uid_t user)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	auto load = userLoads.find(user);
+	if(load == userLoads.end())
+		return;
+	if(load->second.threads > 0)
+		load->second.threads--;
+	if(load->second.moves == 0 && load->second.threads == 0)
+		userLoads.erase(load);
+}
+
+void RodaridInstallerHelperObject::logBound(const char* source, uid_t user, const char* what, size_t bound)
+{
+	uint64_t heldBack = 0;
+	if(boundLog.admit(heldBack))
+		HelperLog::log("the move of '%s' is refused: user %lld has %zu %s (%llu more not logged)", HelperLog::escaped(source).c_str(),
+		               static_cast<long long>(user), bound, what, static_cast<unsigned long long>(heldBack));
 }
 
 namespace {
@@ -416,6 +487,15 @@ void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultC
 	// Told under the mutex: a waiter that sees the result may end the object at once, and a
 	// notification after the unlock would then reach a destroyed condition.
 	std::lock_guard<std::mutex> guard(mutex);
+	// An ended move no longer counts against its user's bound.
+	auto counted = countedMoves.find(moveId);
+	if(counted != countedMoves.end())
+	{
+		auto load = userLoads.find(counted->second);
+		if(load != userLoads.end() && load->second.moves > 0 && --load->second.moves == 0 && load->second.threads == 0)
+			userLoads.erase(load);
+		countedMoves.erase(counted);
+	}
 	auto entry = moveResults.begin();
 	while(entry != moveResults.end() && entry->first != moveId)
 		++entry;
@@ -545,7 +625,8 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 	// in order: copies side by side would only compete for the same disks.
 	std::vector<QueuedMove> queued;
 	HelperFolderHandles folders;
-	auto borrowed = std::make_shared<HelperBorrowedFolders>();
+	auto borrowed = caller.isRoot() ? std::make_shared<HelperBorrowedFolders>()
+	                                : std::make_shared<HelperBorrowedFolders>(folderBudget, caller.user);
 	const std::vector<bool> removedAhead = removeLinksAhead(items, results, folders, caller);
 	for(size_t i = 0; i < items.size(); i++)
 	{
@@ -572,11 +653,19 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 	}
 	if(!queued.empty())
 	{
-		// The folders the queue holds go with its thread.
-		int error = HelperThread::startDetached([this, moves = queued, borrowed] { runQueuedMoves(this, moves); });
+		// The folders the queue holds go with its thread, as does the thread its first move took.
+		const bool tookThread = !caller.isRoot();
+		const uid_t user = caller.user;
+		int error = HelperThread::startDetached([this, moves = queued, borrowed, tookThread, user] {
+			runQueuedMoves(this, moves);
+			if(tookThread)
+				giveMoveThread(user);
+		});
 		if(error)
 		{
 			HelperLog::log("cannot start the batch's moves: %s", std::strerror(error));
+			if(tookThread)
+				giveMoveThread(user);
 			for(const QueuedMove& move : queued)
 				setMoveResult(move.moveId, HelperProtocol::kMoveFailed);
 		}
@@ -711,6 +800,7 @@ bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd, H
 void RodaridInstallerHelperObject::setRefusalLogInterval(std::chrono::milliseconds interval)
 {
 	refusalLog.setInterval(interval);
+	boundLog.setInterval(interval);
 }
 
 namespace {

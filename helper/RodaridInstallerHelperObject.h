@@ -3,6 +3,7 @@
 // with root rights, keeps the results of queued moves, and decides, as the listener's
 // delegate, which connections are served.
 
+#include "helper/HelperBorrowedFolders.h"
 #include "helper/HelperCallerCheck.h"
 #include "helper/HelperFileManager.h"
 #include "helper/HelperLogThrottle.h"
@@ -12,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -20,7 +22,6 @@
 
 namespace Quillmark {
 
-class HelperBorrowedFolders;
 class HelperFolderHandles;
 
 class RodaridInstallerHelperObject
@@ -29,6 +30,14 @@ public:
 	// The longest a getMoveResult call waits for its move: one connection's thread is held no
 	// longer than the move takes plus this.
 	static constexpr std::chrono::milliseconds kMoveResultWait{250};
+	// What one user other than root may hold of the helper at a time, so that every other user is
+	// still served: moves queued (a copy, a move across file systems or one whose rename failed,
+	// until it ends), folders held open for them, and threads running them (a batch's queue is one).
+	// Beyond these a move is refused, its reason logged. Root, who may end the helper anyway, has
+	// no such bound.
+	static constexpr size_t kMaxQueuedMovesPerUser = 512;
+	static constexpr size_t kMaxHeldFoldersPerUser = 512;
+	static constexpr size_t kMaxMoveThreadsPerUser = 8;
 
 	using BoolReply = std::function<void(bool)>;
 	using Int32Reply = std::function<void(int32_t)>;
@@ -137,14 +146,29 @@ private:
 	                          bool doCopy, const HelperFileOwner& caller, SourceRemovalLine* line = nullptr, int firstRetry = 3,
 	                          const dev_t* device = nullptr, HelperFolderHandles* folders = nullptr);
 	static void runQueuedMoves(RodaridInstallerHelperObject* object, const std::vector<QueuedMove>& moves);
+	// A thread that ran a user's moves is done.
+	void giveMoveThread(uid_t user);
+	// Says, at most once per refusal interval, that a move was refused for its user's bound.
+	void logBound(const char* source, uid_t user, const char* what, size_t bound);
 
 	std::vector<std::pair<int64_t, int32_t>> moveResults;
 	std::mutex mutex;
 	std::condition_variable moveEnded;
 	int64_t startid = 0;
 
+	// What each user other than root holds (guarded by mutex), and which moves count for whom.
+	struct UserLoad
+	{
+		size_t moves = 0;
+		size_t threads = 0;
+	};
+	std::map<uid_t, UserLoad> userLoads;
+	std::map<int64_t, uid_t> countedMoves;
+	HelperFolderBudget folderBudget{kMaxHeldFoldersPerUser};
+
 	HelperCallerCheck callerCheck;
 	HelperLogThrottle refusalLog{std::chrono::seconds(1)};
+	HelperLogThrottle boundLog{std::chrono::seconds(1)};
 };
 
 } // namespace Quillmark

@@ -1038,4 +1038,48 @@ TEST_F(HelperGateForAUserTest, WhatTheHelperMakesForTheUserIsNeverAFolderOfRoots
 	EXPECT_EQ(info.st_ino, rootsInode);
 }
 
+// One user floods the helper with batches of copies that each fail and are tried again for
+// seconds, every copy out of a folder of its own: the helper holds the folders of no more of
+// them than its bound for one user, and another user's copy is answered and carried out
+// meanwhile, even where the helper may open no more than 1,024 files.
+TEST_F(HelperGateForAUserTest, AUserFloodingTheHelperWithFailingCopiesLeavesItServingAnotherUser)
+{
+	stopGate();
+	launcherFiles = 1024;
+	restartLauncher({});
+	startGate();
+	const std::string others = makeOthersHome();
+	writeFile(others + "/own.kpxsound", "the other user's bytes");
+	ASSERT_EQ(::chown((others + "/own.kpxsound").c_str(), HelperTest::kOtherUserId, HelperTest::kOtherUserId), 0);
+	forkGate(HelperTest::kOtherUserId, HelperTest::kOtherUserId, otherGate, otherChannel);
+	writeFile(user + "/exists.kpxsound", "there already");
+	constexpr int kBatches = 6;
+	for(int batch = 0; batch < kBatches; batch++)
+	{
+		std::vector<HelperBatchItem> items;
+		for(int i = 0; i < 256; i++)
+		{
+			const std::string folder = user + "/flood/" + std::to_string(batch) + "-" + std::to_string(i);
+			fs::create_directories(folder);
+			writeFile(folder + "/x.kpxsound", "x");
+			items.push_back({HelperMethod::moveRodaridFile, folder + "/x.kpxsound", user + "/exists.kpxsound", true});
+		}
+		Answer answer = ask(batchOf(items));
+		EXPECT_TRUE(answer.answered) << "batch " << batch;
+	}
+	const pid_t helper = helperPid();
+	ASSERT_GT(helper, 0);
+	size_t held = 0;
+	for(const auto& entry : fs::directory_iterator("/proc/" + std::to_string(helper) + "/fd"))
+		held += entry.is_symlink() ? 1 : 0;
+	EXPECT_LE(held, 600u) << "descriptors the helper holds";
+
+	HelperGate::setChannel(otherChannel);
+	Answer answer = ask(twoPaths(HelperMethod::moveRodaridFileWithResult, others + "/own.kpxsound", others + "/copy.kpxsound", true));
+	EXPECT_TRUE(answer.answered) << "the other user is served";
+	waitForMoves(answer);
+	HelperGate::setChannel(channel);
+	EXPECT_EQ(readFile(others + "/copy.kpxsound"), "the other user's bytes");
+}
+
 } // namespace Quillmark::LibraryTest
