@@ -108,9 +108,14 @@ void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const Boo
 
 void RodaridInstallerHelperObject::logRemoval(const std::string& path, const HelperFileResult& result)
 {
-	if(!result.ok())
-		HelperLog::log("removeItemAtPath '%s' success with error: %i, %s", HelperLog::escaped(path).c_str(), result.code,
-		               result.description.c_str());
+	uint64_t heldBack = 0;
+	// Anyone admitted may ask for removals without end: they must not be able to fill the log.
+	if(result.ok() || !removalLog.admit(heldBack))
+		return;
+	if(heldBack)
+		HelperLog::log("(%llu failed removals not logged)", static_cast<unsigned long long>(heldBack));
+	HelperLog::log("removeItemAtPath '%s' success with error: %i, %s", HelperLog::escaped(path).c_str(), result.code,
+	               result.description.c_str());
 }
 
 void RodaridInstallerHelperObject::moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy,
@@ -801,6 +806,7 @@ void RodaridInstallerHelperObject::setRefusalLogInterval(std::chrono::millisecon
 {
 	refusalLog.setInterval(interval);
 	boundLog.setInterval(interval);
+	removalLog.setInterval(interval);
 }
 
 namespace {

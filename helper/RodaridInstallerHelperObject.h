@@ -107,16 +107,17 @@ public:
 	std::string clientRecordFile;
 
 private:
-	static void logRemoval(const std::string& path, const HelperFileResult& result);
+	// Failed removals are logged at most once per refusal interval; the next line that is logged
+	// counts those that were not.
+	void logRemoval(const std::string& path, const HelperFileResult& result);
 	// A batch's removals of links that no other item of it touches, nor passes through, go first
 	// and side by side: the links of a library's containers are removed ahead of their moves,
 	// which is the order each container's items have in the batch, and the other containers'
 	// items touch neither those links nor anything a link leads to. Carried out only when the
 	// batch holds removals and moves alone and every removal names a link; answers which items
 	// it carried out (none when it found the batch otherwise).
-	static std::vector<bool> removeLinksAhead(const std::vector<HelperBatchItem>& items,
-	                                          std::vector<HelperBatchResult>& results, HelperFolderHandles& folders,
-	                                          const HelperFileOwner& caller);
+	std::vector<bool> removeLinksAhead(const std::vector<HelperBatchItem>& items, std::vector<HelperBatchResult>& results,
+	                                   HelperFolderHandles& folders, const HelperFileOwner& caller);
 	static void setMovedItemMode(const std::string& destination, const HelperFileOwner& caller);
 	static void logMovedItemMode(const std::string& destination, const HelperFileResult& permissions);
 	// The result of the move once it ended or the deadline passed: done and failed are collected.
@@ -169,6 +170,7 @@ private:
 	HelperCallerCheck callerCheck;
 	HelperLogThrottle refusalLog{std::chrono::seconds(1)};
 	HelperLogThrottle boundLog{std::chrono::seconds(1)};
+	HelperLogThrottle removalLog{std::chrono::seconds(1)};
 };
 
 } // namespace Quillmark

@@ -1082,4 +1082,20 @@ TEST_F(HelperGateForAUserTest, AUserFloodingTheHelperWithFailingCopiesLeavesItSe
 	EXPECT_EQ(readFile(others + "/copy.kpxsound"), "the other user's bytes");
 }
 
+// Removals of names that do not exist fail, each of them: the helper's log says so at most once
+// an interval, and counts the lines it held back.
+TEST_F(HelperGateForAUserTest, FailedRemovalsWithoutEndLeaveTheHelpersLogSmall)
+{
+	const size_t before = helperLog().size();
+	std::vector<HelperBatchItem> items;
+	for(int i = 0; i < 256; i++)
+		items.push_back({HelperMethod::deleteRodaridFile, user + "/" + std::string(120, 'n') + std::to_string(i) + ".kpxsound", "", false});
+	for(int batch = 0; batch < 100; batch++)
+	{
+		Answer answer = ask(batchOf(items));
+		ASSERT_TRUE(answer.answered && answer.refusal.empty()) << answer.refusal;
+	}
+	EXPECT_LT(helperLog().size() - before, size_t(1) << 20);
+}
+
 } // namespace Quillmark::LibraryTest
