@@ -1098,4 +1098,20 @@ TEST_F(HelperGateForAUserTest, FailedRemovalsWithoutEndLeaveTheHelpersLogSmall)
 	EXPECT_LT(helperLog().size() - before, size_t(1) << 20);
 }
 
+// A gate whose path root names a tree of the user's reaches the helper only through folders that
+// no user but root can change: the user's link to root's socket there leads it nowhere.
+TEST_F(HelperGateForAUserTest, AGateReachesTheHelperThroughNoLinkOfTheUsers)
+{
+	const std::string own = user + "/root";
+	const std::string socket = own + "/var/run/com.quillmark.CarvelLibraryInstallerHelper.mach/socket";
+	fs::create_directories(fs::path(socket).parent_path());
+	ASSERT_EQ(::symlink(HelperPaths::socketPath().c_str(), socket.c_str()), 0);
+	for(fs::path at = socket; at != fs::path(user); at = at.parent_path())
+		chownToUser(at.string());
+	stopGate();
+	forkGate(kUnprivilegedUser, HelperTest::kUserGroup, gate, channel, own);
+	HelperGate::setChannel(channel);
+	EXPECT_FALSE(ask(HelperRequest()).answered);
+}
+
 } // namespace Quillmark::LibraryTest
