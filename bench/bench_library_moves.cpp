@@ -4,7 +4,8 @@
 // (sendfile where the kernel refuses to copy between file system types), fsync and unlink of
 // copies of the same files, in the same direction. The move within one volume also goes through
 // the gate of the split program (served in this process), against the mover straight to the
-// helper. Needs root: the helper runs behind its
+// helper; the move across volumes also goes into a folder of a user's through a gate that runs as
+// that user, so that the helper acts with the user's rights. Needs root: the helper runs behind its
 // launcher in a temporary root and admits this program; the second volume is a memory file
 // system mounted in a private mount namespace.
 #include "BenchSupport.h"
@@ -20,11 +21,15 @@
 #include "library/tests/support/ContainerFixtures.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <grp.h>
+#include <sys/prctl.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 using namespace Quillmark;
@@ -246,9 +251,82 @@ void moveThroughTheGate(benchmark::State& state)
 	bench.stop();
 }
 
+// The move across volumes into a folder of a user's, every helper call through a gate that runs as
+// the user (a child of this program with the user's real ids and the recorded group, as the
+// installed program's gate runs), so that the helper reads, makes and removes everything outside
+// the maker's folder with the user's rights: against copy_file_range, fsync and unlink of the
+// same files.
+void moveAcrossVolumesIntoAUsersFolder(benchmark::State& state)
+{
+	constexpr uid_t kUser = 65534;
+	constexpr gid_t kUsersGroup = 65534;
+	MoveBench bench;
+	int ends[2] = {-1, -1};
+	if(!bench.start() || ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
+	{
+		state.SkipWithError(bench.error.empty() ? "no channel for the gate" : bench.error.c_str());
+		bench.stop();
+		return;
+	}
+	const gid_t recorded = ::getegid();
+	const pid_t gate = ::fork();
+	if(gate == 0)
+	{
+		::close(ends[0]);
+		::prctl(PR_SET_PDEATHSIG, SIGKILL);
+		if(::setgroups(0, nullptr) != 0 || ::setresgid(kUsersGroup, recorded, recorded) != 0 || ::setresuid(kUser, kUser, kUser) != 0)
+			::_exit(100);
+		WQD::HelperGate::serve(ends[1]);
+		::_exit(0);
+	}
+	::close(ends[1]);
+	const std::string users = std::to_string(kUser) + ":" + std::to_string(kUsersGroup);
+	double ours = 0;
+	double plain = 0;
+	for(auto _ : state)
+	{
+		state.PauseTiming();
+		auto model = std::make_unique<WQDState>();
+		std::string source = bench.root + "/home/user/library";
+		std::string target = bench.volume + "/user/moved";
+		// The content folder is the install step's, in which the gate lets a user's registration
+		// folders be made.
+		bool made = makeLibrary(source, kSmallContainers, *model) &&
+		            Bench::runCommand("mkdir -p '" + bench.volume + "/user' '" + bench.root + "/disk' '" + bench.root +
+		                              "/Library/Application Support/Quillmark/Rodarid/KPX Sound' && chown -R " + users + " '" +
+		                              bench.root + "/home/user' '" + bench.volume + "/user'");
+		std::string plainSource = bench.root + "/disk/plain";
+		std::string plainTarget = bench.volume + "/plain";
+		made = made && Bench::runCommand("cp -r '" + source + "' '" + plainSource + "'");
+		double baseline = made ? timedPlainMoves(plainSource, plainTarget, kSmallContainers.containers, true) : -1;
+		WQD::HelperGate::setChannel(ends[0]);
+		state.ResumeTiming();
+		double seconds = baseline >= 0 ? timedLibraryMove(*model->findLibraryByName("Bench"), target) : -1;
+		state.PauseTiming();
+		WQD::HelperGate::setChannel(-1);
+		model.reset();
+		Bench::runCommand("rm -rf '" + source + "' '" + plainSource + "' '" + plainTarget + "' '" + bench.volume + "/user' '" +
+		                  bench.root + "/Library/Application Support'");
+		state.ResumeTiming();
+		if(seconds < 0 || baseline < 0)
+		{
+			state.SkipWithError(!made ? "the library could not be made" : baseline < 0 ? "a plain move failed" : "the mover failed");
+			break;
+		}
+		ours += seconds;
+		plain += baseline;
+	}
+	::close(ends[0]);
+	::kill(gate, SIGKILL);
+	::waitpid(gate, nullptr, 0);
+	Bench::reportAgainst(state, "mover", ours, "copy_file_range_fsync_unlink", plain);
+	bench.stop();
+}
+
 BENCHMARK(moveWithinOneVolume)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(moveThroughTheGate)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(moveAcrossVolumes)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(moveAcrossVolumesIntoAUsersFolder)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(moveLargeContainersAcrossVolumes)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

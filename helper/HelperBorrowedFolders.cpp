@@ -1,5 +1,6 @@
 #include "helper/HelperBorrowedFolders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -35,10 +36,33 @@ size_t borrowedFolderLength(const std::string& path)
 
 } // namespace
 
+bool HelperFolderBudget::take(uid_t user)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	size_t& count = held[user];
+	if(count >= perUser)
+		return false;
+	count++;
+	return true;
+}
+
+void HelperFolderBudget::give(uid_t user, size_t count)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	auto entry = held.find(user);
+	if(entry == held.end())
+		return;
+	entry->second -= std::min(entry->second, count);
+	if(entry->second == 0)
+		held.erase(entry);
+}
+
 HelperBorrowedFolders::~HelperBorrowedFolders()
 {
 	for(const auto& entry : held)
 		::close(entry.second);
+	if(budget)
+		budget->give(user, held.size());
 }
 
 bool HelperBorrowedFolders::hold(std::string& path)
@@ -53,9 +77,21 @@ bool HelperBorrowedFolders::hold(std::string& path)
 			fd = entry.second;
 	if(fd < 0)
 	{
+		if(budget && !budget->take(user))
+		{
+			refused = true;
+			errno = EMFILE;
+			return false;
+		}
 		fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 		if(fd < 0)
+		{
+			int error = errno;
+			if(budget)
+				budget->give(user, 1);
+			errno = error;
 			return false;
+		}
 		held.emplace_back(folder, fd);
 	}
 	path = "/proc/self/fd/" + std::to_string(fd) + path.substr(length);

@@ -68,14 +68,47 @@ bool stillRunning(int pidfd)
 	return ready == 0;
 }
 
-// What the caller check reads of /proc/<pid>/status: the tracer's process id, and the real user
-// and group (the first figures of "Uid:" and "Gid:"; SO_PEERCRED gives the effective ones).
+// What the caller check reads of /proc/<pid>/status: the tracer's process id, the real user and
+// group (the first figures of "Uid:" and "Gid:"; SO_PEERCRED gives the effective ones), and the
+// supplementary groups ("Groups:").
 struct ProcessStatus
 {
 	long tracer = 0;
 	uid_t realUser = 0;
 	gid_t realGroup = 0;
+	std::vector<gid_t> groups;
 };
+
+// The figures of the "Groups:" line. A line cut short by the end of what was read loses its last
+// figure, which may be cut too: a group the caller lacks is a right less, never one more.
+bool statusGroups(const char* text, std::vector<gid_t>& groups)
+{
+	static constexpr char kKey[] = "\nGroups:";
+	const char* at = std::strstr(text, kKey);
+	if(!at)
+		return false;
+	at += sizeof(kKey) - 1;
+	const char* end = std::strchr(at, '\n');
+	const bool whole = end != nullptr;
+	if(!end)
+		end = at + std::strlen(at);
+	while(at < end)
+	{
+		while(at < end && (*at == ' ' || *at == '\t'))
+			at++;
+		if(at == end)
+			break;
+		const char* start = at;
+		unsigned long long value = 0;
+		while(at < end && *at >= '0' && *at <= '9' && value <= 0xffffffffULL)
+			value = value * 10 + static_cast<unsigned>(*at++ - '0');
+		if(at == start || value > 0xfffffffeULL || (at < end && *at != ' ' && *at != '\t'))
+			return false;
+		if(at < end || whole)
+			groups.push_back(static_cast<gid_t>(value));
+	}
+	return true;
+}
 
 // The figure after the key's line start; false when the line is missing or holds no number.
 bool statusFigure(const char* text, const char* key, long& value)
@@ -99,7 +132,7 @@ bool readProcessStatus(pid_t pid, ProcessStatus& status)
 	Descriptor file(::open(path, O_RDONLY | O_CLOEXEC));
 	if(file.fd < 0)
 		return false;
-	static constexpr char kLastKey[] = "\nGid:";
+	static constexpr char kLastKey[] = "\nGroups:";
 	char text[8192];
 	size_t length = 0;
 	for(;;)
@@ -123,7 +156,8 @@ bool readProcessStatus(pid_t pid, ProcessStatus& status)
 	}
 	text[length] = 0;
 	long tracer = 0, user = 0, group = 0;
-	if(!statusFigure(text, "\nTracerPid:", tracer) || !statusFigure(text, "\nUid:", user) || !statusFigure(text, kLastKey, group))
+	if(!statusFigure(text, "\nTracerPid:", tracer) || !statusFigure(text, "\nUid:", user) || !statusFigure(text, "\nGid:", group) ||
+	   !statusGroups(text, status.groups))
 	{
 		errno = EINVAL;
 		return false;
@@ -319,6 +353,10 @@ HelperCallerCheckOutcome HelperCallerCheck::check(int connectionFd, const std::s
 	HelperCallerCheckOutcome admitted;
 	admitted.realUser = process.realUser;
 	admitted.realGroup = process.realGroup;
+	// The application's group is the gate's to speak with, none of the user's rights.
+	for(gid_t group : process.groups)
+		if(group != record.group)
+			admitted.groups.push_back(group);
 	return admitted;
 }
 

@@ -32,6 +32,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 namespace Quillmark {
 
@@ -40,10 +41,11 @@ struct HelperCallerCheckOutcome
 	int logCode = 0; // 0: admitted
 	int place = 0;
 	int status = 0;
-	// Who the admitted caller is: the real user and group of its process, for whom the helper
-	// makes what it makes.
+	// Who the admitted caller is: the real user and group and the supplementary groups of its
+	// process, with whose rights the helper acts for it outside the maker's folder.
 	uid_t realUser = 0;
 	gid_t realGroup = 0;
+	std::vector<gid_t> groups;
 
 	bool admitted() const { return logCode == 0; }
 };

@@ -74,36 +74,38 @@ int openParentFolder(const std::string& path, FileDescriptor& folder, std::strin
 	return folder.valid() ? 0 : errno;
 }
 
-// Whom an item made in the folder is for: nobody but root inside the maker's folder, where the
-// helper's own registration work keeps what it makes root's; else the caller (null for root).
+// The maker's folder as the kernel names it; empty while it cannot be found.
+std::string resolvedMakersFolder()
+{
+	static std::mutex lock;
+	static std::string named;
+	static std::string resolved;
+	const std::string now = HelperPaths::systemPath(HelperProtocol::kMakersFolder);
+	std::lock_guard<std::mutex> guard(lock);
+	if(now != named || resolved.empty())
+	{
+		char maker[PATH_MAX];
+		named = now;
+		resolved = ::realpath(now.c_str(), maker) ? maker : "";
+	}
+	return resolved;
+}
+
+// Whom the helper acts as on the items of the folder: root inside the maker's folder, where it
+// does the program's own registration work; else the caller (null: root).
 const HelperFileOwner* ownerIn(int folder, const HelperFileOwner& caller)
 {
-	if(caller.user == 0)
+	if(caller.isRoot())
 		return nullptr;
 	char at[PATH_MAX];
 	std::string held = "/proc/self/fd/" + std::to_string(folder);
 	ssize_t length = ::readlink(held.c_str(), at, sizeof(at) - 1);
-	char maker[PATH_MAX];
-	if(length <= 0 || !::realpath(HelperPaths::systemPath(HelperProtocol::kMakersFolder).c_str(), maker))
+	const std::string maker = resolvedMakersFolder();
+	if(length <= 0 || maker.empty())
 		return &caller;
 	std::string inside(at, static_cast<size_t>(length));
-	size_t makerLength = std::strlen(maker);
-	bool below = inside.compare(0, makerLength, maker) == 0 && (inside.size() == makerLength || inside[makerLength] == '/');
+	bool below = inside.compare(0, maker.size(), maker) == 0 && (inside.size() == maker.size() || inside[maker.size()] == '/');
 	return below ? nullptr : &caller;
-}
-
-// Gives the link just made in the folder to the caller. The link is held first (a path
-// descriptor of the link itself) and must be the helper's own: nothing put under its name
-// meanwhile is given away.
-int giveMadeLink(int folder, const std::string& name, const HelperFileOwner& owner)
-{
-	FileDescriptor link(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-	struct stat info;
-	if(!link.valid() || ::fstat(link.get(), &info) < 0)
-		return errno;
-	if(!S_ISLNK(info.st_mode) || info.st_uid != ::geteuid())
-		return EPERM;
-	return ::fchownat(link.get(), "", owner.user, owner.group, AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW) < 0 ? errno : 0;
 }
 
 bool writeAll(int fd, const char* data, size_t size, size_t& written)
@@ -208,11 +210,22 @@ int copyFileContent(int in, int out, off_t sourceSize)
 	return readWriteFileContent(in, out);
 }
 
-// owner: whom the copy is made for (null: it stays root's).
-int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, const HelperFileOwner* owner)
+// reader, writer: whom the source is opened as and whom the copy is made as (null: root), so that
+// the kernel decides what may be read and the copy is its maker's by creation.
+int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, const HelperFileOwner* reader,
+               const HelperFileOwner* writer)
 {
-	// O_NONBLOCK: should the source have been swapped for a pipe, opening it must not wait.
-	FileDescriptor in(::openat(fromFolder, fromName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+	HelperActingAs writing(writer);
+	if(!writing.ok())
+		return EPERM;
+	FileDescriptor in;
+	{
+		HelperActingAs reading(reader);
+		if(!reading.ok())
+			return EPERM;
+		// O_NONBLOCK: should the source have been swapped for a pipe, opening it must not wait.
+		in.reset(::openat(fromFolder, fromName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+	}
 	if(!in.valid())
 		return errno;
 	struct stat info;
@@ -226,9 +239,7 @@ int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const 
 	FileDescriptor out(::openat(toFolder, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 0777));
 	if(!out.valid())
 		return errno;
-	int error = owner && ::fchown(out.get(), owner->user, owner->group) < 0 ? errno : 0;
-	if(!error)
-		error = copyFileContent(in.get(), out.get(), info.st_size);
+	int error = copyFileContent(in.get(), out.get(), info.st_size);
 	const timespec times[2] = {info.st_atim, info.st_mtim};
 	if(!error && ::futimens(out.get(), times) < 0)
 		error = errno;
@@ -243,12 +254,19 @@ int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const 
 }
 
 int copyLinkAt(int fromFolder, const std::string& fromName, const struct stat& info, int toFolder, const std::string& toName,
-               const HelperFileOwner* owner)
+               const HelperFileOwner* reader, const HelperFileOwner* writer)
 {
+	HelperActingAs writing(writer);
+	if(!writing.ok())
+		return EPERM;
 	std::vector<char> target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
 	for(;;)
 	{
-		ssize_t n = ::readlinkat(fromFolder, fromName.c_str(), target.data(), target.size());
+		ssize_t n;
+		{
+			HelperActingAs reading(reader);
+			n = reading.ok() ? ::readlinkat(fromFolder, fromName.c_str(), target.data(), target.size()) : (errno = EPERM, -1);
+		}
 		if(n < 0)
 			return errno;
 		if(static_cast<size_t>(n) < target.size())
@@ -260,12 +278,7 @@ int copyLinkAt(int fromFolder, const std::string& fromName, const struct stat& i
 			return ENAMETOOLONG;
 		target.resize(target.size() * 2);
 	}
-	if(::symlinkat(target.data(), toFolder, toName.c_str()) < 0)
-		return errno;
-	int error = owner ? giveMadeLink(toFolder, toName, *owner) : 0;
-	if(error)
-		::unlinkat(toFolder, toName.c_str(), 0);
-	return error;
+	return ::symlinkat(target.data(), toFolder, toName.c_str()) < 0 ? errno : 0;
 }
 
 int removeContents(int folderFd);
@@ -294,31 +307,34 @@ int removeAt(int folder, const std::string& name)
 	return removeKnownAt(folder, name, info);
 }
 
-int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, mode_t* type = nullptr,
-           const HelperFileOwner* owner = nullptr);
+int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, mode_t* type,
+           const HelperFileOwner* reader, const HelperFileOwner* writer);
 
 int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat& info, int toFolder, const std::string& toName,
-                 const HelperFileOwner* owner)
+                 const HelperFileOwner* reader, const HelperFileOwner* writer)
 {
-	FileDescriptor from(::openat(fromFolder, fromName.c_str(), kFolderOpenFlags));
+	HelperActingAs writing(writer);
+	if(!writing.ok())
+		return EPERM;
+	FileDescriptor from;
+	{
+		HelperActingAs reading(reader);
+		if(!reading.ok())
+			return EPERM;
+		from.reset(::openat(fromFolder, fromName.c_str(), kFolderOpenFlags));
+	}
 	if(!from.valid())
 		return errno;
 	if(::mkdirat(toFolder, toName.c_str(), (info.st_mode & 07777) | S_IRWXU) < 0)
 		return errno;
 	// The new folder is held open from here on: whatever later takes its name, every entry goes
-	// into this folder. It must be the one just made, the helper's own.
+	// into this folder. It must be the one just made, its maker's own.
 	FileDescriptor to(::openat(toFolder, toName.c_str(), kFolderOpenFlags));
 	struct stat made;
 	if(!to.valid() || ::fstat(to.get(), &made) < 0)
 		return errno;
-	if(made.st_uid != ::geteuid())
+	if(made.st_uid != HelperActingAs::currentUser())
 		return EPERM;
-	if(owner && ::fchown(to.get(), owner->user, owner->group) < 0)
-	{
-		int error = errno;
-		::unlinkat(toFolder, toName.c_str(), AT_REMOVEDIR);
-		return error;
-	}
 
 	int listFd = ::dup(from.get());
 	DIR* entries = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
@@ -339,7 +355,7 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 			continue;
 		if(copyEntryHook())
 			copyEntryHook()(name);
-		error = copyAt(from.get(), name, to.get(), name, nullptr, owner);
+		error = copyAt(from.get(), name, to.get(), name, nullptr, reader, writer);
 	}
 	if(entries)
 		::closedir(entries);
@@ -356,21 +372,27 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 	return error;
 }
 
-// type, when given, gets the kind of item the source was; owner: whom the copy is made for.
+// type, when given, gets the kind of item the source was; reader, writer: whom the source is read
+// as and whom the copy is made as.
 int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, mode_t* type,
-           const HelperFileOwner* owner)
+           const HelperFileOwner* reader, const HelperFileOwner* writer)
 {
 	struct stat info;
-	if(::fstatat(fromFolder, fromName.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
-		return errno;
+	{
+		HelperActingAs reading(reader);
+		if(!reading.ok())
+			return EPERM;
+		if(::fstatat(fromFolder, fromName.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
+			return errno;
+	}
 	if(type)
 		*type = info.st_mode & S_IFMT;
 	if(S_ISLNK(info.st_mode))
-		return copyLinkAt(fromFolder, fromName, info, toFolder, toName, owner);
+		return copyLinkAt(fromFolder, fromName, info, toFolder, toName, reader, writer);
 	if(S_ISREG(info.st_mode))
-		return copyFileAt(fromFolder, fromName, toFolder, toName, owner);
+		return copyFileAt(fromFolder, fromName, toFolder, toName, reader, writer);
 	if(S_ISDIR(info.st_mode))
-		return copyFolderAt(fromFolder, fromName, info, toFolder, toName, owner);
+		return copyFolderAt(fromFolder, fromName, info, toFolder, toName, reader, writer);
 	// Devices, pipes and sockets are not content.
 	return ENOTSUP;
 }
@@ -544,6 +566,13 @@ void removeLeftoverCopies(int folder)
 int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, bool forMove,
                   mode_t* copiedType, const HelperFileOwner& caller)
 {
+	// The copy is made as whoever acts in its folder. What lands in a folder of the caller's is
+	// read as the caller too, wherever it lies: the caller gets nothing the caller may not read.
+	const HelperFileOwner* writer = ownerIn(toFolder, caller);
+	const HelperFileOwner* reader = writer ? writer : ownerIn(fromFolder, caller);
+	HelperActingAs writing(writer);
+	if(!writing.ok())
+		return EPERM;
 	// An existing destination fails before anything is copied.
 	struct stat existing;
 	if(::fstatat(toFolder, toName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
@@ -555,7 +584,7 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	for(int attempt = 0; attempt < 3 && error == EEXIST; attempt++)
 	{
 		temporary = temporaryCopyName();
-		error = copyAt(fromFolder, fromName, toFolder, temporary, copiedType, ownerIn(toFolder, caller));
+		error = copyAt(fromFolder, fromName, toFolder, temporary, copiedType, reader, writer);
 	}
 	if(error)
 		return error;
@@ -596,6 +625,58 @@ bool mayHoldFolders(int folder, const std::string& name, const struct stat& info
 	return S_ISLNK(info.st_mode) && ::fstatat(folder, name.c_str(), &led, 0) == 0 && S_ISDIR(led.st_mode);
 }
 
+// The rename of a move: never over an existing item. A file system without the no-replace rename
+// gets a hard link, made only where nothing exists either, and the old name removed; folders
+// cannot be linked, so they fail there. Answers 0 or an errno value (EXDEV across file systems).
+int renameForMove(int from, const std::string& fromName, int to, const std::string& toName)
+{
+	if(::renameat2(from, fromName.c_str(), to, toName.c_str(), RENAME_NOREPLACE) == 0)
+		return 0;
+	int error = errno;
+	if(error != EINVAL)
+		return error;
+	struct stat info;
+	if(::fstatat(from, fromName.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
+		return errno;
+	if(S_ISDIR(info.st_mode))
+		return EINVAL;
+	if(::linkat(from, fromName.c_str(), to, toName.c_str(), 0) < 0)
+		return errno;
+	if(::unlinkat(from, fromName.c_str(), 0) < 0)
+	{
+		error = errno;
+		::unlinkat(to, toName.c_str(), 0);
+		return error;
+	}
+	return 0;
+}
+
+// A rename between a folder of the maker's and one outside it, which only root may do. The item
+// was held (a path descriptor, never followed) before the rename, with its status then: it must
+// be the caller's own when it comes from outside (sourceCaller), and the item the rename moved.
+// One that took its name in between goes back where it came from, and the move fails.
+int renameAcross(int from, const std::string& fromName, int to, const std::string& toName, const HelperFileOwner* sourceCaller,
+                 const struct stat& before)
+{
+	HelperActingAs root(nullptr);
+	if(sourceCaller && before.st_uid != sourceCaller->user)
+		return EPERM;
+	int error = renameForMove(from, fromName, to, toName);
+	if(error)
+		return error;
+	struct stat after;
+	if(::fstatat(to, toName.c_str(), &after, AT_SYMLINK_NOFOLLOW) == 0 && after.st_dev == before.st_dev && after.st_ino == before.st_ino)
+		return 0;
+	// No user can change a name in the maker's folder: what the rename moved out of it was the
+	// item held, and what lies at the destination now is that folder's owner's doing.
+	if(!sourceCaller)
+		return 0;
+	// Where the caller has taken the name again, the other item stays where the rename put it, with
+	// its owner and mode: nobody may read more of it than before.
+	::renameat2(to, toName.c_str(), from, fromName.c_str(), RENAME_NOREPLACE);
+	return EAGAIN;
+}
+
 } // namespace
 
 HelperFileResult HelperFileResult::fromErrno(int code)
@@ -633,27 +714,6 @@ HelperFileResult HelperFileManager::copyItem(const std::string& source, const st
 	return HelperFileResult::fromErrno(error);
 }
 
-HelperFileResult HelperFileManager::renameItem(const std::string& source, const std::string& destination)
-{
-	FileDescriptor fromFolder, toFolder;
-	std::string fromName, toName;
-	int error = openParentFolder(source, fromFolder, fromName);
-	if(!error)
-		error = openParentFolder(destination, toFolder, toName);
-	if(!error)
-		error = renameWithoutReplacing(fromFolder.get(), fromName, toFolder.get(), toName);
-	return HelperFileResult::fromErrno(error);
-}
-
-bool HelperFileManager::onDifferentDevices(const std::string& source, const std::string& destination)
-{
-	size_t slash = destination.rfind('/');
-	std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : destination.substr(0, slash);
-	struct stat item;
-	struct stat holder;
-	return ::lstat(source.c_str(), &item) == 0 && ::stat(folder.c_str(), &holder) == 0 && item.st_dev != holder.st_dev;
-}
-
 HelperFileManager::PendingRemoval::~PendingRemoval()
 {
 	reset();
@@ -673,6 +733,9 @@ HelperFileManager::PendingRemoval& HelperFileManager::PendingRemoval::operator=(
 		toFolder = std::exchange(other.toFolder, -1);
 		fromName = std::move(other.fromName);
 		toName = std::move(other.toName);
+		caller = std::move(other.caller);
+		fromAsCaller = other.fromAsCaller;
+		toAsCaller = other.toAsCaller;
 	}
 	return *this;
 }
@@ -690,10 +753,18 @@ HelperFileResult HelperFileManager::PendingRemoval::finish()
 {
 	if(!pending())
 		return HelperFileResult::fromErrno(EINVAL);
-	int error = removeAt(fromFolder, fromName);
+	int error;
+	{
+		HelperActingAs as(fromAsCaller ? &caller : nullptr);
+		error = as.ok() ? removeAt(fromFolder, fromName) : EPERM;
+	}
 	// Keep one whole item, never two: the source stays, the copy goes.
 	if(error)
-		removeAt(toFolder, toName);
+	{
+		HelperActingAs as(toAsCaller ? &caller : nullptr);
+		if(as.ok())
+			removeAt(toFolder, toName);
+	}
 	reset();
 	return HelperFileResult::fromErrno(error);
 }
@@ -736,39 +807,27 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 	struct stat toHolder;
 	bool apart = folders && folders->statusOf(from, fromHolder) == 0 && folders->statusOf(to, toHolder) == 0 &&
 	             fromHolder.st_dev != toHolder.st_dev;
+	const HelperFileOwner* fromActor = ownerIn(from, owner);
+	const HelperFileOwner* toActor = ownerIn(to, owner);
 	if(apart)
 		error = EXDEV;
-	else if(::renameat2(from, fromName.c_str(), to, toName.c_str(), RENAME_NOREPLACE) == 0)
+	else if(fromActor != toActor)
+	{
+		FileDescriptor held(::openat(from, fromName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+		struct stat before;
+		error = !held.valid() || ::fstat(held.get(), &before) < 0 ? errno : renameAcross(from, fromName, to, toName, fromActor, before);
+	}
+	else
+	{
+		HelperActingAs as(fromActor);
+		error = as.ok() ? renameForMove(from, fromName, to, toName) : EPERM;
+	}
+	if(!error)
 	{
 		// Whatever it was, the folders held may lie below it.
 		if(folders)
 			folders->forget();
 		return {};
-	}
-	else
-		error = errno;
-	if(error == EINVAL)
-	{
-		// A file system without the no-replace rename: a hard link is made only where nothing
-		// exists either. Folders cannot be linked, so they fail here.
-		struct stat info;
-		if(::fstatat(from, fromName.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
-			return HelperFileResult::fromErrno(errno);
-		if(S_ISDIR(info.st_mode))
-			return HelperFileResult::fromErrno(EINVAL);
-		if(::linkat(from, fromName.c_str(), to, toName.c_str(), 0) == 0)
-		{
-			if(::unlinkat(from, fromName.c_str(), 0) < 0)
-			{
-				error = errno;
-				::unlinkat(to, toName.c_str(), 0);
-				return HelperFileResult::fromErrno(error);
-			}
-			if(folders)
-				folders->forget();
-			return {};
-		}
-		error = errno;
 	}
 	if(error != EXDEV)
 		return HelperFileResult::fromErrno(error);
@@ -779,47 +838,69 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 		return HelperFileResult::fromErrno(error);
 	// A folder (or a link that leads to one) goes before the answer, as it always did: other
 	// paths may pass through it. Any other source waits for the caller's finish().
-	struct stat led;
-	bool leadsToFolder = S_ISLNK(copied) && ::fstatat(from, fromName.c_str(), &led, 0) == 0 && S_ISDIR(led.st_mode);
+	bool leadsToFolder = false;
+	if(S_ISLNK(copied))
+	{
+		HelperActingAs as(fromActor);
+		struct stat led;
+		leadsToFolder = as.ok() && ::fstatat(from, fromName.c_str(), &led, 0) == 0 && S_ISDIR(led.st_mode);
+	}
 	bool holdsFolders = S_ISDIR(copied) || leadsToFolder;
 	removal.fromFolder = holdsFolders ? -1 : folders ? ::fcntl(from, F_DUPFD_CLOEXEC, 0) : fromFolder.release();
 	removal.toFolder = removal.fromFolder < 0 ? -1 : folders ? ::fcntl(to, F_DUPFD_CLOEXEC, 0) : toFolder.release();
 	removal.fromName = std::move(fromName);
 	removal.toName = std::move(toName);
+	removal.caller = owner;
+	removal.fromAsCaller = fromActor != nullptr;
+	removal.toAsCaller = toActor != nullptr;
 	if(removal.pending() && removal.toFolder >= 0)
 		return {};
 	removal.reset();
-	error = removeAt(from, removal.fromName);
+	{
+		HelperActingAs as(fromActor);
+		error = as.ok() ? removeAt(from, removal.fromName) : EPERM;
+	}
 	// Keep one whole item, never two: the source stays, the copy goes.
 	if(error)
-		removeAt(to, removal.toName);
+	{
+		HelperActingAs as(toActor);
+		if(as.ok())
+			removeAt(to, removal.toName);
+	}
 	if(folders && holdsFolders)
 		folders->forget();
 	return HelperFileResult::fromErrno(error);
 }
 
-HelperFileResult HelperFileManager::removeItem(const std::string& path)
+HelperFileResult HelperFileManager::removeItem(const std::string& path, const HelperFileOwner& caller)
 {
 	FileDescriptor folder;
 	std::string name;
 	int error = openParentFolder(path, folder, name);
-	if(!error)
-		error = removeAt(folder.get(), name);
-	return HelperFileResult::fromErrno(error);
+	if(error)
+		return HelperFileResult::fromErrno(error);
+	HelperActingAs as(ownerIn(folder.get(), caller));
+	return HelperFileResult::fromErrno(as.ok() ? removeAt(folder.get(), name) : EPERM);
 }
 
-HelperFileResult HelperFileManager::removeItem(const std::string& path, HelperFolderHandles& folders)
+HelperFileResult HelperFileManager::removeItem(const std::string& path, HelperFolderHandles& folders, const HelperFileOwner& caller)
 {
 	int folder = -1;
 	std::string name;
 	int error = folders.parentOf(path, folder, name);
 	if(error)
 		return HelperFileResult::fromErrno(error);
-	struct stat info;
-	if(::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
-		return HelperFileResult::fromErrno(errno);
-	bool forget = mayHoldFolders(folder, name, info);
-	error = removeKnownAt(folder, name, info);
+	bool forget = false;
+	{
+		HelperActingAs as(ownerIn(folder, caller));
+		if(!as.ok())
+			return HelperFileResult::fromErrno(EPERM);
+		struct stat info;
+		if(::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
+			return HelperFileResult::fromErrno(errno);
+		forget = mayHoldFolders(folder, name, info);
+		error = removeKnownAt(folder, name, info);
+	}
 	// Also after a failure: part of a folder may be gone.
 	if(forget)
 		folders.forget();
@@ -847,13 +928,15 @@ int HelperFileManager::placeItem(const std::string& path, HelperFolderHandles& f
 	return 0;
 }
 
-HelperFileResult HelperFileManager::removeItemIn(int folder, const std::string& name)
+HelperFileResult HelperFileManager::removeItemIn(int folder, const std::string& name, const HelperFileOwner& caller)
 {
-	return HelperFileResult::fromErrno(removeAt(folder, name));
+	HelperActingAs as(ownerIn(folder, caller));
+	return HelperFileResult::fromErrno(as.ok() ? removeAt(folder, name) : EPERM);
 }
 
 HelperFileResult HelperFileManager::renameItem(const std::string& source, const std::string& destination,
-                                               HelperFolderHandles& folders, mode_t mode, HelperFileResult& modeResult)
+                                               HelperFolderHandles& folders, mode_t mode, HelperFileResult& modeResult,
+                                               const HelperFileOwner& caller)
 {
 	int from = -1;
 	int to = -1;
@@ -877,52 +960,35 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 	if(info.st_dev != holder.st_dev)
 		return HelperFileResult::fromErrno(EXDEV);
 	bool forget = mayHoldFolders(from, fromName, info);
-	error = renameWithoutReplacing(from, fromName, to, toName);
+	const HelperFileOwner* fromActor = ownerIn(from, caller);
+	const HelperFileOwner* toActor = ownerIn(to, caller);
+	const bool across = fromActor != toActor;
+	if(across)
+		error = renameAcross(from, fromName, to, toName, fromActor, info);
+	else
+	{
+		HelperActingAs as(fromActor);
+		error = as.ok() ? renameWithoutReplacing(from, fromName, to, toName) : EPERM;
+	}
 	if(forget)
 		folders.forget();
 	if(error)
 		return HelperFileResult::fromErrno(error);
-	modeResult = HelperFileResult::fromErrno(setModeOfHeldItem(item.get(), mode));
+	// Root's rename across moved the very item held; any other goes with the rights of whoever
+	// acts where it lies, so that an item exchanged for it keeps its mode unless it is theirs.
+	HelperActingAs as(across ? nullptr : toActor);
+	modeResult = HelperFileResult::fromErrno(as.ok() ? setModeOfHeldItem(item.get(), mode) : EPERM);
 	return {};
 }
 
 namespace {
 
 // Makes the named folder in the open folder (one that is there already is success) and opens it
-// without following a link. For a caller it is that caller's before it shows under its name:
-// made under a temporary name, given away, then renamed into place without replacing anything.
-int makeFolderAt(int folder, const std::string& name, const HelperFileOwner* owner, FileDescriptor& made)
+// without following a link, with the rights of whoever the thread acts as: what it makes is theirs.
+int makeFolderAt(int folder, const std::string& name, FileDescriptor& made)
 {
-	if(!owner)
-	{
-		if(::mkdirat(folder, name.c_str(), 0777) < 0 && errno != EEXIST)
-			return errno;
-	}
-	else
-	{
-		std::string temporary;
-		int error = EEXIST;
-		for(int attempt = 0; attempt < 3 && error == EEXIST; attempt++)
-		{
-			temporary = temporaryCopyName();
-			error = ::mkdirat(folder, temporary.c_str(), 0777) < 0 ? errno : 0;
-		}
-		if(error)
-			return error;
-		made.reset(::openat(folder, temporary.c_str(), kFolderOpenFlags));
-		struct stat info;
-		error = !made.valid() || ::fstat(made.get(), &info) < 0 ? errno : info.st_uid != ::geteuid() ? EPERM : 0;
-		if(!error && ::fchown(made.get(), owner->user, owner->group) < 0)
-			error = errno;
-		if(!error)
-			error = renameWithoutReplacing(folder, temporary, folder, name);
-		if(!error)
-			return 0;
-		made.reset();
-		::unlinkat(folder, temporary.c_str(), AT_REMOVEDIR);
-		if(error != EEXIST)
-			return error;
-	}
+	if(::mkdirat(folder, name.c_str(), 0777) < 0 && errno != EEXIST)
+		return errno;
 	made.reset(::openat(folder, name.c_str(), kFolderOpenFlags));
 	return made.valid() ? 0 : errno;
 }
@@ -956,11 +1022,13 @@ HelperFileResult HelperFileManager::createDirectory(const std::string& path, con
 	// A ".." among them would lead out of the folder made before it.
 	if(std::find(missing.begin(), missing.end(), "..") != missing.end())
 		return HelperFileResult::fromErrno(EINVAL);
-	const HelperFileOwner* owner = ownerIn(folder.get(), caller);
+	HelperActingAs as(ownerIn(folder.get(), caller));
+	if(!as.ok())
+		return HelperFileResult::fromErrno(EPERM);
 	for(auto name = missing.rbegin(); name != missing.rend(); ++name)
 	{
 		FileDescriptor made;
-		int error = makeFolderAt(folder.get(), *name, owner, made);
+		int error = makeFolderAt(folder.get(), *name, made);
 		if(error)
 			return HelperFileResult::fromErrno(error);
 		folder.reset(made.release());
@@ -981,32 +1049,25 @@ HelperFileResult HelperFileManager::createLink(const std::string& target, const 
 		return HelperFileResult::fromErrno(error);
 	if(!folders)
 		folder = own.get();
-	const HelperFileOwner* owner = ownerIn(folder, caller);
-	if(!owner)
-		return HelperFileResult::fromErrno(::symlinkat(target.c_str(), folder, name.c_str()) < 0 ? errno : 0);
-	// Made under a temporary name and given to the caller before it shows under its own.
-	std::string temporary;
-	error = EEXIST;
-	for(int attempt = 0; attempt < 3 && error == EEXIST; attempt++)
-	{
-		temporary = temporaryCopyName();
-		error = ::symlinkat(target.c_str(), folder, temporary.c_str()) < 0 ? errno : 0;
-	}
-	if(error)
-		return HelperFileResult::fromErrno(error);
-	error = giveMadeLink(folder, temporary, *owner);
-	if(!error)
-		error = renameWithoutReplacing(folder, temporary, folder, name);
-	if(error)
-		::unlinkat(folder, temporary.c_str(), 0);
-	return HelperFileResult::fromErrno(error);
+	HelperActingAs as(ownerIn(folder, caller));
+	if(!as.ok())
+		return HelperFileResult::fromErrno(EPERM);
+	return HelperFileResult::fromErrno(::symlinkat(target.c_str(), folder, name.c_str()) < 0 ? errno : 0);
 }
 
-HelperFileResult HelperFileManager::setPosixPermissions(const std::string& path, mode_t mode)
+HelperFileResult HelperFileManager::setPosixPermissions(const std::string& path, mode_t mode, const HelperFileOwner& caller)
 {
+	FileDescriptor folder;
+	std::string name;
+	int error = openParentFolder(path, folder, name);
+	if(error)
+		return HelperFileResult::fromErrno(error);
+	HelperActingAs as(ownerIn(folder.get(), caller));
+	if(!as.ok())
+		return HelperFileResult::fromErrno(EPERM);
 	// A path descriptor opens nothing (no device is woken, no pipe waited for); the mode is then
 	// set on the very item it holds.
-	FileDescriptor item(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+	FileDescriptor item(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
 	if(!item.valid())
 		return HelperFileResult::fromErrno(errno);
 	return HelperFileResult::fromErrno(setModeOfHeldItem(item.get(), mode));

@@ -8,6 +8,8 @@
 // named them, and from there on reach everything relative to open folders (opened without
 // following links), so that no component can be swapped for a link while the work runs.
 
+#include "helper/HelperActingAs.h"
+
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -16,14 +18,14 @@ namespace Quillmark {
 
 class HelperFolderHandles;
 
-// Whom the helper makes an item for: root (the default), or a caller other than root, whose real
-// user and group an item made outside the maker's folder gets before it shows under its name
-// (what the helper makes inside the maker's folder, its own registration work, stays root's).
-struct HelperFileOwner
-{
-	uid_t user = 0;
-	gid_t group = 0;
-};
+// The caller (HelperFileOwner, default root) decides with whose rights the helper acts on an
+// item: outside the maker's folder (/Library/Application Support/Quillmark under the path root,
+// as the kernel names it) with the caller's (HelperActingAs), inside it, where the helper does
+// the program's own registration work, as root. A copy into a folder outside reads as the
+// caller, wherever its source lies. A rename between a folder of the maker's and one outside,
+// which only root may do, is done by root on an item held from before the rename, which must be
+// the same before and after (and the caller's own when it comes from outside); the mode goes to
+// that item.
 
 struct HelperFileResult
 {
@@ -70,6 +72,10 @@ public:
 		int toFolder = -1;
 		std::string fromName;
 		std::string toName;
+		// Whom each name is removed as: the caller where its folder lies outside the maker's.
+		HelperFileOwner caller;
+		bool fromAsCaller = false;
+		bool toAsCaller = false;
 	};
 	// moveItem, except that across file systems the removal of a source that is neither a folder
 	// nor a link to one is left to removal (pending only then) once the copy is in place and on
@@ -78,22 +84,18 @@ public:
 	// folder.
 	static HelperFileResult moveItem(const std::string& source, const std::string& destination, PendingRemoval& removal,
 	                                 HelperFolderHandles* folders = nullptr, const HelperFileOwner& owner = {});
-	// The rename step of moveItem alone: never copies, and answers EXDEV across file systems.
-	static HelperFileResult renameItem(const std::string& source, const std::string& destination);
-	// Whether the item and the folder that is to hold the destination lie on different devices,
-	// so that no rename can move it; false when either cannot be looked at.
-	static bool onDifferentDevices(const std::string& source, const std::string& destination);
 	// Removes a file or link, or a folder with everything inside it; links inside are removed,
 	// never followed.
-	static HelperFileResult removeItem(const std::string& path);
+	static HelperFileResult removeItem(const std::string& path, const HelperFileOwner& caller = {});
 	// removeItem for an item of a batch: its folder is the batch's.
-	static HelperFileResult removeItem(const std::string& path, HelperFolderHandles& folders);
-	// The rename step for an item of a batch, its folders the batch's: the item is held (as a
-	// path, never followed) from before the rename, which is not tried (EXDEV) when it and the
-	// destination's folder lie on different devices. Once renamed, the item held gets the mode
-	// as setPosixPermissions would set it, with that step's result in modeResult.
+	static HelperFileResult removeItem(const std::string& path, HelperFolderHandles& folders, const HelperFileOwner& caller = {});
+	// The rename step of a move, its folders the batch's (or the move's own): never copies. The
+	// item is held (as a path, never followed) from before the rename, which is not tried (EXDEV)
+	// when it and the destination's folder lie on different devices. Once renamed, the item held
+	// gets the mode as setPosixPermissions would set it, with that step's result in modeResult.
 	static HelperFileResult renameItem(const std::string& source, const std::string& destination,
-	                                   HelperFolderHandles& folders, mode_t mode, HelperFileResult& modeResult);
+	                                   HelperFolderHandles& folders, mode_t mode, HelperFileResult& modeResult,
+	                                   const HelperFileOwner& caller = {});
 	// Where an item of a batch lies and what it is, looked at through the batch's folders, so
 	// that the batch can tell which of its items touch the same place.
 	struct PlacedItem
@@ -111,7 +113,7 @@ public:
 	// lookAtItem only the place is found (what is there stays unknown: exists is false).
 	static int placeItem(const std::string& path, HelperFolderHandles& folders, PlacedItem& placed, bool lookAtItem = true);
 	// removeItem for the named item of a folder a batch holds.
-	static HelperFileResult removeItemIn(int folder, const std::string& name);
+	static HelperFileResult removeItemIn(int folder, const std::string& name, const HelperFileOwner& caller = {});
 	// Makes the folder and every missing folder above it; an existing folder is success. The
 	// nearest existing folder is opened as the caller named it; each missing one is made in the
 	// one made before it and opened without following a link. A ".." among the missing ones is
@@ -124,7 +126,7 @@ public:
 	// Sets the permission bits of the item itself; a symbolic link is refused (ELOOP), never
 	// followed. An item other than a folder that has more than one link keeps its mode (EMLINK):
 	// its other names may lie anywhere.
-	static HelperFileResult setPosixPermissions(const std::string& path, mode_t mode);
+	static HelperFileResult setPosixPermissions(const std::string& path, mode_t mode, const HelperFileOwner& caller = {});
 	// Replaces the file's content with the text: writes a new file beside it and renames it into
 	// place, so a failure leaves the old file whole. bytesWritten tells how much of the text
 	// reached the new file; the result fails unless all of it did.

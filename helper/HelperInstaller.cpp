@@ -301,6 +301,16 @@ bool HelperInstaller::install(const HelperInstallation& installation, const Help
 	// so the mode comes second.
 	if(::fchown(application.get(), 0, group) != 0 || ::fchmod(application.get(), 02755) != 0)
 		return installFailure(error, installation.application, errno);
+	// The gate of the program takes its path root from here: what a user sets in the environment
+	// must not choose the folders it treats as the maker's, nor the socket it speaks through.
+	const size_t slash = installation.application.rfind('/');
+	InstallerDescriptor programFolder(
+	    ::open(slash == 0 ? "/" : installation.application.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+	if(programFolder.get() < 0)
+		return installFailure(error, installation.application, errno);
+	if(!placeFile(programFolder.get(), installation.application.substr(slash + 1) + HelperProtocol::kPathRootSuffix,
+	              installation.root + "\n", -1, 0644, error))
+		return false;
 	AuthorizedClientRecord record;
 	record.path = installation.application;
 	record.group = group;

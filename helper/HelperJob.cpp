@@ -90,6 +90,10 @@ std::string HelperJob::serviceUnit(const std::string& programPath) const
 	unit += "ExecStart=" + programPath + "\n";
 	unit += "WorkingDirectory=/\n";
 	unit += "UMask=0022\n";
+	// systemd's default of 1,024 open files would let a few callers' queued moves take them all;
+	// each user's share is bounded by the helper, and these hold many users' shares.
+	unit += "LimitNOFILE=" + std::to_string(kOpenFilesLimit) + "\n";
+	unit += "TasksMax=" + std::to_string(kTasksLimit) + "\n";
 	if(HelperPaths::pathRoot() != "/")
 		unit += "Environment=SHELFWRIGHT_ROOT=" + HelperPaths::pathRoot() + "\n";
 	unit += "StandardInput=null\n";

@@ -10,6 +10,10 @@ class HelperPropertyList;
 
 struct HelperJob
 {
+	// The limits the service runs the helper with: open files, and threads.
+	static constexpr unsigned kOpenFilesLimit = 524288;
+	static constexpr unsigned kTasksLimit = 16384;
+
 	std::string label;
 	std::string machServiceName;
 	std::string standardOutPath;   // as the job names it; resolved under the path root

@@ -1,5 +1,6 @@
 #include "helper/HelperListener.h"
 
+#include "helper/HelperActingAs.h"
 #include "helper/protocol/HelperFrameReader.h"
 #include "helper/HelperLog.h"
 #include "helper/HelperThread.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -102,6 +104,8 @@ int HelperListener::work()
 		int connectionFd = acceptNext(user);
 		if(connectionFd < 0)
 			return errno;
+		// No caller's rights pass from one connection to the next on this thread.
+		HelperActingAs::actAsRoot();
 		serveConnection(connectionFd, delegate, settings.idleTimeoutMilliseconds);
 		std::lock_guard<std::mutex> lock(mutex);
 		connectionDone(user);
@@ -214,6 +218,14 @@ void HelperListener::serveConnection(int connectionFd, RodaridInstallerHelperObj
 int helperMain()
 {
 	::signal(SIGPIPE, SIG_IGN);
+	// Whatever started the helper, it may open as many files as its hard limit allows: each
+	// user's share of them is bounded by the helper itself.
+	rlimit files{};
+	if(::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max)
+	{
+		files.rlim_cur = files.rlim_max;
+		::setrlimit(RLIMIT_NOFILE, &files);
+	}
 	int listeningFd = HelperListener::takeActivatedSocket();
 	if(listeningFd < 0)
 	{

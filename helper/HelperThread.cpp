@@ -1,5 +1,7 @@
 #include "helper/HelperThread.h"
 
+#include "helper/HelperActingAs.h"
+
 #include <cerrno>
 #include <new>
 #include <pthread.h>
@@ -8,14 +10,18 @@ namespace Quillmark::HelperThread {
 
 namespace {
 
+// A thread starts with the identity of the one that made it, which may be acting for a caller:
+// its own work starts as root.
 void* runSharedWork(void* argument)
 {
+	HelperActingAs::actAsRoot();
 	(*static_cast<const std::function<void()>*>(argument))();
 	return nullptr;
 }
 
 void* runDetachedWork(void* argument)
 {
+	HelperActingAs::actAsRoot();
 	auto* work = static_cast<std::function<void()>*>(argument);
 	(*work)();
 	delete work;

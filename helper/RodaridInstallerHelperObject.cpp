@@ -92,23 +92,30 @@ void RodaridInstallerHelperObject::createFolder(const char* path, const BoolRepl
 	reply(path && HelperProtocol::hasPlainComponents(path) && HelperFileManager::createDirectory(path, caller).ok());
 }
 
-void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const BoolReply& reply, HelperFolderHandles* folders)
+void RodaridInstallerHelperObject::deleteRodaridFile(const char* path, const BoolReply& reply, HelperFolderHandles* folders,
+                                                     const HelperFileOwner& caller)
 {
 	if(!isContainerPath(path))
 	{
 		reply(false);
 		return;
 	}
-	HelperFileResult result = folders ? HelperFileManager::removeItem(path, *folders) : HelperFileManager::removeItem(path);
+	HelperFileResult result =
+	    folders ? HelperFileManager::removeItem(path, *folders, caller) : HelperFileManager::removeItem(path, caller);
 	reply(result.ok());
 	logRemoval(path, result);
 }
 
 void RodaridInstallerHelperObject::logRemoval(const std::string& path, const HelperFileResult& result)
 {
-	if(!result.ok())
-		HelperLog::log("removeItemAtPath '%s' success with error: %i, %s", HelperLog::escaped(path).c_str(), result.code,
-		               result.description.c_str());
+	uint64_t heldBack = 0;
+	// Anyone admitted may ask for removals without end: they must not be able to fill the log.
+	if(result.ok() || !removalLog.admit(heldBack))
+		return;
+	if(heldBack)
+		HelperLog::log("(%llu failed removals not logged)", static_cast<unsigned long long>(heldBack));
+	HelperLog::log("removeItemAtPath '%s' success with error: %i, %s", HelperLog::escaped(path).c_str(), result.code,
+	               result.description.c_str());
 }
 
 void RodaridInstallerHelperObject::moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy,
@@ -128,24 +135,54 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 	// failure the retry table may mend) goes to a thread as before; a move that cannot be a
 	// rename is not tried as one.
 	bool renamed = false;
-	if(!doCopy && folders)
+	if(!doCopy)
 	{
+		// The item renamed is held from before the rename, and gets its mode through that hold.
+		HelperFolderHandles own;
 		HelperFileResult mode;
-		renamed = HelperFileManager::renameItem(source, destination, *folders, kMovedFileMode, mode).ok();
+		renamed = HelperFileManager::renameItem(source, destination, folders ? *folders : own, kMovedFileMode, mode, caller).ok();
 		if(renamed)
 			logMovedItemMode(destination, mode);
 	}
-	else if(!doCopy && !HelperFileManager::onDifferentDevices(source, destination) &&
-	        HelperFileManager::renameItem(source, destination).ok())
-	{
-		renamed = true;
-		setMovedItemMode(destination);
-	}
-	int64_t moveId;
+	int64_t moveId = HelperProtocol::kNoMoveId;
+	// A queued move runs on a thread of its own, or in its batch's queue, whose thread the
+	// batch's first queued move takes.
+	const bool bounded = !renamed && !caller.isRoot();
+	const bool takesThread = bounded && (!queue || queue->empty());
+	const char* refusal = nullptr;
+	size_t bound = 0;
 	{
 		std::lock_guard<std::mutex> guard(mutex);
-		moveId = ++startid;
-		moveResults.emplace_back(moveId, renamed ? HelperProtocol::kMoveDone : HelperProtocol::kMovePending);
+		UserLoad& load = userLoads[caller.user];
+		if(bounded && load.moves >= kMaxQueuedMovesPerUser)
+		{
+			refusal = "moves queued";
+			bound = kMaxQueuedMovesPerUser;
+		}
+		else if(takesThread && load.threads >= kMaxMoveThreadsPerUser)
+		{
+			refusal = "threads running its moves";
+			bound = kMaxMoveThreadsPerUser;
+		}
+		else
+		{
+			moveId = ++startid;
+			moveResults.emplace_back(moveId, renamed ? HelperProtocol::kMoveDone : HelperProtocol::kMovePending);
+			if(bounded)
+			{
+				load.moves++;
+				countedMoves.emplace(moveId, caller.user);
+			}
+			if(takesThread)
+				load.threads++;
+		}
+		if(load.moves == 0 && load.threads == 0)
+			userLoads.erase(caller.user);
+	}
+	if(refusal)
+	{
+		logBound(source, caller.user, refusal, bound);
+		return moveId;
 	}
 	if(renamed)
 		return moveId;
@@ -153,17 +190,28 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 	std::shared_ptr<HelperBorrowedFolders> own;
 	if(!borrowed)
 	{
-		own = std::make_shared<HelperBorrowedFolders>();
+		own = caller.isRoot() ? std::make_shared<HelperBorrowedFolders>()
+		                      : std::make_shared<HelperBorrowedFolders>(folderBudget, caller.user);
 		borrowed = own.get();
 	}
 	std::string from = source;
 	std::string to = destination;
 	if(!borrowed->hold(from) || !borrowed->hold(to))
 	{
-		HelperLog::log("cannot start the move of '%s': its folder cannot be opened: %s", HelperLog::escaped(source).c_str(),
-		               std::strerror(errno));
+		const bool overBudget = borrowed->overBudget();
+		if(overBudget)
+			logBound(source, caller.user, "folders held for its moves", folderBudget.bound());
+		else
+			HelperLog::log("cannot start the move of '%s': its folder cannot be opened: %s", HelperLog::escaped(source).c_str(),
+			               std::strerror(errno));
+		if(takesThread)
+			giveMoveThread(caller.user);
 		setMoveResult(moveId, HelperProtocol::kMoveFailed);
-		return moveId;
+		if(!overBudget)
+			return moveId;
+		// Refused as the other bounds refuse: nothing of it was queued.
+		waitForMoveResult(moveId, std::chrono::steady_clock::now());
+		return HelperProtocol::kNoMoveId;
 	}
 	if(queue)
 	{
@@ -171,13 +219,39 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 		return moveId;
 	}
 	// The folders it holds go with the move's thread.
-	int error = HelperThread::startDetached([this, from, to, moveId, doCopy, caller, own] { moveWorkBlock(this, from, to, moveId, doCopy, caller); });
+	int error = HelperThread::startDetached([this, from, to, moveId, doCopy, caller, own, takesThread] {
+		moveWorkBlock(this, from, to, moveId, doCopy, caller);
+		if(takesThread)
+			giveMoveThread(caller.user);
+	});
 	if(error)
 	{
 		HelperLog::log("cannot start the move of '%s': %s", HelperLog::escaped(source).c_str(), std::strerror(error));
+		if(takesThread)
+			giveMoveThread(caller.user);
 		setMoveResult(moveId, HelperProtocol::kMoveFailed);
 	}
 	return moveId;
+}
+
+void RodaridInstallerHelperObject::giveMoveThread(uid_t user)
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	auto load = userLoads.find(user);
+	if(load == userLoads.end())
+		return;
+	if(load->second.threads > 0)
+		load->second.threads--;
+	if(load->second.moves == 0 && load->second.threads == 0)
+		userLoads.erase(load);
+}
+
+void RodaridInstallerHelperObject::logBound(const char* source, uid_t user, const char* what, size_t bound)
+{
+	uint64_t heldBack = 0;
+	if(boundLog.admit(heldBack))
+		HelperLog::log("the move of '%s' is refused: user %lld has %zu %s (%llu more not logged)", HelperLog::escaped(source).c_str(),
+		               static_cast<long long>(user), bound, what, static_cast<unsigned long long>(heldBack));
 }
 
 namespace {
@@ -283,7 +357,7 @@ private:
 		HelperFileResult result = removal.removal.finish();
 		if(result.ok())
 		{
-			setMovedItemMode(removal.destination);
+			setMovedItemMode(removal.destination, removal.caller);
 			object->setMoveResult(removal.moveId, HelperProtocol::kMoveDone);
 			return;
 		}
@@ -360,7 +434,7 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 	int32_t resultCode = HelperProtocol::kMoveFailed;
 	if(done)
 	{
-		setMovedItemMode(destination);
+		setMovedItemMode(destination, caller);
 		resultCode = HelperProtocol::kMoveDone;
 	}
 	object->setMoveResult(moveId, resultCode);
@@ -397,11 +471,11 @@ void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* 
 		line->close();
 }
 
-void RodaridInstallerHelperObject::setMovedItemMode(const std::string& destination)
+void RodaridInstallerHelperObject::setMovedItemMode(const std::string& destination, const HelperFileOwner& caller)
 {
 	// An item with another name elsewhere (a hard link) keeps its mode: changing it would
 	// change that other file too.
-	logMovedItemMode(destination, HelperFileManager::setPosixPermissions(destination, kMovedFileMode));
+	logMovedItemMode(destination, HelperFileManager::setPosixPermissions(destination, kMovedFileMode, caller));
 }
 
 void RodaridInstallerHelperObject::logMovedItemMode(const std::string& destination, const HelperFileResult& permissions)
@@ -418,6 +492,15 @@ void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultC
 	// Told under the mutex: a waiter that sees the result may end the object at once, and a
 	// notification after the unlock would then reach a destroyed condition.
 	std::lock_guard<std::mutex> guard(mutex);
+	// An ended move no longer counts against its user's bound.
+	auto counted = countedMoves.find(moveId);
+	if(counted != countedMoves.end())
+	{
+		auto load = userLoads.find(counted->second);
+		if(load != userLoads.end() && load->second.moves > 0 && --load->second.moves == 0 && load->second.threads == 0)
+			userLoads.erase(load);
+		countedMoves.erase(counted);
+	}
 	auto entry = moveResults.begin();
 	while(entry != moveResults.end() && entry->first != moveId)
 		++entry;
@@ -467,7 +550,7 @@ constexpr unsigned kLinkRemovalThreads = 4;
 
 std::vector<bool> RodaridInstallerHelperObject::removeLinksAhead(const std::vector<HelperBatchItem>& items,
                                                                  std::vector<HelperBatchResult>& results,
-                                                                 HelperFolderHandles& folders)
+                                                                 HelperFolderHandles& folders, const HelperFileOwner& caller)
 {
 	std::vector<bool> done(items.size(), false);
 	// Without two removals there is nothing to go side by side, and nothing is looked at.
@@ -527,7 +610,7 @@ std::vector<bool> RodaridInstallerHelperObject::removeLinksAhead(const std::vect
 		for(size_t at; (at = next++) < removals.size();)
 		{
 			const Removal& removal = removals[at];
-			HelperFileResult result = HelperFileManager::removeItemIn(removal.folder, removal.name);
+			HelperFileResult result = HelperFileManager::removeItemIn(removal.folder, removal.name, caller);
 			results[removal.index].success = result.ok();
 			logRemoval(items[removal.index].path, result);
 		}
@@ -547,8 +630,9 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 	// in order: copies side by side would only compete for the same disks.
 	std::vector<QueuedMove> queued;
 	HelperFolderHandles folders;
-	auto borrowed = std::make_shared<HelperBorrowedFolders>();
-	const std::vector<bool> removedAhead = removeLinksAhead(items, results, folders);
+	auto borrowed = caller.isRoot() ? std::make_shared<HelperBorrowedFolders>()
+	                                : std::make_shared<HelperBorrowedFolders>(folderBudget, caller.user);
+	const std::vector<bool> removedAhead = removeLinksAhead(items, results, folders, caller);
 	for(size_t i = 0; i < items.size(); i++)
 	{
 		const HelperBatchItem& item = items[i];
@@ -561,7 +645,7 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 			createLink(item.path.c_str(), item.secondPath.c_str(), [&](bool ok) { result.success = ok; }, caller, &folders);
 			break;
 		case HelperMethod::deleteRodaridFile:
-			deleteRodaridFile(item.path.c_str(), [&](bool ok) { result.success = ok; }, &folders);
+			deleteRodaridFile(item.path.c_str(), [&](bool ok) { result.success = ok; }, &folders, caller);
 			break;
 		case HelperMethod::moveRodaridFile:
 			result.moveId = startMove(item.path.c_str(), item.secondPath.c_str(), item.doCopy, caller, &queued, &folders, borrowed.get());
@@ -574,11 +658,19 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 	}
 	if(!queued.empty())
 	{
-		// The folders the queue holds go with its thread.
-		int error = HelperThread::startDetached([this, moves = queued, borrowed] { runQueuedMoves(this, moves); });
+		// The folders the queue holds go with its thread, as does the thread its first move took.
+		const bool tookThread = !caller.isRoot();
+		const uid_t user = caller.user;
+		int error = HelperThread::startDetached([this, moves = queued, borrowed, tookThread, user] {
+			runQueuedMoves(this, moves);
+			if(tookThread)
+				giveMoveThread(user);
+		});
 		if(error)
 		{
 			HelperLog::log("cannot start the batch's moves: %s", std::strerror(error));
+			if(tookThread)
+				giveMoveThread(user);
 			for(const QueuedMove& move : queued)
 				setMoveResult(move.moveId, HelperProtocol::kMoveFailed);
 		}
@@ -645,7 +737,7 @@ void RodaridInstallerHelperObject::perform(const HelperRequest& request, const s
 		createFolder(request.path.c_str(), sendBool, caller);
 		break;
 	case HelperMethod::deleteRodaridFile:
-		deleteRodaridFile(request.path.c_str(), sendBool);
+		deleteRodaridFile(request.path.c_str(), sendBool, nullptr, caller);
 		break;
 	case HelperMethod::moveRodaridFile:
 		moveRodaridFile(request.path.c_str(), request.secondPath.c_str(),
@@ -693,7 +785,7 @@ bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd, H
 	if(outcome.admitted())
 	{
 		if(caller)
-			*caller = HelperFileOwner{outcome.realUser, outcome.realGroup};
+			*caller = HelperFileOwner{outcome.realUser, outcome.realGroup, outcome.groups};
 		return true;
 	}
 	uint64_t heldBack = 0;
@@ -713,6 +805,8 @@ bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd, H
 void RodaridInstallerHelperObject::setRefusalLogInterval(std::chrono::milliseconds interval)
 {
 	refusalLog.setInterval(interval);
+	boundLog.setInterval(interval);
+	removalLog.setInterval(interval);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // with root rights, keeps the results of queued moves, and decides, as the listener's
 // delegate, which connections are served.
 
+#include "helper/HelperBorrowedFolders.h"
 #include "helper/HelperCallerCheck.h"
 #include "helper/HelperFileManager.h"
 #include "helper/HelperLogThrottle.h"
@@ -12,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -20,7 +22,6 @@
 
 namespace Quillmark {
 
-class HelperBorrowedFolders;
 class HelperFolderHandles;
 
 class RodaridInstallerHelperObject
@@ -29,6 +30,14 @@ public:
 	// The longest a getMoveResult call waits for its move: one connection's thread is held no
 	// longer than the move takes plus this.
 	static constexpr std::chrono::milliseconds kMoveResultWait{250};
+	// What one user other than root may hold of the helper at a time, so that every other user is
+	// still served: moves queued (a copy, a move across file systems or one whose rename failed,
+	// until it ends), folders held open for them, and threads running them (a batch's queue is one).
+	// Beyond these a move is refused, its reason logged. Root, who may end the helper anyway, has
+	// no such bound.
+	static constexpr size_t kMaxQueuedMovesPerUser = 512;
+	static constexpr size_t kMaxHeldFoldersPerUser = 512;
+	static constexpr size_t kMaxMoveThreadsPerUser = 8;
 
 	using BoolReply = std::function<void(bool)>;
 	using Int32Reply = std::function<void(int32_t)>;
@@ -41,13 +50,14 @@ public:
 	RodaridInstallerHelperObject(const RodaridInstallerHelperObject&) = delete;
 	RodaridInstallerHelperObject& operator=(const RodaridInstallerHelperObject&) = delete;
 
-	// The protocol; every method calls its reply exactly once. caller: whom the folders, links and
-	// copies it makes are for (root by default); folders: the batch's, when the item is one of a
-	// batch.
+	// The protocol; every method calls its reply exactly once. caller: with whose rights the
+	// helper acts outside the maker's folder (root by default, see HelperFileManager); folders: the
+	// batch's, when the item is one of a batch.
 	void createLink(const char* target, const char* linkPath, const BoolReply& reply, const HelperFileOwner& caller = {},
 	                HelperFolderHandles* folders = nullptr);
 	void createFolder(const char* path, const BoolReply& reply, const HelperFileOwner& caller = {});
-	void deleteRodaridFile(const char* path, const BoolReply& reply, HelperFolderHandles* folders = nullptr);
+	void deleteRodaridFile(const char* path, const BoolReply& reply, HelperFolderHandles* folders = nullptr,
+	                       const HelperFileOwner& caller = {});
 	void moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy,
 	                     const HelperFileOwner& caller = {});
 	// Waits for the move to end, at most kMoveResultWait, so that a client learns of the end
@@ -97,16 +107,18 @@ public:
 	std::string clientRecordFile;
 
 private:
-	static void logRemoval(const std::string& path, const HelperFileResult& result);
+	// Failed removals are logged at most once per refusal interval; the next line that is logged
+	// counts those that were not.
+	void logRemoval(const std::string& path, const HelperFileResult& result);
 	// A batch's removals of links that no other item of it touches, nor passes through, go first
 	// and side by side: the links of a library's containers are removed ahead of their moves,
 	// which is the order each container's items have in the batch, and the other containers'
 	// items touch neither those links nor anything a link leads to. Carried out only when the
 	// batch holds removals and moves alone and every removal names a link; answers which items
 	// it carried out (none when it found the batch otherwise).
-	static std::vector<bool> removeLinksAhead(const std::vector<HelperBatchItem>& items,
-	                                          std::vector<HelperBatchResult>& results, HelperFolderHandles& folders);
-	static void setMovedItemMode(const std::string& destination);
+	std::vector<bool> removeLinksAhead(const std::vector<HelperBatchItem>& items, std::vector<HelperBatchResult>& results,
+	                                   HelperFolderHandles& folders, const HelperFileOwner& caller);
+	static void setMovedItemMode(const std::string& destination, const HelperFileOwner& caller);
 	static void logMovedItemMode(const std::string& destination, const HelperFileResult& permissions);
 	// The result of the move once it ended or the deadline passed: done and failed are collected.
 	int32_t waitForMoveResult(int64_t moveId, std::chrono::steady_clock::time_point deadline);
@@ -135,14 +147,30 @@ private:
 	                          bool doCopy, const HelperFileOwner& caller, SourceRemovalLine* line = nullptr, int firstRetry = 3,
 	                          const dev_t* device = nullptr, HelperFolderHandles* folders = nullptr);
 	static void runQueuedMoves(RodaridInstallerHelperObject* object, const std::vector<QueuedMove>& moves);
+	// A thread that ran a user's moves is done.
+	void giveMoveThread(uid_t user);
+	// Says, at most once per refusal interval, that a move was refused for its user's bound.
+	void logBound(const char* source, uid_t user, const char* what, size_t bound);
 
 	std::vector<std::pair<int64_t, int32_t>> moveResults;
 	std::mutex mutex;
 	std::condition_variable moveEnded;
 	int64_t startid = 0;
 
+	// What each user other than root holds (guarded by mutex), and which moves count for whom.
+	struct UserLoad
+	{
+		size_t moves = 0;
+		size_t threads = 0;
+	};
+	std::map<uid_t, UserLoad> userLoads;
+	std::map<int64_t, uid_t> countedMoves;
+	HelperFolderBudget folderBudget{kMaxHeldFoldersPerUser};
+
 	HelperCallerCheck callerCheck;
 	HelperLogThrottle refusalLog{std::chrono::seconds(1)};
+	HelperLogThrottle boundLog{std::chrono::seconds(1)};
+	HelperLogThrottle removalLog{std::chrono::seconds(1)};
 };
 
 } // namespace Quillmark

@@ -102,7 +102,8 @@ HelperConnection::Status HelperConnection::connect(Clock::time_point deadline)
 	if(left == 0)
 		limit.tv_usec = 1;
 	::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
-	if(!HelperSocket::connectSocket(fd, socketPath()))
+	// The gate reaches the helper through nothing a user could change.
+	if(!(HelperGate::onGateThread() ? HelperGate::connectToHelper(fd, socketPath()) : HelperSocket::connectSocket(fd, socketPath())))
 	{
 		fail();
 		return Status::kNoAnswer;

@@ -2,6 +2,7 @@
 
 #include "helper/protocol/HelperFrameReader.h"
 #include "helper/protocol/HelperProtocol.h"
+#include "helper/protocol/HelperSocket.h"
 #include "library/HelperClient.h"
 #include "library/HelperSession.h"
 #include "platform/host/HostFiles.h"
@@ -35,7 +36,7 @@ constexpr const char* kProgramVariable = "SHELFWRIGHT_GATE_PROGRAM";
 
 std::atomic<int> parentChannel{-1};
 // Set on the gate's own threads: their calls go to the helper, never back into a gate.
-thread_local bool onGateThread = false;
+thread_local bool onGateThreadFlag = false;
 
 // Takes the next socket the parent handed over; -1 when the channel ended. A message that brings
 // other than exactly one descriptor is no connection: everything it brought is closed, or every
@@ -108,12 +109,77 @@ constexpr int kMaxConnections = 32;
 constexpr std::chrono::milliseconds kUnansweredPollPause{100};
 std::atomic<int> servedConnections{0};
 
+// The path root the install step recorded beside the program: "/" when it recorded none or what
+// lies there is not root's alone (why then says so).
+std::string installedPathRoot(const std::string& program, std::string& why)
+{
+	const std::string record = program + HelperProtocol::kPathRootSuffix;
+	const int fd = ::open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+	if(fd < 0)
+	{
+		if(errno != ENOENT)
+			why = record + " cannot be read: " + std::strerror(errno);
+		return "/";
+	}
+	char text[4097];
+	ssize_t length = -1;
+	struct stat info;
+	if(::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+		length = ::read(fd, text, sizeof text - 1);
+	::close(fd);
+	if(length < 0 || info.st_uid != 0 || (info.st_mode & (S_IWGRP | S_IWOTH)) || !Host::isProtectedFromUsers(record))
+	{
+		why = record + " is not root's alone";
+		return "/";
+	}
+	const std::string root(text, size_t(length));
+	if(root.size() < 2 || root[0] != '/' || root.back() != '\n' || root.find_first_of(std::string("\n\0", 2)) != root.size() - 1)
+	{
+		why = record + " names no path root";
+		return "/";
+	}
+	return root.substr(0, root.size() - 1);
+}
+
 } // namespace
+
+bool HelperGate::onGateThread()
+{
+	return onGateThreadFlag;
+}
+
+bool HelperGate::connectToHelper(int fd, const std::string& socketPath)
+{
+	const size_t slash = socketPath.rfind('/');
+	if(slash == std::string::npos || slash == 0 || slash + 1 == socketPath.size())
+	{
+		errno = ENOENT;
+		return false;
+	}
+	const std::string name = socketPath.substr(slash + 1);
+	const int folder = HelperGatePolicy::openFolder(socketPath.substr(0, slash), std::string());
+	if(folder < 0)
+		return false;
+	// Only root may change the names in the socket's folder, and the name leads to the socket
+	// itself: the connect that follows reaches the socket that was looked at.
+	struct stat holder;
+	struct stat item;
+	bool connected = ::fstat(folder, &holder) == 0 && holder.st_uid == 0 && (holder.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
+	                 ::fstatat(folder, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) == 0 && S_ISSOCK(item.st_mode);
+	if(!connected)
+		errno = ELOOP;
+	else
+		connected = HelperSocket::connectSocket(fd, "/proc/self/fd/" + std::to_string(folder) + "/" + name);
+	const int error = errno;
+	::close(folder);
+	errno = error;
+	return connected;
+}
 
 void* HelperGate::serveOnThread(void* argument)
 {
 	const int fd = int(reinterpret_cast<intptr_t>(argument));
-	onGateThread = true;
+	onGateThreadFlag = true;
 	{
 		// Every request of the connection goes over one connection to the helper, as the
 		// program's session meant it.
@@ -321,7 +387,7 @@ void HelperGate::serve(int channel)
 
 int HelperGate::channel()
 {
-	return onGateThread ? -1 : parentChannel.load();
+	return onGateThreadFlag ? -1 : parentChannel.load();
 }
 
 void HelperGate::setChannel(int fd)
@@ -476,6 +542,13 @@ bool HelperGate::splitProcess(std::string& error, char* const* arguments, const 
 		if(::getppid() != parent)
 			::_exit(0);
 		::close(STDIN_FILENO);
+		// The maker's folders and the helper's socket are the installation's: a path root the
+		// user sets would make a folder of the user's the maker's in the gate's eyes.
+		std::string why;
+		const std::string root = installedPathRoot(getRealPath("/proc/self/exe"), why);
+		if(!why.empty())
+			std::fprintf(stderr, "the gate takes the path root %s: %s\n", root.c_str(), why.c_str());
+		::setenv("SHELFWRIGHT_ROOT", root.c_str(), 1);
 		serve(ends[1]);
 		::_exit(0);
 	}

@@ -48,6 +48,12 @@ public:
 	// The parent's channel to its gate; -1 when the process has none (and on the gate's own
 	// threads, which speak to the helper).
 	static int channel();
+	// Whether the calling thread is one of the gate's, which speak to the helper.
+	static bool onGateThread();
+	// The gate's way to the helper's socket: connects the socket only through folders that no
+	// user but root can change (links followed as HelperGatePolicy::openFolder follows them), the
+	// socket's own folder root's alone and its name no link; false, errno set, otherwise.
+	static bool connectToHelper(int fd, const std::string& socketPath);
 	static void setChannel(int fd);
 	// A new connection through the gate: the parent's end of a socket pair whose other end the
 	// gate now serves; -1 (errno set) when the gate cannot be reached.

@@ -67,6 +67,8 @@ protected:
 		fs::create_directories(bundle.parent_path());
 		fs::copy(built, bundle, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
 		program = (bundle / "Rodarids/MacOS/Shelfwright").string();
+		if(!windowImage.empty())
+			fs::copy_file(windowImage, bundle / "Rodarids/MacOS/ShelfwrightWindow", fs::copy_options::overwrite_existing);
 		std::string output;
 		ASSERT_EQ(SystemCall::run(launcherProgram,
 		                          {"--install", program, "--root", root, "--group", std::to_string(HelperTest::applicationGroup()),
@@ -164,12 +166,22 @@ protected:
 	// The fixture's root has the maker's content folder made by hand, as the operations' tests
 	// make it; a fresh installation has only what the install step makes.
 	bool makerFolderByHand = true;
+	// A program the bundle holds as its window image in the place of the program's own.
+	std::string windowImage;
 };
 
 class FreshInstallationTest : public InstalledProgramTest
 {
 protected:
 	FreshInstallationTest() { makerFolderByHand = false; }
+};
+
+// The window image is a client of the gate's channel: what the user's own code in the window
+// process could send the gate, it sends.
+class InstalledWithAChannelClientTest : public InstalledProgramTest
+{
+protected:
+	InstalledWithAChannelClientTest() { windowImage = GATE_CHANNEL_CLIENT; }
 };
 
 } // namespace installedprogram_test
@@ -431,6 +443,36 @@ TEST_F(FreshInstallationTest, AUsersMovesIntoTheirOwnFoldersAreRegisteredOrTheRu
 	const std::string listed = fileText(list);
 	for(const char* name : {"part0.kpxsound", "part1.kpxsound"})
 		EXPECT_NE(listed.find(other + "/" + name + "\""), std::string::npos) << name << "\n" << listed;
+}
+
+// The user starts the installed program with a path root of their own: a tree whose helper socket
+// is the user's link to root's, and whose maker's folder is a folder of the user's, into which the
+// user renamed another user's file. The gate takes the maker's folders from the installation, so
+// the copy out of that folder is held to what the user may read, as out of any folder of theirs.
+TEST_F(InstalledWithAChannelClientTest, APathRootOfTheUsersChoosingGivesTheUserNothingOfAnothers)
+{
+	constexpr uid_t kOther = 4322;
+	const std::string own = userHome + "/root";
+	const std::string ownMaker = own + "/Library/Application Support/Quillmark";
+	const std::string ownSocket = own + "/var/run/com.quillmark.CarvelLibraryInstallerHelper.mach/socket";
+	fs::create_directories(ownMaker);
+	fs::create_directories(fs::path(ownSocket).parent_path());
+	ASSERT_EQ(::symlink(HelperPaths::socketPath().c_str(), ownSocket.c_str()), 0);
+	const std::string theirs = ownMaker + "/theirs.kpxsound";
+	HelperTest::writeFile(theirs, "uid 4322's secret", 0600);
+	ASSERT_EQ(::chown(theirs.c_str(), kOther, kOther), 0);
+	for(const auto& entry : fs::recursive_directory_iterator(own))
+		if(entry.path() != fs::path(theirs))
+			ASSERT_EQ(::lchown(entry.path().c_str(), kUser, HelperTest::kUserGroup), 0) << entry.path();
+	ASSERT_EQ(::chown(own.c_str(), kUser, HelperTest::kUserGroup), 0);
+	const std::string mine = usersFolder("Mine");
+
+	pid_t run = start({"copy", theirs, mine + "/theirs.kpxsound"}, true, std::string(),
+	                  {"SHELFWRIGHT_PLATFORM=headless", "SHELFWRIGHT_ROOT=" + own});
+	Outcome outcome = finishProgram(run, root + "/program-output", 60);
+	EXPECT_EQ(outcome.status, 0) << outcome.output;
+	EXPECT_NE(outcome.output.find("refused: user 65534 may not read '" + theirs + "'"), std::string::npos) << outcome.output;
+	EXPECT_EQ(entriesIn(mine), 0u) << outcome.output;
 }
 
 } // namespace Quillmark::ProgramRunTesting

@@ -82,6 +82,10 @@ constexpr bool hasPlainComponents(std::string_view path)
 		start = slash + 1;
 	}
 }
+// The install step records the path root it installed under beside the application program, in
+// "<program><kPathRootSuffix>" (the root's path and a line feed, root's alone): the program's
+// gate takes the maker's folders and the helper's socket from there, never from the environment.
+constexpr const char* kPathRootSuffix = ".pathroot";
 constexpr const char* kInstallTimesPath = "/Library/Application Support/Quillmark/Shelfwright/InstallTimes";
 constexpr const char* kInstalledProgramPath = "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper";
 constexpr const char* kClientRecordPath = "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper.client";

@@ -98,6 +98,9 @@ TEST(HelperPropertyLists, TheJobDescriptionReadsBackAndBecomesSystemdUnits)
 	EXPECT_NE(serviceUnit.find("StandardError=append:" + folder.path + "/var/log/com.quillmark.CarvelLibraryInstallerHelper.log\n"),
 	          std::string::npos)
 	    << serviceUnit;
+	// Not systemd's default of 1,024 open files, which a few users' queued moves would take.
+	EXPECT_NE(serviceUnit.find("\nLimitNOFILE=524288\n"), std::string::npos) << serviceUnit;
+	EXPECT_NE(serviceUnit.find("\nTasksMax=16384\n"), std::string::npos) << serviceUnit;
 }
 
 TEST(HelperPropertyLists, MalformedListsAreRefused)

@@ -18,6 +18,9 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <atomic>
+#include <cstdio>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -446,39 +449,101 @@ protected:
 		SecondVolumeRoot::TearDown();
 	}
 
+	void prepareLauncherProcess() override
+	{
+		SecondVolumeRoot::prepareLauncherProcess();
+		if(launcherFiles > 0)
+		{
+			rlimit files{launcherFiles, launcherFiles};
+			::setrlimit(RLIMIT_NOFILE, &files);
+		}
+	}
+
 	void startGate()
+	{
+		forkGate(kUnprivilegedUser, HelperTest::kUserGroup, gate, channel);
+		HelperGate::setChannel(channel);
+	}
+
+	// A gate for the user and group, with their path root (empty: the test's); its channel is
+	// the test's to speak on once it is set (HelperGate::setChannel).
+	void forkGate(uid_t person, gid_t personsGroup, pid_t& pid, int& ends0, const std::string& pathRoot = std::string())
 	{
 		int ends[2];
 		ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends), 0);
-		gate = ::fork();
-		ASSERT_GE(gate, 0);
-		if(gate == 0)
+		pid = ::fork();
+		ASSERT_GE(pid, 0);
+		if(pid == 0)
 		{
 			::close(ends[0]);
 			const gid_t group = HelperTest::applicationGroup();
-			if(::setgroups(0, nullptr) != 0 || ::setresgid(HelperTest::kUserGroup, group, group) != 0 ||
-			   ::setresuid(kUnprivilegedUser, kUnprivilegedUser, kUnprivilegedUser) != 0)
+			// The gate holds the folders of every move it forwarded: a flood of them is bounded by
+			// the helper, not by the test's own limit.
+			rlimit files{65536, 65536};
+			::setrlimit(RLIMIT_NOFILE, &files);
+			if(!pathRoot.empty())
+				::setenv("SHELFWRIGHT_ROOT", pathRoot.c_str(), 1);
+			if(::setgroups(0, nullptr) != 0 || ::setresgid(personsGroup, group, group) != 0 ||
+			   ::setresuid(person, person, person) != 0)
 				::_exit(100);
 			HelperGate::serve(ends[1]);
 			::_exit(0);
 		}
 		::close(ends[1]);
-		channel = ends[0];
-		HelperGate::setChannel(channel);
+		ends0 = ends[0];
+	}
+
+	static void endGate(pid_t& pid, int& ends0)
+	{
+		if(ends0 >= 0)
+			::close(ends0);
+		ends0 = -1;
+		if(pid > 0)
+		{
+			::kill(pid, SIGKILL);
+			::waitpid(pid, nullptr, 0);
+		}
+		pid = -1;
 	}
 
 	void stopGate()
 	{
 		HelperGate::setChannel(-1);
-		if(channel >= 0)
-			::close(channel);
-		channel = -1;
-		if(gate > 0)
-		{
-			::kill(gate, SIGKILL);
-			::waitpid(gate, nullptr, 0);
-		}
-		gate = -1;
+		endGate(gate, channel);
+		endGate(otherGate, otherChannel);
+	}
+
+	// The other user's home, which the user may list, with the other user's secret in it.
+	std::string makeOthersHome()
+	{
+		const std::string home = root + "/home/other";
+		fs::create_directories(home);
+		EXPECT_EQ(::chown(home.c_str(), HelperTest::kOtherUserId, HelperTest::kOtherUserId), 0);
+		return home;
+	}
+
+	// A file of the other user's, mode 0600, holding kOthersSecret.
+	static void writeOthers(const std::string& path, mode_t mode = 0600)
+	{
+		writeFile(path, kOthersSecret, mode);
+		EXPECT_EQ(::chown(path.c_str(), HelperTest::kOtherUserId, HelperTest::kOtherUserId), 0) << path;
+	}
+
+	void chownToUser(const std::string& path) const
+	{
+		EXPECT_EQ(::lchown(path.c_str(), kUnprivilegedUser, HelperTest::kUserGroup), 0) << path;
+	}
+
+	// The files below the folder that hold the bytes.
+	static std::vector<std::string> filesHolding(const std::string& folder, const std::string& bytes)
+	{
+		std::vector<std::string> found;
+		std::error_code error;
+		for(auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+		    it.increment(error))
+			if(it->is_regular_file() && readFile(it->path().string()) == bytes)
+				found.push_back(it->path().string());
+		return found;
 	}
 
 	struct Answer
@@ -514,6 +579,16 @@ protected:
 			answer = ask(poll);
 		while(answer.answered && answer.reply.value == HelperProtocol::kMovePending && std::chrono::steady_clock::now() < deadline);
 		return answer.reply.value;
+	}
+
+	// Waits for the end of every move the answer left pending.
+	static void waitForMoves(const Answer& answer)
+	{
+		if(answer.reply.method == HelperMethod::moveRodaridFileWithResult && answer.reply.value == HelperProtocol::kMovePending)
+			waitForMove(answer.reply.moveId);
+		for(const HelperBatchResult& result : answer.reply.results)
+			if(result.method == HelperMethod::moveRodaridFile && result.value == HelperProtocol::kMovePending)
+				waitForMove(result.moveId);
 	}
 
 	static HelperRequest batchOf(std::vector<HelperBatchItem> items)
@@ -568,6 +643,12 @@ protected:
 	std::map<std::string, std::string> rootOnlyBefore;
 	pid_t gate = -1;
 	int channel = -1;
+	// A second user's gate, when a test starts one.
+	pid_t otherGate = -1;
+	int otherChannel = -1;
+	static constexpr const char* kOthersSecret = "uid 47123's secret";
+	// The limit of open files the launcher and its helper run with; 0 leaves the test's.
+	rlim_t launcherFiles = 0;
 };
 
 } // namespace helpergate_test
@@ -757,6 +838,280 @@ TEST_F(HelperGateForAUserTest, WhatTheHelperMakesOrCopiesForTheUserIsTheUsersOut
 		for(const std::string& made : c.made)
 			EXPECT_EQ(ownerOf(made), c.owner) << made;
 	}
+}
+
+// A folder the user may list may hold what the user may not read: another user's container
+// folder (0755) or root's, with a 0600 file and a 0700 folder in it. The copy reads as the user,
+// so nothing the user may not read reaches the user's folder, through a single copy or a batch.
+TEST_F(HelperGateForAUserTest, ACopyOfAFolderTheUserMayListGivesTheUserNothingTheUserMayNotRead)
+{
+	const std::string theirs = makeOthersHome() + "/lib.kpxsound";
+	const std::string roots = rootOnly + "/rootlib.kpxsound";
+	for(const std::string& folder : {theirs, roots})
+	{
+		const bool others = folder == theirs;
+		const std::string secret = others ? kOthersSecret : "root's secret";
+		fs::create_directories(folder + "/inner");
+		writeFile(folder + "/open.kpxsound", "anyone may read this");
+		writeFile(folder + "/secret.kpxsound", secret, 0600);
+		writeFile(folder + "/inner/deeper.kpxsound", secret);
+		::chmod((folder + "/inner").c_str(), 0700);
+		if(others)
+			for(const std::string& item : {folder, folder + "/open.kpxsound", folder + "/secret.kpxsound", folder + "/inner",
+			                               folder + "/inner/deeper.kpxsound"})
+				ASSERT_EQ(::chown(item.c_str(), HelperTest::kOtherUserId, HelperTest::kOtherUserId), 0) << item;
+	}
+	// Asked for all at once: each that fails is tried again for seconds, side by side.
+	const HelperRequest requests[] = {
+	    twoPaths(HelperMethod::moveRodaridFileWithResult, theirs, user + "/theirs.kpxsound", true),
+	    twoPaths(HelperMethod::moveRodaridFileWithResult, roots, user + "/roots.kpxsound", true),
+	    batchOf({{HelperMethod::moveRodaridFile, theirs, user + "/theirs-batched.kpxsound", true}}),
+	    batchOf({{HelperMethod::moveRodaridFile, roots, user + "/roots-batched.kpxsound", true}}),
+	};
+	std::vector<Answer> answers;
+	for(const HelperRequest& request : requests)
+	{
+		answers.push_back(ask(request));
+		ASSERT_TRUE(answers.back().answered && answers.back().refusal.empty()) << answers.back().refusal;
+	}
+	for(const Answer& answer : answers)
+		waitForMoves(answer);
+	EXPECT_EQ(filesHolding(user, kOthersSecret), std::vector<std::string>());
+	EXPECT_EQ(filesHolding(user, "root's secret"), std::vector<std::string>());
+}
+
+// The gate holds the folders of a queued copy, not its source: the user may exchange the source
+// for another user's file, or for a link to root's, before the copy runs. The copy opens what
+// it then finds as the user, so it copies nothing the user may not read.
+TEST_F(HelperGateForAUserTest, AQueuedCopysSourceExchangedAfterTheCheckGivesTheUserNothingTheUserMayNotRead)
+{
+	writeFile(user + "/exists.kpxsound", "there already");
+	writeFile(maker + "/mine.kpxsound", "the user's bytes");
+	for(const char* name : {"a.kpxsound", "b.kpxsound"})
+	{
+		writeFile(user + "/" + name, "the user's bytes");
+		chownToUser(user + "/" + name);
+	}
+	// Moved in out of a folder that everyone may write in, and a second name of root's secret
+	// (which the kernel lets a user make where fs.protected_hardlinks is 0).
+	writeOthers(user + "/theirs.kpxsound");
+	ASSERT_EQ(::link((rootOnly + "/victim.kpxsound").c_str(), (user + "/roots.kpxsound").c_str()), 0);
+	// The first copy of each batch finds its destination taken and is tried again a second
+	// later: the copy behind it waits in the helper's queue meanwhile.
+	std::vector<Answer> answers;
+	for(const char* name : {"a", "b"})
+	{
+		answers.push_back(ask(batchOf({{HelperMethod::moveRodaridFile, maker + "/mine.kpxsound", user + "/exists.kpxsound", true},
+		                               {HelperMethod::moveRodaridFile, user + "/" + name + ".kpxsound",
+		                                user + "/copy-" + name + ".kpxsound", true}})));
+		const Answer& answer = answers.back();
+		ASSERT_TRUE(answer.answered && answer.refusal.empty()) << answer.refusal;
+		ASSERT_EQ(answer.reply.results.size(), 2u);
+		ASSERT_EQ(answer.reply.results[1].value, HelperProtocol::kMovePending);
+	}
+	for(const char* name : {"theirs.kpxsound", "roots.kpxsound"})
+	{
+		const std::string mine = std::string(name) == "theirs.kpxsound" ? "a.kpxsound" : "b.kpxsound";
+		ASSERT_EQ(::renameat2(AT_FDCWD, (user + "/" + mine).c_str(), AT_FDCWD, (user + "/" + name).c_str(), RENAME_EXCHANGE), 0);
+	}
+	for(const Answer& answer : answers)
+		waitForMoves(answer);
+	EXPECT_EQ(filesHolding(user, kOthersSecret), std::vector<std::string>{user + "/a.kpxsound"});
+	EXPECT_EQ(filesHolding(user, "root's secret"), std::vector<std::string>{user + "/b.kpxsound"});
+}
+
+// The user exchanges the item a move within the user's folder names with another user's file,
+// again and again, while the move is asked for: whichever item the move meets keeps the mode it
+// had unless it is the user's own, single moves and batched ones alike.
+TEST_F(HelperGateForAUserTest, AMoveRacedWithAnExchangeLeavesAnotherUsersFileAsItWas)
+{
+	const std::string mine = user + "/mine.kpxsound";
+	const std::string theirs = user + "/theirs.kpxsound";
+	const std::string moved = user + "/moved.kpxsound";
+	writeOthers(theirs);
+	struct stat info;
+	ASSERT_EQ(::lstat(theirs.c_str(), &info), 0);
+	const ino_t theirsInode = info.st_ino;
+	std::atomic<bool> racing{true};
+	std::thread racer([&] {
+		while(racing)
+			::renameat2(AT_FDCWD, mine.c_str(), AT_FDCWD, theirs.c_str(), RENAME_EXCHANGE);
+	});
+	int changed = 0;
+	int attempts = 0;
+	for(auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3); std::chrono::steady_clock::now() < end && !changed;
+	    attempts++)
+	{
+		// The gate refuses the move whenever it finds the other user's file under the name.
+		Answer answer = ask(attempts % 2 ? batchOf({{HelperMethod::moveRodaridFile, mine, moved, false}})
+		                                 : twoPaths(HelperMethod::moveRodaridFileWithResult, mine, moved));
+		EXPECT_TRUE(answer.answered);
+		waitForMoves(answer);
+		for(const std::string& at : {mine, theirs, moved})
+			if(::lstat(at.c_str(), &info) == 0 && info.st_ino == theirsInode && ((info.st_mode & 07777) != 0600 || info.st_uid != HelperTest::kOtherUserId))
+				changed++;
+		// Nothing is exchanged while one of the two names is missing: the moved item goes back.
+		if(::lstat(moved.c_str(), &info) == 0 && ::rename(moved.c_str(), (::lstat(mine.c_str(), &info) == 0 ? theirs : mine).c_str()) != 0)
+			break;
+	}
+	racing = false;
+	racer.join();
+	EXPECT_EQ(changed, 0) << "of " << attempts << " attempts";
+	EXPECT_TRUE(changed || attempts > 20) << attempts << " attempts";
+}
+
+// The user exchanges what the helper makes in the user's folder, the moment it appears, with a
+// folder of root's: a folder made for the user, or a folder copied for the user. Root's folder
+// stays root's, with its mode.
+TEST_F(HelperGateForAUserTest, WhatTheHelperMakesForTheUserIsNeverAFolderOfRootsExchangedForIt)
+{
+	const std::string roots = user + "/roots";
+	fs::create_directories(roots);
+	writeFile(roots + "/keep", "root's", 0600);
+	::chmod(roots.c_str(), 0700);
+	fs::create_directories(user + "/Folder.kpxsound/inner");
+	writeFile(user + "/Folder.kpxsound/inner/part.kpxsound", "part");
+	for(const std::string& item : {user + "/Folder.kpxsound", user + "/Folder.kpxsound/inner", user + "/Folder.kpxsound/inner/part.kpxsound"})
+		chownToUser(item);
+	struct stat info;
+	ASSERT_EQ(::lstat(roots.c_str(), &info), 0);
+	const ino_t rootsInode = info.st_ino;
+	const int folder = ::open(user.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+	const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+	ASSERT_GE(watch, 0);
+	ASSERT_GE(::inotify_add_watch(watch, user.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+	std::atomic<bool> racing{true};
+	// Whatever appears under a name the helper makes first is exchanged with root's folder.
+	std::thread racer([&] {
+		alignas(inotify_event) char events[4096];
+		while(racing)
+		{
+			ssize_t n = ::read(watch, events, sizeof events);
+			if(n <= 0)
+			{
+				std::this_thread::yield();
+				continue;
+			}
+			for(char* at = events; at < events + n;)
+			{
+				auto* event = reinterpret_cast<inotify_event*>(at);
+				if(event->len && std::strncmp(event->name, ".shelfwright-copy-", 18) == 0)
+					::renameat2(folder, event->name, folder, "roots", RENAME_EXCHANGE);
+				at += sizeof(inotify_event) + event->len;
+			}
+		}
+	});
+	int changed = 0;
+	int attempts = 0;
+	for(; attempts < 60 && !changed; attempts++)
+	{
+		const std::string made = user + "/made-" + std::to_string(attempts);
+		const bool copy = attempts % 12 == 11;
+		Answer answer = ask(copy ? twoPaths(HelperMethod::moveRodaridFileWithResult, user + "/Folder.kpxsound", made + ".kpxsound", true)
+		                         : onePath(HelperMethod::createFolder, made));
+		EXPECT_TRUE(answer.answered && answer.refusal.empty()) << answer.refusal;
+		waitForMoves(answer);
+		std::this_thread::sleep_for(std::chrono::milliseconds(2));
+		// Root's folder, wherever the exchanges left it, is put back for the next attempt.
+		for(const auto& entry : fs::directory_iterator(user))
+		{
+			if(::lstat(entry.path().c_str(), &info) != 0 || info.st_ino != rootsInode)
+				continue;
+			if(info.st_uid != 0 || info.st_gid != 0 || (info.st_mode & 07777) != 0700)
+				changed++;
+			::chown(entry.path().c_str(), 0, 0);
+			::chmod(entry.path().c_str(), 0700);
+			if(entry.path() != fs::path(roots))
+			{
+				::renameat2(AT_FDCWD, entry.path().c_str(), AT_FDCWD, roots.c_str(), RENAME_EXCHANGE);
+				fs::remove_all(entry.path());
+			}
+			break;
+		}
+	}
+	racing = false;
+	racer.join();
+	::close(watch);
+	::close(folder);
+	EXPECT_EQ(changed, 0) << "of " << attempts << " attempts";
+	ASSERT_EQ(::lstat(roots.c_str(), &info), 0);
+	EXPECT_EQ(info.st_ino, rootsInode);
+}
+
+// One user floods the helper with batches of copies that each fail and are tried again for
+// seconds, every copy out of a folder of its own: the helper holds the folders of no more of
+// them than its bound for one user, and another user's copy is answered and carried out
+// meanwhile, even where the helper may open no more than 1,024 files.
+TEST_F(HelperGateForAUserTest, AUserFloodingTheHelperWithFailingCopiesLeavesItServingAnotherUser)
+{
+	stopGate();
+	launcherFiles = 1024;
+	restartLauncher({});
+	startGate();
+	const std::string others = makeOthersHome();
+	writeFile(others + "/own.kpxsound", "the other user's bytes");
+	ASSERT_EQ(::chown((others + "/own.kpxsound").c_str(), HelperTest::kOtherUserId, HelperTest::kOtherUserId), 0);
+	forkGate(HelperTest::kOtherUserId, HelperTest::kOtherUserId, otherGate, otherChannel);
+	writeFile(user + "/exists.kpxsound", "there already");
+	constexpr int kBatches = 6;
+	for(int batch = 0; batch < kBatches; batch++)
+	{
+		std::vector<HelperBatchItem> items;
+		for(int i = 0; i < 256; i++)
+		{
+			const std::string folder = user + "/flood/" + std::to_string(batch) + "-" + std::to_string(i);
+			fs::create_directories(folder);
+			writeFile(folder + "/x.kpxsound", "x");
+			items.push_back({HelperMethod::moveRodaridFile, folder + "/x.kpxsound", user + "/exists.kpxsound", true});
+		}
+		Answer answer = ask(batchOf(items));
+		EXPECT_TRUE(answer.answered) << "batch " << batch;
+	}
+	const pid_t helper = helperPid();
+	ASSERT_GT(helper, 0);
+	size_t held = 0;
+	for(const auto& entry : fs::directory_iterator("/proc/" + std::to_string(helper) + "/fd"))
+		held += entry.is_symlink() ? 1 : 0;
+	EXPECT_LE(held, 600u) << "descriptors the helper holds";
+
+	HelperGate::setChannel(otherChannel);
+	Answer answer = ask(twoPaths(HelperMethod::moveRodaridFileWithResult, others + "/own.kpxsound", others + "/copy.kpxsound", true));
+	EXPECT_TRUE(answer.answered) << "the other user is served";
+	waitForMoves(answer);
+	HelperGate::setChannel(channel);
+	EXPECT_EQ(readFile(others + "/copy.kpxsound"), "the other user's bytes");
+}
+
+// Removals of names that do not exist fail, each of them: the helper's log says so at most once
+// an interval, and counts the lines it held back.
+TEST_F(HelperGateForAUserTest, FailedRemovalsWithoutEndLeaveTheHelpersLogSmall)
+{
+	const size_t before = helperLog().size();
+	std::vector<HelperBatchItem> items;
+	for(int i = 0; i < 256; i++)
+		items.push_back({HelperMethod::deleteRodaridFile, user + "/" + std::string(120, 'n') + std::to_string(i) + ".kpxsound", "", false});
+	for(int batch = 0; batch < 100; batch++)
+	{
+		Answer answer = ask(batchOf(items));
+		ASSERT_TRUE(answer.answered && answer.refusal.empty()) << answer.refusal;
+	}
+	EXPECT_LT(helperLog().size() - before, size_t(1) << 20);
+}
+
+// A gate whose path root names a tree of the user's reaches the helper only through folders that
+// no user but root can change: the user's link to root's socket there leads it nowhere.
+TEST_F(HelperGateForAUserTest, AGateReachesTheHelperThroughNoLinkOfTheUsers)
+{
+	const std::string own = user + "/root";
+	const std::string socket = own + "/var/run/com.quillmark.CarvelLibraryInstallerHelper.mach/socket";
+	fs::create_directories(fs::path(socket).parent_path());
+	ASSERT_EQ(::symlink(HelperPaths::socketPath().c_str(), socket.c_str()), 0);
+	for(fs::path at = socket; at != fs::path(user); at = at.parent_path())
+		chownToUser(at.string());
+	stopGate();
+	forkGate(kUnprivilegedUser, HelperTest::kUserGroup, gate, channel, own);
+	HelperGate::setChannel(channel);
+	EXPECT_FALSE(ask(HelperRequest()).answered);
 }
 
 } // namespace Quillmark::LibraryTest

@@ -1,0 +1,120 @@
+// A stand-in for the installed program's window image in the tests: it takes the channel to the
+// gate that the program handed down (SHELFWRIGHT_GATE_CHANNEL) and speaks the window's channel
+// protocol as code of the user's in the window process could. Each connection is a socket pair:
+// one end goes to the gate over the channel (SCM_RIGHTS, one byte), the helper's frames go over
+// the other.
+//
+//   <program> copy|move SOURCE DESTINATION   the move or copy with its result, polled to its end
+//
+// Prints "refused: <reason>" for each refusal the gate sends, then "result <n>". Exit status: 0
+// answered, 3 no answer, 4 no channel, 2 bad usage.
+
+#include "helper/protocol/HelperFrameReader.h"
+#include "helper/protocol/HelperMessage.h"
+#include "helper/protocol/HelperProtocol.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Quillmark;
+
+namespace {
+
+constexpr unsigned char kRefusalFrame = 0xEE;
+
+int connectionThroughGate(int channel)
+{
+	int ends[2];
+	if(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+		return -1;
+	char byte = 0;
+	iovec data{&byte, 1};
+	alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+	msghdr message{};
+	message.msg_iov = &data;
+	message.msg_iovlen = 1;
+	message.msg_control = control;
+	message.msg_controllen = sizeof control;
+	cmsghdr* header = CMSG_FIRSTHDR(&message);
+	header->cmsg_level = SOL_SOCKET;
+	header->cmsg_type = SCM_RIGHTS;
+	header->cmsg_len = CMSG_LEN(sizeof(int));
+	std::memcpy(CMSG_DATA(header), &ends[1], sizeof(int));
+	const bool sent = ::sendmsg(channel, &message, MSG_NOSIGNAL) == 1;
+	::close(ends[1]);
+	if(!sent)
+	{
+		::close(ends[0]);
+		return -1;
+	}
+	return ends[0];
+}
+
+// One request and its reply; every refusal frame before the reply is printed.
+bool call(int fd, const HelperRequest& request, HelperReply& reply)
+{
+	std::string payload;
+	if(!request.encode(payload) || !HelperFrameReader::writeFrame(fd, payload, 5000))
+		return false;
+	for(;;)
+	{
+		if(HelperFrameReader::readFrame(fd, payload, 30000) != HelperFrameReader::kFrame)
+			return false;
+		if(!payload.empty() && static_cast<unsigned char>(payload[0]) == kRefusalFrame)
+		{
+			std::printf("refused: %s\n", payload.c_str() + 1);
+			continue;
+		}
+		return HelperReply::decode(payload, reply) && reply.method == request.method;
+	}
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	if(argc != 4 || (std::strcmp(argv[1], "copy") != 0 && std::strcmp(argv[1], "move") != 0))
+	{
+		std::fprintf(stderr, "usage: %s copy|move SOURCE DESTINATION\n", argv[0]);
+		return 2;
+	}
+	const char* text = std::getenv("SHELFWRIGHT_GATE_CHANNEL");
+	const int channel = text ? std::atoi(text) : -1;
+	const int fd = channel > 2 ? connectionThroughGate(channel) : -1;
+	if(fd < 0)
+	{
+		std::printf("no channel to the gate\n");
+		return 4;
+	}
+	HelperRequest request;
+	request.method = HelperMethod::moveRodaridFileWithResult;
+	request.path = argv[2];
+	request.secondPath = argv[3];
+	request.doCopy = std::strcmp(argv[1], "copy") == 0;
+	HelperReply reply;
+	if(!call(fd, request, reply))
+	{
+		std::printf("no answer\n");
+		return 3;
+	}
+	HelperRequest poll;
+	poll.method = HelperMethod::getMoveResult;
+	poll.moveId = reply.moveId;
+	int32_t result = reply.value;
+	while(result == HelperProtocol::kMovePending)
+	{
+		if(!call(fd, poll, reply))
+		{
+			std::printf("no answer\n");
+			return 3;
+		}
+		result = reply.value;
+	}
+	std::printf("result %d\n", static_cast<int>(result));
+	::close(fd);
+	return 0;
+}
