@@ -225,7 +225,7 @@ BatchedMove prepareBatchedMove(WQDKPXSound* container, const IPtr<FNPath>& targe
 	entry.sourceText = container->getFileLocation().getFilePath();
 	entry.destinationText = target->getText8();
 	entry.oldLinks = container->getLinkLocations();
-	entry.plan = planKPXSoundLink(registrationAt(*container, entry.destinationText), nullptr, &folders);
+	entry.plan = planKPXSoundLink(registrationAt(*container, entry.destinationText), nullptr, &folders, &entry.sourceText);
 	entry.removesOtherLink = entry.plan.kind == KPXSoundLinkPlan::kMakeLink && entry.plan.replaceEarlierLink &&
 	                         std::none_of(entry.oldLinks.begin(), entry.oldLinks.end(),
 	                                      [&](const Core::URI& link) { return link.getFilePath() == entry.plan.linkText; });
@@ -244,8 +244,11 @@ void refuseUnregistrableMove(LibraryMover& mover, const BatchedMove& entry)
 
 // Registers each container at the path given with it, their links made in exchanges of a
 // batch each; the links of a batch that got no answer are made one by one (making a link twice
-// does no harm). Answers which of them are registered now.
-std::vector<bool> registerBatchAt(const std::vector<std::pair<WQDKPXSound*, std::string>>& registrations)
+// does no harm). A link to the place given with a container in formerPlaces (when not empty)
+// is the container's own too: one made for a move that failed. Answers which of them are
+// registered now.
+std::vector<bool> registerBatchAt(const std::vector<std::pair<WQDKPXSound*, std::string>>& registrations,
+                                  const std::vector<std::string>* formerPlaces = nullptr)
 {
 	std::vector<bool> registered(registrations.size(), false);
 	RegistrationFolderCache folders;
@@ -254,16 +257,24 @@ std::vector<bool> registerBatchAt(const std::vector<std::pair<WQDKPXSound*, std:
 		std::vector<KPXSoundLinkPlan> plans;
 		std::vector<size_t> linkItems;
 		std::vector<HelperBatchItem> items;
+		std::set<std::string> plannedLinks;
 		size_t end = first;
 		for(; end < registrations.size() && items.size() + 2 <= HelperProtocol::kMaxBatchItems; end++)
 		{
 			WQDKPXSound& container = *registrations[end].first;
 			RodaridInfo info = registrationAt(container, registrations[end].second);
-			plans.push_back(planKPXSoundLink(info, nullptr, &folders));
+			const std::string* former = formerPlaces && end < formerPlaces->size() && !(*formerPlaces)[end].empty()
+			                                ? &(*formerPlaces)[end]
+			                                : nullptr;
+			KPXSoundLinkPlan planned = planKPXSoundLink(info, nullptr, &folders, former);
+			// A second container for the same link is planned once the first one's link is made.
+			if(planned.kind == KPXSoundLinkPlan::kMakeLink && !plannedLinks.insert(planned.linkText).second)
+				break;
+			plans.push_back(std::move(planned));
 			linkItems.push_back(SIZE_MAX);
-			const KPXSoundLinkPlan& plan = plans.back();
-			if(plan.kind != KPXSoundLinkPlan::kMakeLink)
+			if(plans.back().kind != KPXSoundLinkPlan::kMakeLink)
 				continue;
+			const KPXSoundLinkPlan& plan = plans.back();
 			HelperBatchItem item;
 			if(plan.replaceEarlierLink)
 			{
@@ -390,6 +401,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 	// Registered after the batch: those that stay where they were, there again, and those moved
 	// without an answer whose link is not there.
 	std::vector<std::pair<WQDKPXSound*, std::string>> registrations;
+	std::vector<std::string> formerPlaces;
 	for(BatchedMove& entry : batch)
 	{
 		WQDKPXSound& container = *entry.container;
@@ -432,6 +444,8 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 			// A new link made before the move failed leads nowhere: the registration at the
 			// source takes its place.
 			registrations.emplace_back(&container, entry.sourceText);
+			formerPlaces.resize(registrations.size());
+			formerPlaces.back() = entry.destinationText;
 			continue;
 		}
 		movedOne(container);
@@ -454,7 +468,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		if(!linked)
 			mover.noteUnregistered(entry.destinationText);
 	}
-	std::vector<bool> registered = registerBatchAt(registrations);
+	std::vector<bool> registered = registerBatchAt(registrations, &formerPlaces);
 	for(size_t i = 0; i < registrations.size(); i++)
 		if(!registered[i])
 			mover.noteUnregistered(registrations[i].second);
@@ -766,8 +780,9 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	if(!somethingAt(sourceText))
 		return fail(prefix + "Can not read source file!");
 	// Moved, the container would be registered nowhere: it stays where it is.
-	auto registrable = [&container](const std::string& path) {
-		return planKPXSoundLink(registrationAt(container, path), nullptr).kind != KPXSoundLinkPlan::kFailed;
+	auto registrable = [&container, &sourceText](const std::string& path) {
+		return planKPXSoundLink(registrationAt(container, path), nullptr, nullptr, &sourceText).kind !=
+		       KPXSoundLinkPlan::kFailed;
 	};
 	if(!registrable(destinationText))
 		return fail(prefix + kCannotRegisterThere);
