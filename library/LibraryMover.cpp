@@ -108,6 +108,24 @@ void registerAt(LibraryMover& mover, WQDKPXSound& container, const std::string& 
 		mover.noteUnregistered(path);
 }
 
+// A container moved where it could not be registered goes back where it came from, so that no
+// moved container lies unregistered; false when it could not be moved back (it stays where it is).
+bool putBackUnregistrable(WQDKPXSound& container, const std::string& from, const std::string& to)
+{
+	bool back = helperMoveFile(FNPath(from, FPath::kFile), FNPath(to, FPath::kFile), false);
+	// As for any move: one whose answer was lost happened when the file is there and not here.
+	if(!back && !somethingAt(from) && somethingAt(to))
+		back = true;
+	log(std::string("movefile back ") + (back ? "ok:" : "FAILED:") + logText("move '" + from + "' -> '" + to + "'"), 0);
+	if(!back)
+		return false;
+	const Core::URI former = container.getFileLocation();
+	changeUnderLibraryLock(container, [&] { container.setFileLocation(Core::URI::fromPath(to)); });
+	if(WQDLibrary* library = container.getLibrary())
+		library->rekeyKPXSound(&container, &former);
+	return true;
+}
+
 // After a failed container: whether the destination's volume can take nothing more (it is
 // read-only, or has less room than the container needs), so that the containers left would
 // fail the same way. The reason for the error text; empty when the volume may still take them.
@@ -204,6 +222,8 @@ struct BatchedMove
 	// Nothing was at the destination just before the move went out.
 	bool destinationWasFree = false;
 	bool moved = false;
+	// Moved, then moved back, because it could not be registered at its destination.
+	bool wentBack = false;
 	// The batch's items of this container, before the links no longer there are left out:
 	// the removals of its links (in the order of oldLinks), then its move, then the removal of
 	// the other link and the new link when it has them.
@@ -399,8 +419,9 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 	bool answered = outcome == HelperBatchOutcome::kAnswered;
 
 	// Registered after the batch: those that stay where they were, there again, and those moved
-	// without an answer whose link is not there.
+	// whose link is not there (movedTo names their entries).
 	std::vector<std::pair<WQDKPXSound*, std::string>> registrations;
+	std::vector<BatchedMove*> movedTo;
 	std::vector<std::string> formerPlaces;
 	for(BatchedMove& entry : batch)
 	{
@@ -454,24 +475,46 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		changeUnderLibraryLock(container, [&] { container.setFileLocation(destination); });
 		if(WQDLibrary* library = container.getLibrary())
 			library->rekeyKPXSound(&container, &former);
-		if(!answered && entry.plan.kind == KPXSoundLinkPlan::kMakeLink && !hasPlannedLink(entry.plan))
+		// Without an answer a link in place is the one asked for. A link not made while the batch
+		// ran (its place still held the container's own file while its copy ran, or the folder
+		// had no room) is asked for again now that the batch's moves have ended.
+		bool made = answered && entry.linkItem != SIZE_MAX && results[sentIndex[entry.linkItem]].success;
+		if(entry.plan.kind == KPXSoundLinkPlan::kMakeLink && !made && !hasPlannedLink(entry.plan))
 		{
 			registrations.emplace_back(&container, entry.destinationText);
+			movedTo.resize(registrations.size(), nullptr);
+			movedTo.back() = &entry;
 			continue;
 		}
-		// Without an answer a link in place is the one asked for.
-		bool made = !answered || (entry.linkItem != SIZE_MAX && results[sentIndex[entry.linkItem]].success);
 		std::vector<std::string> failedLinks;
 		Core::URI link;
-		bool linked = finishKPXSoundLink(entry.plan, made, failedLinks, link);
-		changeUnderLibraryLock(container, [&] { container.addLink(linked ? link : Core::URI(), true); });
-		if(!linked)
-			mover.noteUnregistered(entry.destinationText);
+		finishKPXSoundLink(entry.plan, true, failedLinks, link);
+		changeUnderLibraryLock(container, [&] { container.addLink(link, true); });
 	}
+	movedTo.resize(registrations.size(), nullptr);
 	std::vector<bool> registered = registerBatchAt(registrations, &formerPlaces);
+	// A container that cannot be registered at its destination goes back and is registered where
+	// it was, as if it had not been moved; one that cannot go back stays unregistered, and the
+	// mover says where.
+	std::vector<std::pair<WQDKPXSound*, std::string>> wentBack;
 	for(size_t i = 0; i < registrations.size(); i++)
-		if(!registered[i])
-			mover.noteUnregistered(registrations[i].second);
+	{
+		if(registered[i])
+			continue;
+		BatchedMove* entry = movedTo[i];
+		if(entry && putBackUnregistrable(*entry->container, entry->destinationText, entry->sourceText))
+		{
+			entry->moved = false;
+			entry->wentBack = true;
+			wentBack.emplace_back(entry->container, entry->sourceText);
+			continue;
+		}
+		mover.noteUnregistered(registrations[i].second);
+	}
+	std::vector<bool> registeredBack = registerBatchAt(wentBack);
+	for(size_t i = 0; i < wentBack.size(); i++)
+		if(!registeredBack[i])
+			mover.noteUnregistered(wentBack[i].second);
 	for(const BatchedMove& entry : batch)
 	{
 		if(entry.moved)
@@ -480,7 +523,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 			continue;
 		}
 		std::string text = "Move '" + entry.sourceText + "' to '" + std::string(Core::parentPath(entry.destinationText)) +
-		                   "' failed!\n" + refusal;
+		                   "' failed!\n" + (entry.wentBack ? std::string(kCannotRegisterThere) : refusal);
 		mover.setErrorText(text);
 		log("moveKPXSound FAILED:" + logText(text), 0);
 		failed.emplace_back(entry.container, entry.target);
@@ -881,7 +924,16 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	changeUnderLibraryLock(container, [&] { container.setFileLocation(destination); });
 	if(WQDLibrary* library = container.getLibrary())
 		library->rekeyKPXSound(&container, &former);
-	registerAt(mover, container, destinationText);
+	if(!registerAt(container, destinationText))
+	{
+		// Moved where nothing registers it: it goes back and is registered where it was.
+		if(!copy && !keep && putBackUnregistrable(container, destinationText, sourceText))
+		{
+			registerAt(mover, container, sourceText);
+			return fail(prefix + kCannotRegisterThere);
+		}
+		mover.noteUnregistered(destinationText);
+	}
 	log("moveKPXSound OK:" + logText(destination.getFilePath()), 0);
 	return true;
 }
