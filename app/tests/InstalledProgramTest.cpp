@@ -508,4 +508,64 @@ TEST_F(InstalledProgramTest, AContainerOfTheSameNameTakesOverNoOtherContainersRe
 	}
 }
 
+// A library moved into the default library folder moves out again, by the user who moved it in
+// and by root: its registration, a link at the place its file had, takes that place once the
+// file is gone, and the files there, root's since their copy from another volume, are the
+// helper's to move for the user. Where the user may not write, the refusal says so.
+TEST_F(InstalledProgramTest, ALibraryMovedIntoTheDefaultFolderMovesOutAgain)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	const std::vector<std::string> names{"part0.kpxsound", "part1.kpxsound"};
+	const std::string given = volume + "/given";
+	for(size_t i = 0; i < names.size(); i++)
+		giveToUser(write(given + "/" + names[i], containerOf(uint8(0x61 + i), "Moved Back")), kUser);
+	// Root's last move goes back to the other volume: the link is made once the copy has ended.
+	const std::string other = usersFolder("Other"), rootsFolder = volume + "/Roots";
+	fs::create_directories(rootsFolder);
+	auto registeredAt = [&](const std::string& folder) {
+		for(const std::string& name : names)
+		{
+			EXPECT_TRUE(fs::is_regular_file(folder + "/" + name)) << name << "\n" << programLog();
+			if(folder != registrations)
+				EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + name, folder + "/" + name)) << name << "\n" << programLog();
+		}
+	};
+	const struct
+	{
+		std::vector<std::string> arguments;
+		bool asUser;
+		std::string folder;
+	} steps[] = {
+	    {{"-moveto", "default", given}, true, registrations},
+	    {{"-movelibrary", "Moved Back", other}, true, other},
+	    {{"-movelibrary", "Moved Back", "default"}, false, registrations},
+	    {{"-movelibrary", "Moved Back", rootsFolder}, false, rootsFolder},
+	};
+	for(const auto& step : steps)
+	{
+		SCOPED_TRACE(step.arguments[0] + " " + step.arguments[1] + (step.asUser ? " as the user" : " as root"));
+		std::vector<std::string> arguments{"-unattended", "-hide"};
+		arguments.insert(arguments.end(), step.arguments.begin(), step.arguments.end());
+		Outcome outcome = runInstalled(arguments, step.asUser);
+		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		registeredAt(step.folder);
+		struct stat info;
+		if(step.folder == registrations)
+			EXPECT_TRUE(::stat((registrations + "/" + names[0]).c_str(), &info) == 0 && info.st_uid == 0);
+	}
+
+	// Root's files in root's folder are no files the user may change: the user's move of them is
+	// refused, and the refusal names the file and who can change that.
+	const std::string mine = usersFolder("Mine");
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-movelibrary", "Moved Back", mine}, true);
+	EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+	EXPECT_NE(outcome.output.find("You may not write '" + rootsFolder + "/part0.kpxsound': the administrator can change "
+	                              "its rights."),
+	          std::string::npos)
+	    << outcome.output;
+	registeredAt(rootsFolder);
+}
+
 } // namespace Quillmark::ProgramRunTesting
