@@ -4,14 +4,18 @@
 #include "files/FNPath.h"
 #include "files/SystemFolders.h"
 #include "files/fs/Resolver.h"
+#include "helper/protocol/HelperProtocol.h"
 #include "library/HelperClient.h"
 #include "library/WQDLibrary.h"
+#include "platform/host/HostInfo.h"
 
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <unistd.h>
 
 namespace Quillmark::WQD {
@@ -33,12 +37,30 @@ uint64 spaceNeededFor(const std::vector<const WQDLibrary*>& libraries, const Cor
 	return total;
 }
 
+// The maker's folder of the local domain as the kernel names it; empty when it does not exist.
+std::string makersFolderText()
+{
+	return getRealPath(Host::systemPath(HelperProtocol::kMakersFolder));
+}
+
+// Inside the maker's folder the helper moves and removes containers for every user (the gate
+// admits it there), so the user's own rights on the file do not decide.
+bool liesInMakersFolder(const std::string& path, const std::string& makers)
+{
+	if(makers.empty())
+		return false;
+	const std::string folder = getRealPath(std::string(Core::parentPath(path)));
+	return folder.size() >= makers.size() && folder.compare(0, makers.size(), makers) == 0 &&
+	       (folder.size() == makers.size() || folder[makers.size()] == '/');
+}
+
 } // namespace
 
 bool isLibraryAccessible(const WQDLibrary& library, const std::function<bool(const WQDKPXSound*)>& exempt,
                          std::string* unwritable)
 {
 	FS::IFilesystem* filesystem = FS::getFilesystem();
+	std::optional<std::string> makers;
 	bool blocked = library.forEachKPXSound([&](const WQDKPXSound* container) {
 		if(exempt(container))
 			return false;
@@ -47,6 +69,10 @@ bool isLibraryAccessible(const WQDLibrary& library, const std::function<bool(con
 			return false;
 		FNPath path(container->getFileLocation().getFilePath());
 		if(isFileWritable(path))
+			return false;
+		if(!makers)
+			makers = makersFolderText();
+		if(liesInMakersFolder(std::string(container->getFileLocation().getFilePath()), *makers))
 			return false;
 		if(unwritable)
 			*unwritable = std::string(container->getFileLocation().getFilePath());
@@ -70,9 +96,15 @@ bool canDeleteLibrary(const WQDLibrary& library, std::string* unwritable)
 
 std::string unwritableFileText(const std::string& path)
 {
-	if(::access(path.c_str(), W_OK) != 0 && errno == EROFS)
-		return "'" + path + "' lies on a volume that is mounted read-only: the administrator can mount it for writing.";
-	return "You may not write '" + path + "': the administrator can change its rights.";
+	const int reason = ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
+	// Root is the administrator: it is told what stands in the way, not whom to ask.
+	const bool administrator = ::getuid() == 0;
+	if(reason == EROFS)
+		return "'" + path + "' lies on a volume that is mounted read-only: " +
+		       (administrator ? "mount it for writing." : "the administrator can mount it for writing.");
+	if(!administrator)
+		return "You may not write '" + path + "': the administrator can change its rights.";
+	return "'" + path + "' cannot be written" + (reason ? std::string(": ") + std::strerror(reason) : std::string()) + ".";
 }
 
 bool hasSymbolicLinks(const WQDLibrary& library)

@@ -108,6 +108,24 @@ void registerAt(LibraryMover& mover, WQDKPXSound& container, const std::string& 
 		mover.noteUnregistered(path);
 }
 
+// A container moved where it could not be registered goes back where it came from, so that no
+// moved container lies unregistered; false when it could not be moved back (it stays where it is).
+bool putBackUnregistrable(WQDKPXSound& container, const std::string& from, const std::string& to)
+{
+	bool back = helperMoveFile(FNPath(from, FPath::kFile), FNPath(to, FPath::kFile), false);
+	// As for any move: one whose answer was lost happened when the file is there and not here.
+	if(!back && !somethingAt(from) && somethingAt(to))
+		back = true;
+	log(std::string("movefile back ") + (back ? "ok:" : "FAILED:") + logText("move '" + from + "' -> '" + to + "'"), 0);
+	if(!back)
+		return false;
+	const Core::URI former = container.getFileLocation();
+	changeUnderLibraryLock(container, [&] { container.setFileLocation(Core::URI::fromPath(to)); });
+	if(WQDLibrary* library = container.getLibrary())
+		library->rekeyKPXSound(&container, &former);
+	return true;
+}
+
 // After a failed container: whether the destination's volume can take nothing more (it is
 // read-only, or has less room than the container needs), so that the containers left would
 // fail the same way. The reason for the error text; empty when the volume may still take them.
@@ -204,6 +222,8 @@ struct BatchedMove
 	// Nothing was at the destination just before the move went out.
 	bool destinationWasFree = false;
 	bool moved = false;
+	// Moved, then moved back, because it could not be registered at its destination.
+	bool wentBack = false;
 	// The batch's items of this container, before the links no longer there are left out:
 	// the removals of its links (in the order of oldLinks), then its move, then the removal of
 	// the other link and the new link when it has them.
@@ -225,7 +245,7 @@ BatchedMove prepareBatchedMove(WQDKPXSound* container, const IPtr<FNPath>& targe
 	entry.sourceText = container->getFileLocation().getFilePath();
 	entry.destinationText = target->getText8();
 	entry.oldLinks = container->getLinkLocations();
-	entry.plan = planKPXSoundLink(registrationAt(*container, entry.destinationText), nullptr, &folders);
+	entry.plan = planKPXSoundLink(registrationAt(*container, entry.destinationText), nullptr, &folders, &entry.sourceText);
 	entry.removesOtherLink = entry.plan.kind == KPXSoundLinkPlan::kMakeLink && entry.plan.replaceEarlierLink &&
 	                         std::none_of(entry.oldLinks.begin(), entry.oldLinks.end(),
 	                                      [&](const Core::URI& link) { return link.getFilePath() == entry.plan.linkText; });
@@ -244,8 +264,11 @@ void refuseUnregistrableMove(LibraryMover& mover, const BatchedMove& entry)
 
 // Registers each container at the path given with it, their links made in exchanges of a
 // batch each; the links of a batch that got no answer are made one by one (making a link twice
-// does no harm). Answers which of them are registered now.
-std::vector<bool> registerBatchAt(const std::vector<std::pair<WQDKPXSound*, std::string>>& registrations)
+// does no harm). A link to the place given with a container in formerPlaces (when not empty)
+// is the container's own too: one made for a move that failed. Answers which of them are
+// registered now.
+std::vector<bool> registerBatchAt(const std::vector<std::pair<WQDKPXSound*, std::string>>& registrations,
+                                  const std::vector<std::string>* formerPlaces = nullptr)
 {
 	std::vector<bool> registered(registrations.size(), false);
 	RegistrationFolderCache folders;
@@ -254,16 +277,24 @@ std::vector<bool> registerBatchAt(const std::vector<std::pair<WQDKPXSound*, std:
 		std::vector<KPXSoundLinkPlan> plans;
 		std::vector<size_t> linkItems;
 		std::vector<HelperBatchItem> items;
+		std::set<std::string> plannedLinks;
 		size_t end = first;
 		for(; end < registrations.size() && items.size() + 2 <= HelperProtocol::kMaxBatchItems; end++)
 		{
 			WQDKPXSound& container = *registrations[end].first;
 			RodaridInfo info = registrationAt(container, registrations[end].second);
-			plans.push_back(planKPXSoundLink(info, nullptr, &folders));
+			const std::string* former = formerPlaces && end < formerPlaces->size() && !(*formerPlaces)[end].empty()
+			                                ? &(*formerPlaces)[end]
+			                                : nullptr;
+			KPXSoundLinkPlan planned = planKPXSoundLink(info, nullptr, &folders, former);
+			// A second container for the same link is planned once the first one's link is made.
+			if(planned.kind == KPXSoundLinkPlan::kMakeLink && !plannedLinks.insert(planned.linkText).second)
+				break;
+			plans.push_back(std::move(planned));
 			linkItems.push_back(SIZE_MAX);
-			const KPXSoundLinkPlan& plan = plans.back();
-			if(plan.kind != KPXSoundLinkPlan::kMakeLink)
+			if(plans.back().kind != KPXSoundLinkPlan::kMakeLink)
 				continue;
+			const KPXSoundLinkPlan& plan = plans.back();
 			HelperBatchItem item;
 			if(plan.replaceEarlierLink)
 			{
@@ -388,8 +419,10 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 	bool answered = outcome == HelperBatchOutcome::kAnswered;
 
 	// Registered after the batch: those that stay where they were, there again, and those moved
-	// without an answer whose link is not there.
+	// whose link is not there (movedTo names their entries).
 	std::vector<std::pair<WQDKPXSound*, std::string>> registrations;
+	std::vector<BatchedMove*> movedTo;
+	std::vector<std::string> formerPlaces;
 	for(BatchedMove& entry : batch)
 	{
 		WQDKPXSound& container = *entry.container;
@@ -432,6 +465,8 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 			// A new link made before the move failed leads nowhere: the registration at the
 			// source takes its place.
 			registrations.emplace_back(&container, entry.sourceText);
+			formerPlaces.resize(registrations.size());
+			formerPlaces.back() = entry.destinationText;
 			continue;
 		}
 		movedOne(container);
@@ -440,24 +475,46 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		changeUnderLibraryLock(container, [&] { container.setFileLocation(destination); });
 		if(WQDLibrary* library = container.getLibrary())
 			library->rekeyKPXSound(&container, &former);
-		if(!answered && entry.plan.kind == KPXSoundLinkPlan::kMakeLink && !hasPlannedLink(entry.plan))
+		// Without an answer a link in place is the one asked for. A link not made while the batch
+		// ran (its place still held the container's own file while its copy ran, or the folder
+		// had no room) is asked for again now that the batch's moves have ended.
+		bool made = answered && entry.linkItem != SIZE_MAX && results[sentIndex[entry.linkItem]].success;
+		if(entry.plan.kind == KPXSoundLinkPlan::kMakeLink && !made && !hasPlannedLink(entry.plan))
 		{
 			registrations.emplace_back(&container, entry.destinationText);
+			movedTo.resize(registrations.size(), nullptr);
+			movedTo.back() = &entry;
 			continue;
 		}
-		// Without an answer a link in place is the one asked for.
-		bool made = !answered || (entry.linkItem != SIZE_MAX && results[sentIndex[entry.linkItem]].success);
 		std::vector<std::string> failedLinks;
 		Core::URI link;
-		bool linked = finishKPXSoundLink(entry.plan, made, failedLinks, link);
-		changeUnderLibraryLock(container, [&] { container.addLink(linked ? link : Core::URI(), true); });
-		if(!linked)
-			mover.noteUnregistered(entry.destinationText);
+		finishKPXSoundLink(entry.plan, true, failedLinks, link);
+		changeUnderLibraryLock(container, [&] { container.addLink(link, true); });
 	}
-	std::vector<bool> registered = registerBatchAt(registrations);
+	movedTo.resize(registrations.size(), nullptr);
+	std::vector<bool> registered = registerBatchAt(registrations, &formerPlaces);
+	// A container that cannot be registered at its destination goes back and is registered where
+	// it was, as if it had not been moved; one that cannot go back stays unregistered, and the
+	// mover says where.
+	std::vector<std::pair<WQDKPXSound*, std::string>> wentBack;
 	for(size_t i = 0; i < registrations.size(); i++)
-		if(!registered[i])
-			mover.noteUnregistered(registrations[i].second);
+	{
+		if(registered[i])
+			continue;
+		BatchedMove* entry = movedTo[i];
+		if(entry && putBackUnregistrable(*entry->container, entry->destinationText, entry->sourceText))
+		{
+			entry->moved = false;
+			entry->wentBack = true;
+			wentBack.emplace_back(entry->container, entry->sourceText);
+			continue;
+		}
+		mover.noteUnregistered(registrations[i].second);
+	}
+	std::vector<bool> registeredBack = registerBatchAt(wentBack);
+	for(size_t i = 0; i < wentBack.size(); i++)
+		if(!registeredBack[i])
+			mover.noteUnregistered(wentBack[i].second);
 	for(const BatchedMove& entry : batch)
 	{
 		if(entry.moved)
@@ -466,7 +523,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 			continue;
 		}
 		std::string text = "Move '" + entry.sourceText + "' to '" + std::string(Core::parentPath(entry.destinationText)) +
-		                   "' failed!\n" + refusal;
+		                   "' failed!\n" + (entry.wentBack ? std::string(kCannotRegisterThere) : refusal);
 		mover.setErrorText(text);
 		log("moveKPXSound FAILED:" + logText(text), 0);
 		failed.emplace_back(entry.container, entry.target);
@@ -766,8 +823,9 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	if(!somethingAt(sourceText))
 		return fail(prefix + "Can not read source file!");
 	// Moved, the container would be registered nowhere: it stays where it is.
-	auto registrable = [&container](const std::string& path) {
-		return planKPXSoundLink(registrationAt(container, path), nullptr).kind != KPXSoundLinkPlan::kFailed;
+	auto registrable = [&container, &sourceText](const std::string& path) {
+		return planKPXSoundLink(registrationAt(container, path), nullptr, nullptr, &sourceText).kind !=
+		       KPXSoundLinkPlan::kFailed;
 	};
 	if(!registrable(destinationText))
 		return fail(prefix + kCannotRegisterThere);
@@ -866,7 +924,16 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	changeUnderLibraryLock(container, [&] { container.setFileLocation(destination); });
 	if(WQDLibrary* library = container.getLibrary())
 		library->rekeyKPXSound(&container, &former);
-	registerAt(mover, container, destinationText);
+	if(!registerAt(container, destinationText))
+	{
+		// Moved where nothing registers it: it goes back and is registered where it was.
+		if(!copy && !keep && putBackUnregistrable(container, destinationText, sourceText))
+		{
+			registerAt(mover, container, sourceText);
+			return fail(prefix + kCannotRegisterThere);
+		}
+		mover.noteUnregistered(destinationText);
+	}
 	log("moveKPXSound OK:" + logText(destination.getFilePath()), 0);
 	return true;
 }

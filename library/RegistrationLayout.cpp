@@ -1,5 +1,6 @@
 #include "library/RegistrationLayout.h"
 
+#include "archive/ArchiveFileStream.h"
 #include "base/String.h"
 #include "base/ToUtf8String.h"
 #include "core/URI.h"
@@ -11,14 +12,18 @@
 #include "library/ProductFamilies.h"
 #include "library/RelativeName.h"
 #include "library/RodaridInfo.h"
+#include "library/RodaridPack.h"
 #include "library/WQDKPXSound.h"
 #include "library/WQDLibrary.h"
 #include "library/WQDManufacturer.h"
 #include "platform/host/HostFiles.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Quillmark::WQD {
@@ -68,6 +73,55 @@ void noteFailedFolder(std::vector<std::string>* failedFolders, const std::string
 	if(std::find(failedFolders->begin(), failedFolders->end(), name) == failedFolders->end())
 		failedFolders->push_back(name);
 }
+
+// Whether the container file at the path holds the archive of the GUID. Only a regular file is
+// read, opened without waiting: a pipe or device behind a link's name must not block the check.
+bool holdsArchiveOf(const std::string& path, const CmUID& guid)
+{
+	bool notRegular = false;
+	ArchiveFileStream* file =
+	    ArchiveFileStream::open(path, ArchiveFileStream::kRead | ArchiveFileStream::kNoBlock, &notRegular);
+	if(!file)
+		return false;
+	auto* pack = new QuMedia::RodaridPack(file);
+	QuMedia::ArchiveInfo info;
+	bool same = pack->open() && pack->getArchiveInfo(&info) && FUID(info.getGUID()) == FUID(guid);
+	pack->close();
+	pack->release();
+	file->closeHandle();
+	file->release();
+	return same;
+}
+
+// Whether the earlier link at the place gives way to the container's new link: only when it names
+// nothing, the container's own file (where it lies now or where it goes) or another copy of its
+// archive. A link of another container is that container's registration.
+bool earlierLinkGivesWay(const std::string& link, const RodaridInfo& info, const std::string* movingFrom)
+{
+	char buffer[4096];
+	ssize_t length = ::readlink(link.c_str(), buffer, sizeof(buffer));
+	if(length < 0 || static_cast<size_t>(length) >= sizeof(buffer))
+		return false;
+	std::string_view target(buffer, static_cast<size_t>(length));
+	if((info.path && target == info.path->getText8()) || (movingFrom && target == *movingFrom))
+		return true;
+	struct stat named;
+	if(::stat(link.c_str(), &named) != 0)
+		return errno == ENOENT || errno == ENOTDIR;
+	return S_ISREG(named.st_mode) && holdsArchiveOf(link, info.archiveInfo.getGUID());
+}
+
+// The item at the place is the container's own file, which moves away before its link is made.
+bool isFileThatMovesAway(const std::string& place, const std::string* movingFrom)
+{
+	struct stat here, moving;
+	return movingFrom && ::lstat(place.c_str(), &here) == 0 && S_ISREG(here.st_mode) &&
+	       ::lstat(movingFrom->c_str(), &moving) == 0 && here.st_dev == moving.st_dev && here.st_ino == moving.st_ino;
+}
+
+// Links that do not give way are passed over for names of the container's own with a number;
+// this many at most.
+constexpr uint32 kMaxLinkNumbers = 99;
 
 bool isEmptyRegistrationFolder(const std::string& path)
 {
@@ -162,7 +216,7 @@ IPtr<FNPath> getRegistrationFolderForKPXSound(const WQDKPXSound& container, std:
 }
 
 KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders,
-                                  RegistrationFolderCache* cache)
+                                  RegistrationFolderCache* cache, const std::string* movingFrom)
 {
 	KPXSoundLinkPlan plan;
 	plan.containerText = info.path ? info.path->getText8() : std::string();
@@ -196,14 +250,39 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
 		plan.kind = KPXSoundLinkPlan::kNoLinkNeeded;
 		return plan;
 	}
-	plan.linkText = folder->getText8() + "/" + toUtf8String(info.path->getName());
+	const std::string folderText = folder->getText8();
+	const std::string name = toUtf8String(info.path->getName());
+	plan.linkText = folderText + "/" + name;
 	plan.target = plan.linkText;
-	// Only an earlier link gives way: a file or folder of that name is somebody's data.
-	Host::ItemKind present = Host::itemKind(plan.linkText.c_str(), false);
-	if(present == Host::ItemKind::kLink || present == Host::ItemKind::kNone)
+	// A file or folder of that name is somebody's data, and stays, unless it is the container's
+	// own file that moves away first. Another container's link stays as well: the new link takes
+	// the next free name with a number, as a file at a move's destination does.
+	const size_t dot = name.rfind('.');
+	const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+	const std::string extension = stem.size() == name.size() ? std::string() : name.substr(dot);
+	for(uint32 number = 0; number <= kMaxLinkNumbers; number++)
 	{
+		std::string place = plan.linkText;
+		if(number > 0)
+		{
+			char suffix[16];
+			std::snprintf(suffix, sizeof(suffix), "-%02u", number);
+			place = folderText + "/" + stem + suffix + extension;
+		}
+		Host::ItemKind present = Host::itemKind(place.c_str(), false);
+		bool free = present == Host::ItemKind::kNone || (number == 0 && isFileThatMovesAway(place, movingFrom));
+		if(present == Host::ItemKind::kLink && earlierLinkGivesWay(place, info, movingFrom))
+			plan.replaceEarlierLink = true;
+		else if(!free)
+		{
+			if(present == Host::ItemKind::kLink || number > 0)
+				continue;
+			break;
+		}
 		plan.kind = KPXSoundLinkPlan::kMakeLink;
-		plan.replaceEarlierLink = present == Host::ItemKind::kLink;
+		plan.linkText = place;
+		plan.target = place;
+		break;
 	}
 	return plan;
 }

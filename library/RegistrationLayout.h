@@ -51,8 +51,9 @@ bool createKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* faile
                         std::vector<std::string>& failedLinks, Core::URI& linkLocation);
 // createKPXSoundLink in two steps, so that the links of many containers can be made in one
 // exchange with the helper: the plan says whether a link is needed, where, and whether an
-// earlier link there must go first; finishing it with whether the helper made the link gives
-// createKPXSoundLink's answer.
+// earlier link there must go first (only one that names nothing, the container's own file or its
+// archive elsewhere; past another container's link the new one takes a name with a number);
+// finishing it with whether the helper made the link gives createKPXSoundLink's answer.
 struct KPXSoundLinkPlan
 {
 	enum Kind
@@ -74,8 +75,10 @@ struct RegistrationFolderCache
 {
 	std::map<std::tuple<std::string, std::string, bool, bool>, IPtr<FNPath>> folders;
 };
+// movingFrom names the container's file that moves to the record's path before the link is made:
+// a link to it gives way, and so does the file itself when it lies at the link's place.
 KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders,
-                                  RegistrationFolderCache* cache = nullptr);
+                                  RegistrationFolderCache* cache = nullptr, const std::string* movingFrom = nullptr);
 bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std::string>& failedLinks,
                         Core::URI& linkLocation);
 // Whether the plan's link is in place, leading to its container (an exchange whose answer was

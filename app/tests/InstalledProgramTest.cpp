@@ -99,12 +99,12 @@ protected:
 			::unsetenv("DISPLAY");
 			::unsetenv("WAYLAND_DISPLAY");
 			::unsetenv("SHELFWRIGHT_PLATFORM");
-			::setenv("HOME", asUser ? userHome.c_str() : (root + "/home").c_str(), 1);
+			::setenv("HOME", asUser ? (runHome.empty() ? userHome : runHome).c_str() : (root + "/home").c_str(), 1);
 			for(const std::string& setting : environment)
 				::putenv(const_cast<char*>(setting.c_str()));
 			if(!std::freopen(output.c_str(), "w", stdout) || ::dup2(STDOUT_FILENO, STDERR_FILENO) < 0)
 				::_exit(119);
-			if(asUser && !HelperTest::becomeUser())
+			if(asUser && !HelperTest::becomeUser(runUser))
 				::_exit(120);
 			if(openFiles.rlim_cur > 0 && ::setrlimit(RLIMIT_NOFILE, &openFiles) != 0)
 				::_exit(122);
@@ -161,6 +161,9 @@ protected:
 
 	std::string program;
 	std::string userHome;
+	// The user that runs as a user are made as, and that user's home (empty: userHome).
+	uid_t runUser = kUser;
+	std::string runHome;
 	// The limits of open files the program starts with; none leaves the test's.
 	rlimit openFiles{};
 	// The fixture's root has the maker's content folder made by hand, as the operations' tests
@@ -473,6 +476,157 @@ TEST_F(InstalledWithAChannelClientTest, APathRootOfTheUsersChoosingGivesTheUserN
 	EXPECT_EQ(outcome.status, 0) << outcome.output;
 	EXPECT_NE(outcome.output.find("refused: user 65534 may not read '" + theirs + "'"), std::string::npos) << outcome.output;
 	EXPECT_EQ(entriesIn(mine), 0u) << outcome.output;
+}
+
+namespace installedprogram_test {
+
+LibraryFixtures::SoundContainer containerOf(uint8 guid, const std::string& library)
+{
+	LibraryFixtures::SoundContainer container;
+	container.guid = guid;
+	container.library = library;
+	return container;
+}
+
+// The file and the folder it lies in become the user's.
+void giveToUser(const std::string& file, uid_t user)
+{
+	::chown(file.c_str(), user, HelperTest::kUserGroup);
+	::chown(fs::path(file).parent_path().c_str(), user, HelperTest::kUserGroup);
+}
+
+} // namespace installedprogram_test
+
+// A registration belongs to its own container: root's second install of other containers with
+// the same file names, and each user's move of a container of their own with the same name and
+// maker, leave the containers registered before registered, and are registered under names of
+// their own.
+TEST_F(InstalledProgramTest, AContainerOfTheSameNameTakesOverNoOtherContainersRegistration)
+{
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	const std::vector<std::string> names{"Adm_Lib_0000.kpxsound", "Adm_Lib_0001.kpxsound"};
+	const std::string one = root + "/disk/One", two = root + "/disk/Two";
+	for(size_t i = 0; i < names.size(); i++)
+	{
+		write(root + "/given-one/" + names[i], containerOf(uint8(0x11 + i), "Adm Lib"));
+		write(root + "/given-two/" + names[i], containerOf(uint8(0x21 + i), "Other Lib"));
+	}
+	fs::create_directories(one);
+	fs::create_directories(two);
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", one, root + "/given-one"}, false);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", two, root + "/given-two"}, false);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+
+	// Two users each move a container of their own with the first name into a folder of theirs.
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	const struct
+	{
+		uid_t user;
+		std::string home;
+		uint8 guid;
+		std::string library;
+	} users[] = {{kUser, userHome, 0x31, "Users Lib"}, {HelperTest::kOtherUserId, otherHome, 0x41, "Others Lib"}};
+	for(const auto& u : users)
+	{
+		SCOPED_TRACE("user " + std::to_string(u.user));
+		const std::string given = write(u.home + "/given/" + names[0], containerOf(u.guid, u.library));
+		giveToUser(given, u.user);
+		const std::string mine = u.home + "/Mine";
+		fs::create_directories(mine);
+		giveToUser(mine + "/.", u.user);
+		runUser = u.user;
+		runHome = u.home;
+		outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, u.home + "/given"}, true);
+		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	}
+	runUser = kUser;
+	runHome.clear();
+
+	// Root's list names root's container where it lies, and every container is registered where
+	// it was moved.
+	const std::string list = root + "/list.json";
+	outcome = runInstalled({"-unattended", "-hide", "-createlist", list}, false);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	EXPECT_NE(fileText(list).find(one + "/" + names[0] + "\""), std::string::npos) << fileText(list);
+	EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + names[0], one + "/" + names[0]));
+	rescan();
+	const std::map<std::string, std::pair<std::string, size_t>> expected{
+	    {"Adm Lib", {one, 2}},
+	    {"Other Lib", {two, 2}},
+	    {"Users Lib", {userHome + "/Mine", 1}},
+	    {"Others Lib", {otherHome + "/Mine", 1}}};
+	for(const auto& [name, where] : expected)
+	{
+		WQDLibrary* found = library(name);
+		ASSERT_TRUE(found) << name << "\n" << programLog();
+		std::map<std::string, WQDKPXSound*> containers = containersOf(*found);
+		EXPECT_EQ(containers.size(), where.second) << name;
+		for(const auto& [file, container] : containers)
+			EXPECT_EQ(container->getFileLocation().getFilePath(), where.first + "/" + file) << name;
+	}
+}
+
+// A library moved into the default library folder moves out again, by the user who moved it in
+// and by root: its registration, a link at the place its file had, takes that place once the
+// file is gone, and the files there, root's since their copy from another volume, are the
+// helper's to move for the user. Where the user may not write, the refusal says so.
+TEST_F(InstalledProgramTest, ALibraryMovedIntoTheDefaultFolderMovesOutAgain)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	const std::vector<std::string> names{"part0.kpxsound", "part1.kpxsound"};
+	const std::string given = volume + "/given";
+	for(size_t i = 0; i < names.size(); i++)
+		giveToUser(write(given + "/" + names[i], containerOf(uint8(0x61 + i), "Moved Back")), kUser);
+	// Root's last move goes back to the other volume: the link is made once the copy has ended.
+	const std::string other = usersFolder("Other"), rootsFolder = volume + "/Roots";
+	fs::create_directories(rootsFolder);
+	auto registeredAt = [&](const std::string& folder) {
+		for(const std::string& name : names)
+		{
+			EXPECT_TRUE(fs::is_regular_file(folder + "/" + name)) << name << "\n" << programLog();
+			if(folder != registrations)
+				EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + name, folder + "/" + name)) << name << "\n" << programLog();
+		}
+	};
+	const struct
+	{
+		std::vector<std::string> arguments;
+		bool asUser;
+		std::string folder;
+	} steps[] = {
+	    {{"-moveto", "default", given}, true, registrations},
+	    {{"-movelibrary", "Moved Back", other}, true, other},
+	    {{"-movelibrary", "Moved Back", "default"}, false, registrations},
+	    {{"-movelibrary", "Moved Back", rootsFolder}, false, rootsFolder},
+	};
+	for(const auto& step : steps)
+	{
+		SCOPED_TRACE(step.arguments[0] + " " + step.arguments[1] + (step.asUser ? " as the user" : " as root"));
+		std::vector<std::string> arguments{"-unattended", "-hide"};
+		arguments.insert(arguments.end(), step.arguments.begin(), step.arguments.end());
+		Outcome outcome = runInstalled(arguments, step.asUser);
+		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		registeredAt(step.folder);
+		struct stat info;
+		if(step.folder == registrations)
+			EXPECT_TRUE(::stat((registrations + "/" + names[0]).c_str(), &info) == 0 && info.st_uid == 0);
+	}
+
+	// Root's files in root's folder are no files the user may change: the user's move of them is
+	// refused, and the refusal names the file and who can change that.
+	const std::string mine = usersFolder("Mine");
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-movelibrary", "Moved Back", mine}, true);
+	EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+	EXPECT_NE(outcome.output.find("You may not write '" + rootsFolder + "/part0.kpxsound': the administrator can change "
+	                              "its rights."),
+	          std::string::npos)
+	    << outcome.output;
+	registeredAt(rootsFolder);
 }
 
 } // namespace Quillmark::ProgramRunTesting

@@ -1186,4 +1186,69 @@ TEST_F(UnattendedRunTest, AProgressFileThatCannotBeWrittenFailsTheRun)
 	EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
+// The registration folder's volume runs out of inodes while the links of a move into a folder
+// of one's own are made: the run fails and says what happened, and the same command, run again
+// once there is room, leaves every container registered where it lies.
+TEST_F(UnattendedRunTest, ALinkThatFailsAfterItsMoveLeavesNoContainerUnregisteredForGood)
+{
+	const std::string registrations = registrationFolder();
+	std::filesystem::create_directories(registrations);
+	if(::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+	   ::mount("swl-links", registrations.c_str(), "tmpfs", 0, "size=1m,nr_inodes=41") != 0)
+		GTEST_SKIP() << "no private tmpfs for the registration folder: " << std::strerror(errno);
+	struct Unmount
+	{
+		std::string at;
+		~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+	} unmount{registrations};
+	::chmod(registrations.c_str(), 0755);
+	restartLauncher({});
+	ASSERT_FALSE(HasFatalFailure());
+
+	constexpr size_t kContainers = 150;
+	const std::string given = root + "/given", destination = root + "/disk/Content";
+	for(size_t i = 0; i < kContainers; i++)
+	{
+		LibraryFixtures::SoundContainer container = givenContainer(0xA1, "Crowded Strings", 1024);
+		container.serial = uint32(i + 1);
+		write(given + "/part" + std::to_string(i) + ".kpxsound", container);
+	}
+	std::filesystem::create_directories(destination);
+	const std::vector<std::string> command{"-unattended", "-hide", "-moveto", destination, given};
+
+	Outcome outcome = run(command);
+	const std::string failed = programLog();
+	EXPECT_EQ(outcome.status, 1) << programLog();
+	// What moved is registered; what could not be registered at the destination did not move.
+	size_t moved = 0;
+	for(size_t i = 0; i < kContainers; i++)
+	{
+		const std::string name = "part" + std::to_string(i) + ".kpxsound";
+		const bool here = isFile(given + "/" + name), there = isFile(destination + "/" + name);
+		EXPECT_NE(here, there) << name;
+		if(there)
+			EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + name, destination + "/" + name)) << name;
+		moved += there;
+	}
+	EXPECT_GT(moved, 0u) << programLog();
+	EXPECT_LT(moved, kContainers) << programLog();
+	// The run says so, and that those it put back are not registered where they lie either.
+	for(const std::string& said : {std::string("' failed!\\nIt could not be registered there."),
+	                               std::string(" KPX Sounds could not be registered where they lie."),
+	                               "Its files lie in '" + given + "'."})
+		EXPECT_NE(failed.find(said), std::string::npos) << said << "\n" << failed;
+
+	ASSERT_EQ(::mount(nullptr, registrations.c_str(), nullptr, MS_REMOUNT, "size=1m,nr_inodes=1000"), 0)
+	    << std::strerror(errno);
+	outcome = run(command);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	rescan();
+	WQDLibrary* crowded = library("Crowded Strings");
+	ASSERT_TRUE(crowded) << programLog();
+	std::map<std::string, WQDKPXSound*> registered = containersOf(*crowded);
+	EXPECT_EQ(registered.size(), kContainers) << failed << "\n" << programLog();
+	for(const auto& [name, container] : registered)
+		EXPECT_EQ(container->getFileLocation().getFilePath(), destination + "/" + name);
+}
+
 } // namespace Quillmark::ProgramRunTesting

@@ -117,6 +117,11 @@ TEST_F(LibraryChecksTest, WritabilityDecidesUnlessTheContainerIsExempt)
 	WQDKPXSound* locked = add(mixed, "d.kpxsound", "dd", 0644);
 	add(mixed, "missing.kpxsound", nullptr);
 	WQDLibrary empty;
+	// Root's file in the maker's folder, where the helper moves and removes for every user.
+	WQDLibrary installed;
+	const std::string content = "Library/Application Support/Quillmark/Rodarid/KPX Sound";
+	ASSERT_TRUE(HelperFileManager::createDirectory(root + "/" + content).ok());
+	add(installed, content + "/e.kpxsound", "ee", 0644);
 
 	enum : int
 	{
@@ -154,6 +159,11 @@ TEST_F(LibraryChecksTest, WritabilityDecidesUnlessTheContainerIsExempt)
 		return result;
 	});
 	EXPECT_EQ(seen, kReadOnlyDeletable | kMixedMovableDenied | kEmptyAll | kNamesTheLockedFile);
+	EXPECT_EQ(runUnprivileged([&] {
+		          return WQD::canMoveLibrary(installed, true) && WQD::canDeleteLibrary(installed) ? 1 : 0;
+	          }),
+	          1)
+	    << "the helper moves and removes in the maker's folder for every user";
 }
 
 TEST_F(LibraryChecksTest, LinksAndTheSpaceAMoveNeeds)

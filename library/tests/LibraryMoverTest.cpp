@@ -404,8 +404,8 @@ TEST_F(LibraryMoverTest, QuestionsBeforeAMove)
 		ASSERT_EQ(shown.size(), 3u);
 		// Said as it is here: which file cannot be written and why, and no button that does nothing.
 		EXPECT_EQ(shown[0].message, "Strings cannot be moved.\nMake sure that\n- all files permissions allow read and write "
-		                            "access.\n'" + files[0] + "' lies on a volume that is mounted read-only: the "
-		                            "administrator can mount it for writing.\n");
+		                            "access.\n'" + files[0] + "' lies on a volume that is mounted read-only: mount it "
+		                            "for writing.\n");
 		EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"Retry", "Ok"}));
 		EXPECT_EQ(shown[2].message, "Moving Strings might overwrite\n'a.kpxsound'!");
 		EXPECT_TRUE(shown[2].offeredSuppression);

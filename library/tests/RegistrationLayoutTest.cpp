@@ -8,11 +8,13 @@
 #include "library/ArchiveInfo.h"
 #include "library/RegistrationLayout.h"
 #include "library/RodaridInfo.h"
+#include "library/RodaridPack.h"
 #include "library/WQDKPXSound.h"
 #include "library/WQDLibrary.h"
 #include "library/WQDManufacturer.h"
 #include "library/WQDState.h"
 #include "LibraryTestSupport.h"
+#include "support/ContainerFixtures.h"
 
 #include <sys/stat.h>
 
@@ -204,6 +206,75 @@ TEST_F(RegistrationLayoutTest, LinksAreMadeReplacedAndNeverTakeTheirPlaceFromDat
 	EXPECT_EQ(WQD::getRealPath(namelessLink), nameless);
 	EXPECT_EQ(location.getFilePath(), namelessLink);
 	EXPECT_TRUE(failedFolders.empty());
+}
+
+// An earlier link at the place gives way only to its own container: when it names nothing, the
+// container's file (where it lies or where it moves from) or another copy of its archive. Past
+// another container's link the new one takes the next free name with a number, and a container
+// that moves out of its registration folder may take the place its own file leaves.
+TEST_F(RegistrationLayoutTest, AnEarlierLinkGivesWayOnlyToItsOwnContainer)
+{
+	const std::string folder = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	ASSERT_TRUE(HelperFileManager::createDirectory(folder).ok());
+	auto sound = [&](const std::string& path, uint8 guid) {
+		LibraryFixtures::SoundContainer made;
+		made.guid = guid;
+		EXPECT_TRUE(HelperFileManager::createDirectory(path.substr(0, path.rfind('/'))).ok());
+		EXPECT_TRUE(LibraryFixtures::writeSoundContainer(path, made)) << path;
+		return path;
+	};
+	const std::string file = sound(root + "/disk/Strings.kpxsound", 5);
+	const std::string copy = sound(root + "/disk/copy/Strings.kpxsound", 5);
+	const std::string another = sound(root + "/disk/another/Strings.kpxsound", 6);
+	auto* pack = new QuMedia::RodaridPack(file);
+	QuMedia::ArchiveInfo info;
+	ASSERT_TRUE(pack->open() && pack->getArchiveInfo(&info));
+	pack->release();
+	const std::string moved = root + "/disk/moved/Strings.kpxsound";
+	const std::string place = folder + "/Strings.kpxsound", first = folder + "/Strings-01.kpxsound";
+	const struct
+	{
+		const char* name;
+		std::vector<std::pair<std::string, std::string>> links; // place, target
+		bool moves;                                              // the record is the move of the file at the place
+		std::string expected;
+		bool replaces;
+	} cases[] = {
+	    {"nothing there", {}, false, place, false},
+	    {"a link that names nothing", {{place, root + "/disk/gone.kpxsound"}}, false, place, true},
+	    {"the container's own link", {{place, file}}, false, place, true},
+	    {"a link to another copy of its archive", {{place, copy}}, false, place, true},
+	    {"another container's link", {{place, another}}, false, first, false},
+	    {"another container's links", {{place, another}, {first, another}}, false, folder + "/Strings-02.kpxsound", false},
+	    {"a numbered link that names nothing",
+	     {{place, another}, {first, root + "/disk/gone.kpxsound"}},
+	     false,
+	     first,
+	     true},
+	    {"the place its file moves from", {}, true, place, false},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		for(const std::string& leftover : {place, first, folder + "/Strings-02.kpxsound"})
+			::unlink(leftover.c_str());
+		for(const auto& [at, target] : c.links)
+			ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at;
+		std::string from = place;
+		if(c.moves)
+			ASSERT_TRUE(LibraryFixtures::writeBytes(place, LibraryFixtures::readBytes(file)));
+		IPtr<FNPath> path = owned(new FNPath(c.moves ? moved : file, FPath::kFile));
+		WQD::RodaridInfo record(path, info, false, "", true, nullptr, false, false, "");
+		WQD::KPXSoundLinkPlan plan = WQD::planKPXSoundLink(record, nullptr, nullptr, c.moves ? &from : nullptr);
+		EXPECT_EQ(plan.kind, WQD::KPXSoundLinkPlan::kMakeLink);
+		EXPECT_EQ(plan.linkText, c.expected);
+		EXPECT_EQ(plan.replaceEarlierLink, c.replaces);
+	}
+	// A file at the place that is not the one that moves is somebody's data.
+	std::string elsewhere = another;
+	IPtr<FNPath> path = owned(new FNPath(moved, FPath::kFile));
+	WQD::RodaridInfo record(path, info, false, "", true, nullptr, false, false, "");
+	EXPECT_EQ(WQD::planKPXSoundLink(record, nullptr, nullptr, &elsewhere).kind, WQD::KPXSoundLinkPlan::kFailed);
 }
 
 TEST_F(RegistrationLayoutTest, AFolderThatCannotBeMadeIsListedOnce)
