@@ -391,6 +391,11 @@ int32 GKeyCommand::makeRawKey(const UKeyCode& key)
 	return int32(normal.getRaw());
 }
 
+bool GKeyCommand::isKeptByText(const UKeyCode& key)
+{
+	return GCommandDetail::keptByText(key);
+}
+
 bool GKeyCommand::isEqual(const CmObject* other) const
 {
 	auto* object = const_cast<CmObject*>(other);
@@ -414,9 +419,16 @@ int32 GKeyCommand::compare(const CmObject* other) const
 
 bool GKeyCommand::read(FArchive& archive)
 {
+	if(readRecord(archive) == RecordRead::kKeyNotHeld)
+		archive.setError(FArchive::kValueUnreadable);
+	return archive.checkResult() == FArchive::kOk;
+}
+
+GKeyCommand::RecordRead GKeyCommand::readRecord(FArchive& archive)
+{
 	FStream* stream = archive.getStream();
 	if(!stream)
-		return false;
+		return RecordRead::kDamaged;
 	String readCategory;
 	String readName;
 	uint8 bytes[3] = {};
@@ -424,7 +436,7 @@ bool GKeyCommand::read(FArchive& archive)
 	   !stream->readInt8u(bytes[0]) || !stream->readInt8u(bytes[1]) || !stream->readInt8u(bytes[2]))
 	{
 		archive.setError(FArchive::kValueUnreadable);
-		return false;
+		return RecordRead::kDamaged;
 	}
 	const bool wideCharacter = (bytes[2] & 0x80) != 0;
 	UKeyCode stored;
@@ -432,15 +444,12 @@ bool GKeyCommand::read(FArchive& archive)
 	stored.virtualKey = wideCharacter ? 0 : bytes[1];
 	stored.modifiers = uint8(bytes[2] & 0x7F);
 	if(!GCommandDetail::keptByText(stored))
-	{
-		archive.setError(FArchive::kValueUnreadable);
-		return false;
-	}
+		return RecordRead::kKeyNotHeld;
 	category = readCategory;
 	name = readName;
 	key = stored;
 	rawKey = makeRawKey(key);
-	return archive.checkResult() == FArchive::kOk;
+	return archive.checkResult() == FArchive::kOk ? RecordRead::kRead : RecordRead::kDamaged;
 }
 
 bool GKeyCommand::write(FArchive& archive)

@@ -442,6 +442,10 @@ bool GCommandManager::assignKey(const char8* category, const char8* name, const 
 		return false;
 	if(key.character == 0 && key.virtualKey == 0)
 		return true;
+	// Both stored forms keep a key as its text: a key that comes back from it as another key
+	// (or as none) would take another command's key, or lose the keys stored after it.
+	if(!GKeyCommand::isKeptByText(key))
+		return false;
 	if(findKeyCommand(key))
 		return false;
 	deferUpdate(kChanged);

@@ -303,7 +303,15 @@ bool GCommandManager::read(FArchive& archive)
 	for(int32 index = 0; index < count; ++index)
 	{
 		auto* record = new GKeyCommand(nullptr, nullptr, UKeyCode());
-		if(!record->read(archive))
+		const GKeyCommand::RecordRead result = record->readRecord(archive);
+		// A record of a key that no key command holds has its known length: it alone is
+		// dropped, and the records after it still apply.
+		if(result == GKeyCommand::RecordRead::kKeyNotHeld)
+		{
+			record->release();
+			continue;
+		}
+		if(result != GKeyCommand::RecordRead::kRead)
 		{
 			record->release();
 			String message = GCommandManagerDetail::translated("Could not read keycommands");

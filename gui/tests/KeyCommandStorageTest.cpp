@@ -154,6 +154,60 @@ std::string records(int32 count, const std::string& body)
 	return out + body;
 }
 
+// Every command's raw keys, one line a command: two managers with the same lines assign the
+// same keys.
+std::vector<std::string> assignments(GCommandManager& manager)
+{
+	std::vector<std::string> out;
+	for(GCommandCategory* category : manager.getCategories())
+		for(GCommand* command : category->getCommands())
+		{
+			std::string line = std::string(category->getName().text8()) + "/" + command->getName().text8() + ":";
+			std::vector<GKeyCommand*> found;
+			manager.collectKeys(category->getName().text8(), command->getName().text8(), found);
+			for(GKeyCommand* entry : found)
+				line += " " + std::to_string(entry->getRawKey());
+			out.push_back(line);
+		}
+	return out;
+}
+
+std::string bytesOf(FMemoryStream& stream)
+{
+	int64 size = 0;
+	stream.getStreamSize(&size);
+	return std::string(reinterpret_cast<const char*>(stream.getData()), size_t(size));
+}
+
+// "Key Commands.bin" and the key file as the manager writes them, and the manager reading them.
+std::string binaryOf(GCommandManager& manager)
+{
+	FMemoryStream stream;
+	FNewArchive archive(&stream, true);
+	EXPECT_TRUE(manager.write(archive));
+	return bytesOf(stream);
+}
+
+bool readBinary(GCommandManager& manager, const std::string& bytes)
+{
+	FMemoryStream stream(const_cast<char*>(bytes.data()), int64(bytes.size()));
+	FNewArchive archive(&stream, false);
+	return manager.read(archive);
+}
+
+std::string xmlOf(GCommandManager& manager)
+{
+	FMemoryStream stream;
+	EXPECT_TRUE(FXmlArchive::saveObject(&stream, "KeyCommands", &manager));
+	return bytesOf(stream);
+}
+
+bool readXml(GCommandManager& manager, const std::string& bytes)
+{
+	IPtr<FMemoryStream> stream = owned(new FMemoryStream(const_cast<char*>(bytes.data()), int64(bytes.size())));
+	return FXmlArchive::loadObject(stream, "KeyCommands", &manager);
+}
+
 } // namespace KeyCommandStorageTesting
 
 using namespace KeyCommandStorageTesting;
@@ -355,7 +409,7 @@ TEST_F(StorageFixture, BinaryRecords)
 }
 
 // What the binary file assigns is what the key file written at exit assigns again: a record
-// whose key the key file cannot hold is damaged, and modifiers alone are no key.
+// whose key the key file cannot hold is dropped, alone, and modifiers alone are no key.
 TEST_F(StorageFixture, BinaryRecordsKeepTheirKeysThroughTheKeyFile)
 {
 	const std::string mark = "\xEF\xBB\xBF";
@@ -364,42 +418,97 @@ TEST_F(StorageFixture, BinaryRecordsKeepTheirKeysThroughTheKeyFile)
 		const char* label;
 		std::string category;
 		uint8 b0, b1, b2;
-		bool read;
 		std::vector<std::string> cut;
 	};
 	const std::string ctrlX = text(u"Control+X");
 	const Case cases[] = {
-	    {"Command+A", "Edit", 'a', 0, UKeyCode::kCommand, true, {ctrlX, text(u"Command+A")}},
-	    {"an undefined modifier bit", "Edit", 'a', 0, UKeyCode::kCommand | 0x10, false, {ctrlX}},
-	    {"a virtual key without a name", "Edit", 0, 200, UKeyCode::kCommand, false, {ctrlX}},
-	    {"a virtual key named like an earlier one", "Edit", 0, 62, 0, false, {ctrlX}},
-	    {"the Shift key with Command reads back as Shift+Command", "Edit", 0, UKeyCode::kShiftKey, UKeyCode::kCommand, false, {ctrlX}},
-	    {"a named key", "Edit", 0, UKeyCode::kPageUp, UKeyCode::kCommand, true, {ctrlX, text(u"Command+PgUp")}},
-	    {"modifiers alone are dropped", "Edit", 0, 0, UKeyCode::kCommand, true, {ctrlX}},
-	    {"a category marked as UTF-8 in front", mark + "Edit", 'q', 0, UKeyCode::kControl, true, {ctrlX, text(u"Control+Q")}},
+	    {"Command+A", "Edit", 'a', 0, UKeyCode::kCommand, {ctrlX, text(u"Command+A")}},
+	    {"an undefined modifier bit", "Edit", 'a', 0, UKeyCode::kCommand | 0x10, {ctrlX}},
+	    {"a virtual key without a name", "Edit", 0, 200, UKeyCode::kCommand, {ctrlX}},
+	    {"a virtual key named like an earlier one", "Edit", 0, 62, 0, {ctrlX}},
+	    {"the Shift key with Command reads back as Shift+Command", "Edit", 0, UKeyCode::kShiftKey, UKeyCode::kCommand, {ctrlX}},
+	    {"a named key", "Edit", 0, UKeyCode::kPageUp, UKeyCode::kCommand, {ctrlX, text(u"Command+PgUp")}},
+	    {"modifiers alone are dropped", "Edit", 0, 0, UKeyCode::kCommand, {ctrlX}},
+	    {"a category marked as UTF-8 in front", mark + "Edit", 'q', 0, UKeyCode::kControl, {ctrlX, text(u"Control+Q")}},
 	};
+	const std::vector<std::string> copy{text(u"Control+C"), text(u"Control+K")};
 	Alerts alerts;
 	for(const Case& c : cases)
 	{
 		SCOPED_TRACE(c.label);
 		resetCommandManager();
 		SetUp();
+		// A record after it still reads.
 		std::string body;
 		putRecord(body, c.category, "Cut", c.b0, c.b1, c.b2);
-		const std::string bytes = records(1, body);
-		FMemoryStream stream(const_cast<char*>(bytes.data()), int64(bytes.size()));
-		FNewArchive archive(&stream, false);
-		EXPECT_EQ(manager.read(archive), c.read);
+		putRecord(body, "Edit", "Copy", 'k', 0, UKeyCode::kControl);
+		const std::string bytes = records(2, body);
+		EXPECT_TRUE(readBinary(manager, bytes));
 		EXPECT_EQ(keys("Edit", "Cut"), c.cut);
+		EXPECT_EQ(keys("Edit", "Copy"), copy);
 		EXPECT_EQ(manager.countPendingKeyCommands(), 0);
+		const std::vector<std::string> read = assignments(manager);
 
 		auto tree = owned(new FAttributes);
 		manager.writeAttributes(*tree);
+		const std::string xml = xmlOf(manager);
+		const std::string binary = binaryOf(manager);
 		resetCommandManager();
 		SetUp();
 		tree->rewindAllLists();
 		manager.readAttributes(*tree);
 		EXPECT_EQ(keys("Edit", "Cut"), c.cut);
+		EXPECT_EQ(assignments(manager), read) << "the attribute tree";
+		SetUp();
+		EXPECT_TRUE(readXml(manager, xml));
+		EXPECT_EQ(assignments(manager), read) << "the key file";
+		SetUp();
+		EXPECT_TRUE(readBinary(manager, binary));
+		EXPECT_EQ(assignments(manager), read) << "the binary file written again";
+	}
+	EXPECT_TRUE(alerts.messages.empty());
+}
+
+// Every way a key enters the set refuses a key that a stored form would bring back as another
+// or lose, so that writing either form and reading it back gives every command its keys again.
+TEST_F(StorageFixture, AKeyThatItsTextWouldChangeIsRefusedWhereAssignedAndBothStoredFormsKeepEveryKey)
+{
+	struct Case
+	{
+		const char* label;
+		UKeyCode key;
+		bool assigned;
+	};
+	const Case cases[] = {
+	    {"virtual key 200, whose text Command+x reads back as Command+X", UKeyCode(0, 200, UKeyCode::kCommand), false},
+	    {"an undefined modifier bit", UKeyCode(u'a', 0, UKeyCode::kCommand | 0x10), false},
+	    {"a virtual key named like an earlier one", UKeyCode(0, 62, UKeyCode::kControl), false},
+	    {"the Shift key with Command", UKeyCode(0, UKeyCode::kShiftKey, UKeyCode::kCommand), false},
+	    {"Command+Y", UKeyCode(u'y', 0, UKeyCode::kCommand), true},
+	    {"a named key", UKeyCode(0, UKeyCode::kPageUp, UKeyCode::kCommand), true},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.label);
+		SetUp();
+		// Close holds Command+X, the key that the text of virtual key 200 names; Copy comes
+		// before Cut and Close in the key array.
+		ASSERT_TRUE(manager.assignKey("File", "Close", UKeyCode(u'x', 0, UKeyCode::kCommand)));
+		EXPECT_EQ(manager.assignKey("Edit", "Copy", c.key), c.assigned);
+		GKeyCommand* held = manager.findKeyCommand(c.key);
+		EXPECT_EQ(held && std::string(held->getName().text8()) == "Copy", c.assigned) << "held as assigned";
+		if(c.assigned)
+			EXPECT_FALSE(manager.assignKey("Edit", "Cut", c.key)) << "a key belongs to one command";
+		const std::vector<std::string> assigned = assignments(manager);
+		const std::string binary = binaryOf(manager);
+		const std::string xml = xmlOf(manager);
+
+		SetUp();
+		EXPECT_TRUE(readBinary(manager, binary));
+		EXPECT_EQ(assignments(manager), assigned) << "Key Commands.bin";
+		SetUp();
+		EXPECT_TRUE(readXml(manager, xml));
+		EXPECT_EQ(assignments(manager), assigned) << "the key file";
 	}
 }
 
