@@ -179,10 +179,13 @@ public:
 	const String& getName() const { return name; }
 	const String& getIdentifier() const { return identifier; }
 
-	// The packed form of the normalised key.
+	// The key as a key command holds it: a capital letter lowered.
+	static UKeyCode makeStoredKey(const UKeyCode& key);
+	// The packed form of the normalised stored key.
 	static int32 makeRawKey(const UKeyCode& key);
 	// Whether the key file's text brings the key back as the same key command: no key the user
-	// may assign is one it changes. Modifiers alone count as kept; nothing assigns them.
+	// may assign is one it changes or cannot carry. Modifiers alone count as kept; nothing
+	// assigns them.
 	static bool isKeptByText(const UKeyCode& key);
 
 private:

@@ -258,8 +258,9 @@ bool GCommandManager::readCategories(FAttributes& source)
 				UKeyCode key;
 				key.fromString(text.text16(), false);
 				// A text naming no key stands for nothing, and modifiers alone are no key stroke
-				// (their text would be written back empty).
-				if(key.character == 0 && key.virtualKey == 0)
+				// (their text would be written back empty); nor is a key that its own text would
+				// bring back as another.
+				if((key.character == 0 && key.virtualKey == 0) || !GKeyCommand::isKeptByText(key))
 					continue;
 				auto* keyCommand = new GKeyCommand(category.text8(), name.text8(), key);
 				if(command)

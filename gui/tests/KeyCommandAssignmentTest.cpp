@@ -85,6 +85,7 @@ TEST_F(KeyAssignmentTest, KeyEditsTakeOnlyAllowedKeysAndEscapeAndReturnAreKeysLi
 	             {UKeyCode(0, 200, UKeyCode::kCommand), false},
 	             {UKeyCode(u'a', 0, UKeyCode::kCommand | 0x10), false},
 	             {UKeyCode(0, 62, UKeyCode::kControl), false},
+	             {UKeyCode(char16(0xD9AB), 0, UKeyCode::kControl), false},
 	             {kReturn, true}};
 	manager.assignKey("File", "Close", UKeyCode(u'x', 0, UKeyCode::kCommand));
 	for(const Case& test : cases)

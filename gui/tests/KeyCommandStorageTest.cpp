@@ -154,6 +154,12 @@ std::string records(int32 count, const std::string& body)
 	return out + body;
 }
 
+// The text of the key as a key command made of it holds it.
+std::string shown(const UKeyCode& key)
+{
+	return String(GKeyCommand(nullptr, nullptr, key).getKey().makeDisplayString(false)).text8();
+}
+
 // Every command's raw keys, one line a command: two managers with the same lines assign the
 // same keys.
 std::vector<std::string> assignments(GCommandManager& manager)
@@ -292,9 +298,10 @@ TEST_F(StorageFixture, ReadingAStoredTree)
 		     EXPECT_EQ(keys("File", "Close"), std::vector<std::string>{text(u"Control+X")});
 		     EXPECT_TRUE(keys("Edit", "Cut").empty());
 	     }},
-	    {"a text that names no key is skipped, and so are modifiers alone, whose text is written back empty",
+	    {"a text that names no key is skipped, and so are modifiers alone, whose text is written back empty, and a "
+	     "lone surrogate, which no key file carries",
 	     [this] {
-		     readTree({group("Edit", {{"Cut", {u"", u"Bogus+"}}, {"Copy", {u"Control+Shift+"}}})});
+		     readTree({group("Edit", {{"Cut", {u"", u"Bogus+", u"Control+\xDABC"}}, {"Copy", {u"Control+Shift+"}}})});
 		     EXPECT_TRUE(keys("Edit", "Cut").empty());
 		     EXPECT_TRUE(keys("Edit", "Copy").empty());
 		     EXPECT_EQ(manager.findKeyCommand(UKeyCode()), nullptr);
@@ -409,7 +416,8 @@ TEST_F(StorageFixture, BinaryRecords)
 }
 
 // What the binary file assigns is what the key file written at exit assigns again: a record
-// whose key the key file cannot hold is dropped, alone, and modifiers alone are no key.
+// whose key the key file cannot hold is dropped, alone, modifiers alone are no key, and a key is
+// held as a key command made of it holds it (a capital lowered).
 TEST_F(StorageFixture, BinaryRecordsKeepTheirKeysThroughTheKeyFile)
 {
 	const std::string mark = "\xEF\xBB\xBF";
@@ -421,6 +429,11 @@ TEST_F(StorageFixture, BinaryRecordsKeepTheirKeysThroughTheKeyFile)
 		std::vector<std::string> cut;
 	};
 	const std::string ctrlX = text(u"Control+X");
+	constexpr uint8 kWide = 0x80;
+	constexpr uint8 kControl = UKeyCode::kControl;
+	auto withWide = [&](char16 character, uint8 modifiers) {
+		return std::vector<std::string>{ctrlX, shown(UKeyCode(character, 0, modifiers))};
+	};
 	const Case cases[] = {
 	    {"Command+A", "Edit", 'a', 0, UKeyCode::kCommand, {ctrlX, text(u"Command+A")}},
 	    {"an undefined modifier bit", "Edit", 'a', 0, UKeyCode::kCommand | 0x10, {ctrlX}},
@@ -430,6 +443,25 @@ TEST_F(StorageFixture, BinaryRecordsKeepTheirKeysThroughTheKeyFile)
 	    {"a named key", "Edit", 0, UKeyCode::kPageUp, UKeyCode::kCommand, {ctrlX, text(u"Command+PgUp")}},
 	    {"modifiers alone are dropped", "Edit", 0, 0, UKeyCode::kCommand, {ctrlX}},
 	    {"a category marked as UTF-8 in front", mark + "Edit", 'q', 0, UKeyCode::kControl, {ctrlX, text(u"Control+Q")}},
+	    // Capitals whose lower case the key command takes, and which its text brings back as that.
+	    {"U+03F4", "Edit", 0xF4, 0x03, kWide | kControl, withWide(0x3F4, kControl)},
+	    {"U+1E9E", "Edit", 0x9E, 0x1E, kWide | kControl, withWide(0x1E9E, kControl)},
+	    {"U+1E9E with Shift", "Edit", 0x9E, 0x1E, kWide | UKeyCode::kShift, withWide(0x1E9E, UKeyCode::kShift)},
+	    {"U+1F88", "Edit", 0x88, 0x1F, kWide | kControl, withWide(0x1F88, kControl)},
+	    {"U+1F9F", "Edit", 0x9F, 0x1F, kWide | kControl, withWide(0x1F9F, kControl)},
+	    {"U+1FAC", "Edit", 0xAC, 0x1F, kWide, withWide(0x1FAC, 0)},
+	    {"U+1FBC", "Edit", 0xBC, 0x1F, kWide | kControl, withWide(0x1FBC, kControl)},
+	    {"U+1FCC", "Edit", 0xCC, 0x1F, kWide | kControl, withWide(0x1FCC, kControl)},
+	    {"U+1FFC", "Edit", 0xFC, 0x1F, kWide | kControl, withWide(0x1FFC, kControl)},
+	    {"U+2126", "Edit", 0x26, 0x21, kWide | kControl, withWide(0x2126, kControl)},
+	    {"U+212A with three modifiers", "Edit", 0x2A, 0x21, kWide | 0x07, withWide(0x212A, 0x07)},
+	    {"U+212B", "Edit", 0x2B, 0x21, kWide | kControl, withWide(0x212B, kControl)},
+	    // Lone surrogates, which the XML text cannot carry.
+	    {"U+D800", "Edit", 0x00, 0xD8, kWide | kControl, {ctrlX}},
+	    {"U+DBFF", "Edit", 0xFF, 0xDB, kWide, {ctrlX}},
+	    {"U+DC00", "Edit", 0x00, 0xDC, kWide | UKeyCode::kShift, {ctrlX}},
+	    {"U+DFFF", "Edit", 0xFF, 0xDF, kWide | 0x0F, {ctrlX}},
+	    {"U+4E2D, a character without case", "Edit", 0x2D, 0x4E, kWide | kControl, withWide(0x4E2D, kControl)},
 	};
 	const std::vector<std::string> copy{text(u"Control+C"), text(u"Control+K")};
 	Alerts alerts;
@@ -484,6 +516,9 @@ TEST_F(StorageFixture, AKeyThatItsTextWouldChangeIsRefusedWhereAssignedAndBothSt
 	    {"an undefined modifier bit", UKeyCode(u'a', 0, UKeyCode::kCommand | 0x10), false},
 	    {"a virtual key named like an earlier one", UKeyCode(0, 62, UKeyCode::kControl), false},
 	    {"the Shift key with Command", UKeyCode(0, UKeyCode::kShiftKey, UKeyCode::kCommand), false},
+	    {"a lone surrogate", UKeyCode(char16(0xDABC), 0, UKeyCode::kControl), false},
+	    {"the Ohm sign, held as its lower case", UKeyCode(char16(0x2126), 0, UKeyCode::kControl), true},
+	    {"the capital sharp s", UKeyCode(char16(0x1E9E), 0, UKeyCode::kCommand), true},
 	    {"Command+Y", UKeyCode(u'y', 0, UKeyCode::kCommand), true},
 	    {"a named key", UKeyCode(0, UKeyCode::kPageUp, UKeyCode::kCommand), true},
 	};
