@@ -91,10 +91,18 @@ void parseKeyTextsIntoAMap(benchmark::State& state)
 }
 BENCHMARK(parseKeyTextsIntoAMap)->Unit(benchmark::kMillisecond);
 
-// The two sizes of the files of one command's keys. Their runs take two seconds each, so that the
-// ratio of their times rests on more than a few reads of the larger file.
-const int kFewerKeys = Bench::smokeSize(20000, 2000);
-const int kMoreKeys = 4 * kFewerKeys;
+// The two sizes of the files of one command's keys.
+constexpr int kFewerKeys = Bench::smokeSize(20000, 2000);
+constexpr int kMoreKeys = 4 * kFewerKeys;
+
+// Measured, the runs take two seconds each, so that the ratio of their times rests on more than
+// a few reads of the larger file.
+void atBothSizes(benchmark::internal::Benchmark* run)
+{
+	run->Arg(kFewerKeys)->Arg(kMoreKeys)->Unit(benchmark::kMillisecond);
+	if(!Bench::kSmokeRun)
+		run->MinTime(2);
+}
 
 // Characters without case (at most 20,000 of them), each with four modifier sets in turn, so that
 // both sizes hold the same mix of key texts.
@@ -174,7 +182,7 @@ void readBinaryKeysOfOneCommand(benchmark::State& state)
 	}
 	checkAllKeysRead(state, keys);
 }
-BENCHMARK(readBinaryKeysOfOneCommand)->Arg(kFewerKeys)->Arg(kMoreKeys)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(readBinaryKeysOfOneCommand)->Apply(atBothSizes);
 
 void readXmlKeysOfOneCommand(benchmark::State& state)
 {
@@ -192,6 +200,6 @@ void readXmlKeysOfOneCommand(benchmark::State& state)
 	}
 	checkAllKeysRead(state, keys);
 }
-BENCHMARK(readXmlKeysOfOneCommand)->Arg(kFewerKeys)->Arg(kMoreKeys)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(readXmlKeysOfOneCommand)->Apply(atBothSizes);
 
 } // namespace
