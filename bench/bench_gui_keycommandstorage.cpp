@@ -1,7 +1,7 @@
 // Reading a stored tree of 1,000 commands with two keys each onto the command manager, against
 // a plain loop that parses the same key texts into a std::map keyed by the raw key; and the
-// binary "Key Commands.bin" form of 20,000 keys of one command, against the XML file of the
-// same keys.
+// binary "Key Commands.bin" form of 20,000 and of 80,000 keys of one command, against the XML
+// file of the same keys, so that the two sizes show how reading grows.
 
 #include "SmokeSize.h"
 #include "archive/FAttributes.h"
@@ -91,7 +91,28 @@ void parseKeyTextsIntoAMap(benchmark::State& state)
 }
 BENCHMARK(parseKeyTextsIntoAMap)->Unit(benchmark::kMillisecond);
 
-const int kKeysOfOneCommand = Bench::smokeSize(20000, 2000);
+// The two sizes of the files of one command's keys.
+constexpr int kFewerKeys = Bench::smokeSize(20000, 2000);
+constexpr int kMoreKeys = 4 * kFewerKeys;
+
+// Measured, the runs take two seconds each, so that the ratio of their times rests on more than
+// a few reads of the larger file.
+void atBothSizes(benchmark::internal::Benchmark* run)
+{
+	run->Arg(kFewerKeys)->Arg(kMoreKeys)->Unit(benchmark::kMillisecond);
+	if(!Bench::kSmokeRun)
+		run->MinTime(2);
+}
+
+// Characters without case (at most 20,000 of them), each with four modifier sets in turn, so that
+// both sizes hold the same mix of key texts.
+constexpr uint8 kModifierSets[] = {UKeyCode::kControl, UKeyCode::kControl | UKeyCode::kShift,
+                                   UKeyCode::kControl | UKeyCode::kOption, UKeyCode::kControl | UKeyCode::kCommand};
+
+UKeyCode keyNumber(int index)
+{
+	return UKeyCode(char16(0x4E00 + index / 4), 0, kModifierSets[index % 4]);
+}
 
 struct OneCommandFiles
 {
@@ -111,41 +132,43 @@ void registerOneCommand(GCommandManager& manager)
 	manager.addCommand("Edit", "Many", u"Many");
 }
 
-// Both files written by the manager itself from the same assignments.
-const OneCommandFiles& oneCommandFiles()
+// Both files written by the manager itself from the same assignments, once for each size.
+const OneCommandFiles& oneCommandFiles(int keys)
 {
-	static const OneCommandFiles files = [] {
-		GCommandManager& manager = GCommandManager::instance();
-		registerOneCommand(manager);
-		for(int index = 0; index < kKeysOfOneCommand; ++index)
-			manager.assignKey("Edit", "Many", UKeyCode(char16(0x4E00 + index), 0, UKeyCode::kControl));
-		OneCommandFiles result;
-		{
-			FMemoryStream stream;
-			FNewArchive archive(&stream, true);
-			manager.write(archive);
-			result.binary = bytesOf(stream);
-		}
-		{
-			FMemoryStream stream;
-			FXmlArchive::saveObject(&stream, "KeyCommands", &manager);
-			result.xml = bytesOf(stream);
-		}
-		return result;
-	}();
-	return files;
+	static std::map<int, OneCommandFiles> made;
+	auto found = made.find(keys);
+	if(found != made.end())
+		return found->second;
+	GCommandManager& manager = GCommandManager::instance();
+	registerOneCommand(manager);
+	for(int index = 0; index < keys; ++index)
+		manager.assignKey("Edit", "Many", keyNumber(index));
+	OneCommandFiles result;
+	{
+		FMemoryStream stream;
+		FNewArchive archive(&stream, true);
+		manager.write(archive);
+		result.binary = bytesOf(stream);
+	}
+	{
+		FMemoryStream stream;
+		FXmlArchive::saveObject(&stream, "KeyCommands", &manager);
+		result.xml = bytesOf(stream);
+	}
+	return made.emplace(keys, std::move(result)).first->second;
 }
 
-void checkAllKeysRead(benchmark::State& state)
+void checkAllKeysRead(benchmark::State& state, int keys)
 {
-	if(GCommandManager::instance().getKeyCommands().size() != size_t(kKeysOfOneCommand))
+	if(GCommandManager::instance().getKeyCommands().size() != size_t(keys))
 		state.SkipWithError("the stored keys did not all apply");
-	state.SetItemsProcessed(state.iterations() * kKeysOfOneCommand);
+	state.SetItemsProcessed(state.iterations() * keys);
 }
 
 void readBinaryKeysOfOneCommand(benchmark::State& state)
 {
-	const OneCommandFiles& files = oneCommandFiles();
+	const int keys = int(state.range(0));
+	const OneCommandFiles& files = oneCommandFiles(keys);
 	GCommandManager& manager = GCommandManager::instance();
 	for(auto _ : state)
 	{
@@ -157,13 +180,14 @@ void readBinaryKeysOfOneCommand(benchmark::State& state)
 		FNewArchive archive(&stream, false);
 		benchmark::DoNotOptimize(manager.read(archive));
 	}
-	checkAllKeysRead(state);
+	checkAllKeysRead(state, keys);
 }
-BENCHMARK(readBinaryKeysOfOneCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(readBinaryKeysOfOneCommand)->Apply(atBothSizes);
 
 void readXmlKeysOfOneCommand(benchmark::State& state)
 {
-	const OneCommandFiles& files = oneCommandFiles();
+	const int keys = int(state.range(0));
+	const OneCommandFiles& files = oneCommandFiles(keys);
 	GCommandManager& manager = GCommandManager::instance();
 	for(auto _ : state)
 	{
@@ -174,8 +198,8 @@ void readXmlKeysOfOneCommand(benchmark::State& state)
 		state.ResumeTiming();
 		benchmark::DoNotOptimize(FXmlArchive::loadObject(&stream, "KeyCommands", &manager));
 	}
-	checkAllKeysRead(state);
+	checkAllKeysRead(state, keys);
 }
-BENCHMARK(readXmlKeysOfOneCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(readXmlKeysOfOneCommand)->Apply(atBothSizes);
 
 } // namespace

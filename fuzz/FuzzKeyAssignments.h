@@ -4,6 +4,8 @@
 // round trip the key-command fuzz targets end with.
 
 #include "archive/FAttributes.h"
+#include "archive/FXmlArchive.h"
+#include "files/FMemoryStream.h"
 #include "gui/commands/GCommandManager.h"
 
 #include <cstdlib>
@@ -29,7 +31,8 @@ inline std::vector<std::string> keyAssignments(GCommandManager& manager)
 }
 
 // The manager's state, written as attributes and read into a fresh manager with the same commands,
-// assigns the same keys; the process stops where it does not. Both managers end empty.
+// assigns the same keys, and so does the key file's text written of it; the process stops where
+// it does not. Both managers end empty.
 inline void checkAttributesRoundTrip(GCommandManager& manager, void (*registerCommands)(GCommandManager&))
 {
 	IPtr<FAttributes> tree = owned(new FAttributes);
@@ -39,6 +42,16 @@ inline void checkAttributesRoundTrip(GCommandManager& manager, void (*registerCo
 		registerCommands(fresh);
 		tree->rewindAllLists();
 		if(!fresh.readAttributes(*tree) || keyAssignments(fresh) != keyAssignments(manager))
+			std::abort();
+		fresh.removeAllCommands();
+	}
+	IPtr<FMemoryStream> text = owned(new FMemoryStream);
+	if(FXmlArchive::saveObject(text, "KeyCommands", &manager))
+	{
+		GCommandManager fresh;
+		registerCommands(fresh);
+		text->rewind();
+		if(!FXmlArchive::loadObject(text, "KeyCommands", &fresh) || keyAssignments(fresh) != keyAssignments(manager))
 			std::abort();
 		fresh.removeAllCommands();
 	}

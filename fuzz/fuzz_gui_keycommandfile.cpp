@@ -1,7 +1,7 @@
 // Feeds outside bytes to the stored key assignments: as a "Key Commands" XML document and as
 // "Key Commands.bin" records, onto a manager with a fixed command set and macros on. What the
-// manager then holds is written as a tree and read into a fresh manager with the same commands,
-// which must end up with the same keys.
+// manager then holds is written as a tree, and as the key file's text, and each is read into a
+// fresh manager with the same commands, which must end up with the same keys.
 #include "archive/FAttributes.h"
 #include "archive/FNewArchive.h"
 #include "archive/FXmlArchive.h"

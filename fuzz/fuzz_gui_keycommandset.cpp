@@ -1,8 +1,8 @@
 // An alternate key-command set is outside data: the input is put as a set file into a settings
 // folder of the fuzzer's own and loaded twice, once as the Key Commands dialog's chosen set and
 // once by the toggle, onto a manager with a fixed command set and macros on. What the manager
-// then holds is written as a tree and read into a fresh manager with the same commands, which
-// must end up with the same keys.
+// then holds is written as a tree, and as the key file's text, and each is read into a fresh
+// manager with the same commands, which must end up with the same keys.
 #include "archive/FAttributes.h"
 #include "core/System.h"
 #include "fuzz/FuzzHeadlessDesktop.h"

@@ -84,16 +84,20 @@ bool readCountedText(FStream* stream, String& out)
 }
 
 // The key file keeps a key as its text, which holds the four modifiers and the keys with a name
-// of their own: a key that its text would bring back as another (an undefined modifier bit, a
-// virtual key without a name or with another's) is no key the user can have assigned. A record
-// of modifiers alone has no text at all; its reader drops it.
+// of their own, in characters its XML can carry: a key that its text would bring back as another
+// (an undefined modifier bit, a virtual key without a name or with another's, a capital whose
+// lower case reads back as another capital) or not at all (a lone surrogate) is no key the user
+// can have assigned. A record of modifiers alone has no text at all; its reader drops it.
 bool keptByText(const UKeyCode& key)
 {
-	if(key.character == 0 && key.virtualKey == 0)
+	const UKeyCode stored = GKeyCommand::makeStoredKey(key);
+	if(stored.character == 0 && stored.virtualKey == 0)
 		return true;
+	if(stored.character >= 0xD800 && stored.character <= 0xDFFF)
+		return false;
 	UKeyCode back;
-	back.fromString(key.makeDisplayString(false).text16(), false);
-	return GKeyCommand::makeRawKey(back) == GKeyCommand::makeRawKey(key);
+	back.fromString(stored.makeDisplayString(false).text16(), false);
+	return GKeyCommand::makeRawKey(back) == GKeyCommand::makeRawKey(stored);
 }
 
 } // namespace GCommandDetail
@@ -374,21 +378,34 @@ bool GMacroCommand::isUndoOrRedo(const char8* category, const char8* name)
 // ---- GKeyCommand ----
 
 GKeyCommand::GKeyCommand(const char8* category, const char8* name, const UKeyCode& key)
-: key(key), category(category ? category : ""), name(name ? name : "")
+: key(makeStoredKey(key)), category(category ? category : ""), name(name ? name : "")
 {
-	if(this->key.character < 0x80 && this->key.character >= u'A' && this->key.character <= u'Z')
-		this->key.character = char16(this->key.character - u'A' + u'a');
-	else if(this->key.character >= 0x80 && ConstString::isCharUpper(this->key.character))
-		this->key.character = ConstString::toLower16(this->key.character);
 	rawKey = makeRawKey(this->key);
 	GCommand::makeId(this->category, this->name, identifier);
 }
 
+UKeyCode GKeyCommand::makeStoredKey(const UKeyCode& key)
+{
+	UKeyCode stored(key);
+	if(stored.character < 0x80 && stored.character >= u'A' && stored.character <= u'Z')
+		stored.character = char16(stored.character - u'A' + u'a');
+	else if(stored.character >= 0x80 && ConstString::isCharUpper(stored.character))
+		stored.character = ConstString::toLower16(stored.character);
+	return stored;
+}
+
+// From the stored key: a capital whose lower case upper-cases to another capital (the Kelvin
+// sign, the Ohm sign) finds the key command that it made.
 int32 GKeyCommand::makeRawKey(const UKeyCode& key)
 {
-	UKeyCode normal(key);
+	UKeyCode normal = makeStoredKey(key);
 	normal.normalize();
 	return int32(normal.getRaw());
+}
+
+bool GKeyCommand::isKeptByText(const UKeyCode& key)
+{
+	return GCommandDetail::keptByText(key);
 }
 
 bool GKeyCommand::isEqual(const CmObject* other) const
@@ -414,9 +431,16 @@ int32 GKeyCommand::compare(const CmObject* other) const
 
 bool GKeyCommand::read(FArchive& archive)
 {
+	if(readRecord(archive) == RecordRead::kKeyNotHeld)
+		archive.setError(FArchive::kValueUnreadable);
+	return archive.checkResult() == FArchive::kOk;
+}
+
+GKeyCommand::RecordRead GKeyCommand::readRecord(FArchive& archive)
+{
 	FStream* stream = archive.getStream();
 	if(!stream)
-		return false;
+		return RecordRead::kDamaged;
 	String readCategory;
 	String readName;
 	uint8 bytes[3] = {};
@@ -424,23 +448,22 @@ bool GKeyCommand::read(FArchive& archive)
 	   !stream->readInt8u(bytes[0]) || !stream->readInt8u(bytes[1]) || !stream->readInt8u(bytes[2]))
 	{
 		archive.setError(FArchive::kValueUnreadable);
-		return false;
+		return RecordRead::kDamaged;
 	}
 	const bool wideCharacter = (bytes[2] & 0x80) != 0;
 	UKeyCode stored;
 	stored.character = wideCharacter ? char16(bytes[0] | (bytes[1] << 8)) : char16(bytes[0]);
 	stored.virtualKey = wideCharacter ? 0 : bytes[1];
 	stored.modifiers = uint8(bytes[2] & 0x7F);
+	// Held as the constructor holds it, so that the key file written next brings it back.
+	stored = makeStoredKey(stored);
 	if(!GCommandDetail::keptByText(stored))
-	{
-		archive.setError(FArchive::kValueUnreadable);
-		return false;
-	}
+		return RecordRead::kKeyNotHeld;
 	category = readCategory;
 	name = readName;
 	key = stored;
 	rawKey = makeRawKey(key);
-	return archive.checkResult() == FArchive::kOk;
+	return archive.checkResult() == FArchive::kOk ? RecordRead::kRead : RecordRead::kDamaged;
 }
 
 bool GKeyCommand::write(FArchive& archive)

@@ -157,10 +157,21 @@ public:
 	bool isEqual(const CmObject* other) const override;
 	// By category, then name.
 	int32 compare(const CmObject* other) const override;
-	// The binary record: category and name as counted texts, then three key bytes.
+	// The binary record: category and name as counted texts, then three key bytes. A record
+	// whose key the key file cannot hold reads as damaged here; readRecord tells the two apart.
 	bool read(FArchive& archive) override;
 	bool write(FArchive& archive) override;
 	CmObject* clone() const override;
+
+	enum class RecordRead
+	{
+		kRead,
+		// The whole record was read, but its key is none that a key command may hold: the
+		// archive has no error and the next record follows.
+		kKeyNotHeld,
+		kDamaged
+	};
+	RecordRead readRecord(FArchive& archive);
 
 	const UKeyCode& getKey() const { return key; }
 	int32 getRawKey() const { return rawKey; }
@@ -168,8 +179,14 @@ public:
 	const String& getName() const { return name; }
 	const String& getIdentifier() const { return identifier; }
 
-	// The packed form of the normalised key.
+	// The key as a key command holds it: a capital letter lowered.
+	static UKeyCode makeStoredKey(const UKeyCode& key);
+	// The packed form of the normalised stored key.
 	static int32 makeRawKey(const UKeyCode& key);
+	// Whether the key file's text brings the key back as the same key command: no key the user
+	// may assign is one it changes or cannot carry. Modifiers alone count as kept; nothing
+	// assigns them.
+	static bool isKeptByText(const UKeyCode& key);
 
 private:
 	UKeyCode key;

@@ -442,6 +442,10 @@ bool GCommandManager::assignKey(const char8* category, const char8* name, const 
 		return false;
 	if(key.character == 0 && key.virtualKey == 0)
 		return true;
+	// Both stored forms keep a key as its text: a key that comes back from it as another key
+	// (or as none) would take another command's key, or lose the keys stored after it.
+	if(!GKeyCommand::isKeptByText(key))
+		return false;
 	if(findKeyCommand(key))
 		return false;
 	deferUpdate(kChanged);
@@ -451,17 +455,28 @@ bool GCommandManager::assignKey(const char8* category, const char8* name, const 
 
 void GCommandManager::insertKeyCommand(GKeyCommand* keyCommand)
 {
-	auto at = std::upper_bound(keyCommands.begin(), keyCommands.end(), keyCommand,
-	                           [](const GKeyCommand* a, const GKeyCommand* b) { return a->compare(b) < 0; });
-	keyCommands.insert(at, keyCommand);
+	// Stored files list a command's keys one after the other: those go to the end at once.
+	if(keyCommands.empty() || keyCommands.back()->compare(keyCommand) <= 0)
+		keyCommands.push_back(keyCommand);
+	else
+	{
+		auto at = std::upper_bound(keyCommands.begin(), keyCommands.end(), keyCommand,
+		                           [](const GKeyCommand* a, const GKeyCommand* b) { return a->compare(b) < 0; });
+		keyCommands.insert(at, keyCommand);
+	}
+	keyIndex[keyCommand->getRawKey()] = keyCommand;
+}
+
+GKeyCommand* GCommandManager::keyCommandOf(int32 raw) const
+{
+	auto found = keyIndex.find(raw);
+	return found != keyIndex.end() ? found->second : nullptr;
 }
 
 GKeyCommand* GCommandManager::findKeyCommand(const UKeyCode& key)
 {
-	const int32 raw = GKeyCommand::makeRawKey(key);
-	for(GKeyCommand* keyCommand : keyCommands)
-		if(keyCommand->getRawKey() == raw)
-			return keyCommand;
+	if(GKeyCommand* keyCommand = keyCommandOf(GKeyCommand::makeRawKey(key)))
+		return keyCommand;
 	countMiss(key);
 	return nullptr;
 }
@@ -497,11 +512,21 @@ bool GCommandManager::hasKeyCommand(const char8* category, const char8* name) co
 
 bool GCommandManager::removeKeysOf(const char8* category, const char8* name)
 {
-	std::vector<GKeyCommand*> found;
-	if(!collectKeys(category, name, found))
+	const size_t first = findKeyRun(category, name);
+	if(first >= keyCommands.size())
 		return false;
-	for(GKeyCommand* keyCommand : found)
-		removeKeyCommand(keyCommand);
+	// The run goes in one step: one removal at a time would move the rest of the array once
+	// for each key.
+	size_t end = first;
+	while(end < keyCommands.size() && GCommandManagerDetail::compareKeyOwner(keyCommands[end], category, name) == 0)
+		++end;
+	const std::vector<GKeyCommand*> removed(keyCommands.begin() + ptrdiff_t(first), keyCommands.begin() + ptrdiff_t(end));
+	keyCommands.erase(keyCommands.begin() + ptrdiff_t(first), keyCommands.begin() + ptrdiff_t(end));
+	for(GKeyCommand* keyCommand : removed)
+	{
+		unindexKeyCommand(keyCommand);
+		keyCommand->release();
+	}
 	return true;
 }
 
@@ -523,7 +548,15 @@ void GCommandManager::removeKeyCommand(GKeyCommand* keyCommand)
 	if(it == keyCommands.end())
 		return;
 	keyCommands.erase(it);
+	unindexKeyCommand(keyCommand);
 	keyCommand->release();
+}
+
+void GCommandManager::unindexKeyCommand(GKeyCommand* keyCommand)
+{
+	auto found = keyIndex.find(keyCommand->getRawKey());
+	if(found != keyIndex.end() && found->second == keyCommand)
+		keyIndex.erase(found);
 }
 
 bool GCommandManager::clearKeyCommands()
@@ -531,6 +564,7 @@ bool GCommandManager::clearKeyCommands()
 	for(GKeyCommand* keyCommand : keyCommands)
 		keyCommand->release();
 	keyCommands.clear();
+	keyIndex.clear();
 	for(GKeyCommand* keyCommand : pending)
 		keyCommand->release();
 	pending.clear();
@@ -859,14 +893,7 @@ bool GCommandManager::handleKey(const UKeyCode& key)
 	if(key.virtualKey == UKeyCode::kShiftKey || key.virtualKey == UKeyCode::kCommandKey ||
 	   key.virtualKey == UKeyCode::kOptionKey)
 		return false;
-	const int32 raw = GKeyCommand::makeRawKey(key);
-	GKeyCommand* keyCommand = nullptr;
-	for(GKeyCommand* entry : keyCommands)
-		if(entry->getRawKey() == raw)
-		{
-			keyCommand = entry;
-			break;
-		}
+	GKeyCommand* keyCommand = keyCommandOf(GKeyCommand::makeRawKey(key));
 	if(!keyCommand)
 		return false;
 	GCommand* command = findCommand(keyCommand->getCategory().text8(), keyCommand->getName().text8());

@@ -10,6 +10,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Quillmark {
@@ -256,6 +257,9 @@ private:
 	size_t findKeyRun(const char8* category, const char8* name) const;
 	// Files the key command (the array takes the reference) at its sorted place.
 	void insertKeyCommand(GKeyCommand* keyCommand);
+	// The key command of a raw key, through the index; null for none.
+	GKeyCommand* keyCommandOf(int32 raw) const;
+	void unindexKeyCommand(GKeyCommand* keyCommand);
 	// The real category of a command filed under an alias category; null when there is none.
 	const char8* resolveAlias(const char8* category, const char8* name) const;
 
@@ -264,6 +268,9 @@ private:
 	std::vector<GCommandCategory*> aliasCategories;
 	std::vector<CmObject*> macroMenus;
 	std::vector<GKeyCommand*> keyCommands;
+	// The key commands of the array by raw key. No two hold one raw key: every way into the
+	// array first takes the key from the command that has it, or refuses it.
+	std::unordered_map<int32, GKeyCommand*> keyIndex;
 	std::vector<GKeyCommand*> pending;
 	int32 flags = kUseKeyCommandFiles;
 	std::set<GCommand*> runningMacros;

@@ -258,8 +258,9 @@ bool GCommandManager::readCategories(FAttributes& source)
 				UKeyCode key;
 				key.fromString(text.text16(), false);
 				// A text naming no key stands for nothing, and modifiers alone are no key stroke
-				// (their text would be written back empty).
-				if(key.character == 0 && key.virtualKey == 0)
+				// (their text would be written back empty); nor is a key that its own text would
+				// bring back as another.
+				if((key.character == 0 && key.virtualKey == 0) || !GKeyCommand::isKeptByText(key))
 					continue;
 				auto* keyCommand = new GKeyCommand(category.text8(), name.text8(), key);
 				if(command)
@@ -303,7 +304,15 @@ bool GCommandManager::read(FArchive& archive)
 	for(int32 index = 0; index < count; ++index)
 	{
 		auto* record = new GKeyCommand(nullptr, nullptr, UKeyCode());
-		if(!record->read(archive))
+		const GKeyCommand::RecordRead result = record->readRecord(archive);
+		// A record of a key that no key command holds has its known length: it alone is
+		// dropped, and the records after it still apply.
+		if(result == GKeyCommand::RecordRead::kKeyNotHeld)
+		{
+			record->release();
+			continue;
+		}
+		if(result != GKeyCommand::RecordRead::kRead)
 		{
 			record->release();
 			String message = GCommandManagerDetail::translated("Could not read keycommands");

@@ -76,15 +76,30 @@ TEST_F(KeyAssignmentTest, KeyEditsTakeOnlyAllowedKeysAndEscapeAndReturnAreKeysLi
 	{
 		UKeyCode typed;
 		bool taken;
-	} cases[] = {{kShiftAlone, false}, {kF1, false}, {kShiftF1, true}, {kEscape, true}, {kReturn, true}};
+	} cases[] = {{kShiftAlone, false},
+	             {kF1, false},
+	             {kShiftF1, true},
+	             {kEscape, true},
+	             // Keys whose stored text would bring back another key (Command+X of File/Close for
+	             // virtual key 200), or none: the command keeps its key and the others theirs.
+	             {UKeyCode(0, 200, UKeyCode::kCommand), false},
+	             {UKeyCode(u'a', 0, UKeyCode::kCommand | 0x10), false},
+	             {UKeyCode(0, 62, UKeyCode::kControl), false},
+	             {UKeyCode(char16(0xD9AB), 0, UKeyCode::kControl), false},
+	             {kReturn, true}};
+	manager.assignKey("File", "Close", UKeyCode(u'x', 0, UKeyCode::kCommand));
 	for(const Case& test : cases)
 	{
+		const std::vector<UKeyCode> before = keysOf("Edit", "Copy");
 		ASSERT_TRUE(typeInto("Edit", "Copy", test.typed));
 		EXPECT_EQ(editing(edit->getCommandView()), !test.taken) << int(test.typed.virtualKey);
 		if(test.taken)
 			EXPECT_EQ(keysOf("Edit", "Copy"), std::vector<UKeyCode>{test.typed}) << "the one key is replaced";
+		else
+			EXPECT_EQ(keysOf("Edit", "Copy"), before);
 		edit->getCommandView()->endTextEditSession();
 	}
+	EXPECT_EQ(keysOf("File", "Close"), (std::vector<UKeyCode>{CommandTesting::ctrl(u'w'), UKeyCode(u'x', 0, UKeyCode::kCommand)}));
 	EXPECT_TRUE(alerts.asked.empty());
 	EXPECT_EQ(keyColumn(*edit, rowOf(*edit, "Edit", "Copy")), text16(kReturn.makeDisplayString(true)));
 }

@@ -154,6 +154,66 @@ std::string records(int32 count, const std::string& body)
 	return out + body;
 }
 
+// The text of the key as a key command made of it holds it.
+std::string shown(const UKeyCode& key)
+{
+	return String(GKeyCommand(nullptr, nullptr, key).getKey().makeDisplayString(false)).text8();
+}
+
+// Every command's raw keys, one line a command: two managers with the same lines assign the
+// same keys.
+std::vector<std::string> assignments(GCommandManager& manager)
+{
+	std::vector<std::string> out;
+	for(GCommandCategory* category : manager.getCategories())
+		for(GCommand* command : category->getCommands())
+		{
+			std::string line = std::string(category->getName().text8()) + "/" + command->getName().text8() + ":";
+			std::vector<GKeyCommand*> found;
+			manager.collectKeys(category->getName().text8(), command->getName().text8(), found);
+			for(GKeyCommand* entry : found)
+				line += " " + std::to_string(entry->getRawKey());
+			out.push_back(line);
+		}
+	return out;
+}
+
+std::string bytesOf(FMemoryStream& stream)
+{
+	int64 size = 0;
+	stream.getStreamSize(&size);
+	return std::string(reinterpret_cast<const char*>(stream.getData()), size_t(size));
+}
+
+// "Key Commands.bin" and the key file as the manager writes them, and the manager reading them.
+std::string binaryOf(GCommandManager& manager)
+{
+	FMemoryStream stream;
+	FNewArchive archive(&stream, true);
+	EXPECT_TRUE(manager.write(archive));
+	return bytesOf(stream);
+}
+
+bool readBinary(GCommandManager& manager, const std::string& bytes)
+{
+	FMemoryStream stream(const_cast<char*>(bytes.data()), int64(bytes.size()));
+	FNewArchive archive(&stream, false);
+	return manager.read(archive);
+}
+
+std::string xmlOf(GCommandManager& manager)
+{
+	FMemoryStream stream;
+	EXPECT_TRUE(FXmlArchive::saveObject(&stream, "KeyCommands", &manager));
+	return bytesOf(stream);
+}
+
+bool readXml(GCommandManager& manager, const std::string& bytes)
+{
+	IPtr<FMemoryStream> stream = owned(new FMemoryStream(const_cast<char*>(bytes.data()), int64(bytes.size())));
+	return FXmlArchive::loadObject(stream, "KeyCommands", &manager);
+}
+
 } // namespace KeyCommandStorageTesting
 
 using namespace KeyCommandStorageTesting;
@@ -238,9 +298,10 @@ TEST_F(StorageFixture, ReadingAStoredTree)
 		     EXPECT_EQ(keys("File", "Close"), std::vector<std::string>{text(u"Control+X")});
 		     EXPECT_TRUE(keys("Edit", "Cut").empty());
 	     }},
-	    {"a text that names no key is skipped, and so are modifiers alone, whose text is written back empty",
+	    {"a text that names no key is skipped, and so are modifiers alone, whose text is written back empty, and a "
+	     "lone surrogate, which no key file carries",
 	     [this] {
-		     readTree({group("Edit", {{"Cut", {u"", u"Bogus+"}}, {"Copy", {u"Control+Shift+"}}})});
+		     readTree({group("Edit", {{"Cut", {u"", u"Bogus+", u"Control+\xDABC"}}, {"Copy", {u"Control+Shift+"}}})});
 		     EXPECT_TRUE(keys("Edit", "Cut").empty());
 		     EXPECT_TRUE(keys("Edit", "Copy").empty());
 		     EXPECT_EQ(manager.findKeyCommand(UKeyCode()), nullptr);
@@ -355,7 +416,8 @@ TEST_F(StorageFixture, BinaryRecords)
 }
 
 // What the binary file assigns is what the key file written at exit assigns again: a record
-// whose key the key file cannot hold is damaged, and modifiers alone are no key.
+// whose key the key file cannot hold is dropped, alone, modifiers alone are no key, and a key is
+// held as a key command made of it holds it (a capital lowered).
 TEST_F(StorageFixture, BinaryRecordsKeepTheirKeysThroughTheKeyFile)
 {
 	const std::string mark = "\xEF\xBB\xBF";
@@ -364,42 +426,124 @@ TEST_F(StorageFixture, BinaryRecordsKeepTheirKeysThroughTheKeyFile)
 		const char* label;
 		std::string category;
 		uint8 b0, b1, b2;
-		bool read;
 		std::vector<std::string> cut;
 	};
 	const std::string ctrlX = text(u"Control+X");
-	const Case cases[] = {
-	    {"Command+A", "Edit", 'a', 0, UKeyCode::kCommand, true, {ctrlX, text(u"Command+A")}},
-	    {"an undefined modifier bit", "Edit", 'a', 0, UKeyCode::kCommand | 0x10, false, {ctrlX}},
-	    {"a virtual key without a name", "Edit", 0, 200, UKeyCode::kCommand, false, {ctrlX}},
-	    {"a virtual key named like an earlier one", "Edit", 0, 62, 0, false, {ctrlX}},
-	    {"the Shift key with Command reads back as Shift+Command", "Edit", 0, UKeyCode::kShiftKey, UKeyCode::kCommand, false, {ctrlX}},
-	    {"a named key", "Edit", 0, UKeyCode::kPageUp, UKeyCode::kCommand, true, {ctrlX, text(u"Command+PgUp")}},
-	    {"modifiers alone are dropped", "Edit", 0, 0, UKeyCode::kCommand, true, {ctrlX}},
-	    {"a category marked as UTF-8 in front", mark + "Edit", 'q', 0, UKeyCode::kControl, true, {ctrlX, text(u"Control+Q")}},
+	constexpr uint8 kWide = 0x80;
+	constexpr uint8 kControl = UKeyCode::kControl;
+	auto withWide = [&](char16 character, uint8 modifiers) {
+		return std::vector<std::string>{ctrlX, shown(UKeyCode(character, 0, modifiers))};
 	};
+	const Case cases[] = {
+	    {"Command+A", "Edit", 'a', 0, UKeyCode::kCommand, {ctrlX, text(u"Command+A")}},
+	    {"an undefined modifier bit", "Edit", 'a', 0, UKeyCode::kCommand | 0x10, {ctrlX}},
+	    {"a virtual key without a name", "Edit", 0, 200, UKeyCode::kCommand, {ctrlX}},
+	    {"a virtual key named like an earlier one", "Edit", 0, 62, 0, {ctrlX}},
+	    {"the Shift key with Command reads back as Shift+Command", "Edit", 0, UKeyCode::kShiftKey, UKeyCode::kCommand, {ctrlX}},
+	    {"a named key", "Edit", 0, UKeyCode::kPageUp, UKeyCode::kCommand, {ctrlX, text(u"Command+PgUp")}},
+	    {"modifiers alone are dropped", "Edit", 0, 0, UKeyCode::kCommand, {ctrlX}},
+	    {"a category marked as UTF-8 in front", mark + "Edit", 'q', 0, UKeyCode::kControl, {ctrlX, text(u"Control+Q")}},
+	    // Capitals whose lower case the key command takes, and which its text brings back as that.
+	    {"U+03F4", "Edit", 0xF4, 0x03, kWide | kControl, withWide(0x3F4, kControl)},
+	    {"U+1E9E", "Edit", 0x9E, 0x1E, kWide | kControl, withWide(0x1E9E, kControl)},
+	    {"U+1E9E with Shift", "Edit", 0x9E, 0x1E, kWide | UKeyCode::kShift, withWide(0x1E9E, UKeyCode::kShift)},
+	    {"U+1F88", "Edit", 0x88, 0x1F, kWide | kControl, withWide(0x1F88, kControl)},
+	    {"U+1F9F", "Edit", 0x9F, 0x1F, kWide | kControl, withWide(0x1F9F, kControl)},
+	    {"U+1FAC", "Edit", 0xAC, 0x1F, kWide, withWide(0x1FAC, 0)},
+	    {"U+1FBC", "Edit", 0xBC, 0x1F, kWide | kControl, withWide(0x1FBC, kControl)},
+	    {"U+1FCC", "Edit", 0xCC, 0x1F, kWide | kControl, withWide(0x1FCC, kControl)},
+	    {"U+1FFC", "Edit", 0xFC, 0x1F, kWide | kControl, withWide(0x1FFC, kControl)},
+	    {"U+2126", "Edit", 0x26, 0x21, kWide | kControl, withWide(0x2126, kControl)},
+	    {"U+212A with three modifiers", "Edit", 0x2A, 0x21, kWide | 0x07, withWide(0x212A, 0x07)},
+	    {"U+212B", "Edit", 0x2B, 0x21, kWide | kControl, withWide(0x212B, kControl)},
+	    // Lone surrogates, which the XML text cannot carry.
+	    {"U+D800", "Edit", 0x00, 0xD8, kWide | kControl, {ctrlX}},
+	    {"U+DBFF", "Edit", 0xFF, 0xDB, kWide, {ctrlX}},
+	    {"U+DC00", "Edit", 0x00, 0xDC, kWide | UKeyCode::kShift, {ctrlX}},
+	    {"U+DFFF", "Edit", 0xFF, 0xDF, kWide | 0x0F, {ctrlX}},
+	    {"U+4E2D, a character without case", "Edit", 0x2D, 0x4E, kWide | kControl, withWide(0x4E2D, kControl)},
+	};
+	const std::vector<std::string> copy{text(u"Control+C"), text(u"Control+K")};
 	Alerts alerts;
 	for(const Case& c : cases)
 	{
 		SCOPED_TRACE(c.label);
 		resetCommandManager();
 		SetUp();
+		// A record after it still reads.
 		std::string body;
 		putRecord(body, c.category, "Cut", c.b0, c.b1, c.b2);
-		const std::string bytes = records(1, body);
-		FMemoryStream stream(const_cast<char*>(bytes.data()), int64(bytes.size()));
-		FNewArchive archive(&stream, false);
-		EXPECT_EQ(manager.read(archive), c.read);
+		putRecord(body, "Edit", "Copy", 'k', 0, UKeyCode::kControl);
+		const std::string bytes = records(2, body);
+		EXPECT_TRUE(readBinary(manager, bytes));
 		EXPECT_EQ(keys("Edit", "Cut"), c.cut);
+		EXPECT_EQ(keys("Edit", "Copy"), copy);
 		EXPECT_EQ(manager.countPendingKeyCommands(), 0);
+		const std::vector<std::string> read = assignments(manager);
 
 		auto tree = owned(new FAttributes);
 		manager.writeAttributes(*tree);
+		const std::string xml = xmlOf(manager);
+		const std::string binary = binaryOf(manager);
 		resetCommandManager();
 		SetUp();
 		tree->rewindAllLists();
 		manager.readAttributes(*tree);
 		EXPECT_EQ(keys("Edit", "Cut"), c.cut);
+		EXPECT_EQ(assignments(manager), read) << "the attribute tree";
+		SetUp();
+		EXPECT_TRUE(readXml(manager, xml));
+		EXPECT_EQ(assignments(manager), read) << "the key file";
+		SetUp();
+		EXPECT_TRUE(readBinary(manager, binary));
+		EXPECT_EQ(assignments(manager), read) << "the binary file written again";
+	}
+	EXPECT_TRUE(alerts.messages.empty());
+}
+
+// Every way a key enters the set refuses a key that a stored form would bring back as another
+// or lose, so that writing either form and reading it back gives every command its keys again.
+TEST_F(StorageFixture, AKeyThatItsTextWouldChangeIsRefusedWhereAssignedAndBothStoredFormsKeepEveryKey)
+{
+	struct Case
+	{
+		const char* label;
+		UKeyCode key;
+		bool assigned;
+	};
+	const Case cases[] = {
+	    {"virtual key 200, whose text Command+x reads back as Command+X", UKeyCode(0, 200, UKeyCode::kCommand), false},
+	    {"an undefined modifier bit", UKeyCode(u'a', 0, UKeyCode::kCommand | 0x10), false},
+	    {"a virtual key named like an earlier one", UKeyCode(0, 62, UKeyCode::kControl), false},
+	    {"the Shift key with Command", UKeyCode(0, UKeyCode::kShiftKey, UKeyCode::kCommand), false},
+	    {"a lone surrogate", UKeyCode(char16(0xDABC), 0, UKeyCode::kControl), false},
+	    {"the Ohm sign, held as its lower case", UKeyCode(char16(0x2126), 0, UKeyCode::kControl), true},
+	    {"the capital sharp s", UKeyCode(char16(0x1E9E), 0, UKeyCode::kCommand), true},
+	    {"Command+Y", UKeyCode(u'y', 0, UKeyCode::kCommand), true},
+	    {"a named key", UKeyCode(0, UKeyCode::kPageUp, UKeyCode::kCommand), true},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.label);
+		SetUp();
+		// Close holds Command+X, the key that the text of virtual key 200 names; Copy comes
+		// before Cut and Close in the key array.
+		ASSERT_TRUE(manager.assignKey("File", "Close", UKeyCode(u'x', 0, UKeyCode::kCommand)));
+		EXPECT_EQ(manager.assignKey("Edit", "Copy", c.key), c.assigned);
+		GKeyCommand* held = manager.findKeyCommand(c.key);
+		EXPECT_EQ(held && std::string(held->getName().text8()) == "Copy", c.assigned) << "held as assigned";
+		if(c.assigned)
+			EXPECT_FALSE(manager.assignKey("Edit", "Cut", c.key)) << "a key belongs to one command";
+		const std::vector<std::string> assigned = assignments(manager);
+		const std::string binary = binaryOf(manager);
+		const std::string xml = xmlOf(manager);
+
+		SetUp();
+		EXPECT_TRUE(readBinary(manager, binary));
+		EXPECT_EQ(assignments(manager), assigned) << "Key Commands.bin";
+		SetUp();
+		EXPECT_TRUE(readXml(manager, xml));
+		EXPECT_EQ(assignments(manager), assigned) << "the key file";
 	}
 }
 

@@ -130,7 +130,8 @@ TreeView::ColumnTreeContext* GCommandEditController::CommandTreeSessionListener:
 bool GCommandEditController::CommandTreeSessionListener::onKey(TreeView::ITextEditAccessor* session, const UKeyCode& key)
 {
 	GCommandEditController* controller = owner.get();
-	if(!controller || !isKeyCommandAllowed(key))
+	// A key that the stored forms would bring back as another is not taken: the edit stays open.
+	if(!controller || !isKeyCommandAllowed(key) || !GKeyCommand::isKeptByText(key))
 		return false;
 	IPtr<GCommandEditController> keep(controller);
 	typedKey = key;
@@ -309,7 +310,9 @@ bool GCommandEditController::assignKeyToSelection(const UKeyCode& key, bool toMa
 			updateCommandCellData(uint32(commandTree->getSelectedRow()));
 	};
 	const std::u16string keyText = displayText(key);
-	if(keyText.empty())
+	// Refused before the question and before the target's own key goes, which the manager's
+	// refusal would come too late for.
+	if(keyText.empty() || !GKeyCommand::isKeptByText(key))
 	{
 		refreshSelectedRow();
 		return false;

@@ -76,7 +76,7 @@ bool GCommandEditController::MacroTreeSessionListener::onKey(TreeView::ITextEdit
 		macros->keyEditActive = false;
 		return true;
 	}
-	if(!isKeyCommandAllowed(key))
+	if(!isKeyCommandAllowed(key) || !GKeyCommand::isKeptByText(key))
 		return false;
 	typedKey = key;
 	if(UQwertyViewController* keyboard = controller->getKeyboard())
