@@ -365,8 +365,8 @@ void ProductInfoController::updateProductImage()
 	// While the list's scan runs, and while the list hands over what it found, the picture waits
 	// (the list looks it up afterwards): looking it up opens the library's containers, which held
 	// the scan up, and a library growing container by container had all its containers opened
-	// again for each one added.
-	if(parent && (parent->isScanning() || parent->isTakingScanResults()))
+	// again for each one added. In a run whose window stays hidden the picture waits for good.
+	if(ProductInfoListController::arePicturesHidden() || (parent && (parent->isScanning() || parent->isTakingScanResults())))
 	{
 		pictureWaits = true;
 		return;

@@ -95,6 +95,9 @@ public:
 		std::function<void()> quit;
 		// Whether a modal dialog is open.
 		std::function<bool()> isModal;
+		// Whether the list's window stays hidden all through the run: no row then looks up its
+		// picture, which would open every container of its library for nobody to see.
+		std::function<bool()> isWindowHidden;
 	};
 	static Hooks& hooks();
 
@@ -150,6 +153,8 @@ public:
 	// library's containers, and their totals wait until all are in, and are then brought up to
 	// date once per row.
 	bool isTakingScanResults() const { return takingScanResults; }
+	// True when the rows' pictures are not shown in this run (Hooks::isWindowHidden).
+	static bool arePicturesHidden() { return hooks().isWindowHidden && hooks().isWindowHidden(); }
 	bool canCloseAll(bool quitting);
 	void removeRow(ProductInfoController* row);
 	std::string getDefaultPath() const;

@@ -218,6 +218,8 @@ void RodaridManagerApp::createMainWindow()
 			std::vector<const WQDLibrary*> chosen(libraries.begin(), libraries.end());
 			return WQD::askMoveDestination(WQD::wideText(proposal), chosen, destination);
 		};
+	if(!hooks.isWindowHidden)
+		hooks.isWindowHidden = [] { return getAppSwitches().hideWindow; };
 	if(UIWizard* wizard = UIWizard::getInstance())
 		if(UView* made = wizard->createView("RodaridManager", controller, mainWindow))
 			if(made != mainWindow.get())

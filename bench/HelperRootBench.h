@@ -3,8 +3,9 @@
 // only root can change, a copy of the built bundle in it, the helper installed where the
 // application looks for it and the copy's launcher listening, admitting one client program, and
 // a second volume (a memory file system mounted in a private mount namespace, which the launcher
-// and every program started later share). Needs root; says "skipped" where the launcher would
-// refuse to run.
+// and every program started later share). The root itself may be a memory file system too, so
+// that the program's own files (its settings, its log, the links of the maker's folders) cost
+// no disk either. Needs root; says "skipped" where the launcher would refuse to run.
 
 #include "BenchSupport.h"
 #include "files/SystemFolders.h"
@@ -61,10 +62,12 @@ struct HelperRoot
 	std::string volume;
 	BundleCopy bundle;
 	pid_t launcher = -1;
+	bool rootInMemory = false;
 	std::string error;
 
-	// client: the program the helper admits; empty for the bundle's program.
-	bool start(const std::string& client = std::string())
+	// client: the program the helper admits; empty for the bundle's program. inMemory: the root
+	// is a memory file system of its own (the second volume always is one).
+	bool start(const std::string& client = std::string(), bool inMemory = false)
 	{
 		if(::geteuid() != 0)
 			return fail("the helper's caller check needs root");
@@ -72,6 +75,14 @@ struct HelperRoot
 		if(root.empty())
 			return fail("no temporary folder");
 		::chmod(root.c_str(), 0755);
+		if(::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+			return fail("no mount namespace of its own");
+		if(inMemory)
+		{
+			if(::mount("bench-root", root.c_str(), "tmpfs", 0, "size=3g,mode=0755") != 0)
+				return fail("no memory file system for the root");
+			rootInMemory = true;
+		}
 		if(std::string refusal = bundle.makeIn(root); !refusal.empty())
 			return fail(refusal);
 		::setenv("SHELFWRIGHT_ROOT", root.c_str(), 1);
@@ -80,8 +91,7 @@ struct HelperRoot
 		volume = root + "/volume";
 		runCommand("mkdir -p '" + root + "/Library/PrivilegedHelperTools' '" + root + "/home' '" + root + "/tmp' '" + volume +
 		           "'");
-		if(::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-		   ::mount("bench-volume", volume.c_str(), "tmpfs", 0, "size=3g") != 0)
+		if(::mount("bench-volume", volume.c_str(), "tmpfs", 0, "size=3g") != 0)
 			return fail("no second volume");
 		std::string recordError;
 		if(!AuthorizedClientRecord::write(root + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper.client",
@@ -118,6 +128,8 @@ struct HelperRoot
 			::waitpid(launcher, nullptr, 0);
 		}
 		::umount2(volume.c_str(), MNT_DETACH);
+		if(rootInMemory)
+			::umount2(root.c_str(), MNT_DETACH);
 		::unsetenv("SHELFWRIGHT_ROOT");
 		SystemFolders::resetCaches();
 		if(!root.empty())

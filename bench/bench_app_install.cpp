@@ -4,7 +4,10 @@
 // against one `mv` of copies of the same files within one volume, and `cp` and then `rm` of
 // them across two (the disk of the temporary root to a memory file system). The shapes are 10
 // and 1,000 containers of 64 KiB and one folder of 10,000 within one volume, 1,000 of 64 KiB
-// and 150 of 2 MiB across. "vs_mv" and "vs_cp_rm" are the program's seconds over the command's.
+// and 150 of 2 MiB across. The runs "...MemoryVolume(s)" do the same with the whole root on a
+// memory file system as well (the bundle, the maker's folders, the settings and the log), so
+// that no disk's cost hides the program's own: 1,000 of 64 KiB within that volume, and from it
+// to a second one. "vs_mv" and "vs_cp_rm" are the program's seconds over the command's.
 // Each run is checked: the program must end with status 0 and leave every container at the
 // destination, so that a run that did nothing cannot pass for a fast one.
 #include "BenchSupport.h"
@@ -104,12 +107,12 @@ bool allArrived(const std::string& folder, int count)
 	return true;
 }
 
-void install(benchmark::State& state, const InstallShape& wanted, bool acrossVolumes)
+void install(benchmark::State& state, const InstallShape& wanted, bool acrossVolumes, bool inMemory = false)
 {
 	const InstallShape shape = shaped(wanted);
 	// The program of the bundle's copy in the benchmark's root, which the helper admits.
 	Bench::HelperRoot bench;
-	if(!bench.start())
+	if(!bench.start(std::string(), inMemory))
 	{
 		state.SkipWithError(bench.error.c_str());
 		bench.stop();
@@ -183,11 +186,21 @@ void installLargeContainersAcrossVolumes(benchmark::State& state)
 {
 	install(state, {150, 2 * 1024 * 1024}, true);
 }
+void installThousandWithinOneMemoryVolume(benchmark::State& state)
+{
+	install(state, {1000, 64 * 1024}, false, true);
+}
+void installThousandAcrossMemoryVolumes(benchmark::State& state)
+{
+	install(state, {1000, 64 * 1024}, true, true);
+}
 
 BENCHMARK(installTenWithinOneVolume)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(installThousandWithinOneVolume)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(installFolderOfTenThousandWithinOneVolume)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(installThousandAcrossVolumes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(installLargeContainersAcrossVolumes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(installThousandWithinOneMemoryVolume)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(installThousandAcrossMemoryVolumes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,10 +3,15 @@
 // plain program that does only the library layer's own scan of the same tree. The program's
 // scan has ended when its content list, made from the scan's model, is renamed into place; the
 // plain program's when it prints the number of containers it found. "startup_ratio" is the
-// first time over the second (goal: at most 1.3); "whole_run_ratio" compares the two runs up to
-// their exits, teardown included. The list and the count are checked, so that a run that did
-// nothing cannot pass for a fast one.
+// first time over the second (goal: at most 1.2); "whole_run_ratio" compares the two runs up to
+// their exits, teardown included. BM_ProgramStartToFirstScanOnAMemoryVolume runs the same as an
+// installed program runs: as root, from a copy of the bundle in a root only root can change,
+// with the helper's launcher listening, and with that whole root (the content included) on a
+// memory file system, so that no disk's cost hides the program's own. The list and the count
+// are checked, so that a run that did nothing cannot pass for a fast one.
 #include "bench/BenchSupport.h"
+#include "bench/HelperRootBench.h"
+#include "bench/SmokeSize.h"
 #include "files/SystemFolders.h"
 #include "library/RodaridPack.h"
 #include "library/ZLibEngine.h"
@@ -42,7 +47,7 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 }
 
 // The list is written beside its place and renamed into it: that rename is watched for.
-RunTimes runProgram(const std::string& folder, const std::string& listName)
+RunTimes runProgram(const std::string& program, const std::string& folder, const std::string& listName)
 {
 	RunTimes times;
 	const int watch = ::inotify_init1(IN_CLOEXEC);
@@ -58,7 +63,7 @@ RunTimes runProgram(const std::string& folder, const std::string& listName)
 	if(child == 0)
 	{
 		::setenv("SHELFWRIGHT_PLATFORM", "headless", 1);
-		::execl(SHELFWRIGHT_PROGRAM, SHELFWRIGHT_PROGRAM, "-hide", "-createlist", listPath.c_str(), nullptr);
+		::execl(program.c_str(), program.c_str(), "-hide", "-createlist", listPath.c_str(), nullptr);
 		::_exit(121);
 	}
 	// A program that ends without its list must not leave the benchmark waiting.
@@ -124,12 +129,12 @@ RunTimes runPlainScan(int64& containers)
 	return times;
 }
 
-void BM_ProgramStartToFirstScan(benchmark::State& state)
+// Over a content tree generated below the current roots ($SHELFWRIGHT_ROOT, $HOME).
+void startToFirstScan(benchmark::State& state, const std::string& programPath)
 {
 	const int total = int(state.range(0));
 	ZLib::ZLibEngine::registerEngine();
 	QuMedia::RodaridPack::registerTypes();
-	Fixtures::ScratchRoot root;
 	SystemFolders::resetCaches();
 	Fixtures::ContentTreeOptions options;
 	options.libraries = total / kContainersPerLibrary;
@@ -150,7 +155,7 @@ void BM_ProgramStartToFirstScan(benchmark::State& state)
 	for(auto _ : state)
 	{
 		std::filesystem::remove(listPath);
-		const RunTimes times = runProgram(folder, listName);
+		const RunTimes times = runProgram(programPath, folder, listName);
 		if(times.scanEnded < 0 || !std::filesystem::exists(listPath) || std::filesystem::file_size(listPath) == 0)
 		{
 			state.SkipWithError("the program did not write its list");
@@ -177,6 +182,23 @@ void BM_ProgramStartToFirstScan(benchmark::State& state)
 	state.counters["scan_ms"] = scan * 1000.0 / runs;
 }
 
+void BM_ProgramStartToFirstScan(benchmark::State& state)
+{
+	Fixtures::ScratchRoot root;
+	startToFirstScan(state, SHELFWRIGHT_PROGRAM);
+}
+
+void BM_ProgramStartToFirstScanOnAMemoryVolume(benchmark::State& state)
+{
+	Bench::HelperRoot bench;
+	if(bench.start(std::string(), true))
+		startToFirstScan(state, bench.bundle.program);
+	else
+		state.SkipWithError(bench.error.c_str());
+	bench.stop();
+}
+
 } // namespace
 
 BENCHMARK(BM_ProgramStartToFirstScan)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProgramStartToFirstScanOnAMemoryVolume)->Arg(Bench::smokeSize(2000, 200))->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

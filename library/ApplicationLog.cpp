@@ -256,21 +256,28 @@ void log(const std::string& message, int32 level)
 {
 	if(level > configuredLogLevel.load())
 		return;
-	std::string stamp = logTimeStamp();
-	std::string indent = "\n" + std::string(stamp.size() + 3, ' ');
-	std::string entry = stamp + " : ";
-	entry.reserve(entry.size() + message.size() + 1);
-	for(char c : message)
+	const std::string stamp = logTimeStamp();
+	// A batch gathers its entries in place: a move logs several lines for each container.
+	std::string single;
+	std::string& entry = logBatchDepth > 0 ? logBatchEntries : single;
+	if(logBatchDepth == 0)
+		single.reserve(stamp.size() + 3 + message.size() + 1);
+	entry += stamp;
+	entry += " : ";
+	// Each line after the first is indented under the first line's text.
+	for(size_t start = 0;;)
 	{
-		if(c == '\n')
-			entry += indent;
-		else
-			entry += c;
+		const size_t end = message.find('\n', start);
+		entry.append(message, start, end == std::string::npos ? std::string::npos : end - start);
+		if(end == std::string::npos)
+			break;
+		entry += '\n';
+		entry.append(stamp.size() + 3, ' ');
+		start = end + 1;
 	}
 	entry += '\n';
 	if(logBatchDepth > 0)
 	{
-		logBatchEntries += entry;
 		if(logBatchEntries.size() >= kLogBatchFlushSize)
 		{
 			appendToLog(logBatchEntries);

@@ -149,11 +149,13 @@ std::unique_ptr<LibraryMover> moveLibrary(WQDLibrary& library, IPtr<FNPath>& des
 		if(!target)
 			continue;
 		std::string targetText = target->getText8();
-		if(locationTextsEqualIgnoringCase(Core::URI::fromPath(targetText).toString(), container->getFileLocation().toString()))
-			continue;
+		// Only what is at the destination may be overwritten: the look there comes before the
+		// comparison of the two places' texts, which costs more and is needed only then.
 		struct stat info;
 		if(::lstat(targetText.c_str(), &info) != 0 || S_ISLNK(info.st_mode) || options.overwriteWithoutAsking ||
 		   options.overwriteConfirmed)
+			continue;
+		if(locationTextsEqualIgnoringCase(Core::URI::fromPath(targetText).toString(), container->getFileLocation().toString()))
 			continue;
 		bool suppress = false;
 		int32 answer = runAlert(Alert::kCritical,

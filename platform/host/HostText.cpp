@@ -165,6 +165,17 @@ bool decodeText(TextEncoding encoding, const char* bytes, size_t length, std::u1
 	{
 	case kTextEncodingUTF8:
 	{
+		// ASCII, the common case of paths and names, decodes byte for unit.
+		size_t ascii = 0;
+		while(ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+			ascii++;
+		if(ascii == length)
+		{
+			out.resize(length);
+			for(size_t i = 0; i < length; i++)
+				out[i] = static_cast<char16_t>(bytes[i]);
+			return true;
+		}
 		out.resize(length);
 		UErrorCode status = U_ZERO_ERROR;
 		int32_t written = 0;
@@ -212,6 +223,17 @@ bool encodeText(TextEncoding encoding, const char16_t* units, size_t length, std
 	{
 	case kTextEncodingUTF8:
 	{
+		// Paths and names are nearly always ASCII, whose UTF-8 form is the same bytes.
+		size_t ascii = 0;
+		while(ascii < length && units[ascii] < 0x80)
+			ascii++;
+		if(ascii == length)
+		{
+			out.resize(length);
+			for(size_t i = 0; i < length; i++)
+				out[i] = static_cast<char>(units[i]);
+			return true;
+		}
 		out.resize(length * 3);
 		UErrorCode status = U_ZERO_ERROR;
 		int32_t written = 0;
