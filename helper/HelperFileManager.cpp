@@ -625,32 +625,6 @@ bool mayHoldFolders(int folder, const std::string& name, const struct stat& info
 	return S_ISLNK(info.st_mode) && ::fstatat(folder, name.c_str(), &led, 0) == 0 && S_ISDIR(led.st_mode);
 }
 
-// The rename of a move: never over an existing item. A file system without the no-replace rename
-// gets a hard link, made only where nothing exists either, and the old name removed; folders
-// cannot be linked, so they fail there. Answers 0 or an errno value (EXDEV across file systems).
-int renameForMove(int from, const std::string& fromName, int to, const std::string& toName)
-{
-	if(::renameat2(from, fromName.c_str(), to, toName.c_str(), RENAME_NOREPLACE) == 0)
-		return 0;
-	int error = errno;
-	if(error != EINVAL)
-		return error;
-	struct stat info;
-	if(::fstatat(from, fromName.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
-		return errno;
-	if(S_ISDIR(info.st_mode))
-		return EINVAL;
-	if(::linkat(from, fromName.c_str(), to, toName.c_str(), 0) < 0)
-		return errno;
-	if(::unlinkat(from, fromName.c_str(), 0) < 0)
-	{
-		error = errno;
-		::unlinkat(to, toName.c_str(), 0);
-		return error;
-	}
-	return 0;
-}
-
 // A rename between a folder of the maker's and one outside it, which only root may do. The item
 // was held (a path descriptor, never followed) before the rename, with its status then: it must
 // be the caller's own when it comes from outside (sourceCaller), and the item the rename moved.
@@ -661,7 +635,7 @@ int renameAcross(int from, const std::string& fromName, int to, const std::strin
 	HelperActingAs root(nullptr);
 	if(sourceCaller && before.st_uid != sourceCaller->user)
 		return EPERM;
-	int error = renameForMove(from, fromName, to, toName);
+	int error = renameWithoutReplacing(from, fromName, to, toName);
 	if(error)
 		return error;
 	struct stat after;
@@ -820,7 +794,7 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 	else
 	{
 		HelperActingAs as(fromActor);
-		error = as.ok() ? renameForMove(from, fromName, to, toName) : EPERM;
+		error = as.ok() ? renameWithoutReplacing(from, fromName, to, toName) : EPERM;
 	}
 	if(!error)
 	{
