@@ -89,22 +89,27 @@ void KPXSoundInfoController::updateValues()
 {
 	if(!container)
 		return;
-	const QuMedia::ArchiveInfo& info = container->getArchiveInfo();
-	String versionText(u"v");
-	versionText.append(info.get(QuMedia::ArchiveInfo::kVersion));
-	version->setString(versionText.text16());
-	date->setString(wideText(displayDate(utf8Text(info.get(QuMedia::ArchiveInfo::kCreationDateTime)))).text16());
-	name->setString(wideText(container->getLongName()).text16());
-	path->setString(wideText(container->getFileLocation().getFilePath()).text16());
-	String sizeText;
-	formatSize(sizeText, 4, static_cast<double>(container->getFileSize()));
-	fileSize->setString(sizeText.text16());
+	// The texts are only shown: in a run whose window stays hidden nobody reads them.
+	if(!ProductInfoListController::isWindowHidden())
+	{
+		const QuMedia::ArchiveInfo& info = container->getArchiveInfo();
+		String versionText(u"v");
+		versionText.append(info.get(QuMedia::ArchiveInfo::kVersion));
+		version->setString(versionText.text16());
+		date->setString(wideText(displayDate(utf8Text(info.get(QuMedia::ArchiveInfo::kCreationDateTime)))).text16());
+		name->setString(wideText(container->getLongName()).text16());
+		path->setString(wideText(container->getFileLocation().getFilePath()).text16());
+		String sizeText;
+		formatSize(sizeText, 4, static_cast<double>(container->getFileSize()));
+		fileSize->setString(sizeText.text16());
+	}
 
 	bool hadIssues = hasIssues->getValue() != 0;
 	bool nowIssues = container->hasIssueText();
 	hasIssues->setValue(nowIssues ? 1 : 0);
 	showIssues->setEnabled(nowIssues);
-	issues->setString(wideText(container->getIssuesText()).text16());
+	if(!ProductInfoListController::isWindowHidden())
+		issues->setString(wideText(container->getIssuesText()).text16());
 
 	if(!parent)
 		return;

@@ -154,7 +154,10 @@ public:
 	// date once per row.
 	bool isTakingScanResults() const { return takingScanResults; }
 	// True when the rows' pictures are not shown in this run (Hooks::isWindowHidden).
-	static bool arePicturesHidden() { return hooks().isWindowHidden && hooks().isWindowHidden(); }
+	static bool arePicturesHidden() { return isWindowHidden(); }
+	// True when the list's window stays hidden all through the run (Hooks::isWindowHidden):
+	// nothing the rows only show is needed.
+	static bool isWindowHidden() { return hooks().isWindowHidden && hooks().isWindowHidden(); }
 	bool canCloseAll(bool quitting);
 	void removeRow(ProductInfoController* row);
 	std::string getDefaultPath() const;
