@@ -212,6 +212,21 @@ void ProductInfoListController::buildRows()
 	// lock is held for a whole scan and would stop the window until the scan ends). While the
 	// scan runs, the rows' pictures wait for its end, so no container is opened under the lock.
 	WQDState::ModelGuard guard = model.lockModel();
+	// What a running scan found so far it has reported too, and the list's first look at the
+	// report makes those rows: the scan, which needs this lock for every container, does not
+	// wait here for rows that nobody sees while it runs.
+	if(scanner && isScanning())
+	{
+		std::vector<const WQDKPXSound*> present;
+		for(const auto& manufacturer : model.getManufacturers())
+			for(const auto& entry : manufacturer.second->getLibraries())
+				entry.second->forEachKPXSound([&](const WQDKPXSound* container) {
+					present.push_back(container);
+					return false;
+				});
+		if(scanner->holdsReported(present))
+			return;
+	}
 	for(const auto& manufacturer : model.getManufacturers())
 		for(const auto& entry : manufacturer.second->getLibraries())
 		{

@@ -3,6 +3,8 @@
 #include "core/UniqueFunction.h"
 #include "library/WQDState.h"
 
+#include <unordered_set>
+
 namespace Quillmark {
 
 WQDStateScanner::WQDStateScanner(WQDState* model) : model(model)
@@ -38,6 +40,16 @@ void WQDStateScanner::reportItem(WQDKPXSound* container)
 {
 	Threading::MutexGuard guard(&listLock);
 	reported.push_back(container);
+}
+
+bool WQDStateScanner::holdsReported(const std::vector<const WQDKPXSound*>& containers)
+{
+	Threading::MutexGuard guard(&listLock);
+	std::unordered_set<const WQDKPXSound*> held(reported.begin(), reported.end());
+	for(const WQDKPXSound* container : containers)
+		if(!held.count(container))
+			return false;
+	return true;
 }
 
 void WQDStateScanner::takeReportedItems(std::vector<WQDKPXSound*>& items)

@@ -28,6 +28,7 @@ public:
 
 	void reportItem(WQDKPXSound* container) override;
 	void takeReportedItems(std::vector<WQDKPXSound*>& items) override;
+	bool holdsReported(const std::vector<const WQDKPXSound*>& containers) override;
 	// Cancels and joins the previous scan first; true when the new thread was made and started.
 	bool start() override;
 	// Waits until a running scan has ended by itself (nothing is cancelled); at once when none

@@ -20,6 +20,13 @@ public:
 	virtual void reportItem(WQDKPXSound* container) = 0;
 	// Hands over the containers reported since the last call.
 	virtual void takeReportedItems(std::vector<WQDKPXSound*>& items) = 0;
+	// Whether each of the containers was reported since the last takeReportedItems, so that the
+	// next one hands it over; progress objects that cannot tell answer false.
+	virtual bool holdsReported(const std::vector<const WQDKPXSound*>& containers)
+	{
+		(void)containers;
+		return false;
+	}
 	// Starts the scan; true when its thread was made and started.
 	virtual bool start() = 0;
 	virtual bool isCancelled() = 0;
