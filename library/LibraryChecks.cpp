@@ -64,6 +64,10 @@ bool isLibraryAccessible(const WQDLibrary& library, const std::function<bool(con
 	bool blocked = library.forEachKPXSound([&](const WQDKPXSound* container) {
 		if(exempt(container))
 			return false;
+		// A file the caller may write is there and writable: one look answers both.
+		if(const std::string location(container->getFileLocation().getFilePath());
+		   !location.empty() && ::access(location.c_str(), W_OK) == 0)
+			return false;
 		FS::Result<bool> exists = filesystem->exists(container->getFileLocation());
 		if(!exists || !*exists)
 			return false;
