@@ -22,6 +22,7 @@
 #include "library/WQDLibrary.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <set>
 #include <sys/stat.h>
@@ -237,7 +238,8 @@ struct BatchedMove
 	}
 };
 
-BatchedMove prepareBatchedMove(WQDKPXSound* container, const IPtr<FNPath>& target, RegistrationFolderCache& folders)
+BatchedMove prepareBatchedMove(WQDKPXSound* container, const IPtr<FNPath>& target, RegistrationFolderCache& folders,
+                               bool knownFolderOnly = false)
 {
 	BatchedMove entry;
 	entry.container = container;
@@ -245,11 +247,111 @@ BatchedMove prepareBatchedMove(WQDKPXSound* container, const IPtr<FNPath>& targe
 	entry.sourceText = container->getFileLocation().getFilePath();
 	entry.destinationText = target->getText8();
 	entry.oldLinks = container->getLinkLocations();
-	entry.plan = planKPXSoundLink(registrationAt(*container, entry.destinationText), nullptr, &folders, &entry.sourceText);
+	entry.plan = planKPXSoundLink(registrationAt(*container, entry.destinationText), nullptr, &folders, &entry.sourceText,
+	                              knownFolderOnly);
 	entry.removesOtherLink = entry.plan.kind == KPXSoundLinkPlan::kMakeLink && entry.plan.replaceEarlierLink &&
 	                         std::none_of(entry.oldLinks.begin(), entry.oldLinks.end(),
 	                                      [&](const Core::URI& link) { return link.getFilePath() == entry.plan.linkText; });
 	return entry;
+}
+
+// A container of the next batch, planned while the batch before it was carried out.
+struct PlannedAhead
+{
+	IPtr<FNPath> target;
+	std::string destinationKey;
+	BatchedMove entry;
+	bool taken = false;
+};
+
+// The move's second thread, which plans the next batch while the helper carries one out. It is
+// started once, for the first job, and ends with the mover's work.
+class AheadPlanner
+{
+public:
+	AheadPlanner() = default;
+	~AheadPlanner() { stop(); }
+	AheadPlanner(const AheadPlanner&) = delete;
+	AheadPlanner& operator=(const AheadPlanner&) = delete;
+
+	// Hands the job to the planner's thread; false (the job not run) when no thread could start.
+	bool run(std::function<void()> next)
+	{
+		if(!thread)
+		{
+			auto body = Core::Detail::makeUniqueFunction<void()>([this] { loop(); });
+			thread = Threading::Thread::create("LibraryPlanner", body);
+			if(!thread)
+				return false;
+			thread->start();
+		}
+		std::lock_guard<std::mutex> guard(lock);
+		job = std::move(next);
+		busy = true;
+		changed.notify_all();
+		return true;
+	}
+
+	// Until the job handed over last has ended.
+	void wait()
+	{
+		std::unique_lock<std::mutex> guard(lock);
+		changed.wait(guard, [this] { return !busy; });
+	}
+
+private:
+	void loop()
+	{
+		std::unique_lock<std::mutex> guard(lock);
+		for(;;)
+		{
+			changed.wait(guard, [this] { return busy || ending; });
+			if(!busy)
+				return;
+			std::function<void()> todo = std::move(job);
+			guard.unlock();
+			todo();
+			guard.lock();
+			busy = false;
+			changed.notify_all();
+		}
+	}
+
+	void stop()
+	{
+		if(!thread)
+			return;
+		{
+			std::lock_guard<std::mutex> guard(lock);
+			ending = true;
+			changed.notify_all();
+		}
+		thread->join();
+		thread.reset();
+	}
+
+	std::unique_ptr<Threading::Thread> thread;
+	std::mutex lock;
+	std::condition_variable changed;
+	std::function<void()> job;
+	bool busy = false;
+	bool ending = false;
+};
+
+// Every place the batch's items touch, as the moves' checks compare them.
+std::set<std::string> placesOf(const std::vector<BatchedMove>& batch)
+{
+	std::set<std::string> places;
+	for(const BatchedMove& entry : batch)
+	{
+		places.insert(lowerAscii(entry.sourceText));
+		places.insert(lowerAscii(entry.destinationText));
+		for(const Core::URI& link : entry.oldLinks)
+			places.insert(lowerAscii(link.getFilePath()));
+		if(!entry.plan.linkText.empty())
+			places.insert(lowerAscii(entry.plan.linkText));
+	}
+	return places;
 }
 
 // The container stays where it is, registered there: it could not be registered at the
@@ -336,11 +438,15 @@ std::vector<bool> registerBatchAt(const std::vector<std::pair<WQDKPXSound*, std:
 // Each container ends as moveKPXSound would leave it; when nothing was sent, moveKPXSound moves
 // them one at a time. Each container moved is told as soon as its move is known to have ended
 // (the copies of a batch end one after another); the containers that failed are put in failed,
-// in order.
+// in order. whileHelperWorks is called once the batch is ready to go out, just before it does;
+// asPlanned tells whether every container went as planned (moved and registered by the batch
+// itself, with nothing to mend afterwards).
 void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
                           std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& failed,
-                          const std::function<void(const WQDKPXSound&)>& movedOne)
+                          const std::function<void(const WQDKPXSound&)>& movedOne,
+                          const std::function<void()>& whileHelperWorks, bool& asPlanned)
 {
+	asPlanned = false;
 	LogBatch logBatch;
 	std::vector<HelperBatchItem> items;
 	// The removals of links that are no links (any more) are not asked for.
@@ -400,6 +506,8 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 
 	std::vector<HelperBatchResult> results;
 	HelperConnection::takeRefusal();
+	if(whileHelperWorks)
+		whileHelperWorks();
 	HelperBatchOutcome outcome = helperBatch(sent, results);
 	const std::string refusal = HelperConnection::takeRefusal();
 	if(!refusal.empty())
@@ -417,6 +525,8 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		return;
 	}
 	bool answered = outcome == HelperBatchOutcome::kAnswered;
+	// A container whose move or link did not end as the batch asked.
+	bool mended = !answered || !refusal.empty();
 
 	// Registered after the batch: those that stay where they were, there again, and those moved
 	// whose link is not there (movedTo names their entries).
@@ -447,6 +557,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		// answer was lost happened when the file is there and not here.
 		if(!entry.moved && entry.destinationWasFree && somethingAt(entry.sourceText) && somethingAt(entry.destinationText))
 		{
+			mended = true;
 			bool removed = helperDeleteFile(*entry.target, false);
 			log(std::string(removed ? "movefile cut short; removed the copy at the destination:"
 			                        : "movefile cut short; the copy at the destination could not be removed:") +
@@ -457,6 +568,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		{
 			log("movefile reply lost; the file was moved:" + logText(moveText), 0);
 			entry.moved = true;
+			mended = true;
 		}
 		else
 			log(std::string("movefile ") + (entry.moved ? "ok:" : "FAILED:") + logText(moveText), 0);
@@ -527,7 +639,9 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		mover.setErrorText(text);
 		log("moveKPXSound FAILED:" + logText(text), 0);
 		failed.emplace_back(entry.container, entry.target);
+		mended = true;
 	}
+	asPlanned = !mended && registrations.empty();
 }
 
 } // namespace
@@ -681,18 +795,108 @@ void LibraryMover::work()
 	auto sizeOf = [](const WQDKPXSound& container) {
 		return container.getFileSize() > 0 ? static_cast<uint64>(container.getFileSize()) : uint64(0);
 	};
+	// The containers from first on as the next batch would take them, planned on a second thread
+	// while the helper carries out the batch whose places are busy. Only plans that nothing of
+	// that batch can change are made, with nothing made or logged on the way: every place looked
+	// at lies outside the batch, the destination's folder is the one found ready, the registration
+	// folder is known and nothing is at the link's place. It stops at the first container that
+	// does not qualify, and where the batch would have to go out.
+	auto planAhead = [this](size_t first, const std::string& folder, const std::set<std::string>& busy,
+	                        RegistrationFolderCache& folders) {
+		std::vector<PlannedAhead> ahead;
+		std::set<std::string> destinations;
+		std::set<std::string> links;
+		size_t items = 0;
+		std::string knownFolder = folder;
+		for(size_t index = first; index < workList.size() && !stopRequest.load(); index++)
+		{
+			WQDKPXSound* container = workList[index];
+			if(container->getDenyMove())
+				break;
+			if(!newLocations.empty())
+			{
+				auto location = newLocations.find(container);
+				if(location == newLocations.end() || location->second.isEmpty())
+					break;
+			}
+			IPtr<FNPath> target =
+			    getDestinationPath(*container, destination, false, newLocations.empty() ? nullptr : &newLocations);
+			if(!target)
+				break;
+			const std::string destinationText = target->getText8();
+			std::string destinationKey = lowerAscii(destinationText);
+			if(busy.count(destinationKey) || destinations.count(destinationKey) || Core::parentPath(destinationText) != folder ||
+			   !isBatchableMove(*container, *target, &knownFolder))
+				break;
+			BatchedMove entry = prepareBatchedMove(container, target, folders, true);
+			const KPXSoundLinkPlan& plan = entry.plan;
+			if(plan.kind == KPXSoundLinkPlan::kFailed || busy.count(lowerAscii(entry.sourceText)) ||
+			   std::any_of(entry.oldLinks.begin(), entry.oldLinks.end(),
+			               [&](const Core::URI& link) { return busy.count(lowerAscii(link.getFilePath())) != 0; }))
+				break;
+			if(plan.kind == KPXSoundLinkPlan::kMakeLink &&
+			   (plan.replaceEarlierLink || Core::fileName(plan.linkText) != Core::fileName(destinationText) ||
+			    links.count(plan.linkText) || busy.count(lowerAscii(plan.linkText))))
+				break;
+			if(items + entry.itemCount() > HelperProtocol::kMaxBatchItems)
+				break;
+			items += entry.itemCount();
+			destinations.insert(destinationKey);
+			if(plan.kind == KPXSoundLinkPlan::kMakeLink)
+				links.insert(plan.linkText);
+			PlannedAhead planned;
+			planned.target = target;
+			planned.destinationKey = std::move(destinationKey);
+			planned.entry = std::move(entry);
+			ahead.push_back(std::move(planned));
+		}
+		return ahead;
+	};
+	size_t next = 0;
+	AheadPlanner planner;
+	// The next batch's first containers, planned while the helper carries a batch out; they are
+	// the plans made after that batch had ended, and hold until another batch goes out.
+	std::vector<PlannedAhead> plannedAhead;
+	size_t plannedFrom = 0;
+	auto plannedAt = [&](size_t index) -> PlannedAhead* {
+		if(index < plannedFrom || index - plannedFrom >= plannedAhead.size())
+			return nullptr;
+		PlannedAhead& planned = plannedAhead[index - plannedFrom];
+		return planned.taken ? nullptr : &planned;
+	};
 	auto flush = [&] {
 		if(batch.empty())
 			return false;
+		plannedAhead.clear();
 		std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>> failed;
-		moveKPXSoundsInBatch(*this, batch, failed, [&](const WQDKPXSound& container) { bytesDone += sizeOf(container); });
+		std::vector<PlannedAhead> ahead;
+		std::set<std::string> busy;
+		bool planning = false;
+		auto planWhileHelperWorks = [&] {
+			if(copy || next >= workList.size() || readyFolder.empty() || toDefaultLocation || stopRequest.load() ||
+			   (newLocations.empty() && !destination))
+				return;
+			busy = placesOf(batch);
+			planning = planner.run([&, first = next, folder = readyFolder] {
+				ahead = planAhead(first, folder, busy, registrationFolders);
+			});
+		};
+		bool asPlanned = false;
+		moveKPXSoundsInBatch(*this, batch, failed, [&](const WQDKPXSound& container) { bytesDone += sizeOf(container); },
+		                     planWhileHelperWorks, asPlanned);
+		if(planning)
+			planner.wait();
+		if(asPlanned)
+		{
+			plannedAhead = std::move(ahead);
+			plannedFrom = next;
+		}
 		batch.clear();
 		batchDestinations.clear();
 		batchLinks.clear();
 		batchItems = 0;
 		return !failed.empty() && stopsTheMove(*failed.front().second, *failed.front().first);
 	};
-	size_t next = 0;
 	for(; next < workList.size(); next++)
 	{
 		WQDKPXSound* container = workList[next];
@@ -705,10 +909,13 @@ void LibraryMover::work()
 			batch.clear();
 			break;
 		}
+		PlannedAhead* planned = plannedAt(next);
 		bool listed = newLocations.count(container) != 0;
 		bool notMovable = container->getDenyMove();
 		IPtr<FNPath> target;
-		if(!notMovable || !getSystemFolderKind(container->getFileLocation()) || listed)
+		if(planned)
+			target = planned->target;
+		else if(!notMovable || !getSystemFolderKind(container->getFileLocation()) || listed)
 			target = getDestinationPath(*container, destination, notMovable || toDefaultLocation,
 			                            newLocations.empty() ? nullptr : &newLocations);
 		if(!target)
@@ -721,16 +928,25 @@ void LibraryMover::work()
 			moveSemaphore()->wait(-1);
 			holdsSemaphore = true;
 		}
-		std::string destinationKey = lowerAscii(target->getText8());
+		std::string destinationKey = planned ? planned->destinationKey : lowerAscii(target->getText8());
 		if(batchDestinations.count(destinationKey) && flush())
 			break;
-		if(!copy && isBatchableMove(*container, *target, &readyFolder))
+		// A batch that went out meanwhile planned this container anew.
+		planned = plannedAt(next);
+		if(!copy && (planned || isBatchableMove(*container, *target, &readyFolder)))
 		{
 			if(!batches)
 				batches = helperSpeaksBatches().value_or(false);
 			if(*batches)
 			{
-				BatchedMove entry = prepareBatchedMove(container, target, registrationFolders);
+				BatchedMove entry;
+				if(planned)
+				{
+					planned->taken = true;
+					entry = std::move(planned->entry);
+				}
+				else
+					entry = prepareBatchedMove(container, target, registrationFolders);
 				if(entry.plan.kind == KPXSoundLinkPlan::kMakeLink && batchLinks.count(entry.plan.linkText))
 				{
 					if(flush())

@@ -216,7 +216,7 @@ IPtr<FNPath> getRegistrationFolderForKPXSound(const WQDKPXSound& container, std:
 }
 
 KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders,
-                                  RegistrationFolderCache* cache, const std::string* movingFrom)
+                                  RegistrationFolderCache* cache, const std::string* movingFrom, bool knownFolderOnly)
 {
 	KPXSoundLinkPlan plan;
 	plan.containerText = info.path ? info.path->getText8() : std::string();
@@ -234,6 +234,8 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
 	if(cache)
 		if(auto known = cache->folders.find(key); known != cache->folders.end())
 			folder = known->second;
+	if(!folder && knownFolderOnly)
+		return plan;
 	if(!folder)
 	{
 		folder = getRegistrationFolder(info.hasLocationWord ? &info.locationWord : nullptr, manufacturer, failedFolders, true,

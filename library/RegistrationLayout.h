@@ -76,9 +76,12 @@ struct RegistrationFolderCache
 	std::map<std::tuple<std::string, std::string, bool, bool>, IPtr<FNPath>> folders;
 };
 // movingFrom names the container's file that moves to the record's path before the link is made:
-// a link to it gives way, and so does the file itself when it lies at the link's place.
+// a link to it gives way, and so does the file itself when it lies at the link's place. With
+// knownFolderOnly the plan takes only a registration folder the cache holds, makes and logs
+// nothing, and fails when the cache has none.
 KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders,
-                                  RegistrationFolderCache* cache = nullptr, const std::string* movingFrom = nullptr);
+                                  RegistrationFolderCache* cache = nullptr, const std::string* movingFrom = nullptr,
+                                  bool knownFolderOnly = false);
 bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std::string>& failedLinks,
                         Core::URI& linkLocation);
 // Whether the plan's link is in place, leading to its container (an exchange whose answer was
