@@ -241,8 +241,10 @@ void UViewListView::layoutItems(int32 mode, UViewListItem* keep, bool restoreBes
 	for(const auto& entry : calculator.getItems())
 	{
 		UView* view = entry.item->getView();
+		// A stored size may put an item near the largest coordinate: its end stops there too.
 		const int32 at = int32(std::min<int64>(position, INT32_MAX));
-		const Rect frame = vertical ? Rect(0, at, getWidth(), at + entry.size) : Rect(at, 0, at + entry.size, getHeight());
+		const int32 end = int32(std::min<int64>(int64(at) + entry.size, INT32_MAX));
+		const Rect frame = vertical ? Rect(0, at, getWidth(), end) : Rect(at, 0, end, getHeight());
 		view->setRect(frame, isAttached());
 		position += (vertical ? view->getHeight() : view->getWidth()) + int64(description->getSpacing());
 	}
