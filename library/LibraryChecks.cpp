@@ -71,9 +71,6 @@ bool isLibraryAccessible(const WQDLibrary& library, const std::function<bool(con
 		FS::Result<bool> exists = filesystem->exists(container->getFileLocation());
 		if(!exists || !*exists)
 			return false;
-		FNPath path(container->getFileLocation().getFilePath());
-		if(isFileWritable(path))
-			return false;
 		if(!makers)
 			makers = makersFolderText();
 		if(liesInMakersFolder(std::string(container->getFileLocation().getFilePath()), *makers))
