@@ -23,13 +23,15 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 stage test ctest --preset "$preset" 2>&1 | tee "build/$preset/ctest.log"
 
 fuzz_status=0
+rm -f "build/$preset/fuzz.log"
 if [ "${FUZZ:-0}" = 1 ]; then
   if grep -q '^SHELFWRIGHT_FUZZ_ONE_PROGRAM:BOOL=ON' "build/$preset/CMakeCache.txt"; then
     # The tests above replayed the corpora; now each target mutates its own for a few seconds,
     # as many at a time as there are cores.
     echo "== fuzz corpora replayed under libFuzzer by the tests (corpus.*)"
-    stage fuzz-mutate env FUZZ_NO_BUILD=1 FUZZ_JOBS="$(nproc)" FUZZ_SEED="${FUZZ_SEED:-1}" bash scripts/fuzz.sh all "${FUZZ_SECONDS:-3}" ||
-      fuzz_status=1
+    # Kept beside the tests' log, so that .ci/run can repeat what a target found at its end.
+    stage fuzz-mutate env FUZZ_NO_BUILD=1 FUZZ_JOBS="$(nproc)" FUZZ_SEED="${FUZZ_SEED:-1}" bash scripts/fuzz.sh all "${FUZZ_SECONDS:-3}" \
+      2>&1 | tee "build/$preset/fuzz.log" || fuzz_status=1
   elif grep -q '^SHELFWRIGHT_FUZZ:BOOL=ON' "build/$preset/CMakeCache.txt"; then
     # The preset's fuzz programs are libFuzzer programs: the tests above replayed their corpora.
     echo "== fuzz corpora replayed under libFuzzer by the tests (corpus.*)"
