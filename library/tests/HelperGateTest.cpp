@@ -359,12 +359,17 @@ TEST_F(HelperGateTest, EveryPendingMoveOfABatchKeepsItsFoldersUntilItEndsAlsoPas
 	EXPECT_TRUE(held()) << "the second move still runs";
 	// The program goes without asking for the second move's end: the gate asks itself.
 	::shutdown(ends[0], SHUT_WR);
-	std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	// However long the gate takes to see the end (a loaded machine may hold its thread back).
+	auto asksForTheSecond = [&] {
+		std::lock_guard<std::mutex> guard(lock);
+		return forwarded.back().method == HelperMethod::getMoveResult && forwarded.back().moveId == 2;
+	};
+	for(auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20); !asksForTheSecond() && std::chrono::steady_clock::now() < end;)
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	EXPECT_TRUE(asksForTheSecond());
 	EXPECT_TRUE(held()) << "the second move still runs";
 	{
 		std::lock_guard<std::mutex> guard(lock);
-		EXPECT_EQ(forwarded.back().method, HelperMethod::getMoveResult);
-		EXPECT_EQ(forwarded.back().moveId, 2);
 		ended.insert(2);
 	}
 	served.join();
