@@ -8,6 +8,11 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 if(SHELFWRIGHT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # The check of stack use after return acts only where ASAN_OPTIONS asks for it, which no run of
+  # ours does: its instrumentation, in every function, only cost the compiles about a tenth.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-fsanitize-address-use-after-return=never)
+  endif()
   add_link_options(-fsanitize=address,undefined)
   # The instrumented test and fuzz programs keep their debug information for the sanitizers'
   # reports, compressed: some eighty of them uncompressed fill a build machine's disk.
@@ -50,6 +55,9 @@ endif()
 # Unity builds and precompiled headers. Every layer library and test program compiles its
 # sources in unity batches of SHELFWRIGHT_UNITY_BATCH files and with precompiled headers: the
 # standard headers, GoogleTest for test programs, and the layer headers named with PCH.
+# The ci and tsan presets take batches of 32, which compile the inline code and templates their
+# sources share once for twice as many sources (the largest layer in an eighth less processor
+# time); with GCC a batch of 32 of the GUI tests needs 1.5 GB, too much on many cores at once.
 set(SHELFWRIGHT_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 # Options for the test programs' own code only (the ci preset compiles it unoptimised, which
 # halves its compile time; the layers it tests keep the build's optimisation). The ci preset's
