@@ -17,7 +17,14 @@ stage() {
 
 bash scripts/deps.sh
 stage configure cmake --preset "$preset" >/dev/null
-stage build cmake --build --preset "$preset"
+# As many compiles at once as ninja would run, but no more than the memory holds: a unity batch of
+# the instrumented GUI tests needs over a gigabyte.
+jobs=$(nproc)
+[ "$jobs" -gt 2 ] && jobs=$((jobs + 2)) || jobs=$((jobs + 1))
+by_memory=$(($(awk '/^MemAvailable:/ {print $2}' /proc/meminfo) / (1536 * 1024)))
+[ "$by_memory" -ge 1 ] || by_memory=1
+[ "$jobs" -le "$by_memory" ] || jobs=$by_memory
+stage build cmake --build --preset "$preset" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 stage test ctest --preset "$preset" 2>&1 | tee "build/$preset/ctest.log"
