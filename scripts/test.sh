@@ -24,19 +24,19 @@ jobs=$(nproc)
 by_memory=$(($(awk '/^MemAvailable:/ {print $2}' /proc/meminfo) / (1536 * 1024)))
 [ "$by_memory" -ge 1 ] || by_memory=1
 [ "$jobs" -le "$by_memory" ] || jobs=$by_memory
-stage build cmake --build --preset "$preset" -j "$jobs"
+# The logs are kept in the build folder, from which .ci/run repeats what failed at its end.
+rm -f "build/$preset/build.log" "build/$preset/ctest.log" "build/$preset/fuzz.log"
+stage build cmake --build --preset "$preset" -j "$jobs" 2>&1 | tee "build/$preset/build.log"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 stage test ctest --preset "$preset" 2>&1 | tee "build/$preset/ctest.log"
 
 fuzz_status=0
-rm -f "build/$preset/fuzz.log"
 if [ "${FUZZ:-0}" = 1 ]; then
   if grep -q '^SHELFWRIGHT_FUZZ_ONE_PROGRAM:BOOL=ON' "build/$preset/CMakeCache.txt"; then
     # The tests above replayed the corpora; now each target mutates its own for a few seconds,
     # as many at a time as there are cores.
     echo "== fuzz corpora replayed under libFuzzer by the tests (corpus.*)"
-    # Kept beside the tests' log, so that .ci/run can repeat what a target found at its end.
     stage fuzz-mutate env FUZZ_NO_BUILD=1 FUZZ_JOBS="$(nproc)" FUZZ_SEED="${FUZZ_SEED:-1}" bash scripts/fuzz.sh all "${FUZZ_SECONDS:-3}" \
       2>&1 | tee "build/$preset/fuzz.log" || fuzz_status=1
   elif grep -q '^SHELFWRIGHT_FUZZ:BOOL=ON' "build/$preset/CMakeCache.txt"; then
