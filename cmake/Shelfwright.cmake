@@ -9,7 +9,7 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 if(SHELFWRIGHT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   # The check of stack use after return acts only where ASAN_OPTIONS asks for it, which no run of
-  # ours does: its instrumentation, in every function, only cost the compiles about a tenth.
+  # ours does: its instrumentation, in every function, only cost the compiles some 8%.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_compile_options(-fsanitize-address-use-after-return=never)
   endif()
