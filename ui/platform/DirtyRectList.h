@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <limits>
+#include <type_traits>
 
 namespace Quillmark {
 
@@ -23,7 +26,27 @@ public:
 			bounds = rect;
 			return;
 		}
-		bounds = Geometry::unite(bounds, rect);
+		bounds = uniteHolding(bounds, rect);
+	}
+	// The union, widened where its size, taken from the far edges less the near ones, rounds
+	// down so far that the origin plus the size falls short of an edge of either rectangle.
+	// That size is inexact only when it is at least half the far edge, so a unit in its last
+	// place moves the edge by about one of its own, and a step or two reach it.
+	static RectType uniteHolding(const RectType& a, const RectType& b)
+	{
+		RectType joined = Geometry::unite(a, b);
+		if constexpr(std::is_floating_point_v<decltype(joined.size.width)>)
+		{
+			using T = decltype(joined.size.width);
+			constexpr T kUp = std::numeric_limits<T>::infinity();
+			const T right = std::max(a.right(), b.right());
+			const T bottom = std::max(a.bottom(), b.bottom());
+			while(joined.right() < right && std::isfinite(joined.size.width))
+				joined.size.width = std::nextafter(joined.size.width, kUp);
+			while(joined.bottom() < bottom && std::isfinite(joined.size.height))
+				joined.size.height = std::nextafter(joined.size.height, kUp);
+		}
+		return joined;
 	}
 	uint32 count() const { return static_cast<uint32>(rects.count()); }
 	// The index must be below the count.

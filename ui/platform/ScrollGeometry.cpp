@@ -95,7 +95,7 @@ bool addRectMerged(DirtyRects& list, const Geometry::Rect& rect)
 	{
 		// Collapse into the bounds, so that a burst of scattered areas cannot make every
 		// later merge rescan a long list.
-		Geometry::Rect all = Geometry::unite(list.getBounds(), adding);
+		Geometry::Rect all = DirtyRects::uniteHolding(list.getBounds(), adding);
 		list.removeAll();
 		list.add(all);
 		return true;
@@ -158,7 +158,7 @@ void shiftDirtyRects(DirtyRects& list, const Geometry::Point& offset, const Geom
 			list.removeAt(index);
 			continue;
 		}
-		bounds = any ? Geometry::unite(bounds, rect) : rect;
+		bounds = any ? DirtyRects::uniteHolding(bounds, rect) : rect;
 		any = true;
 		index++;
 	}
