@@ -10,11 +10,16 @@
 #include "gui/preferences/MouseWheelMode.h"
 #include "gui/preferences/PreferenceManager.h"
 #include "gui/values/FloatValue.h"
+#include "gui/values/RationalValue.h"
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -294,6 +299,237 @@ TEST_F(MouseWheelTest, AWheelEventIsNSingleSteps)
 	}
 	EXPECT_EQ(differing, 0);
 	EXPECT_EQ(bound->getValue(), 0);
+}
+
+// Fractions, integers of any int32 range, wrapping or held at their ends, and floats on an exact
+// grid, for the largest n either way: one wheel event ends where single increments (or
+// decrements) of a twin end. The twin takes as many as the outcome needs: n itself where n is
+// small, until it stops where n carries the value to an end, and n modulo a turn (the range and
+// one) where a wrapping value comes round.
+TEST_F(MouseWheelTest, AWheelEventOnAFractionOrAWideRangeIsNSingleSteps)
+{
+	using State = std::tuple<int32, float, int32, int32>;
+	auto stateOf = [](Binding::Value& value) {
+		auto* number = castTo<Binding::FloatValue>(&value);
+		auto* fraction = castTo<Binding::RationalValue>(&value);
+		return State{value.getValue(), number ? number->getFloat() : 0.f, fraction ? fraction->getNumerator() : 0,
+		             fraction ? fraction->getDenominator() : 0};
+	};
+	auto describe = [](const State& state) {
+		return std::to_string(std::get<0>(state)) + " " + std::to_string(std::get<1>(state)) + " " +
+		       std::to_string(std::get<2>(state)) + "/" + std::to_string(std::get<3>(state));
+	};
+	auto fraction = [](int32 numerator, int32 denominator, bool positiveOnly) {
+		return [=] {
+			auto* made = new Binding::RationalValue;
+			made->setOptions(positiveOnly ? Binding::RationalValue::kPositiveOnly : 0);
+			made->setRational(numerator, denominator);
+			return IPtr<Binding::Value>(owned(made));
+		};
+	};
+	// Wide ranges slide unless the value asks for steps.
+	auto integer = [](int32 minimum, int32 maximum, int32 start, bool wrapping) {
+		return [=] {
+			auto* made = new Binding::IntValue(minimum, maximum);
+			made->setValue(start);
+			made->setWrapping(wrapping);
+			made->setClientFlagA(true);
+			return IPtr<Binding::Value>(owned(made));
+		};
+	};
+	auto grid = [](float step, double first, double last, double at, bool wrapping) {
+		return [=] {
+			auto* made = new Binding::FloatValue(float(first * step), float(last * step));
+			made->setStep(step);
+			made->setFloat(float(at * step));
+			made->setWrapping(wrapping);
+			made->setClientFlagA(true);
+			return IPtr<Binding::Value>(owned(made));
+		};
+	};
+	enum Twin
+	{
+		kN, // the twin takes n steps
+		kUntilItStops, // n carries the value to an end
+		kLeft // the twin takes `left` steps, n less whole turns
+	};
+	struct Case
+	{
+		std::string what;
+		std::function<IPtr<Binding::Value>()> make;
+		double delta;
+		Twin twin;
+		double left = 0;
+	};
+	constexpr double kTurn32 = 4294967296.0;
+	std::vector<Case> cases = {
+	    {"1/1 up 200,000", fraction(1, 1, false), 200000.5, kN},
+	    {"3/4 up 1e6", fraction(3, 4, false), 1e6, kN},
+	    {"-5/3 up across 0, which no fraction holds", fraction(-5, 3, false), 9, kN},
+	    {"5/3 down stops at 1/3", fraction(5, 3, false), -1e300, kUntilItStops},
+	    {"a positive 4/5 down stops at 1/5", fraction(4, 5, true), -1e18, kUntilItStops},
+	    {"a fraction stops at the int32 limit", fraction(INT32_MAX - 1000, 7, false), 1e300, kUntilItStops},
+	    {"a negative fraction stops at the int32 limit", fraction(INT32_MIN + 1000, 65536, false), -1e300, kUntilItStops},
+	    {"a fraction of a wide denominator", fraction(65535, 70000, false), 70000, kN},
+	    {"a full range held near its top", integer(INT32_MIN, INT32_MAX, INT32_MAX - 500, false), 1e18, kUntilItStops},
+	    {"a full range held near its bottom", integer(INT32_MIN, INT32_MAX, INT32_MIN + 500, false), -1e300, kUntilItStops},
+	    {"a wrapping full range holds at the int32 limits", integer(INT32_MIN, INT32_MAX, INT32_MAX - 9, true), 1e300, kUntilItStops},
+	    {"a wrapping full range holds at the bottom", integer(INT32_MIN, INT32_MAX, INT32_MIN + 9, true), -1e300, kUntilItStops},
+	    {"a wrapping range one short of the top comes round", integer(INT32_MIN, INT32_MAX - 1, INT32_MAX - 3, true),
+	     3 * (kTurn32 - 1) + 7, kLeft, 7},
+	    {"and down", integer(INT32_MIN + 1, INT32_MAX, INT32_MIN + 4, true), -(1e6 * (kTurn32 - 1) + 11), kLeft, 11},
+	    {"a float of step 0.5 on a grid of 8 million", grid(0.5f, -4e6, 4e6, 4e6 - 20, false), 1e300, kUntilItStops},
+	    {"a wrapping float of step 0.25 comes round", grid(0.25f, -3e6, 3e6, 3e6 - 2, true), 5 * (6e6 + 1) + 4, kLeft, 4},
+	};
+
+	std::mt19937_64 random(160);
+	auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+	auto whole = [&](double low, double high) { return std::floor(uniform(low, high + 1)); };
+	auto chance = [&](int32 percent) { return int32(random() % 100) < percent; };
+	// How far a value goes: small n often, n far beyond its range otherwise.
+	auto hugeN = [&] { return std::floor(std::pow(10.0, uniform(7, 300))); };
+	auto smallN = [&] { return std::floor(std::pow(10.0, uniform(0, 5))); };
+	for(int32 round = 0; round < 120; round++)
+	{
+		const bool up = chance(50);
+		const double sign = up ? 1 : -1;
+		const bool positiveOnly = chance(30);
+		const int32 denominator = std::array<int32, 5>{1, 4, 7, 65536, 99991}[random() % 5];
+		const int32 start = int32(whole(-2e5, 2e5));
+		cases.push_back({"fraction " + std::to_string(start) + "/" + std::to_string(denominator),
+		                 fraction(start, denominator, positiveOnly), sign * (smallN() + uniform(0, 0.99)), kN});
+	}
+	for(int32 round = 0; round < 300; round++)
+	{
+		const bool up = chance(50);
+		const double sign = up ? 1 : -1;
+		const bool wrapping = chance(50);
+		const bool isFloat = chance(40);
+		// Integers anywhere in the int32 range, floats on grids of up to 8 million points.
+		const double limit = isFloat ? 4e6 : 2147483648.0;
+		double first = -limit, last = limit - (isFloat ? 0 : 1);
+		if(chance(60))
+			first = whole(-limit, limit - 2e5);
+		if(chance(60))
+			last = whole(first + 2e5, isFloat ? limit : limit - 1);
+		const float step = std::array<float, 6>{0.125f, 0.25f, 0.5f, 1, 2, 3}[random() % 6];
+		// Wrapping, a step above 1 does not come round onto the grid.
+		const bool exactTurn = !isFloat || step <= 1;
+		const bool heldAtTheEnd = !wrapping || !exactTurn || (!isFloat && (up ? last == INT32_MAX : first == INT32_MIN));
+		Twin twin = chance(40) ? kN : (heldAtTheEnd ? kUntilItStops : kLeft);
+		if(wrapping && !exactTurn)
+			twin = kN;
+		// Near the end the value goes towards, so that the twin sees it stop or come round.
+		double at = twin == kN ? whole(first, last) : (up ? last - whole(0, 5e4) : first + whole(0, 5e4));
+		double n = smallN();
+		double left = 0;
+		if(twin == kUntilItStops)
+			n = hugeN();
+		else if(twin == kLeft)
+		{
+			left = whole(0, 1e5);
+			n = whole(1, 1 << 20) * (last - first + 1) + left;
+		}
+		std::function<IPtr<Binding::Value>()> make = grid(step, first, last, at, wrapping);
+		if(!isFloat)
+			make = integer(int32(first), int32(last), int32(at), wrapping);
+		cases.push_back({std::string(isFloat ? "float " : "integer ") + (wrapping ? "wrapping " : "") +
+		                     std::to_string(first) + ".." + std::to_string(last) + " step " + std::to_string(step) +
+		                     " from " + std::to_string(at),
+		                 make, sign * (n + (n < 1e12 ? uniform(0, 0.99) : 0)), twin, left});
+	}
+
+	IPtr<Binding::IntValue> bound = owned(new Binding::IntValue(0, 10));
+	UniControl* control = openControl(bound, nullptr, Rect(0, 0, 200, 40));
+	int32 differing = 0;
+	for(const Case& c : cases)
+	{
+		IPtr<Binding::Value> value = c.make();
+		IPtr<Binding::Value> twin = c.make();
+		const bool up = c.delta > 0;
+		const double n = std::floor(std::abs(c.delta));
+		double count = c.twin == kN ? n : c.twin == kLeft ? c.left : 4e5;
+		bool stopped = false;
+		for(double i = 0; i < count && !stopped; i++)
+		{
+			const State before = stateOf(*twin);
+			up ? twin->increment() : twin->decrement();
+			stopped = stateOf(*twin) == before;
+		}
+		if(c.twin == kUntilItStops && !stopped)
+			ADD_FAILURE() << c.what << ": the twin did not stop";
+		UI::MouseEvent event = wheel(c.delta);
+		EXPECT_TRUE(editValueByWheel(*control, event, value, false));
+		if(stateOf(*value) != stateOf(*twin) && differing++ < 10)
+			ADD_FAILURE() << c.what << " by " << c.delta << ": " << describe(stateOf(*value)) << ", not "
+			              << describe(stateOf(*twin));
+	}
+	EXPECT_EQ(differing, 0);
+
+	// From the middle of the int32 range, where no twin goes: held at the end or, wrapping, a
+	// whole number of turns on.
+	const struct
+	{
+		const char* what;
+		std::function<IPtr<Binding::Value>()> make;
+		double delta;
+		int32 expected;
+	} far[] = {
+	    {"a full range up 1e18", integer(INT32_MIN, INT32_MAX, 0, false), 1e18, INT32_MAX},
+	    {"a wrapping full range down 1e300", integer(INT32_MIN, INT32_MAX, 0, true), -1e300, INT32_MIN},
+	    {"a wrapping range, 2^32 - 1 values, one turn", integer(INT32_MIN, INT32_MAX - 1, 0, true), kTurn32 - 1, 0},
+	    {"three turns and five down", integer(INT32_MIN + 1, INT32_MAX, 0, true), -(3 * (kTurn32 - 1) + 5), -5},
+	};
+	for(const auto& c : far)
+	{
+		SCOPED_TRACE(c.what);
+		IPtr<Binding::Value> value = c.make();
+		UI::MouseEvent event = wheel(c.delta);
+		EXPECT_TRUE(editValueByWheel(*control, event, value, false));
+		EXPECT_EQ(value->getValue(), c.expected);
+	}
+	EXPECT_EQ(bound->getValue(), 0);
+}
+
+// Values of a class of their own, whose steps this code cannot know, take single steps, with
+// the whole state compared: a fraction's integer repeats every 65,536 numerators, the fraction
+// does not. Where no state comes back the walk ends within a bounded number of steps, however
+// wide the range and large n.
+TEST_F(MouseWheelTest, AValueOfItsOwnClassIsWalked)
+{
+	class OwnFraction : public Binding::RationalValue
+	{
+	};
+	IPtr<Binding::IntValue> bound = owned(new Binding::IntValue(0, 10));
+	UniControl* control = openControl(bound, nullptr, Rect(0, 0, 200, 40));
+	const struct
+	{
+		int32 numerator;
+		double delta;
+		int32 expected;
+	} cases[] = {{1, 200000, 200001}, {-1, -250000, -250001}, {-65536, 65537, 2}, {70001, -1e300, 1}};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.numerator);
+		IPtr<OwnFraction> value = owned(new OwnFraction);
+		value->setRational(c.numerator, 3);
+		UI::MouseEvent event = wheel(c.delta);
+		EXPECT_TRUE(editValueByWheel(*control, event, value, false));
+		EXPECT_EQ(value->getNumerator(), c.expected);
+		EXPECT_EQ(value->getDenominator(), 3);
+	}
+
+	// A float whose step does not add up exactly, on a range of twenty million steps.
+	IPtr<Binding::FloatValue> wide = owned(new Binding::FloatValue(-1e6f, 1e6f));
+	wide->setStep(0.1f);
+	wide->setClientFlagA(true);
+	for(double delta : {1e300, -1e300})
+	{
+		wide->setFloat(0);
+		UI::MouseEvent event = wheel(delta);
+		EXPECT_TRUE(editValueByWheel(*control, event, wide, false));
+		EXPECT_GT(wide->getFloat() * delta, 0) << "it moves the way the wheel turns";
+	}
 }
 
 TEST_F(MouseWheelTest, ABurstIsOneGesture)

@@ -1,6 +1,7 @@
 #include "gui/appui/controls/MouseWheelEditCapture.h"
 
 #include "base/FMessage.h"
+#include "base/values/IntValue.h"
 #include "core/ProcessClock.h"
 #include "gui/app/UController.h"
 #include "gui/appui/builder/CreatorParamParsing.h"
@@ -8,12 +9,15 @@
 #include "gui/appui/renderers/IRenderer.h"
 #include "gui/preferences/MouseWheelMode.h"
 #include "gui/values/FloatValue.h"
+#include "gui/values/RationalValue.h"
 #include "gui/view/UView.h"
 #include "ui/context/UIEvents.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <initializer_list>
+#include <typeinfo>
 
 namespace Quillmark::AppUI::Controls::Behaviors {
 
@@ -41,13 +45,16 @@ bool isContinuous(Binding::Value& value)
 	return int64(value.getMax()) - int64(value.getMin()) > 149;
 }
 
-// What one step may change: the integer, the position within the range and a float's own
-// value, compared bit for bit so that a value that is not a number still equals itself.
+// What one step may change: the integer, the position within the range, a float's own value
+// and a fraction's numerator and denominator (its integer holds only 16 bits of each), compared
+// bit for bit so that a value that is not a number still equals itself.
 struct WheelState
 {
 	int32 integer = 0;
 	uint32 normalized = 0;
 	uint32 exact = 0;
+	int32 numerator = 0;
+	int32 denominator = 0;
 
 	bool operator==(const WheelState&) const = default;
 };
@@ -59,26 +66,154 @@ WheelState wheelStateOf(Binding::Value& value)
 	state.normalized = std::bit_cast<uint32>(value.getNormalized());
 	if(auto* floatValue = castTo<Binding::FloatValue>(&value))
 		state.exact = std::bit_cast<uint32>(floatValue->getFloat());
+	if(auto* rational = castTo<Binding::RationalValue>(&value))
+	{
+		state.numerator = rational->getNumerator();
+		state.denominator = rational->getDenominator();
+	}
 	return state;
 }
 
-void stepValue(Binding::Value& value, double t)
+// The steps of a wheel event still to go: n less those taken singly. Beyond 2^53 their
+// difference is not exact, so a turn takes the remainders of both.
+struct Steps
 {
-	if(std::abs(t) < 1)
-		t = t < 0 ? -1 : 1;
-	// n of the value's own steps, each as one increment or decrement takes it. A huge n stops
-	// once the value stops moving; a wrapping value comes round on an orbit whose period need
-	// not be its range over its step (a start off the grid, a step that does not divide the
-	// span), so the steps go on until a state comes back and then only n modulo the period
-	// found counts. The period is found as the steps are taken, with one state kept (Brent's
-	// search), so a value that would need n steps anyway takes no extra ones.
-	const double n = std::floor(std::abs(t));
-	auto step = [&] { t < 0 ? value.decrement() : value.increment(); };
+	double n;
+	double taken;
+
+	double left() const { return n - taken; }
+	double modulo(double period) const
+	{
+		const double moved = std::fmod(n, period) - std::fmod(taken, period);
+		return moved < 0 ? moved + period : moved;
+	}
+};
+
+// The offset within a turn of the period that the steps, up or down, leave: the offset and the
+// period lie below 2^33 and the steps are whole numbers, so every remainder is exact.
+double offsetAfter(double offset, const Steps& steps, double period, bool up)
+{
+	const double moved = steps.modulo(period);
+	double left = std::fmod(up ? offset + moved : offset - moved, period);
+	return left < 0 ? left + period : left;
+}
+
+// Only the classes whose step rules are known here leap: a subclass may step its own way.
+bool isExactly(Binding::Value& value, std::initializer_list<const std::type_info*> types)
+{
+	return std::any_of(types.begin(), types.end(), [&](const std::type_info* type) { return typeid(value) == *type; });
+}
+
+// An integer steps by one, held at its ends or, wrapping, from one end to the other; an
+// increment saturates at the int32 limits, so an end there holds even a wrapping value.
+bool leapInteger(Binding::Value& value, const Steps& steps, bool up)
+{
+	if(!isExactly(value, {&typeid(Binding::IntValue), &typeid(Binding::IntDefValue)}))
+		return false;
+	const double low = value.getMin();
+	const double high = value.getMax();
+	const double current = value.getValue();
+	if(!(low <= current && current <= high))
+		return false;
+	const double n = steps.left();
+	double target = up ? std::min(current + n, high) : std::max(current - n, low);
+	if(value.isWrapping() && low < high && (up ? high < INT32_MAX : low > INT32_MIN))
+	{
+		// The wrapping rule takes a span of one past its range; its orbit of two is walked.
+		if(high - low < 2)
+			return false;
+		target = low + offsetAfter(current - low, steps, high - low + 1, up);
+	}
+	value.performEdit(int32(target));
+	return true;
+}
+
+// A float's steps add up exactly where the value and both ends lie on the step's grid and every
+// point of it from one step below the range to one above is a float: the odd part of the step's
+// mantissa times the furthest index stays below 2^24. Wrapping, a turn is the span and one, so
+// only steps up to 1 come round onto the grid.
+bool leapFloat(Binding::Value& value, const Steps& steps, bool up)
+{
+	if(!isExactly(value, {&typeid(Binding::FloatValue), &typeid(Binding::FloatDefValue), &typeid(Binding::FloatTransformValue)}))
+		return false;
+	auto& number = static_cast<Binding::FloatValue&>(value);
+	const double step = number.getStep();
+	const double low = number.getFloatMin();
+	const double high = number.getFloatMax();
+	const double current = number.getFloat();
+	const bool wraps = number.isWrapping();
+	if(!(step > 0 && std::isfinite(step)) || !(low < high && std::isfinite(low) && std::isfinite(high)) ||
+	   !(low <= current && current <= high) || (wraps && step > 1))
+		return false;
+	auto gridIndex = [step](double x, double& index) {
+		index = x / step;
+		return std::isfinite(index) && index == std::trunc(index) && index * step == x;
+	};
+	double at = 0, first = 0, last = 0;
+	if(!gridIndex(current, at) || !gridIndex(low, first) || !gridIndex(high, last))
+		return false;
+	int exponent = 0;
+	uint64 odd = uint64(std::ldexp(std::frexp(step, &exponent), 24));
+	while(odd % 2 == 0)
+		odd /= 2;
+	if((std::max(std::abs(first), std::abs(last)) + 1) * double(odd) >= 16777216.0)
+		return false;
+	const double n = steps.left();
+	const double index = wraps ? first + offsetAfter(at - first, steps, last - first + 1, up)
+	                           : (up ? std::min(at + n, last) : std::max(at - n, first));
+	number.performEditFloat(float(index * step));
+	return true;
+}
+
+// A fraction steps its numerator by one with the denominator kept, saturating at the int32
+// limits; 0 is no numerator and comes back as 1, so up from -1 lands on 1 and down from above 0
+// stops at 1.
+bool leapRational(Binding::Value& value, const Steps& steps, bool up)
+{
+	if(!isExactly(value, {&typeid(Binding::RationalValue)}))
+		return false;
+	auto& fraction = static_cast<Binding::RationalValue&>(value);
+	const int32 numerator = fraction.getNumerator();
+	const int32 denominator = fraction.getDenominator();
+	const bool positiveOnly = (fraction.getOptions() & Binding::RationalValue::kPositiveOnly) != 0;
+	// A fraction its own rule would change on the next step is stepped singly first.
+	if(denominator == 0 || numerator == 0 || (positiveOnly && (denominator < 0 || numerator < 0)))
+		return false;
+	const double at = numerator;
+	const double n = steps.left();
+	double target = 0;
+	if(up)
+		target = at + n <= -1 ? at + n : std::min(at < 0 ? at + n + 1 : at + n, double(INT32_MAX));
+	else
+		target = std::max(at - n, at > 0 ? 1.0 : double(INT32_MIN));
+	fraction.performEditRational(int32(target), denominator);
+	return true;
+}
+
+bool leap(Binding::Value& value, const Steps& steps, bool up)
+{
+	return leapInteger(value, steps, up) || leapFloat(value, steps, up) || leapRational(value, steps, up);
+}
+
+// Steps of other values are walked. A huge n stops once the value stops moving; a wrapping
+// value comes round on an orbit whose period need not be its range over its step (a start off
+// the grid, a step that does not divide the span), so the steps go on until a state comes back
+// and then only the rest modulo the period found counts. The period is found as the steps are
+// taken, with one state kept (Brent's search), so a value that would need n steps anyway takes
+// no extra ones; past kWalkLimit steps without one the walk ends where it is, so that no event
+// runs on, whatever n and the range.
+constexpr double kWalkLimit = 1 << 18;
+
+template <class Step>
+void walkValue(Binding::Value& value, Steps steps, const Step& step)
+{
 	WheelState kept = wheelStateOf(value);
-	double taken = 0;
+	const double limit = steps.taken + kWalkLimit;
+	double& taken = steps.taken;
+	const double n = steps.n;
 	int64 power = 1;
 	int64 period = 0;
-	while(taken < n)
+	while(taken < n && taken < limit)
 	{
 		const WheelState before = wheelStateOf(value);
 		step();
@@ -89,11 +224,7 @@ void stepValue(Binding::Value& value, double t)
 			return;
 		if(after == kept)
 		{
-			// Both n and the steps taken are whole numbers, so their remainders are exact.
-			const double length = double(period);
-			double left = std::fmod(n, length) - std::fmod(taken, length);
-			if(left < 0)
-				left += length;
+			const double left = steps.modulo(double(period));
 			for(int64 i = 0; i < int64(left); ++i)
 				step();
 			return;
@@ -105,6 +236,32 @@ void stepValue(Binding::Value& value, double t)
 			period = 0;
 		}
 	}
+}
+
+void stepValue(Binding::Value& value, double t)
+{
+	if(std::abs(t) < 1)
+		t = t < 0 ? -1 : 1;
+	// n of the value's own steps, each as one increment or decrement takes it. Values whose
+	// steps add up go the n steps at once; a state their rules would change first (outside
+	// its range, a fraction not in its own form) takes single steps until it is regular.
+	const double n = std::floor(std::abs(t));
+	const bool up = t > 0;
+	auto step = [&] { up ? value.increment() : value.decrement(); };
+	Steps steps{n, 0};
+	for(int32 single = 0;; single++)
+	{
+		if(leap(value, steps, up))
+			return;
+		if(single == 2)
+			break;
+		const WheelState before = wheelStateOf(value);
+		step();
+		steps.taken += 1;
+		if(steps.taken >= n || wheelStateOf(value) == before)
+			return;
+	}
+	walkValue(value, steps, step);
 }
 
 void slideValue(Binding::Value& value, double delta, bool fine)
