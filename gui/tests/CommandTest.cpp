@@ -101,8 +101,12 @@ TEST_F(CommandFixture, BinaryRecordsCarryWideCharactersInTheFlagBit)
 		char16 character;
 		uint8 virtualKey;
 		uint8 bytes[3];
+		char16 readCharacter;
 		uint8 readVirtualKey;
-	} cases[] = {{u'\u00E9', 9, {0xE9, 9, 0x04}, 9}, {u'\u4E2D', 9, {0x2D, 0x4E, 0x84}, 0}};
+	} cases[] = {{u'\u00E9', 9, {0xE9, 9, 0x04}, u'\u00E9', 9},
+	             {u'\u4E2D', 0, {0x2D, 0x4E, 0x84}, u'\u4E2D', 0},
+	             // The record holds one of the two: a key with both is its virtual key.
+	             {u'\u4E2D', 9, {0, 9, 0x04}, 0, 9}};
 	for(const auto& entry : cases)
 	{
 		IPtr<FMemoryStream> stream = owned(new FMemoryStream);
@@ -121,8 +125,9 @@ TEST_F(CommandFixture, BinaryRecordsCarryWideCharactersInTheFlagBit)
 		GKeyCommand read;
 		FSimpleArchive reader(stream, 0);
 		ASSERT_TRUE(read.read(reader));
-		EXPECT_EQ(read.getKey().character, entry.character);
+		EXPECT_EQ(read.getKey().character, entry.readCharacter);
 		EXPECT_EQ(read.getKey().virtualKey, entry.readVirtualKey);
+		EXPECT_EQ(read.getKey(), written.getKey());
 		EXPECT_TRUE(read.isEqual(&written));
 	}
 }
