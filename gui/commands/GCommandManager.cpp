@@ -457,7 +457,15 @@ bool GCommandManager::assignKey(const char8* category, const char8* name, const 
 void GCommandManager::insertKeyCommand(GKeyCommand* keyCommand)
 {
 	if(GKeyCommand* holder = keyCommandOf(keyCommand->getRawKey()))
+	{
+		// Held already: the caller's reference is one too many.
+		if(holder == keyCommand)
+		{
+			keyCommand->release();
+			return;
+		}
 		removeKeyCommand(holder);
+	}
 	const char8* category = keyCommand->getCategory().text8();
 	const char8* name = keyCommand->getName().text8();
 	auto [entry, made] = keyOwners.try_emplace(GCommandManagerDetail::ownerKey(category, name));
