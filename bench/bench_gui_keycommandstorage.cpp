@@ -1,7 +1,10 @@
 // Reading a stored tree of 1,000 commands with two keys each onto the command manager, against
 // a plain loop that parses the same key texts into a std::map keyed by the raw key; and the
 // binary "Key Commands.bin" form of 20,000 and of 80,000 keys of one command, against the XML
-// file of the same keys, so that the two sizes show how reading grows.
+// file of the same keys, so that the two sizes show how reading grows. The same two sizes show
+// how the other ways of keys in grow: keys of 1,000 commands assigned, and read from the binary
+// file, in the order of their commands and shuffled; keys read for a command that registers
+// after them; and keys read that each take their key from another command.
 
 #include "SmokeSize.h"
 #include "archive/FAttributes.h"
@@ -12,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -201,5 +206,212 @@ void readXmlKeysOfOneCommand(benchmark::State& state)
 	checkAllKeysRead(state, keys);
 }
 BENCHMARK(readXmlKeysOfOneCommand)->Apply(atBothSizes);
+
+// ---- keys of many commands, in either order ----
+
+constexpr int kManyCommands = 1000;
+
+struct Assignment
+{
+	int command;
+	int key;
+};
+
+// Key number i goes to command i modulo 1,000: in the order of the commands, or shuffled.
+std::vector<Assignment> assignmentsOf(int keys, bool shuffled)
+{
+	std::vector<Assignment> list;
+	list.reserve(size_t(keys));
+	for(int index = 0; index < keys; ++index)
+		list.push_back({index % kManyCommands, index});
+	if(shuffled)
+		std::shuffle(list.begin(), list.end(), std::mt19937(20260101));
+	else
+		std::stable_sort(list.begin(), list.end(), [](const Assignment& a, const Assignment& b) { return a.command < b.command; });
+	return list;
+}
+
+struct CommandName
+{
+	std::string category;
+	std::string name;
+};
+
+const std::vector<CommandName>& manyCommandNames()
+{
+	static const std::vector<CommandName> names = [] {
+		std::vector<CommandName> result;
+		for(int index = 0; index < kManyCommands; ++index)
+			result.push_back({"Category " + std::to_string(index % kCategories), "Command " + std::to_string(index)});
+		return result;
+	}();
+	return names;
+}
+
+void registerManyCommands(GCommandManager& manager)
+{
+	manager.removeAllCommands();
+	for(const CommandName& command : manyCommandNames())
+		manager.addCommand(command.category.c_str(), command.name.c_str(), u"");
+}
+
+// The records in the order given, as the binary file holds them.
+std::vector<uint8> binaryRecordsOf(const std::vector<Assignment>& list)
+{
+	FMemoryStream stream;
+	{
+		FNewArchive archive(&stream, true);
+		archive.getStream()->writeInt32(int32(list.size()));
+		for(const Assignment& assignment : list)
+		{
+			const CommandName& command = manyCommandNames()[size_t(assignment.command)];
+			GKeyCommand(command.category.c_str(), command.name.c_str(), keyNumber(assignment.key)).write(archive);
+		}
+	}
+	return bytesOf(stream);
+}
+
+template <bool shuffled>
+void assignKeysOfManyCommands(benchmark::State& state)
+{
+	const int keys = int(state.range(0));
+	const std::vector<Assignment> list = assignmentsOf(keys, shuffled);
+	const std::vector<CommandName>& names = manyCommandNames();
+	GCommandManager& manager = GCommandManager::instance();
+	for(auto _ : state)
+	{
+		state.PauseTiming();
+		registerManyCommands(manager);
+		state.ResumeTiming();
+		for(const Assignment& assignment : list)
+		{
+			const CommandName& command = names[size_t(assignment.command)];
+			benchmark::DoNotOptimize(manager.assignKey(command.category.c_str(), command.name.c_str(), keyNumber(assignment.key)));
+		}
+	}
+	checkAllKeysRead(state, keys);
+}
+
+void assignSortedKeysOfManyCommands(benchmark::State& state)
+{
+	assignKeysOfManyCommands<false>(state);
+}
+BENCHMARK(assignSortedKeysOfManyCommands)->Apply(atBothSizes);
+
+void assignShuffledKeysOfManyCommands(benchmark::State& state)
+{
+	assignKeysOfManyCommands<true>(state);
+}
+BENCHMARK(assignShuffledKeysOfManyCommands)->Apply(atBothSizes);
+
+template <bool shuffled>
+void readBinaryKeysOfManyCommands(benchmark::State& state)
+{
+	const int keys = int(state.range(0));
+	const std::vector<uint8> file = binaryRecordsOf(assignmentsOf(keys, shuffled));
+	GCommandManager& manager = GCommandManager::instance();
+	for(auto _ : state)
+	{
+		state.PauseTiming();
+		registerManyCommands(manager);
+		std::vector<uint8> bytes = file;
+		FMemoryStream stream(bytes.data(), int64(bytes.size()));
+		state.ResumeTiming();
+		FNewArchive archive(&stream, false);
+		benchmark::DoNotOptimize(manager.read(archive));
+	}
+	checkAllKeysRead(state, keys);
+}
+
+void readSortedBinaryKeysOfManyCommands(benchmark::State& state)
+{
+	readBinaryKeysOfManyCommands<false>(state);
+}
+BENCHMARK(readSortedBinaryKeysOfManyCommands)->Apply(atBothSizes);
+
+void readShuffledBinaryKeysOfManyCommands(benchmark::State& state)
+{
+	readBinaryKeysOfManyCommands<true>(state);
+}
+BENCHMARK(readShuffledBinaryKeysOfManyCommands)->Apply(atBothSizes);
+
+// ---- keys that wait for their command, and keys taken from another ----
+
+// The binary file of one command's keys read before the command registers: every key waits,
+// then the registration assigns them all.
+void readPendingKeysThenRegister(benchmark::State& state)
+{
+	const int keys = int(state.range(0));
+	const OneCommandFiles& files = oneCommandFiles(keys);
+	GCommandManager& manager = GCommandManager::instance();
+	for(auto _ : state)
+	{
+		state.PauseTiming();
+		manager.removeAllCommands();
+		std::vector<uint8> bytes = files.binary;
+		FMemoryStream stream(bytes.data(), int64(bytes.size()));
+		state.ResumeTiming();
+		FNewArchive archive(&stream, false);
+		benchmark::DoNotOptimize(manager.read(archive));
+		manager.addCommand("Edit", "Many", u"Many");
+	}
+	if(GCommandManager::instance().countPendingKeyCommands() != 0)
+		state.SkipWithError("keys still wait");
+	checkAllKeysRead(state, keys);
+}
+BENCHMARK(readPendingKeysThenRegister)->Apply(atBothSizes);
+
+// Another command holds every key of the file when it is read: each key read takes its key.
+void giveAllKeysToAnotherCommand(GCommandManager& manager, int keys)
+{
+	registerOneCommand(manager);
+	manager.addCommand("Edit", "Other", u"Other");
+	for(int index = 0; index < keys; ++index)
+		manager.assignKey("Edit", "Other", keyNumber(index));
+}
+
+void checkAllKeysTaken(benchmark::State& state, int keys)
+{
+	if(GCommandManager::instance().hasKeyCommand("Edit", "Other"))
+		state.SkipWithError("the other command kept keys");
+	checkAllKeysRead(state, keys);
+}
+
+void readBinaryKeysTakenFromAnotherCommand(benchmark::State& state)
+{
+	const int keys = int(state.range(0));
+	const OneCommandFiles& files = oneCommandFiles(keys);
+	GCommandManager& manager = GCommandManager::instance();
+	for(auto _ : state)
+	{
+		state.PauseTiming();
+		giveAllKeysToAnotherCommand(manager, keys);
+		std::vector<uint8> bytes = files.binary;
+		FMemoryStream stream(bytes.data(), int64(bytes.size()));
+		state.ResumeTiming();
+		FNewArchive archive(&stream, false);
+		benchmark::DoNotOptimize(manager.read(archive));
+	}
+	checkAllKeysTaken(state, keys);
+}
+BENCHMARK(readBinaryKeysTakenFromAnotherCommand)->Apply(atBothSizes);
+
+void readXmlKeysTakenFromAnotherCommand(benchmark::State& state)
+{
+	const int keys = int(state.range(0));
+	const OneCommandFiles& files = oneCommandFiles(keys);
+	GCommandManager& manager = GCommandManager::instance();
+	for(auto _ : state)
+	{
+		state.PauseTiming();
+		giveAllKeysToAnotherCommand(manager, keys);
+		std::vector<uint8> bytes = files.xml;
+		FMemoryStream stream(bytes.data(), int64(bytes.size()));
+		state.ResumeTiming();
+		benchmark::DoNotOptimize(FXmlArchive::loadObject(&stream, "KeyCommands", &manager));
+	}
+	checkAllKeysTaken(state, keys);
+}
+BENCHMARK(readXmlKeysTakenFromAnotherCommand)->Apply(atBothSizes);
 
 } // namespace

@@ -83,11 +83,20 @@ bool readCountedText(FStream* stream, String& out)
 	return readStringFromStream(out, stream);
 }
 
+// Whether XML 1.0 carries the character in an attribute value as itself: controls and the two
+// non-characters at the plane's end are no XML characters at all (not even as references), and
+// an XML reader turns a tab or a line break in an attribute into a blank.
+bool isAttributeCharacter(char16 c)
+{
+	return c >= 0x20 && !(c >= 0xD800 && c <= 0xDFFF) && c != 0xFFFE && c != 0xFFFF;
+}
+
 // The key file keeps a key as its text, which holds the four modifiers and the keys with a name
 // of their own, in characters its XML can carry: a key that its text would bring back as another
 // (an undefined modifier bit, a virtual key without a name or with another's, a capital whose
-// lower case reads back as another capital) or not at all (a lone surrogate) is no key the user
-// can have assigned. A record of modifiers alone has no text at all; its reader drops it.
+// lower case reads back as another capital) or not at all (a lone surrogate, a control
+// character, U+FFFE and U+FFFF) is no key the user can have assigned. A record of modifiers
+// alone has no text at all; its reader drops it.
 bool keptByText(const UKeyCode& key)
 {
 	const UKeyCode stored = GKeyCommand::makeStoredKey(key);
@@ -95,8 +104,13 @@ bool keptByText(const UKeyCode& key)
 		return true;
 	if(stored.character >= 0xD800 && stored.character <= 0xDFFF)
 		return false;
+	const String text = stored.makeDisplayString(false);
+	const char16* wide = text.text16();
+	for(const char16* c = wide; c && *c; c++)
+		if(!isAttributeCharacter(*c))
+			return false;
 	UKeyCode back;
-	back.fromString(stored.makeDisplayString(false).text16(), false);
+	back.fromString(wide, false);
 	return GKeyCommand::makeRawKey(back) == GKeyCommand::makeRawKey(stored);
 }
 
@@ -471,8 +485,11 @@ bool GKeyCommand::write(FArchive& archive)
 	FStream* stream = archive.getStream();
 	if(!stream)
 		return false;
-	const bool wideCharacter = key.character >= 256;
-	const uint8 b0 = uint8(key.character & 0xFF);
+	// The record holds a wide character or a virtual key, not both: a key with both (a non-Latin
+	// layout's character on a Latin or named key) goes as its virtual key, which is all its
+	// normal form and its text keep, in the form every reader of the record knows.
+	const bool wideCharacter = key.character >= 256 && key.virtualKey == 0;
+	const uint8 b0 = key.character >= 256 && !wideCharacter ? uint8(0) : uint8(key.character & 0xFF);
 	const uint8 b1 = wideCharacter ? uint8(key.character >> 8) : key.virtualKey;
 	const uint8 b2 = uint8((key.modifiers & 0x7F) | (wideCharacter ? 0x80 : 0));
 	if(!writeStringToStream(category, stream) || !writeStringToStream(name, stream) ||

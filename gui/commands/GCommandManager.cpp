@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 namespace Quillmark {
 
@@ -41,13 +43,13 @@ GCommandManager*& staticManager()
 	return manager;
 }
 
-// Orders key commands by category, then name.
-int32 compareKeyOwner(const GKeyCommand* keyCommand, const char8* category, const char8* name)
+// The key of a command's entry in the key tables: category and name apart.
+std::string ownerKey(const char8* category, const char8* name)
 {
-	int32 result = std::strcmp(keyCommand->getCategory().text8(), category ? category : "");
-	if(result == 0)
-		result = std::strcmp(keyCommand->getName().text8(), name ? name : "");
-	return result;
+	std::string key(category ? category : "");
+	key.push_back('\0');
+	key.append(name ? name : "");
+	return key;
 }
 
 String translated(const char8* text)
@@ -183,10 +185,7 @@ GCommandManager::~GCommandManager()
 	for(CmObject* handler : list)
 		if(handler->isTypeOf("GActionCommandHandler", false) || handler->isTypeOf("GPlugCommandHandler", false))
 			handler->release();
-	for(GKeyCommand* keyCommand : keyCommands)
-		keyCommand->release();
-	for(GKeyCommand* keyCommand : pending)
-		keyCommand->release();
+	clearKeyCommands();
 	for(GCommandCategory* category : categories)
 		category->release();
 	for(GCommandCategory* category : aliasCategories)
@@ -296,17 +295,19 @@ GCommand* GCommandManager::registerCommand(GCommand* command)
 	}
 	category->addCommand(command);
 
-	std::vector<GKeyCommand*> stored;
-	for(GKeyCommand* entry : pending)
-		if(entry->getCategory().compare(command->getCategory()) == 0 && entry->getName().compare(command->getName()) == 0)
-			stored.push_back(entry);
-	for(GKeyCommand* entry : stored)
+	auto waiting = pending.find(GCommandManagerDetail::ownerKey(command->getCategory().text8(), command->getName().text8()));
+	if(waiting != pending.end())
 	{
-		if(GKeyCommand* taken = findKeyCommand(entry->getKey()))
-			removeKeyCommand(taken);
-		assignKey(entry->getCategory().text8(), entry->getName().text8(), entry->getKey());
-		std::erase(pending, entry);
-		entry->release();
+		const std::vector<GKeyCommand*> stored = std::move(waiting->second);
+		pending.erase(waiting);
+		pendingCount -= int32(stored.size());
+		for(GKeyCommand* entry : stored)
+		{
+			if(GKeyCommand* taken = findKeyCommand(entry->getKey()))
+				removeKeyCommand(taken);
+			assignKey(entry->getCategory().text8(), entry->getName().text8(), entry->getKey());
+			entry->release();
+		}
 	}
 	deferUpdate(kChanged);
 	return command;
@@ -455,22 +456,60 @@ bool GCommandManager::assignKey(const char8* category, const char8* name, const 
 
 void GCommandManager::insertKeyCommand(GKeyCommand* keyCommand)
 {
-	// Stored files list a command's keys one after the other: those go to the end at once.
-	if(keyCommands.empty() || keyCommands.back()->compare(keyCommand) <= 0)
-		keyCommands.push_back(keyCommand);
-	else
+	if(GKeyCommand* holder = keyCommandOf(keyCommand->getRawKey()))
 	{
-		auto at = std::upper_bound(keyCommands.begin(), keyCommands.end(), keyCommand,
-		                           [](const GKeyCommand* a, const GKeyCommand* b) { return a->compare(b) < 0; });
-		keyCommands.insert(at, keyCommand);
+		// Held already: the caller's reference is one too many.
+		if(holder == keyCommand)
+		{
+			keyCommand->release();
+			return;
+		}
+		removeKeyCommand(holder);
 	}
-	keyIndex[keyCommand->getRawKey()] = keyCommand;
+	const char8* category = keyCommand->getCategory().text8();
+	const char8* name = keyCommand->getName().text8();
+	auto [entry, made] = keyOwners.try_emplace(GCommandManagerDetail::ownerKey(category, name));
+	KeyOwner& owner = entry->second;
+	if(made)
+	{
+		owner.category = category;
+		owner.name = name;
+	}
+	owner.keys.push_back(keyCommand);
+	keyIndex[keyCommand->getRawKey()] = {keyCommand, &owner, std::prev(owner.keys.end())};
+	keyCommandsStale = true;
 }
 
 GKeyCommand* GCommandManager::keyCommandOf(int32 raw) const
 {
 	auto found = keyIndex.find(raw);
-	return found != keyIndex.end() ? found->second : nullptr;
+	return found != keyIndex.end() ? found->second.keyCommand : nullptr;
+}
+
+GCommandManager::KeyOwner* GCommandManager::findKeyOwner(const char8* category, const char8* name) const
+{
+	auto found = keyOwners.find(GCommandManagerDetail::ownerKey(category, name));
+	return found != keyOwners.end() ? const_cast<KeyOwner*>(&found->second) : nullptr;
+}
+
+const std::vector<GKeyCommand*>& GCommandManager::getKeyCommands() const
+{
+	if(!keyCommandsStale)
+		return keyCommands;
+	std::vector<const KeyOwner*> owners;
+	owners.reserve(keyOwners.size());
+	for(const auto& entry : keyOwners)
+		owners.push_back(&entry.second);
+	std::sort(owners.begin(), owners.end(), [](const KeyOwner* a, const KeyOwner* b) {
+		const int result = a->category.compare(b->category);
+		return result != 0 ? result < 0 : a->name < b->name;
+	});
+	keyCommands.clear();
+	keyCommands.reserve(keyIndex.size());
+	for(const KeyOwner* owner : owners)
+		keyCommands.insert(keyCommands.end(), owner->keys.begin(), owner->keys.end());
+	keyCommandsStale = false;
+	return keyCommands;
 }
 
 GKeyCommand* GCommandManager::findKeyCommand(const UKeyCode& key)
@@ -481,52 +520,36 @@ GKeyCommand* GCommandManager::findKeyCommand(const UKeyCode& key)
 	return nullptr;
 }
 
-size_t GCommandManager::findKeyRun(const char8* category, const char8* name) const
-{
-	auto it = std::lower_bound(keyCommands.begin(), keyCommands.end(), 0, [category, name](const GKeyCommand* entry, int) {
-		return GCommandManagerDetail::compareKeyOwner(entry, category, name) < 0;
-	});
-	if(it == keyCommands.end() || GCommandManagerDetail::compareKeyOwner(*it, category, name) != 0)
-		return keyCommands.size();
-	return size_t(it - keyCommands.begin());
-}
-
 bool GCommandManager::collectKeys(const char8* category, const char8* name, std::vector<GKeyCommand*>& out) const
 {
-	size_t index = findKeyRun(category, name);
-	if(index >= keyCommands.size())
+	const KeyOwner* owner = findKeyOwner(category, name);
+	if(!owner)
 		return false;
-	for(; index < keyCommands.size() && GCommandManagerDetail::compareKeyOwner(keyCommands[index], category, name) == 0;
-	    ++index)
-		out.push_back(keyCommands[index]);
+	out.insert(out.end(), owner->keys.begin(), owner->keys.end());
 	return true;
 }
 
 bool GCommandManager::hasKeyCommand(const char8* category, const char8* name) const
 {
 	if(name)
-		return findKeyRun(category, name) < keyCommands.size();
-	return std::any_of(keyCommands.begin(), keyCommands.end(),
-	                   [category](const GKeyCommand* entry) { return GCommandManagerDetail::same(entry->getCategory(), category); });
+		return findKeyOwner(category, name) != nullptr;
+	return std::any_of(keyOwners.begin(), keyOwners.end(),
+	                   [category](const auto& entry) { return entry.second.category == (category ? category : ""); });
 }
 
 bool GCommandManager::removeKeysOf(const char8* category, const char8* name)
 {
-	const size_t first = findKeyRun(category, name);
-	if(first >= keyCommands.size())
+	auto found = keyOwners.find(GCommandManagerDetail::ownerKey(category, name));
+	if(found == keyOwners.end())
 		return false;
-	// The run goes in one step: one removal at a time would move the rest of the array once
-	// for each key.
-	size_t end = first;
-	while(end < keyCommands.size() && GCommandManagerDetail::compareKeyOwner(keyCommands[end], category, name) == 0)
-		++end;
-	const std::vector<GKeyCommand*> removed(keyCommands.begin() + ptrdiff_t(first), keyCommands.begin() + ptrdiff_t(end));
-	keyCommands.erase(keyCommands.begin() + ptrdiff_t(first), keyCommands.begin() + ptrdiff_t(end));
+	const std::list<GKeyCommand*> removed = std::move(found->second.keys);
+	keyOwners.erase(found);
 	for(GKeyCommand* keyCommand : removed)
 	{
-		unindexKeyCommand(keyCommand);
+		keyIndex.erase(keyCommand->getRawKey());
 		keyCommand->release();
 	}
+	keyCommandsStale = true;
 	return true;
 }
 
@@ -544,30 +567,35 @@ void GCommandManager::removeKeyCommand(GKeyCommand* keyCommand)
 {
 	if(!keyCommand)
 		return;
-	auto it = std::find(keyCommands.begin(), keyCommands.end(), keyCommand);
-	if(it == keyCommands.end())
-		return;
-	keyCommands.erase(it);
-	unindexKeyCommand(keyCommand);
-	keyCommand->release();
-}
-
-void GCommandManager::unindexKeyCommand(GKeyCommand* keyCommand)
-{
+	// Only a key command that is held is in the index under its raw key.
 	auto found = keyIndex.find(keyCommand->getRawKey());
-	if(found != keyIndex.end() && found->second == keyCommand)
-		keyIndex.erase(found);
+	if(found == keyIndex.end() || found->second.keyCommand != keyCommand)
+		return;
+	KeyOwner* owner = found->second.owner;
+	owner->keys.erase(found->second.at);
+	keyIndex.erase(found);
+	if(owner->keys.empty())
+		keyOwners.erase(GCommandManagerDetail::ownerKey(owner->category.c_str(), owner->name.c_str()));
+	keyCommandsStale = true;
+	keyCommand->release();
 }
 
 bool GCommandManager::clearKeyCommands()
 {
-	for(GKeyCommand* keyCommand : keyCommands)
-		keyCommand->release();
-	keyCommands.clear();
+	std::unordered_map<std::string, KeyOwner> owners;
+	owners.swap(keyOwners);
 	keyIndex.clear();
-	for(GKeyCommand* keyCommand : pending)
-		keyCommand->release();
-	pending.clear();
+	keyCommands.clear();
+	keyCommandsStale = false;
+	std::unordered_map<std::string, std::vector<GKeyCommand*>> waiting;
+	waiting.swap(pending);
+	pendingCount = 0;
+	for(auto& entry : owners)
+		for(GKeyCommand* keyCommand : entry.second.keys)
+			keyCommand->release();
+	for(auto& entry : waiting)
+		for(GKeyCommand* keyCommand : entry.second)
+			keyCommand->release();
 	return true;
 }
 
@@ -583,8 +611,10 @@ bool GCommandManager::resetToDefaultKeys()
 
 void GCommandManager::addPendingKeyCommand(GKeyCommand* keyCommand)
 {
-	if(keyCommand)
-		pending.push_back(keyCommand);
+	if(!keyCommand)
+		return;
+	pending[GCommandManagerDetail::ownerKey(keyCommand->getCategory().text8(), keyCommand->getName().text8())].push_back(keyCommand);
+	pendingCount++;
 }
 
 void GCommandManager::setLocked(bool state)

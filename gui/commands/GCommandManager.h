@@ -8,6 +8,7 @@
 #include "gui/commands/GCommand.h"
 #include "gui/undo/GAction.h"
 
+#include <list>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -147,10 +148,12 @@ public:
 	void removeKeyCommand(GKeyCommand* keyCommand);
 	bool clearKeyCommands();
 	bool resetToDefaultKeys();
-	const std::vector<GKeyCommand*>& getKeyCommands() const { return keyCommands; }
+	// Sorted by command (category, then name), each command's keys in the order assigned. Valid
+	// until the next change of the keys.
+	const std::vector<GKeyCommand*>& getKeyCommands() const;
 	// A stored assignment waiting for its command (the manager takes the reference).
 	void addPendingKeyCommand(GKeyCommand* keyCommand);
-	int32 countPendingKeyCommands() const { return int32(pending.size()); }
+	int32 countPendingKeyCommands() const { return pendingCount; }
 
 	void setLocked(bool state) override;
 	bool isLocked() const { return (flags & kLocked) != 0; }
@@ -254,12 +257,14 @@ private:
 	void countFailure(GCommand* command, const UKeyCode& key);
 	void countMiss(const UKeyCode& key);
 	bool isHandler(CmObject* handler) const;
-	size_t findKeyRun(const char8* category, const char8* name) const;
-	// Files the key command (the array takes the reference) at its sorted place.
+	// Files the key command (the manager takes the reference) after its command's other keys;
+	// one that held its raw key before goes.
 	void insertKeyCommand(GKeyCommand* keyCommand);
 	// The key command of a raw key, through the index; null for none.
 	GKeyCommand* keyCommandOf(int32 raw) const;
-	void unindexKeyCommand(GKeyCommand* keyCommand);
+	// The keys of one command, in the order assigned; null when it has none.
+	struct KeyOwner;
+	KeyOwner* findKeyOwner(const char8* category, const char8* name) const;
 	// The real category of a command filed under an alias category; null when there is none.
 	const char8* resolveAlias(const char8* category, const char8* name) const;
 
@@ -267,11 +272,32 @@ private:
 	std::vector<GCommandCategory*> categories;
 	std::vector<GCommandCategory*> aliasCategories;
 	std::vector<CmObject*> macroMenus;
-	std::vector<GKeyCommand*> keyCommands;
-	// The key commands of the array by raw key. No two hold one raw key: every way into the
-	// array first takes the key from the command that has it, or refuses it.
-	std::unordered_map<int32, GKeyCommand*> keyIndex;
-	std::vector<GKeyCommand*> pending;
+	// The keys are held by command, so that a key goes in or out, and a command's keys are
+	// found, in constant time whatever the order of the keys read or assigned; the sorted
+	// array that getKeyCommands shows is made again when asked for after a change.
+	struct KeyOwner
+	{
+		std::string category;
+		std::string name;
+		std::list<GKeyCommand*> keys;
+	};
+	struct IndexedKey
+	{
+		GKeyCommand* keyCommand;
+		KeyOwner* owner;
+		std::list<GKeyCommand*>::iterator at;
+	};
+	// By category and name, joined by a zero byte, which neither holds.
+	std::unordered_map<std::string, KeyOwner> keyOwners;
+	// Every held key command by raw key. No two hold one raw key: every way in first takes the
+	// key from the command that has it, or refuses it.
+	std::unordered_map<int32, IndexedKey> keyIndex;
+	mutable std::vector<GKeyCommand*> keyCommands;
+	mutable bool keyCommandsStale = false;
+	// Stored assignments whose command is not registered, by command as keyOwners, in the order
+	// read.
+	std::unordered_map<std::string, std::vector<GKeyCommand*>> pending;
+	int32 pendingCount = 0;
 	int32 flags = kUseKeyCommandFiles;
 	std::set<GCommand*> runningMacros;
 

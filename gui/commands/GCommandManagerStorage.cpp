@@ -351,7 +351,7 @@ bool GCommandManager::read(FArchive& archive)
 			record->release();
 	}
 	// The array is sorted by command: the first key of each run is the one its menu items show.
-	const std::vector<GKeyCommand*> assigned = keyCommands;
+	const std::vector<GKeyCommand*> assigned = getKeyCommands();
 	const GKeyCommand* previous = nullptr;
 	for(GKeyCommand* keyCommand : assigned)
 	{
@@ -370,7 +370,7 @@ bool GCommandManager::write(FArchive& archive)
 	if(!stream)
 		return false;
 	std::vector<GKeyCommand*> keyed;
-	for(GKeyCommand* keyCommand : keyCommands)
+	for(GKeyCommand* keyCommand : getKeyCommands())
 	{
 		GCommandCategory* category = findCategory(keyCommand->getCategory().text8());
 		if(category && category->findCommand(keyCommand->getName().text8()))

@@ -7,6 +7,9 @@
 #include "base/values/IntValue.h"
 #include "files/FMemoryStream.h"
 
+#include <map>
+#include <random>
+
 namespace Quillmark {
 
 using namespace CommandTesting;
@@ -101,8 +104,12 @@ TEST_F(CommandFixture, BinaryRecordsCarryWideCharactersInTheFlagBit)
 		char16 character;
 		uint8 virtualKey;
 		uint8 bytes[3];
+		char16 readCharacter;
 		uint8 readVirtualKey;
-	} cases[] = {{u'\u00E9', 9, {0xE9, 9, 0x04}, 9}, {u'\u4E2D', 9, {0x2D, 0x4E, 0x84}, 0}};
+	} cases[] = {{u'\u00E9', 9, {0xE9, 9, 0x04}, u'\u00E9', 9},
+	             {u'\u4E2D', 0, {0x2D, 0x4E, 0x84}, u'\u4E2D', 0},
+	             // The record holds one of the two: a key with both is its virtual key.
+	             {u'\u4E2D', 9, {0, 9, 0x04}, 0, 9}};
 	for(const auto& entry : cases)
 	{
 		IPtr<FMemoryStream> stream = owned(new FMemoryStream);
@@ -121,8 +128,9 @@ TEST_F(CommandFixture, BinaryRecordsCarryWideCharactersInTheFlagBit)
 		GKeyCommand read;
 		FSimpleArchive reader(stream, 0);
 		ASSERT_TRUE(read.read(reader));
-		EXPECT_EQ(read.getKey().character, entry.character);
+		EXPECT_EQ(read.getKey().character, entry.readCharacter);
 		EXPECT_EQ(read.getKey().virtualKey, entry.readVirtualKey);
+		EXPECT_EQ(read.getKey(), written.getKey());
 		EXPECT_TRUE(read.isEqual(&written));
 	}
 }
@@ -242,6 +250,108 @@ TEST_F(CommandFixture, StoredAssignmentsWaitForTheirCommandAndWin)
 	EXPECT_EQ(manager.countPendingKeyCommands(), 0);
 	EXPECT_TRUE(manager.hasKeyCommand("Tools", "Scissors"));
 	EXPECT_FALSE(manager.hasKeyCommand("Edit", "Cut"));
+}
+
+// Keys assigned, taken, removed and applied from waiting assignments in a random order: the key
+// list is sorted by category, then name, and each command's keys stay in the order they came.
+TEST_F(CommandFixture, TheKeyListStaysSortedByCommandWithEachCommandsKeysInTheOrderTheyCame)
+{
+	using Owner = std::pair<std::string, std::string>;
+	// "A"/"bz" before "Ab"/"c": categories compare first, whatever the names.
+	const std::vector<Owner> owners = {{"Ab", "c"}, {"A", "bz"}, {"B", "x"}, {"A", "a"}, {"Ab", "a"}};
+	for(const Owner& owner : owners)
+		manager.addCommand(owner.first.c_str(), owner.second.c_str(), nullptr);
+	std::map<Owner, std::vector<int32>> model;
+	std::map<int32, Owner> holder;
+	auto keyOf = [](int number) { return UKeyCode(char16(0x4E00 + number), 0, UKeyCode::kControl); };
+	auto take = [&](int32 raw) {
+		if(auto held = holder.find(raw); held != holder.end())
+		{
+			std::erase(model[held->second], raw);
+			holder.erase(held);
+		}
+	};
+	auto check = [&](const std::string& step) {
+		std::vector<std::string> expected;
+		for(const auto& [owner, raws] : model)
+			for(int32 raw : raws)
+				expected.push_back(owner.first + "/" + owner.second + " " + std::to_string(raw));
+		std::vector<std::string> listed;
+		for(GKeyCommand* entry : manager.getKeyCommands())
+			listed.push_back(std::string(entry->getCategory().text8()) + "/" + entry->getName().text8() + " " +
+			                 std::to_string(entry->getRawKey()));
+		ASSERT_EQ(listed, expected) << step;
+		for(const Owner& owner : owners)
+		{
+			std::vector<GKeyCommand*> found;
+			EXPECT_EQ(manager.collectKeys(owner.first.c_str(), owner.second.c_str(), found), !model[owner].empty()) << step;
+			EXPECT_EQ(manager.hasKeyCommand(owner.first.c_str(), owner.second.c_str()), !model[owner].empty()) << step;
+			std::vector<int32> raws;
+			for(GKeyCommand* entry : found)
+				raws.push_back(entry->getRawKey());
+			EXPECT_EQ(raws, model[owner]) << step;
+		}
+	};
+	std::mt19937 random(11);
+	for(int step = 0; step < 600; ++step)
+	{
+		const Owner& owner = owners[random() % owners.size()];
+		const UKeyCode key = keyOf(int(random() % 40));
+		const int32 raw = GKeyCommand::makeRawKey(key);
+		const std::string label = std::to_string(step) + ": " + owner.first + "/" + owner.second;
+		switch(random() % 8)
+		{
+		case 0:
+			manager.unassignKey(key);
+			take(raw);
+			break;
+		case 1:
+			manager.removeKeysOf(owner.first.c_str(), owner.second.c_str());
+			for(int32 held : model[owner])
+				holder.erase(held);
+			model[owner].clear();
+			break;
+		case 2:
+			// A key read from a stored form takes its key from the command that has it.
+			if(GKeyCommand* taken = manager.findKeyCommand(key))
+				manager.removeKeyCommand(taken);
+			take(raw);
+			[[fallthrough]];
+		default:
+			if(manager.assignKey(owner.first.c_str(), owner.second.c_str(), key))
+			{
+				model[owner].push_back(raw);
+				holder[raw] = owner;
+			}
+			else
+				EXPECT_TRUE(holder.count(raw)) << label;
+			break;
+		}
+		if(step % 20 == 0)
+			check(label);
+	}
+	check("the random steps");
+
+	// Waiting keys of a command registered later take their keys, in the order they were read:
+	// a key read twice goes where it was read last.
+	const int waiting[] = {3, 17, 3, 25};
+	for(int number : waiting)
+		manager.addPendingKeyCommand(new GKeyCommand("A", "late", keyOf(number)));
+	manager.addPendingKeyCommand(new GKeyCommand("A", "later", keyOf(5)));
+	EXPECT_EQ(manager.countPendingKeyCommands(), 5);
+	manager.addCommand("A", "late", nullptr);
+	EXPECT_EQ(manager.countPendingKeyCommands(), 1);
+	for(int number : waiting)
+	{
+		const int32 raw = GKeyCommand::makeRawKey(keyOf(number));
+		take(raw);
+		model[{"A", "late"}].push_back(raw);
+		holder[raw] = {"A", "late"};
+	}
+	check("the waiting keys");
+	manager.clearKeyCommands();
+	model.clear();
+	check("cleared");
 }
 
 TEST_F(CommandFixture, AliasCategoriesAreLookedThroughOnce)

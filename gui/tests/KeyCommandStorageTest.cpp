@@ -12,11 +12,14 @@
 #include "core/System.h"
 #include "files/FMemoryStream.h"
 
+#include <expat.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <csignal>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -462,6 +465,16 @@ TEST_F(StorageFixture, BinaryRecordsKeepTheirKeysThroughTheKeyFile)
 	    {"U+DC00", "Edit", 0x00, 0xDC, kWide | UKeyCode::kShift, {ctrlX}},
 	    {"U+DFFF", "Edit", 0xFF, 0xDF, kWide | 0x0F, {ctrlX}},
 	    {"U+4E2D, a character without case", "Edit", 0x2D, 0x4E, kWide | kControl, withWide(0x4E2D, kControl)},
+	    // Characters that XML does not carry in an attribute as themselves.
+	    {"U+0001", "Edit", 0x01, 0, kControl, {ctrlX}},
+	    {"U+001F", "Edit", 0x1F, 0, kControl, {ctrlX}},
+	    {"a tab", "Edit", 0x09, 0, kControl, {ctrlX}},
+	    {"U+FFFE", "Edit", 0xFE, 0xFF, kWide | kControl, {ctrlX}},
+	    {"U+FFFF", "Edit", 0xFF, 0xFF, kWide, {ctrlX}},
+	    {"U+FFFD, which XML carries", "Edit", 0xFD, 0xFF, kWide | kControl, withWide(0xFFFD, kControl)},
+	    // A control character beside a named key is the named key's: its text has no control.
+	    {"Backspace with its control character", "Edit", 0x08, UKeyCode::kBackspace, kControl,
+	     {ctrlX, text(u"Control+Backspace")}},
 	};
 	const std::vector<std::string> copy{text(u"Control+C"), text(u"Control+K")};
 	Alerts alerts;
@@ -545,6 +558,152 @@ TEST_F(StorageFixture, AKeyThatItsTextWouldChangeIsRefusedWhereAssignedAndBothSt
 		EXPECT_TRUE(readXml(manager, xml));
 		EXPECT_EQ(assignments(manager), assigned) << "the key file";
 	}
+}
+
+// What keyboard layouts whose letters are not Latin give: the layout's character on the Latin
+// key (or a named one) that the key command is known by. Every stored form brings back that key.
+TEST_F(StorageFixture, KeysOfNonLatinLayoutsComeBackFromEveryStoredForm)
+{
+	auto latin = [](char16 letterOrDigit) { return uint8(letterOrDigit + 80); };
+	struct Case
+	{
+		const char* label;
+		UKeyCode key;
+		const char16* text;
+	};
+	const Case cases[] = {
+	    {"Control+A on a Russian layout, ф", UKeyCode(char16(0x444), latin(u'A'), UKeyCode::kControl), u"Control+A"},
+	    {"Control+Shift+A on a Russian layout, Ф", UKeyCode(char16(0x424), latin(u'A'), UKeyCode::kControl | UKeyCode::kShift),
+	     u"Control+Shift+A"},
+	    {"Command+S on a Greek layout, Σ", UKeyCode(char16(0x3A3), latin(u'S'), UKeyCode::kCommand), u"Command+S"},
+	    {"Option+W on a Hebrew layout, ׳", UKeyCode(char16(0x5F3), latin(u'W'), UKeyCode::kOption), u"Option+W"},
+	    {"Control+1 on an Armenian layout, ֆ", UKeyCode(char16(0x586), latin(u'1'), UKeyCode::kControl), u"Control+1"},
+	    {"Backspace with Ā", UKeyCode(char16(0x100), UKeyCode::kBackspace, 0), u"Backspace"},
+	    {"Pad4 with №", UKeyCode(char16(0x2116), UKeyCode::kPad0 + 4, UKeyCode::kShift), u"Shift+Pad4"},
+	    {"Control+2 on a French layout, é, which the record held before", UKeyCode(char16(0xE9), latin(u'2'), UKeyCode::kControl),
+	     u"Control+2"},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.label);
+		SetUp();
+		ASSERT_TRUE(manager.assignKey("Edit", "Copy", c.key));
+		const std::vector<std::string> assigned = assignments(manager);
+		auto tree = owned(new FAttributes);
+		manager.writeAttributes(*tree);
+		const std::string binary = binaryOf(manager);
+		const std::string xml = xmlOf(manager);
+		const std::pair<const char*, std::function<void()>> forms[] = {
+		    {"Key Commands.bin", [&] { EXPECT_TRUE(readBinary(manager, binary)); }},
+		    {"the key file", [&] { EXPECT_TRUE(readXml(manager, xml)); }},
+		    {"the attribute tree", [&] {
+			     tree->rewindAllLists();
+			     manager.readAttributes(*tree);
+		     }},
+		};
+		for(const auto& [form, read] : forms)
+		{
+			SCOPED_TRACE(form);
+			SetUp();
+			read();
+			EXPECT_EQ(assignments(manager), assigned);
+			GKeyCommand* held = manager.findKeyCommand(c.key);
+			ASSERT_NE(held, nullptr);
+			EXPECT_STREQ(held->getName().text8(), "Copy");
+			EXPECT_EQ(held->getKey(), c.key);
+			EXPECT_EQ(keys("Edit", "Copy"), (std::vector<std::string>{text(u"Control+C"), text(c.text)}));
+		}
+	}
+}
+
+namespace KeyCommandStorageTesting {
+
+// The document as an XML parser reads it: whether it is well-formed (the parser's complaint
+// when not) and every "value" attribute.
+struct ParsedXml
+{
+	std::string error;
+	std::vector<std::u16string> values;
+};
+
+ParsedXml parseWithExpat(const std::string& document)
+{
+	ParsedXml parsed;
+	XML_Parser parser = XML_ParserCreate(nullptr);
+	XML_SetUserData(parser, &parsed.values);
+	XML_SetStartElementHandler(parser, [](void* user, const XML_Char*, const XML_Char** attributes) {
+		for(; attributes[0]; attributes += 2)
+			if(std::strcmp(attributes[0], "value") == 0)
+			{
+				String value;
+				value.fromUTF8(attributes[1]);
+				static_cast<std::vector<std::u16string>*>(user)->push_back(value.text16());
+			}
+	});
+	if(XML_Parse(parser, document.data(), int(document.size()), XML_TRUE) != XML_STATUS_OK)
+		parsed.error = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line " +
+		               std::to_string(XML_GetCurrentLineNumber(parser));
+	XML_ParserFree(parser);
+	return parsed;
+}
+
+} // namespace KeyCommandStorageTesting
+
+// The key file is XML 1.0: a key whose text holds a character that XML does not carry as itself
+// is refused where it would be assigned, and an XML parser reads every key written as its text.
+TEST_F(StorageFixture, TheKeyFileIsXmlThatAnXmlParserReadsAsTheKeysWritten)
+{
+	struct Case
+	{
+		const char* label;
+		char16 character;
+		bool assigned;
+	};
+	const Case cases[] = {
+	    {"U+0001", 0x0001, false},
+	    {"U+001F", 0x001F, false},
+	    {"a tab, which an attribute turns into a blank", 0x0009, false},
+	    {"a line feed", 0x000A, false},
+	    {"a carriage return", 0x000D, false},
+	    {"U+FFFE", 0xFFFE, false},
+	    {"U+FFFF", 0xFFFF, false},
+	    {"a less-than sign", u'<', true},
+	    {"an ampersand", u'&', true},
+	    {"a quotation mark", u'"', true},
+	    {"U+007F", 0x007F, true},
+	    {"U+FFFD", 0xFFFD, true},
+	    {"ф", 0x0444, true},
+	};
+	std::vector<std::u16string> written;
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.label);
+		const UKeyCode key(c.character, 0, UKeyCode::kControl);
+		EXPECT_EQ(manager.assignKey("Edit", "Cut", key), c.assigned);
+		EXPECT_EQ(manager.findKeyCommand(key) != nullptr, c.assigned);
+		if(c.assigned)
+			written.push_back(GKeyCommand(nullptr, nullptr, key).getKey().makeDisplayString(false).text16());
+	}
+	// A key file of an older writer that holds them brings none of them in.
+	for(const Case& c : cases)
+		if(!c.assigned)
+		{
+			SCOPED_TRACE(c.label);
+			const char16 stored[] = {u'O', u'p', u't', u'i', u'o', u'n', u'+', c.character, 0};
+			readTree({group("File", {{"Close", {stored}, true}})});
+			EXPECT_TRUE(keys("File", "Close").empty());
+		}
+	const std::vector<std::string> assigned = assignments(manager);
+
+	const std::string xml = xmlOf(manager);
+	const ParsedXml parsed = parseWithExpat(xml);
+	EXPECT_EQ(parsed.error, "") << xml;
+	for(const std::u16string& keyText : written)
+		EXPECT_NE(std::find(parsed.values.begin(), parsed.values.end(), keyText), parsed.values.end())
+		    << String(keyText.c_str()).text8();
+	SetUp();
+	EXPECT_TRUE(readXml(manager, xml));
+	EXPECT_EQ(assignments(manager), assigned);
 }
 
 TEST_F(StorageFixture, BinaryWriteReadRoundTripKeepsKeylessRegisteredCommands)

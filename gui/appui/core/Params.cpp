@@ -38,9 +38,16 @@ bool readInteger(std::string_view text, size_t start, int64& number)
 int64 firstInteger(std::string_view text)
 {
 	int64 number = 0;
-	for(size_t start = 0; start < text.size(); start++)
-		if(readInteger(text, start, number))
+	for(size_t start = 0; start < text.size();)
+	{
+		// Every start within a run of blanks reads from the run's end: the run is passed once.
+		size_t at = start;
+		while(at < text.size() && isBlank(text[at]))
+			at++;
+		if(readInteger(text, at, number))
 			return number;
+		start = at + 1;
+	}
 	return 0;
 }
 
