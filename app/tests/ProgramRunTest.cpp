@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -259,6 +260,107 @@ TEST_F(ProgramRunTest, AnOptionWithoutItsValueFailsTheRunAndAnUnknownOneIsNamed)
 		EXPECT_NE(errors().find("Shelfwright: " + entry.said), std::string::npos) << errors();
 		EXPECT_EQ(std::filesystem::exists(lists + "/contentlist.json"), entry.status == 0) << "the run goes on only past an unknown option";
 		EXPECT_TRUE(std::filesystem::exists(given + "/given0.kpxsound"));
+	}
+}
+
+// What the command line cannot act on (a value that is another option, a count out of range, a
+// given path that names nothing) is refused: the run does nothing, fails, and standard error
+// holds the one line that names the option, the value or the path.
+TEST_F(ProgramRunTest, TheCommandLineRefusesWhatItCannotActOn)
+{
+	const std::string given = givenContent(1), lists = root + "/lists", missing = root + "/missing";
+	std::filesystem::create_directories(lists);
+	const std::filesystem::path working = std::filesystem::current_path();
+	const struct
+	{
+		std::vector<std::string> arguments;
+		std::string said;
+	} cases[] = {
+	    {{"-unattended", "-hide", "-nocopy", missing}, "The given path '" + missing + "' does not exist"},
+	    {{"-unattended", "-hide", "-moveto", root + "/disk", missing, given}, "The given path '" + missing + "' does not exist"},
+	    {{"-delete", missing}, "The given path '" + missing + "' does not exist"},
+	    {{"-unattended", "-moveto", "-hide", given},
+	     "The option -moveto is given without its value ('-hide' after it is an option of its own)"},
+	    {{"-hide", "-createlist", "-unattended"},
+	     "The option -createlist is given without its value ('-unattended' after it is an option of its own)"},
+	    {{"-movelibrary", "Given 0", "-hide"},
+	     "The option -movelibrary is given without its 2 values ('-hide' after it is an option of its own)"},
+	    {{"-hide", "-logLevel", "abc"}, "The option -logLevel takes a count from 1 to 9, not 'abc'"},
+	    {{"-hide", "-logLevel", "99999999999999999999"}, "The option -logLevel takes a count from 1 to 9, not '99999999999999999999'"},
+	    {{"-hide", "-parallelMoves", "-1"}, "The option -parallelMoves takes a count from 1 to 9, not '-1'"},
+	    {{"-hide", "-parallelMoves", "0"}, "The option -parallelMoves takes a count from 1 to 9, not '0'"},
+	    {{"-hide", "-parallelMoves", "99999999"}, "The option -parallelMoves takes a count from 1 to 9, not '99999999'"},
+	};
+	std::filesystem::current_path(root);
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.said);
+		std::vector<std::string> arguments = entry.arguments;
+		if(entry.said.find("-createlist") == std::string::npos)
+			arguments.insert(arguments.end(), {"-createmissinglist", lists});
+		Outcome outcome = runKeepingErrors(arguments);
+		EXPECT_EQ(outcome.status, 1) << programLog();
+		EXPECT_EQ(errors(), "Shelfwright: " + entry.said + ": the run does nothing.\n");
+		EXPECT_FALSE(std::filesystem::exists(lists + "/missinglist.json")) << "the run did nothing";
+		EXPECT_TRUE(std::filesystem::exists(given + "/given0.kpxsound"));
+		EXPECT_FALSE(std::filesystem::exists(root + "/-unattended.json")) << "an option is no list's name";
+	}
+	std::filesystem::current_path(working);
+}
+
+// A list named as a pipe or a character device (a named pipe, "/dev/stdout" of a run whose
+// output a script reads) is written into as it is named, and nothing is made beside it.
+TEST_F(ProgramRunTest, AListNamedAsAPipeOrADeviceIsWrittenIntoAsItIs)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 2;
+	options.containersPerLibrary = 1;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	std::string content, missing;
+	expectedLists(content, missing);
+	ASSERT_FALSE(content.empty());
+	const std::string pipe = root + "/listpipe", output = root + "/output-pipe";
+	ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+	ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+	const bool stdoutListBefore = std::filesystem::exists("/dev/stdout.json");
+	const struct
+	{
+		const char* what;
+		std::string list;
+		std::string read; // the pipe the list arrives in
+	} cases[] = {
+	    {"a named pipe without an extension", pipe, pipe},
+	    {"the run's standard output, a pipe", "/dev/stdout", output},
+	};
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.what);
+		// Read once the run has ended (the list fits the pipe); a writer of the test's own keeps
+		// the pipe open until then, so that a run that never writes cannot hold the test up.
+		const int reader = ::open(entry.read.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+		const int keeper = ::open(entry.read.c_str(), O_WRONLY | O_CLOEXEC);
+		ASSERT_GE(reader, 0);
+		ASSERT_GE(keeper, 0);
+		const pid_t child = ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, {"-hide", "-createlist", entry.list},
+		                                                    entry.read == output ? output : root + "/program-output", nullptr,
+		                                                    -1, false, root + "/program-errors");
+		Outcome outcome = ProgramRunTesting::finishProgram(child, root + "/program-errors", 60);
+		::close(keeper);
+		std::string arrived;
+		char buffer[4096];
+		for(ssize_t count; (count = ::read(reader, buffer, sizeof buffer)) > 0;)
+			arrived.append(buffer, size_t(count));
+		::close(reader);
+		EXPECT_EQ(outcome.status, 0) << errors() << programLog();
+		EXPECT_EQ(arrived, content) << errors();
+		EXPECT_EQ(errors(), "");
+	}
+	EXPECT_FALSE(std::filesystem::exists(pipe + ".json"));
+	if(!stdoutListBefore && std::filesystem::exists("/dev/stdout.json"))
+	{
+		std::filesystem::remove("/dev/stdout.json");
+		ADD_FAILURE() << "the list went to /dev/stdout.json";
 	}
 }
 
