@@ -61,12 +61,12 @@ protected:
 	std::string programLog() const { return fileText(root + "/tmp/Shelfwright.log"); }
 
 	// Runs the program (or another path to it) headless as run() does, its standard error kept
-	// in errors().
+	// in errors(); a search path replaces PATH.
 	Outcome runKeepingErrors(const std::vector<std::string>& arguments, const std::string& program = SHELFWRIGHT_PROGRAM,
-	                         bool unprivileged = false)
+	                         bool unprivileged = false, const char* searchPath = nullptr)
 	{
 		return ProgramRunTesting::finishProgram(
-		    ProgramRunTesting::startProgram(program, arguments, root + "/program-output", nullptr,
+		    ProgramRunTesting::startProgram(program, arguments, root + "/program-output", searchPath,
 		                                    unprivileged ? int(LibraryTest::kUnprivilegedUser) : -1, false, root + "/program-errors"),
 		    root + "/program-output", 60);
 	}
@@ -580,6 +580,46 @@ TEST_F(ProgramRunTest, TheHelperInstallWithoutPkexecFails)
 	Outcome outcome = run({"-hide", "-installHelper"}, empty.c_str(), true);
 	EXPECT_EQ(outcome.status, 255) << "-1 as the shell sees it";
 	EXPECT_EQ(outcome.output, "\nInstall Helper failed.");
+}
+
+// "-installHelper" stopped while pkexec asks for a password ends pkexec with itself; a pkexec that
+// ends with status 0 but installs nothing is no success.
+TEST_F(ProgramRunTest, TheHelperInstallEndsItsInstallerWhenStoppedAndTrustsOnlyWhatIsInPlace)
+{
+	const std::string programs = root + "/stand-ins", started = root + "/tmp/installer-started";
+	std::filesystem::create_directories(programs);
+	::chmod(root.c_str(), 0755);
+	::chmod((root + "/tmp").c_str(), 01777);
+	std::ofstream(programs + "/pkexec") << "#!/bin/sh\necho $$ > " << started << "\nexec /bin/sleep 30\n";
+	::chmod((programs + "/pkexec").c_str(), 0755);
+	for(int signal : {SIGTERM, SIGINT, SIGHUP})
+	{
+		SCOPED_TRACE(signal);
+		std::filesystem::remove(started);
+		const pid_t child = ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, {"-installHelper"}, root + "/program-output",
+		                                                    programs.c_str(), int(LibraryTest::kUnprivilegedUser), false,
+		                                                    root + "/program-errors");
+		for(int waited = 0; waited < 3000 && fileText(started).empty(); waited++)
+			::usleep(10 * 1000);
+		ASSERT_FALSE(fileText(started).empty()) << "the installer never started\n" << errors();
+		const pid_t installer = pid_t(std::stol(fileText(started)));
+		::kill(child, signal);
+		Outcome outcome = ProgramRunTesting::finishProgram(child, root + "/program-output", 10);
+		EXPECT_EQ(outcome.status, 255) << errors();
+		EXPECT_EQ(outcome.output, "\nInstall Helper failed.");
+		EXPECT_NE(errors().find("Shelfwright: Stopped by signal " + std::to_string(signal)), std::string::npos) << errors();
+		EXPECT_NE(::kill(installer, 0), 0) << "the installer was left running";
+		::kill(installer, SIGKILL);
+	}
+
+	std::ofstream(programs + "/pkexec", std::ios::trunc) << "#!/bin/sh\nexit 0\n";
+	Outcome outcome = runKeepingErrors({"-installHelper"}, SHELFWRIGHT_PROGRAM, true, programs.c_str());
+	EXPECT_EQ(outcome.status, 255) << errors();
+	EXPECT_EQ(outcome.output, "\nInstall Helper failed.");
+	EXPECT_NE(errors().find("The helper's installer pkexec ended with status 0, but " + root +
+	                        "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper is not in place."),
+	          std::string::npos)
+	    << errors();
 }
 
 } // namespace Quillmark::WQD
