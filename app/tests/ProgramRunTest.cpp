@@ -403,8 +403,8 @@ TEST_F(ProgramRunTest, StartedThroughALinkItFindsItsBundle)
 	}
 }
 
-// A bundle without a skin it can read shows nothing and does nothing: the run says what is
-// missing on standard error and fails.
+// A bundle without a skin it can read, or without a file of it (its dialogs, a picture), shows
+// nothing and does nothing: the run says what is missing on standard error and fails.
 TEST_F(ProgramRunTest, ABundleWithoutItsSkinSaysWhatIsMissingAndFails)
 {
 	namespace fs = std::filesystem;
@@ -425,6 +425,8 @@ TEST_F(ProgramRunTest, ABundleWithoutItsSkinSaysWhatIsMissingAndFails)
 	    {"no skin file in that", "Skins/Shelfwright/skin.xml", true, "is missing"},
 	    {"an unreadable skin", "Skins/Shelfwright", false, "cannot be read"},
 	    {"an unreadable skin file", "Skins/Shelfwright/skin.xml", false, "cannot be read"},
+	    {"no dialogs file that the skin file includes", "Skins/Shelfwright/Dialogs.xml", true, "is missing"},
+	    {"a picture of the skin's missing", "Skins/Shelfwright/bitmaps/CheckBox.png", true, "is missing"},
 	};
 	int copies = 0;
 	for(const auto& entry : cases)
