@@ -634,6 +634,32 @@ TEST_F(UnattendedRunTest, ARunThatSucceedsSaysNothingOnStandardErrorAndItsLogEsc
 	}
 }
 
+// A move onto a read-only volume fails with the reason on standard error, also where the move
+// was to make its folder there.
+TEST_F(UnattendedRunTest, AMoveOntoAReadOnlyVolumeSaysWhyItFailed)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "no private mount to make read-only";
+	std::filesystem::create_directories(volume + "/Existing");
+	ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+	const std::string source = write("disk/Old/fixed.kpxsound", givenContainer(0x3C, "Fixed Strings"));
+	registerAndScan({source});
+	ASSERT_FALSE(HasFatalFailure());
+	for(const std::string& destination : {volume + "/Existing", volume + "/New/Strings"})
+	{
+		SCOPED_TRACE(destination);
+		Outcome outcome = runKeepingErrors({"-unattended", "-hide", "-movelibrary", "Fixed Strings", destination});
+		EXPECT_EQ(outcome.status, 1) << programLog();
+		EXPECT_NE(errors().find("Shelfwright: Move '" + source + "' to '" + destination +
+		                        "' failed!\nThe destination cannot be written.\n"),
+		          std::string::npos)
+		    << errors();
+		EXPECT_TRUE(isFile(source));
+	}
+}
+
 // A library moved into a folder that does not exist yet: the move makes it, as for "-moveto".
 TEST_F(UnattendedRunTest, ALibraryMovesIntoAFolderTheMoveMakes)
 {
