@@ -180,7 +180,6 @@ bool namesNothing(const Core::URI& location)
 	return !path.empty() && ::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-
 bool isHexadecimalId(const std::string& text)
 {
 	if(text.size() != 32)
@@ -192,9 +191,9 @@ bool isHexadecimalId(const std::string& text)
 }
 
 // A folder gets the list's file name; a device or a pipe is taken as named; any other path gets
-// the extension "json". A file left
-// there by an earlier run goes at once, so that a run ending early leaves no stale list. Only a
-// plain file or a link is removed: a folder, a device or a pipe of that name stays untouched.
+// the extension "json". A file left there by an earlier run goes at once, so that a run ending
+// early leaves no stale list. Only a plain file or a link is removed: a folder, a device or a
+// pipe of that name stays untouched.
 Core::URI listPath(const std::string& value, const char* fileName)
 {
 	FS::IFilesystem* filesystem = FS::getFilesystem();
@@ -416,7 +415,7 @@ int32 readCommandLine(StartupRequest& request)
 			int32 number = 0;
 			if(!countOf(value, number))
 			{
-				refuse("The option " + argument + " takes a count from 1 to 9, not '" + logText(value) + "'");
+				refuse("The option " + logText(argument) + " takes a count from 1 to 9, not '" + logText(value) + "'");
 				break;
 			}
 			if(option == Option::kParallelMoves)

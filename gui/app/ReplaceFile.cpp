@@ -145,7 +145,10 @@ int openDeviceOrPipe(const std::string& target, int depth, std::string* reason)
 	}
 	if(handle < 0)
 	{
-		setReason(reason, "'" + target + "': " + (errno == ENXIO ? std::string("nothing reads from the pipe") : std::strerror(errno)));
+		const int error = errno;
+		struct stat opened;
+		const bool pipe = ::fstatat(folder.descriptor(), name.c_str(), &opened, 0) == 0 && S_ISFIFO(opened.st_mode);
+		setReason(reason, "'" + target + "': " + (error == ENXIO && pipe ? std::string("nothing reads from the pipe") : std::strerror(error)));
 		return -1;
 	}
 	// Only a device or a pipe is written into: a descriptor's entry may name a plain file.
