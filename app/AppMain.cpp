@@ -139,14 +139,17 @@ int AppMain()
 {
 	TraceScope trace("AppMain");
 	Model::ICommandLine* commandLine = Model::getCommandLine();
+	// A stop ends the installer the run waits for (pkexec asking for a password) with the run.
+	catchStopSignals();
 	if(commandLine && asksToInstallHelper(*commandLine))
 	{
 		const int status = runInstallHelperOption(stdout);
+		if(const int signal = stopSignal())
+			reportRunFailure("Stopped by signal " + std::to_string(signal) + " before the helper was installed.");
 		log(status == 0 ? "\nInstall Helper success." : "\nInstall Helper failed.", 0);
 		return status;
 	}
 
-	catchStopSignals();
 	if(!waitForOtherRuns())
 	{
 		reportRunFailure("Stopped by signal " + std::to_string(stopSignal()) + " while waiting for another run.");

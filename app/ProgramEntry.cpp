@@ -346,7 +346,7 @@ int exitStatus(const RunFailures& failures)
 {
 	return failures.movesFailed || failures.listNotWritten || failures.progressNotWritten || failures.installInfoNotWritten ||
 	               failures.deletionFailed || failures.installFailed || failures.stoppedBySignal || failures.optionWithoutValues ||
-	               failures.skinNotLoaded
+	               failures.commandLineRefused || failures.skinNotLoaded
 	           ? 1
 	           : 0;
 }

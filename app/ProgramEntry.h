@@ -54,6 +54,8 @@ struct RunFailures
 	bool stoppedBySignal = false;
 	// An option of the command line came without its values: the run did nothing.
 	bool optionWithoutValues = false;
+	// The command line gave a value or a path the run cannot act on: the run did nothing.
+	bool commandLineRefused = false;
 	// No skin could be loaded: the run showed nothing and did nothing.
 	bool skinNotLoaded = false;
 };

@@ -33,6 +33,7 @@
 #include "library/WQDStateScanner.h"
 #include "platform/headless/Headless.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,14 +102,65 @@ std::string skinFailureReason()
 		if(isFolder != (path != file) || ::access(path.c_str(), isFolder ? R_OK | X_OK : R_OK) != 0)
 			return "'" + path + "' cannot be read";
 	}
+	// A file the skin includes (its dialogs) that could not be opened is the one to name; the
+	// wizard names it inside the skin's folder.
+	String error(UIWizard::getInstance()->getErrorText());
+	error.toMultiByte(kCP_UTF8);
+	const std::string opened = error.text8() ? error.text8() : "";
+	const std::string prefix = "Skin file could not be opened: ";
+	if(opened.compare(0, prefix.size(), prefix) == 0 && opened.size() > prefix.size())
+	{
+		const std::string inside = opened.substr(prefix.size());
+		const std::string included = skin + (inside.front() == '/' ? "" : "/") + inside;
+		struct stat info;
+		const bool missing = ::stat(included.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+		return "'" + included + (missing ? "' is missing" : "' cannot be read");
+	}
 	return "'" + file + "' holds no skin that loads";
+}
+
+// The files that the loaded skin's resources name (its pictures) and that are not there, each
+// once; empty for a packed skin, which keeps its files inside.
+std::vector<std::string> missingSkinFiles()
+{
+	std::vector<std::string> missing;
+	UIDescription* description = UIWizard::getInstance()->peekDescription();
+	FSkinManager* skins = FSkinManager::getInstance();
+	FSkinPack* pack = skins ? skins->getCurrentSkin() : nullptr;
+	FNPath* skinPath = pack ? pack->getPath() : nullptr;
+	FTagNode* resources = description ? description->getSection(kSkinResources, false) : nullptr;
+	if(!resources || !skinPath)
+		return missing;
+	std::string folder = skinPath->getPosixText();
+	const size_t slash = folder.rfind('/');
+	if(folder.size() <= 4 || folder.compare(folder.size() - 4, 4, ".xml") != 0 || slash == std::string::npos)
+		return missing;
+	folder.erase(slash);
+	std::vector<const FTagNode*> pending{resources};
+	while(!pending.empty())
+	{
+		const FTagNode* node = pending.back();
+		pending.pop_back();
+		// In the order of the skin's files: the first one missing is named.
+		const std::vector<FTagNode*>& children = node->getChildren();
+		for(auto child = children.rbegin(); child != children.rend(); ++child)
+			pending.push_back(*child);
+		const char8* file = node->findAttribute("file");
+		if(!file || !*file)
+			continue;
+		const std::string path = file[0] == '/' ? std::string(file) : folder + "/" + file;
+		struct stat info;
+		if(::stat(path.c_str(), &info) != 0 && std::find(missing.begin(), missing.end(), path) == missing.end())
+			missing.push_back(path);
+	}
+	return missing;
 }
 
 // A run without its skin can show nothing: it says why on standard error and, where a display
 // is open, in an alert, and fails.
-void reportSkinFailure()
+void reportSkinFailure(const std::string& reason)
 {
-	const std::string text = "The skin could not be loaded: " + skinFailureReason() + ".";
+	const std::string text = "The skin could not be loaded: " + reason + ".";
 	getRunFailures().skinNotLoaded = true;
 	reportRunFailure(text);
 	if(!UI::Platform::Headless::getController())
@@ -262,11 +314,25 @@ bool RodaridManagerApp::initSkin()
 	if(!bundle.empty())
 		UIWizard::getInstance()->defineSymbol(bundle.c_str());
 	skins->findSkins(u"Shelfwright");
+	// A skin without its pictures would show black check boxes and no icons or badges: it fails
+	// as a missing skin does, naming what is missing.
+	std::string reason;
 	if(!loadLastSkin(false))
+		reason = skinFailureReason();
+	else if(const std::vector<std::string> missing = missingSkinFiles(); !missing.empty())
+	{
+		std::string all;
+		for(const std::string& path : missing)
+			all += "\n" + logText(path);
+		log("The skin's missing files:" + all, 0);
+		reason = "'" + missing.front() + "' is missing" +
+		         (missing.size() > 1 ? " (with " + std::to_string(missing.size() - 1) + " more of its files)" : std::string());
+	}
+	if(!reason.empty())
 	{
 		log("\nError loading skin", 0);
 		stepReached("skin failed");
-		reportSkinFailure();
+		reportSkinFailure(reason);
 		setDontAskForQuit(true);
 		UController::instance().quit(false);
 		return false;

@@ -47,7 +47,7 @@ void logSettings(const AppCommands* settings)
 		log("appCommands:null\n", 0);
 		return;
 	}
-	const std::string path = settings->destination.isEmpty() ? "empty" : settings->destination.getFilePath().c_str();
+	const std::string path = settings->destination.isEmpty() ? "empty" : logText(settings->destination.getFilePath().c_str());
 	log(std::string("appCommands: ask:") + flagText(settings->ask) + ", default:" + flagText(settings->useDefault) +
 	        ", user default:" + flagText(settings->useConfigured) + ", path:" + path,
 	    0);
@@ -237,7 +237,7 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 			settings->ask = 0;
 			settings->useDefault = 0;
 			settings->destination = configured.empty() ? Core::URI() : Core::URI::fromPath(configured);
-			std::string line = "Configured default path: '" + configured + "'";
+			std::string line = "Configured default path: '" + logText(configured) + "'";
 			if(configured.empty())
 				settings->useDefault = 1;
 			else if(std::error_code error; !std::filesystem::is_directory(configured, error))

@@ -52,7 +52,10 @@ bool writeWhole(const Core::URI& target, std::string_view text)
 		return false;
 	}
 	std::string reason;
-	const bool written = ReplaceFile::write(path, text.data(), text.size(), &reason);
+	// A terminal or a pipe that was named ("/dev/stdout", a named pipe) takes the text as it is.
+	const bool written = ReplaceFile::isDeviceOrPipe(path)
+	                         ? ReplaceFile::writeIntoDeviceOrPipe(path, text.data(), text.size(), &reason)
+	                         : ReplaceFile::write(path, text.data(), text.size(), &reason);
 	if(!written)
 		reportRunFailure("Could not write '" + logText(path) + "': " + logText(reason));
 	return written;
@@ -88,8 +91,8 @@ void RodaridManagerApp::performStartupActions()
 	busy = true;
 	closeSplash();
 	const AppSwitches& switches = getAppSwitches();
-	// Nothing starts after a stop signal, nor for a command line cut short.
-	if(!request.optionWithoutValues.empty() || stopSignal())
+	// Nothing starts after a stop signal, nor for a command line the run cannot act on.
+	if(request.refused || stopSignal())
 		UController::instance().quit(false);
 	else if(!switches.installInfoFilePath.empty())
 	{
@@ -163,7 +166,7 @@ bool RodaridManagerApp::endsByItself() const
 {
 	const AppSwitches& switches = getAppSwitches();
 	return (request.runSettings && request.runSettings->autoClose) || switches.deleteContent ||
-	       !switches.installInfoFilePath.empty() || !request.optionWithoutValues.empty();
+	       !switches.installInfoFilePath.empty() || request.refused;
 }
 
 void RodaridManagerApp::checkGivenAtDestinations()

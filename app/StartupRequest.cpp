@@ -11,9 +11,11 @@
 #include "library/ProductFamilies.h"
 #include "library/RunSwitches.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <sys/stat.h>
 
 namespace Quillmark::WQD {
 
@@ -92,6 +94,13 @@ Option findOption(const std::string& argument)
 	return Option::kNone;
 }
 
+// An option of the program's, "-installHelper" included: never an option's value. A script
+// that left a value out ("-moveto -hide") means the option that follows, not a path of that name.
+bool isAnOption(const std::string& argument)
+{
+	return findOption(argument) != Option::kNone || isOptionName(argument, "-installHelper");
+}
+
 // How many arguments after the option are its values.
 size_t valueCount(Option option)
 {
@@ -157,6 +166,20 @@ bool leadingNumber(const std::string& text, int32& value)
 	return true;
 }
 
+// A count of "-parallelMoves" or "-logLevel": 1 to 9 in its leading digits.
+bool countOf(const std::string& text, int32& value)
+{
+	return leadingNumber(text, value) && value >= 1 && value <= 9;
+}
+
+// Whether the path names nothing at all (a link that leads nowhere counts as nothing).
+bool namesNothing(const Core::URI& location)
+{
+	const std::string path = location.getFilePath().c_str();
+	struct stat info;
+	return !path.empty() && ::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 bool isHexadecimalId(const std::string& text)
 {
 	if(text.size() != 32)
@@ -167,14 +190,19 @@ bool isHexadecimalId(const std::string& text)
 	return true;
 }
 
-// A folder gets the list's file name; any other path gets the extension "json". A file left
-// there by an earlier run goes at once, so that a run ending early leaves no stale list. Only a
-// plain file or a link is removed: a folder, a device or a pipe of that name stays untouched.
+// A folder gets the list's file name; a device or a pipe is taken as named; any other path gets
+// the extension "json". A file left there by an earlier run goes at once, so that a run ending
+// early leaves no stale list. Only a plain file or a link is removed: a folder, a device or a
+// pipe of that name stays untouched.
 Core::URI listPath(const std::string& value, const char* fileName)
 {
 	FS::IFilesystem* filesystem = FS::getFilesystem();
 	Core::URI location = uriOfArgument(value);
 	std::string path = location.path();
+	// A terminal or a pipe ("/dev/stdout", a shell's process substitution, a named pipe) takes
+	// the list as it is named.
+	if(ReplaceFile::isDeviceOrPipe(location.getFilePath().c_str()))
+		return location;
 	if(answeredYes(filesystem->isDirectory(location)))
 	{
 		if(path.empty() || path.back() != '/')
@@ -229,12 +257,27 @@ int32 readCommandLine(StartupRequest& request)
 	bool noCopy = false;
 	bool askMove = false;
 	size_t index = 1;
-	// The value after the option, consumed; false when there is none.
+	// The option that stood where a value was due.
+	std::string followedBy;
+	// The value after the option, consumed; false when there is none, or when the next word is an
+	// option of its own (which is then read as such, were the reading to go on).
 	auto takeValue = [&](std::string& value) {
 		if(index + 1 >= arguments.size())
 			return false;
+		if(isAnOption(arguments[index + 1]))
+		{
+			followedBy = arguments[index + 1];
+			return false;
+		}
 		value = arguments[++index];
 		return true;
+	};
+	// A value or a path the run cannot act on: named on standard error; the reading goes on so
+	// that every such word is named, and the run does nothing.
+	auto refuse = [&](const std::string& reason) {
+		reportRunFailure(reason + ": the run does nothing.");
+		request.refused = true;
+		getRunFailures().commandLineRefused = true;
 	};
 
 	for(bool reading = true; reading && index < arguments.size(); index++)
@@ -369,11 +412,12 @@ int32 readCommandLine(StartupRequest& request)
 		{
 			if(!(reading = takeValue(value)))
 				break;
-			// A value that does not start with a digit is no count at all: it is ignored, as
-			// 0 and values above 9 are.
 			int32 number = 0;
-			if(!leadingNumber(value, number))
+			if(!countOf(value, number))
+			{
+				refuse("The option " + logText(argument) + " takes a count from 1 to 9, not '" + logText(value) + "'");
 				break;
+			}
 			if(option == Option::kParallelMoves)
 				setParallelMoves(number);
 			else
@@ -397,6 +441,8 @@ int32 readCommandLine(StartupRequest& request)
 					log(ignored, 0);
 					std::fprintf(stderr, "Shelfwright: %s\n", ignored.c_str());
 				}
+				else if(namesNothing(location))
+					refuse("The given path '" + logText(location.getFilePath().c_str()) + "' does not exist");
 			}
 			break;
 		}
@@ -407,8 +453,12 @@ int32 readCommandLine(StartupRequest& request)
 	if(!request.optionWithoutValues.empty())
 	{
 		const size_t values = valueCount(findOption(request.optionWithoutValues));
-		reportRunFailure("The option " + request.optionWithoutValues + " is given without its " +
-		                 (values == 1 ? std::string("value") : std::to_string(values) + " values") + ": the run does nothing.");
+		std::string reason = "The option " + logText(request.optionWithoutValues) + " is given without its " +
+		                     (values == 1 ? std::string("value") : std::to_string(values) + " values");
+		if(!followedBy.empty())
+			reason += " ('" + logText(followedBy) + "' after it is an option of its own)";
+		reportRunFailure(reason + ": the run does nothing.");
+		request.refused = true;
 		getRunFailures().optionWithoutValues = true;
 	}
 
@@ -432,6 +482,9 @@ void readScanSwitches()
 		const size_t values = valueCount(option);
 		if(index + values >= arguments.size())
 			return;
+		for(size_t value = 1; value <= values; value++)
+			if(isAnOption(arguments[index + value]))
+				return;
 		if(option == Option::kShowAll)
 			setShowAll(true);
 		else if(option == Option::kSupportAnyFamily)
@@ -439,7 +492,7 @@ void readScanSwitches()
 		else if(option == Option::kLogLevel)
 		{
 			int32 number = 0;
-			if(leadingNumber(arguments[index + 1], number))
+			if(countOf(arguments[index + 1], number))
 				setLogLevel(number);
 		}
 		index += values;

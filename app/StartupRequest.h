@@ -23,22 +23,28 @@ struct StartupRequest
 	// "-createlist" and "-createmissinglist"; empty when not asked for.
 	Core::URI contentListPath;
 	Core::URI missingListPath;
-	// The option, as given, that the command line ends without its values; the run then does
-	// nothing. Empty when every option has its values.
+	// The option, as given, that the command line ends without its values (or whose value is
+	// another option). Empty when every option has its values.
 	std::string optionWithoutValues;
+	// The command line asks for what the run cannot do: an option without its values, a value
+	// an option does not take, or a given path that names nothing. Each is said on standard
+	// error; the run then does nothing and fails.
+	bool refused = false;
 
 	AppCommands& makeRunSettings();
 };
 
 // Reads the process's command line (Model::getCommandLine) into the request and the program's
 // switches (AppSwitches, RunSwitches, the log level). Does nothing for an empty command line.
-// An option without its values ends the reading and fails the run; an unknown option is said to
-// be ignored. Both are named on standard error. Answers 0.
+// An option without its values (the next word being an option counts as none) ends the reading
+// and refuses the run; a value out of an option's range and a given path that names nothing
+// refuse it too, and the reading goes on. An unknown option is said to be ignored. Each is named
+// on standard error. Answers 0.
 int32 readCommandLine(StartupRequest& request);
 
 // Only the switches that change what the content scan finds or logs ("-showall",
 // "-supportanyfamily", "-logLevel"), taken as readCommandLine takes them (an option's values are
-// no switches; an option without its values ends the reading), so that the scan can start
+// no switches; an option without its values, or followed by another option, ends the reading), so that the scan can start
 // before the rest of the command line is read. Touches nothing else; readCommandLine sets the
 // same switches again.
 void readScanSwitches();

@@ -22,6 +22,7 @@
 #include "library/WQDLibrary.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <functional>
 #include <set>
@@ -132,8 +133,11 @@ bool putBackUnregistrable(WQDKPXSound& container, const std::string& from, const
 // fail the same way. The reason for the error text; empty when the volume may still take them.
 std::string destinationRefusesMore(const FNPath& destinationPath, const WQDKPXSound& container)
 {
+	// A folder the move was to make is not there yet: its volume is the nearest folder's that is.
 	std::string folder(Core::parentPath(destinationPath.getText8()));
 	struct statvfs volume;
+	while(!folder.empty() && ::statvfs(folder.c_str(), &volume) != 0 && (errno == ENOENT || errno == ENOTDIR))
+		folder = std::string(Core::parentPath(folder));
 	if(folder.empty() || ::statvfs(folder.c_str(), &volume) != 0)
 		return std::string();
 	if(volume.f_flag & ST_RDONLY)

@@ -254,7 +254,20 @@ InstallOutcome installHelper(std::string& program, int& status, InstallFailure& 
 	if(call.wasStopped())
 		return InstallOutcome::kStopped;
 	if(status == 0)
+	{
+		// The installer's status alone proves nothing (any program may stand where pkexec is
+		// looked for): the installation is what it leaves in place, the files by which a run
+		// finds the helper installed.
+		for(const std::string& path : {installedHelperPath(), installedServicePath()})
+			if(!installedFileExists(path))
+			{
+				failure = {"The helper's installer " + program.substr(program.rfind('/') + 1) + " ended with status 0, but " + path +
+				               " is not in place.",
+				           kReinstallAdvice};
+				return InstallOutcome::kFailed;
+			}
 		return InstallOutcome::kInstalled;
+	}
 	// pkexec's own answers: the right was refused or the prompt dismissed.
 	if(throughPkexec && (status == 126 || status == 127))
 		return InstallOutcome::kRefused;
@@ -364,11 +377,16 @@ bool ensurePrivilegedHelper()
 	// unless another run uses it.
 	static std::once_flag stoppedOldHelper;
 	std::call_once(stoppedOldHelper, [] {
+		// Nothing the run asked for fails with it: the application log and syslog note it.
 		if(isHelperRunning(-1) && mayStopHelper())
 		{
-			systemLog("Stopping helper");
+			log("Stopping the helper an earlier run left running.");
+			systemNote("Stopping helper");
 			if(!stopHelper())
-				systemLog("Stopping helper failed.");
+			{
+				log("The helper an earlier run left running did not stop within a second.");
+				systemNote("Stopping helper failed.");
+			}
 		}
 	});
 
@@ -420,7 +438,7 @@ bool ensurePrivilegedHelper()
 		case InstallOutcome::kFailed:
 		{
 			std::string name = program.substr(program.rfind('/') + 1);
-			systemLog("Shelfwright failed to establish privileged helper! %s / %d", name.c_str(), status);
+			systemLog("Shelfwright failed to establish privileged helper! %s / %d: %s", name.c_str(), status, failure.reason.c_str());
 			// The user reads the alert and the application log, rarely the terminal or syslog.
 			log("Shelfwright failed to establish privileged helper! " + logText(failure.reason));
 			message += "Failed to establish privileged helper!";

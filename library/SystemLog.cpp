@@ -21,4 +21,14 @@ void systemLog(const char* format, ...)
 	::syslog(LOG_NOTICE, "%s", text);
 }
 
+void systemNote(const char* format, ...)
+{
+	char text[2048];
+	va_list arguments;
+	va_start(arguments, format);
+	std::vsnprintf(text, sizeof(text), format, arguments);
+	va_end(arguments);
+	::syslog(LOG_NOTICE, "%s", text);
+}
+
 } // namespace Quillmark::WQD

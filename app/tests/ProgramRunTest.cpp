@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,12 +61,12 @@ protected:
 	std::string programLog() const { return fileText(root + "/tmp/Shelfwright.log"); }
 
 	// Runs the program (or another path to it) headless as run() does, its standard error kept
-	// in errors().
+	// in errors(); a search path replaces PATH.
 	Outcome runKeepingErrors(const std::vector<std::string>& arguments, const std::string& program = SHELFWRIGHT_PROGRAM,
-	                         bool unprivileged = false)
+	                         bool unprivileged = false, const char* searchPath = nullptr)
 	{
 		return ProgramRunTesting::finishProgram(
-		    ProgramRunTesting::startProgram(program, arguments, root + "/program-output", nullptr,
+		    ProgramRunTesting::startProgram(program, arguments, root + "/program-output", searchPath,
 		                                    unprivileged ? int(LibraryTest::kUnprivilegedUser) : -1, false, root + "/program-errors"),
 		    root + "/program-output", 60);
 	}
@@ -262,6 +263,107 @@ TEST_F(ProgramRunTest, AnOptionWithoutItsValueFailsTheRunAndAnUnknownOneIsNamed)
 	}
 }
 
+// What the command line cannot act on (a value that is another option, a count out of range, a
+// given path that names nothing) is refused: the run does nothing, fails, and standard error
+// holds the one line that names the option, the value or the path.
+TEST_F(ProgramRunTest, TheCommandLineRefusesWhatItCannotActOn)
+{
+	const std::string given = givenContent(1), lists = root + "/lists", missing = root + "/missing";
+	std::filesystem::create_directories(lists);
+	const std::filesystem::path working = std::filesystem::current_path();
+	const struct
+	{
+		std::vector<std::string> arguments;
+		std::string said;
+	} cases[] = {
+	    {{"-unattended", "-hide", "-nocopy", missing}, "The given path '" + missing + "' does not exist"},
+	    {{"-unattended", "-hide", "-moveto", root + "/disk", missing, given}, "The given path '" + missing + "' does not exist"},
+	    {{"-delete", missing}, "The given path '" + missing + "' does not exist"},
+	    {{"-unattended", "-moveto", "-hide", given},
+	     "The option -moveto is given without its value ('-hide' after it is an option of its own)"},
+	    {{"-hide", "-createlist", "-unattended"},
+	     "The option -createlist is given without its value ('-unattended' after it is an option of its own)"},
+	    {{"-movelibrary", "Given 0", "-hide"},
+	     "The option -movelibrary is given without its 2 values ('-hide' after it is an option of its own)"},
+	    {{"-hide", "-logLevel", "abc"}, "The option -logLevel takes a count from 1 to 9, not 'abc'"},
+	    {{"-hide", "-logLevel", "99999999999999999999"}, "The option -logLevel takes a count from 1 to 9, not '99999999999999999999'"},
+	    {{"-hide", "-parallelMoves", "-1"}, "The option -parallelMoves takes a count from 1 to 9, not '-1'"},
+	    {{"-hide", "-parallelMoves", "0"}, "The option -parallelMoves takes a count from 1 to 9, not '0'"},
+	    {{"-hide", "-parallelMoves", "99999999"}, "The option -parallelMoves takes a count from 1 to 9, not '99999999'"},
+	};
+	std::filesystem::current_path(root);
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.said);
+		std::vector<std::string> arguments = entry.arguments;
+		if(entry.said.find("-createlist") == std::string::npos)
+			arguments.insert(arguments.end(), {"-createmissinglist", lists});
+		Outcome outcome = runKeepingErrors(arguments);
+		EXPECT_EQ(outcome.status, 1) << programLog();
+		EXPECT_EQ(errors(), "Shelfwright: " + entry.said + ": the run does nothing.\n");
+		EXPECT_FALSE(std::filesystem::exists(lists + "/missinglist.json")) << "the run did nothing";
+		EXPECT_TRUE(std::filesystem::exists(given + "/given0.kpxsound"));
+		EXPECT_FALSE(std::filesystem::exists(root + "/-unattended.json")) << "an option is no list's name";
+	}
+	std::filesystem::current_path(working);
+}
+
+// A list named as a pipe or a character device (a named pipe, "/dev/stdout" of a run whose
+// output a script reads) is written into as it is named, and nothing is made beside it.
+TEST_F(ProgramRunTest, AListNamedAsAPipeOrADeviceIsWrittenIntoAsItIs)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 2;
+	options.containersPerLibrary = 1;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	std::string content, missing;
+	expectedLists(content, missing);
+	ASSERT_FALSE(content.empty());
+	const std::string pipe = root + "/listpipe", output = root + "/output-pipe";
+	ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+	ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+	const bool stdoutListBefore = std::filesystem::exists("/dev/stdout.json");
+	const struct
+	{
+		const char* what;
+		std::string list;
+		std::string read; // the pipe the list arrives in
+	} cases[] = {
+	    {"a named pipe without an extension", pipe, pipe},
+	    {"the run's standard output, a pipe", "/dev/stdout", output},
+	};
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.what);
+		// Read once the run has ended (the list fits the pipe); a writer of the test's own keeps
+		// the pipe open until then, so that a run that never writes cannot hold the test up.
+		const int reader = ::open(entry.read.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+		const int keeper = ::open(entry.read.c_str(), O_WRONLY | O_CLOEXEC);
+		ASSERT_GE(reader, 0);
+		ASSERT_GE(keeper, 0);
+		const pid_t child = ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, {"-hide", "-createlist", entry.list},
+		                                                    entry.read == output ? output : root + "/program-output", nullptr,
+		                                                    -1, false, root + "/program-errors");
+		Outcome outcome = ProgramRunTesting::finishProgram(child, root + "/program-errors", 60);
+		::close(keeper);
+		std::string arrived;
+		char buffer[4096];
+		for(ssize_t count; (count = ::read(reader, buffer, sizeof buffer)) > 0;)
+			arrived.append(buffer, size_t(count));
+		::close(reader);
+		EXPECT_EQ(outcome.status, 0) << errors() << programLog();
+		EXPECT_EQ(arrived, content) << errors();
+		EXPECT_EQ(errors(), "");
+	}
+	EXPECT_FALSE(std::filesystem::exists(pipe + ".json"));
+	if(!stdoutListBefore && std::filesystem::exists("/dev/stdout.json"))
+	{
+		std::filesystem::remove("/dev/stdout.json");
+		ADD_FAILURE() << "the list went to /dev/stdout.json";
+	}
+}
+
 // Users start programs through links: the program finds its bundle where its executable lies,
 // not beside the name it was started by.
 TEST_F(ProgramRunTest, StartedThroughALinkItFindsItsBundle)
@@ -301,8 +403,8 @@ TEST_F(ProgramRunTest, StartedThroughALinkItFindsItsBundle)
 	}
 }
 
-// A bundle without a skin it can read shows nothing and does nothing: the run says what is
-// missing on standard error and fails.
+// A bundle without a skin it can read, or without a file of it (its dialogs, a picture), shows
+// nothing and does nothing: the run says what is missing on standard error and fails.
 TEST_F(ProgramRunTest, ABundleWithoutItsSkinSaysWhatIsMissingAndFails)
 {
 	namespace fs = std::filesystem;
@@ -323,6 +425,8 @@ TEST_F(ProgramRunTest, ABundleWithoutItsSkinSaysWhatIsMissingAndFails)
 	    {"no skin file in that", "Skins/Shelfwright/skin.xml", true, "is missing"},
 	    {"an unreadable skin", "Skins/Shelfwright", false, "cannot be read"},
 	    {"an unreadable skin file", "Skins/Shelfwright/skin.xml", false, "cannot be read"},
+	    {"no dialogs file that the skin file includes", "Skins/Shelfwright/Dialogs.xml", true, "is missing"},
+	    {"a picture of the skin's missing", "Skins/Shelfwright/bitmaps/CheckBox.png", true, "is missing"},
 	};
 	int copies = 0;
 	for(const auto& entry : cases)
@@ -478,6 +582,46 @@ TEST_F(ProgramRunTest, TheHelperInstallWithoutPkexecFails)
 	Outcome outcome = run({"-hide", "-installHelper"}, empty.c_str(), true);
 	EXPECT_EQ(outcome.status, 255) << "-1 as the shell sees it";
 	EXPECT_EQ(outcome.output, "\nInstall Helper failed.");
+}
+
+// "-installHelper" stopped while pkexec asks for a password ends pkexec with itself; a pkexec that
+// ends with status 0 but installs nothing is no success.
+TEST_F(ProgramRunTest, TheHelperInstallEndsItsInstallerWhenStoppedAndTrustsOnlyWhatIsInPlace)
+{
+	const std::string programs = root + "/stand-ins", started = root + "/tmp/installer-started";
+	std::filesystem::create_directories(programs);
+	::chmod(root.c_str(), 0755);
+	::chmod((root + "/tmp").c_str(), 01777);
+	std::ofstream(programs + "/pkexec") << "#!/bin/sh\necho $$ > " << started << "\nexec /bin/sleep 30\n";
+	::chmod((programs + "/pkexec").c_str(), 0755);
+	for(int signal : {SIGTERM, SIGINT, SIGHUP})
+	{
+		SCOPED_TRACE(signal);
+		std::filesystem::remove(started);
+		const pid_t child = ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, {"-installHelper"}, root + "/program-output",
+		                                                    programs.c_str(), int(LibraryTest::kUnprivilegedUser), false,
+		                                                    root + "/program-errors");
+		for(int waited = 0; waited < 3000 && fileText(started).empty(); waited++)
+			::usleep(10 * 1000);
+		ASSERT_FALSE(fileText(started).empty()) << "the installer never started\n" << errors();
+		const pid_t installer = pid_t(std::stol(fileText(started)));
+		::kill(child, signal);
+		Outcome outcome = ProgramRunTesting::finishProgram(child, root + "/program-output", 10);
+		EXPECT_EQ(outcome.status, 255) << errors();
+		EXPECT_EQ(outcome.output, "\nInstall Helper failed.");
+		EXPECT_NE(errors().find("Shelfwright: Stopped by signal " + std::to_string(signal)), std::string::npos) << errors();
+		EXPECT_NE(::kill(installer, 0), 0) << "the installer was left running";
+		::kill(installer, SIGKILL);
+	}
+
+	std::ofstream(programs + "/pkexec", std::ios::trunc) << "#!/bin/sh\nexit 0\n";
+	Outcome outcome = runKeepingErrors({"-installHelper"}, SHELFWRIGHT_PROGRAM, true, programs.c_str());
+	EXPECT_EQ(outcome.status, 255) << errors();
+	EXPECT_EQ(outcome.output, "\nInstall Helper failed.");
+	EXPECT_NE(errors().find("The helper's installer pkexec ended with status 0, but " + root +
+	                        "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper is not in place."),
+	          std::string::npos)
+	    << errors();
 }
 
 } // namespace Quillmark::WQD

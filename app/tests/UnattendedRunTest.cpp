@@ -7,7 +7,9 @@
 
 #include "ProgramRunSupport.h"
 
+#include "helper/protocol/HelperProtocol.h"
 #include "library/HelperClient.h"
+#include "library/PrivilegedHelper.h"
 #include "library/tests/LibraryTestSupport.h"
 #include "library/tests/support/OperationsFixture.h"
 
@@ -26,6 +28,7 @@
 #include <sys/mount.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Quillmark::ProgramRunTesting {
@@ -572,6 +575,88 @@ TEST_F(UnattendedRunTest, ARunThatInstallsNothingFailsAndSaysWhy)
 		    << entry.name << "\n" << fileText(errors);
 		EXPECT_TRUE(isFile(given + "/a.kpxsound") && isFile(given + "/b.kpxsound")) << entry.name;
 		EXPECT_TRUE(std::filesystem::is_empty(destination)) << entry.name;
+	}
+}
+
+// Standard error holds what failed and why, and nothing else: a helper an earlier (killed) run
+// left running is stopped without a word there, and the log names a destination whose name holds
+// control characters escaped, on every line.
+TEST_F(UnattendedRunTest, ARunThatSucceedsSaysNothingOnStandardErrorAndItsLogEscapesTheDestination)
+{
+	const std::string given = root + "/given", plain = root + "/disk/Content", odd = root + "/disk/Odd\nappCommands: forged\x01";
+	const struct
+	{
+		const char* what;
+		std::string destination;
+		bool helperLeftRunning;
+		std::string logged;
+	} cases[] = {
+	    {"a helper an earlier run left running", plain, true, "path:" + plain + "\n"},
+	    {"control characters in the destination", odd, false, "path:" + root + "/disk/Odd\\nappCommands: forged\\x01\n"},
+	};
+	const std::string installed = HelperPaths::systemPath(HelperProtocol::kInstalledProgramPath);
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.what);
+		std::filesystem::remove_all(given);
+		std::filesystem::remove(root + "/tmp/Shelfwright.log");
+		write(given + "/a.kpxsound", givenContainer(uint8(entry.helperLeftRunning ? 0x3A : 0x3B), entry.what));
+		std::filesystem::create_directories(entry.destination);
+		// A process of the installed helper's program, as one left by a run that was killed.
+		pid_t left = -1;
+		if(entry.helperLeftRunning)
+		{
+			std::filesystem::copy_file(installed, installed + ".kept", std::filesystem::copy_options::overwrite_existing);
+			std::filesystem::copy_file("/bin/sleep", installed, std::filesystem::copy_options::overwrite_existing);
+			left = ::fork();
+			if(left == 0)
+			{
+				::execl(installed.c_str(), installed.c_str(), "30", static_cast<char*>(nullptr));
+				::_exit(121);
+			}
+			for(int waited = 0; waited < 100 && !WQD::isHelperRunning(int32(left)); waited++)
+				::usleep(10 * 1000);
+			ASSERT_TRUE(WQD::isHelperRunning(int32(left)));
+		}
+		Outcome outcome = runKeepingErrors({"-unattended", "-hide", "-moveto", entry.destination, given});
+		if(left > 0)
+		{
+			::kill(left, SIGKILL);
+			::waitpid(left, nullptr, 0);
+			std::filesystem::rename(installed + ".kept", installed);
+		}
+		EXPECT_EQ(outcome.status, 0) << programLog();
+		EXPECT_EQ(errors(), "");
+		EXPECT_TRUE(isFile(entry.destination + "/a.kpxsound")) << programLog();
+		const std::string log = programLog();
+		EXPECT_NE(log.find("appCommands: ask:0, default:0, user default:0, " + entry.logged), std::string::npos) << log;
+		EXPECT_EQ(log.find('\x01'), std::string::npos) << log;
+	}
+}
+
+// A move onto a read-only volume fails with the reason on standard error, also where the move
+// was to make its folder there.
+TEST_F(UnattendedRunTest, AMoveOntoAReadOnlyVolumeSaysWhyItFailed)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "no private mount to make read-only";
+	std::filesystem::create_directories(volume + "/Existing");
+	ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+	const std::string source = write("disk/Old/fixed.kpxsound", givenContainer(0x3C, "Fixed Strings"));
+	registerAndScan({source});
+	ASSERT_FALSE(HasFatalFailure());
+	for(const std::string& destination : {volume + "/Existing", volume + "/New/Strings"})
+	{
+		SCOPED_TRACE(destination);
+		Outcome outcome = runKeepingErrors({"-unattended", "-hide", "-movelibrary", "Fixed Strings", destination});
+		EXPECT_EQ(outcome.status, 1) << programLog();
+		EXPECT_NE(errors().find("Shelfwright: Move '" + source + "' to '" + destination +
+		                        "' failed!\nThe destination cannot be written.\n"),
+		          std::string::npos)
+		    << errors();
+		EXPECT_TRUE(isFile(source));
 	}
 }
 

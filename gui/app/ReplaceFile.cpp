@@ -4,10 +4,15 @@
 #include "platform/host/HostFolderHandle.h"
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <pthread.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace Quillmark::ReplaceFile {
@@ -84,6 +89,79 @@ bool mayReplace(int folder, const std::string& name, const std::string& target, 
 	return false;
 }
 
+// Opens the device or pipe at target for writing, without waiting for a pipe's reader; -1 with
+// the reason when it names none or may not be reached.
+int openDeviceOrPipe(const std::string& target, int depth, std::string* reason)
+{
+	constexpr int kLinkLimit = 16;
+	Host::FolderHandle folder;
+	std::string name;
+	if(!openTargetFolder(target, folder, name, reason))
+		return -1;
+	struct stat item;
+	if(::fstatat(folder.descriptor(), name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0)
+	{
+		setReason(reason, "'" + target + "': " + std::strerror(errno));
+		return -1;
+	}
+	const int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+	int handle = -1;
+	if(S_ISLNK(item.st_mode))
+	{
+		struct statfs volume;
+		// A descriptor's entry in /proc names the open file itself, which no path may reach
+		// (a pipe); only the process or root can have made it.
+		if(::fstatfs(folder.descriptor(), &volume) == 0 && volume.f_type == PROC_SUPER_MAGIC)
+			handle = ::openat(folder.descriptor(), name.c_str(), flags);
+		else
+		{
+			struct stat holder;
+			const bool rootsAlone = ::fstat(folder.descriptor(), &holder) == 0 && holder.st_uid == 0 &&
+			                        !(holder.st_mode & (S_IWGRP | S_IWOTH));
+			if(Host::runsWithExtraRights() && !rootsAlone)
+			{
+				setReason(reason, "'" + target + "' is a link in a folder that other users can change");
+				return -1;
+			}
+			char text[PATH_MAX];
+			const ssize_t length = ::readlinkat(folder.descriptor(), name.c_str(), text, sizeof(text) - 1);
+			if(length <= 0 || depth >= kLinkLimit)
+			{
+				setReason(reason, "'" + target + "' leads through too many links or an unreadable one");
+				return -1;
+			}
+			std::string next(text, size_t(length)), holderPath;
+			if(next.front() != '/' && Host::splitItemPath(target, holderPath, name))
+				next = holderPath + "/" + next;
+			return openDeviceOrPipe(next, depth + 1, reason);
+		}
+	}
+	else if(S_ISCHR(item.st_mode) || S_ISFIFO(item.st_mode))
+		handle = ::openat(folder.descriptor(), name.c_str(), flags | O_NOFOLLOW);
+	else
+	{
+		setReason(reason, "'" + target + "' is no device or pipe");
+		return -1;
+	}
+	if(handle < 0)
+	{
+		const int error = errno;
+		struct stat opened;
+		const bool pipe = ::fstatat(folder.descriptor(), name.c_str(), &opened, 0) == 0 && S_ISFIFO(opened.st_mode);
+		setReason(reason, "'" + target + "': " + (error == ENXIO && pipe ? std::string("nothing reads from the pipe") : std::strerror(error)));
+		return -1;
+	}
+	// Only a device or a pipe is written into: a descriptor's entry may name a plain file.
+	if(::fstat(handle, &item) != 0 || !(S_ISCHR(item.st_mode) || S_ISFIFO(item.st_mode)))
+	{
+		::close(handle);
+		setReason(reason, "'" + target + "' is no device or pipe");
+		return -1;
+	}
+	::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+	return handle;
+}
+
 } // namespace ReplaceFileDetail
 
 bool write(const std::string& target, const void* data, size_t size, std::string* reason, uint32 mode)
@@ -141,6 +219,48 @@ bool removeFileOrLink(const std::string& target, std::string* reason)
 		return true;
 	setReason(reason, "'" + target + "' could not be removed: " + std::strerror(errno));
 	return false;
+}
+
+bool isDeviceOrPipe(const std::string& target)
+{
+	struct stat item;
+	return !target.empty() && ::stat(target.c_str(), &item) == 0 && (S_ISCHR(item.st_mode) || S_ISFIFO(item.st_mode));
+}
+
+bool writeIntoDeviceOrPipe(const std::string& target, const void* data, size_t size, std::string* reason)
+{
+	using namespace ReplaceFileDetail;
+	if(target.empty() || (size && !data))
+	{
+		setReason(reason, "no file was named");
+		return false;
+	}
+	const int handle = openDeviceOrPipe(target, 0, reason);
+	if(handle < 0)
+		return false;
+	// A reader that closes its end raises SIGPIPE, which would end the process: held back on this
+	// thread while it writes, and taken away again when it came.
+	sigset_t pipeSignal, previous;
+	sigemptyset(&pipeSignal);
+	sigaddset(&pipeSignal, SIGPIPE);
+	sigset_t pending;
+	sigpending(&pending);
+	const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+	::pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+	const bool ok = writeAll(handle, data, size);
+	const int writeError = errno;
+	if(!pendingBefore)
+	{
+		const timespec none{0, 0};
+		while(::sigtimedwait(&pipeSignal, nullptr, &none) == SIGPIPE)
+		{
+		}
+	}
+	::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+	::close(handle);
+	if(!ok)
+		setReason(reason, "'" + target + "' could not be written: " + std::strerror(writeError));
+	return ok;
 }
 
 } // namespace Quillmark::ReplaceFile

@@ -21,4 +21,14 @@ bool write(const std::string& target, const void* data, size_t size, std::string
 // that name stays. True when nothing of that kind is left there.
 bool removeFileOrLink(const std::string& target, std::string* reason = nullptr);
 
+// Whether the target is, through its links, a character device or a pipe.
+bool isDeviceOrPipe(const std::string& target);
+// Writes the data into the character device or pipe that target names (a terminal,
+// "/dev/stdout", a named pipe, a shell's process substitution) as it is: nothing is made or
+// replaced, and a reader that goes away fails the write instead of ending the process. Links
+// are followed as a folder handle follows them: with rights its user lacks, the process follows
+// none in a folder that other users can change, save its own descriptors' in /proc. False with
+// the reason when target names no device or pipe, nothing reads the pipe, or the write fails.
+bool writeIntoDeviceOrPipe(const std::string& target, const void* data, size_t size, std::string* reason = nullptr);
+
 } // namespace Quillmark::ReplaceFile

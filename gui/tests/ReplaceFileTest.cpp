@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -91,6 +92,49 @@ TEST_F(ReplaceFileTest, OnlyAFileOrALinkIsReplacedAndALinkItselfNotWhatItLeadsTo
 	EXPECT_FALSE(ReplaceFile::write(folder + "/missing/list.json", "new", 3, &reason));
 	EXPECT_NE(reason.find("No such file"), std::string::npos) << reason;
 	EXPECT_EQ(itemCount(), refused.size() + 2);
+}
+
+// A device or a pipe takes the text as it is. A pipe nobody reads fails at once rather than
+// waiting, a plain file is no device, and with root's rights a link in a folder another user may
+// change is not followed to a pipe (or a device such as /dev/mem) that the user chose.
+TEST_F(ReplaceFileTest, ADeviceOrAPipeIsWrittenIntoAsItIsAndOnlyThroughLinksNobodyElsePlanted)
+{
+	const std::string pipe = folder + "/pipe", shared = folder + "/shared";
+	ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+	std::filesystem::create_directory(shared);
+	::chmod(shared.c_str(), 0777);
+	ASSERT_EQ(::symlink(pipe.c_str(), (shared + "/list").c_str()), 0);
+	ASSERT_EQ(::symlink("pipe", (folder + "/relative").c_str()), 0);
+	std::string reason;
+	EXPECT_TRUE(ReplaceFile::isDeviceOrPipe(pipe) && ReplaceFile::isDeviceOrPipe(shared + "/list") &&
+	            ReplaceFile::isDeviceOrPipe("/dev/null") && !ReplaceFile::isDeviceOrPipe(victim));
+	EXPECT_FALSE(ReplaceFile::writeIntoDeviceOrPipe(pipe, "[]", 2, &reason));
+	EXPECT_NE(reason.find("nothing reads from the pipe"), std::string::npos) << reason;
+	EXPECT_FALSE(ReplaceFile::writeIntoDeviceOrPipe(victim, "[]", 2, &reason));
+	EXPECT_EQ(textOf(victim), "root's own");
+
+	const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+	ASSERT_GE(reader, 0);
+	auto arrived = [reader] {
+		char buffer[64];
+		const ssize_t count = ::read(reader, buffer, sizeof buffer);
+		return count > 0 ? std::string(buffer, size_t(count)) : std::string();
+	};
+	EXPECT_TRUE(ReplaceFile::writeIntoDeviceOrPipe(pipe, "[1]", 3, &reason)) << reason;
+	EXPECT_EQ(arrived(), "[1]");
+	EXPECT_TRUE(ReplaceFile::writeIntoDeviceOrPipe(folder + "/relative", "[2]", 3, &reason)) << reason;
+	EXPECT_EQ(arrived(), "[2]");
+	EXPECT_TRUE(ReplaceFile::writeIntoDeviceOrPipe("/dev/null", "[]", 2, &reason)) << reason;
+	const bool written = ReplaceFile::writeIntoDeviceOrPipe(shared + "/list", "[3]", 3, &reason);
+	if(::geteuid() == 0)
+	{
+		EXPECT_FALSE(written);
+		EXPECT_NE(reason.find("a link in a folder that other users can change"), std::string::npos) << reason;
+		EXPECT_EQ(arrived(), "");
+	}
+	else
+		EXPECT_TRUE(written) << reason;
+	::close(reader);
 }
 
 TEST_F(ReplaceFileTest, RemovingAnOldFileTakesFilesAndLinksAndLeavesEverythingElse)
