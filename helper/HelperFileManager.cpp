@@ -798,10 +798,22 @@ int renameFor(int from, const std::string& fromName, int to, const std::string& 
               int heldItem, const struct stat* heldStatus)
 {
 	const bool fromGuarded = guardedIn(from, caller) != nullptr;
-	if(!fromGuarded && !guardedIn(to, caller))
+	const bool toGuarded = guardedIn(to, caller) != nullptr;
+	if(!fromGuarded && !toGuarded)
 	{
 		HelperActingAs as(ownerIn(from, caller));
 		return as.ok() ? renameWithoutReplacing(from, fromName, to, toName) : EPERM;
+	}
+	// Root's rename stands in for the caller's own on the side the caller acts in: the caller must
+	// be able to take the item out of that folder, or put it there, as the kernel rules now.
+	for(int folder : {fromGuarded ? -1 : from, toGuarded ? -1 : to})
+	{
+		if(folder < 0)
+			continue;
+		HelperActingAs as(&caller);
+		const std::string held = "/proc/self/fd/" + std::to_string(folder);
+		if(!as.ok() || ::faccessat(AT_FDCWD, held.c_str(), W_OK | X_OK, AT_EACCESS) < 0)
+			return as.ok() ? errno : EPERM;
 	}
 	FileDescriptor own;
 	struct stat before;

@@ -314,6 +314,9 @@ TEST_F(HelperMakersFolder, AUserActsThereOnlyOnTheUsersOwnAndBelowItWithTheUsers
 	writeFile(roots + "/theirs.kpxsound", "theirs", 0600);
 	give(roots + "/theirs.kpxsound", other);
 	writeFile(roots + "/roots.kpxsound", "root's", 0600);
+	writeFile(roots + "/mine.kpxsound", "the user's");
+	give(roots + "/mine.kpxsound", user);
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/rootonly").ok());
 	ASSERT_TRUE(HelperFileManager::createDirectory(own + "/theirs").ok());
 	give(own, user);
 	ASSERT_EQ(::chmod(own.c_str(), 0777), 0);
@@ -337,6 +340,7 @@ TEST_F(HelperMakersFolder, AUserActsThereOnlyOnTheUsersOwnAndBelowItWithTheUsers
 	    {"another user's copied", [&] { return HelperFileManager::copyItem(roots + "/theirs.kpxsound", home + "/x.kpxsound", user); }, EACCES},
 	    {"another user's in the user's folder renamed into root's", [&] { return HelperFileManager::renameItem(own + "/secret.kpxsound", roots + "/x.kpxsound", folders, 0664, mode, user); }, EPERM},
 	    {"another user's in the user's folder copied", [&] { return HelperFileManager::copyItem(own + "/secret.kpxsound", roots + "/x.kpxsound", user); }, EACCES},
+	    {"the user's own moved where the user may not write", [&] { return HelperFileManager::moveItem(roots + "/mine.kpxsound", base + "/rootonly/x.kpxsound", user); }, EACCES},
 	};
 	for(const auto& c : refused)
 	{
@@ -348,6 +352,7 @@ TEST_F(HelperMakersFolder, AUserActsThereOnlyOnTheUsersOwnAndBelowItWithTheUsers
 		EXPECT_EQ(readFile(own + "/theirs/file.kpxsound"), "theirs");
 		EXPECT_EQ(ownerOf(home + "/x.kpxsound"), "missing");
 		EXPECT_EQ(ownerOf(roots + "/x.kpxsound"), "missing");
+		EXPECT_EQ(ownerOf(base + "/rootonly/x.kpxsound"), "missing");
 	}
 	// Out of the user's folder the kernel lets the user rename what lies in it; its mode stays.
 	EXPECT_TRUE(HelperFileManager::moveItem(own + "/secret.kpxsound", home + "/secret.kpxsound", user).ok());
