@@ -105,7 +105,23 @@ TEST_F(HelperGateTest, AUserIsAdmittedInTheMakersFolderAndElsewhereOnlyWhereTheU
 	batch.items = {{HelperMethod::createLink, user + "/mine.kpxsound", registration + "/a.kpxsound", false},
 	               {HelperMethod::moveRodaridFile, user + "/mine.kpxsound", rootOnly + "/a.kpxsound", false}};
 	const std::string mayNotWrite = "user 65534 may not write in '" + rootOnly + "'";
+	// Root's and another user's containers in the maker's folder, and another user's folder there.
+	writeFile(registration + "/roots.kpxsound", "x", 0644);
+	writeFile(registration + "/theirs.kpxsound", "x", 0644);
+	fs::create_directories(registration + "/Theirs");
+	for(const std::string& item : {registration + "/theirs.kpxsound", registration + "/Theirs"})
+		ASSERT_EQ(::chown(item.c_str(), HelperTest::kOtherUserId, HelperTest::kOtherUserId), 0);
 	const Case cases[] = {
+	    {"removal of root's container in the maker's folder", onePath(HelperMethod::deleteRodaridFile, registration + "/roots.kpxsound"),
+	     "'" + registration + "/roots.kpxsound' belongs to root"},
+	    {"move of another user's container out of the maker's folder",
+	     twoPaths(HelperMethod::moveRodaridFile, registration + "/theirs.kpxsound", user + "/a.kpxsound"),
+	     "'" + registration + "/theirs.kpxsound' belongs to another user"},
+	    {"copy of root's container out of the maker's folder",
+	     twoPaths(HelperMethod::moveRodaridFile, registration + "/roots.kpxsound", user + "/a.kpxsound", true), ""},
+	    {"link in another user's folder in the maker's folder",
+	     twoPaths(HelperMethod::createLink, user + "/mine.kpxsound", registration + "/Theirs/a.kpxsound"),
+	     "user 65534 may not write in '" + registration + "/Theirs'"},
 	    {"move into a root-only folder", twoPaths(HelperMethod::moveRodaridFile, user + "/mine.kpxsound", rootOnly + "/a.kpxsound"), mayNotWrite},
 	    {"copy into a root-only folder", twoPaths(HelperMethod::moveRodaridFileWithResult, user + "/mine.kpxsound", rootOnly + "/a.kpxsound", true), mayNotWrite},
 	    {"copy of a file the user may not read", twoPaths(HelperMethod::moveRodaridFile, rootOnly + "/secret.kpxsound", user + "/a.kpxsound", true),
