@@ -60,8 +60,8 @@ public:
 		std::string madeInText;
 	};
 
-	// The folder where the helper acts for every user: the maker's folder of the local domain
-	// below the path root.
+	// The managed folder, in whose folders of root's the helper acts for a user on the user's own
+	// items: the maker's folder of the local domain below the path root.
 	HelperGatePolicy();
 	explicit HelperGatePolicy(std::string managedFolder);
 
