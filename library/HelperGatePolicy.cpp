@@ -177,8 +177,8 @@ public:
 	}
 
 	// A folder to be made with the missing ones above it: its nearest existing folder must be one
-	// the real user may write in (or one of root's alone in the managed folder). The helper is asked for the
-	// first missing folder; the others are left in missing.
+	// the real user may write in (or one of root's alone in the managed folder). The helper is
+	// asked for the first missing folder; the others are left in missing.
 	bool folderToMake(const std::string& path, std::string& named, std::deque<std::string>& missing, int& madeIn,
 	                  std::string& madeInText)
 	{

@@ -75,8 +75,9 @@ bool isLibraryAccessible(const WQDLibrary& library, const std::function<bool(con
 		// In the maker's folder the helper acts for a user on the user's own items alone, as its
 		// gate does, whoever may write the file.
 		struct stat item;
-		const bool owned = user == 0 || (!location.empty() && ::lstat(location.c_str(), &item) == 0 && item.st_uid == user);
-		const bool othersInMakers = !owned && !location.empty() && ::lstat(location.c_str(), &item) == 0 && inMakersFolder();
+		const bool present = !location.empty() && ::lstat(location.c_str(), &item) == 0;
+		const bool owned = user == 0 || (present && item.st_uid == user);
+		const bool othersInMakers = !owned && present && inMakersFolder();
 		// A file the caller may write is there and writable: one look answers both.
 		if(!othersInMakers && !location.empty() && ::access(location.c_str(), W_OK) == 0)
 			return false;
