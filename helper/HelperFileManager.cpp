@@ -683,7 +683,13 @@ void removeLeftoverCopies(int folder)
 	for(const std::string& name : leftovers)
 	{
 		struct stat item;
-		if(::fstatat(folder, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) == 0 && (S_ISREG(item.st_mode) || S_ISDIR(item.st_mode)))
+		if(::fstatat(folder, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0 || !(S_ISREG(item.st_mode) || S_ISDIR(item.st_mode)))
+			continue;
+		// A copy root handed to a user was that user's folder while it was filled: what lies in it
+		// goes with that user's rights, as the user's own removal would take it.
+		if(S_ISDIR(item.st_mode) && item.st_uid != HelperActingAs::currentUser() && HelperActingAs::currentUser() == 0)
+			removeOwnedAt(folder, name, HelperFileOwner{item.st_uid, item.st_gid, {}});
+		else
 			removeAt(folder, name);
 	}
 }

@@ -396,3 +396,20 @@ TEST_F(HelperMakersFolder, WhatIsMadeThereForTheUserIsTheUsersAndOnlyTheUserRemo
 		EXPECT_EQ(ownerOf(roots + "/" + name), "missing");
 	}
 }
+
+// A copy that root handed to the user in root's folder, left behind by a helper cut short, is
+// cleared with the user's rights: another user's folder that the user had moved into it stays.
+TEST_F(HelperMakersFolder, AUsersLeftoverCopyIsClearedWithTheUsersRights)
+{
+	const std::string leftover = roots + "/.shelfwright-copy-" + std::to_string(endedProcess()) + "-1";
+	ASSERT_TRUE(HelperFileManager::createDirectory(leftover + "/moved/theirs").ok());
+	writeFile(leftover + "/moved/theirs/file.kpxsound", "theirs");
+	give(leftover, user);
+	give(leftover + "/moved", user);
+	give(leftover + "/moved/theirs", other);
+	give(leftover + "/moved/theirs/file.kpxsound", other);
+	writeFile(home + "/file.kpxsound", "the user's");
+	give(home + "/file.kpxsound", user);
+	ASSERT_TRUE(HelperFileManager::copyItem(home + "/file.kpxsound", roots + "/file.kpxsound", user).ok());
+	EXPECT_EQ(readFile(leftover + "/moved/theirs/file.kpxsound"), "theirs");
+}
