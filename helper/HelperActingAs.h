@@ -1,9 +1,10 @@
 #pragma once
-// With whose rights the helper's thread acts on the file system. Outside the maker's folders the
-// helper acts for a caller other than root with that caller's file-system identity (user, group
-// and supplementary groups), so that the kernel decides what the caller may open, read, make,
-// rename, remove and change, whatever a name leads to by the time the helper acts on it; what is
-// made is the caller's by creation.
+// With whose rights the helper's thread acts on the file system. Everywhere but in the folders of
+// root's alone in the maker's folders (where root acts on the caller's own items only, see
+// HelperFileManager) the helper acts for a caller other than root with that caller's file-system
+// identity (user, group and supplementary groups), so that the kernel decides what the caller may
+// open, read, make, rename, remove and change, whatever a name leads to by the time the helper
+// acts on it; what is made is the caller's by creation.
 //
 // The identity is the thread's alone: setfsuid and setfsgid act on the calling thread, and the
 // supplementary groups are set with the raw system call, which acts on the calling thread too

@@ -42,7 +42,7 @@ struct HelperCallerCheckOutcome
 	int place = 0;
 	int status = 0;
 	// Who the admitted caller is: the real user and group and the supplementary groups of its
-	// process, with whose rights the helper acts for it outside the maker's folder.
+	// process, with whose rights the helper acts for it (see HelperFileManager).
 	uid_t realUser = 0;
 	gid_t realGroup = 0;
 	std::vector<gid_t> groups;

@@ -91,21 +91,64 @@ std::string resolvedMakersFolder()
 	return resolved;
 }
 
-// Whom the helper acts as on the items of the folder: root inside the maker's folder, where it
-// does the program's own registration work; else the caller (null: root).
-const HelperFileOwner* ownerIn(int folder, const HelperFileOwner& caller)
+// Whether the folder is one of root's alone in the maker's folder: there only the helper changes
+// names, root makes what it makes for a caller and hands it over, and acts on nothing but the
+// caller's own items. Every other folder, the folders of users in the maker's folder included,
+// is acted in with the caller's rights, so that the kernel decides. Root as the caller acts as
+// root everywhere.
+bool isRootsFolderInTheMakers(int folder, const HelperFileOwner& caller)
 {
 	if(caller.isRoot())
-		return nullptr;
+		return false;
+	struct stat info;
+	if(::fstat(folder, &info) < 0 || info.st_uid != 0 || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+		return false;
 	char at[PATH_MAX];
 	std::string held = "/proc/self/fd/" + std::to_string(folder);
 	ssize_t length = ::readlink(held.c_str(), at, sizeof(at) - 1);
 	const std::string maker = resolvedMakersFolder();
 	if(length <= 0 || maker.empty())
-		return &caller;
+		return false;
 	std::string inside(at, static_cast<size_t>(length));
-	bool below = inside.compare(0, maker.size(), maker) == 0 && (inside.size() == maker.size() || inside[maker.size()] == '/');
-	return below ? nullptr : &caller;
+	return inside.compare(0, maker.size(), maker) == 0 && (inside.size() == maker.size() || inside[maker.size()] == '/');
+}
+
+// Whom the helper acts as on the items of the folder: root in a folder of root's in the maker's
+// folder (on the caller's own items alone, see guardedIn), else the caller (null: root).
+const HelperFileOwner* ownerIn(int folder, const HelperFileOwner& caller)
+{
+	if(caller.isRoot() || isRootsFolderInTheMakers(folder, caller))
+		return nullptr;
+	return &caller;
+}
+
+// The caller, when the folder is one of root's in the maker's folder: root acts there only on the
+// caller's own items, and what it makes there for the caller it hands over. Null elsewhere.
+const HelperFileOwner* guardedIn(int folder, const HelperFileOwner& caller)
+{
+	return isRootsFolderInTheMakers(folder, caller) ? &caller : nullptr;
+}
+
+// Held while root looks at an item of a caller's in a folder of root's in the maker's folder and
+// acts on it by its name: no user changes a name there but through the helper, so nothing can
+// take the name in between.
+std::mutex& rootsFolderLock()
+{
+	static std::mutex lock;
+	return lock;
+}
+
+// The mode given to what the caller's moves and copies land as: with the caller's rights, so
+// that only the caller's own items (and what the helper made for the caller) change.
+const HelperFileOwner* modeSetterFor(const HelperFileOwner& caller)
+{
+	return caller.isRoot() ? nullptr : &caller;
+}
+
+// Hands an item root has just made to the caller, through the descriptor of that very item.
+int handOver(int item, const HelperFileOwner& to)
+{
+	return ::fchownat(item, "", to.user, to.group, AT_EMPTY_PATH) < 0 ? errno : 0;
 }
 
 bool writeAll(int fd, const char* data, size_t size, size_t& written)
@@ -213,7 +256,7 @@ int copyFileContent(int in, int out, off_t sourceSize)
 // reader, writer: whom the source is opened as and whom the copy is made as (null: root), so that
 // the kernel decides what may be read and the copy is its maker's by creation.
 int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, const HelperFileOwner* reader,
-               const HelperFileOwner* writer)
+               const HelperFileOwner* writer, const HelperFileOwner* handTo)
 {
 	HelperActingAs writing(writer);
 	if(!writing.ok())
@@ -239,7 +282,9 @@ int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const 
 	FileDescriptor out(::openat(toFolder, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 0777));
 	if(!out.valid())
 		return errno;
-	int error = copyFileContent(in.get(), out.get(), info.st_size);
+	int error = handTo ? handOver(out.get(), *handTo) : 0;
+	if(!error)
+		error = copyFileContent(in.get(), out.get(), info.st_size);
 	const timespec times[2] = {info.st_atim, info.st_mtim};
 	if(!error && ::futimens(out.get(), times) < 0)
 		error = errno;
@@ -253,8 +298,25 @@ int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const 
 	return error;
 }
 
+// Hands the link root has just made under the name to the caller (a link cannot be opened: its
+// path descriptor is). Names in the folder change only through the helper meanwhile; a link that
+// cannot be handed over goes again.
+int handOverLinkAt(int folder, const std::string& name, const HelperFileOwner& to)
+{
+	FileDescriptor link(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+	struct stat info;
+	int error = !link.valid() || ::fstat(link.get(), &info) < 0 ? errno : 0;
+	if(!error && (!S_ISLNK(info.st_mode) || info.st_uid != HelperActingAs::currentUser()))
+		error = EEXIST;
+	if(!error)
+		error = handOver(link.get(), to);
+	if(error && error != EEXIST)
+		::unlinkat(folder, name.c_str(), 0);
+	return error;
+}
+
 int copyLinkAt(int fromFolder, const std::string& fromName, const struct stat& info, int toFolder, const std::string& toName,
-               const HelperFileOwner* reader, const HelperFileOwner* writer)
+               const HelperFileOwner* reader, const HelperFileOwner* writer, const HelperFileOwner* handTo)
 {
 	HelperActingAs writing(writer);
 	if(!writing.ok())
@@ -278,7 +340,9 @@ int copyLinkAt(int fromFolder, const std::string& fromName, const struct stat& i
 			return ENAMETOOLONG;
 		target.resize(target.size() * 2);
 	}
-	return ::symlinkat(target.data(), toFolder, toName.c_str()) < 0 ? errno : 0;
+	if(::symlinkat(target.data(), toFolder, toName.c_str()) < 0)
+		return errno;
+	return handTo ? handOverLinkAt(toFolder, toName, *handTo) : 0;
 }
 
 int removeContents(int folderFd);
@@ -307,11 +371,60 @@ int removeAt(int folder, const std::string& name)
 	return removeKnownAt(folder, name, info);
 }
 
+// Removes the caller's own item from a folder of root's in the maker's folder: root removes the
+// name, the caller's rights what lies below it, so that a folder of the caller's holding what the
+// caller may not remove keeps it. Another's item is refused (EPERM).
+int removeOwnedAt(int folder, const std::string& name, const HelperFileOwner& owner)
+{
+	HelperActingAs root(nullptr);
+	if(!root.ok())
+		return EPERM;
+	std::unique_lock<std::mutex> guard(rootsFolderLock());
+	struct stat info;
+	if(::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
+		return errno;
+	if(info.st_uid != owner.user)
+		return EPERM;
+	if(!S_ISDIR(info.st_mode))
+		return ::unlinkat(folder, name.c_str(), 0) < 0 ? errno : 0;
+	FileDescriptor inner(::openat(folder, name.c_str(), kFolderOpenFlags));
+	struct stat held;
+	if(!inner.valid() || ::fstat(inner.get(), &held) < 0)
+		return errno;
+	if(held.st_ino != info.st_ino || held.st_dev != info.st_dev)
+		return EAGAIN;
+	guard.unlock();
+	int error;
+	{
+		HelperActingAs as(&owner);
+		error = as.ok() ? removeContents(inner.get()) : EPERM;
+	}
+	if(error)
+		return error;
+	guard.lock();
+	struct stat now;
+	if(::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) < 0)
+		return errno;
+	if(now.st_ino != held.st_ino || now.st_dev != held.st_dev)
+		return EAGAIN;
+	return ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) < 0 ? errno : 0;
+}
+
+// Removes the named item of the folder for the caller: with the caller's rights, or, in a folder
+// of root's in the maker's folder, only the caller's own item (root for the caller).
+int removeFor(int folder, const std::string& name, const HelperFileOwner& caller)
+{
+	if(const HelperFileOwner* owner = guardedIn(folder, caller))
+		return removeOwnedAt(folder, name, *owner);
+	HelperActingAs as(ownerIn(folder, caller));
+	return as.ok() ? removeAt(folder, name) : EPERM;
+}
+
 int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, mode_t* type,
-           const HelperFileOwner* reader, const HelperFileOwner* writer);
+           const HelperFileOwner* reader, const HelperFileOwner* writer, const HelperFileOwner* handTo = nullptr);
 
 int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat& info, int toFolder, const std::string& toName,
-                 const HelperFileOwner* reader, const HelperFileOwner* writer)
+                 const HelperFileOwner* reader, const HelperFileOwner* writer, const HelperFileOwner* handTo)
 {
 	HelperActingAs writing(writer);
 	if(!writing.ok())
@@ -335,6 +448,17 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 		return errno;
 	if(made.st_uid != HelperActingAs::currentUser())
 		return EPERM;
+	// Made by root for the caller: the caller's from here on, and filled with the caller's rights.
+	if(handTo)
+	{
+		int error = handOver(to.get(), *handTo);
+		if(error)
+		{
+			::unlinkat(toFolder, toName.c_str(), AT_REMOVEDIR);
+			return error;
+		}
+	}
+	const HelperFileOwner* inner = handTo ? handTo : writer;
 
 	int listFd = ::dup(from.get());
 	DIR* entries = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
@@ -355,7 +479,7 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 			continue;
 		if(copyEntryHook())
 			copyEntryHook()(name);
-		error = copyAt(from.get(), name, to.get(), name, nullptr, reader, writer);
+		error = copyAt(from.get(), name, to.get(), name, nullptr, reader, inner);
 	}
 	if(entries)
 		::closedir(entries);
@@ -364,9 +488,13 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 		error = errno;
 	if(error)
 	{
-		// Only what this copy made is removed: the folder's contents through its descriptor, then
-		// the name, which unlinkat removes only while it is an empty folder.
-		removeContents(to.get());
+		// Only what this copy made is removed: the folder's contents through its descriptor (as
+		// whoever filled it), then the name, which unlinkat removes only while it is an empty folder.
+		{
+			HelperActingAs filler(inner);
+			if(filler.ok())
+				removeContents(to.get());
+		}
 		::unlinkat(toFolder, toName.c_str(), AT_REMOVEDIR);
 	}
 	return error;
@@ -375,7 +503,7 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 // type, when given, gets the kind of item the source was; reader, writer: whom the source is read
 // as and whom the copy is made as.
 int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, mode_t* type,
-           const HelperFileOwner* reader, const HelperFileOwner* writer)
+           const HelperFileOwner* reader, const HelperFileOwner* writer, const HelperFileOwner* handTo)
 {
 	struct stat info;
 	{
@@ -388,11 +516,11 @@ int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std:
 	if(type)
 		*type = info.st_mode & S_IFMT;
 	if(S_ISLNK(info.st_mode))
-		return copyLinkAt(fromFolder, fromName, info, toFolder, toName, reader, writer);
+		return copyLinkAt(fromFolder, fromName, info, toFolder, toName, reader, writer, handTo);
 	if(S_ISREG(info.st_mode))
-		return copyFileAt(fromFolder, fromName, toFolder, toName, reader, writer);
+		return copyFileAt(fromFolder, fromName, toFolder, toName, reader, writer, handTo);
 	if(S_ISDIR(info.st_mode))
-		return copyFolderAt(fromFolder, fromName, info, toFolder, toName, reader, writer);
+		return copyFolderAt(fromFolder, fromName, info, toFolder, toName, reader, writer, handTo);
 	// Devices, pipes and sockets are not content.
 	return ENOTSUP;
 }
@@ -555,7 +683,13 @@ void removeLeftoverCopies(int folder)
 	for(const std::string& name : leftovers)
 	{
 		struct stat item;
-		if(::fstatat(folder, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) == 0 && (S_ISREG(item.st_mode) || S_ISDIR(item.st_mode)))
+		if(::fstatat(folder, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0 || !(S_ISREG(item.st_mode) || S_ISDIR(item.st_mode)))
+			continue;
+		// A copy root handed to a user was that user's folder while it was filled: what lies in it
+		// goes with that user's rights, as the user's own removal would take it.
+		if(S_ISDIR(item.st_mode) && item.st_uid != HelperActingAs::currentUser() && HelperActingAs::currentUser() == 0)
+			removeOwnedAt(folder, name, HelperFileOwner{item.st_uid, item.st_gid, {}});
+		else
 			removeAt(folder, name);
 	}
 }
@@ -566,10 +700,12 @@ void removeLeftoverCopies(int folder)
 int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, bool forMove,
                   mode_t* copiedType, const HelperFileOwner& caller)
 {
-	// The copy is made as whoever acts in its folder. What lands in a folder of the caller's is
-	// read as the caller too, wherever it lies: the caller gets nothing the caller may not read.
+	// The copy is made as whoever acts in its folder; in a folder of root's in the maker's, root
+	// makes its top item and hands it to the caller, who fills it. It is read as the caller,
+	// wherever it lies: the caller gets nothing the caller may not read.
 	const HelperFileOwner* writer = ownerIn(toFolder, caller);
-	const HelperFileOwner* reader = writer ? writer : ownerIn(fromFolder, caller);
+	const HelperFileOwner* handTo = guardedIn(toFolder, caller);
+	const HelperFileOwner* reader = caller.isRoot() ? nullptr : &caller;
 	HelperActingAs writing(writer);
 	if(!writing.ok())
 		return EPERM;
@@ -584,19 +720,21 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	for(int attempt = 0; attempt < 3 && error == EEXIST; attempt++)
 	{
 		temporary = temporaryCopyName();
-		error = copyAt(fromFolder, fromName, toFolder, temporary, copiedType, reader, writer);
+		error = copyAt(fromFolder, fromName, toFolder, temporary, copiedType, reader, writer, handTo);
 	}
 	if(error)
 		return error;
+	// What was handed over goes again as the caller's own item.
+	auto removeMade = [&](const std::string& name) { return handTo ? removeOwnedAt(toFolder, name, *handTo) : removeAt(toFolder, name); };
 	error = renameWithoutReplacing(toFolder, temporary, toFolder, toName);
 	if(!error && forMove && ::fsync(toFolder) < 0)
 	{
 		error = errno;
-		removeAt(toFolder, toName);
+		removeMade(toName);
 		return error;
 	}
 	if(error)
-		removeAt(toFolder, temporary);
+		removeMade(temporary);
 	return error;
 }
 
@@ -625,30 +763,74 @@ bool mayHoldFolders(int folder, const std::string& name, const struct stat& info
 	return S_ISLNK(info.st_mode) && ::fstatat(folder, name.c_str(), &led, 0) == 0 && S_ISDIR(led.st_mode);
 }
 
-// A rename between a folder of the maker's and one outside it, which only root may do. The item
-// was held (a path descriptor, never followed) before the rename, with its status then: it must
-// be the caller's own when it comes from outside (sourceCaller), and the item the rename moved.
-// One that took its name in between goes back where it came from, and the move fails.
-int renameAcross(int from, const std::string& fromName, int to, const std::string& toName, const HelperFileOwner* sourceCaller,
-                 const struct stat& before)
+// A rename into, out of or within folders of root's in the maker's folder for a caller other than
+// root, which only root may do: root renames the item held (a path descriptor, never followed)
+// from before the rename, which must be the caller's own, and must be the item the rename moved.
+// The names in root's folders change only under the lock. An item the caller put under the name
+// of a folder of the caller's in between goes back where it came from, and the move fails.
+int renameAcross(int from, const std::string& fromName, int to, const std::string& toName, const HelperFileOwner& caller,
+                 const struct stat& before, bool sourceInRootsFolder)
 {
 	HelperActingAs root(nullptr);
-	if(sourceCaller && before.st_uid != sourceCaller->user)
+	if(!root.ok())
 		return EPERM;
+	std::lock_guard<std::mutex> guard(rootsFolderLock());
+	if(before.st_uid != caller.user)
+		return EPERM;
+	// In root's folder the name may have been taken again since the item was held.
+	struct stat now;
+	if(sourceInRootsFolder && (::fstatat(from, fromName.c_str(), &now, AT_SYMLINK_NOFOLLOW) < 0 || now.st_dev != before.st_dev ||
+	                           now.st_ino != before.st_ino))
+		return EAGAIN;
 	int error = renameWithoutReplacing(from, fromName, to, toName);
 	if(error)
 		return error;
 	struct stat after;
 	if(::fstatat(to, toName.c_str(), &after, AT_SYMLINK_NOFOLLOW) == 0 && after.st_dev == before.st_dev && after.st_ino == before.st_ino)
 		return 0;
-	// No user can change a name in the maker's folder: what the rename moved out of it was the
-	// item held, and what lies at the destination now is that folder's owner's doing.
-	if(!sourceCaller)
+	// Out of root's folder the rename moved the item held; what lies at the destination now is
+	// that folder's owner's doing.
+	if(sourceInRootsFolder)
 		return 0;
 	// Where the caller has taken the name again, the other item stays where the rename put it, with
 	// its owner and mode: nobody may read more of it than before.
 	::renameat2(to, toName.c_str(), from, fromName.c_str(), RENAME_NOREPLACE);
 	return EAGAIN;
+}
+
+// Renames for the caller: with the caller's rights where both folders are acted in as the caller
+// (or as root for root), else root's rename of the caller's own item held from before.
+int renameFor(int from, const std::string& fromName, int to, const std::string& toName, const HelperFileOwner& caller,
+              int heldItem, const struct stat* heldStatus)
+{
+	const bool fromGuarded = guardedIn(from, caller) != nullptr;
+	const bool toGuarded = guardedIn(to, caller) != nullptr;
+	if(!fromGuarded && !toGuarded)
+	{
+		HelperActingAs as(ownerIn(from, caller));
+		return as.ok() ? renameWithoutReplacing(from, fromName, to, toName) : EPERM;
+	}
+	// Root's rename stands in for the caller's own on the side the caller acts in: the caller must
+	// be able to take the item out of that folder, or put it there, as the kernel rules now.
+	for(int folder : {fromGuarded ? -1 : from, toGuarded ? -1 : to})
+	{
+		if(folder < 0)
+			continue;
+		HelperActingAs as(&caller);
+		const std::string held = "/proc/self/fd/" + std::to_string(folder);
+		if(!as.ok() || ::faccessat(AT_FDCWD, held.c_str(), W_OK | X_OK, AT_EACCESS) < 0)
+			return as.ok() ? errno : EPERM;
+	}
+	FileDescriptor own;
+	struct stat before;
+	if(heldItem < 0)
+	{
+		own.reset(::openat(from, fromName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+		if(!own.valid() || ::fstat(own.get(), &before) < 0)
+			return errno;
+		heldStatus = &before;
+	}
+	return renameAcross(from, fromName, to, toName, caller, *heldStatus, fromGuarded);
 }
 
 } // namespace
@@ -708,8 +890,6 @@ HelperFileManager::PendingRemoval& HelperFileManager::PendingRemoval::operator=(
 		fromName = std::move(other.fromName);
 		toName = std::move(other.toName);
 		caller = std::move(other.caller);
-		fromAsCaller = other.fromAsCaller;
-		toAsCaller = other.toAsCaller;
 	}
 	return *this;
 }
@@ -727,18 +907,10 @@ HelperFileResult HelperFileManager::PendingRemoval::finish()
 {
 	if(!pending())
 		return HelperFileResult::fromErrno(EINVAL);
-	int error;
-	{
-		HelperActingAs as(fromAsCaller ? &caller : nullptr);
-		error = as.ok() ? removeAt(fromFolder, fromName) : EPERM;
-	}
+	int error = removeFor(fromFolder, fromName, caller);
 	// Keep one whole item, never two: the source stays, the copy goes.
 	if(error)
-	{
-		HelperActingAs as(toAsCaller ? &caller : nullptr);
-		if(as.ok())
-			removeAt(toFolder, toName);
-	}
+		removeFor(toFolder, toName, caller);
 	reset();
 	return HelperFileResult::fromErrno(error);
 }
@@ -782,20 +954,20 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 	bool apart = folders && folders->statusOf(from, fromHolder) == 0 && folders->statusOf(to, toHolder) == 0 &&
 	             fromHolder.st_dev != toHolder.st_dev;
 	const HelperFileOwner* fromActor = ownerIn(from, owner);
-	const HelperFileOwner* toActor = ownerIn(to, owner);
+	// Out of a folder of root's in the maker's the caller moves only the caller's own: nothing of
+	// another's is copied in the move's stead.
+	if(guardedIn(from, owner))
+	{
+		struct stat source;
+		if(::fstatat(from, fromName.c_str(), &source, AT_SYMLINK_NOFOLLOW) < 0)
+			return HelperFileResult::fromErrno(errno);
+		if(source.st_uid != owner.user)
+			return HelperFileResult::fromErrno(EPERM);
+	}
 	if(apart)
 		error = EXDEV;
-	else if(fromActor != toActor)
-	{
-		FileDescriptor held(::openat(from, fromName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-		struct stat before;
-		error = !held.valid() || ::fstat(held.get(), &before) < 0 ? errno : renameAcross(from, fromName, to, toName, fromActor, before);
-	}
 	else
-	{
-		HelperActingAs as(fromActor);
-		error = as.ok() ? renameWithoutReplacing(from, fromName, to, toName) : EPERM;
-	}
+		error = renameFor(from, fromName, to, toName, owner, -1, nullptr);
 	if(!error)
 	{
 		// Whatever it was, the folders held may lie below it.
@@ -825,22 +997,13 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 	removal.fromName = std::move(fromName);
 	removal.toName = std::move(toName);
 	removal.caller = owner;
-	removal.fromAsCaller = fromActor != nullptr;
-	removal.toAsCaller = toActor != nullptr;
 	if(removal.pending() && removal.toFolder >= 0)
 		return {};
 	removal.reset();
-	{
-		HelperActingAs as(fromActor);
-		error = as.ok() ? removeAt(from, removal.fromName) : EPERM;
-	}
+	error = removeFor(from, removal.fromName, owner);
 	// Keep one whole item, never two: the source stays, the copy goes.
 	if(error)
-	{
-		HelperActingAs as(toActor);
-		if(as.ok())
-			removeAt(to, removal.toName);
-	}
+		removeFor(to, removal.toName, owner);
 	if(folders && holdsFolders)
 		folders->forget();
 	return HelperFileResult::fromErrno(error);
@@ -853,8 +1016,7 @@ HelperFileResult HelperFileManager::removeItem(const std::string& path, const He
 	int error = openParentFolder(path, folder, name);
 	if(error)
 		return HelperFileResult::fromErrno(error);
-	HelperActingAs as(ownerIn(folder.get(), caller));
-	return HelperFileResult::fromErrno(as.ok() ? removeAt(folder.get(), name) : EPERM);
+	return HelperFileResult::fromErrno(removeFor(folder.get(), name, caller));
 }
 
 HelperFileResult HelperFileManager::removeItem(const std::string& path, HelperFolderHandles& folders, const HelperFileOwner& caller)
@@ -873,7 +1035,8 @@ HelperFileResult HelperFileManager::removeItem(const std::string& path, HelperFo
 		if(::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
 			return HelperFileResult::fromErrno(errno);
 		forget = mayHoldFolders(folder, name, info);
-		error = removeKnownAt(folder, name, info);
+		const HelperFileOwner* owner = guardedIn(folder, caller);
+		error = owner ? removeOwnedAt(folder, name, *owner) : removeKnownAt(folder, name, info);
 	}
 	// Also after a failure: part of a folder may be gone.
 	if(forget)
@@ -904,8 +1067,7 @@ int HelperFileManager::placeItem(const std::string& path, HelperFolderHandles& f
 
 HelperFileResult HelperFileManager::removeItemIn(int folder, const std::string& name, const HelperFileOwner& caller)
 {
-	HelperActingAs as(ownerIn(folder, caller));
-	return HelperFileResult::fromErrno(as.ok() ? removeAt(folder, name) : EPERM);
+	return HelperFileResult::fromErrno(removeFor(folder, name, caller));
 }
 
 HelperFileResult HelperFileManager::renameItem(const std::string& source, const std::string& destination,
@@ -934,23 +1096,13 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 	if(info.st_dev != holder.st_dev)
 		return HelperFileResult::fromErrno(EXDEV);
 	bool forget = mayHoldFolders(from, fromName, info);
-	const HelperFileOwner* fromActor = ownerIn(from, caller);
-	const HelperFileOwner* toActor = ownerIn(to, caller);
-	const bool across = fromActor != toActor;
-	if(across)
-		error = renameAcross(from, fromName, to, toName, fromActor, info);
-	else
-	{
-		HelperActingAs as(fromActor);
-		error = as.ok() ? renameWithoutReplacing(from, fromName, to, toName) : EPERM;
-	}
+	error = renameFor(from, fromName, to, toName, caller, item.get(), &info);
 	if(forget)
 		folders.forget();
 	if(error)
 		return HelperFileResult::fromErrno(error);
-	// Root's rename across moved the very item held; any other goes with the rights of whoever
-	// acts where it lies, so that an item exchanged for it keeps its mode unless it is theirs.
-	HelperActingAs as(across ? nullptr : toActor);
+	// With the caller's rights, so that an item exchanged for it keeps its mode unless it is theirs.
+	HelperActingAs as(modeSetterFor(caller));
 	modeResult = HelperFileResult::fromErrno(as.ok() ? setModeOfHeldItem(item.get(), mode) : EPERM);
 	return {};
 }
@@ -1026,7 +1178,15 @@ HelperFileResult HelperFileManager::createLink(const std::string& target, const 
 	HelperActingAs as(ownerIn(folder, caller));
 	if(!as.ok())
 		return HelperFileResult::fromErrno(EPERM);
-	return HelperFileResult::fromErrno(::symlinkat(target.c_str(), folder, name.c_str()) < 0 ? errno : 0);
+	// In a folder of root's in the maker's the link is the caller's registration: root makes it and
+	// hands it over at once.
+	const HelperFileOwner* handTo = guardedIn(folder, caller);
+	std::unique_lock<std::mutex> guard(rootsFolderLock(), std::defer_lock);
+	if(handTo)
+		guard.lock();
+	if(::symlinkat(target.c_str(), folder, name.c_str()) < 0)
+		return HelperFileResult::fromErrno(errno);
+	return HelperFileResult::fromErrno(handTo ? handOverLinkAt(folder, name, *handTo) : 0);
 }
 
 HelperFileResult HelperFileManager::setPosixPermissions(const std::string& path, mode_t mode, const HelperFileOwner& caller)
@@ -1036,7 +1196,9 @@ HelperFileResult HelperFileManager::setPosixPermissions(const std::string& path,
 	int error = openParentFolder(path, folder, name);
 	if(error)
 		return HelperFileResult::fromErrno(error);
-	HelperActingAs as(ownerIn(folder.get(), caller));
+	// With the caller's rights: only the caller's own items (and what was made for the caller)
+	// change their mode.
+	HelperActingAs as(modeSetterFor(caller));
 	if(!as.ok())
 		return HelperFileResult::fromErrno(EPERM);
 	// A path descriptor opens nothing (no device is woken, no pipe waited for); the mode is then

@@ -19,13 +19,14 @@ namespace Quillmark {
 class HelperFolderHandles;
 
 // The caller (HelperFileOwner, default root) decides with whose rights the helper acts on an
-// item: outside the maker's folder (/Library/Application Support/Quillmark under the path root,
-// as the kernel names it) with the caller's (HelperActingAs), inside it, where the helper does
-// the program's own registration work, as root. A copy into a folder outside reads as the
-// caller, wherever its source lies. A rename between a folder of the maker's and one outside,
-// which only root may do, is done by root on an item held from before the rename, which must be
-// the same before and after (and the caller's own when it comes from outside); the mode goes to
-// that item.
+// item. For a caller other than root every folder is acted in with the caller's rights
+// (HelperActingAs), but a folder of root's alone in the maker's folder (/Library/Application
+// Support/Quillmark under the path root, as the kernel names it), where no user can act: there
+// root makes what the caller asks for (a link, the top item of a copy) and hands it to the caller
+// through the descriptor of what it just made, and removes, renames and moves out only the
+// caller's own items, acting below them with the caller's rights. Such a rename is root's, on an
+// item held from before the rename, which must be the same before and after. Copies always read
+// with the caller's rights, and modes are always set with them.
 
 struct HelperFileResult
 {
@@ -72,10 +73,9 @@ public:
 		int toFolder = -1;
 		std::string fromName;
 		std::string toName;
-		// Whom each name is removed as: the caller where its folder lies outside the maker's.
+		// For whom each name is removed: with the caller's rights, or in a folder of root's in the
+		// maker's folder only as the caller's own item.
 		HelperFileOwner caller;
-		bool fromAsCaller = false;
-		bool toAsCaller = false;
 	};
 	// moveItem, except that across file systems the removal of a source that is neither a folder
 	// nor a link to one is left to removal (pending only then) once the copy is in place and on

@@ -50,8 +50,8 @@ public:
 	RodaridInstallerHelperObject(const RodaridInstallerHelperObject&) = delete;
 	RodaridInstallerHelperObject& operator=(const RodaridInstallerHelperObject&) = delete;
 
-	// The protocol; every method calls its reply exactly once. caller: with whose rights the
-	// helper acts outside the maker's folder (root by default, see HelperFileManager); folders: the
+	// The protocol; every method calls its reply exactly once. caller: for whom, and with whose
+	// rights, the helper acts (root by default, see HelperFileManager); folders: the
 	// batch's, when the item is one of a batch.
 	void createLink(const char* target, const char* linkPath, const BoolReply& reply, const HelperFileOwner& caller = {},
 	                HelperFolderHandles* folders = nullptr);

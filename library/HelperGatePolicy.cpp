@@ -94,6 +94,20 @@ bool realUserMayRemove(int folder, const char* name)
 	return ::fstatat(folder, name, &item, AT_SYMLINK_NOFOLLOW) == 0 && item.st_uid == user;
 }
 
+// Whether the item is the real user's own (or missing, which the helper answers); root owns all.
+bool ownedByRealUser(int folder, const char* name)
+{
+	struct stat item;
+	return ::getuid() == 0 || ::fstatat(folder, name, &item, AT_SYMLINK_NOFOLLOW) != 0 || item.st_uid == ::getuid();
+}
+
+// Whose the item is, for a refusal: "root" or "another user".
+std::string ownerText(int folder, const char* name)
+{
+	struct stat item;
+	return ::fstatat(folder, name, &item, AT_SYMLINK_NOFOLLOW) == 0 && item.st_uid == 0 ? "root" : "another user";
+}
+
 // The item as the helper reaches it through the gate's descriptor of its folder.
 std::string throughDescriptor(int folder, const std::string& rest)
 {
@@ -138,7 +152,17 @@ public:
 		if(!opened)
 			return false;
 		const int folder = opened->fd;
-		if(!opened->managed)
+		// In a folder of root's in the maker's folder the helper acts for a user on the user's
+		// own items alone; every other folder, a user's in the maker's folder too, is held to
+		// what the real user may do there.
+		if(opened->rootsInManaged)
+		{
+			if((role == kRemovedHere || role == kMovedAway) && !ownedByRealUser(folder, name.c_str()))
+				return refuse("'" + path + "' belongs to " + ownerText(folder, name.c_str()));
+			if((role == kReadHere || role == kMovedAway) && !realUserMay(folder, name.c_str(), R_OK))
+				return refuse(userText() + " may not read '" + path + "'");
+		}
+		else
 		{
 			if(role != kReadHere && !realUserMay(folder, "", W_OK | X_OK))
 				return refuse(userText() + " may not write in '" + folderText + "'");
@@ -153,8 +177,8 @@ public:
 	}
 
 	// A folder to be made with the missing ones above it: its nearest existing folder must be one
-	// the real user may write in (or lie in the managed folder). The helper is asked for the
-	// first missing folder; the others are left in missing.
+	// the real user may write in (or one of root's alone in the managed folder). The helper is
+	// asked for the first missing folder; the others are left in missing.
 	bool folderToMake(const std::string& path, std::string& named, std::deque<std::string>& missing, int& madeIn,
 	                  std::string& madeInText)
 	{
@@ -165,7 +189,7 @@ public:
 		if(folder < 0)
 			return refuseFolder(path, errno, reason);
 		held.add(folder);
-		if(!rest.empty() && !isAtOrBelow(pathOf(folder), managed) && !realUserMay(folder, "", W_OK | X_OK))
+		if(!rest.empty() && !(isAtOrBelow(pathOf(folder), managed) && isRootsAlone(folder)) && !realUserMay(folder, "", W_OK | X_OK))
 			return refuse(userText() + " may not write in '" + pathOf(folder) + "'");
 		splitInto(rest, missing, false);
 		madeIn = folder;
@@ -178,7 +202,8 @@ private:
 	struct Opened
 	{
 		int fd;
-		bool managed;
+		// A folder of root's alone in the managed folder.
+		bool rootsInManaged;
 	};
 
 	// The items of a batch mostly share their folders: each is opened and placed once.
@@ -194,7 +219,7 @@ private:
 			return nullptr;
 		}
 		held.add(folder);
-		return &folders.emplace(folderText, Opened{folder, isAtOrBelow(pathOf(folder), managed)}).first->second;
+		return &folders.emplace(folderText, Opened{folder, isAtOrBelow(pathOf(folder), managed) && isRootsAlone(folder)}).first->second;
 	}
 
 	bool refuse(const std::string& text)

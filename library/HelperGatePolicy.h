@@ -1,10 +1,12 @@
 #pragma once
 // What the gate lets through to the privileged helper (docs/HELPER.md, "The gate"): every call
 // the application's operations make, each held to the rights of the process's real user.
-// Inside the maker's folder of the local domain (content, registration folders, the
-// install-times file), where registering is the point, the helper acts for anyone; anywhere
-// else only where the real user could act: read a source, write the folder an item is made in,
-// moved out of or removed from. Root may do anything it asks.
+// In a folder of root's alone inside the maker's folder of the local domain (content,
+// registration folders, the install-times file), where registering is the point, a user may make
+// items, read what the user may read, and move out or remove only the user's own items (the
+// refusal says whose an item is); anywhere else, a user's folder in the maker's folder included,
+// only where the real user could act: read a source, write the folder an item is made in, moved
+// out of or removed from. Root may do anything it asks.
 //
 // Every path of a request must be absolute, each of its components a name (no ".", ".." or empty
 // one). The folders a request names are opened here, one component after the other, following a
@@ -58,8 +60,8 @@ public:
 		std::string madeInText;
 	};
 
-	// The folder where the helper acts for every user: the maker's folder of the local domain
-	// below the path root.
+	// The managed folder, in whose folders of root's the helper acts for a user on the user's own
+	// items: the maker's folder of the local domain below the path root.
 	HelperGatePolicy();
 	explicit HelperGatePolicy(std::string managedFolder);
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Quillmark::WQD {
@@ -43,8 +44,8 @@ std::string makersFolderText()
 	return getRealPath(Host::systemPath(HelperProtocol::kMakersFolder));
 }
 
-// Inside the maker's folder the helper moves and removes containers for every user (the gate
-// admits it there), so the user's own rights on the file do not decide.
+// Inside the maker's folder the helper moves and removes a user's own containers for the user
+// (root renames them there), so the user's own rights on the file do not decide for those.
 bool liesInMakersFolder(const std::string& path, const std::string& makers)
 {
 	if(makers.empty())
@@ -61,22 +62,35 @@ bool isLibraryAccessible(const WQDLibrary& library, const std::function<bool(con
 {
 	FS::IFilesystem* filesystem = FS::getFilesystem();
 	std::optional<std::string> makers;
+	const uid_t user = ::getuid();
 	bool blocked = library.forEachKPXSound([&](const WQDKPXSound* container) {
 		if(exempt(container))
 			return false;
+		const std::string location(container->getFileLocation().getFilePath());
+		auto inMakersFolder = [&] {
+			if(!makers)
+				makers = makersFolderText();
+			return liesInMakersFolder(location, *makers);
+		};
+		// In the maker's folder the helper acts for a user on the user's own items alone, as its
+		// gate does, whoever may write the file.
+		struct stat item;
+		const bool present = !location.empty() && ::lstat(location.c_str(), &item) == 0;
+		const bool owned = user == 0 || (present && item.st_uid == user);
+		const bool othersInMakers = !owned && present && inMakersFolder();
 		// A file the caller may write is there and writable: one look answers both.
-		if(const std::string location(container->getFileLocation().getFilePath());
-		   !location.empty() && ::access(location.c_str(), W_OK) == 0)
+		if(!othersInMakers && !location.empty() && ::access(location.c_str(), W_OK) == 0)
 			return false;
-		FS::Result<bool> exists = filesystem->exists(container->getFileLocation());
-		if(!exists || !*exists)
-			return false;
-		if(!makers)
-			makers = makersFolderText();
-		if(liesInMakersFolder(std::string(container->getFileLocation().getFilePath()), *makers))
-			return false;
+		if(!othersInMakers)
+		{
+			FS::Result<bool> exists = filesystem->exists(container->getFileLocation());
+			if(!exists || !*exists)
+				return false;
+			if(owned && inMakersFolder())
+				return false;
+		}
 		if(unwritable)
-			*unwritable = std::string(container->getFileLocation().getFilePath());
+			*unwritable = location;
 		return true;
 	});
 	return !blocked;
@@ -100,6 +114,11 @@ std::string unwritableFileText(const std::string& path)
 	const int reason = ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
 	// Root is the administrator: it is told what stands in the way, not whom to ask.
 	const bool administrator = ::getuid() == 0;
+	// In the maker's folder what is not the user's is root's or another user's, and stays theirs.
+	struct stat item;
+	if(!administrator && liesInMakersFolder(path, makersFolderText()) && ::lstat(path.c_str(), &item) == 0 && item.st_uid != ::getuid())
+		return "'" + path + "' belongs to " + (item.st_uid == 0 ? "root: only root" : "another user: only that user or root") +
+		       " may move or delete it.";
 	if(reason == EROFS)
 		return "'" + path + "' lies on a volume that is mounted read-only: " +
 		       (administrator ? "mount it for writing." : "the administrator can mount it for writing.");

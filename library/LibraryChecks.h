@@ -17,16 +17,19 @@ class WQDLibrary;
 
 namespace WQD {
 
-// True when every container is exempt, missing, or writable by the user; otherwise the file of
-// the first that is not goes to unwritable, when given.
+// True when every container is exempt, missing, or writable by the user, and in the maker's
+// folder of the local domain, where the helper acts for a user on the user's own containers
+// alone, the user's own; otherwise the file of the first that is not goes to unwritable, when
+// given. Root may act on every container.
 bool isLibraryAccessible(const WQDLibrary& library, const std::function<bool(const WQDKPXSound*)>& exempt,
                          std::string* unwritable = nullptr);
 // Containers that deny moving are exempt unless includeDenyMove is set.
 bool canMoveLibrary(const WQDLibrary& library, bool includeDenyMove, std::string* unwritable = nullptr);
 // Containers that deny removal are exempt.
 bool canDeleteLibrary(const WQDLibrary& library, std::string* unwritable = nullptr);
-// Why the user may not write the file and who can change that, as the refusals tell it: its
-// volume is mounted read-only, or its rights forbid it, which the administrator can change.
+// Why the user may not write the file and who can change that, as the refusals tell it: it is
+// root's or another user's in the maker's folder, its volume is mounted read-only, or its rights
+// forbid it, which the administrator can change.
 std::string unwritableFileText(const std::string& path);
 // At least one container is registered through a link.
 bool hasSymbolicLinks(const WQDLibrary& library);

@@ -571,8 +571,9 @@ TEST_F(InstalledProgramTest, AContainerOfTheSameNameTakesOverNoOtherContainersRe
 
 // A library moved into the default library folder moves out again, by the user who moved it in
 // and by root: its registration, a link at the place its file had, takes that place once the
-// file is gone, and the files there, root's since their copy from another volume, are the
-// helper's to move for the user. Where the user may not write, the refusal says so.
+// file is gone, and the files there, the user's from their copy from another volume on (and
+// still the user's after root moved them in again), are the helper's to move for the user.
+// Where the user may not write, the refusal says so.
 TEST_F(InstalledProgramTest, ALibraryMovedIntoTheDefaultFolderMovesOutAgain)
 {
 	useSecondVolume();
@@ -614,7 +615,7 @@ TEST_F(InstalledProgramTest, ALibraryMovedIntoTheDefaultFolderMovesOutAgain)
 		registeredAt(step.folder);
 		struct stat info;
 		if(step.folder == registrations)
-			EXPECT_TRUE(::stat((registrations + "/" + names[0]).c_str(), &info) == 0 && info.st_uid == 0);
+			EXPECT_TRUE(::stat((registrations + "/" + names[0]).c_str(), &info) == 0 && info.st_uid == kUser);
 	}
 
 	// Root's files in root's folder are no files the user may change: the user's move of them is
@@ -627,6 +628,93 @@ TEST_F(InstalledProgramTest, ALibraryMovedIntoTheDefaultFolderMovesOutAgain)
 	          std::string::npos)
 	    << outcome.output;
 	registeredAt(rootsFolder);
+}
+
+// In the default library folder root's library and another user's stay theirs: the user's
+// -movelibrary of either, and the user's install of a copy of one of root's containers, are
+// refused with whose the files are, and both libraries stay whole and registered where they
+// were. The other user still moves that user's own library out.
+TEST_F(InstalledProgramTest, AUserTakesNoLibraryOfRootsOrOfAnotherUsersOutOfTheDefaultFolder)
+{
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	for(size_t i = 0; i < 2; i++)
+	{
+		write(root + "/given-roots/roots" + std::to_string(i) + ".kpxsound", containerOf(uint8(0x91 + i), "Roots Lib"));
+		giveToUser(write(otherHome + "/given/others" + std::to_string(i) + ".kpxsound", containerOf(uint8(0xa1 + i), "Others Lib")),
+		           HelperTest::kOtherUserId);
+	}
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", "default", root + "/given-roots"}, false);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	runUser = HelperTest::kOtherUserId;
+	runHome = otherHome;
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", "default", otherHome + "/given"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	runUser = kUser;
+	runHome.clear();
+	std::map<std::string, std::string> before;
+	for(const std::string& name : {"roots0", "roots1", "others0", "others1"})
+		before[name] = fileText(registrations + "/" + name + ".kpxsound");
+	auto wholeWhereTheyWere = [&] {
+		for(const auto& [name, bytes] : before)
+		{
+			const std::string path = registrations + "/" + name + ".kpxsound";
+			struct stat info;
+			EXPECT_TRUE(::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) << path << "\n" << programLog();
+			EXPECT_EQ(info.st_uid, name.rfind("roots", 0) == 0 ? 0u : HelperTest::kOtherUserId) << path;
+			EXPECT_EQ(fileText(path), bytes) << path;
+		}
+		rescan();
+		for(const auto& [name, count] : {std::pair<std::string, size_t>{"Roots Lib", 2}, {"Others Lib", 2}})
+		{
+			WQDLibrary* found = library(name);
+			ASSERT_TRUE(found) << name;
+			for(const auto& [file, container] : containersOf(*found))
+				EXPECT_EQ(container->getFileLocation().getFilePath(), registrations + "/" + file) << name;
+			EXPECT_EQ(containersOf(*found).size(), count) << name;
+		}
+	};
+
+	const std::string mine = usersFolder("Mine");
+	const struct
+	{
+		const char* library;
+		std::string owner;
+	} cases[] = {{"Roots Lib", "'" + registrations + "/roots0.kpxsound' belongs to root"},
+	             {"Others Lib", "'" + registrations + "/others0.kpxsound' belongs to another user"}};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.library);
+		outcome = runInstalled({"-unattended", "-hide", "-movelibrary", c.library, mine}, true);
+		EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+		EXPECT_NE(outcome.output.find(c.owner), std::string::npos) << outcome.output;
+		EXPECT_EQ(entriesIn(mine), 0u) << programLog();
+		wholeWhereTheyWere();
+	}
+
+	// A copy of one of root's containers, installed by the user.
+	const std::string copies = usersFolder("Copies");
+	fs::copy_file(registrations + "/roots0.kpxsound", copies + "/roots0.kpxsound");
+	giveToUser(copies + "/roots0.kpxsound", kUser);
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, copies}, true);
+	EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+	EXPECT_NE(outcome.output.find("belongs to root"), std::string::npos) << outcome.output;
+	wholeWhereTheyWere();
+
+	// The other user's own library moves out at that user's asking.
+	runUser = HelperTest::kOtherUserId;
+	runHome = otherHome;
+	const std::string theirs = otherHome + "/Mine";
+	fs::create_directories(theirs);
+	giveToUser(theirs + "/.", HelperTest::kOtherUserId);
+	outcome = runInstalled({"-unattended", "-hide", "-movelibrary", "Others Lib", theirs}, true);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	for(const char* name : {"others0.kpxsound", "others1.kpxsound"})
+		EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + name, theirs + "/" + name)) << name << "\n" << programLog();
+	runUser = kUser;
+	runHome.clear();
 }
 
 } // namespace Quillmark::ProgramRunTesting

@@ -7,8 +7,8 @@
 # the library the move registered (its screenshot kept in the folder given third) and closing it
 # ends the program with exit status 0. Last, a user's session as a desktop gives it, with the
 # user's session bus: the folder chooser and the alert of a move into a folder only root may
-# write, each closed with Escape, and a move of root's library within the maker's folder, leave
-# not one warning of GLib or GTK on standard error (the window process is an ordinary one of the
+# write, each closed with Escape, and the alert that root's library in the maker's folder is
+# root's to move, closed the same way, leave not one warning of GLib or GTK on standard error (the window process is an ordinary one of the
 # user's, whose settings reach dconf through that bus), and the alert says what holds here.
 # Answers 77 (skipped) where no virtual X server is installed or the test does not run as root.
 program=$1
@@ -128,19 +128,19 @@ sleep 2
 grep -q "movefile refused: user 65534 may not write in '$root/disk/RootOnly'" "$root/tmp/Shelfwright.log" ||
   fail "the move was not refused for the folder only root may write"
 # Root's library in the maker's folder, to be moved where the move dialog proposes, also in the
-# maker's folder: the helper moves containers there for every user, and so the window lets the
-# user move it although the user may not write its files.
+# maker's folder: it is root's, which the helper moves for root alone, so the window says so
+# before anything is moved, and the library stays where it is, root's.
 sleep 1
 "$probe" Shelfwright "$screenshots/shelfwright-installed-session.png" --click -277 90 --keep >/dev/null ||
   fail "the main window did not stay"
 "$probe" "Move Libraries" "$root/unused.png" --click -50 -23 --gone >/dev/null || fail "the move dialog did not appear"
+"$probe" Error "$screenshots/shelfwright-installed-roots-library.png" --escape --gone >/dev/null ||
+  fail "no alert that root's library is root's to move"
 rodarid="$root/Library/Application Support/Quillmark/Rodarid/KPX Sound"
-for i in $(seq 1 40); do
-  grep -q "moveKPXSound OK:$rodarid/KPX Sound - .*/Brindle Pads.kpxsound" "$root/tmp/Shelfwright.log" && break
-  sleep 0.5
-done
-grep -q "moveKPXSound OK:$rodarid/KPX Sound - .*/Brindle Pads.kpxsound" "$root/tmp/Shelfwright.log" ||
-  fail "root's library in the maker's folder was not moved for the user"
+! grep -q "moveKPXSound OK:$rodarid/KPX Sound - .*/Brindle Pads.kpxsound" "$root/tmp/Shelfwright.log" ||
+  fail "root's library in the maker's folder was moved for the user"
+[ "$(stat -c %u "$rodarid/Brindle Pads/Brindle Pads.kpxsound" 2>/dev/null)" = 0 ] ||
+  fail "root's library in the maker's folder is no longer root's where it was"
 "$probe" Shelfwright "$root/unused.png" --at-once --gone >/dev/null || fail "the main window did not close"
 wait_program_end || fail "closing the main window did not end the user's session"
 # Not one warning, of dconf or anything else of GLib's and GTK's.
@@ -149,6 +149,6 @@ warnings=$(grep -c -e "-WARNING \*\*" -e "-CRITICAL \*\*" "$root/program.log")
   fail "$warnings warnings in the user's session"; }
 # The chooser's settings went where the user's settings go.
 [ -s "$root/home/user/.config/dconf/user" ] || fail "the user's session kept no settings"
-echo "the user's session on the installed program closed the chooser and an alert and moved root's library without a warning"
+echo "the user's session on the installed program closed the chooser and the alerts, and left root's library to root, without a warning"
 echo "screenshots in $screenshots"
 

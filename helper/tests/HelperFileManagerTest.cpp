@@ -4,6 +4,7 @@
 // paths of folders to make that lead out of the folder they are made in.
 
 #include "helper/HelperFileManager.h"
+#include "helper/HelperFolderHandles.h"
 #include "helper/RodaridInstallerHelperObject.h"
 
 #include "HelperTestRoot.h"
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <dirent.h>
+#include <functional>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <set>
@@ -245,4 +248,168 @@ TEST_F(HelperCopy, AFolderPathWithADotDotOrAnEmptyComponentIsRefusedAndMakesNoth
 	helper.createFolder((base + "/inside/made/deeper").c_str(), [&](bool answer) { made = answer; });
 	EXPECT_TRUE(made);
 	EXPECT_EQ(countEntries(base + "/inside/made"), 1);
+}
+
+namespace {
+
+// A path root with the maker's folder and a folder of root's in it, a home of the user's, and the
+// user and another user as the helper's callers.
+class HelperMakersFolder : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		if(::geteuid() != 0)
+			GTEST_SKIP() << "the helper acts with the callers' rights only as root";
+		char pattern[] = "/tmp/swh-maker-XXXXXX";
+		ASSERT_NE(::mkdtemp(pattern), nullptr);
+		base = pattern;
+		::chmod(base.c_str(), 0755);
+		const char* before = std::getenv("SHELFWRIGHT_ROOT");
+		savedRoot = before ? before : "";
+		hadRoot = before != nullptr;
+		::setenv("SHELFWRIGHT_ROOT", base.c_str(), 1);
+		roots = base + "/Library/Application Support/Quillmark/Rodarid";
+		home = base + "/home";
+		ASSERT_TRUE(HelperFileManager::createDirectory(roots).ok());
+		ASSERT_TRUE(HelperFileManager::createDirectory(home).ok());
+		give(home, user);
+		HelperFileManager::forgetClearedFolders();
+	}
+	void TearDown() override
+	{
+		if(base.empty())
+			return;
+		HelperFileManager::removeItem(base);
+		if(hadRoot)
+			::setenv("SHELFWRIGHT_ROOT", savedRoot.c_str(), 1);
+		else
+			::unsetenv("SHELFWRIGHT_ROOT");
+	}
+
+	static void give(const std::string& path, const HelperFileOwner& owner)
+	{
+		ASSERT_EQ(::lchown(path.c_str(), owner.user, owner.group), 0) << path;
+	}
+	static std::string ownerOf(const std::string& path)
+	{
+		struct stat info;
+		return ::lstat(path.c_str(), &info) == 0 ? std::to_string(info.st_uid) + " " + std::to_string(info.st_mode & 07777) : "missing";
+	}
+
+	std::string base, roots, home, savedRoot;
+	bool hadRoot = false;
+	const HelperFileOwner user{kUserId, kUserGroup, {}};
+	const HelperFileOwner other{kOtherUserId, kOtherUserId, {}};
+};
+
+} // namespace
+
+// In a folder of root's in the maker's folder the user moves, renames and removes only what is the
+// user's; below a folder of the user's there the helper acts with the user's rights; copies read
+// with them. What is refused changes nothing: owner, mode and place stay.
+TEST_F(HelperMakersFolder, AUserActsThereOnlyOnTheUsersOwnAndBelowItWithTheUsersRights)
+{
+	const std::string own = roots + "/Own.kpxsound";
+	writeFile(roots + "/theirs.kpxsound", "theirs", 0600);
+	give(roots + "/theirs.kpxsound", other);
+	writeFile(roots + "/roots.kpxsound", "root's", 0600);
+	writeFile(roots + "/mine.kpxsound", "the user's");
+	give(roots + "/mine.kpxsound", user);
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/rootonly").ok());
+	ASSERT_TRUE(HelperFileManager::createDirectory(own + "/theirs").ok());
+	give(own, user);
+	ASSERT_EQ(::chmod(own.c_str(), 0777), 0);
+	writeFile(own + "/theirs/file.kpxsound", "theirs");
+	writeFile(own + "/secret.kpxsound", "theirs", 0600);
+	for(const std::string& item : {own + "/theirs", own + "/theirs/file.kpxsound", own + "/secret.kpxsound"})
+		give(item, other);
+	HelperFolderHandles folders;
+	HelperFileResult mode;
+	const struct
+	{
+		const char* what;
+		std::function<HelperFileResult()> act;
+		int code;
+	} refused[] = {
+	    {"another user's moved out", [&] { return HelperFileManager::moveItem(roots + "/theirs.kpxsound", home + "/x.kpxsound", user); }, EPERM},
+	    {"root's moved out", [&] { return HelperFileManager::moveItem(roots + "/roots.kpxsound", home + "/x.kpxsound", user); }, EPERM},
+	    {"another user's renamed", [&] { return HelperFileManager::renameItem(roots + "/theirs.kpxsound", roots + "/x.kpxsound", folders, 0664, mode, user); }, EPERM},
+	    {"root's removed", [&] { return HelperFileManager::removeItem(roots + "/roots.kpxsound", user); }, EPERM},
+	    {"another user's removed in a batch", [&] { return HelperFileManager::removeItem(roots + "/theirs.kpxsound", folders, user); }, EPERM},
+	    {"another user's copied", [&] { return HelperFileManager::copyItem(roots + "/theirs.kpxsound", home + "/x.kpxsound", user); }, EACCES},
+	    {"another user's in the user's folder renamed into root's", [&] { return HelperFileManager::renameItem(own + "/secret.kpxsound", roots + "/x.kpxsound", folders, 0664, mode, user); }, EPERM},
+	    {"another user's in the user's folder copied", [&] { return HelperFileManager::copyItem(own + "/secret.kpxsound", roots + "/x.kpxsound", user); }, EACCES},
+	    {"the user's own moved where the user may not write", [&] { return HelperFileManager::moveItem(roots + "/mine.kpxsound", base + "/rootonly/x.kpxsound", user); }, EACCES},
+	};
+	for(const auto& c : refused)
+	{
+		SCOPED_TRACE(c.what);
+		EXPECT_EQ(c.act().code, c.code);
+		EXPECT_EQ(ownerOf(roots + "/theirs.kpxsound"), std::to_string(kOtherUserId) + " 384");
+		EXPECT_EQ(ownerOf(roots + "/roots.kpxsound"), "0 384");
+		EXPECT_EQ(ownerOf(own + "/secret.kpxsound"), std::to_string(kOtherUserId) + " 384");
+		EXPECT_EQ(readFile(own + "/theirs/file.kpxsound"), "theirs");
+		EXPECT_EQ(ownerOf(home + "/x.kpxsound"), "missing");
+		EXPECT_EQ(ownerOf(roots + "/x.kpxsound"), "missing");
+		EXPECT_EQ(ownerOf(base + "/rootonly/x.kpxsound"), "missing");
+	}
+	// Out of the user's folder the kernel lets the user rename what lies in it; its mode stays.
+	EXPECT_TRUE(HelperFileManager::moveItem(own + "/secret.kpxsound", home + "/secret.kpxsound", user).ok());
+	EXPECT_EQ(HelperFileManager::setPosixPermissions(home + "/secret.kpxsound", 0664, user).code, EPERM);
+	EXPECT_EQ(ownerOf(home + "/secret.kpxsound"), std::to_string(kOtherUserId) + " 384");
+	// Removed as the user would remove it: another user's folder in it stays.
+	EXPECT_EQ(HelperFileManager::removeItem(own, user).code, EACCES);
+	EXPECT_EQ(readFile(own + "/theirs/file.kpxsound"), "theirs");
+}
+
+// What root makes for the user in a folder of root's in the maker's folder is the user's from the
+// start: a link, a copied file, a copied folder and what is in it. The user's own items go again
+// at the user's request, never at another user's.
+TEST_F(HelperMakersFolder, WhatIsMadeThereForTheUserIsTheUsersAndOnlyTheUserRemovesIt)
+{
+	ASSERT_TRUE(HelperFileManager::createDirectory(home + "/Folder.kpxsound").ok());
+	writeFile(home + "/Folder.kpxsound/inner.kpxsound", "the user's");
+	writeFile(home + "/file.kpxsound", "the user's");
+	for(const std::string& item : {home + "/Folder.kpxsound", home + "/Folder.kpxsound/inner.kpxsound", home + "/file.kpxsound"})
+		give(item, user);
+	HelperFileResult linked = HelperFileManager::createLink(home + "/file.kpxsound", roots + "/link.kpxsound", user);
+	ASSERT_TRUE(linked.ok()) << linked.description;
+	ASSERT_TRUE(HelperFileManager::copyItem(home + "/file.kpxsound", roots + "/file.kpxsound", user).ok());
+	ASSERT_TRUE(HelperFileManager::copyItem(home + "/Folder.kpxsound", roots + "/Folder.kpxsound", user).ok());
+	// A folder made there holds every user's links: it stays root's.
+	ASSERT_TRUE(HelperFileManager::createDirectory(roots + "/Shared", user).ok());
+	EXPECT_EQ(ownerOf(roots + "/Shared"), "0 493");
+	for(const std::string& made : {roots + "/link.kpxsound", roots + "/file.kpxsound", roots + "/Folder.kpxsound",
+	                               roots + "/Folder.kpxsound/inner.kpxsound"})
+	{
+		struct stat info;
+		ASSERT_EQ(::lstat(made.c_str(), &info), 0) << made;
+		EXPECT_EQ(info.st_uid, kUserId) << made;
+		EXPECT_EQ(info.st_gid, kUserGroup) << made;
+	}
+	for(const char* name : {"link.kpxsound", "file.kpxsound", "Folder.kpxsound"})
+	{
+		SCOPED_TRACE(name);
+		EXPECT_EQ(HelperFileManager::removeItem(roots + "/" + name, other).code, EPERM);
+		EXPECT_TRUE(HelperFileManager::removeItem(roots + "/" + name, user).ok());
+		EXPECT_EQ(ownerOf(roots + "/" + name), "missing");
+	}
+}
+
+// A copy that root handed to the user in root's folder, left behind by a helper cut short, is
+// cleared with the user's rights: another user's folder that the user had moved into it stays.
+TEST_F(HelperMakersFolder, AUsersLeftoverCopyIsClearedWithTheUsersRights)
+{
+	const std::string leftover = roots + "/.shelfwright-copy-" + std::to_string(endedProcess()) + "-1";
+	ASSERT_TRUE(HelperFileManager::createDirectory(leftover + "/moved/theirs").ok());
+	writeFile(leftover + "/moved/theirs/file.kpxsound", "theirs");
+	give(leftover, user);
+	give(leftover + "/moved", user);
+	give(leftover + "/moved/theirs", other);
+	give(leftover + "/moved/theirs/file.kpxsound", other);
+	writeFile(home + "/file.kpxsound", "the user's");
+	give(home + "/file.kpxsound", user);
+	ASSERT_TRUE(HelperFileManager::copyItem(home + "/file.kpxsound", roots + "/file.kpxsound", user).ok());
+	EXPECT_EQ(readFile(leftover + "/moved/theirs/file.kpxsound"), "theirs");
 }

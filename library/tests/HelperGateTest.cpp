@@ -105,7 +105,23 @@ TEST_F(HelperGateTest, AUserIsAdmittedInTheMakersFolderAndElsewhereOnlyWhereTheU
 	batch.items = {{HelperMethod::createLink, user + "/mine.kpxsound", registration + "/a.kpxsound", false},
 	               {HelperMethod::moveRodaridFile, user + "/mine.kpxsound", rootOnly + "/a.kpxsound", false}};
 	const std::string mayNotWrite = "user 65534 may not write in '" + rootOnly + "'";
+	// Root's and another user's containers in the maker's folder, and another user's folder there.
+	writeFile(registration + "/roots.kpxsound", "x", 0644);
+	writeFile(registration + "/theirs.kpxsound", "x", 0644);
+	fs::create_directories(registration + "/Theirs");
+	for(const std::string& item : {registration + "/theirs.kpxsound", registration + "/Theirs"})
+		ASSERT_EQ(::chown(item.c_str(), HelperTest::kOtherUserId, HelperTest::kOtherUserId), 0);
 	const Case cases[] = {
+	    {"removal of root's container in the maker's folder", onePath(HelperMethod::deleteRodaridFile, registration + "/roots.kpxsound"),
+	     "'" + registration + "/roots.kpxsound' belongs to root"},
+	    {"move of another user's container out of the maker's folder",
+	     twoPaths(HelperMethod::moveRodaridFile, registration + "/theirs.kpxsound", user + "/a.kpxsound"),
+	     "'" + registration + "/theirs.kpxsound' belongs to another user"},
+	    {"copy of root's container out of the maker's folder",
+	     twoPaths(HelperMethod::moveRodaridFile, registration + "/roots.kpxsound", user + "/a.kpxsound", true), ""},
+	    {"link in another user's folder in the maker's folder",
+	     twoPaths(HelperMethod::createLink, user + "/mine.kpxsound", registration + "/Theirs/a.kpxsound"),
+	     "user 65534 may not write in '" + registration + "/Theirs'"},
 	    {"move into a root-only folder", twoPaths(HelperMethod::moveRodaridFile, user + "/mine.kpxsound", rootOnly + "/a.kpxsound"), mayNotWrite},
 	    {"copy into a root-only folder", twoPaths(HelperMethod::moveRodaridFileWithResult, user + "/mine.kpxsound", rootOnly + "/a.kpxsound", true), mayNotWrite},
 	    {"copy of a file the user may not read", twoPaths(HelperMethod::moveRodaridFile, rootOnly + "/secret.kpxsound", user + "/a.kpxsound", true),
@@ -785,7 +801,9 @@ TEST_F(HelperGateForAUserTest, ABatchsQueuedCopyLandsInTheFolderThatWasCheckedAf
 	EXPECT_EQ(readFile(user + "/evil.kpxsound"), "the user's bytes");
 }
 
-TEST_F(HelperGateForAUserTest, WhatTheHelperMakesOrCopiesForTheUserIsTheUsersOutsideTheMakersFolder)
+// In the maker's folder too, what is made for the user (a link, an installed copy) is the user's;
+// a folder made there is root's, since the registration folders hold every user's links.
+TEST_F(HelperGateForAUserTest, WhatTheHelperMakesOrCopiesForTheUserIsTheUsers)
 {
 	// The copies of moves across file systems need the second volume, which the gate must see.
 	stopGate();
@@ -826,9 +844,12 @@ TEST_F(HelperGateForAUserTest, WhatTheHelperMakesOrCopiesForTheUserIsTheUsersOut
 	              {HelperMethod::createLink, user + "/mine.kpxsound", elsewhere + "/link.kpxsound", false}}),
 	     {elsewhere + "/batched.kpxsound", elsewhere + "/link.kpxsound"}, theUsers},
 	    {onePath(HelperMethod::createFolder, registration + "/New"), {registration + "/New"}, roots},
-	    {twoPaths(HelperMethod::createLink, user + "/mine.kpxsound", registration + "/link.kpxsound"), {registration + "/link.kpxsound"}, roots},
+	    {twoPaths(HelperMethod::createLink, user + "/mine.kpxsound", registration + "/link.kpxsound"), {registration + "/link.kpxsound"}, theUsers},
 	    {twoPaths(HelperMethod::moveRodaridFileWithResult, user + "/mine.kpxsound", registration + "/installed.kpxsound", true),
-	     {registration + "/installed.kpxsound"}, roots},
+	     {registration + "/installed.kpxsound"}, theUsers},
+	    {twoPaths(HelperMethod::moveRodaridFileWithResult, user + "/Folder.kpxsound", registration + "/Folder.kpxsound", true),
+	     {registration + "/Folder.kpxsound", registration + "/Folder.kpxsound/inner", registration + "/Folder.kpxsound/inner/part.kpxsound"},
+	     theUsers},
 	};
 	for(const auto& c : cases)
 	{
@@ -843,6 +864,154 @@ TEST_F(HelperGateForAUserTest, WhatTheHelperMakesOrCopiesForTheUserIsTheUsersOut
 		for(const std::string& made : c.made)
 			EXPECT_EQ(ownerOf(made), c.owner) << made;
 	}
+}
+
+// The user's own folder in the maker's folder may hold what the user may not read: another user's
+// 0600 file that the user renamed into it (the user's right in a shared folder without the sticky
+// bit), and a second name of root's secret. Moved out, copied or renamed within the maker's folder
+// at the user's request, each stays as it was, unread. Containers of another user's and of root's
+// in root's folder of the maker's are refused for the user, with whose they are, and stay.
+TEST_F(HelperGateForAUserTest, InTheMakersFolderTheUserReachesNothingOfAnothersOrRoots)
+{
+	const std::string registration = maker + "/Rodarid";
+	const std::string own = registration + "/Own.kpxsound";
+	fs::create_directories(user + "/Own.kpxsound");
+	chownToUser(user + "/Own.kpxsound");
+	Answer in = ask(twoPaths(HelperMethod::moveRodaridFileWithResult, user + "/Own.kpxsound", own));
+	ASSERT_TRUE(in.answered && in.refusal.empty()) << in.refusal;
+	ASSERT_TRUE(fs::is_directory(own));
+	const std::string theirs = registration + "/theirs.kpxsound";
+	const std::string roots = registration + "/roots.kpxsound";
+	writeOthers(theirs);
+	writeFile(roots, "root's secret", 0600);
+	// Every file that holds a secret is still its owner's, mode 0600, wherever it went.
+	auto secretsKept = [&] {
+		std::vector<std::string> leaked;
+		std::error_code error;
+		for(auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
+		    it.increment(error))
+		{
+			struct stat info;
+			if(!it->is_regular_file() || it->is_symlink() || ::lstat(it->path().c_str(), &info) != 0 || info.st_size > 64)
+				continue;
+			const std::string bytes = readFile(it->path().string());
+			const uid_t owner = bytes == kOthersSecret ? HelperTest::kOtherUserId : 0;
+			if((bytes == kOthersSecret || bytes == "root's secret") && (info.st_uid != owner || (info.st_mode & 07777) != 0600))
+				leaked.push_back(it->path().string());
+		}
+		return leaked;
+	};
+	int n = 0;
+	for(const char* kind : {"another user's", "root's"})
+	{
+		const bool others = std::string(kind) == "another user's";
+		const struct
+		{
+			const char* what;
+			std::string destination;
+			bool copy;
+		} acts[] = {{"moved out", user + "/out", false}, {"copied within", registration + "/copy", true},
+		            {"renamed within", registration + "/renamed", false}, {"renamed into its folder", own + "/renamed", false}};
+		for(const auto& act : acts)
+		{
+			SCOPED_TRACE(std::string(kind) + " file in the user's folder, " + act.what);
+			const std::string source = own + "/secret-" + std::to_string(++n) + ".kpxsound";
+			if(others)
+				writeOthers(source);
+			else
+				ASSERT_EQ(::link((rootOnly + "/victim.kpxsound").c_str(), source.c_str()), 0);
+			const std::string destination = act.destination + "-" + std::to_string(n) + ".kpxsound";
+			Answer answer = ask(n % 2 ? twoPaths(HelperMethod::moveRodaridFileWithResult, source, destination, act.copy)
+			                          : batchOf({{HelperMethod::moveRodaridFile, source, destination, act.copy}}));
+			ASSERT_TRUE(answer.answered);
+			waitForMoves(answer);
+			EXPECT_EQ(secretsKept(), std::vector<std::string>());
+		}
+	}
+	// The other user's and root's containers in root's folder of the maker's.
+	for(const std::string& item : {theirs, roots})
+	{
+		const std::string owner = item == theirs ? "another user" : "root";
+		const std::string refusal = "'" + item + "' belongs to " + owner;
+		const HelperRequest requests[] = {
+		    twoPaths(HelperMethod::moveRodaridFileWithResult, item, user + "/taken.kpxsound"),
+		    twoPaths(HelperMethod::moveRodaridFileWithResult, item, registration + "/taken.kpxsound"),
+		    onePath(HelperMethod::deleteRodaridFile, item),
+		    batchOf({{HelperMethod::deleteRodaridFile, item, "", false}}),
+		};
+		for(const HelperRequest& request : requests)
+		{
+			SCOPED_TRACE(item + " " + std::to_string(int(request.method)));
+			Answer answer = ask(request);
+			ASSERT_TRUE(answer.answered);
+			waitForMoves(answer);
+			EXPECT_EQ(answer.refusal, refusal);
+			EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(item)));
+		}
+	}
+	EXPECT_EQ(secretsKept(), std::vector<std::string>());
+	EXPECT_FALSE(fs::exists(user + "/taken.kpxsound"));
+	EXPECT_FALSE(fs::exists(registration + "/taken.kpxsound"));
+}
+
+// A folder of the user's, open to everyone, holds another user's folder; the user moves it into
+// the maker's folder and deletes it there. The helper removes as the user below the folder, so
+// the other user's folder and file stay, as the user's own removal would leave them.
+TEST_F(HelperGateForAUserTest, ARemovalInTheMakersFolderRemovesNothingOfAnothersBelowTheUsersFolder)
+{
+	const std::string open = user + "/Open.kpxsound";
+	fs::create_directories(open + "/theirs");
+	chownToUser(open);
+	::chmod(open.c_str(), 0777);
+	writeOthers(open + "/theirs/file.kpxsound", 0644);
+	ASSERT_EQ(::chown((open + "/theirs").c_str(), HelperTest::kOtherUserId, HelperTest::kOtherUserId), 0);
+	const std::string moved = maker + "/Rodarid/Open.kpxsound";
+	Answer in = ask(twoPaths(HelperMethod::moveRodaridFileWithResult, open, moved));
+	ASSERT_TRUE(in.answered && in.refusal.empty()) << in.refusal;
+	ASSERT_TRUE(fs::is_directory(moved));
+	for(const HelperRequest& request : {onePath(HelperMethod::deleteRodaridFile, moved), batchOf({{HelperMethod::deleteRodaridFile, moved, "", false}})})
+	{
+		Answer answer = ask(request);
+		ASSERT_TRUE(answer.answered);
+		EXPECT_EQ(readFile(moved + "/theirs/file.kpxsound"), kOthersSecret);
+		EXPECT_EQ(ownerOf(moved + "/theirs"), std::to_string(HelperTest::kOtherUserId) + ":" + std::to_string(HelperTest::kOtherUserId));
+	}
+}
+
+// Each registration link in the maker's folder is its user's: another user may neither remove it
+// nor move it away, alone or in a batch; its own user may.
+TEST_F(HelperGateForAUserTest, AUsersRegistrationLinkIsTheirsAndStaysForAnother)
+{
+	const std::string others = makeOthersHome();
+	writeOthers(others + "/own.kpxsound", 0644);
+	forkGate(HelperTest::kOtherUserId, HelperTest::kOtherUserId, otherGate, otherChannel);
+	const std::string link = maker + "/Rodarid/own.kpxsound";
+	HelperGate::setChannel(otherChannel);
+	Answer made = ask(twoPaths(HelperMethod::createLink, others + "/own.kpxsound", link));
+	ASSERT_TRUE(made.answered && made.reply.success) << made.refusal;
+	const std::string theirs = std::to_string(HelperTest::kOtherUserId) + ":" + std::to_string(HelperTest::kOtherUserId);
+	EXPECT_EQ(ownerOf(link), theirs);
+	HelperGate::setChannel(channel);
+	const HelperRequest requests[] = {
+	    onePath(HelperMethod::deleteRodaridFile, link),
+	    batchOf({{HelperMethod::deleteRodaridFile, link, "", false}, {HelperMethod::createLink, user + "/mine.kpxsound", link, false}}),
+	    twoPaths(HelperMethod::moveRodaridFileWithResult, link, user + "/taken.kpxsound"),
+	};
+	for(const HelperRequest& request : requests)
+	{
+		Answer answer = ask(request);
+		ASSERT_TRUE(answer.answered);
+		waitForMoves(answer);
+		EXPECT_EQ(answer.refusal, "'" + link + "' belongs to another user");
+		std::error_code unread;
+		EXPECT_EQ(fs::read_symlink(link, unread), fs::path(others + "/own.kpxsound"));
+		EXPECT_EQ(ownerOf(link), theirs);
+	}
+	HelperGate::setChannel(otherChannel);
+	Answer removed = ask(onePath(HelperMethod::deleteRodaridFile, link));
+	EXPECT_TRUE(removed.answered && removed.reply.success) << removed.refusal;
+	EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+	HelperGate::setChannel(channel);
 }
 
 // A folder the user may list may hold what the user may not read: another user's container

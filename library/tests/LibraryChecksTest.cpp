@@ -117,11 +117,15 @@ TEST_F(LibraryChecksTest, WritabilityDecidesUnlessTheContainerIsExempt)
 	WQDKPXSound* locked = add(mixed, "d.kpxsound", "dd", 0644);
 	add(mixed, "missing.kpxsound", nullptr);
 	WQDLibrary empty;
-	// Root's file in the maker's folder, where the helper moves and removes for every user.
+	// Root's file in the maker's folder, where the helper moves and removes for a user only the
+	// user's own, and a file of the user's there that the user may not write.
 	WQDLibrary installed;
 	const std::string content = "Library/Application Support/Quillmark/Rodarid/KPX Sound";
 	ASSERT_TRUE(HelperFileManager::createDirectory(root + "/" + content).ok());
 	add(installed, content + "/e.kpxsound", "ee", 0644);
+	WQDLibrary usersOwn;
+	add(usersOwn, content + "/f.kpxsound", "ff", 0444);
+	ASSERT_EQ(::chown((root + "/" + content + "/f.kpxsound").c_str(), kUnprivilegedUser, kUnprivilegedUser), 0);
 
 	enum : int
 	{
@@ -160,10 +164,17 @@ TEST_F(LibraryChecksTest, WritabilityDecidesUnlessTheContainerIsExempt)
 	});
 	EXPECT_EQ(seen, kReadOnlyDeletable | kMixedMovableDenied | kEmptyAll | kNamesTheLockedFile);
 	EXPECT_EQ(runUnprivileged([&] {
-		          return WQD::canMoveLibrary(installed, true) && WQD::canDeleteLibrary(installed) ? 1 : 0;
+		          std::string unwritable;
+		          const bool refused = !WQD::canMoveLibrary(installed, true, &unwritable) && !WQD::canDeleteLibrary(installed);
+		          return refused && WQD::unwritableFileText(unwritable) == "'" + root + "/" + content +
+		                                                                          "/e.kpxsound' belongs to root: only root may move or delete it."
+		                     ? 1
+		                     : 0;
 	          }),
 	          1)
-	    << "the helper moves and removes in the maker's folder for every user";
+	    << "root's file in the maker's folder is root's to move and remove";
+	EXPECT_EQ(runUnprivileged([&] { return WQD::canMoveLibrary(usersOwn, true) && WQD::canDeleteLibrary(usersOwn) ? 1 : 0; }), 1)
+	    << "the helper moves and removes the user's own file in the maker's folder for the user";
 }
 
 TEST_F(LibraryChecksTest, LinksAndTheSpaceAMoveNeeds)
