@@ -305,7 +305,10 @@ void RodaridManagerApp::deleteGivenRodarid()
 	int32 alreadyInstalled = 0;
 	collectRodaridToBeInstalled(temporary, records, alreadyInstalled, request.filesToInstall, scanner.get(), model,
 	                            nullptr, nullptr, collectionFlags());
-	std::vector<WQDKPXSound*> twins = deleteRodarid(temporary, model);
+	std::vector<std::string> givenPaths;
+	for(const Core::URI& location : request.givenContent)
+		givenPaths.push_back(location.getFilePath());
+	std::vector<WQDKPXSound*> twins = deleteRodarid(temporary, model, givenPaths);
 	if(twins.empty())
 		return;
 	PrivilegedScope privileged;

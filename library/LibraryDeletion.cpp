@@ -4,6 +4,7 @@
 #include "library/ApplicationLog.h"
 #include "library/DependentLibraries.h"
 #include "library/FilePrimitives.h"
+#include "library/HelperClient.h"
 #include "library/HelperSession.h"
 #include "library/LibraryAlerts.h"
 #include "library/LibraryChecks.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <sys/stat.h>
+#include <utility>
 
 namespace Quillmark::WQD {
 
@@ -132,13 +135,62 @@ bool deleteLibrary(WQDLibrary& library)
 	return !failed;
 }
 
-std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& installed)
+namespace {
+
+// What the content was given by: folders (resolved) and files (by their identity on disk).
+class GivenPaths
+{
+public:
+	explicit GivenPaths(const std::vector<std::string>& paths)
+	{
+		for(const std::string& path : paths)
+		{
+			struct stat info;
+			if(::stat(path.c_str(), &info) != 0)
+				continue;
+			if(S_ISDIR(info.st_mode))
+			{
+				if(std::string real = getRealPath(path); !real.empty())
+					folders.push_back(real == "/" ? real : real + "/");
+			}
+			else
+				files.emplace_back(info.st_dev, info.st_ino);
+		}
+	}
+
+	bool names(const WQDKPXSound& container) const
+	{
+		const std::string path(container.getFileLocation().getFilePath());
+		struct stat info;
+		if(::stat(path.c_str(), &info) == 0 &&
+		   std::find(files.begin(), files.end(), std::make_pair(info.st_dev, info.st_ino)) != files.end())
+			return true;
+		const std::string real = getRealPath(path);
+		return !real.empty() && std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+			return real.compare(0, folder.size(), folder) == 0;
+		});
+	}
+
+private:
+	std::vector<std::string> folders;
+	std::vector<std::pair<dev_t, ino_t>> files;
+};
+
+} // namespace
+
+std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& installed,
+                                        const std::vector<std::string>& givenPaths)
 {
 	std::vector<WQDKPXSound*> twins;
+	const GivenPaths paths(givenPaths);
 	WQDState::ModelGuard givenGuard = given.lockModel();
 	WQDState::ModelGuard installedGuard = installed.lockModel();
 	for(const auto& [name, manufacturer] : given.getManufacturers())
 		for(const auto& [key, library] : manufacturer->getLibraries())
+		{
+			if(!givenPaths.empty() &&
+			   !library->forEachKPXSound([&](const WQDKPXSound* container) { return paths.names(*container); }))
+				continue;
 			library->forEachKPXSound([&](const WQDKPXSound* container) {
 				WQDKPXSound* twin = installed.findKPXSoundByGUID(container->getArchiveInfo().getGUID());
 				// Two given copies of one archive name the same twin: it is removed once, so that
@@ -147,6 +199,7 @@ std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& i
 					twins.push_back(twin);
 				return false;
 			});
+		}
 	return twins;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/Types.h"
 
+#include <string>
 #include <vector>
 
 namespace Quillmark {
@@ -27,8 +28,11 @@ int32 deleteKPXSounds(const std::vector<WQDKPXSound*>& containers, bool moveToTr
 
 // The installed twins of the given content: for each container of the given model, in walk
 // order, the installed container with its archive GUID; containers without one are skipped and
-// a twin is listed once.
-std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& installed);
+// a twin is listed once. With the paths the content was given by, only the given libraries that
+// have a container at or below a given folder, or one that is a given file, count: a container
+// named by its own path names its library, not every library that shares its folder.
+std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& installed,
+                                        const std::vector<std::string>& givenPaths = {});
 
 } // namespace WQD
 } // namespace Quillmark
