@@ -554,6 +554,14 @@ void ProductInfoController::update(CmObject* changed, int32 message)
 				}
 			});
 		}
+		else
+		{
+			// A deletion that stopped on a failure (its alert said why) may have trashed the
+			// containers before it: the line shows what is left.
+			for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
+				row->updateValues();
+			updateTotals();
+		}
 	}
 	else if(changed == static_cast<CmObject*>(details.get()))
 	{

@@ -312,10 +312,12 @@ void RodaridManagerApp::deleteGivenRodarid()
 	if(twins.empty())
 		return;
 	PrivilegedScope privileged;
-	if(deleteKPXSounds(twins, true, true) != int32(twins.size()))
+	std::string reason;
+	if(deleteKPXSounds(twins, true, true, &reason) != int32(twins.size()))
 	{
-		reportRunFailure("FAILED to delete " + std::to_string(twins.size()) +
-		                 " installed containers: no trash took them all; what is not in a trash stays where it was.");
+		reportRunFailure("FAILED to delete " + std::to_string(twins.size()) + " installed containers" +
+		                 (reason.empty() ? std::string() : ": " + reason) +
+		                 "; what is not in a trash stays where it was.");
 		getRunFailures().deletionFailed = true;
 	}
 }

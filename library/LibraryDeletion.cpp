@@ -22,15 +22,18 @@
 
 namespace Quillmark::WQD {
 
-bool deleteKPXSound(WQDKPXSound& container, bool moveToTrash, bool ignoreDenyRemove, bool resetInModel)
+bool deleteKPXSound(WQDKPXSound& container, bool moveToTrash, bool ignoreDenyRemove, bool resetInModel,
+                    std::string* reason)
 {
 	std::string path = container.getFileLocation().getFilePath();
 	if(!ignoreDenyRemove && container.getDenyRemove())
 	{
 		log("deleteKPXSound DENIED:" + logText(path), 0);
+		if(reason)
+			*reason = "'" + path + "' may not be removed: its library denies it";
 		return false;
 	}
-	if(moveToTrash && !trashFile(container.getFileLocation()))
+	if(moveToTrash && !trashFile(container.getFileLocation(), reason))
 	{
 		log("deleteKPXSound FAILED:" + logText(path), 0);
 		return false;
@@ -49,18 +52,25 @@ bool deleteKPXSound(WQDKPXSound& container, bool moveToTrash, bool ignoreDenyRem
 	return true;
 }
 
-int32 deleteKPXSounds(const std::vector<WQDKPXSound*>& containers, bool moveToTrash, bool includeDenyRemove)
+int32 deleteKPXSounds(const std::vector<WQDKPXSound*>& containers, bool moveToTrash, bool includeDenyRemove,
+                      std::string* reason)
 {
 	HelperSession session;
 	PrivilegedScope scope;
-	if(!scope.isAvailable || containers.empty())
+	if(containers.empty())
 		return 0;
+	if(!scope.isAvailable)
+	{
+		if(reason)
+			*reason = "the privileged helper is not available";
+		return 0;
+	}
 	int32 count = 0;
 	for(WQDKPXSound* container : containers)
 	{
 		if(!includeDenyRemove && container->getDenyRemove())
 			continue;
-		if(!deleteKPXSound(*container, moveToTrash, includeDenyRemove, true))
+		if(!deleteKPXSound(*container, moveToTrash, includeDenyRemove, true, reason))
 			return 0;
 		count++;
 	}
@@ -125,14 +135,31 @@ bool deleteLibrary(WQDLibrary& library)
 		return false;
 
 	bool failed = false;
+	int32 done = 0;
+	std::string reason;
 	HelperSession session;
 	library.forEachKPXSoundMutable([&](WQDKPXSound* container) {
 		if(container->getDenyRemove())
 			return false;
-		failed = !deleteKPXSound(*container, moveToTrash, false, true);
+		failed = !deleteKPXSound(*container, moveToTrash, false, true, &reason);
+		done += failed ? 0 : 1;
 		return failed;
 	});
+	if(failed)
+		runAlert(Alert::kCritical, deletionFailureText(name, moveToTrash, done, reason), "OK");
 	return !failed;
+}
+
+std::string deletionFailureText(const std::string& library, bool moveToTrash, int32 done, const std::string& reason)
+{
+	std::string text = library + (moveToTrash ? " could not be moved to the trash" : " could not be unregistered");
+	text += reason.empty() ? std::string(".") : ":\n" + reason + ".";
+	if(done > 0)
+		text += "\n" + std::to_string(done) + (done == 1 ? " KPX Sound was" : " KPX Sounds were") +
+		        (moveToTrash ? " moved to the trash" : " unregistered") + "; the others stay where they were.";
+	else
+		text += "\nIts files stay where they were.";
+	return text;
 }
 
 namespace {

@@ -630,3 +630,87 @@ TEST_F(InstalledProgramTest, ALibraryMovedIntoTheDefaultFolderMovesOutAgain)
 }
 
 } // namespace Quillmark::ProgramRunTesting
+
+namespace Quillmark::ProgramRunTesting {
+
+// A user's deletion of the user's own library puts it into a trash of the user's, wherever it
+// lies: in the default library folder (root's folder, which the user may not write), and on a
+// volume whose top folder the user may not write (no trash can be made there: the home trash on
+// another volume takes it by a copy). Where no trash takes it, the run fails with the reason on
+// standard error and the library stays, registered.
+TEST_F(InstalledProgramTest, AUsersDeletionOfTheUsersOwnLibraryGoesToATrashOfTheUsersOrFailsWithTheReason)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "a volume whose top folder only root may write needs a volume of its own";
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	const std::string onVolume = volume + "/Mine";
+	fs::create_directories(onVolume);
+	giveToUser(onVolume + "/.", kUser);
+	const std::string homeTrash = userHome + "/.local/share/Trash";
+	const struct
+	{
+		const char* library;
+		std::string destination;
+		std::string folder;
+		bool homeTrashBlocked;
+	} cases[] = {
+	    {"Default Pads", "default", registrations, false},
+	    {"Volume Pads", onVolume, onVolume, false},
+	    {"Kept Pads", onVolume, onVolume, true},
+	};
+	uint8 guid = 0x51;
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.library);
+		const std::string given = userHome + "/given";
+		fs::remove_all(given);
+		const std::vector<std::string> names{std::string(c.library).substr(0, 4) + "-0.kpxsound",
+		                                     std::string(c.library).substr(0, 4) + "-1.kpxsound"};
+		for(const std::string& name : names)
+			giveToUser(write(given + "/" + name, containerOf(guid++, c.library)), kUser);
+		Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", c.destination, given}, true);
+		ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+		const std::string named = c.folder + "/" + names[0];
+		ASSERT_TRUE(fs::is_regular_file(named)) << programLog();
+		fs::remove_all(userHome + "/.local");
+		if(c.homeTrashBlocked)
+		{
+			ASSERT_TRUE(LibraryFixtures::writeBytes(userHome + "/.local", "not a folder"));
+			giveToUser(userHome + "/.local", kUser);
+		}
+
+		outcome = runInstalled({"-delete", named}, true);
+		const std::string log = programLog();
+		if(c.homeTrashBlocked)
+		{
+			EXPECT_EQ(outcome.status, 1) << outcome.output << log;
+			EXPECT_NE(outcome.output.find("no trash takes '" + c.folder + "/"), std::string::npos) << outcome.output;
+			EXPECT_NE(outcome.output.find("': Permission denied; the trash '" + homeTrash + "' cannot take it either: File exists"),
+			          std::string::npos)
+			    << outcome.output;
+			for(const std::string& name : names)
+				EXPECT_TRUE(fs::is_regular_file(c.folder + "/" + name)) << name;
+			rescan();
+			EXPECT_TRUE(library(c.library)) << "the library stays registered";
+			continue;
+		}
+		EXPECT_EQ(outcome.status, 0) << outcome.output << log;
+		for(const std::string& name : names)
+		{
+			EXPECT_FALSE(fs::exists(c.folder + "/" + name)) << name << "\n" << log;
+			EXPECT_TRUE(fs::is_regular_file(homeTrash + "/files/" + name)) << name << "\n" << log;
+			// The place it came from, as the trash convention writes it (its spaces escaped).
+			std::string place;
+			for(char character : c.folder + "/" + name)
+				place += character == ' ' ? std::string("%20") : std::string(1, character);
+			const std::string info = fileText(homeTrash + "/info/" + name + ".trashinfo");
+			EXPECT_NE(info.find("\nPath=" + place + "\n"), std::string::npos) << info;
+		}
+		rescan();
+		EXPECT_FALSE(library(c.library));
+	}
+}
+
+} // namespace Quillmark::ProgramRunTesting
