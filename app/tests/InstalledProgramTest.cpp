@@ -714,3 +714,96 @@ TEST_F(InstalledProgramTest, AUsersDeletionOfTheUsersOwnLibraryGoesToATrashOfThe
 }
 
 } // namespace Quillmark::ProgramRunTesting
+
+namespace Quillmark::ProgramRunTesting {
+
+namespace installedprogram_test {
+
+// The probe on the program's window of that title on the test's X server: its screenshot kept
+// at the path, then the actions. Its exit status.
+int probeWindow(const std::string& title, const std::string& screenshot, const std::vector<std::string>& actions,
+                const std::string& answer)
+{
+	std::vector<std::string> arguments{title, screenshot};
+	arguments.insert(arguments.end(), actions.begin(), actions.end());
+	return runProgram(SHELFWRIGHT_GUI_PROBE, arguments, answer, nullptr, -1, true).status;
+}
+
+} // namespace installedprogram_test
+
+// On an X server (the GUI deletion test starts one and runs this test there) the user's
+// "Move to Trash" of the user's library on a volume whose top folder only root may write: with
+// no trash for it, an alert says why and offers only OK, and the line and its files stay; once
+// the home trash can be used, the library goes there and leaves the list.
+TEST_F(InstalledProgramTest, AUsersDeletionInTheWindowGoesToTheHomeTrashOrItsAlertSaysWhy)
+{
+	const char* display = std::getenv("DISPLAY");
+	if(!display || !*display)
+		GTEST_SKIP() << "no X server: the GUI deletion test runs this one on its own";
+	const char* kept = std::getenv("SHELFWRIGHT_SCREENSHOTS");
+	const std::string screenshots = kept && *kept ? kept : root + "/screenshots";
+	fs::create_directories(screenshots);
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "a volume whose top folder only root may write needs a volume of its own";
+	const std::string onVolume = volume + "/Mine", given = userHome + "/given";
+	fs::create_directories(onVolume);
+	giveToUser(onVolume + "/.", kUser);
+	const std::vector<std::string> names{"Pads-0.kpxsound", "Pads-1.kpxsound"};
+	for(size_t i = 0; i < names.size(); i++)
+		giveToUser(write(given + "/" + names[i], containerOf(uint8(0x71 + i), "Volume Pads")), kUser);
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", onVolume, given}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	const std::string homeTrash = userHome + "/.local/share/Trash";
+	ASSERT_TRUE(LibraryFixtures::writeBytes(userHome + "/.local", "not a folder"));
+	giveToUser(userHome + "/.local", kUser);
+
+	const std::string displayVariable = std::string("DISPLAY=") + display;
+	const std::vector<std::string> onTheDisplay{displayVariable, "GDK_BACKEND=x11", "GTK_THEME=Adwaita", "NO_AT_BRIDGE=1",
+	                                            "GTK_USE_PORTAL=0"};
+	const std::string answer = root + "/probe-answer";
+	auto shot = [&](const std::string& name) { return screenshots + "/shelfwright-delete-" + name + ".png"; };
+	// The one line's Delete button, 216 left of the window's right and 92 below its top; the
+	// question's second button, "To Trash", is one Tab from the first.
+	const std::vector<std::string> deleteLine{"--click", "-216", "92", "--keep"};
+	const std::vector<std::string> toTrash{"--key", "Tab", "--wait", "200", "--key", "space", "--gone"};
+	pid_t program = start({}, true, std::string(), onTheDisplay);
+	ASSERT_GT(program, 0);
+	EXPECT_EQ(probeWindow("Shelfwright", shot("window"), deleteLine, answer), 0) << fileText(answer) << programLog();
+	EXPECT_EQ(probeWindow("Warning", shot("question"), toTrash, answer), 0) << fileText(answer) << programLog();
+	EXPECT_EQ(probeWindow("Error", shot("failed"), {"--key", "space", "--gone"}, answer), 0)
+	    << "no alert of the failed deletion\n"
+	    << programLog();
+	const std::string reason = "Volume Pads could not be moved to the trash:\\nno trash takes '" + onVolume + "/";
+	const std::string log = programLog();
+	EXPECT_NE(log.find("alert: " + reason), std::string::npos) << log;
+	EXPECT_NE(log.find("': Permission denied; the trash '" + homeTrash + "' cannot take it either: File exists.\\n"),
+	          std::string::npos)
+	    << log;
+	for(const std::string& name : names)
+		EXPECT_TRUE(fs::is_regular_file(onVolume + "/" + name)) << name;
+	EXPECT_EQ(probeWindow("Shelfwright", shot("kept"), {"--wait", "500", "--gone"}, answer), 0) << programLog();
+	outcome = finishProgram(program, root + "/program-output", 60);
+	EXPECT_EQ(outcome.status, 0) << outcome.output;
+
+	// The home trash usable: the library goes there, by a copy from its volume.
+	fs::remove(userHome + "/.local");
+	program = start({}, true, std::string(), onTheDisplay);
+	ASSERT_GT(program, 0);
+	EXPECT_EQ(probeWindow("Shelfwright", shot("again"), deleteLine, answer), 0) << programLog();
+	EXPECT_EQ(probeWindow("Warning", shot("question-again"), toTrash, answer), 0) << programLog();
+	for(int tries = 0; tries < 100 && !fs::exists(homeTrash + "/files/" + names[1]); tries++)
+		::usleep(100 * 1000);
+	EXPECT_EQ(probeWindow("Shelfwright", shot("deleted"), {"--wait", "500", "--gone"}, answer), 0) << programLog();
+	outcome = finishProgram(program, root + "/program-output", 60);
+	EXPECT_EQ(outcome.status, 0) << outcome.output;
+	EXPECT_EQ(programLog().find("alert: Volume Pads could not"), std::string::npos) << programLog();
+	for(const std::string& name : names)
+	{
+		EXPECT_FALSE(fs::exists(onVolume + "/" + name)) << name << "\n" << programLog();
+		EXPECT_TRUE(fs::is_regular_file(homeTrash + "/files/" + name)) << name;
+	}
+}
+
+} // namespace Quillmark::ProgramRunTesting
