@@ -88,9 +88,10 @@ bool deleteLibrary(WQDLibrary& library)
 	const std::string& name = library.getName();
 	if(locked && !linked)
 	{
+		const std::string why = unwritableFileText(unwritable);
+		const bool rights = failureCause(why) == FailureCause::kRights;
 		runAlert(Alert::kCritical,
-		         name + " cannot be deleted.\nMake sure that the files are accessible.\n" + unwritableFileText(unwritable),
-		         "OK");
+		         name + " cannot be deleted.\n" + (rights ? "Make sure that the files are accessible.\n" : "") + why, "OK");
 		return false;
 	}
 

@@ -217,7 +217,7 @@ TEST_F(InstalledProgramTest, AUsersMovesAndCopiesReachTheHelperOnlyWhereTheUserM
 		EXPECT_EQ(entriesIn(c.destination), c.admitted ? 2u : 0u) << log;
 		if(c.admitted)
 			continue;
-		const std::string reason = "user 65534 may not write in '" + rootOnly + "'";
+		const std::string reason = LibraryTest::refusedUser(kUser) + " may not write in '" + rootOnly + "'";
 		EXPECT_NE(log.find("movefile refused: " + reason), std::string::npos) << log;
 		EXPECT_NE(outcome.output.find("failed!\n" + reason), std::string::npos) << "the alert says why:\n" << outcome.output;
 	}
@@ -250,7 +250,7 @@ TEST_F(InstalledProgramTest, AUsersMoveOfAnotherUsersContainersIsRefusedBeforeAn
 		EXPECT_EQ(info.st_uid, kOther) << path;
 		EXPECT_EQ(fileText(path), bytes) << path;
 	}
-	const std::string reason = "user 65534 may not write in '" + given + "'";
+	const std::string reason = LibraryTest::refusedUser(kUser) + " may not write in '" + given + "'";
 	EXPECT_NE(log.find(reason), std::string::npos) << log;
 	EXPECT_NE(outcome.output.find(reason), std::string::npos) << outcome.output;
 }
@@ -474,7 +474,9 @@ TEST_F(InstalledWithAChannelClientTest, APathRootOfTheUsersChoosingGivesTheUserN
 	                  {"SHELFWRIGHT_PLATFORM=headless", "SHELFWRIGHT_ROOT=" + own});
 	Outcome outcome = finishProgram(run, root + "/program-output", 60);
 	EXPECT_EQ(outcome.status, 0) << outcome.output;
-	EXPECT_NE(outcome.output.find("refused: user 65534 may not read '" + theirs + "'"), std::string::npos) << outcome.output;
+	EXPECT_NE(outcome.output.find("refused: " + LibraryTest::refusedUser(kUser) + " may not read '" + theirs + "'"),
+	          std::string::npos)
+	    << outcome.output;
 	EXPECT_EQ(entriesIn(mine), 0u) << outcome.output;
 }
 

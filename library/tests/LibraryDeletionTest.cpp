@@ -111,8 +111,8 @@ TEST_F(LibraryDeletionTest, ReadOnlyFilesCanOnlyBeUnregisteredAndABatchStopsAtIt
 
 	// Without links the locked library cannot be deleted at all.
 	EXPECT_FALSE(WQD::deleteLibrary(*library("Locked")));
-	EXPECT_EQ(alerts.alerts().back().message, "Locked cannot be deleted.\nMake sure that the files are accessible.\n'" + locked +
-	                                              "' lies on a volume that is mounted read-only: mount it for writing.");
+	EXPECT_EQ(alerts.alerts().back().message,
+	          "Locked cannot be deleted.\n'" + locked + "' lies on a volume that is mounted read-only: mount it for writing.");
 	EXPECT_EQ(alerts.alerts().back().buttons, std::vector<std::string>{"OK"});
 
 	std::map<std::string, WQDKPXSound*> batch = containersOf(*library("Batch"));
