@@ -24,8 +24,6 @@ std::u16string libraryAlertText(const std::string& text)
 int32 runAlert(int32 kind, const std::string& message, const std::string& firstButton,
                const std::string& secondButton, const std::string& thirdButton, bool* suppression)
 {
-	// What the user was told, for whoever reads the log after the alert has gone.
-	log("alert: " + logText(message), 0);
 	Alert::Configuration configuration;
 	configuration.kind = kind;
 	configuration.message = libraryAlertText(message);

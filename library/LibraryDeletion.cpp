@@ -147,7 +147,11 @@ bool deleteLibrary(WQDLibrary& library)
 		return failed;
 	});
 	if(failed)
-		runAlert(Alert::kCritical, deletionFailureText(name, moveToTrash, done, reason), "OK");
+	{
+		const std::string text = deletionFailureText(name, moveToTrash, done, reason);
+		log("deleteLibrary FAILED: " + logText(text), 0);
+		runAlert(Alert::kCritical, text, "OK");
+	}
 	return !failed;
 }
 

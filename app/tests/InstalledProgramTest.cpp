@@ -438,7 +438,8 @@ TEST_F(FreshInstallationTest, AUsersMovesIntoTheirOwnFoldersAreRegisteredOrTheRu
 	outcome = runInstalled({"-unattended", "-hide", "-createlist", list, "-movelibrary", "Stray Strings", third}, true);
 	EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
 	EXPECT_NE(outcome.output.find("Shelfwright: Move '" + own + "/stray.kpxsound' to '" + third +
-	                              "' failed!\nIt could not be registered there."),
+	                              "' failed!\nIt could not be registered there: the registration folder '" + content +
+	                              "/KPX Sound - Stray Audio' cannot be made: a file is in its place."),
 	          std::string::npos)
 	    << outcome.output;
 	EXPECT_EQ(entriesIn(third), 0u) << programLog();
@@ -779,7 +780,7 @@ TEST_F(InstalledProgramTest, AUsersDeletionInTheWindowGoesToTheHomeTrashOrItsAle
 	    << programLog();
 	const std::string reason = "Volume Pads could not be moved to the trash:\\nno trash takes '" + onVolume + "/";
 	const std::string log = programLog();
-	EXPECT_NE(log.find("alert: " + reason), std::string::npos) << log;
+	EXPECT_NE(log.find("deleteLibrary FAILED: " + reason), std::string::npos) << log;
 	EXPECT_NE(log.find("': Permission denied; the trash '" + homeTrash + "' cannot take it either: File exists.\\n"),
 	          std::string::npos)
 	    << log;
@@ -800,7 +801,7 @@ TEST_F(InstalledProgramTest, AUsersDeletionInTheWindowGoesToTheHomeTrashOrItsAle
 	EXPECT_EQ(probeWindow("Shelfwright", shot("deleted"), {"--wait", "500", "--gone"}, answer), 0) << programLog();
 	outcome = finishProgram(program, root + "/program-output", 60);
 	EXPECT_EQ(outcome.status, 0) << outcome.output;
-	EXPECT_EQ(programLog().find("alert: Volume Pads could not"), std::string::npos) << programLog();
+	EXPECT_EQ(programLog().find("deleteLibrary FAILED"), std::string::npos) << programLog();
 	for(const std::string& name : names)
 	{
 		EXPECT_FALSE(fs::exists(onVolume + "/" + name)) << name << "\n" << programLog();

@@ -1260,8 +1260,9 @@ TEST_F(UnattendedRunTest, ALinkThatFailsAfterItsMoveLeavesNoContainerUnregistere
 	EXPECT_GT(moved, 0u) << programLog();
 	EXPECT_LT(moved, kContainers) << programLog();
 	// The run says so, and that those it put back are not registered where they lie either.
-	for(const std::string& said : {std::string("' failed!\\nIt could not be registered there."),
-	                               std::string(" KPX Sounds could not be registered where they lie."),
+	for(const std::string& said : {"' failed!\\nIt could not be registered there: the volume of the registration folder '" +
+	                                   registrations + "' is full.",
+	                               std::string(" KPX Sounds of the library Crowded Strings could not be registered where they lie."),
 	                               "Its files lie in '" + given + "'."})
 		EXPECT_NE(failed.find(said), std::string::npos) << said << "\n" << failed;
 
