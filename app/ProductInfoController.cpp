@@ -36,6 +36,7 @@
 
 #include <cstring>
 #include <set>
+#include <unistd.h>
 
 namespace Quillmark::WQD {
 
@@ -97,12 +98,6 @@ void postJob(std::function<void()> job)
 		queue->post(pending);
 }
 
-// A failed container is registered where it lies again, and rights take effect at once: the
-// library stays usable and a new move needs no restart.
-const char8* const kFailureText =
-    "\n\nThe containers that were not moved stay where they were.\nMake sure that\n- all files permissions allow read "
-    "and write access: the administrator can change the rights of a file or folder that you may not read or "
-    "write.\nThen move the library again.";
 
 } // namespace ProductInfoDetail
 
@@ -554,6 +549,14 @@ void ProductInfoController::update(CmObject* changed, int32 message)
 				}
 			});
 		}
+		else
+		{
+			// A deletion that stopped on a failure (its alert said why) may have trashed the
+			// containers before it: the line shows what is left.
+			for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
+				row->updateValues();
+			updateTotals();
+		}
 	}
 	else if(changed == static_cast<CmObject*>(details.get()))
 	{
@@ -777,7 +780,10 @@ void ProductInfoController::onMoveTick()
 			{
 				// The run's exit status tells an installer that a move failed.
 				getRunFailures().movesFailed = true;
-				runAlert(0, error + ProductInfoDetail::kFailureText, "OK");
+				// A failed container is registered where it lies again, and what stood in the way
+				// counts at once once it is gone: the library stays usable and a new move needs
+				// no restart.
+				runAlert(0, error + "\n\n" + moveFailureAdvice(failureCause(error), ::getuid() == 0), "OK");
 			}
 			for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
 				row->updateValues();

@@ -308,14 +308,19 @@ void RodaridManagerApp::deleteGivenRodarid()
 	int32 alreadyInstalled = 0;
 	collectRodaridToBeInstalled(temporary, records, alreadyInstalled, request.filesToInstall, scanner.get(), model,
 	                            nullptr, nullptr, collectionFlags());
-	std::vector<WQDKPXSound*> twins = deleteRodarid(temporary, model);
+	std::vector<std::string> givenPaths;
+	for(const Core::URI& location : request.givenContent)
+		givenPaths.push_back(location.getFilePath());
+	std::vector<WQDKPXSound*> twins = deleteRodarid(temporary, model, givenPaths);
 	if(twins.empty())
 		return;
 	PrivilegedScope privileged;
-	if(deleteKPXSounds(twins, true, true) != int32(twins.size()))
+	std::string reason;
+	if(deleteKPXSounds(twins, true, true, &reason) != int32(twins.size()))
 	{
-		reportRunFailure("FAILED to delete " + std::to_string(twins.size()) +
-		                 " installed containers: no trash took them all; what is not in a trash stays where it was.");
+		reportRunFailure("FAILED to delete " + std::to_string(twins.size()) + " installed containers" +
+		                 (reason.empty() ? std::string() : ": " + reason) +
+		                 "; what is not in a trash stays where it was.");
 		getRunFailures().deletionFailed = true;
 	}
 }

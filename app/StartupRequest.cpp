@@ -431,6 +431,7 @@ int32 readCommandLine(StartupRequest& request)
 				const Core::URI location = uriOfArgument(argument);
 				if(collectRodaridFiles(location, request.filesToInstall, &request.filesAtDestinations))
 				{
+					request.givenContent.push_back(location);
 					if(request.filesToInstall.size() == collected)
 						request.givenAtDestinations.push_back(location);
 				}

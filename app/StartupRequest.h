@@ -20,6 +20,9 @@ struct StartupRequest
 	std::vector<Core::URI> filesAtDestinations;
 	// Given paths that added no folder to install (one at a destination, or one given twice).
 	std::vector<Core::URI> givenAtDestinations;
+	// The content paths as given, folders and container files alike: a deletion takes a
+	// container's library alone where the container is named by its own path.
+	std::vector<Core::URI> givenContent;
 	// "-createlist" and "-createmissinglist"; empty when not asked for.
 	Core::URI contentListPath;
 	Core::URI missingListPath;

@@ -97,7 +97,7 @@ bool removeFile(const Core::URI& location)
 	return ok;
 }
 
-bool trashFile(const Core::URI& location)
+bool trashFile(const Core::URI& location, std::string* reason)
 {
 	if(!queryAnsweredYes(FS::getFilesystem()->exists(location)))
 		return true;
@@ -107,7 +107,7 @@ bool trashFile(const Core::URI& location)
 		log("  trashFile  already in a trash, left where it is:" + logText(location.getFilePath()), 0);
 		return true;
 	}
-	bool ok = helperDeleteFile(FNPath(location.getFilePath(), FPath::kFile), true);
+	bool ok = helperTrashFile(FNPath(location.getFilePath(), FPath::kFile), reason);
 	logFileResult("  trashFile ", location, ok);
 	return ok;
 }

@@ -20,9 +20,10 @@ class ResolvedFolders;
 bool createDir(const Core::URI& folder);
 // Deletes a file or a link (a dangling one too) through the helper; nothing there is success.
 bool removeFile(const Core::URI& location);
-// Into the user's trash, else deleted through the helper; nothing there is success, and so is
-// an item that lies in a trash already, which stays where it is (the log says so).
-bool trashFile(const Core::URI& location);
+// Into a trash of the user's (helperTrashFile); nothing there is success, and so is an item
+// that lies in a trash already, which stays where it is (the log says so). On a failure the
+// item stays and reason (when given) says why.
+bool trashFile(const Core::URI& location, std::string* reason = nullptr);
 // The path lies inside a trash folder: a volume's ".Trash-<uid>" or ".Trash/<uid>", or a home's
 // ".local/share/Trash", told by the names of its folders alone (the trash folder itself is not
 // inside). A walk asks it of the part of a path below its start.

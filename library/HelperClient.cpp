@@ -102,17 +102,61 @@ bool helperDeleteFile(const FNPath& file, bool tryTrash)
 	std::string path = nativePathText(file);
 	if(path.empty())
 		return false;
+	if(tryTrash)
+		return helperTrashFile(file);
+	return askWithPath(HelperMethod::deleteRodaridFile, path);
+}
+
+bool helperTrashFile(const FNPath& file, std::string* reason)
+{
+	std::string path = nativePathText(file);
+	if(path.empty())
+		return false;
 	// A trashing that fails is a failed deletion: the helper would remove the item for good,
 	// also one of another user whom this user could never give it back to.
-	if(tryTrash)
+	int error = 0;
+	if(Host::moveToTrash(path.c_str(), true, nullptr, &error) == Host::TrashResult::kMoved)
+		return true;
+	std::string why = error == EROFS ? std::string("its volume is mounted read-only") : std::strerror(error);
+	// The user may not rename it into a trash: its folder is one the user may not write (root's
+	// in the maker's folder), or its volume has no trash the user may use. The helper, which
+	// acts there as the user's rights allow, moves it into a trash of the user's instead, by a
+	// rename or, from another volume, by a copy; a read-only volume keeps it anyway. Only the
+	// user's own item: in the maker's folder the helper acts as root, and what is root's or
+	// another user's there is not the user's to take.
+	struct stat item;
+	const bool found = ::lstat(path.c_str(), &item) == 0;
+	if(found && ::getuid() != 0 && item.st_uid != ::getuid())
+		why += item.st_uid == 0 ? "; it belongs to root" : "; it belongs to another user";
+	else if(found && error != EROFS)
 	{
-		int error = 0;
-		if(Host::moveToTrash(path.c_str(), true, nullptr, &error) == Host::TrashResult::kMoved)
-			return true;
-		log("  no trash takes " + logText(path) + ": " + std::strerror(error), 0);
-		return false;
+		Host::TrashReservation reservation;
+		int reserveError = 0;
+		if(!Host::reserveInTrash(path.c_str(), reservation, &reserveError))
+			why += (reservation.trash.empty() ? std::string("; no other trash can take it")
+			                                  : "; the trash '" + reservation.trash + "' cannot take it either") +
+			       ": " + std::strerror(reserveError);
+		else
+		{
+			HelperConnection::takeRefusal();
+			const bool moved = helperMoveFile(FNPath(path, FPath::kFile), FNPath(reservation.item, FPath::kFile), false);
+			const std::string refusal = HelperConnection::takeRefusal();
+			struct stat info;
+			// A move whose answer was lost may have been done all the same.
+			if(moved || (::lstat(path.c_str(), &info) != 0 && errno == ENOENT && ::lstat(reservation.item.c_str(), &info) == 0))
+			{
+				log("  trashed " + logText(path) + " into " + logText(reservation.item) + " through the helper", 0);
+				return true;
+			}
+			Host::releaseTrashReservation(reservation);
+			why += "; the helper could not move it to '" + reservation.item + "'" +
+			       (refusal.empty() ? std::string() : ": " + refusal);
+		}
 	}
-	return askWithPath(HelperMethod::deleteRodaridFile, path);
+	log("  no trash takes " + logText(path) + ": " + logText(why), 0);
+	if(reason)
+		*reason = "no trash takes '" + path + "': " + why;
+	return false;
 }
 
 namespace {

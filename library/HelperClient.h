@@ -34,6 +34,11 @@ bool helperCreateFolder(const FNPath& folder);
 // With tryTrash the item goes to the calling user's trash, without the helper; when no trash
 // takes it the answer is false and the item stays. The helper deletes only ".kpxsound" items.
 bool helperDeleteFile(const FNPath& file, bool tryTrash);
+// Into a trash of the calling user's: by the user's own rename where the user may, else through
+// the helper into the trash the user's rename would take, or the home trash (by a copy from
+// another volume). False when no trash takes it; the item then stays, and reason (when given)
+// says why, naming the path.
+bool helperTrashFile(const FNPath& file, std::string* reason = nullptr);
 // Queues the move or copy and asks for its end over the same connection until it comes; the
 // helper holds each of these polls until the move ends (at most a quarter second), so the
 // caller learns of the end at once. A poll that gets no reply (the deadline passed, or the

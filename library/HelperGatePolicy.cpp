@@ -8,8 +8,10 @@
 #include <deque>
 #include <fcntl.h>
 #include <map>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Quillmark::WQD {
 
@@ -69,9 +71,27 @@ bool realUserMay(int folder, const char* name, int mode)
 	return ::access(("/proc/self/fd/" + std::to_string(folder)).c_str(), mode) == 0;
 }
 
+// The real user by name, as the user knows it; by number where the system names it not.
 std::string userText()
 {
-	return ::getuid() == 0 ? std::string("root") : "user " + std::to_string(::getuid());
+	const uid_t user = ::getuid();
+	if(user == 0)
+		return "root";
+	std::vector<char> buffer(16384);
+	passwd entry{};
+	passwd* found = nullptr;
+	if(::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name && *found->pw_name)
+		return std::string("user ") + found->pw_name;
+	return "user " + std::to_string(user);
+}
+
+// The refusal of a write in the folder for the error of the check that failed: a volume
+// mounted read-only refuses everyone, and is no matter of the user's rights.
+std::string mayNotWriteIn(const std::string& folder, int error)
+{
+	if(error == EROFS)
+		return "'" + folder + "' lies on a volume that is mounted read-only";
+	return userText() + " may not write in '" + folder + "'";
 }
 
 // An absolute path whose every component names an item: no ".", ".." or empty component (two
@@ -165,7 +185,7 @@ public:
 		else
 		{
 			if(role != kReadHere && !realUserMay(folder, "", W_OK | X_OK))
-				return refuse(userText() + " may not write in '" + folderText + "'");
+				return refuse(mayNotWriteIn(folderText, errno));
 			if((role == kReadHere || role == kMovedAway) && !realUserMay(folder, name.c_str(), R_OK))
 				return refuse(userText() + " may not read '" + path + "'");
 			if((role == kRemovedHere || role == kMovedAway) && !realUserMayRemove(folder, name.c_str()))
@@ -190,7 +210,10 @@ public:
 			return refuseFolder(path, errno, reason);
 		held.add(folder);
 		if(!rest.empty() && !(isAtOrBelow(pathOf(folder), managed) && isRootsAlone(folder)) && !realUserMay(folder, "", W_OK | X_OK))
-			return refuse(userText() + " may not write in '" + pathOf(folder) + "'");
+		{
+			const int error = errno;
+			return refuse(mayNotWriteIn(pathOf(folder), error));
+		}
 		splitInto(rest, missing, false);
 		madeIn = folder;
 		madeInText = pathOf(folder);

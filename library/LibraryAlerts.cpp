@@ -2,6 +2,9 @@
 
 #include "base/String.h"
 #include "core/AlertDialog.h"
+#include "library/ApplicationLog.h"
+
+#include <initializer_list>
 
 namespace Quillmark::WQD {
 
@@ -28,6 +31,58 @@ int32 runAlert(int32 kind, const std::string& message, const std::string& firstB
 	configuration.secondButton = libraryAlertText(secondButton);
 	configuration.thirdButton = libraryAlertText(thirdButton);
 	return answerFromService(Alert::fillAndRun(configuration, suppression));
+}
+
+FailureCause failureCause(const std::string& text)
+{
+	auto names = [&text](std::initializer_list<const char*> words) {
+		for(const char* word : words)
+			if(text.find(word) != std::string::npos)
+				return true;
+		return false;
+	};
+	if(names({"read-only", "Read-only file system", "The destination cannot be written."}))
+		return FailureCause::kReadOnly;
+	if(names({"is full", "No space left on device", "Disk quota exceeded"}))
+		return FailureCause::kFull;
+	if(names({"belongs to root", "belongs to another user"}))
+		return FailureCause::kOwner;
+	if(names({"already exists", "File exists"}))
+		return FailureCause::kInTheWay;
+	if(names({"no trash takes"}))
+		return FailureCause::kNoTrash;
+	if(names({" may not write", " may not read", " may not remove", "Permission denied", "Operation not permitted"}))
+		return FailureCause::kRights;
+	return FailureCause::kOther;
+}
+
+std::string moveFailureAdvice(FailureCause cause, bool root)
+{
+	std::string text = "The containers that were not moved stay where they were.";
+	switch(cause)
+	{
+		case FailureCause::kRights:
+			text += root ? "\nMake sure that\n- all files permissions allow read and write access."
+			             : "\nMake sure that\n- all files permissions allow read and write access: the administrator can "
+			               "change the rights of a file or folder that you may not read or write.";
+			break;
+		case FailureCause::kReadOnly:
+			text += root ? "\nMount the volume for writing." : "\nThe administrator can mount the volume for writing.";
+			break;
+		case FailureCause::kFull:
+			text += "\nMake room on the destination's volume.";
+			break;
+		case FailureCause::kInTheWay:
+			text += "\nMove the file in the way elsewhere.";
+			break;
+		// What another owns is that owner's (or root's) to move, and the rest names no cause
+		// that anything here could change.
+		case FailureCause::kOwner:
+		case FailureCause::kNoTrash:
+		case FailureCause::kOther:
+			return text;
+	}
+	return text + "\nThen move the library again.";
 }
 
 } // namespace Quillmark::WQD

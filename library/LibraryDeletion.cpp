@@ -4,6 +4,7 @@
 #include "library/ApplicationLog.h"
 #include "library/DependentLibraries.h"
 #include "library/FilePrimitives.h"
+#include "library/HelperClient.h"
 #include "library/HelperSession.h"
 #include "library/LibraryAlerts.h"
 #include "library/LibraryChecks.h"
@@ -16,18 +17,23 @@
 
 #include <algorithm>
 #include <mutex>
+#include <sys/stat.h>
+#include <utility>
 
 namespace Quillmark::WQD {
 
-bool deleteKPXSound(WQDKPXSound& container, bool moveToTrash, bool ignoreDenyRemove, bool resetInModel)
+bool deleteKPXSound(WQDKPXSound& container, bool moveToTrash, bool ignoreDenyRemove, bool resetInModel,
+                    std::string* reason)
 {
 	std::string path = container.getFileLocation().getFilePath();
 	if(!ignoreDenyRemove && container.getDenyRemove())
 	{
 		log("deleteKPXSound DENIED:" + logText(path), 0);
+		if(reason)
+			*reason = "'" + path + "' may not be removed: its library denies it";
 		return false;
 	}
-	if(moveToTrash && !trashFile(container.getFileLocation()))
+	if(moveToTrash && !trashFile(container.getFileLocation(), reason))
 	{
 		log("deleteKPXSound FAILED:" + logText(path), 0);
 		return false;
@@ -46,18 +52,25 @@ bool deleteKPXSound(WQDKPXSound& container, bool moveToTrash, bool ignoreDenyRem
 	return true;
 }
 
-int32 deleteKPXSounds(const std::vector<WQDKPXSound*>& containers, bool moveToTrash, bool includeDenyRemove)
+int32 deleteKPXSounds(const std::vector<WQDKPXSound*>& containers, bool moveToTrash, bool includeDenyRemove,
+                      std::string* reason)
 {
 	HelperSession session;
 	PrivilegedScope scope;
-	if(!scope.isAvailable || containers.empty())
+	if(containers.empty())
 		return 0;
+	if(!scope.isAvailable)
+	{
+		if(reason)
+			*reason = "the privileged helper is not available";
+		return 0;
+	}
 	int32 count = 0;
 	for(WQDKPXSound* container : containers)
 	{
 		if(!includeDenyRemove && container->getDenyRemove())
 			continue;
-		if(!deleteKPXSound(*container, moveToTrash, includeDenyRemove, true))
+		if(!deleteKPXSound(*container, moveToTrash, includeDenyRemove, true, reason))
 			return 0;
 		count++;
 	}
@@ -75,9 +88,10 @@ bool deleteLibrary(WQDLibrary& library)
 	const std::string& name = library.getName();
 	if(locked && !linked)
 	{
+		const std::string why = unwritableFileText(unwritable);
+		const bool rights = failureCause(why) == FailureCause::kRights;
 		runAlert(Alert::kCritical,
-		         name + " cannot be deleted.\nMake sure that the files are accessible.\n" + unwritableFileText(unwritable),
-		         "OK");
+		         name + " cannot be deleted.\n" + (rights ? "Make sure that the files are accessible.\n" : "") + why, "OK");
 		return false;
 	}
 
@@ -122,23 +136,93 @@ bool deleteLibrary(WQDLibrary& library)
 		return false;
 
 	bool failed = false;
+	int32 done = 0;
+	std::string reason;
 	HelperSession session;
 	library.forEachKPXSoundMutable([&](WQDKPXSound* container) {
 		if(container->getDenyRemove())
 			return false;
-		failed = !deleteKPXSound(*container, moveToTrash, false, true);
+		failed = !deleteKPXSound(*container, moveToTrash, false, true, &reason);
+		done += failed ? 0 : 1;
 		return failed;
 	});
+	if(failed)
+	{
+		const std::string text = deletionFailureText(name, moveToTrash, done, reason);
+		log("deleteLibrary FAILED: " + logText(text), 0);
+		runAlert(Alert::kCritical, text, "OK");
+	}
 	return !failed;
 }
 
-std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& installed)
+std::string deletionFailureText(const std::string& library, bool moveToTrash, int32 done, const std::string& reason)
+{
+	std::string text = library + (moveToTrash ? " could not be moved to the trash" : " could not be unregistered");
+	text += reason.empty() ? std::string(".") : ":\n" + reason + ".";
+	if(done > 0)
+		text += "\n" + std::to_string(done) + (done == 1 ? " KPX Sound was" : " KPX Sounds were") +
+		        (moveToTrash ? " moved to the trash" : " unregistered") + "; the others stay where they were.";
+	else
+		text += "\nIts files stay where they were.";
+	return text;
+}
+
+namespace {
+
+// What the content was given by: folders (resolved) and files (by their identity on disk).
+class GivenPaths
+{
+public:
+	explicit GivenPaths(const std::vector<std::string>& paths)
+	{
+		for(const std::string& path : paths)
+		{
+			struct stat info;
+			if(::stat(path.c_str(), &info) != 0)
+				continue;
+			if(S_ISDIR(info.st_mode))
+			{
+				if(std::string real = getRealPath(path); !real.empty())
+					folders.push_back(real == "/" ? real : real + "/");
+			}
+			else
+				files.emplace_back(info.st_dev, info.st_ino);
+		}
+	}
+
+	bool names(const WQDKPXSound& container) const
+	{
+		const std::string path(container.getFileLocation().getFilePath());
+		struct stat info;
+		if(::stat(path.c_str(), &info) == 0 &&
+		   std::find(files.begin(), files.end(), std::make_pair(info.st_dev, info.st_ino)) != files.end())
+			return true;
+		const std::string real = getRealPath(path);
+		return !real.empty() && std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+			return real.compare(0, folder.size(), folder) == 0;
+		});
+	}
+
+private:
+	std::vector<std::string> folders;
+	std::vector<std::pair<dev_t, ino_t>> files;
+};
+
+} // namespace
+
+std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& installed,
+                                        const std::vector<std::string>& givenPaths)
 {
 	std::vector<WQDKPXSound*> twins;
+	const GivenPaths paths(givenPaths);
 	WQDState::ModelGuard givenGuard = given.lockModel();
 	WQDState::ModelGuard installedGuard = installed.lockModel();
 	for(const auto& [name, manufacturer] : given.getManufacturers())
 		for(const auto& [key, library] : manufacturer->getLibraries())
+		{
+			if(!givenPaths.empty() &&
+			   !library->forEachKPXSound([&](const WQDKPXSound* container) { return paths.names(*container); }))
+				continue;
 			library->forEachKPXSound([&](const WQDKPXSound* container) {
 				WQDKPXSound* twin = installed.findKPXSoundByGUID(container->getArchiveInfo().getGUID());
 				// Two given copies of one archive name the same twin: it is removed once, so that
@@ -147,6 +231,7 @@ std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& i
 					twins.push_back(twin);
 				return false;
 			});
+		}
 	return twins;
 }
 

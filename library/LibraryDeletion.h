@@ -5,6 +5,7 @@
 
 #include "base/Types.h"
 
+#include <string>
 #include <vector>
 
 namespace Quillmark {
@@ -16,19 +17,28 @@ class WQDState;
 namespace WQD {
 
 // Asks the user, then trashes or unregisters every container that does not deny removal. True
-// when the user confirmed and every handled container succeeded.
+// when the user confirmed and every handled container succeeded; a failure stops at the
+// container that failed and says why in an alert.
 bool deleteLibrary(WQDLibrary& library);
 // Removes one container: to the trash (else only its links), and with resetInModel it stays
-// in the model with size 0, no dependencies and no links.
-bool deleteKPXSound(WQDKPXSound& container, bool moveToTrash, bool ignoreDenyRemove, bool resetInModel);
-// The number removed; 0 when one failed (the rest are left untouched), the helper is not
-// available or the list is empty.
-int32 deleteKPXSounds(const std::vector<WQDKPXSound*>& containers, bool moveToTrash, bool includeDenyRemove);
+// in the model with size 0, no dependencies and no links. On a failure reason (when given)
+// says why.
+bool deleteKPXSound(WQDKPXSound& container, bool moveToTrash, bool ignoreDenyRemove, bool resetInModel,
+                    std::string* reason = nullptr);
+// The number removed; 0 when one failed (the rest are left untouched; reason, when given, says
+// why), the helper is not available or the list is empty.
+int32 deleteKPXSounds(const std::vector<WQDKPXSound*>& containers, bool moveToTrash, bool includeDenyRemove,
+                      std::string* reason = nullptr);
+// The alert's text of a library's deletion that stopped after done containers, for the reason.
+std::string deletionFailureText(const std::string& library, bool moveToTrash, int32 done, const std::string& reason);
 
 // The installed twins of the given content: for each container of the given model, in walk
 // order, the installed container with its archive GUID; containers without one are skipped and
-// a twin is listed once.
-std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& installed);
+// a twin is listed once. With the paths the content was given by, only the given libraries that
+// have a container at or below a given folder, or one that is a given file, count: a container
+// named by its own path names its library, not every library that shares its folder.
+std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& installed,
+                                        const std::vector<std::string>& givenPaths = {});
 
 } // namespace WQD
 } // namespace Quillmark

@@ -52,11 +52,14 @@ bool checkAccess(WQDLibrary& library, const NewLocations* newLocations, int32 ac
 		case 0:
 			for(std::string unwritable; !canMoveLibrary(library, includeDenyMove, &unwritable);)
 			{
+				// The rights are asked after only where they are what stands in the way.
+				const std::string why = unwritableFileText(unwritable);
+				const bool rights = failureCause(why) == FailureCause::kRights;
 				int32 answer = runAlert(Alert::kCritical,
-				                        library.getName() +
-				                            " cannot be moved.\nMake sure that\n- all files permissions allow read and write "
-				                            "access.\n" +
-				                            unwritableFileText(unwritable) + "\n",
+				                        library.getName() + " cannot be moved.\n" +
+				                            (rights ? "Make sure that\n- all files permissions allow read and write access.\n"
+				                                    : "") +
+				                            why + "\n",
 				                        "Retry", "Ok");
 				if(answer != 1)
 					return false;

@@ -159,9 +159,48 @@ std::string lowerAscii(std::string text)
 	return text;
 }
 
+// What stands in the way of the container's registration folder, as the error text names it:
+// a file in its place or on its way, or its volume read-only or full; empty when nothing here
+// tells why it takes no link.
+std::string registrationFolderProblem(const WQDKPXSound& container)
+{
+	IPtr<FNPath> folder = getRegistrationFolderForKPXSound(container, nullptr);
+	if(!folder)
+		return std::string();
+	const std::string path = folder->getText8();
+	struct stat info;
+	struct statvfs volume;
+	if(::lstat(path.c_str(), &info) == 0)
+	{
+		if(!S_ISDIR(info.st_mode))
+			return "the registration folder '" + path + "' cannot be made: a file is in its place";
+		if(::statvfs(path.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY))
+			return "the volume of the registration folder '" + path + "' is mounted read-only";
+		if(::statvfs(path.c_str(), &volume) == 0 && (volume.f_bfree == 0 || volume.f_ffree == 0))
+			return "the volume of the registration folder '" + path + "' is full";
+		return std::string();
+	}
+	// The nearest item on its way decides.
+	std::string nearest = path;
+	while(::lstat(nearest.c_str(), &info) != 0 && errno == ENOENT && nearest.size() > 1)
+		nearest = std::string(Core::parentPath(nearest));
+	std::string why;
+	if(::lstat(nearest.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+		why = "a file is in the way at '" + nearest + "'";
+	else if(::statvfs(nearest.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY))
+		why = "its volume is mounted read-only";
+	else if(::statvfs(nearest.c_str(), &volume) == 0 && (volume.f_bfree == 0 || volume.f_ffree == 0))
+		why = "its volume is full";
+	return why.empty() ? std::string() : "the registration folder '" + path + "' cannot be made: " + why;
+}
+
 // What the error text says of a container that is not moved because it could not be
-// registered at its destination.
-constexpr const char* kCannotRegisterThere = "It could not be registered there.";
+// registered at its destination, with what stands in the way where that can be told.
+std::string cannotRegisterThere(const WQDKPXSound& container)
+{
+	const std::string problem = registrationFolderProblem(container);
+	return problem.empty() ? std::string("It could not be registered there.") : "It could not be registered there: " + problem + ".";
+}
 
 } // namespace
 
@@ -363,7 +402,7 @@ std::set<std::string> placesOf(const std::vector<BatchedMove>& batch)
 void refuseUnregistrableMove(LibraryMover& mover, const BatchedMove& entry)
 {
 	std::string text = "Move '" + entry.sourceText + "' to '" + std::string(Core::parentPath(entry.destinationText)) +
-	                   "' failed!\n" + kCannotRegisterThere;
+	                   "' failed!\n" + cannotRegisterThere(*entry.container);
 	mover.setErrorText(text);
 	log("moveKPXSound FAILED:" + logText(text), 0);
 }
@@ -639,7 +678,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 			continue;
 		}
 		std::string text = "Move '" + entry.sourceText + "' to '" + std::string(Core::parentPath(entry.destinationText)) +
-		                   "' failed!\n" + (entry.wentBack ? std::string(kCannotRegisterThere) : refusal);
+		                   "' failed!\n" + (entry.wentBack ? cannotRegisterThere(*entry.container) : refusal);
 		mover.setErrorText(text);
 		log("moveKPXSound FAILED:" + logText(text), 0);
 		failed.emplace_back(entry.container, entry.target);
@@ -713,8 +752,9 @@ void LibraryMover::reportUnregistered()
 	std::lock_guard<std::mutex> guard(errorLock);
 	if(unregisteredCount == 0)
 		return;
-	std::string text = "The library " + library.getName() + " is not registered: " + std::to_string(unregisteredCount) +
-	                   (unregisteredCount == 1 ? " KPX Sound" : " KPX Sounds") + " could not be registered where " +
+	// The containers named, not the library: its others are registered, and it stays listed.
+	std::string text = std::to_string(unregisteredCount) + (unregisteredCount == 1 ? " KPX Sound" : " KPX Sounds") +
+	                   " of the library " + library.getName() + " could not be registered where " +
 	                   (unregisteredCount == 1 ? "it lies" : "they lie") + ".\nIts files lie in ";
 	for(size_t i = 0; i < unregisteredFolders.size(); i++)
 		text += (i == 0 ? "'" : i + 1 == unregisteredFolders.size() ? "' and '" : "', '") + unregisteredFolders[i];
@@ -1048,7 +1088,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 		       KPXSoundLinkPlan::kFailed;
 	};
 	if(!registrable(destinationText))
-		return fail(prefix + kCannotRegisterThere);
+		return fail(prefix + cannotRegisterThere(container));
 
 	changeUnderLibraryLock(container, [&] { removeKPXSoundLink(container, false); });
 
@@ -1074,7 +1114,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				if(!registrable(destinationText))
 				{
 					registerAt(mover, container, sourceText);
-					return fail(prefix + kCannotRegisterThere);
+					return fail(prefix + cannotRegisterThere(container));
 				}
 				break;
 			}
@@ -1150,7 +1190,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 		if(!copy && !keep && putBackUnregistrable(container, destinationText, sourceText))
 		{
 			registerAt(mover, container, sourceText);
-			return fail(prefix + kCannotRegisterThere);
+			return fail(prefix + cannotRegisterThere(container));
 		}
 		mover.noteUnregistered(destinationText);
 	}

@@ -217,7 +217,7 @@ TEST_F(InstalledProgramTest, AUsersMovesAndCopiesReachTheHelperOnlyWhereTheUserM
 		EXPECT_EQ(entriesIn(c.destination), c.admitted ? 2u : 0u) << log;
 		if(c.admitted)
 			continue;
-		const std::string reason = "user 65534 may not write in '" + rootOnly + "'";
+		const std::string reason = LibraryTest::refusedUser(kUser) + " may not write in '" + rootOnly + "'";
 		EXPECT_NE(log.find("movefile refused: " + reason), std::string::npos) << log;
 		EXPECT_NE(outcome.output.find("failed!\n" + reason), std::string::npos) << "the alert says why:\n" << outcome.output;
 	}
@@ -250,7 +250,7 @@ TEST_F(InstalledProgramTest, AUsersMoveOfAnotherUsersContainersIsRefusedBeforeAn
 		EXPECT_EQ(info.st_uid, kOther) << path;
 		EXPECT_EQ(fileText(path), bytes) << path;
 	}
-	const std::string reason = "user 65534 may not write in '" + given + "'";
+	const std::string reason = LibraryTest::refusedUser(kUser) + " may not write in '" + given + "'";
 	EXPECT_NE(log.find(reason), std::string::npos) << log;
 	EXPECT_NE(outcome.output.find(reason), std::string::npos) << outcome.output;
 }
@@ -438,7 +438,8 @@ TEST_F(FreshInstallationTest, AUsersMovesIntoTheirOwnFoldersAreRegisteredOrTheRu
 	outcome = runInstalled({"-unattended", "-hide", "-createlist", list, "-movelibrary", "Stray Strings", third}, true);
 	EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
 	EXPECT_NE(outcome.output.find("Shelfwright: Move '" + own + "/stray.kpxsound' to '" + third +
-	                              "' failed!\nIt could not be registered there."),
+	                              "' failed!\nIt could not be registered there: the registration folder '" + content +
+	                              "/KPX Sound - Stray Audio' cannot be made: a file is in its place."),
 	          std::string::npos)
 	    << outcome.output;
 	EXPECT_EQ(entriesIn(third), 0u) << programLog();
@@ -474,7 +475,9 @@ TEST_F(InstalledWithAChannelClientTest, APathRootOfTheUsersChoosingGivesTheUserN
 	                  {"SHELFWRIGHT_PLATFORM=headless", "SHELFWRIGHT_ROOT=" + own});
 	Outcome outcome = finishProgram(run, root + "/program-output", 60);
 	EXPECT_EQ(outcome.status, 0) << outcome.output;
-	EXPECT_NE(outcome.output.find("refused: user 65534 may not read '" + theirs + "'"), std::string::npos) << outcome.output;
+	EXPECT_NE(outcome.output.find("refused: " + LibraryTest::refusedUser(kUser) + " may not read '" + theirs + "'"),
+	          std::string::npos)
+	    << outcome.output;
 	EXPECT_EQ(entriesIn(mine), 0u) << outcome.output;
 }
 
@@ -715,6 +718,183 @@ TEST_F(InstalledProgramTest, AUserTakesNoLibraryOfRootsOrOfAnotherUsersOutOfTheD
 		EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + name, theirs + "/" + name)) << name << "\n" << programLog();
 	runUser = kUser;
 	runHome.clear();
+}
+
+} // namespace Quillmark::ProgramRunTesting
+
+namespace Quillmark::ProgramRunTesting {
+
+// A user's deletion of the user's own library puts it into a trash of the user's, wherever it
+// lies: in the default library folder (root's folder, which the user may not write), and on a
+// volume whose top folder the user may not write (no trash can be made there: the home trash on
+// another volume takes it by a copy). Where no trash takes it, the run fails with the reason on
+// standard error and the library stays, registered.
+TEST_F(InstalledProgramTest, AUsersDeletionOfTheUsersOwnLibraryGoesToATrashOfTheUsersOrFailsWithTheReason)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "a volume whose top folder only root may write needs a volume of its own";
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	const std::string onVolume = volume + "/Mine";
+	fs::create_directories(onVolume);
+	giveToUser(onVolume + "/.", kUser);
+	const std::string homeTrash = userHome + "/.local/share/Trash";
+	const struct
+	{
+		const char* library;
+		std::string destination;
+		std::string folder;
+		bool homeTrashBlocked;
+	} cases[] = {
+	    {"Default Pads", "default", registrations, false},
+	    {"Volume Pads", onVolume, onVolume, false},
+	    {"Kept Pads", onVolume, onVolume, true},
+	};
+	uint8 guid = 0x51;
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.library);
+		const std::string given = userHome + "/given";
+		fs::remove_all(given);
+		const std::vector<std::string> names{std::string(c.library).substr(0, 4) + "-0.kpxsound",
+		                                     std::string(c.library).substr(0, 4) + "-1.kpxsound"};
+		for(const std::string& name : names)
+			giveToUser(write(given + "/" + name, containerOf(guid++, c.library)), kUser);
+		Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", c.destination, given}, true);
+		ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+		const std::string named = c.folder + "/" + names[0];
+		ASSERT_TRUE(fs::is_regular_file(named)) << programLog();
+		fs::remove_all(userHome + "/.local");
+		if(c.homeTrashBlocked)
+		{
+			ASSERT_TRUE(LibraryFixtures::writeBytes(userHome + "/.local", "not a folder"));
+			giveToUser(userHome + "/.local", kUser);
+		}
+
+		outcome = runInstalled({"-delete", named}, true);
+		const std::string log = programLog();
+		if(c.homeTrashBlocked)
+		{
+			EXPECT_EQ(outcome.status, 1) << outcome.output << log;
+			EXPECT_NE(outcome.output.find("no trash takes '" + c.folder + "/"), std::string::npos) << outcome.output;
+			EXPECT_NE(outcome.output.find("': Permission denied; the trash '" + homeTrash + "' cannot take it either: File exists"),
+			          std::string::npos)
+			    << outcome.output;
+			for(const std::string& name : names)
+				EXPECT_TRUE(fs::is_regular_file(c.folder + "/" + name)) << name;
+			rescan();
+			EXPECT_TRUE(library(c.library)) << "the library stays registered";
+			continue;
+		}
+		EXPECT_EQ(outcome.status, 0) << outcome.output << log;
+		for(const std::string& name : names)
+		{
+			EXPECT_FALSE(fs::exists(c.folder + "/" + name)) << name << "\n" << log;
+			EXPECT_TRUE(fs::is_regular_file(homeTrash + "/files/" + name)) << name << "\n" << log;
+			// The place it came from, as the trash convention writes it (its spaces escaped).
+			std::string place;
+			for(char character : c.folder + "/" + name)
+				place += character == ' ' ? std::string("%20") : std::string(1, character);
+			const std::string info = fileText(homeTrash + "/info/" + name + ".trashinfo");
+			EXPECT_NE(info.find("\nPath=" + place + "\n"), std::string::npos) << info;
+		}
+		rescan();
+		EXPECT_FALSE(library(c.library));
+	}
+}
+
+} // namespace Quillmark::ProgramRunTesting
+
+namespace Quillmark::ProgramRunTesting {
+
+namespace installedprogram_test {
+
+// The probe on the program's window of that title on the test's X server: its screenshot kept
+// at the path, then the actions. Its exit status.
+int probeWindow(const std::string& title, const std::string& screenshot, const std::vector<std::string>& actions,
+                const std::string& answer)
+{
+	std::vector<std::string> arguments{title, screenshot};
+	arguments.insert(arguments.end(), actions.begin(), actions.end());
+	return runProgram(SHELFWRIGHT_GUI_PROBE, arguments, answer, nullptr, -1, true).status;
+}
+
+} // namespace installedprogram_test
+
+// On an X server (the GUI deletion test starts one and runs this test there) the user's
+// "Move to Trash" of the user's library on a volume whose top folder only root may write: with
+// no trash for it, an alert says why and offers only OK, and the line and its files stay; once
+// the home trash can be used, the library goes there and leaves the list.
+TEST_F(InstalledProgramTest, AUsersDeletionInTheWindowGoesToTheHomeTrashOrItsAlertSaysWhy)
+{
+	const char* display = std::getenv("DISPLAY");
+	if(!display || !*display)
+		GTEST_SKIP() << "no X server: the GUI deletion test runs this one on its own";
+	const char* kept = std::getenv("SHELFWRIGHT_SCREENSHOTS");
+	const std::string screenshots = kept && *kept ? kept : root + "/screenshots";
+	fs::create_directories(screenshots);
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "a volume whose top folder only root may write needs a volume of its own";
+	const std::string onVolume = volume + "/Mine", given = userHome + "/given";
+	fs::create_directories(onVolume);
+	giveToUser(onVolume + "/.", kUser);
+	const std::vector<std::string> names{"Pads-0.kpxsound", "Pads-1.kpxsound"};
+	for(size_t i = 0; i < names.size(); i++)
+		giveToUser(write(given + "/" + names[i], containerOf(uint8(0x71 + i), "Volume Pads")), kUser);
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", onVolume, given}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	const std::string homeTrash = userHome + "/.local/share/Trash";
+	ASSERT_TRUE(LibraryFixtures::writeBytes(userHome + "/.local", "not a folder"));
+	giveToUser(userHome + "/.local", kUser);
+
+	const std::string displayVariable = std::string("DISPLAY=") + display;
+	const std::vector<std::string> onTheDisplay{displayVariable, "GDK_BACKEND=x11", "GTK_THEME=Adwaita", "NO_AT_BRIDGE=1",
+	                                            "GTK_USE_PORTAL=0"};
+	const std::string answer = root + "/probe-answer";
+	auto shot = [&](const std::string& name) { return screenshots + "/shelfwright-delete-" + name + ".png"; };
+	// The one line's Delete button, 216 left of the window's right and 92 below its top; the
+	// question's second button, "To Trash", is one Tab from the first.
+	const std::vector<std::string> deleteLine{"--click", "-216", "92", "--keep"};
+	const std::vector<std::string> toTrash{"--key", "Tab", "--wait", "200", "--key", "space", "--gone"};
+	pid_t program = start({}, true, std::string(), onTheDisplay);
+	ASSERT_GT(program, 0);
+	EXPECT_EQ(probeWindow("Shelfwright", shot("window"), deleteLine, answer), 0) << fileText(answer) << programLog();
+	EXPECT_EQ(probeWindow("Warning", shot("question"), toTrash, answer), 0) << fileText(answer) << programLog();
+	EXPECT_EQ(probeWindow("Error", shot("failed"), {"--key", "space", "--gone"}, answer), 0)
+	    << "no alert of the failed deletion\n"
+	    << programLog();
+	const std::string reason = "Volume Pads could not be moved to the trash:\\nno trash takes '" + onVolume + "/";
+	const std::string log = programLog();
+	EXPECT_NE(log.find("deleteLibrary FAILED: " + reason), std::string::npos) << log;
+	EXPECT_NE(log.find("': Permission denied; the trash '" + homeTrash + "' cannot take it either: File exists.\\n"),
+	          std::string::npos)
+	    << log;
+	for(const std::string& name : names)
+		EXPECT_TRUE(fs::is_regular_file(onVolume + "/" + name)) << name;
+	EXPECT_EQ(probeWindow("Shelfwright", shot("kept"), {"--wait", "500", "--gone"}, answer), 0) << programLog();
+	outcome = finishProgram(program, root + "/program-output", 60);
+	EXPECT_EQ(outcome.status, 0) << outcome.output;
+
+	// The home trash usable: the library goes there, by a copy from its volume.
+	fs::remove(userHome + "/.local");
+	program = start({}, true, std::string(), onTheDisplay);
+	ASSERT_GT(program, 0);
+	EXPECT_EQ(probeWindow("Shelfwright", shot("again"), deleteLine, answer), 0) << programLog();
+	EXPECT_EQ(probeWindow("Warning", shot("question-again"), toTrash, answer), 0) << programLog();
+	for(int tries = 0; tries < 100 && !fs::exists(homeTrash + "/files/" + names[1]); tries++)
+		::usleep(100 * 1000);
+	EXPECT_EQ(probeWindow("Shelfwright", shot("deleted"), {"--wait", "500", "--gone"}, answer), 0) << programLog();
+	outcome = finishProgram(program, root + "/program-output", 60);
+	EXPECT_EQ(outcome.status, 0) << outcome.output;
+	EXPECT_EQ(programLog().find("deleteLibrary FAILED"), std::string::npos) << programLog();
+	for(const std::string& name : names)
+	{
+		EXPECT_FALSE(fs::exists(onVolume + "/" + name)) << name << "\n" << programLog();
+		EXPECT_TRUE(fs::is_regular_file(homeTrash + "/files/" + name)) << name;
+	}
 }
 
 } // namespace Quillmark::ProgramRunTesting

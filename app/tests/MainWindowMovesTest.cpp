@@ -186,9 +186,9 @@ TEST_F(MainWindowMovesTest, AMoveFromALineShowsProgressAndRefusesTheClose)
 	EXPECT_NE(controller->notify(close), -1);
 }
 
-// A move that fails tells what holds here: what did not move stays where it was, the rights
-// are the administrator's to change, and the library can be moved again at once. It offers no
-// button that would do nothing.
+// A move that fails tells what holds here: what did not move stays where it was, and nothing
+// more where its cause (a file gone from under it) is none that rights or room could mend. It
+// offers no button that would do nothing.
 TEST_F(MainWindowMovesTest, AFailedMoveSaysWhatIsTrueHereAndOffersNoButtonThatDoesNothing)
 {
 	std::vector<std::string> files;
@@ -220,9 +220,7 @@ TEST_F(MainWindowMovesTest, AFailedMoveSaysWhatIsTrueHereAndOffersNoButtonThatDo
 	ASSERT_EQ(alerts->shown.size(), 1u);
 	EXPECT_EQ(alerts->shown[0].message,
 	          "Move '" + files[1] + "' to '" + destination + "' failed!\nCan not read source file!\n\nThe containers that were "
-	          "not moved stay where they were.\nMake sure that\n- all files permissions allow read and write access: the "
-	          "administrator can change the rights of a file or folder that you may not read or write.\nThen move the "
-	          "library again.");
+	          "not moved stay where they were.");
 	EXPECT_EQ(alerts->shown[0].buttons, std::vector<std::string>{"OK"});
 	EXPECT_TRUE(LibraryTest::existsAt(destination + "/part1.kpxsound"));
 	EXPECT_TRUE(row->getValue("Move")->isEnabled());

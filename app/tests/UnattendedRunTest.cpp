@@ -532,6 +532,33 @@ TEST_F(UnattendedRunTest, TheDeletionRemovesExactlyTheInstalledTwins)
 	EXPECT_TRUE(isFile(given + "/new.kpxsound"));
 }
 
+// A container's own path names its library alone: the other libraries in its folder (another
+// maker's, another user's) are not its library and stay, registered.
+TEST_F(UnattendedRunTest, TheDeletionOfAContainersPathTakesOnlyItsLibrary)
+{
+	const std::string folder = root + "/disk/shared";
+	const std::string named = write(folder + "/strings-1.kpxsound", givenContainer(1, "Strings"));
+	const std::string sibling = write(folder + "/strings-2.kpxsound", givenContainer(2, "Strings"));
+	const std::string winds = write(folder + "/winds.kpxsound", givenContainer(3, "Winds"));
+	LibraryFixtures::SoundContainer theirs = givenContainer(4, "Their Pads");
+	theirs.manufacturer = "Other Maker";
+	const std::string pads = write(folder + "/pads.kpxsound", theirs);
+	ASSERT_EQ(::chown(pads.c_str(), LibraryTest::kUnprivilegedUser, LibraryTest::kUnprivilegedUser), 0);
+	registerAndScan({named, sibling, winds, pads});
+	ASSERT_FALSE(HasFatalFailure());
+
+	Outcome outcome = run({"-delete", named});
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	EXPECT_FALSE(isFile(named)) << programLog();
+	EXPECT_FALSE(isFile(sibling)) << "the named container's library goes whole";
+	EXPECT_TRUE(isFile(winds)) << programLog();
+	EXPECT_TRUE(isFile(pads)) << programLog();
+	rescan();
+	EXPECT_FALSE(library("Strings"));
+	EXPECT_TRUE(library("Winds"));
+	EXPECT_TRUE(library("Their Pads"));
+}
+
 // A run that installs nothing, or not all it was given, ends with status 1 and says why on
 // standard error and in the log; what it was given stays where it was.
 TEST_F(UnattendedRunTest, ARunThatInstallsNothingFailsAndSaysWhy)
@@ -1318,8 +1345,9 @@ TEST_F(UnattendedRunTest, ALinkThatFailsAfterItsMoveLeavesNoContainerUnregistere
 	EXPECT_GT(moved, 0u) << programLog();
 	EXPECT_LT(moved, kContainers) << programLog();
 	// The run says so, and that those it put back are not registered where they lie either.
-	for(const std::string& said : {std::string("' failed!\\nIt could not be registered there."),
-	                               std::string(" KPX Sounds could not be registered where they lie."),
+	for(const std::string& said : {"' failed!\\nIt could not be registered there: the volume of the registration folder '" +
+	                                   registrations + "' is full.",
+	                               std::string(" KPX Sounds of the library Crowded Strings could not be registered where they lie."),
 	                               "Its files lie in '" + given + "'."})
 		EXPECT_NE(failed.find(said), std::string::npos) << said << "\n" << failed;
 

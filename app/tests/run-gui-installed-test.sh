@@ -125,7 +125,9 @@ sleep 2
 # The move is refused: its alert names the folder the user may not write.
 "$probe" Error "$screenshots/shelfwright-installed-move-failed.png" --escape --gone >/dev/null ||
   fail "no alert of the failed move"
-grep -q "movefile refused: user 65534 may not write in '$root/disk/RootOnly'" "$root/tmp/Shelfwright.log" ||
+# The user is named as the system names it.
+user_name=$(getent passwd 65534 | cut -d: -f1)
+grep -q "movefile refused: user ${user_name:-65534} may not write in '$root/disk/RootOnly'" "$root/tmp/Shelfwright.log" ||
   fail "the move was not refused for the folder only root may write"
 # Root's library in the maker's folder, to be moved where the move dialog proposes, also in the
 # maker's folder: it is root's, which the helper moves for root alone, so the window says so

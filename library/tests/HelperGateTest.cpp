@@ -14,6 +14,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -104,7 +107,7 @@ TEST_F(HelperGateTest, AUserIsAdmittedInTheMakersFolderAndElsewhereOnlyWhereTheU
 	batch.method = HelperMethod::performRodaridBatch;
 	batch.items = {{HelperMethod::createLink, user + "/mine.kpxsound", registration + "/a.kpxsound", false},
 	               {HelperMethod::moveRodaridFile, user + "/mine.kpxsound", rootOnly + "/a.kpxsound", false}};
-	const std::string mayNotWrite = "user 65534 may not write in '" + rootOnly + "'";
+	const std::string mayNotWrite = refusedUser() + " may not write in '" + rootOnly + "'";
 	// Root's and another user's containers in the maker's folder, and another user's folder there.
 	writeFile(registration + "/roots.kpxsound", "x", 0644);
 	writeFile(registration + "/theirs.kpxsound", "x", 0644);
@@ -121,11 +124,11 @@ TEST_F(HelperGateTest, AUserIsAdmittedInTheMakersFolderAndElsewhereOnlyWhereTheU
 	     twoPaths(HelperMethod::moveRodaridFile, registration + "/roots.kpxsound", user + "/a.kpxsound", true), ""},
 	    {"link in another user's folder in the maker's folder",
 	     twoPaths(HelperMethod::createLink, user + "/mine.kpxsound", registration + "/Theirs/a.kpxsound"),
-	     "user 65534 may not write in '" + registration + "/Theirs'"},
+	     refusedUser() + " may not write in '" + registration + "/Theirs'"},
 	    {"move into a root-only folder", twoPaths(HelperMethod::moveRodaridFile, user + "/mine.kpxsound", rootOnly + "/a.kpxsound"), mayNotWrite},
 	    {"copy into a root-only folder", twoPaths(HelperMethod::moveRodaridFileWithResult, user + "/mine.kpxsound", rootOnly + "/a.kpxsound", true), mayNotWrite},
 	    {"copy of a file the user may not read", twoPaths(HelperMethod::moveRodaridFile, rootOnly + "/secret.kpxsound", user + "/a.kpxsound", true),
-	     "user 65534 may not read '" + rootOnly + "/secret.kpxsound'"},
+	     refusedUser() + " may not read '" + rootOnly + "/secret.kpxsound'"},
 	    {"move out of a root-only folder", twoPaths(HelperMethod::moveRodaridFile, rootOnly + "/open.kpxsound", user + "/a.kpxsound"), mayNotWrite},
 	    {"copy of a readable file", twoPaths(HelperMethod::moveRodaridFile, rootOnly + "/open.kpxsound", user + "/a.kpxsound", true), ""},
 	    {"move within the user's folders", twoPaths(HelperMethod::moveRodaridFile, user + "/mine.kpxsound", user + "/sub/a.kpxsound"), ""},
@@ -185,6 +188,49 @@ TEST_F(HelperGateTest, RootIsAdmittedAnywhereButThroughALinkAUserCouldSwap)
 	    policy.check(twoPaths(HelperMethod::moveRodaridFile, user + "/mine.kpxsound", user + "/link/a.kpxsound"));
 	EXPECT_FALSE(viaUsersLink.admitted);
 	EXPECT_EQ(viaUsersLink.reason, "the way to '" + user + "/link' leads through a link that a user other than root can change");
+}
+
+// A folder on a volume mounted read-only refuses root and every user alike: the refusal names
+// the volume, not anyone's rights.
+TEST_F(HelperGateTest, AReadOnlyVolumeIsRefusedAsOneAndNotAsTheCallersRights)
+{
+	const std::string readOnly = rootOnly + "/ReadOnly";
+	fs::create_directories(readOnly);
+	const std::string expected = "'" + readOnly + "' lies on a volume that is mounted read-only";
+	for(const bool asUser : {false, true})
+	{
+		SCOPED_TRACE(asUser ? "a user" : "root");
+		int pipeFds[2];
+		ASSERT_EQ(::pipe(pipeFds), 0);
+		pid_t child = ::fork();
+		if(child == 0)
+		{
+			// The read-only mount lives in the child's own mount namespace and ends with it.
+			if(::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+			   ::mount("swl-read-only", readOnly.c_str(), "tmpfs", MS_RDONLY, "size=1m,mode=0755") != 0)
+				::_exit(100);
+			if(asUser && (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedUser) != 0 || ::setuid(kUnprivilegedUser) != 0))
+				::_exit(101);
+			HelperGatePolicy policy(managed);
+			const std::string reasons =
+			    policy.check(twoPaths(HelperMethod::moveRodaridFile, user + "/mine.kpxsound", readOnly + "/a.kpxsound")).reason +
+			    "\n" + policy.check(onePath(HelperMethod::createFolder, readOnly + "/new/deeper")).reason;
+			::_exit(::write(pipeFds[1], reasons.data(), reasons.size()) == ssize_t(reasons.size()) ? 0 : 102);
+		}
+		::close(pipeFds[1]);
+		std::string reasons;
+		char buffer[4096];
+		for(ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+			reasons.append(buffer, size_t(n));
+		::close(pipeFds[0]);
+		int status = 0;
+		ASSERT_EQ(::waitpid(child, &status, 0), child);
+		ASSERT_TRUE(WIFEXITED(status));
+		if(WEXITSTATUS(status) == 100)
+			GTEST_SKIP() << "no mount namespace of the test's own";
+		ASSERT_EQ(WEXITSTATUS(status), 0);
+		EXPECT_EQ(reasons, expected + "\n" + expected);
+	}
 }
 
 TEST_F(HelperGateTest, AFolderSwappedAfterTheCheckLeavesTheHelperInTheCheckedOne)

@@ -37,3 +37,44 @@ TEST(LibraryAlerts, AnswersCountFromOneAndTheCheckBoxComesBack)
 	EXPECT_TRUE(shown[2].offeredSuppression);
 	EXPECT_EQ(shown[3].kind, Alert::kWarning);
 }
+
+// A failed move's alert names what can be done about its own cause: the rights only where
+// they are the cause, the administrator never to root, and nothing more where nothing here
+// could change the cause.
+TEST(LibraryAlerts, AFailedMovesAdviceFollowsItsCause)
+{
+	const std::string stays = "The containers that were not moved stay where they were.";
+	const std::string again = "\nThen move the library again.";
+	const struct
+	{
+		const char* error;
+		WQD::FailureCause cause;
+		std::string forAUser;
+		std::string forRoot;
+	} cases[] = {
+	    {"Move '/a/x.kpxsound' to '/b' failed!\nuser nobody may not write in '/b'", WQD::FailureCause::kRights,
+	     stays + "\nMake sure that\n- all files permissions allow read and write access: the administrator can change the "
+	             "rights of a file or folder that you may not read or write." + again,
+	     stays + "\nMake sure that\n- all files permissions allow read and write access." + again},
+	    {"Move '/a/x.kpxsound' to '/b' failed!\n'/b' lies on a volume that is mounted read-only", WQD::FailureCause::kReadOnly,
+	     stays + "\nThe administrator can mount the volume for writing." + again, stays + "\nMount the volume for writing." + again},
+	    {"Move '/a/x.kpxsound' to '/b' failed!\nThe destination cannot be written.", WQD::FailureCause::kReadOnly,
+	     stays + "\nThe administrator can mount the volume for writing." + again, stays + "\nMount the volume for writing." + again},
+	    {"Move '/a/x.kpxsound' to '/b' failed!\nThe destination is full.", WQD::FailureCause::kFull,
+	     stays + "\nMake room on the destination's volume." + again, stays + "\nMake room on the destination's volume." + again},
+	    {"Move '/a/x.kpxsound' to '/b' failed!\nFile of same name already exists at destination!", WQD::FailureCause::kInTheWay,
+	     stays + "\nMove the file in the way elsewhere." + again, stays + "\nMove the file in the way elsewhere." + again},
+	    {"Move '/a/x.kpxsound' to '/b' failed!\n'/a/x.kpxsound' belongs to another user", WQD::FailureCause::kOwner, stays, stays},
+	    {"Move '/a/x.kpxsound' to '/b' failed!\n'/a/x.kpxsound' belongs to root", WQD::FailureCause::kOwner, stays, stays},
+	    {"no trash takes '/a/x.kpxsound': Permission denied", WQD::FailureCause::kNoTrash, stays, stays},
+	    {"Move '/a/x.kpxsound' to '/b' failed!\nCan not read source file!", WQD::FailureCause::kOther, stays, stays},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.error);
+		EXPECT_EQ(WQD::failureCause(c.error), c.cause);
+		EXPECT_EQ(WQD::moveFailureAdvice(c.cause, false), c.forAUser);
+		EXPECT_EQ(WQD::moveFailureAdvice(c.cause, true), c.forRoot);
+		EXPECT_EQ(WQD::moveFailureAdvice(c.cause, true).find("administrator"), std::string::npos);
+	}
+}

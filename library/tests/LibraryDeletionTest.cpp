@@ -7,6 +7,7 @@
 #include "support/OperationsFixture.h"
 #include "support/ScriptedAlerts.h"
 
+#include <filesystem>
 #include <sys/mount.h>
 
 using namespace Quillmark;
@@ -110,8 +111,8 @@ TEST_F(LibraryDeletionTest, ReadOnlyFilesCanOnlyBeUnregisteredAndABatchStopsAtIt
 
 	// Without links the locked library cannot be deleted at all.
 	EXPECT_FALSE(WQD::deleteLibrary(*library("Locked")));
-	EXPECT_EQ(alerts.alerts().back().message, "Locked cannot be deleted.\nMake sure that the files are accessible.\n'" + locked +
-	                                              "' lies on a volume that is mounted read-only: mount it for writing.");
+	EXPECT_EQ(alerts.alerts().back().message,
+	          "Locked cannot be deleted.\n'" + locked + "' lies on a volume that is mounted read-only: mount it for writing.");
 	EXPECT_EQ(alerts.alerts().back().buttons, std::vector<std::string>{"OK"});
 
 	std::map<std::string, WQDKPXSound*> batch = containersOf(*library("Batch"));
@@ -128,4 +129,68 @@ TEST_F(LibraryDeletionTest, ReadOnlyFilesCanOnlyBeUnregisteredAndABatchStopsAtIt
 	EXPECT_NE(appLog().find("deleteKPXSound FAILED:" + files[2]), std::string::npos);
 	EXPECT_EQ(WQD::deleteKPXSounds({}, true, false), 0);
 	::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT, nullptr);
+}
+
+// Where the volume has no trash that takes its files, the home trash takes them by a copy, with
+// the place they came from; where no trash takes them either, the alert says so and why, offers
+// nothing more, and the files stay where they were, registered.
+TEST_F(LibraryDeletionTest, WithoutATrashOnItsVolumeALibraryGoesToTheHomeTrashOrTheAlertSaysWhy)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "a volume without a trash needs a volume of its own";
+	// A file in the way of the volume's trash: no trash can be made there.
+	const std::string blocked = volume + "/.Trash-" + std::to_string(::getuid());
+	ASSERT_TRUE(LibraryFixtures::writeBytes(blocked, "not a trash"));
+	const struct
+	{
+		const char* name;
+		bool homeTrashBlocked;
+	} cases[] = {{"Copied", false}, {"Kept", true}};
+	uint8 guid = 0x40;
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		const std::string library = std::string(c.name) + " Pads";
+		const std::string first = write(volume + "/" + c.name + "/one.kpxsound", deleted(guid++, library));
+		const std::string second = write(volume + "/" + c.name + "/two.kpxsound", deleted(guid++, library));
+		const std::string firstBytes = LibraryFixtures::readBytes(first);
+		registerAndScan({first, second});
+		ASSERT_FALSE(HasFatalFailure());
+		const std::string homeTrash = root + "/home/.local/share/Trash";
+		std::filesystem::remove_all(root + "/home/.local");
+		if(c.homeTrashBlocked)
+			ASSERT_TRUE(LibraryFixtures::writeBytes(root + "/home/.local", "not a folder"));
+
+		ScriptedAlerts alerts;
+		alerts.then("To Trash").then("OK");
+		EXPECT_EQ(WQD::deleteLibrary(*this->library(library)), !c.homeTrashBlocked) << appLog();
+		std::vector<ShownAlert> shown = alerts.alerts();
+		if(!c.homeTrashBlocked)
+		{
+			EXPECT_EQ(shown.size(), 1u);
+			EXPECT_FALSE(existsAt(first));
+			EXPECT_FALSE(existsAt(second));
+			EXPECT_TRUE(LibraryFixtures::readBytes(homeTrash + "/files/one.kpxsound") == firstBytes) << appLog();
+			EXPECT_TRUE(existsAt(homeTrash + "/files/two.kpxsound"));
+			const std::string info = readFile(homeTrash + "/info/one.kpxsound.trashinfo");
+			EXPECT_NE(info.find("\nPath=" + first + "\n"), std::string::npos) << info;
+			EXPECT_FALSE(existsAt(registrationFolder() + "/one.kpxsound"));
+			continue;
+		}
+		ASSERT_EQ(shown.size(), 2u) << appLog();
+		EXPECT_EQ(shown[1].kind, Alert::kCritical);
+		// The first container of the walk stops the deletion, whichever it is.
+		auto expected = [&](const std::string& path) {
+			return library + " could not be moved to the trash:\nno trash takes '" + path + "': Not a directory; the trash '" +
+			       homeTrash + "' cannot take it either: File exists.\nIts files stay where they were.";
+		};
+		EXPECT_TRUE(shown[1].message == expected(first) || shown[1].message == expected(second)) << shown[1].message;
+		EXPECT_EQ(shown[1].buttons, std::vector<std::string>{"OK"});
+		EXPECT_TRUE(LibraryFixtures::readBytes(first) == firstBytes);
+		EXPECT_TRUE(isLinkTo(registrationFolder() + "/one.kpxsound", first));
+		EXPECT_TRUE(isLinkTo(registrationFolder() + "/two.kpxsound", second));
+		EXPECT_FALSE(existsAt(homeTrash));
+	}
 }

@@ -331,6 +331,25 @@ TEST_F(LibraryMoverTest, AMissingSourceFailsAndKeepsItsLinks)
 	expectRegisteredAt(containers["stays.kpxsound"], root + "/dest/stays.kpxsound");
 }
 
+// A registration folder that cannot be made (a file took its place after the scan): the
+// containers stay where they were, and the error names the folder and what stands in its way.
+TEST_F(LibraryMoverTest, ARegistrationFolderThatCannotBeMadeIsNamedWithItsCause)
+{
+	std::vector<std::string> files;
+	for(uint8 guid : {1, 2})
+		files.push_back(write("disk/strings/s" + std::to_string(guid) + ".kpxsound", moved(guid)));
+	registerAndScan(files);
+	std::filesystem::remove_all(registrationFolder());
+	ASSERT_TRUE(LibraryFixtures::writeBytes(registrationFolder(), "in the way"));
+	auto mover = moveTo(*library("Strings"), root + "/dest");
+	ASSERT_NE(mover, nullptr);
+	const std::string error = mover->getErrorText();
+	EXPECT_EQ(error, "Move '" + files[1] + "' to '" + root + "/dest' failed!\nIt could not be registered there: the "
+	                 "registration folder '" + registrationFolder() + "' cannot be made: a file is in its place.");
+	for(const std::string& file : files)
+		EXPECT_TRUE(existsAt(file)) << file;
+}
+
 // A map that sends two containers to one path: the second finds the first there, and neither
 // is lost.
 TEST_F(LibraryMoverTest, TwoContainersMappedToOnePathBothArrive)
@@ -402,10 +421,10 @@ TEST_F(LibraryMoverTest, QuestionsBeforeAMove)
 		EXPECT_TRUE(options.overwriteConfirmed);
 		std::vector<ShownAlert> shown = alerts.alerts();
 		ASSERT_EQ(shown.size(), 3u);
-		// Said as it is here: which file cannot be written and why, and no button that does nothing.
-		EXPECT_EQ(shown[0].message, "Strings cannot be moved.\nMake sure that\n- all files permissions allow read and write "
-		                            "access.\n'" + files[0] + "' lies on a volume that is mounted read-only: mount it "
-		                            "for writing.\n");
+		// Said as it is here: which file cannot be written and why (its volume, not its rights),
+		// and no button that does nothing.
+		EXPECT_EQ(shown[0].message, "Strings cannot be moved.\n'" + files[0] + "' lies on a volume that is mounted "
+		                            "read-only: mount it for writing.\n");
 		EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"Retry", "Ok"}));
 		EXPECT_EQ(shown[2].message, "Moving Strings might overwrite\n'a.kpxsound'!");
 		EXPECT_TRUE(shown[2].offeredSuppression);
@@ -1125,8 +1144,8 @@ TEST_F(LibraryMoverFaultTest, AContainerMovedJustBeforeTheHelperEndedIsRegistere
 			EXPECT_EQ(container->getFileLocation().getFilePath(), root + "/dest/" + name);
 			EXPECT_EQ(container->getLinkLocations().empty(), name == "s2.kpxsound") << name;
 		}
-		EXPECT_EQ(mover->getErrorText(), "The library Strings is not registered: 1 KPX Sound could not be registered where it "
-		                                 "lies.\nIts files lie in '" +
+		EXPECT_EQ(mover->getErrorText(), "1 KPX Sound of the library Strings could not be registered where it lies.\nIts "
+		                                 "files lie in '" +
 		                                     root + "/dest'.");
 	}
 	restartLauncher({});

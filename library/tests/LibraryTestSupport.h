@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <functional>
 #include <grp.h>
+#include <pwd.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <poll.h>
@@ -37,6 +38,13 @@ using HelperTest::writeFile;
 
 // The user the unprivileged children run as.
 constexpr uid_t kUnprivilegedUser = 65534;
+
+// A user as the refusals name one: by the name the system gives it, else by its number.
+inline std::string refusedUser(uid_t user = kUnprivilegedUser)
+{
+	const passwd* entry = ::getpwuid(user);
+	return "user " + (entry && entry->pw_name && *entry->pw_name ? std::string(entry->pw_name) : std::to_string(user));
+}
 
 // A temporary path root and $HOME, restored afterwards.
 class TemporaryRoot : public ::testing::Test

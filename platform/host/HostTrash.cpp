@@ -354,6 +354,18 @@ bool inAUsersHomeTrash(const std::string& full)
 	return false;
 }
 
+// The .trashinfo text of the item in the trash.
+std::string infoContent(const ItemPlace& place, const TrashPlace& trash)
+{
+	std::string original = place.full();
+	// A per-volume trash names the item relative to the volume's top, so that the entry stays
+	// right when the volume is mounted elsewhere.
+	std::string recorded = original;
+	if(!trash.top.empty())
+		recorded = trash.top == "/" ? original.substr(1) : original.substr(trash.top.size() + 1);
+	return "[Trash Info]\nPath=" + escapePath(recorded) + "\nDeletionDate=" + deletionDate() + "\n";
+}
+
 } // namespace
 
 std::string homeTrashFolder()
@@ -454,13 +466,7 @@ TrashResult moveToTrash(const char* path, bool renameOnClash, std::string* trash
 	if(!files || !info)
 		return fail(errno ? errno : EACCES);
 
-	std::string original = place.full();
-	// A per-volume trash names the item relative to the volume's top, so that the entry stays
-	// right when the volume is mounted elsewhere.
-	std::string recorded = original;
-	if(!trash.top.empty())
-		recorded = trash.top == "/" ? original.substr(1) : original.substr(trash.top.size() + 1);
-	std::string content = "[Trash Info]\nPath=" + escapePath(recorded) + "\nDeletionDate=" + deletionDate() + "\n";
+	const std::string content = infoContent(place, trash);
 
 	for(int number = 1; number < 100000; number++)
 	{
@@ -498,6 +504,80 @@ TrashResult moveToTrash(const char* path, bool renameOnClash, std::string* trash
 			return TrashResult::kNameClash;
 	}
 	return fail(EEXIST);
+}
+
+bool reserveInTrash(const char* path, TrashReservation& reservation, int* error)
+{
+	auto fail = [error](int code) {
+		if(error)
+			*error = code;
+		return false;
+	};
+	ItemPlace place;
+	if(!locate(path, place))
+		return fail(ENOENT);
+	Folder parent;
+	struct stat item;
+	if(!openItem(place, parent, item))
+		return fail(errno ? errno : ENOENT);
+	const TrashOwner owner = ownerOf(item);
+	if(!owner.own())
+		return fail(EPERM);
+	TrashPlace trash;
+	errno = 0;
+	if(!openTrash(place, item, owner, true, trash))
+	{
+		// No trash of the item's volume takes it: the home trash does, by a copy.
+		const std::string home = homeTrashFolder();
+		reservation.trash = home;
+		if(home.empty())
+			return fail(ENOENT);
+		if(!makeFolders(home, 0700))
+			return fail(errno ? errno : EACCES);
+		trash.folder = Folder(::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+		trash.path = home;
+		trash.top.clear();
+		if(!trash.folder)
+			return fail(errno ? errno : EACCES);
+	}
+	reservation.trash = trash.path;
+	Folder files = ownFolderAt(trash.folder.fd, "files", owner, true);
+	Folder info = files ? ownFolderAt(trash.folder.fd, "info", owner, true) : Folder();
+	if(!files || !info)
+		return fail(errno ? errno : EACCES);
+	const std::string content = infoContent(place, trash);
+	for(int number = 1; number < 100000; number++)
+	{
+		const std::string name = numberedName(place.name, number);
+		struct stat taken;
+		if(::fstatat(files.fd, name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
+			continue;
+		const std::string infoName = name + ".trashinfo";
+		int fd = ::openat(info.fd, infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+		if(fd < 0)
+		{
+			if(errno != EEXIST)
+				return fail(errno);
+			continue;
+		}
+		bool written = writeAll(fd, content);
+		bool closed = ::close(fd) == 0;
+		if(!written || !closed)
+		{
+			int code = errno ? errno : EIO;
+			::unlinkat(info.fd, infoName.c_str(), 0);
+			return fail(code);
+		}
+		reservation = {trash.path + "/files/" + name, trash.path + "/info/" + infoName, trash.path};
+		return true;
+	}
+	return fail(EEXIST);
+}
+
+void releaseTrashReservation(const TrashReservation& reservation)
+{
+	if(!reservation.info.empty())
+		::unlink(reservation.info.c_str());
 }
 
 } // namespace Quillmark::Host

@@ -43,4 +43,25 @@ enum class TrashResult
 TrashResult moveToTrash(const char* path, bool renameOnClash, std::string* trashedPath = nullptr,
                         int* error = nullptr);
 
+// A name in a trash taken for an item that another mover puts there: where the caller may not
+// rename the item into a trash (its folder is one the caller may not write, or its volume has no
+// trash the caller may use), a mover that may (the privileged helper) moves or copies it to item;
+// info is its .trashinfo, already written.
+struct TrashReservation
+{
+	std::string item;
+	std::string info;
+	std::string trash; // the trash folder taken, or the one that failed
+};
+
+// Takes a free name for the item, as moveToTrash would ("base 2.ext" on a clash), and writes its
+// .trashinfo. The trash is the one moveToTrash takes, or, when that one cannot be had, the
+// caller's home trash (the trash convention lets an item be copied there from any volume). Only
+// for the caller's own trash: false for an item root trashes for its owner. error receives the
+// system error number of a failure.
+bool reserveInTrash(const char* path, TrashReservation& reservation, int* error = nullptr);
+
+// Gives the name back when the item did not arrive there: removes the .trashinfo.
+void releaseTrashReservation(const TrashReservation& reservation);
+
 } // namespace Quillmark::Host

@@ -97,6 +97,38 @@ TEST_F(HostTrashTest, MovesIntoTheHomeTrashWithInfoAndClashHandling)
 	EXPECT_FALSE(exists(trash + "/info/none.trashinfo"));
 }
 
+// A name taken for another mover: free in both of the trash's folders (an item left in "files"
+// without its info counts as taken), its info written first and given back when the item does
+// not come; the item itself is not touched.
+TEST_F(HostTrashTest, AReservedNameIsFreeInTheTrashAndGivenBack)
+{
+	const std::string trash = folder + "/data/Trash";
+	const std::string item = folder + "/Pad.kpxsound";
+	write(item, "pad");
+	ASSERT_EQ(Host::moveToTrash(item.c_str(), false), Host::TrashResult::kMoved);
+	write(item, "pad again");
+	write(trash + "/files/Pad 2.kpxsound", "left without its info");
+
+	Host::TrashReservation reservation;
+	ASSERT_TRUE(Host::reserveInTrash(item.c_str(), reservation));
+	EXPECT_EQ(reservation.trash, trash);
+	EXPECT_EQ(reservation.item, trash + "/files/Pad 3.kpxsound");
+	EXPECT_EQ(reservation.info, trash + "/info/Pad 3.kpxsound.trashinfo");
+	EXPECT_EQ(contentOf(reservation.info).rfind("[Trash Info]\nPath=" + item + "\nDeletionDate=", 0), 0u);
+	EXPECT_EQ(contentOf(item), "pad again");
+	EXPECT_FALSE(exists(reservation.item));
+	Host::TrashReservation second;
+	ASSERT_TRUE(Host::reserveInTrash(item.c_str(), second));
+	EXPECT_EQ(second.item, trash + "/files/Pad 4.kpxsound");
+
+	Host::releaseTrashReservation(reservation);
+	EXPECT_FALSE(exists(reservation.info));
+	EXPECT_TRUE(exists(second.info));
+	int error = 0;
+	EXPECT_FALSE(Host::reserveInTrash((folder + "/none").c_str(), reservation, &error));
+	EXPECT_EQ(error, ENOENT);
+}
+
 TEST_F(HostTrashTest, ItemsOfAnotherVolumeGoToThatVolumesTrash)
 {
 	struct statfs shm;
