@@ -316,6 +316,40 @@ TEST_F(LibraryMoverTest, AFileOfTheSameNameAtTheDestination)
 	EXPECT_NE(appLog().find("moveKPXSound remove file at destination."), std::string::npos);
 }
 
+// A file somebody put where a container's link goes stays as it was: the container moves (or is
+// copied) all the same, and its link takes the name with a number, as past another container's.
+TEST_F(LibraryMoverTest, AFileAtTheLinksNameStaysAndTheLinkTakesANumber)
+{
+	for(int32 accessCheck : {0, 2})
+	{
+		SCOPED_TRACE(accessCheck == 2 ? "copied" : "moved");
+		const std::string folder = "disk/strings-" + std::to_string(accessCheck);
+		std::string blocked = write(folder + "/blocked.kpxsound", moved(uint8(0x21 + accessCheck), "Blocked"));
+		std::string free = write(folder + "/free.kpxsound", moved(uint8(0x22 + accessCheck), "Blocked"));
+		registerAndScan({blocked, free});
+		std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Blocked"));
+		const std::string place = registrationFolder() + "/blocked.kpxsound";
+		ASSERT_EQ(::unlink(place.c_str()), 0);
+		writeFile(place, "somebody's data");
+		WQD::MoveOptions options;
+		options.accessCheck = accessCheck;
+		const std::string destination = root + "/moved-" + std::to_string(accessCheck);
+		auto mover = moveTo(*library("Blocked"), destination, options);
+		ASSERT_NE(mover, nullptr);
+		EXPECT_EQ(mover->getErrorText(), "");
+		EXPECT_EQ(readFile(place), "somebody's data");
+		WQDKPXSound* container = containers["blocked.kpxsound"];
+		EXPECT_EQ(container->getFileLocation().getFilePath(), destination + "/blocked.kpxsound");
+		EXPECT_TRUE(isLinkTo(registrationFolder() + "/blocked-01.kpxsound", destination + "/blocked.kpxsound"));
+		ASSERT_EQ(container->getLinkLocations().size(), 1u);
+		EXPECT_EQ(container->getLinkLocations()[0].getFilePath(), registrationFolder() + "/blocked-01.kpxsound");
+		expectRegisteredAt(containers["free.kpxsound"], destination + "/free.kpxsound");
+		ASSERT_EQ(::unlink(place.c_str()), 0);
+		ASSERT_EQ(::unlink((registrationFolder() + "/blocked-01.kpxsound").c_str()), 0);
+		ASSERT_EQ(::unlink((registrationFolder() + "/free.kpxsound").c_str()), 0);
+	}
+}
+
 TEST_F(LibraryMoverTest, AMissingSourceFailsAndKeepsItsLinks)
 {
 	std::string gone = write("disk/strings/gone.kpxsound", moved(1));
