@@ -118,6 +118,17 @@ bool earlierLinkGivesWay(const std::string& link, const RodaridInfo& info, const
 	return S_ISREG(named.st_mode) && holdsArchiveOf(link, info.archiveInfo.getGUID());
 }
 
+// Whether the entry is a link to the container that registers it already, and may go on doing so:
+// the caller's own, or root's (which no user can remove). Root keeps only its own: a user could
+// remove theirs.
+bool isKeptLinkTo(const std::string& link, const RodaridInfo& info)
+{
+	struct stat own;
+	const uid_t caller = ::getuid();
+	return info.path && ::lstat(link.c_str(), &own) == 0 && S_ISLNK(own.st_mode) && (own.st_uid == caller || own.st_uid == 0) &&
+	       isLinkToContainer(link, info.path->getText8());
+}
+
 // The item at the place is the container's own file, which moves away before its link is made.
 bool isFileThatMovesAway(const std::string& place, const std::string* movingFrom)
 {
@@ -320,6 +331,12 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
 	// Free, or held by what gives way; false when held.
 	auto usable = [&](const std::string& place, bool plainName) {
 		Host::ItemKind present = Host::itemKind(place.c_str(), false);
+		if(present == Host::ItemKind::kLink && isKeptLinkTo(place, info))
+		{
+			take(place, false);
+			plan.kind = KPXSoundLinkPlan::kLinked;
+			return true;
+		}
 		if(present == Host::ItemKind::kNone || (plainName && isFileThatMovesAway(place, movingFrom)))
 		{
 			take(place, false);
@@ -342,6 +359,17 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
 		plan.failure = "its registration folder '" + folderText + "' cannot be read: " + std::strerror(errno);
 		return plan;
 	}
+	// A link of its own under one of them registers it already.
+	for(uint64 number : inUse)
+	{
+		const std::string place = folderText + "/" + numberedName(stem, extension, number);
+		if(isKeptLinkTo(place, info))
+		{
+			take(place, false);
+			plan.kind = KPXSoundLinkPlan::kLinked;
+			return plan;
+		}
+	}
 	// Among the first numbers one more than those in use, one was free at the look; a few more
 	// are tried for names made since.
 	const uint64 last = uint64(inUse.size()) + 1 + kNamesMadeMeanwhile;
@@ -359,6 +387,11 @@ bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std
 		return true;
 	if(!plan.linkText.empty())
 		linkLocation = Core::URI::fromPath(plan.linkText);
+	if(plan.kind == KPXSoundLinkPlan::kLinked)
+	{
+		log("  link in place : " + logText(plan.linkText) + " -> " + logText(plan.containerText), 0);
+		return true;
+	}
 	// A link the helper made before its answer was cut off is the registration asked for.
 	if(plan.kind == KPXSoundLinkPlan::kMakeLink && (made || isLinkToContainer(plan.linkText, plan.containerText)))
 	{

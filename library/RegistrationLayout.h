@@ -62,6 +62,7 @@ struct KPXSoundLinkPlan
 		kNoLinkNeeded, // registered where it lies
 		kFailed,       // no registration folder, or none of the names for its link could be had
 		kMakeLink,
+		kLinked,       // a link of the caller's (or root's) at linkText registers it already
 	};
 	Kind kind = kFailed;
 	bool replaceEarlierLink = false;

@@ -90,9 +90,10 @@ protected:
 	            const std::vector<std::string>& environment = {"SHELFWRIGHT_PLATFORM=headless"})
 	{
 		const std::string run = path.empty() ? program : path;
-		const std::string output = root + "/program-output";
-		// Each run's log on its own.
-		::unlink((root + "/tmp/Shelfwright.log").c_str());
+		const std::string output = outputFile.empty() ? root + "/program-output" : outputFile;
+		// Each run's log on its own, unless runs side by side share it.
+		if(!sharesLog)
+			::unlink((root + "/tmp/Shelfwright.log").c_str());
 		pid_t child = ::fork();
 		if(child == 0)
 		{
@@ -171,6 +172,10 @@ protected:
 	bool makerFolderByHand = true;
 	// A program the bundle holds as its window image in the place of the program's own.
 	std::string windowImage;
+	// Where a run's standard output and error go (empty: "program-output" in the root), and
+	// whether a run started keeps the log of the runs before it.
+	std::string outputFile;
+	bool sharesLog = false;
 };
 
 class FreshInstallationTest : public InstalledProgramTest
@@ -567,6 +572,59 @@ TEST_F(InstalledProgramTest, AContainerOfTheSameNameTakesOverNoOtherContainersRe
 		for(const auto& [file, container] : containers)
 			EXPECT_EQ(container->getFileLocation().getFilePath(), where.first + "/" + file) << name;
 	}
+}
+
+// A user's run that is refused changes nothing of root's registrations: the user's move of root's
+// library out of root's folder, and the user's install of a copy (the same archive) of root's
+// registered container, each fail with the reason, and root's containers keep exactly their one
+// link each, root's, with no second one beside it.
+TEST_F(InstalledProgramTest, ARefusedRunOfAUserAddsNoLinkToRootsContainers)
+{
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	const std::vector<std::string> names{"Root_Lib_0000.kpxsound", "Root_Lib_0001.kpxsound"};
+	const std::string rootsFolder = root + "/disk/Roots";
+	std::map<std::string, std::string> bytes;
+	for(size_t i = 0; i < names.size(); i++)
+		bytes[names[i]] = fileText(write(root + "/given/" + names[i], containerOf(uint8(0x51 + i), "Root Lib")));
+	fs::create_directories(rootsFolder);
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", rootsFolder, root + "/given"}, false);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	// Root's links, by their inodes: a refused run leaves each the very link it was.
+	std::map<std::string, ino_t> linkInodes;
+	auto expectOneLinkEach = [&] {
+		size_t links = 0;
+		for(const auto& entry : fs::directory_iterator(registrations))
+			if(entry.is_symlink())
+				links++;
+		EXPECT_EQ(links, names.size()) << programLog();
+		for(const std::string& name : names)
+		{
+			EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + name, rootsFolder + "/" + name)) << name;
+			EXPECT_EQ(fileText(rootsFolder + "/" + name), bytes[name]) << name;
+			struct stat link;
+			ASSERT_EQ(::lstat((registrations + "/" + name).c_str(), &link), 0) << name;
+			EXPECT_EQ(link.st_uid, 0u) << name;
+			if(linkInodes.count(name))
+				EXPECT_EQ(link.st_ino, linkInodes[name]) << name << ": root's link was replaced";
+			linkInodes[name] = link.st_ino;
+		}
+	};
+	expectOneLinkEach();
+
+	const std::string mine = usersFolder("Mine");
+	outcome = runInstalled({"-unattended", "-hide", "-movelibrary", "Root Lib", mine}, true);
+	EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+	EXPECT_NE(outcome.output.find("You may not write '" + rootsFolder + "/" + names[0] + "'"), std::string::npos) << outcome.output;
+	expectOneLinkEach();
+
+	const std::string given = userHome + "/copy";
+	fs::create_directories(given);
+	fs::copy_file(rootsFolder + "/" + names[0], given + "/" + names[0]);
+	giveToUser(given + "/" + names[0], kUser);
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, given}, true);
+	EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+	EXPECT_NE(outcome.output.find("failed!\nuser 65534 may not write in '" + rootsFolder + "'"), std::string::npos) << outcome.output;
+	expectOneLinkEach();
 }
 
 // A library moved into the default library folder moves out again, by the user who moved it in

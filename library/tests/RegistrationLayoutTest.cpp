@@ -210,7 +210,8 @@ TEST_F(RegistrationLayoutTest, LinksAreMadeReplacedAndNeverTakeTheirPlaceFromDat
 }
 
 // An earlier link at the place gives way only to its own container: when it names nothing, the
-// container's file (where it lies or where it moves from) or another copy of its archive. Past
+// container's file where it moves from or another copy of its archive; one that names the file
+// where it lies registers it already and is kept. Past
 // another container's link the new one takes the next free name with a number, and a container
 // that moves out of its registration folder may take the place its own file leaves.
 TEST_F(RegistrationLayoutTest, AnEarlierLinkGivesWayOnlyToItsOwnContainer)
@@ -240,10 +241,17 @@ TEST_F(RegistrationLayoutTest, AnEarlierLinkGivesWayOnlyToItsOwnContainer)
 		bool moves;                                              // the record is the move of the file at the place
 		std::string expected;
 		bool replaces;
+		WQD::KPXSoundLinkPlan::Kind kind = WQD::KPXSoundLinkPlan::kMakeLink;
 	} cases[] = {
 	    {"nothing there", {}, false, place, false},
 	    {"a link that names nothing", {{place, root + "/disk/gone.kpxsound"}}, false, place, true},
-	    {"the container's own link", {{place, file}}, false, place, true},
+	    {"the container's own link, which registers it already", {{place, file}}, false, place, false, WQD::KPXSoundLinkPlan::kLinked},
+	    {"its own link under a number",
+	     {{place, another}, {folder + "/Strings-02.kpxsound", file}},
+	     false,
+	     folder + "/Strings-02.kpxsound",
+	     false,
+	     WQD::KPXSoundLinkPlan::kLinked},
 	    {"a link to another copy of its archive", {{place, copy}}, false, place, true},
 	    {"another container's link", {{place, another}}, false, first, false},
 	    {"another container's links", {{place, another}, {first, another}}, false, folder + "/Strings-02.kpxsound", false},
@@ -267,7 +275,7 @@ TEST_F(RegistrationLayoutTest, AnEarlierLinkGivesWayOnlyToItsOwnContainer)
 		IPtr<FNPath> path = owned(new FNPath(c.moves ? moved : file, FPath::kFile));
 		WQD::RodaridInfo record(path, info, false, "", true, nullptr, false, false, "");
 		WQD::KPXSoundLinkPlan plan = WQD::planKPXSoundLink(record, nullptr, nullptr, c.moves ? &from : nullptr);
-		EXPECT_EQ(plan.kind, WQD::KPXSoundLinkPlan::kMakeLink);
+		EXPECT_EQ(plan.kind, c.kind);
 		EXPECT_EQ(plan.linkText, c.expected);
 		EXPECT_EQ(plan.replaceEarlierLink, c.replaces);
 	}
