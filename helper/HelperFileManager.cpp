@@ -108,6 +108,29 @@ const HelperFileOwner* ownerIn(int folder, const HelperFileOwner& caller)
 	return below ? nullptr : &caller;
 }
 
+// Whether the folder lies in the maker's folder, whoever calls.
+bool liesInTheMakersFolder(int folder)
+{
+	char at[PATH_MAX];
+	std::string held = "/proc/self/fd/" + std::to_string(folder);
+	ssize_t length = ::readlink(held.c_str(), at, sizeof(at) - 1);
+	const std::string maker = resolvedMakersFolder();
+	if(length <= 0 || maker.empty())
+		return false;
+	std::string inside(at, static_cast<size_t>(length));
+	return inside.compare(0, maker.size(), maker) == 0 && (inside.size() == maker.size() || inside[maker.size()] == '/');
+}
+
+// kRegistrationLinkError when the named item is a link in the maker's folder, else 0.
+int refuseRegistrationLink(int folder, const std::string& name)
+{
+	struct stat info;
+	return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode) &&
+	               liesInTheMakersFolder(folder)
+	           ? HelperFileManager::kRegistrationLinkError
+	           : 0;
+}
+
 bool writeAll(int fd, const char* data, size_t size, size_t& written)
 {
 	written = 0;
@@ -573,6 +596,8 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	HelperActingAs writing(writer);
 	if(!writing.ok())
 		return EPERM;
+	if(int refused = refuseRegistrationLink(fromFolder, fromName))
+		return refused;
 	// An existing destination fails before anything is copied.
 	struct stat existing;
 	if(::fstatat(toFolder, toName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
@@ -773,6 +798,8 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 		from = fromFolder.get();
 		to = toFolder.get();
 	}
+	if(!error)
+		error = refuseRegistrationLink(from, fromName);
 	if(error)
 		return HelperFileResult::fromErrno(error);
 	// Folders on two devices lie on two mounts, where every rename fails with EXDEV: the queue
@@ -933,6 +960,9 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 		return HelperFileResult::fromErrno(error);
 	if(info.st_dev != holder.st_dev)
 		return HelperFileResult::fromErrno(EXDEV);
+	const bool fromTheMakers = liesInTheMakersFolder(from);
+	if(fromTheMakers && S_ISLNK(info.st_mode))
+		return HelperFileResult::fromErrno(kRegistrationLinkError);
 	bool forget = mayHoldFolders(from, fromName, info);
 	const HelperFileOwner* fromActor = ownerIn(from, caller);
 	const HelperFileOwner* toActor = ownerIn(to, caller);
@@ -948,6 +978,15 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 		folders.forget();
 	if(error)
 		return HelperFileResult::fromErrno(error);
+	// Another run may have moved the item held and linked its place in between: a link the rename
+	// took out of the maker's folder goes back, and the move fails.
+	struct stat moved;
+	if(fromTheMakers && ::fstatat(to, toName.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(moved.st_mode))
+	{
+		HelperActingAs root(nullptr);
+		::renameat2(to, toName.c_str(), from, fromName.c_str(), RENAME_NOREPLACE);
+		return HelperFileResult::fromErrno(kRegistrationLinkError);
+	}
 	// Root's rename across moved the very item held; any other goes with the rights of whoever
 	// acts where it lies, so that an item exchanged for it keeps its mode unless it is theirs.
 	HelperActingAs as(across ? nullptr : toActor);

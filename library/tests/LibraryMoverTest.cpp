@@ -14,6 +14,8 @@
 #include "support/ScriptedAlerts.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <sys/inotify.h>
@@ -534,6 +536,108 @@ TEST_F(LibraryMoverFaultTest, ADestinationMadeBetweenTheCheckAndTheMove)
 	ASSERT_NE(mover, nullptr);
 	expectStayed(container, source, bytes, *mover);
 	EXPECT_EQ(readFile(root + "/dest/s.kpxsound"), "made meanwhile");
+}
+
+// A file that takes a container's place at the destination while the batch's moves run, after
+// that place was found free, is somebody's: it stays whole, that container's move fails and says
+// why, and the container stays where it was, registered there; no link is left naming the file
+// in its place. Across volumes (a copy, then the removal of the source) and within one (a rename).
+TEST_F(LibraryMoverFaultTest, AFileThatTakesAPlaceWhileTheMovesRunStaysAndItsContainerStaysRegisteredWhereItWas)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	constexpr int kContainers = 5;
+	uint8 guid = 0x40;
+	for(bool acrossVolumes : {true, false})
+		for(int taken : {0, 2, kContainers - 2})
+		{
+			const std::string name = std::string(acrossVolumes ? "across" : "within") + "-" + std::to_string(taken);
+			SCOPED_TRACE(name);
+			std::map<std::string, std::string> sources;
+			std::vector<std::string> files;
+			for(int i = 0; i < kContainers; i++)
+			{
+				const std::string part = name + " part " + std::to_string(i) + ".kpxsound";
+				files.push_back(write("disk/" + name + "/" + part, moved(guid++, "Taken " + name)));
+				sources[part] = files.back();
+			}
+			registerAndScan(files);
+			std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Taken " + name));
+			const std::string destination = (acrossVolumes ? volume : root) + "/Moved-" + name;
+			ASSERT_TRUE(HelperFileManager::createDirectory(destination).ok());
+			const std::string takenPart = name + " part " + std::to_string(taken) + ".kpxsound";
+			const std::string next = destination + "/" + name + " part " + std::to_string(taken + 1) + ".kpxsound";
+			// Written as with the shell's noclobber, once the batch has looked at that place.
+			WQD::LibraryMover::setBeforeHelperMoveHook([&](const std::string&, const std::string& to) {
+				if(to != next)
+					return;
+				int fd = ::open((destination + "/" + takenPart).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+				EXPECT_GE(fd, 0);
+				EXPECT_EQ(::write(fd, "the user's own", 14), 14);
+				::close(fd);
+			});
+			auto mover = moveTo(*library("Taken " + name), destination);
+			WQD::LibraryMover::setBeforeHelperMoveHook(nullptr);
+			ASSERT_NE(mover, nullptr);
+			EXPECT_EQ(readFile(destination + "/" + takenPart), "the user's own");
+			for(const auto& [part, container] : containers)
+				expectRegisteredAt(container, part == takenPart ? sources[part] : destination + "/" + part);
+			EXPECT_NE(mover->getErrorText().find("failed!\nAnother file took its place '" + destination + "/" + takenPart +
+			                                     "' meanwhile, and stays there."),
+			          std::string::npos)
+			    << mover->getErrorText();
+			for(const auto& entry : std::filesystem::directory_iterator(registrationFolder()))
+				if(entry.is_symlink())
+					EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(
+					                std::filesystem::read_symlink(entry.path())))
+					            && std::filesystem::read_symlink(entry.path()) != destination + "/" + takenPart)
+					    << entry.path() << " names " << std::filesystem::read_symlink(entry.path());
+		}
+}
+
+// While this move was on its way, another run moved one of the library's containers out of the
+// default library folder and linked its place. That link is the other run's registration, no
+// container: it is neither moved along nor replaced, the container stays where the other run
+// put it, and this move fails for it and says why; the library's other containers move.
+TEST_F(LibraryMoverFaultTest, AContainerAnotherRunMovedMeanwhileIsNeitherMovedAgainNorUnregistered)
+{
+	for(int32 accessCheck : {0, 2})
+	{
+		const std::string name = accessCheck == 2 ? "copied" : "moved";
+		SCOPED_TRACE(name);
+		const std::string library = "Raced " + name;
+		std::map<std::string, std::string> bytes;
+		for(int i = 0; i < 3; i++)
+		{
+			const std::string part = name + " " + std::to_string(i) + ".kpxsound";
+			bytes[part] = readFile(write(registrationFolder() + "/" + part, moved(uint8(0x60 + i + accessCheck), library)));
+		}
+		rescan();
+		ASSERT_NE(this->library(library), nullptr);
+		const std::string raced = registrationFolder() + "/" + name + " 1.kpxsound";
+		const std::string others = root + "/others-" + name, mine = root + "/mine-" + name;
+		ASSERT_TRUE(HelperFileManager::createDirectory(others).ok());
+		const std::string theirs = others + "/" + name + " 1.kpxsound";
+		WQD::LibraryMover::setBeforeHelperMoveHook([&](const std::string& from, const std::string&) {
+			if(from == raced && ::rename(raced.c_str(), theirs.c_str()) == 0)
+				EXPECT_EQ(::symlink(theirs.c_str(), raced.c_str()), 0);
+		});
+		WQD::MoveOptions options;
+		options.accessCheck = accessCheck;
+		auto mover = moveTo(*this->library(library), mine, options);
+		WQD::LibraryMover::setBeforeHelperMoveHook(nullptr);
+		ASSERT_NE(mover, nullptr);
+		EXPECT_EQ(readFile(theirs), bytes[name + " 1.kpxsound"]);
+		EXPECT_TRUE(isLinkTo(raced, theirs));
+		EXPECT_FALSE(existsAt(mine + "/" + name + " 1.kpxsound"));
+		for(const auto& entry : std::filesystem::directory_iterator(registrationFolder()))
+			if(entry.is_symlink())
+				EXPECT_TRUE(std::filesystem::is_regular_file(entry.path())) << entry.path() << " names nothing";
+		EXPECT_NE(mover->getErrorText().find("failed!\nIts file left '" + raced + "' meanwhile: another run"), std::string::npos)
+		    << mover->getErrorText();
+		for(const char* other : {" 0.kpxsound", " 2.kpxsound"})
+			EXPECT_EQ(readFile(mine + "/" + name + other), bytes[name + other]) << other;
+	}
 }
 
 namespace {
