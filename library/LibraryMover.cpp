@@ -304,6 +304,18 @@ std::string lowerAscii(std::string text)
 // What the error text says of a container that is not moved because it could not be
 // registered at its destination.
 constexpr const char* kCannotRegisterThere = "It could not be registered there.";
+// kCannotRegisterThere, with why when the plan tells.
+std::string cannotRegisterThere(const KPXSoundLinkPlan& plan)
+{
+	std::string text = kCannotRegisterThere;
+	if(plan.failure.empty())
+		return text;
+	std::string why = plan.failure;
+	if(why[0] >= 'a' && why[0] <= 'z')
+		why[0] = char(why[0] - 'a' + 'A');
+	return text + " " + why + ".";
+}
+
 // What it says of a move the helper failed or never answered, when nothing else tells why.
 constexpr const char* kHelperCouldNotMove = "The helper could not move it: its log says why.";
 constexpr const char* kHelperDidNotAnswer = "The helper ended before it answered: the file stays where it was.";
@@ -514,7 +526,7 @@ std::set<std::string> placesOf(const std::vector<BatchedMove>& batch)
 void refuseUnregistrableMove(LibraryMover& mover, const BatchedMove& entry)
 {
 	std::string text = "Move '" + entry.sourceText + "' to '" + std::string(Core::parentPath(entry.destinationText)) +
-	                   "' failed!\n" + kCannotRegisterThere;
+	                   "' failed!\n" + cannotRegisterThere(entry.plan);
 	mover.setErrorText(text);
 	log("moveKPXSound FAILED:" + logText(text), 0);
 }
@@ -1241,12 +1253,13 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	if(!somethingAt(sourceText))
 		return fail(prefix + "Can not read source file!");
 	// Moved, the container would be registered nowhere: it stays where it is.
-	auto registrable = [&container, &sourceText](const std::string& path) {
-		return planKPXSoundLink(registrationAt(container, path), nullptr, nullptr, &sourceText).kind !=
-		       KPXSoundLinkPlan::kFailed;
+	KPXSoundLinkPlan refused;
+	auto registrable = [&container, &sourceText, &refused](const std::string& path) {
+		refused = planKPXSoundLink(registrationAt(container, path), nullptr, nullptr, &sourceText);
+		return refused.kind != KPXSoundLinkPlan::kFailed;
 	};
 	if(!registrable(destinationText))
-		return fail(prefix + kCannotRegisterThere);
+		return fail(prefix + cannotRegisterThere(refused));
 
 	changeUnderLibraryLock(container, [&] { removeKPXSoundLink(container, false); });
 
@@ -1272,7 +1285,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				if(!registrable(destinationText))
 				{
 					registerAt(mover, container, sourceText);
-					return fail(prefix + kCannotRegisterThere);
+					return fail(prefix + cannotRegisterThere(refused));
 				}
 				break;
 			}

@@ -443,7 +443,7 @@ TEST_F(FreshInstallationTest, AUsersMovesIntoTheirOwnFoldersAreRegisteredOrTheRu
 	outcome = runInstalled({"-unattended", "-hide", "-createlist", list, "-movelibrary", "Stray Strings", third}, true);
 	EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
 	EXPECT_NE(outcome.output.find("Shelfwright: Move '" + own + "/stray.kpxsound' to '" + third +
-	                              "' failed!\nIt could not be registered there."),
+	                              "' failed!\nIt could not be registered there. Its registration folder cannot be made."),
 	          std::string::npos)
 	    << outcome.output;
 	EXPECT_EQ(entriesIn(third), 0u) << programLog();
@@ -625,6 +625,40 @@ TEST_F(InstalledProgramTest, ARefusedRunOfAUserAddsNoLinkToRootsContainers)
 	EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
 	EXPECT_NE(outcome.output.find("failed!\nuser 65534 may not write in '" + rootsFolder + "'"), std::string::npos) << outcome.output;
 	expectOneLinkEach();
+}
+
+// Names taken beforehand keep no user from registering: another user's links at a container's
+// name and at every number to well past two digits, and files planted there, are passed over,
+// and the user's install registers its container under the next free number; what was planted
+// stays as it was.
+TEST_F(InstalledProgramTest, NamesAnotherUserTookKeepNoUserFromRegistering)
+{
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	fs::create_directories(registrations);
+	const std::string theirs = write(root + "/home/other/Theirs.kpxsound", containerOf(0x91, "Their Lib"));
+	giveToUser(theirs, HelperTest::kOtherUserId);
+	auto place = [&](int number) {
+		char name[64];
+		std::snprintf(name, sizeof name, number ? "/Strings-%02d.kpxsound" : "/Strings.kpxsound", number);
+		return registrations + name;
+	};
+	for(int number = 0; number <= 110; number++)
+	{
+		if(number % 2)
+			HelperTest::writeFile(place(number), "planted");
+		else
+			ASSERT_EQ(::symlink(theirs.c_str(), place(number).c_str()), 0);
+		ASSERT_EQ(::lchown(place(number).c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	}
+	const std::string given = userHome + "/given";
+	giveToUser(write(given + "/Strings.kpxsound", containerOf(0x92, "My Lib")), kUser);
+	const std::string mine = usersFolder("Mine");
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, given}, true);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	EXPECT_TRUE(LibraryTest::isLinkTo(place(111), mine + "/Strings.kpxsound")) << programLog();
+	EXPECT_EQ(fileText(place(1)), "planted");
+	EXPECT_TRUE(LibraryTest::isLinkTo(place(0), theirs));
+	EXPECT_TRUE(LibraryTest::isLinkTo(place(110), theirs));
 }
 
 // Two runs move one library out of the default library folder at the same time, the user's who
