@@ -595,6 +595,77 @@ TEST_F(LibraryMoverFaultTest, AFileThatTakesAPlaceWhileTheMovesRunStaysAndItsCon
 		}
 }
 
+// A library copied one container at a time: while each copy runs, a file of the user's takes the
+// name it is to have (written as with noclobber). The user's files stay whole, each container
+// stays where it was, registered there, and the copy says why it failed.
+TEST_F(LibraryMoverFaultTest, AFileThatTakesACopysNameWhileItRunsStays)
+{
+	std::vector<std::string> files;
+	for(int i = 0; i < 2; i++)
+	{
+		SoundContainer container = moved(uint8(0x70 + i), "Copied Meanwhile", 24 << 20);
+		container.zeroPayload = true;
+		files.push_back(write("disk/copied/big " + std::to_string(i) + ".kpxsound", container));
+	}
+	registerAndScan(files);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Copied Meanwhile"));
+	const std::string destination = root + "/Copies";
+	ASSERT_TRUE(HelperFileManager::createDirectory(destination).ok());
+	std::mutex lock;
+	std::string inFlight;
+	std::set<std::string> taken;
+	WQD::LibraryMover::setBeforeHelperMoveHook([&](const std::string&, const std::string& to) {
+		std::lock_guard<std::mutex> guard(lock);
+		inFlight = to;
+	});
+	int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+	ASSERT_GE(watch, 0);
+	ASSERT_GE(::inotify_add_watch(watch, destination.c_str(), IN_CREATE), 0);
+	std::atomic<bool> done{false};
+	std::thread user([&] {
+		alignas(inotify_event) char events[4096];
+		while(!done.load())
+		{
+			pollfd entry{watch, POLLIN, 0};
+			if(::poll(&entry, 1, 50) <= 0)
+				continue;
+			ssize_t got = ::read(watch, events, sizeof events);
+			for(ssize_t at = 0; at < got;)
+			{
+				const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+				at += ssize_t(sizeof(inotify_event) + event->len);
+				if(event->len == 0 || std::string(event->name).rfind(".shelfwright-copy-", 0) != 0)
+					continue;
+				std::lock_guard<std::mutex> guard(lock);
+				int fd = ::open(inFlight.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+				if(fd < 0)
+					continue;
+				EXPECT_EQ(::write(fd, "the user's own", 14), 14);
+				::close(fd);
+				taken.insert(inFlight);
+			}
+		}
+	});
+	WQD::MoveOptions options;
+	options.accessCheck = 2;
+	auto mover = moveTo(*library("Copied Meanwhile"), destination, options);
+	done = true;
+	user.join();
+	::close(watch);
+	WQD::LibraryMover::setBeforeHelperMoveHook(nullptr);
+	ASSERT_NE(mover, nullptr);
+	EXPECT_FALSE(taken.empty()) << "no copy was caught while it ran";
+	for(const auto& [name, container] : containers)
+	{
+		const std::string target = destination + "/" + name;
+		if(!taken.count(target))
+			continue;
+		EXPECT_EQ(readFile(target), "the user's own") << name;
+		expectRegisteredAt(container, root + "/disk/copied/" + name);
+	}
+	EXPECT_NE(mover->getErrorText().find("' meanwhile, and stays there."), std::string::npos) << mover->getErrorText();
+}
+
 // While this move was on its way, another run moved one of the library's containers out of the
 // default library folder and linked its place. That link is the other run's registration, no
 // container: it is neither moved along nor replaced, the container stays where the other run
