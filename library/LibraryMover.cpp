@@ -716,7 +716,8 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		WQDKPXSound& container = *entry.container;
 		if(entry.notSent)
 		{
-			movedByAnother = true;
+			// A registration link in its place tells that another run moves the library.
+			movedByAnother = movedByAnother || entry.sourceBefore.link;
 			entry.reason = reasonOfFailedMove(MoveEnd::kGoneElsewhere, entry.sourceText, entry.destinationText, false);
 			log("movefile FAILED:" + logText("move '" + entry.sourceText + "' -> '" + entry.destinationText + "': " + entry.reason), 0);
 			continue;
@@ -761,7 +762,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		{
 			// Its file lies where it cannot be registered from here: nothing is registered for it.
 			mended = true;
-			movedByAnother = true;
+			movedByAnother = movedByAnother || (placedAt(entry.sourceText).link && liesInRegistrations(entry.sourceText));
 			continue;
 		}
 		if(!entry.moved)
