@@ -662,96 +662,109 @@ TEST_F(InstalledProgramTest, NamesAnotherUserTookKeepNoUserFromRegistering)
 }
 
 // Two runs move one library out of the default library folder at the same time, the user's who
-// moved it in and root's, each into a folder of its own. Whichever takes a container first moves
-// it; the other's move of that container fails and says so. Every container ends whole in one
-// place, as a file, named by exactly one link, which leads to it and to no other link; no link
-// names nothing and none was moved along as if it were the container.
+// moved it in and root's (or another user's), each into a folder of its own. Whichever takes a
+// container first moves it; the other's move of that container fails and says so. Every
+// container ends whole in one place, as a file, named by exactly one link, which leads to it and
+// to no other link; no link names nothing and none was moved along as if it were the container.
 TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOneLinkEach)
 {
 	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
-	const std::string mine = usersFolder("Race"), roots = root + "/disk/Race";
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	const std::string mine = usersFolder("Race"), roots = root + "/disk/Race", others = otherHome + "/Race";
 	fs::create_directories(roots);
+	fs::create_directories(others);
+	ASSERT_EQ(::chown(others.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
 	fs::create_directories(registrations);
 	constexpr int kContainers = 400;
-	constexpr int kTries = 10;
+	constexpr int kTries = 8;
 	sharesLog = true;
-	for(int attempt = 0; attempt < kTries; attempt++)
-	{
-		SCOPED_TRACE("try " + std::to_string(attempt));
-		for(const std::string& folder : {registrations, mine, roots})
-			for(const auto& entry : fs::directory_iterator(folder))
-				fs::remove_all(entry.path());
-		::unlink((root + "/tmp/Shelfwright.log").c_str());
-		std::map<std::string, std::string> bytes;
-		for(int i = 0; i < kContainers; i++)
+	// The second run: root's, or the other user's.
+	for(bool byRoot : {true, false})
+		for(int attempt = 0; attempt < kTries; attempt++)
 		{
-			LibraryFixtures::SoundContainer container = containerOf(0x90, "Race Lib");
-			container.serial = uint32(attempt * 1000 + i + 1);
-			container.payload = 512;
-			char name[32];
-			std::snprintf(name, sizeof name, "Race_Lib_%04d.kpxsound", i);
-			const std::string path = write(registrations + "/" + name, container);
-			ASSERT_EQ(::chown(path.c_str(), kUser, HelperTest::kUserGroup), 0);
-			bytes[name] = fileText(path);
-		}
-		outputFile = root + "/user-output";
-		const pid_t usersRun = start({"-unattended", "-hide", "-movelibrary", "Race Lib", mine}, true);
-		outputFile = root + "/root-output";
-		const pid_t rootsRun = start({"-unattended", "-hide", "-movelibrary", "Race Lib", roots}, false);
-		const Outcome users = finishProgram(usersRun, root + "/user-output", 120);
-		const Outcome roots_ = finishProgram(rootsRun, root + "/root-output", 120);
-		outputFile.clear();
-		const std::string log = programLog();
+			SCOPED_TRACE(std::string(byRoot ? "root" : "another user") + ", try " + std::to_string(attempt));
+			const std::string theirs = byRoot ? roots : others;
+			for(const std::string& folder : {registrations, mine, theirs})
+				for(const auto& entry : fs::directory_iterator(folder))
+					fs::remove_all(entry.path());
+			::unlink((root + "/tmp/Shelfwright.log").c_str());
+			std::map<std::string, std::string> bytes;
+			for(int i = 0; i < kContainers; i++)
+			{
+				LibraryFixtures::SoundContainer container = containerOf(0x90, "Race Lib");
+				container.serial = uint32((byRoot ? 0 : 500000) + attempt * 1000 + i + 1);
+				container.payload = 512;
+				char name[32];
+				std::snprintf(name, sizeof name, "Race_Lib_%04d.kpxsound", i);
+				const std::string path = write(registrations + "/" + name, container);
+				ASSERT_EQ(::chown(path.c_str(), kUser, HelperTest::kUserGroup), 0);
+				bytes[name] = fileText(path);
+			}
+			outputFile = root + "/user-output";
+			runUser = kUser;
+			runHome.clear();
+			const pid_t usersRun = start({"-unattended", "-hide", "-movelibrary", "Race Lib", mine}, true);
+			outputFile = root + "/their-output";
+			runUser = HelperTest::kOtherUserId;
+			runHome = otherHome;
+			const pid_t theirRun = start({"-unattended", "-hide", "-movelibrary", "Race Lib", theirs}, !byRoot);
+			const Outcome users = finishProgram(usersRun, root + "/user-output", 120);
+			const Outcome their = finishProgram(theirRun, root + "/their-output", 120);
+			outputFile.clear();
+			runUser = kUser;
+			runHome.clear();
 
-		std::map<std::string, size_t> named;
-		for(const auto& entry : fs::directory_iterator(registrations))
-		{
-			if(!entry.is_symlink())
-				continue;
-			const std::string target = fs::read_symlink(entry.path()).string();
-			EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)))
-			    << entry.path() << " names " << target << ", no container\n" << users.output << roots_.output;
-			named[target]++;
-		}
-		size_t inMine = 0, inRoots = 0;
-		for(const auto& [name, content] : bytes)
-		{
-			size_t places = 0;
-			for(const std::string& folder : {registrations, mine, roots})
+			std::map<std::string, size_t> named;
+			for(const auto& entry : fs::directory_iterator(registrations))
 			{
-				const std::string path = folder + "/" + name;
-				if(!fs::is_regular_file(fs::symlink_status(path)))
-				{
-					EXPECT_FALSE(fs::is_symlink(fs::symlink_status(path)) && folder != registrations)
-					    << path << " is a link moved as a container";
+				if(!entry.is_symlink())
 					continue;
-				}
-				places++;
-				EXPECT_EQ(fileText(path), content) << path;
-				EXPECT_EQ(named[path], folder == registrations ? 0u : 1u) << path << "\n" << users.output << roots_.output;
-				inMine += folder == mine ? 1 : 0;
-				inRoots += folder == roots ? 1 : 0;
+				const std::string target = fs::read_symlink(entry.path()).string();
+				EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)))
+				    << entry.path() << " names " << target << ", no container\n" << users.output << their.output;
+				named[target]++;
 			}
-			EXPECT_EQ(places, 1u) << name << "\n" << users.output << roots_.output;
-		}
-		// A run that did not move the whole library says so.
-		for(const auto& [outcome, moved] : {std::pair{&users, inMine}, std::pair{&roots_, inRoots}})
-		{
-			if(moved == size_t(kContainers))
-				EXPECT_EQ(outcome->status, 0) << outcome->output;
-			else
+			size_t inMine = 0, inTheirs = 0;
+			for(const auto& [name, content] : bytes)
 			{
-				EXPECT_EQ(outcome->status, 1) << moved << " of " << kContainers << " moved\n" << outcome->output;
-				EXPECT_NE(outcome->output.find("failed!\n"), std::string::npos) << outcome->output;
-				EXPECT_EQ(outcome->output.find("failed!\n\n"), std::string::npos) << "no reason given:\n" << outcome->output;
+				size_t places = 0;
+				for(const std::string& folder : {registrations, mine, theirs})
+				{
+					const std::string path = folder + "/" + name;
+					if(!fs::is_regular_file(fs::symlink_status(path)))
+					{
+						EXPECT_FALSE(fs::is_symlink(fs::symlink_status(path)) && folder != registrations)
+						    << path << " is a link moved as a container";
+						continue;
+					}
+					places++;
+					EXPECT_EQ(fileText(path), content) << path;
+					EXPECT_EQ(named[path], folder == registrations ? 0u : 1u) << path << "\n" << users.output << their.output;
+					inMine += folder == mine ? 1 : 0;
+					inTheirs += folder == theirs ? 1 : 0;
+				}
+				EXPECT_EQ(places, 1u) << name << "\n" << users.output << their.output;
 			}
+			// A run that did not move the whole library says so, and why.
+			for(const auto& [outcome, moved] : {std::pair{&users, inMine}, std::pair{&their, inTheirs}})
+			{
+				if(moved == size_t(kContainers))
+					EXPECT_EQ(outcome->status, 0) << outcome->output;
+				else
+				{
+					EXPECT_EQ(outcome->status, 1) << moved << " of " << kContainers << " moved\n" << outcome->output;
+					EXPECT_NE(outcome->output.find("failed!\n"), std::string::npos) << outcome->output;
+					EXPECT_EQ(outcome->output.find("failed!\n\n"), std::string::npos) << "no reason given:\n" << outcome->output;
+				}
+			}
+			std::printf("%s, try %d: the user's run moved %zu (status %d), the other run %zu (status %d)\n",
+			            byRoot ? "root" : "another user", attempt, inMine, users.status, inTheirs, their.status);
+			std::fflush(stdout);
+			if(HasFailure())
+				break;
 		}
-		std::printf("try %d: the user's run moved %zu (status %d), root's %zu (status %d)\n", attempt, inMine, users.status,
-		            inRoots, roots_.status);
-		std::fflush(stdout);
-		if(HasFailure())
-			break;
-	}
 	sharesLog = false;
 }
 
