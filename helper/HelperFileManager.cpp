@@ -91,6 +91,19 @@ std::string resolvedMakersFolder()
 	return resolved;
 }
 
+// Whether the folder lies in the maker's folder, whoever calls.
+bool liesInTheMakersFolder(int folder)
+{
+	char at[PATH_MAX];
+	std::string held = "/proc/self/fd/" + std::to_string(folder);
+	ssize_t length = ::readlink(held.c_str(), at, sizeof(at) - 1);
+	const std::string maker = resolvedMakersFolder();
+	if(length <= 0 || maker.empty())
+		return false;
+	std::string inside(at, static_cast<size_t>(length));
+	return inside.compare(0, maker.size(), maker) == 0 && (inside.size() == maker.size() || inside[maker.size()] == '/');
+}
+
 // Whether the folder is one of root's alone in the maker's folder: there only the helper changes
 // names, root makes what it makes for a caller and hands it over, and acts on nothing but the
 // caller's own items. Every other folder, the folders of users in the maker's folder included,
@@ -103,14 +116,7 @@ bool isRootsFolderInTheMakers(int folder, const HelperFileOwner& caller)
 	struct stat info;
 	if(::fstat(folder, &info) < 0 || info.st_uid != 0 || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
 		return false;
-	char at[PATH_MAX];
-	std::string held = "/proc/self/fd/" + std::to_string(folder);
-	ssize_t length = ::readlink(held.c_str(), at, sizeof(at) - 1);
-	const std::string maker = resolvedMakersFolder();
-	if(length <= 0 || maker.empty())
-		return false;
-	std::string inside(at, static_cast<size_t>(length));
-	return inside.compare(0, maker.size(), maker) == 0 && (inside.size() == maker.size() || inside[maker.size()] == '/');
+	return liesInTheMakersFolder(folder);
 }
 
 // Whom the helper acts as on the items of the folder: root in a folder of root's in the maker's
@@ -149,6 +155,16 @@ const HelperFileOwner* modeSetterFor(const HelperFileOwner& caller)
 int handOver(int item, const HelperFileOwner& to)
 {
 	return ::fchownat(item, "", to.user, to.group, AT_EMPTY_PATH) < 0 ? errno : 0;
+}
+
+// kRegistrationLinkError when the named item is a link in the maker's folder, else 0.
+int refuseRegistrationLink(int folder, const std::string& name)
+{
+	struct stat info;
+	return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode) &&
+	               liesInTheMakersFolder(folder)
+	           ? HelperFileManager::kRegistrationLinkError
+	           : 0;
 }
 
 bool writeAll(int fd, const char* data, size_t size, size_t& written)
@@ -709,6 +725,8 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	HelperActingAs writing(writer);
 	if(!writing.ok())
 		return EPERM;
+	if(int refused = refuseRegistrationLink(fromFolder, fromName))
+		return refused;
 	// An existing destination fails before anything is copied.
 	struct stat existing;
 	if(::fstatat(toFolder, toName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
@@ -945,6 +963,8 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 		from = fromFolder.get();
 		to = toFolder.get();
 	}
+	if(!error)
+		error = refuseRegistrationLink(from, fromName);
 	if(error)
 		return HelperFileResult::fromErrno(error);
 	// Folders on two devices lie on two mounts, where every rename fails with EXDEV: the queue
@@ -1095,12 +1115,27 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 		return HelperFileResult::fromErrno(error);
 	if(info.st_dev != holder.st_dev)
 		return HelperFileResult::fromErrno(EXDEV);
+	const bool fromTheMakers = liesInTheMakersFolder(from);
+	if(fromTheMakers && S_ISLNK(info.st_mode))
+		return HelperFileResult::fromErrno(kRegistrationLinkError);
 	bool forget = mayHoldFolders(from, fromName, info);
 	error = renameFor(from, fromName, to, toName, caller, item.get(), &info);
 	if(forget)
 		folders.forget();
 	if(error)
 		return HelperFileResult::fromErrno(error);
+	// Another run may have moved the item held and linked its place in between: a link the rename
+	// took out of the maker's folder goes back, and the move fails. Only a rename made with the
+	// caller's rights can take a name other than the held item's (root's own in root's folders
+	// checks the item under the lock), so the link goes back with those rights too.
+	struct stat moved;
+	if(fromTheMakers && ::fstatat(to, toName.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(moved.st_mode))
+	{
+		HelperActingAs putBack(ownerIn(from, caller));
+		if(putBack.ok())
+			::renameat2(to, toName.c_str(), from, fromName.c_str(), RENAME_NOREPLACE);
+		return HelperFileResult::fromErrno(kRegistrationLinkError);
+	}
 	// With the caller's rights, so that an item exchanged for it keeps its mode unless it is theirs.
 	HelperActingAs as(modeSetterFor(caller));
 	modeResult = HelperFileResult::fromErrno(as.ok() ? setModeOfHeldItem(item.get(), mode) : EPERM);

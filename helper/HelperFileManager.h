@@ -10,6 +10,7 @@
 
 #include "helper/HelperActingAs.h"
 
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -89,6 +90,10 @@ public:
 	static HelperFileResult removeItem(const std::string& path, const HelperFileOwner& caller = {});
 	// removeItem for an item of a batch: its folder is the batch's.
 	static HelperFileResult removeItem(const std::string& path, HelperFolderHandles& folders, const HelperFileOwner& caller = {});
+	// What a move or copy of a symbolic link in the maker's folder answers: such a link is a
+	// registration, never the container a move or copy is asked to take (another run may have
+	// moved the container and linked its place), and it stays where it is.
+	static constexpr int kRegistrationLinkError = ELOOP;
 	// The rename step of a move, its folders the batch's (or the move's own): never copies. The
 	// item is held (as a path, never followed) from before the rename, which is not tried (EXDEV)
 	// when it and the destination's folder lie on different devices. Once renamed, the item held

@@ -135,19 +135,26 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 	// failure the retry table may mend) goes to a thread as before; a move that cannot be a
 	// rename is not tried as one.
 	bool renamed = false;
+	// A registration link in the container's place fails the move at once: no retry or copy
+	// could make it the container.
+	bool refused = false;
 	if(!doCopy)
 	{
 		// The item renamed is held from before the rename, and gets its mode through that hold.
 		HelperFolderHandles own;
 		HelperFileResult mode;
-		renamed = HelperFileManager::renameItem(source, destination, folders ? *folders : own, kMovedFileMode, mode, caller).ok();
+		HelperFileResult renaming = HelperFileManager::renameItem(source, destination, folders ? *folders : own, kMovedFileMode, mode, caller);
+		renamed = renaming.ok();
+		refused = renaming.code == HelperFileManager::kRegistrationLinkError;
 		if(renamed)
 			logMovedItemMode(destination, mode);
+		if(refused)
+			HelperLog::log("the move of '%s' is refused: it is a registration link, not a container", HelperLog::escaped(source).c_str());
 	}
 	int64_t moveId = HelperProtocol::kNoMoveId;
 	// A queued move runs on a thread of its own, or in its batch's queue, whose thread the
 	// batch's first queued move takes.
-	const bool bounded = !renamed && !caller.isRoot();
+	const bool bounded = !renamed && !refused && !caller.isRoot();
 	const bool takesThread = bounded && (!queue || queue->empty());
 	const char* refusal = nullptr;
 	size_t bound = 0;
@@ -167,7 +174,9 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 		else
 		{
 			moveId = ++startid;
-			moveResults.emplace_back(moveId, renamed ? HelperProtocol::kMoveDone : HelperProtocol::kMovePending);
+			moveResults.emplace_back(moveId, renamed   ? HelperProtocol::kMoveDone
+			                                 : refused ? HelperProtocol::kMoveFailed
+			                                           : HelperProtocol::kMovePending);
 			if(bounded)
 			{
 				load.moves++;
@@ -184,7 +193,7 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 		logBound(source, caller.user, refusal, bound);
 		return moveId;
 	}
-	if(renamed)
+	if(renamed || refused)
 		return moveId;
 	// Its folders are taken now, while the caller still holds what their names lead to.
 	std::shared_ptr<HelperBorrowedFolders> own;
@@ -392,6 +401,8 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
                                                  int firstRetry, const dev_t* device, HelperFolderHandles* folders)
 {
 	bool lasting = false;
+	// The container's place holds a registration link now: nothing more is tried.
+	bool registrationLink = false;
 	auto attempt = [&](bool copy, int retry, HelperFileManager::PendingRemoval* removal) {
 		HelperFileResult result = copy      ? HelperFileManager::copyItem(source, destination, caller)
 		                          : removal ? HelperFileManager::moveItem(source, destination, *removal, folders, caller)
@@ -400,11 +411,12 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 			HelperLog::log("%s '%s' -> '%s'. Error: %i %s. Retry %i", copy ? "copy" : "move", HelperLog::escaped(source).c_str(),
 			               HelperLog::escaped(destination).c_str(), result.code, result.description.c_str(), retry);
 		lasting = isLastingMoveFailure(result.code);
+		registrationLink = result.code == HelperFileManager::kRegistrationLinkError;
 		return result.ok();
 	};
 
 	bool done = false;
-	for(int retry = firstRetry; retry >= 1 && !done && !lasting; retry--)
+	for(int retry = firstRetry; retry >= 1 && !done && !lasting && !registrationLink; retry--)
 	{
 		HelperFileManager::PendingRemoval removal;
 		bool handOver = line && !doCopy && retry == firstRetry;
@@ -425,7 +437,7 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 		if(!done && !lasting && retry > 1)
 			std::this_thread::sleep_for(std::chrono::seconds(1));
 	}
-	if(!done && !doCopy && !lasting)
+	if(!done && !doCopy && !lasting && !registrationLink)
 	{
 		HelperLog::log("(fallback to copy)");
 		done = attempt(true, 0, nullptr);

@@ -26,8 +26,10 @@
 #include <condition_variable>
 #include <functional>
 #include <set>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 #include <utility>
 
 namespace Quillmark::WQD {
@@ -52,6 +54,150 @@ bool somethingAt(const std::string& path)
 {
 	struct stat info;
 	return !path.empty() && ::lstat(path.c_str(), &info) == 0;
+}
+
+// What lies at a path, as a move compares it before and after its helper call: the item itself,
+// and the size and time that the helper's copy of a file keeps.
+struct PlacedItem
+{
+	bool present = false;
+	bool regular = false;
+	bool link = false;
+	dev_t device = 0;
+	ino_t inode = 0;
+	off_t size = 0;
+	time_t modified = 0;
+
+	bool isSameItemAs(const PlacedItem& other) const
+	{
+		return present && other.present && device == other.device && inode == other.inode;
+	}
+	bool looksLikeCopyOf(const PlacedItem& other) const
+	{
+		return regular && other.regular && size == other.size && modified == other.modified;
+	}
+};
+
+PlacedItem placedAt(const std::string& path)
+{
+	PlacedItem item;
+	struct stat info;
+	if(path.empty() || ::lstat(path.c_str(), &info) != 0)
+		return item;
+	item.present = true;
+	item.regular = S_ISREG(info.st_mode);
+	item.link = S_ISLNK(info.st_mode);
+	item.device = info.st_dev;
+	item.inode = info.st_ino;
+	item.size = info.st_size;
+	item.modified = info.st_mtim.tv_sec;
+	return item;
+}
+
+// Whether the two regular files hold the same bytes, read through descriptors that are checked
+// to be the items looked at; false when either cannot be read.
+bool holdSameBytes(const std::string& path, const PlacedItem& item, const std::string& otherPath, const PlacedItem& other)
+{
+	auto open = [](const std::string& at, const PlacedItem& expected) {
+		int fd = ::open(at.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+		struct stat info;
+		if(fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != expected.device ||
+		               info.st_ino != expected.inode))
+		{
+			::close(fd);
+			fd = -1;
+		}
+		return fd;
+	};
+	int first = open(path, item);
+	int second = first >= 0 ? open(otherPath, other) : -1;
+	bool same = first >= 0 && second >= 0;
+	std::vector<char> a(64 * 1024), b(64 * 1024);
+	while(same)
+	{
+		ssize_t got = ::read(first, a.data(), a.size());
+		if(got < 0)
+		{
+			same = false;
+			break;
+		}
+		ssize_t match = 0;
+		while(match < got)
+		{
+			ssize_t more = ::read(second, b.data() + match, size_t(got - match));
+			if(more <= 0)
+				break;
+			match += more;
+		}
+		same = match == got && std::equal(a.begin(), a.begin() + got, b.begin());
+		if(got == 0)
+		{
+			same = same && ::read(second, b.data(), 1) == 0;
+			break;
+		}
+	}
+	if(first >= 0)
+		::close(first);
+	if(second >= 0)
+		::close(second);
+	return same;
+}
+
+// Whether the path lies in the local content folder, where every link is a registration.
+bool liesInRegistrations(const std::string& path)
+{
+	const std::string rodarid = getDefaultRodaridPath();
+	return !rodarid.empty() && path.size() > rodarid.size() && path.compare(0, rodarid.size(), rodarid) == 0 &&
+	       path[rodarid.size()] == '/';
+}
+
+// Where a move or copy that the helper did not answer as done left the container's file.
+enum class MoveEnd
+{
+	kMoved,         // at the destination: the move happened, its answer was lost
+	kNotMoved,      // at the source still
+	kGoneElsewhere, // neither: somebody else (another run) moved it meanwhile
+};
+
+// Looks at both places. The file at the source before the call is the container's; a rename
+// keeps that very item, a move across file systems makes a copy with its size and time. A whole
+// copy left at the destination by a move cut short between its copy and the removal of its
+// source is removed, and only that: an item of the same bytes as the source, which was free
+// before the call. Whatever else lies there is somebody's and stays.
+MoveEnd lookWhereItWent(const PlacedItem& before, const std::string& source, const std::string& destination,
+                        bool destinationWasFree, bool copy, const std::string& moveText)
+{
+	PlacedItem atSource = placedAt(source), atDestination = placedAt(destination);
+	if(!copy && atDestination.isSameItemAs(before))
+		return MoveEnd::kMoved;
+	if(atSource.isSameItemAs(before))
+	{
+		if(destinationWasFree && atDestination.looksLikeCopyOf(before) &&
+		   holdSameBytes(source, atSource, destination, atDestination))
+		{
+			bool removed = helperDeleteFile(FNPath(destination, FPath::kFile), false);
+			log(std::string(removed ? "movefile cut short; removed the copy at the destination:"
+			                        : "movefile cut short; the copy at the destination could not be removed:") +
+			        logText(moveText),
+			    0);
+		}
+		return MoveEnd::kNotMoved;
+	}
+	if(!copy && destinationWasFree && atDestination.looksLikeCopyOf(before))
+		return MoveEnd::kMoved;
+	return MoveEnd::kGoneElsewhere;
+}
+
+// Why a move or copy that did not happen failed, when the places tell: its file left the source,
+// or another item took the destination.
+std::string reasonOfFailedMove(MoveEnd end, const std::string& source, const std::string& destination,
+                               bool destinationWasFree)
+{
+	if(end == MoveEnd::kGoneElsewhere)
+		return "Its file left '" + source + "' meanwhile: another run (or somebody else) moved it.";
+	if(destinationWasFree && somethingAt(destination))
+		return "Another file took its place '" + destination + "' meanwhile, and stays there.";
+	return std::string();
 }
 
 enum class ExistingFile
@@ -195,12 +341,24 @@ std::string registrationFolderProblem(const WQDKPXSound& container)
 }
 
 // What the error text says of a container that is not moved because it could not be
-// registered at its destination, with what stands in the way where that can be told.
-std::string cannotRegisterThere(const WQDKPXSound& container)
+// registered at its destination, with why where the plan or what stands in the way tells.
+constexpr const char* kCannotRegisterThere = "It could not be registered there.";
+std::string cannotRegisterThere(const WQDKPXSound& container, const KPXSoundLinkPlan* plan = nullptr)
 {
 	const std::string problem = registrationFolderProblem(container);
-	return problem.empty() ? std::string("It could not be registered there.") : "It could not be registered there: " + problem + ".";
+	if(!problem.empty())
+		return "It could not be registered there: " + problem + ".";
+	if(!plan || plan->failure.empty())
+		return kCannotRegisterThere;
+	std::string why = plan->failure;
+	if(why[0] >= 'a' && why[0] <= 'z')
+		why[0] = char(why[0] - 'a' + 'A');
+	return std::string(kCannotRegisterThere) + " " + why + ".";
 }
+
+// What it says of a move the helper failed or never answered, when nothing else tells why.
+constexpr const char* kHelperCouldNotMove = "The helper could not move it: its log says why.";
+constexpr const char* kHelperDidNotAnswer = "The helper ended before it answered: the file stays where it was.";
 
 } // namespace
 
@@ -265,6 +423,12 @@ struct BatchedMove
 	bool removesOtherLink = false;
 	// Nothing was at the destination just before the move went out.
 	bool destinationWasFree = false;
+	// What lay at the source then: the container's file.
+	PlacedItem sourceBefore;
+	// Its file had left the source before the batch went out: nothing of it was sent.
+	bool notSent = false;
+	// Why it failed, when the places tell.
+	std::string reason;
 	bool moved = false;
 	// Moved, then moved back, because it could not be registered at its destination.
 	bool wentBack = false;
@@ -402,7 +566,7 @@ std::set<std::string> placesOf(const std::vector<BatchedMove>& batch)
 void refuseUnregistrableMove(LibraryMover& mover, const BatchedMove& entry)
 {
 	std::string text = "Move '" + entry.sourceText + "' to '" + std::string(Core::parentPath(entry.destinationText)) +
-	                   "' failed!\n" + cannotRegisterThere(*entry.container);
+	                   "' failed!\n" + cannotRegisterThere(*entry.container, &entry.plan);
 	mover.setErrorText(text);
 	log("moveKPXSound FAILED:" + logText(text), 0);
 }
@@ -487,9 +651,10 @@ std::vector<bool> registerBatchAt(const std::vector<std::pair<WQDKPXSound*, std:
 void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
                           std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& failed,
                           const std::function<void(const WQDKPXSound&)>& movedOne,
-                          const std::function<void()>& whileHelperWorks, bool& asPlanned)
+                          const std::function<void()>& whileHelperWorks, bool& asPlanned, bool& movedByAnother)
 {
 	asPlanned = false;
+	movedByAnother = false;
 	LogBatch logBatch;
 	std::vector<HelperBatchItem> items;
 	// The removals of links that are no links (any more) are not asked for.
@@ -497,6 +662,15 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 	for(BatchedMove& entry : batch)
 	{
 		log("moveKPXSound:" + logText(entry.sourceText), 0);
+		// A registration link where the container's file lay, or nothing: another run moved it
+		// since it was planned. Its move must not take that link along, and nothing else of it is
+		// done.
+		entry.sourceBefore = placedAt(entry.sourceText);
+		if(!entry.sourceBefore.present || (entry.sourceBefore.link && liesInRegistrations(entry.sourceText)))
+		{
+			entry.notSent = true;
+			continue;
+		}
 		HelperBatchItem item;
 		item.method = HelperMethod::deleteRodaridFile;
 		entry.oldLinkItems.assign(entry.oldLinks.size(), 0);
@@ -551,7 +725,8 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 	HelperConnection::takeRefusal();
 	if(whileHelperWorks)
 		whileHelperWorks();
-	HelperBatchOutcome outcome = helperBatch(sent, results);
+	// Nothing to send when every container's file left before the batch went out.
+	HelperBatchOutcome outcome = sent.empty() ? HelperBatchOutcome::kAnswered : helperBatch(sent, results);
 	const std::string refusal = HelperConnection::takeRefusal();
 	if(!refusal.empty())
 		log("movefile refused: " + logText(refusal), 0);
@@ -579,6 +754,14 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 	for(BatchedMove& entry : batch)
 	{
 		WQDKPXSound& container = *entry.container;
+		if(entry.notSent)
+		{
+			// A registration link in its place tells that another run moves the library.
+			movedByAnother = movedByAnother || entry.sourceBefore.link;
+			entry.reason = reasonOfFailedMove(MoveEnd::kGoneElsewhere, entry.sourceText, entry.destinationText, false);
+			log("movefile FAILED:" + logText("move '" + entry.sourceText + "' -> '" + entry.destinationText + "': " + entry.reason), 0);
+			continue;
+		}
 		for(size_t i = 0; i < entry.oldLinks.size(); i++)
 		{
 			size_t at = sentIndex[entry.oldLinkItems[i]];
@@ -598,16 +781,10 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		std::string moveText = "move '" + entry.sourceText + "' -> '" + entry.destinationText + "'";
 		// As for a single move: a copy left by a move cut short goes again, and a move whose
 		// answer was lost happened when the file is there and not here.
-		if(!entry.moved && entry.destinationWasFree && somethingAt(entry.sourceText) && somethingAt(entry.destinationText))
-		{
-			mended = true;
-			bool removed = helperDeleteFile(*entry.target, false);
-			log(std::string(removed ? "movefile cut short; removed the copy at the destination:"
-			                        : "movefile cut short; the copy at the destination could not be removed:") +
-			        logText(moveText),
-			    0);
-		}
-		if(!entry.moved && !somethingAt(entry.sourceText) && somethingAt(entry.destinationText))
+		MoveEnd end = entry.moved ? MoveEnd::kMoved
+		                          : lookWhereItWent(entry.sourceBefore, entry.sourceText, entry.destinationText,
+		                                            entry.destinationWasFree, false, moveText);
+		if(!entry.moved && end == MoveEnd::kMoved)
 		{
 			log("movefile reply lost; the file was moved:" + logText(moveText), 0);
 			entry.moved = true;
@@ -615,6 +792,19 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		}
 		else
 			log(std::string("movefile ") + (entry.moved ? "ok:" : "FAILED:") + logText(moveText), 0);
+		if(!entry.moved)
+		{
+			entry.reason = reasonOfFailedMove(end, entry.sourceText, entry.destinationText, entry.destinationWasFree);
+			if(entry.reason.empty())
+				entry.reason = answered ? kHelperCouldNotMove : kHelperDidNotAnswer;
+		}
+		if(end == MoveEnd::kGoneElsewhere)
+		{
+			// Its file lies where it cannot be registered from here: nothing is registered for it.
+			mended = true;
+			movedByAnother = movedByAnother || (placedAt(entry.sourceText).link && liesInRegistrations(entry.sourceText));
+			continue;
+		}
 		if(!entry.moved)
 		{
 			// A new link made before the move failed leads nowhere: the registration at the
@@ -677,8 +867,18 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 			log("moveKPXSound OK:" + logText(entry.destinationText), 0);
 			continue;
 		}
+		// A link the batch made for a move that did not happen names nothing of the container's:
+		// unless its registration took that place again, it goes.
+		const std::vector<Core::URI> links = entry.container->getLinkLocations();
+		if(!entry.notSent && hasPlannedLink(entry.plan) &&
+		   std::none_of(links.begin(), links.end(), [&](const Core::URI& link) { return link.getFilePath() == entry.plan.linkText; }))
+		{
+			bool removed = helperDeleteFile(FNPath(entry.plan.linkText, FPath::kFile), false);
+			logFileResult("  removeKPXSoundLink ", Core::URI::fromPath(entry.plan.linkText), removed);
+		}
+		const std::string reason = entry.wentBack ? cannotRegisterThere(*entry.container) : refusal.empty() ? entry.reason : refusal;
 		std::string text = "Move '" + entry.sourceText + "' to '" + std::string(Core::parentPath(entry.destinationText)) +
-		                   "' failed!\n" + (entry.wentBack ? cannotRegisterThere(*entry.container) : refusal);
+		                   "' failed!\n" + reason;
 		mover.setErrorText(text);
 		log("moveKPXSound FAILED:" + logText(text), 0);
 		failed.emplace_back(entry.container, entry.target);
@@ -812,8 +1012,12 @@ void LibraryMover::work()
 		std::string reason = destinationRefusesMore(target, container);
 		if(reason.empty())
 			return false;
-		// A failed file move has no reason of its own yet ("... failed!\n").
+		// A failed file move has no reason of its own yet ("... failed!\n"), or only the helper's
+		// failure, which this one explains.
 		std::string text = getErrorText();
+		const std::string generic = kHelperCouldNotMove;
+		if(text.size() >= generic.size() && text.compare(text.size() - generic.size(), generic.size(), generic) == 0)
+			text.resize(text.size() - generic.size());
 		if(!text.empty() && text.back() == '\n')
 			setErrorText(text + reason);
 		log("LibraryMover stopped: " + logText(reason) + " The containers left stay where they are.", 0);
@@ -926,8 +1130,9 @@ void LibraryMover::work()
 			});
 		};
 		bool asPlanned = false;
+		bool movedByAnother = false;
 		moveKPXSoundsInBatch(*this, batch, failed, [&](const WQDKPXSound& container) { bytesDone += sizeOf(container); },
-		                     planWhileHelperWorks, asPlanned);
+		                     planWhileHelperWorks, asPlanned, movedByAnother);
 		if(planning)
 			planner.wait();
 		if(asPlanned)
@@ -939,6 +1144,13 @@ void LibraryMover::work()
 		batchDestinations.clear();
 		batchLinks.clear();
 		batchItems = 0;
+		// Another run moves the library as well: the containers left are its to move, and stay
+		// where they are for now.
+		if(movedByAnother)
+		{
+			log("LibraryMover stopped: its containers are being moved by another run. The containers left stay where they are.", 0);
+			return true;
+		}
 		return !failed.empty() && stopsTheMove(*failed.front().second, *failed.front().first);
 	};
 	for(; next < workList.size(); next++)
@@ -1083,12 +1295,13 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	if(!somethingAt(sourceText))
 		return fail(prefix + "Can not read source file!");
 	// Moved, the container would be registered nowhere: it stays where it is.
-	auto registrable = [&container, &sourceText](const std::string& path) {
-		return planKPXSoundLink(registrationAt(container, path), nullptr, nullptr, &sourceText).kind !=
-		       KPXSoundLinkPlan::kFailed;
+	KPXSoundLinkPlan refused;
+	auto registrable = [&container, &sourceText, &refused](const std::string& path) {
+		refused = planKPXSoundLink(registrationAt(container, path), nullptr, nullptr, &sourceText);
+		return refused.kind != KPXSoundLinkPlan::kFailed;
 	};
 	if(!registrable(destinationText))
-		return fail(prefix + cannotRegisterThere(container));
+		return fail(prefix + cannotRegisterThere(container, &refused));
 
 	changeUnderLibraryLock(container, [&] { removeKPXSoundLink(container, false); });
 
@@ -1114,7 +1327,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				if(!registrable(destinationText))
 				{
 					registerAt(mover, container, sourceText);
-					return fail(prefix + cannotRegisterThere(container));
+					return fail(prefix + cannotRegisterThere(container, &refused));
 				}
 				break;
 			}
@@ -1137,6 +1350,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 		// The gate's reason when it refused a call of this container's move; one left from an
 		// earlier call is forgotten.
 		std::string refusal;
+		MoveEnd end = MoveEnd::kNotMoved;
 		HelperConnection::takeRefusal();
 		if(!createDir(Core::URI::fromPath(folderText)))
 		{
@@ -1148,34 +1362,42 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 			if(beforeHelperMoveHook())
 				beforeHelperMoveHook()(sourceText, destinationText);
 			bool destinationWasFree = !somethingAt(destinationText);
-			moved = helperMoveFile(FNPath(sourceText, FPath::kFile), *target, copy);
-			refusal = HelperConnection::takeRefusal();
-			if(!refusal.empty())
-				log("movefile refused: " + logText(refusal), 0);
-			// The helper gives a copy its name only when it is whole, and removes the source of a
-			// move only after that. Cut off in between (it ended, or its answer was lost), it
-			// leaves a whole second file: that goes again, so the container is in one place.
-			if(!moved && destinationWasFree && somethingAt(sourceText) && somethingAt(destinationText))
+			const PlacedItem sourceBefore = placedAt(sourceText);
+			// Another run moved it and linked its place: the link is no container to move.
+			if(sourceBefore.link && liesInRegistrations(sourceText))
+				end = MoveEnd::kGoneElsewhere;
+			else
 			{
-				bool removed = helperDeleteFile(*target, false);
-				log(std::string(removed ? "movefile cut short; removed the copy at the destination:"
-				                        : "movefile cut short; the copy at the destination could not be removed:") +
-				        logText(moveText),
-				    0);
+				moved = helperMoveFile(FNPath(sourceText, FPath::kFile), *target, copy);
+				refusal = HelperConnection::takeRefusal();
+				if(!refusal.empty())
+					log("movefile refused: " + logText(refusal), 0);
+				// The helper gives a copy its name only when it is whole, and removes the source
+				// of a move only after that. Cut off in between (it ended, or its answer was
+				// lost), it leaves a whole second file: that goes again, so the container is in
+				// one place. The answer can be lost after the helper moved the file: then the file
+				// is there and not here any more, and must never be registered at its old place.
+				end = moved ? MoveEnd::kMoved
+				            : lookWhereItWent(sourceBefore, sourceText, destinationText, destinationWasFree, copy, moveText);
 			}
-			// The answer can be lost after the helper moved the file: then the file is there and
-			// not here any more, and must never be registered at its old place.
-			if(!moved && !copy && !somethingAt(sourceText) && somethingAt(destinationText))
+			if(!moved && end == MoveEnd::kMoved)
 			{
 				log("movefile reply lost; the file was moved:" + logText(moveText), 0);
 				moved = true;
 			}
 			else
 				log(std::string("movefile ") + (moved ? "ok:" : "FAILED:") + logText(moveText), 0);
+			if(!moved && refusal.empty())
+				refusal = reasonOfFailedMove(end, sourceText, destinationText, destinationWasFree);
+			if(!moved && refusal.empty())
+				refusal = kHelperCouldNotMove;
 		}
 		if(!moved)
 		{
-			registerAt(mover, container, sourceText);
+			// Its file left for a place of somebody else's choosing: it is registered from there,
+			// not here.
+			if(end != MoveEnd::kGoneElsewhere)
+				registerAt(mover, container, sourceText);
 			return fail(prefix + refusal);
 		}
 	}

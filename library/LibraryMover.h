@@ -117,8 +117,9 @@ private:
 // Moves or copies one container to the full destination path, deciding about a file of the same
 // name there, and registers it at its new place; false (with the mover's error text) on failure,
 // when the container stays where it was, registered there. A container that cannot be
-// registered at the destination (no registration folder, somebody's data where its link goes)
-// is not moved. One that moved and could not be registered after all is noted with the mover.
+// registered at the destination (no registration folder, none of its link's names to be had)
+// is not moved. A file that took the destination meanwhile stays, and the move fails with that
+// reason; one whose file another run moved meanwhile is left where that run put it. One that moved and could not be registered after all is noted with the mover.
 bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& destinationPath, bool copy);
 
 // Registers each container where its file lies when it has no registration there (it has no

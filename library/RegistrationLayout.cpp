@@ -21,7 +21,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
+#include <set>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,6 +100,11 @@ bool holdsArchiveOf(const std::string& path, const CmUID& guid)
 // archive. A link of another container is that container's registration.
 bool earlierLinkGivesWay(const std::string& link, const RodaridInfo& info, const std::string* movingFrom)
 {
+	// Another user's link is that user's registration, which only that user or root may replace.
+	struct stat own;
+	const uid_t caller = ::getuid();
+	if(::lstat(link.c_str(), &own) != 0 || (caller != 0 && own.st_uid != caller))
+		return false;
 	char buffer[4096];
 	ssize_t length = ::readlink(link.c_str(), buffer, sizeof(buffer));
 	if(length < 0 || static_cast<size_t>(length) >= sizeof(buffer))
@@ -111,6 +118,17 @@ bool earlierLinkGivesWay(const std::string& link, const RodaridInfo& info, const
 	return S_ISREG(named.st_mode) && holdsArchiveOf(link, info.archiveInfo.getGUID());
 }
 
+// Whether the entry is a link to the container that registers it already, and may go on doing so:
+// the caller's own, or root's (which no user can remove). Root keeps only its own: a user could
+// remove theirs.
+bool isKeptLinkTo(const std::string& link, const RodaridInfo& info)
+{
+	struct stat own;
+	const uid_t caller = ::getuid();
+	return info.path && ::lstat(link.c_str(), &own) == 0 && S_ISLNK(own.st_mode) && (own.st_uid == caller || own.st_uid == 0) &&
+	       isLinkToContainer(link, info.path->getText8());
+}
+
 // The item at the place is the container's own file, which moves away before its link is made.
 bool isFileThatMovesAway(const std::string& place, const std::string* movingFrom)
 {
@@ -119,9 +137,46 @@ bool isFileThatMovesAway(const std::string& place, const std::string* movingFrom
 	       ::lstat(movingFrom->c_str(), &moving) == 0 && here.st_dev == moving.st_dev && here.st_ino == moving.st_ino;
 }
 
-// Links that do not give way are passed over for names of the container's own with a number;
-// this many at most.
-constexpr uint32 kMaxLinkNumbers = 99;
+// Numbered names tried past those found in use, for names that others make meanwhile.
+constexpr uint64 kNamesMadeMeanwhile = 16;
+
+// The name with the number, as "-01" follows a file at a move's destination: two digits at
+// least, more once they are used up.
+std::string numberedName(const std::string& stem, const std::string& extension, uint64 number)
+{
+	char suffix[32];
+	std::snprintf(suffix, sizeof(suffix), "-%02llu", static_cast<unsigned long long>(number));
+	return stem + suffix + extension;
+}
+
+// The numbers of the folder's entries named as the stem with a number and the extension, read
+// in one pass over the folder; false when the folder cannot be read.
+bool numbersInUse(const std::string& folder, const std::string& stem, const std::string& extension,
+                  std::set<uint64>& numbers)
+{
+	DIR* listing = ::opendir(folder.c_str());
+	if(!listing)
+		return false;
+	while(dirent* entry = ::readdir(listing))
+	{
+		std::string_view name(entry->d_name);
+		if(name.size() <= stem.size() + 1 + extension.size() || name.compare(0, stem.size(), stem) != 0 ||
+		   name[stem.size()] != '-' || name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+			continue;
+		std::string_view digits = name.substr(stem.size() + 1, name.size() - stem.size() - 1 - extension.size());
+		// Beyond nineteen digits no number of ours could reach it.
+		if(digits.size() < 2 || digits.size() > 19 ||
+		   !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+			continue;
+		uint64 number = 0;
+		for(char c : digits)
+			number = number * 10 + uint64(c - '0');
+		if(numberedName(stem, extension, number) == std::string(name))
+			numbers.insert(number);
+	}
+	::closedir(listing);
+	return true;
+}
 
 bool isEmptyRegistrationFolder(const std::string& path)
 {
@@ -244,7 +299,10 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
 			cache->folders.emplace(key, folder);
 	}
 	if(!folder || !info.path)
+	{
+		plan.failure = info.path ? "its registration folder cannot be made" : "it has no file";
 		return plan;
+	}
 	FNPath ownFolder(*info.path);
 	ownFolder.ascend();
 	if(folder->isEqual(&ownFolder) || isUserFactoryRodaridLocation(*info.path) || isFactoryRodaridLocation(*info.path))
@@ -256,36 +314,69 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
 	const std::string name = toUtf8String(info.path->getName());
 	plan.linkText = folderText + "/" + name;
 	plan.target = plan.linkText;
-	// A file or folder of that name is somebody's data, and stays, unless it is the container's
-	// own file that moves away first. Another container's link stays as well: the new link takes
-	// the next free name with a number, as a file at a move's destination does.
+	// What lies at the name stays, unless it is the container's own file that moves away first,
+	// or an earlier link that gives way to this one. Anything else (another container's link,
+	// another user's, a file or folder somebody put there) is passed over for the next free name
+	// with a number, as a file at a move's destination is: nobody can keep a container from
+	// being registered by taking its names.
 	const size_t dot = name.rfind('.');
 	const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 	const std::string extension = stem.size() == name.size() ? std::string() : name.substr(dot);
-	for(uint32 number = 0; number <= kMaxLinkNumbers; number++)
-	{
-		std::string place = plan.linkText;
-		if(number > 0)
-		{
-			char suffix[16];
-			std::snprintf(suffix, sizeof(suffix), "-%02u", number);
-			place = folderText + "/" + stem + suffix + extension;
-		}
-		Host::ItemKind present = Host::itemKind(place.c_str(), false);
-		bool free = present == Host::ItemKind::kNone || (number == 0 && isFileThatMovesAway(place, movingFrom));
-		if(present == Host::ItemKind::kLink && earlierLinkGivesWay(place, info, movingFrom))
-			plan.replaceEarlierLink = true;
-		else if(!free)
-		{
-			if(present == Host::ItemKind::kLink || number > 0)
-				continue;
-			break;
-		}
+	auto take = [&](const std::string& place, bool replaces) {
 		plan.kind = KPXSoundLinkPlan::kMakeLink;
+		plan.replaceEarlierLink = replaces;
 		plan.linkText = place;
 		plan.target = place;
-		break;
+	};
+	// Free, or held by what gives way; false when held.
+	auto usable = [&](const std::string& place, bool plainName) {
+		Host::ItemKind present = Host::itemKind(place.c_str(), false);
+		if(present == Host::ItemKind::kLink && isKeptLinkTo(place, info))
+		{
+			take(place, false);
+			plan.kind = KPXSoundLinkPlan::kLinked;
+			return true;
+		}
+		if(present == Host::ItemKind::kNone || (plainName && isFileThatMovesAway(place, movingFrom)))
+		{
+			take(place, false);
+			return true;
+		}
+		if(present == Host::ItemKind::kLink && earlierLinkGivesWay(place, info, movingFrom))
+		{
+			take(place, true);
+			return true;
+		}
+		return false;
+	};
+	if(usable(plan.linkText, true))
+		return plan;
+	// One look over the folder finds every numbered name in use, so that the work stays linear
+	// in the folder's entries however many of them somebody made.
+	std::set<uint64> inUse;
+	if(!numbersInUse(folderText, stem, extension, inUse))
+	{
+		plan.failure = "its registration folder '" + folderText + "' cannot be read: " + std::strerror(errno);
+		return plan;
 	}
+	// A link of its own under one of them registers it already.
+	for(uint64 number : inUse)
+	{
+		const std::string place = folderText + "/" + numberedName(stem, extension, number);
+		if(isKeptLinkTo(place, info))
+		{
+			take(place, false);
+			plan.kind = KPXSoundLinkPlan::kLinked;
+			return plan;
+		}
+	}
+	// Among the first numbers one more than those in use, one was free at the look; a few more
+	// are tried for names made since.
+	const uint64 last = uint64(inUse.size()) + 1 + kNamesMadeMeanwhile;
+	for(uint64 number = 1; number <= last; number++)
+		if(usable(folderText + "/" + numberedName(stem, extension, number), false))
+			return plan;
+	plan.failure = "the names for its link in '" + folderText + "' were taken while it was registered";
 	return plan;
 }
 
@@ -296,6 +387,11 @@ bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std
 		return true;
 	if(!plan.linkText.empty())
 		linkLocation = Core::URI::fromPath(plan.linkText);
+	if(plan.kind == KPXSoundLinkPlan::kLinked)
+	{
+		log("  link in place : " + logText(plan.linkText) + " -> " + logText(plan.containerText), 0);
+		return true;
+	}
 	// A link the helper made before its answer was cut off is the registration asked for.
 	if(plan.kind == KPXSoundLinkPlan::kMakeLink && (made || isLinkToContainer(plan.linkText, plan.containerText)))
 	{
@@ -303,7 +399,9 @@ bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std
 		return true;
 	}
 	failedLinks.push_back(plan.shortName);
-	log("  create link FAILED : '" + logText(plan.target) + "' -> " + logText(plan.shortName), 0);
+	log("  create link FAILED : '" + logText(plan.target) + "' -> " + logText(plan.shortName) +
+	        (plan.failure.empty() ? std::string() : ": " + logText(plan.failure)),
+	    0);
 	return false;
 }
 

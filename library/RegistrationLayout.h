@@ -51,16 +51,18 @@ bool createKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* faile
                         std::vector<std::string>& failedLinks, Core::URI& linkLocation);
 // createKPXSoundLink in two steps, so that the links of many containers can be made in one
 // exchange with the helper: the plan says whether a link is needed, where, and whether an
-// earlier link there must go first (only one that names nothing, the container's own file or its
-// archive elsewhere; past another container's link the new one takes a name with a number);
+// earlier link there must go first (only one of the caller's, or any for root, that names nothing,
+// the container's own file or its archive elsewhere; past anything else at that name the new
+// link takes the next free name with a number);
 // finishing it with whether the helper made the link gives createKPXSoundLink's answer.
 struct KPXSoundLinkPlan
 {
 	enum Kind
 	{
 		kNoLinkNeeded, // registered where it lies
-		kFailed,       // no registration folder, or somebody's data at the link's place
+		kFailed,       // no registration folder, or none of the names for its link could be had
 		kMakeLink,
+		kLinked,       // a link of the caller's (or root's) at linkText registers it already
 	};
 	Kind kind = kFailed;
 	bool replaceEarlierLink = false;
@@ -68,6 +70,8 @@ struct KPXSoundLinkPlan
 	std::string containerText;
 	std::string target = "!!unresolved!!";
 	std::string shortName;
+	// Why a failed plan failed, for the user; empty when the helper refused the link.
+	std::string failure;
 };
 // The registration folders found during one batch of plans, by location word, manufacturer and
 // whether the container is an update: many containers of a library share one.

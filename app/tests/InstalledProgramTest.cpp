@@ -90,9 +90,10 @@ protected:
 	            const std::vector<std::string>& environment = {"SHELFWRIGHT_PLATFORM=headless"})
 	{
 		const std::string run = path.empty() ? program : path;
-		const std::string output = root + "/program-output";
-		// Each run's log on its own.
-		::unlink((root + "/tmp/Shelfwright.log").c_str());
+		const std::string output = outputFile.empty() ? root + "/program-output" : outputFile;
+		// Each run's log on its own, unless runs side by side share it.
+		if(!sharesLog)
+			::unlink((root + "/tmp/Shelfwright.log").c_str());
 		pid_t child = ::fork();
 		if(child == 0)
 		{
@@ -171,6 +172,10 @@ protected:
 	bool makerFolderByHand = true;
 	// A program the bundle holds as its window image in the place of the program's own.
 	std::string windowImage;
+	// Where a run's standard output and error go (empty: "program-output" in the root), and
+	// whether a run started keeps the log of the runs before it.
+	std::string outputFile;
+	bool sharesLog = false;
 };
 
 class FreshInstallationTest : public InstalledProgramTest
@@ -570,6 +575,200 @@ TEST_F(InstalledProgramTest, AContainerOfTheSameNameTakesOverNoOtherContainersRe
 		for(const auto& [file, container] : containers)
 			EXPECT_EQ(container->getFileLocation().getFilePath(), where.first + "/" + file) << name;
 	}
+}
+
+// A user's run that is refused changes nothing of root's registrations: the user's move of root's
+// library out of root's folder, and the user's install of a copy (the same archive) of root's
+// registered container, each fail with the reason, and root's containers keep exactly their one
+// link each, root's, with no second one beside it.
+TEST_F(InstalledProgramTest, ARefusedRunOfAUserAddsNoLinkToRootsContainers)
+{
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	const std::vector<std::string> names{"Root_Lib_0000.kpxsound", "Root_Lib_0001.kpxsound"};
+	const std::string rootsFolder = root + "/disk/Roots";
+	std::map<std::string, std::string> bytes;
+	for(size_t i = 0; i < names.size(); i++)
+		bytes[names[i]] = fileText(write(root + "/given/" + names[i], containerOf(uint8(0x51 + i), "Root Lib")));
+	fs::create_directories(rootsFolder);
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", rootsFolder, root + "/given"}, false);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	// Root's links, by their inodes: a refused run leaves each the very link it was.
+	std::map<std::string, ino_t> linkInodes;
+	auto expectOneLinkEach = [&] {
+		size_t links = 0;
+		for(const auto& entry : fs::directory_iterator(registrations))
+			if(entry.is_symlink())
+				links++;
+		EXPECT_EQ(links, names.size()) << programLog();
+		for(const std::string& name : names)
+		{
+			EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + name, rootsFolder + "/" + name)) << name;
+			EXPECT_EQ(fileText(rootsFolder + "/" + name), bytes[name]) << name;
+			struct stat link;
+			ASSERT_EQ(::lstat((registrations + "/" + name).c_str(), &link), 0) << name;
+			EXPECT_EQ(link.st_uid, 0u) << name;
+			if(linkInodes.count(name))
+				EXPECT_EQ(link.st_ino, linkInodes[name]) << name << ": root's link was replaced";
+			linkInodes[name] = link.st_ino;
+		}
+	};
+	expectOneLinkEach();
+
+	const std::string mine = usersFolder("Mine");
+	outcome = runInstalled({"-unattended", "-hide", "-movelibrary", "Root Lib", mine}, true);
+	EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+	EXPECT_NE(outcome.output.find("You may not write '" + rootsFolder + "/" + names[0] + "'"), std::string::npos) << outcome.output;
+	expectOneLinkEach();
+
+	const std::string given = userHome + "/copy";
+	fs::create_directories(given);
+	fs::copy_file(rootsFolder + "/" + names[0], given + "/" + names[0]);
+	giveToUser(given + "/" + names[0], kUser);
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, given}, true);
+	EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+	EXPECT_NE(outcome.output.find("failed!\nuser 65534 may not write in '" + rootsFolder + "'"), std::string::npos) << outcome.output;
+	expectOneLinkEach();
+}
+
+// Names taken beforehand keep no user from registering: another user's links at a container's
+// name and at every number to well past two digits, and files planted there, are passed over,
+// and the user's install registers its container under the next free number; what was planted
+// stays as it was.
+TEST_F(InstalledProgramTest, NamesAnotherUserTookKeepNoUserFromRegistering)
+{
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	fs::create_directories(registrations);
+	const std::string theirs = write(root + "/home/other/Theirs.kpxsound", containerOf(0x91, "Their Lib"));
+	giveToUser(theirs, HelperTest::kOtherUserId);
+	auto place = [&](int number) {
+		char name[64];
+		std::snprintf(name, sizeof name, number ? "/Strings-%02d.kpxsound" : "/Strings.kpxsound", number);
+		return registrations + name;
+	};
+	for(int number = 0; number <= 110; number++)
+	{
+		if(number % 2)
+			HelperTest::writeFile(place(number), "planted");
+		else
+			ASSERT_EQ(::symlink(theirs.c_str(), place(number).c_str()), 0);
+		ASSERT_EQ(::lchown(place(number).c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	}
+	const std::string given = userHome + "/given";
+	giveToUser(write(given + "/Strings.kpxsound", containerOf(0x92, "My Lib")), kUser);
+	const std::string mine = usersFolder("Mine");
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, given}, true);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	EXPECT_TRUE(LibraryTest::isLinkTo(place(111), mine + "/Strings.kpxsound")) << programLog();
+	EXPECT_EQ(fileText(place(1)), "planted");
+	EXPECT_TRUE(LibraryTest::isLinkTo(place(0), theirs));
+	EXPECT_TRUE(LibraryTest::isLinkTo(place(110), theirs));
+}
+
+// Two runs move one library out of the default library folder at the same time, the user's who
+// moved it in and root's (or another user's), each into a folder of its own. Whichever takes a
+// container first moves it; the other's move of that container fails and says so. Every
+// container ends whole in one place, as a file, named by exactly one link, which leads to it and
+// to no other link; no link names nothing and none was moved along as if it were the container.
+TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOneLinkEach)
+{
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	const std::string mine = usersFolder("Race"), roots = root + "/disk/Race", others = otherHome + "/Race";
+	fs::create_directories(roots);
+	fs::create_directories(others);
+	ASSERT_EQ(::chown(others.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	fs::create_directories(registrations);
+	constexpr int kContainers = 400;
+	constexpr int kTries = 8;
+	sharesLog = true;
+	// The second run: root's, or the other user's.
+	for(bool byRoot : {true, false})
+		for(int attempt = 0; attempt < kTries; attempt++)
+		{
+			SCOPED_TRACE(std::string(byRoot ? "root" : "another user") + ", try " + std::to_string(attempt));
+			const std::string theirs = byRoot ? roots : others;
+			for(const std::string& folder : {registrations, mine, theirs})
+				for(const auto& entry : fs::directory_iterator(folder))
+					fs::remove_all(entry.path());
+			::unlink((root + "/tmp/Shelfwright.log").c_str());
+			std::map<std::string, std::string> bytes;
+			for(int i = 0; i < kContainers; i++)
+			{
+				LibraryFixtures::SoundContainer container = containerOf(0x90, "Race Lib");
+				container.serial = uint32((byRoot ? 0 : 500000) + attempt * 1000 + i + 1);
+				container.payload = 512;
+				char name[32];
+				std::snprintf(name, sizeof name, "Race_Lib_%04d.kpxsound", i);
+				const std::string path = write(registrations + "/" + name, container);
+				ASSERT_EQ(::chown(path.c_str(), kUser, HelperTest::kUserGroup), 0);
+				bytes[name] = fileText(path);
+			}
+			outputFile = root + "/user-output";
+			runUser = kUser;
+			runHome.clear();
+			const pid_t usersRun = start({"-unattended", "-hide", "-movelibrary", "Race Lib", mine}, true);
+			outputFile = root + "/their-output";
+			runUser = HelperTest::kOtherUserId;
+			runHome = otherHome;
+			const pid_t theirRun = start({"-unattended", "-hide", "-movelibrary", "Race Lib", theirs}, !byRoot);
+			const Outcome users = finishProgram(usersRun, root + "/user-output", 120);
+			const Outcome their = finishProgram(theirRun, root + "/their-output", 120);
+			outputFile.clear();
+			runUser = kUser;
+			runHome.clear();
+
+			std::map<std::string, size_t> named;
+			for(const auto& entry : fs::directory_iterator(registrations))
+			{
+				if(!entry.is_symlink())
+					continue;
+				const std::string target = fs::read_symlink(entry.path()).string();
+				EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)))
+				    << entry.path() << " names " << target << ", no container\n" << users.output << their.output;
+				named[target]++;
+			}
+			size_t inMine = 0, inTheirs = 0;
+			for(const auto& [name, content] : bytes)
+			{
+				size_t places = 0;
+				for(const std::string& folder : {registrations, mine, theirs})
+				{
+					const std::string path = folder + "/" + name;
+					if(!fs::is_regular_file(fs::symlink_status(path)))
+					{
+						EXPECT_FALSE(fs::is_symlink(fs::symlink_status(path)) && folder != registrations)
+						    << path << " is a link moved as a container";
+						continue;
+					}
+					places++;
+					EXPECT_EQ(fileText(path), content) << path;
+					EXPECT_EQ(named[path], folder == registrations ? 0u : 1u) << path << "\n" << users.output << their.output;
+					inMine += folder == mine ? 1 : 0;
+					inTheirs += folder == theirs ? 1 : 0;
+				}
+				EXPECT_EQ(places, 1u) << name << "\n" << users.output << their.output;
+			}
+			// A run that did not move the whole library says so, and why.
+			for(const auto& [outcome, moved] : {std::pair{&users, inMine}, std::pair{&their, inTheirs}})
+			{
+				if(moved == size_t(kContainers))
+					EXPECT_EQ(outcome->status, 0) << outcome->output;
+				else
+				{
+					EXPECT_EQ(outcome->status, 1) << moved << " of " << kContainers << " moved\n" << outcome->output;
+					EXPECT_NE(outcome->output.find("failed!\n"), std::string::npos) << outcome->output;
+					EXPECT_EQ(outcome->output.find("failed!\n\n"), std::string::npos) << "no reason given:\n" << outcome->output;
+				}
+			}
+			std::printf("%s, try %d: the user's run moved %zu (status %d), the other run %zu (status %d)\n",
+			            byRoot ? "root" : "another user", attempt, inMine, users.status, inTheirs, their.status);
+			std::fflush(stdout);
+			if(HasFailure())
+				break;
+		}
+	sharesLog = false;
 }
 
 // A library moved into the default library folder moves out again, by the user who moved it in

@@ -14,6 +14,8 @@
 #include "support/ScriptedAlerts.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <sys/inotify.h>
@@ -316,6 +318,40 @@ TEST_F(LibraryMoverTest, AFileOfTheSameNameAtTheDestination)
 	EXPECT_NE(appLog().find("moveKPXSound remove file at destination."), std::string::npos);
 }
 
+// A file somebody put where a container's link goes stays as it was: the container moves (or is
+// copied) all the same, and its link takes the name with a number, as past another container's.
+TEST_F(LibraryMoverTest, AFileAtTheLinksNameStaysAndTheLinkTakesANumber)
+{
+	for(int32 accessCheck : {0, 2})
+	{
+		SCOPED_TRACE(accessCheck == 2 ? "copied" : "moved");
+		const std::string folder = "disk/strings-" + std::to_string(accessCheck);
+		std::string blocked = write(folder + "/blocked.kpxsound", moved(uint8(0x21 + accessCheck), "Blocked"));
+		std::string free = write(folder + "/free.kpxsound", moved(uint8(0x22 + accessCheck), "Blocked"));
+		registerAndScan({blocked, free});
+		std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Blocked"));
+		const std::string place = registrationFolder() + "/blocked.kpxsound";
+		ASSERT_EQ(::unlink(place.c_str()), 0);
+		writeFile(place, "somebody's data");
+		WQD::MoveOptions options;
+		options.accessCheck = accessCheck;
+		const std::string destination = root + "/moved-" + std::to_string(accessCheck);
+		auto mover = moveTo(*library("Blocked"), destination, options);
+		ASSERT_NE(mover, nullptr);
+		EXPECT_EQ(mover->getErrorText(), "");
+		EXPECT_EQ(readFile(place), "somebody's data");
+		WQDKPXSound* container = containers["blocked.kpxsound"];
+		EXPECT_EQ(container->getFileLocation().getFilePath(), destination + "/blocked.kpxsound");
+		EXPECT_TRUE(isLinkTo(registrationFolder() + "/blocked-01.kpxsound", destination + "/blocked.kpxsound"));
+		ASSERT_EQ(container->getLinkLocations().size(), 1u);
+		EXPECT_EQ(container->getLinkLocations()[0].getFilePath(), registrationFolder() + "/blocked-01.kpxsound");
+		expectRegisteredAt(containers["free.kpxsound"], destination + "/free.kpxsound");
+		ASSERT_EQ(::unlink(place.c_str()), 0);
+		ASSERT_EQ(::unlink((registrationFolder() + "/blocked-01.kpxsound").c_str()), 0);
+		ASSERT_EQ(::unlink((registrationFolder() + "/free.kpxsound").c_str()), 0);
+	}
+}
+
 TEST_F(LibraryMoverTest, AMissingSourceFailsAndKeepsItsLinks)
 {
 	std::string gone = write("disk/strings/gone.kpxsound", moved(1));
@@ -519,6 +555,179 @@ TEST_F(LibraryMoverFaultTest, ADestinationMadeBetweenTheCheckAndTheMove)
 	ASSERT_NE(mover, nullptr);
 	expectStayed(container, source, bytes, *mover);
 	EXPECT_EQ(readFile(root + "/dest/s.kpxsound"), "made meanwhile");
+}
+
+// A file that takes a container's place at the destination while the batch's moves run, after
+// that place was found free, is somebody's: it stays whole, that container's move fails and says
+// why, and the container stays where it was, registered there; no link is left naming the file
+// in its place. Across volumes (a copy, then the removal of the source) and within one (a rename).
+TEST_F(LibraryMoverFaultTest, AFileThatTakesAPlaceWhileTheMovesRunStaysAndItsContainerStaysRegisteredWhereItWas)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	constexpr int kContainers = 5;
+	uint8 guid = 0x40;
+	for(bool acrossVolumes : {true, false})
+		for(int taken : {0, 2, kContainers - 2})
+		{
+			const std::string name = std::string(acrossVolumes ? "across" : "within") + "-" + std::to_string(taken);
+			SCOPED_TRACE(name);
+			std::map<std::string, std::string> sources;
+			std::vector<std::string> files;
+			for(int i = 0; i < kContainers; i++)
+			{
+				const std::string part = name + " part " + std::to_string(i) + ".kpxsound";
+				files.push_back(write("disk/" + name + "/" + part, moved(guid++, "Taken " + name)));
+				sources[part] = files.back();
+			}
+			registerAndScan(files);
+			std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Taken " + name));
+			const std::string destination = (acrossVolumes ? volume : root) + "/Moved-" + name;
+			ASSERT_TRUE(HelperFileManager::createDirectory(destination).ok());
+			const std::string takenPart = name + " part " + std::to_string(taken) + ".kpxsound";
+			const std::string next = destination + "/" + name + " part " + std::to_string(taken + 1) + ".kpxsound";
+			// Written as with the shell's noclobber, once the batch has looked at that place.
+			WQD::LibraryMover::setBeforeHelperMoveHook([&](const std::string&, const std::string& to) {
+				if(to != next)
+					return;
+				int fd = ::open((destination + "/" + takenPart).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+				EXPECT_GE(fd, 0);
+				EXPECT_EQ(::write(fd, "the user's own", 14), 14);
+				::close(fd);
+			});
+			auto mover = moveTo(*library("Taken " + name), destination);
+			WQD::LibraryMover::setBeforeHelperMoveHook(nullptr);
+			ASSERT_NE(mover, nullptr);
+			EXPECT_EQ(readFile(destination + "/" + takenPart), "the user's own");
+			for(const auto& [part, container] : containers)
+				expectRegisteredAt(container, part == takenPart ? sources[part] : destination + "/" + part);
+			EXPECT_NE(mover->getErrorText().find("failed!\nAnother file took its place '" + destination + "/" + takenPart +
+			                                     "' meanwhile, and stays there."),
+			          std::string::npos)
+			    << mover->getErrorText();
+			for(const auto& entry : std::filesystem::directory_iterator(registrationFolder()))
+				if(entry.is_symlink())
+					EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(
+					                std::filesystem::read_symlink(entry.path())))
+					            && std::filesystem::read_symlink(entry.path()) != destination + "/" + takenPart)
+					    << entry.path() << " names " << std::filesystem::read_symlink(entry.path());
+		}
+}
+
+// A library copied one container at a time: while each copy runs, a file of the user's takes the
+// name it is to have (written as with noclobber). The user's files stay whole, each container
+// stays where it was, registered there, and the copy says why it failed.
+TEST_F(LibraryMoverFaultTest, AFileThatTakesACopysNameWhileItRunsStays)
+{
+	std::vector<std::string> files;
+	for(int i = 0; i < 2; i++)
+	{
+		SoundContainer container = moved(uint8(0x70 + i), "Copied Meanwhile", 24 << 20);
+		container.zeroPayload = true;
+		files.push_back(write("disk/copied/big " + std::to_string(i) + ".kpxsound", container));
+	}
+	registerAndScan(files);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Copied Meanwhile"));
+	const std::string destination = root + "/Copies";
+	ASSERT_TRUE(HelperFileManager::createDirectory(destination).ok());
+	std::mutex lock;
+	std::string inFlight;
+	std::set<std::string> taken;
+	WQD::LibraryMover::setBeforeHelperMoveHook([&](const std::string&, const std::string& to) {
+		std::lock_guard<std::mutex> guard(lock);
+		inFlight = to;
+	});
+	int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+	ASSERT_GE(watch, 0);
+	ASSERT_GE(::inotify_add_watch(watch, destination.c_str(), IN_CREATE), 0);
+	std::atomic<bool> done{false};
+	std::thread user([&] {
+		alignas(inotify_event) char events[4096];
+		while(!done.load())
+		{
+			pollfd entry{watch, POLLIN, 0};
+			if(::poll(&entry, 1, 50) <= 0)
+				continue;
+			ssize_t got = ::read(watch, events, sizeof events);
+			for(ssize_t at = 0; at < got;)
+			{
+				const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+				at += ssize_t(sizeof(inotify_event) + event->len);
+				if(event->len == 0 || std::string(event->name).rfind(".shelfwright-copy-", 0) != 0)
+					continue;
+				std::lock_guard<std::mutex> guard(lock);
+				int fd = ::open(inFlight.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+				if(fd < 0)
+					continue;
+				EXPECT_EQ(::write(fd, "the user's own", 14), 14);
+				::close(fd);
+				taken.insert(inFlight);
+			}
+		}
+	});
+	WQD::MoveOptions options;
+	options.accessCheck = 2;
+	auto mover = moveTo(*library("Copied Meanwhile"), destination, options);
+	done = true;
+	user.join();
+	::close(watch);
+	WQD::LibraryMover::setBeforeHelperMoveHook(nullptr);
+	ASSERT_NE(mover, nullptr);
+	EXPECT_FALSE(taken.empty()) << "no copy was caught while it ran";
+	for(const auto& [name, container] : containers)
+	{
+		const std::string target = destination + "/" + name;
+		if(!taken.count(target))
+			continue;
+		EXPECT_EQ(readFile(target), "the user's own") << name;
+		expectRegisteredAt(container, root + "/disk/copied/" + name);
+	}
+	EXPECT_NE(mover->getErrorText().find("' meanwhile, and stays there."), std::string::npos) << mover->getErrorText();
+}
+
+// While this move was on its way, another run moved one of the library's containers out of the
+// default library folder and linked its place. That link is the other run's registration, no
+// container: it is neither moved along nor replaced, the container stays where the other run
+// put it, and this move fails for it and says why; the library's other containers move.
+TEST_F(LibraryMoverFaultTest, AContainerAnotherRunMovedMeanwhileIsNeitherMovedAgainNorUnregistered)
+{
+	for(int32 accessCheck : {0, 2})
+	{
+		const std::string name = accessCheck == 2 ? "copied" : "moved";
+		SCOPED_TRACE(name);
+		const std::string library = "Raced " + name;
+		std::map<std::string, std::string> bytes;
+		for(int i = 0; i < 3; i++)
+		{
+			const std::string part = name + " " + std::to_string(i) + ".kpxsound";
+			bytes[part] = readFile(write(registrationFolder() + "/" + part, moved(uint8(0x60 + i + accessCheck), library)));
+		}
+		rescan();
+		ASSERT_NE(this->library(library), nullptr);
+		const std::string raced = registrationFolder() + "/" + name + " 1.kpxsound";
+		const std::string others = root + "/others-" + name, mine = root + "/mine-" + name;
+		ASSERT_TRUE(HelperFileManager::createDirectory(others).ok());
+		const std::string theirs = others + "/" + name + " 1.kpxsound";
+		WQD::LibraryMover::setBeforeHelperMoveHook([&](const std::string& from, const std::string&) {
+			if(from == raced && ::rename(raced.c_str(), theirs.c_str()) == 0)
+				EXPECT_EQ(::symlink(theirs.c_str(), raced.c_str()), 0);
+		});
+		WQD::MoveOptions options;
+		options.accessCheck = accessCheck;
+		auto mover = moveTo(*this->library(library), mine, options);
+		WQD::LibraryMover::setBeforeHelperMoveHook(nullptr);
+		ASSERT_NE(mover, nullptr);
+		EXPECT_EQ(readFile(theirs), bytes[name + " 1.kpxsound"]);
+		EXPECT_TRUE(isLinkTo(raced, theirs));
+		EXPECT_FALSE(existsAt(mine + "/" + name + " 1.kpxsound"));
+		for(const auto& entry : std::filesystem::directory_iterator(registrationFolder()))
+			if(entry.is_symlink())
+				EXPECT_TRUE(std::filesystem::is_regular_file(entry.path())) << entry.path() << " names nothing";
+		EXPECT_NE(mover->getErrorText().find("failed!\nIts file left '" + raced + "' meanwhile: another run"), std::string::npos)
+		    << mover->getErrorText();
+		for(const char* other : {" 0.kpxsound", " 2.kpxsound"})
+			EXPECT_EQ(readFile(mine + "/" + name + other), bytes[name + other]) << other;
+	}
 }
 
 namespace {

@@ -180,14 +180,15 @@ TEST_F(RegistrationLayoutTest, LinksAreMadeReplacedAndNeverTakeTheirPlaceFromDat
 	EXPECT_EQ(location.getFilePath(), link);
 	EXPECT_NE(appLog().find("  create link ok : " + link + " -> " + file + "\n"), std::string::npos) << appLog();
 
-	// A real file at the link location is kept and the link fails.
+	// A real file at the link location is kept, and the link takes the first name with a number.
 	std::string other = container("Keys.kpxsound");
 	std::string occupied = folder + "/Keys.kpxsound";
 	writeFile(occupied, "somebody's data");
-	EXPECT_FALSE(WQD::createKPXSoundLink(layoutRecord(other, "Acme"), &failedFolders, failedLinks, location));
+	EXPECT_TRUE(WQD::createKPXSoundLink(layoutRecord(other, "Acme"), &failedFolders, failedLinks, location));
 	EXPECT_EQ(readFile(occupied), "somebody's data");
-	EXPECT_EQ(failedLinks, std::vector<std::string>{"Keys"});
-	EXPECT_NE(appLog().find("  create link FAILED : '" + occupied + "' -> Keys\n"), std::string::npos) << appLog();
+	EXPECT_EQ(WQD::getRealPath(folder + "/Keys-01.kpxsound"), other);
+	EXPECT_EQ(location.getFilePath(), folder + "/Keys-01.kpxsound");
+	EXPECT_TRUE(failedLinks.empty());
 
 	// A container in its own registration folder needs nothing, and nothing is logged.
 	std::string inPlace = folder + "/Here.kpxsound";
@@ -209,7 +210,8 @@ TEST_F(RegistrationLayoutTest, LinksAreMadeReplacedAndNeverTakeTheirPlaceFromDat
 }
 
 // An earlier link at the place gives way only to its own container: when it names nothing, the
-// container's file (where it lies or where it moves from) or another copy of its archive. Past
+// container's file where it moves from or another copy of its archive; one that names the file
+// where it lies registers it already and is kept. Past
 // another container's link the new one takes the next free name with a number, and a container
 // that moves out of its registration folder may take the place its own file leaves.
 TEST_F(RegistrationLayoutTest, AnEarlierLinkGivesWayOnlyToItsOwnContainer)
@@ -239,10 +241,17 @@ TEST_F(RegistrationLayoutTest, AnEarlierLinkGivesWayOnlyToItsOwnContainer)
 		bool moves;                                              // the record is the move of the file at the place
 		std::string expected;
 		bool replaces;
+		WQD::KPXSoundLinkPlan::Kind kind = WQD::KPXSoundLinkPlan::kMakeLink;
 	} cases[] = {
 	    {"nothing there", {}, false, place, false},
 	    {"a link that names nothing", {{place, root + "/disk/gone.kpxsound"}}, false, place, true},
-	    {"the container's own link", {{place, file}}, false, place, true},
+	    {"the container's own link, which registers it already", {{place, file}}, false, place, false, WQD::KPXSoundLinkPlan::kLinked},
+	    {"its own link under a number",
+	     {{place, another}, {folder + "/Strings-02.kpxsound", file}},
+	     false,
+	     folder + "/Strings-02.kpxsound",
+	     false,
+	     WQD::KPXSoundLinkPlan::kLinked},
 	    {"a link to another copy of its archive", {{place, copy}}, false, place, true},
 	    {"another container's link", {{place, another}}, false, first, false},
 	    {"another container's links", {{place, another}, {first, another}}, false, folder + "/Strings-02.kpxsound", false},
@@ -266,15 +275,92 @@ TEST_F(RegistrationLayoutTest, AnEarlierLinkGivesWayOnlyToItsOwnContainer)
 		IPtr<FNPath> path = owned(new FNPath(c.moves ? moved : file, FPath::kFile));
 		WQD::RodaridInfo record(path, info, false, "", true, nullptr, false, false, "");
 		WQD::KPXSoundLinkPlan plan = WQD::planKPXSoundLink(record, nullptr, nullptr, c.moves ? &from : nullptr);
-		EXPECT_EQ(plan.kind, WQD::KPXSoundLinkPlan::kMakeLink);
+		EXPECT_EQ(plan.kind, c.kind);
 		EXPECT_EQ(plan.linkText, c.expected);
 		EXPECT_EQ(plan.replaceEarlierLink, c.replaces);
 	}
-	// A file at the place that is not the one that moves is somebody's data.
+	// A file at the place that is not the one that moves is somebody's data: it stays, and the
+	// link takes a name with a number.
 	std::string elsewhere = another;
 	IPtr<FNPath> path = owned(new FNPath(moved, FPath::kFile));
 	WQD::RodaridInfo record(path, info, false, "", true, nullptr, false, false, "");
-	EXPECT_EQ(WQD::planKPXSoundLink(record, nullptr, nullptr, &elsewhere).kind, WQD::KPXSoundLinkPlan::kFailed);
+	WQD::KPXSoundLinkPlan plan = WQD::planKPXSoundLink(record, nullptr, nullptr, &elsewhere);
+	EXPECT_EQ(plan.kind, WQD::KPXSoundLinkPlan::kMakeLink);
+	EXPECT_EQ(plan.linkText, first);
+	EXPECT_FALSE(plan.replaceEarlierLink);
+}
+
+// Nothing at a container's names keeps it from being registered: past a planted file, folder and
+// link at the plain name and at every number up to well beyond two digits, its link takes the
+// next free number, and what was planted stays as it was. Another user's link is that user's
+// registration: a user's link passes over it, where root's would replace one that names nothing.
+TEST_F(RegistrationLayoutTest, NoNamesTakenBeforehandKeepAContainerFromBeingRegistered)
+{
+	const std::string folder = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	ASSERT_TRUE(HelperFileManager::createDirectory(folder + "/Strings.kpxsound").ok());
+	LibraryFixtures::SoundContainer made;
+	made.guid = 5;
+	const std::string file = root + "/disk/Strings.kpxsound";
+	ASSERT_TRUE(LibraryFixtures::writeSoundContainer(file, made));
+	made.guid = 6;
+	const std::string another = root + "/disk/Another.kpxsound";
+	ASSERT_TRUE(LibraryFixtures::writeSoundContainer(another, made));
+	auto* pack = new QuMedia::RodaridPack(file);
+	QuMedia::ArchiveInfo info;
+	ASSERT_TRUE(pack->open() && pack->getArchiveInfo(&info));
+	pack->release();
+	IPtr<FNPath> path = owned(new FNPath(file, FPath::kFile));
+	WQD::RodaridInfo record(path, info, false, "", true, nullptr, false, false, "");
+	auto numbered = [&](int number) {
+		char name[64];
+		std::snprintf(name, sizeof name, "/Strings-%02d.kpxsound", number);
+		return folder + name;
+	};
+	for(int number = 1; number <= 120; number++)
+	{
+		const std::string place = numbered(number);
+		if(number % 3 == 0)
+			ASSERT_TRUE(HelperFileManager::createDirectory(place).ok());
+		else if(number % 3 == 1)
+			writeFile(place, "planted");
+		else
+			ASSERT_EQ(::symlink(another.c_str(), place.c_str()), 0);
+	}
+	// Names that only look numbered take nothing.
+	writeFile(folder + "/Strings-121x.kpxsound", "planted");
+	writeFile(folder + "/Strings-0121.kpxsound", "planted");
+
+	std::vector<std::string> failedLinks;
+	Core::URI link;
+	EXPECT_TRUE(WQD::createKPXSoundLink(record, nullptr, failedLinks, link));
+	EXPECT_EQ(link.getFilePath(), numbered(121));
+	EXPECT_EQ(WQD::getRealPath(numbered(121)), file);
+	EXPECT_TRUE(failedLinks.empty());
+	EXPECT_EQ(readFile(numbered(1)), "planted");
+	EXPECT_EQ(WQD::getRealPath(numbered(2)), another);
+	struct stat info3;
+	EXPECT_TRUE(::lstat(numbered(3).c_str(), &info3) == 0 && S_ISDIR(info3.st_mode));
+	EXPECT_TRUE(::lstat((folder + "/Strings.kpxsound").c_str(), &info3) == 0 && S_ISDIR(info3.st_mode));
+
+	// Another user's link that names nothing, at a name of its own.
+	const std::string theirs = rodarid + "/KPX Sound/KPX Sound - Acme Audio/Keys.kpxsound";
+	ASSERT_EQ(::symlink((root + "/disk/gone.kpxsound").c_str(), theirs.c_str()), 0);
+	ASSERT_EQ(::lchown(theirs.c_str(), HelperTest::kOtherUserId, HelperTest::kOtherUserId), 0);
+	const std::string keys = root + "/disk/Keys.kpxsound";
+	ASSERT_TRUE(LibraryFixtures::writeBytes(keys, LibraryFixtures::readBytes(file)));
+	IPtr<FNPath> keysPath = owned(new FNPath(keys, FPath::kFile));
+	WQD::RodaridInfo keysRecord(keysPath, info, false, "", true, nullptr, false, false, "");
+	WQD::KPXSoundLinkPlan asRoot = WQD::planKPXSoundLink(keysRecord, nullptr);
+	EXPECT_EQ(asRoot.linkText, theirs);
+	EXPECT_TRUE(asRoot.replaceEarlierLink);
+	const int asUser = runUnprivileged([&] {
+		WQD::KPXSoundLinkPlan plan = WQD::planKPXSoundLink(keysRecord, nullptr);
+		return plan.kind == WQD::KPXSoundLinkPlan::kMakeLink && !plan.replaceEarlierLink &&
+		               plan.linkText == rodarid + "/KPX Sound/KPX Sound - Acme Audio/Keys-01.kpxsound"
+		           ? 0
+		           : 1;
+	});
+	EXPECT_EQ(asUser, 0) << "a user's link took another user's place";
 }
 
 TEST_F(RegistrationLayoutTest, AFolderThatCannotBeMadeIsListedOnce)
@@ -289,7 +375,9 @@ TEST_F(RegistrationLayoutTest, AFolderThatCannotBeMadeIsListedOnce)
 		EXPECT_FALSE(WQD::createKPXSoundLink(layoutRecord(container(name), "Acme"), &failedFolders, failedLinks, location));
 	EXPECT_EQ(failedFolders, std::vector<std::string>{"KPX Sound - Acme"});
 	EXPECT_EQ(failedLinks, (std::vector<std::string>{"One", "Two"}));
-	EXPECT_NE(appLog().find("  create link FAILED : '!!unresolved!!' -> One\n"), std::string::npos) << appLog();
+	EXPECT_NE(appLog().find("  create link FAILED : '!!unresolved!!' -> One: its registration folder cannot be made\n"),
+	          std::string::npos)
+	    << appLog();
 	EXPECT_TRUE(location.isEmpty());
 }
 
