@@ -626,7 +626,8 @@ TEST_F(InstalledProgramTest, ARefusedRunOfAUserAddsNoLinkToRootsContainers)
 	giveToUser(given + "/" + names[0], kUser);
 	outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, given}, true);
 	EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
-	EXPECT_NE(outcome.output.find("failed!\nuser 65534 may not write in '" + rootsFolder + "'"), std::string::npos) << outcome.output;
+	// The batch's first item, the removal of root's link, is what the gate refuses.
+	EXPECT_NE(outcome.output.find("failed!\n'" + registrations + "/" + names[0] + "' belongs to root"), std::string::npos) << outcome.output;
 	expectOneLinkEach();
 }
 
@@ -758,9 +759,17 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 				else
 				{
 					EXPECT_EQ(outcome->status, 1) << moved << " of " << kContainers << " moved\n" << outcome->output;
-					EXPECT_NE(outcome->output.find("failed!\n"), std::string::npos) << outcome->output;
+					const bool saysWhy = outcome->output.find("failed!\n") != std::string::npos ||
+					                     outcome->output.find("cannot be moved.\n") != std::string::npos;
+					EXPECT_TRUE(saysWhy) << outcome->output;
 					EXPECT_EQ(outcome->output.find("failed!\n\n"), std::string::npos) << "no reason given:\n" << outcome->output;
 				}
+			}
+			// The library is the user's: another user takes none of it, and is told whose it is.
+			if(!byRoot)
+			{
+				EXPECT_EQ(inTheirs, 0u);
+				EXPECT_NE(their.output.find("belongs to another user"), std::string::npos) << their.output;
 			}
 			std::printf("%s, try %d: the user's run moved %zu (status %d), the other run %zu (status %d)\n",
 			            byRoot ? "root" : "another user", attempt, inMine, users.status, inTheirs, their.status);
