@@ -9,6 +9,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Quillmark {
 
@@ -41,6 +42,9 @@ struct WQDScanEntry
 	FStream* openedFile = nullptr;
 	// The opened file's size as the walk's opening saw it; -1 when not known.
 	int64 fileSize = -1;
+	// When set, the lines the opener would log are put here instead, for the walk to log in walk
+	// order: an opener on another thread must not change the order of the log.
+	std::vector<std::string>* logLines = nullptr;
 };
 
 } // namespace Quillmark

@@ -11,6 +11,7 @@
 #include "library/ArchiveInfo.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -108,6 +109,12 @@ public:
 	// the feedback gets a "Found: " line per new container.
 	void _scanPath(const Core::URI& root, WQDStateThreadProgress* scanProgress, bool preferNewer,
 	               WQD::IRegisterFeedback* feedback, Core::String* errorText);
+	// The threads of every scan of the process, its walk's own among them: 0 for as many as the
+	// process may run on (at most 8), 1 for the walk alone. Whatever the number, a scan files the
+	// same containers in the same order and reports the same texts.
+	static void setScanThreads(int32 threads);
+	// Called on the walk's thread with each file's path just before the walk opens it.
+	static void setBeforeScanOpenHook(std::function<void(const std::string&)> hook);
 	// The same without progress, after a running scan of this model has ended.
 	void scanPathLocked(const Core::URI& root, bool preferNewer, WQD::IRegisterFeedback* feedback,
 	                    Core::String* errorText);
