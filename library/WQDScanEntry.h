@@ -3,6 +3,7 @@
 // opener read from it for the insertion (names, family, location word, permissions, the archives
 // it needs and replaces).
 
+#include "base/CmUID.h"
 #include "base/String.h"
 #include "core/URI.h"
 #include "library/ArchiveInfo.h"
@@ -45,6 +46,21 @@ struct WQDScanEntry
 	// When set, the lines the opener would log are put here instead, for the walk to log in walk
 	// order: an opener on another thread must not change the order of the log.
 	std::vector<std::string>* logLines = nullptr;
+	// What the filing takes from the entry, worked out by WQDState::prepareFiling beforehand (on
+	// the thread that read the file), or by the filing itself when not ready.
+	struct Filing
+	{
+		bool ready = false;
+		CmUID setId;
+		std::string libraryName;
+		std::string libraryKey;
+		std::string key;
+		std::string longName;
+		std::string locationWord;
+		std::string shortFamily;
+		std::string website;
+	};
+	Filing filing;
 };
 
 } // namespace Quillmark

@@ -132,6 +132,10 @@ public:
 	void _addKPXSound(WQDScanEntry&& entry, WQDStateThreadProgress* scanProgress, bool preferNewer,
 	                  WQD::IRegisterFeedback* feedback);
 
+	// Works out what filing the entry takes from it (its content set, library, key and texts),
+	// which depends on the entry alone: any thread may do it before the filing.
+	static void prepareFiling(WQDScanEntry& entry);
+
 	// Files a container as another model has it (the collection of given content found it
 	// there), without opening its file again: as the scan would file it found where it lies.
 	void addFoundKPXSound(const WQDKPXSound& found, WQDStateThreadProgress* scanProgress);

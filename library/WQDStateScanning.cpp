@@ -4,8 +4,6 @@
 #include "library/WQDState.h"
 
 #include "archive/ArchiveFileStream.h"
-#include "core/Thread.h"
-#include "core/UniqueFunction.h"
 #include "library/ApplicationLog.h"
 #include "files/FNPath.h"
 #include "files/SystemFolders.h"
@@ -24,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <sched.h>
 #include <string_view>
 #include <vector>
@@ -160,15 +159,10 @@ public:
 	ScanWalkers(std::vector<std::unique_ptr<ScanPiece>>& pieces, int32 count, Walker walker)
 	: pieces(pieces), walker(std::move(walker))
 	{
-		for(int32 i = 0; i < count; i++)
-		{
-			auto body = Core::Detail::makeUniqueFunction<void()>([this] { loop(); });
-			std::unique_ptr<Threading::Thread> thread = Threading::Thread::create(kWalkerThreadName, body);
-			if(!thread)
-				break;
-			thread->start();
-			threads.push_back(std::move(thread));
-		}
+		// Plain threads, started without waiting for each: a scan starts its own for each walk,
+		// and the start-up waits for the scan.
+		for(int32 i = 0; i < count && startThread(); i++)
+			;
 	}
 	~ScanWalkers() { stop(); }
 	ScanWalkers(const ScanWalkers&) = delete;
@@ -194,16 +188,55 @@ public:
 		waiting--;
 	}
 
-	// No part is begun any more; the parts under way end.
+	// The jobs of a part that was filed go back to the walking threads to be freed there: freed
+	// by the filing thread, each of them would wait for the lock of the memory of the thread that
+	// made it, while that thread makes more.
+	void discard(std::vector<std::unique_ptr<ScanJob>>& jobs)
+	{
+		if(threads.empty())
+		{
+			jobs.clear();
+			return;
+		}
+		std::lock_guard<std::mutex> guard(lock);
+		discarded.push_back(std::move(jobs));
+		if(idle > 0)
+			work.notify_one();
+	}
+
+	// No part is begun any more; the parts under way end, and what was discarded is freed.
 	void stop()
 	{
 		next.store(pieces.size());
-		for(auto& thread : threads)
-			thread->join();
+		{
+			std::lock_guard<std::mutex> guard(lock);
+			ending = true;
+			work.notify_all();
+		}
+		for(pthread_t thread : threads)
+			::pthread_join(thread, nullptr);
 		threads.clear();
+		discarded.clear();
 	}
 
 private:
+	// A thread the system refuses is not there: the others, or the filing thread, walk.
+	bool startThread()
+	{
+		pthread_t thread;
+		if(::pthread_create(&thread, nullptr, &ScanWalkers::entry, this) != 0)
+			return false;
+		threads.push_back(thread);
+		return true;
+	}
+
+	static void* entry(void* walkers)
+	{
+		::pthread_setname_np(::pthread_self(), kWalkerThreadName);
+		static_cast<ScanWalkers*>(walkers)->loop();
+		return nullptr;
+	}
+
 	void loop()
 	{
 		for(size_t index; (index = next.fetch_add(1)) < pieces.size();)
@@ -215,16 +248,39 @@ private:
 			if(waiting > 0)
 				walked.notify_all();
 		}
+		std::unique_lock<std::mutex> guard(lock);
+		for(;;)
+		{
+			if(!discarded.empty())
+			{
+				std::vector<std::unique_ptr<ScanJob>> jobs = std::move(discarded.back());
+				discarded.pop_back();
+				guard.unlock();
+				jobs.clear();
+				guard.lock();
+				continue;
+			}
+			if(ending)
+				return;
+			idle++;
+			work.wait(guard, [this] { return ending || !discarded.empty(); });
+			idle--;
+		}
 	}
 
 	static constexpr const char8* kWalkerThreadName = "KPXSoundWalker";
 	std::vector<std::unique_ptr<ScanPiece>>& pieces;
 	const Walker walker;
 	std::atomic<size_t> next{0};
-	std::vector<std::unique_ptr<Threading::Thread>> threads;
+	std::vector<pthread_t> threads;
 	std::mutex lock;
 	std::condition_variable walked;
+	std::condition_variable work;
+	// Under the lock.
 	int32 waiting = 0;
+	int32 idle = 0;
+	bool ending = false;
+	std::vector<std::vector<std::unique_ptr<ScanJob>>> discarded;
 };
 
 std::function<void(const std::string&)>& beforeScanOpenHook()
@@ -349,6 +405,8 @@ bool walkScanEntry(WQDState& state, const FS::DirectoryEntry& found, const std::
 	job.opened = state._openKPXSound(entry, &job.errors);
 	entry.openedFile = nullptr;
 	entry.logLines = nullptr;
+	if(job.opened)
+		WQDState::prepareFiling(entry);
 	return true;
 }
 
@@ -480,7 +538,7 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 			break;
 		for(auto& job : piece->jobs)
 			file(*job);
-		piece->jobs.clear();
+		walkers.discard(piece->jobs);
 		if(piece->failed)
 			break;
 	}
