@@ -884,8 +884,9 @@ bool ProductInfoListController::takeScanResults()
 	// takes them in one go, after both, instead of showing each step.
 	refreshHeld = true;
 	_updateInstallationDates();
+	// The sweep for missing files takes the scan's word for what it has just found.
 	if(!closeWhenDone)
-		_updateIssues();
+		_updateIssues(true);
 	refreshHeld = false;
 	linesWaitForScan = false;
 	refreshList();

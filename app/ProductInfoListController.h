@@ -180,7 +180,9 @@ public:
 
 	// ---- dates, issues and resolve actions ----
 	void _updateInstallationDates();
-	void _updateIssues();
+	// scanJustEnded: called as the scan's results are taken, before anything else could change
+	// the files the scan found.
+	void _updateIssues(bool scanJustEnded = false);
 	uint32 getIssueFlags() const { return issueFlags; }
 	uint32 getResolveActions() const { return resolveActions; }
 	int32 rankContainer(const WQDKPXSound& container) const;

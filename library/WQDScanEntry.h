@@ -61,6 +61,9 @@ struct WQDScanEntry
 		std::string website;
 	};
 	Filing filing;
+	// The scan's walk opened the file at its resolved place (the entry is no copy of another
+	// model's container).
+	bool seenByWalk = false;
 };
 
 } // namespace Quillmark

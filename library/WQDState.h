@@ -115,6 +115,9 @@ public:
 	static void setScanThreads(int32 threads);
 	// Called on the walk's thread with each file's path just before the walk opens it.
 	static void setBeforeScanOpenHook(std::function<void(const std::string&)> hook);
+	// The number of the scan that began last (a scan of the content folders or of one folder); 0
+	// before the first.
+	uint32 getLastScan() const { return lastScan.load(); }
 	// The same without progress, after a running scan of this model has ended.
 	void scanPathLocked(const Core::URI& root, bool preferNewer, WQD::IRegisterFeedback* feedback,
 	                    Core::String* errorText);
@@ -156,6 +159,7 @@ private:
 	std::map<FUID, QuMedia::ArchiveInfo> missingArchives;
 	std::set<FUID> conflictingSetIds;
 	std::atomic<WQDStateThreadProgress*> progress{nullptr};
+	std::atomic<uint32> lastScan{0};
 	std::map<Core::URI, Core::URI> brokenLinks;
 	std::map<Core::URI, Core::URI> misplacedLinks;
 	mutable Threading::Mutex modelMutex;

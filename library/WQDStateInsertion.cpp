@@ -159,6 +159,8 @@ void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadP
 	std::string key = std::move(filing.key);
 	if(WQDKPXSound* known = library->findKPXSound(key))
 	{
+		if(entry.seenByWalk)
+			known->setSightedInScan(lastScan.load());
 		if(entry.isLink)
 		{
 			known->addLink(entry.location, false);
@@ -232,6 +234,8 @@ void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadP
 
 	auto container = std::make_unique<WQDKPXSound>();
 	container->setFileLocation(entry.resolvedLocation);
+	if(entry.seenByWalk)
+		container->setSightedInScan(lastScan.load());
 	if(entry.isLink)
 		container->addLink(entry.location, false);
 	container->setLongName(std::move(filing.longName));

@@ -321,6 +321,7 @@ void WQDState::scan(WQDStateThreadProgress* scanProgress)
 {
 	if(getProgress() || !attachProgress(scanProgress))
 		return;
+	lastScan.fetch_add(1);
 	{
 		ResultsLock results(scanProgress);
 		for(int32 kind : {2, 0})
@@ -345,6 +346,7 @@ void WQDState::scanPathLocked(const Core::URI& root, bool preferNewer, WQD::IReg
                               Core::String* errorText)
 {
 	ResultsLock results(getProgress());
+	lastScan.fetch_add(1);
 	_scanPath(root, nullptr, preferNewer, feedback, errorText);
 }
 
@@ -406,7 +408,10 @@ bool walkScanEntry(WQDState& state, const FS::DirectoryEntry& found, const std::
 	entry.openedFile = nullptr;
 	entry.logLines = nullptr;
 	if(job.opened)
+	{
+		entry.seenByWalk = true;
 		WQDState::prepareFiling(entry);
+	}
 	return true;
 }
 
