@@ -1,8 +1,9 @@
 // Program start to the end of its first scan: Shelfwright run headless with "-hide -createlist"
 // over a generated tree of 2,000 containers (each with all four hidden text entries), against a
-// plain program that does only the library layer's own scan of the same tree. The program's
-// scan has ended when its content list, made from the scan's model, is renamed into place; the
-// plain program's when it prints the number of containers it found. "startup_ratio" is the
+// plain program that does only the library layer's own scan of the same tree and writes the
+// same list (which must be byte for byte the program's). The program's scan has ended when its
+// content list, made from the scan's model, is renamed into place; the plain program's when,
+// its list in place, it prints the number of containers it found. "startup_ratio" is the
 // first time over the second (goal: at most 1.2); "whole_run_ratio" compares the two runs up to
 // their exits, teardown included. BM_ProgramStartToFirstScanOnAMemoryVolume runs the same as an
 // installed program runs: as root, from a copy of the bundle in a root only root can change,
@@ -26,6 +27,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -97,8 +100,9 @@ RunTimes runProgram(const std::string& program, const std::string& folder, const
 	return times;
 }
 
-// `containers` gets the count the plain program printed.
-RunTimes runPlainScan(int64& containers, const char* programPath = PLAIN_SCAN_PROGRAM)
+// `containers` gets the count the plain program printed; with a list path the plain scan writes
+// its list there.
+RunTimes runPlainScan(int64& containers, const char* programPath = PLAIN_SCAN_PROGRAM, const std::string& listPath = "")
 {
 	RunTimes times;
 	int pipe[2];
@@ -111,7 +115,10 @@ RunTimes runPlainScan(int64& containers, const char* programPath = PLAIN_SCAN_PR
 		::dup2(pipe[1], STDOUT_FILENO);
 		::close(pipe[0]);
 		::close(pipe[1]);
-		::execl(programPath, programPath, nullptr);
+		if(listPath.empty())
+			::execl(programPath, programPath, nullptr);
+		else
+			::execl(programPath, programPath, listPath.c_str(), nullptr);
 		::_exit(121);
 	}
 	::close(pipe[1]);
@@ -131,6 +138,12 @@ RunTimes runPlainScan(int64& containers, const char* programPath = PLAIN_SCAN_PR
 	if(WIFEXITED(status) && WEXITSTATUS(status) == 0)
 		times = {said, secondsSince(start)};
 	return times;
+}
+
+std::string readWhole(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Over a content tree generated below the current roots ($SHELFWRIGHT_ROOT, $HOME).
@@ -153,6 +166,7 @@ void startToFirstScan(benchmark::State& state, const std::string& programPath)
 	const std::string folder = std::getenv("SHELFWRIGHT_ROOT");
 	const std::string listName = "contentlist.json";
 	const std::string listPath = folder + "/" + listName;
+	const std::string plainListPath = folder + "/plainlist.json";
 	double program = 0, programRun = 0;
 	double scan = 0, scanRun = 0;
 	int64 containers = 0;
@@ -165,10 +179,15 @@ void startToFirstScan(benchmark::State& state, const std::string& programPath)
 			state.SkipWithError("the program did not write its list");
 			return;
 		}
-		const RunTimes plain = runPlainScan(containers);
+		const RunTimes plain = runPlainScan(containers, PLAIN_SCAN_PROGRAM, plainListPath);
 		if(plain.scanEnded < 0)
 		{
 			state.SkipWithError("the plain scan failed");
+			return;
+		}
+		if(readWhole(listPath) != readWhole(plainListPath))
+		{
+			state.SkipWithError("the program's list is not the plain scan's");
 			return;
 		}
 		program += times.scanEnded;
