@@ -110,7 +110,7 @@ public:
 	void _scanPath(const Core::URI& root, WQDStateThreadProgress* scanProgress, bool preferNewer,
 	               WQD::IRegisterFeedback* feedback, Core::String* errorText);
 	// The threads of every scan of the process, its walk's own among them: 0 for as many as the
-	// process may run on (at most 4), 1 for the walk alone. Whatever the number, a scan files the
+	// process may run on (at most 8), 1 for the walk alone. Whatever the number, a scan files the
 	// same containers in the same order and reports the same texts.
 	static void setScanThreads(int32 threads);
 	// Called on the walk's thread with each file's path just before the walk opens it.

@@ -35,9 +35,10 @@ namespace Quillmark {
 
 namespace {
 
-// The threads a scan uses at most: beyond four, the threads' memory growing (one lock of the
-// process for all) and the file system, not the reading, set the pace.
-constexpr int32 kMostScanThreads = 4;
+// The threads a scan uses at most: beyond them the threads' memory growing (one lock of the
+// process for all) and the file system, not the reading, set the pace. With fewer, the program's
+// start, which runs beside the scan, is held up now and then.
+constexpr int32 kMostScanThreads = 8;
 // The levels of folders below a walk's start that are listed to cut the walk into parts.
 constexpr int32 kListedLevels = 4;
 
