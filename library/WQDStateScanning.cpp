@@ -1,14 +1,16 @@
 // The scan walk: the maker's content folders of both domains, each file and link in them that
 // carries a container or bank-file extension, dangling registration links recorded on the way.
+// The walk is cut into parts walked on several threads; what they find is filed on the scan's
+// own thread in the order of one walk.
 
 #include "library/WQDState.h"
 
 #include "archive/ArchiveFileStream.h"
-#include "library/ApplicationLog.h"
 #include "files/FNPath.h"
 #include "files/SystemFolders.h"
 #include "files/fs/FilesystemBase.h"
 #include "files/fs/Resolver.h"
+#include "library/ApplicationLog.h"
 #include "library/FilePrimitives.h"
 #include "library/ResolvedFolders.h"
 #include "library/WQDScanEntry.h"
@@ -18,7 +20,6 @@
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
