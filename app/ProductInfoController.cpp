@@ -239,13 +239,13 @@ void ProductInfoController::updateInstallDate()
 	installDate->setString(text.text16());
 }
 
-bool ProductInfoController::updateIssues()
+bool ProductInfoController::updateIssues(bool trustScan)
 {
 	if(library)
 	{
 		WQDState* state = library->getState();
 		WQDState::ModelGuard guard = state ? state->lockModel() : WQDState::ModelGuard();
-		library->removeMissingKPXSounds();
+		library->removeMissingKPXSounds(trustScan && state ? state->getLastScan() : 0);
 		isScattered->setValue(library->isScattered() ? 1 : 0);
 		hasIssues->setValue(library->hasIssues() ? 1 : 0);
 		updateLineTooltips();

@@ -59,7 +59,9 @@ public:
 
 	void addKPXSound(WQDKPXSound* container);
 	void setEnabled(bool on);
-	bool updateIssues();
+	// With trustScan (just after a scan ended) a container the scan found where it lies is not
+	// looked for again.
+	bool updateIssues(bool trustScan = false);
 	void updateInstallDate();
 	void notifyRemove(KPXSoundInfoController* row);
 	void removeLineView(bool deleted);

@@ -485,11 +485,42 @@ UView* ProductInfoListController::makeLine(const char8* templateName, IControlle
 	return line;
 }
 
+bool ProductInfoListController::showsRow(const ProductInfoController& row, bool showAll) const
+{
+	WQDLibrary* library = row.getLibrary();
+	if(!library || !library->hasVisibleKPXSound())
+		return false;
+	if(!showAll && row.isDeleted())
+		return false;
+	return isInLibraryFilter(library) && matchesNameFilter(row);
+}
+
+void ProductInfoListController::totalOfShownRows(bool showAll)
+{
+	int32 count = 0;
+	int64 bytes = 0;
+	if(!linesWaitForScan)
+		for(const auto& row : getPageRows())
+			if(showsRow(*row, showAll))
+			{
+				count++;
+				bytes += row->getLibrary()->getTotalSize();
+			}
+	showTotal(count, bytes);
+}
+
 void ProductInfoListController::rebuildList(int32 width, bool showAll)
 {
 	URowColumn* list = listView.get();
 	if(!list)
 		return;
+	// A window that stays hidden shows no line: none is made, and the total is what the lines
+	// would add up to.
+	if(isWindowHidden())
+	{
+		totalOfShownRows(showAll);
+		return;
+	}
 	int32 count = 0;
 	int64 bytes = 0;
 	int32 rowHeight = -1;
@@ -503,13 +534,9 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 		rows = getPageRows();
 	for(const auto& row : rows)
 	{
+		if(!showsRow(*row, showAll))
+			continue;
 		WQDLibrary* library = row->getLibrary();
-		if(!library || !library->hasVisibleKPXSound())
-			continue;
-		if(!showAll && row->isDeleted())
-			continue;
-		if(!isInLibraryFilter(library) || !matchesNameFilter(*row))
-			continue;
 		UView* line = row->getLineView();
 		if(line && line->getParent() == list)
 		{
@@ -610,6 +637,11 @@ void ProductInfoListController::updateTotal()
 	URowColumn* list = listView.get();
 	if(!list)
 		return;
+	if(isWindowHidden())
+	{
+		totalOfShownRows(false);
+		return;
+	}
 	int32 count = 0;
 	int64 bytes = 0;
 	for(const auto& row : getPageRows())
@@ -646,6 +678,12 @@ void ProductInfoListController::showNewRow(ProductInfoController* row)
 		return;
 	if(!library->hasVisibleKPXSound() || !isInLibraryFilter(library))
 		return;
+	if(isWindowHidden())
+	{
+		if(!takingScanResults)
+			updateTotal();
+		return;
+	}
 	UView* line = makeLine("ProductInfoLine", row, lineWidth());
 	if(!line)
 		return;
@@ -846,8 +884,9 @@ bool ProductInfoListController::takeScanResults()
 	// takes them in one go, after both, instead of showing each step.
 	refreshHeld = true;
 	_updateInstallationDates();
+	// The sweep for missing files takes the scan's word for what it has just found.
 	if(!closeWhenDone)
-		_updateIssues();
+		_updateIssues(true);
 	refreshHeld = false;
 	linesWaitForScan = false;
 	refreshList();

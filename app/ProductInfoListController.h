@@ -132,6 +132,10 @@ public:
 	void refreshList();
 	// Orders the column's lines as the page's shown rows, making the lines rows do not have yet;
 	// the lines of rows not shown stay, closed, behind the closing line.
+	// Whether the page shows the row's line (the rows that are deleted too, with showAll).
+	bool showsRow(const ProductInfoController& row, bool showAll) const;
+	// The total of the rows the page shows, without their lines.
+	void totalOfShownRows(bool showAll);
 	void rebuildList(int32 width, bool showAll);
 	// The footer's total ("Total") of the lines shown now: each delete, move, registration and
 	// new line changes it.
@@ -176,7 +180,9 @@ public:
 
 	// ---- dates, issues and resolve actions ----
 	void _updateInstallationDates();
-	void _updateIssues();
+	// scanJustEnded: called as the scan's results are taken, before anything else could change
+	// the files the scan found.
+	void _updateIssues(bool scanJustEnded = false);
 	uint32 getIssueFlags() const { return issueFlags; }
 	uint32 getResolveActions() const { return resolveActions; }
 	int32 rankContainer(const WQDKPXSound& container) const;

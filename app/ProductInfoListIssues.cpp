@@ -144,7 +144,7 @@ void ProductInfoListController::_updateInstallationDates()
 	}
 }
 
-void ProductInfoListController::_updateIssues()
+void ProductInfoListController::_updateIssues(bool scanJustEnded)
 {
 	// The rows' badges and notes and the resolve dialog read the model's table of missing
 	// archives, which nothing else fills: it follows the containers as the issues are judged.
@@ -163,7 +163,7 @@ void ProductInfoListController::_updateIssues()
 	}
 	for(auto& group : groups)
 		for(auto& row : std::vector<IPtr<ProductInfoController>>(group))
-			if(row->updateIssues() && !(issueFlags & kScattered))
+			if(row->updateIssues(scanJustEnded) && !(issueFlags & kScattered))
 				if(Binding::Value* scattered = row->getValue("IsScattered"); scattered && scattered->getValue())
 					issueFlags |= kScattered;
 	bool any = (issueFlags & kIssueMask) != 0;

@@ -1,14 +1,19 @@
 // Program start to the end of its first scan: Shelfwright run headless with "-hide -createlist"
 // over a generated tree of 2,000 containers (each with all four hidden text entries), against a
-// plain program that does only the library layer's own scan of the same tree. The program's
-// scan has ended when its content list, made from the scan's model, is renamed into place; the
-// plain program's when it prints the number of containers it found. "startup_ratio" is the
+// plain program that does only the library layer's own scan of the same tree and writes the
+// same list (which must be byte for byte the program's). The program's scan has ended when its
+// content list, made from the scan's model, is renamed into place; the plain program's when,
+// its list in place, it prints the number of containers it found. "startup_ratio" is the
 // first time over the second (goal: at most 1.2); "whole_run_ratio" compares the two runs up to
 // their exits, teardown included. BM_ProgramStartToFirstScanOnAMemoryVolume runs the same as an
 // installed program runs: as root, from a copy of the bundle in a root only root can change,
 // with the helper's launcher listening, and with that whole root (the content included) on a
-// memory file system, so that no disk's cost hides the program's own. The list and the count
-// are checked, so that a run that did nothing cannot pass for a fast one.
+// memory file system, so that no disk's cost hides the program's own;
+// BM_ProgramStartToFirstScanInstalledOnDisk the same with the root on the disk. Both at 2,000 and
+// 20,000 containers. BM_ScanAgainstMinimalReader... run the plain program against a minimal
+// reader of the same containers (open, read the header, close), both whole programs:
+// "reader_speed_ratio" is the reader's time over the scan's (goal: at least 0.6). The list and
+// the counts are checked, so that a run that did nothing cannot pass for a fast one.
 #include "bench/BenchSupport.h"
 #include "bench/HelperRootBench.h"
 #include "bench/SmokeSize.h"
@@ -22,6 +27,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -93,8 +100,9 @@ RunTimes runProgram(const std::string& program, const std::string& folder, const
 	return times;
 }
 
-// `containers` gets the count the plain scan printed.
-RunTimes runPlainScan(int64& containers)
+// `containers` gets the count the plain program printed; with a list path the plain scan writes
+// its list there.
+RunTimes runPlainScan(int64& containers, const char* programPath = PLAIN_SCAN_PROGRAM, const std::string& listPath = "")
 {
 	RunTimes times;
 	int pipe[2];
@@ -107,7 +115,10 @@ RunTimes runPlainScan(int64& containers)
 		::dup2(pipe[1], STDOUT_FILENO);
 		::close(pipe[0]);
 		::close(pipe[1]);
-		::execl(PLAIN_SCAN_PROGRAM, PLAIN_SCAN_PROGRAM, nullptr);
+		if(listPath.empty())
+			::execl(programPath, programPath, nullptr);
+		else
+			::execl(programPath, programPath, listPath.c_str(), nullptr);
 		::_exit(121);
 	}
 	::close(pipe[1]);
@@ -127,6 +138,12 @@ RunTimes runPlainScan(int64& containers)
 	if(WIFEXITED(status) && WEXITSTATUS(status) == 0)
 		times = {said, secondsSince(start)};
 	return times;
+}
+
+std::string readWhole(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Over a content tree generated below the current roots ($SHELFWRIGHT_ROOT, $HOME).
@@ -149,6 +166,7 @@ void startToFirstScan(benchmark::State& state, const std::string& programPath)
 	const std::string folder = std::getenv("SHELFWRIGHT_ROOT");
 	const std::string listName = "contentlist.json";
 	const std::string listPath = folder + "/" + listName;
+	const std::string plainListPath = folder + "/plainlist.json";
 	double program = 0, programRun = 0;
 	double scan = 0, scanRun = 0;
 	int64 containers = 0;
@@ -161,10 +179,15 @@ void startToFirstScan(benchmark::State& state, const std::string& programPath)
 			state.SkipWithError("the program did not write its list");
 			return;
 		}
-		const RunTimes plain = runPlainScan(containers);
+		const RunTimes plain = runPlainScan(containers, PLAIN_SCAN_PROGRAM, plainListPath);
 		if(plain.scanEnded < 0)
 		{
 			state.SkipWithError("the plain scan failed");
+			return;
+		}
+		if(readWhole(listPath) != readWhole(plainListPath))
+		{
+			state.SkipWithError("the program's list is not the plain scan's");
 			return;
 		}
 		program += times.scanEnded;
@@ -180,6 +203,75 @@ void startToFirstScan(benchmark::State& state, const std::string& programPath)
 	state.counters["whole_run_ratio"] = scanRun > 0 ? programRun / scanRun : 0;
 	state.counters["program_ms"] = program * 1000.0 / runs;
 	state.counters["scan_ms"] = scan * 1000.0 / runs;
+}
+
+// The plain scan against the minimal reader of the same tree, both whole programs, alternating;
+// "reader_speed_ratio" is the reader's time over the scan's (goal: at least 0.6).
+void scanAgainstReader(benchmark::State& state)
+{
+	const int total = int(state.range(0));
+	ZLib::ZLibEngine::registerEngine();
+	QuMedia::RodaridPack::registerTypes();
+	SystemFolders::resetCaches();
+	Fixtures::ContentTreeOptions options;
+	options.libraries = total / kContainersPerLibrary;
+	options.containersPerLibrary = kContainersPerLibrary;
+	options.allTextEntries = true;
+	Fixtures::ContentTree tree;
+	if(!Fixtures::generateContentTree(options, tree))
+	{
+		state.SkipWithError("the content tree could not be written");
+		return;
+	}
+	double scan = 0, reader = 0;
+	int64 scanned = 0, read = 0;
+	for(auto _ : state)
+	{
+		const RunTimes plain = runPlainScan(scanned);
+		const RunTimes minimal = runPlainScan(read, MINIMAL_READER_PROGRAM);
+		if(plain.scanEnded < 0 || minimal.scanEnded < 0)
+		{
+			state.SkipWithError("a program failed");
+			return;
+		}
+		scan += plain.scanEnded;
+		reader += minimal.scanEnded;
+		state.SetIterationTime(plain.scanEnded);
+	}
+	if(scanned != total || read != total)
+		state.SkipWithError("a program did not find every container");
+	const double runs = double(state.iterations());
+	state.counters["reader_speed_ratio"] = scan > 0 ? reader / scan : 0;
+	state.counters["scan_ms"] = scan * 1000.0 / runs;
+	state.counters["reader_ms"] = reader * 1000.0 / runs;
+	state.counters["scan_us_per_container"] = scan * 1e6 / runs / double(total);
+}
+
+void BM_ScanAgainstMinimalReaderOnDisk(benchmark::State& state)
+{
+	Fixtures::ScratchRoot root;
+	scanAgainstReader(state);
+}
+
+void BM_ScanAgainstMinimalReaderOnAMemoryVolume(benchmark::State& state)
+{
+	Bench::HelperRoot bench;
+	if(bench.start(std::string(), true))
+		scanAgainstReader(state);
+	else
+		state.SkipWithError(bench.error.c_str());
+	bench.stop();
+}
+
+// As installed, as BM_ProgramStartToFirstScanOnAMemoryVolume, with the root on the disk.
+void BM_ProgramStartToFirstScanInstalledOnDisk(benchmark::State& state)
+{
+	Bench::HelperRoot bench;
+	if(bench.start(std::string(), false))
+		startToFirstScan(state, bench.bundle.program);
+	else
+		state.SkipWithError(bench.error.c_str());
+	bench.stop();
 }
 
 void BM_ProgramStartToFirstScan(benchmark::State& state)
@@ -201,4 +293,27 @@ void BM_ProgramStartToFirstScanOnAMemoryVolume(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ProgramStartToFirstScan)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ProgramStartToFirstScanOnAMemoryVolume)->Arg(Bench::smokeSize(2000, 200))->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProgramStartToFirstScanOnAMemoryVolume)
+    ->Arg(Bench::smokeSize(2000, 200))
+    ->Arg(Bench::smokeSize(20000, 400))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_ProgramStartToFirstScanInstalledOnDisk)
+    ->Arg(Bench::smokeSize(2000, 200))
+    ->Arg(Bench::smokeSize(20000, 400))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_ScanAgainstMinimalReaderOnAMemoryVolume)
+    ->Arg(Bench::smokeSize(2000, 200))
+    ->Arg(Bench::smokeSize(20000, 400))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(Bench::smokeSize(5, 1));
+BENCHMARK(BM_ScanAgainstMinimalReaderOnDisk)
+    ->Arg(Bench::smokeSize(2000, 200))
+    ->Arg(Bench::smokeSize(20000, 400))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(Bench::smokeSize(5, 1));

@@ -82,7 +82,7 @@ FComponentDescription::FComponentDescription(const FComponentDescription& other)
 : CmObject(other), classFlags(other.classFlags), moduleFolder(other.moduleFolder), creation(other.creation),
   cardinality(other.cardinality), name(other.name), category(other.category), subCategories(other.subCategories),
   subCategorySearch(other.subCategorySearch), version(other.version), sdkVersion(other.sdkVersion),
-  classId(other.classId), architectures(other.architectures), index(other.index), available(other.available),
+  classId(other.classId), architectures(other.architectures), index(other.index), available(other.available.load()),
   searchName(other.searchName)
 {
 }
@@ -163,7 +163,7 @@ FUnknown* FComponentDescription::createInstance(FUnknown* context)
 		return nullptr;
 	FUnknown* instance = creation(context, this);
 	if(instance)
-		available = true;
+		available.store(true, std::memory_order_relaxed);
 	return instance;
 }
 

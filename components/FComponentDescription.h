@@ -5,6 +5,7 @@
 #include "base/CmUID.h"
 #include "core/IReference.h"
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,8 +89,8 @@ public:
 	// Appends the names of the flags to text when one is given; answers the flags.
 	virtual uint32 getArchitectures(String* text) const;
 	virtual void setName(const char8* utf8Name);
-	virtual void setAvailable(bool state) { available = state; }
-	virtual bool isAvailable() const { return available; }
+	virtual void setAvailable(bool state) { available.store(state, std::memory_order_relaxed); }
+	virtual bool isAvailable() const { return available.load(std::memory_order_relaxed); }
 	// A new instance with one reference for the caller, or null.
 	virtual FUnknown* createInstance(FUnknown* context);
 	virtual FUnknown* createObject(bool wrap);
@@ -150,7 +151,8 @@ protected:
 	FUID classId;
 	uint32 architectures = Architecture::kX86_64;
 	int32 index = -1;
-	bool available = true;
+	// Set by whichever thread makes an instance: the scan's threads make engines at once.
+	std::atomic<bool> available{true};
 	std::string searchName;
 
 	void setNameText(std::u16string text)

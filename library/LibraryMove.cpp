@@ -14,7 +14,10 @@
 #include "library/WQDLibrary.h"
 
 #include <cerrno>
+#include <dirent.h>
+#include <optional>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <unistd.h>
 
 namespace Quillmark::WQD {
@@ -75,6 +78,56 @@ bool checkAccess(WQDLibrary& library, const NewLocations* newLocations, int32 ac
 			return true;
 	}
 }
+
+// What the destination folders hold, each folder listed once for all the library's containers
+// rather than each destination looked at by itself.
+class DestinationListings
+{
+public:
+	// Whether something other than a link is at the path (as lstat would tell).
+	bool holdsOtherThanALink(const std::string& path)
+	{
+		const size_t slash = path.rfind('/');
+		if(slash == std::string::npos || slash + 1 >= path.size())
+			return lookedAt(path);
+		auto [listing, made] = folders.try_emplace(path.substr(0, slash));
+		if(made)
+			listing->second = list(slash == 0 ? std::string("/") : listing->first);
+		if(!listing->second)
+			return lookedAt(path);
+		auto found = listing->second->find(path.substr(slash + 1));
+		if(found == listing->second->end())
+			return false;
+		return found->second == DT_UNKNOWN ? lookedAt(path) : found->second != DT_LNK;
+	}
+
+private:
+	using Names = std::unordered_map<std::string, unsigned char>;
+
+	static bool lookedAt(const std::string& path)
+	{
+		struct stat info;
+		return ::lstat(path.c_str(), &info) == 0 && !S_ISLNK(info.st_mode);
+	}
+
+	// The names in the folder with their kinds; an empty set for a folder that is not there,
+	// none when it cannot be listed (each path is then looked at by itself).
+	static std::optional<Names> list(const std::string& folder)
+	{
+		DIR* listing = ::opendir(folder.c_str());
+		if(!listing)
+			return errno == ENOENT || errno == ENOTDIR ? std::optional<Names>(Names()) : std::nullopt;
+		Names names;
+		errno = 0;
+		while(dirent* item = ::readdir(listing))
+			names.emplace(item->d_name, item->d_type);
+		const bool whole = errno == 0;
+		::closedir(listing);
+		return whole ? std::optional<Names>(std::move(names)) : std::nullopt;
+	}
+
+	std::unordered_map<std::string, std::optional<Names>> folders;
+};
 
 } // namespace
 
@@ -146,17 +199,19 @@ std::unique_ptr<LibraryMover> moveLibrary(WQDLibrary& library, IPtr<FNPath>& des
 		return false;
 	});
 	// The questions are asked without the library's lock: a scan must not wait for the user.
+	// A run that asks nothing looks at no destination.
+	DestinationListings listings;
 	for(const WQDKPXSound* container : containers)
 	{
+		if(options.overwriteWithoutAsking || options.overwriteConfirmed)
+			break;
 		IPtr<FNPath> target = getDestinationPath(*container, destinationFolder, useDefaultLocation, newLocations);
 		if(!target)
 			continue;
 		std::string targetText = target->getText8();
 		// Only what is at the destination may be overwritten: the look there comes before the
 		// comparison of the two places' texts, which costs more and is needed only then.
-		struct stat info;
-		if(::lstat(targetText.c_str(), &info) != 0 || S_ISLNK(info.st_mode) || options.overwriteWithoutAsking ||
-		   options.overwriteConfirmed)
+		if(!listings.holdsOtherThanALink(targetText))
 			continue;
 		if(locationTextsEqualIgnoringCase(Core::URI::fromPath(targetText).toString(), container->getFileLocation().toString()))
 			continue;

@@ -32,7 +32,15 @@ public:
 
 	// Where the file really is (links already followed).
 	const Core::URI& getFileLocation() const { return fileLocation; }
-	void setFileLocation(const Core::URI& location) { fileLocation = location; }
+	// A new place is one no scan has seen the container at.
+	void setFileLocation(const Core::URI& location)
+	{
+		fileLocation = location;
+		sightedInScan = 0;
+	}
+	// The scan (WQDState::getLastScan) whose walk last found the file at its place; 0 for none.
+	uint32 getSightedInScan() const { return sightedInScan; }
+	void setSightedInScan(uint32 scan) { sightedInScan = scan; }
 
 	// The registration links through which the container was found, in the order they came.
 	const std::vector<Core::URI>& getLinkLocations() const { return linkLocations; }
@@ -98,6 +106,7 @@ private:
 	std::vector<Core::URI> linkLocations;
 	std::string longName;
 	int64 fileSize = 0;
+	uint32 sightedInScan = 0;
 	bool denyMove = false;
 	bool denyRemove = false;
 	bool hidden = false;

@@ -230,7 +230,7 @@ std::map<FUID, QuMedia::ArchiveInfo> WQDLibrary::getMissingDependencies() const
 	return result;
 }
 
-void WQDLibrary::removeMissingKPXSounds()
+void WQDLibrary::removeMissingKPXSounds(uint32 trustedScan)
 {
 	FS::IFilesystem* filesystem = FS::getFilesystem();
 	std::lock_guard<std::recursive_mutex> guard(lock);
@@ -238,7 +238,7 @@ void WQDLibrary::removeMissingKPXSounds()
 	{
 		WQDKPXSound* container = entry->second.get();
 		bool gone = container->getFileSize() == 0;
-		if(!gone)
+		if(!gone && (trustedScan == 0 || container->getSightedInScan() != trustedScan))
 		{
 			FS::Result<bool> exists = filesystem->exists(container->getFileLocation());
 			gone = !exists || !*exists;

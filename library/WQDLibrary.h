@@ -86,7 +86,9 @@ public:
 	std::map<FUID, QuMedia::ArchiveInfo> getMissingDependencies() const;
 
 	// Retires every container of size 0 or whose file is gone (a failed query counts as gone).
-	void removeMissingKPXSounds();
+	// With the number of a scan that has just ended, a container that scan found where it lies
+	// is taken as there: only the others are looked for.
+	void removeMissingKPXSounds(uint32 trustedScan = 0);
 	// After the container's file location changed: files it again under its new key. When that
 	// key holds another container already, this one is retired instead of being lost. The
 	// location it had, when given, finds its entry at once.

@@ -3,12 +3,14 @@
 // opener read from it for the insertion (names, family, location word, permissions, the archives
 // it needs and replaces).
 
+#include "base/CmUID.h"
 #include "base/String.h"
 #include "core/URI.h"
 #include "library/ArchiveInfo.h"
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Quillmark {
 
@@ -41,6 +43,27 @@ struct WQDScanEntry
 	FStream* openedFile = nullptr;
 	// The opened file's size as the walk's opening saw it; -1 when not known.
 	int64 fileSize = -1;
+	// When set, the lines the opener would log are put here instead, for the walk to log in walk
+	// order: an opener on another thread must not change the order of the log.
+	std::vector<std::string>* logLines = nullptr;
+	// What the filing takes from the entry, worked out by WQDState::prepareFiling beforehand (on
+	// the thread that read the file), or by the filing itself when not ready.
+	struct Filing
+	{
+		bool ready = false;
+		CmUID setId;
+		std::string libraryName;
+		std::string libraryKey;
+		std::string key;
+		std::string longName;
+		std::string locationWord;
+		std::string shortFamily;
+		std::string website;
+	};
+	Filing filing;
+	// The scan's walk opened the file at its resolved place (the entry is no copy of another
+	// model's container).
+	bool seenByWalk = false;
 };
 
 } // namespace Quillmark

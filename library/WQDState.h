@@ -11,6 +11,7 @@
 #include "library/ArchiveInfo.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -108,6 +109,15 @@ public:
 	// the feedback gets a "Found: " line per new container.
 	void _scanPath(const Core::URI& root, WQDStateThreadProgress* scanProgress, bool preferNewer,
 	               WQD::IRegisterFeedback* feedback, Core::String* errorText);
+	// The threads of every scan of the process, its walk's own among them: 0 for as many as the
+	// process may run on (at most 8), 1 for the walk alone. Whatever the number, a scan files the
+	// same containers in the same order and reports the same texts.
+	static void setScanThreads(int32 threads);
+	// Called on the walk's thread with each file's path just before the walk opens it.
+	static void setBeforeScanOpenHook(std::function<void(const std::string&)> hook);
+	// The number of the scan that began last (a scan of the content folders or of one folder); 0
+	// before the first.
+	uint32 getLastScan() const { return lastScan.load(); }
 	// The same without progress, after a running scan of this model has ended.
 	void scanPathLocked(const Core::URI& root, bool preferNewer, WQD::IRegisterFeedback* feedback,
 	                    Core::String* errorText);
@@ -124,6 +134,10 @@ public:
 	// and lists instead of copying them.
 	void _addKPXSound(WQDScanEntry&& entry, WQDStateThreadProgress* scanProgress, bool preferNewer,
 	                  WQD::IRegisterFeedback* feedback);
+
+	// Works out what filing the entry takes from it (its content set, library, key and texts),
+	// which depends on the entry alone: any thread may do it before the filing.
+	static void prepareFiling(WQDScanEntry& entry);
 
 	// Files a container as another model has it (the collection of given content found it
 	// there), without opening its file again: as the scan would file it found where it lies.
@@ -145,6 +159,7 @@ private:
 	std::map<FUID, QuMedia::ArchiveInfo> missingArchives;
 	std::set<FUID> conflictingSetIds;
 	std::atomic<WQDStateThreadProgress*> progress{nullptr};
+	std::atomic<uint32> lastScan{0};
 	std::map<Core::URI, Core::URI> brokenLinks;
 	std::map<Core::URI, Core::URI> misplacedLinks;
 	mutable Threading::Mutex modelMutex;

@@ -98,12 +98,9 @@ void WQDState::_addKPXSound(WQDScanEntry&& entry, WQDStateThreadProgress* scanPr
 	fileKPXSound(entry, true, scanProgress, preferNewer, feedback);
 }
 
-void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadProgress* scanProgress,
-                            bool preferNewer, WQD::IRegisterFeedback* feedback)
+void WQDState::prepareFiling(WQDScanEntry& entry)
 {
-	InsertionLock locked(scanProgress, modelMutex);
-	WQDManufacturer* manufacturer = findOrAddManufacturer(entry.manufacturer);
-
+	WQDScanEntry::Filing& filing = entry.filing;
 	CmUID setId;
 	std::string setText = toUtf8String(entry.archiveInfo.get(AI::kRodaridSetGUID));
 	FUID parsed;
@@ -113,9 +110,31 @@ void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadP
 		setId.fromPackedString(setText.c_str());
 	if(entry.legacy)
 		WQD::resolveRodaridSet(entry.archiveInfo.getGUID(), setId, entry.libraryName);
+	filing.setId = setId;
+	filing.libraryName = toUtf8String(entry.libraryName);
+	filing.libraryKey = WQDManufacturer::libraryKey(setId, filing.libraryName);
+	filing.key = WQDLibrary::keyOf(entry.resolvedLocation);
+	filing.longName = toUtf8String(entry.archiveInfo.get(AI::kLongName));
+	filing.locationWord = toUtf8String(entry.locationWord);
+	filing.shortFamily = toUtf8String(entry.archiveInfo.get(AI::kShortFamilyName));
+	filing.website = toUtf8String(entry.archiveInfo.get(AI::kWebsite));
+	filing.ready = true;
+}
 
-	std::string libraryName = toUtf8String(entry.libraryName);
-	std::string libraryKey = WQDManufacturer::libraryKey(setId, libraryName);
+void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadProgress* scanProgress,
+                            bool preferNewer, WQD::IRegisterFeedback* feedback)
+{
+	if(!entry.filing.ready)
+		prepareFiling(entry);
+	// Filed once: a second filing of the same entry works it out again.
+	entry.filing.ready = false;
+	WQDScanEntry::Filing& filing = entry.filing;
+	InsertionLock locked(scanProgress, modelMutex);
+	WQDManufacturer* manufacturer = findOrAddManufacturer(entry.manufacturer);
+
+	const CmUID setId = filing.setId;
+	const std::string& libraryName = filing.libraryName;
+	const std::string& libraryKey = filing.libraryKey;
 	const WQDManufacturer::Libraries& libraries = std::as_const(*manufacturer).getLibraries();
 	auto present = libraries.find(libraryKey);
 	WQDLibrary* library = present != libraries.end() ? present->second.get() : nullptr;
@@ -123,9 +142,8 @@ void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadP
 	{
 		// A library of this model: the look-up of GUIDs need not ask every library again.
 		library = manufacturer->addLibrary(
-		    libraryKey, std::make_unique<WQDLibrary>(manufacturer, libraryName,
-		                                             toUtf8String(entry.archiveInfo.get(AI::kShortFamilyName)), setId,
-		                                             entry.familyIndex, toUtf8String(entry.archiveInfo.get(AI::kWebsite))));
+		    libraryKey, std::make_unique<WQDLibrary>(manufacturer, libraryName, filing.shortFamily, setId, entry.familyIndex,
+		                                             filing.website));
 	}
 	else
 	{
@@ -138,9 +156,11 @@ void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadP
 			library->setName(libraryName);
 	}
 
-	std::string key = WQDLibrary::keyOf(entry.resolvedLocation);
+	std::string key = std::move(filing.key);
 	if(WQDKPXSound* known = library->findKPXSound(key))
 	{
+		if(entry.seenByWalk)
+			known->setSightedInScan(lastScan.load());
 		if(entry.isLink)
 		{
 			known->addLink(entry.location, false);
@@ -154,14 +174,14 @@ void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadP
 		if(known->getFileSize() < 1)
 		{
 			known->setFileSize(fileSizeOf(known->getFileLocation()));
-			known->setLongName(toUtf8String(entry.archiveInfo.get(AI::kLongName)));
+			known->setLongName(filing.longName);
 			known->setDenyMove(entry.denyMove);
 			known->setDenyRemove(entry.denyRemove);
 			known->setHidden(entry.hidden);
 			known->setArchiveInfo(entry.archiveInfo);
 			known->setDependencies(entry.dependencies);
 			known->setReplacements(entry.replacements);
-			known->setLocationWord(toUtf8String(entry.locationWord));
+			known->setLocationWord(filing.locationWord);
 			known->setLegacy(entry.legacy);
 			if(scanProgress)
 				scanProgress->reportItem(known);
@@ -214,14 +234,16 @@ void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadP
 
 	auto container = std::make_unique<WQDKPXSound>();
 	container->setFileLocation(entry.resolvedLocation);
+	if(entry.seenByWalk)
+		container->setSightedInScan(lastScan.load());
 	if(entry.isLink)
 		container->addLink(entry.location, false);
-	container->setLongName(toUtf8String(entry.archiveInfo.get(AI::kLongName)));
+	container->setLongName(std::move(filing.longName));
 	container->setDenyMove(entry.denyMove);
 	container->setDenyRemove(entry.denyRemove);
 	container->setHidden(entry.hidden);
 	container->setLegacy(entry.legacy);
-	container->setLocationWord(toUtf8String(entry.locationWord));
+	container->setLocationWord(std::move(filing.locationWord));
 	if(takeEntry)
 	{
 		container->setArchiveInfo(std::move(entry.archiveInfo));

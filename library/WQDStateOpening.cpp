@@ -119,7 +119,13 @@ bool takeContainerTexts(WQDScanEntry& entry, WQD::ContainerTexts& texts, Core::S
 	{
 		entry.locationWord = texts.location;
 		if(texts.locationRefused)
-			WQD::log("  location word refused (not a folder name) in '" + WQD::logText(entry.resolvedLocation.path()) + "'", 0);
+		{
+			std::string line = "  location word refused (not a folder name) in '" + WQD::logText(entry.resolvedLocation.path()) + "'";
+			if(entry.logLines)
+				entry.logLines->push_back(std::move(line));
+			else
+				WQD::log(line, 0);
+		}
 		if(texts.hasPermissions)
 		{
 			std::string words = text8(texts.permissions);

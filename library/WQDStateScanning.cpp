@@ -1,5 +1,7 @@
 // The scan walk: the maker's content folders of both domains, each file and link in them that
 // carries a container or bank-file extension, dangling registration links recorded on the way.
+// The walk is cut into parts walked on several threads; what they find is filed on the scan's
+// own thread in the order of one walk.
 
 #include "library/WQDState.h"
 
@@ -8,13 +10,23 @@
 #include "files/SystemFolders.h"
 #include "files/fs/FilesystemBase.h"
 #include "files/fs/Resolver.h"
+#include "library/ApplicationLog.h"
 #include "library/FilePrimitives.h"
 #include "library/ResolvedFolders.h"
 #include "library/WQDScanEntry.h"
 #include "library/WQDStateThreadProgress.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <string_view>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +35,13 @@
 namespace Quillmark {
 
 namespace {
+
+// The threads a scan uses at most: beyond them the threads' memory growing (one lock of the
+// process for all) and the file system, not the reading, set the pace. With fewer, the program's
+// start, which runs beside the scan, is held up now and then.
+constexpr int32 kMostScanThreads = 8;
+// The levels of folders below a walk's start that are listed to cut the walk into parts.
+constexpr int32 kListedLevels = 4;
 
 bool endsWithIgnoringCase(const std::string& text, std::string_view suffix)
 {
@@ -103,12 +122,209 @@ private:
 	WQDStateThreadProgress* progress;
 };
 
+
+// One found file as the walk leaves it for the filing: the registration link it records, and
+// when it is opened, the entry the opener filled, with the opener's messages and log lines.
+struct ScanJob
+{
+	WQDScanEntry entry;
+	std::vector<std::string> logLines;
+	Core::String errors;
+	bool opened = false;
+	// A link whose final target does not exist: link -> target as far as resolved.
+	bool brokenLink = false;
+	Core::URI brokenTarget;
+	// A link that does not point where it should: the preferred target.
+	Core::URI preferredTarget;
+};
+
+// A part of the walk, in walk order: a folder whose whole tree is walked, or one item listed
+// in a folder above. Its jobs are in the order of the walk too; a part whose walk failed ends
+// the walk (nothing after it is filed, as a walk that fails goes no further).
+struct ScanPiece
+{
+	std::string path;
+	FS::FileType type = FS::FileType::none;
+	// The listing failed here: nothing from this part on is walked.
+	bool failed = false;
+	std::vector<std::unique_ptr<ScanJob>> jobs;
+	std::atomic<bool> done{false};
+};
+
+// The parts of a walk, walked on threads of their own while the scan's thread files what each
+// found, part after part, so that the model, its order and every text come out as from one
+// walk on one thread.
+class ScanWalkers
+{
+public:
+	using Walker = std::function<void(ScanPiece&)>;
+
+	ScanWalkers(std::vector<std::unique_ptr<ScanPiece>>& pieces, int32 count, Walker walker)
+	: pieces(pieces), walker(std::move(walker))
+	{
+		// Plain threads, started without waiting for each: a scan starts its own for each walk,
+		// and the start-up waits for the scan.
+		for(int32 i = 0; i < count && startThread(); i++)
+			;
+	}
+	~ScanWalkers() { stop(); }
+	ScanWalkers(const ScanWalkers&) = delete;
+	ScanWalkers& operator=(const ScanWalkers&) = delete;
+
+	// Waits until the part is walked (walks it here when no thread could be started).
+	void waitFor(ScanPiece& piece)
+	{
+		if(threads.empty())
+		{
+			if(!piece.done.load())
+			{
+				walker(piece);
+				piece.done.store(true);
+			}
+			return;
+		}
+		if(piece.done.load(std::memory_order_acquire))
+			return;
+		std::unique_lock<std::mutex> guard(lock);
+		waiting++;
+		walked.wait(guard, [&piece] { return piece.done.load(std::memory_order_acquire); });
+		waiting--;
+	}
+
+	// The jobs of a part that was filed go back to the walking threads to be freed there: freed
+	// by the filing thread, each of them would wait for the lock of the memory of the thread that
+	// made it, while that thread makes more.
+	void discard(std::vector<std::unique_ptr<ScanJob>>& jobs)
+	{
+		if(threads.empty())
+		{
+			jobs.clear();
+			return;
+		}
+		std::lock_guard<std::mutex> guard(lock);
+		discarded.push_back(std::move(jobs));
+		if(idle > 0)
+			work.notify_one();
+	}
+
+	// No part is begun any more; the parts under way end, and what was discarded is freed.
+	void stop()
+	{
+		next.store(pieces.size());
+		{
+			std::lock_guard<std::mutex> guard(lock);
+			ending = true;
+			work.notify_all();
+		}
+		for(pthread_t thread : threads)
+			::pthread_join(thread, nullptr);
+		threads.clear();
+		discarded.clear();
+	}
+
+private:
+	// A thread the system refuses is not there: the others, or the filing thread, walk.
+	bool startThread()
+	{
+		pthread_t thread;
+		if(::pthread_create(&thread, nullptr, &ScanWalkers::entry, this) != 0)
+			return false;
+		threads.push_back(thread);
+		return true;
+	}
+
+	static void* entry(void* walkers)
+	{
+		::pthread_setname_np(::pthread_self(), kWalkerThreadName);
+		static_cast<ScanWalkers*>(walkers)->loop();
+		return nullptr;
+	}
+
+	void loop()
+	{
+		for(size_t index; (index = next.fetch_add(1)) < pieces.size();)
+		{
+			ScanPiece& piece = *pieces[index];
+			walker(piece);
+			piece.done.store(true, std::memory_order_release);
+			std::lock_guard<std::mutex> guard(lock);
+			if(waiting > 0)
+				walked.notify_all();
+		}
+		std::unique_lock<std::mutex> guard(lock);
+		for(;;)
+		{
+			if(!discarded.empty())
+			{
+				std::vector<std::unique_ptr<ScanJob>> jobs = std::move(discarded.back());
+				discarded.pop_back();
+				guard.unlock();
+				jobs.clear();
+				guard.lock();
+				continue;
+			}
+			if(ending)
+				return;
+			idle++;
+			work.wait(guard, [this] { return ending || !discarded.empty(); });
+			idle--;
+		}
+	}
+
+	static constexpr const char8* kWalkerThreadName = "KPXSoundWalker";
+	std::vector<std::unique_ptr<ScanPiece>>& pieces;
+	const Walker walker;
+	std::atomic<size_t> next{0};
+	std::vector<pthread_t> threads;
+	std::mutex lock;
+	std::condition_variable walked;
+	std::condition_variable work;
+	// Under the lock.
+	int32 waiting = 0;
+	int32 idle = 0;
+	bool ending = false;
+	std::vector<std::vector<std::unique_ptr<ScanJob>>> discarded;
+};
+
+std::function<void(const std::string&)>& beforeScanOpenHook()
+{
+	static std::function<void(const std::string&)> hook;
+	return hook;
+}
+
+std::atomic<int32> scanThreadsSetting{0};
+
+// The threads that walk a scan: as many as the cores this process may run on, unless set.
+int32 scanThreadCount()
+{
+	int32 threads = scanThreadsSetting.load();
+	if(threads <= 0)
+	{
+		cpu_set_t cores;
+		CPU_ZERO(&cores);
+		threads = ::sched_getaffinity(0, sizeof(cores), &cores) == 0 ? CPU_COUNT(&cores) : 1;
+		threads = std::min(threads, kMostScanThreads);
+	}
+	return threads;
+}
+
 } // namespace
+
+void WQDState::setScanThreads(int32 threads)
+{
+	scanThreadsSetting.store(threads > 0 ? threads : 0);
+}
+
+void WQDState::setBeforeScanOpenHook(std::function<void(const std::string&)> hook)
+{
+	beforeScanOpenHook() = std::move(hook);
+}
 
 void WQDState::scan(WQDStateThreadProgress* scanProgress)
 {
 	if(getProgress() || !attachProgress(scanProgress))
 		return;
+	lastScan.fetch_add(1);
 	{
 		ResultsLock results(scanProgress);
 		for(int32 kind : {2, 0})
@@ -133,8 +349,76 @@ void WQDState::scanPathLocked(const Core::URI& root, bool preferNewer, WQD::IReg
                               Core::String* errorText)
 {
 	ResultsLock results(getProgress());
+	lastScan.fetch_add(1);
 	_scanPath(root, nullptr, preferNewer, feedback, errorText);
 }
+
+namespace {
+
+// What the walk does with one item it found: a registration link is followed, a container or
+// bank file opened and read into the job. False when the item leaves nothing to file.
+bool walkScanEntry(WQDState& state, const FS::DirectoryEntry& found, const std::string& rootPath,
+                   WQD::ResolvedFolders& linkFolders, ScanJob& job)
+{
+	if(found.type != FS::FileType::regular && found.type != FS::FileType::symlink)
+		return false;
+	// What a trash below the walk's start holds was thrown away (a volume mounted in a content
+	// folder keeps its trash there, a given folder may be a copied home): it is no content. A
+	// walk that starts inside a trash was asked for it.
+	{
+		std::string_view below = found.path.text();
+		if(below.size() > rootPath.size() && below.compare(0, rootPath.size(), rootPath) == 0)
+			below.remove_prefix(rootPath.size());
+		if(below.find("Trash") != std::string_view::npos && WQD::liesInTrash(below))
+			return false;
+	}
+	WQDScanEntry& entry = job.entry;
+	entry = WQDScanEntry(Core::URI(found.path.text()), found.type == FS::FileType::symlink);
+	if(entry.isLink)
+	{
+		Core::URI preferred;
+		preferredLinkLocation(entry.location, preferred);
+		bool exists = WQD::followSymbolicLinks(entry.resolvedLocation, &linkFolders);
+		if(!exists)
+		{
+			const Core::URI& target = preferred.isEmpty() ? entry.resolvedLocation : preferred;
+			if(!preferred.isEmpty() || !endsWithIgnoringCase(WQD::fileExtension(entry.resolvedLocation.path()), "qzb"))
+			{
+				job.brokenLink = true;
+				job.brokenTarget = target;
+				return true;
+			}
+			return false;
+		}
+		if(!preferred.isEmpty() && preferred != entry.resolvedLocation)
+			job.preferredTarget = preferred;
+	}
+	std::string extension = WQD::fileExtension(entry.resolvedLocation.path());
+	if(endsWithIgnoringCase(extension, "qzb"))
+		entry.isBankFile = true;
+	else if(!endsWithIgnoringCase(extension, "kpxsound"))
+		return !job.preferredTarget.isEmpty();
+	const std::string path = entry.resolvedLocation.getFilePath();
+	if(beforeScanOpenHook())
+		beforeScanOpenHook()(path);
+	ScannedFile file(path, found, !entry.isLink);
+	if(!file.isRegularOrUnreadable())
+		return !job.preferredTarget.isEmpty();
+	entry.openedFile = file.stream();
+	entry.fileSize = file.size();
+	entry.logLines = &job.logLines;
+	job.opened = state._openKPXSound(entry, &job.errors);
+	entry.openedFile = nullptr;
+	entry.logLines = nullptr;
+	if(job.opened)
+	{
+		entry.seenByWalk = true;
+		WQDState::prepareFiling(entry);
+	}
+	return true;
+}
+
+} // namespace
 
 void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProgress, bool preferNewer,
                          WQD::IRegisterFeedback* feedback, Core::String* errorText)
@@ -142,64 +426,132 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 	FS::IFilesystem* filesystem = FS::getFilesystem();
 	if(!filesystem)
 		return;
-	WQD::ResolvedFolders linkFolders;
 	const std::string rootPath = root.getFilePath();
-	filesystem->iterate(root, FS::IterationOption::recursive, [&](const FS::FilesystemBase&, const FS::DirectoryEntry& found) {
-		if(scanProgress && scanProgress->isCancelled())
-			return false;
-		if(found.type != FS::FileType::regular && found.type != FS::FileType::symlink)
+	auto cancelled = [scanProgress] { return scanProgress && scanProgress->isCancelled(); };
+	// Everything the walk found reaches the model here, in walk order, on this thread.
+	auto file = [&](ScanJob& job) {
+		if(job.brokenLink || !job.preferredTarget.isEmpty())
+		{
+			ModelGuard guard = lockModel();
+			if(job.brokenLink)
+				brokenLinks.emplace(job.entry.location, job.brokenTarget);
+			else
+				misplacedLinks.emplace(job.entry.location, job.preferredTarget);
+		}
+		for(const std::string& line : job.logLines)
+			WQD::log(line, 0);
+		if(errorText)
+			*errorText += job.errors;
+		if(job.opened)
+			_addKPXSound(std::move(job.entry), scanProgress, preferNewer, feedback);
+	};
+	const int32 threads = scanThreadCount();
+	if(threads <= 1)
+	{
+		WQD::ResolvedFolders linkFolders;
+		filesystem->iterate(root, FS::IterationOption::recursive, [&](const FS::FilesystemBase&, const FS::DirectoryEntry& found) {
+			if(cancelled())
+				return false;
+			ScanJob job;
+			if(walkScanEntry(*this, found, rootPath, linkFolders, job))
+				file(job);
 			return true;
-		// What a trash below the walk's start holds was thrown away (a volume mounted in a content
-		// folder keeps its trash there, a given folder may be a copied home): it is no content. A
-		// walk that starts inside a trash was asked for it.
+		});
+		return;
+	}
+
+	// The walk is cut into parts: the folders near the top are listed here, level by level, until
+	// there are parts enough for the threads; each part is one item listed, or a folder walked
+	// whole by one thread. Each folder is listed once, by whichever part holds it.
+	std::vector<std::unique_ptr<ScanPiece>> pieces;
+	const FS::FilesystemBase* walkingSystem = nullptr;
+	auto list = [&](const Core::URI& folder, std::vector<std::unique_ptr<ScanPiece>>& into) {
+		auto listed = [&](const FS::FilesystemBase& system, const FS::DirectoryEntry& found) {
+			walkingSystem = &system;
+			auto piece = std::make_unique<ScanPiece>();
+			piece->path = found.path.text();
+			piece->type = found.type;
+			into.push_back(std::move(piece));
+			return !cancelled();
+		};
+		if(!filesystem->iterate(folder, FS::IterationOption::none, listed))
 		{
-			std::string_view below = found.path.text();
-			if(below.size() > rootPath.size() && below.compare(0, rootPath.size(), rootPath) == 0)
-				below.remove_prefix(rootPath.size());
-			if(below.find("Trash") != std::string_view::npos && WQD::liesInTrash(below))
-				return true;
+			auto failed = std::make_unique<ScanPiece>();
+			failed->failed = true;
+			into.push_back(std::move(failed));
 		}
-		WQDScanEntry entry(Core::URI(found.path.text()), found.type == FS::FileType::symlink);
-		if(entry.isLink)
+	};
+	{
+		auto top = std::make_unique<ScanPiece>();
+		top->path = rootPath;
+		top->type = FS::FileType::directory;
+		pieces.push_back(std::move(top));
+	}
+	const size_t wanted = size_t(threads) * 4;
+	for(int32 level = 0; level < kListedLevels && !cancelled(); level++)
+	{
+		size_t folders = 0;
+		for(const auto& piece : pieces)
+			folders += piece->type == FS::FileType::directory && !piece->failed;
+		if(folders == 0 || (level > 0 && folders >= wanted))
+			break;
+		std::vector<std::unique_ptr<ScanPiece>> deeper;
+		bool stopped = false;
+		for(auto& piece : pieces)
 		{
-			Core::URI preferred;
-			preferredLinkLocation(entry.location, preferred);
-			bool exists = WQD::followSymbolicLinks(entry.resolvedLocation, &linkFolders);
-			if(!exists)
+			if(stopped)
+				break;
+			if(piece->type != FS::FileType::directory || piece->failed)
 			{
-				const Core::URI& target = preferred.isEmpty() ? entry.resolvedLocation : preferred;
-				if(!preferred.isEmpty() || !endsWithIgnoringCase(WQD::fileExtension(entry.resolvedLocation.path()), "qzb"))
-				{
-					ModelGuard guard = lockModel();
-					brokenLinks.emplace(entry.location, target);
-				}
-				return true;
+				stopped = piece->failed;
+				deeper.push_back(std::move(piece));
+				continue;
 			}
-			if(!preferred.isEmpty() && preferred != entry.resolvedLocation)
-			{
-				ModelGuard guard = lockModel();
-				misplacedLinks.emplace(entry.location, preferred);
-			}
+			list(level == 0 ? root : Core::URI::fromPath(piece->path), deeper);
+			stopped = !deeper.empty() && deeper.back()->failed;
 		}
-		std::string extension = WQD::fileExtension(entry.resolvedLocation.path());
-		if(endsWithIgnoringCase(extension, "qzb"))
-			entry.isBankFile = true;
-		else if(!endsWithIgnoringCase(extension, "kpxsound"))
+		pieces = std::move(deeper);
+	}
+	if(cancelled())
+		return;
+	// Set once the filing has stopped: the parts under way need not go on.
+	std::atomic<bool> abandoned{false};
+	auto walk = [&](ScanPiece& piece) {
+		if(piece.failed || cancelled() || abandoned.load())
+			return;
+		WQD::ResolvedFolders linkFolders;
+		auto visit = [&](const FS::FilesystemBase&, const FS::DirectoryEntry& found) {
+			if(cancelled() || abandoned.load())
+				return false;
+			auto job = std::make_unique<ScanJob>();
+			if(walkScanEntry(*this, found, rootPath, linkFolders, *job))
+				piece.jobs.push_back(std::move(job));
 			return true;
-		bool opened;
+		};
+		if(piece.type != FS::FileType::directory)
 		{
-			ScannedFile file(entry.resolvedLocation.getFilePath(), found, !entry.isLink);
-			if(!file.isRegularOrUnreadable())
-				return true;
-			entry.openedFile = file.stream();
-			entry.fileSize = file.size();
-			opened = _openKPXSound(entry, errorText);
-			entry.openedFile = nullptr;
+			FS::DirectoryEntry item;
+			item.path.setText(piece.path);
+			item.type = piece.type;
+			visit(*walkingSystem, item);
 		}
-		if(opened)
-			_addKPXSound(std::move(entry), scanProgress, preferNewer, feedback);
-		return true;
-	});
+		else if(!walkingSystem->iterate(Core::Path(piece.path), FS::IterationOption::recursive, visit))
+			piece.failed = true;
+	};
+	ScanWalkers walkers(pieces, pieces.size() > 1 ? std::min<int32>(threads, int32(pieces.size())) : 0, walk);
+	for(auto& piece : pieces)
+	{
+		walkers.waitFor(*piece);
+		if(cancelled())
+			break;
+		for(auto& job : piece->jobs)
+			file(*job);
+		walkers.discard(piece->jobs);
+		if(piece->failed)
+			break;
+	}
+	abandoned.store(true);
+	walkers.stop();
 }
 
 } // namespace Quillmark

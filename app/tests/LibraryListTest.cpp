@@ -69,6 +69,25 @@ TEST_F(LibraryListTest, TheFamilyGroupsAndTheirTotals)
 	EXPECT_EQ(list->getPage(), 3);
 }
 
+// A window that stays hidden makes no line at all, and its totals are those the lines would show.
+TEST_F(LibraryListTest, AHiddenWindowBuildsNoLinesAndKeepsItsTotals)
+{
+	WQD::ProductInfoListController::hooks().isWindowHidden = [] { return true; };
+	addFourLibraries();
+	openWindow();
+	const std::pair<int32, std::string> pages[] = {
+	    {0, "2.15 KB in 1 Libraries"}, {2, "4.88 KB in 2 Libraries"}, {7, "11.91 KB in 4 Libraries"}, {3, "0 Bytes"}};
+	for(const auto& [page, total] : pages)
+	{
+		setPage(page);
+		EXPECT_EQ(text(list->getValue("Total")), total) << page;
+	}
+	for(const auto& row : list->getAllRows())
+		EXPECT_EQ(row->getLineView(), nullptr);
+	ASSERT_TRUE(list->getListView());
+	EXPECT_EQ(list->getListView()->getChildCount(), 0);
+}
+
 TEST_F(LibraryListTest, TypingIntoTheFilterShowsMatchingLines)
 {
 	addFourLibraries();

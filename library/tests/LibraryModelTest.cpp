@@ -6,6 +6,7 @@
 #include "library/WQDLibrary.h"
 #include "library/WQDManufacturer.h"
 #include "library/WQDState.h"
+#include "library/tests/support/ContainerFixtures.h"
 #include "LibraryTestSupport.h"
 
 #include <atomic>
@@ -307,6 +308,41 @@ TEST_F(LibraryModelFilesTest, MissingContainersAreRetiredAndStayValid)
 	// Reading the retired ones is what the window does with pointers it still holds.
 	EXPECT_EQ(gone->getFileSize(), 4);
 	EXPECT_EQ(superseded->getLibrary(), &library);
+}
+
+// Just after a scan, the sweep takes the scan's word for the files it found where they lie, and
+// looks only for the others; any later sweep looks for every file again.
+TEST_F(LibraryModelFilesTest, TheSweepJustAfterAScanTakesItsWord)
+{
+	const std::string given = root + "/given";
+	ASSERT_TRUE(HelperFileManager::createDirectory(given).ok());
+	for(uint32 serial : {1u, 2u, 3u})
+	{
+		LibraryFixtures::SoundContainer container;
+		container.serial = serial;
+		ASSERT_TRUE(LibraryFixtures::writeSoundContainer(given + "/c" + std::to_string(serial) + ".kpxsound", container));
+	}
+	WQDState state;
+	state.scanPathLocked(Core::URI::fromPath(given), false, nullptr, nullptr);
+	WQDLibrary* library = state.findLibraryByName("Strings");
+	ASSERT_NE(library, nullptr);
+	WQDKPXSound* placed = nullptr;
+	library->forEachKPXSoundMutable([&](WQDKPXSound* container) {
+		if(container->getFileLocation().getFilePath() == given + "/c3.kpxsound")
+			placed = container;
+		return false;
+	});
+	ASSERT_NE(placed, nullptr);
+	::unlink((given + "/c1.kpxsound").c_str());
+	::unlink((given + "/c3.kpxsound").c_str());
+	placed->setFileLocation(placed->getFileLocation());
+	// The scan found c1 where it lies; c3 was placed since, so it is looked for.
+	library->removeMissingKPXSounds(state.getLastScan());
+	EXPECT_EQ(library->getKPXSoundCount(), 2);
+	EXPECT_FALSE(library->containsKPXSound(placed));
+	// Every later sweep looks for each file.
+	library->removeMissingKPXSounds();
+	EXPECT_EQ(library->getKPXSoundCount(), 1);
 }
 
 TEST_F(LibraryModelFilesTest, ScatteredLibraries)

@@ -486,6 +486,60 @@ TEST_F(LibraryMoverTest, QuestionsBeforeAMove)
 	}
 }
 
+// The question is asked for each file in the way, whatever else the destination folders hold:
+// not for a link, nor for a place that is free, nor where a folder is missing.
+TEST_F(LibraryMoverTest, TheOverwriteQuestionNamesEachFileInTheWayAndNoLink)
+{
+	std::vector<std::string> files{write(root + "/strings/a.kpxsound", moved(1)), write(root + "/strings/b.kpxsound", moved(2)),
+	                               write(root + "/strings/c.kpxsound", moved(3)), write(root + "/strings/d.kpxsound", moved(4))};
+	registerAndScan(files);
+	ASSERT_TRUE(HelperFileManager::createDirectory(root + "/dest").ok());
+	writeFile(root + "/dest/a.kpxsound", "older a");
+	ASSERT_EQ(::symlink("elsewhere", (root + "/dest/b.kpxsound").c_str()), 0);
+	writeFile(root + "/dest/d.kpxsound", "older d");
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	ASSERT_EQ(containers.size(), 4u);
+	struct Case
+	{
+		const char* name;
+		std::string destination;
+		std::vector<std::string> asked;
+	};
+	const Case cases[] = {
+	    {"one folder", root + "/dest", {"a.kpxsound", "d.kpxsound"}},
+	    {"a folder that is missing", root + "/nowhere", {}},
+	};
+	for(const Case& test : cases)
+	{
+		SCOPED_TRACE(test.name);
+		ScriptedAlerts alerts;
+		alerts.then("OK").then("OK");
+		WQD::MoveOptions options;
+		IPtr<FNPath> destination = owned(new FNPath(test.destination, FPath::kFolder));
+		EXPECT_NE(WQD::moveLibrary(*library("Strings"), destination, false, nullptr, options), nullptr);
+		std::vector<std::string> asked;
+		for(const ShownAlert& alert : alerts.alerts())
+			asked.push_back(alert.message.substr(alert.message.find('\'') + 1, alert.message.rfind('\'') - alert.message.find('\'') - 1));
+		std::sort(asked.begin(), asked.end());
+		EXPECT_EQ(asked, test.asked);
+	}
+	{
+		// Placed one by one, each in a folder of its own: each folder holds what is in the way.
+		ScriptedAlerts alerts;
+		alerts.then("OK");
+		ASSERT_TRUE(HelperFileManager::createDirectory(root + "/other").ok());
+		writeFile(root + "/other/c.kpxsound", "older c");
+		WQD::NewLocations places{{containers["a.kpxsound"], Core::URI::fromPath(root + "/other/a.kpxsound")},
+		                         {containers["c.kpxsound"], Core::URI::fromPath(root + "/other/c.kpxsound")},
+		                         {containers["d.kpxsound"], Core::URI::fromPath(root + "/dest/b.kpxsound")}};
+		IPtr<FNPath> none;
+		WQD::MoveOptions options;
+		EXPECT_NE(WQD::moveLibrary(*library("Strings"), none, false, &places, options), nullptr);
+		ASSERT_EQ(alerts.alerts().size(), 1u);
+		EXPECT_EQ(alerts.alerts()[0].message, "Moving Strings might overwrite\n'c.kpxsound'!");
+	}
+}
+
 namespace {
 
 // A move that fails leaves the container where it was and registered there.

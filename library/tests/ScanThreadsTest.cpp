@@ -1,0 +1,300 @@
+// The scan on several threads against the scan on one: the same containers filed in the same
+// order with the same texts, the same link tables and opening messages, and byte for byte the
+// same content and missing lists, over trees of 1, 2,000 and 20,000 containers with damaged,
+// unreadable and vanishing containers and an unreadable folder among them.
+
+#include "files/FMemoryStream.h"
+#include "files/SystemFolders.h"
+#include "library/IRegisterFeedback.h"
+#include "library/InstalledContentReport.h"
+#include "library/MissingDependencyReport.h"
+#include "library/WQDLibrary.h"
+#include "library/WQDManufacturer.h"
+#include "library/WQDState.h"
+#include "library/WQDStateScanner.h"
+#include "library/tests/support/ContainerFixtures.h"
+#include "LibraryTestSupport.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Quillmark;
+using namespace Quillmark::LibraryTest;
+namespace Fixtures = Quillmark::LibraryFixtures;
+
+namespace {
+
+class CollectingFeedback : public WQD::IRegisterFeedback
+{
+public:
+	void setProgressText(bool, const std::string& text) override { lines += text + "\n"; }
+	std::string lines;
+};
+
+std::string hexOf(const FUID& id)
+{
+	char8 digits[33];
+	id.toString(digits);
+	return digits;
+}
+
+// Everything the model holds, in its own order.
+std::string describe(const WQDState& state)
+{
+	std::string text;
+	WQDState::ModelGuard guard = state.lockModel();
+	for(const auto& [makerName, maker] : state.getManufacturers())
+		for(const auto& [key, library] : maker->getLibraries())
+		{
+			text += makerName + " | " + key + " | " + library->getName() + " | " + hexOf(FUID(library->getRodaridSetID())) + " | " +
+			        std::to_string(library->getFamilyIndex()) + "\n";
+			library->forEachKPXSound([&](const WQDKPXSound* container) {
+				text += "  " + container->getFileLocation().getFilePath() + " " + std::to_string(container->getFileSize()) + " " +
+				        hexOf(container->getArchiveInfo().getGUID()) + " " + container->getLocationWord() + " " +
+				        container->getLongName() + " " + std::to_string(container->isLegacy()) +
+				        std::to_string(container->isHidden()) + std::to_string(container->getDenyMove()) +
+				        std::to_string(container->getDenyRemove()) + " deps " + std::to_string(container->getDependencies().size()) +
+				        " [" + container->getDuplicateText() + "] [" + container->getMisplacedText() + "]";
+				for(const Core::URI& link : container->getLinkLocations())
+					text += " link " + link.getFilePath();
+				text += "\n";
+				return false;
+			});
+		}
+	for(const auto& [link, target] : const_cast<WQDState&>(state).getBrokenLinks())
+		text += "broken " + link.getFilePath() + " -> " + target.getFilePath() + "\n";
+	return text;
+}
+
+std::string streamText(FMemoryStream& stream)
+{
+	return std::string(reinterpret_cast<const char*>(stream.getData()), size_t(stream.getSize()));
+}
+
+struct ScanOutcome
+{
+	std::string records;
+	std::string errors;
+	std::string feedback;
+	std::string contentList;
+	std::string missingList;
+};
+
+// The content folders scanned as the start-up scan does (on the scanner's thread), then the
+// given folders as an install scans them, each walk on the number of threads given.
+ScanOutcome scanOn(int32 threads, const std::vector<std::string>& given)
+{
+	WQDState::setScanThreads(threads);
+	ScanOutcome outcome;
+	WQDState state;
+	{
+		WQDStateScanner scanner(&state);
+		scanner.start();
+		scanner.waitForEnd();
+	}
+	CollectingFeedback feedback;
+	for(const std::string& folder : given)
+		state.scanPathLocked(Core::URI::fromPath(folder), false, &feedback, &outcome.errors);
+	outcome.feedback = feedback.lines;
+	outcome.records = describe(state);
+	FMemoryStream list;
+	WQD::logInstalledRodarid(&list, state, 0);
+	outcome.contentList = streamText(list);
+	FMemoryStream missing;
+	WQD::logMissingDependencies(&missing, state);
+	outcome.missingList = streamText(missing);
+	return outcome;
+}
+
+// What differs first, empty when nothing does.
+std::string firstDifference(const ScanOutcome& one, const ScanOutcome& many)
+{
+	const std::pair<const char*, const std::string ScanOutcome::*> parts[] = {
+	    {"records", &ScanOutcome::records},          {"errors", &ScanOutcome::errors},
+	    {"feedback", &ScanOutcome::feedback},        {"content list", &ScanOutcome::contentList},
+	    {"missing list", &ScanOutcome::missingList}};
+	for(const auto& [name, part] : parts)
+	{
+		const std::string& a = one.*part;
+		const std::string& b = many.*part;
+		if(a == b)
+			continue;
+		size_t at = 0;
+		while(at < a.size() && at < b.size() && a[at] == b[at])
+			at++;
+		size_t from = at > 200 ? at - 200 : 0;
+		return std::string(name) + " differ at byte " + std::to_string(at) + ":\none thread: ..." + a.substr(from, 400) +
+		       "\nseveral:    ..." + b.substr(from, 400);
+	}
+	return std::string();
+}
+
+bool chownTree(const std::string& folder)
+{
+	std::error_code error;
+	bool ok = ::lchown(folder.c_str(), kUnprivilegedUser, kUnprivilegedUser) == 0;
+	for(auto item = std::filesystem::recursive_directory_iterator(folder, error);
+	    !error && item != std::filesystem::recursive_directory_iterator(); item.increment(error))
+		ok = ok && ::lchown(item->path().c_str(), kUnprivilegedUser, kUnprivilegedUser) == 0;
+	return ok && !error;
+}
+
+class ScanThreadsTest : public TemporaryRoot
+{
+protected:
+	void SetUp() override
+	{
+		TemporaryRoot::SetUp();
+		SystemFolders::resetCaches();
+	}
+
+	void TearDown() override
+	{
+		WQDState::setScanThreads(0);
+		WQDState::setBeforeScanOpenHook({});
+		SystemFolders::resetCaches();
+		TemporaryRoot::TearDown();
+	}
+
+	// A given folder: containers, damaged files, an unreadable container and containers that
+	// vanish just before they are opened; the second one also holds a folder nobody may list,
+	// which ends its walk where it is met.
+	void writeGivenFolder(const std::string& folder, int count, bool withClosedFolder)
+	{
+		for(int i = 0; i < count; i++)
+		{
+			Fixtures::SoundContainer container;
+			container.guid = uint8(0x40 + i % 3);
+			container.serial = uint32(i + 1);
+			container.library = "Given " + std::to_string(i % 4);
+			container.payload = 512;
+			std::string sub = i % 5 == 0 ? "/deeper/" + std::to_string(i % 3) : std::string();
+			std::filesystem::create_directories(folder + sub);
+			ASSERT_TRUE(Fixtures::writeSoundContainer(folder + sub + "/given " + std::to_string(i) + ".kpxsound", container));
+		}
+		for(const char* damaged : {"/damaged 1.kpxsound", "/deeper/damaged 2.kpxsound"})
+		{
+			std::filesystem::create_directories(std::filesystem::path(folder + damaged).parent_path());
+			std::ofstream(folder + damaged) << "Quillmark Resource File, but nothing after it";
+		}
+		Fixtures::SoundContainer locked;
+		locked.serial = 9001;
+		ASSERT_TRUE(Fixtures::writeSoundContainer(folder + "/unreadable.kpxsound", locked));
+		::chmod((folder + "/unreadable.kpxsound").c_str(), 0);
+		for(const char* name : {"/vanishing 1.kpxsound", "/deeper/vanishing 2.kpxsound"})
+		{
+			Fixtures::SoundContainer vanishing;
+			vanishing.serial = 9002;
+			ASSERT_TRUE(Fixtures::writeSoundContainer(folder + name, vanishing));
+			vanishingCopies.push_back(folder + name);
+		}
+		if(!withClosedFolder)
+			return;
+		// Deep enough that a walking thread meets it, not the listing of the top folders.
+		const std::string closed = folder + "/a/b/c/d/closed";
+		std::filesystem::create_directories(closed + "/inside");
+		Fixtures::SoundContainer inside;
+		inside.serial = 9003;
+		ASSERT_TRUE(Fixtures::writeSoundContainer(closed + "/inside/hidden away.kpxsound", inside));
+		ASSERT_TRUE(Fixtures::writeSoundContainer(folder + "/a/b/c/d/beside.kpxsound", inside));
+		::chmod(closed.c_str(), 0);
+	}
+
+	// Scans on one thread and on four; the vanishing containers are put back before each scan
+	// and removed by the walk itself just before it opens them. Answers the first difference.
+	std::string compareScans(const std::vector<std::string>& given)
+	{
+		std::vector<std::string> vanishing = vanishingCopies;
+		WQDState::setBeforeScanOpenHook([vanishing](const std::string& path) {
+			for(const std::string& name : vanishing)
+				if(path == name)
+					::unlink(path.c_str());
+		});
+		auto restore = [&] {
+			for(const std::string& name : vanishing)
+				std::filesystem::copy_file(given.front() + "/given 1.kpxsound", name,
+				                           std::filesystem::copy_options::overwrite_existing);
+		};
+		restore();
+		ScanOutcome one = scanOn(1, given);
+		restore();
+		ScanOutcome many = scanOn(4, given);
+		if(one.records.empty() || one.records.find(".kpxsound") == std::string::npos)
+			return "the scan found nothing";
+		if(!vanishing.empty() && one.errors.find(vanishing.front() + "' could not be opened") == std::string::npos)
+			return "a vanishing container was not reported: " + one.errors;
+		return firstDifference(one, many);
+	}
+
+	// As the unprivileged user when this runs as root, who reads any file.
+	std::string compareScansAsAUser(const std::vector<std::string>& given)
+	{
+		if(::geteuid() != 0)
+			return compareScans(given);
+		// The user's own folders, so that the walk may remove what vanishes and the copies come back.
+		for(const std::string& folder : given)
+			if(!chownTree(folder))
+				return "the given folders could not be handed to the user";
+		const int status = runUnprivileged([&] {
+			std::string difference = compareScans(given);
+			if(!difference.empty())
+				std::fprintf(stderr, "%s\n", difference.c_str());
+			return difference.empty() ? 0 : 1;
+		});
+		return status == 0 ? std::string() : "the scans differ (see above), status " + std::to_string(status);
+	}
+
+	std::vector<std::string> vanishingCopies;
+};
+
+} // namespace
+
+TEST_F(ScanThreadsTest, ASingleContainerScansAsOnOneThread)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 1;
+	options.containersPerLibrary = 1;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	EXPECT_EQ(compareScans({root + "/given"}), "");
+}
+
+TEST_F(ScanThreadsTest, TreesWithDamagedUnreadableAndVanishingContainersScanAsOnOneThread)
+{
+	struct Size
+	{
+		int libraries;
+		int givenContainers;
+	};
+	// 2,000 and 20,000 containers in the content folders, 20 to a library.
+	for(const Size size : {Size{100, 60}, Size{1000, 30}})
+	{
+		SCOPED_TRACE(size.libraries);
+		Fixtures::ContentTreeOptions options;
+		options.libraries = size.libraries;
+		options.containersPerLibrary = 20;
+		options.absoluteLinks = 3;
+		options.relativeLinks = 3;
+		options.danglingLinks = 2;
+		options.bankFiles = 2;
+		options.duplicates = 4;
+		options.legacy = 3;
+		options.malformed = 3;
+		options.allTextEntries = true;
+		Fixtures::ContentTree tree;
+		ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+		// A container of the content folders nobody may read.
+		::chmod(tree.containers[7].path.c_str(), 0);
+		const std::vector<std::string> given = {root + "/given", root + "/given with a closed folder"};
+		vanishingCopies.clear();
+		writeGivenFolder(given[0], size.givenContainers, false);
+		writeGivenFolder(given[1], size.givenContainers, true);
+		EXPECT_EQ(compareScansAsAUser(given), "");
+		::chmod((given[1] + "/a/b/c/d/closed").c_str(), 0755);
+		for(const std::string& folder : {root + "/Library", root + "/home/Library", root + "/Outside", given[0], given[1]})
+			std::filesystem::remove_all(folder);
+	}
+}
