@@ -1,5 +1,6 @@
 #include "library/ContentRegistration.h"
 
+#include "base/String.h"
 #include "core/AlertDialog.h"
 
 #include "library/ApplicationLog.h"
@@ -105,6 +106,8 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 	// Only their keys: the install times need no more of the registered records.
 	std::vector<std::string> registeredKeys;
 	bool allLinked = true;
+	// What stands in the way of the first registration that failed, where its folder tells.
+	std::string why;
 	int32 count = 0;
 	struct PlannedLink
 	{
@@ -141,6 +144,8 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 			if(!finishKPXSoundLink(entry.plan, made, failedContainers, link))
 			{
 				allLinked = false;
+				if(why.empty())
+					why = registrationFolderProblemAt(entry.plan.folderText);
 				if(refused)
 					refused->insert(record.archiveInfo.getGUID());
 				continue;
@@ -214,8 +219,9 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 			alert.kind = Alert::kCritical;
 			// The message says what failed also where the report below it cannot be shown.
 			const std::string summary = "Registration failed: " + std::to_string(failedContainers.size()) + " of " +
-			                            std::to_string(records.size()) + " KPX Sounds could not be registered.";
-			alert.message.assign(summary.begin(), summary.end());
+			                            std::to_string(records.size()) + " KPX Sounds could not be registered" +
+			                            (why.empty() ? std::string() : ": " + why) + ".";
+			alert.message = convertUtf8ToUtf16(summary.data(), summary.size());
 			raiseReportAlert(alert, sections);
 		}
 	}

@@ -305,39 +305,12 @@ std::string lowerAscii(std::string text)
 	return text;
 }
 
-// What stands in the way of the container's registration folder, as the error text names it:
-// a file in its place or on its way, or its volume read-only or full; empty when nothing here
-// tells why it takes no link.
+// What stands in the way of the container's registration folder, as the error text names it;
+// empty when nothing there tells why it takes no link.
 std::string registrationFolderProblem(const WQDKPXSound& container)
 {
 	IPtr<FNPath> folder = getRegistrationFolderForKPXSound(container, nullptr);
-	if(!folder)
-		return std::string();
-	const std::string path = folder->getText8();
-	struct stat info;
-	struct statvfs volume;
-	if(::lstat(path.c_str(), &info) == 0)
-	{
-		if(!S_ISDIR(info.st_mode))
-			return "the registration folder '" + path + "' cannot be made: a file is in its place";
-		if(::statvfs(path.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY))
-			return "the volume of the registration folder '" + path + "' is mounted read-only";
-		if(::statvfs(path.c_str(), &volume) == 0 && (volume.f_bfree == 0 || volume.f_ffree == 0))
-			return "the volume of the registration folder '" + path + "' is full";
-		return std::string();
-	}
-	// The nearest item on its way decides.
-	std::string nearest = path;
-	while(::lstat(nearest.c_str(), &info) != 0 && errno == ENOENT && nearest.size() > 1)
-		nearest = std::string(Core::parentPath(nearest));
-	std::string why;
-	if(::lstat(nearest.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
-		why = "a file is in the way at '" + nearest + "'";
-	else if(::statvfs(nearest.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY))
-		why = "its volume is mounted read-only";
-	else if(::statvfs(nearest.c_str(), &volume) == 0 && (volume.f_bfree == 0 || volume.f_ffree == 0))
-		why = "its volume is full";
-	return why.empty() ? std::string() : "the registration folder '" + path + "' cannot be made: " + why;
+	return folder ? registrationFolderProblemAt(folder->getText8()) : std::string();
 }
 
 // What the error text says of a container that is not moved because it could not be

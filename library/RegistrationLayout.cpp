@@ -26,6 +26,7 @@
 #include <set>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace Quillmark::WQD {
@@ -259,6 +260,36 @@ IPtr<FNPath> getRegistrationFolder(const std::string* subFolder, const std::stri
 	return IPtr<FNPath>();
 }
 
+std::string registrationFolderProblemAt(const std::string& path)
+{
+	if(path.empty())
+		return std::string();
+	struct stat info;
+	struct statvfs volume;
+	if(::lstat(path.c_str(), &info) == 0)
+	{
+		if(!S_ISDIR(info.st_mode))
+			return "the registration folder '" + path + "' cannot be made: a file is in its place";
+		if(::statvfs(path.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY))
+			return "the volume of the registration folder '" + path + "' is mounted read-only";
+		if(::statvfs(path.c_str(), &volume) == 0 && (volume.f_bfree == 0 || volume.f_ffree == 0))
+			return "the volume of the registration folder '" + path + "' is full";
+		return std::string();
+	}
+	// The nearest item on its way decides.
+	std::string nearest = path;
+	while(::lstat(nearest.c_str(), &info) != 0 && errno == ENOENT && nearest.size() > 1)
+		nearest = std::string(Core::parentPath(nearest));
+	std::string why;
+	if(::lstat(nearest.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+		why = "a file is in the way at '" + nearest + "'";
+	else if(::statvfs(nearest.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY))
+		why = "its volume is mounted read-only";
+	else if(::statvfs(nearest.c_str(), &volume) == 0 && (volume.f_bfree == 0 || volume.f_ffree == 0))
+		why = "its volume is full";
+	return why.empty() ? std::string() : "the registration folder '" + path + "' cannot be made: " + why;
+}
+
 IPtr<FNPath> getRegistrationFolderForKPXSound(const WQDKPXSound& container, std::vector<std::string>* failedFolders)
 {
 	std::string manufacturer;
@@ -301,8 +332,13 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
 	if(!folder || !info.path)
 	{
 		plan.failure = info.path ? "its registration folder cannot be made" : "it has no file";
+		if(!folder && info.path)
+			if(IPtr<FNPath> wanted = getRegistrationFolder(info.hasLocationWord ? &info.locationWord : nullptr, manufacturer,
+			                                               nullptr, false, update))
+				plan.folderText = wanted->getText8();
 		return plan;
 	}
+	plan.folderText = folder->getText8();
 	FNPath ownFolder(*info.path);
 	ownFolder.ascend();
 	if(folder->isEqual(&ownFolder) || isUserFactoryRodaridLocation(*info.path) || isFactoryRodaridLocation(*info.path))

@@ -44,6 +44,10 @@ IPtr<FNPath> getRegistrationFolder(const std::string* subFolder, const std::stri
 // The registration folder of a container of the model: its location word, its manufacturer's
 // name and its kind. With a failed-folder list the folder is made (and a failure listed).
 IPtr<FNPath> getRegistrationFolderForKPXSound(const WQDKPXSound& container, std::vector<std::string>* failedFolders);
+// What stands in the way of the registration folder at the path, as error texts name it: a file
+// in its place or on its way, or its volume read-only or full; empty when nothing there tells why
+// it takes no link.
+std::string registrationFolderProblemAt(const std::string& path);
 // Registers one container: true when it is linked now or needs no link (it lies in its
 // registration folder or in a factory content folder). The link's location is
 // written to linkLocation when a link was attempted.
@@ -72,6 +76,8 @@ struct KPXSoundLinkPlan
 	std::string shortName;
 	// Why a failed plan failed, for the user; empty when the helper refused the link.
 	std::string failure;
+	// The registration folder, also one that could not be made; empty where none was found.
+	std::string folderText;
 };
 // The registration folders found during one batch of plans, by location word, manufacturer and
 // whether the container is an update: many containers of a library share one.

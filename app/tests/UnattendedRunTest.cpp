@@ -1364,4 +1364,53 @@ TEST_F(UnattendedRunTest, ALinkThatFailsAfterItsMoveLeavesNoContainerUnregistere
 		EXPECT_EQ(container->getFileLocation().getFilePath(), destination + "/" + name);
 }
 
+// Root's install where the maker's content folder, or the registration folder in it, lies on a
+// read-only volume: registered in place or moved to the default folder, the run fails, and
+// standard error names the folder and why.
+TEST_F(UnattendedRunTest, ARegistrationOnAReadOnlyVolumeSaysWhyItFailed)
+{
+	const std::string content = rodarid + "/KPX Sound", registrations = registrationFolder();
+	if(::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+		GTEST_SKIP() << "no private mount namespace: " << std::strerror(errno);
+	const std::string folderReadOnly = "the registration folder '" + registrations + "' cannot be made: its volume is mounted read-only.";
+	const std::string volumeReadOnly = "the volume of the registration folder '" + registrations + "' is mounted read-only.";
+	const struct
+	{
+		std::string place; // made read-only
+		const char* how;
+		std::string said;
+	} cases[] = {
+	    {content, "-nocopy", "Shelfwright: Registration failed: 1 of 1 KPX Sounds could not be registered: " + folderReadOnly},
+	    {content, "-moveto", "' failed!\nIt could not be registered there: " + folderReadOnly},
+	    {registrations, "-nocopy", "Shelfwright: Registration failed: 1 of 1 KPX Sounds could not be registered: " + volumeReadOnly},
+	    {registrations, "-moveto", "Shelfwright: Move '" + root + "/given/a.kpxsound' to '" + registrations +
+	                                   "' failed!\nThe destination cannot be written.\n"},
+	};
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.place + " " + entry.how);
+		std::filesystem::create_directories(entry.place);
+		ASSERT_EQ(::mount("swl-readonly", entry.place.c_str(), "tmpfs", 0, "size=1m,mode=0755"), 0) << std::strerror(errno);
+		struct Unmount
+		{
+			std::string at;
+			~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+		} unmount{entry.place};
+		ASSERT_EQ(::mount(nullptr, entry.place.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+		restartLauncher({});
+		ASSERT_FALSE(HasFatalFailure());
+		const std::string given = root + "/given";
+		std::filesystem::remove_all(given);
+		write(given + "/a.kpxsound", givenContainer(0x61, "Given Strings"));
+		std::vector<std::string> arguments{"-unattended", "-hide", entry.how};
+		if(std::string(entry.how) == "-moveto")
+			arguments.push_back("default");
+		arguments.push_back(given);
+		Outcome outcome = runKeepingErrors(arguments);
+		EXPECT_EQ(outcome.status, 1) << programLog();
+		EXPECT_NE(errors().find(entry.said), std::string::npos) << errors();
+		EXPECT_TRUE(isFile(given + "/a.kpxsound"));
+	}
+}
+
 } // namespace Quillmark::ProgramRunTesting

@@ -191,7 +191,8 @@ TEST_F(ContentRegistrationTest, WithoutAReportTheFailuresAreShownInAnAlert)
 	std::vector<ShownAlert> shown = alerts.alerts();
 	ASSERT_EQ(shown.size(), 1u);
 	EXPECT_EQ(shown[0].kind, Alert::kCritical);
-	EXPECT_EQ(shown[0].message, "Registration failed: 1 of 1 KPX Sounds could not be registered.");
+	EXPECT_EQ(shown[0].message, "Registration failed: 1 of 1 KPX Sounds could not be registered: the registration folder '" +
+	                                registrationFolder() + "' cannot be made: a file is in its place.");
 	// The sections, in a scrolling column below the message: each title, then its items.
 	auto* scroll = castTo<UScrollView>(CmObject::fromUnknown(shown[0].accessory));
 	ASSERT_NE(scroll, nullptr);
