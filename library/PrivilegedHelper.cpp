@@ -3,6 +3,7 @@
 #include "base/String.h"
 #include "core/AlertDialog.h"
 #include "helper/protocol/HelperProtocol.h"
+#include "helper/protocol/HelperSocket.h"
 #include "library/ApplicationLog.h"
 #include "library/HelperClient.h"
 #include "library/HelperConnection.h"
@@ -23,6 +24,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <thread>
@@ -83,10 +85,74 @@ std::string launcherNotRunningText()
 	       ".";
 }
 
+// Whether the install step had the service manager start the launcher: it enables the units
+// only under the root "/" on a system run by systemd.
+bool serviceManagerRunsLauncher()
+{
+	const std::string root = Host::pathRoot();
+	struct stat booted;
+	return root.find_first_not_of('/') == std::string::npos && ::lstat("/run/systemd/system", &booted) == 0 &&
+	       S_ISDIR(booted.st_mode);
+}
+
+// Asks for the helper's version until the launcher answers, for a few seconds at most: a socket
+// the service manager brings up, or a launcher that starts again, may listen only a moment after
+// the installer ended. Where nothing listens and nothing is to start the launcher, it asks once.
+void askLauncherForVersion(int32& major, int32& minor)
+{
+	constexpr auto kLauncherWait = std::chrono::seconds(3);
+	constexpr auto kRetryPause = std::chrono::milliseconds(50);
+	const auto deadline = std::chrono::steady_clock::now() + kLauncherWait;
+	for(;;)
+	{
+		major = -1;
+		minor = -1;
+		getHelperVersion(major, minor);
+		if(major != -1 || std::chrono::steady_clock::now() + kRetryPause >= deadline)
+			return;
+		struct stat listening;
+		if(::lstat(HelperConnection::socketPath().c_str(), &listening) != 0 && !serviceManagerRunsLauncher())
+			return;
+		std::this_thread::sleep_for(kRetryPause);
+	}
+}
+
+// Why nobody answers at the launcher's socket, for the user.
+std::string whyLauncherIsSilent(const std::string& socket)
+{
+	struct stat listening;
+	if(::lstat(socket.c_str(), &listening) != 0)
+		return std::string("the socket is not there (") + std::strerror(errno) + ")";
+	// A split program speaks to the helper only through its gate.
+	if(HelperGate::channel() >= 0)
+		return "its gate got no answer from it";
+	const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	if(fd < 0)
+		return std::strerror(errno);
+	const bool connected = HelperSocket::connectSocket(fd, socket);
+	const int error = errno;
+	::close(fd);
+	if(!connected)
+		return std::strerror(error);
+	return "it took the connection but gave no answer";
+}
+
 bool installedFileExists(const std::string& path)
 {
 	struct stat info;
 	return ::stat(path.c_str(), &info) == 0;
+}
+
+// The first of the files an installation leaves (besides the helper and its service, which
+// installHelper looks for) that is not in place; empty when all are.
+std::string firstMissingOfInstallation()
+{
+	const std::string tools = Host::systemPath("/Library/PrivilegedHelperTools/");
+	for(const std::string& path : {installedLauncherPath(), tools + HelperProtocol::kLabel + ".client",
+	                               Host::systemPath(std::string("/etc/systemd/system/") + HelperProtocol::kLabel + ".socket")})
+		if(!installedFileExists(path))
+			return path;
+	return std::string();
 }
 
 std::string readProcFile(const std::string& path, size_t limit)
@@ -415,18 +481,40 @@ bool ensurePrivilegedHelper()
 		{
 			int32 major = -1;
 			int32 minor = -1;
-			getHelperVersion(major, minor);
+			askLauncherForVersion(major, minor);
 			if(major == kRequiredHelperMajor && minor == kRequiredHelperMinor)
 				return true;
-			// Nobody listens on the helper's socket: the files are in place, the launcher is not
-			// running.
+			// Nobody listens on the helper's socket and nothing is to start the launcher: the
+			// files are in place, the launcher is not running.
 			struct stat listening;
-			if(major == -1 && ::lstat(HelperConnection::socketPath().c_str(), &listening) != 0)
+			const std::string socket = HelperConnection::socketPath();
+			if(major == -1 && ::lstat(socket.c_str(), &listening) != 0 && !serviceManagerRunsLauncher())
 			{
+				// What the text below says was installed must be there for the user to start.
+				const std::string missing = firstMissingOfInstallation();
+				if(!missing.empty())
+				{
+					const std::string name = program.substr(program.rfind('/') + 1);
+					const std::string reason =
+					    "The helper's installer " + name + " ended with status 0, but " + missing + " is not in place.";
+					systemLog("Shelfwright failed to establish privileged helper! %s", reason.c_str());
+					log("Shelfwright failed to establish privileged helper! " + logText(reason));
+					message += "Failed to establish privileged helper!\n\n" + reason + "\n\n" + kReinstallAdvice;
+					break;
+				}
 				installedWithoutLauncher = true;
 				// The version asked before the installation went unanswered for the same reason.
 				message = launcherNotRunningText();
 				log(message);
+				break;
+			}
+			if(major == -1)
+			{
+				const std::string reason = "The helper is installed, but its launcher does not answer at " + socket + ": " +
+				                           whyLauncherIsSilent(socket) + ".";
+				systemLog("Shelfwright failed to establish privileged helper! %s", reason.c_str());
+				log("Shelfwright failed to establish privileged helper! " + logText(reason));
+				message += "Failed to establish privileged helper!\n\n" + reason;
 				break;
 			}
 			systemLog("Shelfwright privileged helper still is out of date. found(%d.%d) needed(%d.%d)", major, minor,

@@ -42,8 +42,10 @@ bool hasRequiredRights();
 
 // The start-up option "-installHelper": makes sure the helper is there, prints
 // "\nInstall Helper success." or "\nInstall Helper failed." and answers the exit status, 0 or -1.
-// Every file in place is success: where nothing runs the helper's launcher (no systemd, or a
-// path root other than "/"), standard error says what was installed and how to start it.
+// Success is a launcher that answers once the files are in place (waited for a few seconds);
+// a launcher that does not answer is a failure, its reason on standard error. Only where nothing
+// is to run the launcher (no systemd, or a path root other than "/") and nothing listens is
+// every file in place success, and standard error says what was installed and how to start it.
 int runInstallHelperOption(std::FILE* out = stdout);
 
 // The launcher that installs the helper: by default the one the bundle keeps beside the helper,

@@ -16,6 +16,8 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/un.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 
@@ -432,6 +434,83 @@ TEST_F(PrivilegedHelperTest, TheInstallHelperOptionPrintsItsOutcome)
 	std::fread(text, 1, sizeof(text) - 1, out);
 	std::fclose(out);
 	EXPECT_STREQ(text, "\nInstall Helper failed.");
+}
+
+// Once the installer has put the files in place, success is a launcher that answers: one that
+// starts listening just after the installer ended is waited for, a socket nobody answers at
+// fails the option with the reason on standard error, and so does an installation that left the
+// launcher out where nothing listens.
+TEST_F(PrivilegedHelperTest, TheInstallHelperOptionSucceedsOnlyWhenTheLauncherAnswers)
+{
+	installFiles(true);
+	stopLauncher();
+	// The launcher the installer leaves behind is reaped here.
+	ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+	const std::string socket = HelperPaths::socketPath(), started = root + "/stand-ins/launcher.pid";
+	// What a launcher killed before it could clean up leaves: a socket file nobody listens at.
+	auto leaveDeadSocket = [&] {
+		const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+		sockaddr_un address{};
+		address.sun_family = AF_UNIX;
+		std::strncpy(address.sun_path, socket.c_str(), sizeof(address.sun_path) - 1);
+		::unlink(socket.c_str());
+		ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0) << std::strerror(errno);
+		::close(fd);
+	};
+	auto runOption = [&](int& status, std::string& errors) {
+		std::FILE* out = std::tmpfile();
+		{
+			ErrorCapture capture(root + "/stderr");
+			AlertCapture alerts;
+			status = WQD::runInstallHelperOption(out);
+			errors = capture.text();
+		}
+		std::rewind(out);
+		char text[64] = {};
+		std::fread(text, 1, sizeof(text) - 1, out);
+		std::fclose(out);
+		return std::string(text);
+	};
+
+	// The installer ends at once; its launcher listens half a second later.
+	leaveDeadSocket();
+	const std::string installer = root + "/stand-ins/installer";
+	writeFile(installer,
+	          "#!/bin/sh\n( sleep 0.5; exec '" + launcherProgram + "' --helper '" + helperProgram +
+	              "' ) </dev/null >/dev/null 2>&1 &\necho $! > '" + started + "'\nexit 0\n",
+	          0755);
+	WQD::setHelperLauncherPath(installer);
+	int status = 0;
+	std::string errors;
+	EXPECT_EQ(runOption(status, errors), "\nInstall Helper success.") << errors;
+	EXPECT_EQ(status, 0);
+	EXPECT_EQ(errors.find("does not answer"), std::string::npos) << errors;
+	const std::string pid = readFile(started);
+	ASSERT_FALSE(pid.empty());
+	launcher = pid_t(std::stol(pid));
+	stopLauncher();
+
+	// Nobody starts one.
+	leaveDeadSocket();
+	WQD::setHelperLauncherPath(standInInstaller(root + "/stand-ins", "silent", 0));
+	EXPECT_EQ(runOption(status, errors), "\nInstall Helper failed.");
+	EXPECT_EQ(status, -1);
+	EXPECT_NE(errors.find("The helper is installed, but its launcher does not answer at " + socket + ": " +
+	                      std::strerror(ECONNREFUSED) + "."),
+	          std::string::npos)
+	    << errors;
+	EXPECT_EQ(errors.find("Install Helper success"), std::string::npos) << errors;
+
+	// Nothing listens and nothing is to start the launcher: success with advice only once every
+	// file it names is in place, and the launcher is not.
+	::unlink(socket.c_str());
+	EXPECT_EQ(runOption(status, errors), "\nInstall Helper failed.");
+	EXPECT_EQ(status, -1);
+	EXPECT_NE(errors.find("The helper's installer silent ended with status 0, but " + root +
+	                      "/Library/PrivilegedHelperTools/CarvelLibraryInstallerHelperLauncher is not in place."),
+	          std::string::npos)
+	    << errors;
+	EXPECT_EQ(errors.find("Start the launcher"), std::string::npos) << errors;
 }
 
 TEST_F(PrivilegedHelperTest, ProcessesOfTheInstalledToolAreFoundUntilTheyEnd)
