@@ -223,7 +223,7 @@ bool isUpdateContainer(const QuMedia::ArchiveInfo& info)
 }
 
 IPtr<FNPath> getRegistrationFolder(const std::string* subFolder, const std::string& manufacturer,
-                                   std::vector<std::string>* failedFolders, bool create, bool update)
+                                   std::vector<std::string>* failedFolders, bool create, bool update, std::string* madeAt)
 {
 	bool hasSubFolder = subFolder && !subFolder->empty();
 	std::string folderName = update ? std::string("KPX Sound Updates") : makeRegistrationFolderName(manufacturer);
@@ -252,6 +252,8 @@ IPtr<FNPath> getRegistrationFolder(const std::string* subFolder, const std::stri
 		noteFailedFolder(failedFolders, folderText);
 		return IPtr<FNPath>();
 	}
+	if(madeAt)
+		*madeAt = folderText;
 	if(!create)
 		return folder;
 	if(createDir(folderText.empty() ? Core::URI() : Core::URI::fromPath(folderText)))
@@ -325,17 +327,13 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
 	if(!folder)
 	{
 		folder = getRegistrationFolder(info.hasLocationWord ? &info.locationWord : nullptr, manufacturer, failedFolders, true,
-		                               update);
+		                               update, &plan.folderText);
 		if(cache && folder)
 			cache->folders.emplace(key, folder);
 	}
 	if(!folder || !info.path)
 	{
 		plan.failure = info.path ? "its registration folder cannot be made" : "it has no file";
-		if(!folder && info.path)
-			if(IPtr<FNPath> wanted = getRegistrationFolder(info.hasLocationWord ? &info.locationWord : nullptr, manufacturer,
-			                                               nullptr, false, update))
-				plan.folderText = wanted->getText8();
 		return plan;
 	}
 	plan.folderText = folder->getText8();

@@ -38,9 +38,11 @@ bool isUpdateContainer(const QuMedia::ArchiveInfo& info);
 // The registration folder for a location word (null or empty: none) and manufacturer (UTF-8).
 // With create the folder is made through the helper; a folder that cannot be made, or texts
 // that would lead outside the content folders, give null and record the folder's name once in
-// failedFolders (when given).
+// failedFolders (when given). madeAt (when given) gets the path of a folder the texts may name,
+// also where it could not be made.
 IPtr<FNPath> getRegistrationFolder(const std::string* subFolder, const std::string& manufacturer,
-                                   std::vector<std::string>* failedFolders, bool create, bool update);
+                                   std::vector<std::string>* failedFolders, bool create, bool update,
+                                   std::string* madeAt = nullptr);
 // The registration folder of a container of the model: its location word, its manufacturer's
 // name and its kind. With a failed-folder list the folder is made (and a failure listed).
 IPtr<FNPath> getRegistrationFolderForKPXSound(const WQDKPXSound& container, std::vector<std::string>* failedFolders);
