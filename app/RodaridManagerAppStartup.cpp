@@ -206,12 +206,9 @@ void RodaridManagerApp::createMainWindow()
 		mainWindow->setController(nullptr);
 	mainWindow = owned(new RodaridManagerWindowView(RodaridManagerWindowView::kMainWindowRect,
 	                                                RodaridManagerWindowView::kMainWindowStyle));
-	auto* controller = new WQD::RodaridManagerViewController(&model, scanner.get());
-	mainController = owned(static_cast<CmObject*>(controller));
-	// An unattended run that moves or asks shows only the libraries it touches.
-	if(const AppCommands* settings = request.runSettings.get())
-		if(settings->autoClose && (settings->ask || !settings->destination.isEmpty()))
-			controller->setLibraryFilter(new std::set<FUID>);
+	// The hooks are in place before the list is made: its first rows already ask whether the
+	// window stays hidden, and a scan that ended before the window would otherwise have every
+	// library's picture looked up for nobody to see.
 	WQD::ProductInfoListController::Hooks& hooks = WQD::ProductInfoListController::hooks();
 	if(!hooks.openFile)
 		hooks.openFile = [this](const std::string& path) { openFile(WQD::wideText(path), nullptr); };
@@ -223,6 +220,12 @@ void RodaridManagerApp::createMainWindow()
 		};
 	if(!hooks.isWindowHidden)
 		hooks.isWindowHidden = [] { return getAppSwitches().hideWindow; };
+	auto* controller = new WQD::RodaridManagerViewController(&model, scanner.get());
+	mainController = owned(static_cast<CmObject*>(controller));
+	// An unattended run that moves or asks shows only the libraries it touches.
+	if(const AppCommands* settings = request.runSettings.get())
+		if(settings->autoClose && (settings->ask || !settings->destination.isEmpty()))
+			controller->setLibraryFilter(new std::set<FUID>);
 	if(UIWizard* wizard = UIWizard::getInstance())
 		if(UView* made = wizard->createView("RodaridManager", controller, mainWindow))
 			if(made != mainWindow.get())
