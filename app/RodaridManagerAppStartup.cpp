@@ -42,7 +42,8 @@ std::string_view streamText(const FMemoryStream& stream)
 
 // The whole text beside the target, then renamed over it: an interrupted run never leaves a
 // half-written file. A script that asked for the file learns on standard error why it is not
-// there.
+// there. The report is made anew by every run that asks for it: it is not put on the disk
+// before it is renamed into place (ReplaceFile::Flush).
 bool writeWhole(const Core::URI& target, std::string_view text)
 {
 	const std::string path = target.getFilePath().c_str();
@@ -55,7 +56,7 @@ bool writeWhole(const Core::URI& target, std::string_view text)
 	// A terminal or a pipe that was named ("/dev/stdout", a named pipe) takes the text as it is.
 	const bool written = ReplaceFile::isDeviceOrPipe(path)
 	                         ? ReplaceFile::writeIntoDeviceOrPipe(path, text.data(), text.size(), &reason)
-	                         : ReplaceFile::write(path, text.data(), text.size(), &reason);
+	                         : ReplaceFile::write(path, text.data(), text.size(), &reason, 0666, ReplaceFile::Flush::kNone);
 	if(!written)
 		reportRunFailure("Could not write '" + logText(path) + "': " + logText(reason));
 	return written;
