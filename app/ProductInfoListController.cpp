@@ -214,8 +214,9 @@ void ProductInfoListController::buildRows()
 	WQDState::ModelGuard guard = model.lockModel();
 	// What a running scan found so far it has reported too, and the list's first look at the
 	// report makes those rows: the scan, which needs this lock for every container, does not
-	// wait here for rows that nobody sees while it runs.
-	if(scanner && isScanning())
+	// wait here for rows that nobody sees while it runs. A window that stays hidden takes an
+	// ended scan's report the same way, at its first tick, as when the scan ends after it.
+	if(scanner && (isScanning() || isWindowHidden()))
 	{
 		std::vector<const WQDKPXSound*> present;
 		for(const auto& manufacturer : model.getManufacturers())
@@ -294,11 +295,17 @@ UView* ProductInfoListController::createView(FViewNode* node, UIDescription*)
 	scrollView = scroll;
 	listView = list;
 	// A scan that ended before the window was built ends here too, not at the next tick: the
-	// window's first paint then shows the page and the order it keeps.
-	if(scanner && scanWasRunning && !isScanning())
+	// window's first paint then shows the page and the order it keeps. A window that stays
+	// hidden paints nothing: the scan's end is taken at the tick asked for here, as the end's
+	// own notice would have asked had the list listened then, so that a run that only writes
+	// its lists opens no container for the rows' issues and dates before it writes them.
+	const bool scanEndedBefore = scanner && scanWasRunning && !isScanning();
+	if(scanEndedBefore && !isWindowHidden())
 		takeScanResults();
 	else
 		rebuildList(lineWidth(), false);
+	if(scanEndedBefore && isWindowHidden())
+		requestTick();
 	if(UI::View* core = scroll->getUIView())
 		UI::ViewContext::setDragObserver(*core, dragAdapter.get());
 	return scroll;

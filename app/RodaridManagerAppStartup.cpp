@@ -42,7 +42,8 @@ std::string_view streamText(const FMemoryStream& stream)
 
 // The whole text beside the target, then renamed over it: an interrupted run never leaves a
 // half-written file. A script that asked for the file learns on standard error why it is not
-// there.
+// there. The report is made anew by every run that asks for it: it is not put on the disk
+// before it is renamed into place (ReplaceFile::Flush).
 bool writeWhole(const Core::URI& target, std::string_view text)
 {
 	const std::string path = target.getFilePath().c_str();
@@ -55,7 +56,7 @@ bool writeWhole(const Core::URI& target, std::string_view text)
 	// A terminal or a pipe that was named ("/dev/stdout", a named pipe) takes the text as it is.
 	const bool written = ReplaceFile::isDeviceOrPipe(path)
 	                         ? ReplaceFile::writeIntoDeviceOrPipe(path, text.data(), text.size(), &reason)
-	                         : ReplaceFile::write(path, text.data(), text.size(), &reason);
+	                         : ReplaceFile::write(path, text.data(), text.size(), &reason, 0666, ReplaceFile::Flush::kNone);
 	if(!written)
 		reportRunFailure("Could not write '" + logText(path) + "': " + logText(reason));
 	return written;
@@ -206,12 +207,9 @@ void RodaridManagerApp::createMainWindow()
 		mainWindow->setController(nullptr);
 	mainWindow = owned(new RodaridManagerWindowView(RodaridManagerWindowView::kMainWindowRect,
 	                                                RodaridManagerWindowView::kMainWindowStyle));
-	auto* controller = new WQD::RodaridManagerViewController(&model, scanner.get());
-	mainController = owned(static_cast<CmObject*>(controller));
-	// An unattended run that moves or asks shows only the libraries it touches.
-	if(const AppCommands* settings = request.runSettings.get())
-		if(settings->autoClose && (settings->ask || !settings->destination.isEmpty()))
-			controller->setLibraryFilter(new std::set<FUID>);
+	// The hooks are in place before the list is made: its first rows already ask whether the
+	// window stays hidden, and a scan that ended before the window would otherwise have every
+	// library's picture looked up for nobody to see.
 	WQD::ProductInfoListController::Hooks& hooks = WQD::ProductInfoListController::hooks();
 	if(!hooks.openFile)
 		hooks.openFile = [this](const std::string& path) { openFile(WQD::wideText(path), nullptr); };
@@ -223,6 +221,12 @@ void RodaridManagerApp::createMainWindow()
 		};
 	if(!hooks.isWindowHidden)
 		hooks.isWindowHidden = [] { return getAppSwitches().hideWindow; };
+	auto* controller = new WQD::RodaridManagerViewController(&model, scanner.get());
+	mainController = owned(static_cast<CmObject*>(controller));
+	// An unattended run that moves or asks shows only the libraries it touches.
+	if(const AppCommands* settings = request.runSettings.get())
+		if(settings->autoClose && (settings->ask || !settings->destination.isEmpty()))
+			controller->setLibraryFilter(new std::set<FUID>);
 	if(UIWizard* wizard = UIWizard::getInstance())
 		if(UView* made = wizard->createView("RodaridManager", controller, mainWindow))
 			if(made != mainWindow.get())

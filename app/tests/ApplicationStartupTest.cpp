@@ -3,6 +3,9 @@
 // with the startup actions only), a skin that fails to load quitting without a quit question,
 // and the warnings cut for the alert.
 #include "app/AppSwitches.h"
+#include "app/ProductInfoController.h"
+#include "app/ProductInfoListController.h"
+#include "app/RodaridManagerViewController.h"
 #include "app/RodaridManagerApp.h"
 #include "app/RodaridManagerWindowView.h"
 #include "app/StartupScan.h"
@@ -11,6 +14,7 @@
 #include "gui/app/UController.h"
 #include "gui/skin/UIWizard.h"
 #include "library/WQDStateScanner.h"
+#include "library/tests/support/ReportModel.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
 #include <filesystem>
@@ -147,6 +151,35 @@ TEST_F(ApplicationStartupTest, AScanBegunBeforeTheApplicationIsTakenOverAsItIs)
 		                                                        "scan started", "RodaridManagerApp::initSkin",
 		                                                        "skin loaded", "createMenuBar",
 		                                                        "RodaridManagerApp::postInit"}));
+		UController::instance().quit(false);
+	}
+}
+
+// A run whose window stays hidden looks up no picture for the rows its list makes when the window
+// is made, also for content the scan had found before (one that ended first): looking it up would
+// open every container of each library for nobody to see.
+TEST_F(ApplicationStartupTest, AHiddenMainWindowLooksUpNoPictureForItsFirstRows)
+{
+	offerSkin();
+	getAppSwitches().hideWindow = true;
+	ApplicationDescription description;
+	description.name = "Shelfwright";
+	{
+		IPtr<RecordingApp> application = owned(new RecordingApp(description));
+		ASSERT_TRUE(application->initialize(description));
+		ASSERT_TRUE(application->prerun());
+		ASSERT_NE(application->getScanner(), nullptr);
+		application->getScanner()->waitForEnd();
+		ReportModel::Spec container;
+		container.path = folder + "/root/Strings.kpxsound";
+		ReportModel::addContainer(application->getModel(), container);
+		application->performStartupActions();
+		auto* main = castTo<RodaridManagerViewController>(application->getMainWindowController());
+		ASSERT_NE(main, nullptr);
+		ASSERT_NE(main->getListController(), nullptr);
+		const auto& rows = main->getListController()->getAllRows();
+		ASSERT_EQ(rows.size(), 1u);
+		EXPECT_TRUE(rows.front()->isPictureWaiting());
 		UController::instance().quit(false);
 	}
 }

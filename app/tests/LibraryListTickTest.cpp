@@ -16,6 +16,7 @@
 #include "library/WQDStateThreadProgress.h"
 #include "platform/host/HostInfo.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -37,6 +38,16 @@ public:
 		running = true;
 		return true;
 	}
+	// Only where the test asks: a scanner that holds every container of the model as reported.
+	bool holdsReported(const std::vector<const WQDKPXSound*>& containers) override
+	{
+		if(!answersReported)
+			return false;
+		for(const WQDKPXSound* container : containers)
+			if(std::find(reported.begin(), reported.end(), container) == reported.end())
+				return false;
+		return true;
+	}
 	bool isCancelled() override { return false; }
 	void lockItems() override {}
 	void unlockItems() override {}
@@ -53,6 +64,7 @@ public:
 	}
 
 	std::function<void()> endNotice;
+	bool answersReported = false;
 	bool running = true;
 	int32 starts = 0;
 	std::vector<WQDKPXSound*> reported;
@@ -195,6 +207,40 @@ TEST_F(LibraryListTickTest, AScanEndedBeforeTheWindowShowsTheOrderItKeepsAtOnce)
 	EXPECT_EQ(shownLibraries(), (std::vector<std::string>{"Zither Download", "Brass"}));
 	for(size_t index = 0; index < lines.size(); index++)
 		EXPECT_EQ(list->getAllRows()[index]->getLineView(), lines[index]);
+}
+
+// A window that stays hidden, built after the scan it was given had ended, takes that end at the
+// tick it asks for, as when the scan ends after it: before, it makes no row (nor judges their
+// issues or dates), and no row ever looks up its picture, which would open the containers for
+// nobody to see. A run that only writes its lists writes them before any of that.
+TEST_F(LibraryListTickTest, AHiddenWindowBuiltAfterTheScanEndedTakesTheEndAtItsTick)
+{
+	WQD::ProductInfoListController::hooks().isWindowHidden = [] { return true; };
+	addLibrary({"Acme Audio", "Brass", 0, 2, 100, 1, 0});
+	addLibrary({"Acme Audio", "Zither", 0, 1, 100, 10, 0});
+	for(const auto& [name, manufacturer] : state().getManufacturers())
+		for(const auto& [key, library] : manufacturer->getLibraries())
+			library->forEachKPXSound([this](const WQDKPXSound* container) {
+				scanner.reported.push_back(const_cast<WQDKPXSound*>(container));
+				return false;
+			});
+	ASSERT_EQ(scanner.reported.size(), 3u);
+	scanner.answersReported = true;
+	scanner.running = false;
+	openWithScanner();
+	EXPECT_TRUE(list->getAllRows().empty());
+	EXPECT_TRUE(list->areLinesWaitingForScan());
+	EXPECT_EQ(scanner.reported.size(), 3u) << "nothing was taken from the scan yet";
+	FMessenger::instance()->deliverMessages();
+	EXPECT_TRUE(scanner.reported.empty());
+	EXPECT_FALSE(list->areLinesWaitingForScan());
+	ASSERT_EQ(list->getAllRows().size(), 2u);
+	for(const auto& row : list->getAllRows())
+	{
+		EXPECT_TRUE(row->isPictureWaiting()) << row->getLibrary()->getName();
+		EXPECT_EQ(row->getLineView(), nullptr);
+	}
+	EXPECT_EQ(text(list->getValue("Total")), "300 Bytes in 2 Libraries");
 }
 
 // The resolve dialog's view of the model, as the list hands it over.

@@ -164,7 +164,7 @@ int openDeviceOrPipe(const std::string& target, int depth, std::string* reason)
 
 } // namespace ReplaceFileDetail
 
-bool write(const std::string& target, const void* data, size_t size, std::string* reason, uint32 mode)
+bool write(const std::string& target, const void* data, size_t size, std::string* reason, uint32 mode, Flush flush)
 {
 	using namespace ReplaceFileDetail;
 	if(target.empty() || (size && !data))
@@ -193,7 +193,7 @@ bool write(const std::string& target, const void* data, size_t size, std::string
 		setReason(reason, "'" + target + "': no file can be made beside it: " + std::strerror(errno));
 		return false;
 	}
-	bool ok = writeAll(handle, data, size) && ::fsync(handle) == 0;
+	bool ok = writeAll(handle, data, size) && (flush == Flush::kNone || ::fsync(handle) == 0);
 	const int writeError = errno;
 	ok = ::close(handle) == 0 && ok;
 	if(ok && ::renameat(folder.descriptor(), temporary.c_str(), folder.descriptor(), name.c_str()) == 0)

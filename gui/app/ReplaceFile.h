@@ -12,10 +12,21 @@
 
 namespace Quillmark::ReplaceFile {
 
+// Whether the whole file is put on the disk before it is renamed over the target, so that even a
+// crash of the system leaves the old file or the new one whole. A report that a run writes anew
+// each time for whoever started it needs no more than the rename: a stopped run still never
+// leaves it half-written, and no disk busy with other writes holds the run up for tens of
+// milliseconds before its report is in place.
+enum class Flush
+{
+	kToDisk,
+	kNone
+};
+
 // False, the target untouched and the temporary gone, when any step failed; the reason, in
 // words a user can act on, goes to reason when one is given. The new file gets mode & ~umask.
 bool write(const std::string& target, const void* data, size_t size, std::string* reason = nullptr,
-           uint32 mode = 0666);
+           uint32 mode = 0666, Flush flush = Flush::kToDisk);
 
 // Removes the regular file or link at target through its folder's descriptor; anything else of
 // that name stays. True when nothing of that kind is left there.

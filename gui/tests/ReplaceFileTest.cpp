@@ -60,6 +60,22 @@ TEST_F(ReplaceFileTest, LinksPlantedUnderTheTemporarysNamesAreNeverWrittenThroug
 	EXPECT_EQ(itemCount(), 5u);
 }
 
+// A report that is not put on the disk before its rename replaces its target as whole as one
+// that is: the new text in place, no temporary left beside it.
+TEST_F(ReplaceFileTest, BothFlushesReplaceTheTargetWholeAndLeaveNoTemporary)
+{
+	const std::string list = folder + "/list.json";
+	for(ReplaceFile::Flush flush : {ReplaceFile::Flush::kToDisk, ReplaceFile::Flush::kNone})
+	{
+		std::string reason;
+		ASSERT_TRUE(ReplaceFile::write(list, "old", 3, &reason, 0666, flush)) << reason;
+		ASSERT_TRUE(ReplaceFile::write(list, "{\"new\": 1}", 10, &reason, 0666, flush)) << reason;
+		EXPECT_EQ(textOf(list), "{\"new\": 1}");
+		EXPECT_EQ(itemCount(), 2u) << "the list and the victim only";
+		ASSERT_EQ(::unlink(list.c_str()), 0);
+	}
+}
+
 TEST_F(ReplaceFileTest, OnlyAFileOrALinkIsReplacedAndALinkItselfNotWhatItLeadsTo)
 {
 	const std::string link = folder + "/link", pipe = folder + "/pipe", sub = folder + "/folder";
