@@ -109,14 +109,17 @@ bool liesInTheMakersFolder(int folder)
 // caller's own items. Every other folder, the folders of users in the maker's folder included,
 // is acted in with the caller's rights, so that the kernel decides. Root as the caller acts as
 // root everywhere.
-bool isRootsFolderInTheMakers(int folder, const HelperFileOwner& caller)
+bool isRootsAloneInTheMakers(int folder)
 {
-	if(caller.isRoot())
-		return false;
 	struct stat info;
 	if(::fstat(folder, &info) < 0 || info.st_uid != 0 || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
 		return false;
 	return liesInTheMakersFolder(folder);
+}
+
+bool isRootsFolderInTheMakers(int folder, const HelperFileOwner& caller)
+{
+	return !caller.isRoot() && isRootsAloneInTheMakers(folder);
 }
 
 // Whom the helper acts as on the items of the folder: root in a folder of root's in the maker's
@@ -312,6 +315,21 @@ int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const 
 	if(error)
 		::unlinkat(toFolder, toName.c_str(), 0);
 	return error;
+}
+
+// Whether the target names a container of a user's, and whose, as the link will lead to it (an
+// absolute path, or one from the link's folder): held by its own descriptor and looked at before
+// the link is made. No container there yet, a link or anything else of root's leaves the link
+// root's.
+bool usersContainerAt(int linkFolder, const std::string& target, HelperFileOwner& owner)
+{
+	FileDescriptor container(::openat(linkFolder, target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+	struct stat info;
+	if(!container.valid() || ::fstat(container.get(), &info) < 0 || info.st_uid == 0 ||
+	   !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
+		return false;
+	owner = HelperFileOwner{info.st_uid, info.st_gid, {}};
+	return true;
 }
 
 // Hands the link root has just made under the name to the caller (a link cannot be opened: its
@@ -1200,8 +1218,6 @@ HelperFileResult HelperFileManager::createDirectory(const std::string& path, con
 HelperFileResult HelperFileManager::createLink(const std::string& target, const std::string& path, const HelperFileOwner& caller,
                                               HelperFolderHandles* folders)
 {
-	if(caller.user == 0 && !folders)
-		return HelperFileResult::fromErrno(::symlink(target.c_str(), path.c_str()) < 0 ? errno : 0);
 	FileDescriptor own;
 	int folder = -1;
 	std::string name;
@@ -1214,8 +1230,12 @@ HelperFileResult HelperFileManager::createLink(const std::string& target, const 
 	if(!as.ok())
 		return HelperFileResult::fromErrno(EPERM);
 	// In a folder of root's in the maker's the link is the caller's registration: root makes it and
-	// hands it over at once.
+	// hands it over at once. Root's own registration there of a user's container is that user's, so
+	// that the user may replace or remove it as the user's own run would have made it.
 	const HelperFileOwner* handTo = guardedIn(folder, caller);
+	HelperFileOwner containersOwner;
+	if(caller.isRoot() && usersContainerAt(folder, target, containersOwner) && isRootsAloneInTheMakers(folder))
+		handTo = &containersOwner;
 	std::unique_lock<std::mutex> guard(rootsFolderLock(), std::defer_lock);
 	if(handTo)
 		guard.lock();

@@ -125,7 +125,9 @@ public:
 	// refused (EINVAL).
 	static HelperFileResult createDirectory(const std::string& path, const HelperFileOwner& owner = {});
 	// Makes a symbolic link that holds the target's text, never over an existing item. folders:
-	// the batch's, when the link is one of a batch.
+	// the batch's, when the link is one of a batch. In a folder of root's in the maker's folder the
+	// link belongs to the caller, or, made for root, to the user whose file or folder the target
+	// names when the link is made (root's otherwise).
 	static HelperFileResult createLink(const std::string& target, const std::string& path, const HelperFileOwner& owner = {},
 	                                   HelperFolderHandles* folders = nullptr);
 	// Sets the permission bits of the item itself; a symbolic link is refused (ELOOP), never

@@ -669,7 +669,8 @@ TEST_F(InstalledProgramTest, NamesAnotherUserTookKeepNoUserFromRegistering)
 // moved it in and root's (or another user's), each into a folder of its own. Whichever takes a
 // container first moves it; the other's move of that container fails and says so. Every
 // container ends whole in one place, as a file, named by exactly one link, which leads to it and
-// to no other link; no link names nothing and none was moved along as if it were the container.
+// to no other link and belongs to the container's owner, whichever run made it; no link names
+// nothing and none was moved along as if it were the container.
 TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOneLinkEach)
 {
 	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
@@ -721,6 +722,7 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 			runHome.clear();
 
 			std::map<std::string, size_t> named;
+			std::map<std::string, uid_t> linkOwner;
 			for(const auto& entry : fs::directory_iterator(registrations))
 			{
 				if(!entry.is_symlink())
@@ -729,6 +731,9 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 				EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)))
 				    << entry.path() << " names " << target << ", no container\n" << users.output << their.output;
 				named[target]++;
+				struct stat link;
+				if(::lstat(entry.path().c_str(), &link) == 0)
+					linkOwner[target] = link.st_uid;
 			}
 			size_t inMine = 0, inTheirs = 0;
 			for(const auto& [name, content] : bytes)
@@ -746,6 +751,9 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 					places++;
 					EXPECT_EQ(fileText(path), content) << path;
 					EXPECT_EQ(named[path], folder == registrations ? 0u : 1u) << path << "\n" << users.output << their.output;
+					struct stat file;
+					if(folder != registrations && named[path] == 1 && ::lstat(path.c_str(), &file) == 0)
+						EXPECT_EQ(linkOwner[path], file.st_uid) << path << ": its link is its owner's";
 					inMine += folder == mine ? 1 : 0;
 					inTheirs += folder == theirs ? 1 : 0;
 				}
@@ -839,6 +847,53 @@ TEST_F(InstalledProgramTest, ALibraryMovedIntoTheDefaultFolderMovesOutAgain)
 	          std::string::npos)
 	    << outcome.output;
 	registeredAt(rootsFolder);
+}
+
+// Root's moves of a user's library, out of a folder of the user's and out of the default folder,
+// register its containers with links that are the user's, as the containers are: the user's next
+// move of the library replaces them, and the library is registered at each place.
+TEST_F(InstalledProgramTest, RootsMoveOfAUsersLibraryLeavesTheUserLinksTheUserMayReplace)
+{
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	const std::vector<std::string> names{"part0.kpxsound", "part1.kpxsound"};
+	const std::string given = userHome + "/given";
+	for(size_t i = 0; i < names.size(); i++)
+		giveToUser(write(given + "/" + names[i], containerOf(uint8(0x65 + i), "Users Lib")), kUser);
+	const std::string mine = usersFolder("Mine"), other = usersFolder("Other"), third = usersFolder("Third");
+	const struct
+	{
+		std::vector<std::string> arguments;
+		bool asUser;
+		std::string folder;
+	} steps[] = {
+	    {{"-moveto", mine, given}, true, mine},
+	    {{"-movelibrary", "Users Lib", other}, false, other},
+	    {{"-movelibrary", "Users Lib", "default"}, true, registrations},
+	    {{"-movelibrary", "Users Lib", third}, false, third},
+	    {{"-movelibrary", "Users Lib", mine}, true, mine},
+	};
+	for(const auto& step : steps)
+	{
+		SCOPED_TRACE(step.arguments[0] + " " + step.arguments[1] + (step.asUser ? " as the user" : " as root"));
+		std::vector<std::string> arguments{"-unattended", "-hide"};
+		arguments.insert(arguments.end(), step.arguments.begin(), step.arguments.end());
+		Outcome outcome = runInstalled(arguments, step.asUser);
+		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		for(const std::string& name : names)
+		{
+			struct stat file, link;
+			ASSERT_EQ(::lstat((step.folder + "/" + name).c_str(), &file), 0) << name << "\n" << programLog();
+			EXPECT_TRUE(S_ISREG(file.st_mode)) << name;
+			EXPECT_EQ(file.st_uid, kUser) << name;
+			if(step.folder == registrations)
+				continue;
+			EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + name, step.folder + "/" + name)) << name << "\n" << programLog();
+			ASSERT_EQ(::lstat((registrations + "/" + name).c_str(), &link), 0) << name;
+			EXPECT_EQ(link.st_uid, kUser) << name << ": the link is its container's owner's";
+		}
+		if(HasFailure())
+			break;
+	}
 }
 
 // In the default library folder root's library and another user's stay theirs: the user's

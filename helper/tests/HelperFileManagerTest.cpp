@@ -397,6 +397,46 @@ TEST_F(HelperMakersFolder, WhatIsMadeThereForTheUserIsTheUsersAndOnlyTheUserRemo
 	}
 }
 
+// Root's own registration of a container in a folder of root's in the maker's folder belongs to
+// whom the container belongs to, alone or in a batch, so that the user may replace it later;
+// for root's container, for no container yet, for a link, and outside root's folders it stays
+// root's.
+TEST_F(HelperMakersFolder, RootsLinkToAUsersContainerThereIsTheUsers)
+{
+	ASSERT_TRUE(HelperFileManager::createDirectory(home + "/Folder.kpxsound").ok());
+	writeFile(home + "/file.kpxsound", "the user's");
+	writeFile(home + "/roots.kpxsound", "root's");
+	ASSERT_EQ(::symlink("file.kpxsound", (home + "/link.kpxsound").c_str()), 0);
+	for(const char* item : {"/Folder.kpxsound", "/file.kpxsound", "/link.kpxsound"})
+		give(home + item, user);
+	const std::string users = std::to_string(kUserId) + " " + std::to_string(kUserGroup);
+	const struct
+	{
+		const char* target;
+		std::string linkFolder;
+		std::string owner;
+	} cases[] = {
+	    {"/file.kpxsound", roots, users},     {"/Folder.kpxsound", roots, users}, {"/roots.kpxsound", roots, "0 0"},
+	    {"/missing.kpxsound", roots, "0 0"}, {"/link.kpxsound", roots, "0 0"},    {"/file.kpxsound", home, "0 0"},
+	};
+	int made = 0;
+	for(const auto& c : cases)
+		for(bool inABatch : {false, true})
+		{
+			SCOPED_TRACE(std::string(c.target) + " from " + c.linkFolder + (inABatch ? ", in a batch" : ""));
+			const std::string link = c.linkFolder + "/made" + std::to_string(made++) + ".kpxsound";
+			HelperFolderHandles folders;
+			HelperFileResult linked = HelperFileManager::createLink(home + c.target, link, {}, inABatch ? &folders : nullptr);
+			ASSERT_TRUE(linked.ok()) << linked.description;
+			struct stat info;
+			ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+			EXPECT_TRUE(S_ISLNK(info.st_mode));
+			EXPECT_EQ(std::to_string(info.st_uid) + " " + std::to_string(info.st_gid), c.owner);
+		}
+	// The user's own removal of it is then the user's to make.
+	EXPECT_TRUE(HelperFileManager::removeItem(roots + "/made0.kpxsound", user).ok());
+}
+
 // A copy that root handed to the user in root's folder, left behind by a helper cut short, is
 // cleared with the user's rights: another user's folder that the user had moved into it stays.
 TEST_F(HelperMakersFolder, AUsersLeftoverCopyIsClearedWithTheUsersRights)
