@@ -279,9 +279,16 @@ bool waitForOtherRuns()
 	for(int attempt = 0; attempt < 50; attempt++)
 	{
 		int lock = openLockFile(path);
-		struct stat info;
+		struct stat info{};
 		if(lock >= 0 && !isSoundLockFile(lock, info))
 		{
+			// A user's own lock file may be held by that user's run, which uses the helper: root
+			// takes the path back but leaves the helper running while such a holder lives.
+			if(root && info.st_ino != 0)
+			{
+				std::vector<pid_t> holders = lockHolders(info.st_dev, info.st_ino);
+				heldLock().others.insert(heldLock().others.end(), holders.begin(), holders.end());
+			}
 			::close(lock);
 			lock = -1;
 			errno = EPERM;

@@ -981,10 +981,10 @@ TEST_F(UnattendedRunTest, RootsDeletionOfAUsersContainerGoesToTheOwnersTrash)
 	EXPECT_EQ(info.st_uid, LibraryTest::kUnprivilegedUser);
 }
 
-// Whatever a user puts at the run lock's place, or a user's process holding root's lock, root's
-// run neither waits on it nor acts through it: it installs, leaves what a planted link names as
-// it was, and puts a lock file of its own there. While that user's process lives, the run leaves
-// the helper running, for it may be another run that uses it.
+// Whatever a user puts at the run lock's place, or a user's process holding root's lock or the
+// user's own, root's run neither waits on it nor acts through it: it installs, leaves what a
+// planted link names as it was, and puts a lock file of its own there. While that user's process
+// lives, the run leaves the helper running, for it may be another run that uses it.
 TEST_F(UnattendedRunTest, NoPlantAtTheRunLockHoldsRootUpOrLeadsItElsewhere)
 {
 	if(::geteuid() != 0)
@@ -995,11 +995,15 @@ TEST_F(UnattendedRunTest, NoPlantAtTheRunLockHoldsRootUpOrLeadsItElsewhere)
 		kPipe,
 		kLink,
 		kHardLink,
-		kHeldByAUser
+		kHeldByAUser,
+		kUsersOwnHeldByTheUser
 	};
 	const std::vector<std::pair<const char*, Plant>> cases = {
-	    {"a user's pipe", Plant::kPipe}, {"a link to a file of root's", Plant::kLink},
-	    {"a second name of a file of root's", Plant::kHardLink}, {"root's lock held by a user", Plant::kHeldByAUser}};
+	    {"a user's pipe", Plant::kPipe},
+	    {"a link to a file of root's", Plant::kLink},
+	    {"a second name of a file of root's", Plant::kHardLink},
+	    {"root's lock held by a user", Plant::kHeldByAUser},
+	    {"a user's own lock held by that user", Plant::kUsersOwnHeldByTheUser}};
 	for(const auto& [name, plant] : cases)
 	{
 		SCOPED_TRACE(name);
@@ -1020,8 +1024,11 @@ TEST_F(UnattendedRunTest, NoPlantAtTheRunLockHoldsRootUpOrLeadsItElsewhere)
 				ASSERT_EQ(::link(precious.c_str(), lock.c_str()), 0);
 				break;
 			case Plant::kHeldByAUser:
+			case Plant::kUsersOwnHeldByTheUser:
 			{
 				::close(::open(lock.c_str(), O_RDONLY | O_CREAT | O_EXCL, 0644));
+				if(plant == Plant::kUsersOwnHeldByTheUser)
+					ASSERT_EQ(::chown(lock.c_str(), LibraryTest::kUnprivilegedUser, LibraryTest::kUnprivilegedUser), 0);
 				int ready[2];
 				ASSERT_EQ(::pipe(ready), 0);
 				holder = ::fork();
