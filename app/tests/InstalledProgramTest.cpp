@@ -19,6 +19,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace Quillmark::ProgramRunTesting {
@@ -759,11 +760,17 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 				}
 				EXPECT_EQ(places, 1u) << name << "\n" << users.output << their.output;
 			}
-			// A run that did not move the whole library says so, and why.
-			for(const auto& [outcome, moved] : {std::pair{&users, inMine}, std::pair{&their, inTheirs}})
+			// A run that did not move the whole library says so, and why. Root's run waits for no
+			// user's run: where both ran at once, a container the other run moved while this run's
+			// scan read its folder is one this run never saw, so a run may end well having moved
+			// all it found, while the other, which took those few, says why it took no more.
+			for(const auto& [outcome, moved, other] :
+			    {std::tuple{&users, inMine, &their}, std::tuple{&their, inTheirs, &users}})
 			{
 				if(moved == size_t(kContainers))
 					EXPECT_EQ(outcome->status, 0) << outcome->output;
+				else if(outcome->status == 0 && byRoot && inMine + inTheirs == size_t(kContainers))
+					EXPECT_EQ(other->status, 1) << moved << " of " << kContainers << " moved\n" << outcome->output;
 				else
 				{
 					EXPECT_EQ(outcome->status, 1) << moved << " of " << kContainers << " moved\n" << outcome->output;
