@@ -59,6 +59,12 @@ std::function<void(const std::string&)>& copyEntryHook()
 	return hook;
 }
 
+std::function<void(const std::string&)>& linkMadeHook()
+{
+	static std::function<void(const std::string&)> hook;
+	return hook;
+}
+
 constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // Opens the folder that holds the path's last component and gives that component's name. The
@@ -883,9 +889,20 @@ HelperFileResult HelperFileResult::fromErrno(int code)
 	return result;
 }
 
+void HelperFileManager::runWhileRootsFoldersRest(const std::function<void()>& act)
+{
+	std::lock_guard<std::mutex> guard(rootsFolderLock());
+	act();
+}
+
 void HelperFileManager::setCopyEntryHook(std::function<void(const std::string& name)> hook)
 {
 	copyEntryHook() = std::move(hook);
+}
+
+void HelperFileManager::setLinkMadeHook(std::function<void(const std::string& name)> hook)
+{
+	linkMadeHook() = std::move(hook);
 }
 
 void HelperFileManager::forgetClearedFolders()
@@ -1241,6 +1258,8 @@ HelperFileResult HelperFileManager::createLink(const std::string& target, const 
 		guard.lock();
 	if(::symlinkat(target.c_str(), folder, name.c_str()) < 0)
 		return HelperFileResult::fromErrno(errno);
+	if(handTo && linkMadeHook())
+		linkMadeHook()(name);
 	return HelperFileResult::fromErrno(handTo ? handOverLinkAt(folder, name, *handTo) : 0);
 }
 

@@ -139,9 +139,18 @@ public:
 	// reached the new file; the result fails unless all of it did.
 	static HelperFileResult replaceFileContent(const std::string& path, const std::string& text, size_t& bytesWritten);
 
+	// Runs the act while no act in a folder of root's in the maker's folder is under way, and
+	// starts none until the act returns: one that ends the process there leaves nothing root made
+	// for a caller still root's.
+	static void runWhileRootsFoldersRest(const std::function<void()>& act);
+
 	// Called before each entry of a folder is copied, with the entry's name; lets a test change
 	// the file system between entries. Empty: nothing is called.
 	static void setCopyEntryHook(std::function<void(const std::string& name)> hook);
+	// Called once root has made a link for another in a folder of root's in the maker's folder,
+	// before it hands it over, with the link's name; lets a test act in between. Empty: nothing
+	// is called.
+	static void setLinkMadeHook(std::function<void(const std::string& name)> hook);
 	// Forgets which folders this process has already cleared of leftover copies (tests plant
 	// leftovers in new folders, whose inode numbers an earlier folder may have had).
 	static void forgetClearedFolders();

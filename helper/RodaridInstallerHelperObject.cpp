@@ -723,8 +723,13 @@ void RodaridInstallerHelperObject::writeInstallTimesFile(const char* text, const
 
 void RodaridInstallerHelperObject::doQuit(const Int32Reply& reply)
 {
-	reply(static_cast<int32_t>(::getpid()));
-	::_exit(0);
+	// Another connection's thread may have just made a link for its caller in root's folders and
+	// not yet handed it over: left root's, the caller could neither replace nor remove it. Such
+	// acts are short, and no connection's thread comes here while it holds one.
+	HelperFileManager::runWhileRootsFoldersRest([&] {
+		reply(static_cast<int32_t>(::getpid()));
+		::_exit(0);
+	});
 }
 
 void RodaridInstallerHelperObject::perform(const HelperRequest& request, const std::function<void(const HelperReply&)>& send,

@@ -78,7 +78,8 @@ public:
 	                         const HelperFileOwner& caller = {});
 	void getVersion(const VersionReply& reply);
 	void writeInstallTimesFile(const char* text, const BoolReply& reply);
-	// Replies the process id, then ends the process with status 0; running moves are abandoned.
+	// Replies the process id, then ends the process with status 0; running moves are abandoned,
+	// but an act under way in a folder of root's in the maker's folder ends first.
 	void doQuit(const Int32Reply& reply);
 
 	// Where the move work leaves its result; an id the table does not hold is ignored.

@@ -22,6 +22,8 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Quillmark;
 using namespace Quillmark::HelperTest;
@@ -452,4 +454,49 @@ TEST_F(HelperMakersFolder, AUsersLeftoverCopyIsClearedWithTheUsersRights)
 	give(home + "/file.kpxsound", user);
 	ASSERT_TRUE(HelperFileManager::copyItem(home + "/file.kpxsound", roots + "/file.kpxsound", user).ok());
 	EXPECT_EQ(readFile(leftover + "/moved/theirs/file.kpxsound"), "theirs");
+}
+
+// A client that gave up on its batch ends the helper while another thread makes the user's link in
+// root's folder: the quit waits for the hand-over, so the link is left the user's, never root's.
+TEST_F(HelperMakersFolder, AQuitWhileRootMakesTheUsersLinkWaitsForItsHandOver)
+{
+	writeFile(home + "/file.kpxsound", "the user's");
+	give(home + "/file.kpxsound", user);
+	const std::string link = roots + "/link.kpxsound";
+	int made[2];
+	ASSERT_EQ(::pipe(made), 0);
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		// A quit that never comes, or never ends the process, fails the test instead of hanging it.
+		::alarm(30);
+		RodaridInstallerHelperObject helper;
+		HelperFileManager::setLinkMadeHook([&](const std::string&) {
+			char byte = 1;
+			if(::write(made[1], &byte, 1) != 1)
+				::_exit(3);
+			// Time for the quit to come in before the hand-over.
+			::usleep(300 * 1000);
+		});
+		std::thread quitting([&] {
+			char byte;
+			if(::read(made[0], &byte, 1) != 1)
+				::_exit(4);
+			helper.doQuit([](int32_t) {});
+		});
+		helper.createLink((home + "/file.kpxsound").c_str(), link.c_str(), [](bool) {}, user);
+		// The quit ends the process; this thread only waits for it.
+		for(;;)
+			::pause();
+	}
+	::close(made[0]);
+	::close(made[1]);
+	int status = 0;
+	ASSERT_EQ(::waitpid(child, &status, 0), child);
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+	struct stat info;
+	ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+	EXPECT_EQ(info.st_uid, kUserId);
+	EXPECT_EQ(info.st_gid, kUserGroup);
+	EXPECT_TRUE(HelperFileManager::removeItem(link, user).ok());
 }
