@@ -725,11 +725,10 @@ void RodaridInstallerHelperObject::doQuit(const Int32Reply& reply)
 {
 	// Another connection's thread may have just made a link for its caller in root's folders and
 	// not yet handed it over: left root's, the caller could neither replace nor remove it. Such
-	// acts are short, and no connection's thread comes here while it holds one.
-	HelperFileManager::runWhileRootsFoldersRest([&] {
-		reply(static_cast<int32_t>(::getpid()));
-		::_exit(0);
-	});
+	// acts are short, and no connection's thread comes here while it holds one. The answer goes
+	// first: a caller that reads it slowly holds no act of another's up.
+	reply(static_cast<int32_t>(::getpid()));
+	HelperFileManager::runWhileRootsFoldersRest([] { ::_exit(0); });
 }
 
 void RodaridInstallerHelperObject::perform(const HelperRequest& request, const std::function<void(const HelperReply&)>& send,
