@@ -1,7 +1,7 @@
 // The entry of the GTK platform module: the program loads the module beside it only when a
 // display is there, so that a run without one never loads GTK and the libraries it brings. The
 // module holds the GTK platform; the rest of the framework is the program's own (the program
-// exports it to the module).
+// exports to the module the names it uses).
 #include "platform/gtk3/Gtk3Application.h"
 #include "platform/gtk3/Gtk3Display.h"
 #include "platform/gtk3/Gtk3Factory.h"

@@ -58,8 +58,7 @@ struct ImageSearch
 
 // The image whose loaded segments hold the address, found from the loader's list of images.
 // dladdr tells the same, but also looks for the nearest symbol through every symbol the image
-// exports, which for the program (it exports its symbols to the plug-ins) cost a noticeable part
-// of its start for a name that is not used here.
+// exports, a search for a name that is not used here.
 bool imagePathOf(const void* address, std::string& path)
 {
 	ImageSearch search;
