@@ -6,6 +6,7 @@
 #include "platform/host/HostSecureMode.h"
 
 #include <cstdio>
+#include <malloc.h>
 #include <string>
 #include <sys/auxv.h>
 
@@ -29,6 +30,12 @@ int main(int, char** argv)
 		std::fprintf(stderr, "Shelfwright: %s\n", error.c_str());
 		return 1;
 	}
+	// Every heap a thread makes starts with a megabyte to spare, and the main heap grows by one at
+	// a time, instead of a page and 128 KiB. The first scan's threads fill theirs while the
+	// drawing library is mapped beside them, and each growth of a heap takes the address-space
+	// lock that the mapping holds: grown page by page, they queued behind it some eight hundred
+	// times a run. Set before the first thread starts.
+	::mallopt(M_TOP_PAD, 1 << 20);
 	Quillmark::System::installCommandLine();
 	return Quillmark::WQD::AppMain();
 }
