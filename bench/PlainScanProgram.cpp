@@ -11,6 +11,7 @@
 #include "library/WQDState.h"
 #include "library/WQDStateScanner.h"
 #include "library/ZLibEngine.h"
+#include "platform/host/HostMemory.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -37,6 +38,8 @@ bool writeList(const std::string& path, const Quillmark::WQDState& model)
 int main(int argc, char** argv)
 {
 	using namespace Quillmark;
+	// Its heaps grow as the program's do.
+	Host::growHeapsByTheMegabyte();
 	ZLib::ZLibEngine::registerEngine();
 	QuMedia::RodaridPack::registerTypes();
 	WQDState model;

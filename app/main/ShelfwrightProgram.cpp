@@ -3,10 +3,10 @@
 #include "app/ProgramEntry.h"
 #include "core/System.h"
 #include "library/HelperGate.h"
+#include "platform/host/HostMemory.h"
 #include "platform/host/HostSecureMode.h"
 
 #include <cstdio>
-#include <malloc.h>
 #include <string>
 #include <sys/auxv.h>
 
@@ -18,6 +18,7 @@ extern "C" int __lsan_is_turned_off()
 
 int main(int, char** argv)
 {
+	Quillmark::Host::growHeapsByTheMegabyte();
 	// Installed set-group-id, the program first forgets what would make it read a user's data
 	// or code, then splits: the gate keeps the group, and this process gives it up and goes on
 	// as the program's window image, without the bit, before it runs anything else. The limits
@@ -30,12 +31,6 @@ int main(int, char** argv)
 		std::fprintf(stderr, "Shelfwright: %s\n", error.c_str());
 		return 1;
 	}
-	// Every heap a thread makes starts with a megabyte to spare, and the main heap grows by one at
-	// a time, instead of a page and 128 KiB. The first scan's threads fill theirs while the
-	// drawing library is mapped beside them, and each growth of a heap takes the address-space
-	// lock that the mapping holds: grown page by page, they queued behind it some eight hundred
-	// times a run. Set before the first thread starts.
-	::mallopt(M_TOP_PAD, 1 << 20);
 	Quillmark::System::installCommandLine();
 	return Quillmark::WQD::AppMain();
 }
