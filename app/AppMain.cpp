@@ -9,6 +9,7 @@
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "library/ApplicationLog.h"
 #include "library/PrivilegedHelper.h"
+#include "library/WQDStateScanner.h"
 #include "platform/flatcanvas/FlatCanvasLoader.h"
 #include "platform/gtk3/Gtk3Application.h"
 #include "platform/headless/Controller.h"
@@ -37,6 +38,9 @@ namespace appmain_detail {
 
 // A headless run waits for nobody: its loops may run as long as its moves take.
 constexpr std::chrono::hours kHeadlessLoopGuard{24 * 365};
+// How long the start-up waits for the first scan's walk to begin before it loads the drawing
+// library all the same.
+constexpr int32 kWaitForTheWalkMilliseconds = 20;
 
 std::string besideTheProgram(const char* name)
 {
@@ -174,7 +178,14 @@ int AppMain()
 	UApplication::setIdentity(description);
 	StartupScan scan = StartupScan::begin();
 	if(!triesGtk)
+	{
+		// The scan makes its walk's threads first: made while the drawing library loads, each
+		// would wait for the whole load, and the walk run without them. A slow first listing
+		// holds the start-up up no longer than this.
+		if(scan.scanner)
+			scan.scanner->waitUntilWalking(appmain_detail::kWaitForTheWalkMilliseconds);
 		choosePlatform();
+	}
 	{
 		IPtr<RodaridManagerApp> application = owned(new RodaridManagerApp(description, std::move(scan)));
 		application->initialize(description);

@@ -3,6 +3,7 @@
 #include "core/UniqueFunction.h"
 #include "library/WQDState.h"
 
+#include <chrono>
 #include <unordered_set>
 
 namespace Quillmark {
@@ -63,10 +64,18 @@ void WQDStateScanner::takeReportedItems(std::vector<WQDKPXSound*>& items)
 bool WQDStateScanner::start()
 {
 	stopThread();
+	{
+		std::lock_guard<std::mutex> guard(walkLock);
+		walking = false;
+	}
 	running = true;
 	auto body = Core::Detail::makeUniqueFunction<void()>([this] {
 		model->scan(this);
-		running = false;
+		{
+			std::lock_guard<std::mutex> guard(walkLock);
+			running = false;
+		}
+		walkChanged.notify_all();
 		Threading::MutexGuard guard(&noticeLock);
 		if(endNotice)
 			endNotice();
@@ -80,6 +89,21 @@ bool WQDStateScanner::start()
 	cancelRequest = false;
 	thread->start();
 	return true;
+}
+
+void WQDStateScanner::walkBegun()
+{
+	{
+		std::lock_guard<std::mutex> guard(walkLock);
+		walking = true;
+	}
+	walkChanged.notify_all();
+}
+
+bool WQDStateScanner::waitUntilWalking(int32 milliseconds)
+{
+	std::unique_lock<std::mutex> guard(walkLock);
+	return walkChanged.wait_for(guard, std::chrono::milliseconds(milliseconds), [this] { return walking || !running.load(); });
 }
 
 void WQDStateScanner::setEndNotice(std::function<void()> notice)

@@ -8,7 +8,9 @@
 #include "library/WQDStateThreadProgress.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Quillmark {
@@ -34,6 +36,12 @@ public:
 	// Waits until a running scan has ended by itself (nothing is cancelled); at once when none
 	// runs. The caller must not hold the model's lock, which the scan takes.
 	void waitForEnd();
+	// Waits until the scan's first walk has begun with its threads, the scan has ended or the
+	// time is up; true unless the time ran out. Making a thread waits while the process loads a
+	// library (the loader holds the lock that the thread's storage needs): a library loaded
+	// beside the scan is loaded after this, or the walk runs without its threads until it is in.
+	bool waitUntilWalking(int32 milliseconds);
+	void walkBegun() override;
 	bool isCancelled() override { return cancelRequest.load(); }
 	void lockItems() override;
 	void unlockItems() override;
@@ -54,6 +62,10 @@ private:
 	std::vector<WQDKPXSound*> reported;
 	Threading::Mutex noticeLock;
 	std::function<void()> endNotice;
+	std::mutex walkLock;
+	std::condition_variable walkChanged;
+	// Under the walk lock: a walk of the scan running now has begun.
+	bool walking = false;
 };
 
 } // namespace Quillmark

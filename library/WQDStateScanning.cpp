@@ -448,6 +448,8 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 	const int32 threads = scanThreadCount();
 	if(threads <= 1)
 	{
+		if(scanProgress)
+			scanProgress->walkBegun();
 		WQD::ResolvedFolders linkFolders;
 		filesystem->iterate(root, FS::IterationOption::recursive, [&](const FS::FilesystemBase&, const FS::DirectoryEntry& found) {
 			if(cancelled())
@@ -539,6 +541,8 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 			piece.failed = true;
 	};
 	ScanWalkers walkers(pieces, pieces.size() > 1 ? std::min<int32>(threads, int32(pieces.size())) : 0, walk);
+	if(scanProgress)
+		scanProgress->walkBegun();
 	for(auto& piece : pieces)
 	{
 		walkers.waitFor(*piece);

@@ -41,6 +41,8 @@ public:
 	// for the end; an empty function removes it, and once that returns no call of the old one
 	// still runs. Progress objects that never end by themselves ignore it.
 	virtual void setEndNotice(std::function<void()> notice) { (void)notice; }
+	// Called on the scan's thread when a walk begins, once its threads run.
+	virtual void walkBegun() {}
 };
 
 } // namespace Quillmark

@@ -15,9 +15,11 @@
 #include "library/tests/support/ContainerFixtures.h"
 #include "LibraryTestSupport.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -297,4 +299,60 @@ TEST_F(ScanThreadsTest, TreesWithDamagedUnreadableAndVanishingContainersScanAsOn
 		for(const std::string& folder : {root + "/Library", root + "/home/Library", root + "/Outside", given[0], given[1]})
 			std::filesystem::remove_all(folder);
 	}
+}
+
+namespace {
+
+int walkerThreadsOfThisProcess()
+{
+	int walkers = 0;
+	for(const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+	{
+		std::ifstream comm(entry.path() / "comm");
+		std::string name;
+		std::getline(comm, name);
+		walkers += name == "KPXSoundWalker";
+	}
+	return walkers;
+}
+
+} // namespace
+
+// Making a thread waits while the process loads a library: the start-up loads the drawing
+// library once the first scan's walk has begun with its threads, which the wait tells.
+TEST_F(ScanThreadsTest, TheWaitForTheWalkEndsOnceItsThreadsRun)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 20;
+	options.containersPerLibrary = 20;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	WQDState::setScanThreads(4);
+	// The walk is held at its first files until the threads are counted.
+	std::mutex lock;
+	std::condition_variable changed;
+	bool released = false;
+	WQDState::setBeforeScanOpenHook([&](const std::string&) {
+		std::unique_lock<std::mutex> guard(lock);
+		changed.wait(guard, [&] { return released; });
+	});
+	WQDState state;
+	WQDStateScanner scanner(&state);
+	ASSERT_TRUE(scanner.start());
+	EXPECT_TRUE(scanner.waitUntilWalking(20000));
+	EXPECT_EQ(walkerThreadsOfThisProcess(), 4);
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		released = true;
+	}
+	changed.notify_all();
+	scanner.waitForEnd();
+	WQDState::ModelGuard guard = state.lockModel();
+	size_t found = 0;
+	for(const auto& [makerName, maker] : state.getManufacturers())
+		for(const auto& [key, library] : maker->getLibraries())
+			found += size_t(library->getKPXSoundCount());
+	EXPECT_EQ(found, tree.containers.size());
+	// An ended scan is waited for no more.
+	EXPECT_TRUE(scanner.waitUntilWalking(0));
 }
