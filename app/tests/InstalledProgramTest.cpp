@@ -124,6 +124,27 @@ protected:
 		return finishProgram(start(arguments, asUser), root + "/program-output", 120);
 	}
 
+	// One unattended, hidden run of a sequence of moves, by the user or by root, and the folder
+	// it leaves the containers in.
+	struct MoveStep
+	{
+		std::vector<std::string> arguments;
+		bool asUser;
+		std::string folder;
+	};
+	// Runs the step, which must succeed.
+	void runMoveStep(const MoveStep& step)
+	{
+		std::vector<std::string> arguments{"-unattended", "-hide"};
+		arguments.insert(arguments.end(), step.arguments.begin(), step.arguments.end());
+		Outcome outcome = runInstalled(arguments, step.asUser);
+		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	}
+	static std::string traceOf(const MoveStep& step)
+	{
+		return step.arguments[0] + " " + step.arguments[1] + (step.asUser ? " as the user" : " as root");
+	}
+
 	// Two new containers of the user's in a folder of the user's.
 	std::string givenFolder(const std::string& name, uint8 seed)
 	{
@@ -820,12 +841,7 @@ TEST_F(InstalledProgramTest, ALibraryMovedIntoTheDefaultFolderMovesOutAgain)
 				EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + name, folder + "/" + name)) << name << "\n" << programLog();
 		}
 	};
-	const struct
-	{
-		std::vector<std::string> arguments;
-		bool asUser;
-		std::string folder;
-	} steps[] = {
+	const MoveStep steps[] = {
 	    {{"-moveto", "default", given}, true, registrations},
 	    {{"-movelibrary", "Moved Back", other}, true, other},
 	    {{"-movelibrary", "Moved Back", "default"}, false, registrations},
@@ -833,11 +849,8 @@ TEST_F(InstalledProgramTest, ALibraryMovedIntoTheDefaultFolderMovesOutAgain)
 	};
 	for(const auto& step : steps)
 	{
-		SCOPED_TRACE(step.arguments[0] + " " + step.arguments[1] + (step.asUser ? " as the user" : " as root"));
-		std::vector<std::string> arguments{"-unattended", "-hide"};
-		arguments.insert(arguments.end(), step.arguments.begin(), step.arguments.end());
-		Outcome outcome = runInstalled(arguments, step.asUser);
-		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		SCOPED_TRACE(traceOf(step));
+		runMoveStep(step);
 		registeredAt(step.folder);
 		struct stat info;
 		if(step.folder == registrations)
@@ -867,12 +880,7 @@ TEST_F(InstalledProgramTest, RootsMoveOfAUsersLibraryLeavesTheUserLinksTheUserMa
 	for(size_t i = 0; i < names.size(); i++)
 		giveToUser(write(given + "/" + names[i], containerOf(uint8(0x65 + i), "Users Lib")), kUser);
 	const std::string mine = usersFolder("Mine"), other = usersFolder("Other"), third = usersFolder("Third");
-	const struct
-	{
-		std::vector<std::string> arguments;
-		bool asUser;
-		std::string folder;
-	} steps[] = {
+	const MoveStep steps[] = {
 	    {{"-moveto", mine, given}, true, mine},
 	    {{"-movelibrary", "Users Lib", other}, false, other},
 	    {{"-movelibrary", "Users Lib", "default"}, true, registrations},
@@ -881,11 +889,8 @@ TEST_F(InstalledProgramTest, RootsMoveOfAUsersLibraryLeavesTheUserLinksTheUserMa
 	};
 	for(const auto& step : steps)
 	{
-		SCOPED_TRACE(step.arguments[0] + " " + step.arguments[1] + (step.asUser ? " as the user" : " as root"));
-		std::vector<std::string> arguments{"-unattended", "-hide"};
-		arguments.insert(arguments.end(), step.arguments.begin(), step.arguments.end());
-		Outcome outcome = runInstalled(arguments, step.asUser);
-		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		SCOPED_TRACE(traceOf(step));
+		runMoveStep(step);
 		for(const std::string& name : names)
 		{
 			struct stat file, link;
