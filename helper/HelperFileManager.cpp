@@ -1,12 +1,14 @@
 #include "helper/HelperFileManager.h"
 
 #include "helper/HelperFolderHandles.h"
+#include "helper/HelperLog.h"
 #include "helper/HelperPaths.h"
 #include "helper/protocol/HelperProtocol.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <sys/random.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -917,6 +920,23 @@ bool mayHoldFolders(int folder, const std::string& name, const struct stat& info
 	return S_ISLNK(info.st_mode) && ::fstatat(folder, name.c_str(), &led, 0) == 0 && S_ISDIR(led.st_mode);
 }
 
+// A name in the folder an item came from that nobody can have taken beforehand: the item's name
+// and a random part.
+std::string returnedItemName(const std::string& name)
+{
+	unsigned char bytes[8] = {};
+	if(::getrandom(bytes, sizeof(bytes), 0) != static_cast<ssize_t>(sizeof(bytes)))
+	{
+		const unsigned long long now = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+		std::memcpy(bytes, &now, sizeof(bytes));
+	}
+	char random[17];
+	for(size_t i = 0; i < sizeof(bytes); i++)
+		std::snprintf(random + 2 * i, 3, "%02x", bytes[i]);
+	const std::string suffix = std::string(".returned-") + random;
+	return (name.size() + suffix.size() <= NAME_MAX ? name : std::string(".shelfwright")) + suffix;
+}
+
 // A rename into, out of or within folders of root's in the maker's folder for a caller other than
 // root, which only root may do: root renames the item held (a path descriptor, never followed)
 // from before the rename, which must be the caller's own, and must be the item the rename moved.
@@ -946,9 +966,26 @@ int renameAcross(int from, const std::string& fromName, int to, const std::strin
 	// that folder's owner's doing.
 	if(sourceInRootsFolder)
 		return 0;
-	// Where the caller has taken the name again, the other item stays where the rename put it, with
-	// its owner and mode: nobody may read more of it than before.
-	::renameat2(to, toName.c_str(), from, fromName.c_str(), RENAME_NOREPLACE);
+	// What the rename took is not the held item: it goes back to the folder it came from, with its
+	// owner and mode, so that nobody may read more of it than before. Where the caller has filled
+	// the name again, it goes back under a free name of its own, which nobody can have taken
+	// beforehand: nothing foreign stays in root's folder.
+	if(::renameat2(to, toName.c_str(), from, fromName.c_str(), RENAME_NOREPLACE) == 0)
+		return EAGAIN;
+	for(int attempt = 0; attempt < 8; attempt++)
+	{
+		const std::string returned = returnedItemName(fromName);
+		if(::renameat2(to, toName.c_str(), from, returned.c_str(), RENAME_NOREPLACE) == 0)
+		{
+			HelperLog::log("an item that took the place of '%s' in between went back as '%s'", HelperLog::escaped(fromName).c_str(),
+			               HelperLog::escaped(returned).c_str());
+			return EAGAIN;
+		}
+		if(errno != EEXIST)
+			break;
+	}
+	HelperLog::log("an item that took the place of '%s' in between could not go back: %s", HelperLog::escaped(fromName).c_str(),
+	               std::strerror(errno));
 	return EAGAIN;
 }
 

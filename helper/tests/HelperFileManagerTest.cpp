@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <dirent.h>
@@ -542,6 +544,83 @@ TEST_F(HelperMakersFolder, AFolderAUserNamedLikeALeftoverCopyIsNeverClearedByRoo
 	give(home + "/file.kpxsound", user);
 	ASSERT_TRUE(HelperFileManager::copyItem(home + "/file.kpxsound", roots + "/file.kpxsound", user).ok());
 	EXPECT_EQ(readFile(named + "/theirs/file.kpxsound"), "theirs");
+}
+
+// The user moves an item of the user's own into root's folder while exchanging another user's
+// 0600 file in under its name, and filling the name again the moment the rename frees it: what
+// the rename took is not the held item, and goes back to the user's folder under a free name,
+// never staying in root's folder.
+TEST_F(HelperMakersFolder, AMoveIntoRootsFolderRacedWithAnExchangeLeavesNothingForeignThere)
+{
+	const std::string own = home + "/own", mine = own + "/mine.kpxsound", theirs = own + "/theirs.kpxsound";
+	ASSERT_TRUE(HelperFileManager::createDirectory(own).ok());
+	give(own, user);
+	writeFile(mine, "the user's");
+	give(mine, user);
+	writeFile(theirs, "another user's", 0600);
+	give(theirs, other);
+	struct stat info;
+	ASSERT_EQ(::lstat(mine.c_str(), &info), 0);
+	const ino_t mineInode = info.st_ino;
+	ASSERT_EQ(::lstat(theirs.c_str(), &info), 0);
+	const ino_t theirsInode = info.st_ino;
+	// Where each of the two items lies now, in the user's folder or in root's.
+	auto placeOf = [&](ino_t inode) {
+		for(const std::string& folder : {own, roots})
+			if(DIR* listing = ::opendir(folder.c_str()))
+			{
+				std::string found;
+				while(dirent* entry = ::readdir(listing))
+					if(entry->d_ino == inode)
+						found = folder + "/" + entry->d_name;
+				::closedir(listing);
+				if(!found.empty())
+					return found;
+			}
+		return std::string();
+	};
+	std::atomic<bool> race{false}, stop{false}, parked{true};
+	std::thread racer([&] {
+		while(!stop)
+		{
+			if(!race)
+			{
+				parked = true;
+				std::this_thread::yield();
+				continue;
+			}
+			parked = false;
+			if(::renameat2(AT_FDCWD, mine.c_str(), AT_FDCWD, theirs.c_str(), RENAME_EXCHANGE) != 0 && errno == ENOENT)
+				::renameat2(AT_FDCWD, theirs.c_str(), AT_FDCWD, mine.c_str(), RENAME_NOREPLACE);
+		}
+	});
+	int foreign = 0, lost = 0, tries = 0;
+	for(auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4); std::chrono::steady_clock::now() < end && !foreign && !lost;
+	    tries++)
+	{
+		race = true;
+		HelperFolderHandles folders;
+		HelperFileResult mode;
+		HelperFileManager::renameItem(mine, roots + "/moved.kpxsound", folders, 0664, mode, user);
+		race = false;
+		while(!parked)
+			std::this_thread::yield();
+		const std::string theirsAt = placeOf(theirsInode), mineAt = placeOf(mineInode);
+		foreign += theirsAt.rfind(roots + "/", 0) == 0;
+		lost += theirsAt.empty() || mineAt.empty();
+		ASSERT_EQ(::lstat(theirsAt.c_str(), &info), 0) << theirsAt;
+		EXPECT_TRUE(info.st_uid == other.user && (info.st_mode & 07777) == 0600) << theirsAt;
+		// Both back in their places for the next try.
+		ASSERT_EQ(::rename(theirsAt.c_str(), (own + "/.a").c_str()), 0);
+		ASSERT_EQ(::rename(mineAt.c_str(), (own + "/.b").c_str()), 0);
+		ASSERT_EQ(::rename((own + "/.a").c_str(), theirs.c_str()), 0);
+		ASSERT_EQ(::rename((own + "/.b").c_str(), mine.c_str()), 0);
+	}
+	stop = true;
+	racer.join();
+	EXPECT_EQ(foreign, 0) << "another user's file stayed in root's folder, of " << tries << " tries";
+	EXPECT_EQ(lost, 0);
+	EXPECT_GT(tries, 50);
 }
 
 // A client that gave up on its batch ends the helper while another thread makes the user's link in
