@@ -2,6 +2,7 @@
 
 #include "helper/HelperFolderHandles.h"
 #include "helper/HelperLog.h"
+#include "helper/HelperLogThrottle.h"
 #include "helper/HelperPaths.h"
 #include "helper/protocol/HelperProtocol.h"
 
@@ -972,20 +973,27 @@ int renameAcross(int from, const std::string& fromName, int to, const std::strin
 	// beforehand: nothing foreign stays in root's folder.
 	if(::renameat2(to, toName.c_str(), from, fromName.c_str(), RENAME_NOREPLACE) == 0)
 		return EAGAIN;
+	// Any caller may race its own moves without end: the lines must not fill the log.
+	static HelperLogThrottle returnedLog{std::chrono::seconds(1)};
+	uint64_t heldBack = 0;
 	for(int attempt = 0; attempt < 8; attempt++)
 	{
 		const std::string returned = returnedItemName(fromName);
 		if(::renameat2(to, toName.c_str(), from, returned.c_str(), RENAME_NOREPLACE) == 0)
 		{
-			HelperLog::log("an item that took the place of '%s' in between went back as '%s'", HelperLog::escaped(fromName).c_str(),
-			               HelperLog::escaped(returned).c_str());
+			if(returnedLog.admit(heldBack))
+				HelperLog::log("an item that took the place of '%s' in between went back as '%s' (%llu more not logged)",
+				               HelperLog::escaped(fromName).c_str(), HelperLog::escaped(returned).c_str(),
+				               static_cast<unsigned long long>(heldBack));
 			return EAGAIN;
 		}
 		if(errno != EEXIST)
 			break;
 	}
-	HelperLog::log("an item that took the place of '%s' in between could not go back: %s", HelperLog::escaped(fromName).c_str(),
-	               std::strerror(errno));
+	error = errno;
+	if(returnedLog.admit(heldBack))
+		HelperLog::log("an item that took the place of '%s' in between could not go back: %s (%llu more not logged)",
+		               HelperLog::escaped(fromName).c_str(), std::strerror(error), static_cast<unsigned long long>(heldBack));
 	return EAGAIN;
 }
 
