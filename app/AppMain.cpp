@@ -8,6 +8,7 @@
 #include "app/ZNRDApplication.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "library/ApplicationLog.h"
+#include "library/HelperConnection.h"
 #include "library/PrivilegedHelper.h"
 #include "library/WQDStateScanner.h"
 #include "platform/flatcanvas/FlatCanvasLoader.h"
@@ -226,10 +227,15 @@ int AppMain()
 		reportRunFailure("Stopped by signal " + std::to_string(signal) + " before the run's work was done.");
 		getRunFailures().stoppedBySignal = true;
 	}
-	if(mayStopHelper())
-		stopHelper();
-	else
-		log("The helper is left running: another run may use it.", 0);
+	// A run that never spoke to the helper has nothing of it to end. One that did asks it to
+	// quit, and the helper ends only once no other caller is served.
+	if(HelperConnection::anyCallReached())
+	{
+		if(mayStopHelper())
+			stopHelper();
+		else
+			log("The helper is left running: another run may use it.", 0);
+	}
 	const int status = exitStatus(getRunFailures());
 	if(status != 0)
 		log("Exit status 1: a requested step of the run failed.", 0);

@@ -1,12 +1,15 @@
 #include "helper/HelperFileManager.h"
 
 #include "helper/HelperFolderHandles.h"
+#include "helper/HelperLog.h"
+#include "helper/HelperLogThrottle.h"
 #include "helper/HelperPaths.h"
 #include "helper/protocol/HelperProtocol.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <sys/random.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -280,6 +284,97 @@ int copyFileContent(int in, int out, off_t sourceSize)
 
 // reader, writer: whom the source is opened as and whom the copy is made as (null: root), so that
 // the kernel decides what may be read and the copy is its maker's by creation.
+// The helper records each temporary copy it makes (the folder's and the item's identity, under
+// the copy's name) in a folder of root's alone, and a later helper clears a left-over copy only
+// when it is the very item recorded in that very folder: a name alone, which any caller may ask
+// a folder or link to be made under, never makes root remove anything.
+int openCopyRecords()
+{
+	const std::string path = HelperPaths::copyRecordFolder();
+	const size_t slash = path.rfind('/');
+	FileDescriptor tools(::open(path.substr(0, slash).c_str(), kFolderOpenFlags));
+	struct stat info;
+	if(!tools.valid() || ::fstat(tools.get(), &info) < 0 || info.st_uid != 0 || (info.st_mode & 022))
+		return -1;
+	const std::string name = path.substr(slash + 1);
+	if(::mkdirat(tools.get(), name.c_str(), 0700) < 0 && errno != EEXIST)
+		return -1;
+	FileDescriptor records(::openat(tools.get(), name.c_str(), kFolderOpenFlags));
+	if(!records.valid() || ::fstat(records.get(), &info) < 0 || info.st_uid != 0 || (info.st_mode & 077))
+		return -1;
+	return records.release();
+}
+
+std::string copyRecordText(const struct stat& folder, const struct stat& item)
+{
+	char text[128];
+	std::snprintf(text, sizeof(text), "%llu %llu %llu %llu\n", static_cast<unsigned long long>(folder.st_dev),
+	              static_cast<unsigned long long>(folder.st_ino), static_cast<unsigned long long>(item.st_dev),
+	              static_cast<unsigned long long>(item.st_ino));
+	return text;
+}
+
+// The copy this thread is about to make under its temporary name: its top item, once made, is
+// recorded (and only that one, not what is copied into it).
+struct PendingCopyRecord
+{
+	int folder = -1;
+	const std::string* name = nullptr;
+};
+thread_local PendingCopyRecord pendingCopyRecord;
+
+// Records the item just made when it is the top item of the thread's temporary copy.
+void recordMadeCopy(int folder, const std::string& name, int made)
+{
+	if(pendingCopyRecord.folder != folder || !pendingCopyRecord.name || *pendingCopyRecord.name != name)
+		return;
+	pendingCopyRecord = {};
+	struct stat folderInfo, itemInfo;
+	if(::fstat(folder, &folderInfo) < 0 || ::fstat(made, &itemInfo) < 0)
+		return;
+	HelperActingAs root(nullptr);
+	if(!root.ok())
+		return;
+	FileDescriptor records(openCopyRecords());
+	if(!records.valid())
+		return;
+	FileDescriptor record(::openat(records.get(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+	const std::string text = copyRecordText(folderInfo, itemInfo);
+	if(record.valid() && ::write(record.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+		::unlinkat(records.get(), name.c_str(), 0);
+}
+
+void dropCopyRecord(const std::string& name)
+{
+	HelperActingAs root(nullptr);
+	if(!root.ok())
+		return;
+	FileDescriptor records(openCopyRecords());
+	if(records.valid())
+		::unlinkat(records.get(), name.c_str(), 0);
+}
+
+// Whether the item of the folder is the temporary copy recorded under its name.
+bool isRecordedCopy(int folder, const std::string& name, const struct stat& item)
+{
+	struct stat folderInfo;
+	if(::fstat(folder, &folderInfo) < 0)
+		return false;
+	HelperActingAs root(nullptr);
+	if(!root.ok())
+		return false;
+	FileDescriptor records(openCopyRecords());
+	if(!records.valid())
+		return false;
+	FileDescriptor record(::openat(records.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+	struct stat recordInfo;
+	if(!record.valid() || ::fstat(record.get(), &recordInfo) < 0 || !S_ISREG(recordInfo.st_mode) || recordInfo.st_uid != 0)
+		return false;
+	char text[128];
+	const ssize_t length = ::read(record.get(), text, sizeof(text));
+	return length > 0 && std::string(text, static_cast<size_t>(length)) == copyRecordText(folderInfo, item);
+}
+
 int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, const HelperFileOwner* reader,
                const HelperFileOwner* writer, const HelperFileOwner* handTo)
 {
@@ -307,6 +402,7 @@ int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const 
 	FileDescriptor out(::openat(toFolder, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 0777));
 	if(!out.valid())
 		return errno;
+	recordMadeCopy(toFolder, toName, out.get());
 	int error = handTo ? handOver(out.get(), *handTo) : 0;
 	if(!error)
 		error = copyFileContent(in.get(), out.get(), info.st_size);
@@ -488,6 +584,7 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 		return errno;
 	if(made.st_uid != HelperActingAs::currentUser())
 		return EPERM;
+	recordMadeCopy(toFolder, toName, to.get());
 	// Made by root for the caller: the caller's from here on, and filled with the caller's rights.
 	if(handTo)
 	{
@@ -723,7 +820,8 @@ void removeLeftoverCopies(int folder)
 	for(const std::string& name : leftovers)
 	{
 		struct stat item;
-		if(::fstatat(folder, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0 || !(S_ISREG(item.st_mode) || S_ISDIR(item.st_mode)))
+		if(::fstatat(folder, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0 || !(S_ISREG(item.st_mode) || S_ISDIR(item.st_mode)) ||
+		   !isRecordedCopy(folder, name, item))
 			continue;
 		// A copy root handed to a user was that user's folder while it was filled: what lies in it
 		// goes with that user's rights, as the user's own removal would take it.
@@ -731,6 +829,9 @@ void removeLeftoverCopies(int folder)
 			removeOwnedAt(folder, name, HelperFileOwner{item.st_uid, item.st_gid, {}});
 		else
 			removeAt(folder, name);
+		struct stat left;
+		if(::fstatat(folder, name.c_str(), &left, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+			dropCopyRecord(name);
 	}
 }
 
@@ -762,7 +863,15 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	for(int attempt = 0; attempt < 3 && error == EEXIST; attempt++)
 	{
 		temporary = temporaryCopyName();
+		pendingCopyRecord = {toFolder, &temporary};
 		error = copyAt(fromFolder, fromName, toFolder, temporary, copiedType, reader, writer, handTo);
+		const bool recorded = !pendingCopyRecord.name;
+		pendingCopyRecord = {};
+		// A copy that failed and left nothing behind needs no record; what it left stays recorded,
+		// for a later helper to clear.
+		struct stat left;
+		if(error && recorded && ::fstatat(toFolder, temporary.c_str(), &left, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+			dropCopyRecord(temporary);
 	}
 	if(error)
 		return error;
@@ -773,10 +882,17 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	{
 		error = errno;
 		removeMade(toName);
+		dropCopyRecord(temporary);
 		return error;
 	}
 	if(error)
+	{
 		removeMade(temporary);
+		struct stat left;
+		if(::fstatat(toFolder, temporary.c_str(), &left, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+			return error;
+	}
+	dropCopyRecord(temporary);
 	return error;
 }
 
@@ -803,6 +919,23 @@ bool mayHoldFolders(int folder, const std::string& name, const struct stat& info
 		return true;
 	struct stat led;
 	return S_ISLNK(info.st_mode) && ::fstatat(folder, name.c_str(), &led, 0) == 0 && S_ISDIR(led.st_mode);
+}
+
+// A name in the folder an item came from that nobody can have taken beforehand: the item's name
+// and a random part.
+std::string returnedItemName(const std::string& name)
+{
+	unsigned char bytes[8] = {};
+	if(::getrandom(bytes, sizeof(bytes), 0) != static_cast<ssize_t>(sizeof(bytes)))
+	{
+		const unsigned long long now = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+		std::memcpy(bytes, &now, sizeof(bytes));
+	}
+	char random[17];
+	for(size_t i = 0; i < sizeof(bytes); i++)
+		std::snprintf(random + 2 * i, 3, "%02x", bytes[i]);
+	const std::string suffix = std::string(".returned-") + random;
+	return (name.size() + suffix.size() <= NAME_MAX ? name : std::string(".shelfwright")) + suffix;
 }
 
 // A rename into, out of or within folders of root's in the maker's folder for a caller other than
@@ -834,9 +967,33 @@ int renameAcross(int from, const std::string& fromName, int to, const std::strin
 	// that folder's owner's doing.
 	if(sourceInRootsFolder)
 		return 0;
-	// Where the caller has taken the name again, the other item stays where the rename put it, with
-	// its owner and mode: nobody may read more of it than before.
-	::renameat2(to, toName.c_str(), from, fromName.c_str(), RENAME_NOREPLACE);
+	// What the rename took is not the held item: it goes back to the folder it came from, with its
+	// owner and mode, so that nobody may read more of it than before. Where the caller has filled
+	// the name again, it goes back under a free name of its own, which nobody can have taken
+	// beforehand: nothing foreign stays in root's folder.
+	if(::renameat2(to, toName.c_str(), from, fromName.c_str(), RENAME_NOREPLACE) == 0)
+		return EAGAIN;
+	// Any caller may race its own moves without end: the lines must not fill the log.
+	static HelperLogThrottle returnedLog{std::chrono::seconds(1)};
+	uint64_t heldBack = 0;
+	for(int attempt = 0; attempt < 8; attempt++)
+	{
+		const std::string returned = returnedItemName(fromName);
+		if(::renameat2(to, toName.c_str(), from, returned.c_str(), RENAME_NOREPLACE) == 0)
+		{
+			if(returnedLog.admit(heldBack))
+				HelperLog::log("an item that took the place of '%s' in between went back as '%s' (%llu more not logged)",
+				               HelperLog::escaped(fromName).c_str(), HelperLog::escaped(returned).c_str(),
+				               static_cast<unsigned long long>(heldBack));
+			return EAGAIN;
+		}
+		if(errno != EEXIST)
+			break;
+	}
+	error = errno;
+	if(returnedLog.admit(heldBack))
+		HelperLog::log("an item that took the place of '%s' in between could not go back: %s (%llu more not logged)",
+		               HelperLog::escaped(fromName).c_str(), std::strerror(error), static_cast<unsigned long long>(heldBack));
 	return EAGAIN;
 }
 

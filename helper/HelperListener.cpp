@@ -1,6 +1,7 @@
 #include "helper/HelperListener.h"
 
 #include "helper/HelperActingAs.h"
+#include "helper/HelperFileManager.h"
 #include "helper/protocol/HelperFrameReader.h"
 #include "helper/HelperLog.h"
 #include "helper/HelperThread.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -63,6 +65,16 @@ HelperListener::HelperListener(int listeningFd, RodaridInstallerHelperObject& de
       closedLog(std::chrono::milliseconds(settings.refusalLogMilliseconds))
 {
 	delegate.setRefusalLogInterval(std::chrono::milliseconds(settings.refusalLogMilliseconds));
+	// A quit ends no other caller's connection or move: the helper ends once the last is done.
+	delegate.setQuitHooks(
+	    [this] {
+		    std::lock_guard<std::mutex> lock(mutex);
+		    return connections > 1;
+	    },
+	    [this] {
+		    std::lock_guard<std::mutex> lock(mutex);
+		    endIfIdleAfterQuit();
+	    });
 }
 
 int HelperListener::takeActivatedSocket()
@@ -110,7 +122,19 @@ int HelperListener::work()
 		std::lock_guard<std::mutex> lock(mutex);
 		connectionDone(user);
 		acceptingThreads++;
+		endIfIdleAfterQuit();
 	}
+}
+
+void HelperListener::endIfIdleAfterQuit()
+{
+	if(connections > 0 || !delegate.quitWasAsked() || delegate.hasRunningMoves())
+		return;
+	// A connection that waits to be accepted is somebody's next call: it is served first.
+	pollfd waiting{listeningFd, POLLIN, 0};
+	if(::poll(&waiting, 1, 0) > 0)
+		return;
+	HelperFileManager::runWhileRootsFoldersRest([] { ::_exit(0); });
 }
 
 void HelperListener::connectionDone(uid_t user)
@@ -208,7 +232,8 @@ void HelperListener::serveConnection(int connectionFd, RodaridInstallerHelperObj
 				// for ever.
 				sent = HelperFrameReader::writeFrame(connectionFd, answer, idleTimeoutMilliseconds);
 			}, caller);
-			if(!sent)
+			// A quit ends the caller's session: its connection.
+			if(!sent || request.method == HelperMethod::doQuit)
 				break;
 		}
 	}

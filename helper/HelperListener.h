@@ -63,6 +63,10 @@ private:
 	int acceptNext(uid_t& user);
 	// Counts a connection off when its thread is done with it.
 	void connectionDone(uid_t user);
+	// Ends the process when a quit was asked and nothing is left to serve: no connection counted
+	// or waiting, no move running. Called with mutex held, so that no connection is counted
+	// meanwhile.
+	void endIfIdleAfterQuit();
 
 	int listeningFd;
 	RodaridInstallerHelperObject& delegate;

@@ -51,4 +51,9 @@ std::string clientRecordPath()
 	return systemPath(HelperProtocol::kClientRecordPath);
 }
 
+std::string copyRecordFolder()
+{
+	return systemPath(std::string("/Library/PrivilegedHelperTools/") + HelperProtocol::kLabel + ".copies");
+}
+
 } // namespace Quillmark::HelperPaths

@@ -18,5 +18,8 @@ std::string socketPath(const std::string& serviceName);
 std::string socketPath();
 std::string installTimesPath();
 std::string clientRecordPath();
+// The folder of root's alone beside the installed helper where it records the temporary copies
+// it makes, so that a later helper clears only what was recorded.
+std::string copyRecordFolder();
 
 } // namespace Quillmark::HelperPaths

@@ -501,25 +501,33 @@ void RodaridInstallerHelperObject::logMovedItemMode(const std::string& destinati
 
 void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultCode)
 {
-	// Told under the mutex: a waiter that sees the result may end the object at once, and a
-	// notification after the unlock would then reach a destroyed condition.
-	std::lock_guard<std::mutex> guard(mutex);
-	// An ended move no longer counts against its user's bound.
-	auto counted = countedMoves.find(moveId);
-	if(counted != countedMoves.end())
+	bool lookForIdle = false;
 	{
-		auto load = userLoads.find(counted->second);
-		if(load != userLoads.end() && load->second.moves > 0 && --load->second.moves == 0 && load->second.threads == 0)
-			userLoads.erase(load);
-		countedMoves.erase(counted);
+		// Told under the mutex: a waiter that sees the result may end the object at once, and a
+		// notification after the unlock would then reach a destroyed condition.
+		std::lock_guard<std::mutex> guard(mutex);
+		// An ended move no longer counts against its user's bound.
+		auto counted = countedMoves.find(moveId);
+		if(counted != countedMoves.end())
+		{
+			auto load = userLoads.find(counted->second);
+			if(load != userLoads.end() && load->second.moves > 0 && --load->second.moves == 0 && load->second.threads == 0)
+				userLoads.erase(load);
+			countedMoves.erase(counted);
+		}
+		auto entry = moveResults.begin();
+		while(entry != moveResults.end() && entry->first != moveId)
+			++entry;
+		if(entry == moveResults.end())
+			return;
+		entry->second = resultCode;
+		moveEnded.notify_all();
+		// Only the listener's object, which lives as long as the process, has the hook.
+		lookForIdle = resultCode != HelperProtocol::kMovePending && quitAsked && whenIdle;
 	}
-	auto entry = moveResults.begin();
-	while(entry != moveResults.end() && entry->first != moveId)
-		++entry;
-	if(entry == moveResults.end())
-		return;
-	entry->second = resultCode;
-	moveEnded.notify_all();
+	// A quit asked while this move ran ends the helper once the last of its work is done.
+	if(lookForIdle)
+		whenIdle();
 }
 
 int32_t RodaridInstallerHelperObject::waitForMoveResult(int64_t moveId, std::chrono::steady_clock::time_point deadline)
@@ -721,8 +729,36 @@ void RodaridInstallerHelperObject::writeInstallTimesFile(const char* text, const
 	reply(result.ok() && written > 0 && written == content.size());
 }
 
+void RodaridInstallerHelperObject::setQuitHooks(std::function<bool()> others, std::function<void()> idle)
+{
+	servesOthers = std::move(others);
+	whenIdle = std::move(idle);
+}
+
+bool RodaridInstallerHelperObject::hasRunningMoves()
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	return std::any_of(moveResults.begin(), moveResults.end(),
+	                   [](const std::pair<int64_t, int32_t>& entry) { return entry.second == HelperProtocol::kMovePending; });
+}
+
 void RodaridInstallerHelperObject::doQuit(const Int32Reply& reply)
 {
+	// Every local user's runs share the helper: a quit asks it to end once nobody else needs it,
+	// and ends another caller's connection or move never.
+	quitAsked = true;
+	if(servesOthers)
+	{
+		// The listener ends the process once this connection is done, when nothing else is left
+		// by then.
+		reply(!servesOthers() && !hasRunningMoves() ? static_cast<int32_t>(::getpid()) : 0);
+		return;
+	}
+	if(hasRunningMoves())
+	{
+		reply(0);
+		return;
+	}
 	// Another connection's thread may have just made a link for its caller in root's folders and
 	// not yet handed it over: left root's, the caller could neither replace nor remove it. Such
 	// acts are short, and no connection's thread comes here while it holds one. The answer goes

@@ -9,6 +9,7 @@
 #include "helper/HelperLogThrottle.h"
 #include "helper/protocol/HelperMessage.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -78,9 +79,20 @@ public:
 	                         const HelperFileOwner& caller = {});
 	void getVersion(const VersionReply& reply);
 	void writeInstallTimesFile(const char* text, const BoolReply& reply);
-	// Replies the process id, then ends the process with status 0; running moves are abandoned,
-	// but an act under way in a folder of root's in the maker's folder ends first.
+	// Ends the asking caller's session, never another's: the helper is every local user's. The
+	// process ends (status 0, once an act under way in a folder of root's in the maker's folder is
+	// done) only when nobody else is served and no move runs; the reply is then its process id,
+	// else 0, and the helper ends by itself once the last connection and move are done.
 	void doQuit(const Int32Reply& reply);
+
+	// How the listener takes part in a quit: servesOthers answers whether a connection besides
+	// the asking one is served; whenIdle is called once a move ends after a quit was asked, for
+	// the listener to end the process if nothing is left. Without them (the object alone) doQuit
+	// looks at the moves only and ends the process itself.
+	void setQuitHooks(std::function<bool()> servesOthers, std::function<void()> whenIdle);
+	bool quitWasAsked() const { return quitAsked.load(); }
+	// Whether a queued move (a copy, a move across file systems, a retried rename) still runs.
+	bool hasRunningMoves();
 
 	// Where the move work leaves its result; an id the table does not hold is ignored.
 	void setMoveResult(int64_t moveId, int32_t resultCode);
@@ -154,6 +166,9 @@ private:
 	void logBound(const char* source, uid_t user, const char* what, size_t bound);
 
 	std::vector<std::pair<int64_t, int32_t>> moveResults;
+	std::atomic<bool> quitAsked{false};
+	std::function<bool()> servesOthers;
+	std::function<void()> whenIdle;
 	std::mutex mutex;
 	std::condition_variable moveEnded;
 	int64_t startid = 0;

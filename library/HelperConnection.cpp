@@ -6,6 +6,7 @@
 #include "library/HelperGate.h"
 #include "platform/host/HostInfo.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -39,8 +40,14 @@ bool waitForDescriptor(int fd, short events, std::chrono::steady_clock::time_poi
 }
 
 thread_local std::string lastRefusal;
+std::atomic<bool> callReached{false};
 
 } // namespace
+
+bool HelperConnection::anyCallReached()
+{
+	return callReached.load();
+}
 
 std::string HelperConnection::takeRefusal()
 {
@@ -224,6 +231,7 @@ HelperConnection::Status HelperConnection::call(const HelperRequest& request, He
 		Status status = connect(deadline);
 		if(status != Status::kAnswered)
 			return status;
+		callReached = true;
 	}
 	if(!sendAll(HelperFrameReader::encodeFrame(payload), deadline) || !receive(reply, request.method, deadline))
 	{

@@ -49,6 +49,10 @@ public:
 	// none was refused since the last look.
 	static std::string takeRefusal();
 
+	// Whether any call of this process reached the helper (or its gate): a run that never did
+	// has nothing of the helper's to end.
+	static bool anyCallReached();
+
 	// The helper's service socket below the path root.
 	static std::string socketPath();
 	// Whether the request can be sent at all: it encodes (no NUL inside a text) and fits a frame.

@@ -137,6 +137,41 @@ std::string whyLauncherIsSilent(const std::string& socket)
 	return "it took the connection but gave no answer";
 }
 
+// Whether the helper's socket takes a connection: its launcher (or the helper) listens there.
+bool somebodyListensAt(const std::string& socket)
+{
+	struct stat listening;
+	if(::lstat(socket.c_str(), &listening) != 0 || !S_ISSOCK(listening.st_mode))
+		return false;
+	const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	if(fd < 0)
+		return false;
+	const bool connected = HelperSocket::connectSocket(fd, socket);
+	::close(fd);
+	return connected;
+}
+
+// Asks for the version of the helper that runs, or that its launcher starts. A helper that is
+// starting on a loaded machine (its launcher took the connection, its caller check hashes the
+// program) may miss one call's deadline: while somebody listens at its socket it is asked
+// again, for a bounded time.
+void askStartingHelperForVersion(int32& major, int32& minor)
+{
+	constexpr auto kStartWait = std::chrono::seconds(15);
+	constexpr auto kRetryPause = std::chrono::milliseconds(100);
+	const auto deadline = std::chrono::steady_clock::now() + kStartWait;
+	for(;;)
+	{
+		major = -1;
+		minor = -1;
+		getHelperVersion(major, minor);
+		if(major != -1 || std::chrono::steady_clock::now() + kRetryPause >= deadline ||
+		   !somebodyListensAt(HelperConnection::socketPath()))
+			return;
+		std::this_thread::sleep_for(kRetryPause);
+	}
+}
+
 bool installedFileExists(const std::string& path)
 {
 	struct stat info;
@@ -439,12 +474,20 @@ bool mayStopHelper()
 
 bool ensurePrivilegedHelper()
 {
-	// A helper left running by an earlier run may be of another version: once a run, stop it,
-	// unless another run uses it.
-	static std::once_flag stoppedOldHelper;
-	std::call_once(stoppedOldHelper, [] {
-		// Nothing the run asked for fails with it: the application log and syslog note it.
-		if(isHelperRunning(-1) && mayStopHelper())
+	std::string message;
+	if(installedFileExists(installedHelperPath()) && installedFileExists(installedServicePath()))
+	{
+		int32 major = -1;
+		int32 minor = -1;
+		askStartingHelperForVersion(major, minor);
+		if(major == kRequiredHelperMajor && minor == kRequiredHelperMinor)
+			return true;
+		// A helper left running by an earlier run may be of another version: whether it is, and
+		// whether it may end, is the helper's own answer. Once a run it is asked to quit, which a
+		// helper of this version does only once nobody else uses it, and asked again; the next
+		// connection starts the installed one.
+		static std::atomic<bool> stoppedOldHelper{false};
+		if(major != -1 && !stoppedOldHelper.exchange(true))
 		{
 			log("Stopping the helper an earlier run left running.");
 			systemNote("Stopping helper");
@@ -453,17 +496,25 @@ bool ensurePrivilegedHelper()
 				log("The helper an earlier run left running did not stop within a second.");
 				systemNote("Stopping helper failed.");
 			}
+			major = minor = -1;
+			askStartingHelperForVersion(major, minor);
+			if(major == kRequiredHelperMajor && minor == kRequiredHelperMinor)
+				return true;
 		}
-	});
-
-	std::string message;
-	if(installedFileExists(installedHelperPath()) && installedFileExists(installedServicePath()))
-	{
-		int32 major = -1;
-		int32 minor = -1;
-		getHelperVersion(major, minor);
-		if(major == kRequiredHelperMajor && minor == kRequiredHelperMinor)
-			return true;
+		// A helper that takes the connection and answers nothing is slow or stuck, not out of
+		// date: installing it again would change nothing, and would ask for the administrator's
+		// password for nothing.
+		const std::string socket = HelperConnection::socketPath();
+		if(major == -1 && somebodyListensAt(socket))
+		{
+			const std::string reason = "The helper is installed, but does not answer at " + socket + ": " +
+			                           whyLauncherIsSilent(socket) + ".";
+			systemLog("Shelfwright privileged helper does not answer! %s", reason.c_str());
+			log("Shelfwright privileged helper does not answer! " + logText(reason));
+			std::u16string text = alertTextOf("The privileged helper does not answer!\n\n" + reason);
+			Alert::show(Alert::kCritical, text.c_str());
+			return false;
+		}
 		systemLog("Shelfwright privileged helper is out of date. found(%d.%d) needed(%d.%d)", major, minor,
 		          kRequiredHelperMajor, kRequiredHelperMinor);
 		message = versionMessage("Shelfwright privileged helper has wrong version (%d.%d).\n", major, minor);

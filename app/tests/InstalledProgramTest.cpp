@@ -1172,4 +1172,92 @@ TEST_F(InstalledProgramTest, AUsersDeletionInTheWindowGoesToTheHomeTrashOrItsAle
 	}
 }
 
+// The helper is every local user's: while a user's and root's moves across volumes run, another
+// user's runs that list the libraries under a path root of that user's own (which the helper's
+// installation knows nothing of) end neither the helper nor anybody's moves.
+TEST_F(InstalledProgramTest, AnotherUsersRunsUnderARootOfTheirOwnStopNobodysMoves)
+{
+	useSecondVolume(uint64(160) << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	constexpr int kContainers = 60;
+	struct Mover
+	{
+		bool asUser;
+		std::string given, destination, output;
+		pid_t pid = -1;
+		int status = -1;
+	};
+	Mover movers[] = {{true, volume + "/users-given", usersFolder("Moved"), root + "/user-output"},
+	                  {false, volume + "/roots-given", root + "/disk/Moved", root + "/root-output"}};
+	fs::create_directories(movers[1].destination);
+	for(Mover& mover : movers)
+		for(int i = 0; i < kContainers; i++)
+		{
+			LibraryFixtures::SoundContainer container = containerOf(mover.asUser ? 0xa1 : 0xa2, mover.asUser ? "Users Lib" : "Roots Lib");
+			container.serial = uint32(i + 1);
+			container.payload = 1 << 20;
+			const std::string path = write(mover.given + "/part" + std::to_string(i) + ".kpxsound", container);
+			if(mover.asUser)
+				giveToUser(path, kUser);
+		}
+	const std::string otherHome = root + "/home/other", ownRoot = otherHome + "/root";
+	fs::create_directories(ownRoot + "/tmp");
+	for(const auto& entry : fs::recursive_directory_iterator(otherHome))
+		ASSERT_EQ(::chown(entry.path().c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+
+	sharesLog = true;
+	for(Mover& mover : movers)
+	{
+		outputFile = mover.output;
+		mover.pid = start({"-unattended", "-hide", "-moveto", mover.destination, mover.given}, mover.asUser);
+	}
+	runUser = HelperTest::kOtherUserId;
+	runHome = otherHome;
+	outputFile = root + "/other-output";
+	int listings = 0;
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+	for(;;)
+	{
+		bool running = false;
+		for(Mover& mover : movers)
+		{
+			int status = 0;
+			if(mover.pid > 0 && ::waitpid(mover.pid, &status, WNOHANG) == mover.pid)
+			{
+				mover.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+				mover.pid = -1;
+			}
+			running = running || mover.pid > 0;
+		}
+		if(!running || std::chrono::steady_clock::now() > deadline)
+			break;
+		const Outcome listed = finishProgram(start({"-hide", "-createlist", otherHome + "/list.json"}, true, std::string(),
+		                                           {"SHELFWRIGHT_PLATFORM=headless", "SHELFWRIGHT_ROOT=" + ownRoot}),
+		                                     outputFile, 60);
+		EXPECT_EQ(listed.status, 0) << listed.output;
+		listings++;
+	}
+	outputFile.clear();
+	runUser = kUser;
+	runHome.clear();
+	sharesLog = false;
+	EXPECT_GE(listings, 2);
+	for(Mover& mover : movers)
+	{
+		SCOPED_TRACE(mover.asUser ? "the user's moves" : "root's moves");
+		if(mover.pid > 0)
+		{
+			::kill(mover.pid, SIGKILL);
+			::waitpid(mover.pid, nullptr, 0);
+		}
+		EXPECT_EQ(mover.status, 0) << fileText(mover.output) << programLog();
+		EXPECT_EQ(entriesIn(mover.given), 0u) << fileText(mover.output);
+		EXPECT_EQ(entriesIn(mover.destination), size_t(kContainers)) << fileText(mover.output);
+		for(const auto& entry : fs::directory_iterator(mover.destination))
+			EXPECT_EQ(entry.path().filename().string().find(".shelfwright-copy-"), std::string::npos) << entry.path();
+	}
+	std::printf("%d listings of another user's ran while the moves ran\n", listings);
+}
+
 } // namespace Quillmark::ProgramRunTesting

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <dirent.h>
@@ -206,30 +208,88 @@ TEST_F(HelperCopy, KeepsContentModeAndTimesWhereverTheKernelRefusesToCopy)
 	EXPECT_EQ(countEntries(base), 6) << "a temporary copy was left behind";
 }
 
+namespace {
+
+// The temporary copy a helper leaves when it ends mid-copy: a child copies the folder and ends at
+// its first entry. Answers the copy's name in the destination's folder.
+std::string cutShortCopy(const std::string& sourceFolder, const std::string& destination, const HelperFileOwner& caller = {})
+{
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		HelperFileManager::setCopyEntryHook([](const std::string&) { ::_exit(0); });
+		HelperFileManager::copyItem(sourceFolder, destination, caller);
+		::_exit(1);
+	}
+	int status = 0;
+	::waitpid(child, &status, 0);
+	const std::string prefix = ".shelfwright-copy-" + std::to_string(child) + "-";
+	const std::string folder = destination.substr(0, destination.rfind('/'));
+	std::string found;
+	if(DIR* listing = ::opendir(folder.c_str()))
+	{
+		while(dirent* entry = ::readdir(listing))
+			if(std::string(entry->d_name).rfind(prefix, 0) == 0)
+				found = entry->d_name;
+		::closedir(listing);
+	}
+	return found;
+}
+
+} // namespace
+
+// Only what a helper recorded making is cleared, and only while it is that very item: a name of
+// the same form, whether made by hand or swapped in for a recorded copy, stays.
 TEST_F(HelperCopy, ClearsTheLeftoverCopiesOfEndedProcessesOnly)
 {
+	const char* before = std::getenv("SHELFWRIGHT_ROOT");
+	const std::string savedRoot = before ? before : "";
+	::setenv("SHELFWRIGHT_ROOT", base.c_str(), 1);
+	const std::string copies = base + "/copies";
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/Library/PrivilegedHelperTools").ok());
+	ASSERT_TRUE(HelperFileManager::createDirectory(copies).ok());
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/folder.kpxsound").ok());
+	writeFile(base + "/folder.kpxsound/entry", "entry");
+	std::vector<std::string> gone;
+	for(int i = 0; i < 3; i++)
+	{
+		gone.push_back(cutShortCopy(base + "/folder.kpxsound", copies + "/cut.kpxsound"));
+		ASSERT_FALSE(gone.back().empty());
+	}
+	// A recorded copy that another item took the place of.
+	const std::string swapped = gone.back();
+	gone.pop_back();
+	ASSERT_EQ(::rename((copies + "/" + swapped).c_str(), (base + "/away").c_str()), 0);
+	writeFile(copies + "/" + swapped, "keep");
+
 	std::string ended = std::to_string(endedProcess());
 	std::string running = std::to_string(::getppid() > 1 ? ::getppid() : 1);
-	const std::string gone[] = {".shelfwright-copy-" + ended + "-1", ".shelfwright-copy-" + ended + "-2"};
-	const std::string kept[] = {".shelfwright-copy-" + running + "-1", ".shelfwright-copy-" + ended, ".shelfwright-copy-" + ended + "-1x",
-	                            "shelfwright-copy-" + ended + "-1", "half.kpxsound"};
-	writeFile(base + "/" + gone[0], "half");
-	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/" + gone[1] + "/inner").ok());
+	const std::string kept[] = {".shelfwright-copy-" + ended + "-1", ".shelfwright-copy-" + running + "-1", ".shelfwright-copy-" + ended,
+	                            ".shelfwright-copy-" + ended + "-1x", "shelfwright-copy-" + ended + "-1", "half.kpxsound"};
 	for(const std::string& name : kept)
-		writeFile(base + "/" + name, "keep");
+		writeFile(copies + "/" + name, "keep");
+	ASSERT_TRUE(HelperFileManager::createDirectory(copies + "/.shelfwright-copy-" + ended + "-2/inner").ok());
 	std::string source = base + "-source.kpxsound";
 	writeFile(source, "whole");
 
-	ASSERT_TRUE(HelperFileManager::copyItem(source, base + "/whole.kpxsound").ok());
+	HelperFileManager::forgetClearedFolders();
+	ASSERT_TRUE(HelperFileManager::copyItem(source, copies + "/whole.kpxsound").ok());
 	::unlink(source.c_str());
-	EXPECT_EQ(readFile(base + "/whole.kpxsound"), "whole");
+	if(before)
+		::setenv("SHELFWRIGHT_ROOT", savedRoot.c_str(), 1);
+	else
+		::unsetenv("SHELFWRIGHT_ROOT");
+	EXPECT_EQ(readFile(copies + "/whole.kpxsound"), "whole");
 	for(const std::string& name : gone)
 	{
 		struct stat info;
-		EXPECT_NE(::lstat((base + "/" + name).c_str(), &info), 0) << name;
+		EXPECT_NE(::lstat((copies + "/" + name).c_str(), &info), 0) << name;
 	}
 	for(const std::string& name : kept)
-		EXPECT_EQ(readFile(base + "/" + name), "keep") << name;
+		EXPECT_EQ(readFile(copies + "/" + name), "keep") << name;
+	EXPECT_EQ(readFile(copies + "/" + swapped), "keep") << "an item that took a recorded copy's name is not the copy";
+	struct stat info;
+	EXPECT_EQ(::lstat((copies + "/.shelfwright-copy-" + ended + "-2/inner").c_str(), &info), 0) << "a folder nobody recorded stays";
 }
 
 TEST_F(HelperCopy, AFolderPathWithADotDotOrAnEmptyComponentIsRefusedAndMakesNothing)
@@ -275,6 +335,8 @@ protected:
 		home = base + "/home";
 		ASSERT_TRUE(HelperFileManager::createDirectory(roots).ok());
 		ASSERT_TRUE(HelperFileManager::createDirectory(home).ok());
+		// Where the helper records its temporary copies.
+		ASSERT_TRUE(HelperFileManager::createDirectory(base + "/Library/PrivilegedHelperTools").ok());
 		give(home, user);
 		HelperFileManager::forgetClearedFolders();
 	}
@@ -443,10 +505,18 @@ TEST_F(HelperMakersFolder, RootsLinkToAUsersContainerThereIsTheUsers)
 // cleared with the user's rights: another user's folder that the user had moved into it stays.
 TEST_F(HelperMakersFolder, AUsersLeftoverCopyIsClearedWithTheUsersRights)
 {
-	const std::string leftover = roots + "/.shelfwright-copy-" + std::to_string(endedProcess()) + "-1";
+	ASSERT_TRUE(HelperFileManager::createDirectory(home + "/folder.kpxsound").ok());
+	writeFile(home + "/folder.kpxsound/entry", "entry");
+	give(home + "/folder.kpxsound", user);
+	give(home + "/folder.kpxsound/entry", user);
+	const std::string name = cutShortCopy(home + "/folder.kpxsound", roots + "/folder.kpxsound", user);
+	ASSERT_FALSE(name.empty());
+	const std::string leftover = roots + "/" + name;
+	ASSERT_EQ(ownerOf(leftover).substr(0, ownerOf(leftover).find(' ')), std::to_string(user.user));
 	ASSERT_TRUE(HelperFileManager::createDirectory(leftover + "/moved/theirs").ok());
 	writeFile(leftover + "/moved/theirs/file.kpxsound", "theirs");
-	give(leftover, user);
+	writeFile(leftover + "/mine.kpxsound", "the user's");
+	give(leftover + "/mine.kpxsound", user);
 	give(leftover + "/moved", user);
 	give(leftover + "/moved/theirs", other);
 	give(leftover + "/moved/theirs/file.kpxsound", other);
@@ -454,6 +524,103 @@ TEST_F(HelperMakersFolder, AUsersLeftoverCopyIsClearedWithTheUsersRights)
 	give(home + "/file.kpxsound", user);
 	ASSERT_TRUE(HelperFileManager::copyItem(home + "/file.kpxsound", roots + "/file.kpxsound", user).ok());
 	EXPECT_EQ(readFile(leftover + "/moved/theirs/file.kpxsound"), "theirs");
+	EXPECT_EQ(ownerOf(leftover + "/mine.kpxsound"), "missing") << "the leftover was cleared as far as the user may";
+}
+
+// A folder a user had root make in root's folder under the name of a left-over copy, with
+// another user's folder raced into it, is nobody's left-over copy: root removes none of it.
+TEST_F(HelperMakersFolder, AFolderAUserNamedLikeALeftoverCopyIsNeverClearedByRoot)
+{
+	RodaridInstallerHelperObject helper;
+	const std::string named = roots + "/.shelfwright-copy-" + std::to_string(endedProcess()) + "-1";
+	bool made = false;
+	helper.createFolder(named.c_str(), [&](bool answer) { made = answer; }, user);
+	ASSERT_TRUE(made);
+	ASSERT_TRUE(HelperFileManager::createDirectory(named + "/theirs").ok());
+	writeFile(named + "/theirs/file.kpxsound", "theirs");
+	give(named + "/theirs", other);
+	give(named + "/theirs/file.kpxsound", other);
+	writeFile(home + "/file.kpxsound", "the user's");
+	give(home + "/file.kpxsound", user);
+	ASSERT_TRUE(HelperFileManager::copyItem(home + "/file.kpxsound", roots + "/file.kpxsound", user).ok());
+	EXPECT_EQ(readFile(named + "/theirs/file.kpxsound"), "theirs");
+}
+
+// The user moves an item of the user's own into root's folder while exchanging another user's
+// 0600 file in under its name, and filling the name again the moment the rename frees it: what
+// the rename took is not the held item, and goes back to the user's folder under a free name,
+// never staying in root's folder.
+TEST_F(HelperMakersFolder, AMoveIntoRootsFolderRacedWithAnExchangeLeavesNothingForeignThere)
+{
+	const std::string own = home + "/own", mine = own + "/mine.kpxsound", theirs = own + "/theirs.kpxsound";
+	ASSERT_TRUE(HelperFileManager::createDirectory(own).ok());
+	give(own, user);
+	writeFile(mine, "the user's");
+	give(mine, user);
+	writeFile(theirs, "another user's", 0600);
+	give(theirs, other);
+	struct stat info;
+	ASSERT_EQ(::lstat(mine.c_str(), &info), 0);
+	const ino_t mineInode = info.st_ino;
+	ASSERT_EQ(::lstat(theirs.c_str(), &info), 0);
+	const ino_t theirsInode = info.st_ino;
+	// Where each of the two items lies now, in the user's folder or in root's.
+	auto placeOf = [&](ino_t inode) {
+		for(const std::string& folder : {own, roots})
+			if(DIR* listing = ::opendir(folder.c_str()))
+			{
+				std::string found;
+				while(dirent* entry = ::readdir(listing))
+					if(entry->d_ino == inode)
+						found = folder + "/" + entry->d_name;
+				::closedir(listing);
+				if(!found.empty())
+					return found;
+			}
+		return std::string();
+	};
+	std::atomic<bool> race{false}, stop{false}, parked{true};
+	std::thread racer([&] {
+		while(!stop)
+		{
+			if(!race)
+			{
+				parked = true;
+				std::this_thread::yield();
+				continue;
+			}
+			parked = false;
+			if(::renameat2(AT_FDCWD, mine.c_str(), AT_FDCWD, theirs.c_str(), RENAME_EXCHANGE) != 0 && errno == ENOENT)
+				::renameat2(AT_FDCWD, theirs.c_str(), AT_FDCWD, mine.c_str(), RENAME_NOREPLACE);
+		}
+	});
+	int foreign = 0, lost = 0, tries = 0;
+	for(auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4); std::chrono::steady_clock::now() < end && !foreign && !lost;
+	    tries++)
+	{
+		race = true;
+		HelperFolderHandles folders;
+		HelperFileResult mode;
+		HelperFileManager::renameItem(mine, roots + "/moved.kpxsound", folders, 0664, mode, user);
+		race = false;
+		while(!parked)
+			std::this_thread::yield();
+		const std::string theirsAt = placeOf(theirsInode), mineAt = placeOf(mineInode);
+		foreign += theirsAt.rfind(roots + "/", 0) == 0;
+		lost += theirsAt.empty() || mineAt.empty();
+		ASSERT_EQ(::lstat(theirsAt.c_str(), &info), 0) << theirsAt;
+		EXPECT_TRUE(info.st_uid == other.user && (info.st_mode & 07777) == 0600) << theirsAt;
+		// Both back in their places for the next try.
+		ASSERT_EQ(::rename(theirsAt.c_str(), (own + "/.a").c_str()), 0);
+		ASSERT_EQ(::rename(mineAt.c_str(), (own + "/.b").c_str()), 0);
+		ASSERT_EQ(::rename((own + "/.a").c_str(), theirs.c_str()), 0);
+		ASSERT_EQ(::rename((own + "/.b").c_str(), mine.c_str()), 0);
+	}
+	stop = true;
+	racer.join();
+	EXPECT_EQ(foreign, 0) << "another user's file stayed in root's folder, of " << tries << " tries";
+	EXPECT_EQ(lost, 0);
+	EXPECT_GT(tries, 50);
 }
 
 // A client that gave up on its batch ends the helper while another thread makes the user's link in

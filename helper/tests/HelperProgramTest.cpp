@@ -51,6 +51,28 @@ TEST_F(HelperProgram, QuitEndsTheProcessAndTheNextCallStartsAFreshOne)
 	EXPECT_EQ(countOf(helperLog(), "] init\n"), 2) << helperLog();
 }
 
+// The helper is every local user's: a quit while another caller is served ends the quitting
+// caller's connection alone, and the helper ends by itself once the last connection is done.
+TEST_F(HelperProgram, AQuitEndsTheHelperOnlyOnceNobodyElseIsServed)
+{
+	ASSERT_EQ(run({"version"}).output, "version 1 14\n");
+	const pid_t helper = helperPid();
+	ASSERT_GT(helper, 0);
+	Spawned holding = spawn(client, {"hold"});
+	ASSERT_NE(holding.readLine().find(" answered"), std::string::npos);
+	RunAs user;
+	user.user = true;
+	for(int i = 0; i < 3; i++)
+		EXPECT_EQ(runAs(user, {"quit"}).output, "pid 0\n");
+	EXPECT_EQ(run({"quit"}).output, "pid 0\n") << "root's quit ends no user's session either";
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n");
+	EXPECT_EQ(helperPid(), helper) << launcherLog();
+	EXPECT_EQ(::kill(helper, 0), 0);
+
+	holding.finish();
+	EXPECT_TRUE(waitForLauncher("helper process " + std::to_string(helper) + " exited with status 0")) << launcherLog();
+}
+
 TEST_F(HelperProgram, RefusesEveryCallerButTheRecordedUntracedApplication)
 {
 	// Every refusal logged, not one a second.

@@ -275,6 +275,59 @@ TEST_F(PrivilegedHelperTest, AHelperOfAnotherVersionIsLoggedAndAlerted)
 	                                      u"Please get the latest Shelfwright and reinstall!");
 }
 
+// A helper that misses one call's deadline (it is starting on a loaded machine) is waited for;
+// one that takes the connection and never answers is said not to answer. Neither is taken for a
+// helper of another version, and nothing is installed for it.
+TEST_F(PrivilegedHelperTest, ASlowOrSilentHelperIsNeverTakenForAnOutOfDateOne)
+{
+	::kill(launcher, SIGTERM);
+	::waitpid(launcher, nullptr, 0);
+	launcher = -1;
+	installFiles(true);
+	const std::string installer = standInInstaller(root + "/stand-ins", "installer", 0);
+	WQD::setHelperLauncherPath(installer);
+	std::atomic<bool> released{false};
+	auto holdBack = [&](std::chrono::milliseconds longest) {
+		const auto until = std::chrono::steady_clock::now() + longest;
+		while(!released && std::chrono::steady_clock::now() < until)
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	};
+	for(bool answersAtLast : {true, false})
+	{
+		SCOPED_TRACE(answersAtLast ? "slow" : "silent");
+		std::atomic<int> calls{0};
+		released = false;
+		StandInHelper helper([&](const HelperRequest& request, HelperReply& reply) {
+			// Longer than the client's deadline, once or for ever.
+			if(calls++ == 0 || !answersAtLast)
+				holdBack(WQD::HelperConnection::kTimeout + std::chrono::seconds(1));
+			reply.method = request.method;
+			reply.value = HelperProtocol::kVersionMajor;
+			reply.minor = HelperProtocol::kVersionMinor;
+			return true;
+		});
+		ASSERT_TRUE(helper.listening());
+		AlertCapture capture;
+		ErrorCapture errors(root + "/stderr");
+		EXPECT_EQ(WQD::ensurePrivilegedHelper(), answersAtLast);
+		released = true;
+		const std::string log = errors.text();
+		EXPECT_EQ(log.find("out of date"), std::string::npos) << log;
+		struct stat info;
+		EXPECT_NE(::stat((installer + ".ran").c_str(), &info), 0) << "the helper was installed again";
+		if(answersAtLast)
+			EXPECT_TRUE(capture.alerts.messages.empty());
+		else
+		{
+			ASSERT_EQ(capture.alerts.messages.size(), 1u);
+			const std::string alert = utf16ToUtf8(capture.alerts.messages[0].c_str(), capture.alerts.messages[0].size());
+			EXPECT_NE(alert.find("does not answer at " + WQD::HelperConnection::socketPath() + ": it took the connection but gave no answer."),
+			          std::string::npos)
+			    << alert;
+		}
+	}
+}
+
 // A split program's window process runs the program's window image, which takes the channel
 // to the gate and the program that holds the group from its environment; the install step is
 // then asked to record that program, not the window image. A variable that names no channel
