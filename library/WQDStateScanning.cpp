@@ -413,7 +413,7 @@ void WQDState::scan(WQDStateThreadProgress* scanProgress)
 			{
 				std::string text = folder->getPosixText();
 				if(!text.empty())
-					root = Core::URI(text);
+					root = Core::URI::fromPath(text);
 			}
 			std::string path = root.path();
 			size_t slash = path.rfind('/');
@@ -452,7 +452,7 @@ bool walkScanEntry(WQDState& state, const FS::DirectoryEntry& found, const std::
 			return false;
 	}
 	WQDScanEntry& entry = job.entry;
-	entry = WQDScanEntry(Core::URI(found.path.text()), found.type == FS::FileType::symlink);
+	entry = WQDScanEntry(Core::URI::fromPath(found.path.text()), found.type == FS::FileType::symlink);
 	if(entry.isLink)
 	{
 		Core::URI preferred;
