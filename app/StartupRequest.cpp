@@ -12,10 +12,14 @@
 #include "library/RunSwitches.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Quillmark::WQD {
 
@@ -172,12 +176,48 @@ bool countOf(const std::string& text, int32& value)
 	return leadingNumber(text, value) && value >= 1 && value <= 9;
 }
 
-// Whether the path names nothing at all (a link that leads nowhere counts as nothing).
-bool namesNothing(const Core::URI& location)
+// Why the run cannot use the path given as the text, empty when it can: an empty text, a name
+// or a whole path longer than the system takes, or what the system answers when asked for the
+// item. A path the run makes (a list, a destination) need not exist yet, only its folder may not
+// shut the run out; a link that leads nowhere names nothing. A URI text with a scheme is taken
+// as it is.
+std::string unusablePath(const std::string& text, bool mustExist)
 {
-	const std::string path = location.getFilePath().c_str();
+	if(text.empty())
+		return "it is empty";
+	if(text.find("://") != std::string::npos)
+		return std::string();
+	const std::string path = pathOfArgument(text);
+	bool tooLong = path.size() >= PATH_MAX;
+	for(size_t start = 0; !tooLong && start < path.size();)
+	{
+		size_t slash = path.find('/', start);
+		if(slash == std::string::npos)
+			slash = path.size();
+		tooLong = slash - start > NAME_MAX;
+		start = slash + 1;
+	}
+	if(tooLong)
+		return std::strerror(ENAMETOOLONG);
 	struct stat info;
-	return !path.empty() && ::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+	if(::stat(path.c_str(), &info) == 0)
+	{
+		// Content is read from a folder given: one the run may not list holds nothing for it.
+		if(mustExist && S_ISDIR(info.st_mode) && ::faccessat(AT_FDCWD, path.c_str(), R_OK | X_OK, AT_EACCESS) != 0)
+			return std::strerror(errno);
+		return std::string();
+	}
+	const int error = errno;
+	if(mustExist)
+		return error == ENOENT || error == ENOTDIR ? "it does not exist" : std::strerror(error);
+	if(error != ENOENT)
+		return std::strerror(error);
+	// Made by the run: its folder says whether it can be.
+	const size_t slash = path.find_last_of('/');
+	const std::string folder = slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+	if(::stat(folder.c_str(), &info) == 0 || errno == ENOENT)
+		return std::string();
+	return std::strerror(errno);
 }
 
 bool isHexadecimalId(const std::string& text)
@@ -279,6 +319,13 @@ int32 readCommandLine(StartupRequest& request)
 		request.refused = true;
 		getRunFailures().commandLineRefused = true;
 	};
+	// An option's path the run cannot use is refused, naming the option, the path and why.
+	auto usable = [&](const std::string& option, const std::string& value, bool mustExist) {
+		const std::string reason = unusablePath(value, mustExist);
+		if(!reason.empty())
+			refuse("The option " + logText(option) + " cannot use the path '" + logText(value) + "': " + reason);
+		return reason.empty();
+	};
 
 	for(bool reading = true; reading && index < arguments.size(); index++)
 	{
@@ -291,7 +338,7 @@ int32 readCommandLine(StartupRequest& request)
 			request.makeRunSettings().autoClose = 1;
 			break;
 		case Option::kCreateInstallInfoFile:
-			if(!(reading = takeValue(value)))
+			if(!(reading = takeValue(value)) || !usable(argument, value, false))
 				break;
 			switches.installInfoFilePath = pathOfArgument(value);
 			break;
@@ -299,7 +346,7 @@ int32 readCommandLine(StartupRequest& request)
 			switches.detailedOutput = true;
 			break;
 		case Option::kProgressFile:
-			if(!(reading = takeValue(value)))
+			if(!(reading = takeValue(value)) || !usable(argument, value, false))
 				break;
 			request.makeRunSettings().progressFile = uriOfArgument(value);
 			break;
@@ -337,7 +384,7 @@ int32 readCommandLine(StartupRequest& request)
 				settings.useConfigured = 1;
 			else if(value == "updateonly")
 				settings.updateOnly = settings.useConfigured = 1;
-			else
+			else if(usable(argument, value, false))
 			{
 				Core::URI location = uriOfArgument(value);
 				if(isFactoryRodaridLocationURI(location) || getSystemFolderKind(location))
@@ -371,6 +418,13 @@ int32 readCommandLine(StartupRequest& request)
 			std::string destinationText;
 			if(!(reading = takeValue(library) && takeValue(destinationText)))
 				break;
+			if(library.empty())
+			{
+				refuse("The option " + logText(argument) + " takes a library's name or ID, not an empty text");
+				break;
+			}
+			if(destinationText != "default" && !usable(argument, destinationText, false))
+				break;
 			// A destination that does not exist yet is made by the move, as for "-moveto".
 			Core::URI destination;
 			if(destinationText != "default")
@@ -392,12 +446,12 @@ int32 readCommandLine(StartupRequest& request)
 			switches.deleteContent = true;
 			break;
 		case Option::kCreateList:
-			if(!(reading = takeValue(value)))
+			if(!(reading = takeValue(value)) || !usable(argument, value, false))
 				break;
 			request.contentListPath = listPath(value, "contentlist.json");
 			break;
 		case Option::kCreateMissingList:
-			if(!(reading = takeValue(value)))
+			if(!(reading = takeValue(value)) || !usable(argument, value, false))
 				break;
 			request.missingListPath = listPath(value, "missinglist.json");
 			break;
@@ -425,7 +479,13 @@ int32 readCommandLine(StartupRequest& request)
 			break;
 		}
 		case Option::kNone:
-			if(!argument.empty())
+		{
+			const std::string unusable = argument.empty() || argument.front() == '-' ? std::string() : unusablePath(argument, true);
+			if(argument.empty())
+				refuse("A given path is empty");
+			else if(!unusable.empty() && unusable != "it does not exist")
+				refuse("The given path '" + logText(argument) + "' cannot be used: " + unusable);
+			else
 			{
 				const size_t collected = request.filesToInstall.size();
 				const Core::URI location = uriOfArgument(argument);
@@ -442,10 +502,11 @@ int32 readCommandLine(StartupRequest& request)
 					log(ignored, 0);
 					std::fprintf(stderr, "Shelfwright: %s\n", ignored.c_str());
 				}
-				else if(namesNothing(location))
+				else if(!unusable.empty())
 					refuse("The given path '" + logText(location.getFilePath().c_str()) + "' does not exist");
 			}
 			break;
+		}
 		}
 		if(!reading)
 			request.optionWithoutValues = argument;

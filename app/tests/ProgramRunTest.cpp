@@ -13,7 +13,9 @@
 #include "library/tests/LibraryTestSupport.h"
 #include "library/tests/support/ContainerFixtures.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -271,12 +273,38 @@ TEST_F(ProgramRunTest, TheCommandLineRefusesWhatItCannotActOn)
 	const std::string given = givenContent(1), lists = root + "/lists", missing = root + "/missing";
 	std::filesystem::create_directories(lists);
 	const std::filesystem::path working = std::filesystem::current_path();
+	// Paths the system takes no name of, and one in a folder the user may not enter.
+	const std::string longName = given + "/" + std::string(256, 'n');
+	std::string longPath = root;
+	while(longPath.size() <= 4096)
+		longPath += "/" + std::string(200, 'p');
+	const std::string tooLong = std::strerror(ENAMETOOLONG);
+	const std::string closed = root + "/closed";
+	std::filesystem::create_directories(closed + "/inside");
+	::chmod(closed.c_str(), 0700);
 	const struct
 	{
 		std::vector<std::string> arguments;
 		std::string said;
+		bool asUser = false;
 	} cases[] = {
 	    {{"-unattended", "-hide", "-nocopy", missing}, "The given path '" + missing + "' does not exist"},
+	    {{"-unattended", "-hide", ""}, "A given path is empty"},
+	    {{"-unattended", "-hide", longName}, "The given path '" + longName + "' cannot be used: " + tooLong},
+	    {{"-unattended", "-hide", longPath}, "The given path '" + longPath + "' cannot be used: " + tooLong},
+	    {{"-unattended", "-hide", closed + "/inside"},
+	     "The given path '" + closed + "/inside' cannot be used: " + std::strerror(EACCES), true},
+	    {{"-unattended", "-hide", closed}, "The given path '" + closed + "' cannot be used: " + std::strerror(EACCES), true},
+	    {{"-hide", "-createlist", ""}, "The option -createlist cannot use the path '': it is empty"},
+	    {{"-hide", "-createlist", longName}, "The option -createlist cannot use the path '" + longName + "': " + tooLong},
+	    {{"-hide", "-createlist", closed + "/list.json"},
+	     "The option -createlist cannot use the path '" + closed + "/list.json': " + std::strerror(EACCES), true},
+	    {{"-hide", "-progressFile", ""}, "The option -progressFile cannot use the path '': it is empty"},
+	    {{"-hide", "-CreateInstallInfoFile", longPath},
+	     "The option -CreateInstallInfoFile cannot use the path '" + longPath + "': " + tooLong},
+	    {{"-unattended", "-hide", "-moveto", "", given}, "The option -moveto cannot use the path '': it is empty"},
+	    {{"-hide", "-movelibrary", "", root + "/disk"}, "The option -movelibrary takes a library's name or ID, not an empty text"},
+	    {{"-hide", "-movelibrary", "Given 0", ""}, "The option -movelibrary cannot use the path '': it is empty"},
 	    {{"-unattended", "-hide", "-moveto", root + "/disk", missing, given}, "The given path '" + missing + "' does not exist"},
 	    {{"-delete", missing}, "The given path '" + missing + "' does not exist"},
 	    {{"-unattended", "-moveto", "-hide", given},
@@ -298,7 +326,7 @@ TEST_F(ProgramRunTest, TheCommandLineRefusesWhatItCannotActOn)
 		std::vector<std::string> arguments = entry.arguments;
 		if(entry.said.find("-createlist") == std::string::npos)
 			arguments.insert(arguments.end(), {"-createmissinglist", lists});
-		Outcome outcome = runKeepingErrors(arguments);
+		Outcome outcome = runKeepingErrors(arguments, SHELFWRIGHT_PROGRAM, entry.asUser);
 		EXPECT_EQ(outcome.status, 1) << programLog();
 		EXPECT_EQ(errors(), "Shelfwright: " + entry.said + ": the run does nothing.\n");
 		EXPECT_FALSE(std::filesystem::exists(lists + "/missinglist.json")) << "the run did nothing";
