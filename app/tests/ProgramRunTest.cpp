@@ -151,6 +151,35 @@ TEST_F(ProgramRunTest, BothListsOfOneRunEqualTheLibraryLayersOwn)
 		EXPECT_EQ(entry.path().extension(), ".json") << "no temporary file is left: " << entry.path();
 }
 
+// A folder of the content folders the user may not list costs itself alone: the lists hold
+// everything else, and standard error names the folder with the system's reason.
+TEST_F(ProgramRunTest, AFolderTheScanCannotReadIsNamedAndTheListsHoldTheRest)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 6;
+	options.containersPerLibrary = 2;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	const std::string closed = tree.localRodarid + "/KPX Sound/Closed";
+	Fixtures::SoundContainer inside;
+	inside.guid = 0x77;
+	std::filesystem::create_directories(closed);
+	ASSERT_TRUE(Fixtures::writeSoundContainer(closed + "/inside.kpxsound", inside));
+	::chmod(closed.c_str(), 0);
+	const std::string lists = root + "/lists";
+	std::filesystem::create_directories(lists);
+	ASSERT_EQ(::chown(lists.c_str(), LibraryTest::kUnprivilegedUser, LibraryTest::kUnprivilegedUser), 0);
+
+	Outcome outcome = runKeepingErrors({"-hide", "-createlist", lists}, SHELFWRIGHT_PROGRAM, ::geteuid() == 0);
+	::chmod(closed.c_str(), 0755);
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	EXPECT_EQ(errors(), "Shelfwright: The folder '" + closed + "' could not be read (" + std::strerror(EACCES) +
+	                        "): the scan goes on without it.\n");
+	const std::string list = fileText(lists + "/contentlist.json");
+	for(const Fixtures::GeneratedContainer& container : tree.containers)
+		EXPECT_NE(list.find("\"" + container.path + "\""), std::string::npos) << container.path << "\n" << list;
+}
+
 // The first scan begins before most of the command line is read: the switches that change what
 // it finds must reach it all the same. A hidden container's dependency is missing only once
 // "-showall" shows the container.
