@@ -176,15 +176,12 @@ bool countOf(const std::string& text, int32& value)
 	return leadingNumber(text, value) && value >= 1 && value <= 9;
 }
 
-// Why the run cannot use the path given as the text, empty when it can: an empty text, a name
-// or a whole path longer than the system takes, or what the system answers when asked for the
-// item. A path the run makes (a list, a destination) need not exist yet, only its folder may not
-// shut the run out; a link that leads nowhere names nothing. A URI text with a scheme is taken
-// as it is.
-std::string unusablePath(const std::string& text, bool mustExist)
+// Why the run cannot use the given path, empty when it can: a name or a whole path longer than
+// the system takes, or what the system answers when asked for the item ("it does not exist" for
+// one that is not there: a link that leads nowhere names nothing), or a folder the user may not
+// list. A URI text with a scheme is taken as it is.
+std::string unusablePath(const std::string& text)
 {
-	if(text.empty())
-		return "it is empty";
 	if(text.find("://") != std::string::npos)
 		return std::string();
 	const std::string path = pathOfArgument(text);
@@ -200,24 +197,12 @@ std::string unusablePath(const std::string& text, bool mustExist)
 	if(tooLong)
 		return std::strerror(ENAMETOOLONG);
 	struct stat info;
-	if(::stat(path.c_str(), &info) == 0)
-	{
-		// Content is read from a folder given: one the run may not list holds nothing for it.
-		if(mustExist && S_ISDIR(info.st_mode) && ::faccessat(AT_FDCWD, path.c_str(), R_OK | X_OK, AT_EACCESS) != 0)
-			return std::strerror(errno);
-		return std::string();
-	}
-	const int error = errno;
-	if(mustExist)
-		return error == ENOENT || error == ENOTDIR ? "it does not exist" : std::strerror(error);
-	if(error != ENOENT)
-		return std::strerror(error);
-	// Made by the run: its folder says whether it can be.
-	const size_t slash = path.find_last_of('/');
-	const std::string folder = slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
-	if(::stat(folder.c_str(), &info) == 0 || errno == ENOENT)
-		return std::string();
-	return std::strerror(errno);
+	if(::stat(path.c_str(), &info) != 0)
+		return errno == ENOENT || errno == ENOTDIR ? "it does not exist" : std::strerror(errno);
+	// Content is read from a folder given: one the run may not list holds nothing for it.
+	if(S_ISDIR(info.st_mode) && ::faccessat(AT_FDCWD, path.c_str(), R_OK | X_OK, AT_EACCESS) != 0)
+		return std::strerror(errno);
+	return std::string();
 }
 
 bool isHexadecimalId(const std::string& text)
@@ -319,12 +304,13 @@ int32 readCommandLine(StartupRequest& request)
 		request.refused = true;
 		getRunFailures().commandLineRefused = true;
 	};
-	// An option's path the run cannot use is refused, naming the option, the path and why.
-	auto usable = [&](const std::string& option, const std::string& value, bool mustExist) {
-		const std::string reason = unusablePath(value, mustExist);
-		if(!reason.empty())
-			refuse("The option " + logText(option) + " cannot use the path '" + logText(value) + "': " + reason);
-		return reason.empty();
+	// An empty text names no file: taken as a path it would be the working folder or nothing,
+	// and the option would be done silently or not at all. (A path that cannot be written is
+	// said when its write fails.)
+	auto named = [&](const std::string& option, const std::string& value) {
+		if(value.empty())
+			refuse("The option " + logText(option) + " is given an empty path");
+		return !value.empty();
 	};
 
 	for(bool reading = true; reading && index < arguments.size(); index++)
@@ -338,7 +324,7 @@ int32 readCommandLine(StartupRequest& request)
 			request.makeRunSettings().autoClose = 1;
 			break;
 		case Option::kCreateInstallInfoFile:
-			if(!(reading = takeValue(value)) || !usable(argument, value, false))
+			if(!(reading = takeValue(value)))
 				break;
 			switches.installInfoFilePath = pathOfArgument(value);
 			break;
@@ -346,7 +332,7 @@ int32 readCommandLine(StartupRequest& request)
 			switches.detailedOutput = true;
 			break;
 		case Option::kProgressFile:
-			if(!(reading = takeValue(value)) || !usable(argument, value, false))
+			if(!(reading = takeValue(value)) || !named(argument, value))
 				break;
 			request.makeRunSettings().progressFile = uriOfArgument(value);
 			break;
@@ -384,7 +370,7 @@ int32 readCommandLine(StartupRequest& request)
 				settings.useConfigured = 1;
 			else if(value == "updateonly")
 				settings.updateOnly = settings.useConfigured = 1;
-			else if(usable(argument, value, false))
+			else
 			{
 				Core::URI location = uriOfArgument(value);
 				if(isFactoryRodaridLocationURI(location) || getSystemFolderKind(location))
@@ -423,7 +409,7 @@ int32 readCommandLine(StartupRequest& request)
 				refuse("The option " + logText(argument) + " takes a library's name or ID, not an empty text");
 				break;
 			}
-			if(destinationText != "default" && !usable(argument, destinationText, false))
+			if(!named(argument, destinationText))
 				break;
 			// A destination that does not exist yet is made by the move, as for "-moveto".
 			Core::URI destination;
@@ -446,12 +432,12 @@ int32 readCommandLine(StartupRequest& request)
 			switches.deleteContent = true;
 			break;
 		case Option::kCreateList:
-			if(!(reading = takeValue(value)) || !usable(argument, value, false))
+			if(!(reading = takeValue(value)) || !named(argument, value))
 				break;
 			request.contentListPath = listPath(value, "contentlist.json");
 			break;
 		case Option::kCreateMissingList:
-			if(!(reading = takeValue(value)) || !usable(argument, value, false))
+			if(!(reading = takeValue(value)) || !named(argument, value))
 				break;
 			request.missingListPath = listPath(value, "missinglist.json");
 			break;
@@ -480,7 +466,7 @@ int32 readCommandLine(StartupRequest& request)
 		}
 		case Option::kNone:
 		{
-			const std::string unusable = argument.empty() || argument.front() == '-' ? std::string() : unusablePath(argument, true);
+			const std::string unusable = argument.empty() || argument.front() == '-' ? std::string() : unusablePath(argument);
 			if(argument.empty())
 				refuse("A given path is empty");
 			else if(!unusable.empty() && unusable != "it does not exist")

@@ -294,9 +294,10 @@ TEST_F(ProgramRunTest, AnOptionWithoutItsValueFailsTheRunAndAnUnknownOneIsNamed)
 	}
 }
 
-// What the command line cannot act on (a value that is another option, a count out of range, a
-// given path that names nothing) is refused: the run does nothing, fails, and standard error
-// holds the one line that names the option, the value or the path.
+// What the command line cannot act on (a value that is another option, a count out of range, an
+// empty path, a given path that names nothing, is too long or lies where the user may not go) is
+// refused: the run does nothing, fails, and standard error holds the one line that names the
+// option, the value or the path, and why.
 TEST_F(ProgramRunTest, TheCommandLineRefusesWhatItCannotActOn)
 {
 	const std::string given = givenContent(1), lists = root + "/lists", missing = root + "/missing";
@@ -324,16 +325,11 @@ TEST_F(ProgramRunTest, TheCommandLineRefusesWhatItCannotActOn)
 	    {{"-unattended", "-hide", closed + "/inside"},
 	     "The given path '" + closed + "/inside' cannot be used: " + std::strerror(EACCES), true},
 	    {{"-unattended", "-hide", closed}, "The given path '" + closed + "' cannot be used: " + std::strerror(EACCES), true},
-	    {{"-hide", "-createlist", ""}, "The option -createlist cannot use the path '': it is empty"},
-	    {{"-hide", "-createlist", longName}, "The option -createlist cannot use the path '" + longName + "': " + tooLong},
-	    {{"-hide", "-createlist", closed + "/list.json"},
-	     "The option -createlist cannot use the path '" + closed + "/list.json': " + std::strerror(EACCES), true},
-	    {{"-hide", "-progressFile", ""}, "The option -progressFile cannot use the path '': it is empty"},
-	    {{"-hide", "-CreateInstallInfoFile", longPath},
-	     "The option -CreateInstallInfoFile cannot use the path '" + longPath + "': " + tooLong},
-	    {{"-unattended", "-hide", "-moveto", "", given}, "The option -moveto cannot use the path '': it is empty"},
+	    {{"-hide", "-createlist", ""}, "The option -createlist is given an empty path"},
+	    {{"-hide", "-createmissinglist", ""}, "The option -createmissinglist is given an empty path"},
+	    {{"-hide", "-progressFile", ""}, "The option -progressFile is given an empty path"},
 	    {{"-hide", "-movelibrary", "", root + "/disk"}, "The option -movelibrary takes a library's name or ID, not an empty text"},
-	    {{"-hide", "-movelibrary", "Given 0", ""}, "The option -movelibrary cannot use the path '': it is empty"},
+	    {{"-hide", "-movelibrary", "Given 0", ""}, "The option -movelibrary is given an empty path"},
 	    {{"-unattended", "-hide", "-moveto", root + "/disk", missing, given}, "The given path '" + missing + "' does not exist"},
 	    {{"-delete", missing}, "The given path '" + missing + "' does not exist"},
 	    {{"-unattended", "-moveto", "-hide", given},
