@@ -24,6 +24,7 @@
 #include "library/RodaridInfo.h"
 #include "library/WQDStateScanner.h"
 
+#include <cstdio>
 #include <string_view>
 
 
@@ -259,6 +260,13 @@ void RodaridManagerApp::writeLists()
 	else if(contentChangedThisRun)
 		scanner->start();
 	waitForScan();
+	// The lists leave out what lay in a folder the scan could not read: the script that asked
+	// for them learns which.
+	{
+		WQDState::ModelGuard guard = model.lockModel();
+		for(const std::string& unread : model.getUnreadFolders())
+			std::fprintf(stderr, "Shelfwright: %s\n", unread.c_str());
+	}
 	if(!request.missingListPath.isEmpty())
 	{
 		FMemoryStream stream;

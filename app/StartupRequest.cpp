@@ -12,10 +12,14 @@
 #include "library/RunSwitches.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Quillmark::WQD {
 
@@ -172,12 +176,33 @@ bool countOf(const std::string& text, int32& value)
 	return leadingNumber(text, value) && value >= 1 && value <= 9;
 }
 
-// Whether the path names nothing at all (a link that leads nowhere counts as nothing).
-bool namesNothing(const Core::URI& location)
+// Why the run cannot use the given path, empty when it can: a name or a whole path longer than
+// the system takes, or what the system answers when asked for the item ("it does not exist" for
+// one that is not there: a link that leads nowhere names nothing), or a folder the user may not
+// list. A URI text with a scheme is taken as it is.
+std::string unusablePath(const std::string& text)
 {
-	const std::string path = location.getFilePath().c_str();
+	if(text.find("://") != std::string::npos)
+		return std::string();
+	const std::string path = pathOfArgument(text);
+	bool tooLong = path.size() >= PATH_MAX;
+	for(size_t start = 0; !tooLong && start < path.size();)
+	{
+		size_t slash = path.find('/', start);
+		if(slash == std::string::npos)
+			slash = path.size();
+		tooLong = slash - start > NAME_MAX;
+		start = slash + 1;
+	}
+	if(tooLong)
+		return std::strerror(ENAMETOOLONG);
 	struct stat info;
-	return !path.empty() && ::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+	if(::stat(path.c_str(), &info) != 0)
+		return errno == ENOENT || errno == ENOTDIR ? "it does not exist" : std::strerror(errno);
+	// Content is read from a folder given: one the run may not list holds nothing for it.
+	if(S_ISDIR(info.st_mode) && ::faccessat(AT_FDCWD, path.c_str(), R_OK | X_OK, AT_EACCESS) != 0)
+		return std::strerror(errno);
+	return std::string();
 }
 
 bool isHexadecimalId(const std::string& text)
@@ -279,6 +304,14 @@ int32 readCommandLine(StartupRequest& request)
 		request.refused = true;
 		getRunFailures().commandLineRefused = true;
 	};
+	// An empty text names no file: taken as a path it would be the working folder or nothing,
+	// and the option would be done silently or not at all. (A path that cannot be written is
+	// said when its write fails.)
+	auto named = [&](const std::string& option, const std::string& value) {
+		if(value.empty())
+			refuse("The option " + logText(option) + " is given an empty path");
+		return !value.empty();
+	};
 
 	for(bool reading = true; reading && index < arguments.size(); index++)
 	{
@@ -299,7 +332,7 @@ int32 readCommandLine(StartupRequest& request)
 			switches.detailedOutput = true;
 			break;
 		case Option::kProgressFile:
-			if(!(reading = takeValue(value)))
+			if(!(reading = takeValue(value)) || !named(argument, value))
 				break;
 			request.makeRunSettings().progressFile = uriOfArgument(value);
 			break;
@@ -371,6 +404,13 @@ int32 readCommandLine(StartupRequest& request)
 			std::string destinationText;
 			if(!(reading = takeValue(library) && takeValue(destinationText)))
 				break;
+			if(library.empty())
+			{
+				refuse("The option " + logText(argument) + " takes a library's name or ID, not an empty text");
+				break;
+			}
+			if(!named(argument, destinationText))
+				break;
 			// A destination that does not exist yet is made by the move, as for "-moveto".
 			Core::URI destination;
 			if(destinationText != "default")
@@ -392,12 +432,12 @@ int32 readCommandLine(StartupRequest& request)
 			switches.deleteContent = true;
 			break;
 		case Option::kCreateList:
-			if(!(reading = takeValue(value)))
+			if(!(reading = takeValue(value)) || !named(argument, value))
 				break;
 			request.contentListPath = listPath(value, "contentlist.json");
 			break;
 		case Option::kCreateMissingList:
-			if(!(reading = takeValue(value)))
+			if(!(reading = takeValue(value)) || !named(argument, value))
 				break;
 			request.missingListPath = listPath(value, "missinglist.json");
 			break;
@@ -425,7 +465,13 @@ int32 readCommandLine(StartupRequest& request)
 			break;
 		}
 		case Option::kNone:
-			if(!argument.empty())
+		{
+			const std::string unusable = argument.empty() || argument.front() == '-' ? std::string() : unusablePath(argument);
+			if(argument.empty())
+				refuse("A given path is empty");
+			else if(!unusable.empty() && unusable != "it does not exist")
+				refuse("The given path '" + logText(argument) + "' cannot be used: " + unusable);
+			else
 			{
 				const size_t collected = request.filesToInstall.size();
 				const Core::URI location = uriOfArgument(argument);
@@ -442,10 +488,11 @@ int32 readCommandLine(StartupRequest& request)
 					log(ignored, 0);
 					std::fprintf(stderr, "Shelfwright: %s\n", ignored.c_str());
 				}
-				else if(namesNothing(location))
+				else if(!unusable.empty())
 					refuse("The given path '" + logText(location.getFilePath().c_str()) + "' does not exist");
 			}
 			break;
+		}
 		}
 		if(!reading)
 			request.optionWithoutValues = argument;

@@ -30,8 +30,9 @@ struct StartupRequest
 	// another option). Empty when every option has its values.
 	std::string optionWithoutValues;
 	// The command line asks for what the run cannot do: an option without its values, a value
-	// an option does not take, or a given path that names nothing. Each is said on standard
-	// error; the run then does nothing and fails.
+	// an option does not take, or a path the run cannot use (empty, a name or a path longer than
+	// the system takes, one the user may not reach, a given one that names nothing). Each is said
+	// on standard error with its reason; the run then does nothing and fails.
 	bool refused = false;
 
 	AppCommands& makeRunSettings();
@@ -40,8 +41,8 @@ struct StartupRequest
 // Reads the process's command line (Model::getCommandLine) into the request and the program's
 // switches (AppSwitches, RunSwitches, the log level). Does nothing for an empty command line.
 // An option without its values (the next word being an option counts as none) ends the reading
-// and refuses the run; a value out of an option's range and a given path that names nothing
-// refuse it too, and the reading goes on. An unknown option is said to be ignored. Each is named
+// and refuses the run; a value out of an option's range and a path the run cannot use refuse it
+// too, and the reading goes on. An unknown option is said to be ignored. Each is named
 // on standard error. Answers 0.
 int32 readCommandLine(StartupRequest& request);
 

@@ -300,16 +300,9 @@ void FNPath::setPosixPath(const char8* utf8)
 			units = composed;
 	}
 
-	// The same clean-up on the text and on the bytes: both only touch ASCII.
-	if(units.find(u'/') == std::u16string::npos && units.find(u'\\') != std::u16string::npos)
-	{
-		for(char16& c : units)
-			if(c == u'\\')
-				c = kSlash;
-		for(char& c : bytes)
-			if(c == '\\')
-				c = '/';
-	}
+	// The same clean-up on the text and on the bytes: both only touch ASCII. A backslash is a
+	// name's own character here, as every byte but the slash and the zero byte is: only the
+	// stored forms of older paths (see read and readAttributes) separate folders with it.
 	if(units.size() >= 2 && units[1] == u':' && units[0] < 0x80 && std::isalpha(int(units[0])))
 	{
 		units[0] = char16(std::toupper(int(units[0])));

@@ -156,7 +156,7 @@ bool followSymbolicLinks(Core::URI& location, ResolvedFolders* folders)
 		// A relative target names a place beside the link, wherever the program runs.
 		if(!Core::isAbsolutePath(text))
 			text = std::string(Core::parentPath(location.getFilePath())) + "/" + text;
-		location = Core::URI(text);
+		location = Core::URI::fromPath(text);
 		FS::Result<bool> isLink = filesystem->isSymlink(location);
 		reachedTarget = isLink && !*isLink;
 	}
@@ -177,14 +177,14 @@ bool followSymbolicLinks(Core::URI& location, ResolvedFolders* folders)
 			std::string real = (folder == "/" ? std::string() : folder) + "/" + std::string(name);
 			if(real.size() > 1023)
 				return false;
-			location = Core::URI(real);
+			location = Core::URI::fromPath(real);
 			return true;
 		}
 	}
 	std::string real = getRealPath(location.getFilePath());
 	if(real.empty())
 		return false;
-	location = Core::URI(real);
+	location = Core::URI::fromPath(real);
 	return reachedTarget && queryAnsweredYes(filesystem->exists(location));
 }
 
@@ -224,7 +224,7 @@ std::string fileExtension(std::string_view path)
 bool isTemporaryLocation(const FPath& path)
 {
 	std::string text = nativePathText(path);
-	Core::URI uri = text.empty() ? Core::URI() : Core::URI(text);
+	Core::URI uri = text.empty() ? Core::URI() : Core::URI::fromPath(text);
 	FS::FilesystemBase* local = FS::getLocalFilesystem();
 	if(!local)
 		return true;

@@ -101,7 +101,7 @@ void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags)
 	std::set<FUID> replaced;
 
 	// Entries are written as they are visited. A vendor or library whose archives turn out to be
-	// none is taken back, and so is the whole document when no vendor stays. Once an archive is
+	// none is taken back. Once an archive is
 	// written, every part around it is certain, and the text may go out while the walk goes on.
 	JSonStreamWriter writer(stream);
 	const JSonStreamWriter::Mark document = writer.mark();
@@ -193,11 +193,10 @@ void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags)
 		}
 	}
 
+	// With no content the list is still a document, its "vendors" empty, as a reader of the
+	// list expects a list.
 	if(!anyVendor)
-	{
-		writer.takeBack(document);
-		return;
-	}
+		writer.keep(document);
 	writer.endArray();
 	writer.endObject();
 	writer.flush();

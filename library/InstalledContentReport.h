@@ -21,7 +21,7 @@ enum InstalledContentFlags : int64
 	kListMissing = 8
 };
 
-// Writes the document; an empty model writes nothing. The text goes to the stream during the
+// Writes the document; an empty model writes one with no vendors. The text goes to the stream during the
 // walk, under the model's lock: a memory stream keeps that short.
 void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags);
 

@@ -218,7 +218,7 @@ std::string getVendorFolderText(int32 folderType)
 {
 	Core::URI uri;
 	if(const FNPath* folder = SystemFolders::getVendorFolder(folderType, false))
-		uri = Core::URI(folder->getPosixText());
+		uri = Core::URI::fromPath(folder->getPosixText());
 	std::string path = uri.path();
 	size_t slash = path.rfind('/');
 	uri.setPath(slash == std::string::npos ? std::string() : path.substr(0, slash));

@@ -76,8 +76,10 @@ FFileSystem* QZBArchive::openBankFile(FPath* path)
 		String name(info->get(QuMedia::ArchiveInfo::kLongName));
 		name.toWideString();
 		name.append(u".fxb");
-		// The bank's name becomes an entry name: only one that stays a single name is taken.
-		if(RelativeName::isSafeComponent(name))
+		// The bank's name becomes an entry name: only one that stays a single name is taken. In
+		// the paths of a container's entries a backslash separates, as on the system the
+		// containers come from.
+		if(RelativeName::isSafeComponent(name) && name.findNext(0, char16(u'\\')) < 0)
 		{
 			FPath bankProgram(u"/all.fxb", FPath::kFile);
 			bank->rename(&bankProgram, name.text16());

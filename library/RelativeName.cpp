@@ -29,7 +29,7 @@ bool RelativeName::isSafeComponent(std::string_view name)
 	if(name.empty() || name == "." || name == ".." || name.size() > kMaxComponentBytes)
 		return false;
 	for(size_t i = 0; i < name.size(); i++)
-		if(name[i] == '/' || name[i] == '\\' || isControlAt(name, i))
+		if(name[i] == '/' || isControlAt(name, i))
 			return false;
 	return true;
 }

@@ -16,8 +16,8 @@ public:
 	static constexpr size_t kMaxBytes = 1023;
 
 	// One or more components separated by "/", none of them empty, "." or "..", none holding
-	// "\", NUL or a control character, none longer than 255 UTF-8 bytes; at most 1,023 bytes in
-	// all and never beginning with "/".
+	// NUL or a control character, none longer than 255 UTF-8 bytes; at most 1,023 bytes in all
+	// and never beginning with "/". A backslash is a name's own character, as on the disk.
 	static bool isSafe(std::string_view utf8);
 	static bool isSafe(const ConstString& text);
 	// The same for a name that must be a single component (no "/").

@@ -94,6 +94,9 @@ public:
 	std::map<Core::URI, Core::URI>& getBrokenLinks() { return brokenLinks; }
 	// Registration links that do not point where they should: link -> preferred target.
 	std::map<Core::URI, Core::URI>& getMisplacedLinks() { return misplacedLinks; }
+	// The folders that the scans since the last scan of the content folders could not list, each
+	// as the log names it (path and the system's reason), in walk order. Under the model lock.
+	const std::vector<std::string>& getUnreadFolders() const { return unreadFolders; }
 
 	// The progress object of the running scan, null when idle.
 	WQDStateThreadProgress* getProgress() const { return progress.load(); }
@@ -162,6 +165,7 @@ private:
 	std::atomic<uint32> lastScan{0};
 	std::map<Core::URI, Core::URI> brokenLinks;
 	std::map<Core::URI, Core::URI> misplacedLinks;
+	std::vector<std::string> unreadFolders;
 	mutable Threading::Mutex modelMutex;
 	// The GUIDs the libraries were given; its lock is taken last, after any other.
 	mutable std::mutex guidLock;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cctype>
 #include <condition_variable>
 #include <functional>
@@ -136,17 +137,91 @@ struct ScanJob
 	Core::URI brokenTarget;
 	// A link that does not point where it should: the preferred target.
 	Core::URI preferredTarget;
+	// A folder the walk could not list, with the system's reason, in place of a found file.
+	std::string unreadFolder;
 };
 
+// A folder that cannot be listed (a sync tool or an installer renames it away for a moment, its
+// rights shut the user out) costs that folder alone: it is listed once more, then named, and the
+// walk goes on with what comes after it. The items come in the order of one recursive listing,
+// a folder's own right after it, so that the walk's order does not depend on its threads.
+class TreeWalk
+{
+public:
+	// False stops the walk.
+	using Visit = FS::IterationCallback;
+	// A folder not listed (or not to its end) after its second try, with the system's reason.
+	using Unread = std::function<void(const std::string& folder, const std::string& reason)>;
+
+	// Without descending, only the folder's own items are walked.
+	TreeWalk(Visit visit, Unread unread, bool descending = true)
+	: visit(std::move(visit)), unread(std::move(unread)), descending(descending)
+	{
+	}
+
+	// A folder through the file layer; the walk's start that does not exist leaves nothing to
+	// walk. False when the visitor stopped the walk.
+	bool walk(FS::IFilesystem& filesystem, const Core::URI& folder, bool isStart)
+	{
+		return walkListing(folder.getFilePath(), isStart, [&](const FS::IterationCallback& each) {
+			return filesystem.iterate(folder, FS::IterationOption::none, each);
+		});
+	}
+	bool walk(const FS::FilesystemBase& system, const std::string& folder)
+	{
+		return walkListing(folder, false, [&](const FS::IterationCallback& each) {
+			return system.iterate(Core::Path(folder), FS::IterationOption::none, each);
+		});
+	}
+
+private:
+	template <class List>
+	bool walkListing(const std::string& folder, bool isStart, const List& list)
+	{
+		for(int32 attempt = 0;; attempt++)
+		{
+			bool stopped = false;
+			bool anyItem = false;
+			FS::Result<void> listed = list([&](const FS::FilesystemBase& system, const FS::DirectoryEntry& found) {
+				anyItem = true;
+				stopped = !visit(system, found) ||
+				          (descending && found.type == FS::FileType::directory && !walk(system, found.path.text()));
+				return !stopped;
+			});
+			if(stopped)
+				return false;
+			if(!listed.hasError())
+				return true;
+			const int code = listed.error().code.value();
+			if(isStart && !anyItem && (code == ENOENT || code == ENOTDIR))
+				return true;
+			// Listed again only while nothing of it was visited: a second listing would visit
+			// its first items twice.
+			if(attempt == 0 && !anyItem)
+				continue;
+			unread(folder, listed.error().message.empty() ? listed.error().code.message() : listed.error().message);
+			return true;
+		}
+	}
+
+	const Visit visit;
+	const Unread unread;
+	const bool descending;
+};
+
+std::string unreadFolderText(const std::string& folder, const std::string& reason)
+{
+	return "The folder '" + WQD::logText(folder) + "' could not be read (" + WQD::logText(reason) +
+	       "): the scan goes on without it.";
+}
+
 // A part of the walk, in walk order: a folder whose whole tree is walked, or one item listed
-// in a folder above. Its jobs are in the order of the walk too; a part whose walk failed ends
-// the walk (nothing after it is filed, as a walk that fails goes no further).
+// in a folder above, or (of kind none) a folder above that could not be listed, with its one job
+// that names it. Its jobs are in the order of the walk too.
 struct ScanPiece
 {
 	std::string path;
 	FS::FileType type = FS::FileType::none;
-	// The listing failed here: nothing from this part on is walked.
-	bool failed = false;
 	std::vector<std::unique_ptr<ScanJob>> jobs;
 	std::atomic<bool> done{false};
 };
@@ -327,6 +402,10 @@ void WQDState::scan(WQDStateThreadProgress* scanProgress)
 	lastScan.fetch_add(1);
 	{
 		ResultsLock results(scanProgress);
+		{
+			ModelGuard guard = lockModel();
+			unreadFolders.clear();
+		}
 		for(int32 kind : {2, 0})
 		{
 			Core::URI root;
@@ -334,7 +413,7 @@ void WQDState::scan(WQDStateThreadProgress* scanProgress)
 			{
 				std::string text = folder->getPosixText();
 				if(!text.empty())
-					root = Core::URI(text);
+					root = Core::URI::fromPath(text);
 			}
 			std::string path = root.path();
 			size_t slash = path.rfind('/');
@@ -373,7 +452,7 @@ bool walkScanEntry(WQDState& state, const FS::DirectoryEntry& found, const std::
 			return false;
 	}
 	WQDScanEntry& entry = job.entry;
-	entry = WQDScanEntry(Core::URI(found.path.text()), found.type == FS::FileType::symlink);
+	entry = WQDScanEntry(Core::URI::fromPath(found.path.text()), found.type == FS::FileType::symlink);
 	if(entry.isLink)
 	{
 		Core::URI preferred;
@@ -430,6 +509,12 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 	auto cancelled = [scanProgress] { return scanProgress && scanProgress->isCancelled(); };
 	// Everything the walk found reaches the model here, in walk order, on this thread.
 	auto file = [&](ScanJob& job) {
+		if(!job.unreadFolder.empty())
+		{
+			WQD::log(job.unreadFolder, 0);
+			ModelGuard guard = lockModel();
+			unreadFolders.push_back(job.unreadFolder);
+		}
 		if(job.brokenLink || !job.preferredTarget.isEmpty())
 		{
 			ModelGuard guard = lockModel();
@@ -451,14 +536,21 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 		if(scanProgress)
 			scanProgress->walkBegun();
 		WQD::ResolvedFolders linkFolders;
-		filesystem->iterate(root, FS::IterationOption::recursive, [&](const FS::FilesystemBase&, const FS::DirectoryEntry& found) {
-			if(cancelled())
-				return false;
-			ScanJob job;
-			if(walkScanEntry(*this, found, rootPath, linkFolders, job))
-				file(job);
-			return true;
-		});
+		TreeWalk walk(
+		    [&](const FS::FilesystemBase&, const FS::DirectoryEntry& found) {
+			    if(cancelled())
+				    return false;
+			    ScanJob job;
+			    if(walkScanEntry(*this, found, rootPath, linkFolders, job))
+				    file(job);
+			    return true;
+		    },
+		    [&](const std::string& folder, const std::string& reason) {
+			    ScanJob job;
+			    job.unreadFolder = unreadFolderText(folder, reason);
+			    file(job);
+		    });
+		walk.walk(*filesystem, root, true);
 		return;
 	}
 
@@ -467,21 +559,26 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 	// whole by one thread. Each folder is listed once, by whichever part holds it.
 	std::vector<std::unique_ptr<ScanPiece>> pieces;
 	const FS::FilesystemBase* walkingSystem = nullptr;
-	auto list = [&](const Core::URI& folder, std::vector<std::unique_ptr<ScanPiece>>& into) {
-		auto listed = [&](const FS::FilesystemBase& system, const FS::DirectoryEntry& found) {
-			walkingSystem = &system;
-			auto piece = std::make_unique<ScanPiece>();
-			piece->path = found.path.text();
-			piece->type = found.type;
-			into.push_back(std::move(piece));
-			return !cancelled();
-		};
-		if(!filesystem->iterate(folder, FS::IterationOption::none, listed))
-		{
-			auto failed = std::make_unique<ScanPiece>();
-			failed->failed = true;
-			into.push_back(std::move(failed));
-		}
+	// A folder that cannot be listed is tried once more and then named by a part of its own.
+	auto list = [&](const Core::URI& folder, bool isStart, std::vector<std::unique_ptr<ScanPiece>>& into) {
+		TreeWalk listing(
+		    [&](const FS::FilesystemBase& system, const FS::DirectoryEntry& found) {
+			    walkingSystem = &system;
+			    auto piece = std::make_unique<ScanPiece>();
+			    piece->path = found.path.text();
+			    piece->type = found.type;
+			    into.push_back(std::move(piece));
+			    return !cancelled();
+		    },
+		    [&](const std::string& path, const std::string& reason) {
+			    auto failed = std::make_unique<ScanPiece>();
+			    failed->path = path;
+			    failed->jobs.push_back(std::make_unique<ScanJob>());
+			    failed->jobs.back()->unreadFolder = unreadFolderText(path, reason);
+			    into.push_back(std::move(failed));
+		    },
+		    false);
+		listing.walk(*filesystem, folder, isStart);
 	};
 	{
 		auto top = std::make_unique<ScanPiece>();
@@ -494,32 +591,25 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 	{
 		size_t folders = 0;
 		for(const auto& piece : pieces)
-			folders += piece->type == FS::FileType::directory && !piece->failed;
+			folders += piece->type == FS::FileType::directory;
 		if(folders == 0 || (level > 0 && folders >= wanted))
 			break;
 		std::vector<std::unique_ptr<ScanPiece>> deeper;
-		bool stopped = false;
 		for(auto& piece : pieces)
 		{
-			if(stopped)
-				break;
-			if(piece->type != FS::FileType::directory || piece->failed)
-			{
-				stopped = piece->failed;
+			if(piece->type != FS::FileType::directory)
 				deeper.push_back(std::move(piece));
-				continue;
-			}
-			list(level == 0 ? root : Core::URI::fromPath(piece->path), deeper);
-			stopped = !deeper.empty() && deeper.back()->failed;
+			else
+				list(level == 0 ? root : Core::URI::fromPath(piece->path), level == 0, deeper);
 		}
 		pieces = std::move(deeper);
 	}
 	if(cancelled())
 		return;
-	// Set once the filing has stopped: the parts under way need not go on.
+	// Set once the filing has stopped (the scan was cancelled): the parts under way need not go on.
 	std::atomic<bool> abandoned{false};
 	auto walk = [&](ScanPiece& piece) {
-		if(piece.failed || cancelled() || abandoned.load())
+		if(piece.type == FS::FileType::none || cancelled() || abandoned.load())
 			return;
 		WQD::ResolvedFolders linkFolders;
 		auto visit = [&](const FS::FilesystemBase&, const FS::DirectoryEntry& found) {
@@ -537,8 +627,12 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 			item.type = piece.type;
 			visit(*walkingSystem, item);
 		}
-		else if(!walkingSystem->iterate(Core::Path(piece.path), FS::IterationOption::recursive, visit))
-			piece.failed = true;
+		else
+			TreeWalk(visit, [&](const std::string& folder, const std::string& reason) {
+				auto job = std::make_unique<ScanJob>();
+				job->unreadFolder = unreadFolderText(folder, reason);
+				piece.jobs.push_back(std::move(job));
+			}).walk(*walkingSystem, piece.path);
 	};
 	ScanWalkers walkers(pieces, pieces.size() > 1 ? std::min<int32>(threads, int32(pieces.size())) : 0, walk);
 	if(scanProgress)
@@ -551,8 +645,6 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 		for(auto& job : piece->jobs)
 			file(*job);
 		walkers.discard(piece->jobs);
-		if(piece->failed)
-			break;
 	}
 	abandoned.store(true);
 	walkers.stop();

@@ -13,7 +13,9 @@
 #include "library/tests/LibraryTestSupport.h"
 #include "library/tests/support/ContainerFixtures.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -149,6 +151,35 @@ TEST_F(ProgramRunTest, BothListsOfOneRunEqualTheLibraryLayersOwn)
 		EXPECT_EQ(entry.path().extension(), ".json") << "no temporary file is left: " << entry.path();
 }
 
+// A folder of the content folders the user may not list costs itself alone: the lists hold
+// everything else, and standard error names the folder with the system's reason.
+TEST_F(ProgramRunTest, AFolderTheScanCannotReadIsNamedAndTheListsHoldTheRest)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 6;
+	options.containersPerLibrary = 2;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	const std::string closed = tree.localRodarid + "/KPX Sound/Closed";
+	Fixtures::SoundContainer inside;
+	inside.guid = 0x77;
+	std::filesystem::create_directories(closed);
+	ASSERT_TRUE(Fixtures::writeSoundContainer(closed + "/inside.kpxsound", inside));
+	::chmod(closed.c_str(), 0);
+	const std::string lists = root + "/lists";
+	std::filesystem::create_directories(lists);
+	ASSERT_EQ(::chown(lists.c_str(), LibraryTest::kUnprivilegedUser, LibraryTest::kUnprivilegedUser), 0);
+
+	Outcome outcome = runKeepingErrors({"-hide", "-createlist", lists}, SHELFWRIGHT_PROGRAM, ::geteuid() == 0);
+	::chmod(closed.c_str(), 0755);
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	EXPECT_EQ(errors(), "Shelfwright: The folder '" + closed + "' could not be read (" + std::strerror(EACCES) +
+	                        "): the scan goes on without it.\n");
+	const std::string list = fileText(lists + "/contentlist.json");
+	for(const Fixtures::GeneratedContainer& container : tree.containers)
+		EXPECT_NE(list.find("\"" + container.path + "\""), std::string::npos) << container.path << "\n" << list;
+}
+
 // The first scan begins before most of the command line is read: the switches that change what
 // it finds must reach it all the same. A hidden container's dependency is missing only once
 // "-showall" shows the container.
@@ -263,20 +294,42 @@ TEST_F(ProgramRunTest, AnOptionWithoutItsValueFailsTheRunAndAnUnknownOneIsNamed)
 	}
 }
 
-// What the command line cannot act on (a value that is another option, a count out of range, a
-// given path that names nothing) is refused: the run does nothing, fails, and standard error
-// holds the one line that names the option, the value or the path.
+// What the command line cannot act on (a value that is another option, a count out of range, an
+// empty path, a given path that names nothing, is too long or lies where the user may not go) is
+// refused: the run does nothing, fails, and standard error holds the one line that names the
+// option, the value or the path, and why.
 TEST_F(ProgramRunTest, TheCommandLineRefusesWhatItCannotActOn)
 {
 	const std::string given = givenContent(1), lists = root + "/lists", missing = root + "/missing";
 	std::filesystem::create_directories(lists);
 	const std::filesystem::path working = std::filesystem::current_path();
+	// Paths the system takes no name of, and one in a folder the user may not enter.
+	const std::string longName = given + "/" + std::string(256, 'n');
+	std::string longPath = root;
+	while(longPath.size() <= 4096)
+		longPath += "/" + std::string(200, 'p');
+	const std::string tooLong = std::strerror(ENAMETOOLONG);
+	const std::string closed = root + "/closed";
+	std::filesystem::create_directories(closed + "/inside");
+	::chmod(closed.c_str(), 0700);
 	const struct
 	{
 		std::vector<std::string> arguments;
 		std::string said;
+		bool asUser = false;
 	} cases[] = {
 	    {{"-unattended", "-hide", "-nocopy", missing}, "The given path '" + missing + "' does not exist"},
+	    {{"-unattended", "-hide", ""}, "A given path is empty"},
+	    {{"-unattended", "-hide", longName}, "The given path '" + longName + "' cannot be used: " + tooLong},
+	    {{"-unattended", "-hide", longPath}, "The given path '" + longPath + "' cannot be used: " + tooLong},
+	    {{"-unattended", "-hide", closed + "/inside"},
+	     "The given path '" + closed + "/inside' cannot be used: " + std::strerror(EACCES), true},
+	    {{"-unattended", "-hide", closed}, "The given path '" + closed + "' cannot be used: " + std::strerror(EACCES), true},
+	    {{"-hide", "-createlist", ""}, "The option -createlist is given an empty path"},
+	    {{"-hide", "-createmissinglist", ""}, "The option -createmissinglist is given an empty path"},
+	    {{"-hide", "-progressFile", ""}, "The option -progressFile is given an empty path"},
+	    {{"-hide", "-movelibrary", "", root + "/disk"}, "The option -movelibrary takes a library's name or ID, not an empty text"},
+	    {{"-hide", "-movelibrary", "Given 0", ""}, "The option -movelibrary is given an empty path"},
 	    {{"-unattended", "-hide", "-moveto", root + "/disk", missing, given}, "The given path '" + missing + "' does not exist"},
 	    {{"-delete", missing}, "The given path '" + missing + "' does not exist"},
 	    {{"-unattended", "-moveto", "-hide", given},
@@ -298,7 +351,7 @@ TEST_F(ProgramRunTest, TheCommandLineRefusesWhatItCannotActOn)
 		std::vector<std::string> arguments = entry.arguments;
 		if(entry.said.find("-createlist") == std::string::npos)
 			arguments.insert(arguments.end(), {"-createmissinglist", lists});
-		Outcome outcome = runKeepingErrors(arguments);
+		Outcome outcome = runKeepingErrors(arguments, SHELFWRIGHT_PROGRAM, entry.asUser);
 		EXPECT_EQ(outcome.status, 1) << programLog();
 		EXPECT_EQ(errors(), "Shelfwright: " + entry.said + ": the run does nothing.\n");
 		EXPECT_FALSE(std::filesystem::exists(lists + "/missinglist.json")) << "the run did nothing";

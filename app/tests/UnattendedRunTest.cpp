@@ -1276,6 +1276,60 @@ TEST_F(UnattendedRunTest, TheListOfAMoveRunNamesWhereTheMovesLeftTheContainers)
 	}
 }
 
+// Every byte but "/" and the zero byte is a name character: given content in a folder named
+// with a backslash, its files named with backslashes, quotes, a line feed, letters outside ASCII
+// and spaces, by a maker and of a library named with backslashes, is installed, registered under
+// its maker's name and listed; its library then moves into the sub-folder of its own name and is
+// found and listed there.
+TEST_F(UnattendedRunTest, NamesWithBackslashesAndOtherOddBytesInstallRegisterMoveAndList)
+{
+	const std::string given = root + "/given/Back\\slash Maker";
+	const std::vector<std::string> names{"back\\slash.kpxsound", "\\lead and trail\\.kpxsound",
+	                                     "quote \"q\" 'x'.kpxsound", "line\nfeed.kpxsound", "\xCE\xA9 sp  ace.kpxsound"};
+	for(size_t i = 0; i < names.size(); i++)
+	{
+		LibraryFixtures::SoundContainer container = givenContainer(uint8(0xE1 + i), "Back\\Lib");
+		container.manufacturer = "Back\\slash Maker";
+		write(given + "/" + names[i], container);
+	}
+	const std::string first = root + "/disk/Content", second = root + "/disk/Sub";
+	const std::string lists = root + "/lists";
+	std::filesystem::create_directories(lists);
+	const struct
+	{
+		std::vector<std::string> arguments;
+		std::string destination;
+	} runs[] = {
+	    {{"-unattended", "-hide", "-moveto", first, "-createlist", lists, given}, first},
+	    {{"-unattended", "-hide", "-movelibrary", "*", second, "-LibrarySubFolder", "-createlist", lists},
+	     second + "/Back\\Lib"},
+	};
+	for(const auto& entry : runs)
+	{
+		SCOPED_TRACE(entry.destination);
+		Outcome outcome = runKeepingErrors(entry.arguments);
+		EXPECT_EQ(outcome.status, 0) << errors() << programLog();
+		for(const std::string& name : names)
+			EXPECT_TRUE(isFile(entry.destination + "/" + name)) << name << "\n" << programLog();
+		EXPECT_EQ(listedPaths(fileText(lists + "/contentlist.json")).size(), names.size())
+		    << fileText(lists + "/contentlist.json");
+		rescan();
+		WQDLibrary* library = this->library("Back\\Lib");
+		ASSERT_TRUE(library) << programLog();
+		std::map<std::string, WQDKPXSound*> containers = containersOf(*library);
+		EXPECT_EQ(containers.size(), names.size());
+		for(const auto& [name, container] : containers)
+		{
+			EXPECT_EQ(container->getFileLocation().getFilePath(), entry.destination + "/" + name);
+			EXPECT_FALSE(container->getLinkLocations().empty()) << name << " is registered";
+			for(const Core::URI& link : container->getLinkLocations())
+				EXPECT_EQ(link.getFilePath().rfind(registrationFolder("Back\\slash Maker") + "/", 0), 0u) << link.getFilePath();
+		}
+	}
+	for(const std::string& name : names)
+		EXPECT_FALSE(isFile(given + "/" + name)) << name << " was moved, not copied";
+}
+
 // A progress file that cannot be written fails the run, and the installer that asked for it
 // reads why on standard error, as for the lists; the moves themselves go on.
 TEST_F(UnattendedRunTest, AProgressFileThatCannotBeWrittenFailsTheRun)

@@ -107,8 +107,10 @@ const Result<DirectoryEntry>& Iterator::current() const
 void Iterator::push(const std::string& path)
 {
 	auto enumerator = std::make_unique<Enumerator>();
+	// The resolved path only tells link cycles apart: a listing that follows no links, of which a
+	// walk may open one per folder, spares the look-up of every folder above.
 	if(DIR* listing = ::opendir(path.c_str()))
-		enumerator->folders.push_back({listing, path, resolvedText(path)});
+		enumerator->folders.push_back({listing, path, followSymlinks ? resolvedText(path) : std::string()});
 	else
 		enumerator->openError = errno ? errno : EIO;
 	enumerators.push_back(std::move(enumerator));
@@ -166,7 +168,7 @@ bool Iterator::next(Enumerator& enumerator, DirectoryEntry& item)
 			// Opened now, so that a folder that cannot be read fails in the step that returns it.
 			if(DIR* listing = ::opendir(path.c_str()))
 			{
-				std::string resolved = joined(top.resolved, name);
+				std::string resolved = followSymlinks ? joined(top.resolved, name) : std::string();
 				enumerator.folders.push_back({listing, std::move(path), std::move(resolved)});
 			}
 			else

@@ -43,7 +43,9 @@ TEST(FNPath, SetsPosixTexts)
 	    {"a/b", "a/", "b"},
 	    {"./x", "", "x"},
 	    {"/", "/", ""},
-	    {"C:\\x\\y", "C:/x/", "y"},
+	    {"C:\\x\\y", "", "C:\\x\\y"},
+	    {"back\\slash.kpxsound", "", "back\\slash.kpxsound"},
+	    {"/a/Back\\Lib/x\\", "/a/Back\\Lib/", "x\\"},
 	    {"c:x", "", "C:x"},
 	    {"/top", "/", "top"},
 	};

@@ -108,7 +108,7 @@ TEST_F(ContainerTextEntriesTest, LocationWordIsHandedOnOnlyWhenItIsASafeFolderNa
 	    {"../../etc", false, true, "", true},
 	    {"a/b", false, true, "", true},
 	    {"..", false, true, "", true},
-	    {"a\\b", false, true, "", true},
+	    {"a\\b", false, true, "a\\b", false}, // a backslash is a folder name's own character
 	    {"two\nlines", false, true, "", true},
 	    {sampleText(4000), true, false, "", false}, // a compressed entry counts as absent
 	    {std::string(2 << 20, 'x'), false, false, "", false},

@@ -887,3 +887,29 @@ TEST_F(LibraryScanTest, GeneratedCopiesAreMarkedAsDuplicates)
 	}
 	EXPECT_TRUE(containerAt(state, tree.containers[0].path)->getLibrary()->hasIssues());
 }
+
+// On this system every byte but "/" and the zero byte is a name character: containers whose
+// names or folders hold backslashes, quotes, a line feed, letters outside ASCII or spaces are
+// scanned where they lie, in the content folders and in a given folder alike.
+TEST_F(LibraryScanTest, EveryByteButTheSlashIsANameCharacter)
+{
+	const std::string names[] = {
+	    "back\\slash.kpxsound", "\\leading.kpxsound", "trailing\\.kpxsound", "two \\\\ in a row.kpxsound",
+	    "Back\\slash Maker/inside.kpxsound", "a\\b\\c/d\\e.kpxsound", "quote \"double\" 'single'.kpxsound",
+	    "line\nfeed.kpxsound", "\xCE\xA9mega \xE6\x97\xA5.kpxsound", " spaced  out .kpxsound",
+	};
+	std::vector<std::string> paths;
+	uint8 guid = 0x21;
+	for(const std::string& folder : {local + "/Odd", root + "/given"})
+		for(const std::string& name : names)
+		{
+			paths.push_back(folder + "/" + name);
+			ASSERT_TRUE(writeScanContainer(paths.back(), scanSpec(guid++, "Odd")));
+		}
+	WQDState state;
+	state.scan(nullptr);
+	EXPECT_EQ(scanFolder(state, root + "/given"), "");
+	for(const std::string& path : paths)
+		EXPECT_NE(containerAt(state, path), nullptr) << path;
+	EXPECT_EQ(allContainers(state).size(), paths.size());
+}

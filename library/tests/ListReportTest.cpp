@@ -328,10 +328,7 @@ std::string treeContentList(const WQDState& state, int64 flags)
 			vendor->members.adopt(libraries);
 			vendors->elements.adopt(vendor);
 		}
-		if(vendors->elements.empty())
-			vendors->release();
-		else
-			writer.getRoot().members.adopt(vendors);
+		writer.getRoot().members.adopt(vendors);
 		writer.write();
 	}
 	return streamText(stream);
@@ -453,7 +450,17 @@ TEST_F(ListReport, TheModelsMissingArchivesFollowTheDeclaredDependencies)
 
 TEST_F(ListReport, ContentListByFlags)
 {
-	EXPECT_EQ(contentList(state, 0), "") << "an empty model writes nothing";
+	// With no content the list is a document all the same, its vendors none.
+	for(int64 flags : {0, 13})
+	{
+		const std::string text = contentList(state, flags);
+		JsonValue document;
+		ASSERT_TRUE(JsonReader(text).read(document)) << "'" << text << "'";
+		const JsonValue* vendors = document["vendors"];
+		ASSERT_TRUE(vendors && vendors->kind == JsonValue::kArray) << text;
+		EXPECT_TRUE(vendors->items.empty()) << text;
+		EXPECT_EQ(text, "{\n\t\"vendors\" :\n\t[\n\t]\n}");
+	}
 
 	ReportModel::Spec browseable = spec("A/a.kpxsound", "Strings", 0x01);
 	browseable.version = "1.0.3";
@@ -682,9 +689,9 @@ TEST_F(ListReport, ContentListIsTheValueTreesTextForAwkwardModels)
 			EXPECT_EQ(contentList(model, flags), expected) << c.what << ", flags " << flags;
 		}
 	}
-	// A model of empty libraries only writes nothing, as an empty one does.
+	// A model of empty libraries only writes the list without vendors, as an empty one does.
 	WQDState empty;
 	emptyLibrary(empty, "Acme", "None");
-	EXPECT_EQ(contentList(empty, 13), "");
-	EXPECT_EQ(treeContentList(empty, 13), "");
+	EXPECT_EQ(contentList(empty, 13), treeContentList(empty, 13));
+	EXPECT_EQ(contentList(empty, 13), contentList(WQDState(), 0));
 }

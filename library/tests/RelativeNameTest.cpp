@@ -31,8 +31,9 @@ TEST(RelativeNameTest, PassesOnlyNamesThatStayInsideTheirFolder)
 	    {"/etc", false, false},
 	    {"a//b", false, false},
 	    {"a/", false, false},
-	    {"a\\b", false, false},
-	    {"..\\x", false, false},
+	    {"a\\b", true, true}, // one name: a backslash separates no folders here
+	    {"..\\x", true, true},
+	    {"Back\\Lib/..\\..", true, false},
 	    {std::string("a\0b", 3), false, false},
 	    {"line\nbreak", false, false},
 	    {"tab\there", false, false},

@@ -9,6 +9,7 @@
 #include "library/InstalledContentReport.h"
 #include "library/MissingDependencyReport.h"
 #include "library/WQDLibrary.h"
+#include "library/WQDKPXSound.h"
 #include "library/WQDManufacturer.h"
 #include "library/WQDState.h"
 #include "library/WQDStateScanner.h"
@@ -20,6 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,7 +166,7 @@ protected:
 
 	// A given folder: containers, damaged files, an unreadable container and containers that
 	// vanish just before they are opened; the second one also holds a folder nobody may list,
-	// which ends its walk where it is met.
+	// which the walk names and goes on after.
 	void writeGivenFolder(const std::string& folder, int count, bool withClosedFolder)
 	{
 		for(int i = 0; i < count; i++)
@@ -299,6 +302,74 @@ TEST_F(ScanThreadsTest, TreesWithDamagedUnreadableAndVanishingContainersScanAsOn
 		for(const std::string& folder : {root + "/Library", root + "/home/Library", root + "/Outside", given[0], given[1]})
 			std::filesystem::remove_all(folder);
 	}
+}
+
+namespace {
+
+// The containers' paths the model holds.
+std::set<std::string> containerPaths(const WQDState& state)
+{
+	std::set<std::string> paths;
+	WQDState::ModelGuard guard = state.lockModel();
+	for(const auto& [makerName, maker] : state.getManufacturers())
+		for(const auto& [key, library] : maker->getLibraries())
+			library->forEachKPXSound([&](const WQDKPXSound* container) {
+				paths.insert(container->getFileLocation().getFilePath());
+				return false;
+			});
+	return paths;
+}
+
+} // namespace
+
+// Another program renames a library folder away and back again and again while the content
+// folders are scanned, on one thread and on four: each scan finds every container outside that
+// folder, and names no folder but that one as unread.
+TEST_F(ScanThreadsTest, AFolderRenamedAwayForAMomentCostsItselfAlone)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 400;
+	options.containersPerLibrary = 5;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	const std::string blinking = std::filesystem::path(tree.containers[options.libraries / 2 * 5].path).parent_path();
+	const std::string aside = root + "/aside";
+	std::atomic<bool> stop{false};
+	std::thread renamer([&] {
+		while(!stop.load())
+		{
+			::rename(blinking.c_str(), aside.c_str());
+			::usleep(1000);
+			::rename(aside.c_str(), blinking.c_str());
+			::usleep(1000);
+		}
+	});
+	int missed = 0;
+	for(int32 threads : {1, 4})
+		for(int run = 0; run < 10; run++)
+		{
+			SCOPED_TRACE("threads " + std::to_string(threads) + ", run " + std::to_string(run));
+			WQDState::setScanThreads(threads);
+			WQDState state;
+			{
+				WQDStateScanner scanner(&state);
+				scanner.start();
+				scanner.waitForEnd();
+			}
+			const std::set<std::string> found = containerPaths(state);
+			size_t lost = 0;
+			for(const Fixtures::GeneratedContainer& container : tree.containers)
+				lost += container.path.compare(0, blinking.size() + 1, blinking + "/") != 0 && !found.count(container.path);
+			EXPECT_EQ(lost, 0u) << "of " << tree.containers.size() << " containers";
+			WQDState::ModelGuard guard = state.lockModel();
+			for(const std::string& unread : state.getUnreadFolders())
+				EXPECT_NE(unread.find("'" + blinking + "' could not be read ("), std::string::npos) << unread;
+			missed += !state.getUnreadFolders().empty();
+		}
+	stop.store(true);
+	renamer.join();
+	// The folder was met while away at least once, or the test showed nothing.
+	EXPECT_GT(missed, 0);
 }
 
 namespace {
