@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Quillmark {
@@ -111,8 +112,14 @@ public:
 		std::snprintf(number, sizeof number, "%" PRId64, value);
 		return attribute(name, number);
 	}
+	// An object's key is its number in this document, counted in the order the document first
+	// names it: the key that identifies it in memory (its address) differs from run to run, and
+	// a document written again from equal settings would differ in its keys alone, and be
+	// written and put on the disk again at every save. Null stays 0.
 	bool identifier(uint64 value, const char8* name = "ID")
 	{
+		if(value != 0)
+			value = numbers.emplace(value, uint64(numbers.size() + 1)).first->second;
 		std::snprintf(number, sizeof number, "%" PRIu64, value);
 		return attribute(name, number);
 	}
@@ -171,6 +178,7 @@ private:
 	char8 number[1024];
 	std::unordered_set<CmObject*> written{256};
 	std::deque<CmObject*> deferred;
+	std::unordered_map<uint64, uint64> numbers;
 };
 
 bool FXmlArchive::Writer::list(FAttributes& tree, int32 level)

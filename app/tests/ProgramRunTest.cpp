@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -229,6 +230,39 @@ TEST_F(ProgramRunTest, TheFirstScansLogLinesFollowTheRunsOpeningLines)
 	EXPECT_LT(platform, banner) << log;
 	EXPECT_LT(banner, arguments) << log;
 	EXPECT_LT(arguments, scanLine) << log;
+}
+
+// A run that changes no setting leaves the settings file as the run before left it: not
+// written again, not put on the disk again. One that changes a setting (the skin it loaded,
+// where the stored one is gone) writes it.
+TEST_F(ProgramRunTest, OnlyARunThatChangesASettingWritesTheSettingsFile)
+{
+	const std::string settings = root + "/home/Library/Preferences/Shelfwright/Defaults.xml";
+	const std::string list = root + "/list.json";
+	auto stamp = [&settings] {
+		struct stat info{};
+		EXPECT_EQ(::stat(settings.c_str(), &info), 0) << settings;
+		return std::make_pair(info.st_ino, info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec);
+	};
+	ASSERT_EQ(run({"-hide", "-createlist", list}).status, 0) << programLog();
+	const std::string first = fileText(settings);
+	const auto written = stamp();
+	ASSERT_EQ(run({"-hide", "-createlist", list}).status, 0) << programLog();
+	EXPECT_EQ(stamp(), written) << "the second run rewrote the settings file";
+	EXPECT_EQ(fileText(settings), first);
+
+	// The stored skin no longer exists: the run loads the bundle's and remembers that one.
+	const std::string skinFolder = "/Skins/Shelfwright/";
+	const size_t at = first.find(skinFolder);
+	ASSERT_NE(at, std::string::npos) << first;
+	const size_t start = first.rfind('"', at) + 1;
+	std::string moved = first;
+	moved.replace(start, at + skinFolder.size() - start, "/nowhere/");
+	{
+		std::ofstream(settings, std::ios::binary | std::ios::trunc) << moved;
+	}
+	ASSERT_EQ(run({"-hide", "-createlist", list}).status, 0) << programLog();
+	EXPECT_EQ(fileText(settings), first);
 }
 
 // A list or the install information that cannot be written fails the run, and the script that

@@ -277,7 +277,8 @@ TEST(FXmlArchive, SharedObjectsWrittenOnce)
 	t->setObject("second", item, FAttributes::kShared);
 	item->addRef();
 	t->addToObjectList("list", item, true);
-	std::string id = std::to_string(reinterpret_cast<uintptr_t>(item));
+	// The document's first object is its number 1.
+	const std::string id = "1";
 	std::string text = xmlWrite(*t);
 	EXPECT_NE(text.find("   <obj class=\"XmlArchiveTestItem\" name=\"first\" ID=\"" + id +
 	                    "\">\r      <int name=\"value\" value=\"6\"/>\r   </obj>\r"),
@@ -300,7 +301,7 @@ TEST(FXmlArchive, SharedObjectsWrittenOnce)
 	second->release();
 	listed->release();
 
-	// The made instance is written as the object it made, under the identifier read.
+	// The made instance is written as the object it made.
 	std::string again = xmlWrite(*back);
 	EXPECT_NE(again.find("<obj class=\"XmlArchiveTestItem\" name=\"first\" ID=\"" + id + "\">"), std::string::npos);
 
@@ -312,6 +313,38 @@ TEST(FXmlArchive, SharedObjectsWrittenOnce)
 	FXmlArchive archive(&stream, FAttributeArchiveBase::kWrite);
 	EXPECT_FALSE(archive.writeAttributes("Doc", *failing));
 	item->release();
+}
+
+// The keys are the objects' numbers in the document, not where they lie in memory: equal trees
+// of other objects are the same document, and their references still meet their objects.
+TEST(FXmlArchive, EqualTreesOfOtherObjectsAreTheSameDocument)
+{
+	auto treeOf = [](int32 value, XmlTree& t) {
+		auto* child = new XmlArchiveTestItem;
+		child->value = value + 1;
+		auto* item = new XmlArchiveTestItem;
+		item->value = value;
+		item->child = child;
+		child->addRef();
+		t->setObject("item", item, FAttributes::kAdopted);
+		t->setObject("again", child, FAttributes::kAdopted);
+	};
+	XmlTree first, second;
+	treeOf(4, first);
+	treeOf(4, second);
+	const std::string text = xmlWrite(*first);
+	EXPECT_EQ(xmlWrite(*second), text);
+
+	XmlTree back;
+	ASSERT_TRUE(xmlRead(text, *back));
+	auto* item = static_cast<XmlArchiveTestItem*>(back->getObject("item", "XmlArchiveTestItem"));
+	CmObject* again = back->getObject("again", "XmlArchiveTestItem");
+	ASSERT_NE(item, nullptr);
+	ASSERT_NE(again, nullptr);
+	EXPECT_EQ(item->value, 4);
+	EXPECT_EQ(static_cast<XmlArchiveTestItem*>(again)->value, 5);
+	item->release();
+	again->release();
 }
 
 TEST(FXmlArchive, UnknownClassToldOnce)
@@ -354,7 +387,8 @@ TEST(FXmlArchive, DeepObjectsDeferred)
 		level = inner;
 	}
 	level->setObject("deep", item, FAttributes::kShared);
-	std::string id = std::to_string(reinterpret_cast<uintptr_t>(item));
+	// Numbered where the document first names it: at its reference.
+	const std::string id = "1";
 	std::string text = xmlWrite(*t);
 	std::string indent(8 * 3, ' ');
 	EXPECT_NE(text.find(indent + "<obj name=\"deep\" ID=\"" + id + "\"/>\r"), std::string::npos);
@@ -394,12 +428,12 @@ TEST(FXmlArchive, RootObjectsDocument)
 		ASSERT_TRUE(archive.writeRootObjects("Presets"));
 	}
 	std::string text(reinterpret_cast<const char*>(stream.getData()), static_cast<size_t>(stream.getSize()));
-	EXPECT_NE(text.find("<Presets>\r   <rootObjects>\r      <root name=\"kept\" ID=\""), std::string::npos);
-	EXPECT_NE(text.find("      <root name=\"earlier\" ID=\"12345\"/>\r"), std::string::npos);
+	EXPECT_NE(text.find("<Presets>\r   <rootObjects>\r      <root name=\"kept\" ID=\"1\"/>\r"), std::string::npos);
+	EXPECT_NE(text.find("      <root name=\"earlier\" ID=\"2\"/>\r"), std::string::npos);
 	EXPECT_NE(text.find("      <root name=\"Pool\">\r         <int name=\"value\" value=\"2\"/>\r      </root>\r"
 	                    "   </rootObjects>\r\r"),
 	          std::string::npos);
-	EXPECT_NE(text.find("   <obj class=\"XmlArchiveTestItem\" ID=\"12345\">\r"), std::string::npos);
+	EXPECT_NE(text.find("   <obj class=\"XmlArchiveTestItem\" ID=\"2\">\r"), std::string::npos);
 
 	stream.rewind();
 	{
