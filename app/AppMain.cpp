@@ -191,7 +191,9 @@ int AppMain()
 		IPtr<RodaridManagerApp> application = owned(new RodaridManagerApp(description, std::move(scan)));
 		application->initialize(description);
 		releaseHeldLogEntries();
-		if(application->prerun())
+		// A command line the run cannot act on was refused as it was read: the run does
+		// nothing, so it loads no skin and builds no window for it.
+		if(!application->getStartupRequest().refused && application->prerun())
 		{
 			// The headless platform has no launch of its own to report: the startup actions
 			// are the first thing its loop does.

@@ -2,6 +2,7 @@
 // own. It walks the maker's content folders under SHELFWRIGHT_ROOT and HOME, and opens each
 // file with the container extension, reads its header and closes it; it prints how many it read
 // as soon as it is done, so that the benchmark can tell a reader that found nothing from a fast one.
+// Given a path, it also makes a file there: the least a list-only run of an empty tree writes.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,7 +47,7 @@ long long readBelow(const std::string& folder)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
 	const char* root = std::getenv("SHELFWRIGHT_ROOT");
 	const char* home = std::getenv("HOME");
@@ -54,6 +55,12 @@ int main()
 	for(const char* base : {root, home})
 		if(base && *base)
 			read += readBelow(std::string(base) + "/Library/Application Support/Quillmark/Rodarid");
+	if(argc > 1)
+	{
+		const int list = ::open(argv[1], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+		if(list < 0 || ::close(list) != 0)
+			return 1;
+	}
 	std::printf("%lld\n", read);
 	std::fflush(stdout);
 	return 0;

@@ -14,6 +14,9 @@
 // reader of the same containers (open, read the header, close), both whole programs:
 // "reader_speed_ratio" is the reader's time over the scan's (goal: at least 0.6). The list and
 // the counts are checked, so that a run that did nothing cannot pass for a fast one.
+// BM_ListOnlyRunOfAnEmptyTree measures the program's fixed cost: a list-only run of an empty tree
+// against the minimal reader walking it and writing the same empty list; BM_HiddenRunWithADisplay
+// a hidden list-only run started with a display set against the same run without one.
 #include "bench/BenchSupport.h"
 #include "bench/HelperRootBench.h"
 #include "bench/SmokeSize.h"
@@ -25,11 +28,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
@@ -290,8 +296,186 @@ void BM_ProgramStartToFirstScanOnAMemoryVolume(benchmark::State& state)
 	bench.stop();
 }
 
+// A whole run of the program to its exit, with its output thrown away: its seconds, or -1 when
+// it did not end with the wanted status. On a display it runs as a user's from a desktop session
+// does (the X server of `display`); else headless, without a display.
+double wholeRun(const std::string& program, const std::vector<std::string>& arguments, const std::string& display = "",
+                int wantedStatus = 0)
+{
+	const auto start = std::chrono::steady_clock::now();
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		::unsetenv("WAYLAND_DISPLAY");
+		if(display.empty())
+		{
+			::setenv("SHELFWRIGHT_PLATFORM", "headless", 1);
+			::unsetenv("DISPLAY");
+		}
+		else
+		{
+			::unsetenv("SHELFWRIGHT_PLATFORM");
+			::setenv("DISPLAY", display.c_str(), 1);
+			::setenv("GDK_BACKEND", "x11", 1);
+			::setenv("NO_AT_BRIDGE", "1", 1);
+		}
+		const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+		::dup2(nothing, STDOUT_FILENO);
+		::dup2(nothing, STDERR_FILENO);
+		std::vector<char*> argv{const_cast<char*>(program.c_str())};
+		for(const std::string& argument : arguments)
+			argv.push_back(const_cast<char*>(argument.c_str()));
+		argv.push_back(nullptr);
+		::execv(program.c_str(), argv.data());
+		::_exit(121);
+	}
+	int status = 0;
+	if(child <= 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != wantedStatus)
+		return -1;
+	return secondsSince(start);
+}
+
+// A list-only run of an empty content tree ("-hide -createlist"), the program's whole fixed
+// cost, against the minimal reader walking the same empty tree and writing the same empty list,
+// both whole processes, alternating: "vs_minimal_walk" (goal: at most 3). A refused command line
+// ("-logLevel abc") against the same walk: "refused_vs_minimal_walk" (no goal).
+void BM_ListOnlyRunOfAnEmptyTree(benchmark::State& state)
+{
+	Fixtures::ScratchRoot root;
+	const std::string list = root / "contentlist.json", walked = root / "walked.json";
+	double program = 0, refused = 0, walk = 0;
+	for(auto _ : state)
+	{
+		std::filesystem::remove(list);
+		const double run = wholeRun(SHELFWRIGHT_PROGRAM, {"-hide", "-createlist", list});
+		const double refusal = wholeRun(SHELFWRIGHT_PROGRAM, {"-logLevel", "abc"}, "", 1);
+		std::filesystem::remove(walked);
+		int64 read = -1;
+		const RunTimes minimal = runPlainScan(read, MINIMAL_READER_PROGRAM, walked);
+		if(run < 0 || !std::filesystem::exists(list) || refusal < 0 || minimal.exited < 0 || read != 0 ||
+		   !std::filesystem::exists(walked))
+		{
+			state.SkipWithError("a run failed or wrote no list");
+			return;
+		}
+		program += run;
+		refused += refusal;
+		walk += minimal.exited;
+		state.SetIterationTime(run);
+	}
+	const double runs = double(state.iterations());
+	state.counters["vs_minimal_walk"] = walk > 0 ? program / walk : 0;
+	state.counters["refused_vs_minimal_walk"] = walk > 0 ? refused / walk : 0;
+	state.counters["program_ms"] = program * 1000.0 / runs;
+	state.counters["refused_ms"] = refused * 1000.0 / runs;
+	state.counters["walk_ms"] = walk * 1000.0 / runs;
+}
+
+// An X server of the benchmark's own (Xvfb on a display it picks itself); empty when none starts.
+struct XServer
+{
+	pid_t server = -1;
+	std::string display;
+
+	XServer()
+	{
+		int pipe[2];
+		if(::pipe(pipe) != 0)
+			return;
+		server = ::fork();
+		if(server == 0)
+		{
+			::close(pipe[0]);
+			const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+			::dup2(nothing, STDOUT_FILENO);
+			::dup2(nothing, STDERR_FILENO);
+			const std::string fd = std::to_string(pipe[1]);
+			::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", nullptr);
+			::_exit(121);
+		}
+		::close(pipe[1]);
+		std::string number;
+		char c = 0;
+		pollfd ready{pipe[0], POLLIN, 0};
+		while(::poll(&ready, 1, 10000) > 0 && ::read(pipe[0], &c, 1) == 1 && c != '\n')
+			number += c;
+		::close(pipe[0]);
+		if(!number.empty())
+			display = ":" + number;
+	}
+	~XServer()
+	{
+		if(server > 0)
+		{
+			::kill(server, SIGTERM);
+			::waitpid(server, nullptr, 0);
+		}
+	}
+};
+
+// A hidden list-only run ("-hide -createlist") started with a display set, as scripts and
+// installers run from a desktop session start it, against the same run without a display, over
+// an empty tree and one of 2,000 containers; whole processes, alternating: "vs_no_display"
+// (goal: at most 1.3).
+void BM_HiddenRunWithADisplay(benchmark::State& state)
+{
+	Fixtures::ScratchRoot root;
+	const int total = int(state.range(0));
+	if(total > 0)
+	{
+		ZLib::ZLibEngine::registerEngine();
+		QuMedia::RodaridPack::registerTypes();
+		SystemFolders::resetCaches();
+		Fixtures::ContentTreeOptions options;
+		options.libraries = total / kContainersPerLibrary;
+		options.containersPerLibrary = kContainersPerLibrary;
+		options.allTextEntries = true;
+		Fixtures::ContentTree tree;
+		if(!Fixtures::generateContentTree(options, tree))
+		{
+			state.SkipWithError("the content tree could not be written");
+			return;
+		}
+	}
+	XServer x;
+	if(x.display.empty())
+	{
+		state.SkipWithError("skipped: no X server (Xvfb) could be started");
+		return;
+	}
+	const std::string list = root / "contentlist.json";
+	double shown = 0, hidden = 0;
+	for(auto _ : state)
+	{
+		std::filesystem::remove(list);
+		const double onDisplay = wholeRun(SHELFWRIGHT_PROGRAM, {"-hide", "-createlist", list}, x.display);
+		const bool listed = std::filesystem::exists(list);
+		std::filesystem::remove(list);
+		const double without = wholeRun(SHELFWRIGHT_PROGRAM, {"-hide", "-createlist", list});
+		if(onDisplay < 0 || without < 0 || !listed || !std::filesystem::exists(list))
+		{
+			state.SkipWithError("a run failed or wrote no list");
+			return;
+		}
+		shown += onDisplay;
+		hidden += without;
+		state.SetIterationTime(onDisplay);
+	}
+	const double runs = double(state.iterations());
+	state.counters["vs_no_display"] = hidden > 0 ? shown / hidden : 0;
+	state.counters["display_ms"] = shown * 1000.0 / runs;
+	state.counters["no_display_ms"] = hidden * 1000.0 / runs;
+}
+
 } // namespace
 
+BENCHMARK(BM_ListOnlyRunOfAnEmptyTree)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Bench::smokeSize(20, 1));
+BENCHMARK(BM_HiddenRunWithADisplay)
+    ->Arg(0)
+    ->Arg(Bench::smokeSize(2000, 200))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(Bench::smokeSize(10, 1));
 BENCHMARK(BM_ProgramStartToFirstScan)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ProgramStartToFirstScanOnAMemoryVolume)
     ->Arg(Bench::smokeSize(2000, 200))
