@@ -292,6 +292,8 @@ bool RodaridManagerApp::preInit()
 
 	if(!FSkinManager::getInstance())
 		FSkinManager::setInstance(new FSkinManager);
+	// A hidden run's window shows nothing: the skin's pictures are decoded as they are asked for.
+	UApplication::setSkinPicturesPreloaded(!getAppSwitches().hideWindow);
 	initSkin();
 	if(UController::instance().isQuitting())
 		log(" DBG : gController->isDone ()!!!", 0);

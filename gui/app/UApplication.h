@@ -128,6 +128,9 @@ public:
 	ComponentRegistry::IListener* getSplashUpdater() const { return splashUpdater; }
 	static void setSplashMinimumTime(int32 milliseconds);
 	static void setTranslationEnabled(bool state);
+	// Whether adopting a skin decodes all of its pictures at once (the default), or each only
+	// when first asked for: a run that shows no window asks for few of them.
+	static void setSkinPicturesPreloaded(bool state);
 
 	// The background skin load: -2 none started, 1 loading, 0 loaded, -1 failed. postInit waits
 	// while it is 1 and quits on -1. Any thread may set it.

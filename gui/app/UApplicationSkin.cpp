@@ -33,6 +33,8 @@ namespace UApplicationSkinDetail {
 constexpr const char8* kSettingsGroup = "UApplication";
 constexpr const char8* kLastSkinEntry = "LastSkinfile";
 
+bool picturesPreloaded = true;
+
 String fullText(const FPath& path)
 {
 	String text(FNPath(path).getPosixText().c_str());
@@ -165,12 +167,18 @@ UIDescription* UApplication::parseSkinFile(UIWizard& wizard, const FNPath& path,
 	return loaded;
 }
 
+void UApplication::setSkinPicturesPreloaded(bool state)
+{
+	UApplicationSkinDetail::picturesPreloaded = state;
+}
+
 bool UApplication::adoptSkin(const FNPath& path, UIDescription* description)
 {
 	using namespace UApplicationSkinDetail;
 	UIWizard* wizard = UIWizard::getInstance();
 	wizard->setDescription(description);
-	description->loadResources();
+	if(picturesPreloaded)
+		description->loadResources();
 	// The skin's colours and fonts hold from its first load on, not only after a reload: the
 	// scheme the program draws with is the current one (an application's own scheme, where it
 	// made one), else the main scheme.
