@@ -118,6 +118,12 @@ public:
 	void setStep(float newStep) override;
 	float getStep() override;
 	virtual float constrainFloat(float newValue);
+	// Where n single steps up or down take the value, each as increment and decrement take it,
+	// for any whole n; the work is bounded by the float's spacings and the turns the value
+	// takes to come round, not by n.
+	float floatAfterSteps(double n, bool up);
+	// Wrapping, the length of a turn: as many steps as the range has values.
+	double turnLength();
 	virtual void performEditFloat(float newValue);
 	virtual bool getDefaultFloat(float& out);
 	virtual bool setDefaultFloat(float newDefault);
