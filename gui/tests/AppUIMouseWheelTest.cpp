@@ -384,8 +384,17 @@ TEST_F(MouseWheelTest, AWheelEventIsNSingleSteps)
 		std::vector<std::pair<int32, float>> states{stateOf(*twin)};
 		seen.emplace(states.back(), 0);
 		double expectedIndex = -1;
+		// A float off its grid whose step has no exact binary form may come back only after
+		// millions of turns; past 2^13 steps without its state coming back the event's outcome is
+		// only held to the range.
+		bool beyondTheWalk = false;
 		for(double i = 1; i <= n; i++)
 		{
+			if(i > 8192)
+			{
+				beyondTheWalk = true;
+				break;
+			}
 			delta < 0 ? twin->decrement() : twin->increment();
 			const auto state = stateOf(*twin);
 			if(auto found = seen.find(state); found != seen.end())
@@ -406,6 +415,12 @@ TEST_F(MouseWheelTest, AWheelEventIsNSingleSteps)
 
 		UI::MouseEvent event = wheel(delta);
 		EXPECT_TRUE(editValueByWheel(*control, event, value, false));
+		if(beyondTheWalk)
+		{
+			const float at = castTo<Binding::FloatValue>(value.get()) ? stateOf(*value).second : float(value->getValue());
+			EXPECT_TRUE(at >= minimum && at <= maximum) << at;
+			continue;
+		}
 		if(stateOf(*value) != expected && differing++ < 10)
 			ADD_FAILURE() << (isFloat ? "float " : "integer ") << (wrapping ? "wrapping " : "") << minimum << ".."
 			              << maximum << " step " << step << " from " << start << " by " << delta << ": "

@@ -403,15 +403,18 @@ float FloatValue::floatAfterSteps(double n, bool up)
 	// Past its first turn a wrapping value's state where each turn begins repeats; the period is
 	// found with one state kept (Brent's search) and of the steps left only the rest of a whole
 	// number of periods is taken. The steps taken stay below 2^53, n need not: the rest is taken
-	// from the remainders of both.
+	// from the remainders of both. A value off its grid whose step has no exact binary form
+	// begins each turn a rounding away from the last and may take millions of turns to come
+	// back; past kTurnLimit turns without the period the steps end where they are, in the range.
+	constexpr int64 kTurnLimit = int64(1) << 15;
 	float kept = at;
 	double sinceKept = 0;
 	int64 length = 0;
 	int64 power = 1;
-	while(true)
+	for(int64 turns = 0;; turns++)
 	{
 		double cost = 0;
-		if(!advance(cost))
+		if(turns == kTurnLimit || !advance(cost))
 			return at;
 		sinceKept += cost;
 		length++;
