@@ -78,14 +78,16 @@ void IntValue::setNormalized(float normalized)
 	setValue(roundToInt32(double(min) + double(normalized) * (double(max) - min)));
 }
 
+// At an int32 limit the next value is the one the wrap gives (or the limit itself, held), which
+// the 32-bit difference cannot carry.
 void IntValue::decrement()
 {
-	performEdit(value == INT32_MIN ? value : value - 1);
+	performEdit(value == INT32_MIN ? fitIntoRange(int64(value) - 1, min, max, isWrapping()) : value - 1);
 }
 
 void IntValue::increment()
 {
-	performEdit(value == INT32_MAX ? value : value + 1);
+	performEdit(value == INT32_MAX ? fitIntoRange(int64(value) + 1, min, max, isWrapping()) : value + 1);
 }
 
 void IntValue::toString(String& text)

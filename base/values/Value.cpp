@@ -200,23 +200,28 @@ void Value::setMax(int32)
 {
 }
 
-int32 Value::constrain(int32 value)
+int32 fitIntoRange(int64 value, int32 minimum, int32 maximum, bool wrapping)
 {
-	int32 minimum = getMin();
-	int32 maximum = getMax();
-	if(isWrapping() && minimum < maximum)
+	if(wrapping && minimum < maximum)
 	{
-		if(value >= minimum && value <= maximum)
-			return value;
-		// 64-bit, so that ranges and distances near the int32 limits cannot overflow.
-		int64 r = (int64(value) - minimum) % (int64(maximum) - minimum);
-		return static_cast<int32>(r < 0 ? r + maximum + 1 : r + minimum - 1);
+		// A turn is every value of the range, 2^32 of them for the full int32 range; the
+		// remainders are taken apart so that no distance overflows, whatever the value.
+		const int64 turn = int64(maximum) - minimum + 1;
+		int64 r = (value % turn - int64(minimum) % turn) % turn;
+		if(r < 0)
+			r += turn;
+		return static_cast<int32>(minimum + r);
 	}
 	if(value < minimum)
-		value = minimum;
+		return minimum;
 	if(value > maximum)
-		value = maximum;
-	return value;
+		return maximum;
+	return static_cast<int32>(value);
+}
+
+int32 Value::constrain(int32 value)
+{
+	return fitIntoRange(value, getMin(), getMax(), isWrapping());
 }
 
 float Value::getNormalized()
@@ -273,7 +278,13 @@ void Value::increment()
 
 void Value::stepBy(int32 steps)
 {
-	performEdit(constrain(truncateToInt32(double(getValue()) + steps)));
+	const int64 target = int64(getValue()) + steps;
+	// Wrapping, the turn is taken on the whole sum: cut to int32 first, a wide range would not
+	// come round.
+	if(isWrapping())
+		performEdit(constrain(fitIntoRange(target, getMin(), getMax(), true)));
+	else
+		performEdit(constrain(truncateToInt32(double(target))));
 }
 
 void Value::copyValueFrom(Value* source)

@@ -154,6 +154,25 @@ void UMenuValue::step(int32 direction)
 	}
 }
 
+void UMenuValue::stepBy(int32 steps)
+{
+	if(steps == 0)
+	{
+		IntValue::stepBy(0);
+		return;
+	}
+	// Every step that moves takes the value past at least one item, so the steps end within
+	// the menu's length whatever their number.
+	const int64 count = steps < 0 ? -int64(steps) : int64(steps);
+	for(int64 i = 0; i < count; i++)
+	{
+		const int32 before = value;
+		step(steps < 0 ? -1 : 1);
+		if(value == before)
+			return;
+	}
+}
+
 void UMenuValue::toString(String& text)
 {
 	if(representationText(text))

@@ -58,6 +58,9 @@ public:
 	int32 constrain(int32 value) override;
 	void decrement() override { step(-1); }
 	void increment() override { step(1); }
+	// As many single steps, each to the next item that can be chosen, up to the first that
+	// cannot be taken.
+	void stepBy(int32 steps) override;
 	void toString(String& text) override;
 	void fromString(const char16* text) override;
 

@@ -12,6 +12,7 @@
 #include "gui/values/FloatValue.h"
 #include "gui/values/RationalValue.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -176,7 +177,7 @@ TEST_F(MouseWheelTest, StepsCountInTheValuesOwnSteps)
 	    {"a huge delta on a wrapping value stays in its range", false, true, 0, 2, 1, 1, 1e300, -1},
 	    // Off the grid, the first turn lands on the minimum and the orbit runs on the grid.
 	    {"a wrapping float off the grid comes round onto it", true, true, 0, 1, 0.25, 0.1, 5, 0.25},
-	    {"a wrapping float whose step exceeds its span", true, true, 0, 0.5, 1, 0.25, 2, 0},
+	    {"a wrapping float whose step exceeds its span has one value a turn", true, true, 0, 0.5, 1, 0.25, 2, 0.25},
 	    {"a wrapping float whose step does not divide its span", true, true, 0, 1, 0.3, 0, 4, 0},
 	    {"the same 1e300 steps on, a multiple of its period of four", true, true, 0, 1, 0.3, 0, 1e300, 0},
 	    // The last step is cut short at the end.
@@ -212,6 +213,120 @@ TEST_F(MouseWheelTest, StepsCountInTheValuesOwnSteps)
 			EXPECT_EQ(value->getValue(), int32(c.expected));
 		MouseWheelEditCapture::instance().finish();
 		closeWindow();
+	}
+}
+
+// Every class that wraps or clamps, on ranges of 2, 3 and 360 values and the full int32 range:
+// a wheel event of n notches ends where n single steps end, and where the literal reading puts
+// it: a whole number of turns of every value of the range on, or held at the end, for n of ±1,
+// ±turn, ±(turn + 1) and ±10^12.
+TEST_F(MouseWheelTest, AWheelEventTakesWholeTurnsOnEveryClass)
+{
+	struct Range
+	{
+		const char* name;
+		int32 minimum;
+		int32 maximum;
+	};
+	const Range ranges[] = {{"0..1", 0, 1}, {"0..2", 0, 2}, {"0..359", 0, 359}, {"full int32", INT32_MIN, INT32_MAX}};
+	enum Kind
+	{
+		kInt,
+		kIntDef,
+		kFloat,
+		kFloatDef,
+		kFloatTransform
+	};
+	auto make = [](Kind kind, const Range& range, bool wrapping, int64 start) {
+		IPtr<Binding::Value> made;
+		if(kind == kInt || kind == kIntDef)
+		{
+			made = owned(kind == kInt ? new Binding::IntValue(range.minimum, range.maximum)
+			                          : new Binding::IntDefValue(range.minimum, range.maximum, range.minimum));
+			made->setValue(int32(start));
+		}
+		else
+		{
+			Binding::FloatValue* number = kind == kFloat      ? new Binding::FloatValue(float(range.minimum), float(range.maximum))
+			                              : kind == kFloatDef ? new Binding::FloatDefValue(float(range.minimum), float(range.maximum), 0)
+			                                                  : new Binding::FloatTransformValue;
+			if(kind == kFloatTransform)
+				number->setFloatMax(float(range.maximum));
+			number->setStep(1);
+			number->setFloat(float(start));
+			made = owned(number);
+		}
+		made->setWrapping(wrapping);
+		made->setClientFlagA(true);
+		return made;
+	};
+	auto numberOf = [](Binding::Value& value) {
+		auto* number = castTo<Binding::FloatValue>(&value);
+		return number ? double(number->getFloat()) : double(value.getValue());
+	};
+
+	IPtr<Binding::IntValue> bound = owned(new Binding::IntValue(0, 10));
+	UniControl* control = openControl(bound, nullptr, Rect(0, 0, 200, 40));
+	for(const Range& range : ranges)
+		for(Kind kind : {kInt, kIntDef, kFloat, kFloatDef, kFloatTransform})
+		{
+			// A float holds every whole number only up to 2^24.
+			const bool isFloat = kind >= kFloat;
+			if(isFloat && range.minimum < -(1 << 24))
+				continue;
+			for(bool wrapping : {true, false})
+				for(int64 start : {int64(range.minimum), int64(range.maximum), (int64(range.minimum) + range.maximum) / 2})
+				{
+					const int64 turn = int64(range.maximum) - range.minimum + 1;
+					for(int64 n : {int64(1), turn, turn + 1, int64(1000000000000)})
+						for(int64 sign : {1, -1})
+						{
+							const int64 steps = sign * n;
+							SCOPED_TRACE(std::string(range.name) + " class " + std::to_string(int32(kind)) +
+							             (wrapping ? " wrapping" : " held") + " from " + std::to_string(start) + " by " +
+							             std::to_string(steps));
+							IPtr<Binding::Value> value = make(kind, range, wrapping, start);
+							UI::MouseEvent event = wheel(double(steps));
+							EXPECT_TRUE(editValueByWheel(*control, event, value, false));
+							int64 expected = std::clamp<int64>(start + steps, range.minimum, range.maximum);
+							if(wrapping)
+								expected = range.minimum + ((start - range.minimum + steps % turn) % turn + turn) % turn;
+							EXPECT_EQ(numberOf(*value), double(expected));
+							if(n > 4000)
+								continue;
+							IPtr<Binding::Value> twin = make(kind, range, wrapping, start);
+							for(int64 i = 0; i < n; i++)
+								sign > 0 ? twin->increment() : twin->decrement();
+							EXPECT_EQ(numberOf(*value), numberOf(*twin));
+						}
+				}
+		}
+	EXPECT_EQ(bound->getValue(), 0);
+}
+
+// A clamped float whose step has no exact binary grid, or that starts off its grid, reaches its
+// end however many notches it is turned by.
+TEST_F(MouseWheelTest, AClampedFloatReachesItsEndOffAnExactGrid)
+{
+	IPtr<Binding::IntValue> bound = owned(new Binding::IntValue(0, 10));
+	UniControl* control = openControl(bound, nullptr, Rect(0, 0, 200, 40));
+	const struct
+	{
+		float step;
+		float start;
+		double delta;
+		float expected;
+	} cases[] = {{0.001f, 0, 2e6, 1000}, {0.001f, 1000, -2e6, 0}, {1, 0.5f, 2e6, 1000}, {0.001f, 3.3f, 1e12, 1000}, {0.3f, 7, -1e300, 0}};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(std::to_string(c.step) + " from " + std::to_string(c.start) + " by " + std::to_string(c.delta));
+		IPtr<Binding::FloatValue> value = owned(new Binding::FloatValue(0, 1000));
+		value->setStep(c.step);
+		value->setFloat(c.start);
+		value->setClientFlagA(true);
+		UI::MouseEvent event = wheel(c.delta);
+		EXPECT_TRUE(editValueByWheel(*control, event, value, false));
+		EXPECT_EQ(value->getFloat(), c.expected);
 	}
 }
 
@@ -269,8 +384,17 @@ TEST_F(MouseWheelTest, AWheelEventIsNSingleSteps)
 		std::vector<std::pair<int32, float>> states{stateOf(*twin)};
 		seen.emplace(states.back(), 0);
 		double expectedIndex = -1;
+		// A float off its grid whose step has no exact binary form may come back only after
+		// millions of turns; past 2^13 steps without its state coming back the event's outcome is
+		// only held to the range.
+		bool beyondTheWalk = false;
 		for(double i = 1; i <= n; i++)
 		{
+			if(i > 8192)
+			{
+				beyondTheWalk = true;
+				break;
+			}
 			delta < 0 ? twin->decrement() : twin->increment();
 			const auto state = stateOf(*twin);
 			if(auto found = seen.find(state); found != seen.end())
@@ -291,6 +415,12 @@ TEST_F(MouseWheelTest, AWheelEventIsNSingleSteps)
 
 		UI::MouseEvent event = wheel(delta);
 		EXPECT_TRUE(editValueByWheel(*control, event, value, false));
+		if(beyondTheWalk)
+		{
+			const float at = castTo<Binding::FloatValue>(value.get()) ? stateOf(*value).second : float(value->getValue());
+			EXPECT_TRUE(at >= minimum && at <= maximum) << at;
+			continue;
+		}
 		if(stateOf(*value) != expected && differing++ < 10)
 			ADD_FAILURE() << (isFloat ? "float " : "integer ") << (wrapping ? "wrapping " : "") << minimum << ".."
 			              << maximum << " step " << step << " from " << start << " by " << delta << ": "
@@ -373,8 +503,9 @@ TEST_F(MouseWheelTest, AWheelEventOnAFractionOrAWideRangeIsNSingleSteps)
 	    {"a fraction of a wide denominator", fraction(65535, 70000, false), 70000, kN},
 	    {"a full range held near its top", integer(INT32_MIN, INT32_MAX, INT32_MAX - 500, false), 1e18, kUntilItStops},
 	    {"a full range held near its bottom", integer(INT32_MIN, INT32_MAX, INT32_MIN + 500, false), -1e300, kUntilItStops},
-	    {"a wrapping full range holds at the int32 limits", integer(INT32_MIN, INT32_MAX, INT32_MAX - 9, true), 1e300, kUntilItStops},
-	    {"a wrapping full range holds at the bottom", integer(INT32_MIN, INT32_MAX, INT32_MIN + 9, true), -1e300, kUntilItStops},
+	    {"a wrapping full range comes round at the int32 limits", integer(INT32_MIN, INT32_MAX, INT32_MAX - 9, true),
+	     2 * kTurn32 + 13, kLeft, 13},
+	    {"and at the bottom", integer(INT32_MIN, INT32_MAX, INT32_MIN + 9, true), -(5 * kTurn32 + 12), kLeft, 12},
 	    {"a wrapping range one short of the top comes round", integer(INT32_MIN, INT32_MAX - 1, INT32_MAX - 3, true),
 	     3 * (kTurn32 - 1) + 7, kLeft, 7},
 	    {"and down", integer(INT32_MIN + 1, INT32_MAX, INT32_MIN + 4, true), -(1e6 * (kTurn32 - 1) + 11), kLeft, 11},
@@ -413,12 +544,8 @@ TEST_F(MouseWheelTest, AWheelEventOnAFractionOrAWideRangeIsNSingleSteps)
 		if(chance(60))
 			last = whole(first + 2e5, isFloat ? limit : limit - 1);
 		const float step = std::array<float, 6>{0.125f, 0.25f, 0.5f, 1, 2, 3}[random() % 6];
-		// Wrapping, a step above 1 does not come round onto the grid.
-		const bool exactTurn = !isFloat || step <= 1;
-		const bool heldAtTheEnd = !wrapping || !exactTurn || (!isFloat && (up ? last == INT32_MAX : first == INT32_MIN));
-		Twin twin = chance(40) ? kN : (heldAtTheEnd ? kUntilItStops : kLeft);
-		if(wrapping && !exactTurn)
-			twin = kN;
+		// Wrapping, a turn is every value of the range, whatever the step.
+		const Twin twin = chance(40) ? kN : (wrapping ? kLeft : kUntilItStops);
 		// Near the end the value goes towards, so that the twin sees it stop or come round.
 		double at = twin == kN ? whole(first, last) : (up ? last - whole(0, 5e4) : first + whole(0, 5e4));
 		double n = smallN();
@@ -476,7 +603,10 @@ TEST_F(MouseWheelTest, AWheelEventOnAFractionOrAWideRangeIsNSingleSteps)
 		int32 expected;
 	} far[] = {
 	    {"a full range up 1e18", integer(INT32_MIN, INT32_MAX, 0, false), 1e18, INT32_MAX},
-	    {"a wrapping full range down 1e300", integer(INT32_MIN, INT32_MAX, 0, true), -1e300, INT32_MIN},
+	    {"a wrapping full range down 1e300, a whole number of its turns", integer(INT32_MIN, INT32_MAX, 0, true), -1e300, 0},
+	    {"a wrapping full range from 5 up 1e12 + 7", integer(INT32_MIN, INT32_MAX, 5, true), 1e12 + 7,
+	     int32(int64(5 + (1000000000007 % 4294967296)) - 4294967296)},
+	    {"and down", integer(INT32_MIN, INT32_MAX, 5, true), -(1e12 + 7), int32(5 - (1000000000007 % 4294967296) + 4294967296)},
 	    {"a wrapping range, 2^32 - 1 values, one turn", integer(INT32_MIN, INT32_MAX - 1, 0, true), kTurn32 - 1, 0},
 	    {"three turns and five down", integer(INT32_MIN + 1, INT32_MAX, 0, true), -(3 * (kTurn32 - 1) + 5), -5},
 	};

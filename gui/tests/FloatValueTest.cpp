@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace Quillmark;
@@ -102,10 +105,12 @@ TEST(FloatValue, StepsFollowThePrecision)
 TEST(FloatValue, ConstrainWrapsLikeTheIntegerRule)
 {
 	FloatValue percent(0.f, 100.f);
+	percent.setStep(1.f);
 	percent.setWrapping(true);
 	EXPECT_EQ(percent.constrainFloat(101.f), 0.f);
 	EXPECT_EQ(percent.constrainFloat(-1.f), 100.f);
 	FloatValue unit(0.f, 1.f);
+	unit.setStep(1.f);
 	unit.setWrapping(true);
 	EXPECT_EQ(unit.constrainFloat(1.25f), 0.f) << "less than a whole step past the end comes in at the other";
 	EXPECT_EQ(unit.constrainFloat(-0.25f), 1.f);
@@ -134,6 +139,108 @@ TEST(FloatValue, AWrappedValueLiesInItsRange)
 	value.stepBy(-7);
 	EXPECT_GE(value.getFloat(), 0.f);
 	EXPECT_LE(value.getFloat(), 1.f);
+}
+
+namespace {
+
+float afterSingleSteps(FloatValue& value, int64 steps)
+{
+	for(int64 i = 0; i < (steps < 0 ? -steps : steps); i++)
+		steps < 0 ? value.decrement() : value.increment();
+	return value.getFloat();
+}
+
+} // namespace
+
+// A turn of a wrapping float is as many of its steps as its range has values, whatever the step;
+// several steps end where as many single steps end, on every float class: ranges of 2, 3 and 360
+// values and of 1,001 values of a step without an exact binary form, from either end, the middle
+// and off the grid, for n of 0, ±1, ±turn, ±(turn + 1) and the int32 limits.
+TEST(FloatValue, SeveralStepsEqualAsManySingleSteps)
+{
+	struct Range
+	{
+		const char* name;
+		float minimum;
+		float maximum;
+		float step;
+		int64 values;
+		bool exact; // every point of the grid is a float, so the turn is exact
+	};
+	const Range ranges[] = {
+	    {"0..1 step 1", 0, 1, 1, 2, true},          {"0..2 step 1", 0, 2, 1, 3, true},
+	    {"0..359 step 1", 0, 359, 1, 360, true},    {"-1..-0.5 step 0.25", -1, -0.5f, 0.25f, 3, true},
+	    {"0..15 step 5", 0, 15, 5, 4, true},        {"0..1 step 0.001", 0, 1, 0.001f, 1001, false},
+	};
+	auto make = [](int32 kind, const Range& range) -> IPtr<FloatValue> {
+		FloatValue* made = kind == 0   ? new FloatValue(range.minimum, range.maximum)
+		                   : kind == 1 ? new FloatDefValue(range.minimum, range.maximum, range.minimum)
+		                               : new FloatTransformValue;
+		if(kind == 2)
+		{
+			made->setFloatMax(range.maximum);
+			made->setFloatMin(range.minimum);
+		}
+		made->setStep(range.step);
+		return owned(made);
+	};
+	for(const Range& range : ranges)
+		for(int32 kind : {0, 1, 2})
+			for(bool wrapping : {true, false})
+				for(float start : {range.minimum, range.maximum, range.minimum + range.step, range.minimum + range.step * 0.375f})
+				{
+					const int64 turn = range.values;
+					const bool onGrid = range.exact && start != range.minimum + range.step * 0.375f;
+					for(int64 n : {int64(0), int64(1), int64(-1), turn, -turn, turn + 1, -(turn + 1), int64(INT32_MAX), int64(INT32_MIN)})
+					{
+						SCOPED_TRACE(std::string(range.name) + " class " + std::to_string(kind) + (wrapping ? " wrapping" : " held") +
+						             " from " + std::to_string(start) + " by " + std::to_string(n));
+						IPtr<FloatValue> several = make(kind, range);
+						several->setWrapping(wrapping);
+						several->setFloat(start);
+						several->stepBy(int32(n));
+						const float result = several->getFloat();
+						EXPECT_TRUE(result >= range.minimum && result <= range.maximum) << result;
+						if(n >= -4000 && n <= 4000)
+						{
+							IPtr<FloatValue> singles = make(kind, range);
+							singles->setWrapping(wrapping);
+							singles->setFloat(start);
+							EXPECT_EQ(result, afterSingleSteps(*singles, n));
+						}
+						if(!onGrid)
+							continue;
+						// The literal reading: a whole number of turns on, or held at the end.
+						const int64 index = int64((double(start) - range.minimum) / range.step);
+						int64 target = index + n;
+						if(wrapping)
+							target = ((index + n % turn) % turn + turn) % turn;
+						else
+							target = std::clamp<int64>(target, 0, turn - 1);
+						EXPECT_EQ(result, float(range.minimum + double(target) * range.step));
+					}
+				}
+}
+
+// Typed or set values come round by whole turns and always land in the range.
+TEST(FloatValue, SetValuesComeRoundByWholeTurns)
+{
+	FloatValue degrees(0.f, 359.f);
+	degrees.setStep(1.f);
+	degrees.setWrapping(true);
+	const std::pair<float, float> cases[] = {{-720.f, 0.f}, {360.f, 0.f}, {-1.f, 359.f}, {719.f, 359.f}, {725.5f, 5.5f}};
+	for(const auto& [typed, expected] : cases)
+		EXPECT_EQ(degrees.constrainFloat(typed), expected) << typed;
+	FloatValue fives(0.f, 15.f);
+	fives.setStep(5.f);
+	fives.setWrapping(true);
+	EXPECT_EQ(fives.constrainFloat(20.f), 0.f);
+	EXPECT_EQ(fives.constrainFloat(-5.f), 15.f);
+	for(float typed = -100.f; typed <= 100.f; typed += 0.37f)
+	{
+		const float fitted = fives.constrainFloat(typed);
+		EXPECT_TRUE(fitted >= 0.f && fitted <= 15.f) << typed << " gave " << fitted;
+	}
 }
 
 TEST(FloatValue, RaisingTheMinimumMovesValueAndMaximumOnce)

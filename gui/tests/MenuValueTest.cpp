@@ -94,6 +94,29 @@ TEST_F(MenuValueTest, RangeStepsAndTextsFollowTheMenu)
 	EXPECT_EQ(textOf(*empty), u" - ");
 }
 
+// Several steps pass over separators and disabled items as that many single steps do, and stop
+// at the last item that can be chosen, in index and in tag mode.
+TEST_F(MenuValueTest, SeveralStepsEqualAsManySingleSteps)
+{
+	for(bool tags : {false, true})
+		for(int32 start : {0, 2, 3})
+			for(int32 n : {1, -1, 2, -2, 3, -3, INT32_MAX, INT32_MIN})
+			{
+				SCOPED_TRACE(std::to_string(tags) + " from " + std::to_string(start) + " by " + std::to_string(n));
+				IPtr<UMenuValue> several = owned(new UMenuValue(makeMenu(), tags ? UMenuValue::kTagMode : 0));
+				IPtr<UMenuValue> singles = owned(new UMenuValue(makeMenu(), tags ? UMenuValue::kTagMode : 0));
+				for(UMenuValue* value : {several.get(), singles.get()})
+				{
+					value->getMenu()->getItem(3)->setEnabled(false);
+					value->setValue(tags ? int32(value->getMenu()->getItem(start)->getTag()) : start);
+				}
+				several->stepBy(n);
+				for(int32 i = 0; i < std::min(std::abs(int64(n)), int64(10)); i++)
+					n < 0 ? singles->decrement() : singles->increment();
+				EXPECT_EQ(several->getValue(), singles->getValue());
+			}
+}
+
 TEST_F(MenuValueTest, TagModeTakesAnyIntegerAndStepsByTags)
 {
 	IPtr<UMenu> menu = owned(new UMenu(u"Tags"));

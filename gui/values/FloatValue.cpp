@@ -7,6 +7,7 @@
 #include "gui/values/RationalValue.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Quillmark::Binding {
@@ -98,7 +99,7 @@ void FloatValue::increment()
 
 void FloatValue::stepBy(int32 steps)
 {
-	performEditFloat(constrainFloat(value + getStep() * static_cast<float>(steps)));
+	performEditFloat(floatAfterSteps(steps < 0 ? -double(steps) : double(steps), steps > 0));
 }
 
 void FloatValue::copyValueFrom(Value* source)
@@ -277,17 +278,32 @@ float FloatValue::getStep()
 	return result;
 }
 
+double FloatValue::turnLength()
+{
+	const double span = double(max) - double(min);
+	const double s = getStep();
+	if(!(s > 0) || !std::isfinite(s))
+		return span + 1.0;
+	// The values of a turn are the minimum and every whole step above it up to the maximum. A
+	// step without an exact binary form (0.001) gives a quotient a hair off the whole number it
+	// stands for, which counts as that number.
+	const double quotient = span / s;
+	const double nearest = std::round(quotient);
+	const double steps = std::abs(quotient - nearest) <= quotient * 0x1p-22 ? nearest : std::floor(quotient);
+	return (steps + 1.0) * s;
+}
+
 float FloatValue::constrainFloat(float newValue)
 {
 	if(isWrapping() && min < max)
 	{
 		if(newValue >= min && newValue <= max)
 			return newValue;
-		// As the integer rule: the range and one more whole step make a turn, so that one past
-		// the maximum is the minimum. A value within that last step, between the maximum and
-		// the next turn, comes in at the other end.
+		// As the integer rule: a turn is every value of the range, so that one step past the
+		// maximum is the minimum. A value within the gap between the maximum and the next turn
+		// (a step that does not divide the span, a value off the grid) comes in at the other end.
 		const double span = double(max) - double(min);
-		const double turn = span + 1.0;
+		const double turn = turnLength();
 		double r = std::fmod(double(newValue) - double(min), turn);
 		if(r < 0)
 			r += turn;
@@ -300,6 +316,126 @@ float FloatValue::constrainFloat(float newValue)
 	if(newValue > max)
 		newValue = max;
 	return newValue;
+}
+
+namespace {
+
+uint32 bitsOf(float x)
+{
+	return std::bit_cast<uint32>(x);
+}
+
+// The float spacing is 2^-149 all over (-2^-125, 2^-125).
+constexpr double kFlatZone = 0x1p-125;
+
+// How many steps of d from z (seen in the direction of the steps, so that they go up) keep every
+// sum z + j d + s where the float spacing is that of z, so that each rounds the same way; one
+// short, so that no bound is met through a rounded division.
+double stepsAtOneSpacing(double z, double s, double d)
+{
+	double bound = kFlatZone;
+	if(std::abs(z) >= kFlatZone)
+	{
+		int exponent = 0;
+		std::frexp(std::abs(z), &exponent);
+		bound = z > 0 ? std::ldexp(1.0, exponent) : -std::ldexp(1.0, exponent - 1);
+	}
+	const double k = std::floor((bound - s - z) / d) - 1;
+	return k > 0 ? k : 0;
+}
+
+} // namespace
+
+float FloatValue::floatAfterSteps(double n, bool up)
+{
+	float at = value;
+	n = std::floor(n);
+	if(!(n >= 1))
+		return at;
+	const float s = getStep();
+	const double sign = up ? 1.0 : -1.0;
+	// The end the steps head for, seen in their direction.
+	const double end = up ? double(max) : -double(min);
+	double taken = 0;
+
+	// Steps from the value until n are taken (false), the value stops moving (false) or a step
+	// comes round to the other end (true). Between two steps that moved by the same amount the
+	// spacing rounds every further sum alike (a tie of the rounding included, which leaves an
+	// even last digit from then on), so the steps up to the next change of spacing or to the end
+	// are added at once.
+	auto advance = [&](double& cost) {
+		while(taken < n)
+		{
+			const float next = constrainFloat(up ? at + s : at - s);
+			taken += 1;
+			cost += 1;
+			if(bitsOf(next) == bitsOf(at))
+			{
+				taken = n;
+				return false;
+			}
+			const bool cameRound = up ? next < at : next > at;
+			at = next;
+			if(cameRound)
+				return true;
+			if(!std::isfinite(at) || taken >= n)
+				continue;
+			const float first = up ? at + s : at - s;
+			const float second = up ? first + s : first - s;
+			const double d = sign * (double(first) - double(at));
+			if(!(d > 0) || d != sign * (double(second) - double(first)))
+				continue;
+			const double z = sign * double(at);
+			const double k = std::min({n - taken, stepsAtOneSpacing(z, double(s), d), std::floor((end - z) / d)});
+			if(k >= 1)
+			{
+				at = float(sign * (z + k * d));
+				taken += k;
+				cost += k;
+			}
+		}
+		return false;
+	};
+
+	double unused = 0;
+	if(!advance(unused))
+		return at;
+	// Past its first turn a wrapping value's state where each turn begins repeats; the period is
+	// found with one state kept (Brent's search) and of the steps left only the rest of a whole
+	// number of periods is taken. The steps taken stay below 2^53, n need not: the rest is taken
+	// from the remainders of both. A value off its grid whose step has no exact binary form
+	// begins each turn a rounding away from the last and may take millions of turns to come
+	// back; past kTurnLimit turns without the period the steps end where they are, in the range.
+	constexpr int64 kTurnLimit = int64(1) << 15;
+	float kept = at;
+	double sinceKept = 0;
+	int64 length = 0;
+	int64 power = 1;
+	for(int64 turns = 0;; turns++)
+	{
+		double cost = 0;
+		if(turns == kTurnLimit || !advance(cost))
+			return at;
+		sinceKept += cost;
+		length++;
+		if(bitsOf(at) == bitsOf(kept))
+			break;
+		if(length == power)
+		{
+			kept = at;
+			power *= 2;
+			length = 0;
+			sinceKept = 0;
+		}
+	}
+	double left = std::fmod(n, sinceKept) - std::fmod(taken, sinceKept);
+	if(left < 0)
+		left += sinceKept;
+	n = left;
+	taken = 0;
+	while(taken < n)
+		advance(unused);
+	return at;
 }
 
 void FloatValue::performEditFloat(float newValue)

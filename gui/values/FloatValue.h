@@ -118,6 +118,10 @@ public:
 	void setStep(float newStep) override;
 	float getStep() override;
 	virtual float constrainFloat(float newValue);
+	// Where n single steps up or down take the value, each as increment and decrement take it,
+	// for any whole n; the work is bounded by the float's spacings and the turns the value
+	// takes to come round, not by n.
+	float floatAfterSteps(double n, bool up);
 	virtual void performEditFloat(float newValue);
 	virtual bool getDefaultFloat(float& out);
 	virtual bool setDefaultFloat(float newDefault);
@@ -128,6 +132,9 @@ public:
 	void setIntegerStep(int32 newStep) { integerStep = newStep; }
 
 protected:
+	// Wrapping, the length of a turn: as many steps as the range has values.
+	double turnLength();
+
 	float value = 0.f;
 	float min = 0.f;
 	float max = 1.f;

@@ -104,8 +104,8 @@ bool isExactly(Binding::Value& value, std::initializer_list<const std::type_info
 	return std::any_of(types.begin(), types.end(), [&](const std::type_info* type) { return typeid(value) == *type; });
 }
 
-// An integer steps by one, held at its ends or, wrapping, from one end to the other; an
-// increment saturates at the int32 limits, so an end there holds even a wrapping value.
+// An integer steps by one, held at its ends or, wrapping, from one end to the other: a turn is
+// every value of the range, the full int32 range included.
 bool leapInteger(Binding::Value& value, const Steps& steps, bool up)
 {
 	if(!isExactly(value, {&typeid(Binding::IntValue), &typeid(Binding::IntDefValue)}))
@@ -117,51 +117,22 @@ bool leapInteger(Binding::Value& value, const Steps& steps, bool up)
 		return false;
 	const double n = steps.left();
 	double target = up ? std::min(current + n, high) : std::max(current - n, low);
-	if(value.isWrapping() && low < high && (up ? high < INT32_MAX : low > INT32_MIN))
-	{
-		// The wrapping rule takes a span of one past its range; its orbit of two is walked.
-		if(high - low < 2)
-			return false;
+	if(value.isWrapping() && low < high)
 		target = low + offsetAfter(current - low, steps, high - low + 1, up);
-	}
 	value.performEdit(int32(target));
 	return true;
 }
 
-// A float's steps add up exactly where the value and both ends lie on the step's grid and every
-// point of it from one step below the range to one above is a float: the odd part of the step's
-// mantissa times the furthest index stays below 2^24. Wrapping, a turn is the span and one, so
-// only steps up to 1 come round onto the grid.
+// A float's steps are added up by the value itself, on its own float grid and turn.
 bool leapFloat(Binding::Value& value, const Steps& steps, bool up)
 {
 	if(!isExactly(value, {&typeid(Binding::FloatValue), &typeid(Binding::FloatDefValue), &typeid(Binding::FloatTransformValue)}))
 		return false;
+	// Leaps come before any single step, so no steps are taken yet and n is exact.
+	if(steps.taken != 0)
+		return false;
 	auto& number = static_cast<Binding::FloatValue&>(value);
-	const double step = number.getStep();
-	const double low = number.getFloatMin();
-	const double high = number.getFloatMax();
-	const double current = number.getFloat();
-	const bool wraps = number.isWrapping();
-	if(!(step > 0 && std::isfinite(step)) || !(low < high && std::isfinite(low) && std::isfinite(high)) ||
-	   !(low <= current && current <= high) || (wraps && step > 1))
-		return false;
-	auto gridIndex = [step](double x, double& index) {
-		index = x / step;
-		return std::isfinite(index) && index == std::trunc(index) && index * step == x;
-	};
-	double at = 0, first = 0, last = 0;
-	if(!gridIndex(current, at) || !gridIndex(low, first) || !gridIndex(high, last))
-		return false;
-	int exponent = 0;
-	uint64 odd = uint64(std::ldexp(std::frexp(step, &exponent), 24));
-	while(odd % 2 == 0)
-		odd /= 2;
-	if((std::max(std::abs(first), std::abs(last)) + 1) * double(odd) >= 16777216.0)
-		return false;
-	const double n = steps.left();
-	const double index = wraps ? first + offsetAfter(at - first, steps, last - first + 1, up)
-	                           : (up ? std::min(at + n, last) : std::max(at - n, first));
-	number.performEditFloat(float(index * step));
+	number.performEditFloat(number.floatAfterSteps(steps.n, up));
 	return true;
 }
 
