@@ -735,6 +735,9 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 			log("movefile FAILED:" + logText("move '" + entry.sourceText + "' -> '" + entry.destinationText + "': " + entry.reason), 0);
 			continue;
 		}
+		// The links whose removal failed and that are still there register it where it lies; the
+		// batch's new link in the place of one is none of them.
+		std::vector<Core::URI> keptLinks;
 		for(size_t i = 0; i < entry.oldLinks.size(); i++)
 		{
 			size_t at = sentIndex[entry.oldLinkItems[i]];
@@ -742,8 +745,15 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 			bool ok = at == SIZE_MAX ? Host::itemKind(link.getFilePath().c_str(), false) == Host::ItemKind::kNone
 			                         : answered && results[at].success;
 			logFileResult("  removeKPXSoundLink ", link, ok);
+			if(!ok && Host::itemKind(link.getFilePath().c_str(), false) == Host::ItemKind::kLink &&
+			   !(link.getFilePath() == entry.plan.linkText && hasPlannedLink(entry.plan)))
+				keptLinks.push_back(link);
 		}
-		changeUnderLibraryLock(container, [&] { container.addLink(Core::URI(), true); });
+		changeUnderLibraryLock(container, [&] {
+			container.addLink(Core::URI(), true);
+			for(const Core::URI& link : keptLinks)
+				container.addLink(link, false);
+		});
 
 		if(answered)
 		{
@@ -780,6 +790,10 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		}
 		if(!entry.moved)
 		{
+			// Still registered by a link the batch did not remove: nothing more is registered
+			// for it, so a refused run leaves no link of its own.
+			if(!keptLinks.empty())
+				continue;
 			// A new link made before the move failed leads nowhere: the registration at the
 			// source takes its place.
 			registrations.emplace_back(&container, entry.sourceText);
@@ -1276,7 +1290,14 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	if(!registrable(destinationText))
 		return fail(prefix + cannotRegisterThere(container, &refused));
 
-	changeUnderLibraryLock(container, [&] { removeKPXSoundLink(container, false); });
+	// A link that cannot be removed (another user's, or root's) keeps registering the container
+	// where it lies: moved or copied, the container would be registered twice, or at a place it
+	// left. Nothing moves, and nothing is registered anew.
+	std::string linkStays;
+	bool unlinked = true;
+	changeUnderLibraryLock(container, [&] { unlinked = removeKPXSoundLink(container, false, &linkStays); });
+	if(!unlinked)
+		return fail(prefix + linkStays);
 
 	bool moved = false;
 	bool keep = false;

@@ -9,6 +9,7 @@
 #include "library/ArchiveInfo.h"
 #include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
+#include "library/HelperConnection.h"
 #include "library/ProductFamilies.h"
 #include "library/RelativeName.h"
 #include "library/RodaridInfo.h"
@@ -458,20 +459,36 @@ bool createKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* faile
 	return finishKPXSoundLink(plan, made, failedLinks, linkLocation);
 }
 
-void removeKPXSoundLink(WQDKPXSound& container, bool removeEmptyFolders)
+bool removeKPXSoundLink(WQDKPXSound& container, bool removeEmptyFolders, std::string* reason)
 {
 	std::vector<Core::URI> links = container.getLinkLocations();
+	std::vector<Core::URI> kept;
 	for(auto link = links.rbegin(); link != links.rend(); ++link)
 	{
 		std::string text = link->getFilePath();
 		// A recorded location that is no longer a link may be a file or folder put there since.
 		Host::ItemKind present = Host::itemKind(text.c_str(), false);
+		HelperConnection::takeRefusal();
 		bool ok = present == Host::ItemKind::kNone || (present == Host::ItemKind::kLink && removeFile(*link));
 		if(ok && removeEmptyFolders)
 			removeEmptyParentFolders(*link);
 		logFileResult("  removeKPXSoundLink ", *link, ok);
+		// Whatever took the place of a link is nobody's registration of it.
+		if(ok || present != Host::ItemKind::kLink)
+			continue;
+		// A link that stays still registers the container: it stays recorded.
+		kept.insert(kept.begin(), *link);
+		if(reason && reason->empty())
+		{
+			*reason = HelperConnection::takeRefusal();
+			if(reason->empty())
+				*reason = "its link '" + text + "' could not be removed";
+		}
 	}
 	container.addLink(Core::URI(), true);
+	for(const Core::URI& link : kept)
+		container.addLink(link, false);
+	return kept.empty();
 }
 
 void removeEmptyParentFolders(const Core::URI& location)

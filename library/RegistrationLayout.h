@@ -100,8 +100,9 @@ bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std
 // lost may have made it).
 bool hasPlannedLink(const KPXSoundLinkPlan& plan);
 // Removes every recorded registration link of the container (only while it is a symbolic link)
-// and empties its list.
-void removeKPXSoundLink(WQDKPXSound& container, bool removeEmptyFolders);
+// and forgets those that are gone. False when a link stays (the gate refused its removal, or the
+// helper failed it): it stays recorded, and reason (when given and empty) gets why.
+bool removeKPXSoundLink(WQDKPXSound& container, bool removeEmptyFolders, std::string* reason = nullptr);
 // Deletes the location's folder while it is empty, and so on upwards.
 void removeEmptyParentFolders(const Core::URI& location);
 

@@ -1173,3 +1173,142 @@ TEST_F(InstalledProgramTest, AUsersDeletionInTheWindowGoesToTheHomeTrashOrItsAle
 }
 
 } // namespace Quillmark::ProgramRunTesting
+
+namespace Quillmark::ProgramRunTesting {
+
+namespace installedprogram_test {
+
+// Every item below the registration folders by its path: owner, and target for a link ("" for
+// anything else).
+std::map<std::string, std::pair<uid_t, std::string>> registrationItems(const std::string& registrations)
+{
+	std::map<std::string, std::pair<uid_t, std::string>> items;
+	std::error_code error;
+	for(fs::recursive_directory_iterator it(registrations, error), end; !error && it != end; it.increment(error))
+	{
+		struct stat info;
+		if(::lstat(it->path().c_str(), &info) != 0)
+			continue;
+		std::string target;
+		if(S_ISLNK(info.st_mode))
+			target = fs::read_symlink(it->path(), error).string();
+		items[it->path().string()] = {info.st_uid, target};
+	}
+	return items;
+}
+
+} // namespace installedprogram_test
+
+// Two users who share their group: the other user's library lies in that user's folder, which
+// the group may write, registered by the other user's links. The user's move of it and the
+// user's install of copies of it are refused, and no run of the user's adds, changes or removes
+// a link in the registration folders: no link of the user's comes to name the other user's files.
+TEST_F(InstalledProgramTest, ARefusedRunOfAUserLeavesAnotherUsersRegistrationsAsTheyWere)
+{
+	const std::string registrations = rodarid + "/KPX Sound";
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	const std::string theirs = otherHome + "/Theirs";
+	fs::create_directories(theirs);
+	giveToUser(theirs + "/.", HelperTest::kOtherUserId);
+	ASSERT_EQ(::chmod(theirs.c_str(), 0775), 0);
+	const std::vector<std::string> names{"Small Piano part 0.kpxsound", "Small Piano part 1.kpxsound"};
+	for(size_t i = 0; i < names.size(); i++)
+		giveToUser(write(otherHome + "/given/" + names[i], containerOf(uint8(0xc1 + i), "Small Piano")),
+		           HelperTest::kOtherUserId);
+	runUser = HelperTest::kOtherUserId;
+	runHome = otherHome;
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", theirs, otherHome + "/given"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	runUser = kUser;
+	runHome.clear();
+	for(const std::string& name : names)
+		ASSERT_EQ(::chmod((theirs + "/" + name).c_str(), 0664), 0);
+	const auto before = registrationItems(registrations);
+	ASSERT_EQ(before.count(registrations + "/KPX Sound - Acme Audio/" + names[0]), 1u) << programLog();
+
+	const std::string mine = usersFolder("Mine");
+	const std::string copies = usersFolder("Copies");
+	for(const std::string& name : names)
+	{
+		fs::copy_file(theirs + "/" + name, copies + "/" + name);
+		giveToUser(copies + "/" + name, kUser);
+	}
+	const struct
+	{
+		const char* what;
+		std::vector<std::string> arguments;
+	} runs[] = {{"move", {"-movelibrary", "Small Piano", mine}}, {"copy-install", {"-copyto", mine, copies}}};
+	for(const auto& run : runs)
+	{
+		SCOPED_TRACE(run.what);
+		std::vector<std::string> arguments{"-unattended", "-hide"};
+		arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
+		outcome = runInstalled(arguments, true);
+		EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+		EXPECT_NE(outcome.output.find("belongs to another user"), std::string::npos) << outcome.output;
+		EXPECT_EQ(registrationItems(registrations), before) << programLog();
+		for(const std::string& name : names)
+			EXPECT_TRUE(fs::is_regular_file(theirs + "/" + name)) << name;
+	}
+}
+
+// On an X server (the GUI deletion test runs this one there) the user's Delete, then Unregister,
+// of another user's library in that user's folder: the other user's links stay, and an alert says
+// that the library could not be unregistered and whose the link is.
+TEST_F(InstalledProgramTest, AUsersUnregisterInTheWindowOfAnotherUsersLibrarySaysWhoseItIs)
+{
+	const char* display = std::getenv("DISPLAY");
+	if(!display || !*display)
+		GTEST_SKIP() << "no X server: the GUI deletion test runs this one on its own";
+	const char* keptShots = std::getenv("SHELFWRIGHT_SCREENSHOTS");
+	const std::string screenshots = keptShots && *keptShots ? keptShots : root + "/screenshots";
+	fs::create_directories(screenshots);
+	const std::string registrations = rodarid + "/KPX Sound";
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	const std::string theirs = otherHome + "/Theirs";
+	fs::create_directories(theirs);
+	giveToUser(theirs + "/.", HelperTest::kOtherUserId);
+	for(size_t i = 0; i < 2; i++)
+		giveToUser(write(otherHome + "/given/Strings-" + std::to_string(i) + ".kpxsound", containerOf(uint8(0xd1 + i), "Their Strings")),
+		           HelperTest::kOtherUserId);
+	runUser = HelperTest::kOtherUserId;
+	runHome = otherHome;
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", theirs, otherHome + "/given"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	runUser = kUser;
+	runHome.clear();
+	const auto before = registrationItems(registrations);
+
+	const std::string displayVariable = std::string("DISPLAY=") + display;
+	const std::vector<std::string> onTheDisplay{displayVariable, "GDK_BACKEND=x11", "GTK_THEME=Adwaita", "NO_AT_BRIDGE=1",
+	                                            "GTK_USE_PORTAL=0"};
+	const std::string answer = root + "/probe-answer";
+	auto shot = [&](const std::string& name) { return screenshots + "/shelfwright-unregister-" + name + ".png"; };
+	// The question's third button, "Unregister", is two Tabs from the first.
+	const std::vector<std::string> deleteLine{"--click", "-216", "92", "--keep"};
+	const std::vector<std::string> unregister{"--key", "Tab", "--wait", "200", "--key", "Tab", "--wait", "200",
+	                                          "--key", "space", "--gone"};
+	pid_t program = start({}, true, std::string(), onTheDisplay);
+	ASSERT_GT(program, 0);
+	EXPECT_EQ(probeWindow("Shelfwright", shot("window"), deleteLine, answer), 0) << fileText(answer) << programLog();
+	EXPECT_EQ(probeWindow("Warning", shot("question"), unregister, answer), 0) << fileText(answer) << programLog();
+	EXPECT_EQ(probeWindow("Error", shot("refused"), {"--key", "space", "--gone"}, answer), 0)
+	    << "no alert of the refused unregistration\n"
+	    << programLog();
+	EXPECT_EQ(probeWindow("Shelfwright", shot("kept"), {"--wait", "500", "--gone"}, answer), 0) << programLog();
+	outcome = finishProgram(program, root + "/program-output", 60);
+	EXPECT_EQ(outcome.status, 0) << outcome.output;
+	const std::string log = programLog();
+	EXPECT_NE(log.find("deleteLibrary FAILED: Their Strings could not be unregistered:\\n'" + registrations +
+	                   "/KPX Sound - Acme Audio/Strings-"),
+	          std::string::npos)
+	    << log;
+	EXPECT_NE(log.find(".kpxsound' belongs to another user."), std::string::npos) << log;
+	EXPECT_EQ(registrationItems(registrations), before) << log;
+}
+
+} // namespace Quillmark::ProgramRunTesting
