@@ -770,6 +770,7 @@ void ProductInfoController::onMoveTick()
 		{
 			// Read again: the mover's last words come just before its end.
 			error = moveTask->getErrorText();
+			const FailureCause cause = moveTask->getErrorCause();
 			moveTimer->kill();
 			moveTimer = nullptr;
 			moveTask.reset();
@@ -783,7 +784,7 @@ void ProductInfoController::onMoveTick()
 				// A failed container is registered where it lies again, and what stood in the way
 				// counts at once once it is gone: the library stays usable and a new move needs
 				// no restart.
-				runAlert(0, error + "\n\n" + moveFailureAdvice(failureCause(error), ::getuid() == 0), "OK");
+				runAlert(0, error + "\n\n" + moveFailureAdvice(cause, ::getuid() == 0), "OK");
 			}
 			for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
 				row->updateValues();

@@ -5,6 +5,7 @@
 
 #include "base/FString.h"
 #include "core/URI.h"
+#include "library/FailureCause.h"
 
 #include <functional>
 #include <string>
@@ -29,8 +30,8 @@ bool canMoveLibrary(const WQDLibrary& library, bool includeDenyMove, std::string
 bool canDeleteLibrary(const WQDLibrary& library, std::string* unwritable = nullptr);
 // Why the user may not write the file and who can change that, as the refusals tell it: it is
 // root's or another user's in the maker's folder, its volume is mounted read-only, or its rights
-// forbid it, which the administrator can change.
-std::string unwritableFileText(const std::string& path);
+// forbid it, which the administrator can change. cause (when given) gets which of them it is.
+std::string unwritableFileText(const std::string& path, FailureCause* cause = nullptr);
 // At least one container is registered through a link.
 bool hasSymbolicLinks(const WQDLibrary& library);
 

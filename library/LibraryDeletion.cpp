@@ -100,8 +100,9 @@ bool deleteLibrary(WQDLibrary& library)
 	const std::string& name = library.getName();
 	if(locked && !linked)
 	{
-		const std::string why = unwritableFileText(unwritable);
-		const bool rights = failureCause(why) == FailureCause::kRights;
+		FailureCause cause = FailureCause::kOther;
+		const std::string why = unwritableFileText(unwritable, &cause);
+		const bool rights = cause == FailureCause::kRights;
 		runAlert(Alert::kCritical,
 		         name + " cannot be deleted.\n" + (rights ? "Make sure that the files are accessible.\n" : "") + why, "OK");
 		return false;

@@ -56,8 +56,9 @@ bool checkAccess(WQDLibrary& library, const NewLocations* newLocations, int32 ac
 			for(std::string unwritable; !canMoveLibrary(library, includeDenyMove, &unwritable);)
 			{
 				// The rights are asked after only where they are what stands in the way.
-				const std::string why = unwritableFileText(unwritable);
-				const bool rights = failureCause(why) == FailureCause::kRights;
+				FailureCause cause = FailureCause::kOther;
+				const std::string why = unwritableFileText(unwritable, &cause);
+				const bool rights = cause == FailureCause::kRights;
 				int32 answer = runAlert(Alert::kCritical,
 				                        library.getName() + " cannot be moved.\n" +
 				                            (rights ? "Make sure that\n- all files permissions allow read and write access.\n"

@@ -1254,6 +1254,35 @@ TEST_F(InstalledProgramTest, ARefusedRunOfAUserLeavesAnotherUsersRegistrationsAs
 	}
 }
 
+// The advice of a failed move follows the cause the failing step told, whatever words the
+// paths hold: a user's moves into folders of root's whose names hold the words of other causes'
+// texts are refused for the user's rights, and each alert advises on the rights alone.
+TEST_F(InstalledProgramTest, AFailedMovesAdviceFollowsItsCauseNotTheWordsOfItsPaths)
+{
+	const std::string rights = "\nMake sure that\n- all files permissions allow read and write access: the administrator "
+	                           "can change the rights of a file or folder that you may not read or write.\nThen move the "
+	                           "library again.";
+	const std::vector<std::string> otherAdvice{"mount the volume for writing", "Make room", "Move the file in the way"};
+	const char* words[] = {"Old read-only backups", "Read-only file system", "The destination cannot be written.",
+	                       "Disk is full", "No space left on device", "Disk quota exceeded", "belongs to root",
+	                       "belongs to another user", "already exists", "File exists", "no trash takes"};
+	uint8 seed = 0x11;
+	for(const char* word : words)
+	{
+		SCOPED_TRACE(word);
+		const std::string folder = root + "/disk/" + word;
+		fs::create_directories(folder);
+		const std::string given = givenFolder("given-" + std::to_string(seed), seed);
+		seed = uint8(seed + 2);
+		Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", folder, given}, true);
+		EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+		EXPECT_NE(outcome.output.find(" may not write in '" + folder + "'"), std::string::npos) << outcome.output;
+		EXPECT_NE(outcome.output.find(rights), std::string::npos) << outcome.output;
+		for(const std::string& advice : otherAdvice)
+			EXPECT_EQ(outcome.output.find(advice), std::string::npos) << outcome.output;
+	}
+}
+
 // On an X server (the GUI deletion test runs this one there) the user's Delete, then Unregister,
 // of another user's library in that user's folder: the other user's links stay, and an alert says
 // that the library could not be unregistered and whose the link is.
