@@ -14,6 +14,7 @@
 #include "helper/protocol/HelperMessage.h"
 #include "library/LockedChange.h"
 #include "library/PrivilegedHelper.h"
+#include "library/ProductFamilies.h"
 #include "library/RegistrationLayout.h"
 #include "library/RodaridInfo.h"
 #include "library/RodaridPack.h"
@@ -895,8 +896,11 @@ void registerWhereTheyLie(const std::vector<WQDKPXSound*>& containers, LibraryMo
 {
 	std::vector<std::pair<WQDKPXSound*, std::string>> registrations;
 	std::set<const WQDKPXSound*> seen;
+	// Content in a factory folder is registered where it lies without a link: it needs nothing,
+	// whatever stands in the way of its registration folder.
 	for(WQDKPXSound* container : containers)
-		if(container && container->getLinkLocations().empty() && seen.insert(container).second)
+		if(container && container->getLinkLocations().empty() && !isFactoryRodaridLocationURI(container->getFileLocation()) &&
+		   seen.insert(container).second)
 			registrations.emplace_back(container, container->getFileLocation().getFilePath());
 	if(registrations.empty())
 		return;

@@ -411,7 +411,9 @@ TEST_F(InstalledProgramTest, InstallingTheHelperWhereNothingRunsItsLauncherSaysH
 	fs::remove(tools + "com.quillmark.CarvelLibraryInstallerHelper");
 	Outcome outcome = runInstalled({"-installHelper"}, false);
 	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
-	EXPECT_NE(outcome.output.find("\nInstall Helper success."), std::string::npos) << outcome.output;
+	EXPECT_NE(outcome.output.find("\nInstall Helper installed the helper, but nothing runs its launcher yet."), std::string::npos)
+	    << outcome.output;
+	EXPECT_EQ(outcome.output.find("success"), std::string::npos) << outcome.output;
 	EXPECT_NE(outcome.output.find("Shelfwright: The helper is installed (" + tools + "com.quillmark.CarvelLibraryInstallerHelper"),
 	          std::string::npos)
 	    << outcome.output;
@@ -471,6 +473,8 @@ TEST_F(FreshInstallationTest, AUsersMovesIntoTheirOwnFoldersAreRegisteredOrTheRu
 	    << outcome.output;
 	EXPECT_EQ(entriesIn(third), 0u) << programLog();
 	EXPECT_EQ(entriesIn(own), 1u);
+	// Nothing moved, and where it lies, in the user's own content folder, it needs no link.
+	EXPECT_EQ(outcome.output.find("could not be registered where it lies"), std::string::npos) << outcome.output;
 	const std::string listed = fileText(list);
 	for(const char* name : {"part0.kpxsound", "part1.kpxsound"})
 		EXPECT_NE(listed.find(other + "/" + name + "\""), std::string::npos) << name << "\n" << listed;
