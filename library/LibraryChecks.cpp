@@ -141,6 +141,28 @@ std::string unwritableFileText(const std::string& path, FailureCause* cause)
 	return "'" + path + "' cannot be written" + (reason ? std::string(": ") + std::strerror(reason) : std::string()) + ".";
 }
 
+std::string othersOwnerOfLibrary(const WQDLibrary& library)
+{
+	const uid_t user = ::getuid();
+	if(user == 0)
+		return std::string();
+	std::optional<std::string> makers;
+	std::string owner;
+	library.forEachKPXSound([&](const WQDKPXSound* container) {
+		const std::string location(container->getFileLocation().getFilePath());
+		struct stat item;
+		if(location.empty() || ::lstat(location.c_str(), &item) != 0 || item.st_uid == user)
+			return false;
+		if(!makers)
+			makers = makersFolderText();
+		if(!liesInMakersFolder(location, *makers))
+			return false;
+		owner = item.st_uid == 0 ? "root" : "another user";
+		return true;
+	});
+	return owner;
+}
+
 bool hasSymbolicLinks(const WQDLibrary& library)
 {
 	return library.forEachKPXSound([](const WQDKPXSound* container) { return !container->getLinkLocations().empty(); });

@@ -1287,6 +1287,88 @@ TEST_F(InstalledProgramTest, AFailedMovesAdviceFollowsItsCauseNotTheWordsOfItsPa
 	}
 }
 
+// On an X server (the GUI deletion test runs this one there) the user's window offers on the
+// lines of root's and another user's libraries in the default folder no Move and no Delete (their
+// tooltips say whose the library is): clicks on them open nothing, while the user's own line
+// still opens its Move dialog.
+TEST_F(InstalledProgramTest, AUsersWindowOffersNoMoveOrDeleteOfLibrariesOfOthersInTheDefaultFolder)
+{
+	const char* display = std::getenv("DISPLAY");
+	if(!display || !*display)
+		GTEST_SKIP() << "no X server: the GUI deletion test runs this one on its own";
+	const char* keptShots = std::getenv("SHELFWRIGHT_SCREENSHOTS");
+	const std::string screenshots = keptShots && *keptShots ? keptShots : root + "/screenshots";
+	fs::create_directories(screenshots);
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	for(size_t i = 0; i < 2; i++)
+	{
+		write(root + "/given-roots/roots" + std::to_string(i) + ".kpxsound", containerOf(uint8(0xe1 + i), "Roots Lib"));
+		giveToUser(write(otherHome + "/given/others" + std::to_string(i) + ".kpxsound", containerOf(uint8(0xe5 + i), "Others Lib")),
+		           HelperTest::kOtherUserId);
+		giveToUser(write(userHome + "/given/users" + std::to_string(i) + ".kpxsound", containerOf(uint8(0xe9 + i), "Users Lib")),
+		           kUser);
+	}
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", "default", root + "/given-roots"}, false);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	runUser = HelperTest::kOtherUserId;
+	runHome = otherHome;
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", "default", otherHome + "/given"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	runUser = kUser;
+	runHome.clear();
+	const std::string mine = usersFolder("Mine");
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, userHome + "/given"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+
+	const std::string displayVariable = std::string("DISPLAY=") + display;
+	const std::vector<std::string> onTheDisplay{displayVariable, "GDK_BACKEND=x11", "GTK_THEME=Adwaita", "NO_AT_BRIDGE=1",
+	                                            "GTK_USE_PORTAL=0"};
+	const std::string answer = root + "/probe-answer";
+	auto shot = [&](const std::string& name) { return screenshots + "/shelfwright-others-" + name + ".png"; };
+	// The lines by name, 72 apart from 92 below the window's top: Others Lib, Roots Lib, Users
+	// Lib; Move 284 left of the window's right, Delete 216.
+	pid_t program = start({}, true, std::string(), onTheDisplay);
+	ASSERT_GT(program, 0);
+	// The buttons' faces, by a pixel of each in its upper part, before the pointer is over one: the
+	// others' lines show theirs insensitive, unlike the user's own.
+	std::vector<std::string> looks;
+	for(const char* x : {"-300", "-232"})
+		for(const char* y : {"82", "154", "226"})
+			looks.insert(looks.end(), {"--pixel", x, y});
+	looks.insert(looks.end(), {"--hover", "-284", "92", "--wait", "1500", "--keep"});
+	EXPECT_EQ(probeWindow("Shelfwright", shot("lines"), looks, answer), 0) << fileText(answer) << programLog();
+	const std::string pixels = fileText(answer);
+	auto face = [&](const char* x, const char* y) {
+		const std::string key = std::string("pixel ") + x + " " + y + " ";
+		const size_t at = pixels.find(key);
+		return at == std::string::npos ? std::string() : pixels.substr(at + key.size(), 6);
+	};
+	for(const char* x : {"-300", "-232"})
+	{
+		SCOPED_TRACE(x);
+		ASSERT_FALSE(face(x, "226").empty()) << pixels;
+		EXPECT_NE(face(x, "82"), face(x, "226")) << "another user's line offers what the user's own does\n" << pixels;
+		EXPECT_NE(face(x, "154"), face(x, "226")) << "root's line offers what the user's own does\n" << pixels;
+	}
+	// The user's own line's Move opens its dialog.
+	EXPECT_EQ(probeWindow("Shelfwright", shot("tooltip"), {"--click", "-284", "236", "--keep"}, answer), 0)
+	    << fileText(answer) << programLog();
+	EXPECT_EQ(probeWindow("Move Libraries", shot("own-move"), {"--escape", "--gone"}, answer), 0) << programLog();
+	// The others' lines open nothing: had a click opened a dialog or an alert, the window would
+	// not close.
+	EXPECT_EQ(probeWindow("Shelfwright", shot("after"),
+	                      {"--click", "-284", "92", "--wait", "500", "--click", "-216", "92", "--wait", "500", "--click", "-284",
+	                       "164", "--wait", "500", "--click", "-216", "164", "--wait", "1000", "--gone"},
+	                      answer),
+	          0)
+	    << programLog();
+	outcome = finishProgram(program, root + "/program-output", 60);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	EXPECT_EQ(outcome.output.find("cannot be"), std::string::npos) << outcome.output;
+}
+
 // On an X server (the GUI deletion test runs this one there) the user's Delete, then Unregister,
 // of another user's library in that user's folder: the other user's links stay, and an alert says
 // that the library could not be unregistered and whose the link is.

@@ -7,12 +7,14 @@
 #     the home trash once that can be used.
 #   AUsersUnregisterInTheWindowOfAnotherUsersLibrarySaysWhoseItIs: the user's Unregister of
 #     another user's library leaves that user's links and opens an alert that says whose they are.
+#   AUsersWindowOffersNoMoveOrDeleteOfLibrariesOfOthersInTheDefaultFolder: the lines of root's and
+#     another user's libraries in the default folder offer no Move and no Delete.
 # The screenshots are kept in the folder given third.
 # Answers 77 (skipped) where no virtual X server is installed.
 tests=$1
 suppressions=$2
 screenshots=$3
-cases=InstalledProgramTest.AUsersDeletionInTheWindowGoesToTheHomeTrashOrItsAlertSaysWhy:InstalledProgramTest.AUsersUnregisterInTheWindowOfAnotherUsersLibrarySaysWhoseItIs
+cases=InstalledProgramTest.AUsersDeletionInTheWindowGoesToTheHomeTrashOrItsAlertSaysWhy:InstalledProgramTest.AUsersUnregisterInTheWindowOfAnotherUsersLibrarySaysWhoseItIs:InstalledProgramTest.AUsersWindowOffersNoMoveOrDeleteOfLibrariesOfOthersInTheDefaultFolder
 . "$(dirname "$0")/../../scripts/xsession.sh"
 start_program_session "the GUI deletion test"
 mkdir -p "$screenshots"
@@ -21,5 +23,5 @@ LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
   "$tests" --gtest_filter="$cases" >"$x_session/tests.log" 2>&1
 status=$?
 cat "$x_session/tests.log"
-grep -q "\[  PASSED  \] 2 tests" "$x_session/tests.log" || { echo "the deletion on the X server did not run and pass"; exit 1; }
+grep -q "\[  PASSED  \] 3 tests" "$x_session/tests.log" || { echo "the deletion on the X server did not run and pass"; exit 1; }
 exit $status
