@@ -972,6 +972,8 @@ TEST_F(InstalledProgramTest, AUserTakesNoLibraryOfRootsOrOfAnotherUsersOutOfTheD
 		outcome = runInstalled({"-unattended", "-hide", "-movelibrary", c.library, mine}, true);
 		EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
 		EXPECT_NE(outcome.output.find(c.owner), std::string::npos) << outcome.output;
+		// No retry changes whose the files are: the alert offers none, and is told once.
+		EXPECT_EQ(outcome.output.find("(asked "), std::string::npos) << outcome.output;
 		EXPECT_EQ(entriesIn(mine), 0u) << programLog();
 		wholeWhereTheyWere();
 	}
