@@ -151,7 +151,6 @@ int AppMain()
 		const int status = runInstallHelperOption(stdout);
 		if(const int signal = stopSignal())
 			reportRunFailure("Stopped by signal " + std::to_string(signal) + " before the helper was installed.");
-		log(status == 0 ? "\nInstall Helper success." : "\nInstall Helper failed.", 0);
 		return status;
 	}
 

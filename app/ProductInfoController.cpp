@@ -15,6 +15,7 @@
 #include "core/NoEventQueue.h"
 #include "graphics/UBitmap.h"
 #include "gui/app/UController.h"
+#include "gui/controls/UControl.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/UIWizard.h"
 #include "gui/values/FloatValue.h"
@@ -34,7 +35,9 @@
 #include "library/WQDManufacturer.h"
 #include "library/WQDState.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <set>
 #include <unistd.h>
 
@@ -66,6 +69,32 @@ void setBadgeTooltip(UView* view, Binding::Value* value, const std::string& text
 		for(int32 index = 0; index < next->getChildCount(); index++)
 			pending.push_back(next->getChild(index));
 	}
+}
+
+// The controls bound to one of the values get the text as their tooltip.
+void setControlTooltips(UView* view, std::initializer_list<Binding::Value*> values, const std::string& text)
+{
+	if(!view)
+		return;
+	const String tip = wideText(text);
+	std::vector<UView*> pending{view};
+	while(!pending.empty())
+	{
+		UView* next = pending.back();
+		pending.pop_back();
+		if(auto* control = castTo<UControl>(next);
+		   control && std::find(values.begin(), values.end(), control->getValue()) != values.end())
+			control->setTooltip(tip.text16());
+		for(int32 index = 0; index < next->getChildCount(); index++)
+			pending.push_back(next->getChild(index));
+	}
+}
+
+// Why a library of another owner's offers no Move or Delete.
+std::string othersLibraryTip(const std::string& owner)
+{
+	return owner == "root" ? "This library is root's: only root may move or delete it."
+	                       : "This library is another user's: only that user or root may move or delete it.";
 }
 
 bool optionKeyHeld()
@@ -168,6 +197,9 @@ bool ProductInfoController::setLibrary(WQDLibrary& newLibrary)
 	});
 	for(WQDKPXSound* container : containers)
 		createKPXSoundRow(container);
+	othersOwner = othersOwnerOfLibrary(*library);
+	if(!othersOwner.empty())
+		denyMove = denyDelete = true;
 	updateNames();
 	updateProductImage();
 	updateTotals();
@@ -500,6 +532,9 @@ void ProductInfoController::updateLineTooltips()
 	});
 	ProductInfoDetail::setBadgeTooltip(line, hasIssues, badge);
 	ProductInfoDetail::setBadgeTooltip(line, isScattered, ProductInfoDetail::kScatteredTip);
+	if(!othersOwner.empty())
+		ProductInfoDetail::setControlTooltips(line, {moveButton.get(), deleteButton.get(), selected.get()},
+		                                      ProductInfoDetail::othersLibraryTip(othersOwner));
 }
 
 void ProductInfoController::update(CmObject* changed, int32 message)
@@ -770,6 +805,7 @@ void ProductInfoController::onMoveTick()
 		{
 			// Read again: the mover's last words come just before its end.
 			error = moveTask->getErrorText();
+			const FailureCause cause = moveTask->getErrorCause();
 			moveTimer->kill();
 			moveTimer = nullptr;
 			moveTask.reset();
@@ -783,7 +819,7 @@ void ProductInfoController::onMoveTick()
 				// A failed container is registered where it lies again, and what stood in the way
 				// counts at once once it is gone: the library stays usable and a new move needs
 				// no restart.
-				runAlert(0, error + "\n\n" + moveFailureAdvice(failureCause(error), ::getuid() == 0), "OK");
+				runAlert(0, error + "\n\n" + moveFailureAdvice(cause, ::getuid() == 0), "OK");
 			}
 			for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
 				row->updateValues();

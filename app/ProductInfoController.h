@@ -133,6 +133,9 @@ private:
 	IPtr<Binding::StringValue> installDate;
 	bool denyMove = false;
 	bool denyDelete = false;
+	// Whose the library is when it is not the user's to move or delete ("root", "another user"):
+	// its Move, Delete and selection are not offered, and their tooltips say why.
+	std::string othersOwner;
 	UBitmap* productPicture = nullptr;
 	bool pictureIsFinal = false;
 	bool pictureWaits = false;

@@ -212,7 +212,7 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 		const String shown = utf16(shortenWarnings(warnings));
 		if(records.empty())
 		{
-			Alert::show(1, shown.text16(), u"Ok");
+			Alert::show(1, shown.text16(), u"OK");
 			return 0;
 		}
 		if(Alert::show(1, shown.text16(), u"Continue", u"Cancel") != 1)
@@ -298,7 +298,7 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 			std::error_code error;
 			if(!std::filesystem::is_directory(chosen, error))
 			{
-				Alert::show(0, utf16(chosen + "\nis not a valid path!\n").text16(), u"Ok");
+				Alert::show(0, utf16(chosen + "\nis not a valid path!\n").text16(), u"OK");
 				continue;
 			}
 			auto* window = castTo<RodaridManagerViewController>(mainController.get());

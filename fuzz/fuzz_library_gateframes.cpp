@@ -65,7 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			size_t at = 0;
 			if(frames.size() == 2 && !frames[0].empty() && uint8_t(frames[0][0]) == WQD::HelperGate::kRefusalFrame)
 			{
-				if(frames[0].back() != '\0' || frames[0].size() < 3)
+				// The reason as a C string, then its cause as one byte.
+				const std::string& refusal = frames[0];
+				if(refusal.size() < 4 || refusal[refusal.size() - 2] != '\0' ||
+				   uint8_t(refusal.back()) > uint8_t(WQD::FailureCause::kRights))
 					std::abort();
 				at = 1;
 			}

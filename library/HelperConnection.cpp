@@ -41,6 +41,7 @@ bool waitForDescriptor(int fd, short events, std::chrono::steady_clock::time_poi
 
 thread_local std::string lastRefusal;
 std::atomic<bool> callReached{false};
+thread_local FailureCause lastRefusalCause = FailureCause::kOther;
 
 } // namespace
 
@@ -49,10 +50,13 @@ bool HelperConnection::anyCallReached()
 	return callReached.load();
 }
 
-std::string HelperConnection::takeRefusal()
+std::string HelperConnection::takeRefusal(FailureCause* cause)
 {
 	std::string reason = std::move(lastRefusal);
 	lastRefusal.clear();
+	if(cause)
+		*cause = lastRefusalCause;
+	lastRefusalCause = FailureCause::kOther;
 	return reason;
 }
 
@@ -167,6 +171,11 @@ bool HelperConnection::receive(HelperReply& reply, HelperMethod method, Clock::t
 				if(viaGate && !payload.empty() && uint8_t(payload[0]) == HelperGate::kRefusalFrame)
 				{
 					lastRefusal.assign(payload.c_str() + 1);
+					// The cause follows the reason's end.
+					const size_t causeAt = 1 + lastRefusal.size() + 1;
+					lastRefusalCause = causeAt < payload.size() && uint8_t(payload[causeAt]) <= uint8_t(FailureCause::kRights)
+					                       ? FailureCause(uint8_t(payload[causeAt]))
+					                       : FailureCause::kOther;
 					wait = true;
 					continue;
 				}

@@ -6,6 +6,7 @@
 // (HelperGate) the connection is a socket pair to the gate, which speaks to the helper for it.
 
 #include "helper/protocol/HelperMessage.h"
+#include "library/FailureCause.h"
 
 #include <chrono>
 #include <string>
@@ -46,8 +47,8 @@ public:
 	bool isReusable() const;
 
 	// Why the gate refused the calling thread's last refused call, and forgets it; empty when
-	// none was refused since the last look.
-	static std::string takeRefusal();
+	// none was refused since the last look. cause (when given) gets the refusal's cause.
+	static std::string takeRefusal(FailureCause* cause = nullptr);
 
 	// Whether any call of this process reached the helper (or its gate): a run that never did
 	// has nothing of the helper's to end.

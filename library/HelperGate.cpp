@@ -248,6 +248,7 @@ bool HelperGate::answer(const std::string& payload, std::string& frames)
 		std::string refusal(1, char(kRefusalFrame));
 		refusal += decision.reason;
 		refusal.push_back('\0');
+		refusal.push_back(char(decision.cause));
 		frames = HelperFrameReader::encodeFrame(refusal);
 		failureReply(request).encode(out);
 		frames += HelperFrameReader::encodeFrame(out);

@@ -8,7 +8,7 @@
 // ones to the helper over a connection of its own.
 //
 // A request the gate refuses is answered by a refusal frame (kRefusalFrame, then the reason as a
-// C string) followed by the reply a failed call of that method gets, so the operation fails as
+// C string and its cause, a FailureCause, as one byte) followed by the reply a failed call of that method gets, so the operation fails as
 // it would in the helper, and the client learns why (HelperConnection::takeRefusal).
 
 #include "helper/protocol/HelperMessage.h"

@@ -134,21 +134,33 @@ std::string throughDescriptor(int folder, const std::string& rest)
 	return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(folder) + (rest.empty() ? "" : "/" + rest);
 }
 
-bool refuseFolder(const std::string& folder, int error, std::string& reason)
+bool refuseFolder(const std::string& folder, int error, std::string& reason, FailureCause& cause)
 {
 	if(error == ELOOP)
+	{
 		reason = "the way to '" + folder + "' leads through a link that a user other than root can change";
+		cause = FailureCause::kOther;
+	}
 	else
+	{
 		reason = "'" + folder + "' cannot be opened: " + std::strerror(error);
+		cause = causeOfError(error);
+	}
 	return false;
+}
+
+// The cause of mayNotWriteIn's refusal.
+FailureCause causeOfWriteRefusal(int error)
+{
+	return error == EROFS ? FailureCause::kReadOnly : FailureCause::kRights;
 }
 
 // One path of a request, checked and named through a held folder.
 class PathCheck
 {
 public:
-	PathCheck(const std::string& managed, HelperGatePolicy::HeldFolders& held, std::string& reason)
-	    : managed(managed), held(held), reason(reason)
+	PathCheck(const std::string& managed, HelperGatePolicy::HeldFolders& held, std::string& reason, FailureCause& cause)
+	    : managed(managed), held(held), reason(reason), cause(cause)
 	{
 	}
 
@@ -178,19 +190,23 @@ public:
 		if(opened->rootsInManaged)
 		{
 			if((role == kRemovedHere || role == kMovedAway) && !ownedByRealUser(folder, name.c_str()))
-				return refuse("'" + path + "' belongs to " + ownerText(folder, name.c_str()));
+				return refuse("'" + path + "' belongs to " + ownerText(folder, name.c_str()), FailureCause::kOwner);
 			if((role == kReadHere || role == kMovedAway) && !realUserMay(folder, name.c_str(), R_OK))
-				return refuse(userText() + " may not read '" + path + "'");
+				return refuse(userText() + " may not read '" + path + "'", FailureCause::kRights);
 		}
 		else
 		{
 			if(role != kReadHere && !realUserMay(folder, "", W_OK | X_OK))
-				return refuse(mayNotWriteIn(folderText, errno));
+			{
+				const int error = errno;
+				return refuse(mayNotWriteIn(folderText, error), causeOfWriteRefusal(error));
+			}
 			if((role == kReadHere || role == kMovedAway) && !realUserMay(folder, name.c_str(), R_OK))
-				return refuse(userText() + " may not read '" + path + "'");
+				return refuse(userText() + " may not read '" + path + "'", FailureCause::kRights);
 			if((role == kRemovedHere || role == kMovedAway) && !realUserMayRemove(folder, name.c_str()))
 				return refuse(userText() + " may not remove '" + path + "', which another user owns in the sticky folder '" +
-				              folderText + "'");
+				                  folderText + "'",
+				              FailureCause::kOwner);
 		}
 		named = throughDescriptor(folder, name);
 		return true;
@@ -207,12 +223,12 @@ public:
 		std::string rest;
 		int folder = HelperGatePolicy::openFolder(path, managed, &rest);
 		if(folder < 0)
-			return refuseFolder(path, errno, reason);
+			return refuseFolder(path, errno, reason, cause);
 		held.add(folder);
 		if(!rest.empty() && !(isAtOrBelow(pathOf(folder), managed) && isRootsAlone(folder)) && !realUserMay(folder, "", W_OK | X_OK))
 		{
 			const int error = errno;
-			return refuse(mayNotWriteIn(pathOf(folder), error));
+			return refuse(mayNotWriteIn(pathOf(folder), error), causeOfWriteRefusal(error));
 		}
 		splitInto(rest, missing, false);
 		madeIn = folder;
@@ -238,22 +254,24 @@ private:
 		int folder = HelperGatePolicy::openFolder(folderText, managed);
 		if(folder < 0)
 		{
-			refuseFolder(folderText, errno, reason);
+			refuseFolder(folderText, errno, reason, cause);
 			return nullptr;
 		}
 		held.add(folder);
 		return &folders.emplace(folderText, Opened{folder, isAtOrBelow(pathOf(folder), managed) && isRootsAlone(folder)}).first->second;
 	}
 
-	bool refuse(const std::string& text)
+	bool refuse(const std::string& text, FailureCause why = FailureCause::kOther)
 	{
 		reason = text;
+		cause = why;
 		return false;
 	}
 
 	const std::string& managed;
 	HelperGatePolicy::HeldFolders& held;
 	std::string& reason;
+	FailureCause& cause;
 	std::map<std::string, Opened> folders;
 };
 
@@ -387,7 +405,7 @@ bool HelperGatePolicy::nextFolder(Decision& decision)
 	if(error)
 	{
 		decision.admitted = false;
-		return refuseFolder(decision.madeInText, error, decision.reason);
+		return refuseFolder(decision.madeInText, error, decision.reason, decision.cause);
 	}
 	decision.madeIn = folder;
 	decision.request.path = throughDescriptor(folder, decision.foldersToMake.front());
@@ -398,7 +416,7 @@ HelperGatePolicy::Decision HelperGatePolicy::check(const HelperRequest& request)
 {
 	Decision decision;
 	decision.request = request;
-	PathCheck paths(managedFolder, decision.held, decision.reason);
+	PathCheck paths(managedFolder, decision.held, decision.reason, decision.cause);
 	HelperRequest& named = decision.request;
 	auto item = [&](HelperMethod method, bool doCopy, std::string& path, std::string& secondPath) {
 		switch(method)

@@ -19,6 +19,7 @@
 // each in the one made before it.
 
 #include "helper/protocol/HelperMessage.h"
+#include "library/FailureCause.h"
 
 #include <deque>
 #include <string>
@@ -51,6 +52,7 @@ public:
 	{
 		bool admitted = false;
 		std::string reason;    // why not
+		FailureCause cause = FailureCause::kOther;
 		HelperRequest request; // what goes to the helper when admitted
 		HeldFolders held;      // to be kept until the helper is done with the request
 		// createFolder: the folders still to be made, the first of them the one the request

@@ -4,8 +4,6 @@
 #include "core/AlertDialog.h"
 #include "library/ApplicationLog.h"
 
-#include <initializer_list>
-
 namespace Quillmark::WQD {
 
 namespace {
@@ -31,29 +29,6 @@ int32 runAlert(int32 kind, const std::string& message, const std::string& firstB
 	configuration.secondButton = libraryAlertText(secondButton);
 	configuration.thirdButton = libraryAlertText(thirdButton);
 	return answerFromService(Alert::fillAndRun(configuration, suppression));
-}
-
-FailureCause failureCause(const std::string& text)
-{
-	auto names = [&text](std::initializer_list<const char*> words) {
-		for(const char* word : words)
-			if(text.find(word) != std::string::npos)
-				return true;
-		return false;
-	};
-	if(names({"read-only", "Read-only file system", "The destination cannot be written."}))
-		return FailureCause::kReadOnly;
-	if(names({"is full", "No space left on device", "Disk quota exceeded"}))
-		return FailureCause::kFull;
-	if(names({"belongs to root", "belongs to another user"}))
-		return FailureCause::kOwner;
-	if(names({"already exists", "File exists"}))
-		return FailureCause::kInTheWay;
-	if(names({"no trash takes"}))
-		return FailureCause::kNoTrash;
-	if(names({" may not write", " may not read", " may not remove", "Permission denied", "Operation not permitted"}))
-		return FailureCause::kRights;
-	return FailureCause::kOther;
 }
 
 std::string moveFailureAdvice(FailureCause cause, bool root)

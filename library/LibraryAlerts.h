@@ -3,6 +3,7 @@
 // 1 for the first button shown, but fold every other end into one: no button chosen.
 
 #include "base/Types.h"
+#include "library/FailureCause.h"
 
 #include <string>
 
@@ -24,21 +25,6 @@ constexpr int32 answerFromService(int32 serviceAnswer)
 {
 	return serviceAnswer >= 1 && serviceAnswer <= 3 ? serviceAnswer : kNoButton;
 }
-
-// What a failure's text says of its cause, as the operations' alerts tell it the user: the
-// first of these causes the text names (a volume mounted read-only, a full volume, an item of
-// another owner, a file in the way, no trash, the rights of a file or folder), else none.
-enum class FailureCause
-{
-	kOther,
-	kReadOnly,
-	kFull,
-	kOwner,
-	kInTheWay,
-	kNoTrash,
-	kRights
-};
-FailureCause failureCause(const std::string& text);
 
 // The closing paragraph of a failed move's alert: what stays, and what can be done about the
 // cause. The rights are named only where they are the cause, and root, the administrator

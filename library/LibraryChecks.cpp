@@ -109,22 +109,58 @@ bool canDeleteLibrary(const WQDLibrary& library, std::string* unwritable)
 	    library, [](const WQDKPXSound* container) { return container->getDenyRemove(); }, unwritable);
 }
 
-std::string unwritableFileText(const std::string& path)
+std::string unwritableFileText(const std::string& path, FailureCause* cause)
 {
 	const int reason = ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
+	auto because = [cause](FailureCause found) {
+		if(cause)
+			*cause = found;
+	};
 	// Root is the administrator: it is told what stands in the way, not whom to ask.
 	const bool administrator = ::getuid() == 0;
 	// In the maker's folder what is not the user's is root's or another user's, and stays theirs.
 	struct stat item;
 	if(!administrator && liesInMakersFolder(path, makersFolderText()) && ::lstat(path.c_str(), &item) == 0 && item.st_uid != ::getuid())
+	{
+		because(FailureCause::kOwner);
 		return "'" + path + "' belongs to " + (item.st_uid == 0 ? "root: only root" : "another user: only that user or root") +
 		       " may move or delete it.";
+	}
 	if(reason == EROFS)
+	{
+		because(FailureCause::kReadOnly);
 		return "'" + path + "' lies on a volume that is mounted read-only: " +
 		       (administrator ? "mount it for writing." : "the administrator can mount it for writing.");
+	}
 	if(!administrator)
+	{
+		because(FailureCause::kRights);
 		return "You may not write '" + path + "': the administrator can change its rights.";
+	}
+	because(causeOfError(reason));
 	return "'" + path + "' cannot be written" + (reason ? std::string(": ") + std::strerror(reason) : std::string()) + ".";
+}
+
+std::string othersOwnerOfLibrary(const WQDLibrary& library)
+{
+	const uid_t user = ::getuid();
+	if(user == 0)
+		return std::string();
+	std::optional<std::string> makers;
+	std::string owner;
+	library.forEachKPXSound([&](const WQDKPXSound* container) {
+		const std::string location(container->getFileLocation().getFilePath());
+		struct stat item;
+		if(location.empty() || ::lstat(location.c_str(), &item) != 0 || item.st_uid == user)
+			return false;
+		if(!makers)
+			makers = makersFolderText();
+		if(!liesInMakersFolder(location, *makers))
+			return false;
+		owner = item.st_uid == 0 ? "root" : "another user";
+		return true;
+	});
+	return owner;
 }
 
 bool hasSymbolicLinks(const WQDLibrary& library)

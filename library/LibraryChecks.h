@@ -5,6 +5,7 @@
 
 #include "base/FString.h"
 #include "core/URI.h"
+#include "library/FailureCause.h"
 
 #include <functional>
 #include <string>
@@ -29,8 +30,13 @@ bool canMoveLibrary(const WQDLibrary& library, bool includeDenyMove, std::string
 bool canDeleteLibrary(const WQDLibrary& library, std::string* unwritable = nullptr);
 // Why the user may not write the file and who can change that, as the refusals tell it: it is
 // root's or another user's in the maker's folder, its volume is mounted read-only, or its rights
-// forbid it, which the administrator can change.
-std::string unwritableFileText(const std::string& path);
+// forbid it, which the administrator can change. cause (when given) gets which of them it is.
+std::string unwritableFileText(const std::string& path, FailureCause* cause = nullptr);
+// For a user, whose the library is when it is not the user's to move or delete: "root" or
+// "another user" when one of its containers lies in the maker's folder of the local domain (the
+// default library folder among them), where the helper acts for a user on the user's own
+// containers alone, and is not the user's; empty for root and for a library the user may act on.
+std::string othersOwnerOfLibrary(const WQDLibrary& library);
 // At least one container is registered through a link.
 bool hasSymbolicLinks(const WQDLibrary& library);
 

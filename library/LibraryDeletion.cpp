@@ -38,14 +38,26 @@ bool deleteKPXSound(WQDKPXSound& container, bool moveToTrash, bool ignoreDenyRem
 		log("deleteKPXSound FAILED:" + logText(path), 0);
 		return false;
 	}
+	// An unregistration is its links' removal: one that stays (another user's or root's, which
+	// the gate does not let this user remove) leaves the container registered, and that is a
+	// failure with the gate's reason. A trashed container's file is gone either way.
+	std::string linkStays;
+	bool unlinked = true;
 	changeUnderLibraryLock(container, [&] {
-		removeKPXSoundLink(container, false);
-		if(resetInModel)
+		unlinked = removeKPXSoundLink(container, false, &linkStays);
+		if(resetInModel && (moveToTrash || unlinked))
 		{
 			container.setFileSize(0);
 			container.setDependencies({});
 		}
 	});
+	if(!moveToTrash && !unlinked)
+	{
+		log("unregister KPXSound FAILED:" + logText(path) + ": " + logText(linkStays), 0);
+		if(reason)
+			*reason = linkStays;
+		return false;
+	}
 	if(resetInModel)
 		container.broadcastChange();
 	log((moveToTrash ? "delete KPXSound ok:" : "unregister KPXSound ok:") + logText(path), 0);
@@ -88,8 +100,9 @@ bool deleteLibrary(WQDLibrary& library)
 	const std::string& name = library.getName();
 	if(locked && !linked)
 	{
-		const std::string why = unwritableFileText(unwritable);
-		const bool rights = failureCause(why) == FailureCause::kRights;
+		FailureCause cause = FailureCause::kOther;
+		const std::string why = unwritableFileText(unwritable, &cause);
+		const bool rights = cause == FailureCause::kRights;
 		runAlert(Alert::kCritical,
 		         name + " cannot be deleted.\n" + (rights ? "Make sure that the files are accessible.\n" : "") + why, "OK");
 		return false;

@@ -56,15 +56,19 @@ bool checkAccess(WQDLibrary& library, const NewLocations* newLocations, int32 ac
 			for(std::string unwritable; !canMoveLibrary(library, includeDenyMove, &unwritable);)
 			{
 				// The rights are asked after only where they are what stands in the way.
-				const std::string why = unwritableFileText(unwritable);
-				const bool rights = failureCause(why) == FailureCause::kRights;
-				int32 answer = runAlert(Alert::kCritical,
-				                        library.getName() + " cannot be moved.\n" +
-				                            (rights ? "Make sure that\n- all files permissions allow read and write access.\n"
-				                                    : "") +
-				                            why + "\n",
-				                        "Retry", "Ok");
-				if(answer != 1)
+				FailureCause cause = FailureCause::kOther;
+				const std::string why = unwritableFileText(unwritable, &cause);
+				const bool rights = cause == FailureCause::kRights;
+				const std::string text = library.getName() + " cannot be moved.\n" +
+				                         (rights ? "Make sure that\n- all files permissions allow read and write access.\n" : "") +
+				                         why + "\n";
+				// What is another owner's stays theirs: no retry changes that.
+				if(cause == FailureCause::kOwner)
+				{
+					runAlert(Alert::kCritical, text, "OK");
+					return false;
+				}
+				if(runAlert(Alert::kCritical, text, "Retry", "OK") != 1)
 					return false;
 			}
 			return true;

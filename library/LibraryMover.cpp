@@ -14,6 +14,7 @@
 #include "helper/protocol/HelperMessage.h"
 #include "library/LockedChange.h"
 #include "library/PrivilegedHelper.h"
+#include "library/ProductFamilies.h"
 #include "library/RegistrationLayout.h"
 #include "library/RodaridInfo.h"
 #include "library/RodaridPack.h"
@@ -191,12 +192,16 @@ MoveEnd lookWhereItWent(const PlacedItem& before, const std::string& source, con
 // Why a move or copy that did not happen failed, when the places tell: its file left the source,
 // or another item took the destination.
 std::string reasonOfFailedMove(MoveEnd end, const std::string& source, const std::string& destination,
-                               bool destinationWasFree)
+                               bool destinationWasFree, FailureCause& cause)
 {
+	cause = FailureCause::kOther;
 	if(end == MoveEnd::kGoneElsewhere)
 		return "Its file left '" + source + "' meanwhile: another run (or somebody else) moved it.";
 	if(destinationWasFree && somethingAt(destination))
+	{
+		cause = FailureCause::kInTheWay;
 		return "Another file took its place '" + destination + "' meanwhile, and stays there.";
+	}
 	return std::string();
 }
 
@@ -277,7 +282,7 @@ bool putBackUnregistrable(WQDKPXSound& container, const std::string& from, const
 // After a failed container: whether the destination's volume can take nothing more (it is
 // read-only, or has less room than the container needs), so that the containers left would
 // fail the same way. The reason for the error text; empty when the volume may still take them.
-std::string destinationRefusesMore(const FNPath& destinationPath, const WQDKPXSound& container)
+std::string destinationRefusesMore(const FNPath& destinationPath, const WQDKPXSound& container, FailureCause& cause)
 {
 	// A folder the move was to make is not there yet: its volume is the nearest folder's that is.
 	std::string folder(Core::parentPath(destinationPath.getText8()));
@@ -287,12 +292,18 @@ std::string destinationRefusesMore(const FNPath& destinationPath, const WQDKPXSo
 	if(folder.empty() || ::statvfs(folder.c_str(), &volume) != 0)
 		return std::string();
 	if(volume.f_flag & ST_RDONLY)
+	{
+		cause = FailureCause::kReadOnly;
 		return "The destination cannot be written.";
+	}
 	// The helper writes as root, who may use the blocks kept back from other users.
 	uint64 room = static_cast<uint64>(volume.f_bfree) * static_cast<uint64>(volume.f_frsize);
 	uint64 needed = container.getFileSize() > 0 ? static_cast<uint64>(container.getFileSize()) : 0;
 	if(room < needed)
+	{
+		cause = FailureCause::kFull;
 		return "The destination is full.";
+	}
 	return std::string();
 }
 
@@ -307,18 +318,19 @@ std::string lowerAscii(std::string text)
 
 // What stands in the way of the container's registration folder, as the error text names it;
 // empty when nothing there tells why it takes no link.
-std::string registrationFolderProblem(const WQDKPXSound& container)
+std::string registrationFolderProblem(const WQDKPXSound& container, FailureCause& cause)
 {
 	IPtr<FNPath> folder = getRegistrationFolderForKPXSound(container, nullptr);
-	return folder ? registrationFolderProblemAt(folder->getText8()) : std::string();
+	return folder ? registrationFolderProblemAt(folder->getText8(), &cause) : std::string();
 }
 
 // What the error text says of a container that is not moved because it could not be
 // registered at its destination, with why where the plan or what stands in the way tells.
 constexpr const char* kCannotRegisterThere = "It could not be registered there.";
-std::string cannotRegisterThere(const WQDKPXSound& container, const KPXSoundLinkPlan* plan = nullptr)
+std::string cannotRegisterThere(FailureCause& cause, const WQDKPXSound& container, const KPXSoundLinkPlan* plan = nullptr)
 {
-	const std::string problem = registrationFolderProblem(container);
+	cause = FailureCause::kOther;
+	const std::string problem = registrationFolderProblem(container, cause);
 	if(!problem.empty())
 		return "It could not be registered there: " + problem + ".";
 	if(!plan || plan->failure.empty())
@@ -402,6 +414,7 @@ struct BatchedMove
 	bool notSent = false;
 	// Why it failed, when the places tell.
 	std::string reason;
+	FailureCause cause = FailureCause::kOther;
 	bool moved = false;
 	// Moved, then moved back, because it could not be registered at its destination.
 	bool wentBack = false;
@@ -538,9 +551,10 @@ std::set<std::string> placesOf(const std::vector<BatchedMove>& batch)
 // destination.
 void refuseUnregistrableMove(LibraryMover& mover, const BatchedMove& entry)
 {
+	FailureCause cause = FailureCause::kOther;
 	std::string text = "Move '" + entry.sourceText + "' to '" + std::string(Core::parentPath(entry.destinationText)) +
-	                   "' failed!\n" + cannotRegisterThere(*entry.container, &entry.plan);
-	mover.setErrorText(text);
+	                   "' failed!\n" + cannotRegisterThere(cause, *entry.container, &entry.plan);
+	mover.setErrorText(text, cause);
 	log("moveKPXSound FAILED:" + logText(text), 0);
 }
 
@@ -700,7 +714,8 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		whileHelperWorks();
 	// Nothing to send when every container's file left before the batch went out.
 	HelperBatchOutcome outcome = sent.empty() ? HelperBatchOutcome::kAnswered : helperBatch(sent, results);
-	const std::string refusal = HelperConnection::takeRefusal();
+	FailureCause refusalCause = FailureCause::kOther;
+	const std::string refusal = HelperConnection::takeRefusal(&refusalCause);
 	if(!refusal.empty())
 		log("movefile refused: " + logText(refusal), 0);
 	if(outcome == HelperBatchOutcome::kNotSent)
@@ -731,10 +746,13 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		{
 			// A registration link in its place tells that another run moves the library.
 			movedByAnother = movedByAnother || entry.sourceBefore.link;
-			entry.reason = reasonOfFailedMove(MoveEnd::kGoneElsewhere, entry.sourceText, entry.destinationText, false);
+			entry.reason = reasonOfFailedMove(MoveEnd::kGoneElsewhere, entry.sourceText, entry.destinationText, false, entry.cause);
 			log("movefile FAILED:" + logText("move '" + entry.sourceText + "' -> '" + entry.destinationText + "': " + entry.reason), 0);
 			continue;
 		}
+		// The links whose removal failed and that are still there register it where it lies; the
+		// batch's new link in the place of one is none of them.
+		std::vector<Core::URI> keptLinks;
 		for(size_t i = 0; i < entry.oldLinks.size(); i++)
 		{
 			size_t at = sentIndex[entry.oldLinkItems[i]];
@@ -742,8 +760,15 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 			bool ok = at == SIZE_MAX ? Host::itemKind(link.getFilePath().c_str(), false) == Host::ItemKind::kNone
 			                         : answered && results[at].success;
 			logFileResult("  removeKPXSoundLink ", link, ok);
+			if(!ok && Host::itemKind(link.getFilePath().c_str(), false) == Host::ItemKind::kLink &&
+			   !(link.getFilePath() == entry.plan.linkText && hasPlannedLink(entry.plan)))
+				keptLinks.push_back(link);
 		}
-		changeUnderLibraryLock(container, [&] { container.addLink(Core::URI(), true); });
+		changeUnderLibraryLock(container, [&] {
+			container.addLink(Core::URI(), true);
+			for(const Core::URI& link : keptLinks)
+				container.addLink(link, false);
+		});
 
 		if(answered)
 		{
@@ -767,7 +792,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 			log(std::string("movefile ") + (entry.moved ? "ok:" : "FAILED:") + logText(moveText), 0);
 		if(!entry.moved)
 		{
-			entry.reason = reasonOfFailedMove(end, entry.sourceText, entry.destinationText, entry.destinationWasFree);
+			entry.reason = reasonOfFailedMove(end, entry.sourceText, entry.destinationText, entry.destinationWasFree, entry.cause);
 			if(entry.reason.empty())
 				entry.reason = answered ? kHelperCouldNotMove : kHelperDidNotAnswer;
 		}
@@ -780,6 +805,10 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		}
 		if(!entry.moved)
 		{
+			// Still registered by a link the batch did not remove: nothing more is registered
+			// for it, so a refused run leaves no link of its own.
+			if(!keptLinks.empty())
+				continue;
 			// A new link made before the move failed leads nowhere: the registration at the
 			// source takes its place.
 			registrations.emplace_back(&container, entry.sourceText);
@@ -849,10 +878,11 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 			bool removed = helperDeleteFile(FNPath(entry.plan.linkText, FPath::kFile), false);
 			logFileResult("  removeKPXSoundLink ", Core::URI::fromPath(entry.plan.linkText), removed);
 		}
-		const std::string reason = entry.wentBack ? cannotRegisterThere(*entry.container) : refusal.empty() ? entry.reason : refusal;
+		FailureCause cause = refusal.empty() ? entry.cause : refusalCause;
+		const std::string reason = entry.wentBack ? cannotRegisterThere(cause, *entry.container) : refusal.empty() ? entry.reason : refusal;
 		std::string text = "Move '" + entry.sourceText + "' to '" + std::string(Core::parentPath(entry.destinationText)) +
 		                   "' failed!\n" + reason;
-		mover.setErrorText(text);
+		mover.setErrorText(text, cause);
 		log("moveKPXSound FAILED:" + logText(text), 0);
 		failed.emplace_back(entry.container, entry.target);
 		mended = true;
@@ -866,8 +896,11 @@ void registerWhereTheyLie(const std::vector<WQDKPXSound*>& containers, LibraryMo
 {
 	std::vector<std::pair<WQDKPXSound*, std::string>> registrations;
 	std::set<const WQDKPXSound*> seen;
+	// Content in a factory folder is registered where it lies without a link: it needs nothing,
+	// whatever stands in the way of its registration folder.
 	for(WQDKPXSound* container : containers)
-		if(container && container->getLinkLocations().empty() && seen.insert(container).second)
+		if(container && container->getLinkLocations().empty() && !isFactoryRodaridLocationURI(container->getFileLocation()) &&
+		   seen.insert(container).second)
 			registrations.emplace_back(container, container->getFileLocation().getFilePath());
 	if(registrations.empty())
 		return;
@@ -905,10 +938,17 @@ std::string LibraryMover::getErrorText() const
 	return errorText;
 }
 
-void LibraryMover::setErrorText(const std::string& text)
+FailureCause LibraryMover::getErrorCause() const
+{
+	std::lock_guard<std::mutex> guard(errorLock);
+	return errorCause;
+}
+
+void LibraryMover::setErrorText(const std::string& text, FailureCause cause)
 {
 	std::lock_guard<std::mutex> guard(errorLock);
 	errorText = text;
+	errorCause = cause;
 }
 
 void LibraryMover::noteUnregistered(const std::string& path)
@@ -950,7 +990,7 @@ void LibraryMover::move()
 	if(!scope.isAvailable)
 	{
 		// The window waits for the finished flag: it must learn that nothing will happen.
-		setErrorText("Moving " + library.getName() + " failed!\nThe privileged helper is not available.");
+		setErrorText("Moving " + library.getName() + " failed!\nThe privileged helper is not available.", FailureCause::kOther);
 		log("LibraryMover FAILED: the privileged helper is not available", 0);
 		finish();
 		return;
@@ -966,7 +1006,7 @@ void LibraryMover::move()
 	worker = Threading::Thread::create("LibraryMover", body);
 	if(!worker)
 	{
-		setErrorText("Moving " + library.getName() + " failed!\nNo thread could be started.");
+		setErrorText("Moving " + library.getName() + " failed!\nNo thread could be started.", FailureCause::kOther);
 		finish();
 		return;
 	}
@@ -982,7 +1022,8 @@ void LibraryMover::work()
 	// A failed container whose destination can take nothing more fails every container left:
 	// they stay where they are, registered there, and the move ends.
 	auto stopsTheMove = [this](const FNPath& target, const WQDKPXSound& container) {
-		std::string reason = destinationRefusesMore(target, container);
+		FailureCause cause = FailureCause::kOther;
+		std::string reason = destinationRefusesMore(target, container, cause);
 		if(reason.empty())
 			return false;
 		// A failed file move has no reason of its own yet ("... failed!\n"), or only the helper's
@@ -992,7 +1033,7 @@ void LibraryMover::work()
 		if(text.size() >= generic.size() && text.compare(text.size() - generic.size(), generic.size(), generic) == 0)
 			text.resize(text.size() - generic.size());
 		if(!text.empty() && text.back() == '\n')
-			setErrorText(text + reason);
+			setErrorText(text + reason, cause);
 		log("LibraryMover stopped: " + logText(reason) + " The containers left stay where they are.", 0);
 		return true;
 	};
@@ -1260,23 +1301,31 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 
 	std::string prefix = std::string(copy ? "Copy '" : "Move '") + sourceText + "' to '" +
 	                     std::string(Core::parentPath(destination.getFilePath())) + "' failed!\n";
-	auto fail = [&](const std::string& text) {
-		mover.setErrorText(text);
+	auto fail = [&](const std::string& text, FailureCause cause) {
+		mover.setErrorText(text, cause);
 		log("moveKPXSound FAILED:" + logText(text), 0);
 		return false;
 	};
 	if(!somethingAt(sourceText))
-		return fail(prefix + "Can not read source file!");
+		return fail(prefix + "Can not read source file!", FailureCause::kOther);
 	// Moved, the container would be registered nowhere: it stays where it is.
 	KPXSoundLinkPlan refused;
 	auto registrable = [&container, &sourceText, &refused](const std::string& path) {
 		refused = planKPXSoundLink(registrationAt(container, path), nullptr, nullptr, &sourceText);
 		return refused.kind != KPXSoundLinkPlan::kFailed;
 	};
+	FailureCause cause = FailureCause::kOther;
 	if(!registrable(destinationText))
-		return fail(prefix + cannotRegisterThere(container, &refused));
+		return fail(prefix + cannotRegisterThere(cause, container, &refused), cause);
 
-	changeUnderLibraryLock(container, [&] { removeKPXSoundLink(container, false); });
+	// A link that cannot be removed (another user's, or root's) keeps registering the container
+	// where it lies: moved or copied, the container would be registered twice, or at a place it
+	// left. Nothing moves, and nothing is registered anew.
+	std::string linkStays;
+	bool unlinked = true;
+	changeUnderLibraryLock(container, [&] { unlinked = removeKPXSoundLink(container, false, &linkStays, &cause); });
+	if(!unlinked)
+		return fail(prefix + linkStays, cause);
 
 	bool moved = false;
 	bool keep = false;
@@ -1300,7 +1349,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				if(!registrable(destinationText))
 				{
 					registerAt(mover, container, sourceText);
-					return fail(prefix + cannotRegisterThere(container, &refused));
+					return fail(prefix + cannotRegisterThere(cause, container, &refused), cause);
 				}
 				break;
 			}
@@ -1310,7 +1359,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				{
 					// The links were removed: the container is registered at its old place again.
 					registerAt(mover, container, sourceText);
-					return fail(prefix + "File of same name already exists at destination!");
+					return fail(prefix + "File of same name already exists at destination!", FailureCause::kInTheWay);
 				}
 				break;
 		}
@@ -1327,7 +1376,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 		HelperConnection::takeRefusal();
 		if(!createDir(Core::URI::fromPath(folderText)))
 		{
-			refusal = HelperConnection::takeRefusal();
+			refusal = HelperConnection::takeRefusal(&cause);
 			log("create target folder failed" + (refusal.empty() ? std::string() : ": " + logText(refusal)), 0);
 		}
 		else
@@ -1342,7 +1391,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 			else
 			{
 				moved = helperMoveFile(FNPath(sourceText, FPath::kFile), *target, copy);
-				refusal = HelperConnection::takeRefusal();
+				refusal = HelperConnection::takeRefusal(&cause);
 				if(!refusal.empty())
 					log("movefile refused: " + logText(refusal), 0);
 				// The helper gives a copy its name only when it is whole, and removes the source
@@ -1361,7 +1410,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 			else
 				log(std::string("movefile ") + (moved ? "ok:" : "FAILED:") + logText(moveText), 0);
 			if(!moved && refusal.empty())
-				refusal = reasonOfFailedMove(end, sourceText, destinationText, destinationWasFree);
+				refusal = reasonOfFailedMove(end, sourceText, destinationText, destinationWasFree, cause);
 			if(!moved && refusal.empty())
 				refusal = kHelperCouldNotMove;
 		}
@@ -1371,7 +1420,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 			// not here.
 			if(end != MoveEnd::kGoneElsewhere)
 				registerAt(mover, container, sourceText);
-			return fail(prefix + refusal);
+			return fail(prefix + refusal, cause);
 		}
 	}
 
@@ -1385,7 +1434,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 		if(!copy && !keep && putBackUnregistrable(container, destinationText, sourceText))
 		{
 			registerAt(mover, container, sourceText);
-			return fail(prefix + cannotRegisterThere(container));
+			return fail(prefix + cannotRegisterThere(cause, container), cause);
 		}
 		mover.noteUnregistered(destinationText);
 	}

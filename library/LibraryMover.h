@@ -11,6 +11,7 @@
 #include "core/URI.h"
 #include "core/Thread.h"
 #include "files/FNPath.h"
+#include "library/FailureCause.h"
 
 #include <atomic>
 #include <functional>
@@ -75,7 +76,9 @@ public:
 	// The description of the last failed container; empty while none failed. Once the mover has
 	// finished it also says which of its containers lie where they could not be registered.
 	std::string getErrorText() const;
-	void setErrorText(const std::string& text);
+	// The cause of the last failure, as the step that failed told it.
+	FailureCause getErrorCause() const;
+	void setErrorText(const std::string& text, FailureCause cause);
 	// The container's file lies at the path and could not be registered there.
 	void noteUnregistered(const std::string& path);
 	uint64 getTotalSize() const { return totalSize; }
@@ -108,6 +111,7 @@ private:
 	std::atomic<uint64> bytesDone{0};
 	mutable std::mutex errorLock;
 	std::string errorText;
+	FailureCause errorCause = FailureCause::kOther;
 	size_t unregisteredCount = 0;
 	std::vector<std::string> unregisteredFolders;
 	NewLocations newLocations;

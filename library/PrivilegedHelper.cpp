@@ -610,14 +610,18 @@ int runInstallHelperOption(std::FILE* out)
 	PrivilegedScope scope;
 	// The scope asked already; a refusal is not asked again.
 	bool installed = scope.isAvailable && ensurePrivilegedHelper();
-	// Every file in place is an installation done; what is left to do is said.
+	// Every file in place is an installation done, but no helper runs yet: the line says so, and
+	// standard error what is left to do.
+	const char* line = installed ? kInstallHelperSucceeded : kInstallHelperFailed;
 	if(!installed && installedWithoutLauncher)
 	{
 		std::fprintf(stderr, "Shelfwright: %s\n", launcherNotRunningText().c_str());
 		installed = true;
+		line = kInstallHelperInstalledWithoutLauncher;
 	}
-	std::fputs(installed ? "\nInstall Helper success." : "\nInstall Helper failed.", out);
+	std::fputs(line, out);
 	std::fflush(out);
+	log(line, 0);
 	return installed ? 0 : -1;
 }
 

@@ -40,12 +40,17 @@ struct PrivilegedScope
 bool canChangeLibraries();
 bool hasRequiredRights();
 
-// The start-up option "-installHelper": makes sure the helper is there, prints
-// "\nInstall Helper success." or "\nInstall Helper failed." and answers the exit status, 0 or -1.
-// Success is a launcher that answers once the files are in place (waited for a few seconds);
-// a launcher that does not answer is a failure, its reason on standard error. Only where nothing
-// is to run the launcher (no systemd, or a path root other than "/") and nothing listens is
-// every file in place success, and standard error says what was installed and how to start it.
+// The start-up option "-installHelper": makes sure the helper is there, prints one of the lines
+// below (and logs it) and answers the exit status, 0 or -1. Success is a launcher that answers
+// once the files are in place (waited for a few seconds); a launcher that does not answer is a
+// failure, its reason on standard error. Only where nothing is to run the launcher (no systemd,
+// or a path root other than "/") and nothing listens is every file in place an installation
+// done (status 0): its line says that nothing runs the launcher, and standard error what was
+// installed and how to start it.
+constexpr const char* kInstallHelperSucceeded = "\nInstall Helper success.";
+constexpr const char* kInstallHelperFailed = "\nInstall Helper failed.";
+constexpr const char* kInstallHelperInstalledWithoutLauncher =
+    "\nInstall Helper installed the helper, but nothing runs its launcher yet.";
 int runInstallHelperOption(std::FILE* out = stdout);
 
 // The launcher that installs the helper: by default the one the bundle keeps beside the helper,

@@ -9,6 +9,7 @@
 #include "library/ArchiveInfo.h"
 #include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
+#include "library/HelperConnection.h"
 #include "library/ProductFamilies.h"
 #include "library/RelativeName.h"
 #include "library/RodaridInfo.h"
@@ -262,8 +263,13 @@ IPtr<FNPath> getRegistrationFolder(const std::string* subFolder, const std::stri
 	return IPtr<FNPath>();
 }
 
-std::string registrationFolderProblemAt(const std::string& path)
+std::string registrationFolderProblemAt(const std::string& path, FailureCause* cause)
 {
+	auto because = [cause](FailureCause found, std::string text) {
+		if(cause)
+			*cause = found;
+		return text;
+	};
 	if(path.empty())
 		return std::string();
 	struct stat info;
@@ -271,25 +277,25 @@ std::string registrationFolderProblemAt(const std::string& path)
 	if(::lstat(path.c_str(), &info) == 0)
 	{
 		if(!S_ISDIR(info.st_mode))
-			return "the registration folder '" + path + "' cannot be made: a file is in its place";
+			return because(FailureCause::kInTheWay, "the registration folder '" + path + "' cannot be made: a file is in its place");
 		if(::statvfs(path.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY))
-			return "the volume of the registration folder '" + path + "' is mounted read-only";
+			return because(FailureCause::kReadOnly, "the volume of the registration folder '" + path + "' is mounted read-only");
 		if(::statvfs(path.c_str(), &volume) == 0 && (volume.f_bfree == 0 || volume.f_ffree == 0))
-			return "the volume of the registration folder '" + path + "' is full";
+			return because(FailureCause::kFull, "the volume of the registration folder '" + path + "' is full");
 		return std::string();
 	}
 	// The nearest item on its way decides.
 	std::string nearest = path;
 	while(::lstat(nearest.c_str(), &info) != 0 && errno == ENOENT && nearest.size() > 1)
 		nearest = std::string(Core::parentPath(nearest));
-	std::string why;
+	const std::string cannot = "the registration folder '" + path + "' cannot be made: ";
 	if(::lstat(nearest.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
-		why = "a file is in the way at '" + nearest + "'";
-	else if(::statvfs(nearest.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY))
-		why = "its volume is mounted read-only";
-	else if(::statvfs(nearest.c_str(), &volume) == 0 && (volume.f_bfree == 0 || volume.f_ffree == 0))
-		why = "its volume is full";
-	return why.empty() ? std::string() : "the registration folder '" + path + "' cannot be made: " + why;
+		return because(FailureCause::kInTheWay, cannot + "a file is in the way at '" + nearest + "'");
+	if(::statvfs(nearest.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY))
+		return because(FailureCause::kReadOnly, cannot + "its volume is mounted read-only");
+	if(::statvfs(nearest.c_str(), &volume) == 0 && (volume.f_bfree == 0 || volume.f_ffree == 0))
+		return because(FailureCause::kFull, cannot + "its volume is full");
+	return std::string();
 }
 
 IPtr<FNPath> getRegistrationFolderForKPXSound(const WQDKPXSound& container, std::vector<std::string>* failedFolders)
@@ -458,20 +464,39 @@ bool createKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* faile
 	return finishKPXSoundLink(plan, made, failedLinks, linkLocation);
 }
 
-void removeKPXSoundLink(WQDKPXSound& container, bool removeEmptyFolders)
+bool removeKPXSoundLink(WQDKPXSound& container, bool removeEmptyFolders, std::string* reason, FailureCause* cause)
 {
 	std::vector<Core::URI> links = container.getLinkLocations();
+	std::vector<Core::URI> kept;
 	for(auto link = links.rbegin(); link != links.rend(); ++link)
 	{
 		std::string text = link->getFilePath();
 		// A recorded location that is no longer a link may be a file or folder put there since.
 		Host::ItemKind present = Host::itemKind(text.c_str(), false);
+		HelperConnection::takeRefusal();
 		bool ok = present == Host::ItemKind::kNone || (present == Host::ItemKind::kLink && removeFile(*link));
 		if(ok && removeEmptyFolders)
 			removeEmptyParentFolders(*link);
 		logFileResult("  removeKPXSoundLink ", *link, ok);
+		// Whatever took the place of a link is nobody's registration of it.
+		if(ok || present != Host::ItemKind::kLink)
+			continue;
+		// A link that stays still registers the container: it stays recorded.
+		kept.insert(kept.begin(), *link);
+		if(reason && reason->empty())
+		{
+			FailureCause refusalCause = FailureCause::kOther;
+			*reason = HelperConnection::takeRefusal(&refusalCause);
+			if(reason->empty())
+				*reason = "its link '" + text + "' could not be removed";
+			if(cause)
+				*cause = refusalCause;
+		}
 	}
 	container.addLink(Core::URI(), true);
+	for(const Core::URI& link : kept)
+		container.addLink(link, false);
+	return kept.empty();
 }
 
 void removeEmptyParentFolders(const Core::URI& location)

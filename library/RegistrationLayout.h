@@ -6,6 +6,7 @@
 
 #include "base/FUnknown.h"
 #include "files/FNPath.h"
+#include "library/FailureCause.h"
 
 #include <map>
 #include <string>
@@ -48,8 +49,8 @@ IPtr<FNPath> getRegistrationFolder(const std::string* subFolder, const std::stri
 IPtr<FNPath> getRegistrationFolderForKPXSound(const WQDKPXSound& container, std::vector<std::string>* failedFolders);
 // What stands in the way of the registration folder at the path, as error texts name it: a file
 // in its place or on its way, or its volume read-only or full; empty when nothing there tells why
-// it takes no link.
-std::string registrationFolderProblemAt(const std::string& path);
+// it takes no link. cause (when given) gets the problem's cause.
+std::string registrationFolderProblemAt(const std::string& path, FailureCause* cause = nullptr);
 // Registers one container: true when it is linked now or needs no link (it lies in its
 // registration folder or in a factory content folder). The link's location is
 // written to linkLocation when a link was attempted.
@@ -100,8 +101,10 @@ bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std
 // lost may have made it).
 bool hasPlannedLink(const KPXSoundLinkPlan& plan);
 // Removes every recorded registration link of the container (only while it is a symbolic link)
-// and empties its list.
-void removeKPXSoundLink(WQDKPXSound& container, bool removeEmptyFolders);
+// and forgets those that are gone. False when a link stays (the gate refused its removal, or the
+// helper failed it): it stays recorded, and reason (when given and empty) gets why, cause its cause.
+bool removeKPXSoundLink(WQDKPXSound& container, bool removeEmptyFolders, std::string* reason = nullptr,
+                        FailureCause* cause = nullptr);
 // Deletes the location's folder while it is empty, and so on upwards.
 void removeEmptyParentFolders(const Core::URI& location);
 

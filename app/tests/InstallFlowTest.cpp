@@ -169,7 +169,7 @@ TEST_F(InstallFlowTest, AMissingFolderBringsTheDialogBackAndAChosenOneMayBecomeT
 	dialogScript().answers = {answerOf(RegisterSettings::kInstallToPath, missing),
 	                          answerOf(RegisterSettings::kInstallToPath, chosen)};
 	MainWindowTesting::WindowAlerts alerts;
-	alerts.then("Ok").then("Yes");
+	alerts.then("OK").then("Yes");
 
 	EXPECT_EQ(install(given), 2);
 

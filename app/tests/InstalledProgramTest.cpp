@@ -411,7 +411,9 @@ TEST_F(InstalledProgramTest, InstallingTheHelperWhereNothingRunsItsLauncherSaysH
 	fs::remove(tools + "com.quillmark.CarvelLibraryInstallerHelper");
 	Outcome outcome = runInstalled({"-installHelper"}, false);
 	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
-	EXPECT_NE(outcome.output.find("\nInstall Helper success."), std::string::npos) << outcome.output;
+	EXPECT_NE(outcome.output.find("\nInstall Helper installed the helper, but nothing runs its launcher yet."), std::string::npos)
+	    << outcome.output;
+	EXPECT_EQ(outcome.output.find("success"), std::string::npos) << outcome.output;
 	EXPECT_NE(outcome.output.find("Shelfwright: The helper is installed (" + tools + "com.quillmark.CarvelLibraryInstallerHelper"),
 	          std::string::npos)
 	    << outcome.output;
@@ -471,6 +473,8 @@ TEST_F(FreshInstallationTest, AUsersMovesIntoTheirOwnFoldersAreRegisteredOrTheRu
 	    << outcome.output;
 	EXPECT_EQ(entriesIn(third), 0u) << programLog();
 	EXPECT_EQ(entriesIn(own), 1u);
+	// Nothing moved, and where it lies, in the user's own content folder, it needs no link.
+	EXPECT_EQ(outcome.output.find("could not be registered where it lies"), std::string::npos) << outcome.output;
 	const std::string listed = fileText(list);
 	for(const char* name : {"part0.kpxsound", "part1.kpxsound"})
 		EXPECT_NE(listed.find(other + "/" + name + "\""), std::string::npos) << name << "\n" << listed;
@@ -968,6 +972,8 @@ TEST_F(InstalledProgramTest, AUserTakesNoLibraryOfRootsOrOfAnotherUsersOutOfTheD
 		outcome = runInstalled({"-unattended", "-hide", "-movelibrary", c.library, mine}, true);
 		EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
 		EXPECT_NE(outcome.output.find(c.owner), std::string::npos) << outcome.output;
+		// No retry changes whose the files are: the alert offers none, and is told once.
+		EXPECT_EQ(outcome.output.find("(asked "), std::string::npos) << outcome.output;
 		EXPECT_EQ(entriesIn(mine), 0u) << programLog();
 		wholeWhereTheyWere();
 	}
@@ -1258,6 +1264,256 @@ TEST_F(InstalledProgramTest, AnotherUsersRunsUnderARootOfTheirOwnStopNobodysMove
 			EXPECT_EQ(entry.path().filename().string().find(".shelfwright-copy-"), std::string::npos) << entry.path();
 	}
 	std::printf("%d listings of another user's ran while the moves ran\n", listings);
+}
+
+} // namespace Quillmark::ProgramRunTesting
+
+namespace Quillmark::ProgramRunTesting {
+
+namespace installedprogram_test {
+
+// Every item below the registration folders by its path: owner, and target for a link ("" for
+// anything else).
+std::map<std::string, std::pair<uid_t, std::string>> registrationItems(const std::string& registrations)
+{
+	std::map<std::string, std::pair<uid_t, std::string>> items;
+	std::error_code error;
+	for(fs::recursive_directory_iterator it(registrations, error), end; !error && it != end; it.increment(error))
+	{
+		struct stat info;
+		if(::lstat(it->path().c_str(), &info) != 0)
+			continue;
+		std::string target;
+		if(S_ISLNK(info.st_mode))
+			target = fs::read_symlink(it->path(), error).string();
+		items[it->path().string()] = {info.st_uid, target};
+	}
+	return items;
+}
+
+} // namespace installedprogram_test
+
+// Two users who share their group: the other user's library lies in that user's folder, which
+// the group may write, registered by the other user's links. The user's move of it and the
+// user's install of copies of it are refused, and no run of the user's adds, changes or removes
+// a link in the registration folders: no link of the user's comes to name the other user's files.
+TEST_F(InstalledProgramTest, ARefusedRunOfAUserLeavesAnotherUsersRegistrationsAsTheyWere)
+{
+	const std::string registrations = rodarid + "/KPX Sound";
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	const std::string theirs = otherHome + "/Theirs";
+	fs::create_directories(theirs);
+	giveToUser(theirs + "/.", HelperTest::kOtherUserId);
+	ASSERT_EQ(::chmod(theirs.c_str(), 0775), 0);
+	const std::vector<std::string> names{"Small Piano part 0.kpxsound", "Small Piano part 1.kpxsound"};
+	for(size_t i = 0; i < names.size(); i++)
+		giveToUser(write(otherHome + "/given/" + names[i], containerOf(uint8(0xc1 + i), "Small Piano")),
+		           HelperTest::kOtherUserId);
+	runUser = HelperTest::kOtherUserId;
+	runHome = otherHome;
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", theirs, otherHome + "/given"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	runUser = kUser;
+	runHome.clear();
+	for(const std::string& name : names)
+		ASSERT_EQ(::chmod((theirs + "/" + name).c_str(), 0664), 0);
+	const auto before = registrationItems(registrations);
+	ASSERT_EQ(before.count(registrations + "/KPX Sound - Acme Audio/" + names[0]), 1u) << programLog();
+
+	const std::string mine = usersFolder("Mine");
+	const std::string copies = usersFolder("Copies");
+	for(const std::string& name : names)
+	{
+		fs::copy_file(theirs + "/" + name, copies + "/" + name);
+		giveToUser(copies + "/" + name, kUser);
+	}
+	const struct
+	{
+		const char* what;
+		std::vector<std::string> arguments;
+	} runs[] = {{"move", {"-movelibrary", "Small Piano", mine}}, {"copy-install", {"-copyto", mine, copies}}};
+	for(const auto& run : runs)
+	{
+		SCOPED_TRACE(run.what);
+		std::vector<std::string> arguments{"-unattended", "-hide"};
+		arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
+		outcome = runInstalled(arguments, true);
+		EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+		EXPECT_NE(outcome.output.find("belongs to another user"), std::string::npos) << outcome.output;
+		EXPECT_EQ(registrationItems(registrations), before) << programLog();
+		for(const std::string& name : names)
+			EXPECT_TRUE(fs::is_regular_file(theirs + "/" + name)) << name;
+	}
+}
+
+// The advice of a failed move follows the cause the failing step told, whatever words the
+// paths hold: a user's moves into folders of root's whose names hold the words of other causes'
+// texts are refused for the user's rights, and each alert advises on the rights alone.
+TEST_F(InstalledProgramTest, AFailedMovesAdviceFollowsItsCauseNotTheWordsOfItsPaths)
+{
+	const std::string rights = "\nMake sure that\n- all files permissions allow read and write access: the administrator "
+	                           "can change the rights of a file or folder that you may not read or write.\nThen move the "
+	                           "library again.";
+	const std::vector<std::string> otherAdvice{"mount the volume for writing", "Make room", "Move the file in the way"};
+	const char* words[] = {"Old read-only backups", "Read-only file system", "The destination cannot be written.",
+	                       "Disk is full", "No space left on device", "Disk quota exceeded", "belongs to root",
+	                       "belongs to another user", "already exists", "File exists", "no trash takes"};
+	uint8 seed = 0x11;
+	for(const char* word : words)
+	{
+		SCOPED_TRACE(word);
+		const std::string folder = root + "/disk/" + word;
+		fs::create_directories(folder);
+		const std::string given = givenFolder("given-" + std::to_string(seed), seed);
+		seed = uint8(seed + 2);
+		Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", folder, given}, true);
+		EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+		EXPECT_NE(outcome.output.find(" may not write in '" + folder + "'"), std::string::npos) << outcome.output;
+		EXPECT_NE(outcome.output.find(rights), std::string::npos) << outcome.output;
+		for(const std::string& advice : otherAdvice)
+			EXPECT_EQ(outcome.output.find(advice), std::string::npos) << outcome.output;
+	}
+}
+
+// On an X server (the GUI deletion test runs this one there) the user's window offers on the
+// lines of root's and another user's libraries in the default folder no Move and no Delete (their
+// tooltips say whose the library is): clicks on them open nothing, while the user's own line
+// still opens its Move dialog.
+TEST_F(InstalledProgramTest, AUsersWindowOffersNoMoveOrDeleteOfLibrariesOfOthersInTheDefaultFolder)
+{
+	const char* display = std::getenv("DISPLAY");
+	if(!display || !*display)
+		GTEST_SKIP() << "no X server: the GUI deletion test runs this one on its own";
+	const char* keptShots = std::getenv("SHELFWRIGHT_SCREENSHOTS");
+	const std::string screenshots = keptShots && *keptShots ? keptShots : root + "/screenshots";
+	fs::create_directories(screenshots);
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	for(size_t i = 0; i < 2; i++)
+	{
+		write(root + "/given-roots/roots" + std::to_string(i) + ".kpxsound", containerOf(uint8(0xe1 + i), "Roots Lib"));
+		giveToUser(write(otherHome + "/given/others" + std::to_string(i) + ".kpxsound", containerOf(uint8(0xe5 + i), "Others Lib")),
+		           HelperTest::kOtherUserId);
+		giveToUser(write(userHome + "/given/users" + std::to_string(i) + ".kpxsound", containerOf(uint8(0xe9 + i), "Users Lib")),
+		           kUser);
+	}
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", "default", root + "/given-roots"}, false);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	runUser = HelperTest::kOtherUserId;
+	runHome = otherHome;
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", "default", otherHome + "/given"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	runUser = kUser;
+	runHome.clear();
+	const std::string mine = usersFolder("Mine");
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, userHome + "/given"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+
+	const std::string displayVariable = std::string("DISPLAY=") + display;
+	const std::vector<std::string> onTheDisplay{displayVariable, "GDK_BACKEND=x11", "GTK_THEME=Adwaita", "NO_AT_BRIDGE=1",
+	                                            "GTK_USE_PORTAL=0"};
+	const std::string answer = root + "/probe-answer";
+	auto shot = [&](const std::string& name) { return screenshots + "/shelfwright-others-" + name + ".png"; };
+	// The lines by name, 72 apart from 92 below the window's top: Others Lib, Roots Lib, Users
+	// Lib; Move 284 left of the window's right, Delete 216.
+	pid_t program = start({}, true, std::string(), onTheDisplay);
+	ASSERT_GT(program, 0);
+	// The buttons' faces, by a pixel of each in its upper part, before the pointer is over one: the
+	// others' lines show theirs insensitive, unlike the user's own.
+	std::vector<std::string> looks;
+	for(const char* x : {"-300", "-232"})
+		for(const char* y : {"82", "154", "226"})
+			looks.insert(looks.end(), {"--pixel", x, y});
+	looks.insert(looks.end(), {"--hover", "-284", "92", "--wait", "1500", "--keep"});
+	EXPECT_EQ(probeWindow("Shelfwright", shot("lines"), looks, answer), 0) << fileText(answer) << programLog();
+	const std::string pixels = fileText(answer);
+	auto face = [&](const char* x, const char* y) {
+		const std::string key = std::string("pixel ") + x + " " + y + " ";
+		const size_t at = pixels.find(key);
+		return at == std::string::npos ? std::string() : pixels.substr(at + key.size(), 6);
+	};
+	for(const char* x : {"-300", "-232"})
+	{
+		SCOPED_TRACE(x);
+		ASSERT_FALSE(face(x, "226").empty()) << pixels;
+		EXPECT_NE(face(x, "82"), face(x, "226")) << "another user's line offers what the user's own does\n" << pixels;
+		EXPECT_NE(face(x, "154"), face(x, "226")) << "root's line offers what the user's own does\n" << pixels;
+	}
+	// The user's own line's Move opens its dialog.
+	EXPECT_EQ(probeWindow("Shelfwright", shot("tooltip"), {"--click", "-284", "236", "--keep"}, answer), 0)
+	    << fileText(answer) << programLog();
+	EXPECT_EQ(probeWindow("Move Libraries", shot("own-move"), {"--escape", "--gone"}, answer), 0) << programLog();
+	// The others' lines open nothing: had a click opened a dialog or an alert, the window would
+	// not close.
+	EXPECT_EQ(probeWindow("Shelfwright", shot("after"),
+	                      {"--click", "-284", "92", "--wait", "500", "--click", "-216", "92", "--wait", "500", "--click", "-284",
+	                       "164", "--wait", "500", "--click", "-216", "164", "--wait", "1000", "--gone"},
+	                      answer),
+	          0)
+	    << programLog();
+	outcome = finishProgram(program, root + "/program-output", 60);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	EXPECT_EQ(outcome.output.find("cannot be"), std::string::npos) << outcome.output;
+}
+
+// On an X server (the GUI deletion test runs this one there) the user's Delete, then Unregister,
+// of another user's library in that user's folder: the other user's links stay, and an alert says
+// that the library could not be unregistered and whose the link is.
+TEST_F(InstalledProgramTest, AUsersUnregisterInTheWindowOfAnotherUsersLibrarySaysWhoseItIs)
+{
+	const char* display = std::getenv("DISPLAY");
+	if(!display || !*display)
+		GTEST_SKIP() << "no X server: the GUI deletion test runs this one on its own";
+	const char* keptShots = std::getenv("SHELFWRIGHT_SCREENSHOTS");
+	const std::string screenshots = keptShots && *keptShots ? keptShots : root + "/screenshots";
+	fs::create_directories(screenshots);
+	const std::string registrations = rodarid + "/KPX Sound";
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	const std::string theirs = otherHome + "/Theirs";
+	fs::create_directories(theirs);
+	giveToUser(theirs + "/.", HelperTest::kOtherUserId);
+	for(size_t i = 0; i < 2; i++)
+		giveToUser(write(otherHome + "/given/Strings-" + std::to_string(i) + ".kpxsound", containerOf(uint8(0xd1 + i), "Their Strings")),
+		           HelperTest::kOtherUserId);
+	runUser = HelperTest::kOtherUserId;
+	runHome = otherHome;
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", theirs, otherHome + "/given"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	runUser = kUser;
+	runHome.clear();
+	const auto before = registrationItems(registrations);
+
+	const std::string displayVariable = std::string("DISPLAY=") + display;
+	const std::vector<std::string> onTheDisplay{displayVariable, "GDK_BACKEND=x11", "GTK_THEME=Adwaita", "NO_AT_BRIDGE=1",
+	                                            "GTK_USE_PORTAL=0"};
+	const std::string answer = root + "/probe-answer";
+	auto shot = [&](const std::string& name) { return screenshots + "/shelfwright-unregister-" + name + ".png"; };
+	// The question's third button, "Unregister", is two Tabs from the first.
+	const std::vector<std::string> deleteLine{"--click", "-216", "92", "--keep"};
+	const std::vector<std::string> unregister{"--key", "Tab", "--wait", "200", "--key", "Tab", "--wait", "200",
+	                                          "--key", "space", "--gone"};
+	pid_t program = start({}, true, std::string(), onTheDisplay);
+	ASSERT_GT(program, 0);
+	EXPECT_EQ(probeWindow("Shelfwright", shot("window"), deleteLine, answer), 0) << fileText(answer) << programLog();
+	EXPECT_EQ(probeWindow("Warning", shot("question"), unregister, answer), 0) << fileText(answer) << programLog();
+	EXPECT_EQ(probeWindow("Error", shot("refused"), {"--key", "space", "--gone"}, answer), 0)
+	    << "no alert of the refused unregistration\n"
+	    << programLog();
+	EXPECT_EQ(probeWindow("Shelfwright", shot("kept"), {"--wait", "500", "--gone"}, answer), 0) << programLog();
+	outcome = finishProgram(program, root + "/program-output", 60);
+	EXPECT_EQ(outcome.status, 0) << outcome.output;
+	const std::string log = programLog();
+	EXPECT_NE(log.find("deleteLibrary FAILED: Their Strings could not be unregistered:\\n'" + registrations +
+	                   "/KPX Sound - Acme Audio/Strings-"),
+	          std::string::npos)
+	    << log;
+	EXPECT_NE(log.find(".kpxsound' belongs to another user."), std::string::npos) << log;
+	EXPECT_EQ(registrationItems(registrations), before) << log;
 }
 
 } // namespace Quillmark::ProgramRunTesting

@@ -794,8 +794,8 @@ TEST_F(UnattendedRunTest, ARerunMovesWhatAnEarlierRunRegisteredButLeftBehind)
 		EXPECT_EQ(container->getFileLocation().getFilePath(), destination + "/" + name);
 }
 
-// A library that cannot be moved asks "Retry / Ok"; nobody answers a headless run, so the
-// question is asked twice and then ended with "Ok": the run fails in bounded time with a short
+// A library that cannot be moved asks "Retry / OK"; nobody answers a headless run, so the
+// question is asked twice and then ended with "OK": the run fails in bounded time with a short
 // log, and the library stays whole where it was.
 TEST_F(UnattendedRunTest, ALibraryThatCannotBeMovedEndsTheRunInsteadOfRetryingForEver)
 {
@@ -822,7 +822,7 @@ TEST_F(UnattendedRunTest, ALibraryThatCannotBeMovedEndsTheRunInsteadOfRetryingFo
 	for(size_t at = log.find("Fixed Strings cannot be moved."); at != std::string::npos; at = log.find("Fixed Strings cannot be moved.", at + 1))
 		asked++;
 	EXPECT_EQ(asked, 3u) << log.substr(0, 4000);
-	EXPECT_NE(log.find("(asked 3 times: answered \"Ok\" from now on)"), std::string::npos) << log.substr(0, 4000);
+	EXPECT_NE(log.find("(asked 3 times: answered \"OK\" from now on)"), std::string::npos) << log.substr(0, 4000);
 	EXPECT_TRUE(isFile(source));
 	EXPECT_TRUE(std::filesystem::is_empty(destination));
 }

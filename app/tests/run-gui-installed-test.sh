@@ -7,9 +7,10 @@
 # the library the move registered (its screenshot kept in the folder given third) and closing it
 # ends the program with exit status 0. Last, a user's session as a desktop gives it, with the
 # user's session bus: the folder chooser and the alert of a move into a folder only root may
-# write, each closed with Escape, and the alert that root's library in the maker's folder is
-# root's to move, closed the same way, leave not one warning of GLib or GTK on standard error (the window process is an ordinary one of the
-# user's, whose settings reach dconf through that bus), and the alert says what holds here.
+# write, each closed with Escape, and a click on the Move of root's library in the maker's
+# folder, which its line does not offer, leave not one warning of GLib or GTK on standard error
+# (the window process is an ordinary one of the user's, whose settings reach dconf through that
+# bus), and the alert says what holds here.
 # Answers 77 (skipped) where no virtual X server is installed or the test does not run as root.
 program=$1
 probe=$2
@@ -129,15 +130,14 @@ sleep 2
 user_name=$(getent passwd 65534 | cut -d: -f1)
 grep -q "movefile refused: user ${user_name:-65534} may not write in '$root/disk/RootOnly'" "$root/tmp/Shelfwright.log" ||
   fail "the move was not refused for the folder only root may write"
-# Root's library in the maker's folder, to be moved where the move dialog proposes, also in the
-# maker's folder: it is root's, which the helper moves for root alone, so the window says so
-# before anything is moved, and the library stays where it is, root's.
+# Root's library in the maker's folder is root's, which the helper moves for root alone: its line
+# offers no Move, so a click there opens nothing (the main window closes below, which a dialog
+# would keep open), and the library stays where it is, root's.
 sleep 1
-"$probe" Shelfwright "$screenshots/shelfwright-installed-session.png" --click -277 90 --keep >/dev/null ||
+"$probe" Shelfwright "$screenshots/shelfwright-installed-session.png" --click -277 90 --wait 1000 --keep >/dev/null ||
   fail "the main window did not stay"
-"$probe" "Move Libraries" "$root/unused.png" --click -50 -23 --gone >/dev/null || fail "the move dialog did not appear"
-"$probe" Error "$screenshots/shelfwright-installed-roots-library.png" --escape --gone >/dev/null ||
-  fail "no alert that root's library is root's to move"
+"$probe" Shelfwright "$screenshots/shelfwright-installed-roots-library.png" --at-once --keep >/dev/null ||
+  fail "the main window did not stay"
 rodarid="$root/Library/Application Support/Quillmark/Rodarid/KPX Sound"
 ! grep -q "moveKPXSound OK:$rodarid/KPX Sound - .*/Brindle Pads.kpxsound" "$root/tmp/Shelfwright.log" ||
   fail "root's library in the maker's folder was moved for the user"

@@ -279,7 +279,8 @@ TEST_F(HelperGateTest, ARefusalIsSaidBeforeTheFailedReplyAndAPendingMoveKeepsIts
 	ASSERT_TRUE(gate.answer(payload, out));
 	std::vector<std::string> refused = frames(out);
 	ASSERT_EQ(refused.size(), 2u);
-	EXPECT_EQ(refused[0], std::string(1, char(HelperGate::kRefusalFrame)) + "'given.kpxsound' is not an absolute path of an item" + '\0');
+	EXPECT_EQ(refused[0], std::string(1, char(HelperGate::kRefusalFrame)) + "'given.kpxsound' is not an absolute path of an item" + '\0' +
+	                          char(WQD::FailureCause::kOther));
 	HelperReply reply;
 	ASSERT_TRUE(HelperReply::decode(refused[1], reply));
 	EXPECT_EQ(reply.method, HelperMethod::moveRodaridFileWithResult);

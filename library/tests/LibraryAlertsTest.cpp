@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 using namespace Quillmark;
 using namespace Quillmark::LibraryTest;
 
@@ -72,9 +74,19 @@ TEST(LibraryAlerts, AFailedMovesAdviceFollowsItsCause)
 	for(const auto& c : cases)
 	{
 		SCOPED_TRACE(c.error);
-		EXPECT_EQ(WQD::failureCause(c.error), c.cause);
 		EXPECT_EQ(WQD::moveFailureAdvice(c.cause, false), c.forAUser);
 		EXPECT_EQ(WQD::moveFailureAdvice(c.cause, true), c.forRoot);
 		EXPECT_EQ(WQD::moveFailureAdvice(c.cause, true).find("administrator"), std::string::npos);
 	}
+}
+
+// The system's error numbers name the causes the alerts advise on; any other is none of them.
+TEST(LibraryAlerts, AnErrorNumberNamesItsCause)
+{
+	const std::pair<int, WQD::FailureCause> cases[] = {
+	    {EROFS, WQD::FailureCause::kReadOnly}, {ENOSPC, WQD::FailureCause::kFull},  {EDQUOT, WQD::FailureCause::kFull},
+	    {EEXIST, WQD::FailureCause::kInTheWay}, {EACCES, WQD::FailureCause::kRights}, {EPERM, WQD::FailureCause::kRights},
+	    {ENOENT, WQD::FailureCause::kOther},    {0, WQD::FailureCause::kOther}};
+	for(const auto& [error, cause] : cases)
+		EXPECT_EQ(WQD::causeOfError(error), cause) << error;
 }

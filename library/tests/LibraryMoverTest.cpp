@@ -461,7 +461,7 @@ TEST_F(LibraryMoverTest, QuestionsBeforeAMove)
 		// and no button that does nothing.
 		EXPECT_EQ(shown[0].message, "Strings cannot be moved.\n'" + files[0] + "' lies on a volume that is mounted "
 		                            "read-only: mount it for writing.\n");
-		EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"Retry", "Ok"}));
+		EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"Retry", "OK"}));
 		EXPECT_EQ(shown[2].message, "Moving Strings might overwrite\n'a.kpxsound'!");
 		EXPECT_TRUE(shown[2].offeredSuppression);
 	}
@@ -478,7 +478,7 @@ TEST_F(LibraryMoverTest, QuestionsBeforeAMove)
 		// Giving up at the access alert.
 		readOnly(true);
 		ScriptedAlerts alerts;
-		alerts.then("Ok");
+		alerts.then("OK");
 		WQD::MoveOptions options;
 		IPtr<FNPath> destination = owned(new FNPath(root + "/dest", FPath::kFolder));
 		EXPECT_EQ(WQD::moveLibrary(*strings, destination, false, nullptr, options), nullptr);
