@@ -78,6 +78,9 @@ public:
 	void setErrorText(const std::string& text);
 	// The container's file lies at the path and could not be registered there.
 	void noteUnregistered(const std::string& path);
+	// Another run (or somebody else) took one of the library's containers: its file left before
+	// this mover could move it, or left the place this mover had moved it to.
+	void noteTakenByAnother();
 	uint64 getTotalSize() const { return totalSize; }
 	bool isCopy() const { return copy; }
 	// The bytes done: containers without destination or not to be moved count whole, the others
@@ -93,6 +96,8 @@ private:
 	void finish();
 	// Adds what noteUnregistered gathered to the error text.
 	void reportUnregistered();
+	// Adds how many containers noteTakenByAnother counted to the error text.
+	void reportTakenByAnother();
 
 	uint64 totalSize = 0;
 	std::unique_ptr<Threading::Thread> worker;
@@ -110,6 +115,7 @@ private:
 	std::string errorText;
 	size_t unregisteredCount = 0;
 	std::vector<std::string> unregisteredFolders;
+	size_t takenByAnother = 0;
 	NewLocations newLocations;
 	std::vector<WQDKPXSound*> workList;
 };
