@@ -412,6 +412,9 @@ struct BatchedMove
 	PlacedItem sourceBefore;
 	// Its file had left the source before the batch went out: nothing of it was sent.
 	bool notSent = false;
+	// Its file left the source for a place another run (or somebody else) chose, before or while
+	// the batch went out.
+	bool goneElsewhere = false;
 	// Why it failed, when the places tell.
 	std::string reason;
 	FailureCause cause = FailureCause::kOther;
@@ -746,6 +749,8 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		{
 			// A registration link in its place tells that another run moves the library.
 			movedByAnother = movedByAnother || entry.sourceBefore.link;
+			entry.goneElsewhere = true;
+			mover.noteTakenByAnother();
 			entry.reason = reasonOfFailedMove(MoveEnd::kGoneElsewhere, entry.sourceText, entry.destinationText, false, entry.cause);
 			log("movefile FAILED:" + logText("move '" + entry.sourceText + "' -> '" + entry.destinationText + "': " + entry.reason), 0);
 			continue;
@@ -799,7 +804,12 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		if(end == MoveEnd::kGoneElsewhere)
 		{
 			// Its file lies where it cannot be registered from here: nothing is registered for it.
+			// The gate's refusal of what now lies at the source (another run's link) is no reason
+			// of its own: the file had left.
 			mended = true;
+			entry.goneElsewhere = true;
+			entry.reason = reasonOfFailedMove(end, entry.sourceText, entry.destinationText, entry.destinationWasFree);
+			mover.noteTakenByAnother();
 			movedByAnother = movedByAnother || (placedAt(entry.sourceText).link && liesInRegistrations(entry.sourceText));
 			continue;
 		}
@@ -878,8 +888,11 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 			bool removed = helperDeleteFile(FNPath(entry.plan.linkText, FPath::kFile), false);
 			logFileResult("  removeKPXSoundLink ", Core::URI::fromPath(entry.plan.linkText), removed);
 		}
-		FailureCause cause = refusal.empty() ? entry.cause : refusalCause;
-		const std::string reason = entry.wentBack ? cannotRegisterThere(cause, *entry.container) : refusal.empty() ? entry.reason : refusal;
+		// A file that left for another run's place is why, whatever the gate said of what lies at
+		// the source now.
+		const bool ownReason = refusal.empty() || entry.goneElsewhere;
+		FailureCause cause = ownReason ? entry.cause : refusalCause;
+		const std::string reason = entry.wentBack ? cannotRegisterThere(cause, *entry.container) : ownReason ? entry.reason : refusal;
 		std::string text = "Move '" + entry.sourceText + "' to '" + std::string(Core::parentPath(entry.destinationText)) +
 		                   "' failed!\n" + reason;
 		mover.setErrorText(text, cause);
@@ -976,6 +989,26 @@ void LibraryMover::reportUnregistered()
 	errorText = errorText.empty() ? text : errorText + "\n\n" + text;
 }
 
+void LibraryMover::noteTakenByAnother()
+{
+	std::lock_guard<std::mutex> guard(errorLock);
+	takenByAnother++;
+}
+
+void LibraryMover::reportTakenByAnother()
+{
+	std::lock_guard<std::mutex> guard(errorLock);
+	if(takenByAnother == 0)
+		return;
+	const bool one = takenByAnother == 1;
+	std::string text = std::to_string(takenByAnother) + (one ? " KPX Sound" : " KPX Sounds") + " of the library " +
+	                   library.getName() + (one ? " was" : " were") +
+	                   " taken by another run (or somebody else) meanwhile: " + (one ? "it lies" : "they lie") +
+	                   " where that run put " + (one ? "it" : "them") + ", not where this run was to.";
+	log("LibraryMover FAILED: " + text, 0);
+	errorText = errorText.empty() ? text : errorText + "\n\n" + text;
+}
+
 void LibraryMover::setBeforeHelperMoveHook(std::function<void(const std::string&, const std::string&)> hook)
 {
 	beforeHelperMoveHook() = std::move(hook);
@@ -1054,6 +1087,15 @@ void LibraryMover::work()
 	// Containers that were to move and were not tried (a failed move registers its container
 	// where it stays by itself).
 	std::vector<WQDKPXSound*> leftBehind;
+	// Where each container this mover moved lies, as it lay just after its move: another run
+	// whose view of the library was taken later moves it on from there, and this mover then has
+	// not moved it after all.
+	std::vector<std::pair<std::string, PlacedItem>> placed;
+	auto notePlaced = [&placed](const WQDKPXSound& container) {
+		std::string at = container.getFileLocation().getFilePath();
+		PlacedItem item = placedAt(at);
+		placed.emplace_back(std::move(at), item);
+	};
 	auto sizeOf = [](const WQDKPXSound& container) {
 		return container.getFileSize() > 0 ? static_cast<uint64>(container.getFileSize()) : uint64(0);
 	};
@@ -1149,6 +1191,9 @@ void LibraryMover::work()
 		                     planWhileHelperWorks, asPlanned, movedByAnother);
 		if(planning)
 			planner.wait();
+		for(const BatchedMove& entry : batch)
+			if(entry.container->getFileLocation().getFilePath() != entry.sourceText)
+				notePlaced(*entry.container);
 		if(asPlanned)
 		{
 			plannedAhead = std::move(ahead);
@@ -1244,6 +1289,7 @@ void LibraryMover::work()
 		if(moveKPXSound(*this, *container, *target, copy))
 		{
 			bytesDone += sizeOf(*container);
+			notePlaced(*container);
 			continue;
 		}
 		if(stopsTheMove(*target, *container))
@@ -1261,6 +1307,10 @@ void LibraryMover::work()
 	// What stays where it was is registered there: content given to be moved had no
 	// registration yet, and must not be left without.
 	registerWhereTheyLie(leftBehind, this);
+	for(const auto& [at, item] : placed)
+		if(!placedAt(at).isSameItemAs(item))
+			noteTakenByAnother();
+	reportTakenByAnother();
 	reportUnregistered();
 	if(holdsSemaphore)
 		moveSemaphore()->signal(1);
@@ -1409,6 +1459,13 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 			}
 			else
 				log(std::string("movefile ") + (moved ? "ok:" : "FAILED:") + logText(moveText), 0);
+			// A file that left for another run's place is why, whatever the gate said of what
+			// lies at the source now.
+			if(!moved && end == MoveEnd::kGoneElsewhere)
+			{
+				refusal = reasonOfFailedMove(end, sourceText, destinationText, destinationWasFree, cause);
+				mover.noteTakenByAnother();
+			}
 			if(!moved && refusal.empty())
 				refusal = reasonOfFailedMove(end, sourceText, destinationText, destinationWasFree, cause);
 			if(!moved && refusal.empty())

@@ -81,6 +81,9 @@ public:
 	void setErrorText(const std::string& text, FailureCause cause);
 	// The container's file lies at the path and could not be registered there.
 	void noteUnregistered(const std::string& path);
+	// Another run (or somebody else) took one of the library's containers: its file left before
+	// this mover could move it, or left the place this mover had moved it to.
+	void noteTakenByAnother();
 	uint64 getTotalSize() const { return totalSize; }
 	bool isCopy() const { return copy; }
 	// The bytes done: containers without destination or not to be moved count whole, the others
@@ -96,6 +99,8 @@ private:
 	void finish();
 	// Adds what noteUnregistered gathered to the error text.
 	void reportUnregistered();
+	// Adds how many containers noteTakenByAnother counted to the error text.
+	void reportTakenByAnother();
 
 	uint64 totalSize = 0;
 	std::unique_ptr<Threading::Thread> worker;
@@ -114,6 +119,7 @@ private:
 	FailureCause errorCause = FailureCause::kOther;
 	size_t unregisteredCount = 0;
 	std::vector<std::string> unregisteredFolders;
+	size_t takenByAnother = 0;
 	NewLocations newLocations;
 	std::vector<WQDKPXSound*> workList;
 };

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sys/auxv.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -785,22 +786,33 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 				}
 				EXPECT_EQ(places, 1u) << name << "\n" << users.output << their.output;
 			}
-			// A run that did not move the whole library says so, and why. Root's run waits for no
-			// user's run: where both ran at once, a container the other run moved while this run's
-			// scan read its folder is one this run never saw, so a run may end well having moved
-			// all it found, while the other, which took those few, says why it took no more.
-			for(const auto& [outcome, moved, other] :
-			    {std::tuple{&users, inMine, &their}, std::tuple{&their, inTheirs, &users}})
+			// A run that did not move the whole library says so, and why; where the library ended
+			// split, also how many the other run took, whether it took them before this run came to
+			// them or moved on what this run had moved, as a run whose scan came after this run's
+			// first moves does: the library never ends split with a run ending well.
+			for(const auto& [outcome, moved, others] :
+			    {std::tuple{&users, inMine, inTheirs}, std::tuple{&their, inTheirs, inMine}})
 			{
 				if(moved == size_t(kContainers))
 					EXPECT_EQ(outcome->status, 0) << outcome->output;
-				else if(outcome->status == 0 && byRoot && inMine + inTheirs == size_t(kContainers))
-					EXPECT_EQ(other->status, 1) << moved << " of " << kContainers << " moved\n" << outcome->output;
 				else
 				{
 					EXPECT_EQ(outcome->status, 1) << moved << " of " << kContainers << " moved\n" << outcome->output;
+					static const std::regex kTaken("(\\d+) KPX Sounds? of the library Race Lib (was|were) taken by another run");
+					std::smatch taken;
+					const bool saysTaken = std::regex_search(outcome->output, taken, kTaken);
+					// A run that waited for the other's end, and found the library all moved, was
+					// not raced: its own reason is the only one.
+					if(others > 0 && others < size_t(kContainers))
+					{
+						EXPECT_TRUE(saysTaken) << outcome->output;
+					}
+					if(saysTaken)
+					{
+						EXPECT_LE(std::stoul(taken[1].str()), others) << outcome->output;
+					}
 					const bool saysWhy = outcome->output.find("failed!\n") != std::string::npos ||
-					                     outcome->output.find("cannot be moved.\n") != std::string::npos;
+					                     outcome->output.find("cannot be moved.\n") != std::string::npos || saysTaken;
 					EXPECT_TRUE(saysWhy) << outcome->output;
 					EXPECT_EQ(outcome->output.find("failed!\n\n"), std::string::npos) << "no reason given:\n" << outcome->output;
 				}

@@ -779,9 +779,57 @@ TEST_F(LibraryMoverFaultTest, AContainerAnotherRunMovedMeanwhileIsNeitherMovedAg
 				EXPECT_TRUE(std::filesystem::is_regular_file(entry.path())) << entry.path() << " names nothing";
 		EXPECT_NE(mover->getErrorText().find("failed!\nIts file left '" + raced + "' meanwhile: another run"), std::string::npos)
 		    << mover->getErrorText();
+		EXPECT_NE(mover->getErrorText().find("1 KPX Sound of the library " + library + " was taken by another run"),
+		          std::string::npos)
+		    << mover->getErrorText();
 		for(const char* other : {" 0.kpxsound", " 2.kpxsound"})
 			EXPECT_EQ(readFile(mine + "/" + name + other), bytes[name + other]) << other;
 	}
+}
+
+// Another run whose view of the library was taken after this move had begun moves on a
+// container this move had already moved, from this move's destination to its own. This move
+// then has not moved the whole library after all: it says how many another run took, so that it
+// never ends well with the library split. A file of no container at one destination makes that
+// container go by itself, after the batch of the one before it has ended.
+TEST_F(LibraryMoverFaultTest, AContainerAnotherRunMovedOnFromThisMovesDestinationIsCountedAsTaken)
+{
+	const std::string library = "Moved On";
+	for(int i = 0; i < 3; i++)
+		write(registrationFolder() + "/on " + std::to_string(i) + ".kpxsound", moved(uint8(0x78 + i), library));
+	rescan();
+	ASSERT_NE(this->library(library), nullptr);
+	const std::string mine = root + "/mine-on", others = root + "/others-on";
+	ASSERT_TRUE(HelperFileManager::createDirectory(mine).ok());
+	ASSERT_TRUE(HelperFileManager::createDirectory(others).ok());
+	writeFile(mine + "/on 1.kpxsound", "no container");
+	std::string takenName;
+	WQD::LibraryMover::setBeforeHelperMoveHook([&](const std::string&, const std::string& to) {
+		if(!takenName.empty())
+			return;
+		for(const auto& entry : std::filesystem::directory_iterator(mine))
+		{
+			const std::string name = entry.path().filename().string();
+			if(entry.path().string() == to || !entry.is_regular_file() || readFile(entry.path().string()) == "no container")
+				continue;
+			const std::string link = registrationFolder() + "/" + name;
+			ASSERT_EQ(::unlink(link.c_str()), 0) << link;
+			ASSERT_EQ(::rename(entry.path().c_str(), (others + "/" + name).c_str()), 0);
+			ASSERT_EQ(::symlink((others + "/" + name).c_str(), link.c_str()), 0);
+			takenName = name;
+			return;
+		}
+	});
+	WQD::MoveOptions options;
+	options.overwriteWithoutAsking = true;
+	auto mover = moveTo(*this->library(library), mine, options);
+	WQD::LibraryMover::setBeforeHelperMoveHook(nullptr);
+	ASSERT_NE(mover, nullptr);
+	ASSERT_FALSE(takenName.empty()) << "no container was moved on";
+	EXPECT_TRUE(existsAt(others + "/" + takenName));
+	EXPECT_NE(mover->getErrorText().find("1 KPX Sound of the library " + library + " was taken by another run"),
+	          std::string::npos)
+	    << mover->getErrorText();
 }
 
 namespace {
