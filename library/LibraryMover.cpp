@@ -808,7 +808,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 			// of its own: the file had left.
 			mended = true;
 			entry.goneElsewhere = true;
-			entry.reason = reasonOfFailedMove(end, entry.sourceText, entry.destinationText, entry.destinationWasFree);
+			entry.reason = reasonOfFailedMove(end, entry.sourceText, entry.destinationText, entry.destinationWasFree, entry.cause);
 			mover.noteTakenByAnother();
 			movedByAnother = movedByAnother || (placedAt(entry.sourceText).link && liesInRegistrations(entry.sourceText));
 			continue;
