@@ -10,3 +10,9 @@
 #define BENCHMARK(...)                                                                                             \
 	BENCHMARK_PRIVATE_DECLARE(_benchmark_) = (::benchmark::internal::RegisterBenchmarkInternal(                     \
 	    new ::benchmark::internal::FunctionBenchmark(SW_BENCH_PROGRAM "/" #__VA_ARGS__, &__VA_ARGS__)))
+
+#undef BENCHMARK_CAPTURE
+#define BENCHMARK_CAPTURE(func, test_case_name, ...)                                                               \
+	BENCHMARK_PRIVATE_DECLARE(func) = (::benchmark::internal::RegisterBenchmarkInternal(                            \
+	    new ::benchmark::internal::FunctionBenchmark(SW_BENCH_PROGRAM "/" #func "/" #test_case_name,                \
+	                                                 [](::benchmark::State& st) { func(st, __VA_ARGS__); })))
