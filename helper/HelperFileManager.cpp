@@ -63,6 +63,12 @@ std::function<void(const std::string&)>& copyEntryHook()
 	return hook;
 }
 
+std::function<void(const std::string&)>& copyMadeHook()
+{
+	static std::function<void(const std::string&)> hook;
+	return hook;
+}
+
 std::function<void(const std::string&)>& linkMadeHook()
 {
 	static std::function<void(const std::string&)> hook;
@@ -284,10 +290,13 @@ int copyFileContent(int in, int out, off_t sourceSize)
 
 // reader, writer: whom the source is opened as and whom the copy is made as (null: root), so that
 // the kernel decides what may be read and the copy is its maker's by creation.
-// The helper records each temporary copy it makes (the folder's and the item's identity, under
-// the copy's name) in a folder of root's alone, and a later helper clears a left-over copy only
-// when it is the very item recorded in that very folder: a name alone, which any caller may ask
-// a folder or link to be made under, never makes root remove anything.
+// The helper records each temporary copy it makes in a folder of root's alone, under the copy's
+// name, in two steps: before the item is made, the folder's identity, the user it is made as and
+// its kind; once it is made, the folder's and the item's own identity. A later helper clears a
+// left-over copy only when it is the very item recorded in that very folder, or, where the helper
+// ended before it could record what it had just made, only an empty item of the recorded kind
+// and user, with that user's rights: a name alone, which any caller may ask a folder or link to be
+// made under, never makes root remove anything.
 int openCopyRecords()
 {
 	const std::string path = HelperPaths::copyRecordFolder();
@@ -314,34 +323,51 @@ std::string copyRecordText(const struct stat& folder, const struct stat& item)
 	return text;
 }
 
-// The copy this thread is about to make under its temporary name: its top item, once made, is
-// recorded (and only that one, not what is copied into it).
-struct PendingCopyRecord
+const char* copyKindName(bool folder)
 {
-	int folder = -1;
-	const std::string* name = nullptr;
-};
-thread_local PendingCopyRecord pendingCopyRecord;
+	return folder ? "folder" : "file";
+}
 
-// Records the item just made when it is the top item of the thread's temporary copy.
-void recordMadeCopy(int folder, const std::string& name, int made)
+std::string copyToBeMadeText(const struct stat& folder, uid_t maker, bool isFolder)
 {
-	if(pendingCopyRecord.folder != folder || !pendingCopyRecord.name || *pendingCopyRecord.name != name)
-		return;
-	pendingCopyRecord = {};
-	struct stat folderInfo, itemInfo;
-	if(::fstat(folder, &folderInfo) < 0 || ::fstat(made, &itemInfo) < 0)
-		return;
+	char text[128];
+	std::snprintf(text, sizeof(text), "%llu %llu to-be-made %llu %s\n", static_cast<unsigned long long>(folder.st_dev),
+	              static_cast<unsigned long long>(folder.st_ino), static_cast<unsigned long long>(maker), copyKindName(isFolder));
+	return text;
+}
+
+// Writes the record whole under the name, in place of any before it: a helper that ends meanwhile
+// leaves the earlier record or this one, never part of one.
+void writeCopyRecord(const std::string& name, const std::string& text)
+{
 	HelperActingAs root(nullptr);
 	if(!root.ok())
 		return;
 	FileDescriptor records(openCopyRecords());
 	if(!records.valid())
 		return;
-	FileDescriptor record(::openat(records.get(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
-	const std::string text = copyRecordText(folderInfo, itemInfo);
-	if(record.valid() && ::write(record.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-		::unlinkat(records.get(), name.c_str(), 0);
+	const std::string written = name + ".new";
+	FileDescriptor record(::openat(records.get(), written.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+	if(!record.valid())
+		return;
+	if(::write(record.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+	   ::renameat(records.get(), written.c_str(), records.get(), name.c_str()) < 0)
+		::unlinkat(records.get(), written.c_str(), 0);
+}
+
+// The copy this thread is about to make under its temporary name: its top item is recorded
+// before it is made and again once it is (and only that one, not what is copied into it).
+struct PendingCopyRecord
+{
+	int folder = -1;
+	const std::string* name = nullptr;
+	bool begun = false;
+};
+thread_local PendingCopyRecord pendingCopyRecord;
+
+bool isPendingCopy(int folder, const std::string& name)
+{
+	return pendingCopyRecord.folder == folder && pendingCopyRecord.name && *pendingCopyRecord.name == name;
 }
 
 void dropCopyRecord(const std::string& name)
@@ -354,25 +380,95 @@ void dropCopyRecord(const std::string& name)
 		::unlinkat(records.get(), name.c_str(), 0);
 }
 
-// Whether the item of the folder is the temporary copy recorded under its name.
-bool isRecordedCopy(int folder, const std::string& name, const struct stat& item)
+// Records, before it is made, the item about to be made when it is the top item of the thread's
+// temporary copy: it is made as the user acting now.
+void recordCopyToBeMade(int folder, const std::string& name, bool isFolder)
+{
+	if(!isPendingCopy(folder, name) || pendingCopyRecord.begun)
+		return;
+	pendingCopyRecord.begun = true;
+	struct stat folderInfo;
+	if(::fstat(folder, &folderInfo) < 0)
+		return;
+	writeCopyRecord(name, copyToBeMadeText(folderInfo, HelperActingAs::currentUser(), isFolder));
+}
+
+// The top item could not be made: what has the name now is not the helper's.
+void dropCopyNotMade(int folder, const std::string& name)
+{
+	if(!isPendingCopy(folder, name) || !pendingCopyRecord.begun)
+		return;
+	pendingCopyRecord.begun = false;
+	dropCopyRecord(name);
+}
+
+// Records the item just made, by its own identity, when it is the top item of the thread's
+// temporary copy.
+void recordMadeCopy(int folder, const std::string& name, int made)
+{
+	if(!isPendingCopy(folder, name) || !pendingCopyRecord.begun)
+		return;
+	pendingCopyRecord = {};
+	if(copyMadeHook())
+		copyMadeHook()(name);
+	struct stat folderInfo, itemInfo;
+	if(::fstat(folder, &folderInfo) < 0 || ::fstat(made, &itemInfo) < 0)
+		return;
+	writeCopyRecord(name, copyRecordText(folderInfo, itemInfo));
+}
+
+// How a left-over item of the folder is the temporary copy recorded under its name.
+enum class RecordedCopy
+{
+	no,
+	// The very item recorded once made.
+	made,
+	// Of the user and kind recorded before it was made, by a helper that ended before it recorded
+	// the item itself: nothing was put in it yet.
+	toBeMade,
+};
+
+RecordedCopy recordedCopy(int folder, const std::string& name, const struct stat& item)
 {
 	struct stat folderInfo;
 	if(::fstat(folder, &folderInfo) < 0)
-		return false;
+		return RecordedCopy::no;
 	HelperActingAs root(nullptr);
 	if(!root.ok())
-		return false;
+		return RecordedCopy::no;
 	FileDescriptor records(openCopyRecords());
 	if(!records.valid())
-		return false;
+		return RecordedCopy::no;
 	FileDescriptor record(::openat(records.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
 	struct stat recordInfo;
 	if(!record.valid() || ::fstat(record.get(), &recordInfo) < 0 || !S_ISREG(recordInfo.st_mode) || recordInfo.st_uid != 0)
-		return false;
+		return RecordedCopy::no;
 	char text[128];
 	const ssize_t length = ::read(record.get(), text, sizeof(text));
-	return length > 0 && std::string(text, static_cast<size_t>(length)) == copyRecordText(folderInfo, item);
+	if(length <= 0)
+		return RecordedCopy::no;
+	const std::string recorded(text, static_cast<size_t>(length));
+	if(recorded == copyRecordText(folderInfo, item))
+		return RecordedCopy::made;
+	const bool isFolder = S_ISDIR(item.st_mode);
+	if(recorded == copyToBeMadeText(folderInfo, item.st_uid, isFolder) && (isFolder || (item.st_size == 0 && item.st_nlink == 1)))
+		return RecordedCopy::toBeMade;
+	return RecordedCopy::no;
+}
+
+// Removes an item the helper recorded before it made it and never filled, with the rights of the
+// user it was made as: a folder only while it holds nothing, whoever might have put anything in it.
+void removeUnfilledCopy(int folder, const std::string& name, const struct stat& item)
+{
+	const HelperFileOwner maker{item.st_uid, item.st_gid, {}};
+	HelperActingAs as(item.st_uid == 0 ? nullptr : &maker);
+	if(!as.ok())
+		return;
+	std::lock_guard<std::mutex> guard(rootsFolderLock());
+	struct stat now;
+	if(::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) < 0 || now.st_ino != item.st_ino || now.st_dev != item.st_dev)
+		return;
+	::unlinkat(folder, name.c_str(), S_ISDIR(item.st_mode) ? AT_REMOVEDIR : 0);
 }
 
 int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, const HelperFileOwner* reader,
@@ -399,9 +495,14 @@ int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const 
 	// Of the flags it was opened with, F_SETFL can change O_NONBLOCK alone: setting none clears it.
 	::fcntl(in.get(), F_SETFL, 0);
 
+	recordCopyToBeMade(toFolder, toName, false);
 	FileDescriptor out(::openat(toFolder, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 0777));
 	if(!out.valid())
-		return errno;
+	{
+		const int error = errno;
+		dropCopyNotMade(toFolder, toName);
+		return error;
+	}
 	recordMadeCopy(toFolder, toName, out.get());
 	int error = handTo ? handOver(out.get(), *handTo) : 0;
 	if(!error)
@@ -574,8 +675,13 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 	}
 	if(!from.valid())
 		return errno;
+	recordCopyToBeMade(toFolder, toName, true);
 	if(::mkdirat(toFolder, toName.c_str(), (info.st_mode & 07777) | S_IRWXU) < 0)
-		return errno;
+	{
+		const int error = errno;
+		dropCopyNotMade(toFolder, toName);
+		return error;
+	}
 	// The new folder is held open from here on: whatever later takes its name, every entry goes
 	// into this folder. It must be the one just made, its maker's own.
 	FileDescriptor to(::openat(toFolder, toName.c_str(), kFolderOpenFlags));
@@ -820,12 +926,16 @@ void removeLeftoverCopies(int folder)
 	for(const std::string& name : leftovers)
 	{
 		struct stat item;
-		if(::fstatat(folder, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0 || !(S_ISREG(item.st_mode) || S_ISDIR(item.st_mode)) ||
-		   !isRecordedCopy(folder, name, item))
+		if(::fstatat(folder, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0 || !(S_ISREG(item.st_mode) || S_ISDIR(item.st_mode)))
 			continue;
+		const RecordedCopy recorded = recordedCopy(folder, name, item);
+		if(recorded == RecordedCopy::no)
+			continue;
+		if(recorded == RecordedCopy::toBeMade)
+			removeUnfilledCopy(folder, name, item);
 		// A copy root handed to a user was that user's folder while it was filled: what lies in it
 		// goes with that user's rights, as the user's own removal would take it.
-		if(S_ISDIR(item.st_mode) && item.st_uid != HelperActingAs::currentUser() && HelperActingAs::currentUser() == 0)
+		else if(S_ISDIR(item.st_mode) && item.st_uid != HelperActingAs::currentUser() && HelperActingAs::currentUser() == 0)
 			removeOwnedAt(folder, name, HelperFileOwner{item.st_uid, item.st_gid, {}});
 		else
 			removeAt(folder, name);
@@ -865,12 +975,11 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 		temporary = temporaryCopyName();
 		pendingCopyRecord = {toFolder, &temporary};
 		error = copyAt(fromFolder, fromName, toFolder, temporary, copiedType, reader, writer, handTo);
-		const bool recorded = !pendingCopyRecord.name;
 		pendingCopyRecord = {};
 		// A copy that failed and left nothing behind needs no record; what it left stays recorded,
 		// for a later helper to clear.
 		struct stat left;
-		if(error && recorded && ::fstatat(toFolder, temporary.c_str(), &left, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+		if(error && ::fstatat(toFolder, temporary.c_str(), &left, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
 			dropCopyRecord(temporary);
 	}
 	if(error)
@@ -1055,6 +1164,11 @@ void HelperFileManager::runWhileRootsFoldersRest(const std::function<void()>& ac
 void HelperFileManager::setCopyEntryHook(std::function<void(const std::string& name)> hook)
 {
 	copyEntryHook() = std::move(hook);
+}
+
+void HelperFileManager::setCopyMadeHook(std::function<void(const std::string& name)> hook)
+{
+	copyMadeHook() = std::move(hook);
 }
 
 void HelperFileManager::setLinkMadeHook(std::function<void(const std::string& name)> hook)

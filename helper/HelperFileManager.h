@@ -147,6 +147,9 @@ public:
 	// Called before each entry of a folder is copied, with the entry's name; lets a test change
 	// the file system between entries. Empty: nothing is called.
 	static void setCopyEntryHook(std::function<void(const std::string& name)> hook);
+	// Called once the top item of a temporary copy is made, before it is recorded as made, with
+	// its name; lets a test end the process in between. Empty: nothing is called.
+	static void setCopyMadeHook(std::function<void(const std::string& name)> hook);
 	// Called once root has made a link for another in a folder of root's in the maker's folder,
 	// before it hands it over, with the link's name; lets a test act in between. Empty: nothing
 	// is called.

@@ -212,12 +212,17 @@ namespace {
 
 // The temporary copy a helper leaves when it ends mid-copy: a child copies the folder and ends at
 // its first entry. Answers the copy's name in the destination's folder.
-std::string cutShortCopy(const std::string& sourceFolder, const std::string& destination, const HelperFileOwner& caller = {})
+// endOnceMade: it ends the moment the copy's top item is made, before it records it as made.
+std::string cutShortCopy(const std::string& sourceFolder, const std::string& destination, const HelperFileOwner& caller = {},
+                         bool endOnceMade = false)
 {
 	pid_t child = ::fork();
 	if(child == 0)
 	{
-		HelperFileManager::setCopyEntryHook([](const std::string&) { ::_exit(0); });
+		if(endOnceMade)
+			HelperFileManager::setCopyMadeHook([](const std::string&) { ::_exit(0); });
+		else
+			HelperFileManager::setCopyEntryHook([](const std::string&) { ::_exit(0); });
 		HelperFileManager::copyItem(sourceFolder, destination, caller);
 		::_exit(1);
 	}
@@ -525,6 +530,55 @@ TEST_F(HelperMakersFolder, AUsersLeftoverCopyIsClearedWithTheUsersRights)
 	ASSERT_TRUE(HelperFileManager::copyItem(home + "/file.kpxsound", roots + "/file.kpxsound", user).ok());
 	EXPECT_EQ(readFile(leftover + "/moved/theirs/file.kpxsound"), "theirs");
 	EXPECT_EQ(ownerOf(leftover + "/mine.kpxsound"), "missing") << "the leftover was cleared as far as the user may";
+}
+
+// A helper that ends between making a copy's top item and recording it made leaves that item
+// for a later helper to clear: as it was made, with its maker's rights; never another user's item
+// in its place, nor one that was filled since.
+TEST_F(HelperMakersFolder, ACopyCutShortOnceItsItemIsMadeIsClearedButNothingElseUnderItsName)
+{
+	ASSERT_TRUE(HelperFileManager::createDirectory(home + "/folder.kpxsound").ok());
+	writeFile(home + "/folder.kpxsound/entry", "entry");
+	writeFile(home + "/file.kpxsound", "the user's");
+	for(const char* item : {"/folder.kpxsound", "/folder.kpxsound/entry", "/file.kpxsound"})
+		give(home + item, user);
+	enum Then { asMade, anothersInItsPlace, filledSince };
+	int run = 0;
+	for(const std::string& folder : {roots, home})
+		for(const char* source : {"/folder.kpxsound", "/file.kpxsound"})
+			for(Then then : {asMade, anothersInItsPlace, filledSince})
+			{
+				SCOPED_TRACE(std::string(source) + " into " + folder + ", case " + std::to_string(then));
+				const std::string name = cutShortCopy(home + source, folder + "/cut" + std::to_string(run) + ".kpxsound", user, true);
+				ASSERT_FALSE(name.empty());
+				const std::string leftover = folder + "/" + name;
+				struct stat info;
+				ASSERT_EQ(::lstat(leftover.c_str(), &info), 0);
+				const bool isFolder = S_ISDIR(info.st_mode);
+				if(then == anothersInItsPlace)
+				{
+					ASSERT_EQ(isFolder ? ::rmdir(leftover.c_str()) : ::unlink(leftover.c_str()), 0);
+					if(isFolder)
+						ASSERT_TRUE(HelperFileManager::createDirectory(leftover).ok());
+					else
+						writeFile(leftover, "");
+					give(leftover, other);
+				}
+				else if(then == filledSince)
+				{
+					writeFile(isFolder ? leftover + "/theirs.kpxsound" : leftover, "theirs");
+					if(isFolder)
+						give(leftover + "/theirs.kpxsound", other);
+				}
+				HelperFileManager::forgetClearedFolders();
+				const std::string copied = folder + "/whole" + std::to_string(run++) + ".kpxsound";
+				ASSERT_TRUE(HelperFileManager::copyItem(home + "/file.kpxsound", copied, user).ok());
+				EXPECT_EQ(::lstat(leftover.c_str(), &info) == 0, then != asMade);
+				if(then == filledSince)
+				{
+					EXPECT_EQ(readFile(isFolder ? leftover + "/theirs.kpxsound" : leftover), "theirs");
+				}
+			}
 }
 
 // A folder a user had root make in root's folder under the name of a left-over copy, with
