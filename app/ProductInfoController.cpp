@@ -52,27 +52,9 @@ bool detailsPropagating = false;
 
 constexpr const char* kScatteredTip = "The containers of this library lie in more than one folder.";
 
-// The badge views that a value shows and hides (the line's "disabledview" elements bound to it)
-// get the text as their tooltip.
-void setBadgeTooltip(UView* view, Binding::Value* value, const std::string& text)
-{
-	if(!view || !value)
-		return;
-	const String tip = wideText(text);
-	std::vector<UView*> pending{view};
-	while(!pending.empty())
-	{
-		UView* next = pending.back();
-		pending.pop_back();
-		if(auto* badge = castTo<DisabledView>(next); badge && badge->getControllingValue() == value)
-			badge->setTooltip(tip.text16());
-		for(int32 index = 0; index < next->getChildCount(); index++)
-			pending.push_back(next->getChild(index));
-	}
-}
-
-// The controls bound to one of the values get the text as their tooltip.
-void setControlTooltips(UView* view, std::initializer_list<Binding::Value*> values, const std::string& text)
+// Gives the text as tooltip to every view below `view` (itself included) that `takes` names.
+template<typename Takes>
+void setTooltipsWhere(UView* view, const std::string& text, Takes takes)
 {
 	if(!view)
 		return;
@@ -82,12 +64,32 @@ void setControlTooltips(UView* view, std::initializer_list<Binding::Value*> valu
 	{
 		UView* next = pending.back();
 		pending.pop_back();
-		if(auto* control = castTo<UControl>(next);
-		   control && std::find(values.begin(), values.end(), control->getValue()) != values.end())
-			control->setTooltip(tip.text16());
+		if(UView* taker = takes(next))
+			taker->setTooltip(tip.text16());
 		for(int32 index = 0; index < next->getChildCount(); index++)
 			pending.push_back(next->getChild(index));
 	}
+}
+
+// The badge views that a value shows and hides (the line's "disabledview" elements bound to it)
+// get the text as their tooltip.
+void setBadgeTooltip(UView* view, Binding::Value* value, const std::string& text)
+{
+	if(!value)
+		return;
+	setTooltipsWhere(view, text, [value](UView* next) -> UView* {
+		auto* badge = castTo<DisabledView>(next);
+		return badge && badge->getControllingValue() == value ? badge : nullptr;
+	});
+}
+
+// The controls bound to one of the values get the text as their tooltip.
+void setControlTooltips(UView* view, std::initializer_list<Binding::Value*> values, const std::string& text)
+{
+	setTooltipsWhere(view, text, [values](UView* next) -> UView* {
+		auto* control = castTo<UControl>(next);
+		return control && std::find(values.begin(), values.end(), control->getValue()) != values.end() ? control : nullptr;
+	});
 }
 
 // Why a library of another owner's offers no Move or Delete.
