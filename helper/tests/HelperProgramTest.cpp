@@ -36,18 +36,23 @@ TEST_F(HelperProgram, QuitEndsTheProcessAndTheNextCallStartsAFreshOne)
 	long long moveId = numberAfter(move.output, "id");
 	EXPECT_GT(moveId, 0);
 
+	// The move's connection, or the copy itself, may still be under way as the quit comes: then
+	// the quit answers 0 and the helper ends once they are done.
+	const long long pid = helperPid();
+	ASSERT_GT(pid, 0);
 	ClientRun quit = run({"quit"});
 	ASSERT_EQ(quit.status, 0);
-	long long pid = numberAfter(quit.output, "pid");
-	ASSERT_GT(pid, 0);
+	const long long answered = numberAfter(quit.output, "pid");
+	EXPECT_TRUE(answered == pid || answered == 0) << quit.output;
 	EXPECT_TRUE(waitForLauncher("helper process " + std::to_string(pid) + " exited with status 0")) << launcherLog();
 
 	ClientRun again = run({"result", std::to_string(moveId)});
 	EXPECT_EQ(again.output, "result 2\n");
-	ClientRun secondQuit = run({"quit"});
-	long long secondPid = numberAfter(secondQuit.output, "pid");
+	const long long secondPid = helperPid();
 	EXPECT_GT(secondPid, 0);
 	EXPECT_NE(secondPid, pid);
+	const long long secondAnswer = numberAfter(run({"quit"}).output, "pid");
+	EXPECT_TRUE(secondAnswer == secondPid || secondAnswer == 0);
 	EXPECT_EQ(countOf(helperLog(), "] init\n"), 2) << helperLog();
 }
 
