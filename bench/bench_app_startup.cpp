@@ -152,10 +152,10 @@ std::string readWhole(const std::string& path)
 	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Over a content tree generated below the current roots ($SHELFWRIGHT_ROOT, $HOME).
-void startToFirstScan(benchmark::State& state, const std::string& programPath)
+// Writes a content tree of `total` containers below the current roots ($SHELFWRIGHT_ROOT, $HOME);
+// false (the benchmark skipped with the reason) when it could not be written.
+bool writeContentTree(benchmark::State& state, int total)
 {
-	const int total = int(state.range(0));
 	ZLib::ZLibEngine::registerEngine();
 	QuMedia::RodaridPack::registerTypes();
 	SystemFolders::resetCaches();
@@ -164,11 +164,18 @@ void startToFirstScan(benchmark::State& state, const std::string& programPath)
 	options.containersPerLibrary = kContainersPerLibrary;
 	options.allTextEntries = true;
 	Fixtures::ContentTree tree;
-	if(!Fixtures::generateContentTree(options, tree))
-	{
-		state.SkipWithError("the content tree could not be written");
+	if(Fixtures::generateContentTree(options, tree))
+		return true;
+	state.SkipWithError("the content tree could not be written");
+	return false;
+}
+
+// Over a content tree generated below the current roots ($SHELFWRIGHT_ROOT, $HOME).
+void startToFirstScan(benchmark::State& state, const std::string& programPath)
+{
+	const int total = int(state.range(0));
+	if(!writeContentTree(state, total))
 		return;
-	}
 	const std::string folder = std::getenv("SHELFWRIGHT_ROOT");
 	const std::string listName = "contentlist.json";
 	const std::string listPath = folder + "/" + listName;
@@ -216,19 +223,8 @@ void startToFirstScan(benchmark::State& state, const std::string& programPath)
 void scanAgainstReader(benchmark::State& state)
 {
 	const int total = int(state.range(0));
-	ZLib::ZLibEngine::registerEngine();
-	QuMedia::RodaridPack::registerTypes();
-	SystemFolders::resetCaches();
-	Fixtures::ContentTreeOptions options;
-	options.libraries = total / kContainersPerLibrary;
-	options.containersPerLibrary = kContainersPerLibrary;
-	options.allTextEntries = true;
-	Fixtures::ContentTree tree;
-	if(!Fixtures::generateContentTree(options, tree))
-	{
-		state.SkipWithError("the content tree could not be written");
+	if(!writeContentTree(state, total))
 		return;
-	}
 	double scan = 0, reader = 0;
 	int64 scanned = 0, read = 0;
 	for(auto _ : state)
@@ -421,22 +417,8 @@ void BM_HiddenRunWithADisplay(benchmark::State& state)
 {
 	Fixtures::ScratchRoot root;
 	const int total = int(state.range(0));
-	if(total > 0)
-	{
-		ZLib::ZLibEngine::registerEngine();
-		QuMedia::RodaridPack::registerTypes();
-		SystemFolders::resetCaches();
-		Fixtures::ContentTreeOptions options;
-		options.libraries = total / kContainersPerLibrary;
-		options.containersPerLibrary = kContainersPerLibrary;
-		options.allTextEntries = true;
-		Fixtures::ContentTree tree;
-		if(!Fixtures::generateContentTree(options, tree))
-		{
-			state.SkipWithError("the content tree could not be written");
-			return;
-		}
-	}
+	if(total > 0 && !writeContentTree(state, total))
+		return;
 	XServer x;
 	if(x.display.empty())
 	{

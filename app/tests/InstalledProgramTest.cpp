@@ -57,6 +57,18 @@ int secureModeOf(pid_t pid)
 class InstalledProgramTest : public LibraryTest::OperationsModelRoot
 {
 protected:
+	// Where a window test keeps its screenshots (made), or empty without an X server.
+	std::string screenshotFolder() const
+	{
+		const char* display = std::getenv("DISPLAY");
+		if(!display || !*display)
+			return std::string();
+		const char* kept = std::getenv("SHELFWRIGHT_SCREENSHOTS");
+		const std::string folder = kept && *kept ? kept : root + "/screenshots";
+		fs::create_directories(folder);
+		return folder;
+	}
+
 	void SetUp() override
 	{
 		OperationsModelRoot::SetUp();
@@ -1121,12 +1133,9 @@ int probeWindow(const std::string& title, const std::string& screenshot, const s
 // the home trash can be used, the library goes there and leaves the list.
 TEST_F(InstalledProgramTest, AUsersDeletionInTheWindowGoesToTheHomeTrashOrItsAlertSaysWhy)
 {
-	const char* display = std::getenv("DISPLAY");
-	if(!display || !*display)
+	const std::string screenshots = screenshotFolder();
+	if(screenshots.empty())
 		GTEST_SKIP() << "no X server: the GUI deletion test runs this one on its own";
-	const char* kept = std::getenv("SHELFWRIGHT_SCREENSHOTS");
-	const std::string screenshots = kept && *kept ? kept : root + "/screenshots";
-	fs::create_directories(screenshots);
 	useSecondVolume();
 	ASSERT_FALSE(HasFatalFailure());
 	if(kind != VolumeKind::kPrivateMount)
@@ -1143,7 +1152,7 @@ TEST_F(InstalledProgramTest, AUsersDeletionInTheWindowGoesToTheHomeTrashOrItsAle
 	ASSERT_TRUE(LibraryFixtures::writeBytes(userHome + "/.local", "not a folder"));
 	giveToUser(userHome + "/.local", kUser);
 
-	const std::string displayVariable = std::string("DISPLAY=") + display;
+	const std::string displayVariable = std::string("DISPLAY=") + std::getenv("DISPLAY");
 	const std::vector<std::string> onTheDisplay{displayVariable, "GDK_BACKEND=x11", "GTK_THEME=Adwaita", "NO_AT_BRIDGE=1",
 	                                            "GTK_USE_PORTAL=0"};
 	const std::string answer = root + "/probe-answer";
@@ -1395,12 +1404,9 @@ TEST_F(InstalledProgramTest, AFailedMovesAdviceFollowsItsCauseNotTheWordsOfItsPa
 // still opens its Move dialog.
 TEST_F(InstalledProgramTest, AUsersWindowOffersNoMoveOrDeleteOfLibrariesOfOthersInTheDefaultFolder)
 {
-	const char* display = std::getenv("DISPLAY");
-	if(!display || !*display)
+	const std::string screenshots = screenshotFolder();
+	if(screenshots.empty())
 		GTEST_SKIP() << "no X server: the GUI deletion test runs this one on its own";
-	const char* keptShots = std::getenv("SHELFWRIGHT_SCREENSHOTS");
-	const std::string screenshots = keptShots && *keptShots ? keptShots : root + "/screenshots";
-	fs::create_directories(screenshots);
 	const std::string otherHome = root + "/home/other";
 	fs::create_directories(otherHome);
 	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
@@ -1424,7 +1430,7 @@ TEST_F(InstalledProgramTest, AUsersWindowOffersNoMoveOrDeleteOfLibrariesOfOthers
 	outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, userHome + "/given"}, true);
 	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
 
-	const std::string displayVariable = std::string("DISPLAY=") + display;
+	const std::string displayVariable = std::string("DISPLAY=") + std::getenv("DISPLAY");
 	const std::vector<std::string> onTheDisplay{displayVariable, "GDK_BACKEND=x11", "GTK_THEME=Adwaita", "NO_AT_BRIDGE=1",
 	                                            "GTK_USE_PORTAL=0"};
 	const std::string answer = root + "/probe-answer";
@@ -1476,12 +1482,9 @@ TEST_F(InstalledProgramTest, AUsersWindowOffersNoMoveOrDeleteOfLibrariesOfOthers
 // that the library could not be unregistered and whose the link is.
 TEST_F(InstalledProgramTest, AUsersUnregisterInTheWindowOfAnotherUsersLibrarySaysWhoseItIs)
 {
-	const char* display = std::getenv("DISPLAY");
-	if(!display || !*display)
+	const std::string screenshots = screenshotFolder();
+	if(screenshots.empty())
 		GTEST_SKIP() << "no X server: the GUI deletion test runs this one on its own";
-	const char* keptShots = std::getenv("SHELFWRIGHT_SCREENSHOTS");
-	const std::string screenshots = keptShots && *keptShots ? keptShots : root + "/screenshots";
-	fs::create_directories(screenshots);
 	const std::string registrations = rodarid + "/KPX Sound";
 	const std::string otherHome = root + "/home/other";
 	fs::create_directories(otherHome);
@@ -1500,7 +1503,7 @@ TEST_F(InstalledProgramTest, AUsersUnregisterInTheWindowOfAnotherUsersLibrarySay
 	runHome.clear();
 	const auto before = registrationItems(registrations);
 
-	const std::string displayVariable = std::string("DISPLAY=") + display;
+	const std::string displayVariable = std::string("DISPLAY=") + std::getenv("DISPLAY");
 	const std::vector<std::string> onTheDisplay{displayVariable, "GDK_BACKEND=x11", "GTK_THEME=Adwaita", "NO_AT_BRIDGE=1",
 	                                            "GTK_USE_PORTAL=0"};
 	const std::string answer = root + "/probe-answer";
