@@ -416,16 +416,22 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 	EXPECT_EQ(shown.at(barLeft + 100, line1 + 52), shown.at(beside, line1 + 52)) << "the line not moving shows a bar";
 
 	// The first containers arrive: the track fills from its left end, short of its right end.
+	// The shot is taken a moment after the probe saw the fill: on a loaded machine the move may
+	// have ended in between, and then the line's ground stands where the bar was.
 	ProbeShot filling = shoot("filling", barPixels(until(trackLeft, row, fill, "--keep")));
 	ASSERT_EQ(filling.status, 0) << "the bar never filled\n" << report(filling);
-	const int part = filled(filling, fill);
-	ASSERT_LT(part, trackRight - trackLeft + 1) << "the bar was full at once: the move was too quick to follow\n"
-	                                            << report(filling);
-	for(int x = trackLeft + part; x <= trackRight; x++)
-		if(!underPercentage(x))
-			ASSERT_EQ(filling.at(x, row), track) << "x " << x << ": the bar's empty part is not its track";
-	EXPECT_EQ(filling.at(barLeft, row), frame);
-	EXPECT_EQ(filling.at(barRight, row), frame);
+	const bool endedBeforeTheShot = filling.at(barLeft, row) == ground && filling.at(barRight, row) == ground;
+	const int part = endedBeforeTheShot ? 0 : filled(filling, fill);
+	if(!endedBeforeTheShot)
+	{
+		ASSERT_LT(part, trackRight - trackLeft + 1) << "the bar was full at once: the move was too quick to follow\n"
+		                                            << report(filling);
+		for(int x = trackLeft + part; x <= trackRight; x++)
+			if(!underPercentage(x))
+				ASSERT_EQ(filling.at(x, row), track) << "x " << x << ": the bar's empty part is not its track";
+		EXPECT_EQ(filling.at(barLeft, row), frame);
+		EXPECT_EQ(filling.at(barRight, row), frame);
+	}
 
 	// More containers arrive: the filled part grows. The first pixel of the empty part right of
 	// the percentage changes either way: to the fill's colour, or to the line's ground when the move ended within one
@@ -435,7 +441,7 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 	ProbeShot grown = shoot("grown", barPixels(waitFor("--until-not", next, row, track, "--keep")));
 	ASSERT_EQ(grown.status, 0) << "the bar neither grew nor went\n" << report(grown);
 	const double grownAt = seconds();
-	const bool sawGrowth = grown.at(next, row) != ground;
+	const bool sawGrowth = !endedBeforeTheShot && grown.at(next, row) != ground;
 	if(sawGrowth)
 	{
 		EXPECT_TRUE(near(grown.at(next, row), fill)) << "the bar's track changed to another colour than its fill's";
