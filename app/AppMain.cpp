@@ -2,6 +2,7 @@
 
 #include "app/ProgramEntry.h"
 #include "app/RodaridManagerApp.h"
+#include "app/StartupRequest.h"
 #include "app/StartupScan.h"
 #include "core/ICommandLine.h"
 #include "gui/app/UController.h"
@@ -15,6 +16,7 @@
 #include "platform/gtk3/Gtk3Application.h"
 #include "platform/headless/Controller.h"
 #include "platform/headless/Headless.h"
+#include "ui/platform/IAlert.h"
 #include "platform/host/HostLibrary.h"
 
 #include <chrono>
@@ -68,34 +70,44 @@ bool headlessForced()
 }
 
 bool headlessRun = false;
+// The command line asks for a hidden run that shows nothing but alerts.
+bool hiddenOnADisplay = false;
+// A hidden run on a display: headless, its alerts shown on the display.
+bool alertsOnTheDisplay = false;
 
-// The GTK platform lives in the module beside the program, loaded only now that a display is
-// there; the module stays loaded for the process. False (logged) when it cannot be loaded or
-// GTK does not start on the display.
-bool startGtkPlatform()
+// The GTK platform lives in the module beside the program, loaded only once a display is there
+// and something is to be shown on it; the module stays loaded for the process. The entry, or
+// null (logged) when the module cannot be loaded or lacks it.
+void* gtkModuleEntry(const char* name)
 {
-	using Start = bool (*)(const UI::Platform::Gtk3::Gtk3Application::PrincipalFactory*);
 	const std::string path = besideTheProgram("libshelfwright-gtk3.so");
 	// The module runs with everything the program holds: in secure mode only from where no user
 	// but root can change it.
 	if(!Host::mayLoadCodeFrom(path))
 	{
 		log("The GTK platform is not loaded: users other than root can change " + logText(path), 0);
-		return false;
+		return nullptr;
 	}
 	void* module = Host::openLibrary(path.c_str());
 	if(!module)
 	{
 		const char* error = ::dlerror();
 		log("The GTK platform could not be loaded: " + logText(error ? error : path), 0);
-		return false;
+		return nullptr;
 	}
-	auto start = reinterpret_cast<Start>(Host::findSymbol(module, "shelfwrightStartGtkPlatform"));
+	void* entry = Host::findSymbol(module, name);
+	if(!entry)
+		log("The GTK platform module has no entry " + std::string(name) + ": " + logText(path), 0);
+	return entry;
+}
+
+// False (logged) when GTK cannot be loaded or does not start on the display.
+bool startGtkPlatform()
+{
+	using Start = bool (*)(const UI::Platform::Gtk3::Gtk3Application::PrincipalFactory*);
+	auto start = reinterpret_cast<Start>(gtkModuleEntry("shelfwrightStartGtkPlatform"));
 	if(!start)
-	{
-		log("The GTK platform module has no entry: " + logText(path), 0);
 		return false;
-	}
 	// Our application class is the GTK platform's application object, made and held by it.
 	static const UI::Platform::Gtk3::Gtk3Application::PrincipalFactory principal = [] {
 		return std::unique_ptr<UI::Platform::Gtk3::IPrincipalApplication>(new WQD::ZNRDApplication);
@@ -103,13 +115,34 @@ bool startGtkPlatform()
 	return start(&principal);
 }
 
+// An alert of a hidden run, on the display: the GTK module is loaded for the first one. Its
+// initialisers register the module's classes with the program's framework, which the first
+// scan's threads read: it waits for that scan's end. False when it could not be shown.
+bool showAlertOnTheDisplay(const UI::Platform::Alert::AlertDescription& description, int32& button, bool& suppressed)
+{
+	using Show = bool (*)(const UI::Platform::Alert::AlertDescription*, int32*, bool*);
+	static const Show show = [] {
+		if(RodaridManagerApp* application = RodaridManagerApp::getInstance())
+			if(WQDStateScanner* scanner = application->getScanner())
+				scanner->waitForEnd();
+		log("Platform: the GTK module is loaded for an alert", 0);
+		return reinterpret_cast<Show>(gtkModuleEntry("shelfwrightShowGtkAlert"));
+	}();
+	return show && show(&description, &button, &suppressed);
+}
+
 } // namespace appmain_detail
+
+bool showsAlertsOnTheDisplay()
+{
+	return appmain_detail::alertsOnTheDisplay;
+}
 
 const char* choosePlatform()
 {
 	using namespace appmain_detail;
 	const bool wantsHeadless = headlessForced();
-	if(!wantsHeadless && hasDisplay() && startGtkPlatform())
+	if(!wantsHeadless && hasDisplay() && !hiddenOnADisplay && startGtkPlatform())
 	{
 		headlessRun = false;
 		log("Platform: GTK", 0);
@@ -134,9 +167,15 @@ const char* choosePlatform()
 		log("Alert: " + text, 0);
 		std::fprintf(stderr, "Shelfwright: %s\n", text.c_str());
 	};
+	alertsOnTheDisplay = !wantsHeadless && hasDisplay() && hiddenOnADisplay;
+	if(alertsOnTheDisplay)
+		options.showAlert = showAlertOnTheDisplay;
 	UI::Platform::Headless::registerMaker(options);
 	headlessRun = true;
-	log(wantsHeadless ? "Platform: headless (SHELFWRIGHT_PLATFORM)" : "Platform: headless (no display)", 0);
+	log(wantsHeadless        ? "Platform: headless (SHELFWRIGHT_PLATFORM)"
+	    : alertsOnTheDisplay ? "Platform: headless (hidden; alerts on the display)"
+	                         : "Platform: headless (no display)",
+	    0);
 	return "headless";
 }
 
@@ -171,7 +210,12 @@ int AppMain()
 	// scan begins after it. The headless platform's drawing library keeps to itself and loads
 	// while the scan runs.
 	holdOtherThreadsLogEntries();
-	const bool triesGtk = !appmain_detail::headlessForced() && appmain_detail::hasDisplay();
+	// A hidden run that can show nothing but alerts loads the window platform only for its
+	// first alert, if one comes: scripts and installers started from a desktop session do not
+	// wait for GTK and its libraries.
+	appmain_detail::hiddenOnADisplay = asksForAHiddenRunWithAlertsOnly();
+	const bool triesGtk =
+	    !appmain_detail::headlessForced() && appmain_detail::hasDisplay() && !appmain_detail::hiddenOnADisplay;
 	if(triesGtk)
 		choosePlatform();
 	// The scan finds the vendor's folders by the identity's company.
