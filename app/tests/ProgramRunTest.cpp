@@ -278,19 +278,29 @@ TEST_F(ProgramRunTest, AHiddenRunWithADisplayLoadsNoWindowPlatformUntilItShowsAn
 		{
 			const char* display = std::getenv("DISPLAY");
 			saved = display ? std::optional<std::string>(display) : std::nullopt;
+			const char* leaks = std::getenv("LSAN_OPTIONS");
+			savedLeaks = leaks ? std::optional<std::string>(leaks) : std::nullopt;
 			// No X server answers there.
 			::setenv("DISPLAY", ":65000", 1);
 			::setenv("LD_DEBUG", "files", 1);
+			// What GTK keeps for the process's life, once it tried the display.
+			const std::string suppressions = std::string("suppressions=") + GTK_LEAK_SUPPRESSIONS;
+			::setenv("LSAN_OPTIONS", (savedLeaks ? suppressions + ":" + *savedLeaks : suppressions).c_str(), 1);
 		}
 		~Environment()
 		{
 			::unsetenv("LD_DEBUG");
-			if(saved)
-				::setenv("DISPLAY", saved->c_str(), 1);
-			else
-				::unsetenv("DISPLAY");
+			restore("DISPLAY", saved);
+			restore("LSAN_OPTIONS", savedLeaks);
 		}
-		std::optional<std::string> saved;
+		static void restore(const char* name, const std::optional<std::string>& value)
+		{
+			if(value)
+				::setenv(name, value->c_str(), 1);
+			else
+				::unsetenv(name);
+		}
+		std::optional<std::string> saved, savedLeaks;
 	} environment;
 	auto runOnTheDisplay = [this](const std::vector<std::string>& arguments) {
 		return ProgramRunTesting::finishProgram(
