@@ -120,7 +120,7 @@ bool startGtkPlatform()
 // scan's threads read: it waits for that scan's end. False when it could not be shown.
 bool showAlertOnTheDisplay(const UI::Platform::Alert::AlertDescription& description, int32& button, bool& suppressed)
 {
-	using Show = bool (*)(const UI::Platform::Alert::AlertDescription*, int32*, bool*);
+	using Show = bool (*)(const UI::Platform::Alert::AlertDescription*, int32*, bool*, bool (*)());
 	static const Show show = [] {
 		if(RodaridManagerApp* application = RodaridManagerApp::getInstance())
 			if(WQDStateScanner* scanner = application->getScanner())
@@ -128,7 +128,8 @@ bool showAlertOnTheDisplay(const UI::Platform::Alert::AlertDescription& descript
 		log("Platform: the GTK module is loaded for an alert", 0);
 		return reinterpret_cast<Show>(gtkModuleEntry("shelfwrightShowGtkAlert"));
 	}();
-	return show && show(&description, &button, &suppressed);
+	// A stop signal closes the alert: the run ends as it would without one.
+	return show && show(&description, &button, &suppressed, [] { return stopSignal() != 0; });
 }
 
 } // namespace appmain_detail

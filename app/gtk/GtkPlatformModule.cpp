@@ -54,15 +54,25 @@ struct AlertAnswer : Quillmark::UI::Platform::Alert::ICallback
 	bool suppressed = false;
 };
 
+// Closes the running alert once the run is to stop, as its window's close would.
+gboolean closeOnStop(gpointer stopped)
+{
+	auto* check = reinterpret_cast<bool (*)()>(stopped);
+	if(GtkWidget* dialog = Quillmark::UI::Platform::Gtk3::Gtk3Alert::getRunningDialog(); dialog && check && check())
+		gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT);
+	return G_SOURCE_CONTINUE;
+}
+
 } // namespace
 
 // Shows one alert on the display for a run on another platform (a hidden run, which shows
 // nothing else), as the GTK platform shows it. GTK starts for the first one, without setting the
 // process's locale: the run's other threads read it meanwhile. An accessory view belongs to the
-// other platform and is left out. False when GTK could not start (nothing was shown).
+// other platform and is left out. The alert closes (answer 0) once `stopped` says the run is to
+// stop. False when GTK could not start (nothing was shown).
 extern "C" __attribute__((visibility("default"))) bool
 shelfwrightShowGtkAlert(const Quillmark::UI::Platform::Alert::AlertDescription* description, Quillmark::int32* button,
-                        bool* suppressed)
+                        bool* suppressed, bool (*stopped)())
 {
 	using namespace Quillmark::UI::Platform;
 	static const bool started = [] {
@@ -76,7 +86,11 @@ shelfwrightShowGtkAlert(const Quillmark::UI::Platform::Alert::AlertDescription* 
 	shown.accessoryView = nullptr;
 	shown.callback = &answer;
 	static Gtk3::Gtk3Alert alert(nullptr);
-	if(alert.run(shown) != Quillmark::ResultOk || !answer.heard)
+	const guint watch = stopped ? g_timeout_add(100, closeOnStop, reinterpret_cast<gpointer>(stopped)) : 0;
+	const bool ran = alert.run(shown) == Quillmark::ResultOk;
+	if(watch)
+		g_source_remove(watch);
+	if(!ran || !answer.heard)
 		return false;
 	if(button)
 		*button = answer.button;

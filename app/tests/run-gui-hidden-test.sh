@@ -3,7 +3,7 @@
 # platform (its libraries, as the loader names them, hold no GTK module), and one that has an
 # alert to show loads it then and shows the alert on the display, where the probe answers it
 # with Return; the run ends by itself, and the alert it showed is not said on standard error as
-# an unanswered one.
+# an unanswered one. A stop signal while the alert is up closes it and ends the run.
 # Answers 77 (skipped) where no virtual X server is installed.
 program=$1
 probe=$2
@@ -37,4 +37,13 @@ wait_program_end || fail "the run did not end once its alert was answered"
 [ "$status" -eq 0 ] || fail "the run with the alert failed ($status)"
 grep -q "libshelfwright-gtk3" "$x_session/program.log" || fail "the alert was shown without the GTK module"
 grep -q "Shelfwright: .*damaged" "$x_session/program.log" && fail "the alert went unanswered instead of being shown"
+
+# A stop signal while the alert waits for its answer closes it and ends the run, failed.
+run_hidden -unattended "$x_session/given"
+"$probe" Warning "$screenshots/shelfwright-hidden-alert-stopped.png" >/dev/null ||
+  fail "the hidden run's alert did not appear on the display again"
+kill -TERM "$shelfwright"
+wait_program_end || fail "the stop signal did not end the run while its alert waited"
+[ "$status" -eq 1 ] || fail "the stopped run ended with $status"
+grep -q "Shelfwright: Stopped by signal 15" "$x_session/program.log" || fail "the stopped run did not say so"
 exit 0
