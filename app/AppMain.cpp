@@ -44,6 +44,8 @@ constexpr std::chrono::hours kHeadlessLoopGuard{24 * 365};
 // How long the start-up waits for the first scan's walk to begin before it loads the drawing
 // library all the same.
 constexpr int32 kWaitForTheWalkMilliseconds = 20;
+// How long a hidden run's first alert waits for the first scan to end before GTK loads.
+constexpr int32 kWaitForTheScanBeforeAnAlertMilliseconds = 3000;
 
 std::string besideTheProgram(const char* name)
 {
@@ -117,14 +119,16 @@ bool startGtkPlatform()
 
 // An alert of a hidden run, on the display: the GTK module is loaded for the first one. Its
 // initialisers register the module's classes with the program's framework, which the first
-// scan's threads read: it waits for that scan's end. False when it could not be shown.
+// scan's threads read: it waits for that scan's end, a few seconds at most (an alert may come
+// while the model's lock is held, which the scan needs to end). False when it could not be shown.
 bool showAlertOnTheDisplay(const UI::Platform::Alert::AlertDescription& description, int32& button, bool& suppressed)
 {
 	using Show = bool (*)(const UI::Platform::Alert::AlertDescription*, int32*, bool*, bool (*)());
 	static const Show show = [] {
 		if(RodaridManagerApp* application = RodaridManagerApp::getInstance())
 			if(WQDStateScanner* scanner = application->getScanner())
-				scanner->waitForEnd();
+				for(int waited = 0; scanner->isRunning() && waited < kWaitForTheScanBeforeAnAlertMilliseconds; waited += 10)
+					std::this_thread::sleep_for(std::chrono::milliseconds(10));
 		log("Platform: the GTK module is loaded for an alert", 0);
 		return reinterpret_cast<Show>(gtkModuleEntry("shelfwrightShowGtkAlert"));
 	}();
