@@ -4,6 +4,7 @@
 #include "app/RodaridManagerApp.h"
 #include "app/StartupRequest.h"
 #include "app/StartupScan.h"
+#include "app/gtk/DisplayedAlert.h"
 #include "core/ICommandLine.h"
 #include "gui/app/UController.h"
 #include "app/ZNRDApplication.h"
@@ -13,12 +14,16 @@
 #include "library/PrivilegedHelper.h"
 #include "library/WQDStateScanner.h"
 #include "platform/flatcanvas/FlatCanvasLoader.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
 #include "platform/gtk3/Gtk3Application.h"
 #include "platform/headless/Controller.h"
 #include "platform/headless/Headless.h"
+#include "platform/headless/HeadlessWindow.h"
 #include "ui/platform/IAlert.h"
+#include "ui/platform/IPlugView.h"
 #include "platform/host/HostLibrary.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -117,13 +122,103 @@ bool startGtkPlatform()
 	return start(&principal);
 }
 
+// The accessory view of an alert shown on the display, attached to a window of the run's own
+// platform, which draws it; its pixels and the pointer input go across to the alert.
+class AccessoryOnTheRunsPlatform
+{
+public:
+	AccessoryOnTheRunsPlatform(IPlugView* view, UI::Platform::Headless::Controller* controller)
+	: view(view), controller(controller)
+	{
+		PlugViewRect size;
+		if(!view || !controller || view->querySize(&size) != ResultOk || size.getWidth() <= 0 || size.getHeight() <= 0)
+			return;
+		const std::vector<UI::Platform::Headless::HeadlessWindow*> before = controller->getWindows();
+		// The view's window needs a parent of the platform's kind only to be placed; it is shown
+		// nowhere but in the alert.
+		static int parent = 0;
+		if(view->attachToParent(&parent, kPlatformTypeNSView) != ResultOk)
+			return;
+		attached = true;
+		for(UI::Platform::Headless::HeadlessWindow* candidate : controller->getWindows())
+			if(std::find(before.begin(), before.end(), candidate) == before.end())
+				window = candidate;
+		if(window)
+		{
+			width = size.getWidth();
+			height = size.getHeight();
+		}
+	}
+	~AccessoryOnTheRunsPlatform()
+	{
+		if(attached)
+			view->detachFromParent();
+	}
+	AccessoryOnTheRunsPlatform(const AccessoryOnTheRunsPlatform&) = delete;
+	AccessoryOnTheRunsPlatform& operator=(const AccessoryOnTheRunsPlatform&) = delete;
+
+	void describe(DisplayedAlert::Accessory& accessory)
+	{
+		if(!window)
+			return;
+		accessory.width = width;
+		accessory.height = height;
+		accessory.draw = [this](uint8* pixels, int32 stride, int32 shownWidth, int32 shownHeight) {
+			return draw(pixels, stride, shownWidth, shownHeight);
+		};
+		accessory.mouse = [this](int32 kind, double x, double y, uint16 buttons) {
+			if(!window->isDestroyed())
+				controller->postMouse(window.get(), kind, x, y, buttons);
+		};
+		accessory.wheel = [this](double x, double y, double deltaX, double deltaY) {
+			if(!window->isDestroyed())
+				controller->postWheel(window.get(), x, y, deltaX, deltaY);
+		};
+	}
+
+private:
+	bool draw(uint8* pixels, int32 stride, int32 shownWidth, int32 shownHeight)
+	{
+		if(window->isDestroyed())
+			return false;
+		IPtr<Graphics::IPlatformBitmap> image = window->capture();
+		if(!image)
+			return false;
+		double pixelWidth = 0, pixelHeight = 0;
+		image->getPixelSize(pixelWidth, pixelHeight);
+		IPtr<Graphics::IPixelAccess> access = owned(image->lock(1));
+		if(!access)
+			return false;
+		const int32 columns = std::min(shownWidth, int32(pixelWidth)), rows = std::min(shownHeight, int32(pixelHeight));
+		for(int32 row = 0; row < shownHeight; row++)
+		{
+			uint8* target = pixels + size_t(row) * size_t(stride);
+			const uint8* source = row < rows ? access->getRow(row) : nullptr;
+			const size_t copied = source && columns > 0 ? size_t(columns) * 4 : 0;
+			if(copied)
+				std::memcpy(target, source, copied);
+			std::memset(target + copied, 0, size_t(shownWidth) * 4 - copied);
+		}
+		return true;
+	}
+
+	IPlugView* view;
+	UI::Platform::Headless::Controller* controller;
+	bool attached = false;
+	IPtr<UI::Platform::Headless::HeadlessWindow> window;
+	int32 width = 0;
+	int32 height = 0;
+};
+
 // An alert of a hidden run, on the display: the GTK module is loaded for the first one. Its
 // initialisers register the module's classes with the program's framework, which the first
 // scan's threads read: it waits for that scan's end, a few seconds at most (an alert may come
-// while the model's lock is held, which the scan needs to end). False when it could not be shown.
+// while the model's lock is held, which the scan needs to end). While it waits for its answer,
+// the run's loop goes on as under any alert: timers, posted work and the stop handling. False
+// when it could not be shown.
 bool showAlertOnTheDisplay(const UI::Platform::Alert::AlertDescription& description, int32& button, bool& suppressed)
 {
-	using Show = bool (*)(const UI::Platform::Alert::AlertDescription*, int32*, bool*, bool (*)());
+	using Show = bool (*)(const DisplayedAlert*, int32*, bool*);
 	static const Show show = [] {
 		if(RodaridManagerApp* application = RodaridManagerApp::getInstance())
 			if(WQDStateScanner* scanner = application->getScanner())
@@ -132,8 +227,21 @@ bool showAlertOnTheDisplay(const UI::Platform::Alert::AlertDescription& descript
 		log("Platform: the GTK module is loaded for an alert", 0);
 		return reinterpret_cast<Show>(gtkModuleEntry("shelfwrightShowGtkAlert"));
 	}();
+	if(!show)
+		return false;
+	UI::Platform::Headless::Controller* controller = UI::Platform::Headless::getController();
+	DisplayedAlert displayed;
+	displayed.description = &description;
+	if(controller)
+		displayed.runUntil = [controller](const std::function<bool()>& done) {
+			while(!done())
+				controller->processNextEvent();
+		};
 	// A stop signal closes the alert: the run ends as it would without one.
-	return show && show(&description, &button, &suppressed, [] { return stopSignal() != 0; });
+	displayed.stopped = [] { return stopSignal() != 0; };
+	AccessoryOnTheRunsPlatform accessory(description.accessoryView, controller);
+	accessory.describe(displayed.accessory);
+	return show(&displayed, &button, &suppressed);
 }
 
 } // namespace appmain_detail

@@ -3,16 +3,21 @@
 # platform (its libraries, as the loader names them, hold no GTK module), and one that has an
 # alert to show loads it then and shows the alert on the display, where the probe answers it
 # with Return; the run ends by itself, and the alert it showed is not said on standard error as
-# an unanswered one. A stop signal while the alert is up closes it and ends the run.
+# an unanswered one. A stop signal while the alert is up closes it and ends the run. Given the
+# app tests sixth, their cases of a hidden run's alerts over a helper and content of their own
+# run on this X server too: the report alert with its list as the window's run shows it, and the
+# run's own work going on while an alert waits.
 # Answers 77 (skipped) where no virtual X server is installed.
 program=$1
 probe=$2
 demo=$3
 screenshots=$4
 suppressions=$5
+tests=$6
 . "$(dirname "$0")/../../scripts/xsession.sh"
 start_program_session "the GUI hidden-run test"
 mkdir -p "$screenshots" "$x_session/root/tmp" "$x_session/home" "$x_session/given"
+own_home=$HOME
 export SHELFWRIGHT_ROOT="$x_session/root" HOME="$x_session/home"
 log="$x_session/root/tmp/Shelfwright.log"
 run_hidden() {
@@ -46,4 +51,13 @@ kill -TERM "$shelfwright"
 wait_program_end || fail "the stop signal did not end the run while its alert waited"
 [ "$status" -eq 1 ] || fail "the stopped run ended with $status"
 grep -q "Shelfwright: Stopped by signal 15" "$x_session/program.log" || fail "the stopped run did not say so"
+
+if [ -n "$tests" ]; then
+  (unset SHELFWRIGHT_ROOT; export HOME="$own_home" SHELFWRIGHT_SCREENSHOTS="$screenshots"
+    GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 \
+      LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+      "$tests" --gtest_filter='UnattendedRunTest.AHiddenRun*OnTheXServer*' >"$x_session/tests.log" 2>&1)
+  cat "$x_session/tests.log"
+  grep -q "\[  PASSED  \] 2 tests" "$x_session/tests.log" || fail "the hidden run's alert cases did not run and pass"
+fi
 exit 0
