@@ -140,8 +140,9 @@ public:
 		if(view->attachToParent(&parent, kPlatformTypeNSView) != ResultOk)
 			return;
 		attached = true;
+		// The view's own window; those over it (a scroll bar's overlay) are composited into it.
 		for(UI::Platform::Headless::HeadlessWindow* candidate : controller->getWindows())
-			if(std::find(before.begin(), before.end(), candidate) == before.end())
+			if(std::find(before.begin(), before.end(), candidate) == before.end() && !candidate->getParentWindow())
 				window = candidate;
 		if(window)
 		{

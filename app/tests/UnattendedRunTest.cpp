@@ -526,30 +526,27 @@ TEST_F(UnattendedRunTest, AHiddenRunsReportAlertOnTheXServerIsTheWindowRunsAlert
 	restartLauncher({});
 	ASSERT_FALSE(HasFatalFailure());
 	const std::string given = root + "/given";
-	write(given + "/a.kpxsound", givenContainer(0x61, "Given Strings"));
-	write(given + "/b.kpxsound", givenContainer(0x62, "Given Winds"));
-
-	// The alert's whole client area, every fourth pixel.
-	std::vector<std::string> grid{"--key", "Return"};
-	for(int y = 0; y < 400; y += 4)
-		for(int x = 0; x < 640; x += 4)
-			addPixel(grid, x, y);
-	struct Shown
+	// More than the alert's list shows at once: it scrolls.
+	constexpr int kContainers = 70;
+	for(int i = 0; i < kContainers; i++)
 	{
-		ProbeShot shot;
-		Outcome outcome;
-		std::string log;
-	};
-	auto show = [&](const std::string& name, std::vector<std::string> arguments) {
-		arguments.push_back(given);
-		std::filesystem::remove(root + "/tmp/Shelfwright.log");
-		recordClient(program);
-		Shown shown;
-		const pid_t shelfwright = startProgram(program, arguments, root + "/program-output", nullptr, -1, true);
-		std::vector<std::string> all{"Error", screenshots + "/shelfwright-report-" + name + ".png"};
+		LibraryFixtures::SoundContainer container = givenContainer(0x61, "Given Strings");
+		container.serial = uint32(i + 1);
+		write(given + "/part " + std::to_string(100 + i) + ".kpxsound", container);
+	}
+
+	// The alert's client area, every sixth pixel.
+	std::vector<std::string> grid;
+	for(int y = 0; y < 1000; y += 6)
+		for(int x = 0; x < 600; x += 6)
+			addPixel(grid, x, y);
+	auto look = [&](const std::string& shot, std::vector<std::string> actions) {
+		std::vector<std::string> all{"Error", screenshots + "/shelfwright-report-" + shot + ".png"};
 		all.insert(all.end(), grid.begin(), grid.end());
+		all.insert(all.end(), actions.begin(), actions.end());
 		const Outcome probe = runProgram(SHELFWRIGHT_GUI_PROBE, all, root + "/probe-answer", nullptr, -1, true);
-		shown.shot.status = probe.status;
+		ProbeShot seen;
+		seen.status = probe.status;
 		std::istringstream lines(probe.output);
 		for(std::string line; std::getline(lines, line);)
 		{
@@ -557,21 +554,48 @@ TEST_F(UnattendedRunTest, AHiddenRunsReportAlertOnTheXServerIsTheWindowRunsAlert
 			std::string word, colour;
 			int x = 0, y = 0;
 			if(fields >> word >> x >> y && word == "size")
-				shown.shot.output = line;
+				seen.output = line;
 			else if(word == "pixel" && fields >> colour)
-				shown.shot.pixels[{x, y}] = uint32(std::stoul(colour, nullptr, 16));
+				seen.pixels[{x, y}] = uint32(std::stoul(colour, nullptr, 16));
 		}
+		return seen;
+	};
+	struct Shown
+	{
+		ProbeShot first, scrolled;
+		Outcome outcome;
+		std::string log;
+	};
+	// The alert as it opens; a click on its list's scroll bar below the thumb pages the list on,
+	// and Return answers it.
+	auto show = [&](const std::string& name, std::vector<std::string> arguments) {
+		arguments.push_back(given);
+		std::filesystem::remove(root + "/tmp/Shelfwright.log");
+		recordClient(program);
+		Shown shown;
+		const pid_t shelfwright = startProgram(program, arguments, root + "/program-output", nullptr, -1, true);
+		shown.first = look(name, {"--click", "341", "850", "--keep"});
+		shown.scrolled = look(name + "-scrolled", {"--key", "Return"});
 		shown.outcome = finishProgram(shelfwright, root + "/program-output", 60);
 		recordClient();
 		shown.log = programLog();
 		return shown;
 	};
+	auto differing = [](const ProbeShot& one, const ProbeShot& other) {
+		std::string first;
+		size_t count = 0;
+		for(const auto& [where, colour] : one.pixels)
+			if(other.at(where.first, where.second) != colour && count++ == 0)
+				first = " first at " + std::to_string(where.first) + "," + std::to_string(where.second);
+		return std::to_string(count) + first;
+	};
 	const Shown window = show("window", {"-unattended", "-autoclose", "-nocopy"});
 	const Shown hidden = show("hidden", {"-unattended", "-hide", "-nocopy"});
 
-	ASSERT_EQ(window.shot.status, 0) << "the window's run showed no report alert\n" << window.log;
+	ASSERT_EQ(window.first.status, 0) << "the window's run showed no report alert\n" << window.log;
 	EXPECT_NE(window.log.find("Platform: GTK"), std::string::npos) << window.log;
-	ASSERT_EQ(hidden.shot.status, 0) << "the hidden run showed no report alert\n" << hidden.log;
+	ASSERT_EQ(hidden.first.status, 0) << "the hidden run showed no report alert\n" << hidden.log;
+	EXPECT_EQ(hidden.scrolled.status, 0);
 	EXPECT_NE(hidden.log.find("Platform: headless (hidden; alerts on the display)"), std::string::npos) << hidden.log;
 	EXPECT_NE(hidden.log.find("Platform: the GTK module is loaded for an alert"), std::string::npos) << hidden.log;
 	// Both runs failed their registration, and the answer ended each.
@@ -580,15 +604,12 @@ TEST_F(UnattendedRunTest, AHiddenRunsReportAlertOnTheXServerIsTheWindowRunsAlert
 		EXPECT_EQ(run->outcome.status, 1) << run->log;
 		EXPECT_NE(run->log.find("Cannot register the following KPX Sounds:"), std::string::npos) << run->log;
 	}
-	EXPECT_EQ(hidden.shot.output, window.shot.output) << "the alerts differ in size";
-	size_t differing = 0;
-	std::string first;
-	for(const auto& [where, colour] : window.shot.pixels)
-		if(hidden.shot.at(where.first, where.second) != colour && differing++ == 0)
-			first = std::to_string(where.first) + "," + std::to_string(where.second);
-	EXPECT_EQ(differing, 0u) << "the hidden run's alert differs from the window's, first at " << first;
-	EXPECT_TRUE(isFile(given + "/a.kpxsound"));
-	EXPECT_TRUE(isFile(given + "/b.kpxsound"));
+	EXPECT_EQ(hidden.first.output, window.first.output) << "the alerts differ in size";
+	EXPECT_EQ(differing(window.first, hidden.first), "0") << "the hidden run's alert differs from the window's";
+	EXPECT_NE(differing(window.first, window.scrolled), "0") << "the click did not scroll the window's list";
+	EXPECT_EQ(differing(window.scrolled, hidden.scrolled), "0") << "the hidden run's list scrolled otherwise";
+	for(int i = 0; i < kContainers; i++)
+		EXPECT_TRUE(isFile(given + "/part " + std::to_string(100 + i) + ".kpxsound")) << i;
 }
 
 // On an X server: while a hidden run's alert waits on the display for its answer, the run goes on
