@@ -209,6 +209,9 @@ private:
 	static gboolean onScroll(GtkWidget*, GdkEventScroll* event, gpointer data)
 	{
 		auto* self = static_cast<DrawnAccessory*>(data);
+		// The discrete turns GDK makes up from smooth ones would come twice.
+		if(event->direction != GDK_SCROLL_SMOOTH && gdk_event_get_pointer_emulated(reinterpret_cast<GdkEvent*>(event)))
+			return true;
 		// As the GTK platform's views take a turn: x grows to the right, y away from the user.
 		double x = 0, y = 0;
 		switch(event->direction)
