@@ -45,7 +45,7 @@ grep -q "Shelfwright: .*damaged" "$x_session/program.log" && fail "the alert wen
 
 # A stop signal while the alert waits for its answer closes it and ends the run, failed.
 run_hidden -unattended "$x_session/given"
-"$probe" Warning "$screenshots/shelfwright-hidden-alert-stopped.png" >/dev/null ||
+"$probe" Warning "$screenshots/shelfwright-hidden-alert-stopped.png" --keep >/dev/null ||
   fail "the hidden run's alert did not appear on the display again"
 kill -TERM "$shelfwright"
 wait_program_end || fail "the stop signal did not end the run while its alert waited"
