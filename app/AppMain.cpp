@@ -2,7 +2,9 @@
 
 #include "app/ProgramEntry.h"
 #include "app/RodaridManagerApp.h"
+#include "app/StartupRequest.h"
 #include "app/StartupScan.h"
+#include "app/gtk/DisplayedAlert.h"
 #include "core/ICommandLine.h"
 #include "gui/app/UController.h"
 #include "app/ZNRDApplication.h"
@@ -12,11 +14,16 @@
 #include "library/PrivilegedHelper.h"
 #include "library/WQDStateScanner.h"
 #include "platform/flatcanvas/FlatCanvasLoader.h"
+#include "platform/flatcanvas/IPlatformBitmap.h"
 #include "platform/gtk3/Gtk3Application.h"
 #include "platform/headless/Controller.h"
 #include "platform/headless/Headless.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "ui/platform/IAlert.h"
+#include "ui/platform/IPlugView.h"
 #include "platform/host/HostLibrary.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +49,8 @@ constexpr std::chrono::hours kHeadlessLoopGuard{24 * 365};
 // How long the start-up waits for the first scan's walk to begin before it loads the drawing
 // library all the same.
 constexpr int32 kWaitForTheWalkMilliseconds = 20;
+// How long a hidden run's first alert waits for the first scan to end before GTK loads.
+constexpr int32 kWaitForTheScanBeforeAnAlertMilliseconds = 3000;
 
 std::string besideTheProgram(const char* name)
 {
@@ -68,34 +77,44 @@ bool headlessForced()
 }
 
 bool headlessRun = false;
+// The command line asks for a hidden run that shows nothing but alerts.
+bool hiddenOnADisplay = false;
+// A hidden run on a display: headless, its alerts shown on the display.
+bool alertsOnTheDisplay = false;
 
-// The GTK platform lives in the module beside the program, loaded only now that a display is
-// there; the module stays loaded for the process. False (logged) when it cannot be loaded or
-// GTK does not start on the display.
-bool startGtkPlatform()
+// The GTK platform lives in the module beside the program, loaded only once a display is there
+// and something is to be shown on it; the module stays loaded for the process. The entry, or
+// null (logged) when the module cannot be loaded or lacks it.
+void* gtkModuleEntry(const char* name)
 {
-	using Start = bool (*)(const UI::Platform::Gtk3::Gtk3Application::PrincipalFactory*);
 	const std::string path = besideTheProgram("libshelfwright-gtk3.so");
 	// The module runs with everything the program holds: in secure mode only from where no user
 	// but root can change it.
 	if(!Host::mayLoadCodeFrom(path))
 	{
 		log("The GTK platform is not loaded: users other than root can change " + logText(path), 0);
-		return false;
+		return nullptr;
 	}
 	void* module = Host::openLibrary(path.c_str());
 	if(!module)
 	{
 		const char* error = ::dlerror();
 		log("The GTK platform could not be loaded: " + logText(error ? error : path), 0);
-		return false;
+		return nullptr;
 	}
-	auto start = reinterpret_cast<Start>(Host::findSymbol(module, "shelfwrightStartGtkPlatform"));
+	void* entry = Host::findSymbol(module, name);
+	if(!entry)
+		log("The GTK platform module has no entry " + std::string(name) + ": " + logText(path), 0);
+	return entry;
+}
+
+// False (logged) when GTK cannot be loaded or does not start on the display.
+bool startGtkPlatform()
+{
+	using Start = bool (*)(const UI::Platform::Gtk3::Gtk3Application::PrincipalFactory*);
+	auto start = reinterpret_cast<Start>(gtkModuleEntry("shelfwrightStartGtkPlatform"));
 	if(!start)
-	{
-		log("The GTK platform module has no entry: " + logText(path), 0);
 		return false;
-	}
 	// Our application class is the GTK platform's application object, made and held by it.
 	static const UI::Platform::Gtk3::Gtk3Application::PrincipalFactory principal = [] {
 		return std::unique_ptr<UI::Platform::Gtk3::IPrincipalApplication>(new WQD::ZNRDApplication);
@@ -103,13 +122,141 @@ bool startGtkPlatform()
 	return start(&principal);
 }
 
+// The accessory view of an alert shown on the display, attached to a window of the run's own
+// platform, which draws it; its pixels and the pointer input go across to the alert.
+class AccessoryOnTheRunsPlatform
+{
+public:
+	AccessoryOnTheRunsPlatform(IPlugView* view, UI::Platform::Headless::Controller* controller)
+	: view(view), controller(controller)
+	{
+		PlugViewRect size;
+		if(!view || !controller || view->querySize(&size) != ResultOk || size.getWidth() <= 0 || size.getHeight() <= 0)
+			return;
+		const std::vector<UI::Platform::Headless::HeadlessWindow*> before = controller->getWindows();
+		// The view's window needs a parent of the platform's kind only to be placed; it is shown
+		// nowhere but in the alert.
+		static int parent = 0;
+		if(view->attachToParent(&parent, kPlatformTypeNSView) != ResultOk)
+			return;
+		attached = true;
+		// The view's own window; those over it (a scroll bar's overlay) are composited into it.
+		for(UI::Platform::Headless::HeadlessWindow* candidate : controller->getWindows())
+			if(std::find(before.begin(), before.end(), candidate) == before.end() && !candidate->getParentWindow())
+				window = candidate;
+		if(window)
+		{
+			width = size.getWidth();
+			height = size.getHeight();
+		}
+	}
+	~AccessoryOnTheRunsPlatform()
+	{
+		if(attached)
+			view->detachFromParent();
+	}
+	AccessoryOnTheRunsPlatform(const AccessoryOnTheRunsPlatform&) = delete;
+	AccessoryOnTheRunsPlatform& operator=(const AccessoryOnTheRunsPlatform&) = delete;
+
+	void describe(DisplayedAlert::Accessory& accessory)
+	{
+		if(!window)
+			return;
+		accessory.width = width;
+		accessory.height = height;
+		accessory.draw = [this](uint8* pixels, int32 stride, int32 shownWidth, int32 shownHeight) {
+			return draw(pixels, stride, shownWidth, shownHeight);
+		};
+		accessory.mouse = [this](int32 kind, double x, double y, uint16 buttons) {
+			if(!window->isDestroyed())
+				controller->postMouse(window.get(), kind, x, y, buttons);
+		};
+		accessory.wheel = [this](double x, double y, double deltaX, double deltaY) {
+			if(!window->isDestroyed())
+				controller->postWheel(window.get(), x, y, deltaX, deltaY);
+		};
+	}
+
+private:
+	bool draw(uint8* pixels, int32 stride, int32 shownWidth, int32 shownHeight)
+	{
+		if(window->isDestroyed())
+			return false;
+		IPtr<Graphics::IPlatformBitmap> image = window->capture();
+		if(!image)
+			return false;
+		double pixelWidth = 0, pixelHeight = 0;
+		image->getPixelSize(pixelWidth, pixelHeight);
+		IPtr<Graphics::IPixelAccess> access = owned(image->lock(1));
+		if(!access)
+			return false;
+		const int32 columns = std::min(shownWidth, int32(pixelWidth)), rows = std::min(shownHeight, int32(pixelHeight));
+		for(int32 row = 0; row < shownHeight; row++)
+		{
+			uint8* target = pixels + size_t(row) * size_t(stride);
+			const uint8* source = row < rows ? access->getRow(row) : nullptr;
+			const size_t copied = source && columns > 0 ? size_t(columns) * 4 : 0;
+			if(copied)
+				std::memcpy(target, source, copied);
+			std::memset(target + copied, 0, size_t(shownWidth) * 4 - copied);
+		}
+		return true;
+	}
+
+	IPlugView* view;
+	UI::Platform::Headless::Controller* controller;
+	bool attached = false;
+	IPtr<UI::Platform::Headless::HeadlessWindow> window;
+	int32 width = 0;
+	int32 height = 0;
+};
+
+// An alert of a hidden run, on the display: the GTK module is loaded for the first one. Its
+// initialisers register the module's classes with the program's framework, which the first
+// scan's threads read: it waits for that scan's end, a few seconds at most (an alert may come
+// while the model's lock is held, which the scan needs to end). While it waits for its answer,
+// the run's loop goes on as under any alert: timers, posted work and the stop handling. False
+// when it could not be shown.
+bool showAlertOnTheDisplay(const UI::Platform::Alert::AlertDescription& description, int32& button, bool& suppressed)
+{
+	using Show = bool (*)(const DisplayedAlert*, int32*, bool*);
+	static const Show show = [] {
+		if(RodaridManagerApp* application = RodaridManagerApp::getInstance())
+			if(WQDStateScanner* scanner = application->getScanner())
+				for(int waited = 0; scanner->isRunning() && waited < kWaitForTheScanBeforeAnAlertMilliseconds; waited += 10)
+					std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		log("Platform: the GTK module is loaded for an alert", 0);
+		return reinterpret_cast<Show>(gtkModuleEntry("shelfwrightShowGtkAlert"));
+	}();
+	if(!show)
+		return false;
+	UI::Platform::Headless::Controller* controller = UI::Platform::Headless::getController();
+	DisplayedAlert displayed;
+	displayed.description = &description;
+	if(controller)
+		displayed.runUntil = [controller](const std::function<bool()>& done) {
+			while(!done())
+				controller->processNextEvent();
+		};
+	// A stop signal closes the alert: the run ends as it would without one.
+	displayed.stopped = [] { return stopSignal() != 0; };
+	AccessoryOnTheRunsPlatform accessory(description.accessoryView, controller);
+	accessory.describe(displayed.accessory);
+	return show(&displayed, &button, &suppressed);
+}
+
 } // namespace appmain_detail
+
+bool showsAlertsOnTheDisplay()
+{
+	return appmain_detail::alertsOnTheDisplay;
+}
 
 const char* choosePlatform()
 {
 	using namespace appmain_detail;
 	const bool wantsHeadless = headlessForced();
-	if(!wantsHeadless && hasDisplay() && startGtkPlatform())
+	if(!wantsHeadless && hasDisplay() && !hiddenOnADisplay && startGtkPlatform())
 	{
 		headlessRun = false;
 		log("Platform: GTK", 0);
@@ -134,9 +281,15 @@ const char* choosePlatform()
 		log("Alert: " + text, 0);
 		std::fprintf(stderr, "Shelfwright: %s\n", text.c_str());
 	};
+	alertsOnTheDisplay = !wantsHeadless && hasDisplay() && hiddenOnADisplay;
+	if(alertsOnTheDisplay)
+		options.showAlert = showAlertOnTheDisplay;
 	UI::Platform::Headless::registerMaker(options);
 	headlessRun = true;
-	log(wantsHeadless ? "Platform: headless (SHELFWRIGHT_PLATFORM)" : "Platform: headless (no display)", 0);
+	log(wantsHeadless        ? "Platform: headless (SHELFWRIGHT_PLATFORM)"
+	    : alertsOnTheDisplay ? "Platform: headless (hidden; alerts on the display)"
+	                         : "Platform: headless (no display)",
+	    0);
 	return "headless";
 }
 
@@ -171,7 +324,12 @@ int AppMain()
 	// scan begins after it. The headless platform's drawing library keeps to itself and loads
 	// while the scan runs.
 	holdOtherThreadsLogEntries();
-	const bool triesGtk = !appmain_detail::headlessForced() && appmain_detail::hasDisplay();
+	// A hidden run that can show nothing but alerts loads the window platform only for its
+	// first alert, if one comes: scripts and installers started from a desktop session do not
+	// wait for GTK and its libraries.
+	appmain_detail::hiddenOnADisplay = asksForAHiddenRunWithAlertsOnly();
+	const bool triesGtk =
+	    !appmain_detail::headlessForced() && appmain_detail::hasDisplay() && !appmain_detail::hiddenOnADisplay;
 	if(triesGtk)
 		choosePlatform();
 	// The scan finds the vendor's folders by the identity's company.

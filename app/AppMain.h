@@ -12,4 +12,7 @@ int AppMain();
 // opened, else "gtk". Registers it as the one the framework starts and logs the choice.
 const char* choosePlatform();
 
+// Whether the run is a hidden one on the headless platform that shows its alerts on the display.
+bool showsAlertsOnTheDisplay();
+
 } // namespace Quillmark::WQD

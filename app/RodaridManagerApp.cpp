@@ -1,6 +1,7 @@
 #include "app/RodaridManagerApp.h"
 #include "app/DisabledView.h"
 
+#include "app/AppMain.h"
 #include "app/AppSwitches.h"
 #include "app/ProductInfoListController.h"
 #include "app/ProgramEntry.h"
@@ -157,13 +158,13 @@ std::vector<std::string> missingSkinFiles()
 }
 
 // A run without its skin can show nothing: it says why on standard error and, where a display
-// is open, in an alert, and fails.
+// is open (also for a hidden run's alerts), in an alert, and fails.
 void reportSkinFailure(const std::string& reason)
 {
 	const std::string text = "The skin could not be loaded: " + reason + ".";
 	getRunFailures().skinNotLoaded = true;
 	reportRunFailure(text);
-	if(!UI::Platform::Headless::getController())
+	if(!UI::Platform::Headless::getController() || showsAlertsOnTheDisplay())
 		Alert::showError(String(text.c_str(), uint32(kCP_UTF8), -1, true).text16());
 }
 

@@ -547,4 +547,28 @@ void readScanSwitches()
 	}
 }
 
+bool asksForAHiddenRunWithAlertsOnly()
+{
+	using namespace startuprequest_detail;
+	Model::ICommandLine* commandLine = Model::getCommandLine();
+	if(!commandLine || commandLine->count() == 0)
+		return false;
+	std::vector<std::string> arguments(commandLine->begin(), commandLine->end());
+	bool hidden = false, unattended = false, contentGiven = false;
+	for(size_t index = 1; index < arguments.size(); index++)
+	{
+		const Option option = findOption(arguments[index]);
+		if(option == Option::kAskMove)
+			return false;
+		hidden = hidden || option == Option::kHide;
+		unattended = unattended || option == Option::kUnattended;
+		contentGiven = contentGiven || (option == Option::kNone && !isAnOption(arguments[index]));
+		// An option's values, as far as they are there and no option of their own.
+		for(size_t value = 0; value < valueCount(option) && index + 1 < arguments.size() && !isAnOption(arguments[index + 1]);
+		    value++)
+			index++;
+	}
+	return hidden && (unattended || !contentGiven);
+}
+
 } // namespace Quillmark::WQD

@@ -53,4 +53,9 @@ int32 readCommandLine(StartupRequest& request);
 // same switches again.
 void readScanSwitches();
 
+// Whether the command line asks for a hidden run ("-hide") that can show nothing but alerts:
+// it gives no content to install through the register dialog (unless "-unattended") and asks
+// for no destination ("-askmove"). Read as readScanSwitches reads it; touches nothing.
+bool asksForAHiddenRunWithAlertsOnly();
+
 } // namespace Quillmark::WQD

@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -263,6 +264,69 @@ TEST_F(ProgramRunTest, OnlyARunThatChangesASettingWritesTheSettingsFile)
 	}
 	ASSERT_EQ(run({"-hide", "-createlist", list}).status, 0) << programLog();
 	EXPECT_EQ(fileText(settings), first);
+}
+
+// A hidden run started with a display set (a script's or an installer's, from a desktop session)
+// loads no window platform for what it does not show: the loader names no GTK module. One that
+// has an alert to show loads it for that alert; where no display opens after all, the alert is
+// said on standard error and answered as on a run without a display.
+TEST_F(ProgramRunTest, AHiddenRunWithADisplayLoadsNoWindowPlatformUntilItShowsAnAlert)
+{
+	struct Environment
+	{
+		Environment()
+		{
+			const char* display = std::getenv("DISPLAY");
+			saved = display ? std::optional<std::string>(display) : std::nullopt;
+			const char* leaks = std::getenv("LSAN_OPTIONS");
+			savedLeaks = leaks ? std::optional<std::string>(leaks) : std::nullopt;
+			// No X server answers there.
+			::setenv("DISPLAY", ":65000", 1);
+			::setenv("LD_DEBUG", "files", 1);
+			// What GTK keeps for the process's life, once it tried the display.
+			const std::string suppressions = std::string("suppressions=") + GTK_LEAK_SUPPRESSIONS;
+			::setenv("LSAN_OPTIONS", (savedLeaks ? suppressions + ":" + *savedLeaks : suppressions).c_str(), 1);
+		}
+		~Environment()
+		{
+			::unsetenv("LD_DEBUG");
+			restore("DISPLAY", saved);
+			restore("LSAN_OPTIONS", savedLeaks);
+		}
+		static void restore(const char* name, const std::optional<std::string>& value)
+		{
+			if(value)
+				::setenv(name, value->c_str(), 1);
+			else
+				::unsetenv(name);
+		}
+		std::optional<std::string> saved, savedLeaks;
+	} environment;
+	auto runOnTheDisplay = [this](const std::vector<std::string>& arguments) {
+		return ProgramRunTesting::finishProgram(
+		    ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, arguments, root + "/program-output", nullptr, -1, true,
+		                                    root + "/program-errors"),
+		    root + "/program-output", 60);
+	};
+	const std::string module = "libshelfwright-gtk3.so";
+
+	const std::string list = root + "/list.json";
+	Outcome listed = runOnTheDisplay({"-hide", "-createlist", list});
+	EXPECT_EQ(listed.status, 0) << programLog();
+	EXPECT_TRUE(std::filesystem::exists(list));
+	EXPECT_EQ(errors().find(module), std::string::npos) << "the list-only run loaded the GTK module";
+
+	const std::string given = root + "/given";
+	std::filesystem::create_directories(given);
+	std::ofstream(given + "/damaged.kpxsound") << std::string(4096, 'x');
+	Outcome warned = runOnTheDisplay({"-hide", "-unattended", given});
+	EXPECT_EQ(warned.status, 0) << programLog();
+	const std::string said = errors();
+	const size_t loaded = said.find(module), alert = said.find("Shelfwright: '" + given + "/damaged.kpxsound' is ");
+	ASSERT_NE(loaded, std::string::npos) << "the alert did not load the GTK module\n" << programLog();
+	ASSERT_NE(alert, std::string::npos) << programLog();
+	EXPECT_LT(loaded, alert);
+	EXPECT_NE(programLog().find("Alert: '" + given + "/damaged.kpxsound' is "), std::string::npos) << programLog();
 }
 
 // A list or the install information that cannot be written fails the run, and the script that

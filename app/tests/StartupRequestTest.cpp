@@ -334,6 +334,35 @@ TEST_F(CommandLineRoot, TheScanSwitchesReadAheadAgreeWithTheWholeReading)
 	}
 }
 
+// A hidden run shows nothing but alerts unless it gives content to the register dialog (without
+// "-unattended") or asks for a move's destination; an option's values are no content, and
+// "-hide" where a value is due is the option.
+TEST_F(CommandLineRoot, AHiddenRunShowsOnlyAlertsWhenItAsksNobodyThroughAWindow)
+{
+	const struct
+	{
+		std::vector<std::string> arguments;
+		bool alertsOnly;
+	} cases[] = {
+	    {{"-hide", "-createlist", "@/lists"}, true},
+	    {{"-createlist", "@/lists"}, false},
+	    {{"-HIDE", "-unattended", "-moveto", "@/dest", "@/content"}, true},
+	    {{"-hide", "@/content"}, false},
+	    {{"-hide", "-askmove", "-movelibrary", "Strings", "@/dest"}, false},
+	    {{"-hide", "-movelibrary", "Strings", "@/dest", "-logLevel", "3"}, true},
+	    {{"-createlist", "-hide"}, true},
+	};
+	for(const auto& entry : cases)
+	{
+		std::vector<std::string> all{"/opt/Shelfwright/Shelfwright"};
+		for(const std::string& argument : entry.arguments)
+			all.push_back(argument[0] == '@' ? root + argument.substr(1) : argument);
+		SCOPED_TRACE(all[1] + " " + all.back());
+		provider.commandLine.set(all);
+		EXPECT_EQ(asksForAHiddenRunWithAlertsOnly(), entry.alertsOnly);
+	}
+}
+
 TEST_F(CommandLineRoot, AnEmptyCommandLineIsNotRead)
 {
 	emptyCommandLine = true;

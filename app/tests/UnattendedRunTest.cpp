@@ -29,6 +29,7 @@
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Quillmark::ProgramRunTesting {
@@ -487,6 +488,175 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 	std::printf("bar shown at %.1f s, %s at %.1f s, gone at %.1f s; filled %d of %d pixels at first\n", shownAt,
 	            sawGrowth ? "grown" : "(the move ended before it grew again)", grownAt, doneAt, part,
 	            trackRight - trackLeft + 1);
+}
+
+// A read-only volume over the registration folder, in a mount namespace of the test's own, for
+// as long as it lives; not mounted where the system gives no such namespace.
+struct ReadOnlyRegistrations
+{
+	explicit ReadOnlyRegistrations(const std::string& folder) : at(folder)
+	{
+		std::error_code error;
+		std::filesystem::create_directories(at, error);
+		mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+		          ::mount("swl-readonly", at.c_str(), "tmpfs", 0, "size=1m,mode=0755") == 0;
+		if(mounted && ::mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+		{
+			::umount2(at.c_str(), MNT_DETACH);
+			mounted = false;
+		}
+	}
+	~ReadOnlyRegistrations()
+	{
+		if(mounted)
+			::umount2(at.c_str(), MNT_DETACH);
+	}
+	std::string at;
+	bool mounted = false;
+};
+
+// On an X server (the GUI hidden-run test runs this one there): a hidden run whose registration
+// fails shows its report alert on the display as the window's run shows it, its message with the
+// list of what failed below it, pixel for pixel, and its answer ends the run; the hidden run
+// loads GTK for that alert only.
+TEST_F(UnattendedRunTest, AHiddenRunsReportAlertOnTheXServerIsTheWindowRunsAlert)
+{
+	if(!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+		GTEST_SKIP() << "no X server: the GUI hidden-run test runs this one on its own";
+	const char* kept = std::getenv("SHELFWRIGHT_SCREENSHOTS");
+	const std::string screenshots = kept && *kept ? kept : root + "/screenshots";
+	std::filesystem::create_directories(screenshots);
+	const ReadOnlyRegistrations readOnly(registrationFolder());
+	if(!readOnly.mounted)
+		GTEST_SKIP() << "no private mount namespace with a read-only volume: " << std::strerror(errno);
+	restartLauncher({});
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string given = root + "/given";
+	// More than the alert's list shows at once: it scrolls.
+	constexpr int kContainers = 70;
+	for(int i = 0; i < kContainers; i++)
+	{
+		LibraryFixtures::SoundContainer container = givenContainer(0x61, "Given Strings");
+		container.serial = uint32(i + 1);
+		write(given + "/part " + std::to_string(100 + i) + ".kpxsound", container);
+	}
+
+	// The alert's client area, every sixth pixel.
+	std::vector<std::string> grid;
+	for(int y = 0; y < 1000; y += 6)
+		for(int x = 0; x < 600; x += 6)
+			addPixel(grid, x, y);
+	auto look = [&](const std::string& shot, std::vector<std::string> actions) {
+		std::vector<std::string> all{"Error", screenshots + "/shelfwright-report-" + shot + ".png"};
+		all.insert(all.end(), grid.begin(), grid.end());
+		all.insert(all.end(), actions.begin(), actions.end());
+		const Outcome probe = runProgram(SHELFWRIGHT_GUI_PROBE, all, root + "/probe-answer", nullptr, -1, true);
+		ProbeShot seen;
+		seen.status = probe.status;
+		std::istringstream lines(probe.output);
+		for(std::string line; std::getline(lines, line);)
+		{
+			std::istringstream fields(line);
+			std::string word, colour;
+			int x = 0, y = 0;
+			if(fields >> word >> x >> y && word == "size")
+				seen.output = line;
+			else if(word == "pixel" && fields >> colour)
+				seen.pixels[{x, y}] = uint32(std::stoul(colour, nullptr, 16));
+		}
+		return seen;
+	};
+	struct Shown
+	{
+		ProbeShot first, scrolled;
+		Outcome outcome;
+		std::string log;
+	};
+	// The alert as it opens; a click on its list's scroll bar below the thumb pages the list on,
+	// and Return answers it.
+	auto show = [&](const std::string& name, std::vector<std::string> arguments) {
+		arguments.push_back(given);
+		std::filesystem::remove(root + "/tmp/Shelfwright.log");
+		recordClient(program);
+		Shown shown;
+		const pid_t shelfwright = startProgram(program, arguments, root + "/program-output", nullptr, -1, true);
+		shown.first = look(name, {"--click", "341", "850", "--keep"});
+		shown.scrolled = look(name + "-scrolled", {"--key", "Return"});
+		shown.outcome = finishProgram(shelfwright, root + "/program-output", 60);
+		recordClient();
+		shown.log = programLog();
+		return shown;
+	};
+	auto differing = [](const ProbeShot& one, const ProbeShot& other) {
+		std::string first;
+		size_t count = 0;
+		for(const auto& [where, colour] : one.pixels)
+			if(other.at(where.first, where.second) != colour && count++ == 0)
+				first = " first at " + std::to_string(where.first) + "," + std::to_string(where.second);
+		return std::to_string(count) + first;
+	};
+	const Shown window = show("window", {"-unattended", "-autoclose", "-nocopy"});
+	const Shown hidden = show("hidden", {"-unattended", "-hide", "-nocopy"});
+
+	ASSERT_EQ(window.first.status, 0) << "the window's run showed no report alert\n" << window.log;
+	EXPECT_NE(window.log.find("Platform: GTK"), std::string::npos) << window.log;
+	ASSERT_EQ(hidden.first.status, 0) << "the hidden run showed no report alert\n" << hidden.log;
+	EXPECT_EQ(hidden.scrolled.status, 0);
+	EXPECT_NE(hidden.log.find("Platform: headless (hidden; alerts on the display)"), std::string::npos) << hidden.log;
+	EXPECT_NE(hidden.log.find("Platform: the GTK module is loaded for an alert"), std::string::npos) << hidden.log;
+	// Both runs failed their registration, and the answer ended each.
+	for(const Shown* run : {&window, &hidden})
+	{
+		EXPECT_EQ(run->outcome.status, 1) << run->log;
+		EXPECT_NE(run->log.find("Cannot register the following KPX Sounds:"), std::string::npos) << run->log;
+	}
+	EXPECT_EQ(hidden.first.output, window.first.output) << "the alerts differ in size";
+	EXPECT_EQ(differing(window.first, hidden.first), "0") << "the hidden run's alert differs from the window's";
+	EXPECT_NE(differing(window.first, window.scrolled), "0") << "the click did not scroll the window's list";
+	EXPECT_EQ(differing(window.scrolled, hidden.scrolled), "0") << "the hidden run's list scrolled otherwise";
+	for(int i = 0; i < kContainers; i++)
+		EXPECT_TRUE(isFile(given + "/part " + std::to_string(100 + i) + ".kpxsound")) << i;
+}
+
+// On an X server: while a hidden run's alert waits on the display for its answer, the run goes on
+// as it does under the window's alerts, its timers and posted work included: the progress file
+// tells that the move whose failure the alert reports has ended.
+TEST_F(UnattendedRunTest, AHiddenRunGoesOnWhileItsAlertOnTheXServerWaits)
+{
+	if(!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+		GTEST_SKIP() << "no X server: the GUI hidden-run test runs this one on its own";
+	const ReadOnlyRegistrations readOnly(registrationFolder());
+	if(!readOnly.mounted)
+		GTEST_SKIP() << "no private mount namespace with a read-only volume: " << std::strerror(errno);
+	restartLauncher({});
+	ASSERT_FALSE(HasFatalFailure());
+	const char* kept = std::getenv("SHELFWRIGHT_SCREENSHOTS");
+	const std::string screenshots = kept && *kept ? kept : root + "/screenshots";
+	std::filesystem::create_directories(screenshots);
+	const std::string given = root + "/given", progress = root + "/progress.txt";
+	write(given + "/a.kpxsound", givenContainer(0x61, "Given Strings"));
+
+	recordClient(program);
+	const pid_t shelfwright = startProgram(program, {"-unattended", "-hide", "-moveto", "default", "-progressFile", progress, given},
+	                                       root + "/program-output", nullptr, -1, true);
+	LargeMoveCleanup cleanup;
+	cleanup.program = shelfwright;
+	const Outcome seen = runProgram(SHELFWRIGHT_GUI_PROBE, {"Error", screenshots + "/shelfwright-hidden-move-alert.png", "--keep"}, root + "/probe-answer",
+	                                nullptr, -1, true);
+	ASSERT_EQ(seen.status, 0) << "the hidden run showed no alert\n" << programLog();
+	// The progress timer ticks ten times a second: two seconds are plenty.
+	std::this_thread::sleep_for(std::chrono::seconds(2));
+	const std::string whileShown = fileText(progress);
+	const Outcome answered = runProgram(SHELFWRIGHT_GUI_PROBE, {"Error", root + "/answered.png", "--key", "Return"},
+	                                    root + "/probe-answer", nullptr, -1, true);
+	const Outcome outcome = finishProgram(shelfwright, root + "/program-output", 60);
+	cleanup.program = -1;
+	recordClient();
+	EXPECT_EQ(whileShown, "complete\n") << "the run stood still while its alert waited\n" << programLog();
+	EXPECT_EQ(answered.status, 0);
+	EXPECT_EQ(outcome.status, 1) << programLog();
+	EXPECT_NE(programLog().find("Platform: the GTK module is loaded for an alert"), std::string::npos) << programLog();
+	EXPECT_TRUE(isFile(given + "/a.kpxsound"));
 }
 
 TEST_F(UnattendedRunTest, AFullDestinationFailsTheRunAndLosesNothing)

@@ -211,6 +211,12 @@ tresult Gtk3Alert::run(const Alert::AlertDescription& description)
 	Gtk3Application::runModalForWindow(eventHandler, dialog, [this, &run] {
 		if(eventHandler)
 			eventHandler->runNestedLoop([&run] { return run.answered; });
+		else if(nestedLoop)
+		{
+			// Its own copy: an alert shown from inside the loop sets the loop of its own.
+			const NestedLoop loop = nestedLoop;
+			loop([&run] { return run.answered; });
+		}
 		else
 			while(!run.answered)
 				g_main_context_iteration(nullptr, true);

@@ -29,6 +29,12 @@ public:
 	// 2 without callback (nothing is shown); else 0 once the callback heard the result.
 	tresult run(const Alert::AlertDescription& description) override;
 
+	// Where an alert without the platform's event handler (one shown for a run on another
+	// platform) waits for its answer: that run's loop, which serves GLib's context in its
+	// rounds. Empty: GLib's context alone.
+	using NestedLoop = std::function<void(const std::function<bool()>& done)>;
+	void setNestedLoop(NestedLoop loop) { nestedLoop = std::move(loop); }
+
 	// ---- for the tests ----
 	// The dialog while an alert runs, else null.
 	static GtkWidget* getRunningDialog();
@@ -38,6 +44,7 @@ public:
 
 private:
 	Gtk3EventHandler* eventHandler; // the factory's, borrowed
+	NestedLoop nestedLoop;
 };
 
 } // namespace Quillmark::UI::Platform::Gtk3

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace Quillmark::UI::Platform::Alert {
+struct AlertDescription;
+}
+
 namespace Quillmark::UI::Platform::Headless {
 
 class Controller;
@@ -45,6 +49,11 @@ struct Options
 	// False: the platform offers no alert service of its own, as a platform without message
 	// boxes does (the scripted path dialogs stay).
 	bool nativeAlerts = true;
+	// Shows an alert that no script answers somewhere a person sees it (a display the process
+	// opens only for it): true with the button pressed (1 to 3, 0 for another end) and the
+	// suppression box's state; false when it could not, and the alert goes unanswered as
+	// without it.
+	std::function<bool(const Alert::AlertDescription& description, int32& button, bool& suppressed)> showAlert;
 };
 
 // Publishes a new headless factory as the installed platform; false when a platform is

@@ -102,6 +102,8 @@ tresult HeadlessDialogs::run(const Alert::AlertDescription& description)
 		alertAnswers.pop_front();
 		answer = function(record);
 	}
+	else if(int32 button = 0; alertShower && alertShower(description, button, answer.suppress))
+		answer.button = button;
 	else
 	{
 		// Nobody answers: the first button, unless the same question came right after that

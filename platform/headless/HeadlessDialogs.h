@@ -97,6 +97,10 @@ public:
 		unansweredAlert = std::move(handler);
 	}
 
+	// Where an alert that no script answers is shown first (Options::showAlert); empty: nowhere.
+	using AlertShower = std::function<bool(const Alert::AlertDescription& description, int32& button, bool& suppressed)>;
+	void setAlertShower(AlertShower shower) { alertShower = std::move(shower); }
+
 	// Scripted answers, taken in order.
 	void answerAlert(AlertAnswer answer);
 	void answerAlert(AlertFunction function);
@@ -119,6 +123,7 @@ private:
 	int32 repeats = 0;
 	std::deque<AlertFunction> alertAnswers;
 	std::function<void(const std::string& text)> unansweredAlert;
+	AlertShower alertShower;
 	std::deque<PathBrowserFunction> pathBrowserAnswers;
 	std::vector<AlertRecord> alerts;
 	std::vector<PathBrowserRecord> pathBrowsers;

@@ -101,6 +101,8 @@ HeadlessFactory::HeadlessFactory(const Options& options)
 {
 	if(options.onUnansweredAlert)
 		services.dialogs.setUnansweredAlertHandler(options.onUnansweredAlert);
+	if(options.showAlert)
+		services.dialogs.setAlertShower(options.showAlert);
 }
 
 HeadlessFactory::~HeadlessFactory() = default;
