@@ -205,7 +205,9 @@ double programToFirstLine(Display* display)
 		{
 			if(::waitpid(child, nullptr, WNOHANG) == child)
 				return -1;
-			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+			// Often enough to time the line to a few milliseconds, seldom enough not to keep the
+			// X server, which serves the program too, busy with the polls.
+			std::this_thread::sleep_for(std::chrono::milliseconds(2));
 		}
 	}
 	endChild(child);
