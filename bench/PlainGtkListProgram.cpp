@@ -98,8 +98,13 @@ int main(int argc, char** argv)
 	Shown shown;
 	shown.rows = names.size();
 	g_signal_connect_after(view, "draw", G_CALLBACK(afterDraw), &shown);
-	g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+	const gulong closed = g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 	gtk_widget_show_all(window);
 	gtk_main();
+	if(shown.said)
+	{
+		g_signal_handler_disconnect(window, closed);
+		gtk_widget_destroy(window);
+	}
 	return shown.said ? 0 : 1;
 }
