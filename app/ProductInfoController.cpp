@@ -287,8 +287,7 @@ bool ProductInfoController::updateIssues(bool trustScan)
 	for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
 	{
 		row->updateValues();
-		if(auto* issues = castTo<Binding::StringValue>(row->getValue("Issues")))
-			ProductInfoDetail::setBadgeTooltip(containerList.get(), row->getValue("HasIssues"), utf8Text(issues->getText()));
+		setContainerBadgeTooltip(row);
 	}
 	return hasIssuesOrScattered();
 }
@@ -306,7 +305,7 @@ void ProductInfoController::addKPXSound(WQDKPXSound* container)
 	else
 		updateTotals();
 	if(KPXSoundInfoController* row = createKPXSoundRow(container))
-		if(URowColumn* list = containerList.get())
+		if(URowColumn* list = containerList.get(); list && containerLinesMade)
 		{
 			appendContainerLine(row);
 			list->sizeToFit(0, 0);
@@ -342,7 +341,7 @@ void ProductInfoController::notifyRemove(KPXSoundInfoController* row)
 				break;
 			}
 	}
-	if(containerList.get())
+	if(containerList.get() && containerLinesMade)
 	{
 		GuardedPtr<ProductInfoController> self(this);
 		ProductInfoDetail::postJob([self]() {
@@ -383,10 +382,20 @@ void ProductInfoController::fillKPXSoundList()
 	URowColumn* list = containerList.get();
 	if(!list)
 		return;
+	containerLinesMade = true;
 	for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
 		if(row->getKPXSound() && row->getKPXSound()->getFileSize() > 0)
+		{
 			appendContainerLine(row);
+			setContainerBadgeTooltip(row);
+		}
 	list->sizeToFit(0, 0);
+}
+
+void ProductInfoController::setContainerBadgeTooltip(KPXSoundInfoController* row)
+{
+	if(auto* issues = castTo<Binding::StringValue>(row->getValue("Issues")))
+		ProductInfoDetail::setBadgeTooltip(containerList.get(), row->getValue("HasIssues"), utf8Text(issues->getText()));
 }
 
 void ProductInfoController::updateProductImage()
@@ -447,7 +456,12 @@ UView* ProductInfoController::createView(FViewNode* node, UIDescription*)
 		containerList = view;
 		containerListFrame = node->getRect();
 		view->setAttachFlags(UView::kAttachLeft | UView::kAttachRight);
-		fillKPXSoundList();
+		// The container lines are made when the details first open: a window of thousands of
+		// containers otherwise made and laid out a line for each before its first paint, for
+		// details that nobody had opened.
+		containerLinesMade = false;
+		if(details->getValue() != 0)
+			fillKPXSoundList();
 		return view;
 	}
 	return nullptr;
@@ -609,6 +623,22 @@ void ProductInfoController::update(CmObject* changed, int32 message)
 		{
 			for(auto& row : std::vector<IPtr<KPXSoundInfoController>>(containerRows))
 				row->updateValues();
+			if(URowColumn* list = containerList.get(); list && !containerLinesMade)
+			{
+				// The details' holder learns of the value after this (its notice is deferred), and
+				// lines laid out in a closed list would all lie at its top: it opens first. The
+				// list and its holder, empty until now, have shrunk to nothing: the lines reach
+				// to the right edge of the library's line, as the holder does in the skin.
+				if(auto* holder = castTo<DisabledView>(list->getParent()))
+				{
+					holder->update(details.get(), kChanged);
+					Rect frame = containerListFrame;
+					if(UView* line = holder->getParent())
+						frame.right = frame.left + std::max(0, line->getWidth() - holder->getFrameRect().left);
+					list->setRect(frame, true);
+				}
+				fillKPXSoundList();
+			}
 			if(URowColumn* list = containerList.get())
 				list->makeRectVisible(list->getFrameBounds(), 2);
 		}

@@ -115,6 +115,8 @@ private:
 	void updateProductImage();
 	void fillKPXSoundList();
 	void appendContainerLine(KPXSoundInfoController* row);
+	// The container line's issue badge gets the container's issues as its tooltip.
+	void setContainerBadgeTooltip(KPXSoundInfoController* row);
 	void enableButtonsAfterMove();
 
 	IPtr<Binding::StringValue> libraryName;
@@ -146,6 +148,9 @@ private:
 	// scan reports, and a library has thousands.
 	std::unordered_map<const WQDKPXSound*, int32> rowsPerContainer;
 	GuardedPtr<URowColumn> containerList;
+	// Whether the container list holds the lines of its rows: they are made as the details first
+	// open.
+	bool containerLinesMade = false;
 	Rect containerListFrame;
 	GuardedPtr<UView> lineView;
 	WQDLibrary* library = nullptr;

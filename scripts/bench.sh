@@ -2,9 +2,10 @@
 # Builds the bench preset, runs every benchmark program once and prints one table: each goal of
 # bench/goals.txt with the figure measured for it and whether it was met, then the ratios of the
 # benchmarks that have no goal ("vs_..." and "..._ratio..." counters; a program without any is
-# listed once). The GTK platform's programs run on an X server of their own; the helper's and the
-# mover's need root. Names given (e.g. gui_undo library_model) run only those programs. Each
-# program's console output and figures stay in build/bench/bench-results/.
+# listed once). The GTK platform's programs and the window's start (app_window) run on an X
+# server of their own; the helper's and the mover's need root. Names given (e.g. gui_undo
+# library_model) run only those programs. Each program's console output and figures stay in
+# build/bench/bench-results/.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -22,7 +23,7 @@ for program in build/bench/bench/bench_*; do
   if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx "$name"; then
     continue
   fi
-  if [[ $name == gtk3_* ]] && [ -z "$x_server" ]; then
+  if [[ $name == gtk3_* || $name == app_window ]] && [ -z "$x_server" ]; then
     start_x_session
     export GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 GTK_USE_PORTAL=0
   fi

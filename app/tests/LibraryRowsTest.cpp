@@ -165,7 +165,8 @@ std::vector<std::string> badgeTips(UView* view, Binding::Value* value)
 }
 
 // Each badge names the issues it stands for: the library's the texts of its containers' issues,
-// the container line's its container's, the scattered badge what scattered means.
+// the container line's its container's (also on lines made as the details open after the issues
+// were judged), the scattered badge what scattered means.
 TEST_F(LibraryRowsTest, TheBadgesTellTheirIssuesInTheirTooltips)
 {
 	addLibrary({"Acme Audio", "Strings", 0, 2, 100, 1, 0});
@@ -178,6 +179,7 @@ TEST_F(LibraryRowsTest, TheBadgesTellTheirIssuesInTheirTooltips)
 	first->getKPXSound()->setDuplicateText("Part 0 duplicates another copy");
 	second->getKPXSound()->setMisplacedText("The registration is not optimized");
 	row->updateIssues();
+	row->getValue("Details")->performEdit(1);
 	EXPECT_EQ(badgeTips(row->getLineView(), row->getValue("HasIssues")),
 	          std::vector<std::string>{"Part 0 duplicates another copy\nThe registration is not optimized"});
 	EXPECT_EQ(badgeTips(row->getContainerList(), first->getValue("HasIssues")),

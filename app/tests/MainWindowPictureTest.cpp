@@ -51,12 +51,14 @@ TEST_F(MainWindowPictureTest, TheWindowDrawsItsHeaderLinesBadgesAndFooter)
 	// right edge of the line, which ends where the scroll bar begins).
 	EXPECT_EQ(rgbOf(platform->pixelAt(836, firstLine + 22 + 13)), 0xFFFFFFu);
 
-	// "Details" opens the container lines of its library.
+	// "Details" opens the container lines of its library, made as they first open: closed, the
+	// details hold no line views, which a window of thousands of containers made before it
+	// first painted.
 	WQD::ProductInfoController* strings = list->findRowByLibraryName("Strings");
 	ASSERT_TRUE(strings);
 	URowColumn* containers = strings->getContainerList();
 	ASSERT_TRUE(containers);
-	EXPECT_EQ(containers->getChildCount(), 2);
+	EXPECT_EQ(containers->getChildCount(), 0);
 	auto* details = castTo<WQD::DisabledView>(containers->getParent());
 	ASSERT_TRUE(details);
 	EXPECT_FALSE(details->isActive());
@@ -64,6 +66,7 @@ TEST_F(MainWindowPictureTest, TheWindowDrawsItsHeaderLinesBadgesAndFooter)
 	strings->getValue("Details")->performEdit(1);
 	Testing::deliverDeferred();
 	HeadlessTest::controller->flush();
+	EXPECT_EQ(containers->getChildCount(), 2);
 	EXPECT_TRUE(details->isActive());
 	EXPECT_GE(details->getFrameRect().getHeight(), 2 * 24);
 	savePicture(platform, "main-window-details.png");

@@ -1,0 +1,110 @@
+// The window benchmark's baseline: the least a GTK 3 program does to show the same content as
+// the program's window. It walks the maker's content folders under SHELFWRIGHT_ROOT and HOME,
+// reads every container's header as the minimal reader does (open, read, close), fills a list
+// store with one row per container and shows it in a tree view. When the tree view has painted
+// its rows the first time, it prints how many containers it read and ends: the benchmark's
+// clock stops at that line, so that it can also tell a program that found nothing from a fast one.
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+void readBelow(const std::string& folder, std::vector<std::string>& names)
+{
+	DIR* listing = ::opendir(folder.c_str());
+	if(!listing)
+		return;
+	while(dirent* item = ::readdir(listing))
+	{
+		const char* name = item->d_name;
+		if(name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])))
+			continue;
+		const std::string path = folder + "/" + name;
+		if(item->d_type == DT_DIR)
+		{
+			readBelow(path, names);
+			continue;
+		}
+		const size_t length = std::strlen(name);
+		if(item->d_type != DT_REG || length < 9 || std::strcmp(name + length - 9, ".kpxsound") != 0)
+			continue;
+		const int file = ::openat(::dirfd(listing), name, O_RDONLY | O_CLOEXEC);
+		if(file < 0)
+			continue;
+		char header[25];
+		if(::pread(file, header, sizeof(header), 0) == ssize_t(sizeof(header)) && std::memcmp(header, "Quillmark Resource File", 23) == 0)
+			names.push_back(path);
+		::close(file);
+	}
+	::closedir(listing);
+}
+
+struct Shown
+{
+	size_t rows = 0;
+	bool said = false;
+};
+
+// Runs after the tree view has drawn: its rows are in the window's frame from here on.
+gboolean afterDraw(GtkWidget*, cairo_t*, gpointer data)
+{
+	auto* shown = static_cast<Shown*>(data);
+	if(!shown->said)
+	{
+		shown->said = true;
+		std::printf("%zu\n", shown->rows);
+		std::fflush(stdout);
+		gtk_main_quit();
+	}
+	return FALSE;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	gtk_init(&argc, &argv);
+	std::vector<std::string> names;
+	for(const char* base : {std::getenv("SHELFWRIGHT_ROOT"), std::getenv("HOME")})
+		if(base && *base)
+			readBelow(std::string(base) + "/Library/Application Support/Quillmark/Rodarid", names);
+	// Sorted by name, as the program's list is.
+	std::sort(names.begin(), names.end());
+	GtkListStore* store = gtk_list_store_new(1, G_TYPE_STRING);
+	for(const std::string& path : names)
+	{
+		const size_t slash = path.rfind('/');
+		gtk_list_store_insert_with_values(store, nullptr, -1, 0, path.c_str() + slash + 1, -1);
+	}
+	GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+	gtk_window_set_title(GTK_WINDOW(window), "Plain list");
+	gtk_window_set_default_size(GTK_WINDOW(window), 1000, 700);
+	GtkWidget* scroll = gtk_scrolled_window_new(nullptr, nullptr);
+	GtkWidget* view = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
+	g_object_unref(store);
+	gtk_tree_view_insert_column_with_attributes(GTK_TREE_VIEW(view), -1, "Container", gtk_cell_renderer_text_new(), "text", 0,
+	                                            nullptr);
+	gtk_container_add(GTK_CONTAINER(scroll), view);
+	gtk_container_add(GTK_CONTAINER(window), scroll);
+	Shown shown;
+	shown.rows = names.size();
+	g_signal_connect_after(view, "draw", G_CALLBACK(afterDraw), &shown);
+	const gulong closed = g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+	gtk_widget_show_all(window);
+	gtk_main();
+	if(shown.said)
+	{
+		g_signal_handler_disconnect(window, closed);
+		gtk_widget_destroy(window);
+	}
+	return shown.said ? 0 : 1;
+}

@@ -1,0 +1,310 @@
+// The window's start as a user meets it: Shelfwright started with its window on the X server of
+// the run ($DISPLAY; scripts/bench.sh starts one) over a generated tree of 2,000 containers,
+// until the first line of its library list is on the screen, against a plain GTK 3 program that
+// walks the same folders, reads every container's header, fills a tree view with one row per
+// container and prints its count once the tree view has painted its rows. Both are whole
+// processes, started alternately; "vs_plain_gtk" is the program's time over the plain one's
+// (goal: at most 2).
+//
+// The program's first line is watched for where a user sees it, on the screen: the window is
+// found by its title, its header's accent line gives the top of its content (a menu bar above
+// it moves it down) and a pixel of the first line's ground, which the list's empty place does
+// not have, tells that the line is painted. The polls ask the X server for single pixels.
+#include "bench/SmokeSize.h"
+#include "files/SystemFolders.h"
+#include "library/RodaridPack.h"
+#include "library/ZLibEngine.h"
+#include "library/tests/support/ContainerFixtures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Quillmark;
+namespace Fixtures = Quillmark::LibraryFixtures;
+
+namespace {
+
+constexpr int kContainersPerLibrary = 20;
+// Long enough for the sanitizers' builds of the smoke run.
+constexpr auto kPatience = std::chrono::seconds(90);
+
+// The skin's colours that the lines test of the window also checks: the header's accent line,
+// 54 pixels below the top of the content, and a line's ground; the lines begin 56 pixels below
+// that top, 72 pixels each.
+constexpr unsigned long kAccentColour = 0x2F6FD0;
+constexpr unsigned long kLineColour = 0xFAFBFD;
+constexpr int kAccentBelowTop = 54;
+constexpr int kLineGroundBelowTop = 56 + 66;
+constexpr int kLineGroundX = 300;
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Writes a content tree of `total` containers below the current roots ($SHELFWRIGHT_ROOT, $HOME);
+// false (the benchmark skipped with the reason) when it could not be written.
+bool writeContentTree(benchmark::State& state, int total)
+{
+	ZLib::ZLibEngine::registerEngine();
+	QuMedia::RodaridPack::registerTypes();
+	SystemFolders::resetCaches();
+	Fixtures::ContentTreeOptions options;
+	options.libraries = total / kContainersPerLibrary;
+	options.containersPerLibrary = kContainersPerLibrary;
+	options.allTextEntries = true;
+	Fixtures::ContentTree tree;
+	if(Fixtures::generateContentTree(options, tree))
+		return true;
+	state.SkipWithError("the content tree could not be written");
+	return false;
+}
+
+// A window that went away between two requests is no failure of the benchmark's.
+int ignoreXError(Display*, XErrorEvent*)
+{
+	return 0;
+}
+
+bool hasName(Display* display, Window window, const char* wanted)
+{
+	char* name = nullptr;
+	bool match = false;
+	if(XFetchName(display, window, &name) && name)
+	{
+		match = std::strcmp(name, wanted) == 0;
+		XFree(name);
+	}
+	return match;
+}
+
+Window findWindow(Display* display, Window parent, const char* wanted)
+{
+	Window root = 0, up = 0;
+	Window* children = nullptr;
+	unsigned int count = 0;
+	if(!XQueryTree(display, parent, &root, &up, &children, &count))
+		return 0;
+	Window found = 0;
+	for(unsigned int i = 0; i < count && !found; i++)
+	{
+		XWindowAttributes attributes;
+		if(XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+		   hasName(display, children[i], wanted))
+			found = children[i];
+		else
+			found = findWindow(display, children[i], wanted);
+	}
+	if(children)
+		XFree(children);
+	return found;
+}
+
+bool near(unsigned long pixel, unsigned long wanted)
+{
+	for(int shift : {16, 8, 0})
+		if(std::abs(int((pixel >> shift) & 255) - int((wanted >> shift) & 255)) > 6)
+			return false;
+	return true;
+}
+
+// The window's top of content: the row of its accent line less the line's depth; -1 while the
+// header is not painted.
+int contentTop(Display* display, Window window)
+{
+	constexpr int kFrom = 40, kRows = 61;
+	XImage* image = XGetImage(display, window, 3, kFrom, 1, kRows, AllPlanes, ZPixmap);
+	if(!image)
+		return -1;
+	int top = -1;
+	for(int y = 0; y < kRows && top < 0; y++)
+		if(near(XGetPixel(image, 0, y), kAccentColour))
+			top = kFrom + y - kAccentBelowTop;
+	XDestroyImage(image);
+	return top;
+}
+
+bool linePainted(Display* display, Window window, int top)
+{
+	XImage* image = XGetImage(display, window, kLineGroundX, top + kLineGroundBelowTop, 1, 1, AllPlanes, ZPixmap);
+	if(!image)
+		return false;
+	const bool painted = near(XGetPixel(image, 0, 0), kLineColour);
+	XDestroyImage(image);
+	return painted;
+}
+
+// Ends the child and waits for it; a child that does not end on SIGTERM within ten seconds is
+// killed.
+void endChild(pid_t child)
+{
+	::kill(child, SIGTERM);
+	const auto start = std::chrono::steady_clock::now();
+	while(::waitpid(child, nullptr, WNOHANG) != child)
+	{
+		if(secondsSince(start) > 10)
+		{
+			::kill(child, SIGKILL);
+			::waitpid(child, nullptr, 0);
+			return;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+}
+
+void showOnTheDisplay()
+{
+	::unsetenv("WAYLAND_DISPLAY");
+	::unsetenv("SHELFWRIGHT_PLATFORM");
+	::setenv("GDK_BACKEND", "x11", 1);
+	::setenv("GTK_THEME", "Adwaita", 1);
+	::setenv("NO_AT_BRIDGE", "1", 1);
+	::setenv("GTK_USE_PORTAL", "0", 1);
+}
+
+// Seconds from the program's start to its first painted list line, -1 when none came.
+double programToFirstLine(Display* display)
+{
+	const auto start = std::chrono::steady_clock::now();
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		showOnTheDisplay();
+		const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+		::dup2(nothing, STDOUT_FILENO);
+		::dup2(nothing, STDERR_FILENO);
+		::execl(SHELFWRIGHT_PROGRAM, SHELFWRIGHT_PROGRAM, nullptr);
+		::_exit(121);
+	}
+	if(child < 0)
+		return -1;
+	double painted = -1;
+	Window window = 0;
+	int top = -1;
+	while(painted < 0 && secondsSince(start) < std::chrono::duration<double>(kPatience).count())
+	{
+		if(!window)
+			window = findWindow(display, DefaultRootWindow(display), "Shelfwright");
+		else if(top < 0)
+			top = contentTop(display, window);
+		else if(linePainted(display, window, top))
+			painted = secondsSince(start);
+		if(painted < 0)
+		{
+			if(::waitpid(child, nullptr, WNOHANG) == child)
+				return -1;
+			// Often enough to time the line to a few milliseconds, seldom enough not to keep the
+			// X server, which serves the program too, busy with the polls.
+			std::this_thread::sleep_for(std::chrono::milliseconds(2));
+		}
+	}
+	endChild(child);
+	return painted;
+}
+
+// Seconds from the plain program's start to its line after the first paint, -1 when it failed;
+// `rows` gets the count it printed.
+double plainToFirstRows(int64& rows)
+{
+	int pipe[2];
+	if(::pipe(pipe) != 0)
+		return -1;
+	const auto start = std::chrono::steady_clock::now();
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		showOnTheDisplay();
+		::dup2(pipe[1], STDOUT_FILENO);
+		::close(pipe[0]);
+		::close(pipe[1]);
+		const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+		::dup2(nothing, STDERR_FILENO);
+		::execl(PLAIN_GTK_LIST_PROGRAM, PLAIN_GTK_LIST_PROGRAM, nullptr);
+		::_exit(121);
+	}
+	::close(pipe[1]);
+	if(child < 0)
+	{
+		::close(pipe[0]);
+		return -1;
+	}
+	std::string printed;
+	double said = -1;
+	char buffer[64];
+	for(ssize_t got; (got = ::read(pipe[0], buffer, sizeof(buffer))) > 0;)
+	{
+		printed.append(buffer, size_t(got));
+		if(said < 0 && printed.find('\n') != std::string::npos)
+			said = secondsSince(start);
+	}
+	::close(pipe[0]);
+	int status = 0;
+	::waitpid(child, &status, 0);
+	rows = std::atoll(printed.c_str());
+	return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? said : -1;
+}
+
+void BM_WindowFirstPaintedListAgainstPlainGtk(benchmark::State& state)
+{
+	const char* name = std::getenv("DISPLAY");
+	Display* display = name && *name ? XOpenDisplay(name) : nullptr;
+	if(!display)
+	{
+		state.SkipWithError("skipped: no X server ($DISPLAY) to show the windows on");
+		return;
+	}
+	XErrorHandler previous = XSetErrorHandler(ignoreXError);
+	{
+		Fixtures::ScratchRoot root;
+		const int total = int(state.range(0));
+		if(writeContentTree(state, total))
+		{
+			double program = 0, plain = 0;
+			int64 rows = 0;
+			for(auto _ : state)
+			{
+				const double line = programToFirstLine(display);
+				const double plainRows = plainToFirstRows(rows);
+				if(line < 0 || plainRows < 0)
+				{
+					state.SkipWithError(line < 0 ? "the program's window showed no list line" : "the plain GTK program failed");
+					break;
+				}
+				program += line;
+				plain += plainRows;
+				state.SetIterationTime(line);
+			}
+			if(!state.error_occurred())
+			{
+				if(rows != total)
+					state.SkipWithError("the plain GTK program did not read every container");
+				const double runs = double(state.iterations());
+				state.counters["vs_plain_gtk"] = plain > 0 ? program / plain : 0;
+				state.counters["window_ms"] = program * 1000.0 / runs;
+				state.counters["plain_gtk_ms"] = plain * 1000.0 / runs;
+			}
+		}
+	}
+	XSetErrorHandler(previous);
+	XCloseDisplay(display);
+}
+
+} // namespace
+
+BENCHMARK(BM_WindowFirstPaintedListAgainstPlainGtk)
+    ->Arg(Bench::smokeSize(2000, 200))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(Bench::smokeSize(5, 1));
