@@ -314,6 +314,41 @@ int openCopyRecords()
 	return records.release();
 }
 
+// The records folder a thread holds open while a CopyRecordsHeld of its lives: a queue of copies
+// writes and drops three records for each, and looking the folder up and checking it each time
+// cost more than the records themselves. The folder's own folder is root's alone, so the folder
+// held stays the one checked.
+struct HeldCopyRecords
+{
+	int holders = 0;
+	int folder = -1;
+};
+thread_local HeldCopyRecords heldCopyRecords;
+
+// The records folder for one record: the thread's held one, or one of its own.
+class CopyRecordsFolder
+{
+public:
+	CopyRecordsFolder()
+	{
+		if(heldCopyRecords.holders == 0)
+		{
+			own.reset(openCopyRecords());
+			folder = own.get();
+			return;
+		}
+		if(heldCopyRecords.folder < 0)
+			heldCopyRecords.folder = openCopyRecords();
+		folder = heldCopyRecords.folder;
+	}
+	int get() const { return folder; }
+	bool valid() const { return folder >= 0; }
+
+private:
+	FileDescriptor own;
+	int folder = -1;
+};
+
 std::string copyRecordText(const struct stat& folder, const struct stat& item)
 {
 	char text[128];
@@ -343,7 +378,7 @@ void writeCopyRecord(const std::string& name, const std::string& text)
 	HelperActingAs root(nullptr);
 	if(!root.ok())
 		return;
-	FileDescriptor records(openCopyRecords());
+	CopyRecordsFolder records;
 	if(!records.valid())
 		return;
 	const std::string written = name + ".new";
@@ -375,7 +410,7 @@ void dropCopyRecord(const std::string& name)
 	HelperActingAs root(nullptr);
 	if(!root.ok())
 		return;
-	FileDescriptor records(openCopyRecords());
+	CopyRecordsFolder records;
 	if(records.valid())
 		::unlinkat(records.get(), name.c_str(), 0);
 }
@@ -436,7 +471,7 @@ RecordedCopy recordedCopy(int folder, const std::string& name, const struct stat
 	HelperActingAs root(nullptr);
 	if(!root.ok())
 		return RecordedCopy::no;
-	FileDescriptor records(openCopyRecords());
+	CopyRecordsFolder records;
 	if(!records.valid())
 		return RecordedCopy::no;
 	FileDescriptor record(::openat(records.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -1174,6 +1209,20 @@ void HelperFileManager::setCopyMadeHook(std::function<void(const std::string& na
 void HelperFileManager::setLinkMadeHook(std::function<void(const std::string& name)> hook)
 {
 	linkMadeHook() = std::move(hook);
+}
+
+HelperFileManager::CopyRecordsHeld::CopyRecordsHeld()
+{
+	heldCopyRecords.holders++;
+}
+
+HelperFileManager::CopyRecordsHeld::~CopyRecordsHeld()
+{
+	if(--heldCopyRecords.holders == 0 && heldCopyRecords.folder >= 0)
+	{
+		::close(heldCopyRecords.folder);
+		heldCopyRecords.folder = -1;
+	}
 }
 
 void HelperFileManager::forgetClearedFolders()

@@ -5,6 +5,7 @@
 
 #include "helper/HelperFileManager.h"
 #include "helper/HelperFolderHandles.h"
+#include "helper/HelperPaths.h"
 #include "helper/RodaridInstallerHelperObject.h"
 
 #include "HelperTestRoot.h"
@@ -295,6 +296,69 @@ TEST_F(HelperCopy, ClearsTheLeftoverCopiesOfEndedProcessesOnly)
 	EXPECT_EQ(readFile(copies + "/" + swapped), "keep") << "an item that took a recorded copy's name is not the copy";
 	struct stat info;
 	EXPECT_EQ(::lstat((copies + "/.shelfwright-copy-" + ended + "-2/inner").c_str(), &info), 0) << "a folder nobody recorded stays";
+}
+
+namespace {
+
+int openDescriptors()
+{
+	return countEntries("/proc/self/fd");
+}
+
+} // namespace
+
+// A queue's copies keep their records through the records folder opened once: what they record
+// is what a later helper clears by, nothing of a whole copy's record stays, and the folder closes
+// with the last holder.
+TEST_F(HelperCopy, CopiesThroughTheHeldRecordsFolderRecordAsEachCopyAlone)
+{
+	const char* before = std::getenv("SHELFWRIGHT_ROOT");
+	const std::string savedRoot = before ? before : "";
+	::setenv("SHELFWRIGHT_ROOT", base.c_str(), 1);
+	const std::string copies = base + "/copies";
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/Library/PrivilegedHelperTools").ok());
+	ASSERT_TRUE(HelperFileManager::createDirectory(copies).ok());
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/folder.kpxsound").ok());
+	writeFile(base + "/folder.kpxsound/entry", "entry");
+	for(const char* name : {"one", "two", "three"})
+		writeFile(base + "/" + name + ".kpxsound", name);
+
+	// A helper that ends the moment its copy is made, after two whole copies under the same hold.
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		HelperFileManager::CopyRecordsHeld held;
+		for(const char* name : {"one", "two"})
+			if(!HelperFileManager::copyItem(base + "/" + name + ".kpxsound", copies + "/" + name + ".kpxsound").ok())
+				::_exit(2);
+		HelperFileManager::setCopyMadeHook([](const std::string&) { ::_exit(0); });
+		HelperFileManager::copyItem(base + "/folder.kpxsound", copies + "/cut.kpxsound");
+		::_exit(1);
+	}
+	int status = 0;
+	ASSERT_EQ(::waitpid(child, &status, 0), child);
+	ASSERT_TRUE(WIFEXITED(status));
+	ASSERT_EQ(WEXITSTATUS(status), 0);
+	const std::string cut = temporaryCopyIn(copies);
+	ASSERT_FALSE(cut.empty());
+
+	const std::string recordFolder = HelperPaths::copyRecordFolder();
+	const int open = openDescriptors();
+	{
+		HelperFileManager::CopyRecordsHeld held;
+		HelperFileManager::CopyRecordsHeld inner;
+		HelperFileManager::forgetClearedFolders();
+		EXPECT_TRUE(HelperFileManager::copyItem(base + "/three.kpxsound", copies + "/three.kpxsound").ok());
+	}
+	EXPECT_EQ(openDescriptors(), open) << "the held records folder stayed open";
+	if(before)
+		::setenv("SHELFWRIGHT_ROOT", savedRoot.c_str(), 1);
+	else
+		::unsetenv("SHELFWRIGHT_ROOT");
+	EXPECT_EQ(temporaryCopyIn(copies), "") << "the copy recorded through the held folder was not cleared";
+	for(const char* name : {"one", "two", "three"})
+		EXPECT_EQ(readFile(copies + "/" + name + ".kpxsound"), name);
+	EXPECT_EQ(countEntries(recordFolder), 0) << "a record outlived its copy";
 }
 
 TEST_F(HelperCopy, AFolderPathWithADotDotOrAnEmptyComponentIsRefusedAndMakesNothing)
