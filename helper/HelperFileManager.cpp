@@ -315,8 +315,8 @@ int openCopyRecords()
 }
 
 // The records folder a thread holds open while a CopyRecordsHeld of its lives: a queue of copies
-// writes and drops three records for each, and looking the folder up and checking it each time
-// cost more than the records themselves. The folder's own folder is root's alone, so the folder
+// begins and drops a record for each, and looking the folder up and checking it each time cost
+// more than the records themselves. The folder's own folder is root's alone, so the folder
 // held stays the one checked.
 struct HeldCopyRecords
 {
@@ -393,9 +393,9 @@ void writeCopyRecord(const std::string& name, const std::string& text)
 // Begins the record of a copy about to be made: its first line, under the name, in place of any
 // record before it, and answers it open for the line that follows once the item is made (-1 when
 // it could not be written). The line is one write, so a helper that ends meanwhile leaves it
-// whole or no line at all; either way nothing was made yet. Made records were once a new file
-// renamed over the first: on a journalling disk that rename waits for the new file's data, one
-// write to the disk for each copy.
+// whole or no line at all; either way nothing was made yet. The second line goes into the same
+// file rather than into a new one renamed over it: on a journalling disk such a rename waits for
+// the new file's data, one write to the disk for each copy.
 int beginCopyRecord(const std::string& name, const std::string& text)
 {
 	HelperActingAs root(nullptr);
